@@ -437,11 +437,7 @@ void KStaticMesh::ComputeTangentBasis(const KVector3& p0, const KVector3& p1, co
     // Division by a float is a multiplication by its reciprocal here.
     const float inv = 1.0f / det;
     KVector3 t{(dv1 * e2.x - dv2 * e1.x) * inv, (dv1 * e2.y - dv2 * e1.y) * inv, (dv1 * e2.z - dv2 * e1.z) * inv};
-    const float length = std::sqrt(t.LengthSquared());
-    if (length > 0.0f) {
-        const float r = 1.0f / length;
-        t = {t.x * r, t.y * r, t.z * r};
-    }
+    t.Normalize();  // a zero vector stays zero
     out = t;
 }
 

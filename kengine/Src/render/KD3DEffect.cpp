@@ -242,7 +242,11 @@ SEffectInfo* KD3DEffect::FindEffectRecord(const KBasicString& name) {
     return found ? found->get() : nullptr;
 }
 
-SEffectInfo* KD3DEffect::GetEffectInfo(const KBasicString& name) { return UseEffect(FindEffectRecord(name)); }
+SEffectInfo* KD3DEffect::GetEffectInfo(const KBasicString& name) {
+    K_GUARD_BEGIN
+    return UseEffect(FindEffectRecord(name));
+    K_GUARD_END(u"KD3DEffect::GetEffectInfo")
+}
 
 SEffectInfo* KD3DEffect::UseEffect(SEffectInfo* info) {
     if (!info || !info->m_pEffect) return info;
@@ -307,11 +311,13 @@ SEffectChain* KD3DEffect::GetEffect(const KBasicString& name) {
 }
 
 void KD3DEffect::CombineEffect() {
+    K_GUARD_BEGIN
     m_vecpCombined.Resize(0);
     if (m_pCurrentChain)
         for (SEffectInfo* e : m_pCurrentChain->m_vecpEffects) m_vecpCombined.PushBack(e);
     for (SEffectChain* chain : m_vecpAppended)
         for (SEffectInfo* e : chain->m_vecpEffects) m_vecpCombined.PushBack(e);
+    K_GUARD_END(u"KD3DEffect::CombineEffect")
 }
 
 int KD3DEffect::SetCurrentEffect(const KBasicString& name) {
@@ -348,37 +354,49 @@ int KD3DEffect::RemoveEffect(const KBasicString& name) {
 }
 
 KD3DEffect* KD3DEffect::ClearAppendEffect() {
+    K_GUARD_BEGIN
     m_vecpAppended.Resize(0);
     CombineEffect();
     return this;
+    K_GUARD_END(u"KD3DEffect::ClearAppendEffect")
 }
 
 SEffectChain* KD3DEffect::GetAppendEffectByName(const KBasicString& name) {
+    K_GUARD_BEGIN
     for (SEffectChain* chain : m_vecpAppended)
         if (chain->m_strName.View() == name.View()) return chain;
     return nullptr;
+    K_GUARD_END(u"KD3DEffect::GetAppendEffectByName")
 }
 
 int KD3DEffect::SetEffectArg(const KBasicString& effect, const KBasicString& parameter, float value) {
+    K_GUARD_BEGIN
     SEffectInfo* info = GetEffectInfo(effect);
     if (!info || !info->m_pEffect) return 0;
     return GfxSucceeded(info->m_pEffect->SetFloat(NarrowName(parameter).c_str(), value)) ? 1 : 0;
+    K_GUARD_END(u"KD3DEffect::SetEffectArg")
 }
 
 int KD3DEffect::SetEffectArg(const KBasicString& effect, const KBasicString& parameter, bool value) {
+    K_GUARD_BEGIN
     SEffectInfo* info = GetEffectInfo(effect);
     if (!info || !info->m_pEffect) return 0;
     return GfxSucceeded(info->m_pEffect->SetBool(NarrowName(parameter).c_str(), value)) ? 1 : 0;
+    K_GUARD_END(u"KD3DEffect::SetEffectArg")
 }
 
 int KD3DEffect::SetEffectArg(const KBasicString& effect, const KBasicString& parameter, int32_t value) {
+    K_GUARD_BEGIN
     SEffectInfo* info = GetEffectInfo(effect);
     if (!info || !info->m_pEffect) return 0;
     return GfxSucceeded(info->m_pEffect->SetInt(NarrowName(parameter).c_str(), value)) ? 1 : 0;
+    K_GUARD_END(u"KD3DEffect::SetEffectArg")
 }
 
 void KD3DEffect::SetGlowArg(float exposure, float blur, float threshold) {
+    K_GUARD_BEGIN
     SetEffectArg(KBasicString(u"Combine"), KBasicString(u"fExposure"), exposure);
     SetEffectArg(KBasicString(u"Combine"), KBasicString(u"fBlur"), blur);
     SetEffectArg(KBasicString(u"BrightPass"), KBasicString(u"Threshold"), threshold * 10.0f);
+    K_GUARD_END(u"KD3DEffect::SetGlowArg")
 }

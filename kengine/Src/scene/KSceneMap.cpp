@@ -35,6 +35,7 @@ int32_t KSceneMap::s_bTestReleaseRes = 0;
 
 namespace {
 
+constexpr const char16_t* kSceneMapSource = u"Src\\KSceneMap";
 constexpr int kSceneMapSkeletalKind = 2;
 constexpr int kSceneMapCarrierKind = 20;
 
@@ -43,12 +44,9 @@ void* SceneMapLights(KLevelBase* level) {
     return level && level->m_pLightManager ? static_cast<void*>(&level->m_pLightManager->m_vecpLight) : nullptr;
 }
 
-KColor SceneMapColor(uint32_t argb) {
-    return KColor(uint8_t(argb >> 24), uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb));
-}
-
+// Fog off, with the colour word 255: opaque black.
 void SceneMapFogOff(KRenderInterface* r) {
-    const KColor black = SceneMapColor(255);
+    const KColor black = WeatherKColor(255);
     r->SetFogState(0, &black, 0.0f, 0.0f);
 }
 
@@ -59,7 +57,8 @@ void SceneMapWeatherFog(KRenderInterface* r, KWeatherController* weather) {
     }
     uint32_t colour = 0;
     weather->GetFogColor(colour);
-    const KColor c = SceneMapColor(colour);
+    // A colour word of the weather: alpha, red, green, blue in memory order.
+    const KColor c = WeatherKColor(colour);
     r->SetFogState(uint32_t(weather->GetFogSwitch()), &c, weather->GetFogStart(), weather->GetFogEnd());
 }
 
@@ -693,14 +692,10 @@ int KSceneMap::UnRegEmitterActor(KEmitterActor* emitter) {
     uint16_t* found = m_hashEmitterSlot.FindValue(emitter->m_dwEmitterID);
     if (!found) return -1;
     const uint16_t index = *found;
-    m_hashEmitterSlot.Erase(emitter->m_dwEmitterID);
-    if (index >= m_vecEmitterSlots.Count()) {
-        // A broken table entry: forgotten, reported, never read past the slots.
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"KSceneMap: emitter slot %d out of range\n",
-                                            int32_t(index));
-        return -1;
-    }
+    // Only RegEmitterActor fills the table: an index past the slots is a broken invariant.
+    if (index >= m_vecEmitterSlots.Count()) K_FATAL_ASSERT(kSceneMapSource, 170, u"Fatal Error!");
     m_vecEmitterSlots[index].m_pEmitter = nullptr;
+    m_hashEmitterSlot.Erase(emitter->m_dwEmitterID);
     emitter->m_dwEmitterID = 0;
     if (index < m_wFirstFreeEmitterSlot) m_wFirstFreeEmitterSlot = index;
     return 0;
@@ -710,7 +705,8 @@ int KSceneMap::UnRegEmitterActor(KEmitterActor* emitter) {
 KEmitterActor* KSceneMap::GetEmitterActor(uint32_t id) {
     K_GUARD_BEGIN
     uint16_t* found = m_hashEmitterSlot.FindValue(id);
-    if (!found || *found >= m_vecEmitterSlots.Count()) return nullptr;
+    if (!found) return nullptr;
+    if (*found >= m_vecEmitterSlots.Count()) K_FATAL_ASSERT(kSceneMapSource, 197, u"Fatal Error!");
     return m_vecEmitterSlots[*found].m_pEmitter;
     K_GUARD_END(u"KSceneMap::GetEmitterActor")
 }

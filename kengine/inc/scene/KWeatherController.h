@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
+#include "core/KColor.h"
 #include "core/KMath.h"
 #include "core/KObject.h"
 #include "core/KVector.h"
@@ -37,6 +38,11 @@ constexpr uint32_t WeatherColor(uint32_t r, uint32_t g, uint32_t b, uint32_t a =
     return (a & 0xFFu) | ((r & 0xFFu) << 8) | ((g & 0xFFu) << 16) | ((b & 0xFFu) << 24);
 }
 constexpr uint32_t WeatherColorByte(uint32_t c, int k) { return (c >> (8 * k)) & 0xFFu; }  // 0 a, 1 r, 2 g, 3 b
+// The colour record a colour word stands for (its bytes in the same order).
+constexpr KColor WeatherKColor(uint32_t c) {
+    return KColor(uint8_t(WeatherColorByte(c, 0)), uint8_t(WeatherColorByte(c, 1)), uint8_t(WeatherColorByte(c, 2)),
+                  uint8_t(WeatherColorByte(c, 3)));
+}
 
 // One game minute of a flow slot.
 struct SWeatherBlendEntry {

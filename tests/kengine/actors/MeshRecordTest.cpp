@@ -205,6 +205,49 @@ TEST_F(MeshRecordTest, TangentFormatWhileBumpOrWaterIsOn) {
     EXPECT_EQ(mesh->m_StreamBuffer.m_nVertexBufferID, -1);
 }
 
+// The face tangent runs along the first texture coordinate's u on the face,
+// at unit length; coordinates without area (det exactly 0) leave the output
+// as it was.
+TEST(MeshTangentBasis, TheTangentFollowsUAtUnitLengthAndDegenerateCoordinatesLeaveItAlone) {
+    const struct {
+        const char* name;
+        KVector3 p1, p2;
+        float u1, v1, u2, v2;
+        KVector3 expected;
+    } cases[] = {
+        {"u along x", {2, 0, 0}, {0, 2, 0}, 1, 0, 0, 1, {1, 0, 0}},
+        {"u along y", {2, 0, 0}, {0, 2, 0}, 0, 1, 1, 0, {0, 1, 0}},
+        {"u against x", {4, 0, 0}, {0, 4, 0}, -1, 0, 0, 1, {-1, 0, 0}},
+        {"u along the diagonal", {1, 0, 0}, {0, 1, 0}, 0.5f, -0.5f, 0.5f, 0.5f, {0.70710677f, 0.70710677f, 0}},
+        {"a face standing in x z", {3, 0, 0}, {0, 0, 3}, 0, 1, 1, 0, {0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        KVector3 t{9.0f, 9.0f, 9.0f};
+        KStaticMesh::ComputeTangentBasis({0, 0, 0}, c.p1, c.p2, 0, 0, c.u1, c.v1, c.u2, c.v2, t);
+        EXPECT_NEAR(t.x, c.expected.x, 1e-5f) << c.name;
+        EXPECT_NEAR(t.y, c.expected.y, 1e-5f) << c.name;
+        EXPECT_NEAR(t.z, c.expected.z, 1e-5f) << c.name;
+        EXPECT_NEAR(t.LengthSquared(), 1.0f, 1e-5f) << c.name;
+    }
+    const struct {
+        const char* name;
+        float u1, v1, u2, v2;
+    } degenerate[] = {
+        {"two corners alike", 0, 0, 1, 1},
+        {"all corners alike", 0, 0, 0, 0},
+        {"corners on one line", 1, 1, 2, 2},
+    };
+    for (const auto& d : degenerate) {
+        KVector3 t{1.0f, 2.0f, 3.0f};
+        KStaticMesh::ComputeTangentBasis({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0, 0, d.u1, d.v1, d.u2, d.v2, t);
+        EXPECT_EQ(t, (KVector3{1.0f, 2.0f, 3.0f})) << d.name;
+    }
+    // Edges of no length give a zero tangent, which stays zero.
+    KVector3 t{1.0f, 2.0f, 3.0f};
+    KStaticMesh::ComputeTangentBasis({5, 5, 5}, {5, 5, 5}, {5, 5, 5}, 0, 0, 1, 0, 0, 1, t);
+    EXPECT_EQ(t, (KVector3{0.0f, 0.0f, 0.0f}));
+}
+
 TEST_F(MeshRecordTest, EmptyMeshIsValid) {
     MeshRecord r;
     r.package = u"PKG";

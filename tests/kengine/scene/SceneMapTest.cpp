@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
 #include "SceneTestRenderer.h"
 #include "actors/KActor.h"
 #include "core/ClassPropertiesRiri.h"
+#include "core/KException.h"
 #include "engine/KEngine.h"
+#include "particles/KEmitterActor.h"
 #include "scene/KLevel.h"
 #include "scene/KSceneMap.h"
 #include "scene/KSkyBox.h"
@@ -456,6 +459,98 @@ TEST_F(SceneMapTest, WithLevelLightTheSkyComesFirstThenTheWeatherFogThenActorsTh
     EXPECT_EQ(seq.back(), "Present");
     m_pLevel->m_vecpViewport.Resize(0);
     m_pLevel->m_pViewport = nullptr;
+}
+
+// The fog of the frame takes the weather's colour word, whose bytes are
+// alpha, red, green, blue in memory order; fog off carries opaque black.
+TEST_F(SceneMapTest, TheWeatherFogKeepsItsColourWordsChannels) {
+    SceneTestRenderer renderer;
+    Spawn("a", 50.0f, 0.0f);
+    m_pLevel->AddKViewport(&m_Viewport);
+    auto* weather = static_cast<KWeatherController*>(KObject::CreateObject(KRUNTIME_CLASS(KWeatherController)));
+    ASSERT_NE(weather, nullptr);
+    weather->m_pLevel = m_pLevel;
+    weather->SetupTimeSlotDefaultProperty();
+    weather->m_bFlowTime = 0;  // every value from static slot 0
+    m_pLevel->m_pWeatherController = weather;
+    ASSERT_GT(weather->m_vcepStaticTimeSlot.Count(), 0);
+    KWeatherTimeSlot& slot = *weather->m_vcepStaticTimeSlot[0];
+    slot.m_bFogEnable = 1;
+    const struct {
+        uint32_t word;
+        uint32_t argb;
+    } cases[] = {
+        {WeatherColor(200, 10, 20), 0xFFC80A14u},
+        {WeatherColor(0, 0, 255, 128), 0x800000FFu},
+        {WeatherColor(255, 0, 0), 0xFFFF0000u},
+        {0xFFFFFFFFu, 0xFFFFFFFFu},
+    };
+    Walk();
+    for (const auto& c : cases) {
+        slot.m_oFogColor = c.word;
+        m_pLevel->m_bLevelLightEnable = 1;
+        renderer.ClearCalls();
+        m_pLevel->m_pSceneMap->RenderScene(m_pLevel);
+        // The weather's fog comes first; later states of the frame turn it off.
+        ASSERT_GE(renderer.Count("SetFogState"), 1u);
+        EXPECT_EQ(renderer.Calls("SetFogState")[0].args[0], 1.0);
+        EXPECT_EQ(renderer.Calls("SetFogState")[0].args[1], double(c.argb)) << std::hex << c.word;
+    }
+    m_pLevel->m_bLevelLightEnable = 0;
+    renderer.ClearCalls();
+    m_pLevel->m_pSceneMap->RenderScene(m_pLevel);
+    ASSERT_GE(renderer.Count("SetFogState"), 1u);
+    for (const RecordingRenderInterface::Call& fog : renderer.Calls("SetFogState")) {
+        EXPECT_EQ(fog.args[0], 0.0);
+        EXPECT_EQ(fog.args[1], double(0xFF000000u));
+    }
+    m_pLevel->m_vecpViewport.Resize(0);
+    m_pLevel->m_pViewport = nullptr;
+}
+
+// Emitter slots are filled lowest free first: emptying slot 2 while the
+// first free slot is 5 makes 2 the next one filled. An id table entry past
+// the slots is a broken invariant and fatal, in both lookups.
+TEST_F(SceneMapTest, EmitterSlotsFillLowestFreeFirstAndABrokenIdIsFatal) {
+    KSceneMap& scene = *m_pLevel->m_pSceneMap;
+    std::vector<KEmitterActor*> emitters;
+    for (uint32_t id = 1; id <= 8; ++id) {
+        auto* e = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+        ASSERT_NE(e, nullptr);
+        e->m_dwEmitterID = 100 + id;
+        emitters.push_back(e);
+    }
+    for (int i = 0; i < 7; ++i) ASSERT_EQ(scene.RegEmitterActor(emitters[size_t(i)], i & 1, 40 + i, 0), 0);
+    EXPECT_EQ(scene.m_wFirstFreeEmitterSlot, 0xFFFF);
+    const uint32_t id5 = emitters[5]->m_dwEmitterID;
+    ASSERT_EQ(scene.UnRegEmitterActor(emitters[5]), 0);
+    EXPECT_EQ(scene.m_wFirstFreeEmitterSlot, 5);
+    EXPECT_EQ(emitters[5]->m_dwEmitterID, 0u);
+    EXPECT_EQ(scene.GetEmitterActor(id5), nullptr);
+    EXPECT_EQ(scene.UnRegEmitterActor(emitters[5]), -1) << "no longer registered";
+    ASSERT_EQ(scene.UnRegEmitterActor(emitters[2]), 0);
+    EXPECT_EQ(scene.m_wFirstFreeEmitterSlot, 2);
+    EXPECT_EQ(scene.m_vecEmitterSlots[2].m_pEmitter, nullptr);
+    EXPECT_EQ(scene.m_vecEmitterSlots[2].m_nSetting, 42) << "an emptied slot keeps its settings";
+    ASSERT_EQ(scene.RegEmitterActor(emitters[7], 1, 9, 1), 0);
+    EXPECT_EQ(scene.m_vecEmitterSlots[2].m_pEmitter, emitters[7]);
+    EXPECT_EQ(scene.m_vecEmitterSlots[2].m_nLayer, 1);
+    EXPECT_EQ(scene.m_wFirstFreeEmitterSlot, 5) << "the next empty slot after the one filled";
+    EXPECT_EQ(scene.GetEmitterActor(108), emitters[7]);
+    EXPECT_EQ(scene.m_vecEmitterSlots.Count(), 7);
+
+    ASSERT_TRUE(scene.m_hashEmitterSlot.InsertUniqueResize(999u, uint16_t(7)).inserted);
+    KLogCapture log;
+    ResetExceptionHistory();
+    EXPECT_THROW(scene.GetEmitterActor(999u), const char16_t*);
+    EXPECT_NE(GetExceptionHistory().find(u"Fatal Error!"), std::u16string::npos);
+    EXPECT_NE(GetExceptionHistory().find(u"KSceneMap::GetEmitterActor"), std::u16string::npos);
+    ResetExceptionHistory();
+    emitters[6]->m_dwEmitterID = 999u;
+    EXPECT_THROW(scene.UnRegEmitterActor(emitters[6]), const char16_t*);
+    EXPECT_NE(GetExceptionHistory().find(u"KSceneMap::UnRegEmitterActor"), std::u16string::npos);
+    EXPECT_TRUE(log.Contains(u"(Src\\KSceneMap:170) Fatal Error!")) << log.Dump();
+    ResetExceptionHistory();
 }
 
 }  // namespace
