@@ -40,10 +40,6 @@ bool SkyBoxIsHidden(const KMaterialProperity* m) {
     return m && !g_bShowHiddenMaterial && m->GetObjName() == u"000" && m->GetPkgName() == u"TERRAIN";
 }
 
-KColor SkyBoxColor(uint32_t argb) {
-    return KColor(uint8_t(argb >> 24), uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb));
-}
-
 // Draws section i of the bound mesh as an indexed triangle list.
 void SkyBoxDrawSection(KRenderInterface* r, const KStaticMesh* mesh, int32_t i) {
     const SMeshSection& sec = mesh->m_vecSection[i];
@@ -431,7 +427,10 @@ int KSkyBox::Render(KViewport* viewport, KWeatherController* weather, int32_t us
         sceneStart = weather->GetFogStart();
         sceneEnd = weather->GetFogEnd();
     }
-    const KColor skyFog = SkyBoxColor(skyFogColor), sceneFog = SkyBoxColor(sceneFogColor), black = SkyBoxColor(255);
+    // The weather's colour words hold alpha, red, green, blue in byte order
+    // (255: opaque black).
+    const KColor skyFog = WeatherKColor(skyFogColor), sceneFog = WeatherKColor(sceneFogColor),
+                 black = WeatherKColor(255);
     r->SetFogState(uint32_t(fogOn), &skyFog, skyStart, skyEnd);
     const float hour = weather->m_bFlowTime ? weather->GetTime() : weather->GetStaticTime();
     m_fDayTime = hour / 24.0f;

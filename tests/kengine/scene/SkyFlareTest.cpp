@@ -106,6 +106,43 @@ TEST_F(SkyBoxDrawTest, WithoutMeshesTheLayersGoOffAndTheSkyStillClearsDepthOnly)
     weather->Destroy();
 }
 
+// The sky's fog takes the weather's sky fog colour word, whose bytes are
+// alpha, red, green, blue in memory order; with the fog off it is opaque
+// black.
+TEST_F(SkyBoxDrawTest, TheSkyFogKeepsTheWeathersColourWordsChannels) {
+    SceneTestRenderer renderer;
+    auto* sky = static_cast<KSkyBox*>(KObject::CreateObject(KRUNTIME_CLASS(KSkyBox)));
+    auto* weather = static_cast<KWeatherController*>(KObject::CreateObject(KRUNTIME_CLASS(KWeatherController)));
+    ASSERT_NE(sky, nullptr);
+    ASSERT_NE(weather, nullptr);
+    weather->SetupTimeSlotDefaultProperty();
+    weather->m_bFlowTime = 0;  // every value from static slot 0
+    ASSERT_GT(weather->m_vcepStaticTimeSlot.Count(), 0);
+    KWeatherTimeSlot& slot = *weather->m_vcepStaticTimeSlot[0];
+    const struct {
+        int32_t fog;
+        uint32_t word;
+        uint32_t argb;
+    } cases[] = {
+        {1, WeatherColor(200, 10, 20), 0xFFC80A14u},
+        {1, WeatherColor(0, 0, 255, 128), 0x800000FFu},
+        {1, WeatherColor(255, 0, 0), 0xFFFF0000u},
+        {0, WeatherColor(255, 0, 0), 0xFF000000u},
+    };
+    for (const auto& c : cases) {
+        slot.m_bFogEnable = c.fog;
+        slot.m_oSkyFogColor = c.word;
+        renderer.ClearCalls();
+        sky->Render(&m_Viewport, weather, 0);
+        ASSERT_GE(renderer.Count("SetFogState"), 1u);
+        const RecordingRenderInterface::Call fog = renderer.Calls("SetFogState")[0];
+        EXPECT_EQ(fog.args[0], double(c.fog));
+        EXPECT_EQ(fog.args[1], double(c.argb)) << std::hex << c.word;
+    }
+    sky->Destroy();
+    weather->Destroy();
+}
+
 class LensFlareTest : public SkyBoxDrawTest {};
 
 TEST_F(LensFlareTest, InitMakesTheTenDefaultSpots) {
