@@ -144,9 +144,7 @@ void KShadowMap::RenderShadow(KActor* actor, const KVector<KLight*>& lights) {
     if (weather) {
         uint32_t value = 0;
         weather->GetFogColor(value);
-        // The weather's colour holds alpha, red, green, blue in memory order.
-        const KColor fog(uint8_t(value & 0xFF), uint8_t((value >> 8) & 0xFF), uint8_t((value >> 16) & 0xFF),
-                         uint8_t((value >> 24) & 0xFF));
+        const KColor fog = WeatherKColor(value);
         r->SetFogState(uint32_t(weather->GetFogSwitch()), &fog, weather->GetFogStart(), weather->GetFogEnd());
     }
     K_GUARD_END(u"KShadowMap::RenderShadow")

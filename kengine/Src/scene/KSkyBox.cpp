@@ -402,8 +402,9 @@ void KSkyBox::SetSkyBlendColor(uint32_t color, float alpha) {
     const auto channel = [&](uint32_t c) {
         return uint8_t(std::clamp(float(c) + (255.0f - float(c)) * (1.0f - alpha), 0.0f, 255.0f));
     };
-    m_SkyBlendColor = KColor(uint8_t(std::clamp(alpha * 255.0f, 0.0f, 255.0f)), channel((color >> 16) & 0xFF),
-                             channel((color >> 8) & 0xFF), channel(color & 0xFF));
+    // The weather's colour word: red, green and blue in bytes 1 to 3.
+    m_SkyBlendColor = KColor(uint8_t(std::clamp(alpha * 255.0f, 0.0f, 255.0f)), channel(WeatherColorByte(color, 1)),
+                             channel(WeatherColorByte(color, 2)), channel(WeatherColorByte(color, 3)));
 }
 
 uint8_t KSkyBox::DecayAlpha(uint8_t b, int32_t index) {

@@ -43,10 +43,13 @@ TEST(SkyBoxSunMoon, DawnAndDuskHoursGiveTheVisibilityBrightnessAndBody) {
 
 TEST(SkyBoxSunMoon, TheTintAndTheDecayAlphaStopAtTheirEnds) {
     KSkyBox sky;
-    sky.SetSkyBlendColor(0xFF204080u, 1.0f);  // alpha 1 keeps the sky colour
+    // The weather's colour word (alpha, red, green, blue in byte order).
+    sky.SetSkyBlendColor(WeatherColor(0x20, 0x40, 0x80), 1.0f);  // alpha 1 keeps the sky colour
     EXPECT_EQ(sky.m_SkyBlendColor.ToARGB(), 0xFF204080u);
-    sky.SetSkyBlendColor(0xFF204080u, 0.0f);  // alpha 0 gives white
+    sky.SetSkyBlendColor(WeatherColor(0x20, 0x40, 0x80), 0.0f);  // alpha 0 gives white
     EXPECT_EQ(sky.m_SkyBlendColor.ToARGB(), 0x00FFFFFFu);
+    sky.SetSkyBlendColor(WeatherColor(0x00, 0x80, 0xFF, 0x10), 0.5f);  // half way to white; the word's alpha is not read
+    EXPECT_EQ(sky.m_SkyBlendColor.ToARGB(), 0x7F7FBFFFu);
     EXPECT_EQ(KSkyBox::DecayAlpha(225, 3), 195);  // material 3 by day
     EXPECT_EQ(KSkyBox::DecayAlpha(160, 3), 130);  // and at night
     EXPECT_EQ(KSkyBox::DecayAlpha(160, 16), 0);   // b - 10 x i stops at 0
