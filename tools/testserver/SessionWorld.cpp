@@ -776,6 +776,9 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                 crafter.wNPCID = kCrafterNpcId;
                 reaction.replies.push_back(SpawnNPC(kCrafterId, crafter));
                 reaction.replies.push_back(RecordMessage(36, 4, SUpdatePawnInfoRecord{mainId, 9, 4, int16_t(17 | 1 << 8), 0}));
+                // The producing functions opened (flag 16): the character
+                // window's life-skill page lists the skill it teaches.
+                reaction.replies.push_back(RecordMessage(36, 4, SUpdatePawnInfoRecord{mainId, 9, 4, int16_t(16 | 1 << 8), 0}));
                 reaction.replies.push_back(ProgressWorld::LearnLifeSkill(17, 1));
                 reaction.replies.push_back(ProgressWorld::LifeSkillExp(0, 1, 0, 0));
                 // The stall skill learned (38/3 type 0): the minimap's stall

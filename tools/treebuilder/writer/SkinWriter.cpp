@@ -914,6 +914,12 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
                 if (state[0] == u'L') c = KColor{255, uint8_t(std::min(255, c.r + 40)), uint8_t(std::min(255, c.g + 40)), uint8_t(std::min(255, c.b + 40))};
                 objects.push_back(Object(p, Number(u"ALS0", 48 + b, 2) + state, Dot(18, c), true));
             }
+        // ALS028: a building level that asks for no item (36 by 36): a
+        // grey dash across a faint square.
+        SkinCanvas noItem(36, 36);
+        noItem.Fill(4, 4, 28, 28, KColor{60, 120, 120, 120});
+        noItem.Fill(10, 16, 16, 4, KColor{230, 200, 200, 200});
+        objects.push_back(Object(p, u"ALS028", noItem));
         objects.push_back(Object(p, u"ALS040", destroyed));
         objects.push_back(Object(p, u"ALS041", damaged));
         for (int32_t f = 0; f < 4; ++f) {
