@@ -231,10 +231,9 @@ void KOrvanSelectVWDlg::SetBranchData(int32_t worldRow) {
         }
     }
     m_pBranchList->Reposition();
-    if (m_pBranchList->GetItemCount() > 0) {
-        m_pBranchList->SelectItemIgnoreScrollView(defaultRow, 1, 1);
-        RefreshButtonState(defaultRow);
-    }
+    if (m_pBranchList->GetItemCount() > 0) m_pBranchList->SelectItemIgnoreScrollView(defaultRow, 1, 1);
+    // Also for a world whose first branch ends the list: OK follows that branch's status.
+    RefreshButtonState(defaultRow);
     K_GUARD_END(u"KOrvanSelectVWDlg::SetBranchData")
 }
 
