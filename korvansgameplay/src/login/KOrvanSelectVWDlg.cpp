@@ -283,6 +283,13 @@ int KOrvanSelectVWDlg::OnShowWindow(int32_t shown) {
     }
     if (row < 0) {
         SetOKState(2);
+        // A saved value that names no row shows no branches either.
+        if (!saved.IsEmpty() && m_pBranchList) {
+            m_pBranchList->Reset();
+            m_pBranchList->Reposition();
+            m_vecBranchStatus.Resize(0);
+            m_vecBranchType.Resize(0);
+        }
     } else {
         m_pWorldList->SelectItemIgnoreScrollView(row, 1, 1);
         SetBranchData(row);

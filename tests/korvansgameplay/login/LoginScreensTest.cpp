@@ -167,7 +167,8 @@ TEST_F(LoginScreensTest, RegionFourWorldsSortByKeyKeepingListOrderForTies) {
 }
 
 // The saved world row: a row of the list is chosen and its branches shown;
-// text or a row past the list chooses nothing, with a line.
+// text or a row past the list chooses nothing and shows no branches, with a
+// line.
 TEST_F(LoginScreensTest, TheSavedWorldRowIsChosenOnlyWhenItNamesARow) {
     struct Case {
         const char16_t* saved;
@@ -190,6 +191,8 @@ TEST_F(LoginScreensTest, TheSavedWorldRowIsChosenOnlyWhenItNamesARow) {
         } else {
             EXPECT_EQ(m_pWorlds->m_pOKButton->m_nButtonState, 2);
             EXPECT_EQ(m_pWorlds->OnKey(28), 1);  // consumed, nothing sent
+            // The branches of the row chosen before are gone.
+            if (c.logged) EXPECT_EQ(m_pWorlds->m_pBranchList->GetItemCount(), 0);
         }
     }
 }
