@@ -231,10 +231,9 @@ void KOrvanSelectVWDlg::SetBranchData(int32_t worldRow) {
         }
     }
     m_pBranchList->Reposition();
-    if (m_pBranchList->GetItemCount() > 0) {
-        m_pBranchList->SelectItemIgnoreScrollView(defaultRow, 1, 1);
-        RefreshButtonState(defaultRow);
-    }
+    if (m_pBranchList->GetItemCount() > 0) m_pBranchList->SelectItemIgnoreScrollView(defaultRow, 1, 1);
+    // Also for a world whose first branch ends the list: OK follows that branch's status.
+    RefreshButtonState(defaultRow);
     K_GUARD_END(u"KOrvanSelectVWDlg::SetBranchData")
 }
 
@@ -284,6 +283,13 @@ int KOrvanSelectVWDlg::OnShowWindow(int32_t shown) {
     }
     if (row < 0) {
         SetOKState(2);
+        // A saved value that names no row shows no branches either.
+        if (!saved.IsEmpty() && m_pBranchList) {
+            m_pBranchList->Reset();
+            m_pBranchList->Reposition();
+            m_vecBranchStatus.Resize(0);
+            m_vecBranchType.Resize(0);
+        }
     } else {
         m_pWorldList->SelectItemIgnoreScrollView(row, 1, 1);
         SetBranchData(row);

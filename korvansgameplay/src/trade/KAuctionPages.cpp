@@ -57,6 +57,11 @@ CAuctionHouseManager* AuctionManager() {
     return CAuctionHouseManager::Exists() ? CAuctionHouseManager::Instance() : nullptr;
 }
 
+// The exception history names a browse operation under the page's own class.
+KBasicString AuctionBrowseGuard(const KViewAuctionsVirClass* page, const char16_t* operation) {
+    return KBasicString(page->PageName()) + KBasicString(u"::") + KBasicString(operation);
+}
+
 KBasicString AuctionText(uint32_t id) {
     KBasicString text;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
@@ -460,7 +465,7 @@ void KViewAuctionsVirClass::InitWindow() {
     BuildClassTree();
     UpdateRenderString();
     RefreshButtonState();
-    K_GUARD_END(u"KViewAuctionsVirClass::InitWindow")
+    K_GUARD_END(AuctionBrowseGuard(this, u"InitWindow").c_str())
 }
 
 void KViewAuctionsVirClass::BuildClassTree() {
@@ -524,7 +529,7 @@ void KViewAuctionsVirClass::BuildClassTree() {
     m_pTree->UpdateTreeLayout();
     m_pTree->UpdateScrollBar();
     SetSelectedClassNode(m_pTree->m_pRootNode);
-    K_GUARD_END(u"KViewAuctionsVirClass::BuildClassTree")
+    K_GUARD_END(AuctionBrowseGuard(this, u"BuildClassTree").c_str())
 }
 
 void KViewAuctionsVirClass::SetSelectedClassNode(CTreeNode* node) {
@@ -645,7 +650,7 @@ void KViewAuctionsVirClass::OnSearch() {
     m_fSearchCoolDown = kSearchCoolDown;
     AuctionButton(m_pBtnSearch, 2);
     m_pTipItemPicture = nullptr;
-    K_GUARD_END(u"KViewAuctionsVirClass::OnSearch")
+    K_GUARD_END(AuctionBrowseGuard(this, u"OnSearch").c_str())
 }
 
 void KViewAuctionsVirClass::OnReset() {
@@ -684,7 +689,7 @@ void KViewAuctionsVirClass::OnBid() {
     manager->SendSessionRequest(eAuctionCmd_GetPreBidPrice,
                                 SAuctionPreBidRequest{manager->m_n64NpcID, record.n64AuctionID});
     m_pTipItemPicture = nullptr;
-    K_GUARD_END(u"KViewAuctionsVirClass::OnBid")
+    K_GUARD_END(AuctionBrowseGuard(this, u"OnBid").c_str())
 }
 
 void KViewAuctionsVirClass::OnPrePage() {
@@ -760,7 +765,7 @@ void KViewAuctionsVirClass::Update() {
     UpdateRenderString();
     RefreshButtonState();
     OnDirtyNotify();
-    K_GUARD_END(u"KViewAuctionsVirClass::Update")
+    K_GUARD_END(AuctionBrowseGuard(this, u"Update").c_str())
 }
 
 void KViewAuctionsVirClass::ClearData() {
@@ -811,7 +816,7 @@ int KViewAuctionsVirClass::QueryTipData(KWindowBase* hovered, KFormattedTextData
     const bool found = manager && manager->GetSearchItem(index, record) == 0;
     return AuctionQueryTip(found ? &record : nullptr, hovered, m_TipLock, m_pTipItemPicture, eAuctionPack_SearchItem,
                            m_TipData, m_CompareTipData, data, startMode, direction);
-    K_GUARD_END(u"KViewAuctionsVirClass::QueryTipData")
+    K_GUARD_END(AuctionBrowseGuard(this, u"QueryTipData").c_str())
 }
 
 void KViewAuctionsVirClass::ShowFullItemTip() { AuctionShowRememberedTip(this, m_pTipItemPicture); }

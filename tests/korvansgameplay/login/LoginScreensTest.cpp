@@ -98,7 +98,7 @@ TEST_F(LoginScreensTest, TheLayoutBuildsEveryLoginWindowWithItsChildren) {
 }
 
 // Status 2 worlds are not listed; the default branch is the first of the
-// lowest status below 2; status 4 disables OK; 5 ends the list; an unknown
+// lowest status below 2; status 4 disables OK; 5 ends the list (and disables OK when it comes first); an unknown
 // status is listed as 4 with a line.
 TEST_F(LoginScreensTest, WorldAndBranchRowsFollowTheirStates) {
     struct Case {
@@ -110,6 +110,7 @@ TEST_F(LoginScreensTest, WorldAndBranchRowsFollowTheirStates) {
     } const cases[] = {
         {"1 0 0", {1, 0, 0}, 3, 1, 0}, {"3 2", {3, 2}, 2, 0, 0},  {"0 5 0", {0, 5, 0}, 1, 0, 0},
         {"4", {4}, 1, 0, 2},           {"9", {9}, 1, 0, 2},       {"6 1", {6, 1}, 2, 1, 0},
+        {"5 0", {5, 0}, 0, -1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +167,8 @@ TEST_F(LoginScreensTest, RegionFourWorldsSortByKeyKeepingListOrderForTies) {
 }
 
 // The saved world row: a row of the list is chosen and its branches shown;
-// text or a row past the list chooses nothing, with a line.
+// text or a row past the list chooses nothing and shows no branches, with a
+// line.
 TEST_F(LoginScreensTest, TheSavedWorldRowIsChosenOnlyWhenItNamesARow) {
     struct Case {
         const char16_t* saved;
@@ -189,6 +191,8 @@ TEST_F(LoginScreensTest, TheSavedWorldRowIsChosenOnlyWhenItNamesARow) {
         } else {
             EXPECT_EQ(m_pWorlds->m_pOKButton->m_nButtonState, 2);
             EXPECT_EQ(m_pWorlds->OnKey(28), 1);  // consumed, nothing sent
+            // The branches of the row chosen before are gone.
+            if (c.logged) EXPECT_EQ(m_pWorlds->m_pBranchList->GetItemCount(), 0);
         }
     }
 }

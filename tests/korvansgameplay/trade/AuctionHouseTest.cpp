@@ -26,6 +26,7 @@
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
+#include "core/KException.h"
 #include "files/KSystemConfig.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
@@ -110,6 +111,36 @@ std::vector<uint8_t> PackMessage(uint8_t kind, uint64_t auction, const std::u16s
     for (char16_t c : forge) w.WriteU16(uint16_t(c));
     return w.Bytes();
 }
+
+}  // namespace
+
+// Browse pages that fail while they show their results, to read the names
+// their failures leave in the exception history.
+class KAuctionTestFailingViewPage : public KViewAuctionsPage {
+    DECLARE_KRUNTIME_CLASS(KAuctionTestFailingViewPage)
+public:
+    void class_PropertiesSetup() override {}
+    int OnDirtyNotify() override {
+        if (m_bFail) throw u"page failed";
+        return KViewAuctionsPage::OnDirtyNotify();
+    }
+    bool m_bFail = false;
+};
+IMPLEMENT_KRUNTIME_CLASS(KAuctionTestFailingViewPage, KViewAuctionsPage, 0)
+
+class KAuctionTestFailingExtendPage : public KViewAuctionsExtendPage {
+    DECLARE_KRUNTIME_CLASS(KAuctionTestFailingExtendPage)
+public:
+    void class_PropertiesSetup() override {}
+    int OnDirtyNotify() override {
+        if (m_bFail) throw u"page failed";
+        return KViewAuctionsExtendPage::OnDirtyNotify();
+    }
+    bool m_bFail = false;
+};
+IMPLEMENT_KRUNTIME_CLASS(KAuctionTestFailingExtendPage, KViewAuctionsExtendPage, 0)
+
+namespace {
 
 class AuctionHouseTest : public GameTestFixture {
 public:
@@ -353,6 +384,36 @@ TEST_F(AuctionHouseTest, TheServerOpensTheHouseASearchGoesOutAndEscapeAsksToClos
     m_pHouse->OnKey(1);
     m_pView->OnSearch();
     EXPECT_TRUE(Sent().Sent().empty());
+}
+
+// Each browse page reports a failure under its own class name, whichever
+// shares the implementation.
+TEST_F(AuctionHouseTest, AFailingBrowsePageNamesItsOwnClassInTheExceptionHistory) {
+    struct Case {
+        const char16_t* cls;
+        const char16_t* named;
+        const char16_t* notNamed;
+    } const cases[] = {
+        {u"KAuctionTestFailingViewPage", u"KViewAuctionsPage::Update", u"KViewAuctionsExtendPage"},
+        {u"KAuctionTestFailingExtendPage", u"KViewAuctionsExtendPage::Update", u"KViewAuctionsPage::"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.named, c.named + std::char_traits<char16_t>::length(c.named)));
+        KViewAuctionsVirClass* page = BrowsePage(c.cls);
+        ASSERT_NE(page, nullptr);
+        page->InitWindow();
+        ASSERT_NE(page->m_pList, nullptr);
+        if (auto* view = dynamic_cast<KAuctionTestFailingViewPage*>(page)) view->m_bFail = true;
+        if (auto* extend = dynamic_cast<KAuctionTestFailingExtendPage*>(page)) extend->m_bFail = true;
+        ResetExceptionHistory();
+        EXPECT_THROW(page->Update(), const char16_t*);
+        const std::u16string history = GetExceptionHistory();
+        EXPECT_NE(history.find(u"page failed"), std::u16string::npos);
+        EXPECT_NE(history.find(c.named), std::u16string::npos);
+        EXPECT_EQ(history.find(c.notNamed), std::u16string::npos);
+        EXPECT_EQ(history.find(u"KViewAuctionsVirClass"), std::u16string::npos);
+        ResetExceptionHistory();
+    }
 }
 
 TEST_F(AuctionHouseTest, SearchPagesKeepTenRecordsReadWithinTheMessage) {
