@@ -68,11 +68,12 @@ inline SChanceText ChanceText(int32_t chance) {
     return text;
 }
 
-// What agree does.
+// What agree does. The gold is told first, also for an equipment that has
+// left its slot since the button was enabled.
 enum class EAgree { eSend, eRefusedSilent, eGoldShort };
 inline EAgree AgreeCheck(bool hasEquip, uint32_t pliersId, int32_t lowered, int64_t gold) {
-    if (!hasEquip || pliersId == 0 || lowered >= kMaxLowered) return EAgree::eRefusedSilent;
     if (gold < kCost) return EAgree::eGoldShort;
+    if (!hasEquip || pliersId == 0 || lowered >= kMaxLowered) return EAgree::eRefusedSilent;
     return EAgree::eSend;
 }
 

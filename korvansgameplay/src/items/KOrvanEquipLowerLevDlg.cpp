@@ -496,7 +496,10 @@ void KOrvanEquipLowerLevVirClass::UpdateEquipIcon() {
     const bool rates = LowerLevDlg::SwitchOn(FO_ENABLESHOWSUCCESSRATE);
     CCompItemData* item = m_unEquipID ? CItemOperationCycle::BackpackItem(m_unEquipID, m_byEquipIndex) : nullptr;
     const SITEMATTR* attr = item ? CItemOperationCycle::ItemRow(m_unEquipID) : nullptr;
-    if (!item || !attr) {
+    // An equipment that lost its row, its class or its place keeps what the
+    // window shows; the agree button already refuses it (UpdateBtnState).
+    if (m_unEquipID != 0 && (!item || !attr || attr->wClassify > 116)) return;
+    if (m_unEquipID == 0) {
         if (m_pEquipIcon) {
             m_pEquipIcon->SetItemID(0);
             m_pEquipIcon->ShowWindow(eShow_Hide, 0);

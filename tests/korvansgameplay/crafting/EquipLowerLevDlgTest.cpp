@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 #include "ItemOperationTestSupport.h"
 #include "MessageReader.h"
+#include "base/ItemRecords.h"
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
 #include "crafting/EquipLowerLevRules.h"
@@ -165,6 +167,94 @@ TEST_F(EquipLowerLevDlgTest, RefusalsAndBadInput) {
     dlg->ShowWindow(eShow_Show, 0);
     EXPECT_EQ(NewLines(before), std::vector<std::u16string>{S(19800)});
     EXPECT_EQ(dlg->m_unPliersID, 0u);
+}
+
+TEST_F(EquipLowerLevDlgTest, TableChancesByLevelBandAndNoneWhereTheTablesEnd) {
+    // Key 1: band k uses row 10 + k, whose chance for a count c is
+    // 100 x (k + 1) + c (tenths of a percent).
+    Switches().Set(FO_ENABLENEWLOWERLEVPROB, 1);
+    m_pItems->m_arrpEquipmentAttr[kSword]->byLowerLevKey = 1;
+    m_pItems->m_vecpEquipLowerLevKey.resize(2);
+    m_pItems->m_vecpEquipLowerLevKey[1] = std::make_unique<SEQUIPLOWERLEVKEY>();
+    m_pItems->m_vecpEquipLowerLev.resize(20);
+    for (int32_t band = 0; band < 10; ++band) {
+        m_pItems->m_vecpEquipLowerLevKey[1]->arrnLowerLevSerial[size_t(band)] = 10 + band;
+        auto row = std::make_unique<SEQUIPLOWERLEVATTR>();
+        for (int32_t c = 0; c < 10; ++c) row->arryEquipLowerLevProb[size_t(c)] = 100 * (band + 1) + c;
+        m_pItems->m_vecpEquipLowerLev[size_t(10 + band)] = std::move(row);
+    }
+    ASSERT_EQ(m_Main.AddEquipLowerLevData(0, 0, 2), 0);
+    auto* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    const struct Case {
+        uint8_t level;
+        const char16_t* chance;
+    } cases[] = {
+        {20, u"Chance 20%"},   // band 1: 202 tenths
+        {21, u"Chance 30%"},   // band 2: 302 tenths
+        {100, u"Chance 100%"}, // band 9: 1002 tenths
+        {101, u"Chance "},     // band 10: no column; the level-100 chance is not left on screen
+    };
+    for (const Case& c : cases) {
+        m_pItems->m_arrpItemAttr[kSword]->byMinLev = c.level;
+        ASSERT_TRUE(dlg->PutEquip(kSword, 0)) << int(c.level);
+        EXPECT_EQ(Chance(*dlg), c.chance) << int(c.level);
+    }
+    // A missing row: no chance either.
+    m_pItems->m_arrpItemAttr[kSword]->byMinLev = 30;
+    ASSERT_TRUE(dlg->PutEquip(kSword, 0));
+    ASSERT_EQ(Chance(*dlg), u"Chance 30%");
+    m_pItems->m_vecpEquipLowerLev[12].reset();
+    dlg->UpdateEquipIcon();
+    EXPECT_EQ(Chance(*dlg), u"Chance ");
+    EXPECT_EQ(std::u16string(dlg->m_strLevel.View()), u"28");
+}
+
+TEST_F(EquipLowerLevDlgTest, AnEquipmentThatLeftItsSlotKeepsWhatIsShownAndCannotBeAgreed) {
+    ASSERT_EQ(m_Main.AddEquipLowerLevData(0, 0, 3), 0);
+    auto* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(dlg->PutEquip(kSword, 0));
+    ASSERT_EQ(std::u16string(dlg->m_strLevel.View()), u"27");
+    m_Main.GetItemAreaMain()->RemoveItem(0);
+    dlg->UpdateEquipIcon();
+    dlg->UpdateBtnState();
+    EXPECT_EQ(std::u16string(dlg->m_strLevel.View()), u"27");
+    EXPECT_EQ(dlg->m_nLowered, 3);
+    EXPECT_EQ(Chance(*dlg), u"Chance 60%");
+    EXPECT_FALSE(dlg->m_pEquipIcon->IsHidden());
+    EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 2);
+    // The same for an item whose class is no longer equipment.
+    Put(0, kSword);
+    m_pItems->m_arrpItemAttr[kSword]->wClassify = 200;
+    dlg->UpdateEquipIcon();
+    EXPECT_EQ(std::u16string(dlg->m_strLevel.View()), u"27");
+    // With the slot emptied the texts go.
+    dlg->ClearData();
+    dlg->UpdateEquipIcon();
+    EXPECT_EQ(std::u16string(dlg->m_strLevel.View()), u"");
+    EXPECT_EQ(Chance(*dlg), u"Chance ");
+    EXPECT_TRUE(dlg->m_pEquipIcon->IsHidden());
+}
+
+TEST_F(EquipLowerLevDlgTest, AgreeTellsTheGoldBeforeLookingForTheEquipment) {
+    auto* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(dlg->PutEquip(kSword, 0));
+    ASSERT_EQ(dlg->m_pAgreeButton->m_nButtonState, 0);
+    m_Main.GetItemAreaMain()->RemoveItem(0);  // gone, the button not refreshed yet
+    Sent().Clear();
+    const struct Case {
+        int64_t gold;
+        std::vector<std::u16string> lines;
+    } cases[] = {{999, {S(19349)}}, {1000, {}}};
+    for (const Case& c : cases) {
+        m_Main.m_nGold = c.gold;
+        const size_t before = ChatLines().size();
+        dlg->OnAgree();
+        EXPECT_EQ(NewLines(before), c.lines) << c.gold;
+        EXPECT_EQ(Sent().Sent().size(), 0u) << c.gold;
+    }
 }
 
 TEST_F(EquipLowerLevDlgTest, TheOtherPliersWhenNo100060AndEscapeStartsFresh) {

@@ -151,6 +151,8 @@ TEST(EquipLowerLevRules, AgreeChecksAndTheExactRequest) {
     EXPECT_EQ(EquipLowerLev::AgreeCheck(true, 0, 3, 5000), A::eRefusedSilent);
     EXPECT_EQ(EquipLowerLev::AgreeCheck(false, 100060, 3, 5000), A::eRefusedSilent);
     EXPECT_EQ(EquipLowerLev::AgreeCheck(true, 100060, 10, 5000), A::eRefusedSilent);
+    // The gold is told before the equipment is looked for.
+    EXPECT_EQ(EquipLowerLev::AgreeCheck(false, 100060, 3, 999), A::eGoldShort);
     uint8_t out[EquipLowerLev::kRequestSize];
     for (uint8_t& b : out) b = 0xEE;  // every byte is written
     EquipLowerLev::BuildRequest(37, 12, 1001, 100060, out);
