@@ -27,6 +27,7 @@ constexpr uint32_t kLogoutRefusedText = 11010;
 constexpr uint32_t kCountDownBoxType = 0x20;
 constexpr float kLogoutCountDownSeconds = 10.0f;
 constexpr double kServerCloseSeconds = 60.0;
+constexpr int32_t kServerCloseTextColor = 0xFFFFFF;
 
 }  // namespace
 
@@ -97,12 +98,11 @@ void KPlayerBase::TickServerCloseTime(double dt) {
     m_dwLastShownText = 1269;
     if (!CStringInfoManager::Exists() || !KWindowManager::Exists()) return;
     // The table's text is a format: the checked formatter writes a wrong
-    // conversion as text. The centre window shows it (in white once the
-    // window has its colours).
+    // conversion as text. The centre window shows it in white.
     KBasicString format, text;
     if (CStringInfoManager::Instance()->GetStringInfoData(1269, format) != 0) return;
     text.sprintf(format.c_str(), left);
-    SPlayerChatHooks::ShowCenterInfo(text, 0);
+    SPlayerChatHooks::ShowColorCenterInfo(text, kServerCloseTextColor);
     K_GUARD_END(u"KPlayerBase::TickServerCloseTime")
 }
 
@@ -244,10 +244,15 @@ void KPlayerBase::ShowCommonLegalCommandMsg(uint32_t commandTextId) {
     }
     m_dwLastShownText = reason;
     if (!CStringInfoManager::Exists() || !KWindowManager::Exists()) return;
+    // The line takes the message type of the reason's table entry (an id
+    // without an entry: type 0).
+    CStringInfoManager* strings = CStringInfoManager::Instance();
     KBasicString why, what;
-    CStringInfoManager::Instance()->GetStringInfoData(reason, why);
-    CStringInfoManager::Instance()->GetStringInfoData(commandTextId, what);
+    strings->GetStringInfoData(reason, why);
+    strings->GetStringInfoData(commandTextId, what);
     why += what;
-    SPlayerChatHooks::ShowCenterInfo(why, 0);
+    const SStringInfo* entry = nullptr;
+    const int32_t messageType = strings->GetStringInfo(reason, entry) == 0 && entry ? entry->m_byMessageType : 0;
+    SPlayerChatHooks::ShowCenterInfo(why, messageType);
     K_GUARD_END(u"KPlayerBase::ShowCommonLegalCommandMsg")
 }
