@@ -172,7 +172,9 @@ int KPlayerBase::C2GSUpdateFootholdInfo() {
 int KPlayerBase::S2CVerifyChangePassWord(CMessageReader& payload) {
     K_GUARD_BEGIN
     uint8_t result = 0;
-    if (!payload.ReadU8(result)) return -1;
+    const int32_t available = int32_t(payload.Remaining());
+    if (!payload.ReadU8(result))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CVerifyChangePassWord", 4, available, 1);
     const uint32_t textId = result == 0 ? 1258 : result == 1 ? 1259 : result == 3 ? 1257 : 18945;
     m_dwLastShownText = textId;
     KBasicString text;

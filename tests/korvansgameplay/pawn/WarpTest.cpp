@@ -786,6 +786,26 @@ TEST_F(WarpTest, SmallPlayerMessagesAndTheLegalityTexts) {
     }
 }
 
+TEST_F(WarpTest, ShortPasswordMessagesAreDroppedWithALineNamingTheirHandler) {
+    struct SCase {
+        const char16_t* handler;
+        size_t bytes;
+    };
+    for (const SCase& c : {SCase{u"KPlayerBase::S2CVerifyChangePassWord", 0},
+                           SCase{u"KPlayerBase::S2CGetChangePassWordKeyPadNum", 0},
+                           SCase{u"KPlayerBase::S2CGetChangePassWordKeyPadNum", 9}}) {
+        SCOPED_TRACE(c.bytes);
+        const std::vector<uint8_t> bytes(c.bytes, 1);
+        CMessageReader reader(bytes.data(), bytes.size());
+        KLogCapture log;
+        m_pMain->m_dwLastShownText = 0;
+        const bool verify = std::u16string_view(c.handler) == u"KPlayerBase::S2CVerifyChangePassWord";
+        EXPECT_EQ(verify ? m_pMain->S2CVerifyChangePassWord(reader) : m_pMain->S2CGetChangePassWordKeyPadNum(reader), -1);
+        EXPECT_TRUE(log.Contains(c.handler));
+        EXPECT_EQ(m_pMain->m_dwLastShownText, 0u) << "nothing shown";
+    }
+}
+
 // The centre window's lines of the server-close count-down and of a refused
 // command, over a string table whose reason texts carry message types.
 struct SCentreLine {
