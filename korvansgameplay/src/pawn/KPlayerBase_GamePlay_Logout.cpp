@@ -238,7 +238,7 @@ void KPlayerBase::ShowCommonLegalCommandMsg(uint32_t commandTextId) {
     uint32_t reason = 0;
     if (state == EPS_Gather) reason = 1263;
     else if (state == EPS_Stall) reason = 1262;
-    else if (state != EPS_Cast && state != EPS_Launch && IsRiding()) reason = 1261;
+    else if (state != EPS_Cast && state != EPS_Launch && IsRiding() && GetMount()) reason = 1261;
     else if (state != EPS_Cast && state != EPS_Launch && IsTurnModel()) reason = 1264;
     if (reason == 0) {
         ShowPlayerText(*this, 1112);

@@ -883,6 +883,19 @@ TEST_F(PlayerCentreLinesTest, ARefusedCommandTakesTheMessageTypeOfItsReason) {
         EXPECT_EQ(g_vecCentreLines, c.lines);
     }
     Main()->m_eCurPlayerState = EPS_Stand;
+    // Riding: a ride item alone is not enough, the mount must be there.
+    auto* mount = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+    ASSERT_NE(mount, nullptr);
+    m_pMain->m_nRideItemID = 7001;
+    g_vecCentreLines.clear();
+    m_pMain->ShowCommonLegalCommandMsg(5000);
+    EXPECT_TRUE(g_vecCentreLines.empty()) << "no mount: 1112 alone";
+    m_pMain->m_pMountActor = mount;
+    m_pMain->ShowCommonLegalCommandMsg(5000);
+    EXPECT_EQ(g_vecCentreLines, (std::vector<SCentreLine>{{u"[riding] trade", 2, false}}));
+    m_pMain->m_pMountActor = nullptr;
+    m_pMain->m_nRideItemID = 0;
+    mount->Destroy();
 }
 
 }  // namespace
