@@ -800,7 +800,9 @@ TEST_F(WarpTest, ShortPasswordMessagesAreDroppedWithALineNamingTheirHandler) {
         KLogCapture log;
         m_pMain->m_dwLastShownText = 0;
         const bool verify = std::u16string_view(c.handler) == u"KPlayerBase::S2CVerifyChangePassWord";
-        EXPECT_EQ(verify ? m_pMain->S2CVerifyChangePassWord(reader) : m_pMain->S2CGetChangePassWordKeyPadNum(reader), -1);
+        const int result =
+            verify ? m_pMain->S2CVerifyChangePassWord(reader) : m_pMain->S2CGetChangePassWordKeyPadNum(reader);
+        EXPECT_EQ(result, -1);
         EXPECT_TRUE(log.Contains(c.handler));
         EXPECT_EQ(m_pMain->m_dwLastShownText, 0u) << "nothing shown";
     }
