@@ -75,6 +75,12 @@ public:
     void TickWindow(KViewport* viewport, double elapsed) override;
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
+    // The explanation from the scroll bar's line.
+    void OnScrollBarNotify(int32_t position) override;
+    using KPropertyPageBase::OnScrollBarNotify;
+    // One line down (a negative delta) or up, within the scroll bar's range;
+    // nothing while the bar is hidden. Always 1.
+    int OnMouseWheel(int32_t delta) override;
 
     // The number of open keys: the player's records not closed (state 2).
     void UpDataOpenKeyOfSoulCount();

@@ -1,5 +1,6 @@
 #include "hud/KMultiCareer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/StringInfoManager.h"
@@ -169,6 +170,11 @@ int KKeyOfSoulWindow::QueryTipData(KWindowBase* hovered, KFormattedTextData** da
         if (record->dwJobExp == 0 || m <= 0) percent = KBasicString(u"(0.00%)");
         else percent.sprintf(u"(%3.2f%%)", double(record->dwJobExp) / double(m) * 100.0);
         line.sprintf(u"%s : %d/%d%s", CareerUIText(82605).c_str(), int32_t(record->dwJobExp), m, percent.c_str());
+        m_TipData.AddNewLineTipString(line, white, 0, 0);
+        // The career's points left to spend and its skill points.
+        line.sprintf(u"%s : %d", CareerUIText(82609).c_str(), int32_t(int16_t(record->wRemainConstPoint)));
+        m_TipData.AddNewLineTipString(line, white, 0, 0);
+        line.sprintf(u"%s : %d", CareerUIText(82610).c_str(), int32_t(record->LearnSkillInfo.wValue));
         m_TipData.AddNewLineTipString(line, white, 0, 0);
     } else if (m_nRecordState == 1) {
         m_TipData.AddNewLineTipString(CareerUIText(82606), white, 0, 0);
@@ -356,6 +362,7 @@ int KMultiCareer::OnShowWindow(int32_t shown) {
     }
     if (m_pEditor && m_pEditor->IsKindOf(KRUNTIME_CLASS(KRichEditorBase)))
         static_cast<KRichEditorBase*>(m_pEditor)->SetCurrentPos(0);
+    if (m_pScrollBar) m_pScrollBar->SetPosition(0);
     UpDataOpenKeyOfSoulCount();
     SetBarTime();
     UpdateData();
@@ -385,6 +392,22 @@ void KMultiCareer::UpdateRenderString() {
     const KColor white = TipColor(0xFFFFFFFF);
     editor->AddParagraph(m_astrText[6], white, 0, 1);
     editor->AddParagraph(m_astrText[7], white, 0, 1);
+    if (!m_pScrollBar) return;
+    m_pScrollBar->SetRange(std::max(0, editor->GetLineCount() - int32_t(editor->m_byShowRows)));
+    m_pScrollBar->m_bReachEnd = 1;
+}
+
+void KMultiCareer::OnScrollBarNotify(int32_t position) {
+    if (m_pEditor && m_pEditor->IsKindOf(KRUNTIME_CLASS(KRichEditorBase)))
+        static_cast<KRichEditorBase*>(m_pEditor)->SetCurrentPos(position);
+}
+
+int KMultiCareer::OnMouseWheel(int32_t delta) {
+    if (delta == 0 || !m_pScrollBar || m_pScrollBar->IsHidden()) return 1;
+    const int32_t position = m_pScrollBar->GetPosition();
+    m_pScrollBar->SetPosition(delta < 0 ? std::min(position + 1, std::max(0, m_pScrollBar->m_nRange))
+                                        : std::max(position - 1, 0));
+    return 1;
 }
 
 void KMultiCareer::OnBtnCloseDlg() {

@@ -27,6 +27,7 @@ constexpr uint32_t kLogoutRefusedText = 11010;
 constexpr uint32_t kCountDownBoxType = 0x20;
 constexpr float kLogoutCountDownSeconds = 10.0f;
 constexpr double kServerCloseSeconds = 60.0;
+constexpr int32_t kServerCloseTextColor = 0xFFFFFF;
 
 }  // namespace
 
@@ -97,12 +98,11 @@ void KPlayerBase::TickServerCloseTime(double dt) {
     m_dwLastShownText = 1269;
     if (!CStringInfoManager::Exists() || !KWindowManager::Exists()) return;
     // The table's text is a format: the checked formatter writes a wrong
-    // conversion as text. The centre window shows it (in white once the
-    // window has its colours).
+    // conversion as text. The centre window shows it in white.
     KBasicString format, text;
     if (CStringInfoManager::Instance()->GetStringInfoData(1269, format) != 0) return;
     text.sprintf(format.c_str(), left);
-    SPlayerChatHooks::ShowCenterInfo(text, 0);
+    SPlayerChatHooks::ShowColorCenterInfo(text, kServerCloseTextColor);
     K_GUARD_END(u"KPlayerBase::TickServerCloseTime")
 }
 
@@ -172,7 +172,9 @@ int KPlayerBase::C2GSUpdateFootholdInfo() {
 int KPlayerBase::S2CVerifyChangePassWord(CMessageReader& payload) {
     K_GUARD_BEGIN
     uint8_t result = 0;
-    if (!payload.ReadU8(result)) return -1;
+    const int32_t available = int32_t(payload.Remaining());
+    if (!payload.ReadU8(result))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CVerifyChangePassWord", 4, available, 1);
     const uint32_t textId = result == 0 ? 1258 : result == 1 ? 1259 : result == 3 ? 1257 : 18945;
     m_dwLastShownText = textId;
     KBasicString text;
@@ -236,7 +238,7 @@ void KPlayerBase::ShowCommonLegalCommandMsg(uint32_t commandTextId) {
     uint32_t reason = 0;
     if (state == EPS_Gather) reason = 1263;
     else if (state == EPS_Stall) reason = 1262;
-    else if (state != EPS_Cast && state != EPS_Launch && IsRiding()) reason = 1261;
+    else if (state != EPS_Cast && state != EPS_Launch && IsRiding() && GetMount()) reason = 1261;
     else if (state != EPS_Cast && state != EPS_Launch && IsTurnModel()) reason = 1264;
     if (reason == 0) {
         ShowPlayerText(*this, 1112);
@@ -244,10 +246,15 @@ void KPlayerBase::ShowCommonLegalCommandMsg(uint32_t commandTextId) {
     }
     m_dwLastShownText = reason;
     if (!CStringInfoManager::Exists() || !KWindowManager::Exists()) return;
+    // The line takes the message type of the reason's table entry (an id
+    // without an entry: type 0).
+    CStringInfoManager* strings = CStringInfoManager::Instance();
     KBasicString why, what;
-    CStringInfoManager::Instance()->GetStringInfoData(reason, why);
-    CStringInfoManager::Instance()->GetStringInfoData(commandTextId, what);
+    strings->GetStringInfoData(reason, why);
+    strings->GetStringInfoData(commandTextId, what);
     why += what;
-    SPlayerChatHooks::ShowCenterInfo(why, 0);
+    const SStringInfo* entry = nullptr;
+    const int32_t messageType = strings->GetStringInfo(reason, entry) == 0 && entry ? entry->m_byMessageType : 0;
+    SPlayerChatHooks::ShowCenterInfo(why, messageType);
     K_GUARD_END(u"KPlayerBase::ShowCommonLegalCommandMsg")
 }

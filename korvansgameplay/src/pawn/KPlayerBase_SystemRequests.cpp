@@ -111,8 +111,11 @@ KOrvanPopupInputDlg* OpenKeyPadInput(KPlayerBase& player, const uint8_t* digits,
 int KPlayerBase::S2CGetChangePassWordKeyPadNum(CMessageReader& message) {
     K_GUARD_BEGIN
     uint8_t digits[KKeyPadBase::kDigitKeys] = {};
+    const int32_t available = int32_t(message.Remaining());
     for (uint8_t& digit : digits) message.ReadU8(digit);
-    if (!message.Ok()) return -1;
+    if (!message.Ok())
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CGetChangePassWordKeyPadNum", 4, available,
+                                                      KKeyPadBase::kDigitKeys);
     const SKeyPadInput setup{SGamePlaySettings::s_pfnChangePassWordAnswer, 3, kPasswordUnits, 11055, {1254, 1255, 1256}};
     return OpenKeyPadInput(*this, digits, setup) ? 0 : -1;
     K_GUARD_END(u"KPlayerBase::S2CGetChangePassWordKeyPadNum")

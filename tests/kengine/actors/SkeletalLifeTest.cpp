@@ -635,6 +635,40 @@ TEST_F(SkeletalLifeTest, SoundsAndEmitterScalesFollowTheActor) {
     actor->SetEmitterScale(nullptr);
 }
 
+TEST_F(SkeletalLifeTest, ShowingAndHidingWhatHangsOnTheActor) {
+    KTestLifeActor* actor = MakeRoutineActor();
+    // body: no bone, named "NONE"; tail: a bone the skeleton lacks; beacon:
+    // the same, marked always shown.
+    KEmitterActor* body = actor->SpawnEffect(u"FX.BODY", {});
+    KEmitterActor* tail = actor->SpawnEffectAttachment(u"FX.TAIL", u"No Such Bone", {}, 0);
+    KEmitterActor* beacon = actor->SpawnEffectAttachment(u"FX.BEACON", u"No Such Bone", {}, 0);
+    ASSERT_TRUE(body && tail && beacon);
+    beacon->SetAlwaysShow();
+    struct SCase {
+        const char* what;
+        int32_t hide, actorHidden, locked;
+        int32_t body, tail, beacon;  // their hidden flags after
+    };
+    const SCase cases[] = {
+        {"shown: the bodiless \"NONE\" stays hidden", 0, 0, 0, 1, 0, 0},
+        {"hidden: all but the always shown", 1, 0, 0, 1, 1, 0},
+        {"locked: nothing changes", 0, 0, 1, 1, 1, 0},
+        {"shown again", 0, 0, 0, 1, 0, 0},
+        {"asked to show while the actor is hidden", 0, 1, 0, 1, 1, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        actor->m_bHide = c.actorHidden;
+        actor->m_bEmitterStateLocked = c.locked;
+        actor->HideAttachEmitter(c.hide);
+        EXPECT_EQ(body->m_bHide, c.body);
+        EXPECT_EQ(tail->m_bHide, c.tail);
+        EXPECT_EQ(beacon->m_bHide, c.beacon);
+    }
+    actor->m_bHide = 0;
+    actor->m_bEmitterStateLocked = 0;
+}
+
 TEST_F(SkeletalLifeTest, TurningWearsAnotherSetAndComesBack) {
     KTestLifeActor* actor = MakeRoutineActor();
     KSkelAnimProperity* ownAnim = actor->m_pAnimResName;

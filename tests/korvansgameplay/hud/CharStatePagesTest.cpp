@@ -5,6 +5,8 @@
 // each family, the experience bars, the detail lines).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CharStateTestSupport.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
@@ -23,6 +25,8 @@
 #include "team/PlayerTeamState.h"
 #include "trade/PlayerTradeState.h"
 #include "ui/KItemPicture.h"
+#include "ui/KRichEditor.h"
+#include "ui/KScrollBar.h"
 #include "world/MapManager.h"
 #include "pawn/PlayerJobState.h"
 #include "pawn/UnfixDBData.h"
@@ -201,6 +205,79 @@ TEST_F(MultiCareerTest, FewerRecordsThanKeysLeaveTheOtherKeysAlone) {
     EXPECT_TRUE(log.Contains(u"the layout gives 8 of 10 children"));
     EXPECT_NO_THROW(short1->UpdateData());
     EXPECT_EQ(short1->SetOpenKeyOfSoul(0), 201) << "hidden";
+}
+
+TEST_F(MultiCareerTest, AnOpenKeysTipNamesItsLevelExperienceAndBothCounters) {
+    Records({0, 0}, 0);
+    SMultiJobInfo* record = Player().GetMultiJobInfo(1);
+    record->byJobLev = 70;
+    record->dwJobExp = 0;
+    record->wRemainConstPoint = uint16_t(int16_t(-3));  // a signed counter
+    record->LearnSkillInfo.wValue = 12;
+    KMultiCareer* page = Page();
+    ASSERT_NE(page, nullptr);
+    KKeyOfSoulWindow* key = page->m_apKey[1];
+    key->SetNowMultiJobBtype(0);
+    KFormattedTextData* data = nullptr;
+    int32_t start = 0, direction = 7;
+    ASSERT_EQ(key->QueryTipData(key->m_pStatePic, &data, &start, &direction, 0), 0);
+    EXPECT_EQ(start, 3);
+    EXPECT_EQ(direction, 0);
+    std::u16string text;
+    for (const SFormattedTextItem* item : key->m_TipData.m_vecItems)
+        if (!item->m_strText.IsEmpty()) text += std::u16string(item->m_strText.View()) + u"|";
+    // Level, experience against the need (no experience: 0.00%), the points
+    // left and the skill points, in that order.
+    const size_t level = text.find(u" : 70|"), experience = text.find(u"(0.00%)|"),
+                 points = text.find(u" : -3|"), skills = text.find(u" : 12|");
+    ASSERT_NE(level, std::u16string::npos) << std::string(text.begin(), text.end());
+    ASSERT_NE(experience, std::u16string::npos);
+    ASSERT_NE(points, std::u16string::npos);
+    ASSERT_NE(skills, std::u16string::npos);
+    EXPECT_LT(level, experience);
+    EXPECT_LT(experience, points);
+    EXPECT_LT(points, skills);
+    // The query for the whole window (-1) and another child give no tip.
+    EXPECT_EQ(key->QueryTipData(key->m_pStatePic, &data, nullptr, nullptr, -1), 1);
+    EXPECT_EQ(key->QueryTipData(key->m_pSwitchBtn, &data, nullptr, nullptr, 0), 1);
+}
+
+TEST_F(MultiCareerTest, TheExplanationScrollsByItsBarAndTheWheel) {
+    Records({0}, 0);
+    KMultiCareer* page = Page();
+    ASSERT_NE(page, nullptr);
+    auto* editor = static_cast<KRichEditorBase*>(page->m_pEditor);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(page->m_pScrollBar, nullptr);
+    editor->m_byShowRows = 1;
+    page->m_astrText[6] = KBasicString(u"one");
+    page->m_astrText[7] = KBasicString(u"two");
+    page->UpdateRenderString();
+    const int32_t range = std::max(0, editor->GetLineCount() - 1);
+    ASSERT_GT(range, 0) << "the two paragraphs give more lines than the rows shown";
+    EXPECT_EQ(page->m_pScrollBar->m_nRange, range);
+    EXPECT_EQ(page->m_pScrollBar->m_bReachEnd, 1);
+    ASSERT_EQ(m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_MultiCareer), 0);
+    EXPECT_EQ(page->m_pScrollBar->GetPosition(), 0) << "showing the page starts at the top";
+    struct SCase {
+        int32_t delta;
+        int32_t position;
+    };
+    // Down to the end and no further, then up to the top and no further.
+    std::vector<SCase> cases;
+    for (int32_t i = 1; i <= range + 1; ++i) cases.push_back({-120, std::min(i, range)});
+    for (int32_t i = range - 1; i >= -1; --i) cases.push_back({120, std::max(i, 0)});
+    cases.push_back({0, 0});
+    for (const SCase& c : cases) {
+        EXPECT_EQ(page->OnMouseWheel(c.delta), 1);
+        EXPECT_EQ(page->m_pScrollBar->GetPosition(), c.position) << c.delta;
+    }
+    page->OnScrollBarNotify(1);
+    EXPECT_EQ(editor->m_wCurrentPos, 1);
+    // A hidden bar does not move.
+    page->m_pScrollBar->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(page->OnMouseWheel(-120), 1);
+    EXPECT_EQ(page->m_pScrollBar->GetPosition(), 0);
 }
 
 // ---- life skills ----

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "EngineTestRenderer.h"
@@ -30,6 +32,10 @@
 #include "maps/MapMarkIcons.h"
 #include "npc/KOrvanCommonOptionDlg.h"
 #include "WindowTestSupport.h"
+#include "GameTextTablesTestSupport.h"
+#include "ValueScope.h"
+#include "base/PlayerChatHooks.h"
+#include "base/StringInfoManager.h"
 #include "../npc/NpcWindowsTestSupport.h"
 #include "ui/KRichEditor.h"
 #include "ui/KTimeBar.h"
@@ -778,6 +784,120 @@ TEST_F(WarpTest, SmallPlayerMessagesAndTheLegalityTexts) {
         EXPECT_EQ(m_pMain->S2CVerifyChangePassWord(reader), 0);
         EXPECT_EQ(m_pMain->m_dwLastShownText, text) << int(result);
     }
+}
+
+TEST_F(WarpTest, ShortPasswordMessagesAreDroppedWithALineNamingTheirHandler) {
+    struct SCase {
+        const char16_t* handler;
+        size_t bytes;
+    };
+    for (const SCase& c : {SCase{u"KPlayerBase::S2CVerifyChangePassWord", 0},
+                           SCase{u"KPlayerBase::S2CGetChangePassWordKeyPadNum", 0},
+                           SCase{u"KPlayerBase::S2CGetChangePassWordKeyPadNum", 9}}) {
+        SCOPED_TRACE(c.bytes);
+        const std::vector<uint8_t> bytes(c.bytes, 1);
+        CMessageReader reader(bytes.data(), bytes.size());
+        KLogCapture log;
+        m_pMain->m_dwLastShownText = 0;
+        const bool verify = std::u16string_view(c.handler) == u"KPlayerBase::S2CVerifyChangePassWord";
+        const int result =
+            verify ? m_pMain->S2CVerifyChangePassWord(reader) : m_pMain->S2CGetChangePassWordKeyPadNum(reader);
+        EXPECT_EQ(result, -1);
+        EXPECT_TRUE(log.Contains(c.handler));
+        EXPECT_EQ(m_pMain->m_dwLastShownText, 0u) << "nothing shown";
+    }
+}
+
+// The centre window's lines of the server-close count-down and of a refused
+// command, over a string table whose reason texts carry message types.
+struct SCentreLine {
+    std::u16string text;
+    int32_t value = 0;  // the message type, or the colour of a coloured line
+    bool coloured = false;
+    bool operator==(const SCentreLine&) const = default;
+};
+std::vector<SCentreLine> g_vecCentreLines;
+
+class PlayerCentreLinesTest : public WarpTest {
+protected:
+    PlayerCentreLinesTest()
+        : m_Tree("playercentrelines"),
+          m_Plain(SPlayerChatHooks::s_pfnShowCenterInfo,
+                  [](const KBasicString& text, int32_t type) {
+                      g_vecCentreLines.push_back({std::u16string(text.View()), type, false});
+                  }),
+          m_Coloured(SPlayerChatHooks::s_pfnShowColorCenterInfo, [](const KBasicString& text, int32_t color) {
+              g_vecCentreLines.push_back({std::u16string(text.View()), color, true});
+          }) {
+        g_vecCentreLines.clear();
+        UI();  // the window manager the lines need
+        // id, message type, text; ids rising as the table wants them.
+        const std::tuple<int, int, const char*> rows[] = {
+            {1, 0, "one"}, {1112, 1, "[busy]"}, {1261, 2, "[riding]"}, {1262, 3, "[stall]"},
+            {1263, 4, "[gather]"}, {1264, 1, "[turned]"}, {1269, 0, "closing in %d"}, {5000, 0, " trade"}};
+        std::string base, home;
+        for (const auto& [id, type, text] : rows) {
+            base += std::to_string(id) + "\tx\t" + std::to_string(type) + "\t0\n";
+            home += std::to_string(id) + "\t" + text + "\n";
+        }
+        m_Tables.Set(GameTextTables::kBase, base);
+        m_Tables.Set(GameTextTables::kHome, home);
+        m_Tables.Write(m_Tree);
+        EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    }
+    ~PlayerCentreLinesTest() override { g_vecCentreLines.clear(); }
+
+    ScratchGameTree m_Tree;
+    GameTextTables m_Tables;
+    ValueScope<void (*)(const KBasicString&, int32_t)> m_Plain;
+    ValueScope<void (*)(const KBasicString&, int32_t)> m_Coloured;
+};
+
+TEST_F(PlayerCentreLinesTest, TheServerCloseCountDownIsWhite) {
+    m_pMain->StartServerCloseTime();
+    for (int i = 0; i < 6; ++i) m_pMain->TickServerCloseTime(0.5);
+    EXPECT_EQ(g_vecCentreLines, (std::vector<SCentreLine>{
+                                    {u"closing in 59", 0xFFFFFF, true},
+                                    {u"closing in 58", 0xFFFFFF, true},
+                                    {u"closing in 57", 0xFFFFFF, true},
+                                }));
+}
+
+TEST_F(PlayerCentreLinesTest, ARefusedCommandTakesTheMessageTypeOfItsReason) {
+    struct SCase {
+        int32_t state;
+        std::vector<SCentreLine> lines;
+    };
+    const SCase cases[] = {
+        {EPS_Gather, {{u"[gather] trade", 4, false}}},
+        {EPS_Stall, {{u"[stall] trade", 3, false}}},
+        // Casting, launching and a plain state show 1112 alone (the game
+        // message path, not this line).
+        {EPS_Cast, {}},
+        {EPS_Launch, {}},
+        {EPS_Stand, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.state);
+        g_vecCentreLines.clear();
+        Main()->m_eCurPlayerState = c.state;
+        m_pMain->ShowCommonLegalCommandMsg(5000);
+        EXPECT_EQ(g_vecCentreLines, c.lines);
+    }
+    Main()->m_eCurPlayerState = EPS_Stand;
+    // Riding: a ride item alone is not enough, the mount must be there.
+    auto* mount = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+    ASSERT_NE(mount, nullptr);
+    m_pMain->m_nRideItemID = 7001;
+    g_vecCentreLines.clear();
+    m_pMain->ShowCommonLegalCommandMsg(5000);
+    EXPECT_TRUE(g_vecCentreLines.empty()) << "no mount: 1112 alone";
+    m_pMain->m_pMountActor = mount;
+    m_pMain->ShowCommonLegalCommandMsg(5000);
+    EXPECT_EQ(g_vecCentreLines, (std::vector<SCentreLine>{{u"[riding] trade", 2, false}}));
+    m_pMain->m_pMountActor = nullptr;
+    m_pMain->m_nRideItemID = 0;
+    mount->Destroy();
 }
 
 }  // namespace
