@@ -1105,6 +1105,37 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                     reaction.replies.push_back(std::move(reply));
             }
         }
+        if (m.mainType() == 20 && (m.subCommand() == 0x10 || m.subCommand() == 0x50)) {
+            // The chat line "petinfo" describes a pet that is not the
+            // player's (82/2, reason 7): Scout, one skill in three slots. The
+            // first description opens the pet information window, the next
+            // closes it.
+            static const uint8_t kWord[] = {'p', 0, 'e', 0, 't', 0, 'i', 0, 'n', 0, 'f', 0, 'o', 0};
+            if (std::search(m.bytes.begin(), m.bytes.end(), std::begin(kWord), std::end(kWord)) != m.bytes.end()) {
+                SPetBlock b;
+                b.byOperation = 1;
+                b.byReason = 7;
+                b.qwPetID = 0x0000000900000001ull;
+                b.wKindID = kOwnPetKind;
+                b.byLevel = 3;
+                b.byState = 1;
+                b.wHunger = 4000;
+                b.wFamiliar = 6000;
+                b.dwExp = 300;
+                b.nCurHP = 80;
+                b.nCurMP = 40;
+                b.fQuality = 1.12f;
+                b.bySkillSlot = 3;
+                b.bySkillCount = 1;
+                b.adwSkillID[0] = 108;  // Frost howl
+                b.abySkillLev[0] = 1;
+                const std::u16string name = u"Scout";
+                b.byNameLen = uint8_t(name.size());
+                std::copy(name.begin(), name.end(), b.szName);
+                for (float& f : b.afAttr) f = 1.0f;
+                reaction.replies.push_back(WorldMessage(82, 2, b.Bytes()));
+            }
+        }
         if (m.mainType() == 82 && m.subCommand() == 0 && m.bytes.size() >= 16 && ReadU32(m.bytes, 4) == uint32_t(kOwnPetId)) {
             // The summon (command 1) and the put-away (command 2) of the pet.
             const uint8_t command = m.bytes[12];

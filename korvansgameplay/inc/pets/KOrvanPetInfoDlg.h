@@ -26,6 +26,7 @@
 
 struct SPetBlock;
 class KButtonBase;
+class KTextButton;
 
 class KOrvanPetInfoDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanPetInfoDlg)
@@ -39,6 +40,8 @@ public:
     static constexpr int32_t kDollX = 30;
     static constexpr int32_t kDollY = 80;
     static constexpr int32_t kTurnParam = 3001;  // the turn buttons' parameters
+    static constexpr int32_t kSkillListCaption = 21107;  // the position-12 button's caption
+    static constexpr const char16_t* kEmptySkillSlotPicture = u"PET.PETSKICON";
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
@@ -90,6 +93,7 @@ public:
     KWindowBase* m_apSkillSlot[6] = {};
     KWindowBase* m_apAttrAnchor[8] = {};
     KWindowBase* m_apElementLabel[6] = {};
+    KTextButton* m_pSkillListBtn = nullptr;  // position 12: hidden, disabled by every refresh
 
     KOrvanTipReferenceData m_TipData;
     std::unique_ptr<SPetAttrInfo> m_pPet;

@@ -101,7 +101,10 @@ int GameClientBridge::ProcessStorageCommand(uint8_t byCmdType, CMessageReader& m
     case 12: return CGuildManager::Exists() ? CGuildManager::Instance()->S2COpenStorage(message) : -1;
     case 25: return CGuildManager::Exists() ? CGuildManager::Instance()->S2CGetStroageRentState(message) : -1;
     case 26: return CGuildManager::Exists() ? CGuildManager::Instance()->S2CRentStorage(message) : -1;
-    default: break;
+    // The guild storage's rows; any other sub command is reported whether a
+    // guild manager is there or not.
+    case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 22: case 23: case 24: case 32: case 33: break;
+    default: return undefined();
     }
     CGuildManager* guild = CGuildManager::Exists() ? CGuildManager::Instance() : nullptr;
     if (!guild) return -1;

@@ -14,6 +14,8 @@
 #include "skills/SkillManager.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KTextButton.h"
 #include "ui/KWindowManager.h"
 #include "world/NPCManager.h"
 
@@ -82,6 +84,7 @@ void KOrvanPetInfoDlg::InitWindow() {
         CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
                                             u"KOrvanPetInfoDlg::InitWindow() the layout gives %d of %d children\n",
                                             count, kChildren);
+    m_pSkillListBtn = dynamic_cast<KTextButton*>(child(12));
     for (int32_t hidden : {2, 6, 7, 8, 9, 10, 11, 12, 41})
         if (KWindowBase* w = child(hidden)) w->ShowWindow(eShow_Hide, 0);
     if (m_pStepLabel)
@@ -149,6 +152,8 @@ void KOrvanPetInfoDlg::RefreshUI(const SPetBlock& b) {
 
 void KOrvanPetInfoDlg::RefreshUI() {
     UpdateRenderString();
+    // The window has no actions: its one stateful button stays disabled.
+    if (m_pSkillListBtn) m_pSkillListBtn->SetButtonDefaultState(eButtonState_Disabled);
     OnDirtyNotify();
 }
 
@@ -289,6 +294,12 @@ int KOrvanPetInfoDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         m_bDollLoaded = 0;
+        if (m_pSkillListBtn) {
+            SStaticText caption;
+            caption.m_strText = InfoUIString(kSkillListCaption);
+            caption.m_strOriginal = caption.m_strText;
+            m_pSkillListBtn->SetTxt(caption, 4, 4);
+        }
         for (KWindowBase* slot : m_apSkillSlot)
             if (slot) slot->ShowWindow(eShow_Hide, 0);
         RefreshUI();
@@ -311,10 +322,10 @@ void KOrvanPetInfoDlg::OnCancel() {
 }
 
 void KOrvanPetInfoDlg::TickWindow(KViewport* viewport, double elapsed) {
-    if (!IsHidden()) {
-        const KPoint cursor = KWindowManager::Exists() ? KWindowManager::Instance()->m_ptCursor : KPoint{-1, -1};
-        m_Doll.Tick(elapsed, m_apTurnBtn[0], m_apTurnBtn[1], cursor);
-    }
+    // A hidden window ticks nothing, its children included.
+    if (IsHidden()) return;
+    const KPoint cursor = KWindowManager::Exists() ? KWindowManager::Instance()->m_ptCursor : KPoint{-1, -1};
+    m_Doll.Tick(elapsed, m_apTurnBtn[0], m_apTurnBtn[1], cursor);
     KDialogBase::TickWindow(viewport, elapsed);
 }
 
@@ -343,6 +354,16 @@ void KOrvanPetInfoDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         auto outOf = [](int32_t v) { return v >= 10000 ? kShortBar : int32_t(double(v) / 10000.0 * kShortBar); };
         width(m_pFamiliarBar, outOf(pet.wFamiliar));
         width(m_pHungerBar, outOf(pet.wHunger));
+        // The slots the pet has room for but no skill in show the empty slot
+        // picture (six slots at most are drawn).
+        const int32_t slots = std::min<int32_t>(pet.bySkillSlot, 6);
+        for (int32_t i = int32_t(pet.vecSkill.size()); i < slots; ++i) {
+            const KWindowBase* slot = m_apSkillSlot[i];
+            if (!slot) continue;
+            KSpellTileFun::DrawSpellTile(KBasicString(kEmptySkillSlotPicture), 0, 0, 32, 32, float(at.x + slot->m_nX),
+                                         float(at.y + slot->m_nY), 32, 32, 0, 0, 1, 1, 0,
+                                         KColor{alpha, 255, 255, 255}, 0, 0, 1);
+        }
         if (renderer) {
             float caps[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
             if (pets) pets->GetMaxFeedAttFoodValue(&pet, caps);

@@ -189,6 +189,14 @@ TEST_F(BridgeHandlersTest, ShortPayloadsAndUnknownSubCommandsAreDroppedWithOneLi
     KLogCapture log;
     EXPECT_EQ(Send(eMainFuncType_Backpack, 4, Payload(kMainId)), -1);
     EXPECT_TRUE(log.Contains(u"ShowGameMessage Debug：ProcessBackpackCommand() Undefine Type")) << log.Dump();
+    // Storage sub commands no handler knows, on either side of the guild's
+    // rows, with or without a guild manager.
+    for (uint8_t sub : {2, 20, 21, 27, 28, 30, 31, 35, 200}) {
+        KLogCapture storage;
+        EXPECT_EQ(Send(eMainFuncType_Storage, sub, Payload(kMainId)), -1) << int(sub);
+        EXPECT_EQ(storage.Count(u"ShowGameMessage Debug：ProcessStorageCommand() Undefine Type"), 1u)
+            << int(sub) << "\n" << storage.Dump();
+    }
     EXPECT_EQ(Send(eMainFuncType_ItemFunction, 0, Payload(kOtherId, {1})), 0);
     EXPECT_TRUE(log.Contains(u"ShowGameMessage Debug：EIBT_PetColorDye byColorType=1")) << log.Dump();
     EXPECT_EQ(Send(eMainFuncType_Mission, 9, {}), -1);

@@ -586,6 +586,76 @@ TEST_F(PetPageTest, TwoReasonSevenBlocksOpenThenCloseTheInformationWindowOnItsOw
     EXPECT_FALSE(info->IsVisible());
 }
 
+// The information window has no actions: its position-12 button takes the
+// caption on every showing and stays disabled after every refresh; the
+// slots the pet has room for beyond its skills draw the empty slot picture,
+// six slots at most; a hidden window ticks nothing.
+TEST_F(PetPageTest, TheInformationWindowDrawsEmptySkillSlotsAndKeepsItsButtonDisabled) {
+    class SlotRenderer : public WidthRenderer {
+    public:
+        void DrawTile(const KBasicString& name, float, float, float x, float y, float, float, float, float, int32_t,
+                      const KColor*, int32_t, uint32_t, int32_t) override {
+            if (name == KBasicString(KOrvanPetInfoDlg::kEmptySkillSlotPicture)) m_vecSlots.push_back({x, y});
+        }
+        std::vector<std::pair<float, float>> m_vecSlots;
+    } renderer;
+    auto* info =
+        static_cast<KOrvanPetInfoDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPetInfoDlg", 0, 0, 400, 470, 2, 0, 0));
+    ASSERT_NE(info, nullptr);
+    for (int32_t i = 0; i < KOrvanPetInfoDlg::kChildren; ++i) {
+        const char16_t* kind = u"KLabel";
+        if (i == 12) kind = u"KTextButton";
+        if (i >= 35 && i <= 40) kind = u"KAcceleratePicture";
+        info->AddClientWindow(kind, 10 * i, 2 * i, 60, 14, 0, 1);
+    }
+    info->InitWindow();
+    ASSERT_NE(info->m_pSkillListBtn, nullptr);
+    EXPECT_TRUE(info->m_pSkillListBtn->IsHidden()) << "hidden at set-up";
+    struct Case {
+        const char* why;
+        uint8_t slots;
+        uint8_t skills;
+        std::vector<int32_t> empty;  // the slot positions drawn empty
+    } const cases[] = {
+        {"no room", 0, 0, {}},
+        {"three slots, one skill", 3, 1, {1, 2}},
+        {"full", 2, 2, {}},
+        {"seven slots, six skills", 7, 6, {}},
+        {"eight slots, four skills", 8, 4, {4, 5}},
+        {"more skills than slots", 1, 3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SPetBlock b = Block(0x77, kKind, 0, u"Stranger");
+        b.bySkillSlot = c.slots;
+        b.bySkillCount = c.skills;
+        for (int32_t i = 0; i < c.skills; ++i) b.adwSkillID[i] = uint32_t(500 + i);
+        info->m_pSkillListBtn->ForceButtonState(eButtonState_Normal);
+        info->ShowWindow(eShow_Hide, 0);
+        info->ShowWindow(eShow_Show, 0);
+        info->RefreshUI(b);
+        EXPECT_EQ(info->m_pSkillListBtn->m_nButtonState, eButtonState_Disabled);
+        KBasicString caption;
+        info->m_pSkillListBtn->DebugGetVecSeparateText(caption);
+        EXPECT_EQ(caption, KBasicString(u"Summon"));
+        renderer.m_vecSlots.clear();
+        info->RenderWindow(KPoint{5, 7}, 1);
+        std::vector<std::pair<float, float>> expected;
+        for (int32_t slot : c.empty) {
+            const KWindowBase* w = info->m_apSkillSlot[slot];
+            expected.push_back({float(5 + info->m_nX + w->m_nX), float(7 + info->m_nY + w->m_nY)});
+        }
+        EXPECT_EQ(renderer.m_vecSlots, expected);
+    }
+    // Hidden, the window ticks nothing: a turn button held down does not
+    // turn the doll.
+    info->ShowWindow(eShow_Hide, 0);
+    const int32_t yaw = info->m_Doll.m_nYaw;
+    info->m_Doll.m_byRotateMode = 1;
+    info->TickWindow(nullptr, 0.5);
+    EXPECT_EQ(info->m_Doll.m_nYaw, yaw);
+}
+
 // The information window's tips: an attribute's value only when its step
 // and feed bonus is above 0 (no leading blank), texts 120-122, the debug
 // lines; no record, no attribute tip.

@@ -666,6 +666,40 @@ TEST_F(TutorialSkillTipTest, TheSkillTipColoursTheCostByTheTutorialPlayer) {
     m_pManager->SetPlayer(nullptr);
 }
 
+// A skill that uses an item the item table does not know (or no item at
+// all) ends its tip before its description; a skill that uses none goes on.
+TEST_F(TutorialSkillTipTest, AnUnknownUsedItemEndsTheSkillTipBeforeTheDescription) {
+    SSkillAttr* skill = Skill(8272, 1, 30);
+    KOrvanTutorialTipReferenceData tip;
+    struct Case {
+        const char* name;
+        uint16_t flags;
+        int32_t item;
+        bool description;
+    };
+    const Case cases[] = {
+        {"an item of id 0", 0x05, 0, false},
+        {"an item the table lacks", 0x05, 9999, false},
+        {"no item used", 0x01, 9999, true},
+    };
+    m_pManager->SetPlayer(&m_Pawn);
+    m_Pawn.SetMP(30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        skill->wCostFlag = c.flags;
+        skill->nCostItemID = c.item;
+        skill->byCostItemCount = 2;
+        tip.ClearTipData();
+        tip.GenerateTutorialSkillTipData(skill, 0, 0);
+        const std::string dump = TipDump::Dump(tip);
+        EXPECT_NE(dump.find("T \"30 MP\""), std::string::npos) << dump;
+        EXPECT_EQ(dump.find("Uses"), std::string::npos) << dump;
+        EXPECT_EQ(dump.find("Burns for 1") != std::string::npos, c.description) << dump;
+    }
+    skill->wCostFlag = 0x01;
+    m_pManager->SetPlayer(nullptr);
+}
+
 TEST_F(TutorialSkillTreeTest, TheLessonRowsMoveTheTreeAndWorkOnTheCellOfTheirSkill) {
     // The rows name the skill a talent gives (8272, talent 778's), not a
     // talent key: talent 517, whose first key is 8272, is another cell.

@@ -1951,6 +1951,8 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         for (const auto& c : kCommands) pet.push_back(Object(u"PET", c.name, Icon(24, KColor{255, 90, 150, 110}, c.symbol), true));
         pet.push_back(Object(u"PET", u"PET031CN", BoxPicture(128, 60, ESkinRole::Hud)));
         pet.push_back(Object(u"PET", u"PETAI032", BoxPicture(200, 60, ESkinRole::Hud)));
+        // The pet information window's empty skill slot.
+        pet.push_back(Object(u"PET", u"PETSKICON", BoxPicture(32, 32, ESkinRole::Hud)));
         const struct {
             const char16_t* name;
             const char* symbol;
