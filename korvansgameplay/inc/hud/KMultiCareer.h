@@ -94,7 +94,13 @@ public:
     int32_t SetNowKeyOfSoul(int32_t key);
     void UpdateRenderString();
     void OnBtnCloseDlg();
+    // The state label's text and the time bar's window (ShowTimeBar), after
+    // every change of the bar's values.
     void RefreshStateLabel();
+    // The bar's values into its window, when the layout gives a progress
+    // bar: the maximum, the count, the state's colour, the fill drawn
+    // except while stopped.
+    void ShowTimeBar();
 
     KOrvanTipReferenceData m_TipData;
     int32_t m_nCurrentKey = 3;

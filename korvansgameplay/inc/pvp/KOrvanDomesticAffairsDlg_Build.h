@@ -19,6 +19,7 @@
 #include "pvp/DomesticAffairsManager.h"
 #include "pvp/DomesticAffairsMessages.h"
 #include "ui/KOrvanTipReferenceData.h"
+#include "ui/KProgressBar.h"
 #include "ui/KPropertyPage.h"
 #include "ui/KWindowBase.h"
 
@@ -50,38 +51,6 @@ void PageButtonStates(int32_t page, int32_t pageCount, int32_t& up, int32_t& dow
 uint32_t FirstCarriedItem(int32_t function, int32_t& carried, uint32_t& first);
 int32_t CarriedCount(uint32_t itemId);
 }  // namespace domestic_text
-
-class KProgressBar : public KWindowBase {
-    DECLARE_KRUNTIME_CLASS(KProgressBar)
-public:
-    void class_PropertiesSetup() override;
-    int XMLSetProperties(TiXmlElement* element) override;
-    void InitWindow() override;
-    // Drawn into its dialog's cache, the bar later draws only its fill
-    // (when shown and at least 3 pixels wide) in its colour.
-    void RenderWindow(const KPoint& origin, int32_t mode) override;
-    // The count/maximum tip of the row (KSubBuildingLine::QueryTipData)
-    // while the cursor is on the bar.
-    void OnIntoWindow() override;
-    void OnLeaveWindow() override;
-
-    void SetProgressCount(float value);
-    void SetProgressMax(float value);
-    void ShowFill() { m_bShowFill = 1; }
-    int32_t GetProgressPercent() const;
-    // The fill's width in pixels now.
-    int32_t FillWidth() const;
-    // The colour word as drawn: its alpha byte replaced by the bar's alpha.
-    KColor FillColor();
-
-    int32_t m_bShowFill = 0;
-    float m_fCount = 0.0f;
-    float m_fMax = 10.0f;
-    KWindowBase* m_pFill = nullptr;
-    KWindowBase* m_pBack = nullptr;
-    int32_t m_nFillWidth = 0;  // the full fill ("Width")
-    uint32_t m_dwColor = 0xC8C87DFF;
-};
 
 class KSubBuildingLine : public KWindowBase {
     DECLARE_KRUNTIME_CLASS(KSubBuildingLine)

@@ -17,6 +17,7 @@
 #include "pawn/PlayerProgress.h"
 #include "pawn/PlayerStateIds.h"
 #include "ui/KButtonBase.h"
+#include "ui/KProgressBar.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
 #include "ui/KWindowManager.h"
@@ -254,7 +255,18 @@ KBasicString KMultiCareer::GetCalculateTime() const {
     return text;
 }
 
+void KMultiCareer::ShowTimeBar() {
+    auto* bar = m_pTimeBar && m_pTimeBar->IsKindOf(KRUNTIME_CLASS(KProgressBar)) ? static_cast<KProgressBar*>(m_pTimeBar)
+                                                                                  : nullptr;
+    if (!bar) return;
+    bar->m_dwColor = m_dwBarColour;
+    bar->m_bShowFill = m_bBarFill;
+    bar->SetProgressMax(m_fBarMax);
+    bar->SetProgressCount(m_fBarValue);
+}
+
 void KMultiCareer::RefreshStateLabel() {
+    ShowTimeBar();
     if (m_pStateLabel) m_pStateLabel->SetStaticText(GetCalculateTime(), 0);
     OnDirtyNotify();
 }

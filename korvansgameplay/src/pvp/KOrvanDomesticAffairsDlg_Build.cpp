@@ -30,7 +30,6 @@
 #include "ui/KTip.h"
 #include "ui/KWindowManager.h"
 
-IMPLEMENT_KRUNTIME_CLASS(KProgressBar, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KSubBuildingLine, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KBuildPage, KPropertyPageBase, 0)
 
@@ -127,101 +126,6 @@ uint32_t FirstCarriedItem(int32_t function, int32_t& carried, uint32_t& first) {
 
 }  // namespace domestic_text
 
-
-// ---- KProgressBar -------------------------------------------------------------------------
-
-void KProgressBar::class_PropertiesSetup() {}
-
-int KProgressBar::XMLSetProperties(TiXmlElement* element) {
-    const int result = KWindowBase::XMLSetProperties(element);
-    int value = 0;
-    if (element && element->QueryIntAttribute("Width", &value) == TIXML_SUCCESS) m_nFillWidth = value;
-    return result;
-}
-
-void KProgressBar::InitWindow() {
-    K_GUARD_BEGIN
-    KWindowBase::InitWindow();
-    if (m_vecChild.Count() > 0) {
-        m_pFill = m_vecChild[0];
-        return;
-    }
-    m_pBack = AddClientWindow(u"KSimplePicture", 0, 0, 214, 12, 0, 1);
-    if (auto* back = domestic_ui::As<KSimplePicture>(m_pBack))
-        back->SetPic(KBasicString(u"NWINDOW.UIBACK"), 0.0f, 0.0f, 24.0f, 24.0f, 8.0f, 8.0f);
-    m_pFill = AddClientWindow(u"KSimplePicture", 3, 3, 208, 6, 0, 1);
-    if (auto* fill = domestic_ui::As<KSimplePicture>(m_pFill)) {
-        fill->SetPic(KBasicString(u"NCOMPO.UIBUT"), 71.0f, 52.0f, 24.0f, 9.0f, 8.0f, 0.0f);
-        fill->m_bHidden = 1;
-    }
-    m_nFillWidth = 208;
-    m_dwColor = 0x8CCAFFFF;
-    K_GUARD_END(u"KProgressBar::InitWindow")
-}
-
-int32_t KProgressBar::FillWidth() const {
-    if (m_fMax <= 0.0f) return 0;
-    return std::min(m_nFillWidth, int32_t(m_fCount / m_fMax * float(m_nFillWidth)));
-}
-
-void KProgressBar::SetProgressCount(float value) {
-    m_fCount = std::min(value, m_fMax);
-    if (m_pFill) {
-        m_pFill->m_nWidth = FillWidth();
-        // The fill shows while it is wanted and at least 3 pixels wide.
-        m_pFill->m_bHidden = m_bShowFill && m_pFill->m_nWidth >= 3 ? 0 : 1;
-    }
-    OnDirtyNotify();
-}
-
-void KProgressBar::SetProgressMax(float value) {
-    m_fMax = value;
-    SetProgressCount(m_fCount);
-}
-
-int32_t KProgressBar::GetProgressPercent() const {
-    if (m_fMax <= 0.0f) return 0;
-    return int32_t(m_fCount / m_fMax * 100.0f);
-}
-
-KColor KProgressBar::FillColor() {
-    // The colour word keeps its alpha in the lowest byte; the bar's own
-    // alpha takes its place.
-    KColor color = KActor::ColorOf(m_dwColor);
-    color.a = GetAlphaLevel(0);
-    return color;
-}
-
-void KProgressBar::RenderWindow(const KPoint& origin, int32_t mode) {
-    if (IsHidden()) return;
-    const bool fillDrawn = m_bShowFill && m_pFill && m_pFill->m_nWidth >= 3;
-    if (m_pFill) m_pFill->m_bHidden = fillDrawn ? 0 : 1;
-    if (m_bCached && mode != 1) {
-        // The background is in the dialog's cached picture: only the fill,
-        // which changes with the count, is drawn over it, in the bar's
-        // colour.
-        if (fillDrawn) {
-            KColor color = FillColor();
-            m_pFill->DrawCacheBackPic(0, float(origin.x + m_nX), float(origin.y + m_nY), 1.0f, 1.0f, 0, &color, 0, -1,
-                                      1);
-        }
-        m_bNeedCalculateAlpha = 1;
-        return;
-    }
-    KWindowBase::RenderWindow(origin, mode);
-}
-
-void KProgressBar::OnIntoWindow() {
-    if (!IsVisible() || !CTipManager::Exists()) return;
-    CTipManager::Instance()->ShowTip(GetWindowPos(), this, -1, m_nWidth, m_nHeight);
-    OnDirtyNotify();
-}
-
-void KProgressBar::OnLeaveWindow() {
-    KWindowBase::OnLeaveWindow();
-    if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
-    OnDirtyNotify();
-}
 
 // ---- KSubBuildingLine ---------------------------------------------------------------------
 

@@ -25,6 +25,7 @@
 #include "team/PlayerTeamState.h"
 #include "trade/PlayerTradeState.h"
 #include "ui/KItemPicture.h"
+#include "ui/KProgressBar.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
 #include "world/MapManager.h"
@@ -41,7 +42,8 @@ std::string KeyWindow() {
 
 std::string MultiCareerChildren(int keys = 3) {
     std::string text = R"(<Child Kind="KButton" Width="20" Height="20"/><Child Kind="KWindowBase"/>)"
-                       R"(<Child Kind="KSimplePicture" Width="200" Height="10"/><Child Kind="KLabel" Width="200" Height="14"/>)"
+                       R"(<Child Kind="KProgressBar" Width="200" Height="10"><Child Kind="KSimplePicture" Width="200" Height="10"/>)"
+                       R"(</Child><Child Kind="KLabel" Width="200" Height="14"/>)"
                        R"(<Child Kind="KWindowBase"/><Child Kind="KRichEditor" Width="200" Height="100"/>)"
                        R"(<Child Kind="KScrollBar" Width="12" Height="100"/>)";
     for (int k = 0; k < keys; ++k) text += KeyWindow();
@@ -114,6 +116,49 @@ TEST_F(MultiCareerTest, TheStateTextCountsDownWithoutLeadingZeros) {
     EXPECT_EQ(page->m_fBarValue, KMultiCareer::kBarMaximum);
     page->SetStateAndTimeBarCount(9, 1.0f);
     EXPECT_EQ(page->m_nBarState, 3) << "a state outside 0-3 is ignored";
+}
+
+// The time bar's window shows the page's values: its fill is the run
+// share of its 200 pixels in the state's colour, not drawn while stopped,
+// and follows the ticks.
+TEST_F(MultiCareerTest, TheTimeBarsWindowFillsWithTheRunTimeInTheStatesColour) {
+    KMultiCareer* page = Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->m_pTimeBar, nullptr);
+    ASSERT_TRUE(page->m_pTimeBar->IsKindOf(KRUNTIME_CLASS(KProgressBar)));
+    auto* bar = static_cast<KProgressBar*>(page->m_pTimeBar);
+    ASSERT_NE(bar->m_pFill, nullptr);
+    struct Case {
+        int32_t state;
+        double seconds;  // then set through SetNowTimerBarCount (-1: not)
+        int32_t width;
+        bool shown;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {0, 5400.0, 100, true, KMultiCareer::kRunningColour},
+        {2, 2700.0, 50, true, KMultiCareer::kFasterColour},
+        {0, 54.0, 1, false, KMultiCareer::kRunningColour},  // under 3 pixels: not drawn
+        {1, -1.0, 0, false, bar->m_dwColor},                 // stopped: emptied
+        {0, 10800.0, 200, true, KMultiCareer::kFullColour},  // full: state 3
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        page->SetStateAndTimeBarCount(c.state, 2.0f);
+        const uint32_t colour = c.state == 1 ? bar->m_dwColor : c.colour;
+        if (c.seconds >= 0.0) page->SetNowTimerBarCount(c.seconds);
+        EXPECT_EQ(bar->m_fMax, KMultiCareer::kBarMaximum);
+        EXPECT_EQ(bar->m_pFill->m_nWidth, c.width);
+        EXPECT_EQ(!bar->m_pFill->m_bHidden, c.shown);
+        EXPECT_EQ(bar->m_dwColor, colour);
+    }
+    // A tick of whole seconds widens the fill.
+    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_MultiCareer);
+    page->SetStateAndTimeBarCount(0, 1.0f);
+    page->SetNowTimerBarCount(5400.0);
+    page->m_fRate = 540.0f;
+    page->TickWindow(nullptr, 1.0);
+    EXPECT_EQ(bar->m_pFill->m_nWidth, 110);
 }
 
 TEST_F(MultiCareerTest, TheBarAdvancesByWholeSecondsAtItsRateOnlyWhileShown) {
