@@ -22,6 +22,7 @@
 #include "items/KOrvanAutoPutItem.h"
 #include "items/KOrvanEquipLowerLevDlg.h"
 #include "ui/KButtonBase.h"
+#include "ui/KItemPicture.h"
 
 namespace {
 
