@@ -354,6 +354,7 @@ int KOrvanItemListDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
     arg.nAreaType = 1;
     arg.byAreaIndex = slot;
     arg.unTargetItemID = worn->GetItemID();
+    arg.unOwnerID = uint32_t(player.GetObjectId());
     arg.pItem = worn;
     if (m_EquipTipData.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) return 1;
     if (data) *data = &m_EquipTipData;
