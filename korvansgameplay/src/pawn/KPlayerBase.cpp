@@ -156,6 +156,10 @@ void KPlayerBase::SetupProperties() {
     K_GUARD_END(u"KPlayerBase::SetupProperties")
 }
 
+KMainPlayerController* MainControllerOf(const KPlayerBase& self) {
+    return dynamic_cast<KMainPlayerController*>(self.m_pController);
+}
+
 // ---------------------------------------------------------------- tick
 
 namespace {
@@ -328,7 +332,7 @@ int KPlayerBase::Render(KViewport* viewport, void* lights, int32_t pass) {
     // hands the player on to the translucent pass, which draws it), so it
     // is drawn once a frame, and in the water's mirror pass.
     if (m_bMainPlayer && pass != kRenderModeMain && pass != kRenderModeDepth && pass != kRenderModeDepthAlpha)
-        if (auto* controller = dynamic_cast<KMainPlayerController*>(m_pController))
+        if (auto* controller = MainControllerOf(*this))
             controller->RenderClickMark(viewport, lights);
     if (!m_bMainPlayer && (m_bStealth || m_bHide)) HideAttachEmitter(1);
     return result;

@@ -8,6 +8,7 @@
 
 #include "MessageReader.h"
 #include "PlayerProgressText.h"
+#include "PlayerSteps.h"
 #include "bridge/GameClientBridge.h"
 #include "character/ModifyManager.h"
 #include "character/PlayerAttrManager.h"
@@ -18,7 +19,6 @@
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerBattle.h"
 #include "base/CharacterPageHooks.h"
-#include "base/KPlayerFace.h"
 #include "base/PvpHooks.h"
 #include "items/CompItemData.h"
 #include "render/KBoardTransition.h"
@@ -198,7 +198,7 @@ int KPlayerBase::S2CDeadTime(CMessageReader& payload) {
     if (m_pController) m_pController->SetCurrentType(129, 255, 0.0f);
     if (!m_bMainPlayer) {
         if (s_pMainPlayer && s_pMainPlayer != this)
-            if (KMainPlayerController* main = KPlayerFace(s_pMainPlayer).GetMainController())
+            if (KMainPlayerController* main = MainControllerOf(*s_pMainPlayer))
                 if (main->GetFollowTargetUID() == m_qwObjectId && m_qwObjectId != 0) main->StopFollow();
     } else if (!GetGameFunctionFlag(0, 37)) {
         if (KOrvanGuideTipDlg* tips = KOrvansWindowManager::s_pGuideTipDlg) {

@@ -4,8 +4,8 @@
 // struck pawn's reaction, camera shakes, the floating number and the
 // combat line of the chat (docs/pawns.md, "Hit presentation").
 #include "MessageWriter.h"
+#include "PlayerSteps.h"
 #include "base/PlayerChatHooks.h"
-#include "base/KPlayerFace.h"
 #include "base/StateWindowHooks.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
@@ -206,7 +206,7 @@ void KPlayerBase::PHitEventFun(const KBasicString& motion, uint8_t type, int32_t
     if (type <= 1) {
         KPlayerBase* main = s_pMainPlayer;
         if (main && GetMotionFocusPawn() == main)
-            if (KMainPlayerController* controller = KPlayerFace(main).GetMainController()) controller->BeHitCmd();
+            if (KMainPlayerController* controller = MainControllerOf(*main)) controller->BeHitCmd();
         DamageEvent(type);
         return;
     }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "MessageReader.h"
+#include "PlayerSteps.h"
 #include "base/CoolDownData.h"
 #include "guild/PlayerGuildWindows.h"
 #include "base/PlayerMailHooks.h"
@@ -559,7 +560,7 @@ int KPlayerBase::C2SUseSkill(uint16_t skillId, uint8_t level, int32_t slot) {
                                             u"Fatal Error in KPlayerBase::C2SUseSkill!! (not the main player)\n");
         return -1;
     }
-    auto* controller = dynamic_cast<KMainPlayerController*>(m_pController);
+    auto* controller = MainControllerOf(*this);
     return controller ? controller->UseSkill(skillId, level, slot) : 0;
     K_GUARD_END(u"KPlayerBase::C2SUseSkill")
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "MessageWriter.h"
+#include "PlayerSteps.h"
 #include "audio/SystemSoundManager.h"
 #include "base/OrvansDialogKinds_Hud_TargetBlood.h"
 #include "bridge/GameClientBridge.h"
@@ -23,7 +24,6 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "base/MissionHooks.h"
-#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "items/ItemManager.h"
 #include "items/WeaponManager.h"
@@ -174,7 +174,7 @@ int KPlayerBase::SetEnemyPawn(KPawnBase* pawn) {
     if (main) {
         KPlayerController* controller = GetPlayerController();
         if (controller && controller->GetCurrentStateID() == kCastState)
-            if (KMainPlayerController* own = KPlayerFace(this).GetMainController()) own->SendInterruptSkill();
+            if (KMainPlayerController* own = MainControllerOf(*this)) own->SendInterruptSkill();
         if (m_pEnemyPawn) ClearDisplayMark(m_pEnemyPawn);
         SetDisplayMark2(pawn);
     }

@@ -4,6 +4,7 @@
 // the game clock, places the player and shows the map's title board. Both
 // tell the server with 34/43 and end in OnWarpEnd once the boards fade out.
 // While a warp runs the bridge sends only 1/41 and the input is locked.
+#include "PlayerSteps.h"
 #include "guild/PlayerGuildState.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/PlayerWarp.h"
@@ -23,7 +24,6 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/GamePlaySettings.h"
-#include "base/KPlayerFace.h"
 #include "base/PlayerChatHooks.h"
 #include "base/PlayerPvpHooks.h"
 #include "base/ScriptHooks.h"
@@ -162,13 +162,13 @@ bool ArmWarpEndBoard(KPlayerBase& player) {
 void LockInputForWarp(KPlayerBase& player) {
     CInputManager* input = CInputManager::Instance();
     if (!input->IsLock()) input->LockSwitch(1);
-    if (KMainPlayerController* controller = KPlayerFace(&player).GetMainController()) controller->ClearPressKeyBoard();
+    if (KMainPlayerController* controller = MainControllerOf(player)) controller->ClearPressKeyBoard();
 }
 
 void UnlockInputForWarp(KPlayerBase& player) {
     CInputManager* input = CInputManager::Instance();
     if (input->IsLock()) input->LockSwitch(0);
-    if (KMainPlayerController* controller = KPlayerFace(&player).GetMainController()) controller->m_bClickBlocked = 0;
+    if (KMainPlayerController* controller = MainControllerOf(player)) controller->m_bClickBlocked = 0;
 }
 
 void ShowPlayerText(KPlayerBase& player, uint32_t stringId) {
@@ -361,7 +361,7 @@ int StartOtherMapWarp(KPlayerBase& player, const SOtherMapWarpInfo& info) {
         return 0;
     }
     LockInputForWarp(player);
-    if (KMainPlayerController* controller = KPlayerFace(&player).GetMainController()) controller->ClearTempCmd();
+    if (KMainPlayerController* controller = MainControllerOf(player)) controller->ClearTempCmd();
     if (KAudioManager::Exists()) KAudioManager::Instance()->StopAllSoundMusic();
     SetWarpRestricted(true);
     player.m_bWarping = 1;

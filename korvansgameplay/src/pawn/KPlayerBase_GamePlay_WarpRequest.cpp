@@ -8,6 +8,7 @@
 // Every request that locks the input and is then not sent (refused here,
 // held back by the bridge, or without a connection) releases the lock at
 // once: a warp path never ends locked.
+#include "PlayerSteps.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/PlayerWarp.h"
 
@@ -19,7 +20,6 @@
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
 #include "base/GamePlaySettings.h"
-#include "base/KPlayerFace.h"
 #include "base/SysFunctionManager.h"
 #include "input/InputManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
@@ -252,7 +252,7 @@ void KPlayerBase::UnLockInputDeviceForWarp() {
     CInputManager* input = CInputManager::Instance();
     input->ResetReceiver();
     if (input->IsLock()) input->LockSwitch(0);
-    if (KMainPlayerController* controller = KPlayerFace(this).GetMainController()) controller->m_bClickBlocked = 1;
+    if (KMainPlayerController* controller = MainControllerOf(*this)) controller->m_bClickBlocked = 1;
 }
 
 int KPlayerBase::StartWarpBySelf(uint8_t mode) {
@@ -281,7 +281,7 @@ int KPlayerBase::StartWarpBySelf(uint8_t mode) {
 int KPlayerBase::StartLocationSubBranchWarp() {
     K_GUARD_BEGIN
     if (!m_bMainPlayer) return ShowWarpResult(*this, 39);
-    KMainPlayerController* controller = KPlayerFace(this).GetMainController();
+    KMainPlayerController* controller = MainControllerOf(*this);
     const bool refused = !CheckIsLegalCommand(kWarpLegalEvent) || IsDead() ||
                          (m_pNowMapData && SMapData::IsRestrictedInstanceType(m_pNowMapData->m_eInstanceType)) ||
                          (controller && controller->GetCurCmd() && controller->GetCurCmd()->GetType() == eCtrlCmd_Follow) ||
@@ -461,7 +461,7 @@ void KPlayerBase::OnTouch(KActor* other) {
     const int kind = other->GetClassKind();
     if (kind == KTriggerActor::kTriggerClassKind) {
         // The interactive actors the trigger names are gathered.
-        KMainPlayerController* controller = KPlayerFace(this).GetMainController();
+        KMainPlayerController* controller = MainControllerOf(*this);
         if (!controller) return;
         for (int32_t i = 0; i < other->m_vecpTriggerActorData.Count(); ++i) {
             const KTriggerActorData* link = other->m_vecpTriggerActorData[i];

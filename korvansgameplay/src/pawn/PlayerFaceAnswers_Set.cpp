@@ -3,6 +3,7 @@
 // its area state's, or, for the main controller, the function here) of the
 // same name, null-safe for an empty face. The table is set when the
 // program loads.
+#include "PlayerSteps.h"
 #include "base/KPlayerFace.h"
 
 #include <iterator>
@@ -22,11 +23,6 @@ namespace {
 const KBasicString& NoPlayerName() {
     static const KBasicString name;
     return name;
-}
-
-// The player's controller as the main player's, or null (another player's).
-KMainPlayerController* GetMainController(const KPlayerBase& player) {
-    return dynamic_cast<KMainPlayerController*>(player.m_pController);
 }
 }  // namespace
 
@@ -72,7 +68,9 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
     .GetGameFunctionFlag = [](KPlayerBase* player, int32_t group, int32_t bit) -> int32_t { return player ? player->GetGameFunctionFlag(group, bit) : 0; },
     .GetController = [](KPlayerBase* player) -> KOrvansController* { return player ? player->GetController() : nullptr; },
     .GetPlayerController = [](KPlayerBase* player) -> KPlayerController* { return player ? player->GetPlayerController() : nullptr; },
-    .GetMainController = [](KPlayerBase* player) -> KMainPlayerController* { return player ? GetMainController(*player) : nullptr; },
+    .GetMainController = [](KPlayerBase* player) -> KMainPlayerController* {
+        return player ? MainControllerOf(*player) : nullptr;
+    },
     .GetTargetPawn = [](KPlayerBase* player) -> KPawnBase* { return player ? player->GetTargetPawn() : nullptr; },
     .GetBranchNumber = [](KPlayerBase* player) -> int32_t { return player ? player->m_nBranchNumber : 0; },
     .CheckPlayerIsLeader = [](KPlayerBase* player) -> int { return player ? player->CheckPlayerIsLeader() : 0; },
@@ -379,8 +377,8 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
         return controller ? controller->SetCurrentState(id, interrupt, param) : -1;
     },
     .GetCurrentStateID = [](KPlayerBase* player) -> int32_t { const KPlayerController* controller = player ? player->GetPlayerController() : nullptr; return controller ? controller->GetCurrentStateID() : -1; },
-    .ClearPressKeyBoard = [](KPlayerBase* player) -> void { if (KMainPlayerController* controller = player ? GetMainController(*player) : nullptr) controller->ClearPressKeyBoard(); },
-    .ClientEvent_ClickPlayer = [](KPlayerBase* player, KPawnBase* pawn, int32_t follow) -> int { KMainPlayerController* controller = player ? GetMainController(*player) : nullptr; return controller ? controller->ClientEvent_ClickPlayer(pawn, follow) : 0; },
+    .ClearPressKeyBoard = [](KPlayerBase* player) -> void { if (KMainPlayerController* controller = player ? MainControllerOf(*player) : nullptr) controller->ClearPressKeyBoard(); },
+    .ClientEvent_ClickPlayer = [](KPlayerBase* player, KPawnBase* pawn, int32_t follow) -> int { KMainPlayerController* controller = player ? MainControllerOf(*player) : nullptr; return controller ? controller->ClientEvent_ClickPlayer(pawn, follow) : 0; },
     .GetGuildName = [](KPlayerBase* player) -> const KBasicString& {
         return player ? player->GuildState().GetGuildName() : NoPlayerName();
     },
@@ -407,7 +405,7 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
                    : 0;
     },
     .GetSkipCursorUpdate = [](KPlayerBase* player) -> int32_t {
-        const KMainPlayerController* controller = player ? GetMainController(*player) : nullptr;
+        const KMainPlayerController* controller = player ? MainControllerOf(*player) : nullptr;
         return controller ? controller->m_bSkipCursorUpdate : 0;
     },
     .CheckSkillRequest = [](KPlayerBase* player, const SSkillAttr& skill, KPawnBase* target) -> int { return player ? player->CheckSkillRequest(skill, target) : 0; },

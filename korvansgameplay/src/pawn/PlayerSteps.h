@@ -1,13 +1,18 @@
 #pragma once
-// Steps that the player's own sources (KPlayerBase*.cpp, KStateBase.cpp)
-// share: each works on the player it is given. They are no part of what
-// other areas ask of the player, so they stay out of KPlayerBase.h, and an
-// edit of one recompiles only the sources that take it.
+// Steps that the player's own sources (KPlayerBase*.cpp, KStateBase.cpp,
+// the face's answers) share: each works on the player it is given. They
+// are no part of what other areas ask of the player, so they stay out of
+// KPlayerBase.h, and an edit of one recompiles only the sources that take
+// it.
 #include <cstdint>
 
 #include "core/KMath.h"
 
+class KMainPlayerController;
 class KPlayerBase;
+
+// The player's controller as the main player's, or null (another player's).
+KMainPlayerController* MainControllerOf(const KPlayerBase& self);
 
 // The position at the height of the "Link Head" bone.
 KVector3 LinkHeadPosition(KPlayerBase& self);
