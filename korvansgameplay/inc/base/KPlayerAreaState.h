@@ -1,14 +1,12 @@
 #pragma once
 // The player's state of one area (its pets, its deity keys, its missions...),
 // held by KPlayerBase through a type that only that area's header completes.
-// KPlayerBase.h names the type and declares its two specialisations; the
-// area's own source defines them (docs/architecture.md, "The player's state
-// in its areas"):
+// KPlayerBase.h names the type and declares its two specialisations
+// (DECLARE_PLAYER_AREA_STATE); the area's own source defines them
+// (docs/architecture.md, "The player's state in its areas"):
 //
 //   // KPlayerBase.h
-//   struct SPlayerPetState;
-//   template <> SPlayerPetState* KPlayerAreaState<SPlayerPetState>::New();
-//   template <> void KPlayerAreaState<SPlayerPetState>::Delete(SPlayerPetState*);
+//   DECLARE_PLAYER_AREA_STATE(SPlayerPetState);
 //   ...
 //   KPlayerAreaState<SPlayerPetState> m_PetState;
 //   SPlayerPetState& PetState() { return *m_PetState; }
@@ -39,3 +37,12 @@ private:
 
     TState* m_pState;
 };
+
+// Names an area's state type and declares the two specialisations its area
+// defines, before the player's class holds the state.
+#define DECLARE_PLAYER_AREA_STATE(TState)              \
+    struct TState;                                     \
+    template <>                                        \
+    TState* KPlayerAreaState<TState>::New();           \
+    template <>                                        \
+    void KPlayerAreaState<TState>::Delete(TState* pState)

@@ -57,65 +57,39 @@ struct SBackpackTransaction;
 struct SStorageTransaction;
 struct SPetAttrInfo;
 struct SPetBlock;
-struct SPlayerPetState;
-template <>
-SPlayerPetState* KPlayerAreaState<SPlayerPetState>::New();
-template <>
-void KPlayerAreaState<SPlayerPetState>::Delete(SPlayerPetState* pState);
+DECLARE_PLAYER_AREA_STATE(SPlayerPetState);
 
 // The worn equipment's state and the careers' and life skills' state
 // (pawn/PlayerEquipState.h, pawn/PlayerJobState.h).
-struct SPlayerEquipState;
-template <> SPlayerEquipState* KPlayerAreaState<SPlayerEquipState>::New();
-template <> void KPlayerAreaState<SPlayerEquipState>::Delete(SPlayerEquipState* pState);
-struct SPlayerJobState;
-template <> SPlayerJobState* KPlayerAreaState<SPlayerJobState>::New();
-template <> void KPlayerAreaState<SPlayerJobState>::Delete(SPlayerJobState* pState);
+DECLARE_PLAYER_AREA_STATE(SPlayerEquipState);
+DECLARE_PLAYER_AREA_STATE(SPlayerJobState);
 
 // The titles' state (character/PlayerEntitleState.h).
-struct SPlayerEntitleState;
-template <>
-SPlayerEntitleState* KPlayerAreaState<SPlayerEntitleState>::New();
-template <>
-void KPlayerAreaState<SPlayerEntitleState>::Delete(SPlayerEntitleState* pState);
+DECLARE_PLAYER_AREA_STATE(SPlayerEntitleState);
 
 // The deity keys' state (deity/PlayerDeityState.h) and its records.
-struct SPlayerDeityState;
+DECLARE_PLAYER_AREA_STATE(SPlayerDeityState);
 struct SDeityKeyData;
 struct SComposeKeyInfo;
 struct SExpKeySlotData;
 struct SPlayerUpdateInfoRecord;
 class CDeityKeyElement;
 class CDeityKeyElf;
-template <>
-SPlayerDeityState* KPlayerAreaState<SPlayerDeityState>::New();
-template <>
-void KPlayerAreaState<SPlayerDeityState>::Delete(SPlayerDeityState* pState);
 
 // The guild's, stall's and trade's, battles', chat ban's and sign-in's
 // states (guild/, trade/, team/, chat/, activity/Player<Area>State.h).
 struct SGuildCapeData;
 struct SStallItem;
 struct SStallPurchase;
-struct SPlayerGuildState;
-template <> SPlayerGuildState* KPlayerAreaState<SPlayerGuildState>::New();
-template <> void KPlayerAreaState<SPlayerGuildState>::Delete(SPlayerGuildState* pState);
-struct SPlayerTradeState;
-template <> SPlayerTradeState* KPlayerAreaState<SPlayerTradeState>::New();
-template <> void KPlayerAreaState<SPlayerTradeState>::Delete(SPlayerTradeState* pState);
-struct SPlayerTeamState;
-template <> SPlayerTeamState* KPlayerAreaState<SPlayerTeamState>::New();
-template <> void KPlayerAreaState<SPlayerTeamState>::Delete(SPlayerTeamState* pState);
-struct SPlayerChatState;
-template <> SPlayerChatState* KPlayerAreaState<SPlayerChatState>::New();
-template <> void KPlayerAreaState<SPlayerChatState>::Delete(SPlayerChatState* pState);
-struct SPlayerActivityState;
-template <> SPlayerActivityState* KPlayerAreaState<SPlayerActivityState>::New();
-template <> void KPlayerAreaState<SPlayerActivityState>::Delete(SPlayerActivityState* pState);
+DECLARE_PLAYER_AREA_STATE(SPlayerGuildState);
+DECLARE_PLAYER_AREA_STATE(SPlayerTradeState);
+DECLARE_PLAYER_AREA_STATE(SPlayerTeamState);
+DECLARE_PLAYER_AREA_STATE(SPlayerChatState);
+DECLARE_PLAYER_AREA_STATE(SPlayerActivityState);
 
 // The items' and storage's state (items/PlayerItemState.h) and the
 // records the player's item methods name.
-struct SPlayerItemState;
+DECLARE_PLAYER_AREA_STATE(SPlayerItemState);
 struct STimeLimitTicketData;
 struct SPaymentUnbindData;
 struct SIBShopRequest;
@@ -129,19 +103,10 @@ struct SEquipIdentifyRequest;
 struct SGrowWeaponUpgradeRequest;
 class CCompItemData;
 class CItemAreaMain;
-struct SStallItem;
-template <>
-SPlayerItemState* KPlayerAreaState<SPlayerItemState>::New();
-template <>
-void KPlayerAreaState<SPlayerItemState>::Delete(SPlayerItemState* pState);
 
 // The skills' state (skills/PlayerSkillState.h): skill states, learned
 // skills and talents, shortcut sets.
-struct SPlayerSkillAreaState;
-template <>
-SPlayerSkillAreaState* KPlayerAreaState<SPlayerSkillAreaState>::New();
-template <>
-void KPlayerAreaState<SPlayerSkillAreaState>::Delete(SPlayerSkillAreaState* pState);
+DECLARE_PLAYER_AREA_STATE(SPlayerSkillAreaState);
 
 // The block of one login of the main player (pawn/UnfixDBData.h).
 struct SUnfixDBData;
@@ -174,16 +139,8 @@ struct SPlayerMissionData;
 struct SMissionDataExt;
 struct SMissionRequireEntry;
 struct SMissionRequireState;
-struct SPlayerMissionState;
-template <>
-SPlayerMissionState* KPlayerAreaState<SPlayerMissionState>::New();
-template <>
-void KPlayerAreaState<SPlayerMissionState>::Delete(SPlayerMissionState* pState);
-struct SPlayerMiniGameState;
-template <>
-SPlayerMiniGameState* KPlayerAreaState<SPlayerMiniGameState>::New();
-template <>
-void KPlayerAreaState<SPlayerMiniGameState>::Delete(SPlayerMiniGameState* pState);
+DECLARE_PLAYER_AREA_STATE(SPlayerMissionState);
+DECLARE_PLAYER_AREA_STATE(SPlayerMiniGameState);
 
 class KPlayerBase : public KPawnBase {
     DECLARE_KRUNTIME_CLASS(KPlayerBase)
@@ -209,7 +166,6 @@ public:
     static constexpr double kMultiJobTimeLimit = 10800.0;
     static constexpr int32_t kAttachFace = 8;
     static constexpr int32_t kAttachHair = 9;
-    // Empties one equipment attachment place (Destroy unless already destroyed).
     void ReleaseAttachment(int32_t slot);
     // Armour-glow places: glove left and right, armour, boot left and right.
     static constexpr int32_t kDefenseEmitters = 5;
@@ -248,8 +204,6 @@ public:
     int IsReallyHide() override;
     void ReSpawnEffect() override;
     void OnUpdateBuildInfo(double dt) override { KPawnBase::OnUpdateBuildInfo(dt); }
-    // The skeletal actor's release, then the deity-key effect record goes,
-    // so the next aura record is applied in full (deity/KPlayerBase_GamePlay_Deity.cpp).
     void OnUpdateReleaseResource(double dt) override;
 
     // ---- the pawn's slots ----
@@ -266,13 +220,7 @@ public:
     uint8_t GetWalkLevel() const { return m_byWalkLevel; }
     uint8_t GetLev() const { return m_abyBaseRecord[6]; }
     // ================= KPlayerBase_GamePlay_Level.cpp =================
-    // The notices of the ten-level bonuses (only with ENABLEGIVEBONUS_PER10LEV
-    // on): for each ten levels reached whose bonus is not collected yet
-    // (game-function flag group 5, bit 8 + i for level 10 (i + 1)), text 250
-    // with the level and text 200 + i; withEffect 1 on a level of ten also
-    // plays the bonus effect. Entering the world runs it with 0.
     void SetLev_Prompt(int32_t withEffect);
-    // 1 while the controller is in the die state.
     int IsDead();
     // A skill state forbids attacking / moving: the attack / run state ends
     // in the stand state (the attack ban also drops the enemy).
@@ -329,7 +277,6 @@ public:
     // in passed hours (items/RentService.h). The rent messages (52/2, 52/3)
     // fill the list.
     using SAccRentService = SRentServiceRaw;
-    // 0 and the record of that service type, -1 when the account has none.
     int GetUnfixRaw_AccRentService(int32_t serviceType, const SAccRentService*& out) const;
     // The account list's other operations and the character's list
     // (52/0, 52/1) with its four (pawn/KPlayerBase_GamePlay_Rent.cpp).
@@ -357,8 +304,6 @@ public:
     int SetupBody(uint32_t itemId);
     int SetupFace(uint32_t itemId);
     int SetupHair(uint32_t itemId);
-    // The motion running now (the play motion, else the default one) played
-    // again from its start: a motion that hides the weapon covers new models.
     void PlayCurrentMotionAgain();
     // The attachment slot a doll position's model hangs on (0-2 head
     // pieces, 7 main hand, 6 off hand, 3 cloak); -1 for the positions
@@ -368,8 +313,6 @@ public:
     const uint8_t* GetHairColor() const { return m_abyHairColor; }
     int IsAttachWeapon() const;
     int IsAttachShield() const;
-    // 100 with the record when the position holds an item, 101 when empty,
-    // -1 for a position above 16 or past the doll.
     int GetDollEquip(int32_t position, CCompItemData*& out);
     // The worn pieces of the set an item belongs to (by the player's race):
     // doll positions whose item is one of the set's pieces; 0 without a set.
@@ -393,17 +336,8 @@ public:
     // looks the item up (an unknown item: 0, nothing to refuse).
     int CheckItemUsable(uint32_t itemId) const;
     int CheckItemUsable(const SITEMATTR* attr, const CCompItemData* item) const;
-    // The hair under head equipment: starts at 2 (the "A" model); positions
-    // 0, 1 and 2 are read in order (the transformation's item while turned,
-    // else the worn one); an item flagged 0x800 hides the hair and ends the
-    // scan, one flagged 0x1000 gives the "B" model. usableOnly: only items
-    // the player may use count; else items whose bit in hiddenMask (by
-    // message index) is clear.
     void RefreshHairType(int32_t usableOnly, uint16_t hiddenMask);
-    // The type the scan gives, without applying it.
     uint8_t ComputeHairType(int32_t usableOnly, uint16_t hiddenMask);
-    // 0 hides the hair attachment; 1 and 2 show it and make its mesh name
-    // end in "B" or "A".
     void SetHairType(uint8_t type);
     // Glow and enchantment.
     int CreateDefenseItemEmitter(int32_t position, int32_t force);
@@ -422,35 +356,14 @@ public:
     static void EraseDollDefenseEmitter(KSkeletalMeshActor* doll, int32_t position,
                                         KEmitterActor* glows[kDefenseEmitters]);
 
-    // The player's body, skeleton and attachments copied into an interface
-    // doll by name (the doll loads them itself); attachment slots whose bit
-    // is set in skippedAttachments are left out (KPlayerBase_Doll.cpp).
     void CopyLookInto(KSkeletalMeshActor* doll, uint32_t skippedAttachments) const;
-    // What this pawn's worn records say, put on a doll that holds a copy
-    // of look's model: the cloak's emblem switch (a guild cloak at 12, with
-    // look's emblem sheet) and dye, the weapon effects of enchanted weapons
-    // at 8 and 6, and look's mount copied into mountDoll (hidden when look
-    // does not ride). The count of weapon effects spawned. With glows, the
-    // armour glow of gloves, armour and boots (9, 4, 10) too: made on the
-    // doll where look carries its own glow there and wears an item of merge
-    // level 4 or more, erased elsewhere.
     int DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* look, KSkeletalMeshActor* mountDoll,
                           KEmitterActor* glows[kDefenseEmitters] = nullptr);
-    // The merge row's enchant effect ("%s%02d": its name and the item's
-    // class) on a doll's weapon attachment at the weapon row's place; 0
-    // (nothing spawned) for merge id 0, unknown items, a missing merge or
-    // weapon-effect row, or an effect named "NONE".
     static int SpawnDollWeaponEffect(KActor* attachment, uint32_t itemId, uint16_t mergeId);
 
     // ================= KPlayerBase_GamePlay_EquipMessages.cpp =================
-    // The put-on request (46/8) of the item in a backpack slot: positions
-    // 11 and 14-16 are kept, any other is chosen by the item manager; body
-    // armour (own position 4 or 7) counts against SETLIMITEQUIPCOUNT unless
-    // noLimit. 0 when sent, -1 when refused.
     int C2SUseEquip(uint8_t slot, uint32_t itemId, int32_t confirmed, int32_t position, int32_t noLimit);
-    // The item of a backpack slot put on (confirmed 0, limit on); -1 when empty.
     int SetUseEquipPackage(int32_t slot, int32_t position);
-    // The take-off request (46/8); -1 when refused.
     int C2SUnuseEquip(int32_t position);
     // The take-off; without a server connection applied at once.
     int SetUnuseEquipPackage(int32_t position);
@@ -514,10 +427,7 @@ public:
     // The fitting room's try-on by turn key (the item's skill state names it).
     int DressUpTurnEquipment(uint32_t turnKey);
     void UnDressUpTurnEquipment();
-    // The observed player's doll: the state joins the turn-state list; with
-    // apply its turn record (race and gender) becomes the current one.
     int TargetDollTurnEquipment(SStateData* state, int32_t apply);
-    // Empties the turn-state list and the current turn record.
     void ClearTurnState();
 
     // ================= 36/4 handlers of later features (log until filled) =================
@@ -551,24 +461,15 @@ public:
     int CheckSkillState(const SSkillAttr* skill) { return skill ? CheckSkillState(*skill, nullptr) : 14; }
 
     // ---- the frame tick's steps of later features ----
-    // Steps the item cool-downs every tenth of a second: an entry whose time
-    // is used up goes.
     void Tick_ItemCoolDown(double dt);
-    // The main player sees stealthed pawns only within their detection
-    // range (KPlayerBase_GamePlay_Target.cpp).
     void SetAroundPlayerTransparent();
-    // Counts the timed missions down (KPlayerBase_GamePlay_MissionTimer.cpp).
     void TickMissionTimer(double dt);
-    // The assigned transformation model settles 5 s after the server's
-    // first answer (KPlayerBase_GamePlay_EquipMessages.cpp).
     void TickAssignTurnEquip(double dt);
     // The backpack is asked for again 5 s after a warp ends (main player).
     static constexpr double kReloadBackpackDelay = 5.0;
     void StartReloadBackpack();
     void TickReloadBackpack(double dt);
-    // The server-close count-down (KPlayerBase_GamePlay_Logout.cpp).
     void TickServerCloseTime(double dt);
-    // Ticks the element keys' elves (main player, ENABLEDEITYKEYELF on).
     void TickDeityKey(double dt);
 
     // ================= shared state =================
@@ -579,33 +480,16 @@ public:
     // The player the client plays (set when it is spawned), or null.
     static KPlayerBase* s_pMainPlayer;
 
-    // The forge-name record at an index of a place's list (0 the player's
-    // own, 1 the main player's storage list, 2 the guild storage list), or
-    // null (another place, past the list, a hole).
     const SForgeNameData* GetForgeNameData(int32_t place, uint32_t index) const;
-    // Appends a record for the item at the slot of the place's area and
-    // links the item to it: 0, or -1 (another place, no area, an empty
-    // slot, a length outside 1-16).
     int AddForgeNameData(int32_t place, int32_t slot, const char16_t* name, int32_t length);
     // Frees the record at the index (its entry stays, null): 0, or -1.
     int DelForgeNameData(int32_t place, int32_t index);
     int AddGuildCapeData(int32_t place, int32_t slot, uint32_t uidLow, uint32_t uidHigh);
     int DelGuildCapeData(int32_t index);
     // ---- lowered-level records (KPlayerBase_GamePlay_LowerLev.cpp) ----
-    // Kind 0 the player's list (backpack and worn items), 1 the storage
-    // list, 2 the guild manager's guild-storage list. An item's
-    // lowered-level index is its record's position in the list of its area.
-    // The record at a position of a kind's list, or null (another kind, a
-    // position outside the list, a hole).
     SEquipLowerLevData* GetEquipLowerLevData(int32_t kind, uint32_t index) const;
-    // Adds a record for the item at the slot of the kind's item area and
-    // links the item to it: 0, or -1 (another kind, no area, no item).
     int AddEquipLowerLevData(int32_t kind, int32_t slot, int32_t levels);
-    // Frees the record at the position, leaving a hole: 0, or -1 for
-    // another kind or a position outside the list.
     int DelEquipLowerLevData(int32_t kind, int32_t index);
-    // Gives the toolkit's item links the main player's records; called once
-    // at start-up. Without a main player every item has no record.
     static void InstallItemLinkLookups();
 
     // Handlers of the main player (the routing table calls them on it; a
@@ -674,7 +558,6 @@ public:
     // Used slots on the last N pages of the backpack (N the open mall pages).
     int32_t GetIBBackpackUsedGridNum() const;
     int32_t GetIBBackpackEmptyGridNum() const { return GetIBBackpackGridNum() - GetIBBackpackUsedGridNum(); }
-    // The room left for the item on the last N pages.
     int32_t GetIBBackpackEmptyItemNum_AssignItemID(uint32_t itemId = 0) const;
     // Free slots of the enabled pages, less the mall pages' free slots
     // unless some backpack page is forbidden.
@@ -749,14 +632,8 @@ public:
     KPlayerAreaState<SPlayerEntitleState> m_EntitleState;
     SPlayerEntitleState& EntitleState() { return *m_EntitleState; }
     const SPlayerEntitleState& EntitleState() const { return *m_EntitleState; }
-    // 1 when the bit is set; 0 while ENABLENEWENTITLE is off, for a file
-    // index outside 0 to 8 and for a flag id outside 0 to 2047.
     int GetEntitleFlagByType(int32_t fileIndex, int32_t flagId) const;
-    // Kill counts of bosses by NPC id (at most 60000 each), kept for the
-    // main player only: another player, or NPC id 65535, reads 0.
     uint16_t GetDefeatCount(uint16_t npcId) const;
-    // 1 when stored; 0 (refused, nothing stored) for a player that is not
-    // the main player, NPC id 65535 or a count above 60000.
     int S2cUpdateDefeatData(uint16_t npcId, uint16_t count);
 
     // The name plate over the pawn (made by InitProperties or on first use,
@@ -769,16 +646,10 @@ public:
     KPlayerAreaState<SPlayerDeityState> m_DeityState;
     SPlayerDeityState& DeityState() { return *m_DeityState; }
     const SPlayerDeityState& DeityState() const { return *m_DeityState; }
-    // The set-up key's id (0: none).
     uint8_t GetSetupDeityKeyID() const;
-    // The first byte of the DNA record (the DNA key's value the state window shows).
     uint8_t GetDNAKeyValue() const;
-    // 36/2's deity keys: the set-up key, the composed-key list (at most four
-    // pairs), the set-up key's compose record and the aura.
     void SetUpdateInfoDeityKeys(const SPlayerUpdateInfoRecord& info);
-    // The levels of the carried key's chips of a kind, in the chips' order.
     std::vector<uint8_t> DeityKeyChipLevels(uint8_t kind) const;
-    // The player's key of the id, or null.
     const SDeityKeyData* GetDeityKeyByID(int32_t keyId) const;
     // ---- the rest of the deity keys (deity/KPlayerBase_GamePlay_Deity.cpp) ----
     // The set-up key's compose info and the keys composed into each key.
@@ -790,8 +661,6 @@ public:
     void SetSetupDeityKeyID(int32_t keyId);
     void SetupElementDeityKey(int32_t keyId);
     void RefreshKeyElfUI();
-    // The aura of the set-up key: {level, composed count, key id, 0};
-    // unless forced, a record equal in its first three bytes changes nothing.
     void ResetDeityKeyEffect(const uint8_t (&record)[4], bool force);
     // The aura of the set-up key again, from the key list and its compose
     // info; nothing without a set-up key the list holds.
@@ -808,10 +677,7 @@ public:
     // ---- what the guide and event tips ask ----
     // The pawn's own job level (the current career slot's with ENABLEMULTIPLEJOB).
     int32_t m_nJobLevel = 0;
-    // The levels of the player's pets (PetState().m_vecPetLevel).
     const KVector<int32_t>& GetPetLevels() const;
-    // The group-talent ids of the first pet whose soul pact is active, or
-    // null (PetState().m_vecPetSoulPact).
     const std::vector<uint32_t>* GetActivePetSoulPactTalents() const;
     // ---- the player's mission state (KPlayerBase_GamePlay_Mission.cpp) ----
     // Mission flags 1-2304 and monster flags 1-1024 (flag n is bit (n - 1)
@@ -839,33 +705,14 @@ public:
     SMissionDataExt* GetUnfixMissionDataExt(int32_t kind);
     const SMissionDataExt* GetUnfixMissionDataExt(int32_t kind) const;
     SPlayerMissionData* AddUnfixMissionData(int32_t kind);
-    // 0 and the first list type (0, 1, 2 in that order) and slot holding
-    // the mission; -1 when none does.
     int32_t QueryMissionIndex(uint16_t missionId, int32_t& type, int32_t& slot);
-    // 0 and the first non-empty slot, in the same order, of a timed mission;
-    // -1 when there is none.
     int32_t QueryTimerMissionIndex(int32_t& type, int32_t& slot);
-    // The non-empty slots of a list (0 when it is missing; a type of 3 or
-    // more shows a debug line).
     int32_t GetMissionAcceptNum(int32_t type);
-    // 1 when the list of the mission's acceptance type has an empty slot
-    // (a missing unfixed list counts as empty; another missing list gives 0
-    // with a debug line).
     int32_t CheckEmptyMission(uint16_t missionId);
-    // Deletes every escort-mission record.
     void ClearFollowMissionList();
-    // How many of an item the main player's backpack holds for a mission
-    // (forbidden pages left out).
     int32_t GetMissionItemCount(uint32_t itemId);
-    // For each accepted mission whose quest data exists, the first item
-    // requirement of the item: one record with entry 0 filled.
     void QueryMissionCompleteByItem(uint32_t itemId, std::vector<SMissionRequireState>& out);
-    // The evaluated requirements of an accepted quest: progress is null (the
-    // stored progress) or a 14-byte progress entry whose ten progress bytes
-    // start at its byte 4. 0, or -1 on failure.
     int32_t QueryMissionCompleteByQuest(uint16_t questId, const uint8_t* progress, SMissionRequireState& state);
-    // Asks the server to give a mission up (56/2, action 2, slot 0, no
-    // progress): SendRecord's result.
     static int C2SSetMission(uint16_t missionId);
     // The other mission requests: the NPC talk request (56/1, 32 bytes) and
     // the mission tips (56/22: 1 to 127 ids, else -1 and a line).
@@ -884,19 +731,10 @@ public:
     static constexpr uint8_t kNpcTalkFunction = 112;
     virtual int NpcFuncForClickEvent(KPawnBase* npc);
     int SelectNpcFuncByTarget(int32_t function, int32_t open);
-    // Ends the NPC talk on this side: the exclusive windows hide and the
-    // talking NPC says goodbye.
     void StopClientNpcTalk(int32_t value);
-    // The objective line of an evaluated requirement (0; text untouched
-    // and -1 when no line can be built). A width of 0 or more fits the
-    // line into that many pixels, the progress kept whole.
     int32_t ComposeMissionCompleteByQuest(KBasicString& text, uint16_t questId, const SMissionRequireEntry& entry,
                                           int32_t withQuestName, int32_t width);
-    // The mission notices of a backpack transaction's items.
     void UpdateMissionItemState(const SBackpackTransaction& t, int32_t commands);
-    // After a change of gold: the money requirement of the accepted missions
-    // told once when it is met (its mark cleared when it is not met any
-    // more), and the quest log's line of that mission refreshed.
     void UpdateMissionGoldState();
     // The mission lists, timers, the current quest and the rest of the
     // player's mission data (missions/PlayerMissionState.h).
@@ -909,10 +747,7 @@ public:
     int32_t CheckClass(int32_t career) const;       // the career's 8 bits equal
     int32_t CheckLevel(int32_t level) const;        // at least the level
     int32_t CheckJobLevel(int32_t level) const;     // at least the job level
-    // 1 when the mission is in one of the three lists of accepted missions.
     int32_t CheckMissionID(uint16_t missionId);
-    // The state byte of the first escort-mission record of a mission, 0
-    // when absent.
     uint8_t GetFollowMissionState(uint16_t missionId) const;
     // ---- timers and bonus rounds (KPlayerBase_GamePlay_MissionTimer.cpp) ----
     // The queries work on the current quest's list: the fixed lists'
@@ -920,15 +755,9 @@ public:
     int32_t GetBonusCount();
     int32_t GetBonusRounds();
     int32_t GetBonusRemunration(int32_t kind, int32_t value);
-    // The bonus steps left in the bonus window of the current quest.
     int64_t GetMissionBonusInterval();
-    // A reward raised by the timed bonus (rounded half up); unchanged for
-    // another quest than the list's bonus quest, 0 without attributes.
     uint32_t GetMissionBonus(uint32_t reward);
-    // 1 while the current quest's list runs a timer with time left and a
-    // timed mission is held.
     int32_t CheckTimer();
-    // 1 while the current quest's list runs no timer.
     int32_t CheckEmptyTime();
     // The refresh count-down of the talk dialog's timer text (one second,
     // shared by every timer).
@@ -939,26 +768,13 @@ public:
     uint8_t GetQuestKillCountBySlot(uint16_t missionId, int32_t slot);
     static constexpr int32_t kEventFlagCount = kEvenMissionFlagBytes * 8;
     // ---- requirement evaluation (KPlayerBase_GamePlay_MissionRequire.cpp) ----
-    // The first money requirement of the accepted missions into entry 20.
     int32_t QueryMissionCompleteByGold(SMissionRequireState& state);
-    // The first monster-key requirement of the key's zone and monster into
-    // entry 21 (count) or 22 (book); -1 for key 0.
     int32_t QueryMissionCompleteByMonster(int32_t monsterKey, SMissionRequireState& state);
-    // The money of a kind (0 the total, 1 silver) as an unsigned amount.
     uint64_t GetMissionMoney(int32_t kind) const;
-    // An item requirement's count: the backpack, and for a monster card
-    // the book's registered count too; -1 when the book cannot answer.
     int64_t GetMissionItemCountForQuest(uint32_t itemId, const SITEMATTR& item);
-    // The timed mission the mission tip of a mission of acceptance type
-    // `type` counts down: its list's remaining seconds and the timed
-    // mission's id; false while that list runs no timer, its time is out or
-    // no timed mission is held.
     bool QueryTimerMissionRemain(int32_t type, float& seconds, uint16_t& missionId);
-    // A held mission belongs to the random group.
     int32_t CheckMissionRandomByGroup(int32_t group);
-    // The player's cycle value of the group is the pick list's.
     int32_t CheckMissionRandomGroupByCompGroup(int32_t group) const;
-    // The player's reports in the group's cycle and the cycle value.
     void GetMissionRandomRecord(int32_t group, int32_t& reports, int32_t& cycle) const;
     // A battleground key split into kind, band, required count, and the
     // player's count (limited); 1 for another kind.
@@ -972,11 +788,7 @@ public:
     KPlayerAreaState<SPlayerMiniGameState> m_MiniGameState;
     SPlayerMiniGameState& MiniGameState() { return *m_MiniGameState; }
     const SPlayerMiniGameState& MiniGameState() const { return *m_MiniGameState; }
-    // 1 when the book's zone (0-based) is open, else 0.
     int32_t IsMonsterZoneOpened(int32_t zone) const;
-    // Tells the server a guide tip was read or asks for an event tip's
-    // message: main type 40 with the sub command, the kind and the value
-    // (SGuideTipRecord, zero-filled). The result of SendRecord.
     static int C2SSetGuideTip(uint8_t byCmdType, int32_t kind, int32_t value);
 
     // ---- item-mall requests ----
@@ -1007,8 +819,6 @@ public:
     static constexpr uint16_t kLeaveCodeExit = 18;
     static constexpr uint16_t kLeaveCodeForcedExit = 20;
     static constexpr uint16_t kLeaveCodeServerList = 21;
-    // The attribute points (36/4 sub-code 2, 18 bytes): the five values in
-    // const-index order, then the working points.
     int C2SSetConst(const uint16_t values[5], int32_t workingPoints);
 
     // ---- what the debug commands and the overlay read ----
@@ -1026,19 +836,12 @@ public:
     // "!ShowCircle": a circle of the radius is drawn around the player.
     int32_t m_bShowCircle = 0;
     float m_fCircleRadius = 0.0f;
-    // Drawn by Render while the GM sphere flag or "!ShowCircle" is on.
     void ShowGMGoundingSphere(KActor* actor);
 
     int C2SIBShopNewSession_NewIB(int32_t funcType);
     int C2SNewSessionGuideInfo(int32_t funcType);
 
     // ---- the camera's close-up of a pawn (KPlayerBase_Zoom.cpp) ----
-    // Called on the main player. With saveCamera the camera's eye and
-    // rotation are kept for the zoom-out; the camera goes free and moves
-    // (over the seconds, or at once for 0) to a close-up in front of the
-    // target's box centre, seen from the target's facing or from the main
-    // player's turned half a turn; all players are hidden. A null or
-    // non-pawn target is a fatal error.
     void StartZoomIn(KActor* target, int32_t useTargetFacing, float blendSeconds, int32_t saveCamera);
     // Players shown again; the camera returns to the kept eye and rotation:
     // blended, back in chase mode, or at once (OnEndZoomOut). A camera whose
@@ -1048,7 +851,6 @@ public:
     KVector3 m_vZoomSavedEye;
     KRotation m_ZoomSavedRot;
 
-    // The item table's record of an id: true with it, false (null) otherwise.
     static bool LookupItem(uint32_t itemId, const SITEMATTR*& attr);
 
     // ================= warps (KPlayerBase_GamePlay_Warp.cpp, docs/warps.md) =================
@@ -1093,15 +895,8 @@ public:
     // (29/75); the Send result.
     int C2SBattleInfoReq();
     int C2SLobbyLoginOut(uint8_t enter);
-    // The team leader's map sign at a world point (29/6, 16 bytes: x at 8,
-    // y at 12): -1 and nothing sent without a team.
     int C2STeamMapNotify(float x, float y);
-    // A team mate's map sign (29/6): a 10 s circle of kind 4 on the zone
-    // map and on the raid map, each only while shown.
     int S2CTeamMapNotify(CMessageReader& message);
-    // The battleground's flag marks (29/42, types 0, 3, 6, 8, 10, 13): a
-    // flash mark per entry on the minimap and the raid map, with a 10 s
-    // circle of kind 1 for mark kind 1.
     int S2CBattleFlagInfo(CMessageReader& message);
     // A battleground result (29/8: the code at payload offset 9, its u16
     // value at 10). Code 52 starts the minimap's survival count-down with
@@ -1109,16 +904,7 @@ public:
     // yet" line of their feature.
     int S2CBattleGroundResult(CMessageReader& message);
     static constexpr uint8_t kSurvivalCountDownResult = 52;
-    // The score answer (29/7) into the score window (1547), which it shows:
-    // the lines by place value, or the own side first (mode 2, or no place
-    // values); mode 0 lists in reverse, mode 1 finishes the battle and
-    // stops the battleground clock. Nothing but a log line for a cut answer.
     int S2CBattleInfoRes(CMessageReader& message);
-    // The centre server's battleground result (29/100, the code at payload
-    // offset 1, on the main player): 6 shows the battleground window
-    // (1546), 7 hides it, the others show their game message; an unknown
-    // code is logged and -1. The steps of the window's team page wait for
-    // that window.
     int S2CBattleCentralServerResult(CMessageReader& message);
     // ---- the battleground's team phase and battle (KPlayerBase_GamePlay_BattleGround.cpp) ----
     // Each checks its message's fixed length (a log line and -1 otherwise);
@@ -1138,15 +924,9 @@ public:
     int S2CBattleReadyToFight(CMessageReader& message);
     int S2CBattleUpdateTeamInfo(CMessageReader& message);
     static constexpr int32_t kBattleTeamMembersMax = 40;
-    // 29/4: a resource grabbed, rescued, finished, a grab begun, keys.
     int S2CBattleGrabResource(CMessageReader& message);
-    // 29/5: the boss bomb's confirmation box (function code 40).
     int S2CUseBombBoss(CMessageReader& message);
-    // 29/52: the eleven score values into the battleground manager; shows
-    // the battleground status and the raid map when the status is hidden.
     int S2CBattleScore(CMessageReader& message);
-    // 29/80: a battle notice, the table text formatted (checked) with the
-    // number, or the plain game message.
     int S2CShowBattleInfo(CMessageReader& message);
     // Requests: 29/51 leaves the battle, 29/5 uses the boss bomb.
     int C2SExitBattleReq();
@@ -1179,13 +959,7 @@ public:
     int StartWarpByNpc();
     int StartDNAWarpByNpc(uint8_t index);
     int StartMarriageWarpByNpc(uint8_t index);
-    // The life-skill instance: the kind and value of the chosen record (the
-    // ticket's backpack index and item id).
     int StartLifeSkillInstanceWarp(uint8_t kind, uint32_t value);
-    // The passport (KPlayerBase_GamePlay_WarpPassport.cpp): 0 when the item
-    // in the backpack slot may be used as a passport, else -1 (the reason
-    // shown through the 34/0 texts, or nothing for a slot of 140 or more
-    // and without the passport's item-function record).
     int CheckPassportUsable(int32_t slot);
     // 34/7 (kind 0 last use, 1 last death) or 34/10 (kind 2: the passport
     // window's chosen saved slot): request 1 warp, 2 refuse an offer;
@@ -1195,7 +969,6 @@ public:
     static constexpr uint16_t kPassportOfferBox = 45;
     // The input window of 50/4 (a player's name to warp to).
     static constexpr int32_t kWarpToActorNameUnits = 16;
-    // The carrier-point and trigger touches of the main player.
     void OnTouch(KActor* other) override;
     // Travel to a point of a map: the travelling flag.
     int GotoDestination(const KBasicString& sceneName, const KVector3& point);
@@ -1205,10 +978,7 @@ public:
     // ================= revival and the camera (KPlayerBase_GamePlay_Revive.cpp) =================
     int C2SSetRevive(const uint8_t record[12]);
     int C2SRevive(uint16_t choice);
-    // The pet revive (82/0, pet command 4) of the pet chosen in the
-    // character window's pet page; nothing without one (pets/KPlayerBase_PetRevive.cpp).
     int C2SRevivePet(uint8_t kind);
-    // 82/4: the pet revive offer in the common option window.
     int S2CSetRevivePet(CMessageReader& message);
     // Another pawn died: its ground mark goes, the pawn base drops its
     // links to it; when it was the target, the target clears (no request,
@@ -1234,7 +1004,6 @@ public:
     // 36/4 kind 17 with the facing over 256; 78/1.
     int C2SSetPlayerYaw();
     int C2GSUpdateFootholdInfo();
-    // Why a command is refused in the player's state, in the centre window.
     void ShowCommonLegalCommandMsg(uint32_t commandTextId);
     // The last count-down text (string 1269's seconds), -1 before any.
     int32_t m_nLastServerCloseSeconds = -1;
@@ -1288,12 +1057,8 @@ public:
     // on the local player.
     int32_t GetMyPCTOPCTradeStep() const;
     int32_t GetOtherPCTOPCTradeStep() const;
-    // Set by the mini-game windows: invitations are answered busy
-    // (MiniGameState().m_bLittleGameBusy).
     void SetLittleGameBusy(int32_t busy);
-    // The monster book's activation byte (MiniGameState().m_byMonsterBookActive).
     uint8_t GetMonsterBookActive() const;
-    // 41/2: the answer to an invitation (0 accept, 2 refused, 3 busy).
     int execC2SInvitePCTOPCTradeResp2(uint64_t inviterId, uint8_t answer);
     // 41/10: a change of the own offer (refused silently for an item with
     // user-function flag 8).
@@ -1345,10 +1110,6 @@ public:
     int S2CNonPackMessage(CMessageReader& message);
     int S2CNotifyNonPack(CMessageReader& message);
     int S2CNotifyNonPackAll(CMessageReader& message);
-    // The loot decision (45/0, route 3): buffer type (its lowest bit picks
-    // the team buffer), decision (0 take or allocate, 1 give up), the item,
-    // its key and the chosen member (0 for take and give up). -1 and game
-    // message 50059 when the event state forbids command 6.
     int C2SDecideNonPack(int32_t bufferType, uint8_t decision, uint32_t itemId, uint8_t key, uint64_t target);
     // The loot messages' texts for the own buffer, the team's and the
     // raid's: 0 after a text or a case that shows none, -1 after a debug
@@ -1371,16 +1132,9 @@ public:
     int C2SMovePackItem(uint32_t itemId, uint8_t from, uint8_t to, uint8_t count);
     int C2SCutPackItem(uint32_t itemId, uint8_t slot, uint8_t count);
     int C2SSortPackItem(uint8_t page);
-    // 46/14, at most once a page until the backpack is emptied whole.
     void C2SUpdateBackpackPage(uint32_t page);
-    // Opens the drop's confirmation box (its answer sends 46/2): 0 when
-    // opened or one is already open, -1 when refused.
     int ProcDropItem(uint32_t itemId, uint16_t slot, uint16_t count);
-    // Runs a transaction's phases on the backpack: 0, or -1 (refused,
-    // failed or sums that differ; the pages are then asked for again).
     int ProcTransaction_Backpack(SBackpackTransaction& transaction);
-    // The same for equipment lost in combat: nothing applied, the sums
-    // compared with the unchanged backpack.
     int ProcTransaction_Backpack_PVPDropEquip(SBackpackTransaction& transaction);
     // The page all commands lie on, or -1.
     int GetUpdateBackpackPageID(const SBackpackTransaction& transaction) const;
@@ -1402,7 +1156,6 @@ public:
     int AddPaymentUnbindData(const SPaymentUnbindData* entry);
     int DelPaymentUnbindData(int32_t index);
     int DelTimeLimitTicketData(int32_t index);
-    // Entries take their items' current slots.
     void RefreshPaymentUnbindDataByBackpack();
     // Items take their entries' indexes.
     void RefreshPaymentUnbindDataByUnfix();
@@ -1433,7 +1186,6 @@ public:
     int ProcUseItem_Do(const SUseItemInfo& use, int32_t confirmed);
     int C2SUseItem(const SUseItemInfo& use, int32_t confirmed);
     int SetUseItemPackage(int32_t slot);
-    // The text of a result code of an item operation of a kind.
     void ShowItemResponseError(int32_t kind, int32_t code, uint32_t itemId, int32_t slot);
     // The last report ShowItemResponseError was given (kind, code, item,
     // slot), for the windows' tests.
@@ -1460,10 +1212,7 @@ public:
     // order (ItemState().m_vecItemSkillUse). On another player: logged, -1.
     int C2SUseSkill(uint16_t skillId, uint8_t level, int32_t slot);
     using SItemSkillUse = ::SItemSkillUse;
-    // 0 when no open window forbids using the item, else a result code
-    // (least form: 0; the windows that forbid items come with them).
     int32_t CheckUIUsable(uint32_t itemId) const;
-    // The guild-cape record of an item's nSpecialListIdx (GuildState().m_vecGuildCape), or null.
     const SGuildCapeData* GetGuildCapeData(int32_t index) const;
     // The shortcut set in use (its cool-down timers and item links): with
     // ENABLEMULTIPLEJOB, the current career slot's own set (slot 0 is the
@@ -1514,19 +1263,10 @@ public:
     // 48/1 and 48/7 from the window's record (unset bytes zero): Send's result.
     int C2SItemManufact(const SItemManufactRequest& request);
     int C2SSiegeManufact(const SItemManufactRequest& request);
-    // 42/12 with the player's object id; no record sends nothing (1).
     int C2SPoisonManufacture(const SPoisonManufactureRequest* request);
-    // The crystallize question (box 15960, code 29; the callback sends 48/2):
-    // -1 when the slot does not hold the item, the crystallize level is
-    // above GetTalentValuePlus20 (15952) or the item cannot be crystallized
-    // (15953); bad arguments are fatal.
     int C2SAlchemyCrystalize(uint32_t itemId, int32_t slot, int32_t count);
-    // The highest talent value among the player's talent entries, plus 20.
     int32_t GetTalentValuePlus20() const;
-    // The talent value of kind 16 (SkillAreaState().m_abyTalentValue[0]) plus 60.
     int32_t GetTalentValuePlus60() const;
-    // The result effect of a family (PlayerRules::CraftingEffectName) spawned
-    // on the pawn given (none: only remembered).
     void SpawnCraftingEffect(KPawnBase* on, int32_t family, int32_t outcome);
     // The last result effect's name: ItemState().m_strLastCraftingEffect.
     int S2CRepairEquip(CMessageReader& message);
@@ -1549,13 +1289,7 @@ public:
     int C2SSetHorseColor(uint32_t colour);
     int C2SSetHairColor(uint32_t colour);
     int C2SSetGuildCloakColor(uint32_t colour);
-    // The guild cloak's colour (255, red, green, blue in its bytes), kept and
-    // given to the worn cloak's mesh (attachment 3) as its tint. The cloak
-    // draws untinted while red, green and blue are all 0.
     void SetCloakColor(uint32_t colour);
-    // The tint of a cloak actor (a worn one or a doll's): the colour word
-    // as alpha, red, green, blue from the low byte up. Anything but a live
-    // mesh actor is left alone.
     static void DyeCloak(KActor* cloak, uint32_t colour);
     // The colour word of an item record's three dyes: alpha 255, then the
     // dyes 1, 2 and 3.
@@ -1589,21 +1323,13 @@ public:
     int S2CUpdateAllAccRentService(CMessageReader& message);
     int DicePickItem(CMessageReader& message);
     int S2CDicePickItemRes(CMessageReader& message);
-    // The NPC shop's answer (55/0): defined beside the shop window it fills
-    // (trade/GameClientBridge_NpcTrade.cpp).
     int S2CTradeResponse(CMessageReader& message);
-    // A purchase or sale at an NPC shop as 55/0: -1 without sending when
-    // the event state forbids command 16, or for a sale whose backpack slot
-    // does not hold the item (26, 11) or whose item NPCs may not take (26,
-    // 17); 0 when sent.
     int C2SNPCTradeReq(const struct SNPCTRADEREQ& request);
     // NPC talk, missions, guides (54, 56, 75)
     int S2CNpcTalk_BeginMain(CMessageReader& message);
     int S2CNpcTalk_BeginFunc(CMessageReader& message);
     int S2CNpcTalk_EndFunc(CMessageReader& message);
     int S2CNpcTalk_EndMain(CMessageReader& message);
-    // A 54/x result other than 0 (KPlayerBase_GamePlay_NpcTalk.cpp): 1-3, 6-8
-    // end the talk, 4, 5 and 9 keep it; 0.
     int S2CNpcTalk_Error(CMessageReader& message);
     // What the last talk messages did (the function begun, the error
     // result, the code of the last box asked).
@@ -1639,7 +1365,6 @@ public:
     int S2CGuideCommonRes(CMessageReader& message);
     int S2CGuideCommonRes2(CMessageReader& message);
     int S2CTeacherInfoBDL(CMessageReader& message);
-    // 1 when a guide of this name (same units, same length) refused the player.
     int IsRejectGuider(const KBasicString& name) const;
     // The guides that refused the player, oldest first: at most 21.
     std::vector<KBasicString> m_vecRejectGuider;
@@ -1674,29 +1399,17 @@ public:
 
     // The warp to another map that 34/33 and a login spawn on another map start.
     int S2COtherMapWarp(uint32_t mapId, float x, float y, int32_t yaw, uint8_t warpByte);
-    // The target by its object id (the server's 43/0 and 43/3): -1 for the
-    // current target's id, else SetTargetPawn with the pawn the bridge
-    // knows by it (null when none).
     int SetTargetPawnByRid(uint64_t id);
-    // Starts (or restarts) the item's cool-down for its table duration: 0,
-    // or -1 (logged) when the item is not in the item table.
     int StartItemCoolDown(uint32_t itemId);
-    // -1 while the item id is in the running item cool-down list (searched
-    // from its end; show 1 also shows string 18900), else 0.
     int CheckItemCoolDown(uint32_t itemId, int32_t show);
     // Seconds the item's cool-down has left, 0 when none.
     float GetItemCoolDown(uint32_t itemId) const;
     void DelItemCoolDown(uint32_t itemId);
 
-    // Kept here for the messages that set them.
     void SetShowSlogan(int32_t show);
-    // Keeps the slogan and puts it on the name plate in white.
     void SetSloganText(const KBasicString& text);
-    // Stores the consciousness and refreshes the guard-key panel.
     void SetConsciousness(int32_t value);
-    // The consciousness (DeityState(); deity/KPlayerBase_GamePlay_Deity.cpp).
     int32_t GetConsciousness() const;
-    // The experience key slot's record, null until the server first names it.
     const SExpKeySlotData* GetExpKeySlot() const;
     // Whether a key sits in the experience key slot.
     bool IsExpKeySlotSetup() const;
@@ -1706,7 +1419,6 @@ public:
     // and so does the server's destroy order of its id).
     KPawnBase* GetMobControlPawn() const;
     void SetMobControlPawn(KPawnBase* pawn);
-    // The controlled mob's object id, 0 without one.
     uint64_t GetMobControlPawnID() const;
     // Mob control (65): the commands of the bar; each answers the send's
     // result (-1 when nothing went out).
@@ -1732,7 +1444,6 @@ public:
     double m_adServerCloseTime[2] = {};
 
     // ---- system and game-master messages (KPlayerBase_GamePlay_System.cpp) ----
-    // 73/x: the 6-byte system request: 0.
     int C2SSystemCmd(uint8_t byCmdType);
     // 70: a game-master command with a text (at most kGMTextUnits units) or
     // with formatted cells (at most kGMCells): 0 when sent; -1 (logged,
@@ -1757,7 +1468,6 @@ public:
     // Set before a confirmation box is opened, cleared by its callback.
     int32_t m_bMessageBoxPending = 0;
     int32_t IsMessageBoxEngaged() const { return m_bMessageBoxPending; }
-    // The follow-mission target (S2CUpdateFollowMissionTarget); 0 = none.
     uint64_t GetFollowMissionTarget() const;
     // Bits of the commands the current event state forbids (command n is
     // bit n; the permission table fills it once it is applied).
@@ -1766,18 +1476,9 @@ public:
     int32_t CheckIsLegalCommand(int32_t command) const {
         return command < 0 || command > 63 || !((m_qwForbiddenCommands >> command) & 1u);
     }
-    // The common callback of the player's confirmation boxes: clears the
-    // pending flag; on confirmation (8) function code 12 deletes a friend
-    // (group = first user-data byte, id = words 1 and 2) and 9 expels a guild
-    // member (id = words 0 and 1). Any answer to code 45 (the passport
-    // offer) is told (PassportOfferAnswer); code 13 (a warp record chosen
-    // at an NPC) warps on Yes and shows the NPC record window again
-    // otherwise. The user data is read within its size.
     static void MessageDlgCallBack(void* owner, int32_t answer, uint16_t functionCode, void* data, int32_t size);
     // The name field of the friend answer 25/31 (16 units and the end).
     static constexpr int32_t kFriendNameUnits = 17;
-    // Trade invitation (route 3, main type 41, sub 0: the 8-byte id); 0 when
-    // sent, -1 when the event state forbids trading (command 17).
     int execC2SInvitePCTOPCTrade(uint64_t targetId);
     // An NPC function view opens or closes (eFlag 2: function eNpcFunc, 54/1
     // when bRequest else 54/2), or the talk ends (3 and 4: 54/3, 54/4).
@@ -1801,11 +1502,8 @@ public:
     KPlayerAreaState<SPlayerItemState> m_ItemState;
     SPlayerItemState& ItemState() { return *m_ItemState; }
     const SPlayerItemState& ItemState() const { return *m_ItemState; }
-    // Team and raid: 1 when this is the main player and it leads its raid
-    // (in a raid) or its team, else 0.
     int CheckPlayerIsLeader() const;
 
-    // Head info: the player's head info is its name plate.
     CHeadInfo* GetHeadInfo() override;
     // The guild line and emblem of the name plate, the guild storage's
     // counters, the slogan, the guild capes and guild skills
@@ -1813,15 +1511,10 @@ public:
     KPlayerAreaState<SPlayerGuildState> m_GuildState;
     SPlayerGuildState& GuildState() { return *m_GuildState; }
     const SPlayerGuildState& GuildState() const { return *m_GuildState; }
-    // Head info: the extra gauge of the name plate and state window (least forms).
-    // The cached badge texture of the player's guild (the head info's
-    // emblem); null while none has come.
     KTexture* GetGuildCapeIcon() const;
     // ---- guild records (KPlayerBase_GamePlay_Guild.cpp) ----
     const struct SGuildIcon* m_pGuildIconRecord = nullptr;  // the guild manager's badge (not owned)
     void SetGuildName(const KBasicString& name);
-    // Shows the badge's texture on the worn cloak (null takes it off) and
-    // makes its version the player's badge version.
     void SetGuildCapeIcon(const struct SGuildIcon* icon);
     // A player's guild data (26/14 payload): 0, or -1 for a short payload.
     int S2CUpdateGuildName(const uint8_t* payload, size_t size);
@@ -1832,14 +1525,8 @@ public:
     // change by 0.5 (KInputCommandTargets::AdjustBoundingBox).
     float m_afDebugBoundingBox[4] = {};
 
-    // Carrier points of the map layer (KPlayerBase_GamePlay_CarrierPoint.cpp).
     int IsShowCarrierPoint(uint32_t carrierPointId);
-    // Lock and hunt (KPlayerBase_GamePlay_Target.cpp): sends 43/0 with the
-    // mode and the pawn's id halves; the bridge's answer.
     int C2SLockAndHunt(uint8_t mode, uint32_t idLow, uint32_t idHigh);
-    // 43/1 (16 bytes): the attack on the enemy starts, with the player's
-    // terrain position. Refused (-1) without an enemy, and in a safe area
-    // unless the current map is an instance of a kind outside 104-106.
     int C2SStartAtk();
     // ---- skill use (KPlayerBase_GamePlay_Skill.cpp, docs/skill-play.md) ----
     // The skill checks: each answers a result code, 1 when the skill may be
@@ -1883,14 +1570,8 @@ public:
     // 0, or the row's kind - 1 for a kind that files nowhere.
     int AddAndUpdateNewGuildSkill(uint16_t skillId, uint8_t level);
     void DeleteGuildSkill(uint16_t skillId);
-    // Empties the player's own guild skills; the guild setup window's skill
-    // page rebuilds its groups.
     void ClearGuildSkill();
-    // The level the player may use a guild skill at: 16 for one every
-    // member has, 0 outside a guild; the guild's level, checked against the
-    // row's ranks with checkRank, overridden by the player's own entry.
     int32_t GetPlayerGuildSkill(uint16_t skillId, int32_t checkRank);
-    // 1 when the player in a guild has the skill at the level.
     int32_t IsAlreadyLearnedGuildSkill(uint16_t skillId, uint8_t level);
 
     // ---- the player's pet records and main type 82 ----
@@ -1921,7 +1602,6 @@ public:
     KPawnBase* GetOnDutyPetActor(uint64_t petId);
     // The record of the pet whose pawn has this object id, or null.
     SPetAttrInfo* GetOnDutyPetActor(SPetPawnObject pawn);
-    // The pet on duty's record, or null.
     SPetAttrInfo* GetOnDutyPet();
 
     // Record building (the pet block of 82/2 and 82/3).
@@ -1994,7 +1674,6 @@ public:
     int32_t IsStallListEmpty() const;
     int32_t GetStallFirstEmptyIndex() const;
     int32_t GetStallItemCount() const;
-    // Copies an entry over a place (-1 outside the list).
     int SetStallListItem(int32_t index, const SStallItem& entry);
     // Takes a count from an occupied place; nothing left empties it.
     int MinusStallListItem(int32_t index, int32_t count);
@@ -2010,22 +1689,15 @@ public:
     int ModifyPortableTradeItem(int32_t index, const SStallItem& entry);
     int32_t GetPortableTradeListFirstEmptyIndex() const;
     void TrimPortableTradeList();
-    // 47/0: prepare (0), leave the set-up (1) or end (2) a stall.
     int C2SKeepStall(uint8_t kind);
-    // 47/2: opens the stall with the occupied usable places.
     int C2SStallItem(const KBasicString& name, const KBasicString& message);
     // 47/4: buys from a stall (SStallPurchase, trade/PlayerTradeState.h).
     static constexpr int64_t kStallTradeLimit = 2140000000;
     int C2SStallTrade(const SStallPurchase& purchase, uint64_t ownerId);
-    // 47/7: no longer views the stall.
     int C2SStopUpdateStall(uint64_t ownerId);
-    // 55/2: sells the portable trade list to the NPC shop.
     int C2SSellPortableTradeItem();
     // The gathering tool is worn (SetGatherMotion) until UndressGatherItem.
     int32_t m_bGatherItemDressed = 0;
-    // Gathering ends: the tool of doll position 5, when its model is on the
-    // hand, comes off, the weapon motion comes back and the weapon (6) and
-    // off-hand (8) models are hung again.
     void UndressGatherItem();
     // Plays motion 9; the local player's time bar opens (6 s).
     void SetGatherMotion();
@@ -2038,17 +1710,10 @@ public:
     // A revive offer (message box 46) waits for the player's answer.
     int32_t m_bReviveOfferPending = 0;
     static constexpr uint16_t kReviveOfferBox = 46;
-    // 1 when either player's level is below 30.
     int IsLevelRestriction(KPawnBase* other) const;
-    // The idle motion (105, 107 in a fight) of the weapon motion set (set 0
-    // while riding restricts it): its default animation becomes the looping
-    // default of the motion id; play also starts its animation at once.
-    // A part a motion had hidden is shown first (KPlayerBase_GamePlay_Motion.cpp).
     virtual void IdleMotion(uint8_t play);
 
     // ---- motions, emotions and hit presentation (KPlayerBase_GamePlay_Motion.cpp) ----
-    // A play motion ended: the pawn's end, the controller's MotionEnd and
-    // motion-end event; the main player's social motion (any but 105) ends.
     void PlayMotionEndingFun(int32_t event, const KBasicString& motion) override;
     // 53/1 and 53/2 to the server (8 bytes, the id at offset 7).
     int C2SPlayMotion(uint8_t motionId);
@@ -2058,13 +1723,7 @@ public:
     // an index above 4 is logged and ignored.
     void PHitEventFun(const KBasicString& motion, uint8_t type, int32_t index) override;
     void DHitEventFun(const KBasicString& motion, uint8_t type, int32_t index) override;
-    // The hit presentation of the current attack result (m_byHitResult,
-    // m_nHitValue) on the motion focus: the skill slot's hit, the weapon's
-    // (or the 5121 mount's) hit emitter, the shakes, then, unless partial,
-    // the floating number and the combat line, and the result reset to
-    // 18/48/0.
     void DamageEvent(uint8_t partial);
-    // The projectile of weapon motion kind 13 (skill 29232) toward the pawn.
     void LaunchTrackBallHit(KPawnBase* target);
     // Who sees a hit's combat line: the main player attacked, the main
     // player was struck, or a team member of the main player attacked.
@@ -2074,9 +1733,6 @@ public:
     uint32_t m_nLastHitText = 0;
 
     // ---- targeting marks and stealth visibility (KPlayerBase_GamePlay_Target.cpp) ----
-    // The enemy: a new one moves the enemy mark (the main player's cast is
-    // reported interrupted first); null clears it (the caller sends 43/0
-    // mode 1). -1 for null, 0 otherwise.
     int SetEnemyPawn(KPawnBase* pawn) override;
     // The target mark "FFX001.010" (under the target) and the enemy mark
     // "FFX001.011" (under the enemy), made on first use and sized
@@ -2085,22 +1741,14 @@ public:
     void SetDisplayMark2(KPawnBase* pawn);
     void ClearDisplayMark(KPawnBase* pawn);
     void EraseEmitter(KActor* emitter) override;
-    // The weapon record's range plus the range bonus (when the bonus needs
-    // no weapon class or the worn weapon has it, and the sum fits 16 bits).
     uint16_t GetAtkRange() override;
     // The tip id the last guide tip popped (0 none).
     int32_t m_nLastGuideTip = 0;
-    // Whether the worn weapon (the weapon record's item) has the class.
     bool IsEquipRequireWeapon(int32_t weaponClass) const;
     // The pawns the rule's box query found in the last frame (scratch).
     KVector<KActor*> m_vecpStealthScratch;
-    // The server changed the cast speed: the running cast's remaining time
-    // is scaled by the ratio.
     void AdjustCastTimeRatio(float ratio) override;
-    // 47/5 (12 bytes, the id): another player's stall; -1 when the state
-    // forbids it (command 5) or the id names no player.
     int C2SUpdateStall(uint64_t playerId);
-    // 29/4 (16 bytes): grab a battleground crystal.
     int C2SGrabResourceReq(uint64_t crystalId);
 
     // ================= progression: points, levels, careers, life skills, money =================
@@ -2119,8 +1767,6 @@ public:
     void SetPlayerJobLev(int32_t level);
     uint32_t GetJobExp() const;
     void SetPlayerJobExp(uint32_t exp);
-    // The take-back request (36/4 sub-code 27, 18 bytes) when the backpack
-    // holds a reduction item (item function 71): 0, or -1 after message 8081.
     int C2SReductionConst(const SConstPoint& points, uint16_t value);
     // Potentials: the setters store the level, renew the aura and, for the
     // main player, recompute and report (silent 1: no sound). The element
@@ -2209,7 +1855,6 @@ public:
     // ================= KPlayerBase_Const.cpp: attribute sets and statistics =================
     // The class talent sets: one per item class 0-116.
     static constexpr int32_t kClassTalentSets = 117;
-    // The base attribute record: career base values plus invested points.
     void CalcBaseConst();
     // The derived statistics in their seven steps (total attributes,
     // accuracy, dodge, critical hits, attack and defence, maximum HP and MP).
@@ -2224,11 +1869,7 @@ public:
     // The potential bonuses (the truncated product modulo 65536).
     uint16_t GetHPPotential();
     uint16_t GetMPPotential();
-    // The statistics a trial point distribution would give; the pawn is left
-    // as it was (its maximum HP and MP recomputed from the restored values).
     void CalcPreviewConst(const SConstPoint& trial, SConstSet& outTotal, int32_t& outMaxHp, int32_t& outMaxMp);
-    // The pawn's state change; the main player also refills its state sums
-    // and statistics.
     void CalcAttr_StateChange() override;
     // The sums of the worn equipment (E and X), the active states (S) and the
     // learned talents (A, P, C).
@@ -2236,27 +1877,15 @@ public:
     void CalcStateConst();
     void ResetTalentData();
     void CalcTalentConst();
-    // The skill upgrade request 42/7: -1 (nothing sent) for more than 32
-    // entries, else what the bridge's send gives.
     int C2SUpgradeSkill(const KVector<uint32_t>& entries, uint16_t value);
     // The skill list (ascending ids): a known skill takes the new level, a
     // new one is inserted in order.
     CSkill* AddSkill(uint16_t skillId, uint8_t level, uint8_t grantFlag);
     CSkill* FindSkill(uint16_t skillId) const;
     void ClearSkill();
-    // Applies one learned talent to A, P, C (and grants its skill).
     void SetPlayerTalent(uint16_t talentId);
-    // Enters every talent into the learned skills of its range and sums
-    // their effects.
     void PostSetTalent();
-    // A learned talent changed level (38/0 with ENABLEUPDATESKILLICON): the
-    // shortcut bar re-points its entries of the old skill and level to the
-    // new ones. Kept in SkillAreaState().m_vecSkillIconChange until the bar
-    // takes them.
     void OnSkillIconChanged(uint16_t oldSkill, uint8_t oldLevel, uint16_t newSkill, uint8_t newLevel);
-    // The learned-skill record in use: with multi-career on, the current
-    // career slot's (the one the login record's learned-skill value went
-    // to), else the pawn's own, like the other multi-career accessors.
     SLearnSkillInfo& GetLearnSkillInfo();
     // The derived-statistics inputs and results.
     SConstPoint m_BaseAttr;               // STR, INT, CON, AGI, SPR

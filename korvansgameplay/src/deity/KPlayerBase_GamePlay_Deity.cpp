@@ -112,15 +112,20 @@ void DeityLogCut(const char16_t* handler, int32_t count, int32_t read) {
 
 // ---------------------------------------------------------------- the key list
 
+// The player's key of the id, or null.
 const SDeityKeyData* KPlayerBase::GetDeityKeyByID(int32_t keyId) const {
     for (const SDeityKeyData& key : DeityState().m_vecDeityKey)
         if (key.byKeyID == keyId) return &key;
     return nullptr;
 }
 
+// The set-up key's id (0: none).
 uint8_t KPlayerBase::GetSetupDeityKeyID() const { return DeityState().m_bySetupDeityKeyID; }
+// The first byte of the DNA record (the DNA key's value the state window shows).
 uint8_t KPlayerBase::GetDNAKeyValue() const { return DeityState().m_abyDNAData[0]; }
 
+// 36/2's deity keys: the set-up key, the composed-key list (at most four
+// pairs), the set-up key's compose record and the aura.
 void KPlayerBase::SetUpdateInfoDeityKeys(const SPlayerUpdateInfoRecord& info) {
     SetSetupDeityKeyID(info.bySetupDeityKeyID);
     DeityState().m_vecComposeKey.Resize(0);
@@ -148,6 +153,7 @@ void KPlayerBase::SetUpdateInfoDeityKeys(const SPlayerUpdateInfoRecord& info) {
     ResetDeityKeyEffect(aura, false);
 }
 
+// The levels of the carried key's chips of a kind, in the chips' order.
 std::vector<uint8_t> KPlayerBase::DeityKeyChipLevels(uint8_t kind) const {
     std::vector<uint8_t> levels;
     for (const SPlayerDeityState::SDeityKeyChip& chip : DeityState().m_vecDeityKeyChip)
@@ -155,10 +161,13 @@ std::vector<uint8_t> KPlayerBase::DeityKeyChipLevels(uint8_t kind) const {
     return levels;
 }
 
+// The experience key slot's record, null until the server first names it.
 const SExpKeySlotData* KPlayerBase::GetExpKeySlot() const { return DeityState().m_bHasExpKeySlot ? &DeityState().m_ExpKeySlot : nullptr; }
 
 bool KPlayerBase::IsExpKeySlotSetup() const { return DeityState().m_bHasExpKeySlot && DeityState().m_ExpKeySlot.dwInUse != 0; }
 
+// The skeletal actor's release, then the deity-key effect record goes,
+// so the next aura record is applied in full.
 void KPlayerBase::OnUpdateReleaseResource(double dt) {
     K_GUARD_BEGIN
     KPawnBase::OnUpdateReleaseResource(dt);
@@ -225,6 +234,7 @@ void KPlayerBase::RefreshKeyElfUI() {
         panel->ShowElfSkillBodyPic(GetDeityKeyElementElf(DeityState().m_bySetupDeityKeyID) ? 1 : 0);
 }
 
+// Ticks the element keys' elves (main player, ENABLEDEITYKEYELF on).
 void KPlayerBase::TickDeityKey(double dt) {
     DeityState().m_ElfCast.Tick(dt);
     if (!m_bMainPlayer || !CSysFunctionManager::IsSwitchOn(FO_ENABLEDEITYKEYELF)) return;
@@ -259,6 +269,8 @@ int32_t DeityKeyEffectTier(int32_t level) {
 
 }  // namespace
 
+// The aura of the set-up key: {level, composed count, key id, 0};
+// unless forced, a record equal in its first three bytes changes nothing.
 void KPlayerBase::ResetDeityKeyEffect(const uint8_t (&record)[4], bool force) {
     if (!force && DeityState().m_bHasDeityKeyEffect && std::equal(record, record + 3, DeityState().m_abyDeityKeyEffect)) return;
     DeityState().m_bHasDeityKeyEffect = true;
@@ -617,11 +629,13 @@ int KPlayerBase::S2CSetTargetStateElf(CMessageReader& message) {
     return 0;
 }
 
+// Stores the consciousness and refreshes the guard-key panel.
 void KPlayerBase::SetConsciousness(int32_t value) {
     DeityState().m_nConsciousness = value;
     if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find()) panel->RefreshUI();
 }
 
+// The consciousness (DeityState()).
 int32_t KPlayerBase::GetConsciousness() const { return DeityState().m_nConsciousness; }
 
 int KPlayerBase::S2CSetupExpKeySlot(CMessageReader& message) {

@@ -182,6 +182,7 @@ int KPlayerBase::S2CGuideCommonRes2(CMessageReader& message) {
     K_GUARD_END(u"KPlayerBase::S2CGuideCommonRes2")
 }
 
+// 1 when a guide of this name (same units, same length) refused the player.
 int KPlayerBase::IsRejectGuider(const KBasicString& name) const {
     for (const KBasicString& refused : m_vecRejectGuider)
         if (refused == name) return 1;

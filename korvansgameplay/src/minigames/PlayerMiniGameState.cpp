@@ -16,6 +16,9 @@ void KPlayerAreaState<SPlayerMiniGameState>::Delete(SPlayerMiniGameState* pState
     delete pState;
 }
 
+// The monster book's activation byte (MiniGameState().m_byMonsterBookActive).
 uint8_t KPlayerBase::GetMonsterBookActive() const { return MiniGameState().m_byMonsterBookActive; }
 
+// Set by the mini-game windows: invitations are answered busy
+// (MiniGameState().m_bLittleGameBusy).
 void KPlayerBase::SetLittleGameBusy(int32_t busy) { MiniGameState().m_bLittleGameBusy = busy; }

@@ -85,6 +85,8 @@ SMissionDataExt* GetMissionDataExt(KPlayerBase& player, int32_t type) {
     return player.GetUnfixMissionDataExt(type - 2);
 }
 
+// 0 and the first list type (0, 1, 2 in that order) and slot holding
+// the mission; -1 when none does.
 int32_t KPlayerBase::QueryMissionIndex(uint16_t missionId, int32_t& type, int32_t& slot) {
     for (int32_t list = 0; list < kMissionListTypes; ++list) {
         const SPlayerMissionData* data = GetMissionData(list);
@@ -99,6 +101,8 @@ int32_t KPlayerBase::QueryMissionIndex(uint16_t missionId, int32_t& type, int32_
     return -1;
 }
 
+// 0 and the first non-empty slot, in the same order, of a timed mission;
+// -1 when there is none.
 int32_t KPlayerBase::QueryTimerMissionIndex(int32_t& type, int32_t& slot) {
     if (!CNPCClientQuestManager::Exists()) return -1;
     const CNPCClientQuestManager* scripts = CNPCClientQuestManager::Instance();
@@ -117,6 +121,8 @@ int32_t KPlayerBase::QueryTimerMissionIndex(int32_t& type, int32_t& slot) {
     return -1;
 }
 
+// The non-empty slots of a list (0 when it is missing; a type of 3 or
+// more shows a debug line).
 int32_t KPlayerBase::GetMissionAcceptNum(int32_t type) {
     if (type >= kMissionListTypes) {
         MissionStateDebug(u"Debug：GetMissionAcceptNum() eType");
@@ -127,6 +133,9 @@ int32_t KPlayerBase::GetMissionAcceptNum(int32_t type) {
     return int32_t(std::count_if(data->wMissionID.begin(), data->wMissionID.end(), [](uint16_t id) { return id != 0; }));
 }
 
+// 1 when the list of the mission's acceptance type has an empty slot
+// (a missing unfixed list counts as empty; another missing list gives 0
+// with a debug line).
 int32_t KPlayerBase::CheckEmptyMission(uint16_t missionId) {
     const int32_t type = CMissionManager::Exists() ? CMissionManager::Instance()->GetMissionAccepType(missionId) : 0;
     const SPlayerMissionData* data = GetMissionData(type);
@@ -140,6 +149,7 @@ int32_t KPlayerBase::CheckEmptyMission(uint16_t missionId) {
     return 0;
 }
 
+// Deletes every escort-mission record.
 void KPlayerBase::ClearFollowMissionList() { MissionState().m_vecFollowMissionState.clear(); }
 
 // ---- the three flag sets ---------------------------------------------------------
@@ -195,6 +205,8 @@ void SetEvenMissionFlag(KPlayerBase& player, int32_t bit, bool on) {
     mission_flags::WriteBit(data ? data->pEventMissionFlag : nullptr, KPlayerBase::kEvenMissionFlagBytes, bit, on);
 }
 
+// How many of an item the main player's backpack holds for a mission
+// (forbidden pages left out).
 int32_t KPlayerBase::GetMissionItemCount(uint32_t itemId) {
     CItemAreaMain* pack = GetItemAreaMain();
     if (!pack) return 0;
@@ -206,6 +218,8 @@ int32_t KPlayerBase::GetMissionItemCount(uint32_t itemId) {
     return count;
 }
 
+// For each accepted mission whose quest data exists, the first item
+// requirement of the item: one record with entry 0 filled.
 void KPlayerBase::QueryMissionCompleteByItem(uint32_t itemId, std::vector<SMissionRequireState>& out) {
     if (!CMissionMsgManager::Exists()) return;
     const CMissionMsgManager* quests = CMissionMsgManager::Instance();
@@ -244,6 +258,7 @@ void KPlayerBase::QueryMissionCompleteByItem(uint32_t itemId, std::vector<SMissi
     }
 }
 
+// The mission notices of a backpack transaction's items.
 void KPlayerBase::UpdateMissionItemState(const SBackpackTransaction& t, int32_t commands) {
     K_GUARD_BEGIN
     if (MissionTransactionKindQuiet(t.byProcType)) return;
@@ -281,6 +296,9 @@ void KPlayerBase::UpdateMissionItemState(const SBackpackTransaction& t, int32_t 
     K_GUARD_END(u"KPlayerBase::UpdateMissionItemState")
 }
 
+// After a change of gold: the money requirement of the accepted missions
+// told once when it is met (its mark cleared when it is not met any
+// more), and the quest log's line of that mission refreshed.
 void KPlayerBase::UpdateMissionGoldState() {
     K_GUARD_BEGIN
     // The money requirement's entry and its notice mark.
@@ -326,6 +344,7 @@ int32_t KPlayerBase::CheckLevel(int32_t level) const { return int32_t(GetLev()) 
 
 int32_t KPlayerBase::CheckJobLevel(int32_t level) const { return GetJobLev() >= level ? 1 : 0; }
 
+// 1 when the mission is in one of the three lists of accepted missions.
 int32_t KPlayerBase::CheckMissionID(uint16_t missionId) {
     if (missionId == 0) return 0;
     for (int32_t list = 0; list < 3; ++list) {
@@ -339,6 +358,8 @@ int32_t KPlayerBase::CheckMissionID(uint16_t missionId) {
 
 
 
+// The state byte of the first escort-mission record of a mission, 0
+// when absent.
 uint8_t KPlayerBase::GetFollowMissionState(uint16_t missionId) const {
     for (const SFollowMissionState& record : MissionState().m_vecFollowMissionState)
         if (record.wMissionID == missionId) return record.byState;

@@ -366,6 +366,8 @@ int KPlayerBase::S2CSetMission(CMessageReader& message) {
     K_GUARD_END(u"KPlayerBase::S2CSetMission")
 }
 
+// Asks the server to give a mission up (56/2, action 2, slot 0, no
+// progress): SendRecord's result.
 int KPlayerBase::C2SSetMission(uint16_t missionId) {
     SMissionChangeRecord request;
     request.byActType = eMISSION_GiveUp;

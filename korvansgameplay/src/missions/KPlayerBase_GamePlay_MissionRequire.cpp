@@ -97,6 +97,7 @@ int32_t RequireGroupBase(uint8_t kind) {
 
 // ---- conditions -----------------------------------------------------------------
 
+// A held mission belongs to the random group.
 int32_t KPlayerBase::CheckMissionRandomByGroup(int32_t group) {
     if (!CMissionManager::Exists()) return 0;
     const CMissionManager* missions = CMissionManager::Instance();
@@ -111,6 +112,7 @@ int32_t KPlayerBase::CheckMissionRandomByGroup(int32_t group) {
     return 0;
 }
 
+// The player's cycle value of the group is the pick list's.
 int32_t KPlayerBase::CheckMissionRandomGroupByCompGroup(int32_t group) const {
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRANDOMMISSION) || group < 1 || group > 99 || !CMissionManager::Exists()) return 0;
     std::vector<const CMissionManager::SRandomMissionPick*> picks;
@@ -149,6 +151,7 @@ int32_t KPlayerBase::CheckBattleGroundCondition(uint16_t questId, int32_t result
     return bg[3] >= bg[2] ? 1 : 0;
 }
 
+// The player's reports in the group's cycle and the cycle value.
 void KPlayerBase::GetMissionRandomRecord(int32_t group, int32_t& reports, int32_t& cycle) const {
     reports = cycle = 0;
     if (group < 0 || group >= int32_t(MissionState().m_arrMissionRankData.size())) return;
@@ -158,6 +161,8 @@ void KPlayerBase::GetMissionRandomRecord(int32_t group, int32_t& reports, int32_
 
 // ---- counts ---------------------------------------------------------------------
 
+// An item requirement's count: the backpack, and for a monster card
+// the book's registered count too; -1 when the book cannot answer.
 int64_t KPlayerBase::GetMissionItemCountForQuest(uint32_t itemId, const SITEMATTR& item) {
     CItemAreaMain* pack = GetItemAreaMain();
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMOBCOLLECT) && item.wClassify == kRequireMonsterCardClass) {
@@ -171,6 +176,7 @@ int64_t KPlayerBase::GetMissionItemCountForQuest(uint32_t itemId, const SITEMATT
     return GetMissionItemCount(itemId);
 }
 
+// The money of a kind (0 the total, 1 silver) as an unsigned amount.
 uint64_t KPlayerBase::GetMissionMoney(int32_t kind) const {
     if (kind == 0) return CMissionManager::Exists() ? CMissionManager::GetPlyerGoldTotal() : 0;
     // Silver is compared as the whole unsigned amount.
@@ -180,6 +186,9 @@ uint64_t KPlayerBase::GetMissionMoney(int32_t kind) const {
 
 // ---- the evaluation -------------------------------------------------------------
 
+// The evaluated requirements of an accepted quest: progress is null (the
+// stored progress) or a 14-byte progress entry whose ten progress bytes
+// start at its byte 4. 0, or -1 on failure.
 int32_t KPlayerBase::QueryMissionCompleteByQuest(uint16_t questId, const uint8_t* progress,
                                                  SMissionRequireState& state) {
     if (this != s_pMainPlayer) return 0;
@@ -339,6 +348,7 @@ int32_t KPlayerBase::QueryMissionCompleteByQuest(uint16_t questId, const uint8_t
     return 0;
 }
 
+// The first money requirement of the accepted missions into entry 20.
 int32_t KPlayerBase::QueryMissionCompleteByGold(SMissionRequireState& state) {
     if (!CMissionMsgManager::Exists()) return 0;
     for (int32_t list = 0; list < 3; ++list) {
@@ -368,6 +378,8 @@ int32_t KPlayerBase::QueryMissionCompleteByGold(SMissionRequireState& state) {
     return 0;
 }
 
+// The first monster-key requirement of the key's zone and monster into
+// entry 21 (count) or 22 (book); -1 for key 0.
 int32_t KPlayerBase::QueryMissionCompleteByMonster(int32_t monsterKey, SMissionRequireState& state) {
     if (monsterKey == 0) {
         RequireDebug(u"DEBUG: KPlayerBase::QueryMissionCompleteByMonster() nMonsterKey");
@@ -414,6 +426,9 @@ int32_t CMissionManager::GetMonsterTypeText(int32_t type, KBasicString& out) {
     return 0;
 }
 
+// The objective line of an evaluated requirement (0; text untouched
+// and -1 when no line can be built). A width of 0 or more fits the
+// line into that many pixels, the progress kept whole.
 int32_t KPlayerBase::ComposeMissionCompleteByQuest(KBasicString& text, uint16_t questId,
                                                    const SMissionRequireEntry& entry, int32_t withQuestName,
                                                    int32_t width) {

@@ -155,6 +155,8 @@ void KPlayerBase::ToggleNpcFuncView(int32_t eFlag, int32_t eNpcFunc, int32_t bRe
     }
 }
 
+// Ends the NPC talk on this side: the exclusive windows hide and the
+// talking NPC says goodbye.
 void KPlayerBase::StopClientNpcTalk(int32_t value) {
     KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
     KPawnBase* npc = menu ? menu->GetTalkNpcPawn() : nullptr;

@@ -82,6 +82,7 @@ int32_t KPlayerBase::GetBonusRemunration(int32_t kind, int32_t value) {
     return attr->IsGetBonusRemunration(ext->byBonusCount, kind, value);
 }
 
+// The bonus steps left in the bonus window of the current quest.
 int64_t KPlayerBase::GetMissionBonusInterval() {
     int32_t timer = 0;
     const SMissionDataExt* ext = GetCurrentQuestDataExt(*this, timer);
@@ -103,6 +104,8 @@ int64_t KPlayerBase::GetMissionBonusInterval() {
     return 0;
 }
 
+// A reward raised by the timed bonus (rounded half up); unchanged for
+// another quest than the list's bonus quest, 0 without attributes.
 uint32_t KPlayerBase::GetMissionBonus(uint32_t reward) {
     const SMISSIONATTR* attr = nullptr;
     if (!CMissionManager::Exists() ||
@@ -125,6 +128,8 @@ uint32_t KPlayerBase::GetMissionBonus(uint32_t reward) {
     return raised >= 4294967295.0 ? 0xFFFFFFFFu : uint32_t(raised);
 }
 
+// 1 while the current quest's list runs a timer with time left and a
+// timed mission is held.
 int32_t KPlayerBase::CheckTimer() {
     int32_t timer = 0;
     const SMissionDataExt* ext = GetCurrentQuestDataExt(*this, timer);
@@ -137,6 +142,7 @@ int32_t KPlayerBase::CheckTimer() {
     return 1;
 }
 
+// 1 while the current quest's list runs no timer.
 int32_t KPlayerBase::CheckEmptyTime() {
     int32_t timer = 0;
     const SMissionDataExt* ext = GetCurrentQuestDataExt(*this, timer);
@@ -157,6 +163,10 @@ bool IsMissionTimeUp(KPlayerBase& player, uint16_t questId) {
     return player.MissionState().m_afMissionTimer[attr->nAcceptType < 2 ? 0 : 1] == 0.0f;
 }
 
+// The timed mission the mission tip of a mission of acceptance type
+// `type` counts down: its list's remaining seconds and the timed
+// mission's id; false while that list runs no timer, its time is out or
+// no timed mission is held.
 bool KPlayerBase::QueryTimerMissionRemain(int32_t type, float& seconds, uint16_t& missionId) {
     const SPlayerMissionState& state = MissionState();
     float left = 0.0f;
@@ -222,6 +232,7 @@ bool EndTimedMission(KPlayerBase& player, bool request) {
 
 }  // namespace
 
+// Counts the timed missions down.
 void KPlayerBase::TickMissionTimer(double dt) {
     K_GUARD_BEGIN
     // Neither timer set (most players, most frames): nothing below would
@@ -467,6 +478,7 @@ int KPlayerBase::S2CUpdateFollowMissionTarget(CMessageReader& payload) {
     return 0;
 }
 
+// The follow-mission target (S2CUpdateFollowMissionTarget); 0 = none.
 uint64_t KPlayerBase::GetFollowMissionTarget() const { return MissionState().m_qwFollowMissionTarget; }
 
 int KPlayerBase::S2CSetMissionTip(CMessageReader& message) {

@@ -343,6 +343,7 @@ int KPlayerBase::S2CUpdateMobCollectionBookLev(CMessageReader& message) {
     return 0;
 }
 
+// 1 when the book's zone (0-based) is open, else 0.
 int32_t KPlayerBase::IsMonsterZoneOpened(int32_t zone) const {
     return MiniGameState().m_byMonsterBookOpenZones > 0 && zone >= 0 &&
                    zone <= int32_t(MiniGameState().m_byMonsterBookOpenZones) - 1

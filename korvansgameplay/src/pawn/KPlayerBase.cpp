@@ -341,6 +341,7 @@ int KPlayerBase::Render(KViewport* viewport, void* lights, int32_t pass) {
 
 // The game master's sphere: three circles of the "!ShowCircle" radius
 // around the player, one in each axis plane, drawn in world space.
+// Drawn by Render while the GM sphere flag or "!ShowCircle" is on.
 void KPlayerBase::ShowGMGoundingSphere(KActor* actor) {
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer || !actor) return;
@@ -462,6 +463,7 @@ void KPlayerBase::Destroy() {
     K_GUARD_END(u"KPlayerBase::Destroy")
 }
 
+// 1 while the controller is in the die state.
 int KPlayerBase::IsDead() {
     return m_pController && m_pController->GetCurrentState() == EPS_Die ? 1 : 0;
 }
@@ -657,6 +659,8 @@ int KPlayerBase::UpdatePawnInfo(CMessageReader& payload) {
 
 // ---------------------------------------------------------------- records the client reads
 
+// Gives the toolkit's item links the main player's records; called once
+// at start-up. Without a main player every item has no record.
 void KPlayerBase::InstallItemLinkLookups() {
     KItemLinkText::SetPlayerLookups(&PlayerBaseForgeName, &PlayerBaseLowerLevel);
 }

@@ -58,6 +58,7 @@ int32_t V(const SConstSet& set, int32_t type) { return set.GetValue(type); }
 
 }  // namespace
 
+// The base attribute record: career base values plus invested points.
 void KPlayerBase::CalcBaseConst() {
     K_GUARD_BEGIN
     SCareerBaseConst base;
@@ -326,6 +327,8 @@ void KPlayerBase::CalcMaxMp() {
     K_GUARD_END(u"KPlayerBase::CalcMaxMp")
 }
 
+// The statistics a trial point distribution would give; the pawn is left
+// as it was (its maximum HP and MP recomputed from the restored values).
 void KPlayerBase::CalcPreviewConst(const SConstPoint& trial, SConstSet& outTotal, int32_t& outMaxHp,
                                    int32_t& outMaxMp) {
     K_GUARD_BEGIN

@@ -234,6 +234,8 @@ void KPlayerBase::CalcStateConst() {
     K_GUARD_END(u"KPlayerBase::CalcStateConst")
 }
 
+// The pawn's state change; the main player also refills its state sums
+// and statistics.
 void KPlayerBase::CalcAttr_StateChange() {
     K_GUARD_BEGIN
     KPawnBase::CalcAttr_StateChange();
@@ -288,6 +290,7 @@ void KPlayerBase::CalcTalentConst() {
     K_GUARD_END(u"KPlayerBase::CalcTalentConst")
 }
 
+// Applies one learned talent to A, P, C (and grants its skill).
 void KPlayerBase::SetPlayerTalent(uint16_t talentId) {
     K_GUARD_BEGIN
     if (!CTalentManager::Exists()) return;
@@ -325,6 +328,8 @@ void KPlayerBase::SetPlayerTalent(uint16_t talentId) {
     K_GUARD_END(u"KPlayerBase::SetPlayerTalent")
 }
 
+// Enters every talent into the learned skills of its range and sums
+// their effects.
 void KPlayerBase::PostSetTalent() {
     K_GUARD_BEGIN
     CTalentManager* talents = CTalentManager::Exists() ? CTalentManager::Instance() : nullptr;
@@ -364,6 +369,10 @@ CSkill* KPlayerBase::FindSkill(uint16_t skillId) const {
     return nullptr;
 }
 
+// A learned talent changed level (38/0 with ENABLEUPDATESKILLICON): the
+// shortcut bar re-points its entries of the old skill and level to the
+// new ones. Kept in SkillAreaState().m_vecSkillIconChange until the bar
+// takes them.
 void KPlayerBase::OnSkillIconChanged(uint16_t oldSkill, uint8_t oldLevel, uint16_t newSkill, uint8_t newLevel) {
     SkillAreaState().m_vecSkillIconChange.PushBack(
         SPlayerSkillAreaState::SSkillIconChange{oldSkill, oldLevel, newSkill, newLevel});
@@ -428,6 +437,8 @@ int KPlayerBase::S2CUpdateLearnSkill(CMessageReader& message) {
     K_GUARD_END(u"KPlayerBase::S2CUpdateLearnSkill")
 }
 
+// The skill upgrade request 42/7: -1 (nothing sent) for more than 32
+// entries, else what the bridge's send gives.
 int KPlayerBase::C2SUpgradeSkill(const KVector<uint32_t>& entries, uint16_t value) {
     K_GUARD_BEGIN
     if (entries.Count() > 32) {

@@ -56,6 +56,9 @@ void CopyPlayerModel(KSkeletalMeshActor* doll, const KPlayerBase* player, uint32
 
 }  // namespace
 
+// The player's body, skeleton and attachments copied into an interface
+// doll by name (the doll loads them itself); attachment slots whose bit
+// is set in skippedAttachments are left out.
 void KPlayerBase::CopyLookInto(KSkeletalMeshActor* doll, uint32_t skippedAttachments) const {
     if (doll) CopyPlayerModel(doll, this, skippedAttachments);
 }
@@ -81,6 +84,10 @@ int DressDollWeapon(KActor* attachment, const CCompItemData* record) {
 
 }  // namespace
 
+// The merge row's enchant effect ("%s%02d": its name and the item's
+// class) on a doll's weapon attachment at the weapon row's place; 0
+// (nothing spawned) for merge id 0, unknown items, a missing merge or
+// weapon-effect row, or an effect named "NONE".
 int KPlayerBase::SpawnDollWeaponEffect(KActor* attachment, uint32_t itemId, uint16_t merge) {
     auto* mesh = dynamic_cast<KMeshActor*>(attachment);
     if (!mesh || mesh->IsDestroyed() || itemId == 0) return 0;
@@ -99,6 +106,14 @@ int KPlayerBase::SpawnDollWeaponEffect(KActor* attachment, uint32_t itemId, uint
     return mesh->SpawnAttachEmitter(name, effect->vEnchantPos, effect->vEnchantSize, 1, 0) ? 1 : 0;
 }
 
+// What this pawn's worn records say, put on a doll that holds a copy
+// of look's model: the cloak's emblem switch (a guild cloak at 12, with
+// look's emblem sheet) and dye, the weapon effects of enchanted weapons
+// at 8 and 6, and look's mount copied into mountDoll (hidden when look
+// does not ride). The count of weapon effects spawned. With glows, the
+// armour glow of gloves, armour and boots (9, 4, 10) too: made on the
+// doll where look carries its own glow there and wears an item of merge
+// level 4 or more, erased elsewhere.
 int KPlayerBase::DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* look, KSkeletalMeshActor* mountDoll,
                                    KEmitterActor* glows[kDefenseEmitters]) {
     if (!doll) return 0;

@@ -17,12 +17,16 @@ bool IsDefeatTableOwner(const KPlayerBase& player) {
 
 }  // namespace
 
+// 1 when the bit is set; 0 while ENABLENEWENTITLE is off, for a file
+// index outside 0 to 8 and for a flag id outside 0 to 2047.
 int KPlayerBase::GetEntitleFlagByType(int32_t fileIndex, int32_t flagId) const {
     if (!CSysFunctionManager::SwitchValue(FO_ENABLENEWENTITLE)) return 0;
     if (fileIndex < 0 || fileIndex > 8 || flagId < 0 || flagId > 2047) return 0;
     return (EntitleState().m_abyEntitleFlag[fileIndex][flagId / 8] >> (flagId % 8)) & 1;
 }
 
+// Kill counts of bosses by NPC id (at most 60000 each), kept for the
+// main player only: another player, or NPC id 65535, reads 0.
 uint16_t KPlayerBase::GetDefeatCount(uint16_t npcId) const {
     if (!IsDefeatTableOwner(*this) || npcId == 65535) return 0;
     for (uint32_t entry : EntitleState().m_vecDefeatData)
@@ -30,6 +34,8 @@ uint16_t KPlayerBase::GetDefeatCount(uint16_t npcId) const {
     return 0;
 }
 
+// 1 when stored; 0 (refused, nothing stored) for a player that is not
+// the main player, NPC id 65535 or a count above 60000.
 int KPlayerBase::S2cUpdateDefeatData(uint16_t npcId, uint16_t count) {
     if (!IsDefeatTableOwner(*this) || npcId == 65535 || count > 60000) return 0;
     for (uint32_t& entry : EntitleState().m_vecDefeatData)
@@ -41,6 +47,7 @@ int KPlayerBase::S2cUpdateDefeatData(uint16_t npcId, uint16_t count) {
     return 1;
 }
 
+// Head info: the player's head info is its name plate.
 CHeadInfo* KPlayerBase::GetHeadInfo() { return GetPlayerHeadInfo(*this); }
 
 CPlayerHeadInfo* GetPlayerHeadInfo(KPlayerBase& player) {

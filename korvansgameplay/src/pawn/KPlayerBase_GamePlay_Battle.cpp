@@ -52,6 +52,8 @@ int KPlayerBase::C2SLobbyLoginOut(uint8_t enter) {
 
 // ---- map signs and flags ------------------------------------------------------------------------
 
+// The team leader's map sign at a world point (29/6, 16 bytes: x at 8,
+// y at 12): -1 and nothing sent without a team.
 int KPlayerBase::C2STeamMapNotify(float x, float y) {
     if (!CTeamManager::Exists() || !CTeamManager::Instance()->IsInTeam()) return -1;
     CMessageWriter message;
@@ -79,6 +81,8 @@ Window* MapWindowOf() {
 
 }  // namespace
 
+// A team mate's map sign (29/6): a 10 s circle of kind 4 on the zone
+// map and on the raid map, each only while shown.
 int KPlayerBase::S2CTeamMapNotify(CMessageReader& message) {
     uint32_t xBits = 0, yBits = 0;
     const bool read = message.ReadAt(8, xBits) && message.ReadAt(12, yBits);
@@ -264,6 +268,10 @@ int KPlayerBase::S2CBattleGroundResult(CMessageReader& message) {
     }
 }
 
+// The score answer (29/7) into the score window (1547), which it shows:
+// the lines by place value, or the own side first (mode 2, or no place
+// values); mode 0 lists in reverse, mode 1 finishes the battle and
+// stops the battleground clock. Nothing but a log line for a cut answer.
 int KPlayerBase::S2CBattleInfoRes(CMessageReader& message) {
     // 20 bytes and whole 60-byte entries, as many as the count says.
     const size_t size = message.Size();
@@ -301,6 +309,11 @@ int KPlayerBase::S2CBattleInfoRes(CMessageReader& message) {
     return 0;
 }
 
+// The centre server's battleground result (29/100, the code at payload
+// offset 1, on the main player): 6 shows the battleground window
+// (1546), 7 hides it, the others show their game message; an unknown
+// code is logged and -1. The steps of the window's team page wait for
+// that window.
 int KPlayerBase::S2CBattleCentralServerResult(CMessageReader& message) {
     if (message.Size() != 2) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KPlayerBase::S2CBattleCentralServerResult: %d bytes, 2 wanted\n",
@@ -342,6 +355,9 @@ int KPlayerBase::S2CBattleCentralServerResult(CMessageReader& message) {
     return -1;
 }
 
+// The battleground's flag marks (29/42, types 0, 3, 6, 8, 10, 13): a
+// flash mark per entry on the minimap and the raid map, with a 10 s
+// circle of kind 1 for mark kind 1.
 int KPlayerBase::S2CBattleFlagInfo(CMessageReader& message) {
     uint8_t count = 0, type = 0;
     if (!message.ReadAt(9, count) || !message.ReadAt(10, type)) {

@@ -251,6 +251,7 @@ const char16_t* BattleTitlePicture(uint8_t outcome, int32_t region) {
     return region == 4 ? u"TITLE.BTLST05CN" : region == 6 ? u"TITLE.BTLST05TK" : u"TITLE.BTLST05";
 }
 
+// 29/4: a resource grabbed, rescued, finished, a grab begun, keys.
 int KPlayerBase::S2CBattleGrabResource(CMessageReader& message) {
     if (!FixedLength(u"KPlayerBase::S2CBattleGrabResource", message, 32)) return -1;
     const uint8_t* p = message.Data();
@@ -379,6 +380,7 @@ void KPlayerBase::FeedbackAddKeyNum(KObject* object, int32_t amount) {
     if (auto* player = dynamic_cast<KPlayerBase*>(object)) player->ToAddKeyNum(amount);
 }
 
+// 29/5: the boss bomb's confirmation box (function code 40).
 int KPlayerBase::S2CUseBombBoss(CMessageReader& message) {
     if (!FixedLength(u"KPlayerBase::S2CUseBombBoss", message, 16)) return -1;
     KPlayerBase* main = s_pMainPlayer;
@@ -408,6 +410,8 @@ int KPlayerBase::C2SExitBattleReq() {
     return SendGameMessage(message, false);
 }
 
+// 29/52: the eleven score values into the battleground manager; shows
+// the battleground status and the raid map when the status is hidden.
 int KPlayerBase::S2CBattleScore(CMessageReader& message) {
     if (!FixedLength(u"KPlayerBase::S2CBattleScore", message, 24)) return -1;
     const uint8_t* p = message.Data();
@@ -432,6 +436,8 @@ int KPlayerBase::S2CBattleScore(CMessageReader& message) {
     return 0;
 }
 
+// 29/80: a battle notice, the table text formatted (checked) with the
+// number, or the plain game message.
 int KPlayerBase::S2CShowBattleInfo(CMessageReader& message) {
     if (!FixedLength(u"KPlayerBase::S2CShowBattleInfo", message, 16)) return -1;
     const uint16_t number = U16(message.Data() + 10);

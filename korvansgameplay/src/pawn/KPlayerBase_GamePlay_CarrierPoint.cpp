@@ -33,6 +33,7 @@ void KPlayerBase::ShowLayerCarrierPoint() {
     K_GUARD_END(u"KPlayerBase::ShowLayerCarrierPoint")
 }
 
+// Carrier points of the map layer.
 int KPlayerBase::IsShowCarrierPoint(uint32_t carrierPointId) {
     K_GUARD_BEGIN
     if (!CMapManager::Exists()) return 1;

@@ -89,6 +89,8 @@ KBasicString PlayerRules::CraftingEffectName(int32_t family, int32_t outcome, in
     return KBasicString(region == 4 ? row.region4 : region == 6 ? row.region6 : row.other);
 }
 
+// The result effect of a family (PlayerRules::CraftingEffectName) spawned
+// on the pawn given (none: only remembered).
 void KPlayerBase::SpawnCraftingEffect(KPawnBase* on, int32_t family, int32_t outcome) {
     ItemState().m_strLastCraftingEffect =
         PlayerRules::CraftingEffectName(family, outcome, KSystemConfig::LoadedRegionNo());
@@ -112,6 +114,7 @@ int KPlayerBase::C2SSiegeManufact(const SItemManufactRequest& request) {
     return SendRecord(eDestServerType_Game, kLifeSkillItemMain, 7, sent);
 }
 
+// 42/12 with the player's object id; no record sends nothing (1).
 int KPlayerBase::C2SPoisonManufacture(const SPoisonManufactureRequest* request) {
     if (!request) return 1;
     SPoisonManufactureRequest sent = *request;
@@ -119,6 +122,7 @@ int KPlayerBase::C2SPoisonManufacture(const SPoisonManufactureRequest* request) 
     return SendRecord(eDestServerType_Game, kSkillMain, 12, sent);
 }
 
+// The highest talent value among the player's talent entries, plus 20.
 int32_t KPlayerBase::GetTalentValuePlus20() const {
     uint32_t highest = 0;
     for (const SPlayerSkillAreaState::STalentNote* note : SkillAreaState().m_vecpTalentNote)
@@ -126,8 +130,13 @@ int32_t KPlayerBase::GetTalentValuePlus20() const {
     return int32_t(highest) + 20;
 }
 
+// The talent value of kind 16 (SkillAreaState().m_abyTalentValue[0]) plus 60.
 int32_t KPlayerBase::GetTalentValuePlus60() const { return int32_t(SkillAreaState().m_abyTalentValue[0]) + 60; }
 
+// The crystallize question (box 15960, code 29; the callback sends 48/2):
+// -1 when the slot does not hold the item, the crystallize level is
+// above GetTalentValuePlus20 (15952) or the item cannot be crystallized
+// (15953); bad arguments are fatal.
 int KPlayerBase::C2SAlchemyCrystalize(uint32_t itemId, int32_t slot, int32_t count) {
     K_GUARD_BEGIN
     CItemAreaMain* area = GetItemAreaMain();

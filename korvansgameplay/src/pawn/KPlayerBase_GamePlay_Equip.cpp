@@ -69,12 +69,14 @@ KMeshActor* CreateAttachmentFor(KPlayerBase& self, int32_t slot, const KBasicStr
 
 }  // namespace
 
+// The item table's record of an id: true with it, false (null) otherwise.
 bool KPlayerBase::LookupItem(uint32_t itemId, const SITEMATTR*& attr) {
     attr = nullptr;
     if (itemId == 0 || !CItemManager::Exists()) return false;
     return CItemManager::Instance()->GetItemData(itemId, attr) == 0 && attr;
 }
 
+// Empties one equipment attachment place (Destroy unless already destroyed).
 void KPlayerBase::ReleaseAttachment(int32_t slot) {
     if (slot < 0 || slot >= kAttachSlots) return;
     KActor* actor = m_apAttachment[slot];
@@ -136,11 +138,17 @@ int KPlayerBase::SetupHair(uint32_t itemId) {
     K_GUARD_END(u"KPlayerBase::SetupHair")
 }
 
+// The guild cloak's colour (255, red, green, blue in its bytes), kept and
+// given to the worn cloak's mesh (attachment 3) as its tint. The cloak
+// draws untinted while red, green and blue are all 0.
 void KPlayerBase::SetCloakColor(uint32_t colour) {
     m_dwCloakColor = colour;
     DyeCloak(m_apAttachment[3], colour);
 }
 
+// The tint of a cloak actor (a worn one or a doll's): the colour word
+// as alpha, red, green, blue from the low byte up. Anything but a live
+// mesh actor is left alone.
 void KPlayerBase::DyeCloak(KActor* actor, uint32_t colour) {
     auto* cloak = dynamic_cast<KMeshActor*>(actor);
     if (!cloak || cloak->m_bDestroyed) return;
@@ -165,6 +173,7 @@ int KPlayerBase::SetHairColor(uint32_t colour) {
     K_GUARD_END(u"KPlayerBase::SetHairColor")
 }
 
+// The type the scan gives, without applying it.
 uint8_t KPlayerBase::ComputeHairType(int32_t usableOnly, uint16_t hiddenMask) {
     uint8_t type = 2;
     for (int32_t position = 0; position < 3; ++position) {
@@ -188,6 +197,12 @@ uint8_t KPlayerBase::ComputeHairType(int32_t usableOnly, uint16_t hiddenMask) {
     return type;
 }
 
+// The hair under head equipment: starts at 2 (the "A" model); positions
+// 0, 1 and 2 are read in order (the transformation's item while turned,
+// else the worn one); an item flagged 0x800 hides the hair and ends the
+// scan, one flagged 0x1000 gives the "B" model. usableOnly: only items
+// the player may use count; else items whose bit in hiddenMask (by
+// message index) is clear.
 void KPlayerBase::RefreshHairType(int32_t usableOnly, uint16_t hiddenMask) {
     K_GUARD_BEGIN
     ++EquipState().m_nHairRefreshCount;
@@ -195,6 +210,8 @@ void KPlayerBase::RefreshHairType(int32_t usableOnly, uint16_t hiddenMask) {
     K_GUARD_END(u"KPlayerBase::RefreshHairType")
 }
 
+// 0 hides the hair attachment; 1 and 2 show it and make its mesh name
+// end in "B" or "A".
 void KPlayerBase::SetHairType(uint8_t type) {
     K_GUARD_BEGIN
     EquipState().m_byHairType = type;
@@ -341,6 +358,8 @@ int KPlayerBase::AttachEquip(uint32_t itemId, int32_t position) {
     K_GUARD_END(u"KPlayerBase::AttachEquip")
 }
 
+// The motion running now (the play motion, else the default one) played
+// again from its start: a motion that hides the weapon covers new models.
 void KPlayerBase::PlayCurrentMotionAgain() {
     SetMotion(m_nMotionState != 0 ? m_nPlayMotionEndEvent : m_nDefaultMotionEndEvent, 0.0, 0, 0.1f);
 }
@@ -457,6 +476,8 @@ int KPlayerBase::IsAttachShield() const {
 
 // ---------------------------------------------------------------- the doll
 
+// 100 with the record when the position holds an item, 101 when empty,
+// -1 for a position above 16 or past the doll.
 int KPlayerBase::GetDollEquip(int32_t position, CCompItemData*& out) {
     out = nullptr;
     if (position < 0 || position >= kDollPositions || position >= EquipState().m_vecDollEquip.Count()) return -1;

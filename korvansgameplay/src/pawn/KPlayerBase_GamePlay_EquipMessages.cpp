@@ -133,6 +133,10 @@ void EquipMsgTakeOff(KPlayerBase* player, int32_t position, uint16_t cls) {
 
 // ---------------------------------------------------------------- requests
 
+// The put-on request (46/8) of the item in a backpack slot: positions
+// 11 and 14-16 are kept, any other is chosen by the item manager; body
+// armour (own position 4 or 7) counts against SETLIMITEQUIPCOUNT unless
+// noLimit. 0 when sent, -1 when refused.
 int KPlayerBase::C2SUseEquip(uint8_t slot, uint32_t itemId, int32_t confirmed, int32_t position, int32_t noLimit) {
     K_GUARD_BEGIN
     if (!CheckIsLegalCommand(0)) {
@@ -168,6 +172,7 @@ int KPlayerBase::C2SUseEquip(uint8_t slot, uint32_t itemId, int32_t confirmed, i
     K_GUARD_END(u"KPlayerBase::C2SUseEquip")
 }
 
+// The item of a backpack slot put on (confirmed 0, limit on); -1 when empty.
 int KPlayerBase::SetUseEquipPackage(int32_t slot, int32_t position) {
     K_GUARD_BEGIN
     SPLAYERITEM head;
@@ -177,6 +182,7 @@ int KPlayerBase::SetUseEquipPackage(int32_t slot, int32_t position) {
     K_GUARD_END(u"KPlayerBase::SetUseEquipPackage")
 }
 
+// The take-off request (46/8); -1 when refused.
 int KPlayerBase::C2SUnuseEquip(int32_t position) {
     K_GUARD_BEGIN
     if (!CheckIsLegalCommand(1)) {
@@ -759,6 +765,8 @@ int KPlayerBase::S2CUpdateAssignTurnModelRes(CMessageReader& message) {
     K_GUARD_END(u"KPlayerBase::S2CUpdateAssignTurnModelRes")
 }
 
+// The assigned transformation model settles 5 s after the server's
+// first answer.
 void KPlayerBase::TickAssignTurnEquip(double dt) {
     K_GUARD_BEGIN
     if (!m_bMainPlayer || !EquipState().m_bAssignTurnTimer) return;

@@ -27,12 +27,15 @@ void KPlayerBase::SetGatherMotion() {
     K_GUARD_END(u"KPlayerBase::SetGatherMotion")
 }
 
+// 1 when either player's level is below 30.
 int KPlayerBase::IsLevelRestriction(KPawnBase* other) const {
     if (GetLev() < kLevelRestriction) return 1;
     auto* player = dynamic_cast<KPlayerBase*>(other);
     return player && player->GetLev() < kLevelRestriction ? 1 : 0;
 }
 
+// The server changed the cast speed: the running cast's remaining time
+// is scaled by the ratio.
 void KPlayerBase::AdjustCastTimeRatio(float ratio) {
     K_GUARD_BEGIN
     KPlayerController* controller = GetPlayerController();
@@ -40,6 +43,8 @@ void KPlayerBase::AdjustCastTimeRatio(float ratio) {
     K_GUARD_END(u"KPlayerBase::AdjustCastTimeRatio")
 }
 
+// 47/5 (12 bytes, the id): another player's stall; -1 when the state
+// forbids it (command 5) or the id names no player.
 int KPlayerBase::C2SUpdateStall(uint64_t playerId) {
     K_GUARD_BEGIN
     if (!CheckIsLegalCommand(5)) return -1;
@@ -54,6 +59,7 @@ int KPlayerBase::C2SUpdateStall(uint64_t playerId) {
     K_GUARD_END(u"KPlayerBase::C2SUpdateStall")
 }
 
+// 29/4 (16 bytes): grab a battleground crystal.
 int KPlayerBase::C2SGrabResourceReq(uint64_t crystalId) {
     K_GUARD_BEGIN
     CMessageWriter message;

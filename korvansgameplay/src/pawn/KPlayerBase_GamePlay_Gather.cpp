@@ -79,6 +79,9 @@ void ReattachWeaponsAfterGather(KPlayerBase& self) {
 
 }  // namespace
 
+// Gathering ends: the tool of doll position 5, when its model is on the
+// hand, comes off, the weapon motion comes back and the weapon (6) and
+// off-hand (8) models are hung again.
 void KPlayerBase::UndressGatherItem() {
     K_GUARD_BEGIN
     m_bGatherItemDressed = 0;

@@ -133,6 +133,8 @@ void CGuildManager::GuildInviteAnswer(bool confirmed, const uint8_t* payload, in
     C2SJoinGuild(p.U64(0), 1);
 }
 
+// Shows the badge's texture on the worn cloak (null takes it off) and
+// makes its version the player's badge version.
 void KPlayerBase::SetGuildCapeIcon(const SGuildIcon* icon) {
     m_pGuildIconRecord = icon;
     GuildState().m_wGuildCapeID = icon ? icon->wVersion : 0;
@@ -140,6 +142,9 @@ void KPlayerBase::SetGuildCapeIcon(const SGuildIcon* icon) {
         cloak->SetReplaceMaterial(icon ? icon->pTexture : nullptr);
 }
 
+// Head info: the extra gauge of the name plate and state window (least forms).
+// The cached badge texture of the player's guild (the head info's
+// emblem); null while none has come.
 KTexture* KPlayerBase::GetGuildCapeIcon() const {
     // The record is the guild manager's: once its cache was cleared (a new
     // start, the manager made again at logout) the pointer names nothing.
@@ -238,11 +243,15 @@ CHoledRecordList<SForgeNameData>* ForgeNameList(KPlayerBase& player, int32_t pla
 
 }  // namespace
 
+// The forge-name record at an index of a place's list (0 the player's
+// own, 1 the main player's storage list, 2 the guild storage list), or
+// null (another place, past the list, a hole).
 const SForgeNameData* KPlayerBase::GetForgeNameData(int32_t place, uint32_t index) const {
     const CHoledRecordList<SForgeNameData>* list = ForgeNameList(const_cast<KPlayerBase&>(*this), place);
     return list ? HoledRecordAt(*list, index) : nullptr;
 }
 
+// The guild-cape record of an item's nSpecialListIdx (GuildState().m_vecGuildCape), or null.
 const SGuildCapeData* KPlayerBase::GetGuildCapeData(int32_t index) const {
     return HoledRecordAt(GuildState().m_vecGuildCape, index);
 }
@@ -266,6 +275,9 @@ int KPlayerBase::DelGuildCapeData(int32_t index) {
     return 0;
 }
 
+// Appends a record for the item at the slot of the place's area and
+// links the item to it: 0, or -1 (another place, no area, an empty
+// slot, a length outside 1-16).
 int KPlayerBase::AddForgeNameData(int32_t place, int32_t slot, const char16_t* name, int32_t length) {
     CItemAreaMain* area = nullptr;
     switch (place) {

@@ -250,6 +250,10 @@ int32_t NpcTradeRankNeeded(uint32_t itemId) { return SNpcShopHooks::GoodsGuildRa
 
 }  // namespace
 
+// A purchase or sale at an NPC shop as 55/0: -1 without sending when
+// the event state forbids command 16, or for a sale whose backpack slot
+// does not hold the item (26, 11) or whose item NPCs may not take (26,
+// 17); 0 when sent.
 int KPlayerBase::C2SNPCTradeReq(const SNPCTRADEREQ& request) {
     K_GUARD_BEGIN
     if (!CheckIsLegalCommand(16)) return -1;
@@ -395,6 +399,7 @@ int KPlayerBase::C2SSortPackItem(uint8_t page) {
     return 0;
 }
 
+// 46/14, at most once a page until the backpack is emptied whole.
 void KPlayerBase::C2SUpdateBackpackPage(uint32_t page) {
     if (page > uint32_t(kBackpackLastPage)) {
         BackpackDebugLine(u"Debug: C2SUpdateBackpackPage() nPageID");
@@ -410,6 +415,8 @@ void KPlayerBase::C2SUpdateBackpackPage(uint32_t page) {
     SendRecord(kBackpackRequestRoute, kBackpackMainType, 14, SBackpackPageRequest{uint8_t(page)});
 }
 
+// Opens the drop's confirmation box (its answer sends 46/2): 0 when
+// opened or one is already open, -1 when refused.
 int KPlayerBase::ProcDropItem(uint32_t itemId, uint16_t slot, uint16_t count) {
     CItemAreaMain* backpack = GetItemAreaMain();
     if (!CheckIsLegalCommand(kLegalDropCommand) || itemId == 0 || slot >= backpack->GetTotalSize() || count == 0)
@@ -730,12 +737,16 @@ int RunBackpackTransaction(KPlayerBase& player, SBackpackTransaction& t, bool ap
 
 }  // namespace
 
+// Runs a transaction's phases on the backpack: 0, or -1 (refused,
+// failed or sums that differ; the pages are then asked for again).
 int KPlayerBase::ProcTransaction_Backpack(SBackpackTransaction& transaction) {
     K_GUARD_BEGIN
     return RunBackpackTransaction(*this, transaction, true);
     K_GUARD_END(u"KPlayerBase::ProcTransaction_Backpack")
 }
 
+// The same for equipment lost in combat: nothing applied, the sums
+// compared with the unchanged backpack.
 int KPlayerBase::ProcTransaction_Backpack_PVPDropEquip(SBackpackTransaction& transaction) {
     K_GUARD_BEGIN
     return RunBackpackTransaction(*this, transaction, false);

@@ -18,6 +18,8 @@ int32_t FindItemCoolDown(const KVector<SItemCoolDownEntry>& list, uint32_t itemI
 }
 }  // namespace
 
+// Starts (or restarts) the item's cool-down for its table duration: 0,
+// or -1 (logged) when the item is not in the item table.
 int KPlayerBase::StartItemCoolDown(uint32_t itemId) {
     K_GUARD_BEGIN
     const SITEMATTR* attr = nullptr;
@@ -37,6 +39,8 @@ int KPlayerBase::StartItemCoolDown(uint32_t itemId) {
     K_GUARD_END(u"KPlayerBase::StartItemCoolDown")
 }
 
+// -1 while the item id is in the running item cool-down list (searched
+// from its end; show 1 also shows string 18900), else 0.
 int KPlayerBase::CheckItemCoolDown(uint32_t itemId, int32_t show) {
     if (FindItemCoolDown(ItemState().m_vecItemCoolDown, itemId) < 0) return 0;
     if (show) ShowPlayerText(*this, 18900);
@@ -53,6 +57,8 @@ void KPlayerBase::DelItemCoolDown(uint32_t itemId) {
     if (found >= 0) ItemState().m_vecItemCoolDown.EraseAt(found);
 }
 
+// Steps the item cool-downs every tenth of a second: an entry whose time
+// is used up goes.
 void KPlayerBase::Tick_ItemCoolDown(double dt) {
     if (ItemState().m_vecItemCoolDown.Count() == 0) return;
     ItemState().m_dItemCoolDownTime += dt;

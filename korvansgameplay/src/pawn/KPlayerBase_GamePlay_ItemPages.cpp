@@ -39,6 +39,7 @@ int32_t KPlayerBase::GetIBBackpackUsedGridNum() const {
     return used;
 }
 
+// The room left for the item on the last N pages.
 int32_t KPlayerBase::GetIBBackpackEmptyItemNum_AssignItemID(uint32_t itemId) const {
     const CItemAreaMain* pack = ItemPagesArea(this);
     if (!pack) return 0;

@@ -138,6 +138,7 @@ int KPlayerBase::DelTimeLimitTicketData(int32_t index) {
     return EraseListEntry(this, ItemState().m_vecTimeLimitTicket, &CCompItemData::nTimeLimitTicketIdx, index);
 }
 
+// Entries take their items' current slots.
 void KPlayerBase::RefreshPaymentUnbindDataByBackpack() {
     MoveListToItems(this, ItemState().m_vecPaymentUnbind, &CCompItemData::nPaymentUnbindIdx);
 }
@@ -544,6 +545,7 @@ constexpr SResponseText kResponseTexts[] = {
 
 }  // namespace
 
+// The text of a result code of an item operation of a kind.
 void KPlayerBase::ShowItemResponseError(int32_t kind, int32_t code, uint32_t itemId, int32_t slot) {
     K_GUARD_BEGIN
     ItemState().m_LastItemResponse = {kind, code, itemId, slot};
@@ -1262,6 +1264,8 @@ void UseBoxAnswer(KPlayerBase& player, int32_t answer, uint16_t functionCode, in
     player.C2SUseItem(pending, functionCode == KPlayerBase::kUseAskBox ? 0 : 1);
 }
 
+// 0 when no open window forbids using the item, else a result code
+// (least form: 0; the windows that forbid items come with them).
 int32_t KPlayerBase::CheckUIUsable(uint32_t itemId) const {
     // Only the repair hammer opens a window of its own: it is refused while
     // another exclusive window keeps the repair window from showing.

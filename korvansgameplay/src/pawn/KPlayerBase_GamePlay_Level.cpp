@@ -43,6 +43,11 @@ KBasicString BonusEffectName(int32_t region) {
 
 }  // namespace
 
+// The notices of the ten-level bonuses (only with ENABLEGIVEBONUS_PER10LEV
+// on): for each ten levels reached whose bonus is not collected yet
+// (game-function flag group 5, bit 8 + i for level 10 (i + 1)), text 250
+// with the level and text 200 + i; withEffect 1 on a level of ten also
+// plays the bonus effect. Entering the world runs it with 0.
 void KPlayerBase::SetLev_Prompt(int32_t withEffect) {
     CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEGIVEBONUS_PER10LEV)) {

@@ -79,6 +79,7 @@ void KPlayerBase::StartServerCloseTime() {
     m_adServerCloseTime[1] = 0.0;
 }
 
+// The server-close count-down.
 void KPlayerBase::TickServerCloseTime(double dt) {
     K_GUARD_BEGIN
     if (!m_bMainPlayer || !m_bServerCloseCountDown) return;
@@ -231,6 +232,7 @@ int KPlayerBase::S2CGather(const SPlayerGatherRecord& gather) {
     K_GUARD_END(u"KPlayerBase::S2CGather")
 }
 
+// Why a command is refused in the player's state, in the centre window.
 void KPlayerBase::ShowCommonLegalCommandMsg(uint32_t commandTextId) {
     K_GUARD_BEGIN
     if (!m_pController) return;

@@ -81,6 +81,10 @@ void LootShowEveryEntry(const SLootMessage& message, uint32_t text) {
 
 // ---------------------------------------------------------------- the decision
 
+// The loot decision (45/0, route 3): buffer type (its lowest bit picks
+// the team buffer), decision (0 take or allocate, 1 give up), the item,
+// its key and the chosen member (0 for take and give up). -1 and game
+// message 50059 when the event state forbids command 6.
 int KPlayerBase::C2SDecideNonPack(int32_t bufferType, uint8_t decision, uint32_t itemId, uint8_t key, uint64_t target) {
     K_GUARD_BEGIN
     if (!CheckIsLegalCommand(kDecideCommand)) {

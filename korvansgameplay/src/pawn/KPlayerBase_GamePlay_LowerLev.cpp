@@ -62,11 +62,18 @@ CEquipLowerLevList* EquipLowerLevList(const KPlayerBase& player, int32_t kind) {
 
 }  // namespace
 
+// Kind 0 the player's list (backpack and worn items), 1 the storage
+// list, 2 the guild manager's guild-storage list. An item's
+// lowered-level index is its record's position in the list of its area.
+// The record at a position of a kind's list, or null (another kind, a
+// position outside the list, a hole).
 SEquipLowerLevData* KPlayerBase::GetEquipLowerLevData(int32_t kind, uint32_t index) const {
     const CEquipLowerLevList* list = EquipLowerLevList(*this, kind);
     return list && index <= uint32_t(INT32_MAX) ? list->At(int32_t(index)) : nullptr;
 }
 
+// Adds a record for the item at the slot of the kind's item area and
+// links the item to it: 0, or -1 (another kind, no area, no item).
 int KPlayerBase::AddEquipLowerLevData(int32_t kind, int32_t slot, int32_t levels) {
     K_GUARD_BEGIN
     CItemAreaMain* area = nullptr;
@@ -87,6 +94,8 @@ int KPlayerBase::AddEquipLowerLevData(int32_t kind, int32_t slot, int32_t levels
     K_GUARD_END(u"KPlayerBase::AddEquipLowerLevData")
 }
 
+// Frees the record at the position, leaving a hole: 0, or -1 for
+// another kind or a position outside the list.
 int KPlayerBase::DelEquipLowerLevData(int32_t kind, int32_t index) {
     CEquipLowerLevList* list = EquipLowerLevList(*this, kind);
     return list && list->Free(index) ? 0 : -1;

@@ -151,6 +151,7 @@ int32_t KPlayerBase::SetStoragePageState(int32_t page, uint32_t state) {
     return 1;
 }
 
+// 0 and the record of that service type, -1 when the account has none.
 int KPlayerBase::GetUnfixRaw_AccRentService(int32_t serviceType, const SAccRentService*& out) const {
     out = nullptr;
     for (const SAccRentService& service : ItemState().m_vecAccRentService)

@@ -79,6 +79,10 @@ uint32_t HitTextId(int32_t role, uint8_t kind) {
 
 }  // namespace
 
+// The idle motion (105, 107 in a fight) of the weapon motion set (set 0
+// while riding restricts it): its default animation becomes the looping
+// default of the motion id; play also starts its animation at once.
+// A part a motion had hidden is shown first.
 void KPlayerBase::IdleMotion(uint8_t play) {
     K_GUARD_BEGIN
     if (m_byWeaponHiddenByMotion) {
@@ -99,6 +103,8 @@ void KPlayerBase::IdleMotion(uint8_t play) {
     K_GUARD_END(u"KPlayerBase::IdleMotion")
 }
 
+// A play motion ended: the pawn's end, the controller's MotionEnd and
+// motion-end event; the main player's social motion (any but 105) ends.
 void KPlayerBase::PlayMotionEndingFun(int32_t event, const KBasicString& motion) {
     K_GUARD_BEGIN
     KPawnBase::PlayMotionEndingFun(event, motion);
@@ -229,6 +235,11 @@ KBasicString PlayerRules::HitEmitterName(uint8_t kind, int32_t rideItemId, uint1
     return kind == 0 ? weapon->strHitEmitter1 : weapon->strHitEmitter2;
 }
 
+// The hit presentation of the current attack result (m_byHitResult,
+// m_nHitValue) on the motion focus: the skill slot's hit, the weapon's
+// (or the 5121 mount's) hit emitter, the shakes, then, unless partial,
+// the floating number and the combat line, and the result reset to
+// 18/48/0.
 void KPlayerBase::DamageEvent(uint8_t partial) {
     K_GUARD_BEGIN
     const uint8_t kind = m_byHitResult;
@@ -357,6 +368,7 @@ void KPlayerBase::DamageEvent(uint8_t partial) {
     K_GUARD_END(u"KPlayerBase::DamageEvent")
 }
 
+// The projectile of weapon motion kind 13 (skill 29232) toward the pawn.
 void KPlayerBase::LaunchTrackBallHit(KPawnBase* target) {
     K_GUARD_BEGIN
     if (!target || m_nWeaponMotionType != kTrackBallMotionKind || !GetSkillEffect(0)) return;

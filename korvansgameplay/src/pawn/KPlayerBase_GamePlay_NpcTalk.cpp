@@ -282,6 +282,8 @@ void AskMarriage(KPlayerBase& player, int32_t function, uint32_t text, uint16_t 
 
 }  // namespace
 
+// A 54/x result other than 0: 1-3, 6-8
+// end the talk, 4, 5 and 9 keep it; 0.
 int KPlayerBase::S2CNpcTalk_Error(CMessageReader& message) {
     K_GUARD_BEGIN
     SNpcTalkRecord record;

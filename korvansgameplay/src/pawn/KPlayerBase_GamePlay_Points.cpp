@@ -42,6 +42,9 @@ void KPlayerBase::SetInvestConstPoint(const SConstPoint& points) {
     if (SMultiJobInfo* slot = CurrentSlot(*this)) slot->InvestConstPoint = points;
     else JobState().m_InvestConstPoint = points;
 }
+// The learned-skill record in use: with multi-career on, the current
+// career slot's (the one the login record's learned-skill value went
+// to), else the pawn's own, like the other multi-career accessors.
 SLearnSkillInfo& KPlayerBase::GetLearnSkillInfo() {
     SMultiJobInfo* slot = CurrentSlot(*this);
     return slot ? slot->LearnSkillInfo : JobState().m_LearnSkillInfo;
@@ -107,6 +110,8 @@ int KPlayerBase::S2CSetConst(CMessageReader& payload) {
     K_GUARD_END(u"KPlayerBase::S2CSetConst")
 }
 
+// The take-back request (36/4 sub-code 27, 18 bytes) when the backpack
+// holds a reduction item (item function 71): 0, or -1 after message 8081.
 int KPlayerBase::C2SReductionConst(const SConstPoint& points, uint16_t value) {
     K_GUARD_BEGIN
     constexpr int32_t kReductionFuncType = 71;

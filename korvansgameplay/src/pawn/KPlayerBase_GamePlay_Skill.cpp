@@ -701,6 +701,8 @@ void KPlayerBase::DeleteGuildSkill(uint16_t skillId) {
     K_GUARD_END(u"KPlayerBase::DeleteGuildSkill")
 }
 
+// Empties the player's own guild skills; the guild setup window's skill
+// page rebuilds its groups.
 void KPlayerBase::ClearGuildSkill() {
     K_GUARD_BEGIN
     if (!PlayerGuildSkillsOn()) return;
@@ -709,6 +711,9 @@ void KPlayerBase::ClearGuildSkill() {
     K_GUARD_END(u"KPlayerBase::ClearGuildSkill")
 }
 
+// The level the player may use a guild skill at: 16 for one every
+// member has, 0 outside a guild; the guild's level, checked against the
+// row's ranks with checkRank, overridden by the player's own entry.
 int32_t KPlayerBase::GetPlayerGuildSkill(uint16_t skillId, int32_t checkRank) {
     K_GUARD_BEGIN
     if (!PlayerGuildSkillsOn()) return 0;
@@ -732,6 +737,7 @@ int32_t KPlayerBase::GetPlayerGuildSkill(uint16_t skillId, int32_t checkRank) {
     K_GUARD_END(u"KPlayerBase::GetPlayerGuildSkill")
 }
 
+// 1 when the player in a guild has the skill at the level.
 int32_t KPlayerBase::IsAlreadyLearnedGuildSkill(uint16_t skillId, uint8_t level) {
     K_GUARD_BEGIN
     if (!PlayerGuildSkillsOn() || !PlayerInGuild()) return 0;

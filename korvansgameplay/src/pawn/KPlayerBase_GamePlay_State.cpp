@@ -587,6 +587,8 @@ void KPlayerBase::UnDressUpTurnEquipment() {
     K_GUARD_END(u"KPlayerBase::UnDressUpTurnEquipment")
 }
 
+// The observed player's doll: the state joins the turn-state list; with
+// apply its turn record (race and gender) becomes the current one.
 int KPlayerBase::TargetDollTurnEquipment(SStateData* state, int32_t apply) {
     K_GUARD_BEGIN
     if (!state) return -1;
@@ -600,6 +602,7 @@ int KPlayerBase::TargetDollTurnEquipment(SStateData* state, int32_t apply) {
     K_GUARD_END(u"KPlayerBase::TargetDollTurnEquipment")
 }
 
+// Empties the turn-state list and the current turn record.
 void KPlayerBase::ClearTurnState() {
     m_vecTurnModel.Resize(0);
     m_pNowTurnAttr = nullptr;

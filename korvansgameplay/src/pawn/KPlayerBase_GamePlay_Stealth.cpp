@@ -102,6 +102,8 @@ void ApplyStealthVisibility(KPlayerBase& self, KPawnBase* pawn) {
 
 }  // namespace
 
+// The main player sees stealthed pawns only within their detection
+// range (KPlayerBase_GamePlay_Target.cpp).
 void KPlayerBase::SetAroundPlayerTransparent() {
     K_GUARD_BEGIN
     if (!m_bMainPlayer || !m_pLevel) return;

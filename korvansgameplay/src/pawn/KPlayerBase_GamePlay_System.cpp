@@ -155,6 +155,7 @@ int S2CGMBroadcast(KPlayerBase& player, const SGMReplyRecord& reply, CMessageRea
 
 }  // namespace
 
+// 73/x: the 6-byte system request: 0.
 int KPlayerBase::C2SSystemCmd(uint8_t byCmdType) {
     K_GUARD_BEGIN
     CMessageWriter message;

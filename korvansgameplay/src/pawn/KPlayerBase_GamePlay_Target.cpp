@@ -158,6 +158,9 @@ int KPlayerBase::SetTargetPawn(KActor* actor) {
     K_GUARD_END(u"KPlayerBase::SetTargetPawn")
 }
 
+// The enemy: a new one moves the enemy mark (the main player's cast is
+// reported interrupted first); null clears it (the caller sends 43/0
+// mode 1). -1 for null, 0 otherwise.
 int KPlayerBase::SetEnemyPawn(KPawnBase* pawn) {
     K_GUARD_BEGIN
     const bool main = this == s_pMainPlayer;
@@ -255,6 +258,8 @@ void KPlayerBase::EraseEmitter(KActor* emitter) {
     }
 }
 
+// The weapon record's range plus the range bonus (when the bonus needs
+// no weapon class or the worn weapon has it, and the sum fits 16 bits).
 uint16_t KPlayerBase::GetAtkRange() {
     const SWEAPONATTR* weapon = GetWeaponAttr();
     const uint16_t base = weapon ? weapon->wAtkRange : 0;
@@ -264,6 +269,7 @@ uint16_t KPlayerBase::GetAtkRange() {
     return base;
 }
 
+// Whether the worn weapon (the weapon record's item) has the class.
 bool KPlayerBase::IsEquipRequireWeapon(int32_t weaponClass) const {
     const SWEAPONATTR* weapon = GetWeaponAttr();
     if (!weapon || !CItemManager::Exists()) return false;
@@ -272,6 +278,9 @@ bool KPlayerBase::IsEquipRequireWeapon(int32_t weaponClass) const {
     return int32_t(attr->wClassify) == weaponClass;
 }
 
+// The target by its object id (the server's 43/0 and 43/3): -1 for the
+// current target's id, else SetTargetPawn with the pawn the bridge
+// knows by it (null when none).
 int KPlayerBase::SetTargetPawnByRid(uint64_t id) {
     K_GUARD_BEGIN
     if (id == m_qwTargetID) return -1;
@@ -283,6 +292,8 @@ int KPlayerBase::SetTargetPawnByRid(uint64_t id) {
     K_GUARD_END(u"KPlayerBase::SetTargetPawnByRid")
 }
 
+// Lock and hunt: sends 43/0 with the
+// mode and the pawn's id halves; the bridge's answer.
 int KPlayerBase::C2SLockAndHunt(uint8_t mode, uint32_t idLow, uint32_t idHigh) {
     K_GUARD_BEGIN
     CMessageWriter message;
@@ -295,6 +306,9 @@ int KPlayerBase::C2SLockAndHunt(uint8_t mode, uint32_t idLow, uint32_t idHigh) {
     K_GUARD_END(u"KPlayerBase::C2SLockAndHunt")
 }
 
+// 43/1 (16 bytes): the attack on the enemy starts, with the player's
+// terrain position. Refused (-1) without an enemy, and in a safe area
+// unless the current map is an instance of a kind outside 104-106.
 int KPlayerBase::C2SStartAtk() {
     K_GUARD_BEGIN
     if (IsInSafeArea()) {

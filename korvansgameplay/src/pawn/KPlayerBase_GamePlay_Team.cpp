@@ -4,6 +4,8 @@
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 
+// Team and raid: 1 when this is the main player and it leads its raid
+// (in a raid) or its team, else 0.
 int KPlayerBase::CheckPlayerIsLeader() const {
     if (this != s_pMainPlayer) return 0;
     if (CRAIDManager::Exists() && CRAIDManager::Instance()->IsInRaid())

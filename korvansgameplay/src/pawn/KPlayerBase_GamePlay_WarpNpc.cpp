@@ -152,6 +152,8 @@ int KPlayerBase::StartMarriageWarpByNpc(uint8_t index) {
     K_GUARD_END(u"KPlayerBase::StartMarriageWarpByNpc")
 }
 
+// The life-skill instance: the kind and value of the chosen record (the
+// ticket's backpack index and item id).
 int KPlayerBase::StartLifeSkillInstanceWarp(uint8_t kind, uint32_t value) {
     K_GUARD_BEGIN
     KPawnBase* npc = TalkingNpcForWarp(*this);

@@ -35,6 +35,10 @@ constexpr uint32_t kPassportYesNoBox = 24;
 
 }  // namespace
 
+// The passport: 0 when the item
+// in the backpack slot may be used as a passport, else -1 (the reason
+// shown through the 34/0 texts, or nothing for a slot of 140 or more
+// and without the passport's item-function record).
 int KPlayerBase::CheckPassportUsable(int32_t slot) {
     K_GUARD_BEGIN
     if (slot < 0 || slot >= kPassportSlots) return -1;

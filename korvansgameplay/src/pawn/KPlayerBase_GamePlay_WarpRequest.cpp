@@ -455,6 +455,7 @@ int KPlayerBase::S2CWarpToActor(CMessageReader& message) {
 
 // ---- touching ---------------------------------------------------------------------------------------
 
+// The carrier-point and trigger touches of the main player.
 void KPlayerBase::OnTouch(KActor* other) {
     K_GUARD_BEGIN
     if (!other || !m_bMainPlayer) return;

@@ -4,8 +4,10 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/PlayerNamePlate.h"
 
+// Kept here for the messages that set them.
 void KPlayerBase::SetShowSlogan(int32_t show) { GuildState().m_bShowSlogan = show; }
 
+// Keeps the slogan and puts it on the name plate in white.
 void KPlayerBase::SetSloganText(const KBasicString& text) {
     GuildState().m_strSloganText = text;
     GetPlayerHeadInfo(*this)->SetSloganText(text, KColor{255, 255, 255, 255});

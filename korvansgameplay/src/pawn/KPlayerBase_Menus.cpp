@@ -56,6 +56,13 @@ int C2SReviveAnswer(KPlayerBase& player, uint8_t accepted) {
 
 }  // namespace
 
+// The common callback of the player's confirmation boxes: clears the
+// pending flag; on confirmation (8) function code 12 deletes a friend
+// (group = first user-data byte, id = words 1 and 2) and 9 expels a guild
+// member (id = words 0 and 1). Any answer to code 45 (the passport
+// offer) is told (PassportOfferAnswer); code 13 (a warp record chosen
+// at an NPC) warps on Yes and shows the NPC record window again
+// otherwise. The user data is read within its size.
 void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t functionCode, void* data, int32_t size) {
     KPlayerBase* player = static_cast<KPlayerBase*>(owner);
     if (!player) player = s_pMainPlayer;
@@ -158,6 +165,8 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
     }
 }
 
+// Trade invitation (route 3, main type 41, sub 0: the 8-byte id); 0 when
+// sent, -1 when the event state forbids trading (command 17).
 int KPlayerBase::execC2SInvitePCTOPCTrade(uint64_t targetId) {
     constexpr int32_t kTradeCommand = 17;
     constexpr int32_t kStateStand = 2, kStateSitDown = 8;

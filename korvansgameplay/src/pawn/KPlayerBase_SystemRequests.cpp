@@ -134,6 +134,8 @@ int KPlayerBase::S2CGetKeyPadNum(CMessageReader& message) {
     K_GUARD_END(u"KPlayerBase::S2CGetKeyPadNum")
 }
 
+// The attribute points (36/4 sub-code 2, 18 bytes): the five values in
+// const-index order, then the working points.
 int KPlayerBase::C2SSetConst(const uint16_t values[5], int32_t workingPoints) {
     K_GUARD_BEGIN
     CMessageWriter message;

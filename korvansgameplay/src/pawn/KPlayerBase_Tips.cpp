@@ -2,6 +2,9 @@
 #include "pawn/KPlayerBase.h"
 #include "ui/GuideTipMessages.h"
 
+// Tells the server a guide tip was read or asks for an event tip's
+// message: main type 40 with the sub command, the kind and the value
+// (SGuideTipRecord, zero-filled). The result of SendRecord.
 int KPlayerBase::C2SSetGuideTip(uint8_t byCmdType, int32_t kind, int32_t value) {
     return SendGuideTipRecord(byCmdType, kind, value);
 }

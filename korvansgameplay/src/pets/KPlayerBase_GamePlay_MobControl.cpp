@@ -58,6 +58,7 @@ KPawnBase* KPlayerBase::GetMobControlPawn() const { return PetState().m_pMobCont
 
 void KPlayerBase::SetMobControlPawn(KPawnBase* pawn) { PetState().m_pMobControlPawn = pawn; }
 
+// The controlled mob's object id, 0 without one.
 uint64_t KPlayerBase::GetMobControlPawnID() const {
     const KPawnBase* pawn = PetState().m_pMobControlPawn;
     return pawn ? pawn->GetObjectID() : 0;

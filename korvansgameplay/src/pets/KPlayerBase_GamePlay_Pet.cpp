@@ -275,6 +275,7 @@ SPetAttrInfo* KPlayerBase::GetOnDutyPetActor(SPetPawnObject pawn) {
     return nullptr;
 }
 
+// The pet on duty's record, or null.
 SPetAttrInfo* KPlayerBase::GetOnDutyPet() {
     const uint64_t petId = PetState().m_qwSummonPetID;
     return petId ? GetPetAttrInfo(petId) : nullptr;
@@ -284,8 +285,11 @@ uint64_t KPlayerBase::GetSummonPetID() const { return PetState().m_qwSummonPetID
 
 uint64_t KPlayerBase::GetOnDutyPetActorID() const { return PetState().m_qwOnDutyPetActorID; }
 
+// The levels of the player's pets (PetState().m_vecPetLevel).
 const KVector<int32_t>& KPlayerBase::GetPetLevels() const { return PetState().m_vecPetLevel; }
 
+// The group-talent ids of the first pet whose soul pact is active, or
+// null (PetState().m_vecPetSoulPact).
 const std::vector<uint32_t>* KPlayerBase::GetActivePetSoulPactTalents() const {
     for (const std::optional<SPetSoulPact>& pact : PetState().m_vecPetSoulPact)
         if (pact && pact->byActive == 1) return &pact->vecGroupTalentID;

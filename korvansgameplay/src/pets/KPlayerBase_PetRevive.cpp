@@ -28,6 +28,8 @@ KBasicString PrUIString(uint32_t id) {
 
 }  // namespace
 
+// The pet revive (82/0, pet command 4) of the pet chosen in the
+// character window's pet page; nothing without one.
 int KPlayerBase::C2SRevivePet(uint8_t kind) {
     K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return -1;
@@ -45,6 +47,7 @@ int KPlayerBase::C2SRevivePet(uint8_t kind) {
     K_GUARD_END(u"KPlayerBase::C2SRevivePet")
 }
 
+// 82/4: the pet revive offer in the common option window.
 int KPlayerBase::S2CSetRevivePet(CMessageReader& message) {
     K_GUARD_BEGIN
     if (!message.Has(PrkRevivePetOfferBytes))

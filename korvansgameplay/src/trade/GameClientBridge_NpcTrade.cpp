@@ -37,6 +37,7 @@ int NpcTradeShortMessage(const char16_t* name, int32_t size, int32_t needed) {
 
 }  // namespace
 
+// The NPC shop's answer (55/0), defined beside the shop window it fills.
 int KPlayerBase::S2CTradeResponse(CMessageReader& message) {
     K_GUARD_BEGIN
     SNpcTradeAnswerRecord answer;

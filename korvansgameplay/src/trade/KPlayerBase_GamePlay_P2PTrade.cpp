@@ -78,6 +78,7 @@ int SendTradeId(uint8_t sub) {
 
 // ---------------------------------------------------------------- senders
 
+// 41/2: the answer to an invitation (0 accept, 2 refused, 3 busy).
 int KPlayerBase::execC2SInvitePCTOPCTradeResp2(uint64_t inviterId, uint8_t answer) {
     K_GUARD_BEGIN
     if (!CheckIsLegalCommand(kTradeCommand)) return -1;

@@ -199,6 +199,7 @@ int32_t KPlayerBase::GetStallItemCount() const {
     return count;
 }
 
+// Copies an entry over a place (-1 outside the list).
 int KPlayerBase::SetStallListItem(int32_t index, const SStallItem& entry) {
     if (index < 0 || index >= TradeState().m_vecStallItem.Count() || !TradeState().m_vecStallItem[index]) return -1;
     CopyEntry(*TradeState().m_vecStallItem[index], entry);
@@ -275,6 +276,7 @@ void KPlayerBase::TrimPortableTradeList() { TrimEntries(TradeState().m_vecPortab
 
 // ---------------------------------------------------------------- senders
 
+// 47/0: prepare (0), leave the set-up (1) or end (2) a stall.
 int KPlayerBase::C2SKeepStall(uint8_t kind) {
     K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLESTALLBUY)) return -1;
@@ -290,6 +292,7 @@ int KPlayerBase::C2SKeepStall(uint8_t kind) {
     K_GUARD_END(u"KPlayerBase::C2SKeepStall")
 }
 
+// 47/2: opens the stall with the occupied usable places.
 int KPlayerBase::C2SStallItem(const KBasicString& name, const KBasicString& text) {
     K_GUARD_BEGIN
     if (!CheckIsLegalCommand(kStallCommand)) return -1;
@@ -343,12 +346,14 @@ int KPlayerBase::C2SStallTrade(const SStallPurchase& purchase, uint64_t ownerId)
     K_GUARD_END(u"KPlayerBase::C2SStallTrade")
 }
 
+// 47/7: no longer views the stall.
 int KPlayerBase::C2SStopUpdateStall(uint64_t ownerId) {
     K_GUARD_BEGIN
     return SendRecord(eDestServerType_Game, eMainFuncType_StallItem, 7, SStallOwnerRequest{ownerId});
     K_GUARD_END(u"KPlayerBase::C2SStopUpdateStall")
 }
 
+// 55/2: sells the portable trade list to the NPC shop.
 int KPlayerBase::C2SSellPortableTradeItem() {
     K_GUARD_BEGIN
     KVector<SNPCTRADEREQ> records;
