@@ -262,6 +262,7 @@ void KDialogBase::RenderWindow(const KPoint& origin, int32_t mode) {
             else
                 DrawBackPicInCache(color);
         }
+        RenderCachedContent();
         KWindowBase::RenderWindow(KPoint{origin.x - m_nX, origin.y - m_nY}, 1);
         EndCache();
     }

@@ -62,6 +62,10 @@ public:
     // the whole dialog at (0, 0) of the cache being built; nothing when the
     // dialog names none.
     void DrawBackPicInCache(const KColor& color);
+    // What a top-level dialog draws itself into its cache, in its own
+    // coordinates, over its back picture and under its children (nothing
+    // here).
+    virtual void RenderCachedContent() {}
     // A top-level dialog invalidates its cache; a child dialog passes the
     // notice up.
     int OnDirtyNotify() override;

@@ -47,7 +47,10 @@ public:
     uint16_t GetDialogKind() override { return kKind; }
     void Destroy() override;
     void InitWindow() override;
+    // The cache (back picture, the record's bars, empty skill slots and
+    // attribute values, then the children), the doll and the quality text.
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void RenderCachedContent() override;
     void TickWindow(KViewport* viewport, double elapsed) override;
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;

@@ -329,55 +329,62 @@ void KOrvanPetInfoDlg::TickWindow(KViewport* viewport, double elapsed) {
     KDialogBase::TickWindow(viewport, elapsed);
 }
 
+void KOrvanPetInfoDlg::RenderCachedContent() {
+    K_GUARD_BEGIN
+    if (!m_pPet) return;
+    KRenderInterface* renderer = g_KRenderInterface;
+    const uint8_t alpha = GetAlphaLevel(0);
+    const SPetAttrInfo& pet = *m_pPet;
+    const CPetManager* pets = CPetManager::Exists() ? CPetManager::Instance() : nullptr;
+    const bool kind = pets && pets->GetPetInfoByPetID(pet.wKindID, pet.byLevel);
+    auto width = [](KWindowBase* bar, int32_t w) {
+        if (bar) bar->m_nWidth = w;
+    };
+    auto pool = [](int32_t value, float maximum) {
+        const double whole = std::trunc(double(maximum));
+        if (value <= 0 || maximum <= 0.0f) return 0;
+        return double(value) >= whole ? kLongBar : int32_t(double(value) / double(maximum) * kLongBar);
+    };
+    width(m_pHPBar, kind ? pool(pet.nCurHP, pet.afAttrValue[8]) : 0);
+    width(m_pMPBar, kind ? pool(pet.nCurMP, pet.afAttrValue[9]) : 0);
+    const int32_t needed = pets ? pets->GetLevMaxGetExp(pet.byLevel) : 0;
+    width(m_pExpBar, needed <= 0 ? 0 : int64_t(pet.dwExp) >= needed ? kLongBar : int32_t(int64_t(pet.dwExp) * kLongBar / needed));
+    auto outOf = [](int32_t v) { return v >= 10000 ? kShortBar : int32_t(double(v) / 10000.0 * kShortBar); };
+    width(m_pFamiliarBar, outOf(pet.wFamiliar));
+    width(m_pHungerBar, outOf(pet.wHunger));
+    // The slots the pet has room for but no skill in show the empty slot
+    // picture (six slots at most are drawn).
+    const int32_t slots = std::min<int32_t>(pet.bySkillSlot, 6);
+    for (int32_t i = int32_t(pet.vecSkill.size()); i < slots; ++i) {
+        const KWindowBase* slot = m_apSkillSlot[i];
+        if (!slot) continue;
+        KSpellTileFun::DrawSpellTile(KBasicString(kEmptySkillSlotPicture), 0, 0, 32, 32, float(slot->m_nX),
+                                     float(slot->m_nY), 32, 32, 0, 0, 1, 1, 0, KColor{alpha, 255, 255, 255}, 0, 0, 1);
+    }
+    if (renderer) {
+        float caps[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+        if (pets) pets->GetMaxFeedAttFoodValue(&pet, caps);
+        const SConstSet none;
+        for (int32_t k = 0; k < 8; ++k) {
+            KWindowBase* anchor = m_apAttrAnchor[k];
+            if (!anchor) continue;
+            KPetInfoPage::SAttrText text = KPetInfoPage::AttributeText(k, pet, none, caps);
+            text.colour.a = alpha;
+            renderer->DrawText(anchor->m_nX, anchor->m_nY, text.strText.c_str(), &text.colour, 0, 1, 14);
+        }
+    }
+    K_GUARD_END(u"KOrvanPetInfoDlg::RenderCachedContent")
+}
+
 void KOrvanPetInfoDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (IsHidden()) return;
     KRenderInterface* renderer = g_KRenderInterface;
     const KPoint at{origin.x + m_nX, origin.y + m_nY};
     const uint8_t alpha = GetAlphaLevel(0);
-    if (mode == 1 && m_pPet) {
-        const SPetAttrInfo& pet = *m_pPet;
-        const CPetManager* pets = CPetManager::Exists() ? CPetManager::Instance() : nullptr;
-        const bool kind = pets && pets->GetPetInfoByPetID(pet.wKindID, pet.byLevel);
-        auto width = [](KWindowBase* bar, int32_t w) {
-            if (bar) bar->m_nWidth = w;
-        };
-        auto pool = [](int32_t value, float maximum) {
-            const double whole = std::trunc(double(maximum));
-            if (value <= 0 || maximum <= 0.0f) return 0;
-            return double(value) >= whole ? kLongBar : int32_t(double(value) / double(maximum) * kLongBar);
-        };
-        width(m_pHPBar, kind ? pool(pet.nCurHP, pet.afAttrValue[8]) : 0);
-        width(m_pMPBar, kind ? pool(pet.nCurMP, pet.afAttrValue[9]) : 0);
-        const int32_t needed = pets ? pets->GetLevMaxGetExp(pet.byLevel) : 0;
-        width(m_pExpBar, needed <= 0 ? 0 : int64_t(pet.dwExp) >= needed ? kLongBar : int32_t(int64_t(pet.dwExp) * kLongBar / needed));
-        auto outOf = [](int32_t v) { return v >= 10000 ? kShortBar : int32_t(double(v) / 10000.0 * kShortBar); };
-        width(m_pFamiliarBar, outOf(pet.wFamiliar));
-        width(m_pHungerBar, outOf(pet.wHunger));
-        // The slots the pet has room for but no skill in show the empty slot
-        // picture (six slots at most are drawn).
-        const int32_t slots = std::min<int32_t>(pet.bySkillSlot, 6);
-        for (int32_t i = int32_t(pet.vecSkill.size()); i < slots; ++i) {
-            const KWindowBase* slot = m_apSkillSlot[i];
-            if (!slot) continue;
-            KSpellTileFun::DrawSpellTile(KBasicString(kEmptySkillSlotPicture), 0, 0, 32, 32, float(at.x + slot->m_nX),
-                                         float(at.y + slot->m_nY), 32, 32, 0, 0, 1, 1, 0,
-                                         KColor{alpha, 255, 255, 255}, 0, 0, 1);
-        }
-        if (renderer) {
-            float caps[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-            if (pets) pets->GetMaxFeedAttFoodValue(&pet, caps);
-            const SConstSet none;
-            for (int32_t k = 0; k < 8; ++k) {
-                KWindowBase* anchor = m_apAttrAnchor[k];
-                if (!anchor) continue;
-                KPetInfoPage::SAttrText text = KPetInfoPage::AttributeText(k, pet, none, caps);
-                text.colour.a = alpha;
-                renderer->DrawText(at.x + anchor->m_nX, at.y + anchor->m_nY, text.strText.c_str(), &text.colour, 0, 1,
-                                   14);
-            }
-        }
-    }
+    // The cache picture and the children over it; the doll then stands
+    // over the cache (it lies clear of the children).
+    KDialogBase::RenderWindow(origin, mode);
     if (m_bDollLoaded) {
         if (mode == 0)
             m_Doll.Render(at, alpha);
@@ -389,7 +396,6 @@ void KOrvanPetInfoDlg::RenderWindow(const KPoint& origin, int32_t mode) {
             renderer->DrawText(at.x + 33, at.y + 88, m_strQuality.c_str(), &colour, 0, 1, 28);
         }
     }
-    KDialogBase::RenderWindow(origin, mode);
     K_GUARD_END(u"KOrvanPetInfoDlg::RenderWindow")
 }
 

@@ -589,7 +589,8 @@ TEST_F(PetPageTest, TwoReasonSevenBlocksOpenThenCloseTheInformationWindowOnItsOw
 // The information window has no actions: its position-12 button takes the
 // caption on every showing and stays disabled after every refresh; the
 // slots the pet has room for beyond its skills draw the empty slot picture,
-// six slots at most; a hidden window ticks nothing.
+// six slots at most, and the bars take the record's widths, as the window
+// draws itself; a hidden window ticks nothing.
 TEST_F(PetPageTest, TheInformationWindowDrawsEmptySkillSlotsAndKeepsItsButtonDisabled) {
     class SlotRenderer : public WidthRenderer {
     public:
@@ -638,14 +639,20 @@ TEST_F(PetPageTest, TheInformationWindowDrawsEmptySkillSlotsAndKeepsItsButtonDis
         KBasicString caption;
         info->m_pSkillListBtn->DebugGetVecSeparateText(caption);
         EXPECT_EQ(caption, KBasicString(u"Summon"));
+        b.wFamiliar = 5000;
+        info->RefreshUI(b);
         renderer.m_vecSlots.clear();
-        info->RenderWindow(KPoint{5, 7}, 1);
+        // The window manager draws a top-level window in pass 0; the slots
+        // and bars go into its cache, in the window's own coordinates.
+        info->RenderWindow(KPoint{5, 7}, 0);
         std::vector<std::pair<float, float>> expected;
         for (int32_t slot : c.empty) {
             const KWindowBase* w = info->m_apSkillSlot[slot];
-            expected.push_back({float(5 + info->m_nX + w->m_nX), float(7 + info->m_nY + w->m_nY)});
+            expected.push_back({float(w->m_nX), float(w->m_nY)});
         }
         EXPECT_EQ(renderer.m_vecSlots, expected);
+        ASSERT_NE(info->m_pFamiliarBar, nullptr);
+        EXPECT_EQ(info->m_pFamiliarBar->m_nWidth, KOrvanPetInfoDlg::kShortBar / 2) << "half of 10000";
     }
     // Hidden, the window ticks nothing: a turn button held down does not
     // turn the doll.

@@ -26,8 +26,22 @@ int IntAttr(const TiXmlElement* e, const char* name) {
     e->QueryIntAttribute(name, &v);
     return v;
 }
+// A label draws its own text (its "Text", "UIStrID" or "StringInfoID"),
+// never a window title: a "Title" on it is read and not shown.
+bool IsLabel(const TiXmlElement* e) {
+    const std::string kind = Attr(e, "Kind");
+    return kind == "KLabel" || kind == "KSimpleLabel";
+}
 bool ShowsText(const TiXmlElement* e) {
+    if (IsLabel(e))
+        return !Attr(e, "Text").empty() || !Attr(e, "UIStrID").empty() || !Attr(e, "StringInfoID").empty();
     return !Attr(e, "Title").empty() || !Attr(e, "TitleUIStrID").empty() || !Attr(e, "Text").empty();
+}
+void CollectElements(const TiXmlElement* e, std::vector<const TiXmlElement*>& out) {
+    for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
+        out.push_back(c);
+        CollectElements(c, out);
+    }
 }
 bool FramedWindow(const TiXmlElement* e) {
     return e && Attr(e, "CutPicSet") == "NWINDOW.UIBACK" && Attr(e, "CutPicY") == "144";
@@ -118,6 +132,23 @@ TEST_F(SampleLayoutReadabilityTest, EveryFramedDialogShowsATitle) {
     std::string list;
     for (const std::string& u : untitled) list += "\n  " + u;
     EXPECT_TRUE(untitled.empty()) << untitled.size() << " framed dialogs without a title:" << list;
+}
+
+// A caption written as a label's "Title" never shows (the label draws only
+// its own text): the pet windows' column captions stood empty so.
+TEST_F(SampleLayoutReadabilityTest, NoLabelCarriesItsCaptionAsATitle) {
+    std::vector<std::string> titled;
+    for (const auto& doc : m_Docs) {
+        std::vector<const TiXmlElement*> all;
+        CollectElements(doc->RootElement(), all);
+        for (const TiXmlElement* e : all)
+            if (IsLabel(e) && (e->Attribute("Title") || e->Attribute("TitleUIStrID")))
+                titled.push_back("\"" + Attr(e, "Title") + Attr(e, "TitleUIStrID") + "\" at line " +
+                                 std::to_string(e->Row()));
+    }
+    std::string list;
+    for (const std::string& u : titled) list += "\n  " + u;
+    EXPECT_TRUE(titled.empty()) << titled.size() << " labels with a title they never draw:" << list;
 }
 
 // The texts a window draws itself at places of its own (not as children):
