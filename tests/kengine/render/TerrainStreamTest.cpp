@@ -2,11 +2,16 @@
 // buffer each and are redrawn every frame; the sector entry draws a list once.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "render/KD3DInterface.h"
 #include "KLogCapture.h"
+#include "PlatformText.h"
 #include "RendererTestSupport.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
 
 using namespace Platform;
 
@@ -102,6 +107,56 @@ TEST_F(TerrainStreams, TheSectorBufferGrowsToTheLargestListAndDrawsItOnce) {
     r->GetDevice()->GetTransform(GfxTransform(256), &world);
     EXPECT_FLOAT_EQ(world.m[0][0], 1.0f);
     EXPECT_FLOAT_EQ(world.m[3][0], 0.0f);
+}
+
+// A buffer the device cannot make is fatal: the message at level 3, the
+// fatal line of the terrain source at the step's own line, and the text
+// thrown under the operation's name. The slot and the sector buffer stay
+// empty.
+TEST_F(TerrainStreams, ABufferTheDeviceCannotMakeIsFatalWithItsOwnLine) {
+    struct Case {
+        const char* what;
+        void (*call)(KD3DInterface*);
+        int line;
+        const char16_t* guard;
+    };
+    const Case cases[] = {
+        {"walkable", [](KD3DInterface* d) { d->SetTerrainWalkableStream(Triangles(3), 0); }, 54,
+         u"KD3DInterface::SetTerrainWalkableStream"},
+        {"safe grid", [](KD3DInterface* d) { d->SetTerrainSafeGridStream(Triangles(3), 0); }, 150,
+         u"KD3DInterface::SetTerrainSafeGridStream"},
+        {"furniture", [](KD3DInterface* d) { d->SetFurnitureWalkableStream(Triangles(3), 0); }, 297,
+         u"KD3DInterface::SetFurnitureWalkableStream"},
+        {"sector", [](KD3DInterface* d) { d->RenderTerrainSector(nullptr, Triangles(3)); }, 216,
+         u"KD3DInterface::RenderTerrainSector"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::u16string line = Platform::Utf8ToUtf16(std::to_string(c.line));
+        ResetExceptionHistory();
+        KLogCapture log;
+        r.Device().FailCalls("CreateVertexBuffer", 0);
+        EXPECT_THROW(c.call(&r.Renderer()), const char16_t*);
+        r.Device().ClearFailures();
+        std::vector<std::pair<int, std::u16string>> lines;
+        for (const KLogCaptureEntry& e : log.Entries()) lines.emplace_back(e.level, e.message);
+        EXPECT_EQ(lines, (std::vector<std::pair<int, std::u16string>>{
+                             {LOG_NOTICE, u"CreateVertexBuffer error.\n"},
+                             {LOG_FATAL, u"(Src\\KD3DInterface_Terrain:" + line + u") Fatal error!!\n"}}))
+            << log.Dump();
+        EXPECT_EQ(GetExceptionHistory(),
+                  u"Exception History: Fatal error!! (at :" + line + u")\n\n" + std::u16string(c.guard));
+    }
+    ResetExceptionHistory();
+    for (int32_t overlay = 0; overlay < 3; ++overlay) EXPECT_EQ(r->GetOverlayTriangleCount(overlay, 0), 0u);
+    r.Device().ClearCalls();
+    EXPECT_EQ(r->RenderTerrainWalkable(nullptr), 0);
+    EXPECT_EQ(r->RenderTerrainSafeGrid(nullptr), 0);
+    EXPECT_EQ(r->RenderFurnitureWalkable(nullptr, 0), 0);
+    EXPECT_TRUE(r.Device().Draws().empty());
+    // The device works again: the sector buffer is made for the next list.
+    EXPECT_EQ(r->RenderTerrainSector(nullptr, Triangles(3)), 0);
+    EXPECT_EQ(r.Device().Draws().size(), 1u);
 }
 
 }  // namespace

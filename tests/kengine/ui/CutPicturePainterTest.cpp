@@ -308,3 +308,73 @@ TEST(CutPicturePainterTest, LayoutCutsBelowOnePixelAreRefusedAndTheWalkCapsItsPi
     KSpellTileFun::DrawCutPic(tiny, 0.0f, 0.0f, 200.0f, 200.0f, 1, 1, 0, kPainterWhite, 1, -1, 1);
     EXPECT_EQ(renderer.Count("DrawTileName"), size_t(KSpellTileFun::kMaxPiecesPerDraw));
 }
+
+// The render options reach every piece unchanged; a given record replaces
+// the one at its index; cover pictures are kept and destroyed with the
+// painter but never drawn, and back pictures are drawn only while shown.
+TEST(CutPicturePainterTest, OptionsPassThroughRecordsAreReplacedAndCoversAreKeptUndrawn) {
+    WindowTestScope ui;
+    EngineTestRenderer renderer;
+    auto* window = static_cast<KSimplePicture*>(KObject::CreateObject(u"KSimplePicture"));
+    ASSERT_NE(window, nullptr);
+    window->m_nWidth = 64;
+    window->m_nHeight = 64;
+    KSpellTileFun* painter = window->m_pSpellTile;
+    ASSERT_NE(painter, nullptr);
+
+    auto* given = new SCutPicData(PainterRecord(64.0f, 0.0f));
+    EXPECT_EQ(painter->AccessCutPic(0, given), given);
+    EXPECT_EQ(painter->AccessCutPic(0), given);
+    EXPECT_EQ(painter->AccessCutPic(-1, new SCutPicData()), nullptr) << "refused, and not leaked";
+
+    SBackPicPlacement place;
+    place.x = 3;
+    place.y = 4;
+    place.width = 16;
+    place.height = 12;
+    place.jambWidth = 2;
+    place.jambHeight = 1;
+    KWindowBase* cover = painter->AddCoverPic(KBasicString(u"NWINDOW.COVER"), place);
+    KWindowBase* back = painter->AddBackPic(u"KSimplePicture", KBasicString(u"NWINDOW.BACK"), place);
+    ASSERT_NE(cover, nullptr);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(painter->m_vecCoverPic.Count(), 1);
+    EXPECT_EQ(painter->m_vecBackPic.Count(), 1);
+    EXPECT_EQ(static_cast<KPictureBase*>(back)->m_bTextAlphaWrite, 0) << "only the KSimplePicture form sets it";
+    // The placement's cut rectangle starts at its position.
+    const SCutPicData* placed = back->m_pSpellTile->AccessCutPic();
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->m_strPicName, u"NWINDOW.BACK");
+    EXPECT_EQ((std::vector<float>{placed->m_fSrcX, placed->m_fSrcY, placed->m_fSrcWidth, placed->m_fSrcHeight,
+                                  placed->m_fBorderX, placed->m_fBorderY}),
+              (std::vector<float>{3, 4, 16, 12, 2, 1}));
+    EXPECT_EQ(back->m_nX, 3);
+    EXPECT_EQ(back->m_nY, 4);
+    back->m_nWidth = 16;
+    back->m_nHeight = 12;
+    cover->m_nWidth = 16;
+    cover->m_nHeight = 12;
+
+    const KColor tint{200, 10, 20, 30};
+    painter->DrawSpellTile(10.7f, 20.2f, 64.0f, 64.0f, 1, 1, 5, tint, 1, 77, 2);
+    auto calls = renderer.Calls("DrawTileName");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].text, u"NWINDOW.UIBACK");
+    EXPECT_EQ((std::vector<double>(calls[0].args.begin() + 8, calls[0].args.end())),
+              (std::vector<double>{5, double(tint.ToARGB()), 1, 77, 2}))
+        << "rotation, colour, alpha write, alpha reference, blend";
+    EXPECT_EQ(calls[1].text, u"NWINDOW.BACK") << "the back picture, not the cover";
+    EXPECT_EQ(calls[1].args[2], 10.0 + 3) << "the painter's point truncated";
+    EXPECT_EQ(calls[1].args[3], 20.0 + 4);
+
+    back->m_bHidden = 1;
+    renderer.ClearCalls();
+    painter->DrawSpellTile(0, 0, 64, 64, 1, 1, 0, kPainterWhite, 0, -1, 1);
+    calls = renderer.Calls("DrawTileName");
+    ASSERT_EQ(calls.size(), 1u) << "a hidden back picture is not drawn";
+    EXPECT_EQ(calls[0].text, u"NWINDOW.UIBACK");
+
+    window->Destroy();
+    EXPECT_TRUE(cover->IsDestroyed());
+    EXPECT_TRUE(back->IsDestroyed());
+}

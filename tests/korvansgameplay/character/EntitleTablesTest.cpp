@@ -2,6 +2,8 @@
 // managers and the boss titles' linking, progress and tier choice.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "EntitleTestSupport.h"
 #include "character/EntitleManager.h"
 #include "character/EntitleManager_TheBoss.h"
@@ -216,6 +218,15 @@ TEST_F(EntitleTablesTest, BossOrderErrorsAreFatalAndBossTitlesOffAnswerEmpty) {
     KVector<uint16_t> groups;
     EXPECT_EQ(boss->GetDefeatMobFromInstance(7, groups), 1);
     EXPECT_TRUE(groups.IsEmpty());  // nothing linked while off
+}
+
+// Every title type to its file: 0 the boss titles, 1 to 8 the other
+// files, 9 none.
+TEST(EntitleFileIndexTest, EachTypeLivesInItsFile) {
+    const int32_t files[] = {0, 0, 0, 1, 1, 1, 5, 5, 5, 4, 3, 2, 7, 6, 6, 7, 8};
+    for (int32_t type = 0; type < int32_t(std::size(files)); ++type)
+        EXPECT_EQ(CEntitleManager::GetEntitleFileIndex(type), files[type]) << "type " << type;
+    for (int32_t type : {-1, 17, 18, 255, 65535}) EXPECT_EQ(CEntitleManager::GetEntitleFileIndex(type), 9) << type;
 }
 
 }  // namespace

@@ -221,6 +221,49 @@ TEST_F(RoleTitlePageTest, ABossNounShowsItsKillCountAndTheServersFlagsRefreshThe
     Bridge().GetKActorHashMap().UnBindAll();
 }
 
+// 63/4: under the selection rule the title page of the character window
+// copies the main player's shown title again; without the rule it keeps what
+// it copied last. Another player's title changes that player's state only,
+// so the page copies the main player's title as it was.
+TEST_F(RoleTitlePageTest, TheServersShownTitleReachesThePageUnderTheRule) {
+    constexpr uint64_t kMainId = 0x1000000000000031ull, kOtherId = 0x1000000000000032ull;
+    KPlayerBase other;
+    m_Player.m_qwObjectId = kMainId;
+    other.m_qwObjectId = kOtherId;
+    Bridge().GetKActorHashMap().Bind(kMainId, &m_Player);
+    Bridge().GetKActorHashMap().Bind(kOtherId, &other);
+    struct Case {
+        const char* name;
+        int32_t rule;
+        uint64_t player;
+        SEntitleShownRecord shown;
+        std::vector<uint16_t> page;  // adjective type, noun type, adjective flag, noun flag
+    };
+    const uint16_t none = KRoleTitlePage::kNoType;
+    const Case cases[] = {
+        {"rule off", 0, kMainId, {kMainId, 1, 3, 3, 3}, {none, none, 0xFFFF, 0xFFFF}},
+        {"rule on", 1, kMainId, {kMainId, 1, 3, 3, 3}, {3, 3, 1, 3}},
+        {"rule on, cleared", 1, kMainId, {kMainId, 0, 255, 0, 255}, {255, 255, 0, 0}},
+        {"rule on, another player", 1, kOtherId, {kOtherId, 2, 3, 4, 3}, {255, 255, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Switches().Set(FO_ENABLENEWENTITLESELRULE, c.rule);
+        KRoleTitlePage* page = Open();
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(KOrvanCharStateDlg::Find(), m_pDlg);
+        EXPECT_EQ(Dispatch(63, 4, c.shown), 0);
+        EXPECT_EQ((std::vector<uint16_t>{page->m_wShownAdiType, page->m_wShownNounType, page->m_wShownAdiFlag,
+                                         page->m_wShownNounFlag}),
+                  c.page);
+        const SShownEntitle& state = (c.player == kMainId ? m_Player : other).EntitleState().m_ShownEntitle;
+        EXPECT_EQ(state, (SShownEntitle{c.shown.wAdjType, c.shown.wNounType, c.shown.wAdjFlagID,
+                                        c.shown.wNounFlagID}));
+        UI().Manager()->DestroyKDialog(m_pDlg);
+    }
+    Bridge().GetKActorHashMap().UnBindAll();
+}
+
 TEST_F(RoleTitlePageTest, TheBossNounsTextTakesTheKillCountThroughTheCheckedFormatter) {
     ValueScope<int32_t> language(KSystemConfig::Instance()->m_nNowLanguage, 0);
     KRoleTitlePage* page = Open();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ChatWindowLines.h"
 #include "MissionTestSupport.h"
 #include "PlatformText.h"
 
@@ -142,6 +143,37 @@ TEST_F(QuestMsgTest, KeyWordCheckStopsAtTheFirstPassThatFinds) {
         KBasicString text(c.text);
         EXPECT_EQ(CQuestMsgManager::ReplaceMsgKeyWord(text), c.result) << Platform::Utf16ToUtf8(c.text);
         EXPECT_EQ(text, KBasicString(c.text)) << "never replaced";
+    }
+}
+
+// The pass that finds its key word names it in a debug line of the chat
+// window; with the debug texts off the check answers alike and shows nothing.
+TEST_F(QuestMsgTest, ThePassThatFindsNamesItsKeyWordInADebugLine) {
+    ChatWindowLines chat(UI());
+    const struct {
+        const char16_t* text;
+        const char16_t* notice;  // null: none
+    } cases[] = {
+        {u"Bring $item_100$ to $npc_7$", u"Debug\uFF1ACQuestMsgManager::ReplaceMsgKeyWord() $item_xxxxx$"},
+        {u"Talk to $npc_30$, $name$", u"Debug\uFF1ACQuestMsgManager::ReplaceMsgKeyWord() $npc_xxxxx$"},
+        {u"Hello $name$ the $race$", u"Debug\uFF1ACQuestMsgManager::ReplaceMsgKeyWord() $name$"},
+        {u"A $race$ like you", u"Debug\uFF1ACQuestMsgManager::ReplaceMsgKeyWord() $race$"},
+        {u"It costs $5, $npc and $item", nullptr},
+        {u"", nullptr},
+    };
+    for (bool shown : {true, false}) {
+        DebugLevel().Show(shown);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(Platform::Utf16ToUtf8(c.text));
+            KBasicString text(c.text);
+            const int32_t expected = c.notice || text.IsEmpty() ? -1 : 0;
+            EXPECT_EQ(CQuestMsgManager::ReplaceMsgKeyWord(text), expected);
+            const std::vector<std::u16string> lines = chat.Take();
+            if (shown && c.notice)
+                EXPECT_EQ(lines, std::vector<std::u16string>{c.notice});
+            else
+                EXPECT_TRUE(lines.empty()) << "debug texts " << (shown ? "on" : "off");
+        }
     }
 }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineTestRenderer.h"
@@ -235,6 +237,86 @@ TEST_F(PopupDialogsTest, TheCalculatorDrawsItsNumberAndHintUnderItsButtons) {
     ASSERT_GE(button, 0);
     EXPECT_LT(number, button);
     EXPECT_LT(hint, button);
+}
+
+// Money mode: the number takes the colour of its digit count; in the hint
+// each run of '$', ',' and digits takes its own money colour at the place
+// the blanked text before it ends, and the rest of the label stays yellow.
+TEST_F(PopupDialogsTest, MoneyModeColoursTheNumberAndEachRunOfTheHint) {
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;  // a character is 7 x size / 14 pixels wide
+    auto* calc = Load<KOrvanCalculateDlg>(kPopupCalculatorLayout, KRUNTIME_CLASS(KOrvanCalculateDlg));
+    ASSERT_NE(calc, nullptr);
+    calc->SetMaximumValue(99999);
+    calc->SetMoneyMode(1);
+    Show(calc);
+    calc->SetScreenNumber(12345);
+    calc->m_strMaxValueHint = KBasicString(u"Cap, max $12345");
+    calc->m_nX = 100;
+    calc->m_nY = 60;
+    renderer.ClearCalls();
+    calc->RenderWindow(KPoint{0, 0}, 0);
+
+    const KColor yellow{calc->GetAlphaLevel(0), 255, 255, 0};
+    const double green = double(GetMoneyAmountDifferColor(KBasicString(u"$12345")).ToARGB());
+    const double white = double(GetMoneyAmountDifferColor(KBasicString(u",")).ToARGB());
+    EXPECT_EQ(green, double(KColor{255, 30, 255, 0}.ToARGB())) << "five digits are green";
+    EXPECT_EQ(white, double(KColor{255, 255, 255, 255}.ToARGB())) << "a run of no digits is white";
+    // The hint is 15 characters of 6 pixels at size 12: it starts at 100 + 191 - 90.
+    const double hintX = 100 + 191 - 90;
+    struct Drawn {
+        std::u16string text;
+        double x, y, colour, size;
+        bool operator==(const Drawn&) const = default;
+    };
+    std::vector<Drawn> drawn;
+    for (const auto& call : renderer.Calls("DrawText"))
+        if (call.args[1] == 60 + 50 || call.args[1] == 60 + 72)
+            drawn.push_back({call.text, call.args[0], call.args[1], call.args[2], call.args[5]});
+    const std::vector<Drawn> expected = {
+        {u"$12345", 100 + 191 - 42, 110, green, 14},  // 6 characters of 7 pixels at size 14
+        {u"Cap  max       ", hintX, 132, double(yellow.ToARGB()), 12},
+        {u",", hintX + 3 * 6, 132, white, 12},
+        {u"$12345", hintX + 9 * 6, 132, green, 12},
+    };
+    EXPECT_EQ(drawn, expected);
+}
+
+// A drawn money text: the text with its runs blanked in the given colour,
+// then each run at the width of the blanked text before it.
+TEST_F(PopupDialogsTest, DrawMoneyStringPlacesEachRunAfterTheBlankedTextBeforeIt) {
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 14.0f;  // 10 pixels a character at size 10
+    const KColor red{255, 255, 0, 0};
+    struct Case {
+        const char16_t* text;
+        std::vector<std::pair<std::u16string, double>> draws;  // text and x
+    } const cases[] = {
+        {u"Price: $1,200 and 35 more",
+         {{u"Price:        and    more", 5}, {u"$1,200", 5 + 70}, {u"35", 5 + 180}}},
+        {u"a,b$c", {{u"a b c", 5}, {u",", 5 + 10}, {u"$", 5 + 30}}},
+        {u"99", {{u"  ", 5}, {u"99", 5}}},
+        {u"plain", {{u"plain", 5}}},
+    };
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(n);
+        renderer.ClearCalls();
+        DrawMoneyString(5, 7, KBasicString(c.text), red, 0, 1, 10);
+        std::vector<std::pair<std::u16string, double>> draws;
+        std::vector<double> colours;
+        for (const auto& call : renderer.Calls("DrawText")) {
+            draws.emplace_back(call.text, call.args[0]);
+            colours.push_back(call.args[2]);
+            EXPECT_EQ(call.args[1], 7);
+            EXPECT_EQ(call.args[5], 10);
+        }
+        EXPECT_EQ(draws, c.draws);
+        ASSERT_EQ(colours.size(), c.draws.size());
+        EXPECT_EQ(colours[0], double(red.ToARGB()));
+        for (size_t i = 1; i < colours.size(); ++i)
+            EXPECT_EQ(colours[i], double(GetMoneyAmountDifferColor(KBasicString(c.draws[i].first.c_str())).ToARGB()));
+    }
 }
 
 TEST_F(PopupDialogsTest, TheTextInputAnswersOnceAndWipesWhatItHeld) {
