@@ -118,6 +118,91 @@ TEST_F(TipTest, ViewerRefusesBadItemsKeepingWhatItBuiltAndEndsWhenNarrowerThanAC
     EXPECT_EQ(shown, u"abc");
 }
 
+// A run with the cut flag counts its cut width in the width pass and is
+// broken over as many lines as the viewer's room needs; a new line that
+// nothing fills keeps its own height.
+TEST_F(TipTest, ViewerBreaksACutRunOverLinesAndKeepsEmptyLines) {
+    KTipContentViewer* viewer = Viewer();
+    ASSERT_NE(viewer, nullptr);
+    auto lines = [&] {
+        std::vector<std::pair<std::u16string, int32_t>> out;  // text and height of each line
+        for (KViewerLine* line : viewer->m_vecLines) out.emplace_back(line->GetString().View(), line->m_nHeight);
+        return out;
+    };
+    using Lines = std::vector<std::pair<std::u16string, int32_t>>;
+
+    // 120 pixels cut at 50: the viewer is 51 wide, five characters a line.
+    KFormattedTextData cut;
+    cut.AddString(KBasicString(u"abcdefghijkl"), 50, 0, kTipWhite, 1, 0);
+    ASSERT_EQ(viewer->UpdateViewerData(&cut), 0);
+    EXPECT_EQ(viewer->GetViewerWidth(), 51);
+    EXPECT_EQ(lines(), (Lines{{u"abcde", 15}, {u"fghij", 15}, {u"kl", 15}}));
+    EXPECT_EQ(viewer->m_nHeight, 45);
+
+    // A cut run that fits its cut width is not broken, and counts its own width.
+    KFormattedTextData fits;
+    fits.AddString(KBasicString(u"abc"), 50, 0, kTipWhite, 1, 0);
+    ASSERT_EQ(viewer->UpdateViewerData(&fits), 0);
+    EXPECT_EQ(viewer->GetViewerWidth(), 31);
+    EXPECT_EQ(lines(), (Lines{{u"abc", 15}}));
+
+    // Two new lines in a row leave an empty line of 18.
+    KFormattedTextData gap = Text(u"a");
+    gap.AddNewLine();
+    gap.AddNewLineString(KBasicString(u"bb"), kTipWhite, 0, 0);
+    ASSERT_EQ(viewer->UpdateViewerData(&gap), 0);
+    EXPECT_EQ(viewer->GetViewerWidth(), 21);
+    EXPECT_EQ(lines(), (Lines{{u"a", 15}, {u"", 18}, {u"bb", 15}}));
+    EXPECT_EQ(viewer->m_nHeight, 48);
+}
+
+TEST_F(TipTest, ViewerAddsNothingForATemplateWithoutTextOrPicture) {
+    KTipContentViewer* viewer = Viewer(100);
+    ASSERT_NE(viewer, nullptr);
+    STipLabelTemplate label;
+    EXPECT_EQ(viewer->AddLabel(nullptr), -1);
+    EXPECT_EQ(viewer->AddLabel(&label), -1);  // no text given
+    label.m_bText = 1;
+    EXPECT_EQ(viewer->AddLabel(&label), -1);  // an empty text
+    label.m_Text.m_strText = u"ab";
+    label.m_bText = 0;
+    EXPECT_EQ(viewer->AddLabel(&label), -1);  // a text that is not marked given
+    EXPECT_EQ(viewer->m_vecLines.Count(), 0);
+
+    struct Case {
+        const char16_t* name;
+        int32_t picture, size;
+    } const refused[] = {{u"P.A", 0, 1}, {u"", 1, 1}, {u"P.A", 1, 0}};
+    for (const Case& c : refused) {
+        STipImageTemplate image;
+        image.m_strName = c.name;
+        image.m_nWidth = image.m_nHeight = 32;
+        image.m_bPicture = c.picture;
+        image.m_bSize = c.size;
+        viewer->AddImage(&image);
+        EXPECT_EQ(viewer->m_vecLines.Count(), 0) << c.picture << c.size;
+    }
+    viewer->AddImage(nullptr);
+    EXPECT_EQ(viewer->m_vecLines.Count(), 0);
+
+    // Given text: a label of the measured width, white and style 0 unless given.
+    label.m_bText = 1;
+    ASSERT_EQ(viewer->AddLabel(&label), 0);
+    ASSERT_EQ(viewer->m_vecLines.Count(), 1);
+    ASSERT_EQ(viewer->m_vecLines[0]->m_vecSubWindows.Count(), 1);
+    EXPECT_EQ(viewer->m_vecLines[0]->m_vecSubWindows[0]->m_nWidth, 20);
+    // A picture without a shown size keeps its own.
+    STipImageTemplate image;
+    image.m_strName = u"P.A";
+    image.m_nWidth = 32;
+    image.m_nHeight = 24;
+    image.m_bPicture = image.m_bSize = 1;
+    viewer->AddImage(&image);
+    ASSERT_EQ(viewer->m_vecLines[0]->m_vecSubWindows.Count(), 2);
+    EXPECT_EQ(viewer->m_vecLines[0]->m_vecSubWindows[1]->m_nWidth, 32);
+    EXPECT_EQ(viewer->m_vecLines[0]->m_vecSubWindows[1]->m_nHeight, 24);
+}
+
 TEST_F(TipTest, ScrollingMovesTheContentUpFourteenPixelsAStepAndHidesLinesOutside) {
     KTipContentViewer* viewer = Viewer();
     ASSERT_NE(viewer, nullptr);

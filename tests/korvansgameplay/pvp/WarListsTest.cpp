@@ -14,7 +14,9 @@
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
 #include "ValueScope.h"
+#include "ConfigTreeWriter.h"
 #include "base/WorldTables.h"
+#include "files/EngineManagers.h"
 #include "files/KSystemConfig.h"
 #include "pvp/CountryWarManager.h"
 #include "pvp/FootholdWarManager.h"
@@ -111,6 +113,49 @@ TEST_F(WarListsTest, BadCountryWarRowsFailTheLoadWithTheirLine) {
             if (wars->GetCountryWarListDataBySerialID(s)) held.push_back(s);
         EXPECT_EQ(held, c.held) << c.why;
     }
+}
+
+// A war's description is the multi-row entry of its key, upper-cased, with
+// the region: "harbour_siege" in region 2 reads "HARBOUR_SIEGE_R2" (the
+// multi-row texts keep their names in capitals). A war
+// whose entry is missing keeps an empty description; a war not held in the
+// region has none.
+TEST_F(WarListsTest, TheDescriptionIsTheEntryOfTheKeyAndTheRegion) {
+    RegionScope region(2);
+    ValueScope<int32_t> language(KSystemConfig::Instance()->m_nNowLanguage, 0);
+    for (int i = 0; i < GameTreeWriter::kMultiRowFileCount; ++i)
+        m_Tree.Write(GameTreeWriter::MultiRowFilePath(i, 2, 0), GameTreeWriter::BuildMultiRowFile({}));
+    m_Tree.Write(GameTreeWriter::MultiRowFilePath(3, 2, 0),
+                 GameTreeWriter::BuildMultiRowFile({{"HARBOUR_SIEGE_R2", {"Take the harbour.", "", "Hold it."}},
+                                                    {"HARBOUR_SIEGE_R0", {"another region's"}}}));
+    CMultiRowDataManager* texts = m_Singletons.Fresh<CMultiRowDataManager>();
+    KLogCapture log;
+    ASSERT_EQ(texts->Init(), 0) << log.Dump();
+    // War 1 reads "harbour_siege", war 2 "Castle_Keep" (no entry), war 3 is
+    // not held in region 2.
+    std::string table = War("1");
+    std::string keep = War("2");
+    keep.replace(keep.find("harbour_siege"), 13, "Castle_Keep");
+    table += keep + War("3", "1", 25 + 3 * 2, "0");
+    m_Tree.WriteText(kWarFile, table);
+    CCountryWarManager* wars = m_Singletons.Fresh<CCountryWarManager>();
+    ASSERT_EQ(wars->Init(), 0) << log.Dump();
+    auto lines = [&](int32_t serial) {
+        const std::vector<KBasicString>* list = nullptr;
+        std::vector<std::u16string> out;
+        if (wars->GetCountryWarComment(serial, list) != 0) {
+            EXPECT_EQ(list, nullptr);
+            return std::vector<std::u16string>{u"<none>"};
+        }
+        for (const KBasicString& line : *list) out.emplace_back(line.View());
+        return out;
+    };
+    EXPECT_EQ(lines(1), (std::vector<std::u16string>{u"Take the harbour.", u"", u"Hold it."}));
+    EXPECT_EQ(wars->GetCountryWarListDataBySerialID(1)->m_strCommentKey, KBasicString(u"harbour_siege"));
+    EXPECT_EQ(lines(2), std::vector<std::u16string>{});
+    EXPECT_EQ(lines(3), std::vector<std::u16string>{u"<none>"});
+    EXPECT_EQ(wars->GetCountryWarListDataBySerialID(3), nullptr);
+    EXPECT_EQ(lines(-1), std::vector<std::u16string>{u"<none>"});
 }
 
 TEST_F(WarListsTest, BadFootholdRowsFailTheLoadWithTheirLine) {
