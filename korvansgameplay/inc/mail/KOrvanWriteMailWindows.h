@@ -145,6 +145,9 @@ public:
     int OnCommand(uint32_t command, intptr_t param) override;
     int OnDrop(SDragData* data) override;
     int AskDragData(int32_t element, SDragData* data) override;
+    // A backpack item (with its item record) over an attachment slot docks
+    // on that slot's picture.
+    int AskDragDock(SDragData* data, KPoint* dock) override;
     void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
