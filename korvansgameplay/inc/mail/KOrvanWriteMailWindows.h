@@ -122,6 +122,10 @@ protected:
     void PutSlots(SMailSendRequest& mail, bool keepTheOneSlot) const;
     // Writes a default title in; false (with its debug line) when refused.
     virtual bool PutDefaultTitle(const KBasicString& title) = 0;
+    // The title's length for its emptiness and its limit of 80: its
+    // characters (a rich title: measured by its input's rule, an
+    // ideograph counting two).
+    virtual int32_t TitleLength(const KBasicString& title) const { return title.Length(); }
     virtual const char16_t* TitleTooLongLine() const { return u"Debug: OnSendMail() m_pSubjectEdit LEN"; }
 };
 
@@ -227,6 +231,7 @@ protected:
     bool PutTitle(const KBasicString& title) override;
     void ClearTitle() override;
     const char16_t* TitleTooLongLine() const override { return u"Debug: OnSendMail() m_pSubjectREdit Title too long"; }
+    int32_t TitleLength(const KBasicString& title) const override;
     int32_t KindLabelWidth() const override { return 0; }
     // Title and text start empty on every showing and are emptied on
     // hiding (a reply is written anew).

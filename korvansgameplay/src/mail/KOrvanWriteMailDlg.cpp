@@ -102,6 +102,12 @@ bool KOrvanWriteMailDlg_NEW::PutTitle(const KBasicString& title) {
     return true;
 }
 
+// Counted afresh by the input's rule (its own count is left behind by a
+// title put in as default content).
+int32_t KOrvanWriteMailDlg_NEW::TitleLength(const KBasicString& title) const {
+    return m_pSubjectREdit ? KRichEditorInput::CalculateLength(title) : title.Length();
+}
+
 void KOrvanWriteMailDlg_NEW::ClearTitle() {
     if (m_pSubjectREdit) m_pSubjectREdit->ClearContent();
 }

@@ -331,6 +331,26 @@ TEST_F(MailWindowsTest, AReceiverOf16AndATitleOf80AreSentOneMoreIsNot) {
     }
 }
 
+// The new window's rich title is measured as the input measures its text:
+// an ideograph counts two, so 40 of them are a title of 80 and 41 are too
+// long (the old window's plain title counts characters).
+TEST_F(MailWindowsTest, TheRichTitleIsMeasuredAsItsInputMeasuresIt) {
+    struct SCase {
+        size_t ideographs, letters;
+        bool sent;
+    };
+    const SCase cases[] = {{40, 0, true}, {41, 0, false}, {39, 2, true}, {39, 3, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.ideographs << " " << c.letters);
+        m_pWrite->ClearData();
+        m_pWrite->SetMailFlag(2);
+        Compose(u"Ann", std::u16string(c.ideographs, u'\u4E2D') + std::u16string(c.letters, u't'), u"thanks");
+        Sent().Clear();
+        EXPECT_EQ(m_pWrite->OnSendMail(), c.sent ? 0 : 1);
+        EXPECT_EQ(Sends().size(), c.sent ? 1u : 0u);
+    }
+}
+
 TEST_F(MailWindowsTest, TheChecksRefuseInTheirOrder) {
     m_Player.GetItemAreaMain()->PutItem(3, kMwSword, 1);
     struct SCase {
