@@ -116,6 +116,8 @@ public:
     int AskDragDock(SDragData* data, KPoint* dock) override;
     int OnDrop(SDragData* data) override;
     void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
+    // Counts the calls (m_nHideLinkTips).
+    void HideHyperLinkTip() override { ++m_nHideLinkTips; }
 
     // A child widget at (x, y) of the given size.
     KTestWindow* AddChild(const std::string& name, int32_t x, int32_t y, int32_t width, int32_t height);
@@ -139,6 +141,7 @@ public:
     KFormattedTextData m_Tip2;
     std::vector<std::pair<uint32_t, intptr_t>> m_vecCommand;  // every OnCommand, in order
     std::vector<int32_t> m_vecEditNotify;                      // every OnEditNotify code, in order
+    int32_t m_nHideLinkTips = 0;                               // HideHyperLinkTip calls
 };
 
 // The list of layouts {0} (or the one given) for the manager's creators.

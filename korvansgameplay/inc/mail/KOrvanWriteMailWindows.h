@@ -122,6 +122,10 @@ protected:
     void PutSlots(SMailSendRequest& mail, bool keepTheOneSlot) const;
     // Writes a default title in; false (with its debug line) when refused.
     virtual bool PutDefaultTitle(const KBasicString& title) = 0;
+    // The title's length for its emptiness and its limit of 80: its
+    // characters (a rich title: measured by its input's rule, an
+    // ideograph counting two).
+    virtual int32_t TitleLength(const KBasicString& title) const { return title.Length(); }
     virtual const char16_t* TitleTooLongLine() const { return u"Debug: OnSendMail() m_pSubjectEdit LEN"; }
 };
 
@@ -145,6 +149,9 @@ public:
     int OnCommand(uint32_t command, intptr_t param) override;
     int OnDrop(SDragData* data) override;
     int AskDragData(int32_t element, SDragData* data) override;
+    // A backpack item (with its item record) over an attachment slot docks
+    // on that slot's picture.
+    int AskDragDock(SDragData* data, KPoint* dock) override;
     void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
@@ -224,6 +231,7 @@ protected:
     bool PutTitle(const KBasicString& title) override;
     void ClearTitle() override;
     const char16_t* TitleTooLongLine() const override { return u"Debug: OnSendMail() m_pSubjectREdit Title too long"; }
+    int32_t TitleLength(const KBasicString& title) const override;
     int32_t KindLabelWidth() const override { return 0; }
     // Title and text start empty on every showing and are emptied on
     // hiding (a reply is written anew).

@@ -99,6 +99,7 @@ public:
     // The interest rates, the materials and the buildings, in this order;
     // 0, or -1 at the first table that fails (the later ones not read).
     int Init() override;
+    // Frees every table and deletes the manager (the instance is cleared).
     void Destroy() override;
     void Tick(double, int32_t) override {}
 

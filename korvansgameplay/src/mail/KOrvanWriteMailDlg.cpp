@@ -1,6 +1,7 @@
 // KOrvanWriteMailDlg and its _NEW form: composing a mail, its checks and
 // the 24/0 it sends. What it shares with the gift mail window (SMailSendChecks,
 // KOrvanSendMailDlgBase) is in KOrvanWriteMailWindows.cpp.
+#include <algorithm>
 #include <cstring>
 
 #include "MailWindowSupport.h"
@@ -101,6 +102,12 @@ bool KOrvanWriteMailDlg_NEW::PutTitle(const KBasicString& title) {
     return true;
 }
 
+// Counted afresh by the input's rule (its own count is left behind by a
+// title put in as default content).
+int32_t KOrvanWriteMailDlg_NEW::TitleLength(const KBasicString& title) const {
+    return m_pSubjectREdit ? KRichEditorInput::CalculateLength(title) : title.Length();
+}
+
 void KOrvanWriteMailDlg_NEW::ClearTitle() {
     if (m_pSubjectREdit) m_pSubjectREdit->ClearContent();
 }
@@ -196,8 +203,10 @@ void KOrvanWriteMailDlg::UpdateRenderString() {
     } else {
         m_strUnit = KBasicString();
     }
-    const int32_t low = int32_t(uint32_t(uint64_t(held)));
-    if (m_pMoneyEdit) m_pMoneyEdit->SetMaxValue(kind == 0 || kind == 1 ? (low < kMaxAttachGold ? low : kMaxAttachGold) : 0);
+    // The amount held, at most the attachable money (whatever the amount's
+    // size: a stock above 32 bits still allows the whole 100,000).
+    const int32_t most = int32_t(std::clamp<int64_t>(held, 0, kMaxAttachGold));
+    if (m_pMoneyEdit) m_pMoneyEdit->SetMaxValue(kind == 0 || kind == 1 ? most : 0);
     m_strPostage = Decimal(Postage());
     m_strPostage += m_strUnit;
     if (SlotCount() == 6) {
@@ -225,7 +234,8 @@ void KOrvanWriteMailDlg::UpdateAttachItemIcon() {
         }
         const SITEMATTR* attr = ItemAttr(m_aSlot[i].itemId);
         if (!attr) {
-            Debug(u"Debug: UpdateAttachItemIcon() m_zoAttachItem.unItemID");
+            Debug(SlotCount() == 6 ? u"Debug: UpdateAttachItemIcon() m_zoAttachItem.unItemID"
+                                   : u"Debug: UpdateAttachItemIcon() m_oAttachItem.unItemID");
             break;
         }
         if (icon) {
@@ -246,8 +256,9 @@ void KOrvanWriteMailDlg::SetGoldType(int32_t type) {
     if (!box) return;
     m_nGoldType = type;
     const int32_t k = GetGoldType();
-    if (!ShowGoldPicture(m_apGoldPic, k)) return;
-    box->SetMoneyTexts(k, false);
+    // Another kind shows no picture and changes no text; the label still
+    // takes the money text the box holds.
+    if (ShowGoldPicture(m_apGoldPic, k)) box->SetMoneyTexts(k, false);
     if (m_pKindLabel) m_pKindLabel->SetStaticText(box->FixString(23), 0);
 }
 
@@ -332,6 +343,18 @@ int KOrvanWriteMailDlg::AskDragData(int32_t element, SDragData* data) {
     data->m_pSourceWindow = this;
     data->m_strPicName = attr->strIconName;
     return 1;
+}
+
+int KOrvanWriteMailDlg::AskDragDock(SDragData* data, KPoint* dock) {
+    if (!data || data->m_wSourceKind != 1 || (data->m_wDragType & 0xFF) != 0 || !ItemAttr(data->m_dwItemId)) return 0;
+    KWindowBase* under = KWindowManager::Exists() ? KWindowManager::Instance()->GetMouseClientWindow() : nullptr;
+    if (!under) return 0;
+    for (int32_t i = 0; i < SlotCount(); ++i)
+        if (m_apIcon[i] && m_apIcon[i] == under) {
+            if (dock) *dock = m_apIcon[i]->GetWindowPos();
+            return 1;
+        }
+    return 0;
 }
 
 void KOrvanWriteMailDlg::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {

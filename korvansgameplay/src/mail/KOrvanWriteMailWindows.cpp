@@ -107,14 +107,14 @@ int KOrvanSendMailDlgBase::CheckHeldAttachments() const {
 }
 
 int KOrvanSendMailDlgBase::CheckTitle(KBasicString& title) {
-    if (title.IsEmpty()) {
+    if (TitleLength(title) == 0) {
         if (!Switch(FO_ENABLEMAILSAVEPATH)) return 13066;
         uint32_t ids[kSlots] = {};
         for (int32_t i = 0; i < SlotCount(); ++i) ids[i] = m_aSlot[i].itemId;
         title = SMailSendChecks::DefaultTitle(ids, SlotCount());
         if (!PutDefaultTitle(title)) return 1;
     }
-    if (title.Length() > 80) {
+    if (TitleLength(title) > 80) {
         Debug(TitleTooLongLine());
         return 1;
     }

@@ -228,11 +228,8 @@ int KPlayerBase::S2CSetMission(CMessageReader& message) {
     constexpr const char16_t* kHandler = u"KPlayerBase::S2CSetMission";
     SMissionChangeRecord change;
     if (!ReadRecord(message, change)) return -1;
-    if (change.byActType > eMISSION_Complete) {
-        mission_list::Debug(u"DEBUG: S2CSetMission() byActType");
-        mission_list::Refused(kHandler, u"unknown action");
-        return -1;
-    }
+    // The list first, then the slot, then the action: each refusal shows the
+    // line of the first check the change fails.
     const uint16_t missionId = change.wMissionID;
     const int32_t type = CMissionManager::Exists() ? CMissionManager::Instance()->GetMissionAccepType(missionId) : 0;
     SPlayerMissionData* list = GetMissionData(type);
@@ -245,6 +242,11 @@ int KPlayerBase::S2CSetMission(CMessageReader& message) {
     if (change.wQuestIndex >= SPlayerMissionData::kSlots) {
         mission_list::Debug(u"DEBUG: S2CSetMission() wQuestIndex");
         mission_list::Refused(kHandler, u"slot of 20 or more");
+        return -1;
+    }
+    if (change.byActType > eMISSION_Complete) {
+        mission_list::Debug(u"DEBUG: S2CSetMission() byActType");
+        mission_list::Refused(kHandler, u"unknown action");
         return -1;
     }
     const size_t slot = change.wQuestIndex;

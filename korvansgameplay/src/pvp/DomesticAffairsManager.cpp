@@ -81,6 +81,7 @@ void CDomesticAffairsManager::Destroy() {
     for (auto& list : m_aBuildings) list.clear();
     for (auto& list : m_aInterest) list.clear();
     m_vecMaterialSets.clear();
+    DeleteSelf();  // the next Instance() is a new, empty manager
 }
 
 int32_t CDomesticAffairsManager::OpenColumn(int32_t openVersion, int32_t region) {

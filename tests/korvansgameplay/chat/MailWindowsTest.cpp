@@ -16,6 +16,7 @@
 #include "base/SysFunctionManager.h"
 #include "files/KConfigTokenBase.h"
 #include "guild/GuildManager.h"
+#include "input/InputManager.h"
 #include "guild/KGuildPage.h"
 #include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
@@ -36,6 +37,7 @@
 #include "ui/KEdit.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLabel.h"
+#include "ui/KOrvanPopupEdit.h"
 #include "ui/KOrvanCalculateDlg.h"
 #include "ui/KScrollBar.h"
 #include "ui/KSpellTileFun.h"
@@ -329,6 +331,26 @@ TEST_F(MailWindowsTest, AReceiverOf16AndATitleOf80AreSentOneMoreIsNot) {
     }
 }
 
+// The new window's rich title is measured as the input measures its text:
+// an ideograph counts two, so 40 of them are a title of 80 and 41 are too
+// long (the old window's plain title counts characters).
+TEST_F(MailWindowsTest, TheRichTitleIsMeasuredAsItsInputMeasuresIt) {
+    struct SCase {
+        size_t ideographs, letters;
+        bool sent;
+    };
+    const SCase cases[] = {{40, 0, true}, {41, 0, false}, {39, 2, true}, {39, 3, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.ideographs << " " << c.letters);
+        m_pWrite->ClearData();
+        m_pWrite->SetMailFlag(2);
+        Compose(u"Ann", std::u16string(c.ideographs, u'\u4E2D') + std::u16string(c.letters, u't'), u"thanks");
+        Sent().Clear();
+        EXPECT_EQ(m_pWrite->OnSendMail(), c.sent ? 0 : 1);
+        EXPECT_EQ(Sends().size(), c.sent ? 1u : 0u);
+    }
+}
+
 TEST_F(MailWindowsTest, TheChecksRefuseInTheirOrder) {
     m_Player.GetItemAreaMain()->PutItem(3, kMwSword, 1);
     struct SCase {
@@ -405,6 +427,111 @@ TEST_F(MailWindowsTest, AMailSentAgainChecksOnlyThePostage) {
     // Its items cannot be changed.
     m_Player.GetItemAreaMain()->PutItem(3, kMwSword, 1);
     EXPECT_FALSE(m_pWrite->AttachItem(0, kMwSword, 3));
+}
+
+// The money field's maximum is the amount of the shown kind held, at most
+// the attachable 100,000, however large the amount is.
+TEST_F(MailWindowsTest, TheMoneyMaximumIsTheAmountHeldUpToTheAttachableMoney) {
+    struct SCase {
+        int32_t kind;
+        int64_t gold, silver;
+        int32_t maximum;
+    };
+    const SCase cases[] = {
+        {0, 0, 7, 0},
+        {0, 99999, 7, 99999},
+        {0, 100000, 7, 100000},
+        {0, 2140000000, 7, 100000},
+        {0, (int64_t(1) << 32) + 5, 7, 100000},  // above 32 bits: still the whole 100,000
+        {1, 500, 42, 42},
+        {1, 500, int64_t(1) << 40, 100000},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.gold);
+        m_Player.m_nGold = c.gold;
+        m_Player.m_nSilver = c.silver;
+        m_pWrite->SetGoldType(c.kind);
+        m_pWrite->UpdateRenderString();
+        EXPECT_EQ(m_pWrite->m_pMoneyEdit->m_nMaxValue, c.maximum);
+    }
+}
+
+// A backpack item dragged over an attachment slot docks on that slot's
+// picture; anything else, or anywhere else, does not dock.
+TEST_F(MailWindowsTest, ABackpackItemDocksOnTheSlotUnderTheCursor) {
+    ValueScope<SClientPoint> cursor(CInputManager::Instance()->m_ptCursor, SClientPoint{-1, -1});
+    m_pWrite->m_nHeight = 640;  // the slots (y 500) lie inside the window
+    m_pWrite->ShowWindow(eShow_Show, 0);
+    KItemPicture* slot2 = m_pWrite->m_apIcon[2];
+    ASSERT_NE(slot2, nullptr);
+    const KPoint slotAt = slot2->GetWindowPos();
+    const KPoint titleAt = m_pWrite->m_pSubjectREdit->GetWindowPos();
+    auto drag = [](uint16_t source, uint16_t flag, uint32_t item) {
+        SDragData d;
+        d.m_wSourceKind = source;
+        d.m_wDragType = flag;
+        d.m_dwItemId = item;
+        return d;
+    };
+    struct SCase {
+        const char* name;
+        SDragData data;
+        KPoint at;
+        int docks;
+    };
+    const SCase cases[] = {
+        {"a backpack item over slot 2", drag(1, 0, kMwSword), slotAt, 1},
+        {"over the title", drag(1, 0, kMwSword), titleAt, 0},
+        {"a storage item", drag(7, 0, kMwSword), slotAt, 0},
+        {"a held reference", drag(1, 1, kMwSword), slotAt, 0},
+        {"an item without a record", drag(1, 0, 150), slotAt, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CInputManager::Instance()->m_ptCursor = SClientPoint{c.at.x + 4, c.at.y + 4};
+        SDragData data = c.data;
+        KPoint dock{-7, -7};
+        EXPECT_EQ(m_pWrite->AskDragDock(&data, &dock), c.docks);
+        const KPoint want = c.docks ? slotAt : KPoint{-7, -7};
+        EXPECT_EQ(dock.x, want.x);
+        EXPECT_EQ(dock.y, want.y);
+    }
+    EXPECT_EQ(m_pWrite->AskDragDock(nullptr, nullptr), 0);
+}
+
+// The slots' missing-record line names the attachment form; a money kind
+// other than gold and silver shows no picture and leaves the box's texts,
+// and the kind label still shows the box's money text.
+TEST_F(MailWindowsTest, TheOneSlotFormsLineAndAnUnknownMoneyKind) {
+    DebugLevel().Show(true);
+    auto lastLine = [] {
+        const auto& lines = KOrvansWindowManager::s_pChannelSetDlg->Lines();
+        return lines.empty() ? std::u16string() : std::u16string(lines.back().m_strText.View());
+    };
+    for (int slots : {6, 1}) {
+        SCOPED_TRACE(slots);
+        Switches().Set(FO_ENABLECHINAMAILUI, slots == 6);
+        m_pWrite->InitWindow();
+        m_pWrite->ClearData();
+        m_pWrite->m_aSlot[0].itemId = 150;  // no item record
+        m_pWrite->UpdateAttachItemIcon();
+        EXPECT_EQ(lastLine(), slots == 6 ? u"Debug: UpdateAttachItemIcon() m_zoAttachItem.unItemID"
+                                         : u"Debug: UpdateAttachItemIcon() m_oAttachItem.unItemID");
+    }
+    DebugLevel().Show(false);
+    Switches().Set(FO_ENABLECHINAMAILUI, 1);
+    m_pWrite->InitWindow();
+    m_pWrite->SetGoldType(1);
+    EXPECT_EQ(m_pBox->FixString(23), u"<13078>");
+    EXPECT_FALSE(m_pWrite->m_apGoldPic[1]->IsHidden());
+    m_pBox->SetFixString(23, KBasicString(u"coins"));
+    Switches().Set(FO_SETGENERALNPCGOLDTYPE, 3);
+    m_pWrite->SetGoldType(2);  // not set: the general kind, 3
+    EXPECT_TRUE(m_pWrite->m_apGoldPic[0]->IsHidden());
+    EXPECT_TRUE(m_pWrite->m_apGoldPic[1]->IsHidden());
+    EXPECT_EQ(m_pBox->FixString(23), u"coins") << "no text changes";
+    ASSERT_EQ(m_pWrite->m_pKindLabel->GetLines().size(), 1u);
+    EXPECT_EQ(m_pWrite->m_pKindLabel->GetLines()[0], u"coins");
 }
 
 TEST_F(MailWindowsTest, AnUnmailableItemIsRefusedAndAReplacedOneIsGivenBack) {

@@ -212,6 +212,33 @@ TEST_F(MissionListChangeTest, ChangesStoreClearAndTellThePlayer) {
     EXPECT_EQ(P().GetMissionData(0)->wMissionID, SPlayerMissionData{}.wMissionID) << "nothing else was written";
 }
 
+// A refused change shows the debug line of the first check it fails: the
+// mission's list, then the slot, then the action.
+TEST_F(MissionListChangeTest, ARefusedChangeShowsTheLineOfItsFirstFailedCheck) {
+    DebugLevel().Show(true);
+    struct SCase {
+        const char* name;
+        SMissionChangeRecord change;
+        const char16_t* line;
+    };
+    const SCase cases[] = {
+        {"no list, bad slot and action", Change(9, 20, 62), u"DEBUG: pPlayerData is NULL"},
+        {"an accept of list type 3", Change(0, 1, 62), u"DEBUG: pPlayerData is NULL"},
+        {"bad slot and action", Change(9, 20, 60), u"DEBUG: S2CSetMission() wQuestIndex"},
+        {"bad action", Change(9, 3, 60), u"DEBUG: S2CSetMission() byActType"},
+        {"action 4", Change(4, 3, 60), u"DEBUG: S2CSetMission() byActType"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = ChatLines().size();
+        EXPECT_EQ(Dispatch(eMainFuncType_Mission, 2, c.change), -1);
+        const std::vector<std::u16string> lines = ChatLines();
+        EXPECT_EQ(std::vector<std::u16string>(lines.begin() + std::ptrdiff_t(before), lines.end()),
+                  std::vector<std::u16string>{c.line});
+    }
+    EXPECT_EQ(P().GetMissionData(0)->wMissionID, SPlayerMissionData{}.wMissionID) << "nothing was stored";
+}
+
 TEST_F(MissionListChangeTest, EndingTheTimedMissionStopsItsTimerAndOnlyThatOne) {
     MakeTimed(60);
     struct SCase {

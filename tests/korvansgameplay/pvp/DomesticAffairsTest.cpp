@@ -290,6 +290,23 @@ TEST_F(DomesticTablesTest, GapsStayZeroedAndLookUpsRefuseWhatIsNotThere) {
     EXPECT_EQ(m_pAffairs->GetBuildingData(1, 0, 0, none), -1);
 }
 
+// Shutdown's Destroy frees the tables with the manager: the next user gets
+// a new, empty one.
+TEST_F(DomesticTablesTest, DestroyDeletesTheManagerWithItsTables) {
+    WriteSample();
+    ASSERT_EQ(Load(), 0);
+    ASSERT_NE(Record(1, 2), nullptr);
+    m_pAffairs->Destroy();
+    m_pAffairs = nullptr;
+    EXPECT_FALSE(CDomesticAffairsManager::Exists());
+    CDomesticAffairsManager* fresh = CDomesticAffairsManager::Instance();
+    EXPECT_EQ(fresh->GetBuildingCount(0), 0);
+    EXPECT_TRUE(fresh->MaterialSets().empty());
+    const DomesticBuildingLevels* levels = nullptr;
+    EXPECT_EQ(fresh->GetBuildingData(uint8_t(1), 0, levels), -1);
+    EXPECT_EQ(levels, nullptr);
+}
+
 TEST_F(DomesticTablesTest, MaterialsSkipClosedItemsAndFailOnUnknownOnesAndRatesNeedTheirFile) {
     WriteSample();
     ASSERT_EQ(Load(), 0);

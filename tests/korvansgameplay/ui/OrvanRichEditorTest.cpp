@@ -3,6 +3,7 @@
 // read-backs and the layout's string-table paragraphs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -183,6 +184,72 @@ TEST_F(OrvanRichEditorTest, ReusedLinkRecordsReadAsNewOnes) {
     EXPECT_EQ(tail->m_nEnd, 70);
     EXPECT_EQ(PiecesOf(rows), (std::vector<std::u16string>{u"abcdef", u"[Lo"}));
     EXPECT_EQ(PiecesOf(rows + 1), (std::vector<std::u16string>{u"ngname]", u" e"}));
+}
+
+// A map position (kind 28) reaches the parent on a left click or a hover
+// only with the mission scene links on, though the click is taken either
+// way; a right click always reaches it. Moving off the links hides the
+// link tip only with the switch on; leaving the editor always does.
+TEST_F(OrvanRichEditorTest, MapPositionsFollowTheMissionSceneLinkSwitch) {
+    m_pEditor->m_nWidth = 300;  // one row
+    Add(u"\\m10010X5Y6\\ \\NBob\\");  // "Harbour [Bob]": x 0..70, then 80..130
+    ASSERT_EQ(m_pEditor->GetLinkCount(), 2);
+    ASSERT_EQ(m_pEditor->GetLink(0)->m_wKind, HyperLinkMapPosition);
+    const intptr_t map = reinterpret_cast<intptr_t>(m_pEditor->GetLink(0));
+    const intptr_t name = reinterpret_cast<intptr_t>(m_pEditor->GetLink(1));
+    const uint32_t mapKind = uint32_t(HyperLinkMapPosition) << 16, nameKind = uint32_t(HyperLinkName) << 16;
+    using Commands = std::vector<std::pair<uint32_t, intptr_t>>;
+    struct SCase {
+        const char* name;
+        int32_t missionLinks;
+        std::function<int()> act;
+        int result;
+        Commands sent;
+        int32_t hides;
+    };
+    const KPoint editor{m_pEditor->m_nX, m_pEditor->m_nY};
+    auto at = [editor](int32_t x, int32_t y) { return KPoint{editor.x + x, editor.y + y}; };
+    auto left = [&](int32_t x) { return [&, x] { return m_pEditor->OnLButtonDown(KPoint{0, 0}, at(x, 5)); }; };
+    auto right = [&](int32_t x) { return [&, x] { return m_pEditor->OnRButtonDown(KPoint{0, 0}, at(x, 5)); }; };
+    auto move = [&](int32_t x) { return [&, x] { return m_pEditor->OnMouseMove(KPoint{0, 0}, at(x, 5), 1, 0); }; };
+    auto leave = [&] { return [&] { m_pEditor->OnLeaveWindow(); return 1; }; };
+    const SCase cases[] = {
+        {"left on the map, switch off", 0, left(30), 1, {}, 0},
+        {"left on the map, switch on", 1, left(30), 1, {{mapKind | 1, map}}, 0},
+        {"left on a name, switch off", 0, left(100), 1, {{nameKind | 1, name}}, 0},
+        {"right on the map, switch off", 0, right(30), 1, {{mapKind | 2, map}}, 0},
+        {"left on no link", 1, left(75), 0, {}, 0},
+        {"over the map, switch off", 0, move(30), 1, {}, 0},
+        {"over the map, switch on", 1, move(30), 1, {{mapKind | 57, map}}, 0},
+        {"off the links, switch off", 0, move(75), 1, {}, 0},
+        {"off the links, switch on", 1, move(75), 1, {}, 1},
+        {"leaving, switch off", 0, leave(), 1, {}, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Switches().Set(FO_ENABLEMISSIONSCENEHYPERLINK, c.missionLinks);
+        m_pDialog->m_vecCommand.clear();
+        m_pDialog->m_nHideLinkTips = 0;
+        EXPECT_EQ(c.act(), c.result);
+        EXPECT_EQ(m_pDialog->m_vecCommand, c.sent);
+        EXPECT_EQ(m_pDialog->m_nHideLinkTips, c.hides);
+    }
+}
+
+// The two-character line-break escape opens no link: it ends its row as two
+// spaces, and the code after it is still a link, on the next row.
+TEST_F(OrvanRichEditorTest, TheLineBreakEscapeEndsItsRowAndOpensNoLink) {
+    Add(u"ab\\ncd\\NBob\\");
+    ASSERT_EQ(m_pEditor->GetLineCount(), 2);
+    EXPECT_EQ(PiecesOf(0), (std::vector<std::u16string>{u"ab  "}));
+    EXPECT_EQ(PiecesOf(1), (std::vector<std::u16string>{u"cd", u"[Bob]"}));
+    ASSERT_EQ(m_pEditor->GetLinkCount(), 1);
+    const SHyperLinkData* link = m_pEditor->GetLink(0);
+    EXPECT_EQ(link->nRow, 1);
+    EXPECT_EQ(link->m_nStart, 20);
+    EXPECT_EQ(link->m_nEnd, 70);
+    EXPECT_EQ(m_pEditor->MouseCursorInLink(KPoint{30, 17}), link);
+    EXPECT_EQ(m_pEditor->MouseCursorInLink(KPoint{30, 5}), nullptr);
 }
 
 TEST_F(OrvanRichEditorTest, HitTestEdges) {
