@@ -5,6 +5,8 @@
 // messages that are logged and dropped.
 #include <gtest/gtest.h>
 
+#include <tinyxml.h>
+
 #include <cmath>
 #include <string>
 #include <utility>
@@ -39,6 +41,7 @@
 #include "ui/KCheckBox.h"
 #include "ui/KDragDrop.h"
 #include "ui/KFormattedTextData.h"
+#include "ui/KLayoutReader.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
@@ -1415,6 +1418,54 @@ TEST_F(TeamsAndRaidsTest, TheMemberWindowsTipMouseAndMenuFollowTheirRules) {
     EXPECT_EQ(choice.m_pMenuItem, &entry);
     EXPECT_EQ(choice.m_pMenuData, nullptr);
     EXPECT_EQ(choice.m_nParam, -1);
+}
+
+
+// "SubID" names the deity-key sign a line draws (0-3), read after the base
+// attributes; a number outside the four signs is logged and 0 kept.
+TEST_F(TeamsAndRaidsTest, ALinesSubIdPicksItsSignAndOutOfRangeIdsAreLogged) {
+    struct Case {
+        const char* xml;
+        uint16_t subId;
+        bool logged;
+    } const cases[] = {
+        {"<Child SubID=\"2\" X=\"5\" Y=\"92\" Width=\"140\" Height=\"43\"/>", 2, false},
+        {"<Child SubID=\"3\"/>", 3, false},
+        {"<Child X=\"5\"/>", 0, false},
+        {"<Child SubID=\"4\"/>", 0, true},
+        {"<Child SubID=\"-1\"/>", 0, true},
+        {"<Child SubID=\"70000\"/>", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        TiXmlDocument document;
+        ASSERT_TRUE(LayoutParseText(document, c.xml, u"team line"));
+        auto* line = static_cast<KSubTeamMember*>(m_pWindow->AddClientWindow(u"KSubTeamMember", 0));
+        ASSERT_NE(line, nullptr);
+        KLogCapture log;
+        EXPECT_EQ(line->XMLSetProperties(document.RootElement()), 1);
+        EXPECT_EQ(line->m_wSubID, c.subId);
+        EXPECT_EQ(log.Contains(u"SubID"), c.logged) << log.Dump();
+        if (c.subId == 2) {
+            EXPECT_EQ(line->m_nX, 5);
+            EXPECT_EQ(line->m_nWidth, 140);
+        }
+    }
+    // Line 0 of the window draws sign 2 when its sub id says so.
+    std::vector<SMember> team = Members(2);
+    team[1].dna = 41;
+    JoinWith(team);
+    TmwPicture(m_pWindow->m_pDigitPic, u"MINIMAP02.POINT12", 10, 16);
+    KSubTeamMember* line = m_pWindow->m_apLine[0];
+    line->SetSubID(2);
+    m_pWindow->m_aDigitSign[2][0] = 19;
+    m_pWindow->m_aDigitSign[2][1] = 38;
+    EngineTestRenderer renderer;
+    line->RenderWindow(KPoint{0, 0}, 1);
+    std::vector<double> cuts;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"MINIMAP02.POINT12") cuts.push_back(call.args[0]);
+    EXPECT_EQ(cuts, (std::vector<double>{19, 38}));
 }
 
 }  // namespace
