@@ -342,9 +342,11 @@ void LayoutReadTitle(KWindowBase* window, TiXmlElement* element) {
     } else if (LayoutReadInt(element, "TitleX", titleX)) {
         title->m_nX = titleX;
     } else {
+        // The room is the width less both jambs, a fractional jamb included,
+        // cut to whole pixels.
         const SCutPicData* current = window->m_pSpellTile->AccessCutPic();
         const float jamb = current ? current->m_fBorderX : 0.0f;
-        shorten(window->m_nWidth - 2 * int32_t(jamb));
+        shorten(int32_t(float(window->m_nWidth) - 2.0f * jamb));
     }
     int32_t c = 0;
     if (LayoutReadInt(element, "TitleColorR", c)) title->m_Color.r = uint8_t(c);

@@ -334,7 +334,9 @@ void KOrvanTeamMemberDlg::UpdateMemberUIState(const STEAMMEMBERINFO_FORDLG& reco
 void KOrvanTeamMemberDlg::MemberLeave(const KBasicString& name) {
     for (int32_t i = 0; i < m_nMemberCount; ++i) {
         if (m_aMember[size_t(i)].strName != name) continue;
-        for (int32_t k = i; k + 1 < kLines; ++k) m_aMember[size_t(k)] = m_aMember[size_t(k + 1)];
+        // The counted records move up; the one behind the new count keeps
+        // its copy of the last member (a record past the count is not read).
+        for (int32_t k = i; k + 1 < m_nMemberCount; ++k) m_aMember[size_t(k)] = m_aMember[size_t(k + 1)];
         --m_nMemberCount;
         UpdateMemberUIState();
         return;

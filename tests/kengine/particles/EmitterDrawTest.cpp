@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -402,6 +403,112 @@ TEST_F(EmitterDrawTest, TracksSampleOnTheirTimerAndBecomeRibbonsOfQuads) {
     const std::vector<SDrawVertex> last = Fill(proc, 4);
     ExpectVec(DrawPos(last[0]), KVector3{1.0f, 0.0f, 0.0f} - s, "second batch");
     EXPECT_EQ(last[4].x, -99.0f);
+}
+
+// Sampling with no interval takes a point every update; a track sampled in
+// the owner's space keeps the points it took when the owner moves on; a
+// fresh spawn's empty track and a dead particle's track add no quad and
+// draw nothing, the dead one staying in memory.
+TEST_F(EmitterDrawTest, TrackPointsStayWhereTheyWereSampled) {
+    KTrackEmitter def;
+    def.m_fSampleDiffTime = 0.0f;
+    def.m_bySegmentNum = 5;
+    def.m_nCoordinateSystem = 1;
+    def.m_nFaceToType = 2;
+    def.m_vFaceToDir = KVector3{0.0f, 0.0f, 1.0f};
+    def.m_fLineWidth = 1.0f;
+    def.m_LifetimeRange = KRange{100.0f, 100.0f};
+    KTrackEmitterProc proc;
+    proc.SetResourceRef(&def);
+    KEmitterActor& owner = m_Owner.m_Actor;
+    owner.m_matWorld.SetIdentity();
+    owner.m_matWorld.m[3][0] = 10.0f;
+    proc.ResetEmitter(&owner);
+    proc.SpawnParticle(0, 0.0f, 0, 0, nullptr);
+    proc.m_nUsedParticles = 1;
+    std::deque<KVector3>& track = *proc.m_vecTracks[0];
+    for (int frame = 1; frame <= 3; ++frame) {
+        proc.UpdateParticles(0.02f);
+        EXPECT_EQ(track.size(), size_t(frame)) << "every update samples";
+    }
+    EXPECT_EQ(proc.m_nTrackQuads, 2);
+    const SParticle& p = proc.m_vecParticles[0];
+    ExpectVec(track.front(), p.m_vPos + KVector3{10.0f, 0.0f, 0.0f}, "taken to the owner's world space");
+    const KVector3 before = track.front();
+    owner.m_matWorld.m[3][0] = 30.0f;
+    proc.UpdateParticles(0.02f);
+    ExpectVec(track[1], before, "an earlier point stays put");
+    ExpectVec(track.front(), p.m_vPos + KVector3{30.0f, 0.0f, 0.0f}, "the new point follows the owner");
+
+    // Slot 1 spawns between samplings: its empty track adds nothing.
+    def.m_fSampleDiffTime = 1.0f;
+    proc.UpdateParticles(0.02f);  // samples (the timer ran out), then waits a second
+    proc.SpawnParticle(1, 0.0f, 0, 0, nullptr);
+    proc.m_nUsedParticles = 2;
+    ASSERT_EQ(proc.m_vecTracks.Count(), proc.m_vecParticles.Count());
+    proc.UpdateParticles(0.02f);
+    EXPECT_TRUE(proc.m_vecTracks[1]->empty());
+    EXPECT_EQ(proc.m_nTrackQuads, 4) << "slot 0's five points only";
+
+    // Slot 0 dies: no quads, nothing written, its points kept.
+    proc.m_vecParticles[0].m_nFlags &= ~PF_ALIVE;
+    proc.UpdateParticles(0.02f);
+    EXPECT_EQ(proc.m_nTrackQuads, 0);
+    EXPECT_EQ(track.size(), 5u);
+    proc.m_nStreamFirst = 0;
+    proc.m_nStreamLimit = 5;
+    EXPECT_EQ(Fill(proc, 0)[0].x, -99.0f);
+}
+
+// Across a normal vector the side of each segment is the normal x the
+// direction; an inner point's joint takes the mean of its two sides. Facing
+// the camera, the side is across both the view and the segment.
+TEST_F(EmitterDrawTest, TrackSidesFollowTheirFaceToRule) {
+    KTrackEmitter def;
+    def.m_nFaceToType = 1;
+    def.m_vFaceToDir = KVector3{0.0f, 0.0f, 1.0f};
+    def.m_fLineWidth = 0.5f;
+    def.m_LifetimeRange = KRange{100.0f, 100.0f};
+    KTrackEmitterProc proc;
+    proc.SetResourceRef(&def);
+    proc.ResetEmitter(&m_Owner.m_Actor);
+    proc.SpawnParticle(0, 0.0f, 0, 0, nullptr);
+    proc.m_nUsedParticles = 1;
+    proc.m_vecParticles[0].m_Color = 0x80102030u;
+    // Newest first: a turn at (1, 0, 0) from +x to +y.
+    *proc.m_vecTracks[0] = {KVector3{0.0f, 0.0f, 0.0f}, KVector3{1.0f, 0.0f, 0.0f}, KVector3{1.0f, 1.0f, 0.0f}};
+    proc.m_nStreamFirst = 0;
+    proc.m_nStreamLimit = 2;
+    const std::vector<SDrawVertex> v = Fill(proc, 8);
+    const struct {
+        KVector3 at;
+        float u, v;
+        const char* name;
+    } want[8] = {
+        {{0.0f, -0.5f, 0.0f}, 0.0f, 1.0f, "M0"},   {{0.0f, 0.5f, 0.0f}, 0.0f, 0.0f, "Q0"},
+        {{0.75f, 0.25f, 0.0f}, 0.5f, 0.0f, "Q1"},  {{1.25f, -0.25f, 0.0f}, 0.5f, 1.0f, "M1"},
+        {{1.25f, -0.25f, 0.0f}, 0.5f, 1.0f, "M1"}, {{0.75f, 0.25f, 0.0f}, 0.5f, 0.0f, "Q1"},
+        {{0.5f, 1.0f, 0.0f}, 1.0f, 0.0f, "Q2"},    {{1.5f, 1.0f, 0.0f}, 1.0f, 1.0f, "M2"},
+    };
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        ExpectVec(DrawPos(v[i]), want[i].at, want[i].name);
+        EXPECT_EQ(v[i].u, want[i].u);
+        EXPECT_EQ(v[i].v, want[i].v);
+        EXPECT_EQ(v[i].color, 0x80102030u);
+    }
+
+    // Facing the camera: a vertical segment gets a side across the view.
+    def.m_nFaceToType = 0;
+    *proc.m_vecTracks[0] = {KVector3{5.0f, 0.0f, 0.0f}, KVector3{5.0f, 0.0f, 2.0f}};
+    proc.m_nStreamLimit = 1;
+    const std::vector<SDrawVertex> w = Fill(proc, 4);
+    const KVector3 across = DrawPos(w[1]) - DrawPos(w[0]);
+    const KVector3 view = m_pCamera->GetDir(0);
+    EXPECT_NEAR(across.Length(), 1.0f, 1e-4f) << "twice the line width";
+    EXPECT_NEAR(across.Dot(view), 0.0f, 1e-4f);
+    EXPECT_NEAR(across.Dot(KVector3{0.0f, 0.0f, 1.0f}), 0.0f, 1e-4f);
+    ExpectVec((DrawPos(w[0]) + DrawPos(w[1])) * 0.5f, KVector3{5.0f, 0.0f, 0.0f}, "centred on the newest point");
 }
 
 TEST(EmitterMath, AxisRotationTurnsTheMeshUpAxisOntoTheDirection) {

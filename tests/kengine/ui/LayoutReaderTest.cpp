@@ -264,6 +264,12 @@ TEST_F(LayoutReaderTest, TitlesAreCentredBetweenTheJambsCutWithDotsColouredAndLo
         // room 100 - 2 x 20 = 60: "ABCDEFGHIJ" is 100 wide; "AB..." fits.
         {"<W Width=\"100\" Height=\"14\" CutPicJambWidth=\"20\" Title=\"ABCDEFGHIJ\"/>", u"AB...", 25, 0,
          {255, 255, 255, 255}, true},
+        // A fractional jamb counts whole: room 100 - 2 x 20.5 = 59, so a
+        // 60-pixel text is cut; with jambs of 20 it fits.
+        {"<W Width=\"100\" Height=\"14\" CutPicJambWidth=\"20.5\" Title=\"ABCDEF\"/>", u"AB...", 25, 0,
+         {255, 255, 255, 255}, true},
+        {"<W Width=\"100\" Height=\"14\" CutPicJambWidth=\"20\" Title=\"ABCDEF\"/>", u"ABCDEF", 20, 0,
+         {255, 255, 255, 255}, true},
         {"<W Width=\"100\" Height=\"20\" Title=\"OK\" TitleX=\"3\" TitleY=\"3\"/>", u"OK", 3, 3,
          {255, 255, 255, 255}, true},
         {"<W Width=\"100\" Height=\"14\" Title=\"OK\" TitleColor=\"Orange\"/>", u"OK", 40, 0, {255, 255, 180, 0},

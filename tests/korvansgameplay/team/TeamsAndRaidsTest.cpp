@@ -5,7 +5,11 @@
 // messages that are logged and dropped.
 #include <gtest/gtest.h>
 
+#include <tinyxml.h>
+
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineTestRenderer.h"
@@ -14,9 +18,12 @@
 #include "pawn/KOrvansController.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "NumberedStringTable.h"
+#include "TipDumpTestSupport.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "base/MainPlayerHooks.h"
+#include "base/PopupMenuHooks.h"
 #include "base/SysFunctionManager.h"
 #include "character/HeadInfo.h"
 #include "core/EngineSettings.h"
@@ -24,6 +31,7 @@
 #include "maps/KOrvanMapDlg.h"
 #include "maps/KOrvanRaidMapDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "skills/StateManager.h"
 #include "team/KOrvanRaidDlg.h"
 #include "team/KOrvanRaidTeamInfoDlg.h"
 #include "team/KOrvanTeamMemberDlg.h"
@@ -32,7 +40,11 @@
 #include "team/TeamSignManager.h"
 #include "ui/KCheckBox.h"
 #include "ui/KDragDrop.h"
+#include "ui/KFormattedTextData.h"
+#include "ui/KLayoutReader.h"
 #include "ui/KMessageBox.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KPopupMenu.h"
 #include "ui/KSpellTileFun.h"
 #include "world/MapManager.h"
 
@@ -443,6 +455,11 @@ TEST_F(TeamsAndRaidsTest, LeavingHidesTheWindowAndAnotherMemberLeavesHisLine) {
     EXPECT_EQ(m_pWindow->GetMemberInfo(0)->strName, KBasicString(u"Cara"));
     EXPECT_TRUE(m_pWindow->m_apLine[1]->IsHidden());
     EXPECT_EQ(m_pWindow->m_apLine[0]->m_qwUID, Members(3)[1].id);
+    // The record behind the new count keeps its copy of the last member;
+    // Bob's line finds no record until the team adds its members again.
+    EXPECT_EQ(m_pWindow->GetMemberInfo(1)->strName, KBasicString(u"Cara"));
+    EXPECT_EQ(m_pWindow->GetMemberInfo(1)->qwUID, Members(3)[2].id);
+    EXPECT_EQ(m_pWindow->GetMemberInfoByUID(uint32_t(Members(3)[1].id), uint32_t(Members(3)[1].id >> 32)), nullptr);
     // A prefix of a name removes nothing.
     m_pWindow->MemberLeave(KBasicString(u"Car"));
     EXPECT_EQ(m_pWindow->GetMemberCount(), 1);
@@ -1118,6 +1135,337 @@ TEST_F(TeamsAndRaidsTest, BadMessagesAreLoggedAndDropped) {
     }
     m_Player.m_bMessageBoxPending = 0;
     EXPECT_EQ(m_pTeam->m_nTotalMemberCount, 3);
+}
+
+
+// ---- the team member window's lines -------------------------------------------------------
+
+std::vector<SPopupMenuData> g_vecTmwRequests;
+std::vector<SPopupMenuChoice> g_vecTmwChoices;
+void TmwRecordRequest(SPopupMenuData& request) { g_vecTmwRequests.push_back(request); }
+void TmwRecordChoice(const SPopupMenuChoice& choice) { g_vecTmwChoices.push_back(choice); }
+
+// A picture child of the window with its own cut picture.
+void TmwPicture(KWindowBase* picture, const char16_t* name, int32_t width, int32_t height) {
+    if (!picture->m_pSpellTile) picture->m_pSpellTile = new KSpellTileFun(picture);
+    picture->m_pSpellTile->CutPicSetName(name);
+    picture->m_pSpellTile->CutPicWidth(float(width));
+    picture->m_pSpellTile->CutPicHeight(float(height));
+    picture->m_nWidth = width;
+    picture->m_nHeight = height;
+}
+
+// The pixels of one picture drawn in a row at y (tiles summed, each its
+// source width times its scale, to whole pixels).
+double TmwDrawnWidth(const EngineTestRenderer& renderer, const std::u16string& name, double y) {
+    double width = 0.0;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == name && call.args[3] == y) width += call.args[4] * call.args[6];
+    return std::round(width);
+}
+
+// Pass 1 (the cache) draws the deity-key sign or the no-key picture and the
+// state icons: keys in 5136-5716, keys 0x7000-0x7FFF and states without
+// their team flag take no place, the sixth icon starts the second row, a
+// key without a state record ends the row with a debug line; an absent
+// member gets no icons.
+TEST_F(TeamsAndRaidsTest, AMemberLineCachesItsSignAndStateIconsInTheirPlaces) {
+    std::vector<SMember> team = Members(2);
+    team[1].dna = 23;
+    JoinWith(team);
+    TmwPicture(m_pWindow->m_pDigitPic, u"MINIMAP02.POINT12", 10, 16);
+    TmwPicture(m_pWindow->m_pNoKeyPic, u"MINIMAP02.POINT10", 16, 16);
+    auto* states = Singletons().Fresh<CStateManager>();
+    auto state = [&](uint16_t key, bool onTeam) {
+        auto* s = new SStateData;
+        s->wStateID = key;
+        s->strIconName.sprintf(u"ICON.%d", int32_t(key));
+        s->bShowOnTeam = onTeam;
+        states->m_mapState.InsertUniqueResize(key, s);
+    };
+    const uint16_t keys[10] = {5200, 0x7001, 300, 301, 0, 302, 303, 304, 305, 306};
+    state(5200, true);
+    state(0x7001, true);
+    state(300, false);
+    for (uint16_t key : {301, 302, 303, 304, 305, 306}) state(key, true);
+    const uint64_t bob = team[1].id;
+    const int32_t row = m_pTeam->FindMemberInfoIndex(bob);
+    ASSERT_GE(row, 0);
+    ASSERT_LT(row, KOrvanTeamMemberDlg::kStateRows);
+    for (int32_t slot = 0; slot < 10; ++slot) m_pWindow->SetState(row, slot, keys[slot]);
+
+    KSubTeamMember* line = m_pWindow->m_apLine[0];
+    const KPoint origin{100, 200};
+    const double x = 105, y = 230;
+    auto icons = [&](EngineTestRenderer& renderer) {
+        std::vector<std::pair<std::u16string, std::pair<double, double>>> out;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text.rfind(u"ICON.", 0) == 0) {
+                EXPECT_EQ(call.args[6], 0.5) << "32 x 32 drawn at half size";
+                out.push_back({call.text, {call.args[2], call.args[3]}});
+            }
+        return out;
+    };
+    {
+        EngineTestRenderer renderer;
+        line->RenderWindow(origin, 1);
+        const auto drawn = icons(renderer);
+        const std::vector<std::pair<std::u16string, std::pair<double, double>>> want = {
+            {u"ICON.301", {x + 14, y + 42}},      {u"ICON.302", {x + 14 + 16, y + 42}},
+            {u"ICON.303", {x + 14 + 32, y + 42}}, {u"ICON.304", {x + 14 + 48, y + 42}},
+            {u"ICON.305", {x + 14 + 64, y + 42}}, {u"ICON.306", {x + 14, y + 42 + 16}}};
+        EXPECT_EQ(drawn, want);
+        // Deity key 23: the tens (2 x 19) at x + 103, the ones (3 x 19) at x + 114.
+        std::vector<std::pair<double, double>> digits;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"MINIMAP02.POINT12") digits.push_back({call.args[0], call.args[2]});
+        EXPECT_EQ(digits, (std::vector<std::pair<double, double>>{{38, x + 103}, {57, x + 114}}));
+        EXPECT_EQ(TmwDrawnWidth(renderer, u"MINIMAP02.POINT10", y), 0.0) << "a key: no no-key picture";
+        // The plain pass draws no icon.
+        EngineTestRenderer plain;
+        line->RenderWindow(origin, 0);
+        EXPECT_TRUE(icons(plain).empty());
+    }
+    // A key without a record stops the row where it stands, with a debug line.
+    m_pWindow->SetState(row, 3, 999);
+    {
+        DebugLevel().Show(true);
+        KLogCapture log;
+        EngineTestRenderer renderer;
+        line->RenderWindow(origin, 1);
+        EXPECT_EQ(icons(renderer).size(), 0u);
+        EXPECT_EQ(log.Count(u"KOrvanTeamMemberDlg::RenderWindow() ERROR !pStateAttr"), 1u) << log.Dump();
+        DebugLevel().Show(false);
+    }
+    m_pWindow->SetState(row, 3, 301);
+    // Absent (0x82) and without a key: the no-key picture, no icons.
+    STEAMMEMBERINFO_FORDLG record = *m_pWindow->GetMemberInfo(0);
+    record.byState = STEAMMEMBERINFO_FORDLG::kAbsent;
+    record.nDNAKey = 0;
+    m_pWindow->UpdateMemberUIState(record, 0);
+    {
+        EngineTestRenderer renderer;
+        line->RenderWindow(origin, 1);
+        EXPECT_TRUE(icons(renderer).empty());
+        EXPECT_EQ(TmwDrawnWidth(renderer, u"MINIMAP02.POINT10", y), 16.0);
+        EXPECT_EQ(TmwDrawnWidth(renderer, u"MINIMAP02.POINT12", y + 16), 0.0);
+    }
+}
+
+// The plain pass: the texts by region, the name in cyan, the bars and the
+// HP/MP numbers right-aligned at x + 51, the leader mark; an absent member
+// keeps its texts and mark but loses its bars and numbers.
+TEST_F(TeamsAndRaidsTest, AMemberLineDrawsItsTextsBarsAndNumbersEachFrame) {
+    std::vector<SMember> team = Members(2);
+    team[1].hp = 50;
+    JoinWith(team);
+    TmwPicture(m_pWindow->m_pBarPic, u"NUSERINFO.BAR", 100, 8);
+    TmwPicture(m_pWindow->m_pLeaderPic, u"MINIMAP02.POINT11", 16, 16);
+    STEAMMEMBERINFO_FORDLG record = *m_pWindow->GetMemberInfo(0);
+    record.strLevel = KBasicString(u"Lv10");
+    record.strCareer = KBasicString(u"Guard");
+    record.strLine = KBasicString(u"Map");
+    record.wHP = 50;
+    record.wMaxHP = 100;
+    record.wMP = 130;
+    record.wMaxMP = 120;
+    record.nLeader = 1;
+    m_pWindow->UpdateMemberUIState(record, 0);
+    m_pWindow->SetShowHPMP(1);
+    KSubTeamMember* line = m_pWindow->m_apLine[0];
+    const KPoint origin{100, 200};
+    const int32_t x = 105, y = 230;
+    auto textAt = [](EngineTestRenderer& renderer, const std::u16string& text) {
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == text) return std::vector<double>{call.args[0], call.args[1], call.args[2], call.args[5]};
+        return std::vector<double>{};
+    };
+    struct Case {
+        int32_t region;
+        int32_t careerX, lineX;
+    } const cases[] = {
+        {1, x + 54, x + 114},
+        {4, x + 70, x + 130},
+        {5, x + 70, x + 130},
+        // English: after the level (4 x 10) and the career (5 x 10).
+        {3, x + 25 + 40, x + 25 + 40 + 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.region);
+        Region().Set(c.region);
+        EngineTestRenderer renderer;
+        renderer.m_fCharWidth = 10.0f;
+        line->RenderWindow(origin, 0);
+        EXPECT_EQ(textAt(renderer, u"Lv10"), (std::vector<double>{x + 15.0, y - 25.0, 0xFFFFFFFF, 14}));
+        EXPECT_EQ(textAt(renderer, u"Guard"), (std::vector<double>{double(c.careerX), y - 25.0, 0xFF00FF66, 14}));
+        EXPECT_EQ(textAt(renderer, u"Map"), (std::vector<double>{double(c.lineX), y - 25.0, 0xFF46F3ED, 14}));
+        EXPECT_EQ(textAt(renderer, u"Bob"), (std::vector<double>{x + 15.0, y - 6.0, 0xFF23FDFF, 14}));
+    }
+    Region().Set(1);
+    {
+        EngineTestRenderer renderer;
+        renderer.m_fCharWidth = 7.0f;  // 5 pixels a character at size 10
+        line->RenderWindow(origin, 0);
+        EXPECT_EQ(TmwDrawnWidth(renderer, u"NUSERINFO.BAR", y + 15), 41.0) << "HP at half";
+        EXPECT_EQ(TmwDrawnWidth(renderer, u"NUSERINFO.BAR", y + 26), 82.0) << "MP past its maximum: full";
+        EXPECT_EQ(textAt(renderer, u"50"), (std::vector<double>{x + 51 - 10.0, y + 13.0, 0xFFFFFFFF, 10}));
+        EXPECT_EQ(textAt(renderer, u"130"), (std::vector<double>{x + 51 - 15.0, y + 26.0, 0xFFFFFFFF, 10}));
+        EXPECT_EQ(textAt(renderer, u" / 100"), (std::vector<double>{x + 51.0, y + 13.0, 0xFFFFFFFF, 10}));
+        EXPECT_EQ(textAt(renderer, u" / 120"), (std::vector<double>{x + 51.0, y + 26.0, 0xFFFFFFFF, 10}));
+        EXPECT_EQ(TmwDrawnWidth(renderer, u"MINIMAP02.POINT11", y), 16.0) << "the leader mark";
+    }
+    // Absent: texts and the mark stay; no bars, no numbers.
+    record.byState = STEAMMEMBERINFO_FORDLG::kAbsent;
+    m_pWindow->UpdateMemberUIState(record, 0);
+    {
+        EngineTestRenderer renderer;
+        renderer.m_fCharWidth = 7.0f;
+        line->RenderWindow(origin, 0);
+        EXPECT_FALSE(textAt(renderer, u"Bob").empty());
+        EXPECT_TRUE(textAt(renderer, u"50").empty());
+        EXPECT_EQ(TmwDrawnWidth(renderer, u"NUSERINFO.BAR", y + 15), 0.0);
+        EXPECT_EQ(TmwDrawnWidth(renderer, u"MINIMAP02.POINT11", y), 16.0);
+    }
+    // Numbers off: bars only.
+    record.byState = 0x80;
+    m_pWindow->UpdateMemberUIState(record, 0);
+    m_pWindow->SetShowHPMP(0);
+    {
+        EngineTestRenderer renderer;
+        line->RenderWindow(origin, 0);
+        EXPECT_TRUE(textAt(renderer, u"50").empty());
+        EXPECT_EQ(TmwDrawnWidth(renderer, u"NUSERINFO.BAR", y + 15), 41.0);
+    }
+    // A line whose id has no record draws nothing.
+    line->SetUID(0x77, 0);
+    {
+        EngineTestRenderer renderer;
+        line->RenderWindow(origin, 0);
+        line->RenderWindow(origin, 1);
+        EXPECT_TRUE(renderer.Calls("DrawText").empty());
+        EXPECT_TRUE(renderer.Calls("DrawTileName").empty());
+    }
+}
+
+// The deity-key tip of sub ids 21-24, the pass-through of the window's
+// empty parts, the right-click request and the chosen entry handed on.
+TEST_F(TeamsAndRaidsTest, TheMemberWindowsTipMouseAndMenuFollowTheirRules) {
+    NumberedStringTable strings(Singletons(), {17125});
+    ASSERT_EQ(strings.InitResult(), 0);
+    std::vector<SMember> team = Members(2);
+    team[1].dna = 12;
+    JoinWith(team);
+    const auto tip = [](const KFormattedTextData& data) {
+        std::u16string text;
+        for (int32_t i = 0; i < data.m_vecItems.Count(); ++i)
+            if (data.m_vecItems[i]->m_nType == SFormattedTextItem::eText) text += data.m_vecItems[i]->m_strText.View();
+        return text;
+    };
+    KFormattedTextData* data = nullptr;
+    EXPECT_EQ(m_pWindow->QueryTipData(nullptr, &data, nullptr, nullptr, 21), 0);
+    ASSERT_EQ(data, &m_pWindow->m_TipData);
+    EXPECT_EQ(tip(*data), u"T1712512");
+    EXPECT_NE(TipDump::Dump(*data).find("w=290/290"), std::string::npos) << TipDump::Dump(*data);
+    EXPECT_EQ(m_pWindow->QueryTipData(nullptr, &data, nullptr, nullptr, 22), -1) << "no key for record 1";
+    EXPECT_EQ(m_pWindow->QueryTipData(nullptr, &data, nullptr, nullptr, -1), 1);
+    data = nullptr;
+    EXPECT_EQ(m_pWindow->QueryTipData(nullptr, &data, nullptr, nullptr, 3), 0);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(tip(*data), u"") << "other ids hand out the emptied tip";
+
+    // One member: line 0 at (5, 30) is shown, line 1 at (5, 92) is hidden.
+    EXPECT_EQ(m_pWindow->MouseCursorInWindow(0, 0, 50, 50), 1);
+    EXPECT_EQ(m_pWindow->MouseCursorInWindow(0, 0, 50, 100), 0) << "the hidden line lets the click through";
+    EXPECT_EQ(m_pWindow->MouseCursorInWindow(0, 0, 2, 2), 0) << "the window's empty part too";
+
+    Singletons().Fresh<KOrvansWindowManager>();
+    ValueScope<void (*)(SPopupMenuData&)> update(SPopupMenuHooks::s_pfnUpdateMenu, &TmwRecordRequest);
+    ValueScope<void (*)(const SPopupMenuChoice&)> run(SPopupMenuHooks::s_pfnRunChoice, &TmwRecordChoice);
+    g_vecTmwRequests.clear();
+    g_vecTmwChoices.clear();
+    KSubTeamMember* line = m_pWindow->m_apLine[0];
+    for (const uint8_t presence : {uint8_t(0x80), STEAMMEMBERINFO_FORDLG::kAbsent}) {
+        STEAMMEMBERINFO_FORDLG record = *m_pWindow->GetMemberInfo(0);
+        record.byState = presence;
+        m_pWindow->UpdateMemberUIState(record, 0);
+        EXPECT_EQ(line->OnRButtonClick(KPoint{0, 0}, KPoint{60, 70}), 1);
+    }
+    ASSERT_EQ(g_vecTmwRequests.size(), 2u);
+    for (const SPopupMenuData& request : g_vecTmwRequests) {
+        EXPECT_EQ(request.m_nMenuClass, 0);
+        EXPECT_EQ(request.m_nUIKind, 2);
+        EXPECT_EQ(request.m_pOwner, m_pWindow);
+        EXPECT_EQ(request.m_pMenuData, m_pWindow->m_pMenuData);
+        EXPECT_EQ(request.m_nX, 60);
+        EXPECT_EQ(request.m_nY, 70);
+        EXPECT_EQ(request.m_dwTargetIdLow, uint32_t(team[1].id));
+        EXPECT_EQ(request.m_dwTargetIdHigh, uint32_t(team[1].id >> 32));
+        EXPECT_EQ(request.m_strTargetName, KBasicString(u"Bob"));
+    }
+    EXPECT_EQ(g_vecTmwRequests[0].m_byTargetOnline, 1);
+    EXPECT_EQ(g_vecTmwRequests[1].m_byTargetOnline, 0) << "absent";
+
+    SMenuItem entry;
+    EXPECT_EQ(m_pWindow->OnCommand(6, 0), 0) << "event 6 without an entry";
+    EXPECT_EQ(m_pWindow->OnCommand(5, reinterpret_cast<intptr_t>(&entry)), 0);
+    EXPECT_TRUE(g_vecTmwChoices.empty());
+    m_pWindow->OnCommand(6, reinterpret_cast<intptr_t>(&entry));
+    ASSERT_EQ(g_vecTmwChoices.size(), 1u);
+    const SPopupMenuChoice& choice = g_vecTmwChoices[0];
+    EXPECT_EQ(choice.m_nMenuClass, 0);
+    EXPECT_EQ(choice.m_dwSource, 6u);
+    EXPECT_EQ(choice.m_pTargetPawn, nullptr);
+    EXPECT_EQ(choice.m_pMenuItem, &entry);
+    EXPECT_EQ(choice.m_pMenuData, nullptr);
+    EXPECT_EQ(choice.m_nParam, -1);
+}
+
+
+// "SubID" names the deity-key sign a line draws (0-3), read after the base
+// attributes; a number outside the four signs is logged and 0 kept.
+TEST_F(TeamsAndRaidsTest, ALinesSubIdPicksItsSignAndOutOfRangeIdsAreLogged) {
+    struct Case {
+        const char* xml;
+        uint16_t subId;
+        bool logged;
+    } const cases[] = {
+        {"<Child SubID=\"2\" X=\"5\" Y=\"92\" Width=\"140\" Height=\"43\"/>", 2, false},
+        {"<Child SubID=\"3\"/>", 3, false},
+        {"<Child X=\"5\"/>", 0, false},
+        {"<Child SubID=\"4\"/>", 0, true},
+        {"<Child SubID=\"-1\"/>", 0, true},
+        {"<Child SubID=\"70000\"/>", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        TiXmlDocument document;
+        ASSERT_TRUE(LayoutParseText(document, c.xml, u"team line"));
+        auto* line = static_cast<KSubTeamMember*>(m_pWindow->AddClientWindow(u"KSubTeamMember", 0));
+        ASSERT_NE(line, nullptr);
+        KLogCapture log;
+        EXPECT_EQ(line->XMLSetProperties(document.RootElement()), 1);
+        EXPECT_EQ(line->m_wSubID, c.subId);
+        EXPECT_EQ(log.Contains(u"SubID"), c.logged) << log.Dump();
+        if (c.subId == 2) {
+            EXPECT_EQ(line->m_nX, 5);
+            EXPECT_EQ(line->m_nWidth, 140);
+        }
+    }
+    // Line 0 of the window draws sign 2 when its sub id says so.
+    std::vector<SMember> team = Members(2);
+    team[1].dna = 41;
+    JoinWith(team);
+    TmwPicture(m_pWindow->m_pDigitPic, u"MINIMAP02.POINT12", 10, 16);
+    KSubTeamMember* line = m_pWindow->m_apLine[0];
+    line->SetSubID(2);
+    m_pWindow->m_aDigitSign[2][0] = 19;
+    m_pWindow->m_aDigitSign[2][1] = 38;
+    EngineTestRenderer renderer;
+    line->RenderWindow(KPoint{0, 0}, 1);
+    std::vector<double> cuts;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"MINIMAP02.POINT12") cuts.push_back(call.args[0]);
+    EXPECT_EQ(cuts, (std::vector<double>{19, 38}));
 }
 
 }  // namespace
