@@ -191,8 +191,8 @@ TEST_F(ActivityMessagesTest, AnActivityPageIsKeptForItsBoardPageAndABadOneIsDrop
 // Every list shows the board, also one of a kind that fills no page.
 TEST_F(ActivityMessagesTest, EveryListShowsTheBoardAndAnUnknownKindFillsNoPage) {
     UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
-    auto* board =
-        static_cast<KOrvanActivityBoardDlg*>(UI().Manager()->CreateKDialog(u"KOrvanActivityBoardDlg", 0, 0, 400, 300, 2, 0, 1));
+    auto* board = static_cast<KOrvanActivityBoardDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanActivityBoardDlg", 0, 0, 400, 300, 2, 0, 1));
     ASSERT_NE(board, nullptr);
     struct Case {
         int32_t foothold;

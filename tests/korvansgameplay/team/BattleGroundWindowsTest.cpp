@@ -732,13 +732,11 @@ TEST_F(BattleGroundWindowsTest, LeaderAndMemberSeeTheirOwnForms) {
         SCOPED_TRACE(leader);
         m_pWindow->AddBattleTeam(Team(3), leader);
         EXPECT_EQ(team->m_bLeader, leader);
-        for (KWindowBase* own : {static_cast<KWindowBase*>(team->m_pBtnMatch), static_cast<KWindowBase*>(team->m_pBtnCancelMatch),
-                                 static_cast<KWindowBase*>(team->m_pBtnKick), team->m_pLeaderForm,
-                                 static_cast<KWindowBase*>(team->m_pLeaderView)})
-            EXPECT_EQ(own->IsHidden(), leader == 0);
-        for (KWindowBase* own : {static_cast<KWindowBase*>(team->m_pBtnReady), team->m_pMemberForm,
-                                 static_cast<KWindowBase*>(team->m_pMemberView)})
-            EXPECT_EQ(own->IsHidden(), leader != 0);
+        const std::vector<KWindowBase*> leaders = {team->m_pBtnMatch, team->m_pBtnCancelMatch, team->m_pBtnKick,
+                                                   team->m_pLeaderForm, team->m_pLeaderView};
+        const std::vector<KWindowBase*> members = {team->m_pBtnReady, team->m_pMemberForm, team->m_pMemberView};
+        for (KWindowBase* own : leaders) EXPECT_EQ(own->IsHidden(), leader == 0);
+        for (KWindowBase* own : members) EXPECT_EQ(own->IsHidden(), leader != 0);
         const SCutPicData* picture = team->m_pSpellTile ? team->m_pSpellTile->AccessCutPic() : nullptr;
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(std::u16string(picture->m_strPicName.View()), leader ? u"WARLEADER.WAR002" : u"WARMBER.WAR003");
