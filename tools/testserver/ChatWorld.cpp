@@ -138,6 +138,7 @@ void ChatWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
         }
         replies.push_back(Line(type, m_strSpeaker, text));
         if (type == 0x10 && text == u"broadcast") replies.push_back(Broadcast(kBroadcastKind, kBroadcastText));
+        if (type == 0x10 && text == u"gm help") replies.push_back(Line(0xD0, u"GM", kGMHelpAnswer));
         if (type == 0x10 && !m_bBulletinSent) {
             m_bBulletinSent = true;
             replies.push_back(Bulletin(u"Bob", kBulletinText));

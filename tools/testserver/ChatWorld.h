@@ -12,6 +12,10 @@
 //                         (0x50 from Bob); to another name: result 1
 //                         (the addressee is offline)
 //   20/0xD0            -> its echo 0xD1 (addressee "GM")
+//   the say line "gm help"
+//                      -> after its echo, a game master's line (20/0xD0
+//                         from "GM": kGMHelpAnswer), which opens the GM
+//                         help window
 //   27/0, 27/1         -> the result 0 with the name (Bob's id for Bob)
 //   60/0 (42 bytes)    -> no answer; the short message's text is kept (n
 //                         units at offset 8, at most 16), ShortMessages()
@@ -36,6 +40,7 @@ public:
     static constexpr float kBobServerY = 196.0f;
     static constexpr uint64_t kGrumbleId = 0x2000000000000C0Cull;
     static constexpr const char16_t* kBobAnswer = u"Hi! Bob here.";
+    static constexpr const char16_t* kGMHelpAnswer = u"A game master here. How can I help?";
     static constexpr const char16_t* kBulletinText = u"Welcome to the harbour!";
     // The game text of the say line "broadcast"'s broadcast.
     static constexpr uint16_t kBroadcastText = 9300;

@@ -24,6 +24,8 @@ class KOrvanAuctionSetupDlg : public KOrvanInputItemBaseDlg {
     DECLARE_KRUNTIME_CLASS(KOrvanAuctionSetupDlg)
 public:
     static constexpr uint16_t kKind = eDialog_AuctionSetupDlg;
+    // The duration class of the first check box; the four are 4 to 7.
+    static constexpr int32_t kFirstDurationClass = 4;
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
@@ -45,6 +47,8 @@ public:
     uint32_t GetFee() const { return ComputeFee(uint32_t(m_nBasePrice), m_nDuration); }
     void OnUpdateBasePrice(int32_t confirmed, int32_t value);
     void OnUpdateSatisfiedPrice(int32_t confirmed, int32_t value);
+    // Ticks the box of the class (4-7) and keeps it; a class outside 4-7 is
+    // logged and the current one stays ticked.
     void RefreshCheckBox(int32_t durationClass);
     void UpdateRenderString();
     void RefreshButtonState();

@@ -140,22 +140,25 @@ int CActivityManager::S2CUpdateActivityInfo(CMessageReader& message) {
     SActivityInfoPage page;
     if (!ReadRecord(message, page)) return -1;
     // With the foothold war the guild battles have their own page; other
-    // kinds go nowhere. Without it every page is today's activities.
+    // kinds fill no page (the board still shows). Without it every page is
+    // today's activities.
     int32_t kind = 0;
     if (ActivitySwitchOn(FO_ENABLEFOOTHOLDWAR)) {
         if (page.byListKind > 1) {
             MessageLog(LOG_NOTICE, u"CActivityManager::S2CUpdateActivityInfo() list kind %d dropped\n",
                        int32_t(page.byListKind));
-            return 0;
+            kind = -1;
+        } else {
+            kind = page.byListKind;
         }
-        kind = page.byListKind;
     }
-    m_aInfoPage[kind] = std::move(page);
+    if (kind >= 0) m_aInfoPage[kind] = std::move(page);
     // The list shows the board and fills the page of its kind: today's, or
     // the guild battles'.
     KOrvanActivityBoardDlg* board = KOrvanActivityBoardDlg::Find();
     if (!board) return 0;
     KWindowManager::Instance()->ShowDialog(eShow_Show, KOrvanActivityBoardDlg::kKind, 0);
+    if (kind < 0) return 0;
     KOrvanTodayActivitiesPage* target = kind == 1 ? board->GetGuildBattlePage() : board->GetTodayPage();
     if (target) {
         CMessageWriter bytes;

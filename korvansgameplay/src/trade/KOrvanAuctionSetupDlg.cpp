@@ -6,6 +6,7 @@
 #include "base/StringInfoManager.h"
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
+#include "core/LogManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
@@ -191,6 +192,15 @@ int KOrvanAuctionSetupDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanAuctionSetupDlg::RefreshCheckBox(int32_t durationClass) {
+    // The check boxes carry the classes 4 to 7 as their layout IDs; another
+    // number (a box without its "ID") names no duration the server knows.
+    if (durationClass < kFirstDurationClass || durationClass >= kFirstDurationClass + 4) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
+                                            u"KOrvanAuctionSetupDlg::RefreshCheckBox: duration class %d is not 4-7; "
+                                            u"the choice stays %d\n",
+                                            durationClass, m_nDuration);
+        durationClass = m_nDuration;
+    }
     if (durationClass == m_nDuration) {
         // The box the player unticked stays ticked: one duration is always chosen.
         for (int32_t i = 0; i < 4; ++i)

@@ -188,6 +188,34 @@ TEST_F(ActivityMessagesTest, AnActivityPageIsKeptForItsBoardPageAndABadOneIsDrop
     EXPECT_EQ(m_pActivities->GetActivityInfoPage(0).vecLines.size(), 2u);
 }
 
+// Every list shows the board, also one of a kind that fills no page.
+TEST_F(ActivityMessagesTest, EveryListShowsTheBoardAndAnUnknownKindFillsNoPage) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    auto* board = static_cast<KOrvanActivityBoardDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanActivityBoardDlg", 0, 0, 400, 300, 2, 0, 1));
+    ASSERT_NE(board, nullptr);
+    struct Case {
+        int32_t foothold;
+        uint8_t kind;
+        size_t today, guild;  // lines kept afterwards
+    } const cases[] = {{1, 0, 2, 0}, {1, 1, 0, 2}, {1, 2, 0, 0}, {1, 200, 0, 0}, {0, 1, 2, 0}, {0, 2, 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.foothold << "/" << int(c.kind));
+        // Both pages emptied first.
+        Switches().Set(FO_ENABLEFOOTHOLDWAR, 1);
+        ASSERT_EQ(DispatchBytes(67, 0, InfoPage(0, 0, 0)), 0);
+        ASSERT_EQ(DispatchBytes(67, 0, InfoPage(0, 1, 0)), 0);
+        Switches().Set(FO_ENABLEFOOTHOLDWAR, c.foothold);
+        board->ShowWindow(eShow_Hide, 0);
+        KLogCapture log;
+        EXPECT_EQ(DispatchBytes(67, 0, InfoPage(2, c.kind, 2)), 0);
+        EXPECT_TRUE(board->IsVisible());
+        EXPECT_EQ(m_pActivities->GetActivityInfoPage(0).vecLines.size(), c.today);
+        EXPECT_EQ(m_pActivities->GetActivityInfoPage(1).vecLines.size(), c.guild);
+        EXPECT_EQ(log.Contains(u"S2CUpdateActivityInfo() list kind"), c.foothold && c.kind > 1) << log.Dump();
+    }
+}
+
 TEST_F(ActivityMessagesTest, APrizePageFillsItsOwnPositionsOfItsList) {
     // Page 2 into an empty list: positions 6 and 7, the six before empty.
     ASSERT_EQ(DispatchBytes(67, 8, PrizePage(0, 2, 0, 2, 2)), 0);

@@ -2155,12 +2155,13 @@ const SPlayedCase kPlayedSessions[] = {
                              "the server list, the close"},
     SPlayedCase{"elite", "the way in with the alpha wolf beside the grey wolf: the elite locked, its target "
                          "window with the elite wings, the logout"},
-    SPlayedCase{"chat-and-team", "range chat, a whisper, the chat tabs and fold, Bob invited into a team and left, "
+    SPlayedCase{"chat-and-team", "range chat, the GM help window, a whisper, the chat tabs and fold, Bob invited "
+                                 "into a team and left, "
                                  "team search, its requirements and a team's information, the logout"},
     SPlayedCase{"pets", "the mob control bar, a pet summoned by a say line, the pet page's summon and put-away, "
                         "the pet keeper's skill teaching, the pet-bot windows' modes, the logout"},
-    SPlayedCase{"shop-and-storage", "as after the fight: the road guide's shop, storage and auction house, the item "
-                                    "mall, the logout"},
+    SPlayedCase{"shop-and-storage", "as after the fight: the road guide's shop, storage and auction house with its "
+                                    "set-up window, the item mall, the logout"},
     SPlayedCase{"elder", "entered again after the fight: the elder's mission, mail and DNA functions, the ferry "
                          "guide's warps, the den wolf's blow and the revive, the storekeeper, the smith's "
                          "identification, the logout"},

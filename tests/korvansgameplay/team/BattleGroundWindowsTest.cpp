@@ -16,8 +16,11 @@
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "RecordingSoundInterface.h"
+#include "ValueScope.h"
 #include "WindowTestSupport.h"
+#include "base/ChatLineHooks.h"
 #include "base/SysFunctionManager.h"
+#include "base/TeamMapHooks.h"
 #include "base/WorldTables.h"
 #include "chat/ChatManager.h"
 #include "chat/IgnoreWordManager.h"
@@ -31,6 +34,7 @@
 #include "ui/KComboBox.h"
 #include "ui/KEdit.h"
 #include "ui/KListCtrl.h"
+#include "ui/KSpellTileFun.h"
 
 namespace {
 
@@ -670,6 +674,85 @@ TEST_F(BattleGroundWindowsTest, LobbyAndTeamLinesAreMaskedWithoutTheItemLinkSpli
     const auto [lobby, team] = ShowBobsLineOnBothPages(Lobby(), TeamPage(), u"abc \\Tx");
     EXPECT_TRUE(lobby.ends_with(u"*** \\Tx")) << KBasicStringToUtf8(KBasicString(lobby));
     EXPECT_TRUE(team.ends_with(u"*** \\Tx"));
+}
+
+// The minimap's third beacon: team events light it while the battleground
+// window is hidden, not on a country-war map nor for a battleground of a
+// quiet type; showing the team page puts it out.
+std::vector<std::pair<int32_t, int32_t>> g_vecBeacons;
+bool g_bCountryWarMap = false;
+
+TEST_F(BattleGroundWindowsTest, TeamEventsLightTheMinimapBeaconWhileTheWindowIsHidden) {
+    KOrvanBattleGroundTeamPage* team = TeamPage();
+    ASSERT_NE(team, nullptr);
+    ValueScope<void (*)(int32_t, int32_t)> beacon(STeamMapHooks::s_pfnSetMinimapBeacon, [](int32_t which, int32_t on) {
+        g_vecBeacons.emplace_back(which, on);
+    });
+    ValueScope<bool (*)()> countryWar(SChatLineHooks::s_pfnOnCountryWarMap, [] { return g_bCountryWarMap; });
+    using Beacons = std::vector<std::pair<int32_t, int32_t>>;
+    g_vecBeacons.clear();
+    m_pWindow->AddBattleTeam(Team(2), 1);
+    g_vecBeacons.clear();
+    team->AddListMember(Member(0x950, u"late"));
+    team->ShowChannelMessage(KBasicString(u"[Bob]: hi"));
+    EXPECT_EQ(g_vecBeacons, Beacons{}) << "the window shows";
+
+    m_pWindow->ShowWindow(eShow_Hide, 0);
+    team->m_dwBattleGroundID = 1;  // as a map that was found sets it
+    struct Case {
+        const char* why;
+        uint8_t type;
+        bool countryWar;
+        bool lit;
+    } const cases[] = {{"a team battleground", 0, false, true}, {"on a country-war map", 0, true, false},
+                       {"type 2", 2, false, false},            {"type 9", 9, false, false},
+                       {"type 12", 12, false, false},          {"type 4", 4, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SBattleGroundData* record = nullptr;
+        ASSERT_EQ(m_pGrounds->GetBattleGroundData(1, record), 0);
+        record->byType = c.type;
+        g_bCountryWarMap = c.countryWar;
+        g_vecBeacons.clear();
+        team->ShowChannelMessage(KBasicString(u"[Bob]: hi"));
+        team->SetTeamMatch(team->m_bMatching ? 0 : 1);
+        EXPECT_EQ(g_vecBeacons, c.lit ? (Beacons{{2, 1}, {2, 1}}) : Beacons{});
+    }
+    g_bCountryWarMap = false;
+    g_vecBeacons.clear();
+    team->OnShowWindow(1);
+    EXPECT_EQ(g_vecBeacons, (Beacons{{2, 0}}));
+}
+
+// The leader's form and the member's: their buttons, forms and pictures.
+TEST_F(BattleGroundWindowsTest, LeaderAndMemberSeeTheirOwnForms) {
+    KOrvanBattleGroundTeamPage* team = TeamPage();
+    ASSERT_NE(team, nullptr);
+    for (const int32_t leader : {1, 0}) {
+        SCOPED_TRACE(leader);
+        m_pWindow->AddBattleTeam(Team(3), leader);
+        EXPECT_EQ(team->m_bLeader, leader);
+        const std::vector<KWindowBase*> leaders = {team->m_pBtnMatch, team->m_pBtnCancelMatch, team->m_pBtnKick,
+                                                   team->m_pLeaderForm, team->m_pLeaderView};
+        const std::vector<KWindowBase*> members = {team->m_pBtnReady, team->m_pMemberForm, team->m_pMemberView};
+        for (KWindowBase* own : leaders) EXPECT_EQ(own->IsHidden(), leader == 0);
+        for (KWindowBase* own : members) EXPECT_EQ(own->IsHidden(), leader != 0);
+        const SCutPicData* picture = team->m_pSpellTile ? team->m_pSpellTile->AccessCutPic() : nullptr;
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(std::u16string(picture->m_strPicName.View()), leader ? u"WARLEADER.WAR002" : u"WARMBER.WAR003");
+        // Matching: only cancel-match (and the pages) besides; the match
+        // needs more than one member.
+        EXPECT_EQ(Enabled(team->m_pBtnMatch), true);
+        team->SetTeamMatch(1);
+        EXPECT_TRUE(Enabled(team->m_pBtnCancelMatch));
+        EXPECT_FALSE(Enabled(team->m_pBtnMatch));
+        EXPECT_FALSE(Enabled(team->m_pBtnKick));
+        EXPECT_FALSE(Enabled(team->m_pBtnLeave));
+        team->SetTeamMatch(0);
+        EXPECT_TRUE(Enabled(team->m_pBtnLeave));
+    }
+    m_pWindow->AddBattleTeam(Team(1), 1);
+    EXPECT_FALSE(Enabled(team->m_pBtnMatch)) << "a team of one";
 }
 
 // The texts of a tip, joined by "|".

@@ -29,6 +29,7 @@
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
 #include "items/CompItemData.h"
+#include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "pawn/KPlayerBase.h"
@@ -42,6 +43,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KComboBox.h"
+#include "ui/KDragDrop.h"
 #include "ui/KEdit.h"
 #include "ui/KItemPicture.h"
 #include "ui/KListCtrl.h"
@@ -778,6 +780,118 @@ TEST_F(AuctionHouseTest, APutUpComputesPricesAndFeeAndSendsWhatTheBoxCarries) {
     EXPECT_TRUE(m_pSetup->IsHidden());
     EXPECT_FALSE(m_pHouse->IsHidden());
     EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+}
+
+// Which backpack items the set-up's slot takes, and the refusal's text.
+TEST_F(AuctionHouseTest, TheSetupSlotRefusesItemsThatMayNotBeAuctioned) {
+    constexpr uint32_t kNoPrice = 2003, kBound = 2004;
+    Item(kNoPrice, u"Stone", 0, 200);
+    Item(kBound, u"Token", 50, 200);
+    m_pItems->m_arrpItemAttr[kBound]->dwUserFunctionFlag = 0x40;
+    m_pItems->m_hashItemClassify[200] = SITEMCLASSIFYINFO{};
+    m_pItems->m_hashItemClassify[5] = SITEMCLASSIFYINFO{};
+    m_pItems->m_hashItemClassify[5].bCanAuction = 0;
+    m_Player.GetItemAreaMain()->SetMaxArea(20);
+    struct Case {
+        const char* why;
+        uint32_t item;
+        uint16_t place;  // the backpack place dragged from
+        int32_t reAuction;
+        int32_t change;  // 1 a unique id, 2 rent data
+        int32_t accepted;
+    } const cases[] = {
+        {"a plain herb", kHerb, 3, 0, 0, 1},
+        {"in re-auction mode", kHerb, 3, 1, 0, 0},
+        {"an empty place", kHerb, 9, 0, 0, 0},
+        {"an unknown item", 2999, 3, 0, 0, 0},
+        {"a unique id", kHerb, 3, 0, 1, 0},
+        {"rent data", kHerb, 3, 0, 2, 0},
+        {"no price", kNoPrice, 3, 0, 0, 0},
+        {"a class that may not be auctioned", kSword, 3, 0, 0, 0},
+        {"user-function flag 0x40", kBound, 3, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        m_Player.GetItemAreaMain()->PutItem(3, c.item, 5);
+        CCompItemData* item = nullptr;
+        ASSERT_EQ(m_Player.GetItemAreaMain()->GetItemByIdx(3, item), CItemAreaMain::kFound);
+        item->n64BindUID = c.change == 1 ? 0x55 : 0;
+        if (c.change == 2) item->SetRentData(SITEMRENTDATA{7, 100});
+        m_pSetup->m_bReAuction = c.reAuction;
+        SDragData drag;
+        drag.m_wSourceKind = 1;
+        drag.m_dwItemId = c.item;
+        drag.m_wSlotIndex = c.place;
+        EXPECT_EQ(m_pSetup->CheckCorrectItem(&drag), c.accepted);
+        m_Player.GetItemAreaMain()->RemoveItem(3);
+    }
+    m_pSetup->m_bReAuction = 0;
+    // The refusal names the item in the chat; an unknown item says nothing.
+    SDragData drag;
+    drag.m_dwItemId = kSword;
+    m_pSetup->ProcessIncorrectItem(&drag);
+    EXPECT_EQ(Lines().back(), u"not Sword");
+    const size_t lines = Lines().size();
+    drag.m_dwItemId = 2999;
+    m_pSetup->ProcessIncorrectItem(&drag);
+    EXPECT_EQ(Lines().size(), lines);
+}
+
+// The prices take input only with an item in the slot; OK needs a base
+// price below the satisfied one, money for the fee and a base price.
+TEST_F(AuctionHouseTest, TheSetupLocksItsPricesWithoutAnItemAndOkChecksFeeAndPrice) {
+    Open();
+    m_pSetup->ShowWindow(18, 0);
+    EXPECT_EQ(m_pSetup->m_pBasePrice->IsInputLocked(), 1);
+    EXPECT_EQ(m_pSetup->m_pSatisfiedPrice->IsInputLocked(), 1);
+    EXPECT_EQ(State(m_pSetup->m_pOKButton), 2);
+    EXPECT_EQ(m_pSetup->m_strFee, KBasicString(u"1")) << "a fee of 0 is 1";
+    // OK with no base price: 18270, no box.
+    m_pSetup->OnOK();
+    EXPECT_EQ(Lines().back(), u"m18270");
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+
+    m_pSetup->DirectSetItemData(3u | 5u << 8, kHerb, 0);
+    EXPECT_EQ(m_pSetup->m_pBasePrice->IsInputLocked(), 0);
+    EXPECT_EQ(m_pSetup->m_pSatisfiedPrice->IsInputLocked(), 0);
+    EXPECT_EQ(State(m_pSetup->m_pOKButton), 0);
+    // A base price of 0 is refused with its box; unconfirmed input changes nothing.
+    m_pSetup->OnUpdateBasePrice(1, 0);
+    EXPECT_EQ(m_pSetup->m_nBasePrice, 1000);
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_FALSE(Box()->IsHidden());
+    m_pSetup->OnUpdateBasePrice(0, 500);
+    m_pSetup->OnUpdateSatisfiedPrice(0, 500);
+    EXPECT_EQ(m_pSetup->m_nBasePrice, 1000);
+    EXPECT_EQ(m_pSetup->m_nSatisfiedPrice, 10000);
+    // A fee (10) the player cannot pay: 18203, no box.
+    m_Player.m_nGold = 9;
+    m_pSetup->OnOK();
+    EXPECT_EQ(Lines().back(), u"m18203");
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    m_Player.m_nGold = 10;
+    m_pSetup->OnOK();
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    KOrvanAuctionSetupDlg::MessageDlgCallBack(m_pSetup, 16, 0, nullptr, 0);
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+
+    // A duration class the check boxes do not carry keeps the chosen one.
+    m_pSetup->OnCommand(7, intptr_t(6 << 16));
+    ASSERT_EQ(m_pSetup->m_nDuration, 6);
+    KLogCapture log;
+    m_pSetup->OnCommand(7, intptr_t(0xFFFF << 16));
+    m_pSetup->OnCommand(7, intptr_t(3 << 16));
+    EXPECT_EQ(log.Count(u"duration class"), 2u) << log.Dump();
+    EXPECT_EQ(m_pSetup->m_nDuration, 6);
+    EXPECT_EQ(m_pSetup->m_strFee, KBasicString(u"30"));
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(m_pSetup->m_apCheck[i]->GetCheck(), i == 2 ? 1 : 0) << i;
+
+    // The item taken out: the prices lock again and OK is disabled.
+    m_pSetup->OnDropped(0);
+    EXPECT_EQ(m_pSetup->m_pBasePrice->IsInputLocked(), 1);
+    EXPECT_EQ(State(m_pSetup->m_pOKButton), 2);
+    EXPECT_EQ(m_pSetup->m_nBasePrice, 0);
+    EXPECT_EQ(m_pSetup->m_nDuration, 4);
 }
 
 TEST_F(AuctionHouseTest, OwnAuctionsWithdrawCancelAndPutUpAgain) {
