@@ -13,6 +13,7 @@
 #include "core/KMath.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerPawnState.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "scene/TerrainMaterialRiri.h"
@@ -58,12 +59,12 @@ PlayerBenchWorld& PlayerWorld() {
 void Engine_TickOtherPlayers(benchmark::State& state) {
     PlayerBenchWorld& w = PlayerWorld();
     int32_t blinksBefore = 0;
-    for (KPlayerBase* player : w.players) blinksBefore += player->m_nFaceBlinkCount;
+    for (KPlayerBase* player : w.players) blinksBefore += player->PawnState().m_nFaceBlinkCount;
     for (auto _ : state) {
         for (KPlayerBase* player : w.players) player->Tick(kPlayerBenchFrame);
     }
     int32_t blinks = 0;
-    for (KPlayerBase* player : w.players) blinks += player->m_nFaceBlinkCount;
+    for (KPlayerBase* player : w.players) blinks += player->PawnState().m_nFaceBlinkCount;
     state.counters["blinks"] = blinks - blinksBefore;
     state.SetItemsProcessed(int64_t(state.iterations()) * kPlayerBenchCount);
 }

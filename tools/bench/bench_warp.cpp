@@ -16,6 +16,7 @@
 #include "engine/GameWindow.h"
 #include "engine/KGamePlayEngine.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerPawnState.h"
 #include "pawn/PlayerWarp.h"
 #include "pawn/WarpMessages.h"
 #include "render/TransitionManager.h"
@@ -79,7 +80,7 @@ void Game_OtherMapWarp(benchmark::State& state) {
         order.fX = -150.0f;
         order.fY = -150.0f;
         StartOtherMapWarp(*main, order);
-        if (main->m_bWarping) main->OnOtherMapWarp();
+        if (main->PawnState().m_bWarping) main->OnOtherMapWarp();
         next = next == 10000 ? 20000 : 10000;
         state.PauseTiming();
         PassSecondsBetweenWarps(w, 11.0);

@@ -59,6 +59,9 @@ struct SPetAttrInfo;
 struct SPetBlock;
 DECLARE_PLAYER_AREA_STATE(SPlayerPetState);
 
+// The pawn's own running state (pawn/PlayerPawnState.h).
+DECLARE_PLAYER_AREA_STATE(SPlayerPawnState);
+
 // The worn equipment's state and the careers' and life skills' state
 // (pawn/PlayerEquipState.h, pawn/PlayerJobState.h).
 DECLARE_PLAYER_AREA_STATE(SPlayerEquipState);
@@ -500,16 +503,8 @@ public:
     int S2CProcessRoleOfObservationCmd(uint8_t byCmdType, CMessageReader& message);
 
     // ---- members (declaration order of the groups) ----
-    // 1: revive-skill confirmation, tutorial state (login byte 211).
-    int32_t m_nReviveSkillConfirm = 0;
+    // 1: tutorial state (login byte 211).
     int32_t m_nTutorialState = 0;
-    // 5: face blink.
-    double m_dBlinkCountdown = 0.0;
-    float m_fBlinkMinPause = 2.0f;
-    float m_fBlinkMaxPause = 5.0f;
-    float m_fDoubleBlinkThreshold = 3.5f;
-    int32_t m_bDoubleBlinkPending = 0;
-    int32_t m_nFaceBlinkCount = 0;  // blinks of the face part (its blink operation comes with the face mesh)
     // 6, 7: target and selection marks.
     KPawnBase* m_pTargetPawn = nullptr;
     uint64_t m_qwTargetID = 0;
@@ -526,15 +521,8 @@ public:
     uint8_t m_byWalkLevel = 0;
     // 16: potential levels.
     uint8_t m_byGeneralPotentialLev = 0;
-    uint8_t m_abyElemAtkPotentialLev[7] = {};
-    uint8_t m_abyElemDefPotentialLev[7] = {};
     uint8_t m_byHPPotentialLev = 0;
     uint8_t m_byMPPotentialLev = 0;
-    // 18: GM bounding sphere, GM level (36/4 type 22).
-    int32_t m_bGMBoundingSphere = 0;
-    uint8_t m_byGMLevel = 0;
-    // 20: spawn time (seconds of the game clock).
-    double m_dSpawnTime = 0.0;  // the scene clock (GetSceneSeconds)
     // Money and scores of the login record.
     int64_t m_nGold = 0;
     int64_t m_nSilver = 0;
@@ -577,20 +565,9 @@ public:
     KPlayerController* m_pController = nullptr;
     // 32: script and activity state.
     uint8_t m_byScriptState = 0;
-    int32_t m_bActivityMarkShown = 0;
-    KEmitterActor* m_pActivityEmitter = nullptr;
-    int32_t m_bHideAllPlayersCached = 0;
-    // 33: map layer, NPC-menu refresh, prize count.
-    uint16_t m_wMapLayer = 1;
+    // 33: NPC-menu refresh, prize count.
     int32_t m_bNeedRefreshNPCMenu = 0;
     int32_t m_nPrizeSize = 0;
-    // The last floating number of 36/4 types 21 and 37, the open rings of type 38.
-    int32_t m_nLastDamageNumber = 0;
-    uint8_t m_byOpenRings = 0;
-    // The evil-title tint of a negative PVP value (ENABLEPVPBLENDCOLOR).
-    int32_t m_bEvilTint = 0;
-    // The pawn's camera offset: (0, 0, box height / 10 x 0.3).
-    KVector3 m_vCameraOffset;
     // Concourse warp countdown (main player, made by the tick).
     SConcourseTimer* m_pConcourseTimer = nullptr;
     // Current HP and MP of another player (the main player keeps them in
@@ -604,16 +581,18 @@ public:
     const KBasicString& GetStallName() const;
     const KBasicString& GetStallMessage() const;
     uint8_t m_bPawnFlag = 0;
-    // 36/2: shown battleground keys (255 none).
-    uint8_t m_byDisplayKeyNum = 255;
+    // 36/2: the server state.
     uint8_t m_byServerState = 0;
-    int32_t m_bHideAllPlayersStateCopy = 0;  // the 36/2 copy
 
     // ---- equipment (KPlayerBase_GamePlay_Equip*.cpp) ----
     // The worn items, the login doll, what the model carries, the
     // transformation's pieces, the put-on limiter and the turn-model choice
     // (pawn/PlayerEquipState.h).
     KPlayerAreaState<SPlayerEquipState> m_EquipState;
+    // The pawn's own running state (pawn/PlayerPawnState.h).
+    KPlayerAreaState<SPlayerPawnState> m_PawnState;
+    SPlayerPawnState& PawnState() { return *m_PawnState; }
+    const SPlayerPawnState& PawnState() const { return *m_PawnState; }
     SPlayerEquipState& EquipState() { return *m_EquipState; }
     const SPlayerEquipState& EquipState() const { return *m_EquipState; }
 
@@ -624,7 +603,6 @@ public:
     int32_t m_nChatRoomId = -1;    // below 1: in no chat room (-1 when none was entered or it was left)
     KBasicString m_strName;        // the character name
     SMapData* m_pNowMapData = nullptr;  // the current map's record (not owned; null before the first map)
-    int32_t m_bMainPlayerDataReady = 0;
 
     uint8_t m_bFightState = 0;  // the controller is in its fight state
 
@@ -848,8 +826,6 @@ public:
     // chased actor is gone comes back at once and stays free.
     void StartZoomOut(KActor* target, float blendSeconds);
     void OnEndZoomOut();
-    KVector3 m_vZoomSavedEye;
-    KRotation m_ZoomSavedRot;
 
     static bool LookupItem(uint32_t itemId, const SITEMATTR*& attr);
 
@@ -869,18 +845,11 @@ public:
     void OnWarpUICallBack();
     void Hide3DSceneOtherMapCarrierPoint();
     int IsOtherMapCarrierPoint(KCarrierPointBase* actor);
-    SSameMapWarpInfo m_SameMapWarpInfo;
-    SOtherMapWarpInfo m_OtherMapWarpInfo;
-    // 1 from a warp's start to its 34/43 (the restricted span).
-    int32_t m_bWarping = 0;
-    int32_t m_bWarpPathRunning = 0;
     // Carrier-point travel: the point of the player's own warp request, the
     // branch code of 34/45, the automatic travel and its route.
     uint32_t m_dwTargetCarrierPointID = 0;
     uint8_t m_byBranchCode = 0;
     int32_t m_bAutoTravel = 0;
-    KVector<uint32_t> m_vecTravelRoute;
-    KVector3 m_vTravelDest;
     // The string id the player's warp, revive and logout handlers showed
     // last (0 none); tests and the debug overlay read it.
     uint32_t m_dwLastShownText = 0;
@@ -938,15 +907,9 @@ public:
     // The key track effect's finish callback: the player (the effect's hit
     // object) adds the keys that arrived (argument) to its shown count.
     static void FeedbackAddKeyNum(KObject* object, int32_t amount);
-    int32_t m_nShownKeyNum = 0;
-    // The key count the last grab aims at (the shown count reaches it when
-    // the keys in flight arrive).
-    int32_t m_nKeyTarget = 0;
     // The closing title's music of an outcome (29/7 mode 1, 29/8 result 46;
     // its picture: pawn/PlayerBattle.h).
     static const char16_t* BattleTitleMusic(uint8_t outcome) { return outcome ? u"S011" : u"S012"; }
-    // The last closing title shown (tests and the debug overlay read it).
-    KBasicString m_strLastBattleTitle;
     int C2SPetInstanceWarp(uint8_t tier);
     int C2SBranchWarp(uint32_t first, uint32_t second, uint8_t autoFlag);
     void UnLockInputDeviceForWarp();
@@ -1005,8 +968,6 @@ public:
     int C2SSetPlayerYaw();
     int C2GSUpdateFootholdInfo();
     void ShowCommonLegalCommandMsg(uint32_t commandTextId);
-    // The last count-down text (string 1269's seconds), -1 before any.
-    int32_t m_nLastServerCloseSeconds = -1;
 
     // ---- the server's messages (the bridge's handlers call these) ----
     // Each takes a reader over the whole payload (the object id first, where
@@ -1331,11 +1292,6 @@ public:
     int S2CNpcTalk_EndFunc(CMessageReader& message);
     int S2CNpcTalk_EndMain(CMessageReader& message);
     int S2CNpcTalk_Error(CMessageReader& message);
-    // What the last talk messages did (the function begun, the error
-    // result, the code of the last box asked).
-    int32_t m_nLastNpcFunction = -1;
-    int32_t m_nLastNpcTalkError = 0;
-    int32_t m_nLastNpcFuncBox = 0;
     int S2CSetMission(CMessageReader& message);
     int S2CInitFixMissionState(CMessageReader& message);
     int S2CInitUnfixMissionState(CMessageReader& message);
@@ -1414,7 +1370,6 @@ public:
     // Whether a key sits in the experience key slot.
     bool IsExpKeySlotSetup() const;
     uint16_t m_wPVPInfo = 0;  // the PVP value's 16 bits (-10000..10000)
-    uint8_t m_byWalkFlag = 0;               // extra walkability bits (35/2)
     // The pawn of the controlled mob (65/2; null none; ForgetPawn drops it,
     // and so does the server's destroy order of its id).
     KPawnBase* GetMobControlPawn() const;
@@ -1437,11 +1392,7 @@ public:
     // the commanded pet's record (GetOnDutyPet).
     int C2SMobControlPetUseSkill(uint16_t skillId, uint8_t level, uint64_t objectId, uint64_t targetId, float value1,
                                  float value2, int32_t extra);
-    uint32_t m_adwLoginSpawnValue[2] = {};  // login spawn record, offsets 240 and 244
     int32_t m_nLastAnswerBoxCode = 0;       // the callback code of the last answer box (m_bMessageBoxPending)
-    // The server-close count-down (73/5): on, and its two time accumulators.
-    int32_t m_bServerCloseCountDown = 0;
-    double m_adServerCloseTime[2] = {};
 
     // ---- system and game-master messages (KPlayerBase_GamePlay_System.cpp) ----
     int C2SSystemCmd(uint8_t byCmdType);
@@ -1456,13 +1407,6 @@ public:
     int S2CCheckLevelVersion(CMessageReader& message);
     int S2CCheckVersion(int32_t version);
     int S2CDropPlayer(const SDropPlayerRecord& drop);
-    // The local patch version S2CCheckVersion loaded, -1 before.
-    int32_t m_nLocalPatchVersion = -1;
-    // The last broadcast's cells, and the last drop's box text and function
-    // code (23, or 3 for cause 2).
-    KVector<SGMTextCell> m_vecLastBroadcast;
-    KBasicString m_strLastDropText;
-    int32_t m_nLastDropFunctionCode = 0;
 
     // ---- confirmations, commands and requests of the context menus ----
     // Set before a confirmation box is opened, cleared by its callback.
@@ -1546,8 +1490,6 @@ public:
     // test before sending) keeps quiet about a skill in progress.
     void ResponseSkillError(uint16_t skillId, uint8_t level, int code, int32_t localCheck);
     static void ResponseSkillError(KPawnBase* caster, uint16_t skillId, uint8_t level, int code, int32_t localCheck);
-    // The text of the last revive offer (42/9) put in the box.
-    KBasicString m_strReviveOfferText;
     // The player's cast time (the states' ratio applied), cool-down and
     // range of a skill: a learned skill's own values, else the table's.
     float CalculateCastTime(const SSkillAttr* skill) override;
@@ -1655,7 +1597,6 @@ public:
 
     // ---- what the fight and the player states read (least forms) ----
     // The player-killing value: -10 or lower makes the player attackable.
-    int16_t m_sPKValue = 0;
     // ---- stalls and portable trade (trade/KPlayerBase_GamePlay_Stall.cpp; docs/trade.md) ----
     // The stall, its lists and places, the trade steps (trade/PlayerTradeState.h).
     KPlayerAreaState<SPlayerTradeState> m_TradeState;
@@ -1696,19 +1637,12 @@ public:
     int C2SStallTrade(const SStallPurchase& purchase, uint64_t ownerId);
     int C2SStopUpdateStall(uint64_t ownerId);
     int C2SSellPortableTradeItem();
-    // The gathering tool is worn (SetGatherMotion) until UndressGatherItem.
-    int32_t m_bGatherItemDressed = 0;
     void UndressGatherItem();
     // Plays motion 9; the local player's time bar opens (6 s).
     void SetGatherMotion();
     // The gathering motion of a kind: 0 plays 7, 1 plays 6, 2 plays 8, 3 is
     // SetGatherMotion(), any other kind 105.
     void SetGatherMotion(int32_t kind);
-    // The walk toward a carrier point and its companion word.
-    int32_t m_bTravel = 0;
-    int32_t m_nTravelWord = 0;
-    // A revive offer (message box 46) waits for the player's answer.
-    int32_t m_bReviveOfferPending = 0;
     static constexpr uint16_t kReviveOfferBox = 46;
     int IsLevelRestriction(KPawnBase* other) const;
     virtual void IdleMotion(uint8_t play);
@@ -1729,8 +1663,6 @@ public:
     // player was struck, or a team member of the main player attacked.
     enum EHitRole : int32_t { eHitRole_Attacker = 0, eHitRole_Struck = 1, eHitRole_TeamMember = 2 };
     static constexpr uint32_t kTrackBallSkill = 29232;
-    // The string id of the last combat line a hit showed (0 none).
-    uint32_t m_nLastHitText = 0;
 
     // ---- targeting marks and stealth visibility (KPlayerBase_GamePlay_Target.cpp) ----
     int SetEnemyPawn(KPawnBase* pawn) override;
@@ -1742,11 +1674,7 @@ public:
     void ClearDisplayMark(KPawnBase* pawn);
     void EraseEmitter(KActor* emitter) override;
     uint16_t GetAtkRange() override;
-    // The tip id the last guide tip popped (0 none).
-    int32_t m_nLastGuideTip = 0;
     bool IsEquipRequireWeapon(int32_t weaponClass) const;
-    // The pawns the rule's box query found in the last frame (scratch).
-    KVector<KActor*> m_vecpStealthScratch;
     void AdjustCastTimeRatio(float ratio) override;
     int C2SUpdateStall(uint64_t playerId);
     int C2SGrabResourceReq(uint64_t crystalId);
@@ -1778,8 +1706,6 @@ public:
     int SetEleDefPotentialLev(uint8_t element, uint8_t level);
     uint8_t GetHighestPotentialLev() const;
     void ReSpawnPotentialLevEffect();
-    KEmitterActor* m_pPotentialAura = nullptr;
-    KBasicString m_strPotentialAura;  // the aura's (adapted) effect name, empty when none
     // -- levels and experience --
     void SetLev();
     void SetDownLev();
@@ -1837,7 +1763,6 @@ public:
     int GetDefaultBoundingBoxData(uint32_t out[2], int32_t riding, int32_t mountIndex);
     int GetRidingCameraPosData(float out[3], int32_t riding, int32_t mountIndex);
     uint8_t m_byKeyChip = 0;
-    uint16_t m_wActorMask = 0xFFFF;  // 36/4 type 34: 0x8080 while masked
     int32_t m_nBonus = 0;
     // The chat ban's state and time left (chat/PlayerChatState.h).
     KPlayerAreaState<SPlayerChatState> m_ChatState;
@@ -1847,10 +1772,6 @@ public:
     KPlayerAreaState<SPlayerActivityState> m_ActivityState;
     SPlayerActivityState& ActivityState() { return *m_ActivityState; }
     const SPlayerActivityState& ActivityState() const { return *m_ActivityState; }
-    // The string id of the last progression text shown and the last sound
-    // asked for (tests and the debug overlay read them).
-    uint32_t m_dwLastProgressText = 0;
-    KBasicString m_strLastProgressSound;
 
     // ================= KPlayerBase_Const.cpp: attribute sets and statistics =================
     // The class talent sets: one per item class 0-116.

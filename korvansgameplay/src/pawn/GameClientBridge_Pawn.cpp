@@ -12,6 +12,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/MoveMessages.h"
+#include "pawn/PlayerPawnState.h"
 #include "pawn/SloganMessages.h"
 #include "pawn/SystemMessages.h"
 #include "base/BroadcastTextHooks.h"
@@ -112,7 +113,7 @@ int GameClientBridge::ProcessMoveCommand(uint8_t byCmdType, CMessageReader& mess
         if (!player) return -1;
         SObjectByteRecord walk;
         if (!ReadRecord(message, walk)) return -1;
-        player->m_byWalkFlag = walk.byValue;
+        player->PawnState().m_byWalkFlag = walk.byValue;
         return 0;
     }
     default: return -1;

@@ -23,6 +23,7 @@
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPet.h"
+#include "pawn/PlayerPawnState.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "scene/KWeatherController.h"
@@ -199,8 +200,8 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
             const float half = float(map->m_nMapSize / 2);
             const float x = record.fX - half;
             const float y = record.fY - half;
-            player->m_adwLoginSpawnValue[0] = record.adwValue[0];
-            player->m_adwLoginSpawnValue[1] = record.adwValue[1];
+            player->PawnState().m_adwLoginSpawnValue[0] = record.adwValue[0];
+            player->PawnState().m_adwLoginSpawnValue[1] = record.adwValue[1];
             if (player->m_pNowMapData == map) {
                 player->SetPosition(KVector3{x, y, player->m_Pos.z});
                 player->SetRotation(YawOnly(record.nYaw));

@@ -19,6 +19,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "actors/KMeshActor.h"
+#include "pawn/PlayerPawnState.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "scene/KViewport.h"
@@ -129,7 +130,7 @@ int32_t KMainPlayerController::ActorCursor(KActor* hit, KActor*& actor, KActor*&
             actor = hit;
             auto* other = static_cast<KPlayerBase*>(hit);
             const bool hostile = self && self->IsHostile(other);
-            const bool forced = other->m_sPKValue <= -10 || (InPvPZone() && FreePvPOption());
+            const bool forced = other->PawnState().m_sPKValue <= -10 || (InPvPZone() && FreePvPOption());
             const bool byCamp = hostile && self->m_bFightMode == 0;
             const bool byShift = hostile && self->m_bFightMode == 1 && ShiftHeld();
             const bool byZoneState = InPvPZone() && other->GetSkillState(kPvPZoneState);

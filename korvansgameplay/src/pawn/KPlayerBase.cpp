@@ -6,6 +6,7 @@
 
 #include "base/EquipWindowHooks.h"
 #include "base/MainPlayerHooks.h"
+#include "pawn/PlayerPawnState.h"
 #include "pawn/PlayerRules.h"
 #include "skills/PlayerSkillState.h"
 #include "pawn/KGhostManager.h"
@@ -134,7 +135,7 @@ void KPlayerBase::InitProperties() {
         SkillAreaState().m_anStateCategoryCount[i] = 0;
         SkillAreaState().m_anSkillStateEventFlag[i] = 0;
     }
-    m_dSpawnTime = GetSceneSeconds();
+    PawnState().m_dSpawnTime = GetSceneSeconds();
     m_dwResourceStateFlags += kResourceAnimationInit;
     GetPlayerHeadInfo(*this);
     KPlayerBase::SetHP(100);
@@ -166,7 +167,7 @@ namespace {
 
 // Places the activity emitter above the head (tick step 3).
 void PlaceActivityMark(KPlayerBase& self) {
-    if (!self.m_pActivityEmitter) return;
+    if (!self.PawnState().m_pActivityEmitter) return;
     const float h = self.m_OBB.m_vExtent.z * 2.0f;
     const float tenth = h <= 10.0f ? 1.0f : h / 10.0f;
     uint16_t bone = 0;
@@ -180,8 +181,8 @@ void PlaceActivityMark(KPlayerBase& self) {
         at.z += h + 2.0f;
     }
     const bool scripted = KPlayerBase::s_pMainPlayer && (KPlayerBase::s_pMainPlayer->m_byScriptState & 1);
-    self.m_pActivityEmitter->SetEmitterVisible(!(HideAllPlayers() || scripted));
-    self.m_pActivityEmitter->SetPosition(at);
+    self.PawnState().m_pActivityEmitter->SetEmitterVisible(!(HideAllPlayers() || scripted));
+    self.PawnState().m_pActivityEmitter->SetPosition(at);
 }
 
 }  // namespace
@@ -195,10 +196,10 @@ void KPlayerBase::Tick(double dt) {
     // they arrive.
     __builtin_prefetch(&m_pTargetPawn);
     __builtin_prefetch(&m_pEnemyPawn);
-    __builtin_prefetch(&m_bActivityMarkShown);
+    __builtin_prefetch(&PawnState().m_bActivityMarkShown);
     __builtin_prefetch(&m_bHide);
     __builtin_prefetch(&m_bMotionLock);
-    __builtin_prefetch(&m_dBlinkCountdown);
+    __builtin_prefetch(&PawnState().m_dBlinkCountdown);
     __builtin_prefetch(&ItemState());
     __builtin_prefetch(&PetState());
     __builtin_prefetch(&JobState().m_bMultiJobRunning);
@@ -227,7 +228,7 @@ void KPlayerBase::Tick(double dt) {
         m_pEnemyMark->SetEmitterVisible(!m_pEnemyPawn->IsReallyHide());
     }
     // 3. Activity mark above the head.
-    if (m_bActivityMarkShown) PlaceActivityMark(*this);
+    if (PawnState().m_bActivityMarkShown) PlaceActivityMark(*this);
     // 4. Multi-career timer, held at three hours.
     if (JobState().m_bMultiJobRunning) {
         JobState().m_dMultiJobTime += double(JobState().m_byMultiJobRate) * dt;
@@ -240,17 +241,17 @@ void KPlayerBase::Tick(double dt) {
         if (m_bMotionLock) return;
         if (KActor* face = m_apAttachment[kAttachFace]) {
             face->Tick(dt);
-            if (m_dBlinkCountdown > 0.0) {
-                m_dBlinkCountdown -= dt;
+            if (PawnState().m_dBlinkCountdown > 0.0) {
+                PawnState().m_dBlinkCountdown -= dt;
             } else {
-                ++m_nFaceBlinkCount;
-                if (m_bDoubleBlinkPending) {
-                    m_dBlinkCountdown = 0.3;
-                    m_bDoubleBlinkPending = 0;
+                ++PawnState().m_nFaceBlinkCount;
+                if (PawnState().m_bDoubleBlinkPending) {
+                    PawnState().m_dBlinkCountdown = 0.3;
+                    PawnState().m_bDoubleBlinkPending = 0;
                 } else {
-                    const int pause = RandomRange(int(m_fBlinkMinPause), int(m_fBlinkMaxPause));
-                    m_dBlinkCountdown = double(pause);
-                    if (float(pause) > m_fDoubleBlinkThreshold) m_bDoubleBlinkPending = 1;
+                    const int pause = RandomRange(int(PawnState().m_fBlinkMinPause), int(PawnState().m_fBlinkMaxPause));
+                    PawnState().m_dBlinkCountdown = double(pause);
+                    if (float(pause) > PawnState().m_fDoubleBlinkThreshold) PawnState().m_bDoubleBlinkPending = 1;
                 }
             }
         }
@@ -317,12 +318,12 @@ KVector3 LinkHeadPosition(KPlayerBase& self) {
 int KPlayerBase::Render(KViewport* viewport, void* lights, int32_t pass) {
     K_GUARD_BEGIN
     if (!m_bSceneVisible) return 0;
-    if (m_bGMBoundingSphere || m_bShowCircle) ShowGMGoundingSphere(this);
+    if (PawnState().m_bGMBoundingSphere || m_bShowCircle) ShowGMGoundingSphere(this);
     const int32_t hideAll = HideAllPlayers();
-    if (hideAll != m_bHideAllPlayersCached) {
-        m_bHideAllPlayersCached = hideAll;
-        if (!m_bMainPlayer && m_pActivityEmitter)
-            m_pActivityEmitter->SetEmitterVisible(!hideAll && (m_byScriptState & 1));
+    if (hideAll != PawnState().m_bHideAllPlayersCached) {
+        PawnState().m_bHideAllPlayersCached = hideAll;
+        if (!m_bMainPlayer && PawnState().m_pActivityEmitter)
+            PawnState().m_pActivityEmitter->SetEmitterVisible(!hideAll && (m_byScriptState & 1));
         HideAttachEmitter(hideAll);
     }
     if (m_bHide || hideAll) return 0;
@@ -437,7 +438,7 @@ void KPlayerBase::Destroy() {
     EntitleState().m_vecDefeatData.Resize(0);
     DestroyEmitter(m_pTargetMark);
     DestroyEmitter(m_pEnemyMark);
-    DestroyEmitter(m_pActivityEmitter);
+    DestroyEmitter(PawnState().m_pActivityEmitter);
     if (m_pController) m_pController->ClearCmd();
     ClearDefenseItemEmitter();
     CleanDeityKeyEffect();
@@ -608,15 +609,15 @@ int KPlayerBase::UpdatePawnInfo(CMessageReader& payload) {
         case 15: SetCampMask(value); break;  // fight mode exactly when the camp is 0
         case 18: S2CGhostNPCTalk(payload); break;
         case 21:  // the floating HP number over the player
-            m_nLastDamageNumber = DamageAmount(value);
-            SpawnDamageEffect(0, m_nLastDamageNumber);
+            PawnState().m_nLastDamageNumber = DamageAmount(value);
+            SpawnDamageEffect(0, PawnState().m_nLastDamageNumber);
             break;
         case 22:  // the record's byte and the level the game-master gate reads
-            m_byGMLevel = byte13;
+            PawnState().m_byGMLevel = byte13;
             m_nGMLevel = byte13;
             break;
         case 24:
-            m_wMapLayer = uint16_t(short14);
+            PawnState().m_wMapLayer = uint16_t(short14);
             ShowLayerCarrierPoint();
             break;
         case 25: m_byFollowMission = byte13; break;
@@ -632,12 +633,12 @@ int KPlayerBase::UpdatePawnInfo(CMessageReader& payload) {
         case 34: S2CSetActorMask(payload); break;
         case 35: S2CSetGuideExp(payload); break;
         case 37:  // the floating MP number
-            m_nLastDamageNumber = DamageAmount(value);
-            SpawnDamageEffect_MP(0, m_nLastDamageNumber);
+            PawnState().m_nLastDamageNumber = DamageAmount(value);
+            SpawnDamageEffect_MP(0, PawnState().m_nLastDamageNumber);
             break;
         case 38:
             if (byte13 >= 1 && byte13 <= 4) {
-                m_byOpenRings = byte13;
+                PawnState().m_byOpenRings = byte13;
                 SEquipWindowHooks::RingBarSetOpenSize(byte13);
             }
             break;

@@ -14,6 +14,7 @@
 #include "core/KException.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerPawnState.h"
 
 namespace {
 
@@ -279,8 +280,8 @@ void KPlayerBase::CalcDD() {
     for (int32_t t = EAT_MATATKEARTH; t <= EAT_MATDEFPHY; ++t)
         SetConstValue(T, t, int16_t(V(E, t) + V(S, t) + V(A, t)));
     for (int32_t i = 1; i <= 6; ++i) {
-        AddConstValue(T, 27 + i, 30 * int32_t(m_abyElemAtkPotentialLev[i]));
-        AddConstValue(T, 35 + i, 30 * int32_t(m_abyElemDefPotentialLev[i]));
+        AddConstValue(T, 27 + i, 30 * int32_t(PawnState().m_abyElemAtkPotentialLev[i]));
+        AddConstValue(T, 35 + i, 30 * int32_t(PawnState().m_abyElemDefPotentialLev[i]));
     }
     K_GUARD_END(u"KPlayerBase::CalcDD")
 }

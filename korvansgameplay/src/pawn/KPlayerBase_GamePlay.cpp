@@ -33,6 +33,7 @@
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "base/StringInfoManager.h"
 #include "pawn/PlayerNamePlate.h"
+#include "pawn/PlayerPawnState.h"
 #include "skills/PlayerSkillState.h"
 #include "team/PlayerTeamState.h"
 #include "ui/KOrvansWindowManager.h"
@@ -265,7 +266,7 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     InitItem();
     if (!data) {
         GetPlayerHeadInfo(*this)->UpdateHeadInfoData();
-        m_bMainPlayerDataReady = 1;
+        PawnState().m_bMainPlayerDataReady = 1;
         return 0;
     }
     if (length < kLoginRecordBytes) {
@@ -327,14 +328,14 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     m_wPVPInfo = uint16_t(int16_t(pvp));
     m_CharRecord.abyPlayerBlock[10] = uint8_t(int16_t(pvp));
     m_CharRecord.abyPlayerBlock[11] = uint8_t(uint16_t(int16_t(pvp)) >> 8);
-    if (pvp < 0 && CSysFunctionManager::IsSwitchOn(FO_ENABLEPVPBLENDCOLOR)) m_bEvilTint = 1;
+    if (pvp < 0 && CSysFunctionManager::IsSwitchOn(FO_ENABLEPVPBLENDCOLOR)) PawnState().m_bEvilTint = 1;
     // 7. Stored byte and potential levels.
     m_CharRecord.byLoginValue = record.byLoginValue;
     m_byGeneralPotentialLev = record.byGeneralPotentialLev;
     m_byHPPotentialLev = record.byHPPotentialLev;
     m_byMPPotentialLev = record.byMPPotentialLev;
-    std::memcpy(m_abyElemAtkPotentialLev, record.abyElemAtkPotentialLev, 7);
-    std::memcpy(m_abyElemDefPotentialLev, record.abyElemDefPotentialLev, 7);
+    std::memcpy(PawnState().m_abyElemAtkPotentialLev, record.abyElemAtkPotentialLev, 7);
+    std::memcpy(PawnState().m_abyElemDefPotentialLev, record.abyElemDefPotentialLev, 7);
     // 8. Doll equipment from the look items.
     static_assert(SSPAWNLOGINPLAYERINFO::kDollPositions == size_t(kDollPositions));
     for (int32_t p = 0; p < kDollPositions; ++p) {
@@ -395,7 +396,7 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     const uint16_t box[4] = {look.m_oBoxData.wHeight, look.m_oBoxData.wWidth, look.m_oBoxData.wValue3,
                               look.m_oBoxData.wValue4};
     SetupCollectionDataBox(box);
-    m_vCameraOffset = KVector3{0.0f, 0.0f, float(look.m_oBoxData.wHeight) / 10.0f * 0.3f};
+    PawnState().m_vCameraOffset = KVector3{0.0f, 0.0f, float(look.m_oBoxData.wHeight) / 10.0f * 0.3f};
     // 14. The tail.
     ApplyLoginTail(*this, in);
     // 15. Derived values (the statistics), rates, HP and MP.
@@ -406,7 +407,7 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     SetMP(int32_t(record.dwMP));
     // 16. Name plate.
     GetPlayerHeadInfo(*this)->UpdateHeadInfoData();
-    m_bMainPlayerDataReady = 1;
+    PawnState().m_bMainPlayerDataReady = 1;
     return 0;
     K_GUARD_END(u"KPlayerBase::InitMainPlayerData")
 }
@@ -501,15 +502,15 @@ void KPlayerBase::SetPlayerScriptState(uint8_t state, uint8_t apply) {
     if (state == 2) {
         SetPlayerJoinActivityState(1);
     } else if (state == 1) {
-        if (!m_pActivityEmitter && CEmitterManager::Exists())
-            m_pActivityEmitter = CEmitterManager::Instance()->SpawnEmitterActorbyPackageName(
+        if (!PawnState().m_pActivityEmitter && CEmitterManager::Exists())
+            PawnState().m_pActivityEmitter = CEmitterManager::Instance()->SpawnEmitterActorbyPackageName(
                 LinkHeadPosition(*this), KBasicString(u"SYSTEM.MMC00"), this, false, false, 0, 0, 0);
         const bool show = !m_bMainPlayer && !KPawnBase::s_bHideAllPawns;
-        m_bActivityMarkShown = show ? 1 : 0;
-        if (m_pActivityEmitter) m_pActivityEmitter->SetEmitterVisible(show);
+        PawnState().m_bActivityMarkShown = show ? 1 : 0;
+        if (PawnState().m_pActivityEmitter) PawnState().m_pActivityEmitter->SetEmitterVisible(show);
     } else if (state == 0) {
-        if (m_pActivityEmitter) m_pActivityEmitter->SetEmitterVisible(false);
-        m_bActivityMarkShown = 0;
+        if (PawnState().m_pActivityEmitter) PawnState().m_pActivityEmitter->SetEmitterVisible(false);
+        PawnState().m_bActivityMarkShown = 0;
     }
     K_GUARD_END(u"KPlayerBase::SetPlayerScriptState")
 }
@@ -519,24 +520,24 @@ void KPlayerBase::SetPlayerJoinActivityState(int32_t join) {
     const KBasicString cup(u"SYSTEM03.CUP001");
     const auto isCup = [&](KEmitterActor* emitter) { return emitter && emitter->m_strPackageName == cup; };
     if (join == 0) {
-        if (isCup(m_pActivityEmitter)) {
-            m_pActivityEmitter->Destroy();
-            m_pActivityEmitter = nullptr;
-            m_bActivityMarkShown = 0;
+        if (isCup(PawnState().m_pActivityEmitter)) {
+            PawnState().m_pActivityEmitter->Destroy();
+            PawnState().m_pActivityEmitter = nullptr;
+            PawnState().m_bActivityMarkShown = 0;
         }
     } else if (join == 1) {
-        if (m_pActivityEmitter && !isCup(m_pActivityEmitter)) {
-            m_pActivityEmitter->Destroy();
-            m_pActivityEmitter = nullptr;
+        if (PawnState().m_pActivityEmitter && !isCup(PawnState().m_pActivityEmitter)) {
+            PawnState().m_pActivityEmitter->Destroy();
+            PawnState().m_pActivityEmitter = nullptr;
         }
-        if (!m_pActivityEmitter && CEmitterManager::Exists())
-            m_pActivityEmitter = CEmitterManager::Instance()->SpawnEmitterActorbyPackageName(LinkHeadPosition(*this), cup, this,
+        if (!PawnState().m_pActivityEmitter && CEmitterManager::Exists())
+            PawnState().m_pActivityEmitter = CEmitterManager::Instance()->SpawnEmitterActorbyPackageName(LinkHeadPosition(*this), cup, this,
                                                                                               false, false, 0, 0, 0);
     }
-    if (m_pActivityEmitter) {
+    if (PawnState().m_pActivityEmitter) {
         const bool show = !(m_bMainPlayer || KPawnBase::s_bHideAllPawns);
-        m_bActivityMarkShown = show ? 1 : 0;
-        m_pActivityEmitter->SetEmitterVisible(show);
+        PawnState().m_bActivityMarkShown = show ? 1 : 0;
+        PawnState().m_pActivityEmitter->SetEmitterVisible(show);
     }
     K_GUARD_END(u"KPlayerBase::SetPlayerJoinActivityState")
 }

@@ -16,6 +16,7 @@
 #include "maps/KOrvanRaidMapDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/PlayerBattle.h"
+#include "pawn/PlayerPawnState.h"
 #include "team/BattleGroundMessages.h"
 #include "team/KOrvanBattleGroundScoreDlg.h"
 #include "team/KOrvanBattleGroundFuncDlg.h"
@@ -201,8 +202,8 @@ int KPlayerBase::S2CBattleGroundResult(CMessageReader& message) {
         if (CBattleGroundManager::Exists()) CBattleGroundManager::Instance()->m_byBattleGroundType = uint8_t(value);
         if (value == 1 || value == 7 || value == 11) {
             SetDisplayKeyNum(0);
-            m_nShownKeyNum = 0;
-            m_nKeyTarget = 0;
+            PawnState().m_nShownKeyNum = 0;
+            PawnState().m_nKeyTarget = 0;
         }
         KPawnBase::s_bHideAllPawns = 0;
         SetHide(0);
@@ -241,7 +242,7 @@ int KPlayerBase::S2CBattleGroundResult(CMessageReader& message) {
     case 45: BattleMessage(CSysFunctionManager::IsSwitchOn(FO_ENABLEWEEKSOLDIERPAY) ? 9106 : 9100); return 0;
     case 46: {
         const KBasicString picture(WorldTables::Region() == 6 ? u"TITLE.BTLST03TK" : u"TITLE.BTLST03");
-        m_strLastBattleTitle = picture;
+        PawnState().m_strLastBattleTitle = picture;
         if (KBoardTransition* board = ShowBattleTitle(picture)) {
             KBasicString text;
             if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(14294, text);
@@ -299,7 +300,7 @@ int KPlayerBase::S2CBattleInfoRes(CMessageReader& message) {
     if (answer.byMode == 1) {
         // The closing title and music of the outcome.
         const KBasicString picture(BattleTitlePicture(answer.byOutcome, WorldTables::Region()));
-        m_strLastBattleTitle = picture;
+        PawnState().m_strLastBattleTitle = picture;
         if (KAudioManager::Exists()) {
             KAudioManager::Instance()->StopMusic(0, 0.5f);
             KAudioManager::Instance()->PlayMusic(KBasicString(BattleTitleMusic(answer.byOutcome)), 0, 1.5f, 3.0f, 0);

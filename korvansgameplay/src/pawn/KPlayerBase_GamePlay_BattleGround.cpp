@@ -30,6 +30,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerBattle.h"
+#include "pawn/PlayerPawnState.h"
 #include "scene/KLevel.h"
 #include "skills/KSkillEmitter_TrackKey.h"
 #include "skills/SkillManager.h"
@@ -281,8 +282,8 @@ int KPlayerBase::S2CBattleGrabResource(CMessageReader& message) {
         if (resource && CBattleGroundManager::Exists()) {
             CBattleGroundManager::Instance()->SpawnTrackParticle(grabberId, resource->m_Pos, uint8_t(npcOrCount), 8191, 1);
         } else {
-            m_nKeyTarget = int32_t(npcOrCount);
-            m_nShownKeyNum = int32_t(npcOrCount);
+            PawnState().m_nKeyTarget = int32_t(npcOrCount);
+            PawnState().m_nShownKeyNum = int32_t(npcOrCount);
             SetDisplayKeyNum(int32_t(npcOrCount));
         }
         return 0;
@@ -372,8 +373,8 @@ void KPlayerBase::SetDisplayKeyNum(int32_t count) {
 }
 
 void KPlayerBase::ToAddKeyNum(int32_t amount) {
-    m_nShownKeyNum += amount;
-    SetDisplayKeyNum(m_nShownKeyNum < m_nKeyTarget ? m_nShownKeyNum : m_nKeyTarget);
+    PawnState().m_nShownKeyNum += amount;
+    SetDisplayKeyNum(PawnState().m_nShownKeyNum < PawnState().m_nKeyTarget ? PawnState().m_nShownKeyNum : PawnState().m_nKeyTarget);
 }
 
 void KPlayerBase::FeedbackAddKeyNum(KObject* object, int32_t amount) {
@@ -474,13 +475,13 @@ int32_t CBattleGroundManager::SpawnTrackParticle(uint64_t playerId, const KVecto
                               : nullptr;
     if (!player) return -1;
     // A count not above the one on its way shows at once.
-    if (player->m_nKeyTarget >= int32_t(newCount)) {
+    if (player->PawnState().m_nKeyTarget >= int32_t(newCount)) {
         player->SetDisplayKeyNum(newCount);
-        player->m_nKeyTarget = newCount;
+        player->PawnState().m_nKeyTarget = newCount;
         return 1;
     }
-    const int32_t amount = int32_t(newCount) - player->m_nKeyTarget;
-    player->m_nKeyTarget = newCount;
+    const int32_t amount = int32_t(newCount) - player->PawnState().m_nKeyTarget;
+    player->PawnState().m_nKeyTarget = newCount;
     SSkillAttr* skill = CSkillManager::Exists() ? CSkillManager::Instance()->GetSkillData(skillId, skillLevel) : nullptr;
     KLevel* level = g_pActiveLevel ? g_pActiveLevel : engine ? EngineServices()->GetActiveKLevel() : nullptr;
     if (!skill || !level) {

@@ -3,6 +3,7 @@
 #include "core/KException.h"
 #include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerPawnState.h"
 #include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
 #include "world/MapManager.h"
@@ -11,7 +12,7 @@ void KPlayerBase::ShowLayerCarrierPoint() {
     K_GUARD_BEGIN
     if (!m_pLevel || !CMapManager::Exists()) return;
     CMapManager* maps = CMapManager::Instance();
-    const uint16_t player = m_wMapLayer;
+    const uint16_t player = PawnState().m_wMapLayer;
     const bool autoPath = CSysFunctionManager::IsSwitchOn(FO_ENABLEMISSIONAUTOFINDPATH);
     for (SCarrierPointInfo* record : m_pLevel->m_vecpCarrierPointInfo) {
         if (!record || !record->m_pActor) continue;

@@ -7,6 +7,7 @@
 #include "core/KException.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerPawnState.h"
 
 namespace {
 constexpr int32_t kGatherMotion = 9;
@@ -15,7 +16,7 @@ constexpr uint8_t kLevelRestriction = 30;
 
 void KPlayerBase::SetGatherMotion() {
     K_GUARD_BEGIN
-    m_bGatherItemDressed = 1;
+    PawnState().m_bGatherItemDressed = 1;
     SetMotion(kGatherMotion, 0.0, 0, 0.1f);
     if (!m_bMainPlayer) return;
     if (KOrvanTimeBarDlg* bar = KOrvanTimeBarDlg::Find()) {

@@ -8,6 +8,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "items/WeaponManager.h"
+#include "pawn/PlayerPawnState.h"
 #include "ui/KOrvansWindowManager.h"
 #include "world/KInteractiveActor.h"
 #include "world/NPCManager.h"
@@ -84,7 +85,7 @@ void ReattachWeaponsAfterGather(KPlayerBase& self) {
 // off-hand (8) models are hung again.
 void KPlayerBase::UndressGatherItem() {
     K_GUARD_BEGIN
-    m_bGatherItemDressed = 0;
+    PawnState().m_bGatherItemDressed = 0;
     const uint32_t tool = GatherToolAtDoll(*this);
     // Gathering mode ends even when no tool went on (a crystal), so the
     // weapon motion never stays put aside.

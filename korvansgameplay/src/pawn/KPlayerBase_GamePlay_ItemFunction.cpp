@@ -20,6 +20,7 @@
 #include "items/ItemManager.h"
 #include "MessageWriter.h"
 #include "npc/KOrvanAppearanceDlgs.h"
+#include "pawn/PlayerPawnState.h"
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
 #include "actors/KSkeletalMesh.h"
@@ -517,8 +518,8 @@ int KPlayerBase::S2CSetSexTransform(CMessageReader& message) {
     // The main player's camera follows the new height: the box's first size
     // value, in tenths of a unit, three tenths of it above the feet.
     if (level && main) {
-        m_vCameraOffset = KVector3{0.0f, 0.0f, float(box[0]) / 10.0f * 0.3f};
-        if (g_pActiveViewport) g_pActiveViewport->SetChasingOffset(m_vCameraOffset);
+        PawnState().m_vCameraOffset = KVector3{0.0f, 0.0f, float(box[0]) / 10.0f * 0.3f};
+        if (g_pActiveViewport) g_pActiveViewport->SetChasingOffset(PawnState().m_vCameraOffset);
     }
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CSetSexTransform")

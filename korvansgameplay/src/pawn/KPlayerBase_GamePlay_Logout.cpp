@@ -2,6 +2,7 @@
 // server-close count-down, the play-time notices and the server's position
 // correction (docs/warps.md, "Logout and server close").
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerPawnState.h"
 #include "pawn/PlayerWarp.h"
 
 #include "bridge/GameClientBridge.h"
@@ -75,27 +76,27 @@ int KPlayerBase::S2CLogoutRes(CMessageReader& message) {
 }
 
 void KPlayerBase::StartServerCloseTime() {
-    m_bServerCloseCountDown = 1;
-    m_adServerCloseTime[1] = 0.0;
+    PawnState().m_bServerCloseCountDown = 1;
+    PawnState().m_adServerCloseTime[1] = 0.0;
 }
 
 // The server-close count-down.
 void KPlayerBase::TickServerCloseTime(double dt) {
     K_GUARD_BEGIN
-    if (!m_bMainPlayer || !m_bServerCloseCountDown) return;
-    double& elapsed = m_adServerCloseTime[0];
-    double& second = m_adServerCloseTime[1];
+    if (!m_bMainPlayer || !PawnState().m_bServerCloseCountDown) return;
+    double& elapsed = PawnState().m_adServerCloseTime[0];
+    double& second = PawnState().m_adServerCloseTime[1];
     elapsed += dt;
     second += dt;
     if (second < 1.0) return;
     second = 0.0;
     if (elapsed >= kServerCloseSeconds) {
         elapsed = 0.0;
-        m_bServerCloseCountDown = 0;
+        PawnState().m_bServerCloseCountDown = 0;
     }
     if (elapsed <= 0.0) return;
     const int32_t left = int32_t(kServerCloseSeconds - elapsed);
-    m_nLastServerCloseSeconds = left;
+    PawnState().m_nLastServerCloseSeconds = left;
     m_dwLastShownText = 1269;
     if (!CStringInfoManager::Exists() || !KWindowManager::Exists()) return;
     // The table's text is a format: the checked formatter writes a wrong

@@ -16,6 +16,7 @@
 #include "items/WeaponManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerPawnState.h"
 #include "pawn/PlayerState.h"
 #include "scene/KLevel.h"
 #include "skills/PlayerSkillState.h"
@@ -38,7 +39,7 @@ int KPlayerBase::BuildDefaultSkelMesh() {
     KLevelBase* scene = m_bInOctree ? m_pLevel : nullptr;
     if (scene) scene->UnRegKActor(this);
     SetupCollectionDataBox(box);
-    m_vCameraOffset = KVector3{0.0f, 0.0f, float(look.m_oBoxData.wHeight) / 10.0f * 0.3f};
+    PawnState().m_vCameraOffset = KVector3{0.0f, 0.0f, float(look.m_oBoxData.wHeight) / 10.0f * 0.3f};
     ComputeCurrentWorldMatrix();
     if (scene) scene->RegKActor(this, 1);
     for (KSkeletalMeshSection* section : m_vecpMeshSection)
@@ -128,11 +129,11 @@ void KPlayerBase::SetWeaponToRemainImage() {
 }
 
 uint8_t KPlayerBase::GetElemAtkPotentialLev(int32_t index) const {
-    return index >= 0 && index < 7 ? m_abyElemAtkPotentialLev[index] : 0;
+    return index >= 0 && index < 7 ? PawnState().m_abyElemAtkPotentialLev[index] : 0;
 }
 
 uint8_t KPlayerBase::GetElemDefPotentialLev(int32_t index) const {
-    return index >= 0 && index < 7 ? m_abyElemDefPotentialLev[index] : 0;
+    return index >= 0 && index < 7 ? PawnState().m_abyElemDefPotentialLev[index] : 0;
 }
 
 uint32_t KPlayerBase::GetLifeSkillData(int32_t index) const {

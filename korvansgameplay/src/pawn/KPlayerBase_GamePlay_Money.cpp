@@ -21,6 +21,7 @@
 #include "base/CharacterPageHooks.h"
 #include "base/PvpHooks.h"
 #include "items/CompItemData.h"
+#include "pawn/PlayerPawnState.h"
 #include "render/KBoardTransition.h"
 #include "render/KRenderInterface.h"
 #include "render/TransitionManager.h"
@@ -236,7 +237,7 @@ int KPlayerBase::S2CSetActorMask(CMessageReader& payload) {
         DropMoneyShort(u"KPlayerBase::S2CSetActorMask", payload);
         return -1;
     }
-    m_wActorMask = flag ? 0x8080 : 0xFFFF;
+    PawnState().m_wActorMask = flag ? 0x8080 : 0xFFFF;
     return 0;
 }
 
@@ -246,7 +247,7 @@ void KPlayerBase::SetPVPInfo(int32_t value) {
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPVPBLENDCOLOR)) {
         if (before < 0 && v >= 0) {
             SetPVPColor(0, 255);
-            m_bEvilTint = 0;
+            PawnState().m_bEvilTint = 0;
         }
         if (v < 0) {
             // The villain title record (its id and level) is the tint's value.
@@ -255,7 +256,7 @@ void KPlayerBase::SetPVPInfo(int32_t value) {
             const uint32_t colour = uint32_t(record[0]) | uint32_t(record[1]) << 8 | uint32_t(record[2]) << 16 |
                                     uint32_t(record[3]) << 24;
             SetPVPColor(title ? 1 : 0, title ? colour : 255);
-            m_bEvilTint = title ? 1 : 0;
+            PawnState().m_bEvilTint = title ? 1 : 0;
         }
     }
     // One prestige: the name plate and the state page read it as the spawn

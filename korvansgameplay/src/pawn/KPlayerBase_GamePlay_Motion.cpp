@@ -21,6 +21,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/MotionManager.h"
+#include "pawn/PlayerPawnState.h"
 #include "pawn/PlayerRules.h"
 #include "scene/KLevel.h"
 #include "scene/KShakeViewport.h"
@@ -331,7 +332,7 @@ void KPlayerBase::DamageEvent(uint8_t partial) {
     if (role == eHitRole_Attacker || role == eHitRole_Struck) showNumber(role == eHitRole_Attacker ? 1 : 0);
     const uint32_t text = role >= 0 ? HitTextId(role, kind) : 0;
     if (text != 0 && !(withAmount && suppressed && role != eHitRole_TeamMember)) {
-        m_nLastHitText = text;
+        PawnState().m_nLastHitText = text;
         if (strings) {
             switch (role) {
             case eHitRole_Attacker:

@@ -11,6 +11,7 @@
 #include "files/KSystemConfig.h"
 #include "items/KOrvanItemManufactDlg.h"
 #include "items/KOrvanSiegeManufactDlg.h"
+#include "pawn/PlayerPawnState.h"
 #include "world/NPCManager.h"
 #include "bridge/GameClientBridge.h"
 #include "items/ItemManager.h"
@@ -274,7 +275,7 @@ void AskMarriage(KPlayerBase& player, int32_t function, uint32_t text, uint16_t 
     if (!KWindowManager::Exists()) return;
     KBasicString question;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(text, question);
-    player.m_nLastNpcFuncBox = code;
+    player.PawnState().m_nLastNpcFuncBox = code;
     (void)function;
     KWindowManager::Instance()->MessageBox(&question, 24, &player, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, code,
                                            0, nullptr, 0, 0.0f, 0, 0, 0);
@@ -288,7 +289,7 @@ int KPlayerBase::S2CNpcTalk_Error(CMessageReader& message) {
     K_GUARD_BEGIN
     SNpcTalkRecord record;
     ReadTalk(message, record, 2);
-    m_nLastNpcTalkError = record.byResult;
+    PawnState().m_nLastNpcTalkError = record.byResult;
     auto logged = [](const char16_t* text) {
         CLogManager::Instance()->LogMessage(LOG_NOTICE, kNpcTalkLogCategory, u"%s\n", text);
         DebugText(text);
@@ -427,7 +428,7 @@ int KPlayerBase::S2CNpcTalk_BeginFunc(CMessageReader& message) {
         return 0;
     }
     const int32_t function = record.byFunction;
-    m_nLastNpcFunction = function;
+    PawnState().m_nLastNpcFunction = function;
     for (const SFunctionWindow& row : kPlainWindows)
         if (row.function == function) {
             HideAll();

@@ -6,6 +6,7 @@
 #include "items/KOrvanElemAtkPotentialDlg.h"
 #include "items/KOrvanHpMpPotentialDlg.h"
 #include "items/KOrvanStirPotentialDlg.h"
+#include "pawn/PlayerPawnState.h"
 #include "ui/KWindowManager.h"
 #include "MessageReader.h"
 #include "PlayerProgressText.h"
@@ -182,14 +183,14 @@ const char16_t* PotentialAuraName(int32_t highest) {
 
 uint8_t KPlayerBase::GetHighestPotentialLev() const {
     uint8_t h = std::max({m_byGeneralPotentialLev, m_byHPPotentialLev, m_byMPPotentialLev});
-    for (int i = 1; i < 7; ++i) h = std::max({h, m_abyElemAtkPotentialLev[i], m_abyElemDefPotentialLev[i]});
+    for (int i = 1; i < 7; ++i) h = std::max({h, PawnState().m_abyElemAtkPotentialLev[i], PawnState().m_abyElemDefPotentialLev[i]});
     return h;
 }
 
 void KPlayerBase::ReSpawnPotentialLevEffect() {
     K_GUARD_BEGIN
-    m_pPotentialAura = nullptr;
-    m_strPotentialAura = KBasicString();
+    PawnState().m_pPotentialAura = nullptr;
+    PawnState().m_strPotentialAura = KBasicString();
     const char16_t* aura = PotentialAuraName(GetHighestPotentialLev());
     if (!aura[0]) return;
     KBasicString name(aura);
@@ -202,9 +203,9 @@ void KPlayerBase::ReSpawnPotentialLevEffect() {
         return;
     }
     CItemManager::AutoRenameItemResource(name, m_byCharType);
-    m_strPotentialAura = name;
+    PawnState().m_strPotentialAura = name;
     if (m_pSkeletalMeshActor)
-        m_pPotentialAura = m_pSkeletalMeshActor->SpawnEffectAttachment(name, KBasicString(u"Bip01"),
+        PawnState().m_pPotentialAura = m_pSkeletalMeshActor->SpawnEffectAttachment(name, KBasicString(u"Bip01"),
                                                                        KVector3{0.0f, 0.0f, 0.0f}, 1);
     K_GUARD_END(u"KPlayerBase::ReSpawnPotentialLevEffect")
 }
@@ -213,8 +214,8 @@ namespace {
 
 // Steps shared by every setter: the old aura goes and the new one comes.
 void RenewAura(KPlayerBase& player) {
-    if (player.m_pPotentialAura && !player.m_pPotentialAura->m_bDestroyed) player.m_pPotentialAura->Destroy();
-    player.m_pPotentialAura = nullptr;
+    if (player.PawnState().m_pPotentialAura && !player.PawnState().m_pPotentialAura->m_bDestroyed) player.PawnState().m_pPotentialAura->Destroy();
+    player.PawnState().m_pPotentialAura = nullptr;
     player.ReSpawnPotentialLevEffect();
 }
 
@@ -270,8 +271,8 @@ void KPlayerBase::SetMPPotentialLev(uint8_t level, int32_t silent) {
 
 int KPlayerBase::SetEleAtkPotentialLev(uint8_t element, uint8_t level) {
     if (element >= 7) return 0;
-    const uint8_t old = m_abyElemAtkPotentialLev[element];
-    m_abyElemAtkPotentialLev[element] = level;
+    const uint8_t old = PawnState().m_abyElemAtkPotentialLev[element];
+    PawnState().m_abyElemAtkPotentialLev[element] = level;
     RenewAura(*this);
     if (!m_bMainPlayer) return 0;
     ElementRefresh(*this);
@@ -281,8 +282,8 @@ int KPlayerBase::SetEleAtkPotentialLev(uint8_t element, uint8_t level) {
 
 int KPlayerBase::SetEleDefPotentialLev(uint8_t element, uint8_t level) {
     if (element >= 7) return 0;
-    const uint8_t old = m_abyElemDefPotentialLev[element];
-    m_abyElemDefPotentialLev[element] = level;
+    const uint8_t old = PawnState().m_abyElemDefPotentialLev[element];
+    PawnState().m_abyElemDefPotentialLev[element] = level;
     RenewAura(*this);
     if (!m_bMainPlayer) return 0;
     ElementRefresh(*this);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "npc/KOrvanCommonOptionDlg.h"
+#include "pawn/PlayerPawnState.h"
 #include "ui/KWindowManager.h"
 
 #include "character/ModifyManager.h"
@@ -121,7 +122,7 @@ int KPlayerBase::S2CReviverRes(CMessageReader& message) {
     case 1: ShowPlayerText(*this, 12007); break;
     case 2: ShowPlayerText(*this, 12013); break;
     case 3:
-        if (m_nReviveSkillConfirm == 0) {
+        if (PawnState().m_nReviveSkillConfirm == 0) {
             CMessageWriter refuse;
             WriteProtoHeader(refuse, eDestServerType_Game, kSkillMainType, 9);
             refuse.WriteU8(0);
@@ -195,7 +196,7 @@ void KPlayerBase::CameraChasingMe() {
     // Behind the player: half a turn on, wrapping (the facing may come
     // from the wire as any 32-bit value).
     rotation.yaw = int32_t(uint32_t(m_Rot.yaw) + 0x8000u);
-    view->Chasing(this, rotation, 90.0f, m_vCameraOffset, -1);
+    view->Chasing(this, rotation, 90.0f, PawnState().m_vCameraOffset, -1);
     if (m_bMainPlayer) UpdatePlayerListener();
     K_GUARD_END(u"KPlayerBase::CameraChasingMe")
 }

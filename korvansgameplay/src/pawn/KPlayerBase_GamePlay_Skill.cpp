@@ -31,6 +31,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerPawnState.h"
 #include "pawn/Skill.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
@@ -567,7 +568,7 @@ int KPlayerBase::C2SUseSkill(uint16_t skillId, uint8_t level, int32_t slot) {
 
 int KPlayerBase::S2CReviveSkillConfirm(CMessageReader& message) {
     K_GUARD_BEGIN
-    if (m_bReviveOfferPending || m_bMessageBoxPending) return 0;
+    if (PawnState().m_bReviveOfferPending || m_bMessageBoxPending) return 0;
     // The reviver's name: UTF-16 up to its zero, within the message (an
     // unterminated name is cut at the message's end, logged).
     std::u16string name;
@@ -586,13 +587,13 @@ int KPlayerBase::S2CReviveSkillConfirm(CMessageReader& message) {
         CLogManager::Instance()->LogMessage(LOG_NOTICE, kPlayerSkillLog,
                                             u"KPlayerBase::S2CReviveSkillConfirm name without its end, cut at %d\n",
                                             int32_t(name.size()));
-    m_bReviveOfferPending = 1;
+    PawnState().m_bReviveOfferPending = 1;
     m_bMessageBoxPending = 1;
     KBasicString format, text;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(12012, format);
     const KBasicString reviver(name.c_str());
     text.sprintf(format.IsEmpty() ? u"%s" : format.c_str(), reviver);
-    m_strReviveOfferText = text;
+    PawnState().m_strReviveOfferText = text;
     if (KWindowManager::Exists())
         KWindowManager::Instance()->MessageBox(&text, 24, this, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0,
                                                kReviveOfferBox, 0, nullptr, 0, 0.0f, 0, 0, 0);

@@ -21,6 +21,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerNamePlate.h"
+#include "pawn/PlayerPawnState.h"
 #include "skills/PlayerSkillState.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
@@ -109,10 +110,10 @@ int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
         CPlayerHeadInfo* plate = GetPlayerHeadInfo(*this);
         if (info.byDisplayKeyNum == 255) {
             plate->SetKeyDisplay(false);
-            m_byDisplayKeyNum = 255;
+            PawnState().m_byDisplayKeyNum = 255;
         } else {
             if (!plate->IsKeyDisplay()) plate->SetKeyDisplay(true);
-            m_byDisplayKeyNum = info.byDisplayKeyNum;
+            PawnState().m_byDisplayKeyNum = info.byDisplayKeyNum;
             SetDisplayKeyNum(info.byDisplayKeyNum);
         }
     } else {
@@ -218,8 +219,8 @@ int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
     ResetTurnProcess();
     // 11. Hidden other players.
     const int32_t hideAll = KPawnBase::s_bHideAllPawns;
-    if (hideAll != m_bHideAllPlayersStateCopy) {
-        m_bHideAllPlayersStateCopy = hideAll;
+    if (hideAll != PawnState().m_bHideAllPlayersStateCopy) {
+        PawnState().m_bHideAllPlayersStateCopy = hideAll;
         if (!m_bMainPlayer) GetPlayerHeadInfo(*this)->m_byVisible = (hideAll == 0 && (m_byScriptState & 1)) ? 0 : 1;
         HideAttachEmitter(hideAll);
     }
@@ -310,7 +311,7 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
             const uint16_t box[4] = {data.m_oBoxData.wHeight, data.m_oBoxData.wWidth, data.m_oBoxData.wValue3,
                                       data.m_oBoxData.wValue4};
             SetupCollectionDataBox(box);
-            m_vCameraOffset = KVector3{0.0f, 0.0f, float(data.m_oBoxData.wValue3) / 10.0f * 0.3f};
+            PawnState().m_vCameraOffset = KVector3{0.0f, 0.0f, float(data.m_oBoxData.wValue3) / 10.0f * 0.3f};
             ComputeCurrentWorldMatrix();
         }
     }
@@ -359,7 +360,7 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
     const int16_t pvp = record.sPVPValue;
     m_CharRecord.nPVPValue = pvp;
     m_wPVPInfo = uint16_t(int16_t(pvp));
-    m_bEvilTint = pvp < 0 && CSysFunctionManager::IsSwitchOn(FO_ENABLEPVPBLENDCOLOR) ? 1 : 0;
+    PawnState().m_bEvilTint = pvp < 0 && CSysFunctionManager::IsSwitchOn(FO_ENABLEPVPBLENDCOLOR) ? 1 : 0;
     // 7. Transformation.
     if (record.byTurnChanged && !AssignTurnModelByIndex(record.byTurnItem)) {
         if (IsDebugOutputOn() && CStringInfoManager::Exists())

@@ -12,6 +12,7 @@
 #include "core/LogManager.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerPawnState.h"
 #include "pawn/PlayerRules.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
@@ -118,9 +119,9 @@ void KPlayerBase::SetAroundPlayerTransparent() {
     KOBB box;
     box.m_vBoxCenter = box.m_vLocalCenter = box.m_vWorldCenter = centre;
     box.m_vExtent = KVector3{r, r, r};
-    m_pLevel->m_Octree.GetActorByRegion(box, kPawnClassKind, 1, m_vecpStealthScratch);
-    for (int32_t i = 0; i < m_vecpStealthScratch.Count(); ++i) {
-        KActor* actor = m_vecpStealthScratch[i];
+    m_pLevel->m_Octree.GetActorByRegion(box, kPawnClassKind, 1, PawnState().m_vecpStealthScratch);
+    for (int32_t i = 0; i < PawnState().m_vecpStealthScratch.Count(); ++i) {
+        KActor* actor = PawnState().m_vecpStealthScratch[i];
         if (actor == this) continue;
         KPawnBase* pawn = KPawnBase::FromActor(actor);
         if (!pawn || !pawn->m_bStealth) continue;

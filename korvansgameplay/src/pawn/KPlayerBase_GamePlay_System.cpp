@@ -16,6 +16,7 @@
 #include "items/ItemAreaMain.h"
 #include "npc/KOrvanGMBroadcastDlg.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerPawnState.h"
 #include "pawn/SystemMessages.h"
 #include "render/KRenderInterface.h"
 #include "scene/KLevel.h"
@@ -136,7 +137,7 @@ int S2CGMBroadcast(KPlayerBase& player, const SGMReplyRecord& reply, CMessageRea
         ShowDebugLine(u"Debug: KPlayerBase::S2CGMCmd() EGMCMD_Broadcast EGMBROADCASTWORDTYPE");
         return -1;
     }
-    player.m_vecLastBroadcast = cells;
+    player.PawnState().m_vecLastBroadcast = cells;
     if (wordType == kWordTypeCells) {
         // The server's float is truncated as a kind: one past the kinds'
         // range (or NaN) is no kind, and is never converted.
@@ -307,7 +308,7 @@ int KPlayerBase::S2CCheckVersion(int32_t version) {
     K_GUARD_BEGIN
     (void)version;
     if (!m_bMainPlayer) return 0;
-    m_nLocalPatchVersion = GetPatchVersion();
+    PawnState().m_nLocalPatchVersion = GetPatchVersion();
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CCheckVersion")
 }
@@ -345,11 +346,11 @@ int KPlayerBase::S2CDropPlayer(const SDropPlayerRecord& drop) {
     case 5: byId(1247); break;
     default: log->LogMessage(LOG_ERROR, kSystemLogCategory, u"KPlayerBase::S2CDropPlayer() EDROPCAUSE=%d\n", cause); break;
     }
-    m_nLastDropFunctionCode = cause == 2 ? 3 : 23;
-    m_strLastDropText = text;
+    PawnState().m_nLastDropFunctionCode = cause == 2 ? 3 : 23;
+    PawnState().m_strLastDropText = text;
     if (KWindowManager::Exists())
         KWindowManager::Instance()->MessageBox(&text, 2, this, &KPlayerBase::MessageDlgCallBack, 4, 4, cause == 2 ? 0 : 1,
-                                               0, uint32_t(m_nLastDropFunctionCode), 0, nullptr, 0, 10.0f, 1, 0, 0);
+                                               0, uint32_t(PawnState().m_nLastDropFunctionCode), 0, nullptr, 0, 10.0f, 1, 0, 0);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CDropPlayer")
 }

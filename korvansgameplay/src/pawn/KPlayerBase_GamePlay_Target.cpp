@@ -12,6 +12,7 @@
 #include "character/ModifyManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "pawn/PlayerPawnState.h"
 #include "pawn/PlayerRules.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
@@ -96,7 +97,7 @@ void ShowNpcGuideTips(KPlayerBase& self, KPawnBase* pawn) {
         if (self.GetGameFunctionFlag(0, bit)) return;
         KBasicString text;
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(stringId, text);
-        self.m_nLastGuideTip = tip;
+        self.PawnState().m_nLastGuideTip = tip;
         if (tips) tips->PopTip(bit, tip, text, 0);
     };
     KNPCDescribe* menu = npc->m_pNPCDescribe;
@@ -250,9 +251,9 @@ void KPlayerBase::EraseEmitter(KActor* emitter) {
         m_pTargetMark = nullptr;
     } else if (emitter == m_pEnemyMark) {
         m_pEnemyMark = nullptr;
-    } else if (emitter == m_pActivityEmitter) {
-        m_pActivityEmitter = nullptr;
-        m_bActivityMarkShown = 0;
+    } else if (emitter == PawnState().m_pActivityEmitter) {
+        PawnState().m_pActivityEmitter = nullptr;
+        PawnState().m_bActivityMarkShown = 0;
     } else {
         KPawnBase::EraseEmitter(emitter);
     }

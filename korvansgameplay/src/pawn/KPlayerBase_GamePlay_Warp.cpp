@@ -7,6 +7,7 @@
 #include "PlayerSteps.h"
 #include "guild/PlayerGuildState.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerPawnState.h"
 #include "pawn/PlayerWarp.h"
 #include "team/KOrvanDiceAllocateDlg.h"
 #include "ui/KWindowManager.h"
@@ -102,7 +103,7 @@ bool WarpLevelFileExists(const SMapData& map) {
 // place (within a world unit): the map change the order asks for is done.
 bool IsRepeatedOtherMapWarp(const KPlayerBase& player, const SOtherMapWarpInfo& info) {
     constexpr float kSamePlace = 1.0f;
-    return !player.m_bWarping && player.m_pLevel && player.m_pNowMapData &&
+    return !player.PawnState().m_bWarping && player.m_pLevel && player.m_pNowMapData &&
            player.m_pNowMapData->m_dwMapID == info.dwMapID && std::fabs(player.m_Pos.x - info.fX) <= kSamePlace &&
            std::fabs(player.m_Pos.y - info.fY) <= kSamePlace;
 }
@@ -203,9 +204,9 @@ int KPlayerBase::S2CSameMapWarp(CMessageReader& message) {
         if (m_pLevel) audio->PlayMusicProgram(m_pLevel->GetLevelName());
     }
     SetWarpRestricted(true);
-    m_bWarping = 1;
+    PawnState().m_bWarping = 1;
     if (m_pController) m_pController->StartWarpThePawn();
-    m_SameMapWarpInfo = info;
+    PawnState().m_SameMapWarpInfo = info;
     if (KWindowManager::Exists()) {
         KWindowManager::Instance()->NotifyGameUIEvent(2);
         KWindowManager::Instance()->NotifyGameUIEvent(0);
@@ -232,12 +233,12 @@ int KPlayerBase::OnSameMapWarpCallBack(uintptr_t player) {
 
 void KPlayerBase::OnSameMapWarp() {
     K_GUARD_BEGIN
-    KPawnBase::S2CSameMapWarp(m_SameMapWarpInfo);
+    KPawnBase::S2CSameMapWarp(PawnState().m_SameMapWarpInfo);
     if (m_pController) m_pController->StopWarpThePawn();
     SetBlendColorInTime(0xFFFFFFFFu, 0.08f, 0);
     const bool endBoard = ArmWarpEndBoard(*this);
     SetWarpRestricted(false);
-    m_bWarping = 0;
+    PawnState().m_bWarping = 0;
     SendWarpArrival(*this, 0);
     if (KAudioManager::Exists()) KAudioManager::Instance()->IntoNewScene();
     UnlockInputForWarp(*this);
@@ -312,11 +313,11 @@ int ShowLoadingBoards(KPlayerBase& player) {
 // comes back in the new level from the script state, the equipment
 // emitters at the warp's end).
 void ReleaseLevelEmitters(KPlayerBase& player) {
-    for (KEmitterActor** emitter : {&player.m_pTargetMark, &player.m_pEnemyMark, &player.m_pActivityEmitter}) {
+    for (KEmitterActor** emitter : {&player.m_pTargetMark, &player.m_pEnemyMark, &player.PawnState().m_pActivityEmitter}) {
         if (*emitter && !(*emitter)->m_bDestroyed) (*emitter)->Destroy();
         *emitter = nullptr;
     }
-    player.m_bActivityMarkShown = 0;
+    player.PawnState().m_bActivityMarkShown = 0;
     player.ClearDefenseItemEmitter();
 }
 
@@ -364,15 +365,15 @@ int StartOtherMapWarp(KPlayerBase& player, const SOtherMapWarpInfo& info) {
     if (KMainPlayerController* controller = MainControllerOf(player)) controller->ClearTempCmd();
     if (KAudioManager::Exists()) KAudioManager::Instance()->StopAllSoundMusic();
     SetWarpRestricted(true);
-    player.m_bWarping = 1;
+    player.PawnState().m_bWarping = 1;
     if (player.m_pController) player.m_pController->StartWarpThePawn();
-    player.m_OtherMapWarpInfo = info;
+    player.PawnState().m_OtherMapWarpInfo = info;
     if (KWindowManager::Exists()) KWindowManager::Instance()->NotifyGameUIEvent(2);
     player.ShowGameInfoByWarpEvent(info.byWarpEvent);
     player.m_nBranchNumber = info.byBranch;
 
     // Path travel on the world map: only when the path starts in this map's group.
-    player.m_bWarpPathRunning = 0;
+    player.PawnState().m_bWarpPathRunning = 0;
     const uint32_t nowMap = player.m_pNowMapData ? player.m_pNowMapData->m_dwMapID : 0;
     if (nowMap / 10000 == uint32_t(info.wPathFrom / 100)) {
         int32_t reverse = 0;
@@ -385,7 +386,7 @@ int StartOtherMapWarp(KPlayerBase& player, const SOtherMapWarpInfo& info) {
             KOrvanWorldMapDlg* world =
                 KWindowManager::Find<KOrvanWorldMapDlg>(KOrvanWorldMapDlg::kKind);
             if (world && !world->IsPathRunning()) {
-                player.m_bWarpPathRunning = 1;
+                player.PawnState().m_bWarpPathRunning = 1;
                 world->SetPathRunEndCallBack(&player, [](void* owner) {
                     KPlayerBase::OnWarpPathCallBack(static_cast<KPlayerBase*>(owner));
                 });
@@ -408,7 +409,7 @@ int StartOtherMapWarp(KPlayerBase& player, const SOtherMapWarpInfo& info) {
         SFunctionBarHooks::ShowBattleGroundStatus(0);
     }
     int result = 0;
-    if (!player.m_bWarpPathRunning) result = ShowLoadingBoards(player);
+    if (!player.PawnState().m_bWarpPathRunning) result = ShowLoadingBoards(player);
     // A turn group in use is chosen again once the new map stands (the
     // assignment timer of the turn equipment, TickAssignTurnEquip).
     if (SEquipWindowHooks::TurnBarExists()) {
@@ -432,7 +433,7 @@ void KPlayerBase::OnWarpPathCallBack(KPlayerBase* player) {
 
 void KPlayerBase::OnWarpPath() {
     K_GUARD_BEGIN
-    m_bWarpPathRunning = 0;
+    PawnState().m_bWarpPathRunning = 0;
     ShowLoadingBoards(*this);
     K_GUARD_END(u"KPlayerBase::OnWarpPath")
 }
@@ -449,7 +450,7 @@ int KPlayerBase::OnOtherMapWarp() {
     // level calls); without a game engine it ends as a missing map does.
     KEngine* engine = GamePlaySettings() ? g_pKEngine : nullptr;
     SMapData* target = nullptr;
-    const SOtherMapWarpInfo& info = m_OtherMapWarpInfo;
+    const SOtherMapWarpInfo& info = PawnState().m_OtherMapWarpInfo;
     // The start checked the record and the level file; a map table or
     // level folder that changed since then still ends the warp cleanly.
     if (!engine || !CMapManager::Exists() || CMapManager::Instance()->GetMapDataByIDNum(info.dwMapID, target) != 0 ||
@@ -457,7 +458,7 @@ int KPlayerBase::OnOtherMapWarp() {
         log->LogMessage(LOG_ERROR, kWarpLogCategory, u"KPlayerBase::OnOtherMapWarp() map %d is gone: the warp ends\n",
                         int32_t(info.dwMapID));
         SetWarpRestricted(false);
-        m_bWarping = 0;
+        PawnState().m_bWarping = 0;
         if (m_pController) m_pController->StopWarpThePawn();
         ShowPlayerText(*this, kWarpFailText);
         UnlockInputForWarp(*this);
@@ -564,7 +565,7 @@ int KPlayerBase::OnOtherMapWarp() {
         g_KRenderInterface->AppendEffect(SScriptHooks::ShaderNameByType(target->m_nShaderType));
     ShowMapTitleBoard(*target);
     SetWarpRestricted(false);
-    m_bWarping = 0;
+    PawnState().m_bWarping = 0;
     SendWarpArrival(*this, 1);
     if (block) {
         SetShowSlogan(0);
@@ -669,10 +670,10 @@ void KPlayerBase::OnWarpEnd() {
     // The backpack is asked for again a little after the warp.
     StartReloadBackpack();
     if (!m_bMainPlayer || !m_bAutoTravel) return;
-    KVector3 goal = m_vTravelDest;
-    if (m_vecTravelRoute.Count() > 0) {
-        const uint32_t id = m_vecTravelRoute[0];
-        m_vecTravelRoute.EraseAt(0);
+    KVector3 goal = PawnState().m_vTravelDest;
+    if (PawnState().m_vecTravelRoute.Count() > 0) {
+        const uint32_t id = PawnState().m_vecTravelRoute[0];
+        PawnState().m_vecTravelRoute.EraseAt(0);
         goal = m_Pos;
         SCarrierPointInfo* point = nullptr;
         if (CMapManager::Exists() && CMapManager::Instance()->GetCarrierPointInfoByID(id, point) == 100 && point)

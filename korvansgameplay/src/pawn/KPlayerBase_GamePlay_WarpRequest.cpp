@@ -10,6 +10,7 @@
 // once: a warp path never ends locked.
 #include "PlayerSteps.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerPawnState.h"
 #include "pawn/PlayerWarp.h"
 
 #include <cmath>
@@ -476,7 +477,7 @@ void KPlayerBase::OnTouch(KActor* other) {
     auto* point = dynamic_cast<KCarrierPointBase*>(other);
     if (!point || point->m_strToCarrierPointName.IsEmpty() || point->m_bHide) return;
     // A warp that runs already is not asked for again.
-    if (m_bWarping) return;
+    if (PawnState().m_bWarping) return;
     m_dwTargetCarrierPointID = KCarrierPointBase::PointIdOf(point->m_strCarrierPointName);
     StartWarpBySelf(0);
     K_GUARD_END(u"KPlayerBase::OnTouch")
@@ -503,26 +504,26 @@ int KPlayerBase::GotoDestination(const KBasicString& sceneName, const KVector3& 
     CMapManager* maps = CMapManager::Instance();
     const uint32_t from = CMapManager::TransSceneNameToMapID(m_pNowMapData->m_strMapID.c_str());
     const uint32_t to = CMapManager::TransSceneNameToMapID(sceneName.c_str());
-    m_vecTravelRoute.Resize(0);
-    if (!maps->SearchWarpRoute(from, to, m_vecTravelRoute)) {
+    PawnState().m_vecTravelRoute.Resize(0);
+    if (!maps->SearchWarpRoute(from, to, PawnState().m_vecTravelRoute)) {
         m_bAutoTravel = 0;
         return 0;
     }
-    m_vTravelDest = point;
+    PawnState().m_vTravelDest = point;
     m_bAutoTravel = 1;
     KVector3 goal = point;
-    if (m_vecTravelRoute.Count() > 0) {
-        const uint32_t first = m_vecTravelRoute[0];
+    if (PawnState().m_vecTravelRoute.Count() > 0) {
+        const uint32_t first = PawnState().m_vecTravelRoute[0];
         SCarrierPointInfo* info = nullptr;
         const bool found = maps->GetCarrierPointInfoByID(first, info) == 100 && info;
         if (found && info->m_vPos.x == m_Pos.x && info->m_vPos.y == m_Pos.y) {
-            m_vecTravelRoute.EraseAt(0);
+            PawnState().m_vecTravelRoute.EraseAt(0);
             m_dwTargetCarrierPointID = info->m_dwPointId;
             StartWarpBySelf(0);
             return m_bAutoTravel;
         }
         goal = found ? info->m_vPos : m_Pos;
-        m_vecTravelRoute.EraseAt(0);
+        PawnState().m_vecTravelRoute.EraseAt(0);
     }
     WalkToMoveGoal(*this, goal);
     return m_bAutoTravel;

@@ -6,6 +6,7 @@
 #include "input/InputManager.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerPawnState.h"
 #include "scene/KViewport.h"
 
 namespace {
@@ -59,8 +60,8 @@ void KPlayerBase::StartZoomIn(KActor* target, int32_t useTargetFacing, float ble
     KViewport* camera = g_pActiveViewport;
     if (camera) {
         if (saveCamera) {
-            m_vZoomSavedEye = camera->m_Pos;
-            m_ZoomSavedRot = camera->m_Rot;
+            PawnState().m_vZoomSavedEye = camera->m_Pos;
+            PawnState().m_ZoomSavedRot = camera->m_Rot;
         }
         camera->SetMode(0);
         KRotation facing = useTargetFacing ? target->m_Rot : m_Rot;
@@ -88,15 +89,15 @@ void KPlayerBase::StartZoomOut(KActor* target, float blendSeconds) {
     // The blend ends chasing again; without the chased actor the camera
     // goes back at once instead (and OnEndZoomOut says why).
     if (camera && blendSeconds != 0.0f && IsZoomTarget(target) && camera->HasChaseTarget()) {
-        camera->MoveBlend(m_vZoomSavedEye, m_ZoomSavedRot, blendSeconds);
+        camera->MoveBlend(PawnState().m_vZoomSavedEye, PawnState().m_ZoomSavedRot, blendSeconds);
         camera->SetMode(1);
         return;
     }
     if (camera) {
         // At the saved eye, looking along the saved rotation (kept exactly).
         camera->StopMoveBlend();
-        camera->SetPosition(m_vZoomSavedEye);
-        camera->SetRotation(m_ZoomSavedRot);
+        camera->SetPosition(PawnState().m_vZoomSavedEye);
+        camera->SetRotation(PawnState().m_ZoomSavedRot);
     }
     OnEndZoomOut();
     K_GUARD_END(u"KPlayerBase::StartZoomOut")

@@ -8,6 +8,7 @@
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerPawnState.h"
 
 namespace PlayerProgress {
 
@@ -16,19 +17,19 @@ constexpr int32_t kLogCategory = 13;
 
 template <class... A>
 void Show(KPlayerBase& player, uint32_t id, const A&... args) {
-    player.m_dwLastProgressText = id;
+    player.PawnState().m_dwLastProgressText = id;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id, args...);
 }
 
 inline void ShowWhite(KPlayerBase& player, uint32_t id) {
-    player.m_dwLastProgressText = id;
+    player.PawnState().m_dwLastProgressText = id;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowColorGameMessage(kWhite, id);
 }
 
 inline void Sound(KPlayerBase& player, const char16_t* group, const char16_t* name) {
-    player.m_strLastProgressSound = KBasicString(group);
-    player.m_strLastProgressSound += u"/";
-    player.m_strLastProgressSound += name;
+    player.PawnState().m_strLastProgressSound = KBasicString(group);
+    player.PawnState().m_strLastProgressSound += u"/";
+    player.PawnState().m_strLastProgressSound += name;
     if (KAudioManager::Exists())
         KAudioManager::Instance()->Play2DSound(nullptr, KBasicString(group), KBasicString(name), 1, nullptr, nullptr,
                                                0.0, 0);

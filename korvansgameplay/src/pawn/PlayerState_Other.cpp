@@ -16,6 +16,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PawnDataChangeManager.h"
+#include "pawn/PlayerPawnState.h"
 #include "pawn/PlayerState.h"
 #include "base/TradeWindowHooks.h"
 #include "scene/KLevel.h"
@@ -104,9 +105,9 @@ void PlayerState_Dead::BeginState(float param) {
     if (m_pPawn == KPlayerBase::s_pMainPlayer)
         for (uint16_t kind : {kPetBotDialog, kPetBotDialog2})
             if (KDialogBase* bot = StateDialog(kind); bot && !bot->IsHidden()) bot->OnShowWindow(1);
-    if (m_pPawn->m_bTravel) {
-        m_pPawn->m_bTravel = 0;
-        m_pPawn->m_nTravelWord = 0;
+    if (m_pPawn->PawnState().m_bTravel) {
+        m_pPawn->PawnState().m_bTravel = 0;
+        m_pPawn->PawnState().m_nTravelWord = 0;
     }
     K_GUARD_END(u"PlayerState_Dead::BeginState")
 }
@@ -235,7 +236,7 @@ void PlayerState_Sitdown::EndState() {
     K_GUARD_BEGIN
     if (m_pPawn && SinksCamera()) {
         KViewport* camera = g_pActiveViewport;
-        camera->Chasing(m_pPawn, camera->m_Rot, camera->m_fDist, m_pPawn->m_vCameraOffset, -1);
+        camera->Chasing(m_pPawn, camera->m_Rot, camera->m_fDist, m_pPawn->PawnState().m_vCameraOffset, -1);
     }
     m_bySitType = 0;
     K_GUARD_END(u"PlayerState_Sitdown::EndState")

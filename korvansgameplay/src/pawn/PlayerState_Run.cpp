@@ -11,6 +11,7 @@
 #include "maps/KOrvanMapDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerPawnState.h"
 #include "pawn/PlayerState.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
@@ -268,9 +269,9 @@ int PlayerState_RunM::IsArrive() {
     if (RunHorizontalSq(m_pPawn->m_Pos, m_pPawn->m_vDestPos) < 0.01f) {
         m_bStop = 1;
         // The walk toward a carrier point ends on the point.
-        if (m_pPawn->m_bTravel && RunHorizontalSq(m_pPawn->m_Pos, m_pPawn->m_vTravelDest) <= 0.1f * 0.1f) {
-            m_pPawn->m_bTravel = 0;
-            m_pPawn->m_nTravelWord = 0;
+        if (m_pPawn->PawnState().m_bTravel && RunHorizontalSq(m_pPawn->m_Pos, m_pPawn->PawnState().m_vTravelDest) <= 0.1f * 0.1f) {
+            m_pPawn->PawnState().m_bTravel = 0;
+            m_pPawn->PawnState().m_nTravelWord = 0;
         }
         return 1;
     }
@@ -509,7 +510,7 @@ void PlayerState_RunM::Process(double* dt) {
         if (g_pActiveViewport) g_pActiveViewport->m_bViewChanged = 1;
         if (IsArrive()) {
             m_vecFootPrint.Resize(0);
-            if (m_pPawn->m_bTravel) {
+            if (m_pPawn->PawnState().m_bTravel) {
                 // A leg of the walk toward a carrier point: the pawn stands
                 // without a stop message.
                 m_bStop = 0;

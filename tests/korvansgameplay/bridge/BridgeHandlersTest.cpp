@@ -25,6 +25,7 @@
 #include "chat/KOrvanChannelSetDlg.h"
 #include "deity/PlayerDeityState.h"
 #include "guild/PlayerGuildState.h"
+#include "pawn/PlayerPawnState.h"
 #include "ui/KOrvansWindowManager.h"
 #include "pawn/KPlayerBase.h"
 #include "trade/NpcTradeManager.h"
@@ -226,11 +227,11 @@ TEST_F(BridgeHandlersTest, StateTheHandlersKeep) {
 
     // 35/2: the walk-flag byte of a player.
     EXPECT_EQ(Send(eMainFuncType_Move, 2, Payload(kOtherId, {0x24})), 0);
-    EXPECT_EQ(m_Other.m_byWalkFlag, 0x24);
+    EXPECT_EQ(m_Other.PawnState().m_byWalkFlag, 0x24);
 
     // 73/5: the server-close count-down starts.
     EXPECT_EQ(Send(eMainFuncType_System, 5, {0, 0, 0, 0, 1}), 0);
-    EXPECT_EQ(m_Main.m_bServerCloseCountDown, 1);
+    EXPECT_EQ(m_Main.PawnState().m_bServerCloseCountDown, 1);
     // 61/0 for another player: its PvP value.
     EXPECT_EQ(Send(eMainFuncType_PVP, 0, Payload(kOtherId, {0x34, 0x12})), 0);
     EXPECT_EQ(m_Other.m_wPVPInfo, 0x1234);
@@ -397,7 +398,7 @@ TEST_F(BridgeHandlersTest, AServerCloseNoticeIsAnEventTipOfTheCentreWindowWithIt
     EXPECT_EQ(Send(eMainFuncType_System, 5, {15, 0, 0, 0, 0}), 0);
     EXPECT_EQ(tips, (std::vector<std::u16string>{u"closing in 15 minutes"}));
     EXPECT_EQ(chat.Take(), std::vector<std::u16string>{}) << "not a chat line";
-    EXPECT_EQ(m_Main.m_bServerCloseCountDown, 0);
+    EXPECT_EQ(m_Main.PawnState().m_bServerCloseCountDown, 0);
 }
 
 TEST_F(BridgeHandlersTest, TheExchangeResultShowsItsMessageOnSuccessAndItsDiagnosticEitherWay) {

@@ -33,6 +33,7 @@
 #include "engine/GameManagerStartOrder.h"
 #include "engine/GameStates.h"
 #include "engine/KOrvanSystemDlg.h"
+#include "pawn/PlayerPawnState.h"
 #include "script/KOrvanMovieDlg.h"
 #include "options/KInterfaceConfig.h"
 #include "options/KKbSetConfig.h"
@@ -375,7 +376,7 @@ TEST_F(GameStatesTest, WithTheServerTheMainPlayerComesFromItsSpawnMessage) {
     KVector3 ground = player->m_Pos;
     ASSERT_EQ(engine.GetActiveKLevel()->GetCollisionMapZValue(ground), 1);
     EXPECT_FLOAT_EQ(player->m_Pos.z, ground.z);
-    EXPECT_EQ(player->m_bMainPlayerDataReady, 1);
+    EXPECT_EQ(player->PawnState().m_bMainPlayerDataReady, 1);
     ASSERT_NE(engine.GetActiveKLevel(), nullptr);
     EXPECT_EQ(engine.GetActiveKLevel()->m_strLevelName, u"S000R000");
     // Entering the world: the movie dialog's black board over it, the dialog

@@ -30,6 +30,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerPawnState.h"
 #include "pawn/WarpMessages.h"
 #include "items/ItemAreaMain.h"
 #include "skills/PlayerShortcut.h"
@@ -98,7 +99,7 @@ protected:
     void SettleWarps(KGamePlayEngine& engine) {
         for (int i = 0; i < 200; ++i) {
             KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-            if (main && !main->m_bWarping && !engine.m_pBridge->IsRestrictedMode() && CInputManager::Instance()->IsLock() == 0)
+            if (main && !main->PawnState().m_bWarping && !engine.m_pBridge->IsRestrictedMode() && CInputManager::Instance()->IsLock() == 0)
                 break;
             Frame(engine, 100);
             if (m_pCamera) CTransitionManager::Instance()->TopLevelRender(m_pCamera);
@@ -359,7 +360,7 @@ TEST_F(HostileServerEndToEndTest, TenMapChangesInOneBlockThenEscapeOpensTheSyste
     ASSERT_NE(main, nullptr);
     ASSERT_NE(main->m_pNowMapData, nullptr);
     EXPECT_EQ(main->m_pNowMapData->m_dwMapID, 20000u) << m_Log.Dump();
-    EXPECT_EQ(main->m_bWarping, 0);
+    EXPECT_EQ(main->PawnState().m_bWarping, 0);
     EXPECT_EQ(CInputManager::Instance()->IsLock(), 0);
     EXPECT_FALSE(engine.m_pBridge->IsRestrictedMode());
     Escape(engine);
@@ -384,7 +385,7 @@ TEST_F(HostileServerEndToEndTest, MapChangesOntoTheSameMapKeepTheChaseCameraOnTh
         ASSERT_NE(main->m_pNowMapData, nullptr);
         EXPECT_EQ(main->m_pNowMapData->m_dwMapID, 10000u) << m_Log.Dump();
         EXPECT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
-        EXPECT_EQ(main->m_bWarping, 0);
+        EXPECT_EQ(main->PawnState().m_bWarping, 0);
         EXPECT_EQ(main->m_Rot.yaw, yaw);
         EXPECT_EQ(m_pCamera->GetChaseActor(), main);
     }

@@ -56,6 +56,7 @@
 #include "npc/KOrvanCommonOptionDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerPawnState.h"
 #include "pawn/WarpMessages.h"
 #include "scene/KViewport.h"
 #include "script/OrvansScriptCmds.h"
@@ -466,12 +467,12 @@ TEST_F(ServerValuesAtFatalChecksTest, TheSameMapWarpEndsChasingThePlayerWhatever
         if (c.before) ASSERT_NO_FATAL_FAILURE(c.before());
         m_Log.Clear();
         ASSERT_NO_FATAL_FAILURE(Deliver(engine, *server, c.messages));
-        for (int i = 0; i < 40 && main->m_bWarping; ++i) Frame(engine, 50);
+        for (int i = 0; i < 40 && main->PawnState().m_bWarping; ++i) Frame(engine, 50);
         for (int i = 0; i < 3; ++i) Frame(engine, 50);
         EXPECT_EQ(m_Log.CountAtLevel(LOG_FATAL), 0u) << m_Log.Dump();
         EXPECT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
         EXPECT_EQ(KPlayerBase::s_pMainPlayer, main);
-        EXPECT_EQ(main->m_bWarping, 0);
+        EXPECT_EQ(main->PawnState().m_bWarping, 0);
         EXPECT_NEAR(main->m_Pos.x, c.x, 0.5f);
         EXPECT_NEAR(main->m_Pos.y, c.y, 0.5f);
         EXPECT_EQ(camera->GetChaseActor(), main);

@@ -23,6 +23,7 @@
 #include "guild/GuildManager.h"
 #include "hud/KOrvanTargetBloodDlg.h"
 #include "actors/KSkeletalMeshActor.h"
+#include "pawn/PlayerPawnState.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "ui/KOrvansWindowManager.h"
@@ -129,11 +130,11 @@ TEST_F(FightInputTest, TheCursorFollowsTheActorKind) {
     KPlayerBase* other = MakePlayer(kOtherPlayerId, KVector3{0, 0, 0}, false);
     other->SetFightID(1);
     for (const auto& [pk, cursor] : {std::pair{int16_t(-10), 1}, std::pair{int16_t(-9), 0}, std::pair{int16_t(0), 0}}) {
-        other->m_sPKValue = pk;
+        other->PawnState().m_sPKValue = pk;
         EXPECT_EQ(Cursor(other), cursor) << pk;
     }
     // A hostile player by camp mask shows the attack cursor.
-    other->m_sPKValue = 0;
+    other->PawnState().m_sPKValue = 0;
     m_pMain->SetCampMask(1);
     other->SetCampMask(2);
     EXPECT_EQ(Cursor(other), KMainPlayerController::kCursorAttack);
@@ -665,14 +666,14 @@ TEST_F(FightInputTest, GatheringAndGrabbingInReachSendTheirRequestsFartherTheyAp
     Main()->SetCurrentState(2, 1, 0.0f);
     // The gather state: the tool is worn, and taken off when the server reported it done.
     Main()->SetCurrentState(10, 1, 0.0f);
-    EXPECT_EQ(m_pMain->m_bGatherItemDressed, 1);
+    EXPECT_EQ(m_pMain->PawnState().m_bGatherItemDressed, 1);
     Main()->m_GatherState.SetGatherFinished(1);
     Main()->SetCurrentState(2, 1, 0.0f);
-    EXPECT_EQ(m_pMain->m_bGatherItemDressed, 0);
+    EXPECT_EQ(m_pMain->PawnState().m_bGatherItemDressed, 0);
     // Unfinished, the tool stays on.
     Main()->SetCurrentState(10, 1, 0.0f);
     Main()->SetCurrentState(2, 1, 0.0f);
-    EXPECT_EQ(m_pMain->m_bGatherItemDressed, 1);
+    EXPECT_EQ(m_pMain->PawnState().m_bGatherItemDressed, 1);
     Bridge().UnBind(0x6001, 0);
     Bridge().UnBind(0x6002, 0);
     gather->SetInterActiveNPCData(nullptr);

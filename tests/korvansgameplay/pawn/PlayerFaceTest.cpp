@@ -44,6 +44,7 @@
 #include "pawn/PlayerEquipState.h"
 #include "pawn/PlayerJobState.h"
 #include "pawn/PlayerNamePlate.h"
+#include "pawn/PlayerPawnState.h"
 #include "pawn/Skill.h"
 #include "pawn/UnfixDBData.h"
 #include "pets/PlayerPetState.h"
@@ -971,8 +972,8 @@ TEST(PlayerFace, TheStoragePotentialLifeSkillAndItemWorkReadingsAnswerThePlayers
         each->m_byGeneralPotentialLev = 3;
         each->m_byHPPotentialLev = 4;
         each->m_byMPPotentialLev = 5;
-        each->m_abyElemAtkPotentialLev[2] = 6;
-        each->m_abyElemDefPotentialLev[2] = 7;
+        each->PawnState().m_abyElemAtkPotentialLev[2] = 6;
+        each->PawnState().m_abyElemDefPotentialLev[2] = 7;
     }
     const KPlayerFace face(&player);
     EXPECT_EQ(face.ItemState(), &player.ItemState());

@@ -21,6 +21,7 @@
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KPlayerController.h"
 #include "actors/KSkeletalMeshSection.h"
+#include "pawn/PlayerPawnState.h"
 #include "scene/KViewport.h"
 
 namespace {
@@ -408,7 +409,7 @@ TEST_F(PlayerGuideAndLowerLevTest, TheGenderChangeReplacesTheBodyPartsAndLiftsTh
             << part;
     }
     EXPECT_EQ(std::u16string(m_pMain->m_pAnimResName->GetFullName().View()), u"B001.001");
-    EXPECT_FLOAT_EQ(m_pMain->m_vCameraOffset.z, 4.5f);
+    EXPECT_FLOAT_EQ(m_pMain->PawnState().m_vCameraOffset.z, 4.5f);
     EXPECT_FLOAT_EQ(g_pActiveViewport->m_vChaseOffset.z, 4.5f);
     m_pLevel->UnRegKActor(m_pMain);
     KVector<KActor*>& listed = m_pLevel->m_vecpKActor[m_pLevel->m_nActiveActorList];

@@ -25,6 +25,7 @@
 #include "actors/KCloakMeshActor.h"
 #include "guild/GuildManager.h"
 #include "pawn/PlayerNamePlate.h"
+#include "pawn/PlayerPawnState.h"
 #include "pawn/PlayerRules.h"
 #include "resources/KTexture.h"
 #include "actors/KMeshActor.h"
@@ -847,7 +848,7 @@ TEST_F(PlayerLookTest, LoginPVPWordGivesSignedValues) {
         Put16(record, 294, c.word);
         ASSERT_EQ(Login(player, record), 0);
         EXPECT_EQ(player->m_CharRecord.nPVPValue, c.value) << c.word;
-        EXPECT_EQ(player->m_bEvilTint, c.tint) << c.word;
+        EXPECT_EQ(player->PawnState().m_bEvilTint, c.tint) << c.word;
     }
 }
 
@@ -1014,7 +1015,7 @@ TEST_F(PlayerLookTest, SmallUpdatesChangeOnlyTheirValue) {
     CMessageWriter w1;
     CMessageReader gm = Update(w1, 22, 5, 0, 0);
     m_pPlayer->UpdatePawnInfo(gm);
-    EXPECT_EQ(m_pPlayer->m_byGMLevel, 5);
+    EXPECT_EQ(m_pPlayer->PawnState().m_byGMLevel, 5);
     EXPECT_EQ(m_pPlayer->GetHP(), 100);
     // The ring bar opens as many slots as the update names, 1 to 4 only.
     static std::vector<int32_t> s_ringBarSizes;
@@ -1025,13 +1026,13 @@ TEST_F(PlayerLookTest, SmallUpdatesChangeOnlyTheirValue) {
         CMessageWriter w;
         CMessageReader ring = Update(w, 38, rings, 0, 0);
         m_pPlayer->UpdatePawnInfo(ring);
-        EXPECT_EQ(m_pPlayer->m_byOpenRings, 0) << int(rings);
+        EXPECT_EQ(m_pPlayer->PawnState().m_byOpenRings, 0) << int(rings);
     }
     EXPECT_TRUE(s_ringBarSizes.empty());
     CMessageWriter w4;
     CMessageReader threeRings = Update(w4, 38, 3, 0, 0);
     m_pPlayer->UpdatePawnInfo(threeRings);
-    EXPECT_EQ(m_pPlayer->m_byOpenRings, 3);
+    EXPECT_EQ(m_pPlayer->PawnState().m_byOpenRings, 3);
     EXPECT_EQ(s_ringBarSizes, std::vector<int32_t>{3});
     CMessageWriter w2;
     CMessageReader hp = Update(w2, 3, 0, 0, 4321);
@@ -1042,7 +1043,7 @@ TEST_F(PlayerLookTest, SmallUpdatesChangeOnlyTheirValue) {
     CMessageWriter w3;
     CMessageReader layer = Update(w3, 24, 0, 7, 0);
     m_pPlayer->UpdatePawnInfo(layer);
-    EXPECT_EQ(m_pPlayer->m_wMapLayer, 7);
+    EXPECT_EQ(m_pPlayer->PawnState().m_wMapLayer, 7);
 }
 
 TEST_F(PlayerLookTest, TheStallBlockLiesEndToEndAfterTheTypeByte) {
@@ -1077,9 +1078,9 @@ TEST_F(PlayerLookTest, BlinksFollowTheDrawnPause) {
     Platform::SRand(1);
     std::vector<double> pauses;
     for (int i = 0; i < 400 && pauses.size() < 12; ++i) {
-        const int32_t before = m_pPlayer->m_nFaceBlinkCount;
+        const int32_t before = m_pPlayer->PawnState().m_nFaceBlinkCount;
         m_pPlayer->Tick(0.1);
-        if (m_pPlayer->m_nFaceBlinkCount != before) pauses.push_back(m_pPlayer->m_dBlinkCountdown);
+        if (m_pPlayer->PawnState().m_nFaceBlinkCount != before) pauses.push_back(m_pPlayer->PawnState().m_dBlinkCountdown);
     }
     ASSERT_GE(pauses.size(), 4u);
     for (size_t i = 0; i + 1 < pauses.size(); ++i) {
@@ -1112,10 +1113,10 @@ TEST_F(PlayerLookTest, HideAllPlayersHidesEveryPlayer) {
     EXPECT_EQ(m_pPlayer->IsReallyHide(), 1);
     EXPECT_EQ(m_pPlayer->Render(nullptr, nullptr, 0), 0);
     EXPECT_EQ(m_pPlayer->PostRender(nullptr, nullptr), 0);
-    EXPECT_EQ(m_pPlayer->m_bHideAllPlayersCached, 1);
+    EXPECT_EQ(m_pPlayer->PawnState().m_bHideAllPlayersCached, 1);
     KPawnBase::s_bHideAllPawns = 0;
     m_pPlayer->Render(nullptr, nullptr, 0);
-    EXPECT_EQ(m_pPlayer->m_bHideAllPlayersCached, 0);
+    EXPECT_EQ(m_pPlayer->PawnState().m_bHideAllPlayersCached, 0);
     // The main player is never picked.
     m_pPlayer->m_bMainPlayer = 1;
     float distance = 0.0f;
@@ -1635,7 +1636,7 @@ TEST_F(PlayerUpdateInfoTest, KeyCountAndTransformationIndex) {
     p[14 - 4] = 3;
     Apply(m_pPlayer, p);
     EXPECT_TRUE(GetPlayerHeadInfo(*m_pPlayer)->IsKeyDisplay());
-    EXPECT_EQ(m_pPlayer->m_byDisplayKeyNum, 3);
+    EXPECT_EQ(m_pPlayer->PawnState().m_byDisplayKeyNum, 3);
     EXPECT_EQ(m_pPlayer->GetHeadInfo()->m_strKeyCount.View(), u"3") << "the plate shows the count";
     // A transformation index of 4 leaves HP and MP as they were.
     p[52 - 4] = 4;
@@ -1816,7 +1817,7 @@ TEST_F(PlayerLookTest, TheMapLayerShowsItsCarrierPoints) {
         actors.push_back(actor);
     }
     m_pPlayer->m_pLevel = level;
-    m_pPlayer->m_wMapLayer = 0x0102;
+    m_pPlayer->PawnState().m_wMapLayer = 0x0102;
     m_pPlayer->ShowLayerCarrierPoint();
     for (size_t i = 0; i < actors.size(); ++i) EXPECT_EQ(actors[i]->m_bHide, cases[i].hideAfter) << cases[i].pointId;
     // A carrier point the table does not know counts as shown.

@@ -16,6 +16,7 @@
 #include "mail/MarriageManager.h"
 #include "npc/KOrvanCommonMenuDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
+#include "pawn/PlayerPawnState.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ protected:
     }
     void Reset() {
         m_pMain->m_vecNpcFuncViewRequest.Resize(0);
-        m_pMain->m_nLastNpcFuncBox = 0;
+        m_pMain->PawnState().m_nLastNpcFuncBox = 0;
         m_pMain->m_bMessageBoxPending = 0;
         Sent().Clear();
     }
@@ -98,11 +99,11 @@ TEST_F(PlayerNpcTalkTest, ErrorResultsEndTheTalkOrKeepIt) {
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << "54/" << int(sub) << " result " << int(c.result));
             Reset();
-            m_pMain->m_nLastNpcFunction = -1;
+            m_pMain->PawnState().m_nLastNpcFunction = -1;
             EXPECT_EQ(Talk(sub, 24, c.result), 0);
             EXPECT_EQ(TalkEnded(), c.ends);
-            EXPECT_EQ(m_pMain->m_nLastNpcTalkError, c.result);
-            EXPECT_EQ(m_pMain->m_nLastNpcFunction, -1) << "an error does nothing else";
+            EXPECT_EQ(m_pMain->PawnState().m_nLastNpcTalkError, c.result);
+            EXPECT_EQ(m_pMain->PawnState().m_nLastNpcFunction, -1) << "an error does nothing else";
             EXPECT_EQ(m_pMenu->GetTalkNpcID(), kNpcId);
         }
     }
@@ -164,7 +165,7 @@ TEST_F(PlayerNpcTalkTest, FunctionsOpenTheirWindowOrAskFirst) {
         CMarriageManager::Instance()->m_nMarriageState = c.marriage;
         EXPECT_EQ(Talk(1, c.function, 0), 0);
         EXPECT_EQ(Closed(), c.closed);
-        EXPECT_EQ(m_pMain->m_nLastNpcFuncBox, c.box);
+        EXPECT_EQ(m_pMain->PawnState().m_nLastNpcFuncBox, c.box);
         if (c.function == 21 && c.box) EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1) << "the box is open";
     }
 }

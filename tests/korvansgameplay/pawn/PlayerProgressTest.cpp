@@ -28,6 +28,7 @@
 #include "deity/PlayerDeityState.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerPawnState.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
 #include "skills/PlayerSkillState.h"
@@ -709,8 +710,8 @@ TEST_F(PlayerProgressTest, PotentialsRenewTheAuraAndTellTheResult) {
     for (const auto& s : steps) {
         SCOPED_TRACE(s.what);
         ASSERT_EQ(Update(UpdatePayload(29, {{9, s.level, 1}, {10, s.kind, 1}, {11, s.element, 1}})), 0);
-        EXPECT_EQ(m_Player.m_strPotentialAura.View(), std::u16string_view(s.aura));
-        EXPECT_EQ(m_Player.m_strLastProgressSound.View(), std::u16string_view(s.sound));
+        EXPECT_EQ(m_Player.PawnState().m_strPotentialAura.View(), std::u16string_view(s.aura));
+        EXPECT_EQ(m_Player.PawnState().m_strLastProgressSound.View(), std::u16string_view(s.sound));
     }
     EXPECT_EQ(m_Player.GetElemAtkPotentialLev(0), 12);
     EXPECT_EQ(m_Player.GetElemDefPotentialLev(6), 0);

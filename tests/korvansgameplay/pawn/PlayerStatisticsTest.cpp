@@ -16,6 +16,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerPawnState.h"
 
 namespace {
 
@@ -214,8 +215,8 @@ protected:
         m_Player.m_byHPPotentialLev = uint8_t(in.hp);
         m_Player.m_byMPPotentialLev = uint8_t(in.mp);
         for (int i = 0; i < 7; ++i) {
-            m_Player.m_abyElemAtkPotentialLev[i] = uint8_t(in.elemAtk[i]);
-            m_Player.m_abyElemDefPotentialLev[i] = uint8_t(in.elemDef[i]);
+            m_Player.PawnState().m_abyElemAtkPotentialLev[i] = uint8_t(in.elemAtk[i]);
+            m_Player.PawnState().m_abyElemDefPotentialLev[i] = uint8_t(in.elemDef[i]);
         }
         m_Player.CalcPlayerConst();
     }

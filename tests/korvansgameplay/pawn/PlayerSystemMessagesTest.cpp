@@ -17,6 +17,7 @@
 #include "engine/KEngine.h"
 #include "items/ItemAreaMain.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerPawnState.h"
 
 namespace {
 
@@ -162,8 +163,8 @@ TEST_F(PlayerSystemMessagesTest, GMRepliesAndBroadcasts) {
         if (c.line && std::u16string_view(c.line).rfind(u"Missing from", 0) == 0)
             EXPECT_EQ(log.Size(), 1u) << c.name << "\n" << log.Dump();
     }
-    ASSERT_EQ(m_Main.m_vecLastBroadcast.Count(), 3);
-    EXPECT_EQ(m_Main.m_vecLastBroadcast[1].wChar, u'M');
+    ASSERT_EQ(m_Main.PawnState().m_vecLastBroadcast.Count(), 3);
+    EXPECT_EQ(m_Main.PawnState().m_vecLastBroadcast[1].wChar, u'M');
 }
 
 TEST_F(PlayerSystemMessagesTest, DropCausesChooseTheirTextAndCode) {
@@ -182,22 +183,22 @@ TEST_F(PlayerSystemMessagesTest, DropCausesChooseTheirTextAndCode) {
         for (int i = 0; i < 4; ++i) p[size_t(4 + i)] = uint8_t(uint32_t(c.cause) >> (8 * i));
         KLogCapture log;
         EXPECT_EQ(Send(73, 3, p), 0) << c.cause;
-        EXPECT_EQ(m_Main.m_nLastDropFunctionCode, c.code) << c.cause;
+        EXPECT_EQ(m_Main.PawnState().m_nLastDropFunctionCode, c.code) << c.cause;
         EXPECT_TRUE(log.Contains(u"KPlayerBase::S2CDropPlayer() Player is kicked. EDROPCAUSE=")) << log.Dump();
         EXPECT_EQ(log.Contains(u"KPlayerBase::S2CDropPlayer() EDROPCAUSE=7"), c.errorLine) << c.cause;
         if (c.errorLine) {
-            EXPECT_TRUE(m_Main.m_strLastDropText.IsEmpty());
+            EXPECT_TRUE(m_Main.PawnState().m_strLastDropText.IsEmpty());
         }
     }
     // Not the main player: nothing.
     m_Main.m_bMainPlayer = 0;
-    m_Main.m_nLastDropFunctionCode = 0;
+    m_Main.PawnState().m_nLastDropFunctionCode = 0;
     EXPECT_EQ(Send(73, 3, std::vector<uint8_t>(12, 0)), 0);
-    EXPECT_EQ(m_Main.m_nLastDropFunctionCode, 0);
+    EXPECT_EQ(m_Main.PawnState().m_nLastDropFunctionCode, 0);
     m_Main.m_bMainPlayer = 1;
     // 73/2 loads the local patch version; 73/1 is ignored.
     EXPECT_EQ(Send(73, 2, std::vector<uint8_t>(8, 0)), 0);
-    EXPECT_EQ(m_Main.m_nLocalPatchVersion, GetPatchVersion());
+    EXPECT_EQ(m_Main.PawnState().m_nLocalPatchVersion, GetPatchVersion());
     EXPECT_EQ(Send(73, 1, std::vector<uint8_t>(8, 0)), -1);
 }
 

@@ -13,6 +13,7 @@
 #include "WindowTestSupport.h"
 #include "maps/KOrvanLargeMapDlg.h"
 #include "maps/KOrvanMapDlg.h"
+#include "pawn/PlayerPawnState.h"
 #include "world/MapManager.h"
 
 namespace {
@@ -150,9 +151,9 @@ TEST_F(RunStateTest, ArrivingOnTheTravelPointEndsTheTravel) {
         Main()->ClearCmd();
         Main()->SetCurrentState(2, 0, 0.0f);
         m_pMain->m_Pos = KVector3{-150.0f, -150.0f, 0.0f};
-        m_pMain->m_bTravel = 1;
-        m_pMain->m_nTravelWord = 7;
-        m_pMain->m_vTravelDest = c.travelPoint;
+        m_pMain->PawnState().m_bTravel = 1;
+        m_pMain->PawnState().m_nTravelWord = 7;
+        m_pMain->PawnState().m_vTravelDest = c.travelPoint;
         m_pMain->m_dTurnElapsed = 5.0;
         Main()->ClickFloor(KVector3{-140.0f, -150.0f, 0.0f}, nullptr);
         ASSERT_EQ(Main()->GetCurrentState(), 0) << c.what;
@@ -160,11 +161,11 @@ TEST_F(RunStateTest, ArrivingOnTheTravelPointEndsTheTravel) {
         Run(1.0);
         EXPECT_EQ(Main()->GetCurrentState(), 2) << c.what;
         EXPECT_NEAR(m_pMain->m_Pos.x, -140.0f, 0.05f) << c.what;
-        EXPECT_EQ(m_pMain->m_bTravel, c.travelAfter) << c.what;
-        EXPECT_EQ(m_pMain->m_nTravelWord, c.travelAfter ? 7 : 0) << c.what;
+        EXPECT_EQ(m_pMain->PawnState().m_bTravel, c.travelAfter) << c.what;
+        EXPECT_EQ(m_pMain->PawnState().m_nTravelWord, c.travelAfter ? 7 : 0) << c.what;
     }
-    m_pMain->m_bTravel = 0;
-    m_pMain->m_nTravelWord = 0;
+    m_pMain->PawnState().m_bTravel = 0;
+    m_pMain->PawnState().m_nTravelWord = 0;
 }
 
 TEST_F(RunStateTest, AGoalUnderThePawnStandsWithoutAnyMessage) {

@@ -19,6 +19,7 @@
 #include "base/SysFunctionManager.h"
 #include "guild/GuildManager.h"
 #include "guild/GuildSkillManager.h"
+#include "pawn/PlayerPawnState.h"
 #include "skills/PlayerSkillState.h"
 #include "skills/SkillManager.h"
 #include "skills/TalentManager.h"
@@ -226,18 +227,18 @@ TEST_F(SkillCheckTest, ASecondReviveOfferWhileTheFirstIsOpenIsIgnored) {
     };
     std::vector<uint8_t> first = offer(u"Mira", true);
     EXPECT_EQ(m_pMain->S2CReviveSkillConfirm(MessageOver(first.data(), int32_t(first.size()))), 0);
-    EXPECT_EQ(m_pMain->m_strReviveOfferText, KBasicString(u"Mira"));
-    EXPECT_EQ(m_pMain->m_bReviveOfferPending, 1);
+    EXPECT_EQ(m_pMain->PawnState().m_strReviveOfferText, KBasicString(u"Mira"));
+    EXPECT_EQ(m_pMain->PawnState().m_bReviveOfferPending, 1);
     std::vector<uint8_t> second = offer(u"Odo", true);
     m_pMain->S2CReviveSkillConfirm(MessageOver(second.data(), int32_t(second.size())));
-    EXPECT_EQ(m_pMain->m_strReviveOfferText, KBasicString(u"Mira"));
+    EXPECT_EQ(m_pMain->PawnState().m_strReviveOfferText, KBasicString(u"Mira"));
     // Answered: the next offer shows; its name runs to the message's end.
-    m_pMain->m_bReviveOfferPending = 0;
+    m_pMain->PawnState().m_bReviveOfferPending = 0;
     m_pMain->m_bMessageBoxPending = 0;
     std::vector<uint8_t> open = offer(u"Odo", false);
     KLogCapture log;
     m_pMain->S2CReviveSkillConfirm(MessageOver(open.data(), int32_t(open.size()) - 1));
-    EXPECT_EQ(m_pMain->m_strReviveOfferText, KBasicString(u"Od"));
+    EXPECT_EQ(m_pMain->PawnState().m_strReviveOfferText, KBasicString(u"Od"));
     EXPECT_TRUE(log.Contains(u"name without its end"));
 }
 

@@ -36,6 +36,7 @@
 #include "maps/KOrvanMapDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerPawnState.h"
 #include "pawn/WarpMessages.h"
 #include "pets/PlayerPetState.h"
 #include "render/KD3DInterface.h"
@@ -170,8 +171,8 @@ protected:
     // Frames of 100 ms until the warp ended (at most that many); the camera
     // joins the new level.
     void RunWarpToItsEnd(KGamePlayEngine& engine, int32_t frames) {
-        for (int i = 0; i < frames && m_pMain->m_bWarping; ++i) Frame(engine, 100);
-        ASSERT_EQ(m_pMain->m_bWarping, 0) << m_Log.Dump();
+        for (int i = 0; i < frames && m_pMain->PawnState().m_bWarping; ++i) Frame(engine, 100);
+        ASSERT_EQ(m_pMain->PawnState().m_bWarping, 0) << m_Log.Dump();
         m_pMain->m_pLevel->AddKViewport(m_pViewport);
     }
     void LookDownAt(float x, float y) { PointCameraDown(m_pViewport, x, y); }
@@ -294,11 +295,11 @@ TEST_F(WarpEndToEndTest, WalkingIntoCarrierPoint101WarpsIntoS002R000UnderItsTitl
     server->ClearReceived();
     Deliver(engine, *server, {testserver::RecordMessage(34, 33, order)});
     // Until the map change has run, a request is held back.
-    if (m_pMain->m_bWarping) {
+    if (m_pMain->PawnState().m_bWarping) {
         EXPECT_LT(m_pMain->C2SRevive(1), 0);
-        for (int i = 0; i < 40 && m_pMain->m_bWarping; ++i) Frame(engine, 100);
+        for (int i = 0; i < 40 && m_pMain->PawnState().m_bWarping; ++i) Frame(engine, 100);
     }
-    ASSERT_EQ(m_pMain->m_bWarping, 0) << m_Log.Dump();
+    ASSERT_EQ(m_pMain->PawnState().m_bWarping, 0) << m_Log.Dump();
     const std::vector<uint8_t> arrived = ServerGot(*server, engine, 34, 43);
     EXPECT_EQ(arrived, (std::vector<uint8_t>{3, 0, 34, 43, 0, 1, 0, 0, 0x20, 0x4E, 0, 0})) << m_Log.Dump();
     EXPECT_FALSE(ServerHas(*server, 34, 41));
@@ -392,13 +393,13 @@ TEST_F(WarpEndToEndTest, OnScreenTheLoadingBoardThenS002R000UnderItsTitlePicture
     Deliver(engine, *server, {testserver::RecordMessage(34, 33, order)});
     // The loading board fades in over a second; its last frame before the
     // map change covers the screen.
-    ASSERT_EQ(m_pMain->m_bWarping, 1) << "the warp did not wait for its loading board";
+    ASSERT_EQ(m_pMain->PawnState().m_bWarping, 1) << "the warp did not wait for its loading board";
     std::vector<uint32_t> loading;
-    for (int i = 0; i < 60 && m_pMain->m_bWarping; ++i) {
+    for (int i = 0; i < 60 && m_pMain->PawnState().m_bWarping; ++i) {
         loading = Shot();
         Frame(engine, 50);
     }
-    ASSERT_EQ(m_pMain->m_bWarping, 0) << m_Log.Dump();
+    ASSERT_EQ(m_pMain->PawnState().m_bWarping, 0) << m_Log.Dump();
     KeepShot(loading, "warp-1-loading");
     ASSERT_FALSE(loading.empty());
     EXPECT_GT(loadingShare(loading), 0.9);
@@ -461,18 +462,18 @@ TEST_F(WarpEndToEndTest, AWarpWithinTheMapAndTheServerCloseCountDown) {
     server->ClearReceived();
     Deliver(engine, *server, {testserver::RecordMessage(34, 32, SSameMapWarpInfo{kWarpMainId, 30.0f, 20.0f, 0, 0})});
     EXPECT_NE(CInputManager::Instance()->IsLock(), 0);
-    for (int i = 0; i < 30 && m_pMain->m_bWarping; ++i) Frame(engine, 50);
-    EXPECT_EQ(m_pMain->m_bWarping, 0);
+    for (int i = 0; i < 30 && m_pMain->PawnState().m_bWarping; ++i) Frame(engine, 50);
+    EXPECT_EQ(m_pMain->PawnState().m_bWarping, 0);
     EXPECT_NEAR(m_pMain->m_Pos.x, 30.0f, 0.5f);
     EXPECT_EQ(ServerGot(*server, engine, 34, 43), (std::vector<uint8_t>{3, 0, 34, 43, 0, 0, 0, 0, 0x10, 0x27, 0, 0}));
     EXPECT_EQ(CInputManager::Instance()->IsLock(), 0);
 
     // 73/5 with byte 8 set: the count-down runs on the player's tick.
     Deliver(engine, *server, {testserver::WorldMessage(73, 5, {0, 0, 0, 0, 1, 0, 0, 0})});
-    EXPECT_EQ(m_pMain->m_bServerCloseCountDown, 1);
+    EXPECT_EQ(m_pMain->PawnState().m_bServerCloseCountDown, 1);
     for (int i = 0; i < 30; ++i) Frame(engine, 100);
-    EXPECT_GE(m_pMain->m_nLastServerCloseSeconds, 55);
-    EXPECT_LE(m_pMain->m_nLastServerCloseSeconds, 58);
+    EXPECT_GE(m_pMain->PawnState().m_nLastServerCloseSeconds, 55);
+    EXPECT_LE(m_pMain->PawnState().m_nLastServerCloseSeconds, 58);
     End(engine, *server);
 }
 
@@ -485,7 +486,7 @@ TEST_F(WarpEndToEndTest, TravelToS003R000WarpsAt101And202ThenWalksThere) {
     ASSERT_NE(PlacePoint(u"101", u"201", 200.0f, -100.0f), nullptr);
     server->ClearReceived();
     ASSERT_EQ(m_pMain->GotoDestination(KBasicString(u"S003R000"), KVector3{-150.0f, -120.0f, 0.0f}), 1) << m_Log.Dump();
-    EXPECT_EQ(std::vector<uint32_t>(m_pMain->m_vecTravelRoute.begin(), m_pMain->m_vecTravelRoute.end()),
+    EXPECT_EQ(std::vector<uint32_t>(m_pMain->PawnState().m_vecTravelRoute.begin(), m_pMain->PawnState().m_vecTravelRoute.end()),
               (std::vector<uint32_t>{202}));
     for (int i = 0; i < 300 && !ServerHas(*server, 34, 0); ++i) {
         DrawnFrame(engine, 100);
@@ -503,7 +504,7 @@ TEST_F(WarpEndToEndTest, TravelToS003R000WarpsAt101And202ThenWalksThere) {
     order.fY = -120.0f;
     server->ClearReceived();
     Deliver(engine, *server, {testserver::RecordMessage(34, 33, order)});
-    for (int i = 0; i < 40 && m_pMain->m_bWarping; ++i) DrawnFrame(engine, 100);
+    for (int i = 0; i < 40 && m_pMain->PawnState().m_bWarping; ++i) DrawnFrame(engine, 100);
     ASSERT_EQ(m_pMain->m_pNowMapData->m_dwMapID, 20000u);
     ASSERT_NE(PlacePoint(u"202", u"301", 200.0f, 100.0f), nullptr);
     m_pMain->m_pLevel->AddKViewport(m_pViewport);
@@ -514,7 +515,7 @@ TEST_F(WarpEndToEndTest, TravelToS003R000WarpsAt101And202ThenWalksThere) {
     ASSERT_EQ(ask.size(), 12u) << m_pMain->m_Pos.x << "," << m_pMain->m_Pos.y << " state "
                                << int(m_pController->GetCurrentState()) << " goal " << m_pController->m_vMoveGoal.x << ","
                                << m_pController->m_vMoveGoal.y << " travel " << m_pMain->m_bAutoTravel << " route "
-                               << m_pMain->m_vecTravelRoute.Count() << " fade "
+                               << m_pMain->PawnState().m_vecTravelRoute.Count() << " fade "
                                << CTransitionManager::Instance()->m_bFadeOutDefaultBoards;
     EXPECT_EQ(ask[8], 202);
     // Into S003R000; then the walk to the destination.
@@ -522,7 +523,7 @@ TEST_F(WarpEndToEndTest, TravelToS003R000WarpsAt101And202ThenWalksThere) {
     order.fX = -200.0f;
     order.fY = -100.0f;
     Deliver(engine, *server, {testserver::RecordMessage(34, 33, order)});
-    for (int i = 0; i < 40 && m_pMain->m_bWarping; ++i) DrawnFrame(engine, 100);
+    for (int i = 0; i < 40 && m_pMain->PawnState().m_bWarping; ++i) DrawnFrame(engine, 100);
     ASSERT_EQ(m_pMain->m_pNowMapData->m_dwMapID, 30000u);
     m_pMain->m_pLevel->AddKViewport(m_pViewport);
     for (int i = 0; i < 100; ++i) DrawnFrame(engine, 100);
@@ -562,8 +563,8 @@ TEST_F(WarpEndToEndTest, TwoWarpsInARowKeepTheTimeOfDayAndTheMapRulesFollowThePl
         // assignment is armed again for the new map.
         ASSERT_TRUE(SEquipWindowHooks::TurnBarExists());
         EXPECT_EQ(m_pMain->EquipState().m_bAssignTurnTimer, 1) << map;
-        for (int i = 0; i < 40 && m_pMain->m_bWarping; ++i) Frame(engine, 100);
-        ASSERT_EQ(m_pMain->m_bWarping, 0) << map << m_Log.Dump();
+        for (int i = 0; i < 40 && m_pMain->PawnState().m_bWarping; ++i) Frame(engine, 100);
+        ASSERT_EQ(m_pMain->PawnState().m_bWarping, 0) << map << m_Log.Dump();
         ASSERT_NE(m_pMain->m_pNowMapData, nullptr);
         ASSERT_EQ(m_pMain->m_pNowMapData->m_dwMapID, map);
         KLevel* level = dynamic_cast<KLevel*>(m_pMain->m_pLevel);
@@ -596,9 +597,9 @@ TEST_F(WarpEndToEndTest, AWorldMapPathFromThisMapsGroupIsTravelledBeforeTheLoadi
         order.wPathFrom = step.from;
         order.wPathTo = step.to;
         Deliver(engine, *server, {testserver::RecordMessage(34, 33, order)});
-        EXPECT_EQ(m_pMain->m_bWarpPathRunning, step.travels);
+        EXPECT_EQ(m_pMain->PawnState().m_bWarpPathRunning, step.travels);
         ASSERT_NO_FATAL_FAILURE(RunWarpToItsEnd(engine, 400));
-        EXPECT_EQ(m_pMain->m_bWarpPathRunning, 0);
+        EXPECT_EQ(m_pMain->PawnState().m_bWarpPathRunning, 0);
         ASSERT_EQ(m_pMain->m_pNowMapData->m_dwMapID, step.map);
     }
     End(engine, *server);
@@ -688,7 +689,7 @@ TEST_F(WarpEndToEndTest, TheMapChangePosesThePlayerAndStopsItsWalkWhereItLands) 
     // takes the frame again at its own.
     m_pMain->m_dCurTime = -1.0;
     m_pController->m_vMoveGoal = KVector3{900.0f, 900.0f, 0.0f};
-    m_pMain->m_OtherMapWarpInfo = MapChangeOrder(20000);
+    m_pMain->PawnState().m_OtherMapWarpInfo = MapChangeOrder(20000);
     ASSERT_EQ(m_pMain->OnOtherMapWarp(), 0) << m_Log.Dump();
     ASSERT_EQ(m_pMain->m_pNowMapData->m_dwMapID, 20000u);
     EXPECT_NE(m_pMain->m_dCurTime, -1.0) << "the key frame of the new place";
@@ -735,8 +736,8 @@ TEST_F(WarpEndToEndTest, TheMinimapShowsEachMapsPictureAndKeepsTheLastTwo) {
     for (const auto& step : steps) {
         order.dwMapID = step.map;
         Deliver(engine, *server, {testserver::RecordMessage(34, 33, order)});
-        for (int i = 0; i < 40 && m_pMain->m_bWarping; ++i) Frame(engine, 100);
-        ASSERT_EQ(m_pMain->m_bWarping, 0) << step.map << m_Log.Dump();
+        for (int i = 0; i < 40 && m_pMain->PawnState().m_bWarping; ++i) Frame(engine, 100);
+        ASSERT_EQ(m_pMain->PawnState().m_bWarping, 0) << step.map << m_Log.Dump();
         m_pMain->m_pLevel->AddKViewport(m_pViewport);
         ASSERT_EQ(std::u16string(minimap->m_strMapPicName.View()), step.picture) << step.map;
         ASSERT_EQ(minimap->m_bMapPicLoaded, 1) << step.map;

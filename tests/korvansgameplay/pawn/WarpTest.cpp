@@ -19,6 +19,7 @@
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KTriggerActor.h"
 #include "deity/PlayerDeityState.h"
+#include "pawn/PlayerPawnState.h"
 #include "world/KInteractiveActor.h"
 #include "input/InputManager.h"
 #include "pawn/PlayerWarp.h"
@@ -299,7 +300,7 @@ TEST_F(WarpTest, CarrierPointsFollowThePlayersLayer) {
         int32_t hidden;
     } cases[] = {{0x0201, 0}, {0x0204, 1}, {0x0301, 1}, {0x0202, 0}};
     for (const auto& c : cases) {
-        m_pMain->m_wMapLayer = c.layer;
+        m_pMain->PawnState().m_wMapLayer = c.layer;
         m_pMain->ShowLayerCarrierPoint();
         EXPECT_EQ(actor->m_bHide, c.hidden) << std::hex << c.layer;
     }
@@ -427,10 +428,10 @@ TEST_F(WarpTest, TheReviveOffersAndAnswers) {
         EXPECT_EQ(std::vector<uint32_t>(offer.vecButtonText.begin(), offer.vecButtonText.end()), c.texts) << c.kind;
     }
     // A refused revive skill (3) is answered only without a pending offer.
-    m_pMain->m_nReviveSkillConfirm = 1;
+    m_pMain->PawnState().m_nReviveSkillConfirm = 1;
     EXPECT_EQ(Warp(40, SWarpResultRecord{kMainId, 0, 3, 0}), 0);
     EXPECT_TRUE(Sent().Sent().empty());
-    m_pMain->m_nReviveSkillConfirm = 0;
+    m_pMain->PawnState().m_nReviveSkillConfirm = 0;
     EXPECT_EQ(Warp(40, SWarpResultRecord{kMainId, 0, 3, 0}), 0);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 42, 9, {0, 0, 0, 0}}}));
     EXPECT_EQ(Warp(40, SWarpResultRecord{kMainId, 0, 1, 0}), 0);
@@ -604,14 +605,14 @@ TEST_F(WarpTest, TheServerCloseCountsDownOncePerSecondAndStops) {
     m_pMain->StartServerCloseTime();
     std::vector<int32_t> shown;
     for (int i = 0; i < 130; ++i) {
-        m_pMain->m_nLastServerCloseSeconds = -1;
+        m_pMain->PawnState().m_nLastServerCloseSeconds = -1;
         m_pMain->TickServerCloseTime(0.5);
-        if (m_pMain->m_nLastServerCloseSeconds >= 0) shown.push_back(m_pMain->m_nLastServerCloseSeconds);
+        if (m_pMain->PawnState().m_nLastServerCloseSeconds >= 0) shown.push_back(m_pMain->PawnState().m_nLastServerCloseSeconds);
     }
     ASSERT_EQ(shown.size(), 59u);
     EXPECT_EQ(shown.front(), 59);
     EXPECT_EQ(shown.back(), 1);
-    EXPECT_EQ(m_pMain->m_bServerCloseCountDown, 0);
+    EXPECT_EQ(m_pMain->PawnState().m_bServerCloseCountDown, 0);
 }
 
 TEST_F(WarpTest, PlayTimeNoticesAndPositionCorrections) {

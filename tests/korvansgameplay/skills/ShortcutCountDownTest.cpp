@@ -5,6 +5,7 @@
 #include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerPawnState.h"
 #include "skills/PlayerShortcut.h"
 #include "pawn/PlayerEquipState.h"
 
@@ -144,17 +145,17 @@ TEST_F(ShortcutCountDownPlayerTest, OnlyTheMainPlayersTickRunsItsOwnTimers) {
         player.m_bMainPlayer = c.main ? 1 : 0;
         player.EquipState().m_bAssignTurnTimer = 1;
         player.EquipState().m_dAssignTurnTime = 0.0;
-        player.m_bServerCloseCountDown = 1;
-        player.m_adServerCloseTime[0] = player.m_adServerCloseTime[1] = 0.0;
+        player.PawnState().m_bServerCloseCountDown = 1;
+        player.PawnState().m_adServerCloseTime[0] = player.PawnState().m_adServerCloseTime[1] = 0.0;
         player.KPlayerBase::Tick(0.5);
         player.KPlayerBase::Tick(0.25);
         EXPECT_EQ(player.EquipState().m_dAssignTurnTime, c.expected);
         EXPECT_EQ(player.EquipState().m_bAssignTurnTimer, 1);
-        EXPECT_EQ(player.m_adServerCloseTime[0], c.expected);
-        EXPECT_EQ(player.m_adServerCloseTime[1], c.expected);
-        EXPECT_EQ(player.m_bServerCloseCountDown, 1);
+        EXPECT_EQ(player.PawnState().m_adServerCloseTime[0], c.expected);
+        EXPECT_EQ(player.PawnState().m_adServerCloseTime[1], c.expected);
+        EXPECT_EQ(player.PawnState().m_bServerCloseCountDown, 1);
         player.EquipState().m_bAssignTurnTimer = 0;
-        player.m_bServerCloseCountDown = 0;
+        player.PawnState().m_bServerCloseCountDown = 0;
         player.m_bMainPlayer = 0;
     }
 }

@@ -23,6 +23,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/PlayerBattle.h"
+#include "pawn/PlayerPawnState.h"
 #include "team/BattleGroundManager.h"
 #include "team/BattleGroundMessages.h"
 #include "team/KOrvanBattleGroundScoreDlg.h"
@@ -225,16 +226,16 @@ TEST_F(BattleGroundProtocolTest, EnteringAndLeavingTheBattle) {
     auto* score = dynamic_cast<KOrvanBattleGroundScoreDlg*>(
         UI().Manager()->CreateKDialog(u"KOrvanBattleGroundScoreDlg", 0, 0, 500, 400, 2, 0, 1));
     ASSERT_NE(score, nullptr);
-    m_Player.m_nShownKeyNum = 4;
-    m_Player.m_nKeyTarget = 6;
+    m_Player.PawnState().m_nShownKeyNum = 4;
+    m_Player.PawnState().m_nKeyTarget = 6;
     KPawnBase::s_bHideAllPawns = 1;
     EXPECT_EQ(Send29(8, Payload(12, kMainId, 9, {25, 7, 0})), 0);
     KPawnBase::s_bHideAllPawns = 0;
     EXPECT_EQ(m_pBattle->m_byBattleGroundType, 7);
     EXPECT_EQ(g_StatusShown, std::vector<int32_t>{1});
     EXPECT_FALSE(raid->IsHidden());
-    EXPECT_EQ(m_Player.m_nKeyTarget, 0);
-    EXPECT_EQ(m_Player.m_nShownKeyNum, 0);
+    EXPECT_EQ(m_Player.PawnState().m_nKeyTarget, 0);
+    EXPECT_EQ(m_Player.PawnState().m_nShownKeyNum, 0);
 
     score->ShowWindow(0, 0);
     m_Player.TeamState().m_wBattleGroundState = 0;
@@ -383,11 +384,11 @@ TEST_F(BattleGroundProtocolTest, GrabAndNoticeTexts) {
 // shown (no track effect installed: at once) and becomes the target.
 TEST_F(BattleGroundProtocolTest, KeysShowTheirCount) {
     EXPECT_EQ(Send29(4, Payload(32, kMainId, 9, {5, 0, 0, 6})), 0);
-    EXPECT_EQ(m_Player.m_nKeyTarget, 6);
-    EXPECT_EQ(m_Player.m_nShownKeyNum, 6);
-    m_Player.m_nKeyTarget = 8;
+    EXPECT_EQ(m_Player.PawnState().m_nKeyTarget, 6);
+    EXPECT_EQ(m_Player.PawnState().m_nShownKeyNum, 6);
+    m_Player.PawnState().m_nKeyTarget = 8;
     m_Player.ToAddKeyNum(5);  // 11, shown capped at the target
-    EXPECT_EQ(m_Player.m_nShownKeyNum, 11);
+    EXPECT_EQ(m_Player.PawnState().m_nShownKeyNum, 11);
     KPlayerBase::FeedbackAddKeyNum(nullptr, 1);  // no player: nothing
 }
 
@@ -494,7 +495,7 @@ TEST_F(BattleGroundProtocolTest, ScoreOrderAndClosingTitle) {
     EXPECT_EQ(score->m_vecScore[0].strName, KBasicString(u"a"));
     EXPECT_EQ(score->m_bFinished, 1);
     EXPECT_FALSE(score->IsHidden());
-    EXPECT_EQ(m_Player.m_strLastBattleTitle, KBasicString(u"TITLE.BTLST04TK"));
+    EXPECT_EQ(m_Player.PawnState().m_strLastBattleTitle, KBasicString(u"TITLE.BTLST04TK"));
 }
 
 // 29/23: the clock's total at payload 12, passed at 10.

@@ -22,6 +22,7 @@
 #include "files/EngineManagers.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerPawnState.h"
 #include "team/BattleGroundManager.h"
 
 namespace {
@@ -417,25 +418,25 @@ TEST_F(KeyTrackTest, ACountNotAboveTheTargetShowsAtOnceAndAHigherOneBecomesTheTa
         return head ? std::u16string(head->m_strKeyCount.View()) : std::u16string(u"(no head info)");
     };
     for (const auto& c : cases) {
-        m_pPlayer->m_nKeyTarget = c.target;
+        m_pPlayer->PawnState().m_nKeyTarget = c.target;
         EXPECT_EQ(m->SpawnTrackParticle(kId, start, c.count, 8191, 1), c.rc);
         EXPECT_EQ(shown(), [](int v) { const std::string d = std::to_string(v); return std::u16string(d.begin(), d.end()); }(c.shown));
-        EXPECT_EQ(m_pPlayer->m_nKeyTarget, c.targetAfter);
+        EXPECT_EQ(m_pPlayer->PawnState().m_nKeyTarget, c.targetAfter);
     }
     // Not a player: nothing happens.
-    m_pPlayer->m_nKeyTarget = 1;
+    m_pPlayer->PawnState().m_nKeyTarget = 1;
     EXPECT_EQ(m->SpawnTrackParticle(kId + 1, start, 6, 8191, 1), -1);
-    EXPECT_EQ(m_pPlayer->m_nKeyTarget, 1);
+    EXPECT_EQ(m_pPlayer->PawnState().m_nKeyTarget, 1);
     // The effect's arrival adds its keys to the shown count, shown capped at
     // the target.
-    m_pPlayer->m_nShownKeyNum = 2;
-    m_pPlayer->m_nKeyTarget = 10;
+    m_pPlayer->PawnState().m_nShownKeyNum = 2;
+    m_pPlayer->PawnState().m_nKeyTarget = 10;
     KPlayerBase::FeedbackAddKeyNum(m_pPlayer, 3);
-    EXPECT_EQ(m_pPlayer->m_nShownKeyNum, 5);
+    EXPECT_EQ(m_pPlayer->PawnState().m_nShownKeyNum, 5);
     EXPECT_EQ(shown(), u"5");
-    m_pPlayer->m_nKeyTarget = 6;
+    m_pPlayer->PawnState().m_nKeyTarget = 6;
     KPlayerBase::FeedbackAddKeyNum(m_pPlayer, 2);
-    EXPECT_EQ(m_pPlayer->m_nShownKeyNum, 7);
+    EXPECT_EQ(m_pPlayer->PawnState().m_nShownKeyNum, 7);
     EXPECT_EQ(shown(), u"6") << "capped at the target";
     KPlayerBase::FeedbackAddKeyNum(nullptr, 2);
 }

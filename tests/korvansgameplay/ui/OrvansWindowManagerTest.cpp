@@ -257,8 +257,10 @@ void CollectCutTexts(KWindowBase* window, std::vector<std::string>& cut) {
     const std::string where = KBasicStringToUtf8(KBasicString(window->GetRuntimeClass()->m_pszClassName));
     const auto overruns = [&](const KBasicString& text, int32_t x, int32_t size) {
         if (text.IsEmpty() || !g_KRenderInterface) return;
+        // Widths are whole pixels cut toward zero (a label that takes its
+        // text's width is as wide as its text, cut so).
         const float end = float(x) + g_KRenderInterface->CalcTextWidth(text.c_str(), size, 0);
-        if (end > float(window->m_nWidth) + 0.5f)
+        if (int32_t(end) > window->m_nWidth)
             cut.push_back("\"" + KBasicStringToUtf8(text) + "\" runs out of its " + where + " (" +
                           std::to_string(int(end)) + " of " + std::to_string(window->m_nWidth) + " pixels)");
     };
