@@ -253,13 +253,11 @@ int CPVPManager::ProcRecvPVPCommand_PVPInfo(CMessageReader& payload) {
     if (CPlayerHeadInfo* plate = player.GetPlayerHeadInfo()) plate->UpdateHeadInfoData();
     // The character window's state page shows the prestige: it is drawn
     // again while it is on screen.
-    if (KWindowManager::Exists()) {
-        const uint16_t kind = CSysFunctionManager::IsSwitchOn(FO_ENABLEEXTNEWGAMEUI) ? KOrvanCharStateExtendDlg::kKind
-                                                                                   : KOrvanCharStateDlg::kKind;
-        auto* window = dynamic_cast<KOrvanCharStateDlg*>(KWindowManager::Instance()->GetDialog(kind));
-        KPropertyPageBase* page = window ? window->GetPage(KOrvanCharStateDlg::ePage_State) : nullptr;
-        if (page && page->IsVisible()) page->OnDirtyNotify();
-    }
+    const uint16_t kind = CSysFunctionManager::IsSwitchOn(FO_ENABLEEXTNEWGAMEUI) ? KOrvanCharStateExtendDlg::kKind
+                                                                               : KOrvanCharStateDlg::kKind;
+    if (auto* window = KWindowManager::Find<KOrvanCharStateDlg>(kind))
+        if (KPropertyPageBase* page = window->GetPage(KOrvanCharStateDlg::ePage_State); page && page->IsVisible())
+            page->OnDirtyNotify();
     return 0;
     K_GUARD_END(u"CPVPManager::ProcRecvPVPCommand_PVPInfo")
 }
