@@ -61,6 +61,9 @@ public:
     CInteractiveHeadInfo* m_pHeadInfo = nullptr;  // the name plate, owned; created by InitProperties
 
 private:
+    // Adds the package of a use to the visual (the skeletal one's at bone
+    // "Link Fx"); ShowEffect first removes the effects it carries.
+    void AttachEffect(EEffect effect, int32_t attachRotation);
     void ShowEffect(EEffect effect);
     void SetOwned(uint8_t side, float seconds);
 };

@@ -354,12 +354,9 @@ void KOrvanNPCDNADlg::FillEntries(const SEntryList& list, const CMessageReader* 
     KPawnBase* npc = TalkNpc(u"KOrvanNPCDNADlg::FillEntries");
     if (!npc) return;
     KNPCDescribe* describe = MenuContent::DescribeOf(npc);
-    KBasicString fee, name;
-    if (payload && list.format == 1) {
-        uint16_t value = 0;
-        payload->ReadAt(8, value);
-        fee = DNADecimal(value);
-    }
+    KBasicString name;
+    uint16_t fee = 0;  // the entry fee, a number of the caption's format
+    if (payload && list.format == 1) payload->ReadAt(8, fee);
     if (payload && list.format == 2) {
         // The name ends at its terminator or at the payload's end.
         std::u16string text;
@@ -391,7 +388,7 @@ void KOrvanNPCDNADlg::FillEntries(const SEntryList& list, const CMessageReader* 
         const KBasicString text = DNAText(id);
         SStaticText caption;
         switch (list.format) {
-        case 1: caption.m_strText = DNAFormat(text, fee, CurrencyName()); break;
+        case 1: caption.m_strText = DNAFormat(text, int32_t(fee), CurrencyName()); break;
         case 2: caption.m_strText = DNAFormat(text, name); break;
         default: caption.m_strText = text; break;
         }

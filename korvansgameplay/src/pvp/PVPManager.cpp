@@ -1,12 +1,14 @@
 #include "pvp/PVPManager.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/WorldTables.h"
 #include "bridge/GameMessage.h"
+#include "character/KOrvanCharStateDlg.h"
 #include "character/PlayerHeadInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -18,6 +20,9 @@
 REGISTER_KSINGLETON(CPVPManager);
 
 namespace {
+
+// The addition table's line buffer, terminator included.
+constexpr int32_t kAddLineUnits = 1024;
 
 template <class... A>
 void Log(const char16_t* format, const A&... args) {
@@ -125,12 +130,15 @@ int CPVPManager::LoadVillainColor() {
 }
 
 int CPVPManager::LoadAddPrestige() {
-    CU16TableReader table(1024);
+    CU16TableReader table(kAddLineUnits);
     if (table.Open(kAddPath) != 0) {
         Log(u"CPVPManager::Init() cannot open %s\n", KBasicString(kAddPath));
         return -1;
     }
     const int32_t region = WorldTables::Region();
+    const std::function<void()> longLine = [] {
+        Log(u"wszBuff is too short 136, nReadLen = %d\n", kAddLineUnits - 1);
+    };
     return WorldTables::ReadLines(table, [&] {
         KBasicString cols[13];
         const int count = table.Split(cols, 13);
@@ -145,7 +153,7 @@ int CPVPManager::LoadAddPrestige() {
         }
         m_vecAddPrestige.push_back({cols[2].ToInt(), cols[1].ToInt(), cols[3 + region].ToInt()});
         return true;
-    });
+    }, longLine);
 }
 
 // ---- queries ----------------------------------------------------------------------------
@@ -243,11 +251,13 @@ int CPVPManager::ProcRecvPVPCommand_PVPInfo(CMessageReader& payload) {
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(flag == 0 ? 6008 : 6009, change);
     player.SetPVPInfo(value);
     if (CPlayerHeadInfo* plate = player.GetPlayerHeadInfo()) plate->UpdateHeadInfoData();
-    if (KWindowManager::Exists()) {
-        const uint16_t kind = CSysFunctionManager::IsSwitchOn(FO_ENABLEEXTNEWGAMEUI) ? 286 : 256;
-        if (KDialogBase* state = KWindowManager::Instance()->GetDialog(kind); state && !state->m_bHidden)
-            state->OnDirtyNotify();
-    }
+    // The character window's state page shows the prestige: it is drawn
+    // again while it is on screen.
+    const uint16_t kind = CSysFunctionManager::IsSwitchOn(FO_ENABLEEXTNEWGAMEUI) ? KOrvanCharStateExtendDlg::kKind
+                                                                               : KOrvanCharStateDlg::kKind;
+    if (auto* window = KWindowManager::Find<KOrvanCharStateDlg>(kind))
+        if (KPropertyPageBase* page = window->GetPage(KOrvanCharStateDlg::ePage_State); page && page->IsVisible())
+            page->OnDirtyNotify();
     return 0;
     K_GUARD_END(u"CPVPManager::ProcRecvPVPCommand_PVPInfo")
 }

@@ -60,7 +60,7 @@ void KCrystal::InitProperties() {
         const uint8_t kind = GetVisualKind();
         if (kind == kVisualSkeletal) {
             for (int32_t i = 0; i < eEffectCount; ++i) m_strEffect[i] = KBasicString(kSkeletalCrystalEffects[i]);
-            ShowEffect(eNeutral);
+            AttachEffect(eNeutral, 1);
         } else if (kind == kVisualMobileMesh) {
             for (int32_t i = 0; i < eEffectCount; ++i) m_strEffect[i] = KBasicString(kMeshCrystalEffects[i]);
             m_pMobileMesh = dynamic_cast<KMobileStaticMesh*>(m_pInnerActor);
@@ -68,7 +68,7 @@ void KCrystal::InitProperties() {
                 // The record's motion settings turn, pulse and move the mesh.
                 if (m_pInterActiveNPCData && m_pInterActiveNPCData->m_pMobile)
                     m_pMobileMesh->m_oMobile = *m_pInterActiveNPCData->m_pMobile;
-                ShowEffect(eNeutral);
+                AttachEffect(eNeutral, 0);
                 m_pMobileMesh->m_bEnableVisableDist = 0;
                 m_pMobileMesh->m_bFreeResource = 0;  // keeps its resources out of view
             }
@@ -92,16 +92,23 @@ void KCrystal::Destroy() {
     KInteractiveActor::Destroy();
 }
 
-void KCrystal::ShowEffect(EEffect effect) {
+void KCrystal::AttachEffect(EEffect effect, int32_t attachRotation) {
     const KBasicString& name = m_strEffect[effect];
     m_strShownEffect = name;
-    if (auto* skeletal = dynamic_cast<KSkeletalMeshActor*>(CrystalVisual())) {
-        skeletal->EraseAllEmitter(1);
-        skeletal->SpawnEffectAttachment(name, KBasicString(u"Link Fx"), KVector3{}, 0);
-    } else if (m_pMobileMesh) {
-        m_pMobileMesh->DestroyAllAttachEmitter();
+    if (auto* skeletal = dynamic_cast<KSkeletalMeshActor*>(CrystalVisual()))
+        skeletal->SpawnEffectAttachment(name, KBasicString(u"Link Fx"), KVector3{}, attachRotation);
+    else if (m_pMobileMesh)
         m_pMobileMesh->SpawnAttachEmitter(name, KVector3{}, KVector3{1.0f, 1.0f, 1.0f}, 1, 0);
-    }
+}
+
+void KCrystal::ShowEffect(EEffect effect) {
+    // A transition replaces every effect the visual carries, its own
+    // neutral one included; the first one (InitProperties) is added to them.
+    if (auto* skeletal = dynamic_cast<KSkeletalMeshActor*>(CrystalVisual()))
+        skeletal->EraseAllEmitter(1);
+    else if (m_pMobileMesh)
+        m_pMobileMesh->DestroyAllAttachEmitter();
+    AttachEffect(effect, 0);
 }
 
 void KCrystal::SetCrystalColor(uint8_t side, float seconds) {

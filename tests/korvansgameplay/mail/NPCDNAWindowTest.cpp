@@ -93,7 +93,7 @@ protected:
             {8516, "L16:"},   {8520, "Open"},    {8522, "none"},      {8523, "-"},     {8901, "Info"},
             {8902, "Instances"}, {8906, "%d:%s-%d:%s"}, {8914, "0%d"}, {8915, "@"}, {17024, "Locked"},
             {17035, "Caption"}, {17042, "Keys"},  {20402, "Hello"},    {20411, "Fire key"}, {20412, "Water key"},
-            {20413, "Enter for %s %s"}, {20414, "Hall of %s"}, {30001, "Deep cave"},
+            {20413, "Enter for %d %s"}, {20414, "Hall of %s"}, {30001, "Deep cave"},
             {17124, "Buffs"}, {17371, "Guild buff"}, {17372, "Guild gold"}, {17380, "Bingo"}, {17381, "Team bingo"},
             {17382, "Count"}, {17383, "Team count"}, {17390, "Str"}, {17391, "Spd"}};
         // The table's ids rise.

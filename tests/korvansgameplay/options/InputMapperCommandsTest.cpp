@@ -89,6 +89,67 @@ TEST_F(InputMapperCommandsTest, DefaultKeysWithAndWithoutTheChinaSwitch) {
     for (const Case& c : china) EXPECT_EQ(CommandOfKey(mapper, c.key), c.command) << std::hex << c.key;
 }
 
+// Every key name reads back as the key text of its code, alone and behind
+// each modifier prefix; the key codes of a few texts and the texts of a
+// few key codes.
+TEST_F(InputMapperCommandsTest, KeyTextsAndKeyCodesReadBothWays) {
+    KOrvansInputMapper mapper;
+    int32_t keys = 0;
+    for (auto it = mapper.m_mapKeyName.Begin(); !it.IsEnd(); it.Next()) {
+        if (it.Value().nKind != CInputMapper::KEYKIND_KEY) continue;
+        ++keys;
+        for (const char16_t* prefix : {u"", u"CTRL-", u"ALT-", u"SHIFT-", u"CTRL-ALT-", u"CTRL-ALT-SHIFT-"}) {
+            KBasicString text(prefix);
+            text += it.Key();
+            uint16_t key = 0;
+            ASSERT_TRUE(mapper.ParseKeyText(text, key)) << NarrowText(text.c_str());
+            EXPECT_EQ(key & 0xFF, it.Value().nCode) << NarrowText(text.c_str());
+            EXPECT_EQ(mapper.MakeKeyText(key), text) << NarrowText(text.c_str());
+        }
+    }
+    EXPECT_EQ(keys, 93);
+    struct Case {
+        uint16_t key;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {kCtrl | kAlt | 0x3D, u"CTRL-ALT-F3"}, {kShift | 0x29, u"SHIFT-`"},  {kCtrl | 0x0C, u"CTRL--"},
+        {0x0C, u"-"},                           {0x37, u"NUMSTA"},            {0xB5, u"NUMSLA"},
+        {0, u"NONE"},                           {0x56, u"NONE"},              {kCtrl | 0x56, u"CTRL-NONE"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mapper.MakeKeyText(c.key), KBasicString(c.text)) << std::hex << c.key;
+}
+
+// The defaults as the saved file writes them: the command without a key
+// is written "NONE"; the nameless ids 33 and 48 are not written.
+TEST_F(InputMapperCommandsTest, TheDefaultsAsTheSavedFileWritesThem) {
+    KOrvansInputMapper mapper;
+    struct Case {
+        uint16_t command;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {eICmd_ToggleRandomMission, u"NONE"}, {eICmd_Function1, u"F1"},           {20, u"CTRL-F10"},
+        {eICmd_FunctionPageUp, u"ALT-UP"},    {eICmd_ChannelPrivate, u"SHIFT-`"}, {eICmd_VolumeDown, u"CTRL--"},
+        {eICmd_VolumeUp, u"CTRL-="},          {eICmd_ScreenShot, u"PRTSCR"},      {91, u"NUM0"},
+        {110, u"CTRL-ALT-F3"},                {125, u"CTRL-ALT-6"},               {eICmd_MoveFurnitureAC, u","},
+    };
+    EXPECT_EQ(*mapper.m_mapCmdId.FindValue(91), KBasicString(u"TEAMSIGN0"));  // the range row's last name
+    for (const Case& c : cases) {
+        uint16_t key = 0;
+        mapper.GetKeyByCmd(c.command, key);
+        EXPECT_EQ(mapper.MakeKeyText(key), KBasicString(c.text)) << c.command;
+    }
+    EXPECT_EQ(mapper.m_mapCmdId.FindValue(33), nullptr);
+    EXPECT_EQ(mapper.m_mapCmdId.FindValue(48), nullptr);
+    // Every name stays the same upper-cased, as the settings reader reads it.
+    for (auto it = mapper.m_mapCmdName.Begin(); !it.IsEnd(); it.Next())
+        for (char16_t c : it.Key().View()) {
+            const bool kept = (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+            EXPECT_TRUE(kept) << NarrowText(it.Key().c_str());
+        }
+}
+
 // A mapper that notes the pre-processing and processing in the window log,
 // and a controller that does the same, so the order of all four shows.
 class KLoggingInputMapper : public KOrvansInputMapper {

@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "../chat/ChatLinesSupport.h"
+#include "../hud/CharStateTestSupport.h"
 #include "KLogCapture.h"
 #include "TestPaths.h"
 #include "activity/RankManager.h"
+#include "base/SysFunctionManager.h"
 #include "base/WorldTables.h"
 #include "bridge/GameClientBridge.h"
+#include "character/KOrvanCharStateDlg.h"
 #include "character/PlayerHeadInfo.h"
 #include "pawn/PlayerNamePlate.h"
 #include "pvp/PVPManager.h"
@@ -200,6 +203,53 @@ TEST_F(PVPBillboardTest, PrestigeMessagesReachThePlayersAndTheirNames) {
     KLogCapture log;
     EXPECT_EQ(DispatchBytes(61, 1, {0x10}), -1);
     EXPECT_TRUE(log.Contains(u"ProcRecvPVPCommand_PVPInfo() payload of 1 bytes, 3 needed")) << log.Dump();
+}
+
+// The main player's new prestige draws the character window's state page
+// again while that page is on screen, in the window the interface uses
+// (286 with ENABLEEXTNEWGAMEUI, else 256).
+TEST_F(PVPBillboardTest, TheMainPlayersPrestigeRedrawsTheStatePageOnScreen) {
+    KOrvanCharStateDlg* windows[2] = {};
+    for (int extended = 0; extended < 2; ++extended) {
+        SCharStateLayout layout;
+        layout.extended = extended != 0;
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), CharStateLayout(layout));
+        ASSERT_EQ(made.size(), 1u);
+        windows[extended] = dynamic_cast<KOrvanCharStateDlg*>(made[0]);
+        ASSERT_NE(windows[extended], nullptr);
+    }
+    ASSERT_EQ(windows[0]->GetDialogKind(), 256);
+    ASSERT_EQ(windows[1]->GetDialogKind(), 286);
+    struct Case {
+        const char* why;
+        int32_t extendedUI;
+        bool shown;    // the window of that interface on screen
+        int32_t page;  // the page it shows
+        bool redrawn[2];
+    };
+    const Case cases[] = {
+        {"the state page on screen", 0, true, KOrvanCharStateDlg::ePage_State, {true, false}},
+        {"the role page on screen", 0, true, KOrvanCharStateDlg::ePage_Role, {false, false}},
+        {"the window closed", 0, false, KOrvanCharStateDlg::ePage_State, {false, false}},
+        {"the extended window's state page", 1, true, KOrvanCharStateDlg::ePage_State, {false, true}},
+        {"the extended window's role page", 1, true, KOrvanCharStateDlg::ePage_Role, {false, false}},
+    };
+    int16_t prestige = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Switches().Set(FO_ENABLEEXTNEWGAMEUI, c.extendedUI);
+        for (KOrvanCharStateDlg* window : windows) window->ShowWindow(eShow_Hide, 0);
+        KOrvanCharStateDlg* used = windows[c.extendedUI];
+        used->ShowWindow(eShow_Show, 0);
+        used->m_PageManager.ShowPage(uint16_t(c.page), 1);
+        if (!c.shown) used->ShowWindow(eShow_Hide, 0);
+        for (KOrvanCharStateDlg* window : windows) window->m_bCacheValid = 1;
+        prestige = int16_t(prestige + 10);
+        EXPECT_EQ(DispatchBytes(61, 1, {uint8_t(prestige), 0, 0}), 0);
+        EXPECT_EQ(m_Player.GetPVPInfo(), prestige);
+        for (int w = 0; w < 2; ++w) EXPECT_EQ(windows[w]->m_bCacheValid == 0, c.redrawn[w]) << w;
+    }
+    TakeLines();
 }
 
 TEST_F(PVPBillboardTest, TheNpcFunctionOpensThePvpPageAndAsksForItsFirstPage) {

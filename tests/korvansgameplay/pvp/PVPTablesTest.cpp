@@ -172,6 +172,8 @@ TEST_F(PVPTablesTest, ABadTableFailsTheLoadWithItsLine) {
         {"an empty colour threshold", kColorFile, "1\t\t255\t160\t160\n", u"VillainColor szstrParserData[0].isempty"},
         {"an addition of eleven columns", kAddFile, "1\t10\t5\t1\t2\t3\t4\t5\t6\t7\t8\n",
          u"AddPrestige nIndex=11, Correct Column=12"},
+        {"an addition line past its buffer", kAddFile, "1\t10\t" + std::string(1100, '5') + "\n",
+         u"wszBuff is too short 136, nReadLen = 1023"},
     };
     for (const Case& c : cases) {
         Write(kPrestigeFile, kPrestige);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../chat/ChatTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "GameFolderTestSupport.h"
 #include "KLogCapture.h"
 #include "PackageWriter.h"
@@ -507,6 +508,46 @@ TEST_F(TutorialChatAndMapsTest, MissingRecordAndShortLayoutsLeaveTheMapsInert) {
     full->UpdatePawnIcon(9, 0, 0.0f, 0.0f);
     EXPECT_EQ(full->GetPlayerArrowYaw(), 32768);
     full->TickWindow(&UI().Viewport(), 0.1);
+}
+
+// With its picture switch on, the tutorial emotion window draws only its
+// own picture over its rectangle (no caption, no children, no cache); with
+// it off, the window's usual drawing through its cache.
+TEST_F(TutorialChatAndMapsTest, EmotionWindowInPictureModeDrawsOnlyItsPicture) {
+    BuildTutorialLayout();
+    auto* emotions = Dialog<KOrvanTutorialEmotionDlg>(257);
+    ASSERT_NE(emotions, nullptr);
+    EXPECT_EQ(emotions->m_nPictureMode, 0);
+    EngineTestRenderer renderer;
+    emotions->ShowWindow(18, 0);
+    const double left = emotions->m_nX, top = emotions->m_nY;
+    const double right = left + emotions->m_nWidth, bottom = top + emotions->m_nHeight;
+
+    emotions->m_nPictureMode = 1;
+    renderer.ClearCalls();
+    emotions->RenderWindow(KPoint{0, 0}, 0);
+    ASSERT_FALSE(renderer.m_vecCalls.empty());
+    for (const RecordingRenderInterface::Call& call : renderer.m_vecCalls) {
+        ASSERT_EQ(call.name, "DrawTileName");
+        EXPECT_EQ(call.text, u"NWINDOW.UIBACK");
+        const std::vector<double>& a = call.args;  // src x, y, dst x, y, width, height, scale x, y
+        EXPECT_TRUE(a[2] >= left && a[3] >= top && a[2] + a[4] * a[6] <= right && a[3] + a[5] * a[7] <= bottom);
+    }
+    EXPECT_EQ(renderer.Calls("DrawTileName").front().args[2], left);
+    EXPECT_EQ(renderer.Calls("DrawTileName").front().args[3], top);
+
+    emotions->m_nPictureMode = 0;
+    renderer.ClearCalls();
+    emotions->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(renderer.Count("DrawTileTexture"), 1u);  // the cache
+    ASSERT_EQ(renderer.Count("DrawText"), 1u);
+    EXPECT_EQ(renderer.Last("DrawText").text, u"Emotions");
+    // Hidden, nothing.
+    emotions->ShowWindow(eShow_Hide, 0);
+    emotions->m_nPictureMode = 1;
+    renderer.ClearCalls();
+    emotions->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(renderer.m_vecCalls.empty());
 }
 
 TEST_F(TutorialChatAndMapsTest, EmotionWindowShowsEmotionsButEveryUseIsInert) {

@@ -3,8 +3,10 @@
 // the remembered state pair).
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "../skills/SkillEmitterTestSupport.h"
 #include "GameMessageTestSupport.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
@@ -13,6 +15,10 @@
 #include "actors/KMobileStaticMesh.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
+#include "actors/KTriggerActor.h"
+#include "core/FrameTimer.h"
+#include "scene/KLevel.h"
+#include "scene/KLight.h"
 #include "world/KCrystal.h"
 #include "world/KInteractiveActor.h"
 #include "world/InteractiveHeadInfo.h"
@@ -215,6 +221,149 @@ TEST_F(InteractiveActorTest, ASkeletalVisualCopiesTheTemplatesListsAndKeepsItsSe
 }  // namespace
 
 namespace {
+
+// The packages attached to a skeletal crystal, in order.
+std::vector<std::u16string> CrystalAttachments(const KSkeletalMeshActor& skeletal) {
+    std::vector<std::u16string> names;
+    for (const KEffectAttachment* record : skeletal.m_vecpAttachEmitter)
+        if (record) names.emplace_back(record->m_strEmitterName.View());
+    return names;
+}
+
+// A skeletal crystal starts with its neutral package at bone "Link Fx"
+// turning with the bone; each transition replaces the package, and its tint
+// never cuts a blend still running.
+TEST(CrystalEffects, ASkeletalCrystalSwapsItsPackagesAtItsBoneAndLetsABlendFinish) {
+    SkillEmitterWorld world;
+    auto* model = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+    model->SetupProperties();
+    model->InitProperties();
+    SInterActiveNPCData data;
+    data.m_byResourceKind = KInteractiveActor::kVisualSkeletal;
+    data.m_pResourceTemplate = model;
+    auto* crystal = static_cast<KCrystal*>(KObject::CreateObject(KRUNTIME_CLASS(KCrystal)));
+    ASSERT_NE(crystal, nullptr);
+    crystal->SetInterActiveNPCData(&data);
+    crystal->InitProperties();
+    auto* skeletal = dynamic_cast<KSkeletalMeshActor*>(crystal->m_pInnerActor);
+    ASSERT_NE(skeletal, nullptr);
+    EXPECT_EQ(crystal->CrystalVisual(), skeletal);
+    ASSERT_EQ(CrystalAttachments(*skeletal), std::vector<std::u16string>{u"SYSTEM02.BAT06"});
+    EXPECT_EQ(skeletal->m_vecpAttachEmitter[0]->m_strAttachBoneName, u"Link Fx");
+    EXPECT_EQ(skeletal->m_vecpAttachEmitter[0]->m_bAttachRotation, 1);
+
+    CFrameTimer* timer = CFrameTimer::Instance();
+    struct Step {
+        const char* what;
+        void (KCrystal::*call)(uint8_t);
+        uint8_t side;
+        bool blendDone;  // the blend before has run out
+        const char16_t* package;
+        uint32_t blendTo;
+        double seconds;
+    };
+    const Step steps[] = {
+        {"side 0 takes it: white over 3 s", &KCrystal::SetCrystalTrans, 0, false, u"SYSTEM02.BAT07",
+         KCrystal::kNeutralColor, 3.0},
+        {"a rescue by side 2 keeps the running blend", &KCrystal::SetCrystalTransRescue, 2, false, u"SYSTEM02.BAT08",
+         KCrystal::kNeutralColor, 3.0},
+        {"side 0 holds it after the blend: 3 s", &KCrystal::SetCrystalTransFinish, 0, true, u"SYSTEM02.BAT09",
+         KCrystal::kSideZeroColor, 3.0},
+        {"a rescue by side 5 after the blend: 1 s", &KCrystal::SetCrystalTransRescue, 5, true, u"SYSTEM02.BAT08",
+         KCrystal::kSideOtherColor, 1.0},
+        {"side 5 takes it: white cuts the running blend", &KCrystal::SetCrystalTrans, 5, false, u"SYSTEM02.BAT10",
+         KCrystal::kNeutralColor, 3.0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.blendDone) {
+            timer->m_dTotalTime += 10.0;
+            skeletal->CalculateBlendColorInTime();
+        }
+        (crystal->*step.call)(step.side);
+        EXPECT_EQ(CrystalAttachments(*skeletal), std::vector<std::u16string>{step.package});
+        EXPECT_EQ(skeletal->m_vecpAttachEmitter[0]->m_strAttachBoneName, u"Link Fx");
+        EXPECT_EQ(skeletal->m_BlendToColor, step.blendTo);
+        EXPECT_DOUBLE_EQ(skeletal->m_dBlendDuration, step.seconds);
+    }
+    crystal->Destroy();
+    model->Destroy();
+}
+
+// The lights linked to a moving-mesh crystal take the taking side's colour
+// and a pulse per transition; a link that names a light not yet found is
+// looked up by name then, never by a rescue or finish, which set the held
+// colour and drop every pulse.
+TEST(CrystalEffects, AMeshCrystalsLightsPulseWhileTakenAndSettleOnceHeld) {
+    SkillEmitterWorld world;
+    auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+    ASSERT_EQ(level->m_Octree.CreateOctree(1024, 1024), 0);
+    auto* named = static_cast<KLight*>(level->SpawnKActor(KRUNTIME_CLASS(KLight), KVector3{}, KRotation{}, 0, 1, 0));
+    auto* linked = static_cast<KLight*>(level->SpawnKActor(KRUNTIME_CLASS(KLight), KVector3{}, KRotation{}, 0, 1, 0));
+    KActor* post = level->SpawnKActor(KRUNTIME_CLASS(KActor), KVector3{}, KRotation{}, 0, 1, 0);
+    ASSERT_TRUE(named && linked && post);
+    named->m_ActorName = KBasicString(u"CrystalLamp");
+    post->m_ActorName = KBasicString(u"CrystalPost");
+
+    SInterActiveNPCData data;
+    data.m_byResourceKind = KInteractiveActor::kVisualMobileMesh;
+    auto* crystal = static_cast<KCrystal*>(KObject::CreateObject(KRUNTIME_CLASS(KCrystal)));
+    ASSERT_NE(crystal, nullptr);
+    crystal->SetInterActiveNPCData(&data);
+    crystal->InitProperties();
+    crystal->m_pLevel = level;
+    KMobileStaticMesh* mesh = crystal->m_pMobileMesh;
+    ASSERT_NE(mesh, nullptr);
+    auto link = [&](const char16_t* name, KActor* target) {
+        auto* entry = static_cast<KTriggerActorData*>(KObject::CreateObject(KRUNTIME_CLASS(KTriggerActorData)));
+        entry->m_strActorName = KBasicString(name);
+        entry->m_pTargetActor = target;
+        mesh->m_vecpTriggerActorData.PushBack(entry);
+        return entry;
+    };
+    KTriggerActorData* byName = link(u"CrystalLamp", nullptr);
+    link(u"", linked);
+    KTriggerActorData* notALight = link(u"CrystalPost", nullptr);
+    link(u"", nullptr);
+
+    const KColor owned{255, 100, 140, 116};
+    const KColor takingOther{255, 0, 100, 160};
+    const KColor takingSide0{255, 160, 40, 0};
+    struct Step {
+        const char* what;
+        void (KCrystal::*call)(uint8_t);
+        uint8_t side;
+        bool resolved;  // the named link found its light
+        KColor namedColor, linkedColor;
+        int32_t pulses;  // effectors on each reached light
+    };
+    const KColor unlit = KLight::ToByteColor(named->m_oDiffuse);
+    const Step steps[] = {
+        {"a rescue first: no lookup", &KCrystal::SetCrystalTransRescue, 0, false, unlit, owned, 0},
+        {"side 2 takes it", &KCrystal::SetCrystalTrans, 2, true, takingOther, takingOther, 1},
+        {"side 0 takes it", &KCrystal::SetCrystalTrans, 0, true, takingSide0, takingSide0, 2},
+        {"side 0 holds it", &KCrystal::SetCrystalTransFinish, 0, true, owned, owned, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        (crystal->*step.call)(step.side);
+        EXPECT_EQ(byName->m_pTargetActor, step.resolved ? static_cast<KActor*>(named) : nullptr);
+        EXPECT_EQ(notALight->m_pTargetActor, step.resolved ? post : nullptr);
+        EXPECT_EQ(KLight::ToByteColor(named->m_oDiffuse), step.namedColor);
+        EXPECT_EQ(KLight::ToByteColor(linked->m_oDiffuse), step.linkedColor);
+        for (KLight* light : {named, linked}) {
+            if (light == named && !step.resolved) continue;
+            ASSERT_EQ(light->m_vecpEffectors.Count(), step.pulses);
+            for (const KLightEffector* pulse : light->m_vecpEffectors) {
+                EXPECT_EQ(pulse->m_nType, KLightEffector::EFFECTOR_RHYTHM);
+                EXPECT_FLOAT_EQ(pulse->m_fCycleTime, 1.5f);
+                EXPECT_FLOAT_EQ(pulse->m_RhythmRange.m_fMin, 0.5f);
+                EXPECT_FLOAT_EQ(pulse->m_RhythmRange.m_fMax, 2.0f);
+            }
+        }
+    }
+    crystal->Destroy();
+}
 
 // The crystals' effect packages are in the sample tree, under the names
 // the crystal uses for each side and state.
