@@ -277,7 +277,9 @@ TEST(SampleTreePictures, EveryPackageIsWrittenOnce) {
 }
 
 // Pictures the widgets name by text: the grid's hover bar (a package of its
-// own), the combo box's list thumb and the state windows' bar.
+// own), the combo box's list thumb, the state windows' bar and the name
+// plate's two bubbles (cut from a 256-square picture and from the top left
+// 294 by 140 of the loudspeaker's).
 TEST(SampleTreePictures, TheWidgetsNamedPicturesAreInTheTree) {
     const std::vector<PackageWriter::SamplePackage> packages = PackageWriter::SamplePackages();
     struct Case {
@@ -288,6 +290,8 @@ TEST(SampleTreePictures, TheWidgetsNamedPicturesAreInTheTree) {
         {u"NCHAT", u"CHB06", size_t(PackageWriter::kGridHoverBarWidth) * PackageWriter::kGridHoverBarHeight * 4},
         {u"NALLIANCE", u"ALS016", size_t(16) * 32 * 4},
         {u"NUSERINFO", u"BAR", size_t(PackageWriter::kStateBarWidth) * PackageWriter::kStateBarHeight * 4},
+        {u"SYS", u"BUBBLE", size_t(256) * 256 * 4},
+        {u"NBIGVOICE", u"BGV015", size_t(294) * 140 * 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.object, c.object + std::char_traits<char16_t>::length(c.object)));

@@ -891,12 +891,19 @@ void AddSystemTextures(std::vector<SamplePackage>& out) {
     TextureRecord black = Picture(u"SYS", u"BLK", 16, 0);
     for (size_t i = 0; i < black.texels.size(); ++i) black.texels[i] = (i % 4 == 3) ? 255 : 0;
     objects.push_back({u"BLK", TextureBlock(black)});
+    // The name plate's speech bubble.
+    objects.push_back({u"BUBBLE", TextureBlock(Painted(u"SYS", u"BUBBLE", 256, 256, SkinWriter::SpeechBubbleTexels()))});
     Add(out, eResKind_Material, u"SYS", 5000, std::move(objects));
     // The loading board's corner picture "BGM00.BGM00" (the entry's and a
     // warp's): a ring of dots.
     std::vector<ArchiveObject> logo;
     logo.push_back({u"BGM00", TextureBlock(Painted(u"BGM00", u"BGM00", 64, 64, SkinWriter::LoadingIconTexels(64)))});
     Add(out, eResKind_Material, u"BGM00", 5000, std::move(logo));
+    // The loudspeaker's bubble over a character shouting to the world.
+    std::vector<ArchiveObject> loudspeaker;
+    loudspeaker.push_back(
+        {u"BGV015", TextureBlock(Painted(u"NBIGVOICE", u"BGV015", 512, 256, SkinWriter::LoudspeakerBubbleTexels()))});
+    Add(out, eResKind_Material, u"NBIGVOICE", 5000, std::move(loudspeaker));
     // The area-target marker the general projector lays on the ground.
     std::vector<ArchiveObject> marker;
     marker.push_back({u"006", TextureBlock(Painted(u"SKTX10", u"006", 32, 32, SkinWriter::GroundRingTexels(32)))});

@@ -771,6 +771,60 @@ Bytes GroundRingTexels(int32_t size) {
     return c.Texels();
 }
 
+Bytes SpeechBubbleTexels() {
+    constexpr int32_t kSize = 256, kBodyBottom = 240, kRadius = 14, kRim = 2;
+    const KColor fill{210, 24, 28, 40}, rim{255, 200, 196, 180};
+    SkinCanvas c(kSize, kSize);
+    // The distance of a texel outside the rounded body (0 inside).
+    auto outside = [&](int32_t x, int32_t y) {
+        const float cx = std::clamp(float(x) + 0.5f, float(kRadius), float(kSize - kRadius));
+        const float cy = std::clamp(float(y) + 0.5f, float(kRadius), float(kBodyBottom - kRadius));
+        const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
+        return std::sqrt(dx * dx + dy * dy) - float(kRadius);
+    };
+    for (int32_t y = 0; y < kBodyBottom; ++y)
+        for (int32_t x = 0; x < kSize; ++x) {
+            const float d = outside(x, y);
+            if (d > 0.0f) continue;
+            c.Fill(x, y, 1, 1, d > -float(kRim) ? rim : fill);
+        }
+    // The tail: a triangle from the body's bottom down to a point at the
+    // centre of the bottom row, its sides drawn in the rim's colour.
+    for (int32_t y = kBodyBottom - kRim; y < kSize; ++y) {
+        const float half = 10.0f * float(kSize - 1 - y) / float(kSize - 1 - (kBodyBottom - kRim));
+        for (int32_t x = 118; x < 138; ++x) {
+            const float dx = std::fabs(float(x) + 0.5f - 128.0f);
+            if (dx > half) continue;
+            c.Fill(x, y, 1, 1, dx > half - float(kRim) || y == kSize - 1 ? rim : fill);
+        }
+    }
+    return c.Texels();
+}
+
+Bytes LoudspeakerBubbleTexels() {
+    constexpr int32_t kWidth = 512, kHeight = 256, kBoxW = 294, kBoxH = 120, kTailBottom = 140, kRadius = 18, kRim = 3;
+    const KColor fill{235, 252, 244, 200}, rim{255, 120, 84, 30};
+    SkinCanvas c(kWidth, kHeight);
+    for (int32_t y = 0; y < kBoxH; ++y)
+        for (int32_t x = 0; x < kBoxW; ++x) {
+            const float cx = std::clamp(float(x) + 0.5f, float(kRadius), float(kBoxW - kRadius));
+            const float cy = std::clamp(float(y) + 0.5f, float(kRadius), float(kBoxH - kRadius));
+            const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
+            const float d = std::sqrt(dx * dx + dy * dy) - float(kRadius);
+            if (d > 0.0f) continue;
+            c.Fill(x, y, 1, 1, d > -float(kRim) ? rim : fill);
+        }
+    for (int32_t y = kBoxH - kRim; y < kTailBottom; ++y) {
+        const float half = 16.0f * float(kTailBottom - 1 - y) / float(kTailBottom - 1 - (kBoxH - kRim));
+        for (int32_t x = kBoxW / 2 - 16; x < kBoxW / 2 + 16; ++x) {
+            const float dx = std::fabs(float(x) + 0.5f - float(kBoxW / 2));
+            if (dx > half) continue;
+            c.Fill(x, y, 1, 1, dx > half - float(kRim) || y == kTailBottom - 1 ? rim : fill);
+        }
+    }
+    return c.Texels();
+}
+
 Bytes SystemPictureTexels(const std::u16string& name, int32_t size) {
     SkinCanvas c(size, size);
     const float r = size * 0.5f;

@@ -197,6 +197,16 @@ Bytes CountDigitTexels(int32_t size, int32_t digit);
 // A ring laid on the ground (the area target's marker): a bright rim
 // fading inwards, see-through in the middle and outside.
 Bytes GroundRingTexels(int32_t size);
+// The speech bubble over a talking character ("SYS.BUBBLE", 256 by 256):
+// a dark rounded box (the said text is drawn on it in its chat colour)
+// with a light rim, whose body ends at row 240 and, between columns 118
+// and 138 of the bottom rows (227-255), the tail pointing down at the
+// speaker; the name plate cuts its halves and its bottom row from it.
+Bytes SpeechBubbleTexels();
+// The loudspeaker's bubble ("NBIGVOICE.BGV015", 512 by 256, its picture in
+// the top left 294 by 140): a pale box (the text is drawn on it in black)
+// with a dark rim and a tail under its middle.
+Bytes LoudspeakerBubbleTexels();
 
 // The middle of the minimap's round view in the tutorial's demonstration
 // pictures (NEWBORN2.NS012A and NS012B, 187 x 201): where the player's
