@@ -18,6 +18,7 @@
 #include "core/KObject.h"
 #include "files/Archive.h"
 #include "files/KSystemConfig.h"
+#include "scene/KTerrain.h"
 #include "scene/KTerrainSection.h"
 #include "scene/TerrainMaterialRiri.h"
 
@@ -40,7 +41,10 @@ void TerrainFuzzSection(const uint8_t* data, size_t size) {
         result = section.LoadSectionData(&archive);
     }
     if (result == 0) {
-        // Every stored index was checked: the queries may walk all of them.
+        // Every stored index was checked: the queries may walk all of them
+        // (a section answers them only while it stands in a terrain).
+        static KTerrain* const owner = new KTerrain;
+        section.m_pTerrain = owner;
         float t = 0;
         KVector3 point, normal;
         section.CheckIntersectBoundingBox(KVector3{0, 0, 100}, KVector3{0.1f, 0.2f, -1});

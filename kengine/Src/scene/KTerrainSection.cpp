@@ -292,6 +292,8 @@ int KTerrainSection::BuildSectionVertexNormal() {
 // ---- queries -------------------------------------------------------------------------------------
 
 int KTerrainSection::CheckIntersectBoundingBox(const KVector3& origin, const KVector3& direction) const {
+    // A section not placed in a terrain is met by nothing.
+    if (!m_pTerrain) return 0;
     const float x0 = MinFloat(m_vBox1.x, m_vBox2.x), x1 = MaxFloat(m_vBox1.x, m_vBox2.x);
     const float y0 = MinFloat(m_vBox1.y, m_vBox2.y), y1 = MaxFloat(m_vBox1.y, m_vBox2.y);
     const float z0 = MinFloat(m_vBox1.z, m_vBox2.z), z1 = MaxFloat(m_vBox1.z, m_vBox2.z);
@@ -508,6 +510,7 @@ int KTerrainSection::IsInterection2D(const KVector<KVector2>& a, const KVector<K
 }
 
 int KTerrainSection::GetGlobalFaceList(KVector<int32_t>& out, const KVector<KVector2>& polygon) const {
+    K_GUARD_BEGIN
     if (!m_pTerrain || m_pTerrain->m_nGridSize <= 0) return 0;
     const int32_t C = CellsPerRow(), R = CellRows();
     const int32_t F = 2 * C, G = m_pTerrain->m_nTerrainWidth / m_pTerrain->m_nGridSize;
@@ -525,9 +528,12 @@ int KTerrainSection::GetGlobalFaceList(KVector<int32_t>& out, const KVector<KVec
         ++added;
     }
     return added;
+    K_GUARD_END(u"KTerrainSection::GetGlobalFaceList")
 }
 
 int KTerrainSection::GetTriangleList(KVector<float>& out, const KVector<KVector2>& polygon, int32_t) const {
+    K_GUARD_BEGIN
+    if (!m_pTerrain) return 0;
     int32_t added = 0;
     KVector<KVector2> triangle;
     for (int32_t h = 0; h < m_vecFace.Count(); ++h) {
@@ -552,6 +558,7 @@ int KTerrainSection::GetTriangleList(KVector<float>& out, const KVector<KVector2
         ++added;
     }
     return added;
+    K_GUARD_END(u"KTerrainSection::GetTriangleList")
 }
 
 // ---- the record ----------------------------------------------------------------------------------

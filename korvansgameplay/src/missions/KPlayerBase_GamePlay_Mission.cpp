@@ -342,7 +342,8 @@ int32_t KPlayerBase::CheckClass(int32_t career) const { return uint8_t(GetCareer
 
 int32_t KPlayerBase::CheckLevel(int32_t level) const { return int32_t(GetLev()) >= level ? 1 : 0; }
 
-int32_t KPlayerBase::CheckJobLevel(int32_t level) const { return GetJobLev() >= level ? 1 : 0; }
+// The job level's low byte, as the level's own check reads its byte.
+int32_t KPlayerBase::CheckJobLevel(int32_t level) const { return int32_t(uint8_t(GetJobLev())) >= level ? 1 : 0; }
 
 // 1 when the mission is in one of the three lists of accepted missions.
 int32_t KPlayerBase::CheckMissionID(uint16_t missionId) {

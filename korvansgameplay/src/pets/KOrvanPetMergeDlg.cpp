@@ -9,6 +9,7 @@
 #include "character/ItemFunctionManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemOperationCycle.h"
 #include "base/ItemRecords.h"
@@ -64,6 +65,9 @@ bool MergeInBackpack(uint32_t itemId) {
 
 bool AutoPutOn() { return CSysFunctionManager::IsSwitchOn(FO_ENABLEAUTOPUTIBITEM); }
 
+// The pet's name as the list shows it: its own, or its kind's while it has none.
+KBasicString MergePetName(const SPetAttrInfo& pet) { return pet.byNameLen != 0 ? pet.Name() : pet.strDefaultName; }
+
 int32_t MergeWheel(KScrollBarBase* bar, int32_t delta) {
     if (delta == 0 || !bar) return -1;
     const int32_t position = bar->GetPosition();
@@ -95,7 +99,7 @@ void KOrvanPetMergeMasterList::UpdateMasterPetMergeList() {
         const SPetAttrInfo* pet = player.GetPetAttrInfo(i);
         if (!row || !pet) continue;
         SStaticText caption;
-        caption.m_strText = pet->byNameLen != 0 ? pet->Name() : pet->strDefaultName;
+        caption.m_strText = MergePetName(*pet);
         caption.m_strOriginal = caption.m_strText;
         if (CPetManager::Exists()) CPetManager::Instance()->GetPetNameColor(caption.m_Color, pet->fQuality);
         row->SetTxt(caption, 6, 6);
@@ -306,7 +310,7 @@ void KOrvanPetMergeDlg::UpdateRenderString() {
         return;
     }
     KBasicString line;
-    line.sprintf(MergeString(13874).c_str(), pet->Name().c_str());
+    line.sprintf(MergeString(13874).c_str(), MergePetName(*pet).c_str());
     m_pState->AddPetMergeState(line, kMergeWhite);
     line.sprintf(MergeString(13875).c_str(), int32_t(pet->byLevel));
     m_pState->AddPetMergeState(line, kMergeWhite);
@@ -355,6 +359,7 @@ void KOrvanPetMergeDlg::UpdateLuckyStoneIcon() {
     if (!m_pLuckyPic) return;
     if (AutoPutOn() || m_oLuckyStone.IsEmpty()) {
         m_pLuckyPic->SetItemID(0);
+        m_pLuckyPic->m_wSourceIndex = 0;  // the merge id its tooltip reads
         m_pLuckyPic->ShowWindow(eShow_Hide, 0);
         if (!AutoPutOn()) OnDirtyNotify();
         return;
@@ -367,7 +372,8 @@ void KOrvanPetMergeDlg::UpdateLuckyStoneIcon() {
         MergeDebugLine(line);
         return;
     }
-    if (!CItemOperationCycle::BackpackItem(m_oLuckyStone.unItemID, m_oLuckyStone.nIndex)) {
+    const CCompItemData* held = CItemOperationCycle::BackpackItem(m_oLuckyStone.unItemID, m_oLuckyStone.nIndex);
+    if (!held) {
         line.sprintf(u"Debug：UpdateLuckyStoneIcon() m_oLuckyStone.unItemID=%u, byIndex=%d", m_oLuckyStone.unItemID,
                      m_oLuckyStone.nIndex);
         MergeDebugLine(line);
@@ -375,6 +381,7 @@ void KOrvanPetMergeDlg::UpdateLuckyStoneIcon() {
     }
     m_pLuckyPic->SetItemPic(attr->strIconName, 1);
     m_pLuckyPic->SetItemID(m_oLuckyStone.unItemID);
+    m_pLuckyPic->m_wSourceIndex = held->GetMergeID();
     m_pLuckyPic->ShowWindow(eShow_Show, 0);
     OnDirtyNotify();
 }
@@ -519,7 +526,7 @@ void KOrvanPetMergeDlg::OnAgreeMerge() {
     if (area->GetTotalPushedByItemID(m_oRequirement.unItemID) < 1) return;
     if (!m_oLuckyStone.IsEmpty() && area->GetTotalPushedByItemID(m_oLuckyStone.unItemID) < 1) return;
     KBasicString lines[3];
-    lines[0].sprintf(MergeString(13809).c_str(), pet->Name().c_str());
+    lines[0].sprintf(MergeString(13809).c_str(), MergePetName(*pet).c_str());
     lines[1].sprintf(MergeString(13810).c_str(), FuseCount(*pet));
     lines[2].sprintf(MergeString(13811).c_str(), 1);
     KBasicString text;

@@ -134,6 +134,62 @@ TEST_F(SectionTest, RaysAndHeightsFindTheNearestFace) {
     EXPECT_NEAR(t, 20.0f, 1e-4f);
 }
 
+// Two ridges in one section (at x = 4 and x = 12): a level ray meets the
+// slopes facing it on both, and the nearer one answers whether its faces
+// come before or after the farther one's in the face list.
+TEST_F(SectionTest, TheNearerOfTwoRidgesAnswersInEitherDirection) {
+    KTerrainSection& s = At(4, 4);  // x, y from 0 to 16
+    KVector<float> heights;
+    for (const STerrainVertex& v : s.m_vecVertex) heights.PushBack(v.x == 4.0f || v.x == 12.0f ? 6.0f : 0.0f);
+    ASSERT_EQ(s.SetHeightField(heights), 1);
+    struct Case {
+        float startX, dirX;
+        float distance, hitX;
+    } const cases[] = {
+        {0.5f, 1.0f, 1.5f, 2.0f},     // first the faces of cell column 0
+        {15.5f, -1.0f, 1.5f, 14.0f},  // first the faces of cell column 3, the last in the list
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startX);
+        float t = 0.0f;
+        KVector3 point, normal;
+        ASSERT_EQ(s.CheckCollisionWithTriangle(KVector3{c.startX, 5, 3}, KVector3{c.dirX, 0, 0}, t, point, 1000.0f,
+                                               normal),
+                  1);
+        EXPECT_NEAR(t, c.distance, 1e-4f);
+        EXPECT_NEAR(point.x, c.hitX, 1e-4f);
+        EXPECT_GT(normal.x * -c.dirX, 0.0f) << "the slope facing the ray";
+    }
+}
+
+// A section that stands in no terrain answers every query with nothing,
+// even where its lists would be met.
+TEST_F(SectionTest, ASectionOutsideATerrainIsMetByNothing) {
+    KTerrainSection& placed = At(4, 4);
+    KTerrainSection alone;
+    ASSERT_EQ(alone.InitSection(m_pTerrain, 0, 0, 16, 16, 4, KBasicString(u"Grass")), 0);
+    alone.m_vecwSlotPaint[0] = 1;
+    placed.m_vecwSlotPaint[0] = 1;
+    KVector<KVector2> square;
+    for (KVector2 p : {KVector2{1, 1}, KVector2{3, 1}, KVector2{3, 3}, KVector2{1, 3}}) square.PushBack(p);
+    const KVector3 above{2, 2, 10}, down{0, 0, -1};
+    for (KTerrainSection* s : {&placed, &alone}) {
+        const bool owned = s == &placed;
+        if (!owned) alone.m_pTerrain = nullptr;
+        SCOPED_TRACE(owned ? "placed" : "alone");
+        float t = 0.0f;
+        KVector3 point, normal;
+        KVector<float> triangles;
+        KVector<int32_t> faces;
+        EXPECT_EQ(s->CheckIntersectBoundingBox(above, down), owned ? 1 : 0);
+        EXPECT_EQ(s->CheckCollisionWithTriangle(above, down, t, point, 1000.0f, normal), owned ? 1 : 0);
+        EXPECT_EQ(s->CheckCollisionWithTriangleHeight(above, t, point, 1000.0f, normal), owned ? 1 : 0);
+        EXPECT_EQ(s->GetTriangleList(triangles, square, 0), owned ? 2 : 0);
+        EXPECT_EQ(s->GetGlobalFaceList(faces, square), owned ? 2 : 0);
+    }
+    placed.m_vecwSlotPaint[0] = 0;
+}
+
 // A ray across two sections takes the nearer hit, whichever section the
 // terrain visits first (row 4 before row 5).
 TEST_F(SectionTest, ARayAcrossTwoSectionsTakesTheNearerHitInEitherDirection) {

@@ -26,6 +26,7 @@
 #include "mall/KIBSpecialSalePage.h"
 #include "mall/KIBStuffListPage.h"
 #include "mall/KOrvanIBShopDlg.h"
+#include "render/CutPicture.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
@@ -301,6 +302,186 @@ TEST_F(RegionMallTest, RefreshShowPageShowsThePagesOfEachKind) {
             << c.kind << " " << c.selectType;
     }
     UI().Manager()->DestroyKDialog(shop);
+}
+
+// The tips: index 0 and 1 (also without silver) by their texts, any other
+// index none; without an index the three tabs name their pages and other
+// children give none. Every tip is of kind 3.
+TEST_F(RegionMallTest, TheTipsOfTheIndicesAndTheTabs) {
+    NumberedStringTable strings(Singletons(), {18072, 18073, 18074, 18105, 18106});
+    ASSERT_EQ(strings.InitResult(), 0);
+    Switches().Set(FO_ENABLEIBSILVER, 0);
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    struct SCase {
+        const char* what;
+        KWindowBase* hovered;
+        int32_t index;
+        std::u16string text;  // empty: no tip
+    };
+    const SCase cases[] = {
+        {"index 0", nullptr, 0, u"T18105"},
+        {"index 1 without silver", nullptr, 1, u"T18106"},
+        {"index 2", shop->m_pStuffTab, 2, u""},
+        {"the goods tab", shop->m_pStuffTab, -1, u"T18072"},
+        {"the cart tab", shop->m_pCartTab, -1, u"T18073"},
+        {"the wallet tab", shop->m_pWalletTab, -1, u"T18074"},
+        {"the resume button", shop->m_pResumeBtn, -1, u""},
+        {"nothing hovered", nullptr, -1, u""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        KFormattedTextData* tip = nullptr;
+        int32_t kind = 0;
+        const int answer = shop->QueryTipData(c.hovered, &tip, &kind, nullptr, c.index);
+        EXPECT_EQ(kind, 3);
+        if (c.text.empty()) {
+            EXPECT_EQ(answer, 1);
+            continue;
+        }
+        ASSERT_EQ(answer, 0);
+        ASSERT_NE(tip, nullptr);
+        std::u16string shown;
+        for (const SFormattedTextItem* item : tip->m_vecItems)
+            if (item && item->m_nType == SFormattedTextItem::eText) shown += std::u16string(item->m_strText.View());
+        EXPECT_EQ(shown, c.text);
+    }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// While the cart holds lines the cart tab swaps its normal and blink
+// pictures once a second of ticked time; the first tick after the cart
+// empties puts the normal one back. A hidden window does not blink.
+TEST_F(RegionMallTest, TheCartTabBlinksOnceASecondWhileTheCartHoldsLines) {
+    ValueScope<float> phase(KOrvanIBShopDlg_CN::s_fBlinkPhase, 1.0f);
+    ValueScope<int32_t> direction(KOrvanIBShopDlg_CN::s_bBlinkDirection, 1);
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    shop->m_pCartTab->SetPic(0, KBasicString(u"SHOPMALL.CART"));
+    shop->m_strCartNormalPic = KBasicString(u"SHOPMALL.CART");
+    const auto picture = [&] { return std::u16string(shop->m_pCartTab->GetPic(0)->m_strPicName.View()); };
+    shop->m_bBlinkOn = 1;
+    shop->TickWindow(nullptr, 2.0);
+    EXPECT_EQ(picture(), u"SHOPMALL.CART") << "hidden";
+    shop->ShowWindow(eShow_Show, 0);
+    shop->m_bBlinkOn = 1;  // the cart page reports at least one line
+    const struct {
+        double elapsed;
+        const char16_t* picture;
+    } steps[] = {{0.6, u"SHOPMALL.CART"}, {0.5, u"SHOPMALL.MAL072S"}, {0.9, u"SHOPMALL.MAL072S"},
+                 {0.2, u"SHOPMALL.CART"}, {1.1, u"SHOPMALL.MAL072S"}};
+    for (const auto& step : steps) {
+        shop->TickWindow(nullptr, step.elapsed);
+        EXPECT_EQ(picture(), step.picture) << step.elapsed;
+    }
+    EXPECT_GE(shop->m_nBlinkRestore, 0);
+    shop->m_bBlinkOn = 0;
+    shop->TickWindow(nullptr, 0.01);
+    EXPECT_EQ(picture(), u"SHOPMALL.CART");
+    EXPECT_EQ(shop->m_nBlinkRestore, -1);
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// Shown, the tree opens every node and selects the shelf of the current
+// showcase and shelf, or the showcase itself when that shelf has no node;
+// an unknown showcase leaves the selection alone.
+TEST_F(RegionMallTest, ShowingSelectsTheCurrentShelfOrShowcase) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    Catalogue();
+    ASSERT_EQ(shop->LoadIBPageTableCreateTreeCtrl(), 0);
+    KIBItemKindTreeCtrl_CN* tree = shop->m_pTreeCN;
+    CIBItemKindTreeNode_CN* showcase = tree->FindTopNodeByType(4);
+    ASSERT_NE(showcase, nullptr);
+    for (CTreeNode* n = tree->m_pRootNode->m_pFirstChild; n; n = n->m_pNextSibling) n->m_bExpand = 0;
+    m_pMall->SetNewIBStuffPageData(4, 2, 0);
+    shop->SelectIBItemTreeNodeAutoly();
+    auto* selected = dynamic_cast<CIBItemKindTreeNode_CN*>(tree->m_pSelectNode);
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->m_nShelfIndex, 2);
+    EXPECT_EQ(selected->m_pParent, showcase);
+    EXPECT_EQ(showcase->m_bExpand, 1);
+    // Shelf 3 has no node: the showcase is chosen.
+    CIBItemKindTreeNode_CN* found = nullptr;
+    tree->FindTreeNodeByType(showcase, 4, 3, found);
+    EXPECT_EQ(found, nullptr);
+    SIBShelfData* shelf = nullptr;
+    ASSERT_EQ(m_pMall->GetShelfByIndex(4, 1, shelf), 0);
+    m_pMall->SetNewIBStuffPageData(4, 1, 0);
+    shop->SelectIBItemTreeNodeAutoly();
+    EXPECT_EQ(static_cast<CIBItemKindTreeNode_CN*>(tree->m_pSelectNode)->m_nShelfIndex, 1);
+    // A showcase the tree does not hold: the selection stays.
+    CTreeNode* before = tree->m_pSelectNode;
+    showcase->m_nType = 77;
+    shop->SelectIBItemTreeNodeAutoly();
+    EXPECT_EQ(tree->m_pSelectNode, before);
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// The nodes' drawing: the icon of a node without children, the caption in
+// the node's colour (grey while greyed) at x + 23, y + 3 for top-level nodes
+// and x + 5, y + 4 for shelves, and the selection bar beside it.
+TEST_F(RegionMallTest, TheNodesDrawTheirIconCaptionAndSelectionWhereTheyStand) {
+    struct Drawn : RecordingRenderInterface {
+        using RecordingRenderInterface::DrawTile;
+        int DrawText(int32_t x, int32_t y, const char16_t* text, const KColor* color, int32_t, int32_t,
+                     int32_t size) override {
+            texts.push_back({std::u16string(text ? text : u""), x, y, size, color ? *color : KColor{}});
+            return 0;
+        }
+        void DrawTile(const KBasicString& name, float, float, float x, float y, float w, float h, float, float,
+                      int32_t, const KColor* color, int32_t, uint32_t, int32_t) override {
+            tiles.push_back({std::u16string(name.View()), int32_t(x), int32_t(y), int32_t(w), int32_t(h),
+                             color ? *color : KColor{}});
+        }
+        struct SText {
+            std::u16string text;
+            int32_t x, y, size;
+            KColor color;
+            bool operator==(const SText&) const = default;
+        };
+        struct STile {
+            std::u16string name;
+            int32_t x, y, w, h;
+            KColor color;
+            bool operator==(const STile&) const = default;
+        };
+        std::vector<SText> texts;
+        std::vector<STile> tiles;
+    };
+    const KColor normal{255, 0, 0, 0}, hover{255, 0x60, 0x67, 0x20}, grey{255, 200, 200, 200},
+        faded{128, 255, 255, 255};
+    CIBItemKindTreeNode_CN top;
+    top.m_bTopLevel = 1;
+    top.m_strIcon = KBasicString(u"BOOK.BOOK018");
+    top.m_strCaption = KBasicString(u"Must buy");
+    top.m_nFontSize = 16;
+    top.m_NormalColor = normal;
+    top.m_HoverColor = hover;
+    top.m_rcNode = CTreeNode::SRect{100, 50, 300, 72};
+    CIBItemKindTreeNode_CN shelf;
+    shelf.m_strCaption = KBasicString(u"Potions");
+    shelf.m_nFontSize = 14;
+    shelf.m_NormalColor = normal;
+    shelf.m_rcNode = CTreeNode::SRect{100, 80, 300, 100};
+    Drawn renderer;
+    ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
+    top.RenderNormal(10);
+    top.RenderHover(10);
+    top.m_bGreyed = 1;
+    top.RenderNormal(10);
+    shelf.RenderNormal(10);
+    top.RenderSelected(10);
+    shelf.RenderSelected(10);
+    EXPECT_EQ(renderer.texts, (std::vector<Drawn::SText>{{u"Must buy", 133, 53, 16, normal},
+                                                          {u"Must buy", 133, 53, 16, hover},
+                                                          {u"Must buy", 133, 53, 16, grey},
+                                                          {u"Potions", 115, 84, 14, normal}}));
+    EXPECT_EQ(renderer.tiles, (std::vector<Drawn::STile>{{u"BOOK.BOOK018", 110, 50, 21, 21, faded},
+                                                          {u"BOOK.BOOK018", 110, 50, 21, 21, faded},
+                                                          {u"BOOK.BOOK018", 110, 50, 21, 21, faded},
+                                                          {u"SHOPPAGE.MAL085", 133, 54, 192, 22, faded},
+                                                          {u"SHOPPAGE.MAL085", 115, 84, 192, 20, faded}}));
 }
 
 // A layout button's command: sub-command the money kind, sub id the

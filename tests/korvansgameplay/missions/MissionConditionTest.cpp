@@ -214,6 +214,7 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         {"space of kind 2", Condition(16, 1, 2), [] {}, 0, 1},
         {"job level", Condition(17, 3), [&] { p.SetPlayerJobLev(3); }, 1, 0},
         {"job level short", Condition(17, 4), [&] { p.SetPlayerJobLev(3); }, 0, 1},
+        {"job level's low byte", Condition(17, 3), [&] { p.SetPlayerJobLev(257); }, 0, 1},
         {"no item", Condition(18, 500, 1), [] {}, 1, 0},
         {"an item held", Condition(18, 500, 1), [&] { Pack().PutItem(4, 500, 1); }, 0, 1},
         {"game function flag", Condition(19, 2, 5), [&] { p.SetGameFunctionFlag(2, 5, 1); }, 1, 0},

@@ -15,6 +15,7 @@
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "base/SysFunctionManager.h"
+#include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
@@ -31,6 +32,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
 #include "ui/KItemPicture.h"
+#include "ui/KMessageBox.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
@@ -720,6 +722,46 @@ TEST_F(PetMergeTest, YesSendsTheFuseRequestForTheKeptPetAndNoOrAPetGoneSendsNoth
     KOrvanPetMergeDlg::UpdateMessage(m_pMerge, 8, 0, nullptr, 0);
     EXPECT_TRUE(PetRequests().empty());
     EXPECT_TRUE(log.Contains(u"the chosen pet is gone")) << log.Dump();
+}
+
+// The lucky stone's picture carries the merge id of the backpack's stone
+// (its tooltip reads it) and drops it with the stone; a pet without a name
+// of its own is named by its kind in the list, the panel and the question.
+TEST_F(PetMergeTest, TheStonesPictureCarriesItsMergeIdAndAnUnnamedPetItsKindsName) {
+    Pets({Block(kFirst, kKind, u"Ember", 70), Block(kSecond, kKind, u"Blaze", 70)});
+    SPetAttrInfo* unnamed = m_pMain->GetPetAttrInfo(kSecond);
+    ASSERT_NE(unnamed, nullptr);
+    unnamed->byNameLen = 0;
+    unnamed->strDefaultName = KBasicString(u"Wolfling");
+    CItemAreaMain* pack = m_pMain->GetItemAreaMain();
+    pack->PutItem(78, kLucky, 1);
+    CCompItemData* stone = nullptr;
+    ASSERT_EQ(pack->GetItemByIdx(78, stone), 0);
+    ASSERT_NE(stone, nullptr);
+    stone->SetMergeID(0x1234);
+    m_pMerge->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(std::u16string(m_pMerge->m_pList->m_apRow[1]->m_Caption.m_strText.View()), u"Wolfling");
+    m_pMerge->m_pList->OnCommand(KOrvanPetMergeMasterList::kRowCommand, 1);
+    ASSERT_FALSE(Panel().empty());
+    EXPECT_EQ(Panel()[0], u"Pet: Wolfling");
+    ASSERT_TRUE(m_pMerge->PutItem(kLucky, 78));
+    EXPECT_FALSE(m_pMerge->m_pLuckyPic->IsHidden());
+    EXPECT_EQ(m_pMerge->m_pLuckyPic->m_dwItemId, kLucky);
+    EXPECT_EQ(m_pMerge->m_pLuckyPic->m_wSourceIndex, 0x1234);
+    ASSERT_TRUE(m_pMerge->PutItem(kRequired, 76));
+    m_pMerge->OnAgreeMerge();
+    KMessageBox* box = UI().Manager()->GetMessageBox();
+    ASSERT_TRUE(box && box->m_pEditor);
+    KBasicString question;
+    box->m_pEditor->GetTextContent(question);
+    EXPECT_NE(std::u16string(question.View()).find(u"Merge Wolfling?"), std::u16string::npos) << question.View().size();
+    // The stone used up elsewhere: the next refresh empties the slot.
+    pack->RemoveItem(78);
+    m_pMerge->UpdateLuckyStoneIcon();
+    EXPECT_TRUE(m_pMerge->m_oLuckyStone.IsEmpty());
+    EXPECT_TRUE(m_pMerge->m_pLuckyPic->IsHidden());
+    EXPECT_EQ(m_pMerge->m_pLuckyPic->m_dwItemId, 0u);
+    EXPECT_EQ(m_pMerge->m_pLuckyPic->m_wSourceIndex, 0);
 }
 
 }  // namespace pet_evolution_test
