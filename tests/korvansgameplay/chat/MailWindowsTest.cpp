@@ -28,6 +28,7 @@
 #include "engine/KEngine.h"
 #include "chat/KFriendPage.h"
 #include "mail/KOrvanMailWindows.h"
+#include "ui/KDragDrop.h"
 #include "chat/KOrvanSocialMemberSelectDlg.h"
 #include "mail/KOrvanWriteMailWindows.h"
 #include "mail/MailManager.h"
