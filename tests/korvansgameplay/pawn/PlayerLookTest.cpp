@@ -62,6 +62,7 @@
 #include "pawn/FightMessages.h"
 #include "skills/StateManager.h"
 #include "pawn/KStateBase.h"
+#include "base/PvpHooks.h"
 #include "bridge/SpawnMessages.h"
 #include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
@@ -1737,6 +1738,90 @@ TEST_F(PlayerUpdateInfoTest, AnotherPlayerFollowsItsSpawnRecord) {
     EXPECT_EQ(third->m_strName, u"ABCDEFGHIJKLMNOPQ");
     EXPECT_EQ(third->SkillAreaState().m_vecSkillState.Count(), 2);
     EXPECT_TRUE(log.Contains(u"40 skill states, 2 received"));
+}
+
+// A spawn record of a pawn already in the world: its live states follow the
+// list (each live state matched once), its worn ids wait for the next 36/2,
+// the career slot is filled, and the villain tint follows the title.
+TEST_F(PlayerUpdateInfoTest, ASpawnRecordRenewsLiveStatesIdsCareerSlotAndTint) {
+    auto* states = Singletons().Fresh<CStateManager>();
+    for (uint16_t id : {12, 13, 14}) {
+        auto* state = new SStateData;
+        state->wStateID = id;
+        states->m_mapState.InsertUniqueResize(id, state);
+    }
+    Switches().Set(FO_ENABLEMULTIPLEJOB, 1);
+    Switches().Set(FO_ENABLEPVPBLENDCOLOR, 1);
+    KPlayerBase* other = NewPlayer();
+    std::vector<uint8_t> record(76 + 260, 0);
+    record[77] = 3;
+    Put16(record, 6, uint16_t(int16_t(-3)));
+    PutName(record, 40, u"Other");
+    struct SListed {
+        uint16_t id;
+        uint32_t value;
+        int16_t first, second;
+    };
+    auto list = [](std::initializer_list<SListed> entries) {
+        std::vector<uint8_t> bytes(2 + 16 * entries.size(), 0);
+        Put16(bytes, 0, uint16_t(entries.size()));
+        size_t at = 2;
+        for (const SListed& e : entries) {
+            Put16(bytes, at, e.id);
+            Put32(bytes, at + 4, e.value);
+            Put16(bytes, at + 8, uint16_t(e.first));
+            Put16(bytes, at + 10, uint16_t(e.second));
+            at += 16;
+        }
+        return bytes;
+    };
+    auto update = [&](const std::vector<uint8_t>& listed, int32_t isNew) {
+        CMessageReader in(record.data(), record.size());
+        CMessageReader listIn(listed.data(), listed.size());
+        return other->UpdateOtherPlayerData(in, &listIn, isNew);
+    };
+    // No villain title for -3: no tint, even with the blend switch on.
+    ASSERT_EQ(update(list({{12, 5, 1, 2}}), 1), 0);
+    EXPECT_EQ(other->m_bEvilTint, 0);
+    ASSERT_EQ(other->m_vecpSkillState.Count(), 1);
+    KStateBase* kept = other->m_vecpSkillState[0];
+    EXPECT_EQ(kept->m_nRemainSec, 5u);
+    ASSERT_NE(other->SetSkillState(13, 0, 0, 0, 0, 1), nullptr);
+    CCompItemData* worn = nullptr;
+    ASSERT_EQ(other->GetDollEquip(6, worn), 101);
+    worn->SetItemID(110);
+    other->m_nJobLevel = 33;
+    other->JobState().m_dwJobExp = 444;
+    record[37] = 2;  // career slot
+    record[38] = 7;  // its career
+    ValueScope<decltype(SPvpHooks::s_pfnEvilTitle)> title(
+        SPvpHooks::s_pfnEvilTitle, +[](int32_t value, uint8_t (&out)[4]) -> int32_t {
+            out[0] = 1;
+            return value < 0 ? 1 : 0;
+        });
+    ASSERT_EQ(update(list({{12, 30, -4, 6}, {12, 7, 0, 0}, {14, 9, 0, 0}}), 0), 0);
+    // 12 kept (the same object, new values), 13 ended, a second 12 and 14 started.
+    ASSERT_EQ(other->m_vecpSkillState.Count(), 3);
+    EXPECT_EQ(other->m_vecpSkillState[0], kept);
+    EXPECT_EQ(kept->m_nRemainSec, 30u);
+    EXPECT_EQ(kept->m_nValue1, -4);
+    EXPECT_EQ(kept->m_nValue2, 6);
+    EXPECT_EQ(other->m_vecpSkillState[1]->GetStateID(), 12);
+    EXPECT_EQ(other->m_vecpSkillState[1]->m_nRemainSec, 7u);
+    EXPECT_EQ(other->m_vecpSkillState[2]->GetStateID(), 14);
+    EXPECT_EQ(other->GetSkillState(13), nullptr);
+    EXPECT_EQ(worn->GetItemID(), 0u) << "the worn ids come again with 36/2";
+    ASSERT_EQ(other->GetMultiJobCount(), 3);
+    const SMultiJobInfo* slot = other->GetMultiJobInfo(2);
+    EXPECT_EQ(slot->byCareer, 7);
+    EXPECT_EQ(slot->byJobLev, 33);
+    EXPECT_EQ(slot->dwJobExp, 444u);
+    EXPECT_EQ(other->JobState().m_nMultiJobIndex, 2);
+    EXPECT_EQ(other->m_bEvilTint, 1) << "a title: the tint is on";
+    Put16(record, 6, 5);
+    ASSERT_EQ(update(list({}), 0), 0);
+    EXPECT_EQ(other->m_bEvilTint, 0) << "no longer negative: the tint is off";
+    EXPECT_EQ(other->m_vecpSkillState.Count(), 0);
 }
 
 // ---------------------------------------------------------------- transformations
