@@ -22,8 +22,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/KStateBase.h"
-#include "pawn/PlayerJobState.h"
-#include "pawn/PlayerProgress.h"
+#include "PlayerSteps.h"
 #include "pawn/PlayerNamePlate.h"
 #include "skills/PlayerSkillState.h"
 #include "skills/StateManager.h"
@@ -59,22 +58,6 @@ void ApplyPlayerStateWord(KPlayerBase& self, uint8_t param, uint32_t word) {
     if (!self.m_pController) return;
     if (PlayerStateBase* state = self.m_pController->FindPlayerState(int32_t(word & 0xFF))) state->SetParam(param);
     self.m_pController->SetCurrentType(int32_t(word >> 8), int32_t(word & 0xFF), 0.0f);
-}
-
-// Another player's current career slot (ENABLEMULTIPLEJOB): the slots up to
-// it exist, it takes the record's career and the pawn's own job level,
-// experience, points and learned skills, and becomes the current one.
-void FillSpawnCareerSlot(KPlayerBase& self, uint8_t index, uint8_t career) {
-    for (int32_t i = 0; i <= int32_t(index); ++i) self.AddMultiJob(i);
-    SMultiJobInfo* slot = self.GetMultiJobInfo(index);
-    if (!slot) return;
-    slot->byCareer = career;
-    slot->byJobLev = uint8_t(std::clamp<int32_t>(self.m_nJobLevel, 0, 0xFF));
-    slot->dwJobExp = self.JobState().m_dwJobExp;
-    slot->InvestConstPoint = self.JobState().m_InvestConstPoint;
-    slot->wRemainConstPoint = self.JobState().m_wRemainConstPoint;
-    slot->LearnSkillInfo = self.JobState().m_LearnSkillInfo;
-    self.SetMultiJob(index);
 }
 
 // The spawn's state list on the pawn's live states: a listed state the pawn
@@ -374,7 +357,7 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
         }
     }
     // 4. The current career slot, filled from the record and the pawn's own fields.
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEMULTIPLEJOB)) FillSpawnCareerSlot(*this, record.byCareerSlot, record.byCareer);
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEMULTIPLEJOB)) InitSpawnCareerSlot(*this, record.byCareerSlot, record.byCareer);
     // 5. Skill states: matched ones take the new values, the rest go or come.
     if (skillStates && skillStates->Remaining() >= 2) {
         CMessageReader& list = *skillStates;

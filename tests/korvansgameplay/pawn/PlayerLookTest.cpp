@@ -1750,6 +1750,14 @@ TEST_F(PlayerUpdateInfoTest, ASpawnRecordRenewsLiveStatesIdsCareerSlotAndTint) {
         state->wStateID = id;
         states->m_mapState.InsertUniqueResize(id, state);
     }
+    CCareerManager* careers = Singletons().Fresh<CCareerManager>();
+    careers->m_vecCareer.PushBack(nullptr);
+    for (uint16_t id = 1; id <= 3; ++id) {
+        auto* career = new SCAREERATTR;
+        career->wCareerID = id;
+        career->bFromTable = 1;
+        careers->m_vecCareer.PushBack(career);
+    }
     Switches().Set(FO_ENABLEMULTIPLEJOB, 1);
     Switches().Set(FO_ENABLEPVPBLENDCOLOR, 1);
     KPlayerBase* other = NewPlayer();
@@ -1793,7 +1801,7 @@ TEST_F(PlayerUpdateInfoTest, ASpawnRecordRenewsLiveStatesIdsCareerSlotAndTint) {
     other->m_nJobLevel = 33;
     other->JobState().m_dwJobExp = 444;
     record[37] = 2;  // career slot
-    record[38] = 7;  // its career
+    record[38] = 3;  // its career
     ValueScope<decltype(SPvpHooks::s_pfnEvilTitle)> title(
         SPvpHooks::s_pfnEvilTitle, +[](int32_t value, uint8_t (&out)[4]) -> int32_t {
             out[0] = 1;
@@ -1813,13 +1821,18 @@ TEST_F(PlayerUpdateInfoTest, ASpawnRecordRenewsLiveStatesIdsCareerSlotAndTint) {
     EXPECT_EQ(worn->GetItemID(), 0u) << "the worn ids come again with 36/2";
     ASSERT_EQ(other->GetMultiJobCount(), 3);
     const SMultiJobInfo* slot = other->GetMultiJobInfo(2);
-    EXPECT_EQ(slot->byCareer, 7);
+    EXPECT_EQ(slot->byCareer, 3);
+    EXPECT_EQ(other->GetCareer(), 3);
     EXPECT_EQ(slot->byJobLev, 33);
     EXPECT_EQ(slot->dwJobExp, 444u);
     EXPECT_EQ(other->JobState().m_nMultiJobIndex, 2);
     EXPECT_EQ(other->m_bEvilTint, 1) << "a title: the tint is on";
     Put16(record, 6, 5);
+    record[38] = 200;  // a career the table lacks: the pawn's own stays
+    KLogCapture log;
     ASSERT_EQ(update(list({}), 0), 0);
+    EXPECT_EQ(other->GetCareer(), other->m_wCareer);
+    EXPECT_TRUE(log.Contains(u"career 200 is not in the career table")) << log.Dump();
     EXPECT_EQ(other->m_bEvilTint, 0) << "no longer negative: the tint is off";
     EXPECT_EQ(other->m_vecpSkillState.Count(), 0);
 }
