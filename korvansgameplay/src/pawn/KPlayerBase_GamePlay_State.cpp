@@ -24,6 +24,7 @@
 #include "pawn/KStateBase.h"
 #include "PlayerSteps.h"
 #include "pawn/PlayerNamePlate.h"
+#include "scene/KLevel.h"
 #include "skills/PlayerSkillState.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
@@ -351,9 +352,14 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
             // the pawn's own reading, not the actor's radius and half height.
             const uint16_t box[4] = {data.m_oBoxData.wHeight, data.m_oBoxData.wWidth, data.m_oBoxData.wValue3,
                                       data.m_oBoxData.wValue4};
+            // A pawn filed in its level's scene leaves it while its box
+            // changes and is filed again with the new box.
+            KLevelBase* scene = m_bInOctree ? m_pLevel : nullptr;
+            if (scene) scene->UnRegKActor(this);
             SetupCollectionDataBox(box);
             m_vCameraOffset = KVector3{0.0f, 0.0f, float(data.m_oBoxData.wValue3) / 10.0f * 0.3f};
             ComputeCurrentWorldMatrix();
+            if (scene) scene->RegKActor(this, 1);
         }
     }
     // 4. The current career slot, filled from the record and the pawn's own fields.

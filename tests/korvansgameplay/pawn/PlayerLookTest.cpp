@@ -1220,6 +1220,39 @@ TEST_F(PlayerLookTest, TheDefaultModelRefilesAPawnInItsScene) {
     level->Destroy();
 }
 
+// A new other player filed in its level's scene is filed again once its
+// spawn record gives it the build's box: it moves to the cell that holds
+// the new box.
+TEST_F(PlayerLookTest, ASpawnRecordRefilesTheNewPawnInItsScene) {
+    Singletons().Fresh<CTerrainMaterialRiri>();
+    LevelTestMaps::AddGrassCodeBook();
+    auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+    ASSERT_EQ(level->NewTerrain(KBasicString(u"FLAT"), 16, 256, 256, KBasicString(u"Grass")), 0);
+    SPCAttrData look;
+    ASSERT_EQ(m_pAttr->GetSkelMeshData(3, look), 0);
+    look.m_oBoxData = SBoundingBoxData{100, 1200, 100, 0};
+    m_pAttr->SetSkelMeshData(3, look);
+    const uint16_t small[4] = {10, 2, 10, 0};
+    m_pPlayer->SetPosition(KVector3{37.0f, 21.0f, 0.0f});
+    m_pPlayer->SetupCollectionDataBox(small);
+    m_pPlayer->ComputeCurrentWorldMatrix();
+    level->m_vecpKActor[level->m_nActiveActorList].PushBack(m_pPlayer);
+    level->RegKActor(m_pPlayer, 1);
+    ASSERT_EQ(m_pPlayer->m_bInOctree, 1);
+    const KOctreeNode* smallCell = m_pPlayer->m_pOctreeCell;
+    std::vector<uint8_t> record(76 + 260, 0);
+    record[77] = 3;
+    CMessageReader in(record.data(), record.size());
+    ASSERT_EQ(m_pPlayer->UpdateOtherPlayerData(in, nullptr, 1), 0);
+    ASSERT_EQ(m_pPlayer->m_bInOctree, 1) << "filed again";
+    EXPECT_EQ(m_pPlayer->m_pOctreeCell, level->m_Octree.QueryLocate(m_pPlayer, m_pPlayer->m_Pos))
+        << "in the cell that holds the new box";
+    EXPECT_NE(m_pPlayer->m_pOctreeCell, smallCell);
+level->UnRegKActor(m_pPlayer);
+    level->m_vecpKActor[level->m_nActiveActorList].Resize(0);
+    level->Destroy();
+}
+
 // The weapon's after-image: the worn weapon's record gives every after-image
 // its bone offset, length, fade, decay, colour and material; without a
 // weapon at slot 6 the after-image shows none; a weapon without a record
