@@ -363,7 +363,8 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
         }
     }
     // 4. The current career slot, filled from the record and the pawn's own fields.
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEMULTIPLEJOB)) InitSpawnCareerSlot(*this, record.byCareerSlot, record.byCareer);
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEMULTIPLEJOB))
+        InitSpawnCareerSlot(*this, record.byCareerSlot, record.byCareer);
     // 5. Skill states: matched ones take the new values, the rest go or come.
     if (skillStates && skillStates->Remaining() >= 2) {
         CMessageReader& list = *skillStates;

@@ -1134,10 +1134,9 @@ int KPlayerBase::S2CUpdatePetFuseInfo(CMessageReader& message) {
     // A stone's data is cut to the 15 bytes its slot holds.
     for (int32_t i = 0; i < stones; ++i) {
         if (p[kHead + kStone * size_t(i) + 1] > kPetStoneDataBytes)
-            CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
-                                                u"KPlayerBase::S2CUpdatePetFuseInfo() stone %d holds %d bytes, %d kept\n",
-                                                i, int32_t(p[kHead + kStone * size_t(i) + 1]),
-                                                int32_t(kPetStoneDataBytes));
+            CLogManager::Instance()->LogMessage(
+                LOG_WARNING, 13, u"KPlayerBase::S2CUpdatePetFuseInfo() stone %d holds %d bytes, %d kept\n", i,
+                int32_t(p[kHead + kStone * size_t(i) + 1]), int32_t(kPetStoneDataBytes));
     }
     SPetAttrInfo* pet = GetPetAttrInfo(PetU64(p + 20));
     if (!pet) return 0;
