@@ -89,10 +89,12 @@ void InitSpawnCareerSlot(KPlayerBase& self, uint8_t index, uint8_t career) {
     if (IsKnownCareer(career)) {
         slot->byCareer = career;
     } else {
-        // A career the table lacks: the pawn keeps the career it had.
-        CLogManager::Instance()->LogMessage(
-            LOG_WARNING, PlayerProgress::kLogCategory,
-            u"KPlayerBase::UpdateOtherPlayerData: career %d is not in the career table\n", int32_t(career));
+        // A career the table lacks: the pawn keeps the career it had (a
+        // record without a career, 0, says so silently).
+        if (career != 0)
+            CLogManager::Instance()->LogMessage(
+                LOG_WARNING, PlayerProgress::kLogCategory,
+                u"KPlayerBase::UpdateOtherPlayerData: career %d is not in the career table\n", int32_t(career));
         slot->byCareer = uint8_t(self.m_wCareer);
     }
     slot->byJobLev = uint8_t(std::clamp<int32_t>(self.m_nJobLevel, 0, 0xFF));

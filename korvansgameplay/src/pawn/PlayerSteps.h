@@ -30,8 +30,8 @@ bool CarriesDefenseItemEmitter(const KPlayerBase& self, int32_t position);
 void InitLoginCareerSlot(KPlayerBase& self, uint8_t index, uint16_t learnSkillValue);
 // Another player's current career slot from its spawn record: the slots up
 // to it exist, it takes the record's career (a career the table lacks keeps
-// the pawn's own) and the pawn's own job level, experience, points and
-// learned skills, and becomes the current one.
+// the pawn's own, logged unless it is 0) and the pawn's own job level,
+// experience, points and learned skills, and becomes the current one.
 void InitSpawnCareerSlot(KPlayerBase& self, uint8_t index, uint8_t career);
 
 // The main player's experience after 36/4 type 0 or 11: the character

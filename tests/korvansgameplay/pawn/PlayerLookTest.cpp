@@ -1866,6 +1866,11 @@ TEST_F(PlayerUpdateInfoTest, ASpawnRecordRenewsLiveStatesIdsCareerSlotAndTint) {
     ASSERT_EQ(update(list({}), 0), 0);
     EXPECT_EQ(other->GetCareer(), other->m_wCareer);
     EXPECT_TRUE(log.Contains(u"career 200 is not in the career table")) << log.Dump();
+    record[38] = 0;  // no career given: the same, without a line
+    KLogCapture quiet;
+    ASSERT_EQ(update(list({}), 0), 0);
+    EXPECT_EQ(other->GetCareer(), other->m_wCareer);
+    EXPECT_FALSE(quiet.Contains(u"is not in the career table")) << quiet.Dump();
     EXPECT_EQ(other->m_bEvilTint, 0) << "no longer negative: the tint is off";
     EXPECT_EQ(other->m_vecpSkillState.Count(), 0);
 }
