@@ -159,6 +159,8 @@ struct SSPAWNOTHERPAWNINFO {
     float fRateValueA = 0.0f;      // 28
     float fMoveSpeed = 0.0f;       // 32
     uint8_t byPawnFlag = 0;        // 36
+    uint8_t byCareerSlot = 0;      // 37: the current career slot (ENABLEMULTIPLEJOB)
+    uint8_t byCareer = 0;          // 38: that slot's career
     std::u16string strName;        // 40: 18 units; all 18 used means no terminator
     // 76: the base record; byte 1 the character type (the factory byte),
     // 3-5 the hair colour, 12 the face id, 16 the hair id.
@@ -167,7 +169,8 @@ struct SSPAWNOTHERPAWNINFO {
     uint8_t FactoryByte() const { return abyBaseRecord[1]; }
     GAME_RECORD(SSPAWNOTHERPAWNINFO, KNeeds{kBytes}, byScriptState, byHostilityRule, byFacing, byLevel, byArmyRank,
         byPotentialLevel, sPVPValue, byTurnItem, byTurnChanged, byPotentialKind, byElement, nFightValue, dwLowBodyID,
-        dwUpperBodyID, wX, wY, fRateValueA, fMoveSpeed, byPawnFlag, KAt{40}, KWideField{kNameUnits, strName},
+        dwUpperBodyID, wX, wY, fRateValueA, fMoveSpeed, byPawnFlag, byCareerSlot, byCareer, KAt{40},
+        KWideField{kNameUnits, strName},
         abyBaseRecord, KAt{kBytes})
 };
 GAME_MESSAGE_RECORD(SSPAWNOTHERPAWNINFO);

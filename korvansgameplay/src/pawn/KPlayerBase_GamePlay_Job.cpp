@@ -1,5 +1,6 @@
 // KPlayerBase: careers, job levels and the career slots of multi-career
 // (36/4 types 11, 13 and 42-45).
+#include <algorithm>
 #include <cmath>
 
 #include "MessageReader.h"
@@ -79,6 +80,29 @@ void InitLoginCareerSlot(KPlayerBase& self, uint8_t index, uint16_t learnSkillVa
     slot->LearnSkillInfo.wValue = learnSkillValue;
     self.SetMultiJob(index);
     self.CalcJobMaxExp();
+}
+
+void InitSpawnCareerSlot(KPlayerBase& self, uint8_t index, uint8_t career) {
+    for (int32_t i = 0; i <= int32_t(index); ++i) self.AddMultiJob(i);
+    SMultiJobInfo* slot = self.GetMultiJobInfo(index);
+    if (!slot) return;
+    if (IsKnownCareer(career)) {
+        slot->byCareer = career;
+    } else {
+        // A career the table lacks: the pawn keeps the career it had (a
+        // record without a career, 0, says so silently).
+        if (career != 0)
+            CLogManager::Instance()->LogMessage(
+                LOG_WARNING, PlayerProgress::kLogCategory,
+                u"KPlayerBase::UpdateOtherPlayerData: career %d is not in the career table\n", int32_t(career));
+        slot->byCareer = uint8_t(self.m_wCareer);
+    }
+    slot->byJobLev = uint8_t(std::clamp<int32_t>(self.m_nJobLevel, 0, 0xFF));
+    slot->dwJobExp = self.JobState().m_dwJobExp;
+    slot->InvestConstPoint = self.JobState().m_InvestConstPoint;
+    slot->wRemainConstPoint = self.JobState().m_wRemainConstPoint;
+    slot->LearnSkillInfo = self.JobState().m_LearnSkillInfo;
+    self.SetMultiJob(index);
 }
 
 SMultiJobInfo* KPlayerBase::GetMultiJobInfo(int32_t index) const {

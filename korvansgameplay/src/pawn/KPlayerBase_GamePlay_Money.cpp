@@ -97,8 +97,15 @@ int KPlayerBase::CheckSufficientGoldByGoldType(int64_t amount, int64_t* outRemai
     return 1;
 }
 
-int KPlayerBase::CanAddGold(int64_t amount) const { return amount >= 0 && m_nGold + amount <= kMoneyCap ? 1 : 0; }
-int KPlayerBase::CanAddSilver(int64_t amount) const { return amount >= 0 && m_nSilver + amount <= kMoneyCap ? 1 : 0; }
+namespace {
+// held + amount <= the cap, without the sum overflowing for a huge amount.
+int FitsUnderMoneyCap(int64_t held, int64_t amount) {
+    return amount >= 0 && amount <= KPlayerBase::kMoneyCap && held <= KPlayerBase::kMoneyCap - amount ? 1 : 0;
+}
+}  // namespace
+
+int KPlayerBase::CanAddGold(int64_t amount) const { return FitsUnderMoneyCap(m_nGold, amount); }
+int KPlayerBase::CanAddSilver(int64_t amount) const { return FitsUnderMoneyCap(m_nSilver, amount); }
 
 int KPlayerBase::GetGoldByGoldType(int64_t& out, int32_t goldType) const {
     out = goldType == 1 ? m_nSilver : m_nGold;

@@ -3,6 +3,7 @@
 // (docs/pawns.md, "Player information update").
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "MessageReader.h"
 #include "actors/ActorManager.h"
@@ -20,8 +21,11 @@
 #include "pawn/FightMessages.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/KStateBase.h"
+#include "PlayerSteps.h"
 #include "pawn/PlayerNamePlate.h"
 #include "pawn/PlayerPawnState.h"
+#include "scene/KLevel.h"
 #include "skills/PlayerSkillState.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
@@ -56,6 +60,40 @@ void ApplyPlayerStateWord(KPlayerBase& self, uint8_t param, uint32_t word) {
     if (!self.m_pController) return;
     if (PlayerStateBase* state = self.m_pController->FindPlayerState(int32_t(word & 0xFF))) state->SetParam(param);
     self.m_pController->SetCurrentType(int32_t(word >> 8), int32_t(word & 0xFF), 0.0f);
+}
+
+// The spawn's state list on the pawn's live states: a listed state the pawn
+// has (each live state matched once) takes the new values, a live state not
+// listed ends and goes, a listed state not matched starts.
+void ApplySpawnSkillStates(KPlayerBase& self, const KVector<SPlayerSkillState>& listed) {
+    KVector<KStateBase*>& live = self.m_vecpSkillState;
+    std::vector<bool> liveMatched(size_t(live.Count()), false), listedMatched(size_t(listed.Count()), false);
+    for (int32_t j = 0; j < listed.Count(); ++j) {
+        for (int32_t i = 0; i < live.Count(); ++i) {
+            KStateBase* state = live[i];
+            if (liveMatched[size_t(i)] || !state || state->GetStateID() != listed[j].wStateID) continue;
+            state->m_nRemainSec = listed[j].dwValue;
+            state->m_nValue1 = listed[j].nParam1;
+            state->m_nValue2 = listed[j].nParam2;
+            liveMatched[size_t(i)] = listedMatched[size_t(j)] = true;
+            break;
+        }
+    }
+    for (int32_t i = live.Count() - 1; i >= 0; --i) {
+        if (liveMatched[size_t(i)]) continue;
+        if (KStateBase* state = live[i]) {
+            state->EndState(0, 0);
+            if (!state->IsDestroyed()) state->Destroy();
+        }
+        live.EraseAt(i);
+    }
+    for (int32_t j = 0; j < listed.Count(); ++j) {
+        if (listedMatched[size_t(j)]) continue;
+        const SPlayerSkillState& e = listed[j];
+        if (KStateBase* state = self.SetSkillState(e.wStateID, e.nParam1, e.nParam2, 0, 0, 1))
+            state->m_nRemainSec = e.dwValue;
+    }
+    self.CalcAttr_StateChange();
 }
 
 }  // namespace
@@ -140,9 +178,10 @@ int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
         if (GetDollEquip(position, r) < 0) return 0;
         const bool hidden = (hiddenMask >> index) & 1;
         if (!m_bMainPlayer && m == 0) {
-            const uint32_t old = r->GetItemID();
+            // The id may already be 0 (a spawn record clears the ids and
+            // leaves the models on): the model comes off all the same.
             r->SetItemID(0);
-            if (old && kUpdateIndex[index].takeOffClass >= 0) DeteachEquip4Type(kUpdateIndex[index].takeOffClass, position);
+            if (kUpdateIndex[index].takeOffClass >= 0) DeteachEquip4Type(kUpdateIndex[index].takeOffClass, position);
         }
         if (r->GetItemID() == m) continue;
         if (position != 9 && position != 10) r->SetItemID(m);
@@ -284,7 +323,10 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
         const bool colourChanged = std::memcmp(m_abyBaseRecord + 3, look + 3, 3) != 0;
         std::memcpy(m_abyBaseRecord, look, kBaseRecordBytes);
         if (colourChanged) SetHairColor(0xFFu | uint32_t(look[3]) << 8 | uint32_t(look[4]) << 16 | uint32_t(look[5]) << 24);
+        // The worn ids come again with the next 36/2.
+        ClearRegionItemID_Client();
     } else {
+        if (isNewPawn) CreateStallItemList();
         SetCharacterType(type);
         if (!fetchLook()) {
             log->LogMessage(LOG_ERROR, kStateLogCategory,
@@ -292,6 +334,7 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
             return -1;
         }
         std::memcpy(m_abyBaseRecord, look, kBaseRecordBytes);
+        ClearRegionItemID_Client();
         if (isNewPawn) {
             // The name field holds 18 units; an unterminated name keeps 17.
             std::u16string name = record.strName;
@@ -310,11 +353,19 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
             // the pawn's own reading, not the actor's radius and half height.
             const uint16_t box[4] = {data.m_oBoxData.wHeight, data.m_oBoxData.wWidth, data.m_oBoxData.wValue3,
                                       data.m_oBoxData.wValue4};
+            // A pawn filed in its level's scene leaves it while its box
+            // changes and is filed again with the new box.
+            KLevelBase* scene = m_bInOctree ? m_pLevel : nullptr;
+            if (scene) scene->UnRegKActor(this);
             SetupCollectionDataBox(box);
             PawnState().m_vCameraOffset = KVector3{0.0f, 0.0f, float(data.m_oBoxData.wValue3) / 10.0f * 0.3f};
             ComputeCurrentWorldMatrix();
+            if (scene) scene->RegKActor(this, 1);
         }
     }
+    // 4. The current career slot, filled from the record and the pawn's own fields.
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEMULTIPLEJOB))
+        InitSpawnCareerSlot(*this, record.byCareerSlot, record.byCareer);
     // 5. Skill states: matched ones take the new values, the rest go or come.
     if (skillStates && skillStates->Remaining() >= 2) {
         CMessageReader& list = *skillStates;
@@ -348,6 +399,7 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
         for (int32_t j = 0; j < incoming.Count(); ++j)
             if (std::find(used.begin(), used.end(), j) == used.end()) kept.PushBack(incoming[j]);
         SkillAreaState().m_vecSkillState = kept;
+        ApplySpawnSkillStates(*this, incoming);
     }
     m_bPawnFlag = record.byPawnFlag ? 1 : 0;
     // 6. Rates, level, rank, PVP.
@@ -357,10 +409,9 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
     TeamState().m_byArmyRank = record.byArmyRank;
     // The army rank is the exploit rank the character pages and tips read.
     m_byExploitRank = record.byArmyRank;
-    const int16_t pvp = record.sPVPValue;
-    m_CharRecord.nPVPValue = pvp;
-    m_wPVPInfo = uint16_t(int16_t(pvp));
-    PawnState().m_bEvilTint = pvp < 0 && CSysFunctionManager::IsSwitchOn(FO_ENABLEPVPBLENDCOLOR) ? 1 : 0;
+    // The villain tint follows the title of a negative value, as for 61/0;
+    // a value that is no longer negative takes the tint off.
+    SetPVPInfo(record.sPVPValue);
     // 7. Transformation.
     if (record.byTurnChanged && !AssignTurnModelByIndex(record.byTurnItem)) {
         if (IsDebugOutputOn() && CStringInfoManager::Exists())

@@ -28,6 +28,11 @@ bool CarriesDefenseItemEmitter(const KPlayerBase& self, int32_t position);
 // slot's own (career 1, job level 1 in slot 0), so a fresh character's
 // statistics follow a real career.
 void InitLoginCareerSlot(KPlayerBase& self, uint8_t index, uint16_t learnSkillValue);
+// Another player's current career slot from its spawn record: the slots up
+// to it exist, it takes the record's career (a career the table lacks keeps
+// the pawn's own, logged unless it is 0) and the pawn's own job level,
+// experience, points and learned skills, and becomes the current one.
+void InitSpawnCareerSlot(KPlayerBase& self, uint8_t index, uint8_t career);
 
 // The main player's experience after 36/4 type 0 or 11: the character
 // window's state page and the function bar show it.

@@ -939,6 +939,8 @@ void PetRefillSkills(SPetAttrInfo& pet, const uint8_t* p) {
     for (int32_t i = 0; i < count; ++i) pet.vecSkill.push_back({PetU32(p + 52 + 8 * i), p[56 + 8 * i]});
 }
 constexpr size_t kPetSkillReqSize = 132;
+// The data bytes a contract stone holds (sub commands 29 and 31).
+constexpr size_t kPetStoneDataBytes = 15;
 } // namespace
 
 int KPlayerBase::C2SPetUpdateSkill(CMessageReader& message) {
@@ -1101,7 +1103,14 @@ int KPlayerBase::S2CUpdatePetContractStoneInfo(CMessageReader& message) {
     SPetAttrInfo* pet = GetPetAttrInfo(PetU64(p));
     const size_t stone = PetU16(p + 8);
     if (!pet || !pet->oFuse || stone >= pet->oFuse->vecStone.size()) return 0;
-    pet->oFuse->vecStone[stone].vecData.assign(p + kHead, p + kHead + n);
+    // A stone holds at most 15 data bytes (its 17-byte slot of 31): longer
+    // data is cut to that.
+    const size_t kept = std::min<size_t>(n, kPetStoneDataBytes);
+    if (kept < n)
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
+                                            u"KPlayerBase::S2CUpdatePetContractStoneInfo() %d stone bytes cut to %d\n",
+                                            int32_t(n), int32_t(kept));
+    pet->oFuse->vecStone[stone].vecData.assign(p + kHead, p + kHead + kept);
     if (pet->oFuse->byPactState == 1) {
         CalcAttr_StateChange();
         PetRedrawAttributePage();
@@ -1112,7 +1121,6 @@ int KPlayerBase::S2CUpdatePetContractStoneInfo(CMessageReader& message) {
 int KPlayerBase::S2CUpdatePetFuseInfo(CMessageReader& message) {
     constexpr size_t kHead = 36;
     constexpr size_t kStone = 17;
-    constexpr uint8_t kStoneData = 15;
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE)) return 0;
     if (!message.Has(kHead)) return PetShort(u"KPlayerBase::S2CUpdatePetFuseInfo", 31, message, kHead);
     const uint8_t* p = message.Current();
@@ -1123,13 +1131,12 @@ int KPlayerBase::S2CUpdatePetFuseInfo(CMessageReader& message) {
                                             stones, int32_t(message.Size()));
         return -1;
     }
+    // A stone's data is cut to the 15 bytes its slot holds.
     for (int32_t i = 0; i < stones; ++i) {
-        if (p[kHead + kStone * size_t(i) + 1] > kStoneData) {
-            CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
-                                                u"KPlayerBase::S2CUpdatePetFuseInfo() stone %d holds %d bytes\n", i,
-                                                int32_t(p[kHead + kStone * size_t(i) + 1]));
-            return -1;
-        }
+        if (p[kHead + kStone * size_t(i) + 1] > kPetStoneDataBytes)
+            CLogManager::Instance()->LogMessage(
+                LOG_WARNING, 13, u"KPlayerBase::S2CUpdatePetFuseInfo() stone %d holds %d bytes, %d kept\n", i,
+                int32_t(p[kHead + kStone * size_t(i) + 1]), int32_t(kPetStoneDataBytes));
     }
     SPetAttrInfo* pet = GetPetAttrInfo(PetU64(p + 20));
     if (!pet) return 0;
@@ -1140,7 +1147,8 @@ int KPlayerBase::S2CUpdatePetFuseInfo(CMessageReader& message) {
     fuse.wFuseValue = PetU16(p + 14);
     for (int32_t i = 0; i < stones; ++i) {
         const uint8_t* s = p + kHead + kStone * size_t(i);
-        fuse.vecStone.push_back({s[0], std::vector<uint8_t>(s + 2, s + 2 + s[1])});
+        const size_t bytes = std::min<size_t>(s[1], kPetStoneDataBytes);
+        fuse.vecStone.push_back({s[0], std::vector<uint8_t>(s + 2, s + 2 + bytes)});
     }
     fuse.vecTwelve.assign(p + 2, p + 14);
     fuse.dwFuseA = PetU32(p + 28);

@@ -308,6 +308,23 @@ TEST_F(GlyphCache, FontHeightTruncatesTheScaledPixelSize) {
     }
 }
 
+// The width's base height is P x 16 / P in single precision, not the
+// truncated font height: at P = 25 (font height 15) text of size 16 keeps
+// the table's advances, and sizes 15 and 17 grow by -1 and +1 over 16.
+TEST_F(GlyphCache, WidthsGrowFromTheScaledPixelSizeNotTheTruncatedHeight) {
+    for (int pixelSize : {16, 25, 29}) {
+        SCOPED_TRACE(testing::Message() << "P " << pixelSize);
+        Open(0, "0\tDejaVuSans.ttf\twqy-microhei.ttc\t1.0\t" + std::to_string(pixelSize) + "\t6\t0\t7\t1.0\n");
+        if (IsSkipped()) return;
+        const float a = font->GetAdvance('A'), v = font->GetVertAdvance('A');
+        ASSERT_GT(v, 0.0f);
+        EXPECT_FLOAT_EQ(Width(u"A", 16), 1.0f + a);
+        EXPECT_FLOAT_EQ(Width(u"A", 17), 1.0f + a * (1.0f + 1.0f / v));
+        EXPECT_FLOAT_EQ(Width(u"A", 15), 1.0f + a * (1.0f - 1.0f / v));
+        TearDown();
+    }
+}
+
 TEST_F(GlyphCache, RefreshWithANewPixelSizeStartsTheCacheAgain) {
     Open(0);
     if (IsSkipped()) return;

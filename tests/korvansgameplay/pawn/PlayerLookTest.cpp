@@ -63,6 +63,7 @@
 #include "pawn/FightMessages.h"
 #include "skills/StateManager.h"
 #include "pawn/KStateBase.h"
+#include "base/PvpHooks.h"
 #include "bridge/SpawnMessages.h"
 #include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
@@ -1220,6 +1221,39 @@ TEST_F(PlayerLookTest, TheDefaultModelRefilesAPawnInItsScene) {
     level->Destroy();
 }
 
+// A new other player filed in its level's scene is filed again once its
+// spawn record gives it the build's box: it moves to the cell that holds
+// the new box.
+TEST_F(PlayerLookTest, ASpawnRecordRefilesTheNewPawnInItsScene) {
+    Singletons().Fresh<CTerrainMaterialRiri>();
+    LevelTestMaps::AddGrassCodeBook();
+    auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+    ASSERT_EQ(level->NewTerrain(KBasicString(u"FLAT"), 16, 256, 256, KBasicString(u"Grass")), 0);
+    SPCAttrData look;
+    ASSERT_EQ(m_pAttr->GetSkelMeshData(3, look), 0);
+    look.m_oBoxData = SBoundingBoxData{100, 1200, 100, 0};
+    m_pAttr->SetSkelMeshData(3, look);
+    const uint16_t small[4] = {10, 2, 10, 0};
+    m_pPlayer->SetPosition(KVector3{37.0f, 21.0f, 0.0f});
+    m_pPlayer->SetupCollectionDataBox(small);
+    m_pPlayer->ComputeCurrentWorldMatrix();
+    level->m_vecpKActor[level->m_nActiveActorList].PushBack(m_pPlayer);
+    level->RegKActor(m_pPlayer, 1);
+    ASSERT_EQ(m_pPlayer->m_bInOctree, 1);
+    const KOctreeNode* smallCell = m_pPlayer->m_pOctreeCell;
+    std::vector<uint8_t> record(76 + 260, 0);
+    record[77] = 3;
+    CMessageReader in(record.data(), record.size());
+    ASSERT_EQ(m_pPlayer->UpdateOtherPlayerData(in, nullptr, 1), 0);
+    ASSERT_EQ(m_pPlayer->m_bInOctree, 1) << "filed again";
+    EXPECT_EQ(m_pPlayer->m_pOctreeCell, level->m_Octree.QueryLocate(m_pPlayer, m_pPlayer->m_Pos))
+        << "in the cell that holds the new box";
+    EXPECT_NE(m_pPlayer->m_pOctreeCell, smallCell);
+level->UnRegKActor(m_pPlayer);
+    level->m_vecpKActor[level->m_nActiveActorList].Resize(0);
+    level->Destroy();
+}
+
 // The weapon's after-image: the worn weapon's record gives every after-image
 // its bone offset, length, fade, decay, colour and material; without a
 // weapon at slot 6 the after-image shows none; a weapon without a record
@@ -1738,6 +1772,108 @@ TEST_F(PlayerUpdateInfoTest, AnotherPlayerFollowsItsSpawnRecord) {
     EXPECT_EQ(third->m_strName, u"ABCDEFGHIJKLMNOPQ");
     EXPECT_EQ(third->SkillAreaState().m_vecSkillState.Count(), 2);
     EXPECT_TRUE(log.Contains(u"40 skill states, 2 received"));
+}
+
+// A spawn record of a pawn already in the world: its live states follow the
+// list (each live state matched once), its worn ids wait for the next 36/2,
+// the career slot is filled, and the villain tint follows the title.
+TEST_F(PlayerUpdateInfoTest, ASpawnRecordRenewsLiveStatesIdsCareerSlotAndTint) {
+    auto* states = Singletons().Fresh<CStateManager>();
+    for (uint16_t id : {12, 13, 14}) {
+        auto* state = new SStateData;
+        state->wStateID = id;
+        states->m_mapState.InsertUniqueResize(id, state);
+    }
+    CCareerManager* careers = Singletons().Fresh<CCareerManager>();
+    careers->m_vecCareer.PushBack(nullptr);
+    for (uint16_t id = 1; id <= 3; ++id) {
+        auto* career = new SCAREERATTR;
+        career->wCareerID = id;
+        career->bFromTable = 1;
+        careers->m_vecCareer.PushBack(career);
+    }
+    Switches().Set(FO_ENABLEMULTIPLEJOB, 1);
+    Switches().Set(FO_ENABLEPVPBLENDCOLOR, 1);
+    KPlayerBase* other = NewPlayer();
+    std::vector<uint8_t> record(76 + 260, 0);
+    record[77] = 3;
+    Put16(record, 6, uint16_t(int16_t(-3)));
+    PutName(record, 40, u"Other");
+    struct SListed {
+        uint16_t id;
+        uint32_t value;
+        int16_t first, second;
+    };
+    auto list = [](std::initializer_list<SListed> entries) {
+        std::vector<uint8_t> bytes(2 + 16 * entries.size(), 0);
+        Put16(bytes, 0, uint16_t(entries.size()));
+        size_t at = 2;
+        for (const SListed& e : entries) {
+            Put16(bytes, at, e.id);
+            Put32(bytes, at + 4, e.value);
+            Put16(bytes, at + 8, uint16_t(e.first));
+            Put16(bytes, at + 10, uint16_t(e.second));
+            at += 16;
+        }
+        return bytes;
+    };
+    auto update = [&](const std::vector<uint8_t>& listed, int32_t isNew) {
+        CMessageReader in(record.data(), record.size());
+        CMessageReader listIn(listed.data(), listed.size());
+        return other->UpdateOtherPlayerData(in, &listIn, isNew);
+    };
+    // No villain title for -3: no tint, even with the blend switch on.
+    ASSERT_EQ(update(list({{12, 5, 1, 2}}), 1), 0);
+    EXPECT_EQ(other->PawnState().m_bEvilTint, 0);
+    ASSERT_EQ(other->m_vecpSkillState.Count(), 1);
+    KStateBase* kept = other->m_vecpSkillState[0];
+    EXPECT_EQ(kept->m_nRemainSec, 5u);
+    ASSERT_NE(other->SetSkillState(13, 0, 0, 0, 0, 1), nullptr);
+    CCompItemData* worn = nullptr;
+    ASSERT_EQ(other->GetDollEquip(6, worn), 101);
+    worn->SetItemID(110);
+    other->m_nJobLevel = 33;
+    other->JobState().m_dwJobExp = 444;
+    record[37] = 2;  // career slot
+    record[38] = 3;  // its career
+    ValueScope<decltype(SPvpHooks::s_pfnEvilTitle)> title(
+        SPvpHooks::s_pfnEvilTitle, +[](int32_t value, uint8_t (&out)[4]) -> int32_t {
+            out[0] = 1;
+            return value < 0 ? 1 : 0;
+        });
+    ASSERT_EQ(update(list({{12, 30, -4, 6}, {12, 7, 0, 0}, {14, 9, 0, 0}}), 0), 0);
+    // 12 kept (the same object, new values), 13 ended, a second 12 and 14 started.
+    ASSERT_EQ(other->m_vecpSkillState.Count(), 3);
+    EXPECT_EQ(other->m_vecpSkillState[0], kept);
+    EXPECT_EQ(kept->m_nRemainSec, 30u);
+    EXPECT_EQ(kept->m_nValue1, -4);
+    EXPECT_EQ(kept->m_nValue2, 6);
+    EXPECT_EQ(other->m_vecpSkillState[1]->GetStateID(), 12);
+    EXPECT_EQ(other->m_vecpSkillState[1]->m_nRemainSec, 7u);
+    EXPECT_EQ(other->m_vecpSkillState[2]->GetStateID(), 14);
+    EXPECT_EQ(other->GetSkillState(13), nullptr);
+    EXPECT_EQ(worn->GetItemID(), 0u) << "the worn ids come again with 36/2";
+    ASSERT_EQ(other->GetMultiJobCount(), 3);
+    const SMultiJobInfo* slot = other->GetMultiJobInfo(2);
+    EXPECT_EQ(slot->byCareer, 3);
+    EXPECT_EQ(other->GetCareer(), 3);
+    EXPECT_EQ(slot->byJobLev, 33);
+    EXPECT_EQ(slot->dwJobExp, 444u);
+    EXPECT_EQ(other->JobState().m_nMultiJobIndex, 2);
+    EXPECT_EQ(other->PawnState().m_bEvilTint, 1) << "a title: the tint is on";
+    Put16(record, 6, 5);
+    record[38] = 200;  // a career the table lacks: the pawn's own stays
+    KLogCapture log;
+    ASSERT_EQ(update(list({}), 0), 0);
+    EXPECT_EQ(other->GetCareer(), other->m_wCareer);
+    EXPECT_TRUE(log.Contains(u"career 200 is not in the career table")) << log.Dump();
+    record[38] = 0;  // no career given: the same, without a line
+    KLogCapture quiet;
+    ASSERT_EQ(update(list({}), 0), 0);
+    EXPECT_EQ(other->GetCareer(), other->m_wCareer);
+    EXPECT_FALSE(quiet.Contains(u"is not in the career table")) << quiet.Dump();
+    EXPECT_EQ(other->PawnState().m_bEvilTint, 0) << "no longer negative: the tint is off";
+    EXPECT_EQ(other->m_vecpSkillState.Count(), 0);
 }
 
 // ---------------------------------------------------------------- transformations

@@ -27,6 +27,7 @@
 #include "chat/PlayerChatState.h"
 #include "deity/PlayerDeityState.h"
 #include "files/KSystemConfig.h"
+#include "items/CompItemData.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/PlayerPawnState.h"
 #include "render/KBoardTransition.h"
@@ -568,6 +569,79 @@ TEST_F(PlayerProgressTest, MoneyChecksAndTheCap) {
     EXPECT_EQ(out, 50);
     EXPECT_EQ(m_Player.GetGoldByGoldType(out, 3), 1);
     EXPECT_EQ(out, 2139999000);
+}
+
+// A sum past the cap is refused however large the amount (no overflow of
+// held + amount).
+TEST_F(PlayerProgressTest, HugeAmountsNeverPassTheCap) {
+    const struct {
+        int64_t held, amount;
+        int result;
+    } cases[] = {
+        {0, 2140000000, 1},
+        {1, 2140000000, 0},
+        {0, 2140000001, 0},
+        {2139999000, INT64_MAX, 0},
+        {-2147483648LL, INT64_MAX, 0},
+        {-2147483648LL, 2140000000, 1},
+        {5, INT64_MIN, 0},
+    };
+    for (const auto& c : cases) {
+        m_Player.m_nGold = c.held;
+        m_Player.m_nSilver = c.held;
+        EXPECT_EQ(m_Player.CanAddGold(c.amount), c.result) << c.held << " + " << c.amount;
+        EXPECT_EQ(m_Player.CanAddSilver(c.amount), c.result) << c.held << " + " << c.amount;
+    }
+}
+
+// 32/9 stores the chip count; 36/4 type 34 sets the actor's flag word;
+// 36/4 type 28 dyes the cloak only for position 12.
+TEST_F(PlayerProgressTest, KeyChipsTheActorMaskAndTheCloakColour) {
+    auto payload = [](size_t size, std::initializer_list<std::pair<size_t, uint8_t>> bytes) {
+        std::vector<uint8_t> m(size, 0);
+        for (int i = 0; i < 8; ++i) m[size_t(i)] = uint8_t(kPlayerId >> (8 * i));
+        for (auto [at, v] : bytes) m[at] = v;
+        return m;
+    };
+    for (uint8_t count : {7, 2, 2, 0}) {
+        const std::vector<uint8_t> m = payload(9, {{8, count}});
+        CMessageReader reader(m.data(), m.size());
+        ASSERT_EQ(m_Player.S2CSetKeyChip(reader), 0);
+        EXPECT_EQ(m_Player.m_byKeyChip, count);
+    }
+    const struct {
+        uint8_t flag;
+        uint16_t mask;
+    } masks[] = {{1, 0x8080}, {0, 0xFFFF}, {200, 0x8080}};
+    for (const auto& c : masks) {
+        const std::vector<uint8_t> m = payload(10, {{9, c.flag}});
+        CMessageReader reader(m.data(), m.size());
+        ASSERT_EQ(m_Player.S2CSetActorMask(reader), 0);
+        EXPECT_EQ(m_Player.PawnState().m_wActorMask, c.mask) << int(c.flag);
+    }
+    const uint16_t before = m_Player.PawnState().m_wActorMask;
+    const std::vector<uint8_t> shortMask = payload(9, {});
+    CMessageReader shortReader(shortMask.data(), shortMask.size());
+    EXPECT_EQ(m_Player.S2CSetActorMask(shortReader), -1);
+    EXPECT_EQ(m_Player.PawnState().m_wActorMask, before) << "a short message changes nothing";
+    // Only position 12 (the cloak) takes the colour into its worn record.
+    ASSERT_EQ(m_Player.CreateUnfixDBData_NonLogin(), 0);  // the worn records
+    CCompItemData* cloak = nullptr;
+    ASSERT_GE(m_Player.GetDollEquip(12, cloak), 0);
+    ASSERT_NE(cloak, nullptr);
+    cloak->SetItemID(5);
+    const struct {
+        uint8_t position;
+        uint8_t dye[3];
+    } colours[] = {{11, {0, 0, 0}}, {13, {0, 0, 0}}, {12, {10, 20, 30}}};
+    for (const auto& c : colours) {
+        const std::vector<uint8_t> m = payload(13, {{9, 10}, {10, 20}, {11, 30}, {12, c.position}});
+        CMessageReader reader(m.data(), m.size());
+        EXPECT_EQ(m_Player.S2CUpdateColorInfo(reader), 0);
+        EXPECT_EQ(cloak->GetDyeColor1(), c.dye[0]) << int(c.position);
+        EXPECT_EQ(cloak->GetDyeColor2(), c.dye[1]) << int(c.position);
+        EXPECT_EQ(cloak->GetDyeColor3(), c.dye[2]) << int(c.position);
+    }
 }
 
 TEST_F(PlayerProgressTest, ABattleScoreFallShowsTheDifference) {

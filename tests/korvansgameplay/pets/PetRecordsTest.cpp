@@ -765,6 +765,23 @@ TEST_F(PetRecordsTest, SkillPawnAndFusionMessagesFollowTheirLayouts) {
     EXPECT_EQ(pet->oFuse->vecStone[0].vecData, (std::vector<uint8_t>{5, 6}));
     EXPECT_EQ(Raw(29, {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 7}), 0);
     EXPECT_EQ(pet->oFuse->vecStone.size(), 1u);
+    // A stone's data past its 15 bytes is cut to them, in 31 and in 29.
+    std::vector<uint8_t> sixteen(16);
+    for (size_t i = 0; i < sixteen.size(); ++i) sixteen[i] = uint8_t(20 + i);
+    const std::vector<uint8_t> fifteen(sixteen.begin(), sixteen.begin() + 15);
+    KLogCapture log;
+    std::vector<uint8_t> longStone = fuse({{}});
+    longStone[37] = 16;
+    std::copy(sixteen.begin(), sixteen.begin() + 15, longStone.begin() + 38);
+    EXPECT_EQ(Raw(31, longStone), 0);
+    ASSERT_EQ(pet->oFuse->vecStone.size(), 1u);
+    EXPECT_EQ(pet->oFuse->vecStone[0].vecData, fifteen);
+    EXPECT_TRUE(log.Contains(u"stone 0 holds 16 bytes, 15 kept")) << log.Dump();
+    std::vector<uint8_t> longData = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0};
+    longData.insert(longData.end(), sixteen.rbegin(), sixteen.rend());
+    EXPECT_EQ(Raw(29, longData), 0);
+    EXPECT_EQ(pet->oFuse->vecStone[0].vecData, std::vector<uint8_t>(sixteen.rbegin(), sixteen.rbegin() + 15));
+    EXPECT_TRUE(log.Contains(u"16 stone bytes cut to 15")) << log.Dump();
 }
 
 TEST_F(PetRecordsTest, ResultCodesFollowOneTable) {
@@ -894,10 +911,6 @@ TEST_F(PetRecordsTest, BadInputIsDroppedWithALineAndChangesNothing) {
     std::vector<uint8_t> fuse(36 + 17, 0);
     fuse[16] = 2;
     EXPECT_EQ(Raw(31, fuse), -1);
-    fuse[16] = 1;
-    fuse[37] = 16;
-    EXPECT_EQ(Raw(31, fuse), -1);
-    EXPECT_TRUE(log.Contains(u"stone 0 holds 16 bytes")) << log.Dump();
     const SPetAttrInfo& after = *m_pMain->GetPetAttrInfo(uint64_t(1));
     EXPECT_EQ(after.byLevel, before.byLevel);
     EXPECT_EQ(after.vecSkill, before.vecSkill);
