@@ -318,6 +318,9 @@ std::vector<uint8_t> SessionWorld::ItemNotice(uint8_t kind, int32_t count, uint3
 
 std::vector<std::vector<uint8_t>> SessionWorld::LootDiceRound() {
     SDiceRound round;
+    // The offer: the sword under key 3, a minute to decide.
+    round.offer.wValue4 = kLootDiceSeconds;
+    round.offer.byValue10 = kLootDiceKey;
     round.offer.dwValue12 = kLootItemId;
     round.itemId = kLootItemId;
     round.roller = u"Ann";

@@ -473,8 +473,11 @@ public:
     // The item notice of the wolf's loot (46/47, kind 0): the Traveller's Sword.
     static constexpr uint32_t kLootItemId = 1001;
     static std::vector<uint8_t> ItemNotice(uint8_t kind, int32_t count, uint32_t itemId);
-    // A dice round for the loot (93/0, then 93/1): "Ann" rolls 40, "Bram"
-    // gives up, nobody wins.
+    // A dice round for the loot (93/0, then 93/1): the offer of the sword
+    // under key 3 for 60 seconds, then "Ann" rolls 40, "Bram" gives up,
+    // nobody wins.
+    static constexpr uint8_t kLootDiceKey = 3;
+    static constexpr uint16_t kLootDiceSeconds = 60;
     static std::vector<std::vector<uint8_t>> LootDiceRound();
     // The wolf's pelt in the player's own loot buffer (45, kind 0, key 1),
     // and its removal once the player decided (45/0 on key 1 and the pelt):

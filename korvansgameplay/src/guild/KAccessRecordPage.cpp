@@ -241,7 +241,9 @@ void KAccessRecordPage::RenderWindow(const KPoint& origin, int32_t mode) {
     (void)mode;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
     KColor white{255, 255, 255, 255};
-    DrawCacheBackPic(0, float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+    // The back picture at the page's own place: DrawCacheBackPic adds the
+    // page's position to the parent's offset it is given.
+    DrawCacheBackPic(0, float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
     if (g_KRenderInterface) g_KRenderInterface->DrawText(abs.x + 21, abs.y + 333, m_strPage.c_str(), &white, 0, 0, 14);
     RenderChilds(abs, 0);
     K_GUARD_END(u"KAccessRecordPage::RenderWindow")

@@ -126,8 +126,14 @@ void KSubItemBase::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (IsHidden()) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
-    DrawCacheBackPic(0, float(origin.x), float(origin.y), 1.0f, 1.0f, 0, nullptr, 0, 0, 1);
-    if (KRenderInterface* renderer = g_KRenderInterface; renderer && !m_strName.IsEmpty()) {
+    // The back picture and the name go into the dialog's cache with the
+    // children's own contents; drawn again over the cache they would cover
+    // the item picture the cache holds. The back writes its alpha: the loot
+    // windows have no back of their own, and a cache left transparent under
+    // the row would compose its picture and icon over the screen as nothing.
+    const bool contents = mode != 0 || !m_bCached;
+    if (contents) DrawCacheBackPic(0, float(origin.x), float(origin.y), 1.0f, 1.0f, 0, nullptr, 1, 0, 1);
+    if (KRenderInterface* renderer = g_KRenderInterface; contents && renderer && !m_strName.IsEmpty()) {
         const KColor white{GetAlphaLevel(0), 255, 255, 255};
         int32_t tx = x + m_nNameX;
         if (m_bNameCentred) tx -= int32_t(renderer->CalcTextWidth(m_strName.c_str(), 14, 0) / 2.0f);

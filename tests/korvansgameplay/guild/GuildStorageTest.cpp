@@ -5,6 +5,7 @@
 // and what every handler does with bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "BackpackTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "GuildStorageWorld.h"
 #include "ItemWorld.h"
@@ -28,6 +30,7 @@
 #include "guild/KOrvanGuildStorageMainDlg.h"
 #include "items/RentManager.h"
 #include "items/RentService.h"
+#include "ui/KSpellTileFun.h"
 
 namespace {
 
@@ -752,6 +755,45 @@ TEST_F(GuildStorageTest, TheAttributeTableHoldsItsEightyEightKindsWithTheLastTen
                                                     {84, 16878}, {87, 16881}, {88, 16883}, {92, 16887}};
     for (const auto& [kind, id] : strings) EXPECT_EQ(KAccessRecordPage::AttributeString(kind), id) << kind;
     for (int32_t kind : {6, 10, 93, -1}) EXPECT_EQ(KAccessRecordPage::AttributeString(kind), 0u) << kind;
+}
+
+TEST_F(GuildStorageTest, ARecordPageDrawsItsBackAndItsPageTextAtItsOwnPlaceAndNothingWhileHidden) {
+    EngineTestRenderer renderer;
+    UI();  // the window system, its runtime classes with it
+    // Any window will do as the parent: its offset is what the page is given.
+    auto* parent = static_cast<KWindowBase*>(KObject::CreateObject(u"KSimplePicture"));
+    ASSERT_NE(parent, nullptr);
+    auto* page = static_cast<KAccessRecordPage*>(parent->AddClientWindow(u"KAccessRecordPage", 16, 70, 448, 360, 0, 1));
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->m_pSpellTile, nullptr);
+    page->m_pSpellTile->CutPicSetName(0, KBasicString(u"NPACK.RECORDS"));
+    page->m_pSpellTile->CutPicWidth(0, 24.0f);
+    page->m_pSpellTile->CutPicHeight(0, 24.0f);
+    for (const KPoint origin : {KPoint{200, 110}, KPoint{0, 0}}) {
+        SCOPED_TRACE(origin.x);
+        renderer.ClearCalls();
+        page->RenderWindow(origin, 0);
+        const double x = origin.x + 16, y = origin.y + 70;
+        double left = 1e9, top = 1e9;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"NPACK.RECORDS") {
+                left = std::min(left, call.args[2]);
+                top = std::min(top, call.args[3]);
+            }
+        EXPECT_EQ(left, x);  // the page's own corner, not its offset twice
+        EXPECT_EQ(top, y);
+        bool pageText = false;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == std::u16string(page->m_strPage.View()))
+                pageText = call.args[0] == x + 21 && call.args[1] == y + 333 && call.args[5] == 14;
+        EXPECT_TRUE(pageText);
+    }
+    page->m_bHidden = 1;
+    renderer.ClearCalls();
+    page->RenderWindow(KPoint{200, 110}, 0);
+    EXPECT_TRUE(renderer.Calls("DrawTileName").empty());
+    EXPECT_TRUE(renderer.Calls("DrawText").empty());
+    parent->Destroy();
 }
 
 TEST_F(GuildStorageTest, ARecordPageShowsItsTenPlacesAndPassesOverWhatItCannotRead) {

@@ -115,6 +115,9 @@ TEST(ItemNoticeWorldTest, TheLootsDiceRoundFollowsTheLootNoticeWhenAskedForAndNo
         SDiceOfferRecord offered;
         ASSERT_TRUE(offered.Read(offerIn));
         EXPECT_EQ(offered.dwValue12, testserver::SessionWorld::kLootItemId);
+        // The dice window keeps the row under the key for the offer's seconds.
+        EXPECT_EQ(offered.byValue10, testserver::SessionWorld::kLootDiceKey);
+        EXPECT_EQ(offered.wValue4, testserver::SessionWorld::kLootDiceSeconds);
 
         const SSent results = Split(after[1]);
         EXPECT_EQ(results.mainType, 93);

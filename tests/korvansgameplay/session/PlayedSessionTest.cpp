@@ -2192,6 +2192,8 @@ const SPlayedCase kPlayedSessions[] = {
                 "FAIL    assert-visible KOrvanVerIDDlg timeout=2"},
     SPlayedCase{"region-mall", "the region-6 tree: the region mall's goods, pages, sorts, a purchase at once, "
                                "the close, the logout"},
+    SPlayedCase{"dice", "the region-6 tree with the world's dice round: the wolf's fight, the dice window's "
+                        "offer in its lower place, the first roll button's answer and the row gone, the logout"},
     SPlayedCase{"battlefield", "the newui tree: the extended character window's war page with the battle "
                                "record, the logout"},
     SPlayedCase{"equip-bars", "the turn-equipment bar opened from the role page, its tip 0, the backpack's turn "

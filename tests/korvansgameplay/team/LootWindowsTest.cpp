@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "../chat/ChatTestSupport.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
@@ -30,6 +31,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KTimeBar.h"
 
 namespace {
@@ -805,6 +807,56 @@ TEST_F(LootWindowsTest, TheDiceTimeBarTipTellsTheSecondsLeft) {
     std::u16string text;
     for (const SFormattedTextItem* item : data->m_vecItems) text += item->m_strText.View();
     EXPECT_EQ(text, u"17 s left");
+}
+
+}  // namespace
+
+namespace {
+
+// A row is drawn into its dialog's cache (mode 1) with its back picture, its
+// name and its item picture, in that order; over that cache (mode 0, the row
+// and its children marked cached by the cache pass) none of them draws again,
+// so the back picture does not cover the item picture the cache holds. A row
+// not drawn into a cache draws them all.
+TEST_F(LootWindowsTest, ARowOverItsDialogsCacheLeavesItsBackAndNameToTheCache) {
+    ASSERT_NE(m_pDice, nullptr);
+    EngineTestRenderer renderer;
+    Switches().Set(FO_ENABLEDICEALLOCATE, 1);
+    SItemBufferNotify offer{0, 0, 1, 5, 0, 0, 30, 1201};
+    m_pDice->UpdateItem(offer);
+    KSubItemBase* row = m_pDice->Row(0);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->m_pSpellTile, nullptr);
+    row->m_pSpellTile->CutPicSetName(0, KBasicString(u"ROW.BACK"));
+    row->m_pSpellTile->CutPicWidth(0, 24.0f);
+    row->m_pSpellTile->CutPicHeight(0, 24.0f);
+    // What one pass draws, in order: "back", "name", "icon" (each once).
+    auto drawn = [&](int32_t cached, int32_t mode) {
+        row->m_bCached = cached;
+        for (KWindowBase* child : row->m_vecChild) child->m_bCached = cached;
+        renderer.ClearCalls();
+        row->RenderWindow(KPoint{0, 0}, mode);
+        std::vector<std::string> order;
+        auto note = [&order](const std::string& what) {
+            if (std::find(order.begin(), order.end(), what) == order.end()) order.push_back(what);
+        };
+        for (const auto& call : renderer.m_vecCalls) {
+            if (call.name == "DrawTileName" && call.text == u"ROW.BACK") note("back");
+            if (call.name == "DrawTileName" && call.text == u"ITEMICON.A01") note("icon");
+            if (call.name == "DrawText" && call.text == u"Fang") note("name");
+        }
+        return order;
+    };
+    const std::vector<std::string> all = {"back", "name", "icon"};
+    EXPECT_EQ(drawn(0, 1), all);
+    // The back writes its alpha into the cache (the window has no back of
+    // its own to give the cache its alpha); the icon over it keeps it.
+    for (const auto& call : renderer.Calls("DrawTileName")) {
+        if (call.text == u"ROW.BACK") EXPECT_EQ(call.args[10], 1.0);
+        if (call.text == u"ITEMICON.A01") EXPECT_EQ(call.args[10], 0.0);
+    }
+    EXPECT_EQ(drawn(1, 0), std::vector<std::string>{});
+    EXPECT_EQ(drawn(0, 0), all);
 }
 
 }  // namespace
