@@ -119,7 +119,7 @@ int CGrowWeaponManager::InitGrowWeapon_Grow() {
             for (int i = 0; i < 12; ++i) {
                 const int32_t talent = c[1 + 2 * i].ToInt();
                 if (!IsKnownTalent(talent)) {
-                    GrowLog(u"CGrowWeaponManager::ParserLearnTalent() UnKnow Talent[%d]", talent);
+                    GrowLog(u"CGrowWeaponManager::ParserLearnTalent() UnKnow Talent[%d]\n", talent);
                     return false;
                 }
                 row->vecnTalentID.PushBack(talent);

@@ -310,7 +310,7 @@ TEST_F(GrowWeaponTablesTest, BadTablesFailWithTheirLine) {
     };
     const Case cases[] = {
         {ItemTestTables::kGrowGrow, ItemTestTables::GrowGrowRow(200, 5, 7, {{11, "8"}}),
-         u"CGrowWeaponManager::ParserLearnTalent() UnKnow Talent[8]"},
+         u"CGrowWeaponManager::ParserLearnTalent() UnKnow Talent[8]\n"},
         {ItemTestTables::kGrowUpRef, ItemTestTables::GrowUpRefRow(200, {{14, "1;2"}}),
          u"CGrowWeaponManager::InitGrowWeapon_UpRef() 星數範圍 欄位資料錯誤\n"},
         {ItemTestTables::kGrowTurn, ItemTestTables::GrowTurnRow(200, 5).substr(0, 0) + ItemTestTables::Join(
