@@ -5,7 +5,10 @@
 //
 // An input is: the main type itself, the sub command, one byte whose low
 // two bits name the payload's object (1 the main player, 2 another player,
-// 3 an NPC; 0 leaves the id as it is), then the payload. A main type that
+// 3 an NPC; 0 leaves the id as it is), then the payload. Bit 3 of that byte
+// sends the message in the wrong state: before the main player is in the
+// world (on the character list, or after it left), no main player is set
+// and id 1 names no pawn. A main type that
 // is not in kMainTypes is not dispatched. Each input gets pawns of its own:
 // a message that destroys or unbinds a fuzz pawn leaves the next input's
 // world whole. The main player has what a spawned one has before its first
@@ -55,6 +58,8 @@ inline constexpr uint8_t kRegionMallBit = 4;
 // byte turns the fusion messages on too.
 inline constexpr uint8_t kPetMainType = 82;
 inline constexpr uint8_t kPetFuseBit = 4;
+// Bit 3 of the object byte: no main player in the world.
+inline constexpr uint8_t kNoMainPlayerBit = 8;
 
 // The bytes before the payload.
 inline constexpr size_t kHeadBytes = 3;
@@ -139,10 +144,12 @@ struct SBridge {
 // an NPC as 3, and nothing else bound. The main player pointer is the
 // world's for its lifetime only.
 struct SPawns {
-    explicit SPawns(GameClientBridge& b) : bridge(b) {
+    // Without the main player (withMain false) id 1 stays unbound and no
+    // main player is set, as before the world is entered.
+    explicit SPawns(GameClientBridge& b, bool withMain = true) : bridge(b) {
         bridge.UnBindAllKActor();
-        KPlayerBase::s_pMainPlayer = &main;
-        bridge.BindKActor(1, 0, &main);
+        KPlayerBase::s_pMainPlayer = withMain ? &main : nullptr;
+        if (withMain) bridge.BindKActor(1, 0, &main);
         bridge.BindKActor(2, 0, &other);
         bridge.BindKActor(3, 0, &npc);
     }
@@ -187,7 +194,7 @@ inline int DispatchInput(GameClientBridge& bridge, const uint8_t* data, size_t s
     }
     int result = kNoReceiver;
     {
-        auto pawns = std::make_unique<SPawns>(bridge);
+        auto pawns = std::make_unique<SPawns>(bridge, !(data[2] & kNoMainPlayerBit));
         CMessageReader reader(payload.data(), payload.size());
         // The feature switches of the input's edition, put back however the
         // handler leaves.

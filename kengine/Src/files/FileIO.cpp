@@ -510,6 +510,8 @@ void CU16TableReader::Close() {
     m_pFile.reset();
     m_nLineLength = 0;
     m_nLineNumber = 0;
+    m_nRows = 0;
+    m_bEndLogged = false;
     m_Line[0] = 0;
 }
 
@@ -523,6 +525,13 @@ int CU16TableReader::ReadLine(bool skipComments) {
         if (rc == 1) {
             m_Line[0] = 0;
             m_nLineLength = 0;
+            // A table whose file ends before any row was emptied or cut
+            // (its owner may still take it as a table of nothing).
+            if (m_nRows == 0 && !m_bEndLogged) {
+                m_bEndLogged = true;
+                CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
+                                                    u"%s holds no rows (line %d ends it)\n", m_strPath, m_nLineNumber);
+            }
             return 1;
         }
         ++m_nLineNumber;
@@ -542,6 +551,7 @@ int CU16TableReader::ReadLine(bool skipComments) {
                                                 u"%s: line %d ends the file without a line end (the file may be cut)\n",
                                                 m_strPath, m_nLineNumber);
         if (skipComments && m_Line[0] == u'#') continue;
+        if (m_nLineLength > 0) ++m_nRows;
         return 0;
     }
 }

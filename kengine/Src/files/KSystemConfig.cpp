@@ -133,8 +133,12 @@ int KSystemConfig::ApplyArchivePath() {
     if (GetVarValue(KBasicString(u"SYSTEMOPTION"), KBasicString(u"ARCHIVEPATH"), value) != KCONFIG_FOUND) return 0;
     if (value == u"Default") return 0;
     if (!Platform::ChangeGameFolder(value.View())) {
+        // The folder is named with the file and line it came from: a value
+        // damaged in the file shows as a folder no one asked for.
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
-                                            u"KSystemConfig::ApplyArchivePath folder not found: %s\n", value);
+                                            u"KSystemConfig::ApplyArchivePath folder not found: %s (ARCHIVEPATH of "
+                                            u"[SYSTEMOPTION] in %s)\n",
+                                            value, m_strUserFile);
         return -1;
     }
     return 0;

@@ -38,6 +38,15 @@ struct KRotation {
 inline float FastSqrt(float x);
 inline float FastSqrtApprox(float x);
 
+// A float truncated towards zero into int32 as the processor's truncating
+// conversion gives it, for numbers that come from data: a value outside
+// int32's range, or NaN, gives INT32_MIN (the "integer indefinite") instead
+// of a conversion the language leaves undefined.
+inline int32_t TruncToInt32(float v) {
+    if (!(v > -2147483904.0f && v < 2147483648.0f)) return INT32_MIN;
+    return int32_t(v);
+}
+
 // The smaller (a when equal), the larger (a when equal), the absolute value.
 inline float MinFloat(float a, float b) { return b < a ? b : a; }
 inline float MaxFloat(float a, float b) { return b > a ? b : a; }

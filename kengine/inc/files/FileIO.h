@@ -270,7 +270,8 @@ public:
     // Reads the next line; with skipComments, lines whose first unit is '#'
     // are passed over. 0 a line (Line()), 1 end of the table, -1 a line longer
     // than the buffer (logged) or no table open. A last line without a line
-    // end (a cut file) is logged as a warning with its number.
+    // end (a cut file) is logged as a warning with its number, and so is a
+    // table that ends before any row (an emptied or cut file), once.
     int ReadLine(bool skipComments = true);
     // After ReadLine answered -1 for an over-long line: reads on to the end
     // of that line, so that the next ReadLine starts at the line after it.
@@ -296,6 +297,8 @@ private:
     std::vector<char16_t> m_Line;
     int m_nLineLength = 0;
     int m_nLineNumber = 0;
+    int m_nRows = 0;             // rows (not comments, not blank) handed out since the table opened
+    bool m_bEndLogged = false;   // the warning of a table without rows was logged
     KBasicString m_strPath;
 };
 

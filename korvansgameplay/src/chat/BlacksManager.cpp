@@ -238,7 +238,7 @@ int CBlacksManager::S2CAddBlack(CMessageReader& message) {
     case 5: BlackMessage(50615); return 0;
     case 8: BlackMessage(50609); return 0;
     default:
-        BlackLog(LOG_ERROR, u"CBlacksManager::S2CAddBlack() result=%d", int32_t(result));
+        BlackLog(LOG_ERROR, u"CBlacksManager::S2CAddBlack() result=%d\n", int32_t(result));
         BlackMessage(50609);
         return 0;
     }
@@ -263,7 +263,7 @@ int CBlacksManager::S2CDelBlack(CMessageReader& message) {
     case 6: BlackMessage(50611, name); return 0;
     case 8: BlackMessage(50613); return 0;
     default:
-        BlackLog(LOG_ERROR, u"CBlacksManager::S2CDelBlack() result=%d", int32_t(result));
+        BlackLog(LOG_ERROR, u"CBlacksManager::S2CDelBlack() result=%d\n", int32_t(result));
         BlackMessage(50613);
         return 0;
     }

@@ -106,7 +106,7 @@ int CGuildSkillManager::ProduceGuildSkillRow(const KBasicString* c, int32_t coun
     row->nRequireB = c[7].ToInt();
     if (SplitRanks(c[8], id, row->vecLearnRank) < 0) return -1;
     if (id < 0 || uint32_t(id) > kMaxSkillID)
-        return Fail(u"CGuildSkillManager::Init()  m_vecGuildSkillLearnMaxLev SKILLID[%d] > MAXWORD[%d]", id,
+        return Fail(u"CGuildSkillManager::Init()  m_vecGuildSkillLearnMaxLev SKILLID[%d] > MAXWORD[%d]\n", id,
                     int32_t(kMaxSkillID));
     if (level < 0 || level > 255 || !CSkillManager::Exists() ||
         !CSkillManager::Instance()->GetSkillData(uint16_t(id), uint8_t(level)))

@@ -6,6 +6,7 @@
 #include "base/SysFunctionManager.h"
 #include "base/WorldTables.h"
 #include "core/KException.h"
+#include "core/KMath.h"
 #include "files/FileIO.h"
 
 REGISTER_KSINGLETON(CGrowWeaponManager);
@@ -119,7 +120,7 @@ int CGrowWeaponManager::InitGrowWeapon_Grow() {
             for (int i = 0; i < 12; ++i) {
                 const int32_t talent = c[1 + 2 * i].ToInt();
                 if (!IsKnownTalent(talent)) {
-                    GrowLog(u"CGrowWeaponManager::ParserLearnTalent() UnKnow Talent[%d]", talent);
+                    GrowLog(u"CGrowWeaponManager::ParserLearnTalent() UnKnow Talent[%d]\n", talent);
                     return false;
                 }
                 row->vecnTalentID.PushBack(talent);
@@ -149,7 +150,7 @@ int CGrowWeaponManager::InitGrowWeapon_Turn() {
                                  row->arrfVector2[i] = c[12 + i].ToFloat();
                                  row->arrfVector1[i] = c[15 + i].ToFloat();
                              }
-                             row->nLowestLevel = int32_t(c[18].ToFloat());
+                             row->nLowestLevel = TruncToInt32(c[18].ToFloat());
                              if (m_Turn.InsertUnique(row->nWeaponID, row.get()).inserted) row.release();
                              return true;
                          });

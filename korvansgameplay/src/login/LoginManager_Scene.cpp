@@ -7,6 +7,7 @@
 
 #include "core/FrameTimer.h"
 #include "core/KException.h"
+#include "core/KMath.h"
 #include "core/LogManager.h"
 #include "engine/KGamePlayEngine.h"
 #include "base/SysFunctionManager.h"
@@ -119,7 +120,7 @@ int CLoginManager::ReadLoginDataRow(const KBasicString& line, int32_t lineNumber
     }
     float raceValue[1] = {};
     int32_t race = -1;
-    if (SceneNumbers(columns[0], raceValue, 1) >= 1) race = int32_t(raceValue[0]);
+    if (SceneNumbers(columns[0], raceValue, 1) >= 1) race = TruncToInt32(raceValue[0]);
     if (race < 0 || race <= previousRace) {
         SceneLog(LOG_ERROR, u"CLoginManager::LoadLoginData line %d: race %d does not follow race %d: the row is "
                             u"refused\n",
@@ -148,7 +149,7 @@ int CLoginManager::ReadLoginDataRow(const KBasicString& line, int32_t lineNumber
             return 0;
         }
         scene.aPos[place] = KVector3(v[0], -v[1], v[2]);
-        for (int r = 0; r < 3; ++r) scene.aRot[place][r] = int32_t(v[3 + r]);
+        for (int r = 0; r < 3; ++r) scene.aRot[place][r] = TruncToInt32(v[3 + r]);
     }
     SceneWords(columns[5], scene.astrScript, SLoginRaceScene::kScripts);
     float unused[16];

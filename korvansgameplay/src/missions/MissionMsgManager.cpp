@@ -246,7 +246,7 @@ int32_t CMissionMsgManager::LoadQuest(const TiXmlElement* quest) {
         const int32_t type = MissionMsgAttrOr0(c, "type");
         const char* text = MissionMsgText(c);
         if (!text) {
-            MissionMsgLog(u"MissionXML lost class inside data!");
+            MissionMsgLog(u"MissionXML lost class inside data!\n");
             return -1;
         }
         const KBasicString k = MissionMsgWide(text);

@@ -14,6 +14,7 @@
 #include "base/WorldTables.h"
 #include "character/CharacterTables.h"
 #include "core/KException.h"
+#include "core/KMath.h"
 #include "files/EngineManagers.h"
 #include "files/FileIO.h"
 #include "skills/SkillManager.h"
@@ -190,7 +191,7 @@ int CPetManager::LoadPetData() {
         level.byLevel = uint8_t(levelValue);
         level.fHP = cols[c].ToFloat();
         level.fMP = cols[c + 1].ToFloat();
-        level.nEggItemID = int32_t(cols[c + 2].ToFloat());
+        level.nEggItemID = TruncToInt32(cols[c + 2].ToFloat());
         for (int32_t k = 0; k < 8; ++k) level.afAttr[k] = cols[c + 3 + k].ToFloat();
         for (int32_t k = 0; k < 4; ++k) level.afDisplay[k] = cols[29 + k].ToFloat();
         kind->vecLevel.push_back(level);

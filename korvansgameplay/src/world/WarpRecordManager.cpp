@@ -43,7 +43,7 @@ int CWarpRecordManager::LoadWarpRecord() {
     m_nLastNpcID = -1;
     return WorldTables::ReadLines(table, [&] {
         if (ProduceWarpRecord(table.Line()) == 0) return true;
-        WarpLog(LOG_ERROR, u"CWarpRecordManager::LoadWarpRecord: Please update Manager Data!!!");
+        WarpLog(LOG_ERROR, u"CWarpRecordManager::LoadWarpRecord: Please update Manager Data!!!\n");
         return false;
     });
     K_GUARD_END(u"CWarpRecordManager::LoadWarpRecord")
@@ -138,7 +138,7 @@ int CWarpRecordManager::TransWarpRecordToSceneName(int32_t warpId, KBasicString&
     const uint32_t mapId = uint32_t(int64_t(warpId) / 100 * 10000);  // no overflow for any id
     SMapData* map = nullptr;
     if (CMapManager::Instance()->GetMapDataByIDNum(mapId, map) != 0) {
-        WarpLog(LOG_ERROR, u"SceneID = %d,Error!!!!  ", int32_t(mapId));
+        WarpLog(LOG_ERROR, u"SceneID = %d,Error!!!!  \n", int32_t(mapId));
         return -1;
     }
     out = map->m_strMapName;

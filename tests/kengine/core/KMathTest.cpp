@@ -83,6 +83,29 @@ void ExpectMatrix(const KMatrix& got, const float (&want)[4][4], float tol = 0.0
         }
 }
 
+// Numbers from data truncate as the processor's conversion does: towards
+// zero inside int32, INT32_MIN (never undefined) outside it and for NaN.
+TEST(KMathTrunc, DataNumbersTruncateTowardZeroAndOutsideInt32GiveItsLowest) {
+    struct Case {
+        float value;
+        int32_t truncated;
+    } const cases[] = {
+        {0.0f, 0},
+        {1.9f, 1},
+        {-1.9f, -1},
+        {2147483520.0f, 2147483520},       // the largest float below 2^31
+        {2147483648.0f, INT32_MIN},        // 2^31: past the top
+        {-2147483648.0f, INT32_MIN},       // the lowest int32 itself
+        {-2147483904.0f, INT32_MIN},       // the float below it
+        {1e11f, INT32_MIN},
+        {-1e11f, INT32_MIN},
+        {INFINITY, INT32_MIN},
+        {-INFINITY, INT32_MIN},
+        {NAN, INT32_MIN},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TruncToInt32(c.value), c.truncated) << c.value;
+}
+
 TEST(KMathMatrix, ZeroRotationIsIdentity) {
     const float id[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
     ExpectMatrix(KRotationMatrix(KRotation{}), id);

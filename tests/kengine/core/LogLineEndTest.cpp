@@ -5,7 +5,9 @@
 // in place (one or more adjacent literals, also either side of a "?:") must
 // end in "\n". A format of "%s" passes a text that carries its own line end;
 // the few formats that are the head of a line finished by the next call are
-// listed below with their reason.
+// listed below with their reason. A function of a source that hands its own
+// format parameter on to LogMessage (a file's "GrowLog(format, args...)")
+// is held to the same rule at each of its calls in that source.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -35,6 +38,7 @@ struct SLogCall {
     std::string file;
     int line = 0;
     std::string arguments;  // the text between the call's parentheses
+    size_t formatIndex = 2;  // the argument that is the format
 };
 
 // The text between the parentheses opened at 'open', without its comments
@@ -123,6 +127,93 @@ std::vector<std::string> LiteralRuns(const std::string& argument) {
     return runs;
 }
 
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+bool IsIdentifier(const std::string& text) {
+    if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+// A function of the source that hands its parameter 'format' on to
+// LogMessage as the format: its name and the parameter's index.
+struct SLogForwarder {
+    std::string name;
+    size_t formatIndex = 0;
+};
+
+// The function around the LogMessage call at 'at' whose parameter the call
+// takes as its format, if the call's format is a bare parameter name.
+bool FindForwarder(const std::string& text, size_t at, const std::string& format, SLogForwarder& out) {
+    if (!IsIdentifier(format)) return false;
+    // The last function head before the call: "Name(parameters) {".
+    const size_t from = at > 800 ? at - 800 : 0;
+    const std::string before = text.substr(from, at - from);
+    static const std::regex head(R"(([A-Za-z_]\w*)\s*\(([^()]*)\)\s*(const\s*)?\{)");
+    std::smatch last;
+    for (auto it = std::sregex_iterator(before.begin(), before.end(), head); it != std::sregex_iterator(); ++it)
+        last = *it;
+    if (last.empty()) return false;
+    const std::vector<std::string> parameters = SplitArguments(last[2].str());
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        const std::string p = Trimmed(parameters[i]);
+        if (p.find("char16_t") == std::string::npos || p.size() < format.size() ||
+            p.compare(p.size() - format.size(), format.size(), format) != 0)
+            continue;
+        const char c = p.size() > format.size() ? p[p.size() - format.size() - 1] : ' ';
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') continue;
+        out.name = last[1].str();
+        out.formatIndex = i;
+        return true;
+    }
+    return false;
+}
+
+// Every call of 'name(' in the text but its definition.
+void AddCallsOf(const std::string& text, const std::string& file, const std::string& name, size_t formatIndex,
+                std::vector<SLogCall>& calls) {
+    const std::string call = name + "(";
+    for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
+        if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_')) continue;
+        SLogCall c;
+        c.file = file;
+        c.line = 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '\n'));
+        c.arguments = CallArguments(text, at + call.size() - 1);
+        c.formatIndex = formatIndex;
+        // The definition (and a declaration) names a parameter, not a format.
+        const size_t close = at + call.size() + c.arguments.size() + 1;
+        const size_t next = text.find_first_not_of(" \t\r\n", close);
+        if (next != std::string::npos && (text[next] == '{' || text[next] == ';') &&
+            c.arguments.find("char16_t") != std::string::npos)
+            continue;
+        calls.push_back(std::move(c));
+    }
+}
+
+// The LogMessage calls of one source, and the calls of its functions that
+// hand their format on to LogMessage.
+void SourceLogCalls(const std::string& text, const std::string& file, std::vector<SLogCall>& calls) {
+    const std::string name = "LogMessage(";
+    std::vector<SLogForwarder> forwarders;
+    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+        if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_')) continue;
+        SLogCall call;
+        call.file = file;
+        call.line = 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '\n'));
+        call.arguments = CallArguments(text, at + name.size() - 1);
+        const std::vector<std::string> args = SplitArguments(call.arguments);
+        SLogForwarder forwarder;
+        if (args.size() >= 3 && FindForwarder(text, at, Trimmed(args[2]), forwarder) && forwarder.name != "LogMessage")
+            forwarders.push_back(forwarder);
+        calls.push_back(std::move(call));
+    }
+    for (const SLogForwarder& f : forwarders) AddCallsOf(text, file, f.name, f.formatIndex, calls);
+}
+
 std::vector<SLogCall> LogCalls(const fs::path& root) {
     std::vector<SLogCall> calls;
     for (const char* folder : {"kengine", "korvansgameplay", "platform", "transport", "Game"}) {
@@ -132,16 +223,7 @@ std::vector<SLogCall> LogCalls(const fs::path& root) {
             if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
             std::ifstream in(entry.path(), std::ios::binary);
             const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            const std::string name = "LogMessage(";
-            for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
-                if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_'))
-                    continue;
-                SLogCall call;
-                call.file = fs::relative(entry.path(), root).string();
-                call.line = 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '\n'));
-                call.arguments = CallArguments(text, at + name.size() - 1);
-                calls.push_back(std::move(call));
-            }
+            SourceLogCalls(text, fs::relative(entry.path(), root).string(), calls);
         }
     }
     return calls;
@@ -153,8 +235,8 @@ TEST(LogLineEnd, EveryLogFormatWrittenInPlaceEndsItsLine) {
     size_t checked = 0;
     for (const SLogCall& call : calls) {
         const std::vector<std::string> args = SplitArguments(call.arguments);
-        if (args.size() < 3) continue;
-        for (const std::string& format : LiteralRuns(args[2])) {
+        if (args.size() <= call.formatIndex) continue;
+        for (const std::string& format : LiteralRuns(args[call.formatIndex])) {
             ++checked;
             if (format == "%s" || kLineHeads.count(format)) continue;
             const bool ends = format.size() >= 2 && format.compare(format.size() - 2, 2, "\\n") == 0;
@@ -178,6 +260,25 @@ TEST(LogLineEnd, TheReaderFindsFormatsOfEveryShape) {
     EXPECT_EQ(formats[0], (std::vector<std::string>{"a %s\\n"}));
     EXPECT_EQ(formats[1], (std::vector<std::string>{"two parts\\n"}));
     EXPECT_EQ(formats[2], (std::vector<std::string>{"one\\n", "other"}));
+}
+
+TEST(LogLineEnd, TheReaderFindsTheCallsOfAFunctionThatHandsItsFormatOn) {
+    // A source's own forwarder (its definition is no call), a call of it
+    // with its format second, and a function whose LogMessage takes a
+    // format of its own (no forwarder).
+    const std::string text =
+        "template <class... A>\n"
+        "void WarpLog(int level, const char16_t* format, const A&... args) {\n"
+        "    CLogManager::Instance()->LogMessage(level, 13, format, args...);\n"
+        "}\n"
+        "void Other(const char16_t* text) { Log()->LogMessage(LOG_ERROR, 13, u\"%s\\n\", text); }\n"
+        "int f() { WarpLog(LOG_ERROR, u\"cut \" u\"short\"); Other(u\"no format\"); return 0; }\n";
+    std::vector<SLogCall> calls;
+    SourceLogCalls(text, "sample.cpp", calls);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[2].line, 6);
+    ASSERT_EQ(calls[2].formatIndex, 1u);
+    EXPECT_EQ(LiteralRuns(SplitArguments(calls[2].arguments)[1]), (std::vector<std::string>{"cut short"}));
 }
 
 }  // namespace

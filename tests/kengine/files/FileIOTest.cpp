@@ -395,6 +395,51 @@ TEST(FileIOTest, AFailedStepNamesTheFilesItReadAndWhereReadingStopped) {
     EXPECT_EQ(log.Size(), 0u);
 }
 
+// A table whose file ends before its first row (emptied, cut after its
+// byte-order mark or its comment head, blank lines only) is named once as
+// holding no rows; a table with a row, or one of its comments read as
+// lines, is not.
+TEST(FileIOTest, ATableThatEndsBeforeAnyRowIsNamedOnce) {
+    FileTestTree tree;
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        bool skipComments;
+        std::u16string logged;  // empty: nothing logged
+    };
+    const Bytes mark = U16(u"");
+    const Case cases[] = {
+        {"emptied", Bytes{}, true, u"..\\RiriData\\E.KDat holds no rows (line 0 ends it)\n"},
+        {"only its byte-order mark", mark, true, u"..\\RiriData\\E.KDat holds no rows (line 1 ends it)\n"},
+        {"blank lines", U16(u"\r\n\n"), true, u"..\\RiriData\\E.KDat holds no rows (line 2 ends it)\n"},
+        {"cut after its comment head", U16(u"# id\tname\n# note\n"), true,
+         u"..\\RiriData\\E.KDat holds no rows (line 2 ends it)\n"},
+        {"comments read as lines", U16(u"# id\tname\n"), false, u""},
+        {"one row", U16(u"# id\n1\tone\n"), true, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tree.Write("RiriData/E.KDat", c.bytes);
+        KLogCapture log;
+        CU16TableReader table;
+        ASSERT_EQ(table.Open(u"..\\RiriData\\E.KDat"), 0);
+        while (table.ReadLine(c.skipComments) == 0) {
+        }
+        // Asked again at the end: still the end, and no second line.
+        EXPECT_EQ(table.ReadLine(c.skipComments), 1);
+        EXPECT_EQ(log.Count(u"holds no rows"), c.logged.empty() ? 0u : 1u) << log.Dump();
+        if (!c.logged.empty()) {
+            EXPECT_TRUE(log.Contains(c.logged)) << log.Dump();
+            EXPECT_EQ(log.CountAtLevel(LOG_WARNING), 1u) << log.Dump();
+        }
+        // Opened again, the table is named again.
+        ASSERT_EQ(table.Open(u"..\\RiriData\\E.KDat"), 0);
+        while (table.ReadLine(c.skipComments) == 0) {
+        }
+        EXPECT_EQ(log.Count(u"holds no rows"), c.logged.empty() ? 0u : 2u) << log.Dump();
+    }
+}
+
 TEST(FileIOTest, TableReadsTheSameFromPlainFilesAndFromThePack) {
     FileTestTree tree;
     const Bytes table = U16(u"#id\tname\tvalue\r\n10\tsword\t1.5\r\n11\tshield\t2\r\n# note\r\n12\thelm\t\r\n");

@@ -290,7 +290,13 @@ TEST_F(SystemConfig, ArchivePathMovesTheGameFolderOnly) {
         user.Set("SYSTEMOPTION", "ARCHIVEPATH", c.value);
         WriteFiles(user);
         ASSERT_EQ(KSystemConfig::Instance()->Init(), 0);
+        KLogCapture log;
         EXPECT_EQ(KSystemConfig::Instance()->ApplyArchivePath(), c.result);
+        // A folder not found is named with the file and key it came from.
+        const std::u16string refused = u"KSystemConfig::ApplyArchivePath folder not found: " +
+                                       std::u16string(c.value.begin(), c.value.end()) +
+                                       u" (ARCHIVEPATH of [SYSTEMOPTION] in ../Game/User.INI)\n";
+        EXPECT_EQ(log.Count(refused), c.result < 0 ? 1u : 0u) << log.Dump();
         EXPECT_EQ(Platform::GetGameFolder(), c.folder);
         EXPECT_EQ(std::filesystem::current_path(), cwd);  // the working folder never moves
     }

@@ -517,6 +517,23 @@ TEST(HandlerFuzzWorld, TheMainPlayerHasTheItemAreasOfASpawnedOne) {
     }
 }
 
+// Every seed sent in the wrong state, before the main player is in the
+// world (the character list, a world being left: no main player, id 1
+// names no pawn), is answered without a fatal error or a crash.
+TEST(HandlerFuzzWorld, EverySeedBeforeTheMainPlayerIsInTheWorldEndsWithoutAFatalError) {
+    GameHandlerFuzz::SBridge b;
+    const std::vector<SSeed> seeds = CorpusSeeds();
+    ASSERT_GT(seeds.size(), 100u);
+    for (const SSeed& seed : seeds) {
+        if (seed.bytes.size() < GameHandlerFuzz::kHeadBytes) continue;
+        SCOPED_TRACE(seed.name);
+        std::vector<uint8_t> input = seed.bytes;
+        input[2] = uint8_t(input[2] | GameHandlerFuzz::kNoMainPlayerBit);
+        const GameHandlerFuzz::SOutcome outcome = GameHandlerFuzz::HandleInput(b.bridge, input.data(), input.size());
+        EXPECT_EQ(outcome.fatal, "");
+    }
+}
+
 }  // namespace HandlerCorpusScan
 
 namespace HandlerCorpusScan {

@@ -302,6 +302,34 @@ TEST_F(GrowWeaponTablesTest, GlowStagesPickTheEmitterAboveTheirThreshold) {
     weapon.pGrowWeapon = nullptr;
 }
 
+// The glow's lowest level is a number truncated towards zero; one past an
+// int is taken as int32's lowest, as the processor converts it.
+TEST_F(GrowWeaponTablesTest, TheLowestLevelTruncatesAndANumberPastAnIntIsInt32sLowest) {
+    ASSERT_EQ(LoadItems(), 0);
+    const std::string kept = m_Files[ItemTestTables::kGrowTurn];
+    struct Case {
+        const char* text;
+        int32_t level;
+    } const cases[] = {{"10.7", 10}, {"-2.5", -2}, {"99999999999", INT32_MIN}, {"-99999999999", INT32_MIN}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        m_Files[ItemTestTables::kGrowTurn] = ItemTestTables::GrowTurnRow(50, 5, {{18, c.text}});
+        ASSERT_EQ(Init(), 0);
+        CCompItemData weapon;
+        weapon.SetItemID(60);
+        SGROWWEAPONDATA grow;
+        grow.arrbyGrowAttr[0] = 1;
+        weapon.pGrowWeapon = &grow;
+        const SGrowWeaponTurn* turn = nullptr;
+        KBasicString name;
+        ASSERT_EQ(m_pGrow->GetUpgrateInfo(&weapon, turn, name), 0);
+        ASSERT_NE(turn, nullptr);
+        EXPECT_EQ(turn->nLowestLevel, c.level);
+        weapon.pGrowWeapon = nullptr;
+    }
+    m_Files[ItemTestTables::kGrowTurn] = kept;
+}
+
 TEST_F(GrowWeaponTablesTest, BadTablesFailWithTheirLine) {
     struct Case {
         const char* file;
@@ -310,7 +338,7 @@ TEST_F(GrowWeaponTablesTest, BadTablesFailWithTheirLine) {
     };
     const Case cases[] = {
         {ItemTestTables::kGrowGrow, ItemTestTables::GrowGrowRow(200, 5, 7, {{11, "8"}}),
-         u"CGrowWeaponManager::ParserLearnTalent() UnKnow Talent[8]"},
+         u"CGrowWeaponManager::ParserLearnTalent() UnKnow Talent[8]\n"},
         {ItemTestTables::kGrowUpRef, ItemTestTables::GrowUpRefRow(200, {{14, "1;2"}}),
          u"CGrowWeaponManager::InitGrowWeapon_UpRef() 星數範圍 欄位資料錯誤\n"},
         {ItemTestTables::kGrowTurn, ItemTestTables::GrowTurnRow(200, 5).substr(0, 0) + ItemTestTables::Join(

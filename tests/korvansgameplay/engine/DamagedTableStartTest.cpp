@@ -1,7 +1,7 @@
 // The start on a sample tree with one damaged table: every table the
 // offline start opens is damaged in turn, once with a bad row in place of
-// its first row and once cut in the middle, and the engine's start runs on
-// it. A start that fails names the damaged file in its log, with the line
+// its first row, once cut in the middle and once emptied to its byte-order
+// mark, and the engine's start runs on it. A start that fails names the damaged file in its log, with the line
 // where reading stopped; a start that goes on is fine too (the table's
 // loader passes over what it cannot use).
 //
@@ -112,6 +112,12 @@ std::vector<uint8_t> CutInHalf(const std::vector<uint8_t>& bytes) {
     return std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 4 * 2));
 }
 
+// Nothing but the byte-order mark: an emptied table (its reader names it as
+// holding no rows, whatever its owner makes of a table of nothing).
+std::vector<uint8_t> Emptied(const std::vector<uint8_t>& bytes) {
+    return std::vector<uint8_t>(bytes.begin(), bytes.begin() + 2);
+}
+
 std::string Lower(std::string text) {
     for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -186,7 +192,7 @@ TEST_F(DamagedTableStartTest, EveryStartThatStopsOnADamagedTableNamesItAndWhereR
     struct Damage {
         const char* name;
         std::vector<uint8_t> (*make)(const std::vector<uint8_t>&);
-    } const damages[] = {{"a bad row", WithABadRow}, {"cut in half", CutInHalf}};
+    } const damages[] = {{"a bad row", WithABadRow}, {"cut in half", CutInHalf}, {"emptied", Emptied}};
     int stops = 0;
     for (const std::string& table : tables) {
         const std::vector<uint8_t> whole = m_Tree.Read(table);

@@ -150,7 +150,7 @@ TEST_F(GuildSkillTest, RowsLoadWithTheirChecksAndEachRefusalNamesItsReason) {
         {"no skill record", with([](SRowText& r) { r.level = u"3"; }), 16, -1, u"UnKNowSkillID[600] Error"},
         {"an unknown item", with([](SRowText& r) { r.item2 = u"150"; r.count2 = u"1"; }), 16, -1,
          u"UnKNowItem[150] Error"},
-        {"an id over 65535", with([](SRowText& r) { r.id = u"70000"; }), 16, -1, u"SKILLID[70000] > MAXWORD[65535]"},
+        {"an id over 65535", with([](SRowText& r) { r.id = u"70000"; }), 16, -1, u"SKILLID[70000] > MAXWORD[65535]\n"},
         {"group 0 type 8", with([](SRowText& r) { r.type = u"8"; }), 16, -1, u"UnKnowSkillType[8]"},
         {"group 1 type 4", with([](SRowText& r) { r.group = u"1"; r.type = u"4"; }), 16, -1,
          u"UnKnowSkillLinitType[4]"},

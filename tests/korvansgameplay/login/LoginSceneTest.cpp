@@ -120,6 +120,26 @@ TEST_F(LoginSceneTest, ShortAndMisorderedRowsAreRefusedWithTheirLineNumber) {
     EXPECT_FLOAT_EQ(m_pLogin->m_RaceScene[3].aPos[0].x, 0.0f);  // the refused row left nothing
 }
 
+// Numbers past an int (a race of 1e11, a turn of -1e11) become int32's
+// lowest value, as the processor converts them: such a race is refused as
+// out of order, such a turn is kept as that value.
+TEST_F(LoginSceneTest, NumbersPastAnIntAreTakenAsInt32sLowest) {
+    {
+        KLogCapture log;
+        int32_t previous = -1;
+        EXPECT_EQ(Row("1e11" + SceneRaceRow(0).substr(1), 9, previous), 0);
+        EXPECT_EQ(previous, -1);
+        EXPECT_TRUE(log.Contains(u"line 9: race -2147483648 does not follow race -1")) << log.Dump();
+    }
+    std::string row = SceneRaceRow(1);
+    row.replace(row.find(" 1.9 2.7 1000.5"), 15, " -1e11 2.7 3e10");
+    int32_t previous = -1;
+    ASSERT_EQ(Row(row, 10, previous), 1);
+    EXPECT_EQ(m_pLogin->m_RaceScene[1].aRot[0][0], INT32_MIN);
+    EXPECT_EQ(m_pLogin->m_RaceScene[1].aRot[0][1], 2);
+    EXPECT_EQ(m_pLogin->m_RaceScene[1].aRot[0][2], INT32_MIN);
+}
+
 TEST_F(LoginSceneTest, TheTableFileSkipsBlankLinesAndReadsPastABadRow) {
     ScratchGameTree tree("loginscene");
     const std::string text = "# model places\n" + SceneRaceRow(0) + "\n\n   \n" + SceneRaceRow(2) + "\n" +

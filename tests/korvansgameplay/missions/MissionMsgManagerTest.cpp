@@ -145,7 +145,7 @@ TEST_F(MissionMsgManagerTest, MissingElementsAndKeysEndTheLoadWithTheirLines) {
     const std::vector<SCase> cases = {
         {"no msg", "<quest id=\"1\"/>", u"MissionXML lost quest.msg data!\n"},
         {"msg not in the string table", "<quest msg=\"NOPE\" id=\"1\"/>", u"MissionXML quest.msg NonFound. Key=[NOPE]\n"},
-        {"class without text", Quest(1, "<class type=\"1\"/>"), u"MissionXML lost class inside data!"},
+        {"class without text", Quest(1, "<class type=\"1\"/>"), u"MissionXML lost class inside data!\n"},
         {"class key not found", Quest(1, "<class>NOPE</class>"), u"MissionXML class NonFound. Key=[NOPE]\n"},
         {"expression without text", Quest(1, "<expression/>"), u"MissionMsg.xml ERROR!! expression is NULL. nQuestID=1\n"},
         {"objective key not found", Quest(1, "<objective>NOPE</objective>"),

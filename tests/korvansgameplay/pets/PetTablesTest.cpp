@@ -143,6 +143,29 @@ TEST_F(PetTablesTest, TheTablesLoadAndAnswerTheirLookUps) {
     EXPECT_EQ(m_pPets->GetFamiliarLev(9), nullptr);
 }
 
+// The egg item id is a number truncated towards zero; one past an int is
+// taken as int32's lowest, as the processor converts it.
+TEST_F(PetTablesTest, AnEggItemIdPastAnIntIsInt32sLowest) {
+    struct Case {
+        const char* text;
+        int32_t egg;
+    } const cases[] = {{"2001.9", 2001}, {"99999999999", INT32_MIN}, {"-99999999999", INT32_MIN}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteGood();
+        std::string row = AttrRow(54, 1, 100, "108,109,0,110");
+        const std::string egg = c.text;
+        for (size_t at = row.find("2001.9"); at != std::string::npos; at = row.find("2001.9", at + egg.size()))
+            row.replace(at, 6, egg);
+        Write("RiriData/Common1/Pet/PetAttr.KDat", "# kinds\n" + row);
+        m_pPets = Singletons().Fresh<CPetManager>();
+        ASSERT_EQ(m_pPets->Init(), 0);
+        const SPetLevelData* first = m_pPets->GetPetInfoByPetID(54, 0);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->nEggItemID, c.egg);
+    }
+}
+
 TEST_F(PetTablesTest, TheStartQuestionComesFromTheGamesPreDrawnNumbers) {
     WriteGood();
     ASSERT_EQ(m_pPets->Init(), 0);

@@ -67,7 +67,7 @@ TEST_F(WarpRecordTest, GroupsKeepOnShelfDestinations) {
     EXPECT_EQ(name.View(), u"T1");
     KLogCapture log;
     EXPECT_EQ(Warps()->TransWarpRecordToSceneName(9901, name), -1);
-    EXPECT_TRUE(log.Contains(u"SceneID = 990000,Error!!!!"));
+    EXPECT_TRUE(log.Contains(u"SceneID = 990000,Error!!!!  \n"));
 
     ValueScope<CWarpRecordManager::FFindNPC> find(CWarpRecordManager::s_pfnFindNPC, &FindNPC);
     record = nullptr;
@@ -108,7 +108,7 @@ TEST_F(WarpRecordTest, ABadTableFailsTheLoad) {
         KLogCapture log;
         EXPECT_EQ(Warps()->Init(), -1);
         EXPECT_TRUE(log.Contains(c.reason)) << log.Dump();
-        EXPECT_TRUE(log.Contains(u"Please update Manager Data!!!"));
+        EXPECT_TRUE(log.Contains(u"Please update Manager Data!!!\n"));
         Warps()->Destroy();
     }
 }
