@@ -31,7 +31,9 @@ public:
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
-    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // The cache: back picture, title, gold and the information text (the
+    // box filled anew), then the children.
+    void RenderCachedContent() override;
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     void OnCancel() override;

@@ -137,8 +137,9 @@ bool KOrvanSocialMemberSelectDlg::DeliverName(const KBasicString& name) {
 
 void KOrvanSocialMemberSelectDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
-    // The page bottoms go into the cache with the window's own drawing.
-    if (mode == 1) m_PageManager.RenderButtomProcess(this);
+    // Before the cache is built again the pages move to the front of the
+    // children, so they are drawn under the window's other children.
+    if (!m_bCacheValid) m_PageManager.RenderButtomProcess(this);
     KDialogBase::RenderWindow(origin, mode);
 }
 

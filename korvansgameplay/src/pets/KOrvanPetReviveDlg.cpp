@@ -127,24 +127,24 @@ int KOrvanPetReviveDlg::OnCommand(uint32_t command, intptr_t param) {
 
 void KOrvanPetReviveDlg::OnCancel() { CloseToPetServices(); }
 
-void KOrvanPetReviveDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+void KOrvanPetReviveDlg::RenderCachedContent() {
     K_GUARD_BEGIN
-    if (IsHidden()) return;
-    if (mode == 1 && m_pInfoBox) {
+    // Into the cache, in the window's own coordinates, over the back picture:
+    // the title, the gold (ending at x = 273) and the information text, which
+    // the box then draws with the children.
+    if (KRenderInterface* renderer = g_KRenderInterface) {
+        const uint8_t alpha = GetAlphaLevel(0);
+        KColor title = kReviveTextColour;
+        title.a = alpha;
+        renderer->DrawText(65, 23, m_strTitle.c_str(), &title, 0, 1, 14);
+        KColor gold = GetMoneyAmountDifferColor(m_strGold);
+        gold.a = alpha;
+        const int32_t width = int32_t(renderer->CalcTextWidth(m_strGold.c_str(), 14, 0));
+        renderer->DrawText(kGoldRightX - width, 246, m_strGold.c_str(), &gold, 0, 1, 14);
+    }
+    if (m_pInfoBox) {
         m_pInfoBox->ClearData(1);
         m_pInfoBox->AddParagraph(m_strInfo, kReviveTextColour, 0, 0);
     }
-    KDialogBase::RenderWindow(origin, mode);
-    KRenderInterface* renderer = g_KRenderInterface;
-    if (!renderer) return;
-    const KPoint at{origin.x + m_nX, origin.y + m_nY};
-    const uint8_t alpha = GetAlphaLevel(0);
-    KColor title = kReviveTextColour;
-    title.a = alpha;
-    renderer->DrawText(at.x + 65, at.y + 23, m_strTitle.c_str(), &title, 0, 1, 14);
-    KColor gold = GetMoneyAmountDifferColor(m_strGold);
-    gold.a = alpha;
-    const int32_t width = int32_t(renderer->CalcTextWidth(m_strGold.c_str(), 14, 0));
-    renderer->DrawText(at.x + kGoldRightX - width, at.y + 246, m_strGold.c_str(), &gold, 0, 1, 14);
-    K_GUARD_END(u"KOrvanPetReviveDlg::RenderWindow")
+    K_GUARD_END(u"KOrvanPetReviveDlg::RenderCachedContent")
 }

@@ -170,6 +170,8 @@ int KOrvanAuctionHouseDlg::OnShowWindow(int32_t shown) {
 
 void KOrvanAuctionHouseDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
-    if (mode == 1) m_PageManager.RenderButtomProcess(this);
+    // Before the cache is built again the pages move to the front of the
+    // children, so they are drawn under the window's other children.
+    if (!m_bCacheValid) m_PageManager.RenderButtomProcess(this);
     KDialogBase::RenderWindow(origin, mode);
 }

@@ -1413,3 +1413,34 @@ TEST_F(MailWindowsTest, TheReadWindowsItemButtonAndBackgroundFollowTheSlots) {
     }
     Switches().Set(FO_ENABLECHINAMAILUI, 1);
 }
+
+// The picker is a top-level window, drawn in pass 0 as the window manager
+// draws it: before its cache is built again its two pages move back to the
+// front of its children, under its buttons.
+TEST_F(MailWindowsTest, ThePickerDrawnTopLevelPutsItsPagesBackUnderItsButtons) {
+    auto* picker = Make<KOrvanSocialMemberSelectDlg>(u"KOrvanSocialMemberSelectDlg");
+    picker->AddClientWindow(u"KFriendSelectPage", 0, 0, 300, 300, 0, 1);
+    picker->AddClientWindow(u"KGuildSelectPage", 0, 0, 300, 300, 0, 1);
+    picker->AddClientWindow(u"KWindowBase", 0, 0, 1, 1, 0, 1);
+    picker->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
+    picker->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
+    picker->InitWindow();
+    picker->ShowWindow(eShow_Show, 0);
+    KVector<KWindowBase*>& children = picker->m_vecChild;
+    const std::vector<KWindowBase*> pages{picker->m_pFriendPage, picker->m_pGuildPage};
+    for (size_t moved = 0; moved < pages.size(); ++moved) {
+        SCOPED_TRACE(moved);
+        ASSERT_NE(pages[moved], nullptr);
+        for (int32_t j = 0; j < children.Count(); ++j)
+            if (children[j] == pages[moved]) {
+                children.EraseAt(j);
+                break;
+            }
+        children.PushBack(pages[moved]);
+        picker->OnDirtyNotify();
+        picker->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(children[0], pages[0]);
+        EXPECT_EQ(children[1], pages[1]);
+        EXPECT_EQ(children[children.Count() - 1], static_cast<KWindowBase*>(picker->m_pGuildBtn));
+    }
+}

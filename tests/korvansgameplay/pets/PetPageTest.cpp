@@ -531,6 +531,80 @@ TEST_F(PetPageTest, TheRevivalIsFreeUpToTheLevelElseNeedsAThousandGold) {
     }
 }
 
+// The revival window is a top-level window, drawn in pass 0 as the window
+// manager draws it: its title at (65, 23), its gold ending at x = 273 at
+// y = 246 and its information text (the box filled anew) go into its cache,
+// in the window's own coordinates (the window stands at (30, 40)).
+TEST_F(PetPageTest, TheRevivalWindowDrawsItsTitleGoldAndInformationAsATopLevelWindow) {
+    ScratchGameTree tree("petrevive");
+    ValueScope<int32_t> language(KSystemConfig::Instance()->m_nNowLanguage, 0);
+    Region().Set(0);
+    GameTextTables tables;
+    const std::pair<int, std::string> rows[] = {{21006, "Choose a pet"},
+                                                {21015, "Revive pet"},
+                                                {21016, "Revival costs 1000 gold"},
+                                                {21018, "Revival is free"}};
+    tables.Set(GameTextTables::kBRX, "1\t21015\tnote\n");
+    std::string base = "#id\tnote\ttype\tcentre\n", texts = "#id\ttext\n";
+    for (const auto& [id, text] : rows) {
+        base += std::to_string(id) + "\tx\t0\t0\n";
+        texts += std::to_string(id) + "\t" + text + "\n";
+    }
+    tables.Set(GameTextTables::kBase, base);
+    tables.Set(GameTextTables::kHome, texts);
+    tables.Write(tree);
+    KLogCapture stringsLog;
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0) << stringsLog.Dump();
+    auto* revive = static_cast<KOrvanPetReviveDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanPetReviveDlg", 30, 40, 290, 300, 2, 0, 0));
+    ASSERT_NE(revive, nullptr);
+    for (const char16_t* kind : {u"KWindowBase", u"KButton", u"KButton", u"KWindowBase", u"KLabel", u"KTextButton",
+                                 u"KTextButton", u"KTextButton", u"KTextButton", u"KScrollBar", u"KWindowBase",
+                                 u"KWindowBase", u"KRichEditor"})
+        revive->AddClientWindow(kind, 0, 0, 200, 40, 0, 1);
+    revive->InitWindow();
+    auto* box = dynamic_cast<KRichEditorBase*>(revive->m_vecChild[12]);
+    ASSERT_NE(box, nullptr);
+    Pets({Block(kFirst, kKind, 2, u"Ember")});
+    m_pMain->m_abyBaseRecord[6] = 30;
+    m_pMain->SetPlayerJobLev(30);
+    m_pMain->m_nGold = 1234;
+    struct Case {
+        const char* name;
+        int32_t freeLevel, pet;
+        const char16_t* info;
+    } const cases[] = {
+        {"never free", 0, -1, u"Revival costs 1000 gold"},
+        {"free, no pet chosen", 40, -1, u"Choose a pet"},
+        {"free, a pet chosen", 40, 0, u"Revival is free"},
+        {"level 30 above 20 pays", 20, 0, u"Revival costs 1000 gold"},
+    };
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Switches().Set(FO_PETFREEREVIVELEV, c.freeLevel);
+        revive->ShowWindow(eShow_Hide, 0);
+        revive->ShowWindow(eShow_Show, 0);
+        if (c.pet >= 0) revive->OnCommand(KOrvanPetReviveDlg::kLineCommand, c.pet);
+        renderer.ClearCalls();
+        revive->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<std::pair<std::u16string, std::pair<double, double>>> drawn;
+        for (const auto& call : renderer.Calls("DrawText")) drawn.push_back({call.text, {call.args[0], call.args[1]}});
+        const auto at = [&drawn](const std::u16string& text) {
+            for (const auto& d : drawn)
+                if (d.first == text) return d.second;
+            return std::pair<double, double>{-1, -1};
+        };
+        EXPECT_EQ(at(u"Revive pet"), (std::pair<double, double>{65, 23}));
+        EXPECT_EQ(at(u"1234"), (std::pair<double, double>{KOrvanPetReviveDlg::kGoldRightX - 4 * 7, 246}));
+        KBasicString content;
+        box->GetTextContent(content);
+        EXPECT_EQ(std::u16string(content.View()), std::u16string(c.info) + u"\r\n") << "the box holds one paragraph";
+        EXPECT_NE(at(c.info), (std::pair<double, double>{-1, -1})) << "the box draws it";
+    }
+}
+
 // ---------------------------------------------------------------- the information window
 
 TEST_F(PetPageTest, TwoReasonSevenBlocksOpenThenCloseTheInformationWindowOnItsOwnRecord) {
@@ -581,7 +655,7 @@ TEST_F(PetPageTest, TwoReasonSevenBlocksOpenThenCloseTheInformationWindowOnItsOw
     EXPECT_TRUE(log.Contains(u"name length 17 refused")) << log.Dump();
     EXPECT_FALSE(info->DollLoaded());
     EXPECT_EQ(info->Pet()->qwPetID, 0x78u);
-    info->RenderWindow(KPoint{0, 0}, 1);
+    info->RenderWindow(KPoint{0, 0}, 0);
     info->OnCancel();
     EXPECT_FALSE(info->IsVisible());
 }
@@ -1573,7 +1647,7 @@ TEST_F(PetSkillInfoTest, TheSwitchButtonShowsThePageAndCancelHides) {
     m_pInfo->m_pSwitchBtn->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0);
     EXPECT_EQ(m_pInfo->m_PageManager.GetCurrentPage(), m_pPage);
     EXPECT_EQ(m_pInfo->m_pSwitchBtn->m_nButtonState, eButtonState_Pressed);
-    m_pInfo->RenderWindow(KPoint{0, 0}, 1);
+    m_pInfo->RenderWindow(KPoint{0, 0}, 0);
     // Closing plays the close sound (system sound 55).
     SoundRequestRecorder sounds;
     SoundRequestRecorder::NameSystemSounds({55});
@@ -1647,7 +1721,7 @@ TEST_F(PetSkillInfoBareTest, AWindowWithoutItsPageOpensAndClosesWithALine) {
     m_pInfo->OnSwitchPage1();
     m_pInfo->ShowWindow(eShow_Show, 0);
     EXPECT_TRUE(m_pInfo->IsVisible());
-    m_pInfo->RenderWindow(KPoint{0, 0}, 1);
+    m_pInfo->RenderWindow(KPoint{0, 0}, 0);
     m_pInfo->OnCancel();
     EXPECT_FALSE(m_pInfo->IsVisible());
 }

@@ -1258,3 +1258,26 @@ TEST_F(AuctionHouseTest, ThePagesDrawTheirBackFirstInTheCachePass) {
         }
     }
 }
+
+// The house is a top-level window, drawn in pass 0 as the window manager
+// draws it: before its cache is built again its four pages move back to the
+// front of its children (under its buttons), wherever one had gone.
+TEST_F(AuctionHouseTest, TheHouseDrawnTopLevelPutsItsPagesBackUnderItsButtons) {
+    Open();
+    ASSERT_FALSE(m_pHouse->IsHidden());
+    KVector<KWindowBase*>& children = m_pHouse->m_vecChild;
+    const std::vector<KWindowBase*> pages{m_pView, m_pBids, m_pAuctions, m_pExtend};
+    for (size_t moved = 0; moved < pages.size(); ++moved) {
+        SCOPED_TRACE(moved);
+        for (int32_t j = 0; j < children.Count(); ++j)
+            if (children[j] == pages[moved]) {
+                children.EraseAt(j);
+                break;
+            }
+        children.PushBack(pages[moved]);
+        ASSERT_EQ(children[children.Count() - 1], pages[moved]);
+        m_pHouse->OnDirtyNotify();
+        m_pHouse->RenderWindow(KPoint{0, 0}, 0);
+        for (size_t slot = 0; slot < pages.size(); ++slot) EXPECT_EQ(children[int32_t(slot)], pages[slot]) << slot;
+    }
+}

@@ -265,4 +265,22 @@ TEST_F(SampleLayoutReadabilityTest, NoBareWindowListedAfterADialogButtonCoversIt
     EXPECT_TRUE(covered.empty()) << covered.size() << " dialog buttons under a later bare window:" << list;
 }
 
+// A text a window draws into its own cached picture is cut at the window's
+// edge: the window holds every such text it draws at a fixed place (the
+// revival window's gold, right-aligned on x 273 at y 246, font 14).
+TEST_F(SampleLayoutReadabilityTest, EveryWindowHoldsTheTextsItDrawsIntoItsPicture) {
+    struct SCase {
+        const char* window;
+        int right, bottom;
+        const char* what;
+    } const cases[] = {{"KOrvanPetReviveDlg", 273, 246 + 14, "the gold"}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.window);
+        const TiXmlElement* w = Window(c.window);
+        ASSERT_NE(w, nullptr);
+        EXPECT_GE(IntAttr(w, "Width"), c.right) << c.what;
+        EXPECT_GE(IntAttr(w, "Height"), c.bottom) << c.what;
+    }
+}
+
 }  // namespace
