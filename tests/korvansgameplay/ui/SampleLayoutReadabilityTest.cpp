@@ -194,8 +194,16 @@ TEST_F(SampleLayoutReadabilityTest, EveryNumberHasACaptionBesideItAndNoTextStand
             // The role page's status ranges: the page draws their numbers.
             if (title.empty() && !Attr(e, "ShowIndex").empty() && IntAttr(e, "Width") > 1)
                 values.push_back(RectOf(e));
-            else if (IsNumberText(title))
+            else if (IsNumberText(title)) {
                 values.push_back(RectOf(e));
+                // The window writes its number over the title, which keeps
+                // the title's place: a placeholder "0" centred in the box
+                // would start every longer number in the middle and run it
+                // out of the box onto the next caption (the function bar's
+                // gold did so).
+                EXPECT_TRUE(e->Attribute("TitleX") && IntAttr(e, "TitleX") == 0)
+                    << RectOf(e).what << " does not start its number at its left edge";
+            }
             else if (!title.empty())
                 captions.push_back(RectOf(e));
         }
@@ -266,3 +274,42 @@ TEST_F(SampleLayoutReadabilityTest, NoBareWindowListedAfterADialogButtonCoversIt
 }
 
 }  // namespace
+
+// The guild page draws "Guild: NAME" at (7, 10) of itself and three counter
+// labels on its bottom row (page, members online, members of the limit):
+// the caption keeps clear of the buttons and the combo box on its row for a
+// twelve-character name, and each counter label holds its longest text
+// within the page, none standing on the next. Latin text is taken at 0.62
+// of the 14-pixel font per character, as the sample's fonts draw it (the
+// caption ran under the "Guild setup" button, the member count out of the
+// window's frame).
+TEST_F(SampleLayoutReadabilityTest, TheGuildPageCaptionAndCountersStandClear) {
+    const auto width = [](const std::string& text) { return int(0.62 * 14.0 * double(text.size()) + 0.999); };
+    size_t pages = 0;
+    for (const TiXmlElement* w : m_Windows) {
+        const TiXmlElement* page = Child(w, "KGuildPage");
+        if (!page) continue;
+        ++pages;
+        SCOPED_TRACE(Attr(w, "Kind") + " at line " + std::to_string(w->Row()));
+        const SRect caption{7, 10, width("Guild: ") + width("Twelve chars"), 14, "the guild caption"};
+        const int pageWidth = IntAttr(page, "Width");
+        std::vector<SRect> counters;
+        for (const TiXmlElement* c = page->FirstChildElement("Child"); c; c = c->NextSiblingElement("Child")) {
+            if (Attr(c, "Hidden") == "1") continue;
+            const SRect r = RectOf(c);
+            EXPECT_FALSE(caption.Overlaps(r)) << r.what << " stands on the guild caption";
+            if (IsLabel(c) && r.y > 300) counters.push_back(r);
+        }
+        ASSERT_EQ(counters.size(), 3u) << "the page, online and member count labels";
+        const char* longest[] = {"Page 1 / 5", "Online: 50", "Members: 50 / 50"};
+        for (size_t i = 0; i < counters.size(); ++i) {
+            SRect text = counters[i];
+            text.w = width(longest[i]);
+            EXPECT_LE(text.w, counters[i].w) << longest[i] << " runs out of " << counters[i].what;
+            EXPECT_LE(text.x + text.w, pageWidth) << longest[i] << " runs out of the page";
+            if (i + 1 < counters.size())
+                EXPECT_FALSE(text.Overlaps(counters[i + 1])) << longest[i] << " stands on " << counters[i + 1].what;
+        }
+    }
+    EXPECT_GT(pages, 0u) << "the social window's guild page was found";
+}
