@@ -6,6 +6,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -191,9 +192,14 @@ TEST_F(SampleLayoutReadabilityTest, EveryNumberHasACaptionBesideItAndNoTextStand
             const std::string kind = Attr(e, "Kind");
             if ((kind != "KWindowBase" && kind != "KTriggerTipWindow") || !Attr(e, "Switch").empty()) continue;
             const std::string title = Attr(e, "Title");
-            // The role page's status ranges: the page draws their numbers.
-            if (title.empty() && !Attr(e, "ShowIndex").empty() && IntAttr(e, "Width") > 1)
-                values.push_back(RectOf(e));
+            // The role page's status ranges: the page draws their numbers
+            // at font 14, however low the range (rows 12 apart stood on
+            // each other).
+            if (title.empty() && !Attr(e, "ShowIndex").empty() && IntAttr(e, "Width") > 1) {
+                SRect range = RectOf(e);
+                range.h = std::max(range.h, 14);
+                values.push_back(range);
+            }
             else if (IsNumberText(title)) {
                 values.push_back(RectOf(e));
                 // The window writes its number over the title, which keeps
@@ -312,4 +318,27 @@ TEST_F(SampleLayoutReadabilityTest, TheGuildPageCaptionAndCountersStandClear) {
         }
     }
     EXPECT_GT(pages, 0u) << "the social window's guild page was found";
+}
+
+// A button draws the picture of its state: one drawn pressed but given no
+// picture for its disabled state shows, disabled, its grey caption on no
+// frame at all, read as a plain text (the auction house's Search and Bid).
+TEST_F(SampleLayoutReadabilityTest, EveryButtonWithAPressedPictureHasADisabledOne) {
+    std::vector<std::string> bare;
+    size_t buttons = 0;
+    for (const auto& doc : m_Docs) {
+        std::vector<const TiXmlElement*> all;
+        CollectElements(doc->RootElement(), all);
+        for (const TiXmlElement* e : all) {
+            const std::string kind = Attr(e, "Kind");
+            if (kind != "KButton" && kind != "KOKButton" && kind != "KCancelButton") continue;
+            if (!e->FirstChildElement("PressedPic")) continue;
+            ++buttons;
+            if (!e->FirstChildElement("DisabledPic")) bare.push_back(RectOf(e).what);
+        }
+    }
+    EXPECT_GT(buttons, 500u) << "the sample's framed buttons were found";
+    std::string list;
+    for (const std::string& b : bare) list += "\n  " + b;
+    EXPECT_TRUE(bare.empty()) << bare.size() << " buttons without a disabled picture:" << list;
 }
