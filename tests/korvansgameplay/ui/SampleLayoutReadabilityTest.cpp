@@ -342,3 +342,26 @@ TEST_F(SampleLayoutReadabilityTest, EveryButtonWithAPressedPictureHasADisabledOn
     for (const std::string& b : bare) list += "\n  " + b;
     EXPECT_TRUE(bare.empty()) << bare.size() << " buttons without a disabled picture:" << list;
 }
+
+// The windows whose code draws their texts dark (black or brown) stand on a
+// light picture, not on the skin's dark window and field backs, where those
+// texts cannot be read (the monster panel's name and details did so).
+TEST_F(SampleLayoutReadabilityTest, DarkTextsStandOnALightPicture) {
+    struct SCase {
+        const char* window;
+        const char* child;  // the child drawing the texts, or null for the window itself
+    };
+    const SCase cases[] = {{"KOrvanMonsterCollectBookDlg", "KOrvanMCollectBookMonsterInfo"}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.window);
+        const TiXmlElement* holder = Window(c.window);
+        ASSERT_NE(holder, nullptr);
+        if (c.child) {
+            holder = Child(holder, c.child);
+            ASSERT_NE(holder, nullptr) << c.child;
+        }
+        const std::string picture = Attr(holder, "CutPicSet");
+        EXPECT_FALSE(picture.empty()) << "no picture behind the dark texts";
+        EXPECT_NE(picture, "NWINDOW.UIBACK") << "the dark texts stand on the skin's dark back";
+    }
+}
