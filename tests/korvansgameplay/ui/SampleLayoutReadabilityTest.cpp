@@ -365,3 +365,25 @@ TEST_F(SampleLayoutReadabilityTest, DarkTextsStandOnALightPicture) {
         EXPECT_NE(picture, "NWINDOW.UIBACK") << "the dark texts stand on the skin's dark back";
     }
 }
+
+// The sample's skin backs every window and field dark: a text control
+// given a dark font colour shows its text in the dark (the quick question
+// game's question and answers were black).
+TEST_F(SampleLayoutReadabilityTest, NoTextControlWritesInADarkColour) {
+    std::vector<std::string> dark;
+    size_t coloured = 0;
+    for (const auto& doc : m_Docs) {
+        std::vector<const TiXmlElement*> all;
+        CollectElements(doc->RootElement(), all);
+        for (const TiXmlElement* e : all) {
+            if (!e->Attribute("FontColorR") && !e->Attribute("FontColorG") && !e->Attribute("FontColorB")) continue;
+            ++coloured;
+            const int light = std::max({IntAttr(e, "FontColorR"), IntAttr(e, "FontColorG"), IntAttr(e, "FontColorB")});
+            if (light < 128) dark.push_back(RectOf(e).what);
+        }
+    }
+    EXPECT_GT(coloured, 100u) << "the sample's coloured text controls were found";
+    std::string list;
+    for (const std::string& d : dark) list += "\n  " + d;
+    EXPECT_TRUE(dark.empty()) << dark.size() << " text controls writing in a dark colour:" << list;
+}
