@@ -387,3 +387,28 @@ TEST_F(SampleLayoutReadabilityTest, NoTextControlWritesInADarkColour) {
     for (const std::string& d : dark) list += "\n  " + d;
     EXPECT_TRUE(dark.empty()) << dark.size() << " text controls writing in a dark colour:" << list;
 }
+
+// A combo box shows its choice in its first child, an edit, and opens with
+// its second, the pull-down button: one laid out without them draws
+// nothing, and the player sees no choice where it stands (the team search's
+// kind, area and instance, the auction house's kinds).
+TEST_F(SampleLayoutReadabilityTest, EveryComboBoxHasItsEditAndPullDownButton) {
+    std::vector<std::string> bare;
+    size_t combos = 0;
+    for (const auto& doc : m_Docs) {
+        std::vector<const TiXmlElement*> all;
+        CollectElements(doc->RootElement(), all);
+        for (const TiXmlElement* e : all) {
+            if (std::string(e->Value()) != "Child" || Attr(e, "Kind") != "KComboBox") continue;
+            ++combos;
+            const TiXmlElement* edit = e->FirstChildElement("Child");
+            const TiXmlElement* button = edit ? edit->NextSiblingElement("Child") : nullptr;
+            if (!edit || Attr(edit, "Kind") != "KEdit" || !button || Attr(button, "Kind") != "KButton")
+                bare.push_back(RectOf(e).what);
+        }
+    }
+    EXPECT_GT(combos, 20u) << "the sample's combo boxes were found";
+    std::string list;
+    for (const std::string& b : bare) list += "\n  " + b;
+    EXPECT_TRUE(bare.empty()) << bare.size() << " combo boxes without their edit and button:" << list;
+}
