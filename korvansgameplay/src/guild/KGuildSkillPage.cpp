@@ -78,7 +78,8 @@ void GuildSkillLog(const char16_t* format, int32_t a = 0, int32_t b = 0) {
 // ---- texts ----
 
 KBasicString KGuildSkillPage::TypeText(int32_t kind, int32_t type) {
-    if (kind == 0 && type >= 1 && type <= 7) return GuildSkillText(3167) + GuildSkillText(uint32_t(3167 + type));
+    // A guild skill's type names itself in one string of its own (3168-3174).
+    if (kind == 0 && type >= 1 && type <= 7) return GuildSkillText(uint32_t(3167 + type));
     if (kind == 1 && type == 2) return KBasicString(u"國戰攻城限定");
     if (kind == 1 && type == 3) return KBasicString(u"國戰限定");
     return KBasicString();

@@ -521,8 +521,8 @@ TEST_F(GuildSkillTest, DetailTextsOfCoolDownsCastsTypesAndRanks) {
     struct Type {
         int kind, type;
         std::u16string text;
-    } const types[] = {{0, 1, u"<3167><3168>"}, {0, 7, u"<3167><3174>"}, {0, 8, u""},
-                       {1, 1, u""},              {1, 2, u"國戰攻城限定"}, {1, 3, u"國戰限定"}, {2, 1, u""}};
+    } const types[] = {{0, 1, u"<3168>"}, {0, 7, u"<3174>"}, {0, 0, u""}, {0, 8, u""},
+                       {1, 1, u""},       {1, 2, u"國戰攻城限定"}, {1, 3, u"國戰限定"}, {2, 1, u""}};
     for (const Type& t : types) EXPECT_EQ(U(KGuildSkillPage::TypeText(t.kind, t.type)), t.text) << t.kind << t.type;
     KVector<int32_t> ranks;
     EXPECT_EQ(U(KGuildSkillPage::RankText(ranks)), u"R0") << "an empty list shows rank 0";
@@ -723,7 +723,7 @@ TEST_F(GuildSkillPageTest, DetailsShowTheCurrentAndTheNextLevel) {
     EXPECT_EQ(U(d->m_strNextCastTime), u"<1133>");
     EXPECT_EQ(U(d->m_strNextRequireValue), u"7<1126>");
     EXPECT_EQ(U(d->m_strLearnRank), u"R1");
-    EXPECT_EQ(U(d->m_strNextType), u"<3167><3174>");
+    EXPECT_EQ(U(d->m_strNextType), u"<3174>");
     ASSERT_EQ(d->m_pNextRequire->m_vecLine.Count(), 1) << "requirement B only (A is 0)";
     EXPECT_EQ(U(d->m_pNextRequire->m_vecLine[0].strText), u"<3113>");
     EXPECT_EQ(d->m_pNextRequire->m_vecLine[0].nValue, 50);
@@ -731,7 +731,7 @@ TEST_F(GuildSkillPageTest, DetailsShowTheCurrentAndTheNextLevel) {
     Held(600, 1);
     Select(page, 0, 0);
     EXPECT_EQ(U(d->m_strCoolDown), u"<1127>2<1129>");
-    EXPECT_EQ(U(d->m_strType), u"<3167><3174>");
+    EXPECT_EQ(U(d->m_strType), u"<3174>");
     EXPECT_EQ(U(d->m_strUserRank), u"R0");
     EXPECT_EQ(U(d->m_strNextCastTime), u"<1132>  1.5<1130>");
     // The highest level: no next block.

@@ -38,6 +38,7 @@
 #include "ui/KOrvanGuideTipDlg.h"
 #include "options/KOrvanHotKeyEdit.h"
 #include "ui/KOrvanPopupInputDlg.h"
+#include "ui/KSimpleLabel.h"
 #include "ui/KOrvanPopupRichInputDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KSlider.h"
@@ -255,12 +256,13 @@ TEST_F(OrvansWindowManagerTest, TheSharedPopUpDialogsComeWithTheirChildren) {
 // draw theirs at 14, as check boxes and radio buttons draw their captions.
 void CollectCutTexts(KWindowBase* window, std::vector<std::string>& cut) {
     const std::string where = KBasicStringToUtf8(KBasicString(window->GetRuntimeClass()->m_pszClassName));
+    // A label given its "Text" in the layout takes the text's width, cut
+    // to whole pixels: its text may end less than one pixel past it.
+    const bool label = window->IsKindOf(KRUNTIME_CLASS(KSimpleLabel));
     const auto overruns = [&](const KBasicString& text, int32_t x, int32_t size) {
         if (text.IsEmpty() || !g_KRenderInterface) return;
-        // Widths are whole pixels cut toward zero (a label that takes its
-        // text's width is as wide as its text, cut so).
         const float end = float(x) + g_KRenderInterface->CalcTextWidth(text.c_str(), size, 0);
-        if (int32_t(end) > window->m_nWidth)
+        if (label ? end >= float(window->m_nWidth) + 1.0f : end > float(window->m_nWidth) + 0.5f)
             cut.push_back("\"" + KBasicStringToUtf8(text) + "\" runs out of its " + where + " (" +
                           std::to_string(int(end)) + " of " + std::to_string(window->m_nWidth) + " pixels)");
     };

@@ -6,6 +6,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -191,11 +192,24 @@ TEST_F(SampleLayoutReadabilityTest, EveryNumberHasACaptionBesideItAndNoTextStand
             const std::string kind = Attr(e, "Kind");
             if ((kind != "KWindowBase" && kind != "KTriggerTipWindow") || !Attr(e, "Switch").empty()) continue;
             const std::string title = Attr(e, "Title");
-            // The role page's status ranges: the page draws their numbers.
-            if (title.empty() && !Attr(e, "ShowIndex").empty() && IntAttr(e, "Width") > 1)
+            // The role page's status ranges: the page draws their numbers
+            // at font 14, however low the range (rows 12 apart stood on
+            // each other).
+            if (title.empty() && !Attr(e, "ShowIndex").empty() && IntAttr(e, "Width") > 1) {
+                SRect range = RectOf(e);
+                range.h = std::max(range.h, 14);
+                values.push_back(range);
+            }
+            else if (IsNumberText(title)) {
                 values.push_back(RectOf(e));
-            else if (IsNumberText(title))
-                values.push_back(RectOf(e));
+                // The window writes its number over the title, which keeps
+                // the title's place: a placeholder "0" centred in the box
+                // would start every longer number in the middle and run it
+                // out of the box onto the next caption (the function bar's
+                // gold did so).
+                EXPECT_TRUE(e->Attribute("TitleX") && IntAttr(e, "TitleX") == 0)
+                    << RectOf(e).what << " does not start its number at its left edge";
+            }
             else if (!title.empty())
                 captions.push_back(RectOf(e));
         }
@@ -284,3 +298,135 @@ TEST_F(SampleLayoutReadabilityTest, EveryWindowHoldsTheTextsItDrawsIntoItsPictur
 }
 
 }  // namespace
+
+// The guild page draws "Guild: NAME" at (7, 10) of itself and three counter
+// labels on its bottom row (page, members online, members of the limit):
+// the caption keeps clear of the buttons and the combo box on its row for a
+// twelve-character name, and each counter label holds its longest text
+// within the page, none standing on the next. Latin text is taken at 0.62
+// of the 14-pixel font per character, as the sample's fonts draw it (the
+// caption ran under the "Guild setup" button, the member count out of the
+// window's frame).
+TEST_F(SampleLayoutReadabilityTest, TheGuildPageCaptionAndCountersStandClear) {
+    const auto width = [](const std::string& text) { return int(0.62 * 14.0 * double(text.size()) + 0.999); };
+    size_t pages = 0;
+    for (const TiXmlElement* w : m_Windows) {
+        const TiXmlElement* page = Child(w, "KGuildPage");
+        if (!page) continue;
+        ++pages;
+        SCOPED_TRACE(Attr(w, "Kind") + " at line " + std::to_string(w->Row()));
+        const SRect caption{7, 10, width("Guild: ") + width("Twelve chars"), 14, "the guild caption"};
+        const int pageWidth = IntAttr(page, "Width");
+        std::vector<SRect> counters;
+        for (const TiXmlElement* c = page->FirstChildElement("Child"); c; c = c->NextSiblingElement("Child")) {
+            if (Attr(c, "Hidden") == "1") continue;
+            const SRect r = RectOf(c);
+            EXPECT_FALSE(caption.Overlaps(r)) << r.what << " stands on the guild caption";
+            if (IsLabel(c) && r.y > 300) counters.push_back(r);
+        }
+        ASSERT_EQ(counters.size(), 3u) << "the page, online and member count labels";
+        const char* longest[] = {"Page 1 / 5", "Online: 50", "Members: 50 / 50"};
+        for (size_t i = 0; i < counters.size(); ++i) {
+            SRect text = counters[i];
+            text.w = width(longest[i]);
+            EXPECT_LE(text.w, counters[i].w) << longest[i] << " runs out of " << counters[i].what;
+            EXPECT_LE(text.x + text.w, pageWidth) << longest[i] << " runs out of the page";
+            if (i + 1 < counters.size())
+                EXPECT_FALSE(text.Overlaps(counters[i + 1])) << longest[i] << " stands on " << counters[i + 1].what;
+        }
+    }
+    EXPECT_GT(pages, 0u) << "the social window's guild page was found";
+}
+
+// A button draws the picture of its state: one drawn pressed but given no
+// picture for its disabled state shows, disabled, its grey caption on no
+// frame at all, read as a plain text (the auction house's Search and Bid).
+TEST_F(SampleLayoutReadabilityTest, EveryButtonWithAPressedPictureHasADisabledOne) {
+    std::vector<std::string> bare;
+    size_t buttons = 0;
+    for (const auto& doc : m_Docs) {
+        std::vector<const TiXmlElement*> all;
+        CollectElements(doc->RootElement(), all);
+        for (const TiXmlElement* e : all) {
+            const std::string kind = Attr(e, "Kind");
+            if (kind != "KButton" && kind != "KOKButton" && kind != "KCancelButton") continue;
+            if (!e->FirstChildElement("PressedPic")) continue;
+            ++buttons;
+            if (!e->FirstChildElement("DisabledPic")) bare.push_back(RectOf(e).what);
+        }
+    }
+    EXPECT_GT(buttons, 500u) << "the sample's framed buttons were found";
+    std::string list;
+    for (const std::string& b : bare) list += "\n  " + b;
+    EXPECT_TRUE(bare.empty()) << bare.size() << " buttons without a disabled picture:" << list;
+}
+
+// The windows whose code draws their texts dark (black or brown) stand on a
+// light picture, not on the skin's dark window and field backs, where those
+// texts cannot be read (the monster panel's name and details did so).
+TEST_F(SampleLayoutReadabilityTest, DarkTextsStandOnALightPicture) {
+    struct SCase {
+        const char* window;
+        const char* child;  // the child drawing the texts, or null for the window itself
+    };
+    const SCase cases[] = {{"KOrvanMonsterCollectBookDlg", "KOrvanMCollectBookMonsterInfo"}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.window);
+        const TiXmlElement* holder = Window(c.window);
+        ASSERT_NE(holder, nullptr);
+        if (c.child) {
+            holder = Child(holder, c.child);
+            ASSERT_NE(holder, nullptr) << c.child;
+        }
+        const std::string picture = Attr(holder, "CutPicSet");
+        EXPECT_FALSE(picture.empty()) << "no picture behind the dark texts";
+        EXPECT_NE(picture, "NWINDOW.UIBACK") << "the dark texts stand on the skin's dark back";
+    }
+}
+
+// The sample's skin backs every window and field dark: a text control
+// given a dark font colour shows its text in the dark (the quick question
+// game's question and answers were black).
+TEST_F(SampleLayoutReadabilityTest, NoTextControlWritesInADarkColour) {
+    std::vector<std::string> dark;
+    size_t coloured = 0;
+    for (const auto& doc : m_Docs) {
+        std::vector<const TiXmlElement*> all;
+        CollectElements(doc->RootElement(), all);
+        for (const TiXmlElement* e : all) {
+            if (!e->Attribute("FontColorR") && !e->Attribute("FontColorG") && !e->Attribute("FontColorB")) continue;
+            ++coloured;
+            const int light = std::max({IntAttr(e, "FontColorR"), IntAttr(e, "FontColorG"), IntAttr(e, "FontColorB")});
+            if (light < 128) dark.push_back(RectOf(e).what);
+        }
+    }
+    EXPECT_GT(coloured, 100u) << "the sample's coloured text controls were found";
+    std::string list;
+    for (const std::string& d : dark) list += "\n  " + d;
+    EXPECT_TRUE(dark.empty()) << dark.size() << " text controls writing in a dark colour:" << list;
+}
+
+// A combo box shows its choice in its first child, an edit, and opens with
+// its second, the pull-down button: one laid out without them draws
+// nothing, and the player sees no choice where it stands (the team search's
+// kind, area and instance, the auction house's kinds).
+TEST_F(SampleLayoutReadabilityTest, EveryComboBoxHasItsEditAndPullDownButton) {
+    std::vector<std::string> bare;
+    size_t combos = 0;
+    for (const auto& doc : m_Docs) {
+        std::vector<const TiXmlElement*> all;
+        CollectElements(doc->RootElement(), all);
+        for (const TiXmlElement* e : all) {
+            if (std::string(e->Value()) != "Child" || Attr(e, "Kind") != "KComboBox") continue;
+            ++combos;
+            const TiXmlElement* edit = e->FirstChildElement("Child");
+            const TiXmlElement* button = edit ? edit->NextSiblingElement("Child") : nullptr;
+            if (!edit || Attr(edit, "Kind") != "KEdit" || !button || Attr(button, "Kind") != "KButton")
+                bare.push_back(RectOf(e).what);
+        }
+    }
+    EXPECT_GT(combos, 20u) << "the sample's combo boxes were found";
+    std::string list;
+    for (const std::string& b : bare) list += "\n  " + b;
+    EXPECT_TRUE(bare.empty()) << bare.size() << " combo boxes without their edit and button:" << list;
+}

@@ -1954,6 +1954,13 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
             book.push_back(Object(u"BOOK", u"BOOK023", BoxPicture(14, 14, ESkinRole::Slot)));
             book.push_back(Object(u"BOOK", u"BOOK024", Icon(14, KColor{255, 90, 200, 90}, "v")));
             book.push_back(Object(u"BOOK", u"BOOK025", BoxPicture(14, 14, ESkinRole::Inset)));
+            // The book's light page, behind the zone trees and the monster
+            // panel: their names and details are drawn dark (black, brown)
+            // and stay readable on it, where the skin's dark fields hid them.
+            SkinCanvas page(64, 64);
+            page.Fill(0, 0, 64, 64, KColor{255, 120, 92, 56});
+            page.Fill(2, 2, 60, 60, KColor{255, 236, 224, 196});
+            book.push_back(Object(u"BOOK", u"BOOK021", page));
             add(u"BOOK", std::move(book));
         }
         // The monster panel's summon button blinks between BACKCN and
