@@ -136,6 +136,9 @@ void KIBHistoryPage::Request() {
 }
 
 void KIBHistoryPage::OnPrePage() {
+    // Page 0 has no page before it: a request for page -1 would reach the
+    // server as page 255.
+    if (m_nPage <= 0) return;
     if (m_pPrevBtn) m_pPrevBtn->SetButtonDefaultState(eButtonState_Disabled);
     --m_nPage;
     Request();
