@@ -187,6 +187,10 @@ public:
     int GetMotionName(KBasicString& name, uint32_t itemId, int32_t motion, int32_t recordIndex);
     // The motion's own length (1), or 0 when the pawn has no such motion.
     virtual int GetMotionDefaultTrackTime(int32_t motion, double& seconds);
+    // The motion's frame count (1), or 0 when the pawn has no such motion;
+    // the form by animation name stays the skeletal actor's.
+    using KSkeletalMeshActor::GetMotionDefaultFrameNum;
+    int GetMotionDefaultFrameNum(int32_t motion, uint16_t& frames);
     // 0 when the entry names an animation the skeleton lacks; else 1.
     virtual int CheckMotionExistence(int32_t motion);
     void TransferMotionSector();

@@ -21,6 +21,7 @@
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/KButtonBase.h"
+#include "ui/KCheckBox.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KOrvanTipReferenceData.h"
@@ -39,6 +40,7 @@ namespace {
 constexpr uint16_t kIdentifyBackpackKind = 775;
 constexpr uint16_t kWornEquipKind = 810;
 constexpr int32_t kGuideFunctionType = 5;
+constexpr uint32_t kGuideCommand = 58;
 
 bool SwitchOn(int32_t number) { return CSysFunctionManager::IsSwitchOn(number); }
 
@@ -117,6 +119,9 @@ void KOrvanEquipIdentifyDlg::InitWindow() {
     [&] {
         if (!(m_pGuideButton = dynamic_cast<KButtonBase*>(child(0)))) return;
         m_pGuideButton->ShowWindow(eShow_Hide, 0);
+        // The item-mall guide: a click sends 58 with the function type.
+        m_pGuideButton->m_wCommand = uint16_t(kGuideCommand);
+        m_pGuideButton->m_nParam = kGuideFunctionType;
         if (!(m_pButton1 = dynamic_cast<KButtonBase*>(child(1)))) return;
         if (!(m_pAgreeButton = dynamic_cast<KButtonBase*>(child(2)))) return;
         if (!(m_pButton3 = dynamic_cast<KButtonBase*>(child(3)))) return;
@@ -137,7 +142,12 @@ void KOrvanEquipIdentifyDlg::InitWindow() {
     }();
     if (m_pAutoPut) {
         if (SwitchOn(FO_ENABLEAUTOPUTIBITEM)) {
-            if (m_pGuideButton) m_pGuideButton->ShowWindow(eShow_Hide, 0);
+            // The widget's own guide takes over: the window's guide stays
+            // hidden and sends nothing.
+            if (m_pGuideButton) {
+                m_pGuideButton->ShowWindow(eShow_Hide, 0);
+                m_pGuideButton->m_wCommand = 0;
+            }
             m_pAutoPut->SetGuideType(kGuideFunctionType);
         } else {
             m_pAutoPut->SetGuideType(KOrvanAutoPutItem::kNoGuideType);
@@ -440,6 +450,7 @@ void KOrvanEquipIdentifyDlg::UpdateAutoPutItem() {
         return;
     }
     m_pAutoPut->EnableCheckBox(1);
+    m_pAutoPut->m_bActive = 1;
     m_pAutoPut->UpdateAutoFindItemList();
     m_pAutoPut->AutoPutFirstItem();
 }
@@ -506,7 +517,10 @@ void KOrvanEquipIdentifyDlg::OnAgree() {
     SetButton(m_pAgreeButton, 2);
     SetButton(m_pButton1, 2);
     SetButton(m_pButton3, 2);
-    if (m_pAutoPut && SwitchOn(FO_ENABLEAUTOPUTIBITEM)) m_pAutoPut->EnableCheckBox(0);
+    if (m_pAutoPut && SwitchOn(FO_ENABLEAUTOPUTIBITEM)) {
+        m_pAutoPut->EnableCheckBox(0);
+        m_pAutoPut->m_bActive = 0;
+    }
     SendCommitBDL();
     K_GUARD_END(u"KOrvanEquipIdentifyDlg::OnAgree")
 }
@@ -649,15 +663,18 @@ int KOrvanEquipIdentifyDlg::OnCommand(uint32_t command, intptr_t param) {
         return 1;
     case 7:
         if (m_pAutoPut && SwitchOn(FO_ENABLEAUTOPUTIBITEM)) {
+            // A ticked box puts its choice in as the card; an unticked one
+            // takes the card out.
             uint32_t id = 0;
             uint8_t index = 0;
-            m_pAutoPut->GetTheSelectItemIDAndIndex(id, index);
+            if (m_pAutoPut->m_pCheckBox && m_pAutoPut->m_pCheckBox->GetCheck() != 0)
+                m_pAutoPut->GetTheSelectItemIDAndIndex(id, index);
             m_oIdentifyQualityCard = SItemRef{index, id};
             UpdateRenderString();
             UpdateBtnState();
         }
         return 1;
-    case 58:
+    case kGuideCommand:
         // The guide button, while no card lies in the window.
         if (m_oIdentifyQualityCard.unItemID == 0 && CItemFunctionManager::Exists())
             CItemFunctionManager::Instance()->TriggerIBItemGuide(int32_t(param));

@@ -136,6 +136,9 @@ void KIBHistoryPage::Request() {
 }
 
 void KIBHistoryPage::OnPrePage() {
+    // Page 0 has no page before it: a request for page -1 would reach the
+    // server as page 255.
+    if (m_nPage <= 0) return;
     if (m_pPrevBtn) m_pPrevBtn->SetButtonDefaultState(eButtonState_Disabled);
     --m_nPage;
     Request();
@@ -175,9 +178,10 @@ void KIBHistoryPage::RenderWindow(const KPoint& origin, int32_t mode) {
         const SLine& line = m_aLine[d];
         const int32_t c = d < 7 ? 0 : 1, r = c == 0 ? d : d - 7;
         const int32_t h = 304 * c, t = y + 51 * r;
+        // Each at its own place in the page (the back picture adds it to
+        // the page's origin).
         for (KWindowBase* w : {line.pBack, line.pIcon})
-            if (w) w->DrawCacheBackPic(float(origin.x + m_nX + w->m_nX), float(origin.y + m_nY + w->m_nY), 1.0f, 1.0f,
-                                       0, &white, 0, -1, 1);
+            if (w) w->DrawCacheBackPic(float(x), float(y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
         HistoryText(x + h + 60, t + 70, line.strText, black);
         HistoryText(x + h + 60, t + 90, line.strName, black);
         HistoryText(x + h + 230, t + 70, line.strDate, black);

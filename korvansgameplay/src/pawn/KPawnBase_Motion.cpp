@@ -122,6 +122,12 @@ int KPawnBase::GetMotionDefaultTrackTime(int32_t motion, double& seconds) {
     return KSkeletalMeshActor::GetMotionDefaultTrackTime(entry->strAnimName, seconds);
 }
 
+int KPawnBase::GetMotionDefaultFrameNum(int32_t motion, uint16_t& frames) {
+    SCHARACTER_MOTION* entry = FindMotionEntry(motion);
+    if (!entry || entry->strAnimName.IsEmpty()) return 0;
+    return KSkeletalMeshActor::GetMotionDefaultFrameNum(entry->strAnimName, frames);
+}
+
 int KPawnBase::CheckMotionExistence(int32_t motion) {
     SCHARACTER_MOTION* entry = FindMotionEntry(motion);
     if (!entry) return 1;
@@ -136,21 +142,20 @@ void KPawnBase::TransferMotionSector() {
     const int32_t motion = playing ? m_nPlayMotionEndEvent : m_nDefaultMotionEndEvent;
     SCHARACTER_MOTION* entry = FindMotionEntry(motion);
     if (!entry) return;
-    // The motion's hiding is taken anew: what the old motion hid is forgotten.
-    const bool hidWeapon = ApplyMotionHide(entry->bFlag1, m_byWeaponHiddenByMotion, &KPawnBase::HideWeapon);
+    // The motion's hiding is taken anew. A part the entry hides is held
+    // hidden by this motion, whether it is hidden now or a motion had hidden
+    // it already: forgotten, it would stay hidden through every later motion.
+    ApplyMotionHide(entry->bFlag1, m_byWeaponHiddenByMotion, &KPawnBase::HideWeapon);
     m_byWeaponHiddenByMotion = 0;
-    const bool hidCloak = ApplyMotionHide(entry->bFlag2, m_byCloakHiddenByMotion, &KPawnBase::HideCloak);
+    ApplyMotionHide(entry->bFlag2, m_byCloakHiddenByMotion, &KPawnBase::HideCloak);
     m_byCloakHiddenByMotion = 0;
-    if (!entry->strAnimName.IsEmpty()) {
-        if (playing) SetPlayMotion(motion, entry->strAnimName, 0.0, 0, 0.1f);
-        if (hidWeapon) m_byWeaponHiddenByMotion = 1;
-        if (hidCloak) m_byCloakHiddenByMotion = 1;
-    }
-    if (!entry->strSecondName.IsEmpty()) {
-        KSkeletalMeshActor::SetDefaultMotion(motion, entry->strSecondName, 0.0);
-        if (hidWeapon) m_byWeaponHiddenByMotion = 2;
-        if (hidCloak) m_byCloakHiddenByMotion = 2;
-    }
+    if (!entry->strAnimName.IsEmpty() && playing) SetPlayMotion(motion, entry->strAnimName, 0.0, 0, 0.1f);
+    if (!entry->strSecondName.IsEmpty()) KSkeletalMeshActor::SetDefaultMotion(motion, entry->strSecondName, 0.0);
+    // Held by the default motion (2) when the entry names one, else by the
+    // play motion (1), which the next motion ends.
+    const uint8_t holder = entry->strSecondName.IsEmpty() ? 1 : 2;
+    if (entry->bFlag1) m_byWeaponHiddenByMotion = holder;
+    if (entry->bFlag2) m_byCloakHiddenByMotion = holder;
     K_GUARD_END(u"KPawnBase::TransferMotionSector")
 }
 

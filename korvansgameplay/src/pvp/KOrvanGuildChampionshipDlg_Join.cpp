@@ -469,7 +469,8 @@ void KOrvanGuildChampionshipDlg_Join::RenderWindow(const KPoint& origin, int32_t
     if (m_bCacheValid && m_pCacheTexture && renderer) {
         renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
                            float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &kJoinWhite, 0, 0, kTileBlendPremultiplied);
-        RenderChilds(abs, mode);
+        // The ordinary drawing: the children and the caption (the activity's title).
+        KWindowBase::RenderWindow(origin, mode);
         return;
     }
     // No cache (no device): the content is still brought up to date.

@@ -16,11 +16,14 @@
 #include "items/ItemManager.h"
 #include "items/ItemMergeManager.h"
 #include "items/ItemUseMessages.h"
+#include "items/KOrvanAutoPutItem.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanEquipIdentifyDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/ConstSet.h"
+#include "character/ItemFunctionManager.h"
 #include "ui/KButtonBase.h"
+#include "ui/KCheckBox.h"
 #include "ui/KItemPicture.h"
 
 namespace {
@@ -37,7 +40,8 @@ public:
 class EquipIdentifyDlgTest : public GameTestFixture {
 protected:
     enum : uint32_t { kSword = 10, kArmour = 20, kDraught = 30, kGrowing = 60, kCard = 70 };
-    EquipIdentifyDlgTest() : m_MainScope(&m_Main) {
+    // withWindow false: the test loads its own identify window.
+    explicit EquipIdentifyDlgTest(bool withWindow = true) : m_MainScope(&m_Main) {
         m_Main.m_bMainPlayer = 1;
         m_Main.m_qwObjectId = 0x0102030405060708ull;
         Singletons().Fresh<CItemMergeManager>();
@@ -55,7 +59,9 @@ protected:
             toolkit->CreateKDialog(u"KOrvanBackpackMainDlg", 600, 0, 200, 300, 2, 0, 1));
         // The NPC menu (0x402), which ends the NPC function on closing.
         toolkit->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 200, 300, 2, 1, 1);
-        m_pDlg = static_cast<KOrvanEquipIdentifyDlg*>(toolkit->CreateKDialog(u"KOrvanEquipIdentifyDlg", 0, 0, 300, 480, 2, 0, 1));
+        if (withWindow)
+            m_pDlg = static_cast<KOrvanEquipIdentifyDlg*>(
+                toolkit->CreateKDialog(u"KOrvanEquipIdentifyDlg", 0, 0, 300, 480, 2, 0, 1));
         m_Main.GetItemAreaMain()->SetMaxArea(40);
         for (const auto& [slot, id] : {std::pair{0, kArmour}, {1, kSword}, {2, kDraught}, {3, kGrowing}, {4, kCard},
                                       {5, kArmour}})
@@ -276,3 +282,141 @@ TEST_F(EquipIdentifyDlgTest, WeaponLinesWidenTheAttackBySpread) {
 }
 
 }  // namespace
+
+namespace {
+
+// The identify window with every child of its layout: the guide button, the
+// buttons, the two icons, the time bar, the kept child, the three fixed
+// texts, the two frames, nine unbound children and the auto-put widget.
+std::string FullIdentifyLayout() {
+    std::string t = R"(<Layout><Dialog Class="KOrvanEquipIdentifyDlg" X="0" Y="0" Width="300" Height="480">)";
+    t += R"(<Child Kind="KButton" X="236" Y="66" Width="60" Height="20"/>)";
+    t += R"(<Child Kind="KButton" X="20" Y="440" Width="40" Height="24"/>)";
+    t += R"(<Child Kind="KOKButton" X="80" Y="440" Width="85" Height="24"/>)";
+    t += R"(<Child Kind="KCancelButton" X="272" Y="6" Width="20" Height="20"/>)";
+    t += R"(<Child Kind="KItemPicture" X="60" Y="60" Width="32" Height="32"/>)";
+    t += R"(<Child Kind="KItemPicture" X="200" Y="60" Width="32" Height="32"/>)";
+    t += R"(<Child Kind="KTimeBar" X="40" Y="410" Width="220" Height="8"/>)";
+    t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="10" Height="10"/>)";
+    for (int k = 0; k < 3; ++k) t += R"(<Child Kind="KRichEditor" X="20" Y="100" Width="260" Height="40"/>)";
+    for (const char* frame : {"KSubNowEquipFrame", "KSubAfterEquipFrame"})
+        t += std::string(R"(<Child Kind=")") + frame + R"(" X="10" Y="180" Width="135" Height="144">)" +
+             R"(<Child Kind="KRichEditor" X="0" Y="0" Width="119" Height="140"/>)" +
+             R"(<Child Kind="KScrollBar" X="119" Y="0" Width="16" Height="140"/></Child>)";
+    for (int k = 13; k < 22; ++k) t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="10" Height="10"/>)";
+    t += R"(<Child Kind="KOrvanAutoPutItem" X="20" Y="380" Width="260" Height="40">)"
+         R"(<Child Kind="KWindowBase" X="0" Y="0" Width="40" Height="12"/>)"
+         R"(<Child Kind="KWindowBase" X="4" Y="4" Width="36" Height="36"/>)"
+         R"(<Child Kind="KItemPicture" X="4" Y="4" Width="32" Height="32"/>)"
+         R"(<Child Kind="KCheckBox" X="40" Y="10" Width="16" Height="16"/>)"
+         R"(<Child Kind="KWindowBase" X="4" Y="4" Width="32" Height="32"/>)"
+         R"(</Child>)";
+    t += "</Dialog></Layout>";
+    return t;
+}
+
+class EquipIdentifyFullLayoutTest : public EquipIdentifyDlgTest {
+protected:
+    EquipIdentifyFullLayoutTest() : EquipIdentifyDlgTest(false) {}
+    KOrvanEquipIdentifyDlg* Load() {
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), FullIdentifyLayout());
+        m_pDlg = made.size() == 1 ? dynamic_cast<KOrvanEquipIdentifyDlg*>(made[0]) : nullptr;
+        return m_pDlg;
+    }
+};
+
+}  // namespace
+
+// The window's guide button sends the guide command with function type 5;
+// with automatic placement the widget's own guide takes over and the
+// window's stays hidden and silent.
+TEST_F(EquipIdentifyFullLayoutTest, TheGuideButtonFollowsAutomaticPlacement) {
+    struct Case {
+        int32_t autoPut;
+        uint16_t command;
+        int32_t widgetGuide;
+        bool widgetHidden;
+    } const cases[] = {{1, 0, 5, false}, {0, 58, KOrvanAutoPutItem::kNoGuideType, true}};
+    KOrvanEquipIdentifyDlg* dlg = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.autoPut);
+        Switches().Set(FO_ENABLEAUTOPUTIBITEM, c.autoPut);
+        if (!dlg) dlg = Load();
+        else dlg->InitWindow();  // the window set up again under the other switch
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_NE(dlg->m_pGuideButton, nullptr);
+        ASSERT_NE(dlg->m_pAutoPut, nullptr);
+        EXPECT_TRUE(dlg->m_pGuideButton->IsHidden());
+        EXPECT_EQ(dlg->m_pGuideButton->LClickCommandWord() & 0xFFFF, c.command ? c.command : uint32_t(eCmd_LClick));
+        EXPECT_EQ(dlg->m_pGuideButton->m_nParam, 5);
+        EXPECT_EQ(dlg->m_pAutoPut->GuideType(), c.widgetGuide);
+        EXPECT_EQ(dlg->m_pAutoPut->IsHidden(), c.widgetHidden);
+    }
+    Switches().Set(FO_ENABLEAUTOPUTIBITEM, 0);
+}
+
+// A click on the guide button, while no card lies in the window, opens the
+// item mall on the guide of function type 5.
+TEST_F(EquipIdentifyFullLayoutTest, AGuideClickOpensTheMallGuideWhileNoCardLies) {
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    Switches().Set(FO_ENABLEIBSHOP, 1);
+    Switches().Set(FO_ENABLENEWIBSHOPUI, 1);
+    CItemFunctionManager* guides = Singletons().Fresh<CItemFunctionManager>();
+    auto* record = new SIBITEMGUIDEINFO;
+    record->wFuncType = 5;
+    record->vecunItemID.PushBack(kCard);
+    guides->SetIBItemGuideInfo(5, record);
+    ValueScope<CItemFunctionManager::FGuideLock> lock(CItemFunctionManager::s_pfnBackpackGuideLock, [] { return 0; });
+    ValueScope<CItemFunctionManager::FMapType> map(CItemFunctionManager::s_pfnCurrentMapType, [] { return 0; });
+    KOrvanEquipIdentifyDlg* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    dlg->ShowWindow(eShow_Show, 0);
+    ASSERT_NE(dlg->m_pGuideButton, nullptr);
+    KButtonBase& guide = *dlg->m_pGuideButton;
+    dlg->m_oIdentifyQualityCard = KOrvanEquipIdentifyDlg::SItemRef{4, kCard};
+    EXPECT_EQ(dlg->OnCommand(guide.LClickCommandWord(), guide.m_nParam), 1);
+    EXPECT_EQ(guides->m_nIBGuideFuncType, -1) << "a card lies in the window";
+    dlg->m_oIdentifyQualityCard = KOrvanEquipIdentifyDlg::SItemRef{};
+    EXPECT_EQ(dlg->OnCommand(guide.LClickCommandWord(), guide.m_nParam), 1);
+    EXPECT_EQ(guides->m_nIBGuideFuncType, 5);
+}
+
+// With automatic placement an equipment switches the widget's search on;
+// event 7 puts the widget's choice in as the card only while its box is
+// ticked; agreeing switches the search off.
+TEST_F(EquipIdentifyFullLayoutTest, TheWidgetsChoiceIsTheCardOnlyWhileTicked) {
+    Switches().Set(FO_ENABLEAUTOPUTIBITEM, 1);
+    KOrvanEquipIdentifyDlg* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_NE(dlg->m_pAutoPut, nullptr);
+    KOrvanAutoPutItem& widget = *dlg->m_pAutoPut;
+    ASSERT_NE(widget.m_pCheckBox, nullptr);
+    ASSERT_NE(widget.m_pItemPic, nullptr);
+    dlg->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(widget.m_bActive, 0);
+    ASSERT_EQ(Drop(kArmour, 0), 1);
+    EXPECT_EQ(widget.m_bActive, 1) << "the equipment starts the search";
+    widget.m_pItemPic->SetItemID(kCard);
+    widget.m_pItemPic->SetItemIndex(4);
+    struct Case {
+        int32_t ticked;
+        uint32_t card;
+        uint8_t index;
+    } const cases[] = {{1, kCard, 4}, {0, 0, 0}, {1, kCard, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ticked);
+        widget.m_pCheckBox->m_bCheck = c.ticked;
+        EXPECT_EQ(dlg->OnCommand(7, 0), 1);
+        EXPECT_EQ(dlg->m_oIdentifyQualityCard.unItemID, c.card);
+        EXPECT_EQ(dlg->m_oIdentifyQualityCard.byIndex, c.index);
+    }
+    m_Main.m_nGold = 1000000;
+    dlg->UpdateBtnState();
+    ASSERT_NE(dlg->m_pAgreeButton, nullptr);
+    ASSERT_NE(dlg->m_pAgreeButton->m_nButtonState, 2);
+    dlg->OnAgree();
+    EXPECT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(widget.m_bActive, 0) << "agreeing stops the search";
+    EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 2);
+    Switches().Set(FO_ENABLEAUTOPUTIBITEM, 0);
+}

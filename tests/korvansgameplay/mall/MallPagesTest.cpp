@@ -644,6 +644,30 @@ TEST_F(MallPagesTest, TheHistoryShowsServerPagesAndPagesOnlyWhenAnswered) {
     UI().Manager()->DestroyKDialog(shop);
 }
 
+// The page before page 0 is never asked for; from page 1 the previous
+// page asks page 0 and empties the lines until the answer.
+TEST_F(MallPagesTest, ThePreviousPageStopsAtTheFirst) {
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    auto* history = dynamic_cast<KIBHistoryPage*>(shop->m_pHistoryPage);
+    ASSERT_NE(history, nullptr);
+    history->OnPrePage();
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(history->m_nPage, 0);
+    EXPECT_EQ(history->m_strPage, KBasicString(u"1"));
+    history->OnNextPage();
+    ASSERT_EQ(Mall(12, HistoryReply(std::vector<SIBHistoryEntry>(3, HistoryEntry(kBread)), false)), 0);
+    Sent().Clear();
+    history->OnPrePage();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].payload[0], 0);
+    EXPECT_EQ(history->m_nPage, 0);
+    EXPECT_EQ(history->m_bNeedsFetch, 1);
+    EXPECT_EQ(history->m_nLineCount, 0);
+    EXPECT_EQ(history->m_pPrevBtn->m_nButtonState, int32_t(eButtonState_Disabled));
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 // Names of 195 pixels stay, 196 keep 12 characters; entries 0-6 fill the
 // left column, the eighth starts the right one at the top.
 TEST_F(MallPagesTest, HistoryNamesAreCutAndLinesFillTwoColumns) {

@@ -755,6 +755,47 @@ TEST_F(PlayerLookTest, SheathingAndWeaponHidingMotionsCoverANewWeapon) {
     player->m_pMotionAttr = nullptr;
 }
 
+// Re-applying a weapon-hiding motion (the motion record or the weapon set
+// changed) keeps the weapon held by that motion, so the next motion that
+// does not hide it shows it again.
+TEST_F(PlayerLookTest, AReappliedHidingMotionStillHandsTheWeaponBack) {
+    ResourceTestEnvironment env;
+    env.WritePackage(eResKind_StaticMesh, "AEQ", 5000, {{u"MA0", ResourceTestRecord(u"AEQ", u"MA0", 64, u"mesh")}});
+    struct SCase {
+        const char16_t* play;
+        const char16_t* loop;
+        uint8_t heldBy;
+    } const cases[] = {{u"B00", u"B01", 2}, {u"B00", u"", 1}, {u"", u"B01", 2}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::u16string_view(c.play).size() << std::u16string_view(c.loop).size());
+        SCHARACTERTYPE_MOTION_ATTR table;
+        for (int32_t n = 0; n < 8; ++n) {
+            auto* m = new SCHARACTER_MOTION;
+            m->nMotionKey = n;
+            m->strAnimName = KBasicString(n == 5 ? c.play : u"B00");
+            m->strSecondName = KBasicString(n == 5 ? c.loop : u"");
+            m->bFlag1 = n == 5 ? 1 : 0;
+            m->bFlag2 = n == 5 ? 1 : 0;
+            table.vecCommon.PushBack(m);
+        }
+        KPlayerBase* player = NewPlayer();
+        ASSERT_EQ(player->AttachEquip(110, 17), 1);
+        KActor* sword = player->m_apAttachment[7];
+        ASSERT_NE(sword, nullptr);
+        player->SetCharacterMotionAttr(&table);
+        player->SetMotion(5, 0.0, 0, 0.1f);
+        EXPECT_EQ(sword->m_bHide, 1);
+        player->TransferMotionSector();
+        EXPECT_EQ(sword->m_bHide, 1) << "still hidden by the motion";
+        EXPECT_EQ(player->m_byWeaponHiddenByMotion, c.heldBy);
+        EXPECT_EQ(player->m_byCloakHiddenByMotion, c.heldBy);
+        player->SetMotion(6, 0.0, 0, 0.1f);
+        EXPECT_EQ(sword->m_bHide, 0) << "the next motion shows it again";
+        EXPECT_EQ(player->m_byWeaponHiddenByMotion, 0);
+        player->m_pMotionAttr = nullptr;
+    }
+}
+
 TEST_F(PlayerLookTest, MalformedLoginRecordsAreClampedOrDropped) {
     KLogCapture log;
     // A short record is refused.

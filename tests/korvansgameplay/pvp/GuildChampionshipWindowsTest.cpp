@@ -4,6 +4,7 @@
 // (69/3 and notice 5 of 69/4) with its limits, pages and OK.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "ui/KLabel.h"
 #include "resources/KTexture.h"
 #include "ui/KListCtrl.h"
+#include "ui/KRichEditor.h"
 
 // The bracket with its stamps recorded: the picture's style and tile index
 // (style -1 for the other pictures) and where it went.
@@ -530,6 +532,41 @@ TEST_F(GuildChampionshipWindowsTest, BadgesAreTheGuildsOwnOrFromLevelTwoTheDefau
         EXPECT_EQ(m_pBracket->m_vecPlace[3].m_nBadgeID, c.ownBadge ? 7 : -1);
     }
     m_pGuild->m_mapGuildIcon.clear();
+}
+
+}  // namespace
+
+namespace {
+
+// The sample's requirement text shows the donation line and its amount
+// from the top, and the rule text starts at its first line.
+TEST_F(GuildChampionshipJoinTest, TheRequirementTextShowsEveryLineFromTheTop) {
+    Switches().Set(FO_ENABLEFOOTHOLDWAR, 1);
+    OpenWith(2);
+    KRichEditorBase* require = m_pJoin->m_pRequireText;
+    ASSERT_NE(require, nullptr);
+    ASSERT_EQ(require->GetLineCount(), 2);  // "Donate:" and "500"; no items are needed
+    EXPECT_GE(int32_t(require->m_byShowRows), require->GetLineCount());
+    EXPECT_EQ(require->m_wCurrentPos, 0);
+    ASSERT_NE(m_pJoin->m_pRuleText, nullptr);
+    EXPECT_EQ(m_pJoin->m_pRuleText->m_wCurrentPos, 0);
+    EXPECT_GT(int32_t(m_pJoin->m_pRuleText->m_byShowRows), 1);
+    Switches().Set(FO_ENABLEFOOTHOLDWAR, 0);
+}
+
+// Drawn from its cached picture, the window still draws its caption, which
+// is the activity's title, beside the title label.
+TEST_F(GuildChampionshipJoinTest, TheCachedWindowDrawsTheActivityTitleAsItsCaption) {
+    OpenWith(2);
+    ChampionshipTextRenderer renderer;
+    KRenderTexture cache;
+    m_pJoin->m_bCacheValid = 1;
+    m_pJoin->m_pCacheTexture = &cache;
+    m_pJoin->RenderWindow(KPoint{0, 0}, 0);
+    m_pJoin->m_pCacheTexture = nullptr;
+    m_pJoin->m_bCacheValid = 0;
+    // Once by the title label, once as the caption.
+    EXPECT_EQ(std::count(renderer.m_vecText.begin(), renderer.m_vecText.end(), u"Guild cup"), 2);
 }
 
 }  // namespace
