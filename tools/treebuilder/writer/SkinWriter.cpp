@@ -938,6 +938,12 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
                 Object(u"TK", u"ENCHANT3TK", BoxPicture(420, 640, ESkinRole::Window)),
                 Object(u"TK", u"INLAY001TK", BoxPicture(64, 64, ESkinRole::Inset))});
 
+    // NMANUFACT: MNF005 to MNF007, the manufacture window's life-skill marks
+    // (the product board of the siege window shows MNF005 too).
+    add(u"NMANUFACT", {Object(u"NMANUFACT", u"MNF005", BoxPicture(32, 32, ESkinRole::Mark)),
+                       Object(u"NMANUFACT", u"MNF006", BoxPicture(32, 32, ESkinRole::Mark)),
+                       Object(u"NMANUFACT", u"MNF007", BoxPicture(32, 32, ESkinRole::Mark))});
+
     // NALLIANCE: ALS019 (the tip and menu frame) and ALS0191 (the second
     // tip), 32 by 32 with jambs 12; ALS016, the combo list's thumb (16 by
     // 32); ALS035, the plain input box's back (282 by 161); ALS040 and ALS041
