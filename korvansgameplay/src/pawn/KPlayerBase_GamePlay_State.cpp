@@ -347,6 +347,10 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
             m_strNickName = KBasicString(name.c_str());
             m_strName = m_strNickName;
         }
+        // A pawn whose gender changed forgets its motion, an index into the
+        // animation it leaves; the new default animation plays the state's
+        // motion again once it is loaded (OnInitAnimation).
+        if (!isNewPawn) m_nCurMotionIndex = -1;
         dress();
         if (isNewPawn) {
             // The size record is in tenths and twentieths of a unit (height first):

@@ -1796,6 +1796,22 @@ TEST_F(PlayerUpdateInfoTest, AnotherPlayerFollowsItsSpawnRecord) {
     EXPECT_EQ(other->SkillAreaState().m_vecSkillState.Count(), 2) << "state 12 listed twice: two states";
     ASSERT_EQ(other->m_vecpMeshSection.Count(), 2);
     EXPECT_EQ(other->m_vecpMeshSection[0]->m_strSkelMeshResname, u"DMAN.BA1");
+    // The same gender keeps the pawn's motion; another forgets it (an index
+    // into the animation the pawn leaves).
+    auto again = [&record](KPlayerBase* player) {
+        CMessageReader in(record.data(), record.size());
+        return player->UpdateOtherPlayerData(in, nullptr, 0);
+    };
+    other->m_nCurMotionIndex = 5;
+    ASSERT_EQ(again(other), 0);
+    EXPECT_EQ(other->m_nCurMotionIndex, 5);
+    record[77] = 2;
+    ASSERT_EQ(again(other), 0);
+    EXPECT_EQ(other->GetCharacterType(), 2);
+    EXPECT_EQ(other->m_nCurMotionIndex, -1);
+    ASSERT_EQ(other->m_vecpMeshSection.Count(), 2) << "dressed again";
+    record[77] = 3;
+    ASSERT_EQ(again(other), 0);
     {
         KLogCapture shortLog;
         EXPECT_EQ(update(other, record, 100, nullptr), -1);
