@@ -152,6 +152,29 @@ TEST_F(SampleLayoutReadabilityTest, NoLabelCarriesItsCaptionAsATitle) {
     EXPECT_TRUE(titled.empty()) << titled.size() << " labels with a title they never draw:" << list;
 }
 
+// A rich editor shows one row unless its layout gives more: the malls'
+// goods and special-sale descriptions, two lines long, showed their last
+// line alone.
+TEST_F(SampleLayoutReadabilityTest, TheMallsGoodsDescriptionsShowTwoRows) {
+    size_t editors = 0;
+    for (const char* kind : {"KOrvanIBShopDlg", "KOrvanIBShopDlg_CN"}) {
+        SCOPED_TRACE(kind);
+        const TiXmlElement* mall = Window(kind);
+        ASSERT_NE(mall, nullptr);
+        std::vector<const TiXmlElement*> all;
+        CollectElements(mall, all);
+        for (const TiXmlElement* e : all) {
+            if (Attr(e, "Kind") != "KRichEditorBase" || IntAttr(e, "Width") != 190 || IntAttr(e, "Height") != 60)
+                continue;
+            ++editors;
+            EXPECT_GE(IntAttr(e, "MaxShowRow"), 2) << "line " << e->Row();
+            EXPECT_LE(IntAttr(e, "MaxShowRow") * IntAttr(e, "HeightOfRow"), 60) << "line " << e->Row();
+            EXPECT_EQ(Attr(e, "ShowLastLine"), "0") << "line " << e->Row() << ": the description reads from its start";
+        }
+    }
+    EXPECT_EQ(editors, 14u) << "six goods on each mall's page and the region mall's two special sales";
+}
+
 // The texts a window draws itself at places of its own (not as children):
 // their rectangles, as its code places them.
 struct SDrawnValue {
