@@ -59,6 +59,14 @@ protected:
         U = m_pCamera->GetUp(1);
         R = m_pCamera->m_vSide;
     }
+    // The track procedure of def (particles living 100 s) reset on the
+    // fixture's actor, its first particle spawned.
+    void StartTrack(KTrackEmitterProc& proc, KTrackEmitter& def) {
+        def.m_LifetimeRange = KRange{100.0f, 100.0f};
+        proc.SetResourceRef(&def);
+        proc.ResetEmitter(&m_Owner.m_Actor);
+        proc.SpawnParticle(0, 0.0f, 0, 0, nullptr);
+    }
     // One live particle of the sprite procedure at P that moved from prev.
     SParticle& Sprite(KSpriteEmitterProc& proc, KSpriteEmitter& def, const KVector3& P, const KVector3& prev) {
         proc.SetResourceRef(&def);
@@ -359,11 +367,8 @@ TEST_F(EmitterDrawTest, TracksSampleOnTheirTimerAndBecomeRibbonsOfQuads) {
     def.m_nFaceToType = 2;
     def.m_vFaceToDir = KVector3{0.0f, 0.0f, 1.0f};
     def.m_fLineWidth = 0.5f;
-    def.m_LifetimeRange = KRange{100.0f, 100.0f};
     KTrackEmitterProc proc;
-    proc.SetResourceRef(&def);
-    proc.ResetEmitter(&m_Owner.m_Actor);
-    proc.SpawnParticle(0, 0.0f, 0, 0, nullptr);
+    StartTrack(proc, def);
     ASSERT_NE(proc.m_vecParticles[0].m_nFlags & PF_ALIVE, 0u);
     proc.m_nUsedParticles = 1;
     std::vector<size_t> sizes;
@@ -417,14 +422,11 @@ TEST_F(EmitterDrawTest, TrackPointsStayWhereTheyWereSampled) {
     def.m_nFaceToType = 2;
     def.m_vFaceToDir = KVector3{0.0f, 0.0f, 1.0f};
     def.m_fLineWidth = 1.0f;
-    def.m_LifetimeRange = KRange{100.0f, 100.0f};
     KTrackEmitterProc proc;
-    proc.SetResourceRef(&def);
     KEmitterActor& owner = m_Owner.m_Actor;
     owner.m_matWorld.SetIdentity();
     owner.m_matWorld.m[3][0] = 10.0f;
-    proc.ResetEmitter(&owner);
-    proc.SpawnParticle(0, 0.0f, 0, 0, nullptr);
+    StartTrack(proc, def);
     proc.m_nUsedParticles = 1;
     std::deque<KVector3>& track = *proc.m_vecTracks[0];
     for (int frame = 1; frame <= 3; ++frame) {
@@ -468,11 +470,8 @@ TEST_F(EmitterDrawTest, TrackSidesFollowTheirFaceToRule) {
     def.m_nFaceToType = 1;
     def.m_vFaceToDir = KVector3{0.0f, 0.0f, 1.0f};
     def.m_fLineWidth = 0.5f;
-    def.m_LifetimeRange = KRange{100.0f, 100.0f};
     KTrackEmitterProc proc;
-    proc.SetResourceRef(&def);
-    proc.ResetEmitter(&m_Owner.m_Actor);
-    proc.SpawnParticle(0, 0.0f, 0, 0, nullptr);
+    StartTrack(proc, def);
     proc.m_nUsedParticles = 1;
     proc.m_vecParticles[0].m_Color = 0x80102030u;
     // Newest first: a turn at (1, 0, 0) from +x to +y.

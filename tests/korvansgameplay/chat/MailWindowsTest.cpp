@@ -106,6 +106,18 @@ protected:
         m_pWrite->InitWindow();
     }
     static bool Blocked(const KBasicString& name) { return name == u"Rival" || name == u"Hero"; }
+    // The member picker as its layout makes it: the friend and guild pages,
+    // a bare window and the two buttons.
+    KOrvanSocialMemberSelectDlg* LaidOutPicker() {
+        auto* picker = Make<KOrvanSocialMemberSelectDlg>(u"KOrvanSocialMemberSelectDlg");
+        picker->AddClientWindow(u"KFriendSelectPage", 0, 0, 300, 300, 0, 1);
+        picker->AddClientWindow(u"KGuildSelectPage", 0, 0, 300, 300, 0, 1);
+        picker->AddClientWindow(u"KWindowBase", 0, 0, 1, 1, 0, 1);
+        picker->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
+        picker->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
+        picker->InitWindow();
+        return picker;
+    }
     static bool Forbidden(const KBasicString& text) { return std::u16string(text.View()).find(u"Bad") != std::u16string::npos; }
     void AddItem(uint32_t id, uint32_t systemFlags, uint8_t stack, const char16_t* name) {
         auto attr = std::make_unique<SITEMATTR>();
@@ -669,13 +681,7 @@ TEST_F(MailWindowsTest, GiftSlotsShareAStackUntilItIsFull) {
 }
 
 TEST_F(MailWindowsTest, ThePickerTakesOnlyTheAskingWindowsOfTheShownFamily) {
-    auto* picker = Make<KOrvanSocialMemberSelectDlg>(u"KOrvanSocialMemberSelectDlg");
-    picker->AddClientWindow(u"KFriendSelectPage", 0, 0, 300, 300, 0, 1);
-    picker->AddClientWindow(u"KGuildSelectPage", 0, 0, 300, 300, 0, 1);
-    picker->AddClientWindow(u"KWindowBase", 0, 0, 1, 1, 0, 1);
-    picker->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
-    picker->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
-    picker->InitWindow();
+    KOrvanSocialMemberSelectDlg* picker = LaidOutPicker();
     picker->SetRequestDlgKind(1806);
     picker->SetRequestDlgKind(1799);  // refused: kept 1806
     EXPECT_EQ(picker->GetRequestDlgKind(), 1806);
@@ -1418,13 +1424,7 @@ TEST_F(MailWindowsTest, TheReadWindowsItemButtonAndBackgroundFollowTheSlots) {
 // draws it: before its cache is built again its two pages move back to the
 // front of its children, under its buttons.
 TEST_F(MailWindowsTest, ThePickerDrawnTopLevelPutsItsPagesBackUnderItsButtons) {
-    auto* picker = Make<KOrvanSocialMemberSelectDlg>(u"KOrvanSocialMemberSelectDlg");
-    picker->AddClientWindow(u"KFriendSelectPage", 0, 0, 300, 300, 0, 1);
-    picker->AddClientWindow(u"KGuildSelectPage", 0, 0, 300, 300, 0, 1);
-    picker->AddClientWindow(u"KWindowBase", 0, 0, 1, 1, 0, 1);
-    picker->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
-    picker->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
-    picker->InitWindow();
+    KOrvanSocialMemberSelectDlg* picker = LaidOutPicker();
     picker->ShowWindow(eShow_Show, 0);
     KVector<KWindowBase*>& children = picker->m_vecChild;
     const std::vector<KWindowBase*> pages{picker->m_pFriendPage, picker->m_pGuildPage};
