@@ -536,6 +536,17 @@ bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
         if (!Platform::ScriptedInput::Text(window, step.vecArgs[0])) Fail(report, "the text could not be queued");
         return true;
     }
+    if (verb == "compose") {
+        // The cursor stands after the composed text unless the step says
+        // where (in UTF-16 units).
+        const std::string* cursor = step.Option("cursor");
+        int32_t units = 0;
+        for (unsigned char c : step.vecArgs[0]) units += (c & 0xC0) != 0x80 ? (c >= 0xF0 ? 2 : 1) : 0;
+        const int32_t at = cursor ? std::atoi(cursor->c_str()) : units;
+        if (!Platform::ScriptedInput::Composition(window, step.vecArgs[0], at))
+            Fail(report, "the composition could not be queued");
+        return true;
+    }
     if (verb == "key") {
         if (m_nPhase == 0)
             for (const std::string& name : step.vecArgs) {
@@ -751,7 +762,8 @@ void CSessionDriver::BeforePass() {
         }
         report.eResult = ESessionStepResult::Passed;
         report.dSeconds = Elapsed();
-        const bool queuedInput = step.strVerb == "type" || step.strVerb == "close-window" || m_nPhase > 0;
+        const bool queuedInput = step.strVerb == "type" || step.strVerb == "compose" ||
+                                 step.strVerb == "close-window" || m_nPhase > 0;
         Start(m_nCurrent + 1);
         if (queuedInput) return;
     }

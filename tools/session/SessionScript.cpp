@@ -28,6 +28,8 @@ const std::vector<SSessionVerb>& SessionVerbs() {
         {"hover", 1, 1, "", "hover PATH: the mouse moved onto the control's centre (from just outside it), until a tip shows"},
         {"wheel", 2, 2, "", "wheel PATH N: the mouse over a control, N wheel notches (negative: toward you)"},
         {"type", 1, 1, "", "type TEXT: typed text, to the window with the focus"},
+        {"compose", 1, 1, "cursor",
+         "compose TEXT [cursor=N]: the input method's composition (\"\" ends it), to the window with the focus"},
         {"key", 1, 8, "hold", "key NAME... [hold=N]: each key pressed and let go (Enter, Escape, Tab, Up, A, F1, LeftShift+G, ...); held N passes"},
         {"click-ground", 2, 3, "", "click-ground X Y [Z]: a left click on the world point (Z: the player's height)"},
         {"wait-message", 3, 3, "match", "wait-message game|login MAIN SUB [match=HEX]: the next such message"},

@@ -573,7 +573,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             // stall button prepares a stall (TradeWorld.h).
             reaction.replies.push_back(RecordMessage(36, 4, SUpdatePawnInfoRecord{id, 9, 5, int16_t(0 | 1 << 8), 0}));
             // The monster book activated with three zones open (33/8).
-            reaction.replies.push_back(MonsterBookWorld::Activate(id));
+            if (!m_options.bookClosed) reaction.replies.push_back(MonsterBookWorld::Activate(id));
             // The battle record (29/72 score, 29/71 bonus): the character
             // window shows them beside the rank name (stage battlefield).
             reaction.replies.push_back(ProgressWorld::BattleScore(id, kSampleBattleScore));

@@ -132,6 +132,9 @@ public:
         // The backpack's first page holds the turn item "Wolf Guise"
         // (kTurnItemId, class 209) in kTurnItemSlot.
         bool turnItem = false;
+        // The monster book is not activated at the entry (no 33/8): the
+        // state window's book button shows the book's information page.
+        bool bookClosed = false;
         // A character enters the first time as after the grey wolf's
         // fight: the wolf dead, its level's points given; entered again,
         // the elder stands by the spawn point. A played session of a later

@@ -2,7 +2,7 @@
 //
 //   testserver --keys FILE [--table-folder DIR] [--port N] [--scramble]
 //              [--no-keepalive] [--identity-permutation] [--idle-timeout S]
-//   testserver ... [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf] [--world-elite-wolf] [--world-turn-item] [--world-wolf-fallen [--world-road-guide]] [--tutorial-spawn]] [--close-after MAIN:SUB[:N]] [--keypad-first N]
+//   testserver ... [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf] [--world-elite-wolf] [--world-turn-item] [--world-book-closed] [--world-wolf-fallen [--world-road-guide]] [--tutorial-spawn]] [--close-after MAIN:SUB[:N]] [--keypad-first N]
 //              [--login-refuse TYPE:RESULT]
 //   testserver --help
 //
@@ -41,7 +41,7 @@ const char kUsage[] =
     "                  [--identity-permutation] [--idle-timeout S]\n"
     "                  [--login-port N --login-account NAME:PASSWORD [--login-world TEXT] [--login-sample]\n"
     "                   [--login-refuse TYPE:RESULT] [--login-character NAME:TYPE:FACE:HAIR:RRGGBB]]\n"
-    "                  [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf] [--world-elite-wolf] [--world-turn-item] [--world-wolf-fallen [--world-road-guide]] [--tutorial-spawn]] [--close-after MAIN:SUB[:N]] [--keypad-first N]\n"
+    "                  [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf] [--world-elite-wolf] [--world-turn-item] [--world-book-closed] [--world-wolf-fallen [--world-road-guide]] [--tutorial-spawn]] [--close-after MAIN:SUB[:N]] [--keypad-first N]\n"
     "                  [--session-sync FILE]\n"
     "       testserver --help\n"
     "\n"
@@ -102,6 +102,7 @@ const char kUsage[] =
     "                           target window wears the elite wings) stands beside the grey wolf\n"
     "  --world-turn-item        with --world-sample: the backpack's slot 5 holds the turn item\n"
     "                           \"Wolf Guise\" (1701, class 209)\n"
+    "  --world-book-closed      with --world-sample: the monster book is not activated at the entry\n"
     "  --world-wolf-fallen      with --world-sample: a character enters the first time as after\n"
     "                           the grey wolf's fight (the wolf dead, its level's points; entered\n"
     "                           again, the elder by the spawn point): a later feature's start\n"
@@ -290,6 +291,8 @@ int main(int argc, char** argv) {
             world.eliteWolf = true;
         } else if (a == "--world-turn-item") {
             world.turnItem = true;
+        } else if (a == "--world-book-closed") {
+            world.bookClosed = true;
         } else if (a == "--tutorial-spawn") {
             world.tutorialSpawn = true;
         } else if (a == "--keypad-first") {

@@ -4,7 +4,9 @@
 // plays beyond the few it remembers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "SessionWorld.h"
@@ -130,6 +132,27 @@ TEST(SessionWorldPlayers, ACallerThatNeverReportsClosesCannotMakeTheWorldGrow) {
     EXPECT_LE(world.PlayerCount(), testserver::SessionWorld::kMaxSessions + testserver::SessionWorld::kRememberedPlayers);
     // The newest sessions are the ones still known.
     EXPECT_EQ(WarpedId(world, sessions), sessions);
+}
+
+// The entry activates the monster book (33/8) unless the world keeps it
+// closed, and nothing else of the entry changes with the option.
+TEST(SessionWorldPlayers, TheEntryActivatesTheMonsterBookUnlessTheWorldKeepsItClosed) {
+    auto kinds = [](bool closed) {
+        testserver::SessionWorld::Options options = SampleOptions();
+        options.bookClosed = closed;
+        testserver::SessionWorld world(options);
+        std::vector<std::pair<int, int>> seen;
+        for (const auto& m : world.React(1, WorldLogin(1001), true).replies)
+            if (m.size() >= 4) seen.emplace_back(m[2], m[3]);
+        return seen;
+    };
+    const std::vector<std::pair<int, int>> open = kinds(false), closed = kinds(true);
+    const std::pair<int, int> activation{33, 8};
+    EXPECT_EQ(std::count(open.begin(), open.end(), activation), 1);
+    EXPECT_EQ(std::count(closed.begin(), closed.end(), activation), 0);
+    std::vector<std::pair<int, int>> rest = open;
+    rest.erase(std::remove(rest.begin(), rest.end(), activation), rest.end());
+    EXPECT_EQ(rest, closed);
 }
 
 }  // namespace

@@ -947,8 +947,8 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
     // NALLIANCE: ALS019 (the tip and menu frame) and ALS0191 (the second
     // tip), 32 by 32 with jambs 12; ALS016, the combo list's thumb (16 by
     // 32); ALS035, the plain input box's back (282 by 161); ALS040 and ALS041
-    // the destroyed and damaged marks; PICRTN, the cool-down shine over four
-    // frames.
+    // the destroyed and damaged marks; ALS039, the input-method back; PICRTN,
+    // the cool-down shine over four frames.
     {
         const std::u16string p = u"NALLIANCE";
         std::vector<ArchiveObject> objects;
@@ -980,6 +980,11 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         noItem.Fill(4, 4, 28, 28, KColor{60, 120, 120, 120});
         noItem.Fill(10, 16, 16, 4, KColor{230, 200, 200, 200});
         objects.push_back(Object(p, u"ALS028", noItem));
+        // ALS039: the input-method window's back, stretched from its
+        // top-left corner under the composition: one dark colour.
+        SkinCanvas imeBack(16, 16);
+        imeBack.Fill(0, 0, 16, 16, KColor{255, 40, 48, 72});
+        objects.push_back(Object(p, u"ALS039", imeBack));
         objects.push_back(Object(p, u"ALS040", destroyed));
         objects.push_back(Object(p, u"ALS041", damaged));
         for (int32_t f = 0; f < 4; ++f) {
