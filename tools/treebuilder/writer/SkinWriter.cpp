@@ -1919,7 +1919,7 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
     // The item mall's pages: the money-kind coins (MAL053 BRX money and
     // MAL025 credit, 16 by 32; MAL054 the third kind, 32 by 32), the strike
     // bars (MAL022, MAL024), the pages' frames, the tree node's mark
-    // (MAL085), the silver coins (SHOPMALL.MAL060, two of 65 by 32 side by
+    // (MAL085) and the trees' back (TREEBACK), the silver coins (SHOPMALL.MAL060, two of 65 by 32 side by
     // side) and the lucky bar's result board (SHOPBALL.MAL044).
     {
         std::vector<ArchiveObject> page;
@@ -1930,7 +1930,17 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         page.push_back(Object(u"SHOPPAGE", u"MAL024", BoxPicture(32, 8, ESkinRole::Inset)));
         for (const char16_t* frame : {u"MAL056", u"MAL061", u"MAL062"})
             page.push_back(Object(u"SHOPPAGE", frame, BoxPicture(64, 64, ESkinRole::Panel)));
-        page.push_back(Object(u"SHOPPAGE", u"MAL085", Dot(16, KColor{255, 240, 140, 40})));
+        // The mark is drawn from its top-left corner across the selected
+        // node's row (up to the tree's width, a row high): a band.
+        SkinCanvas nodeMark(256, 32);
+        nodeMark.Fill(0, 0, 256, 32, KColor{255, 230, 160, 40});
+        page.push_back(Object(u"SHOPPAGE", u"MAL085", nodeMark));
+        // TREEBACK: the category trees' back, light under their dark
+        // captions (24 by 24, jambs 8).
+        SkinCanvas treeBack(24, 24);
+        treeBack.Fill(0, 0, 24, 24, KColor{255, 150, 130, 90});
+        treeBack.Fill(2, 2, 20, 20, KColor{255, 228, 220, 196});
+        page.push_back(Object(u"SHOPPAGE", u"TREEBACK", treeBack));
         // The region mall: its goods line (MAL022CN) and the special sale's
         // countdown digits (MAL100CN to MAL109CN, 24 by 32).
         page.push_back(Object(u"SHOPPAGE", u"MAL022CN", BoxPicture(32, 8, ESkinRole::Inset)));
