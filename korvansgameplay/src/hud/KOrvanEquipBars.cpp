@@ -24,6 +24,7 @@
 #include "skills/TurnManager.h"
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
+#include "ui/KOrvansWindowManager.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 
@@ -40,6 +41,11 @@ void KOrvanTargetTurnEquipBarDlg::class_PropertiesSetup() {}
 namespace {
 
 constexpr int32_t kBarsLogCategory = 13;
+
+// Each bar plays its show sound when it is shown.
+void PlayBarShowSound(KDialogBase* bar) {
+    if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(bar);
+}
 
 void BarsDebug(const char16_t* text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
@@ -320,6 +326,7 @@ int KOrvanRingBarDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** da
 
 int KOrvanRingBarDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
+    if (shown) PlayBarShowSound(this);
     if (shown) RefreshUI();
     return result;
 }
@@ -435,6 +442,7 @@ void KOrvanTargetRingBarDlg::InitWindow() {
 int KOrvanTargetRingBarDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
+        PlayBarShowSound(this);
         if (CTipManager* tips = BarsTips()) tips->SetTip2Enable(1, kKind);
         RefreshUI();
     }
@@ -508,7 +516,9 @@ namespace {
 template <class Bar>
 void BindTurnBar(Bar* bar) {
     for (int32_t i = 0; i < KOrvanTurnEquipBarDlg::kGroups; ++i) bar->m_apEmptyPic[size_t(i)] = BarsChild<KWindowBase>(bar, i);
-    const bool withNone = bar->m_vecChild.Count() >= 7;
+    // With four children or more, child 3 is the no-transformation button
+    // and the groups follow it.
+    const bool withNone = bar->m_vecChild.Count() >= 4;
     bar->m_pNoTurnButton = withNone ? BarsChild<KItemPicture>(bar, 3) : nullptr;
     for (int32_t g = 0; g < KOrvanTurnEquipBarDlg::kGroups; ++g)
         bar->m_apGroupButton[size_t(g)] = BarsChild<KItemPicture>(bar, (withNone ? 4 : 3) + g);
@@ -551,7 +561,8 @@ int32_t KOrvanTurnEquipBarDlg::DetectGroupOf(KPawnBase* pawn) {
     if (states.IsEmpty()) return -1;
     const int32_t group = pawn->GetTurnEquipGroupByState(states[states.Count() - 1]) - 1;
     if (group < 0 || group >= kGroups) {
-        BarsDebug(u"(DEBUG)KOrvanTurnEquipBarDlg::DetectNowTurnGroupIndex() GetTurnData ERROR");
+        BarsDebug(states.Count() == 1 ? u"(DEBUG)KOrvanTurnEquipBarDlg::DetectNowTurnGroupIndex() GetTurnData ERROR"
+                                      : u"(DEBUG)KOrvanTurnEquipBarDlg::DetectNowTurnGroupIndex() GetTurnData 2 ERROR");
         return -1;
     }
     return group;
@@ -574,6 +585,7 @@ void KOrvanTurnEquipBarDlg::UpdateButtonIcon() { FillTurnButtons(this, KPlayerBa
 
 int KOrvanTurnEquipBarDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
+    if (shown) PlayBarShowSound(this);
     if (shown) UpdateButtonIcon();
     return result;
 }
@@ -802,6 +814,7 @@ void KOrvanTargetTurnEquipBarDlg::UpdateButtonIcon() {
 int KOrvanTargetTurnEquipBarDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
+        PlayBarShowSound(this);
         if (CTipManager* tips = BarsTips()) tips->SetTip2Enable(1, kKind);
         UpdateButtonIcon();
     }

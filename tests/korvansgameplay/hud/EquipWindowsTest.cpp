@@ -16,6 +16,7 @@
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
 #include "NumberedStringTable.h"
+#include "RecordingSoundInterface.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "actors/KCloakMeshActor.h"
@@ -44,6 +45,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
+#include "ui/KOrvansWindowManager.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KTip.h"
 #include "ui/KWindowManager.h"
@@ -1064,6 +1066,31 @@ TEST_F(EquipBarsTest, TheRingBarsDrawTheirSlotFramesIntoTheCacheOnce) {
     m_pObservedRing->OnDirtyNotify();
     EXPECT_EQ(frames(m_pObservedRing),
               (Drawn{{u"RING.SLOT", 0}, {u"RING.SLOT", 48}, {u"RING.SLOT", 96}, {u"RING.SLOT", 144}}));
+}
+
+// Each of the four bars plays its show sound when it is shown, not when it
+// is hidden.
+TEST_F(EquipBarsTest, EveryBarPlaysItsShowSoundWhenShown) {
+    ASSERT_NE(m_pRing, nullptr);
+    Singletons().Fresh<KOrvansWindowManager>();
+    const struct {
+        const char16_t* name;
+        const char* sound;
+        KDialogBase* bar;
+    } bars[] = {{u"SND.TURNBAR", "SND.TURNBAR", m_pBar},
+                {u"SND.OBSERVEDTURNBAR", "SND.OBSERVEDTURNBAR", m_pObservedBar},
+                {u"SND.RINGBAR", "SND.RINGBAR", m_pRing},
+                {u"SND.OBSERVEDRINGBAR", "SND.OBSERVEDRINGBAR", m_pObservedRing}};
+    for (const auto& b : bars) {
+        SCOPED_TRACE(b.sound);
+        b.bar->m_strShowSound = b.name;
+        b.bar->ShowWindow(eShow_Hide, 0);
+        SoundRequestRecorder sounds;
+        b.bar->ShowWindow(eShow_Show, 0);
+        EXPECT_EQ(sounds.Requests(), (std::vector<std::string>{b.sound}));
+        b.bar->ShowWindow(eShow_Hide, 0);
+        EXPECT_EQ(sounds.Requests().size(), 1u);
+    }
 }
 
 // Moving over an empty slot of a role page opens that slot's tip (the
