@@ -1,6 +1,7 @@
 // The player's guild records: forge names and guild capes by index, with
-// holes after deletes; the replace-all messages' counts and long names; the
-// guild name update.
+// holes after deletes; the replace-all messages' counts, long names and
+// worn links; the single updates' debug lines and cut messages; the guild
+// name update and the equipment-disable request it makes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -338,6 +339,54 @@ TEST_F(PlayerGuildRecordsTest, ACutForgeNameMessageChangesNoRecord) {
         EXPECT_EQ(std::u16string(m_pPlayer->GetForgeNameData(0, 0)->m_szName), u"Smith");
     }
     EXPECT_EQ(m_pPlayer->ItemState().m_vecForgeNameData.size(), 1u);
+}
+
+// The whole forge-name list links places 3-8 to the items worn in slots 6,
+// 4, 7, 8, 9 and 10, and only those whose equipment rank is 2 or more;
+// places 1, 2 and 9 link no worn item.
+TEST_F(PlayerGuildRecordsTest, TheWholeForgeNameListLinksWornEquipmentOfRankTwoOrMore) {
+    CItemManager* items = Singletons().Fresh<CItemManager>();
+    items->m_arrpEquipmentAttr.resize(100);
+    auto equipment = [&](uint32_t id, uint8_t rank) {
+        auto attr = std::make_unique<SEQUIPMENTATTR>();
+        attr->unItemID = id;
+        attr->byEquipRank = rank;
+        items->m_arrpEquipmentAttr[id] = std::move(attr);
+    };
+    equipment(60, 2);
+    equipment(61, 1);
+    equipment(62, 7);
+    m_pPlayer->CreateUnfixDBData_NonLogin();
+    struct Case {
+        uint8_t place;
+        int32_t wornSlot;
+        uint32_t item;
+        int32_t linked;  // the record's index, or -1
+    } const cases[] = {
+        {3, 6, 60, 0}, {4, 4, 62, 1}, {5, 7, 61, -1}, {6, 8, 60, 3}, {7, 9, 60, 4},
+        {8, 10, 62, 5}, {1, 11, 60, -1}, {2, 5, 60, -1}, {9, 12, 60, -1},
+    };
+    std::vector<uint8_t> p(12 + 38 * std::size(cases), 0);
+    p[8] = uint8_t(std::size(cases));
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const size_t at = 12 + 38 * k;
+        p[at] = cases[k].place;
+        p[at + 1] = 1;
+        GuildRecordPut16(p, at + 4, u'M');
+        CCompItemData item;
+        item.SetItemID(cases[k].item);
+        item.nForgeNameIdx = -1;
+        ASSERT_EQ(m_pPlayer->SetDollEquip(cases[k].wornSlot, &item, 0), 0);
+    }
+    CMessageReader reader(p.data(), p.size());
+    EXPECT_EQ(m_pPlayer->S2CUpdateAllForgeNameData(reader), 0);
+    EXPECT_EQ(m_pPlayer->ItemState().m_vecForgeNameData.size(), std::size(cases));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "place " << int(c.place) << ", slot " << c.wornSlot);
+        CCompItemData* worn = nullptr;
+        ASSERT_EQ(m_pPlayer->GetDollEquip(c.wornSlot, worn), 100);
+        EXPECT_EQ(worn->nForgeNameIdx, c.linked);
+    }
 }
 
 }  // namespace
