@@ -313,7 +313,9 @@ TEST_F(PlayerGuildRecordsTest, AFailedSingleUpdateSaysWhyInADebugLine) {
             SCOPED_TRACE(std::string(c.what) + (shown ? ", debug on" : ", debug off"));
             KLogCapture log;
             CMessageReader reader(c.payload.data(), c.payload.size());
-            EXPECT_EQ(c.cape ? m_pPlayer->S2CUpdateGuildCapeData(reader) : m_pPlayer->S2CUpdateForgeNameData(reader), -1);
+            const int result =
+                c.cape ? m_pPlayer->S2CUpdateGuildCapeData(reader) : m_pPlayer->S2CUpdateForgeNameData(reader);
+            EXPECT_EQ(result, -1);
             EXPECT_EQ(log.Contains(c.line), shown) << log.Dump();
         }
     }

@@ -332,8 +332,9 @@ TEST_F(ScriptCommandsTest, ABoardPictureTakesTheRegionsPackageWhenItHoldsThePict
         Region().Set(row.region);
         auto* board = ReadAs<KScriptBoard>(u"Board 0 1 1 0 0 " + std::u16string(row.picture) + u" 0 2 1 1 1");
         ASSERT_NE(board, nullptr);
+        const std::u16string picture(row.picture);
         EXPECT_EQ(board->m_strTexResName, row.read)
-            << row.region << " " << std::string(row.picture, row.picture + std::char_traits<char16_t>::length(row.picture));
+            << row.region << " " << std::string(picture.begin(), picture.end());
     }
 }
 
