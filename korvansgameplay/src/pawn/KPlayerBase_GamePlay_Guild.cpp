@@ -366,6 +366,11 @@ int KPlayerBase::S2CUpdateAllGuildCapeData(CMessageReader& message) {
 
 int KPlayerBase::S2CUpdateForgeNameData(CMessageReader& message) {
     const SGuildPayload p{message.Current(), message.Remaining()};
+    // A message cut before its slot would act on record 0 of place 0.
+    if (!p.Has(0, 12)) {
+        GuildRecordDebugLine(u"Debug: S2CUpdateForgeNameData() a short message");
+        return -1;
+    }
     const uint8_t type = p.U8(8), length = p.U8(12);
     if (type == 0) {
         char16_t name[16] = {};

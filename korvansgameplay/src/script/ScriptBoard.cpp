@@ -1,6 +1,7 @@
 #include "script/ScriptBoard.h"
 
 #include "core/ClassPropertiesRiri.h"
+#include "core/KMath.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "render/KBoardTransition.h"
@@ -18,8 +19,10 @@ void BoardChoices(const char16_t* member, std::initializer_list<std::pair<const 
         CClassPropertiesRiri::Instance()->AddSelEnumName(u"KScriptBoard", member, label, value);
 }
 
-// Truncated toward zero, then taken as an unsigned 16-bit number.
-int32_t BoardMargin(float value) { return static_cast<uint16_t>(static_cast<int32_t>(value)); }
+// Truncated toward zero, then taken as an unsigned 16-bit number. A value
+// from the script past int32's range (or no number) truncates as the
+// processor does, to INT32_MIN, whose low 16 bits are 0.
+int32_t BoardMargin(float value) { return static_cast<uint16_t>(TruncToInt32(value)); }
 
 // A negative time would end the board transition with its fatal error: the
 // line asked for nothing sensible, so the board shows for no time instead.
@@ -70,25 +73,28 @@ void KScriptBoard::ComputeRect(int32_t w, int32_t h, int32_t out[4]) const {
         right = BoardMargin(m_fBorderRight);
         top = BoardMargin(m_fBorderTop);
         bottom = BoardMargin(m_fBorderBottom);
-        width = static_cast<int32_t>(m_fWidth);
-        height = static_cast<int32_t>(m_fHeight);
+        width = TruncToInt32(m_fWidth);
+        height = TruncToInt32(m_fHeight);
     } else {
         left = BoardMargin(m_fBorderLeft * float(w));
         right = BoardMargin(m_fBorderRight * float(w));
         top = BoardMargin(m_fBorderTop * float(h));
         bottom = BoardMargin(m_fBorderBottom * float(h));
-        width = static_cast<int32_t>(m_fWidth * float(w));
-        height = static_cast<int32_t>(m_fHeight * float(h));
+        width = TruncToInt32(m_fWidth * float(w));
+        height = TruncToInt32(m_fHeight * float(h));
     }
-    int32_t x = 0, y = 0;
+    // Worked out wide and wrapped back to 32 bits as the processor's
+    // arithmetic does, so a size from the script near int32's ends gives
+    // a placement instead of an overflow.
+    int64_t x = 0, y = 0;
     if (m_nHAlign == 0) x = left;
-    else if (m_nHAlign == 1) x = w - right - width;
-    else if (m_nHAlign == 4) x = (w - width) / 2 - right + left;
+    else if (m_nHAlign == 1) x = int64_t(w) - right - width;
+    else if (m_nHAlign == 4) x = int32_t(uint32_t(int64_t(w) - width)) / 2 - int64_t(right) + left;
     if (m_nVAlign == 2) y = top;
-    else if (m_nVAlign == 3) y = h - bottom - height;
-    else if (m_nVAlign == 4) y = (h - height) / 2 - bottom + top;
-    out[0] = x;
-    out[1] = y;
+    else if (m_nVAlign == 3) y = int64_t(h) - bottom - height;
+    else if (m_nVAlign == 4) y = int32_t(uint32_t(int64_t(h) - height)) / 2 - int64_t(bottom) + top;
+    out[0] = int32_t(uint32_t(x));
+    out[1] = int32_t(uint32_t(y));
     out[2] = width;
     out[3] = height;
 }

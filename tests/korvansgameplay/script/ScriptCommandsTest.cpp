@@ -3,6 +3,7 @@
 // manager, the renderer's effects and the boards.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "ParticleTestSupport.h"
 #include "RecordingRenderInterface.h"
 #include "RecordingSoundInterface.h"
+#include "ResourceTestSupport.h"
 #include "ScriptTestSupport.h"
 #include "ValueScope.h"
 #include "audio/KAudioManager.h"
@@ -21,6 +23,8 @@
 #include "input/InputManager.h"
 #include "login/LoginManager.h"
 #include "pawn/KPlayerBase.h"
+#include "render/KBoardTransition.h"
+#include "resources/KMaterial.h"
 #include "render/TransitionManager.h"
 #include "scene/KLevel.h"
 #include "scene/KScenePath.h"
@@ -246,6 +250,9 @@ TEST_F(ScriptCommandsTest, BoardRectanglesInBothUnitsAndEveryAlignment) {
         {u"0 2 1 0.1 0 0.1 0 0.5 0.5", 800, 600, {80, 60, 400, 300}},
         {u"1 3 1 0 0.1 0 0.1 0.5 0.5", 800, 600, {320, 240, 400, 300}},
         {u"0 2 0 -1 0 0 0 10 10", 800, 600, {65535, 0, 10, 10}},
+        // Past int32's range, or no number: the processor's INT32_MIN (a margin keeps its low 16 bits, 0).
+        {u"0 2 0 1e10 0 5 0 1e10 nan", 800, 600, {0, 5, INT32_MIN, INT32_MIN}},
+        {u"0 2 1 0 0 0 0 1e10 0.5", 800, 600, {0, 0, INT32_MIN, 300}},
     };
     for (const Row& row : rows) {
         auto* board = ReadAs<KScriptBoard>(u"Board 0 1 1 0 1 1 " + row.line + u" 2 0 0 0");
@@ -263,6 +270,72 @@ TEST_F(ScriptCommandsTest, ABoardWithANegativeDurationShowsForNoTime) {
     EXPECT_EQ(RunLine(u"Board 0 1 1 0 1 0 2 -1 2 1", nullptr), eScriptRun_Next);
     EXPECT_EQ(log.Count(u"KScriptBoard::Run in duration -1.000000 is below 0: 0\n"), 1u) << log.Dump();
     EXPECT_EQ(transitions->m_vecTopLevel.Count(), 1);
+}
+
+// A default board set up anew takes the line's place, picture and rectangle;
+// one only shown again keeps them and takes just the new times and effect.
+TEST_F(ScriptCommandsTest, ADefaultBoardIsSetUpAnewOrOnlyShownAgain) {
+    CTransitionManager* transitions = Singletons().Fresh<CTransitionManager>();
+    // Slot 3 made anew, in the normal list, blended additively, at (10, 20) 100 x 50.
+    EXPECT_EQ(RunLine(u"Board 1 1 3 0 1 1 0 SYS.A 1 0 2 0 10 0 20 0 100 50 4 1 2 3"), eScriptRun_Next);
+    ASSERT_GT(transitions->m_vecDefaultBoard.Count(), 3);
+    KBoardTransition* board = transitions->m_vecDefaultBoard[3];
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(transitions->m_vecNormal.Count(), 1);
+    EXPECT_EQ(transitions->m_vecTopLevel.Count(), 0);
+    EXPECT_EQ(board->m_nBlendMode, 1);
+    ASSERT_NE(board->m_pMaterialProp, nullptr);
+    EXPECT_EQ(board->m_pMaterialProp->GetFullName(), u"SYS.A");
+    EXPECT_EQ(board->m_bUseRect, 1);
+    EXPECT_EQ((std::vector<int32_t>{board->m_rcBoard.nX, board->m_rcBoard.nY, board->m_rcBoard.nWidth,
+                                    board->m_rcBoard.nHeight}),
+              (std::vector<int32_t>{10, 20, 100, 50}));
+    EXPECT_EQ(board->m_nInType, 4);
+    EXPECT_FLOAT_EQ(board->m_fHoldTime, 2.0f);
+
+    // Shown again: the same board, where it was, with its picture and rectangle.
+    EXPECT_EQ(RunLine(u"Board 1 0 3 5 0.5 0.25 0.75"), eScriptRun_Next);
+    EXPECT_EQ(transitions->m_vecDefaultBoard[3], board);
+    EXPECT_EQ(transitions->m_vecNormal.Count(), 1);
+    EXPECT_EQ(board->m_nBlendMode, 1);
+    EXPECT_EQ(board->m_pMaterialProp->GetFullName(), u"SYS.A");
+    EXPECT_EQ(board->m_rcBoard.nX, 10);
+    EXPECT_EQ(board->m_rcBoard.nWidth, 100);
+    EXPECT_EQ(board->m_nInType, 5);
+    EXPECT_EQ(board->m_nOutType, 5);
+    EXPECT_FLOAT_EQ(board->m_fInTime, 0.5f);
+    EXPECT_FLOAT_EQ(board->m_fHoldTime, 0.25f);
+    EXPECT_FLOAT_EQ(board->m_fOutTime, 0.75f);
+
+    // A new board (not a default one) goes where the line says: the top list.
+    EXPECT_EQ(RunLine(u"Board 0 1 1 0 1 0 2 1 1 1"), eScriptRun_Next);
+    EXPECT_EQ(transitions->m_vecTopLevel.Count(), 1);
+    EXPECT_EQ(transitions->m_vecNormal.Count(), 1);
+}
+
+// The board's picture takes the region's package ("JP" region 2, "EN"
+// region 3, no underscore) only when that package holds the picture.
+TEST_F(ScriptCommandsTest, ABoardPictureTakesTheRegionsPackageWhenItHoldsThePicture) {
+    ResourceTestEnvironment resources(false);
+    ASSERT_NE(resources.AddTexture(u"SYSEN", u"A"), nullptr);
+    ASSERT_NE(resources.AddTexture(u"SYSJP", u"B"), nullptr);
+    struct Row {
+        int32_t region;
+        const char16_t* picture;
+        const char16_t* read;
+    };
+    const Row rows[] = {
+        {3, u"SYS.A", u"SYSEN.A"}, {3, u"SYS.B", u"SYS.B"}, {2, u"SYS.B", u"SYSJP.B"}, {2, u"SYS.A", u"SYS.A"},
+        {0, u"SYS.A", u"SYS.A"},   {1, u"SYS.A", u"SYS.A"}, {9, u"SYS.A", u"SYS.A"},   {3, u"SYSA", u"SYSA"},
+    };
+    for (const Row& row : rows) {
+        Region().Set(row.region);
+        auto* board = ReadAs<KScriptBoard>(u"Board 0 1 1 0 0 " + std::u16string(row.picture) + u" 0 2 1 1 1");
+        ASSERT_NE(board, nullptr);
+        const std::u16string picture(row.picture);
+        EXPECT_EQ(board->m_strTexResName, row.read)
+            << row.region << " " << std::string(picture.begin(), picture.end());
+    }
 }
 
 // ---- flow ----
