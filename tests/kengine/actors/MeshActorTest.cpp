@@ -891,8 +891,10 @@ TEST_F(MeshActorTest, FacesWithoutATextureStopRaysFromBehindAndRaysFromInsideAre
                 EXPECT_EQ(normal.z, 7.0f);
             }
             // A limit short of the nearest face: no hit.
-            if (c.expectedHit)
-                EXPECT_EQ(actor->CheckIntersect(c.origin, KVector3{0, 0, 1}, t, point, c.expectedT * 0.5f, 0, normal), 0);
+            if (c.expectedHit) {
+                const float shortLimit = c.expectedT * 0.5f;
+                EXPECT_EQ(actor->CheckIntersect(c.origin, KVector3{0, 0, 1}, t, point, shortLimit, 0, normal), 0);
+            }
             actor->Destroy();
         }
 }

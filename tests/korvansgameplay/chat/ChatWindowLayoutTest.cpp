@@ -876,7 +876,9 @@ TEST_F(ChatWindowLayoutTest, ATabTakesItsBoardFromItsLayoutElement) {
         {"<Child Kind=\"KChannelTab\" SelfAttach=\"0\" AttachIndex=\"9\"/>", -1},  // beyond the children
         {"<Child Kind=\"KChannelTab\" SelfAttach=\"0\" AttachIndex=\"-1\"/>", -1},
         {"<Child Kind=\"KChannelTab\" SelfAttach=\"0\"/>", -1},
-        {"<Child Kind=\"KChannelTab\" SelfAttach=\"1\"><AttachWindow Kind=\"KChannelBoard\" Width=\"120\"/></Child>", 2},
+        {"<Child Kind=\"KChannelTab\" SelfAttach=\"1\">"
+         "<AttachWindow Kind=\"KChannelBoard\" Width=\"120\"/></Child>",
+         2},
         {"<Child Kind=\"KChannelTab\" SelfAttach=\"1\"/>", -1},  // no element: logged
         {"<Child Kind=\"KChannelTab\" SelfAttach=\"1\"><AttachWindow Kind=\"NoSuchBoard\"/></Child>", -1},
     };
