@@ -131,11 +131,13 @@ void KChannelBoard::TickWindow(KViewport* viewport, double elapsed) {
         m_fBlinkTimer -= float(elapsed);
         if (m_fBlinkTimer < 0.0f) {
             m_fBlinkTimer = kBlinkSeconds;
-            if (m_pNewMessageMark) m_pNewMessageMark->m_bHidden = m_pNewMessageMark->m_bHidden ? 0 : 1;
+            // Through the window's own show and hide, so that a mark that
+            // appears or vanishes under the cursor keeps its hover right.
+            if (m_pNewMessageMark) m_pNewMessageMark->ToggleShow();
         }
     } else {
         m_bNewMessage = 0;
-        if (m_pNewMessageMark && !m_pNewMessageMark->m_bHidden) m_pNewMessageMark->m_bHidden = 1;
+        if (m_pNewMessageMark && !m_pNewMessageMark->m_bHidden) m_pNewMessageMark->ShowWindow(eShow_Hide, 0);
     }
     KDialogBase::TickWindow(viewport, elapsed);
     K_GUARD_END(u"KChannelBoard::TickWindow")

@@ -480,10 +480,14 @@ int CNPCManager::InitNPCDescribe(int32_t npcId) {
     auto* describe = new KNPCDescribe;
     const int own = describe->Init(npcId);
     // An NPC without its own description takes the default one: said, so a
-    // missing file is found by its name.
-    if (own != 0)
-        NPCLog(LOG_DEBUG, u"CNPCManager::InitNPCDescribe NpcID=%d: %s cannot be opened; DefaultNPC.Des is used\n", npcId,
+    // missing file is found by its name. A file that stopped at a damaged
+    // line leaves its first sections behind: the default is read alone, not
+    // mixed into them.
+    if (own != 0) {
+        NPCLog(LOG_DEBUG, u"CNPCManager::InitNPCDescribe NpcID=%d: %s cannot be read; DefaultNPC.Des is used\n", npcId,
                describe->m_strFilePath);
+        describe->Reset();
+    }
     if (own != 0 && describe->LoadNPCDescribe(KBasicString(u"DefaultNPC")) != 0) {
         delete describe;
         NPCLog(LOG_ERROR, u"[CNPCManager::InitNPCDescribe] DefaultNPC NotFound. NpcID=%d\n", npcId);

@@ -844,6 +844,61 @@ TEST_F(MeshActorTest, RaysMeetTheNearestFaceAndOneSidedTexturesLetBackRaysThroug
     }
 }
 
+// Only a loaded one-sided texture lets a ray from behind through: a face
+// without a material stops it like a two-sided one, and a ray that starts
+// inside the mesh's spheres still visits them.
+TEST_F(MeshActorTest, FacesWithoutATextureStopRaysFromBehindAndRaysFromInsideAreTested) {
+    struct Case {
+        const char* what;
+        bool material;  // a texture material (else the face has none)
+        int32_t twoSide;
+        KVector3 origin;
+        int expectedHit;
+        float expectedT;
+    };
+    const Case cases[] = {
+        {"no material, from below", false, 0, KVector3{-5, -5, -20}, 1, 20.0f},
+        {"one-sided texture, from below", true, 0, KVector3{-5, -5, -20}, 0, 0.0f},
+        {"two-sided texture, from inside", true, 1, KVector3{-5, -5, 4}, 1, 1.0f},
+        {"no material, from inside", false, 0, KVector3{-5, -5, 4}, 1, 1.0f},
+        {"one-sided texture, from inside", true, 0, KVector3{-5, -5, 4}, 0, 0.0f},
+    };
+    for (bool tree : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (tree ? ", tree" : ", faces"));
+            KMaterialProperity* material = nullptr;
+            if (c.material) {
+                material = Solid(u"T.FACE");
+                static_cast<KTexture*>(material->GetHeldResource())->m_bTwoSide = c.twoSide;
+            }
+            KStaticMesh* mesh = MeshTestQueryMesh(material);
+            if (tree) mesh->ComputeOBB();
+            KStaticMeshActor* actor = MakeTestStaticMeshActor(mesh, {});
+            actor->SetBoundingBox(mesh->m_Box);
+            actor->ComputeCurrentWorldMatrix();
+            actor->UpdateWorldCenter();
+            float t = -1.0f;
+            KVector3 point{7, 7, 7}, normal{7, 7, 7};
+            EXPECT_EQ(actor->CheckIntersect(c.origin, KVector3{0, 0, 1}, t, point, 1000.0f, 0, normal), c.expectedHit);
+            if (c.expectedHit) {
+                EXPECT_FLOAT_EQ(t, c.expectedT);
+                EXPECT_FLOAT_EQ(point.z, c.origin.z + c.expectedT);
+                EXPECT_FLOAT_EQ(normal.z, 1.0f);
+            } else {
+                // A miss leaves the answers untouched.
+                EXPECT_EQ(t, -1.0f);
+                EXPECT_EQ(point.x, 7.0f);
+                EXPECT_EQ(normal.z, 7.0f);
+            }
+            // A limit short of the nearest face: no hit.
+            if (c.expectedHit) {
+                const float shortLimit = c.expectedT * 0.5f;
+                EXPECT_EQ(actor->CheckIntersect(c.origin, KVector3{0, 0, 1}, t, point, shortLimit, 0, normal), 0);
+            }
+            actor->Destroy();
+        }
+}
+
 TEST_F(MeshActorTest, AScaledActorIsHitWhereItsScaledMeshIs) {
     KMaterialProperity* twoSided = Solid(u"T.FACE");
     static_cast<KTexture*>(twoSided->GetHeldResource())->m_bTwoSide = 1;

@@ -156,6 +156,41 @@ TEST_F(WindowManagerTest, AShowWithFocusSwitchesToTheDialogsLayoutAndTrunModeRet
     EXPECT_EQ(LayoutIndex(), 0);
 }
 
+// A lock goes to the dialog's layout whatever the flags: a dialog of another
+// layout than 0 makes that layout current; one of layout 0 keeps it.
+TEST_F(WindowManagerTest, ALockSwitchesToTheLayoutHoldingTheDialogAndAnUnknownKindLocksNothing) {
+    m_ui.Layouts(kMainLayouts);
+    KTestDialog* inTwo = m_ui.Dialog(0x0300, 10, 10, 50, 50, 2, 1, {2});
+    KTestDialog* inZero = m_ui.Dialog(0x0301, 10, 10, 50, 50, 2, 1, {0});
+    ASSERT_NE(inTwo, nullptr);
+    ASSERT_NE(inZero, nullptr);
+    struct Case {
+        uint16_t kind;
+        int32_t focus;
+        KTestDialog* expected;
+        int32_t layout;  // current after the lock
+    };
+    const Case cases[] = {
+        {0x0399, 1, nullptr, 0},  // no layout holds it
+        {0x0301, 0, inZero, 0},
+        {0x0300, 0, inTwo, 2},    // without focus too
+        {0x0300, 1, inTwo, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.kind << " focus " << c.focus);
+        EXPECT_EQ(Manager()->LockDialog(c.kind, 0, c.focus, 0), c.expected);
+        EXPECT_EQ(LayoutIndex(), c.layout);
+        if (c.expected) {
+            EXPECT_FALSE(c.expected->IsHidden());
+            EXPECT_EQ(Manager()->IsLockedDialog(c.kind), 1);
+            Manager()->HideAllLockedDialog();
+            EXPECT_TRUE(c.expected->IsHidden());
+            EXPECT_EQ(Manager()->IsLockedDialog(c.kind), 0);
+        }
+        while (LayoutIndex() != 0) Manager()->TrunMode();
+    }
+}
+
 TEST_F(WindowManagerTest, BadLayoutRecordsAndIndicesGiveNoSlotOrNothingAndNeverCrash) {
     m_ui.Layouts({{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {255, 255, 255, 255, 255, 255, 255, 255, 255, 255}});
     KLogCapture log;

@@ -39,7 +39,10 @@
 #include "ui/KDragDrop.h"
 #include "ui/KFormattedTextData.h"
 #include "ui/KPopupMenu.h"
+#include "ui/KLayoutReader.h"
 #include "ui/KScrollBar.h"
+
+#include <tinyxml.h>
 
 namespace {
 
@@ -821,6 +824,179 @@ TEST_F(ChatWindowLayoutTest, ALayoutMissingChildrenIsLoggedAndStaysInert) {
     cut->ClearHoverBoardMessage();
     cut->TickWindow(nullptr, 0.1);
     EXPECT_EQ(cut->LineCount(), 2);
+}
+
+// The new-message mark blinks through its own show and hide: shown under
+// the cursor it is hovered, hidden it is left again.
+TEST_F(ChatWindowLayoutTest, TheBlinkingMarkKeepsItsHoverWithTheCursorOverIt) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    KChannelBoard* board = w->Board(0);
+    for (int i = 0; i < 20; ++i) board->AddMessage(KBasicString(u"line"), KColor{255, 255, 255, 255});
+    EXPECT_EQ(board->OnMouseWheel(120), 1);  // scrolled up
+    board->AddMessage(KBasicString(u"new"), KColor{255, 255, 255, 255});
+    KWindowBase* mark = board->m_pNewMessageMark;
+    ASSERT_NE(mark, nullptr);
+    const KPoint at = mark->GetWindowPos();
+    ValueScope<KPoint> cursor(CInputManager::Instance()->m_ptCursor,
+                              KPoint{at.x + mark->m_nWidth / 2, at.y + mark->m_nHeight / 2});
+    const struct {
+        double dt;
+        bool hidden;
+    } ticks[] = {{0.5, true}, {0.2, false}, {0.3, false}, {0.4, true}, {0.7, false}};
+    for (const auto& tick : ticks) {
+        board->TickWindow(nullptr, tick.dt);
+        EXPECT_EQ(mark->m_bHidden != 0, tick.hidden);
+        EXPECT_EQ(mark->m_bHovered != 0, !tick.hidden);
+    }
+    // At the bottom again the mark goes, and with it the hover.
+    board->OnScrollBottomCallBack();
+    board->TickWindow(nullptr, 0.1);
+    EXPECT_TRUE(mark->m_bHidden);
+    EXPECT_FALSE(mark->m_bHovered);
+}
+
+// A tab finds its board from its own layout element: a board made from an
+// "AttachWindow" element, a sibling by position, or none.
+TEST_F(ChatWindowLayoutTest, ATabTakesItsBoardFromItsLayoutElement) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    KDialogBase* parent = UI().Manager()->CreateKDialog(u"KChannelBoard", 0, 0, 375, 160, 2, 0, 0);
+    ASSERT_NE(parent, nullptr);
+    KWindowBase* first = parent->AddClientWindow(u"KButton", 0, 0, 10, 10, 0, 1);
+    KWindowBase* second = parent->AddClientWindow(u"KButton", 20, 0, 10, 10, 0, 1);
+    ASSERT_NE(second, nullptr);
+    struct Case {
+        const char* element;
+        int attached;  // -1 none, 0 or 1 the sibling at that place, 2 a board made for the tab
+    };
+    const Case cases[] = {
+        {"<Child Kind=\"KChannelTab\"/>", -1},
+        {"<Child Kind=\"KChannelTab\" SelfAttach=\"0\" AttachIndex=\"1\"/>", 1},
+        {"<Child Kind=\"KChannelTab\" SelfAttach=\"0\" AttachIndex=\"0\"/>", 0},
+        {"<Child Kind=\"KChannelTab\" SelfAttach=\"0\" AttachIndex=\"9\"/>", -1},  // beyond the children
+        {"<Child Kind=\"KChannelTab\" SelfAttach=\"0\" AttachIndex=\"-1\"/>", -1},
+        {"<Child Kind=\"KChannelTab\" SelfAttach=\"0\"/>", -1},
+        {"<Child Kind=\"KChannelTab\" SelfAttach=\"1\">"
+         "<AttachWindow Kind=\"KChannelBoard\" Width=\"120\"/></Child>",
+         2},
+        {"<Child Kind=\"KChannelTab\" SelfAttach=\"1\"/>", -1},  // no element: logged
+        {"<Child Kind=\"KChannelTab\" SelfAttach=\"1\"><AttachWindow Kind=\"NoSuchBoard\"/></Child>", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        auto* tab = static_cast<KChannelTab*>(parent->AddClientWindow(u"KChannelTab", 40, 0, 75, 18, 0, 1));
+        ASSERT_NE(tab, nullptr);
+        const int32_t children = parent->m_vecChild.Count();
+        TiXmlDocument document;
+        ASSERT_TRUE(LayoutParseText(document, c.element, u"tab"));
+        KLogCapture log;
+        tab->XMLSetProperties(document.RootElement());
+        switch (c.attached) {
+        case -1:
+            EXPECT_EQ(tab->m_pAttachWindow, nullptr);
+            EXPECT_EQ(parent->m_vecChild.Count(), children);
+            break;
+        case 0:
+            EXPECT_EQ(tab->m_pAttachWindow, first);
+            break;
+        case 1:
+            EXPECT_EQ(tab->m_pAttachWindow, second);
+            break;
+        default:
+            // A new sibling of the tab that read its keys from the element.
+            ASSERT_NE(tab->m_pAttachWindow, nullptr);
+            EXPECT_TRUE(tab->m_pAttachWindow->IsKindOf(KRUNTIME_CLASS(KChannelBoard)));
+            EXPECT_EQ(tab->m_pAttachWindow->m_pParent, parent);
+            EXPECT_EQ(tab->m_pAttachWindow->m_nWidth, 120);
+            EXPECT_EQ(parent->m_vecChild.Count(), children + 1);
+            break;
+        }
+        if (std::string(c.element).find("SelfAttach=\"1\"") != std::string::npos && c.attached == -1)
+            EXPECT_TRUE(log.Contains(u"KChannelTab")) << log.Dump();
+    }
+}
+
+// A floating tab dropped anywhere, even past the screen's edges, keeps its
+// board 28 to its left and 18 below it, and both stay on the screen.
+TEST_F(ChatWindowLayoutTest, ADroppedTabAndItsBoardStayOnTheScreenTogether) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    int32_t sw = 0, sh = 0;
+    KWindowBase::GetScreenSize(sw, sh);
+    const KPoint drops[] = {{-50, -50}, {sw + 40, -10}, {sw + 40, sh + 40}, {sw - 3, sh / 3}, {5, 5}};
+    for (const KPoint& drop : drops) {
+        SCOPED_TRACE(testing::Message() << drop.x << "," << drop.y);
+        KChannelTab* tab = w->Tab(2);
+        KChannelBoard* board = w->Board(2);
+        ASSERT_NE(tab, nullptr);
+        ASSERT_EQ(tab->m_pAttachWindow, board);
+        SDragData data;
+        ASSERT_EQ(w->AskDragData(2, &data), 1);
+        board->m_bDragged = 1;
+        board->FadeIn();
+        tab->OnDropped(&data, drop, 0, 0);
+        EXPECT_EQ(tab->m_nDropX, drop.x);
+        EXPECT_EQ(tab->m_nDropY, drop.y);
+        EXPECT_EQ(board->m_nX, tab->m_nX + KChannelTab::kBoardOffsetX);
+        EXPECT_EQ(board->m_nY, tab->m_nY + KChannelTab::kBoardOffsetY);
+        for (KWindowBase* window : {static_cast<KWindowBase*>(tab), static_cast<KWindowBase*>(board)}) {
+            const KPoint at = window->GetWindowPos();
+            EXPECT_GE(at.x, 0);
+            EXPECT_GE(at.y, 0);
+            EXPECT_LE(at.x + window->m_nWidth, sw);
+            EXPECT_LE(at.y + window->m_nHeight, sh);
+        }
+        EXPECT_TRUE(tab->m_bFloating);
+        EXPECT_EQ(board->m_bDragged, 0);
+        EXPECT_EQ(board->m_nAlphaStep, 0);  // faded out: the level still rests at 220
+        EXPECT_EQ(tab->m_nButtonState, eButtonState_Normal);
+        // Drawn last, hit first: the pair is on top of the window's children.
+        ASSERT_GE(w->m_vecChild.Count(), 2);
+        EXPECT_EQ(w->m_vecChild[w->m_vecChild.Count() - 1], board);
+        EXPECT_EQ(w->m_vecChild[w->m_vecChild.Count() - 2], tab);
+    }
+}
+
+// The board's fade level steps once per drawn frame (never in the cache
+// pass): up by 8 to 255, down by 2 to 220, and stops at either end.
+TEST_F(ChatWindowLayoutTest, ABoardFadesPerDrawnFrameBetweenRestAndFullAlpha) {
+    EngineTestRenderer renderer;
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    KChannelBoard* board = w->Board(0);
+    ASSERT_NE(board, nullptr);
+    ASSERT_FALSE(board->m_bHidden);
+    EXPECT_EQ(board->m_dwBoardColor.a, KChannelBoard::kRestAlpha);
+    board->FadeOut();
+    EXPECT_EQ(board->m_nAlphaStep, 0);  // already resting
+    board->FadeIn();
+    EXPECT_EQ(board->m_nAlphaStep, KChannelBoard::kFadeInStep);
+    struct Step {
+        int32_t pass;
+        int level;
+    };
+    const Step up[] = {{1, 220}, {0, 228}, {2, 236}, {0, 244}, {1, 244}, {0, 252}, {0, 255}, {0, 255}};
+    for (const Step& s : up) {
+        board->RenderWindow(w->GetWindowPos(), s.pass);
+        EXPECT_EQ(int(board->m_dwBoardColor.a), s.level) << "pass " << s.pass;
+    }
+    EXPECT_EQ(board->m_nAlphaStep, 0);
+    board->FadeIn();
+    EXPECT_EQ(board->m_nAlphaStep, 0);  // already full
+    board->FadeOut();
+    EXPECT_EQ(board->m_nAlphaStep, KChannelBoard::kFadeOutStep);
+    for (int frame = 1; frame <= 17; ++frame) {
+        board->RenderWindow(w->GetWindowPos(), 0);
+        EXPECT_EQ(int(board->m_dwBoardColor.a), 255 - 2 * frame);
+    }
+    board->RenderWindow(w->GetWindowPos(), 0);  // 221 - 2 stops at the resting level
+    EXPECT_EQ(int(board->m_dwBoardColor.a), 220);
+    EXPECT_EQ(board->m_nAlphaStep, 0);
+    // The cursor over the board raises it; leaving lowers it again.
+    board->OnIntoWindow();
+    EXPECT_EQ(board->m_nAlphaStep, KChannelBoard::kFadeInStep);
+    board->OnLeaveWindow();
+    EXPECT_EQ(board->m_nAlphaStep, 0);
 }
 
 }  // namespace

@@ -332,6 +332,39 @@ TEST_F(NPCManagerTest, KeywordsAndDescribeRules) {
     EXPECT_EQ(missing.Init(8), -1);
 }
 
+// A function NPC's own describe that cannot be read whole gives way to the
+// default one alone: nothing of the damaged file's first sections stays.
+TEST_F(NPCManagerTest, ADamagedDescribeGivesWayToTheDefaultAlone) {
+    const std::string longLine = "; " + std::string(1100, 'x') + "\n";
+    struct Case {
+        const char* what;
+        std::string own;  // the NPC's own file, or empty for none
+        bool ownTrade;    // its TRADE item is offered
+        bool mission;     // the default's MISSION item is offered
+    };
+    const Case cases[] = {
+        {"read whole", "[TRADE]\nENABLE=TRUE\n", true, false},
+        {"missing", "", false, true},
+        {"cut by a long line", "[TRADE]\nENABLE=TRUE\n" + longLine + "[WARP]\nENABLE=TRUE\n", false, true},
+    };
+    int32_t id = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("RiriData/Common1/NPCDescribe/DefaultNPC.Des", "[MISSION]\nENABLE=TRUE\n");
+        if (!c.own.empty()) Write("RiriData/Common1/NPCDescribe/" + std::to_string(id) + ".Des", c.own);
+        KLogCapture log;
+        ASSERT_EQ(NPC()->InitNPCDescribe(id), 0);
+        KNPCDescribe* describe = nullptr;
+        ASSERT_EQ(NPC()->GetNPCDescribe(id, describe), 0);
+        EXPECT_EQ(describe->CheckNpcMenuItemExist(1, -1), c.ownTrade ? 1 : 0);
+        EXPECT_EQ(describe->CheckNpcMenuItemExist(0, -1), c.mission ? 1 : 0);
+        EXPECT_EQ(describe->String2MenuItem(KBasicString(u"WARP")), ENPCFUNC_NONE);
+        EXPECT_EQ(describe->QueryNpcMenuCount_L1(), 1);
+        ++id;
+    }
+    NPC()->Destroy();
+}
+
 TEST_F(NPCManagerTest, AMissingDefaultDescribeIsFatal) {
     WriteValidSet();
     Write("RiriData/Common2/NPCAttr.KDat", Lines({NPCRow(10), NPCRow(21, 40), NPCRow(30, 51)}));
