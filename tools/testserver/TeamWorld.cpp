@@ -3,6 +3,7 @@
 #include "ChatWorld.h"
 #include "MapWorld.h"
 #include "WorldMessages.h"
+#include "team/LootMessages.h"
 
 #include <iterator>
 
@@ -53,6 +54,21 @@ std::vector<uint8_t> TeamWorld::SearchTeamInfo() {
     return WorldMessage(66, 10, payload);
 }
 
+std::vector<uint8_t> TeamWorld::AllotNotice(bool added) {
+    SItemBufferNotify notice;
+    notice.byFlags = 0x10;  // the allocation window
+    if (added) {
+        notice.byChange = SItemBufferNotify::kAdded;
+        notice.byPicture = 1;
+        notice.byKeyNew = kAllotKey;
+        notice.dwItemID = kAllotItemId;
+    } else {
+        notice.byChange = SItemBufferNotify::kRemoved;
+        notice.byKeyDel = kAllotKey;
+    }
+    return RecordMessage(45, 0, notice);
+}
+
 void TeamWorld::React(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies) {
     const std::vector<uint8_t>& b = m.bytes;
     const uint8_t main = m.mainType(), sub = m.subCommand();
@@ -81,6 +97,18 @@ void TeamWorld::React(const Message& m, uint64_t mainId, std::vector<std::vector
         }
         return;
     }
+    // 45/0 from the allocation buffer (flag 0x10, decision kind 1): passing
+    // the pelt (decision 1) takes it out of the buffer.
+    if (main == 45 && sub == 0 && m_bAllotHeld && b.size() >= 20) {
+        CMessageReader reader(b.data() + 4, b.size() - 4);
+        SDecideNonPackRecord record;
+        if (record.Read(reader) && record.byFlags == (0x10 | SDecideNonPackRecord::kDecisionKind) &&
+            record.byDecision == 1 && record.byKey == kAllotKey && record.dwItemID == kAllotItemId) {
+            m_bAllotHeld = false;
+            replies.push_back(AllotNotice(false));
+        }
+        return;
+    }
     if (main != 22) return;
     if (sub == 0 && b.size() >= 13) {
         uint64_t target = 0;
@@ -100,10 +128,14 @@ void TeamWorld::React(const Message& m, uint64_t mainId, std::vector<std::vector
             states[kBobHP + 1] = 0;
         }
         replies.push_back(states);
+        // A pelt of the team's last kill waits for the leader's allotment.
+        m_bAllotHeld = true;
+        replies.push_back(AllotNotice(true));
         return;
     }
     if (sub == 10 && m_bInTeam) {
         m_bInTeam = false;
+        m_bAllotHeld = false;
         replies.push_back(MapWorld::TeamResult(0, 10, m_strName));
     }
 }

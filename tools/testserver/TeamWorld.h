@@ -5,7 +5,9 @@
 //
 //   22/0 to Bob        -> 22/5 joined (code 0), 22/42 (the main player leads,
 //                         Bob second), 22/40 (both alive on the meadow, Bob at
-//                         half his HP)
+//                         half his HP), 45/0 a pelt for the leader to allot
+//                         (flag 0x10, key 2, item 2002)
+//   45/0 passing it    -> 45/0 its removal (flag 0x10, change 1 of key 2)
 //   22/10              -> 22/5 code 10 with the main player's name (the team
 //                         is left)
 //   62/2               -> 62/3: no sign, sequence 0
@@ -16,7 +18,7 @@
 //                      -> 66/0 notice 4 (stored, state 1)
 //   66/10 Bob's team   -> 66/10 Bob's team: Bob leading, Dana, the note
 //
-// Written from the protocol (main types 22, 62 and 66).
+// Written from the protocol (main types 22, 45, 62 and 66).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,10 +44,17 @@ public:
     // 66/10: Bob (career 4, level 12, leading) and Dana (career 9, level
     // 10) with the note "Wolves at dusk".
     static std::vector<uint8_t> SearchTeamInfo();
+    // 45/0 to the leader's allocation window: the pelt added (key 2), or
+    // removed.
+    static std::vector<uint8_t> AllotNotice(bool added);
+    static constexpr uint8_t kAllotKey = 2;
+    static constexpr uint32_t kAllotItemId = 2002;
 
 private:
     std::u16string m_strName = u"Hero";
     bool m_bInTeam = false;
+    // The pelt waits in the team's allocation buffer.
+    bool m_bAllotHeld = false;
 };
 
 }  // namespace testserver

@@ -722,7 +722,10 @@ SResourceObjectInfo* CObjectCatalog::FindResourceObjectInfo(const KBasicString& 
 bool CObjectCatalog::AddNewResourceInfo(SResourceObjectInfo* info) {
     K_GUARD_BEGIN
     if (!info) return false;
-    m_Entries.Rehash(m_Entries.Count() + 1);
+    // The table keeps its 193 buckets however many objects the package
+    // holds (lookups go through the name table's side index): the names come
+    // out of GetObjNameListByPkgName, and a whole package loads, in the order
+    // of those chains.
     if (m_Entries.InsertUnique(info->m_strObjName, info).inserted) return true;
     delete info;  // the first entry of a name stays
     return false;

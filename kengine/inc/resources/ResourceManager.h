@@ -75,8 +75,8 @@ public:
 
     // The entry or null.
     SResourceObjectInfo* FindResourceObjectInfo(const KBasicString& objectName);
-    // Takes the entry; an existing entry of the same name stays (the new one
-    // is freed). True when inserted.
+    // Takes the entry without growing the table; an existing entry of the
+    // same name stays (the new one is freed). True when inserted.
     bool AddNewResourceInfo(SResourceObjectInfo* info);
     // Removes and frees the entry. 0 or -1.
     int DelObjectInfo(const KBasicString& objectName);

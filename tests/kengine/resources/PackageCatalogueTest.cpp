@@ -102,6 +102,48 @@ TEST_F(PackageCatalogueTest, RepeatedNamesKeepTheFirstEntry) {
     EXPECT_EQ(Names(u"DUP", eResKind_StaticMesh).size(), 1u);
 }
 
+// A package's object table keeps its 193 buckets however many objects it
+// lists, so its names come out bucket by bucket (the unit sum of the name
+// modulo 193), each chain from the entry read last; the table of packages
+// grows as it fills.
+TEST_F(PackageCatalogueTest, AnObjectTableKeepsItsBucketsAndListsItsNamesChainByChain) {
+    std::vector<ArchiveObject> objects;
+    std::vector<std::u16string> written;
+    for (int i = 0; i < 300; ++i) {
+        std::u16string name = u"O";
+        for (int d : {i / 100, (i / 10) % 10, i % 10}) name += char16_t(u'0' + d);
+        written.push_back(name);
+        objects.push_back({name, ResourceTestRecord(u"BIG", name, 1, u"x")});
+    }
+    env.WritePackage(eResKind_Emitter, "BIG", 5000, objects);
+    ASSERT_EQ(mgr->AddNewCatalogInfo(u"BIG", eResKind_Emitter), 0);
+    CObjectCatalog* catalog = mgr->GetPackageCatalog(eResKind_Emitter)->FindObjectCatalog(u"BIG");
+    ASSERT_NE(catalog, nullptr);
+    EXPECT_EQ(catalog->GetObjectCount(), 300u);
+    EXPECT_EQ(catalog->m_Entries.GetBucketCount(), 193u);
+    for (const std::u16string& name : written) EXPECT_NE(catalog->FindResourceObjectInfo(name.c_str()), nullptr);
+
+    std::vector<std::u16string> expected;
+    for (uint32_t bucket = 0; bucket < 193; ++bucket) {
+        for (auto it = written.rbegin(); it != written.rend(); ++it) {
+            uint32_t sum = 0;
+            for (char16_t c : *it) sum += c;
+            if (sum % 193 == bucket) expected.push_back(*it);
+        }
+    }
+    EXPECT_EQ(Names(u"BIG", eResKind_Emitter), expected);
+
+    CPackageCatalog packages;
+    for (int i = 0; i < 194; ++i) {
+        KBasicString name;
+        name.sprintf(u"P%d", i);
+        ASSERT_TRUE(packages.AddNewObjectCatalog(name, new CObjectCatalog(5000)));
+        EXPECT_EQ(packages.m_Packages.GetBucketCount(), i < 193 ? 193u : 389u) << i;
+    }
+    EXPECT_FALSE(packages.AddNewObjectCatalog(KBasicString(u"P7"), new CObjectCatalog(1)));
+    EXPECT_EQ(packages.FindObjectCatalog(KBasicString(u"P7"))->m_dwArchiveVersion, 5000u);
+}
+
 TEST_F(PackageCatalogueTest, DamagedCataloguesAreRefusedAndNamesEndInsideTheirField) {
     // Full 24-byte name field without a terminator: cut to 11 units.
     Bytes bytes = GameTreeWriter::BuildArchivePackage(4999, {{u"X", ResourceTestRecord(u"LONG", u"X", 1, u"x")}});

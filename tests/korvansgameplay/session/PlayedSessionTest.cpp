@@ -2156,7 +2156,8 @@ const SPlayedCase kPlayedSessions[] = {
     SPlayedCase{"elite", "the way in with the alpha wolf beside the grey wolf: the elite locked, its target "
                          "window with the elite wings, the logout"},
     SPlayedCase{"chat-and-team", "range chat, the GM help window, a whisper, the chat tabs and fold, Bob invited "
-                                 "into a team and left, "
+                                 "into a team, the leader passing a pelt in the allocation window, the team "
+                                 "left, "
                                  "team search, its requirements and a team's information, the logout"},
     SPlayedCase{"pets", "the mob control bar, a pet summoned by a say line, the pet page's summon and put-away, "
                         "the pet keeper's skill teaching, the pet-bot windows' modes, the logout"},
