@@ -230,6 +230,40 @@ TEST_F(RentManagerTest, TicketsAreValidThroughTheirEndMinute) {
     EXPECT_EQ(m_pRent->CheckTimeLimitTicketState(&m_Player, 22, 5), 4);
 }
 
+// The ticket's end minute and the clock compared without wrapping: the
+// last minute of the clock's range is an end like any other, and a ticket
+// far overdue is overdue however far.
+TEST_F(RentManagerTest, TicketEndsAtTheEdgesOfTheClocksRange) {
+    CItemAreaMain* pack = m_Player.GetItemAreaMain();
+    pack->PutItem(5, 22, 1);
+    struct Case {
+        const char* what;
+        uint32_t end, now;
+        int32_t state, left;
+    } const cases[] = {
+        {"an end at the top of the range, long before", 0xFFFFFFFFu, 2000, 1, INT32_MAX},
+        {"an end at the top of the range, at it", 0xFFFFFFFFu, 0xFFFFFFFFu, 1, 0},
+        {"an end at the top of the range, a minute before", 0xFFFFFFFFu, 0xFFFFFFFEu, 1, 1},
+        {"2^31 minutes left", 0x80000000u + 10u, 10, 1, INT32_MAX},
+        {"just under 2^31 minutes left", 0x7FFFFFFFu + 10u, 10, 1, INT32_MAX},
+        {"2^31 minutes overdue", 10, 0x80000000u + 10u, 2, -1},
+        {"a minute overdue", 2000, 2001, 2, -1},
+        {"at the end minute", 2000, 2000, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Player.ItemState().m_vecTimeLimitTicket.Resize(0);
+        CCompItemData* item = nullptr;
+        ASSERT_EQ(pack->GetItemByIdx(5, item), 0);
+        item->nTimeLimitTicketIdx = -1;
+        const STimeLimitTicketData entry{5, 0, c.end};
+        ASSERT_EQ(m_Player.AddTimeLimitTicketData(&entry), 0);
+        m_pRent->SetNowPassedMinute(c.now);
+        EXPECT_EQ(m_pRent->CheckTimeLimitTicketState(&m_Player, 22, 5), c.state);
+        EXPECT_EQ(m_pRent->GetRemainMinute_TimeLimitTicket(&m_Player, 0), c.left);
+    }
+}
+
 TEST_F(RentManagerTest, DateTextsAndTheShownGameTime) {
     SGameTm tm;
     CRentManager::TransMinuteTotm(1416 * 60 + 7 * 60 + 5, tm);
