@@ -187,7 +187,10 @@ SClassVarInfo* CClassPropertiesRiri::PrepareVar(const char16_t* className, const
     pVar->m_pfnCallBack = callBack;
     pVar->m_nWord0 = 0;
     pVar->m_nWord1 = 1;
-    // A member registered again keeps its one record and its place.
+    // A member registered again keeps its one record and its place; its
+    // choices start over, as the setup that registers it adds them right
+    // after (so a second Init lists each choice once).
+    if (!isNew) pVar->m_vecEnum.Resize(0);
     if (isNew) {
         pStruct->m_VarMap.InsertUniqueResize(pVar->m_strVarName, pVar);
         pStruct->m_vecOwnVars.PushBack(pVar);

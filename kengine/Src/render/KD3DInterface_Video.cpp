@@ -66,7 +66,9 @@ int CD3DVideo::InitializeVideo(KWindowRecord* window, const KBasicString& fileNa
         return -1;
     }
     m_pWindow = window;
-    if (window) m_DestRect = *window;
+    // Without a window record the movie has no rectangle: it plays (and
+    // completes) undrawn rather than into the last movie's place.
+    m_DestRect = window ? *window : KWindowRecord{};
     m_vecEvents.clear();
     m_vecFrame.assign(size_t(m_pDecoder->Width()) * m_pDecoder->Height() * 4, 0);
     m_bPending = false;

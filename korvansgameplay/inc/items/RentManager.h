@@ -60,7 +60,8 @@ public:
     // ticket list: 0 no ticket, 1 valid through its end minute, 2 expired,
     // 4 error.
     int32_t CheckTimeLimitTicketState(const KPlayerBase* player, uint32_t itemId, int32_t backpackIndex) const;
-    // Minutes left of the ticket at that index of the player's list, or -1.
+    // Minutes left of the ticket at that index of the player's list (at most
+    // INT32_MAX), or -1 once its end minute has passed or without the ticket.
     int32_t GetRemainMinute_TimeLimitTicket(const KPlayerBase* player, int32_t ticketIndex) const;
 
     // The rent state of an account rent service (a storage page: its

@@ -1,6 +1,9 @@
 // The game clock, its calendar and the rent and ticket states.
 #include "items/RentManager.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "base/GuildItemHooks.h"
 #include "base/StringInfoManager.h"
 #include "items/CompItemData.h"
@@ -140,15 +143,20 @@ int32_t CRentManager::CheckTimeLimitTicketState(const KPlayerBase* player, uint3
     if (item->nTimeLimitTicketIdx < 0) return 0;
     const STimeLimitTicketData* ticket = face.GetTimeLimitTicketData(item->nTimeLimitTicketIdx);
     if (!ticket) return 4;
-    return GetNowPassedMinute() < ticket->dwEndMinute + 1u ? 1 : 2;
+    // Valid through its end minute, the last minute of the clock's range too
+    // (end + 1 would wrap to 0 there).
+    return GetNowPassedMinute() <= ticket->dwEndMinute ? 1 : 2;
 }
 
 int32_t CRentManager::GetRemainMinute_TimeLimitTicket(const KPlayerBase* player, int32_t ticketIndex) const {
     const STimeLimitTicketData* ticket =
         player ? KPlayerFace(const_cast<KPlayerBase*>(player)).GetTimeLimitTicketData(ticketIndex) : nullptr;
     if (!ticket) return -1;
-    const int32_t r = int32_t(ticket->dwEndMinute - GetNowPassedMinute());
-    return r >= 0 ? r : -1;
+    // Compared unsigned: a ticket more than 2^31 minutes overdue is overdue,
+    // and one with more minutes left than an int holds has the most it holds.
+    const uint32_t now = GetNowPassedMinute();
+    if (ticket->dwEndMinute < now) return -1;
+    return int32_t(std::min<uint32_t>(ticket->dwEndMinute - now, uint32_t(INT32_MAX)));
 }
 
 void CRentManager::TransStartRentString(const SGameTm& tm, KBasicString& out) {

@@ -423,6 +423,25 @@ TEST_F(ClassPropertiesRiriTest, ClassesRegisterOnceAndReplicationClassesIgnoreLa
     EXPECT_EQ(Props()->GetClassCount(), classes);
 }
 
+// A member registered again starts its choices over: a second Init lists
+// each choice once, and a registration after the choices leaves none.
+TEST_F(ClassPropertiesRiriTest, RegisteringAMemberAgainStartsItsChoicesOver) {
+    using EntryList = std::vector<std::pair<std::u16string, int32_t>>;
+    SClassVarInfo* pSel = Var(u"KPropTestChoice", u"m_nSel");
+    ASSERT_NE(pSel, nullptr);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(Props()->Init(), 0);
+        EXPECT_EQ(Var(u"KPropTestChoice", u"m_nSel"), pSel);
+        EXPECT_EQ(Entries(pSel), (EntryList{{u"Low", 1}, {u"High", 2}}));
+    }
+    Props()->AddClassVar(u"KPropTestChoice", u"m_nSel", u"Choice", CLASSVAR_SELECTION, u"Setup", pSel->m_nOffset,
+                         u"", 0, nullptr);
+    EXPECT_EQ(pSel->m_vecEnum.Count(), 0);
+    Props()->AddSelEnumName(u"KPropTestChoice", u"m_nSel", u"Only", 5);
+    EXPECT_EQ(Entries(pSel), (EntryList{{u"Only", 5}}));
+}
+
 TEST(ClassPropertiesRiriStartTest, ReplicationClassesTakeTheFirstIndicesAndKeepTheirMembers) {
     KObjectSystemScope objects;  // registry only: the properties are built below
     CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();

@@ -170,6 +170,31 @@ TEST_F(VideoPlayback, AMovieMovesByTheFrameTimersStepsNotByTheWallClock) {
     EXPECT_EQ(r->IsVideoFinished(), 0u);
 }
 
+// A movie played without a window record has no rectangle: nothing is
+// drawn (not the previous movie's place), and it still completes.
+TEST_F(VideoPlayback, AMovieWithoutAWindowRecordPlaysUndrawnAndStillCompletes) {
+    NullRendererFixture r;
+    ASSERT_EQ(r.Build(), 0);
+    KWindowRecord window;
+    window.nWidth = 40;
+    window.nHeight = 30;
+    ASSERT_EQ(r->PlayVideo(&window, movie), 0);
+    r.Device().ClearCalls();
+    r->Present(&window);
+    ASSERT_EQ(r.Device().Draws().size(), 1u);
+
+    ASSERT_EQ(r->PlayVideo(nullptr, movie), 0);
+    EXPECT_EQ(r->IsVideoFinished(), 0u);
+    r.Device().ClearCalls();
+    r->Present(&window);
+    EXPECT_TRUE(r.Device().Draws().empty());
+    Frame(3000);
+    r->Present(&window);
+    EXPECT_TRUE(r.Device().Draws().empty());
+    r->NotifyVideoEvent();
+    EXPECT_EQ(r->IsVideoFinished(), 1u);
+}
+
 // The window of the sound tests: a 40 x 30 rectangle.
 KWindowRecord SoundTestWindow() {
     KWindowRecord window;

@@ -165,6 +165,52 @@ TEST_F(WindowRoutingTest, LocksStackLayersUpwardsUnlocksLetThemFallAndASharedLoc
     EXPECT_EQ(Manager()->GetDialog(0x0102)->m_byCurrentLayer, 3);
 }
 
+// The top layer counts the lock layers only: a dialog moved into the message
+// layer (15) does not raise it, so the next lock still opens layer 4; a move
+// down lets the empty lock layers fall; an unchanged layer and a kind missing
+// from the layer its dialog names change nothing.
+TEST_F(WindowRoutingTest, MovesBetweenLayersRaiseTheTopLayerOnlyForLockLayers) {
+    KTestDialog* a = m_ui.Dialog(0x0100, 0, 0, 10, 10, 2);
+    KTestDialog* b = m_ui.Dialog(0x0101, 0, 0, 10, 10, 2);
+    KTestDialog* c = m_ui.Dialog(0x0102, 0, 0, 10, 10, 3);
+    ASSERT_TRUE(a && b && c);
+    KWindowManager::LayerManager* layout = Layout();
+    ASSERT_EQ(layout->m_byTopLayer, 3);
+    struct Step {
+        const char* what;
+        KTestDialog* dialog;
+        int to;  // -1: a lock without sharing
+        uint8_t layer, top;
+    } const steps[] = {
+        {"the same layer", a, 2, 2, 3},
+        {"up into the message layer", a, 15, 15, 3},
+        {"a lock after it opens layer 4", b, -1, 4, 4},
+        {"down from the message layer beside a lock", a, 2, 2, 4},
+        {"a second lock opens layer 5", c, -1, 5, 5},
+        {"the top lock's dialog hidden: layer 5 falls", c, 0, 0, 4},
+        {"the first lock's dialog back home: layer 4 falls", b, 2, 2, 3},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.to < 0)
+            EXPECT_EQ(layout->LockDialog(s.dialog, 0), 1);
+        else
+            layout->MoveWindow(s.dialog, uint8_t(s.to));
+        EXPECT_EQ(s.dialog->m_byCurrentLayer, s.layer);
+        EXPECT_EQ(layout->m_aLayer[s.layer].FindWindow(s.dialog->GetDialogKind()), 1);
+        EXPECT_EQ(layout->m_byTopLayer, s.top);
+    }
+    EXPECT_EQ(layout->m_aLayer[15].FindWindow(0x0100), 0);
+
+    // A dialog that names a layer without its kind stays where it says.
+    c->m_byCurrentLayer = 1;
+    layout->MoveWindow(c, 2);
+    EXPECT_EQ(c->m_byCurrentLayer, 1);
+    EXPECT_EQ(layout->m_aLayer[2].FindWindow(0x0102), 0);
+    EXPECT_EQ(layout->m_aLayer[0].FindWindow(0x0102), 1);
+    c->m_byCurrentLayer = 0;
+}
+
 TEST_F(WindowRoutingTest, LocksBeyondLayerFourteenShareIt) {
     for (int i = 0; i < 13; ++i) m_ui.Dialog(uint16_t(0x0100 + i), 0, 0, 10, 10, 2, 1);
     for (int i = 0; i < 13; ++i) Manager()->LockDialog(uint16_t(0x0100 + i), 0, 0, 0);

@@ -2,6 +2,7 @@
 // the ticked time, the storage refresh, rent and ticket states, date texts.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -229,6 +230,40 @@ TEST_F(RentManagerTest, TicketsAreValidThroughTheirEndMinute) {
     EXPECT_EQ(m_pRent->CheckTimeLimitTicketState(&m_Player, 22, 5), 4);
 }
 
+// The ticket's end minute and the clock compared without wrapping: the
+// last minute of the clock's range is an end like any other, and a ticket
+// far overdue is overdue however far.
+TEST_F(RentManagerTest, TicketEndsAtTheEdgesOfTheClocksRange) {
+    CItemAreaMain* pack = m_Player.GetItemAreaMain();
+    pack->PutItem(5, 22, 1);
+    struct Case {
+        const char* what;
+        uint32_t end, now;
+        int32_t state, left;
+    } const cases[] = {
+        {"an end at the top of the range, long before", 0xFFFFFFFFu, 2000, 1, INT32_MAX},
+        {"an end at the top of the range, at it", 0xFFFFFFFFu, 0xFFFFFFFFu, 1, 0},
+        {"an end at the top of the range, a minute before", 0xFFFFFFFFu, 0xFFFFFFFEu, 1, 1},
+        {"2^31 minutes left", 0x80000000u + 10u, 10, 1, INT32_MAX},
+        {"just under 2^31 minutes left", 0x7FFFFFFFu + 10u, 10, 1, INT32_MAX},
+        {"2^31 minutes overdue", 10, 0x80000000u + 10u, 2, -1},
+        {"a minute overdue", 2000, 2001, 2, -1},
+        {"at the end minute", 2000, 2000, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Player.ItemState().m_vecTimeLimitTicket.Resize(0);
+        CCompItemData* item = nullptr;
+        ASSERT_EQ(pack->GetItemByIdx(5, item), 0);
+        item->nTimeLimitTicketIdx = -1;
+        const STimeLimitTicketData entry{5, 0, c.end};
+        ASSERT_EQ(m_Player.AddTimeLimitTicketData(&entry), 0);
+        m_pRent->SetNowPassedMinute(c.now);
+        EXPECT_EQ(m_pRent->CheckTimeLimitTicketState(&m_Player, 22, 5), c.state);
+        EXPECT_EQ(m_pRent->GetRemainMinute_TimeLimitTicket(&m_Player, 0), c.left);
+    }
+}
+
 TEST_F(RentManagerTest, DateTextsAndTheShownGameTime) {
     SGameTm tm;
     CRentManager::TransMinuteTotm(1416 * 60 + 7 * 60 + 5, tm);
@@ -244,6 +279,50 @@ TEST_F(RentManagerTest, DateTextsAndTheShownGameTime) {
     const std::vector<std::u16string> lines = ChatLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), u"Now: 2009y1m1d0h30min (game time)");
+}
+
+
+// The service checks answer 4 for a missing player and for a type outside
+// 0-9; only while debug output is on does each say so in the chat window.
+TEST_F(RentManagerTest, ServiceChecksNameTheirErrorsOnlyWhileDebugOutputIsOn) {
+    UI().Layouts({{8, 24, 24, 16, 4, 0, 40, 8, 8, 0}});
+    KOrvansWindowManager::s_pChannelSetDlg = static_cast<KOrvanChannelSetDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 1, 1));
+    ASSERT_NE(KOrvansWindowManager::s_pChannelSetDlg, nullptr);
+    m_pRent->SetNowPassedMinute(6000);  // hour 100
+    m_Player.ItemState().m_vecAccRentService = {{9, 0, 100}};
+    struct Case {
+        const char* what;
+        std::function<int32_t()> check;
+        int32_t state;
+        std::u16string line;  // empty: none
+    } const cases[] = {
+        {"no player", [&] { return m_pRent->CheckAccRentState(nullptr, 0); }, 4,
+         u"Debug\uFF1ACRentManager::CheckAccRentState() pPlayer NULL"},
+        {"an account type of 10", [&] { return m_pRent->CheckAccRentState(&m_Player, 10); }, 4,
+         u"Debug\uFF1ACRentManager::CheckAccRentState() RANGE, neServiceType=10"},
+        {"a negative account type", [&] { return m_pRent->CheckAccRentState(&m_Player, -3); }, 4,
+         u"Debug\uFF1ACRentManager::CheckAccRentState() RANGE, neServiceType=-3"},
+        {"a guild type of 12", [&] { return m_pRent->CheckGuildRentState(12); }, 4,
+         u"Debug\uFF1ACRentManager::CheckGuildRentState() RANGE, neServiceType=12"},
+        {"the last account type, running", [&] { return m_pRent->CheckAccRentState(&m_Player, 9); }, 1, u""},
+        {"an account type without a record", [&] { return m_pRent->CheckAccRentState(&m_Player, 0); }, 0, u""},
+    };
+    for (const bool debug : {false, true}) {
+        ValueScope<int32_t> level(DebugMessageLevel, debug ? kDebugMessageLevelOn : kDebugMessageLevelOff);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (debug ? ", debug on" : ", debug off"));
+            const size_t before = ChatLines().size();
+            EXPECT_EQ(c.check(), c.state);
+            const std::vector<std::u16string> lines = ChatLines();
+            if (!debug || c.line.empty()) {
+                EXPECT_EQ(lines.size(), before);
+            } else {
+                ASSERT_EQ(lines.size(), before + 1);
+                EXPECT_EQ(lines.back(), c.line);
+            }
+        }
+    }
 }
 
 }  // namespace
