@@ -809,17 +809,24 @@ KStaticMesh* MeshTestQueryMesh(KMaterialProperity* material) {
     return mesh;
 }
 
+// An actor of that mesh at the origin, placed for queries (with the mesh's
+// box tree when asked).
+KStaticMeshActor* MeshTestQueryActor(KMaterialProperity* material, bool tree) {
+    KStaticMesh* mesh = MeshTestQueryMesh(material);
+    if (tree) mesh->ComputeOBB();
+    KStaticMeshActor* actor = MakeTestStaticMeshActor(mesh, {});
+    actor->SetBoundingBox(mesh->m_Box);
+    actor->ComputeCurrentWorldMatrix();
+    actor->UpdateWorldCenter();
+    return actor;
+}
+
 TEST_F(MeshActorTest, RaysMeetTheNearestFaceAndOneSidedTexturesLetBackRaysThrough) {
     for (bool tree : {false, true}) {
         for (int32_t twoSide : {0, 1}) {
             KMaterialProperity* material = Solid(u"T.FACE");
             static_cast<KTexture*>(material->GetHeldResource())->m_bTwoSide = twoSide;
-            KStaticMesh* mesh = MeshTestQueryMesh(material);
-            if (tree) mesh->ComputeOBB();
-            KStaticMeshActor* actor = MakeTestStaticMeshActor(mesh, {});
-            actor->SetBoundingBox(mesh->m_Box);
-            actor->ComputeCurrentWorldMatrix();
-            actor->UpdateWorldCenter();
+            KStaticMeshActor* actor = MeshTestQueryActor(material, tree);
             float t = -1.0f;
             KVector3 point, normal;
             // From above, downwards, onto the front: the faces at z = 5 tie
@@ -871,12 +878,7 @@ TEST_F(MeshActorTest, FacesWithoutATextureStopRaysFromBehindAndRaysFromInsideAre
                 material = Solid(u"T.FACE");
                 static_cast<KTexture*>(material->GetHeldResource())->m_bTwoSide = c.twoSide;
             }
-            KStaticMesh* mesh = MeshTestQueryMesh(material);
-            if (tree) mesh->ComputeOBB();
-            KStaticMeshActor* actor = MakeTestStaticMeshActor(mesh, {});
-            actor->SetBoundingBox(mesh->m_Box);
-            actor->ComputeCurrentWorldMatrix();
-            actor->UpdateWorldCenter();
+            KStaticMeshActor* actor = MeshTestQueryActor(material, tree);
             float t = -1.0f;
             KVector3 point{7, 7, 7}, normal{7, 7, 7};
             EXPECT_EQ(actor->CheckIntersect(c.origin, KVector3{0, 0, 1}, t, point, 1000.0f, 0, normal), c.expectedHit);
@@ -943,12 +945,7 @@ TEST_F(MeshActorTest, ProjectorTrianglesAreInWorldCoordinatesAndNoneForTurnedAct
 // A turned actor's ray goes into the mesh's frame through the inverse
 // rotation, and the hit point comes back through the world matrix.
 TEST_F(MeshActorTest, ATurnedActorIsHitWhereItsTurnedMeshIs) {
-    KStaticMesh* mesh = MeshTestQueryMesh(Solid(u"T.FACE"));
-    mesh->ComputeOBB();
-    KStaticMeshActor* actor = MakeTestStaticMeshActor(mesh, {});
-    actor->SetBoundingBox(mesh->m_Box);
-    actor->ComputeCurrentWorldMatrix();
-    actor->UpdateWorldCenter();
+    KStaticMeshActor* actor = MeshTestQueryActor(Solid(u"T.FACE"), true);
     float t = 0.0f;
     KVector3 point, normal;
     // The faces cover x + y <= 0 of their square: (5, 5) is outside.

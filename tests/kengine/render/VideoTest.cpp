@@ -33,6 +33,14 @@ using namespace Platform;
 
 namespace {
 
+// A movie's window: a 40 x 30 rectangle at the origin.
+KWindowRecord MovieTestWindow() {
+    KWindowRecord window;
+    window.nWidth = 40;
+    window.nHeight = 30;
+    return window;
+}
+
 // The sample movie written once per test into a folder of its own, and a
 // test clock for the engine's clocks, with the frame timer on it.
 class VideoPlayback : public ::testing::Test {
@@ -146,9 +154,7 @@ TEST_F(VideoPlayback, TheSampleMoviePlaysIntoItsTextureByTheClockAndStopsAtItsEn
 TEST_F(VideoPlayback, AMovieMovesByTheFrameTimersStepsNotByTheWallClock) {
     NullRendererFixture r;
     ASSERT_EQ(r.Build(), 0);
-    KWindowRecord window;
-    window.nWidth = 40;
-    window.nHeight = 30;
+    KWindowRecord window = MovieTestWindow();
     ASSERT_EQ(r->PlayVideo(&window, movie), 0);
     r->Present(&window);
     ASSERT_FALSE(r.Device().Draws().empty());
@@ -175,9 +181,7 @@ TEST_F(VideoPlayback, AMovieMovesByTheFrameTimersStepsNotByTheWallClock) {
 TEST_F(VideoPlayback, AMovieWithoutAWindowRecordPlaysUndrawnAndStillCompletes) {
     NullRendererFixture r;
     ASSERT_EQ(r.Build(), 0);
-    KWindowRecord window;
-    window.nWidth = 40;
-    window.nHeight = 30;
+    KWindowRecord window = MovieTestWindow();
     ASSERT_EQ(r->PlayVideo(&window, movie), 0);
     r.Device().ClearCalls();
     r->Present(&window);
@@ -195,20 +199,12 @@ TEST_F(VideoPlayback, AMovieWithoutAWindowRecordPlaysUndrawnAndStillCompletes) {
     EXPECT_EQ(r->IsVideoFinished(), 1u);
 }
 
-// The window of the sound tests: a 40 x 30 rectangle.
-KWindowRecord SoundTestWindow() {
-    KWindowRecord window;
-    window.nWidth = 40;
-    window.nHeight = 30;
-    return window;
-}
-
 TEST_F(VideoPlayback, TheSoundTrackIsQueuedInStepWithThePicturesAndSkipsWhatAStallMadeLate) {
     NullRendererFixture r;
     ASSERT_EQ(r.Build(), 0);
     RecordingSoundInterface sound;
     ScopedSoundInterface installed(&sound);
-    KWindowRecord window = SoundTestWindow();
+    KWindowRecord window = MovieTestWindow();
     CD3DVideo video;
     video.SetDevice(r->GetDevice());
     ASSERT_EQ(video.InitializeVideo(&window, movie), 0);
@@ -306,7 +302,7 @@ TEST_F(VideoPlayback, WithoutASoundTrackOrASoundDeviceThePicturesPlayAlone) {
         RecordingSoundInterface sound;
         sound.m_nStreamOpenResult = c.openResult;
         ScopedSoundInterface installed(c.soundInterface ? &sound : nullptr);
-        KWindowRecord window = SoundTestWindow();
+        KWindowRecord window = MovieTestWindow();
         CD3DVideo video;
         video.SetDevice(r->GetDevice());
         KLogCapture log;
@@ -337,7 +333,7 @@ TEST_F(VideoPlayback, OnOpenALsNullDeviceTheSoundTrackPlaysOnAStreamedChannel) {
     KD3DSoundInterface sound;
     ASSERT_EQ(sound.InitKSoundLib(0, 2), 0) << "OpenAL's null driver did not open";
     ScopedSoundInterface installed(&sound);
-    KWindowRecord window = SoundTestWindow();
+    KWindowRecord window = MovieTestWindow();
     CD3DVideo video;
     video.SetDevice(r->GetDevice());
     ASSERT_EQ(video.InitializeVideo(&window, movie), 0);
@@ -359,9 +355,7 @@ TEST_F(VideoPlayback, OnOpenALsNullDeviceTheSoundTrackPlaysOnAStreamedChannel) {
 TEST_F(VideoPlayback, AMovieThatCannotBePlayedIsFinishedAtOnceWithALogLine) {
     NullRendererFixture r;
     ASSERT_EQ(r.Build(), 0);
-    KWindowRecord window;
-    window.nWidth = 40;
-    window.nHeight = 30;
+    KWindowRecord window = MovieTestWindow();
     ASSERT_EQ(r->PlayVideo(&window, movie), 0);
     EXPECT_EQ(r->IsVideoFinished(), 0u);
     struct Case {
