@@ -11,6 +11,7 @@
 #include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "audio/SystemSoundManager.h"
+#include "base/CharacterItemHooks.h"
 #include "character/PlayerAttrManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -908,5 +909,23 @@ void KPlayerBase::CreateEquipEnchant(int32_t position, int32_t attachment, const
     }
     mesh->DestroyAllAttachEmitter();
     mesh->SpawnMeshDefaultAttachEmitter(m_pLevel ? 1 : 0);
+    // A growing weapon glows by its grow-weapon row, from the row's lowest
+    // level on.
+    const SGrowWeaponTurn* row = nullptr;
+    KBasicString name;
+    if (SCharacterItemHooks::GetUpgrateInfo(record, row, name) != 0 || !row) return;
+    if (int32_t(SCharacterItemHooks::GrowWeaponLev(*record)) < SCharacterItemHooks::GrowTurnLowestLevel(*row)) return;
+    if (name.IsEmpty() || name == u"NONE") {
+        log->LogMessage(LOG_NOTICE, kEquipLogCategory, u"KPlayerBase::CreateEquipEnchant growing weapon %d has no glow\n",
+                        int32_t(attr->unItemID));
+        return;
+    }
+    KEmitterActor* emitter = mesh->SpawnAttachEmitter(name, SCharacterItemHooks::GrowTurnVector1(*row),
+                                                      SCharacterItemHooks::GrowTurnVector2(*row), 1, m_pLevel ? 1 : 0);
+    if (!emitter) {
+        log->LogMessage(LOG_ERROR, kEquipLogCategory, u"KPlayerBase::CreateEquipEnchant no emitter %s\n", name.c_str());
+        return;
+    }
+    emitter->SetEmitterVisible(!mesh->m_bHide);
     K_GUARD_END(u"KPlayerBase::CreateEquipEnchant")
 }

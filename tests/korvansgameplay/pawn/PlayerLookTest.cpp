@@ -36,6 +36,9 @@
 #include "character/PlayerAttrManager.h"
 #include "character/PlayerHeadInfo.h"
 #include "items/ItemMergeManager.h"
+#include "items/GrowWeaponManager.h"
+#include "base/CharacterItemHooks.h"
+#include "MeshActorTestSupport.h"
 #include "engine/GameStates.h"
 #include "base/EquipWindowHooks.h"
 #include "base/PlayerWindowHooks.h"
@@ -1602,6 +1605,71 @@ TEST_F(PlayerLookTest, AMergeIdWithoutRowSkipsTheEnchantment) {
     Singletons().Fresh<CItemMergeManager>();
     m_pPlayer->CreateEquipEnchant(6, 7, m_pItems->m_arrpItemAttr[110].get());
     EXPECT_TRUE(log.Contains(u"merge data 5 not exist"));
+}
+
+// The grow-weapon row the test hands the player (the table's own lookup is
+// tested with the table).
+const SGrowWeaponTurn* g_pLookGrowRow = nullptr;
+const char16_t* g_pszLookGrowGlow = u"";
+int32_t LookGrowRow(const CCompItemData* item, const SGrowWeaponTurn*& out, KBasicString& name) {
+    out = g_pLookGrowRow;
+    name = KBasicString(g_pszLookGrowGlow);
+    return item && item->pGrowWeapon && out ? 0 : -1;
+}
+
+// A growing weapon drops the attachment's old emitters, keeps the mesh's
+// defaults and glows by its row from the row's lowest level on, at the
+// row's offset and scale, hidden with its attachment; without a row or a
+// glow name it glows not at all.
+TEST_F(PlayerLookTest, AGrowingWeaponGlowsByItsRowFromTheRowsLowestLevel) {
+    RecordingEmitterSpawn spawns;
+    SGrowWeaponTurn row;
+    row.nLowestLevel = 20;
+    row.arrfVector1[0] = 1.0f, row.arrfVector1[1] = 2.0f, row.arrfVector1[2] = 3.0f;
+    row.arrfVector2[0] = 2.0f, row.arrfVector2[1] = 2.0f, row.arrfVector2[2] = 4.0f;
+    ValueScope<decltype(SCharacterItemHooks::s_pfnGetUpgrateInfo)> hook(SCharacterItemHooks::s_pfnGetUpgrateInfo,
+                                                                         &LookGrowRow);
+    struct SCase {
+        uint8_t level;
+        bool withRow;
+        const char16_t* glow;
+        int32_t hidden;
+        bool glows;
+    };
+    const SCase cases[] = {
+        {19, true, u"GLOW.SWORD", 0, false},  // below the row's lowest level
+        {20, true, u"GLOW.SWORD", 0, true},  {45, true, u"GLOW.SWORD", 1, true},
+        {30, false, u"GLOW.SWORD", 0, false},  // no row
+        {30, true, u"", 0, false},             // a glow kind without an emitter name
+        {30, true, u"NONE", 0, false},
+    };
+    uint8_t sword[16] = {110, 0, 0, 1};
+    m_pPlayer->SetDollEquip(6, sword, 1);
+    CCompItemData* record = nullptr;
+    ASSERT_EQ(m_pPlayer->GetDollEquip(6, record), 100);
+    record->EnsureGrowWeapon();
+    auto* mesh = MakeSetUpActor<KStaticMeshActor>();
+    m_pPlayer->m_apAttachment[7] = mesh;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.level);
+        g_pLookGrowRow = c.withRow ? &row : nullptr;
+        g_pszLookGrowGlow = c.glow;
+        record->pGrowWeapon->byLev = c.level;
+        mesh->m_bHide = c.hidden;
+        ASSERT_NE(mesh->SpawnAttachEmitter(KBasicString(u"OLD.FX"), KVector3{}, KVector3{1, 1, 1}, 0, 0), nullptr);
+        m_pPlayer->CreateEquipEnchant(6, 7, m_pItems->m_arrpItemAttr[110].get());
+        ASSERT_EQ(mesh->m_vecpAttachEmitter.Count(), c.glows ? 1 : 0) << "the old emitter is gone";
+        if (!c.glows) continue;
+        EXPECT_EQ(std::u16string(spawns.Spawns().back().name), u"GLOW.SWORD");
+        const SAttachEmitterData* glow = mesh->m_vecpAttachEmitter[0];
+        EXPECT_EQ(glow->m_vOffset, (KVector3{1.0f, 2.0f, 3.0f}));
+        EXPECT_EQ(glow->m_vScale, (KVector3{2.0f, 2.0f, 4.0f}));
+        EXPECT_EQ(glow->m_pEmitter->m_bHidden, c.hidden);
+    }
+    mesh->DestroyAllAttachEmitter();
+    m_pPlayer->m_apAttachment[7] = nullptr;
+    mesh->Destroy();
+    g_pLookGrowRow = nullptr;
 }
 
 // ---------------------------------------------------------------- 36/2
