@@ -689,9 +689,9 @@ TEST_F(CommonMenuTest, TheGuideListsTheShownHelpEntriesItNamesAndOpensTheHelpAtT
     KDialogBase* regional = english ? static_cast<KDialogBase*>(extend) : help;
     std::vector<std::u16string>& tags = english ? extend->m_vecTags : help->m_vecTags;
 
-    // 99 is past the entries, 6 is not shown, 8 lies past SECMENUNUM.
+    // 99 is past the entries, 6 is not shown, 8 lies just past SECMENUNUM.
     Describe(MenukNpcKind, {{u"GUIDE", u"ENABLE=TRUE;SECMENUNUM=4;SECMENUTEXTID0=5;SECMENUTEXTID1=99;"
-                                       u"SECMENUTEXTID2=7;SECMENUTEXTID3=6;SECMENUTEXTID5=8"}});
+                                       u"SECMENUTEXTID2=7;SECMENUTEXTID3=6;SECMENUTEXTID4=8"}});
     m_pMenu->SetTalkNpcID(MenukNpcId);
     Begin(30);
     ASSERT_TRUE(m_pWindow->IsVisible());

@@ -1559,6 +1559,33 @@ TEST_F(PlayerLookTest, ArmourGlowsFromMergeLevelFour) {
     gloves->m_pNowTurnAttr = nullptr;
 }
 
+// A new glow is hidden while its pawn is hidden or every pawn is (the
+// overlay-hiding mode), shown otherwise.
+TEST_F(PlayerLookTest, ANewGlowHidesWithItsPawn) {
+    auto* defense = Singletons().Fresh<CDefenseManager>();
+    defense->m_arrpWeaponAttr.resize(200);
+    defense->m_arrpWeaponAttr[113] = std::make_unique<SWEAPONATTR>();
+    const struct {
+        int32_t pawnHidden;
+        int32_t allHidden;
+        uint8_t glowHidden;
+    } cases[] = {{0, 0, 0}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pawnHidden << c.allHidden);
+        ValueScope<int32_t> all(KPawnBase::s_bHideAllPawns, c.allHidden);
+        auto player = std::make_unique<GlowRecordingPlayer>();
+        player->InitProperties();
+        player->m_bHide = c.pawnHidden;
+        uint8_t armour[16] = {113, 0, 0, 1, 0, 0, 107, 0};
+        player->SetDollEquip(4, armour, 1);
+        player->CreateDefenseItemEmitter(4, 1);
+        KEmitterActor* glow = player->ItemState().m_apDefenseItemEmitter[2];
+        ASSERT_NE(glow, nullptr);
+        EXPECT_EQ(glow->m_bHidden, c.glowHidden);
+        player->ItemState().m_apDefenseItemEmitter[2] = nullptr;
+    }
+}
+
 TEST_F(PlayerLookTest, EquipSoundsFollowTheClass) {
     struct SCase {
         uint32_t item;
