@@ -662,14 +662,16 @@ TEST_F(CommonMenuTest, PkGroundWarpsCarryTheirDescribedPointsAndAMissingOneIsZer
 // The guide lists the help entries its describe names (SECMENUTEXTID0 to
 // n - 1 of SECMENUNUM n) that exist and are shown, titled by the entry; a
 // click opens the region's help window at the entry's first sub-entry, or
-// only opens it for an entry without one.
+// only opens it for an entry without one. A click carries the help entry,
+// not the row: a row that an earlier menu left disabled past the guide's
+// rows does not drop it.
 TEST_F(CommonMenuTest, TheGuideListsTheShownHelpEntriesItNamesAndOpensTheHelpAtThem) {
     auto* helpInfo = Singletons().Fresh<CHelpInfoManager>();
     for (int g = 0; g < 10; ++g) {
         auto group = std::make_unique<SHelpGroup>();
         group->m_strTitle = KBasicString((u"Topic " + Utf16Digits(g)).c_str());
         group->m_bVisible = g == 6 ? 0 : 1;
-        if (g == 5) {
+        if (g == 2) {
             for (const char16_t* title : {u"First", u"Second"}) {
                 auto item = std::make_unique<SHelpItem>();
                 item->m_strTitle = KBasicString(title);
@@ -690,18 +692,25 @@ TEST_F(CommonMenuTest, TheGuideListsTheShownHelpEntriesItNamesAndOpensTheHelpAtT
     std::vector<std::u16string>& tags = english ? extend->m_vecTags : help->m_vecTags;
 
     // 99 is past the entries, 6 is not shown, 8 lies just past SECMENUNUM.
-    Describe(MenukNpcKind, {{u"GUIDE", u"ENABLE=TRUE;SECMENUNUM=4;SECMENUTEXTID0=5;SECMENUTEXTID1=99;"
+    Describe(MenukNpcKind, {{u"EQUIPMOUNT", u"ENABLE=TRUE"}, Sub(u"EQUIPMOUNTPUNCH", u"EQUIPMOUNT", 1),
+                            Sub(u"EQUIPMOUNTSTONE", u"EQUIPMOUNT", 1), Sub(u"EQUIPDISMOUNTSTONE", u"EQUIPMOUNT", 1),
+                            {u"GUIDE", u"ENABLE=TRUE;SECMENUNUM=4;SECMENUTEXTID0=2;SECMENUTEXTID1=99;"
                                        u"SECMENUTEXTID2=7;SECMENUTEXTID3=6;SECMENUTEXTID4=8"}});
     m_pMenu->SetTalkNpcID(MenukNpcId);
+    // The mount menu leaves its third row disabled (the dismount is off).
+    Begin(34);
+    ASSERT_GE(m_pWindow->m_vecButton.size(), 3u);
+    EXPECT_EQ(m_pWindow->m_vecButton[2]->m_nButtonState, eButtonState_Disabled);
+    m_pWindow->OnCancel();
     Begin(30);
     ASSERT_TRUE(m_pWindow->IsVisible());
     EXPECT_EQ(m_pWindow->m_nShownButtons, 2);
-    EXPECT_EQ(AllMenuEntries(), (std::map<std::string, bool>{{"Topic 5", false}, {"Topic 7", false}}));
+    EXPECT_EQ(AllMenuEntries(), (std::map<std::string, bool>{{"Topic 2", false}, {"Topic 7", false}}));
     const struct {
         size_t button;
         intptr_t entry;
         std::vector<std::u16string> tags;
-    } clicks[] = {{0, 5, {u"Topic 5\\First|\\"}}, {1, 7, {}}};
+    } clicks[] = {{0, 2, {u"Topic 2\\First|\\"}}, {1, 7, {}}};
     for (const auto& c : clicks) {
         SCOPED_TRACE(c.entry);
         tags.clear();
