@@ -1559,6 +1559,44 @@ TEST_F(PlayerLookTest, ArmourGlowsFromMergeLevelFour) {
     gloves->m_pNowTurnAttr = nullptr;
 }
 
+// A glove pair is taken off only whole: with the right glow refused, the
+// left one stays through a removal, and the next build replaces it and
+// makes the pair.
+class RightGloveRefusingPlayer : public GlowRecordingPlayer {
+public:
+    KEmitterActor* SpawnEffectAttachment(const KBasicString& name, const KBasicString& bone, const KVector3& at,
+                                         int32_t flag) override {
+        if (m_bRefuseRight && name.View().find(u".010") != std::u16string_view::npos) return nullptr;
+        return GlowRecordingPlayer::SpawnEffectAttachment(name, bone, at, flag);
+    }
+    bool m_bRefuseRight = true;
+};
+
+TEST_F(PlayerLookTest, AGlovePairIsTakenOffOnlyWhole) {
+    auto* defense = Singletons().Fresh<CDefenseManager>();
+    defense->m_arrpWeaponAttr.resize(200);
+    defense->m_arrpWeaponAttr[114] = std::make_unique<SWEAPONATTR>();
+    auto player = std::make_unique<RightGloveRefusingPlayer>();
+    player->InitProperties();
+    uint8_t gloves[16] = {114, 0, 0, 1, 0, 0, 104, 0};
+    player->SetDollEquip(9, gloves, 1);
+    KEmitterActor** glows = player->ItemState().m_apDefenseItemEmitter;
+    EXPECT_EQ(player->CreateDefenseItemEmitter(9, 1), 0);
+    KEmitterActor* left = glows[0];
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(glows[1], nullptr);
+    player->DeteachDefenseItemEmitter(9);
+    EXPECT_EQ(glows[0], left) << "half a pair is not taken off";
+    player->m_bRefuseRight = false;
+    EXPECT_EQ(player->CreateDefenseItemEmitter(9, 1), 1);
+    ASSERT_NE(glows[0], nullptr);
+    EXPECT_NE(glows[0], left) << "the left place is built anew";
+    ASSERT_NE(glows[1], nullptr);
+    player->DeteachDefenseItemEmitter(9);
+    EXPECT_EQ(glows[0], nullptr);
+    EXPECT_EQ(glows[1], nullptr);
+}
+
 // A new glow is hidden while its pawn is hidden or every pawn is (the
 // overlay-hiding mode), shown otherwise.
 TEST_F(PlayerLookTest, ANewGlowHidesWithItsPawn) {
