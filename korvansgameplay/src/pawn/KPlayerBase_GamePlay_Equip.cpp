@@ -717,6 +717,7 @@ bool CarriesDefenseItemEmitter(const KPlayerBase& self, int32_t position) {
 }
 
 void KPlayerBase::DeteachDefenseItemEmitter(int32_t position) {
+    K_GUARD_BEGIN
     SGlowPlace places[2];
     const int32_t count = GlowPlaces(position, places);
     if (count == 0) return;
@@ -727,21 +728,26 @@ void KPlayerBase::DeteachDefenseItemEmitter(int32_t position) {
         if (emitter) EraseEmitterbyActor(emitter, 1);
         emitter = nullptr;
     }
+    K_GUARD_END(u"KPlayerBase::DeteachDefenseItemEmitter")
 }
 
 void KPlayerBase::ClearDefenseItemEmitter() {
+    K_GUARD_BEGIN
     for (KEmitterActor*& emitter : ItemState().m_apDefenseItemEmitter) {
         if (emitter) EraseEmitterbyActor(emitter, 1);
         emitter = nullptr;
     }
+    K_GUARD_END(u"KPlayerBase::ClearDefenseItemEmitter")
 }
 
 void KPlayerBase::ReSpawnAllDefenseItemEmitter() {
+    K_GUARD_BEGIN
     if (IsTurnModel()) return;
     for (int32_t position : {9, 4, 10}) {
         CCompItemData* record = nullptr;
         if (GetDollEquip(position, record) == 100) CreateDefenseItemEmitter(position, 0);
     }
+    K_GUARD_END(u"KPlayerBase::ReSpawnAllDefenseItemEmitter")
 }
 
 int KPlayerBase::CreateDefenseItemEmitter(int32_t position, int32_t force) {
