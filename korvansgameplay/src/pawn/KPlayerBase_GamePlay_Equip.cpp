@@ -922,8 +922,8 @@ void KPlayerBase::CreateEquipEnchant(int32_t position, int32_t attachment, const
     if (SCharacterItemHooks::GetUpgrateInfo(record, row, name) != 0 || !row) return;
     if (int32_t(SCharacterItemHooks::GrowWeaponLev(*record)) < SCharacterItemHooks::GrowTurnLowestLevel(*row)) return;
     if (name.IsEmpty() || name == u"NONE") {
-        log->LogMessage(LOG_NOTICE, kEquipLogCategory, u"KPlayerBase::CreateEquipEnchant growing weapon %d has no glow\n",
-                        int32_t(attr->unItemID));
+        log->LogMessage(LOG_NOTICE, kEquipLogCategory,
+                        u"KPlayerBase::CreateEquipEnchant growing weapon %d has no glow\n", int32_t(attr->unItemID));
         return;
     }
     KEmitterActor* emitter = mesh->SpawnAttachEmitter(name, SCharacterItemHooks::GrowTurnVector1(*row),
