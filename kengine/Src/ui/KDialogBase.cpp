@@ -256,7 +256,7 @@ void KDialogBase::RenderWindow(const KPoint& origin, int32_t mode) {
     if (!m_bCacheValid) {
         StartCache();
         if (hasBackPic) {
-            KColor color{GetAlphaLevel(0), 255, 255, 255};
+            KColor color{CacheBackPicAlpha(), 255, 255, 255};
             if (m_bCached && m_pBackPicTexture)
                 DrawCacheBackPic(0, 0.0f, 0.0f, 1.0f, 1.0f, 0, &color, 1, -1, 1);  // rendered once ("BeCached")
             else

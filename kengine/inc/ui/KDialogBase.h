@@ -66,6 +66,9 @@ public:
     // coordinates, over its back picture and under its children (nothing
     // here).
     virtual void RenderCachedContent() {}
+    // The alpha its back picture is drawn into the cache with: the window's
+    // alpha level (a dialog that keeps its back picture opaque answers 255).
+    virtual uint8_t CacheBackPicAlpha() { return GetAlphaLevel(0); }
     // A top-level dialog invalidates its cache; a child dialog passes the
     // notice up.
     int OnDirtyNotify() override;

@@ -21,6 +21,9 @@
 // server again); hiding empties it. After each page request both page
 // buttons wait kPageCoolDown seconds of the window's tick.
 //
+// Both windows draw their back picture into their cache at full opacity,
+// whatever the interface's transparency.
+//
 // Main thread only.
 #include <array>
 #include <cstdint>
@@ -91,6 +94,8 @@ public:
     void OnEditNotify(int32_t code, KWindowBase* sender) override;
     void OnOK() override;
     void OnCancel() override;
+    // The back picture goes into the cache at full opacity.
+    uint8_t CacheBackPicAlpha() override { return 255; }
 
     // The second button normal; the confirm button normal while every shown
     // edit is filled to its maximum length, else disabled.
@@ -141,6 +146,8 @@ public:
     void TickWindow(KViewport* viewport, double elapsed) override;
     int OnShowWindow(int32_t shown) override;
     void OnCancel() override;
+    // As the input window: the back picture at full opacity.
+    uint8_t CacheBackPicAlpha() override { return 255; }
 
     // Keeps a page in the cache: the next page in order grows it, a page
     // already there is overwritten, one beyond it is not kept.

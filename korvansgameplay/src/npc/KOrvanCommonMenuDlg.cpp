@@ -1,6 +1,8 @@
 #include "npc/KOrvanCommonMenuDlg.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "base/KPlayerFace.h"
 #include "base/OrvansDialogKinds_Npc.h"
@@ -113,7 +115,11 @@ void KOrvanCommonMenuDlg::AddCommonMenu() {
     format.m_Color = kMenuWhite;
     format.m_Color2 = kMenuWhite;
     SetButtonNum(m_pCurrent->GetButtonNum());
-    m_pCurrent->AddCommonMenu(m_vecButton, &format);
+    // The content fills the rows of this menu only: the rows a longer menu
+    // made before stay hidden (the guide fills as many rows as it is given).
+    const size_t rows = std::min(m_vecButton.size(), size_t(m_nShownButtons));
+    m_pCurrent->AddCommonMenu(std::vector<KTextButton*>(m_vecButton.begin(), m_vecButton.begin() + ptrdiff_t(rows)),
+                              &format);
     if (m_pScrollBar && !m_pScrollBar->IsHidden()) RefreshButtonLayout(0);
     UpdateShowUI();
     K_GUARD_END(u"KOrvanCommonMenuDlg::AddCommonMenu")
@@ -233,7 +239,9 @@ int KOrvanCommonMenuDlg::OnShowWindow(int32_t shown) {
 int KOrvanCommonMenuDlg::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_BEGIN
     const int32_t index = int32_t(param & 0xFFFF);
-    if (index >= 0 && index < int32_t(m_vecButton.size()) &&
+    // Only this menu's rows count: a row a longer menu left disabled past
+    // them must not drop a guide click, whose parameter is a help entry.
+    if (index >= 0 && index < std::min(m_nShownButtons, int32_t(m_vecButton.size())) &&
         m_vecButton[size_t(index)]->m_nButtonState == eButtonState_Disabled) {
         if (IsDebugOutputOn() && CStringInfoManager::Exists())
             CStringInfoManager::Instance()->ShowGameMessage(u"Debug: KOrvanCommonMenuDlg::OnCommand() EBS_Disabled");

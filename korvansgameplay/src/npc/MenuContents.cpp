@@ -124,8 +124,9 @@ public:
         KWindowManager* windows = McWindows();
         const uint16_t kind = KSystemConfig::IsEnglishRegionLoaded() ? KOrvanHelpExtendDlg::kKind : KOrvanHelpDlg::kKind;
         auto* help = windows ? windows->FindDialog<KOrvanHelpVirClass>(kind) : nullptr;
-        if (!help || !Valid(h)) return 0;
+        if (!help) return 0;
         windows->ShowDialog(eShow_Show, kind, 0);
+        if (!Valid(h)) return 0;
         const SHelpGroup& group = *CHelpInfoManager::Instance()->m_vecGroups[size_t(h)];
         if (!group.m_vecItems.empty() && group.m_vecItems[0])
             help->GotoHelpTag(group.m_strTitle + KBasicString(u"\\") + group.m_vecItems[0]->m_strTitle, u'\\');

@@ -11,6 +11,7 @@
 #include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "audio/SystemSoundManager.h"
+#include "base/CharacterItemHooks.h"
 #include "character/PlayerAttrManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -716,6 +717,7 @@ bool CarriesDefenseItemEmitter(const KPlayerBase& self, int32_t position) {
 }
 
 void KPlayerBase::DeteachDefenseItemEmitter(int32_t position) {
+    K_GUARD_BEGIN
     SGlowPlace places[2];
     const int32_t count = GlowPlaces(position, places);
     if (count == 0) return;
@@ -726,21 +728,26 @@ void KPlayerBase::DeteachDefenseItemEmitter(int32_t position) {
         if (emitter) EraseEmitterbyActor(emitter, 1);
         emitter = nullptr;
     }
+    K_GUARD_END(u"KPlayerBase::DeteachDefenseItemEmitter")
 }
 
 void KPlayerBase::ClearDefenseItemEmitter() {
+    K_GUARD_BEGIN
     for (KEmitterActor*& emitter : ItemState().m_apDefenseItemEmitter) {
         if (emitter) EraseEmitterbyActor(emitter, 1);
         emitter = nullptr;
     }
+    K_GUARD_END(u"KPlayerBase::ClearDefenseItemEmitter")
 }
 
 void KPlayerBase::ReSpawnAllDefenseItemEmitter() {
+    K_GUARD_BEGIN
     if (IsTurnModel()) return;
     for (int32_t position : {9, 4, 10}) {
         CCompItemData* record = nullptr;
         if (GetDollEquip(position, record) == 100) CreateDefenseItemEmitter(position, 0);
     }
+    K_GUARD_END(u"KPlayerBase::ReSpawnAllDefenseItemEmitter")
 }
 
 int KPlayerBase::CreateDefenseItemEmitter(int32_t position, int32_t force) {
@@ -908,5 +915,23 @@ void KPlayerBase::CreateEquipEnchant(int32_t position, int32_t attachment, const
     }
     mesh->DestroyAllAttachEmitter();
     mesh->SpawnMeshDefaultAttachEmitter(m_pLevel ? 1 : 0);
+    // A growing weapon glows by its grow-weapon row, from the row's lowest
+    // level on.
+    const SGrowWeaponTurn* row = nullptr;
+    KBasicString name;
+    if (SCharacterItemHooks::GetUpgrateInfo(record, row, name) != 0 || !row) return;
+    if (int32_t(SCharacterItemHooks::GrowWeaponLev(*record)) < SCharacterItemHooks::GrowTurnLowestLevel(*row)) return;
+    if (name.IsEmpty() || name == u"NONE") {
+        log->LogMessage(LOG_NOTICE, kEquipLogCategory,
+                        u"KPlayerBase::CreateEquipEnchant growing weapon %d has no glow\n", int32_t(attr->unItemID));
+        return;
+    }
+    KEmitterActor* emitter = mesh->SpawnAttachEmitter(name, SCharacterItemHooks::GrowTurnVector1(*row),
+                                                      SCharacterItemHooks::GrowTurnVector2(*row), 1, m_pLevel ? 1 : 0);
+    if (!emitter) {
+        log->LogMessage(LOG_ERROR, kEquipLogCategory, u"KPlayerBase::CreateEquipEnchant no emitter %s\n", name.c_str());
+        return;
+    }
+    emitter->SetEmitterVisible(!mesh->m_bHide);
     K_GUARD_END(u"KPlayerBase::CreateEquipEnchant")
 }

@@ -157,6 +157,27 @@ TEST_F(DialogCacheTest, TheCacheIsBuiltOnceAndRebuiltOnlyAfterADirtyNoticeFromIn
     EXPECT_EQ(d->m_bCacheValid, 0);
 }
 
+// A dialog's back picture goes into its cache with the dialog's alpha,
+// which follows the interface's transparency.
+TEST_F(DialogCacheTest, TheBackPictureGoesIntoTheCacheWithTheDialogsAlpha) {
+    KTestDialog* d = Dialog(0x0201, "<D Width=\"100\" Height=\"50\" CutPicSet=\"NWINDOW.UIBACK\" "
+                                    "CutPicWidth=\"64\" CutPicHeight=\"64\"/>");
+    ASSERT_NE(d, nullptr);
+    for (uint8_t uiAlpha : {uint8_t(255), uint8_t(128)}) {
+        SCOPED_TRACE(int(uiAlpha));
+        KWindowManager::Instance()->m_byUIAlpha = uiAlpha;
+        d->ShowWindow(eShow_Show, 0);
+        d->m_bNeedCalculateAlpha = 1;
+        d->OnDirtyNotify();
+        m_Renderer.ClearCalls();
+        d->RenderWindow(KPoint{0, 0}, 0);
+        const auto back = m_Renderer.Calls("DrawTileName");
+        ASSERT_FALSE(back.empty());
+        for (const auto& draw : back) EXPECT_EQ(uint32_t(draw.args[9]) >> 24, uiAlpha);
+    }
+    KWindowManager::Instance()->m_byUIAlpha = 255;
+}
+
 TEST_F(DialogCacheTest, BeCachedRendersTheBackPictureOnceIntoItsOwnTexture) {
     KTestDialog* d = Dialog(0x0201,
                             "<D Width=\"100\" Height=\"50\" BeCached=\"1\" CutPicSet=\"NWINDOW.UIBACK\"/>");

@@ -41,6 +41,34 @@
 #include "world/KNPCDescribe.h"
 #include "world/NPCManager.h"
 #include "pawn/PlayerNpcTalk.h"
+#include "missions/PlayerMissionState.h"
+#include "ui/HelpInfoManager.h"
+#include "ui/KOrvanHelpDlg.h"
+
+// The two help windows, recording the tags they are asked to go to.
+class KGuideMenuTestHelpDlg : public KOrvanHelpDlg {
+    DECLARE_KRUNTIME_CLASS(KGuideMenuTestHelpDlg)
+public:
+    void class_PropertiesSetup() override {}
+    int32_t GotoHelpTag(const KBasicString& tag, char16_t separator) override {
+        m_vecTags.push_back(std::u16string(tag.View()) + u"|" + separator);
+        return 0;
+    }
+    std::vector<std::u16string> m_vecTags;
+};
+IMPLEMENT_KRUNTIME_CLASS(KGuideMenuTestHelpDlg, KOrvanHelpDlg, 0)
+
+class KGuideMenuTestHelpExtendDlg : public KOrvanHelpExtendDlg {
+    DECLARE_KRUNTIME_CLASS(KGuideMenuTestHelpExtendDlg)
+public:
+    void class_PropertiesSetup() override {}
+    int32_t GotoHelpTag(const KBasicString& tag, char16_t separator) override {
+        m_vecTags.push_back(std::u16string(tag.View()) + u"|" + separator);
+        return 0;
+    }
+    std::vector<std::u16string> m_vecTags;
+};
+IMPLEMENT_KRUNTIME_CLASS(KGuideMenuTestHelpExtendDlg, KOrvanHelpExtendDlg, 0)
 
 namespace {
 
@@ -629,6 +657,126 @@ TEST_F(CommonMenuTest, PkGroundWarpsCarryTheirDescribedPointsAndAMissingOneIsZer
     Sent().Clear();
     m_pWindow->OnCommand(45, 0);
     EXPECT_TRUE(Of(34, 11).empty());
+}
+
+// The guide lists the help entries its describe names (SECMENUTEXTID0 to
+// n - 1 of SECMENUNUM n) that exist and are shown, titled by the entry; a
+// click opens the region's help window at the entry's first sub-entry, or
+// only opens it for an entry without one. A click carries the help entry,
+// not the row: a row that an earlier menu left disabled past the guide's
+// rows does not drop it.
+TEST_F(CommonMenuTest, TheGuideListsTheShownHelpEntriesItNamesAndOpensTheHelpAtThem) {
+    auto* helpInfo = Singletons().Fresh<CHelpInfoManager>();
+    for (int g = 0; g < 10; ++g) {
+        auto group = std::make_unique<SHelpGroup>();
+        group->m_strTitle = KBasicString((u"Topic " + Utf16Digits(g)).c_str());
+        group->m_bVisible = g == 6 ? 0 : 1;
+        if (g == 2) {
+            for (const char16_t* title : {u"First", u"Second"}) {
+                auto item = std::make_unique<SHelpItem>();
+                item->m_strTitle = KBasicString(title);
+                item->m_bVisible = 1;
+                group->m_vecItems.push_back(std::move(item));
+            }
+        }
+        helpInfo->m_vecGroups.push_back(std::move(group));
+    }
+    auto* help = static_cast<KGuideMenuTestHelpDlg*>(
+        UI().Manager()->CreateKDialog(u"KGuideMenuTestHelpDlg", 0, 0, 300, 300, 2, 1, 1));
+    auto* extend = static_cast<KGuideMenuTestHelpExtendDlg*>(
+        UI().Manager()->CreateKDialog(u"KGuideMenuTestHelpExtendDlg", 0, 0, 300, 300, 2, 1, 1));
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(extend, nullptr);
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
+    KDialogBase* regional = english ? static_cast<KDialogBase*>(extend) : help;
+    std::vector<std::u16string>& tags = english ? extend->m_vecTags : help->m_vecTags;
+
+    // 99 is past the entries, 6 is not shown, 8 lies just past SECMENUNUM.
+    Describe(MenukNpcKind, {{u"EQUIPMOUNT", u"ENABLE=TRUE"}, Sub(u"EQUIPMOUNTPUNCH", u"EQUIPMOUNT", 1),
+                            Sub(u"EQUIPMOUNTSTONE", u"EQUIPMOUNT", 1), Sub(u"EQUIPDISMOUNTSTONE", u"EQUIPMOUNT", 1),
+                            {u"GUIDE", u"ENABLE=TRUE;SECMENUNUM=4;SECMENUTEXTID0=2;SECMENUTEXTID1=99;"
+                                       u"SECMENUTEXTID2=7;SECMENUTEXTID3=6;SECMENUTEXTID4=8"}});
+    m_pMenu->SetTalkNpcID(MenukNpcId);
+    // The mount menu leaves its third row disabled (the dismount is off).
+    Begin(34);
+    ASSERT_GE(m_pWindow->m_vecButton.size(), 3u);
+    EXPECT_EQ(m_pWindow->m_vecButton[2]->m_nButtonState, eButtonState_Disabled);
+    m_pWindow->OnCancel();
+    Begin(30);
+    ASSERT_TRUE(m_pWindow->IsVisible());
+    EXPECT_EQ(m_pWindow->m_nShownButtons, 2);
+    EXPECT_EQ(AllMenuEntries(), (std::map<std::string, bool>{{"Topic 2", false}, {"Topic 7", false}}));
+    const struct {
+        size_t button;
+        intptr_t entry;
+        std::vector<std::u16string> tags;
+    } clicks[] = {{0, 2, {u"Topic 2\\First|\\"}}, {1, 7, {}}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.entry);
+        tags.clear();
+        help->ShowWindow(eShow_Hide, 0);
+        extend->ShowWindow(eShow_Hide, 0);
+        KTextButton* button = m_pWindow->m_vecButton[c.button];
+        EXPECT_EQ(button->m_wCommand, 30);
+        EXPECT_EQ(button->m_nParam, c.entry);
+        m_pWindow->OnCommand(button->m_wCommand, button->m_nParam);
+        EXPECT_TRUE(regional->IsVisible());
+        EXPECT_FALSE((english ? static_cast<KDialogBase*>(help) : extend)->IsVisible());
+        EXPECT_EQ(tags, c.tags);
+    }
+    m_pWindow->OnCancel();
+
+    // Without an NPC to talk to the guide lists nothing.
+    m_pMenu->SetTalkNpcID(0);
+    Begin(30);
+    EXPECT_EQ(m_pWindow->m_nShownButtons, 0);
+}
+
+// The limits of an NPC's functions: with the switch on, a listed function
+// opens only for a player above the entry's level who holds every one of
+// its mission flags; an unlisted function, an NPC without limits and the
+// switch off let it open.
+TEST_F(CommonMenuTest, LimitedFunctionsOpenAboveTheirLevelWithEveryMissionFlag) {
+    if (!m_pMain->m_pUnfixDBData) ASSERT_EQ(m_pMain->CreateUnfixDBData(), 0);
+    auto* limits = new KVector<SLimitNPCFunctionData*>;
+    auto* trade = new SLimitNPCFunctionData;
+    trade->wNpcID = uint16_t(MenukNpcKind);
+    trade->m_eNPCFunc = 1;
+    trade->m_byLevelLimit = 30;
+    trade->m_vecMission.PushBack(5);
+    trade->m_vecMission.PushBack(6);
+    auto* storage = new SLimitNPCFunctionData;  // "NONE" and "NONE"
+    storage->wNpcID = uint16_t(MenukNpcKind);
+    storage->m_eNPCFunc = 5;
+    limits->PushBack(trade);
+    limits->PushBack(storage);
+    m_pNpcs->m_vecLimitNPCFunction.Resize(MenukNpcKind + 1);
+    for (auto*& slot : m_pNpcs->m_vecLimitNPCFunction) slot = nullptr;
+    m_pNpcs->m_vecLimitNPCFunction[MenukNpcKind] = limits;
+    KNPCBase* unlimited = MakeNpc(0x0807060504030277ull, MenukNpcKind - 1);
+    const struct {
+        int32_t switchOn;
+        uint8_t level;
+        std::vector<int32_t> flags;
+        int32_t function;
+        KNPCBase* npc;
+        int32_t permitted;
+    } cases[] = {
+        {0, 10, {}, 1, m_pNpc, 1},        {1, 30, {5, 6}, 1, m_pNpc, 0}, {1, 31, {5}, 1, m_pNpc, 0},
+        {1, 31, {6}, 1, m_pNpc, 0},       {1, 31, {5, 6}, 1, m_pNpc, 1}, {1, 0, {}, 5, m_pNpc, 0},
+        {1, 1, {}, 5, m_pNpc, 1},         {1, 1, {}, 8, m_pNpc, 1},      {1, 1, {}, 1, unlimited, 1},
+        {1, 1, {}, 1, nullptr, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "switch " << c.switchOn << " level " << int(c.level) << " function "
+                                        << c.function);
+        Switches().Set(FO_ENABLELIMITNPCFUNCTION, c.switchOn);
+        m_pMain->m_abyBaseRecord[6] = c.level;
+        for (int32_t flag : {5, 6}) SetMissionFlag(*m_pMain, flag, false);
+        for (int32_t flag : c.flags) SetMissionFlag(*m_pMain, flag, true);
+        EXPECT_EQ(m_pMenu->IsLimitNPCFunctionPermitOpen(c.function, c.npc), c.permitted);
+    }
+    m_pNpcs->ClearLimitNPCFunctionData();
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "GameFolderTestSupport.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
+#include "EngineTestRenderer.h"
+#include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "base/StringInfoManager.h"
 #include "files/KSystemConfig.h"
@@ -37,12 +39,14 @@ void TickRegistered() {
 constexpr char16_t kCode[] = u"ABCDEFGHIJ0123456789";
 
 std::string SerialLayout() {
-    std::string t = R"(<Layout><Dialog Class="KOrvanSerialNumberInputDlg" Width="300" Height="140">)";
+    std::string t = R"(<Layout><Dialog Class="KOrvanSerialNumberInputDlg" Width="300" Height="140" )"
+                    R"(CutPicSet="NWINDOW.UIBACK" CutPicWidth="64" CutPicHeight="64">)";
     t += R"(<Child Kind="KOKButton" X="40" Y="100" Width="80" Height="24" Title="OK"/>)";
     t += R"(<Child Kind="KCancelButton" X="160" Y="100" Width="80" Height="24" Title="Cancel"/>)";
     t += R"(<Child Kind="KEdit" X="20" Y="30" Width="60" Height="18" MaxLength="4"/>)";
     t += R"(<Child Kind="KEdit" X="20" Y="60" Width="240" Height="18" MaxLength="20"/>)";
-    t += R"(</Dialog><Dialog Class="KOrvanSerialNumberHistoryDlg" Width="400" Height="300">)";
+    t += R"(</Dialog><Dialog Class="KOrvanSerialNumberHistoryDlg" Width="400" Height="300" )"
+         R"(CutPicSet="NWINDOW.UIBACK" CutPicWidth="64" CutPicHeight="64">)";
     t += R"(<Child Kind="KButton" X="20" Y="260" Width="40" Height="24" Title="&lt;"/>)";
     t += R"(<Child Kind="KButton" X="200" Y="260" Width="40" Height="24" Title="&gt;"/>)";
     t += R"(<Child Kind="KListCtrl" X="20" Y="20" Width="360" Height="220"/>)";
@@ -350,6 +354,26 @@ TEST_F(SerialNumberWindowsTest, BrokenHistoryPagesAreRefusedWhole) {
     for (size_t k = 0; k < 21; ++k) full[12 + 4 + k] = 'B';
     EXPECT_EQ(Page(full), 0);
     EXPECT_EQ(Cell(0, 1), u"BBBBBBBBBBBBBBBBBBBBB");
+}
+
+// Both windows draw their back picture into their cache at full opacity,
+// also while the interface is translucent.
+TEST_F(SerialNumberWindowsTest, TheBackPicturesGoIntoTheCacheOpaqueWhateverTheInterfacesAlpha) {
+    EngineTestRenderer renderer;
+    ValueScope<uint8_t> alpha(UI().Manager()->m_byUIAlpha, uint8_t(128));
+    for (KDialogBase* window : {static_cast<KDialogBase*>(m_pInput), static_cast<KDialogBase*>(m_pHistory)}) {
+        SCOPED_TRACE(window->GetDialogKind());
+        window->ShowWindow(eShow_Show, 0);
+        window->m_bNeedCalculateAlpha = 1;
+        EXPECT_EQ(window->GetAlphaLevel(0), 128) << "the window itself follows the interface";
+        window->OnDirtyNotify();
+        renderer.ClearCalls();
+        window->RenderWindow(KPoint{0, 0}, 0);
+        const auto back = renderer.Calls("DrawTileName");
+        ASSERT_FALSE(back.empty());
+        for (const auto& draw : back) EXPECT_EQ(uint32_t(draw.args[9]) >> 24, 255u);
+        window->ShowWindow(eShow_Hide, 0);
+    }
 }
 
 }  // namespace

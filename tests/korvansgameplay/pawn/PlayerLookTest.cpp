@@ -36,6 +36,9 @@
 #include "character/PlayerAttrManager.h"
 #include "character/PlayerHeadInfo.h"
 #include "items/ItemMergeManager.h"
+#include "items/GrowWeaponManager.h"
+#include "base/CharacterItemHooks.h"
+#include "MeshActorTestSupport.h"
 #include "engine/GameStates.h"
 #include "base/EquipWindowHooks.h"
 #include "base/PlayerWindowHooks.h"
@@ -1556,6 +1559,71 @@ TEST_F(PlayerLookTest, ArmourGlowsFromMergeLevelFour) {
     gloves->m_pNowTurnAttr = nullptr;
 }
 
+// A glove pair is taken off only whole: with the right glow refused, the
+// left one stays through a removal, and the next build replaces it and
+// makes the pair.
+class RightGloveRefusingPlayer : public GlowRecordingPlayer {
+public:
+    KEmitterActor* SpawnEffectAttachment(const KBasicString& name, const KBasicString& bone, const KVector3& at,
+                                         int32_t flag) override {
+        if (m_bRefuseRight && name.View().find(u".010") != std::u16string_view::npos) return nullptr;
+        return GlowRecordingPlayer::SpawnEffectAttachment(name, bone, at, flag);
+    }
+    bool m_bRefuseRight = true;
+};
+
+TEST_F(PlayerLookTest, AGlovePairIsTakenOffOnlyWhole) {
+    auto* defense = Singletons().Fresh<CDefenseManager>();
+    defense->m_arrpWeaponAttr.resize(200);
+    defense->m_arrpWeaponAttr[114] = std::make_unique<SWEAPONATTR>();
+    auto player = std::make_unique<RightGloveRefusingPlayer>();
+    player->InitProperties();
+    uint8_t gloves[16] = {114, 0, 0, 1, 0, 0, 104, 0};
+    player->SetDollEquip(9, gloves, 1);
+    KEmitterActor** glows = player->ItemState().m_apDefenseItemEmitter;
+    EXPECT_EQ(player->CreateDefenseItemEmitter(9, 1), 0);
+    KEmitterActor* left = glows[0];
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(glows[1], nullptr);
+    player->DeteachDefenseItemEmitter(9);
+    EXPECT_EQ(glows[0], left) << "half a pair is not taken off";
+    player->m_bRefuseRight = false;
+    EXPECT_EQ(player->CreateDefenseItemEmitter(9, 1), 1);
+    ASSERT_NE(glows[0], nullptr);
+    EXPECT_NE(glows[0], left) << "the left place is built anew";
+    ASSERT_NE(glows[1], nullptr);
+    player->DeteachDefenseItemEmitter(9);
+    EXPECT_EQ(glows[0], nullptr);
+    EXPECT_EQ(glows[1], nullptr);
+}
+
+// A new glow is hidden while its pawn is hidden or every pawn is (the
+// overlay-hiding mode), shown otherwise.
+TEST_F(PlayerLookTest, ANewGlowHidesWithItsPawn) {
+    auto* defense = Singletons().Fresh<CDefenseManager>();
+    defense->m_arrpWeaponAttr.resize(200);
+    defense->m_arrpWeaponAttr[113] = std::make_unique<SWEAPONATTR>();
+    const struct {
+        int32_t pawnHidden;
+        int32_t allHidden;
+        uint8_t glowHidden;
+    } cases[] = {{0, 0, 0}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pawnHidden << c.allHidden);
+        ValueScope<int32_t> all(KPawnBase::s_bHideAllPawns, c.allHidden);
+        auto player = std::make_unique<GlowRecordingPlayer>();
+        player->InitProperties();
+        player->m_bHide = c.pawnHidden;
+        uint8_t armour[16] = {113, 0, 0, 1, 0, 0, 107, 0};
+        player->SetDollEquip(4, armour, 1);
+        player->CreateDefenseItemEmitter(4, 1);
+        KEmitterActor* glow = player->ItemState().m_apDefenseItemEmitter[2];
+        ASSERT_NE(glow, nullptr);
+        EXPECT_EQ(glow->m_bHidden, c.glowHidden);
+        player->ItemState().m_apDefenseItemEmitter[2] = nullptr;
+    }
+}
+
 TEST_F(PlayerLookTest, EquipSoundsFollowTheClass) {
     struct SCase {
         uint32_t item;
@@ -1602,6 +1670,71 @@ TEST_F(PlayerLookTest, AMergeIdWithoutRowSkipsTheEnchantment) {
     Singletons().Fresh<CItemMergeManager>();
     m_pPlayer->CreateEquipEnchant(6, 7, m_pItems->m_arrpItemAttr[110].get());
     EXPECT_TRUE(log.Contains(u"merge data 5 not exist"));
+}
+
+// The grow-weapon row the test hands the player (the table's own lookup is
+// tested with the table).
+const SGrowWeaponTurn* g_pLookGrowRow = nullptr;
+const char16_t* g_pszLookGrowGlow = u"";
+int32_t LookGrowRow(const CCompItemData* item, const SGrowWeaponTurn*& out, KBasicString& name) {
+    out = g_pLookGrowRow;
+    name = KBasicString(g_pszLookGrowGlow);
+    return item && item->pGrowWeapon && out ? 0 : -1;
+}
+
+// A growing weapon drops the attachment's old emitters, keeps the mesh's
+// defaults and glows by its row from the row's lowest level on, at the
+// row's offset and scale, hidden with its attachment; without a row or a
+// glow name it glows not at all.
+TEST_F(PlayerLookTest, AGrowingWeaponGlowsByItsRowFromTheRowsLowestLevel) {
+    RecordingEmitterSpawn spawns;
+    SGrowWeaponTurn row;
+    row.nLowestLevel = 20;
+    row.arrfVector1[0] = 1.0f, row.arrfVector1[1] = 2.0f, row.arrfVector1[2] = 3.0f;
+    row.arrfVector2[0] = 2.0f, row.arrfVector2[1] = 2.0f, row.arrfVector2[2] = 4.0f;
+    ValueScope<decltype(SCharacterItemHooks::s_pfnGetUpgrateInfo)> hook(SCharacterItemHooks::s_pfnGetUpgrateInfo,
+                                                                         &LookGrowRow);
+    struct SCase {
+        uint8_t level;
+        bool withRow;
+        const char16_t* glow;
+        int32_t hidden;
+        bool glows;
+    };
+    const SCase cases[] = {
+        {19, true, u"GLOW.SWORD", 0, false},  // below the row's lowest level
+        {20, true, u"GLOW.SWORD", 0, true},  {45, true, u"GLOW.SWORD", 1, true},
+        {30, false, u"GLOW.SWORD", 0, false},  // no row
+        {30, true, u"", 0, false},             // a glow kind without an emitter name
+        {30, true, u"NONE", 0, false},
+    };
+    uint8_t sword[16] = {110, 0, 0, 1};
+    m_pPlayer->SetDollEquip(6, sword, 1);
+    CCompItemData* record = nullptr;
+    ASSERT_EQ(m_pPlayer->GetDollEquip(6, record), 100);
+    record->EnsureGrowWeapon();
+    auto* mesh = MakeSetUpActor<KStaticMeshActor>();
+    m_pPlayer->m_apAttachment[7] = mesh;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.level);
+        g_pLookGrowRow = c.withRow ? &row : nullptr;
+        g_pszLookGrowGlow = c.glow;
+        record->pGrowWeapon->byLev = c.level;
+        mesh->m_bHide = c.hidden;
+        ASSERT_NE(mesh->SpawnAttachEmitter(KBasicString(u"OLD.FX"), KVector3{}, KVector3{1, 1, 1}, 0, 0), nullptr);
+        m_pPlayer->CreateEquipEnchant(6, 7, m_pItems->m_arrpItemAttr[110].get());
+        ASSERT_EQ(mesh->m_vecpAttachEmitter.Count(), c.glows ? 1 : 0) << "the old emitter is gone";
+        if (!c.glows) continue;
+        EXPECT_EQ(std::u16string(spawns.Spawns().back().name), u"GLOW.SWORD");
+        const SAttachEmitterData* glow = mesh->m_vecpAttachEmitter[0];
+        EXPECT_EQ(glow->m_vOffset, (KVector3{1.0f, 2.0f, 3.0f}));
+        EXPECT_EQ(glow->m_vScale, (KVector3{2.0f, 2.0f, 4.0f}));
+        EXPECT_EQ(glow->m_pEmitter->m_bHidden, c.hidden);
+    }
+    mesh->DestroyAllAttachEmitter();
+    m_pPlayer->m_apAttachment[7] = nullptr;
+    mesh->Destroy();
+    g_pLookGrowRow = nullptr;
 }
 
 // ---------------------------------------------------------------- 36/2
