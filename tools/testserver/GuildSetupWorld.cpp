@@ -157,24 +157,37 @@ bool GuildSetupWorld::ReactSkill(const Message& m, bool inGuild, std::vector<std
     if (!inGuild || m.mainType() != 83 || m.subCommand() != 0 || b.size() < 10) return false;
     const uint32_t id = uint32_t(b[4]) | (uint32_t(b[5]) << 8) | (uint32_t(b[6]) << 16) | (uint32_t(b[7]) << 24);
     const uint8_t level = b[8];
-    bool known = false;
-    for (auto& [skill, held] : m_vecSkills)
-        if (skill == id) {
-            held = level;
-            known = true;
-        }
-    if (!known && m_vecSkills.size() < 20) m_vecSkills.push_back({id, level});
+    HoldSkill(id, level, false);
     // 83/6: the result code at byte 8 (0: learned).
     replies.push_back(WorldMessage(83, 6, std::vector<uint8_t>(9, 0)));
-    // 83/5: the count at 16, the levels from 20, the ids from 40.
+    replies.push_back(SkillList());
+    return true;
+}
+
+void GuildSetupWorld::GrantSiegeSkills(bool inGuild, std::vector<std::vector<uint8_t>>& replies) {
+    if (!inGuild) return;
+    HoldSkill(kRamSkill, kRamSkillLevel, true);
+    HoldSkill(kBallistaSkill, kBallistaSkillLevel, true);
+    replies.push_back(SkillList());
+}
+
+void GuildSetupWorld::HoldSkill(uint32_t id, uint8_t level, bool keepHigher) {
+    for (auto& [skill, held] : m_vecSkills)
+        if (skill == id) {
+            held = keepHigher ? std::max(held, level) : level;
+            return;
+        }
+    if (m_vecSkills.size() < 20) m_vecSkills.push_back({id, level});
+}
+
+std::vector<uint8_t> GuildSetupWorld::SkillList() const {
     std::vector<uint8_t> list(120, 0);
     list[16] = uint8_t(m_vecSkills.size());
     for (size_t k = 0; k < m_vecSkills.size(); ++k) {
         list[20 + k] = m_vecSkills[k].second;
         SetupPut32(list, 40 + 4 * k, m_vecSkills[k].first);
     }
-    replies.push_back(WorldMessage(83, 5, list));
-    return true;
+    return WorldMessage(83, 5, list);
 }
 
 }  // namespace testserver

@@ -21,6 +21,10 @@
 //   83/0 (learn a guild skill)         -> 83/6 result 0 (learned), then
 //                                         83/5 the guild's skills with the
 //                                         level asked for
+//   GrantSiegeSkills (the guild master's siege workshop begun)
+//                                      -> 83/5 the guild's skills with the
+//                                         siege types' (900 rams at level
+//                                         3, 901 ballistae at level 1)
 //
 // Written from the protocol (no client records).
 #include <cstdint>
@@ -39,8 +43,21 @@ public:
     int32_t Rank() const { return m_nRank; }
     // The guild skill requests (main type 83); false for others.
     bool ReactSkill(const Message& m, bool inGuild, std::vector<std::vector<uint8_t>>& replies);
+    // The siege types' guild skills join the guild's (a skill already held
+    // keeps the higher level) and 83/5 sends them all; nothing while the
+    // player is in no guild.
+    void GrantSiegeSkills(bool inGuild, std::vector<std::vector<uint8_t>>& replies);
+    static constexpr uint32_t kRamSkill = 900;
+    static constexpr uint8_t kRamSkillLevel = 3;
+    static constexpr uint32_t kBallistaSkill = 901;
+    static constexpr uint8_t kBallistaSkillLevel = 1;
 
 private:
+    // Sets a skill's level (a new skill while fewer than 20 are held).
+    void HoldSkill(uint32_t id, uint8_t level, bool keepHigher);
+    // 83/5: the count at 16, the levels from 20, the ids from 40.
+    std::vector<uint8_t> SkillList() const;
+
     int32_t m_nRank = 5;
     // The guild's learned skills: id and level, at most 20.
     std::vector<std::pair<uint32_t, uint8_t>> m_vecSkills;

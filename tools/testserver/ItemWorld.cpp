@@ -316,6 +316,14 @@ uint32_t ItemWorld::ManufactProduct(uint8_t type, uint8_t group, uint8_t level, 
     return 0;
 }
 
+uint32_t ItemWorld::SiegeProduct(uint8_t kind, uint8_t index) {
+    // The sample siege table's rows in order: the rams, then the ballista.
+    if (kind == 1 && index == 0) return 2705;
+    if (kind == 1 && index == 1) return 2706;
+    if (kind == 2 && index == 0) return 2707;
+    return 0;
+}
+
 std::vector<uint8_t> ItemWorld::BlockNonStateItems(uint8_t block, uint8_t kind, uint8_t result) const {
     CMessageWriter w;
     Write(w, SBlockNonStateItemAnswer{m_qwMainId, block, kind, result});
@@ -710,9 +718,11 @@ bool ItemWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
     if (main == 48 && (sub == 1 || sub == 7)) {
         SItemManufactRequest r;
         if (!ReadItemRequest(m, r)) return false;
-        replies.push_back(ManufactResult(sub, m_qwMainId, m_byManufactOutcome, sub == 1 ? r.byManufactType : 0,
-                                         ManufactProduct(r.byManufactType, r.byFormulaGroup, r.byFormulaLevel,
-                                                         r.byFormulaIndex)));
+        const uint32_t product =
+            sub == 1 ? ManufactProduct(r.byManufactType, r.byFormulaGroup, r.byFormulaLevel, r.byFormulaIndex)
+                     : SiegeProduct(r.byFormulaLevel, r.byFormulaIndex);
+        replies.push_back(
+            ManufactResult(sub, m_qwMainId, m_byManufactOutcome, sub == 1 ? r.byManufactType : 0, product));
         NoteHandled(m_vecHandled, main, sub);
         return true;
     }

@@ -46,7 +46,8 @@
 //   48/1, 48/7 manufacture -> the same sub command with m_byManufactOutcome
 //                            (0-7), the request's type and the product of
 //                            the formula the sample tree's table lists
-//                            first for it (ManufactProduct)
+//                            first for it (ManufactProduct; 48/7: the
+//                            siege table's, SiegeProduct)
 //   48/2  crystallize     -> 48/2 result 0
 //   42/12 poison          -> 42/12 result 1
 // A request that does not fit the model (a slot outside it, another item
@@ -238,6 +239,9 @@ public:
     // The main product of a formula of the sample table (type, group,
     // level, index), 0 for one it does not list.
     static uint32_t ManufactProduct(uint8_t type, uint8_t group, uint8_t level, uint8_t index);
+    // The main product of a siege formula of the sample table (siege kind,
+    // index in the kind's rows), 0 for one it does not list.
+    static uint32_t SiegeProduct(uint8_t kind, uint8_t index);
 
     // One of the slot's stack used up as a use would (46/11), for a use the
     // world answers only later.

@@ -1193,6 +1193,18 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                                      ReadU32(m.bytes, 12) == uint32_t(kGuildMasterId >> 32);
         if (guildMasterTalk && m.subCommand() == 1 && m.bytes[4] == 8)
             reaction.replies.push_back(GuildWorld::GuildFunctionAnswer());
+        if (guildMasterTalk && m.subCommand() == 1 && m.bytes[4] == kSiegeWorkshopFunction) {
+            // Before the function's answer (MissionWorld::ReactTalk below),
+            // so the window opens on the guild's siege types.
+            p.guildSetup.GrantSiegeSkills(p.guild.Joined(), reaction.replies);
+            const std::pair<int, uint32_t> materials[] = {{kSiegeOreSlot, kSiegeOreId}, {kSiegeIngotSlot, kSiegeIngotId}};
+            for (const auto& [slot, id] : materials) {
+                if (!p.items.At(slot).empty()) continue;
+                p.items.Put(slot, id, kSiegeMaterialCount);
+                reaction.replies.push_back(ItemWorld::Transaction(
+                    ShopWorld::kBuyKind, {{slot, kSiegeMaterialCount, p.items.At(slot).head}}, p.items.CheckSums()));
+            }
+        }
         if (m.mainType() == 54 && m.subCommand() == 0 && m.bytes.size() >= 16 && p.smith && !p.smithArmour &&
             ReadU32(m.bytes, 8) == uint32_t(kSmithId) && ReadU32(m.bytes, 12) == uint32_t(kSmithId >> 32)) {
             p.smithArmour = true;

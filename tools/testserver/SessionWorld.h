@@ -320,6 +320,17 @@ public:
     static constexpr uint16_t kGuildMasterNpcId = 50;
     static constexpr float kGuildMasterServerX = 70.0f;
     static constexpr float kGuildMasterServerY = 368.0f;
+    // His siege workshop (54/1 function 53) first gives the guild the siege
+    // types' skills (GuildSetupWorld::GrantSiegeSkills) and puts the siege
+    // formulas' materials into empty backpack slots 76 and 77 (four iron
+    // ores 2701, four iron ingots 2702), then the function's answer opens
+    // the siege manufacture window; its 48/7 is ItemWorld's.
+    static constexpr uint8_t kSiegeWorkshopFunction = 53;
+    static constexpr int kSiegeOreSlot = 76;
+    static constexpr int kSiegeIngotSlot = 77;
+    static constexpr uint32_t kSiegeOreId = 2701;
+    static constexpr uint32_t kSiegeIngotId = 2702;
+    static constexpr uint8_t kSiegeMaterialCount = 4;
     // The guild cape (the Wanderer's Cape, which takes the guild's badge)
     // that joining the guild puts into the backpack.
     // The chat line "mob" (said or whispered) brings a pet (NPC 54, kind 5 spawn) beside the

@@ -164,7 +164,11 @@ void KItemPicture::RenderWindow(const KPoint& origin, int32_t mode) {
             DrawIconAPicture(m_pSpellTile, m_APicture, x, y, m_nWidth, m_nHeight, color, 0, 0);
         }
         RenderItemCount(x, y);
-        RenderStaticText(KPoint{int32_t(x) - m_nX, int32_t(y) - m_nY}, mode, 1, 0);
+        // At the picture's own place, as every window draws its texts (a
+        // product display's caption beside its icon), in the texts' own
+        // colour: the outline form would draw the white caption inside a
+        // white outline, a blot.
+        RenderStaticText(KPoint{int32_t(x), int32_t(y)}, mode, 0, 0);
     }
     if (!cachePass) {
         auto frame = [&](KWindowBase* picture) {

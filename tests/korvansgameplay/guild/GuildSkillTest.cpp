@@ -248,11 +248,17 @@ TEST_F(GuildSkillTest, TheSampleTablesLoadWithTheSwitchOnAndNothingWithItOff) {
     KSystemConfig::Instance()->Init();
     for (uint16_t id : {600, 601})
         for (uint8_t level : {1, 2}) Skill(id, level);
+    // The siege types' skills: the rams' three levels, the ballistae's one.
+    for (uint8_t level : {1, 2, 3}) Skill(900, level);
+    Skill(901, 1);
     KLogCapture log;
     EXPECT_EQ(m_pTable->LoadGuildSkillInfo(), 0);
     EXPECT_EQ(m_pTable->LoadGuildSkillSPEffInfo(), 0);
     EXPECT_TRUE(m_pTable->IsGuildSkill(600, 2));
     EXPECT_TRUE(m_pTable->IsGuildSkill(601, 1));
+    EXPECT_TRUE(m_pTable->IsGuildSkill(900, 3));
+    EXPECT_TRUE(m_pTable->IsGuildSkill(901, 1));
+    EXPECT_FALSE(m_pTable->IsGuildSkill(901, 2));
     EXPECT_NE(m_pTable->GetGuildSkillSpEff(1), nullptr);
     // Switched off, Init empties everything and reads nothing.
     Switches().Set(FO_ENABLEGUILDSKILL, 0);

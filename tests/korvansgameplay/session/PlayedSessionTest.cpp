@@ -2174,7 +2174,8 @@ const SPlayedCase kPlayedSessions[] = {
     SPlayedCase{"crafting", "on the river crossing: the crafter's manufacture, the stall and the trade with "
                             "Trader, the merge and level lowering, sockets, the repairer, the grower, the logout"},
     SPlayedCase{"guild", "Bob's guild joined, its members, the guild master, the setup's ranks and battles, the "
-                         "notice board, the offering and skills, the guild storage, the calendar, the logout"},
+                         "notice board, the offering and skills, the guild storage, the calendar, the siege workshop's "
+                         "ballista, the logout"},
     SPlayedCase{"guild-house", "the guild joined, the battleground lobby, the guild base's bench and furniture, "
                                "the championship, the monster book, the battle record, the logout"},
     SPlayedCase{"deity", "in the guild's territory: the steward's domestic affairs and finance office, the PvP "

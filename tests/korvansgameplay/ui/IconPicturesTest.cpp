@@ -304,6 +304,33 @@ TEST_F(IconPicturesTest, HoveringAnIconRemembersItsTipRequest) {
     EXPECT_EQ(tips->GetReshowTip(), nullptr);
 }
 
+// A picture's caption (static text 0, placed as TitleX and TitleY place it)
+// is drawn in its own colour from the picture's own place, wherever the
+// picture stands in its parent and whatever the origin it is drawn at.
+TEST_F(IconPicturesTest, ItemPictureCaptionsStandBesideThePicture) {
+    auto* item = Add<KItemPicture>(u"KItemPicture");
+    item->AddStaticText(KBasicString(u" "), 36, 10, KColor{255, 255, 255, 255}, KColor{255, 0, 0, 0});
+    item->SetStaticText(KBasicString(u"Product: Ballista"), 0);
+    const struct {
+        int32_t x, y;
+        KPoint origin;
+    } cases[] = {{10, 20, {0, 0}}, {190, 334, {300, 120}}, {0, 0, {-5, 7}}};
+    for (const auto& c : cases) {
+        item->m_nX = c.x;
+        item->m_nY = c.y;
+        m_Renderer.ClearCalls();
+        item->RenderWindow(c.origin, 0);
+        std::vector<std::pair<double, double>> at;
+        for (const auto& call : m_Renderer.Calls("DrawText"))
+            if (call.text == u"Product: Ballista") at.push_back({call.args[0], call.args[1]});
+        for (const auto& call : m_Renderer.Calls("DrawTextOutline"))
+            EXPECT_NE(call.text, u"Product: Ballista") << "a caption is no outlined text";
+        EXPECT_EQ(at, (std::vector<std::pair<double, double>>{
+                          {double(c.origin.x + c.x + 36), double(c.origin.y + c.y + 10)}}))
+            << "picture at " << c.x << "," << c.y;
+    }
+}
+
 TEST_F(IconPicturesTest, ItemPictureFramesCommandsAndLayers) {
     auto* item = Add<KItemPicture>(u"KItemPicture");
     item->InitHoverPic();

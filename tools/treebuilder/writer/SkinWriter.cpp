@@ -938,9 +938,11 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
                 Object(u"TK", u"ENCHANT3TK", BoxPicture(420, 640, ESkinRole::Window)),
                 Object(u"TK", u"INLAY001TK", BoxPicture(64, 64, ESkinRole::Inset))});
 
-    // NMANUFACT: MNF005 to MNF007, the manufacture window's life-skill marks
-    // (the product board of the siege window shows MNF005 too).
-    add(u"NMANUFACT", {Object(u"NMANUFACT", u"MNF005", BoxPicture(32, 32, ESkinRole::Mark)),
+    // NMANUFACT: MNF002, the siege manufacture window's background (808,
+    // 400 by 476); MNF005 to MNF007, the manufacture window's life-skill
+    // marks (the product board of the siege window shows MNF005 too).
+    add(u"NMANUFACT", {Object(u"NMANUFACT", u"MNF002", BoxPicture(400, 476, ESkinRole::Window)),
+                       Object(u"NMANUFACT", u"MNF005", BoxPicture(32, 32, ESkinRole::Mark)),
                        Object(u"NMANUFACT", u"MNF006", BoxPicture(32, 32, ESkinRole::Mark)),
                        Object(u"NMANUFACT", u"MNF007", BoxPicture(32, 32, ESkinRole::Mark))});
 
