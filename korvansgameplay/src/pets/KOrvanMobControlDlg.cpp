@@ -376,7 +376,11 @@ void KOrvanMobControlDlg::RefreshShortcutPic() {
                 CSkillManager::Exists() ? CSkillManager::Instance()->GetSkillData(shortcut->SkillID(), 1) : nullptr;
             if (skill) {
                 picture = skill->strIconName;
-                icon->SetUpdateType(uint16_t(7));
+                // The skill's update flags with the three low bits, and its
+                // level as the icon's count in white.
+                icon->SetUpdateType(uint16_t(skill->wCostFlag | 7));
+                icon->SetShowCount(skill->byLev);
+                icon->SetCountColor(KColor{255, 255, 255, 255});
                 int32_t code = 3;
                 if (mob) {
                     KPawnBase* target = mob->GetEnemyPawn();

@@ -55,7 +55,7 @@ protected:
         m_pMob->m_nObjectID = int64_t(kMobId);
         Bridge().BindKActor(uint32_t(kMobId), uint32_t(kMobId >> 32), m_pMob);
         m_pSkills = Singletons().Fresh<CSkillManager>();
-        Skill(70, 12, 4.5f);
+        Skill(70, 12, 4.5f)->wCostFlag = 0x40;
         m_pBar = static_cast<KOrvanMobControlDlg*>(
             UI().Manager()->CreateKDialog(u"KOrvanMobControlDlg", 0, 0, 466, 48, 2, 0, 1));
         ASSERT_NE(m_pBar, nullptr);
@@ -397,6 +397,8 @@ TEST_F(MobControlTest, ThePetSkillTargetCheckTakesTypeLifeAndRangeBounds) {
 }
 
 TEST_F(MobControlTest, AHandOverShowsTheBarAndFillsTheFreeSlotsWithSkills) {
+    m_pBar->m_apIcon[7] =
+        static_cast<KAcceleratePicture*>(m_pBar->AddClientWindow(u"KAcceleratePicture", 300, 4, 40, 40, 0, 1));
     ASSERT_EQ(Dispatch(kMob, 2, HandOver({70, 71, 72, 73})), 0);
     EXPECT_TRUE(m_pBar->IsVisible());
     EXPECT_EQ(m_pMain->GetMobControlPawnID(), kMobId);
@@ -405,6 +407,13 @@ TEST_F(MobControlTest, AHandOverShowsTheBarAndFillsTheFreeSlotsWithSkills) {
     EXPECT_EQ(Types(), (std::vector<uint32_t>{32, 0, 1, 64, 16, 17, 18, 48, 48, 48}));
     EXPECT_EQ(m_pBar->Shortcut(7)->SkillID(), 70);
     EXPECT_EQ(m_pBar->Shortcut(9)->SkillID(), 72);
+    // A skill slot with its record shows the record's level as its count,
+    // in white, and takes the record's update flags with the three low bits.
+    KAcceleratePicture* icon = m_pBar->m_apIcon[7];
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->m_wShowCount, 1);
+    EXPECT_EQ(icon->m_CountColor, (KColor{255, 255, 255, 255}));
+    EXPECT_EQ(icon->GetUpdateType(), uint16_t(0x40 | 7));
     // A second hand-over replaces the skills: exactly its three.
     ASSERT_EQ(Dispatch(kMob, 2, HandOver({80})), 0);
     EXPECT_EQ(Types(), (std::vector<uint32_t>{32, 0, 1, 64, 16, 17, 18, 48, 0xFF, 0xFF}));
