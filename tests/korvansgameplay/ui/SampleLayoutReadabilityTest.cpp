@@ -1,7 +1,8 @@
 // The sample layouts as a player reads them: every framed dialog shows a
 // title in its title band, and every number the function bar, the backpack
-// and the character window's role page show has its caption beside it or
-// above it, with no caption or number standing on another.
+// (the game's and the tutorial's) and the character window's role page show
+// has its caption beside it or above it, with no caption or number standing
+// on another.
 #include <gtest/gtest.h>
 
 #include <tinyxml.h>
@@ -187,11 +188,15 @@ struct SDrawnValue {
 // children and the numbers the window draws) overlap.
 TEST_F(SampleLayoutReadabilityTest, EveryNumberHasACaptionBesideItAndNoTextStandsOnAnother) {
     // The backpack's gold and silver, right-aligned at x 178 (ten digits:
-    // 80 pixels), and the page's slot count centred on x 209, at font 14.
+    // 80 pixels), and the page's slot count centred on x 209, at font 14;
+    // the tutorial's backpack draws the same three texts at the same places.
     const SDrawnValue drawn[] = {
         {"KOrvanBackpackMainDlg", {98, 285, 80, 14, "the silver"}},
         {"KOrvanBackpackMainDlg", {98, 312, 80, 14, "the gold"}},
         {"KOrvanBackpackMainDlg", {189, 285, 40, 14, "the slot count"}},
+        {"KOrvanTutorialBackpackMainDlg", {98, 285, 80, 14, "the silver"}},
+        {"KOrvanTutorialBackpackMainDlg", {98, 312, 80, 14, "the gold"}},
+        {"KOrvanTutorialBackpackMainDlg", {189, 285, 40, 14, "the slot count"}},
     };
     struct SCase {
         const char* window;
@@ -199,6 +204,8 @@ TEST_F(SampleLayoutReadabilityTest, EveryNumberHasACaptionBesideItAndNoTextStand
     };
     const SCase cases[] = {{"KOrvanFunctionDlg", nullptr},
                            {"KOrvanBackpackMainDlg", nullptr},
+                           {"KOrvanTutorialBackpackMainDlg", nullptr},
+                           {"KOrvanTutorialFunctionDlg", nullptr},
                            {"KOrvanCharStateDlg", "KRolePage"}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.window);
