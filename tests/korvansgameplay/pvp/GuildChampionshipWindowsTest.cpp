@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ChampionshipTestSupport.h"
+#include "ChampionshipWorld.h"
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "RecordingRenderInterface.h"
@@ -112,6 +113,21 @@ TEST(GuildChampionshipTables, NamesSplitAfterHalfTheirLength) {
     } kCases[] = {{u"Wolf", u"Wolf"}, {u"Wolfs", u"Wol\nfs"}, {u"Wolves", u"Wolv\nes"}, {u"", u""}};
     for (const SCase& c : kCases)
         EXPECT_EQ(std::u16string(SplitChampionshipName(KBasicString(c.name.c_str())).View()), c.shown);
+}
+
+TEST(GuildChampionshipTables, TheTestWorldsGuildsBreakTheirNamesBetweenWords) {
+    // The played sessions' bracket shows the test world's guilds: each
+    // name stands on one line or breaks at its gap ("Smit" over "hs" read
+    // as two made-up words).
+    const std::vector<SGuildContestGuildRecord> guilds = testserver::ChampionshipWorld::SampleGuilds();
+    ASSERT_FALSE(guilds.empty());
+    for (const SGuildContestGuildRecord& g : guilds) {
+        const std::u16string& name = g.strName;
+        const std::u16string shown(SplitChampionshipName(KBasicString(name.c_str())).View());
+        const size_t cut = shown.find(u'\n');
+        if (cut == std::u16string::npos) continue;
+        EXPECT_EQ(shown[cut - 1], u' ') << std::string(name.begin(), name.end());
+    }
 }
 
 TEST(GuildChampionshipTables, TheDefaultBadgeFromLevelTwoAndPairingRows) {
