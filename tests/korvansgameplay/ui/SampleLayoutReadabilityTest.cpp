@@ -176,6 +176,47 @@ TEST_F(SampleLayoutReadabilityTest, TheMallsGoodsDescriptionsShowTwoRows) {
     EXPECT_EQ(editors, 14u) << "six goods on each mall's page and the region mall's two special sales";
 }
 
+// A goods line draws the quantity the player picks at (226, 129), the
+// region mall's at (188, 129), at font 14: it stands between the line's
+// lower and raise buttons, on their row, and inside the line (a row of
+// buttons above it left the number hanging below them).
+TEST_F(SampleLayoutReadabilityTest, TheMallsQuantityStandsBetweenItsButtons) {
+    struct SLine {
+        const char* kind;
+        int quantityX;
+    } const lines[] = {{"KIBStuffListLine", 226}, {"KIBStuffListLine_CN", 188}};
+    constexpr int kQuantityY = 129, kQuantityWidth = 16, kQuantityHeight = 14;
+    size_t checked = 0;
+    for (const TiXmlElement* window : m_Windows) {
+        std::vector<const TiXmlElement*> all;
+        CollectElements(window, all);
+        for (const TiXmlElement* e : all)
+            for (const SLine& l : lines) {
+                if (Attr(e, "Kind") != l.kind) continue;
+                SCOPED_TRACE(std::string(l.kind) + " at line " + std::to_string(e->Row()));
+                ++checked;
+                const TiXmlElement* lower = nullptr;
+                const TiXmlElement* raise = nullptr;
+                for (const TiXmlElement* c = e->FirstChildElement("Child"); c; c = c->NextSiblingElement("Child")) {
+                    if (Attr(c, "Kind") != "KButton") continue;
+                    if (Attr(c, "Param") == "2") lower = c;
+                    if (Attr(c, "Param") == "1") raise = c;
+                }
+                ASSERT_NE(lower, nullptr);
+                ASSERT_NE(raise, nullptr);
+                EXPECT_LE(IntAttr(lower, "X") + IntAttr(lower, "Width"), l.quantityX);
+                EXPECT_GE(IntAttr(raise, "X"), l.quantityX + kQuantityWidth);
+                for (const TiXmlElement* b : {lower, raise}) {
+                    EXPECT_LE(IntAttr(b, "Y"), kQuantityY + 4) << "the button's row starts below the number";
+                    EXPECT_GE(IntAttr(b, "Y") + IntAttr(b, "Height"), kQuantityY + kQuantityHeight - 4)
+                        << "the button's row ends above the number";
+                }
+                EXPECT_GE(IntAttr(e, "Height"), kQuantityY + kQuantityHeight);
+            }
+    }
+    EXPECT_EQ(checked, 12u) << "six goods lines in each mall";
+}
+
 // The texts a window draws itself at places of its own (not as children):
 // their rectangles, as its code places them.
 struct SDrawnValue {
