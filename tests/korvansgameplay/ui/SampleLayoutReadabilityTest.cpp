@@ -137,16 +137,21 @@ TEST_F(SampleLayoutReadabilityTest, EveryFramedDialogShowsATitle) {
 }
 
 // A caption written as a label's "Title" never shows (the label draws only
-// its own text): the pet windows' column captions stood empty so.
+// its own text): the pet windows' column captions stood empty so. Nor does
+// a title's placing move a label's text: a label aligns by its "HAlign"
+// (the lesson list's heading stood at its left edge with "TitleHAlign").
 TEST_F(SampleLayoutReadabilityTest, NoLabelCarriesItsCaptionAsATitle) {
     std::vector<std::string> titled;
     for (const auto& doc : m_Docs) {
         std::vector<const TiXmlElement*> all;
         CollectElements(doc->RootElement(), all);
-        for (const TiXmlElement* e : all)
-            if (IsLabel(e) && (e->Attribute("Title") || e->Attribute("TitleUIStrID")))
-                titled.push_back("\"" + Attr(e, "Title") + Attr(e, "TitleUIStrID") + "\" at line " +
-                                 std::to_string(e->Row()));
+        for (const TiXmlElement* e : all) {
+            if (!IsLabel(e)) continue;
+            for (const TiXmlAttribute* a = e->FirstAttribute(); a; a = a->Next())
+                if (std::string(a->Name()).rfind("Title", 0) == 0)
+                    titled.push_back(std::string(a->Name()) + "=\"" + a->Value() + "\" at line " +
+                                     std::to_string(e->Row()));
+        }
     }
     std::string list;
     for (const std::string& u : titled) list += "\n  " + u;
