@@ -40,6 +40,7 @@ public:
         m_vecStamp.push_back({-1, picture == m_pBattleIcon ? 9 : picture == m_pChampion ? 28 : 18, x, y});
     }
     std::vector<SStamp> m_vecStamp;
+    KEdit* NameStamp() const { return m_pNameEdit; }
 };
 IMPLEMENT_KRUNTIME_CLASS(TestChampionshipBracket, KOrvanGuildChampionshipDlg_EighthFinals, 0)
 
@@ -143,6 +144,23 @@ TEST(GuildChampionshipTables, TheSecondTimeLineCarriesAcrossMidnight) {
     EXPECT_EQ(KOrvanGuildChampionshipDlg_Join::SecondTime(23, 40, 30), (P{0, 10}));
     EXPECT_EQ(KOrvanGuildChampionshipDlg_Join::SecondTime(23, 40, 60), (P{0, 40}));
     EXPECT_EQ(KOrvanGuildChampionshipDlg_Join::SecondTime(10, 5, 15), (P{10, 20}));
+}
+
+TEST_F(GuildChampionshipWindowsTest, TheBracketsNameStampShowsBothLinesOfTheTestWorldsNames) {
+    // The stamp shows what of its text its width holds, measured as one
+    // line with the break: at the bold heading's nine pixels a character,
+    // "Grey \nWolf" in an 80-pixel stamp showed "Grey" over "W".
+    ASSERT_NE(m_pBracket, nullptr);
+    KEdit* stamp = m_pBracket->NameStamp();
+    ASSERT_NE(stamp, nullptr);
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 9.0f;
+    for (const SGuildContestGuildRecord& g : testserver::ChampionshipWorld::SampleGuilds()) {
+        const KBasicString shown = SplitChampionshipName(KBasicString(g.strName.c_str()));
+        stamp->SetWindowText(shown, 0);
+        EXPECT_EQ(std::u16string(stamp->GetDisplayText().View()), std::u16string(shown.View()))
+            << std::string(g.strName.begin(), g.strName.end());
+    }
 }
 
 TEST_F(GuildChampionshipWindowsTest, FifteenPlacesDrawTheWholeBracketAndSevenSixLinesLower) {
