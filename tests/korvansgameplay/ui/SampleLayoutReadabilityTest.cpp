@@ -9,7 +9,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -220,6 +224,54 @@ TEST_F(SampleLayoutReadabilityTest, TheMallsQuantityStandsBetweenItsButtons) {
             }
     }
     EXPECT_EQ(checked, 12u) << "six goods lines in each mall";
+}
+
+// The team search's area and instance boxes show the sample's area and
+// instance names (the team-search options' texts) from their first letter:
+// an edit keeps its cursor in view, so a name wider than the edit less
+// the cursor showed its end alone ("mple meadow"). The boxes' bold
+// 14-pixel text measures about ten pixels a character.
+TEST_F(SampleLayoutReadabilityTest, TheTeamSearchBoxesHoldTheSampleAreaNames) {
+    constexpr int kCharacterWidth = 10, kCursorAndMargin = 16;
+    const auto data = KorvansSourceDir() / "data" / "RiriData";
+    auto rows = [](const std::filesystem::path& path) {
+        std::vector<std::vector<std::string>> out;
+        std::ifstream in(path, std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.empty() || line[0] == '#') continue;
+            std::vector<std::string> fields;
+            std::stringstream row(line);
+            for (std::string f; std::getline(row, f, '\t');) fields.push_back(f);
+            out.push_back(fields);
+        }
+        return out;
+    };
+    std::map<std::string, std::string> texts;
+    for (const auto& r : rows(data / "ClientSide2" / "MultiLangData_ClientSide" / "R0" / "L0" / "StringInfo_R0_L0.KDat"))
+        if (r.size() >= 2) texts[r[0]] = r[1];
+    size_t longest = 0;
+    for (const auto& r : rows(data / "ClientSide1" / "TeamSearchOption.KDat"))
+        if (r.size() >= 3 && (r[0] == "0" || r[0] == "1")) longest = std::max(longest, texts[r[2]].size());
+    ASSERT_GT(longest, 0u);
+    const int needed = int(longest) * kCharacterWidth + kCursorAndMargin;
+    size_t boxes = 0;
+    for (const char* kind :
+         {"KOrvanTeamSearchListDlg_NEW", "KOrvanTeamSearchListExtendDlg_NEW", "KOrvanTeamSearchRequireDlg_NEW"}) {
+        SCOPED_TRACE(kind);
+        const TiXmlElement* window = Window(kind);
+        ASSERT_NE(window, nullptr);
+        for (const TiXmlElement* c = window->FirstChildElement("Child"); c; c = c->NextSiblingElement("Child")) {
+            if (Attr(c, "Kind") != "KComboBox" || (Attr(c, "Indicator") != "1" && Attr(c, "Indicator") != "2")) continue;
+            const TiXmlElement* edit = Child(c, "KEdit");
+            ASSERT_NE(edit, nullptr);
+            ++boxes;
+            EXPECT_GE(IntAttr(edit, "Width"), needed) << "box " << Attr(c, "Indicator") << " at line " << c->Row();
+            const int right = IntAttr(c, "X") + IntAttr(c, "Width");
+            EXPECT_LE(right, IntAttr(window, "Width") - 16) << "box " << Attr(c, "Indicator") << " leaves the window";
+        }
+    }
+    EXPECT_EQ(boxes, 6u);
 }
 
 // The texts a window draws itself at places of its own (not as children):
