@@ -162,6 +162,32 @@ TEST_F(SampleLayoutReadabilityTest, NoLabelCarriesItsCaptionAsATitle) {
     EXPECT_TRUE(titled.empty()) << titled.size() << " labels with a title they never draw:" << list;
 }
 
+// A label aligned "center" puts its text's middle on its own x (a label
+// of the toolkit's simple kind on its right edge): the text must stay in
+// the window that holds it (the lesson list's heading, centred on x 0,
+// showed its second half alone). Bold 14-pixel text measures about 9.3
+// pixels a character.
+TEST_F(SampleLayoutReadabilityTest, ACentredLabelsTextStaysInItsWindow) {
+    constexpr double kCharacterWidth = 9.3;
+    size_t centred = 0;
+    for (const auto& doc : m_Docs) {
+        std::vector<const TiXmlElement*> all;
+        CollectElements(doc->RootElement(), all);
+        for (const TiXmlElement* e : all) {
+            if (!IsLabel(e) || Attr(e, "HAlign") != "center" || Attr(e, "Text").empty()) continue;
+            const TiXmlElement* parent = e->Parent() ? e->Parent()->ToElement() : nullptr;
+            ASSERT_NE(parent, nullptr);
+            ++centred;
+            const double middle = IntAttr(e, "X") + (Attr(e, "Kind") == "KSimpleLabel" ? IntAttr(e, "Width") : 0);
+            const double half = double(Attr(e, "Text").size()) * kCharacterWidth / 2.0;
+            EXPECT_GE(middle - half, 0.0) << "\"" << Attr(e, "Text") << "\" at line " << e->Row();
+            EXPECT_LE(middle + half, double(IntAttr(parent, "Width"))) << "\"" << Attr(e, "Text") << "\" at line "
+                                                                       << e->Row();
+        }
+    }
+    EXPECT_GT(centred, 0u);
+}
+
 // A rich editor shows one row unless its layout gives more: the malls'
 // goods and special-sale descriptions, two lines long, showed their last
 // line alone.
