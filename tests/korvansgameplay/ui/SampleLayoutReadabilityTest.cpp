@@ -274,7 +274,8 @@ TEST_F(SampleLayoutReadabilityTest, TheTeamSearchBoxesHoldTheSampleAreaNames) {
         return out;
     };
     std::map<std::string, std::string> texts;
-    for (const auto& r : rows(data / "ClientSide2" / "MultiLangData_ClientSide" / "R0" / "L0" / "StringInfo_R0_L0.KDat"))
+    const auto strings = data / "ClientSide2" / "MultiLangData_ClientSide" / "R0" / "L0" / "StringInfo_R0_L0.KDat";
+    for (const auto& r : rows(strings))
         if (r.size() >= 2) texts[r[0]] = r[1];
     size_t longest = 0;
     for (const auto& r : rows(data / "ClientSide1" / "TeamSearchOption.KDat"))
@@ -288,7 +289,8 @@ TEST_F(SampleLayoutReadabilityTest, TheTeamSearchBoxesHoldTheSampleAreaNames) {
         const TiXmlElement* window = Window(kind);
         ASSERT_NE(window, nullptr);
         for (const TiXmlElement* c = window->FirstChildElement("Child"); c; c = c->NextSiblingElement("Child")) {
-            if (Attr(c, "Kind") != "KComboBox" || (Attr(c, "Indicator") != "1" && Attr(c, "Indicator") != "2")) continue;
+            const std::string indicator = Attr(c, "Indicator");
+            if (Attr(c, "Kind") != "KComboBox" || (indicator != "1" && indicator != "2")) continue;
             const TiXmlElement* edit = Child(c, "KEdit");
             ASSERT_NE(edit, nullptr);
             ++boxes;
