@@ -95,9 +95,12 @@ std::vector<uint8_t> ChampionshipWorld::ReadyToFight(uint16_t activityID) {
 }
 
 std::vector<SGuildContestGuildRecord> ChampionshipWorld::SampleGuilds() {
-    return {Guild(u"Sample Guild", GuildWorld::kGuildUid, 3), Guild(u"Harbour", 0x71, 2), Guild(u"Wolves", 0x72, 1),
-            Guild(u"Ferrymen", 0x73, 2),  Guild(u"Smiths", 0x74, 2),  Guild(u"Elders", 0x75, 1),
-            Guild(u"Rivermen", 0x76, 2)};
+    // The bracket breaks a name of five characters or more after half its
+    // length: each name has its gap there, so its two lines are its words.
+    return {Guild(u"Sample Guild", GuildWorld::kGuildUid, 3), Guild(u"Dock Ward", 0x71, 2),
+            Guild(u"Grey Wolf", 0x72, 1),    Guild(u"Ferry Folk", 0x73, 2),
+            Guild(u"Smith Hall", 0x74, 2),   Guild(u"Elder Tree", 0x75, 1),
+            Guild(u"River Guard", 0x76, 2)};
 }
 
 std::vector<SGuildContestPlaceRecord> ChampionshipWorld::SampleBracket() {

@@ -358,7 +358,10 @@ protected:
     // The board of a forbidden page: the picture at the position and the
     // two texts of the forbidden page.
     void RenderForbidBoard_Normal(const KPoint& position);
-    void RenderVisibleChildren(const KPoint& origin, int32_t mode);
+    // The children: all of them when `all`, else only the close, page,
+    // sort and drop buttons (this window: the shown page's data is loaded;
+    // the tutorial form: the lesson's player has a backpack).
+    void RenderVisibleChildren(const KPoint& origin, int32_t mode, bool all);
     void FullPageRefresh(int32_t page);
 
     // ---- the pieces this window and its tutorial form share; each works

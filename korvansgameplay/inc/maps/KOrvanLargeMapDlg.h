@@ -107,6 +107,9 @@ public:
     // messages are on, its debug line.
     void CollectMarkLabels(const KPoint& local, std::vector<SMapMarkTipLine>& labels) const;
     void RenderObjectMark(const KPoint& origin);
+    // The frame: each of the seven pieces draws its back picture at its
+    // place around the map area (the pieces are drawn so, not as children).
+    void RenderMapTitle(const KPoint& origin);
     // The right click's team map sign at a frame-clock time (seconds): 1
     // when a sign went out.
     int TeamSignAt(const KPoint& local, double now);

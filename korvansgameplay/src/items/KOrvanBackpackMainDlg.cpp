@@ -622,9 +622,8 @@ void KOrvanBackpackMainDlg::BuildRenderStrings(KPlayerBase* owner) {
     MarkDirty();
 }
 
-void KOrvanBackpackMainDlg::RenderVisibleChildren(const KPoint& origin, int32_t mode) {
-    CItemAreaMain* area = BackpackPages::MainBackpack();
-    if (area && area->IsLoadedPageData(m_nSwitchPage)) {
+void KOrvanBackpackMainDlg::RenderVisibleChildren(const KPoint& origin, int32_t mode, bool all) {
+    if (all) {
         RenderChilds(origin, mode);
         return;
     }
@@ -696,7 +695,8 @@ void KOrvanBackpackMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
     const uint8_t alpha = GetAlphaLevel(0);
     RenderCachedFace(abs, alpha);
-    RenderVisibleChildren(abs, mode);
+    CItemAreaMain* area = BackpackPages::MainBackpack();
+    RenderVisibleChildren(abs, mode, area && area->IsLoadedPageData(m_nSwitchPage));
     RenderDragTargetPage(abs);
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO))
         RenderForbidBoard_IBGuide(abs, 1);

@@ -483,6 +483,18 @@ void KOrvanLargeMapDlg::GetDrawnTexts(KVector<KBasicString>& out) {
 
 // ---- drawing --------------------------------------------------------------------------------
 
+void KOrvanLargeMapDlg::RenderMapTitle(const KPoint& origin) {
+    static constexpr int32_t kPieceX[7] = {0, 556, 0, 556, 0, 44, 556};
+    static constexpr int32_t kPieceY[7] = {0, 0, 44, 44, 556, 556, 556};
+    KColor white(GetAlphaLevel(0), 255, 255, 255);
+    // The back picture adds the piece's own place inside the window: taken
+    // off, so the geometry above places each piece.
+    for (int32_t i = 0; i < 7; ++i)
+        if (KWindowBase* piece = m_pTitlePiece[i])
+            piece->DrawCacheBackPic(0, float(origin.x + kPieceX[i] - piece->m_nX),
+                                    float(origin.y + kPieceY[i] - piece->m_nY), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+}
+
 void KOrvanLargeMapDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (m_bHidden || !g_KRenderInterface) return;
@@ -490,6 +502,9 @@ void KOrvanLargeMapDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     const KPoint at{origin.x + m_nX, origin.y + m_nY};
     const uint8_t alpha = GetAlphaLevel(0);
     const KColor white(alpha, 255, 255, 255);
+    // The frame and the map first, then the children over them: the
+    // captions and check boxes on the frame's lower strip.
+    RenderMapTitle(at);
     if (m_bMapUsable && !m_strMapPicName.IsEmpty())
         renderer->DrawTile(m_strMapPicName, 0.0f, 0.0f, float(at.x + kAreaMin), float(at.y), float(kAreaSize), 556.0f,
                            1.0f, 1.0f, 0, &white, 0, 0, 1);

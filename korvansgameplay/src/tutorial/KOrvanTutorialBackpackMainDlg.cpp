@@ -806,9 +806,11 @@ void KOrvanTutorialBackpackMainDlg::RenderWindow(const KPoint& origin, int32_t m
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
     const uint8_t alpha = GetAlphaLevel(0);
     RenderCachedFace(abs, alpha);
-    RenderVisibleChildren(abs, mode);
-    RenderDragTargetPage(abs);
+    // Every child while the lesson's player has a backpack, whatever the
+    // game's own backpack holds.
     CItemAreaMain* area = TutorialForms::Backpack();
+    RenderVisibleChildren(abs, mode, area != nullptr);
+    RenderDragTargetPage(abs);
     if (area && area->IsPackForbid(GetCurrentPage())) {
         if (m_pForbidBoard) m_pForbidBoard->RenderWindow(abs, mode);
         // The locked mark over the page, stretched to the window.

@@ -189,6 +189,51 @@ TEST(SampleTexts, TheBattleScoresHeadingsFitTheirColumns) {
     }
 }
 
+TEST(SampleTexts, RemainingTimesKeepTheirNumbersAndUnitsApart) {
+    // A remaining time is its two largest units, each a number followed at
+    // once by its unit's text (strings 16235 to 16237 and 18321: days,
+    // hours, minutes, seconds), as the domestic-affairs and pet windows
+    // write it: the unit's text brings its own gaps ("1hours2minutes").
+    struct Case {
+        int64_t first, second;  // the units' strings; 0: one unit alone
+    } const cases[] = {{16235, 16236}, {16236, 16237}, {16237, 18321}, {18321, 0}, {16237, 0}};
+    for (const Region& region : kRegions) {
+        const RegionTables t = Load(region);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(region.folder) + " " + std::to_string(c.first));
+            std::string line = "In 1" + Field(t.strings, c.first);
+            if (c.second) line += "2" + Field(t.strings, c.second);
+            ASSERT_GT(line.size(), 5u) << "a unit is missing: \"" << line << "\"";
+            EXPECT_EQ(Misread(line), "") << "\"" << line << "\"";
+        }
+    }
+}
+
+TEST(SampleTexts, TheSocketWindowsCaptionsTellTheirPlacesApart) {
+    // The punch and mount windows write one caption over the equipment's
+    // icon (15902), one over the tool's or stone's (19302, 19308), one
+    // before the cost (19303, 19310) and one before the money (15908): a
+    // caption that says what another says ("Cost" over the equipment and
+    // before the cost) names the wrong place.
+    struct Case {
+        const char* window;
+        std::vector<int64_t> captions;
+    } const cases[] = {{"punch", {15902, 19302, 19303, 15908}}, {"mount", {15902, 19308, 19310, 15908}}};
+    for (const Region& region : kRegions) {
+        const RegionTables t = Load(region);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(region.folder) + " " + c.window);
+            std::map<std::string, int64_t> seen;
+            for (int64_t id : c.captions) {
+                const std::string text = Field(t.strings, id);
+                ASSERT_FALSE(text.empty()) << id;
+                const auto [at, fresh] = seen.emplace(text, id);
+                EXPECT_TRUE(fresh) << id << " says \"" << text << "\" as " << at->second << " does";
+            }
+        }
+    }
+}
+
 // The checker itself: the faults the sample had, and lines that are right.
 TEST(SampleTexts, TheCheckerTellsTheJoinsFaults) {
     const struct {

@@ -136,9 +136,24 @@ TEST_F(NewItemMergeDisplayTest, TheSampleLayoutsBindTheirChildrenByOrder) {
     auto* plain = LoadSample<KOrvanItemMergeDlgNew>();
     ASSERT_NE(plain, nullptr);
     // 4 + 10 rows + bar + 5 + 5 (equipment, frame, stone, kept, slot frame)
-    // + 4 gold + 5 material labels + 3 + 6 result labels.
+    // + 4 gold + 5 material labels + 3 + 6 result labels, then the cost's
+    // caption.
     EXPECT_EQ(plain->m_nBound, 43);
-    EXPECT_EQ(plain->m_vecChild.Count(), 43);
+    EXPECT_EQ(plain->m_vecChild.Count(), 44);
+    // The fixed label names the equipment over its icon, clear of the
+    // cost's row (a cost caption there said so over the socket windows'
+    // equipment too).
+    const auto namesTheEquipmentOverItsIcon = [](const KOrvanItemMergeDlgNew& dlg) {
+        ASSERT_NE(dlg.m_pFixedLabel, nullptr);
+        ASSERT_NE(dlg.m_pEquipIcon, nullptr);
+        const KWindowBase& label = *dlg.m_pFixedLabel;
+        const KWindowBase& icon = *dlg.m_pEquipIcon;
+        EXPECT_LE(label.m_nY + label.m_nHeight, icon.m_nY);
+        EXPECT_GE(label.m_nY + label.m_nHeight, icon.m_nY - 8);
+        const int centre = label.m_nX + label.m_nWidth / 2;
+        EXPECT_TRUE(centre >= icon.m_nX && centre <= icon.m_nX + icon.m_nWidth) << centre;
+    };
+    namesTheEquipmentOverItsIcon(*plain);
     ASSERT_NE(plain->m_pAgreeButton, nullptr);
     EXPECT_EQ(plain->m_pAgreeButton->m_nButtonState, 2);
     for (KTextButton* line : plain->m_apLine) EXPECT_NE(line, nullptr);
@@ -160,6 +175,7 @@ TEST_F(NewItemMergeDisplayTest, TheSampleLayoutsBindTheirChildrenByOrder) {
     auto* extend = LoadSample<KOrvanItemMergeExtendDlgNew>();
     ASSERT_NE(extend, nullptr);
     EXPECT_EQ(extend->m_nBound, 38);
+    namesTheEquipmentOverItsIcon(*extend);
     for (int k = 0; k < 5; ++k) EXPECT_NE(extend->m_apLine[k], nullptr);
     for (int k = 5; k < 10; ++k) EXPECT_EQ(extend->m_apLine[k], nullptr);
     // The material captions are hidden (their texts still set).

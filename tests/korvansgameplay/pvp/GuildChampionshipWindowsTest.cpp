@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ChampionshipTestSupport.h"
+#include "ChampionshipWorld.h"
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "RecordingRenderInterface.h"
@@ -39,6 +40,7 @@ public:
         m_vecStamp.push_back({-1, picture == m_pBattleIcon ? 9 : picture == m_pChampion ? 28 : 18, x, y});
     }
     std::vector<SStamp> m_vecStamp;
+    KEdit* NameStamp() const { return m_pNameEdit; }
 };
 IMPLEMENT_KRUNTIME_CLASS(TestChampionshipBracket, KOrvanGuildChampionshipDlg_EighthFinals, 0)
 
@@ -114,6 +116,21 @@ TEST(GuildChampionshipTables, NamesSplitAfterHalfTheirLength) {
         EXPECT_EQ(std::u16string(SplitChampionshipName(KBasicString(c.name.c_str())).View()), c.shown);
 }
 
+TEST(GuildChampionshipTables, TheTestWorldsGuildsBreakTheirNamesBetweenWords) {
+    // The played sessions' bracket shows the test world's guilds: each
+    // name stands on one line or breaks at its gap ("Smit" over "hs" read
+    // as two made-up words).
+    const std::vector<SGuildContestGuildRecord> guilds = testserver::ChampionshipWorld::SampleGuilds();
+    ASSERT_FALSE(guilds.empty());
+    for (const SGuildContestGuildRecord& g : guilds) {
+        const std::u16string& name = g.strName;
+        const std::u16string shown(SplitChampionshipName(KBasicString(name.c_str())).View());
+        const size_t cut = shown.find(u'\n');
+        if (cut == std::u16string::npos) continue;
+        EXPECT_EQ(shown[cut - 1], u' ') << std::string(name.begin(), name.end());
+    }
+}
+
 TEST(GuildChampionshipTables, TheDefaultBadgeFromLevelTwoAndPairingRows) {
     for (const auto& [level, drawn] : {std::pair{0, false}, {1, false}, {2, true}, {9, true}})
         EXPECT_EQ(ChampionshipDefaultBadge(level), drawn) << level;
@@ -127,6 +144,23 @@ TEST(GuildChampionshipTables, TheSecondTimeLineCarriesAcrossMidnight) {
     EXPECT_EQ(KOrvanGuildChampionshipDlg_Join::SecondTime(23, 40, 30), (P{0, 10}));
     EXPECT_EQ(KOrvanGuildChampionshipDlg_Join::SecondTime(23, 40, 60), (P{0, 40}));
     EXPECT_EQ(KOrvanGuildChampionshipDlg_Join::SecondTime(10, 5, 15), (P{10, 20}));
+}
+
+TEST_F(GuildChampionshipWindowsTest, TheBracketsNameStampShowsBothLinesOfTheTestWorldsNames) {
+    // The stamp shows what of its text its width holds, measured as one
+    // line with the break: at the bold heading's nine pixels a character,
+    // "Grey \nWolf" in an 80-pixel stamp showed "Grey" over "W".
+    ASSERT_NE(m_pBracket, nullptr);
+    KEdit* stamp = m_pBracket->NameStamp();
+    ASSERT_NE(stamp, nullptr);
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 9.0f;
+    for (const SGuildContestGuildRecord& g : testserver::ChampionshipWorld::SampleGuilds()) {
+        const KBasicString shown = SplitChampionshipName(KBasicString(g.strName.c_str()));
+        stamp->SetWindowText(shown, 0);
+        EXPECT_EQ(std::u16string(stamp->GetDisplayText().View()), std::u16string(shown.View()))
+            << std::string(g.strName.begin(), g.strName.end());
+    }
 }
 
 TEST_F(GuildChampionshipWindowsTest, FifteenPlacesDrawTheWholeBracketAndSevenSixLinesLower) {

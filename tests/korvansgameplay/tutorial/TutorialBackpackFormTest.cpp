@@ -487,6 +487,38 @@ TEST_F(TutorialBackpackFormTest, ALockedPageGetsItsMarkStretchedOverTheWindowEve
     }
 }
 
+TEST_F(TutorialBackpackFormTest, EveryChildIsDrawnWhileTheLessonsPlayerHasABackpack) {
+    // The window draws all its children (the cells, the captions of its
+    // money) by the lesson's player's backpack; the game's own backpack,
+    // absent or not yet loaded during the lessons, has no say. Without the
+    // lesson's player (and so its backpack) only the buttons are drawn.
+    ASSERT_NE(m_pPack, nullptr);
+    Form* pack = m_pPack;
+    // A caption on a plain child, no button (the layout's board).
+    ASSERT_GT(pack->m_vecChild.Count(), 35);
+    pack->ShowWindow(eShow_Display, 0);
+    KWindowBase* caption = pack->m_vecChild[35];
+    const KColor white{255, 255, 255, 255};
+    caption->AddStaticText(KBasicString(u"Silver"), 0, 0, white, white);
+    caption->ShowWindow(eShow_Display, 0);
+    EngineTestRenderer renderer;
+    struct Case {
+        const char* what;
+        bool backpack;
+        bool caption;
+    };
+    for (const Case c : {Case{"the lesson's backpack", true, true}, Case{"no backpack", false, false}}) {
+        SCOPED_TRACE(c.what);
+        m_pManager->SetPlayer(c.backpack ? &m_Player : nullptr);
+        renderer.ClearCalls();
+        pack->RenderWindow(KPoint{0, 0}, 0);
+        bool drawn = false;
+        for (const RecordingRenderInterface::Call& call : renderer.Calls("DrawText")) drawn |= call.text == u"Silver";
+        EXPECT_EQ(drawn, c.caption);
+    }
+    m_pManager->SetPlayer(&m_Player);
+}
+
 TEST_F(TutorialBackpackFormTest, APageWindowGivesTheComparisonTipOfTheWornPieceAsTheBackpackDoes) {
     ASSERT_NE(m_pPack, nullptr);
     ASSERT_EQ(m_Player.CreateUnfixDBData_NonLogin(), 0);

@@ -1,14 +1,19 @@
 // The sample layouts as a player reads them: every framed dialog shows a
 // title in its title band, and every number the function bar, the backpack
-// and the character window's role page show has its caption beside it or
-// above it, with no caption or number standing on another.
+// (the game's and the tutorial's) and the character window's role page show
+// has its caption beside it or above it, with no caption or number standing
+// on another.
 #include <gtest/gtest.h>
 
 #include <tinyxml.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -136,20 +141,51 @@ TEST_F(SampleLayoutReadabilityTest, EveryFramedDialogShowsATitle) {
 }
 
 // A caption written as a label's "Title" never shows (the label draws only
-// its own text): the pet windows' column captions stood empty so.
+// its own text): the pet windows' column captions stood empty so. Nor does
+// a title's placing move a label's text: a label aligns by its "HAlign"
+// (the lesson list's heading stood at its left edge with "TitleHAlign").
 TEST_F(SampleLayoutReadabilityTest, NoLabelCarriesItsCaptionAsATitle) {
     std::vector<std::string> titled;
     for (const auto& doc : m_Docs) {
         std::vector<const TiXmlElement*> all;
         CollectElements(doc->RootElement(), all);
-        for (const TiXmlElement* e : all)
-            if (IsLabel(e) && (e->Attribute("Title") || e->Attribute("TitleUIStrID")))
-                titled.push_back("\"" + Attr(e, "Title") + Attr(e, "TitleUIStrID") + "\" at line " +
-                                 std::to_string(e->Row()));
+        for (const TiXmlElement* e : all) {
+            if (!IsLabel(e)) continue;
+            for (const TiXmlAttribute* a = e->FirstAttribute(); a; a = a->Next())
+                if (std::string(a->Name()).rfind("Title", 0) == 0)
+                    titled.push_back(std::string(a->Name()) + "=\"" + a->Value() + "\" at line " +
+                                     std::to_string(e->Row()));
+        }
     }
     std::string list;
     for (const std::string& u : titled) list += "\n  " + u;
     EXPECT_TRUE(titled.empty()) << titled.size() << " labels with a title they never draw:" << list;
+}
+
+// A label aligned "center" puts its text's middle on its own x (a label
+// of the toolkit's simple kind on its right edge): the text must stay in
+// the window that holds it (the lesson list's heading, centred on x 0,
+// showed its second half alone). Bold 14-pixel text measures about 9.3
+// pixels a character.
+TEST_F(SampleLayoutReadabilityTest, ACentredLabelsTextStaysInItsWindow) {
+    constexpr double kCharacterWidth = 9.3;
+    size_t centred = 0;
+    for (const auto& doc : m_Docs) {
+        std::vector<const TiXmlElement*> all;
+        CollectElements(doc->RootElement(), all);
+        for (const TiXmlElement* e : all) {
+            if (!IsLabel(e) || Attr(e, "HAlign") != "center" || Attr(e, "Text").empty()) continue;
+            const TiXmlElement* parent = e->Parent() ? e->Parent()->ToElement() : nullptr;
+            ASSERT_NE(parent, nullptr);
+            ++centred;
+            const double middle = IntAttr(e, "X") + (Attr(e, "Kind") == "KSimpleLabel" ? IntAttr(e, "Width") : 0);
+            const double half = double(Attr(e, "Text").size()) * kCharacterWidth / 2.0;
+            EXPECT_GE(middle - half, 0.0) << "\"" << Attr(e, "Text") << "\" at line " << e->Row();
+            EXPECT_LE(middle + half, double(IntAttr(parent, "Width"))) << "\"" << Attr(e, "Text") << "\" at line "
+                                                                       << e->Row();
+        }
+    }
+    EXPECT_GT(centred, 0u);
 }
 
 // A rich editor shows one row unless its layout gives more: the malls'
@@ -175,6 +211,97 @@ TEST_F(SampleLayoutReadabilityTest, TheMallsGoodsDescriptionsShowTwoRows) {
     EXPECT_EQ(editors, 14u) << "six goods on each mall's page and the region mall's two special sales";
 }
 
+// A goods line draws the quantity the player picks at (226, 129), the
+// region mall's at (188, 129), at font 14: it stands between the line's
+// lower and raise buttons, on their row, and inside the line (a row of
+// buttons above it left the number hanging below them).
+TEST_F(SampleLayoutReadabilityTest, TheMallsQuantityStandsBetweenItsButtons) {
+    struct SLine {
+        const char* kind;
+        int quantityX;
+    } const lines[] = {{"KIBStuffListLine", 226}, {"KIBStuffListLine_CN", 188}};
+    constexpr int kQuantityY = 129, kQuantityWidth = 16, kQuantityHeight = 14;
+    size_t checked = 0;
+    for (const TiXmlElement* window : m_Windows) {
+        std::vector<const TiXmlElement*> all;
+        CollectElements(window, all);
+        for (const TiXmlElement* e : all)
+            for (const SLine& l : lines) {
+                if (Attr(e, "Kind") != l.kind) continue;
+                SCOPED_TRACE(std::string(l.kind) + " at line " + std::to_string(e->Row()));
+                ++checked;
+                const TiXmlElement* lower = nullptr;
+                const TiXmlElement* raise = nullptr;
+                for (const TiXmlElement* c = e->FirstChildElement("Child"); c; c = c->NextSiblingElement("Child")) {
+                    if (Attr(c, "Kind") != "KButton") continue;
+                    if (Attr(c, "Param") == "2") lower = c;
+                    if (Attr(c, "Param") == "1") raise = c;
+                }
+                ASSERT_NE(lower, nullptr);
+                ASSERT_NE(raise, nullptr);
+                EXPECT_LE(IntAttr(lower, "X") + IntAttr(lower, "Width"), l.quantityX);
+                EXPECT_GE(IntAttr(raise, "X"), l.quantityX + kQuantityWidth);
+                for (const TiXmlElement* b : {lower, raise}) {
+                    EXPECT_LE(IntAttr(b, "Y"), kQuantityY + 4) << "the button's row starts below the number";
+                    EXPECT_GE(IntAttr(b, "Y") + IntAttr(b, "Height"), kQuantityY + kQuantityHeight - 4)
+                        << "the button's row ends above the number";
+                }
+                EXPECT_GE(IntAttr(e, "Height"), kQuantityY + kQuantityHeight);
+            }
+    }
+    EXPECT_EQ(checked, 12u) << "six goods lines in each mall";
+}
+
+// The team search's area and instance boxes show the sample's area and
+// instance names (the team-search options' texts) from their first letter:
+// an edit keeps its cursor in view, so a name wider than the edit less
+// the cursor showed its end alone ("mple meadow"). The boxes' bold
+// 14-pixel text measures about ten pixels a character.
+TEST_F(SampleLayoutReadabilityTest, TheTeamSearchBoxesHoldTheSampleAreaNames) {
+    constexpr int kCharacterWidth = 10, kCursorAndMargin = 16;
+    const auto data = KorvansSourceDir() / "data" / "RiriData";
+    auto rows = [](const std::filesystem::path& path) {
+        std::vector<std::vector<std::string>> out;
+        std::ifstream in(path, std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.empty() || line[0] == '#') continue;
+            std::vector<std::string> fields;
+            std::stringstream row(line);
+            for (std::string f; std::getline(row, f, '\t');) fields.push_back(f);
+            out.push_back(fields);
+        }
+        return out;
+    };
+    std::map<std::string, std::string> texts;
+    const auto strings = data / "ClientSide2" / "MultiLangData_ClientSide" / "R0" / "L0" / "StringInfo_R0_L0.KDat";
+    for (const auto& r : rows(strings))
+        if (r.size() >= 2) texts[r[0]] = r[1];
+    size_t longest = 0;
+    for (const auto& r : rows(data / "ClientSide1" / "TeamSearchOption.KDat"))
+        if (r.size() >= 3 && (r[0] == "0" || r[0] == "1")) longest = std::max(longest, texts[r[2]].size());
+    ASSERT_GT(longest, 0u);
+    const int needed = int(longest) * kCharacterWidth + kCursorAndMargin;
+    size_t boxes = 0;
+    for (const char* kind :
+         {"KOrvanTeamSearchListDlg_NEW", "KOrvanTeamSearchListExtendDlg_NEW", "KOrvanTeamSearchRequireDlg_NEW"}) {
+        SCOPED_TRACE(kind);
+        const TiXmlElement* window = Window(kind);
+        ASSERT_NE(window, nullptr);
+        for (const TiXmlElement* c = window->FirstChildElement("Child"); c; c = c->NextSiblingElement("Child")) {
+            const std::string indicator = Attr(c, "Indicator");
+            if (Attr(c, "Kind") != "KComboBox" || (indicator != "1" && indicator != "2")) continue;
+            const TiXmlElement* edit = Child(c, "KEdit");
+            ASSERT_NE(edit, nullptr);
+            ++boxes;
+            EXPECT_GE(IntAttr(edit, "Width"), needed) << "box " << Attr(c, "Indicator") << " at line " << c->Row();
+            const int right = IntAttr(c, "X") + IntAttr(c, "Width");
+            EXPECT_LE(right, IntAttr(window, "Width") - 16) << "box " << Attr(c, "Indicator") << " leaves the window";
+        }
+    }
+    EXPECT_EQ(boxes, 6u);
+}
+
 // The texts a window draws itself at places of its own (not as children):
 // their rectangles, as its code places them.
 struct SDrawnValue {
@@ -187,11 +314,15 @@ struct SDrawnValue {
 // children and the numbers the window draws) overlap.
 TEST_F(SampleLayoutReadabilityTest, EveryNumberHasACaptionBesideItAndNoTextStandsOnAnother) {
     // The backpack's gold and silver, right-aligned at x 178 (ten digits:
-    // 80 pixels), and the page's slot count centred on x 209, at font 14.
+    // 80 pixels), and the page's slot count centred on x 209, at font 14;
+    // the tutorial's backpack draws the same three texts at the same places.
     const SDrawnValue drawn[] = {
         {"KOrvanBackpackMainDlg", {98, 285, 80, 14, "the silver"}},
         {"KOrvanBackpackMainDlg", {98, 312, 80, 14, "the gold"}},
         {"KOrvanBackpackMainDlg", {189, 285, 40, 14, "the slot count"}},
+        {"KOrvanTutorialBackpackMainDlg", {98, 285, 80, 14, "the silver"}},
+        {"KOrvanTutorialBackpackMainDlg", {98, 312, 80, 14, "the gold"}},
+        {"KOrvanTutorialBackpackMainDlg", {189, 285, 40, 14, "the slot count"}},
     };
     struct SCase {
         const char* window;
@@ -199,6 +330,8 @@ TEST_F(SampleLayoutReadabilityTest, EveryNumberHasACaptionBesideItAndNoTextStand
     };
     const SCase cases[] = {{"KOrvanFunctionDlg", nullptr},
                            {"KOrvanBackpackMainDlg", nullptr},
+                           {"KOrvanTutorialBackpackMainDlg", nullptr},
+                           {"KOrvanTutorialFunctionDlg", nullptr},
                            {"KOrvanCharStateDlg", "KRolePage"}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.window);
