@@ -721,6 +721,39 @@ TEST_F(LevelMapTest, TheTerrainRecordRoundTripsAndReLevelsTheWalkableGrid) {
     copy->Destroy();
 }
 
+// The record's tile size (its first word) against its 256 x 256 terrain:
+// only one that divides the sections' 32 units loads. Sizes from 2^28 up
+// once overflowed the span of a section's tiles (eight tiles), and 2^29 and
+// 2^30 wrapped it to 0, a division by zero that ended the program.
+TEST_F(LevelMapTest, ATerrainRecordsTileSizeThatCannotDivideItsSectionsIsRefused) {
+    auto* terrain = static_cast<KTerrain*>(KObject::CreateObject(KRUNTIME_CLASS(KTerrain)));
+    ASSERT_EQ(terrain->CreateTerrainData(nullptr, 16, 256, 256, KBasicString(u"Grass")), 0);
+    const Bytes saved = CKArchive::SaveToBytes([&](CKArchive* a) { EXPECT_EQ(terrain->SaveTerrainData(a), 0); });
+    terrain->Destroy();
+    ASSERT_GE(saved.size(), 4u);
+    struct Case {
+        uint32_t tileSize;
+        int result;
+    } const cases[] = {
+        {16, 0}, {4, 0}, {64, -1}, {1u << 28, -1}, {1u << 29, -1}, {1u << 30, -1}, {1u << 31, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tileSize);
+        Bytes record = saved;
+        for (int i = 0; i < 4; ++i) record[size_t(i)] = uint8_t(c.tileSize >> (8 * i));
+        auto* loaded = static_cast<KTerrain*>(KObject::CreateObject(KRUNTIME_CLASS(KTerrain)));
+        CKArchive a;
+        a.AttachLoadedCopy(u"TERRAIN", record.data(), record.size());
+        KLogCapture log;
+        EXPECT_EQ(loaded->LoadTerrainData(&a, 256, 256), c.result) << log.Dump();
+        EXPECT_EQ(log.Count(u"KTerrain::LoadTerrainData refused: a tile size that does not divide the sections\n"),
+                  c.result == 0 ? 0u : 1u)
+            << log.Dump();
+        if (c.result == 0) EXPECT_EQ(loaded->m_nGridSize, int32_t(c.tileSize));
+        loaded->Destroy();
+    }
+}
+
 TEST_F(LevelMapTest, TheSkyRecordRoundTripsAndItsNamesSwitchTheLayers) {
     auto* sky = static_cast<KSkyBox*>(KObject::CreateObject(KRUNTIME_CLASS(KSkyBox)));
     EXPECT_FLOAT_EQ(sky->m_fNight2DayMidTime, 0.25f);
