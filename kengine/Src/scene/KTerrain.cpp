@@ -79,6 +79,8 @@ int KTerrain::SetTerrainSize(int32_t width, int32_t height, int32_t gridSize) {
     if (!TerrainIsPowerOfTwo(width) || !TerrainIsPowerOfTwo(height) || gridSize <= 0 || width % sectionSpan != 0 ||
         height % sectionSpan != 0)
         return -1;
+    // Every tile has an index below m_nMaxGridIndex, an int.
+    if (int64_t(width / gridSize) * int64_t(height / gridSize) > int64_t(INT32_MAX)) return -1;
     KTerrainSection::NextHeightLayout();
     m_nTerrainWidth = width;
     m_nTerrainHeight = height;

@@ -754,6 +754,35 @@ TEST_F(LevelMapTest, ATerrainRecordsTileSizeThatCannotDivideItsSectionsIsRefused
     }
 }
 
+// The sizes a map or the editor gives a terrain: powers of two whose
+// sections hold whole tiles, and no more tiles than an int indexes.
+TEST_F(LevelMapTest, TerrainSizesNeedWholeTilesInEachSectionAndAnIndexForEveryTile) {
+    struct Case {
+        int32_t width, height, tileSize;
+        int result;
+        int32_t maxGridIndex;  // when set
+    } const cases[] = {
+        {256, 256, 16, 0, 255},
+        {256, 128, 16, 0, 127},
+        {32768, 32768, 1, 0, (1 << 30) - 1},
+        {65536, 32768, 1, -1, 0},         // 2^31 tiles
+        {1 << 30, 1 << 30, 1 << 20, 0, (1 << 20) - 1},
+        {1 << 30, 1 << 30, 1, -1, 0},     // 2^60 tiles
+        {256, 256, 1 << 28, -1, 0},       // a span past 32 bits
+        {256, 256, 1 << 29, -1, 0},       // a span that wrapped to 0
+        {256, 256, 64, -1, 0},            // a span wider than the section
+        {256, 256, 0, -1, 0},
+        {256, 255, 16, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " by " << c.tileSize);
+        auto* terrain = static_cast<KTerrain*>(KObject::CreateObject(KRUNTIME_CLASS(KTerrain)));
+        EXPECT_EQ(terrain->SetTerrainSize(c.width, c.height, c.tileSize), c.result);
+        if (c.result == 0) EXPECT_EQ(terrain->m_nMaxGridIndex, c.maxGridIndex);
+        terrain->Destroy();
+    }
+}
+
 TEST_F(LevelMapTest, TheSkyRecordRoundTripsAndItsNamesSwitchTheLayers) {
     auto* sky = static_cast<KSkyBox*>(KObject::CreateObject(KRUNTIME_CLASS(KSkyBox)));
     EXPECT_FLOAT_EQ(sky->m_fNight2DayMidTime, 0.25f);
