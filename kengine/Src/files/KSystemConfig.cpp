@@ -81,6 +81,10 @@ int KSystemConfig::Init() {
         KBasicString text;
         text.sprintf(u"OPENVERSION=(0~5) 錯誤=%d...\n", m_nOpenVersion);
         KConfigTokenBase::ReportLoadError(text);
+        // The system's text names no file: the next line does.
+        text.sprintf(u"%s: [SYSTEMOPTION] OPENVERSION %d is not an edition from 1 to %d\n", m_strUserFile,
+                     m_nOpenVersion, kEditionCount);
+        KConfigTokenBase::ReportLoadError(text);
         return -1;
     }
     const int edition = m_nOpenVersion - 1;

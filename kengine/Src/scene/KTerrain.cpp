@@ -72,9 +72,15 @@ void KTerrain::Destroy() {
 
 int KTerrain::SetTerrainSize(int32_t width, int32_t height, int32_t gridSize) {
     K_GUARD_BEGIN
-    if (!TerrainIsPowerOfTwo(width) || !TerrainIsPowerOfTwo(height) || gridSize <= 0 ||
-        width % (gridSize * kSectionsPerSide) != 0 || height % (gridSize * kSectionsPerSide) != 0)
+    // The span of a section's tiles in 64 bits: a tile size from a damaged
+    // map (2^28 and up) would overflow it, and a span wrapped to 0 would
+    // divide by zero.
+    const int64_t sectionSpan = int64_t(gridSize) * kSectionsPerSide;
+    if (!TerrainIsPowerOfTwo(width) || !TerrainIsPowerOfTwo(height) || gridSize <= 0 || width % sectionSpan != 0 ||
+        height % sectionSpan != 0)
         return -1;
+    // Every tile has an index below m_nMaxGridIndex, an int.
+    if (int64_t(width / gridSize) * int64_t(height / gridSize) > int64_t(INT32_MAX)) return -1;
     KTerrainSection::NextHeightLayout();
     m_nTerrainWidth = width;
     m_nTerrainHeight = height;

@@ -106,10 +106,13 @@ int KGamePlayEngine::InitEngine(Platform::Window* mainWindow) {
     // The transport's shared values come from the system configuration, which
     // is loaded now, and must be in place before the bridge connects. An
     // offline start needs none, so their absence is logged, not fatal.
+    // The line names the configuration's files: a cut or damaged one is
+    // the likeliest cause, and the login's own failure later names none.
     if (LoadTransportSettings(&LookUpSystemConfig) != 0)
         log->LogMessage(LOG_WARNING, kLogCategory,
-                        u"KGamePlayEngine::InitEngine no transport settings in [NETWORK] of the system configuration: "
-                        u"server connections will fail\n");
+                        u"KGamePlayEngine::InitEngine no transport settings in [NETWORK] of the system configuration "
+                        u"(%s, %s): server connections will fail\n",
+                        KSystemConfig::Instance()->m_strSystemFile, KSystemConfig::Instance()->m_strUserFile);
     m_bStartUpFailed = 0;
     m_nStartUpFailures = 0;
     auto fail = [this, log](const std::u16string& line) {

@@ -17,7 +17,11 @@ int KGhostManager::LoadGhostScripts(const KBasicString& mapName) {
         return -1;
     }
     SScriptHooks::ClearScriptList(1);
-    SScriptHooks::LoadScript(KBasicString(u"..\\RiriData\\ClientSide1\\ScriptList.sav"));
+    // The common scripts every map's ghosts and NPCs name: without the file
+    // the map loads with none of them, which the log says.
+    const KBasicString common(u"..\\RiriData\\ClientSide1\\ScriptList.sav");
+    if (SScriptHooks::LoadScript(common) < 0)
+        log->LogMessage(LOG_ERROR, kLogCategory, u"KGhostManager::LoadGhost() ERROR, %s cannot be opened\n", common);
 
     KBasicString scene(u"..\\RiriData\\ClientSide1\\SceneScript\\");
     scene += mapName;

@@ -142,6 +142,10 @@ TEST_F(SystemConfig, EditionTable) {
             KBasicString expected;
             expected.sprintf(u"OPENVERSION=(0~5) 錯誤=%d...\n", config->m_nOpenVersion);
             EXPECT_TRUE(log.Contains(expected.View())) << log.Dump();
+            // The line after it names the file and the key.
+            expected.sprintf(u"../Game/User.INI: [SYSTEMOPTION] OPENVERSION %d is not an edition from 1 to 6\n",
+                             config->m_nOpenVersion);
+            EXPECT_EQ(log.Count(expected.View()), 1u) << log.Dump();
             EXPECT_EQ(config->m_bCheckVersion, 1);  // untouched
         }
     }

@@ -721,6 +721,68 @@ TEST_F(LevelMapTest, TheTerrainRecordRoundTripsAndReLevelsTheWalkableGrid) {
     copy->Destroy();
 }
 
+// The record's tile size (its first word) against its 256 x 256 terrain:
+// only one that divides the sections' 32 units loads. Sizes from 2^28 up
+// once overflowed the span of a section's tiles (eight tiles), and 2^29 and
+// 2^30 wrapped it to 0, a division by zero that ended the program.
+TEST_F(LevelMapTest, ATerrainRecordsTileSizeThatCannotDivideItsSectionsIsRefused) {
+    auto* terrain = static_cast<KTerrain*>(KObject::CreateObject(KRUNTIME_CLASS(KTerrain)));
+    ASSERT_EQ(terrain->CreateTerrainData(nullptr, 16, 256, 256, KBasicString(u"Grass")), 0);
+    const Bytes saved = CKArchive::SaveToBytes([&](CKArchive* a) { EXPECT_EQ(terrain->SaveTerrainData(a), 0); });
+    terrain->Destroy();
+    ASSERT_GE(saved.size(), 4u);
+    struct Case {
+        uint32_t tileSize;
+        int result;
+    } const cases[] = {
+        {16, 0}, {4, 0}, {64, -1}, {1u << 28, -1}, {1u << 29, -1}, {1u << 30, -1}, {1u << 31, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tileSize);
+        Bytes record = saved;
+        for (int i = 0; i < 4; ++i) record[size_t(i)] = uint8_t(c.tileSize >> (8 * i));
+        auto* loaded = static_cast<KTerrain*>(KObject::CreateObject(KRUNTIME_CLASS(KTerrain)));
+        CKArchive a;
+        a.AttachLoadedCopy(u"TERRAIN", record.data(), record.size());
+        KLogCapture log;
+        EXPECT_EQ(loaded->LoadTerrainData(&a, 256, 256), c.result) << log.Dump();
+        EXPECT_EQ(log.Count(u"KTerrain::LoadTerrainData refused: a tile size that does not divide the sections\n"),
+                  c.result == 0 ? 0u : 1u)
+            << log.Dump();
+        if (c.result == 0) EXPECT_EQ(loaded->m_nGridSize, int32_t(c.tileSize));
+        loaded->Destroy();
+    }
+}
+
+// The sizes a map or the editor gives a terrain: powers of two whose
+// sections hold whole tiles, and no more tiles than an int indexes.
+TEST_F(LevelMapTest, TerrainSizesNeedWholeTilesInEachSectionAndAnIndexForEveryTile) {
+    struct Case {
+        int32_t width, height, tileSize;
+        int result;
+        int32_t maxGridIndex;  // when set
+    } const cases[] = {
+        {256, 256, 16, 0, 255},
+        {256, 128, 16, 0, 127},
+        {32768, 32768, 1, 0, (1 << 30) - 1},
+        {65536, 32768, 1, -1, 0},         // 2^31 tiles
+        {1 << 30, 1 << 30, 1 << 20, 0, (1 << 20) - 1},
+        {1 << 30, 1 << 30, 1, -1, 0},     // 2^60 tiles
+        {256, 256, 1 << 28, -1, 0},       // a span past 32 bits
+        {256, 256, 1 << 29, -1, 0},       // a span that wrapped to 0
+        {256, 256, 64, -1, 0},            // a span wider than the section
+        {256, 256, 0, -1, 0},
+        {256, 255, 16, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " by " << c.tileSize);
+        auto* terrain = static_cast<KTerrain*>(KObject::CreateObject(KRUNTIME_CLASS(KTerrain)));
+        EXPECT_EQ(terrain->SetTerrainSize(c.width, c.height, c.tileSize), c.result);
+        if (c.result == 0) EXPECT_EQ(terrain->m_nMaxGridIndex, c.maxGridIndex);
+        terrain->Destroy();
+    }
+}
+
 TEST_F(LevelMapTest, TheSkyRecordRoundTripsAndItsNamesSwitchTheLayers) {
     auto* sky = static_cast<KSkyBox*>(KObject::CreateObject(KRUNTIME_CLASS(KSkyBox)));
     EXPECT_FLOAT_EQ(sky->m_fNight2DayMidTime, 0.25f);

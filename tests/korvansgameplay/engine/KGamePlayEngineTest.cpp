@@ -323,6 +323,48 @@ TEST_F(KGamePlayEngineTest, WithoutTransportSettingsStartUpGoesOnWithAWarning) {
     engine.Destroy();
 }
 
+// A user configuration cut or damaged in its [NETWORK] lines: the key's
+// own line says what is wrong, and the start-up's warning names the
+// configuration's files, so the player's later failed login can be traced
+// to them.
+TEST_F(KGamePlayEngineTest, DamagedTransportSettingsNameTheKeyAndTheConfigurationFiles) {
+    struct Case {
+        const char* name;
+        const char* key;
+        const char* value;  // null: the line is gone
+        const char16_t* keyLine;
+    };
+    const Case cases[] = {
+        {"dispatch keys gone", "DISPATCHDESKEY", nullptr, u"[NETWORK][DISPATCHDESKEY] missing or not 48 hex digits"},
+        {"dispatch keys cut", "DISPATCHDESKEY", "0123456789abcdef0123456789abcdef0123456789abcde",
+         u"[NETWORK][DISPATCHDESKEY] missing or not 48 hex digits"},
+        {"login keys garbled", "LOGINDESKEY", "0123456789abcdef0123456789abcdef0123456789abcdeX",
+         u"[NETWORK][LOGINDESKEY] missing or not 48 hex digits"},
+        {"scramble table named outside the tree", "TRANSPORTSCRAMBLETABLE", "../../x.dat",
+         u"[NETWORK][TRANSPORTSCRAMBLETABLE] file ../../x.dat missing or not 8192 bytes"},
+        {"scramble table the tree lacks", "TRANSPORTSCRAMBLETABLE", "../Game/NoSuchTable.dat",
+         u"[NETWORK][TRANSPORTSCRAMBLETABLE] file ../Game/NoSuchTable.dat missing or not 8192 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameTreeWriter::ConfigFile user = ConfigTestTree::SampleConfig("User.ini");
+        if (c.value)
+            user.Set("NETWORK", c.key, c.value);
+        else
+            ASSERT_TRUE(user.Remove("NETWORK", c.key));
+        m_Tree.WriteIni("Game/User.INI", user);
+        m_Log.Clear();
+        KGamePlayEngine engine;
+        ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+        EXPECT_TRUE(m_Log.Contains(c.keyLine)) << m_Log.Dump();
+        EXPECT_EQ(m_Log.Count(u"KGamePlayEngine::InitEngine no transport settings in [NETWORK] of the system "
+                              u"configuration (../Game/System.INI, ../Game/User.INI): server connections will fail\n"),
+                  1u)
+            << m_Log.Dump();
+        engine.Destroy();
+    }
+}
+
 }  // namespace
 
 namespace {

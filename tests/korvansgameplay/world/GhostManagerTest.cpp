@@ -2,6 +2,7 @@
 // scripts and reloads on the game clock, the count-down and title boards.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,41 @@ TEST_F(GhostManagerTest, AMissingSceneScriptLogsAndTheMapLoads) {
         << log.Dump();
     EXPECT_EQ(Names(), (std::vector<std::u16string>{u"A"}));
     EXPECT_EQ(m_pGhosts->m_bLoaded, 1);
+}
+
+// The common script list every map loads first: a tree without it loads
+// the map all the same and names the file; an emptied or cut list is read
+// as far as it goes and is not reported as missing.
+TEST_F(GhostManagerTest, ACommonScriptListTheTreeLacksIsNamedAndTheMapLoads) {
+    const std::u16string missingLine =
+        u"KGhostManager::LoadGhost() ERROR, ..\\RiriData\\ClientSide1\\ScriptList.sav cannot be opened\n";
+    struct Case {
+        const char* name;
+        const char16_t* list;  // the list's text, null: no file
+        size_t missingLines;
+        bool mainScript;       // the list's script "Main" is in the table
+    };
+    const Case cases[] = {
+        {"missing", nullptr, 1, false},
+        {"emptied", u"", 0, false},
+        {"cut inside its script", u"BEGIN_SCRIPT Main\nG_SetMar", 0, false},
+        {"whole", u"BEGIN_SCRIPT Main\nG_SetMarkBit 1 1\nEND_SCRIPT\n", 0, true},
+    };
+    WriteScript("RiriData/ClientSide1/SceneScript/M03.Scp", u"BEGIN_SCRIPT Click\nG_TurnTo 1\nEND_SCRIPT\n");
+    Ghosts("M03.GSD", u"1\nKGhostNPC 0 0 0 0 0 0 0 A\n50001 Main  Click 0 1 1\n0\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        std::filesystem::remove(Tree().Path("RiriData/ClientSide1/ScriptList.sav"), ec);
+        if (c.list) WriteScript("RiriData/ClientSide1/ScriptList.sav", c.list);
+        KLogCapture log;
+        EXPECT_EQ(m_pGhosts->LoadGhost(KBasicString(u"M03")), 0) << log.Dump();
+        EXPECT_EQ(log.Count(missingLine), c.missingLines) << log.Dump();
+        EXPECT_EQ(Names(), (std::vector<std::u16string>{u"A"}));
+        EXPECT_EQ(m_pGhosts->m_bLoaded, 1);
+        EXPECT_EQ(Scripts()->FindScript(KBasicString(u"Main")) != nullptr, c.mainScript);
+        EXPECT_NE(Scripts()->FindScript(KBasicString(u"Click")), nullptr);
+    }
 }
 
 TEST_F(GhostManagerTest, BadGhostFilesLogOnceAndKeepWhatWasRead) {
