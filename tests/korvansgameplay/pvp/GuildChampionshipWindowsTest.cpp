@@ -15,6 +15,7 @@
 #include "KLogCapture.h"
 #include "RecordingRenderInterface.h"
 #include "ui/KButtonBase.h"
+#include "ui/KEdit.h"
 #include "ui/KLabel.h"
 #include "resources/KTexture.h"
 #include "ui/KListCtrl.h"
