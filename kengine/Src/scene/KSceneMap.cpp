@@ -298,9 +298,9 @@ void KSceneMap::GenerateSceneNode(KOctree* octree, KViewport* viewport) {
         KShadowMap* shadow = walkLevel->m_pShadowMap;
         m_vShadowCentre = centre;
         if (viewport->m_nLookMode == 1) {
-            shadow->m_fSize = 200.0f;
+            shadow->SetSize(200.0f);
         } else {
-            shadow->m_fSize = 400.0f;
+            shadow->SetSize(400.0f);
             const KVector3 dir = viewport->GetDir(1);
             m_vShadowCentre.x += dir.x * 200.0f;
             m_vShadowCentre.y += dir.y * 200.0f;

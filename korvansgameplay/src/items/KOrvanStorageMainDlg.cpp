@@ -792,7 +792,8 @@ void KOrvanStorageMainDlg::UpdateMenuData(int32_t slot) {
     request.m_dwItemMenuType = 4;
     request.m_pMenuData = m_pMenuItemData;
     request.m_pOwner = this;
-    request.m_nItemSlot = uint8_t(slot);
+    // A global storage index runs to 399: the menu reads the item there.
+    request.m_nItemSlot = uint16_t(slot);
     KOrvansWindowManager::Instance()->CommonUpdatePopupMenu(request);
 }
 

@@ -18,6 +18,7 @@
 #include "core/KException.h"
 #include "engine/KEngine.h"
 #include "particles/KEmitterActor.h"
+#include "particles/KShadowMap.h"
 #include "scene/KLevel.h"
 #include "scene/KSceneMap.h"
 #include "scene/KSkyBox.h"
@@ -357,6 +358,41 @@ TEST_F(SceneMapTest, TheWalkSkipsHiddenCulledAndEnvironmentActorsAndSortsByKey) 
     m_pEngine->m_bEnvironmentObj = 0;  // environment objects shown
     Walk();
     EXPECT_EQ(Opaque(), (std::vector<std::string>{"near", "env", "far"}));
+}
+
+TEST_F(SceneMapTest, TheWalkPlacesTheShadowFootprintByTheCameraModeOnlyWhileShadowsAreOn) {
+    m_pLevel->InitLevelActor();
+    KShadowMap* map = m_pLevel->m_pShadowMap;
+    ASSERT_NE(map, nullptr);
+    struct Case {
+        const char* what;
+        int32_t shadowType;
+        int32_t lookMode;
+        float size;
+        KVector3 position;
+    };
+    // The eye at (0, 0, 20) looking along +x at the chased point (200, 0, 20).
+    const Case cases[] = {
+        {"shadows off: untouched", 1, 0, 200.0f, KVector3{0.0f, 0.0f, 0.0f}},
+        {"free camera: 400 wide, 200 ahead of the eye", 2, 0, 400.0f, KVector3{200.0f, 0.0f, 20.0f}},
+        {"chasing: 200 wide on the chased point", 2, 1, 200.0f, KVector3{200.0f, 0.0f, 20.0f}},
+        {"free again", 2, 0, 400.0f, KVector3{200.0f, 0.0f, 20.0f}},
+    };
+    Look(KVector3{0.0f, 0.0f, 20.0f}, KVector3{200.0f, 0.0f, 20.0f});
+    for (const Case& c : cases) {
+        m_pEngine->m_nShadowType = c.shadowType;
+        m_Viewport.m_nLookMode = c.lookMode;
+        map->m_bValid = 1;  // as if its ground had been gathered
+        Walk();
+        EXPECT_EQ(map->m_fSize, c.size) << c.what;
+        EXPECT_NEAR(map->m_Pos.x, c.position.x, 1e-3f) << c.what;
+        EXPECT_NEAR(map->m_Pos.y, c.position.y, 1e-3f) << c.what;
+        EXPECT_NEAR(map->m_Pos.z, c.position.z, 1e-3f) << c.what;
+        // The footprint's place is the same in the last three cases: only a
+        // changed size may make it gather its ground again.
+        EXPECT_EQ(map->m_bValid, c.shadowType == 2 ? 0 : 1) << c.what;
+    }
+    m_Viewport.m_nLookMode = 0;
 }
 
 TEST_F(SceneMapTest, RenderActorDrawsByGroupThenAlphaFarthestFirstThenPostAndDeferred) {

@@ -14,6 +14,8 @@
 #include "KLogCapture.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
+#include "base/PopupMenuData.h"
+#include "base/PopupMenuHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
@@ -26,6 +28,7 @@
 #include "items/PlayerItemState.h"
 #include "items/KOrvanStorageMainDlg.h"
 #include "ui/KItemPicture.h"
+#include "ui/KOrvansWindowManager.h"
 
 namespace {
 
@@ -363,6 +366,34 @@ TEST_F(StorageWindowTest, IconCommandsSelectSplitTakeOutAndTabsSwitch) {
     Sent().Clear();
     m_pWindow->OnCommand(command(StorageDlg::kIconCommand, eCmd_LDBClick), 2);
     EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(StorageWindowTest, ARightClickAsksTheItemMenuForTheWholeGlobalIndex) {
+    ASSERT_NE(m_pWindow, nullptr);
+    Singletons().Fresh<KOrvansWindowManager>();
+    static std::vector<SPopupMenuData> s_Asked;
+    s_Asked.clear();
+    ValueScope<void (*)(SPopupMenuData&)> update(SPopupMenuHooks::s_pfnUpdateMenu,
+                                                 [](SPopupMenuData& request) { s_Asked.push_back(request); });
+    struct Case {
+        uint8_t page;
+        int32_t icon;
+        int32_t global;
+    };
+    // Past 255 the index must not wrap onto another page's slot.
+    const Case cases[] = {{0, 5, 5}, {6, 15, 255}, {6, 16, 256}, {7, 20, 300}, {9, 39, 399}};
+    for (const Case& c : cases) {
+        Storage().PutItem(c.global, 7, 2);
+        m_pWindow->m_bySwitchPage = c.page;
+        s_Asked.clear();
+        m_pWindow->OnCommand(uint32_t(StorageDlg::kIconCommand) << 16 | uint32_t(eCmd_RClick), c.icon);
+        EXPECT_EQ(m_pWindow->m_nSelectRealIndex, c.global) << c.global;
+        ASSERT_EQ(s_Asked.size(), 1u) << c.global;
+        EXPECT_EQ(s_Asked[0].m_nItemSlot, c.global);
+        EXPECT_EQ(s_Asked[0].m_nMenuClass, 1) << c.global;
+        EXPECT_EQ(s_Asked[0].m_dwItemMenuType, 4u) << c.global;
+        EXPECT_EQ(s_Asked[0].m_pMenuData, m_pWindow->m_pMenuItemData) << c.global;
+    }
 }
 
 TEST_F(StorageWindowTest, EscapeEndsWhatOpenedTheWindow) {
