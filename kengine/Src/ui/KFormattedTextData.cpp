@@ -1,5 +1,7 @@
 #include "ui/KFormattedTextData.h"
 
+#include <memory>
+
 #include "core/EngineFeatureSwitches.h"
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
@@ -28,7 +30,8 @@ void KFormattedTextData::Clear() {
 void KFormattedTextData::AddString(const KBasicString& text, int32_t cutWidth, int32_t param, const KColor& color,
                                    int32_t cutLine, int32_t align) {
     K_GUARD_BEGIN
-    auto* item = new SFormattedTextItem();
+    // Owned here until appended, so a failed line break does not leak the item.
+    auto item = std::make_unique<SFormattedTextItem>();
     item->m_nType = SFormattedTextItem::eText;
     item->m_strText = text;
     item->m_nCutWidth = cutWidth;
@@ -40,7 +43,7 @@ void KFormattedTextData::AddString(const KBasicString& text, int32_t cutWidth, i
     item->m_nLineHeight = m_nLineHeight;
     item->m_nFontType = m_nFontType;
     if (!FormattedTextBreakLineOn()) {
-        m_vecItems.PushBack(item);
+        m_vecItems.PushBack(item.release());
         return;
     }
     const bool english = KSystemConfig::Instance()->IsEnglishRegion();
@@ -52,7 +55,7 @@ void KFormattedTextData::AddString(const KBasicString& text, int32_t cutWidth, i
     const KBasicString rest = restStart < text.Length() ? text.Mid(restStart, kMaxRest) : KBasicString();
     if (english) first += u"  ";
     item->m_strText = first;
-    m_vecItems.PushBack(item);
+    m_vecItems.PushBack(item.release());
     if (!rest.IsEmpty()) AddNewLineString(rest, 0, 0, color, cutLine, align);
     K_GUARD_END(u"KFormattedTextData::AddString")
 }

@@ -142,7 +142,9 @@ void KTeamInfo::GetInfo() {
     }
     const int32_t height = kTitleHeight + kLineHeight * records;
     m_nHeight = height;
-    if (m_pCacheTexture && m_bCacheValid) ReleaseCache();
+    // A cached picture of another height is dropped, valid or not: the next
+    // drawing makes one of the new size.
+    if (m_pCacheTexture && m_pCacheTexture->m_nHeight != height) ReleaseCache();
     OnDirtyNotify();
     K_GUARD_END(u"KTeamInfo::GetInfo")
 }
@@ -232,21 +234,27 @@ void KOrvanRaidTeamInfoDlg::AddTeam(int32_t team) {
 }
 
 void KOrvanRaidTeamInfoDlg::RemoveTeam(int32_t team) {
+    K_GUARD_BEGIN
     if (team < 0 || team > 9) return;
     if (KTeamInfo* panel = FindTeam(team)) {
         m_vecPanels.erase(std::find(m_vecPanels.begin(), m_vecPanels.end(), panel));
         DelClientWindow(panel);
     }
     if (m_vecPanels.empty()) ShowWindow(kRtiHide, 0);
+    K_GUARD_END(u"KOrvanRaidTeamInfoDlg::RemoveTeam")
 }
 
 void KOrvanRaidTeamInfoDlg::RemoveAllTeam() {
+    K_GUARD_BEGIN
     for (KTeamInfo* panel : m_vecPanels) DelClientWindow(panel);
     m_vecPanels.clear();
     ShowWindow(kRtiHide, 0);
+    K_GUARD_END(u"KOrvanRaidTeamInfoDlg::RemoveAllTeam")
 }
 
 void KOrvanRaidTeamInfoDlg::NotifyNeedGetTeamInfo() {
+    K_GUARD_BEGIN
     for (KTeamInfo* panel : m_vecPanels)
         if (panel) panel->GetInfo();
+    K_GUARD_END(u"KOrvanRaidTeamInfoDlg::NotifyNeedGetTeamInfo")
 }

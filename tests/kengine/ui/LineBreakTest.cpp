@@ -198,6 +198,44 @@ TEST_F(FormattedTextTest, AWordWiderThanTheLineIsCutAndACharacterWiderThanTheLin
     EXPECT_EQ(wide.m_vecItems[4]->m_strText, KBasicString(u"c"));
 }
 
+TEST_F(FormattedTextTest, TheFirstLineIsAsWideAsTheLargerOfCutWidthAnd290) {
+    m_Switches.Set({.bEnglishBreakLine = true});
+    struct Case {
+        int32_t chars;  // 10 pixels each, no spaces
+        int32_t cutWidth;
+        int32_t items;
+    };
+    const Case cases[] = {
+        {28, 0, 1}, {28, 290, 1}, {40, 0, 3}, {40, 200, 3}, {40, 500, 1}, {60, 500, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chars * 1000 + c.cutWidth);
+        const std::u16string text(size_t(c.chars), u'y');
+        KFormattedTextData data;
+        data.AddString(KBasicString(text.c_str(), int32_t(text.size())), c.cutWidth, 0, m_White, 0, 0);
+        ASSERT_EQ(data.m_vecItems.Count(), c.items);
+        std::u16string joined;
+        for (const SFormattedTextItem* item : data.m_vecItems) joined += item->m_strText.View();
+        EXPECT_EQ(joined, text);
+        for (int32_t i = 2; i < data.m_vecItems.Count(); i += 2)  // later lines break at 290 again
+            EXPECT_LE(data.m_vecItems[i]->m_strText.Length() * 10, 290) << i;
+    }
+}
+
+TEST_F(FormattedTextTest, OnlyTheFirstLineAndTheNext4096CharactersAreKept) {
+    m_Switches.Set({.bEnglishBreakLine = true});
+    std::u16string text;
+    while (text.size() < 6000) text += u"abcd ";
+    KFormattedTextData data;
+    data.AddString(KBasicString(text.c_str(), int32_t(text.size())), 0, 0, m_White, 0, 0);
+    ASSERT_GT(data.m_vecItems.Count(), 2);
+    std::u16string joined;
+    for (const SFormattedTextItem* item : data.m_vecItems) joined += item->m_strText.View();
+    size_t restStart = size_t(data.m_vecItems[0]->m_strText.Length());
+    if (text[restStart] == u' ') ++restStart;
+    EXPECT_EQ(WithoutSpaces(joined), WithoutSpaces(text.substr(0, restStart + 4096)));
+}
+
 TEST_F(FormattedTextTest, ItemsPicturesAssignmentAndClear) {
     KFormattedTextData data;
     EXPECT_EQ(data.IsEmpty(), 1);

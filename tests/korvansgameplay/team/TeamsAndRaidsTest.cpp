@@ -31,6 +31,7 @@
 #include "maps/KOrvanMapDlg.h"
 #include "maps/KOrvanRaidMapDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "resources/KTexture.h"
 #include "skills/StateManager.h"
 #include "team/KOrvanRaidDlg.h"
 #include "team/KOrvanRaidTeamInfoDlg.h"
@@ -729,6 +730,52 @@ TEST_F(TeamsAndRaidsTest, RaidWindowFillsDragsAndFollowsTeams) {
     EXPECT_TRUE(panels->IsHidden());
     EXPECT_EQ(raid->CancelGetTeamInfo(10), -1);
     m_Player.SetTargetPawn(nullptr);
+}
+
+// The panel's cached picture follows its height: a refresh with as many
+// members keeps it, one with another count drops it even when the panel
+// was already marked dirty, and the next drawing makes it at the new size.
+TEST_F(TeamsAndRaidsTest, ATeamPanelRebuildsItsCachedPictureWhenItsHeightChanges) {
+    EngineTestRenderer renderer;
+    auto* panels = dynamic_cast<KOrvanRaidTeamInfoDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanRaidTeamInfoDlg", 0, 0, 1024, 768, 2, 0, 0));
+    ASSERT_NE(panels, nullptr);
+    panels->AddClientWindow(u"KWindowBase", 0);
+    panels->InitWindow();
+    panels->AddTeam(2);
+    KTeamInfo* panel = panels->FindTeam(2);
+    ASSERT_NE(panel, nullptr);
+    auto info = [&](int members) {
+        Bytes b(4 + 12 * members);
+        b.U8(0, uint8_t(members));
+        for (int i = 0; i < members; ++i) {
+            const size_t at = 4 + 12 * size_t(i);
+            b.U64(at, 0x700 + uint64_t(i)).U8(at + 8, 80).U8(at + 9, 40).U8(at + 10, 2);
+        }
+        ASSERT_EQ(Send(23, 21, b), 0);
+        panels->NotifyNeedGetTeamInfo();
+    };
+    struct Step {
+        int members;
+        bool dirtyFirst;  // the panel marked dirty before the refresh
+        int height;
+        bool kept;        // the same texture as before the refresh
+    } const steps[] = {
+        {3, false, 127, false}, {3, false, 127, true}, {4, false, 162, false},
+        {2, true, 92, false},   {2, true, 92, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.members * 10 + s.dirtyFirst);
+        const KRenderTexture* before = panel->m_pCacheTexture;
+        if (s.dirtyFirst) panel->OnDirtyNotify();
+        info(s.members);
+        EXPECT_EQ(panel->m_nHeight, s.height);
+        panel->RenderWindow(panels->GetWindowPos(), 0);
+        ASSERT_NE(panel->m_pCacheTexture, nullptr);
+        EXPECT_EQ(panel->m_pCacheTexture->m_nHeight, s.height);
+        EXPECT_EQ(panel->m_bCacheValid, 1);
+        if (s.kept) EXPECT_EQ(panel->m_pCacheTexture, before);
+    }
 }
 
 TEST_F(TeamsAndRaidsTest, MemberEntriesCutTheirCareerInEnglishRegionsAndFrameTheirDragImage) {

@@ -281,6 +281,45 @@ TEST_F(MapManagerTest, ABadTableFailsInitWithItsLines) {
     }
 }
 
+// A warp attribute of a known carrier point reads its layer from column 4
+// and its hidden mark from column 5; one without a point keeps layer 0 and
+// takes the mark from column 4, and is logged. Columns past 6 are ignored.
+TEST_F(MapManagerTest, WarpAttributesReadLayerAndHiddenMarkByTheirPoint) {
+    struct Case {
+        int id;
+        const char* col4;
+        const char* col5;
+        uint16_t layer;
+        uint32_t hidden;
+        bool logged;
+    } const cases[] = {
+        {202, "1", "0", 1, 0, false},   {202, "515", "True", 515, 1, false}, {202, "0", "1", 0, 1, false},
+        {999, "1", "0", 0, 1, true},    {999, "515", "True", 0, 0, true},    {999, "0", "1", 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id * 1000 + int(c.layer));
+        WriteValidSet();
+        std::vector<WorldRow> rows = {WarpRow(101), WarpRow(201), WarpRow(202), WarpRow(301)};
+        if (c.id == 202) {
+            rows[2].Set(4, c.col4).Set(5, c.col5);
+        } else {
+            WorldRow extra(7);
+            extra.Set(0, std::to_string(c.id)).Set(1, "w").Set(2, "300").Set(3, "301").Set(4, c.col4).Set(5, c.col5);
+            extra.Set(6, "ignored");
+            rows.push_back(extra);
+        }
+        Write("RiriData/ClientSide1/WarpAttr.KDat", Lines(rows));
+        KLogCapture log;
+        ASSERT_EQ(Map()->Init(), 0) << log.Dump();
+        SWarpAttrData* attr = nullptr;
+        ASSERT_EQ(Map()->GetWarpAttr(uint32_t(c.id), attr), 0);
+        EXPECT_EQ(attr->m_wLayer, c.layer);
+        EXPECT_EQ(attr->m_bHidden, c.hidden);
+        EXPECT_EQ(log.Contains(u"CMapManager::LoadWarpAttrData WarpAttr 有 WarpID=999, CarrierPointInfo 沒有"), c.logged);
+        Map()->Destroy();
+    }
+}
+
 TEST_F(MapManagerTest, MissingStringsFailTheirTables) {
     WriteValidSet();
     MissingStrings() = {101};
