@@ -1257,9 +1257,10 @@ int KPlayerBase::ShowPetGameMessage(CMessageReader& message) {
     switch (e.eKind) {
     case SPetResultEffect::eNothing: return 0;
     case SPetResultEffect::eUnknown:
+        CLogManager::Instance()->LogMessage(
+            LOG_ERROR, 13, u"ProcessPetCommand() ePet_ShowMessage byMsgType (=%d) OUT OF RANGE\n", int32_t(code));
         return GameClientBridge::ReportUnknownSubCommand(
-            eUnknownSub_LogLine, u"ProcessPetCommand() ePet_ShowMessage byMsgType OUT OF RANGE byMsgType=", code, true,
-            LOG_ERROR);
+            eUnknownSub_FatalReport, u"ProcessPetCommand() ePet_ShowMessage byMsgType OUT OF RANGE", code, false, 1, 0);
     case SPetResultEffect::eMessage: PetMessage(e.nStringID); break;
     case SPetResultEffect::eSay: PetOnDutySays(*this, uint32_t(e.nStringID)); break;
     case SPetResultEffect::eRandomSay: PetOnDutySays(*this, uint32_t(PetRandom(*this, 48005, 48016))); break;
