@@ -197,6 +197,41 @@ void KRichEditorBase::OnSize(int32_t type, int32_t width, int32_t height) {
     CalcCenterPoint();
 }
 
+void KRichEditorBase::AppendToLastParagraph(const KBasicString& text, const KColor& color) {
+    K_GUARD_BEGIN
+    if (text.IsEmpty() || m_vecLines.Count() == 0 || m_vecParagraphs.Count() == 0) return;
+    SLine* last = m_vecLines[m_vecLines.Count() - 1];
+    KBasicString joined = last->m_strText;
+    if (!last->m_strTail.IsEmpty()) {
+        joined += u" ";
+        joined += last->m_strTail;
+    }
+    joined += u" ";
+    joined += text;
+    if (KWindowManager::MeasureText(joined.c_str(), joined.Length(), m_nFontSize) < m_nWidth) {
+        if (!last->m_strTail.IsEmpty()) last->m_strTail += u" ";
+        last->m_strTail += text;
+        last->m_TailColor = color;
+    } else {
+        auto* line = new SLine();
+        line->m_Color = last->m_Color;
+        line->m_nParagraph = last->m_nParagraph;
+        line->m_strTail = text;
+        line->m_TailColor = color;
+        m_vecLines.PushBack(line);
+        ++m_vecParagraphs[m_vecParagraphs.Count() - 1].m_nLineCount;
+        if (m_bShowLastLine && int32_t(m_byShowRows) < m_vecLines.Count())
+            m_wCurrentPos = uint16_t(m_vecLines.Count() - m_byShowRows);
+    }
+    if (m_vecTexts.Count() > 0) {
+        KBasicString* stored = m_vecTexts[m_vecTexts.Count() - 1];
+        *stored += u" ";
+        *stored += text;
+    }
+    OnDirtyNotify();
+    K_GUARD_END(u"KRichEditorBase::AppendToLastParagraph")
+}
+
 void KRichEditorBase::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (mode != 1 && m_bCached) return;
@@ -219,6 +254,14 @@ void KRichEditorBase::RenderWindow(const KPoint& origin, int32_t mode) {
         else if (g_KRenderInterface)
             g_KRenderInterface->DrawText(x, y, line->m_strText.c_str(), &color, m_nFontType, m_bAlphaWrite,
                                          m_nFontSize);
+        if (!line->m_strTail.IsEmpty() && g_KRenderInterface) {
+            KBasicString before = line->m_strText;
+            if (!before.IsEmpty()) before += u" ";
+            KColor tail = line->m_TailColor;
+            tail.a = GetAlphaLevel(0);
+            g_KRenderInterface->DrawText(x + KWindowManager::MeasureText(before.c_str(), before.Length(), m_nFontSize),
+                                         y, line->m_strTail.c_str(), &tail, m_nFontType, m_bAlphaWrite, m_nFontSize);
+        }
     }
     m_bNeedCalculateAlpha = 1;
     K_GUARD_END(u"KRichEditorBase::RenderWindow")
@@ -293,7 +336,12 @@ void KRichEditorBase::GetTextContent(KBasicString& out) const {
 }
 
 void KRichEditorBase::DebugGetVecSeparateText(KBasicString& out) const {
-    for (const SLine* line : m_vecLines) out += line->m_strText;
+    for (const SLine* line : m_vecLines) {
+        out += line->m_strText;
+        if (line->m_strTail.IsEmpty()) continue;
+        if (!line->m_strText.IsEmpty()) out += u" ";
+        out += line->m_strTail;
+    }
 }
 
 int32_t KRichEditorBase::GetRowAtPoint(const KPoint& point) const {

@@ -773,14 +773,21 @@ void WindowManagerDumpWindow(std::string& out, KWindowBase* window, int depth, K
             out += " \"" + WindowManagerQuoted(caption.View()) + "\"";
     // A rich editor's texts as they were added (a message box's message).
     // Then its lines as laid out and drawn (codes and links replaced by what
-    // they show), after the word "lines".
+    // they show, a line's tail after a space), after the word "lines".
     if (window->IsKindOf(KRUNTIME_CLASS(KRichEditorBase))) {
         auto* editor = static_cast<KRichEditorBase*>(window);
         for (KBasicString* text : editor->m_vecTexts)
             if (text) out += " \"" + WindowManagerQuoted(text->View()) + "\"";
         if (editor->m_vecLines.Count() > 0) out += " lines";
-        for (KRichEditorBase::SLine* row : editor->m_vecLines)
-            if (row) out += " \"" + WindowManagerQuoted(row->m_strText.View()) + "\"";
+        for (KRichEditorBase::SLine* row : editor->m_vecLines) {
+            if (!row) continue;
+            KBasicString shown = row->m_strText;
+            if (!row->m_strTail.IsEmpty()) {
+                if (!shown.IsEmpty()) shown += u" ";
+                shown += row->m_strTail;
+            }
+            out += " \"" + WindowManagerQuoted(shown.View()) + "\"";
+        }
     }
     // What the window draws itself (a level on its picture), after "drawn".
     KVector<KBasicString> drawn;

@@ -30,6 +30,10 @@ public:
         KBasicString m_strText;
         KColor m_Color;
         int32_t m_nParagraph = 0;
+        // Drawn after the line's own text (and a space) in a colour of its
+        // own; empty for none.
+        KBasicString m_strTail;
+        KColor m_TailColor;
     };
 
     static constexpr int32_t kNoRow = 255;
@@ -50,6 +54,12 @@ public:
 
     // The new paragraph's number.
     int32_t AddParagraph(const KBasicString& text, const KColor& color, int32_t value, int32_t relayout);
+    // Ends the last paragraph with a text in a colour of its own: after a
+    // space on the paragraph's last line, or on a line of its own when it
+    // does not fit there. The stored text takes it too, after a space, so a
+    // new layout (RefreshData) keeps its words, in the paragraph's colour.
+    // Nothing without a paragraph or a text.
+    void AppendToLastParagraph(const KBasicString& text, const KColor& color);
     // The end of the line that starts the text (at least one character);
     // next: where the following line starts.
     int32_t FindLineEnd(KBasicString& text, int32_t width, int32_t& next);

@@ -1257,9 +1257,10 @@ int KPlayerBase::ShowPetGameMessage(CMessageReader& message) {
     switch (e.eKind) {
     case SPetResultEffect::eNothing: return 0;
     case SPetResultEffect::eUnknown:
+        CLogManager::Instance()->LogMessage(
+            LOG_ERROR, 13, u"ProcessPetCommand() ePet_ShowMessage byMsgType (=%d) OUT OF RANGE\n", int32_t(code));
         return GameClientBridge::ReportUnknownSubCommand(
-            eUnknownSub_LogLine, u"ProcessPetCommand() ePet_ShowMessage byMsgType OUT OF RANGE byMsgType=", code, true,
-            LOG_ERROR);
+            eUnknownSub_FatalReport, u"ProcessPetCommand() ePet_ShowMessage byMsgType OUT OF RANGE", code, false, 1, 0);
     case SPetResultEffect::eMessage: PetMessage(e.nStringID); break;
     case SPetResultEffect::eSay: PetOnDutySays(*this, uint32_t(e.nStringID)); break;
     case SPetResultEffect::eRandomSay: PetOnDutySays(*this, uint32_t(PetRandom(*this, 48005, 48016))); break;
@@ -1359,16 +1360,13 @@ int KPlayerBase::S2CPetEndEvolution(CMessageReader& message) {
         auto* result = dynamic_cast<KOrvanPetResultDlg_CN*>(PetDialog(kRecEvolutionResultDlg));
         if (!type || !result) return 0;
         if (result->m_pText) {
-            // Each value line carries its difference after it on the same line.
+            // Each value line carries its difference after it on the same line, in green.
             constexpr KColor kReportWhite{255, 255, 255, 255};
+            constexpr KColor kReportGreen{255, 0, 255, 0};
             result->m_pText->ClearData(1);
             for (const SPetReportLine& line : PetEvolutionCNLines(*pet, type->m_nEvoType, before, type->m_afCurrent)) {
-                KBasicString text = line.strValue;
-                if (!line.strDiff.IsEmpty()) {
-                    text += u" ";
-                    text += line.strDiff;
-                }
-                result->m_pText->AddParagraph(text, kReportWhite, 0, 0);
+                result->m_pText->AddParagraph(line.strValue, kReportWhite, 0, 0);
+                result->m_pText->AppendToLastParagraph(line.strDiff, kReportGreen);
             }
             result->m_pText->SetCurrentPos(0);
         }

@@ -295,6 +295,74 @@ TEST_F(RichEditorTest, TheLayoutSetsTheKeysAndAddsItsParagraphs) {
     EXPECT_EQ(log.Count(u"kept"), 2u) << log.Dump();
 }
 
+TEST_F(RichEditorTest, ATailEndsTheLastParagraphInItsColourOnItsLineOrOnALineOfItsOwn) {
+    const KColor green{255, 0, 255, 0};
+    struct Case {
+        int32_t width;
+        const char16_t* tail;
+        std::vector<std::u16string> lines;
+        std::vector<std::u16string> tails;
+        std::vector<double> tailX;  // where each drawn tail starts
+    };
+    const Case cases[] = {
+        {200, u"(+1)", {u"HP 1 2"}, {u"(+1)"}, {20 + 70}},   // after the text and a space
+        {100, u"(+1)", {u"HP 1 2", u""}, {u"", u"(+1)"}, {20}},  // too wide for the line: a line of its own
+        {200, u"", {u"HP 1 2"}, {u""}, {}},                  // no text, no tail
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        m_pEditor->m_nWidth = c.width;
+        m_pEditor->ClearData(1);
+        Add(u"HP 1 2");
+        m_pEditor->AppendToLastParagraph(KBasicString(c.tail), green);
+        EXPECT_EQ(Lines(), c.lines);
+        std::vector<std::u16string> tails;
+        for (int32_t i = 0; i < m_pEditor->GetLineCount(); ++i)
+            tails.emplace_back(m_pEditor->m_vecLines[i]->m_strTail.View());
+        EXPECT_EQ(tails, c.tails);
+        m_Renderer.ClearCalls();
+        m_pEditor->RenderWindow(KPoint{0, 0}, 1);
+        std::vector<double> tailX;
+        for (const auto& call : m_Renderer.Calls("DrawText"))
+            if (call.text == c.tail && !std::u16string(c.tail).empty()) {
+                tailX.push_back(call.args[0]);
+                EXPECT_EQ(call.args[2], double(0xFF00FF00u));
+            } else {
+                EXPECT_EQ(call.args[2], double(0xFF010203u)) << "the paragraph keeps its colour";
+            }
+        EXPECT_EQ(tailX, c.tailX);
+        // The window tree shows each line as drawn, its tail after a space.
+        std::string shown = " lines";
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            std::u16string line = c.lines[i];
+            if (!c.tails[i].empty()) line += (line.empty() ? u"" : u" ") + c.tails[i];
+            shown += " \"" + std::string(line.begin(), line.end()) + "\"";
+        }
+        EXPECT_NE(m_ui.Manager()->DumpWindowTree().find(shown), std::string::npos) << shown;
+    }
+    // The stored text keeps the words: a new layout shows them in the
+    // paragraph's colour, and erasing the paragraph takes its tail's line too.
+    m_pEditor->m_nWidth = 100;
+    m_pEditor->ClearData(1);
+    Add(u"HP 1 2");
+    m_pEditor->AppendToLastParagraph(KBasicString(u"(+1)"), green);
+    const int32_t second = m_pEditor->AddParagraph(KBasicString(u"next"), KColor{255, 1, 2, 3}, 0, 0);
+    KBasicString content;
+    m_pEditor->GetTextContent(content);
+    EXPECT_EQ(content, KBasicString(u"HP 1 2 (+1)\r\nnext\r\n"));
+    m_pEditor->EraseParagraph(0);
+    EXPECT_EQ(Lines(), (std::vector<std::u16string>{u"next"}));
+    EXPECT_EQ(m_pEditor->m_vecLines[0]->m_nParagraph, second);
+    m_pEditor->m_nWidth = 200;
+    m_pEditor->RefreshData();
+    EXPECT_EQ(Lines(), (std::vector<std::u16string>{u"HP 1 2 (+1)", u"next"}));
+    EXPECT_TRUE(m_pEditor->m_vecLines[0]->m_strTail.IsEmpty());
+    // Without a paragraph there is nothing to end.
+    m_pEditor->ClearData(1);
+    m_pEditor->AppendToLastParagraph(KBasicString(u"(+1)"), green);
+    EXPECT_EQ(m_pEditor->GetLineCount(), 0);
+}
+
 }  // namespace
 
 namespace {

@@ -593,6 +593,25 @@ TEST_F(PetEvolutionTest, TheResultWindowTakesTheReportAndScrollsOverIt) {
     result->m_pText->GetTextContent(text);
     EXPECT_NE(std::u16string(text.View()).find(u"Ember Spirit"), std::u16string::npos) << KBasicStringToUtf8(text);
     EXPECT_NE(std::u16string(text.View()).find(u"HP 100"), std::u16string::npos);
+    // Values in white, each difference after its value in green; headings carry none.
+    bool sawHp = false;
+    for (int32_t i = 0; i < result->m_pText->GetLineCount(); ++i) {
+        const KRichEditorBase::SLine& line = *result->m_pText->m_vecLines[i];
+        SCOPED_TRACE(KBasicStringToUtf8(line.m_strText));
+        EXPECT_EQ(line.m_Color.ToARGB(), 0xFFFFFFFFu);
+        const std::u16string value(line.m_strText.View());
+        const bool valueLine = value.rfind(u"HP ", 0) == 0 || value.rfind(u"MP ", 0) == 0 ||
+                               value.rfind(u"A ", 0) == 0 || value.rfind(u"D ", 0) == 0;
+        sawHp = sawHp || value.rfind(u"HP 100 ", 0) == 0;
+        if (!valueLine) {
+            EXPECT_TRUE(line.m_strTail.IsEmpty());
+            continue;
+        }
+        ASSERT_FALSE(line.m_strTail.IsEmpty());
+        EXPECT_EQ(line.m_strTail[0], u'(');
+        EXPECT_EQ(line.m_TailColor.ToARGB(), 0xFF00FF00u);
+    }
+    EXPECT_TRUE(sawHp);
     result->OnCancel();
     EXPECT_FALSE(result->IsVisible());
 }

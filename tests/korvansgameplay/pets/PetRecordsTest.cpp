@@ -832,7 +832,10 @@ TEST_F(PetRecordsTest, ResultCodesFollowOneTable) {
     KLogCapture log;
     EXPECT_EQ(Raw(1, {0, 0, 0, 0, 0, 0, 0, 0, 60}), -1);
     EXPECT_EQ(Raw(1, {0, 0, 0, 0, 0, 0, 0, 0, 73}), -1);
-    EXPECT_TRUE(log.Contains(u"ePet_ShowMessage byMsgType OUT OF RANGE byMsgType=60")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"ProcessPetCommand() ePet_ShowMessage byMsgType (=60) OUT OF RANGE")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"ProcessPetCommand() ePet_ShowMessage byMsgType (=73) OUT OF RANGE")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"ProcessPetCommand() ePet_ShowMessage byMsgType OUT OF RANGE byCmdType=73, message dropped"))
+        << log.Dump();
 }
 
 TEST_F(PetRecordsTest, TheEvolutionReportShowsBeforeNowAndTheDifferences) {
