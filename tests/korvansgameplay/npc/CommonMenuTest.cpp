@@ -46,27 +46,27 @@
 #include "ui/KOrvanHelpDlg.h"
 
 // The two help windows, recording the tags they are asked to go to.
-class KGuideMenuTestHelpDlg : public KOrvanHelpDlg {
-    DECLARE_KRUNTIME_CLASS(KGuideMenuTestHelpDlg)
-public:
-    void class_PropertiesSetup() override {}
-    int32_t GotoHelpTag(const KBasicString& tag, char16_t separator) override {
+struct SHelpTagRecord {
+    int32_t Record(const KBasicString& tag, char16_t separator) {
         m_vecTags.push_back(std::u16string(tag.View()) + u"|" + separator);
         return 0;
     }
     std::vector<std::u16string> m_vecTags;
 };
+
+class KGuideMenuTestHelpDlg : public KOrvanHelpDlg, public SHelpTagRecord {
+    DECLARE_KRUNTIME_CLASS(KGuideMenuTestHelpDlg)
+public:
+    void class_PropertiesSetup() override {}
+    int32_t GotoHelpTag(const KBasicString& tag, char16_t separator) override { return Record(tag, separator); }
+};
 IMPLEMENT_KRUNTIME_CLASS(KGuideMenuTestHelpDlg, KOrvanHelpDlg, 0)
 
-class KGuideMenuTestHelpExtendDlg : public KOrvanHelpExtendDlg {
+class KGuideMenuTestHelpExtendDlg : public KOrvanHelpExtendDlg, public SHelpTagRecord {
     DECLARE_KRUNTIME_CLASS(KGuideMenuTestHelpExtendDlg)
 public:
     void class_PropertiesSetup() override {}
-    int32_t GotoHelpTag(const KBasicString& tag, char16_t separator) override {
-        m_vecTags.push_back(std::u16string(tag.View()) + u"|" + separator);
-        return 0;
-    }
-    std::vector<std::u16string> m_vecTags;
+    int32_t GotoHelpTag(const KBasicString& tag, char16_t separator) override { return Record(tag, separator); }
 };
 IMPLEMENT_KRUNTIME_CLASS(KGuideMenuTestHelpExtendDlg, KOrvanHelpExtendDlg, 0)
 
