@@ -323,7 +323,9 @@ void KOrvanGuildChampionshipPlacesDlg::RenderWindow(const KPoint& origin, int32_
     if (!m_bCacheValid) {
         StartCache();
         DrawBackPicInCache(KColor{m_byAlphaLevel, 255, 255, 255});
-        RenderChilds(KPoint{0, 0}, 1);
+        // The ordinary drawing at the cache origin: the static texts (the
+        // title) and the children.
+        KWindowBase::RenderWindow(KPoint{-m_nX, -m_nY}, 1);
         DrawIntoCache();
         EndCache();
     }

@@ -490,6 +490,23 @@ private:
     }
 };
 
+// Both bracket windows draw their static texts (the layout's title) with
+// their children when they build their cached picture, once.
+TEST_F(GuildChampionshipWindowsTest, TheBracketWindowsDrawTheirTitleIntoTheirPicture) {
+    for (KDialogBase* window : {static_cast<KDialogBase*>(m_pBracket), static_cast<KDialogBase*>(m_pList)}) {
+        ASSERT_NE(window, nullptr);
+        window->AddStaticText(KBasicString(u"Bracket title"), 16, 8, KColor{255, 255, 255, 255},
+                              KColor{255, 255, 255, 255});
+        window->ShowWindow(eShow_Show, 0);
+        window->m_bCacheValid = 0;
+        ChampionshipTextRenderer renderer;
+        window->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(std::count(renderer.m_vecText.begin(), renderer.m_vecText.end(), u"Bracket title"), 1)
+            << window->GetDialogKind();
+        window->ShowWindow(eShow_Hide, 0);
+    }
+}
+
 TEST_F(GuildChampionshipWindowsTest, ThePairingListNumbersItsRowsAndColoursItsNames) {
     ASSERT_EQ(SendStandings(1, {Place(5, 0x70, 0x71, 0x70), Place(6, 0x70, 0x71, 0x71), Place(4, 0x72, 0x73, 0x72),
                                 Place(1, 0x72, 0x73, 0), Place(2, 0x74, 0x75, 0x74)}),
