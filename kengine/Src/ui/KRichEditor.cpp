@@ -209,7 +209,14 @@ void KRichEditorBase::AppendToLastParagraph(const KBasicString& text, const KCol
     joined += u" ";
     joined += text;
     if (KWindowManager::MeasureText(joined.c_str(), joined.Length(), m_nFontSize) < m_nWidth) {
-        if (!last->m_strTail.IsEmpty()) last->m_strTail += u" ";
+        if (!last->m_strTail.IsEmpty()) {
+            last->m_strTail += u" ";
+        } else if (!last->m_strText.IsEmpty()) {
+            // Measured once here, not at every drawing.
+            KBasicString before = last->m_strText;
+            before += u" ";
+            last->m_nTailX = KWindowManager::MeasureText(before.c_str(), before.Length(), m_nFontSize);
+        }
         last->m_strTail += text;
         last->m_TailColor = color;
     } else {
@@ -255,12 +262,10 @@ void KRichEditorBase::RenderWindow(const KPoint& origin, int32_t mode) {
             g_KRenderInterface->DrawText(x, y, line->m_strText.c_str(), &color, m_nFontType, m_bAlphaWrite,
                                          m_nFontSize);
         if (!line->m_strTail.IsEmpty() && g_KRenderInterface) {
-            KBasicString before = line->m_strText;
-            if (!before.IsEmpty()) before += u" ";
             KColor tail = line->m_TailColor;
             tail.a = GetAlphaLevel(0);
-            g_KRenderInterface->DrawText(x + KWindowManager::MeasureText(before.c_str(), before.Length(), m_nFontSize),
-                                         y, line->m_strTail.c_str(), &tail, m_nFontType, m_bAlphaWrite, m_nFontSize);
+            g_KRenderInterface->DrawText(x + line->m_nTailX, y, line->m_strTail.c_str(), &tail, m_nFontType,
+                                         m_bAlphaWrite, m_nFontSize);
         }
     }
     m_bNeedCalculateAlpha = 1;

@@ -34,6 +34,7 @@ public:
         // own; empty for none.
         KBasicString m_strTail;
         KColor m_TailColor;
+        int32_t m_nTailX = 0;  // where the tail starts, from the line's left edge
     };
 
     static constexpr int32_t kNoRow = 255;

@@ -326,8 +326,10 @@ int KOrvanRingBarDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** da
 
 int KOrvanRingBarDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
-    if (shown) PlayBarShowSound(this);
-    if (shown) RefreshUI();
+    if (shown) {
+        PlayBarShowSound(this);
+        RefreshUI();
+    }
     return result;
 }
 
@@ -585,8 +587,10 @@ void KOrvanTurnEquipBarDlg::UpdateButtonIcon() { FillTurnButtons(this, KPlayerBa
 
 int KOrvanTurnEquipBarDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
-    if (shown) PlayBarShowSound(this);
-    if (shown) UpdateButtonIcon();
+    if (shown) {
+        PlayBarShowSound(this);
+        UpdateButtonIcon();
+    }
     return result;
 }
 
