@@ -269,6 +269,15 @@ KPlayerBase* KGamePlayEngine::SpawnKPlayer(KRuntimeClass* playerClass, const KVe
         // Only while the tutorial is switched on; its pawn is always a
         // tutorial player.
         if (!CSysFunctionManager::IsSwitchOn(FO_ENABLETUTORIAL)) return nullptr;
+        // Its controller becomes the input's: while a main player plays
+        // outside the tutorial, the keys and the mouse would then move the
+        // tutorial player and the main player's attacks would never go out.
+        if (KPlayerBase::s_pMainPlayer && CurrentGameStateKind() != eGameState_Tutorial) {
+            CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
+                                                u"KGamePlayEngine::SpawnKPlayer a tutorial player outside the tutorial: "
+                                                u"refused, the main player keeps its controller\n");
+            return nullptr;
+        }
         controller = new KTutorialManagerController();
         spawnClass = KRUNTIME_CLASS(KTutorialPlayer);
     } else {

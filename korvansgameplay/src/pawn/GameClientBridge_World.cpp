@@ -47,8 +47,10 @@ namespace {
 constexpr int kWorldLogCategory = 13;
 constexpr uint32_t kInteractiveKind = KInteractiveActor::kInteractiveActorKind;
 constexpr uint32_t kCrystalKind = KCrystal::kCrystalActorKind;
-// The payload sizes of the spawn kinds, the 8-byte id included.
-constexpr int32_t kSpawnOtherPawnLeast = 8 + int32_t(SSPAWNOTHERPAWNINFO::kBytes) + 8;  // 344
+// The payload sizes of the spawn kinds, the 8-byte id included. Another
+// player's further data (its skill states) may be empty: the id and the
+// record are all a 7/1 must hold.
+constexpr int32_t kSpawnOtherPawnLeast = 8 + int32_t(SSPAWNOTHERPAWNINFO::kBytes);  // 344
 // Another player's record, then its skill-state list ({u16 count, entries}).
 void UpdateOtherPlayer(KPlayerBase* player, const uint8_t* raw, int32_t rawLength, int32_t created) {
     constexpr int32_t kRecord = int32_t(SSPAWNOTHERPAWNINFO::kBytes);
@@ -129,6 +131,12 @@ void ApplyPartyMemberFlag(KPlayerBase* player, uint64_t id) {
     const bool member = CTeamManager::Instance()->IsTeamMember(id) ||
                         (CRAIDManager::Exists() && CRAIDManager::Instance()->IsSameRAID(id));
     player->m_bPartyMember = member ? 1 : 0;
+}
+
+// Whether the game runs the tutorial now.
+bool InTutorialState() {
+    const SGamePlaySettings* game = GamePlaySettings();
+    return game && game->CurrentGameStateKind() == SGamePlaySettings::eGameState_Tutorial;
 }
 
 // Half the size of the active level's terrain (0 without one).
@@ -253,6 +261,16 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
         float halfW = 0.0f, halfH = 0.0f;
         KPlayerBase* player = nullptr;
         if (KActor* found = FindPayloadActor(message)) {
+            // The main player is the client's own: another player's record
+            // under its id would move it to that record's place and dress it
+            // as somebody else, so it is refused and the player stays.
+            if (KPlayerBase* main = MainPlayer(); main && found == main) {
+                log->LogMessage(LOG_WARNING, kWorldLogCategory,
+                                u"GameClientBridge::HandleSpawnKActor 7/1 names the main player's own id 0x%016llX: "
+                                u"refused, the player stays\n",
+                                static_cast<unsigned long long>(id));
+                return 0;
+            }
             player = AsPlayer(found);
             if (!player) return 0;
             LevelHalfSize(halfW, halfH);
@@ -362,6 +380,18 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
         SSPAWNTUTORIALPLAYERINFO record;
         message.ReadU64(id);
         record.Read(message);
+        // The tutorial player is the person's pawn only in the tutorial (or
+        // as the first spawn, before a main player exists): while a main
+        // player plays, this spawn would load the tutorial's map in place of
+        // the player's and take the player's controller, so it is refused
+        // and the player plays on.
+        if (MainPlayer() && !InTutorialState()) {
+            log->LogMessage(LOG_WARNING, kWorldLogCategory,
+                            u"GameClientBridge::HandleSpawnKActor 7/4 spawns a tutorial player 0x%016llX outside the "
+                            u"tutorial: refused, the main player keeps its controller\n",
+                            static_cast<unsigned long long>(id));
+            return 0;
+        }
         KActor* spawned = CreateKActor(kTutorialMapId, 4, KVector3{kTutorialX, kTutorialY, 0.0f},
                                        YawOnly(record.nYaw), payload[8 + 17]);
         if (spawned) {

@@ -230,6 +230,46 @@ TEST_F(SpawnMessagesTest, AnotherPlayerInTheMainPlayersTeamIsAPartyMember) {
     bridge.Close();
 }
 
+// Another player's spawn holds the id and the 336-byte record, then the
+// further data (the skill states), which may be empty: 343 bytes are
+// dropped with the size check's line, 344 and 352 spawn the pawn.
+TEST_F(SpawnMessagesTest, AnotherPlayersSpawnNeedsTheIdAndTheRecordOnly) {
+    KObjectSystemScope objects;
+    PlayerFactoryBridge bridge;
+    ASSERT_EQ(bridge.Open(), 1);
+    bridge.SetSender(&Sent());
+    const SSPAWNOTHERPAWNINFO other;
+    ASSERT_EQ(testserver::IdAndRecord(0x61, other).size(), 344u);
+    struct Case {
+        const char* what;
+        size_t bytes;
+        bool spawned;
+    } const cases[] = {
+        {"343 bytes: the record's last byte missing", 343, false},
+        {"344 bytes: the record without further data", 344, true},
+        {"352 bytes: an empty skill-state list and more", 352, true},
+    };
+    uint64_t id = 0x61;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> payload = testserver::IdAndRecord(id, other);
+        payload.resize(c.bytes, 0);
+        const size_t before = bridge.created.size();
+        KLogCapture log;
+        EXPECT_EQ(DispatchTo(bridge, testserver::WorldMessage(7, 1, payload)), 0);
+        EXPECT_EQ(bridge.created.size(), before + (c.spawned ? 1u : 0u));
+        KActor* found = nullptr;
+        EXPECT_EQ(bridge.FindKActor(uint32_t(id), 0, &found), c.spawned ? 1 : 0);
+        EXPECT_EQ(log.Contains(u"(src\\GameClientBridge:884)"), !c.spawned) << log.Dump();
+        ++id;
+    }
+    for (KPlayerBase* player : bridge.created) {
+        bridge.UnBind(uint32_t(player->m_nObjectID), 0);
+        player->Destroy();
+    }
+    bridge.Close();
+}
+
 TEST_F(SpawnMessagesTest, EachNewPawnQueuesItsMapMarkOnceAndAKnownIdQueuesNone) {
     KObjectSystemScope objects;
     PlayerFactoryBridge bridge;

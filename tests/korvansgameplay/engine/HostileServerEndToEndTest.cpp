@@ -46,6 +46,8 @@
 #include "pawn/KGhostNPC.h"
 #include "world/MapManager.h"
 #include "world/NPCManager.h"
+#include "base/SysFunctionManager.h"
+#include "tutorial/KTutorialPlayer.h"
 
 namespace {
 
@@ -446,6 +448,86 @@ TEST_F(HostileServerEndToEndTest, ADestroyOrderForTheMainPlayerIsRefusedAndThePl
                                u"0x1000000000000001: refused, the player stays"))
         << m_Log.Dump();
     EXPECT_FALSE(m_Log.Contains(u"Fatal error!!")) << m_Log.Dump();
+    End(engine, *server);
+}
+
+// Another player's spawn (7/1) under the main player's own id, its record
+// placing him far across the map: refused with a warning, the main player
+// stays where he stands, the main player and in control, and another
+// player's spawn after it is still carried out.
+TEST_F(HostileServerEndToEndTest, AnotherPlayersSpawnUnderTheMainPlayersIdIsRefusedAndThePlayerStays) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    KMainPlayerController* controller = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterConnected(engine, server, kHostileMainId, 0, m_pMain, controller));
+    const KVector3 place = m_pMain->m_Pos;
+    SSPAWNOTHERPAWNINFO far;
+    far.wX = 400;  // world (144, 144) on the map of 512: 294 units away
+    far.wY = 400;
+    far.strName = u"Impostor";
+    m_Log.Clear();
+    Deliver(engine, *server,
+            {testserver::SpawnOtherPawn(kHostileMainId, far), testserver::SpawnOtherPawn(kHostileSecondId, far)});
+    for (int i = 0; i < 5; ++i) Frame(engine, 100);
+    EXPECT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+    EXPECT_EQ(KPlayerBase::s_pMainPlayer, m_pMain);
+    EXPECT_EQ(Find(engine, kHostileMainId), m_pMain);
+    EXPECT_EQ(m_pMain->m_bMainPlayer, 1);
+    EXPECT_FLOAT_EQ(m_pMain->m_Pos.x, place.x);
+    EXPECT_FLOAT_EQ(m_pMain->m_Pos.y, place.y);
+    EXPECT_NE(m_pMain->m_strName.View(), u"Impostor");
+    EXPECT_EQ(CInputManager::Instance()->m_pController, controller);
+    EXPECT_EQ(m_pMain->GetController(), controller);
+    KActor* other = Find(engine, kHostileSecondId);
+    ASSERT_NE(other, nullptr) << m_Log.Dump();
+    EXPECT_NE(other, m_pMain);
+    EXPECT_TRUE(m_Log.Contains(u"GameClientBridge::HandleSpawnKActor 7/1 names the main player's own id "
+                               u"0x1000000000000001: refused, the player stays"))
+        << m_Log.Dump();
+    EXPECT_FALSE(m_Log.Contains(u"Fatal error!!")) << m_Log.Dump();
+    End(engine, *server);
+}
+
+// A tutorial player's spawn (7/4) while the game plays (the tutorial
+// switched on, its map in the tree): refused with a warning, nothing is
+// loaded or spawned, and the main player keeps the input's controller on
+// the level he stands on. The engine refuses a tutorial player's pawn
+// outside the tutorial too, whoever asks for it.
+TEST_F(HostileServerEndToEndTest, ATutorialPlayersSpawnWhilePlayingIsRefusedAndThePlayerKeepsHisController) {
+    std::string error;
+    ASSERT_TRUE(LevelWriter::WriteTutorialLevel(m_Tree.Root(), &error)) << error;
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    KMainPlayerController* controller = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterConnected(engine, server, kHostileMainId, 0, m_pMain, controller));
+    ASSERT_TRUE(CSysFunctionManager::IsSwitchOn(FO_ENABLETUTORIAL)) << "the sample tree plays the tutorial";
+    ASSERT_EQ(CInputManager::Instance()->m_pController, controller);
+    KLevelBase* level = m_pMain->m_pLevel;
+    ASSERT_EQ(engine.GetActiveKLevel(), level);
+    const int32_t levels = engine.GetKLevelCount();
+    constexpr uint64_t kTutorialId = 0x2000000000000044ull;
+    m_Log.Clear();
+    Deliver(engine, *server, {testserver::SpawnTutorialPlayer(kTutorialId, SSPAWNTUTORIALPLAYERINFO{})});
+    for (int i = 0; i < 5; ++i) Frame(engine, 100);
+    EXPECT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+    EXPECT_EQ(CInputManager::Instance()->m_pController, controller);
+    EXPECT_EQ(KPlayerBase::s_pMainPlayer, m_pMain);
+    EXPECT_EQ(engine.GetActiveKLevel(), level);
+    EXPECT_EQ(engine.GetKLevelCount(), levels);
+    EXPECT_EQ(Find(engine, kTutorialId), nullptr);
+    EXPECT_TRUE(m_Log.Contains(u"GameClientBridge::HandleSpawnKActor 7/4 spawns a tutorial player 0x2000000000000044 "
+                               u"outside the tutorial: refused, the main player keeps its controller"))
+        << m_Log.Dump();
+
+    m_Log.Clear();
+    EXPECT_EQ(engine.SpawnKPlayer(KRUNTIME_CLASS(KTutorialPlayer), m_pMain->m_Pos, KBasicString(),
+                                  KGamePlayEngine::kPlayerKindTutorial, KRotation{}),
+              nullptr);
+    EXPECT_EQ(CInputManager::Instance()->m_pController, controller);
+    EXPECT_EQ(m_pMain->GetController(), controller);
+    EXPECT_TRUE(m_Log.Contains(u"KGamePlayEngine::SpawnKPlayer a tutorial player outside the tutorial: refused, the "
+                               u"main player keeps its controller"))
+        << m_Log.Dump();
     End(engine, *server);
 }
 
