@@ -22,8 +22,9 @@ struct SSplashBitmap {
 
 // Reads the picture (a game path). False when the file cannot be opened, is
 // of another form, or is shorter than its header says (width x height x 4
-// bytes of pixels after the 18-byte header): the last two log a line (held
-// back until LogPendingSplashLines while the log is not configured yet).
+// bytes of pixels after the 18-byte header): each logs a line naming the
+// file (held back until LogPendingSplashLines while the log is not
+// configured yet).
 bool LoadSplashBitmap(const char16_t* gamePath, SSplashBitmap* out);
 
 // The splash window of the start-up, open from before the engine starts

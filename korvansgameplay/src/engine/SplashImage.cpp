@@ -49,7 +49,14 @@ void SplashLog(const char16_t* path, const std::u16string& reason) {
 bool LoadSplashBitmap(const char16_t* gamePath, SSplashBitmap* out) {
     if (!gamePath || !out) return false;
     std::FILE* file = Platform::OpenGameFile(gamePath, "rb");
-    if (!file) return false;
+    if (!file) {
+        // The start goes on without the picture, but a removed or unreadable
+        // file is named as every file that cannot be opened is.
+        KBasicString text;
+        text.sprintf(u"LoadSplashBitmap %s cannot be opened: no splash picture\n", gamePath);
+        SplashLogText(LOG_ERROR, text);
+        return false;
+    }
     uint8_t header[kSplashHeaderBytes];
     const bool headerRead = std::fread(header, 1, kSplashHeaderBytes, file) == kSplashHeaderBytes;
     if (!headerRead || header[0] != 0 || header[1] != 0 || header[2] != 2 || header[16] != 32 || header[17] != 8) {

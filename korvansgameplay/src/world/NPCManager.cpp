@@ -493,6 +493,12 @@ int CNPCManager::InitNPCDescribe(int32_t npcId) {
         NPCLog(LOG_ERROR, u"[CNPCManager::InitNPCDescribe] DefaultNPC NotFound. NpcID=%d\n", npcId);
         K_FATAL_ASSERT(kNPCSource, 926, u"");
     }
+    // A description that opens but holds no section at all (emptied, or cut
+    // before its first one) gives an NPC without a menu: said, so the
+    // damaged file is found by its name.
+    if (describe->GetSectionCount() == 0)
+        NPCLog(LOG_WARNING, u"CNPCManager::InitNPCDescribe NpcID=%d: %s holds no sections; the NPC has no menu\n",
+               npcId, describe->m_strFilePath);
     if (m_DescribeMap.Contains(uint32_t(npcId))) {
         delete describe;
         K_FATAL_ASSERT(kNPCSource, 935, u"");

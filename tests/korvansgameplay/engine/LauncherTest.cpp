@@ -189,8 +189,10 @@ TEST(SplashPicture, OnlyTheUncompressed32BitFormLoadsAndItsColoursArePremultipli
         EXPECT_TRUE(none.vecPixels.empty()) << c.name;
         EXPECT_TRUE(log.Contains(c.line)) << c.name << "\n" << log.Dump();
     }
+    // A removed picture: no picture, and the file is named.
     std::filesystem::remove(tree.Path("Game/logo.tga"));
-    EXPECT_FALSE(LoadSplashBitmap(u"../Game/logo.tga", &splash));  // no file: no picture, no fuss
+    EXPECT_FALSE(LoadSplashBitmap(u"../Game/logo.tga", &splash));
+    EXPECT_EQ(log.Count(u"LoadSplashBitmap ../Game/logo.tga cannot be opened: no splash picture\n"), 1u) << log.Dump();
 }
 
 // The splash window shows the sample tree's picture from its top-left

@@ -365,6 +365,47 @@ TEST_F(NPCManagerTest, ADamagedDescribeGivesWayToTheDefaultAlone) {
     NPC()->Destroy();
 }
 
+// A function NPC's own describe that opens but holds no section (emptied,
+// cut to one byte, or only a comment left) gives an NPC without a menu, and
+// the damaged file is named by a warning; a whole one is not named.
+TEST_F(NPCManagerTest, AnEmptiedOrCutDescribeIsNamedInTheLog) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;  // the file as it stands, when no text is given
+        const char* text;            // else its text (written as UTF-16 with its mark)
+        bool named;
+    };
+    const Case cases[] = {
+        {"emptied", {}, nullptr, true},
+        {"cut to one byte", {0xFF}, nullptr, true},
+        {"cut to its mark", {0xFF, 0xFE}, nullptr, true},
+        {"only its comment left", {}, "; the village elder\n", true},
+        {"whole", {}, "[TRADE]\nENABLE=TRUE\n", false},
+    };
+    Write("RiriData/Common1/NPCDescribe/DefaultNPC.Des", "[MISSION]\nENABLE=TRUE\n");
+    int32_t id = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = "RiriData/Common1/NPCDescribe/" + std::to_string(id) + ".Des";
+        if (c.text)
+            Write(file, c.text);
+        else
+            m_Tree.Write(file, c.bytes);
+        KLogCapture log;
+        ASSERT_EQ(NPC()->InitNPCDescribe(id), 0);
+        KNPCDescribe* describe = nullptr;
+        ASSERT_EQ(NPC()->GetNPCDescribe(id, describe), 0);
+        EXPECT_EQ(describe->QueryNpcMenuCount_L1(), c.named ? 0 : 1);
+        KBasicString line;
+        line.sprintf(u"CNPCManager::InitNPCDescribe NpcID=%d: ..\\RiriData\\Common1\\NPCDescribe\\%d.Des holds no "
+                     u"sections; the NPC has no menu\n",
+                     id, id);
+        EXPECT_EQ(log.Count(line.View()), c.named ? 1u : 0u) << log.Dump();
+        ++id;
+    }
+    NPC()->Destroy();
+}
+
 TEST_F(NPCManagerTest, AMissingDefaultDescribeIsFatal) {
     WriteValidSet();
     Write("RiriData/Common2/NPCAttr.KDat", Lines({NPCRow(10), NPCRow(21, 40), NPCRow(30, 51)}));
