@@ -196,6 +196,9 @@ private:
     void FullRefresh() override;
     KPlayerFace Player() const;
     CGuildManager* Guild() const;
+    // The icon under the cursor: -1 for none, kMissingIcon when the layout
+    // lacks one of the 80 before it.
+    static constexpr int32_t kMissingIcon = -2;
     int32_t IconUnderCursor() const;
     // The item extension of a floor (area 5) when the floor still needs it.
     void ExtensionRequest(int32_t page);

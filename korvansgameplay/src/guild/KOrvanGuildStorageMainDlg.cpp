@@ -628,8 +628,10 @@ int KOrvanGuildStorageMainDlg::OnLButtonUp(const KPoint& origin, const KPoint& c
 
 int32_t KOrvanGuildStorageMainDlg::IconUnderCursor() const {
     const KPoint cursor = StorageCursor();
-    for (int32_t i = 0; i < kPageSlots; ++i)
-        if (m_pItemIcon[i] && m_pItemIcon[i]->MouseCursorInWindow(cursor.x, cursor.y)) return i;
+    for (int32_t i = 0; i < kPageSlots; ++i) {
+        if (!m_pItemIcon[i]) return kMissingIcon;
+        if (m_pItemIcon[i]->MouseCursorInWindow(cursor.x, cursor.y)) return i;
+    }
     return -1;
 }
 
@@ -655,6 +657,10 @@ int KOrvanGuildStorageMainDlg::AskDragDock(SDragData* data, KPoint* dock) {
     const uint16_t kind = GuildDragKindOf(*data);
     if (!(kind == kDragPackItem && data->m_byShortcut == 0) && kind != kDragGuildStorage) return 0;
     const int32_t icon = IconUnderCursor();
+    if (icon == kMissingIcon) {
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::AskDragDock() m_pItemIcon");
+        return 0;
+    }
     CItemAreaMain* area = Area();
     if (icon < 0 || !area || m_bySwitchPage * kPageSlots + icon >= area->GetTotalSize()) return 0;
     if (dock) *dock = m_pItemIcon[icon]->GetWindowPos();
@@ -686,6 +692,10 @@ int KOrvanGuildStorageMainDlg::OnDrop(SDragData* data) {
         case kDragPackItem: {
             if (data->m_byShortcut || !player || !area) return 1;
             const int32_t icon = IconUnderCursor();
+            if (icon == kMissingIcon) {
+                KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::OnDrop()2 PIC NULL");
+                return 1;
+            }
             int32_t target = kNoSlot;
             if (icon >= 0) {
                 target = m_bySwitchPage * kPageSlots + icon;
@@ -734,6 +744,9 @@ int KOrvanGuildStorageMainDlg::QueryTipData(KWindowBase* hovered, KFormattedText
                                             int32_t* direction, int32_t index) {
     K_GUARD_BEGIN
     const int32_t icon = BeginTip(hovered, startMode, direction, m_TipData, m_pItemIcon, kPageSlots);
+    // The tip being built is this window's (the personal storage leaves the
+    // owner as it was).
+    if (CTipManager::Exists()) CTipManager::Instance()->m_nTipDialogKind = kKind;
     if (icon < 0) return 1;
     (void)index;
     CItemAreaMain* area = Area();

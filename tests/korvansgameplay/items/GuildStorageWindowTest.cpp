@@ -297,6 +297,44 @@ TEST_F(GuildStorageWindowTest, TabCaptionsByRentState) {
     EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::RefreshRentButtonPicture() m_eRentState")) << log.Dump();
 }
 
+// The tip manager is told the tip being built is this window's, for an
+// icon's tip and for any other window's.
+TEST_F(GuildStorageWindowTest, TheTipIsBuiltAsTheGuildStoragesOwn) {
+    ASSERT_NE(m_pWindow, nullptr);
+    CTipManager* tips = Singletons().Fresh<CTipManager>();
+    Area().PutItem(0, 7, 3);
+    m_pWindow->UpdateStorage();
+    for (KWindowBase* hovered : {static_cast<KWindowBase*>(m_pWindow->m_pItemIcon[0]), static_cast<KWindowBase*>(m_pWindow)}) {
+        tips->m_nTipDialogKind = 0x503;  // a shop's tip before
+        KFormattedTextData* data = nullptr;
+        int32_t mode = 0, direction = 0;
+        m_pWindow->QueryTipData(hovered, &data, &mode, &direction, 0);
+        EXPECT_EQ(tips->m_nTipDialogKind, uint32_t(GuildDlg::kKind));
+    }
+}
+
+// A layout that lacks one of the 80 icons refuses a hover and a backpack
+// drop that finds no icon under the cursor before the missing one.
+TEST_F(GuildStorageWindowTest, AMissingIconRefusesTheHoverAndTheDrop) {
+    ASSERT_NE(m_pWindow, nullptr);
+    Backpack().PutItem(4, 7, 6);
+    m_pWindow->UpdateStorage();
+    KItemPicture* last = m_pWindow->m_pItemIcon[79];
+    m_pWindow->m_pItemIcon[79] = nullptr;
+    UI().Cursor(2000, 2000);
+    DebugLevel().Show(true);
+    KLogCapture log;
+    SDragData pack = Drag(GuildDlg::kDragPackItem, 7, 4);
+    KPoint dock{};
+    EXPECT_EQ(m_pWindow->AskDragDock(&pack, &dock), 0);
+    Sent().Clear();
+    EXPECT_EQ(m_pWindow->OnDrop(&pack), 1);
+    EXPECT_TRUE(Of(13).empty()) << "nothing deposited";
+    EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::AskDragDock() m_pItemIcon")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::OnDrop()2 PIC NULL")) << log.Dump();
+    m_pWindow->m_pItemIcon[79] = last;
+}
+
 // The gold follows its caption in the money colour of its digits; the
 // caption keeps the rent colour.
 TEST_F(GuildStorageWindowTest, TheGoldIsDrawnInItsMoneyColourAfterItsCaption) {
