@@ -680,7 +680,8 @@ int RunBackpackTransaction(KPlayerBase& player, SBackpackTransaction& t, bool ap
                                                   int32_t(uint32_t(id >> 32)), 0);
             }
         }
-        if (items) items->ReserveBackpackExtData(&t);
+        // Equipment lost in combat is not applied: nothing to keep across.
+        if (items && apply) items->ReserveBackpackExtData(&t);
         if (t.byResult != 0) return -1;
         list.assign(t.arrCmd.begin(), t.arrCmd.begin() + commands);
         if (apply) {
@@ -838,6 +839,8 @@ int KPlayerBase::S2CSetPackSize(CMessageReader& message) {
                                kBackpackSlots);
     ItemState().m_byBackpackSize = size.bySize;
     GetItemAreaMain()->SetMaxArea(size.bySize);
+    // Laid out again on its page whether it is shown or not.
+    if (KOrvanBackpackMainDlg* window = BackpackWindow()) window->RefreshSwitchPage(window->GetCurrentPage());
     RefreshBackpackUI(this);
     return 0;
 }

@@ -467,6 +467,24 @@ TEST_F(BackpackTransactionTest, RefusalsShowTheirBareDebugTexts) {
     }
 }
 
+// Equipment lost in combat is neither applied nor kept across: a move
+// kind's extension data is not looked for in the backpack.
+TEST_F(BackpackTransactionTest, EquipmentLostInCombatKeepsNoExtensionData) {
+    DebugLevel().Show(true);
+    auto t = std::make_unique<SBackpackTransaction>();
+    t->byProcType = EIPT_PackMoveEmpty;
+    t->byShowMode = 0;
+    t->byCmdCount = 2;
+    t->arrCmd[0] = SItemTransCmd{0xFF, 3, -1, Head(10)};
+    t->arrCmd[1] = SItemTransCmd{0xFF, 4, 1, Head(10)};
+    const auto sums = Sums();
+    std::copy(sums.begin(), sums.end(), t->unCheckSum);
+    KLogCapture log;
+    EXPECT_EQ(m_Player.ProcTransaction_Backpack_PVPDropEquip(*t), 0);
+    EXPECT_FALSE(log.Contains(u"ReserveBackpackExtData() NotFound")) << log.Dump();
+    EXPECT_TRUE(Slots().empty()) << "nothing applied";
+}
+
 TEST_F(BackpackTransactionTest, RequestsGoOutAsTheWindowsCallThem) {
     Bridge();  // the open bridge the requests go through
     Backpack().PutItem(3, 7, 10);
