@@ -818,10 +818,10 @@ void KOrvanGuildStorageMainDlg::RenderWindow(const KPoint& origin, int32_t mode)
         KColor full{255, 255, 255, 255};
         for (KWindowBase* board : {m_pForbidBoardBack, m_pForbidBoard})
             if (board) board->DrawCacheBackPic(0, float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &full, 0, -1, 1);
+        // The board's windows are drawn at the window's origin: their own
+        // places in the window come on top of it once (DrawCacheBackPic).
         for (KWindowBase* child : m_pForbidBoardChild)
-            if (child)
-                child->DrawCacheBackPic(0, float(abs.x + child->m_nX), float(abs.y + child->m_nY), 1.0f, 1.0f, 0, &full, 0,
-                                        -1, 1);
+            if (child) child->DrawCacheBackPic(0, float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &full, 0, -1, 1);
     }
     if (renderer) RenderDebugLines(abs);
     K_GUARD_END(u"KOrvanGuildStorageMainDlg::RenderWindow")

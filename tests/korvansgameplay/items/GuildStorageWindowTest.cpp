@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BackPictureTestSupport.h"
 #include "BackpackTestSupport.h"
 #include "EngineTestRenderer.h"
 #include "GameMessageTestSupport.h"
@@ -333,6 +334,36 @@ TEST_F(GuildStorageWindowTest, AMissingIconRefusesTheHoverAndTheDrop) {
     EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::AskDragDock() m_pItemIcon")) << log.Dump();
     EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::OnDrop()2 PIC NULL")) << log.Dump();
     m_pWindow->m_pItemIcon[79] = last;
+}
+
+// Over an overdue floor the boards and the board's windows are drawn from
+// the window's origin, each at its own place in the window once.
+TEST_F(GuildStorageWindowTest, TheOverdueBoardsLieAtTheirPlacesInTheWindow) {
+    ASSERT_NE(m_pWindow, nullptr);
+    ASSERT_NE(m_pWindow->m_pForbidBoard, nullptr);
+    ASSERT_NE(m_pWindow->m_pForbidBoardChild[0], nullptr);
+    Area().PutItem(80, 7, 3);
+    m_pWindow->UpdateStorage();
+    m_pWindow->OnCommand(uint32_t(GuildDlg::kTabCommand) << 16 | eCmd_LClick, 1);
+    ASSERT_EQ(m_pWindow->m_eRentState, GuildDlg::kRentOverdue);
+    ASSERT_TRUE(GiveBackPicture(m_pWindow->m_pForbidBoard, u"BOARD.MAIN"));
+    ASSERT_TRUE(GiveBackPicture(m_pWindow->m_pForbidBoardChild[0], u"BOARD.CHILD"));
+    m_pWindow->m_pForbidBoard->MoveTo(152, 253, 0);
+    m_pWindow->m_pForbidBoardChild[0]->MoveTo(10, 20, 0);
+    m_pWindow->MoveTo(30, 40, 0);
+    EngineTestRenderer renderer;
+    m_pWindow->RenderWindow(KPoint{}, 0);
+    auto at = [&renderer](const char16_t* name) {
+        std::vector<std::pair<double, double>> out;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == name) out.emplace_back(call.args[2], call.args[3]);
+        return out;
+    };
+    // The first tile of each picture (a 64-pixel picture tiles its window).
+    ASSERT_FALSE(at(u"BOARD.MAIN").empty());
+    ASSERT_FALSE(at(u"BOARD.CHILD").empty());
+    EXPECT_EQ(at(u"BOARD.MAIN").front(), (std::pair<double, double>{182.0, 293.0}));
+    EXPECT_EQ(at(u"BOARD.CHILD").front(), (std::pair<double, double>{40.0, 60.0}));
 }
 
 // The gold follows its caption in the money colour of its digits; the
