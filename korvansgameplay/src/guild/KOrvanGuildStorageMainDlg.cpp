@@ -752,7 +752,7 @@ int KOrvanGuildStorageMainDlg::QueryTipData(KWindowBase* hovered, KFormattedText
     CItemAreaMain* area = Area();
     const KPlayerFace player = Player();
     const int32_t global = icon + m_bySwitchPage * kPageSlots;
-    if (BackpackPages::StorageItemTip(m_TipData, area, player, global, CItemManager::EIRA_GuildStorage, 2, false) != 0)
+    if (BackpackPages::StorageItemTip(m_TipData, area, player, global, CItemManager::EIRA_GuildStorage, 2, true) != 0)
         return 1;
     if (data) *data = &m_TipData;
     return 0;

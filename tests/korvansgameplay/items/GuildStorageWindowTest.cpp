@@ -312,6 +312,15 @@ TEST_F(GuildStorageWindowTest, TheTipIsBuiltAsTheGuildStoragesOwn) {
         m_pWindow->QueryTipData(hovered, &data, &mode, &direction, 0);
         EXPECT_EQ(tips->m_nTipDialogKind, uint32_t(GuildDlg::kKind));
     }
+    // In debug mode an icon's tip ends with the item id and the slot.
+    DebugLevel().Show(true);
+    KFormattedTextData* data = nullptr;
+    int32_t mode = 0, direction = 0;
+    ASSERT_EQ(m_pWindow->QueryTipData(m_pWindow->m_pItemIcon[0], &data, &mode, &direction, 0), 0);
+    ASSERT_NE(data, nullptr);
+    std::u16string text;
+    for (const SFormattedTextItem* item : data->m_vecItems) text += item->m_strText.View();
+    EXPECT_NE(text.find(u"(ID=7, Storage Idx=0)"), std::u16string::npos) << std::string(text.begin(), text.end());
 }
 
 // A layout that lacks one of the 80 icons refuses a hover and a backpack
