@@ -68,7 +68,14 @@ public:
     // (16, 462) and the first refresh.
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // Shown: the shown floor's items again, its extension asked for (area
+    // 5) when it still needs it; hidden: the backpack and the floor windows
+    // hidden too.
     int OnShowWindow(int32_t shown) override;
+    // After a move in the item view the floor windows left over this one
+    // come back and everything is refreshed; in the record views nothing
+    // more.
+    int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     int AskDragData(int32_t element, SDragData* data) override;
     int AskDragDock(SDragData* data, KPoint* dock) override;
@@ -117,6 +124,12 @@ public:
     void UpdateAccessRecord(int32_t page, int32_t kind);
     int32_t m_nLastRecordPage = -1, m_nLastRecordKind = -1;
     void RefreshSwitchPage(int32_t page) override;
+    // The floor windows of inside floors hidden, those of pulled-out floors
+    // shown.
+    void RefreshDockPage();
+    // A tab's caption by its floor's rent state: 1 white, 2 red, 0 kept,
+    // another a debug line (the floor is not read).
+    void RefreshRentButtonPicture(int32_t page, int32_t rentState, KButtonBase* tab);
     void RefreshButton_InsidePage(int32_t shown);
     void UpdateRentState() override;
     void UpdateRentState_InsidePage();
@@ -183,7 +196,12 @@ private:
     void FullRefresh() override;
     KPlayerFace Player() const;
     CGuildManager* Guild() const;
+    // The icon under the cursor: -1 for none, kMissingIcon when the layout
+    // lacks one of the 80 before it.
+    static constexpr int32_t kMissingIcon = -2;
     int32_t IconUnderCursor() const;
+    // The item extension of a floor (area 5) when the floor still needs it.
+    void ExtensionRequest(int32_t page);
     // While the debug output is on: the quotas, rights, record counts and
     // auto check-in time at the window's right edge.
     void RenderDebugLines(const KPoint& abs);

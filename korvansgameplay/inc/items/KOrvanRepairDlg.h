@@ -68,7 +68,9 @@ public:
 
     void class_PropertiesSetup() override;
     void InitWindow() override;
-    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // Drawn through the dialog's cache; the name and the three amounts go
+    // into it when it is rebuilt.
+    void RenderCachedContent() override;
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     int AskDragData(int32_t element, SDragData* data) override;

@@ -28,6 +28,7 @@
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLabel.h"
+#include "ui/KLayoutReader.h"
 #include "ui/KOrvanCalculateDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KSpellTileFun.h"
@@ -94,6 +95,7 @@ void KOrvanGuildStorageMainDlg::InitWindow() {
     AddRentLabel(m_pRentLabel, 16, 462, 430);
     UpdateRentState();
     RefreshSwitchPage(0);
+    RefreshDockPage();
     UpdateStorageBtn();
     UpdateRentState();
     UpdateRenderString();
@@ -132,14 +134,34 @@ bool KOrvanGuildStorageMainDlg::RentTexts(int32_t page, int32_t rentState, uint3
 void KOrvanGuildStorageMainDlg::UpdateRentState() {
     UpdateRentState_InsidePage();
     for (int32_t p = 0; p < kPages; ++p) {
-        KButtonBase* tab = m_pSwitchBtn[p];
-        if (!tab || tab->GetStaticTextCount() == 0) continue;
-        const int32_t state = CRentManager::Exists() ? CRentManager::Instance()->CheckGuildRentState(p) : kRentNone;
-        if (state == kRentRunning) tab->SetStaticText(KColor{255, 255, 255, 255}, 0);
-        else if (state == kRentOverdue) tab->SetStaticText(KColor{255, 255, 0, 0}, 0);
+        KOrvanGuildStorageSubDlgBase* window = GetItemSubDlg(p);
+        if (window) window->UpdateRentState();
+        const int32_t state = window ? window->m_eRentState
+                              : CRentManager::Exists() ? CRentManager::Instance()->CheckGuildRentState(p)
+                                                       : kRentNone;
+        RefreshRentButtonPicture(p, state, m_pSwitchBtn[p]);
     }
-    for (int32_t p = 0; p < kPages; ++p)
-        if (KOrvanGuildStorageSubDlgBase* window = GetItemSubDlg(p)) window->UpdateRentState();
+    MarkDirty();
+}
+
+void KOrvanGuildStorageMainDlg::RefreshRentButtonPicture(int32_t page, int32_t rentState, KButtonBase* tab) {
+    (void)page;
+    if (!tab) {
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::RefreshRentButtonPicture() pBtn NULL");
+        return;
+    }
+    switch (rentState) {
+        case kRentRunning:
+            if (tab->GetStaticTextCount() > 0) tab->SetStaticText(KColor{255, 255, 255, 255}, 0);
+            break;
+        case kRentOverdue:
+            if (tab->GetStaticTextCount() > 0) tab->SetStaticText(KColor{255, 255, 0, 0}, 0);
+            break;
+        case kRentNone: break;
+        default:
+            KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::RefreshRentButtonPicture() m_eRentState");
+            break;
+    }
     MarkDirty();
 }
 
@@ -221,6 +243,10 @@ void KOrvanGuildStorageMainDlg::RefreshSwitchPage(int32_t page) {
         }
         if (m_bInsidePage[p]) tab->MoveTo(35 + 89 * p, 43, 0);
         const int32_t rent = CRentManager::Exists() ? CRentManager::Instance()->CheckGuildRentState(p) : kRentNone;
+        if (rent != kRentNone && rent != kRentRunning && rent != kRentOverdue) {
+            KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::RefreshSwitchPage() m_eRentState ERROR");
+            break;
+        }
         const bool shown = rent == kRentRunning || (rent == kRentOverdue && area->GetItemSavedByPage(p) > 0);
         ShowTab(tab, shown && m_bInsidePage[p]);
     }
@@ -231,6 +257,14 @@ void KOrvanGuildStorageMainDlg::RefreshSwitchPage(int32_t page) {
     if (m_pTakeRecordBtn) m_pTakeRecordBtn->SetButtonDefaultState(eButtonState_Normal);
     MarkDirty();
     K_GUARD_END(u"KOrvanGuildStorageMainDlg::RefreshSwitchPage")
+}
+
+void KOrvanGuildStorageMainDlg::RefreshDockPage() {
+    K_GUARD_BEGIN
+    for (int32_t p = 0; p < kPages; ++p)
+        if (KOrvanGuildStorageSubDlgBase* window = GetItemSubDlg(p)) window->ShowWindow(m_bInsidePage[p] ? 1 : 0x12, 0);
+    MarkDirty();
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::RefreshDockPage")
 }
 
 void KOrvanGuildStorageMainDlg::RefreshButton_InsidePage(int32_t shown) {
@@ -288,6 +322,7 @@ void KOrvanGuildStorageMainDlg::SetSelectRealIndex() {
 
 void KOrvanGuildStorageMainDlg::FullRefresh() {
     RefreshSwitchPage(m_bySwitchPage);
+    RefreshDockPage();
     UpdateStorageBtn();
     UpdateRentState();
     UpdateRenderString();
@@ -512,14 +547,11 @@ int KOrvanGuildStorageMainDlg::OnCommand(uint32_t command, intptr_t param) {
         if (page < 0 || page >= std::min<int32_t>(area->GetMaxPage(), kPages) || !m_bInsidePage[page]) return sub;
         m_ePageType = ePage_Item;
         RefreshSwitchPage(page);
+        RefreshDockPage();
         UpdateStorageBtn();
         UpdateRentState();
         UpdateRenderString();
-        if (area->IsNeedReceiveDirty(page) && Player()) {
-            const uint64_t id = Player().GetObjectID();
-            CItemManager::C2SGetItemExtension(CItemManager::EIRA_GuildStorage, uint8_t(page), int32_t(uint32_t(id)),
-                                              int32_t(uint32_t(id >> 32)), 0);
-        }
+        ExtensionRequest(page);
     }
     return sub;
     K_GUARD_END(u"KOrvanGuildStorageMainDlg::OnCommand")
@@ -537,6 +569,15 @@ void KOrvanGuildStorageMainDlg::OnCancel() {
     K_GUARD_END(u"KOrvanGuildStorageMainDlg::OnCancel")
 }
 
+void KOrvanGuildStorageMainDlg::ExtensionRequest(int32_t page) {
+    CItemAreaMain* area = Area();
+    const KPlayerFace player = Player();
+    if (!area || !player || page < 0 || page >= area->GetPageCount() || !area->IsNeedReceiveDirty(page)) return;
+    const uint64_t id = player.GetObjectID();
+    CItemManager::C2SGetItemExtension(CItemManager::EIRA_GuildStorage, uint8_t(page), int32_t(uint32_t(id)),
+                                      int32_t(uint32_t(id >> 32)), 0);
+}
+
 int KOrvanGuildStorageMainDlg::OnShowWindow(int32_t shown) {
     K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
@@ -545,28 +586,52 @@ int KOrvanGuildStorageMainDlg::OnShowWindow(int32_t shown) {
         m_ePageType = ePage_Item;
         UpdateRentState();
         UpdateStorageBtn();
+        m_nSelectRealIndex = -1;
+        SetSelectRealIndex();
         const int32_t page = AutoGenerateSwitchPage();
         if (page < 0) return result;
         RefreshSwitchPage(page);
+        RefreshDockPage();
         UpdateStorageBtn();
         UpdateRentState();
         UpdateRenderString();
         MarkDirty();
+        ExtensionRequest(page);
+    } else {
+        for (int32_t p = 0; p < kPages; ++p)
+            if (KOrvanGuildStorageSubDlgBase* window = GetItemSubDlg(p)) window->ShowWindow(1, 0);
     }
-    // Pulled-out floors come and go with the storage window.
-    for (int32_t p = 0; p < kPages; ++p)
-        if (KOrvanGuildStorageSubDlgBase* window = GetItemSubDlg(p))
-            window->ShowWindow(shown && !m_bInsidePage[p] ? 0x12 : 1, 0);
     return result;
     K_GUARD_END(u"KOrvanGuildStorageMainDlg::OnShowWindow")
+}
+
+int KOrvanGuildStorageMainDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
+    const int32_t moved = m_bMoving;
+    const int result = KDialogBase::OnLButtonUp(origin, cursor);
+    switch (m_ePageType) {
+        case ePage_Item:
+            if (moved) {
+                HideItemPage_MoveOverlap();
+                FullRefresh();
+            }
+            break;
+        case ePage_DepositRecord:
+        case ePage_TakeRecord: break;
+        default: KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::OnLButtonUp() m_ePageType"); break;
+    }
+    return result;
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::OnLButtonUp")
 }
 
 // ---------------------------------------------------------------- drag and drop
 
 int32_t KOrvanGuildStorageMainDlg::IconUnderCursor() const {
     const KPoint cursor = StorageCursor();
-    for (int32_t i = 0; i < kPageSlots; ++i)
-        if (m_pItemIcon[i] && m_pItemIcon[i]->MouseCursorInWindow(cursor.x, cursor.y)) return i;
+    for (int32_t i = 0; i < kPageSlots; ++i) {
+        if (!m_pItemIcon[i]) return kMissingIcon;
+        if (m_pItemIcon[i]->MouseCursorInWindow(cursor.x, cursor.y)) return i;
+    }
     return -1;
 }
 
@@ -592,6 +657,10 @@ int KOrvanGuildStorageMainDlg::AskDragDock(SDragData* data, KPoint* dock) {
     const uint16_t kind = GuildDragKindOf(*data);
     if (!(kind == kDragPackItem && data->m_byShortcut == 0) && kind != kDragGuildStorage) return 0;
     const int32_t icon = IconUnderCursor();
+    if (icon == kMissingIcon) {
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::AskDragDock() m_pItemIcon");
+        return 0;
+    }
     CItemAreaMain* area = Area();
     if (icon < 0 || !area || m_bySwitchPage * kPageSlots + icon >= area->GetTotalSize()) return 0;
     if (dock) *dock = m_pItemIcon[icon]->GetWindowPos();
@@ -623,6 +692,10 @@ int KOrvanGuildStorageMainDlg::OnDrop(SDragData* data) {
         case kDragPackItem: {
             if (data->m_byShortcut || !player || !area) return 1;
             const int32_t icon = IconUnderCursor();
+            if (icon == kMissingIcon) {
+                KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::OnDrop()2 PIC NULL");
+                return 1;
+            }
             int32_t target = kNoSlot;
             if (icon >= 0) {
                 target = m_bySwitchPage * kPageSlots + icon;
@@ -671,12 +744,15 @@ int KOrvanGuildStorageMainDlg::QueryTipData(KWindowBase* hovered, KFormattedText
                                             int32_t* direction, int32_t index) {
     K_GUARD_BEGIN
     const int32_t icon = BeginTip(hovered, startMode, direction, m_TipData, m_pItemIcon, kPageSlots);
+    // The tip being built is this window's (the personal storage leaves the
+    // owner as it was).
+    if (CTipManager::Exists()) CTipManager::Instance()->m_nTipDialogKind = kKind;
     if (icon < 0) return 1;
     (void)index;
     CItemAreaMain* area = Area();
     const KPlayerFace player = Player();
     const int32_t global = icon + m_bySwitchPage * kPageSlots;
-    if (BackpackPages::StorageItemTip(m_TipData, area, player, global, CItemManager::EIRA_GuildStorage, 2, false) != 0)
+    if (BackpackPages::StorageItemTip(m_TipData, area, player, global, CItemManager::EIRA_GuildStorage, 2, true) != 0)
         return 1;
     if (data) *data = &m_TipData;
     return 0;
@@ -710,11 +786,15 @@ void KOrvanGuildStorageMainDlg::RenderWindow(const KPoint& origin, int32_t mode)
             renderer->DrawText(39, 400, m_strRentDays.c_str(), &rent, 0, 0, 14);
             const int32_t width = int32_t(renderer->CalcTextWidth(m_strItemCount.c_str(), 14, 0));
             renderer->DrawText(430 - width / 2, 399, m_strItemCount.c_str(), &white, 0, 0, 14);
-            KBasicString gold = KOrvanStorageWindowBase::StorageText(3200);
+            // The caption in the rent colour, the gold right after it in its
+            // money colour.
+            const KBasicString caption = KOrvanStorageWindowBase::StorageText(3200);
             KBasicString amount;
             amount.sprintf(u"%llu", static_cast<unsigned long long>(Guild() ? Guild()->m_qwStorageGold : 0));
-            gold += amount;
-            renderer->DrawText(39, 431, gold.c_str(), &rent, 0, 0, 14);
+            renderer->DrawText(39, 431, caption.c_str(), &rent, 0, 0, 14);
+            const KColor money = GetMoneyAmountDifferColor(amount);
+            renderer->DrawText(39 + int32_t(renderer->CalcTextWidth(caption.c_str(), 14, 0)), 431, amount.c_str(), &money, 0,
+                               0, 14);
         } else if (renderer) {
             renderer->DrawText(16, 462, m_strRentText.c_str(), &rent, 0, 0, 14);
         }
@@ -738,10 +818,10 @@ void KOrvanGuildStorageMainDlg::RenderWindow(const KPoint& origin, int32_t mode)
         KColor full{255, 255, 255, 255};
         for (KWindowBase* board : {m_pForbidBoardBack, m_pForbidBoard})
             if (board) board->DrawCacheBackPic(0, float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &full, 0, -1, 1);
+        // The board's windows are drawn at the window's origin: their own
+        // places in the window come on top of it once (DrawCacheBackPic).
         for (KWindowBase* child : m_pForbidBoardChild)
-            if (child)
-                child->DrawCacheBackPic(0, float(abs.x + child->m_nX), float(abs.y + child->m_nY), 1.0f, 1.0f, 0, &full, 0,
-                                        -1, 1);
+            if (child) child->DrawCacheBackPic(0, float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &full, 0, -1, 1);
     }
     if (renderer) RenderDebugLines(abs);
     K_GUARD_END(u"KOrvanGuildStorageMainDlg::RenderWindow")

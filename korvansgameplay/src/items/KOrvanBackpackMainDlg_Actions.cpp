@@ -250,8 +250,8 @@ void ActUseItem(KOrvanBackpackMainDlg* window, int32_t g, bool stalling) {
     if (!player || !area) return;
     auto blockedOrPaged = [&]() -> bool {
         if (BackpackPages::NonStateBlocked()) {
-            BackpackPages::DebugText(stalling ? u"Debug: OnUsingItemInStall4Real() NonStateBlock"
-                                              : u"Debug: OnUsingItem4Real() NonStateBlock");
+            // Both forms show the same texts.
+            BackpackPages::DebugText(u"Debug: OnUsingItem4Real() NonStateBlock");
             return true;
         }
         if (KOrvansWindowManager::IsMouseSelectItemMode()) return true;

@@ -60,9 +60,16 @@ int32_t KOrvanItemMergeDlgNew::CheckSelectScroll(uint16_t& mergeId, int32_t scro
     if (equipType == 6) return 16;
     const int32_t mergeType = CItemMergeManager::TransMergeScroll_Equip2Additive(equipType, scrollType);
     if (mergeType == 26) return 11;
+    // Kind 0 builds on the item's own merge, kinds 1 and 2 on its extended
+    // entry of that number.
     int32_t level = 0;
-    const int32_t generated = CItemMergeManager::GenerateNewMergeLev(level, KPlayerFace::MainPlayer().Get(), m_oOriginEquip.unItemID,
-                                                                     m_oOriginEquip.byIndex, mergeType, m_oOriginEquip.bySource);
+    KPlayerBase* player = KPlayerFace::MainPlayer().Get();
+    const int32_t generated =
+        m_nMergeKind == 0
+            ? CItemMergeManager::GenerateNewMergeLev(level, player, m_oOriginEquip.unItemID, m_oOriginEquip.byIndex,
+                                                     mergeType, m_oOriginEquip.bySource)
+            : CItemMergeManager::GenerateNewMergeLev(level, player, m_oOriginEquip.unItemID, m_oOriginEquip.byIndex,
+                                                     mergeType, m_oOriginEquip.bySource, m_nMergeKind);
     if (generated != 0) return generated;
     uint16_t composed = 0;
     if (CItemMergeManager::ComposeEquipMergeID(composed, mergeType, equipType, level) != 0) return 16;

@@ -194,13 +194,20 @@ void KOrvanPotentialDlgBase::SetStoneIcon(uint32_t itemId, int32_t count, bool w
 void KOrvanPotentialDlgBase::DrawStars(const KPoint& origin, const PotentialRules::StarPlan& plan, const int32_t* xs,
                                        const int32_t* ys) {
     m_aDrawnStars = plan;
-    KColor white = PotentialDlg::kWhite;
+    const KColor white = PotentialDlg::kWhite;
+    auto pictureOf = [this](char letter) -> KWindowBase* {
+        return letter == 'A' ? m_apStar[0] : letter == 'B' ? m_apStar[1] : letter == 'C' ? m_apStar[2] : nullptr;
+    };
+    // Each star is stamped with its picture window's picture at the star's
+    // own place from the drawing origin, opaque, in the size of picture A
+    // or B; where the picture windows lie in the layout plays no part.
     for (int32_t k = 0; k < 10; ++k) {
         const PotentialRules::SStar& star = plan[size_t(k)];
-        KWindowBase* picture = star.cPicture == 'A' ? m_apStar[0] : star.cPicture == 'B' ? m_apStar[1]
-                             : star.cPicture == 'C' ? m_apStar[2] : nullptr;
-        if (!picture || !g_KRenderInterface) continue;
-        picture->DrawCacheBackPic(float(origin.x + xs[k]), float(origin.y + ys[k]), 1.0f, 1.0f, 0, &white, 1, -1, 1);
+        KWindowBase* picture = pictureOf(star.cPicture);
+        const KWindowBase* size = pictureOf(star.cSize);
+        if (!picture || !picture->m_pSpellTile || !size || !g_KRenderInterface) continue;
+        picture->m_pSpellTile->DrawSpellTile(float(origin.x + xs[k]), float(origin.y + ys[k]), float(size->m_nWidth),
+                                             float(size->m_nHeight), 1.0f, 1.0f, 0, white, 1, -1, 1);
     }
 }
 

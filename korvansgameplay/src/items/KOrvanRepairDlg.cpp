@@ -205,14 +205,17 @@ bool KOrvanRepairVirClass::IsEquipRepairAble(const SITEMATTR* attr) const {
     return true;
 }
 
+// A new cost is drawn into the cached picture (docs/crafting.md).
 void KOrvanRepairVirClass::SetRepairAllCost(int32_t cost) {
     m_nRepairAllCost = cost;
     RefreshRepairAllBtnState();
+    OnDirtyNotify();
 }
 
 void KOrvanRepairVirClass::SetRepairOneCost(int32_t cost) {
     m_nRepairOneCost = cost;
     RefreshRepairOneBtnState();
+    OnDirtyNotify();
 }
 
 void KOrvanRepairVirClass::UpdateData() {
@@ -254,7 +257,7 @@ void KOrvanRepairVirClass::RefreshEquipedPic() {
         if (!picture) continue;
         picture->SetItemPic(attr->strIconName, 1);
         picture->SetItemID(item->GetItemID());
-        picture->m_wSourceIndex = uint16_t(TransRepairIdx2EquipIdx(k));
+        picture->m_wSourceIndex = item->GetMergeID();
         picture->ShowWindow(eShow_Show, 0);
         picture->SetShowIconState(CItemManager::Instance()->GetEquipPicShowType(item));
         picture->SetMouseDownState(0);
@@ -281,7 +284,7 @@ void KOrvanRepairVirClass::RefreshSingleRepairPic() {
     if (m_pSlotPic) {
         m_pSlotPic->SetItemPic(m_oSlot.m_strPicName, 1);
         m_pSlotPic->SetItemID(item->GetItemID());
-        m_pSlotPic->m_wSourceIndex = m_oSlot.m_wSlotIndex;
+        m_pSlotPic->m_wSourceIndex = item->GetMergeID();
         m_pSlotPic->SetShowIconState(CItemManager::Instance()->GetEquipPicShowType(item));
         m_pSlotPic->ShowWindow(eShow_Show, 0);
     }
@@ -703,10 +706,10 @@ void KOrvanRepairVirClass::OnCancel() {
         RepairDlg::Debug(u"Debug：KOrvanRepairDlg::OnCancel() controller state");
 }
 
-void KOrvanRepairVirClass::RenderWindow(const KPoint& origin, int32_t mode) {
-    if (IsHidden()) return;
+// Into the cache, in the window's own coordinates: the name label's text
+// and the three amounts (gold, repair-all and repair-one costs).
+void KOrvanRepairVirClass::RenderCachedContent() {
     if (m_pNameLabel) m_pNameLabel->SetText(m_strName);
-    KDialogBase::RenderWindow(origin, mode);
     const KPlayerFace main = KPlayerFace::MainPlayer();
     const uint32_t captions[3] = {6086, 6084, 6085};
     const int32_t rows[3] = {382, 277, 357};
@@ -719,8 +722,7 @@ void KOrvanRepairVirClass::RenderWindow(const KPoint& origin, int32_t mode) {
         m_anAmountX[k] = AmountX(m_astrAmount[k], captions[k]);
         if (!renderer) continue;
         const KColor colour = CItemOperationCycle::MoneyColour(m_astrAmount[k], 255);
-        renderer->DrawText(origin.x + m_nX + m_anAmountX[k], origin.y + m_nY + rows[k], m_astrAmount[k].c_str(),
-                           &colour, 0, 1, 14);
+        renderer->DrawText(m_anAmountX[k], rows[k], m_astrAmount[k].c_str(), &colour, 0, 1, 14);
     }
 }
 

@@ -337,6 +337,17 @@ int BackpackRefused(const char16_t* format, A... args) {
     return -1;
 }
 
+// The same where the log line adds what was found (the value after the
+// text) and the debug line is the text alone.
+template <class... A>
+int BackpackRefusedWith(const char16_t* text, const char16_t* detail, A... args) {
+    KBasicString found;
+    found.sprintf(detail, args...);
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kItemServiceLogCategory, u"%s %s\n", text, found.c_str());
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+    return -1;
+}
+
 void ShowBackpackResponseError(int32_t kind, int32_t code, uint32_t itemId, int32_t slot) {
     if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->ShowItemResponseError(kind, code, itemId, slot);
 }
@@ -477,16 +488,22 @@ int ReadBackpackTransaction(CMessageReader& message, SBackpackTransaction& t) {
         std::memcpy(c.sItem.m_abyHead, item.abyHead, sizeof(item.abyHead));
         return true;
     };
-    // 0xFFFF is any slot; a slot past the backpack drops the message.
-    auto readSlot = [&](SItemTransCmd& c) {
+    // In the list form 0xFFFF is any slot and a slot past the backpack
+    // drops the message; the single form keeps the slot as sent (the
+    // backpack's simulation refuses one it does not have).
+    auto readSlot = [&](SItemTransCmd& c, bool single) {
         SItemSlotField slot;
         if (!ReadRecord(message, slot)) return false;
+        if (single) {
+            c.nIndex = slot.wSlot;
+            return true;
+        }
         if (slot.wSlot == SItemSlotField::kAnySlot) {
             c.nIndex = -1;
             return true;
         }
         if (slot.wSlot > kBackpackLastSlot) {
-            BackpackRefused(u"Debug：S2CRecvItemCmd_Backpack() nIndex %d", int32_t(slot.wSlot));
+            BackpackRefusedWith(u"Debug：S2CRecvItemCmd_Backpack() nIndex", u"%d", int32_t(slot.wSlot));
             return false;
         }
         c.nIndex = slot.wSlot;
@@ -516,7 +533,7 @@ int ReadBackpackTransaction(CMessageReader& message, SBackpackTransaction& t) {
     if (flags & SBackpackTransactionHead::kSingle) {
         t.byCmdCount = 1;
         if (!readItem(first)) return -1;
-        if ((flags & SBackpackTransactionHead::kSlot) && !readSlot(first)) return -1;
+        if ((flags & SBackpackTransactionHead::kSlot) && !readSlot(first, true)) return -1;
         if (flags & SBackpackTransactionHead::kUnitCount) {
             first.nCount = (flags & SBackpackTransactionHead::kUnitGain) ? 1 : -1;
         } else {
@@ -540,8 +557,9 @@ int ReadBackpackTransaction(CMessageReader& message, SBackpackTransaction& t) {
         SItemTransCmd& c = t.arrCmd[size_t(i)];
         if (!readItem(c)) return -1;
         const SITEMATTR* attr = ItemOf(c.sItem.GetItemID());
-        if (!attr) return BackpackRefused(u"Debug：S2CRecvItemCmd_Backpack() GetItemID %d", int32_t(c.sItem.GetItemID()));
-        if ((flags & SBackpackTransactionHead::kSlot) && !readSlot(c)) return -1;
+        if (!attr)
+            return BackpackRefusedWith(u"Debug：S2CRecvItemCmd_Backpack() GetItemID", u"%d", int32_t(c.sItem.GetItemID()));
+        if ((flags & SBackpackTransactionHead::kSlot) && !readSlot(c, false)) return -1;
         SItemCountField n;
         if (!ReadRecord(message, n)) return -1;
         if (n.nCount == 0) return BackpackRefused(u"Debug：S2CRecvItemCmd_Backpack() nCount");
@@ -596,9 +614,7 @@ int KPlayerBase::GetUpdateBackpackPageID(const SBackpackTransaction& t) const {
 namespace {
 
 // Asks again for the pages whose block sums differ from the server's
-// (those of the commands when none differs): a copy that drifted. A page
-// already asked for again is not asked twice; its page load (kind 63)
-// ends the wait.
+// (docs/items.md, "Backpack transactions").
 void ReloadBackpackPages(KPlayerBase& player, const uint32_t (&serverSums)[8], const SBackpackTransaction* t) {
     CItemAreaMain* backpack = player.GetItemAreaMain();
     uint32_t pages = 0;
@@ -607,7 +623,7 @@ void ReloadBackpackPages(KPlayerBase& player, const uint32_t (&serverSums)[8], c
     if (pages == 0 && t)
         for (int32_t i = 0; i < t->byCmdCount && i < SBackpackTransaction::kMaxCommands; ++i) {
             const int32_t slot = t->arrCmd[size_t(i)].nIndex;
-            pages |= slot < 0 ? 0x7Fu : 1u << backpack->TransGlobalIndex2Page(slot);
+            pages |= slot < 0 || slot >= backpack->GetTotalSize() ? 0x7Fu : 1u << backpack->TransGlobalIndex2Page(slot);
         }
     if (pages == 0) pages = 0x7F;
     for (int32_t p = 0; p <= kBackpackLastPage && p < backpack->GetMaxPage(); ++p) {
@@ -664,21 +680,22 @@ int RunBackpackTransaction(KPlayerBase& player, SBackpackTransaction& t, bool ap
                                                   int32_t(uint32_t(id >> 32)), 0);
             }
         }
-        if (items) items->ReserveBackpackExtData(&t);
+        // Equipment lost in combat is not applied: nothing to keep across.
+        if (items && apply) items->ReserveBackpackExtData(&t);
         if (t.byResult != 0) return -1;
         list.assign(t.arrCmd.begin(), t.arrCmd.begin() + commands);
         if (apply) {
             std::vector<SItemTransCmd> work = list;
             int32_t code = backpack->SimSetAllItem_FULL(work, ESST_SIM);
             if (code != 0) {
-                BackpackRefused(u"ERROR: Backpack ESST_SIM %d", code);
+                BackpackRefusedWith(u"ERROR: Backpack ESST_SIM", u"%d", code);
                 ReloadBackpackPages(player, t.unCheckSum, &t);
                 return -1;
             }
             code = backpack->SimSetAllItem_FULL(work, ESST_SET);
             if (code != 0) {
                 // The commands before the failing one stay applied.
-                BackpackRefused(u"ERROR: Backpack ESST_SET %d", code);
+                BackpackRefusedWith(u"ERROR: Backpack ESST_SET", u"%d", code);
                 ReloadBackpackPages(player, t.unCheckSum, &t);
                 return -1;
             }
@@ -709,7 +726,7 @@ int RunBackpackTransaction(KPlayerBase& player, SBackpackTransaction& t, bool ap
     if (t.byProcType != EIPT_InitPackPage) {
         player.UpdateMissionItemState(t, commands);
         player.GetPlayerShortcut()->RelinkItemShortCut(&player, t);
-        // Both lists follow their items to the slots the transaction gave them.
+        // Both lists follow their items (docs/items.md, "Backpack transactions").
         player.RefreshPaymentUnbindDataByBackpack();
         RefreshTimeLimitTicketDataByBackpack(player);
     }
@@ -724,7 +741,7 @@ int RunBackpackTransaction(KPlayerBase& player, SBackpackTransaction& t, bool ap
     if (t.byProcType == EIPT_UseEquip || t.byProcType == EIPT_UnuseEquip)
         for (int32_t i = 0; i < 2 && i < commands; ++i) {
             const SItemTransCmd& c = t.arrCmd[size_t(i)];
-            if (c.nCount == 1 && c.nIndex >= 0)
+            if (c.nCount == 1 && c.nIndex >= 0 && c.nIndex < backpack->GetTotalSize())
                 CItemManager::C2SGetItemExtension(CItemManager::EIRA_Backpack,
                                                   uint8_t(backpack->TransGlobalIndex2Page(c.nIndex)), low, high, 0);
         }
@@ -763,7 +780,7 @@ int KPlayerBase::S2CSortPackItem(CMessageReader& message) {
         BackpackAlwaysLine(u"DebugMessage：S2CSortPackItem() Sorting ERROR");
         return 0;
     }
-    if (answer.byResult != 0) return BackpackRefused(u"Debug：S2CSortPackItem() TYPE %d", int32_t(answer.byResult));
+    if (answer.byResult != 0) return BackpackRefusedWith(u"Debug：S2CSortPackItem() TYPE", u"%d", int32_t(answer.byResult));
     CItemAreaMain* backpack = GetItemAreaMain();
     if (answer.byPage >= backpack->GetPageCount())
         return BackpackRefused(u"Debug：S2CSortPackItem() page %d", int32_t(answer.byPage));
@@ -783,7 +800,7 @@ int KPlayerBase::S2CSortPackItem(CMessageReader& message) {
     }
     for (int32_t i = 0; i < 8; ++i)
         if (backpack->GenerateCheckSum(i) != answer.unCheckSum[i]) {
-            BackpackRefused(u"Debug：S2CSortPackItem() S2CSortPackItem() unCheckSum %d", i);
+            BackpackRefusedWith(u"Debug：S2CSortPackItem() S2CSortPackItem() unCheckSum", u"block %d", i);
             ReloadBackpackPages(*this, answer.unCheckSum, nullptr);
             return -1;
         }
@@ -816,12 +833,14 @@ int KPlayerBase::S2CDropItem(CMessageReader& message) {
 int KPlayerBase::S2CSetPackSize(CMessageReader& message) {
     SBackpackSizeRecord size;
     if (!ReadRecord(message, size)) return -1;
-    // A size the backpack cannot have is dropped, never fatal.
+    // Dropped, never fatal (docs/items.md, "Backpack transactions").
     if (size.bySize == 0 || size.bySize > kBackpackSlots)
         return BackpackRefused(u"KPlayerBase::S2CSetPackSize size %d outside 1-%d", int32_t(size.bySize),
                                kBackpackSlots);
     ItemState().m_byBackpackSize = size.bySize;
     GetItemAreaMain()->SetMaxArea(size.bySize);
+    // Laid out again on its page whether it is shown or not.
+    if (KOrvanBackpackMainDlg* window = BackpackWindow()) window->RefreshSwitchPage(window->GetCurrentPage());
     RefreshBackpackUI(this);
     return 0;
 }
@@ -871,8 +890,7 @@ int KPlayerBase::S2CUpdateBckpackItemCount(CMessageReader& message) {
         c.nIndex = int32_t(entry.bySlot);
         c.nCount = int32_t(entry.byCount);
     }
-    // The whole list is checked on a scratch area before the backpack is
-    // emptied: a bad list changes nothing.
+    // Checked whole before the backpack is emptied (docs/items.md).
     CItemAreaMain* backpack = GetItemAreaMain();
     for (const SItemTransCmd& c : list) {
         if (!ItemOf(c.sItem.GetItemID()) || c.nIndex > kBackpackLastSlot || c.nCount <= 0)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ItemOperationTestSupport.h"
@@ -168,6 +169,57 @@ TEST_F(NewItemMergeWindowTest, TheExtendFormIgnoresTheMenusKindAndNamesItselfInI
     EXPECT_EQ(std::u16string(extend->LogName()), u"KOrvanItemMergeExtendDlgNew");
     EXPECT_EQ(extend->GetDialogKind(), 819);
     EXPECT_EQ(plain->GetDialogKind(), 815);
+}
+
+// The scroll check builds on the merge of the window's kind: kind 0 on the
+// item's own merge, kinds 1 and 2 on the item's extended entry of that
+// number. The sword's own merge is at level 5, its entry 1 at level 2 and
+// its entry 2 at level 11, all of the scroll's merge type.
+TEST_F(NewItemMergeWindowTest, TheScrollCheckBuildsOnTheMergeOfTheWindowsKind) {
+    Switches().Set(FO_MAXITEMMERGEKIND, 3);
+    auto* dlg = Load<KOrvanItemMergeDlgNew>();
+    ASSERT_NE(dlg, nullptr);
+    const int32_t equipType = CItemMergeManager::TransEquipClassify2MergeEquipType(0);
+    const int32_t mergeType = CItemMergeManager::TransMergeScroll_Equip2Additive(equipType, 0);
+    ASSERT_NE(mergeType, 26);
+    auto idAt = [&](int32_t level) {
+        uint16_t id = 0;
+        EXPECT_EQ(CItemMergeManager::ComposeEquipMergeID(id, mergeType, equipType, level), 0);
+        return id;
+    };
+    CCompItemData* sword = nullptr;
+    ASSERT_EQ(m_Main.GetItemAreaMain()->GetItemByIdx(0, sword), 0);
+    sword->SetMergeID(idAt(5));
+    for (const auto& [entry, level] : {std::pair{1, 2}, std::pair{2, 11}}) {
+        SEXTMERGEINFO* ext = nullptr;
+        ASSERT_EQ(sword->GetExtMergeInfo(entry, &ext), 0);
+        ASSERT_NE(ext, nullptr);
+        ext->wMergeID = idAt(level);
+    }
+    dlg->m_oOriginEquip.bySource = eItemOpSource_Backpack;
+    dlg->m_oOriginEquip.unItemID = kSword;
+    dlg->m_oOriginEquip.byIndex = 0;
+    struct SCase {
+        int32_t kind;
+        int32_t result;
+        int32_t level;  // of the new merge id
+    } cases[] = {{0, 0, 6}, {1, 0, 3}, {2, 0, 12}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        dlg->SetMergeKind(c.kind);
+        uint16_t id = 0;
+        ASSERT_EQ(dlg->CheckSelectScroll(id, 0), c.result);
+        int32_t level = 0;
+        ASSERT_EQ(CItemMergeManager::GetMargeLevByMergeID(id, level), 0);
+        EXPECT_EQ(level, c.level);
+    }
+    // An entry at the top level refuses the scroll with 5 (51807).
+    SEXTMERGEINFO* ext = nullptr;
+    ASSERT_EQ(sword->GetExtMergeInfo(2, &ext), 0);
+    ext->wMergeID = idAt(12);
+    dlg->SetMergeKind(2);
+    uint16_t id = 0;
+    EXPECT_EQ(dlg->CheckSelectScroll(id, 0), 5);
 }
 
 TEST_F(NewItemMergeWindowTest, DropsAndTheScrollChoiceAsAPlayerMakesThem) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "BackPictureTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "ItemOperationTestSupport.h"
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
@@ -178,6 +180,46 @@ TEST_F(PotentialDlgTest, TheStirWindowAsksOnceAnOpeningAndAlwaysNamesItsStone) {
     EXPECT_EQ(rows.anSum[0], 4);
     EXPECT_EQ(rows.anSum[1], 7) << "rows show positions 0, 2, 4, 3, 1";
     EXPECT_EQ(dlg->GetPotentialBonus(), 4);
+}
+
+// The stars are stamped at the drawing origin plus the table's places,
+// whatever the star pictures' own places in the layout (here 20, 30); lit
+// stars take picture A's size, the others picture B's, also where they
+// show picture C.
+TEST_F(PotentialDlgTest, StarsLieAtTheirTablePlacesInTheSizesOfPicturesAAndB) {
+    auto* dlg = Load<KOrvanStirPotentialDlg>("KOrvanStirPotentialDlg", 12);
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(GiveBackPicture(dlg->m_apStar[0], u"STAR.A"));
+    ASSERT_TRUE(GiveBackPicture(dlg->m_apStar[1], u"STAR.B"));
+    ASSERT_TRUE(GiveBackPicture(dlg->m_apStar[2], u"STAR.C"));
+    dlg->m_apStar[1]->OnSize(0, 16, 12);
+    dlg->m_apStar[2]->OnSize(0, 40, 44);
+    EngineTestRenderer renderer;
+    struct SCase {
+        int32_t level;
+        std::u16string first, last;  // pictures of stars 0 and 9
+    } cases[] = {{7, u"STAR.A", u"STAR.B"}, {15, u"STAR.C", u"STAR.A"}};
+    const double xs[5] = {140, 163, 186, 209, 232};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.level);
+        m_Main.SetPotentialLev(uint8_t(c.level), 1);
+        renderer.ClearCalls();
+        dlg->RenderPotentialStar(KPoint{5, 7});
+        const auto tiles = renderer.Calls("DrawTileName");
+        ASSERT_EQ(tiles.size(), 10u);
+        const int32_t lit = c.level % 10;
+        for (int32_t k = 0; k < 10; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(tiles[size_t(k)].args[2], 5 + xs[k % 5]);
+            EXPECT_EQ(tiles[size_t(k)].args[3], 7 + (k < 5 ? 78.0 : 99.0));
+            // The tile's drawn size: its cut's size times its scale.
+            EXPECT_DOUBLE_EQ(tiles[size_t(k)].args[4] * tiles[size_t(k)].args[6], k < lit ? 20.0 : 16.0);
+            EXPECT_DOUBLE_EQ(tiles[size_t(k)].args[5] * tiles[size_t(k)].args[7], k < lit ? 20.0 : 12.0);
+            EXPECT_EQ(uint32_t(tiles[size_t(k)].args[9]), 0xFFFFFFFFu);
+        }
+        EXPECT_EQ(tiles.front().text, c.first);
+        EXPECT_EQ(tiles.back().text, c.last);
+    }
 }
 
 TEST_F(PotentialDlgTest, ElementAndHpMpWindows) {

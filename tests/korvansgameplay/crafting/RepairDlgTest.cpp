@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "ItemOperationTestSupport.h"
 #include "MessageReader.h"
 #include "items/KOrvanRepairDlg.h"
 #include "ui/KButtonBase.h"
+#include "ui/IconPictureDrawing.h"
 #include "ui/KItemPicture.h"
 #include "ui/KMessageBox.h"
 
@@ -211,6 +213,67 @@ TEST_F(RepairDlgTest, RepairAllListsOnlyItemsWhoseMaximumChanges) {
     dlg->OnRepairAll();
     EXPECT_TRUE(Repairs().empty());
     EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+}
+
+// The pictures carry their items' merge ids, which a Shift-click link and
+// a Ctrl try-on read: never the equipment slot or the backpack index.
+TEST_F(RepairDlgTest, ThePicturesCarryTheItemsMergeIds) {
+    auto* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    CCompItemData worn;
+    worn.SetItemID(kArmour);
+    worn.SetEndurance(40);
+    worn.SetMergeID(0x1234);
+    ASSERT_EQ(m_Main.SetDollEquip(9, &worn, 0), 0);
+    Wear(4, kRing, 20, 0);  // no merge
+    Backpacked(5, kArmour, 40, 0)->SetMergeID(0x0456);
+    EXPECT_EQ(Answer(7, 50), 0);
+    KItemPicture* armour = dlg->m_apEquipPic[0];
+    KItemPicture* ring = dlg->m_apEquipPic[1];
+    ASSERT_NE(armour, nullptr);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(std::u16string(SIconItemLink::MakeText(armour->m_dwItemId, armour->m_wSourceIndex).View()), u"\\I20C4660\\");
+    EXPECT_EQ(std::u16string(SIconItemLink::MakeText(ring->m_dwItemId, ring->m_wSourceIndex).View()), u"\\I22\\");
+    // The repair slot: a worn item, then a backpack item.
+    EXPECT_EQ(dlg->OnCommand((7u << 16) | 1u, 1), 1);
+    EXPECT_EQ(dlg->m_pSlotPic->m_wSourceIndex, 0);
+    EXPECT_EQ(dlg->OnCommand((7u << 16) | 3u, 7), 1);
+    EXPECT_EQ(dlg->DropAt(BackpackDrag(kArmour, 5), 30, 310), 1);
+    EXPECT_EQ(dlg->m_pSlotPic->m_dwItemId, uint32_t(kArmour));
+    EXPECT_EQ(dlg->m_pSlotPic->m_wSourceIndex, 0x0456);
+}
+
+// The gold and the two costs are drawn into the cached picture when it is
+// rebuilt, at the window's own coordinates; a frame that reuses the
+// picture draws no amount.
+TEST_F(RepairDlgTest, TheAmountsAreDrawnIntoTheCachedPicture) {
+    auto* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    EngineTestRenderer renderer;
+    EXPECT_EQ(Answer(7, 500), 0);
+    auto amounts = [&renderer] {
+        std::vector<std::pair<std::u16string, double>> out;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == u"5000" || call.text == u"500") out.emplace_back(call.text, call.args[1]);
+        return out;
+    };
+    renderer.ClearCalls();
+    dlg->RenderWindow(KPoint{}, 0);
+    EXPECT_EQ(amounts(), (std::vector<std::pair<std::u16string, double>>{{u"5000", 382.0}, {u"500", 277.0}}))
+        << "at the window's own rows (it lies at 100, 40)";
+    for (const auto& call : renderer.Calls("DrawText"))
+        if (call.text == u"5000")
+            EXPECT_EQ(call.args[0], double(int32_t(208.0f - renderer.CalcTextWidth(u"5000", 14, 0))));
+    renderer.ClearCalls();
+    dlg->RenderWindow(KPoint{}, 0);
+    EXPECT_TRUE(amounts().empty()) << "the cached picture already holds them";
+    // A new cost rebuilds the picture with it.
+    EXPECT_EQ(Answer(4, 700), 0);
+    renderer.ClearCalls();
+    dlg->RenderWindow(KPoint{}, 0);
+    bool drawn = false;
+    for (const auto& call : renderer.Calls("DrawText")) drawn = drawn || (call.text == u"700" && call.args[1] == 277.0);
+    EXPECT_TRUE(drawn);
 }
 
 TEST_F(RepairDlgTest, ClicksOnWornPicturesAndBadInput) {

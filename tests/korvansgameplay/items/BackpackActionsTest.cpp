@@ -306,6 +306,23 @@ TEST_F(BackpackActionsTest, UseWhileStallingLetsClass503SkipTheStateCheck) {
     EXPECT_TRUE(ChatLines().empty());
 }
 
+// A blocked use shows the same debug text whichever form the use took.
+TEST_F(BackpackActionsTest, ABlockedUseShowsTheSameDebugTextStallingOrNot) {
+    Area().PutItem(2, kActStallClass, 1);
+    m_pItems->SetBlockNonStateItem(1);
+    DebugLevel().Show(true);
+    for (bool stalling : {false, true}) {
+        SCOPED_TRACE(stalling ? "stalling" : "plain");
+        Sent().Clear();
+        MarkChat();
+        if (stalling) m_pBackpack->OnUsingItemInStall4Real(2);
+        else m_pBackpack->OnUsingItem4Real(2);
+        EXPECT_EQ(ChatLines(), std::vector<std::u16string>{u"Debug: OnUsingItem4Real() NonStateBlock"});
+        EXPECT_TRUE(Sent().Sent().empty());
+    }
+    m_pItems->SetBlockNonStateItem(0);
+}
+
 TEST_F(BackpackActionsTest, TheUseTestAnswersWithoutAWindow) {
     Area().PutItem(2, kActPotion, 1);
     Area().PutItem(4, kActFree, 1);

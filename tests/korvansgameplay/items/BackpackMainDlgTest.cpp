@@ -187,6 +187,21 @@ TEST_F(BackpackMainDlgTest, TabsAreLaidOutInTwoRowsWithTheShownRowInFront) {
     EXPECT_EQ(m_pBackpack->GetCurrentPage(), 5);
 }
 
+// A new pack size lays the backpack window out again on its page, also
+// while it is hidden: the tabs of pages past the size go.
+TEST_F(BackpackMainDlgTest, ANewPackSizeLaysTheHiddenWindowOutAgain) {
+    ASSERT_NE(m_pBackpack, nullptr);
+    m_pBackpack->RefreshSwitchPage(0);
+    ASSERT_TRUE(m_pBackpack->IsHidden());
+    ASSERT_FALSE(Tab(2)->IsHidden());
+    CMessageWriter size;
+    size.WriteU8(40);
+    EXPECT_EQ(Dispatch(46, 5, size), 0);
+    EXPECT_EQ(Area().GetTotalSize(), 40);
+    EXPECT_TRUE(Tab(2)->IsHidden()) << "two pages left";
+    EXPECT_FALSE(Tab(1)->IsHidden());
+}
+
 TEST_F(BackpackMainDlgTest, TheLastTabIsTheMallTabWhenThePlayerHasItsFunction) {
     ASSERT_EQ(m_pMain->CreateUnfixDBData(), 0);
     ASSERT_EQ(m_pMain->SetGameFunctionFlag(5, 18, 1), 0);

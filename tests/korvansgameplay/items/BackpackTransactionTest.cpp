@@ -4,6 +4,7 @@
 // sort, size and modify answers, and what each handler does with bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -164,8 +165,10 @@ TEST_F(BackpackTransactionTest, TheFormsOfATransactionMessage) {
         {"single, id only, slot, unit gain", 0x04 | 0x08 | 0x40 | 0x10 | 0x20, {5, 0, 0, 0, 3, 0}, 0, 1, 3, 1, 5, 0, 0},
         {"single, unit loss", 0x04 | 0x08 | 0x40 | 0x10, {5, 0, 0, 0, 3, 0}, 0, 1, 3, -1, 5, 0, 0},
         {"single with its count", 0x04 | 0x08, {7, 0, 0, 0, 0xFE, 0xFF}, 0, 1, -1, -2, 7, 0, 0},
-        {"single, any slot", 0x04 | 0x08 | 0x40, {7, 0, 0, 0, 0xFF, 0xFF, 1, 0}, 0, 1, -1, 1, 7, 0, 0},
-        {"single, slot 140 is dropped", 0x04 | 0x08 | 0x40, {7, 0, 0, 0, 140, 0, 1, 0}, -1, 0, 0, 0, 0, 0, 0},
+        // The single form keeps its slot as sent: 0xFFFF is no "any slot"
+        // there, and a slot past the backpack is left to the simulation.
+        {"single, 0xFFFF kept", 0x04 | 0x08 | 0x40, {7, 0, 0, 0, 0xFF, 0xFF, 1, 0}, 0, 1, 0xFFFF, 1, 7, 0, 0},
+        {"single, slot 140 kept", 0x04 | 0x08 | 0x40, {7, 0, 0, 0, 140, 0, 1, 0}, 0, 1, 140, 1, 7, 0, 0},
         {"partner first", 0x02 | 0x04 | 0x08 | 0x10, {0x21, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0}, 0, 1, -1, -1, 7, 0, 0x21},
         {"short form with its item", 0x01 | 0x08, {11, 10, 0, 0, 0}, 0, 1, -1, 0, 10, 11, 0},
         {"short form", 0x01, {3}, 0, 1, -1, 0, 0, 3, 0},
@@ -413,6 +416,73 @@ TEST_F(BackpackTransactionTest, TheCountListIsCheckedWholeBeforeTheBackpackEmpti
         EXPECT_GT(log.CountAtLevel(LOG_ERROR), 0u) << c.name;
         EXPECT_EQ(Slots().size(), 3u) << c.name;
     }
+}
+
+// The texts a refused answer shows in debug mode are the bare texts (the
+// log line adds what was found); a single command's slot outside the
+// backpack is refused by the simulation, and nothing changes.
+TEST_F(BackpackTransactionTest, RefusalsShowTheirBareDebugTexts) {
+    Backpack().PutItem(0, 7, 5);
+    DebugLevel().Show(true);
+    auto single = [](uint16_t slot) {
+        CMessageWriter w;
+        SBackpackTransactionHead head;
+        head.byFlags = SBackpackTransactionHead::kSingle | SBackpackTransactionHead::kIdOnly |
+                       SBackpackTransactionHead::kSlot | SBackpackTransactionHead::kUnitCount |
+                       SBackpackTransactionHead::kUnitGain;
+        head.byProcType = 13;
+        head.byShowMode = 2;
+        head.Write(w);
+        w.WriteBytes(std::vector<uint8_t>{7, 0, 0, 0, uint8_t(slot), uint8_t(slot >> 8)}.data(), 6);
+        return Bytes(w);
+    };
+    // A sort of page 0 whose block 0 sum (1) differs from the sorted backpack's.
+    std::vector<uint8_t> sortWire(36, 0);
+    sortWire[4] = 1;
+    struct SCase {
+        const char* name;
+        uint8_t sub;
+        std::vector<uint8_t> payload;
+        std::u16string shown;
+    };
+    const SCase cases[] = {
+        {"single command on slot 0xFFFF", 12, single(0xFFFF), u"ERROR: Backpack ESST_SIM"},
+        {"single command on slot 140", 12, single(140), u"ERROR: Backpack ESST_SIM"},
+        {"list command on slot 140", 12, ListTransaction(13, {{140, 7, 1}}, Sums()), u"Debug：S2CRecvItemCmd_Backpack() nIndex"},
+        {"list command of an unknown item", 12, ListTransaction(13, {{1, 99, 1}}, Sums()),
+         u"Debug：S2CRecvItemCmd_Backpack() GetItemID"},
+        {"sort of an unknown result", 1, std::vector<uint8_t>(36, 2), u"Debug：S2CSortPackItem() TYPE"},
+        {"sort whose sums differ", 1, sortWire, u"Debug：S2CSortPackItem() S2CSortPackItem() unCheckSum"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = Slots();
+        KLogCapture log;
+        EXPECT_EQ(Send(46, c.sub, c.payload), -1);
+        std::vector<std::u16string> shown;
+        for (const std::u16string& m : log.Messages())
+            if (m.rfind(u"ShowGameMessage ", 0) == 0) shown.push_back(m.substr(16, m.size() - 17));
+        EXPECT_NE(std::find(shown.begin(), shown.end(), c.shown), shown.end()) << log.Dump();
+        if (c.sub == 12) EXPECT_EQ(Slots(), before);
+    }
+}
+
+// Equipment lost in combat is neither applied nor kept across: a move
+// kind's extension data is not looked for in the backpack.
+TEST_F(BackpackTransactionTest, EquipmentLostInCombatKeepsNoExtensionData) {
+    DebugLevel().Show(true);
+    auto t = std::make_unique<SBackpackTransaction>();
+    t->byProcType = EIPT_PackMoveEmpty;
+    t->byShowMode = 0;
+    t->byCmdCount = 2;
+    t->arrCmd[0] = SItemTransCmd{0xFF, 3, -1, Head(10)};
+    t->arrCmd[1] = SItemTransCmd{0xFF, 4, 1, Head(10)};
+    const auto sums = Sums();
+    std::copy(sums.begin(), sums.end(), t->unCheckSum);
+    KLogCapture log;
+    EXPECT_EQ(m_Player.ProcTransaction_Backpack_PVPDropEquip(*t), 0);
+    EXPECT_FALSE(log.Contains(u"ReserveBackpackExtData() NotFound")) << log.Dump();
+    EXPECT_TRUE(Slots().empty()) << "nothing applied";
 }
 
 TEST_F(BackpackTransactionTest, RequestsGoOutAsTheWindowsCallThem) {

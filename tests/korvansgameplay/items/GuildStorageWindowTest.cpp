@@ -4,9 +4,11 @@
 // request of Escape.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "BackPictureTestSupport.h"
 #include "BackpackTestSupport.h"
 #include "EngineTestRenderer.h"
 #include "GameMessageTestSupport.h"
@@ -23,8 +25,10 @@
 #include "items/ItemAreaMain.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "guild/KOrvanGuildStorageMainDlg.h"
+#include "guild/KOrvanGuildStorageSubDlg.h"
 #include "items/RentManager.h"
 #include "ui/KDragDrop.h"
+#include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 
 namespace {
@@ -61,7 +65,7 @@ protected:
         m_pRent->SetNowPassedMinute(100 * 60);
         // Floor 0 rented for 47 hours more, floor 1 overdue.
         m_pGuild->m_vecGuildRentService = {{0, 0, 147}, {1, 0, 50}};
-        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 40, 0}});
         m_pWindow = static_cast<GuildDlg*>(UI().Manager()->CreateKDialog(u"KOrvanGuildStorageMainDlg", 0, 0, 480, 490, 4, 1, 1));
         if (!m_pWindow) return;
         for (int i = 0; i < 9; ++i) m_pWindow->AddClientWindow(u"KButtonBase", 0, 0, 20, 20, 0, 1);
@@ -203,6 +207,196 @@ TEST_F(GuildStorageWindowTest, RecordViewsAndAnOverdueFloorRefuseDragsAndDrops) 
     EXPECT_EQ(m_pWindow->LoadStorageItem2Pack(7, 5, 80), -1);
     EXPECT_EQ(m_pWindow->SavePackItem2Storage(7, 4, 81), -1);
     EXPECT_TRUE(Sent().Sent().empty());
+}
+
+// The end of a move: in the item view the floor windows over the storage
+// come back and everything is refreshed; in a record view the record list
+// stays shown and nothing else happens.
+TEST_F(GuildStorageWindowTest, EndingAMoveInARecordViewKeepsTheRecordList) {
+    ASSERT_NE(m_pWindow, nullptr);
+    ASSERT_NE(m_pWindow->m_pDepositRecordPage, nullptr);
+    m_pWindow->OnDepositeRecord();
+    ASSERT_FALSE(m_pWindow->m_pDepositRecordPage->IsHidden());
+    m_pWindow->m_bMoving = 1;
+    m_pWindow->OnLButtonUp(KPoint{}, KPoint{});
+    EXPECT_EQ(m_pWindow->m_ePageType, GuildDlg::ePage_DepositRecord);
+    EXPECT_FALSE(m_pWindow->m_pDepositRecordPage->IsHidden());
+    EXPECT_EQ(m_pWindow->m_pDepositRecordBtn->m_nButtonState, eButtonState_Pressed);
+    // Back in the item view a move refreshes the tabs (the shown floor's tab
+    // pressed again).
+    m_pWindow->OnCommand(uint32_t(GuildDlg::kTabCommand) << 16 | eCmd_LClick, 0);
+    m_pWindow->m_pSwitchBtn[0]->SetButtonDefaultState(eButtonState_Normal);
+    m_pWindow->m_bMoving = 1;
+    m_pWindow->OnLButtonUp(KPoint{}, KPoint{});
+    EXPECT_EQ(m_pWindow->m_pSwitchBtn[0]->m_nButtonState, eButtonState_Pressed);
+}
+
+// Showing the window asks for the shown floor's item extensions (50/14,
+// area 5) when the floor still needs them, without a tab click.
+TEST_F(GuildStorageWindowTest, ShowingTheWindowAsksForTheShownFloorsExtensions) {
+    ASSERT_NE(m_pWindow, nullptr);
+    m_pWindow->ShowWindow(1, 0);
+    Area().PutItem(3, 7, 2);
+    CCompItemData* item = nullptr;
+    ASSERT_EQ(Area().GetItemByIdx(3, item), 0);
+    item->SetNeedExtension(1);
+    Sent().Clear();
+    m_pWindow->ShowWindow(0x12, 0);
+    std::vector<SSentGameMessage> asked;
+    for (const auto& m : Sent().Sent())
+        if (m.mainType == 50 && m.byCmdType == 14) asked.push_back(m);
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_GE(asked[0].payload.size(), 2u);
+    EXPECT_EQ(asked[0].payload[0], 5) << "the guild storage's area kind";
+    EXPECT_EQ(asked[0].payload[1], 0) << "the shown floor";
+}
+
+// The refreshes show the window of a pulled-out floor and hide the window
+// of a floor inside; hiding the storage hides every floor window.
+TEST_F(GuildStorageWindowTest, TheRefreshesShowPulledOutFloorsAndHideInsideOnes) {
+    ASSERT_NE(m_pWindow, nullptr);
+    const std::vector<KDialogBase*> made = LoadLayoutText(
+        UI().Manager(),
+        R"(<Layout><Dialog Class="KOrvanGuildStorageSubDlg2" SubID="1" X="700" Y="100" Width="480" Height="420" Hidden="1"></Dialog></Layout>)");
+    ASSERT_EQ(made.size(), 1u);
+    KDialogBase* floor = made[0];
+    ASSERT_EQ(static_cast<KWindowBase*>(GuildDlg::GetItemSubDlg(1)), static_cast<KWindowBase*>(floor));
+    floor->ShowWindow(1, 0);
+    m_pWindow->SetInsidePage(1, 0);
+    m_pWindow->UpdateStorage();
+    EXPECT_FALSE(floor->IsHidden()) << "pulled out";
+    m_pWindow->SetInsidePage(1, 1);
+    m_pWindow->OnCommand(uint32_t(GuildDlg::kTabCommand) << 16 | eCmd_LClick, 0);
+    EXPECT_TRUE(floor->IsHidden()) << "inside again";
+    m_pWindow->SetInsidePage(1, 0);
+    m_pWindow->RefreshDockPage();
+    EXPECT_FALSE(floor->IsHidden());
+    m_pWindow->ShowWindow(1, 0);
+    EXPECT_TRUE(floor->IsHidden()) << "hidden with the storage";
+}
+
+// A tab's caption by its floor's rent state: white while rented, red when
+// overdue, kept when not rented, a debug line for another state.
+TEST_F(GuildStorageWindowTest, TabCaptionsByRentState) {
+    ASSERT_NE(m_pWindow, nullptr);
+    KButtonBase* tab = m_pWindow->m_pSwitchBtn[2];
+    ASSERT_NE(tab, nullptr);
+    tab->ClearStaticText();
+    SStaticText* text = tab->AddStaticText(KBasicString(u"F"), 0, 0, KColor{255, 1, 2, 3}, KColor{255, 1, 2, 3});
+    ASSERT_NE(text, nullptr);
+    auto caption = [text] { return text->m_Color.ToARGB(); };
+    DebugLevel().Show(true);
+    m_pWindow->RefreshRentButtonPicture(2, GuildDlg::kRentNone, tab);
+    EXPECT_EQ(caption(), 0xFF010203u);
+    m_pWindow->RefreshRentButtonPicture(2, GuildDlg::kRentOverdue, tab);
+    EXPECT_EQ(caption(), 0xFFFF0000u);
+    m_pWindow->RefreshRentButtonPicture(2, GuildDlg::kRentRunning, tab);
+    EXPECT_EQ(caption(), 0xFFFFFFFFu);
+    KLogCapture log;
+    m_pWindow->RefreshRentButtonPicture(2, GuildDlg::kRentError, tab);
+    EXPECT_EQ(caption(), 0xFFFFFFFFu);
+    EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::RefreshRentButtonPicture() m_eRentState")) << log.Dump();
+}
+
+// The tip manager is told the tip being built is this window's, for an
+// icon's tip and for any other window's.
+TEST_F(GuildStorageWindowTest, TheTipIsBuiltAsTheGuildStoragesOwn) {
+    ASSERT_NE(m_pWindow, nullptr);
+    CTipManager* tips = Singletons().Fresh<CTipManager>();
+    Area().PutItem(0, 7, 3);
+    m_pWindow->UpdateStorage();
+    for (KWindowBase* hovered : {static_cast<KWindowBase*>(m_pWindow->m_pItemIcon[0]), static_cast<KWindowBase*>(m_pWindow)}) {
+        tips->m_nTipDialogKind = 0x503;  // a shop's tip before
+        KFormattedTextData* data = nullptr;
+        int32_t mode = 0, direction = 0;
+        m_pWindow->QueryTipData(hovered, &data, &mode, &direction, 0);
+        EXPECT_EQ(tips->m_nTipDialogKind, uint32_t(GuildDlg::kKind));
+    }
+    // In debug mode an icon's tip ends with the item id and the slot.
+    DebugLevel().Show(true);
+    KFormattedTextData* data = nullptr;
+    int32_t mode = 0, direction = 0;
+    ASSERT_EQ(m_pWindow->QueryTipData(m_pWindow->m_pItemIcon[0], &data, &mode, &direction, 0), 0);
+    ASSERT_NE(data, nullptr);
+    std::u16string text;
+    for (const SFormattedTextItem* item : data->m_vecItems) text += item->m_strText.View();
+    EXPECT_NE(text.find(u"(ID=7, Storage Idx=0)"), std::u16string::npos) << std::string(text.begin(), text.end());
+}
+
+// A layout that lacks one of the 80 icons refuses a hover and a backpack
+// drop that finds no icon under the cursor before the missing one.
+TEST_F(GuildStorageWindowTest, AMissingIconRefusesTheHoverAndTheDrop) {
+    ASSERT_NE(m_pWindow, nullptr);
+    Backpack().PutItem(4, 7, 6);
+    m_pWindow->UpdateStorage();
+    KItemPicture* last = m_pWindow->m_pItemIcon[79];
+    m_pWindow->m_pItemIcon[79] = nullptr;
+    UI().Cursor(2000, 2000);
+    DebugLevel().Show(true);
+    KLogCapture log;
+    SDragData pack = Drag(GuildDlg::kDragPackItem, 7, 4);
+    KPoint dock{};
+    EXPECT_EQ(m_pWindow->AskDragDock(&pack, &dock), 0);
+    Sent().Clear();
+    EXPECT_EQ(m_pWindow->OnDrop(&pack), 1);
+    EXPECT_TRUE(Of(13).empty()) << "nothing deposited";
+    EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::AskDragDock() m_pItemIcon")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::OnDrop()2 PIC NULL")) << log.Dump();
+    m_pWindow->m_pItemIcon[79] = last;
+}
+
+// Over an overdue floor the boards and the board's windows are drawn from
+// the window's origin, each at its own place in the window once.
+TEST_F(GuildStorageWindowTest, TheOverdueBoardsLieAtTheirPlacesInTheWindow) {
+    ASSERT_NE(m_pWindow, nullptr);
+    ASSERT_NE(m_pWindow->m_pForbidBoard, nullptr);
+    ASSERT_NE(m_pWindow->m_pForbidBoardChild[0], nullptr);
+    Area().PutItem(80, 7, 3);
+    m_pWindow->UpdateStorage();
+    m_pWindow->OnCommand(uint32_t(GuildDlg::kTabCommand) << 16 | eCmd_LClick, 1);
+    ASSERT_EQ(m_pWindow->m_eRentState, GuildDlg::kRentOverdue);
+    ASSERT_TRUE(GiveBackPicture(m_pWindow->m_pForbidBoard, u"BOARD.MAIN"));
+    ASSERT_TRUE(GiveBackPicture(m_pWindow->m_pForbidBoardChild[0], u"BOARD.CHILD"));
+    m_pWindow->m_pForbidBoard->MoveTo(152, 253, 0);
+    m_pWindow->m_pForbidBoardChild[0]->MoveTo(10, 20, 0);
+    m_pWindow->MoveTo(30, 40, 0);
+    EngineTestRenderer renderer;
+    m_pWindow->RenderWindow(KPoint{}, 0);
+    auto at = [&renderer](const char16_t* name) {
+        std::vector<std::pair<double, double>> out;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == name) out.emplace_back(call.args[2], call.args[3]);
+        return out;
+    };
+    // The first tile of each picture (a 64-pixel picture tiles its window).
+    ASSERT_FALSE(at(u"BOARD.MAIN").empty());
+    ASSERT_FALSE(at(u"BOARD.CHILD").empty());
+    EXPECT_EQ(at(u"BOARD.MAIN").front(), (std::pair<double, double>{182.0, 293.0}));
+    EXPECT_EQ(at(u"BOARD.CHILD").front(), (std::pair<double, double>{40.0, 60.0}));
+}
+
+// The gold follows its caption in the money colour of its digits; the
+// caption keeps the rent colour.
+TEST_F(GuildStorageWindowTest, TheGoldIsDrawnInItsMoneyColourAfterItsCaption) {
+    ASSERT_NE(m_pWindow, nullptr);
+    EngineTestRenderer renderer;
+    m_pGuild->m_qwStorageGold = 123456;
+    m_pWindow->UpdateStorage();
+    renderer.ClearCalls();
+    m_pWindow->RenderWindow(KPoint{}, 0);
+    std::optional<RecordingRenderInterface::Call> caption, gold;
+    for (const auto& call : renderer.Calls("DrawText")) {
+        if (call.text == u"<3200>") caption = call;
+        if (call.text == u"123456") gold = call;
+    }
+    ASSERT_TRUE(caption.has_value());
+    ASSERT_TRUE(gold.has_value());
+    EXPECT_EQ(caption->args[0], 39.0);
+    EXPECT_EQ(caption->args[1], 431.0);
+    EXPECT_EQ(uint32_t(caption->args[2]), 0xFFFFFFFFu) << "the rent colour of a rented floor";
+    EXPECT_EQ(gold->args[0], 39.0 + double(renderer.CalcTextWidth(u"<3200>", 14, 0)));
+    EXPECT_EQ(gold->args[1], 431.0);
+    EXPECT_EQ(uint32_t(gold->args[2]), 0xFF03FFD3u) << "six digits";
 }
 
 }  // namespace
