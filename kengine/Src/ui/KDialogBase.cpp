@@ -186,7 +186,10 @@ void KDialogBase::StartCache() {
         if (made) m_pBackPicTexture = DialogBaseMakeTexture(m_nWidth, m_nHeight);
         if (m_pBackPicTexture && (made || m_pBackPicTexture->m_nTextureHandle == -1)) {
             m_pBackPicTexture->SetRenderTarget(0, 0);
-            if (renderer) renderer->Clear(g_pActiveWindowRecord, 0, 1, 0, &s_CacheClearColor, 1.0f);
+            // Always transparent black: the colour "!ShowCache" sets shows
+            // the dialog's cache, not the back picture kept inside it.
+            KColor transparent{0, 0, 0, 0};
+            if (renderer) renderer->Clear(g_pActiveWindowRecord, 0, 1, 0, &transparent, 1.0f);
             m_bCached = 0;
             KColor white{255, 255, 255, 255};
             DrawCacheBackPic(0, 0.0f, 0.0f, 1.0f, 1.0f, 0, &white, 1, -1, 1);

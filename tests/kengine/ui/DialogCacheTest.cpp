@@ -183,10 +183,19 @@ TEST_F(DialogCacheTest, BeCachedRendersTheBackPictureOnceIntoItsOwnTexture) {
                             "<D Width=\"100\" Height=\"50\" BeCached=\"1\" CutPicSet=\"NWINDOW.UIBACK\"/>");
     ASSERT_NE(d, nullptr);
     d->ShowWindow(eShow_Show, 0);
+    // A game master's cache colour tints the dialog's cache only; the back
+    // picture's own texture starts transparent black.
+    const KColor saved = KDialogBase::s_CacheClearColor;
+    KDialogBase::s_CacheClearColor = KColor{128, 0, 0, 0};
     d->RenderWindow(KPoint{0, 0}, 0);
+    KDialogBase::s_CacheClearColor = saved;
     ASSERT_NE(d->m_pBackPicTexture, nullptr);
     EXPECT_EQ(m_Renderer.Count("SetRenderTarget"), 2u);  // the back picture, then the cache
     EXPECT_EQ(m_Renderer.Count("DrawTileName"), 1u);     // the back picture, once
+    const auto clears = m_Renderer.Calls("Clear");
+    ASSERT_EQ(clears.size(), 2u);
+    EXPECT_EQ(uint32_t(clears[0].args[3]), 0u);
+    EXPECT_EQ(uint32_t(clears[1].args[3]), 0x80000000u);
     EXPECT_EQ(d->m_bCached, 1);
     d->OnDirtyNotify();
     m_Renderer.ClearCalls();
