@@ -301,7 +301,7 @@ float CD3DCacheFont::CharWidth(char16_t code, int32_t size) const {
     const int32_t index = code < 128 ? code : 0;
     // H is the single-precision product P x 16 / P, not the truncated font
     // height: 16 for P = 25, whose font height is 15.
-    const float height = float(m_nPixelSize) * m_fBaseScale;
+    const float height = BaseHeight();
     const float vertical = m_fVertAdvance[index];
     // A face without vertical metrics scales by the font height instead.
     const float grow = 1.0f + (float(size) - height) / (vertical > 0.0f ? vertical : height);

@@ -130,7 +130,9 @@ int CD3DCacheFont::DrawText(float x, float y, uint32_t color, const char16_t* te
     K_GUARD_BEGIN
     if (!CanDrawScreenText()) return kFontFail;
     y -= float(m_nVerticalOffset);
-    const float height = float(m_nFontHeight);
+    // The height CalcTextWidth measures against, so the pen steps by the
+    // widths the callers wrapped the text to.
+    const float height = BaseHeight();
     const float ratio = (float(size) - height) / height + 1.0f;
 
     BeginScreenText(blend);
@@ -207,7 +209,7 @@ int CD3DCacheFont::Draw3DText(void* camera, const KVector3& position, uint32_t c
     }
     const float sep = separation > 200.0f ? separation / 200.0f : 1.0f;
     const float spacing = float(m_dwSpacing);
-    const float height = float(m_nFontHeight);
+    const float height = BaseHeight();
     const float k = m_fBaseScale * scale * 0.1f;
     const uint32_t shadow = ShadowColor(color);
     const uint32_t perGlyph = effect == eTextEffect_Outline ? 10 : effect != 0 ? 4 : 2;

@@ -186,7 +186,10 @@ void KDialogBase::StartCache() {
         if (made) m_pBackPicTexture = DialogBaseMakeTexture(m_nWidth, m_nHeight);
         if (m_pBackPicTexture && (made || m_pBackPicTexture->m_nTextureHandle == -1)) {
             m_pBackPicTexture->SetRenderTarget(0, 0);
-            if (renderer) renderer->Clear(g_pActiveWindowRecord, 0, 1, 0, &s_CacheClearColor, 1.0f);
+            // Always transparent black: the colour "!ShowCache" sets shows
+            // the dialog's cache, not the back picture kept inside it.
+            KColor transparent{0, 0, 0, 0};
+            if (renderer) renderer->Clear(g_pActiveWindowRecord, 0, 1, 0, &transparent, 1.0f);
             m_bCached = 0;
             KColor white{255, 255, 255, 255};
             DrawCacheBackPic(0, 0.0f, 0.0f, 1.0f, 1.0f, 0, &white, 1, -1, 1);
@@ -219,9 +222,12 @@ void KDialogBase::DrawCacheBackPic(int32_t picture, float x, float y, float scal
         return;
     }
     if (!m_pBackPicTexture || !g_KRenderInterface) return;
+    // The rendered back picture covers the dialog's own rectangle in its
+    // cache: at (0, 0), unscaled and opaque white, whatever place, scale and
+    // colour the caller passed.
     const KColor white{255, 255, 255, 255};
-    g_KRenderInterface->DrawTile(static_cast<KTexture*>(m_pBackPicTexture), 0.0f, 0.0f, x, y, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0,
-                                 &white, alphaWrite, uint32_t(alphaRef), blend);
+    g_KRenderInterface->DrawTile(static_cast<KTexture*>(m_pBackPicTexture), 0.0f, 0.0f, 0.0f, 0.0f, float(m_nWidth),
+                                 float(m_nHeight), 1.0f, 1.0f, 0, &white, alphaWrite, uint32_t(alphaRef), blend);
     K_GUARD_END(u"KDialogBase::DrawCacheBackPic")
 }
 
@@ -284,10 +290,7 @@ void KDialogBase::RenderWindow(const KPoint& origin, int32_t mode) {
 
 int KDialogBase::RefreshButtonPicture(KWindowBase* button, const KBasicString& text, int32_t x) {
     K_GUARD_BEGIN
-    if (!button) {
-        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"KDialogBase::RefreshButtonPicture() button NULL\n");
-        K_FATAL_ASSERT(kDialogBaseSource, 469, u"ERROR");
-    }
+    if (!button) K_FATAL_ASSERT(kDialogBaseSource, 469, u"ERROR");
     button->SetStaticText(text, x >= 0 ? 1 : 0, 0);
     if (x < 0) {
         OnDirtyNotify();

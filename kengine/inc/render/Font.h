@@ -329,6 +329,10 @@ public:
 
     // The width of one character at a requested size, spacing excluded.
     float CharWidth(char16_t code, int32_t size) const;
+    // H, the height that requested sizes are measured against: P x 16 / P in
+    // single precision (16 also where the truncated font height is 15).
+    // Measuring and drawing both use it, so drawn text spans what was measured.
+    float BaseHeight() const { return float(m_nPixelSize) * m_fBaseScale; }
 
     // ---- for the renderer's tools and the tests ----
     Platform::GfxTexture* GetCacheTexture() const { return m_pTexture; }

@@ -21,6 +21,7 @@
 #include "LevelTestSupport.h"
 #include "RecordingSoundInterface.h"
 #include "engine/KEngine.h"
+#include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
 #include "resources/KMaterial.h"
 #include "KLogCapture.h"
@@ -269,9 +270,15 @@ TEST_F(KEngineLevelTest, LoadLevelLoadsOnceAndActivatesOnRequest) {
     EXPECT_EQ(fieldLevel->m_bMapLoaded, 0);
     EXPECT_EQ(m_Engine.m_nActiveLevel, 1);
     EXPECT_EQ(g_pActiveLevel, fieldLevel);
+    // The old map's carrier points go before the map is read again.
+    auto* oldPoint = new SCarrierPointInfo();
+    oldPoint->m_dwPointId = 101;
+    fieldLevel->AddCarrierPointInfo(oldPoint);
+    ASSERT_EQ(fieldLevel->m_vecpCarrierPointInfo.Count(), 1);
     KBasicString reload(u"other");
     EXPECT_EQ(m_Engine.LoadLevel(reload, fieldLevel, 0, 0), 0);  // a given level loads the map into it
     EXPECT_EQ(fieldLevel->m_bMapLoaded, 1);
+    EXPECT_EQ(fieldLevel->m_vecpCarrierPointInfo.Count(), 0);
     EXPECT_EQ(fieldLevel->GetLevelName(), KBasicString(u"OTHER"));
     KBasicString missing(u"NOSUCHMAP");
     EXPECT_EQ(m_Engine.LoadLevel(missing, fieldLevel, 0, 0), -1);

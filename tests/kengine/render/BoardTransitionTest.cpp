@@ -11,10 +11,12 @@
 #include "EngineFeatureSwitchesScope.h"
 #include "EngineTestRenderer.h"
 #include "render/KBoardTransition.h"
+#include "core/FrameTimer.h"
 #include "core/KException.h"
 #include "resources/KMaterial.h"
 #include "KObjectSystemScope.h"
 #include "resources/KTexture.h"
+#include "resources/KTextureAnim.h"
 #include "scene/KViewport.h"
 #include "MaterialTestSupport.h"
 #include "resources/ResourceManager.h"
@@ -430,6 +432,42 @@ TEST_F(BoardPictureTest, CaptureRegistersNumberedTexturesAndForgetsThemWhenDestr
     EXPECT_FALSE(Known(u"BT", u"BT.SCENE0"));
     EXPECT_FALSE(Known(u"BT", u"BT.SCENE1"));
     m_Env.Manager()->DigestResource(eResKind_Material);
+}
+
+// A board whose picture is a texture animation starts it again, with every
+// frame loaded: a run that ended on an earlier board plays from its first
+// frame on the new one.
+TEST_F(BoardPictureTest, AnAnimatedPictureStartsAgainWithEveryFrameLoaded) {
+    const bool hadTimer = CFrameTimer::Exists();
+    CFrameTimer* timer = CFrameTimer::Instance();
+    const double savedTime = timer->m_dTotalTime;
+    timer->m_dTotalTime = 100.0;
+    KBoardTransition* first = Spawn();
+    first->SetMaterial(0, 0, KBasicString(u"NALLIANCE.PICRTN"));
+    ASSERT_NE(first->m_pMaterialProp, nullptr);
+    KMaterial* picture = first->m_pMaterialProp->DirectGetResource();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->GetClassKind(), eClassKind_TextureAnim);
+    auto* anim = static_cast<KTextureAnim*>(picture);
+    EXPECT_EQ(anim->IsPlaying(), 1);
+    timer->m_dTotalTime = 101.0;  // four frames of 0.1 s, not repeated: over
+    EXPECT_EQ(anim->IsPlaying(), 0);
+
+    KBoardTransition* second = Spawn();
+    second->SetMaterial(0, 0, KBasicString(u"NALLIANCE.PICRTN"));
+    ASSERT_EQ(second->m_pMaterialProp->DirectGetResource(), picture);
+    EXPECT_EQ(anim->IsPlaying(), 1);
+    EXPECT_DOUBLE_EQ(anim->GetStartTime(), 101.0);
+    ASSERT_EQ(anim->m_vcepTextureAnim.Count(), 4);
+    for (KTextureFrame* frame : anim->m_vcepTextureAnim) {
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(frame->m_pTextureProp, nullptr);
+        EXPECT_NE(frame->m_pTextureProp->m_pResource, nullptr);
+    }
+    if (hadTimer)
+        timer->m_dTotalTime = savedTime;
+    else
+        CFrameTimer::DestroyInstance();
 }
 
 TEST_F(BoardPictureTest, DestroyUnloadsAPictureOnlyItsLastBoardShowed) {

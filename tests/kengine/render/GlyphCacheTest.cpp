@@ -602,4 +602,34 @@ TEST_F(TextQuads, WorldOutlineLayersStepTowardTheEye) {
     for (int q = 0; q < 5; ++q) EXPECT_NEAR(v[q * 6].y, -d * sep * steps[q], 1e-5) << q;
 }
 
+// Drawn text spans what CalcTextWidth measured at every pixel size, also
+// where the truncated font height is 15 (25, 29, 31, 41): the pen steps by
+// the measured width at size 16, glyphs keep the base-scaled size, and world
+// lines stay (spacing + 16) x 0.1 apart.
+TEST_F(TextQuads, DrawnTextStepsByTheMeasuredWidthAtEveryPixelSize) {
+    for (int pixelSize : {16, 12, 25, 29, 31, 41}) {
+        SCOPED_TRACE(testing::Message() << "P " << pixelSize);
+        Open(0, "0\tDejaVuSans.ttf\twqy-microhei.ttc\t1.0\t" + std::to_string(pixelSize) + "\t6\t0\t6\t1.0\n");
+        if (IsSkipped()) return;
+        const SGlyphInfo* g = font->GetTextureInfo(u'A');
+        const float scale = 16.0f / float(pixelSize);
+        float one = 0.0f;
+        ASSERT_EQ(font->CalcTextWidth(u"A", one, 16), 0);
+
+        null->device->ClearCalls();
+        ASSERT_EQ(font->DrawText(0.0f, 0.0f, 0xFFFFFFFF, u"AA", 0, 0, 16), 0);
+        const STextScreenVertex* v = Screen();
+        EXPECT_NEAR(v[6 + 1].x - v[1].x, one, 1e-4);
+        EXPECT_NEAR(v[2].x - v[1].x, float(g->m_nWidth) * scale, 1e-4);  // R - L of the first quad
+        EXPECT_NEAR(v[0].y - v[1].y, float(g->m_nRows) * scale, 1e-4);   // B - T
+
+        STextCamera cam = Camera();
+        null->device->ClearCalls();
+        ASSERT_EQ(font->Draw3DText(&cam, KVector3{}, 0xFFFFFFFF, KBasicString(u"A\nA"), 0, 1.0f, 0.0f), 0);
+        const STextWorldVertex* w = World();
+        EXPECT_NEAR(w[0].z - w[6].z, 1.7f, 1e-4);
+        TearDown();
+    }
+}
+
 }  // namespace

@@ -217,6 +217,26 @@ TEST_F(LatinFont, SizeScalesGlyphsButNotSpaces) {
     }
 }
 
+// A line feed starts the next line the requested size lower, back at the
+// truncated start x.
+TEST_F(LatinFont, LineFeedStepsByTheRequestedSize) {
+    for (int region : {3, 6}) {
+        TearDown();
+        Open(region);
+        if (IsSkipped()) return;
+        for (int size : {16, 24}) {
+            SCOPED_TRACE(testing::Message() << "region " << region << " size " << size);
+            const auto [first, firstBottom] = Tile(u'A', size, 10.7f, 30.0f);
+            null->device->ClearCalls();
+            ASSERT_EQ(font->DrawText(10.7f, 30.0f, 0xFFFFFFFFu, u"A\nA", 0, 0, size), 0);
+            ASSERT_EQ(null->device->Draws().size(), 2u);
+            const KVector3 second = sprite->LastCorners()[0];
+            EXPECT_NEAR(second.y - first.y, float(size), 1e-4);
+            EXPECT_NEAR(first.x - second.x, 0.7f, 1e-4);
+        }
+    }
+}
+
 TEST_F(LatinFont, EffectsChangeNothing) {
     Open(3);
     if (IsSkipped()) return;

@@ -183,16 +183,41 @@ TEST_F(DialogCacheTest, BeCachedRendersTheBackPictureOnceIntoItsOwnTexture) {
                             "<D Width=\"100\" Height=\"50\" BeCached=\"1\" CutPicSet=\"NWINDOW.UIBACK\"/>");
     ASSERT_NE(d, nullptr);
     d->ShowWindow(eShow_Show, 0);
+    // A game master's cache colour tints the dialog's cache only; the back
+    // picture's own texture starts transparent black.
+    const KColor saved = KDialogBase::s_CacheClearColor;
+    KDialogBase::s_CacheClearColor = KColor{128, 0, 0, 0};
     d->RenderWindow(KPoint{0, 0}, 0);
+    KDialogBase::s_CacheClearColor = saved;
     ASSERT_NE(d->m_pBackPicTexture, nullptr);
     EXPECT_EQ(m_Renderer.Count("SetRenderTarget"), 2u);  // the back picture, then the cache
     EXPECT_EQ(m_Renderer.Count("DrawTileName"), 1u);     // the back picture, once
+    const auto clears = m_Renderer.Calls("Clear");
+    ASSERT_EQ(clears.size(), 2u);
+    EXPECT_EQ(uint32_t(clears[0].args[3]), 0u);
+    EXPECT_EQ(uint32_t(clears[1].args[3]), 0x80000000u);
     EXPECT_EQ(d->m_bCached, 1);
     d->OnDirtyNotify();
     m_Renderer.ClearCalls();
     d->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_EQ(m_Renderer.Count("SetRenderTarget"), 1u);
     EXPECT_EQ(m_Renderer.Count("DrawTileName"), 0u);
+
+    // The rendered back picture covers the dialog at (0, 0), unscaled and
+    // white, wherever and however a caller asks for it.
+    m_Renderer.ClearCalls();
+    KColor red{128, 255, 0, 0};
+    d->DrawCacheBackPic(0, 5.0f, 7.0f, 2.0f, 3.0f, 0, &red, 1, -1, 1);
+    ASSERT_EQ(m_Renderer.Count("DrawTileTexture"), 1u);
+    const auto tile = m_Renderer.Last("DrawTileTexture");
+    EXPECT_EQ(tile.object, static_cast<const void*>(static_cast<KTexture*>(d->m_pBackPicTexture)));
+    EXPECT_EQ(tile.args[2], 0.0);
+    EXPECT_EQ(tile.args[3], 0.0);
+    EXPECT_EQ(tile.args[4], 100.0);
+    EXPECT_EQ(tile.args[5], 50.0);
+    EXPECT_EQ(tile.args[6], 1.0);
+    EXPECT_EQ(tile.args[7], 1.0);
+    EXPECT_EQ(uint32_t(tile.args[9]), 0xFFFFFFFFu);
 }
 
 TEST_F(DialogCacheTest, RefreshButtonPictureLaysOutARowAndANullButtonIsFatal) {
@@ -206,7 +231,11 @@ TEST_F(DialogCacheTest, RefreshButtonPictureLaysOutARowAndANullButtonIsFatal) {
     d->m_bCacheValid = 1;
     EXPECT_EQ(d->RefreshButtonPicture(a, KBasicString(u"Sell"), -1), -1);
     EXPECT_EQ(d->m_bCacheValid, 0);
+    KLogCapture log;
     EXPECT_ANY_THROW(d->RefreshButtonPicture(nullptr, KBasicString(u"x"), 0));
+    // The fatal assertion's own line, and no other.
+    EXPECT_EQ(log.Size(), 1u) << log.Dump();
+    EXPECT_EQ(log.Count(u":469) ERROR"), 1u) << log.Dump();
 }
 
 TEST_F(DialogCacheTest, LabelsMeasureAtSize14AlignRightOrOnTheirRightEdgeAndRestoreTheOutline) {

@@ -372,3 +372,36 @@ TEST_F(WindowBaseTest, AutoMoveCentresOnTheScreenOnlyWhenBothAlignmentsAreCentre
         EXPECT_EQ(m_pDialog->m_nY, c.wantY);
     }
 }
+
+// A plain window draws its children and static texts, never a picture of its
+// own: its painter's picture is drawn by its owner (through DrawCacheBackPic)
+// or by a picture class. The same picture on a KSimplePicture shows.
+TEST_F(WindowBaseTest, APlainWindowDrawsNoPictureOfItsOwnAPictureDoes) {
+    EngineTestRenderer renderer;
+    KWindowBase* frame = m_pDialog->AddClientWindow(u"KWindowBase", 10, 20, 60, 30, 0, 1);
+    KWindowBase* picture = m_pDialog->AddClientWindow(u"KSimplePicture", 80, 20, 60, 30, 0, 1);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(picture, nullptr);
+    for (KWindowBase* w : {frame, picture}) {
+        ASSERT_NE(w->m_pSpellTile, nullptr);
+        w->m_pSpellTile->CutPicSetName(0, KBasicString(u"SYS.010"));
+        w->m_pSpellTile->CutPicWidth(60.0f);
+        w->m_pSpellTile->CutPicHeight(30.0f);
+    }
+    frame->AddStaticText(KBasicString(u"Row"), 2, 3, KColor{255, 255, 255, 255}, KColor{255, 255, 255, 255});
+    m_pDialog->RenderWindow(KPoint{0, 0}, 0);
+    const auto tiles = renderer.Calls("DrawTileName");
+    ASSERT_EQ(tiles.size(), 1u);  // the picture's, in the dialog's cache
+    EXPECT_EQ(tiles[0].args[2], 80.0);
+    EXPECT_EQ(tiles[0].args[3], 20.0);
+    ASSERT_EQ(renderer.Count("DrawText"), 1u);  // the frame's static text
+    EXPECT_EQ(renderer.Last("DrawText").args[0], 12.0);
+
+    // The owner draws the frame's picture where it stands in the dialog.
+    renderer.ClearCalls();
+    KColor white{255, 255, 255, 255};
+    frame->DrawCacheBackPic(0.0f, 0.0f, 1.0f, 1.0f, 0, &white, 1, -1, 1);
+    ASSERT_EQ(renderer.Count("DrawTileName"), 1u);
+    EXPECT_EQ(renderer.Last("DrawTileName").args[2], 10.0);
+    EXPECT_EQ(renderer.Last("DrawTileName").args[3], 20.0);
+}

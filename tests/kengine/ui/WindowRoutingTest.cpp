@@ -107,6 +107,41 @@ TEST_F(WindowRoutingTest, APressOnAFreeSpotMovesAMovableDialogUntilTheEdgeAndFal
     EXPECT_EQ(button->m_bHovered, 1);
 }
 
+// Hiding a dialog in the middle of a move ends the move: shown again, it
+// stays put under the next mouse moves instead of following them.
+TEST_F(WindowRoutingTest, HidingADialogStopsItsMove) {
+    KTestDialog* movable = m_ui.Dialog(0x0101, 500, 300, 200, 100, 2, 0, {0}, "M");
+    movable->m_bCanMove = 1;
+    Move(550, 350);
+    ASSERT_EQ(Manager()->OnLButtonDown(KPoint{550, 350}), 1);
+    ASSERT_EQ(movable->m_bMoving, 1);
+    movable->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(movable->m_bMoving, 0);
+    EXPECT_EQ(KWindowManager::GetCapture(), nullptr);
+    movable->ShowWindow(eShow_Show, 0);
+    Manager()->OnMouseMove(KPoint{560, 355}, 10, 5);
+    EXPECT_EQ(movable->m_nX, 500);
+    EXPECT_EQ(movable->m_nY, 300);
+}
+
+// A dialog shown under the cursor counts as hovered at once: the world
+// ignores the mouse before the next move reaches the dialog. One shown
+// elsewhere leaves the count alone.
+TEST_F(WindowRoutingTest, ADialogShownUnderTheCursorBlocksTheWorldAtOnce) {
+    KTestDialog* under = m_ui.Dialog(0x0100, 0, 0, 100, 100, 2, 1, {0}, "U");
+    KTestDialog* away = m_ui.Dialog(0x0101, 300, 300, 100, 100, 2, 1, {0}, "A");
+    Move(500, 500);
+    Move(510, 500);  // nothing under the cursor for two moves
+    m_ui.Cursor(50, 50);
+    ASSERT_EQ(Manager()->IsBlockMouseMsg(), 0);
+    away->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(Manager()->m_nHoverCount, 0);
+    EXPECT_EQ(Manager()->IsBlockMouseMsg(), 0);
+    under->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(Manager()->m_nHoverCount, 1);
+    EXPECT_EQ(Manager()->IsBlockMouseMsg(), 1);
+}
+
 TEST_F(WindowRoutingTest, MoveToTopMakesAPressedDialogTheLastOfItsLayerDrawnLastAndHitFirst) {
     EngineTestRenderer renderer;
     KTestDialog* d[3];
