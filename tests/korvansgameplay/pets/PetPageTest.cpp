@@ -1656,6 +1656,50 @@ TEST_F(PetSkillInfoTest, TheSwitchButtonShowsThePageAndCancelHides) {
     EXPECT_EQ(sounds.Requests(), (std::vector<std::string>{"SYSSOUND.S55"}));
 }
 
+TEST_F(PetSkillInfoTest, ThePageAndARowDrawTheirOwnPictureAtTheirPlaceIntoTheCache) {
+    // Each named picture is drawn once in the cache pass (mode 1) at the
+    // window's place in its parent, at no other pass, and not while hidden.
+    ASSERT_NE(m_pPage, nullptr);
+    KPetSkillSubLine* row = m_pPage->m_apRowA[1];
+    ASSERT_NE(row, nullptr);
+    for (KWindowBase* window : {static_cast<KWindowBase*>(m_pPage), static_cast<KWindowBase*>(row)}) {
+        if (!window->m_pSpellTile) window->m_pSpellTile = new KSpellTileFun(window);
+    }
+    m_pPage->m_pSpellTile->CutPicSetName(0, KBasicString(u"PETSKILL.PAGE"));
+    m_pPage->m_pSpellTile->CutPicWidth(0, 380.0f);
+    m_pPage->m_pSpellTile->CutPicHeight(0, 240.0f);
+    row->m_pSpellTile->CutPicSetName(0, KBasicString(u"PETSKILL.ROW"));
+    row->m_pSpellTile->CutPicWidth(0, 380.0f);
+    row->m_pSpellTile->CutPicHeight(0, 36.0f);
+    m_pPage->m_nX = 12;
+    m_pPage->m_nY = 14;
+    m_pInfo->ShowWindow(eShow_Show, 0);
+    row->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    auto drawnAt = [&](const std::u16string& name) {
+        std::vector<std::pair<double, double>> at;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == name) at.emplace_back(call.args[2], call.args[3]);
+        return at;
+    };
+    using Point = std::pair<double, double>;
+    // A picture's first piece starts at the window's top left.
+    m_pPage->RenderWindow(KPoint{100, 50}, 1);
+    ASSERT_FALSE(drawnAt(u"PETSKILL.PAGE").empty());
+    EXPECT_EQ(drawnAt(u"PETSKILL.PAGE").front(), (Point{112.0, 64.0}));
+    ASSERT_FALSE(drawnAt(u"PETSKILL.ROW").empty());
+    EXPECT_EQ(drawnAt(u"PETSKILL.ROW").front(), (Point{112.0 + row->m_nX, 64.0 + row->m_nY}));
+    renderer.ClearCalls();
+    m_pPage->RenderWindow(KPoint{100, 50}, 0);
+    EXPECT_TRUE(drawnAt(u"PETSKILL.PAGE").empty());
+    EXPECT_TRUE(drawnAt(u"PETSKILL.ROW").empty());
+    renderer.ClearCalls();
+    row->ShowWindow(eShow_Hide, 0);
+    m_pPage->RenderWindow(KPoint{100, 50}, 1);
+    EXPECT_FALSE(drawnAt(u"PETSKILL.PAGE").empty());
+    EXPECT_TRUE(drawnAt(u"PETSKILL.ROW").empty());
+}
+
 TEST_F(PetSkillInfoTest, ItemPicturesGiveTheirItemsTips) {
     // The skill window's pictures and a row's: ids 0-4 name the picture,
     // -1, a hidden picture and one past the five give none.
