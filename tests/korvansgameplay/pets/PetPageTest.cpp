@@ -6,6 +6,8 @@
 // layouts or missing data doing nothing wrong.
 #include <gtest/gtest.h>
 
+#include "BackPictureTestSupport.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -735,6 +737,53 @@ TEST_F(PetPageTest, TheInformationWindowDrawsEmptySkillSlotsAndKeepsItsButtonDis
     info->m_Doll.m_byRotateMode = 1;
     info->TickWindow(nullptr, 0.5);
     EXPECT_EQ(info->m_Doll.m_nYaw, yaw);
+}
+
+// The information window draws the doll's quality text over its cached
+// picture and under its children (a button's picture drawn live comes after
+// it).
+TEST_F(PetPageTest, TheInformationWindowDrawsTheQualityUnderItsChildren) {
+    Switches().Set(FO_ENABLEPETRANK, 1);
+    EngineTestRenderer renderer;
+    auto* info =
+        static_cast<KOrvanPetInfoDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPetInfoDlg", 0, 0, 400, 470, 2, 0, 0));
+    ASSERT_NE(info, nullptr);
+    for (int32_t i = 0; i < KOrvanPetInfoDlg::kChildren; ++i) {
+        const char16_t* kind = u"KLabel";
+        if (i == 12) kind = u"KTextButton";
+        if (i == 3) kind = u"KButton";
+        if (i >= 35 && i <= 40) kind = u"KAcceleratePicture";
+        info->AddClientWindow(kind, 10 * i, 2 * i, 60, 14, 0, 1);
+    }
+    info->InitWindow();
+    info->ShowWindow(eShow_Show, 0);
+    // A hovered turn button draws its hover picture live, over the cache.
+    auto* turn = dynamic_cast<KButtonBase*>(info->m_vecChild[3]);
+    ASSERT_NE(turn, nullptr);
+    ASSERT_NE(turn->m_pSpellTile, nullptr);
+    ASSERT_NE(turn->m_pSpellTile->CutPicSetName(eButtonState_Hover, KBasicString(u"TURN.LEFT")), nullptr);
+    turn->m_nDisplayState = eButtonState_Hover;
+    info->m_bDollLoaded = 1;
+    info->m_strQuality = u"Rare";
+    info->m_nX = 20;
+    info->m_nY = 30;
+    renderer.ClearCalls();
+    info->RenderWindow(KPoint{0, 0}, 0);
+    int64_t quality = -1, child = -1;
+    for (size_t i = 0; i < renderer.m_vecCalls.size(); ++i) {
+        const auto& call = renderer.m_vecCalls[i];
+        if (call.name == "DrawText" && call.text == u"Rare") quality = int64_t(i);
+        if (call.name == "DrawTileName" && call.text == u"TURN.LEFT") child = int64_t(i);  // its last, live draw
+    }
+    ASSERT_GE(quality, 0);
+    ASSERT_GE(child, 0);
+    EXPECT_LT(quality, child);
+    const auto texts = renderer.Calls("DrawText");
+    for (const auto& call : texts)
+        if (call.text == u"Rare") {
+            EXPECT_EQ(call.args[0], 20 + 33);
+            EXPECT_EQ(call.args[1], 30 + 88);
+        }
 }
 
 // The information window's tips: an attribute's value only when its step
