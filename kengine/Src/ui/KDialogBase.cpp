@@ -279,6 +279,7 @@ void KDialogBase::RenderWindow(const KPoint& origin, int32_t mode) {
         // directly.
         renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
                            float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        RenderOverCache(abs, mode);
         // The children on top (those drawn into the cache skip their static
         // contents). The dialog's own static texts are in the cache: drawing
         // them again would blend translucent text twice.

@@ -66,6 +66,9 @@ public:
     // coordinates, over its back picture and under its children (nothing
     // here).
     virtual void RenderCachedContent() {}
+    // What a top-level dialog draws live each frame over its cached picture
+    // and under its children, at its screen place abs (nothing here).
+    virtual void RenderOverCache(const KPoint& abs, int32_t mode) {}
     // The alpha its back picture is drawn into the cache with: the window's
     // alpha level (a dialog that keeps its back picture opaque answers 255).
     virtual uint8_t CacheBackPicAlpha() { return GetAlphaLevel(0); }

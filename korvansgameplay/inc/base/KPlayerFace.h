@@ -282,6 +282,9 @@ public:
     // (TeamState().m_dwBattleScore, m_CharRecord.dwBonusPoint).
     uint32_t GetBattleScore() const;
     uint32_t GetBonusPoint() const;
+    // The player's team id (TeamState().m_dwTeamID), which the team checks'
+    // lines name; 0 for an empty face.
+    uint32_t GetTeamID() const;
     // The skill area's state (KPlayerBase::SkillAreaState(): the skill
     // states on the player, its extra skills, ...) and the titles' state
     // (KPlayerBase::EntitleState(): the shown title, the earned flags), or null.
@@ -986,6 +989,7 @@ struct SPlayerFaceAnswers {
     uint16_t (*GetStallState)(KPlayerBase* player);
     uint32_t (*GetBattleScore)(KPlayerBase* player);
     uint32_t (*GetBonusPoint)(KPlayerBase* player);
+    uint32_t (*GetTeamID)(KPlayerBase* player);
     SPlayerSkillAreaState* (*SkillAreaState)(KPlayerBase* player);
     SPlayerEntitleState* (*EntitleState)(KPlayerBase* player);
     const SPaymentUnbindData* (*GetPaymentUnbindData)(KPlayerBase* player, int32_t index);

@@ -51,6 +51,9 @@ public:
     // attribute values, then the children), the doll and the quality text.
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     void RenderCachedContent() override;
+    // The doll and, with ENABLEPETRANK, the quality text over the cached
+    // picture and under the children.
+    void RenderOverCache(const KPoint& at, int32_t mode) override;
     void TickWindow(KViewport* viewport, double elapsed) override;
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;

@@ -43,6 +43,17 @@ public:
     void class_PropertiesSetup() override;
     static constexpr float kBlinkSeconds = 0.6f;
     static constexpr int32_t kDescriptionLines = 12;
+    // Where the map picture is drawn, from the page's corner.
+    static constexpr int32_t kMapPictureX = 588, kMapPictureY = 26;
+
+    // Nothing while hidden. In the pass into the dialog's cache (mode 1) the
+    // map picture, when it has one, at kMapPictureX, kMapPictureY from the
+    // page's corner with the map's scales, in full colour, then the page's
+    // own first-pass pictures (DrawFirstPassExtras); then the page and its
+    // children, the new-line notice kept out of them; last the notice, when
+    // it is shown, on top in full colour at scale 1.
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    virtual void DrawFirstPassExtras(const KPoint& origin) {}
 
     // The chat line typed (Enter): trimmed; an empty one or one the flood
     // check stops is not sent and the input keeps its text.
@@ -188,6 +199,8 @@ public:
     void UpdateAllListMember();
     // 0 and the index, or -1.
     int32_t FindTeamMemberByUID(uint64_t objectId, int32_t& index) const;
+    // While matching, the two matching indicators in full colour.
+    void DrawFirstPassExtras(const KPoint& origin) override;
     void UpdateBtnState();
     void SwitchReadyBtnPic(int32_t ready);
     void BattleBeaconProcess();

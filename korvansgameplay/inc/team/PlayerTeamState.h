@@ -10,6 +10,9 @@
 
 struct SPlayerTeamState {
     uint32_t m_dwBattleScore = 0;
+    // The team id, named only by the team manager's range-check lines; no
+    // message of the server sets it, so it stays 0.
+    uint32_t m_dwTeamID = 0;
     uint16_t m_wBattleGroundState = 0;
     // The battle-information value ("!BattleInfo").
     int32_t m_nBattleInfo = 0;

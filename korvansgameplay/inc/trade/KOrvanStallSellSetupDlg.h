@@ -43,6 +43,8 @@ public:
     // for each full row r of the stall's slots; the total text; the children.
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     static constexpr int32_t kSlotsPerRow = 5, kRowX = 63, kRowY = 65, kRowStep = 39, kRowWidth = 200, kRowHeight = 36;
+    // The selection frame's size over a slot icon.
+    static constexpr int32_t kIconSide = 32;
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     int AskDragData(int32_t element, SDragData* data) override;

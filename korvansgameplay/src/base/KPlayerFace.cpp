@@ -110,6 +110,7 @@ int32_t KPlayerFace::GetMissionAcceptNum(int32_t type) const { return Ask<&SPlay
 int KPlayerFace::C2SIBShopNewSession_NewIB(int32_t funcType) const { return Ask<&SPlayerFaceAnswers::C2SIBShopNewSession_NewIB>(m_pPlayer, funcType); }
 uint16_t KPlayerFace::GetStallState() const { return Ask<&SPlayerFaceAnswers::GetStallState>(m_pPlayer); }
 uint32_t KPlayerFace::GetBattleScore() const { return Ask<&SPlayerFaceAnswers::GetBattleScore>(m_pPlayer); }
+uint32_t KPlayerFace::GetTeamID() const { return Ask<&SPlayerFaceAnswers::GetTeamID>(m_pPlayer); }
 uint32_t KPlayerFace::GetBonusPoint() const { return Ask<&SPlayerFaceAnswers::GetBonusPoint>(m_pPlayer); }
 SPlayerSkillAreaState* KPlayerFace::SkillAreaState() const { return Ask<&SPlayerFaceAnswers::SkillAreaState>(m_pPlayer); }
 SPlayerEntitleState* KPlayerFace::EntitleState() const { return Ask<&SPlayerFaceAnswers::EntitleState>(m_pPlayer); }

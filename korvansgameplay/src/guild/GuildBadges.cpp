@@ -78,7 +78,9 @@ KTexture* CGuildManager::MakeBadgeTexture(const uint8_t* image, size_t bytes) {
     }
     texture->m_nWidth = kBadgeSide;
     texture->m_nHeight = kBadgeSide;
-    texture->m_byPixelFormat = eTexFormat_Default;
+    // Code 5, 32-bit texels as every code but the block-compressed ones (the
+    // code a render texture takes).
+    texture->m_byPixelFormat = eTexFormat_RenderTarget;
     texture->m_nDataSize = kBadgeSide * kBadgeSide * 4;
     texture->m_pMipmap = new uint8_t[size_t(texture->m_nDataSize)];
     texture->m_bMask = 1;

@@ -133,6 +133,7 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
     .GetStallState = [](KPlayerBase* player) -> uint16_t { return player ? player->GetStallState() : 0; },
     .GetBattleScore = [](KPlayerBase* player) -> uint32_t { return player ? player->TeamState().m_dwBattleScore : 0; },
     .GetBonusPoint = [](KPlayerBase* player) -> uint32_t { return player ? player->m_CharRecord.dwBonusPoint : 0; },
+    .GetTeamID = [](KPlayerBase* player) -> uint32_t { return player ? player->TeamState().m_dwTeamID : 0; },
     .SkillAreaState = [](KPlayerBase* player) -> SPlayerSkillAreaState* { return player ? &player->SkillAreaState() : nullptr; },
     .EntitleState = [](KPlayerBase* player) -> SPlayerEntitleState* { return player ? &player->EntitleState() : nullptr; },
     // ---- read by the items area ----

@@ -379,24 +379,25 @@ void KOrvanPetInfoDlg::RenderCachedContent() {
 void KOrvanPetInfoDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (IsHidden()) return;
-    KRenderInterface* renderer = g_KRenderInterface;
-    const KPoint at{origin.x + m_nX, origin.y + m_nY};
-    const uint8_t alpha = GetAlphaLevel(0);
-    // The cache picture and the children over it; the doll then stands
-    // over the cache (it lies clear of the children).
+    // The cache picture, the doll and the quality text over it
+    // (RenderOverCache), then the children.
     KDialogBase::RenderWindow(origin, mode);
-    if (m_bDollLoaded) {
-        if (mode == 0)
-            m_Doll.Render(at, alpha);
-        else
-            m_Doll.DrawTexture(at, alpha);
-        if (renderer && CSysFunctionManager::IsSwitchOn(FO_ENABLEPETRANK) && !m_strQuality.IsEmpty()) {
-            KColor colour = m_QualityColour;
-            colour.a = alpha;
-            renderer->DrawText(at.x + 33, at.y + 88, m_strQuality.c_str(), &colour, 0, 1, 28);
-        }
-    }
     K_GUARD_END(u"KOrvanPetInfoDlg::RenderWindow")
+}
+
+void KOrvanPetInfoDlg::RenderOverCache(const KPoint& at, int32_t mode) {
+    if (!m_bDollLoaded) return;
+    KRenderInterface* renderer = g_KRenderInterface;
+    const uint8_t alpha = GetAlphaLevel(0);
+    if (mode == 0)
+        m_Doll.Render(at, alpha);
+    else
+        m_Doll.DrawTexture(at, alpha);
+    if (renderer && CSysFunctionManager::IsSwitchOn(FO_ENABLEPETRANK) && !m_strQuality.IsEmpty()) {
+        KColor colour = m_QualityColour;
+        colour.a = alpha;
+        renderer->DrawText(at.x + 33, at.y + 88, m_strQuality.c_str(), &colour, 0, 1, 28);
+    }
 }
 
 int KOrvanPetInfoDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,

@@ -57,8 +57,17 @@ void KPetSkillSubLine::InitWindow() {
     K_GUARD_END(u"KPetSkillSubLine::InitWindow")
 }
 
+// The page's and the row's own picture, at the window's place, drawn in the
+// pass into the dialog's cache with the window's alpha level.
+static void PetSkillInfoDrawOwnPicture(KWindowBase& window, const KPoint& origin, int32_t mode) {
+    if (mode != 1) return;
+    KColor white{255, 255, 255, 255};
+    window.DrawCacheBackPic(float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+}
+
 void KPetSkillSubLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
+    PetSkillInfoDrawOwnPicture(*this, origin, mode);
     KWindowBase::RenderWindow(origin, mode);
 }
 
@@ -118,6 +127,7 @@ void KOrvanPetSkillListPage::Destroy() {
 
 void KOrvanPetSkillListPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
+    PetSkillInfoDrawOwnPicture(*this, origin, mode);
     KPropertyPageBase::RenderWindow(origin, mode);
 }
 

@@ -191,6 +191,32 @@ bool KOrvanBattleGroundPageBase::ShowMapPicture(const SBattleGroundData& record,
     return true;
 }
 
+void KOrvanBattleGroundPageBase::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (m_bHidden) return;
+    KColor white{255, 255, 255, 255};
+    if (mode == 1) {
+        if (m_pMapPicture && !m_strMapPicture.IsEmpty()) {
+            // The back picture adds the window's own place: take it off, so
+            // the map stands at the page's fixed place whatever the layout.
+            const float x = float(origin.x + m_nX + kMapPictureX - m_pMapPicture->m_nX);
+            const float y = float(origin.y + m_nY + kMapPictureY - m_pMapPicture->m_nY);
+            m_pMapPicture->DrawCacheBackPic(x, y, m_fMapScaleX, m_fMapScaleY, 0, &white, 0, -1, 1);
+        }
+        DrawFirstPassExtras(origin);
+    }
+    const int32_t noticeHidden = m_pNewLineNotice ? m_pNewLineNotice->m_bHidden : 1;
+    if (m_pNewLineNotice) m_pNewLineNotice->m_bHidden = 1;
+    KPropertyPageBase::RenderWindow(origin, mode);
+    if (m_pNewLineNotice) {
+        m_pNewLineNotice->m_bHidden = noticeHidden;
+        if (!noticeHidden)
+            m_pNewLineNotice->DrawCacheBackPic(float(origin.x + m_nX), float(origin.y + m_nY), 1.0f, 1.0f, 0, &white, 0, -1,
+                                               1);
+    }
+    K_GUARD_END(u"KOrvanBattleGroundPageBase::RenderWindow")
+}
+
 void KOrvanBattleGroundPageBase::ClearMapPicture() {
     m_strMapPicture.Empty();
     if (m_pMapPicture) {

@@ -105,6 +105,13 @@ void KOrvanBattleGroundTeamPage::InitWindow() {
     K_GUARD_END(u"KOrvanBattleGroundTeamPage::InitWindow")
 }
 
+void KOrvanBattleGroundTeamPage::DrawFirstPassExtras(const KPoint& origin) {
+    if (!m_bMatching) return;
+    KColor white{255, 255, 255, 255};
+    for (KWindowBase* matching : m_pMatching)
+        if (matching) matching->DrawCacheBackPic(float(origin.x + m_nX), float(origin.y + m_nY), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+}
+
 int KOrvanBattleGroundTeamPage::OnShowWindow(int32_t shown) {
     const int result = KPropertyPageBase::OnShowWindow(shown);
     if (!shown) return result;
@@ -493,8 +500,8 @@ void KOrvanBattleGroundTeamPage::TickWindow(KViewport* viewport, double elapsed)
 
 void KOrvanBattleGroundTeamPage::SetTeamMatch(int32_t matching) {
     if (matching != m_bMatching) BattleBeaconProcess();
+    // The indicators stay hidden windows: the page draws them while matching.
     m_bMatching = matching;
-    for (KWindowBase* w : m_pMatching) TeamShow(w, matching != 0);
     UpdateBtnState();
     OnDirtyNotify();
 }

@@ -123,6 +123,17 @@ int TeamDropBad(const char16_t* text, int32_t a = 0, int32_t b = 0, int32_t c = 
     return -1;
 }
 
+// The team checks' own lines, at their own level, with the message dropped.
+int TeamDropAt(int level, const char16_t* text, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0) {
+    CLogManager::Instance()->LogMessage(level, kTeamLogCategory, text, a, b, c, d);
+    return -1;
+}
+
+// The main player's team id, which the range checks' lines name.
+int32_t TeamMainPlayerTeamId() {
+    return int32_t(TeamMainPlayer().GetTeamID());
+}
+
 uint64_t TeamU64At(const uint8_t* p) {
     uint64_t v = 0;
     for (int i = 0; i < 8; ++i) v |= uint64_t(p[i]) << (8 * i);
@@ -371,10 +382,10 @@ int CTeamManager::RecvStateIcons(CMessageReader& message) {
     const size_t size = message.Remaining();
     if (!m_bInTeam) return 0;
     if (m_byMainPlayerInfoIdx >= m_nTotalMemberCount)
-        return TeamDropBad(u"ProcRecvTeamCommand() m_byMainPlayerInfoIdx=%d, >= m_nTotalMemberCount=%d\n",
-                       int32_t(m_byMainPlayerInfoIdx), m_nTotalMemberCount);
+        return TeamDropAt(LOG_NOTICE, u"ProcRecvTeamCommand() m_byMainPlayerInfoIdx=%d, >= m_nTotalMemberCount=%d\n",
+                          int32_t(m_byMainPlayerInfoIdx), m_nTotalMemberCount);
     if (m_nTotalMemberCount < 1 || m_nTotalMemberCount > kMaxMemberRecords)
-        return TeamDropBad(u"ProcRecvTeamCommand() m_nTotalMemberCount=%d Out of Range; dropped\n", m_nTotalMemberCount);
+        return TeamDropAt(LOG_ERROR, u"ProcRecvTeamCommand() m_nTotalMemberCount=%d Out of Range\n", m_nTotalMemberCount);
     const size_t n = p[0];
     if (n > size_t(kMaxMemberRecords) || size < 12)
         return TeamDropBad(u"CTeamManager::ProcRecvTeamCommand 22/41: %d entries in %d bytes; dropped\n", int32_t(n),
@@ -382,7 +393,7 @@ int CTeamManager::RecvStateIcons(CMessageReader& message) {
     size_t total = 0;
     for (size_t i = 0; i < n; ++i) {
         if (p[7 + i] > KOrvanTeamMemberDlg::kStateSlots)
-            return TeamDropBad(u"ProcRecvTeamCommand() StateCount=%d, > MAX; dropped\n", int32_t(p[7 + i]));
+            return TeamDropAt(LOG_ERROR, u"ProcRecvTeamCommand() StateCount=%d, > MAX\n", int32_t(p[7 + i]));
         total += p[7 + i];
     }
     if (size < 12 + 2 * total)
@@ -398,8 +409,8 @@ int CTeamManager::RecvStateIcons(CMessageReader& message) {
             continue;
         }
         if (index >= m_nTotalMemberCount)
-            return TeamDropBad(u"ProcRecvTeamCommand() nMemberIdx=%d, nRealMemberIdx=%d, >= TotalCount=%d\n", int32_t(i), index,
-                           m_nTotalMemberCount);
+            return TeamDropAt(LOG_ERROR, u"ProcRecvTeamCommand() nMemberIdx=%d, nRealMemberIdx=%d, >= TotalCount=%d, TeamID = %d\n",
+                              int32_t(i), index, m_nTotalMemberCount, TeamMainPlayerTeamId());
         const SMemberInfo* member = GetMemberInfo(index);
         if (!window || !member) return -1;
         const uint64_t id = member->qwUID;
@@ -426,8 +437,8 @@ int CTeamManager::RecvTeamInfo(CMessageReader& message) {
     const uint8_t leaderIndex = p[0], memberCount = p[1];
     const size_t n = p[2];
     if (leaderIndex >= kMaxMemberRecords || memberCount > kMaxMemberRecords || memberCount < 1)
-        return TeamDropBad(u"ProcRecvTeamCommand() eTeam_UpdateTeamInfo updating data ERROR!! leader=%d, byMemberCount=%d; dropped\n",
-                       int32_t(leaderIndex), int32_t(memberCount));
+        return TeamDropAt(LOG_DEBUG, u"ProcRecvTeamCommand() eTeam_UpdateTeamInfo updating data ERROR!! TID=%d, byMemberCount=%d\n",
+                          TeamMainPlayerTeamId(), int32_t(memberCount));
     if (n > size_t(kMaxMemberRecords) || size < 8 + 48 * n)
         return TeamDropBad(u"CTeamManager::ProcRecvTeamCommand 22/42: %d records in %d bytes (5 at most); dropped\n", int32_t(n),
                        int32_t(size));

@@ -1024,6 +1024,10 @@ void KManageAuctionsPage::RefreshButtonState() {
         }
         // A running auction is cancelled only while the server allows it.
         AuctionButton(m_pBtnCancel, record.byState == 3 && record.bCanCancel ? 0 : 2);
+    } else {
+        // A selected empty slot leaves every button, the page buttons too, as
+        // it was.
+        return;
     }
     AuctionButton(m_pBtnPrev, m_nCurPage > 0 ? 0 : 2);
     AuctionButton(m_pBtnNext, AuctionHasNextPage(count, m_nCurPage) ? 0 : 2);

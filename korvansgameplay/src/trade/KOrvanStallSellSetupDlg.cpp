@@ -488,14 +488,9 @@ int KOrvanStallSellSetupDlg::XMLSetProperties(TiXmlElement* element) {
 void KOrvanStallSellSetupDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (m_bHidden) return;
-    // The selection frame over the selected slot's icon, unless the icon is
-    // hidden or under the mouse (its own hover frame shows then).
-    if (m_pSelectionFrame) {
-        KWindowBase* icon = m_nSelectedSlot >= 0 && m_nSelectedSlot < SellStallSize() ? m_apSlotIcons[size_t(m_nSelectedSlot)] : nullptr;
-        const bool framed = icon && !icon->IsHidden() && !TradeWindows::CursorOver(icon);
-        if (framed) m_pSelectionFrame->SetRelativePos(icon->m_nX, icon->m_nY);
-        if (framed == m_pSelectionFrame->IsHidden()) TradeWindows::Show(m_pSelectionFrame, framed);
-    }
+    // The selection frame window only holds the frame's picture: the window
+    // draws it last, over the icons.
+    if (m_pSelectionFrame && !m_pSelectionFrame->IsHidden()) TradeWindows::Show(m_pSelectionFrame, false);
     if (m_pParent) {
         // A page of another window: drawn into that window's cache.
         KDialogBase::RenderWindow(origin, mode);
@@ -503,26 +498,39 @@ void KOrvanStallSellSetupDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     KRenderInterface* renderer = g_KRenderInterface;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    // 1. The back picture through the cache.
     if (!m_bCacheValid) {
-        // The back picture, a row picture under each row of five slots, then
-        // the children over them.
         StartCache();
-        const KColor back{GetAlphaLevel(0), 255, 255, 255};
-        DrawOwnBackground(back);
-        if (m_pSpellTile && m_pSpellTile->Count() > 1)
-            for (int32_t row = 0; row < SellStallSize() / kSlotsPerRow; ++row)
-                m_pSpellTile->DrawSpellTile(1, float(kRowX), float(kRowY + kRowStep * row), float(kRowWidth),
-                                            float(kRowHeight), 1.0f, 1.0f, 0, back, 0, 0, 1);
-        KWindowBase::RenderWindow(KPoint{origin.x - m_nX, origin.y - m_nY}, 1);
+        DrawOwnBackground(KColor{GetAlphaLevel(0), 255, 255, 255});
         EndCache();
     }
-    if (!m_bCacheValid || !m_pCacheTexture || !renderer) return;
     const KColor white{255, 255, 255, 255};
-    renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y), float(m_nWidth),
-                       float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
-    const int32_t w = int32_t(renderer->CalcTextWidth(m_strTotal.c_str(), 14, 0));
-    const KColor colour = GetMoneyAmountDifferColor(m_strTotal);
-    renderer->DrawText(abs.x + 287 - w, abs.y + 310, m_strTotal.c_str(), &colour, int32_t(0), 1, 14);
+    if (m_bCacheValid && m_pCacheTexture && renderer)
+        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y), float(m_nWidth),
+                           float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+    // 2. Picture 1 under each row of five usable slots.
+    const KColor rowColour{GetAlphaLevel(0), 255, 255, 255};
+    if (m_pSpellTile && m_pSpellTile->Count() > 1)
+        for (int32_t row = 0; row < SellStallSize() / kSlotsPerRow; ++row)
+            m_pSpellTile->DrawSpellTile(1, float(abs.x + kRowX), float(abs.y + kRowY + kRowStep * row), float(kRowWidth),
+                                        float(kRowHeight), 1.0f, 1.0f, 0, rowColour, 0, 0, 1);
+    // 3. The total, right-aligned to end at x = 287.
+    if (renderer) {
+        const int32_t w = int32_t(renderer->CalcTextWidth(m_strTotal.c_str(), 14, 0));
+        const KColor colour = GetMoneyAmountDifferColor(m_strTotal);
+        renderer->DrawText(abs.x + 287 - w, abs.y + 310, m_strTotal.c_str(), &colour, int32_t(0), 1, 14);
+    }
+    // 4. The children.
     RenderChilds(abs, mode);
+    RenderStaticText(abs, mode, 0, 0);
+    // 5. The selection frame at the selected slot's icon, 32 x 32, unless
+    // the icon is hidden or under the mouse (its own hover frame shows then).
+    KWindowBase* icon =
+        m_nSelectedSlot >= 0 && m_nSelectedSlot < SellStallSize() ? m_apSlotIcons[size_t(m_nSelectedSlot)] : nullptr;
+    if (icon && m_pSelectionFrame && m_pSelectionFrame->m_pSpellTile && !icon->IsHidden() && !TradeWindows::CursorOver(icon))
+        m_pSelectionFrame->m_pSpellTile->DrawSpellTile(0, float(abs.x + icon->m_nX), float(abs.y + icon->m_nY),
+                                                        float(kIconSide), float(kIconSide), 1.0f, 1.0f, 0, white, 0, 0,
+                                                        1);
+    m_bNeedCalculateAlpha = 1;
     K_GUARD_END(u"KOrvanStallSellSetupDlg::RenderWindow")
 }

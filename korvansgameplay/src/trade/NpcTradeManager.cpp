@@ -98,9 +98,12 @@ int CNpcTradeManager::InitNpcTradeData() {
     }
     const bool limitTrade = NpcTradeSwitch(FO_ENABLENPCLIMITTRADE);
     const bool keyElves = NpcTradeSwitch(FO_ENABLETRADEKEYELF);
-    KBasicString cols[kColumns + 1];
-    return WorldTables::ReadLines(table, [&]() -> bool {
-        const int count = table.Split(cols, kColumns + 1);
+    KBasicString cols[kColumns];
+    bool longLine = false;
+    const int rc = WorldTables::ReadLines(
+        table, [&]() -> bool {
+        // At most 12 parts: text past a twelfth tab is not read.
+        const int count = table.Split(cols, kColumns);
         if (count != kColumns) {
             NpcTradeLog(LOG_ERROR,
                         u"CNpcTradeManager::InitNpcTradeData() after Parsing first line, the token number and preset "
@@ -137,6 +140,16 @@ int CNpcTradeManager::InitNpcTradeData() {
             NpcTradeLog(LOG_ERROR, u"CNpcTradeManager::InitNpcTradeData() page (=%d) OUT OF RANGE, wNPCNo=%d)\n", pageNo,
                         int32_t(npcNo));
             return false;
+        }
+        // The shop and its page exist from the row on, before the kind's
+        // checks: a row left out still makes them, and its title stays the
+        // page's.
+        SNPCTRADEPAGELIST& list = PageListFor(npcNo);
+        if (list.Count() < pageNo) list.vecPages.resize(size_t(pageNo));
+        std::unique_ptr<SNPCTRADEPAGE>& page = list.vecPages[size_t(pageNo - 1)];
+        if (!page) {
+            page = std::make_unique<SNPCTRADEPAGE>();
+            page->strTitle = title;
         }
         SNPCTRADEITEM entry(itemId, 0, 0, kind, uint8_t(pageNo));
         if (kind == 0 || kind == 3) {
@@ -175,13 +188,6 @@ int CNpcTradeManager::InitNpcTradeData() {
             }
             entry.unPrice = uint32_t(key->nValueA);
         }
-        SNPCTRADEPAGELIST& list = PageListFor(npcNo);
-        if (list.Count() < pageNo) list.vecPages.resize(size_t(pageNo));
-        std::unique_ptr<SNPCTRADEPAGE>& page = list.vecPages[size_t(pageNo - 1)];
-        if (!page) {
-            page = std::make_unique<SNPCTRADEPAGE>();
-            page->strTitle = title;
-        }
         if (limitTrade) {
             entry.bLimit = limited ? 1 : 0;
             entry.wLimitCount = uint16_t(cols[9].ToInt());
@@ -191,7 +197,11 @@ int CNpcTradeManager::InitNpcTradeData() {
         }
         page->vecItems.push_back(entry);
         return true;
-    });
+        },
+        [&] { longLine = true; });
+    // A line past the reader's buffer (the reader names the file and the
+    // line) ends the table there: the rows before it are the shops.
+    return longLine ? 0 : rc;
     K_GUARD_END(u"CNpcTradeManager::InitNpcTradeData")
 }
 

@@ -95,6 +95,12 @@ TEST_F(GuildBadgesTest, ReceivedBadgesAreSavedALowerVersionKeepsTheTextureAndThe
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->wVersion, 2);
     KTexture* texture = icon->pTexture;
+    ASSERT_NE(texture, nullptr);
+    // 24 x 24 texels of four bytes, format code 5.
+    EXPECT_EQ(texture->m_nWidth, 24);
+    EXPECT_EQ(texture->m_nHeight, 24);
+    EXPECT_EQ(texture->m_nDataSize, 2304);
+    EXPECT_EQ(texture->m_byPixelFormat, 5);
     const std::string file = "Game/Badge/" + std::to_string(kGuild) + ".gb";
     std::vector<uint8_t> saved = m_pTree->Read(file);
     ASSERT_EQ(saved.size(), size_t(CGuildManager::kBadgeFileBytes));

@@ -6,6 +6,8 @@
 // layouts or missing data doing nothing wrong.
 #include <gtest/gtest.h>
 
+#include "BackPictureTestSupport.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -735,6 +737,53 @@ TEST_F(PetPageTest, TheInformationWindowDrawsEmptySkillSlotsAndKeepsItsButtonDis
     info->m_Doll.m_byRotateMode = 1;
     info->TickWindow(nullptr, 0.5);
     EXPECT_EQ(info->m_Doll.m_nYaw, yaw);
+}
+
+// The information window draws the doll's quality text over its cached
+// picture and under its children (a button's picture drawn live comes after
+// it).
+TEST_F(PetPageTest, TheInformationWindowDrawsTheQualityUnderItsChildren) {
+    Switches().Set(FO_ENABLEPETRANK, 1);
+    EngineTestRenderer renderer;
+    auto* info =
+        static_cast<KOrvanPetInfoDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPetInfoDlg", 0, 0, 400, 470, 2, 0, 0));
+    ASSERT_NE(info, nullptr);
+    for (int32_t i = 0; i < KOrvanPetInfoDlg::kChildren; ++i) {
+        const char16_t* kind = u"KLabel";
+        if (i == 12) kind = u"KTextButton";
+        if (i == 3) kind = u"KButton";
+        if (i >= 35 && i <= 40) kind = u"KAcceleratePicture";
+        info->AddClientWindow(kind, 10 * i, 2 * i, 60, 14, 0, 1);
+    }
+    info->InitWindow();
+    info->ShowWindow(eShow_Show, 0);
+    // A hovered turn button draws its hover picture live, over the cache.
+    auto* turn = dynamic_cast<KButtonBase*>(info->m_vecChild[3]);
+    ASSERT_NE(turn, nullptr);
+    ASSERT_NE(turn->m_pSpellTile, nullptr);
+    ASSERT_NE(turn->m_pSpellTile->CutPicSetName(eButtonState_Hover, KBasicString(u"TURN.LEFT")), nullptr);
+    turn->m_nDisplayState = eButtonState_Hover;
+    info->m_bDollLoaded = 1;
+    info->m_strQuality = u"Rare";
+    info->m_nX = 20;
+    info->m_nY = 30;
+    renderer.ClearCalls();
+    info->RenderWindow(KPoint{0, 0}, 0);
+    int64_t quality = -1, child = -1;
+    for (size_t i = 0; i < renderer.m_vecCalls.size(); ++i) {
+        const auto& call = renderer.m_vecCalls[i];
+        if (call.name == "DrawText" && call.text == u"Rare") quality = int64_t(i);
+        if (call.name == "DrawTileName" && call.text == u"TURN.LEFT") child = int64_t(i);  // its last, live draw
+    }
+    ASSERT_GE(quality, 0);
+    ASSERT_GE(child, 0);
+    EXPECT_LT(quality, child);
+    const auto texts = renderer.Calls("DrawText");
+    for (const auto& call : texts)
+        if (call.text == u"Rare") {
+            EXPECT_EQ(call.args[0], 20 + 33);
+            EXPECT_EQ(call.args[1], 30 + 88);
+        }
 }
 
 // The information window's tips: an attribute's value only when its step
@@ -1654,6 +1703,50 @@ TEST_F(PetSkillInfoTest, TheSwitchButtonShowsThePageAndCancelHides) {
     m_pInfo->OnCancel();
     EXPECT_FALSE(m_pInfo->IsVisible());
     EXPECT_EQ(sounds.Requests(), (std::vector<std::string>{"SYSSOUND.S55"}));
+}
+
+TEST_F(PetSkillInfoTest, ThePageAndARowDrawTheirOwnPictureAtTheirPlaceIntoTheCache) {
+    // Each named picture is drawn once in the cache pass (mode 1) at the
+    // window's place in its parent, at no other pass, and not while hidden.
+    ASSERT_NE(m_pPage, nullptr);
+    KPetSkillSubLine* row = m_pPage->m_apRowA[1];
+    ASSERT_NE(row, nullptr);
+    for (KWindowBase* window : {static_cast<KWindowBase*>(m_pPage), static_cast<KWindowBase*>(row)}) {
+        if (!window->m_pSpellTile) window->m_pSpellTile = new KSpellTileFun(window);
+    }
+    m_pPage->m_pSpellTile->CutPicSetName(0, KBasicString(u"PETSKILL.PAGE"));
+    m_pPage->m_pSpellTile->CutPicWidth(0, 380.0f);
+    m_pPage->m_pSpellTile->CutPicHeight(0, 240.0f);
+    row->m_pSpellTile->CutPicSetName(0, KBasicString(u"PETSKILL.ROW"));
+    row->m_pSpellTile->CutPicWidth(0, 380.0f);
+    row->m_pSpellTile->CutPicHeight(0, 36.0f);
+    m_pPage->m_nX = 12;
+    m_pPage->m_nY = 14;
+    m_pInfo->ShowWindow(eShow_Show, 0);
+    row->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    auto drawnAt = [&](const std::u16string& name) {
+        std::vector<std::pair<double, double>> at;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == name) at.emplace_back(call.args[2], call.args[3]);
+        return at;
+    };
+    using Point = std::pair<double, double>;
+    // A picture's first piece starts at the window's top left.
+    m_pPage->RenderWindow(KPoint{100, 50}, 1);
+    ASSERT_FALSE(drawnAt(u"PETSKILL.PAGE").empty());
+    EXPECT_EQ(drawnAt(u"PETSKILL.PAGE").front(), (Point{112.0, 64.0}));
+    ASSERT_FALSE(drawnAt(u"PETSKILL.ROW").empty());
+    EXPECT_EQ(drawnAt(u"PETSKILL.ROW").front(), (Point{112.0 + row->m_nX, 64.0 + row->m_nY}));
+    renderer.ClearCalls();
+    m_pPage->RenderWindow(KPoint{100, 50}, 0);
+    EXPECT_TRUE(drawnAt(u"PETSKILL.PAGE").empty());
+    EXPECT_TRUE(drawnAt(u"PETSKILL.ROW").empty());
+    renderer.ClearCalls();
+    row->ShowWindow(eShow_Hide, 0);
+    m_pPage->RenderWindow(KPoint{100, 50}, 1);
+    EXPECT_FALSE(drawnAt(u"PETSKILL.PAGE").empty());
+    EXPECT_TRUE(drawnAt(u"PETSKILL.ROW").empty());
 }
 
 TEST_F(PetSkillInfoTest, ItemPicturesGiveTheirItemsTips) {

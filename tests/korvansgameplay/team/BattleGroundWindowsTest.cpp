@@ -6,6 +6,8 @@
 // modes; the server's lists past their counts or payloads.
 #include <gtest/gtest.h>
 
+#include "BackPictureTestSupport.h"
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -753,6 +755,77 @@ TEST_F(BattleGroundWindowsTest, LeaderAndMemberSeeTheirOwnForms) {
     }
     m_pWindow->AddBattleTeam(Team(1), 1);
     EXPECT_FALSE(Enabled(team->m_pBtnMatch)) << "a team of one";
+}
+
+// Both pages draw the map picture into the cache at 588, 26 from their
+// corner with the map's scales, wherever the map window lies; the team page
+// its matching indicators while matching; the notice last and only while it
+// blinks on.
+TEST_F(BattleGroundWindowsTest, ThePagesDrawTheMapAndTheTeamPageItsMatchingMarks) {
+    KOrvanBattleGroundTeamPage* team = TeamPage();
+    ASSERT_NE(team, nullptr);
+    ASSERT_NE(Lobby(), nullptr);
+    m_pWindow->AddBattleTeam(Team(3), 1);
+    for (KOrvanBattleGroundPageBase* page : {static_cast<KOrvanBattleGroundPageBase*>(Lobby()),
+                                             static_cast<KOrvanBattleGroundPageBase*>(team)}) {
+        SCOPED_TRACE(page == team ? "team page" : "lobby page");
+        ASSERT_NE(page->m_pMapPicture, nullptr);
+        ASSERT_TRUE(GiveBackPicture(page->m_pMapPicture, u"NBGMAP.BG001A", 256.0f, 256.0f));
+        page->m_strMapPicture = u"NBGMAP.BG001A";
+        page->m_pMapPicture->m_nX = 40;  // the layout's place does not count
+        page->m_pMapPicture->m_nY = 70;
+        page->m_pMapPicture->m_nWidth = 256;
+        page->m_pMapPicture->m_nHeight = 256;
+        page->m_fMapScaleX = 0.5f;
+        page->m_fMapScaleY = 0.75f;
+        page->m_bHidden = 0;
+        ASSERT_NE(page->m_pNewLineNotice, nullptr);
+        ASSERT_TRUE(GiveBackPicture(page->m_pNewLineNotice, u"NOTICE.NEW", 16.0f, 16.0f));
+        EngineTestRenderer renderer;
+        auto first = [&](const char16_t* name) -> std::vector<double> {
+            for (const auto& call : renderer.Calls("DrawTileName"))
+                if (call.text == name) return {call.args[2], call.args[3], call.args[6], call.args[7]};
+            return {};
+        };
+        const double x = 5 + page->m_nX, y = 7 + page->m_nY;
+        page->RenderWindow(KPoint{5, 7}, 1);
+        EXPECT_EQ(first(u"NBGMAP.BG001A"), (std::vector<double>{x + 588, y + 26, 0.5, 0.75}));
+        EXPECT_TRUE(first(u"NOTICE.NEW").empty());  // a hidden notice
+        renderer.ClearCalls();
+        page->RenderWindow(KPoint{5, 7}, 0);
+        EXPECT_TRUE(first(u"NBGMAP.BG001A").empty());  // only in the cache pass
+        renderer.ClearCalls();
+        page->m_pNewLineNotice->m_bHidden = 0;
+        page->RenderWindow(KPoint{5, 7}, 0);
+        const auto notice = renderer.Calls("DrawTileName");
+        ASSERT_FALSE(notice.empty());
+        EXPECT_EQ(notice.back().text, u"NOTICE.NEW");  // on top of the children
+        EXPECT_EQ(notice.back().args[2], x + page->m_pNewLineNotice->m_nX);
+        EXPECT_FALSE(page->m_pNewLineNotice->IsHidden());
+        page->m_pNewLineNotice->m_bHidden = 1;
+        // Without a picture name nothing of the map is drawn.
+        page->m_strMapPicture.Empty();
+        renderer.ClearCalls();
+        page->RenderWindow(KPoint{5, 7}, 1);
+        EXPECT_TRUE(first(u"NBGMAP.BG001A").empty());
+    }
+    for (KWindowBase* mark : team->m_pMatching) ASSERT_TRUE(GiveBackPicture(mark, u"MATCHING.MARK", 16.0f, 16.0f));
+    EngineTestRenderer renderer;
+    auto marks = [&] {
+        std::vector<double> at;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"MATCHING.MARK") at.push_back(call.args[2]);
+        return at;
+    };
+    team->RenderWindow(KPoint{0, 0}, 1);
+    EXPECT_TRUE(marks().empty());
+    team->SetTeamMatch(1);
+    EXPECT_TRUE(team->m_pMatching[0]->IsHidden());  // drawn by the page, not shown
+    renderer.ClearCalls();
+    team->RenderWindow(KPoint{0, 0}, 1);
+    EXPECT_EQ(marks(), (std::vector<double>{double(team->m_nX + team->m_pMatching[0]->m_nX),
+                                            double(team->m_nX + team->m_pMatching[1]->m_nX)}));
+    team->SetTeamMatch(0);
 }
 
 // The texts of a tip, joined by "|".

@@ -16,6 +16,7 @@
 #include "chat/KOrvanChannelSetDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "pawn/KPlayerBase.h"
+#include "team/PlayerTeamState.h"
 #include "team/TeamManager.h"
 #include "team/TeamMessages.h"
 
@@ -151,22 +152,81 @@ TEST_F(TeamManagerTest, MessagesPastTheLimitsAreDroppedWithALine) {
         m.vecRecord = {{u"Zed", 1, 1, 1, 0x77}};
         return m;
     };
+    // The line names the main player's team id and the member count, at
+    // the debug level.
+    m_Player.TeamState().m_dwTeamID = 77;
     struct Case {
         const char* name;
         STeamInfoMessage message;
         const char16_t* line;
     } const cases[] = {
-        {"leader index 5", info(5, 3, 0), u"updating data ERROR"},
-        {"six members", info(0, 6, 0), u"updating data ERROR"},
-        {"no member", info(0, 0, 0), u"updating data ERROR"},
+        {"leader index 5", info(5, 3, 0),
+         u"ProcRecvTeamCommand() eTeam_UpdateTeamInfo updating data ERROR!! TID=77, byMemberCount=3\n"},
+        {"six members", info(0, 6, 0),
+         u"ProcRecvTeamCommand() eTeam_UpdateTeamInfo updating data ERROR!! TID=77, byMemberCount=6\n"},
+        {"no member", info(0, 0, 0),
+         u"ProcRecvTeamCommand() eTeam_UpdateTeamInfo updating data ERROR!! TID=77, byMemberCount=0\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         KLogCapture log;
         EXPECT_EQ(Dispatch(22, 42, c.message), -1);
-        EXPECT_TRUE(log.Contains(c.line)) << log.Dump();
+        ASSERT_EQ(log.Size(), 1u) << log.Dump();
+        EXPECT_EQ(log.Entries()[0].message, c.line) << log.Dump();
+        EXPECT_EQ(log.Entries()[0].level, LOG_DEBUG);
         EXPECT_EQ(Ids(m_pTeam), ids);
         EXPECT_EQ(m_pTeam->GetMemberRecordCount(), 3);
+    }
+    {
+        // 22/41's range checks: each line as the team manager words it, at
+        // its own level, and no state icon set. (The main player is member
+        // index 1 of three.)
+        auto icons = [](uint8_t index, uint8_t count) {
+            std::vector<uint8_t> payload(12 + 2 * count, 0);
+            payload[0] = 1;
+            payload[2] = index;
+            payload[7] = count;
+            return payload;
+        };
+        struct IconCase {
+            const char* name;
+            std::vector<uint8_t> payload;
+            uint8_t ownIndex;
+            int level;
+            const char16_t* line;
+        } const iconCases[] = {
+            {"member index 3 of 3", icons(3, 1), 1, LOG_ERROR,
+             u"ProcRecvTeamCommand() nMemberIdx=0, nRealMemberIdx=3, >= TotalCount=3, TeamID = 77\n"},
+            {"eleven states", icons(0, 11), 1, LOG_ERROR, u"ProcRecvTeamCommand() StateCount=11, > MAX\n"},
+            {"the own record past the count", icons(0, 1), 4, LOG_NOTICE,
+             u"ProcRecvTeamCommand() m_byMainPlayerInfoIdx=4, >= m_nTotalMemberCount=3\n"},
+        };
+        for (const IconCase& c : iconCases) {
+            SCOPED_TRACE(c.name);
+            const uint8_t own = m_pTeam->m_byMainPlayerInfoIdx;
+            m_pTeam->m_byMainPlayerInfoIdx = c.ownIndex;
+            KLogCapture log;
+            CMessageWriter payload;
+            payload.WriteBytes(c.payload.data(), c.payload.size());
+            EXPECT_EQ(Dispatch(22, 41, payload), -1);
+            m_pTeam->m_byMainPlayerInfoIdx = own;
+            ASSERT_EQ(log.Size(), 1u) << log.Dump();
+            EXPECT_EQ(log.Entries()[0].message, c.line) << log.Dump();
+            EXPECT_EQ(log.Entries()[0].level, c.level);
+        }
+        // A total count outside 1-5 is an error line.
+        const int32_t total = m_pTeam->m_nTotalMemberCount;
+        m_pTeam->m_nTotalMemberCount = 6;
+        m_pTeam->m_byMainPlayerInfoIdx = 1;
+        KLogCapture log;
+        CMessageWriter payload;
+        const std::vector<uint8_t> one = icons(0, 1);
+        payload.WriteBytes(one.data(), one.size());
+        EXPECT_EQ(Dispatch(22, 41, payload), -1);
+        m_pTeam->m_nTotalMemberCount = total;
+        ASSERT_EQ(log.Size(), 1u) << log.Dump();
+        EXPECT_EQ(log.Entries()[0].message, u"ProcRecvTeamCommand() m_nTotalMemberCount=6 Out of Range\n");
+        EXPECT_EQ(log.Entries()[0].level, LOG_ERROR);
     }
     {
         // A record past the member count is skipped, the rest applies.

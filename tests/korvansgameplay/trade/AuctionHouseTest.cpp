@@ -992,6 +992,14 @@ TEST_F(AuctionHouseTest, OwnPageButtonsFollowTheSelectedState) {
         EXPECT_EQ(State(m_pBids->m_pBtnMoney), c.money);
         EXPECT_EQ(State(m_pBids->m_pBtnItem), c.item);
     }
+    // A selected empty slot of the own auctions leaves every button, the
+    // page buttons too, as it was.
+    m_pAuctions->ListCtrl_ClickCallback(2);
+    m_pAuctions->m_pBtnNext->SetButtonDefaultState(0);
+    m_pAuctions->ListCtrl_ClickCallback(6);
+    EXPECT_EQ(m_pAuctions->m_pList->GetSelectItemIndex(), 6);
+    EXPECT_EQ(State(m_pAuctions->m_pBtnCancel), 0);
+    EXPECT_EQ(State(m_pAuctions->m_pBtnNext), 0);
     // An empty slot cannot be selected on the bids page.
     m_pBids->ListCtrl_ClickCallback(7);
     EXPECT_EQ(m_pBids->m_pList->GetSelectItemIndex(), 3);
@@ -1012,6 +1020,7 @@ TEST_F(AuctionHouseTest, OwnPageButtonsFollowTheSelectedState) {
         int32_t count;
         int32_t next;
     } const pages[] = {{0, 2}, {10, 2}, {11, 0}, {20, 0}};
+    m_pAuctions->ListCtrl_ClickCallback(0);  // a filled slot
     for (const Paging& p : pages) {
         m_pManager->m_nAuctionCount = p.count;
         m_pAuctions->RefreshButtonState();

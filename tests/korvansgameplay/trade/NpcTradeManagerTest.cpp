@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../character/CharacterTableFixture.h"
+#include "KLogCapture.h"
 #include "deity/DeityKeyManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
@@ -155,7 +156,6 @@ TEST_F(NpcTradeManagerTest, ABadRowFailsTheLoadAndKeepsWhatCameBefore) {
         {"restock 0", TradeRow(20, 500, 100, 1, 0, "true", 5, "NONE", 0)},
         {"restock 45 with limits on", TradeRow(20, 500, 100, 1, 0, "True", 5, "NONE", 45), true},
         {"page 0", TradeRow(20, 500, 100, 0, 0)},
-        {"over-long line", OverLongLine()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,6 +166,45 @@ TEST_F(NpcTradeManagerTest, ABadRowFailsTheLoadAndKeepsWhatCameBefore) {
         EXPECT_NE(Shop(21), nullptr);  // the row before stays
         EXPECT_TRUE(!Shop(20) || Shop(20)->Count() < 2);  // the row after was not read
     }
+}
+
+TEST_F(NpcTradeManagerTest, AnOverLongLineEndsTheTableWithTheRowsBeforeIt) {
+    Write(kTable, TradeRow(21, 500, 100, 1, 0) + OverLongLine() + TradeRow(20, 500, 100, 2, 0));
+    KLogCapture log;
+    EXPECT_EQ(m_pTrade->Init(), 0);
+    EXPECT_NE(Shop(21), nullptr);  // the row before stays
+    EXPECT_EQ(Shop(20), nullptr);  // the rows after are not read
+    EXPECT_TRUE(log.Contains(u"NPCTradeList.KDat: line 2 is longer than")) << log.Dump();
+}
+
+TEST_F(NpcTradeManagerTest, TextPastTheTwelfthColumnIsNotRead) {
+    std::string row = TradeRow(20, 500, 100, 1, 0, "TRUE", 5, "NONE", 60);
+    row.insert(row.size() - 1, "\tjunk\t7");
+    Write(kTable, row);
+    Switches().Set(FO_ENABLENPCLIMITTRADE, 1);
+    ASSERT_EQ(m_pTrade->Init(), 0);
+    ASSERT_NE(Shop(20), nullptr);
+    ASSERT_NE(Shop(20)->Page(0), nullptr);
+    ASSERT_EQ(Shop(20)->Page(0)->vecItems.size(), 1u);
+    EXPECT_EQ(Shop(20)->Page(0)->vecItems[0].wLimitRestoreCDTime, 60);
+}
+
+TEST_F(NpcTradeManagerTest, ALeftOutRowStillMakesItsShopAndTitlesItsPage) {
+    // Race-bound 101 and region-less 102 are left out, yet the first of them
+    // names the page; an NPC all of whose rows are left out has an empty
+    // shop.
+    Write(kTable, TradeRow(20, 500, 101, 1, 0) + TradeRow(20, 501, 100, 1, 0) + TradeRow(21, 502, 102, 2, 0));
+    ASSERT_EQ(m_pTrade->Init(), 0);
+    ASSERT_NE(Shop(20), nullptr);
+    ASSERT_NE(Shop(20)->Page(0), nullptr);
+    EXPECT_EQ(Shop(20)->Page(0)->strTitle, KBasicString(u"T500"));
+    EXPECT_EQ(Shop(20)->Page(0)->vecItems, (std::vector<SNPCTRADEITEM>{SNPCTRADEITEM(100, 15, 4, 0, 1)}));
+    SNPCTRADEPAGELIST* empty = Shop(21);
+    ASSERT_NE(empty, nullptr);
+    ASSERT_EQ(empty->Count(), 2);
+    EXPECT_EQ(empty->Page(0), nullptr);
+    ASSERT_NE(empty->Page(1), nullptr);
+    EXPECT_TRUE(empty->Page(1)->vecItems.empty());
 }
 
 TEST_F(NpcTradeManagerTest, AMissingTableLoadsNoShops) {

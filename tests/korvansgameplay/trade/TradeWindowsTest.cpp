@@ -5,6 +5,8 @@
 // its drop refusals and its money maximum; the portable trade total, sale
 // and button; the exchange's slots in use and its request.
 #include <gtest/gtest.h>
+
+#include "BackPictureTestSupport.h"
 #include <tinyxml.h>
 
 #include <functional>
@@ -636,6 +638,72 @@ TEST_F(TradeWindowsTest, TheSetUpDrawsARowPictureUnderEachRowOfFiveSlots) {
             expected.push_back({63, double(65 + 39 * r), 200, 36});
         EXPECT_EQ(rows, expected) << int(size);
     }
+    UI().Manager()->DestroyKDialog(sell);
+}
+
+// The set-up's drawing order at its place on the screen: the cached back
+// picture, the row pictures, the total (right-aligned to end at 287, at
+// 310), the children, and last the selection frame's picture, 32 x 32 at the
+// selected icon; the frame window itself stays hidden.
+TEST_F(TradeWindowsTest, TheSetUpDrawsRowsTotalChildrenAndLastTheSelectionFrame) {
+    EngineTestRenderer renderer;
+    auto* sell = static_cast<KOrvanStallSellSetupDlg*>(UI().Manager()->CreateKDialog(u"KOrvanStallSellSetupDlg", 0, 0, 400, 400, 5, 1, 1));
+    ASSERT_NE(sell, nullptr);
+    TiXmlDocument layout;
+    layout.Parse("<Window><GridPic CutPicSet=\"NSTALL.ROW\" CutPicX=\"0\" CutPicY=\"0\" CutPicWidth=\"200\" "
+                 "CutPicHeight=\"36\"/></Window>");
+    ASSERT_NE(layout.RootElement(), nullptr);
+    sell->XMLSetProperties(layout.RootElement());
+    std::vector<const char16_t*> children(5, u"KButtonBase");
+    for (int i = 0; i < 4; ++i) children.push_back(u"KOrvanPopupEdit");
+    for (int i = 0; i < 20; ++i) children.push_back(u"KItemPicture");
+    for (int i = 0; i < 5; ++i) children.push_back(u"KWindowBase");
+    for (const char16_t* child : children) sell->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
+    sell->InitWindow();
+    ASSERT_TRUE(GiveBackPicture(sell->m_pSelectionFrame, u"NSTALL.FRAME", 40.0f, 40.0f));
+    sell->m_pSelectionFrame->m_nWidth = 50;  // the frame's own size does not count
+    sell->m_pSelectionFrame->m_nHeight = 50;
+    if (m_pMain->TradeState().m_vecStallItem.Count() == 0) m_pMain->CreateStallItemList();
+    m_pMain->TradeState().m_byStallSize = 10;
+    m_pMain->SetStallListItem(2, Entry(kStack, 4, 30, 0));
+    sell->UpdateStallSellSetupDlg(0);
+    sell->ShowWindow(eShow_Show, 0);
+    KWindowBase* icon = sell->m_apSlotIcons[2];
+    icon->SetRelativePos(150, 65);
+    sell->m_nSelectedSlot = 2;
+    sell->m_strTotal = u"$120";
+    sell->m_nX = 30;
+    sell->m_nY = 40;
+    sell->OnDirtyNotify();
+    renderer.ClearCalls();
+    sell->RenderWindow(KPoint{0, 0}, 0);
+    const auto& calls = renderer.m_vecCalls;
+    auto first = [&](const std::string& name, const std::u16string& text) {
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (calls[i].name == name && calls[i].text == text) return int64_t(i);
+        return int64_t(-1);
+    };
+    const int64_t row = first("DrawTileName", u"NSTALL.ROW"), total = first("DrawText", u"$120"),
+                  frame = first("DrawTileName", u"NSTALL.FRAME");
+    ASSERT_GE(row, 0);
+    ASSERT_GE(total, 0);
+    ASSERT_GE(frame, 0);
+    EXPECT_LT(row, total);
+    EXPECT_LT(total, frame);
+    EXPECT_EQ(calls[size_t(row)].args[2], 30 + 63);
+    EXPECT_EQ(calls[size_t(row)].args[3], 40 + 65);
+    EXPECT_EQ(renderer.Calls("DrawTileName").back().text, u"NSTALL.FRAME");
+    EXPECT_EQ(calls[size_t(frame)].args[2], 30 + 150);
+    EXPECT_EQ(calls[size_t(frame)].args[3], 40 + 65);
+    const STileExtent extent = TileExtent(renderer, u"NSTALL.FRAME");
+    EXPECT_NEAR(extent.right, 30 + 150 + 32, 1e-3);
+    EXPECT_NEAR(extent.bottom, 40 + 65 + 32, 1e-3);
+    EXPECT_TRUE(sell->m_pSelectionFrame->IsHidden());
+    // No selection, no frame.
+    sell->m_nSelectedSlot = -1;
+    renderer.ClearCalls();
+    sell->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(first("DrawTileName", u"NSTALL.FRAME"), -1);
     UI().Manager()->DestroyKDialog(sell);
 }
 
