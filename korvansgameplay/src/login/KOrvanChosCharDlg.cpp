@@ -706,6 +706,7 @@ void KOrvanChosCharDlg::OnEnterGame() {
     }
     CTransitionManager* transitions = CTransitionManager::Instance();
     if (KBoardTransition* board = transitions->GetDefaultBoardTransition(1, 0)) {
+        transitions->MoveToTopLevel(board, 1);  // over the login windows
         board->m_pEndCallBackData = reinterpret_cast<uintptr_t>(this);
         board->m_pfnEndCallBack = &KOrvanChosCharDlg::OnStartLoginCallBack;
         board->SetMaterial(0, 0, picture);
