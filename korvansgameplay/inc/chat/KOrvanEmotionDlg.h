@@ -102,6 +102,7 @@ class KOrvanEmotionDlg : public KDialogBase {
 public:
     static constexpr uint16_t kKind = eDialog_EmotionDlg;
     static constexpr uint32_t kBattleMessageBase = 256;
+    static constexpr int32_t kHelpEntry = 1006;  // the help book's page of the emotion window
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }

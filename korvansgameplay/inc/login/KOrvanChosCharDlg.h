@@ -129,4 +129,9 @@ public:
     KWindowBase* m_pEnterFrameWnd = nullptr;
     int32_t m_bReName[kReNameSlots] = {1, 1, 1, 1, 1, 1};
     int32_t m_nReNameIndex = -1;
+
+private:
+    // The selected character's four summary lines under its model, fading
+    // in or out; y is the screen's top.
+    void RenderSummary(int32_t y);
 };

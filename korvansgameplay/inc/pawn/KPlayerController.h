@@ -22,6 +22,7 @@ class KMenuItemData;
 class KNPCBase;
 class KPlayerBase;
 class KViewport;
+struct SSkillAttr;
 
 class KPlayerController : public KOrvansController {
 public:
@@ -101,6 +102,11 @@ public:
     // more, or a skill without record is logged and ignored (-1).
     int UseSkill(CMessageReader& message);
     int StopSkill(CMessageReader& message);
+    // The end of the main player's skill use: a skill that hunts on
+    // (SSkillAttr::bEndContinue) locks on and attacks the target it was
+    // aimed at while that pawn is still the target and the player may
+    // attack (43/0 mode 3); otherwise the hunt goes on against the enemy.
+    void HuntAfterSkill(const SSkillAttr& skill, uint64_t aimedAt);
 
     // The server's state byte (low 7 bits into the player flag word too).
     void SetServerState(uint8_t state) {

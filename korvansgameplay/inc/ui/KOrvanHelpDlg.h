@@ -49,6 +49,14 @@ public:
 
     // The help window of the region: 2085 in the English regions, else 2055.
     static uint16_t RegionHelpKind();
+    // What a game window's help button does: the region's help window, when a
+    // layout has it, is shown with focus (flags 18) and opens the item's page.
+    // Either class will do, so the English regions' window gets its page too.
+    // The window, or null when there is none (then nothing happens).
+    static KOrvanHelpVirClass* OpenRegionExposition(int32_t index);
+    // The same for a tag path (group title, backslash, item title): 0 when
+    // the window found the tag, else -1.
+    static int32_t OpenRegionHelpTag(const KBasicString& tag);
 
     KHelpTreeCtrl* m_pTree = nullptr;
     KOrvanTextImageViewer* m_pViewer = nullptr;

@@ -414,9 +414,4 @@ void KOrvanEmotionDlg::OnStallFunc() {
     if (main) main.C2SKeepStall(0);
 }
 
-void KOrvanEmotionDlg::OnOpenHelpDlg() {
-    KDialogBase* help = EmotionDialog(KSystemConfig::IsEnglishRegionLoaded() ? uint16_t(2085) : uint16_t(2055));
-    if (!help) return;
-    help->ShowWindow(eShow_Show, 0);
-    if (auto* page = dynamic_cast<KOrvanHelpDlg*>(help)) page->ShowExposition(1006);
-}
+void KOrvanEmotionDlg::OnOpenHelpDlg() { KOrvanHelpVirClass::OpenRegionExposition(kHelpEntry); }

@@ -193,14 +193,7 @@ void KOrvanSocialDlg::DisableGuildPage() {
     if (m_apSwitchBtn[2]) m_apSwitchBtn[2]->SetButtonDefaultState(2);
 }
 
-void KOrvanSocialDlg::OnOpenHelpDlg() {
-    if (!KWindowManager::Exists()) return;
-    const bool english = KSystemConfig::IsEnglishRegionLoaded();
-    KDialogBase* help = KWindowManager::Instance()->GetDialog(english ? uint16_t(2085) : uint16_t(2055));
-    if (!help) return;
-    help->ShowWindow(eShow_Show, 0);
-    if (help->IsKindOf(KRUNTIME_CLASS(KOrvanHelpDlg))) static_cast<KOrvanHelpDlg*>(help)->ShowExposition(kHelpEntry);
-}
+void KOrvanSocialDlg::OnOpenHelpDlg() { KOrvanHelpVirClass::OpenRegionExposition(kHelpEntry); }
 
 // ---- the pop-up input's answers -----------------------------------------------------------
 

@@ -632,14 +632,7 @@ int ShowGuideTip(KGamePlayEngine&, const KBasicString& args) {
 }
 
 int GotoHelpTag(KGamePlayEngine&, const KBasicString& args) {
-    if (!KWindowManager::Exists()) return 1;
-    const bool english = KSystemConfig::IsEnglishRegionLoaded();
-    const uint16_t kind = english ? KOrvanSystemDlg::kHelpExtendKind : KOrvanSystemDlg::kHelpKind;
-    KWindowManager* windows = KWindowManager::Instance();
-    KOrvanHelpDlg* dialog = windows->FindDialog<KOrvanHelpDlg>(kind);
-    if (!dialog) return 1;
-    windows->ShowDialog(eShow_Show, kind, 0);
-    dialog->GotoHelpTag(args, u'\\');
+    KOrvanHelpVirClass::OpenRegionHelpTag(args);
     return 1;
 }
 

@@ -1,6 +1,7 @@
 #include "login/KOrvanChosCharDlg.h"
 
 #include <cstring>
+#include <utility>
 
 #include "base/OrvansDialogKinds_Toolkit.h"
 #include "character/CareerManager.h"
@@ -522,7 +523,25 @@ void KOrvanChosCharDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (IsHidden()) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+    // The back and enter buttons are drawn live every frame, never from the
+    // screen's cache, each with its frame picture around it: 14 pixels out
+    // to the left and above.
+    const std::pair<KButtonBase*, KWindowBase*> framed[2] = {{m_pPrevButton, m_pPrevFrameWnd},
+                                                             {m_pEnterButton, m_pEnterFrameWnd}};
+    for (const auto& [button, frame] : framed) {
+        if (!button) continue;
+        button->m_bCached = 0;
+        if (frame && frame->m_pSpellTile)
+            frame->m_pSpellTile->DrawSpellTile(float(button->m_nX + x - 14), float(button->m_nY + y - 14),
+                                               float(frame->m_nWidth), float(frame->m_nHeight), 1.0f, 1.0f, 0,
+                                               KColor{255, 255, 255, 255}, 1, -1, 1);
+    }
+    RenderSummary(y);
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanChosCharDlg::RenderWindow")
+}
+
+void KOrvanChosCharDlg::RenderSummary(int32_t y) {
     if (!g_KRenderInterface || !m_pCharListDlg || !m_pPlayerList) return;
     if (m_pCharListDlg->m_bySelectIndex >= m_pPlayerList->Count()) return;
     float factor = m_fFadeDuration > 0.0f ? m_fFadeTime / m_fFadeDuration : 0.0f;
@@ -541,8 +560,6 @@ void KOrvanChosCharDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         if (lines[i]->IsEmpty()) continue;
         g_KRenderInterface->DrawText(m_wInfoX[i], y0 + kOffsets[i], lines[i]->c_str(), &colours[i], 2, 1, kSizes[i]);
     }
-    (void)x;
-    K_GUARD_END(u"KOrvanChosCharDlg::RenderWindow")
 }
 
 int KOrvanChosCharDlg::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
@@ -689,6 +706,7 @@ void KOrvanChosCharDlg::OnEnterGame() {
     }
     CTransitionManager* transitions = CTransitionManager::Instance();
     if (KBoardTransition* board = transitions->GetDefaultBoardTransition(1, 0)) {
+        transitions->MoveToTopLevel(board, 1);  // over the login windows
         board->m_pEndCallBackData = reinterpret_cast<uintptr_t>(this);
         board->m_pfnEndCallBack = &KOrvanChosCharDlg::OnStartLoginCallBack;
         board->SetMaterial(0, 0, picture);

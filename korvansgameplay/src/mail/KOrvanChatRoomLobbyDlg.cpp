@@ -326,11 +326,4 @@ void KOrvanChatRoomLobbyVirClass::OnLeaveLobby() {
     ShowWindow(eShow_Hide, 0);
 }
 
-void KOrvanChatRoomLobbyVirClass::OnOpenHelpDlg() {
-    if (!KWindowManager::Exists()) return;
-    KDialogBase* help =
-        KWindowManager::Instance()->GetDialog(KSystemConfig::IsEnglishRegionLoaded() ? uint16_t(2085) : uint16_t(2055));
-    if (!help) return;
-    help->ShowWindow(eShow_Show, 0);
-    if (help->IsKindOf(KRUNTIME_CLASS(KOrvanHelpDlg))) static_cast<KOrvanHelpDlg*>(help)->ShowExposition(kLobbyHelpEntry);
-}
+void KOrvanChatRoomLobbyVirClass::OnOpenHelpDlg() { KOrvanHelpVirClass::OpenRegionExposition(kLobbyHelpEntry); }

@@ -534,14 +534,7 @@ void KOrvanRecordDlg::OnGiveupMission() {
     K_GUARD_END(u"KOrvanRecordDlg::OnGiveupMission")
 }
 
-void KOrvanRecordDlg::OnOpenHelpDlg() {
-    if (!KWindowManager::Exists()) return;
-    const uint16_t kind = MissionViews::IsEnglishRegion() ? uint16_t(2085) : uint16_t(2055);
-    KDialogBase* help = KWindowManager::Instance()->GetDialog(kind);
-    if (!help) return;
-    help->ShowWindow(eShow_Show, 0);
-    if (help->IsKindOf(KRUNTIME_CLASS(KOrvanHelpDlg))) static_cast<KOrvanHelpDlg*>(help)->ShowExposition(kHelpEntry);
-}
+void KOrvanRecordDlg::OnOpenHelpDlg() { KOrvanHelpVirClass::OpenRegionExposition(kHelpEntry); }
 
 void KOrvanRecordDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN

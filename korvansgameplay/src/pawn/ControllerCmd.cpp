@@ -153,8 +153,9 @@ int AtkCmd::Execute() {
     if (m_pController->NeedQue()) return 1;
     KPawnBase* pawn = GetPawn();
     KPawnBase* target = CheckPawn(m_TargetID);
-    if (pawn && target) {
-        pawn->SetMotionFocusPawn(target);
+    // A target the pawn refuses as its motion focus (a function NPC) is
+    // not attacked.
+    if (pawn && target && pawn->SetMotionFocusPawn(target) != -1) {
         pawn->m_byPendingAtkKind = static_cast<uint8_t>(m_nAtkKind);
         pawn->m_dwPendingAtkValue = m_dwAtkValue;
         pawn->m_byHitResult = static_cast<uint8_t>(m_nAtkKind);

@@ -291,6 +291,11 @@ int KPlayerController::UseSkill(CMessageReader& message) {
                 static_cast<UpdatePosCmd*>(m_vecCmd[i])->UpateDest(m_pPawn->m_Pos.x, m_pPawn->m_Pos.y, 1, 1.0f);
                 break;
             }
+    // The target the slot in use was aimed at, before this phase changes it.
+    uint64_t aimedAt = 0;
+    if (m_pPawn && m_pPawn->m_byCurSkillEffect < 5)
+        if (const SSkillSlot* current = m_pPawn->GetSkillEffect(m_pPawn->m_byCurSkillEffect))
+            aimedAt = current->qwTargetID;
     // The pawn plays the phase on its slot (emitter, turn, movement, results).
     if (m_pPawn) m_pPawn->SetSkillData(skill, payload, payloadBytes);
     const bool main = m_pPawn && m_pPawn->m_bMainPlayer;
@@ -321,7 +326,10 @@ int KPlayerController::UseSkill(CMessageReader& message) {
             break;
         case 17:
             if (bar && skill->byLaunchBar && !bar->IsHidden()) bar->CloseBar(0);
-            if (main) m_pPawn->StartCoolDown(use.wSkillID, use.byLevel, seconds);
+            if (main) {
+                m_pPawn->StartCoolDown(use.wSkillID, use.byLevel, seconds);
+                HuntAfterSkill(*skill, aimedAt);
+            }
             break;
         case 18:
             if (m_eCurPlayerState == 36) {
@@ -331,15 +339,25 @@ int KPlayerController::UseSkill(CMessageReader& message) {
             if (main) {
                 if (bar && !bar->IsHidden()) bar->CloseBar(0);
                 m_pPawn->StartCoolDown(use.wSkillID, use.byLevel, seconds);
+                HuntAfterSkill(*skill, aimedAt);
             }
             break;
         default: break;
     }
-    // The hunt goes on against the enemy.
-    if ((use.byPhase == 17 || use.byPhase == 18) && m_pPawn && m_pPawn->m_bMainPlayer && m_pPawn->m_pEnemyPawn)
-        InsertCtrlCmd(new HuntCmd(this, m_pPawn->m_pEnemyPawn->GetObjectID()));
     return 0;
     K_GUARD_END(u"KPlayerController::UseSkill")
+}
+
+void KPlayerController::HuntAfterSkill(const SSkillAttr& skill, uint64_t aimedAt) {
+    K_GUARD_BEGIN
+    if (!m_pPawn) return;
+    const KPawnBase* target = m_pPawn->GetTargetPawn();
+    if (skill.bEndContinue && m_pPawn->CanAttack() && target && target->GetObjectID() == aimedAt) {
+        m_pPawn->C2SLockAndHunt(3, uint32_t(aimedAt), uint32_t(aimedAt >> 32));
+        return;
+    }
+    if (m_pPawn->m_pEnemyPawn) InsertCtrlCmd(new HuntCmd(this, m_pPawn->m_pEnemyPawn->GetObjectID()));
+    K_GUARD_END(u"KPlayerController::HuntAfterSkill")
 }
 
 int KPlayerController::StopSkill(CMessageReader& message) {

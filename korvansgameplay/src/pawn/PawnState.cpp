@@ -155,15 +155,17 @@ void PawnState_Idle::Process(double dt) {
 namespace {
 
 // The shared choice of Idle and Sitdown: the long motion (106, or 0 when
-// sitting) after a draw above 6, otherwise the short one (105, or 0).
-void PlayIdleChoice(PawnStateBase& state, int32_t longMotion, int32_t shortMotion) {
+// sitting) after a draw above 6, otherwise the short one (105, or 0). Only
+// standing follows the NPC record's idle-action switch; a sitting pawn
+// keeps playing its sitting motion.
+void PlayIdleChoice(PawnStateBase& state, int32_t longMotion, int32_t shortMotion, bool followIdleAction) {
     KPawnBase* pawn = state.m_pPawn;
     double t = 99.0;
     const bool hasLong =
         KPawnBase::IsNPCKind(pawn->GetActorKind()) && pawn->GetMotionDefaultTrackTime(longMotion, t);
     if (pawn->m_strDefaultMotion == KBasicString(u"W0IF07LOOP")) return;
     auto* npc = dynamic_cast<KNPCBase*>(pawn);
-    if (npc && !npc->m_bIdleAction) return;
+    if (followIdleAction && npc && !npc->m_bIdleAction) return;
     if (hasLong && (!pawn->m_bIdleWait || state.m_fTimer > t) && DrawNumber(0, 9) > 6) {
         pawn->SetMotion(longMotion, t, 1, 0.1f);
         if (npc && npc->IsFunctionNPC() && !pawn->IsScriptRunning() && DrawNumber(0, 9) > 5)
@@ -180,7 +182,7 @@ void PawnState_Idle::NextMotion() {
     K_GUARD_BEGIN
     if (m_bGuard || !m_pPawn) return;
     m_bGuard = 1;
-    PlayIdleChoice(*this, 106, 105);
+    PlayIdleChoice(*this, 106, 105, true);
     m_bGuard = 0;
     K_GUARD_END(u"PawnState_Idle::NextMotion")
 }
@@ -189,7 +191,7 @@ void PawnState_Sitdown::NextMotion() {
     K_GUARD_BEGIN
     if (m_bGuard || !m_pPawn) return;
     m_bGuard = 1;
-    PlayIdleChoice(*this, 0, 0);
+    PlayIdleChoice(*this, 0, 0, false);
     m_bGuard = 0;
     K_GUARD_END(u"PawnState_Sitdown::NextMotion")
 }

@@ -25,7 +25,32 @@ void KOrvanHelpDlg::class_PropertiesSetup() {}
 void KOrvanHelpExtendDlg::class_PropertiesSetup() {}
 
 uint16_t KOrvanHelpVirClass::RegionHelpKind() {
-    return KSystemConfig::Instance()->IsEnglishRegion() ? uint16_t(eDialog_HelpExtendDlg) : uint16_t(eDialog_HelpDlg);
+    return KSystemConfig::IsEnglishRegionLoaded() ? uint16_t(eDialog_HelpExtendDlg) : uint16_t(eDialog_HelpDlg);
+}
+
+KOrvanHelpVirClass* KOrvanHelpVirClass::OpenRegionExposition(int32_t index) {
+    K_GUARD_BEGIN
+    if (!KWindowManager::Exists()) return nullptr;
+    KWindowManager* windows = KWindowManager::Instance();
+    const uint16_t kind = RegionHelpKind();
+    auto* help = windows->FindDialog<KOrvanHelpVirClass>(kind);
+    if (!help) return nullptr;
+    windows->ShowDialog(eShow_Show, kind, 0);
+    help->ShowExposition(index);
+    return help;
+    K_GUARD_END(u"KOrvanHelpVirClass::OpenRegionExposition")
+}
+
+int32_t KOrvanHelpVirClass::OpenRegionHelpTag(const KBasicString& tag) {
+    K_GUARD_BEGIN
+    if (!KWindowManager::Exists()) return -1;
+    KWindowManager* windows = KWindowManager::Instance();
+    const uint16_t kind = RegionHelpKind();
+    auto* help = windows->FindDialog<KOrvanHelpVirClass>(kind);
+    if (!help) return -1;
+    windows->ShowDialog(eShow_Show, kind, 0);
+    return help->GotoHelpTag(tag, u'\\');
+    K_GUARD_END(u"KOrvanHelpVirClass::OpenRegionHelpTag")
 }
 
 int KHelpTreeCtrl::OnClickNode(CTreeNode* node, const KPoint& point) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ChatRoomTestSupport.h"
+#include "HelpWindowTestSupport.h"
 #include "PlatformClock.h"
 #include "RoomWorld.h"
 #include "bridge/GameMessage.h"
@@ -618,4 +619,20 @@ TEST_F(ChatRoomWindowsTest, TheTestServersRoomsCanBeEnteredTalkedInAndLeft) {
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0][3], 21);
     EXPECT_EQ(replies[0][4], 1);
+}
+
+// The lobby's help button opens the lobby page in the region's help window:
+// 2055, or 2085 in the English regions, shown with focus either way.
+TEST_F(ChatRoomWindowsTest, TheLobbysHelpButtonOpensItsPageInTheRegionsHelpWindow) {
+    KOrvanChatRoomLobbyVirClass* lobby = MakeLobby();
+    ASSERT_NE(lobby, nullptr);
+    RegionHelpWindows help(UI().Manager());
+    ASSERT_TRUE(help.Made());
+    for (int32_t region : {1, 3, 6, 7}) {
+        SCOPED_TRACE(region);
+        Region().Set(region);
+        help.Reset();
+        lobby->OnOpenHelpDlg();
+        EXPECT_EQ(help.Requests(), RegionHelpWindows::Expected(region, "page 6001"));
+    }
 }

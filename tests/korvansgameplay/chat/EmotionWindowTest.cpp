@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ChatLinesSupport.h"
+#include "HelpWindowTestSupport.h"
 #include "KLogCapture.h"
 #include "base/GamePlaySettings.h"
 #include "chat/KOrvanEmotionDlg.h"
@@ -174,4 +175,18 @@ TEST_F(EmotionWindowTest, EscapeWithTheCloseButtonDisabledKeepsTheWindow) {
     m_pEmotions->m_pCloseBtn->SetButtonDefaultState(0);
     m_pEmotions->OnCancel();
     EXPECT_TRUE(m_pEmotions->IsHidden());
+}
+
+// The help button opens the emotion page in the region's help window: 2055,
+// or 2085 in the English regions, shown with focus either way.
+TEST_F(EmotionWindowTest, TheHelpButtonOpensItsPageInTheRegionsHelpWindow) {
+    RegionHelpWindows help(UI().Manager());
+    ASSERT_TRUE(help.Made());
+    for (int32_t region : {1, 3, 6, 7}) {
+        SCOPED_TRACE(region);
+        Region().Set(region);
+        help.Reset();
+        m_pEmotions->OnOpenHelpDlg();
+        EXPECT_EQ(help.Requests(), RegionHelpWindows::Expected(region, "page 1006"));
+    }
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "HelpWindowTestSupport.h"
 #include "HudTestSupport.h"
 #include "SocialTestSupport.h"
 #include "base/PopupCallbackData.h"
@@ -444,6 +445,20 @@ TEST_F(SocialWindowTest, AWarpsMapTypeBlocksTheFriendAndGuildPagesWhispers) {
         EXPECT_EQ(guild->m_bUIBlock, c.block) << c.type;
     }
     m_Player.m_pNowMapData = nullptr;
+}
+
+// The help button opens the social page in the region's help window: 2055,
+// or 2085 in the English regions, shown with focus either way.
+TEST_F(SocialWindowTest, TheHelpButtonOpensTheSocialPageInTheRegionsHelpWindow) {
+    RegionHelpWindows help(UI().Manager());
+    ASSERT_TRUE(help.Made());
+    for (int32_t region : {1, 3, 6, 7}) {
+        SCOPED_TRACE(region);
+        Region().Set(region);
+        help.Reset();
+        m_pSocial->OnOpenHelpDlg();
+        EXPECT_EQ(help.Requests(), RegionHelpWindows::Expected(region, "page 1004"));
+    }
 }
 
 }  // namespace

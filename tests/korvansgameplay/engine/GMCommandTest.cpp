@@ -12,6 +12,7 @@
 #include "base/DebugBoundingBoxMode.h"
 #include "ConfigTestTree.h"
 #include "GameTestFixture.h"
+#include "HelpWindowTestSupport.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "MessageReader.h"
@@ -474,6 +475,21 @@ TEST_F(GMLocalCommandTest, GuideTipsHelpAndMapMarksReachTheirWindows) {
     for (const char16_t* line : {u"!SetMapShow 1 TRUE", u"!SetMapShow 0 1", u"!SetMapShow 7 1", u"!SetMapShow 3 0"})
         EXPECT_EQ(Line(line), 1);
     EXPECT_FALSE(m_Log.Contains(u"has no data in this game tree")) << m_Log.Dump();
+}
+
+// "!GotoHelpTag" opens the tag in the region's help window: 2055, or 2085
+// in the English regions, shown with focus either way.
+TEST_F(GMLocalCommandTest, GotoHelpTagUsesTheRegionsHelpWindow) {
+    RegionHelpWindows help(UI().Manager());
+    ASSERT_TRUE(help.Made());
+    for (int32_t region : {1, 3}) {
+        SCOPED_TRACE(region);
+        Region().Set(region);
+        help.Reset();
+        EXPECT_EQ(Line(u"!GotoHelpTag Basics\\Moving"), 1);
+        EXPECT_EQ(help.Requests(), RegionHelpWindows::Expected(region, "tag Basics\\Moving \\"));
+    }
+    EXPECT_EQ(m_Log.CountAtLevel(LOG_ERROR), 0u) << m_Log.Dump();
 }
 
 TEST_F(GMLocalCommandTest, DirectMessagesOfOtherMainTypes) {

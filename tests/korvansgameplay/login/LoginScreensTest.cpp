@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "KSingletonScope.h"
@@ -269,6 +270,52 @@ TEST_F(LoginScreensTest, TheListPanelsChangeShowsOverTheScreensCacheUntilTheScre
             m_pChoice->OnDirtyNotify();
         EXPECT_EQ(m_pChoice->m_bCacheValid, c.screenCache);
         EXPECT_EQ(panel->m_bCached, 0) << "the panel draws itself";
+    }
+}
+
+// The back and enter buttons are drawn live over the screen's cache in
+// every frame, each with its frame picture 14 pixels out to the left and
+// above, in white; the summary goes under the screen's cache and children.
+TEST_F(LoginScreensTest, TheBackAndEnterButtonsAreDrawnLiveInTheirFrames) {
+    EngineTestRenderer renderer;
+    KButtonBase* back = m_pChoice->m_pPrevButton;
+    KButtonBase* enter = m_pChoice->m_pEnterButton;
+    ASSERT_TRUE(back && enter && m_pChoice->m_pPrevFrameWnd && m_pChoice->m_pEnterFrameWnd);
+    ASSERT_TRUE(back->m_pSpellTile && enter->m_pSpellTile && m_pChoice->m_pPrevFrameWnd->m_pSpellTile &&
+                m_pChoice->m_pEnterFrameWnd->m_pSpellTile);
+    back->m_pSpellTile->CutPicSetName(u"T.BACK");
+    enter->m_pSpellTile->CutPicSetName(u"T.ENTER");
+    m_pChoice->m_pPrevFrameWnd->m_pSpellTile->CutPicSetName(u"T.BACKFRAME");
+    m_pChoice->m_pEnterFrameWnd->m_pSpellTile->CutPicSetName(u"T.ENTERFRAME");
+    Characters({ScreenCharacter(u"Hero", 2)});
+    m_pLogin->m_bySelChar = 0;
+    ASSERT_EQ(m_pChoice->InitPlayer(&m_pLogin->m_vecPlayerList), 0);
+    m_pChoice->SetRelativePos(5, 7);
+    m_pChoice->ShowWindow(eShow_Show, 0);
+    m_pChoice->RenderWindow(KPoint{0, 0}, 0);  // builds the screen's cache
+    ASSERT_EQ(m_pChoice->m_bCacheValid, 1);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        renderer.ClearCalls();
+        m_pChoice->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<std::u16string> buttons;
+        std::vector<std::vector<double>> frames;
+        size_t name = 0, cache = 0, index = 0;
+        for (const auto& call : renderer.m_vecCalls) {
+            ++index;
+            if (call.name == "DrawText" && call.text == u"Hero") name = index;
+            if (call.name == "DrawTileTexture" && !cache) cache = index;
+            if (call.name != "DrawTileName") continue;
+            if (call.text == u"T.BACK" || call.text == u"T.ENTER") buttons.push_back(call.text);
+            if (call.text == u"T.BACKFRAME" || call.text == u"T.ENTERFRAME")
+                frames.push_back({call.args[2], call.args[3], call.args[9]});
+        }
+        EXPECT_EQ(buttons, (std::vector<std::u16string>{u"T.BACK", u"T.ENTER"})) << "drawn live";
+        const double white = double(0xFFFFFFFFu);
+        EXPECT_EQ(frames, (std::vector<std::vector<double>>{
+                              {double(back->m_nX + 5 - 14), double(back->m_nY + 7 - 14), white},
+                              {double(enter->m_nX + 5 - 14), double(enter->m_nY + 7 - 14), white}}));
+        EXPECT_TRUE(name && cache && name < cache) << "the summary under the cache";
     }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/MissionTipHooks.h"
+#include "HelpWindowTestSupport.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
 #include "MissionTestSupport.h"
@@ -109,7 +110,7 @@ protected:
         Singletons().Fresh<CNPCClientQuestManager>();
         KPlayerBase& player = StartPlayer(30);
         player.m_bMainPlayer = 1;
-        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 40, 0}});
         KOrvansWindowManager::s_pChannelSetDlg = static_cast<KOrvanChannelSetDlg*>(
             UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 1, 1));
         m_pLog = BuildLog();
@@ -1012,6 +1013,20 @@ TEST_F(QuestLogTest, AMissionTickedInTheLogShowsItsTip) {
     m_pLog->UpdateMissionTip(61, KBasicString(u"Q2"), 1);
     EXPECT_EQ(bar->GetMissionTipCount(), 1);
     EXPECT_FALSE(SFunctionBarHooks::IsMissionTip(61));
+}
+
+// The help button opens the quest-log page in the region's help window:
+// 2055, or 2085 in the English regions, shown with focus either way.
+TEST_F(QuestLogTest, TheHelpButtonOpensTheQuestLogPageInTheRegionsHelpWindow) {
+    RegionHelpWindows help(UI().Manager());
+    ASSERT_TRUE(help.Made());
+    for (int32_t region : {1, 3, 6, 7}) {
+        SCOPED_TRACE(region);
+        Region().Set(region);
+        help.Reset();
+        m_pLog->OnOpenHelpDlg();
+        EXPECT_EQ(help.Requests(), RegionHelpWindows::Expected(region, "page 1005"));
+    }
 }
 
 }  // namespace

@@ -265,6 +265,51 @@ TEST_F(FightStatesTest, EnteringAndLeavingAFightIsToldInTheCentre) {
     EXPECT_EQ(s_Colours, (std::vector<int32_t>{0xFFFFFF, 0xFFFFFF}));
 }
 
+// The end of the main player's use (phases 17 and 18) of a skill that hunts
+// on locks on and attacks the target its slot was aimed at (43/0 mode 3)
+// while that pawn is still the target and the player may attack; in every
+// other case the hunt goes on against the enemy (a HuntCmd, target slot).
+TEST_F(FightStatesTest, TheEndOfAHuntingSkillLocksOnItsTargetElseHuntsTheEnemy) {
+    SSkillAttr* skill = AddSkill(kSkill);
+    ASSERT_NE(skill, nullptr);
+    struct Case {
+        const char* what;
+        bool hunts, stillTarget;
+        uint8_t ban, phase;
+        bool locks;
+    } const cases[] = {
+        {"a hunting skill ends", true, true, 0, 17, true},
+        {"a hunting skill is interrupted", true, true, 0, 18, true},
+        {"a skill that does not hunt", false, true, 0, 17, false},
+        {"the target changed", true, false, 0, 17, false},
+        {"attacks banned", true, true, 0x08, 18, false},
+    };
+    const std::vector<uint8_t> lockOn = {3, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0x20};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Main()->ClearCmd();
+        skill->bEndContinue = c.hunts;
+        m_pMain->m_byBanState = c.ban;
+        m_pMain->m_byCurSkillEffect = 2;
+        m_pMain->GetSkillEffect(2)->qwTargetID = kOtherId;
+        m_pMain->m_pTargetPawn = c.stillTarget ? m_pOther : m_pMain;
+        m_pMain->m_pEnemyPawn = m_pOther;
+        Sent().Clear();
+        const std::vector<uint8_t> end = SkillUse(kMainId, 2, c.phase, kSkill, 10);
+        ASSERT_EQ(Main()->UseSkill(MessageOver(end.data(), int32_t(end.size()))), 0);
+        std::vector<std::vector<uint8_t>> locks;
+        for (const SSentGameMessage& m : Sent().Sent())
+            if (m.mainType == 43 && m.byCmdType == 0) locks.push_back(m.payload);
+        EXPECT_EQ(locks, c.locks ? std::vector<std::vector<uint8_t>>{lockOn} : std::vector<std::vector<uint8_t>>{});
+        ControllerCmdBase* hunt = Main()->GetTargetCmd();
+        EXPECT_EQ(hunt && hunt->GetType() == eCtrlCmd_Hunt, !c.locks);
+        m_pMain->m_pTargetPawn = nullptr;
+        m_pMain->m_pEnemyPawn = nullptr;
+        m_pMain->m_byBanState = 0;
+    }
+    Main()->ClearCmd();
+}
+
 TEST_F(FightStatesTest, ARescaleToNothingFinishesTheCastAtOnce) {
     AddSkill(kSkill);
     const std::vector<uint8_t> use = SkillUse(kMainId, 0, 0, kSkill, 30);

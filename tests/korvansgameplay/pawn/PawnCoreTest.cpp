@@ -629,6 +629,24 @@ TEST_F(PawnCoreTest, SetCurrentStateWithAndWithoutForce) {
     EXPECT_EQ(m_pNPC->LastMotion(), 0);
 }
 
+// The NPC record's idle-action switch stops only the standing idle motions:
+// with it off, Idle plays nothing, while Sitdown still plays motion 0.
+TEST_F(PawnCoreTest, TheIdleActionSwitchStopsIdleButNotSitdown) {
+    KAIController& c = AI();
+    m_pNPC->m_bIdleAction = 0;
+    struct Case {
+        uint8_t state;
+        std::vector<int32_t> played;
+    } const cases[] = {{ePawnState_Idle, {}}, {ePawnState_Sitdown, {0}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(int(k.state));
+        const size_t before = m_pNPC->played.size();
+        EXPECT_EQ(c.SetCurrentState(k.state, 1, 0.0f), 0);
+        EXPECT_EQ(std::vector<int32_t>(m_pNPC->played.begin() + std::ptrdiff_t(before), m_pNPC->played.end()),
+                  k.played);
+    }
+}
+
 TEST_F(PawnCoreTest, MotionNumbersFindTheirLists) {
     struct {
         int32_t motion;
@@ -870,6 +888,24 @@ TEST_F(PawnCoreTest, AnAttackCommandWaitsWhileAnAttackPlays) {
     EXPECT_EQ(AI().GetCurrentState(), ePawnState_Motion);
     EXPECT_EQ(m_pNPC->GetMotionFocusPawn(), target);
     EXPECT_EQ(m_pNPC->m_dwPendingAtkValue, 2u);
+}
+
+// A target the pawn refuses as its motion focus (a function NPC, kind 30)
+// is not attacked: no attack state, no pending attack, no focus.
+TEST_F(PawnCoreTest, AnAttackCommandOnAFunctionNPCDoesNothing) {
+    PawnCoreNPC* teller = MakeNPC(4005, KVector3{5.0f, 0.0f, 0.0f});
+    teller->m_byNPCKind = 30;
+    ASSERT_TRUE(teller->IsFunctionNPC());
+    const int32_t before = AI().GetCurrentState();
+    ASSERT_NE(before, ePawnState_Motion);
+    m_pNPC->m_byPendingAtkKind = 0;
+    m_pNPC->m_dwPendingAtkValue = 0;
+    AtkCmd attack(&AI(), 1, 9, 4005);
+    EXPECT_EQ(attack.Execute(), 0);
+    EXPECT_EQ(AI().GetCurrentState(), before);
+    EXPECT_EQ(m_pNPC->GetMotionFocusPawn(), nullptr);
+    EXPECT_EQ(m_pNPC->m_byPendingAtkKind, 0);
+    EXPECT_EQ(m_pNPC->m_dwPendingAtkValue, 0u);
 }
 
 }  // namespace
