@@ -64,11 +64,10 @@ void KOrvanStorageMainDlg::RenderBoards(const KPoint& abs) {
         if (m_pForbidBoard)
             m_pForbidBoard->DrawCacheBackPic(0, float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
         // The board's two windows are drawn with it only: they stay hidden
-        // in the layout.
+        // in the layout. Drawn at the window's origin, their own places in
+        // the window come on top of it once (DrawCacheBackPic).
         for (KWindowBase* child : m_pForbidBoardChild)
-            if (child)
-                child->DrawCacheBackPic(0, float(abs.x + child->m_nX), float(abs.y + child->m_nY), 1.0f, 1.0f, 0,
-                                        &white, 0, -1, 1);
+            if (child) child->DrawCacheBackPic(0, float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BackPictureTestSupport.h"
 #include "BackpackTestSupport.h"
 #include "GameMessageTestSupport.h"
 #include "GameTestFixture.h"
@@ -71,6 +72,29 @@ protected:
     ValueScope<int32_t> m_Language;
     StorageDlg* m_pWindow = nullptr;
 };
+
+// A closed page shows the forbid board at the window's origin and its two
+// windows at their own places in the window (not twice their offset).
+TEST_F(StorageWindowTest, AClosedPagesBoardWindowsLieAtTheirPlacesInTheWindow) {
+    States({0, 0, 0, 0, 0, 0});
+    m_pWindow->m_bySwitchPage = 0;
+    m_pWindow->m_pForbidBoard = m_pWindow->AddClientWindow(u"KWindowBase", 152, 253, 64, 64, 0, 1);
+    m_pWindow->m_pForbidBoardChild[0] = m_pWindow->AddClientWindow(u"KWindowBase", 10, 20, 64, 64, 0, 1);
+    ASSERT_TRUE(GiveBackPicture(m_pWindow->m_pForbidBoard, u"BOARD.MAIN"));
+    ASSERT_TRUE(GiveBackPicture(m_pWindow->m_pForbidBoardChild[0], u"BOARD.CHILD"));
+    m_pWindow->MoveTo(30, 40, 0);
+    m_pWindow->ShowWindow(eShow_Show, 0);
+    m_pWindow->OnDirtyNotify();
+    EngineTestRenderer renderer;
+    m_pWindow->RenderWindow(KPoint{}, 0);
+    auto first = [&renderer](const char16_t* name) {
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == name) return std::pair<double, double>{call.args[2], call.args[3]};
+        return std::pair<double, double>{-1, -1};
+    };
+    EXPECT_EQ(first(u"BOARD.MAIN"), (std::pair<double, double>{182.0, 293.0}));
+    EXPECT_EQ(first(u"BOARD.CHILD"), (std::pair<double, double>{40.0, 60.0}));
+}
 
 TEST_F(StorageWindowTest, APageIsUsableByItsStateRentAndMissionFlag) {
     struct SCase {
