@@ -628,11 +628,5 @@ TEST_F(ChatRoomWindowsTest, TheLobbysHelpButtonOpensItsPageInTheRegionsHelpWindo
     ASSERT_NE(lobby, nullptr);
     RegionHelpWindows help(UI().Manager());
     ASSERT_TRUE(help.Made());
-    for (int32_t region : {1, 3, 6, 7}) {
-        SCOPED_TRACE(region);
-        Region().Set(region);
-        help.Reset();
-        lobby->OnOpenHelpDlg();
-        EXPECT_EQ(help.Requests(), RegionHelpWindows::Expected(region, "page 6001"));
-    }
+    EXPECT_EQ(help.CheckEveryRegion([&](int32_t region) { Region().Set(region); }, [&] { lobby->OnOpenHelpDlg(); }, "page 6001"), "");
 }

@@ -182,11 +182,5 @@ TEST_F(EmotionWindowTest, EscapeWithTheCloseButtonDisabledKeepsTheWindow) {
 TEST_F(EmotionWindowTest, TheHelpButtonOpensItsPageInTheRegionsHelpWindow) {
     RegionHelpWindows help(UI().Manager());
     ASSERT_TRUE(help.Made());
-    for (int32_t region : {1, 3, 6, 7}) {
-        SCOPED_TRACE(region);
-        Region().Set(region);
-        help.Reset();
-        m_pEmotions->OnOpenHelpDlg();
-        EXPECT_EQ(help.Requests(), RegionHelpWindows::Expected(region, "page 1006"));
-    }
+    EXPECT_EQ(help.CheckEveryRegion([&](int32_t region) { Region().Set(region); }, [&] { m_pEmotions->OnOpenHelpDlg(); }, "page 1006"), "");
 }

@@ -452,13 +452,7 @@ TEST_F(SocialWindowTest, AWarpsMapTypeBlocksTheFriendAndGuildPagesWhispers) {
 TEST_F(SocialWindowTest, TheHelpButtonOpensTheSocialPageInTheRegionsHelpWindow) {
     RegionHelpWindows help(UI().Manager());
     ASSERT_TRUE(help.Made());
-    for (int32_t region : {1, 3, 6, 7}) {
-        SCOPED_TRACE(region);
-        Region().Set(region);
-        help.Reset();
-        m_pSocial->OnOpenHelpDlg();
-        EXPECT_EQ(help.Requests(), RegionHelpWindows::Expected(region, "page 1004"));
-    }
+    EXPECT_EQ(help.CheckEveryRegion([&](int32_t region) { Region().Set(region); }, [&] { m_pSocial->OnOpenHelpDlg(); }, "page 1004"), "");
 }
 
 }  // namespace

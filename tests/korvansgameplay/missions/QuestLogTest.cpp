@@ -1020,13 +1020,7 @@ TEST_F(QuestLogTest, AMissionTickedInTheLogShowsItsTip) {
 TEST_F(QuestLogTest, TheHelpButtonOpensTheQuestLogPageInTheRegionsHelpWindow) {
     RegionHelpWindows help(UI().Manager());
     ASSERT_TRUE(help.Made());
-    for (int32_t region : {1, 3, 6, 7}) {
-        SCOPED_TRACE(region);
-        Region().Set(region);
-        help.Reset();
-        m_pLog->OnOpenHelpDlg();
-        EXPECT_EQ(help.Requests(), RegionHelpWindows::Expected(region, "page 1005"));
-    }
+    EXPECT_EQ(help.CheckEveryRegion([&](int32_t region) { Region().Set(region); }, [&] { m_pLog->OnOpenHelpDlg(); }, "page 1005"), "");
 }
 
 }  // namespace

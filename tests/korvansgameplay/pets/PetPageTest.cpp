@@ -662,6 +662,24 @@ TEST_F(PetPageTest, TwoReasonSevenBlocksOpenThenCloseTheInformationWindowOnItsOw
     EXPECT_FALSE(info->IsVisible());
 }
 
+// The information window with a child at every layout position, each at
+// its own place: labels, the text button at 12, the six skill slots, and
+// (when asked) a button at position 3; set up.
+KOrvanPetInfoDlg* PetInfoWindowSpread(WindowTestScope& ui, bool turnButton) {
+    auto* info =
+        static_cast<KOrvanPetInfoDlg*>(ui.Manager()->CreateKDialog(u"KOrvanPetInfoDlg", 0, 0, 400, 470, 2, 0, 0));
+    if (!info) return nullptr;
+    for (int32_t i = 0; i < KOrvanPetInfoDlg::kChildren; ++i) {
+        const char16_t* kind = u"KLabel";
+        if (i == 12) kind = u"KTextButton";
+        if (i == 3 && turnButton) kind = u"KButton";
+        if (i >= 35 && i <= 40) kind = u"KAcceleratePicture";
+        info->AddClientWindow(kind, 10 * i, 2 * i, 60, 14, 0, 1);
+    }
+    info->InitWindow();
+    return info;
+}
+
 // The information window has no actions: its position-12 button takes the
 // caption on every showing and stays disabled after every refresh; the
 // slots the pet has room for beyond its skills draw the empty slot picture,
@@ -676,16 +694,8 @@ TEST_F(PetPageTest, TheInformationWindowDrawsEmptySkillSlotsAndKeepsItsButtonDis
         }
         std::vector<std::pair<float, float>> m_vecSlots;
     } renderer;
-    auto* info =
-        static_cast<KOrvanPetInfoDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPetInfoDlg", 0, 0, 400, 470, 2, 0, 0));
+    auto* info = PetInfoWindowSpread(UI(), false);
     ASSERT_NE(info, nullptr);
-    for (int32_t i = 0; i < KOrvanPetInfoDlg::kChildren; ++i) {
-        const char16_t* kind = u"KLabel";
-        if (i == 12) kind = u"KTextButton";
-        if (i >= 35 && i <= 40) kind = u"KAcceleratePicture";
-        info->AddClientWindow(kind, 10 * i, 2 * i, 60, 14, 0, 1);
-    }
-    info->InitWindow();
     ASSERT_NE(info->m_pSkillListBtn, nullptr);
     EXPECT_TRUE(info->m_pSkillListBtn->IsHidden()) << "hidden at set-up";
     struct Case {
@@ -745,17 +755,8 @@ TEST_F(PetPageTest, TheInformationWindowDrawsEmptySkillSlotsAndKeepsItsButtonDis
 TEST_F(PetPageTest, TheInformationWindowDrawsTheQualityUnderItsChildren) {
     Switches().Set(FO_ENABLEPETRANK, 1);
     EngineTestRenderer renderer;
-    auto* info =
-        static_cast<KOrvanPetInfoDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPetInfoDlg", 0, 0, 400, 470, 2, 0, 0));
+    auto* info = PetInfoWindowSpread(UI(), true);
     ASSERT_NE(info, nullptr);
-    for (int32_t i = 0; i < KOrvanPetInfoDlg::kChildren; ++i) {
-        const char16_t* kind = u"KLabel";
-        if (i == 12) kind = u"KTextButton";
-        if (i == 3) kind = u"KButton";
-        if (i >= 35 && i <= 40) kind = u"KAcceleratePicture";
-        info->AddClientWindow(kind, 10 * i, 2 * i, 60, 14, 0, 1);
-    }
-    info->InitWindow();
     info->ShowWindow(eShow_Show, 0);
     // A hovered turn button draws its hover picture live, over the cache.
     auto* turn = dynamic_cast<KButtonBase*>(info->m_vecChild[3]);

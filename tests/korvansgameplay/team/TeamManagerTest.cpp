@@ -192,41 +192,33 @@ TEST_F(TeamManagerTest, MessagesPastTheLimitsAreDroppedWithALine) {
             const char* name;
             std::vector<uint8_t> payload;
             uint8_t ownIndex;
+            int32_t total;
             int level;
             const char16_t* line;
         } const iconCases[] = {
-            {"member index 3 of 3", icons(3, 1), 1, LOG_ERROR,
+            {"member index 3 of 3", icons(3, 1), 1, 3, LOG_ERROR,
              u"ProcRecvTeamCommand() nMemberIdx=0, nRealMemberIdx=3, >= TotalCount=3, TeamID = 77\n"},
-            {"eleven states", icons(0, 11), 1, LOG_ERROR, u"ProcRecvTeamCommand() StateCount=11, > MAX\n"},
-            {"the own record past the count", icons(0, 1), 4, LOG_NOTICE,
+            {"eleven states", icons(0, 11), 1, 3, LOG_ERROR, u"ProcRecvTeamCommand() StateCount=11, > MAX\n"},
+            {"the own record past the count", icons(0, 1), 4, 3, LOG_NOTICE,
              u"ProcRecvTeamCommand() m_byMainPlayerInfoIdx=4, >= m_nTotalMemberCount=3\n"},
+            {"six members", icons(0, 1), 1, 6, LOG_ERROR, u"ProcRecvTeamCommand() m_nTotalMemberCount=6 Out of Range\n"},
         };
         for (const IconCase& c : iconCases) {
             SCOPED_TRACE(c.name);
             const uint8_t own = m_pTeam->m_byMainPlayerInfoIdx;
+            const int32_t total = m_pTeam->m_nTotalMemberCount;
             m_pTeam->m_byMainPlayerInfoIdx = c.ownIndex;
+            m_pTeam->m_nTotalMemberCount = c.total;
             KLogCapture log;
             CMessageWriter payload;
             payload.WriteBytes(c.payload.data(), c.payload.size());
             EXPECT_EQ(Dispatch(22, 41, payload), -1);
             m_pTeam->m_byMainPlayerInfoIdx = own;
+            m_pTeam->m_nTotalMemberCount = total;
             ASSERT_EQ(log.Size(), 1u) << log.Dump();
             EXPECT_EQ(log.Entries()[0].message, c.line) << log.Dump();
             EXPECT_EQ(log.Entries()[0].level, c.level);
         }
-        // A total count outside 1-5 is an error line.
-        const int32_t total = m_pTeam->m_nTotalMemberCount;
-        m_pTeam->m_nTotalMemberCount = 6;
-        m_pTeam->m_byMainPlayerInfoIdx = 1;
-        KLogCapture log;
-        CMessageWriter payload;
-        const std::vector<uint8_t> one = icons(0, 1);
-        payload.WriteBytes(one.data(), one.size());
-        EXPECT_EQ(Dispatch(22, 41, payload), -1);
-        m_pTeam->m_nTotalMemberCount = total;
-        ASSERT_EQ(log.Size(), 1u) << log.Dump();
-        EXPECT_EQ(log.Entries()[0].message, u"ProcRecvTeamCommand() m_nTotalMemberCount=6 Out of Range\n");
-        EXPECT_EQ(log.Entries()[0].level, LOG_ERROR);
     }
     {
         // A record past the member count is skipped, the rest applies.

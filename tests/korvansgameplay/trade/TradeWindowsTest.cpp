@@ -247,14 +247,30 @@ TEST_F(TradeWindowsTest, InRegion6TheBuyWindowCentresItsSixLabels) {
 
 // The set-up window with its layout children: five buttons, four fields,
 // twenty slot icons, the selection frame and four money icons.
-KOrvanStallSellSetupDlg* TradeWindowsTestSellSetUp(WindowTestScope& ui) {
+void TradeWindowsTestSellChildren(KOrvanStallSellSetupDlg* sell) {
     std::vector<const char16_t*> children(5, u"KButtonBase");
     for (int i = 0; i < 4; ++i) children.push_back(u"KOrvanPopupEdit");
     for (int i = 0; i < 20; ++i) children.push_back(u"KItemPicture");
     children.push_back(u"KWindowBase");
     for (int i = 0; i < 4; ++i) children.push_back(u"KWindowBase");
-    auto* sell = static_cast<KOrvanStallSellSetupDlg*>(ui.Manager()->CreateKDialog(u"KOrvanStallSellSetupDlg", 0, 0, 400, 400, 5, 1, 1));
     for (const char16_t* child : children) sell->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
+}
+
+// The set-up window with the layout's row picture ("GridPic": "NSTALL.ROW",
+// 200 x 36), not yet set up.
+KOrvanStallSellSetupDlg* TradeWindowsTestGridSellSetUp(WindowTestScope& ui) {
+    auto* sell = static_cast<KOrvanStallSellSetupDlg*>(ui.Manager()->CreateKDialog(u"KOrvanStallSellSetupDlg", 0, 0, 400, 400, 5, 1, 1));
+    if (!sell) return nullptr;
+    TiXmlDocument layout;
+    layout.Parse("<Window><GridPic CutPicSet=\"NSTALL.ROW\" CutPicX=\"0\" CutPicY=\"0\" CutPicWidth=\"200\" "
+                 "CutPicHeight=\"36\"/></Window>");
+    if (layout.RootElement()) sell->XMLSetProperties(layout.RootElement());
+    return sell;
+}
+
+KOrvanStallSellSetupDlg* TradeWindowsTestSellSetUp(WindowTestScope& ui) {
+    auto* sell = static_cast<KOrvanStallSellSetupDlg*>(ui.Manager()->CreateKDialog(u"KOrvanStallSellSetupDlg", 0, 0, 400, 400, 5, 1, 1));
+    TradeWindowsTestSellChildren(sell);
     sell->InitWindow();
     sell->UpdateStallSellSetupDlg(0);
     return sell;
@@ -614,13 +630,8 @@ TEST_F(TradeWindowsTest, TheRepeatFlagDecidesWhetherTheSameItemFillsAnotherSlot)
 // five usable slots, drawn into the cache over the back picture.
 TEST_F(TradeWindowsTest, TheSetUpDrawsARowPictureUnderEachRowOfFiveSlots) {
     EngineTestRenderer renderer;
-    auto* sell = static_cast<KOrvanStallSellSetupDlg*>(UI().Manager()->CreateKDialog(u"KOrvanStallSellSetupDlg", 0, 0, 400, 400, 5, 1, 1));
+    auto* sell = TradeWindowsTestGridSellSetUp(UI());
     ASSERT_NE(sell, nullptr);
-    TiXmlDocument layout;
-    layout.Parse("<Window><GridPic CutPicSet=\"NSTALL.ROW\" CutPicX=\"0\" CutPicY=\"0\" CutPicWidth=\"200\" "
-                 "CutPicHeight=\"36\"/></Window>");
-    ASSERT_NE(layout.RootElement(), nullptr);
-    sell->XMLSetProperties(layout.RootElement());
     sell->InitWindow();
     sell->ShowWindow(eShow_Show, 0);
     if (m_pMain->TradeState().m_vecStallItem.Count() == 0) m_pMain->CreateStallItemList();
@@ -647,18 +658,9 @@ TEST_F(TradeWindowsTest, TheSetUpDrawsARowPictureUnderEachRowOfFiveSlots) {
 // selected icon; the frame window itself stays hidden.
 TEST_F(TradeWindowsTest, TheSetUpDrawsRowsTotalChildrenAndLastTheSelectionFrame) {
     EngineTestRenderer renderer;
-    auto* sell = static_cast<KOrvanStallSellSetupDlg*>(UI().Manager()->CreateKDialog(u"KOrvanStallSellSetupDlg", 0, 0, 400, 400, 5, 1, 1));
+    auto* sell = TradeWindowsTestGridSellSetUp(UI());
     ASSERT_NE(sell, nullptr);
-    TiXmlDocument layout;
-    layout.Parse("<Window><GridPic CutPicSet=\"NSTALL.ROW\" CutPicX=\"0\" CutPicY=\"0\" CutPicWidth=\"200\" "
-                 "CutPicHeight=\"36\"/></Window>");
-    ASSERT_NE(layout.RootElement(), nullptr);
-    sell->XMLSetProperties(layout.RootElement());
-    std::vector<const char16_t*> children(5, u"KButtonBase");
-    for (int i = 0; i < 4; ++i) children.push_back(u"KOrvanPopupEdit");
-    for (int i = 0; i < 20; ++i) children.push_back(u"KItemPicture");
-    for (int i = 0; i < 5; ++i) children.push_back(u"KWindowBase");
-    for (const char16_t* child : children) sell->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
+    TradeWindowsTestSellChildren(sell);
     sell->InitWindow();
     ASSERT_TRUE(GiveBackPicture(sell->m_pSelectionFrame, u"NSTALL.FRAME", 40.0f, 40.0f));
     sell->m_pSelectionFrame->m_nWidth = 50;  // the frame's own size does not count

@@ -62,3 +62,18 @@ std::vector<std::string> RegionHelpWindows::Expected(int32_t region, const std::
     const std::string kind = (region == 3 || region == 6 || region == 7) ? "2085" : "2055";
     return {kind + " shown 18", kind + " " + request};
 }
+
+std::string RegionHelpWindows::CheckEveryRegion(const std::function<void(int32_t)>& setRegion,
+                                                const std::function<void()>& open, const std::string& request) {
+    std::string failures;
+    for (int32_t region : {1, 3, 6, 7}) {
+        setRegion(region);
+        Reset();
+        open();
+        if (m_vecRequests == Expected(region, request)) continue;
+        failures += "region " + std::to_string(region) + ":";
+        for (const std::string& asked : m_vecRequests) failures += " [" + asked + "]";
+        failures += "\n";
+    }
+    return failures;
+}

@@ -13,6 +13,7 @@
 //
 // Each request is one text: "2055 shown 18", "2085 page 1004", "2055 tag a\b".
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,11 @@ public:
     // What a help button asks in that region: the region's window shown with
     // flags 18, then the request ("page 1004"), both of that window.
     static std::vector<std::string> Expected(int32_t region, const std::string& request);
+    // For each of the regions 1, 3, 6 and 7: setRegion (region), Reset, open,
+    // and the requests compared with Expected (region, request). Empty when
+    // every region asked as it should, else a line per region that did not.
+    std::string CheckEveryRegion(const std::function<void(int32_t)>& setRegion, const std::function<void()>& open,
+                                 const std::string& request);
 
     KRecordingHelpDlg* m_pPlain = nullptr;
     KRecordingHelpExtendDlg* m_pEnglish = nullptr;
