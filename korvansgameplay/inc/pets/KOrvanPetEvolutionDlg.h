@@ -113,7 +113,9 @@ public:
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
-    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // The cache: over the back picture the title and the two money lines,
+    // then the children.
+    void RenderCachedContent() override;
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     void OnCancel() override;
@@ -175,9 +177,10 @@ public:
     // counts cleared.
     static void ShowBackpackBeside(bool shown);
     // The title and the two money lines (needed, owned; right-aligned) of an
-    // evolution window drawn at `origin`, at the window's alpha.
-    static void DrawTexts(KWindowBase* window, const KPoint& origin, const KBasicString& title,
-                          const KBasicString& needMoney, const KBasicString& ownMoney);
+    // evolution window, drawn into its cache in the window's own
+    // coordinates, at the window's alpha.
+    static void DrawTexts(KWindowBase* window, const KBasicString& title, const KBasicString& needMoney,
+                          const KBasicString& ownMoney);
 
     KButtonBase* m_pButton2 = nullptr;
     KButtonBase* m_pButton3 = nullptr;

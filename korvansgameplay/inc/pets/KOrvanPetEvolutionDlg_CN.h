@@ -71,7 +71,9 @@ public:
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
-    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // The cache: the title and the two money lines as the evolution window
+    // draws them.
+    void RenderCachedContent() override;
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     void OnCancel() override;

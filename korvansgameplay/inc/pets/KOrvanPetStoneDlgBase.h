@@ -18,6 +18,7 @@
 
 #include "pets/PetItemSlot.h"
 #include "ui/KDialogBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 class KItemPicture;
 class KOrvanTriggerTipWindow;
@@ -33,8 +34,15 @@ public:
     void class_PropertiesSetup() override;
     int AskDragData(int32_t element, SDragData* data) override;
     int AskDragDock(SDragData* data, KPoint* dock) override;
+    // A backpack stone dropped over a stone picture goes into that slot when
+    // it is of the slot's class; a drop anywhere else on the window takes
+    // nothing.
     int OnDrop(SDragData* data) override;
     void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
+    // The guide triggers' own tip (index -1) while ENABLEIBITEMGUIDEINFO is
+    // on: the text of their guide record (guide type 0 or 1). No other tip.
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
 
     virtual void RefreshUI() {}
     virtual void UpdateStoneIcon() {}
@@ -53,6 +61,7 @@ public:
     KItemPicture* m_apStonePic[2] = {};
     SPetItemSlot m_oOriginAssureValueStone;
     SPetItemSlot m_oDevineBeastStone;
+    KOrvanTipReferenceData m_TipData;
 
 protected:
     // A window whose stone pictures take these sub ids.

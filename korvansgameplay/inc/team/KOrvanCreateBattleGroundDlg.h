@@ -39,7 +39,12 @@ public:
 
     void class_PropertiesSetup() override;
     void InitWindow() override;
+    // Drawn again when the level text's colour no longer matches the
+    // player's level.
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // The cache: over the back picture the level text at (220, 254), then
+    // the children.
+    void RenderCachedContent() override;
     int OnShowWindow(int32_t shown) override;
     void OnEditNotify(int32_t code, KWindowBase* sender) override;
     int OnCommand(uint32_t command, intptr_t param) override;
@@ -75,9 +80,14 @@ public:
     std::vector<SBattleLimitFlag> m_vecLimitFlag;
     std::vector<int32_t> m_vecLimitMode;
     int32_t m_nLimitMode = 0;
+    // Whether the level text in the cache is drawn red (-1: not drawn).
+    int32_t m_nNeedLevelRed = -1;
 
 private:
     // The player's character and job levels.
     static void PlayerLevels(int32_t& level, int32_t& jobLevel);
     bool LevelEnough(const SBattleGroundData& record) const;
+    // Whether the player's character level is below the level the level
+    // text names.
+    bool NeedLevelShort() const;
 };

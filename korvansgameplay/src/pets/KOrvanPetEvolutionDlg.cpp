@@ -336,20 +336,19 @@ void KOrvanPetEvolutionDlg::ShowBackpackBeside(bool shown) {
     if (!shown) backpack->ClearDragCount();
 }
 
-void KOrvanPetEvolutionDlg::DrawTexts(KWindowBase* window, const KPoint& origin, const KBasicString& title,
-                                      const KBasicString& needMoney, const KBasicString& ownMoney) {
+void KOrvanPetEvolutionDlg::DrawTexts(KWindowBase* window, const KBasicString& title, const KBasicString& needMoney,
+                                      const KBasicString& ownMoney) {
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
-    const KPoint at{origin.x + window->m_nX, origin.y + window->m_nY};
     const uint8_t alpha = window->GetAlphaLevel(0);
     KColor titleColour = kEvolutionTitleColour;
     titleColour.a = alpha;
-    renderer->DrawText(at.x + 65, at.y + 23, title.c_str(), &titleColour, 0, 1, 14);
+    renderer->DrawText(65, 23, title.c_str(), &titleColour, 0, 1, 14);
     for (const auto& [text, y] : {std::pair{&needMoney, kNeedMoneyY}, std::pair{&ownMoney, kOwnMoneyY}}) {
         KColor colour = GetMoneyAmountDifferColor(*text);
         colour.a = alpha;
         const int32_t width = int32_t(renderer->CalcTextWidth(text->c_str(), 14, 0));
-        renderer->DrawText(at.x + kMoneyRightX - width, at.y + y, text->c_str(), &colour, 0, 1, 14);
+        renderer->DrawText(kMoneyRightX - width, y, text->c_str(), &colour, 0, 1, 14);
     }
 }
 
@@ -468,10 +467,8 @@ void KOrvanPetEvolutionDlg::OnCancel() {
         player.ToggleNpcFuncView(2, 54, 0);
 }
 
-void KOrvanPetEvolutionDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+void KOrvanPetEvolutionDlg::RenderCachedContent() {
     K_GUARD_BEGIN
-    if (IsHidden()) return;
-    KDialogBase::RenderWindow(origin, mode);
-    DrawTexts(this, origin, m_strTitle, m_strNeedMoney, m_strOwnMoney);
-    K_GUARD_END(u"KOrvanPetEvolutionDlg::RenderWindow")
+    DrawTexts(this, m_strTitle, m_strNeedMoney, m_strOwnMoney);
+    K_GUARD_END(u"KOrvanPetEvolutionDlg::RenderCachedContent")
 }

@@ -207,12 +207,10 @@ void KOrvanPetEvolutionDlg_CN::OnCancel() {
     CNReturnToNpc(2, 54);
 }
 
-void KOrvanPetEvolutionDlg_CN::RenderWindow(const KPoint& origin, int32_t mode) {
+void KOrvanPetEvolutionDlg_CN::RenderCachedContent() {
     K_GUARD_BEGIN
-    if (IsHidden()) return;
-    KDialogBase::RenderWindow(origin, mode);
-    KOrvanPetEvolutionDlg::DrawTexts(this, origin, m_strTitle, m_strNeedMoney, m_strOwnMoney);
-    K_GUARD_END(u"KOrvanPetEvolutionDlg_CN::RenderWindow")
+    KOrvanPetEvolutionDlg::DrawTexts(this, m_strTitle, m_strNeedMoney, m_strOwnMoney);
+    K_GUARD_END(u"KOrvanPetEvolutionDlg_CN::RenderCachedContent")
 }
 
 // ---------------------------------------------------------------- the evolution type window

@@ -5,6 +5,7 @@
 #include "core/KException.h"
 #include "items/ItemOperationCycle.h"
 #include "base/ItemRecords.h"
+#include "base/SysFunctionManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pets/KOrvanPetEvolutionDlg.h"
 #include "pets/PetManager.h"
@@ -92,13 +93,29 @@ int KOrvanPetStoneDlgBase::OnDrop(SDragData* data) {
         KOrvanPetEvolutionDlg::Message(21006);
         return 1;
     }
-    const SITEMATTR* attr = CItemOperationCycle::ItemRow(data->m_dwItemId);
-    if (!attr) return 1;
-    const int32_t subId = attr->wClassify == kFirstStoneClass    ? m_anStoneSubId[0]
-                          : attr->wClassify == kSecondStoneClass ? m_anStoneSubId[1]
-                                                                 : -1;
-    if (subId >= 0) PutStone(subId, data->m_dwItemId, int32_t(data->m_wSlotIndex));
+    // The slot under the cursor takes the stone; PutStone checks its class.
+    for (int32_t i = 0; i < 2; ++i)
+        if (CItemOperationCycle::DockOnIcon(m_apStonePic[i], nullptr)) {
+            PutStone(m_anStoneSubId[i], data->m_dwItemId, int32_t(data->m_wSlotIndex));
+            break;
+        }
     return 1;
+}
+
+int KOrvanPetStoneDlgBase::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t*, int32_t*,
+                                        int32_t index) {
+    K_GUARD_BEGIN
+    m_TipData.ClearTipData();
+    if (index != -1 || !hovered || !CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) return 1;
+    const int32_t guideType = hovered == m_apGuide[0] ? 0 : hovered == m_apGuide[1] ? 1 : -1;
+    SIBITEMGUIDEINFO* guide = nullptr;
+    if (guideType < 0 || !CItemFunctionManager::Exists() ||
+        CItemFunctionManager::Instance()->GetIBItemGuideInfo(guideType, guide) != 0 || !guide)
+        return 1;
+    m_TipData.AddNewLineTipString(uint32_t(guide->nTextID), 290, 290, KColor{255, 255, 255, 255}, 1, 0);
+    if (data) *data = &m_TipData;
+    return 0;
+    K_GUARD_END(u"KOrvanPetStoneDlgBase::QueryTipData")
 }
 
 int KOrvanPetStoneDlgBase::AskDragData(int32_t element, SDragData* data) {

@@ -305,8 +305,10 @@ void KOrvanPetSupplementMpDlg::RenderWindow(const KPoint& origin, int32_t mode) 
         m_pMpBar->m_nWidth =
             m_nMaxMP > 0 ? std::clamp(int32_t(std::trunc(double(m_nShownMP) / double(m_nMaxMP) * double(kBarLength))), 0, kBarLength)
                          : 0;
-        KColor red = TipColor(0xFF0000FFu);
-        if (m_pMpBar->m_nWidth > 0) m_pMpBar->DrawCacheBackPic(0, float(at.x), float(at.y), 1.0f, 1.0f, 0, &red, 0, 0, 0);
+        // The word 0xFF0000FF: alpha 255, red 0, green 0, blue 255.
+        KColor barColour = TipColor(0xFF0000FFu);
+        if (m_pMpBar->m_nWidth > 0)
+            m_pMpBar->DrawCacheBackPic(0, float(at.x), float(at.y), 1.0f, 1.0f, 0, &barColour, 0, 0, 0);
     }
     if (m_pMpText && !m_pMpText->IsHidden()) m_pMpText->RenderWindow(at, mode);
     if (m_pSlider && !m_pSlider->IsHidden()) m_pSlider->RenderWindow(at, mode);

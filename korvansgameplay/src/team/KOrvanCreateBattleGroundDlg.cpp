@@ -42,12 +42,13 @@ KBasicString CreateString(uint32_t id) {
     return text;
 }
 
+// The entrance's carrier point is known and the map it leads to is open.
 bool CreateEntranceOpen(const SBattleGroundData& record) {
     if (!CMapManager::Exists()) return false;
     CMapManager* maps = CMapManager::Instance();
     SCarrierPointInfo* point = nullptr;
     if (maps->GetCarrierPointInfoByID(record.wCarrierID, point) != 100 || !point) return false;
-    return maps->CheckIsOnShelfByToCarrierID(int32_t(record.wCarrierID)) != 0;
+    return maps->CheckIsOnShelfByToCarrierID(int32_t(point->m_dwTargetId)) != 0;
 }
 
 }  // namespace
@@ -209,6 +210,7 @@ void KOrvanCreateBattleGroundDlg::OnPlayerNumChosen(int32_t entry) {
     KBasicString word;
     if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(6402, &word);
     m_strNeedLevel.sprintf(u"%s %d", word.c_str(), int32_t(record->byMinLevel));
+    OnDirtyNotify();
     if (!LevelEnough(*record)) return;
     const bool named = m_pNameInput && !m_pNameInput->GetWindowText().IsEmpty();
     if (m_pBtnCreate && named) m_pBtnCreate->SetButtonDefaultState(eButtonState_Normal);
@@ -287,10 +289,7 @@ void KOrvanCreateBattleGroundDlg::OnCancel() {
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(18, KOrvanBattleGroundFuncDlg::kKind, 0);
 }
 
-void KOrvanCreateBattleGroundDlg::RenderWindow(const KPoint& origin, int32_t mode) {
-    if (IsHidden()) return;
-    KDialogBase::RenderWindow(origin, mode);
-    if (m_strNeedLevel.IsEmpty() || !g_KRenderInterface) return;
+bool KOrvanCreateBattleGroundDlg::NeedLevelShort() const {
     int32_t level = 0, job = 0;
     PlayerLevels(level, job);
     // The number after the caption word.
@@ -298,7 +297,20 @@ void KOrvanCreateBattleGroundDlg::RenderWindow(const KPoint& origin, int32_t mod
     const size_t space = text.rfind(u' ');
     const int32_t need = space == std::u16string::npos ? 0 : std::atoi(
         std::string(text.begin() + long(space) + 1, text.end()).c_str());
-    const KColor color = level < need ? KColor(255, 255, 0, 0) : KColor(255, 255, 255, 255);
-    g_KRenderInterface->DrawText(origin.x + m_nX + 220, origin.y + m_nY + 254, m_strNeedLevel.c_str(), &color,
-                                 int32_t(0), 1, 14);
+    return level < need;
+}
+
+void KOrvanCreateBattleGroundDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (IsHidden()) return;
+    if (!m_strNeedLevel.IsEmpty() && m_nNeedLevelRed != (NeedLevelShort() ? 1 : 0)) OnDirtyNotify();
+    KDialogBase::RenderWindow(origin, mode);
+}
+
+void KOrvanCreateBattleGroundDlg::RenderCachedContent() {
+    m_nNeedLevelRed = -1;
+    if (m_strNeedLevel.IsEmpty() || !g_KRenderInterface) return;
+    const bool red = NeedLevelShort();
+    const KColor color = red ? KColor(255, 255, 0, 0) : KColor(255, 255, 255, 255);
+    g_KRenderInterface->DrawText(220, 254, m_strNeedLevel.c_str(), &color, int32_t(0), 1, 14);
+    m_nNeedLevelRed = red ? 1 : 0;
 }

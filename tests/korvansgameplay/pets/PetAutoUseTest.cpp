@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "MessageWriter.h"
 #include "ValueScope.h"
@@ -571,6 +572,36 @@ TEST_F(PetSupplementMpTest, TheMpPictureFollowsTheSinglePrecisionShareWithTheCom
     const std::vector<KBasicString> expected = {KBasicString(u"PETTRANS.PETRANS12"), KBasicString(u"PETTRANS.PETRANS12P"),
                                                 KBasicString(u"PETTRANS.PETRANS12D"), KBasicString(u"PETTRANS.PETRANS12L")};
     for (int32_t state = 0; state < 4; ++state) EXPECT_EQ(button->GetPic(state)->m_strPicName, expected[size_t(state)]) << state;
+}
+
+// Folded, the window draws its MP-state button alone; unfolded also the
+// pet's name, the MP bar at the MP share of 145 pixels and the MP text.
+TEST_F(PetSupplementMpTest, FoldedOnlyTheButtonIsDrawnUnfoldedTheNameTheBarAndTheMpText) {
+    PetsOut();
+    Pet(kPetA).nCurMP = 45;
+    Pet(kPetA).afAttrValue[9] = 100.0f;
+    const std::u16string name(Pet(kPetA).Name().View());
+    ASSERT_FALSE(name.empty());
+    EngineTestRenderer renderer;
+    auto drawn = [&renderer](const std::u16string& text) {
+        for (const char* op : {"DrawText", "DrawTextOutline"})
+            for (const auto& call : renderer.Calls(op))
+                if (call.text == text) return true;
+        return false;
+    };
+    ASSERT_EQ(m_pSupply->m_bFolded, 1);
+    m_pSupply->m_pMpBar->m_nWidth = 7;
+    m_pSupply->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(m_pSupply->m_pMpBar->m_nWidth, 7) << "folded: no bar";
+    EXPECT_FALSE(drawn(name));
+    EXPECT_FALSE(drawn(u"45 / 100"));
+    m_pSupply->OnSizeChange(KPoint{0, 0});
+    ASSERT_EQ(m_pSupply->m_bFolded, 0);
+    renderer.ClearCalls();
+    m_pSupply->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(m_pSupply->m_pMpBar->m_nWidth, 65) << "45 % of 145, truncated";
+    EXPECT_TRUE(drawn(name));
+    EXPECT_TRUE(drawn(u"45 / 100"));
 }
 
 TEST_F(PetSupplementMpTest, ThePetOnDutyUsesTheBackpackAnotherPetAsksTheServerOncePerChange) {

@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "AutoPutTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "MessageWriter.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "base/SysFunctionManager.h"
+#include "character/ItemFunctionManager.h"
+#include "input/InputManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
@@ -33,6 +36,7 @@
 #include "ui/KComboBox.h"
 #include "ui/KItemPicture.h"
 #include "ui/KMessageBox.h"
+#include "ui/KOrvanTriggerTipWindow.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
@@ -221,9 +225,9 @@ protected:
         test->ShowWindow(eShow_Hide, 0);
         return test;
     }
-    KOrvanPetEvolutionDlg* MakeEvolution() {
+    KOrvanPetEvolutionDlg* MakeEvolution(int32_t x = 0, int32_t y = 0) {
         auto* window = static_cast<KOrvanPetEvolutionDlg*>(
-            UI().Manager()->CreateKDialog(u"KOrvanPetEvolutionDlg", 0, 0, 310, 480, 2, 0, 0));
+            UI().Manager()->CreateKDialog(u"KOrvanPetEvolutionDlg", x, y, 310, 480, 2, 0, 0));
         window->AddClientWindow(u"KOrvanTriggerTipWindow", 0, 0, 20, 20, 0, 1);
         window->AddClientWindow(u"KOrvanTriggerTipWindow", 0, 0, 20, 20, 0, 1);
         for (int32_t i = 2; i <= 4; ++i) window->AddClientWindow(u"KButton", 20 * i, 400, 20, 20, 0, 1);
@@ -462,6 +466,145 @@ TEST_F(PetEvolutionTest, TheStoneLinesAndSlotsFollowTheStonesAndTheRecord) {
     EXPECT_FALSE(window->PutStone(KOrvanPetEvolutionDlg::kSecondSlotSubId, kSecondStone, 75));
     EXPECT_TRUE(window->m_pState->m_vecLines[7].IsEmpty());
     EXPECT_EQ(std::u16string(window->m_pState->m_vecLines[6].View()), u"Range -20 to 20");
+}
+
+// A stone dropped on the window goes into the slot under the cursor when
+// it is of that slot's class; dropped elsewhere on the window it is taken
+// by neither slot.
+TEST_F(PetEvolutionTest, AStoneDropFillsOnlyTheSlotUnderTheCursor) {
+    CInputManager* input = Singletons().Fresh<CInputManager>();
+    m_pMain->GetItemAreaMain()->PutItem(74, kFirstStone, 1);
+    m_pMain->GetItemAreaMain()->PutItem(75, kSecondStone, 1);
+    Pets({Block(kFirst, kKind, u"Ember")});
+    KOrvanPetEvolutionDlg* window = MakeEvolution();
+    window->ShowWindow(eShow_Show, 0);
+    window->SelectEntry(0);
+    auto drag = [](uint32_t item, uint16_t slot) {
+        SDragData d;
+        d.m_wDragType = 0;
+        d.m_wSourceKind = 1;
+        d.m_dwItemId = item;
+        d.m_wSlotIndex = slot;
+        return d;
+    };
+    auto cursorOn = [input](const KWindowBase* w) {
+        const KPoint at = w->GetWindowPos();
+        input->m_ptCursor.x = float(at.x + 2);
+        input->m_ptCursor.y = float(at.y + 2);
+    };
+    struct Case {
+        const char* where;
+        int32_t slot;  // the picture under the cursor, -1 none
+        uint32_t item;
+        uint16_t backpackSlot;
+        uint32_t first, second;  // the slots afterwards
+    } const cases[] = {
+        {"the first stone off both slots", -1, kFirstStone, 74, 0, 0},
+        {"the second stone off both slots", -1, kSecondStone, 75, 0, 0},
+        {"the first stone on the second slot", 1, kFirstStone, 74, 0, 0},
+        {"the second stone on the first slot", 0, kSecondStone, 75, 0, 0},
+        {"the first stone on its slot", 0, kFirstStone, 74, kFirstStone, 0},
+        {"the second stone on its slot", 1, kSecondStone, 75, 0, kSecondStone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        window->CleanStoneData();
+        if (c.slot >= 0) {
+            cursorOn(window->m_apStonePic[c.slot]);
+        } else {
+            input->m_ptCursor.x = 5.0f;  // over the window, away from the pictures
+            input->m_ptCursor.y = 460.0f;
+        }
+        SDragData d = drag(c.item, c.backpackSlot);
+        EXPECT_EQ(window->OnDrop(&d), 1);
+        EXPECT_EQ(window->m_oOriginAssureValueStone.unItemID, c.first);
+        EXPECT_EQ(window->m_oDevineBeastStone.unItemID, c.second);
+    }
+}
+
+// The guide triggers over the empty stone slots give the text of their
+// guide record (types 0 and 1) while ENABLEIBITEMGUIDEINFO is on; nothing
+// else of the window has a tip.
+TEST_F(PetEvolutionTest, TheStoneGuideTriggersGiveTheirGuideTip) {
+    CItemFunctionManager* guides = Singletons().Fresh<CItemFunctionManager>();
+    for (int32_t type : {0, 1}) {
+        auto* record = new SIBITEMGUIDEINFO;
+        record->wFuncType = uint16_t(type);
+        record->nTextID = 5000 + type;
+        guides->SetIBItemGuideInfo(type, record);
+    }
+    KOrvanPetEvolutionDlg* window = MakeEvolution();
+    window->ShowWindow(eShow_Show, 0);
+    struct Case {
+        const char* what;
+        int32_t switchOn;
+        KWindowBase* hovered;
+        int32_t index;
+        int expected;
+    } const cases[] = {
+        {"first trigger", 1, window->m_apGuide[0], -1, 0},
+        {"second trigger", 1, window->m_apGuide[1], -1, 0},
+        {"switch off", 0, window->m_apGuide[0], -1, 1},
+        {"another index", 1, window->m_apGuide[0], 0, 1},
+        {"another child", 1, window->m_pEvolveBtn, -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Switches().Set(FO_ENABLEIBITEMGUIDEINFO, c.switchOn);
+        KFormattedTextData* tip = nullptr;
+        int32_t start = 0, direction = 0;
+        EXPECT_EQ(window->QueryTipData(c.hovered, &tip, &start, &direction, c.index), c.expected);
+        EXPECT_EQ(tip, c.expected == 0 ? &window->m_TipData : nullptr);
+    }
+    guides->SetIBItemGuideInfo(1, nullptr);
+    KFormattedTextData* tip = nullptr;
+    EXPECT_EQ(window->QueryTipData(window->m_apGuide[1], &tip, nullptr, nullptr, -1), 1) << "no guide record";
+}
+
+// Both evolution windows draw their title at (65, 23) and the two money
+// lines ending at x = 273 at y = 428 and 453 into their cache, in the
+// window's own coordinates (the windows stand at (30, 40)), under their
+// children: a frame that finds the cache valid draws none of them again.
+TEST_F(PetEvolutionTest, BothEvolutionWindowsDrawTitleAndMoneyIntoTheirCache) {
+    Pets({Block(kFirst, kKind, u"Ember")});
+    m_pMain->m_nGold = 5000;
+    KOrvanPetEvolutionDlg* window = MakeEvolution(30, 40);
+    auto* cn = static_cast<KOrvanPetEvolutionDlg_CN*>(
+        UI().Manager()->CreateKDialog(u"KOrvanPetEvolutionDlg_CN", 30, 40, 310, 480, 2, 0, 0));
+    for (int32_t i = 0; i <= 2; ++i) cn->AddClientWindow(u"KButton", 20 * i, 400, 20, 20, 0, 1);
+    for (int32_t i = 3; i <= 8; ++i) cn->AddClientWindow(u"KWindowBase", 0, 0, 8, 8, 0, 1);
+    AddList(cn, u"KOrvanPetEvolutionList_CN");
+    AddLines(cn, u"KOrvanPetEvolutionState_CN");
+    cn->InitWindow();
+    cn->ShowWindow(eShow_Hide, 0);
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    struct Case {
+        const char* what;
+        KDialogBase* dialog;
+        KBasicString* title;
+    } const cases[] = {{"evolution window", window, &window->m_strTitle}, {"CN evolution window", cn, &cn->m_strTitle}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.dialog->ShowWindow(eShow_Show, 0);
+        *c.title = KBasicString(u"Evolve");
+        c.dialog->OnDirtyNotify();
+        renderer.ClearCalls();
+        c.dialog->RenderWindow(KPoint{0, 0}, 0);
+        const auto at = [&renderer](const std::u16string& text) {
+            for (const auto& call : renderer.Calls("DrawText"))
+                if (call.text == text) return std::pair<double, double>{call.args[0], call.args[1]};
+            return std::pair<double, double>{-1, -1};
+        };
+        EXPECT_EQ(at(u"Evolve"), (std::pair<double, double>{65, 23}));
+        EXPECT_EQ(at(u"0"), (std::pair<double, double>{273 - 7, 428})) << "the needed money";
+        EXPECT_EQ(at(u"5000"), (std::pair<double, double>{273 - 4 * 7, 453})) << "the player's money";
+        renderer.ClearCalls();
+        c.dialog->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(at(u"Evolve"), (std::pair<double, double>{-1, -1})) << "kept in the cache";
+        EXPECT_EQ(at(u"5000"), (std::pair<double, double>{-1, -1})) << "kept in the cache";
+        c.dialog->ShowWindow(eShow_Hide, 0);
+    }
 }
 
 // ---------------------------------------------------------------- the CN windows

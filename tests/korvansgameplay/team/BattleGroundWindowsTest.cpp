@@ -15,6 +15,7 @@
 
 #include "ConfigTestTree.h"
 #include "EngineFeatureSwitchesScope.h"
+#include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "RecordingSoundInterface.h"
@@ -37,6 +38,7 @@
 #include "ui/KEdit.h"
 #include "ui/KListCtrl.h"
 #include "ui/KSpellTileFun.h"
+#include "world/MapManager.h"
 
 namespace {
 
@@ -637,6 +639,87 @@ TEST_F(BattleGroundWindowsTest, CreateListsTypesAndMemberCounts) {
     EXPECT_EQ(sent[0].byCmdType, 28);
     EXPECT_EQ(sent[0].payload[4], 2);  // battleground 2, of 10 players
     EXPECT_EQ(TeamPage()->m_nLimitMode, 0);
+}
+
+// A battleground is offered only while its entrance's carrier point is
+// known and the map that point leads to is open; the map the point stands
+// on does not count.
+TEST_F(BattleGroundWindowsTest, CreateOffersBattlegroundsWhoseEntranceLeadsToAnOpenMap) {
+    ASSERT_NE(m_pCreate, nullptr);
+    CMapManager* maps = Singletons().Fresh<CMapManager>();
+    auto map = [maps](uint32_t id, bool open) {
+        auto* m = new SMapData;
+        m->m_dwMapID = id;
+        m->m_bOnShelf = open ? 1 : 0;
+        maps->m_vecMapData.PushBack(m);
+    };
+    auto point = [maps](uint32_t id, uint32_t target) {
+        auto* p = new SCarrierPointInfo;
+        p->m_dwPointId = id;
+        p->m_dwMapNo = id / 100 * 10000;
+        p->m_dwTargetId = target;
+        maps->m_CarrierPoint.m_vecRecords.PushBack(p);
+        maps->m_CarrierPoint.m_Table.InsertUniqueResize(id, p);
+    };
+    auto entrance = [this](uint32_t ground, uint16_t carrier) {
+        SBattleGroundData* record = nullptr;
+        ASSERT_EQ(m_pGrounds->GetBattleGroundData(ground, record), 0);
+        record->wCarrierID = carrier;
+    };
+    // Battleground 1 (type 0) stands on an open map but leads to a closed
+    // one; battleground 3 (type 1) stands on a closed map and leads to an
+    // open one; battleground 2's point is unknown.
+    map(10000, true);
+    map(20000, false);
+    map(30000, false);
+    map(40000, true);
+    point(101, 201);
+    point(301, 401);
+    entrance(1, 101);
+    entrance(2, 999);
+    entrance(3, 301);
+    m_pCreate->SetBattleList();
+    EXPECT_EQ(m_pCreate->m_vecBGType, (std::vector<uint8_t>{1}));
+    EXPECT_EQ(m_pCreate->m_pTypeBox->GetCount(), 1);
+}
+
+// The minimum-level text goes into the window's cache at (220, 254) of the
+// window, under the children: white while the player's level reaches the
+// level it names, red below it; a level change draws it again in its new
+// colour, an unchanged frame keeps the cache.
+TEST_F(BattleGroundWindowsTest, TheCreateWindowDrawsItsLevelTextIntoItsCache) {
+    ASSERT_NE(m_pCreate, nullptr);
+    m_pCreate->m_nX = 30;
+    m_pCreate->m_nY = 40;
+    m_pCreate->ShowWindow(eShow_Show, 0);
+    m_pCreate->m_strNeedLevel = KBasicString(u"Level 40");
+    m_pCreate->OnDirtyNotify();
+    EngineTestRenderer renderer;
+    auto drawn = [&renderer]() {
+        std::vector<std::vector<double>> out;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == u"Level 40") out.push_back({call.args[0], call.args[1], call.args[2]});
+        return out;
+    };
+    constexpr double kRed = double(0xFFFF0000u), kWhite = double(0xFFFFFFFFu);
+    struct Case {
+        const char* what;
+        int32_t level;
+        std::vector<std::vector<double>> drawn;
+    } const cases[] = {
+        {"level 35 below 40", 35, {{220, 254, kRed}}},
+        {"unchanged", 35, {}},
+        {"level 40 reaches it", 40, {{220, 254, kWhite}}},
+        {"still reached", 45, {}},
+        {"below again", 39, {{220, 254, kRed}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Player.m_abyBaseRecord[6] = uint8_t(c.level);
+        renderer.ClearCalls();
+        m_pCreate->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(drawn(), c.drawn);
+    }
 }
 
 // The lobby and team chat lines reach their pages' chat views; a line
