@@ -41,6 +41,7 @@
 #include "ui/KOrvanCalculateDlg.h"
 #include "guild/KOrvanGuildInputItemDlg.h"
 #include "ui/KOrvanPopupEdit.h"
+#include "resources/KTexture.h"
 
 namespace guild_setup_window_test {
 
@@ -852,6 +853,76 @@ TEST_F(GuildSetupWindowTest, ThePresidentPageShowsTheLevelPanelOfTheInformationP
         EXPECT_EQ(info->m_pLevInfo->m_bHidden, 1) << "the panel stays hidden on its own page";
         window->Destroy();
     }
+}
+
+// The president page's badge, drawn in both passes at (50, 200) of the page
+// (the new form: (341, 110)), 24 x 24 scaled by 2: by the icon version the
+// player shows, the common picture for version 0, the loaded texture for
+// another version and nothing while it is not loaded; only for a player in
+// a guild of level 2 or more (the new form: any level).
+TEST_F(GuildSetupWindowTest, ThePresidentPageDrawsTheBadgeByTheIconVersion) {
+    EngineTestRenderer renderer;
+    KTexture texture;
+    constexpr uint64_t kGuildUid = 0x70;
+    struct Case {
+        const char* what;
+        bool renewed;
+        int32_t inGuild, level;
+        uint16_t version;
+        bool loaded;
+        std::string call;  // empty: nothing drawn
+        double x, y;
+    } const cases[] = {
+        {"version 0", false, 1, 2, 0, false, "DrawTileName", 50, 200},
+        {"version 0, an old texture held", false, 1, 2, 0, true, "DrawTileName", 50, 200},
+        {"version 7, loaded", false, 1, 3, 7, true, "DrawTileTexture", 50, 200},
+        {"version 7, not loaded yet", false, 1, 3, 7, false, "", 0, 0},
+        {"guild level 1", false, 1, 1, 0, false, "", 0, 0},
+        {"not in a guild", false, 0, 3, 0, false, "", 0, 0},
+        {"new form, level 1", true, 1, 1, 0, false, "DrawTileName", 341, 110},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KOrvanGuildSetupDlg* window = Build(c.renewed);
+        KGuildPresidentPage* page = window->PresidentPage();
+        ASSERT_NE(page, nullptr);
+        page->m_bHidden = 0;
+        m_pGuild->m_pGuildInfo->m_byLevel = uint8_t(c.level);
+        m_pGuild->m_mapGuildIcon.clear();
+        m_Player.m_pGuildIconRecord = nullptr;
+        if (c.loaded) {
+            auto icon = std::make_unique<SGuildIcon>();
+            icon->wVersion = c.version;
+            icon->pTexture = &texture;
+            m_Player.m_pGuildIconRecord = icon.get();
+            m_pGuild->m_mapGuildIcon[kGuildUid] = std::move(icon);
+        }
+        m_Player.m_qwGuildID = kGuildUid;
+        m_Player.GuildState().m_bInGuild = c.inGuild;
+        m_Player.GuildState().m_wGuildCapeID = c.version;
+        for (int32_t mode : {1, 0}) {
+            SCOPED_TRACE(mode);
+            renderer.ClearCalls();
+            page->DrawLevelPanelAndBadge(KPoint{0, 0}, mode);
+            std::vector<RecordingRenderInterface::Call> calls;
+            for (const char* kind : {"DrawTileName", "DrawTileTexture"})
+                for (const auto& call : renderer.Calls(kind))
+                    if (call.args[4] == 24.0) calls.push_back(call);
+            if (c.call.empty()) {
+                EXPECT_TRUE(calls.empty());
+                continue;
+            }
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(calls[0].name, c.call);
+            if (c.call == "DrawTileName") EXPECT_EQ(calls[0].text, u"NSOCIAL.SOC050");
+            EXPECT_EQ(calls[0].args[2], c.x);
+            EXPECT_EQ(calls[0].args[3], c.y);
+            EXPECT_EQ(calls[0].args[6], 2.0);
+        }
+        window->Destroy();
+    }
+    m_Player.m_pGuildIconRecord = nullptr;
+    m_pGuild->m_mapGuildIcon.clear();
 }
 
 // Every page of both setup windows draws its back picture in the cache pass
