@@ -448,6 +448,51 @@ TEST_F(GuildSetupWindowTest, RanksFiveAndOthersAndTheLimitButtons) {
     window->Destroy();
 }
 
+// The guild level's controls: level groups 0 to min(L, 2) - 1 (group 0
+// holds the layout's last two children); from level 2 to 5 the check boxes
+// of bits 6-10, both limit buttons and their labels, and the badge upload.
+// Nothing is hidden again, and outside 2-5 the upload stays disabled.
+TEST_F(GuildSetupWindowTest, TheGuildLevelShowsItsControlsAndTheBadgeUpload) {
+    struct Case {
+        int32_t level;
+        bool group, limits;
+        int32_t upload;
+    } const cases[] = {{0, false, false, 2}, {1, true, false, 2}, {2, true, true, 0},
+                       {5, true, true, 0},   {6, true, false, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        KOrvanGuildSetupDlg* window = Build(false);
+        KGuildPresidentPage* page = window->PresidentPage();
+        ASSERT_NE(page, nullptr);
+        std::vector<KWindowBase*> limits = {page->m_pDrawMoneyButton, page->m_pDrawItemButton, page->m_pDrawMoneyTail,
+                                            page->m_pDrawItemTail};
+        for (int32_t k = 6; k < 11; ++k) limits.push_back(page->m_pAuthorityCheckBox[k]);
+        std::vector<KWindowBase*> group = {page->m_apLevelGroup[0], page->m_apLevelGroup[1]};
+        for (KWindowBase* w : limits) {
+            ASSERT_NE(w, nullptr);
+            w->m_bHidden = 1;
+        }
+        for (KWindowBase* w : group) {
+            ASSERT_NE(w, nullptr);
+            w->m_bHidden = 1;
+        }
+        m_pGuild->m_pGuildInfo->m_byLevel = uint8_t(c.level);
+        page->UpdateSetupData();
+        for (KWindowBase* w : group) EXPECT_EQ(Visible(w), c.group);
+        for (KWindowBase* w : limits) EXPECT_EQ(Visible(w), c.limits);
+        EXPECT_EQ(page->m_pUploadBadgeButton->m_nButtonState, c.upload);
+        if (c.level == 2) {
+            // A later load at level 1 hides nothing again.
+            m_pGuild->m_pGuildInfo->m_byLevel = 1;
+            page->UpdateSetupData();
+            for (KWindowBase* w : limits) EXPECT_TRUE(Visible(w));
+            EXPECT_EQ(page->m_pUploadBadgeButton->m_nButtonState, 2);
+        }
+        window->Destroy();
+    }
+    m_pGuild->m_pGuildInfo->m_byLevel = 2;
+}
+
 TEST_F(GuildSetupWindowTest, RecruitingFromOneToZeroAsksFirst) {
     KOrvanGuildSetupDlg* window = Build(false);
     Show(window);
