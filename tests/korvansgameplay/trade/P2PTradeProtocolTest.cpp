@@ -19,6 +19,7 @@
 #include "chat/BlacksManager.h"
 #include "minigames/PlayerMiniGameState.h"
 #include "trade/PlayerTradeState.h"
+#include "trade/KOrvanP2PTradeDlg.h"
 #include "trade/TradeMessages.h"
 
 namespace {
@@ -180,6 +181,31 @@ TEST_F(P2PTradeProtocolTest, ResultsSetStepsAndStatesOfBothPlayers) {
         EXPECT_EQ(State(m_pPartner), c.state) << int(c.result);
     }
     EXPECT_EQ(Apply(3, Bytes(SPCTOPCTradeResultRecord{kMainId, kPartnerId, 12, 1, u"Trader"})), -1);
+}
+
+// The trade window follows the results: 0 shows it with the partner's name,
+// id and the left-column flag; 1-5 only show their text; 6-11 hide it.
+TEST_F(P2PTradeProtocolTest, TheTradeWindowOpensOnResultZeroAndClosesOnTheEndingResults) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    auto* trade = static_cast<KOrvanP2PTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanP2PTradeDlg", 0, 0, 400, 400, 2, 1, 1));
+    ASSERT_NE(trade, nullptr);
+    trade->InitWindow();
+    trade->m_bHidden = 1;
+    struct Case {
+        uint8_t result;
+        bool shown;
+    } const cases[] = {{0, true}, {1, true}, {5, true}, {6, false}, {2, false}, {0, true}, {9, false},
+                       {0, true}, {11, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.result));
+        EXPECT_EQ(Apply(3, Bytes(SPCTOPCTradeResultRecord{kMainId, kPartnerId, c.result, 0, u"Trader"})), 0);
+        EXPECT_EQ(!trade->IsHidden(), c.shown);
+        if (c.result == 0) {
+            EXPECT_EQ(trade->m_strOtherName, KBasicString(u"Trader"));
+            EXPECT_EQ(trade->m_qwOtherID, kPartnerId);
+            EXPECT_EQ(trade->m_bOwnOnLeft, 0);
+        }
+    }
 }
 
 TEST_F(P2PTradeProtocolTest, ConfirmCommitAndGoingBackFollowTheSteps) {
