@@ -970,6 +970,40 @@ TEST_F(GuildSetupWindowTest, ThePresidentPageDrawsTheBadgeByTheIconVersion) {
     m_pGuild->m_mapGuildIcon.clear();
 }
 
+// The setup window's own picture goes into its cache at the cache's origin,
+// before the pages and the switches, when the cache is rebuilt; an ordinary
+// frame draws the cached picture at the window's place and no picture again.
+TEST_F(GuildSetupWindowTest, TheWindowsOwnPictureIsDrawnIntoItsCacheUnderItsChildren) {
+    KOrvanGuildSetupDlg* window = Build(false);
+    ASSERT_TRUE(GiveBackPicture(window, u"NGUILD.SETUPBACK", 1000.0f, 600.0f));
+    Show(window);
+    window->m_nX = 120;
+    window->m_nY = 40;
+    window->OnDirtyNotify();
+    EngineTestRenderer renderer;
+    window->RenderWindow(KPoint{0, 0}, 0);
+    const std::vector<std::string> order = renderer.Sequence();
+    std::vector<RecordingRenderInterface::Call> backs;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"NGUILD.SETUPBACK") backs.push_back(call);
+    ASSERT_EQ(backs.size(), 1u);
+    EXPECT_EQ(backs[0].args[2], 0.0) << "at the cache's origin, not the layout place";
+    EXPECT_EQ(backs[0].args[3], 0.0);
+    EXPECT_EQ(std::find(order.begin(), order.end(), "DrawTileName") - order.begin(),
+              std::find_if(order.begin(), order.end(), [](const std::string& s) { return s.rfind("Draw", 0) == 0; }) -
+                  order.begin())
+        << "the picture first, under everything";
+    bool cacheAtPlace = false;
+    for (const auto& call : renderer.Calls("DrawTileTexture"))
+        if (call.args[2] == 120.0 && call.args[3] == 40.0 && call.args[4] == 1000.0) cacheAtPlace = true;
+    EXPECT_TRUE(cacheAtPlace) << "the cache at the window's place";
+    renderer.ClearCalls();
+    window->RenderWindow(KPoint{0, 0}, 0);
+    for (const auto& call : renderer.Calls("DrawTileName")) EXPECT_NE(call.text, u"NGUILD.SETUPBACK");
+    window->ShowWindow(eShow_Hide, 0);
+    window->Destroy();
+}
+
 // Every page of both setup windows draws its back picture in the cache pass
 // over its rectangle less 30 pixels of height, before its texts and
 // children, and not while it holds the key focus.
