@@ -82,6 +82,16 @@ uint8_t FloorByte(const KVector3& p) {
     return index >= 0 && index < terrain->m_vecWalkableGrid.Count() ? terrain->m_vecWalkableGrid[index] : 0;
 }
 
+// A piece moved or taken away changes the light that falls on what stands
+// around it: every actor of the level's current list works out its lights
+// again (a plain static mesh would only after it moved itself).
+void MarkLevelActorsLightDirty(KLevelBase* level) {
+    if (!level) level = g_pActiveLevel;
+    if (!level) return;
+    for (KActor* actor : level->m_vecpKActor[level->m_nActiveActorList])
+        if (actor) actor->m_bLightDirty = 1;
+}
+
 void PlayEditSound(const char16_t* object) {
     if (KAudioManager::Exists())
         KAudioManager::Instance()->Play2DSound(nullptr, KBasicString(u"MSYS"), KBasicString(object), 0, nullptr, nullptr,
@@ -253,8 +263,10 @@ int CGuildManager::OnPutFurnitureIntoStorage() {
     m_FurnitureActors.erase(std::remove(m_FurnitureActors.begin(), m_FurnitureActors.end(), selected),
                             m_FurnitureActors.end());
     m_pSelectedFurniture = nullptr;
-    if (selected->m_pLevel) selected->m_pLevel->DestroyKActor(selected);
+    KLevelBase* level = selected->m_pLevel;
+    if (level) level->DestroyKActor(selected);
     UpdateAllFurnitureActorZValue();
+    MarkLevelActorsLightDirty(level);
     m_bMovingFurniture = 0;
     SetSelectFurniture(nullptr, 1);
     PlayEditSound(u"855");
@@ -371,6 +383,7 @@ void CGuildManager::OnMoveSelectFurniture(const KVector3& point) {
     const SFurnitureInfo* record = selected ? selected->m_pFurnitureInfo : nullptr;
     if (!record || record->byCategory == kEditPlaceNone) return;
     KVector3 target = point;
+    bool moves = true;
     if (selected->m_pFurnitureRes && selected->m_pFurnitureInfo) {
         // A piece with its resource stays inside the room, off floor cells.
         if (!CheckSelectedFurnitureArea(point)) return;
@@ -387,14 +400,17 @@ void CGuildManager::OnMoveSelectFurniture(const KVector3& point) {
             if (level->GetCollisionMapZValue(probe)) probe.z += kStandProbeRange;
             KVector3 landing;
             float distance = 0.0f;
-            if (!level->m_Octree.GetPawnNewPosition(selected, probe, landing, distance, kStandProbeRange, 0)) return;
-            target = landing;
+            if (level->m_Octree.GetPawnNewPosition(selected, probe, landing, distance, kStandProbeRange, 0))
+                target = landing;
+            else
+                moves = false;  // nothing below: the piece stays, its plane is still told
         }
         // A floor cover lies at its room's floor height.
         const float floorZ = RoomFloorHeight(m_wCurrentRoom);
-        if (category == eFurnitureCategory_FloorCover && floorZ >= 0.0f) target.z = floorZ;
+        if (moves && category == eFurnitureCategory_FloorCover && floorZ >= 0.0f) target.z = floorZ;
     }
-    selected->MoveFurniture(target);
+    if (moves) selected->MoveFurniture(target);
+    else target = selected->m_Pos;
     // The plane shows whether the piece may be set down here.
     if (KFurnitureEditorPlane* plane = selected->m_pEditorPlane) {
         if (record->byCategory == kEditPlaceWall) {
@@ -404,6 +420,7 @@ void CGuildManager::OnMoveSelectFurniture(const KVector3& point) {
             plane->m_bCollided = CheckSelectedFurnitureCollision() != 0 ? 1 : 0;
         }
     }
+    MarkLevelActorsLightDirty(selected->m_pLevel);
     K_GUARD_END(u"CGuildManager::OnMoveSelectFurniture")
 }
 

@@ -19,7 +19,12 @@
 #include "pawn/KPlayerController.h"
 #include "scene/KViewport.h"
 #include "base/MainPlayerHooks.h"
+#include "base/OrvansDialogKinds_Deity.h"
+#include "base/OrvansDialogKinds_Guild.h"
+#include "base/OrvansDialogKinds_Guild_FurnitureController2.h"
+#include "ui/KDialogBase.h"
 #include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -276,6 +281,14 @@ void CGuildManager::OnEndEditHomeMode() {
         if (KMainPlayerController* controller = KPlayerFace(main).GetMainController())
             controller->SetControllerType(KMainPlayerController::kTypeNormal);
     ResetAllFurnitureWalkableInfo();
+    // The screen leaves the edit mode's UI; the guard-key bar, when it is
+    // on show, comes back to the front.
+    if (KWindowManager::Exists()) {
+        KWindowManager::NotifyGameUIEvent(1);
+        KWindowManager* windows = KWindowManager::Instance();
+        KDialogBase* guard = windows->GetDialog(eDialog_GuardKeyDlg);
+        if (guard && !guard->IsHidden()) windows->ShowDialog(eShow_Display | eShow_Focus, eDialog_GuardKeyDlg, 0);
+    }
     K_GUARD_END(u"CGuildManager::OnEndEditHomeMode")
 }
 
@@ -288,6 +301,14 @@ void CGuildManager::OnEndEditHomeMode2() {
     if (KPlayerBase* main = GameClientBridge::MainPlayer())
         if (KMainPlayerController* controller = KPlayerFace(main).GetMainController())
             controller->SetControllerType(KMainPlayerController::kTypeNormal);
+    // Both controller windows close and the screen goes back to the layout
+    // it had before the edit mode.
+    if (KWindowManager::Exists()) {
+        KWindowManager* windows = KWindowManager::Instance();
+        windows->ShowDialog(eShow_Hide, eDialog_FurnitureControllerDlg, 0);
+        windows->ShowDialog(eShow_Hide, eDialog_FurnitureController2Dlg, 0);
+        windows->TrunMode();
+    }
     K_GUARD_END(u"CGuildManager::OnEndEditHomeMode2")
 }
 

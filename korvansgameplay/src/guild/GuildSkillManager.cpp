@@ -48,6 +48,13 @@ int SplitRanks(const KBasicString& column, int32_t skillId, KVector<int32_t>& ou
     return 0;
 }
 
+// The columns of the line just read: the split stops one past the columns a
+// row takes, so a longer line is counted by its tabs for its log line.
+int ColumnCount(const CU16TableReader& table, int split, int columns) {
+    if (split <= columns) return split;
+    return 1 + int(std::count(table.Line(), table.Line() + table.LineLength(), u'\t'));
+}
+
 bool HasState(const KPawnBase& pawn, uint16_t stateId) {
     for (KStateBase* state : pawn.m_vecpSkillState)
         if (state && state->GetStateID() == stateId) return true;
@@ -85,7 +92,7 @@ int CGuildSkillManager::LoadGuildSkillInfo() {
         if (rc == 1) return 0;
         if (rc < 0) return -1;
         KBasicString columns[kSkillColumns + 1];
-        const int count = table.Split(columns, kSkillColumns + 1);
+        const int count = ColumnCount(table, table.Split(columns, kSkillColumns + 1), kSkillColumns);
         if (ProduceGuildSkillRow(columns, count) < 0) {
             CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"%s line %d: guild skill row refused\n",
                                                 table.GetPath(), table.LineNumber());
@@ -145,7 +152,7 @@ int CGuildSkillManager::LoadGuildSkillSPEffInfo() {
         if (rc == 1) return 0;
         if (rc < 0) return -1;
         KBasicString columns[kSpEffColumns + 1];
-        const int count = table.Split(columns, kSpEffColumns + 1);
+        const int count = ColumnCount(table, table.Split(columns, kSpEffColumns + 1), kSpEffColumns);
         if (ProduceGuildSkillSpEff(columns, count) < 0) {
             CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                                 u"%s line %d: guild skill effect row refused\n", table.GetPath(),

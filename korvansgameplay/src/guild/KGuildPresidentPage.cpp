@@ -612,18 +612,22 @@ void KGuildPresidentPage::DrawLevelPanelAndBadge(const KPoint& origin, int32_t m
         if (KOrvanGuildSetupDlg* host = Host())
             if (KGuildInfoPage* info = host->InfoPage())
                 info->ShowGuildLevInfo(origin.x + m_nX + 810, origin.y + m_nY + 31);
-    // The guild's badge (the common picture while the guild has none yet).
+    // The guild's badge by the icon version the player shows: version 0 (no
+    // badge yet) takes the common picture; another version its texture once
+    // it is loaded, and nothing until then.
     const KPlayerFace main = KPlayerFace::MainPlayer();
     CGuildManager* guild = Guild();
     KRenderInterface* renderer = g_KRenderInterface;
     if (!main || !main.GuildState()->m_bInGuild || !guild || !renderer || !BadgeShown(guild->GetGuildLev())) return;
     const KPoint at = BadgeOffset();
     const float x = float(origin.x + m_nX + at.x), y = float(origin.y + m_nY + at.y);
-    if (KTexture* badge = main.GetGuildCapeIcon())
-        renderer->DrawTile(badge, 0.0f, 0.0f, x, y, 24.0f, 24.0f, 2.0f, 2.0f, 0, &White(), 1, 256, 1);
-    else if (!main.GetGuildIconRecord())
+    if (main.GuildState()->GetGuildCapeID() != 0) {
+        if (KTexture* badge = main.GetGuildCapeIcon())
+            renderer->DrawTile(badge, 0.0f, 0.0f, x, y, 24.0f, 24.0f, 2.0f, 2.0f, 0, &White(), 1, 256, 1);
+    } else {
         renderer->DrawTile(KBasicString(u"NSOCIAL.SOC050"), 0.0f, 0.0f, x, y, 24.0f, 24.0f, 2.0f, 2.0f, 0, &White(), 1,
                            256, 1);
+    }
 }
 
 int KGuildPresidentPage::OnMouseWheel(int32_t delta) {

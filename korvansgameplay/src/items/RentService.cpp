@@ -31,6 +31,20 @@ int RentDropped(const char16_t* format, const A&... args) {
     return -1;
 }
 
+// The same for a debug text that names no value: the chat window shows the
+// text alone; the log line adds the value that was refused.
+int RentDroppedWith(const KBasicString& text, const char16_t* what, int32_t value) {
+    CLogManager::Instance()->LogMessage(LOG_WARNING, kRentLogCategory, u"%s (%s %d)\n", text.c_str(), what, value);
+    RentDebug(text.c_str());
+    return -1;
+}
+
+KBasicString RentDebugText(const char16_t* format, const char16_t* name) {
+    KBasicString text;
+    text.sprintf(format, name);
+    return text;
+}
+
 KBasicString RentText(uint32_t id) {
     KBasicString text;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text, 0);
@@ -139,7 +153,8 @@ int ApplyUpdate(CRentServiceList& list, const SRentServiceForm& form, CMessageRe
     const SRentServiceRaw record = ReadRecord(p + kRecordAt);
     message.Skip(kRecordAt + sizeof(SRentServiceRaw));
     if (record.wServiceType >= kServiceTypes)
-        return RentDropped(u"Debug：%s() Undefine eServiceType %d", form.pszSingle, int32_t(record.wServiceType));
+        return RentDroppedWith(RentDebugText(u"Debug：%s() Undefine eServiceType", form.pszSingle), u"type",
+                               int32_t(record.wServiceType));
     int32_t index = -1;
     switch (kind) {
         case EURT_Starting:
@@ -162,7 +177,9 @@ int ApplyUpdate(CRentServiceList& list, const SRentServiceForm& form, CMessageRe
         case EURT_Overdue: ShowNamedLine(form, form.dwOverdue, record); return 0;
         case EURT_Remove: Mark(list, record.wServiceType); return 0;
         case EURT_Error_OverMax: ShowNamedLine(form, form.dwOverMax, record); return 0;
-        default: return RentDropped(u"Debug：%s() EUPDATERENTTYPE ERROR %d", form.pszSingle, int32_t(kind));
+        default:
+            return RentDroppedWith(RentDebugText(u"Debug：%s() EUPDATERENTTYPE ERROR", form.pszSingle), u"kind",
+                                   int32_t(kind));
     }
 }
 

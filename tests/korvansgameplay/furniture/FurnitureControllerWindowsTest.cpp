@@ -10,6 +10,7 @@
 #include "furniture/KOrvanFurnitureControllerDlg.h"
 #include "input/InputManager.h"
 #include "pawn/KPlayerController.h"
+#include "MessageReader.h"
 #include "scene/KViewport.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
@@ -195,6 +196,49 @@ TEST_F(FurnitureControllerWindowTest, AgreeHidesBothWindowsAndSendsThePendingPla
     EXPECT_EQ(placements[0][0], 1);
     EXPECT_EQ(placements[0][1], 1) << "one entry";
     EXPECT_TRUE(m_pGuild->m_PendingEdits.empty());
+}
+
+// The two ends of the edit mode. The server's (notice 84) tells the window
+// manager that the edit UI is left (the scene overlay of layout 0 comes
+// back) and brings the guard-key bar on show to the front; the client's own
+// (a warp while furnishing) closes both controller windows and goes back to
+// the layout it had before.
+TEST_F(FurnitureControllerWindowTest, BothEndsOfTheEditModeLeaveItsScreen) {
+    ASSERT_NE(m_pDlg, nullptr);
+    KWindowManager* windows = UI().Manager();
+    KDialogBase* guard = windows->CreateKDialog(u"KOrvanGuardKeyDlg", 600, 650, 300, 100, 2, 0, 1);
+    ASSERT_NE(guard, nullptr);
+    ASSERT_EQ(guard->GetDialogKind(), 267);
+    auto notice = [&](uint8_t code) {
+        std::vector<uint8_t> payload(4, 0);
+        payload[0] = code;
+        CMessageReader reader(payload.data(), payload.size());
+        return m_pGuild->ProcRecvGuildCommand(62, reader);
+    };
+    ValueScope<uint8_t> overlay(g_bySceneOverlayAlpha, 0);
+    ASSERT_EQ(windows->GetLayoutIndex(windows->GetCurrentLayout()), 0);
+    windows->ShowDialog(eShow_Display, 267, 0);
+    windows->SetFocus(nullptr);
+    ASSERT_EQ(notice(83), 0);
+    ASSERT_EQ(notice(84), 0);
+    EXPECT_EQ(g_bySceneOverlayAlpha, 255) << "the edit UI is left";
+    EXPECT_EQ(KWindowManager::GetFocus(), guard) << "the guard-key bar comes to the front";
+    // Hidden, the bar stays hidden.
+    windows->ShowDialog(eShow_Hide, 267, 0);
+    ASSERT_EQ(notice(83), 0);
+    ASSERT_EQ(notice(84), 0);
+    EXPECT_TRUE(guard->IsHidden());
+    // A warp while furnishing: both windows close, the layout before comes back.
+    Open(Pieces(1, 302));
+    ASSERT_FALSE(m_pDlg->IsHidden());
+    ASSERT_FALSE(m_pSecond->IsHidden());
+    windows->TrunMode(1);
+    ASSERT_EQ(windows->GetLayoutIndex(windows->GetCurrentLayout()), 1);
+    ASSERT_EQ(notice(83), 0);
+    m_pGuild->OnEndEditHomeMode2();
+    EXPECT_TRUE(m_pDlg->IsHidden());
+    EXPECT_TRUE(m_pSecond->IsHidden());
+    EXPECT_EQ(windows->GetLayoutIndex(windows->GetCurrentLayout()), 0);
 }
 
 TEST_F(FurnitureControllerWindowTest, EveryControlHasItsTip) {

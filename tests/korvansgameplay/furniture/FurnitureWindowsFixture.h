@@ -105,7 +105,8 @@ protected:
         m_Main.m_qwObjectId = 0x0102030405060708ull;
         m_Main.m_nObjectID = decltype(m_Main.m_nObjectID)(0x0102030405060708ull);
         m_Main.GetItemAreaMain()->SetMaxArea(40);
-        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        // Two layouts: the edit mode goes back to the one it left.
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}, {7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
         Bridge();
     }
     ~FurnitureWindowsFixture() noexcept override = default;

@@ -1221,6 +1221,89 @@ TEST_F(GuildFurnitureSpawnTest, TheChosenPieceHasItsPlaneWhichFollowsItAndShowsC
     EXPECT_EQ(lamp->m_pEditorPlane, nullptr);
 }
 
+// Moving the chosen piece and putting it into the storage change the light
+// around it: every actor of the level's current list works out its lights
+// again. A move the room refuses changes nothing.
+TEST_F(GuildFurnitureSpawnTest, AMovedOrStoredPieceMakesEveryActorOfTheLevelRelight) {
+    KTerrain* terrain = m_pLevel->m_pTerrain;
+    const int32_t roomCell = 50 * 128 + 50, farCell = 20 * 128 + 20;
+    const KVector3 middle = terrain->GetWalkableGridPos(roomCell, 0.0f);
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0,
+                                        {{301, 1, 1, 0, 0, uint32_t(roomCell)},
+                                         {303, 1, 1, 0, 2, uint32_t(farCell)}})),
+              0);
+    m_pGuild->m_Rooms.push_back(SGuildTerriorRoomData{1, int32_t(middle.x) - 100, int32_t(middle.x) + 100,
+                                                      int32_t(middle.y) - 100, int32_t(middle.y) + 100, {}});
+    m_pGuild->m_wCurrentRoom = 1;
+    m_pGuild->m_bEditHome = 1;
+    KFurnitureActor* lamp = m_pGuild->GetFurnitureActor(303, 2);
+    ASSERT_NE(lamp, nullptr);
+    m_pGuild->SetSelectFurniture(lamp, 1);
+    KActor bystander;
+    m_pLevel->AddKActor(&bystander);
+    Sent().Clear();
+    const KVector<KActor*>& actors = m_pLevel->m_vecpKActor[m_pLevel->m_nActiveActorList];
+    ASSERT_GE(actors.Count(), 3);
+    auto settle = [&] {
+        for (KActor* a : actors)
+            if (a) a->m_bLightDirty = 0;
+    };
+    auto relit = [&] {
+        int32_t n = 0;
+        for (KActor* a : actors) n += a && a->m_bLightDirty ? 1 : 0;
+        return n;
+    };
+    settle();
+    m_pGuild->OnMoveSelectFurniture(middle + KVector3{60.0f, 0.0f, 0.0f});
+    EXPECT_EQ(relit(), actors.Count()) << "a move relights the level";
+    settle();
+    m_pGuild->OnMoveSelectFurniture(middle + KVector3{300.0f, 0.0f, 0.0f});
+    EXPECT_EQ(relit(), 0) << "a move the room refuses changes nothing";
+    settle();
+    ASSERT_EQ(m_pGuild->OnPutFurnitureIntoStorage(), 0);
+    EXPECT_EQ(relit(), actors.Count()) << "storing relights the level";
+    m_pLevel->RemoveKActor(&bystander);
+}
+
+// With nothing below the point the piece stays where it is, and its plane
+// still tells whether it may be set down there.
+TEST_F(GuildFurnitureSpawnTest, APieceWithNothingBelowStaysAndItsPlaneIsToldAgain) {
+    KTerrain* terrain = m_pLevel->m_pTerrain;
+    const int32_t roomCell = 50 * 128 + 50, farCell = 20 * 128 + 20;
+    const KVector3 middle = terrain->GetWalkableGridPos(roomCell, 0.0f);
+    const KVector3 corner = terrain->GetWalkableGridPos(0, 0.0f);
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0,
+                                        {{301, 1, 1, 0, 0, uint32_t(roomCell)},
+                                         {303, 1, 1, 0, 2, uint32_t(farCell)}})),
+              0);
+    // The room reaches past the terrain's corner, where the level finds nothing.
+    m_pGuild->m_Rooms.push_back(SGuildTerriorRoomData{1, int32_t(corner.x) - 400, int32_t(middle.x) + 100,
+                                                      int32_t(corner.y) - 400, int32_t(middle.y) + 100, {}});
+    m_pGuild->m_wCurrentRoom = 1;
+    m_pGuild->m_bEditHome = 1;
+    KFurnitureActor* table = m_pGuild->GetFurnitureActor(301, 0);
+    KFurnitureActor* lamp = m_pGuild->GetFurnitureActor(303, 2);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(lamp, nullptr);
+    m_pGuild->SetSelectFurniture(lamp, 1);
+    KFurnitureEditorPlane* plane = lamp->m_pEditorPlane;
+    ASSERT_NE(plane, nullptr);
+    m_pGuild->OnMoveSelectFurniture(middle);
+    ASSERT_EQ(plane->m_bCollided, 1) << "over the table";
+    const KVector3 over = lamp->m_Pos;
+    table->MoveFurniture(terrain->GetWalkableGridPos(farCell, 0.0f) + KVector3{200.0f, 200.0f, 0.0f});
+    const KVector3 nowhere = corner - KVector3{200.0f, 200.0f, 0.0f};
+    KVector3 landing;
+    float distance = 0.0f;
+    ASSERT_FALSE(m_pLevel->m_Octree.GetPawnNewPosition(lamp, nowhere + KVector3{0.0f, 0.0f, 1000.0f}, landing, distance,
+                                                       1000.0f, 0))
+        << "nothing below that point";
+    m_pGuild->OnMoveSelectFurniture(nowhere);
+    EXPECT_FLOAT_EQ(lamp->m_Pos.x, over.x) << "the piece stays";
+    EXPECT_FLOAT_EQ(lamp->m_Pos.y, over.y);
+    EXPECT_EQ(plane->m_bCollided, 0) << "the table went away: the plane shows it";
+}
+
 TEST_F(GuildFurnitureSpawnTest, LetGoFloorFurnitureAndTopItemsDropTheirMeshOthersKeepIt) {
     const int32_t cells[] = {30 * 128 + 30, 40 * 128 + 40, 50 * 128 + 50, 60 * 128 + 60};
     ASSERT_EQ(Receive(72, FurnitureList(0, 0,

@@ -41,6 +41,7 @@
 #include "ui/KOrvanCalculateDlg.h"
 #include "guild/KOrvanGuildInputItemDlg.h"
 #include "ui/KOrvanPopupEdit.h"
+#include "resources/KTexture.h"
 
 namespace guild_setup_window_test {
 
@@ -445,6 +446,51 @@ TEST_F(GuildSetupWindowTest, RanksFiveAndOthersAndTheLimitButtons) {
     page->OnSwitchPage(1);
     EXPECT_EQ(page->m_eSelectRank, 4);
     window->Destroy();
+}
+
+// The guild level's controls: level groups 0 to min(L, 2) - 1 (group 0
+// holds the layout's last two children); from level 2 to 5 the check boxes
+// of bits 6-10, both limit buttons and their labels, and the badge upload.
+// Nothing is hidden again, and outside 2-5 the upload stays disabled.
+TEST_F(GuildSetupWindowTest, TheGuildLevelShowsItsControlsAndTheBadgeUpload) {
+    struct Case {
+        int32_t level;
+        bool group, limits;
+        int32_t upload;
+    } const cases[] = {{0, false, false, 2}, {1, true, false, 2}, {2, true, true, 0},
+                       {5, true, true, 0},   {6, true, false, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        KOrvanGuildSetupDlg* window = Build(false);
+        KGuildPresidentPage* page = window->PresidentPage();
+        ASSERT_NE(page, nullptr);
+        std::vector<KWindowBase*> limits = {page->m_pDrawMoneyButton, page->m_pDrawItemButton, page->m_pDrawMoneyTail,
+                                            page->m_pDrawItemTail};
+        for (int32_t k = 6; k < 11; ++k) limits.push_back(page->m_pAuthorityCheckBox[k]);
+        std::vector<KWindowBase*> group = {page->m_apLevelGroup[0], page->m_apLevelGroup[1]};
+        for (KWindowBase* w : limits) {
+            ASSERT_NE(w, nullptr);
+            w->m_bHidden = 1;
+        }
+        for (KWindowBase* w : group) {
+            ASSERT_NE(w, nullptr);
+            w->m_bHidden = 1;
+        }
+        m_pGuild->m_pGuildInfo->m_byLevel = uint8_t(c.level);
+        page->UpdateSetupData();
+        for (KWindowBase* w : group) EXPECT_EQ(Visible(w), c.group);
+        for (KWindowBase* w : limits) EXPECT_EQ(Visible(w), c.limits);
+        EXPECT_EQ(page->m_pUploadBadgeButton->m_nButtonState, c.upload);
+        if (c.level == 2) {
+            // A later load at level 1 hides nothing again.
+            m_pGuild->m_pGuildInfo->m_byLevel = 1;
+            page->UpdateSetupData();
+            for (KWindowBase* w : limits) EXPECT_TRUE(Visible(w));
+            EXPECT_EQ(page->m_pUploadBadgeButton->m_nButtonState, 2);
+        }
+        window->Destroy();
+    }
+    m_pGuild->m_pGuildInfo->m_byLevel = 2;
 }
 
 TEST_F(GuildSetupWindowTest, RecruitingFromOneToZeroAsksFirst) {
@@ -852,6 +898,110 @@ TEST_F(GuildSetupWindowTest, ThePresidentPageShowsTheLevelPanelOfTheInformationP
         EXPECT_EQ(info->m_pLevInfo->m_bHidden, 1) << "the panel stays hidden on its own page";
         window->Destroy();
     }
+}
+
+// The president page's badge, drawn in both passes at (50, 200) of the page
+// (the new form: (341, 110)), 24 x 24 scaled by 2: by the icon version the
+// player shows, the common picture for version 0, the loaded texture for
+// another version and nothing while it is not loaded; only for a player in
+// a guild of level 2 or more (the new form: any level).
+TEST_F(GuildSetupWindowTest, ThePresidentPageDrawsTheBadgeByTheIconVersion) {
+    EngineTestRenderer renderer;
+    KTexture texture;
+    constexpr uint64_t kGuildUid = 0x70;
+    struct Case {
+        const char* what;
+        bool renewed;
+        int32_t inGuild, level;
+        uint16_t version;
+        bool loaded;
+        std::string call;  // empty: nothing drawn
+        double x, y;
+    } const cases[] = {
+        {"version 0", false, 1, 2, 0, false, "DrawTileName", 50, 200},
+        {"version 0, an old texture held", false, 1, 2, 0, true, "DrawTileName", 50, 200},
+        {"version 7, loaded", false, 1, 3, 7, true, "DrawTileTexture", 50, 200},
+        {"version 7, not loaded yet", false, 1, 3, 7, false, "", 0, 0},
+        {"guild level 1", false, 1, 1, 0, false, "", 0, 0},
+        {"not in a guild", false, 0, 3, 0, false, "", 0, 0},
+        {"new form, level 1", true, 1, 1, 0, false, "DrawTileName", 341, 110},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KOrvanGuildSetupDlg* window = Build(c.renewed);
+        KGuildPresidentPage* page = window->PresidentPage();
+        ASSERT_NE(page, nullptr);
+        page->m_bHidden = 0;
+        m_pGuild->m_pGuildInfo->m_byLevel = uint8_t(c.level);
+        m_pGuild->m_mapGuildIcon.clear();
+        m_Player.m_pGuildIconRecord = nullptr;
+        if (c.loaded) {
+            auto icon = std::make_unique<SGuildIcon>();
+            icon->wVersion = c.version;
+            icon->pTexture = &texture;
+            m_Player.m_pGuildIconRecord = icon.get();
+            m_pGuild->m_mapGuildIcon[kGuildUid] = std::move(icon);
+        }
+        m_Player.m_qwGuildID = kGuildUid;
+        m_Player.GuildState().m_bInGuild = c.inGuild;
+        m_Player.GuildState().m_wGuildCapeID = c.version;
+        for (int32_t mode : {1, 0}) {
+            SCOPED_TRACE(mode);
+            renderer.ClearCalls();
+            page->DrawLevelPanelAndBadge(KPoint{0, 0}, mode);
+            std::vector<RecordingRenderInterface::Call> calls;
+            for (const char* kind : {"DrawTileName", "DrawTileTexture"})
+                for (const auto& call : renderer.Calls(kind))
+                    if (call.args[4] == 24.0) calls.push_back(call);
+            if (c.call.empty()) {
+                EXPECT_TRUE(calls.empty());
+                continue;
+            }
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(calls[0].name, c.call);
+            if (c.call == "DrawTileName") EXPECT_EQ(calls[0].text, u"NSOCIAL.SOC050");
+            EXPECT_EQ(calls[0].args[2], c.x);
+            EXPECT_EQ(calls[0].args[3], c.y);
+            EXPECT_EQ(calls[0].args[6], 2.0);
+        }
+        window->Destroy();
+    }
+    m_Player.m_pGuildIconRecord = nullptr;
+    m_pGuild->m_mapGuildIcon.clear();
+}
+
+// The setup window's own picture goes into its cache at the cache's origin,
+// before the pages and the switches, when the cache is rebuilt; an ordinary
+// frame draws the cached picture at the window's place and no picture again.
+TEST_F(GuildSetupWindowTest, TheWindowsOwnPictureIsDrawnIntoItsCacheUnderItsChildren) {
+    KOrvanGuildSetupDlg* window = Build(false);
+    ASSERT_TRUE(GiveBackPicture(window, u"NGUILD.SETUPBACK", 1000.0f, 600.0f));
+    Show(window);
+    window->m_nX = 120;
+    window->m_nY = 40;
+    window->OnDirtyNotify();
+    EngineTestRenderer renderer;
+    window->RenderWindow(KPoint{0, 0}, 0);
+    const std::vector<std::string> order = renderer.Sequence();
+    std::vector<RecordingRenderInterface::Call> backs;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"NGUILD.SETUPBACK") backs.push_back(call);
+    ASSERT_EQ(backs.size(), 1u);
+    EXPECT_EQ(backs[0].args[2], 0.0) << "at the cache's origin, not the layout place";
+    EXPECT_EQ(backs[0].args[3], 0.0);
+    EXPECT_EQ(std::find(order.begin(), order.end(), "DrawTileName") - order.begin(),
+              std::find_if(order.begin(), order.end(), [](const std::string& s) { return s.rfind("Draw", 0) == 0; }) -
+                  order.begin())
+        << "the picture first, under everything";
+    bool cacheAtPlace = false;
+    for (const auto& call : renderer.Calls("DrawTileTexture"))
+        if (call.args[2] == 120.0 && call.args[3] == 40.0 && call.args[4] == 1000.0) cacheAtPlace = true;
+    EXPECT_TRUE(cacheAtPlace) << "the cache at the window's place";
+    renderer.ClearCalls();
+    window->RenderWindow(KPoint{0, 0}, 0);
+    for (const auto& call : renderer.Calls("DrawTileName")) EXPECT_NE(call.text, u"NGUILD.SETUPBACK");
+    window->ShowWindow(eShow_Hide, 0);
+    window->Destroy();
 }
 
 // Every page of both setup windows draws its back picture in the cache pass

@@ -12,6 +12,7 @@
 
 #include "../chat/SocialTestSupport.h"
 #include "GameConfigTestTree.h"
+#include "GameTreeWriter.h"
 #include "KLogCapture.h"
 #include "RecordingRenderInterface.h"
 #include "ValueScope.h"
@@ -264,6 +265,18 @@ TEST_F(GuildSkillTest, TheSampleTablesLoadWithTheSwitchOnAndNothingWithItOff) {
     Switches().Set(FO_ENABLEGUILDSKILL, 0);
     EXPECT_EQ(m_pTable->Init(), 0);
     EXPECT_TRUE(m_pTable->m_mapGuildSkill.empty());
+    // A line of more columns than a row takes is logged with its own count.
+    Switches().Set(FO_ENABLEGUILDSKILL, 1);
+    std::string line = "600";
+    for (int k = 1; k < 20; ++k) line += "\t0";
+    GameTreeWriter::WriteFileBytes(tree.Path("RiriData/Common1/GuildSkill.KDat"),
+                                   GameTreeWriter::Utf16TextFromUtf8(line + "\n"));
+    EXPECT_EQ(m_pTable->LoadGuildSkillInfo(), -1);
+    EXPECT_TRUE(log.Contains(u"CGuildSkillManager::Init() Field Count=20, Max=16")) << log.Dump();
+    GameTreeWriter::WriteFileBytes(tree.Path("RiriData/Common1/GuildSkillSpEff.KDat"),
+                                   GameTreeWriter::Utf16TextFromUtf8("4\t1\t2\tx\ty\tz\n"));
+    EXPECT_EQ(m_pTable->LoadGuildSkillSPEffInfo(), -1);
+    EXPECT_TRUE(log.Contains(u"CGuildSkillManager::Init() Field Count=6, Max=4")) << log.Dump();
     // A missing table names its file.
     std::filesystem::remove(tree.Path("RiriData/Common1/GuildSkill.KDat"));
     EXPECT_EQ(m_pTable->LoadGuildSkillInfo(), -1);

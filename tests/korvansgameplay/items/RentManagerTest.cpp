@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "ValueScope.h"
@@ -19,6 +21,9 @@
 #include "items/KOrvanStorageMainDlg.h"
 #include "items/PlayerItemState.h"
 #include "items/RentManager.h"
+#include "items/RentService.h"
+#include "guild/GuildManager.h"
+#include "MessageReader.h"
 #include "MessageWriter.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KOrvansWindowManager.h"
@@ -68,11 +73,22 @@ protected:
         : m_Tree("rent"), m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0),
           m_Chat(KOrvansWindowManager::s_pChannelSetDlg) {
         Region().Set(0);
-        m_Tables.Set(GameTextTables::kBase,
-                     "1\tx\t0\t0\n18959\tx\t0\t0\n18960\tx\t0\t0\n18961\tx\t0\t0\n18962\tx\t0\t0\n18963\tx\t0\t0\n"
-                     "18964\tx\t0\t0\n18980\tx\t0\t0\n");
-        m_Tables.Set(GameTextTables::kHome,
-                     "1\tone\n18959\ty\n18960\tm\n18961\td\n18962\th\n18963\tmin\n18964\t(game time)\n18980\tNow:\n");
+        // The clock's texts, and the rent notices' (service names from 18600
+        // and 18715, the notices' formats).
+        const std::map<int, std::string> texts = {
+            {1, "one"}, {18959, "y"}, {18960, "m"}, {18961, "d"}, {18962, "h"}, {18963, "min"},
+            {18964, "(game time)"}, {18980, "Now:"}, {18602, "Floor2"}, {18717, "Page2"},
+            {18982, "g-start %s %d/%d/%d %d"}, {18983, "g-cont %s %d/%d/%d %d"}, {18986, "c-start %s %d/%d/%d %d"},
+            {18987, "c-cont %s %d/%d/%d %d"}, {18988, "c-over %s"}, {18989, "a-start %s %d/%d/%d %d"},
+            {18990, "a-cont %s %d/%d/%d %d"}, {18991, "ag-over %s"}, {18992, "item %d %d/%d/%d %d:%d"},
+            {18993, "item %d over"}, {18996, "c-max %s"}, {18997, "ag-max %s"}};
+        std::string base, home;
+        for (const auto& [id, text] : texts) {
+            base += std::to_string(id) + "\tx\t0\t0\n";
+            home += std::to_string(id) + "\t" + text + "\n";
+        }
+        m_Tables.Set(GameTextTables::kBase, base);
+        m_Tables.Set(GameTextTables::kHome, home);
         m_Tables.Write(m_Tree);
         EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
         m_pRent = Singletons().Fresh<CRentManager>();
@@ -323,6 +339,95 @@ TEST_F(RentManagerTest, ServiceChecksNameTheirErrorsOnlyWhileDebugOutputIsOn) {
             }
         }
     }
+}
+
+
+// Each owner's notices: a start and an extension name the service and the
+// expiry's date and hour, an overdue and an over-maximum notice the service
+// alone; the guild names its floors from 18600 for the first two and from
+// 18715 for the others. A removal shows nothing. With debug output on, a
+// refused update shows its debug text as it is, without the refused value.
+TEST_F(RentManagerTest, RentNoticesShowTheirLinesByOwnerAndKind) {
+    UI().Layouts({{8, 24, 24, 16, 4, 0, 40, 8, 8, 0}});
+    KOrvansWindowManager::s_pChannelSetDlg = static_cast<KOrvanChannelSetDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 1, 1));
+    ASSERT_NE(KOrvansWindowManager::s_pChannelSetDlg, nullptr);
+    CGuildManager* guild = Singletons().Fresh<CGuildManager>();
+    using Handler = std::function<int(CMessageReader&)>;
+    const Handler character = [&](CMessageReader& r) { return m_Player.S2CUpdateRentService(r); };
+    const Handler account = [&](CMessageReader& r) { return m_Player.S2CUpdateAccRentService(r); };
+    const Handler guildOwn = [&](CMessageReader& r) { return guild->S2CUpdateGuildRentService(r); };
+    auto single = [](const Handler& h, uint8_t kind, uint16_t type, uint32_t end) {
+        std::vector<uint8_t> b(20, 0);
+        b[10] = kind;
+        b[12] = uint8_t(type);
+        b[13] = uint8_t(type >> 8);
+        for (int i = 0; i < 4; ++i) b[size_t(16 + i)] = uint8_t(end >> (8 * i));
+        CMessageReader reader(b.data(), b.size());
+        return h(reader);
+    };
+    constexpr uint32_t kFiveOClock = 8784 + 5;  // 1 January 2009, 5 o'clock
+    struct Case {
+        const char* what;
+        const Handler* owner;
+        uint8_t kind;
+        uint16_t type;
+        uint32_t end;
+        int result;
+        std::u16string line;  // empty: none
+    } const cases[] = {
+        {"character start", &character, EURT_Starting, 2, kFiveOClock, 0, u"c-start Page2 2009/1/1 5"},
+        {"character extension", &character, EURT_Continue, 2, kFiveOClock + 1, 0, u"c-cont Page2 2009/1/1 6"},
+        {"character overdue", &character, EURT_Overdue, 2, 0, 0, u"c-over Page2"},
+        {"character over maximum", &character, EURT_Error_OverMax, 2, 0, 0, u"c-max Page2"},
+        {"character removal", &character, EURT_Remove, 2, 0, 0, u""},
+        {"account start", &account, EURT_Starting, 2, kFiveOClock, 0, u"a-start Page2 2009/1/1 5"},
+        {"account extension", &account, EURT_Continue, 2, kFiveOClock + 2, 0, u"a-cont Page2 2009/1/1 7"},
+        {"account overdue", &account, EURT_Overdue, 2, 0, 0, u"ag-over Page2"},
+        {"account over maximum", &account, EURT_Error_OverMax, 2, 0, 0, u"ag-max Page2"},
+        {"guild start", &guildOwn, EURT_Starting, 2, kFiveOClock, 0, u"g-start Floor2 2009/1/1 5"},
+        {"guild extension", &guildOwn, EURT_Continue, 2, kFiveOClock + 3, 0, u"g-cont Floor2 2009/1/1 8"},
+        {"guild overdue", &guildOwn, EURT_Overdue, 2, 0, 0, u"ag-over Page2"},
+        {"guild over maximum", &guildOwn, EURT_Error_OverMax, 2, 0, 0, u"ag-max Page2"},
+        {"character type 10", &character, EURT_Starting, 10, kFiveOClock, -1,
+         u"Debug\uFF1AS2CUpdateRentService() Undefine eServiceType"},
+        {"account type 10", &account, EURT_Overdue, 10, 0, -1,
+         u"Debug\uFF1AS2CUpdateAccRentService() Undefine eServiceType"},
+        {"guild kind 9", &guildOwn, 9, 2, 0, -1, u"Debug\uFF1AS2CUpdateGuildRentService() EUPDATERENTTYPE ERROR"},
+        {"extension of a type never started", &account, EURT_Continue, 7, kFiveOClock, -1,
+         u"Debug\uFF1AS2CUpdateAccRentService(EURT_Continue) GetUnfixRaw_AccRentService ERROR"},
+    };
+    DebugMessageLevelScope debug(kDebugMessageLevelOn);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = ChatLines().size();
+        EXPECT_EQ(single(*c.owner, c.kind, c.type, c.end), c.result);
+        const std::vector<std::u16string> lines = ChatLines();
+        if (c.line.empty()) {
+            EXPECT_EQ(lines.size(), before);
+        } else {
+            ASSERT_EQ(lines.size(), before + 1);
+            EXPECT_EQ(lines.back(), c.line);
+        }
+    }
+    // A rented item: by the hour its expiry shows minute 59; an expired one
+    // names the item.
+    auto item = [&](uint8_t kind, uint32_t id, uint32_t time) {
+        std::vector<uint8_t> b(24, 0);
+        b[10] = kind;
+        for (int i = 0; i < 4; ++i) {
+            b[size_t(16 + i)] = uint8_t(id >> (8 * i));
+            b[size_t(20 + i)] = uint8_t(time >> (8 * i));
+        }
+        CMessageReader reader(b.data(), b.size());
+        return m_Player.S2CUpdateRentItem(reader);
+    };
+    EXPECT_EQ(item(0, 21, kFiveOClock), 0);
+    EXPECT_EQ(ChatLines().back(), u"item 21 2009/1/1 5:59");
+    EXPECT_EQ(item(0, 20, (8784 + 5) * 60 + 7), 0);
+    EXPECT_EQ(ChatLines().back(), u"item 20 2009/1/1 5:7") << "by the minute";
+    EXPECT_EQ(item(2, 20, 0), 0);
+    EXPECT_EQ(ChatLines().back(), u"item 20 over");
 }
 
 }  // namespace

@@ -11,9 +11,15 @@
 #include "../pawn/WalkFixture.h"
 #include "GameMessageTestSupport.h"
 #include "KLogCapture.h"
+#include "base/SysFunctionManager.h"
+#include "ValueScope.h"
+#include "engine/KGamePlayEngine.h"
+#include "mall/IBShopManager.h"
+#include "mall/KOrvanIBShopDlg.h"
 #include "chat/BlacksManager.h"
 #include "minigames/PlayerMiniGameState.h"
 #include "trade/PlayerTradeState.h"
+#include "trade/KOrvanP2PTradeDlg.h"
 #include "trade/TradeMessages.h"
 
 namespace {
@@ -67,6 +73,75 @@ TEST_F(P2PTradeProtocolTest, InvitationsAreAnsweredByTheRulesBeforeAnyBox) {
     }
 }
 
+// The user option that refuses invitations answers 2, an open mall window
+// 3, both before any box; with neither, the box asks and the answer waits.
+TEST_F(P2PTradeProtocolTest, TheNoTradeOptionAndAnOpenMallAnswerBeforeTheBox) {
+    KGamePlayEngine engine;
+    ValueScope<KEngine*> running(g_pKEngine, &engine);
+    Switches().Set(FO_ENABLEIBSHOP, 1);
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    auto* mall = static_cast<KOrvanIBShopDlg*>(UI().Manager()->CreateKDialog(u"KOrvanIBShopDlg", 0, 0, 300, 300, 2, 1, 1));
+    ASSERT_NE(mall, nullptr);
+    ASSERT_EQ(KOrvanIBShopDlg::FindKind(768), mall);
+    struct Case {
+        const char* what;
+        int32_t noTrade;
+        bool mallShown;
+        std::vector<SSentGameMessage> sent;
+        int32_t pending;
+    } const cases[] = {
+        {"trade invitations refused", 1, false, {Answer(ePCTOPCTradeAnswer_Refuse)}, 0},
+        {"the mall is open", 0, true, {Answer(ePCTOPCTradeAnswer_Busy)}, 0},
+        {"the option wins over the mall", 1, true, {Answer(ePCTOPCTradeAnswer_Refuse)}, 0},
+        {"neither: the box asks", 0, false, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sent().Clear();
+        m_pMain->m_bMessageBoxPending = 0;
+        engine.m_aInterfaceOptions[KGamePlayEngine::eIO_NoP2PTrade] = c.noTrade;
+        mall->m_bHidden = c.mallShown ? 0 : 1;  // on show or not, without its opening steps
+        ASSERT_EQ(CIBShopManager::IsHideIBShopDlg(), !c.mallShown);
+        EXPECT_EQ(Apply(1, Bytes(SPCTOPCTradeInviteRecord{kMainId, kPartnerId, u"Trader"})), 0);
+        EXPECT_EQ(Sent().Sent(), c.sent);
+        EXPECT_EQ(m_pMain->m_bMessageBoxPending, c.pending);
+    }
+    mall->m_bHidden = 1;
+    m_pMain->m_bMessageBoxPending = 0;
+}
+
+// Inviting: only standing or sitting, never a black-listed player; 41/0
+// carries the invited player's id.
+TEST_F(P2PTradeProtocolTest, AnInvitationGoesOutOnlyStandingOrSittingAndNeverToTheBlackList) {
+    CBlacksManager* blacks = Singletons().Fresh<CBlacksManager>();
+    constexpr uint64_t kPest = 0x2000000000000099ull;
+    blacks->AddBlack(kPest, KBasicString(u"Pest"));
+    CMessageWriter id;
+    id.WriteU64(kPartnerId);
+    struct Case {
+        const char* what;
+        int32_t state;
+        uint64_t target;
+        int result;
+        std::vector<SSentGameMessage> sent;
+    } const cases[] = {
+        {"standing", 2, kPartnerId, 0, {{3, 41, 0, id.Bytes()}}},
+        {"sitting", 8, kPartnerId, 0, {{3, 41, 0, id.Bytes()}}},
+        {"walking", 3, kPartnerId, -1, {}},
+        {"trading", 5, kPartnerId, -1, {}},
+        {"a black-listed player", 2, kPest, -1, {}},
+    };
+    const int32_t before = m_pMain->m_nPlayerStateId;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sent().Clear();
+        m_pMain->m_nPlayerStateId = c.state;
+        EXPECT_EQ(m_pMain->execC2SInvitePCTOPCTrade(c.target), c.result);
+        EXPECT_EQ(Sent().Sent(), c.sent);
+    }
+    m_pMain->m_nPlayerStateId = before;
+}
+
 TEST_F(P2PTradeProtocolTest, TheInvitationBoxAnswersByItsButtonAndTag) {
     uint64_t inviter = kPartnerId;
     struct Case {
@@ -106,6 +181,31 @@ TEST_F(P2PTradeProtocolTest, ResultsSetStepsAndStatesOfBothPlayers) {
         EXPECT_EQ(State(m_pPartner), c.state) << int(c.result);
     }
     EXPECT_EQ(Apply(3, Bytes(SPCTOPCTradeResultRecord{kMainId, kPartnerId, 12, 1, u"Trader"})), -1);
+}
+
+// The trade window follows the results: 0 shows it with the partner's name,
+// id and the left-column flag; 1-5 only show their text; 6-11 hide it.
+TEST_F(P2PTradeProtocolTest, TheTradeWindowOpensOnResultZeroAndClosesOnTheEndingResults) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    auto* trade = static_cast<KOrvanP2PTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanP2PTradeDlg", 0, 0, 400, 400, 2, 1, 1));
+    ASSERT_NE(trade, nullptr);
+    trade->InitWindow();
+    trade->m_bHidden = 1;
+    struct Case {
+        uint8_t result;
+        bool shown;
+    } const cases[] = {{0, true}, {1, true}, {5, true}, {6, false}, {2, false}, {0, true}, {9, false},
+                       {0, true}, {11, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.result));
+        EXPECT_EQ(Apply(3, Bytes(SPCTOPCTradeResultRecord{kMainId, kPartnerId, c.result, 0, u"Trader"})), 0);
+        EXPECT_EQ(!trade->IsHidden(), c.shown);
+        if (c.result == 0) {
+            EXPECT_EQ(trade->m_strOtherName, KBasicString(u"Trader"));
+            EXPECT_EQ(trade->m_qwOtherID, kPartnerId);
+            EXPECT_EQ(trade->m_bOwnOnLeft, 0);
+        }
+    }
 }
 
 TEST_F(P2PTradeProtocolTest, ConfirmCommitAndGoingBackFollowTheSteps) {
