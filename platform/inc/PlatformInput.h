@@ -112,9 +112,12 @@ bool DoubleClick(Window* window, uint32_t button, int32_t x, int32_t y);
 // MouseWheel with 120 per notch, positive away from the user.
 bool Wheel(Window* window, int32_t notches);
 // Typed text as SDL hands it over: UTF-8, one Char message per UTF-16 unit
-// (malformed bytes become U+FFFD).
+// (malformed bytes become U+FFFD). As SDL's, it is dropped when it is taken
+// from the queue while text input is off (StartTextInput): the key that
+// typed it typed nothing then.
 bool Text(Window* window, std::string_view utf8);
-// A composition as SDL reports it: TextEditing with the text and cursor.
+// A composition as SDL reports it: TextEditing with the text and cursor;
+// dropped as typed text is while text input is off.
 bool Composition(Window* window, std::string_view utf8, int32_t cursor);
 // FocusGained / FocusLost. Losing the focus releases the scripted keys.
 bool Focus(Window* window, bool gained);

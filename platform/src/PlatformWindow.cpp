@@ -172,6 +172,13 @@ void Translate(const SDL_Event& e) {
                 // A window that went away meanwhile (or another one at its
                 // address) gets nothing.
                 if (m.window && FromSdlId(e.user.windowID) != m.window) return;
+                // Typed text and compositions come, as SDL's own do, only
+                // while text input is on: SDL makes them from the key
+                // presses as it takes them, and a press while it is off
+                // types nothing.
+                if ((m.message == WindowMsg::Char || m.message == WindowMsg::TextEditing) &&
+                    SDL_IsTextInputActive() != SDL_TRUE)
+                    return;
                 ApplyScriptedWindowMessage(m);
                 g_pending.push_back(std::move(m));
                 return;

@@ -68,6 +68,7 @@ protected:
 
 TEST_F(PlatformInputTest, ScriptedInputArrivesAsWholeMessagesInOrderWithPostedOnes) {
     Window* w = m_window.Get();
+    StartTextInput();
     ASSERT_TRUE(ScriptedInput::MouseMove(w, 30, 40));
     ASSERT_TRUE(PostWindowMessage(w, WindowMsg::VideoEvent, 5));
     ASSERT_TRUE(ScriptedInput::Button(w, 1, true, 31, 41));
@@ -120,6 +121,37 @@ TEST_F(PlatformInputTest, ScriptedInputArrivesAsWholeMessagesInOrderWithPostedOn
         EXPECT_EQ(got[i].y, expected[i].y);
         EXPECT_EQ(got[i].text, expected[i].text);
     }
+}
+
+TEST_F(PlatformInputTest, ScriptedTextAndCompositionsComeOnlyWhileTextInputIsOn) {
+    Window* w = m_window.Get();
+    // Whether text input is on when the message is taken from the queue
+    // decides, as SDL decides when it turns a key press into text.
+    const struct {
+        bool on;
+        size_t texts;
+    } cases[] = {{false, 0}, {true, 2}, {false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.on);
+        if (c.on)
+            StartTextInput();
+        else
+            StopTextInput();
+        EXPECT_EQ(IsTextInputActive(), c.on);
+        ASSERT_TRUE(ScriptedInput::Key(w, 4, true));
+        ASSERT_TRUE(ScriptedInput::Composition(w, "a", 1));
+        ASSERT_TRUE(ScriptedInput::Text(w, "a"));
+        ASSERT_TRUE(ScriptedInput::Key(w, 4, false));
+        size_t keys = 0, texts = 0;
+        for (const WindowMessage& m : m_window.Pump()) {
+            keys += m.message == WindowMsg::KeyDown || m.message == WindowMsg::KeyUp ? 1 : 0;
+            texts += m.message == WindowMsg::Char || m.message == WindowMsg::TextEditing ? 1 : 0;
+        }
+        EXPECT_EQ(keys, 2u) << "the keys come either way";
+        EXPECT_EQ(texts, c.texts);
+    }
+    StartTextInput();
+    ScriptedInput::Reset();
 }
 
 TEST_F(PlatformInputTest, TheKeyboardReadsOnlyWithTheFocusAndScriptedKeysCountOnceTaken) {

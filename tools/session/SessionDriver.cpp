@@ -112,6 +112,56 @@ uint32_t CSessionDriver::KeyScancode(const std::string& name) {
     return 0;
 }
 
+std::vector<CSessionDriver::STypedStroke> CSessionDriver::TypedStrokes(const std::string& utf8) {
+    // The US layout's printable keys: unshifted, then shifted.
+    static const struct {
+        char plain, shifted;
+        uint32_t scancode;
+    } kPunctuation[] = {{' ', 0, 44},    {'-', '_', 45},  {'=', '+', 46}, {'[', '{', 47}, {']', '}', 48},
+                        {'\\', '|', 49}, {';', ':', 51},  {'\'', '"', 52}, {'`', '~', 53}, {',', '<', 54},
+                        {'.', '>', 55},  {'/', '?', 56}};
+    static const char kShiftedDigits[] = ")!@#$%^&*(";  // over 0, 1, ..., 9
+    std::vector<STypedStroke> strokes;
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        for (size_t k = 1; k < length; ++k)
+            if (i + k >= utf8.size() || (static_cast<unsigned char>(utf8[i + k]) & 0xC0) != 0x80) length = 1;
+        STypedStroke stroke;
+        stroke.strText = utf8.substr(i, length);
+        i += length;
+        if (length == 1 && lead < 0x80) {
+            const char c = char(lead);
+            if (c >= 'a' && c <= 'z') stroke.nScancode = uint32_t(4 + (c - 'a'));
+            if (c >= 'A' && c <= 'Z') {
+                stroke.nScancode = uint32_t(4 + (c - 'A'));
+                stroke.bShift = true;
+            }
+            if (c >= '1' && c <= '9') stroke.nScancode = uint32_t(30 + (c - '1'));
+            if (c == '0') stroke.nScancode = 39;
+            for (int d = 0; d < 10; ++d)
+                if (c == kShiftedDigits[d]) {
+                    stroke.nScancode = d == 0 ? 39u : uint32_t(30 + d - 1);
+                    stroke.bShift = true;
+                }
+            for (const auto& k : kPunctuation) {
+                if (c == k.plain) stroke.nScancode = k.scancode;
+                if (k.shifted && c == k.shifted) {
+                    stroke.nScancode = k.scancode;
+                    stroke.bShift = true;
+                }
+            }
+        }
+        strokes.push_back(std::move(stroke));
+    }
+    return strokes;
+}
+
+int64_t CSessionDriver::TypePasses(const std::string& utf8) {
+    const int64_t strokes = int64_t(TypedStrokes(utf8).size());
+    return strokes ? 2 * strokes + 1 : 0;
+}
+
 std::string CSessionDriver::KeyName(uint32_t scancode) {
     static const char* const kNamed[] = {"Enter",  "Escape", "Backspace", "Tab",       "Space",     "Right",
                                          "Left",   "Down",   "Up",        "PrintScreen", "Insert",  "Home",
@@ -204,6 +254,7 @@ void CSessionDriver::Start(size_t index) {
     m_StillFrame = SSessionImage{};
     m_vecKeys.clear();
     m_vecKeyModifiers.clear();
+    m_vecTypedStrokes.clear();
 }
 
 void CSessionDriver::Fail(SSessionStepReport& report, const std::string& why) {
@@ -533,8 +584,31 @@ bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
         return ClickAt(m_nTargetX, m_nTargetY, 1, false);
     }
     if (verb == "type") {
-        if (!Platform::ScriptedInput::Text(window, step.vecArgs[0])) Fail(report, "the text could not be queued");
-        return true;
+        // As a person types: each character's key goes down with the text
+        // it types (the platform drops the text while text input is off, as
+        // SDL does) and comes up on the next pass; Shift is held around a
+        // capital or a shifted sign. A character no key types comes as its
+        // text alone.
+        if (m_nPhase == 0) m_vecTypedStrokes = TypedStrokes(step.vecArgs[0]);
+        const size_t index = size_t(m_nPhase / 2);
+        if (index >= m_vecTypedStrokes.size()) return true;
+        const STypedStroke& stroke = m_vecTypedStrokes[index];
+        const uint32_t shift = KeyScancode("LeftShift");
+        bool queued = true;
+        if (m_nPhase % 2 == 0) {
+            if (stroke.nScancode && stroke.bShift) queued = Platform::ScriptedInput::Key(window, shift, true) && queued;
+            if (stroke.nScancode) queued = Platform::ScriptedInput::Key(window, stroke.nScancode, true) && queued;
+            queued = Platform::ScriptedInput::Text(window, stroke.strText) && queued;
+        } else if (stroke.nScancode) {
+            queued = Platform::ScriptedInput::Key(window, stroke.nScancode, false) && queued;
+            if (stroke.bShift) queued = Platform::ScriptedInput::Key(window, shift, false) && queued;
+        }
+        if (!queued) {
+            Fail(report, "the typing could not be queued");
+            return true;
+        }
+        ++m_nPhase;
+        return false;
     }
     if (verb == "compose") {
         // The cursor stands after the composed text unless the step says
@@ -762,7 +836,7 @@ void CSessionDriver::BeforePass() {
         }
         report.eResult = ESessionStepResult::Passed;
         report.dSeconds = Elapsed();
-        const bool queuedInput = step.strVerb == "type" || step.strVerb == "compose" ||
+        const bool queuedInput = step.strVerb == "compose" ||
                                  step.strVerb == "close-window" || m_nPhase > 0;
         Start(m_nCurrent + 1);
         if (queuedInput) return;

@@ -264,6 +264,22 @@ public:
     // The key name of a scancode (KeyScancode's inverse); "" for a key
     // the step list does not name.
     static std::string KeyName(uint32_t scancode);
+    // One key stroke of a typed text: the key of a US keyboard that types
+    // the character (scancode 0 for a character no key types: it comes as
+    // the text alone, as an input method's result does), whether Shift is
+    // held for it, and the character's UTF-8 bytes.
+    struct STypedStroke {
+        uint32_t nScancode = 0;
+        bool bShift = false;
+        std::string strText;
+    };
+    // The strokes of a text, one a character (malformed UTF-8 bytes are
+    // typed as they are, one stroke each, without a key).
+    static std::vector<STypedStroke> TypedStrokes(const std::string& utf8);
+    // The passes from a `type` step's first to the next step's first: two
+    // a stroke (down with its text, then up), and the pass that finds the
+    // typing done; 0 for an empty text.
+    static int64_t TypePasses(const std::string& utf8);
 
 private:
     void Start(size_t index);
@@ -335,6 +351,7 @@ private:
     std::string m_strShotWhy;    // a screen check's finding
     std::vector<uint32_t> m_vecKeys;
     std::vector<uint32_t> m_vecKeyModifiers;  // a key held around each key (0 none)
+    std::vector<STypedStroke> m_vecTypedStrokes;  // the `type` step's
 
     // The record file as read so far, and how far each server, main type
     // and sub command has been taken by wait-message steps.

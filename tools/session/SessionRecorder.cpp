@@ -240,9 +240,11 @@ void CSessionRecorder::CloseOpenTyping() {
             else
                 e.strStep = e.nNotches ? "wheel " + e.strPath + " " + std::to_string(e.nNotches) : std::string();
             e.bOpen = false;
-            // The driver types the whole text in one pass and turns the
-            // wheel a notch a pass.
-            m_nFreePass = std::max(m_nFreePass, e.nReplayPass + 1 + (e.eKind == EKind::Wheel ? std::abs(e.nNotches) : 0));
+            // The driver types two passes a character (its key down with
+            // its text, then up) and turns the wheel a notch a pass.
+            const int64_t passes = e.eKind == EKind::Wheel ? 1 + std::abs(e.nNotches)
+                                                           : CSessionDriver::TypePasses(Platform::Utf16ToUtf8(e.strTyped));
+            m_nFreePass = std::max(m_nFreePass, e.nReplayPass + passes);
         }
 }
 
@@ -256,7 +258,8 @@ CSessionRecorder::SEntry& CSessionRecorder::Begin(EKind kind, int64_t startPass,
     entry.strStep = step;
     int64_t anchor = m_nFreePass;
     for (const SEntry& e : m_vecEntries)
-        if (e.bOpen && e.eKind == EKind::Type) anchor = std::max(anchor, e.nReplayPass + 1);
+        if (e.bOpen && e.eKind == EKind::Type)
+            anchor = std::max(anchor, e.nReplayPass + CSessionDriver::TypePasses(Platform::Utf16ToUtf8(e.strTyped)));
     const int64_t waitFrom = anchor;
     std::vector<std::string>& lines = entry.vecLines;
     const bool newStage = !m_strState.empty() && m_strState != m_strStage;

@@ -134,6 +134,10 @@ void CInputManager::ProcessComposition(const std::u16string& text, int32_t curso
     K_GUARD_END(u"CInputManager::ProcessComposition")
 }
 
+void CInputManager::OpenTextInput() {
+    if (!Platform::IsTextInputActive()) Platform::StartTextInput();
+}
+
 void CInputManager::ClearIME() {
     K_GUARD_BEGIN
     if (KWindowManager* ui = InputWindowUI()) ui->ClearIME();

@@ -622,6 +622,8 @@ void KEdit::OpenKeyPad() {
 
 void KEdit::OnObtainFocus() {
     CInputManager::Instance()->m_bKeyRepeat = 1;
+    // An edit with the focus takes typed text, whatever window had it before.
+    CInputManager::Instance()->OpenTextInput();
     if (m_bPassword && m_bKeyPadInput) OpenKeyPad();
 }
 

@@ -553,7 +553,10 @@ void KRichEditorInput::OnLeaveWindow() {
     if (g_pActiveViewport) g_pActiveViewport->SetCursorType(0);
 }
 
-void KRichEditorInput::OnObtainFocus() { CInputManager::Instance()->m_bKeyRepeat = 1; }
+void KRichEditorInput::OnObtainFocus() {
+    CInputManager::Instance()->m_bKeyRepeat = 1;
+    CInputManager::Instance()->OpenTextInput();
+}
 
 void KRichEditorInput::OnLoseFocus() {
     if (CInputManager::Exists()) CInputManager::Instance()->m_bKeyRepeat = 0;

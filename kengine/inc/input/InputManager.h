@@ -138,6 +138,12 @@ public:
     void SubmitIME();
     // A composition update (the TextEditing message): text and cursor.
     void ProcessComposition(const std::u16string& text, int32_t cursor);
+    // Typed text reaches the game only while the platform's text input is
+    // on. A window that takes text (an edit, a rich input) turns it on as it
+    // takes the key focus, whatever turned it off before: the chat line
+    // turns it off as it loses the focus, so that an input method does not
+    // take the game's letter keys outside it.
+    void OpenTextInput();
 
     // The keyboard device fills the keyboard receiver, the game window's
     // mouse messages the mouse receiver; the key mapper is offered the keys.

@@ -41,6 +41,10 @@ public:
     // among them is forgotten by the name plate first, so the plate never
     // keeps a removed emitter; then the pawn's list lets it go.
     void EraseEmitter(KActor* emitter) override;
+    // A dead NPC asks for no resources again: the scene's walk asks every
+    // near actor each frame, and the body the death motion let fade out
+    // would come back standing until the server spawns the NPC anew.
+    void QueryResource() override;
     // Mouse rays meet the NPC's box only while its resources are ready, it
     // is not dead and its record lets it be picked: a click through a dead
     // or unpickable NPC reaches what lies behind it.

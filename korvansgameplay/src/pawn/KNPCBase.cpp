@@ -141,6 +141,13 @@ void KNPCBase::EraseEmitter(KActor* emitter) {
     K_GUARD_END(u"KNPCBase::EraseEmitter")
 }
 
+void KNPCBase::QueryResource() {
+    K_GUARD_BEGIN
+    if (IsDead()) return;
+    KPawnBase::QueryResource();
+    K_GUARD_END(u"KNPCBase::QueryResource")
+}
+
 int KNPCBase::CheckIntersect(const KVector3& origin, const KVector3& direction, float& outDistance,
                              KVector3& outPoint, float maxDistance, int32_t mode, KVector3& outNormal) {
     K_GUARD_BEGIN

@@ -16,6 +16,7 @@
 #include "ScriptedWindow.h"
 #include "WindowTestSupport.h"
 #include "input/InputManager.h"
+#include "ui/KEdit.h"
 #include "ui/KIME.h"
 #include "ui/KRichEditorInput.h"
 
@@ -198,6 +199,36 @@ TEST_F(IMEWindowTest, ACompositionFromTheWindowQueueShowsAtTheRichInputsCursor) 
     for (const Platform::WindowMessage& m : window.Pump()) manager->OnWindowMessage(m);
     EXPECT_EQ(manager->m_bComposing, 0);
     EXPECT_TRUE(m_pIME->m_strComposition.IsEmpty());
+}
+
+// A window that takes text turns the platform's text input on as it takes
+// the focus, whatever turned it off before (the chat line turns it off as it
+// lets the focus go): the letters typed next come from the window's queue.
+TEST_F(IMEWindowTest, AnEditOrARichInputThatTakesTheFocusTurnsTheTextInputOn) {
+    ScriptedWindow window;
+    if (!window.Get()) GTEST_SKIP() << "no window here";
+    KTestDialog* owner = m_ui.Dialog(0x0200, 100, 50, 400, 200, 2, 0, {0}, "D");
+    ASSERT_NE(owner, nullptr);
+    auto* edit = static_cast<KEdit*>(owner->AddClientWindow(u"KEdit", 10, 20, 180, 20, 0, 0));
+    auto* input = static_cast<KRichEditorInput*>(owner->AddClientWindow(u"KRichEditorInput", 10, 60, 300, 100, 0, 1));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(input, nullptr);
+    CInputManager* manager = CInputManager::Instance();
+    for (KWindowBase* control : {static_cast<KWindowBase*>(edit), static_cast<KWindowBase*>(input)}) {
+        SCOPED_TRACE(control == edit ? "edit" : "rich input");
+        Platform::StopTextInput();
+        control->ObtainFocus();
+        EXPECT_TRUE(Platform::IsTextInputActive());
+        ASSERT_TRUE(Platform::ScriptedInput::Text(window.Get(), "q"));
+        size_t typed = 0;
+        for (const Platform::WindowMessage& m : window.Pump()) {
+            typed += m.message == Platform::WindowMsg::Char ? 1 : 0;
+            manager->OnWindowMessage(m);
+        }
+        EXPECT_EQ(typed, 1u) << "the letter typed next comes from the queue";
+        control->ReleaseFocus();
+    }
+    Platform::StartTextInput();
 }
 
 }  // namespace

@@ -7,11 +7,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <regex>
 #include <string>
+
+#include <unistd.h>
 
 #include "TestPaths.h"
 
@@ -24,16 +27,24 @@ long Number(std::string text) {
     return digits.empty() ? -1 : std::stol(digits);
 }
 
-// "name: N" lines of the script's output.
-std::map<std::string, long> ScriptFigures() {
-    const std::string command = "'" + (KorvansSourceDir() / "scripts" / "figures").string() + "' 2>/dev/null";
-    std::map<std::string, long> out;
+// The script's whole output; 'build' names the build folder it counts
+// (empty: scripts/test's).
+std::string ScriptOutput(const std::string& build = "") {
+    const std::string command = (build.empty() ? std::string() : "KORVANS_FIGURES_BUILD='" + build + "' ") + "'" +
+                                (KorvansSourceDir() / "scripts" / "figures").string() + "' 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
+    if (!pipe) return {};
     std::string text;
     char buffer[512];
     while (fgets(buffer, sizeof buffer, pipe)) text += buffer;
     pclose(pipe);
+    return text;
+}
+
+// "name: N" lines of the script's output.
+std::map<std::string, long> ScriptFigures() {
+    std::map<std::string, long> out;
+    const std::string text = ScriptOutput();
     static const std::regex line(R"((^|\n)([^:\n]+): ([0-9]+))");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it)
         out[(*it)[2].str()] = std::stol((*it)[3].str());
@@ -67,6 +78,27 @@ TEST(ReadmeFiguresTest, TheReadmesFiguresAreTheScriptsWithinATenth) {
     if (measured.count("tests"))  // once the build folder is configured, as under scripts/test
         EXPECT_TRUE(Near(Number(tests[1].str()), measured.at("tests")))
             << "README: about " << tests[1] << " tests; scripts/figures: " << measured.at("tests");
+}
+
+// After scripts/run alone the build folder is configured but no test binary
+// is built: ctest lists one stand-in for each binary, and there is no test
+// run to count.
+TEST(ReadmeFiguresTest, AFolderWithoutBuiltTestBinariesHasNoTestsToCount) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("korvans-figures-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream out(folder / "CTestTestfile.cmake");
+        out << "add_test(kengine_tests_NOT_BUILT kengine_tests_NOT_BUILT)\n"
+               "add_test(korvansgameplay_tests_NOT_BUILT korvansgameplay_tests_NOT_BUILT)\n"
+               "add_test(CompileCheck.One true)\n";
+    }
+    const std::string text = ScriptOutput(folder.string());
+    std::filesystem::remove_all(folder);
+    EXPECT_NE(text.find("tests: not counted: no test run to count, kengine_tests korvansgameplay_tests not built"),
+              std::string::npos)
+        << text;
+    EXPECT_FALSE(std::regex_search(text, std::regex(R"((^|\n)tests: [0-9])"))) << text;
 }
 
 TEST(ReadmeFiguresTest, ATenthIsTheMargin) {

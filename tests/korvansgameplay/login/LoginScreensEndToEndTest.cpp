@@ -53,6 +53,36 @@
 
 namespace {
 
+bool PasswordWordCharacter(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// The logged messages that hold the password as a word of its own: its
+// digits with no letter or digit right before or after them. A port, an
+// id, a time or a count that only contains those digits is another number
+// and is not the password.
+std::vector<std::u16string> MessagesHoldingThePassword(const KLogCapture& log, std::u16string_view password) {
+    std::vector<std::u16string> found;
+    for (const std::u16string& message : log.Messages())
+        for (size_t at = message.find(password); at != std::u16string::npos; at = message.find(password, at + 1)) {
+            const size_t end = at + password.size();
+            if ((at == 0 || !PasswordWordCharacter(message[at - 1])) &&
+                (end == message.size() || !PasswordWordCharacter(message[end]))) {
+                found.push_back(message);
+                break;
+            }
+        }
+    return found;
+}
+
+TEST(LoginScreensPasswordLog, APasswordIsFoundAsAWordOfItsOwnAndNotInsideAnotherNumber) {
+    KLogCapture log;
+    CLogManager::Instance()->LogMessage(LOG_ERROR, 1, u"port 44242, id 0x4242, time 14242s, key 4242a\n");
+    EXPECT_TRUE(MessagesHoldingThePassword(log, u"4242").empty()) << log.Dump();
+    CLogManager::Instance()->LogMessage(LOG_ERROR, 1, u"password [4242]\n");
+    EXPECT_EQ(MessagesHoldingThePassword(log, u"4242").size(), 1u) << log.Dump();
+}
+
 class LoginScreensEndToEndTest : public GameTestFixture {
 protected:
     void SetUp() override {
@@ -312,9 +342,10 @@ TEST_F(LoginScreensEndToEndTest, ANewPlayerWalksWorldsChoiceDeletionCreationAndE
     const std::vector<uint32_t> types = Types();
     ASSERT_GE(types.size(), 3u) << log.Dump();
     EXPECT_EQ((std::vector<uint32_t>(types.begin(), types.begin() + 3)), (std::vector<uint32_t>{8, 12, 2}));
-    // No second password in the log.
-    EXPECT_FALSE(log.Contains(u"2718"));
-    EXPECT_FALSE(log.Contains(u"4242"));
+    // Neither the entry's second password nor the new character's is
+    // logged (each as a word of its own: other numbers may hold its digits).
+    EXPECT_EQ(MessagesHoldingThePassword(log, u"2718"), std::vector<std::u16string>{}) << log.Dump();
+    EXPECT_EQ(MessagesHoldingThePassword(log, u"4242"), std::vector<std::u16string>{}) << log.Dump();
 }
 
 }  // namespace

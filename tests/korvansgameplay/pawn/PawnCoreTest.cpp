@@ -2,11 +2,13 @@
 // the server's move and attack records, motion numbers and the fade.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "EngineScopes.h"
+#include "actors/ActorManager.h"
 #include "GameMessageTestSupport.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
@@ -483,6 +485,35 @@ TEST_F(PawnCoreTest, DeadPlays4Or5AndTheEndHoldsTheLastFrame) {
     EXPECT_EQ(m_pNPC->m_bEmitterStateLocked, 1);
     EXPECT_FLOAT_EQ(AI().m_DeadState.m_fTimer, 0.5f);
     EXPECT_EQ(m_pNPC->PossessResource(), 0);
+}
+
+TEST_F(PawnCoreTest, ADeadNPCStaysGoneAfterItsFadeUntilTheServerSpawnsItAgain) {
+    // The scene's walk asks every near actor for its resources each frame:
+    // a living NPC whose body was let go comes back.
+    m_pNPC->m_pResourceState = CSkelMeshActorStateLoseResource::Instance();
+    m_pNPC->QueryResource();
+    EXPECT_EQ(m_pNPC->m_pResourceState, CSkelMeshActorStateQueryResource::Instance());
+
+    // The server's death (36/4 type 14) and the end of the death motion,
+    // which lets the body fade out.
+    std::vector<uint8_t> death(16, 0);
+    std::memcpy(death.data(), &m_pNPC->m_nObjectID, 4);
+    death[8] = 14;
+    CMessageReader reader(death.data(), death.size());
+    QueueDraws({1});
+    ASSERT_EQ(m_pNPC->UpdatePawnInfo(reader), 0);
+    EXPECT_EQ(AI().GetCurrentState(), ePawnState_Dead);
+    m_pNPC->EndMotion();
+    m_pNPC->m_pResourceState = CSkelMeshActorStateLoseResource::Instance();  // where the fade-out ends
+    // Six seconds of frames at 30 a second, the walk asking each frame: no
+    // body comes back (it stood up again at 3 s with its name plate).
+    for (int frame = 0; frame < 180; ++frame) {
+        m_pNPC->Tick(1.0 / 30.0);
+        m_pNPC->QueryResource();
+        ASSERT_EQ(m_pNPC->m_pResourceState, CSkelMeshActorStateLoseResource::Instance()) << "frame " << frame;
+    }
+    EXPECT_EQ(m_pNPC->PossessResource(), 0);
+    EXPECT_EQ(AI().GetCurrentState(), ePawnState_Dead);
 }
 
 TEST_F(PawnCoreTest, ADeathReleasesEveryPawnThatPointsAtTheDeadOne) {

@@ -541,17 +541,23 @@ TEST(PlayedSessionDriver, ClicksGoThroughTheScriptedInputAndWaitsTakeTheRecordIn
     options.strRecordFile = record.string();
     CSessionDriver driver(steps, options, &client);
     std::vector<Platform::WindowMessage> seen;
-    for (int pass = 0; pass < 6; ++pass) {
+    for (int pass = 0; pass < 7; ++pass) {
         driver.BeforePass();
         driver.AfterRender();
         for (const Platform::WindowMessage& m : window.Pump()) seen.push_back(m);
     }
     // The focus as a new window gets it, then the click at the edit's
-    // centre (one message a pass), then the typed text.
+    // centre (one message a pass), then the text as a person types it: each
+    // letter's key down with the letter, and up on the next pass.
     std::vector<uint32_t> kinds;
     for (const auto& m : seen) kinds.push_back(m.message);
     using namespace Platform::WindowMsg;
-    EXPECT_EQ(kinds, (std::vector<uint32_t>{FocusGained, MouseMove, ButtonDown, ButtonUp, Char, Char}));
+    EXPECT_EQ(kinds, (std::vector<uint32_t>{FocusGained, MouseMove, ButtonDown, ButtonUp, KeyDown, Char, KeyUp,
+                                            KeyDown, Char, KeyUp}));
+    std::vector<uint64_t> typed;
+    for (const auto& m : seen)
+        if (m.message == KeyDown || m.message == Char || m.message == KeyUp) typed.push_back(m.wParam);
+    EXPECT_EQ(typed, (std::vector<uint64_t>{4, 'a', 4, 5, 'b', 5}));
     ASSERT_GE(seen.size(), 4u);
     EXPECT_EQ(seen[1].x, 452 + 90);
     EXPECT_EQ(seen[1].y, 470 + 10);
@@ -599,6 +605,61 @@ TEST(PlayedSessionDriver, AHeldKeyStaysDownForItsPassesThenGoesUp) {
     using namespace Platform::WindowMsg;
     EXPECT_EQ(keys, (std::vector<std::pair<int, uint32_t>>{{0, KeyDown}, {3, KeyUp}, {4, KeyDown}, {7, KeyUp}}));
     EXPECT_EQ(driver.Reports()[0].eResult, ESessionStepResult::Passed);
+}
+
+// `type` types as a person's keys do: each character's key (Shift held
+// for a capital or a shifted sign) goes down with its text and up on the
+// next pass; a character without a key comes as its text alone; and the
+// text comes only while the platform's text input is on, the keys either
+// way.
+TEST(PlayedSessionDriver, TypedTextGoesKeyByKeyAndItsTextOnlyWhileTextInputIsOn) {
+    ScriptedWindow window;
+    if (!window.Get()) GTEST_SKIP() << "no video";
+    constexpr uint64_t kShift = 225;
+    const struct {
+        const char* script;
+        bool textInput;
+        std::vector<std::pair<uint32_t, uint64_t>> messages;  // message, scancode or character
+    } cases[] = {
+        {"type \"Hi!\"\nend\n", true,
+         {{Platform::WindowMsg::KeyDown, kShift}, {Platform::WindowMsg::KeyDown, 11}, {Platform::WindowMsg::Char, 'H'},
+          {Platform::WindowMsg::KeyUp, 11}, {Platform::WindowMsg::KeyUp, kShift},
+          {Platform::WindowMsg::KeyDown, 12}, {Platform::WindowMsg::Char, 'i'}, {Platform::WindowMsg::KeyUp, 12},
+          {Platform::WindowMsg::KeyDown, kShift}, {Platform::WindowMsg::KeyDown, 30}, {Platform::WindowMsg::Char, '!'},
+          {Platform::WindowMsg::KeyUp, 30}, {Platform::WindowMsg::KeyUp, kShift}}},
+        {"type \"/\xC3\xA9\"\nend\n", true,
+         {{Platform::WindowMsg::KeyDown, 56}, {Platform::WindowMsg::Char, '/'}, {Platform::WindowMsg::KeyUp, 56},
+          {Platform::WindowMsg::Char, 0xE9}}},
+        {"type \"ab\"\nend\n", false,
+         {{Platform::WindowMsg::KeyDown, 4}, {Platform::WindowMsg::KeyUp, 4}, {Platform::WindowMsg::KeyDown, 5},
+          {Platform::WindowMsg::KeyUp, 5}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::vector<SSessionStep> steps;
+        std::string error;
+        ASSERT_TRUE(ParseSessionScript(c.script, &steps, &error)) << error;
+        FakeSessionClient client(window.Get());
+        client.m_strTree = kDump;
+        CSessionDriver driver(steps, SSessionOptions{}, &client);
+        if (c.textInput)
+            Platform::StartTextInput();
+        else
+            Platform::StopTextInput();
+        std::vector<std::pair<uint32_t, uint64_t>> seen;
+        for (int pass = 0; pass < 8; ++pass) {
+            driver.BeforePass();
+            driver.AfterRender();
+            for (const Platform::WindowMessage& m : window.Pump())
+                if (m.message == Platform::WindowMsg::KeyDown || m.message == Platform::WindowMsg::KeyUp ||
+                    m.message == Platform::WindowMsg::Char)
+                    seen.emplace_back(m.message, m.wParam);
+        }
+        EXPECT_EQ(seen, c.messages);
+        EXPECT_EQ(driver.Reports()[0].eResult, ESessionStepResult::Passed);
+    }
+    Platform::StartTextInput();
+    Platform::ScriptedInput::Reset();
 }
 
 // Each step's start goes out as one progress line, with its stage and

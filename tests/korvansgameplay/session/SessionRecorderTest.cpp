@@ -227,9 +227,8 @@ TEST(SessionRecorder, APersonsInputBecomesTheStepsTheDriverReplays) {
          "frames 8\n"
          "click KOrvanVerIDDlg/KEdit#0\n"
          "type \"ab\"\n"
-         // The driver types all of it in one pass; the person's last key
-         // went down a pass later.
-         "frames 1\n"
+         // The driver types as the person did, two passes a key (down with
+         // its text, then up): no pass is left over before Tab.
          "key Tab\n"
          "type \"c\"\n"
          "key Enter\n"
@@ -311,7 +310,6 @@ TEST(SessionRecorder, APersonsInputBecomesTheStepsTheDriverReplays) {
          "wait-window KOrvanVerIDDlg\n"
          "click KOrvanVerIDDlg/KEdit#0\n"
          "type \"T\"\n"
-         "frames 1\n"
          "click KOrvanVerIDDlg/\"OK\" shift\n"},
         {"a click where the ground has no point is no bare screen point; the close writes the end state",
          Join({{P(kMap, "playing")}, Click(400, 300), Passes(2), {Ev(SEvent::Close)}}),

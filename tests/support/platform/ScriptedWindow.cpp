@@ -9,13 +9,19 @@ ScriptedWindow::ScriptedWindow() {
     desc.height = 200;
     m_pWindow = Platform::Window::Create(desc);
     Platform::ScriptedInput::Reset();
+    // Typed text comes only while text input is on: on, as SDL starts the
+    // video, whatever a test before turned off.
+    if (m_pWindow) Platform::StartTextInput();
     Pump();
 }
 
 ScriptedWindow::~ScriptedWindow() {
     Pump();
     Platform::ScriptedInput::Reset();
-    if (m_pWindow) Platform::Window::Destroy(m_pWindow);
+    if (m_pWindow) {
+        Platform::StartTextInput();
+        Platform::Window::Destroy(m_pWindow);
+    }
 }
 
 std::vector<Platform::WindowMessage> ScriptedWindow::Pump() {

@@ -1,7 +1,8 @@
 #pragma once
 // ScriptedWindow: a hidden window of the platform layer for the scripted
 // input source (Get() is null when there is no display; the tests skip
-// then), with the scripted keys and focus reset before and after. Pump()
+// then), with the scripted keys and focus reset and the text input on
+// before and after. Pump()
 // takes every queued message, as the game's message loop does.
 //
 //     ScriptedWindow window;
