@@ -619,9 +619,12 @@ int GameClientBridge::ProcessUpdateInfoCommand(uint8_t byCmdType, CMessageReader
         return interactive->S2CUpdateInfo(state);
     }
     case 1: {
-        if (kind != KPawnBase::kNPCActorKind) return -1;
+        // The NPC form of the update reaches every NPC pawn, a pet too, and
+        // reads the NPC's layout: a pet's own update (its virtual
+        // S2CUpdateInfo) reads the pet's layout and comes as 36/6. An actor
+        // that is no NPC pawn has nothing to update.
         auto* npc = dynamic_cast<KNPCBase*>(actor);
-        return npc ? npc->S2CUpdateInfo(message) : -1;
+        return npc ? npc->KNPCBase::S2CUpdateInfo(message) : -1;
     }
     case 2: {
         KPlayerBase* player = AsPlayer(actor);

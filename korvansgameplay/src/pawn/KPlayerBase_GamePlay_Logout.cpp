@@ -76,7 +76,9 @@ int KPlayerBase::S2CLogoutRes(CMessageReader& message) {
 }
 
 void KPlayerBase::StartServerCloseTime() {
+    // A notice during a count-down starts it again from its full minute.
     PawnState().m_bServerCloseCountDown = 1;
+    PawnState().m_adServerCloseTime[0] = 0.0;
     PawnState().m_adServerCloseTime[1] = 0.0;
 }
 

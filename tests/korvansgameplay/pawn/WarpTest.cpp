@@ -23,6 +23,7 @@
 #include "world/KInteractiveActor.h"
 #include "input/InputManager.h"
 #include "pawn/PlayerWarp.h"
+#include "pawn/SystemMessages.h"
 #include "pawn/WarpMessages.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
@@ -613,6 +614,18 @@ TEST_F(WarpTest, TheServerCloseCountsDownOncePerSecondAndStops) {
     EXPECT_EQ(shown.front(), 59);
     EXPECT_EQ(shown.back(), 1);
     EXPECT_EQ(m_pMain->PawnState().m_bServerCloseCountDown, 0);
+}
+
+TEST_F(WarpTest, ASecondServerCloseNoticeStartsTheMinuteAgain) {
+    m_pMain->StartServerCloseTime();
+    for (int i = 0; i < 20; ++i) m_pMain->TickServerCloseTime(0.5);
+    ASSERT_EQ(m_pMain->PawnState().m_nLastServerCloseSeconds, 50);
+    // The server names the close again ten seconds in: the count-down
+    // shows a full minute from this notice, not what was left of the first.
+    ASSERT_EQ(Dispatch(eMainFuncType_System, 5, SServerCloseRecord{0, 1}), 0);
+    m_pMain->TickServerCloseTime(0.5);
+    m_pMain->TickServerCloseTime(0.5);
+    EXPECT_EQ(m_pMain->PawnState().m_nLastServerCloseSeconds, 59);
 }
 
 TEST_F(WarpTest, PlayTimeNoticesAndPositionCorrections) {

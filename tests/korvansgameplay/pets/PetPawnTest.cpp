@@ -190,6 +190,22 @@ TEST_F(PetPawnTest, AnInfoUpdateReadsThePetsLayoutKeepsMatchingStatesAndEndsTheO
     EXPECT_EQ(m_pPet->GetController()->GetCurrentState(), 5);
 }
 
+// A pet is an NPC pawn: the NPC form of the info update (36/1) reaches it
+// as it reaches any NPC, besides the pet's own form (36/6).
+TEST_F(PetPawnTest, TheNpcFormOfTheInfoUpdateReachesAPetToo) {
+    SNPCUpdateInfoRecord info;
+    info.qwObjectID = kPetId;
+    info.byHeadNumber = 255;
+    info.fAtkInterval = 2.5f;
+    info.fMoveSpeed = 77.0f;
+    CMessageWriter w;
+    info.Write(w);
+    ASSERT_EQ(Dispatch(36, 1, w), 0);
+    EXPECT_FLOAT_EQ(m_pPet->m_fMoveSpeed, 77.0f);
+    EXPECT_FLOAT_EQ(m_pPet->m_fAtkInterval, 2.5f);
+    EXPECT_EQ(m_pPet->m_bShowHeadNumber, 0);
+}
+
 // The pet takes the NPC's small updates (36/4) but the remaining time (33)
 // and the motion byte (36), which it logs and refuses as unknown kinds.
 TEST_F(PetPawnTest, PawnInfoUpdatesOfAPetFollowItsOwnTable) {
