@@ -1965,7 +1965,12 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
             book.push_back(Object(u"BOOK", u"BOOK018", Dot(21, KColor{255, 200, 60, 60})));
             book.push_back(Object(u"BOOK", u"BOOK013", Icon(14, KColor{255, 150, 120, 70}, "+")));
             book.push_back(Object(u"BOOK", u"BOOK014", Icon(14, KColor{255, 150, 120, 70}, "-")));
-            book.push_back(Object(u"BOOK", u"BOOK015", BoxPicture(32, 16, ESkinRole::Inset)));
+            // The selection is drawn at half alpha over the light page, under
+            // the row's dark caption: a light gold strip keeps it readable.
+            SkinCanvas selection(32, 16);
+            selection.Fill(0, 0, 32, 16, KColor{255, 200, 150, 60});
+            selection.Fill(1, 1, 30, 14, KColor{255, 235, 195, 100});
+            book.push_back(Object(u"BOOK", u"BOOK015", selection));
             for (const char16_t* state : {u"", u"P", u"D", u"L"}) {
                 book.push_back(Object(u"BOOK", std::u16string(u"BOOK005") + state, Icon(16, KColor{255, 150, 120, 70}, "^")));
                 book.push_back(Object(u"BOOK", std::u16string(u"BOOK006") + state, Icon(16, KColor{255, 150, 120, 70}, "v")));
