@@ -1,6 +1,7 @@
 #include "SkinWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -184,6 +185,18 @@ SkinCanvas CaptionButton(int32_t w, int32_t h, ESkinRole role, const std::string
     SkinCanvas c = BoxPicture(w, h, role);
     const int32_t shift = role == ESkinRole::ButtonPressed ? 1 : 0;
     c.TextCentred(shift, shift, w, h, caption, scale, SkinStyle(role).mark);
+    return c;
+}
+
+// The pop-up input window's backs with the boxes of their edit fields
+// painted in (x, y and width of each field as the window places it): an
+// edit draws its own picture 4 pixels left of and 6 above its place, at its
+// size, while its text and cursor are drawn from its place down, so the
+// fields of 14 and 16 pixels carry no picture of their own and their box
+// is the back's, round the text: 4 pixels either side, from 2 above the
+// field to 18 below its top.
+SkinCanvas WithInputFields(SkinCanvas c, std::initializer_list<std::array<int32_t, 3>> fields) {
+    for (const auto& f : fields) c.Box(f[0] - 4, f[1] - 2, f[2] + 8, 20, ESkinRole::Inset);
     return c;
 }
 
@@ -957,7 +970,7 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         objects.push_back(Object(p, u"ALS019", BoxPicture(32, 32, ESkinRole::Panel)));
         objects.push_back(Object(p, u"ALS0191", BoxPicture(32, 32, ESkinRole::Inset)));
         objects.push_back(Object(p, u"ALS016", BoxPicture(16, 32, ESkinRole::ScrollThumb)));
-        objects.push_back(Object(p, u"ALS035", WindowPicture(282, 161)));
+        objects.push_back(Object(p, u"ALS035", WithInputFields(WindowPicture(282, 161), {{41, 62, 206}})));
         SkinCanvas destroyed(32, 32), damaged(32, 32);
         for (int32_t i = 2; i < 30; ++i) {
             destroyed.Fill(i, i, 2, 2, KColor{230, 220, 30, 30});
@@ -1544,8 +1557,10 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
             key(Number(u"CRE", n, 3, u"TK"), 24, KeyCaption(n), false);
             key(Number(u"CRE", n, 3, u"PTK"), 24, KeyCaption(n), true);
         }
-        objects.push_back(Object(p, u"CRE013", WindowPicture(248, 330, "NEW SECOND PASSWORD")));
-        objects.push_back(Object(p, u"CRE058", WindowPicture(248, 380, "NEW SECOND PASSWORD")));
+        objects.push_back(
+            Object(p, u"CRE013", WithInputFields(WindowPicture(248, 330, "NEW SECOND PASSWORD"), {{50, 90, 145}, {50, 161, 145}})));
+        objects.push_back(
+            Object(p, u"CRE058", WithInputFields(WindowPicture(248, 380, "NEW SECOND PASSWORD"), {{50, 90, 145}, {50, 161, 145}})));
         add(p, std::move(objects));
     }
 
@@ -1558,8 +1573,9 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
     {
         const std::u16string p = u"NCHOICE";
         std::vector<ArchiveObject> objects;
-        objects.push_back(Object(p, u"ROL002", WindowPicture(250, 316, "SECOND PASSWORD")));
-        objects.push_back(Object(p, u"ROL003", WindowPicture(250, 420, "CHANGE SECOND PASSWORD")));
+        objects.push_back(Object(p, u"ROL002", WithInputFields(WindowPicture(250, 316, "SECOND PASSWORD"), {{50, 90, 145}})));
+        objects.push_back(Object(p, u"ROL003", WithInputFields(WindowPicture(250, 420, "CHANGE SECOND PASSWORD"),
+                                                               {{50, 90, 145}, {50, 160, 145}, {50, 228, 145}})));
         const struct {
             const char16_t* suffix;
             ESkinRole role;
