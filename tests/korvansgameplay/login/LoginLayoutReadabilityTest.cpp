@@ -29,7 +29,11 @@ void CollectEdits(const TiXmlElement* element, const std::string& path, std::vec
         const char* kind = child->Attribute("Kind");
         const std::string here = path + "/" + (kind ? kind : child->Value());
         const char* picture = child->Attribute("CutPicSet");
-        if (kind && EndsWith(kind, "Edit") && picture && std::string(picture) == "NWINDOW.UIBACK") {
+        // The pop-up input's fields draw no picture: each look's back holds
+        // their dark boxes.
+        const bool onPopupBack = path.find("/KOrvanPopupInputDlg") != std::string::npos;
+        if (kind && EndsWith(kind, "Edit") &&
+            ((picture && std::string(picture) == "NWINDOW.UIBACK") || (!picture && onPopupBack))) {
             SEditOnDarkField edit;
             edit.where = here + " at line " + std::to_string(child->Row());
             child->QueryIntAttribute("FontColorR", &edit.red);
