@@ -20,6 +20,7 @@ namespace {
 constexpr const char16_t* kMessageBoxSource = u"KMessageBox";
 constexpr int32_t kMsgBoxShowSound = 51;
 constexpr int32_t kMsgBoxButtonWidth = 82;
+constexpr int32_t kMsgBoxTimeBarWidth = 76;  // the count-down bar's full width
 constexpr int32_t kMsgBoxButtonHeight = 22;
 const KColor kMsgBoxWhite{255, 255, 255, 255};
 
@@ -106,11 +107,16 @@ void KMessageBox::InitWindow() {
         const auto handler = making.handler;
         button->m_pfnClickHandler = [this, handler](const KPoint&, const KPoint&, int32_t) { (this->*handler)(); };
     }
-    m_pTimeBar = static_cast<KTimeBar*>(AddClientWindow(u"KTimeBar", 35, 110, 76, 6, 0, 1));
+    m_pTimeBar = static_cast<KTimeBar*>(AddClientWindow(u"KTimeBar", 35, 110, kMsgBoxTimeBarWidth, 6, 0, 1));
     if (m_pTimeBar) {
         m_pTimeBar->SetTimeMax(5.0f);
+        // The bar's full width is the box's 76 pixels, its back 80: the bar
+        // shrinks from there as the time runs. The time bar made its own
+        // pictures 208 and 214 wide, and its first tick stretched the bar
+        // to 208, under and past the box's buttons.
+        m_pTimeBar->SetTimeBarWidth(kMsgBoxTimeBarWidth);
         if (m_pTimeBar->m_pBar) {
-            m_pTimeBar->m_pBar->m_nWidth = 76;
+            m_pTimeBar->m_pBar->m_nWidth = kMsgBoxTimeBarWidth;
             m_pTimeBar->m_pBar->m_nHeight = 6;
         }
     }

@@ -22,8 +22,10 @@ struct SStateWindowHooks {
     // ---- the main player's state window (KOrvanStateDlg) ----
     // The open state window, or null.
     static KDialogBase* StateWindow() { return s_pfnStateWindow ? s_pfnStateWindow() : nullptr; }
-    // The portrait flashes three times for `seconds` in the colour
-    // (SetFlashParam); its rhythm picture plays (SetRhythmTexturePlay(1)).
+    // The portrait flashes three times for `seconds` in the colour, given
+    // red, green, blue and alpha from the high byte (0x000080FF, a hit's
+    // blue; 0x1B5100FF, a heal's green) and handed to SetFlashParam in its
+    // own order; its rhythm picture plays (SetRhythmTexturePlay(1)).
     static void FlashPortrait(float seconds, uint32_t colour) {
         if (s_pfnFlashPortrait) s_pfnFlashPortrait(seconds, colour);
     }

@@ -142,7 +142,13 @@ public:
     // While the animation plays: its current frame at the window position
     // + (226, 41), 42 x 34, with the window's alpha.
     void RenderAnimation(const KPoint& at);
+    // colour: alpha, red, green, blue from the high byte (0xFF800000, the
+    // window's own dark red).
     void SetFlashParam(uint32_t repeat, float duration, uint32_t colour);
+    // A flash colour as the hits and skill states give it, red, green, blue
+    // and alpha from the high byte (0x000080FF: blue 128, opaque; 0x1B5100FF:
+    // the healing green), in SetFlashParam's order.
+    static uint32_t FlashColourFromRgba(uint32_t rgba) { return (rgba << 24) | (rgba >> 8); }
     void SetRhythmTexturePlay(int32_t on);
     // The camera offsets of a character type (x, y, height); false for a
     // type outside 0-9 (the offsets stay).

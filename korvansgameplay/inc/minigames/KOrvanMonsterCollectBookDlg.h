@@ -75,7 +75,7 @@ public:
     uint16_t m_wTurnValue = 0;
 
 private:
-    void RenderRow(int32_t xOffset, const KColor& colour, bool hover);
+    void RenderRow(int32_t indent, const KColor& colour, bool hover);
 };
 
 // The tree of a zone page (layout class "KMobCollectTreeCtrl").

@@ -595,6 +595,10 @@ void KOrvanStateDlg::CopyPortraitLook(KSkeletalMeshActor* doll, const KPlayerBas
         if (KActor* part = doll->m_apAttachment[slot]) part->m_bEnableBlendColor = 0;
 }
 
+namespace {
+constexpr int32_t kPortraitYaw = 0;  // the doll's face towards the portrait's camera
+}  // namespace
+
 void KOrvanStateDlg::RenderPlayerDoll(const KPoint& at) {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     KRenderInterface* renderer = g_KRenderInterface;
@@ -604,6 +608,15 @@ void KOrvanStateDlg::RenderPlayerDoll(const KPoint& at) {
         m_bDollProjectionBuilt = 1;
     }
     m_pDoll->m_Pos = KVector3{0.0f, 0.0f, 0.0f};
+    // The portrait's camera looks along +x at the doll's face: the doll is
+    // drawn facing it, as the character window's doll is drawn at its yaw 0
+    // before its camera on the same side (docs/head-info.md). Its quarter
+    // turn from the creation showed the face from the side, a head in
+    // profile. The doll lives in no level, so its frame and world matrix
+    // are built here.
+    m_pDoll->m_Rot = KRotation{0, 0, kPortraitYaw};
+    m_pDoll->RebuildActorCoords();
+    m_pDoll->ComputeCurrentWorldMatrix();
     // A figure taller than the offsets frame (the sample's person is 38
     // units) is seen from as much farther and higher, so that the portrait
     // holds the same part of it.

@@ -15,7 +15,8 @@ KOrvanStateDlg* OpenStateWindow() {
 void InstallStateWindowHooks() {
     SStateWindowHooks::s_pfnStateWindow = []() -> KDialogBase* { return OpenStateWindow(); };
     SStateWindowHooks::s_pfnFlashPortrait = [](float seconds, uint32_t colour) {
-        if (KOrvanStateDlg* state = OpenStateWindow()) state->SetFlashParam(3, seconds, colour);
+        if (KOrvanStateDlg* state = OpenStateWindow())
+            state->SetFlashParam(3, seconds, KOrvanStateDlg::FlashColourFromRgba(colour));
     };
     SStateWindowHooks::s_pfnPlayPortraitRhythm = []() {
         if (KOrvanStateDlg* state = OpenStateWindow()) state->SetRhythmTexturePlay(1);

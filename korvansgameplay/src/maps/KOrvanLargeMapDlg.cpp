@@ -553,7 +553,11 @@ void KOrvanLargeMapDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         KBasicString text;
         text.sprintf(u"%d,%d", int32_t(me.fY) + half, int32_t(me.fX) + half);
         m_pCoordLabel->SetStaticText(text, 0);
-        m_pCoordLabel->RenderStaticText(at, mode, 0, 0);
+        // The label is hidden and drawn by this step alone, at its own place
+        // in the window (a window's texts are drawn from the point given
+        // plus their own offsets): drawn from the window's corner the value
+        // stood over the frame's top-left piece, far from its caption.
+        m_pCoordLabel->RenderStaticText(KPoint{at.x + m_pCoordLabel->m_nX, at.y + m_pCoordLabel->m_nY}, mode, 0, 0);
     }
     K_GUARD_END(u"KOrvanLargeMapDlg::RenderWindow")
 }

@@ -81,15 +81,17 @@ KColor BookColour(uint32_t argb) {
 
 // ---- the tree's rows --------------------------------------------------------------------------
 
-void CMobCollectTreeNode::RenderRow(int32_t xOffset, const KColor& colour, bool hover) {
+// The row's place is its rectangle on the screen; the tree's indent (the
+// room of a group's open/close button) moves only the marks, not the caption.
+void CMobCollectTreeNode::RenderRow(int32_t indent, const KColor& colour, bool hover) {
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
-    const int32_t x = xOffset + m_rcNode.left, y = m_rcNode.top;
+    const int32_t x = m_rcNode.left, y = m_rcNode.top;
     renderer->DrawText(x + 16, y + 2, m_strCaption.c_str(), &colour, 0, 0, m_nFontSize);
     if (m_nMonsterIndex < 0) return;  // a group row
     if (m_bCollectedMark) {
         const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(KBasicString(u"BOOK.BOOK018"), 0.0f, 0.0f, float(xOffset), float(y + 2), 32.0f, 32.0f,
+        renderer->DrawTile(KBasicString(u"BOOK.BOOK018"), 0.0f, 0.0f, float(x + indent), float(y + 2), 32.0f, 32.0f,
                            0.75f, 0.75f, 0, &white, 0, 0, 1);
     }
     KOrvanMonsterCollectBookDlg* book = KOrvanMonsterCollectBookDlg::s_pBook;
@@ -112,19 +114,20 @@ void CMobCollectTreeNode::RenderRow(int32_t xOffset, const KColor& colour, bool 
     }
 }
 
-void CMobCollectTreeNode::RenderNormal(int32_t xOffset) { RenderRow(xOffset, m_NormalColor, false); }
+void CMobCollectTreeNode::RenderNormal(int32_t indent) { RenderRow(indent, m_NormalColor, false); }
 
-void CMobCollectTreeNode::RenderHover(int32_t xOffset) { RenderRow(xOffset, m_HoverColor, true); }
+void CMobCollectTreeNode::RenderHover(int32_t indent) { RenderRow(indent, m_HoverColor, true); }
 
-void CMobCollectTreeNode::RenderSelected(int32_t xOffset) {
+void CMobCollectTreeNode::RenderSelected(int32_t indent) {
     if (!g_KRenderInterface) return;
     const KColor mark{128, 255, 255, 255};
     const int32_t width = m_rcNode.right - m_rcNode.left + (m_bCollectedMark ? 0 : 8);
-    g_KRenderInterface->DrawTile(KBasicString(u"BOOK.BOOK015"), 0.0f, 0.0f, float(xOffset), float(m_rcNode.top + 2),
-                                 float(width), float(m_rcNode.bottom - m_rcNode.top), 1.0f, 1.0f, 0, &mark, 0, 0, 1);
+    g_KRenderInterface->DrawTile(KBasicString(u"BOOK.BOOK015"), 0.0f, 0.0f, float(m_rcNode.left + indent),
+                                 float(m_rcNode.top + 2), float(width), float(m_rcNode.bottom - m_rcNode.top), 1.0f,
+                                 1.0f, 0, &mark, 0, 0, 1);
     KOrvanMonsterCollectBookDlg* book = KOrvanMonsterCollectBookDlg::s_pBook;
     if (KOrvanMCollectBookMonsterInfo* panel = book && m_nMonsterIndex >= 0 ? book->GetMonsterInfo() : nullptr)
-        panel->RenderTurnedPic(KPoint{xOffset + m_rcNode.left + 210, m_rcNode.top}, m_wTurnValue);
+        panel->RenderTurnedPic(KPoint{m_rcNode.left + 210, m_rcNode.top}, m_wTurnValue);
 }
 
 // ---- the tree ---------------------------------------------------------------------------------

@@ -130,6 +130,29 @@ TEST_F(MessageBoxTest, EveryTypeAnswersEnterEscapeHideTimeOutAndItsButtons) {
     }
 }
 
+// The count-down bar runs within the box's 76 pixels, its back 80 wide:
+// at the start, half-way and near the end, never wider (a bar of the time
+// bar's own 208 pixels ran under the box's Cancel and past it).
+TEST_F(MessageBoxTest, TheCountDownBarShrinksFromTheBoxsOwnWidth) {
+    KTimeBar* bar = m_pBox->m_pTimeBar;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->m_pBar, nullptr);
+    ASSERT_NE(bar->m_pBack, nullptr);
+    EXPECT_EQ(bar->m_nBarWidth, 76);
+    EXPECT_EQ(bar->m_pBack->m_nWidth, 80);
+    ASSERT_EQ(Open(32, 10.0f), 1);
+    const struct {
+        double step;
+        int32_t width;
+    } ticks[] = {{0.0, 76}, {5.0, 38}, {4.0, 7}};
+    for (const auto& t : ticks) {
+        m_pBox->TickWindow(&m_ui.Viewport(), t.step);
+        EXPECT_EQ(bar->m_pBar->m_nWidth, t.width) << "after " << t.step << " s more";
+        EXPECT_EQ(bar->m_pBack->m_nWidth, 80);
+    }
+    m_pBox->CloseMsgBox();
+}
+
 TEST_F(MessageBoxTest, TheEditorsPainterIsSizedAndHidingAQuestionSkipsTheDialogsOwnHide) {
     ASSERT_NE(m_pBox->m_pEditor, nullptr);
     ASSERT_NE(m_pBox->m_pEditor->m_pSpellTile, nullptr);

@@ -971,15 +971,23 @@ TEST_F(StateDlgTest, DollCameraByCharacterType) {
 // does, and the raid box answers through the window's callback.
 TEST_F(StateDlgTest, TheFaceBelowTheWindowsReachesTheOpenStateWindow) {
     EXPECT_EQ(SStateWindowHooks::StateWindow(), m_pDlg);
+    // The hits' and heals' colours come red, green, blue, alpha: a hit adds
+    // blue 128 to the portrait, a heal a green, never the pale cyan (0, 128,
+    // 255) of the hit's word read alpha first, which turned the face white.
     struct SFlashCase {
         float seconds;
         uint32_t colour;
+        uint32_t windowColour;
+        KColor pulse;
     };
-    for (const SFlashCase& c : {SFlashCase{0.8f, 0x000080FFu}, SFlashCase{2.0f, 0x1B5100FFu}}) {
+    for (const SFlashCase& c : {SFlashCase{0.8f, 0x000080FFu, 0xFF000080u, KColor{255, 0, 0, 128}},
+                                SFlashCase{2.0f, 0x1B5100FFu, 0xFF1B5100u, KColor{255, 27, 81, 0}}}) {
         SStateWindowHooks::FlashPortrait(c.seconds, c.colour);
         EXPECT_EQ(m_pDlg->m_dwFlashRepeat, 3u);
         EXPECT_FLOAT_EQ(m_pDlg->m_fFlashDuration, c.seconds);
-        EXPECT_EQ(m_pDlg->m_dwFlashColour, c.colour);
+        EXPECT_EQ(m_pDlg->m_dwFlashColour, c.windowColour);
+        ASSERT_NE(m_pDlg->m_pRhythm, nullptr);
+        EXPECT_EQ(m_pDlg->m_pRhythm->m_oColor, c.pulse);
     }
     for (int32_t dead : {1, 0}) {
         SStateWindowHooks::SetPlayerDead(dead);

@@ -126,8 +126,8 @@ TEST_F(StatePortraitGLTest, TheMainPlayersDollIsDrawnIntoThePortraitTexture) {
 
 // The portrait as the window draws it, with its own camera (character
 // type 0: 8.8 in front of the doll at height 16.65, for a figure 20 tall,
-// as far again for the sample's 38): the doll stands turned
-// a quarter about the vertical, so the camera sees it (tipped over, it lay
+// as far again for the sample's 38): the doll, made with a quarter turn
+// about the vertical, is drawn facing the camera (tipped over, it lay
 // below the view), and the round mask NUSERINFO.PUI20 the combiner
 // multiplies it by lets its colours through (a dark mask left the portrait
 // place dark), lit by the doll's sun with its colours set up (a sun only
@@ -175,11 +175,15 @@ TEST_F(StatePortraitGLTest, TheWindowsOwnCameraAndMaskShowTheDollOnTheScreen) {
     const size_t inside = bright(41, 123, 60, 142);
     EXPECT_GT(inside, size_t(82 * 82 / 3)) << inside;
     // The 38-unit figure is seen from 1.9 times as far and high: its head
-    // in profile reaches the portrait's top rows (the hair), and the left
-    // quarter before the face is empty. At the table's own distance the
-    // camera stood in the figure's hand: the whole round filled, no hair.
+    // reaches the portrait's top rows (the hair). At the table's own
+    // distance the camera stood in the figure's hand: the whole round
+    // filled, no hair.
     EXPECT_GT(bright(41, 123, 60, 70), 50u);
-    EXPECT_LT(bright(41, 61, 60, 142), 50u);
+    // The doll faces the camera: the head and shoulders spread over both
+    // outer quarters of the round (drawn turned a quarter, the head showed
+    // in profile and the left quarter before the face stayed empty).
+    EXPECT_GT(bright(41, 61, 60, 142), 100u);
+    EXPECT_GT(bright(102, 123, 60, 142), 100u);
     // Nothing outside the portrait's 82 x 82.
     EXPECT_EQ(bright(0, 256, 0, 60) + bright(0, 256, 142, 256) + bright(0, 41, 60, 142) + bright(123, 256, 60, 142),
               0u);

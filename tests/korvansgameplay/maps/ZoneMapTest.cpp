@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "RecordingSoundInterface.h"
 #include "HudTestSupport.h"
@@ -1300,6 +1301,43 @@ TEST_F(ZoneMapTest, WhileDebugMessagesAreOnTheHoverTipGivesEachMarksRecord) {
 }  // namespace
 
 namespace {
+
+// With the coordinate switch on the player's place is written into the
+// hidden value label and drawn at the label's own place beside its caption
+// (the value of a player at (10, 20) of a map of size S: "20+S/2,10+S/2").
+TEST_F(ZoneMapTest, TheCoordinatesAreDrawnAtTheirLabelBesideTheCaption) {
+    FeatureSwitchScope switches;
+    switches.Set(FO_ENABLESHOWPLAYERCOORDINATE, 1);
+    std::string layout = R"(<Layout><Dialog Class="KOrvanLargeMapDlg" X="212" Y="84" Width="600" Height="600">)";
+    layout += R"(<Child Kind="KButton" X="566" Y="10" Width="20" Height="20"/>)";
+    layout += R"(<Child Kind="KWindowBase" X="60" Y="566" Width="70" Height="16" Title="Monsters" TitleX="0"/>)";
+    layout += R"(<Child Kind="KCheckBox" X="132" Y="566" Width="16" Height="16" ID="100"/>)";
+    layout += R"(<Child Kind="KWindowBase" X="170" Y="566" Width="50" Height="16" Title="NPCs" TitleX="0"/>)";
+    layout += R"(<Child Kind="KCheckBox" X="222" Y="566" Width="16" Height="16" ID="101"/>)";
+    layout += R"(<Child Kind="KWindowBase" X="380" Y="566" Width="70" Height="16" Title="Position" TitleX="4" TitleY="1" Hidden="1"/>)";
+    layout += R"(<Child Kind="KWindowBase" X="450" Y="566" Width="106" Height="16" Title=" " TitleX="0" TitleY="1" Hidden="1"/>)";
+    layout += "</Dialog></Layout>";
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), layout);
+    ASSERT_EQ(made.size(), 1u);
+    auto* zone = dynamic_cast<KOrvanLargeMapDlg*>(made[0]);
+    ASSERT_NE(zone, nullptr);
+    m_Player.m_Pos = KVector3{10.0f, 20.0f, 0.0f};
+    zone->ShowWindow(18, 0);
+    EngineTestRenderer renderer;
+    zone->RenderWindow(KPoint{0, 0}, 0);
+    const int32_t half = m_pHome->m_nMapSize / 2;
+    const std::string ascii = std::to_string(20 + half) + "," + std::to_string(10 + half);
+    const std::u16string value(ascii.begin(), ascii.end());
+    bool drawn = false;
+    for (const RecordingRenderInterface::Call& call : renderer.m_vecCalls) {
+        if (call.text != value) continue;
+        drawn = true;
+        ASSERT_GE(call.args.size(), 2u);
+        EXPECT_EQ(call.args[0], double(zone->m_nX + 450));
+        EXPECT_EQ(call.args[1], double(zone->m_nY + 566 + 1));
+    }
+    EXPECT_TRUE(drawn) << "the coordinates are drawn";
+}
 
 TEST_F(ZoneMapTest, TheFrameLiesUnderTheCaptionsAndCheckBoxesOfItsLowerStrip) {
     // The seven frame pieces (children 7 to 13) draw their pictures at the

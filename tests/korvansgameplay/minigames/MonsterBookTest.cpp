@@ -818,13 +818,17 @@ TEST_F(MonsterBookTest, ARowDrawsItsCaptionMarkAndTurnedForm) {
         std::vector<BookRowRenderer::SDrawn> drawn;
     };
     const std::u16string caption = Text(row->m_strCaption);
+    // The row stands at x 100 of the screen and the tree passes the indent
+    // 10: the caption at the row's x + 16, the collected mark and the
+    // selection at the row's x + the indent (inside the tree, not at the
+    // screen's left edge).
     const SCase cases[] = {
         {"collected", false, false,
-         {{caption, 126, 52, 0, 0xFF000000u}, {u"BOOK.BOOK018", 10, 52, 32, 0xFFFFFFFFu}}},
+         {{caption, 116, 52, 0, 0xFF000000u}, {u"BOOK.BOOK018", 110, 52, 32, 0xFFFFFFFFu}}},
         {"turned into it", true, false,
-         {{caption, 126, 52, 0, 0xFF000000u}, {u"BOOK.BOOK018", 10, 52, 32, 0xFFFFFFFFu},
-          {caption, 126, 52, 0, 0xFFFF0000u}}},
-        {"selected, collected", false, true, {{u"BOOK.BOOK015", 10, 52, 200, 0x80FFFFFFu}}},
+         {{caption, 116, 52, 0, 0xFF000000u}, {u"BOOK.BOOK018", 110, 52, 32, 0xFFFFFFFFu},
+          {caption, 116, 52, 0, 0xFFFF0000u}}},
+        {"selected, collected", false, true, {{u"BOOK.BOOK015", 110, 52, 200, 0x80FFFFFFu}}},
     };
     for (const SCase& c : cases) {
         m_Open->m_pPanel->m_bTurned = c.turned;

@@ -152,16 +152,16 @@ TEST_P(SkillSampleTree, TheTablesLoadInStartOrderAndAnswer) {
     EXPECT_EQ(skills->GetSkillData(111, 1)->oSkLaunchEffect.GetEntry(0)->strResName.View(), u"FFX001.020");
     SSkillTreeData* tree = skills->GetSkillTreeData(4);
     ASSERT_NE(tree, nullptr);
-    EXPECT_EQ(tree->vecNode.Count(), 2);
-    // Career 1's tree: 4 x 3 squares, talent 32 behind talent 16 by one
-    // link square, the macro talent among its talents.
+    EXPECT_EQ(tree->vecNode.Count(), 3);
+    // Career 1's tree: 7 x 5 squares, talent 32 under talent 16 by one
+    // (upright) link square, the macro talent among its talents.
     SSkillTreeData* first = skills->GetSkillTreeData(1);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->byHeader1, 4);
-    EXPECT_EQ(first->byHeader2, 3);
+    EXPECT_EQ(first->byHeader1, 7);
+    EXPECT_EQ(first->byHeader2, 5);
     ASSERT_EQ(first->vecNode.Count(), 1);
     ASSERT_EQ(first->vecNode[0]->vecLinkCell.Count(), 1);
-    EXPECT_EQ(first->vecCell[first->vecNode[0]->vecLinkCell[0]].byThird, 1);
+    EXPECT_EQ(first->vecCell[first->vecNode[0]->vecLinkCell[0]].byThird, 2);
     bool macro = false;
     for (const SSkillTreeCell& cell : first->vecCell) macro = macro || (cell.pTalent && cell.pTalent->wTalentID == 0x3090);
     EXPECT_TRUE(macro);
@@ -178,7 +178,7 @@ TEST_P(SkillSampleTree, TheTablesLoadInStartOrderAndAnswer) {
     EXPECT_EQ(log.CountAtLevel(LOG_FATAL) + log.CountAtLevel(LOG_ERROR), 0u) << log.Dump();
 }
 
-// The tutorial's career 25: a career line of its own, its tree of 4 x 5
+// The tutorial's career 25: a career line of its own, its tree of 7 x 5
 // squares with the skill talent of skill 8272 (two levels) opening the
 // passive talent behind one link square.
 TEST_P(SkillSampleTree, TheTutorialCareerHasItsTree) {
@@ -196,7 +196,7 @@ TEST_P(SkillSampleTree, TheTutorialCareerHasItsTree) {
     ASSERT_NE(skills->GetSkillData(8272, 2), nullptr);
     SSkillTreeData* tree = skills->GetSkillTreeData(25);
     ASSERT_NE(tree, nullptr);
-    EXPECT_EQ(tree->byHeader1, 4);
+    EXPECT_EQ(tree->byHeader1, 7);
     EXPECT_EQ(tree->byHeader2, 5);
     std::map<uint16_t, int> talents;
     for (const SSkillTreeCell& cell : tree->vecCell)
@@ -210,6 +210,58 @@ TEST_P(SkillSampleTree, TheTutorialCareerHasItsTree) {
     EXPECT_EQ(skill->wCol11, 8272);
     EXPECT_EQ(CTalentManager::Instance()->GetSkillTopLevByCareer(12448, 25), 12449);
     EXPECT_EQ(log.CountAtLevel(LOG_FATAL) + log.CountAtLevel(LOG_ERROR), 0u) << log.Dump();
+}
+
+// Every career tree of the sample as the skill window lays it out: a cell
+// is 62 x 48 at (column x 32 - 9, row x 32 - 9) of the page, the window is
+// the page's width + 56 and its height + 182, Submit and Reset stand 95
+// pixels left and right of its middle. The sample layout puts the page at
+// (28, 110) of the window, under the career's name band (ending at y 106),
+// and its body picture from x 31 to the width - 31. So no two cells may
+// overlap, each lies inside the body and above Submit's row, and the two
+// buttons inside the window's frame (10 pixels).
+TEST_P(SkillSampleTree, TheTreesCellsStandApartInsideTheirWindow) {
+    KLogCapture log;
+    ASSERT_TRUE(LoadSampleBase(log));
+    ASSERT_EQ(CCareerManager::Instance()->Init(), 0) << log.Dump();
+    ASSERT_EQ(CStateManager::Instance()->Init(), 0) << log.Dump();
+    ASSERT_EQ(CTalentManager::Instance()->Init(), 0) << log.Dump();
+    ASSERT_EQ(CSkillManager::Instance()->Init(), 0) << log.Dump();
+    const int32_t pageX = 28, pageY = 110, bandBottom = 106, bodyLeft = 31, frame = 10;
+    int32_t trees = 0;
+    for (uint16_t career : {1, 4, 25}) {
+        SCOPED_TRACE(career);
+        const SSkillTreeData* tree = CSkillManager::Instance()->GetSkillTreeData(career);
+        ASSERT_NE(tree, nullptr);
+        ++trees;
+        const int32_t pageW = tree->byHeader1 * 32, pageH = tree->byHeader2 * 32;
+        const int32_t width = pageW + 56, height = pageH + 182;
+        EXPECT_GE(width / 2 - 95, frame) << "Submit inside the frame";
+        EXPECT_LE(width / 2 + 15 + 80, width - frame) << "Reset inside the frame";
+        struct SBox {
+            int32_t x, y;
+            uint16_t talent;
+        };
+        std::vector<SBox> cells;
+        for (const SSkillTreeCell& cell : tree->vecCell)
+            if (cell.byThird == 0 && cell.pTalent && cell.pTalent->nEnable)
+                cells.push_back({pageX + cell.byCol * 32 - 9, pageY + cell.byRow * 32 - 9, cell.pTalent->wTalentID});
+        ASSERT_FALSE(cells.empty());
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const SBox& a = cells[i];
+            SCOPED_TRACE(a.talent);
+            EXPECT_GE(a.x, bodyLeft);
+            EXPECT_LE(a.x + 62, width - bodyLeft);
+            EXPECT_GE(a.y, bandBottom);
+            EXPECT_LE(a.y + 48, height - 46) << "above Submit's row";
+            for (size_t j = i + 1; j < cells.size(); ++j) {
+                const SBox& b = cells[j];
+                const bool apart = a.x + 62 <= b.x || b.x + 62 <= a.x || a.y + 48 <= b.y || b.y + 48 <= a.y;
+                EXPECT_TRUE(apart) << "talents " << a.talent << " and " << b.talent << " overlap";
+            }
+        }
+    }
+    EXPECT_EQ(trees, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, SkillSampleTree, ::testing::Values(SSampleTreeForm{"Plain", 0, false}, SSampleTreeForm{"Region3", 3, false},

@@ -5,6 +5,7 @@
 // picture, arrow and marks; the zone map without marks; short layouts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -362,7 +363,15 @@ TEST_F(TutorialChatAndMapsTest, TheLessonsPointersLandOnWhatTheirTextsNameInTheT
     const std::vector<Case> cases = {
         {31, u"NS012A", demoW, demoH, false,
          [](const Texel& t) { return t[3] == 255 && t[2] > 200 && t[1] > 200 && t[0] < 100; }},
-        {5, u"NS012A", demoW, demoH, false, [](const Texel& t) { return t[3] == 255; }},
+        // The round view itself (its meadow, road, water or rim), not the
+        // caption above it nor the frame's ground: "The map in the corner
+        // shows where you are." once rang the words "HERE" over a view
+        // too small to reach the pointer.
+        {5, u"NS012A", demoW, demoH, false,
+         [](const Texel& t) {
+             const Texel view[] = {{70, 140, 86, 255}, {120, 170, 196, 255}, {190, 120, 70, 255}, {90, 170, 200, 255}};
+             return std::find(std::begin(view), std::end(view), t) != std::end(view);
+         }},
         {6, u"NS012B", demoW, demoH, false,
          [](const Texel& t) { return t[3] == 255 && t[2] > 200 && t[1] < 100 && t[0] < 100; }},
         {7, u"NS012A", demoW, demoH, false, [&](const Texel& t) { return opaqueOtherThan(t, ground); }},

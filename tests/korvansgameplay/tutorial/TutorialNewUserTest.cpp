@@ -83,7 +83,7 @@ TEST_F(TutorialNewUserTest, TheSkillTreeOpensWithThreePointsAndSubmitsOnTheClien
     EXPECT_TRUE(tree->IsHidden());
     ASSERT_NE(tree->m_pSkillTreePage, nullptr);
     ASSERT_NE(tree->m_pSkillTreePage->m_pTreeData, nullptr) << "career 25's tree, whatever the player's career";
-    EXPECT_EQ(tree->m_nWidth, 4 * 32 + 56);
+    EXPECT_EQ(tree->m_nWidth, 7 * 32 + 56);
     EXPECT_EQ(tree->m_nHeight, 494);
     UI().Manager()->ShowDialog(eShow_Show, KOrvanTutorialSkillTreeDlg::kKind, 0);
     ASSERT_FALSE(tree->IsHidden());

@@ -999,8 +999,11 @@ void AddSniperPictures(std::vector<SamplePackage>& out) {
 
 void AddTipPictures(std::vector<SamplePackage>& out) {
     std::vector<ArchiveObject> marks;
-    // The tutorial role page's background (its demo picture is NEWBORN2.CREA001).
-    marks.push_back({u"CREA01", TextureBlock(Painted(u"NSTATE", u"CREA01", 256, 256, SkinWriter::PanelTexels(256, 256)))});
+    // The tutorial role page's background (its demo picture is
+    // NEWBORN2.CREA001), as large as the page's cut of it (400 x 440, the
+    // page's size in the tutorial layout): a 256-pixel picture filled the
+    // page's top left and left the rest of the window one stretched edge.
+    marks.push_back({u"CREA01", TextureBlock(Painted(u"NSTATE", u"CREA01", 400, 440, SkinWriter::PanelTexels(400, 440)))});
     marks.push_back({u"CREA18", TextureBlock(TipMarkPicture(u"NSTATE", u"CREA18", 255, 200, 40, 0.0f, 10.0f, 255, 230, 90))});
     marks.push_back({u"CREA19", TextureBlock(TipMarkPicture(u"NSTATE", u"CREA19", 150, 150, 150, 7.0f, 10.0f, 0, 0, 0))});
     Add(out, eResKind_Material, u"NSTATE", 5000, std::move(marks));

@@ -1,6 +1,7 @@
 #include "SkinWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -184,6 +185,18 @@ SkinCanvas CaptionButton(int32_t w, int32_t h, ESkinRole role, const std::string
     SkinCanvas c = BoxPicture(w, h, role);
     const int32_t shift = role == ESkinRole::ButtonPressed ? 1 : 0;
     c.TextCentred(shift, shift, w, h, caption, scale, SkinStyle(role).mark);
+    return c;
+}
+
+// The pop-up input window's backs with the boxes of their edit fields
+// painted in (x, y and width of each field as the window places it): an
+// edit draws its own picture 4 pixels left of and 6 above its place, at its
+// size, while its text and cursor are drawn from its place down, so the
+// fields of 14 and 16 pixels carry no picture of their own and their box
+// is the back's, round the text: 4 pixels either side, from 2 above the
+// field to 18 below its top.
+SkinCanvas WithInputFields(SkinCanvas c, std::initializer_list<std::array<int32_t, 3>> fields) {
+    for (const auto& f : fields) c.Box(f[0] - 4, f[1] - 2, f[2] + 8, 20, ESkinRole::Inset);
     return c;
 }
 
@@ -957,7 +970,7 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         objects.push_back(Object(p, u"ALS019", BoxPicture(32, 32, ESkinRole::Panel)));
         objects.push_back(Object(p, u"ALS0191", BoxPicture(32, 32, ESkinRole::Inset)));
         objects.push_back(Object(p, u"ALS016", BoxPicture(16, 32, ESkinRole::ScrollThumb)));
-        objects.push_back(Object(p, u"ALS035", WindowPicture(282, 161)));
+        objects.push_back(Object(p, u"ALS035", WithInputFields(WindowPicture(282, 161), {{41, 62, 206}})));
         SkinCanvas destroyed(32, 32), damaged(32, 32);
         for (int32_t i = 2; i < 30; ++i) {
             destroyed.Fill(i, i, 2, 2, KColor{230, 220, 30, 30});
@@ -1411,8 +1424,9 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
     // place of its buttons (323 by 360).
     {
         std::vector<ArchiveObject> objects;
-        // CREA001: the picture the tutorial role page shows in a lesson's demonstration.
-        objects.push_back(Object(u"NEWBORN2", u"CREA001", BoxPicture(256, 256, ESkinRole::Panel), true));
+        // CREA001: the picture the tutorial role page shows in a lesson's
+        // demonstration, as large as the page's cut of it (400 x 440).
+        objects.push_back(Object(u"NEWBORN2", u"CREA001", BoxPicture(400, 440, ESkinRole::Panel), true));
         SkinCanvas panel = BoxPicture(kTutorialStatePanelWidth, kTutorialStatePanelHeight, ESkinRole::Panel);
         const struct {
             int32_t x;
@@ -1431,19 +1445,35 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         for (const auto& sign : standing) Overlay(panel, Icon(18, sign.fill, sign.symbol), sign.x, 66);
         // The portrait's place at the panel's left (the tutorial form draws
         // no doll of its own: the first lesson's "your own picture" rings
-        // this face): a framed slot with a head, its hair and eyes.
-        panel.Box(kTutorialPortraitX, kTutorialPortraitY, kTutorialPortraitSize, kTutorialPortraitSize, ESkinRole::Slot);
-        panel.Fill(kTutorialPortraitX + 3, kTutorialPortraitY + 3, kTutorialPortraitSize - 6, kTutorialPortraitSize - 6,
-                   KColor{255, 70, 96, 130});
-        const SkinCanvas head = Dot(40, KColor{255, 226, 184, 150});
-        const int32_t headX = kTutorialPortraitX + (kTutorialPortraitSize - 40) / 2, headY = kTutorialPortraitY + 14;
+        // this face): the player's head and shoulders in a round, on the
+        // panel itself, as the game's state window shows its doll through
+        // its round mask. (A blue slot behind the face, with a bar under
+        // it, read as a square box the game's portrait never shows.)
+        {
+            const int32_t size = kTutorialPortraitSize, x0 = kTutorialPortraitX, y0 = kTutorialPortraitY;
+            const float r = size * 0.5f - 0.5f;
+            const KColor rim{255, 20, 20, 20}, shirt{255, 40, 70, 160}, collar{255, 220, 220, 220};
+            for (int32_t y = 0; y < size; ++y)
+                for (int32_t x = 0; x < size; ++x) {
+                    const float dx = x - r, dy = y - r, d = dx * dx + dy * dy;
+                    if (d > r * r) continue;
+                    if (d >= (r - 1.2f) * (r - 1.2f)) {
+                        panel.Fill(x0 + x, y0 + y, 1, 1, rim);
+                        continue;
+                    }
+                    // The shoulders: the lower part of the round under an arc.
+                    const float sx = dx / (r * 0.95f), sy = (y - size * 0.95f) / (size * 0.38f);
+                    if (sx * sx + sy * sy <= 1.0f)
+                        panel.Fill(x0 + x, y0 + y, 1, 1, std::abs(dx) <= 2.5f ? collar : shirt);
+                }
+        }
+        const SkinCanvas head = Dot(36, KColor{255, 226, 184, 150});
+        const int32_t headX = kTutorialPortraitX + (kTutorialPortraitSize - 36) / 2, headY = kTutorialPortraitY + 8;
         Overlay(panel, head, headX, headY);
-        panel.Fill(headX + 4, headY - 2, 32, 10, KColor{255, 110, 70, 40});
-        panel.Fill(headX + 11, headY + 18, 5, 5, KColor{255, 30, 30, 40});
-        panel.Fill(headX + 24, headY + 18, 5, 5, KColor{255, 30, 30, 40});
-        panel.Fill(headX + 15, headY + 30, 10, 2, KColor{255, 150, 70, 60});
-        panel.Fill(kTutorialPortraitX + 12, kTutorialPortraitY + kTutorialPortraitSize - 12, kTutorialPortraitSize - 24, 9,
-                   KColor{255, 60, 110, 190});
+        panel.Fill(headX + 4, headY - 2, 28, 9, KColor{255, 110, 70, 40});
+        panel.Fill(headX + 10, headY + 16, 4, 4, KColor{255, 30, 30, 40});
+        panel.Fill(headX + 22, headY + 16, 4, 4, KColor{255, 30, 30, 40});
+        panel.Fill(headX + 13, headY + 27, 10, 2, KColor{255, 150, 70, 60});
         objects.push_back(Object(u"NEWBORN2", u"USER", panel, true));
         // The demonstration strip the tutorial's function bar shows at the
         // bottom left, where the first lesson's last pointers ring: the
@@ -1527,8 +1557,10 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
             key(Number(u"CRE", n, 3, u"TK"), 24, KeyCaption(n), false);
             key(Number(u"CRE", n, 3, u"PTK"), 24, KeyCaption(n), true);
         }
-        objects.push_back(Object(p, u"CRE013", WindowPicture(248, 330, "NEW SECOND PASSWORD")));
-        objects.push_back(Object(p, u"CRE058", WindowPicture(248, 380, "NEW SECOND PASSWORD")));
+        objects.push_back(
+            Object(p, u"CRE013", WithInputFields(WindowPicture(248, 330, "NEW SECOND PASSWORD"), {{50, 90, 145}, {50, 161, 145}})));
+        objects.push_back(
+            Object(p, u"CRE058", WithInputFields(WindowPicture(248, 380, "NEW SECOND PASSWORD"), {{50, 90, 145}, {50, 161, 145}})));
         add(p, std::move(objects));
     }
 
@@ -1541,8 +1573,9 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
     {
         const std::u16string p = u"NCHOICE";
         std::vector<ArchiveObject> objects;
-        objects.push_back(Object(p, u"ROL002", WindowPicture(250, 316, "SECOND PASSWORD")));
-        objects.push_back(Object(p, u"ROL003", WindowPicture(250, 420, "CHANGE SECOND PASSWORD")));
+        objects.push_back(Object(p, u"ROL002", WithInputFields(WindowPicture(250, 316, "SECOND PASSWORD"), {{50, 90, 145}})));
+        objects.push_back(Object(p, u"ROL003", WithInputFields(WindowPicture(250, 420, "CHANGE SECOND PASSWORD"),
+                                                               {{50, 90, 145}, {50, 160, 145}, {50, 228, 145}})));
         const struct {
             const char16_t* suffix;
             ESkinRole role;
@@ -1962,10 +1995,23 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         // levelled book (BOOK020).
         {
             std::vector<ArchiveObject> book;
-            book.push_back(Object(u"BOOK", u"BOOK018", Dot(21, KColor{255, 200, 60, 60})));
+            // The collected mark: a gold seal with a dark tick, a monster
+            // taken into the book (a plain red dot read as a warning light).
+            {
+                SkinCanvas seal = Dot(21, KColor{255, 225, 185, 60});
+                const KColor tick{255, 40, 90, 30};
+                for (int32_t i = 0; i <= 4; ++i) seal.Fill(5 + i, 10 + i, 2, 2, tick);   // the short stroke down
+                for (int32_t i = 0; i <= 8; ++i) seal.Fill(9 + i, 14 - i, 2, 2, tick);   // the long stroke up
+                book.push_back(Object(u"BOOK", u"BOOK018", seal));
+            }
             book.push_back(Object(u"BOOK", u"BOOK013", Icon(14, KColor{255, 150, 120, 70}, "+")));
             book.push_back(Object(u"BOOK", u"BOOK014", Icon(14, KColor{255, 150, 120, 70}, "-")));
-            book.push_back(Object(u"BOOK", u"BOOK015", BoxPicture(32, 16, ESkinRole::Inset)));
+            // The selection is drawn at half alpha over the light page, under
+            // the row's dark caption: a light gold strip keeps it readable.
+            SkinCanvas selection(32, 16);
+            selection.Fill(0, 0, 32, 16, KColor{255, 200, 150, 60});
+            selection.Fill(1, 1, 30, 14, KColor{255, 235, 195, 100});
+            book.push_back(Object(u"BOOK", u"BOOK015", selection));
             for (const char16_t* state : {u"", u"P", u"D", u"L"}) {
                 book.push_back(Object(u"BOOK", std::u16string(u"BOOK005") + state, Icon(16, KColor{255, 150, 120, 70}, "^")));
                 book.push_back(Object(u"BOOK", std::u16string(u"BOOK006") + state, Icon(16, KColor{255, 150, 120, 70}, "v")));
@@ -2171,17 +2217,24 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         maps.push_back(Object(u"NEWBORN2", u"NS012M000", field(256), true));
         maps.push_back(Object(u"NEWBORN2", u"NS012R000", field(512), true));
         // The demonstrations: the frame with the minimap's round view of
-        // the field in its middle, the player's arrow in the view's middle
-        // (A), and the marks of the people and places near him round it as
-        // well (B), their caption above the view. The window draws them
+        // the field filling it, the player's arrow in the view's middle (A),
+        // and the marks of the people and places near him round it as well
+        // (B), their caption small above the view. The window draws them
         // kDemoShift (9) pixels left of its place on the screen (843, 17),
         // so the view's middle (97, 109) is the screen point (931, 126) the
-        // pointer of "The arrow in the middle of the map" rings, and a mark
-        // lies under the marks' pointer (1003, 86), at the view's edge.
+        // pointer of "The arrow in the middle of the map" rings. The lesson's
+        // other pointers on the map lie about 80 pixels from that middle,
+        // round the view's rim: "The map in the corner shows where you
+        // are." at (979, 60), the marks' at (1003, 86), the zoom buttons' at
+        // (1003, 169) and the world map button's at (980, 196). So the view
+        // is 80 pixels in radius, as large as the frame holds, and the
+        // first pointer rings its upper rim (a view of 54 left it ringing
+        // the caption above the map), a mark lies under the marks' pointer
+        // and the buttons sit on the rim where theirs point.
         auto demo = [&](bool marks) {
             SkinCanvas c = WindowPicture(187, 201);
             const int32_t left = 5, top = 5, w = 187 - 10, h = 201 - top - 5;
-            const int32_t cx = kMinimapDemoCentreX, cy = kMinimapDemoCentreY, radius = 54;
+            const int32_t cx = kMinimapDemoCentreX, cy = kMinimapDemoCentreY, radius = 80;
             // The field map's own colours (FieldMap, variant 0).
             const KColor meadow{255, 86, 140, 70}, road{255, 196, 170, 120}, water{255, 70, 120, 190},
                 ground{255, 40, 48, 60}, ring{255, 200, 170, 90};
@@ -2198,7 +2251,7 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
                     const bool isWater = dx >= 14 && dy >= 18 && dx <= 34 && dy <= 30;
                     c.Fill(x, y, 1, 1, isWater ? water : isRoad ? road : meadow);
                 }
-            c.TextCentred(left, 16, w, 20, marks ? "MARKS" : "YOU ARE HERE", 2, kTitleCaption);
+            c.TextCentred(left, 10, w, 12, marks ? "MARKS" : "YOU ARE HERE", 1, kTitleCaption);
             // The map's buttons down its right side: zoom in and out round
             // the screen point (1003, 169) the lesson's pointer shows them
             // at, and the world map's button under the pointer at
