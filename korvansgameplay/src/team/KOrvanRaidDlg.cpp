@@ -434,6 +434,14 @@ int KOrvanRaidDlg::OnCommand(uint32_t command, intptr_t param) {
         request.m_dwTargetIdLow = uint32_t(entry->m_Data.qwUID);
         request.m_dwTargetIdHigh = uint32_t(entry->m_Data.qwUID >> 32);
         request.m_strTargetName = entry->m_Data.strName;
+        // The target entry: the raid's record of the member, which tells the
+        // menu whether he leads a team.
+        if (CRAIDManager::Exists())
+            for (const SRAIDMember& member : CRAIDManager::Instance()->m_vecMembers)
+                if (member.m_qwId == entry->m_Data.qwUID) {
+                    request.m_pRaidEntry = &member;
+                    break;
+                }
         const KPoint mouse = RdlgMousePoint();
         request.m_nX = mouse.x;
         request.m_nY = mouse.y;

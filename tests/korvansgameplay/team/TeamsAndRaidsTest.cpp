@@ -1571,4 +1571,41 @@ TEST_F(TeamsAndRaidsTest, ALinesSubIdPicksItsSignAndOutOfRangeIdsAreLogged) {
     EXPECT_EQ(cuts, (std::vector<double>{19, 38}));
 }
 
+// A right click on a raid entry opens the player menu (kind 0, entry set
+// 5) on that member with the raid's record of him as the target entry, so
+// that the menu knows whether he leads a team.
+TEST_F(TeamsAndRaidsTest, ARaidEntrysMenuCarriesTheMembersRaidRecord) {
+    auto* raid = dynamic_cast<KOrvanRaidDlg*>(UI().Manager()->CreateKDialog(u"KOrvanRaidDlg", 0, 0, 800, 500, 2, 0, 0));
+    ASSERT_NE(raid, nullptr);
+    raid->AddClientWindow(u"KWindowBase", 0);
+    for (int t = 0; t < 10; ++t) raid->AddClientWindow(u"KCheckBox", 0);
+    for (int t = 0; t < 10; ++t) {
+        auto* list = static_cast<KMemberList*>(raid->AddClientWindow(u"KMemberList", 0, 0, 140, 170, 0, 0));
+        list->m_byTeamIndex = uint8_t(t);
+        for (int e = 0; e < 5; ++e) list->AddClientWindow(u"KMemberEntry", 0, 34 * e, 140, 32, 0, 1);
+        list->InitWindow();
+    }
+    raid->InitWindow();
+    Bytes b(4 + 48 * 2);
+    b.U8(0, 2);
+    RaidEntry(b, 0, kOwnId, u"Ayla", 1, 0);
+    RaidEntry(b, 1, 0x601, u"Bob", 2, 1);
+    ASSERT_EQ(Send(23, 20, b), 0);
+    raid->GetAllRaidData();
+    Singletons().Fresh<KOrvansWindowManager>();
+    ValueScope<void (*)(SPopupMenuData&)> update(SPopupMenuHooks::s_pfnUpdateMenu, &TmwRecordRequest);
+    g_vecTmwRequests.clear();
+    KMemberEntry* bob = raid->m_apList[1]->m_apEntry[0];
+    ASSERT_EQ(bob->m_Data.qwUID, 0x601u);
+    EXPECT_EQ(bob->OnRButtonClick(KPoint{0, 0}, KPoint{0, 0}), 1);
+    ASSERT_EQ(g_vecTmwRequests.size(), 1u);
+    const SPopupMenuData& request = g_vecTmwRequests[0];
+    EXPECT_EQ(request.m_nMenuClass, 0);
+    EXPECT_EQ(request.m_nUIKind, 5);
+    EXPECT_EQ(request.TargetId(), 0x601u);
+    ASSERT_NE(request.m_pRaidEntry, nullptr);
+    EXPECT_EQ(request.m_pRaidEntry->m_qwId, 0x601u);
+    EXPECT_EQ(request.m_pRaidEntry->m_bTeamLeader, 1);
+}
+
 }  // namespace
