@@ -9,6 +9,7 @@
 
 #include "chat/KSocialRowPage.h"
 #include "core/KBasicString.h"
+#include "core/KColor.h"
 #include "ui/KPropertyPage.h"
 #include "ui/KWindowBase.h"
 
@@ -25,6 +26,11 @@ public:
     void GetDrawnTexts(KVector<KBasicString>& out) override;
     void UpdateMemberData(const KBasicString& name) { m_strName = name; }
     void SetSelected(int32_t selected) { m_bSelected = selected; }
+    // The hover and selection marks' size.
+    static constexpr int32_t kMarkWidth = 445;
+    static constexpr int32_t kMarkHeight = 36;
+    // 'picture' sized to the mark and drawn at (x, y).
+    static void DrawMark(KWindowBase* picture, int32_t x, int32_t y, const KColor& color, int32_t mode);
 
     KBasicString m_strName;
 };
@@ -38,8 +44,9 @@ public:
     // Rebuilds when the black list's version moved.
     void TickWindow(KViewport* viewport, double elapsed) override;
     int OnCommand(uint32_t command, intptr_t param) override;
-    // The children and, while debug output is on, the list's size and how
-    // many of its records read, to the right of the page.
+    // Into the cache without the focus, the page's background picture over
+    // the social window's size; the children; and, while debug output is
+    // on, the list's size and how many of its records read, to the right.
     void RenderWindow(const KPoint& origin, int32_t mode) override;
 
     static KBlackPage* Find();

@@ -31,6 +31,8 @@ class KChatRoomMemberLine : public KWindowBase {
     DECLARE_KRUNTIME_CLASS(KChatRoomMemberLine)
 public:
     static constexpr int32_t kFontSize = 14;
+    // The hover and selection marks' height (their width is the row's).
+    static constexpr int32_t kMarkHeight = 22;
     void class_PropertiesSetup() override;
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;

@@ -14,6 +14,7 @@
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLabel.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KWindowManager.h"
 
@@ -58,12 +59,30 @@ void KSubBlackLine::GetDrawnTexts(KVector<KBasicString>& out) {
 
 void KSubBlackLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
-    ShowStatePictures();
+    // The hover and selection pictures are the row's own: sized to the
+    // row's mark and drawn at the row's place, never in the children's pass
+    // (their layout place and size do not matter).
+    const int32_t hoverHidden = m_pHoverPic ? m_pHoverPic->m_bHidden : 0;
+    const int32_t selectHidden = m_pSelectPic ? m_pSelectPic->m_bHidden : 0;
+    if (m_pHoverPic) m_pHoverPic->m_bHidden = 1;
+    if (m_pSelectPic) m_pSelectPic->m_bHidden = 1;
     KWindowBase::RenderWindow(origin, mode);
-    if (KRenderInterface* renderer = g_KRenderInterface) {
-        const KColor white{GetAlphaLevel(0), 255, 255, 255};
-        renderer->DrawText(origin.x + m_nX + 20, origin.y + m_nY + 11, m_strName.c_str(), &white, int32_t(0), 1, 14);
-    }
+    if (m_pHoverPic) m_pHoverPic->m_bHidden = hoverHidden;
+    if (m_pSelectPic) m_pSelectPic->m_bHidden = selectHidden;
+    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+    const KColor white{GetAlphaLevel(0), 255, 255, 255};
+    if (m_bHover) DrawMark(m_pHoverPic, x, y, white, mode);
+    if (m_bSelected) DrawMark(m_pSelectPic, x, y, white, mode);
+    if (KRenderInterface* renderer = g_KRenderInterface)
+        renderer->DrawText(x + 20, y + 11, m_strName.c_str(), &white, int32_t(0), 1, 14);
+}
+
+void KSubBlackLine::DrawMark(KWindowBase* picture, int32_t x, int32_t y, const KColor& color, int32_t mode) {
+    if (!picture || !picture->m_pSpellTile) return;
+    picture->m_nWidth = kMarkWidth;
+    picture->m_nHeight = kMarkHeight;
+    picture->m_pSpellTile->DrawSpellTile(float(x), float(y), float(kMarkWidth), float(kMarkHeight), 1.0f, 1.0f, 0,
+                                         color, mode == 1 ? 1 : 0, mode == 1 ? -1 : 0, 1);
 }
 
 // ---- the page -----------------------------------------------------------------------
@@ -75,6 +94,13 @@ KBlackPage* KBlackPage::Find() {
 
 void KBlackPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
+    // Into the social window's cache, the page's own background picture
+    // at the page's place over the social window's whole size.
+    if (mode == 1 && !HasFocus() && m_pSpellTile && m_pParent) {
+        const KColor color{GetAlphaLevel(0), 255, 255, 255};
+        m_pSpellTile->DrawSpellTile(float(origin.x + m_nX), float(origin.y + m_nY), float(m_pParent->m_nWidth),
+                                    float(m_pParent->m_nHeight), 1.0f, 1.0f, 0, color, 1, -1, 1);
+    }
     KPropertyPageBase::RenderWindow(origin, mode);
     if (!IsDebugOutputOn() || !CBlacksManager::Exists()) return;
     const CBlacksManager* blacks = CBlacksManager::Instance();

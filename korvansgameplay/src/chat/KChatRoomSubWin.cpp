@@ -17,6 +17,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 #include "tinyxml.h"
 
@@ -89,7 +90,7 @@ void KChatRoomMemberLine::OnIntoWindow() {
     if (CTipManager::Exists()) {
         CTipManager* tips = CTipManager::Instance();
         if (tips->ShowTip(GetWindowPos(), this, -1, m_nWidth, m_nHeight) != 0)
-            Log(LOG_DEBUG, u"KChatRoomMemberLine ShowTip\n");
+            Log(LOG_ERROR, u"KChatRoomMemberLine ShowTip\n");
         tips->HideTip2();
     }
     OnDirtyNotify();
@@ -120,15 +121,31 @@ void KChatRoomMemberLine::GetDrawnTexts(KVector<KBasicString>& out) {
 
 void KChatRoomMemberLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
-    if (m_pHoverPic) m_pHoverPic->m_bHidden = m_bHover ? 0 : 1;
-    if (m_pSelectPic) m_pSelectPic->m_bHidden = m_bSelected ? 0 : 1;
+    // A row whose layout caches it draws only into the window's cache.
+    if (mode == 0 && m_bCached) return;
+    // The hover and selection pictures are the row's own marks, drawn over
+    // the row in its width and 22 pixels high whatever their layout place;
+    // the children's pass leaves them out.
+    const int32_t hoverHidden = m_pHoverPic ? m_pHoverPic->m_bHidden : 0;
+    const int32_t selectHidden = m_pSelectPic ? m_pSelectPic->m_bHidden : 0;
+    if (m_pHoverPic) m_pHoverPic->m_bHidden = 1;
+    if (m_pSelectPic) m_pSelectPic->m_bHidden = 1;
     KWindowBase::RenderWindow(origin, mode);
+    if (m_pHoverPic) m_pHoverPic->m_bHidden = hoverHidden;
+    if (m_pSelectPic) m_pSelectPic->m_bHidden = selectHidden;
+    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+    const KColor white{GetAlphaLevel(0), 255, 255, 255};
+    auto mark = [&](KWindowBase* picture) {
+        if (!picture || !picture->m_pSpellTile) return;
+        picture->m_pSpellTile->DrawSpellTile(float(x), float(y), float(m_nWidth), float(kMarkHeight), 1.0f, 1.0f, 0,
+                                             white, mode == 1 ? 1 : 0, mode == 1 ? -1 : 0, 1);
+    };
+    if (m_bHover) mark(m_pHoverPic);
+    if (m_bSelected) mark(m_pSelectPic);
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer || m_strShownName.IsEmpty()) return;
-    const KColor white{GetAlphaLevel(0), 255, 255, 255};
     const int32_t width = int32_t(renderer->CalcTextWidth(m_strShownName.c_str(), kFontSize, 0));
-    renderer->DrawText(origin.x + m_nX + m_nWidth / 2 - width / 2, origin.y + m_nY + 2, m_strShownName.c_str(), &white,
-                       int32_t(0), 1, kFontSize);
+    renderer->DrawText(x + m_nWidth / 2 - width / 2, y + 2, m_strShownName.c_str(), &white, int32_t(0), 1, kFontSize);
 }
 
 // ---- the list -----------------------------------------------------------------------------
@@ -226,7 +243,7 @@ void KChatRoomSubWin::ChangeHeight(int32_t height) {
     m_pScrollBar->SetViewRange(visible);
     m_pScrollBar->SetRange(std::max(0, MemberCount() - m_pScrollBar->m_nViewRange));
     m_pScrollBar->SetPosition(m_nFirstShown);
-    m_pScrollBar->m_nPage = std::max(1, MemberCount() / 10);
+    m_pScrollBar->m_nPage = MemberCount() / 10;
 }
 
 void KChatRoomSubWin::SetMemberSelect(int32_t row) {

@@ -132,9 +132,12 @@ int32_t CItemMergeManager::GenerateNewMergeLev(int32_t& outLev, KPlayerBase* pla
                                                int32_t extSlot) {
     CCompItemData* equip = MergeRuleEquipment(player, equipItemId, equipIndex, source);
     if (!equip) return 1;
-    uint16_t id = 0, value = 0;
-    if (!SlotMergeId(*equip, extSlot, id, value)) return 16;
-    return MergeRuleNextLevel(outLev, id, newMergeType);
+    // The slot's record as the item keeps it: an item that carries no
+    // extended merges yet has empty records for every kind the game has (an
+    // unmerged slot, level 1 next); a slot past those kinds has none.
+    SEXTMERGEINFO* record = nullptr;
+    if (equip->GetExtMergeInfo(extSlot, &record) != 0 || !record) return 16;
+    return MergeRuleNextLevel(outLev, record->wMergeID, newMergeType);
 }
 
 int32_t CItemMergeManager::CheckAntiDestroyStoneLev(int32_t mergeLev, uint32_t stoneItemId) {

@@ -434,6 +434,14 @@ int KOrvanRaidDlg::OnCommand(uint32_t command, intptr_t param) {
         request.m_dwTargetIdLow = uint32_t(entry->m_Data.qwUID);
         request.m_dwTargetIdHigh = uint32_t(entry->m_Data.qwUID >> 32);
         request.m_strTargetName = entry->m_Data.strName;
+        // The target entry: the raid's record of the member, which tells the
+        // menu whether he leads a team.
+        if (CRAIDManager::Exists())
+            for (const SRAIDMember& member : CRAIDManager::Instance()->m_vecMembers)
+                if (member.m_qwId == entry->m_Data.qwUID) {
+                    request.m_pRaidEntry = &member;
+                    break;
+                }
         const KPoint mouse = RdlgMousePoint();
         request.m_nX = mouse.x;
         request.m_nY = mouse.y;
@@ -485,23 +493,25 @@ void KOrvanRaidDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         m_bNeedRefresh = 0;
     }
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanRaidDlg::RenderWindow")
+}
+
+void KOrvanRaidDlg::RenderCachedContent() {
+    // Into the cache, over the back picture and under the children; the
+    // cache's origin is the window's top left.
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
-    const KPoint at{origin.x + m_nX, origin.y + m_nY};
-    const KColor white{m_byAlphaLevel, 255, 255, 255};
+    const KColor white{255, 255, 255, 255};
     for (int32_t number = 1; number <= 10; ++number) {
         KBasicString caption;
         caption.sprintf(u"%s%d", m_strTeamCaption, number);
         const KPoint p = CaptionPos(number);
-        renderer->DrawText(at.x + p.x, at.y + p.y, caption.c_str(), &white, int32_t(0), 1, 14);
+        renderer->DrawText(p.x, p.y, caption.c_str(), &white, int32_t(0), 1, 14);
     }
     if (CRAIDManager::Exists() && CRAIDManager::Instance()->IsInRaid()) {
-        renderer->DrawText(at.x + 46, at.y + 460, RdlgRegionCut(RdlgText(16261), 35).c_str(), &white, int32_t(0), 1,
-                           14);
-        renderer->DrawText(at.x + 339, at.y + 460, RdlgRegionCut(RdlgText(16262), 35).c_str(), &white, int32_t(0), 1,
-                           14);
+        renderer->DrawText(46, 460, RdlgRegionCut(RdlgText(16261), 35).c_str(), &white, int32_t(0), 1, 14);
+        renderer->DrawText(339, 460, RdlgRegionCut(RdlgText(16262), 35).c_str(), &white, int32_t(0), 1, 14);
     }
-    K_GUARD_END(u"KOrvanRaidDlg::RenderWindow")
 }
 
 void KOrvanRaidDlg::GetDrawnTexts(KVector<KBasicString>& out) {

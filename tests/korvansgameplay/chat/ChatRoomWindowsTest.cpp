@@ -3,11 +3,17 @@
 // log, indicator and grip, and the answers to an invitation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ChatRoomTestSupport.h"
+#include "EngineTestRenderer.h"
+#include "KLogCapture.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KTip.h"
 #include "HelpWindowTestSupport.h"
 #include "PlatformClock.h"
 #include "RoomWorld.h"
@@ -160,6 +166,86 @@ TEST_F(ChatRoomWindowsTest, TenMembersScrollAndRowZeroAtPositionOneKicksTheSecon
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[texts.size() - 2], u"<14439>\\NB\\<14442>");
     EXPECT_EQ(texts.back(), u"<14439>\\N\\<14441>");
+}
+
+// A member row draws its hover and selection marks over itself, in its
+// width and 22 pixels high at its own place (the pictures' layout place
+// does not matter); a row its layout caches draws only into the cache. A
+// row whose tip cannot be shown says so at the error level; the list's page
+// step is the member count / 10.
+TEST_F(ChatRoomWindowsTest, MemberRowsDrawTheirMarksAtTheRowAndTheListPagesByTen) {
+    ASSERT_NE(m_pRoom, nullptr);
+    KChatRoomSubWin* members = m_pRoom->GetMemberWin();
+    ASSERT_NE(members, nullptr);
+    KChatRoomMemberLine* row = members->m_apRow[2];
+    KWindowBase* hover = row->AddClientWindow(u"KWindowBase", 7, 5, 30, 9, 0, 0);
+    KWindowBase* chosen = row->AddClientWindow(u"KWindowBase", 3, 4, 20, 8, 0, 0);
+    hover->m_pSpellTile->CutPicSetName(0, KBasicString(u"NROOM.HOVER"));
+    chosen->m_pSpellTile->CutPicSetName(0, KBasicString(u"NROOM.CHOSEN"));
+    row->InitWindow();
+    row->UpdateMemberData({0x55, KBasicString(u"Zed")});
+    row->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    struct SCase {
+        int32_t hovered, selected, cached, mode;
+        std::vector<std::u16string> marks;
+        size_t names;
+    };
+    const SCase cases[] = {{0, 0, 0, 0, {}, 1},
+                           {1, 0, 0, 0, {u"NROOM.HOVER"}, 1},
+                           {0, 1, 0, 0, {u"NROOM.CHOSEN"}, 1},
+                           {1, 1, 0, 0, {u"NROOM.HOVER", u"NROOM.CHOSEN"}, 1},
+                           {1, 0, 1, 0, {}, 0},
+                           {1, 0, 1, 1, {u"NROOM.HOVER"}, 1}};
+    const KPoint origin{300, 70};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hovered << c.selected << c.cached << c.mode);
+        row->m_bHover = c.hovered;
+        row->m_bSelected = c.selected;
+        row->m_bCached = c.cached;
+        renderer.ClearCalls();
+        row->RenderWindow(origin, c.mode);
+        // Each mark's pieces, joined into the box they cover.
+        std::vector<std::u16string> marks;
+        std::vector<std::array<double, 4>> boxes;
+        for (const auto& call : renderer.Calls("DrawTileName")) {
+            const double x = call.args[2], y = call.args[3];
+            const double r = x + call.args[4] * call.args[6], b = y + call.args[5] * call.args[7];
+            if (marks.empty() || marks.back() != call.text) {
+                marks.push_back(call.text);
+                boxes.push_back({x, y, r, b});
+                continue;
+            }
+            auto& box = boxes.back();
+            box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], r), std::max(box[3], b)};
+        }
+        for (const auto& box : boxes) {
+            EXPECT_EQ(box[0], origin.x + row->m_nX);
+            EXPECT_EQ(box[1], origin.y + row->m_nY);
+            EXPECT_NEAR(box[2] - box[0], row->m_nWidth, 0.01);
+            EXPECT_NEAR(box[3] - box[1], 22, 0.01);
+        }
+        EXPECT_EQ(marks, c.marks);
+        EXPECT_EQ(renderer.Count("DrawText"), c.names);
+    }
+    row->m_bCached = 0;
+
+    // No tip window to show the cut name in: an error line.
+    row->m_bNameCut = 1;
+    Singletons().Fresh<CTipManager>();
+    {
+        KLogCapture log;
+        row->OnIntoWindow();
+        EXPECT_EQ(log.Count(u"KChatRoomMemberLine ShowTip"), 1u) << log.Dump();
+        EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 1u) << log.Dump();
+    }
+
+    for (int i = 0; i < 7; ++i) members->AddMember({uint64_t(0x200 + i), KBasicString(u"M")});
+    members->ChangeHeight(members->m_nHeight);
+    EXPECT_EQ(members->m_pScrollBar->m_nPage, 0) << "7 / 10";
+    for (int i = 0; i < 3; ++i) members->AddMember({uint64_t(0x300 + i), KBasicString(u"N")});
+    members->ChangeHeight(members->m_nHeight);
+    EXPECT_EQ(members->m_pScrollBar->m_nPage, 1);
 }
 
 // A choice of the member list's pop-up menu whose entry names nobody is

@@ -4,6 +4,7 @@
 // typed texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "ui/KLabel.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
+#include "ui/KSpellTileFun.h"
 
 namespace {
 
@@ -395,6 +397,103 @@ TEST_F(SocialWindowTest, DebugLinesBesideTheFriendAndBlackPages) {
     EXPECT_EQ(blackLines[0].y, black->m_nY);
     DebugLevel().Show(false);
     EXPECT_TRUE(DebugLines(DrawnTexts(renderer, black)).empty());
+}
+
+// The pieces of each picture drawn, joined: its name and the box they cover.
+struct STileBox {
+    std::u16string name;
+    double left, top, right, bottom;
+};
+std::vector<STileBox> TileBoxes(const HudTestRenderer& renderer) {
+    std::vector<STileBox> out;
+    for (const auto& call : renderer.Calls("DrawTileName")) {
+        const double x = call.args[2], y = call.args[3];
+        const double r = x + call.args[4] * call.args[6], b = y + call.args[5] * call.args[7];
+        if (out.empty() || out.back().name != call.text) {
+            out.push_back({call.text, x, y, r, b});
+            continue;
+        }
+        STileBox& box = out.back();
+        box.left = std::min(box.left, x);
+        box.top = std::min(box.top, y);
+        box.right = std::max(box.right, r);
+        box.bottom = std::max(box.bottom, b);
+    }
+    return out;
+}
+
+// A black-list row draws its hover and selection marks itself, sized to
+// 445 x 36 at the row's place whatever the pictures' own place and size,
+// under the name at (20, 11); the page draws its background picture into
+// the social window's cache (mode 1) over the social window's size while it
+// has no focus.
+TEST_F(SocialWindowTest, TheBlackListRowsMarksAndThePagesBackground) {
+    HudTestRenderer renderer;
+    KBlackPage* page = m_pSocial->m_pBlackPage;
+    KSubBlackLine* row = page->m_apRow[3];
+    KWindowBase* hover = row->AddClientWindow(u"KWindowBase", 5, 7, 100, 20, 0, 0);
+    KWindowBase* chosen = row->AddClientWindow(u"KWindowBase", 6, 8, 90, 10, 0, 0);
+    hover->m_pSpellTile->CutPicSetName(0, KBasicString(u"NSOC.HOVER"));
+    chosen->m_pSpellTile->CutPicSetName(0, KBasicString(u"NSOC.CHOSEN"));
+    row->InitWindow();
+    row->UpdateMemberData(KBasicString(u"Rude"));
+    row->ShowWindow(eShow_Show, 0);
+    struct SCase {
+        int32_t hovered, selected;
+        std::vector<std::u16string> marks;
+    };
+    const SCase cases[] = {{0, 0, {}},
+                           {1, 0, {u"NSOC.HOVER"}},
+                           {0, 1, {u"NSOC.CHOSEN"}},
+                           {1, 1, {u"NSOC.HOVER", u"NSOC.CHOSEN"}}};
+    const KPoint origin{100, 200};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.marks.size());
+        row->m_bHover = c.hovered;
+        row->m_bSelected = c.selected;
+        renderer.ClearCalls();
+        row->RenderWindow(origin, 0);
+        const std::vector<STileBox> boxes = TileBoxes(renderer);
+        std::vector<std::u16string> marks;
+        for (const STileBox& box : boxes) {
+            marks.push_back(box.name);
+            EXPECT_EQ(box.left, origin.x + row->m_nX) << "at the row's place";
+            EXPECT_EQ(box.top, origin.y + row->m_nY);
+            EXPECT_NEAR(box.right - box.left, 445, 0.01);
+            EXPECT_NEAR(box.bottom - box.top, 36, 0.01);
+        }
+        EXPECT_EQ(marks, c.marks);
+        ASSERT_EQ(renderer.Count("DrawText"), 1u);
+        EXPECT_EQ(renderer.Last("DrawText").text, u"Rude");
+        EXPECT_EQ(renderer.Last("DrawText").args[0], origin.x + row->m_nX + 20);
+        EXPECT_EQ(renderer.Last("DrawText").args[1], origin.y + row->m_nY + 11);
+    }
+
+    for (KSubBlackLine* line : page->m_apRow) line->ShowWindow(eShow_Hide, 0);
+    page->m_pSpellTile->CutPicSetName(0, KBasicString(u"NSOC.BACK"));
+    page->m_pSpellTile->CutPicWidth(0, float(m_pSocial->m_nWidth));
+    page->m_pSpellTile->CutPicHeight(0, float(m_pSocial->m_nHeight));
+    page->m_nX = 10;
+    page->m_nY = 80;
+    page->ShowWindow(eShow_Show, 0);
+    UI().Manager()->SetFocus(nullptr);
+    auto backs = [&](int32_t mode) {
+        renderer.ClearCalls();
+        page->RenderWindow(KPoint{0, 0}, mode);
+        std::vector<STileBox> out;
+        for (const STileBox& box : TileBoxes(renderer))
+            if (box.name == u"NSOC.BACK") out.push_back(box);
+        return out;
+    };
+    const auto cached = backs(1);
+    ASSERT_EQ(cached.size(), 1u);
+    EXPECT_EQ(cached[0].left, 10);
+    EXPECT_EQ(cached[0].top, 80);
+    EXPECT_NEAR(cached[0].right - cached[0].left, m_pSocial->m_nWidth, 0.01) << "over the social window's size";
+    EXPECT_NEAR(cached[0].bottom - cached[0].top, m_pSocial->m_nHeight, 0.01);
+    EXPECT_TRUE(backs(0).empty()) << "only into the cache";
+    UI().Manager()->SetFocus(page);
+    EXPECT_TRUE(backs(1).empty()) << "not while the page holds the focus";
 }
 
 // The member picker's friend page writes its page text and the friends

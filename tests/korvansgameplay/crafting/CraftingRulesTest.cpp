@@ -162,6 +162,21 @@ TEST_F(CraftingRulesTest, NewLevelsAndProtectiveStonesFollowTheEquipmentLevel) {
     EXPECT_EQ(level, 1);
     EXPECT_EQ(CItemMergeManager::GenerateNewMergeLev(level, &player, kArmour, 3, 0, 1), 1);  // not there
     EXPECT_EQ(CItemMergeManager::GenerateNewMergeLev(level, &player, kArmour, 0, 0, 1, 1), 16);  // no slot record
+    // With three extended kinds, an item that carries no extended merges yet
+    // has an empty slot 1: the next level there is 1. A slot's own merge
+    // is built on; a slot past the kinds has no record.
+    Switches().Set(FO_MAXITEMMERGEKIND, 3);
+    level = 0;
+    EXPECT_EQ(CItemMergeManager::GenerateNewMergeLev(level, &player, kArmour, 0, 7, 1, 1), 0);
+    EXPECT_EQ(level, 1);
+    CCompItemData* worn = nullptr;
+    ASSERT_EQ(area->GetItemByIDIndex(kArmour, 0, worn), 0);
+    SEXTMERGEINFO* slot = nullptr;
+    ASSERT_EQ(worn->GetExtMergeInfo(1, &slot), 0);
+    slot->wMergeID = 7102;
+    EXPECT_EQ(CItemMergeManager::GenerateNewMergeLev(level, &player, kArmour, 0, 7, 1, 1), 0);
+    EXPECT_EQ(level, 3);
+    EXPECT_EQ(CItemMergeManager::GenerateNewMergeLev(level, &player, kArmour, 0, 7, 1, 3), 16);
 
     // Assure-value stone argument 0 = 4 fits level 3 only; anti-destroy
     // argument 2 = 4 fits levels 0-3.

@@ -732,6 +732,62 @@ TEST_F(TeamsAndRaidsTest, RaidWindowFillsDragsAndFollowsTeams) {
     m_Player.SetTargetPawn(nullptr);
 }
 
+// The raid window writes its team captions and, in a raid, the authority
+// texts into its cached picture (window-relative places, under the member
+// entries); a drawing from a valid cache writes none of them again.
+TEST_F(TeamsAndRaidsTest, RaidWindowDrawsItsCaptionsIntoItsCache) {
+    NumberedStringTable strings(Singletons(), {10015, 16261, 16262});
+    auto* raid = dynamic_cast<KOrvanRaidDlg*>(UI().Manager()->CreateKDialog(u"KOrvanRaidDlg", 30, 40, 800, 500, 2, 0, 0));
+    ASSERT_NE(raid, nullptr);
+    raid->AddClientWindow(u"KWindowBase", 0);
+    for (int t = 0; t < 10; ++t) raid->AddClientWindow(u"KCheckBox", 0);
+    for (int t = 0; t < 10; ++t) {
+        auto* list = static_cast<KMemberList*>(
+            raid->AddClientWindow(u"KMemberList", 40 + 152 * (t % 5), t < 5 ? 80 : 276, 140, 170, 0, 0));
+        list->m_byTeamIndex = uint8_t(t);
+        for (int e = 0; e < 5; ++e) list->AddClientWindow(u"KMemberEntry", 0, 34 * e, 140, 32, 0, 1);
+        list->InitWindow();
+    }
+    for (int a = 0; a < 2; ++a) raid->AddClientWindow(u"KCheckBox", 0);
+    raid->InitWindow();
+    Bytes b(4 + 48);
+    b.U8(0, 1);
+    RaidEntry(b, 0, kOwnId, u"Ayla", 1, 6);
+    ASSERT_EQ(Send(23, 20, b), 0);
+    ASSERT_TRUE(m_pRaid->IsInRaid());
+    raid->ShowWindow(0x12, 0);
+
+    EngineTestRenderer renderer;
+    raid->m_bCacheValid = 0;
+    raid->RenderWindow(KPoint{0, 0}, 0);
+    const auto texts = renderer.Calls("DrawText");
+    auto find = [&](const std::u16string& text) {
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (texts[i].text == text) return int(i);
+        return -1;
+    };
+    const int team7 = find(u"T100157"), left = find(u"T16261"), right = find(u"T16262"), ayla = find(u"Ayla");
+    ASSERT_GE(team7, 0);
+    EXPECT_EQ(texts[size_t(team7)].args[0], 214) << "the cache's origin is the window's top left";
+    EXPECT_EQ(texts[size_t(team7)].args[1], 256);
+    ASSERT_GE(left, 0);
+    ASSERT_GE(right, 0);
+    EXPECT_EQ(texts[size_t(left)].args[0], 46);
+    EXPECT_EQ(texts[size_t(left)].args[1], 460);
+    EXPECT_EQ(texts[size_t(right)].args[0], 339);
+    EXPECT_EQ(texts[size_t(right)].args[1], 460);
+    ASSERT_GE(ayla, 0);
+    EXPECT_LT(team7, ayla) << "under the member entries";
+
+    renderer.ClearCalls();
+    ASSERT_EQ(raid->m_bCacheValid, 1);
+    raid->RenderWindow(KPoint{0, 0}, 0);
+    for (const auto& call : renderer.Calls("DrawText")) {
+        EXPECT_NE(call.text.rfind(u"T10015", 0), 0u) << "the captions are in the cache";
+        EXPECT_NE(call.text, u"T16261");
+    }
+}
+
 // The panel's cached picture follows its height: a refresh with as many
 // members keeps it, one with another count drops it even when the panel
 // was already marked dirty, and the next drawing makes it at the new size.
@@ -1513,6 +1569,43 @@ TEST_F(TeamsAndRaidsTest, ALinesSubIdPicksItsSignAndOutOfRangeIdsAreLogged) {
     for (const auto& call : renderer.Calls("DrawTileName"))
         if (call.text == u"MINIMAP02.POINT12") cuts.push_back(call.args[0]);
     EXPECT_EQ(cuts, (std::vector<double>{19, 38}));
+}
+
+// A right click on a raid entry opens the player menu (kind 0, entry set
+// 5) on that member with the raid's record of him as the target entry, so
+// that the menu knows whether he leads a team.
+TEST_F(TeamsAndRaidsTest, ARaidEntrysMenuCarriesTheMembersRaidRecord) {
+    auto* raid = dynamic_cast<KOrvanRaidDlg*>(UI().Manager()->CreateKDialog(u"KOrvanRaidDlg", 0, 0, 800, 500, 2, 0, 0));
+    ASSERT_NE(raid, nullptr);
+    raid->AddClientWindow(u"KWindowBase", 0);
+    for (int t = 0; t < 10; ++t) raid->AddClientWindow(u"KCheckBox", 0);
+    for (int t = 0; t < 10; ++t) {
+        auto* list = static_cast<KMemberList*>(raid->AddClientWindow(u"KMemberList", 0, 0, 140, 170, 0, 0));
+        list->m_byTeamIndex = uint8_t(t);
+        for (int e = 0; e < 5; ++e) list->AddClientWindow(u"KMemberEntry", 0, 34 * e, 140, 32, 0, 1);
+        list->InitWindow();
+    }
+    raid->InitWindow();
+    Bytes b(4 + 48 * 2);
+    b.U8(0, 2);
+    RaidEntry(b, 0, kOwnId, u"Ayla", 1, 0);
+    RaidEntry(b, 1, 0x601, u"Bob", 2, 1);
+    ASSERT_EQ(Send(23, 20, b), 0);
+    raid->GetAllRaidData();
+    Singletons().Fresh<KOrvansWindowManager>();
+    ValueScope<void (*)(SPopupMenuData&)> update(SPopupMenuHooks::s_pfnUpdateMenu, &TmwRecordRequest);
+    g_vecTmwRequests.clear();
+    KMemberEntry* bob = raid->m_apList[1]->m_apEntry[0];
+    ASSERT_EQ(bob->m_Data.qwUID, 0x601u);
+    EXPECT_EQ(bob->OnRButtonClick(KPoint{0, 0}, KPoint{0, 0}), 1);
+    ASSERT_EQ(g_vecTmwRequests.size(), 1u);
+    const SPopupMenuData& request = g_vecTmwRequests[0];
+    EXPECT_EQ(request.m_nMenuClass, 0);
+    EXPECT_EQ(request.m_nUIKind, 5);
+    EXPECT_EQ(request.TargetId(), 0x601u);
+    ASSERT_NE(request.m_pRaidEntry, nullptr);
+    EXPECT_EQ(request.m_pRaidEntry->m_qwId, 0x601u);
+    EXPECT_EQ(request.m_pRaidEntry->m_bTeamLeader, 1);
 }
 
 }  // namespace
