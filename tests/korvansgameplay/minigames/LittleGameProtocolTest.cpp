@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "LittleGameGLSupport.h"
+#include "TestPaths.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "../chat/ChatTestSupport.h"
@@ -716,6 +719,68 @@ TEST_F(LittleGameProtocolTest, TheQuizCountDownDrawsTheReadyChildsPicture) {
     renderer.ClearCalls();
     quiz->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_TRUE(readyDraws().empty());
+    UI().Manager()->DestroyKDialog(made[0]);
+}
+
+// The sample main layout's quiz window, as a layout of its own.
+std::string QuizSampleLayout() {
+    std::ifstream in(KorvansSourceDir() / "data" / "RiriData" / "ClientSide2" / "WindowState.xml", std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string head = "<Window Kind=\"KOrvanQuickQADlg\"";
+    const size_t start = all.find(head);
+    if (start == std::string::npos) return std::string();
+    std::string text = all.substr(start, all.find("</Window>", start) - start);
+    text.replace(0, head.size(), "<Dialog Class=\"KOrvanQuickQADlg\"");
+    return "<Layout>" + text + "</Dialog></Layout>";
+}
+
+void ShowEveryChild(KWindowBase* window) {
+    for (KWindowBase* child : window->m_vecChild) {
+        if (!child) continue;
+        child->ShowWindow(18, 0);
+        ShowEveryChild(child);
+    }
+}
+
+// The sample window (at 112, 74) with every child shown (a layout may leave
+// any of them shown) draws in every state and is destroyed cleanly; while a
+// question runs its clock and score are drawn from the window's top-left
+// corner.
+TEST_F(LittleGameProtocolTest, TheSampleQuizDrawsWithEveryChildShown) {
+    EXPECT_EQ(Singletons().Fresh<CQuickQAManager>()->Init(), 0);
+    const std::string layout = QuizSampleLayout();
+    ASSERT_FALSE(layout.empty());
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), layout, "WindowState.xml");
+    ASSERT_EQ(made.size(), 1u);
+    auto* quiz = dynamic_cast<KOrvanQuickQADlg*>(made[0]);
+    ASSERT_NE(quiz, nullptr);
+    EngineTestRenderer renderer;
+    ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
+    quiz->ShowWindow(18, 0);
+    ShowEveryChild(quiz);
+    quiz->RenderWindow(KPoint{0, 0}, 0);
+    quiz->RenderWindow(KPoint{0, 0}, 1);
+    quiz->OnStartGame();
+    ShowEveryChild(quiz);
+    quiz->TickWindow(nullptr, 2.0);
+    quiz->RenderWindow(KPoint{0, 0}, 0);
+    quiz->TickWindow(nullptr, 1.5);
+    ASSERT_EQ(quiz->m_byState, KOrvanQuickQADlg::eState_Playing);
+    ShowEveryChild(quiz);
+    renderer.ClearCalls();
+    quiz->RenderWindow(KPoint{0, 0}, 0);
+    quiz->RenderWindow(KPoint{0, 0}, 1);
+    ASSERT_EQ(quiz->m_nX, 112);
+    ASSERT_EQ(quiz->m_nY, 74);
+    auto drawnAt = [&](const std::u16string& text, double x, double y) {
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == text && call.args[0] == x && call.args[1] == y && call.args[5] == 24) return true;
+        return false;
+    };
+    // 8.5 s left: the tick that ends the count-down runs the clock too (no
+    // text is wide with this renderer: each follows its label at once).
+    EXPECT_TRUE(drawnAt(u"8", 112 + 55, 74 + 580));
+    EXPECT_TRUE(drawnAt(u"0", 112 + 590, 74 + 535));
     UI().Manager()->DestroyKDialog(made[0]);
 }
 
