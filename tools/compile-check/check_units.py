@@ -52,6 +52,7 @@ import hashlib
 import json
 import os
 import re
+import resource
 import shlex
 import subprocess
 import sys
@@ -358,6 +359,12 @@ def real_compile_order(units, read, changed, slice_pattern, root):
     return order
 
 
+def children_cpu():
+    """The CPU seconds (user + sys) of the compiles this run has waited for."""
+    used = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return used.ru_utime + used.ru_stime
+
+
 def compile_for_real(args, units, read, root, check):
     """Compiles the changed units and the slice with their whole commands
     (see the head of this file); the failed units."""
@@ -375,6 +382,7 @@ def compile_for_real(args, units, read, root, check):
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         passed_before = list(pool.map(lambda u: check(u, compile_for_real=True, lookup_only=True)[3], order))
     wanted = [u for u, kept in zip(order, passed_before) if not kept]
+    cpu = children_cpu()
     over = wanted[args.limit:] if args.limit >= 0 else []
     wanted = wanted[:args.limit] if args.limit >= 0 else wanted
     failed = []
@@ -387,9 +395,10 @@ def compile_for_real(args, units, read, root, check):
                       flush=True)
                 print('\n'.join(err.splitlines()[:20]))
     print('compile-check: compiled for real (the optimiser\'s warnings): %d units read a file changed since %s or are '
-          'in the slice, %d compiled, %d skipped (unchanged since they passed), %d over the limit of %d, %d failed' %
+          'in the slice, %d compiled, %d skipped (unchanged since they passed), %d over the limit of %d, %d failed '
+          '(%.0f s of CPU)' %
           (len(order), args.base or '(no base)', len(wanted), len(order) - len(wanted) - len(over), len(over),
-           args.limit, len(failed)), flush=True)
+           args.limit, len(failed), children_cpu() - cpu), flush=True)
     if over:
         print('compile-check: not compiled for real (over the limit; the whole build sees them): %s%s' %
               (' '.join(os.path.relpath(u['file']) for u in over[:10]), ' ...' if len(over) > 10 else ''))
@@ -498,6 +507,7 @@ def main():
 
     failed, skipped = [], 0
     read = {}
+    cpu = children_cpu()
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         for unit, (name, rc, err, kept, files) in zip(units, pool.map(check, units)):
             skipped += kept
@@ -507,8 +517,8 @@ def main():
             if rc != 0 or err.strip():
                 print(("FAILED: " if rc != 0 else "warned: ") + os.path.relpath(name), flush=True)
                 print('\n'.join(err.splitlines()[:20]))
-    summary = ('compile-check: %d units, %d checked, %d skipped (unchanged since they passed), %d failed' %
-               (len(units), len(units) - skipped, skipped, len(failed)))
+    summary = ('compile-check: %d units, %d checked, %d skipped (unchanged since they passed), %d failed '
+               '(%.0f s of CPU)' % (len(units), len(units) - skipped, skipped, len(failed), children_cpu() - cpu))
     if args.base or args.slice:
         print(summary, flush=True)
         real_failed = compile_for_real(args, units, read, root, check)
