@@ -31,6 +31,20 @@ include lines, so a missing project include still fails it; what the prefix
 hides is a missing include of a standard header the prefix holds, as the
 build's own precompiled headers do. The prefix's text and the headers it read
 are part of each unit's key.
+
+The front end alone never reaches the warnings the optimiser finds
+(-Wmaybe-uninitialized, -Warray-bounds, -Wnull-dereference, ...), and the
+sanitizers' instrumentation changes what the optimiser sees. With --base
+COMMIT the check then compiles some units for real, with their whole command
+(its optimisation level, the sanitizers' flags and -Werror among them; the
+code goes to -S -o /dev/null): every unit whose source, or a file of the
+source folder its preprocessor read, differs between COMMIT and the working
+tree (git), and every unit whose path matches --slice. A compile that passed
+is kept as the front end's are (its own key, its own -MD list), so a later
+run or a second checkout compiles only what changed since. At most --limit
+units are compiled in a run: first those whose own source changed, then one
+reader of each changed header in turn; the rest are counted and named as not
+compiled. A unit that fails or warns fails the check.
 """
 import argparse
 import concurrent.futures
@@ -38,6 +52,7 @@ import hashlib
 import json
 import os
 import re
+import resource
 import shlex
 import subprocess
 import sys
@@ -292,6 +307,104 @@ def keep(path, text):
     os.replace(temporary, path)
 
 
+def changed_since(base, root):
+    """The files of the source folder (placeholders) that differ between the
+    commit and the working tree, new files not yet committed among them; None
+    when the folder is not a git checkout or does not hold the commit."""
+    def git(*argv):
+        run = subprocess.run(['git', '-C', root] + list(argv), capture_output=True, text=True)
+        return run.stdout.splitlines() if run.returncode == 0 else None
+    if git('rev-parse', '--verify', '--quiet', base + '^{commit}') is None:
+        return None
+    diff = git('diff', '--name-only', '--no-renames', base)
+    new = git('ls-files', '--others', '--exclude-standard')
+    if diff is None or new is None:
+        return None
+    return {normal_path(os.path.join(root, name), root) for name in diff + new}
+
+
+def real_compile_order(units, read, changed, slice_pattern, root):
+    """The units to compile for real, in the order the limit takes them:
+    those whose own source changed, then one reader of each changed file in
+    turn (so that each changed header has one before any has two), then the
+    slice."""
+    own, readers, sliced = [], {}, []
+    for unit in units:
+        name = normal_path(unit['file'], root)
+        files = read.get(id(unit)) or []
+        if name in changed or any(f in changed and f.endswith('.cpp') for f in files):
+            # A unity batch's own sources are its own too.
+            own.append(unit)
+            continue
+        hit = sorted(f for f in files if f in changed)
+        if hit:
+            for f in hit:
+                readers.setdefault(f, []).append(unit)
+        elif slice_pattern and slice_pattern.search(os.path.relpath(unit['file'], root) if root else unit['file']):
+            sliced.append(unit)
+    order, seen = [], set()
+    def take(unit):
+        if id(unit) not in seen:
+            seen.add(id(unit))
+            order.append(unit)
+    for unit in sorted(own, key=lambda u: u['file']):
+        take(unit)
+    queues = [sorted(readers[f], key=lambda u: u['file']) for f in sorted(readers)]
+    while any(queues):
+        for queue in queues:
+            if queue:
+                take(queue.pop(0))
+    for unit in sorted(sliced, key=lambda u: u['file']):
+        take(unit)
+    return order
+
+
+def children_cpu():
+    """The CPU seconds (user + sys) of the compiles this run has waited for."""
+    used = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return used.ru_utime + used.ru_stime
+
+
+def compile_for_real(args, units, read, root, check):
+    """Compiles the changed units and the slice with their whole commands
+    (see the head of this file); the failed units."""
+    changed = set()
+    if args.base:
+        found = changed_since(args.base, root or os.getcwd())
+        if found is None:
+            print('compile-check: the base %s is not a commit of this checkout: only the slice is compiled' %
+                  args.base, flush=True)
+        else:
+            changed = found
+    slice_pattern = re.compile(args.slice) if args.slice else None
+    units = [u for u in units if read.get(id(u)) is not None]
+    order = real_compile_order(units, read, changed, slice_pattern, root)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        passed_before = list(pool.map(lambda u: check(u, compile_for_real=True, lookup_only=True)[3], order))
+    wanted = [u for u, kept in zip(order, passed_before) if not kept]
+    cpu = children_cpu()
+    over = wanted[args.limit:] if args.limit >= 0 else []
+    wanted = wanted[:args.limit] if args.limit >= 0 else wanted
+    failed = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        for name, rc, err, kept, files in pool.map(lambda u: check(u, compile_for_real=True), wanted):
+            if rc != 0:
+                failed.append(name)
+            if rc != 0 or err.strip():
+                print(("FAILED (compiled): " if rc != 0 else "warned (compiled): ") + os.path.relpath(name),
+                      flush=True)
+                print('\n'.join(err.splitlines()[:20]))
+    print('compile-check: compiled for real (the optimiser\'s warnings): %d units read a file changed since %s or are '
+          'in the slice, %d compiled, %d skipped (unchanged since they passed), %d over the limit of %d, %d failed '
+          '(%.0f s of CPU)' %
+          (len(order), args.base or '(no base)', len(wanted), len(order) - len(wanted) - len(over), len(over),
+           args.limit, len(failed), children_cpu() - cpu), flush=True)
+    if over:
+        print('compile-check: not compiled for real (over the limit; the whole build sees them): %s%s' %
+              (' '.join(os.path.relpath(u['file']) for u in over[:10]), ' ...' if len(over) > 10 else ''))
+    return failed
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--build')
@@ -303,6 +416,9 @@ def main():
     parser.add_argument('--root', default='')
     parser.add_argument('--prefix-min', type=int, default=8)
     parser.add_argument('--prefix-folder')
+    parser.add_argument('--base', default='', help='compile for real the units whose files changed since this commit')
+    parser.add_argument('--slice', default='', help='and the units whose path (from --root) matches this regular expression')
+    parser.add_argument('--limit', type=int, default=100, help='at most this many compiles for real in a run')
     args = parser.parse_args()
     only = re.compile(args.only)
     if args.build:
@@ -333,8 +449,13 @@ def main():
     prefixes = Prefixes(os.path.realpath(args.prefix_folder or os.path.join(
         args.build or os.path.dirname(os.path.abspath(args.units)), 'compile-check-prefix')), root, hasher, identities)
 
-    def check(unit):
+    def check(unit, compile_for_real=False, lookup_only=False):
+        """(file, returncode, stderr, skipped, files read). For real: the
+        unit's own command (no prefix) to -S -o /dev/null, under a key of its
+        own; lookup_only answers whether it passed before, compiling nothing."""
         prefix_files = None
+        if compile_for_real:
+            unit = dict(unit, prefix=None, argv=unit['argv'] + ['-S'])
         if unit['prefix']:
             # The prefix's header comes first; its text and its headers are
             # files of the unit's key.
@@ -351,9 +472,12 @@ def main():
         key = unit_key(command, files, root, hasher) if isinstance(files, list) else None
         marker = os.path.join(args.cache, key[:2], key) if key else None
         if marker and os.path.exists(marker):
-            os.utime(marker)  # kept while it is used
-            os.utime(manifest)
-            return unit['file'], 0, '', True
+            if not lookup_only:
+                os.utime(marker)  # kept while it is used
+                os.utime(manifest)
+            return unit['file'], 0, '', True, files
+        if lookup_only:
+            return unit['file'], 0, '', False, files
         if prefix_files is not None:
             made = prefixes.files(unit['prefix'])
             if made is None:
@@ -365,7 +489,8 @@ def main():
                 prefix_files = sorted(set(prefix_files + made))
         with tempfile.TemporaryDirectory(prefix='compile-check-') as scratch:
             depfile = os.path.join(scratch, 'unit.d')
-            run = subprocess.run(without_dependency_output(unit['argv']) + ['-fsyntax-only', '-MD', '-MF', depfile],
+            mode = ['-o', os.devnull] if compile_for_real else ['-fsyntax-only']
+            run = subprocess.run(without_dependency_output(unit['argv']) + mode + ['-MD', '-MF', depfile],
                                  cwd=unit['directory'], capture_output=True, text=True)
             if run.returncode == 0 and not run.stderr.strip():
                 try:
@@ -378,17 +503,27 @@ def main():
                 if key:
                     keep(manifest, json.dumps(files))
                     keep(os.path.join(args.cache, key[:2], key), '')
-        return unit['file'], run.returncode, run.stderr, False
+        return unit['file'], run.returncode, run.stderr, False, files
 
     failed, skipped = [], 0
+    read = {}
+    cpu = children_cpu()
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        for name, rc, err, kept in pool.map(check, units):
+        for unit, (name, rc, err, kept, files) in zip(units, pool.map(check, units)):
             skipped += kept
+            read[id(unit)] = files if isinstance(files, list) else None
             if rc != 0:
                 failed.append(name)
             if rc != 0 or err.strip():
                 print(("FAILED: " if rc != 0 else "warned: ") + os.path.relpath(name), flush=True)
                 print('\n'.join(err.splitlines()[:20]))
+    summary = ('compile-check: %d units, %d checked, %d skipped (unchanged since they passed), %d failed '
+               '(%.0f s of CPU)' % (len(units), len(units) - skipped, skipped, len(failed), children_cpu() - cpu))
+    if args.base or args.slice:
+        print(summary, flush=True)
+        real_failed = compile_for_real(args, units, read, root, check)
+        summary = None
+        failed += real_failed
     # Markers not used for 30 days go.
     limit = time.time() - 30 * 86400
     for folder, _, files in os.walk(args.cache):
@@ -399,8 +534,8 @@ def main():
                     os.remove(path)
             except OSError:
                 pass
-    print('compile-check: %d units, %d checked, %d skipped (unchanged since they passed), %d failed' %
-          (len(units), len(units) - skipped, skipped, len(failed)))
+    if summary:
+        print(summary)
     sys.exit(1 if failed else 0)
 
 

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,11 @@ protected:
             delete player;
         }
     }
+    // The test's resource environment, held by the fixture so that it ends
+    // after the destructor has destroyed the players: a player's head info
+    // holds a material filed in the environment's object system, which
+    // deletes it when it ends.
+    ResourceTestEnvironment& Resources() { return m_Resources.emplace(); }
     KPlayerBase* NewPlayer() {
         // Not filed in the registry (the test deletes it): live, as CreateObject leaves it.
         auto* player = new KPlayerBase;
@@ -214,6 +220,7 @@ protected:
     CItemManager* m_pItems = nullptr;
     CWeaponManager* m_pWeapons = nullptr;
     CPlayerAttrManager* m_pAttr = nullptr;
+    std::optional<ResourceTestEnvironment> m_Resources;
     std::vector<KPlayerBase*> m_vecPlayers;
     KPlayerBase* m_pPlayer = nullptr;
 };
@@ -448,7 +455,7 @@ TEST_F(PlayerLookTest, TheLoginRecordsCareerSlotGivesTheStatisticsTheirCareer) {
 }
 
 TEST_F(PlayerLookTest, TheLoginRecordsWornItemsGoOnTheModel) {
-    ResourceTestEnvironment env;
+    ResourceTestEnvironment& env = Resources();
     std::vector<GameTreeWriter::ArchiveObject> meshes;
     for (const char16_t* name : {u"MA0", u"LA1", u"MA3", u"MA4A", u"MA6"})
         meshes.push_back({name, ResourceTestRecord(u"AEQ", name, 64, u"mesh")});
@@ -488,7 +495,7 @@ TEST_F(PlayerLookTest, TheLoginRecordsWornItemsGoOnTheModel) {
 // the sword and the shield, and all comes back when gathering ends; at a
 // crystal no tool goes on and the weapons stay.
 TEST_F(PlayerLookTest, GatheringSwapsTheToolForTheWeaponsAndBack) {
-    ResourceTestEnvironment env;
+    ResourceTestEnvironment& env = Resources();
     std::vector<GameTreeWriter::ArchiveObject> meshes;
     for (const char16_t* name : {u"MA0", u"LA1", u"MA3", u"MA4A", u"MA6"})
         meshes.push_back({name, ResourceTestRecord(u"AEQ", name, 64, u"mesh")});
@@ -563,7 +570,7 @@ TEST_F(PlayerLookTest, GatheringSwapsTheToolForTheWeaponsAndBack) {
 // refreshes the main player's doll, character state and equipment windows
 // and the update of type 6; a full list (42/5) the same windows.
 TEST_F(PlayerLookTest, ADisarmStateTakesTheWeaponOffUntilItEnds) {
-    ResourceTestEnvironment env;
+    ResourceTestEnvironment& env = Resources();
     std::vector<GameTreeWriter::ArchiveObject> meshes;
     for (const char16_t* name : {u"MA0", u"LA1", u"MA3", u"MA4A"})
         meshes.push_back({name, ResourceTestRecord(u"AEQ", name, 64, u"mesh")});
@@ -690,7 +697,7 @@ TEST_F(PlayerLookTest, TheSecondBotWindowFollowsThePetSystem) {
 // The ride restriction hides the weapons while it is set; cleared, they
 // show again, except on mount item 5121 while they are hidden.
 TEST_F(PlayerLookTest, TheRideRestrictionLocksTheWeaponsVisibility) {
-    ResourceTestEnvironment env;
+    ResourceTestEnvironment& env = Resources();
     env.WritePackage(eResKind_StaticMesh, "AEQ", 5000, {{u"MA0", ResourceTestRecord(u"AEQ", u"MA0", 64, u"mesh")}});
     KPlayerBase* player = NewPlayer();
     std::vector<uint8_t> record = LoginRecord();
@@ -728,7 +735,7 @@ TEST_F(PlayerLookTest, TheRideRestrictionLocksTheWeaponsVisibility) {
 // once; one put on while a motion hides the weapon is hidden again by that
 // motion, played anew.
 TEST_F(PlayerLookTest, SheathingAndWeaponHidingMotionsCoverANewWeapon) {
-    ResourceTestEnvironment env;
+    ResourceTestEnvironment& env = Resources();
     env.WritePackage(eResKind_StaticMesh, "AEQ", 5000, {{u"MA0", ResourceTestRecord(u"AEQ", u"MA0", 64, u"mesh")}});
     SCHARACTERTYPE_MOTION_ATTR table;
     for (int32_t n = 0; n < 8; ++n) {
@@ -762,7 +769,7 @@ TEST_F(PlayerLookTest, SheathingAndWeaponHidingMotionsCoverANewWeapon) {
 // changed) keeps the weapon held by that motion, so the next motion that
 // does not hide it shows it again.
 TEST_F(PlayerLookTest, AReappliedHidingMotionStillHandsTheWeaponBack) {
-    ResourceTestEnvironment env;
+    ResourceTestEnvironment& env = Resources();
     env.WritePackage(eResKind_StaticMesh, "AEQ", 5000, {{u"MA0", ResourceTestRecord(u"AEQ", u"MA0", 64, u"mesh")}});
     struct SCase {
         const char16_t* play;
@@ -1403,7 +1410,7 @@ TEST_F(PlayerLookTest, ClassesGoToTheirAttachmentsAndMissingMeshesLeaveBareSlots
 }
 
 TEST_F(PlayerLookTest, ClassesHangOnTheirAttachmentSlots) {
-    ResourceTestEnvironment env;
+    ResourceTestEnvironment& env = Resources();
     std::vector<GameTreeWriter::ArchiveObject> meshes;
     for (const char16_t* name : {u"MA0", u"LA1", u"MA3", u"MA4A", u"MA6", u"MA7", u"MA8", u"MA9"})
         meshes.push_back({name, ResourceTestRecord(u"AEQ", name, 64, u"mesh")});
@@ -1440,7 +1447,7 @@ TEST_F(PlayerLookTest, ClassesHangOnTheirAttachmentSlots) {
 }
 
 TEST_F(PlayerLookTest, TheCloakTakesItsDyeAndEmblem) {
-    ResourceTestEnvironment env;
+    ResourceTestEnvironment& env = Resources();
     env.WritePackage(eResKind_SkeletalMesh, "AEQ", 5000, {{u"MA2", ResourceTestRecord(u"AEQ", u"MA2", 64, u"cape")}});
     m_pItems->m_arrpItemAttr[112]->dwSystemFunctionFlag = 0x400000;
     KPlayerBase* player = NewPlayer();
@@ -1483,7 +1490,7 @@ TEST_F(PlayerLookTest, TheCloakTakesItsDyeAndEmblem) {
 // cloak's inner actor) to the state's alpha and back; at the end of each
 // fade the dolls of a player are refreshed.
 TEST_F(PlayerLookTest, TheCloakFadesWithThePlayerAndTheDollsFollow) {
-    ResourceTestEnvironment env;
+    ResourceTestEnvironment& env = Resources();
     env.WritePackage(eResKind_SkeletalMesh, "AEQ", 5000, {{u"MA2", ResourceTestRecord(u"AEQ", u"MA2", 64, u"cape")}});
     KPlayerBase* player = NewPlayer();
     uint8_t cloak[16] = {112, 0, 0, 1};
