@@ -81,6 +81,9 @@ public:
     static bool IsLive(const Window* window);
 
     uint32_t Id() const { return m_id; }
+    // A number no other window of the process had (the display's ids and
+    // the window's address may come back after a window is destroyed).
+    uint64_t Serial() const { return m_serial; }
     void* NativeHandle() const { return m_native; }  // the SDL window, for the platform layer only
 
     void SetTitle(const std::u16string& title);
@@ -128,6 +131,7 @@ private:
     ~Window() = default;
     void* m_native = nullptr;
     uint32_t m_id = 0;
+    uint64_t m_serial = 0;
     GfxGammaRamp m_gamma;
     bool m_hasGamma = false;
     bool m_hasPicture = false;

@@ -264,6 +264,8 @@ Window* Window::Create(const WindowDesc& desc) {
     auto* w = new Window();
     w->m_native = sw;
     w->m_id = SDL_GetWindowID(sw);
+    static std::atomic<uint64_t> s_nextSerial{1};
+    w->m_serial = s_nextSerial++;
     SDL_SetWindowData(sw, kWindowDataKey, w);
     g_liveWindows.push_back(w);
     return w;

@@ -221,6 +221,7 @@ TEST_F(RendererGLTest, DrawsTheSampleBoxWithItsMaterialsSavesAShotAndSurvivesARe
     r->BuildGammaRamp(70);
     EXPECT_EQ(r->SetKGammaRamp(), 0);
     Window* window = m_Viewport.GetWindowRecord()->hWnd;
+    const uint64_t windowSerial = window->Serial();
     ASSERT_TRUE(window->HasGammaRamp());
     EXPECT_EQ(window->LastGammaRamp().red[255], r->GetGammaRamp().red[255]);
     EXPECT_EQ(window->LastGammaRamp().green[100], uint16_t(100 * 257 * 0.7));
@@ -233,7 +234,9 @@ TEST_F(RendererGLTest, DrawsTheSampleBoxWithItsMaterialsSavesAShotAndSurvivesARe
     ASSERT_EQ(r->IsDeviceLost(), 1u);
     ASSERT_EQ(CheckDeviceLost(&m_Engine, &m_Viewport), 1);
     EXPECT_EQ(r->IsDeviceLost(), 0u);
-    EXPECT_NE(m_Viewport.GetWindowRecord()->hWnd, window);
+    // A new window (its address may be the old one's again).
+    ASSERT_NE(m_Viewport.GetWindowRecord()->hWnd, nullptr);
+    EXPECT_NE(m_Viewport.GetWindowRecord()->hWnd->Serial(), windowSerial);
     EXPECT_EQ(r->GetTextureFilter(), 1u);
     ExpectBlocks(DrawBox(box, nullptr), checker, 3, "after the rebuild");
     ExpectBlocks(DrawBox(box, pulse), pulsing, 3, "rhythm after the rebuild");
