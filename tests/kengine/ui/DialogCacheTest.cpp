@@ -23,6 +23,7 @@
 #include "ui/KPictureBase.h"
 #include "ui/KSimpleLabel.h"
 #include "ui/KSpellTileFun.h"
+#include "resources/KTexture.h"
 
 namespace {
 

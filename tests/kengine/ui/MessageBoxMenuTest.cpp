@@ -19,6 +19,7 @@
 #include "ui/KSpellTileFun.h"
 #include "ui/KTimeBar.h"
 #include "ui/KWindowManager.h"
+#include "ui/KPictureBase.h"
 
 namespace {
 

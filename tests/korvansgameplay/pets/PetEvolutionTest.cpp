@@ -42,6 +42,7 @@
 #include "ui/KScrollBar.h"
 #include "ui/KTextButton.h"
 #include "ui/KWindowManager.h"
+#include "ui/KDragDrop.h"
 
 namespace pet_evolution_test {
 

@@ -21,6 +21,7 @@
 #include "trade/PlayerTradeState.h"
 #include "trade/KOrvanP2PTradeDlg.h"
 #include "trade/TradeMessages.h"
+#include "WindowTestSupport.h"
 
 namespace {
 
