@@ -32,6 +32,7 @@ constexpr double kPawnBenchFrame = 1.0 / 60.0;
 struct PawnBenchWorld {
     KLevel* level = nullptr;
     std::vector<KNPCBase*> npcs;
+    std::vector<KVector3> spawns;  // where each was placed
 
     PawnBenchWorld() {
         level = BenchGrassLevel(u"FLAT", 1024, 1024);
@@ -44,6 +45,7 @@ struct PawnBenchWorld {
             level->RegKActor(npc, 1);
             npc->InitProperties();
             npcs.push_back(npc);
+            spawns.push_back(npc->m_Pos);
         }
     }
 };
@@ -93,17 +95,22 @@ void Engine_TickIdleNPCs(benchmark::State& state) {
 }
 BENCHMARK(Engine_TickIdleNPCs);
 
-// Each walker goes 60 units along +x, facing that way, and is put back at
-// its start when it arrives (the same for both sides of the pair); the
-// first step after the set-up faces them (a turn with no time snaps).
+// Each walker goes 60 units along +x from where it was placed, facing that
+// way, and is put back there when it arrives (the same for both sides of
+// the pair; the walk above leaves the walkers anywhere along their legs, a
+// leg further right each time, so it is not where this walk starts); the
+// set-up faces them (a turn with no time snaps).
 void WalkTheWayItFaces(benchmark::State& state, int32_t mayTurn) {
     PawnBenchWorld& w = PawnWorld();
     SNPCData* record = CNPCManager::Instance()->m_vecNPCData[0];
     const int32_t saved = record->m_bO;
-    std::vector<KVector3> home;
-    for (KNPCBase* npc : w.npcs) {
-        home.push_back(npc->m_Pos);
-        npc->TurnPawn(npc->m_Pos + KVector3{60.0f, 0.0f, 0.0f}, 0.0);
+    const std::vector<KVector3>& home = w.spawns;
+    for (size_t i = 0; i < w.npcs.size(); ++i) {
+        KNPCBase* npc = w.npcs[i];
+        npc->GetController()->ClearCmd();
+        npc->GetController()->SetCurrentState(ePawnState_Idle, 1, 0.0f);
+        npc->SetPosition(home[i]);
+        npc->TurnPawn(home[i] + KVector3{60.0f, 0.0f, 0.0f}, 0.0);
     }
     const int32_t facing = w.npcs[0]->m_Rot.yaw;
     record->m_bO = mayTurn;
