@@ -2,9 +2,10 @@
 // - the frame of 200 ghosts walking on looping scripts (script state
 //   machine, G_ commands, path finding of each move order, turning and
 //   walking) against the frame of 200 pawns that walk the same legs with
-//   the pawn's own walking step (PawnStateBase::PawnRun) after their bare
-//   tick (target >= 0.3x), and, reported only, against 200 bare pawn ticks
-//   that do not walk at all;
+//   the pawn's own walking step (PawnStateBase::PawnRun, which turns the
+//   pawn toward the leg's end in a tenth of a second as the ghosts' script
+//   turns them) after their bare tick (target >= 0.3x), and, reported only,
+//   against 200 bare pawn ticks that do not walk at all;
 // - a ghost's path finding for a move order round the sample map's wall
 //   (rough route, fine legs, smoothing, string pulling) against the bare
 //   fine-grid path finder between the same ends (target >= 0.5x).

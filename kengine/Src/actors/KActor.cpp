@@ -286,9 +286,20 @@ void KActor::ComputeCurrentWorldMatrix() {
     m_matTranslation.m[3][1] = m_Pos.y;
     m_matTranslation.m[3][2] = m_Pos.z;
     m_matRotation.SetRotation(m_Rot);
-    m_matWorld = m_matScale;
-    m_matWorld.Multiply(m_matRotation, m_matWorld);
-    m_matWorld.Multiply(m_matTranslation, m_matWorld);
+    // scale x rotation x translation, written out: the scale is diagonal and
+    // the translation the identity with the position in its last row, so
+    // each row of the rotation is scaled and the position is the last row
+    // (the two full products give the same values; every move and turn of
+    // an actor asks for them).
+    const float scale[3] = {m_vScaleSize.x, m_vScaleSize.y, m_vScaleSize.z};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) m_matWorld.m[i][j] = scale[i] * m_matRotation.m[i][j];
+        m_matWorld.m[i][3] = 0.0f;
+    }
+    m_matWorld.m[3][0] = m_Pos.x;
+    m_matWorld.m[3][1] = m_Pos.y;
+    m_matWorld.m[3][2] = m_Pos.z;
+    m_matWorld.m[3][3] = 1.0f;
 }
 
 void KActor::SetPosition(const KVector3& position) {

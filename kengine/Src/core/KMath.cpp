@@ -266,10 +266,12 @@ KCoords KCoords::RotatedByReverse(const KRotation& rot) const {
     const float sY = KGlobalMath::KSin(rot.yaw), cY = KGlobalMath::KCos(rot.yaw);
     const float sP = KGlobalMath::KSin(rot.pitch), cP = KGlobalMath::KCos(rot.pitch);
     const float sR = KGlobalMath::KSin(rot.roll), cR = KGlobalMath::KCos(rot.roll);
-    // Transposed elementary frames: Rz'(yaw), Ry'(pitch), Rx'(roll).
+    // Transposed elementary frames: Rz'(yaw), Ry'(pitch), Rx'(roll). A frame
+    // without pitch or roll (every pawn and most actors turn about z alone)
+    // skips the identities, which would give the same values.
     KCoords r = RelativeToAxes(*this, {cY, sY, 0.0f}, {-sY, cY, 0.0f}, {0.0f, 0.0f, 1.0f});
-    r = RelativeToAxes(r, {cP, 0.0f, sP}, {0.0f, 1.0f, 0.0f}, {-sP, 0.0f, cP});
-    r = RelativeToAxes(r, {1.0f, 0.0f, 0.0f}, {0.0f, cR, -sR}, {0.0f, sR, cR});
+    if (sP != 0.0f || cP != 1.0f) r = RelativeToAxes(r, {cP, 0.0f, sP}, {0.0f, 1.0f, 0.0f}, {-sP, 0.0f, cP});
+    if (sR != 0.0f || cR != 1.0f) r = RelativeToAxes(r, {1.0f, 0.0f, 0.0f}, {0.0f, cR, -sR}, {0.0f, sR, cR});
     return r;
 }
 

@@ -344,7 +344,16 @@ int32_t FacingYaw(const KVector3& from, const KVector3& point, int32_t& yaw) {
         dy /= len;
     }
     if (yaw < 0) yaw += 65535;
-    const int32_t h = int32_t(std::acos(double(dx)) * 10430.622);
+    // The arc cosine of the last direction is kept: pawns that walk along a
+    // line (and every pawn that faces the same way as the one before) ask
+    // for the same x again and again.
+    thread_local float lastX = 1.0f;
+    thread_local int32_t lastH = 0;
+    if (dx != lastX || std::signbit(dx) != std::signbit(lastX)) {
+        lastX = dx;
+        lastH = int32_t(std::acos(double(dx)) * 10430.622);
+    }
+    const int32_t h = lastH;
     int32_t target;
     if (dy > 0.0f) {
         target = h + 32768;
@@ -369,15 +378,30 @@ int KPawnBase::TurnPawn(const KVector3& point, double dt) {
     if (changed && !samePoint) {
         m_vLastTurnOrigin = m_Pos;
         const int32_t target = FacingYaw(m_Pos, point, yaw);
-        m_dTurnElapsed = 0.0;
-        m_nTurnStartYaw = yaw;
-        m_nTurnTargetYaw = target;
+        // A pawn that walks toward the point it turns to has moved at every
+        // step, but the way to the point is the same: a turn toward the
+        // same yaw that has not ended goes on where it is, so that it ends
+        // within its tenth of a second (started again at every step it
+        // would turn a sixth of what is left each frame, for some fifty
+        // frames, and stop a few units short; docs/pawns.md, "Turning").
+        const bool goesOn = target == m_nTurnTargetYaw && m_Rot.yaw != target && m_dTurnElapsed > 0.0 &&
+                            m_dTurnElapsed < 0.1;
+        if (!goesOn) {
+            m_dTurnElapsed = 0.0;
+            m_nTurnStartYaw = yaw;
+            m_nTurnTargetYaw = target;
+        }
         m_vLastTurnTarget = point;
     }
+    // A rotation that stays as it is is not set again: setting one rebuilds
+    // the actor's matrices, its turned box and its figure's frame (a pawn
+    // that attacks or walks asks this every time, facing the way it faces).
     if (dt == 0.0) {
-        KRotation r = m_Rot;
-        r.yaw = m_nTurnTargetYaw;
-        SetRotation(r);
+        if (m_Rot.yaw != m_nTurnTargetYaw) {
+            KRotation r = m_Rot;
+            r.yaw = m_nTurnTargetYaw;
+            SetRotation(r);
+        }
         return 0;
     }
     if (m_Rot.yaw == m_nTurnTargetYaw) return 0;
@@ -394,6 +418,7 @@ int KPawnBase::TurnPawn(const KVector3& point, double dt) {
     }
     yaw %= 65536;
     m_nTurnTargetYaw = target % 65536;
+    if (yaw == m_Rot.yaw) return 201;
     KRotation r = m_Rot;
     r.yaw = yaw;
     SetRotation(r);
@@ -410,7 +435,7 @@ int KPawnBase::TurnPawn1(const KVector3& point, float time, double dt) {
     KRotation r = m_Rot;
     if (time <= 0.0f) {
         r.yaw = target;
-        SetRotation(r);
+        if (r.yaw != m_Rot.yaw) SetRotation(r);
         return 0;
     }
     if (m_Rot.yaw == target) return 0;
@@ -420,7 +445,7 @@ int KPawnBase::TurnPawn1(const KVector3& point, float time, double dt) {
         yaw = start + int32_t(dt * double(target - start) / double(time));
     }
     r.yaw = yaw % 65536;
-    SetRotation(r);
+    if (r.yaw != m_Rot.yaw) SetRotation(r);
     return 201;
     K_GUARD_END(u"KPawnBase::TurnPawn1")
 }

@@ -511,6 +511,53 @@ TEST_F(NpcPawnTest, TurnPawnWrapsAndSnaps) {
     EXPECT_EQ(m_pNPC->TurnPawn(KVector3{10.0f, 0.0f, 0.0f}, 0.05), 0);
 }
 
+// A pawn walking toward the point it turns to moves at every step; the turn
+// toward the same yaw goes on and ends within its tenth of a second (started
+// again at every step it crept a sixth of the rest each frame and stopped a
+// few units short, still turning), and after it the walk sets no rotation.
+TEST_F(NpcPawnTest, TurnPawnWhileWalkingEndsWithinATenth) {
+    KRotation rot;
+    m_pNPC->SetRotation(rot);
+    m_pNPC->SetPosition(KVector3{0.0f, 0.0f, 0.0f});
+    m_pNPC->m_vLastTurnTarget = KVector3{-1e30f, -1e30f, -1e30f};
+    const KVector3 dest{200.0f, 0.0f, 0.0f};
+    const double dt = 1.0 / 60.0;
+    int steps = 0;
+    while (m_pNPC->TurnPawn(dest, dt) == 201 && steps < 100) {
+        ++steps;
+        m_pNPC->SetPosition(m_pNPC->m_Pos + KVector3{0.5f, 0.0f, 0.0f});
+    }
+    EXPECT_EQ(m_pNPC->m_Rot.yaw, 32768);
+    EXPECT_LE(steps, 7) << "the turn of a walking pawn ends within 0.1 s";
+    m_pNPC->m_bFrameCacheValid = 1;
+    for (int i = 0; i < 5; ++i) {
+        m_pNPC->SetPosition(m_pNPC->m_Pos + KVector3{0.5f, 0.0f, 0.0f});
+        m_pNPC->m_bFrameCacheValid = 1;
+        EXPECT_EQ(m_pNPC->TurnPawn(dest, dt), 0);
+        EXPECT_EQ(m_pNPC->m_bFrameCacheValid, 1) << "no rotation set for a yaw that stays";
+    }
+}
+
+// A turn with no time toward the way the pawn already faces (an attack's
+// start facing its target, again and again) sets no rotation; toward
+// another way it snaps.
+TEST_F(NpcPawnTest, TurnPawnAtOnceSetsNoRotationThatStays) {
+    KRotation rot;
+    rot.yaw = 32768;
+    m_pNPC->SetRotation(rot);
+    m_pNPC->SetPosition(KVector3{0.0f, 0.0f, 0.0f});
+    m_pNPC->m_vLastTurnTarget = KVector3{-1e30f, -1e30f, -1e30f};
+    m_pNPC->m_bFrameCacheValid = 1;
+    EXPECT_EQ(m_pNPC->TurnPawn(KVector3{10.0f, 0.0f, 0.0f}, 0.0), 0);
+    EXPECT_EQ(m_pNPC->m_Rot.yaw, 32768);
+    EXPECT_EQ(m_pNPC->m_bFrameCacheValid, 1);
+    EXPECT_EQ(m_pNPC->TurnPawn(KVector3{10.0f, 0.0f, 0.0f}, 0.0), 0);
+    EXPECT_EQ(m_pNPC->m_bFrameCacheValid, 1);
+    EXPECT_EQ(m_pNPC->TurnPawn(KVector3{-10.0f, 0.0f, 0.0f}, 0.0), 0);
+    EXPECT_EQ(m_pNPC->m_Rot.yaw, 0);
+    EXPECT_EQ(m_pNPC->m_bFrameCacheValid, 0) << "a new yaw is set";
+}
+
 TEST_F(NpcPawnTest, HostilityRules) {
     KNPCBase* other = Make(kMonster, 0x44);
     struct Row {
