@@ -333,8 +333,13 @@ void KOrvanChosCharDlg::InitWindow() {
     m_strLevelLabel = ChosText(16232);
     m_strMapLabel = ChosText(16233);
     m_strDeleteLabel = ChosText(16234);
+    // The unit texts bring their own gaps for the windows that write a
+    // number straight before them (" days "); the deletion line puts its own
+    // space before each number and each unit, so it takes them without.
     m_strDayLabel = ChosText(16235);
+    m_strDayLabel.TrimChar(u' ');
     m_strHourLabel = ChosText(16236);
+    m_strHourLabel.TrimChar(u' ');
     int32_t width = 0, height = 0;
     ChosScreenSize(width, height);
     OnAdjustLayout(width, height);

@@ -61,34 +61,4 @@ TEST(LoginLayoutReadability, EveryEditOnTheDarkFieldDrawsItsTextLight) {
     }
 }
 
-// The character list's deletion line is "Deleted in", a space, the days, a
-// space and the day label, then the same for the hours: the labels the line
-// is made of carry no spaces of their own, which would double the line's.
-TEST(LoginLayoutReadability, TheDeletionLinesLabelsHoldNoSpacesOfTheirOwn) {
-    const std::filesystem::path folder =
-        KorvansSourceDir() / "data" / "RiriData" / "ClientSide2" / "MultiLangData_ClientSide";
-    int tables = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("StringInfo_", 0) != 0) continue;
-        ++tables;
-        std::ifstream in(entry.path());
-        std::string line;
-        int found = 0;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            const size_t tab = line.find('\t');
-            if (tab == std::string::npos) continue;
-            const std::string id = line.substr(0, tab), text = line.substr(tab + 1);
-            if (id != "16234" && id != "16235" && id != "16236") continue;
-            ++found;
-            ASSERT_FALSE(text.empty()) << name << " " << id;
-            EXPECT_NE(text.front(), ' ') << name << " " << id << ": \"" << text << "\"";
-            EXPECT_NE(text.back(), ' ') << name << " " << id << ": \"" << text << "\"";
-        }
-        EXPECT_EQ(found, 3) << name;
-    }
-    EXPECT_GE(tables, 4);
-}
-
 }  // namespace

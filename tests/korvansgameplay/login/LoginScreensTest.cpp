@@ -320,7 +320,9 @@ TEST_F(LoginScreensTest, TheBackAndEnterButtonsAreDrawnLiveInTheirFrames) {
 }
 
 TEST_F(LoginScreensTest, TheSummaryLinesNameLevelMapAndCountdown) {
-    SetUIStrings({{16232, u"Lv"}, {16233, u"Map"}, {16234, u"Deleting in"}, {16235, u"days"}, {16236, u"hours"}});
+    // The unit texts bring their own gaps (the time windows write a number
+    // straight before them); the deletion line spaces its parts once.
+    SetUIStrings({{16232, u"Lv"}, {16233, u"Map"}, {16234, u"Deleting in"}, {16235, u" days "}, {16236, u" hours "}});
     m_pChoice->InitWindow();
     struct Case {
         uint8_t days, hours;
