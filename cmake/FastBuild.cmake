@@ -57,6 +57,11 @@ function(korvans_split_reach_regex dirs out_var)
   set(names ${ARGN})
   set(headers)
   foreach(d IN LISTS dirs)
+    # An empty entry (no SPLIT_ALSO_UNDER folder) would glob from the
+    # file system's root.
+    if(d STREQUAL "")
+      continue()
+    endif()
     file(GLOB_RECURSE found "${d}/*.h")
     list(APPEND headers ${found})
   endforeach()
