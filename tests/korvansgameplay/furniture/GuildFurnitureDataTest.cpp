@@ -834,6 +834,22 @@ protected:
         }
         m_pLevel = nullptr;
     }
+    // The table (301) placed on the room cell, the lamp (303) on the far
+    // cell, room 1 from `low` to 100 past the room cell's middle, the edit
+    // mode on; false when a piece is missing.
+    bool TableAndLampInRoom(const KVector3& low, const KVector3& middle, int32_t roomCell, int32_t farCell,
+                            KFurnitureActor*& table, KFurnitureActor*& lamp) {
+        if (Receive(72, FurnitureList(0, 0,
+                                      {{301, 1, 1, 0, 0, uint32_t(roomCell)}, {303, 1, 1, 0, 2, uint32_t(farCell)}})) != 0)
+            return false;
+        m_pGuild->m_Rooms.push_back(SGuildTerriorRoomData{1, int32_t(low.x), int32_t(middle.x) + 100, int32_t(low.y),
+                                                          int32_t(middle.y) + 100, {}});
+        m_pGuild->m_wCurrentRoom = 1;
+        m_pGuild->m_bEditHome = 1;
+        table = m_pGuild->GetFurnitureActor(301, 0);
+        lamp = m_pGuild->GetFurnitureActor(303, 2);
+        return table && lamp;
+    }
     int Receive(uint8_t sub, const std::vector<uint8_t>& payload) {
         CMessageReader reader(payload.data(), payload.size());
         return m_pGuild->ProcRecvGuildCommand(sub, reader);
@@ -1174,18 +1190,8 @@ TEST_F(GuildFurnitureSpawnTest, TheChosenPieceHasItsPlaneWhichFollowsItAndShowsC
     KTerrain* terrain = m_pLevel->m_pTerrain;
     const int32_t roomCell = 50 * 128 + 50, farCell = 20 * 128 + 20;
     const KVector3 middle = terrain->GetWalkableGridPos(roomCell, 0.0f);
-    ASSERT_EQ(Receive(72, FurnitureList(0, 0,
-                                        {{301, 1, 1, 0, 0, uint32_t(roomCell)},
-                                         {303, 1, 1, 0, 2, uint32_t(farCell)}})),
-              0);
-    m_pGuild->m_Rooms.push_back(SGuildTerriorRoomData{1, int32_t(middle.x) - 100, int32_t(middle.x) + 100,
-                                                      int32_t(middle.y) - 100, int32_t(middle.y) + 100, {}});
-    m_pGuild->m_wCurrentRoom = 1;
-    m_pGuild->m_bEditHome = 1;
-    KFurnitureActor* table = m_pGuild->GetFurnitureActor(301, 0);
-    KFurnitureActor* lamp = m_pGuild->GetFurnitureActor(303, 2);
-    ASSERT_NE(table, nullptr);
-    ASSERT_NE(lamp, nullptr);
+    KFurnitureActor *table = nullptr, *lamp = nullptr;
+    ASSERT_TRUE(TableAndLampInRoom(middle - KVector3{100.0f, 100.0f, 0.0f}, middle, roomCell, farCell, table, lamp));
     // Chosen with the plane flag: a plane as wide as the 3 x 3 footprint, nothing in the way.
     m_pGuild->SetSelectFurniture(lamp, 1);
     KFurnitureEditorPlane* plane = lamp->m_pEditorPlane;
@@ -1272,19 +1278,9 @@ TEST_F(GuildFurnitureSpawnTest, APieceWithNothingBelowStaysAndItsPlaneIsToldAgai
     const int32_t roomCell = 50 * 128 + 50, farCell = 20 * 128 + 20;
     const KVector3 middle = terrain->GetWalkableGridPos(roomCell, 0.0f);
     const KVector3 corner = terrain->GetWalkableGridPos(0, 0.0f);
-    ASSERT_EQ(Receive(72, FurnitureList(0, 0,
-                                        {{301, 1, 1, 0, 0, uint32_t(roomCell)},
-                                         {303, 1, 1, 0, 2, uint32_t(farCell)}})),
-              0);
     // The room reaches past the terrain's corner, where the level finds nothing.
-    m_pGuild->m_Rooms.push_back(SGuildTerriorRoomData{1, int32_t(corner.x) - 400, int32_t(middle.x) + 100,
-                                                      int32_t(corner.y) - 400, int32_t(middle.y) + 100, {}});
-    m_pGuild->m_wCurrentRoom = 1;
-    m_pGuild->m_bEditHome = 1;
-    KFurnitureActor* table = m_pGuild->GetFurnitureActor(301, 0);
-    KFurnitureActor* lamp = m_pGuild->GetFurnitureActor(303, 2);
-    ASSERT_NE(table, nullptr);
-    ASSERT_NE(lamp, nullptr);
+    KFurnitureActor *table = nullptr, *lamp = nullptr;
+    ASSERT_TRUE(TableAndLampInRoom(corner - KVector3{400.0f, 400.0f, 0.0f}, middle, roomCell, farCell, table, lamp));
     m_pGuild->SetSelectFurniture(lamp, 1);
     KFurnitureEditorPlane* plane = lamp->m_pEditorPlane;
     ASSERT_NE(plane, nullptr);
