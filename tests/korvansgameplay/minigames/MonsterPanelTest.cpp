@@ -30,6 +30,7 @@
 #include "minigames/KOrvanMonsterCollectBookInfoDlg.h"
 #include "minigames/KOrvanSummonMonsterDlg.h"
 #include "minigames/PlayerMiniGameState.h"
+#include "resources/KTexture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KLabel.h"
@@ -263,6 +264,95 @@ TEST_F(MonsterPanelTest, DetailLinesNameAndDollFollowTheIdentificationLevel) {
     EXPECT_EQ(panel->m_strProgress, KBasicString(u"9 / 9"));
     EXPECT_TRUE(Shown(panel->m_pWithdrawBtn));
     EXPECT_EQ(State(panel->m_pWithdrawBtn), 0);
+}
+
+// What the panel draws (the panel stands at (10, 10) in the book at (100, 40),
+// so its own place P is (110, 50)): the doll's texture at P + (36, 78), the
+// name centred on P.x + 169 at P.y + 255 (size 16, black once the name is
+// known, else the placeholder colour), the old book's progress of a monster
+// not collected right-aligned at P.x + 302 by its width at size 14, and the
+// key strip "BOOK.BOOK017" at P + (26, 457) with the key text at P + (34, 466).
+TEST_F(MonsterPanelTest, ThePanelDrawsItsNameProgressKeyStripAndDollAtTheirPlaces) {
+    struct SCase {
+        const char* name;
+        bool renewed;
+        int level, collected;
+        std::u16string shownName;
+        double nameX, nameColour;
+        bool progress, keyStrip;
+        std::u16string key;
+    };
+    // 7 pixels a character at size 14: "Boar" is 32 wide at size 16, "? ? ?" 40.
+    const SCase cases[] = {
+        {"old book, unknown and not collected", false, 0, 0, u"? ? ?", 110 + 169 - 20, double(0xFFB9924Eu), true, false,
+         u""},
+        {"old book, collected", false, 1, 1, u"Boar", 110 + 169 - 16, double(0xFF000000u), false, true,
+         u"<17419>4 / 99"},
+        {"renewed book, not collected", true, 2, 0, u"Boar", 110 + 169 - 16, double(0xFF000000u), false, true,
+         u"<17419>4 / 99"},
+    };
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        KOrvanMCollectBookMonsterInfo* panel = Open(c.renewed);
+        ASSERT_NE(panel, nullptr);
+        panel->UpdateData(0, 1, c.level, 10, c.collected, 4, int32_t(kPanelKeyItem), kPanelTurnKey);
+        renderer.ClearCalls();
+        panel->RenderWindow(KPoint{100, 40}, 0);
+        std::vector<RecordingRenderInterface::Call> texts;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (!call.text.empty()) texts.push_back(call);
+        auto text = [&texts](const std::u16string& shown) {
+            for (const auto& call : texts)
+                if (call.text == shown) return call;
+            return RecordingRenderInterface::Call{};
+        };
+        const auto name = text(c.shownName);
+        ASSERT_EQ(name.args.size(), 6u);
+        EXPECT_EQ(name.args[0], c.nameX);
+        EXPECT_EQ(name.args[1], 50 + 255);
+        EXPECT_EQ(name.args[2], c.nameColour);
+        EXPECT_EQ(name.args[5], 16);
+        const auto progress = text(u"4 / 9");
+        EXPECT_EQ(progress.args.size(), c.progress ? 6u : 0u);
+        if (c.progress) {
+            EXPECT_EQ(progress.args[0], 110 + 302 - 35);
+            EXPECT_EQ(progress.args[1], 50 + 282);
+            EXPECT_EQ(progress.args[2], double(0xFF502800u));
+            EXPECT_EQ(progress.args[5], 12);
+        }
+        bool strip = false;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"BOOK.BOOK017") {
+                strip = true;
+                EXPECT_EQ(call.args[2], 110 + 26);
+                EXPECT_EQ(call.args[3], 50 + 457);
+                EXPECT_EQ(call.args[4], 145);
+                EXPECT_EQ(call.args[5], 33);
+            }
+        EXPECT_EQ(strip, c.keyStrip);
+        const auto key = text(c.key);
+        EXPECT_EQ(key.args.size(), c.keyStrip ? 6u : 0u);
+        if (c.keyStrip) {
+            EXPECT_EQ(key.args[0], 110 + 34);
+            EXPECT_EQ(key.args[1], 50 + 466);
+            EXPECT_EQ(key.args[2], double(0xFFFFFFFFu));
+            EXPECT_EQ(key.args[5], 14);
+        }
+        // The doll's texture, 265 x 168 at P + (36, 78).
+        bool doll = false;
+        for (const auto& call : renderer.Calls("DrawTileTexture"))
+            if (call.object == static_cast<const KTexture*>(panel->m_Doll.m_pRenderTexture)) {
+                doll = true;
+                EXPECT_EQ(call.args[2], 110 + 36);
+                EXPECT_EQ(call.args[3], 50 + 78);
+                EXPECT_EQ(call.args[4], 265);
+                EXPECT_EQ(call.args[5], 168);
+            }
+        EXPECT_TRUE(doll);
+        Close();
+    }
 }
 
 TEST_F(MonsterPanelTest, AMonsterWithoutItsNpcRecordClearsThePanel) {
@@ -982,6 +1072,53 @@ TEST_F(BookTitlesTest, TheInformationPanelListsTheGrades) {
     EXPECT_EQ(m_pInfo->m_vecGrades.size(), 2u);
     // A count text with a stray conversion prints it as text.
     EXPECT_EQ(std::u16string(KOrvanMCollectBookEntitleInfo::CountLine(KBasicString(u"%s of %d"), 4).View()), u"%s of %d");
+}
+
+// The information panel (at (300, 0) in the book at the origin) draws a boss
+// chain's doll texture at its own place + (36, 78), and a map chain's picture
+// at the origin it is given + (474, 78), scaled to fill 168 x 168.
+TEST_F(BookTitlesTest, TheInformationPanelDrawsTheDollOrTheMapAtTheirPlaces) {
+    OpenTitles();
+    EngineTestRenderer renderer;
+    SEntitleRowRecord row;
+    row.nGroup = 7, row.nSuccess = 5;
+    m_pInfo->UpdateData(row, 0);
+    ASSERT_EQ(m_pInfo->m_bModelLoaded, 1);
+    renderer.ClearCalls();
+    m_pInfo->RenderWindow(KPoint{0, 0}, 0);
+    bool doll = false;
+    for (const auto& call : renderer.Calls("DrawTileTexture"))
+        if (call.object == static_cast<const KTexture*>(m_pInfo->m_Doll.m_pRenderTexture)) {
+            doll = true;
+            EXPECT_EQ(call.args[2], 300 + 36);
+            EXPECT_EQ(call.args[3], 78);
+            EXPECT_EQ(call.args[4], 265);
+            EXPECT_EQ(call.args[5], 168);
+        }
+    EXPECT_TRUE(doll);
+    EXPECT_EQ(renderer.Count("DrawTileName"), 0u) << "no map beside a doll";
+    row.nGroup = 8;
+    m_pInfo->UpdateData(row, 1);
+    ASSERT_EQ(m_pInfo->m_strMapPicture, KBasicString(u"MINIMAP.DEN"));
+    // The sample tree has no such picture: its size as a texture would give it.
+    m_pInfo->m_fMapWidth = 84.0f, m_pInfo->m_fMapHeight = 42.0f;
+    renderer.ClearCalls();
+    m_pInfo->RenderWindow(KPoint{0, 0}, 0);
+    bool map = false;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"MINIMAP.DEN") {
+            map = true;
+            EXPECT_EQ(call.args[2], 474);
+            EXPECT_EQ(call.args[3], 78);
+            EXPECT_EQ(call.args[4], 84);
+            EXPECT_EQ(call.args[5], 42);
+            EXPECT_EQ(call.args[6], 2.0);
+            EXPECT_EQ(call.args[7], 4.0);
+            EXPECT_EQ(call.args[9], double(0xFFFFFFFFu));
+        }
+    EXPECT_TRUE(map);
+    for (const auto& call : renderer.Calls("DrawTileTexture"))
+        EXPECT_NE(call.object, static_cast<const KTexture*>(m_pInfo->m_Doll.m_pRenderTexture)) << "the doll is gone";
 }
 
 }  // namespace
