@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actors/ActorManager.h"
+#include "scene/KFurnitureEditorPlane.h"
 #include "furniture/KFurnitureStaticMeshActor.h"
 #include "resources/KMaterial.h"
 #include "actors/KMesh.h"
@@ -229,6 +230,21 @@ TEST_F(FurnitureMeshLightTest, APieceDrawsItsWallpaperMeshesOrItsVisionMeshWithT
     EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 1u);
     EXPECT_EQ(renderer.Count("AddLight"), 2u);
     EXPECT_EQ(renderer.Count("SetZEnable"), 0u) << "no plane, no depth switch";
+    // The chosen piece's editor plane is drawn first, with the depth test off
+    // (it shows through what stands on it), then the vision mesh with it on.
+    auto* plane = static_cast<KFurnitureEditorPlane*>(KObject::CreateObject(KRUNTIME_CLASS(KFurnitureEditorPlane)));
+    ASSERT_NE(plane, nullptr);
+    ASSERT_EQ(plane->CreatePlaneData(16, 16), 0);
+    piece->m_pEditorPlane = plane;
+    renderer.ClearCalls();
+    piece->Render(nullptr, &frame, kRenderModeMain);
+    std::vector<std::string> order;
+    for (const auto& call : renderer.m_vecCalls)
+        if (call.name == "SetZEnable")
+            order.push_back("depth " + std::to_string(int(call.args[0])));
+        else if (call.name == "DrawPrimitiveIB")
+            order.push_back("draw");
+    EXPECT_EQ(order, (std::vector<std::string>{"depth 0", "draw", "depth 1", "draw"}));
     EXPECT_EQ(vision->m_pLevel, nullptr);
     // Its own pick stays the near light alone.
     EXPECT_EQ(vision->m_vecpLight.Count(), 1);
