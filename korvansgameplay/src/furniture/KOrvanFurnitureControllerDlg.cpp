@@ -204,7 +204,7 @@ void KOrvanFurnitureControllerDlg::OnRoom(int32_t button) {
     guild->m_wCurrentRoom = uint16_t(m_nRoom);
     if (KViewport* viewport = g_pActiveViewport) {
         const KVector3 camera = guild->GetCameraPosInEditHomeMode(uint16_t(m_nRoom));
-        viewport->m_Pos = camera;
+        viewport->SetPosition(camera);
         viewport->SetOrbitCenter(camera);
         viewport->SetRotation(KRotation{0, kEditPitch, 0});
     }
@@ -226,11 +226,12 @@ void KOrvanFurnitureControllerDlg::OnPrevPage() {
 void KOrvanFurnitureControllerDlg::OnNextPage() {
     K_GUARD_BEGIN
     if (Moving() || !FW::HasLists()) return;
+    // Unlike the previous page, a refused next page leaves the window as it is.
     if (kPieces * m_nPage + kPieces < FW::ListCount(m_nCategory)) {
         ++m_nPage;
         m_nSelectIndex = -1;
+        UpdateStorage();
     }
-    UpdateStorage();
     K_GUARD_END(u"KOrvanFurnitureControllerDlg::OnNextPage")
 }
 
@@ -340,12 +341,10 @@ void KOrvanFurnitureControllerDlg::GetDrawnTexts(KVector<KBasicString>& out) {
 void KOrvanFurnitureControllerDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     FW::RenderCached(*this, origin, mode, [&](KRenderInterface* renderer, const KColor& white) {
-        KColor frame = white;
         if (m_pSlotFrame) {
             for (KItemPicture* picture : m_apPicture) {
                 if (!picture || !picture->IsVisible()) continue;
-                m_pSlotFrame->DrawCacheBackPic(float(picture->m_nX - 2), float(picture->m_nY - 2), 1.0f, 1.0f, 0,
-                                               &frame, 0, -1, 1);
+                FW::DrawChildPictureAt(*m_pSlotFrame, float(picture->m_nX - 2), float(picture->m_nY - 2), white);
             }
         }
         if (!m_strStoredCount.IsEmpty()) {

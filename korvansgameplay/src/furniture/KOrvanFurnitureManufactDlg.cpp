@@ -728,10 +728,8 @@ void KOrvanFurnitureManufactDlg::RenderWindow(const KPoint& origin, int32_t mode
     K_GUARD_BEGIN
     FW::RenderCached(*this, origin, mode, [&](KRenderInterface* renderer, const KColor& white) {
         if (m_nSelectFormula < 0 || !m_pProduct) return;
-        KColor frame = white;
         if (m_pProductFrame)
-            m_pProductFrame->DrawCacheBackPic(float(m_pProduct->m_nX - 2), float(m_pProduct->m_nY - 2), 1.0f, 1.0f, 0,
-                                              &frame, 0, -1, 1);
+            FW::DrawChildPictureAt(*m_pProductFrame, float(m_pProduct->m_nX - 2), float(m_pProduct->m_nY - 2), white);
         if (m_strProductCaption.IsEmpty()) return;
         const float width = renderer->CalcTextWidth(m_strProductCaption.c_str(), 14, 0);
         renderer->DrawText(m_pProduct->m_nX + 16 - int32_t(width / 2.0f), m_pProduct->m_nY + 37,

@@ -309,6 +309,51 @@ TEST_F(FurnitureControllerWindowTest, HeldKeysShareOnePressTimer) {
     EXPECT_EQ(controller->m_bCameraKey[4], 0);
 }
 
+// Drawing into the window's picture: the slot frame behind every shown piece
+// picture, 2 up and left of the picture whatever the frame's own place in the
+// layout, then the stored count ending at 510, "/" at 510 and the limit at
+// 516, all at 160 in font 14 and white.
+TEST_F(FurnitureControllerWindowTest, TheSlotFrameSitsBehindEachShownPictureAndTheCountsAtTheirPlaces) {
+    ASSERT_NE(m_pDlg, nullptr);
+    KWindowBase* frame = m_pDlg->m_pSlotFrame;
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->IsHidden()) << "the frame is drawn by the window only";
+    frame->m_nX = 30;  // away from the window's corner, where the sample has it
+    frame->m_nY = 40;
+    Open(Pieces(3, 302));
+    ASSERT_EQ(Shown(), 3);
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    m_pDlg->m_bCacheValid = 0;
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<RecordingRenderInterface::Call> frames;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"NSKILL.SKI005") frames.push_back(call);
+    ASSERT_EQ(frames.size(), 3u) << "one frame per shown picture";
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(frames[size_t(s)].args[2], double(KOrvanFurnitureControllerDlg::PictureX(s) - 2));
+        EXPECT_EQ(frames[size_t(s)].args[3], double(KOrvanFurnitureControllerDlg::PictureY(s) - 2));
+    }
+    const struct {
+        std::u16string text;
+        double x;
+    } texts[] = {{u"3", 510.0 - 7.0}, {u"/", 510.0}, {u"40", 516.0}};
+    for (const auto& t : texts) {
+        SCOPED_TRACE(std::string(t.text.begin(), t.text.end()));
+        bool found = false;
+        for (const auto& call : renderer.Calls("DrawText")) {
+            if (call.text != t.text) continue;
+            found = true;
+            EXPECT_EQ(call.args[0], t.x);
+            EXPECT_EQ(call.args[1], 160.0);
+            EXPECT_EQ(call.args[2], double(0xFFFFFFFFu)) << "white";
+            EXPECT_EQ(call.args[5], 14.0);
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
 // The camera menu draws its own picture at its place in white; once in
 // its dialog's cache only the cache shows it, and a hidden menu draws
 // nothing.

@@ -199,6 +199,19 @@ TEST(FurnitureLightAttrTest, ARangeDerivesAttenuationsIntoTheBoundLightAndAZeroR
     EXPECT_FLOAT_EQ(light.m_oDiffuse.m_G, 0.0f);
     EXPECT_FLOAT_EQ(light.m_oDiffuse.m_B, 0.2f);
     EXPECT_FLOAT_EQ(light.m_oDiffuse.m_A, 1.0f);
+    // Specular and ambient the same way, each into its own pair.
+    attr->m_oSColor = KColor{0, 51, 255, 0};
+    KFurnitureLightAttr::SetSpecularColorCallBackFun(attr);
+    EXPECT_EQ(light.m_oSColor, attr->m_oSColor);
+    EXPECT_FLOAT_EQ(light.m_oSpecular.m_R, 0.2f);
+    EXPECT_FLOAT_EQ(light.m_oSpecular.m_G, 1.0f);
+    EXPECT_FLOAT_EQ(light.m_oSpecular.m_A, 1.0f);
+    attr->m_oAColor = KColor{0, 0, 51, 255};
+    KFurnitureLightAttr::SetAmbientColorCallBackFun(attr);
+    EXPECT_EQ(light.m_oAColor, attr->m_oAColor);
+    EXPECT_FLOAT_EQ(light.m_oAmbient.m_G, 0.2f);
+    EXPECT_FLOAT_EQ(light.m_oAmbient.m_B, 1.0f);
+    EXPECT_EQ(light.m_oDColor, (KColor{0, 255, 0, 51})) << "the diffuse pair is left alone";
     attr->m_oOffsetPos = KVector3{1.0f, 2.0f, 3.0f};
     KFurnitureLightAttr::SetOffsetPosCallBackFun(attr);
     EXPECT_FLOAT_EQ(light.m_Pos.z, 3.0f);

@@ -5,6 +5,7 @@
 #include "FurnitureWindowsFixture.h"
 
 #include "ChatWindowLines.h"
+#include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "furniture/KOrvanFurnitureListDlg.h"
 #include "furniture/KOrvanFurnitureManufactDlg.h"
@@ -15,6 +16,7 @@
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KTextButton.h"
 #include "ui/KTimeBar.h"
 #include "ui/KTip.h"
@@ -80,6 +82,37 @@ TEST_F(FurnitureStorageWindowTest, CapacitiesLockTheSlotsPastThemAndSetTheScroll
     EXPECT_EQ(KOrvanFurnitureStorageMainDlg::ScrollRange(30), 0);
     EXPECT_EQ(KOrvanFurnitureStorageMainDlg::ScrollRange(80), 3);
     EXPECT_EQ(KOrvanFurnitureStorageMainDlg::ScrollRange(0xFFFF), 6548) << "a 16-bit capacity scrolls past 255 rows";
+}
+
+// The count line at (42, 273) and the information line at (104, 273), in
+// white and font 14, drawn into the window's picture.
+TEST_F(FurnitureStorageWindowTest, TheCountAndInformationLinesSitAtTheirPlaces) {
+    ASSERT_NE(m_pDlg, nullptr);
+    ASSERT_EQ(List(0, 0, {}, 30), 0);
+    ASSERT_EQ(List(2, 1, Pieces(12, 302), 30, 1), 0);
+    ASSERT_FALSE(m_pDlg->IsHidden());
+    EngineTestRenderer renderer;
+    m_pDlg->m_bCacheValid = 0;
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    const struct {
+        KBasicString text;
+        double x;
+    } lines[] = {{m_pDlg->m_strCount, 42.0}, {m_pDlg->m_strInfo, 104.0}};
+    EXPECT_EQ(lines[0].text, KBasicString(u"12/30"));
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.x);
+        ASSERT_FALSE(line.text.IsEmpty());
+        int found = 0;
+        for (const auto& call : renderer.Calls("DrawText")) {
+            if (call.text != std::u16string(line.text.View())) continue;
+            ++found;
+            EXPECT_EQ(call.args[0], line.x);
+            EXPECT_EQ(call.args[1], 273.0);
+            EXPECT_EQ(call.args[2], double(0xFFFFFFFFu)) << "white";
+            EXPECT_EQ(call.args[5], 14.0);
+        }
+        EXPECT_EQ(found, 1);
+    }
 }
 
 TEST_F(FurnitureStorageWindowTest, TabsAndScrollingClearTheSelection) {
@@ -321,6 +354,51 @@ TEST_F(FurnitureManufactWindowTest, AShortMaterialGreysTheRecipeAndForbidsItsSlo
         EXPECT_EQ(recipe->m_Caption.m_Color.g, c.grey) << "white, or grey when short";
         EXPECT_EQ(recipe->m_Caption.m_strText, KBasicString(u"Piece"));
         EXPECT_EQ(m_pDlg->IsStuffEnough(0), c.held >= 5 ? 1 : 0);
+    }
+}
+
+// Drawing into the window's picture once a recipe is chosen: the frame of
+// position 32 at 2 up and left of the product icon, whatever the frame's own
+// place in the layout, and text 2336 centred on the icon's x + 16 at its
+// y + 37 in font 14 and white; without a recipe neither.
+TEST_F(FurnitureManufactWindowTest, TheProductFrameAndCaptionSitAtTheProductIcon) {
+    ASSERT_NE(m_pDlg, nullptr);
+    ASSERT_EQ(AddFormula(1, {{30, 1}}), 0);
+    KWindowBase* frame = m_pDlg->m_pProductFrame;
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(m_pDlg->m_pProduct, nullptr);
+    if (!frame->m_pSpellTile) frame->m_pSpellTile = new KSpellTileFun(frame);
+    frame->m_pSpellTile->CutPicSetName(u"NSKILL.SKI005");
+    frame->m_pSpellTile->CutPicWidth(36.0f);
+    frame->m_pSpellTile->CutPicHeight(36.0f);
+    frame->m_bHidden = 1;
+    frame->m_nX = 30;  // away from the window's corner
+    frame->m_nY = 40;
+    Open();
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    for (bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen);
+        if (chosen) Choose(0);
+        ASSERT_EQ(m_pDlg->m_nSelectFormula, chosen ? 0 : -1);
+        renderer.ClearCalls();
+        m_pDlg->m_bCacheValid = 0;
+        m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<RecordingRenderInterface::Call> frames, captions;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"NSKILL.SKI005") frames.push_back(call);
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == u"Made") captions.push_back(call);
+        ASSERT_EQ(frames.size(), chosen ? 1u : 0u);
+        ASSERT_EQ(captions.size(), chosen ? 1u : 0u);
+        if (!chosen) continue;
+        const KItemPicture* icon = m_pDlg->m_pProduct;
+        EXPECT_EQ(frames[0].args[2], double(icon->m_nX - 2));
+        EXPECT_EQ(frames[0].args[3], double(icon->m_nY - 2));
+        EXPECT_EQ(captions[0].args[0], double(icon->m_nX + 16 - 14));  // "Made": 4 x 7 wide, half of it
+        EXPECT_EQ(captions[0].args[1], double(icon->m_nY + 37));
+        EXPECT_EQ(captions[0].args[2], double(0xFFFFFFFFu)) << "white";
+        EXPECT_EQ(captions[0].args[5], 14.0);
     }
 }
 
