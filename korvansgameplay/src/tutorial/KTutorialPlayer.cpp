@@ -136,7 +136,12 @@ void KTutorialPlayer::IdleMotion(uint8_t play) {
     // FindMotionEntry takes the current weapon set, set 0 while riding restricts it.
     SCHARACTER_MOTION* entry = FindMotionEntry(motion);
     if (!entry) return;
-    if (play && !entry->strAnimName.IsEmpty()) SetPlayMotion(motion, entry->strAnimName, 0.0, 1, 0.2f);
+    if (play && !entry->strAnimName.IsEmpty()) {
+        // Standing up ends a sitting motion (0 or 30): its flag would keep
+        // a weapon equipped later sheathed.
+        m_bIdleMotion = 0;
+        SetPlayMotion(motion, entry->strAnimName, 0.0, 1, 0.2f);
+    }
     if (!entry->strSecondName.IsEmpty()) KSkeletalMeshActor::SetDefaultMotion(motion, entry->strSecondName, 0.0);
     K_GUARD_END(u"KTutorialPlayer::IdleMotion")
 }

@@ -281,8 +281,8 @@ namespace {
 
 // The tutorial player idles with the peace idle outside the combat lesson
 // even in a fight, and with the fight idle throughout the combat lesson
-// even out of one; play now plays the motion, else it only becomes the
-// default.
+// even out of one; play now plays the motion (and ends a sitting motion's
+// sheathed flag), else it only becomes the default.
 TEST_F(TutorialPawnsTest, TheIdleMotionFollowsTheCombatLessonNotTheFightState) {
     SCHARACTERTYPE_MOTION_ATTR table;
     auto* set = new SCHARACTER_MOTIONTYPE_ATTR;
@@ -304,16 +304,20 @@ TEST_F(TutorialPawnsTest, TheIdleMotionFollowsTheCombatLessonNotTheFightState) {
         int32_t fight;
         uint8_t play;
         int32_t motion;  // the motion played, -1 none
+        int32_t sitting;  // the sheathed flag of a sitting motion before
+        int32_t sittingAfter;
     } cases[] = {
-        {-1, 0, 1, 105}, {0, 1, 1, 105}, {7, 0, 1, 107}, {7, 1, 1, 107}, {7, 0, 0, -1},
+        {-1, 0, 1, 105, 1, 0}, {0, 1, 1, 105, 0, 0}, {7, 0, 1, 107, 1, 0}, {7, 1, 1, 107, 0, 0}, {7, 0, 0, -1, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lesson);
         if (c.lesson >= 0) m_pManager->GotoLesson(c.lesson);
         controller.m_bFightState = c.fight;
         player.m_nPlayMotionEndEvent = -1;
+        player.m_bIdleMotion = c.sitting;
         player.IdleMotion(c.play);
         EXPECT_EQ(player.m_nPlayMotionEndEvent, c.motion);
+        EXPECT_EQ(player.m_bIdleMotion, c.sittingAfter);
     }
     player.SetController(nullptr);
     player.m_pMotionAttr = nullptr;
