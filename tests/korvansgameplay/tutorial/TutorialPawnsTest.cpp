@@ -275,6 +275,46 @@ TEST_F(TutorialPawnsTest, TheTutorialShortcutSetRefreshesOnlyRealSlotsOfTheTutor
     player.m_bDestroyed = 1;
 }
 
+// A backpack link shows its item where the link points; a moved item takes
+// the link along to its new place; an item gone from the backpack greys the
+// picture (show kind 3).
+TEST_F(TutorialPawnsTest, ABackpackLinkFollowsItsItemOrGreysWhenTheItemIsGone) {
+    CTutorialPlayerShortcut shortcuts;
+    KTutorialPlayer player;
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    UI().Manager()->CreateKDialog(u"KOrvanShortcutDlg", 0, 0, 400, 40, 2, 0, 1);
+    m_pManager->SetPlayer(&player);
+    CItemAreaMain* pack = player.GetItemAreaMain();
+    ASSERT_NE(pack, nullptr);
+    constexpr uint32_t kItem = 500;
+    struct Case {
+        const char* name;
+        int32_t at;         // the item's backpack place, -1 none
+        int32_t linkAfter;  // the link's place afterwards
+        int32_t showKind;   // the picture's show kind afterwards
+    };
+    const Case cases[] = {
+        {"at its place", 4, 4, 0},
+        {"moved", 9, 9, 0},
+        {"gone", -1, 4, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int32_t i = 0; i < 20; ++i) pack->RemoveItem(i);
+        if (c.at >= 0) ASSERT_EQ(pack->PutItem(c.at, kItem, 1), 0);
+        shortcuts.m_arrShortcut[3] = SShortcutData{};
+        shortcuts.m_arrShortcut[3].byType = CPlayerShortcut::kPlaceBackpack;
+        shortcuts.m_arrShortcut[3].unID = kItem;
+        shortcuts.m_arrShortcut[3].byIndex = 4;
+        shortcuts.m_arrState[3].nEquipPicShowType = 7;
+        shortcuts.RefreshShortcutState(0, 3);
+        EXPECT_EQ(int32_t(shortcuts.m_arrShortcut[3].byIndex), c.linkAfter);
+        EXPECT_EQ(shortcuts.m_arrState[3].nEquipPicShowType, c.showKind);
+    }
+    m_pManager->SetPlayer(nullptr);
+    player.m_bDestroyed = 1;
+}
+
 }  // namespace
 
 namespace {
