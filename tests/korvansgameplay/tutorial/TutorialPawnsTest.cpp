@@ -1,6 +1,7 @@
 // The tutorial's pawns: the offline NPCs' name colours, their spawn moves
 // (none without a ground height), and the tutorial player's look and game
-// data from its spawn record, its touches and its local cool-downs.
+// data from its spawn record (the old look's effects gone), its touches and
+// its local cool-downs.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -164,9 +165,20 @@ TEST_F(TutorialPawnsTest, TheSpawnRecordGivesLookCareerLevelsAndWeaponValue) {
         KTutorialPlayer player;
         player.SetCareer(99);
         player.m_fRateValueA = 7.0f;
+        // An effect attached to the pawn before its look is built.
+        auto* effect = static_cast<KEffectAttachment*>(KObject::CreateObject(KRUNTIME_CLASS(KEffectAttachment)));
+        ASSERT_NE(effect, nullptr);
+        player.m_vecpAttachEmitter.PushBack(effect);
         std::vector<uint8_t> record(260, 0);
         record[1] = c.characterType;
         EXPECT_EQ(player.BuildDefaultSkelMesh_Tutorial(record.data(), record.size()), c.result) << m_Log.Dump();
+        // The built look starts without the old effects; a refused one keeps them.
+        EXPECT_EQ(player.m_vecpAttachEmitter.Count(), c.result == 0 ? 0 : 1);
+        EXPECT_EQ(effect->IsDestroyed(), c.result == 0);
+        if (c.result != 0) {
+            player.m_vecpAttachEmitter.Resize(0);
+            effect->Destroy();
+        }
         EXPECT_EQ(player.GetCharacterType(), c.characterType);
         EXPECT_EQ(player.GetCareer(), c.career);
         EXPECT_EQ(player.GetLev(), 10);
