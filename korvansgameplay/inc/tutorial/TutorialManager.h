@@ -244,7 +244,7 @@ public:
     // Nothing starts a pointer motion: no effect.
     void TickDisplay(double) {}
     // The lesson selection's camera: over the guide, then the player's
-    // chase camera, the player facing the guide and the close-up on him.
+    // chase camera and the player facing the guide.
     void PlaceLessonSelectView();
 
     int32_t m_bPicOn = 0;          // the lesson picture is drawn
@@ -304,8 +304,8 @@ public:
     // Records each NPC's ground height on the first call (all stand on the
     // ground then) and sinks the hidden ones 50 below it.
     void UpdateAllActorHidden();
-    // The lesson selection's actors: the player and the guide shown, the
-    // others sunk (UpdateAllActorHidden).
+    // The lesson selection's actors: the player and the guide shown (the
+    // selection's enter sinks the others with UpdateAllActorHidden).
     void ShowLessonSelectActors();
     // Lesson 6, step 10, sub-step 1: the pointing effect over the slot goes.
     void OnPlayerSetShortcut(int32_t slot);

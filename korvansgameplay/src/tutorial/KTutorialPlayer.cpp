@@ -6,6 +6,7 @@
 #include "actors/KTriggerActor.h"
 #include "base/StringInfoManager.h"
 #include "character/CharacterMotionManager.h"
+#include "character/PlayerAttrManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "items/ItemAreaMain.h"
@@ -96,7 +97,12 @@ int KTutorialPlayer::BuildDefaultSkelMesh_Tutorial(const uint8_t* record, size_t
     if (race < 5) SetCareer(kCareerByRace[race]);
     SetPlayerLev(kTutorialLevel);
     m_nJobLevel = kTutorialLevel;
-    if (BuildDefaultSkelMesh() != 1) {
+    SPCAttrData look;
+    const bool hasLook =
+        CPlayerAttrManager::Exists() && CPlayerAttrManager::Instance()->GetSkelMeshData(type, look) == 0;
+    // The effects attached to the old look go with it.
+    if (hasLook) EraseAllEmitter(1);
+    if (!hasLook || BuildDefaultSkelMesh() != 1) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kTutorialPlayerLog,
                                             u"KTutorialPlayer::BuildDefaultSkelMesh_Tutorial no mesh data for "
                                             u"character type %d\n",
@@ -136,7 +142,12 @@ void KTutorialPlayer::IdleMotion(uint8_t play) {
     // FindMotionEntry takes the current weapon set, set 0 while riding restricts it.
     SCHARACTER_MOTION* entry = FindMotionEntry(motion);
     if (!entry) return;
-    if (play && !entry->strAnimName.IsEmpty()) SetPlayMotion(motion, entry->strAnimName, 0.0, 1, 0.2f);
+    if (play && !entry->strAnimName.IsEmpty()) {
+        // Standing up ends a sitting motion (0 or 30): its flag would keep
+        // a weapon equipped later sheathed.
+        m_bIdleMotion = 0;
+        SetPlayMotion(motion, entry->strAnimName, 0.0, 1, 0.2f);
+    }
     if (!entry->strSecondName.IsEmpty()) KSkeletalMeshActor::SetDefaultMotion(motion, entry->strSecondName, 0.0);
     K_GUARD_END(u"KTutorialPlayer::IdleMotion")
 }

@@ -262,13 +262,20 @@ void CTutorialManager::GotoSelectByLessonFinish() {
 void CTutorialManager::OnEnterLessonSelect() {
     K_GUARD_BEGIN
     InitAllActor();
-    if (!m_pPlayer || !GetOfflineActor(eOffline_Guide)) {
+    // A lesson may have left the windows' own functions on (the minimap's
+    // buttons, the function bar): the list is chosen with them off.
+    EnalbedAllDialogFunction(0);
+    KNPCBase* guide = GetOfflineActor(eOffline_Guide);
+    if (!m_pPlayer || !guide) {
         TutorialDebug(u"DEBUG: OnEnterLessonSelect NULL");
         return;
     }
     ShowLessonSelectActors();
     PlaceLessonSelectView();
     DescribeGuideInLessonSelect();
+    // The others sink once the guide is described, then the close-up on him.
+    UpdateAllActorHidden();
+    KPlayerFace(m_pPlayer).StartZoomIn(guide, 1, 1.0f, 1);
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(0x12, kLessonSelectDialog, 0);
     if (KPlayerController* controller = KPlayerFace(m_pPlayer).GetPlayerController())
         controller->SetCurrentState(EPS_Talk, 1, 0.0f);

@@ -194,7 +194,6 @@ void CTutorialManager::ShowLessonSelectActors() {
     K_GUARD_BEGIN
     if (m_pPlayer) m_pPlayer->SetHide(0);
     if (KNPCBase* guide = GetOfflineActor(eOffline_Guide)) guide->SetHide(0);
-    UpdateAllActorHidden();
     K_GUARD_END(u"CTutorialManager::ShowLessonSelectActors")
 }
 

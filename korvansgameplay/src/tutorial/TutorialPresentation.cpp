@@ -141,9 +141,10 @@ void CTutorialManager::HideAllDialog() {
     KWindowManager* windows = Windows();
     if (!windows) return;
     windows->HideAllExclusiveDialog(0);
-    if (auto* centre = windows->FindDialog<KOrvanCenterInfoDlg>(kCenterInfo)) centre->ShowCenterKeepInfo(KBasicString());
+    // The kept text's colour back to white, then the kept message goes.
     if (auto* centre = windows->FindDialog<KOrvanTutorialCenterInfoDlg>(kCenterInfo))
         centre->SetKeepInfoColor(KOrvanTutorialCenterInfoDlg::kWhite);
+    if (auto* centre = windows->FindDialog<KOrvanCenterInfoDlg>(kCenterInfo)) centre->ShowCenterKeepInfo(KBasicString());
     if (auto* backpack = windows->FindDialog<KOrvanBackpackMainDlg>(kBackpack)) backpack->ReceiveAllAlonePage();
     Show(eShow_Hide, kBackpack);
     for (uint16_t kind : kBackpackPages) Show(eShow_Hide, kind);
@@ -466,7 +467,8 @@ void CTutorialManager::PlaceLessonSelectView() {
     KNPCBase* guide = GetOfflineActor(eOffline_Guide);
     if (!m_pPlayer || !guide) return;
     // The camera over the guide's place, then the player's own chase
-    // camera, the player turned toward the guide and the close-up on him.
+    // camera and the player turned toward the guide (the selection's enter
+    // closes up on him afterwards).
     if (g_pActiveViewport) {
         g_pActiveViewport->SetCamera(KVector3{-107.0f, 116.0f, 59.0f}, KVector3{-195.0f, 125.0f, 13.0f},
                                      KVector3{0.0f, 0.0f, 1.0f});
@@ -476,6 +478,5 @@ void CTutorialManager::PlaceLessonSelectView() {
     KRotation facing = m_pPlayer->m_Rot;
     facing.yaw = 30000;
     m_pPlayer->SetRotation(facing);
-    m_pPlayer->StartZoomIn(guide, 1, 1.0f, 1);
     K_GUARD_END(u"CTutorialManager::PlaceLessonSelectView")
 }

@@ -37,6 +37,7 @@
 #include "script/KOrvanMovieDlg.h"
 #include "options/KInterfaceConfig.h"
 #include "options/KKbSetConfig.h"
+#include "maps/KOrvanMapDlg.h"
 #include "options/KOrvansInputMapper.h"
 #include "files/EngineManagers.h"
 #include "engine/GameWindow.h"
@@ -455,6 +456,12 @@ TEST_F(GameStatesTest, TheMainPlayersSpawnEntersTheTutorialOnlyWhenItIsDue) {
             EXPECT_EQ(CTutorialManager::Instance()->GetCurrentState(), CTutorialNewCreateMovie::Instance());
             ASSERT_NE(KPlayerBase::s_pMainPlayer->GetPlayerController(), nullptr);
             EXPECT_EQ(KPlayerBase::s_pMainPlayer->GetPlayerController()->GetCurrentStateID(), EPS_Talk);
+            // The tutorial layout's minimap marks the player as the own player.
+            auto* minimap = KWindowManager::Instance()->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind);
+            ASSERT_NE(minimap, nullptr) << m_Log.Dump();
+            const SPAWNICON2* mark = minimap->FindPawnIcon(KPlayerBase::s_pMainPlayer->GetObjectID());
+            ASSERT_NE(mark, nullptr);
+            EXPECT_EQ(mark->eIconType, 32);
         } else {
             EXPECT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
         }

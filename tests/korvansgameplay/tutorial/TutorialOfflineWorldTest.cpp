@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "QuietLessonActions.h"
@@ -19,6 +20,7 @@
 #include "engine/KGamePlayEngine.h"
 #include "items/WeaponManager.h"
 #include "maps/KOrvanMapDlg.h"
+#include "tutorial/KOrvanTutorialMapDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
@@ -253,6 +255,29 @@ TEST_F(TutorialOfflineWorldTest, TheLessonSelectionShowsThePlayerAndTheGuideOnly
     m_pManager->SetCurrentState(CTutorialLessonSelect::Instance());
     EXPECT_EQ(LiveNPCs(), 7);
     EXPECT_EQ(g_dwOfflineNPCID, 0xF0000007u);
+}
+
+// The lesson selection is chosen with the windows' own functions off,
+// also when the lesson before switched them on (the tutorial minimap's
+// buttons here).
+TEST_F(TutorialOfflineWorldTest, TheLessonSelectionSwitchesTheWindowsOwnFunctionsOff) {
+    auto* minimap = dynamic_cast<KOrvanTutorialMapDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanTutorialMapDlg", 0, 0, 181, 199, 2, 0, 1));
+    ASSERT_NE(minimap, nullptr);
+    for (int32_t i = 0; i < 12; ++i)
+        minimap->AddClientWindow(i == 11 ? u"KEquipDamageIconSet" : u"KButton", 0, 0, 32, 32, 0, 1);
+    minimap->InitWindow();
+    ASSERT_NE(minimap->m_pBtnLargeMap, nullptr);
+    m_pManager->SetPlayer(m_pPlayer);
+    for (const char* from : {"the opening", "a lesson"}) {
+        SCOPED_TRACE(from);
+        if (std::string(from) == "a lesson") m_pManager->GotoLesson(0);
+        minimap->EnalbedDialogFunction(1);
+        ASSERT_EQ(KOrvanMapDlg::ButtonState(minimap->m_pBtnLargeMap), 0);
+        m_pManager->SetCurrentState(CTutorialLessonSelect::Instance());
+        EXPECT_EQ(m_pManager->GetCurrentState(), CTutorialLessonSelect::Instance());
+        EXPECT_EQ(KOrvanMapDlg::ButtonState(minimap->m_pBtnLargeMap), 2);
+    }
 }
 
 // The places name no height: every offline figure must stand on the

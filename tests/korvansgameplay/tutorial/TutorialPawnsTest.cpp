@@ -1,6 +1,7 @@
 // The tutorial's pawns: the offline NPCs' name colours, their spawn moves
 // (none without a ground height), and the tutorial player's look and game
-// data from its spawn record, its touches and its local cool-downs.
+// data from its spawn record (the old look's effects gone), its touches and
+// its local cool-downs.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -164,9 +165,20 @@ TEST_F(TutorialPawnsTest, TheSpawnRecordGivesLookCareerLevelsAndWeaponValue) {
         KTutorialPlayer player;
         player.SetCareer(99);
         player.m_fRateValueA = 7.0f;
+        // An effect attached to the pawn before its look is built.
+        auto* effect = static_cast<KEffectAttachment*>(KObject::CreateObject(KRUNTIME_CLASS(KEffectAttachment)));
+        ASSERT_NE(effect, nullptr);
+        player.m_vecpAttachEmitter.PushBack(effect);
         std::vector<uint8_t> record(260, 0);
         record[1] = c.characterType;
         EXPECT_EQ(player.BuildDefaultSkelMesh_Tutorial(record.data(), record.size()), c.result) << m_Log.Dump();
+        // The built look starts without the old effects; a refused one keeps them.
+        EXPECT_EQ(player.m_vecpAttachEmitter.Count(), c.result == 0 ? 0 : 1);
+        EXPECT_EQ(effect->IsDestroyed(), c.result == 0);
+        if (c.result != 0) {
+            player.m_vecpAttachEmitter.Resize(0);
+            effect->Destroy();
+        }
         EXPECT_EQ(player.GetCharacterType(), c.characterType);
         EXPECT_EQ(player.GetCareer(), c.career);
         EXPECT_EQ(player.GetLev(), 10);
@@ -275,14 +287,54 @@ TEST_F(TutorialPawnsTest, TheTutorialShortcutSetRefreshesOnlyRealSlotsOfTheTutor
     player.m_bDestroyed = 1;
 }
 
+// A backpack link shows its item where the link points; a moved item takes
+// the link along to its new place; an item gone from the backpack greys the
+// picture (show kind 3).
+TEST_F(TutorialPawnsTest, ABackpackLinkFollowsItsItemOrGreysWhenTheItemIsGone) {
+    CTutorialPlayerShortcut shortcuts;
+    KTutorialPlayer player;
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    UI().Manager()->CreateKDialog(u"KOrvanShortcutDlg", 0, 0, 400, 40, 2, 0, 1);
+    m_pManager->SetPlayer(&player);
+    CItemAreaMain* pack = player.GetItemAreaMain();
+    ASSERT_NE(pack, nullptr);
+    constexpr uint32_t kItem = 500;
+    struct Case {
+        const char* name;
+        int32_t at;         // the item's backpack place, -1 none
+        int32_t linkAfter;  // the link's place afterwards
+        int32_t showKind;   // the picture's show kind afterwards
+    };
+    const Case cases[] = {
+        {"at its place", 4, 4, 0},
+        {"moved", 9, 9, 0},
+        {"gone", -1, 4, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int32_t i = 0; i < 20; ++i) pack->RemoveItem(i);
+        if (c.at >= 0) ASSERT_EQ(pack->PutItem(c.at, kItem, 1), 0);
+        shortcuts.m_arrShortcut[3] = SShortcutData{};
+        shortcuts.m_arrShortcut[3].byType = CPlayerShortcut::kPlaceBackpack;
+        shortcuts.m_arrShortcut[3].unID = kItem;
+        shortcuts.m_arrShortcut[3].byIndex = 4;
+        shortcuts.m_arrState[3].nEquipPicShowType = 7;
+        shortcuts.RefreshShortcutState(0, 3);
+        EXPECT_EQ(int32_t(shortcuts.m_arrShortcut[3].byIndex), c.linkAfter);
+        EXPECT_EQ(shortcuts.m_arrState[3].nEquipPicShowType, c.showKind);
+    }
+    m_pManager->SetPlayer(nullptr);
+    player.m_bDestroyed = 1;
+}
+
 }  // namespace
 
 namespace {
 
 // The tutorial player idles with the peace idle outside the combat lesson
 // even in a fight, and with the fight idle throughout the combat lesson
-// even out of one; play now plays the motion, else it only becomes the
-// default.
+// even out of one; play now plays the motion (and ends a sitting motion's
+// sheathed flag), else it only becomes the default.
 TEST_F(TutorialPawnsTest, TheIdleMotionFollowsTheCombatLessonNotTheFightState) {
     SCHARACTERTYPE_MOTION_ATTR table;
     auto* set = new SCHARACTER_MOTIONTYPE_ATTR;
@@ -304,16 +356,20 @@ TEST_F(TutorialPawnsTest, TheIdleMotionFollowsTheCombatLessonNotTheFightState) {
         int32_t fight;
         uint8_t play;
         int32_t motion;  // the motion played, -1 none
+        int32_t sitting;  // the sheathed flag of a sitting motion before
+        int32_t sittingAfter;
     } cases[] = {
-        {-1, 0, 1, 105}, {0, 1, 1, 105}, {7, 0, 1, 107}, {7, 1, 1, 107}, {7, 0, 0, -1},
+        {-1, 0, 1, 105, 1, 0}, {0, 1, 1, 105, 0, 0}, {7, 0, 1, 107, 1, 0}, {7, 1, 1, 107, 0, 0}, {7, 0, 0, -1, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lesson);
         if (c.lesson >= 0) m_pManager->GotoLesson(c.lesson);
         controller.m_bFightState = c.fight;
         player.m_nPlayMotionEndEvent = -1;
+        player.m_bIdleMotion = c.sitting;
         player.IdleMotion(c.play);
         EXPECT_EQ(player.m_nPlayMotionEndEvent, c.motion);
+        EXPECT_EQ(player.m_bIdleMotion, c.sittingAfter);
     }
     player.SetController(nullptr);
     player.m_pMotionAttr = nullptr;

@@ -11,6 +11,7 @@
 #include "../npc/NpcWindowsTestSupport.h"
 #include "../script/ScriptTestSupport.h"
 #include "QuietLessonActions.h"
+#include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
@@ -259,6 +260,33 @@ TEST_F(TutorialShowTest, ALessonPictureTakesItsDrawnSizeForANegativeSourceAndFol
     m_pManager->m_bPicOn = 1;
     m_pManager->SetEnableRenderAniPic(1);
     EXPECT_EQ(m_pManager->Render(), 0);
+}
+
+// The manager's frame draws the lesson picture at its rectangle, opaque
+// white, only while the lesson has it on.
+TEST_F(TutorialShowTest, TheLessonPictureIsDrawnAtItsRectangleOnlyWhileItIsOn) {
+    EngineTestRenderer renderer;
+    m_pManager->SetRenderPic(KBasicString(u"PIC.A"), 10, 20, 64, 48, 0, 0, -1, -1, 0, 0);
+    for (const int32_t on : {0, 1, 0}) {
+        SCOPED_TRACE(on);
+        m_pManager->m_bPicOn = on;
+        renderer.ClearCalls();
+        EXPECT_EQ(m_pManager->Render(), 0);
+        std::vector<RecordingRenderInterface::Call> drawn;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"PIC.A") drawn.push_back(call);
+        if (!on) {
+            EXPECT_TRUE(drawn.empty());
+            continue;
+        }
+        ASSERT_EQ(drawn.size(), 1u);
+        const std::vector<double>& a = drawn[0].args;  // source x, y, then x, y, width, height, ..., colour
+        EXPECT_DOUBLE_EQ(a[2], 10.0);
+        EXPECT_DOUBLE_EQ(a[3], 20.0);
+        EXPECT_DOUBLE_EQ(a[4], 64.0);
+        EXPECT_DOUBLE_EQ(a[5], 48.0);
+        EXPECT_DOUBLE_EQ(a[9], double(0xFFFFFFFFu));
+    }
 }
 
 TEST_F(TutorialShowTest, TheTitleBoardCrossesTheScreenWithItsTextAndGoes) {
