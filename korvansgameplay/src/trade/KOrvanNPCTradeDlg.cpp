@@ -386,13 +386,17 @@ void KSubNPCTradeLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
     const uint8_t alpha = GetAlphaLevel(0);
+    // The pictures go into the shop's cache with the goods' icon (which
+    // draws its picture there only): drawn again over the cache, the frame
+    // would cover the icon.
+    const bool pictures = mode != 0 || !m_bCached;
     // The hover and selection frames over the whole line at its height,
     // under the goods (a highlight hides neither the icon nor the texts).
-    if (m_bHovered) NpcShop::DrawPictureAt(m_pHoverFrame, abs.x, abs.y, 161, m_nOverlayHeight, alpha);
-    if (m_bSelected) NpcShop::DrawPictureAt(m_pSelectFrame, abs.x, abs.y, 161, m_nOverlayHeight, alpha);
+    if (pictures && m_bHovered) NpcShop::DrawPictureAt(m_pHoverFrame, abs.x, abs.y, 161, m_nOverlayHeight, alpha);
+    if (pictures && m_bSelected) NpcShop::DrawPictureAt(m_pSelectFrame, abs.x, abs.y, 161, m_nOverlayHeight, alpha);
     // The icon frame is the line's own picture, at (4, 6) in 36 x 36; the
     // goods' icon (child 0) over it at its place.
-    NpcShop::DrawPictureAt(this, abs.x + 4, abs.y + 6, 36, 36, alpha);
+    if (pictures) NpcShop::DrawPictureAt(this, abs.x + 4, abs.y + 6, 36, 36, alpha);
     if (m_pIcon && !m_pIcon->IsHidden()) {
         m_pIcon->RenderWindow(abs, mode);
         if (mode == 1) m_pIcon->m_bCached = 1;
@@ -413,11 +417,11 @@ void KSubNPCTradeLine::RenderWindow(const KPoint& origin, int32_t mode) {
         renderer->DrawText(abs.x + 42, abs.y + 25, unit.c_str(), &white, int32_t(0), 1, 14);
         int32_t x = abs.x + 42 + int32_t(renderer->CalcTextWidth(unit.c_str(), 14, 0));
         const bool icon = m_pMoneyIcon && !m_pMoneyIcon->IsHidden();
-        if (icon) {
+        if (icon && pictures) {
             // The shop's money icon after the unit text, 2 pixels higher.
             NpcShop::DrawPictureAt(m_pMoneyIcon, x, abs.y + 23, m_pMoneyIcon->m_nWidth, m_pMoneyIcon->m_nHeight, alpha);
-            x += m_pMoneyIcon->m_nWidth;
         }
+        if (icon) x += m_pMoneyIcon->m_nWidth;
         const bool secondInPlace = m_nTradeMode == eNPCTradeMode_Bonus && !icon;
         if (!secondInPlace) {
             const KColor& priceColour = GetMoneyAmountDifferColor(m_strPrice);
@@ -437,7 +441,7 @@ void KSubNPCTradeLine::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     // The disabled mask over everything, 5 pixels in from the top and the
     // bottom of the line's height.
-    if (m_bDisabled) NpcShop::DrawPictureAt(m_pDisableMask, abs.x, abs.y + 5, 161, m_nOverlayHeight - 10, alpha);
+    if (pictures && m_bDisabled) NpcShop::DrawPictureAt(m_pDisableMask, abs.x, abs.y + 5, 161, m_nOverlayHeight - 10, alpha);
     m_bNeedCalculateAlpha = 1;
 }
 

@@ -748,6 +748,14 @@ TEST_F(NPCTradeDlgTest, AGoodsLineShowsItsIconInItsFrameAndItsFramesAtItsHeight)
     // icon under the cursor keeps its tip and its hover.
     EXPECT_TRUE(Line(0)->m_pHoverFrame->IsHidden());
     EXPECT_TRUE(Line(0)->m_pSelectFrame->IsHidden());
+    // Once drawn into the shop's cache, the pass over the cache draws no
+    // frame over the icon there.
+    Line(0)->m_bCached = 1;
+    icon->m_bCached = 1;
+    renderer.ClearCalls();
+    Line(0)->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(Covered(renderer, u"LINE.FRAME").empty());
+    EXPECT_TRUE(Covered(renderer, u"LINE.SELECT").empty());
 }
 
 // Opening the shop for an NPC gives the portrait child the NPC's portrait
