@@ -28,6 +28,7 @@
 #include "ui/KDialogBase.h"
 
 class KButtonBase;
+class KItemPicture;
 class KNPCBase;
 class KScrollBarBase;
 struct SNPCTRADEITEM;
@@ -82,15 +83,18 @@ public:
     // Fills the line from its record by trade mode; a failed look-up leaves
     // the line as it was (0 filled, -1 not).
     int32_t UpdateData(const SNPCTradeLineData& data, uint32_t kind);
-    // UpdateData, then the remaining count on the icon (also 0).
+    // UpdateData, then the remaining count on the icon (also 0, in red).
     int32_t UpdateDataForLimitTrade(const SNPCTradeLineData& data, uint32_t kind, uint16_t remain);
+    // The disabled mask's picture: the effect-UI entry 1 of kind 1283 when
+    // the table has one.
+    static constexpr uint32_t kDisableMaskEffectKind = 1283;
     void SetSelected(int32_t selected);
     void SetDisable(int32_t disabled);
     // The name cut to what fits into 125 pixels by width units.
     static KBasicString CutName(const KBasicString& name, int32_t pixelWidth);
 
     uint8_t m_bySubID = 0;
-    KWindowBase* m_pIcon = nullptr;
+    KItemPicture* m_pIcon = nullptr;  // child 0; null when the layout's child 0 is no item picture
     KWindowBase* m_pHoverFrame = nullptr;
     KWindowBase* m_pSelectFrame = nullptr;
     KWindowBase* m_pDisableMask = nullptr;
@@ -106,8 +110,6 @@ public:
     int32_t m_bHovered = 0;
     int32_t m_nTradeMode = 0;
     int32_t m_nOverlayHeight = 50;
-    int32_t m_nCountStyle = 0;  // 1: the remaining count is shown
-    int32_t m_nCount = 0;
     KOrvanTipReferenceData m_TipData;
 };
 
@@ -148,6 +150,9 @@ public:
     int32_t SetSeller1(KNPCBase* npc, int32_t functionType);
     void SwitchBonusMode(int32_t mode);
     void SetGoldType(int32_t type);
+    // The portrait child's picture: the NPC's portrait (its table's column
+    // 69); empty or "NONE" leaves the portrait without a picture.
+    void SetPortrait(const KBasicString& picture);
 
     // ---- the list ----
     void UpdateSaleList();

@@ -26,6 +26,9 @@
 #include "trade/NpcTradeManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
+#include "ui/EffectUIManager.h"
+#include "ui/KItemPicture.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KOrvanCalculateDlg.h"
 #include "ui/KOrvansWindowManager.h"
@@ -125,6 +128,24 @@ int32_t ModeOf(int32_t functionType) {
 
 KPlayerFace Main() { return KPlayerFace::MainPlayer(); }
 
+// A window's current picture drawn at a place and size of the caller's
+// (the line's frames and the money icon beside a price), hidden or not.
+void DrawPictureAt(KWindowBase* window, int32_t x, int32_t y, int32_t width, int32_t height, uint8_t alpha) {
+    if (!window || !window->m_pSpellTile || width <= 0 || height <= 0) return;
+    const SCutPicData* current = window->m_pSpellTile->AccessCutPic();
+    if (!current || current->m_strPicName.IsEmpty()) return;
+    const KColor color{alpha, 255, 255, 255};
+    window->m_pSpellTile->DrawSpellTile(float(x), float(y), float(width), float(height), 1.0f, 1.0f, 0, color, 0, -1,
+                                        1);
+}
+
+// Gives a window's first picture a name (made when the window has none).
+void SetPictureName(KWindowBase* window, const KBasicString& name) {
+    if (!window || !window->m_pSpellTile) return;
+    if (window->m_pSpellTile->Count() == 0) window->m_pSpellTile->CreateCutPicDataSize(1);
+    window->m_pSpellTile->CutPicSetName(0, name);
+}
+
 // The item tips read whether a shop is open (the sale line of a backpack
 // item's tip).
 void MarkShopOpen(int32_t open) {
@@ -159,11 +180,20 @@ int KSubNPCTradeLine::XMLSetProperties(TiXmlElement* element) {
 void KSubNPCTradeLine::InitWindow() {
     KWindowBase::InitWindow();
     auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
-    m_pIcon = child(0);
+    KWindowBase* first = child(0);
+    m_pIcon = dynamic_cast<KItemPicture*>(first);
+    if (first && !m_pIcon)
+        NpcShop::Log(LOG_ERROR, u"KSubNPCTradeLine::InitWindow() line %d: child 0 is no KItemPicture, no goods icon\n",
+                     int32_t(m_bySubID));
     m_pHoverFrame = child(1);
     m_pSelectFrame = child(2);
     m_pDisableMask = child(3);
+    // The frames and the mask are drawn by the line itself, at its height.
     for (KWindowBase* w : {m_pHoverFrame, m_pSelectFrame, m_pDisableMask}) NpcShop::Show(w, false);
+    KBasicString mask;
+    if (m_pDisableMask && CEffectUIManager::Exists() &&
+        CEffectUIManager::Instance()->GetEffectUIData(kDisableMaskEffectKind, 1, mask) == 0 && !mask.IsEmpty())
+        NpcShop::SetPictureName(m_pDisableMask, mask);
     SwitchTradeMode(eNPCTradeMode_Gold, 0, nullptr);
 }
 
@@ -214,28 +244,38 @@ int32_t KSubNPCTradeLine::UpdateData(const SNPCTradeLineData& data, uint32_t kin
     m_strUnit = unit;
     m_strPrice = price;
     m_strSecond = second;
-    m_nCountStyle = 0;
-    m_nCount = 0;
+    if (m_pIcon) {
+        // The goods' picture and id; no count (a zero count is not drawn).
+        m_pIcon->SetItemPic(icon, 0);
+        m_pIcon->SetItemID(data.unItemID);
+        m_pIcon->SetCountStyle(0);
+        m_pIcon->SetCountColor(KColor{255, 255, 255, 255});
+        m_pIcon->SetShowZeroCount(0);
+        m_pIcon->SetItemCount(0);
+    }
     OnDirtyNotify();
     return 0;
 }
 
 int32_t KSubNPCTradeLine::UpdateDataForLimitTrade(const SNPCTradeLineData& data, uint32_t kind, uint16_t remain) {
     if (UpdateData(data, kind) != 0) return -1;
-    m_nCountStyle = 1;
-    m_nCount = remain;
+    if (m_pIcon) {
+        // The stock left, as a plain number in red, also when none is left.
+        m_pIcon->SetCountStyle(1);
+        m_pIcon->SetCountColor(KColor{255, 255, 0, 0});
+        m_pIcon->SetShowZeroCount(1);
+        m_pIcon->SetItemCount(remain);
+    }
     return 0;
 }
 
 void KSubNPCTradeLine::SetSelected(int32_t selected) {
     m_bSelected = selected;
-    NpcShop::Show(m_pSelectFrame, selected != 0);
     OnDirtyNotify();
 }
 
 void KSubNPCTradeLine::SetDisable(int32_t disabled) {
     m_bDisabled = disabled;
-    NpcShop::Show(m_pDisableMask, disabled != 0);
     OnDirtyNotify();
 }
 
@@ -334,52 +374,75 @@ int KSubNPCTradeLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int3
 void KSubNPCTradeLine::OnLeaveWindow() {
     KWindowBase::OnLeaveWindow();
     m_bHovered = 0;
-    NpcShop::Show(m_pHoverFrame, false);
     OnDirtyNotify();
 }
 
 void KSubNPCTradeLine::OnIntoWindow() {
     m_bHovered = 1;
-    NpcShop::Show(m_pHoverFrame, true);
     OnDirtyNotify();
 }
 
 void KSubNPCTradeLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
-    KWindowBase::RenderWindow(origin, mode);
-    KRenderInterface* renderer = g_KRenderInterface;
-    if (!renderer) return;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
-    const KColor white{GetAlphaLevel(0), 255, 255, 255};
-    const int32_t nameWidth = int32_t(renderer->CalcTextWidth(m_strName.c_str(), 14, 0));
-    const KBasicString name = CutName(m_strName, nameWidth);
-    renderer->DrawText(abs.x + 42, abs.y + 8, name.c_str(), &white, int32_t(0), 1, 14);
-    KBasicString unit = m_strUnit;
-    const bool english = KSystemConfig::IsEnglishRegionLoaded();
-    if (english) {
-        int32_t cut = 0;
-        KBasicString fitted;
-        unit = StringTooLongProcess1(fitted, 48, 14, cut, KBasicString(u"..."), m_strUnit);
+    const uint8_t alpha = GetAlphaLevel(0);
+    // The pictures go into the shop's cache with the goods' icon (which
+    // draws its picture there only): drawn again over the cache, the frame
+    // would cover the icon.
+    const bool pictures = mode != 0 || !m_bCached;
+    // The hover and selection frames over the whole line at its height,
+    // under the goods (a highlight hides neither the icon nor the texts).
+    if (pictures && m_bHovered) NpcShop::DrawPictureAt(m_pHoverFrame, abs.x, abs.y, 161, m_nOverlayHeight, alpha);
+    if (pictures && m_bSelected) NpcShop::DrawPictureAt(m_pSelectFrame, abs.x, abs.y, 161, m_nOverlayHeight, alpha);
+    // The icon frame is the line's own picture, at (4, 6) in 36 x 36; the
+    // goods' icon (child 0) over it at its place.
+    if (pictures) NpcShop::DrawPictureAt(this, abs.x + 4, abs.y + 6, 36, 36, alpha);
+    if (m_pIcon && !m_pIcon->IsHidden()) {
+        m_pIcon->RenderWindow(abs, mode);
+        if (mode == 1) m_pIcon->m_bCached = 1;
     }
-    renderer->DrawText(abs.x + 42, abs.y + 25, unit.c_str(), &white, int32_t(0), 1, 14);
-    int32_t x = abs.x + 42 + int32_t(renderer->CalcTextWidth(unit.c_str(), 14, 0));
-    const bool icon = m_pMoneyIcon && !m_pMoneyIcon->IsHidden();
-    if (icon) x += m_pMoneyIcon->m_nWidth;
-    const bool secondInPlace = m_nTradeMode == eNPCTradeMode_Bonus && !icon;
-    if (!secondInPlace) {
-        const KColor& priceColour = GetMoneyAmountDifferColor(m_strPrice);
-        renderer->DrawText(x, abs.y + 25, m_strPrice.c_str(), &priceColour, int32_t(0), 1, 14);
-    }
-    if (m_nTradeMode == eNPCTradeMode_Bonus || m_nTradeMode == eNPCTradeMode_DeityKey ||
-        m_nTradeMode == eNPCTradeMode_KeyElf) {
-        KBasicString second = m_strSecond;
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (renderer) {
+        const KColor white{alpha, 255, 255, 255};
+        const int32_t nameWidth = int32_t(renderer->CalcTextWidth(m_strName.c_str(), 14, 0));
+        const KBasicString name = CutName(m_strName, nameWidth);
+        renderer->DrawText(abs.x + 42, abs.y + 8, name.c_str(), &white, int32_t(0), 1, 14);
+        KBasicString unit = m_strUnit;
+        const bool english = KSystemConfig::IsEnglishRegionLoaded();
         if (english) {
             int32_t cut = 0;
             KBasicString fitted;
-            second = StringTooLongProcess1(fitted, 110, 14, cut, KBasicString(u"..."), m_strSecond);
+            unit = StringTooLongProcess1(fitted, 48, 14, cut, KBasicString(u"..."), m_strUnit);
         }
-        renderer->DrawText(abs.x + 42, abs.y + (secondInPlace ? 25 : 42), second.c_str(), &white, int32_t(0), 1, 14);
+        renderer->DrawText(abs.x + 42, abs.y + 25, unit.c_str(), &white, int32_t(0), 1, 14);
+        int32_t x = abs.x + 42 + int32_t(renderer->CalcTextWidth(unit.c_str(), 14, 0));
+        const bool icon = m_pMoneyIcon && !m_pMoneyIcon->IsHidden();
+        if (icon && pictures) {
+            // The shop's money icon after the unit text, 2 pixels higher.
+            NpcShop::DrawPictureAt(m_pMoneyIcon, x, abs.y + 23, m_pMoneyIcon->m_nWidth, m_pMoneyIcon->m_nHeight, alpha);
+        }
+        if (icon) x += m_pMoneyIcon->m_nWidth;
+        const bool secondInPlace = m_nTradeMode == eNPCTradeMode_Bonus && !icon;
+        if (!secondInPlace) {
+            const KColor& priceColour = GetMoneyAmountDifferColor(m_strPrice);
+            renderer->DrawText(x, abs.y + 25, m_strPrice.c_str(), &priceColour, int32_t(0), 1, 14);
+        }
+        if (m_nTradeMode == eNPCTradeMode_Bonus || m_nTradeMode == eNPCTradeMode_DeityKey ||
+            m_nTradeMode == eNPCTradeMode_KeyElf) {
+            KBasicString second = m_strSecond;
+            if (english) {
+                int32_t cut = 0;
+                KBasicString fitted;
+                second = StringTooLongProcess1(fitted, 110, 14, cut, KBasicString(u"..."), m_strSecond);
+            }
+            renderer->DrawText(abs.x + 42, abs.y + (secondInPlace ? 25 : 42), second.c_str(), &white, int32_t(0), 1,
+                               14);
+        }
     }
+    // The disabled mask over everything, 5 pixels in from the top and the
+    // bottom of the line's height.
+    if (pictures && m_bDisabled) NpcShop::DrawPictureAt(m_pDisableMask, abs.x, abs.y + 5, 161, m_nOverlayHeight - 10, alpha);
+    m_bNeedCalculateAlpha = 1;
 }
 
 // ============================================================ KOrvanNPCTradeDlg
@@ -444,9 +507,13 @@ int32_t KOrvanNPCTradeDlg::SetSeller(KNPCBase* npc) {
     if (npc->m_pNPCData) {
         m_strSellerName = npc->m_pNPCData->m_strName;
         if (GetStaticTextCount() > 0) SetStaticText(m_strSellerName, 0);
+        SetPortrait(npc->m_pNPCData->m_strName69);
     }
     KConfigTokenBase* config = npc->m_pNPCDescribe;
-    if (!config) return 1;
+    if (!config) {
+        OnDirtyNotify();
+        return 1;
+    }
     KBasicString value;
     static const int32_t kTitleOrder[] = {kFuncTrade, kFuncBonusTrade, kFuncKeyTrade, kFuncSilverTrade, kFuncDeityKeyMisc,
                                           kFuncFootholdCheckTrade};
@@ -478,6 +545,7 @@ int32_t KOrvanNPCTradeDlg::SetSeller1(KNPCBase* npc, int32_t functionType) {
     if (npc->m_pNPCData) {
         m_strSellerName = npc->m_pNPCData->m_strName;
         if (GetStaticTextCount() > 0) SetStaticText(m_strSellerName, 0);
+        SetPortrait(npc->m_pNPCData->m_strName69);
     }
     KConfigTokenBase* config = npc->m_pNPCDescribe;
     KBasicString value;
@@ -491,6 +559,16 @@ int32_t KOrvanNPCTradeDlg::SetSeller1(KNPCBase* npc, int32_t functionType) {
     }
     OnDirtyNotify();
     return 1;
+}
+
+void KOrvanNPCTradeDlg::SetPortrait(const KBasicString& picture) {
+    if (!m_pPortrait || !m_pPortrait->m_pSpellTile) return;
+    if (picture.IsEmpty() || picture == u"NONE") {
+        if (m_pPortrait->m_pSpellTile->Count() > 0) m_pPortrait->m_pSpellTile->ClearCutPicSetName(0);
+    } else {
+        NpcShop::SetPictureName(m_pPortrait, picture);
+    }
+    OnDirtyNotify();
 }
 
 void KOrvanNPCTradeDlg::SwitchBonusMode(int32_t mode) {
@@ -582,6 +660,8 @@ void KOrvanNPCTradeDlg::UpdateSaleList() {
         }
         NpcShop::Show(line, true);
         if (player && m_nTradeMode == eNPCTradeMode_DeityKey && player.GetDeityKeyByID(int32_t(entry.unTradeItemID)))
+            line->SetDisable(1);
+        if (player && m_nTradeMode == eNPCTradeMode_KeyElf && player.GetDeityKeyElementElf(int32_t(entry.unTradeItemID)))
             line->SetDisable(1);
     }
     SetItemSelect(-1);
@@ -1144,6 +1224,13 @@ void KOrvanNPCTradeDlg::OnConfirm(void* owner, int32_t answer, uint16_t, void* d
 void KOrvanNPCTradeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     NpcShop::Show(m_pBonusChild, m_nTradeMode == eNPCTradeMode_Bonus);
+    // The NPC's portrait at (10, 10) in 42 x 42, whatever place the layout
+    // gives its child.
+    if (m_pPortrait) {
+        m_pPortrait->SetRelativePos(10, 10);
+        m_pPortrait->m_nWidth = 42;
+        m_pPortrait->m_nHeight = 42;
+    }
     KDialogBase::RenderWindow(origin, mode);
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;

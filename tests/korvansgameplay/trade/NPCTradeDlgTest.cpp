@@ -6,10 +6,12 @@
 #include "guild/GuildManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BackPictureTestSupport.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
@@ -22,11 +24,14 @@
 #include "files/KSystemConfig.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "trade/KOrvanNPCTradeDlg.h"
 #include "trade/NpcTradeManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
+#include "ui/KItemPicture.h"
+#include "world/NPCManager.h"
 #include "base/NpcShopHooks.h"
 #include "base/PopupCallbackData.h"
 #include "ui/KOrvanCalculateDlg.h"
@@ -86,7 +91,10 @@ protected:
         }
         add(u"KScrollBarBase");
         for (int i = 0; i < 5; ++i) add(u"KButtonBase")->m_nWidth = 40;
-        for (int i = 0; i < 5; ++i) add(u"KWindowBase");
+        // The title label, the bonus child, the portrait (a picture, as the
+        // layout's), the gold and silver icons.
+        for (const char16_t* cls : {u"KWindowBase", u"KWindowBase", u"KSimplePicture", u"KWindowBase", u"KWindowBase"})
+            add(cls);
         m_pShop->InitWindow();
         m_pShop->m_wNpcTradeID = kShop;
         m_pShop->m_qwNpcObjectID = kNpcObject;
@@ -125,6 +133,33 @@ protected:
         return Message(eMainFuncType_NPCTrade, 0, SNPCTRADEREQ{1, page, index, count, id, kNpcObject});
     }
     KSubNPCTradeLine* Line(int i) { return m_pShop->m_apLines[size_t(i)]; }
+    // Line i as the layout makes it: its own picture (the icon frame), the
+    // goods' item picture, the hover and selection frames and the disabled
+    // mask, each with a picture of its own.
+    KItemPicture* GiveLineItsChildren(int i) {
+        KSubNPCTradeLine* line = Line(i);
+        EXPECT_TRUE(GiveBackPicture(line, u"LINE.FRAME", 24, 24));
+        auto* icon = static_cast<KItemPicture*>(line->AddClientWindow(u"KItemPicture", 6, 8, 32, 32, 0, 1));
+        EXPECT_TRUE(GiveBackPicture(line->AddClientWindow(u"KWindowBase", 0, 0, 161, 50, 0, 1), u"LINE.HOVER", 26, 26));
+        EXPECT_TRUE(GiveBackPicture(line->AddClientWindow(u"KWindowBase", 0, 0, 161, 50, 0, 1), u"LINE.SELECT", 26, 26));
+        EXPECT_TRUE(GiveBackPicture(line->AddClientWindow(u"KWindowBase", 0, 5, 161, 40, 0, 1), u"LINE.MASK", 26, 26));
+        line->InitWindow();
+        return icon;
+    }
+    // The rectangle (left, top, right, bottom) the named picture's tiles cover.
+    static std::vector<double> Covered(const EngineTestRenderer& renderer, const char16_t* name) {
+        std::vector<double> box;
+        for (const auto& call : renderer.Calls("DrawTileName")) {
+            if (call.text != name) continue;
+            const double right = call.args[2] + call.args[4] * call.args[6];
+            const double bottom = call.args[3] + call.args[5] * call.args[7];
+            if (box.empty()) box = {call.args[2], call.args[3], right, bottom};
+            box = {std::min(box[0], call.args[2]), std::min(box[1], call.args[3]), std::max(box[2], right),
+                   std::max(box[3], bottom)};
+        }
+        for (double& edge : box) edge = std::round(edge * 100.0) / 100.0;  // the tiles' float sums
+        return box;
+    }
 
     ScratchGameTree m_Tree;
     GameTextTables m_Tables;
@@ -649,3 +684,112 @@ TEST_F(NPCTradeDlgTest, TheCalculatorStopsAtTheStockLeftAndBuysItsCount) {
 }
 
 }  // namespace
+
+// A goods line shows its goods' picture on its item icon (child 0) with no
+// count, or with the stock left in red (also 0) for limited goods; it draws
+// its own picture as the icon frame at (4, 6) in 36 x 36, its hover and
+// selection frames over the line at its height and its disabled mask 5
+// pixels in.
+TEST_F(NPCTradeDlgTest, AGoodsLineShowsItsIconInItsFrameAndItsFramesAtItsHeight) {
+    KItemPicture* icon = GiveLineItsChildren(0);
+    ASSERT_NE(icon, nullptr);
+    ASSERT_EQ(Line(0)->m_pIcon, icon);
+    Item(100, 15).strIconName = KBasicString(u"ITEMICON.POTION");
+    SNPCTRADEITEM limited(100, 15, 0, 0, 1);
+    limited.bLimit = 1;
+    Page(1, {limited});
+    m_pShop->SwitchBonusMode(eNPCTradeMode_Gold);
+    m_pShop->m_byCurrentPage = 0;
+    struct Case {
+        int32_t limitSwitch;
+        uint16_t remain;
+        int32_t style;
+        KColor colour;
+        const char16_t* count;
+    } const cases[] = {
+        {0, 7, 0, KColor{255, 255, 255, 255}, u""},
+        {1, 7, 1, KColor{255, 255, 0, 0}, u"7"},
+        {1, 0, 1, KColor{255, 255, 0, 0}, u"0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limitSwitch * 100 + c.remain);
+        Switches().Set(FO_ENABLENPCLIMITTRADE, c.limitSwitch);
+        m_pTrade->GetNpcTradePageList(kShop)->Page(0)->vecItems[0].wRemainCount = c.remain;
+        m_pShop->UpdateSaleList();
+        ASSERT_NE(icon->m_pSpellTile->AccessCutPic(), nullptr);
+        EXPECT_EQ(icon->m_pSpellTile->AccessCutPic()->m_strPicName, KBasicString(u"ITEMICON.POTION"));
+        EXPECT_EQ(icon->m_dwItemId, 100u);
+        EXPECT_EQ(icon->m_nCountStyle, c.style);
+        EXPECT_EQ(icon->m_CountColor, c.colour);
+        EXPECT_EQ(KItemPicture::CountText(icon->m_nCountStyle, icon->m_wCount, icon->m_wMax, icon->m_bShowZeroCount),
+                  KBasicString(c.count));
+    }
+    Switches().Set(FO_ENABLENPCLIMITTRADE, 0);
+
+    // Drawn at the shop's top left (0, 0): line 0 stands at (33, 108).
+    EngineTestRenderer renderer;
+    Line(0)->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(Covered(renderer, u"LINE.FRAME"), (std::vector<double>{37, 114, 73, 150}));
+    EXPECT_EQ(Covered(renderer, u"ITEMICON.POTION"), (std::vector<double>{39, 116, 71, 148}));
+    EXPECT_TRUE(Covered(renderer, u"LINE.HOVER").empty());
+    EXPECT_TRUE(Covered(renderer, u"LINE.SELECT").empty());
+    EXPECT_TRUE(Covered(renderer, u"LINE.MASK").empty());
+    // Selected, hovered and disabled in a tall mode (line height 63).
+    Line(0)->SwitchTradeMode(eNPCTradeMode_Bonus, 0, nullptr);
+    Line(0)->SetSelected(1);
+    Line(0)->OnIntoWindow();
+    Line(0)->SetDisable(1);
+    renderer.ClearCalls();
+    Line(0)->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(Covered(renderer, u"LINE.HOVER"), (std::vector<double>{33, 108, 194, 171}));
+    EXPECT_EQ(Covered(renderer, u"LINE.SELECT"), (std::vector<double>{33, 108, 194, 171}));
+    EXPECT_EQ(Covered(renderer, u"LINE.MASK"), (std::vector<double>{33, 113, 194, 166}));
+    // The frames stay hidden children: the line draws them, and the goods'
+    // icon under the cursor keeps its tip and its hover.
+    EXPECT_TRUE(Line(0)->m_pHoverFrame->IsHidden());
+    EXPECT_TRUE(Line(0)->m_pSelectFrame->IsHidden());
+    // Once drawn into the shop's cache, the pass over the cache draws no
+    // frame over the icon there.
+    Line(0)->m_bCached = 1;
+    icon->m_bCached = 1;
+    renderer.ClearCalls();
+    Line(0)->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(Covered(renderer, u"LINE.FRAME").empty());
+    EXPECT_TRUE(Covered(renderer, u"LINE.SELECT").empty());
+}
+
+// Opening the shop for an NPC gives the portrait child the NPC's portrait
+// picture; the shop draws it at (10, 10) in 42 x 42, wherever the layout
+// put the child. A key-elf line is disabled when the player owns that elf.
+TEST_F(NPCTradeDlgTest, TheShopShowsTheNpcsPortraitAtItsPlace) {
+    ASSERT_NE(m_pShop->m_pPortrait, nullptr);
+    m_pShop->m_pPortrait->SetRelativePos(100, 200);
+    m_pShop->m_pPortrait->m_nWidth = 64;
+    m_pShop->m_pPortrait->m_nHeight = 64;
+    SNPCData data;
+    data.wNpcID = 20;
+    data.m_strName = KBasicString(u"Road guide");
+    data.m_strName69 = KBasicString(u"NPCHEAD.GUIDE");
+    auto npc = std::make_unique<KNPCBase>();
+    npc->m_nNPCID = kShop;
+    npc->m_nObjectID = int64_t(kNpcObject);
+    npc->m_pNPCData = &data;
+    struct Case {
+        int32_t functionType;  // 0: SetSeller
+        int32_t opened;
+    } const cases[] = {{0, 1}, {KOrvanNPCTradeDlg::kFuncTrade, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.functionType);
+        m_pShop->SetPortrait(KBasicString(u"NONE"));
+        EXPECT_TRUE(m_pShop->m_pPortrait->m_pSpellTile->AccessCutPic()->m_strPicName.IsEmpty());
+        EXPECT_EQ(c.functionType ? m_pShop->SetSeller1(npc.get(), c.functionType) : m_pShop->SetSeller(npc.get()), c.opened);
+        ASSERT_NE(m_pShop->m_pPortrait->m_pSpellTile->AccessCutPic(), nullptr);
+        EXPECT_EQ(m_pShop->m_pPortrait->m_pSpellTile->AccessCutPic()->m_strPicName, KBasicString(u"NPCHEAD.GUIDE"));
+    }
+    ASSERT_TRUE(GiveBackPicture(m_pShop->m_pPortrait, u"NPCHEAD.GUIDE", 42, 42));
+    m_pShop->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    m_pShop->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(Covered(renderer, u"NPCHEAD.GUIDE"), (std::vector<double>{10, 10, 52, 52}));
+    npc->m_pNPCData = nullptr;
+}
