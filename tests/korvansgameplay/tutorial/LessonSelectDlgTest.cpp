@@ -242,12 +242,31 @@ TEST_F(LessonSelectDlgTest, TheDebugOverlayNamesTheSelectionAndTheFinishedLinesO
     renderer.ClearCalls();
     window->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_EQ(texts(), (std::vector<std::u16string>{u"Select=1", u"Selected", u"Finished"}));
-    const auto select = renderer.Calls("DrawText");
-    for (const auto& call : select)
-        if (call.text == u"Select=1") {
-            EXPECT_EQ(call.args[0], 640 + 360 + 100);
-            EXPECT_EQ(call.args[1], 120);
+    // Each text's place (the window at (640, 120), 360 wide; line i at
+    // y 146 + 34 i), font 14 and colour (130, 130, 140 at the window's
+    // alpha): the selection past the right edge at the top, "Selected"
+    // at the right edge level with the selected line, "Finished" 70 past it
+    // level with each finished line.
+    const double colour = double(KColor{window->GetAlphaLevel(0), 130, 130, 140}.ToARGB());
+    struct Place {
+        const char16_t* text;
+        double x, y;
+    } const places[] = {{u"Select=1", 640 + 360 + 100, 120},
+                        {u"Selected", 640 + 360, 120 + 146 + 34 * 1},
+                        {u"Finished", 640 + 360 + 70, 120 + 146 + 34 * 0}};
+    for (const Place& p : places) {
+        SCOPED_TRACE(std::string(p.text, p.text + std::char_traits<char16_t>::length(p.text)));
+        bool found = false;
+        for (const auto& call : renderer.Calls("DrawText")) {
+            if (call.text != p.text) continue;
+            found = true;
+            EXPECT_EQ(call.args[0], p.x);
+            EXPECT_EQ(call.args[1], p.y);
+            EXPECT_EQ(call.args[2], colour);
+            EXPECT_EQ(call.args[5], 14.0);
         }
+        EXPECT_TRUE(found);
+    }
 }
 
 TEST_F(LessonSelectDlgTest, AShortLayoutLeavesTheLaterMembersEmptyAndNothingBreaks) {

@@ -399,6 +399,55 @@ TEST_F(TutorialChatAndMapsTest, TheLessonsPointersLandOnWhatTheirTextsNameInTheT
     }
 }
 
+TEST_F(TutorialChatAndMapsTest, TheScreenToursMapPointersRingInsideTheDemonstrationAsTheMinimapDrawsIt) {
+    // While the screen tour explains the minimap, the window draws its
+    // demonstration alone, 9 pixels left of its place, at 187 x 201 (no map,
+    // marks or buttons), and each of the tour's pointers on it (the arrow
+    // 31, the map's corner 5, the marks 6 over the second picture, the zoom
+    // buttons 7, the world map's button 8) rings its spot with the whole
+    // ring (the 32 x 32 ring picture centred on the point) inside what is
+    // drawn: none of them stands over the panel's edge.
+    BuildTutorialLayout();
+    KOrvanTutorialMapDlg* map = Minimap();
+    ASSERT_NE(map, nullptr);
+    map->ShowWindow(eShow_Show, 0);
+    const float screenW = float(UI().Manager()->m_nScreenWidth), screenH = float(UI().Manager()->m_nScreenHeight);
+    ASSERT_GT(screenW, 0.0f);
+    constexpr double kRingHalf = 16.0;
+    struct Case {
+        uint32_t effect;
+        int32_t second;  // the demonstration picture the step shows
+        const char16_t* picture;
+    } const cases[] = {{31, 0, u"NEWBORN2.NS012A"},
+                       {5, 0, u"NEWBORN2.NS012A"},
+                       {6, 1, u"NEWBORN2.NS012B"},
+                       {7, 0, u"NEWBORN2.NS012A"},
+                       {8, 0, u"NEWBORN2.NS012A"}};
+    EngineTestRenderer renderer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.effect);
+        map->SetShowDemoPic(1, c.second);
+        renderer.ClearCalls();
+        map->RenderWindow(KPoint{0, 0}, 0);
+        ASSERT_EQ(renderer.m_vecCalls.size(), 1u) << "the demonstration alone";
+        const RecordingRenderInterface::Call& drawn = renderer.m_vecCalls.front();
+        ASSERT_EQ(drawn.name, "DrawTileName");
+        EXPECT_EQ(drawn.text, c.picture);
+        const std::vector<double>& a = drawn.args;  // src x, y, dst x, y, width, height
+        EXPECT_EQ(a[2], double(map->m_nX - 9));
+        EXPECT_EQ(a[3], double(map->m_nY));
+        EXPECT_EQ(a[4], 187.0);
+        EXPECT_EQ(a[5], 201.0);
+        CTutorialManager::SEffectPlace place;
+        ASSERT_TRUE(CTutorialManager::TutorialEffectPlace(c.effect, screenW, screenH, place));
+        EXPECT_GE(place.x - kRingHalf, a[2]);
+        EXPECT_LE(place.x + kRingHalf, a[2] + a[4]);
+        EXPECT_GE(place.y - kRingHalf, a[3]);
+        EXPECT_LE(place.y + kRingHalf, a[3] + a[5]);
+    }
+    map->SetShowDemoPic(0, 0);
+}
+
 TEST_F(TutorialChatAndMapsTest, MinimapFollowsTheTutorialPlayerAndMarksEveryShownPawn) {
     BuildTutorialLayout();
     KOrvanTutorialMapDlg* map = Minimap();
