@@ -110,7 +110,9 @@ void KDNAOrbSubWin::InitWindow() {
 
 void KDNAOrbSubWin::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
-    if (m_bHidden) return;
+    // The orb lies in its window's cache like any picture: a frame that
+    // keeps the cache does not draw it again over its cached self.
+    if (m_bHidden || (mode == 0 && m_bCached)) return;
     if (m_nKind != eKind_None && m_pSpellTile) {
         KColor white = kDNAWhite;
         DrawCacheBackPic(m_nKind - 1, float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
