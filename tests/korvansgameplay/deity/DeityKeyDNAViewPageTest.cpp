@@ -442,4 +442,39 @@ TEST_F(DeityKeyDNAViewPageTest, TheBoardIsDrawnIntoTheWindowsCacheOnce) {
     EXPECT_EQ(renderer.Count("DrawTextOutline"), 0u);
 }
 
+// The picked orb's selection frame (its first child) goes over its picture
+// in white at full alpha, while the orb itself follows the window's alpha.
+TEST_F(DeityKeyDNAViewPageTest, ThePickedOrbsFrameIsDrawnAtFullAlpha) {
+    KDNAOrbSubWin* orb = m_pPage->GetOrb(1);
+    for (int32_t k = 0; k < 4; ++k) orb->m_pSpellTile->CutPicSetName(k, KBasicString(u"ORB"));
+    KWindowBase* frame = orb->AddClientWindow(u"KSimplePicture", 2, 3, 36, 36, 0, 1);
+    ASSERT_NE(frame, nullptr);
+    frame->m_pSpellTile->CutPicSetName(0, KBasicString(u"FRAME"));
+    orb->InitWindow();
+    ASSERT_EQ(orb->m_pSelectFrame, frame);
+    m_Main.DeityState().m_abyDNAData[0] = 25;
+    m_Main.DeityState().m_abyDNAData[1] = 1;
+    m_Main.DeityState().m_abyDNAData[10] = 7;
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    m_pDlg->OnSwitchPage2();
+    Pick(1);
+    ASSERT_EQ(orb->m_bSelected, 1);
+    m_pDlg->m_byAlphaMode = 2;
+    m_pDlg->m_byAlphaLevel = 128;
+    m_pDlg->m_bNeedCalculateAlpha = 1;
+    EngineTestRenderer renderer;
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<RecordingRenderInterface::Call> frames, orbs;
+    for (const auto& call : renderer.Calls("DrawTileName")) {
+        if (call.text == u"FRAME") frames.push_back(call);
+        if (call.text == u"ORB") orbs.push_back(call);
+    }
+    ASSERT_EQ(orbs.size(), 1u);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(uint32_t(orbs[0].args[9]) >> 24, 128u) << "the orb in the window's alpha";
+    EXPECT_EQ(frames[0].args[9], double(0xFFFFFFFFu)) << "the frame in full white";
+    EXPECT_EQ(frames[0].args[2], 8 + 29 + 2.0) << "over the orb (cell 1), at the frame's place";
+    EXPECT_EQ(frames[0].args[3], 60 + 34 + 3.0);
+}
+
 }  // namespace
