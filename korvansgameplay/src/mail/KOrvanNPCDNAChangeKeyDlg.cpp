@@ -373,8 +373,19 @@ void KOrvanNPCDNAChangeKeyDlg::RenderWindow(const KPoint& origin, int32_t mode) 
     K_GUARD_BEGIN
     if (m_bHidden) return;
     // The cache (back picture, texts, children) is drawn, then the
-    // children; the key's animation or digits go over them.
+    // children; the key's animation or digits go over them. The two digit
+    // pictures are the window's to draw: left out of the child drawing, so
+    // that no digit of an earlier key (or of none) lies in the cache.
+    KWindowBase* const digits[] = {m_pTensPic, m_pUnitsPic};
+    int32_t wasHidden[2] = {};
+    for (int32_t i = 0; i < 2; ++i) {
+        if (!digits[i]) continue;
+        wasHidden[i] = digits[i]->m_bHidden;
+        digits[i]->m_bHidden = 1;
+    }
     KDialogBase::RenderWindow(origin, mode);
+    for (int32_t i = 0; i < 2; ++i)
+        if (digits[i]) digits[i]->m_bHidden = wasHidden[i];
     KRenderInterface* renderer = g_KRenderInterface;
     if (mode == 1 || !renderer) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;

@@ -290,4 +290,37 @@ TEST_F(NPCDNAChangeKeyDlgTest, TheTextsLieInTheCacheUnderTheChildren) {
     for (const Case& c : cases) EXPECT_LT(indexOf("DrawText", c.text), 0) << "the cache is kept";
 }
 
+// The key's two digits are drawn by the window alone, live, cut at the key's
+// offsets: none lies in the cache, so a changed key shows only its own
+// digits and a player without a key sees none.
+TEST_F(NPCDNAChangeKeyDlgTest, OnlyTheKeysOwnDigitsAreDrawn) {
+    EngineTestRenderer renderer;
+    m_pDlg->m_vecChild[12]->m_pSpellTile->CutPicSetName(0, KBasicString(u"TENS"));
+    m_pDlg->m_vecChild[13]->m_pSpellTile->CutPicSetName(0, KBasicString(u"UNITS"));
+    Open(0);
+    // The digits drawn: picture and cut offset.
+    auto digits = [&renderer] {
+        std::vector<std::pair<std::u16string, double>> out;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"TENS" || call.text == u"UNITS") out.emplace_back(call.text, call.args[0]);
+        return out;
+    };
+    using Drawn = std::vector<std::pair<std::u16string, double>>;
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer.ClearCalls();
+        m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(digits(), (Drawn{{u"TENS", 59}, {u"UNITS", 211}})) << "key 27, frame " << frame;
+    }
+    m_Main.DeityState().m_abyDNAData[0] = 35;
+    m_pDlg->RefreshDNAKeyPic();
+    renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(digits(), (Drawn{{u"TENS", 90}, {u"UNITS", 149}})) << "key 35 alone";
+    m_Main.DeityState().m_abyDNAData[0] = 0;
+    m_pDlg->RefreshDNAKeyPic();
+    renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(digits(), Drawn{}) << "no key, no digits";
+}
+
 }  // namespace
