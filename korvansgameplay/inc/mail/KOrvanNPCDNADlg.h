@@ -140,6 +140,9 @@ public:
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // Into the cache, over the back picture and under the children: the
+    // headline, the price and the player's gold.
+    void RenderCachedContent() override;
     void Destroy() override;
 
     void RefreshShowUI(int32_t form);

@@ -110,18 +110,20 @@ void KDNAOrbSubWin::InitWindow() {
 
 void KDNAOrbSubWin::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
-    if (m_bHidden) return;
+    // The orb lies in its window's cache like any picture: a frame that
+    // keeps the cache does not draw it again over its cached self.
+    if (m_bHidden || (mode == 0 && m_bCached)) return;
     if (m_nKind != eKind_None && m_pSpellTile) {
         KColor white = kDNAWhite;
         DrawCacheBackPic(m_nKind - 1, float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
     }
-    if (m_bSelected && m_pSelectFrame) {
-        const KPoint abs{origin.x + m_nX, origin.y + m_nY};
-        KColor white = kDNAWhite;
-        const int32_t hidden = m_pSelectFrame->m_bHidden;
-        m_pSelectFrame->m_bHidden = 0;
-        m_pSelectFrame->DrawCacheBackPic(0, float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
-        m_pSelectFrame->m_bHidden = hidden;
+    if (m_bSelected && m_pSelectFrame && m_pSelectFrame->m_pSpellTile) {
+        // The frame over the orb is drawn in white at full alpha, whatever
+        // the window's alpha.
+        KWindowBase* frame = m_pSelectFrame;
+        frame->m_pSpellTile->DrawSpellTile(0, float(origin.x + m_nX + frame->m_nX), float(origin.y + m_nY + frame->m_nY),
+                                           float(frame->m_nWidth), float(frame->m_nHeight), 1.0f, 1.0f, 0, kDNAWhite, 0,
+                                           -1, 1);
     }
     K_GUARD_END(u"KDNAOrbSubWin::RenderWindow")
 }

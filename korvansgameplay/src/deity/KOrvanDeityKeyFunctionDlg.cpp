@@ -717,7 +717,8 @@ void KOrvanDeityKeyFunctionDlg::RenderWindow(const KPoint& origin, int32_t mode)
 
 void KOrvanDeityKeyFunctionDlg::RenderChilds(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
-    // In the cache pass, after the back picture: the key captions.
+    // In the cache pass, after the back picture: the key captions and the
+    // centre picture, under the children.
     if (mode == 1 && g_KRenderInterface) {
         KRenderInterface* renderer = g_KRenderInterface;
         renderer->SetTextColorOutline(&dkw::kOutlineBlack);
@@ -729,6 +730,12 @@ void KOrvanDeityKeyFunctionDlg::RenderChilds(const KPoint& origin, int32_t mode)
                                int32_t(2), 1, 14);
         }
         renderer->SetTextColorOutline(&dkw::kOutlineBlack);
+        // Then the centre picture's back picture, in full white whatever the
+        // window's alpha: the result effects play over it.
+        if (KWindowBase* centre = m_pCentrePicture; centre && centre->m_pSpellTile)
+            centre->m_pSpellTile->DrawSpellTile(float(origin.x + centre->m_nX), float(origin.y + centre->m_nY),
+                                                float(centre->m_nWidth), float(centre->m_nHeight), 1.0f, 1.0f, 0,
+                                                dkw::kWhite, 1, -1, 1);
     }
     KDialogBase::RenderChilds(origin, mode);
     K_GUARD_END(u"KOrvanDeityKeyFunctionDlg::RenderChilds")

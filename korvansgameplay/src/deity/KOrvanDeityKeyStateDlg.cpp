@@ -154,7 +154,10 @@ void KOrvanDeityKeyStateVirClass::SetPageShowSound() { m_strShowSound = u"MSYS.0
 void KOrvanDeityKeyStateVirClass::OnCancel() {
     if (m_pCloseBtn && m_pCloseBtn->m_nButtonState == 2) return;
     if (m_pCloseBtn) m_pCloseBtn->OnLeaveWindow();
-    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, GetDialogKind(), 0);
+    // Window 263 closes the region's form (287 in English-language regions);
+    // window 287 closes itself.
+    const uint16_t kind = GetDialogKind() == KOrvanDeityKeyStateDlg::kKind ? RegionKind() : GetDialogKind();
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kind, 0);
 }
 
 void KOrvanDeityKeyStateVirClass::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -1,6 +1,7 @@
 #include "deity/KOrvanGuardKeyDlg.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "base/SysFunctionManager.h"
 #include "base/StringInfoManager.h"
@@ -41,13 +42,16 @@ void Show(KWindowBase* window, bool shown) {
 
 bool Visible(const KWindowBase* window) { return window && !window->IsHidden(); }
 
-// Draws a child the normal child drawing skips (hidden ones included).
+// Draws a child the normal child drawing skips (hidden ones included), live:
+// a picture once drawn into a cache would otherwise skip the live pass.
 void DrawChild(KWindowBase* child, const KPoint& origin, int32_t mode) {
     if (!child) return;
-    const int32_t hidden = child->m_bHidden;
+    const int32_t hidden = child->m_bHidden, cached = child->m_bCached;
     child->m_bHidden = 0;
+    child->m_bCached = 0;
     child->RenderWindow(origin, mode);
     child->m_bHidden = hidden;
+    child->m_bCached = cached;
 }
 
 void SendFourZeros(uint8_t mainType, uint8_t sub) {
@@ -627,7 +631,20 @@ void KOrvanGuardKeyDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     for (KWindowBase* pip : m_apPip)
         if (pip) pip->m_bHidden = 1;
+    // The bars the window draws itself below, at their computed widths, are
+    // left out of the normal child drawing too: a layout that leaves them
+    // visible would otherwise put them into the cache at a stale width.
+    KWindowBase* const selfDrawn[] = {m_apPartialBar[0], m_apPartialBar[1], m_apPartialBar[2], m_pFullBar, m_pExpBar,
+                                      m_apFullBars[0],   m_apFullBars[1],   m_apFullBars[2],   m_pEmptyBar};
+    int32_t wasHidden[std::size(selfDrawn)] = {};
+    for (size_t i = 0; i < std::size(selfDrawn); ++i) {
+        if (!selfDrawn[i]) continue;
+        wasHidden[i] = selfDrawn[i]->m_bHidden;
+        selfDrawn[i]->m_bHidden = 1;
+    }
     KDialogBase::RenderWindow(origin, mode);
+    for (size_t i = 0; i < std::size(selfDrawn); ++i)
+        if (selfDrawn[i]) selfDrawn[i]->m_bHidden = wasHidden[i];
     const KPoint self{origin.x + m_nX, origin.y + m_nY};
     m_nDrawnBarWidth = -1;
     if (m_nEnergy >= 0 && m_nBarSize > 0) {

@@ -353,21 +353,42 @@ int KOrvanNPCDNAChangeKeyDlg::QueryTipData(KWindowBase*, KFormattedTextData** da
     K_GUARD_END(u"KOrvanNPCDNAChangeKeyDlg::QueryTipData")
 }
 
+void KOrvanNPCDNAChangeKeyDlg::RenderCachedContent() {
+    K_GUARD_BEGIN
+    // The texts lie in the cache with the back picture, so the children
+    // (buttons, labels, the time bar) are drawn over them.
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer) return;
+    const int32_t width = int32_t(renderer->CalcTextWidth(m_strHeadline.c_str(), 14, 0));
+    renderer->DrawText(m_nWidth / 2 - width / 2 + 10, 54, m_strHeadline.c_str(), &kChangeKeyWhite, int32_t(0), 1, 14);
+    const KColor& priceColour = GetMoneyAmountDifferColor(m_strPrice);
+    renderer->DrawText(191, 337, m_strPrice.c_str(), &priceColour, int32_t(0), 1, 14);
+    const KColor& goldColour = GetMoneyAmountDifferColor(m_strGold);
+    const int32_t goldWidth = int32_t(renderer->CalcTextWidth(m_strGold.c_str(), 14, 0));
+    renderer->DrawText(387 - goldWidth, 337, m_strGold.c_str(), &goldColour, int32_t(0), 1, 14);
+    K_GUARD_END(u"KOrvanNPCDNAChangeKeyDlg::RenderCachedContent")
+}
+
 void KOrvanNPCDNAChangeKeyDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (m_bHidden) return;
+    // The cache (back picture, texts, children) is drawn, then the
+    // children; the key's animation or digits go over them. The two digit
+    // pictures are the window's to draw: left out of the child drawing, so
+    // that no digit of an earlier key (or of none) lies in the cache.
+    KWindowBase* const digits[] = {m_pTensPic, m_pUnitsPic};
+    int32_t wasHidden[2] = {};
+    for (int32_t i = 0; i < 2; ++i) {
+        if (!digits[i]) continue;
+        wasHidden[i] = digits[i]->m_bHidden;
+        digits[i]->m_bHidden = 1;
+    }
     KDialogBase::RenderWindow(origin, mode);
+    for (int32_t i = 0; i < 2; ++i)
+        if (digits[i]) digits[i]->m_bHidden = wasHidden[i];
     KRenderInterface* renderer = g_KRenderInterface;
     if (mode == 1 || !renderer) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
-    const int32_t width = int32_t(renderer->CalcTextWidth(m_strHeadline.c_str(), 14, 0));
-    renderer->DrawText(x + m_nWidth / 2 - width / 2 + 10, y + 54, m_strHeadline.c_str(), &kChangeKeyWhite, int32_t(0),
-                       1, 14);
-    const KColor& priceColour = GetMoneyAmountDifferColor(m_strPrice);
-    renderer->DrawText(x + 191, y + 337, m_strPrice.c_str(), &priceColour, int32_t(0), 1, 14);
-    const KColor& goldColour = GetMoneyAmountDifferColor(m_strGold);
-    const int32_t goldWidth = int32_t(renderer->CalcTextWidth(m_strGold.c_str(), 14, 0));
-    renderer->DrawText(x + 387 - goldWidth, y + 337, m_strGold.c_str(), &goldColour, int32_t(0), 1, 14);
     if (m_bAnimating) {
         // The key turning: the animation's current frame in the window's
         // alpha.

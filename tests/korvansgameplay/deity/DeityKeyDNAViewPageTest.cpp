@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
@@ -21,6 +22,7 @@
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
 #include "ui/KFormattedTextData.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KOrvansWindowManager.h"
 
 namespace {
@@ -379,6 +381,100 @@ TEST_F(DeityKeyDNAViewPageTest, TipsNameTheLinesBuffsAndTheButtons) {
         EXPECT_EQ(TipText(c.index, &answer), c.text) << c.index;
         EXPECT_EQ(answer, c.answer) << c.index;
     }
+}
+
+// The revealed page draws into its window's cache: each orb its picture of
+// kind - 1 at its cell, the sixteen titles at both their points, the step
+// text at (375, 306); a frame that keeps the cache draws none of it again
+// (an orb drawn live over its cached picture would blend twice).
+TEST_F(DeityKeyDNAViewPageTest, TheBoardIsDrawnIntoTheWindowsCacheOnce) {
+    for (int32_t i = 0; i < 10; ++i) {
+        KSpellTileFun* tile = m_pPage->GetOrb(i)->m_pSpellTile;
+        ASSERT_NE(tile, nullptr);
+        for (int32_t k = 0; k < 4; ++k) tile->CutPicSetName(k, KBasicString(std::u16string(u"ORB.") + char16_t(u'1' + k)));
+    }
+    // Orb 0 on 25, a movable orb on 1, an activated one on 3, a fixed one on 49.
+    m_Main.DeityState().m_abyDNAData[0] = 25;
+    m_Main.DeityState().m_abyDNAData[1] = 1;
+    m_Main.DeityState().m_abyDNAData[2] = 0x83;
+    m_Main.DeityState().m_abyDNAData[7] = 49;
+    m_Main.DeityState().m_abyDNAData[10] = 7;
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    m_pDlg->OnSwitchPage2();
+    ASSERT_EQ(m_pPage->m_bRevealed, 1);
+    EngineTestRenderer renderer;
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    struct Orb {
+        std::u16string picture;
+        int32_t cell;
+    };
+    // The page lies at (8, 60) of the window; the cache is in the window's
+    // coordinates.
+    std::vector<Orb> drawn;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text.rfind(u"ORB.", 0) == 0)
+            for (int32_t cell = 1; cell <= 49; ++cell)
+                if (call.args[2] == 8 + 39 * ((cell - 1) % 7) + 29 && call.args[3] == 60 + 38 * ((cell - 1) / 7) + 34)
+                    drawn.push_back({call.text, cell});
+    ASSERT_EQ(drawn.size(), 4u);
+    const Orb expected[] = {{u"ORB.4", 49}, {u"ORB.3", 3}, {u"ORB.2", 1}, {u"ORB.1", 25}};  // layout order: orb 9 first
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(drawn[i].picture, expected[i].picture) << i;
+        EXPECT_EQ(drawn[i].cell, expected[i].cell) << i;
+    }
+    int32_t titles = 0;
+    for (const auto& call : renderer.Calls("DrawTextOutline")) {
+        if (call.text == u"A1" && call.args[0] == 8 + 40 && (call.args[1] == 60 + 12 || call.args[1] == 60 + 302)) ++titles;
+        if (call.text == u"C2" && ((call.args[0] == 8 + 305 && call.args[1] == 60 + 12) ||
+                                   (call.args[0] == 8 + 6 && call.args[1] == 60 + 302)))
+            ++titles;
+        if (call.text.find(u" 7 / 49") != std::u16string::npos) {
+            EXPECT_EQ(call.args[0], 8 + 375.0);
+            EXPECT_EQ(call.args[1], 60 + 306.0);
+            EXPECT_EQ(call.args[3], 0.0) << "no outline";
+            EXPECT_EQ(call.args[5], 14.0);
+        }
+    }
+    EXPECT_EQ(titles, 4) << "each title at both its points";
+    renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    for (const auto& call : renderer.Calls("DrawTileName")) EXPECT_NE(call.text.rfind(u"ORB.", 0), 0u) << "cached";
+    EXPECT_EQ(renderer.Count("DrawTextOutline"), 0u);
+}
+
+// The picked orb's selection frame (its first child) goes over its picture
+// in white at full alpha, while the orb itself follows the window's alpha.
+TEST_F(DeityKeyDNAViewPageTest, ThePickedOrbsFrameIsDrawnAtFullAlpha) {
+    KDNAOrbSubWin* orb = m_pPage->GetOrb(1);
+    for (int32_t k = 0; k < 4; ++k) orb->m_pSpellTile->CutPicSetName(k, KBasicString(u"ORB"));
+    KWindowBase* frame = orb->AddClientWindow(u"KSimplePicture", 2, 3, 36, 36, 0, 1);
+    ASSERT_NE(frame, nullptr);
+    frame->m_pSpellTile->CutPicSetName(0, KBasicString(u"FRAME"));
+    orb->InitWindow();
+    ASSERT_EQ(orb->m_pSelectFrame, frame);
+    m_Main.DeityState().m_abyDNAData[0] = 25;
+    m_Main.DeityState().m_abyDNAData[1] = 1;
+    m_Main.DeityState().m_abyDNAData[10] = 7;
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    m_pDlg->OnSwitchPage2();
+    Pick(1);
+    ASSERT_EQ(orb->m_bSelected, 1);
+    m_pDlg->m_byAlphaMode = 2;
+    m_pDlg->m_byAlphaLevel = 128;
+    m_pDlg->m_bNeedCalculateAlpha = 1;
+    EngineTestRenderer renderer;
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<RecordingRenderInterface::Call> frames, orbs;
+    for (const auto& call : renderer.Calls("DrawTileName")) {
+        if (call.text == u"FRAME") frames.push_back(call);
+        if (call.text == u"ORB") orbs.push_back(call);
+    }
+    ASSERT_EQ(orbs.size(), 1u);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(uint32_t(orbs[0].args[9]) >> 24, 128u) << "the orb in the window's alpha";
+    EXPECT_EQ(frames[0].args[9], double(0xFFFFFFFFu)) << "the frame in full white";
+    EXPECT_EQ(frames[0].args[2], 8 + 29 + 2.0) << "over the orb (cell 1), at the frame's place";
+    EXPECT_EQ(frames[0].args[3], 60 + 34 + 3.0);
 }
 
 }  // namespace

@@ -65,6 +65,19 @@ TEST_F(DeityKeyStateDlgTest, TheRegionPicksTheForm) {
     SDeityKeyStateHooks::ToggleStateWindow(0);
     EXPECT_FALSE(extend->IsHidden());
     EXPECT_TRUE(key->IsHidden());
+    // Window 263's close closes the region's form; 287's closes itself.
+    key->OnCancel();
+    EXPECT_TRUE(extend->IsHidden());
+    SDeityKeyStateHooks::ToggleStateWindow(0);
+    ASSERT_FALSE(extend->IsHidden());
+    extend->OnCancel();
+    EXPECT_TRUE(extend->IsHidden());
+    Region().Set(0);
+    UI().Manager()->ShowDialog(eShow_Show, 263, 0);
+    extend->ShowWindow(eShow_Show, 0);
+    key->OnCancel();
+    EXPECT_TRUE(key->IsHidden());
+    EXPECT_FALSE(extend->IsHidden()) << "elsewhere 263 closes itself";
 }
 
 TEST_F(DeityKeyStateDlgTest, TheWindowOpensOnTheKeyPageAndTheTabsFollow) {

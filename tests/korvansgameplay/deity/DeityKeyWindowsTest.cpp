@@ -14,6 +14,7 @@
 
 #include "GameMessageTestSupport.h"
 #include "GameScopes.h"
+#include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
@@ -79,7 +80,9 @@ std::string FunctionLayout() {
                     Child("KWindowBase");
     c += Repeat(10, Child("KDeityKeySubLine", 400, 40, 120, 30));
     c += Repeat(8, Child("KDeityKeySubLine", 20, 40, 120, 30));
-    c += Child("KSimplePicture", 240, 160, 60, 40);
+    // The centre picture has a back picture of its own.
+    c += R"(<Child Kind="KSimplePicture" X="240" Y="160" Width="60" Height="40" CutPicSet="NCOMPO.CENTRE" )"
+         R"(CutPicWidth="60" CutPicHeight="40"/>)";
     c += Repeat(7, Diagram());
     c += Repeat(2, Child("KWindowBase", 0, 0, 10, 10));
     c += Repeat(3, Child("KWindowBase"));
@@ -284,6 +287,36 @@ TEST_F(DeityKeyWindowsTest, EitherModeOpensWithNothingChosenAndTheGoldShown) {
         EXPECT_EQ(U16(m_pFunction->GetStaticText(0)), compose ? u"Compose" : u"Decompose");
         UI().Manager()->ShowDialog(eShow_Hide, KOrvanDeityKeyFunctionDlg::kKind, 0);
     }
+}
+
+// While the cache is built the window draws the key captions, then the
+// centre picture's back picture in full white, in the window's own
+// coordinates, and only then the children (the key lines first).
+TEST_F(DeityKeyWindowsTest, TheCentrePictureIsDrawnByTheWindowUnderTheChildren) {
+    ASSERT_NE(m_pFunction, nullptr);
+    EngineTestRenderer renderer;
+    Keys({{1, 30, 0, 0, 0}});
+    Open(1);
+    renderer.ClearCalls();
+    m_pFunction->RenderWindow(KPoint{0, 0}, 0);
+    const std::vector<RecordingRenderInterface::Call>& calls = renderer.m_vecCalls;
+    int64_t centre = -1, lastCaption = -1, firstLine = -1;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const RecordingRenderInterface::Call& call = calls[i];
+        // The window's own caption draws (style 2), not the captions' own.
+        if (call.name == "DrawText" && call.text == u"cap" && call.args[3] == 2.0) lastCaption = int64_t(i);
+        if (call.name == "DrawTileName" && call.text == u"NCOMPO.CENTRE" && centre < 0) centre = int64_t(i);
+        if (call.name == "DrawTileName" && call.text.rfind(u"KEY", 0) == 0 && firstLine < 0) firstLine = int64_t(i);
+    }
+    ASSERT_GE(centre, 0);
+    ASSERT_GE(lastCaption, 0);
+    ASSERT_GE(firstLine, 0) << "the key line of key 1";
+    EXPECT_GT(centre, lastCaption) << "after the captions";
+    EXPECT_LT(centre, firstLine) << "under the children";
+    const RecordingRenderInterface::Call& call = calls[size_t(centre)];
+    EXPECT_EQ(call.args[2], 240.0) << "the window's own coordinates";
+    EXPECT_EQ(call.args[3], 160.0);
+    EXPECT_EQ(call.args[9], double(0xFFFFFFFFu));
 }
 
 // A player's press on a line reaches it through the window manager, and

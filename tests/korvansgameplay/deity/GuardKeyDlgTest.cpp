@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,48 @@ TEST_F(GuardKeyDlgTest, EnergyFillsUpToThreeBarsOfTheLevelsSize) {
         EXPECT_EQ(dlg->m_byEnergyCount, c.fullBars) << c.consciousness;
         EXPECT_EQ(dlg->m_nEnergy, c.energy) << c.consciousness;
         EXPECT_EQ(dlg->m_nDrawnBarWidth, c.partialWidth) << c.consciousness;
+        dlg->Destroy();
+    }
+}
+
+// The bars the window draws itself are drawn live each frame at their
+// computed width, also once the panel's cache is built; a layout that leaves
+// them visible (the sample's does) does not put them into the cache at a
+// stale width.
+TEST_F(GuardKeyDlgTest, TheWindowDrawsItsBarsEveryFrameAtTheirWidth) {
+    struct Case {
+        bool newForm;
+        int32_t consciousness;
+        int32_t bar;  // the child index of the bar drawn
+        double width;
+    };
+    const Case cases[] = {{false, 50, 14, 69}, {false, 150, 15, 30}, {true, 250, 16, 69}, {true, 130, 15, 41}};
+    for (const Case& c : cases) {
+        KOrvanGuardKeyDlg* dlg = Make(c.newForm);
+        KWindowBase* bar = dlg->m_vecChild[c.bar];
+        bar->m_pSpellTile->CutPicSetName(0, KBasicString(u"BAR"));
+        bar->m_pSpellTile->CutPicWidth(0, 138.0f);  // one strip of the full width
+        m_pAttrs->m_anGuardKeyExp[kLevel - 1] = 100;
+        m_pPlayer->SetConsciousness(c.consciousness);
+        dlg->ShowWindow(eShow_Display, 0);
+        for (int frame = 0; frame < 2; ++frame) {
+            m_Renderer.ClearCalls();
+            dlg->RenderWindow(KPoint{0, 0}, 0);
+            int32_t live = 0;
+            int32_t other = 0;
+            for (const auto& call : m_Renderer.Calls("DrawTileName")) {
+                if (call.text != u"BAR") continue;
+                // The strip is drawn scaled to the bar's width.
+                const double width = call.args[4] * call.args[6];
+                const bool atBar = call.args[2] == 600 + bar->m_nX && call.args[3] == 650 + bar->m_nY;
+                if (atBar && std::abs(width - c.width) < 0.01)
+                    ++live;
+                else
+                    ++other;
+            }
+            EXPECT_EQ(other, 0) << c.consciousness << " frame " << frame << ": not in the cache at a stale width";
+            EXPECT_EQ(live, 1) << c.consciousness << " frame " << frame;
+        }
         dlg->Destroy();
     }
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "MaterialTestSupport.h"
@@ -238,6 +239,88 @@ TEST_F(NPCDNAChangeKeyDlgTest, TheKeyAnimationPlaysItsFramesDuringTheCountDown) 
     EXPECT_EQ(m_pDlg->m_bAnimating, 1);
     EXPECT_FALSE(m_pDlg->GetKeyAnimationFrame(frame));
     m_pDlg->RenderWindow(KPoint{0, 0}, 0);  // draws no frame
+}
+
+// The headline, the price and the player's gold lie in the window's cache,
+// in its own coordinates over the back picture and under the children (the
+// labels' captions come after them); a frame that keeps the cache draws
+// them no more.
+TEST_F(NPCDNAChangeKeyDlgTest, TheTextsLieInTheCacheUnderTheChildren) {
+    EngineTestRenderer renderer;
+    SetUIStrings({{17125, u"Key "}, {17103, u"Change the key"}, {17059, u"Price"}});
+    Open(0);
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    const std::vector<RecordingRenderInterface::Call>& calls = renderer.m_vecCalls;
+    auto indexOf = [&](const std::string& name, const std::u16string& text) {
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (calls[i].name == name && (text.empty() || calls[i].text == text)) return int64_t(i);
+        return int64_t(-1);
+    };
+    const int64_t cacheStart = indexOf("SetRenderTarget", u""), cacheEnd = indexOf("RestoreRenderTarget", u"");
+    ASSERT_GE(cacheStart, 0);
+    ASSERT_GT(cacheEnd, cacheStart);
+    const float headlineWidth = renderer.CalcTextWidth(u"Change the key", 14, 0);
+    const float goldWidth = renderer.CalcTextWidth(u"1000", 14, 0);
+    struct Case {
+        std::u16string text;
+        double x, y;
+        double argb;
+    };
+    const Case cases[] = {
+        {u"Change the key", double(400 / 2 - int32_t(headlineWidth) / 2 + 10), 54, double(0xFFFFFFFFu)},
+        {u"100", 191, 337, double(0xFFFFFFFFu)},                           // three digits: white
+        {u"1000", double(387 - int32_t(goldWidth)), 337, double(0xFFFFFF00u)},  // four digits
+    };
+    const int64_t caption = indexOf("DrawText", u"Price");
+    ASSERT_GE(caption, 0) << "the first label's caption";
+    for (const Case& c : cases) {
+        const int64_t at = indexOf("DrawText", c.text);
+        ASSERT_GE(at, 0) << std::string(c.text.begin(), c.text.end());
+        EXPECT_GT(at, cacheStart) << "into the cache";
+        EXPECT_LT(at, cacheEnd) << "into the cache";
+        EXPECT_LT(at, caption) << "under the children";
+        const RecordingRenderInterface::Call& call = calls[size_t(at)];
+        EXPECT_EQ(call.args[0], c.x) << "the window's own coordinates";
+        EXPECT_EQ(call.args[1], c.y);
+        EXPECT_EQ(call.args[2], c.argb);
+        EXPECT_EQ(call.args[5], 14.0);
+    }
+    renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    for (const Case& c : cases) EXPECT_LT(indexOf("DrawText", c.text), 0) << "the cache is kept";
+}
+
+// The key's two digits are drawn by the window alone, live, cut at the key's
+// offsets: none lies in the cache, so a changed key shows only its own
+// digits and a player without a key sees none.
+TEST_F(NPCDNAChangeKeyDlgTest, OnlyTheKeysOwnDigitsAreDrawn) {
+    EngineTestRenderer renderer;
+    m_pDlg->m_vecChild[12]->m_pSpellTile->CutPicSetName(0, KBasicString(u"TENS"));
+    m_pDlg->m_vecChild[13]->m_pSpellTile->CutPicSetName(0, KBasicString(u"UNITS"));
+    Open(0);
+    // The digits drawn: picture and cut offset.
+    auto digits = [&renderer] {
+        std::vector<std::pair<std::u16string, double>> out;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"TENS" || call.text == u"UNITS") out.emplace_back(call.text, call.args[0]);
+        return out;
+    };
+    using Drawn = std::vector<std::pair<std::u16string, double>>;
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer.ClearCalls();
+        m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(digits(), (Drawn{{u"TENS", 59}, {u"UNITS", 211}})) << "key 27, frame " << frame;
+    }
+    m_Main.DeityState().m_abyDNAData[0] = 35;
+    m_pDlg->RefreshDNAKeyPic();
+    renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(digits(), (Drawn{{u"TENS", 90}, {u"UNITS", 149}})) << "key 35 alone";
+    m_Main.DeityState().m_abyDNAData[0] = 0;
+    m_pDlg->RefreshDNAKeyPic();
+    renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(digits(), Drawn{}) << "no key, no digits";
 }
 
 }  // namespace
