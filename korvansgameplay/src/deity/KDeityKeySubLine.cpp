@@ -29,7 +29,7 @@ namespace {
 constexpr int32_t kKeyLineLogCategory = 13;
 constexpr KColor kLineTitleColor{255, 150, 150, 255};
 constexpr KColor kLineValueColor{255, 255, 255, 0};
-constexpr KColor kLineNextColor{255, 255, 255, 180};
+constexpr KColor kLineNextColor{255, 255, 180, 0};
 constexpr KColor kLineNextStepColor{255, 200, 200, 200};
 constexpr uint32_t kOutlineBlack = 0xFF000000u;
 

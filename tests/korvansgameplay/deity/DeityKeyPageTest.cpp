@@ -459,6 +459,14 @@ TEST_F(DeityKeyPageTest, TheElfTipCountsTiersHeldToTwenty) {
             EXPECT_EQ(text.find(u"Next"), std::u16string::npos) << int(c.level);
         } else {
             EXPECT_NE(text.find(c.next), std::u16string::npos) << int(c.level);
+            // The next step's heading is orange (alpha 255, red 255, green 180, blue 0).
+            int headings = 0;
+            for (const SFormattedTextItem* item : data->m_vecItems)
+                if (item && item->m_nType == SFormattedTextItem::eText && item->m_strText == KBasicString(u"Next")) {
+                    ++headings;
+                    EXPECT_EQ(item->m_Color, (KColor{255, 255, 180, 0})) << int(c.level);
+                }
+            EXPECT_EQ(headings, 2) << int(c.level);
         }
     }
     // A damaged key: one line, the name typed into its text; a "%" in the
