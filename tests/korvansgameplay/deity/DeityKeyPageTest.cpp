@@ -374,6 +374,32 @@ TEST_F(DeityKeyPageTest, MarksOfComposedKeysAndTheFullMark) {
     }
 }
 
+// A key line draws its key's name, outlined in its text colour, at the name
+// window's place in the line, whatever offset the name's own text has.
+TEST_F(DeityKeyPageTest, AKeyLineDrawsItsNameAtTheNameWindowsPlace) {
+    EngineTestRenderer renderer;
+    Keys({{35, 5, 0, 0, 0}}, 0);
+    auto* line = MakeLine(m_pPage, u"KDeityKeySubLine", 300, 300);
+    SDeityKeyAttr* attr = nullptr;
+    ASSERT_EQ(m_pKeys->GetKeyAttr(35, attr), 0);
+    line->Init(attr);
+    line->ShowSubLine(1);
+    line->OnSetupDeityKey(1);
+    KWindowBase* name = line->m_vecChild[0];
+    name->MoveTo(30, 6, 0);
+    const KColor white{255, 255, 255, 255};
+    name->AddStaticText(KBasicString(u"NAMETEXT"), 5, 3, white, white);
+    renderer.ClearCalls();
+    line->RenderWindow(KPoint{100, 100}, 1);
+    std::vector<RecordingRenderInterface::Call> names;
+    for (const auto& call : renderer.Calls("DrawTextOutline"))
+        if (call.text == u"NAMETEXT") names.push_back(call);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].args[0], double(100 + 300 + 30));
+    EXPECT_EQ(names[0].args[1], double(100 + 300 + 6));
+    EXPECT_EQ(names[0].args[2], double(0xFFFFFFFFu)) << "a usable key's name is white";
+}
+
 TEST_F(DeityKeyPageTest, MoreThanFourComposedKeysAreAllMarkedWithoutAFault) {
     // Six function keys composed into key 4, one of them damaged, and a
     // function key composed into a key id outside 1-8.
