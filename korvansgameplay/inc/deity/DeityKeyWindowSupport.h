@@ -11,6 +11,9 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "base/KPlayerFace.h"
 #include "core/KBasicString.h"
@@ -46,6 +49,7 @@ inline constexpr KColor kGreen{255, 0, 255, 0};
 inline constexpr KColor kCaptionColour{255, 69, 59, 37};
 inline constexpr KColor kBarColour{255, 225, 80, 225};
 inline constexpr KColor kOutlineBlack{255, 0, 0, 0};
+inline constexpr KColor kDamagedColour{255, 200, 200, 200};
 
 inline bool IsElementKey(int32_t id) { return id >= 1 && id <= kElementKeys; }
 inline bool IsFunctionKey(int32_t id) { return id >= kFirstFunctionKey && id <= kLastFunctionKey; }
@@ -144,9 +148,30 @@ int32_t ShowKeyCard(KItemPicture* picture, KLabel* level, KWindowBase* name, int
 // The level label ("level" format, or the no-level text) and the name
 // window's name of the key.
 void ShowKeyLevel(KLabel* level, KWindowBase* name, int32_t id);
-// The main experience bar of the chosen key: its width, or -1 (hidden)
-// without a held key or before the deity-key function is open.
-int32_t DrawMainBar(KWindowBase* bar, int32_t id);
+// The main experience bar of the chosen key, drawn by the window in the
+// bar colour at `origin` plus the bar's place: its width, or -1 (hidden,
+// nothing drawn) without a held key or before the deity-key function is open.
+int32_t DrawMainBar(KWindowBase* bar, int32_t id, const KPoint& origin);
+// A picture child drawn by its window: its picture at `origin` plus its
+// place, `width` wide and its own height, in `colour`, into the cache
+// (alpha written); nothing without a picture.
+void DrawPicture(KWindowBase* picture, const KPoint& origin, int32_t width, const KColor& colour);
+
+// The children a window draws itself (in its own colours), hidden from the
+// toolkit's children pass while it runs, so that they are drawn once.
+class SSelfDrawnChildren {
+public:
+    explicit SSelfDrawnChildren(std::initializer_list<KWindowBase*> children);
+    SSelfDrawnChildren(KWindowBase* const* children, int32_t count);
+    void Add(KWindowBase* child);
+    // Hides them now; the destructor gives back their hidden flags.
+    ~SSelfDrawnChildren();
+    SSelfDrawnChildren(const SSelfDrawnChildren&) = delete;
+    SSelfDrawnChildren& operator=(const SSelfDrawnChildren&) = delete;
+
+private:
+    std::vector<std::pair<KWindowBase*, int32_t>> m_vecSaved;
+};
 // The mouse wheel moves the scroll bar one line (down for a negative
 // delta); false when there is no bar or no turn.
 bool WheelScroll(KScrollBarBase* scroll, int32_t delta);

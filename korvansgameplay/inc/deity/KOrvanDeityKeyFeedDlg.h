@@ -35,6 +35,7 @@ public:
     uint16_t GetDialogKind() override { return kKind; }
     void Init() override;
     void InitWindow() override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
     void RenderChilds(const KPoint& origin, int32_t mode) override;
     void OnCancel() override;
     int32_t IsCountInput() override { return 0; }
@@ -78,13 +79,11 @@ protected:
     void OnKeyWindowShown() override;
     void AfterKeyUpdate() override { UpdateButtonState(); }
     bool LineTipShowsExp() const override { return true; }
-    // The input-item base's tips (its slot).
-    int OtherTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
-                     int32_t index) override {
-        return KOrvanInputItemBaseDlg::QueryTipData(hovered, data, startMode, direction, index);
-    }
 
 private:
+    // The cache pass's key panels, names, levels, small bars and damaged
+    // overlays (function keys 32-41, then element keys 1-8).
+    void RenderKeyPanels(const KPoint& origin);
     void AddLogLine(const KBasicString& line);
     void SendFeed();
     void LocalResult(uint8_t result);

@@ -14,6 +14,7 @@
 #include "ui/KLabel.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 
 namespace DeityKeyWindows {
@@ -242,16 +243,43 @@ void ShowKeyLevel(KLabel* level, KWindowBase* name, int32_t id) {
     }
 }
 
-int32_t DrawMainBar(KWindowBase* bar, int32_t id) {
+int32_t DrawMainBar(KWindowBase* bar, int32_t id, const KPoint& origin) {
     int32_t width = -1;
     const KPlayerFace player = MainPlayer();
     const SDeityKeyData* key = HeldKey(id);
     if (player && player.GetGameFunctionFlag(6, 0) && key) {
         width = BarWidth(key->dwValue, NeededExp(key->byKeyLev), double(kFullBarWidth));
         if (bar) bar->m_nWidth = width;
+        DrawPicture(bar, origin, width, kBarColour);
     }
     if (bar) bar->m_bHidden = width < 0 ? 1 : 0;
     return width;
+}
+
+void DrawPicture(KWindowBase* picture, const KPoint& origin, int32_t width, const KColor& colour) {
+    if (!picture || !picture->m_pSpellTile || width <= 0) return;
+    const SCutPicData* cut = picture->m_pSpellTile->AccessCutPic();
+    if (!cut || cut->m_strPicName.IsEmpty()) return;
+    picture->m_pSpellTile->DrawSpellTile(float(origin.x + picture->m_nX), float(origin.y + picture->m_nY), float(width),
+                                         float(picture->m_nHeight), 1.0f, 1.0f, 0, colour, 1, -1, 1);
+}
+
+SSelfDrawnChildren::SSelfDrawnChildren(std::initializer_list<KWindowBase*> children) {
+    for (KWindowBase* child : children) Add(child);
+}
+
+SSelfDrawnChildren::SSelfDrawnChildren(KWindowBase* const* children, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) Add(children[i]);
+}
+
+void SSelfDrawnChildren::Add(KWindowBase* child) {
+    if (!child) return;
+    m_vecSaved.emplace_back(child, child->m_bHidden);
+    child->m_bHidden = 1;
+}
+
+SSelfDrawnChildren::~SSelfDrawnChildren() {
+    for (auto it = m_vecSaved.rbegin(); it != m_vecSaved.rend(); ++it) it->first->m_bHidden = it->second;
 }
 
 bool WheelScroll(KScrollBarBase* scroll, int32_t delta) {

@@ -29,7 +29,7 @@ namespace {
 constexpr int32_t kKeyLineLogCategory = 13;
 constexpr KColor kLineTitleColor{255, 150, 150, 255};
 constexpr KColor kLineValueColor{255, 255, 255, 0};
-constexpr KColor kLineNextColor{255, 255, 255, 180};
+constexpr KColor kLineNextColor{255, 255, 180, 0};
 constexpr KColor kLineNextStepColor{255, 200, 200, 200};
 constexpr uint32_t kOutlineBlack = 0xFF000000u;
 
@@ -172,8 +172,8 @@ void KDeityKeySubLine::DrawBody(const KPoint& origin, int32_t mode) {
                                                           m_pNameWindow->GetStaticTextCount() > 0) {
         const KColor black{255, 0, 0, 0};
         renderer->SetTextColorOutline(&black);
-        const KPoint text = m_pNameWindow->GetStaticTextPos(0);
-        renderer->DrawText(origin.x + m_pNameWindow->m_nX + text.x, origin.y + m_pNameWindow->m_nY + text.y,
+        // At the name window's own place in the line.
+        renderer->DrawText(origin.x + m_pNameWindow->m_nX, origin.y + m_pNameWindow->m_nY,
                            m_pNameWindow->GetStaticText(0).c_str(), &m_TextColor, kOutlineBlack, 2, 14);
         renderer->SetTextColorOutline(&black);
     }

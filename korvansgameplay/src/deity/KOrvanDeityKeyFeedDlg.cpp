@@ -16,6 +16,7 @@
 #include "base/ItemRecords.h"
 #include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
+#include "ui/DialogCacheDraw.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
@@ -253,10 +254,11 @@ void KOrvanDeityKeyFeedDlg::AddLogLine(const KBasicString& line) {
 
 void KOrvanDeityKeyFeedDlg::OnKeyWindowShown() {
     m_Lines.UnchooseFunctions();
+    // The key the deity-key page has chosen, none (-1) included; without
+    // the state window and its page the window keeps its own choice.
     int32_t chosen = m_nChosenKey;
     if (KOrvanDeityKeyStateVirClass* state = KOrvanDeityKeyStateVirClass::Find())
-        if (const KDeityKeyPage* page = state->GetDeityKeyPage(); page && page->GetSelectedKeyID() >= 0)
-            chosen = page->GetSelectedKeyID();
+        if (const KDeityKeyPage* page = state->GetDeityKeyPage()) chosen = page->GetSelectedKeyID();
     OnSelectMainDeityKey(chosen);
     UpdateDeityKeyDescribeUI(m_nChosenKey);
     UpdateElementDeityKeyInfo();
@@ -276,48 +278,69 @@ void KOrvanDeityKeyFeedDlg::OnCancel() {
 
 // ---- drawing ---------------------------------------------------------------------------
 
+// The window's own drawing replaces the input-item base's: the back picture
+// (white, the window's alpha), then in the cache pass the key panels, the
+// main bar, the slot count, the slot back pictures and the children.
+void KOrvanDeityKeyFeedDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    DialogCache::RenderCached(*this, origin, mode, [](KRenderInterface*, const KColor&) {});
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::RenderWindow")
+}
+
+void KOrvanDeityKeyFeedDlg::RenderKeyPanels(const KPoint& origin) {
+    KRenderInterface* renderer = g_KRenderInterface;
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
+    for (int32_t i = 0; i < 18; ++i) {
+        m_anDrawnSmallBar[i] = -1;
+        KWindowBase* panel = m_apPanel[i];
+        if (!panel) continue;
+        const int32_t id = PanelKey(i);
+        const bool function = dkw::IsFunctionKey(id);
+        const KPoint p{origin.x + panel->m_nX, origin.y + panel->m_nY};
+        const SDeityKeyData* key = dkw::HeldKey(id);
+        if (key && key->byState == 0) {
+            panel->m_bHidden = 0;
+            dkw::DrawPicture(panel, origin, panel->m_nWidth, dkw::kWhite);
+            const uint32_t name = english ? uint32_t((function ? 13107 : 13130) + id)
+                                          : uint32_t((function ? 13077 : 13100) + id);
+            const KBasicString level = dkw::Formatted(kLevelFormat, int32_t(key->byKeyLev));
+            if (renderer) {
+                renderer->DrawText(p.x + (function ? 61 : 58), p.y + (function ? 12 : 11), dkw::UIText(name).c_str(),
+                                   &dkw::kWhite, int32_t(0), 1, 14);
+                renderer->DrawText(p.x + (function ? 60 : 58), p.y + 30, level.c_str(), &dkw::kWhite, int32_t(0), 1,
+                                   14);
+            }
+            const int32_t width = dkw::BarWidth(key->dwValue, dkw::NeededExp(key->byKeyLev),
+                                               double(dkw::kFullBarWidth) / double(kSmallBarScale));
+            m_anDrawnSmallBar[i] = width;
+            if (KWindowBase* bar = m_apSmallBar[i]) {
+                bar->m_nWidth = width;
+                dkw::DrawPicture(bar, origin, width, dkw::kBarColour);
+            }
+        } else if (key && key->byState == 1) {
+            // Only the damaged overlay: no panel, no texts, no bar.
+            if (m_apSmallBar[i]) m_apSmallBar[i]->m_nWidth = 0;
+            if (KWindowBase* damaged = m_apDamaged[i])
+                dkw::DrawPicture(damaged, origin, damaged->m_nWidth, dkw::kDamagedColour);
+        } else if (!key && renderer) {
+            if (m_apSmallBar[i]) m_apSmallBar[i]->m_nWidth = 0;
+            renderer->SetTextColorOutline(&dkw::kOutlineBlack);
+            renderer->DrawText(p.x + (function ? 61 : 58), p.y + (function ? 28 : 27),
+                               dkw::UIText(m_adwUnheldName[i]).c_str(), &dkw::kCaptionColour, int32_t(2), 1, 14);
+            renderer->SetTextColorOutline(&dkw::kOutlineBlack);
+        }
+        if (m_apDamaged[i]) m_apDamaged[i]->m_bHidden = key && key->byState == 1 ? 0 : 1;
+    }
+}
+
 void KOrvanDeityKeyFeedDlg::RenderChilds(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (mode == 1) {
-        KRenderInterface* renderer = g_KRenderInterface;
-        const bool english = KSystemConfig::IsEnglishRegionLoaded();
-        for (int32_t i = 0; i < 18; ++i) {
-            m_anDrawnSmallBar[i] = -1;
-            KWindowBase* panel = m_apPanel[i];
-            if (!panel) continue;
-            const int32_t id = PanelKey(i);
-            const bool function = dkw::IsFunctionKey(id);
-            const KPoint p{origin.x + panel->m_nX, origin.y + panel->m_nY};
-            const SDeityKeyData* key = dkw::HeldKey(id);
-            if (key && key->byState == 0) {
-                panel->m_bHidden = 0;
-                const uint32_t name = english ? uint32_t((function ? 13107 : 13130) + id)
-                                              : uint32_t((function ? 13077 : 13100) + id);
-                const KBasicString level = dkw::Formatted(kLevelFormat, int32_t(key->byKeyLev));
-                if (renderer) {
-                    renderer->DrawText(p.x + (function ? 61 : 58), p.y + (function ? 12 : 11), dkw::UIText(name).c_str(),
-                                       &dkw::kWhite, int32_t(0), 1, 14);
-                    renderer->DrawText(p.x + (function ? 60 : 58), p.y + 30, level.c_str(), &dkw::kWhite, int32_t(0), 1,
-                                       14);
-                }
-                const int32_t width = dkw::BarWidth(key->dwValue, dkw::NeededExp(key->byKeyLev),
-                                               double(dkw::kFullBarWidth) / double(kSmallBarScale));
-                m_anDrawnSmallBar[i] = width;
-                if (KWindowBase* bar = m_apSmallBar[i]) bar->m_nWidth = width;
-            } else if (key && key->byState == 1) {
-                if (m_apSmallBar[i]) m_apSmallBar[i]->m_nWidth = 0;
-            } else if (!key && renderer) {
-                if (m_apSmallBar[i]) m_apSmallBar[i]->m_nWidth = 0;
-                renderer->SetTextColorOutline(&dkw::kOutlineBlack);
-                renderer->DrawText(p.x + (function ? 61 : 58), p.y + (function ? 28 : 27),
-                                   dkw::UIText(m_adwUnheldName[i]).c_str(), &dkw::kCaptionColour, int32_t(2), 1, 14);
-                renderer->SetTextColorOutline(&dkw::kOutlineBlack);
-            }
-            if (m_apDamaged[i]) m_apDamaged[i]->m_bHidden = key && key->byState == 1 ? 0 : 1;
-        }
-        m_nDrawnMainBar = dkw::DrawMainBar(m_pMainBar, m_nChosenKey);
+        RenderKeyPanels(origin);
+        m_nDrawnMainBar = dkw::DrawMainBar(m_pMainBar, m_nChosenKey, origin);
         KItemPicture* slot = GetSlotWindow(0);
-        if (english && slot && !slot->IsHidden() && m_pSlot && renderer) {
+        if (KRenderInterface* renderer = g_KRenderInterface;
+            KSystemConfig::IsEnglishRegionLoaded() && slot && !slot->IsHidden() && m_pSlot && renderer) {
             char16_t count[16] = {};
             FormatWideString(count, u"%d", BackpackCount(m_pSlot->unItemID));
             renderer->DrawText(origin.x + slot->m_nX + 16, origin.y + slot->m_nY + 34, count, &dkw::kWhite, int32_t(2), 1,
@@ -325,6 +348,11 @@ void KOrvanDeityKeyFeedDlg::RenderChilds(const KPoint& origin, int32_t mode) {
         }
         RenderItemBackPic(origin);
     }
+    // The panels, overlays and bars are the window's own drawing above.
+    dkw::SSelfDrawnChildren own(m_apPanel, 18);
+    for (KWindowBase* child : m_apDamaged) own.Add(child);
+    for (KWindowBase* child : m_apSmallBar) own.Add(child);
+    own.Add(m_pMainBar);
     KOrvanInputItemBaseDlg::RenderChilds(origin, mode);
     K_GUARD_END(u"KOrvanDeityKeyFeedDlg::RenderChilds")
 }

@@ -238,8 +238,10 @@ void KOrvanDeityKeyRepairDlg::RenderChilds(const KPoint& origin, int32_t mode) {
             }
             renderer->SetTextColorOutline(&dkw::kOutlineBlack);
         }
-        m_nDrawnMainBar = dkw::DrawMainBar(m_pMainBar, m_nChosenKey);
+        m_nDrawnMainBar = dkw::DrawMainBar(m_pMainBar, m_nChosenKey, origin);
     }
+    // The main bar is the window's own drawing above, in the bar colour.
+    dkw::SSelfDrawnChildren own{m_pMainBar};
     KDialogBase::RenderChilds(origin, mode);
     K_GUARD_END(u"KOrvanDeityKeyRepairDlg::RenderChilds")
 }

@@ -809,13 +809,28 @@ void KOrvanTutorialBackpackMainDlg::RenderWindow(const KPoint& origin, int32_t m
     // Every child while the lesson's player has a backpack, whatever the
     // game's own backpack holds.
     CItemAreaMain* area = TutorialForms::Backpack();
-    RenderVisibleChildren(abs, mode, area != nullptr);
+    if (area) {
+        RenderVisibleChildren(abs, mode, true);
+    } else {
+        // Without the lesson's backpack only the buttons: the close and sort
+        // buttons while the drop button is there and shown.
+        auto draw = [&](KWindowBase* child) {
+            if (child && !child->IsHidden()) child->RenderWindow(abs, mode);
+        };
+        const bool dropShown = m_pDropBtn && !m_pDropBtn->IsHidden();
+        if (dropShown) draw(m_pCloseBtn);
+        for (KButtonBase* tab : m_pSwitchBtn) draw(tab);
+        if (dropShown) draw(m_pSortBtn);
+        draw(m_pDropBtn);
+    }
     RenderDragTargetPage(abs);
     if (area && area->IsPackForbid(GetCurrentPage())) {
-        if (m_pForbidBoard) m_pForbidBoard->RenderWindow(abs, mode);
-        // The locked mark over the page, stretched to the window.
+        // The board's own picture at its place in the window, hidden or not
+        // (a plain window draws no picture of its own); then the locked mark
+        // over the page, stretched to the window.
+        KColor white{alpha, 255, 255, 255};
+        if (m_pForbidBoard) m_pForbidBoard->DrawCacheBackPic(0, float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
         if (renderer) {
-            const KColor white{alpha, 255, 255, 255};
             renderer->DrawTile(KBasicString(kForbidPicture), 0.0f, 0.0f, float(abs.x + kForbidPictureX),
                                float(abs.y + kForbidPictureY), kForbidPictureSide, kForbidPictureSide,
                                float(m_nWidth) / kForbidPictureSide, float(m_nHeight) / kForbidPictureSide, 0, &white,

@@ -374,6 +374,32 @@ TEST_F(DeityKeyPageTest, MarksOfComposedKeysAndTheFullMark) {
     }
 }
 
+// A key line draws its key's name, outlined in its text colour, at the name
+// window's place in the line, whatever offset the name's own text has.
+TEST_F(DeityKeyPageTest, AKeyLineDrawsItsNameAtTheNameWindowsPlace) {
+    EngineTestRenderer renderer;
+    Keys({{35, 5, 0, 0, 0}}, 0);
+    auto* line = MakeLine(m_pPage, u"KDeityKeySubLine", 300, 300);
+    SDeityKeyAttr* attr = nullptr;
+    ASSERT_EQ(m_pKeys->GetKeyAttr(35, attr), 0);
+    line->Init(attr);
+    line->ShowSubLine(1);
+    line->OnSetupDeityKey(1);
+    KWindowBase* name = line->m_vecChild[0];
+    name->MoveTo(30, 6, 0);
+    const KColor white{255, 255, 255, 255};
+    name->AddStaticText(KBasicString(u"NAMETEXT"), 5, 3, white, white);
+    renderer.ClearCalls();
+    line->RenderWindow(KPoint{100, 100}, 1);
+    std::vector<RecordingRenderInterface::Call> names;
+    for (const auto& call : renderer.Calls("DrawTextOutline"))
+        if (call.text == u"NAMETEXT") names.push_back(call);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].args[0], double(100 + 300 + 30));
+    EXPECT_EQ(names[0].args[1], double(100 + 300 + 6));
+    EXPECT_EQ(names[0].args[2], double(0xFFFFFFFFu)) << "a usable key's name is white";
+}
+
 TEST_F(DeityKeyPageTest, MoreThanFourComposedKeysAreAllMarkedWithoutAFault) {
     // Six function keys composed into key 4, one of them damaged, and a
     // function key composed into a key id outside 1-8.
@@ -459,6 +485,14 @@ TEST_F(DeityKeyPageTest, TheElfTipCountsTiersHeldToTwenty) {
             EXPECT_EQ(text.find(u"Next"), std::u16string::npos) << int(c.level);
         } else {
             EXPECT_NE(text.find(c.next), std::u16string::npos) << int(c.level);
+            // The next step's heading is orange (alpha 255, red 255, green 180, blue 0).
+            int headings = 0;
+            for (const SFormattedTextItem* item : data->m_vecItems)
+                if (item && item->m_nType == SFormattedTextItem::eText && item->m_strText == KBasicString(u"Next")) {
+                    ++headings;
+                    EXPECT_EQ(item->m_Color, (KColor{255, 255, 180, 0})) << int(c.level);
+                }
+            EXPECT_EQ(headings, 2) << int(c.level);
         }
     }
     // A damaged key: one line, the name typed into its text; a "%" in the

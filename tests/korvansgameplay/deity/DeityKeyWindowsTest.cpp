@@ -6,12 +6,15 @@
 // names holding "%").
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BackPictureTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "GameMessageTestSupport.h"
 #include "GameScopes.h"
 #include "EngineTestRenderer.h"
@@ -734,11 +737,94 @@ TEST_F(DeityKeyFeedTest, BarsFollowTheExperienceAndAreEmptyOutsideTheTable) {
     for (const Case& c : cases) {
         Keys({{1, c.level, 0, 0, c.experience}});
         OpenFeed(1);
-        m_pFeed->RenderChilds(KPoint{}, 1);
+        m_pFeed->OnDirtyNotify();
+        m_pFeed->RenderWindow(KPoint{}, 0);
         EXPECT_EQ(m_pFeed->m_nDrawnMainBar, c.main) << int(c.level) << " " << c.experience;
         EXPECT_EQ(m_pFeed->m_anDrawnSmallBar[10], c.small) << int(c.level) << " " << c.experience;
         UI().Manager()->ShowDialog(eShow_Hide, KOrvanDeityKeyFeedDlg::kKind, 0);
     }
+}
+
+// The window draws its key panels, damaged overlays and bars itself, once
+// each and in their own colours: a sound key's panel in white with its small
+// bar, a damaged key only its overlay (grey), a key not held no picture.
+TEST_F(DeityKeyFeedTest, KeyPanelsOverlaysAndBarsAreDrawnInTheirColours) {
+    ASSERT_NE(m_pFeed, nullptr);
+    Keys({{1, 5, 0, 0, 150}, {2, 5, 0, 1, 0}});
+    struct Picture {
+        int32_t child;
+        const char16_t* name;
+    };
+    // Panels of keys 1-3 (39-41), overlays of keys 1 and 2 (57, 58), the
+    // small bar of key 1 (75), the main bar (27).
+    const Picture pictures[] = {{39, u"PANEL1"}, {40, u"PANEL2"}, {41, u"PANEL3"}, {57, u"DAMAGED1"},
+                                {58, u"DAMAGED2"}, {75, u"BAR1"},  {27, u"MAINBAR"}};
+    for (const Picture& p : pictures) ASSERT_TRUE(GiveBackPicture(m_pFeed->m_vecChild[p.child], p.name)) << p.child;
+    OpenFeed(1);
+    EngineTestRenderer renderer;
+    m_pFeed->OnDirtyNotify();
+    m_pFeed->RenderWindow(KPoint{}, 0);
+    m_pFeed->RenderWindow(KPoint{}, 0);  // a frame over the valid cache draws none of them again
+    auto colours = [&renderer](const char16_t* name) {
+        std::vector<uint32_t> out;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == name) out.push_back(uint32_t(call.args[9]));
+        return out;
+    };
+    auto all = [](const std::vector<uint32_t>& drawn, uint32_t colour) {
+        return !drawn.empty() && std::all_of(drawn.begin(), drawn.end(), [colour](uint32_t c) { return c == colour; });
+    };
+    EXPECT_TRUE(all(colours(u"PANEL1"), 0xFFFFFFFFu));
+    EXPECT_TRUE(colours(u"PANEL2").empty());
+    EXPECT_TRUE(colours(u"PANEL3").empty());
+    EXPECT_TRUE(colours(u"DAMAGED1").empty());
+    EXPECT_TRUE(all(colours(u"DAMAGED2"), 0xFFC8C8C8u));
+    EXPECT_TRUE(all(colours(u"BAR1"), 0xFFE150E1u));
+    EXPECT_TRUE(all(colours(u"MAINBAR"), 0xFFE150E1u));
+    // The bars reach as far as the experience fills them: 150 of 300.
+    const KWindowBase* bar = m_pFeed->m_vecChild[75];
+    const KWindowBase* main = m_pFeed->m_vecChild[27];
+    EXPECT_EQ(TileExtent(renderer, u"BAR1").right, double(bar->m_nX + 22));
+    EXPECT_EQ(TileExtent(renderer, u"MAINBAR").right, double(main->m_nX + 111));
+}
+
+// Opened from the deity-key page with no key chosen there, the window shows
+// no key, whatever it showed before: no card, the no-level text, the confirm
+// button disabled.
+TEST_F(DeityKeyFeedTest, OpenedFromAPageWithoutAChosenKeyItShowsNone) {
+    ASSERT_NE(m_pFeed, nullptr);
+    Keys({{1, 30, 0, 0, 0}});
+    m_pMain->DeityState().m_bySetupDeityKeyID = 0;
+    auto* state = Load<KOrvanDeityKeyStateVirClass>(SampleWindow("KOrvanDeityKeyStateDlg"));
+    ASSERT_NE(state, nullptr);
+    state->ShowWindow(eShow_Show, 0);
+    ASSERT_NE(state->GetDeityKeyPage(), nullptr);
+    ASSERT_EQ(state->GetDeityKeyPage()->GetSelectedKeyID(), -1);
+    OpenFeed(1);
+    EXPECT_EQ(m_pFeed->m_nChosenKey, -1);
+    EXPECT_FALSE(Visible(m_pFeed->m_pKeyPicture));
+    EXPECT_FALSE(Visible(m_pFeed->m_pNameWindow));
+    EXPECT_EQ(Label(m_pFeed->m_pLevelLabel), u"No key");
+    EXPECT_EQ(State(m_pFeed->m_pOKButton), 2);
+}
+
+// The window answers the line tips and the experience tip (101); any other
+// tip index has no tip, the slot's item included.
+TEST_F(DeityKeyFeedTest, OnlyTheLineAndExperienceTipsAreAnswered) {
+    ASSERT_NE(m_pFeed, nullptr);
+    Keys({{1, 9, 0, 0, 100}});
+    OpenFeed(1);
+    Drop(3, kExpItem);
+    ASSERT_EQ(m_pFeed->m_pSlot->unItemID, kExpItem);
+    int answer = -1;
+    Tip(m_pFeed, m_pFeed->GetSlotWindow(0), 0, &answer);
+    EXPECT_EQ(answer, 1);
+    Tip(m_pFeed, m_pFeed->GetSlotWindow(0), -1, &answer);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(Tip(m_pFeed, m_pFeed->Line(1), -1, &answer), u"K1| 100 / 300|about|");
+    EXPECT_EQ(answer, 0);
+    Tip(m_pFeed, m_pFeed->m_pMainBar, 101, &answer);
+    EXPECT_EQ(answer, 0);
 }
 
 TEST_F(DeityKeyFeedTest, TheWheelStaysWithinTheLog) {
@@ -773,6 +859,26 @@ TEST_F(DeityKeyWindowsTest, TheRepairWindowDescribesADamagedKeyAndAsksBeforeItSe
     EXPECT_EQ(State(m_pRepair->m_pRepairBtn), 2);
     EXPECT_FALSE(Visible(m_pRepair->m_pCostAmount));
     EXPECT_EQ(U16(m_pRepair->m_vecParagraphs[1]), u"In: K3");
+}
+
+// The repair window draws the chosen key's main bar itself, in the bar
+// colour, once: not again in the children's white.
+TEST_F(DeityKeyWindowsTest, TheRepairWindowsMainBarIsDrawnInTheBarColour) {
+    ASSERT_NE(m_pRepair, nullptr);
+    Keys({{1, 5, 0, 1, 150}});
+    ASSERT_TRUE(GiveBackPicture(m_pRepair->m_vecChild[27], u"MAINBAR"));
+    UI().Manager()->ShowDialog(eShow_Show, KOrvanDeityKeyRepairDlg::kKind, 0);
+    Click(m_pRepair, 1);
+    EngineTestRenderer renderer;
+    m_pRepair->OnDirtyNotify();
+    m_pRepair->RenderWindow(KPoint{}, 0);
+    m_pRepair->RenderWindow(KPoint{}, 0);
+    std::vector<uint32_t> colours;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"MAINBAR") colours.push_back(uint32_t(call.args[9]));
+    ASSERT_FALSE(colours.empty());
+    for (uint32_t colour : colours) EXPECT_EQ(colour, 0xFFE150E1u);
+    EXPECT_EQ(TileExtent(renderer, u"MAINBAR").right, double(m_pRepair->m_vecChild[27]->m_nX + 111));
 }
 
 TEST_F(DeityKeyWindowsTest, RepairWithTooLittleGoldSendsNothingAndAResultPlaysTheEffect) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "TipDumpTestSupport.h"
@@ -463,6 +464,12 @@ TEST_F(TutorialBackpackFormTest, ALockedPageGetsItsMarkStretchedOverTheWindowEve
     m_pPack->ShowWindow(eShow_Display, 0);
     const int32_t page = m_pPack->GetCurrentPage();
     ASSERT_GE(page, 0);
+    // The forbidden-page board (child 35), hidden as the layouts keep it:
+    // its picture is drawn at its place in the window.
+    KWindowBase* board = m_pPack->m_vecChild[35];
+    ASSERT_TRUE(GiveBackPicture(board, u"BOARD.FORBID"));
+    board->MoveTo(10, 20, 0);
+    board->ShowWindow(eShow_Hide, 0);
     struct Case {
         const char* what;
         bool locked;
@@ -478,6 +485,14 @@ TEST_F(TutorialBackpackFormTest, ALockedPageGetsItsMarkStretchedOverTheWindowEve
         for (const RecordingRenderInterface::Call& call : renderer.Calls("DrawTileName"))
             if (call.text == u"NPACK.PACK014") marks.push_back(call);
         ASSERT_EQ(marks.size(), c.marks);
+        std::vector<RecordingRenderInterface::Call> boards;
+        for (const RecordingRenderInterface::Call& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"BOARD.FORBID") boards.push_back(call);
+        EXPECT_EQ(boards.empty(), !c.locked);
+        if (!boards.empty()) {
+            EXPECT_EQ(boards[0].args[2], double(m_pPack->m_nX + 10));
+            EXPECT_EQ(boards[0].args[3], double(m_pPack->m_nY + 20));
+        }
         if (marks.empty()) continue;
         const std::vector<double>& a = marks[0].args;  // src x, y, dst x, y, width, height, scale x, y
         EXPECT_EQ(a[2], double(m_pPack->m_nX + 4));
@@ -515,6 +530,41 @@ TEST_F(TutorialBackpackFormTest, EveryChildIsDrawnWhileTheLessonsPlayerHasABackp
         bool drawn = false;
         for (const RecordingRenderInterface::Call& call : renderer.Calls("DrawText")) drawn |= call.text == u"Silver";
         EXPECT_EQ(drawn, c.caption);
+    }
+    m_pManager->SetPlayer(&m_Player);
+}
+
+// Without the lesson's backpack the window draws its close and sort buttons
+// only while its drop button is there and shown; the page buttons and the
+// drop button as they are.
+TEST_F(TutorialBackpackFormTest, WithoutABackpackTheCloseAndSortButtonsFollowTheDropButton) {
+    ASSERT_NE(m_pPack, nullptr);
+    m_pPack->ShowWindow(eShow_Display, 0);
+    ASSERT_NE(m_pPack->m_pCloseBtn, nullptr);
+    ASSERT_NE(m_pPack->m_pSortBtn, nullptr);
+    ASSERT_NE(m_pPack->m_pDropBtn, nullptr);
+    ASSERT_TRUE(GiveBackPicture(m_pPack->m_pCloseBtn, u"CLOSE.PIC"));
+    ASSERT_TRUE(GiveBackPicture(m_pPack->m_pSortBtn, u"SORT.PIC"));
+    m_pPack->m_pCloseBtn->ShowWindow(eShow_Display, 0);
+    m_pPack->m_pSortBtn->ShowWindow(eShow_Display, 0);
+    m_pManager->SetPlayer(nullptr);
+    EngineTestRenderer renderer;
+    struct Case {
+        const char* what;
+        bool dropShown;
+    };
+    for (const Case c : {Case{"drop button shown", true}, Case{"drop button hidden", false}}) {
+        SCOPED_TRACE(c.what);
+        m_pPack->m_pDropBtn->ShowWindow(c.dropShown ? eShow_Display : eShow_Hide, 0);
+        renderer.ClearCalls();
+        m_pPack->RenderWindow(KPoint{0, 0}, 0);
+        size_t close = 0, sort = 0;
+        for (const RecordingRenderInterface::Call& call : renderer.Calls("DrawTileName")) {
+            close += call.text == u"CLOSE.PIC";
+            sort += call.text == u"SORT.PIC";
+        }
+        EXPECT_EQ(close > 0, c.dropShown);
+        EXPECT_EQ(sort > 0, c.dropShown);
     }
     m_pManager->SetPlayer(&m_Player);
 }
