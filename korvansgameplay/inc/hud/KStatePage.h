@@ -86,6 +86,14 @@ public:
     void PointReductionUIMinusFunction(int32_t index);
     void PointReductionUIAddFunction(int32_t index);
     void InitTipRange(int32_t& cursor);
+    // The player's own values of the text pass, drawn from (x0, y0), the
+    // page's screen place: the three potential levels, and the prestige
+    // with its marker while PvP is on. A sheet of another player overrides
+    // them.
+    virtual void RenderPotentialLevels(int32_t x0, int32_t y0, uint8_t alpha);
+    virtual void RenderPrestige(int32_t x0, int32_t y0, uint8_t alpha);
+    // A text in font 14 whose right edge is x.
+    static void DrawRightAligned(const KBasicString& text, int32_t x, int32_t y, const KColor& colour);
 
     // The invested value of display index i (career base not included).
     int32_t Invested(int32_t i) const;

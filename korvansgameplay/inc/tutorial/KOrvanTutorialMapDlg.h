@@ -22,6 +22,9 @@ public:
     static constexpr const char16_t* kDemoPicture = u"NEWBORN2.NS012A";
     static constexpr const char16_t* kDemoPicture2 = u"NEWBORN2.NS012B";
     static constexpr int32_t kDemoWidth = 187, kDemoHeight = 201;
+    // The large-map and world-map buttons' places on the tutorial frame.
+    static constexpr int32_t kLargeMapButtonX = 152, kLargeMapButtonY = 142;
+    static constexpr int32_t kWorldMapButtonX = 121, kWorldMapButtonY = 167;
     static constexpr int32_t kDemoShift = 9;  // the demonstration is drawn this far left
     static constexpr int32_t kDeadNameString = 16222;
     static constexpr uint32_t kShowKinds = 32u | 4u | 64u | 8u | 2048u | 128u | 256u | 512u | 4096u | 8192u | 16384u |

@@ -42,6 +42,17 @@ public:
     int32_t m_anSaved[kAttributes] = {};
     uint16_t m_wSavedFree = kFreePoints;
 
+    // The tutorial player's values beside the texts: its MP potential
+    // level right-aligned to x 163 at y 136 in light green; while PvP is on
+    // its PvP value right-aligned to x 277 at y 39 (green from 0, red
+    // below) with the marker at (value + 10000) x 82 / 20000 + 170.
+    static constexpr int32_t kLevelRight = 163, kLevelY = 136;
+    static constexpr int32_t kPrestigeRight = 277, kPrestigeY = 39;
+
+protected:
+    void RenderPotentialLevels(int32_t x0, int32_t y0, uint8_t alpha) override;
+    void RenderPrestige(int32_t x0, int32_t y0, uint8_t alpha) override;
+
 private:
     void RefreshCosts();
 };

@@ -603,7 +603,6 @@ void KStatePage::RenderWindow(const KPoint& origin, int32_t mode) {
     const int32_t x0 = origin.x + m_nX, y0 = origin.y + m_nY;
     if (mode == 1 && renderer) {
         const uint8_t alpha = GetAlphaLevel(0);
-        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
         const KSystemConfig* config = KSystemConfig::Instance();
         auto right = [&](const KBasicString& text, int32_t x, int32_t y, const KColor& colour) {
             const int32_t w = int32_t(renderer->CalcTextWidth(text.c_str(), 14, 0));
@@ -612,13 +611,7 @@ void KStatePage::RenderWindow(const KPoint& origin, int32_t mode) {
         auto left = [&](const KBasicString& text, int32_t x, int32_t y, const KColor& colour) {
             renderer->DrawText(x, y, text.c_str(), &colour, int32_t(0), 1, 14);
         };
-        const int32_t levelX = x0 + (config->IsEnglishRegion() ? 180 : 158);
-        if (player) {
-            const KColor lightGreen = TipColor(kLightGreen);
-            right(StateDecimal(player->m_byHPPotentialLev), levelX, y0 + 116, lightGreen);
-            right(StateDecimal(player->m_byMPPotentialLev), levelX, y0 + 136, lightGreen);
-            right(StateDecimal(player->m_byGeneralPotentialLev), levelX, y0 + 156, lightGreen);
-        }
+        RenderPotentialLevels(x0, y0, alpha);
         const KColor white = StateWithAlpha(kWhite, alpha);
         const bool pvp = SPvpHooks::PvpSwitchOn();
         for (int32_t g = 0; g < 4; ++g) {
@@ -644,14 +637,7 @@ void KStatePage::RenderWindow(const KPoint& origin, int32_t mode) {
                 bar->m_pSpellTile->DrawSpellTile(float(x0 + 201), float(y0 + 15 * g + 10), float(bar->m_nWidth),
                                                  float(bar->m_nHeight), 1.0f, 1.0f, 0, GaugeColour(g, alpha), 1, -1, 1);
         }
-        if (pvp && player) {
-            const int32_t prestige = player->GetPVPInfo();
-            right(StateDecimal(prestige), x0 + 363, y0 + 39, StateWithAlpha(prestige >= 0 ? kGreen : kRed, alpha));
-            if (m_pPrestigeMarker) {
-                const int32_t x = (prestige + 10000) * 124 / 20000 + 214;
-                if (m_pPrestigeMarker->m_nX != x) m_pPrestigeMarker->MoveToX(x, 0);
-            }
-        }
+        if (pvp) RenderPrestige(x0, y0, alpha);
         const KColor costColour{alpha, 4, 230, 254};
         for (int32_t l = 0; l < kStatLines; ++l) {
             KWindowBase* range = m_apTipRange[4 + l];
@@ -668,4 +654,33 @@ void KStatePage::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     KPropertyPageBase::RenderWindow(origin, mode);
     K_GUARD_END(u"KStatePage::RenderWindow")
+}
+
+void KStatePage::DrawRightAligned(const KBasicString& text, int32_t x, int32_t y, const KColor& colour) {
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer) return;
+    const int32_t w = int32_t(renderer->CalcTextWidth(text.c_str(), 14, 0));
+    renderer->DrawText(x - w, y, text.c_str(), &colour, int32_t(0), 1, 14);
+}
+
+void KStatePage::RenderPotentialLevels(int32_t x0, int32_t y0, uint8_t alpha) {
+    (void)alpha;
+    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player) return;
+    const int32_t levelX = x0 + (KSystemConfig::Instance()->IsEnglishRegion() ? 180 : 158);
+    const KColor lightGreen = TipColor(kLightGreen);
+    DrawRightAligned(StateDecimal(player->m_byHPPotentialLev), levelX, y0 + 116, lightGreen);
+    DrawRightAligned(StateDecimal(player->m_byMPPotentialLev), levelX, y0 + 136, lightGreen);
+    DrawRightAligned(StateDecimal(player->m_byGeneralPotentialLev), levelX, y0 + 156, lightGreen);
+}
+
+void KStatePage::RenderPrestige(int32_t x0, int32_t y0, uint8_t alpha) {
+    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player) return;
+    const int32_t prestige = player->GetPVPInfo();
+    DrawRightAligned(StateDecimal(prestige), x0 + 363, y0 + 39, StateWithAlpha(prestige >= 0 ? kGreen : kRed, alpha));
+    if (m_pPrestigeMarker) {
+        const int32_t x = (prestige + 10000) * 124 / 20000 + 214;
+        if (m_pPrestigeMarker->m_nX != x) m_pPrestigeMarker->MoveToX(x, 0);
+    }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "actors/KActor.h"
+#include "base/MapWindowHooks.h"
 #include "base/KPlayerFace.h"
 #include "core/KColor.h"
 #include "core/KException.h"
@@ -14,6 +15,7 @@
 #include "resources/KTexture.h"
 #include "scene/KLevel.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/KPictureBase.h"
 #include "ui/KWindowManager.h"
 #include "world/MapManager.h"
 
@@ -41,6 +43,28 @@ void KOrvanTutorialMapDlg::InitWindow() {
     // Zooming does nothing in the tutorial.
     for (KWindowBase* zoom : {m_pBtnZoomIn, m_pBtnZoomOut})
         if (zoom) zoom->m_pfnClickHandler = [](const KPoint&, const KPoint&, int32_t) {};
+    // The tutorial frame places its two map buttons lower than the game
+    // minimap does (the zoom buttons stand where the game's do).
+    if (m_pBtnLargeMap) m_pBtnLargeMap->SetRelativePos(kLargeMapButtonX, kLargeMapButtonY);
+    if (m_pBtnWorldMap) m_pBtnWorldMap->SetRelativePos(kWorldMapButtonX, kWorldMapButtonY);
+    // The two level-up prompts: always the small frame's places and the
+    // plain pictures, whatever the region or the big-picture switch.
+    struct SPrompt {
+        int32_t x;
+        const char16_t *picture, *second;
+    };
+    static constexpr SPrompt kPrompts[2] = {{52, u"NFRESTMAN.FMT003", u"NFRESTMAN.FMT003L"},
+                                            {97, u"NFRESTMAN.FMT002", u"NFRESTMAN.FMT002L"}};
+    for (int32_t kind = 0; kind < 2; ++kind) {
+        KWindowBase* prompt = GetLevelUpPrompt(kind);
+        if (!prompt) continue;
+        prompt->SetRelativePos(kPrompts[kind].x, kDialogHeight);
+        if (auto* picture = dynamic_cast<KPictureBase*>(prompt)) picture->SetPic(KBasicString(kPrompts[kind].picture));
+        SMapWindowHooks::SetUpFlashPicture(prompt, KBasicString(kPrompts[kind].second), kind, 0.6f);
+        prompt->ShowWindow(eShow_Hide, 0);
+    }
+    // The saved zoom level is not read: the map opens at level 2.
+    m_byMapZoomLevelSave = 2;
     m_dwShowMode = kShowKinds | ReadOptionShowKinds();
     m_nWidth = kDialogWidth;
     m_nHeight = kDialogHeight;

@@ -4,8 +4,10 @@
 #include "character/CareerManager.h"
 #include "core/KException.h"
 #include "pawn/KPawnBase.h"
+#include "pawn/KPlayerBase.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KButtonBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KTutorialStatePage, KStatePage, 0)
 
@@ -184,4 +186,25 @@ void KTutorialStatePage::UpdateRenderString(int32_t reset) {
     }
     OnDirtyNotify();
     K_GUARD_END(u"KTutorialStatePage::UpdateRenderString")
+}
+
+void KTutorialStatePage::RenderPotentialLevels(int32_t x0, int32_t y0, uint8_t alpha) {
+    (void)alpha;
+    const KPlayerBase* player = CTutorialManager::Exists() ? CTutorialManager::Instance()->GetPlayer() : nullptr;
+    if (!player) return;
+    DrawRightAligned(tutorial_state::Decimal(player->m_byMPPotentialLev), x0 + kLevelRight, y0 + kLevelY,
+                     TipColor(kLightGreen));
+}
+
+void KTutorialStatePage::RenderPrestige(int32_t x0, int32_t y0, uint8_t alpha) {
+    const KPlayerBase* player = CTutorialManager::Exists() ? CTutorialManager::Instance()->GetPlayer() : nullptr;
+    if (!player) return;
+    const int32_t value = player->GetPVPInfo();
+    KColor colour = TipColor(value >= 0 ? kGreen : kRed);
+    colour.a = alpha;
+    DrawRightAligned(tutorial_state::Decimal(value), x0 + kPrestigeRight, y0 + kPrestigeY, colour);
+    if (m_pPrestigeMarker) {
+        const int32_t x = (value + 10000) * 82 / 20000 + 170;
+        if (m_pPrestigeMarker->m_nX != x) m_pPrestigeMarker->MoveToX(x, 0);
+    }
 }

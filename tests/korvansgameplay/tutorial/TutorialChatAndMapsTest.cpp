@@ -28,6 +28,7 @@
 #include "chat/KChannelBoard.h"
 #include "chat/KChannelTab.h"
 #include "engine/KEngine.h"
+#include "options/KInterfaceConfig.h"
 #include "files/KSystemConfig.h"
 #include "team/PlayerTeamState.h"
 #include "tutorial/KOrvanTutorialChannelSetDlg.h"
@@ -37,6 +38,7 @@
 #include "tutorial/KTutorialLivingSkillPage.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KButtonBase.h"
+#include "ui/KGamePictures.h"
 #include "ui/KSpellTileFun.h"
 #include "chat/KOrvanChannelEdit.h"
 #include "ui/KOrvanRichEditor.h"
@@ -298,6 +300,55 @@ TEST_F(TutorialChatAndMapsTest, MinimapShowsTheTutorialMapWithItsButtonsDisabled
         EXPECT_EQ(U(map->GetShownPicture()), d.picture);
         EXPECT_EQ(map->GetShownPictureWidth(), d.width);
         EXPECT_EQ(map->GetShownPictureHeight(), d.height);
+    }
+}
+
+// The tutorial frame's own places: the large-map and world-map buttons
+// stand lower than on the game minimap, the two level-up prompts keep the
+// small frame's places and plain pictures whatever the big-picture switch
+// says, and the saved zoom level is not read.
+TEST_F(TutorialChatAndMapsTest, MinimapPlacesItsButtonsAndPromptsOnTheTutorialFrame) {
+    const struct {
+        int32_t bigPictures, region;
+    } cases[] = {{0, 0}, {1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bigPictures << " " << c.region);
+        Switches().Set(FO_ENABLEGUIDETIPBTNBIGPIC, c.bigPictures);
+        Switches().Set(FO_ENABLEPLAYERMAPZOOMLEVEL, 1);
+        Region().Set(c.region);
+        KInterfaceConfig* config = Singletons().Fresh<KInterfaceConfig>();
+        config->SetSectionValue(KBasicString(u"UIOPTIONSAVE"));
+        config->SetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"MAPZOOMLEVEL"), KBasicString(u"0"));
+        BuildTutorialLayout();
+        KOrvanTutorialMapDlg* map = Minimap();
+        ASSERT_NE(map, nullptr);
+        const struct {
+            KWindowBase* button;
+            int32_t x, y;
+        } buttons[] = {{map->m_pBtnLargeMap, 152, 142},
+                       {map->m_pBtnWorldMap, 121, 167},
+                       {map->m_pBtnZoomIn, 129, 26},
+                       {map->m_pBtnZoomOut, 151, 54}};
+        for (const auto& b : buttons) {
+            ASSERT_NE(b.button, nullptr);
+            EXPECT_EQ(b.button->m_nX, b.x);
+            EXPECT_EQ(b.button->m_nY, b.y);
+            EXPECT_EQ(b.button->m_nWidth, 32);
+            EXPECT_EQ(b.button->m_nHeight, 32);
+        }
+        auto* attribute = dynamic_cast<KFlashPicture*>(map->GetLevelUpPrompt(0));
+        auto* skill = dynamic_cast<KFlashPicture*>(map->GetLevelUpPrompt(1));
+        ASSERT_NE(attribute, nullptr);
+        ASSERT_NE(skill, nullptr);
+        EXPECT_EQ(attribute->m_nX, 52);
+        EXPECT_EQ(skill->m_nX, 97);
+        EXPECT_EQ(attribute->m_nY, 199);
+        EXPECT_EQ(std::u16string(attribute->m_strSecondPic.View()), u"NFRESTMAN.FMT003L");
+        EXPECT_EQ(std::u16string(skill->m_strSecondPic.View()), u"NFRESTMAN.FMT002L");
+        EXPECT_TRUE(attribute->IsHidden());
+        EXPECT_TRUE(skill->IsHidden());
+        EXPECT_EQ(map->GetSavedZoomLevel(), 2);
+        EXPECT_EQ(map->GetZoomLevel(), 2);
     }
 }
 

@@ -8,11 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
+#include "ValueScope.h"
+#include "base/PvpHooks.h"
 #include "pawn/KPlayerBase.h"
 #include "tutorial/KTutorialStatePage.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KButtonBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 namespace {
 
@@ -221,6 +225,78 @@ TEST_F(TutorialStatePageTest, DerivedRowsShowThePreviewItsBaseAndTheEquipmentBon
 #include "tutorial/KTutorialMiscellaneousPage.h"
 
 namespace {
+
+// The sheet's own values are the tutorial player's, at the tutorial
+// sheet's places: its MP potential level right-aligned to x 163 at y 136 in
+// light green, and while PvP is on its PvP value right-aligned to x 277 at
+// y 39 (green from 0, red below) with the marker moved by the value. The
+// main player's values and the game sheet's places are not drawn.
+TEST_F(TutorialStatePageTest, DrawsTheTutorialPlayersLevelAndPvpValueAtItsPlaces) {
+    ASSERT_NE(m_pPage, nullptr);
+    KPlayerBase main;
+    main.m_byHPPotentialLev = 91;
+    main.m_byMPPotentialLev = 92;
+    main.m_byGeneralPotentialLev = 93;
+    main.m_wPVPInfo = uint16_t(int16_t(4444));
+    ValueScope<KPlayerBase*> mainPlayer(KPlayerBase::s_pMainPlayer, &main);
+    m_pPlayer->m_byMPPotentialLev = 7;
+    KWindowBase* marker = m_pPage->AddClientWindow(u"KWindowBase", 0, 0, 4, 4, 0, 1);
+    ASSERT_NE(marker, nullptr);
+    m_pPage->m_pPrestigeMarker = marker;
+    m_pPage->MoveTo(20, 30, 0);
+    EngineTestRenderer renderer;
+    auto texts = [&renderer]() {
+        std::vector<RecordingRenderInterface::Call> out;
+        for (const RecordingRenderInterface::Call& call : renderer.Calls("DrawText"))
+            if (!call.text.empty() && call.text != u"/") out.push_back(call);
+        return out;
+    };
+    auto find = [](const std::vector<RecordingRenderInterface::Call>& calls, const std::u16string& text) {
+        for (const RecordingRenderInterface::Call& call : calls)
+            if (call.text == text) return call;
+        return RecordingRenderInterface::Call{};
+    };
+    const uint8_t alpha = m_pPage->GetAlphaLevel(0);
+    const struct {
+        int16_t value;
+        bool pvp;
+        uint32_t colour;
+        int32_t markerX;
+    } cases[] = {{-300, true, KStatePage::kRed, (-300 + 10000) * 82 / 20000 + 170},
+                 {250, true, KStatePage::kGreen, (250 + 10000) * 82 / 20000 + 170},
+                 {250, false, 0, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        m_pPlayer->m_wPVPInfo = uint16_t(c.value);
+        marker->MoveToX(0, 0);
+        ValueScope<bool (*)()> pvp(SPvpHooks::s_pfnPvpSwitchOn,
+                                   c.pvp ? +[]() { return true; } : +[]() { return false; });
+        renderer.ClearCalls();
+        m_pPage->RenderWindow(KPoint{0, 0}, 1);
+        const std::vector<RecordingRenderInterface::Call> drawn = texts();
+        const RecordingRenderInterface::Call level = find(drawn, u"7");
+        ASSERT_EQ(level.args.size(), 6u);
+        EXPECT_EQ(level.args[0], 20 + 163);
+        EXPECT_EQ(level.args[1], 30 + 136);
+        EXPECT_EQ(level.args[2], double(TipColor(KStatePage::kLightGreen).ToARGB()));
+        for (const char16_t* foreign : {u"91", u"92", u"93", u"4444"}) EXPECT_TRUE(find(drawn, foreign).name.empty());
+        KBasicString number;
+        number.sprintf(u"%d", int32_t(c.value));
+        const RecordingRenderInterface::Call value = find(drawn, std::u16string(number.c_str()));
+        if (!c.pvp) {
+            EXPECT_TRUE(value.name.empty());
+            EXPECT_EQ(marker->m_nX, 0);
+            continue;
+        }
+        ASSERT_EQ(value.args.size(), 6u);
+        EXPECT_EQ(value.args[0], 20 + 277);
+        EXPECT_EQ(value.args[1], 30 + 39);
+        KColor colour = TipColor(c.colour);
+        colour.a = alpha;
+        EXPECT_EQ(value.args[2], double(colour.ToARGB()));
+        EXPECT_EQ(marker->m_nX, c.markerX);
+    }
+}
 
 TEST_F(TutorialStatePageTest, MiscellaneousPageListsWithoutTheStallEntryAndSelectsNothing) {
     auto* page = dynamic_cast<KTutorialMiscellaneousPage*>(KObject::CreateObject(u"KTutorialMiscellaneousPage"));
