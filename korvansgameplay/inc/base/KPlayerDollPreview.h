@@ -79,6 +79,10 @@ public:
     bool RenderDoll(KRenderInterface* renderer, const KVector3& eye, const KVector3& placement, uint32_t clearWord,
                     KSkeletalMeshActor* mount = nullptr, const KBasicString* background = nullptr,
                     uint8_t alpha = 255);
+    // The fitting room's background picture into the current target, over
+    // the texture rectangle the window shows (423, 298; 185 x 226 at a scale
+    // of 1.25 x 1.5), white with the window's alpha.
+    static void DrawBackground(KRenderInterface* renderer, const KBasicString& picture, uint8_t alpha);
     // Copies the texture rectangle into the window at dst, white with the
     // window's alpha.
     void DrawTexture(KRenderInterface* renderer, float srcX, float srcY, float width, float height, float dstX,

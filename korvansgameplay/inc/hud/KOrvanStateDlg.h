@@ -292,11 +292,14 @@ public:
     KVector<int32_t> m_vecFreeCountDownId;
 
 
+protected:
+    // One of the window's own pictures (DNA key, bulbs, team sign) at its
+    // place from `at`, its size, white with the alpha; drawn whatever the
+    // picture window's own hidden flag says.
+    static void DrawOwnPicture(KWindowBase* picture, const KPoint& at, uint8_t alpha);
+
 private:
     void BindChildren();
-    // One of the window's own pictures (DNA key, bulbs, team sign) at its
-    // place from `at`, its size, white with the alpha.
-    static void DrawOwnPicture(KWindowBase* picture, const KPoint& at, uint8_t alpha);
     // A picture child's picture at `at` itself (not at its own place).
     static void DrawPictureAt(KWindowBase* picture, const KPoint& at, uint8_t alpha);
     // The children's pass without the level badge, which RenderWindow draws

@@ -55,9 +55,6 @@ public:
 
     std::array<KWindowBase*, kMenuButtonCount> m_arrpMenuBtn{};
     std::array<KWindowBase*, kNamedCount> m_arrpNamed{};
-    int32_t m_bSignShown = 0;
-    int32_t m_bBulb1Shown = 0;
-    int32_t m_bBulb2Shown = 0;
 
     // The named children (1-based as the layout comment counts them).
     KWindowBase* Named(int32_t n) const { return n >= 1 && n <= kNamedCount ? m_arrpNamed[size_t(n - 1)] : nullptr; }

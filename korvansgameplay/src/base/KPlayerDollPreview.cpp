@@ -127,12 +127,9 @@ struct SBackground {
     KPlayerDollPreview* preview;
 };
 
-// The background picture over the texture rectangle the window shows.
 void DrawDollBackground(void* context) {
     const auto* b = static_cast<const SBackground*>(context);
-    if (!b->picture) return;
-    const KColor white{b->alpha, 255, 255, 255};
-    b->renderer->DrawTile(*b->picture, 0.0f, 0.0f, 423.0f, 298.0f, 185.0f, 226.0f, 1.25f, 1.5f, 0, &white, 0, 0, 0);
+    if (b->picture) KPlayerDollPreview::DrawBackground(b->renderer, *b->picture, b->alpha);
 }
 
 void DrawDollEffects(void* context) { static_cast<SBackground*>(context)->preview->DrawEffects(); }
@@ -161,6 +158,16 @@ void ForEachDollEmitter(KSkeletalMeshActor& doll, F&& f) {
 }
 
 }  // namespace
+
+void KPlayerDollPreview::DrawBackground(KRenderInterface* renderer, const KBasicString& picture, uint8_t alpha) {
+    if (!renderer || picture.IsEmpty()) return;
+    const KColor white{alpha, 255, 255, 255};
+    // Alpha written and the picture's own alpha states (a reference above
+    // 255): the texture then holds the background's alpha, so the copy into
+    // the window shows it rather than the window behind.
+    renderer->DrawTile(picture, 0.0f, 0.0f, 423.0f, 298.0f, 185.0f, 226.0f, 1.25f, 1.5f, 0, &white, 1, uint32_t(-1),
+                       1);
+}
 
 bool KPlayerDollPreview::RenderDoll(KRenderInterface* renderer, const KVector3& eye, const KVector3& placement,
                                     uint32_t clearWord, KSkeletalMeshActor* mount, const KBasicString* background,

@@ -901,10 +901,15 @@ void KOrvanDressUpDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (mode == 1) return KDialogBase::RenderWindow(origin, mode);
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
     KRenderInterface* renderer = g_KRenderInterface;
+    // The back picture and the children go into the cached picture (each
+    // child marked as drawn there); the doll is drawn over it, and the
+    // recover and turn-forward buttons, which lie over the doll, are drawn
+    // again live on top of it.
     if (!m_bCacheValid) {
         StartCache();
         KColor white{255, 255, 255, 255};
         DrawBackPicInCache(white);
+        RenderChilds(KPoint{0, 0}, 1);
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {
@@ -913,6 +918,8 @@ void KOrvanDressUpDlg::RenderWindow(const KPoint& origin, int32_t mode) {
                            float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
     }
     RenderPlayerDoll(abs);
+    for (KButtonBase* live : {m_pRecoverButton, m_pTurnForward})
+        if (live) live->m_bCached = 0;
     RenderChilds(abs, mode);
     K_GUARD_END(u"KOrvanDressUpDlg::RenderWindow")
 }

@@ -880,10 +880,14 @@ void KOrvanSexTransformDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (mode == 1) return KDialogBase::RenderWindow(origin, mode);
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
     KRenderInterface* renderer = g_KRenderInterface;
+    // As the fitting room: back picture and children into the cached
+    // picture, the doll over it, then the zoom and turn buttons drawn again
+    // live over the doll.
     if (!m_bCacheValid) {
         StartCache();
         KColor white{255, 255, 255, 255};
         DrawBackPicInCache(white);
+        RenderChilds(KPoint{0, 0}, 1);
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {
@@ -903,6 +907,8 @@ void KOrvanSexTransformDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         m_Preview.DrawTexture(renderer, 418.0f, 298.0f, 200.0f, 215.0f, float(abs.x + 30), float(abs.y + 85),
                               GetAlphaLevel(0));
     }
+    for (KButtonBase* live : {m_apButton[12], m_apButton[13], m_apButton[14]})
+        if (live) live->m_bCached = 0;
     RenderChilds(abs, mode);
     K_GUARD_END(u"KOrvanSexTransformDlg::RenderWindow")
 }

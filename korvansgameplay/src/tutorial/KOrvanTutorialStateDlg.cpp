@@ -95,17 +95,16 @@ void KOrvanTutorialStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
             renderer->DrawText(87, 14, m_strLevelText.c_str(), &text, int32_t(0), 1, 14);
             renderer->DrawText(115, 14, player.GetName().c_str(), &text, int32_t(0), 1, 14);
         }
-        auto draw = [](KWindowBase* window) {
-            if (window) window->RenderWindow(KPoint{0, 0}, 1);
-        };
-        if (m_bSignShown) {
-            draw(Named(5));
-            draw(Named(6));
+        // The sign and bulbs are the window's own pictures, drawn by the
+        // game panel's flags whatever their windows' hidden flags say.
+        if (m_bDNAKeyShown) {
+            DrawOwnPicture(Named(5), KPoint{0, 0}, alpha);
+            DrawOwnPicture(Named(6), KPoint{0, 0}, alpha);
         } else {
-            draw(Named(4));
+            DrawOwnPicture(Named(4), KPoint{0, 0}, alpha);
         }
-        if (m_bBulb1Shown) draw(Named(7));
-        if (m_bBulb2Shown) draw(Named(8));
+        if (m_bBulbShown[0]) DrawOwnPicture(Named(7), KPoint{0, 0}, alpha);
+        if (m_bBulbShown[1]) DrawOwnPicture(Named(8), KPoint{0, 0}, alpha);
         RenderChilds(KPoint{0, 0}, 1);
         EndCache();
     }
@@ -131,7 +130,7 @@ void KOrvanTutorialStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
                                &mpColour, 0, 0, 1);
     }
     if (renderer && m_pTeamSignPic && CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam())
-        m_pTeamSignPic->RenderWindow(abs, mode);
+        DrawOwnPicture(m_pTeamSignPic, abs, alpha);
     RenderAnimation(abs);
     if (renderer && IsDebugOutputOn()) {
         const KColor red{alpha, 255, 0, 0}, blue{alpha, 150, 150, 255};

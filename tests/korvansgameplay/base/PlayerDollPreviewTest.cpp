@@ -134,6 +134,20 @@ TEST(PlayerDollPreviewTest, TheTextureIsCopiedWithItsOwnAlphaStates) {
     EXPECT_EQ(tiles[0].args, expected);
 }
 
+// The fitting room's background writes its alpha into the doll's texture
+// with the picture's own alpha states: drawn without, the texture keeps the
+// clear's transparent alpha there and the copy shows the window instead.
+TEST(PlayerDollPreviewTest, TheBackgroundWritesItsAlphaWithThePicturesOwnStates) {
+    EngineTestRenderer renderer;
+    KPlayerDollPreview::DrawBackground(&renderer, KBasicString(u"FITROOM.FITBG002"), 0x80);
+    const auto tiles = renderer.Calls("DrawTileName");
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_EQ(tiles[0].text, u"FITROOM.FITBG002");
+    const std::vector<double> expected = {0.0, 0.0, 423.0, 298.0, 185.0, 226.0, 1.25, 1.5, 0.0,
+                                          double(0x80FFFFFFu), 1.0, double(0xFFFFFFFFu), 1.0};
+    EXPECT_EQ(tiles[0].args, expected);
+}
+
 // An emitter that records its draws (and whether it was shown while drawn)
 // and its ticks.
 class DollEffectRecorder : public KEmitterActor {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
@@ -314,6 +315,39 @@ TEST_F(FittingRoomWindowTest, ClosingRulesOnEveryFrame) {
         m_pRoom->RenderWindow(KPoint{0, 0}, 0);
         EXPECT_EQ(m_pRoom->IsHidden() != 0, c.closes) << c.name;
     }
+}
+
+// The back picture and the children go into the cached picture; the doll
+// is drawn over it and the recover and turn-forward buttons, which lie over
+// the doll, are drawn again live every frame, the others only from the
+// cache.
+class FittingRoomDrawingTest : public GameTestFixture {};
+
+TEST_F(FittingRoomDrawingTest, TheRecoverAndTurnForwardButtonsAreDrawnLiveOverTheDoll) {
+    UI();
+    std::string layout = R"(<Layout><Dialog Class="KOrvanDressUpDlg" X="100" Y="50" Width="354" Height="474">)";
+    for (const char* name : {"T.CLOSE", "T.RECOVER", "T.FORWARD", "T.BACKWARD"})
+        layout += std::string(R"(<Child Kind="KButton" X="10" Y="10" Width="20" Height="20" CutPicSet=")") + name +
+                  R"(" CutPicWidth="20" CutPicHeight="20"/>)";
+    layout += "</Dialog></Layout>";
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), layout);
+    ASSERT_EQ(made.size(), 1u);
+    auto* room = dynamic_cast<K*>(made[0]);
+    ASSERT_NE(room, nullptr);
+    ASSERT_NE(room->m_pTurnBackward, nullptr);
+    room->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    using Names = std::vector<std::u16string>;
+    auto frame = [&] {
+        renderer.ClearCalls();
+        room->RenderWindow(KPoint{0, 0}, 0);
+        Names out;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text.rfind(u"T.", 0) == 0) out.push_back(call.text);
+        return out;
+    };
+    EXPECT_EQ(frame(), (Names{u"T.CLOSE", u"T.RECOVER", u"T.FORWARD", u"T.BACKWARD", u"T.RECOVER", u"T.FORWARD"}));
+    EXPECT_EQ(frame(), (Names{u"T.RECOVER", u"T.FORWARD"}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "GameFolderTestSupport.h"
 #include "GameScopes.h"
 #include "GameTestFixture.h"
@@ -130,6 +131,45 @@ TEST_F(SexTransformDlgTest, RandomChoiceFollowsTheGenerator) {
         EXPECT_EQ(m_pDlg->m_nFaceIndex, face) << seed;
         EXPECT_EQ(m_pDlg->m_bZoom, 0) << seed;
     }
+}
+
+// The back picture and the children go into the cached picture; the doll
+// is drawn over it and the zoom button and both turn buttons, which lie
+// over the doll, are drawn again live every frame, the others only from
+// the cache.
+class SexTransformDrawingTest : public GameTestFixture {};
+
+TEST_F(SexTransformDrawingTest, TheZoomAndTurnButtonsAreDrawnLiveOverTheDoll) {
+    UI();
+    std::string layout = R"(<Layout><Dialog Class="KOrvanSexTransformDlg" X="100" Y="50" Width="260" Height="470">)";
+    for (int i = 0; i < 15; ++i)
+        layout += R"(<Child Kind="KButton" X="10" Y="10" Width="20" Height="20" CutPicSet="T.B)" + std::to_string(i) +
+                  R"(" CutPicWidth="20" CutPicHeight="20"/>)";
+    layout += "</Dialog></Layout>";
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), layout);
+    ASSERT_EQ(made.size(), 1u);
+    auto* dlg = dynamic_cast<G*>(made[0]);
+    ASSERT_NE(dlg, nullptr);
+    dlg->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    using Names = std::vector<std::u16string>;
+    auto frame = [&] {
+        renderer.ClearCalls();
+        dlg->RenderWindow(KPoint{0, 0}, 0);
+        Names out;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text.rfind(u"T.B", 0) == 0 || call.text == u"NCHOICE.ROL011") out.push_back(call.text);
+        return out;
+    };
+    Names first;
+    // The zoom button (child 12) wears the whole-body zoom picture.
+    for (int i = 0; i < 15; ++i) {
+        const std::string digits = std::to_string(i);
+        first.push_back(i == 12 ? u"NCHOICE.ROL011" : u"T.B" + std::u16string(digits.begin(), digits.end()));
+    }
+    first.insert(first.end(), {u"NCHOICE.ROL011", u"T.B13", u"T.B14"});
+    EXPECT_EQ(frame(), first);
+    EXPECT_EQ(frame(), (Names{u"NCHOICE.ROL011", u"T.B13", u"T.B14"}));
 }
 
 TEST(SexTransformCameraTest, DistancesPicturesAndGlide) {

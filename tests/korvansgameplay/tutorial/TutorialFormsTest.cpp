@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "EngineTestRenderer.h"
@@ -11,6 +12,7 @@
 #include "TutorialWindowsTestSupport.h"
 #include "pawn/KPlayerBase.h"
 #include "resources/KTextureAnim.h"
+#include "team/TeamManager.h"
 #include "tutorial/KOrvanTutorialCenterInfoDlg.h"
 #include "tutorial/KOrvanTutorialSocialDlg.h"
 #include "tutorial/KOrvanTutorialStateDlg.h"
@@ -110,6 +112,87 @@ TEST_F(TutorialFormsTest, TheStatePanelDrawsTheTutorialPlayersBarsByTheirShare) 
     renderer.ClearCalls();
     panel->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_EQ(numbers(), 3);
+}
+
+// The DNA key sign (its two layers while shown, else the picture for the
+// sign not shown), the bulbs that are on and, in a team, the team sign are
+// the panel's own pictures: drawn at their own places by the game panel's
+// flags even while their windows are hidden (as the layout keeps the team
+// sign); the level and the name stand at (87, 14) and (115, 14).
+TEST_F(TutorialFormsTest, TheStatePanelDrawsItsSignsByTheirFlagsAndItsTexts) {
+    auto* panel = LoadText<KOrvanTutorialStateDlg>(TutorialStateLayout());
+    ASSERT_NE(panel, nullptr);
+    const int named[] = {4, 5, 6, 7, 8, 14};
+    const char16_t* names[] = {u"T.OFF", u"T.LAYER1", u"T.LAYER2", u"T.BULB1", u"T.BULB2", u"T.TEAM"};
+    for (int i = 0; i < 6; ++i) {
+        KWindowBase* picture = panel->Named(named[i]);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(picture->m_pSpellTile, nullptr);
+        picture->m_pSpellTile->CutPicSetName(names[i]);
+        picture->SetRelativePos(10 * i, 5 + i);
+        picture->ShowWindow(eShow_Hide, 0);
+    }
+    panel->SetRelativePos(4, 2);
+    EngineTestRenderer renderer;
+    using Drawn = std::vector<std::tuple<std::u16string, double, double>>;
+    auto drawn = [&] {
+        panel->m_bCacheValid = 0;
+        renderer.ClearCalls();
+        panel->RenderWindow(KPoint{0, 0}, 0);
+        Drawn out;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text.rfind(u"T.", 0) == 0) out.emplace_back(call.text, call.args[2], call.args[3]);
+        return out;
+    };
+    // In the cache (at the pictures' own places); the team sign live, at
+    // the window's position plus its own place.
+    EXPECT_EQ(drawn(), (Drawn{{u"T.OFF", 0, 5}}));
+    panel->m_bDNAKeyShown = 1;
+    panel->m_bBulbShown[1] = 1;
+    EXPECT_EQ(drawn(), (Drawn{{u"T.LAYER1", 10, 6}, {u"T.LAYER2", 20, 7}, {u"T.BULB2", 40, 9}}));
+    panel->m_bBulbShown[0] = 1;
+    CTeamManager* team = Singletons().Fresh<CTeamManager>();
+    team->m_bInTeam = 1;
+    EXPECT_EQ(drawn(), (Drawn{{u"T.LAYER1", 10, 6},
+                              {u"T.LAYER2", 20, 7},
+                              {u"T.BULB1", 30, 8},
+                              {u"T.BULB2", 40, 9},
+                              {u"T.TEAM", 4 + 50, 2 + 10}}));
+    team->m_bInTeam = 0;
+    // The level and the name, white, size 14, in the cache.
+    using Text = std::vector<std::tuple<std::u16string, double, double, double>>;
+    Text texts;
+    for (const auto& call : renderer.Calls("DrawText"))
+        texts.emplace_back(call.text, call.args[0], call.args[1], call.args[5]);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(std::get<1>(texts[0]), 87);
+    EXPECT_EQ(std::get<2>(texts[0]), 14);
+    EXPECT_NE(std::get<0>(texts[0]).find(u"3"), std::u16string::npos) << "the level";
+    EXPECT_EQ(texts[1], (std::tuple<std::u16string, double, double, double>{u"Newcomer", 115, 14, 14}));
+}
+
+// The debug numbers: life in red, mana and the object id in light blue, at
+// x + 320 and y + 37, 46 and 59.
+TEST_F(TutorialFormsTest, TheStatePanelsDebugLinesNameLifeManaAndTheObjectId) {
+    auto* panel = LoadText<KOrvanTutorialStateDlg>(TutorialStateLayout());
+    ASSERT_NE(panel, nullptr);
+    panel->SetRelativePos(4, 2);
+    m_Player.m_nHP = 12;
+    m_Player.m_nMaxHP = 50;
+    m_Player.m_nMP = 7;
+    m_Player.m_nMaxMP = 9;
+    m_Player.m_nObjectID = 0xF0000003ll;
+    DebugLevel().Show(true);
+    EngineTestRenderer renderer;
+    panel->RenderWindow(KPoint{0, 0}, 0);
+    using Line = std::tuple<std::u16string, double, double, uint32_t>;
+    std::vector<Line> lines;
+    for (const auto& call : renderer.Calls("DrawText"))
+        if (call.args[0] == 324) lines.emplace_back(call.text, call.args[0], call.args[1], uint32_t(call.args[2]));
+    const uint32_t alpha = uint32_t(panel->GetAlphaLevel(0)) << 24;
+    EXPECT_EQ(lines, (std::vector<Line>{{u"12 / 50", 324, 39, alpha | 0xFF0000u},
+                                        {u"7 / 9", 324, 48, alpha | 0x9696FFu},
+                                        {u"UID 4026531843", 324, 61, alpha | 0x9696FFu}}));
 }
 
 // The panel's animation: its current frame beside the bars while it plays.
