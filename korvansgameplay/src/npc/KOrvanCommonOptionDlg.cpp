@@ -202,7 +202,11 @@ void KOrvanCommonOptionDlg::FitToMainMessage() {
     int32_t shown = 0;
     for (KTextButton* button : m_vecButton)
         if (button && !button->IsHidden()) ++shown;
-    m_nHeight = kButtonStep * shown + m_pMainMessage->m_nHeight + 48;
+    const int32_t height = kButtonStep * shown + m_pMainMessage->m_nHeight + 48;
+    // A cached picture of the old height would be drawn stretched or cut:
+    // it is made again at the new size.
+    if (height != m_nHeight && m_pCacheTexture) ReleaseCache();
+    m_nHeight = height;
     int32_t y = m_nHeight - kBottomMargin;
     for (int32_t j = kButtons - 1; j >= 0; --j) {
         KTextButton* button = m_vecButton[size_t(j)];

@@ -420,3 +420,27 @@ TEST_F(OptionWindowTest, TheInstanceLineIsRedAndTheQuestionDimsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// In English regions the instance question fits its window to the whole
+// message; a cached picture of the old height is made again at the new one.
+TEST_F(OptionWindowTest, FittingToTheMessageRemakesTheCachedPictureAtTheNewHeight) {
+    Region().Set(3);
+    m_pWindow->SetOptionFunc(16);
+    m_pWindow->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    m_pWindow->RenderWindow(KPoint{0, 0}, 0);
+    ASSERT_NE(m_pWindow->m_pCacheTexture, nullptr);
+    ASSERT_EQ(m_pWindow->m_pCacheTexture->m_nHeight, 203);
+    for (int i = 0; i < 12; ++i) m_pWindow->AddMainMessage(KBasicString(u"A line of the instance's story"));
+    m_pWindow->FitToMainMessage();
+    ASSERT_NE(m_pWindow->m_nHeight, 203);
+    m_pWindow->RenderWindow(KPoint{0, 0}, 0);
+    ASSERT_NE(m_pWindow->m_pCacheTexture, nullptr);
+    EXPECT_EQ(m_pWindow->m_pCacheTexture->m_nHeight, m_pWindow->m_nHeight);
+    m_pWindow->ShowWindow(eShow_Hide, 0);
+    CInputManager::Instance()->LockSwitch(0);
+}
+
+}  // namespace
