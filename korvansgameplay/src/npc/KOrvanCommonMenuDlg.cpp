@@ -279,7 +279,7 @@ void KOrvanCommonMenuDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
     // The title belongs to the cached picture, over the back picture and
     // under the children (the buttons' rows may cross it).
-    DialogCache::FillOpaqueCache(
+    DialogCache::FillCache(
         *this, origin,
         [this](KRenderInterface* renderer) {
             const KColor colour{GetAlphaLevel(0), 255, 202, 140};

@@ -282,7 +282,7 @@ void KOrvanCommonOptionDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
     // The tip texts belong to the cached picture, over the children drawn
     // into it: they change only with the content, which marks it dirty.
-    DialogCache::FillOpaqueCache(
+    DialogCache::FillCache(
         *this, origin, [](KRenderInterface*) {}, [this](KRenderInterface*) { RenderTipText(KPoint{0, 0}); });
     KDialogBase::RenderWindow(origin, mode);
 }

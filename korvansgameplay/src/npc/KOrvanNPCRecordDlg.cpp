@@ -496,7 +496,7 @@ void KOrvanNPCRecordDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     // The title and the cost column belong to the cached picture, over the
     // back picture and under the children; every change of them (a new
     // list, a new NPC) marks the window dirty.
-    DialogCache::FillOpaqueCache(
+    DialogCache::FillCache(
         *this, origin, [this](KRenderInterface* renderer) { RenderCachedTexts(*renderer); },
         [](KRenderInterface*) {});
     KDialogBase::RenderWindow(origin, mode);
