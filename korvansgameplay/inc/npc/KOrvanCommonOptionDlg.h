@@ -140,6 +140,10 @@ public:
     // seconds), for the window's readers.
     int32_t RemainingSeconds() const;
     static int32_t CeilToInt(float value);
+    // A colour value as the contents and the openers give it: alpha in the
+    // lowest byte, then red, green and blue (0x0000FFFF is opaque red);
+    // 0xFFFFFFFF (-1) is the default colour, opaque white.
+    static KColor ColourOfValue(uint32_t value);
 
     static KOrvanCommonOptionDlg* Find();
 

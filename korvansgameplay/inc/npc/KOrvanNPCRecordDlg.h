@@ -16,6 +16,7 @@
 #include "ui/KDialogBase.h"
 
 class KLabel;
+class KRenderInterface;
 class KPawnBase;
 class KScrollBarBase;
 class KTextButton;
@@ -102,4 +103,7 @@ private:
     // The talking NPC's portrait picture (its NPC record's), empty without one.
     KBasicString TalkNpcPortrait() const;
     void ScrollRangeOf(int32_t count);
+    // The title and, where the list shows costs, the cost column, in the
+    // window's own coordinates (drawn into the cached picture).
+    void RenderCachedTexts(KRenderInterface& renderer);
 };

@@ -13,6 +13,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KPawnBase.h"
 #include "render/KRenderInterface.h"
+#include "ui/DialogCacheDraw.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
@@ -276,11 +277,16 @@ void KOrvanCommonMenuDlg::OnCancel() {
 
 void KOrvanCommonMenuDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
+    // The title belongs to the cached picture, over the back picture and
+    // under the children (the buttons' rows may cross it).
+    DialogCache::FillCache(
+        *this, origin,
+        [this](KRenderInterface* renderer) {
+            const KColor colour{GetAlphaLevel(0), 255, 202, 140};
+            renderer->DrawText(30, 160, m_strTitle.c_str(), &colour, int32_t(0), 0, 18);
+        },
+        [](KRenderInterface*) {});
     KDialogBase::RenderWindow(origin, mode);
-    KRenderInterface* renderer = g_KRenderInterface;
-    if (!renderer) return;
-    const KColor colour{GetAlphaLevel(0), 255, 202, 140};
-    renderer->DrawText(origin.x + m_nX + 30, origin.y + m_nY + 160, m_strTitle.c_str(), &colour, int32_t(0), 0, 18);
 }
 
 // ---- the base content ---------------------------------------------------------------------------

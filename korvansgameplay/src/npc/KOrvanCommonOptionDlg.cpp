@@ -8,6 +8,7 @@
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "render/KRenderInterface.h"
+#include "ui/DialogCacheDraw.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditor.h"
 #include "ui/KTextButton.h"
@@ -26,10 +27,6 @@ constexpr int32_t OptkDefaultAreaX = 17;
 constexpr int32_t OptkTipFontSize = 14;
 
 
-KColor OptColourOf(uint32_t value) {
-    if (value == 0xFFFFFFFFu) return OptkDefaultColour;
-    return KColor{uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)};
-}
 
 }  // namespace
 
@@ -205,7 +202,11 @@ void KOrvanCommonOptionDlg::FitToMainMessage() {
     int32_t shown = 0;
     for (KTextButton* button : m_vecButton)
         if (button && !button->IsHidden()) ++shown;
-    m_nHeight = kButtonStep * shown + m_pMainMessage->m_nHeight + 48;
+    const int32_t height = kButtonStep * shown + m_pMainMessage->m_nHeight + 48;
+    // A cached picture of the old height would be drawn stretched or cut:
+    // it is made again at the new size.
+    if (height != m_nHeight && m_pCacheTexture) ReleaseCache();
+    m_nHeight = height;
     int32_t y = m_nHeight - kBottomMargin;
     for (int32_t j = kButtons - 1; j >= 0; --j) {
         KTextButton* button = m_vecButton[size_t(j)];
@@ -245,6 +246,11 @@ void KOrvanCommonOptionDlg::OnCancel() {
     if (m_pCurrent) m_pCurrent->OnCancel();
 }
 
+KColor KOrvanCommonOptionDlg::ColourOfValue(uint32_t value) {
+    if (value == 0xFFFFFFFFu) return OptkDefaultColour;
+    return KColor{uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+}
+
 int32_t KOrvanCommonOptionDlg::CeilToInt(float value) { return int32_t(std::ceil(value)); }
 
 int32_t KOrvanCommonOptionDlg::RemainingSeconds() const {
@@ -264,7 +270,7 @@ void KOrvanCommonOptionDlg::TickWindow(KViewport* viewport, double elapsed) {
         shown.sprintf(c->m_vecTimerLine[size_t(c->m_nTimerLineIndex)].c_str(), RemainingSeconds());
         m_pTimerText->ClearData(1);
         for (size_t i = 0; i < c->m_vecTimerLine.size(); ++i) {
-            const KColor colour = i < c->m_vecLineColor.size() ? OptColourOf(c->m_vecLineColor[i]) : OptkDefaultColour;
+            const KColor colour = i < c->m_vecLineColor.size() ? ColourOfValue(c->m_vecLineColor[i]) : OptkDefaultColour;
             m_pTimerText->AddParagraph(int32_t(i) == c->m_nTimerLineIndex ? shown : c->m_vecTimerLine[i], colour, 0, 0);
         }
     }
@@ -274,8 +280,11 @@ void KOrvanCommonOptionDlg::TickWindow(KViewport* viewport, double elapsed) {
 
 void KOrvanCommonOptionDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
+    // The tip texts belong to the cached picture, over the children drawn
+    // into it: they change only with the content, which marks it dirty.
+    DialogCache::FillCache(
+        *this, origin, [](KRenderInterface*) {}, [this](KRenderInterface*) { RenderTipText(KPoint{0, 0}); });
     KDialogBase::RenderWindow(origin, mode);
-    RenderTipText(KPoint{origin.x + m_nX, origin.y + m_nY});
 }
 
 void KOrvanCommonOptionDlg::RenderTipText(const KPoint& at) {

@@ -12,6 +12,7 @@
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerController.h"
 #include "render/KRenderInterface.h"
+#include "ui/DialogCacheDraw.h"
 #include "ui/KLabel.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KOrvansWindowManager.h"
@@ -186,6 +187,7 @@ void KOrvanNPCRecordDlg::RfereshBtnState(int32_t mode) {
     default: K_FATAL_ASSERT(ReckRecordSource, 170, u"Fatal error!!");
     }
     m_nMode = mode;
+    OnDirtyNotify();  // the cost column follows the mode
 }
 
 void KOrvanNPCRecordDlg::InitBtnState() {
@@ -475,27 +477,44 @@ void KOrvanNPCRecordDlg::UpdateTalkNpcName() {
     KOrvanNpcMenuDlg* menu = RecMenuOrFatal();
     KBasicString name;
     if (menu->GetTalkNpcName(name) == 0) m_strTitle = name;
+    OnDirtyNotify();
 }
 
 void KOrvanNPCRecordDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
+    // The portrait at (10, 10) in 42 x 42, whatever place and size the
+    // layout gives its child.
+    if (m_pPortrait) {
+        m_pPortrait->SetRelativePos(10, 10);
+        m_pPortrait->m_nWidth = 42;
+        m_pPortrait->m_nHeight = 42;
+        if (KSpellTileFun* tile = m_pPortrait->m_pSpellTile) {
+            tile->CutPicWidth(42.0f);
+            tile->CutPicHeight(42.0f);
+        }
+    }
+    // The title and the cost column belong to the cached picture, over the
+    // back picture and under the children; every change of them (a new
+    // list, a new NPC) marks the window dirty.
+    DialogCache::FillCache(
+        *this, origin, [this](KRenderInterface* renderer) { RenderCachedTexts(*renderer); },
+        [](KRenderInterface*) {});
     KDialogBase::RenderWindow(origin, mode);
-    KRenderInterface* renderer = g_KRenderInterface;
-    if (!renderer) return;
-    const int32_t x = origin.x + m_nX;
-    const int32_t y = origin.y + m_nY;
+}
+
+void KOrvanNPCRecordDlg::RenderCachedTexts(KRenderInterface& renderer) {
     const KColor titleColour{255, 213, 190, 179};
-    renderer->DrawText(x + 61, y + 22, m_strTitle.c_str(), &titleColour, int32_t(0), 0, 14);
+    renderer.DrawText(61, 22, m_strTitle.c_str(), &titleColour, int32_t(0), 0, 14);
     if (!RecCostColumnRegion()) return;
     const bool column = (m_nMode == 1 && (m_nNpcFunction == 9 || m_nNpcFunction == 10)) || m_nNpcFunction == 29;
     if (!column) return;
     const KColor yellow{255, 255, 255, 0};
+    const int32_t dollar = int32_t(renderer.CalcTextWidth(u"$", 14, 0));
     for (int32_t j = 0; j < kRecordButtons; ++j) {
         const KTextButton* button = m_pRecordButton[j];
         if (!button || button->IsHidden()) continue;
-        renderer->DrawText(x + 240, y + button->m_nY + 3, u"$", &yellow, int32_t(0), 0, 14);
-        const int32_t dollar = int32_t(renderer->CalcTextWidth(u"$", 14, 0));
+        renderer.DrawText(240, button->m_nY + 3, u"$", &yellow, int32_t(0), 0, 14);
         const KColor colour = GetMoneyAmountDifferColor(m_strCost[j]);
-        renderer->DrawText(x + 240 + dollar, y + button->m_nY + 3, m_strCost[j].c_str(), &colour, int32_t(0), 0, 14);
+        renderer.DrawText(240 + dollar, button->m_nY + 3, m_strCost[j].c_str(), &colour, int32_t(0), 0, 14);
     }
 }

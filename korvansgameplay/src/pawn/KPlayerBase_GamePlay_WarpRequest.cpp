@@ -424,12 +424,12 @@ int KPlayerBase::S2CommonInsWarpRes(CMessageReader& message) {
     window->AddMainMessage(text(8057) + text(instance->m_wFirstTextID));
     window->AddMainMessage(text(8058) + text(instance->m_wSecondTextID));
     window->AddMainMessage(KBasicString(u" "));
-    // Colour 0xFFFF of the instance's own line: drawn opaque (cyan).
-    const KColor descColour{255, 0, 255, 255};
+    // The instance's own line in colour value 0xFFFF: opaque red.
+    const KColor descColour = KOrvanCommonOptionDlg::ColourOfValue(0xFFFFu);
     window->AddMainMessage(text(instance->m_wDescTextID), &descColour);
     if (KSystemConfig::IsEnglishRegionLoaded()) window->FitToMainMessage();
     KWindowManager::Instance()->HideAllExclusiveDialog(0);
-    KWindowManager::Instance()->LockDialog(KOrvanCommonOptionDlg::kKind, 0, 1, 1);
+    KWindowManager::Instance()->LockDialog(KOrvanCommonOptionDlg::kKind, 0, 1, 0);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CommonInsWarpRes")
 }

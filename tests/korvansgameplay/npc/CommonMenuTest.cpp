@@ -779,4 +779,40 @@ TEST_F(CommonMenuTest, LimitedFunctionsOpenAboveTheirLevelWithEveryMissionFlag) 
     m_pNpcs->ClearLimitNPCFunctionData();
 }
 
+// The title (string 17035) belongs to the cached picture: at (30, 160) in
+// the window's own coordinates, size 18, over the back picture and under
+// the rows; the next frame draws the cache only.
+TEST_F(CommonMenuTest, TheTitleGoesIntoTheCachedPictureUnderTheRows) {
+    std::vector<std::pair<std::u16string, std::u16string>> sections{{u"PETTRAINING", u"ENABLE=TRUE;SUBDESCRIBETEXTID=900"}};
+    sections.push_back(Sub(u"PETTRAININGLV1", u"PETTRAINING", 1));
+    Describe(MenukNpcKind, sections);
+    Begin(63);
+    ASSERT_TRUE(m_pWindow->IsVisible());
+    m_pWindow->m_strTitle = u"Function menu";
+    m_pWindow->SetRelativePos(200, 100);
+    m_pWindow->OnDirtyNotify();
+    EngineTestRenderer renderer;
+    m_pWindow->RenderWindow(KPoint{0, 0}, 0);
+    const std::vector<SNpcDrawnText> title = NpcDrawnTexts(renderer, u"Function menu");
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_TRUE(title[0].inCache);
+    EXPECT_EQ(title[0].x, 30);
+    EXPECT_EQ(title[0].y, 160);
+    EXPECT_EQ(title[0].size, 18);
+    const uint32_t alpha = m_pWindow->GetAlphaLevel(0);
+    EXPECT_EQ(uint32_t(title[0].argb), (alpha << 24) | 0xFFCA8Cu);
+    // Under the rows: the entry's caption comes after it in the cache.
+    size_t titleAt = 0, captionAt = 0;
+    for (size_t i = 0; i < renderer.m_vecCalls.size(); ++i) {
+        const RecordingRenderInterface::Call& call = renderer.m_vecCalls[i];
+        if (call.name != "DrawText") continue;
+        if (call.text == u"Function menu" && !titleAt) titleAt = i + 1;
+        if (call.text == u"Ask" && !captionAt) captionAt = i + 1;
+    }
+    if (captionAt) EXPECT_LT(titleAt, captionAt);
+    renderer.ClearCalls();
+    m_pWindow->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(NpcDrawnTexts(renderer, u"Function menu").empty());
+}
+
 }  // namespace

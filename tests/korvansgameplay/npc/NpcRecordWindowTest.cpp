@@ -5,11 +5,14 @@
 // an NPC that went away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "../npc/NpcWindowsTestSupport.h"
 #include "../pawn/WalkFixture.h"
+#include "BackPictureTestSupport.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
 #include "input/InputManager.h"
@@ -290,6 +293,79 @@ TEST_F(NpcRecordWindowTest, ThePortraitShowsTheTalkingNpcsPictureOrTheItemsOne) 
             EXPECT_EQ(m_pWindow->m_pPortrait->m_nHeight, 42);
         }
     }
+    m_pNpc->m_pNPCData = nullptr;
+}
+
+// The cached picture holds the portrait at (10, 10) in 42 x 42 wherever
+// the layout put its child, the title at (61, 22) and, in region 2, the
+// cost column beside the listed records; the next frame draws the cache.
+TEST_F(NpcRecordWindowTest, ThePortraitTitleAndCostsGoIntoTheCachedPicture) {
+    Region().Set(2);
+    SNPCData data;
+    data.m_strName69 = u"NPCHEAD.GUIDE";
+    m_pNpc->m_pNPCData = &data;
+    ASSERT_NE(m_pWindow->m_pPortrait, nullptr);
+    m_pWindow->m_pPortrait->SetRelativePos(100, 200);
+    m_pWindow->m_pPortrait->m_nWidth = 64;
+    m_pWindow->m_pPortrait->m_nHeight = 64;
+    Open(10);
+    ASSERT_EQ(m_pWindow->m_nMode, 1);
+    ASSERT_EQ(Listed(), (std::vector<int32_t>{101, 201, 301, 401}));
+    ASSERT_TRUE(GiveBackPicture(m_pWindow->m_pPortrait, u"NPCHEAD.GUIDE", 64, 64));
+    m_pWindow->m_strTitle = u"Road guide";
+    m_pWindow->SetRelativePos(40, 30);
+    m_pWindow->OnDirtyNotify();
+    EngineTestRenderer renderer;
+    const double dollar = renderer.CalcTextWidth(u"$", 14, 0);
+    renderer.ClearCalls();
+    m_pWindow->RenderWindow(KPoint{0, 0}, 0);
+    // The portrait: into the cache, at the window's (10, 10), 42 x 42.
+    std::vector<double> box;
+    bool portraitInCache = true;
+    bool inCache = false;
+    for (const RecordingRenderInterface::Call& call : renderer.m_vecCalls) {
+        if (call.name == "SetRenderTarget") inCache = true;
+        if (call.name == "RestoreRenderTarget") inCache = false;
+        if (call.name != "DrawTileName" || call.text != u"NPCHEAD.GUIDE") continue;
+        portraitInCache = portraitInCache && inCache;
+        const double right = call.args[2] + call.args[4] * call.args[6];
+        const double bottom = call.args[3] + call.args[5] * call.args[7];
+        box = box.empty() ? std::vector<double>{call.args[2], call.args[3], right, bottom}
+                          : std::vector<double>{std::min(box[0], call.args[2]), std::min(box[1], call.args[3]),
+                                                std::max(box[2], right), std::max(box[3], bottom)};
+    }
+    for (double& edge : box) edge = std::round(edge * 100.0) / 100.0;
+    EXPECT_EQ(box, (std::vector<double>{10, 10, 52, 52}));
+    EXPECT_TRUE(portraitInCache);
+    // The title: once, into the cache, at (61, 22), A 255 R 213 G 190 B 179, size 14.
+    const std::vector<SNpcDrawnText> title = NpcDrawnTexts(renderer, u"Road guide");
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_TRUE(title[0].inCache);
+    EXPECT_EQ(title[0].x, 61);
+    EXPECT_EQ(title[0].y, 22);
+    EXPECT_EQ(uint32_t(title[0].argb), 0xFFD5BEB3u);
+    EXPECT_EQ(title[0].size, 14);
+    // The cost column: a yellow "$" at x 240 by each listed row, 3 below its
+    // top, and the row's cost after it.
+    const std::vector<SNpcDrawnText> signs = NpcDrawnTexts(renderer, u"$");
+    ASSERT_EQ(signs.size(), 4u);
+    for (size_t j = 0; j < signs.size(); ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_TRUE(signs[j].inCache);
+        EXPECT_EQ(signs[j].x, 240);
+        EXPECT_EQ(signs[j].y, m_pWindow->m_pRecordButton[j]->m_nY + 3);
+        EXPECT_EQ(uint32_t(signs[j].argb), 0xFFFFFF00u);
+    }
+    const std::vector<SNpcDrawnText> cost = NpcDrawnTexts(renderer, u"300");
+    ASSERT_EQ(cost.size(), 1u);
+    EXPECT_TRUE(cost[0].inCache);
+    EXPECT_EQ(cost[0].x, 240 + int32_t(dollar));
+    EXPECT_EQ(cost[0].y, m_pWindow->m_pRecordButton[2]->m_nY + 3);
+    // The next frame draws the cached picture only.
+    renderer.ClearCalls();
+    m_pWindow->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(NpcDrawnTexts(renderer, u"Road guide").empty());
+    EXPECT_TRUE(NpcDrawnTexts(renderer, u"$").empty());
     m_pNpc->m_pNPCData = nullptr;
 }
 

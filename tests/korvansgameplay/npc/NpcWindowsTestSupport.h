@@ -1,7 +1,11 @@
 #pragma once
 // Layouts of the NPC option, record, function menu and pay windows for the
 // tests: the children in the order the windows take them.
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "EngineTestRenderer.h"
 
 inline std::string OptionWindowLayout(int height = 172) {
     std::string t = R"(<Layout><Dialog Class="KOrvanCommonOptionDlg" Width="300" Height=")" + std::to_string(height) + R"(">)";
@@ -44,4 +48,25 @@ inline std::string PayViewLayout(int scrollHeight = 195) {
     t += R"(<Child Kind="KRichEditor" X="30" Y="40" Width="270" Height="100" HeightOfRow="16" MaxShowRow="6"/>)";
     t += R"(<Child Kind="KScrollBar" X="300" Y="160" Width="16" Height=")" + std::to_string(scrollHeight) + R"("/>)";
     return t + "</Dialog></Layout>";
+}
+
+// One drawing of a text while a window rendered: whether it went into a
+// cached picture (between a render target and its restore) or onto the
+// screen, its place, its colour (alpha x 2^24 + red x 2^16 + green x 2^8 +
+// blue) and its size.
+struct SNpcDrawnText {
+    bool inCache = false;
+    double x = 0, y = 0, argb = 0, size = 0;
+};
+
+inline std::vector<SNpcDrawnText> NpcDrawnTexts(const EngineTestRenderer& renderer, const std::u16string& text) {
+    std::vector<SNpcDrawnText> out;
+    bool inCache = false;
+    for (const RecordingRenderInterface::Call& call : renderer.m_vecCalls) {
+        if (call.name == "SetRenderTarget") inCache = true;
+        else if (call.name == "RestoreRenderTarget") inCache = false;
+        else if (call.name == "DrawText" && call.text == text)
+            out.push_back({inCache, call.args[0], call.args[1], call.args[2], call.args[5]});
+    }
+    return out;
 }

@@ -323,3 +323,124 @@ TEST_F(OptionWindowTest, ThePetOfferListsItsChoicesAndAlwaysTheClose) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first drawing of a text at or after a call index; -1 when none.
+int32_t OptDrawnAt(const EngineTestRenderer& renderer, const std::u16string& text, size_t from = 0) {
+    for (size_t i = from; i < renderer.m_vecCalls.size(); ++i)
+        if (renderer.m_vecCalls[i].name == "DrawText" && renderer.m_vecCalls[i].text == text) return int32_t(i);
+    return -1;
+}
+
+TEST_F(OptionWindowTest, TipTextsGoIntoTheCachedPictureOverTheChildren) {
+    OptionContent* instance = m_pWindow->GetContent(16);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_EQ(instance->m_vecTipText.size(), 1u);
+    instance->m_vecTipText[0]->m_strText = u"Enter the instance?";
+    ASSERT_FALSE(instance->m_vecOption.empty());
+    instance->m_vecOption[0]->stLabel.m_strText = u"Go in";
+    m_pWindow->SetOptionFunc(16);
+    m_pWindow->ShowWindow(eShow_Show, 0);
+    m_pWindow->SetRelativePos(100, 50);
+    m_pWindow->OnDirtyNotify();
+    EngineTestRenderer renderer;
+    m_pWindow->RenderWindow(KPoint{0, 0}, 0);
+    const std::vector<SNpcDrawnText> tip = NpcDrawnTexts(renderer, u"Enter the instance?");
+    ASSERT_EQ(tip.size(), 1u) << "drawn once, into the cache";
+    EXPECT_TRUE(tip[0].inCache);
+    // At the content's place in the window's own coordinates, size 14,
+    // opaque white (the default colour).
+    EXPECT_EQ(tip[0].x, 17);
+    EXPECT_EQ(tip[0].y, 64);
+    EXPECT_EQ(tip[0].size, 14);
+    EXPECT_EQ(uint32_t(tip[0].argb), 0xFFFFFFFFu);
+    // Over the children: after the option button's caption in the cache.
+    const int32_t caption = OptDrawnAt(renderer, u"Go in");
+    if (caption >= 0) EXPECT_LT(caption, OptDrawnAt(renderer, u"Enter the instance?"));
+    // The next frame draws the cached picture only.
+    renderer.ClearCalls();
+    m_pWindow->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(NpcDrawnTexts(renderer, u"Enter the instance?").empty());
+    // A hidden window draws nothing.
+    m_pWindow->ShowWindow(eShow_Hide, 0);
+    m_pWindow->OnDirtyNotify();
+    renderer.ClearCalls();
+    m_pWindow->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(NpcDrawnTexts(renderer, u"Enter the instance?").empty());
+}
+
+// Colour values keep the alpha in their lowest byte: 0x0000FFFF is opaque
+// red, -1 the default white; a countdown line shows its own colour.
+TEST_F(OptionWindowTest, ColourValuesKeepTheirAlphaInTheLowestByte) {
+    const struct {
+        uint32_t value;
+        KColor colour;
+    } rows[] = {
+        {0x0000FFFFu, KColor{255, 255, 0, 0}},
+        {0xFFFFFFFFu, KColor{255, 255, 255, 255}},
+        {0x00FF00FFu, KColor{255, 0, 255, 0}},
+        {0xFF000080u, KColor{128, 0, 0, 255}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        EXPECT_EQ(KOrvanCommonOptionDlg::ColourOfValue(row.value), row.colour);
+    }
+    CountdownLine(u"%d");
+    m_pWindow->GetContent(0)->m_vecLineColor.assign(1, 0x0000FFFFu);
+    ASSERT_EQ(Offer(0x1, 30.0f), 0);
+    Frames(1, 0.1);
+    ASSERT_EQ(m_pWindow->m_pTimerText->m_vecColors.Count(), 1);
+    EXPECT_EQ(m_pWindow->m_pTimerText->m_vecColors[0], (KColor{255, 255, 0, 0}));
+    m_pWindow->GetContent(0)->m_vecLineColor.clear();
+}
+
+// The instance question's own line (the record's first text) is opaque
+// red; the question is the lock dialog without dimming the screen.
+TEST_F(OptionWindowTest, TheInstanceLineIsRedAndTheQuestionDimsNothing) {
+    auto* instance = new SMapInstanceInfo;
+    instance->m_nInstanceID = 8;
+    instance->m_strName = u"Deep Cave";
+    Singletons().Fresh<CMapManager>()->m_vecInstance.PushBack(instance);
+    CMessageWriter w;
+    w.WriteU64(kMainId);
+    w.WriteU32(301);
+    w.WriteU16(8);
+    ASSERT_EQ(Dispatch(34, 46, w), 0);
+    ASSERT_TRUE(m_pWindow->IsVisible());
+    const KVector<KColor>& colours = m_pWindow->m_pMainMessage->m_vecColors;
+    ASSERT_EQ(colours.Count(), 5);
+    EXPECT_EQ(colours[4], (KColor{255, 255, 0, 0}));
+    EXPECT_EQ(colours[0], (KColor{255, 255, 255, 255}));
+    KWindowManager::LayerManager* layout = KWindowManager::Instance()->GetCurrentLayout();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->m_aLayer[m_pWindow->m_byCurrentLayer].m_byDim, 0);
+    m_pWindow->ShowWindow(eShow_Hide, 0);
+    CInputManager::Instance()->LockSwitch(0);
+}
+
+}  // namespace
+
+namespace {
+
+// In English regions the instance question fits its window to the whole
+// message; a cached picture of the old height is made again at the new one.
+TEST_F(OptionWindowTest, FittingToTheMessageRemakesTheCachedPictureAtTheNewHeight) {
+    Region().Set(3);
+    m_pWindow->SetOptionFunc(16);
+    m_pWindow->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    m_pWindow->RenderWindow(KPoint{0, 0}, 0);
+    ASSERT_NE(m_pWindow->m_pCacheTexture, nullptr);
+    ASSERT_EQ(m_pWindow->m_pCacheTexture->m_nHeight, 203);
+    for (int i = 0; i < 12; ++i) m_pWindow->AddMainMessage(KBasicString(u"A line of the instance's story"));
+    m_pWindow->FitToMainMessage();
+    ASSERT_NE(m_pWindow->m_nHeight, 203);
+    m_pWindow->RenderWindow(KPoint{0, 0}, 0);
+    ASSERT_NE(m_pWindow->m_pCacheTexture, nullptr);
+    EXPECT_EQ(m_pWindow->m_pCacheTexture->m_nHeight, m_pWindow->m_nHeight);
+    m_pWindow->ShowWindow(eShow_Hide, 0);
+    CInputManager::Instance()->LockSwitch(0);
+}
+
+}  // namespace
