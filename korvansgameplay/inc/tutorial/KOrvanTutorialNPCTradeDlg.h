@@ -27,6 +27,9 @@ public:
     void class_PropertiesSetup() override;
     void Destroy() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // The title and, in the gold mode, the money label and amount, drawn
+    // into the window's cached picture.
+    void RenderCachedContent() override;
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     int OnDrop(SDragData* data) override;

@@ -261,23 +261,33 @@ int KOrvanTutorialNPCTradeDlg::OnShowWindow(int32_t shown) {
     K_GUARD_END(u"KOrvanTutorialNPCTradeDlg::OnShowWindow")
 }
 
+// The window's texts live in its cached picture: the amounts change only
+// through UpdateRenderString, whose dirty notice has the cache rebuilt.
 void KOrvanTutorialNPCTradeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (IsHidden()) return;
+    // The portrait at (10, 10) in 42 x 42, drawn into the cache with the
+    // other children, whatever place the layout gives it.
     if (m_pPortrait) {
         m_pPortrait->SetRelativePos(10, 10);
         m_pPortrait->m_nWidth = 42;
         m_pPortrait->m_nHeight = 42;
     }
+    // The back picture, RenderCachedContent and the children into the
+    // cache; the cache at the window's place, the children over it.
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanTutorialNPCTradeDlg::RenderWindow")
+}
+
+void KOrvanTutorialNPCTradeDlg::RenderCachedContent() {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
-    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
     const KColor white{GetAlphaLevel(0), 255, 255, 255};
-    if (!m_strTitle.IsEmpty()) renderer->DrawText(abs.x + 44, abs.y + 63, m_strTitle.c_str(), &white, int32_t(0), 1, 14);
+    if (!m_strTitle.IsEmpty()) renderer->DrawText(44, 63, m_strTitle.c_str(), &white, int32_t(0), 1, 14);
     if (m_nTradeMode != eNPCTradeMode_Gold) return;
-    renderer->DrawText(abs.x + 204, abs.y + 371, m_strMoneyLabel.c_str(), &white, int32_t(0), 1, 14);
+    renderer->DrawText(204, 371, m_strMoneyLabel.c_str(), &white, int32_t(0), 1, 14);
     const int32_t w = int32_t(renderer->CalcTextWidth(m_strMoney.c_str(), 14, 0));
-    renderer->DrawText(abs.x + 352 - w, abs.y + 371, m_strMoney.c_str(), &white, int32_t(0), 1, 14);
-    K_GUARD_END(u"KOrvanTutorialNPCTradeDlg::RenderWindow")
+    renderer->DrawText(352 - w, 371, m_strMoney.c_str(), &white, int32_t(0), 1, 14);
+    K_GUARD_END(u"KOrvanTutorialNPCTradeDlg::RenderCachedContent")
 }

@@ -456,11 +456,13 @@ void CTutorialManager::OnPlayerClickNpc(int32_t npcId) {
     }
     const KNPCBase* shop = GetOfflineActor(eOffline_Shop);
     if (IsAt(kLessonIndex7, 9, 1) && shop && shop->m_nNPCID == npcId) Advance();
-    // With the shop open, a click shows the backpack and the shop again.
+    // While the practice buys or sells, a click on any NPC shows the
+    // backpack and the shop again: a shop the player closed (Escape) opens
+    // again, an open one takes the focus back. Without it a closed shop
+    // would leave the practice with no way to go on.
     if ((IsAt(kLessonIndex7, 9, 3) || IsAt(kLessonIndex7, 9, 4)) && KWindowManager::Exists()) {
         KWindowManager* windows = KWindowManager::Instance();
-        KDialogBase* shopWindow = windows->GetDialog(kNpcShopDialog);
-        if (shopWindow && !shopWindow->IsHidden()) {
+        if (windows->GetDialog(kNpcShopDialog)) {
             windows->ShowDialog(0x12, kBackpackDialog, 0);
             windows->ShowDialog(0x12, kNpcShopDialog, 0);
         }

@@ -22,6 +22,8 @@
 #include "MaterialTestSupport.h"
 #include "particles/EmitterManager.h"
 #include "tutorial/TutorialManager.h"
+#include "tutorial/KOrvanTutorialNPCTradeDlg.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -461,6 +463,38 @@ TEST_F(TutorialManagerTest, AttacksKeepWholeIdsAndClicksNeedTheLessonsNpc) {
     EXPECT_EQ(m_pManager->GetOfflineActor(CTutorialManager::eOffline_Shop), &shop);
     m_pManager->SetOfflineActor(CTutorialManager::eOffline_Quest, nullptr);
     m_pManager->SetOfflineActor(CTutorialManager::eOffline_Shop, nullptr);
+}
+
+// While lesson 7's practice buys (sub-step 3) or sells (4), a click on any
+// NPC opens the shop again, also one the player closed; elsewhere it stays
+// as it is.
+TEST_F(TutorialManagerTest, APracticeClickOpensTheShopAgain) {
+    UI().Layouts({{8, 24, 24, 48, 16, 16, 40, 8, 8, 0}});
+    auto* shop = static_cast<KOrvanTutorialNPCTradeDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanTutorialNPCTradeDlg", 0, 0, 400, 400, 5, 1, 1));
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(UI().Manager()->GetDialog(0x0503), shop);
+    struct Case {
+        const char* name;
+        int32_t lesson, step, subStep;
+        bool shownBefore, shownAfter;
+    };
+    const Case cases[] = {
+        {"buying, the shop closed", 5, 9, 3, false, true},
+        {"selling, the shop closed", 5, 9, 4, false, true},
+        {"buying, the shop open", 5, 9, 3, true, true},
+        {"after the practice", 5, 9, 6, false, false},
+        {"before the practice", 5, 8, 1, false, false},
+        {"another lesson", 2, 4, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Place(c.lesson, c.step, c.subStep);
+        UI().Manager()->ShowDialog(c.shownBefore ? 0x12 : 1, 0x0503, 0);
+        ASSERT_EQ(shop->IsHidden() == 0, c.shownBefore);
+        m_pManager->OnPlayerClickNpc(52074);
+        EXPECT_EQ(shop->IsHidden() == 0, c.shownAfter);
+    }
 }
 
 TEST_F(TutorialManagerTest, InputPassesToTheStateAndDestroyEndsTheManager) {

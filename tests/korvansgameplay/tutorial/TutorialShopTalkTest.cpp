@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
@@ -275,6 +276,75 @@ TEST_F(TutorialShopTalkTest, OpeningShowsTheBuyCaptionAndCancelHides) {
     EXPECT_TRUE(m_pShop->IsHidden());
     EXPECT_EQ(tips->m_bNpcShopOpen, 0);
     EXPECT_TRUE(Sent().Sent().empty());
+}
+
+// Where each text lands: -1 before any cache, 1 inside the cache (between
+// its render target and the restore), 2 after it; with its place.
+struct SDrawnText {
+    int32_t where, x, y;
+    bool operator==(const SDrawnText&) const = default;
+};
+std::vector<SDrawnText> TextsDrawn(const EngineTestRenderer& renderer, const std::u16string& text) {
+    std::vector<SDrawnText> out;
+    int32_t where = -1;
+    for (const RecordingRenderInterface::Call& call : renderer.m_vecCalls) {
+        if (call.name == "SetRenderTarget") where = 1;
+        else if (call.name == "RestoreRenderTarget") where = 2;
+        else if (call.name == "DrawText" && call.text == text)
+            out.push_back({where, int32_t(call.args[0]), int32_t(call.args[1])});
+    }
+    return out;
+}
+
+// The title, the label and the money amount are drawn into the window's
+// cached picture at their own places in it (not at the layout's window
+// place plus them); a cached frame draws none of them again, and a
+// purchase has the picture rebuilt with the new amount.
+TEST_F(TutorialShopTalkTest, TheTextsGoIntoTheCachedPictureAndAPurchaseRebuildsIt) {
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;  // 7 pixels a character at size 14
+    Item(11);
+    Goods({SNPCTRADEITEM(11, 100, 0, 0, 1)});
+    m_pShop->UpdateTutorialData_Lesson7();
+    m_pShop->m_strTitle = u"Shop";
+    m_pShop->MoveTo(120, 60, 0);
+    m_pShop->ShowWindow(eShow_Show, 0);
+    struct Frame {
+        const char* what;
+        bool buy;
+        int32_t mode;
+        std::vector<SDrawnText> title, label, money;
+        const char16_t* amount;
+    };
+    const Frame frames[] = {
+        {"the first frame builds the cache", false, eNPCTradeMode_Gold, {{1, 44, 63}}, {{1, 204, 371}},
+         {{1, 352 - 4 * 7, 371}}, u"1000"},
+        {"a cached frame draws no text", false, eNPCTradeMode_Gold, {}, {}, {}, u"1000"},
+        {"a purchase rebuilds it with the new amount", true, eNPCTradeMode_Gold, {{1, 44, 63}}, {{1, 204, 371}},
+         {{1, 352 - 3 * 7, 371}}, u"900"},
+        {"cached again", false, eNPCTradeMode_Gold, {}, {}, {}, u"900"},
+        {"another mode: the title only", false, eNPCTradeMode_Bonus, {{1, 44, 63}}, {}, {}, u"900"},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.what);
+        if (f.buy) ASSERT_EQ(m_pShop->BuyNpcItem4Tutorial(0, 1), 0);
+        if (m_pShop->m_nTradeMode != f.mode) {
+            m_pShop->m_nTradeMode = f.mode;
+            m_pShop->OnDirtyNotify();
+        }
+        renderer.ClearCalls();
+        m_pShop->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(TextsDrawn(renderer, u"Shop"), f.title);
+        EXPECT_EQ(TextsDrawn(renderer, u"Gold"), f.label);
+        EXPECT_EQ(TextsDrawn(renderer, f.amount), f.money);
+    }
+    m_pShop->m_nTradeMode = eNPCTradeMode_Gold;
+    // Hidden, nothing is drawn.
+    m_pShop->ShowWindow(eShow_Hide, 0);
+    m_pShop->OnDirtyNotify();
+    renderer.ClearCalls();
+    m_pShop->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(renderer.Count("DrawText"), 0u);
 }
 
 // ---- the talk pages ----
