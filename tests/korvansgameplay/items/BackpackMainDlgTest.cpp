@@ -17,6 +17,7 @@
 #include "items/KOrvanStorageMainDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "trade/KOrvanNPCTradeDlg.h"
+#include "trade/NpcTradeManager.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
@@ -416,6 +417,11 @@ TEST_F(BackpackMainDlgTest, DropsByDragType) {
         UI().Manager()->CreateKDialog(u"KOrvanStorageMainDlg", 0, 0, 10, 10, 4, 1, 1));
     auto* shop = static_cast<KOrvanNPCTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanNPCTradeDlg", 0, 0, 10, 10, 5, 1, 1));
     ASSERT_TRUE(storage && shop);
+    // The shop sells one line on its first page.
+    SNPCTRADEPAGELIST& goods = Singletons().Fresh<CNpcTradeManager>()->PageListFor(shop->m_wNpcTradeID);
+    goods.vecPages.resize(1);
+    goods.vecPages[0] = std::make_unique<SNPCTRADEPAGE>();
+    goods.vecPages[0]->vecItems.emplace_back(kOre, 1, 0, 0, 1);
     // A rented storage page holding the dragged stack: the take-out goes.
     m_pMain->SetStoragePageState(0, KOrvanStorageMainDlg::kPageRent);
     storage->SetPageRentState(0, KOrvanStorageMainDlg::kRentRunning);
@@ -444,7 +450,7 @@ TEST_F(BackpackMainDlgTest, DropsByDragType) {
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 46, 0, {0, 0, 5, 0, 4, 0, 0, 0, 0xF4, 1, 0, 0}},
                                                             {3, 44, 5, {5, 0, 0, 0, 0, 0, 2, 0, 0xF4, 1, 0, 0}}}));
     // The shop's goods line reached the shop as a purchase of one of line 2
-    // (a shop without a page list refuses it with its log line).
+    // (past the shop's one line: refused with its log line).
     EXPECT_EQ(log.Count(u"BuyItem4NpcOnReal() byRealIndex (=2)"), 1u);
 }
 
