@@ -498,6 +498,54 @@ TEST_F(BackpackMainDlgTest, ABackpackDropFindsItsTargetSlot) {
     EXPECT_EQ(m_pBackpack->AskDragDock(&data, nullptr), 0);
 }
 
+// While a drag hovers, the dragged picture docks on the grid icon under the
+// cursor (at the icon's place) for backpack, storage and guild storage
+// items only; a marked backpack drag (a reference held by another window)
+// docks nowhere; the tab of the page a drop would go to is highlighted.
+TEST_F(BackpackMainDlgTest, ADragDocksOnTheIconUnderTheCursorForItemsTheBackpackTakes) {
+    Area().PutItem(0, kOre, 4);
+    Show();
+    struct Case {
+        const char* name;
+        KWindowBase* over;
+        uint16_t type;
+        uint8_t mark;
+        int32_t docked;
+    };
+    const Case cases[] = {
+        {"a backpack item over icon 5", Icon(5), 1, 0, 1},
+        {"a marked backpack item", Icon(5), 1, 1, 0},
+        {"a storage item", Icon(6), 7, 0, 1},
+        {"a guild storage item", Icon(7), 23, 0, 1},
+        {"shop goods", Icon(5), 14, 0, 0},
+        {"an equipped item", Icon(5), 2, 0, 0},
+        {"no icon under the cursor", m_pBackpack->m_pCloseBtn, 7, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CursorOn(c.over);
+        SDragData data = PackDrag(0, kOre);
+        data.m_wSourceKind = c.type;
+        data.m_byShortcut = c.mark;
+        KPoint dock{-5, -5};
+        EXPECT_EQ(m_pBackpack->AskDragDock(&data, &dock), c.docked) << c.name;
+        const KPoint expected = c.docked ? c.over->GetWindowPos() : KPoint{-5, -5};
+        EXPECT_EQ(dock.x, expected.x) << c.name;
+        EXPECT_EQ(dock.y, expected.y) << c.name;
+    }
+    // Over tab 1 a storage item would go to page 1: its tab is highlighted,
+    // and the picture docks on no icon.
+    m_pBackpack->SetDragTargetPage(0, 0);
+    CursorOn(Tab(1));
+    SDragData storage = PackDrag(0, kOre);
+    storage.m_wSourceKind = 7;
+    EXPECT_EQ(m_pBackpack->AskDragDock(&storage, nullptr), 0);
+    EXPECT_EQ(m_pBackpack->m_nDragTargetPage, 1);
+    // An icon past the backpack's size is no dock.
+    Area().SetMaxArea(5);
+    CursorOn(Icon(5));
+    EXPECT_EQ(m_pBackpack->AskDragDock(&storage, nullptr), 0);
+}
+
 TEST_F(BackpackMainDlgTest, AReleaseOverNoWindowOffersDestructionOnlyWhileTheSlotHoldsTheDraggedItem) {
     Area().PutItem(3, kOre, 4);
     Show();
