@@ -8,10 +8,12 @@
 // calculator, a line dragged into the backpack, the line's menu) and
 // selling (an item dropped on the shop, the backpack's sell action) go
 // through DoTrading to 55/0 (KPlayerBase::C2SNPCTradeReq), or to 32/0 and
-// 32/14 in the key shops. Every buy path checks count x the shown price
-// (the price rate in) in 64 bits against the shop's money; silver purchases
-// ask first (string 6501), gold purchases that pass go at once; a sale of
-// an item of rare level 2 or more asks first (string 16219).
+// 32/14 in the key shops. The double click, the buy button and the
+// calculator check count x the item's table price in 64 bits against the
+// shop's money (silver in the silver shop, which asks first with string
+// 6501); the drag and the menu check count x the entry's price against the
+// gold only and ask nothing. The price rate changes the listed prices only.
+// A sale of an item of rare level 2 or more asks first (string 16219).
 //
 // Children in layout order: 0 kept, 1 the buy button (OnAgree), 2 kept,
 // 3-12 the lines, 13 the scroll bar, 14-18 the page tabs of pages 0-4, 19
@@ -46,7 +48,7 @@ enum ENPCTradeMode : int32_t {
 // What a line shows of one goods entry.
 struct SNPCTradeLineData {
     uint32_t unItemID = 0;
-    int64_t nPrice = 0;  // the listed price, the rate in
+    int64_t nPrice = 0;  // the listed price, the rate in (the silver shop lists the item's silver price)
     int64_t nExtra = 0;  // the second price (mode 1)
 };
 

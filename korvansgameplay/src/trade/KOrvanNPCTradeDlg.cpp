@@ -64,6 +64,12 @@ void ShowMessage(uint32_t id) {
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
 }
 
+// A broken invariant of the shop (a count of 0, a page or goods entry that
+// is gone, a trading state out of range): its text goes to the log as one
+// line and the call buys or sells nothing. A page answer can land between a
+// click and the buy, so these are reachable and do not end the game.
+void Fatal(const char16_t* text) { Log(LOG_ERROR, u"%s\n", text); }
+
 void DebugChat(const char16_t* text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
 }
@@ -235,6 +241,9 @@ int32_t KSubNPCTradeLine::UpdateData(const SNPCTradeLineData& data, uint32_t kin
             name = attr->strItemName;
             if (kind != 3) unit = NpcShop::Text(16218);
             if (m_nTradeMode == eNPCTradeMode_Bonus) second.sprintf(NpcShop::Text(20308).c_str(), int32_t(data.nExtra));
+            // The silver shop shows the item's silver price as the table
+            // has it: the price rate is not applied to it.
+            if (m_nTradeMode == eNPCTradeMode_Silver) price = NpcShop::Number(attr->nSilverPrice);
             break;
         }
     }
@@ -646,14 +655,7 @@ void KOrvanNPCTradeDlg::UpdateSaleList() {
         const SNPCTRADEITEM& entry = page->vecItems[size_t(g)];
         const SNPCTradeLineData data{entry.unTradeItemID, ShownPrice(entry.unPrice), int64_t(entry.unPrice2)};
         line->SwitchTradeMode(m_nTradeMode, entry.nTradeKind, MoneyIcon());
-        if (m_nTradeMode == eNPCTradeMode_Silver) {
-            // The silver shop lists the items' silver price.
-            const SITEMATTR* attr = NpcShop::Item(entry.unTradeItemID);
-            SNPCTradeLineData silver = data;
-            if (attr) silver.nPrice = ShownPrice(uint32_t(std::max(attr->nSilverPrice, 0)));
-            if (limitTrade && entry.bLimit) line->UpdateDataForLimitTrade(silver, entry.nTradeKind, entry.wRemainCount);
-            else line->UpdateData(silver, entry.nTradeKind);
-        } else if (limitTrade && entry.bLimit) {
+        if (limitTrade && entry.bLimit) {
             line->UpdateDataForLimitTrade(data, entry.nTradeKind, entry.wRemainCount);
         } else {
             line->UpdateData(data, entry.nTradeKind);
@@ -805,9 +807,14 @@ int32_t KOrvanNPCTradeDlg::AutoGenerateSwitchPage() {
 }
 
 uint32_t KOrvanNPCTradeDlg::GetItemByIdx(int32_t index) {
+    if (!GetCurrentPage()) {
+        NpcShop::Fatal(u"ERROR");
+        return 0;
+    }
     const SNPCTRADEITEM* entry = GetPageItem(index);
     if (!entry) {
         NpcShop::Log(LOG_ERROR, u"KOrvanNPCTradeDlg::BuyItemOnReal() byRealIndex (=%d) OUT OF RANGE\n", index);
+        NpcShop::Fatal(u"ERROR");
         return 0;
     }
     return entry->unTradeItemID;
@@ -894,7 +901,7 @@ int KOrvanNPCTradeDlg::OnCommand(uint32_t command, intptr_t param) {
             KOrvansWindowManager::Instance()->CommonPopupMenuCallback(choice);
             return 1;
         }
-        default: return KDialogBase::OnCommand(command, param);
+        default: return 0;  // the shop acts on its lines' commands only
     }
 }
 
@@ -1008,18 +1015,19 @@ int KOrvanNPCTradeDlg::OnDrop(SDragData* data) {
 
 namespace NpcShop {
 
-// Checks count x the shown price against the shop's money: 1 to go on
-// (gold), 2 for silver (which asks first), 0 refused (string 2100).
-int32_t CheckMoney(const KOrvanNPCTradeDlg& shop, const SNPCTRADEITEM& entry, int32_t count, int64_t& total) {
+// Checks count x the item's table price against the shop's money: 1 to go
+// on (gold), 2 for silver (which asks first), 0 refused (string 2100), -1
+// without item data. The price rate changes the shown prices only.
+int32_t CheckMoney(const KOrvanNPCTradeDlg& shop, uint32_t itemId, int32_t count, int64_t& total) {
     const KPlayerFace player = Main();
-    const SITEMATTR* attr = Item(entry.unTradeItemID);
+    const SITEMATTR* attr = Item(itemId);
     if (!attr) return -1;
     if (shop.m_nTradeMode == eNPCTradeMode_Silver) {
-        total = int64_t(count) * shop.ShownPrice(uint32_t(std::max(attr->nSilverPrice, 0)));
+        total = int64_t(count) * int64_t(attr->nSilverPrice);
         if (!player || !player.CheckSufficientSilver(total)) return 0;
         return 2;
     }
-    total = int64_t(count) * shop.ShownPrice(entry.unPrice);
+    total = int64_t(count) * int64_t(attr->nPrice);
     if (!player || !player.CheckSufficientGold(total)) return 0;
     return 1;
 }
@@ -1029,17 +1037,17 @@ int32_t CheckMoney(const KOrvanNPCTradeDlg& shop, const SNPCTRADEITEM& entry, in
 void KOrvanNPCTradeDlg::BuyItemOnReal(int32_t index) {
     K_GUARD_BEGIN
     if (m_byBuyCount == 0) {
-        NpcShop::Log(LOG_ERROR, u"KOrvanNPCTradeDlg::BuyItemOnReal() m_byBuyCount = 0\n");
+        NpcShop::Fatal(u"KOrvanNPCTradeDlg::BuyItemOnReal() m_byBuyCount = 0");
         return;
     }
     if (!GetCurrentPage()) {
-        NpcShop::Log(LOG_ERROR, u"KOrvanNPCTradeDlg::BuyItemOnReal() ERROR, NpcID=%d, PageID=%d\n", int32_t(m_wNpcTradeID),
-                     int32_t(m_byCurrentPage));
+        NpcShop::Fatal(u"ERROR");
         return;
     }
     const SNPCTRADEITEM* entry = GetPageItem(index);
     if (!entry) {
         NpcShop::Log(LOG_ERROR, u"KOrvanNPCTradeDlg::BuyItemOnReal() byRealIndex (=%d) OUT OF RANGE\n", index);
+        NpcShop::Fatal(u"ERROR");
         return;
     }
     const int32_t count = m_byBuyCount;
@@ -1049,7 +1057,7 @@ void KOrvanNPCTradeDlg::BuyItemOnReal(int32_t index) {
         return;
     }
     int64_t total = 0;
-    const int32_t money = NpcShop::CheckMoney(*this, *entry, count, total);
+    const int32_t money = NpcShop::CheckMoney(*this, entry->unTradeItemID, count, total);
     if (money < 0) return;
     if (money == 0) {
         NpcShop::ShowMessage(NpcShop::kNotEnoughMoney);
@@ -1071,10 +1079,17 @@ void KOrvanNPCTradeDlg::BuyItemOnReal(int32_t index) {
     K_GUARD_END(u"KOrvanNPCTradeDlg::BuyItemOnReal")
 }
 
+// The drag into the backpack and the line menu buy here: count x the
+// entry's price (no rate) against the gold, sent at once when it suffices;
+// no silver check and no box in any mode.
 void KOrvanNPCTradeDlg::BuyItem4NpcOnReal(uint32_t itemId, int32_t index, int32_t count) {
     K_GUARD_BEGIN
     if (count <= 0 || count > 255) {
-        NpcShop::Log(LOG_ERROR, u"KOrvanNPCTradeDlg::BuyItem4NpcOnReal() byCount = 0\n");
+        NpcShop::Fatal(u"KOrvanNPCTradeDlg::BuyItem4NpcOnReal() byCount = 0");
+        return;
+    }
+    if (!GetCurrentPage()) {
+        NpcShop::Fatal(u"ERROR");
         return;
     }
     const SNPCTRADEITEM* entry = GetPageItem(index);
@@ -1090,8 +1105,14 @@ void KOrvanNPCTradeDlg::BuyItem4NpcOnReal(uint32_t itemId, int32_t index, int32_
                      int32_t(entry->unTradeItemID));
         return;
     }
-    m_byBuyCount = uint8_t(count);
-    BuyItemOnReal(index);
+    const KPlayerFace player = NpcShop::Main();
+    const int64_t total = int64_t(count) * int64_t(entry->unPrice);
+    if (!player || !player.CheckSufficientGold(total)) {
+        NpcShop::ShowMessage(NpcShop::kNotEnoughMoney);
+        return;
+    }
+    m_eTradingState = kStateBuying;
+    DoTrading(itemId, index, count);
     K_GUARD_END(u"KOrvanNPCTradeDlg::BuyItem4NpcOnReal")
 }
 
@@ -1159,6 +1180,7 @@ void KOrvanNPCTradeDlg::OnCalcOK_Count(void* owner, const void* data, int32_t si
     } else {
         NpcShop::Log(LOG_ERROR, u"KOrvanNPCTradeDlg::OnCalcOK_Count() m_eTradingState (=%d) OUT OF RANGE\n",
                      shop->m_eTradingState);
+        NpcShop::Fatal(u"FATAL ERROR!");
     }
 }
 
@@ -1205,6 +1227,7 @@ void KOrvanNPCTradeDlg::DoTrading(uint32_t itemId, int32_t index, int32_t count)
         return;
     }
     NpcShop::Log(LOG_ERROR, u"KOrvanNPCTradeDlg::DoTrading() m_eTradingState (=%d) OUT OF RANGE\n", m_eTradingState);
+    NpcShop::Fatal(u"FATAL ERROR!");
     K_GUARD_END(u"KOrvanNPCTradeDlg::DoTrading")
 }
 

@@ -17,6 +17,7 @@
 #include "items/KOrvanStorageMainDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "trade/KOrvanNPCTradeDlg.h"
+#include "trade/NpcTradeManager.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
@@ -416,6 +417,11 @@ TEST_F(BackpackMainDlgTest, DropsByDragType) {
         UI().Manager()->CreateKDialog(u"KOrvanStorageMainDlg", 0, 0, 10, 10, 4, 1, 1));
     auto* shop = static_cast<KOrvanNPCTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanNPCTradeDlg", 0, 0, 10, 10, 5, 1, 1));
     ASSERT_TRUE(storage && shop);
+    // The shop sells one line on its first page.
+    SNPCTRADEPAGELIST& goods = Singletons().Fresh<CNpcTradeManager>()->PageListFor(shop->m_wNpcTradeID);
+    goods.vecPages.resize(1);
+    goods.vecPages[0] = std::make_unique<SNPCTRADEPAGE>();
+    goods.vecPages[0]->vecItems.emplace_back(kOre, 1, 0, 0, 1);
     // A rented storage page holding the dragged stack: the take-out goes.
     m_pMain->SetStoragePageState(0, KOrvanStorageMainDlg::kPageRent);
     storage->SetPageRentState(0, KOrvanStorageMainDlg::kRentRunning);
@@ -444,7 +450,7 @@ TEST_F(BackpackMainDlgTest, DropsByDragType) {
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 46, 0, {0, 0, 5, 0, 4, 0, 0, 0, 0xF4, 1, 0, 0}},
                                                             {3, 44, 5, {5, 0, 0, 0, 0, 0, 2, 0, 0xF4, 1, 0, 0}}}));
     // The shop's goods line reached the shop as a purchase of one of line 2
-    // (a shop without a page list refuses it with its log line).
+    // (past the shop's one line: refused with its log line).
     EXPECT_EQ(log.Count(u"BuyItem4NpcOnReal() byRealIndex (=2)"), 1u);
 }
 
@@ -490,6 +496,54 @@ TEST_F(BackpackMainDlgTest, ABackpackDropFindsItsTargetSlot) {
     EXPECT_EQ(m_pBackpack->OnDrop(&data), 1);
     EXPECT_TRUE(Sent().Sent().empty());
     EXPECT_EQ(m_pBackpack->AskDragDock(&data, nullptr), 0);
+}
+
+// While a drag hovers, the dragged picture docks on the grid icon under the
+// cursor (at the icon's place) for backpack, storage and guild storage
+// items only; a marked backpack drag (a reference held by another window)
+// docks nowhere; the tab of the page a drop would go to is highlighted.
+TEST_F(BackpackMainDlgTest, ADragDocksOnTheIconUnderTheCursorForItemsTheBackpackTakes) {
+    Area().PutItem(0, kOre, 4);
+    Show();
+    struct Case {
+        const char* name;
+        KWindowBase* over;
+        uint16_t type;
+        uint8_t mark;
+        int32_t docked;
+    };
+    const Case cases[] = {
+        {"a backpack item over icon 5", Icon(5), 1, 0, 1},
+        {"a marked backpack item", Icon(5), 1, 1, 0},
+        {"a storage item", Icon(6), 7, 0, 1},
+        {"a guild storage item", Icon(7), 23, 0, 1},
+        {"shop goods", Icon(5), 14, 0, 0},
+        {"an equipped item", Icon(5), 2, 0, 0},
+        {"no icon under the cursor", m_pBackpack->m_pCloseBtn, 7, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CursorOn(c.over);
+        SDragData data = PackDrag(0, kOre);
+        data.m_wSourceKind = c.type;
+        data.m_byShortcut = c.mark;
+        KPoint dock{-5, -5};
+        EXPECT_EQ(m_pBackpack->AskDragDock(&data, &dock), c.docked) << c.name;
+        const KPoint expected = c.docked ? c.over->GetWindowPos() : KPoint{-5, -5};
+        EXPECT_EQ(dock.x, expected.x) << c.name;
+        EXPECT_EQ(dock.y, expected.y) << c.name;
+    }
+    // Over tab 1 a storage item would go to page 1: its tab is highlighted,
+    // and the picture docks on no icon.
+    m_pBackpack->SetDragTargetPage(0, 0);
+    CursorOn(Tab(1));
+    SDragData storage = PackDrag(0, kOre);
+    storage.m_wSourceKind = 7;
+    EXPECT_EQ(m_pBackpack->AskDragDock(&storage, nullptr), 0);
+    EXPECT_EQ(m_pBackpack->m_nDragTargetPage, 1);
+    // An icon past the backpack's size is no dock.
+    Area().SetMaxArea(5);
+    CursorOn(Icon(5));
+    EXPECT_EQ(m_pBackpack->AskDragDock(&storage, nullptr), 0);
 }
 
 TEST_F(BackpackMainDlgTest, AReleaseOverNoWindowOffersDestructionOnlyWhileTheSlotHoldsTheDraggedItem) {

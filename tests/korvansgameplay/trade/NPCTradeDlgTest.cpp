@@ -29,6 +29,9 @@
 #include "trade/KOrvanNPCTradeDlg.h"
 #include "trade/NpcTradeManager.h"
 #include "ui/KButtonBase.h"
+#include "deity/DeityKeyElf.h"
+#include "deity/PlayerDeityState.h"
+#include "ui/EffectUIManager.h"
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
 #include "world/NPCManager.h"
@@ -219,18 +222,42 @@ TEST_F(NPCTradeDlgTest, ADoubleClickBuysTheLineOnceTheMoneySuffices) {
     EXPECT_EQ(m_pShop->OnCommand(KSubNPCTradeLine::kCmdDoubleClick, 0), 1);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Buy(0, 0, 1, 100)}));
     Sent().Clear();
-    // Three of line 0 cost 300: enough. At rate 120, 3 x 120 = 360 are not.
+    // Three of line 0 cost 300: enough, an amount equal to the gold. The
+    // price rate changes the listed price only: at 120 three still cost 300,
+    // at 50 six still cost 600. The double click, the buy button and the
+    // calculator check the item's table price; the drag and the menu the
+    // goods entry's price (line 1's entry asks 50, its item 300).
+    m_pTrade->GetNpcTradePageList(kShop)->Page(0)->vecItems[1].unPrice = 50;
+    enum Path { kButton, kDrag };
     struct Case {
-        int32_t rate, count;
+        Path path;
+        uint32_t item;
+        int32_t index, rate, count;
         bool sent;
-    } const cases[] = {{100, 3, true}, {120, 3, false}, {50, 6, true}, {100, 4, false}};
+    } const cases[] = {
+        {kDrag, 100, 0, 100, 3, true},   {kDrag, 100, 0, 120, 3, true},   {kDrag, 100, 0, 50, 6, false},
+        {kDrag, 100, 0, 100, 4, false},  {kButton, 100, 0, 120, 3, true}, {kButton, 100, 0, 50, 6, false},
+        {kButton, 101, 1, 100, 1, true}, {kButton, 101, 1, 100, 2, false}, {kDrag, 101, 1, 100, 6, true},
+        {kDrag, 101, 1, 100, 7, false},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.rate * 100 + c.count);
+        SCOPED_TRACE(testing::Message() << (c.path == kDrag ? "drag " : "button ") << c.item << " rate " << c.rate
+                                        << " x" << c.count);
         Sent().Clear();
         const size_t lines = Lines().size();
         m_pShop->m_nPriceRate = c.rate;
-        m_pShop->BuyItem4NpcOnReal(100, 0, c.count);
-        EXPECT_EQ(Sent().Sent().size(), c.sent ? 1u : 0u);
+        m_pShop->UpdateSaleList();
+        if (c.path == kDrag) {
+            m_pShop->BuyItem4NpcOnReal(c.item, c.index, c.count);
+        } else {
+            m_pShop->SetItemSelect(c.index);
+            m_pShop->m_byBuyCount = uint8_t(c.count);
+            m_pShop->BuyItemOnReal(c.index);
+        }
+        if (c.sent)
+            EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Buy(0, uint8_t(c.index), uint8_t(c.count), c.item)}));
+        else
+            EXPECT_TRUE(Sent().Sent().empty());
         if (!c.sent) {
             ASSERT_EQ(Lines().size(), lines + 1);
             EXPECT_EQ(Lines().back(), u"not enough money");
@@ -405,7 +432,7 @@ TEST_F(NPCTradeDlgTest, BadIndexesCountsAndIdsBuyNothing) {
         int32_t index, count;
         const char16_t* line;
     } const cases[] = {
-        {"count 0", 100, 0, 0, u"byCount = 0"},
+        {"count 0", 100, 0, 0, u"KOrvanNPCTradeDlg::BuyItem4NpcOnReal() byCount = 0\n"},
         {"index past the page", 100, 1, 1, u"byRealIndex (=1) OUT OF RANGE"},
         {"negative index", 100, -1, 1, u"byRealIndex (=-1) OUT OF RANGE"},
         {"another id at the index", 101, 0, 1, u"unItemID (=101) Not the same"},
@@ -415,14 +442,24 @@ TEST_F(NPCTradeDlgTest, BadIndexesCountsAndIdsBuyNothing) {
         m_pShop->BuyItem4NpcOnReal(c.id, c.index, c.count);
         EXPECT_TRUE(log.Contains(c.line));
     }
-    // The buy button without a selection, and a page that went away.
+    // The buy button without a selection, and a page that went away: the
+    // lines carry the shop's own texts.
     m_pShop->m_byBuyCount = 0;
     m_pShop->BuyItemOnReal(0);
-    EXPECT_TRUE(log.Contains(u"m_byBuyCount = 0"));
+    EXPECT_EQ(log.Messages().back(), u"KOrvanNPCTradeDlg::BuyItemOnReal() m_byBuyCount = 0\n");
     m_pShop->m_byBuyCount = 1;
     m_pShop->m_byCurrentPage = 2;
     m_pShop->BuyItemOnReal(0);
+    EXPECT_EQ(log.Messages().back(), u"ERROR\n");
+    m_pShop->m_byCurrentPage = 0;
+    m_pShop->BuyItemOnReal(4);
+    const std::vector<std::u16string> past = log.Messages();
+    ASSERT_GE(past.size(), 2u);
+    EXPECT_EQ(past[past.size() - 2], u"KOrvanNPCTradeDlg::BuyItemOnReal() byRealIndex (=4) OUT OF RANGE\n");
+    EXPECT_EQ(past.back(), u"ERROR\n");
+    m_pShop->m_byCurrentPage = 2;
     EXPECT_EQ(m_pShop->GetItemByIdx(0), 0u);
+    EXPECT_EQ(log.Messages().back(), u"ERROR\n");
     m_pShop->m_byCurrentPage = 0;
     EXPECT_EQ(m_pShop->GetItemByIdx(0), 100u);
     EXPECT_EQ(m_pShop->GetItemByIdx(3), 0u);
@@ -434,23 +471,47 @@ TEST_F(NPCTradeDlgTest, SilverPurchasesAskFirstAndOkSendsThem) {
     Item(100, 0, 40);
     Page(1, {SNPCTRADEITEM(100, 0, 0, 0, 1)});
     m_pShop->SwitchBonusMode(eNPCTradeMode_Silver);
-    m_pShop->UpdateSaleList();
-    EXPECT_EQ(Line(0)->m_strPrice, KBasicString(u"40"));
-    // Dragged into the backpack, two of them: asked, not sent.
-    m_pShop->BuyItem4NpcOnReal(100, 0, 2);
+    // The list shows the item's silver price as the table has it, whatever
+    // the price rate.
+    for (int32_t rate : {100, 50, 150}) {
+        m_pShop->m_nPriceRate = rate;
+        m_pShop->UpdateSaleList();
+        EXPECT_EQ(Line(0)->m_strPrice, KBasicString(u"40")) << rate;
+    }
+    // Two of them by the calculator's count at rate 50: 80 silver asked
+    // (the rate is not applied), not sent.
+    m_pShop->SetItemSelect(0);
+    m_pShop->m_byBuyCount = 2;
+    m_pShop->BuyItemOnReal(0);
     EXPECT_TRUE(Sent().Sent().empty());
     EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
     EXPECT_EQ(m_pShop->m_PendingReq, (SNPCTRADEREQ{1, 0, 0, 2, 100, kNpcObject}));
     // A second purchase while the box is open does nothing.
-    m_pShop->BuyItem4NpcOnReal(100, 0, 1);
+    m_pShop->m_byBuyCount = 1;
+    m_pShop->BuyItemOnReal(0);
     EXPECT_EQ(m_pShop->m_PendingReq.byCount, 2);
     KPlayerBase::MessageDlgCallBack(&m_Player, 8, 42, nullptr, 0);
     EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Buy(0, 0, 2, 100)}));
-    // Not enough silver: refused before any box.
+    // Not enough silver: refused before any box (2 x 40 = 80 at any rate).
     Sent().Clear();
     m_Player.m_nSilver = 79;
+    m_pShop->m_byBuyCount = 2;
+    m_pShop->BuyItemOnReal(0);
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(Lines().back(), u"not enough money");
+    // Dragged into the backpack: the goods entry's price against the gold,
+    // no box; the silver does not count.
+    m_pTrade->GetNpcTradePageList(kShop)->Page(0)->vecItems[0].unPrice = 30;
+    m_Player.m_nSilver = 0;
+    m_Player.m_nGold = 60;
     m_pShop->BuyItem4NpcOnReal(100, 0, 2);
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Buy(0, 0, 2, 100)}));
+    Sent().Clear();
+    m_Player.m_nGold = 59;
+    m_pShop->BuyItem4NpcOnReal(100, 0, 2);
+    EXPECT_TRUE(Sent().Sent().empty());
     EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
     EXPECT_EQ(Lines().back(), u"not enough money");
 }
@@ -792,4 +853,91 @@ TEST_F(NPCTradeDlgTest, TheShopShowsTheNpcsPortraitAtItsPlace) {
     m_pShop->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_EQ(Covered(renderer, u"NPCHEAD.GUIDE"), (std::vector<double>{10, 10, 52, 52}));
     npc->m_pNPCData = nullptr;
+}
+
+// The disabled mask takes the effect-UI picture of kind 1283, entry 1, and
+// a disabled line draws it 5 pixels in from its top and bottom; a key-elf
+// line is disabled (and so masked) while the player owns that elf, a
+// deity-key line while the player owns the key.
+TEST_F(NPCTradeDlgTest, ADisabledLineIsMaskedByTheEffectPictureAndKeyElvesOwnedAreDisabled) {
+    auto* effects = Singletons().Fresh<CEffectUIManager>();
+    auto kind = std::make_unique<SEffectUIKindData>();
+    kind->m_unKind = KSubNPCTradeLine::kDisableMaskEffectKind;
+    auto entry = std::make_unique<SEffectUIData>();
+    entry->m_nKind = int32_t(KSubNPCTradeLine::kDisableMaskEffectKind);
+    entry->m_byID = 1;
+    entry->m_strResourceName = KBasicString(u"EFFECT.LINEMASK");
+    kind->m_vecData.push_back(std::move(entry));
+    effects->m_vecKindData.push_back(std::move(kind));
+    GiveLineItsChildren(0);
+    GiveLineItsChildren(1);
+    ASSERT_NE(Line(0)->m_pDisableMask->m_pSpellTile->AccessCutPic(), nullptr);
+    EXPECT_EQ(Line(0)->m_pDisableMask->m_pSpellTile->AccessCutPic()->m_strPicName, KBasicString(u"EFFECT.LINEMASK"));
+
+    // A key-elf shop (its page starts with key elves 3 and 4); the player
+    // owns elf 3.
+    Page(1, {SNPCTRADEITEM(3, 5, 0, 2, 1), SNPCTRADEITEM(4, 5, 0, 2, 1)});
+    auto* element = new CDeityKeyElement;
+    element->m_pElf = new CDeityKeyElf;
+    m_Player.DeityState().m_apElementDeityKey[2] = element;
+    m_pShop->SwitchBonusMode(eNPCTradeMode_KeyElf);
+    m_pShop->m_byCurrentPage = 0;
+    m_pShop->UpdateSaleList();
+    EXPECT_EQ(m_pShop->m_nTradeMode, eNPCTradeMode_KeyElf);
+    EXPECT_EQ(Line(0)->m_bDisabled, 1);
+    EXPECT_EQ(Line(1)->m_bDisabled, 0);
+    // Line 0 stands at (33, 108), 63 high in this mode: the mask covers
+    // (33, 113) to (194, 166); line 1 draws none.
+    EngineTestRenderer renderer;
+    Line(0)->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(Covered(renderer, u"EFFECT.LINEMASK"), (std::vector<double>{33, 113, 194, 166}));
+    renderer.ClearCalls();
+    Line(1)->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(Covered(renderer, u"EFFECT.LINEMASK").empty());
+    // The next fill clears the flag once the elf is gone.
+    m_Player.DestroyDeityKey();
+    m_pShop->UpdateSaleList();
+    EXPECT_EQ(Line(0)->m_bDisabled, 0);
+}
+
+// The money icon beside a price is the shop's gold or silver icon, drawn
+// after the unit text 2 pixels above the texts' line (y 25), at its own size.
+TEST_F(NPCTradeDlgTest, TheMoneyIconStandsAfterTheUnitTextTwoPixelsHigher) {
+    GiveLineItsChildren(0);
+    ASSERT_NE(m_pShop->m_pGoldIcon, nullptr);
+    ASSERT_TRUE(GiveBackPicture(m_pShop->m_pGoldIcon, u"ICON.GOLD", 12, 12));
+    m_pShop->m_pGoldIcon->m_nWidth = 12;
+    m_pShop->m_pGoldIcon->m_nHeight = 12;
+    Item(100, 15);
+    Page(1, {SNPCTRADEITEM(100, 15, 0, 0, 1)});
+    m_pShop->SwitchBonusMode(eNPCTradeMode_Gold);
+    m_pShop->m_byCurrentPage = 0;
+    m_pShop->UpdateSaleList();
+    ASSERT_EQ(Line(0)->m_pMoneyIcon, m_pShop->m_pGoldIcon);
+    ASSERT_FALSE(m_pShop->m_pGoldIcon->IsHidden());
+    EngineTestRenderer renderer;
+    Line(0)->RenderWindow(KPoint{0, 0}, 0);
+    // Line 0 at (33, 108): its unit text (none in this table) starts at x 75.
+    const double unitWidth = renderer.CalcTextWidth(Line(0)->m_strUnit.c_str(), 14, 0);
+    EXPECT_EQ(Covered(renderer, u"ICON.GOLD"), (std::vector<double>{75 + unitWidth, 131, 87 + unitWidth, 143}));
+}
+
+// Opening the shop redraws it, also for an NPC without data or settings.
+TEST_F(NPCTradeDlgTest, OpeningTheShopRedrawsIt) {
+    auto npc = std::make_unique<KNPCBase>();
+    npc->m_nNPCID = kShop;
+    npc->m_nObjectID = int64_t(kNpcObject);
+    struct Case {
+        int32_t functionType;  // 0: SetSeller
+    } const cases[] = {{0}, {KOrvanNPCTradeDlg::kFuncTrade}, {KOrvanNPCTradeDlg::kFuncKeyTrade}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.functionType);
+        m_pShop->m_bCacheValid = 1;
+        EXPECT_EQ(c.functionType ? m_pShop->SetSeller1(npc.get(), c.functionType) : m_pShop->SetSeller(npc.get()), 1);
+        EXPECT_EQ(m_pShop->m_bCacheValid, 0);
+    }
+    // A function type that is no shop opens nothing and redraws nothing.
+    m_pShop->m_bCacheValid = 1;
+    EXPECT_EQ(m_pShop->SetSeller1(npc.get(), 99), 0);
+    EXPECT_EQ(m_pShop->m_bCacheValid, 1);
 }
