@@ -24,7 +24,8 @@
 namespace {
 
 std::string MapPosLayout() {
-    std::string t = R"(<Layout><Dialog Class="KOrvanPlayerMapPosDlg" Width="160" Height="60">)";
+    std::string t = R"(<Layout><Dialog Class="KOrvanPlayerMapPosDlg" Width="160" Height="60" )";
+    t += R"(CutPicSet="NWINDOW.UIBACK" CutPicWidth="64" CutPicHeight="64">)";
     t += R"(<Child Kind="KButton" X="140" Y="0" Width="20" Height="20" CutPicSet="NCOMPO.UIBUT" CutPicWidth="24")";
     t += R"( CutPicHeight="24" CutPicJambWidth="8" CutPicJambHeight="8"/>)";
     t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="140" Height="20"/>)";
@@ -220,6 +221,32 @@ TEST_F(PlayerMapPosWindowTest, FoldedTheToggleIsDrawnOnlyWhileItIsShown) {
                 if (call.text == u"NCOMPO.UIBUT") ++tiles;
             EXPECT_EQ(tiles > 0, c.drawn);
         }
+    }
+}
+
+// The panel's back picture (and its cached picture) is drawn only while
+// the panel is unfolded; folded, the toggle alone.
+TEST_F(PlayerMapPosWindowTest, TheBackPictureIsDrawnOnlyWhileUnfolded) {
+    KOrvanPlayerMapPosDlg* w = Make(1);
+    ASSERT_NE(w, nullptr);
+    w->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    const auto drawn = [&](const char16_t* name) {
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == name) return true;
+        return false;
+    };
+    // (unfolded after the click before the drawing, the back drawn, the
+    // cached picture drawn)
+    for (const bool unfolded : {false, true, false}) {
+        SCOPED_TRACE(unfolded);
+        if (w->IsUnfolded() != unfolded) w->m_pToggleButton->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0);
+        w->OnDirtyNotify();
+        renderer.ClearCalls();
+        w->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(drawn(u"NWINDOW.UIBACK"), unfolded);
+        EXPECT_EQ(renderer.Count("DrawTileTexture") > 0, unfolded);
+        EXPECT_TRUE(drawn(u"NCOMPO.UIBUT")) << "the toggle";
     }
 }
 
