@@ -83,9 +83,11 @@ protected:
         m_pMain->m_pNowMapData = nullptr;
         WalkFixture::TearDown();
     }
-    KOrvanPlayerMapPosDlg* Make(int32_t switchOn) {
+    KOrvanPlayerMapPosDlg* Make(int32_t switchOn, bool toggleHidden = false) {
         m_Switches.Set(FO_ENABLESHOWPLAYERCOORDINATE, switchOn);
-        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), MapPosLayout());
+        std::string layout = MapPosLayout();
+        if (toggleHidden) layout.replace(layout.find("<Child Kind=\"KButton\""), 21, "<Child Kind=\"KButton\" Hidden=\"1\"");
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), layout);
         auto* w = made.size() == 1 ? dynamic_cast<KOrvanPlayerMapPosDlg*>(made[0]) : nullptr;
         // The texts the labels show before the player's map is known.
         if (w && w->m_pPositionLabel) w->m_pPositionLabel->SetText(KBasicString(u"pos"));
@@ -149,6 +151,19 @@ TEST_F(PlayerMapPosWindowTest, TheToggleFoldsAndUnfoldsWithTheTipOfTheNextClick)
         EXPECT_EQ(TipText(&w->m_TipData), c.tip);
         EXPECT_EQ(Hovered(w, w->m_pToggleButton, &result), c.tip);
     }
+}
+
+// A toggle the layout hides at first still folds and unfolds the panel
+// once it is shown.
+TEST_F(PlayerMapPosWindowTest, AToggleHiddenByTheLayoutStillTakesItsClick) {
+    KOrvanPlayerMapPosDlg* w = Make(1, true);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->m_pToggleButton, nullptr);
+    ASSERT_TRUE(w->m_pToggleButton->m_bHidden);
+    w->m_pToggleButton->ShowWindow(eShow_Show, 0);
+    ASSERT_TRUE(bool(w->m_pToggleButton->m_pfnClickHandler));
+    w->m_pToggleButton->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0);
+    EXPECT_TRUE(w->IsUnfolded());
 }
 
 TEST_F(PlayerMapPosWindowTest, TheLabelsFollowThePlayerOnceItsMapIsKnown) {
