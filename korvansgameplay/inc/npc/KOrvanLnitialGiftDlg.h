@@ -44,6 +44,9 @@ public:
     // Event 7 (a box changed), the box index in the parameter's high half.
     int OnCommand(uint32_t command, intptr_t param) override;
     void OnCancel() override;
+    // The back picture goes into the cached picture at full opacity, before
+    // the children, whatever the window's alpha.
+    uint8_t CacheBackPicAlpha() override { return 255; }
 
     // Keys 0 to 2 are stored (201); another index is refused (200).
     int32_t SetKeyIndex(int32_t key);

@@ -56,7 +56,7 @@ void KOrvanPlayerMapPosDlg::InitWindow() {
     m_pPositionLabel = dynamic_cast<KLabel*>(child(2));
     m_pContents3 = child(3);
     m_pMapNameLabel = dynamic_cast<KLabel*>(child(4));
-    if (m_pToggleButton && !m_pToggleButton->m_bHidden)
+    if (m_pToggleButton)
         m_pToggleButton->m_pfnClickHandler = [this](const KPoint&, const KPoint& cursor, int32_t) { OnSizeChange(cursor); };
     if (!MapPosSwitchOn()) {
         ShowWindow(eShow_Hide, 0);

@@ -64,8 +64,13 @@ void KTeamMember::RenderWindow(const KPoint& origin, int32_t mode) {
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     const uint8_t alpha = m_byAlphaLevel;
     if (mode == 1 || !m_bCached) {
-        KColor back{uint8_t(alpha * 0.66), 255, 255, 255};
-        DrawCacheBackPic(0, float(x - m_nX), float(y - m_nY), 1.0f, 1.0f, 0, &back, 0, 0, 1);
+        // The back picture at two thirds of the line's alpha: drawn by the
+        // line's own picture, since the cache drawing would put the full
+        // alpha back.
+        const KColor back{uint8_t(alpha * 0.66), 255, 255, 255};
+        if (m_pSpellTile)
+            m_pSpellTile->DrawSpellTile(0, float(x), float(y), float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, back, 0,
+                                        0, 1);
         m_nDrawnBar[0] = BarWidth(m_byHP);
         m_nDrawnBar[1] = BarWidth(m_byMP);
         if (m_pBarTemplate && m_pBarTemplate->m_pSpellTile) {
@@ -170,7 +175,10 @@ void KTeamInfo::RenderWindow(const KPoint& origin, int32_t mode) {
         const KColor back{uint8_t(GetAlphaLevel(0) * 0.66), 255, 255, 255};
         if (m_pSpellTile)
             m_pSpellTile->DrawSpellTile(0.0f, 0.0f, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, back, 1, -1, 1);
-        KWindowBase::RenderWindow(KPoint{origin.x - m_nX, origin.y - m_nY}, 1);
+        // Inside the panel's own cache the children stand at their places
+        // in the panel, whichever pass (the window's cache or the screen)
+        // refills it.
+        KWindowBase::RenderWindow(KPoint{-m_nX, -m_nY}, 1);
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {

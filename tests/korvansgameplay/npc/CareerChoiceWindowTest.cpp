@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../character/CharacterTableFixture.h"
+#include "EngineTestRenderer.h"
 #include "GameScopes.h"
 #include "HudTestSupport.h"
 #include "WindowTestSupport.h"
@@ -17,6 +18,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KMessageBox.h"
+#include "ValueScope.h"
 
 namespace {
 
@@ -42,7 +44,8 @@ protected:
         m_pPlayer = m_Pawns.Player(u"Hero", 20, 1001);
         m_Main.Set(m_pPlayer);
         const std::vector<KDialogBase*> made = LoadLayoutText(
-            UI().Manager(), R"(<Layout><Dialog Class="KOrvanLnitialGiftDlg" Width="300" Height="100">)"
+            UI().Manager(), R"(<Layout><Dialog Class="KOrvanLnitialGiftDlg" Width="300" Height="100" )"
+                            R"(CutPicSet="NWINDOW.UIBACK" CutPicWidth="64" CutPicHeight="64">)"
                             R"(<Child Kind="KWindowBase" X="0" Y="60" Width="300" Height="30"/>)"
                             R"(<Child Kind="KButton" X="100" Y="60" Width="80" Height="24" Title="OK"/>)"
                             R"(<Child Kind="KLabel" X="20" Y="40" Width="200" Height="16"/>)"
@@ -151,6 +154,25 @@ TEST_F(CareerChoiceWindowTest, KeyIndexesAboveTwoAreRefused) {
         EXPECT_EQ(m_pWindow->SetKeyIndex(c.key), c.result) << c.key;
         EXPECT_EQ(m_pWindow->GetKeyIndex(), c.stored) << c.key;
     }
+}
+
+// The window draws its back picture into its cached picture at full
+// opacity, before the boxes, also while the interface is translucent.
+TEST_F(CareerChoiceWindowTest, TheBackPictureGoesIntoTheCacheOpaqueWhateverTheInterfacesAlpha) {
+    EngineTestRenderer renderer;
+    ValueScope<uint8_t> alpha(UI().Manager()->m_byUIAlpha, uint8_t(128));
+    ASSERT_EQ(m_pWindow->SetKeyIndex(0), 201);
+    m_pWindow->ShowWindow(eShow_Show, 0);
+    m_pWindow->m_bNeedCalculateAlpha = 1;
+    EXPECT_EQ(m_pWindow->GetAlphaLevel(0), 128) << "the window itself follows the interface";
+    m_pWindow->OnDirtyNotify();
+    renderer.ClearCalls();
+    m_pWindow->RenderWindow(KPoint{0, 0}, 0);
+    const auto tiles = renderer.Calls("DrawTileName");
+    ASSERT_FALSE(tiles.empty());
+    EXPECT_EQ(tiles.front().text, u"NWINDOW.UIBACK") << "the back picture first";
+    EXPECT_EQ(uint32_t(tiles.front().args[9]) >> 24, 255u);
+    m_pWindow->ShowWindow(eShow_Hide, 0);
 }
 
 }  // namespace

@@ -24,7 +24,8 @@
 namespace {
 
 std::string MapPosLayout() {
-    std::string t = R"(<Layout><Dialog Class="KOrvanPlayerMapPosDlg" Width="160" Height="60">)";
+    std::string t = R"(<Layout><Dialog Class="KOrvanPlayerMapPosDlg" Width="160" Height="60" )";
+    t += R"(CutPicSet="NWINDOW.UIBACK" CutPicWidth="64" CutPicHeight="64">)";
     t += R"(<Child Kind="KButton" X="140" Y="0" Width="20" Height="20" CutPicSet="NCOMPO.UIBUT" CutPicWidth="24")";
     t += R"( CutPicHeight="24" CutPicJambWidth="8" CutPicJambHeight="8"/>)";
     t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="140" Height="20"/>)";
@@ -82,9 +83,11 @@ protected:
         m_pMain->m_pNowMapData = nullptr;
         WalkFixture::TearDown();
     }
-    KOrvanPlayerMapPosDlg* Make(int32_t switchOn) {
+    KOrvanPlayerMapPosDlg* Make(int32_t switchOn, bool toggleHidden = false) {
         m_Switches.Set(FO_ENABLESHOWPLAYERCOORDINATE, switchOn);
-        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), MapPosLayout());
+        std::string layout = MapPosLayout();
+        if (toggleHidden) layout.replace(layout.find("<Child Kind=\"KButton\""), 21, "<Child Kind=\"KButton\" Hidden=\"1\"");
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), layout);
         auto* w = made.size() == 1 ? dynamic_cast<KOrvanPlayerMapPosDlg*>(made[0]) : nullptr;
         // The texts the labels show before the player's map is known.
         if (w && w->m_pPositionLabel) w->m_pPositionLabel->SetText(KBasicString(u"pos"));
@@ -148,6 +151,19 @@ TEST_F(PlayerMapPosWindowTest, TheToggleFoldsAndUnfoldsWithTheTipOfTheNextClick)
         EXPECT_EQ(TipText(&w->m_TipData), c.tip);
         EXPECT_EQ(Hovered(w, w->m_pToggleButton, &result), c.tip);
     }
+}
+
+// A toggle the layout hides at first still folds and unfolds the panel
+// once it is shown.
+TEST_F(PlayerMapPosWindowTest, AToggleHiddenByTheLayoutStillTakesItsClick) {
+    KOrvanPlayerMapPosDlg* w = Make(1, true);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->m_pToggleButton, nullptr);
+    ASSERT_TRUE(w->m_pToggleButton->m_bHidden);
+    w->m_pToggleButton->ShowWindow(eShow_Show, 0);
+    ASSERT_TRUE(bool(w->m_pToggleButton->m_pfnClickHandler));
+    w->m_pToggleButton->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0);
+    EXPECT_TRUE(w->IsUnfolded());
 }
 
 TEST_F(PlayerMapPosWindowTest, TheLabelsFollowThePlayerOnceItsMapIsKnown) {
@@ -220,6 +236,32 @@ TEST_F(PlayerMapPosWindowTest, FoldedTheToggleIsDrawnOnlyWhileItIsShown) {
                 if (call.text == u"NCOMPO.UIBUT") ++tiles;
             EXPECT_EQ(tiles > 0, c.drawn);
         }
+    }
+}
+
+// The panel's back picture (and its cached picture) is drawn only while
+// the panel is unfolded; folded, the toggle alone.
+TEST_F(PlayerMapPosWindowTest, TheBackPictureIsDrawnOnlyWhileUnfolded) {
+    KOrvanPlayerMapPosDlg* w = Make(1);
+    ASSERT_NE(w, nullptr);
+    w->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    const auto drawn = [&](const char16_t* name) {
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == name) return true;
+        return false;
+    };
+    // (unfolded after the click before the drawing, the back drawn, the
+    // cached picture drawn)
+    for (const bool unfolded : {false, true, false}) {
+        SCOPED_TRACE(unfolded);
+        if (w->IsUnfolded() != unfolded) w->m_pToggleButton->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0);
+        w->OnDirtyNotify();
+        renderer.ClearCalls();
+        w->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(drawn(u"NWINDOW.UIBACK"), unfolded);
+        EXPECT_EQ(renderer.Count("DrawTileTexture") > 0, unfolded);
+        EXPECT_TRUE(drawn(u"NCOMPO.UIBUT")) << "the toggle";
     }
 }
 

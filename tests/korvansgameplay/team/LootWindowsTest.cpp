@@ -439,6 +439,45 @@ TEST_F(LootWindowsTest, TheAllocationMenuListsTheMembersAndAChoiceSendsTheMember
     EXPECT_TRUE(log.Contains(u"KOrvanAllocateDlg::UpdateTeamMenuData() ERROR!! m_nMemberCount 超過上限. (5 other members, at most 4)")) << log.Dump();
 }
 
+// The allocate button opens the shared pop-up menu with the member menu,
+// owned by the row, docked at the button's top-right corner on screen,
+// opening right and down, hiding after a click and when the mouse leaves,
+// with the show parameter 0.66; a second click on the same button closes it.
+TEST_F(LootWindowsTest, TheAllocateButtonOpensTheMemberMenuAtItsTopRightCornerAndASecondClickClosesIt) {
+    ASSERT_NE(m_pAllocate, nullptr);
+    UI().Manager()->InitPopupMenu();
+    KPopupMenu* popup = UI().Manager()->m_pPopupMenu;
+    ASSERT_NE(popup, nullptr);
+    LeadTeam({{u"Hero", 128}, {u"Bob", 128}});
+    EXPECT_EQ(Send45(Notice(0x10, 0, 3, 0, 1202)), 0);
+    m_pAllocate->m_nX = 200;
+    m_pAllocate->m_nY = 100;
+    auto* row = static_cast<KSubAllocate*>(m_pAllocate->Row(0));
+    ASSERT_NE(row, nullptr);
+    popup->SetDockingAlign(0, 0);
+    popup->SetHideAfterClick(0);
+    popup->SetHideOnLeave(0);
+    popup->ShowWindow(eShow_Hide, 0);
+    Click(row->m_pFirstButton);
+    ASSERT_FALSE(popup->IsHidden());
+    EXPECT_EQ(popup->m_pOwner, static_cast<void*>(static_cast<KWindowBase*>(row)));
+    const KPoint at = row->GetWindowPos();
+    EXPECT_EQ(popup->m_nDockX, at.x + 10 + 50);
+    EXPECT_EQ(popup->m_nDockY, at.y + 40);
+    EXPECT_EQ(at.x, 200) << "the row stands at the window's left";
+    EXPECT_EQ(popup->m_bOpenRight, 1);
+    EXPECT_EQ(popup->m_bOpenDown, 1);
+    EXPECT_EQ(popup->m_bHideAfterClick, 1);
+    EXPECT_EQ(popup->m_bHideOnLeave, 1);
+    EXPECT_FLOAT_EQ(popup->m_fShowParam, 0.66f);
+    Click(row->m_pFirstButton);
+    EXPECT_TRUE(popup->IsHidden()) << "the second click closes it";
+    // A disabled allocate button opens nothing.
+    row->m_pFirstButton->SetButtonDefaultState(2);
+    row->OnBtnAlloc();
+    EXPECT_TRUE(popup->IsHidden());
+}
+
 TEST_F(LootWindowsTest, TheAllocationWindowHidesForAPlayerWhoLeadsNothing) {
     ASSERT_NE(m_pAllocate, nullptr);
     LeadTeam({{u"Hero", 128}, {u"Bob", 128}});

@@ -1609,3 +1609,77 @@ TEST_F(TeamsAndRaidsTest, ARaidEntrysMenuCarriesTheMembersRaidRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// A team panel of a raid team information window that stands off the
+// screen's corner: the member lines draw their back (at two thirds of the
+// alpha) and bars (red 61 wide at (4, 40), blue 123 wide at (4, 46)) into
+// the panel's own cached picture at panel-relative places, also when the
+// panel alone is refilled during the screen pass; the names and the title
+// are drawn live at the panel's screen place.
+TEST_F(TeamsAndRaidsTest, ATeamPanelDrawsItsBarsAtItsOwnPlacesWhereverTheWindowStands) {
+    auto* panels = dynamic_cast<KOrvanRaidTeamInfoDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanRaidTeamInfoDlg", 0, 0, 900, 600, 2, 0, 0));
+    ASSERT_NE(panels, nullptr);
+    panels->m_nX = 30;
+    panels->m_nY = 40;
+    KWindowBase* bar = panels->AddClientWindow(u"KWindowBase", 0, 0, 123, 6, 0, 0);
+    bar->m_pSpellTile = new KSpellTileFun(bar);
+    bar->m_pSpellTile->CutPicSetName(u"NCOMPO.UIBAR");
+    bar->m_pSpellTile->CutPicWidth(200.0f);
+    bar->m_pSpellTile->CutPicHeight(6.0f);
+    panels->InitWindow();
+    auto member = std::make_unique<SRaidTeamInfo>();
+    member->qwId = 0x602;
+    member->strName = KBasicString(u"Cara");
+    member->byHP = 50;
+    member->byMP = 100;
+    m_pRaid->m_aTeams[0].vecInfo.push_back(std::move(member));
+    panels->AddTeam(0);
+    KTeamInfo* panel = panels->FindTeam(0);
+    ASSERT_NE(panel, nullptr);
+    KTeamMember* line = panel->m_apLine[0];
+    ASSERT_NE(line, nullptr);
+    line->m_pSpellTile = new KSpellTileFun(line);
+    line->m_pSpellTile->CutPicSetName(u"NCOMPO.UILINE");
+    line->m_pSpellTile->CutPicWidth(200.0f);
+    line->m_pSpellTile->CutPicHeight(40.0f);
+    EngineTestRenderer renderer;
+    const auto tileAt = [&](const char16_t* name, double x, double y) {
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == name && call.args[2] == x && call.args[3] == y) return true;
+        return false;
+    };
+    const auto textAt = [&](const std::u16string& text, double x, double y) {
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == text && call.args[0] == x && call.args[1] == y) return true;
+        return false;
+    };
+    // (the panel refilled during the window's cache pass, then alone)
+    for (const bool alone : {false, true}) {
+        SCOPED_TRACE(alone);
+        if (alone) panels->NotifyNeedGetTeamInfo();
+        renderer.ClearCalls();
+        panels->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_TRUE(tileAt(u"NCOMPO.UILINE", 0, 22));
+        EXPECT_TRUE(tileAt(u"NCOMPO.UIBAR", 4, 40));
+        EXPECT_TRUE(tileAt(u"NCOMPO.UIBAR", 4, 46));
+        EXPECT_FALSE(tileAt(u"NCOMPO.UIBAR", 34, 80)) << "moved by the window's place inside the panel";
+        EXPECT_TRUE(textAt(u"Cara", 30 + 300 + 4, 40 + 100 + 22 + 4));
+        for (const auto& call : renderer.Calls("DrawTileName")) {
+            if (call.text == u"NCOMPO.UILINE") {
+                EXPECT_EQ(uint32_t(call.args[9]) >> 24, uint32_t(uint8_t(line->GetAlphaLevel(0) * 0.66)));
+            }
+            if (call.text == u"NCOMPO.UIBAR" && call.args[3] == 40) {
+                EXPECT_EQ(uint32_t(call.args[9]), 0xFFFF3737u) << "red";
+            }
+            if (call.text == u"NCOMPO.UIBAR" && call.args[3] == 46) {
+                EXPECT_EQ(uint32_t(call.args[9]), 0xFF1A44FFu) << "blue";
+            }
+        }
+    }
+    m_pRaid->m_aTeams[0].vecInfo.clear();
+}
+
+}  // namespace
