@@ -241,6 +241,13 @@ int32_t KOrvanChannelSetDlg::InsertHyperLink(const SHyperLinkData& link) {
     auto* dialog = dynamic_cast<KDialogBase*>(root);
     const uint16_t kind = dialog ? dialog->GetDialogKind() : 0;
     if (kind != kKind && kind != 1800 && kind != 1801) return 0;
+    // One item link a line: an edit line that holds one is refused before
+    // the item is packed.
+    const bool edit = focus->GetWindowKind() == eWindowKind_Edit;
+    if (edit && static_cast<KEdit*>(focus)->GetWindowText().View().find(u"\\T") != std::u16string_view::npos) {
+        ShowDebugLine(u"Debug: KOrvanChannelSetDlg::InsertHyperLink() Link>1");
+        return 0;
+    }
     // The code: marker, the 232 packed bytes as 116 units, the forger and
     // lowered-level fields by their switches, the closing backslash.
     std::u16string code = u"\\T";
@@ -263,13 +270,8 @@ int32_t KOrvanChannelSetDlg::InsertHyperLink(const SHyperLinkData& link) {
         code += std::u16string(level.begin(), level.end());
     }
     code += u"\\";
-    if (focus->GetWindowKind() == eWindowKind_Edit) {
-        auto* edit = static_cast<KEdit*>(focus);
-        if (edit->GetWindowText().View().find(u"\\T") != std::u16string_view::npos) {
-            ShowDebugLine(u"Debug: KOrvanChannelSetDlg::InsertHyperLink() Link>1");
-            return 0;
-        }
-        edit->InsertWindowText(KBasicString(code));
+    if (edit) {
+        static_cast<KEdit*>(focus)->InsertWindowText(KBasicString(code));
         return 1;
     }
     if (focus->GetWindowKind() == eWindowKind_RichEditorInput) {

@@ -22,6 +22,7 @@
 #include "chat/KOrvanChannelEdit.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 #include "base/PopupMenuData.h"
 
@@ -87,6 +88,10 @@ KBasicString Caption(uint32_t id) {
 }
 
 const KColor kWhite{255, 255, 255, 255};
+
+// The input-focus button's disabled picture (state 2) and its cut.
+constexpr int32_t kFocusDisabledPic = 2;
+constexpr float kFocusDisabledCut = 18.0f;
 
 }  // namespace channel_set_menus
 using namespace channel_set_menus;
@@ -217,6 +222,14 @@ void KOrvanChannelSetDlg::SetFocusPictures(bool alternate) {
     if (!button) return;
     const KBasicString name(alternate ? u"NALLIANCE.ALS049" : u"NALLIANCE.ALS048");
     button->SetStatePics(name);
+    // The disabled picture is the set's top-left 18 x 18, whatever cut the
+    // layout gave the button's pictures.
+    if (KSpellTileFun* tile = button->m_pSpellTile) {
+        tile->CutPicX(kFocusDisabledPic, 0.0f);
+        tile->CutPicY(kFocusDisabledPic, 0.0f);
+        tile->CutPicWidth(kFocusDisabledPic, kFocusDisabledCut);
+        tile->CutPicHeight(kFocusDisabledPic, kFocusDisabledCut);
+    }
     button->OnDirtyNotify();
 }
 
@@ -283,10 +296,10 @@ void KOrvanChannelSetDlg::ShowChannelMessage(const KBasicString& text, uint8_t c
     const SChatTypeForm* form = ChatTypeForm(chatType);
     if (!form) {
         // The chat manager passes only the types of the table: another one
-        // is a fault of the caller, logged, and the line is dropped.
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
-                                            u"KOrvanChannelSetDlg::ShowChannelMessage chat type %d unknown, line dropped\n",
-                                            int32_t(chatType));
+        // is a fault of the caller. It gets the line a broken invariant
+        // gets, and the line is dropped instead of stopping the client.
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"(%s:%d) %s\n", u"src\\KOrvanChannelSetDlg",
+                                            int32_t(__LINE__), u"Invalid Channel Type!");
         return;
     }
     const int32_t colour = int32_t(uint32_t(form->r) << 16 | uint32_t(form->g) << 8 | form->b);

@@ -324,7 +324,7 @@ TEST_F(ChatCoreTest, TheChatTypeFormGivesEachTypeItsChannelAndColour) {
     TakeLines();
     m_pWindow->ShowChannelMessage(KBasicString(u"x"), uint8_t(0xA3));
     EXPECT_TRUE(TakeLines().empty());
-    EXPECT_TRUE(log.Contains(u"unknown")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u") Invalid Channel Type!")) << log.Dump();
 }
 
 // Sound 42 marks a whisper (by the chat window, once), the echo of one's

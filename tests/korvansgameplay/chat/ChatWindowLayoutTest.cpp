@@ -40,7 +40,10 @@
 #include "ui/KFormattedTextData.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KLayoutReader.h"
+#include "resources/KTexture.h"
 #include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KWindowManager.h"
 
 #include <tinyxml.h>
 
@@ -336,7 +339,8 @@ TEST_F(ChatWindowLayoutTest, ChatLinesTakeTheirTypesChannelAndColour) {
     KLogCapture log;
     w->ShowChannelMessage(KBasicString(u"x"), uint8_t(0x33));
     EXPECT_EQ(BoardsWithLines(w), 0);
-    EXPECT_TRUE(log.Contains(u"unknown")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"(src\\KOrvanChannelSetDlg:")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u") Invalid Channel Type!")) << log.Dump();
     // On a war map a line flagged for every board shows on all five.
     m_pMap->m_eInstanceType = 12;
     m_pChat->m_bForceAllBoards = 1;
@@ -997,6 +1001,119 @@ TEST_F(ChatWindowLayoutTest, ABoardFadesPerDrawnFrameBetweenRestAndFullAlpha) {
     EXPECT_EQ(board->m_nAlphaStep, KChannelBoard::kFadeInStep);
     board->OnLeaveWindow();
     EXPECT_EQ(board->m_nAlphaStep, 0);
+}
+
+// The input-focus button's disabled picture is the top-left 18 x 18 of its
+// set in either mode, whatever cut the layout gives the other pictures.
+TEST_F(ChatWindowLayoutTest, TheFocusButtonsDisabledPictureIsCutTo18By18) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->m_pFocusModeButton, nullptr);
+    KSpellTileFun* tile = w->m_pFocusModeButton->m_pSpellTile;
+    ASSERT_NE(tile, nullptr);
+    for (int toggle = 0; toggle < 2; ++toggle) {
+        SCOPED_TRACE(toggle);
+        // A layout cut of its own on the pictures the set copies from.
+        for (int32_t pic = 0; pic < 4; ++pic) {
+            tile->CutPicX(pic, 5.0f);
+            tile->CutPicY(pic, 7.0f);
+            tile->CutPicWidth(pic, 30.0f);
+            tile->CutPicHeight(pic, 24.0f);
+        }
+        w->ToggleInputFocusMode();
+        EXPECT_EQ(tile->CutPicX(2, -1.0f), 0.0f);
+        EXPECT_EQ(tile->CutPicY(2, -1.0f), 0.0f);
+        EXPECT_EQ(tile->CutPicWidth(2, -1.0f), 18.0f);
+        EXPECT_EQ(tile->CutPicHeight(2, -1.0f), 18.0f);
+        // The normal, pressed and lit pictures keep the layout's cut.
+        for (int32_t pic : {0, 1, 3}) {
+            EXPECT_EQ(tile->CutPicX(pic, -1.0f), 5.0f) << pic;
+            EXPECT_EQ(tile->CutPicWidth(pic, -1.0f), 30.0f) << pic;
+        }
+    }
+}
+
+// An input line that holds an item link refuses a second one before the
+// item is packed: the refusal names the second link, not the packing.
+TEST_F(ChatWindowLayoutTest, ASecondItemLinkIsRefusedBeforeItsItemIsPacked) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    KOrvanChannelEdit* edit = w->GetInputEdit();
+    ASSERT_NE(edit, nullptr);
+    KWindowManager::Instance()->SetFocus(edit);
+    ASSERT_EQ(KWindowManager::GetFocus(), edit);
+    DebugLevel().Show(true);
+    SHyperLinkData unpacked;  // a packing that fails: its first unit is 0
+    auto lastLine = [w] {
+        const auto lines = w->Lines();
+        return lines.empty() ? std::u16string() : std::u16string(lines.back().m_strText.View());
+    };
+    edit->SetWindowText(KBasicString(u"look \\Tabc\\"), 0);
+    EXPECT_EQ(w->InsertHyperLink(unpacked), 0);
+    EXPECT_EQ(lastLine(), u"Debug: KOrvanChannelSetDlg::InsertHyperLink() Link>1");
+    EXPECT_EQ(std::u16string(edit->GetWindowText().View()), u"look \\Tabc\\");
+    edit->SetWindowText(KBasicString(u"look"), 0);
+    EXPECT_EQ(w->InsertHyperLink(unpacked), 0);
+    EXPECT_EQ(lastLine(), u"Debug: KOrvanChannelSetDlg::InsertHyperLink() Pack");
+    EXPECT_EQ(std::u16string(edit->GetWindowText().View()), u"look");
+    DebugLevel().Show(false);
+}
+
+// What the window draws over its cached picture: the cache at the window's
+// place, the input method's indicator at the right of the input frame, and
+// the front bulletin fade line above the window while the bulletin board is
+// off.
+TEST_F(ChatWindowLayoutTest, TheWindowDrawsItsCacheIndicatorAndFadeLineInTheirPlaces) {
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    renderer.m_fFontHeight = 16.0f;
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->HasFullLayout());
+    CInputManager::Instance()->m_strIMEName = KBasicString(u"En");
+    w->OnToggleSystemChannel();  // the bulletin board off
+    ASSERT_TRUE(w->Board(4)->m_bHidden);
+    const KBasicString line(u"a bulletin line");
+    w->ShowFadeInOutMessageToBulletinBoard(4, line, 0x00FF00);
+    w->TickWindow(nullptr, 0.5);
+    const KPoint at = w->GetWindowPos();
+    auto find = [&](const std::u16string& text) -> const RecordingRenderInterface::Call* {
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == text) return &call;
+        return nullptr;
+    };
+    for (int frame = 0; frame < 2; ++frame) {  // building the cache, then drawing it
+        SCOPED_TRACE(frame);
+        renderer.ClearCalls();
+        w->RenderWindow(KPoint{0, 0}, 0);
+        const auto* ime = find(u"En");
+        ASSERT_NE(ime, nullptr);
+        EXPECT_EQ(ime->args[0], double(at.x + w->m_nWidth - 58));
+        EXPECT_EQ(ime->args[1], double(at.y + w->m_pInputFrame->m_nY + 3));
+        EXPECT_EQ(ime->args[5], 14.0);
+        const auto* fade = find(std::u16string(line.View()));
+        ASSERT_NE(fade, nullptr);
+        const float width = 7.0f * float(line.Length());
+        const float rows = width / float(w->m_nWidth) + 1.0f;
+        EXPECT_EQ(fade->args[0], double(at.x + w->Tab(4)->m_nX));
+        EXPECT_EQ(fade->args[1], double(int32_t(float(at.y - w->Tab(4)->m_nHeight) - rows * (16.0f + 6.0f))));
+        EXPECT_EQ(fade->args[5], 14.0);
+        EXPECT_EQ(uint32_t(fade->args[2]) & 0xFFFFFF, 0x00FF00u);
+        if (frame == 1) {
+            bool cache = false;
+            ASSERT_NE(w->m_pCacheTexture, nullptr);
+            for (const auto& call : renderer.Calls("DrawTileTexture"))
+                if (call.object == static_cast<const void*>(static_cast<KTexture*>(w->m_pCacheTexture)) && call.args[2] == double(at.x) && call.args[3] == double(at.y) &&
+                    call.args[4] == double(w->m_nWidth) && call.args[5] == double(w->m_nHeight))
+                    cache = true;
+            EXPECT_TRUE(cache);
+        }
+    }
+    // The board on again: no fade line.
+    w->OnToggleSystemChannel();
+    renderer.ClearCalls();
+    w->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(find(std::u16string(line.View())), nullptr);
 }
 
 }  // namespace
