@@ -29,6 +29,9 @@ public:
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // The tip's subject, every frame over the cached picture and under the
+    // children: 18-pixel white text centred on x 252, 24 pixels down.
+    void RenderOverCache(const KPoint& abs, int32_t mode) override;
     int OnShowWindow(int32_t shown) override;
     void OnOK() override;
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;

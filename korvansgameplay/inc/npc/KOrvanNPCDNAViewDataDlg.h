@@ -84,6 +84,8 @@ public:
     void OnScrollBarNotify(int32_t position) override;
     using KWindowBase::OnScrollBarNotify;
     void OnCancel() override;
+    // The back picture goes into the cache at full opacity.
+    uint8_t CacheBackPicAlpha() override { return 255; }
     // The page's texts as drawn (the played session's window dump).
     void GetDrawnTexts(KVector<KBasicString>& out) override;
 

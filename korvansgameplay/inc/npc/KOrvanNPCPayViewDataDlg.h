@@ -26,6 +26,8 @@ class SPayInfoSubLine : public KWindowBase {
 public:
     void class_PropertiesSetup() override;
     void Destroy() override;
+    // Draws into the view's cached picture only (nothing in the live pass
+    // once cached, as a window's own texts).
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     void SetRank(const KBasicString& name);
 
@@ -63,6 +65,8 @@ public:
     int OnShowWindow(int32_t shown) override;
     void OnScrollBarNotify(int32_t position) override;
     void OnCancel() override;
+    // The back picture goes into the cache at full opacity.
+    uint8_t CacheBackPicAlpha() override { return 255; }
 
     void SetNPCDescription(KPawnBase* npc);
     void UpdateSoldiersPayData();

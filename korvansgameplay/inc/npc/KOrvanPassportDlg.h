@@ -57,6 +57,8 @@ public:
     uint16_t GetDialogKind() override { return kKind; }
     // Hiding forgets the passport item's slot.
     int OnShowWindow(int32_t shown) override;
+    // The back picture goes into the cache at full opacity.
+    uint8_t CacheBackPicAlpha() override { return 255; }
 
     // The last-use and last-death map names; each enables its button.
     void SetLastUsePositionText(const KBasicString& text);

@@ -67,11 +67,15 @@ void KOrvanEventTipWindowDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (m_bHidden) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanEventTipWindowDlg::RenderWindow")
+}
+
+void KOrvanEventTipWindowDlg::RenderOverCache(const KPoint& abs, int32_t mode) {
+    (void)mode;
     KRenderInterface* renderer = g_KRenderInterface;
     if (!m_pEventTip || !renderer || m_pEventTip->m_strSubject.IsEmpty()) return;
     const int32_t width = int32_t(renderer->CalcTextWidth(m_pEventTip->m_strSubject.c_str(), kTitleFontSize, 0));
     const KColor white{255, 255, 255, 255};
-    renderer->DrawText(origin.x + m_nX + TitleLeft(width), origin.y + m_nY + kTitleY, m_pEventTip->m_strSubject.c_str(),
-                       &white, 0, 1, kTitleFontSize);
-    K_GUARD_END(u"KOrvanEventTipWindowDlg::RenderWindow")
+    renderer->DrawText(abs.x + TitleLeft(width), abs.y + kTitleY, m_pEventTip->m_strSubject.c_str(), &white, 0, 1,
+                       kTitleFontSize);
 }

@@ -60,6 +60,9 @@ void SPayInfoSubLine::SetRank(const KBasicString& name) {
 
 void SPayInfoSubLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
+    // Once drawn into the view's cached picture the line is part of it: the
+    // live pass drawing the pay again would blend its text twice.
+    if (mode != 1 && m_bCached) return;
     KRenderInterface* renderer = g_KRenderInterface;
     const int32_t x = origin.x + m_nX;
     const int32_t y = origin.y + m_nY;

@@ -5,10 +5,12 @@
 // pointers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "HelpTestTables.h"
 #include "KLogCapture.h"
@@ -37,7 +39,7 @@ std::string BarLayout(int places = 4) {
 const char* const kTipWindowLayout =
     R"(<Layout><Dialog Class="KOrvanEventTipWindowDlg" X="100" Y="100" Width="504" Height="400">)"
     R"(<Child Kind="KOrvanTextImageViewer" X="20" Y="50" Width="460" Height="300"/>)"
-    R"(<Child Kind="KButton" X="200" Y="360" Width="90" Height="24"/>)"
+    R"(<Child Kind="KButton" X="200" Y="360" Width="90" Height="24" Title="OK"/>)"
     "</Dialog></Layout>";
 
 const char* const kDescriptionLayout =
@@ -219,6 +221,43 @@ TEST_F(EventTipWindowsTest, TheTipWindowCentresItsTitleOn252) {
     bare->SetEventTipData(&m_Tips[0]);
     bare->OnOK();
     EXPECT_TRUE(bare->IsHidden());
+}
+
+// The subject is drawn every frame over the cached picture and under the
+// children (a hovered OK button's caption, drawn live, stands over it):
+// 18-pixel opaque white, centred on x 252 of the window, 24 pixels down.
+TEST_F(EventTipWindowsTest, TheTitleIsDrawnEachFrameOverTheCacheAndUnderTheChildren) {
+    auto* window = Load<KOrvanEventTipWindowDlg>(kTipWindowLayout);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->m_pOKButton, nullptr);
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;  // "Notice A": 8 x 7 x 18 / 14 = 72 pixels
+    window->ShowWindow(eShow_Show, 0);
+    // Without a tip there is no title.
+    window->RenderWindow(KPoint{0, 0}, 0);
+    for (const auto& call : renderer.Calls("DrawText")) EXPECT_NE(call.text, u"Notice A");
+    window->SetEventTipData(&m_Tips[0]);
+    window->RenderWindow(KPoint{0, 0}, 0);  // fills the cache
+    window->m_pOKButton->m_nDisplayState = eButtonState_Hover;
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        renderer.ClearCalls();
+        window->RenderWindow(KPoint{0, 0}, 0);
+        window->m_pOKButton->m_nDisplayState = eButtonState_Hover;
+        const auto texts = renderer.Calls("DrawText");
+        std::vector<std::u16string> order;
+        for (const auto& call : texts) order.push_back(call.text);
+        ASSERT_EQ(std::count(order.begin(), order.end(), u"Notice A"), 1);
+        const auto title = std::find(order.begin(), order.end(), u"Notice A");
+        const auto caption = std::find(order.begin(), order.end(), u"OK");
+        ASSERT_NE(caption, order.end()) << "the hovered button's caption is drawn live";
+        EXPECT_LT(title - order.begin(), caption - order.begin()) << "the title lies under the children";
+        const auto& call = texts[size_t(title - order.begin())];
+        EXPECT_EQ(call.args[0], 100 + 252 - 36);
+        EXPECT_EQ(call.args[1], 100 + 24);
+        EXPECT_EQ(uint32_t(call.args[2]), 0xFFFFFFFFu);
+        EXPECT_EQ(call.args[5], 18);
+    }
 }
 
 TEST_F(EventTipWindowsTest, ButtonsBlinkEvery0_8SecondsWhileTheBarShows) {

@@ -27,6 +27,7 @@
 #include "ui/KLabel.h"
 #include "ui/KScrollBar.h"
 #include "EngineTestRenderer.h"
+#include "ValueScope.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KNPCBase.h"
 #include "ui/KRichEditor.h"
@@ -55,7 +56,8 @@ std::string DNALayout() {
 
 // The DNA view's six children, in the order the view takes them.
 std::string DNAViewLayout() {
-    std::string t = R"(<Layout><Dialog Class="KOrvanNPCDNAViewDataDlg" Width="330" Height="440">)";
+    std::string t = R"(<Layout><Dialog Class="KOrvanNPCDNAViewDataDlg" Width="330" Height="440" )"
+                    R"(CutPicSet="NWINDOW.UIBACK" CutPicWidth="64" CutPicHeight="64">)";
     t += R"(<Child Kind="KCancelButton" X="306" Y="4" Width="20" Height="20"/>)";
     t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="300" Height="30"/>)";
     t += R"(<Child Kind="KWindowBase" X="30" Y="166" Width="270" Height="250"/>)";
@@ -697,6 +699,29 @@ TEST_F(NPCDNAViewTest, EachPageDrawsItsTextsAndTheExtraNumberInRedAfterTheNumber
     m_pView->UpdateScrollBar();
     m_pView->OnMouseWheel(-1);
     EXPECT_EQ(m_pView->GetScrollPosition(), 0);
+}
+
+// The view draws its back picture into its cached picture at full opacity,
+// also while the interface is translucent; its page texts follow the
+// window's alpha.
+TEST_F(NPCDNAViewTest, TheBackPictureGoesIntoTheCacheOpaqueWhateverTheInterfacesAlpha) {
+    ASSERT_EQ(SendPage(36, {3}), 0);
+    m_pView->SetView(4);
+    EngineTestRenderer renderer;
+    ValueScope<uint8_t> alpha(UI().Manager()->m_byUIAlpha, uint8_t(128));
+    m_pView->ShowWindow(eShow_Show, 0);
+    m_pView->m_bNeedCalculateAlpha = 1;
+    ASSERT_EQ(m_pView->GetAlphaLevel(0), 128) << "the window itself follows the interface";
+    m_pView->OnDirtyNotify();
+    renderer.ClearCalls();
+    m_pView->RenderWindow(KPoint{0, 0}, 0);
+    const auto back = renderer.Calls("DrawTileName");
+    ASSERT_FALSE(back.empty());
+    for (const auto& draw : back) EXPECT_EQ(uint32_t(draw.args[9]) >> 24, 255u);
+    const std::vector<RecordingRenderInterface::Call> drawn = PageDrawn(renderer);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].text, u"3");
+    EXPECT_EQ(uint32_t(drawn[0].args[2]) >> 24, 128u);
 }
 
 TEST_F(NPCDNAViewTest, EscapeGoesBackToTheMenuOfThePageOrLogsWithoutTheNpcMenu) {

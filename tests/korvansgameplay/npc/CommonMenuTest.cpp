@@ -14,6 +14,7 @@
 
 #include "../npc/NpcWindowsTestSupport.h"
 #include "../pawn/WalkFixture.h"
+#include "EngineTestRenderer.h"
 #include "GameFolderTestSupport.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
@@ -493,6 +494,67 @@ TEST_F(CommonMenuTest, ThePayViewListsEighteenRanksAndTheItemsUnderTheirRank) {
     view->OnMouseWheel(-120);
     EXPECT_TRUE(view->m_vecRow[0]->IsHidden());
     EXPECT_FALSE(view->m_vecRow[5]->IsHidden());
+}
+
+// A rank line draws its pay into the view's cached picture once: the live
+// pass over the cache leaves it (drawn twice, a translucent text blends
+// twice). Outside English regions the pay stands at the line's x + 55, y +
+// 14, the gold name right after it; the back picture goes into the cache at
+// full opacity, also while the interface is translucent.
+TEST_F(CommonMenuTest, ThePayViewDrawsEachPayOnceIntoItsOpaqueCache) {
+    std::string layout = PayViewLayout(195);
+    const std::string dialog = R"(Height="420")";
+    layout.replace(layout.find(dialog), dialog.size(),
+                   dialog + R"( CutPicSet="NWINDOW.UIBACK" CutPicWidth="64" CutPicHeight="64")");
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), layout);
+    ASSERT_EQ(made.size(), 1u);
+    auto* view = dynamic_cast<KOrvanNPCPayViewDataDlg*>(made[0]);
+    ASSERT_NE(view, nullptr);
+    CBattleGroundManager* ranks = Singletons().Fresh<CBattleGroundManager>();
+    for (uint8_t r = 1; r <= 18; ++r) {
+        SExploitRankData rank;
+        rank.wRankID = r;
+        rank.strName = u"Rank";
+        rank.dwPay = 1000u + r;
+        ranks->SetExploitRank(rank);
+    }
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    ValueScope<uint8_t> alpha(UI().Manager()->m_byUIAlpha, uint8_t(128));
+    view->ShowWindow(eShow_Show, 0);
+    view->m_bNeedCalculateAlpha = 1;
+    ASSERT_EQ(view->GetAlphaLevel(0), 128);
+    auto pays = [&](const char16_t* pay) {
+        std::vector<RecordingRenderInterface::Call> out;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == pay) out.push_back(call);
+        return out;
+    };
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        renderer.ClearCalls();
+        view->RenderWindow(KPoint{0, 0}, 0);
+        if (frame == 0) {
+            const auto back = renderer.Calls("DrawTileName");
+            ASSERT_FALSE(back.empty());
+            for (const auto& draw : back) EXPECT_EQ(uint32_t(draw.args[9]) >> 24, 255u);
+        }
+        // The first frame fills the cache: each shown pay once, in its row
+        // (cache coordinates); the next frame draws the cached picture only.
+        const auto first = pays(u"1001");
+        const auto fifth = pays(u"1005");
+        const auto sixth = pays(u"1006");
+        ASSERT_EQ(first.size(), frame == 0 ? 1u : 0u);
+        ASSERT_EQ(fifth.size(), frame == 0 ? 1u : 0u);
+        EXPECT_TRUE(sixth.empty()) << "rank 6 is below the view";
+        if (frame == 1) continue;
+        const int32_t rowY = view->m_pScrollBar->m_nY + 20;
+        EXPECT_EQ(first[0].args[0], 51 + 55);
+        EXPECT_EQ(first[0].args[1], rowY + 14);
+        EXPECT_EQ(fifth[0].args[1], rowY + 4 * 35 + 14);
+        EXPECT_EQ(first[0].args[5], 14);
+        EXPECT_EQ(uint32_t(first[0].args[2]), 0xFFFFFF00u) << "four digits: yellow";
+    }
 }
 
 TEST_F(CommonMenuTest, WithoutRanksTheRangeIsThirteen) {

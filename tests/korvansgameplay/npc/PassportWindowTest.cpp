@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "../pawn/WalkFixture.h"
+#include "EngineTestRenderer.h"
+#include "ValueScope.h"
 #include "GameFolderTestSupport.h"
 #include "GameTextTablesTestSupport.h"
 #include "GameTreeWriter.h"
@@ -37,7 +39,8 @@ constexpr int32_t kPassportSlot = 0;
 constexpr int32_t kYes = 8, kNo = 16;
 
 std::string PassportLayout() {
-    std::string t = R"(<Layout><Dialog Class="KOrvanPassportDlg" Width="300" Height="260">)";
+    std::string t = R"(<Layout><Dialog Class="KOrvanPassportDlg" Width="300" Height="260" )"
+                    R"(CutPicSet="NWINDOW.UIBACK" CutPicWidth="64" CutPicHeight="64">)";
     for (int i = 0; i < 3; ++i) t += R"(<Child Kind="KLabel" X="10" Y="10" Width="200" Height="16"/>)";
     t += R"(<Child Kind="KButton" X="10" Y="40" Width="80" Height="22" Title="Last"/>)";
     t += R"(<Child Kind="KLabel" X="100" Y="40" Width="180" Height="16"/>)";
@@ -364,6 +367,22 @@ TEST_F(PassportWindowTest, TheTestWorldsPlacesOpenTheWindowAndItsWarpsCarryTheUs
     std::vector<std::vector<uint8_t>> replies;
     EXPECT_FALSE(world.React(other, replies));
     EXPECT_TRUE(replies.empty());
+}
+
+// The window draws its back picture into its cached picture at full
+// opacity, also while the interface is translucent.
+TEST_F(PassportWindowTest, TheBackPictureGoesIntoTheCacheOpaqueWhateverTheInterfacesAlpha) {
+    EngineTestRenderer renderer;
+    ValueScope<uint8_t> alpha(UI().Manager()->m_byUIAlpha, uint8_t(128));
+    m_pWindow->ShowWindow(eShow_Show, 0);
+    m_pWindow->m_bNeedCalculateAlpha = 1;
+    ASSERT_EQ(m_pWindow->GetAlphaLevel(0), 128) << "the window itself follows the interface";
+    m_pWindow->OnDirtyNotify();
+    renderer.ClearCalls();
+    m_pWindow->RenderWindow(KPoint{0, 0}, 0);
+    const auto back = renderer.Calls("DrawTileName");
+    ASSERT_FALSE(back.empty());
+    for (const auto& draw : back) EXPECT_EQ(uint32_t(draw.args[9]) >> 24, 255u);
 }
 
 }  // namespace
