@@ -37,6 +37,10 @@ public:
     static constexpr float kFieldOfView = 1.0471731f;
     static constexpr float kNearPlane = 1.0f;
     static constexpr float kFarPlane = 11000.0f;
+    // The flag word of the switch into the doll's texture and back
+    // (KRenderTexture::SetRenderTarget (1, 0), RestoreRenderTarget (1, 0):
+    // flag 1, render-target index 0).
+    static constexpr uint32_t kRenderTargetFlag = 1;
 
     enum ETurnState : int32_t { eTurn_None = 0, eTurn_Forward = 1, eTurn_Backward = 2 };
 

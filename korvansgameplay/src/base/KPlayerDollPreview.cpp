@@ -184,7 +184,8 @@ bool KPlayerDollPreview::RenderDoll(KRenderInterface* renderer, const KVector3& 
     const KMatrix& projection = Projection(float(m_nTextureWidth), float(m_nTextureHeight));
     SBackground context{renderer, background, alpha, this};
     if (!RenderDollToTexture(renderer, m_pTexture, m_pDoll, DollView(eye), projection, m_vecpLight, mount, &clear,
-                             background ? DrawDollBackground : nullptr, &context, DrawDollEffects))
+                             background ? DrawDollBackground : nullptr, &context, DrawDollEffects,
+                             kRenderTargetFlag))
         return false;
     ++m_nRenders;
     return true;

@@ -606,11 +606,16 @@ void KOrvanSexTransformDlg::OnPalette() {
         windows->ShowDialog(1, KOrvanPaletteDlg::kKind, 0);
         return;
     }
+    // The palette opens on the player's hair colour, as its opening and its
+    // current colour, and takes the input beside this window as a lock
+    // dialog.
     palette->SetOriginalColor(GetRoleHairColor());
+    palette->m_dwCurrentColor = GetRoleHairColor();
     palette->SetDecideCallback(this, OnDecideHairColorCallBack);
     palette->SetCancelCallback(this, OnCancelHairColorCallBack);
     palette->SetPreviewCallback(this, OnPreviewHairColorCallBack);
     windows->ShowDialog(0x12, KOrvanPaletteDlg::kKind, 0);
+    windows->LockDialog(KOrvanPaletteDlg::kKind, 1, 1, 0);
 }
 
 void KOrvanSexTransformDlg::OnConfirmOK() {

@@ -134,6 +134,22 @@ TEST(PlayerDollPreviewTest, TheTextureIsCopiedWithItsOwnAlphaStates) {
     EXPECT_EQ(tiles[0].args, expected);
 }
 
+// The previews switch into their texture and back with the render texture's
+// flag word 1 on target index 0 (the other interface dolls use 0).
+TEST(PlayerDollPreviewTest, TheDollIsDrawnIntoItsTextureWithFlagOne) {
+    EngineTestRenderer renderer;
+    KPlayerDollPreview preview;
+    ASSERT_TRUE(preview.Create(64, 64, 0));
+    ASSERT_TRUE(preview.RenderDoll(&renderer, KVector3{-10.0f, 0.0f, 5.0f}, KVector3{0.0f, 0.0f, 0.0f}, 0));
+    for (const char* name : {"SetRenderTarget", "RestoreRenderTarget"}) {
+        const auto calls = renderer.Calls(name);
+        ASSERT_EQ(calls.size(), 1u) << name;
+        EXPECT_EQ(calls[0].object, static_cast<KTexture*>(preview.m_pTexture)) << name;
+        EXPECT_EQ(calls[0].args, (std::vector<double>{0.0, 1.0})) << name;  // index 0, flag 1
+    }
+    preview.Destroy();
+}
+
 // The fitting room's background writes its alpha into the doll's texture
 // with the picture's own alpha states: drawn without, the texture keeps the
 // clear's transparent alpha there and the copy shows the window instead.

@@ -18,11 +18,13 @@
 #include "actors/ActorManager.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "character/CharacterMotionManager.h"
+#include "crafting/KOrvanPaletteDlg.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "npc/KOrvanAppearanceDlgs.h"
 #include "pawn/KPlayerBase.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -115,6 +117,31 @@ TEST_F(SexTransformDlgTest, ConfirmSendsTheChoiceWithUnsetBytesZero) {
     const SSentGameMessage expected{3, 50, 19, {0xC2, 0x86, 0x01, 0x00, 70, 10, 20, 30, 4, 2, 0, 0}};
     EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{expected});
     EXPECT_FALSE(m_pDlg->IsHidden());
+}
+
+TEST_F(SexTransformDlgTest, ThePaletteOpensOnTheHairColourAsALockDialog) {
+    // Layouts in which both windows take their places (groups 1 and 2).
+    UI().Layouts({{8, 16, 16, 16, 8, 0, 40, 8, 8, 0}});
+    auto* dlg = static_cast<G*>(UI().Manager()->CreateKDialog(u"KOrvanSexTransformDlg", 0, 0, 260, 470, 2, 1, 0));
+    auto* palette =
+        static_cast<KOrvanPaletteDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPaletteDlg", 300, 0, 200, 230, 2, 1, 0));
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_NE(palette, nullptr);
+    ASSERT_EQ(KWindowManager::Find<KOrvanPaletteDlg>(KOrvanPaletteDlg::kKind), palette);
+    palette->ShowWindow(eShow_Hide, 0);
+    const uint8_t hair[4] = {255, 10, 20, 30};
+    for (int32_t i = 0; i < 4; ++i) m_Main.m_abyHairColor[i] = hair[i];
+    const uint32_t word = 255u | 10u << 8 | 20u << 16 | 30u << 24;
+    dlg->OnPalette();
+    EXPECT_FALSE(palette->IsHidden());
+    EXPECT_EQ(palette->GetOriginalColor(), word);
+    EXPECT_EQ(palette->m_dwCurrentColor, word);
+    KWindowManager::LayerManager* layout = UI().Manager()->GetCurrentLayout();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->GetLockDialog(), palette);
+    // A second press closes it.
+    dlg->OnPalette();
+    EXPECT_TRUE(palette->IsHidden());
 }
 
 TEST_F(SexTransformDlgTest, RandomChoiceFollowsTheGenerator) {
