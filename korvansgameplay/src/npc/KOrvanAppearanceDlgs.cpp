@@ -362,7 +362,11 @@ void KOrvanCoiffureDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     KColor white{255, 255, 255, 255};
     DrawCacheBackPic(float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &white, 0, 0, 0);
     KRenderInterface* renderer = g_KRenderInterface;
-    if (renderer && LoadingPlayerDoll() && m_Preview.m_pDoll) {
+    // A reload that waits (the player's model still loading, or a finished
+    // transformation) is tried again; the portrait is drawn whenever the
+    // player's model is loaded, as it last stood while a reload waits.
+    LoadingPlayerDoll();
+    if (renderer && ModelReady(GameClientBridge::MainPlayer()) && m_Preview.m_pDoll) {
         KSkeletalMeshActor* doll = m_Preview.m_pDoll;
         if (const KPlayerBase* player = GameClientBridge::MainPlayer()) {
             doll->m_byAlphaLevel = player->m_byAlphaLevel;
