@@ -4,6 +4,7 @@
 
 #include "PlatformClock.h"
 #include "actors/ActorManager.h"
+#include "actors/KCloakMeshActor.h"
 #include "actors/KMeshActor.h"
 #include "resources/KMaterial.h"
 #include "actors/KMesh.h"
@@ -702,6 +703,7 @@ int32_t KOrvanSexTransformDlg::LoadingPlayerDoll() {
         }
     }
     DressOtherGender(*player, *doll, type);
+    DressCape(*player, *doll);
     const KBasicString idle = IdleMotionOf(*player);
     doll->m_strDefaultMotion = idle;
     doll->m_strPlayMotion = idle;
@@ -815,6 +817,16 @@ void KOrvanSexTransformDlg::DressOtherGender(KPlayerBase& player, KSkeletalMeshA
         else
             KPlayerBase::EraseDollDefenseEmitter(&doll, position, m_apGlow);
     }
+}
+
+void KOrvanSexTransformDlg::DressCape(KPlayerBase& player, KSkeletalMeshActor& doll) {
+    auto* cape = dynamic_cast<KCloakMeshActor*>(doll.m_apAttachment[3]);
+    if (!cape || cape->IsDestroyed()) return;
+    cape->EnablePhysics(0);
+    CCompItemData* worn = nullptr;
+    const KActor* own = player.m_apAttachment[3];
+    if (own && !own->IsDestroyed() && player.GetDollEquip(12, worn) == 100 && worn && worn->GetItemID() != 0)
+        KPlayerBase::DyeCloak(cape, KPlayerBase::DyeColourOf(*worn));
 }
 
 void KOrvanSexTransformDlg::MirrorHiddenStates(const KPlayerBase& player, KSkeletalMeshActor& doll) {

@@ -16,6 +16,8 @@
 #include "PlatformClock.h"
 #include "WindowTestSupport.h"
 #include "actors/ActorManager.h"
+#include "actors/KCloakMeshActor.h"
+#include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "character/CharacterMotionManager.h"
 #include "crafting/KOrvanPaletteDlg.h"
@@ -142,6 +144,48 @@ TEST_F(SexTransformDlgTest, ThePaletteOpensOnTheHairColourAsALockDialog) {
     // A second press closes it.
     dlg->OnPalette();
     EXPECT_TRUE(palette->IsHidden());
+}
+
+TEST_F(SexTransformDlgTest, TheDollsCapeTakesTheWornCapesDyes) {
+    m_Main.CreateUnfixDBData_NonLogin();
+    CCompItemData* worn = nullptr;
+    ASSERT_EQ(m_Main.GetDollEquip(12, worn), 101);  // the position exists, empty
+    auto* doll = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+    ASSERT_NE(doll, nullptr);
+    struct Case {
+        const char* name;
+        bool playerCape;
+        uint32_t item;
+        int32_t dyed;
+        uint8_t r, g, b;
+    };
+    const std::vector<Case> cases = {
+        {"a worn cape's dyes", true, 301, 1, 10, 20, 30},
+        {"no cape item worn", true, 0, 0, 0, 0, 0},
+        {"the player shows no cape", false, 301, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        auto* cape = static_cast<KMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KCloakMeshActor)));
+        ASSERT_NE(cape, nullptr);
+        doll->m_apAttachment[3] = cape;
+        KActor* own = c.playerCape ? static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KCloakMeshActor))) : nullptr;
+        m_Main.m_apAttachment[3] = own;
+        worn->SetItemID(c.item);
+        worn->SetDyeColor(10, 20, 30);
+        G::DressCape(m_Main, *doll);
+        EXPECT_EQ(cape->m_bUseSectionColor, c.dyed) << c.name;
+        if (c.dyed) {
+            EXPECT_EQ(cape->m_SectionColor.a, 255) << c.name;
+            EXPECT_EQ(cape->m_SectionColor.r, c.r) << c.name;
+            EXPECT_EQ(cape->m_SectionColor.g, c.g) << c.name;
+            EXPECT_EQ(cape->m_SectionColor.b, c.b) << c.name;
+        }
+        m_Main.m_apAttachment[3] = nullptr;
+        if (own) own->Destroy();
+        cape->Destroy();
+        doll->m_apAttachment[3] = nullptr;
+    }
+    doll->Destroy();
 }
 
 TEST_F(SexTransformDlgTest, RandomChoiceFollowsTheGenerator) {
