@@ -108,6 +108,10 @@ public:
     // emitters and the doll's attached emitters, each shown first. Outside
     // a level nothing else draws them.
     void DrawEffects();
+    // The emitters attached to a shown mount (the fitting room's ride
+    // actor), each shown and drawn after the doll's effects: outside a
+    // level nothing else draws them either.
+    void DrawMountEffects(KSkeletalMeshActor& mount);
     // Ticks each emitter of a skeletal actor's attached-emitter list (the
     // doll's, the fitting room's ride actor's).
     static void TickAttachedEmitters(KSkeletalMeshActor& actor, double elapsed);

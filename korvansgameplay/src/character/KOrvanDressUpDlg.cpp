@@ -1135,6 +1135,12 @@ bool KOrvanDressUpDlg::DressUpMount(const SITEMATTR& row, const CCompItemData* w
         ride->m_strDefaultMotion = m_strRideMotion;
         ride->m_strPlayMotion = m_strRideMotion;
     }
+    // It stands in no level: its animation is rebuilt here and its
+    // resources marked held, so that it draws under the doll at once.
+    ride->RestoreAnimation();
+    ride->GetCurrentKeyFrame(0);
+    ride->GetCurrentBonesCoords(0);
+    ride->SetPossessResource(1);
     if (ride->m_vecpMeshSectionColor.IsEmpty())
         ride->m_vecpMeshSectionColor.PushBack(
             static_cast<KSkelMeshSectionColor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelMeshSectionColor))));

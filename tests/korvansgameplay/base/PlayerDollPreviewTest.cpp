@@ -229,4 +229,28 @@ TEST(PlayerDollPreviewTest, TheDollsEffectsAreDrawnAndTickedWithoutALevel) {
     }
 }
 
+// A shown mount under the doll brings its attached emitters into the draw,
+// each shown first; a hidden mount draws none.
+TEST(PlayerDollPreviewTest, AShownMountsEffectsAreDrawnWithTheDoll) {
+    for (const bool hidden : {false, true}) {
+        EngineTestRenderer renderer;
+        KPlayerDollPreview preview;
+        ASSERT_TRUE(preview.Create(64, 64, 0));
+        auto* mount = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+        ASSERT_NE(mount, nullptr);
+        mount->m_bHide = hidden ? 1 : 0;
+        DollEffectRecorder dust;
+        dust.m_bHide = 1;
+        auto* effect = static_cast<KEffectAttachment*>(KObject::CreateObject(KRUNTIME_CLASS(KEffectAttachment)));
+        effect->m_pEmitter = &dust;
+        mount->m_vecpAttachEmitter.PushBack(effect);
+        ASSERT_TRUE(preview.RenderDoll(&renderer, KVector3{-10.0f, 0.0f, 5.0f}, KVector3{0.0f, 0.0f, 0.0f}, 0, mount));
+        EXPECT_EQ(dust.m_nDraws, hidden ? 0 : 1) << hidden;
+        EXPECT_EQ(dust.m_bShownWhenDrawn, !hidden) << hidden;
+        effect->m_pEmitter = nullptr;
+        mount->Destroy();
+        preview.Destroy();
+    }
+}
+
 }  // namespace

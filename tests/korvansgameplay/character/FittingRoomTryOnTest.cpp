@@ -252,6 +252,21 @@ TEST_F(FittingRoomTryOnTest, ResultShowAndRidingFlag) {
     EXPECT_EQ(m_pRoom->m_vecTries.size(), 3u);
 }
 
+TEST_F(FittingRoomTryOnTest, TheRideActorIsReadyToDrawAtOnce) {
+    Switches().Set(FO_ENABLERIDEDRESSUP, 1);
+    // A room with its scene: the doll and the ride actor.
+    auto* room = static_cast<KOrvanDressUpDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 300, 400, 2, 1, 1));
+    ASSERT_NE(room, nullptr);
+    ASSERT_NE(room->m_pRideActor, nullptr);
+    EXPECT_EQ(room->m_pRideActor->m_bPossessResource, 0);
+    EXPECT_EQ(room->DressUp(kMount, nullptr, 0, nullptr), 1);
+    // It stands in no level: the try-on rebuilds its animation and holds
+    // its resources, so it draws under the doll at once.
+    EXPECT_EQ(room->m_pRideActor->m_bPossessResource, 1);
+    EXPECT_EQ(room->m_pRideActor->m_bHide, 0);
+}
+
 TEST_F(FittingRoomTryOnTest, CareerTwentyHoldsAnOffHandBesideBothHands) {
     ASSERT_NE(m_pRoom, nullptr);
     using K = KOrvanDressUpDlg;
