@@ -922,6 +922,8 @@ void KOrvanSexTransformDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         const int32_t type = player->GetCharacterType() & 1 ? player->GetCharacterType() - 1 : player->GetCharacterType() + 1;
         DynamicZoomInOutDoll(*doll, type);
         MirrorHiddenStates(*player, *doll);
+        // A faded player shows a faded doll.
+        doll->m_byAlphaLevel = player->m_byAlphaLevel;
         SetHairColour(uint32_t(m_abyColour[0]) | uint32_t(m_abyColour[1]) << 8 | uint32_t(m_abyColour[2]) << 16 |
                       uint32_t(m_abyColour[3]) << 24);
         m_Preview.RenderDoll(renderer, m_Glide.eye, KVector3{10.0f, 0.0f, 0.0f}, 0);

@@ -146,6 +146,22 @@ TEST_F(SexTransformDlgTest, ThePaletteOpensOnTheHairColourAsALockDialog) {
     EXPECT_TRUE(palette->IsHidden());
 }
 
+TEST_F(SexTransformDlgTest, TheDollTakesThePlayersFadeWhenDrawn) {
+    m_Main.m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    auto* dlg = static_cast<G*>(UI().Manager()->CreateKDialog(u"KOrvanSexTransformDlg", 0, 0, 260, 470, 2, 1, 1));
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_NE(dlg->m_Preview.m_pDoll, nullptr);
+    dlg->ShowWindow(eShow_Show, 0);
+    dlg->TickWindow(nullptr, 0.0);  // the doll is loaded
+    ASSERT_EQ(dlg->m_bReloadDoll, 0);
+    for (const uint8_t alpha : {uint8_t(100), uint8_t(255)}) {
+        m_Main.m_byAlphaLevel = alpha;
+        EngineTestRenderer renderer;
+        dlg->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(dlg->m_Preview.m_pDoll->m_byAlphaLevel, alpha);
+    }
+}
+
 TEST_F(SexTransformDlgTest, TheDollsCapeTakesTheWornCapesDyes) {
     m_Main.CreateUnfixDBData_NonLogin();
     CCompItemData* worn = nullptr;
