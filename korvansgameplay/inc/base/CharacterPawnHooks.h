@@ -17,6 +17,7 @@ class KActor;
 class CCompItemData;
 class KEmitterActor;
 class KSkeletalMeshActor;
+class KBasicString;
 
 struct SCharacterPawnHooks {
     // KPawnBase::m_nCampMask, m_bMainPlayer, m_bFightMode, m_nFightID,
@@ -78,6 +79,14 @@ struct SCharacterPawnHooks {
     static void SetHideAllPawns(int32_t hide) {
         if (s_pfnSetHideAllPawns) s_pfnSetHideAllPawns(hide);
     }
+    // The main player's motion of a number for an item, in a motion record
+    // (KPawnBase::GetMotionName, the preview dolls' form: 105 is the idle
+    // of the item's weapon set, item 0 the bare hands' set): 1 with the
+    // name, 0 with the name left as it is (no main player, no such motion,
+    // or unset).
+    static int PlayerMotionName(KBasicString& name, uint32_t itemId, int32_t motion, int32_t record) {
+        return s_pfnPlayerMotionName ? s_pfnPlayerMotionName(name, itemId, motion, record) : 0;
+    }
 
     static inline void (*s_pfnEraseDollDefenseEmitter)(KSkeletalMeshActor* doll, int32_t position,
                                                        KEmitterActor* glows[kDefenseEmitters]) = nullptr;
@@ -90,4 +99,6 @@ struct SCharacterPawnHooks {
     static inline void (*s_pfnSetCloakAlpha)(KActor* cloak, uint8_t alpha) = nullptr;
     static inline int32_t (*s_pfnHideAllPawns)() = nullptr;
     static inline void (*s_pfnSetHideAllPawns)(int32_t hide) = nullptr;
+    static inline int (*s_pfnPlayerMotionName)(KBasicString& name, uint32_t itemId, int32_t motion,
+                                               int32_t record) = nullptr;
 };

@@ -4,6 +4,8 @@
 // lights, the screen's view and projection put back afterwards.
 //
 //     if (RenderDollToTexture(renderer, target, doll, view, projection, lights)) ++renders;
+#include <cstdint>
+
 #include "core/KVector.h"
 
 struct KColor;
@@ -22,6 +24,10 @@ class KSkeletalMeshActor;
 // beforeDoll (with its context) draws into the texture after the clear
 // and before the doll (a background picture), afterDoll (with the same
 // context) after the doll, before the target is restored (its effects).
+// targetFlag is the render texture's flag word of the switch to the
+// texture and back (KRenderTexture::SetRenderTarget / RestoreRenderTarget
+// with target index 0): the appearance windows' previews pass 1, every
+// other doll 0; the renderer takes it without acting on it.
 // Puts the doll's sun into an empty light list: a KSunLight with its
 // properties set up (its colours and direction; a light only made has
 // none, and the doll would be drawn black). A list that holds a light is
@@ -32,4 +38,4 @@ bool RenderDollToTexture(KRenderInterface* renderer, KRenderTexture* target, KSk
                          const KMatrix& view, const KMatrix& projection, KVector<KLight*>& lights,
                          KSkeletalMeshActor* mount = nullptr, const KColor* clearColour = nullptr,
                          void (*beforeDoll)(void* context) = nullptr, void* context = nullptr,
-                         void (*afterDoll)(void* context) = nullptr);
+                         void (*afterDoll)(void* context) = nullptr, uint32_t targetFlag = 0);

@@ -37,6 +37,10 @@ public:
     static constexpr float kFieldOfView = 1.0471731f;
     static constexpr float kNearPlane = 1.0f;
     static constexpr float kFarPlane = 11000.0f;
+    // The flag word of the switch into the doll's texture and back
+    // (KRenderTexture::SetRenderTarget (1, 0), RestoreRenderTarget (1, 0):
+    // flag 1, render-target index 0).
+    static constexpr uint32_t kRenderTargetFlag = 1;
 
     enum ETurnState : int32_t { eTurn_None = 0, eTurn_Forward = 1, eTurn_Backward = 2 };
 
@@ -104,6 +108,10 @@ public:
     // emitters and the doll's attached emitters, each shown first. Outside
     // a level nothing else draws them.
     void DrawEffects();
+    // The emitters attached to a shown mount (the fitting room's ride
+    // actor), each shown and drawn after the doll's effects: outside a
+    // level nothing else draws them either.
+    void DrawMountEffects(KSkeletalMeshActor& mount);
     // Ticks each emitter of a skeletal actor's attached-emitter list (the
     // doll's, the fitting room's ride actor's).
     static void TickAttachedEmitters(KSkeletalMeshActor& actor, double elapsed);

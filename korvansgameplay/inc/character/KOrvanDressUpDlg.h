@@ -84,6 +84,14 @@ public:
     static KBasicString HairObjectNameInForm(const KBasicString& objName, char16_t form);
     // Empties the slot table (a reload of the doll).
     void ClearTried();
+    // Puts the doll's hair into the form the tried head gear asks for
+    // (TriedHairForm): hidden, pressed down ("B") or as it falls ("A", also
+    // with no item given, the bare head of a reload).
+    void RefreshHairType(uint32_t itemId);
+    // The doll's idle motion: the main player's motion 105 for the item,
+    // the stance of its weapon set (item 0: the bare hands'). False, the
+    // motion left as it is, when the motion table names none for it.
+    bool SetIdleMotionFor(uint32_t itemId);
 
     std::vector<STry> m_vecTries;
     std::array<uint32_t, eTried_Count> m_adwTried{};

@@ -204,6 +204,10 @@ public:
     // Each doll attachment the player also has takes its hidden state; the
     // cape and both hands always show.
     static void MirrorHiddenStates(const KPlayerBase& player, KSkeletalMeshActor& doll);
+    // The doll's cape after a reload: its cloth simulation off and, when the
+    // player has a cape and wears a cape item (position 12), that item's
+    // dyes (255, dye 1, dye 2, dye 3).
+    static void DressCape(KPlayerBase& player, KSkeletalMeshActor& doll);
     KEmitterActor* m_apGlow[5] = {};
     // The doll's idle motion: the player's motion 105 for its main-hand
     // weapon (position 6), "W0ID01" with nothing there or when the motion

@@ -20,8 +20,8 @@ void AddDollSunLight(KVector<KLight*>& lights) {
 bool RenderDollToTexture(KRenderInterface* renderer, KRenderTexture* target, KSkeletalMeshActor* doll,
                          const KMatrix& view, const KMatrix& projection, KVector<KLight*>& lights,
                          KSkeletalMeshActor* mount, const KColor* clearColour, void (*beforeDoll)(void* context),
-                         void* context, void (*afterDoll)(void* context)) {
-    if (!renderer || !target || !doll || target->SetRenderTarget(0, 0) != 0) return false;
+                         void* context, void (*afterDoll)(void* context), uint32_t targetFlag) {
+    if (!renderer || !target || !doll || target->SetRenderTarget(targetFlag, 0) != 0) return false;
     const KColor clear = clearColour ? *clearColour : KColor{0, 0, 0, 0};
     KViewport* viewport = g_pActiveViewport;
     renderer->Clear(viewport ? viewport->GetWindowRecord() : nullptr, 0, 1, 1, &clear, 1.0f);
@@ -38,7 +38,7 @@ bool RenderDollToTexture(KRenderInterface* renderer, KRenderTexture* target, KSk
     }
     doll->Render(nullptr, &lights, 0);
     if (afterDoll) afterDoll(context);
-    target->RestoreRenderTarget(0, 0);
+    target->RestoreRenderTarget(targetFlag, 0);
     if (viewport) {
         renderer->SetTransform(2, &viewport->m_matView);
         renderer->SetTransform(3, &viewport->m_matProj);

@@ -125,6 +125,7 @@ struct SBackground {
     const KBasicString* picture;
     uint8_t alpha;
     KPlayerDollPreview* preview;
+    KSkeletalMeshActor* mount;
 };
 
 void DrawDollBackground(void* context) {
@@ -132,7 +133,11 @@ void DrawDollBackground(void* context) {
     if (b->picture) KPlayerDollPreview::DrawBackground(b->renderer, *b->picture, b->alpha);
 }
 
-void DrawDollEffects(void* context) { static_cast<SBackground*>(context)->preview->DrawEffects(); }
+void DrawDollEffects(void* context) {
+    auto* c = static_cast<SBackground*>(context);
+    c->preview->DrawEffects();
+    if (c->mount && !c->mount->m_bHide) c->preview->DrawMountEffects(*c->mount);
+}
 
 bool LiveEmitter(const KEmitterActor* emitter) { return emitter && !emitter->IsDestroyed(); }
 
@@ -182,9 +187,10 @@ bool KPlayerDollPreview::RenderDoll(KRenderInterface* renderer, const KVector3& 
     m_pDoll->GetCurrentKeyFrame(0);
     const KColor clear = ClearColour(clearWord);
     const KMatrix& projection = Projection(float(m_nTextureWidth), float(m_nTextureHeight));
-    SBackground context{renderer, background, alpha, this};
+    SBackground context{renderer, background, alpha, this, mount};
     if (!RenderDollToTexture(renderer, m_pTexture, m_pDoll, DollView(eye), projection, m_vecpLight, mount, &clear,
-                             background ? DrawDollBackground : nullptr, &context, DrawDollEffects))
+                             background ? DrawDollBackground : nullptr, &context, DrawDollEffects,
+                             kRenderTargetFlag))
         return false;
     ++m_nRenders;
     return true;
@@ -226,6 +232,13 @@ void KPlayerDollPreview::DrawEffects() {
     for (int32_t i = 0; i < kGlows; ++i)
         if (LiveEmitter(m_ppGlow[i])) showAndDraw(*m_ppGlow[i]);
     ForEachDollEmitter(*m_pDoll, showAndDraw);
+}
+
+void KPlayerDollPreview::DrawMountEffects(KSkeletalMeshActor& mount) {
+    ForEachDollEmitter(mount, [this](KEmitterActor& emitter) {
+        emitter.SetHide(0);
+        emitter.Render(nullptr, &m_vecpLight, 0);
+    });
 }
 
 void KPlayerDollPreview::TickEffects(double elapsed) {

@@ -115,9 +115,6 @@ void KOrvanDressUpDlg::ClearTried() {
 
 int32_t KOrvanDressUpDlg::CheckDressUp(uint32_t itemId, int32_t showMessages, KWindowBase*) {
     m_unRefusalMessage = 0;
-    // Before the player's model is loaded there is no doll to dress: the
-    // try-on is refused without a message.
-    if (!LoadingPlayerDoll()) return 0;
     const SITEMATTR* row = TriedItemRow(itemId);
     if (!row) return 0;
     const int32_t itemClass = row->wClassify;
@@ -145,6 +142,10 @@ int32_t KOrvanDressUpDlg::CheckDressUp(uint32_t itemId, int32_t showMessages, KW
             return 0;
         }
     }
+    // Before the player's model is loaded there is no doll to dress: the
+    // try-on is refused without a message (the class and race rules above
+    // still give theirs).
+    if (m_bReloadDoll && !LoadingPlayerDoll()) return 0;
     if (!SCharacterItemHooks::IsModelEquipPos(SSkillItemHooks::EquipSlotOf(uint16_t(itemClass)))) {
         TryOnMessage(showMessages, kMsgNoModelChange, m_unRefusalMessage);
         return 0;
@@ -166,7 +167,9 @@ int32_t KOrvanDressUpDlg::DressUp(uint32_t itemId, KWindowBase* source, uint16_t
     const SITEMATTR* row = TriedItemRow(itemId);
     if (!row) return 0;
     const int32_t c = row->wClassify;
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLERIDEDRESSUP) && c <= 116) m_adwTried[eTried_Riding] = 0;
+    // With mounts in the room, any piece of equipment first takes the doll
+    // off its mount (idle motion, mount item and speed back to walking).
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLERIDEDRESSUP) && c <= 116) DisableRiding();
     // Only the main player's own record of this very item brings its grow
     // level and dyes.
     if (worn && SSkillItemHooks::ItemIdOf(worn) != itemId) worn = nullptr;
@@ -253,6 +256,9 @@ int32_t KOrvanDressUpDlg::DressUp(uint32_t itemId, KWindowBase* source, uint16_t
     } else {
         return 0;
     }
+    // A tried weapon changes the stance; pieces whose class has no weapon
+    // set leave the idle motion as it is.
+    SetIdleMotionFor(itemId);
     ShowFittingRoom(source);
     return 1;
 }
@@ -297,6 +303,10 @@ int32_t KOrvanDressUpDlg::UnDressUp(uint32_t itemId) {
         DressUpLog(u"DeteachEquip4Type() wClassify(=%d) out of range\n", c);
         return 0;
     }
+    // Head gear taken off gives the hair back its form; a weapon (or an
+    // off-hand dagger) taken off gives the bare hands' stance.
+    if (c >= 100 && c <= 105) RefreshHairType(itemId);
+    if (c <= 15) SetIdleMotionFor(0);
     return 1;
 }
 
@@ -357,6 +367,15 @@ KBasicString KOrvanDressUpDlg::HairObjectNameInForm(const KBasicString& objName,
     KBasicString out(name.data(), int32_t(name.size() - 1));
     out += form;
     return out;
+}
+
+bool KOrvanDressUpDlg::SetIdleMotionFor(uint32_t itemId) {
+    KSkeletalMeshActor* doll = m_Preview.m_pDoll;
+    KBasicString name;
+    if (!doll || SCharacterPawnHooks::PlayerMotionName(name, itemId, 105, 0) != 1 || name.IsEmpty()) return false;
+    doll->m_strDefaultMotion = name;
+    doll->m_strPlayMotion = name;
+    return true;
 }
 
 // ---- the window ----------------------------------------------------------------------------
@@ -461,6 +480,10 @@ void SetDollHairForm(KSkeletalMeshActor* doll, char16_t form) {
 }
 
 }  // namespace
+
+void KOrvanDressUpDlg::RefreshHairType(uint32_t itemId) {
+    if (KSkeletalMeshActor* doll = m_Preview.m_pDoll) SetDollHairForm(doll, TriedHairForm(itemId));
+}
 
 void KOrvanDressUpDlg::InitWindow() {
     K_GUARD_BEGIN
@@ -636,11 +659,16 @@ int32_t KOrvanDressUpDlg::LoadingPlayerDoll() {
         hair->m_SectionColor = KColor(colour[0], colour[1], colour[2], colour[3]);
         hair->m_nSectionColorMode = 8;
     }
-    SetDollHairForm(doll, u'A');
-    doll->m_strDefaultMotion = u"W0ID01";
-    doll->m_strPlayMotion = u"W0ID01";
+    // A bare head: the hair as it falls.
+    RefreshHairType(0);
     doll->DirectQueryResource();
     doll->RefreshMeshSectionEffectAttachment();
+    // The bare hands' stance (the player's motion 105 for no item); a
+    // motion table without it leaves the plain stand.
+    if (!SetIdleMotionFor(0)) {
+        doll->m_strDefaultMotion = u"W0ID01";
+        doll->m_strPlayMotion = u"W0ID01";
+    }
     m_Preview.RestartAnimation(player.GetCurKeyFrame());
     SetZoomInCamera(m_nCameraTarget);
     return 1;
@@ -728,7 +756,10 @@ void KOrvanDressUpDlg::UpdatePlayerDoll() {
         SItemModelHooks::MaterialName(attr, type, attr->strResourceName2, material);
         SetDollSection(doll, i, mesh, material);
     }
-    SetDollHairForm(doll, TriedHairForm(m_adwTried[eTried_Head0] | m_adwTried[eTried_Head1] | m_adwTried[eTried_Head2]));
+    // The hair follows the tried head gear (as it falls without any).
+    uint32_t headGear = 0;
+    for (int32_t slot = eTried_Head0; slot <= eTried_Head2 && !headGear; ++slot) headGear = m_adwTried[size_t(slot)];
+    RefreshHairType(headGear);
     doll->DirectQueryResource();
     if (m_nZoomTarget >= 0) SetZoomInCamera(m_nZoomTarget);
     OnDirtyNotify();
@@ -1104,6 +1135,12 @@ bool KOrvanDressUpDlg::DressUpMount(const SITEMATTR& row, const CCompItemData* w
         ride->m_strDefaultMotion = m_strRideMotion;
         ride->m_strPlayMotion = m_strRideMotion;
     }
+    // It stands in no level: its animation is rebuilt here and its
+    // resources marked held, so that it draws under the doll at once.
+    ride->RestoreAnimation();
+    ride->GetCurrentKeyFrame(0);
+    ride->GetCurrentBonesCoords(0);
+    ride->SetPossessResource(1);
     if (ride->m_vecpMeshSectionColor.IsEmpty())
         ride->m_vecpMeshSectionColor.PushBack(
             static_cast<KSkelMeshSectionColor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelMeshSectionColor))));

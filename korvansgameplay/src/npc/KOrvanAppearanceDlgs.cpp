@@ -4,6 +4,7 @@
 
 #include "PlatformClock.h"
 #include "actors/ActorManager.h"
+#include "actors/KCloakMeshActor.h"
 #include "actors/KMeshActor.h"
 #include "resources/KMaterial.h"
 #include "actors/KMesh.h"
@@ -362,7 +363,11 @@ void KOrvanCoiffureDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     KColor white{255, 255, 255, 255};
     DrawCacheBackPic(float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &white, 0, 0, 0);
     KRenderInterface* renderer = g_KRenderInterface;
-    if (renderer && LoadingPlayerDoll() && m_Preview.m_pDoll) {
+    // A reload that waits (the player's model still loading, or a finished
+    // transformation) is tried again; the portrait is drawn whenever the
+    // player's model is loaded, as it last stood while a reload waits.
+    LoadingPlayerDoll();
+    if (renderer && ModelReady(GameClientBridge::MainPlayer()) && m_Preview.m_pDoll) {
         KSkeletalMeshActor* doll = m_Preview.m_pDoll;
         if (const KPlayerBase* player = GameClientBridge::MainPlayer()) {
             doll->m_byAlphaLevel = player->m_byAlphaLevel;
@@ -606,11 +611,16 @@ void KOrvanSexTransformDlg::OnPalette() {
         windows->ShowDialog(1, KOrvanPaletteDlg::kKind, 0);
         return;
     }
+    // The palette opens on the player's hair colour, as its opening and its
+    // current colour, and takes the input beside this window as a lock
+    // dialog.
     palette->SetOriginalColor(GetRoleHairColor());
+    palette->m_dwCurrentColor = GetRoleHairColor();
     palette->SetDecideCallback(this, OnDecideHairColorCallBack);
     palette->SetCancelCallback(this, OnCancelHairColorCallBack);
     palette->SetPreviewCallback(this, OnPreviewHairColorCallBack);
     windows->ShowDialog(0x12, KOrvanPaletteDlg::kKind, 0);
+    windows->LockDialog(KOrvanPaletteDlg::kKind, 1, 1, 0);
 }
 
 void KOrvanSexTransformDlg::OnConfirmOK() {
@@ -693,6 +703,7 @@ int32_t KOrvanSexTransformDlg::LoadingPlayerDoll() {
         }
     }
     DressOtherGender(*player, *doll, type);
+    DressCape(*player, *doll);
     const KBasicString idle = IdleMotionOf(*player);
     doll->m_strDefaultMotion = idle;
     doll->m_strPlayMotion = idle;
@@ -808,6 +819,16 @@ void KOrvanSexTransformDlg::DressOtherGender(KPlayerBase& player, KSkeletalMeshA
     }
 }
 
+void KOrvanSexTransformDlg::DressCape(KPlayerBase& player, KSkeletalMeshActor& doll) {
+    auto* cape = dynamic_cast<KCloakMeshActor*>(doll.m_apAttachment[3]);
+    if (!cape || cape->IsDestroyed()) return;
+    cape->EnablePhysics(0);
+    CCompItemData* worn = nullptr;
+    const KActor* own = player.m_apAttachment[3];
+    if (own && !own->IsDestroyed() && player.GetDollEquip(12, worn) == 100 && worn && worn->GetItemID() != 0)
+        KPlayerBase::DyeCloak(cape, KPlayerBase::DyeColourOf(*worn));
+}
+
 void KOrvanSexTransformDlg::MirrorHiddenStates(const KPlayerBase& player, KSkeletalMeshActor& doll) {
     for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) {
         KActor* own = doll.m_apAttachment[slot];
@@ -901,6 +922,8 @@ void KOrvanSexTransformDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         const int32_t type = player->GetCharacterType() & 1 ? player->GetCharacterType() - 1 : player->GetCharacterType() + 1;
         DynamicZoomInOutDoll(*doll, type);
         MirrorHiddenStates(*player, *doll);
+        // A faded player shows a faded doll.
+        doll->m_byAlphaLevel = player->m_byAlphaLevel;
         SetHairColour(uint32_t(m_abyColour[0]) | uint32_t(m_abyColour[1]) << 8 | uint32_t(m_abyColour[2]) << 16 |
                       uint32_t(m_abyColour[3]) << 24);
         m_Preview.RenderDoll(renderer, m_Glide.eye, KVector3{10.0f, 0.0f, 0.0f}, 0);

@@ -43,6 +43,11 @@ const bool g_bCharacterPawnDollHooksSet =
      SCharacterPawnHooks::s_pfnSetCloakAlpha = &KPawnBase::SetCloakAlpha,
      SCharacterPawnHooks::s_pfnHideAllPawns = [] { return KPawnBase::s_bHideAllPawns; },
      SCharacterPawnHooks::s_pfnSetHideAllPawns = [](int32_t hide) { KPawnBase::s_bHideAllPawns = hide; },
+     SCharacterPawnHooks::s_pfnPlayerMotionName =
+         [](KBasicString& name, uint32_t itemId, int32_t motion, int32_t record) {
+             KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+             return main ? main->GetMotionName(name, itemId, motion, record) : 0;
+         },
      true);
 
 }  // namespace

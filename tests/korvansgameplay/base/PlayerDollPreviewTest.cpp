@@ -134,6 +134,22 @@ TEST(PlayerDollPreviewTest, TheTextureIsCopiedWithItsOwnAlphaStates) {
     EXPECT_EQ(tiles[0].args, expected);
 }
 
+// The previews switch into their texture and back with the render texture's
+// flag word 1 on target index 0 (the other interface dolls use 0).
+TEST(PlayerDollPreviewTest, TheDollIsDrawnIntoItsTextureWithFlagOne) {
+    EngineTestRenderer renderer;
+    KPlayerDollPreview preview;
+    ASSERT_TRUE(preview.Create(64, 64, 0));
+    ASSERT_TRUE(preview.RenderDoll(&renderer, KVector3{-10.0f, 0.0f, 5.0f}, KVector3{0.0f, 0.0f, 0.0f}, 0));
+    for (const char* name : {"SetRenderTarget", "RestoreRenderTarget"}) {
+        const auto calls = renderer.Calls(name);
+        ASSERT_EQ(calls.size(), 1u) << name;
+        EXPECT_EQ(calls[0].object, static_cast<KTexture*>(preview.m_pTexture)) << name;
+        EXPECT_EQ(calls[0].args, (std::vector<double>{0.0, 1.0})) << name;  // index 0, flag 1
+    }
+    preview.Destroy();
+}
+
 // The fitting room's background writes its alpha into the doll's texture
 // with the picture's own alpha states: drawn without, the texture keeps the
 // clear's transparent alpha there and the copy shows the window instead.
@@ -209,6 +225,30 @@ TEST(PlayerDollPreviewTest, TheDollsEffectsAreDrawnAndTickedWithoutALevel) {
 
         record->m_pEmitter = nullptr;  // the recorders are the test's
         effect->m_pEmitter = nullptr;
+        preview.Destroy();
+    }
+}
+
+// A shown mount under the doll brings its attached emitters into the draw,
+// each shown first; a hidden mount draws none.
+TEST(PlayerDollPreviewTest, AShownMountsEffectsAreDrawnWithTheDoll) {
+    for (const bool hidden : {false, true}) {
+        EngineTestRenderer renderer;
+        KPlayerDollPreview preview;
+        ASSERT_TRUE(preview.Create(64, 64, 0));
+        auto* mount = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+        ASSERT_NE(mount, nullptr);
+        mount->m_bHide = hidden ? 1 : 0;
+        DollEffectRecorder dust;
+        dust.m_bHide = 1;
+        auto* effect = static_cast<KEffectAttachment*>(KObject::CreateObject(KRUNTIME_CLASS(KEffectAttachment)));
+        effect->m_pEmitter = &dust;
+        mount->m_vecpAttachEmitter.PushBack(effect);
+        ASSERT_TRUE(preview.RenderDoll(&renderer, KVector3{-10.0f, 0.0f, 5.0f}, KVector3{0.0f, 0.0f, 0.0f}, 0, mount));
+        EXPECT_EQ(dust.m_nDraws, hidden ? 0 : 1) << hidden;
+        EXPECT_EQ(dust.m_bShownWhenDrawn, !hidden) << hidden;
+        effect->m_pEmitter = nullptr;
+        mount->Destroy();
         preview.Destroy();
     }
 }

@@ -131,6 +131,7 @@ TEST_F(FittingRoomTryOnTest, CheckRefusesByClassKindRaceAndModelPosition) {
         uint8_t charType;
         int32_t expected;
         int message;  // the refusal's game message, 0 none
+        bool modelLoaded = true;
     };
     const std::vector<Case> cases = {
         {kSword, 0, 0, 2, 1, 0},          {kHelm, 0, 0, 2, 1, 0},
@@ -141,11 +142,19 @@ TEST_F(FittingRoomTryOnTest, CheckRefusesByClassKindRaceAndModelPosition) {
         {kRideKind, 1, 0, 2, 1, 0},       {kRaceSword, 0, 0, 2, 1, 0},
         {kRaceSword, 0, 0, 3, 1, 0},      {kRaceSword, 0, 0, 0, 0, 19153},
         {kTurn, 0, 0, 2, 0, 19152},
+        // Before the player's model is loaded the class and race rules still
+        // give their messages; only what they let through is refused
+        // without one, the model-position rule after it included.
+        {kScroll, 0, 0, 2, 0, 19152, false}, {kRideKind, 0, 0, 2, 0, 19154, false},
+        {kRaceSword, 0, 0, 0, 0, 19153, false}, {kSword, 0, 0, 2, 0, 0, false},
+        {kPotion, 0, 0, 2, 0, 0, false},
     };
     for (const Case& c : cases) {
         Switches().Set(FO_ENABLERIDEDRESSUP, c.rideSwitch);
         Switches().Set(FO_ENABLETURNEQUIPDRESSUP, c.turnSwitch);
         m_Main.m_byCharType = c.charType;
+        m_Main.m_pResourceState = c.modelLoaded ? CSkelMeshActorStateRoutineWork::Instance() : nullptr;
+        if (!c.modelLoaded) m_pRoom->OnRecoverDoll();  // a reload is due
         for (int32_t show : {1, 0}) {
             EXPECT_EQ(m_pRoom->CheckDressUp(c.item, show, nullptr), c.expected) << c.item << " ride " << c.rideSwitch;
             EXPECT_EQ(m_pRoom->m_unRefusalMessage, uint32_t(c.message)) << c.item << " show " << show;
@@ -226,9 +235,14 @@ TEST_F(FittingRoomTryOnTest, ResultShowAndRidingFlag) {
     EXPECT_EQ(m_pRoom->DressUp(kMount, nullptr, 0, nullptr), 1);
     EXPECT_FALSE(m_pRoom->IsHidden());
     EXPECT_EQ(m_pRoom->m_adwTried[KOrvanDressUpDlg::eTried_Riding], 1u);
-    // An item worn on the body takes the doll off its mount.
+    EXPECT_EQ(m_pRoom->GetRideItemID(), int32_t(kMount));
+    EXPECT_FLOAT_EQ(m_pRoom->m_fRideSpeed, 30.0f);
+    // An item worn on the body takes the doll off its mount: no mount item,
+    // no riding speed.
     EXPECT_EQ(m_pRoom->DressUp(kSword, nullptr, 0, nullptr), 1);
     EXPECT_EQ(m_pRoom->m_adwTried[KOrvanDressUpDlg::eTried_Riding], 0u);
+    EXPECT_EQ(m_pRoom->GetRideItemID(), 0);
+    EXPECT_FLOAT_EQ(m_pRoom->m_fRideSpeed, 0.0f);
     // The second try comes off, still shown, and answers the take-off.
     Hide();
     EXPECT_EQ(m_pRoom->DressUp(kSword, nullptr, 0, nullptr), 1);
@@ -236,6 +250,21 @@ TEST_F(FittingRoomTryOnTest, ResultShowAndRidingFlag) {
     EXPECT_EQ(m_pRoom->m_adwTried, Slots{});
     // Every request is recorded, refused ones too.
     EXPECT_EQ(m_pRoom->m_vecTries.size(), 3u);
+}
+
+TEST_F(FittingRoomTryOnTest, TheRideActorIsReadyToDrawAtOnce) {
+    Switches().Set(FO_ENABLERIDEDRESSUP, 1);
+    // A room with its scene: the doll and the ride actor.
+    auto* room = static_cast<KOrvanDressUpDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 300, 400, 2, 1, 1));
+    ASSERT_NE(room, nullptr);
+    ASSERT_NE(room->m_pRideActor, nullptr);
+    EXPECT_EQ(room->m_pRideActor->m_bPossessResource, 0);
+    EXPECT_EQ(room->DressUp(kMount, nullptr, 0, nullptr), 1);
+    // It stands in no level: the try-on rebuilds its animation and holds
+    // its resources, so it draws under the doll at once.
+    EXPECT_EQ(room->m_pRideActor->m_bPossessResource, 1);
+    EXPECT_EQ(room->m_pRideActor->m_bHide, 0);
 }
 
 TEST_F(FittingRoomTryOnTest, CareerTwentyHoldsAnOffHandBesideBothHands) {

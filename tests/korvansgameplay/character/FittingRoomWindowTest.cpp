@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "EngineTestRenderer.h"
+#include "GameFolderTestSupport.h"
 #include "GameScopes.h"
 #include "GameTestFixture.h"
+#include "GameTreeWriter.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
 #include "actors/ActorManager.h"
 #include "actors/KSkeletalMeshActor.h"
+#include "character/CharacterMotionManager.h"
 #include "character/KOrvanDressUpDlg.h"
 #include "character/PlayerAttrManager.h"
 #include "items/ItemManager.h"
@@ -186,6 +189,43 @@ TEST_F(FittingRoomWindowTest, RecoverDropsEverythingAndFacesForward) {
     using Slots = std::array<uint32_t, K::eTried_Count>;
     EXPECT_EQ(m_pRoom->m_adwTried, Slots{});
     EXPECT_EQ(m_pRoom->m_bReloadDoll, 0);
+}
+
+TEST_F(FittingRoomWindowTest, TheStanceFollowsTheTriedWeapon) {
+    ASSERT_NE(m_pRoom, nullptr);
+    // Motion record 0: key type * 10000 + (weapon set + 1) * 100 + motion;
+    // 105 is entry 5 of a set's list: set 0 the bare hands, set 1 a sword.
+    ScratchGameTree tree("fittingroom");
+    ASSERT_TRUE(GameTreeWriter::WriteFileBytes(
+        tree.Path("RiriData/ClientSide1/CharacterMotion.KDat"),
+        GameTreeWriter::Utf16TextFromUtf8("0\tstand\tW0ID01\tW0ID01\t0\t0\t-\n"
+                                          "105\tidle\tN0ID02\tN0ID02\t0\t0\t-\n"
+                                          "205\tidle sword\tW1ID02\tW1ID02\t0\t0\t-\n",
+                                          true)));
+    ASSERT_EQ(Singletons().Fresh<CCharacterMotionManager>()->Init(), 0);
+    struct Step {
+        const char* name;
+        uint32_t item;  // 0: the recover button and a reload
+        const char16_t* idle;
+    };
+    const std::vector<Step> steps = {
+        {"a reload takes the bare hands' stance", 0, u"N0ID02"},
+        {"a tried sword takes its weapon's stance", kRoomSword, u"W1ID02"},
+        {"a hat leaves the stance as it is", kRoomHat, u"W1ID02"},
+        {"the sword taken off again gives the bare hands'", kRoomSword, u"N0ID02"},
+        {"tried again", kRoomSword, u"W1ID02"},
+        {"the recover button's reload", 0, u"N0ID02"},
+    };
+    for (const Step& step : steps) {
+        if (step.item) {
+            EXPECT_EQ(m_pRoom->DressUp(step.item, nullptr, 0, nullptr), 1) << step.name;
+        } else {
+            m_pRoom->OnRecoverDoll();
+            ASSERT_EQ(m_pRoom->LoadingPlayerDoll(), 1) << step.name;
+        }
+        EXPECT_EQ(std::u16string(Doll()->m_strDefaultMotion.c_str()), std::u16string(step.idle)) << step.name;
+        EXPECT_EQ(std::u16string(Doll()->m_strPlayMotion.c_str()), std::u16string(step.idle)) << step.name;
+    }
 }
 
 TEST_F(FittingRoomWindowTest, NoTryOnBeforeThePlayersModelIsLoaded) {

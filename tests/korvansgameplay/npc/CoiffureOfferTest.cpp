@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "GameScopes.h"
 #include "actors/ActorManager.h"
 #include "actors/KMeshActor.h"
@@ -179,6 +180,7 @@ TEST_F(CoiffurePortraitTest, ThePortraitsHeadDrawsWithoutTheBlendColour) {
 }  // namespace
 
 #include "actors/KSkeletalMeshSection.h"
+#include "resources/KTexture.h"
 #include "skills/TurnManager.h"
 
 namespace {
@@ -220,6 +222,43 @@ TEST_F(CoiffureReloadTest, ATransformationDecidesWhetherThePortraitTakesTheBody)
         ASSERT_GE(doll->m_vecpMeshSection.Count(), 1);
         EXPECT_EQ(doll->m_vecpMeshSection.Count(), 1) << "one body section";
         EXPECT_EQ(doll->m_vecpMeshSection[0]->m_strSkelMeshResname, c.firstSection);
+    }
+    m_Main.m_pNowTurnAttr = nullptr;
+}
+
+// The portrait is drawn whenever the player's model is loaded, also while
+// its reload waits on a finished transformation (as it last stood); without
+// the model it is not drawn and the rest of the window still is.
+TEST_F(CoiffureReloadTest, ThePortraitIsDrawnWhileItsReloadWaits) {
+    auto* dlg = static_cast<KOrvanCoiffureDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanCoiffureDlg", 0, 0, 214, 300, 2, 0, 1));
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_NE(dlg->m_Preview.m_pTexture, nullptr);
+    struct Case {
+        const char* name;
+        bool modelLoaded;
+        int32_t turnKind;  // -1: no transformation
+        size_t portraits;
+        int32_t reloadWaits;
+    };
+    const std::vector<Case> cases = {
+        {"no transformation", true, -1, 1, 0},
+        {"a finished transformation", true, 4, 1, 1},
+        {"the model not loaded", false, -1, 0, 1},
+    };
+    STurnData turn;
+    for (const Case& c : cases) {
+        m_Main.m_pResourceState = c.modelLoaded ? CSkelMeshActorStateRoutineWork::Instance() : nullptr;
+        turn.byTurnType = uint8_t(c.turnKind < 0 ? 0 : c.turnKind);
+        m_Main.m_pNowTurnAttr = c.turnKind < 0 ? nullptr : &turn;
+        dlg->UpdatePlayerDoll();
+        EngineTestRenderer renderer;
+        dlg->RenderWindow(KPoint{0, 0}, 0);
+        size_t portraits = 0;
+        for (const auto& call : renderer.Calls("DrawTileTexture"))
+            portraits += call.object == static_cast<KTexture*>(dlg->m_Preview.m_pTexture);
+        EXPECT_EQ(portraits, c.portraits) << c.name;
+        EXPECT_EQ(dlg->m_bReloadDoll, c.reloadWaits) << c.name;
     }
     m_Main.m_pNowTurnAttr = nullptr;
 }

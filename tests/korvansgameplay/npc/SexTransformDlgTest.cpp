@@ -16,13 +16,17 @@
 #include "PlatformClock.h"
 #include "WindowTestSupport.h"
 #include "actors/ActorManager.h"
+#include "actors/KCloakMeshActor.h"
+#include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "character/CharacterMotionManager.h"
+#include "crafting/KOrvanPaletteDlg.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "npc/KOrvanAppearanceDlgs.h"
 #include "pawn/KPlayerBase.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -115,6 +119,89 @@ TEST_F(SexTransformDlgTest, ConfirmSendsTheChoiceWithUnsetBytesZero) {
     const SSentGameMessage expected{3, 50, 19, {0xC2, 0x86, 0x01, 0x00, 70, 10, 20, 30, 4, 2, 0, 0}};
     EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{expected});
     EXPECT_FALSE(m_pDlg->IsHidden());
+}
+
+TEST_F(SexTransformDlgTest, ThePaletteOpensOnTheHairColourAsALockDialog) {
+    // Layouts in which both windows take their places (groups 1 and 2).
+    UI().Layouts({{8, 16, 16, 16, 8, 0, 40, 8, 8, 0}});
+    auto* dlg = static_cast<G*>(UI().Manager()->CreateKDialog(u"KOrvanSexTransformDlg", 0, 0, 260, 470, 2, 1, 0));
+    auto* palette =
+        static_cast<KOrvanPaletteDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPaletteDlg", 300, 0, 200, 230, 2, 1, 0));
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_NE(palette, nullptr);
+    ASSERT_EQ(KWindowManager::Find<KOrvanPaletteDlg>(KOrvanPaletteDlg::kKind), palette);
+    palette->ShowWindow(eShow_Hide, 0);
+    const uint8_t hair[4] = {255, 10, 20, 30};
+    for (int32_t i = 0; i < 4; ++i) m_Main.m_abyHairColor[i] = hair[i];
+    const uint32_t word = 255u | 10u << 8 | 20u << 16 | 30u << 24;
+    dlg->OnPalette();
+    EXPECT_FALSE(palette->IsHidden());
+    EXPECT_EQ(palette->GetOriginalColor(), word);
+    EXPECT_EQ(palette->m_dwCurrentColor, word);
+    KWindowManager::LayerManager* layout = UI().Manager()->GetCurrentLayout();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->GetLockDialog(), palette);
+    // A second press closes it.
+    dlg->OnPalette();
+    EXPECT_TRUE(palette->IsHidden());
+}
+
+TEST_F(SexTransformDlgTest, TheDollTakesThePlayersFadeWhenDrawn) {
+    m_Main.m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    auto* dlg = static_cast<G*>(UI().Manager()->CreateKDialog(u"KOrvanSexTransformDlg", 0, 0, 260, 470, 2, 1, 1));
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_NE(dlg->m_Preview.m_pDoll, nullptr);
+    dlg->ShowWindow(eShow_Show, 0);
+    dlg->TickWindow(nullptr, 0.0);  // the doll is loaded
+    ASSERT_EQ(dlg->m_bReloadDoll, 0);
+    for (const uint8_t alpha : {uint8_t(100), uint8_t(255)}) {
+        m_Main.m_byAlphaLevel = alpha;
+        EngineTestRenderer renderer;
+        dlg->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(dlg->m_Preview.m_pDoll->m_byAlphaLevel, alpha);
+    }
+}
+
+TEST_F(SexTransformDlgTest, TheDollsCapeTakesTheWornCapesDyes) {
+    m_Main.CreateUnfixDBData_NonLogin();
+    CCompItemData* worn = nullptr;
+    ASSERT_EQ(m_Main.GetDollEquip(12, worn), 101);  // the position exists, empty
+    auto* doll = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+    ASSERT_NE(doll, nullptr);
+    struct Case {
+        const char* name;
+        bool playerCape;
+        uint32_t item;
+        int32_t dyed;
+        uint8_t r, g, b;
+    };
+    const std::vector<Case> cases = {
+        {"a worn cape's dyes", true, 301, 1, 10, 20, 30},
+        {"no cape item worn", true, 0, 0, 0, 0, 0},
+        {"the player shows no cape", false, 301, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        auto* cape = static_cast<KMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KCloakMeshActor)));
+        ASSERT_NE(cape, nullptr);
+        doll->m_apAttachment[3] = cape;
+        KActor* own = c.playerCape ? static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KCloakMeshActor))) : nullptr;
+        m_Main.m_apAttachment[3] = own;
+        worn->SetItemID(c.item);
+        worn->SetDyeColor(10, 20, 30);
+        G::DressCape(m_Main, *doll);
+        EXPECT_EQ(cape->m_bUseSectionColor, c.dyed) << c.name;
+        if (c.dyed) {
+            EXPECT_EQ(cape->m_SectionColor.a, 255) << c.name;
+            EXPECT_EQ(cape->m_SectionColor.r, c.r) << c.name;
+            EXPECT_EQ(cape->m_SectionColor.g, c.g) << c.name;
+            EXPECT_EQ(cape->m_SectionColor.b, c.b) << c.name;
+        }
+        m_Main.m_apAttachment[3] = nullptr;
+        if (own) own->Destroy();
+        cape->Destroy();
+        doll->m_apAttachment[3] = nullptr;
+    }
+    doll->Destroy();
 }
 
 TEST_F(SexTransformDlgTest, RandomChoiceFollowsTheGenerator) {
