@@ -457,6 +457,9 @@ int main(int argc, char** argv) {
     g_strProgramFolder = KBasicString(Platform::ExecutableFolder().u16string());
     g_strProgramFolder += u"/";
     Platform::SetInteractive(true);
+    // Before any thread: the C heap's settings (one arena, large blocks
+    // mapped and returned when freed: PlatformStartUp.h).
+    Platform::SetUpClientHeap();
     // Before any thread: an offscreen start keeps SDL off the desktop's bus
     // (environment values), and the watchdog starts watching.
     Platform::PrepareScreenlessStart();

@@ -13,6 +13,19 @@
 // calls it first thing in main, before any thread, since it sets
 // environment values.
 //
+// SetUpClientHeap: the C heap's settings of the client, made first thing in
+// main, before any thread. The graphics driver keeps its textures, render
+// targets and buffers in blocks of up to a few MiB from the C heap, and
+// makes and frees them with the scenes; each of its rasterising threads
+// (one per processor) would get a heap arena of its own, and once a large
+// block was freed the C library would raise its mapping threshold and carve
+// the next ones from the heap, whose freed middle stays resident. So the
+// client keeps one arena, and every block from 128 KiB up is mapped on its
+// own and returned when freed (a fixed threshold; the heap's top is trimmed
+// past the same size). The engine's own pool takes its chunks through the
+// same heap. Idempotent; does nothing under a sanitizer, whose allocator
+// has settings of its own.
+//
 // StartUpWatchdog: a start-up that makes no progress for a limit (60 s in
 // the client) is ended with a line saying where it stood. Progress is any
 // call of Progress (the client marks its steps, and every log line counts);
@@ -24,6 +37,7 @@
 // so log lines are no progress of it.
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -36,6 +50,10 @@ bool IsScreenlessStart();
 // Applies the bus and hint settings for such a start; false (nothing done)
 // for a player's start on a screen. Idempotent.
 bool PrepareScreenlessStart();
+// The heap settings above; false where the C library takes none.
+bool SetUpClientHeap();
+// The block size from which SetUpClientHeap maps each block on its own.
+inline constexpr size_t kClientHeapMapThreshold = 128 * 1024;
 
 class StartUpWatchdog {
 public:

@@ -1,12 +1,22 @@
 #include "PlatformStartUp.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 
 #include "PlatformSystem.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define KORVANS_UNDER_SANITIZER 1
+#endif
+#endif
+#ifndef KORVANS_UNDER_SANITIZER
+#define KORVANS_UNDER_SANITIZER 0
+#endif
 
 namespace Platform {
 
@@ -30,6 +40,21 @@ bool PrepareScreenlessStart() {
     ::setenv("DBUS_SYSTEM_BUS_ADDRESS", "disabled:", 1);
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     return true;
+}
+
+bool SetUpClientHeap() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || KORVANS_UNDER_SANITIZER
+    return false;
+#elif defined(__GLIBC__)
+    // Each setting is one call; a threshold given fixes it (the library's
+    // own raising of it stops).
+    const bool arena = ::mallopt(M_ARENA_MAX, 1) == 1;
+    const bool mapped = ::mallopt(M_MMAP_THRESHOLD, int(kClientHeapMapThreshold)) == 1;
+    const bool trimmed = ::mallopt(M_TRIM_THRESHOLD, int(kClientHeapMapThreshold)) == 1;
+    return arena && mapped && trimmed;
+#else
+    return false;
+#endif
 }
 
 StartUpWatchdog::StartUpWatchdog(double limitSeconds, Clock clock, Expiry expiry)

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -437,6 +440,37 @@ TEST(PlatformStartUp, OffscreenAndTestStartsKeepSdlOffTheDesktopBus) {
         }
     }
     Platform::SetInteractive(false);
+}
+
+// The client's heap settings, in a child process of their own (they hold
+// for the whole process): a large block made after a larger one was freed
+// is still mapped on its own (the C library would otherwise have raised its
+// threshold past it and carved it from the heap) and goes back to the
+// system when freed.
+TEST(PlatformStartUp, TheClientHeapMapsLargeBlocksAndReturnsThemWhenFreed) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!Platform::SetUpClientHeap()) ::_exit(77);
+        static void* volatile s_pBlock = nullptr;
+        s_pBlock = std::malloc(16 * Platform::kClientHeapMapThreshold);
+        std::free(s_pBlock);
+        const struct mallinfo2 before = ::mallinfo2();
+        s_pBlock = std::malloc(4 * Platform::kClientHeapMapThreshold);
+        const struct mallinfo2 during = ::mallinfo2();
+        const bool mapped = during.hblks == before.hblks + 1 &&
+                            during.hblkhd >= before.hblkhd + 4 * Platform::kClientHeapMapThreshold;
+        int code = mapped ? 0 : 1;
+        std::free(s_pBlock);
+        const struct mallinfo2 after = ::mallinfo2();
+        if (code == 0 && (after.hblks != before.hblks || after.hblkhd != before.hblkhd)) code = 2;
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no heap settings in this build (a sanitizer's allocator)";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the block came from the heap; 2: it stayed mapped after its free";
 }
 
 // The watchdog on an injected clock: progress keeps it quiet, a silence of

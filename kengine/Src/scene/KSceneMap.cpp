@@ -490,8 +490,17 @@ void KSceneMap::RenderWaterMirrorActor(KLevelBase* level, KViewport* viewport, c
     K_GUARD_END(u"KSceneMap::RenderWaterMirrorActor")
 }
 
-void KSceneMap::EnsurePostUITextures(int32_t width, int32_t height) {
+void KSceneMap::PostUILayersInUse(bool (&layers)[2]) const {
+    layers[0] = layers[1] = false;
+    for (int32_t i = 0; i < m_vecEmitterSlots.Count(); ++i) {
+        const SEmitterSlot& slot = m_vecEmitterSlots[i];
+        if (slot.m_pEmitter && slot.m_bPostUI) layers[slot.m_nLayer != 0 ? 1 : 0] = true;
+    }
+}
+
+void KSceneMap::EnsurePostUITextures(int32_t width, int32_t height, const bool (&layers)[2]) {
     for (int i = 0; i < 2; ++i) {
+        if (!layers[i]) continue;
         KRenderTexture*& texture = m_apPostUITexture[i];
         if (texture && (texture->IsDestroyed() || texture->m_nWidth != width || texture->m_nHeight != height)) {
             if (!texture->IsDestroyed()) texture->Destroy();
@@ -507,14 +516,14 @@ void KSceneMap::EnsurePostUITextures(int32_t width, int32_t height) {
     }
 }
 
-void KSceneMap::RenderPostUIEmitters(KViewport* viewport) {
+void KSceneMap::RenderPostUIEmitters(KViewport* viewport, const bool (&layers)[2]) {
     viewport->Backup(m_SavedCamera);
     viewport->SetCamera(KVector3{0.0f, 0.0f, 0.0f}, KVector3{1.0f, 0.0f, 0.0f}, KVector3{0.0f, 0.0f, 1.0f});
     KRenderInterface* r = g_KRenderInterface;
     const KColor clear(0, 0, 0, 0);
     for (int layer = 0; layer < 2; ++layer) {
         KRenderTexture* texture = m_apPostUITexture[layer];
-        if (!texture) continue;
+        if (!texture || !layers[layer]) continue;
         texture->SetRenderTarget(0, 0);
         r->Clear(viewport->GetWindowRecord(), 0, 1, 1, &clear, 1.0f);
         for (int32_t i = 0; i < m_vecEmitterSlots.Count(); ++i) {
@@ -631,19 +640,26 @@ void KSceneMap::RenderScene(KLevelBase* level) {
     // Emitters over the user interface.
     const int32_t width = viewport->GetWidth(), height = viewport->GetHeight();
     CEmitterManager::Instance()->m_fPostUIDepth = float(width) / 1024.0f * 60.0f;
-    const bool postUI = m_vecEmitterSlots.Count() > 0 && width > 0 && height > 0;
+    // A layer is drawn only while a post-UI emitter of its own is
+    // registered: a layer without one would be cleared to transparent black
+    // and laid over the screen, which blends to what is there, and its
+    // screen-sized texture would be made and held for nothing (the slots
+    // list every registered emitter, most of them in the world).
+    bool layers[2] = {false, false};
+    if (width > 0 && height > 0) PostUILayersInUse(layers);
+    const bool postUI = layers[0] || layers[1];
     if (postUI) {
-        EnsurePostUITextures(width, height);
-        RenderPostUIEmitters(viewport);
+        EnsurePostUITextures(width, height, layers);
+        RenderPostUIEmitters(viewport, layers);
     }
     (void)lights;
     viewport->Render();
     if (postUI) {
         const KColor tint(g_bySceneOverlayAlpha, 255, 255, 255);
-        if (m_apPostUITexture[1])
+        if (m_apPostUITexture[1] && layers[1])
             r->DrawTile(static_cast<KTexture*>(m_apPostUITexture[1]), 0, 0, 0, 0, float(width), float(height), 1.0f,
                         1.0f, 0, &tint, 1, uint32_t(-1), 1);
-        if (m_apPostUITexture[0])
+        if (m_apPostUITexture[0] && layers[0])
             r->DrawTile(static_cast<KTexture*>(m_apPostUITexture[0]), 0, 0, 0, 0, float(width), float(height), 1.0f,
                         1.0f, 0, &tint, 0, uint32_t(-1), 1);
     }

@@ -131,8 +131,10 @@ private:
     // Queues the nodes the camera's cell test passes, then lists their actors.
     void CollectWalk(KOctree* octree, KViewport* viewport, bool steep);
     void RenderEmitters(KLevelBase* level, KViewport* viewport, void* lights);
-    void RenderPostUIEmitters(KViewport* viewport);
-    void EnsurePostUITextures(int32_t width, int32_t height);
+    // Which of the two post-UI layers has a registered post-UI emitter.
+    void PostUILayersInUse(bool (&layers)[2]) const;
+    void RenderPostUIEmitters(KViewport* viewport, const bool (&layers)[2]);
+    void EnsurePostUITextures(int32_t width, int32_t height, const bool (&layers)[2]);
 
     std::vector<KOctreeNode*> m_vecpWalkQueue;  // octree nodes of the running walk
     std::vector<KActor*> m_vecpWalkActor;       // their actors, in the walk's order

@@ -288,4 +288,37 @@ TEST_F(SceneMapGLTest, ThePostUIEffectIsDrawnOverTheDialog) {
     EXPECT_EQ(Rgb(over, 0, 0), 0x0000FFu) << std::hex << Rgb(over, 0, 0);
 }
 
+// A post-UI layer is made and drawn only while a post-UI emitter of its own
+// is registered: world emitters alone (the slots hold every registered
+// emitter) leave both layers unmade and the frame as it was, and an effect
+// on the upper layer makes that layer alone.
+TEST_F(SceneMapGLTest, OnlyAPostUIEmitterMakesItsOwnLayer) {
+    KSceneMap* scene = m_pLevel->m_pSceneMap;
+    const std::vector<uint32_t> plain = Frame();
+    auto* world = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+    auto* upper = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(upper, nullptr);
+    // The slots are keyed by the emitter's id (the emitter manager's, when
+    // it spawns them).
+    world->m_dwEmitterID = 0x7001;
+    upper->m_dwEmitterID = 0x7002;
+    ASSERT_EQ(scene->RegEmitterActor(world, 0, 0, 0), 0);
+    const std::vector<uint32_t> withWorld = Frame();
+    EXPECT_EQ(scene->m_apPostUITexture[0], nullptr);
+    EXPECT_EQ(scene->m_apPostUITexture[1], nullptr);
+    EXPECT_EQ(withWorld, plain);
+    ASSERT_EQ(scene->RegEmitterActor(upper, 1, 0, 1), 0);
+    const std::vector<uint32_t> withUpper = Frame();
+    EXPECT_EQ(scene->m_apPostUITexture[0], nullptr);
+    EXPECT_NE(scene->m_apPostUITexture[1], nullptr);
+    // The upper effect draws nothing (no procedure): its layer lies over
+    // the frame transparent.
+    EXPECT_EQ(withUpper, plain);
+    EXPECT_EQ(scene->UnRegEmitterActor(upper), 0);
+    EXPECT_EQ(scene->UnRegEmitterActor(world), 0);
+    upper->Destroy();
+    world->Destroy();
+}
+
 }  // namespace
