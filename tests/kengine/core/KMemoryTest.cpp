@@ -550,6 +550,53 @@ TEST(KMemoryPool, ThreadsSharingOnePoolKeepTheTotals) {
     EXPECT_POOL_SOUND(pool);
 }
 
+// Large blocks come and go under the pool's large lock, without its main
+// one: a walk of the chunks (which holds both) finds the chunk list, the
+// blocks and the totals agreeing at every moment while eight threads take
+// and free large blocks beside small ones.
+TEST(KMemoryPool, LargeBlocksOnManyThreadsKeepEveryChunkWalkSound) {
+    KMemoryPool pool;
+    std::atomic<bool> done{false};
+    std::atomic<int> failed{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 8; ++t) {
+        workers.emplace_back([&pool, &failed, t] {
+            Lcg rng{uint64_t(t) + 7};
+            void* slots[16] = {};
+            for (int op = 0; op < 3000; ++op) {
+                void*& slot = slots[rng.Below(16)];
+                pool.Free(slot);
+                const size_t n = rng.Below(2) ? KMemoryPool::kPoolLimit + 1 + rng.Below(200000) : 1 + rng.Below(4096);
+                slot = pool.Alloc(n);
+                if (!slot) {
+                    failed.fetch_add(1);
+                    continue;
+                }
+                static_cast<uint8_t*>(slot)[0] = 1;
+                static_cast<uint8_t*>(slot)[n - 1] = 1;
+            }
+            for (void* p : slots) pool.Free(p);
+        });
+    }
+    const char* fault = nullptr;
+    int walks = 0;
+    std::thread walker([&] {
+        while (!done.load() && !fault) {
+            fault = pool.CheckIntegrity();
+            ++walks;
+        }
+    });
+    for (auto& w : workers) w.join();
+    done.store(true);
+    walker.join();
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(fault, nullptr) << fault << " after " << walks << " walks";
+    EXPECT_GT(walks, 0);
+    EXPECT_EQ(pool.GetLargeBlockCount(), 0u);
+    EXPECT_EQ(pool.GetAllocCount(), 0);
+    EXPECT_POOL_SOUND(pool);
+}
+
 TEST(KMemoryProcess, ThreadsThroughTheProcessPoolKeepTheTotals) {
     // Whatever else the process holds stays; this run's blocks all return.
     std::atomic<int> corrupt{0};
