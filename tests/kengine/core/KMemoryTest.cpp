@@ -612,7 +612,7 @@ TEST(KMemoryProcess, ThreadsThroughTheProcessPoolKeepTheTotals) {
 
 // ------------------------------------------------------------ thread caches
 
-// Runs body on a thread of its own, so it starts with an empty cache.
+// Runs body on a thread of its own.
 template <class F>
 void OnFreshThread(F body) {
     std::thread worker(body);
@@ -628,6 +628,11 @@ TEST(KMemoryProcess, ThreadCacheServesItsOwnThreadFirst) {
         std::vector<void*> bigs;
         taken.reserve(64);
         bigs.reserve(64);
+        // The thread's start-up may already have cached blocks of the classes
+        // below (what the runtime allocates for a new thread, after whatever
+        // tests ran before): the cache starts empty so that its order is this
+        // test's alone.
+        pool.FlushThreadCache();
         const size_t cachedAtStart = pool.GetThreadCachedBlockCount();
         const int32_t count = pool.GetAllocCount();
         const int64_t size = pool.GetAllocSize();
