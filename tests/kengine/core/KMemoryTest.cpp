@@ -626,8 +626,10 @@ TEST(KMemoryProcess, ThreadCacheServesItsOwnThreadFirst) {
     OnFreshThread([&pool] {
         std::vector<void*> taken;
         std::vector<void*> bigs;
+        std::vector<void*> held;
         taken.reserve(64);
         bigs.reserve(64);
+        held.reserve(64);
         // The thread's start-up may already have cached blocks of the classes
         // below (what the runtime allocates for a new thread, after whatever
         // tests ran before): the cache starts empty so that its order is this
@@ -636,23 +638,34 @@ TEST(KMemoryProcess, ThreadCacheServesItsOwnThreadFirst) {
         const size_t cachedAtStart = pool.GetThreadCachedBlockCount();
         const int32_t count = pool.GetAllocCount();
         const int64_t size = pool.GetAllocSize();
-        void* a = pool.Alloc(100);
-        ASSERT_NE(a, nullptr);
-        EXPECT_GE(KMemoryPool::GetBlockSize(a), 112u);  // more only when the rest was too small to split
-        EXPECT_LT(KMemoryPool::GetBlockSize(a), 112u + kMinSplit);
+        void* first = pool.Alloc(100);
+        ASSERT_NE(first, nullptr);
+        EXPECT_GE(KMemoryPool::GetBlockSize(first), 112u);  // more only when the rest was too small to split
+        EXPECT_LT(KMemoryPool::GetBlockSize(first), 112u + kMinSplit);
         EXPECT_EQ(pool.GetAllocCount(), count + 1) << "the thread's own changes are counted at once";
         EXPECT_EQ(pool.GetAllocSize(), size + 100);
         // The miss took a few more blocks of the class for the cache.
+        EXPECT_GT(pool.GetThreadCachedBlockCount(), cachedAtStart);
+        // A block the pool gave whole, a little bigger than the class, is
+        // cached by its own size, in the next class: the order below is
+        // followed with a block of the class's own size, the bigger ones held
+        // to the end.
+        void* a = first;
+        while (KMemoryPool::GetBlockSize(a) != 112u && held.size() < 64) {
+            held.push_back(a);
+            a = pool.Alloc(100);
+        }
+        ASSERT_EQ(KMemoryPool::GetBlockSize(a), 112u);
+        const int32_t heldCount = static_cast<int32_t>(held.size());
         const size_t extras = pool.GetThreadCachedBlockCount() - cachedAtStart;
-        EXPECT_GT(extras, 0u);
         const int32_t serialA = KMemoryPool::GetBlockSerial(a);
 
         pool.Free(a);
         EXPECT_EQ(KMemoryPool::GetBlockState(a), KMemoryPool::kStateCached) << "neither in use nor free";
         EXPECT_FALSE(pool.Owns(a));
         EXPECT_EQ(pool.GetThreadCachedBlockCount(), cachedAtStart + extras + 1);
-        EXPECT_EQ(pool.GetAllocCount(), count);
-        EXPECT_EQ(pool.GetAllocSize(), size);
+        EXPECT_EQ(pool.GetAllocCount(), count + heldCount);
+        EXPECT_EQ(pool.GetAllocSize(), size + 100 * heldCount);
         pool.Free(a);  // a second free of a cached block is ignored
         EXPECT_EQ(pool.GetThreadCachedBlockCount(), cachedAtStart + extras + 1);
 
@@ -681,6 +694,7 @@ TEST(KMemoryProcess, ThreadCacheServesItsOwnThreadFirst) {
         for (void* p : bigs) pool.Free(p);
 
         pool.Free(b);
+        for (void* p : held) pool.Free(p);
         pool.FlushThreadCache();
         EXPECT_EQ(pool.GetThreadCachedBlockCount(), 0u);
         EXPECT_EQ(pool.GetAllocCount(), count);
