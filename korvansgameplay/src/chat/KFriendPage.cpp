@@ -297,8 +297,9 @@ int KFriendPage::OnCommand(uint32_t command, intptr_t param) {
     const uint32_t sub = command >> 16, event = command & 0xFFFFu;
     if (sub == kFriendLineSelect && (event == 1 || event == 2)) {
         const int32_t row = int32_t(param);
+        // A row past the page is a layout's fault: logged and ignored.
         if (row < 0 || row >= kRows) {
-            Log(LOG_ERROR, u"KFriendPage::OnCommand() eCmd_FriendLineSelect wSubID (=%d) Out of range\n", row);
+            Log(LOG_ERROR, u"KFriendPage::OnCommand() eCmd_FriendLineSelect wSubID (=%d) OUT OF RANGE\n", row);
             return 0;
         }
         SetItemSelect(m_nPage * kRows + row);
@@ -320,15 +321,16 @@ int KFriendPage::OnCommand(uint32_t command, intptr_t param) {
         const int32_t which = int32_t(uint32_t(param) >> 16), index = int32_t(uint32_t(param) & 0xFFFFu);
         int32_t pages = 0, page = 0;
         if (which == kGroupBoxIndicator) {
-            if (index < 0 || index >= CFriendsManager::kGroupCount) {
-                Log(LOG_ERROR, u"KFriendPage::OnCommand() group box index (=%d) out of range\n", index);
+            if (!m_pGroupBox || index >= m_pGroupBox->GetCount() || index >= CFriendsManager::kGroupCount) {
+                Log(LOG_ERROR, u"KFriendPage::OnCommand() eCmd_SelChange wSubID (=%d) OUT OF RANGE\n", index);
                 return 0;
             }
             m_nGroup = index;
             CFriendsManager::Instance()->ChangeGroup(index, pages, page);
         } else if (which == kSortBoxIndicator) {
-            if (index < 0 || index > 4) {
-                Log(LOG_ERROR, u"KFriendPage::OnCommand() sort box index (=%d) out of range\n", index);
+            if (!m_pSortBox || index >= m_pSortBox->GetCount() || index > 4) {
+                Log(LOG_ERROR, u"KFriendPage::OnCommand() eCmd_SelChange ComboSetSort wSubID (=%d) OUT OF RANGE \n",
+                    index);
                 return 0;
             }
             m_nSortType = index;
@@ -455,7 +457,7 @@ void KFriendPage::OnDelFriend() {
     if ((m_pDelBtn && m_pDelBtn->m_nButtonState == 2) || m_nSelectIndex < 0) return;
     const SFriendData* record = CFriendsManager::Instance()->GetFriendDataByUID(m_qwSelectUID);
     if (!record) {
-        Log(LOG_ERROR, u"KFriendPage::OnDelFriend() pFriend is null, nGroupID=%d, nFriendID=%d \n", m_nGroup,
+        Log(LOG_ERROR, u"KFriendPage::OnDelFriend() pFriend 為null, nGroupID=%d, nFriendID=%d \n", m_nGroup,
             m_nSelectIndex);
         return;
     }

@@ -10,6 +10,7 @@
 
 #include "HelpWindowTestSupport.h"
 #include "HudTestSupport.h"
+#include "KLogCapture.h"
 #include "SocialTestSupport.h"
 #include "base/PopupCallbackData.h"
 #include "base/SysFunctionManager.h"
@@ -157,6 +158,62 @@ TEST_F(SocialWindowTest, RowsSelectAndTheButtonsFollow) {
 // with the friend-line entries for him and the group; a choice the row
 // hands on reaches the common menu's commands with that group (deleting
 // asks through the player's box, as the delete button does).
+// The group and sort boxes change the view and ask the server for its
+// first page; an index past a box's entries or a row past the page is
+// logged with the page's texts and changes nothing.
+TEST_F(SocialWindowTest, TheGroupAndSortBoxesAndTheirOutOfRangeLines) {
+    m_pSocial->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(Send(kSocialFriends, 3, SocialPayload(10).U8(4, 3).U8(7, 3)), 0);
+    KFriendPage* page = Page();
+    struct SCase {
+        const char* what;
+        uint32_t command;
+        intptr_t param;
+        std::vector<SSentGameMessage> sent;
+        std::u16string logged;
+    };
+    const SCase cases[] = {
+        {"group 2", 0x10005u, intptr_t((100u << 16) | 2u), {{2, kSocialFriends, 21, {2, 0, 0, 0}}}, u""},
+        {"sort type 3", 0x10005u, intptr_t((101u << 16) | 3u), {{2, kSocialFriends, 22, {3, 0, 0, 0}}}, u""},
+        {"group 6", 0x10005u, intptr_t((100u << 16) | 6u), {},
+         u"KFriendPage::OnCommand() eCmd_SelChange wSubID (=6) OUT OF RANGE\n"},
+        {"sort type 5", 0x10005u, intptr_t((101u << 16) | 5u), {},
+         u"KFriendPage::OnCommand() eCmd_SelChange ComboSetSort wSubID (=5) OUT OF RANGE \n"},
+        {"row 5", (kFriendLineSelect << 16) | 1u, 5, {},
+         u"KFriendPage::OnCommand() eCmd_FriendLineSelect wSubID (=5) OUT OF RANGE\n"},
+        {"row 6 by a right click", (kFriendLineSelect << 16) | 2u, 6, {},
+         u"KFriendPage::OnCommand() eCmd_FriendLineSelect wSubID (=6) OUT OF RANGE\n"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sent().Clear();
+        KLogCapture log;
+        page->OnCommand(c.command, c.param);
+        EXPECT_EQ(SentOf(kSocialFriends), c.sent);
+        if (c.logged.empty())
+            EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 0u);
+        else
+            EXPECT_EQ(log.Messages(), std::vector<std::u16string>{c.logged});
+    }
+    EXPECT_EQ(page->m_nGroup, 2);
+    EXPECT_EQ(page->m_nSortType, 3);
+    EXPECT_EQ(page->m_nSelectIndex, -1);
+}
+
+// Deleting a selected friend whose record went away logs the page's line.
+TEST_F(SocialWindowTest, DeletingAFriendWithoutRecordLogsIt) {
+    KFriendPage* page = Page();
+    page->m_nSelectIndex = 3;
+    page->m_qwSelectUID = 0x99;
+    page->RefreshButtonState();
+    Sent().Clear();
+    KLogCapture log;
+    page->OnDelFriend();
+    EXPECT_EQ(log.Messages(),
+              std::vector<std::u16string>{u"KFriendPage::OnDelFriend() pFriend 為null, nGroupID=5, nFriendID=3 \n"});
+    EXPECT_TRUE(SentOf(kSocialFriends).empty());
+}
+
 TEST_F(SocialWindowTest, ARowsRightClickMenuNamesTheFriendAndItsChoiceActs) {
     if (!KOrvansWindowManager::Exists()) Singletons().Fresh<KOrvansWindowManager>();
     m_pSocial->ShowWindow(eShow_Show, 0);
