@@ -671,6 +671,15 @@ TEST_F(DomesticWindowsTest, ShownMaterialsAreFramed) {
     renderer.ClearCalls();
     row->RenderWindow(origin, 0);
     EXPECT_TRUE(frames().empty());
+    // The frame window's own place in the row does not move the frames.
+    ASSERT_NE(row->m_pFrame, nullptr);
+    row->m_pFrame->m_nX = 30;
+    row->m_pFrame->m_nY = 5;
+    row->m_bCached = 0;
+    renderer.ClearCalls();
+    row->RenderWindow(origin, 1);
+    ASSERT_FALSE(frames().empty());
+    EXPECT_EQ(frames().front(), (std::pair<double, double>{10 + 20 + 420 - 2, 20 + 4 + 26 - 2}));
 }
 
 TEST_F(DomesticWindowsTest, ALevelUpCountsDownOnTheClockAndTheSpeedUpSendsTheHammerAlone) {
