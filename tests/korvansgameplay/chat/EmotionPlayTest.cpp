@@ -129,7 +129,8 @@ TEST_F(EmotionPlayTest, TheUnlockedOnesAreCountedInTheirRanges) {
 namespace {
 
 // A pawn's confirmed emotion: its message with the pawn's name, then its
-// sound from the region's package; a row without a sound only tells.
+// sound from the row's own package in every region (no region suffix: that
+// is a chat line's battle message only); a row without a sound only tells.
 TEST_F(EmotionPlayTest, AShownEmotionTellsThenSounds) {
     SMotionData cheer;
     cheer.m_unMotionID = 5;
@@ -151,7 +152,7 @@ TEST_F(EmotionPlayTest, AShownEmotionTellsThenSounds) {
     const struct {
         int32_t region;
         const char16_t* sound;
-    } regions[] = {{0, u"SND|CHEER"}, {2, u"SNDJP|CHEER"}, {3, u"SNDEN|CHEER"}};
+    } regions[] = {{0, u"SND|CHEER"}, {2, u"SND|CHEER"}, {3, u"SND|CHEER"}};
     for (const auto& c : regions) {
         SCOPED_TRACE(c.region);
         Region().Set(c.region);
