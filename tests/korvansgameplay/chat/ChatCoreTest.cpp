@@ -357,6 +357,44 @@ TEST_F(ChatCoreTest, SoundFortyTwoMarksWhispersEchoesAndHelpLines) {
     }
 }
 
+// A help line to the player names the game master in brackets after text
+// 5012, the echo of one's own before it after text 5013; both are masked.
+// An echo flagged as a notice adds the notice line (text 1260 around the
+// name), unmasked; the flag means nothing on a line to the player. None of
+// them reaches the chat window's boards.
+std::vector<std::u16string> g_vecHelpLines;
+
+TEST_F(ChatCoreTest, HelpLinesNameTheGameMasterAndANoticedEchoAddsTheNotice) {
+    ValueScope<CChatManager::FShowGMHelpLine> sink(CChatManager::s_pfnShowGMHelpLine, [](const KBasicString& line) {
+        g_vecHelpLines.emplace_back(line.View());
+        return true;
+    });
+    m_pWords->AddChatIgnoreWord(u"abc");
+    m_pWords->AddChatIgnoreWord(u"notice");
+    struct Case {
+        const char* why;
+        uint8_t chatType;
+        std::vector<uint8_t> payload;
+        std::vector<std::u16string> lines;
+    } const cases[] = {
+        {"to the player", 0xD0, Received(u"GM", u"xABCx"), {u"[GM] whispers: x***x"}},
+        {"to the player, flagged", 0xD0, Received(u"GM", u"hi", 0, 0, 1), {u"[GM] whispers: hi"}},
+        {"the echo", 0xD1, Received(u"GM", u"xABCx"), {u"To [GM]: x***x"}},
+        {"the echo with the notice", 0xD1, Received(u"GM", u"hi", 0, 0, 1),
+         {u"To [GM]: hi", u"[Notice][GM]: [Notice]"}},
+        {"the echo with another flag", 0xD1, Received(u"GM", u"hi", 0, 0, 2), {u"To [GM]: hi"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        g_vecHelpLines.clear();
+        TakeLines();
+        EXPECT_EQ(DispatchBytes(20, c.chatType, c.payload), 0);
+        EXPECT_EQ(g_vecHelpLines, c.lines);
+        EXPECT_TRUE(TakeLines().empty());
+    }
+    g_vecHelpLines.clear();
+}
+
 // The refusals a player is not told of leave a debug line while debug
 // lines are on, and nothing while they are off; the war-mode switch says
 // which way it went.
@@ -373,6 +411,10 @@ TEST_F(ChatCoreTest, SilentRefusalsAndTheWarSwitchShowDebugLinesOnlyWhileDebugIs
          u"Debug: CChatManager::C2SProcessChat() Word>MAX"},
         {"a type that is received only", [&] { m_pChat->C2SProcessChat(KBasicString(u"hi"), 0x51, KBasicString()); },
          u"DEBUG:C2SProcessChat ERROR, Type=81"},
+        {"a received line of an unknown result", [&] { DispatchBytes(20, 0x10, Received(u"Bob", u"hi", 2)); },
+         u"DEBUG:CS2CProcRecvChatCommand() ERROR, ECHATMESSAGERESULT=2"},
+        {"a received line of a type that is sent only", [&] { DispatchBytes(20, 0x05, Received(u"Bob", u"hi")); },
+         u"DEBUG:CS2CProcRecvChatCommand() ERROR, EMESSAGECHANNEL=5"},
         {"war mode on", [&] { m_pChat->SwitchCountryWarMode(1); }, u"Debug: CChatManager::SwitchCountryWarMode() TRUE"},
         {"war mode off", [&] { m_pChat->SwitchCountryWarMode(0); },
          u"Debug: CChatManager::SwitchCountryWarMode() FALSE"},
