@@ -37,6 +37,7 @@ protected:
         };
         add(3, u"Wave", u"wave", eMotionKind_Body, 5);
         add(4, u"Sit", u"sit", eMotionKind_Body, 30);
+        add(6, u"Rest", u"rest", eMotionKind_Body, 0);
         add(24, u"Smile", u"smile", eMotionKind_Symbol, 0);
         m_pController = new SitRecordingController();
         m_Player.SetController(m_pController);
@@ -87,9 +88,13 @@ TEST_F(EmotionPlayTest, AnEmotionIsPlayedOnlyWhenItMayBe) {
     EXPECT_EQ(m_pMotions->PlayMotion(3), -1);
     EXPECT_EQ(TakeLines(), std::vector<std::u16string>{u"#4702"});
     m_pMotions->m_bPlayingMotion = 0;
-    // A sit-down action sits at once and asks nothing.
+    // A sit-down action sits at once and asks nothing: action 30 in the
+    // second style, action 0 in the first.
     EXPECT_EQ(m_pMotions->PlayMotion(4), -1);
     EXPECT_EQ(m_pController->sits, std::vector<uint8_t>{1});
+    m_Player.SetGameFunctionFlag(3, 6, 1);
+    EXPECT_EQ(m_pMotions->PlayMotion(6), -1);
+    EXPECT_EQ(m_pController->sits, (std::vector<uint8_t>{1, 0}));
     EXPECT_TRUE(Sent().Sent().empty());
     // A symbol while one still shows over the player.
     CPlayerHeadInfo* kept = m_Player.m_pPlayerHeadInfo;
