@@ -60,6 +60,13 @@ protected:
         for (int i = 0; i < extraBytes; ++i) w.WriteU8(0);
         return w.v;
     }
+    // Parses one code body (its text start and end around it).
+    void ParseCode(const std::u16string& body) {
+        SHyperLinkData link;
+        m_pChat->BeginTextParse();
+        m_pChat->ParseSingleHyperLink(std::u16string_view(body), &link, KColor{255, 255, 255, 255});
+        m_pChat->EndTextParse();
+    }
     CBlacksManager* m_pBlacks = nullptr;
     CIgnoreWordManager* m_pWords = nullptr;
     CTeamManager* m_pTeam = nullptr;
@@ -395,9 +402,10 @@ TEST_F(ChatCoreTest, HelpLinesNameTheGameMasterAndANoticedEchoAddsTheNotice) {
     g_vecHelpLines.clear();
 }
 
-// The refusals a player is not told of leave a debug line while debug
-// lines are on, and nothing while they are off; the war-mode switch says
-// which way it went.
+// The refusals a player is not told of (a line not sent, a received line
+// dropped, a code body that is no code) leave a debug line while debug
+// lines are on, and nothing while they are off; the code parser's end with
+// a line break. The war-mode switch says which way it went.
 TEST_F(ChatCoreTest, SilentRefusalsAndTheWarSwitchShowDebugLinesOnlyWhileDebugIsOn) {
     struct Case {
         const char* why;
@@ -415,6 +423,10 @@ TEST_F(ChatCoreTest, SilentRefusalsAndTheWarSwitchShowDebugLinesOnlyWhileDebugIs
          u"DEBUG:CS2CProcRecvChatCommand() ERROR, ECHATMESSAGERESULT=2"},
         {"a received line of a type that is sent only", [&] { DispatchBytes(20, 0x05, Received(u"Bob", u"hi")); },
          u"DEBUG:CS2CProcRecvChatCommand() ERROR, EMESSAGECHANNEL=5"},
+        {"a colour code without its blue part", [&] { ParseCode(u"CR255G000"); }, u"bad colour\n"},
+        {"a record colour code without its green part", [&] { ParseCode(u"cR255B000"); }, u"bad colour\n"},
+        {"a code of an unknown letter", [&] { ParseCode(u"Q1"); }, u"unknown code\n"},
+        {"a map position without its y", [&] { ParseCode(u"m10010X120"); }, u"Chat MapInfo m Format ERROR!\n"},
         {"war mode on", [&] { m_pChat->SwitchCountryWarMode(1); }, u"Debug: CChatManager::SwitchCountryWarMode() TRUE"},
         {"war mode off", [&] { m_pChat->SwitchCountryWarMode(0); },
          u"Debug: CChatManager::SwitchCountryWarMode() FALSE"},
