@@ -466,6 +466,17 @@ TEST_F(ChatCoreTest, TheNameFilterKeepsTheRegionsLetters) {
     }
 }
 
+// The eleven channel labels are strings 5017 to 5024, 5029, 84304 and
+// 84305, by position; a position past them (or before them) is empty.
+TEST_F(ChatCoreTest, InitLoadsTheElevenChannelLabels) {
+    EXPECT_EQ(m_pChat->Init(), 0);
+    const std::u16string labels[] = {u"Say",   u"Whisper", u"Reply", u"Map", u"Team",   u"Raid",
+                                     u"Guild", u"Trade",   u"Help",  u"War", u"Command"};
+    for (int32_t i = 0; i < 11; ++i) EXPECT_EQ(U(m_pChat->GetChannelLabel(i)), labels[i]) << i;
+    EXPECT_TRUE(m_pChat->GetChannelLabel(11).IsEmpty());
+    EXPECT_TRUE(m_pChat->GetChannelLabel(-1).IsEmpty());
+}
+
 TEST_F(ChatCoreTest, TheWarMapSwitchReachesTheChatWindow) {
     m_pChat->SwitchCountryWarMode(1);
     EXPECT_EQ(m_pWindow->m_bCountryWarMode, 1);
