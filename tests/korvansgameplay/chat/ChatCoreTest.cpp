@@ -212,6 +212,14 @@ TEST_F(ChatCoreTest, ReceivedLinesShowByTheirType) {
         {"an unknown chat type", 0x05, Received(u"Bob", u"hi"), -1, {}, 0},
         {"battleground lobby without its page", 0xA3, Received(u"Bob", u"hi"), -1, {}, 0},
         {"help without its window", 0xD0, Received(u"GM", u"hi"), -1, {}, 0},
+        {"an item link: the words around it masked, its units kept", 0x20,
+         Received(u"Bob", u"abc \\T" + PackOf() + u"\\"), 0,
+         {u"\\MHarbour\\\\NBob\\: *** \\T" + PackOf() + u"\\"}, 18},
+        {"a cut-short item link in say", 0x10, Received(u"Bob", u"see \\T" + PackOf().substr(0, 100)), -1, {}, 0},
+        {"a cut-short item link in map chat", 0x20, Received(u"Bob", u"see \\T" + PackOf().substr(0, 100)), -1, {},
+         0},
+        {"a cut-short item link in a whisper", 0x50, Received(u"Bob", u"see \\T" + PackOf().substr(0, 100)), -1, {},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
