@@ -272,9 +272,13 @@ int KPlayerBase::S2CSetMission(CMessageReader& message) {
                 CMissionManager::SetMissionItemCompleteIsShown(missionId, e.nIndex, 1);
             }
         }
+        // Every met kill first, then every met map kill (a progress change
+        // below takes them slot by slot instead).
         for (int32_t k = 0; k < 10; ++k) {
             const SMissionRequireEntry& kill = state.arrEntry[size_t(mission_list::kKillEntries + k)];
             if (kill.nKind == EQCT_KILL && kill.bComplete) notice(kill);
+        }
+        for (int32_t k = 0; k < 10; ++k) {
             const SMissionRequireEntry& mapKill = state.arrEntry[size_t(mission_list::kMapKillEntries + k)];
             if (mapKill.nKind == mission_list::kMapKillKind && mapKill.bComplete) notice(mapKill);
         }

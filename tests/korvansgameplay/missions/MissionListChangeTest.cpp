@@ -19,6 +19,7 @@
 #include "npc/EventTipManager.h"
 #include "ui/GuideTipMessages.h"
 #include "ui/KOrvansWindowManager.h"
+#include "world/MapManager.h"
 
 namespace {
 
@@ -407,6 +408,40 @@ TEST_F(MissionListChangeTest, RequirementNoticesAreShownOnceAndProgressReachesTh
     EXPECT_TRUE(contains(lines[0], u"Pelt"));
     EXPECT_TRUE(contains(lines[1], u"Wolf"));
     EXPECT_TRUE(contains(lines[2], u"Money"));
+}
+
+// An accept tells every met kill before every met map kill, whatever
+// kill slots they hold: a map kill listed first (slot 0) still comes
+// after the kill of slot 1.
+TEST_F(MissionListChangeTest, AnAcceptTellsTheMetKillsBeforeTheMetMapKills) {
+    m_Tables.Set(GameTextTables::kBase, "#id\tnote\ttype\tcentre\n1\tx\t0\t0\n2400\tx\t0\t0\n7009\tx\t0\t0\n"
+                                        "7010\tx\t0\t0\n7039\tx\t0\t0\n7040\tx\t0\t0\n13951\tx\t0\t0\n");
+    m_Tables.Set(GameTextTables::kHome, "#id\ttext\n1\tHello %s\n2400\t monsters\n7009\tDone:\n7010\tDropped:\n"
+                                        "7039\t (done)\n7040\tSlay \n13951\tIn \n");
+    m_Tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    AddNpcs({40});
+    CNPCManager::Instance()->m_vecNPCData[40]->m_strName = u"Wolf";
+    CMapManager* maps = Singletons().Fresh<CMapManager>();
+    auto* map = new SMapData();
+    map->m_dwMapID = 9000;
+    map->m_strMapName = u"Marsh";
+    maps->m_vecMapData.PushBack(map);
+    CMissionMsgManager* quests = CMissionMsgManager::Instance();
+    for (auto [kind, value] : {std::pair<uint8_t, int64_t>{eXQCT_RequestMapKill, 9000}, {eXQCT_RequestKill, 40}}) {
+        SQuestCondition c;
+        c.byType = kind;
+        c.nValue = value;
+        c.nCount = 1;
+        ASSERT_EQ(quests->SetRequest(60, c), 0);
+    }
+    SMissionChangeRecord accept = Change(0, 2, 60, 1);
+    accept.byProgress[1] = 1;
+    EXPECT_EQ(Dispatch(eMainFuncType_Mission, 2, accept), 0);
+    const std::vector<std::u16string> lines = ChatLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], u"Wolves : Slay Wolf - 1/1 (done)");
+    EXPECT_EQ(lines[1], u"In Marsh monsters - 1/1 (done)");
 }
 
 // What the mission messages make the player hear and see besides the

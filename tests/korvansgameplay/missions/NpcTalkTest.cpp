@@ -242,7 +242,8 @@ TEST_F(NpcTalkTest, TheReplyTakesItsScriptAndRefusesBadIndexesAndLengths) {
 }
 
 TEST_F(NpcTalkTest, ResultCodesShowTheirStringAndAWrongStateShowsNothing) {
-    const std::vector<int> ids = {1253, 7201, 19175, 50045, 51601, 51606, 51607, 51613};
+    const std::vector<int> ids = {1253,  7201,  19175, 50045, 51601, 51606, 51607,
+                                  51608, 51609, 51610, 51612, 51613, 51614, 51616};
     std::string base = "1\tx\t0\t0\n", home = "1\tone\n";
     for (int id : ids) {
         base += std::to_string(id) + "\tx\t0\t0\n";
@@ -268,9 +269,11 @@ TEST_F(NpcTalkTest, ResultCodesShowTheirStringAndAWrongStateShowsNothing) {
         int answer;
         const char16_t* shown;  // the chat's last line afterwards
     };
-    const SCase cases[] = {{1, 0, u"s51607"}, {2, 0, u"s51606"}, {7, 0, u"s1253"},   {11, 0, u"s51613"},
-                           {12, 0, u"s51601"}, {14, 0, u"s7201"}, {15, 0, u"s50045"}, {17, 0, u"s51613"},
-                           {19, 0, u"s19175"}, {8, -1, u"s19175"}, {18, -1, u"s19175"}};
+    const SCase cases[] = {{1, 0, u"s51607"},  {2, 0, u"s51606"},  {3, 0, u"s51608"},  {4, 0, u"s51609"},
+                           {5, 0, u"s51610"},  {6, 0, u"s51612"},  {7, 0, u"s1253"},   {11, 0, u"s51613"},
+                           {12, 0, u"s51601"}, {13, 0, u"s51614"}, {14, 0, u"s7201"},  {15, 0, u"s50045"},
+                           {16, 0, u"s51616"}, {17, 0, u"s51613"}, {19, 0, u"s19175"}, {8, -1, u"s19175"},
+                           {18, -1, u"s19175"}};
     for (const SCase& c : cases) {
         EXPECT_EQ(Talk(Reply(Head(5, 1, 0, c.result), {0})), c.answer) << int(c.result);
         EXPECT_EQ(last(), c.shown) << int(c.result);
