@@ -186,6 +186,48 @@ TEST_F(NpcTalkTest, ToggleNpcFuncViewSendsByItsFlag) {
     m_pPlayer->m_qwForbiddenCommands = 0;
 }
 
+// A function view that opens after the server asked for a fresh menu
+// (56/25) shows the NPC's menu again first, with the new menu only, and
+// only for an NPC of more than one first-level function; the mark is
+// cleared either way and the open request still goes. The new menu of an
+// NPC with missions shows itself by asking for its mission lines (54/1,
+// function 0, value 2 set).
+TEST_F(NpcTalkTest, AFunctionViewShowsTheMenuAgainWhenTheServerAskedForIt) {
+    const std::string several = "[MAIN]\nDESCRIBETEXTID=1\n[MISSION]\nENABLE=TRUE\n[STORAGE]\nENABLE=TRUE\n"
+                                "[TRADE]\nENABLE=TRUE\n";
+    const std::string one = "[MAIN]\nDESCRIBETEXTID=1\n[STORAGE]\nENABLE=TRUE\n";
+    const SSentGameMessage menuAgain{3, 54, 1, Func(0, 0, 1)}, open{3, 54, 1, Func(5, 1, 0)};
+    struct SCase {
+        const char* name;
+        int32_t newMenu;
+        std::string describe;
+        int32_t markAfter;
+        std::vector<SSentGameMessage> sent;
+    } cases[] = {
+        {"new menu, several functions", 1, several, 0, {menuAgain, open}},
+        {"new menu, one function", 1, one, 0, {open}},
+        {"classic menu", 0, several, 1, {open}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Switches().Set(FO_ENABLENEWNPCMENU, c.newMenu);
+        WriteUtf16("RiriData/Common1/NPCDescribe/30.Des", c.describe);
+        KNPCDescribe loaded;
+        ASSERT_EQ(loaded.LoadNPCDescribe(KBasicString(u"30")), 0);
+        CNPCManager::Instance()->m_DescribeMap.InsertUnique(uint32_t(kNpcId), &loaded);
+        m_pNpc->m_pNPCDescribe = &loaded;
+        m_pPlayer->m_bNeedRefreshNPCMenu = 1;
+        Sent().Clear();
+        m_pPlayer->ToggleNpcFuncView(2, 5, 1);
+        EXPECT_EQ(m_pPlayer->m_bNeedRefreshNPCMenu, c.markAfter);
+        EXPECT_EQ(Npc54(), c.sent);
+        m_pNpc->m_pNPCDescribe = nullptr;
+        CNPCManager::Instance()->m_DescribeMap.Erase(uint32_t(kNpcId));
+        m_pMenu->ClearData();
+    }
+    m_pPlayer->m_bNeedRefreshNPCMenu = 0;
+}
+
 class NpcTalkWithoutMenuTest : public MissionFilesTest {};
 
 TEST_F(NpcTalkWithoutMenuTest, TheToggleIsFatal) {
@@ -289,6 +331,42 @@ TEST_F(NpcTalkTest, ResultCodesShowTheirStringAndAWrongStateShowsNothing) {
     EXPECT_EQ(Talk(Reply(Head(5, 1), {0})), 0);
     EXPECT_FALSE(talk->IsHidden());
     EXPECT_EQ(talk->CachedReplyCount(), 1u);
+}
+
+// With the new menu the reply's display mode picks the window: 0 the talk
+// window, 1 the NPC menu's mission lines, 2 the NPC menu again (without a
+// talking NPC the menu dialog is simply shown); without the new menu
+// every reply goes to the talk window.
+TEST_F(NpcTalkTest, TheDisplayModeOfAReplyPicksTheTalkWindowOrTheMenu) {
+    KOrvanNPCTalkDlg* talk = MakeTalk();
+    ASSERT_NE(talk, nullptr);
+    ValueScope<KOrvanNPCTalkDlg*> talkScope(KOrvanNPCTalkDlg::s_pTalkDlg, talk);
+    m_pMissions->SetScript(1, 5, Script({Cmd(200, {1})}));
+    struct SCase {
+        const char* name;
+        int32_t newMenu;
+        uint8_t mode;
+        bool talkingNpc;
+        bool talkShown, menuShown;
+    } cases[] = {
+        {"new menu, mode 0", 1, 0, true, true, false},
+        {"new menu, mode 1", 1, 1, true, false, true},
+        {"new menu, mode 2 without a talking NPC", 1, 2, false, false, true},
+        {"classic menu, mode 1", 0, 1, true, true, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Switches().Set(FO_ENABLENEWNPCMENU, c.newMenu);
+        talk->ShowWindow(eShow_Hide, 0);
+        m_pMenu->ShowWindow(eShow_Hide, 0);
+        m_pMenu->SetTalkNpcID(c.talkingNpc ? kNpcObject : 0);
+        STalkReplyHead head = Head(5, 1, 4);
+        head.byDisplayMode = c.mode;
+        EXPECT_EQ(Talk(Reply(head, {0})), 0);
+        EXPECT_EQ(!talk->IsHidden(), c.talkShown);
+        EXPECT_EQ(!m_pMenu->IsHidden(), c.menuShown);
+    }
+    m_pMenu->SetTalkNpcID(kNpcObject);
 }
 
 // ---- the talk window -----------------------------------------------------------------
