@@ -224,12 +224,19 @@ TEST_F(MissionRequireTest, TheOverallStateFollowsHoldingAndAttributes) {
 }
 
 // A requirement that cannot be answered ends the evaluation with -1 and an
-// incomplete record, even when everything before it was met.
+// incomplete record, even when everything before it was met. An unknown
+// item takes no entry (its entry stays fresh); a monster key of 0 has its
+// kind and key written before the evaluation ends.
 TEST_F(MissionRequireTest, AnUnanswerableRequirementLeavesTheRecordIncomplete) {
+    SMissionRequireEntry monsterKeyZero;
+    monsterKeyZero.nKind = eXQCT_RequestMonsterKeyFinish;
     const struct {
         uint8_t kind;
         int64_t value;
-    } cases[] = {{eXQCT_RequestItem, 777}, {eXQCT_RequestMonsterKeyFinish, 0}};
+        int32_t entry;
+        SMissionRequireEntry left;
+    } cases[] = {{eXQCT_RequestItem, 777, 0, SMissionRequireEntry{}},
+                 {eXQCT_RequestMonsterKeyFinish, 0, 20, monsterKeyZero}};
     for (const auto& c : cases) {
         Singletons().Fresh<CMissionMsgManager>();
         m_pQuests = CMissionMsgManager::Instance();
@@ -242,6 +249,7 @@ TEST_F(MissionRequireTest, AnUnanswerableRequirementLeavesTheRecordIncomplete) {
         const SMissionRequireState s = Evaluate(70, -1);
         EXPECT_EQ(s.arrEntry[30].bComplete, 1);
         EXPECT_EQ(s.nOverallState, 0) << int(c.kind);
+        EXPECT_EQ(s.arrEntry[size_t(c.entry)], c.left) << int(c.kind);
     }
 }
 
