@@ -444,6 +444,30 @@ TEST_F(MissionListChangeTest, AnAcceptTellsTheMetKillsBeforeTheMetMapKills) {
     EXPECT_EQ(lines[1], u"In Marsh monsters - 1/1 (done)");
 }
 
+// An evaluation that stops at an item it cannot count keeps what it met
+// before: the accept still tells the met kill.
+TEST_F(MissionListChangeTest, AnAcceptTellsWhatWasMetBeforeAnItemItCannotCount) {
+    m_Tables.Set(GameTextTables::kBase, "#id\tnote\ttype\tcentre\n1\tx\t0\t0\n7009\tx\t0\t0\n7010\tx\t0\t0\n"
+                                        "7039\tx\t0\t0\n7040\tx\t0\t0\n");
+    m_Tables.Set(GameTextTables::kHome, "#id\ttext\n1\tHello %s\n7009\tDone:\n7010\tDropped:\n7039\t (done)\n"
+                                        "7040\tSlay \n");
+    m_Tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    AddNpcs({40});
+    CNPCManager::Instance()->m_vecNPCData[40]->m_strName = u"Wolf";
+    CMissionMsgManager* quests = CMissionMsgManager::Instance();
+    for (auto [kind, value] : {std::pair<uint8_t, int64_t>{eXQCT_RequestKill, 40}, {eXQCT_RequestItem, 777}}) {
+        SQuestCondition c;
+        c.byType = kind;
+        c.nValue = value;
+        c.nCount = 1;
+        ASSERT_EQ(quests->SetRequest(60, c), 0);
+    }
+    EXPECT_EQ(Dispatch(eMainFuncType_Mission, 2, Change(0, 2, 60, 1)), 0);
+    EXPECT_EQ(ChatLines(), std::vector<std::u16string>{u"Wolves : Slay Wolf - 1/1 (done)"});
+    EXPECT_EQ(P().GetMissionData(0)->wMissionID[2], 60);
+}
+
 // What the mission messages make the player hear and see besides the
 // chat: every system sound played and every event tip shown, recorded per
 // message. Accepting plays 101 and shows the mission's accept tip,
