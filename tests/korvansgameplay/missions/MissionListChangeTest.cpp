@@ -14,6 +14,7 @@
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "items/ItemAreaMain.h"
 #include "chat/KOrvanChannelSetDlg.h"
+#include "missions/KOrvanNPCTalkDlg.h"
 #include "missions/MissionMessages.h"
 #include "missions/PlayerMissionState.h"
 #include "npc/EventTipManager.h"
@@ -211,6 +212,32 @@ TEST_F(MissionListChangeTest, ChangesStoreClearAndTellThePlayer) {
         EXPECT_EQ(list->byProgress[c.change.wQuestIndex][0], c.expected ? c.change.byProgress[0] : 0);
     }
     EXPECT_EQ(P().GetMissionData(0)->wMissionID, SPlayerMissionData{}.wMissionID) << "nothing else was written";
+}
+
+// A mission given up or completed leaves the talk window's list of
+// missions to hand in; an accept or a progress leaves the list alone.
+TEST_F(MissionListChangeTest, AGiveUpOrACompletionLeavesTheTalkWindowsHandInList) {
+    auto* talk = static_cast<KOrvanNPCTalkDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanNPCTalkDlg", 0, 0, 420, 480, 2, 1, 1));
+    ASSERT_NE(talk, nullptr);
+    ValueScope<KOrvanNPCTalkDlg*> talkScope(KOrvanNPCTalkDlg::s_pTalkDlg, talk);
+    struct SCase {
+        const char* name;
+        SMissionChangeRecord change;
+        std::vector<uint16_t> left;
+    };
+    const SCase cases[] = {
+        {"accept", Change(0, 2, 60), {59, 60, 61}},
+        {"progress", Change(1, 2, 60, 1), {59, 60, 61}},
+        {"complete", Change(3, 2, 60), {59, 61}},
+        {"give up", Change(2, 2, 60), {59, 61}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        talk->m_vecCompletedQuest = {59, 60, 61};
+        EXPECT_EQ(Dispatch(eMainFuncType_Mission, 2, c.change), 0);
+        EXPECT_EQ(talk->m_vecCompletedQuest, c.left);
+    }
 }
 
 // A refused change shows the debug line of the first check it fails: the
