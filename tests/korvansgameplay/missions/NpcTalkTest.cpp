@@ -167,6 +167,13 @@ TEST_F(NpcTalkTest, ToggleNpcFuncViewSendsByItsFlag) {
         m_pPlayer->ToggleNpcFuncView(c.flag, c.function, c.request);
         EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{c.sent}) << c.flag << " " << c.request;
     }
+    // A function chosen for the talking NPC: opened with 54/1, closed with
+    // 54/2, both values 0.
+    for (const auto& [open, sub] : {std::pair{1, uint8_t(1)}, std::pair{0, uint8_t(2)}}) {
+        Sent().Clear();
+        m_pPlayer->SelectNpcFuncByTarget(9, open);
+        EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 54, sub, Func(9, 0, 0)}})) << open;
+    }
     // Without a talking NPC nothing goes; the click begins the talk (54/0
     // with 112) and names the NPC as the talking one.
     m_pMenu->SetTalkNpcID(0);
