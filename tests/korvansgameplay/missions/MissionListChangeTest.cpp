@@ -267,6 +267,46 @@ TEST_F(MissionListChangeTest, ARefusedChangeShowsTheLineOfItsFirstFailedCheck) {
     EXPECT_EQ(P().GetMissionData(0)->wMissionID, SPlayerMissionData{}.wMissionID) << "nothing was stored";
 }
 
+// While debug messages are shown, the mission state's refusals and the
+// monster-flag message say what they saw, as chat lines in this order.
+TEST_F(MissionListChangeTest, TheMissionStatesDebugLines) {
+    DebugLevel().Show(true);
+    struct SCase {
+        const char* name;
+        std::function<void()> run;
+        std::vector<std::u16string> lines;
+    };
+    const std::vector<SCase> cases = {
+        {"a monster flag byte",
+         [this] { Dispatch(eMainFuncType_Mission, 10, SMissionFlagByteRecord{3, 5}); },
+         {u"Debug：S2CSetMonsterFlag() nIndex=5, byMissionFlag=3"}},
+        {"a refused monster flag byte, told before the refusal",
+         [this] { Dispatch(eMainFuncType_Mission, 10, SMissionFlagByteRecord{1, 200}); },
+         {u"Debug：S2CSetMonsterFlag() nIndex=200, byMissionFlag=1"}},
+        {"list type 3 counted", [this] { P().GetMissionAcceptNum(3); }, {u"Debug：GetMissionAcceptNum() eType"}},
+        {"kill slot 10", [this] { P().GetQuestKillCountBySlot(60, 10); }, {u"Debug：GetQuestKillCountBySlot() nSlot"}},
+        {"no list of type 3", [this] { P().CheckEmptyMission(62); }, {u"DEBUG: pPlayerData is NULL"}},
+        {"a login list of another action",
+         [this] {
+             CMessageWriter payload;
+             FixInit(0, 0, 0, {}).Write(payload);
+             Dispatch(eMainFuncType_Mission, 3, payload);
+         },
+         {u"DEBUG: S2CInitFixMissionState() Recv", u"DEBUG: S2CInitFixMissionState() byActType"}},
+        {"an unfixed list of 21", [this] { SendUnfix(UnfixInit(21, {})); },
+         {u"DEBUG: S2CInitUnfixMissionState() Recv", u"DEBUG: S2CInitUnfixMissionState() eMISSION_LoginInit CHECK"}},
+        {"sub command 9", [this] { Dispatch(eMainFuncType_Mission, 9, SMissionFlagByteRecord{}); },
+         {u"Debug：ProcessMissionCommand() Undefine Type"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = ChatLines().size();
+        c.run();
+        const std::vector<std::u16string> lines = ChatLines();
+        EXPECT_EQ(std::vector<std::u16string>(lines.begin() + std::ptrdiff_t(before), lines.end()), c.lines);
+    }
+}
+
 TEST_F(MissionListChangeTest, EndingTheTimedMissionStopsItsTimerAndOnlyThatOne) {
     MakeTimed(60);
     struct SCase {
