@@ -185,6 +185,12 @@ TEST_F(NpcTalkTest, ToggleNpcFuncViewSendsByItsFlag) {
     EXPECT_EQ(m_pMenu->GetTalkNpcID(), kNpcObject);
     // A flag other than 2 to 4 is the caller's fault: fatal.
     EXPECT_ANY_THROW(m_pPlayer->ToggleNpcFuncView(5, 0, 0));
+    // The calls are kept, the last 64 of them, oldest first.
+    m_pPlayer->m_vecNpcFuncViewRequest.Resize(0);
+    for (int32_t i = 0; i < 70; ++i) m_pPlayer->ToggleNpcFuncView(2, i, 0);
+    ASSERT_EQ(m_pPlayer->m_vecNpcFuncViewRequest.Count(), KPlayerBase::kKeptNpcFuncViewRequests);
+    EXPECT_EQ(m_pPlayer->m_vecNpcFuncViewRequest[0], (KPlayerBase::SNpcFuncViewRequest{2, 6, 0}));
+    EXPECT_EQ(m_pPlayer->m_vecNpcFuncViewRequest[63], (KPlayerBase::SNpcFuncViewRequest{2, 69, 0}));
     // The state that forbids command 16 sends nothing.
     Sent().Clear();
     m_pPlayer->m_qwForbiddenCommands = 1ull << KPlayerBase::kLegalCommandNpcFunc;
