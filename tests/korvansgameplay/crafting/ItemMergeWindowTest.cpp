@@ -343,6 +343,35 @@ TEST_F(ItemMergeWindowTest, PutInOrdersAndTheirMessages) {
     EXPECT_TRUE(m_pDlg->m_oLuckyStone.IsEmpty());
 }
 
+// The icons carry each item's own merge id as their 16-bit value (what an
+// item link or a try-on from the icon reads), stones as the equipment.
+TEST_F(ItemMergeWindowTest, EveryIconCarriesItsItemsOwnMergeId) {
+    ASSERT_NE(Load(false), nullptr);
+    Put(13, kAssurance, 1, 0x0123);
+    Drop(kSword, 0);
+    Drop(kLucky, 2);
+    Drop(kAntiDestroy, 3);
+    Drop(kAssurance, 13);
+    struct Row {
+        const char* what;
+        const KItemPicture* icon;
+        uint32_t id;
+        uint16_t value;
+    } const rows[] = {
+        {"equipment", m_pDlg->m_pEquipIcon, kSword, 4},
+        {"lucky stone", m_pDlg->m_pLuckyIcon, kLucky, 0},
+        {"anti-destroy stone", m_pDlg->m_pAntiDestroyIcon, kAntiDestroy, 0},
+        {"assurance stone", m_pDlg->m_pAssuranceIcon, kAssurance, 0x0123},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_NE(r.icon, nullptr);
+        EXPECT_FALSE(r.icon->IsHidden());
+        EXPECT_EQ(r.icon->m_dwItemId, r.id);
+        EXPECT_EQ(r.icon->m_wSourceIndex, r.value);
+    }
+}
+
 TEST_F(ItemMergeWindowTest, ABusyWindowRefusesEverythingAndChangesNothing) {
     ASSERT_NE(Load(false), nullptr);
     Put(5, kDust, 3);
