@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "ItemOperationTestSupport.h"
 #include "ItemWorld.h"
 #include "KLogCapture.h"
@@ -619,6 +620,47 @@ std::string SampleMergeLayout() {
     return "<Layout>" + window + "</Dialog></Layout>";
 }
 
+// The slot frame picture is stamped into the window's picture at the
+// equipment icon, two pixels up and left of each material icon and, without
+// automatic placement, at the three stone frame positions (window places,
+// not the frame's own).
+TEST_F(ItemMergeWindowTest, TheSlotFrameIsStampedUnderEverySlot) {
+    struct Case {
+        const char* what;
+        bool autoPut;
+        std::set<std::pair<int, int>> at;
+    } const cases[] = {
+        {"plain", false,
+         {{90, 80}, {18, 318}, {58, 318}, {98, 318}, {138, 318}, {178, 318}, {30, 180}, {90, 180}, {150, 180}}},
+        {"automatic placement", true, {{90, 80}, {18, 318}, {58, 318}, {98, 318}, {138, 318}, {178, 318}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Switches().Set(FO_BASETABLEREGION, c.autoPut ? 4 : 0);
+        Switches().Set(FO_ENABLEAUTOPUTIBITEM, c.autoPut ? 1 : 0);
+        std::string layout = MergeLayout(c.autoPut);
+        const std::string frame = R"(<Child Kind="KWindowBase" X="0" Y="0" Width="36" Height="36"/>)";
+        const size_t where = layout.find(frame);
+        ASSERT_NE(where, std::string::npos);
+        layout.replace(where, frame.size(),
+                       R"(<Child Kind="KWindowBase" X="7" Y="9" Width="36" Height="36" CutPicSet="TEST.FRAME" )"
+                       R"(CutPicX="0" CutPicY="0" CutPicWidth="36" CutPicHeight="36"/>)");
+        if (m_pDlg) UI().Manager()->DestroyKDialog(m_pDlg);
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), layout);
+        ASSERT_EQ(made.size(), 1u);
+        m_pDlg = dynamic_cast<KOrvanItemMergeDlg*>(made[0]);
+        ASSERT_NE(m_pDlg, nullptr);
+        m_pDlg->ShowWindow(eShow_Show, 0);
+        EngineTestRenderer renderer;
+        m_pDlg->OnDirtyNotify();
+        m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+        std::set<std::pair<int, int>> stamped;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"TEST.FRAME") stamped.insert({int(call.args[2]), int(call.args[3])});
+        EXPECT_EQ(stamped, c.at);
+    }
+}
+
 TEST_F(ItemMergeWindowTest, TriedAsANewUserWould) {
     // The sample's layout, without ENABLENEWMERGESYSTEM.
     Switches().Set(FO_ENABLENEWMERGESYSTEM, 0);
@@ -663,6 +705,11 @@ TEST_F(ItemMergeWindowTest, TriedAsANewUserWould) {
     ASSERT_NE(chance, nullptr);
     EXPECT_EQ(chance->x, 35);
     EXPECT_EQ(chance->y, 416);
+    // The two detail lines above it, each after its full-width space.
+    std::set<int32_t> lineRows;
+    for (const MergeTextRenderer::SText& t : renderer.m_vecText)
+        if (t.x == 35 && !t.text.empty() && t.text[0] == u'　') lineRows.insert(t.y);
+    EXPECT_EQ(lineRows, (std::set<int32_t>{382, 399, 416}));
 
     // Agree with the materials there: the bar runs its 3 s ("TimeMax"), then
     // one byte-exact 48/0.
