@@ -21,6 +21,8 @@
 #include "RecordingRenderInterface.h"
 #include "TestPaths.h"
 #include "base/SysFunctionManager.h"
+#include "character/ItemFunctionManager.h"
+#include "ui/KCheckBox.h"
 #include "items/ItemMergeManager.h"
 #include "crafting/ItemMergeMessages.h"
 #include "items/KOrvanAutoPutItem.h"
@@ -536,6 +538,56 @@ TEST_F(ItemMergeWindowTest, WithAutomaticPlacementTheAnswerKeepsTheEquipmentWher
     EXPECT_TRUE(m_pDlg->m_oOriginEquip.IsEmpty());
     EXPECT_NE(log.Dump().find("no item at backpack index 200"), std::string::npos) << log.Dump();
     EXPECT_NE(log.Dump().find("unknown result 77"), std::string::npos) << log.Dump();
+}
+
+// A box that takes over the stone of its slot holds it until agree (the
+// slot is emptied), except the lucky stone's, whose slot the chance reads;
+// agree hands the boxes' stones back into their slots.
+TEST_F(ItemMergeWindowTest, TheStoneBoxesHoldTheirSlotsStonesUntilAgree) {
+    Switches().Set(FO_BASETABLEREGION, 4);
+    Switches().Set(FO_ENABLEAUTOPUTIBITEM, 1);
+    CItemFunctionManager* guides = Singletons().Fresh<CItemFunctionManager>();
+    for (auto [type, id] : {std::pair<int32_t, uint32_t>{2, kLucky}, {3, kAssurance}, {4, kAntiDestroy}}) {
+        auto* record = new SIBITEMGUIDEINFO;
+        record->wFuncType = uint16_t(type);
+        record->vecunItemID.PushBack(id);
+        guides->SetIBItemGuideInfo(type, record);
+    }
+    ASSERT_NE(Load(true), nullptr);
+    ASSERT_TRUE(m_pDlg->AutoPutOn());
+    Put(5, kDust, 3);
+    Drop(kSword, 0);
+    Choose(0);
+    ASSERT_EQ(m_pDlg->m_wNewMergeID, 5);
+    m_pDlg->m_oLuckyStone = SItemOpSlot{2, kLucky};
+    m_pDlg->m_oAssuranceStone = SItemOpSlot{7, kAssurance};
+    m_pDlg->m_oAntiDestroyStone = SItemOpSlot{3, kAntiDestroy};
+    m_pDlg->UpdateAutoPutItem();
+    struct Row {
+        const char* what;
+        const KOrvanAutoPutItem* box;
+        uint32_t id;
+        const SItemOpSlot* slot;
+        bool slotKept;
+    } const rows[] = {
+        {"lucky stone", m_pDlg->m_apBox[0], kLucky, &m_pDlg->m_oLuckyStone, true},
+        {"assurance stone", m_pDlg->m_apBox[1], kAssurance, &m_pDlg->m_oAssuranceStone, false},
+        {"anti-destroy stone", m_pDlg->m_apBox[2], kAntiDestroy, &m_pDlg->m_oAntiDestroyStone, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_NE(r.box, nullptr);
+        ASSERT_NE(r.box->m_pItemPic, nullptr);
+        EXPECT_EQ(r.box->m_pItemPic->m_dwItemId, r.id);
+        ASSERT_NE(r.box->m_pCheckBox, nullptr);
+        EXPECT_NE(r.box->m_pCheckBox->GetCheck(), 0);
+        EXPECT_EQ(r.slot->unItemID, r.slotKept ? r.id : 0u);
+    }
+    EXPECT_EQ(m_pDlg->CheckAutoPutItem(), 0);
+    EXPECT_EQ(m_pDlg->m_oAssuranceStone.unItemID, uint32_t(kAssurance));
+    EXPECT_EQ(m_pDlg->m_oAssuranceStone.byIndex, 7);
+    EXPECT_EQ(m_pDlg->m_oAntiDestroyStone.unItemID, uint32_t(kAntiDestroy));
+    EXPECT_EQ(m_pDlg->m_oAntiDestroyStone.byIndex, 3);
 }
 
 TEST_F(ItemMergeWindowTest, TheAnswerHandlerDropsBadInputAndUpdatesOtherPlayersWornItems) {
