@@ -378,7 +378,8 @@ TEST_F(SocketResultTest, EffectsFollowTheResultAndTheRegion) {
     };
     const Case cases[] = {
         {4, 0, 0, u"SYSTEM.SUCCESS"},      {4, 4, 0, u"SYSTEM.SUCCESSCCN"}, {4, 4, 9, u"SYSTEM.FAILURECCN"},
-        {4, 0, 6, u""},                    {5, 4, 11, u"SYSTEM.FAILUREDCN"}, {5, 6, 0, u"SYSTEM.SUCCESSTR"},
+        {4, 0, 6, u""},                    {5, 4, 11, u"SYSTEM.FAILUREDCN"}, {5, 0, 9, u"SYSTEM.FAILURE"},
+        {5, 4, 0, u"SYSTEM.SUCCESSDCN"},   {5, 6, 0, u"SYSTEM.SUCCESSTR"},
         {6, 6, 0, u"SYSTEM.SUCCESSTR"},    {6, 4, 0, u"SYSTEM.SUCCESSFCN"}, {6, 0, 9, u""},
     };
     for (const Case& c : cases) {
@@ -387,8 +388,8 @@ TEST_F(SocketResultTest, EffectsFollowTheResultAndTheRegion) {
         EXPECT_EQ(m_pMount->LastEffectName(), c.effect) << int(c.sub) << "/" << c.region << "/" << int(c.result);
     }
     EXPECT_EQ(m_pMountDlg->m_nLastResult, 0);
-    EXPECT_EQ(m_pMountDlg->m_nSuccessEffects, 1);
-    EXPECT_EQ(m_pMountDlg->m_nFailureEffects, 1);
+    EXPECT_EQ(m_pMountDlg->m_nSuccessEffects, 2);
+    EXPECT_EQ(m_pMountDlg->m_nFailureEffects, 2);
     EXPECT_EQ(m_pDismount->m_nSuccessEffects, 0);  // hidden: no window effect
     EXPECT_EQ(m_pDismount->m_nLastResult, 9);
 }
