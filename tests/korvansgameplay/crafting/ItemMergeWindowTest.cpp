@@ -588,6 +588,20 @@ TEST_F(ItemMergeWindowTest, TheStoneBoxesHoldTheirSlotsStonesUntilAgree) {
     EXPECT_EQ(m_pDlg->m_oAssuranceStone.byIndex, 7);
     EXPECT_EQ(m_pDlg->m_oAntiDestroyStone.unItemID, uint32_t(kAntiDestroy));
     EXPECT_EQ(m_pDlg->m_oAntiDestroyStone.byIndex, 3);
+    // While the work runs, agree (the button or Enter) takes nothing from
+    // the boxes again: the stones stay in their slots, counted once.
+    m_pDlg->Agree();
+    ASSERT_TRUE(m_pDlg->IsBusy());
+    auto stones = [&] {
+        return std::vector<int64_t>{m_pDlg->m_oLuckyStone.unItemID,         m_pDlg->m_oAssuranceStone.unItemID,
+                                    m_pDlg->m_oAntiDestroyStone.unItemID,   m_pBackpack->GetDragCount(kLucky, 2),
+                                    m_pBackpack->GetDragCount(kAssurance, 7), m_pBackpack->GetDragCount(kAntiDestroy, 3)};
+    };
+    const std::vector<int64_t> busy = stones();
+    m_pDlg->OnAgree();
+    m_pDlg->OnOK();
+    EXPECT_EQ(stones(), busy);
+    EXPECT_TRUE(m_pDlg->IsBusy());
 }
 
 TEST_F(ItemMergeWindowTest, TheAnswerHandlerDropsBadInputAndUpdatesOtherPlayersWornItems) {
