@@ -268,6 +268,22 @@ TEST_F(CraftingRulesTest, ToolsAndStonesMustReachTheEquipmentLevel) {
         Item(kTool, 600, 0, {c.toolArg});
         EXPECT_EQ(CItemMountManager::CheckPunchHoleTool(&equip, &tool), c.result) << int(c.rank) << "/" << c.toolArg;
     }
+    // An anti-destroy stone covers equipment up to ten times its argument 2;
+    // none chosen always passes, an unknown stone never does.
+    constexpr uint32_t kAnti = 95, kUnknownAnti = 96;
+    Item(kAnti, 506, 0, {0, 0, 4});
+    const struct {
+        uint8_t level;
+        const CCompItemData* equipment;
+        uint32_t stone;
+        int32_t result;
+    } antis[] = {{40, &equip, kAnti, 1}, {41, &equip, kAnti, 0}, {0, &equip, kAnti, 1},
+                 {41, &equip, 0, 1},     {41, nullptr, kAnti, 1}, {1, &equip, kUnknownAnti, 0}};
+    for (const auto& a : antis) {
+        Item(kArmour, 109, a.level);
+        EXPECT_EQ(CItemMountManager::CheckAntiDestroyStoneLev(a.equipment, a.stone), a.result)
+            << int(a.level) << "/" << a.stone;
+    }
     // A level-6 stone needs equipment of level 51; a level-4 stone fits any.
     CCompItemData high, low;
     high.SetItemID(kHighStone);
