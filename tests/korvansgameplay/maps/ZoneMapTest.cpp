@@ -400,6 +400,37 @@ TEST_F(ZoneMapTest, TheBossRule) {
     EXPECT_EQ(zone->FindPawnIcon(0x902), nullptr);
 }
 
+// A border mark (kind 64) is drawn at its window place clamped into the
+// map area, turned by the player arrow's yaw.
+TEST_F(ZoneMapTest, BorderMarksAreDrawnClampedAndTurned) {
+    auto* zone = MakeZoneMap();
+    ASSERT_NE(zone, nullptr);
+    m_pHome->m_eInstanceType = 2;
+    zone->ShowWindow(1, 0);
+    zone->ShowWindow(18, 0);
+    zone->UpdateMapData(m_pHome, 2048, 2048);
+    ASSERT_FALSE(zone->IsHidden());
+    zone->SetShowMode(64);
+    zone->AddPawnIcon(0x901, 0, -100000.0f, -100000.0f, KBasicString(u"Far"), 64, -1);
+    const SPAWNICON2* far = zone->FindPawnIcon(0x901);
+    ASSERT_NE(far, nullptr);
+    ASSERT_FALSE(far->strBackPicName.IsEmpty());
+    zone->m_nPlayerArrowYaw = 4096;
+    m_Renderer.ClearCalls();
+    zone->RenderWindow(KPoint{0, 0}, 0);
+    const KPoint at = zone->GetWindowPos();
+    size_t borders = 0;
+    for (const auto& call : m_Renderer.Calls("DrawTileName")) {
+        if (call.text != std::u16string(far->strBackPicName.View())) continue;
+        ++borders;
+        const int32_t x = int32_t(call.args[2]) - at.x, y = int32_t(call.args[3]) - at.y;
+        EXPECT_TRUE(x == KOrvanLargeMapDlg::kAreaMin || x == KOrvanLargeMapDlg::kAreaMax) << x;
+        EXPECT_TRUE(y == KOrvanLargeMapDlg::kAreaMin || y == KOrvanLargeMapDlg::kAreaMax) << y;
+        EXPECT_EQ(call.args[8], 4096.0) << "turned by the arrow's yaw";
+    }
+    EXPECT_EQ(borders, 1u);
+}
+
 // An NPC's mark size by kind: a boss the large map shows is larger and
 // needs its record; kinds 16 and 2048 need the record; others fail.
 TEST_F(ZoneMapTest, TheNpcMarkSizeFollowsKindBossAndRecord) {
