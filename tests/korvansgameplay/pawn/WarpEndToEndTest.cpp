@@ -42,7 +42,9 @@
 #include "render/KD3DInterface.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
+#include "actors/KSkeletalMeshSection.h"
 #include "resources/KMaterial.h"
+#include "resources/KResourceProperity.h"
 #include "resources/ResourceManager.h"
 #include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
@@ -698,6 +700,47 @@ TEST_F(WarpEndToEndTest, TheMapChangePosesThePlayerAndStopsItsWalkWhereItLands) 
     EXPECT_FLOAT_EQ(m_pController->m_vMoveGoal.y, m_pMain->m_Pos.y);
     EXPECT_FLOAT_EQ(m_pMain->m_Pos.x, -150.0f);
     EXPECT_FLOAT_EQ(m_pMain->m_Pos.y, -120.0f);
+    RunWarpToItsEnd(engine, 40);
+    End(engine, *server);
+}
+
+// The main player lives through a map change: the meshes and materials it
+// wears are the same loaded resources afterwards (the same ids), not read
+// from their packages again after the new map's load let them go.
+TEST_F(WarpEndToEndTest, TheMapChangeKeepsTheMainPlayersMeshesAndMaterialsLoaded) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server));
+    m_pMain->DirectQueryResource();
+    ASSERT_TRUE(m_pMain->PossessResource()) << m_Log.Dump();
+    std::vector<KResourceProperityBase*> references;
+    for (KSkeletalMeshSection* section : m_pMain->m_vecpMeshSection) {
+        if (!section) continue;
+        references.push_back(section->m_pSkelMeshProp);
+        for (KSkelMaterialProperity* material : section->m_vecpSectionMaterialProp) references.push_back(material);
+    }
+    std::vector<std::pair<KResource*, int32_t>> before;
+    for (KResourceProperityBase* reference : references)
+        if (reference && reference->GetHeldResource())
+            before.emplace_back(reference->GetHeldResource(), reference->m_ResName.m_nResID);
+    ASSERT_FALSE(before.empty());
+    size_t textures = 0;
+    for (const auto& held : before)
+        if (held.first->GetClassKind() == eClassKind_Texture) ++textures;
+    ASSERT_GT(textures, 0u) << "a texture, which the map load's device-loss pass lets go";
+    m_pMain->PawnState().m_OtherMapWarpInfo = MapChangeOrder(20000);
+    ASSERT_EQ(m_pMain->OnOtherMapWarp(), 0) << m_Log.Dump();
+    ASSERT_EQ(m_pMain->m_pNowMapData->m_dwMapID, 20000u);
+    std::vector<std::pair<KResource*, int32_t>> after;
+    for (KResourceProperityBase* reference : references)
+        if (reference && reference->GetHeldResource())
+            after.emplace_back(reference->GetHeldResource(), reference->m_ResName.m_nResID);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].second, before[i].second) << "reference " << i << " was read again";
+        EXPECT_FALSE(after[i].first->IsDestroyed());
+        EXPECT_EQ(after[i].first->GetRefCount(), before[i].first->GetRefCount());
+    }
     RunWarpToItsEnd(engine, 40);
     End(engine, *server);
 }
