@@ -208,7 +208,7 @@ void KOrvanChatRoomVirClass::UpdateBoardBar(int32_t pageDivisor) {
     m_pBoardBar->SetRange(std::max(0, lines - m_pBoardBar->m_nViewRange));
     m_pBoardBar->SetPosition(first);
     m_bSettingBar = 0;
-    m_pBoardBar->m_nPage = std::max(1, lines / pageDivisor);
+    m_pBoardBar->m_nPage = lines / pageDivisor;
 }
 
 void KOrvanChatRoomVirClass::RecvMessage(const KBasicString& sender, const KBasicString& text, uint8_t colour) {
@@ -464,18 +464,23 @@ void KOrvanChatRoomVirClass::TickWindow(KViewport* viewport, double elapsed) {
     KDialogBase::TickWindow(viewport, elapsed);
 }
 
+// The title lies in the cache in the window's own coordinates: a new room
+// number or a cleared room marks the window dirty, so it is drawn afresh.
+void KOrvanChatRoomVirClass::RenderCachedContent() {
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer || m_strTitle.IsEmpty()) return;
+    const KColor white{GetAlphaLevel(0), 255, 255, 255};
+    const int32_t x = KSystemConfig::IsEnglishRegionLoaded()
+                          ? 114
+                          : 160 - int32_t(renderer->CalcTextWidth(m_strTitle.c_str(), 14, 0));
+    renderer->DrawText(x, 50, m_strTitle.c_str(), &white, int32_t(0), 1, 14);
+}
+
 void KOrvanChatRoomVirClass::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     const bool indicator = m_pIndicator && !m_pIndicator->IsHidden();
     if (indicator) m_pIndicator->m_bHidden = 1;
     KDialogBase::RenderWindow(origin, mode);
-    if (KRenderInterface* renderer = g_KRenderInterface; renderer && !m_strTitle.IsEmpty()) {
-        const KColor white{GetAlphaLevel(0), 255, 255, 255};
-        const int32_t x = KSystemConfig::IsEnglishRegionLoaded()
-                              ? 114
-                              : 160 - int32_t(renderer->CalcTextWidth(m_strTitle.c_str(), 14, 0));
-        renderer->DrawText(origin.x + m_nX + x, origin.y + m_nY + 50, m_strTitle.c_str(), &white, int32_t(0), 1, 14);
-    }
     if (indicator) {
         m_pIndicator->m_bHidden = 0;
         m_pIndicator->RenderWindow(KPoint{origin.x + m_nX, origin.y + m_nY}, mode);

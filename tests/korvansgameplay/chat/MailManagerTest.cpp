@@ -24,7 +24,7 @@ class MailManagerTest : public SocialFixture {
 protected:
     MailManagerTest()
         : SocialFixture({13063, 13062, 13050, 13051, 13054, 13058, 13059, 13068, 13069, 50060, 13004, 13005, 13006,
-                         13026, 13016},
+                         13026, 13016, 13052, 13053, 13036, 13055, 13056, 13057, 13060, 50045, 13070, 13071},
                         {13064}) {
         Switches().Set(FO_ENABLENEWMAILUI, 1);
         m_pMail = Singletons().Fresh<CMailManager>();
@@ -363,8 +363,10 @@ TEST_F(MailManagerTest, ResultsShowTheirTexts) {
         uint8_t command, result;
         int id;
     };
-    const SCase cases[] = {{0, 0, 13050}, {3, 0, 13051}, {0, 1, 13054}, {0, 5, 13058},
-                           {4, 6, 13059}, {0, 7, 50060}, {0, 9, 13063}, {0, 11, 13068}, {0, 12, 13069}};
+    const SCase cases[] = {{0, 0, 13050},  {3, 0, 13051},  {4, 0, 13052},  {5, 0, 13053},  {9, 0, 13036},
+                           {0, 1, 13054},  {0, 2, 13055},  {0, 3, 13056},  {0, 4, 13057},  {0, 5, 13058},
+                           {4, 6, 13059},  {5, 6, 13060},  {0, 7, 50060},  {0, 8, 50045},  {0, 9, 13063},
+                           {0, 11, 13068}, {0, 12, 13069}, {0, 13, 13070}, {0, 14, 13071}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(int(c.result));
         EXPECT_EQ(Send(kMail, 6, SocialPayload(4).U8(0, c.command).U8(1, c.result)), 0);

@@ -429,6 +429,47 @@ TEST_F(WorldMapTest, TheRouteGrowsWithATurningHeadAndTheBoatSailsRight) {
     EXPECT_EQ(world->m_nRunSoundPlays, 0);
 }
 
+// On a 1024 x 768 screen (scale 0.75, offset 128) a route running left
+// sails "WORLDMAP.BOAT1", 98 x 88 with its top left at ((p.x - 49) x scale +
+// offset, (p.y - 66) x scale), and the dots are 16 x 16 centred on the route
+// in the same transform.
+TEST_F(WorldMapTest, ALeftwardsRouteSailsTheLeftBoatAtItsScaledPlace) {
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    world->SetScreen(1024, 768);
+    SWorldMapPathData route;
+    BuildRoute(route, {KVector3(400, 500, 0), KVector3(250, 500, 0), KVector3(100, 500, 0)});
+    world->StartPathRun(&route, 0);
+    for (int i = 0; i < 2000 && world->GetPathRunStep() < KOrvanWorldMapDlg::ePathRunStep_Sail; ++i)
+        world->TickWindow(nullptr, 1.0 / 64);
+    world->TickWindow(nullptr, 1.0);  // about 80 units out
+    ASSERT_EQ(world->GetPathRunStep(), KOrvanWorldMapDlg::ePathRunStep_Sail);
+    m_Renderer.ClearCalls();
+    world->RenderPathRun();
+    KVector3 boat, first;
+    ASSERT_EQ(route.m_pScenePath->GetPos(world->GetBoatDistance(), boat), 0);
+    ASSERT_EQ(route.m_pScenePath->GetPos(0.0, first), 0);
+    bool sailed = false, dotted = false;
+    for (const auto& call : m_Renderer.Calls("DrawTileName")) {
+        EXPECT_NE(call.text, u"WORLDMAP.BOAT2") << "the route runs left";
+        if (call.text == u"WORLDMAP.BOAT1") {
+            sailed = true;
+            EXPECT_FLOAT_EQ(float(call.args[2]), (boat.x - 49.0f) * 0.75f + 128.0f);
+            EXPECT_FLOAT_EQ(float(call.args[3]), (boat.y - 66.0f) * 0.75f);
+            EXPECT_EQ(call.args[4], 98.0);
+            EXPECT_EQ(call.args[5], 88.0);
+        }
+        if (call.text == u"WORLDMAP.CIRCLE" && !dotted) {
+            dotted = true;
+            EXPECT_FLOAT_EQ(float(call.args[2]), (first.x - 8.0f) * 0.75f + 128.0f);
+            EXPECT_FLOAT_EQ(float(call.args[3]), (first.y - 8.0f) * 0.75f);
+            EXPECT_EQ(call.args[4], 16.0);
+        }
+    }
+    EXPECT_TRUE(sailed);
+    EXPECT_TRUE(dotted);
+}
+
 TEST_F(WorldMapTest, AReversedRouteGrowsFromItsFarEnd) {
     auto* world = MakeWorld();
     ASSERT_NE(world, nullptr);
