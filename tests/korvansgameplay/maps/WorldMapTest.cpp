@@ -17,6 +17,7 @@
 #include "maps/KOrvanWorldMapDlg.h"
 #include "pvp/FootholdWarManager.h"
 #include "resources/KTexture.h"
+#include "resources/KTextureAnim.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KScenePath.h"
 #include "team/TeamManager.h"
@@ -468,6 +469,61 @@ TEST_F(WorldMapTest, ALeftwardsRouteSailsTheLeftBoatAtItsScaledPlace) {
     }
     EXPECT_TRUE(sailed);
     EXPECT_TRUE(dotted);
+}
+
+// The markers: the start marker from the first step on, centred on the
+// travel's start, the end marker from the second step on, centred on its
+// end, each 45 x 45 in the map's transform; reversed, they change ends.
+TEST_F(WorldMapTest, TheMarkersSitOnTheTravelsEndsFromTheirSteps) {
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    world->SetScreen(1024, 768);
+    auto marker = [](const char16_t* picture) {
+        auto* anim = static_cast<KTextureAnim*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureAnim)));
+        auto* frame = static_cast<KTextureFrame*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureFrame)));
+        frame->m_strTextureFrameResNameProp = picture;
+        frame->GetTextureFrameByPkgName();
+        anim->m_vcepTextureAnim.PushBack(frame);
+        return anim;
+    };
+    ASSERT_EQ(world->m_pStartMarkAnim, nullptr);
+    ASSERT_EQ(world->m_pEndMarkAnim, nullptr);
+    world->m_pStartMarkAnim = marker(u"TESTMARK.START");
+    world->m_pEndMarkAnim = marker(u"TESTMARK.END");
+    SWorldMapPathData route;
+    BuildRoute(route, {KVector3(100, 500, 0), KVector3(250, 400, 0), KVector3(400, 300, 0)});
+    for (const int32_t reverse : {0, 1}) {
+        SCOPED_TRACE(reverse);
+        world->StartPathRun(&route, reverse);  // shown: from the first step
+        const double length = route.m_pScenePath->m_dTotalLength;
+        KVector3 a, b;
+        ASSERT_EQ(route.m_pScenePath->GetPos(reverse ? length : 0.0, a), 0);
+        ASSERT_EQ(route.m_pScenePath->GetPos(reverse ? 0.0 : length, b), 0);
+        auto find = [&](const char16_t* picture) -> const RecordingRenderInterface::Call* {
+            for (const auto& call : m_Renderer.Calls("DrawTileName"))
+                if (call.text == picture) return &call;
+            return nullptr;
+        };
+        m_Renderer.ClearCalls();
+        world->RenderPathRun();
+        const auto* start = find(u"TESTMARK.START");
+        ASSERT_NE(start, nullptr);
+        EXPECT_FLOAT_EQ(float(start->args[2]), (a.x - 22.5f) * 0.75f + 128.0f);
+        EXPECT_FLOAT_EQ(float(start->args[3]), (a.y - 22.5f) * 0.75f);
+        EXPECT_EQ(start->args[4], 45.0);
+        EXPECT_EQ(start->args[5], 45.0);
+        EXPECT_EQ(find(u"TESTMARK.END"), nullptr) << "not before the second step";
+        for (int i = 0; i < 200 && world->GetPathRunStep() < KOrvanWorldMapDlg::ePathRunStep_ShowTarget; ++i)
+            world->TickWindow(nullptr, 1.0 / 64);
+        m_Renderer.ClearCalls();
+        world->RenderPathRun();
+        const auto* end = find(u"TESTMARK.END");
+        ASSERT_NE(end, nullptr);
+        EXPECT_FLOAT_EQ(float(end->args[2]), (b.x - 22.5f) * 0.75f + 128.0f);
+        EXPECT_FLOAT_EQ(float(end->args[3]), (b.y - 22.5f) * 0.75f);
+        RunToEnd(world, 1.0 / 16, 30.0, nullptr, nullptr);
+        world->ShowWindow(0x12, 0);
+    }
 }
 
 TEST_F(WorldMapTest, AReversedRouteGrowsFromItsFarEnd) {
