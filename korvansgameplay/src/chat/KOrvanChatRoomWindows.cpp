@@ -17,6 +17,7 @@
 #include "chat/KOrvanSocialMemberSelectDlg.h"
 #include "ui/SocialWindowSupport.h"
 #include "files/KSystemConfig.h"
+#include "input/InputManager.h"
 #include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "scene/KViewport.h"
@@ -503,7 +504,10 @@ int KOrvanChatRoomVirClass::OnMouseMove(const KPoint& origin, const KPoint& curs
     const bool overGrip =
         m_pGripBtn && m_pGripBtn->MouseCursorInWindow(origin.x + m_nX, origin.y + m_nY, cursor.x, cursor.y);
     if (g_pActiveViewport) g_pActiveViewport->SetCursorType(overGrip || m_bResizing ? 14 : 0);
-    if (m_bMoving && (pressed || m_bResizing)) {
+    // A resize needs the left button still held: a release the window never
+    // saw ends it.
+    const bool leftHeld = CInputManager::Exists() && (CInputManager::Instance()->m_byInputState & 0x01);
+    if (m_bMoving && leftHeld && (pressed || m_bResizing)) {
         const int32_t top = m_nY;
         if (!m_bResizing) {
             m_bResizing = 1;

@@ -473,6 +473,12 @@ TEST_F(ChatRoomWindowsTest, TheGripKeepsTheWindowAtLeast360HighAndOnTheScreen) {
     m_pRoom->m_pGripBtn->m_nButtonState = 1;
     const KPoint origin{0, 0};
     const int32_t bottom = 100 + height;
+    // Without the left button held nothing starts.
+    CInputManager* input = Singletons().Fresh<CInputManager>();
+    input->m_byInputState = 0;
+    m_pRoom->OnMouseMove(origin, KPoint{10, bottom - 5}, 0, 0);
+    EXPECT_EQ(m_pRoom->m_bResizing, 0);
+    input->m_byInputState = 0x01;
     m_pRoom->OnMouseMove(origin, KPoint{10, bottom - 5}, 0, 0);  // the drag starts 5 above the edge
     ASSERT_EQ(m_pRoom->m_bResizing, 1);
     struct SCase {
