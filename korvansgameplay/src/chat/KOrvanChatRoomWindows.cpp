@@ -351,7 +351,9 @@ void KOrvanChatRoomVirClass::OnLeaveRoomMsgDlgCallBack() {
 
 void KOrvanChatRoomVirClass::MessageDlgCallBack_ChatRoom(void*, int32_t answer, uint16_t flag, void* data,
                                                          int32_t size) {
-    if (const KPlayerFace main = KPlayerFace::MainPlayer()) main.SetMessageBoxPending(0);
+    // The invitation box is not one of the player's confirmation boxes (the
+    // manager opens it whatever else is open): its answer leaves their
+    // pending flag to the box that set it.
     if ((answer != 8 && answer != 16) || flag != 0 || !data || size < 2) {
         Log(LOG_WARNING, u"KOrvanChatRoomVirClass::MessageDlgCallBack_ChatRoom() answer %d flag %d: nothing sent\n",
             answer, int32_t(flag));
