@@ -16,6 +16,9 @@
 #include "guild/GuildManager.h"
 #include "maps/KOrvanWorldMapDlg.h"
 #include "pvp/FootholdWarManager.h"
+#include "render/KBoardTransition.h"
+#include "render/TransitionManager.h"
+#include "resources/KMaterial.h"
 #include "resources/KTexture.h"
 #include "resources/KTextureAnim.h"
 #include "pawn/KPlayerBase.h"
@@ -388,6 +391,35 @@ TEST_F(WorldMapTest, ARouteOf300PlaysItsStepsOnTheDialogsClock) {
     EXPECT_EQ(world->IsPathRunning(), 0);
     EXPECT_EQ(world->m_nRunSoundPlays, 1);
     EXPECT_EQ(world->m_nRunSoundStops, 1);
+}
+
+// Started while hidden the travel opens behind the default board of slot 0
+// with picture "SYS.007", fading in over 1 s and out over 0.5 s by alpha;
+// started while shown it leaves the board as it was.
+TEST_F(WorldMapTest, AHiddenStartFadesTheBoardInAndOut) {
+    auto* transitions = Singletons().Fresh<CTransitionManager>();
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    SWorldMapPathData route;
+    BuildRoute(route, {KVector3(100, 500, 0), KVector3(250, 500, 0), KVector3(400, 500, 0)});
+    world->ShowWindow(eShow_Show, 0);
+    world->StartPathRun(&route, 0);
+    KBoardTransition* board = transitions->GetDefaultBoardTransition(0, 0);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->m_pMaterialProp, nullptr) << "shown: no board";
+    EXPECT_EQ(board->m_fInTime, 0.0f);
+    RunToEnd(world, 1.0 / 16, 30.0, nullptr, nullptr);
+    ASSERT_TRUE(world->IsHidden());
+    world->StartPathRun(&route, 0);
+    EXPECT_EQ(world->GetPathRunStep(), KOrvanWorldMapDlg::ePathRunStep_FadeIn);
+    EXPECT_EQ(transitions->GetDefaultBoardTransition(0, 0), board) << "the same board, not made anew";
+    ASSERT_NE(board->m_pMaterialProp, nullptr);
+    EXPECT_EQ(board->m_pMaterialProp->GetFullName(), u"SYS.007");
+    EXPECT_EQ(board->m_fInTime, 1.0f);
+    EXPECT_EQ(board->m_fHoldTime, 0.0f);
+    EXPECT_EQ(board->m_fOutTime, 0.5f);
+    EXPECT_EQ(board->m_nInType, 2);
+    EXPECT_EQ(board->m_nOutType, 2);
 }
 
 TEST_F(WorldMapTest, TheRouteGrowsWithATurningHeadAndTheBoatSailsRight) {
