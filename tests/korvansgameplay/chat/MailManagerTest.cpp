@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "PlatformClock.h"
 #include "GameScopes.h"
 #include "SocialTestSupport.h"
+#include "base/GamePlaySettings.h"
 #include "base/SysFunctionManager.h"
 #include "chat/BlacksManager.h"
 #include "engine/KEngine.h"
+#include "files/KConfigTokenBase.h"
 #include "mail/KOrvanMailWindows.h"
 #include "mail/MailManager.h"
 
@@ -417,6 +421,55 @@ TEST_F(MailManagerTest, AFolderThatIsNotThereFailsWith13062) {
     EXPECT_EQ(m_pMail->SaveMailFile_NEW(&mail), -1);  // no "Message" folder in the scratch tree
     EXPECT_TRUE(Shown(13062));
     EXPECT_FALSE(m_Tree.Exists("Game/Message"));
+}
+
+// The folder: SAVEPATH of MAILOPTIONSAVE while ENABLEMAILSAVEPATH is on and
+// the key is there, else the game folder's "Message" folder; a SAVEPATH that
+// is no folder fails with 13062 and writes nothing.
+TEST_F(MailManagerTest, TheSaveFolderIsSavePathOnlyWithItsSwitchAndKey) {
+    Platform::TestClock clock;
+    clock.SetLocalTime(Platform::SystemTime{2024, 3, 5, 15, 9, 30, 5, 0});
+    Platform::SetTestClock(&clock);
+    ValueScope<char16_t> folder(g_szGameFolderPath[0], u'\0');
+    std::filesystem::create_directories(m_Tree.Game() / "Message");
+    std::filesystem::create_directories(m_Tree.Game() / "Mails");
+    static KConfigTokenBase* s_pSettings = nullptr;
+    ValueScope<KConfigTokenBase* (*)()> get(SGamePlaySettings::s_pfnInterfaceSettings, [] { return s_pSettings; });
+    auto* box = Make<KOrvanMailDlg_NEW>(u"KOrvanMailDlg_NEW");
+    ASSERT_NE(box, nullptr);
+    const std::u16string mails = (m_Tree.Game() / "Mails").u16string();
+    struct SCase {
+        const char* what;
+        int switchOn;
+        const char16_t* savePath;  // nullptr: no key
+        int result;
+        const char* written;       // nullptr: nothing
+    };
+    const SCase cases[] = {
+        {"the switch off", 0, mails.c_str(), 0, "Game/Message/"},
+        {"the switch on without the key", 1, nullptr, 0, "Game/Message/"},
+        {"the switch on with the key", 1, mails.c_str(), 0, "Game/Mails/"},
+        {"a SAVEPATH that is no folder", 1, u"NoSuchFolder", -1, nullptr},
+    };
+    const std::string name = "OrvansMail20240315_093005.txt";
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* place : {"Game/Message/", "Game/Mails/"}) std::filesystem::remove(m_Tree.Root() / (place + name));
+        auto settings = std::make_unique<KConfigTokenBase>();
+        s_pSettings = settings.get();
+        settings->EnsureSection(KBasicString(u"MAILOPTIONSAVE"));
+        if (c.savePath)
+            settings->SetVarValue(KBasicString(u"MAILOPTIONSAVE"), KBasicString(u"SAVEPATH"), KBasicString(c.savePath));
+        Switches().Set(FO_ENABLEMAILSAVEPATH, c.switchOn);
+        SUIMAILCONTENT mail;
+        mail.byFlags = 2;
+        EXPECT_EQ(m_pMail->SaveMailFile_NEW(&mail), c.result);
+        for (const char* place : {"Game/Message/", "Game/Mails/"})
+            EXPECT_EQ(m_Tree.Exists(place + name), c.written && std::string(c.written) == place) << place;
+    }
+    s_pSettings = nullptr;
+    EXPECT_TRUE(Shown(13062));
+    Platform::SetTestClock(nullptr);
 }
 
 TEST_F(MailManagerTest, TheDeleteBoxesDeleteFromTheirListOnYes) {
