@@ -451,6 +451,45 @@ TEST_F(ChatRoomWindowsTest, TheTitleLiesInTheCacheUnderTheChildren) {
     Region().Set(0);
 }
 
+// The blinking indicator is drawn outside the cache, over the cached picture
+// at the window's place, and its blinking never rebuilds the cache.
+TEST_F(ChatRoomWindowsTest, TheIndicatorIsDrawnOutsideTheCache) {
+    ASSERT_NE(m_pRoom, nullptr);
+    ASSERT_NE(m_pRoom->m_pIndicator, nullptr);
+    EngineTestRenderer renderer;
+    m_pRoom->m_pIndicator->SetStatePics(KBasicString(u"ROOM.NEW"));
+    m_pRoom->ShowWindow(eShow_Show, 0);
+    m_pRoom->m_pIndicator->ShowWindow(eShow_Show, 0);
+    m_pRoom->RenderWindow(KPoint{0, 0}, 0);
+    const std::vector<RecordingRenderInterface::Call>& calls = renderer.m_vecCalls;
+    auto indexOf = [&](const std::string& name, const std::u16string& text) {
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (calls[i].name == name && (text.empty() || calls[i].text == text)) return int64_t(i);
+        return int64_t(-1);
+    };
+    auto count = [&](const std::u16string& text) {
+        size_t n = 0;
+        for (const auto& call : calls) n += call.name == "DrawTileName" && call.text == text;
+        return n;
+    };
+    const int64_t cacheEnd = indexOf("RestoreRenderTarget", u"");
+    ASSERT_GE(cacheEnd, 0);
+    ASSERT_EQ(count(u"ROOM.NEW"), 1u) << "drawn once";
+    EXPECT_GT(indexOf("DrawTileName", u"ROOM.NEW"), cacheEnd) << "outside the cache";
+    EXPECT_FALSE(m_pRoom->m_pIndicator->IsHidden());
+    // Blinking off and on keeps the cache.
+    m_pRoom->m_pIndicator->ToggleShow();
+    renderer.ClearCalls();
+    m_pRoom->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_LT(indexOf("SetRenderTarget", u""), 0);
+    EXPECT_EQ(count(u"ROOM.NEW"), 0u);
+    m_pRoom->m_pIndicator->ToggleShow();
+    renderer.ClearCalls();
+    m_pRoom->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_LT(indexOf("SetRenderTarget", u""), 0);
+    EXPECT_EQ(count(u"ROOM.NEW"), 1u);
+}
+
 // The board's bar pages by a twentieth of the lines after a new line (0
 // below twenty lines) and by a tenth after a resize.
 TEST_F(ChatRoomWindowsTest, TheBoardsBarPagesByTheLineCount) {
