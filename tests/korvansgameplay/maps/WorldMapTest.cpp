@@ -13,6 +13,7 @@
 #include "GameTestFixture.h"
 #include "WindowTestSupport.h"
 #include "ValueScope.h"
+#include "audio/KAudioManager.h"
 #include "guild/GuildManager.h"
 #include "maps/KOrvanWorldMapDlg.h"
 #include "pvp/FootholdWarManager.h"
@@ -420,6 +421,35 @@ TEST_F(WorldMapTest, AHiddenStartFadesTheBoardInAndOut) {
     EXPECT_EQ(board->m_fOutTime, 0.5f);
     EXPECT_EQ(board->m_nInType, 2);
     EXPECT_EQ(board->m_nOutType, 2);
+}
+
+// The travel sound ("MSCEN"/"A006", group 1) starts when the board's step
+// ends, at 1.5 s; a travel started with the map already open plays none.
+TEST_F(WorldMapTest, TheTravelSoundStartsWhenTheBoardStepEnds) {
+    KAudioManager* audio = Singletons().Fresh<KAudioManager>();
+    std::vector<std::u16string> played;
+    audio->Set2DPlayRequestObserver([&played](const KBasicString& package, const KBasicString& object, int32_t group) {
+        played.push_back(std::u16string(package.View()) + u"/" + std::u16string(object.View()) + u"/" +
+                         char16_t(u'0' + group));
+    });
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    SWorldMapPathData route;
+    BuildRoute(route, {KVector3(100, 500, 0), KVector3(250, 500, 0), KVector3(400, 500, 0)});
+    world->ShowWindow(eShow_Hide, 0);
+    world->StartPathRun(&route, 0);
+    for (int i = 0; i < 95; ++i) world->TickWindow(nullptr, 1.0 / 64);  // 1.484 s
+    EXPECT_TRUE(played.empty());
+    world->TickWindow(nullptr, 1.0 / 64);  // 1.5 s
+    EXPECT_EQ(played, (std::vector<std::u16string>{u"MSCEN/A006/1"}));
+    RunToEnd(world, 1.0 / 16, 30.0, nullptr, nullptr);
+    EXPECT_EQ(played.size(), 1u);
+    played.clear();
+    world->ShowWindow(0x12, 0);
+    world->StartPathRun(&route, 0);
+    RunToEnd(world, 1.0 / 16, 30.0, nullptr, nullptr);
+    EXPECT_TRUE(played.empty()) << "started while shown";
+    audio->Set2DPlayRequestObserver(nullptr);
 }
 
 TEST_F(WorldMapTest, TheRouteGrowsWithATurningHeadAndTheBoatSailsRight) {
