@@ -12,6 +12,7 @@
 #include "PlatformClock.h"
 #include "GameScopes.h"
 #include "SocialTestSupport.h"
+#include "WindowTestSupport.h"
 #include "base/GamePlaySettings.h"
 #include "base/SysFunctionManager.h"
 #include "chat/BlacksManager.h"
@@ -19,6 +20,8 @@
 #include "files/KConfigTokenBase.h"
 #include "mail/KOrvanMailWindows.h"
 #include "mail/MailManager.h"
+#include "ui/KMessageBox.h"
+#include "ui/KTimeBar.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ class MailManagerTest : public SocialFixture {
 protected:
     MailManagerTest()
         : SocialFixture({13063, 13062, 13050, 13051, 13054, 13058, 13059, 13068, 13069, 50060, 13004, 13005, 13006,
-                         13026, 13016, 13052, 13053, 13036, 13055, 13056, 13057, 13060, 50045, 13070, 13071},
+                         13026, 13016, 13052, 13053, 13036, 13055, 13056, 13057, 13060, 50045, 13070, 13071, 13075},
                         {13064}) {
         Switches().Set(FO_ENABLENEWMAILUI, 1);
         m_pMail = Singletons().Fresh<CMailManager>();
@@ -292,6 +295,7 @@ TEST_F(MailManagerTest, PagesFillTheirSlotsWithinTheList) {
 }
 
 TEST_F(MailManagerTest, ABlockedSendersUnreadMailIsReturnedOnce) {
+    UI().Manager()->InitMessageBox(WindowTestLayouts());
     CBlacksManager::Instance()->AddBlack(0x99, KBasicString(u"Rival"));
     SocialPayload p = Page(0, 0, 3, 3, 50);
     p.Text(8 + 174, u"Friend").Text(8 + 244 + 174, u"Rival").Text(8 + 488 + 174, u"Rival");
@@ -303,6 +307,13 @@ TEST_F(MailManagerTest, ABlockedSendersUnreadMailIsReturnedOnce) {
     EXPECT_EQ(first[0].payload, (std::vector<uint8_t>{0, 0, 0, 0, 51, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(m_pMail->ReceiveRescissions(), (std::vector<uint64_t>{51}));
     EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    // The notice box: the player's box code 3, closing itself after 3 s.
+    const KMessageBox* box = UI().Manager()->GetMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->IsHidden());
+    EXPECT_EQ(box->m_wCallBackTag, 3);
+    ASSERT_NE(box->m_pTimeBar, nullptr);
+    EXPECT_EQ(box->m_pTimeBar->GetTimeMax(), 3.0f) << "it closes itself after 3 seconds";
     EXPECT_EQ(m_pMail->GetMailListRealCount(EMLT_Receive), 2);
     // The same page again sends nothing more.
     Sent().Clear();
