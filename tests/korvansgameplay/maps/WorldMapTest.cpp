@@ -428,7 +428,9 @@ TEST_F(WorldMapTest, AHiddenStartFadesTheBoardInAndOut) {
 TEST_F(WorldMapTest, TheTravelSoundStartsWhenTheBoardStepEnds) {
     KAudioManager* audio = Singletons().Fresh<KAudioManager>();
     std::vector<std::u16string> played;
+    // Only the travel's package counts: showing the map plays its show sound.
     audio->Set2DPlayRequestObserver([&played](const KBasicString& package, const KBasicString& object, int32_t group) {
+        if (package != u"MSCEN") return;
         played.push_back(std::u16string(package.View()) + u"/" + std::u16string(object.View()) + u"/" +
                          char16_t(u'0' + group));
     });
