@@ -15,7 +15,10 @@
 #include "ValueScope.h"
 #include "audio/KAudioManager.h"
 #include "guild/GuildManager.h"
+#include "audio/KAudioManager.h"
 #include "maps/KOrvanWorldMapDlg.h"
+#include "ui/EffectUIManager.h"
+#include "ui/KOrvansWindowManager.h"
 #include "pvp/FootholdWarManager.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
@@ -200,6 +203,73 @@ TEST_F(WorldMapTest, RegionsAndMapsAreHitOnTheirBordersAndClicksSwitchTheView) {
     // The right button returns to the world view.
     world->OnRButtonDown(KPoint{0, 0}, KPoint{190, 190});
     EXPECT_EQ(world->IsWorldView(), 1);
+}
+
+// Back in the world view (the right button, Escape) the world's picture is
+// drawn again: the effect pictures' entry 1 of the window when there is
+// one, else the layout's own map picture, never the region shown last.
+TEST_F(WorldMapTest, BackInTheWorldViewTheWorldsPictureReturns) {
+    SWorldMapL1Data* coast = AddRegion(1, 100, 100, 300, 300, u"WORLDMAP.COAST");
+    AddEntry(coast, 101, 1, AddMap(10000, 16, u"Harbour"), 120, 120, 200, 200);
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    world->SetRegions(&m_pMaps->m_vecWorldMap);
+    auto drawn = [this](KOrvanWorldMapDlg* dialog) {
+        m_Renderer.ClearCalls();
+        dialog->RenderMapInner(KPoint{0, 0});
+        std::vector<std::u16string> names;
+        for (const auto& call : m_Renderer.Calls("DrawTileName")) names.push_back(call.text);
+        return names;
+    };
+    world->OnLButtonDown(KPoint{0, 0}, KPoint{150, 150});
+    ASSERT_EQ(world->IsWorldView(), 0);
+    EXPECT_EQ(drawn(world), std::vector<std::u16string>{u"WORLDMAP.COAST"});
+    world->OnRButtonDown(KPoint{0, 0}, KPoint{150, 150});
+    ASSERT_EQ(world->IsWorldView(), 1);
+    EXPECT_EQ(std::u16string(world->GetMapPicture().View()), u"NONE");
+    EXPECT_TRUE(drawn(world).empty()) << "the region's picture stays away from the world view";
+    // With the window's effect picture: that picture, at the square's offset
+    // and the map's scale.
+    CEffectUIManager* effects = Singletons().Fresh<CEffectUIManager>();
+    auto kind = std::make_unique<SEffectUIKindData>();
+    kind->m_unKind = KOrvanWorldMapDlg::kKind;
+    auto entry = std::make_unique<SEffectUIData>();
+    entry->m_nKind = KOrvanWorldMapDlg::kKind;
+    entry->m_byID = 1;
+    entry->m_strResourceName = u"WORLDMAP.WORLD";
+    kind->m_vecData.push_back(std::move(entry));
+    effects->m_vecKindData.push_back(std::move(kind));
+    world->SetScreen(1920, 1080);
+    world->OnLButtonDown(KPoint{0, 0}, KPoint{int32_t(150 * 1080 / 1024 + 420), int32_t(150 * 1080 / 1024)});
+    ASSERT_EQ(world->IsWorldView(), 0);
+    world->OnCancel();
+    EXPECT_EQ(std::u16string(world->GetMapPicture().View()), u"WORLDMAP.WORLD");
+    m_Renderer.ClearCalls();
+    world->RenderMapInner(KPoint{0, 0});
+    const auto calls = m_Renderer.Calls("DrawTileName");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, u"WORLDMAP.WORLD");
+    EXPECT_FLOAT_EQ(float(calls[0].args[2]), 420.0f);
+    EXPECT_FLOAT_EQ(float(calls[0].args[3]), 0.0f);
+    EXPECT_FLOAT_EQ(float(calls[0].args[6]), 1080.0f / 1024.0f);
+}
+
+// Opening the world map plays its show sound; hiding it is silent.
+TEST_F(WorldMapTest, OpeningPlaysTheShowSound) {
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    Singletons().Fresh<KOrvansWindowManager>();
+    std::vector<std::u16string> played;
+    KAudioManager::Instance()->Set2DPlayRequestObserver(
+        [&played](const KBasicString& package, const KBasicString& object, int32_t) {
+            played.push_back(std::u16string(package.View()) + u"|" + std::u16string(object.View()));
+        });
+    world->m_strShowSound = u"SND.WORLDOPEN";
+    world->ShowWindow(1, 0);
+    EXPECT_TRUE(played.empty());
+    world->ShowWindow(18, 0);
+    EXPECT_EQ(played, std::vector<std::u16string>{u"SND|WORLDOPEN"});
+    KAudioManager::Instance()->Set2DPlayRequestObserver(nullptr);
 }
 
 // A held foothold under the cursor names its holder in the tip, and the

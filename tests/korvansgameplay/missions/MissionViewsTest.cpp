@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "BackPictureTestSupport.h"
 #include "ConfigTreeWriter.h"
 
 #include "GameScopes.h"
@@ -747,6 +748,35 @@ TEST_F(MissionDetailTest, TotalHeights) {
     detail->CalcTotalHeight();
     EXPECT_EQ(detail->m_nTotalHeight, 10);
     EXPECT_EQ(detail->m_nMissionID, 0);
+}
+
+// The name's completion mark is drawn 16 by 16 at the view's left edge,
+// 10 below its top, just before the name, whatever place the layout gives
+// the mark's window.
+TEST_F(MissionDetailTest, TheNameMarkSitsBeforeTheNameWhereverTheLayoutPutsIt) {
+    KMissionDetail* detail = Detail();
+    ASSERT_NE(detail->m_pNameIcon, nullptr);
+    detail->SetName(u"Q1", u"ICON.MARK");
+    ASSERT_TRUE(GiveBackPicture(detail->m_pNameIcon, u"ICON.MARK", 16.0f, 16.0f));
+    detail->m_pNameIcon->m_nX = 120;  // away from the view's corner
+    detail->m_pNameIcon->m_nY = 50;
+    detail->m_nX = 30;
+    detail->m_nY = 40;
+    m_Renderer.ClearCalls();
+    detail->RenderWindow(KPoint{5, 6}, 1);
+    bool found = false;
+    for (const auto& call : m_Renderer.Calls("DrawTileName")) {
+        if (call.text != u"ICON.MARK") continue;
+        found = true;
+        EXPECT_EQ(call.args[2], 5.0 + 30.0);
+        EXPECT_EQ(call.args[3], 6.0 + 40.0 + 10.0);
+        break;
+    }
+    EXPECT_TRUE(found);
+    bool name = false;
+    for (const auto& call : m_Renderer.Calls("DrawText"))
+        if (call.text == u"Q1") name = call.args[0] == 5.0 + 30.0 + 18.0;
+    EXPECT_TRUE(name) << "the name 18 to the right of the mark";
 }
 
 TEST_F(MissionDetailTest, TheNewOrderPutsTheDescriptionLast) {
