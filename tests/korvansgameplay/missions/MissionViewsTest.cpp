@@ -656,6 +656,40 @@ TEST_F(MissionViewsTest, NpcLinesLinkOnlyInTheQuestLog) {
     EXPECT_EQ(talk->m_vecLine[0]->pEditor->GetLinkCount(), 0);
 }
 
+// An item not yet held links the part of its quest-log name after the
+// colon character to the map where it is found: in English regions the
+// colon of ": ", not the first blank (the sample's item prefix is "Item ").
+TEST_F(MissionViewsTest, ItemNamesLinkAfterTheColonCharacter) {
+    auto* map = new SMapData;
+    map->m_dwMapID = 100;
+    m_pMaps->m_vecMapData.PushBack(map);
+    m_pItems->m_arrpItemAttr[10]->nSceneID = 100;
+    m_pItems->m_arrpItemAttr[10]->nSceneX = 12;
+    m_pItems->m_arrpItemAttr[10]->nSceneY = 34;
+    Switches().Set(FO_ENABLEMISSIONAUTOFINDPATH, 1);
+    const struct {
+        int32_t region;
+        const char16_t* prefix;
+        const char16_t* linked;
+    } cases[] = {
+        {3, u"Item ", u" Item10"},
+        {3, u"Item", u" Item10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.region);
+        Region().Set(c.region);
+        KMissionRequire* log = Require();
+        log->m_strItemPrefix = c.prefix;
+        log->AddRequireItem(10, 3, 1, 0);
+        ASSERT_EQ(log->m_vecItem.Count(), 1);
+        KOrvanRichEditor* editor = log->m_vecItem[0]->pEditor;
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(editor->GetLinkCount(), 1);
+        EXPECT_EQ(editor->GetLink(0)->m_strText.View(), std::u16string_view(c.linked));
+        EXPECT_EQ(editor->GetLink(0)->m_nValue, 100);
+    }
+}
+
 TEST_F(MissionViewsTest, BattlegroundLinesDecodeTheirValue) {
     KMissionRequire* none = Require();
     none->AddBGRequest(431, 5);
