@@ -259,8 +259,10 @@ public:
     // After the KDialogBase behaviour: the show sound, the backpack (and with
     // ENABLEMERGEIDENTIFYFROMEQUIPED and takesWorn the equipment window)
     // shown, attached; with automatic placement splitting off. The window
-    // then sets its gold type, runs ClearData and refreshes.
-    void Open(bool takesWorn);
+    // then sets its gold type, runs ClearData and refreshes. The backpack is
+    // shown with `backpackFlags`: display and focus, or display alone for a
+    // window that keeps the key focus itself.
+    void Open(bool takesWorn, int32_t backpackFlags = eShow_Show);
     // The backpack hidden and detached, every drag count given back,
     // splitting on again, the effect destroyed.
     void Close();

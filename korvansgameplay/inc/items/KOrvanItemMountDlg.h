@@ -100,6 +100,9 @@ public:
     // false: count 1) while the equipment is at its index, else cleared.
     void UpdateEquipIcon();
     virtual bool EquipIconShowsCount() const { return true; }
+    // Whether the slot icons keep their backpack slot record's link value
+    // (its 16-bit merge id), which a link into chat carries.
+    virtual bool IconsKeepLinkValue() const { return false; }
     // Agree off (2), on (0) when AgreeReady; then the busy buttons.
     void UpdateBtnState();
     virtual bool AgreeReady() const { return false; }
@@ -448,6 +451,7 @@ public:
     void UpdateRenderString() override;
     void UpdateFixRenderString();
     bool EquipIconShowsCount() const override { return false; }
+    bool IconsKeepLinkValue() const override { return true; }
     void UpdateLuckyStoneIcon();
     void UpdateAntiDestroyIcon();
     void UpdateMaterialIcon();

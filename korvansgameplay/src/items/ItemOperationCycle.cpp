@@ -425,10 +425,10 @@ void CItemOperationCycle::BeginTip(KOrvanTipReferenceData* tip, int32_t* startMo
 
 // ---- opening and closing ----
 
-void CItemOperationCycle::Open(bool takesWorn) {
+void CItemOperationCycle::Open(bool takesWorn, int32_t backpackFlags) {
     if (KOrvansWindowManager::Exists() && m_pOwner) KOrvansWindowManager::Instance()->PlayShowDlgSound(m_pOwner);
     if (KWindowManager::Exists()) {
-        KWindowManager::Instance()->ShowDialog(eShow_Show, kBackpackKind, 0);
+        KWindowManager::Instance()->ShowDialog(backpackFlags, kBackpackKind, 0);
         if (takesWorn && SwitchOn(FO_ENABLEMERGEIDENTIFYFROMEQUIPED))
             KWindowManager::Instance()->ShowDialog(eShow_Show, kWornEquipKind, 0);
     }

@@ -80,7 +80,9 @@ int KOrvanCrystalizeDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     K_GUARD_BEGIN
     if (shown) {
-        m_oCycle.Open(false);
+        // The backpack is only displayed: the key focus stays with this
+        // window, which the player just opened.
+        m_oCycle.Open(false, eShow_Display);
         ClearData();
     } else {
         m_oCycle.Close();

@@ -29,6 +29,8 @@ namespace steps = ItemMergeWindowSteps;
 namespace MergeDlgNew {
 
 constexpr int32_t kLogCategory = 13;
+// A ticked stone box with no stone (the window's text, not the cycle's 19380).
+constexpr uint32_t kEmptyBoxText = 15923;
 
 bool SwitchOn(int32_t number) { return CSysFunctionManager::IsSwitchOn(number); }
 
@@ -246,10 +248,10 @@ int KOrvanItemMergeDlgNew::OnCommand(uint32_t command, intptr_t param) {
 
 int32_t KOrvanItemMergeDlgNew::CheckAutoPutItem() {
     if (!AutoPutOn()) return 0;
-    if (m_Cycle.TakeBoxChoices() != 0) {
-        ShowResponseMessage(8);
-        return -1;
-    }
+    // The stone box: ticked, its choice goes into the stone slot (15923,
+    // the window's own empty-box text, when it has none); unticked, the
+    // stone slot is emptied.
+    if (m_Cycle.TakeBoxChoice(0, MergeDlgNew::kEmptyBoxText, false) != 0) return -1;
     return steps::TakeBoxScroll(*this);
 }
 
@@ -383,32 +385,52 @@ void KOrvanItemMergeDlgNew::ClearData4Response(int32_t flag, const uint8_t* answ
 int32_t KOrvanItemMergeDlgNew::RegetMergeItem() {
     const uint8_t source = m_oOriginEquip.bySource;
     if (source != eItemOpSource_Backpack && source != eItemOpSource_Worn) return 1;
+    // What the answer left may no longer be merged: a locked item (18956),
+    // one with an unbind entry (50045) or one whose kind lost its base
+    // (20226). The checks run in the order each source has, so an item that
+    // fails several shows the first one's message.
+    const auto locked = [](CCompItemData& item) {
+        if (!CItemManager::GetPlayerItem_DynamicFlag(&item, 5)) return false;
+        CItemOperationCycle::ShowMessage(CItemOperationCycle::kFlag5Message);
+        return true;
+    };
+    const auto unbound = [](CCompItemData& item) {
+        const KPlayerFace main = KPlayerFace::MainPlayer();
+        if (!main || !main.GetPaymentUnbindData(item.nPaymentUnbindIdx)) return false;
+        CItemOperationCycle::ShowMessage(CItemOperationCycle::kUnbindMessage);
+        return true;
+    };
+    const auto kindRefused = [this](CCompItemData& item) {
+        if (KindAllows(item)) return false;
+        CItemOperationCycle::ShowMessage(20226);
+        return true;
+    };
+    const auto mergeType6 = [](const SITEMATTR& attr) {
+        return CItemMergeManager::TransEquipClassify2MergeEquipType(attr.wClassify) == 6;
+    };
+    if (source == eItemOpSource_Backpack) {
+        CCompItemData* equip = EquipInstance();
+        if (!equip) {
+            CLogManager::Instance()->LogMessage(LOG_NOTICE, MergeDlgNew::kLogCategory,
+                                                u"RegetMergeItem()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n",
+                                                int32_t(m_oOriginEquip.byIndex));
+            return 1;
+        }
+        if (locked(*equip)) return 1;
+        const SITEMATTR* attr = CItemOperationCycle::ItemRow(equip->GetItemID());
+        if (!CItemOperationCycle::Backpack() || !attr || attr->wClassify > 116 || mergeType6(*attr)) return 1;
+        if (kindRefused(*equip) || unbound(*equip)) return 1;
+        CItemOperationCycle::MarkTaken(m_oOriginEquip, source);
+        return 0;
+    }
     // A worn equipment is looked for in the equipment window's pictures as
     // they are now.
-    if (source == eItemOpSource_Worn) SEquipWindowHooks::RefreshEquipWindows();
+    SEquipWindowHooks::RefreshEquipWindows();
     CCompItemData* equip = EquipInstance();
-    if (!equip) {
-        MergeDlgNew::Log(u"%s::RegetMergeItem()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n", LogName(),
-                         m_oOriginEquip.byIndex);
-        return 1;
-    }
+    if (!equip || locked(*equip) || unbound(*equip)) return 1;
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(equip->GetItemID());
-    if (!attr || attr->wClassify > 116 || CItemMergeManager::TransEquipClassify2MergeEquipType(attr->wClassify) == 6) return 1;
-    if ((m_nMergeKind == 1 && equip->GetMergeID() == 0) ||
-        (m_nMergeKind == 2 && (equip->GetMergeID() == 0 || KindMergeId(*equip, 1) == 0))) {
-        CItemOperationCycle::ShowMessage(20226);
-        return 1;
-    }
-    // What the answer left may no longer be merged: a locked item, or one
-    // with an unbind entry.
-    if (CItemManager::GetPlayerItem_DynamicFlag(equip, 5)) {
-        CItemOperationCycle::ShowMessage(CItemOperationCycle::kFlag5Message);
-        return 1;
-    }
-    if (const KPlayerFace main = KPlayerFace::MainPlayer(); main && main.GetPaymentUnbindData(equip->nPaymentUnbindIdx)) {
-        CItemOperationCycle::ShowMessage(CItemOperationCycle::kUnbindMessage);
-        return 1;
-    }
+    if (!attr || attr->wClassify > 116) return 1;
+    if (kindRefused(*equip) || mergeType6(*attr)) return 1;
     CItemOperationCycle::MarkTaken(m_oOriginEquip, source);
     return 0;
 }

@@ -236,9 +236,15 @@ void StoneIcon(KOrvanItemPunchHoleVirClass& dlg, KItemPicture* icon, const SItem
     const bool fits = !dlg.m_Cycle.AutoPutOn() && attr && attr->wClassify == stoneClass &&
                       attr->GetArgument(1) == dlg.GetStoneFuncType() &&
                       CItemOperationCycle::BackpackItem(slot.unItemID, slot.byIndex);
-    if (fits)
+    SPLAYERITEM head;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    CItemAreaMain* area = main ? main.GetItemAreaMain() : nullptr;
+    if (fits) {
         KOrvanItemSocketDlgBase::ShowIcon(icon, attr, 1);
-    else
+        // As the equipment icon: the stone's slot record gives its link value.
+        if (icon && area && area->GetItemByIDIndex_ITEM(slot.unItemID, slot.byIndex, head) == CItemAreaMain::kFound)
+            icon->m_wSourceIndex = head.GetMergeID();
+    } else
         KOrvanItemSocketDlgBase::ClearIcon(icon);
     dlg.UpdateTriggerTip();
 }

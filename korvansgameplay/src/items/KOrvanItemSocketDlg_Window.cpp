@@ -100,6 +100,7 @@ void KOrvanItemSocketDlgBase::ClearIcon(KItemPicture* icon) {
     if (!icon) return;
     icon->SetItemID(0);
     icon->SetItemCount(0);
+    icon->m_wSourceIndex = 0;
     icon->ShowWindow(eShow_Hide, 0);
 }
 
@@ -385,8 +386,10 @@ void KOrvanItemSocketDlgBase::UpdateEquipIcon() {
     if (attr && attr->wClassify <= 116 && main && main.GetItemAreaMain() &&
         main.GetItemAreaMain()->GetItemByIDIndex_ITEM(m_oOriginEquip.unItemID, m_oOriginEquip.byIndex, head) ==
             CItemAreaMain::kFound)
+    {
         ShowIcon(m_pEquipIcon, attr, EquipIconShowsCount() ? uint16_t(head.GetCount()) : uint16_t(1));
-    else
+        if (m_pEquipIcon && IconsKeepLinkValue()) m_pEquipIcon->m_wSourceIndex = head.GetMergeID();
+    } else
         ClearIcon(m_pEquipIcon);
     OnDirtyNotify();
 }

@@ -163,4 +163,16 @@ TEST_F(CrystalizeDlgTest, RefusalsZeroAmountsAndTheAnswers) {
     EXPECT_EQ(Answer(0, 0), -1);
 }
 
+// Opening shows the backpack beside the window without handing it the key
+// focus: the window the player just opened keeps it.
+TEST_F(CrystalizeDlgTest, OpeningShowsTheBackpackAndKeepsTheKeyFocus) {
+    m_pBackpack->ShowWindow(eShow_Hide, 0);
+    auto* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(dlg->m_bNeedKeyFocus);
+    ASSERT_TRUE(m_pBackpack->m_bNeedKeyFocus);
+    EXPECT_FALSE(m_pBackpack->IsHidden());
+    EXPECT_EQ(KWindowManager::GetFocus(), dlg);
+}
+
 }  // namespace

@@ -34,7 +34,7 @@
 namespace {
 
 std::vector<int> DisplayTextIds() {
-    std::vector<int> ids = {1253, 18956, 50045, 2100, 15863, 15902, 15903, 15907, 15908, 15909, 15919, 15921, 15923, 20223,
+    std::vector<int> ids = {1253, 18956, 50045, 2100, 15863, 15902, 15903, 15907, 15908, 15909, 15919, 15921, 15923, 19380, 20223,
                             20224, 20225, 20226, 20227};
     for (int id = 51801; id <= 51816; ++id) ids.push_back(id);
     return ids;
@@ -341,32 +341,83 @@ TEST_F(NewItemMergeDisplayTest, TheAnswerRegainsOnlyASwordThatMayStillBeMerged) 
     ASSERT_NE(sword, nullptr);
     m_Main.ItemState().m_vecPaymentUnbind.PushBack(SPaymentUnbindData{0, 0, 10});
     const int32_t noEntry = sword->nPaymentUnbindIdx;
+    // A sword that fails several checks shows the first one's message: the
+    // lock comes before the merge kind (a kind-1 window needs the sword's
+    // own merge, which this one lacks), and only the first is shown.
     struct Case {
         const char* what;
         bool locked, unbound;
+        int32_t kind;
         std::u16string refusal;
     } const cases[] = {
-        {"a plain sword stays", false, false, u""},
-        {"a locked sword leaves", true, false, S(18956)},
-        {"a sword with an unbind entry leaves", false, true, S(50045)},
+        {"a plain sword stays", false, false, 0, u""},
+        {"a locked sword leaves", true, false, 0, S(18956)},
+        {"a sword with an unbind entry leaves", false, true, 0, S(50045)},
+        {"a sword without the kind's base leaves", false, false, 1, S(20226)},
+        {"a locked sword without the kind's base says it is locked", true, false, 1, S(18956)},
+        {"the kind's base is checked before the unbind entry", false, true, 1, S(20226)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         dlg->ClearData();
+        dlg->m_nMergeKind = 0;
         Drop(*dlg, kSword, 0);
         ASSERT_EQ(dlg->m_oOriginEquip.unItemID, kSword);
+        dlg->m_nMergeKind = c.kind;
         sword->Head().SetDynamicFlag(5, c.locked ? 1 : 0);
         sword->nPaymentUnbindIdx = c.unbound ? 0 : noEntry;
         m_pBackpack->ClearDragCount();
         const size_t before = ChatLines().size();
         EXPECT_EQ(Handle(Answer(10, 0)), 0);
         const std::vector<std::u16string> lines = NewLines(before);
-        EXPECT_EQ(std::count(lines.begin(), lines.end(), c.refusal), c.refusal.empty() ? 0 : 1);
+        for (const std::u16string& refusal : {S(18956), S(50045), S(20226)})
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), refusal), refusal == c.refusal ? 1 : 0);
         EXPECT_EQ(dlg->m_oOriginEquip.unItemID, c.refusal.empty() ? uint32_t(kSword) : 0u);
         EXPECT_EQ(m_pBackpack->GetDragCount(kSword, 0), c.refusal.empty() ? 1 : 0);
         sword->Head().SetDynamicFlag(5, 0);
         sword->nPaymentUnbindIdx = noEntry;
     }
+    dlg->m_nMergeKind = 0;
+    // A sword gone from its slot: the notice line, word for word, and the
+    // window emptied.
+    dlg->ClearData();
+    Drop(*dlg, kSword, 0);
+    ASSERT_EQ(dlg->m_oOriginEquip.unItemID, kSword);
+    m_Main.GetItemAreaMain()->RemoveItem(0);
+    KLogCapture log;
+    EXPECT_EQ(Handle(Answer(10, 0)), 0);
+    EXPECT_TRUE(dlg->m_oOriginEquip.IsEmpty());
+    const std::string dump = log.Dump();
+    EXPECT_NE(dump.find("RegetMergeItem()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=0"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("::RegetMergeItem()"), std::string::npos) << dump;
+}
+
+// Agree with the stone box ticked but holding no stone stops with the
+// window's own text 15923 alone, and nothing is sent.
+TEST_F(NewItemMergeDisplayTest, ATickedEmptyStoneBoxStopsAgreeWithTheWindowsText) {
+    Switches().Set(FO_BASETABLEREGION, 4);
+    Switches().Set(FO_ENABLEAUTOPUTIBITEM, 1);
+    m_pDust->SetCount(9);
+    auto* dlg = LoadSample<KOrvanItemMergeDlgNew>(StoneBox());
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_NE(dlg->m_pAutoPutBox, nullptr);
+    ASSERT_TRUE(dlg->AutoPutOn());
+    Drop(*dlg, kSword, 0);
+    dlg->OnCommand(20, 0);
+    ASSERT_EQ(dlg->m_wNewMergeID, 1);
+    KOrvanAutoPutItem* box = dlg->m_pAutoPutBox;
+    ASSERT_NE(box->m_pItemPic, nullptr);
+    ASSERT_NE(box->m_pCheckBox, nullptr);
+    box->m_pItemPic->m_dwItemId = 0;
+    box->EnableCheckBox(1);
+    box->m_pCheckBox->SetCheck(1);
+    // The stone left the box after the button was last refreshed.
+    dlg->m_pAgreeButton->ForceButtonState(0);
+    Sent().Clear();
+    const size_t before = ChatLines().size();
+    dlg->OnAgree();
+    EXPECT_EQ(NewLines(before), std::vector<std::u16string>{S(15923)});
+    EXPECT_TRUE(Sent().Sent().empty());
 }
 
 TEST_F(NewItemMergeDisplayTest, WithAutomaticPlacementTheSwordAndScrollStayForAnotherAgree) {

@@ -23,6 +23,7 @@
 #include "items/KOrvanItemMountDlg.h"
 #include "base/ItemRecords.h"
 #include "items/KOrvanAutoPutItem.h"
+#include "ui/IconPictureDrawing.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KItemPicture.h"
@@ -214,6 +215,29 @@ TEST_F(SocketWindowsTest, PunchWindowTakesItemsShowsSocketsAndSendsOneExactReque
     EXPECT_EQ(dlg->m_pToolIcon->m_wCount, 2);
     EXPECT_EQ(Pictures(dlg)[1], "INLAY.INLAY005/24");
     EXPECT_EQ(dlg->m_nSuccessEffects, 1);
+}
+
+// The punch window's equipment and stone icons keep their slot record's
+// link value (the item's merge id), so a Shift-click links the item as it
+// is; emptied icons drop it.
+TEST_F(SocketWindowsTest, PunchIconsLinkTheirItemsWithTheSlotsLinkValue) {
+    Put(2, kWeapon)->SetMergeID(0x0456);
+    Put(4, kLucky)->SetMergeID(0x0012);
+    Put(5, kTool);
+    auto* dlg = Load<KOrvanItemPunchHoleDlg>("KOrvanItemPunchHoleDlg");
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(Drop(dlg, kWeapon, 2), 1);
+    EXPECT_EQ(Drop(dlg, kLucky, 4), 1);
+    ASSERT_FALSE(dlg->m_pEquipIcon->IsHidden());
+    ASSERT_FALSE(dlg->m_pLuckyIcon->IsHidden());
+    auto link = [](const KItemPicture* icon) {
+        return std::u16string(SIconItemLink::MakeText(icon->m_dwItemId, icon->m_wSourceIndex).View());
+    };
+    EXPECT_EQ(link(dlg->m_pEquipIcon), u"\\I30C1110\\");
+    EXPECT_EQ(link(dlg->m_pLuckyIcon), u"\\I500C18\\");
+    dlg->OnCommand(3u | (7u << 16), KOrvanItemPunchHoleVirClass::kEquipSubId);
+    EXPECT_TRUE(dlg->m_pEquipIcon->IsHidden());
+    EXPECT_EQ(dlg->m_pEquipIcon->m_wSourceIndex, 0);
 }
 
 TEST_F(SocketWindowsTest, MountWindowSendsOneExactRequestAndNamesTheAnswer) {
