@@ -65,6 +65,7 @@ public:
     void InitWindow() override;
     int XMLSetProperties(TiXmlElement* element) override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
     int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;
     int OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) override;
@@ -94,6 +95,12 @@ public:
     void SetDisable(int32_t disabled);
     // The name cut to what fits into 125 pixels by width units.
     static KBasicString CutName(const KBasicString& name, int32_t pixelWidth);
+    // The name as the line draws it (cut to its width units), a unit or
+    // second text as drawn (cut to its width in English regions), and
+    // whether the trade mode draws a second text.
+    KBasicString ShownName();
+    KBasicString ShownText(const KBasicString& text, int32_t width);
+    bool HasSecondText() const;
 
     uint8_t m_bySubID = 0;
     KItemPicture* m_pIcon = nullptr;  // child 0; null when the layout's child 0 is no item picture

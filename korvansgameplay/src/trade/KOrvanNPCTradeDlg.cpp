@@ -391,6 +391,37 @@ void KSubNPCTradeLine::OnIntoWindow() {
     OnDirtyNotify();
 }
 
+KBasicString KSubNPCTradeLine::ShownName() {
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer) return m_strName;
+    return CutName(m_strName, int32_t(renderer->CalcTextWidth(m_strName.c_str(), 14, 0)));
+}
+
+// In English regions the unit and second texts are first cut to their
+// widths with "...".
+KBasicString KSubNPCTradeLine::ShownText(const KBasicString& text, int32_t width) {
+    if (!KSystemConfig::IsEnglishRegionLoaded()) return text;
+    int32_t cut = 0;
+    KBasicString fitted;
+    return StringTooLongProcess1(fitted, width, 14, cut, KBasicString(u"..."), text);
+}
+
+bool KSubNPCTradeLine::HasSecondText() const {
+    return m_nTradeMode == eNPCTradeMode_Bonus || m_nTradeMode == eNPCTradeMode_DeityKey ||
+           m_nTradeMode == eNPCTradeMode_KeyElf;
+}
+
+// The texts as the line draws them: the name as cut, the unit, the price
+// unless the second text stands in its place, the second text.
+void KSubNPCTradeLine::GetDrawnTexts(KVector<KBasicString>& out) {
+    if (m_bHidden) return;
+    out.PushBack(ShownName());
+    out.PushBack(ShownText(m_strUnit, 48));
+    const bool icon = m_pMoneyIcon && !m_pMoneyIcon->IsHidden();
+    if (!(m_nTradeMode == eNPCTradeMode_Bonus && !icon)) out.PushBack(m_strPrice);
+    if (HasSecondText()) out.PushBack(ShownText(m_strSecond, 110));
+}
+
 void KSubNPCTradeLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
@@ -413,16 +444,9 @@ void KSubNPCTradeLine::RenderWindow(const KPoint& origin, int32_t mode) {
     KRenderInterface* renderer = g_KRenderInterface;
     if (renderer) {
         const KColor white{alpha, 255, 255, 255};
-        const int32_t nameWidth = int32_t(renderer->CalcTextWidth(m_strName.c_str(), 14, 0));
-        const KBasicString name = CutName(m_strName, nameWidth);
+        const KBasicString name = ShownName();
         renderer->DrawText(abs.x + 42, abs.y + 8, name.c_str(), &white, int32_t(0), 1, 14);
-        KBasicString unit = m_strUnit;
-        const bool english = KSystemConfig::IsEnglishRegionLoaded();
-        if (english) {
-            int32_t cut = 0;
-            KBasicString fitted;
-            unit = StringTooLongProcess1(fitted, 48, 14, cut, KBasicString(u"..."), m_strUnit);
-        }
+        const KBasicString unit = ShownText(m_strUnit, 48);
         renderer->DrawText(abs.x + 42, abs.y + 25, unit.c_str(), &white, int32_t(0), 1, 14);
         int32_t x = abs.x + 42 + int32_t(renderer->CalcTextWidth(unit.c_str(), 14, 0));
         const bool icon = m_pMoneyIcon && !m_pMoneyIcon->IsHidden();
@@ -436,14 +460,8 @@ void KSubNPCTradeLine::RenderWindow(const KPoint& origin, int32_t mode) {
             const KColor& priceColour = GetMoneyAmountDifferColor(m_strPrice);
             renderer->DrawText(x, abs.y + 25, m_strPrice.c_str(), &priceColour, int32_t(0), 1, 14);
         }
-        if (m_nTradeMode == eNPCTradeMode_Bonus || m_nTradeMode == eNPCTradeMode_DeityKey ||
-            m_nTradeMode == eNPCTradeMode_KeyElf) {
-            KBasicString second = m_strSecond;
-            if (english) {
-                int32_t cut = 0;
-                KBasicString fitted;
-                second = StringTooLongProcess1(fitted, 110, 14, cut, KBasicString(u"..."), m_strSecond);
-            }
+        if (HasSecondText()) {
+            const KBasicString second = ShownText(m_strSecond, 110);
             renderer->DrawText(abs.x + 42, abs.y + (secondInPlace ? 25 : 42), second.c_str(), &white, int32_t(0), 1,
                                14);
         }

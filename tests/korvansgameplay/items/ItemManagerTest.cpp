@@ -355,7 +355,7 @@ TEST_F(ItemManagerTest, TheSampleItemsLinkInChatThroughTheLoadedTables) {
     } const cases[] = {
         {u"I1002C2", 1, u"[Iron Mace]", KColor(255, 0, 0xDC, 0)},  // rank 2 equipment: its rank colour
         {u"I1001", 1, u"[Traveller's Sword]", white},               // rank 1: white
-        {u"I2001", 1, u"[Healing Draught]", white},                 // not equipment
+        {u"I2001", 1, u"[Healing Tonic]", white},                 // not equipment
         {u"I5", 0, u"", white},                                     // no such item
     };
     for (const Case& c : cases) {
