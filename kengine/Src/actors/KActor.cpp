@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "actors/KMesh.h"
 #include "actors/KTriggerActor.h"
+#include "actors/LightPickMemo.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/FrameTimer.h"
 #include "core/KColor.h"
@@ -36,6 +40,52 @@ constexpr int64_t kActorMinNameBytes = 6;
 int32_t ActorSaturatingTrunc(float v) { return KActor::SaturatingTrunc(v); }
 
 KVector3 ActorMulComponents(const KVector3& a, const KVector3& b) { return KVector3{a.x * b.x, a.y * b.y, a.z * b.z}; }
+
+// The light pick's memo (actors/LightPickMemo.h). One light of a remembered
+// pick: what the pick read of it, bit for bit, and whether it was in reach
+// with the sort distance then written on it.
+struct SLightPickInput {
+    KLight* light;
+    uint32_t pos[3];
+    uint32_t range;
+    bool sun;
+    bool inReach;
+    int32_t distance;
+};
+
+struct SLightPickMemo {
+    bool valid = false;
+    uint32_t center[3] = {};
+    uint32_t radius = 0;
+    std::vector<SLightPickInput> inputs;
+    KLight* chosen[kActorMaxLights] = {};
+    size_t kept = 0;
+};
+
+uint32_t LightPickBits(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+std::unordered_map<const KActor*, SLightPickMemo>& LightPickMemos() {
+    static std::unordered_map<const KActor*, SLightPickMemo> memos;
+    return memos;
+}
+
+// The picked lights into the emptied list, in one step: the list's buffer of
+// 16 is kept (or made, zero-filled, as the first append makes it).
+void SetPickedLights(KVector<KLight*>& list, KLight* const* chosen, size_t kept) {
+    if (kept == 0) return;
+    list.Resize(int32_t(kept));
+    KLight** slots = list.GetData();
+    for (size_t i = 0; i < kept; ++i) slots[i] = chosen[i];
+}
+
+void ForgetLightPicks(const KActor* actor) {
+    auto& memos = LightPickMemos();
+    if (!memos.empty()) memos.erase(actor);
+}
 
 }  // namespace
 
@@ -72,7 +122,10 @@ void KActor::class_PropertiesSetup() {
     K_GUARD_END(u"KActor::class_PropertiesSetup")
 }
 
-KActor::~KActor() noexcept(false) { KOctree::ForgetActor(this); }
+KActor::~KActor() noexcept(false) {
+    KOctree::ForgetActor(this);
+    ForgetLightPicks(this);
+}
 
 void KActor::Destroy() {
     K_GUARD_BEGIN
@@ -439,6 +492,18 @@ int KActor::CheckIntersect(const KVector3& origin, const KVector3& direction, fl
 
 // ---- distances and lights --------------------------------------------------------------
 
+
+void KeepLightPicks(KActor* actor, bool keep) {
+    if (!actor) return;
+    if (keep)
+        LightPickMemos().try_emplace(actor);
+    else
+        ForgetLightPicks(actor);
+}
+
+bool KeepsLightPicks(const KActor* actor) { return LightPickMemos().count(actor) != 0; }
+
+
 // The lights in reach, the nearest kActorMaxLights of them when there are
 // more: what a stable sort of all of them by distance followed by a cut
 // gives (ties in list order), without sorting them all. The nearest are kept
@@ -446,11 +511,51 @@ int KActor::CheckIntersect(const KVector3& origin, const KVector3& direction, fl
 // passed over at one compare. Up to kActorMaxLights lights keep list order.
 void KActor::UpdateLight(const KVector<KLight*>& lights) {
     K_GUARD_BEGIN
-    m_vecpLight.Resize(0);
+    // Picked again on every frame: the list is emptied with its buffer kept
+    // (the slots zeroed as a new buffer's are), so that the pick allocates
+    // nothing once it has picked a light.
+    for (int32_t i = m_vecpLight.Count() - 1; i >= 0; --i) {
+        m_vecpLight[i] = nullptr;
+        m_vecpLight.EraseAt(i);
+    }
     // Over no lights nothing is picked and no light is written.
     if (lights.IsEmpty()) {
         m_bLightDirty = 0;
         return;
+    }
+    SLightPickMemo* memo = nullptr;
+    if (auto& memos = LightPickMemos(); !memos.empty()) {
+        auto found = memos.find(this);
+        if (found != memos.end()) memo = &found->second;
+    }
+    const uint32_t center[3] = {LightPickBits(m_vWorldCenter.x), LightPickBits(m_vWorldCenter.y),
+                                LightPickBits(m_vWorldCenter.z)};
+    const uint32_t radiusBits = LightPickBits(m_fBoundingRadius);
+    if (memo && memo->valid && memo->radius == radiusBits && std::memcmp(memo->center, center, sizeof center) == 0 &&
+        memo->inputs.size() == size_t(lights.Count())) {
+        bool same = true;
+        size_t i = 0;
+        for (KLight* light : lights) {
+            const SLightPickInput& in = memo->inputs[i++];
+            if (in.light != light) {
+                same = false;
+                break;
+            }
+            if (!light) continue;
+            if (in.sun != light->IsSunLight() || in.range != LightPickBits(light->m_fRange) ||
+                in.pos[0] != LightPickBits(light->m_Pos.x) || in.pos[1] != LightPickBits(light->m_Pos.y) ||
+                in.pos[2] != LightPickBits(light->m_Pos.z)) {
+                same = false;
+                break;
+            }
+        }
+        if (same) {
+            for (const SLightPickInput& in : memo->inputs)
+                if (in.light && in.inReach) in.light->m_nSortDistance = in.distance;
+            SetPickedLights(m_vecpLight, memo->chosen, memo->kept);
+            m_bLightDirty = 0;
+            return;
+        }
     }
     const int64_t radius = ActorSaturatingTrunc(m_fBoundingRadius);
     KLight* inOrder[kActorMaxLights];
@@ -458,8 +563,24 @@ void KActor::UpdateLight(const KVector<KLight*>& lights) {
     int32_t nearestDistance[kActorMaxLights];
     size_t inReach = 0;
     size_t kept = 0;
+    if (memo) {
+        memo->valid = false;
+        memo->inputs.clear();
+    }
     for (KLight* light : lights) {
+        SLightPickInput* in = nullptr;
+        if (memo) {
+            memo->inputs.push_back(SLightPickInput{light, {}, 0, false, false, 0});
+            in = &memo->inputs.back();
+        }
         if (!light) continue;
+        if (in) {
+            in->pos[0] = LightPickBits(light->m_Pos.x);
+            in->pos[1] = LightPickBits(light->m_Pos.y);
+            in->pos[2] = LightPickBits(light->m_Pos.z);
+            in->range = LightPickBits(light->m_fRange);
+            in->sun = light->IsSunLight();
+        }
         int32_t d = 0;
         if (!light->IsSunLight()) {
             const int64_t reach = int64_t(ActorSaturatingTrunc(light->m_fRange)) + radius;
@@ -468,6 +589,10 @@ void KActor::UpdateLight(const KVector<KLight*>& lights) {
             if (d >= limit) continue;
         }
         light->m_nSortDistance = d;
+        if (in) {
+            in->inReach = true;
+            in->distance = d;
+        }
         if (inReach < kActorMaxLights) inOrder[inReach] = light;
         ++inReach;
         if (kept == kActorMaxLights && d >= nearestDistance[kept - 1]) continue;
@@ -480,8 +605,15 @@ void KActor::UpdateLight(const KVector<KLight*>& lights) {
         nearestDistance[at] = d;
     }
     KLight* const* chosen = inReach > kActorMaxLights ? nearest : inOrder;
-    for (size_t i = 0; i < kept; ++i) m_vecpLight.PushBack(chosen[i]);
+    SetPickedLights(m_vecpLight, chosen, kept);
     m_bLightDirty = 0;
+    if (memo) {
+        std::memcpy(memo->center, center, sizeof center);
+        memo->radius = radiusBits;
+        for (size_t i = 0; i < kept; ++i) memo->chosen[i] = chosen[i];
+        memo->kept = kept;
+        memo->valid = true;
+    }
     K_GUARD_END(u"KActor::UpdateLight")
 }
 

@@ -286,10 +286,7 @@ void* KMemoryPool::Alloc(size_t nBytes, bool bArray) {
     if (nBytes == 0) return nullptr;
     if (nBytes > kPoolLimit) {
         if (m_bThreadCaches) UsableCache();  // the totals and serials go through it
-        SChunkRecord* pChunk = MakeLargeChunk(nBytes, bArray);
-        if (!pChunk) return nullptr;
-        std::lock_guard<CLock> lock(m_lock);
-        return AdoptLargeChunk(pChunk);
+        return AllocLarge(nBytes, bArray);
     }
     if (m_bThreadCaches && UsableCache() && !m_bReleased.load(std::memory_order_relaxed))
         return CachedAlloc(nBytes, bArray);
@@ -304,12 +301,7 @@ void KMemoryPool::Free(void* pMemory) {
     if (!InUse(pBlock)) return;
     if (pBlock->nRequested > kPoolLimit) {
         if (m_bThreadCaches) UsableCache();
-        {
-            std::lock_guard<CLock> lock(m_lock);
-            if (m_bReleased.load(std::memory_order_relaxed)) return;
-            DisownLargeChunk(pMemory);
-        }
-        KeepSpareLarge(LargeChunkOf(pMemory));
+        FreeLarge(pMemory);
         return;
     }
     if (m_bThreadCaches && UsableCache() && CachedFree(pBlock)) return;
@@ -498,10 +490,7 @@ void* KMemoryPool::AllocUnlocked(size_t nBytes, bool bArray) {
     if (nBytes == 0) return nullptr;
     const uint32_t state = bArray ? kStateArray : kStateUsed;
 
-    if (nBytes > kPoolLimit) {
-        SChunkRecord* pChunk = MakeLargeChunk(nBytes, bArray);
-        return pChunk ? AdoptLargeChunk(pChunk) : nullptr;
-    }
+    if (nBytes > kPoolLimit) return AllocLarge(nBytes, bArray);
 
     SBlockHeader* pBlock = TakeBlockUnlocked(RoundToGranule(nBytes));
     if (!pBlock) return nullptr;
@@ -512,28 +501,73 @@ void* KMemoryPool::AllocUnlocked(size_t nBytes, bool bArray) {
     return PayloadOf(pBlock);
 }
 
-// A C-heap block of its own (a spare region when one fits), prepared
-// without touching the pool's state.
-KMemoryPool::SChunkRecord* KMemoryPool::MakeLargeChunk(size_t nBytes, bool bArray) {
-    if (nBytes > SIZE_MAX - kHeader - kRecord) return nullptr;
-    size_t total = nBytes + kHeader + kRecord;
-    auto* pChunk = static_cast<SChunkRecord*>(TakeSpareLarge(total, &total));
-    if (!pChunk) pChunk = static_cast<SChunkRecord*>(std::malloc(total));
-    if (!pChunk) return nullptr;
+namespace {
+// A large block's chunk record and header, in a region of total bytes.
+void InitLargeChunk(SChunkRecord* pChunk, size_t total, size_t nBytes, bool bArray, int32_t serial) {
     auto* pBlock = reinterpret_cast<SBlockHeader*>(reinterpret_cast<char*>(pChunk) + kRecord);
     pChunk->nTotalSize = total;
     pChunk->pNext = pChunk->pPrev = nullptr;
     pChunk->pFirstBlock = pBlock;
     pChunk->pPayload = PayloadOf(pBlock);
-    pChunk->nKind = kChunkLarge;
+    pChunk->nKind = KMemoryPool::kChunkLarge;
     pBlock->pNext = nullptr;
     pBlock->pPrev = nullptr;
     pBlock->nSize = nBytes > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(nBytes);
-    pBlock->nState = bArray ? kStateArray : kStateUsed;
-    pBlock->nSerial = 0;
+    pBlock->nState = bArray ? KMemoryPool::kStateArray : KMemoryPool::kStateUsed;
+    pBlock->nSerial = serial;
     pBlock->nRequested = nBytes;
     pBlock->pNode = nullptr;
-    return pChunk;
+}
+}  // namespace
+
+// A spare region that fits is taken and the block entered in the chunk list
+// in one critical section of the large lock; otherwise the C heap makes the
+// region outside every lock and the block is entered after. The totals
+// change in the same section as the list, so a walk under both locks finds
+// them agreeing.
+void* KMemoryPool::AllocLarge(size_t nBytes, bool bArray) {
+    if (nBytes > SIZE_MAX - kHeader - kRecord) return nullptr;
+    const size_t need = nBytes + kHeader + kRecord;
+    size_t total = need;
+    SChunkRecord* pChunk;
+    {
+        std::lock_guard<CLock> lock(m_largeLock);
+        pChunk = TakeSpareLargeUnlocked(need, &total);
+        if (pChunk) AdoptLargeUnlocked(pChunk, total, nBytes, bArray);
+    }
+    if (!pChunk) {
+        pChunk = static_cast<SChunkRecord*>(std::malloc(need));
+        if (!pChunk) return nullptr;
+        std::lock_guard<CLock> lock(m_largeLock);
+        AdoptLargeUnlocked(pChunk, need, nBytes, bArray);
+    }
+    return PayloadOf(pChunk->pFirstBlock);
+}
+
+void KMemoryPool::AdoptLargeUnlocked(SChunkRecord* pChunk, size_t total, size_t nBytes, bool bArray) {
+    InitLargeChunk(pChunk, total, nBytes, bArray, NextSerial());
+    LinkChunk(pChunk);
+    AddTotals(static_cast<int64_t>(nBytes), 1);
+    m_nActualAllocSize.fetch_add(static_cast<int64_t>(total), std::memory_order_relaxed);
+}
+
+// The block leaves the chunk list and its region joins the spares in one
+// critical section; the spares it pushes out go back to the C heap after.
+// After Shutdown released the chunks the free is ignored (checked under the
+// lock the release holds).
+void KMemoryPool::FreeLarge(void* pMemory) {
+    SChunkRecord* pChunk = LargeChunkOf(pMemory);
+    void* aGone[kSpareLargeSlots + 1];
+    size_t nGone = 0;
+    {
+        std::lock_guard<CLock> lock(m_largeLock);
+        if (m_bReleased.load(std::memory_order_relaxed)) return;
+        UnlinkChunk(pChunk);
+        AddTotals(-static_cast<int64_t>(HeaderOf(pMemory)->nRequested), -1);
+        m_nActualAllocSize.fetch_sub(static_cast<int64_t>(pChunk->nTotalSize), std::memory_order_relaxed);
+        nGone = KeepSpareLargeUnlocked(pChunk, aGone);
+    }
+    for (size_t i = 0; i < nGone; ++i) std::free(aGone[i]);
 }
 
 // Freed large blocks keep their region: a workload that frees and asks for
@@ -541,8 +575,7 @@ KMemoryPool::SChunkRecord* KMemoryPool::MakeLargeChunk(size_t nBytes, bool bArra
 // trim of its top and the page faults of a fresh region on every request.
 // The best fit among the spares is taken, if it is at most a quarter bigger
 // than needed.
-void* KMemoryPool::TakeSpareLarge(size_t nNeed, size_t* pCapacity) {
-    std::lock_guard<CLock> lock(m_spareLock);
+KMemoryPool::SChunkRecord* KMemoryPool::TakeSpareLargeUnlocked(size_t nNeed, size_t* pCapacity) {
     const size_t nLimit = nNeed + nNeed / 4;
     size_t best = kSpareLargeSlots;
     for (size_t i = 0; i < m_nSpareLarge; ++i) {
@@ -555,44 +588,40 @@ void* KMemoryPool::TakeSpareLarge(size_t nNeed, size_t* pCapacity) {
     m_nSpareLargeBytes -= *pCapacity;
     for (size_t i = best + 1; i < m_nSpareLarge; ++i) m_aSpareLarge[i - 1] = m_aSpareLarge[i];
     --m_nSpareLarge;
-    return pRegion;
+    return static_cast<SChunkRecord*>(pRegion);
 }
 
 // A region bigger than the spares' byte bound goes straight back; otherwise
 // the oldest spares go back until it fits.
-void KMemoryPool::KeepSpareLarge(SChunkRecord* pChunk) {
+size_t KMemoryPool::KeepSpareLargeUnlocked(SChunkRecord* pChunk, void** aGone) {
     const size_t nBytes = pChunk->nTotalSize;
     if (nBytes > kSpareLargeBytesMax) {
-        std::free(pChunk);
-        return;
+        aGone[0] = pChunk;
+        return 1;
     }
-    void* aGone[kSpareLargeSlots];
     size_t nGone = 0;
-    {
-        std::lock_guard<CLock> lock(m_spareLock);
-        size_t nDrop = 0;
-        size_t nBytesLeft = m_nSpareLargeBytes;
-        while (nDrop < m_nSpareLarge &&
-               (m_nSpareLarge - nDrop >= kSpareLargeSlots || nBytesLeft + nBytes > kSpareLargeBytesMax)) {
-            nBytesLeft -= m_aSpareLarge[nDrop].nBytes;
-            aGone[nGone++] = m_aSpareLarge[nDrop].pRegion;
-            ++nDrop;
-        }
-        for (size_t i = nDrop; i < m_nSpareLarge; ++i) m_aSpareLarge[i - nDrop] = m_aSpareLarge[i];
-        m_nSpareLarge -= nDrop;
-        m_aSpareLarge[m_nSpareLarge++] = {pChunk, nBytes};
-        m_nSpareLargeBytes = nBytesLeft + nBytes;
+    size_t nDrop = 0;
+    size_t nBytesLeft = m_nSpareLargeBytes;
+    while (nDrop < m_nSpareLarge &&
+           (m_nSpareLarge - nDrop >= kSpareLargeSlots || nBytesLeft + nBytes > kSpareLargeBytesMax)) {
+        nBytesLeft -= m_aSpareLarge[nDrop].nBytes;
+        aGone[nGone++] = m_aSpareLarge[nDrop].pRegion;
+        ++nDrop;
     }
-    for (size_t i = 0; i < nGone; ++i) std::free(aGone[i]);  // outside the lock
+    for (size_t i = nDrop; i < m_nSpareLarge; ++i) m_aSpareLarge[i - nDrop] = m_aSpareLarge[i];
+    m_nSpareLarge -= nDrop;
+    m_aSpareLarge[m_nSpareLarge++] = {pChunk, nBytes};
+    m_nSpareLargeBytes = nBytesLeft + nBytes;
+    return nGone;
 }
 
 size_t KMemoryPool::GetSpareLargeCount() const {
-    std::lock_guard<CLock> lock(m_spareLock);
+    std::lock_guard<CLock> lock(m_largeLock);
     return m_nSpareLarge;
 }
 
 size_t KMemoryPool::GetSpareLargeBytes() const {
-    std::lock_guard<CLock> lock(m_spareLock);
+    std::lock_guard<CLock> lock(m_largeLock);
     return m_nSpareLargeBytes;
 }
 
@@ -600,7 +629,7 @@ void KMemoryPool::FreeSpareLargeRegions() {
     void* aGone[kSpareLargeSlots];
     size_t nGone = 0;
     {
-        std::lock_guard<CLock> lock(m_spareLock);
+        std::lock_guard<CLock> lock(m_largeLock);
         for (size_t i = 0; i < m_nSpareLarge; ++i) aGone[nGone++] = m_aSpareLarge[i].pRegion;
         m_nSpareLarge = 0;
         m_nSpareLargeBytes = 0;
@@ -608,24 +637,8 @@ void KMemoryPool::FreeSpareLargeRegions() {
     for (size_t i = 0; i < nGone; ++i) std::free(aGone[i]);
 }
 
-void* KMemoryPool::AdoptLargeChunk(SChunkRecord* pChunk) {
-    LinkChunk(pChunk);
-    SBlockHeader* pBlock = pChunk->pFirstBlock;
-    pBlock->nSerial = NextSerial();
-    AddTotals(static_cast<int64_t>(pBlock->nRequested), 1);
-    m_nActualAllocSize.fetch_add(static_cast<int64_t>(pChunk->nTotalSize), std::memory_order_relaxed);
-    return PayloadOf(pBlock);
-}
-
 KMemoryPool::SChunkRecord* KMemoryPool::LargeChunkOf(void* pMemory) {
     return reinterpret_cast<SChunkRecord*>(reinterpret_cast<char*>(HeaderOf(pMemory)) - kRecord);
-}
-
-void KMemoryPool::DisownLargeChunk(void* pMemory) {
-    SChunkRecord* pChunk = LargeChunkOf(pMemory);
-    UnlinkChunk(pChunk);
-    AddTotals(-static_cast<int64_t>(HeaderOf(pMemory)->nRequested), -1);
-    m_nActualAllocSize.fetch_sub(static_cast<int64_t>(pChunk->nTotalSize), std::memory_order_relaxed);
 }
 
 KMemoryPool::SBlockHeader* KMemoryPool::NewPoolChunk() {
@@ -637,7 +650,10 @@ KMemoryPool::SBlockHeader* KMemoryPool::NewPoolChunk() {
     pChunk->pFirstBlock = pBlock;
     pChunk->pPayload = PayloadOf(pBlock);
     pChunk->nKind = kChunkPool;
-    LinkChunk(pChunk);
+    {
+        std::lock_guard<CLock> chunks(m_largeLock);
+        LinkChunk(pChunk);
+    }
     pBlock->pNext = nullptr;
     pBlock->pPrev = nullptr;
     pBlock->nSize = static_cast<uint32_t>(kChunkPayload);
@@ -685,8 +701,7 @@ void KMemoryPool::FreeUnlocked(void* pMemory) {
     if (!InUse(pBlock)) return;
 
     if (pBlock->nRequested > kPoolLimit) {
-        DisownLargeChunk(pMemory);
-        KeepSpareLarge(LargeChunkOf(pMemory));
+        FreeLarge(pMemory);
         return;
     }
 
@@ -792,6 +807,7 @@ int32_t KMemoryPool::Shutdown() {
         bReport = m_bWriteLeakReport;
         bFree = m_bFreeChunks;
         std::memcpy(szName, m_szReportName, sizeof(szName));
+        std::lock_guard<CLock> chunks(m_largeLock);
         if (bReport && !m_bReleased.load(std::memory_order_relaxed)) pLeaks = static_cast<SLeak*>(std::malloc(kMaxLeaks * sizeof(SLeak)));
         // Newest chunk first; blocks of a pool chunk in address order.
         for (SChunkRecord* pChunk = m_chunkHead.pNext; pLeaks && pChunk != &m_chunkHead; pChunk = pChunk->pNext) {
@@ -832,7 +848,13 @@ int32_t KMemoryPool::Shutdown() {
 }
 
 void KMemoryPool::ReleaseAll() {
-    FreeSpareLargeRegions();
+    // Under the large lock throughout, and marked released before it goes:
+    // a large block's free on another thread finds either its chunk still
+    // listed or the pool released, never a chunk already given back.
+    std::lock_guard<CLock> chunks(m_largeLock);
+    for (size_t i = 0; i < m_nSpareLarge; ++i) std::free(m_aSpareLarge[i].pRegion);
+    m_nSpareLarge = 0;
+    m_nSpareLargeBytes = 0;
     SChunkRecord* pChunk = m_chunkHead.pNext;
     while (pChunk != &m_chunkHead) {
         SChunkRecord* pNext = pChunk->pNext;
@@ -840,6 +862,7 @@ void KMemoryPool::ReleaseAll() {
         pChunk = pNext;
     }
     m_chunkHead.pNext = m_chunkHead.pPrev = &m_chunkHead;
+    m_bReleased.store(true, std::memory_order_relaxed);
     while (m_pNodePages) {
         SChunkRecord* pNext = m_pNodePages->pNext;
         std::free(m_pNodePages);
@@ -1205,6 +1228,7 @@ uint64_t KMemoryPool::GetBlockRequested(const void* pMemory) { return HeaderOf(p
 bool KMemoryPool::Owns(const void* pMemory) const {
     if (!pMemory) return false;
     std::lock_guard<CLock> lock(m_lock);
+    std::lock_guard<CLock> chunks(m_largeLock);
     const char* p = static_cast<const char*>(pMemory);
     for (const SChunkRecord* pChunk = m_chunkHead.pNext; pChunk != &m_chunkHead; pChunk = pChunk->pNext) {
         if (p < static_cast<const char*>(pChunk->pPayload) || p >= ChunkEnd(pChunk)) continue;
@@ -1217,6 +1241,7 @@ bool KMemoryPool::Owns(const void* pMemory) const {
 
 size_t KMemoryPool::GetPoolChunkCount() const {
     std::lock_guard<CLock> lock(m_lock);
+    std::lock_guard<CLock> chunks(m_largeLock);
     size_t n = 0;
     for (const SChunkRecord* pChunk = m_chunkHead.pNext; pChunk != &m_chunkHead; pChunk = pChunk->pNext)
         n += pChunk->nKind == kChunkPool;
@@ -1225,6 +1250,7 @@ size_t KMemoryPool::GetPoolChunkCount() const {
 
 size_t KMemoryPool::GetLargeBlockCount() const {
     std::lock_guard<CLock> lock(m_lock);
+    std::lock_guard<CLock> chunks(m_largeLock);
     size_t n = 0;
     for (const SChunkRecord* pChunk = m_chunkHead.pNext; pChunk != &m_chunkHead; pChunk = pChunk->pNext)
         n += pChunk->nKind == kChunkLarge;
@@ -1233,6 +1259,7 @@ size_t KMemoryPool::GetLargeBlockCount() const {
 
 size_t KMemoryPool::GetFreeBlockCount() const {
     std::lock_guard<CLock> lock(m_lock);
+    std::lock_guard<CLock> chunks(m_largeLock);
     size_t n = 0;
     for (const SChunkRecord* pChunk = m_chunkHead.pNext; pChunk != &m_chunkHead; pChunk = pChunk->pNext)
         if (pChunk->nKind == kChunkPool)
@@ -1243,6 +1270,7 @@ size_t KMemoryPool::GetFreeBlockCount() const {
 
 size_t KMemoryPool::GetCachedBlockCount() const {
     std::lock_guard<CLock> lock(m_lock);
+    std::lock_guard<CLock> chunks(m_largeLock);
     size_t n = 0;
     for (const SChunkRecord* pChunk = m_chunkHead.pNext; pChunk != &m_chunkHead; pChunk = pChunk->pNext)
         if (pChunk->nKind == kChunkPool)
@@ -1304,6 +1332,7 @@ const char* KMemoryPool::CheckSubtree(const STreeNode* pNode, const STreeNode* p
 
 const char* KMemoryPool::CheckIntegrity() const {
     std::lock_guard<CLock> lock(m_lock);
+    std::lock_guard<CLock> chunks(m_largeLock);
     int64_t nRequested = 0;
     int64_t nUsed = 0;
     int64_t nActual = 0;

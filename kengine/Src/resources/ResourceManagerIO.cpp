@@ -380,16 +380,39 @@ void CResourceManager::DigestResults() {
     }
 }
 
-int32_t CResourceManager::FlushLoaderLimit() const {
+int32_t CResourceManager::FlushLoaderLimit() {
     // The main thread takes requests too. Waking a loader costs about as
     // much as reading a dozen stored blocks on a busy machine (200-300 us),
     // and loaders beyond the processors the machine gives the process only
     // take time from the main thread, which builds every object: a loader
-    // per 64 stored blocks, one per 4 compressed blocks (each is a decode
-    // of a few milliseconds), no more than the other processors.
+    // per 64 stored blocks read into memory or prepared, one per 4
+    // compressed blocks (each is a decode of a few milliseconds), no more
+    // than the other processors.
+    //
+    // A stored block served from a mapping of its package, of a kind
+    // without a prepare step, is no work for a loader: the read is a
+    // pointer into the mapping (not a byte of it is touched), so all that
+    // is left of it is the build on the main thread. Such a flush read
+    // 1.7-2.2x the one thread's speed with two loaders woken and 2.7-3.7x
+    // with none (128 blocks, loads 10-25): the wake-ups, the hand-over of
+    // each result and a loader still waking from the flush before, which
+    // makes the next flush wait for it, cost the main thread more than the
+    // reads they took from it, and most on an idle machine, whose sleeping
+    // processors take the longest to wake.
+    const bool mapped = GetMapStoredPackages();
     size_t stored = 0, packed = 0;
-    for (size_t i = 0; i < m_nFlushShareCount; ++i)
-        ++(m_vecFlushShare[i].m_dwArchiveVersion >= uint32_t(ARCHIVE_COMPRESSED_VERSION) ? packed : stored);
+    for (size_t i = 0; i < m_nFlushShareCount; ++i) {
+        const SResourceRequestInfo& request = m_vecFlushShare[i];
+        if (request.m_dwArchiveVersion >= uint32_t(ARCHIVE_COMPRESSED_VERSION)) {
+            ++packed;
+            continue;
+        }
+        if (mapped) {
+            const CResourceKindInfo* info = GetResourceKindInfo(uint32_t(request.m_nKind));
+            if (!info || !info->m_Reader.m_pfnPrepare) continue;
+        }
+        ++stored;
+    }
     size_t loaders = (stored + 63) / 64 + (packed + 3) / 4;
     // Counted once when the loaders start: asking the system reads a file
     // of its own each time, which cost a tenth of a flush of stored blocks.
@@ -409,6 +432,7 @@ void CResourceManager::StartFlushShare() {
     m_nFlushDelivered.store(0, std::memory_order_relaxed);
     m_nFlushNext.store(0, std::memory_order_release);
     int32_t wake = FlushLoaderLimit();
+    m_nLastFlushLoaders = 0;
     for (SResourceLoader* loader : m_apLoaders) {
         if (wake <= 0) break;
         if (!loader || loader->m_bBusy.load(std::memory_order_acquire) != 0) continue;
@@ -417,6 +441,7 @@ void CResourceManager::StartFlushShare() {
         loader->m_bFlushShare.store(1, std::memory_order_release);
         loader->m_WakeUp.Set();
         --wake;
+        ++m_nLastFlushLoaders;
     }
 }
 

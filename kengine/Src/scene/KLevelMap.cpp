@@ -24,6 +24,7 @@
 #include "render/KRenderInterface.h"
 #include "render/ScreenFace.h"
 #include "render/TransitionManager.h"
+#include "resources/ResourceHold.h"
 #include "resources/ResourceManager.h"
 #include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
@@ -242,7 +243,7 @@ int KLevelBase::LoadMap(const KBasicString& name) {
     }
     ScreenClearWindowCaches();
     if (CResourceManager::Exists())
-        for (uint32_t kind : {0u, 3u, 4u, 6u, 1u, 2u}) CResourceManager::Instance()->DigestResource(kind);
+        for (uint32_t kind : kMapLoadDigestedKinds) CResourceManager::Instance()->DigestResource(kind);
     KObject::RoutineWork(60.0);
 
     s_pLoadingLevel = this;

@@ -15,6 +15,7 @@
 #include "ui/KSpellTileFun.h"
 #include "ui/KTip.h"
 #include "ui/KWindowManager.h"
+#include "ui/KWindowPictureAt.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KTreeCtrl, KWindowBase, 0)
 
@@ -381,11 +382,9 @@ void KTreeCtrl::DrawRow(CTreeNode* node, int32_t x, int32_t y, const SClip& clip
     int32_t xOffset = 0;
     if (node->m_pFirstChild) {
         if (KWindowBase* pic = node->m_bExpand ? m_pExpandedPic : m_pCollapsedPic) {
-            // DrawCacheBackPic adds the picture's own place in the tree; the
-            // button goes exactly at the row's corner.
-            KColor white{255, 255, 255, 255};
-            pic->DrawCacheBackPic(float(rc.left - pic->m_nX), float(rc.top - pic->m_nY), 1.0f, 1.0f, 0, &white, 0,
-                                  -1, 1);
+            // Exactly at the row's corner, whatever the picture's own place
+            // in the tree.
+            DrawWindowPictureAt(*pic, float(rc.left), float(rc.top), KColor{255, 255, 255, 255});
         }
         xOffset = kTreeCtrlButtonRoom;
     }

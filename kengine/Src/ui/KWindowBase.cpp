@@ -1,4 +1,5 @@
 #include "ui/KWindowBase.h"
+#include "ui/KWindowPictureAt.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -143,6 +144,19 @@ void KWindowBase::DrawCacheBackPic(int32_t picture, float x, float y, float scal
     m_pSpellTile->DrawSpellTile(picture, x + px, y + py, float(m_nWidth), float(m_nHeight), scaleX, scaleY, rotation,
                                 *c, alphaWrite, alphaRef, blend);
     K_GUARD_END(u"KWindowBase::DrawCacheBackPic")
+}
+
+void DrawWindowPictureAt(KWindowBase& window, int32_t picture, float x, float y, float scaleX, float scaleY,
+                         int32_t rotation, KColor* color, int32_t alphaWrite, int32_t alphaRef, int32_t blend) {
+    // DrawCacheBackPic adds the window's own place when it has a parent:
+    // taken off here, so the picture lands at (x, y).
+    const float ownX = window.m_pParent ? float(window.m_nX) : 0.0f;
+    const float ownY = window.m_pParent ? float(window.m_nY) : 0.0f;
+    window.DrawCacheBackPic(picture, x - ownX, y - ownY, scaleX, scaleY, rotation, color, alphaWrite, alphaRef, blend);
+}
+
+void DrawWindowPictureAt(KWindowBase& window, float x, float y, KColor colour) {
+    DrawWindowPictureAt(window, 0, x, y, 1.0f, 1.0f, 0, &colour, 0, -1, 1);
 }
 
 void KWindowBase::DrawNinePic(const SCutPicData& record, float x, float y, KColor* color, int32_t rotation,

@@ -231,12 +231,19 @@ private:
     void FlushCacheBin(unsigned nClass, uint32_t nKeep);
     void AddTotals(int64_t nSize, int32_t nCount);
     void* ReallocUnlocked(void* pMemory, size_t nBytes);
-    SChunkRecord* MakeLargeChunk(size_t nBytes, bool bArray);
-    void* TakeSpareLarge(size_t nNeed, size_t* pCapacity);
-    void KeepSpareLarge(SChunkRecord* pChunk);
-    void* AdoptLargeChunk(SChunkRecord* pChunk);
+    // A large block from a spare region or the C heap, and its free; each
+    // takes the large lock itself (with or without the pool's lock held).
+    void* AllocLarge(size_t nBytes, bool bArray);
+    void FreeLarge(void* pMemory);
+    // Under the large lock: the best-fitting spare region, or null; and a
+    // region kept as a spare, answering the regions to give back to the C
+    // heap once the lock is gone (at most kSpareLargeSlots + 1).
+    SChunkRecord* TakeSpareLargeUnlocked(size_t nNeed, size_t* pCapacity);
+    size_t KeepSpareLargeUnlocked(SChunkRecord* pChunk, void** aGone);
+    // Under the large lock: a region's record and header written, the block
+    // entered in the chunk list and counted.
+    void AdoptLargeUnlocked(SChunkRecord* pChunk, size_t total, size_t nBytes, bool bArray);
     static SChunkRecord* LargeChunkOf(void* pMemory);
-    void DisownLargeChunk(void* pMemory);
     SBlockHeader* NewPoolChunk();
     void LinkChunk(SChunkRecord* pChunk);
     static void UnlinkChunk(SChunkRecord* pChunk);
@@ -279,13 +286,17 @@ private:
     uint64_t m_nListSummary = 0;              // bit w: m_aListBits[w] is not zero
     uint64_t m_aListBits[kListWords] = {};    // bit i: m_aLists[i] holds blocks
     SFreeList m_aLists[kListCount] = {};
-    // Spare large regions, oldest first, behind a lock of their own (taken
-    // after m_lock when both are held).
+    // The chunk list's links and the spare large regions (oldest first) are
+    // behind a lock of their own, taken after m_lock when both are held: a
+    // large block comes and goes under it alone, one critical section each
+    // way (two when the C heap makes its region), and never holds up the
+    // threads that reach the shared pool for small blocks. Every walk of the
+    // chunk list holds both.
     struct SSpareLarge {
         void* pRegion;
         size_t nBytes;
     };
-    alignas(kCacheLine) mutable CLock m_spareLock;
+    alignas(kCacheLine) mutable CLock m_largeLock;
     SSpareLarge m_aSpareLarge[kSpareLargeSlots] = {};
     size_t m_nSpareLarge = 0;
     size_t m_nSpareLargeBytes = 0;

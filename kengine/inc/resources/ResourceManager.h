@@ -414,8 +414,11 @@ public:
     // each (main thread).
     void HandOutRequests(int32_t maxBatch);
     // How many loaders a flush wakes to take from its shared list beside
-    // the main thread (by the list's stored and compressed blocks).
-    int32_t FlushLoaderLimit() const;
+    // the main thread (by the list's stored and compressed blocks; none for
+    // stored blocks served from a mapping without a prepare step).
+    int32_t FlushLoaderLimit();
+    // How many loaders the last flush that shared out its requests woke.
+    int32_t GetLastFlushLoaderCount() const { return m_nLastFlushLoaders; }
     // Moves the waiting requests to the flush's shared list and wakes the
     // loaders that take from it (main thread; no loader takes from the
     // list any more).
@@ -550,6 +553,7 @@ private:
     std::atomic<size_t> m_nFlushNext{0};
     std::atomic<size_t> m_nFlushDelivered{0};
     std::atomic<int32_t> m_nFlushSharers{0};
+    int32_t m_nLastFlushLoaders = 0;  // woken by the last StartFlushShare
 
     CPackageCatalog* m_apPackageCatalog[kResourceKindCount] = {};
     SDefaultResName* m_apDefaultResName[kResourceKindCount] = {};

@@ -185,7 +185,7 @@ struct SSPAWNKNPCMONSTERINFO {
     uint8_t byHostilityRule = 0;  // 12
     uint8_t byFlags = 0;          // 13: bit 0 clears the new actor's state word
     uint16_t wNPCID = 0;          // 14
-    uint8_t byState = 0;          // 16
+    uint8_t byState = 0;          // 16: the friendly flag (KNPCBase::m_bFriendly)
     int32_t nFightValue = 0;      // 20
     uint64_t qwOwnerID = 0;       // 24: the pet's master, a monster's summoner
     GAME_RECORD(SSPAWNKNPCMONSTERINFO, KNeeds{kBytes}, fX, fY, nYaw, byHostilityRule, byFlags, wNPCID, byState, KAt{20},

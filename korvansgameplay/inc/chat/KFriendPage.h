@@ -137,7 +137,9 @@ public:
     void SetSelected(int32_t selected);
 
     uint64_t m_qwFriendUID = 0;
+    uint8_t m_byOnline = 0;
     KBasicString m_strName, m_strState;
+    KBasicString m_strPicture;  // "SOCIAL.SOC023" offline, "NSOCIAL.SOC017" online
 };
 
 class KFriendSelectPage : public KFriendRowPage<KSubFriendSelectLine, 15> {
@@ -149,8 +151,9 @@ public:
     void InitWindow() override;
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
-    // The children, then the page text at (11, 308) and, while debug output
-    // is on, the groups' counts.
+    // Into the picker's cache its background picture, then the page text at
+    // (11, 308), the children and, while debug output is on, the groups'
+    // counts.
     void RenderWindow(const KPoint& origin, int32_t mode) override;
 
     // The member picker's friend page, or null; the same only when shown.

@@ -144,6 +144,9 @@ protected:
     void UpdateBoardBar(int32_t pageDivisor);
     void MoveRows(int32_t delta);
     void ApplyHeight(int32_t height, bool defaults);
+    // The title, into the cache over the back picture and under the
+    // children.
+    void RenderCachedContent() override;
 };
 
 class KOrvanChatRoomDlg : public KOrvanChatRoomVirClass {

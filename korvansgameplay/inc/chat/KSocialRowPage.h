@@ -19,6 +19,7 @@
 #include "ui/KComboBox.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KPropertyPage.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowBase.h"
 
 class KSocialRowBase : public KWindowBase {
@@ -36,6 +37,13 @@ public:
         if (m_pHoverPic) m_pHoverPic->m_bHidden = m_bHover ? 0 : 1;
         if (m_pSelectPic) m_pSelectPic->m_bHidden = m_bSelected ? 0 : 1;
     }
+    // The base drawing (children, static texts) without the hover and the
+    // selection pictures, which the row draws itself.
+    void RenderWithoutMarks(const KPoint& origin, int32_t mode);
+    // The hover picture while the cursor is over the row, then the
+    // selection picture while the row is selected, each at (x, y) at its own
+    // size, whatever place the layout gives it.
+    void RenderMarks(int32_t x, int32_t y, int32_t mode);
 
     uint16_t m_wSubID = 0;
     int32_t m_bSelected = 0;
@@ -79,6 +87,16 @@ public:
     void RefreshPageButtons(int32_t pages) {
         social_wire::SetButtonState(m_pPrevBtn, m_nPage < 1 ? 2 : 0);
         social_wire::SetButtonState(m_pNextBtn, pages > 1 && m_nPage + 1 < pages ? 0 : 2);
+    }
+    // Into the holding window's cache (mode 1), while the page does not hold
+    // the focus: the page's own background picture at the page's place over
+    // the holding window's whole width and height, with the page's alpha.
+    void RenderPageBackground(const KPoint& origin, int32_t mode) {
+        if (mode != 1 || this->HasFocus() || !this->m_pSpellTile || !this->m_pParent) return;
+        const KColor color{this->GetAlphaLevel(0), 255, 255, 255};
+        this->m_pSpellTile->DrawSpellTile(float(origin.x + this->m_nX), float(origin.y + this->m_nY),
+                                          float(this->m_pParent->m_nWidth), float(this->m_pParent->m_nHeight), 1.0f,
+                                          1.0f, 0, color, 1, -1, 1);
     }
 
     Row* m_apRow[Rows] = {};

@@ -114,6 +114,12 @@ public:
     // The window's automatic placement boxes (ENABLEAUTOPUTIBITEM), each
     // bound to one optional slot; boxes beyond kMaxBoxes are ignored.
     void AutoPutBoxes(KOrvanAutoPutItem* const* boxes, SItemOpSlot* const* slots, int32_t count);
+    // Box k, when it takes over its slot's item (UpdateAutoPutBoxes), empties
+    // the slot and holds the choice until agree takes it back. Boxes do not
+    // unless told so: the windows that keep their slot filled say so.
+    void SetBoxEmptiesSlot(int32_t k, bool empties) {
+        if (k >= 0 && k < kMaxBoxes) m_abBoxEmptiesSlot[k] = empties;
+    }
     int32_t BoxCount() const { return m_nBoxes; }
     KOrvanAutoPutItem* Box(int32_t k) const { return k >= 0 && k < m_nBoxes ? m_apBox[k] : nullptr; }
     // Boxes bound and ENABLEAUTOPUTIBITEM on.
@@ -185,8 +191,9 @@ public:
 
     // ---- automatic placement ----
     // Busy: every check box off. Idle with a main item: check boxes on, each
-    // box searches again, selects its slot's item (ticked) or shows its
-    // first fitting item. Idle without: every box cleared.
+    // box searches again, selects its slot's item (ticked; the slot emptied
+    // for a box told so) or shows its first fitting item. Idle without:
+    // every box cleared.
     void UpdateAutoPutBoxes(bool hasMainItem);
     // Agree's first step, before the window's own validation: each ticked box
     // with an item fills its slot; ticked without an item shows 19380 and
@@ -278,6 +285,7 @@ private:
     KButtonBase* m_apBusy[2] = {};
     KOrvanAutoPutItem* m_apBox[kMaxBoxes] = {};
     SItemOpSlot* m_apBoxSlot[kMaxBoxes] = {};
+    bool m_abBoxEmptiesSlot[kMaxBoxes] = {};
     int32_t m_nBoxes = 0;
     SEmitterInfo m_oEffect;
     int32_t m_nEffectX = 0, m_nEffectY = 0;

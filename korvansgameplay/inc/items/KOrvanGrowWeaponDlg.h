@@ -180,6 +180,9 @@ protected:
     // The confirmation of the step about to be sent: false when no box opened.
     virtual bool AskConfirmation() { return false; }
     virtual bool StepConfirmed() const { return false; }
+    // After an answer, whether the item's table row must exist before the
+    // slot follows the weapon (else only filling the panel needs it).
+    virtual bool RowBeforeFollowing() const { return true; }
     // Tells the tip manager that the tip being built belongs to this window.
     void NoteTipOwner();
     int QueryWeaponTip(KFormattedTextData** data);
@@ -200,7 +203,9 @@ public:
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
-    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // The requirement line, into the dialog's cache (over its picture,
+    // under its children).
+    void RenderCachedContent() override;
     int OnShowWindow(int32_t shown) override;
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
@@ -259,6 +264,7 @@ public:
 
 protected:
     const char16_t* Name() const override { return u"KOrvanGrowWeaponRestoreDlg"; }
+    bool RowBeforeFollowing() const override { return false; }
     uint32_t OwnFunction() const override { return kNpcFunction; }
     bool AskConfirmation() override;
     bool StepConfirmed() const override { return m_bConfirm != 0; }

@@ -37,6 +37,8 @@ public:
     static constexpr int32_t kChildren = 49;
     static constexpr int32_t kMaxShownTimes = 99;
     static constexpr int32_t kMaxLifeSkillLev = 10;
+    // Where the life-skill icon is drawn, whatever the layout's place.
+    static constexpr int32_t kLifeSkillIconX = 237, kLifeSkillIconY = 155;
 
     struct SLuckyStone {
         uint8_t byBackPackIndex = 0;
@@ -150,8 +152,10 @@ protected:
     bool OwnTip(KWindowBase* hovered, int32_t index, KFormattedTextData** data, int& answer) override;
     int HeldLuckyStoneTip(KFormattedTextData** data) override;
     void ReleaseLuckyStone(const SDragData& data) override;
-    // The count, the line under the product and the materials' heading,
-    // over the children.
+    // The life-skill icon, the count, the slot frames (and the lucky-stone
+    // overlay), the line under the product and the materials' heading, under
+    // the children.
     void DrawTexts(KRenderInterface& renderer, const KColor& white) override;
-    bool TextsOverChildren() const override { return true; }
+    // A picture's own picture stamped at (x, y) of the cached picture.
+    static void StampPicture(const KWindowBase* picture, int32_t x, int32_t y, const KColor& white);
 };

@@ -325,8 +325,6 @@ public:
     static constexpr int32_t kGuideType = 12, kRows = kStoneWindowRows, kChildren = 38;
     static constexpr int32_t kNoChoice = 13;
     void InitWindow() override;
-    // A drop also clears the list choice.
-    void BeforeDropPutIn() override { m_nListChoice = kNoChoice; }
     void OnItemMergeByItemDlg(const SPLAYERITEM& slot, int32_t backpackIndex) { PutInFromBackpack(slot, backpackIndex); }
     const SItemOpSlot* DragSlot(int32_t element) const override;
     KItemPicture* DockIcon(const SITEMATTR& attr) const override {

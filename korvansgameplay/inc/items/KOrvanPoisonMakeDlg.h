@@ -34,6 +34,7 @@ public:
     static constexpr int32_t kNoType = 5;
     static constexpr int32_t kFormulaRows = 12, kFormulaLevels = 9, kMaterials = 5;
     static constexpr int32_t kMaxTimes = 99;
+    static constexpr int32_t kPicture43X = 237, kPicture43Y = 155;
     static constexpr uint32_t kFormulaEvent = 21;
 
     KOrvanPoisonMakeDlg();

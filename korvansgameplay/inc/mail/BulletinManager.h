@@ -63,13 +63,13 @@ public:
     void SetPreview(int32_t on) { m_bPreview = on ? 1 : 0; }
     int32_t IsPreview() const { return m_bPreview; }
 
-    void SetHyperLinkIndex(int32_t index) { m_nHyperLinkIndex = index; }
-    int32_t GetHyperLinkIndex() const { return m_nHyperLinkIndex; }
+    void SetHyperLinkIndex(int32_t index) { m_nLinkPos = index; }
+    int32_t GetHyperLinkIndex() const { return m_nLinkPos; }
     void SetLinkCellIndex(int32_t index) { m_nLinkCellIndex = index; }
     int32_t GetLinkCellIndex() const { return m_nLinkCellIndex; }
 
     int32_t m_bPreview = 0;
-    int32_t m_nHyperLinkIndex = -1;
+    int32_t m_nLinkPos = -1;
     int32_t m_nLinkCellIndex = 255;
 
 private:

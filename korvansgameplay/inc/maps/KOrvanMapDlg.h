@@ -159,8 +159,11 @@ public:
                     int32_t npcId = -1) override;
     int UpdatePawnIcon(uint32_t uidLow, uint32_t uidHigh, float x, float y) override;
     void SetShowWarpIcon(uint16_t warpId, int32_t show);
-    void PreLoadWarpIcon() { ++m_nWarpIconLoads; }
-    int32_t m_nWarpIconLoads = 0;
+    // The warp marks (kind 512) of the level's carrier points that the
+    // player may see; only when playing against servers, never in maps of
+    // instance type 9.
+    void PreLoadWarpIcon();
+    int32_t m_nWarpIconLoads = 0;  // map loads that laid the warp marks down
     void UpdateMissionState();
     // An interactive actor's spot: the tags, its key, world position, name
     // and flash kind. A second spot with the same key is updated in place.

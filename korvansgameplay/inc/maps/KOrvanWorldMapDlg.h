@@ -68,6 +68,10 @@ public:
     const KBasicString& GetClosePicture() const { return m_strClosePic; }
     const KBasicString& GetHoverPicture() const { return m_strHoverPic; }
     const KBasicString& GetMapPicture() const { return m_strMapPic; }
+    // The map square's picture: the world's in the world view, the shown
+    // region's in the region view.
+    void RenderMapInner(const KPoint& origin);
+    void RenderObjectMark(const KPoint& origin);
 
     // ---- marks ----
     // A pawn came into the world: refused for the main player's own kind-2
@@ -118,8 +122,6 @@ private:
     void SetPathRunStep(uint8_t step);
     void EndPathRun();
     void RenderMapFrame(const KPoint& origin);
-    void RenderMapInner(const KPoint& origin);
-    void RenderObjectMark(const KPoint& origin);
     bool MarkShown(const SPAWNICON2& icon) const;
     void PlaceMember(SPAWNICON2* icon, uint64_t uid, int32_t kind, const SWorldMapL1Data* area,
                      const int32_t* rect, const KBasicString& name);

@@ -32,7 +32,8 @@ public:
     // nothing built, IsInitialised() false.
     void InitProperties() override;
     bool IsInitialised() const { return m_bInitialised != 0; }
-    // Controller (commands cleared), then the pawn's (which ends the name plate).
+    // The controller (commands cleared, ended and deleted), then the pawn's
+    // (which ends the name plate).
     void Destroy() override;
     // The NPC's name plate: the pawn's head info (KPawnBase::SetHeadInfo),
     // null before InitProperties.
@@ -78,12 +79,18 @@ public:
         StartInjureRecoil();
         StartHitFlash();
     }
-    void SetHP(int32_t hp) override { m_nHP = hp; }
+    // HP and MP are stored, then the target window is told when this NPC is
+    // the main player's target (its bars are drawn into its cached picture).
+    void SetHP(int32_t hp) override;
     int32_t GetHP() override { return m_nHP; }
-    void SetMP(int32_t mp) { m_nMP = mp; }
+    void SetMP(int32_t mp);
+    void UpdateTargetBloodUI();
     int32_t GetMP() const { return m_nMP; }
     int IsDead() const { return m_bDead; }
-    int IsPeaceful() override { return m_bPeaceful; }
+    // The friendly flag: the record's, then the spawn record's and the info
+    // updates' (36/1 type 23). Friendly pawns are never hostile to each other.
+    int IsFriendly() const { return m_bFriendly; }
+    int IsPeaceful() override { return m_bFriendly; }
     uint64_t GetOwnerID() const override { return m_qwOwnerID; }
     float GetNPCBaseScale() override;
     int CanTurnByRecord() override;
@@ -150,7 +157,7 @@ public:
     // First, beside the pawn's block of message fields (KPawnBase): every
     // server message to an NPC goes through its controller.
     KAIController* m_pAIController = nullptr;  // owned
-    int32_t m_nNPCID = 0;  // reflected
+    int32_t m_nNPCID = 59999;  // reflected; set by the spawner or the level record
     SNPCData* m_pNPCData = nullptr;
     const SWEAPONATTR* m_pWeaponEffect = nullptr;
     uint8_t m_byNPCKind = 13;
@@ -158,16 +165,14 @@ public:
     uint16_t m_wWalkSpeed = 40;
     uint16_t m_wFightSpeed = 40;
     // From the spawn record (7/2, 7/5): the owner (a pet's master, a
-    // monster's summoner) and the state byte the server keeps for it.
+    // monster's summoner); its byte 16 is the friendly flag (m_bFriendly).
     uint64_t m_qwOwnerID = 0;
-    uint8_t m_bySpawnState = 0;
     double m_duQuestMarkTime = 1.0;
     uint64_t m_nFollowPlayerID = 0;
     int32_t m_nMP = 100;
     int32_t m_bDead = 0;
     KNPCDescribe* m_pNPCDescribe = nullptr;
     int32_t m_bFriendly = 0;
-    int32_t m_bPeaceful = 0;
     float m_fRemainTime = 0.0f;
     int32_t m_bInitialised = 0;
     int32_t m_nTargetYaw = 0;

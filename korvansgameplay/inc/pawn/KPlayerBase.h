@@ -1427,9 +1427,9 @@ public:
     // An NPC function view opens or closes (eFlag 2: function eNpcFunc, 54/1
     // when bRequest else 54/2), or the talk ends (3 and 4: 54/3, 54/4).
     // Without the NPC menu window (0x402), or with another flag, a fatal
-    // error: the callers are the program's own. Every call is also kept in
-    // m_vecNpcFuncViewRequest, in order, for the windows that ask whether
-    // they closed their view.
+    // error: the callers are the program's own. The last
+    // kKeptNpcFuncViewRequests calls are also kept in m_vecNpcFuncViewRequest,
+    // in order, for the windows that ask whether they closed their view.
     struct SNpcFuncViewRequest {
         int32_t nMode = 0;
         int32_t nKind = 0;
@@ -1437,6 +1437,7 @@ public:
         bool operator==(const SNpcFuncViewRequest&) const = default;
     };
     void ToggleNpcFuncView(int32_t mode, int32_t kind, int32_t value);
+    static constexpr int32_t kKeptNpcFuncViewRequests = 64;
     KVector<SNpcFuncViewRequest> m_vecNpcFuncViewRequest;
     // The backpack and storage item areas (made on first use, owned).
     CItemAreaMain* GetItemAreaMain();

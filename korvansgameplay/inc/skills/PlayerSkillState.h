@@ -43,8 +43,10 @@ struct SPlayerSkillAreaState {
     };
     KVector<SSkillCoolDown> m_vecSkillCoolDown;
     // Skill-state event counters and flags by event kind 0-9; a kind
-    // applies while its counter is above 0 (CPlayerAttrManager::GetEvent2State).
-    int32_t m_anStateCategoryCount[10] = {};
+    // applies while its counter is above 0 (CPlayerAttrManager::GetEvent2State,
+    // which reads the counters two at a time: the array starts on an 8-byte
+    // boundary).
+    alignas(8) int32_t m_anStateCategoryCount[10] = {};
     int32_t m_anSkillStateEventFlag[10] = {};
     // What two special state kinds leave on the main player while they last:
     // kind 33 three fields (1, its first parameter twice; 0 when it ends),

@@ -94,13 +94,7 @@ KBlackPage* KBlackPage::Find() {
 
 void KBlackPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
-    // Into the social window's cache, the page's own background picture
-    // at the page's place over the social window's whole size.
-    if (mode == 1 && !HasFocus() && m_pSpellTile && m_pParent) {
-        const KColor color{GetAlphaLevel(0), 255, 255, 255};
-        m_pSpellTile->DrawSpellTile(float(origin.x + m_nX), float(origin.y + m_nY), float(m_pParent->m_nWidth),
-                                    float(m_pParent->m_nHeight), 1.0f, 1.0f, 0, color, 1, -1, 1);
-    }
+    RenderPageBackground(origin, mode);
     KPropertyPageBase::RenderWindow(origin, mode);
     if (!IsDebugOutputOn() || !CBlacksManager::Exists()) return;
     const CBlacksManager* blacks = CBlacksManager::Instance();

@@ -127,7 +127,9 @@ void KSubFriendLine::OnLeaveWindow() {
 }
 
 int KSubFriendLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    m_bSelected = 1;
     if (m_pParent) m_pParent->OnCommand((kFriendLineSelect << 16) | 1u, intptr_t(m_wSubID));
+    OnDirtyNotify();
     return KWindowBase::OnLButtonDown(origin, cursor);
 }
 
@@ -159,23 +161,30 @@ void KSubFriendLine::GetDrawnTexts(KVector<KBasicString>& out) {
 
 void KSubFriendLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
-    ShowStatePictures();
-    KWindowBase::RenderWindow(origin, mode);
+    RenderWithoutMarks(origin, mode);
+    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     if (KRenderInterface* renderer = g_KRenderInterface) {
-        const KColor white{GetAlphaLevel(0), 255, 255, 255}, grey{GetAlphaLevel(0), 160, 160, 160};
-        const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+        const uint8_t alpha = GetAlphaLevel(0);
+        const KColor white{alpha, 255, 255, 255}, grey{alpha, 130, 130, 140};
+        // The online mark, 15 x 15.
+        if (!m_strPicture.IsEmpty())
+            renderer->DrawTile(m_strPicture, 0.0f, 0.0f, float(x + 4), float(y + 13), 15.0f, 15.0f, 1.0f, 1.0f, 0,
+                               &white, mode == 1 ? 1 : 0, mode == 1 ? 0xFFFFFFFFu : 0u, 1);
+        const KColor* colour = m_byOnline == 1 ? &white : &grey;
         KBasicString first = m_strName;
         first += u" ";
-        first += m_strState;
-        renderer->DrawText(x + 20, y + 3, first.c_str(), m_byOnline ? &white : &grey, int32_t(0), 1, 14);
-        if (m_byOnline) {
-            KBasicString second = m_strLevel;
-            second += m_strCareer;
-            second += m_strLocation;
-            second += m_strLine;
-            renderer->DrawText(x + 20, y + 19, second.c_str(), &white, int32_t(0), 1, 12);
-        }
+        first += m_strMessage;
+        renderer->DrawText(x + 20, y + 5, first.c_str(), colour, int32_t(0), 1, 14);
+        KBasicString second = m_strLevel;
+        second += m_strCareer;
+        second += m_strLocation;
+        second += m_strCareerLevel;
+        if (!second.IsEmpty()) renderer->DrawText(x + 20, y + 22, second.c_str(), colour, int32_t(0), 1, 14);
+        KBasicString third = m_strState;
+        third += m_strLine;
+        renderer->DrawText(x + 20, second.IsEmpty() ? y + 22 : y + 39, third.c_str(), colour, int32_t(0), 1, 14);
     }
+    RenderMarks(x, y, mode);
 }
 
 // ---- the page -----------------------------------------------------------------------
@@ -288,8 +297,9 @@ int KFriendPage::OnCommand(uint32_t command, intptr_t param) {
     const uint32_t sub = command >> 16, event = command & 0xFFFFu;
     if (sub == kFriendLineSelect && (event == 1 || event == 2)) {
         const int32_t row = int32_t(param);
+        // A row past the page is a layout's fault: logged and ignored.
         if (row < 0 || row >= kRows) {
-            Log(LOG_ERROR, u"KFriendPage::OnCommand() eCmd_FriendLineSelect wSubID (=%d) Out of range\n", row);
+            Log(LOG_ERROR, u"KFriendPage::OnCommand() eCmd_FriendLineSelect wSubID (=%d) OUT OF RANGE\n", row);
             return 0;
         }
         SetItemSelect(m_nPage * kRows + row);
@@ -311,15 +321,16 @@ int KFriendPage::OnCommand(uint32_t command, intptr_t param) {
         const int32_t which = int32_t(uint32_t(param) >> 16), index = int32_t(uint32_t(param) & 0xFFFFu);
         int32_t pages = 0, page = 0;
         if (which == kGroupBoxIndicator) {
-            if (index < 0 || index >= CFriendsManager::kGroupCount) {
-                Log(LOG_ERROR, u"KFriendPage::OnCommand() group box index (=%d) out of range\n", index);
+            if (!m_pGroupBox || index >= m_pGroupBox->GetCount() || index >= CFriendsManager::kGroupCount) {
+                Log(LOG_ERROR, u"KFriendPage::OnCommand() eCmd_SelChange wSubID (=%d) OUT OF RANGE\n", index);
                 return 0;
             }
             m_nGroup = index;
             CFriendsManager::Instance()->ChangeGroup(index, pages, page);
         } else if (which == kSortBoxIndicator) {
-            if (index < 0 || index > 4) {
-                Log(LOG_ERROR, u"KFriendPage::OnCommand() sort box index (=%d) out of range\n", index);
+            if (!m_pSortBox || index >= m_pSortBox->GetCount() || index > 4) {
+                Log(LOG_ERROR, u"KFriendPage::OnCommand() eCmd_SelChange ComboSetSort wSubID (=%d) OUT OF RANGE \n",
+                    index);
                 return 0;
             }
             m_nSortType = index;
@@ -336,6 +347,7 @@ int KFriendPage::OnCommand(uint32_t command, intptr_t param) {
 
 void KFriendPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
+    RenderPageBackground(origin, mode);
     KPropertyPageBase::RenderWindow(origin, mode);
     RenderGroupCounts(origin);
 }
@@ -445,7 +457,7 @@ void KFriendPage::OnDelFriend() {
     if ((m_pDelBtn && m_pDelBtn->m_nButtonState == 2) || m_nSelectIndex < 0) return;
     const SFriendData* record = CFriendsManager::Instance()->GetFriendDataByUID(m_qwSelectUID);
     if (!record) {
-        Log(LOG_ERROR, u"KFriendPage::OnDelFriend() pFriend is null, nGroupID=%d, nFriendID=%d \n", m_nGroup,
+        Log(LOG_ERROR, u"KFriendPage::OnDelFriend() pFriend 為null, nGroupID=%d, nFriendID=%d \n", m_nGroup,
             m_nSelectIndex);
         return;
     }

@@ -36,7 +36,9 @@ int KSubFriendSelectLine::XMLSetProperties(TiXmlElement* element) {
 void KSubFriendSelectLine::UpdateMemberData(const SFriendData& record) {
     m_qwFriendUID = record.uid;
     m_strName = record.Name();
-    m_strState = StringText(record.online ? 4515 : 4516);
+    m_byOnline = record.online ? 1 : 0;
+    m_strPicture = KBasicString(m_byOnline ? u"NSOCIAL.SOC017" : u"SOCIAL.SOC023");
+    m_strState = StringText(m_byOnline ? 4515 : 4516);
     OnDirtyNotify();
 }
 void KSubFriendSelectLine::SetSelected(int32_t selected) {
@@ -46,6 +48,7 @@ void KSubFriendSelectLine::SetSelected(int32_t selected) {
 int KSubFriendSelectLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
     m_bSelected = 1;
     if (m_pParent) m_pParent->OnCommand((kFriendLineSelect << 16) | 1u, intptr_t(m_wSubID));
+    OnDirtyNotify();
     return KWindowBase::OnLButtonDown(origin, cursor);
 }
 void KSubFriendSelectLine::GetDrawnTexts(KVector<KBasicString>& out) {
@@ -53,15 +56,16 @@ void KSubFriendSelectLine::GetDrawnTexts(KVector<KBasicString>& out) {
 }
 void KSubFriendSelectLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
-    ShowStatePictures();
-    KWindowBase::RenderWindow(origin, mode);
+    RenderWithoutMarks(origin, mode);
+    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     if (KRenderInterface* renderer = g_KRenderInterface) {
         const KColor white{GetAlphaLevel(0), 255, 255, 255};
         KBasicString text = m_strName;
         text += u" ";
         text += m_strState;
-        renderer->DrawText(origin.x + m_nX + 20, origin.y + m_nY + 3, text.c_str(), &white, int32_t(0), 1, 14);
+        renderer->DrawText(x + 20, y + 3, text.c_str(), &white, int32_t(0), 1, 14);
     }
+    RenderMarks(x, y, mode);
 }
 
 // ---- the page -------------------------------------------------------------------------
@@ -107,12 +111,13 @@ int KFriendSelectPage::OnShowWindow(int32_t shown) {
 
 void KFriendSelectPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
-    KPropertyPageBase::RenderWindow(origin, mode);
+    RenderPageBackground(origin, mode);
     if (KRenderInterface* renderer = g_KRenderInterface) {
         const KColor white{GetAlphaLevel(0), 255, 255, 255};
         renderer->DrawText(origin.x + m_nX + 11, origin.y + m_nY + 308, m_strPageText.c_str(), &white, int32_t(0), 1,
                            14);
     }
+    KPropertyPageBase::RenderWindow(origin, mode);
     RenderGroupCounts(origin);
 }
 

@@ -17,6 +17,7 @@
 #include "chat/KOrvanSocialMemberSelectDlg.h"
 #include "ui/SocialWindowSupport.h"
 #include "files/KSystemConfig.h"
+#include "input/InputManager.h"
 #include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "scene/KViewport.h"
@@ -208,7 +209,7 @@ void KOrvanChatRoomVirClass::UpdateBoardBar(int32_t pageDivisor) {
     m_pBoardBar->SetRange(std::max(0, lines - m_pBoardBar->m_nViewRange));
     m_pBoardBar->SetPosition(first);
     m_bSettingBar = 0;
-    m_pBoardBar->m_nPage = std::max(1, lines / pageDivisor);
+    m_pBoardBar->m_nPage = lines / pageDivisor;
 }
 
 void KOrvanChatRoomVirClass::RecvMessage(const KBasicString& sender, const KBasicString& text, uint8_t colour) {
@@ -350,7 +351,9 @@ void KOrvanChatRoomVirClass::OnLeaveRoomMsgDlgCallBack() {
 
 void KOrvanChatRoomVirClass::MessageDlgCallBack_ChatRoom(void*, int32_t answer, uint16_t flag, void* data,
                                                          int32_t size) {
-    if (const KPlayerFace main = KPlayerFace::MainPlayer()) main.SetMessageBoxPending(0);
+    // The invitation box is not one of the player's confirmation boxes (the
+    // manager opens it whatever else is open): its answer leaves their
+    // pending flag to the box that set it.
     if ((answer != 8 && answer != 16) || flag != 0 || !data || size < 2) {
         Log(LOG_WARNING, u"KOrvanChatRoomVirClass::MessageDlgCallBack_ChatRoom() answer %d flag %d: nothing sent\n",
             answer, int32_t(flag));
@@ -464,18 +467,23 @@ void KOrvanChatRoomVirClass::TickWindow(KViewport* viewport, double elapsed) {
     KDialogBase::TickWindow(viewport, elapsed);
 }
 
+// The title lies in the cache in the window's own coordinates: a new room
+// number or a cleared room marks the window dirty, so it is drawn afresh.
+void KOrvanChatRoomVirClass::RenderCachedContent() {
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer || m_strTitle.IsEmpty()) return;
+    const KColor white{GetAlphaLevel(0), 255, 255, 255};
+    const int32_t x = KSystemConfig::IsEnglishRegionLoaded()
+                          ? 114
+                          : 160 - int32_t(renderer->CalcTextWidth(m_strTitle.c_str(), 14, 0));
+    renderer->DrawText(x, 50, m_strTitle.c_str(), &white, int32_t(0), 1, 14);
+}
+
 void KOrvanChatRoomVirClass::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     const bool indicator = m_pIndicator && !m_pIndicator->IsHidden();
     if (indicator) m_pIndicator->m_bHidden = 1;
     KDialogBase::RenderWindow(origin, mode);
-    if (KRenderInterface* renderer = g_KRenderInterface; renderer && !m_strTitle.IsEmpty()) {
-        const KColor white{GetAlphaLevel(0), 255, 255, 255};
-        const int32_t x = KSystemConfig::IsEnglishRegionLoaded()
-                              ? 114
-                              : 160 - int32_t(renderer->CalcTextWidth(m_strTitle.c_str(), 14, 0));
-        renderer->DrawText(origin.x + m_nX + x, origin.y + m_nY + 50, m_strTitle.c_str(), &white, int32_t(0), 1, 14);
-    }
     if (indicator) {
         m_pIndicator->m_bHidden = 0;
         m_pIndicator->RenderWindow(KPoint{origin.x + m_nX, origin.y + m_nY}, mode);
@@ -498,7 +506,10 @@ int KOrvanChatRoomVirClass::OnMouseMove(const KPoint& origin, const KPoint& curs
     const bool overGrip =
         m_pGripBtn && m_pGripBtn->MouseCursorInWindow(origin.x + m_nX, origin.y + m_nY, cursor.x, cursor.y);
     if (g_pActiveViewport) g_pActiveViewport->SetCursorType(overGrip || m_bResizing ? 14 : 0);
-    if (m_bMoving && (pressed || m_bResizing)) {
+    // A resize needs the left button still held: a release the window never
+    // saw ends it.
+    const bool leftHeld = CInputManager::Exists() && (CInputManager::Instance()->m_byInputState & 0x01);
+    if (m_bMoving && leftHeld && (pressed || m_bResizing)) {
         const int32_t top = m_nY;
         if (!m_bResizing) {
             m_bResizing = 1;

@@ -22,3 +22,22 @@ void KSocialRowBase::OnLeaveWindow() {
     KWindowBase::OnLeaveWindow();
     m_bHover = 0;
 }
+
+void KSocialRowBase::RenderWithoutMarks(const KPoint& origin, int32_t mode) {
+    const int32_t hoverHidden = m_pHoverPic ? m_pHoverPic->m_bHidden : 0;
+    const int32_t selectHidden = m_pSelectPic ? m_pSelectPic->m_bHidden : 0;
+    if (m_pHoverPic) m_pHoverPic->m_bHidden = 1;
+    if (m_pSelectPic) m_pSelectPic->m_bHidden = 1;
+    KWindowBase::RenderWindow(origin, mode);
+    if (m_pHoverPic) m_pHoverPic->m_bHidden = hoverHidden;
+    if (m_pSelectPic) m_pSelectPic->m_bHidden = selectHidden;
+}
+
+void KSocialRowBase::RenderMarks(int32_t x, int32_t y, int32_t mode) {
+    const KColor white{GetAlphaLevel(0), 255, 255, 255};
+    for (KWindowBase* mark : {m_bHover ? m_pHoverPic : nullptr, m_bSelected ? m_pSelectPic : nullptr}) {
+        if (!mark || !mark->m_pSpellTile) continue;
+        mark->m_pSpellTile->DrawSpellTile(float(x), float(y), float(mark->m_nWidth), float(mark->m_nHeight), 1.0f, 1.0f,
+                                          0, white, mode == 1 ? 1 : 0, mode == 1 ? -1 : 0, 1);
+    }
+}

@@ -71,12 +71,4 @@ void PlaySound(const char16_t* object) {
                                                0.0, 0);
 }
 
-void DrawChildPictureAt(KWindowBase& child, float x, float y, KColor colour) {
-    // DrawCacheBackPic puts a child's picture at its own place plus the
-    // point given: the place is taken off first.
-    const float ownX = child.m_pParent ? float(child.m_nX) : 0.0f;
-    const float ownY = child.m_pParent ? float(child.m_nY) : 0.0f;
-    child.DrawCacheBackPic(x - ownX, y - ownY, 1.0f, 1.0f, 0, &colour, 0, -1, 1);
-}
-
 }  // namespace FurnitureWindows

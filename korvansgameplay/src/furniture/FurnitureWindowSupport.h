@@ -48,10 +48,6 @@ void Debug(const KBasicString& text);
 void ShowMessage(uint32_t id);
 // A 2-D sound of the "MSYS" package.
 void PlaySound(const char16_t* object);
-// Draws a child window's own picture with its top left corner at (x, y) of
-// the parent's cache being built: at that place alone, whatever the child's
-// own place in the layout (a slot frame drawn behind each icon).
-void DrawChildPictureAt(KWindowBase& child, float x, float y, KColor colour);
 
 inline constexpr KColor kWhite{255, 255, 255, 255};
 

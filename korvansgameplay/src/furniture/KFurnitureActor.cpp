@@ -14,6 +14,7 @@
 #include "furniture/KFurniturePropString.h"
 #include "furniture/KFurnitureSkeletalMeshActor.h"
 #include "furniture/KFurnitureStaticMeshActor.h"
+#include "actors/LightPickMemo.h"
 #include "base/FurnitureData.h"
 #include "guild/GuildManager.h"
 #include "particles/EmitterManager.h"
@@ -414,6 +415,8 @@ int KFurnitureActor::CreateStaticMesh() {
             static_cast<KFurnitureStaticMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KFurnitureStaticMeshActor)));
         if (!mesh) return nullptr;
         mesh->SetupProperties();
+        // It picks its lights on every frame, where it and they mostly stand still.
+        KeepLightPicks(mesh, true);
         mesh->SetPosition(at);
         mesh->SetRotation(m_Rot);
         mesh->SetMeshData(name, 1);

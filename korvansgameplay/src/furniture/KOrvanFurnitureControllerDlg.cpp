@@ -16,6 +16,7 @@
 #include "ui/KOrvanTipReferenceData.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
+#include "ui/KWindowPictureAt.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanFurnitureControllerDlg, KDialogBase, 0)
 
@@ -344,7 +345,7 @@ void KOrvanFurnitureControllerDlg::RenderWindow(const KPoint& origin, int32_t mo
         if (m_pSlotFrame) {
             for (KItemPicture* picture : m_apPicture) {
                 if (!picture || !picture->IsVisible()) continue;
-                FW::DrawChildPictureAt(*m_pSlotFrame, float(picture->m_nX - 2), float(picture->m_nY - 2), white);
+                DrawWindowPictureAt(*m_pSlotFrame, float(picture->m_nX - 2), float(picture->m_nY - 2), white);
             }
         }
         if (!m_strStoredCount.IsEmpty()) {

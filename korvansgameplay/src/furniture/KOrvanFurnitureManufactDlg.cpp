@@ -19,6 +19,7 @@
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KNPCBase.h"
 #include "base/KPlayerFace.h"
+#include "ui/KWindowPictureAt.h"
 #include "ui/ScrollWheelStep.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
@@ -729,7 +730,7 @@ void KOrvanFurnitureManufactDlg::RenderWindow(const KPoint& origin, int32_t mode
     FW::RenderCached(*this, origin, mode, [&](KRenderInterface* renderer, const KColor& white) {
         if (m_nSelectFormula < 0 || !m_pProduct) return;
         if (m_pProductFrame)
-            FW::DrawChildPictureAt(*m_pProductFrame, float(m_pProduct->m_nX - 2), float(m_pProduct->m_nY - 2), white);
+            DrawWindowPictureAt(*m_pProductFrame, float(m_pProduct->m_nX - 2), float(m_pProduct->m_nY - 2), white);
         if (m_strProductCaption.IsEmpty()) return;
         const float width = renderer->CalcTextWidth(m_strProductCaption.c_str(), 14, 0);
         renderer->DrawText(m_pProduct->m_nX + 16 - int32_t(width / 2.0f), m_pProduct->m_nY + 37,

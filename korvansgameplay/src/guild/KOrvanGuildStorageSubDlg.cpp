@@ -225,10 +225,10 @@ void KOrvanGuildStorageSubDlgBase::DrawBoard(const KPoint& abs) {
     if (!IsOverdue()) return;
     KColor white{255, 255, 255, 255};
     if (m_pForbidBoard) m_pForbidBoard->DrawCacheBackPic(0, float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+    // Drawn at the window's origin, each overlay window's own place in the
+    // window comes on top of it once (DrawCacheBackPic adds it).
     for (KWindowBase* child : m_pForbidBoardChild)
-        if (child)
-            child->DrawCacheBackPic(0, float(abs.x + child->m_nX), float(abs.y + child->m_nY), 1.0f, 1.0f, 0, &white, 0,
-                                    -1, 1);
+        if (child) child->DrawCacheBackPic(0, float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
 }
 
 void KOrvanGuildStorageSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -260,10 +260,12 @@ void CItemOperationCycle::UpdateAutoPutBoxes(bool hasMainItem) {
         box->EnableCheckBox(1);
         box->m_bActive = 1;
         box->UpdateAutoFindItemList();
-        const SItemOpSlot& slot = *m_apBoxSlot[k];
+        SItemOpSlot& slot = *m_apBoxSlot[k];
         if (!slot.IsEmpty()) {
-            box->AutoPutSelectItemByItemID(&slot.unItemID, 1);
+            const uint32_t id = slot.unItemID;
+            box->AutoPutSelectItemByItemID(&id, 1);
             if (box->m_pCheckBox) box->m_pCheckBox->SetCheck(1);
+            if (m_abBoxEmptiesSlot[k]) slot = SItemOpSlot{};
         } else {
             box->AutoPutFirstItem();
             if (box->m_nFoundCount == 0) box->EnableCheckBox(0);

@@ -193,9 +193,16 @@ void KOrvanEquipLowerLevVirClass::RenderWindow(const KPoint& origin, int32_t mod
         m_pLevelLabel->SetStaticText(m_strLevel, 0);
         if (m_pLevelLabel->GetStaticTextCount() > 0) m_pLevelLabel->SetStaticText(KColor{alpha, 255, 255, 0}, 0);
     }
-    if (m_pChanceLabel && rates) m_pChanceLabel->SetStaticText(m_strChance, 0);
-    if (m_apLabel[21]) m_apLabel[21]->SetStaticText(m_strText21, 0);
-    if (m_apLabel[22]) m_apLabel[22]->SetStaticText(m_strText22, 0);
+    // Child 20 (with the chances shown), 21 and 22 are drawn white in the
+    // window's alpha, whatever colour the layout gave them.
+    auto whiteText = [&](KWindowBase* label, const KBasicString& text) {
+        if (!label) return;
+        label->SetStaticText(text, 0);
+        if (label->GetStaticTextCount() > 0) label->SetStaticText(white, 0);
+    };
+    if (rates) whiteText(m_pChanceLabel, m_strChance);
+    whiteText(m_apLabel[21], m_strText21);
+    whiteText(m_apLabel[22], m_strText22);
     if (m_pParent) {
         KDialogBase::RenderWindow(origin, mode);
         return;
@@ -214,7 +221,7 @@ void KOrvanEquipLowerLevVirClass::RenderWindow(const KPoint& origin, int32_t mod
             KSpellTileFun::DrawCutPic(mark, float(kMarkX), float(kMarkY + kMarkStep * i), float(kMarkSize), float(kMarkSize),
                                       1.0f, 1.0f, 0, white, 0, 0, 1);
         }
-        KWindowBase::RenderWindow(KPoint{origin.x - m_nX, origin.y - m_nY}, 1);
+        // The cost and gold amounts lie under the children, as the marks.
         if (renderer) {
             auto amount = [&](const KBasicString& text, const KWindowBase* caption, int32_t y) {
                 if (text.IsEmpty()) return;
@@ -229,6 +236,7 @@ void KOrvanEquipLowerLevVirClass::RenderWindow(const KPoint& origin, int32_t mod
             amount(m_strCost, m_pCostLabel, kCostY);
             if (!rates) amount(m_strGold, m_pChanceLabel, kGoldY);
         }
+        KWindowBase::RenderWindow(KPoint{origin.x - m_nX, origin.y - m_nY}, 1);
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {

@@ -294,7 +294,10 @@ void KOrvanGrowWeaponBase::UpdateWeaponStateItemChange(uint32_t index, uint32_t 
         target = m_pAfter->IsEmpty() ? m_pAfter : m_pBefore;
     }
     target->ClearWeaponState();
-    if (!CItemOperationCycle::ItemRow(itemId)) return;
+    // The upgrade window wants the item's row before it follows the weapon;
+    // the restore window follows it first and needs the row only to fill
+    // the panel.
+    if (RowBeforeFollowing() && !CItemOperationCycle::ItemRow(itemId)) return;
     CItemAreaMain* area = GrowDlg::Area();
     if (!area) return;
     int32_t at = int32_t(index & 0xFFu);
@@ -617,22 +620,14 @@ int32_t KOrvanGrowWeaponDlg::OnGrowWeapon() {
     K_GUARD_END(u"KOrvanGrowWeaponDlg::OnGrowWeapon")
 }
 
-void KOrvanGrowWeaponDlg::RenderWindow(const KPoint& origin, int32_t mode) {
-    K_GUARD_BEGIN
-    if (m_bHidden) return;
-    if (m_strRequirement.IsEmpty() || !g_KRenderInterface) {
-        KDialogBase::RenderWindow(origin, mode);
-        return;
-    }
-    // The requirement line goes over the dialog's picture, under its
-    // children: the dialog draws itself into its cache, the line is drawn,
-    // then the children again over it.
-    KDialogBase::RenderWindow(origin, mode);
+// The requirement line is part of the dialog's cached picture: drawn into
+// the cache over the back picture and under the children, in the window's
+// own coordinates, and drawn again only when the window is marked dirty
+// (RefreshUI does so after every change of the text).
+void KOrvanGrowWeaponDlg::RenderCachedContent() {
+    if (m_strRequirement.IsEmpty() || !g_KRenderInterface) return;
     const KColor colour{GetAlphaLevel(0), 255, 255, 255};
-    g_KRenderInterface->DrawText(origin.x + m_nX + kRequirementX, origin.y + m_nY + kRequirementY, m_strRequirement.c_str(),
-                                 &colour, 0, 1, 14);
-    RenderChilds(KPoint{origin.x + m_nX, origin.y + m_nY}, mode);
-    K_GUARD_END(u"KOrvanGrowWeaponDlg::RenderWindow")
+    g_KRenderInterface->DrawText(kRequirementX, kRequirementY, m_strRequirement.c_str(), &colour, 0, 1, 14);
 }
 
 int KOrvanGrowWeaponDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,

@@ -156,6 +156,11 @@ void KOrvanItemManufactDlg::BindChildren() {
     if (!(m_pLuckyOverlay = dynamic_cast<KPictureBase*>(ChildAt(39)))) return;
     if (!BindCountButtonsAndTimeBar(40)) return;
     if (!(m_pLifeSkillIcon = dynamic_cast<KPictureBase*>(ChildAt(44)))) return;
+    // The icon, the slot frame and the lucky-stone overlay are stamped into
+    // the cached picture at their fixed places (DrawTexts); as children they
+    // would show a second time at their layout places.
+    m_pLifeSkillIcon->ShowWindow(eShow_Hide, 0);
+    if (m_pLuckyOverlay) m_pLuckyOverlay->ShowWindow(eShow_Hide, 0);
     if (!(m_pSlotFrame = dynamic_cast<KPictureBase*>(ChildAt(45)))) return;
     m_pSlotFrame->ShowWindow(eShow_Hide, 0);
     if (!(m_pTitleLabel = ChildAt(46))) return;
@@ -595,8 +600,16 @@ void KOrvanItemManufactDlg::UpdateRenderString() {
             m_pMainName->AddParagraph(attr->strItemName, KColor{255, 255, 255, 255}, 0, 1);
     }
     m_strKindText = MD::Text(m_eManufactType == 1 ? 2340 : 2335);
-    if (m_pTitleLabel) m_pTitleLabel->SetStaticText(m_strTitleLabel, 0);
-    if (m_pKindLabel) m_pKindLabel->SetStaticText(m_strKindText, 0);
+    // Both labels write their texts in white, whatever colour the layout gave.
+    const KColor white{255, 255, 255, 255};
+    if (m_pTitleLabel) {
+        m_pTitleLabel->SetStaticText(m_strTitleLabel, 0);
+        m_pTitleLabel->SetStaticText(white, 0);
+    }
+    if (m_pKindLabel) {
+        m_pKindLabel->SetStaticText(m_strKindText, 0);
+        m_pKindLabel->SetStaticText(white, 0);
+    }
     const KPlayerFace main = KPlayerFace::MainPlayer();
     const bool levelled = m_eManufactType == 1 || m_eManufactType == 2 || m_nFormulaRealIndex < 0;
     if (levelled && (!main || main.GetLifeSkillLev(m_eProductType) < m_byLifeJobLev))
@@ -890,7 +903,27 @@ int KOrvanItemManufactDlg::HeldLuckyStoneTip(KFormattedTextData** data) {
     return LuckyStoneTip(MD::BackpackItemAt(m_oLuckyStone.unItemID, m_oLuckyStone.byBackPackIndex),
                          m_oLuckyStone.byBackPackIndex, m_oLuckyStone.unItemID, data);
 }
+void KOrvanItemManufactDlg::StampPicture(const KWindowBase* picture, int32_t x, int32_t y, const KColor& white) {
+    if (!picture || !picture->m_pSpellTile) return;
+    picture->m_pSpellTile->DrawSpellTile(float(x), float(y), float(picture->m_nWidth), float(picture->m_nHeight), 1.0f,
+                                         1.0f, 0, white, 1, -1, 1);
+}
+
 void KOrvanItemManufactDlg::DrawTexts(KRenderInterface& renderer, const KColor& white) {
+    // At the window's own coordinates, under the children: the life-skill
+    // icon at its fixed place, the count, the slot frames behind the
+    // product, the lucky stone and each shown material, and the texts under
+    // the product and over the materials.
+    StampPicture(m_pLifeSkillIcon, kLifeSkillIconX, kLifeSkillIconY, white);
     DrawLine(renderer, white, m_strCount, 132, 442, true);
+    if (m_nFormulaRealIndex >= 0 && m_pMainProduct)
+        StampPicture(m_pSlotFrame, m_pMainProduct->m_nX - 2, m_pMainProduct->m_nY - 2, white);
+    if (m_eManufactType == 2 && m_nFormulaRealIndex >= 0 && !m_bHelpPathHidden && !MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM) &&
+        m_pLuckyStone) {
+        StampPicture(m_pSlotFrame, m_pLuckyStone->m_nX, m_pLuckyStone->m_nY, white);
+        StampPicture(m_pLuckyOverlay, m_pLuckyStone->m_nX, m_pLuckyStone->m_nY, white);
+    }
+    for (const KItemPicture* material : m_apMaterial)
+        if (material && material->IsVisible()) StampPicture(m_pSlotFrame, material->m_nX, material->m_nY, white);
     DrawProductTexts(renderer, white, m_strUnderProduct, m_strMaterialHeading);
 }

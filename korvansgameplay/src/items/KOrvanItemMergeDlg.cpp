@@ -126,6 +126,10 @@ void KOrvanItemMergeDlg::InitWindow() {
         // Lucky stone (guide 2), assurance stone (3), anti-destroy stone (4).
         SItemOpSlot* slots[] = {&m_oLuckyStone, &m_oAssuranceStone, &m_oAntiDestroyStone};
         m_Cycle.AutoPutBoxes(m_apBox, slots, 3);
+        // The assurance and anti-destroy boxes hold their stones until agree;
+        // the lucky stone stays in its slot, the chance text reads it.
+        m_Cycle.SetBoxEmptiesSlot(1, true);
+        m_Cycle.SetBoxEmptiesSlot(2, true);
     }
     if (AutoPutOn()) {
         for (KButtonBase* guide : m_apGuideButton)

@@ -150,12 +150,15 @@ namespace MergeDlgTexts {
 void UpdateStoneIcon(KOrvanItemMergeDlg& dlg, KItemPicture* icon, SItemOpSlot& slot, int32_t stoneClass, bool testArg) {
     if (!icon) return;
     const SITEMATTR* attr = slot.IsEmpty() ? nullptr : CItemOperationCycle::ItemRow(slot.unItemID);
-    const bool fits = attr && (stoneClass < 0 || (attr->wClassify == stoneClass && (!testArg || attr->GetArgument(1) == 0))) &&
-                      CItemOperationCycle::BackpackItem(slot.unItemID, slot.byIndex);
+    const CCompItemData* stone = attr ? CItemOperationCycle::BackpackItem(slot.unItemID, slot.byIndex) : nullptr;
+    const bool fits =
+        stone && (stoneClass < 0 || (attr->wClassify == stoneClass && (!testArg || attr->GetArgument(1) == 0)));
+    // The icon's 16-bit value is the stone's own merge id, as the equipment
+    // icon's is: an item link or a try-on from the icon reads it.
     if (dlg.AutoPutOn() || !fits)
         ClearIcon(icon);
     else
-        ShowItemIcon(icon, attr, uint16_t(attr->unItemID));
+        ShowItemIcon(icon, attr, stone->GetMergeID());
     dlg.UpdateTriggerTip();
     dlg.OnDirtyNotify();
 }

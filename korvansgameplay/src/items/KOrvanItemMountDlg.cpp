@@ -225,6 +225,9 @@ void KOrvanItemMountDlg::UpdateRenderString() {
     const bool rates = MountWindow::SwitchOn(FO_ENABLESHOWSUCCESSRATE);
     BeginRenderTexts(rates);
     CCompItemData* equip = EquipAtIndex();
+    // In the rate form the cost belongs to the rate: it shows only once the
+    // equipment and a fitting stone give a rate, and stays empty otherwise.
+    bool costShown = !rates;
     if (rates) {
         CCompItemData* stone = CItemOperationCycle::BackpackItem(m_oMountStone.unItemID, m_oMountStone.byIndex);
         const SITEMATTR* stoneRow = CItemOperationCycle::ItemRow(m_oMountStone.unItemID);
@@ -235,12 +238,14 @@ void KOrvanItemMountDlg::UpdateRenderString() {
             CItemMountManager::CheckMountStoneSameAttr(equip, stone) == 0) {
             int32_t rate = 0;
             if (MountRate(stoneRow->GetArgument(0), socket, LuckyRaise(1), CSysFunctionManager::SwitchValue(FO_MOUNTSTONEPROB),
-                          &rate))
+                          &rate)) {
                 AppendRate(rate);
+                costShown = true;
+            }
         }
         if (m_pGoldCaption) m_pGoldCaption->SetStaticText(m_strRate, 0);
     }
-    if (equip) {
+    if (equip && costShown) {
         const int64_t cost = CItemMountManager::GetMountCost(equip->GetItemID(), equip);
         m_strCost.sprintf(u"%lld", static_cast<long long>(cost < 0 ? 0 : cost));
     } else {

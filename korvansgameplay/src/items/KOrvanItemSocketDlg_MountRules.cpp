@@ -44,6 +44,7 @@ void KOrvanItemSocketDlgBase::ClearData() {
 void KOrvanItemMountDlg::ClearData() {
     KOrvanItemSocketDlgBase::ClearData();
     m_oAntiDestroyStone = m_oMountStone = SItemOpSlot{};
+    m_nListChoice = kNoChoice;
 }
 
 namespace {

@@ -232,6 +232,7 @@ int32_t KOrvanItemMountDlg::PutIn(uint32_t itemId, int32_t index, bool byDrop) {
         }
         m_oOriginEquip = SItemOpSlot{};
         CItemOperationCycle::PutInto(m_oOriginEquip, itemId, index);
+        m_nListChoice = kNoChoice;
     }
     return 1;
 }
@@ -295,6 +296,7 @@ void KOrvanItemMountDlg::ClearStepData() {
     KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack();
     if (!backpack) return;
     backpack->ClearDragCount();
+    m_nListChoice = kNoChoice;
     CCompItemData* equip = AtIndex(m_oOriginEquip);
     if (!equip || CItemMountManager::GetEquipHoleIndex4Mount(equip) < 0)
         m_oOriginEquip = SItemOpSlot{};

@@ -15,6 +15,7 @@
 #include "items/PoisonManufactureManager.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
+#include "ui/DialogCacheDraw.h"
 #include "ui/KComboBox.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanTipReferenceData.h"
@@ -42,6 +43,14 @@ const SPoisonManufactData* Formula(int32_t level, int32_t type) {
         CPoisonManufactureManager::Instance()->GetPosionManuFactureData(level, type, out) != 0)
         return nullptr;
     return out;
+}
+
+// A child's picture drawn into the cache being built at (x, y) of the
+// window, its own place left aside; nothing without a picture.
+void Stamp(const KWindowBase* picture, int32_t x, int32_t y, const KColor& white) {
+    if (!picture || !picture->m_pSpellTile) return;
+    picture->m_pSpellTile->DrawSpellTile(float(x), float(y), float(picture->m_nWidth), float(picture->m_nHeight), 1.0f,
+                                         1.0f, 0, white, 1, -1, 1);
 }
 
 void State(KButtonBase* button, int32_t state) {
@@ -120,6 +129,11 @@ void KOrvanPoisonMakeDlg::InitAllElememt() {
     const int32_t n = m_vecChild.Count();
     for (int32_t k : {35, 36})
         if (k < n && m_vecChild[k]) m_vecChild[k]->ShowWindow(eShow_Hide, 0);
+    // Child 43's picture and the frame are stamped into the cached picture
+    // at their fixed places (RenderWindow); as children they would show a
+    // second time at their layout places.
+    if (m_pPicture43) m_pPicture43->ShowWindow(eShow_Hide, 0);
+    if (m_pFrame) m_pFrame->ShowWindow(eShow_Hide, 0);
 }
 
 void KOrvanPoisonMakeDlg::Destroy() { KDialogBase::Destroy(); }
@@ -515,28 +529,35 @@ void KOrvanPoisonMakeDlg::ExecuteAutoProcess(int32_t bIsInterupt) {
     K_GUARD_END(u"KOrvanPoisonMakeDlg::ExecuteAutoProcess")
 }
 
+// Into the cached picture, at the window's own coordinates and under the
+// children: the window's back picture, the title, child 43's picture at
+// its fixed place, the process-times line, the frame two pixels up and
+// left of the main product and of each shown material, and the texts
+// under the product and over the materials.
 void KOrvanPoisonMakeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
-    if (m_bHidden) return;
-    KDialogBase::RenderWindow(origin, mode);
-    KRenderInterface* renderer = g_KRenderInterface;
-    if (!renderer) return;
-    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
-    const KColor white{GetAlphaLevel(0), 255, 255, 255};
-    auto centred = [&](const KBasicString& text, int32_t x, int32_t y) {
-        if (text.IsEmpty()) return;
-        const float width = renderer->CalcTextWidth(text.c_str(), 14, 0);
-        renderer->DrawText(abs.x + x - int32_t(width / 2), abs.y + y, text.c_str(), &white, 0, 1, 14);
-    };
-    centred(m_strTitle, 195, 45);
-    if (!m_strTimesLabel.IsEmpty()) renderer->DrawText(abs.x + 31, abs.y + 442, m_strTimesLabel.c_str(), &white, 0, 1, 14);
-    centred(m_strTimes, 132, 442);
-    if (m_nFormula >= 0 && m_pMainProduct) centred(m_strProductLabel, m_pMainProduct->m_nX + 16, m_pMainProduct->m_nY + 37);
-    for (KItemPicture* picture : m_apMaterial)
-        if (picture && !picture->IsHidden()) {
-            centred(m_strMaterialLabel, 281, 81);
-            break;
+    DialogCache::RenderCached(*this, origin, mode, [&](KRenderInterface* renderer, const KColor& white) {
+        auto centred = [&](const KBasicString& text, int32_t x, int32_t y) {
+            if (text.IsEmpty()) return;
+            const float width = renderer->CalcTextWidth(text.c_str(), 14, 0);
+            renderer->DrawText(x - int32_t(width / 2), y, text.c_str(), &white, 0, 1, 14);
+        };
+        centred(m_strTitle, 195, 45);
+        PoisonDlg::Stamp(m_pPicture43, kPicture43X, kPicture43Y, white);
+        if (!m_strTimesLabel.IsEmpty()) renderer->DrawText(31, 442, m_strTimesLabel.c_str(), &white, 0, 1, 14);
+        centred(m_strTimes, 132, 442);
+        if (m_nFormula >= 0 && m_pMainProduct) {
+            PoisonDlg::Stamp(m_pFrame, m_pMainProduct->m_nX - 2, m_pMainProduct->m_nY - 2, white);
+            centred(m_strProductLabel, m_pMainProduct->m_nX + 16, m_pMainProduct->m_nY + 37);
         }
+        bool material = false;
+        for (KItemPicture* picture : m_apMaterial)
+            if (picture && !picture->IsHidden()) {
+                PoisonDlg::Stamp(m_pFrame, picture->m_nX - 2, picture->m_nY - 2, white);
+                material = true;
+            }
+        if (material) centred(m_strMaterialLabel, 281, 81);
+    });
     K_GUARD_END(u"KOrvanPoisonMakeDlg::RenderWindow")
 }
 

@@ -222,10 +222,10 @@ void KOrvanStorageSubDlgBase::DrawOwnBoard(const KPoint& abs) {
                (state == Main::kPageRent && m_eRentState == Main::kRentOverdue)) {
         if (m_pForbidBoard)
             m_pForbidBoard->DrawCacheBackPic(0, float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+        // Drawn at the page's origin, each window's own place on the page
+        // comes on top of it once (DrawCacheBackPic adds it).
         for (KWindowBase* info : m_pForbidInfo)
-            if (info)
-                info->DrawCacheBackPic(0, float(abs.x + info->m_nX), float(abs.y + info->m_nY), 1.0f, 1.0f, 0, &white,
-                                       0, -1, 1);
+            if (info) info->DrawCacheBackPic(0, float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
     }
 }
 

@@ -29,6 +29,7 @@
 #include "ui/KWindowManager.h"
 #include "base/PopupCallbackData.h"
 #include "base/StringInfoManager.h"
+#include "ui/KWindowPictureAt.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KCharSettingDlg, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KRaceHelpWindow, KWindowBase, 0)
@@ -654,12 +655,14 @@ void KOrvanCreateCharDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
     KColor white{GetAlphaLevel(0), 255, 255, 255};
     const float x = float(origin.x + m_nX), y = float(origin.y + m_nY);
+    // Each highlight 14 pixels out to the left of and above its button,
+    // whatever the highlight's own place in the layout.
     if (m_pPrevHighlight && m_pPrevButton)
-        m_pPrevHighlight->DrawCacheBackPic(x + float(m_pPrevButton->m_nX) - 14.0f,
-                                           y + float(m_pPrevButton->m_nY) - 14.0f, 1.0f, 1.0f, 0, &white, 0, 0, 0);
+        DrawWindowPictureAt(*m_pPrevHighlight, 0, x + float(m_pPrevButton->m_nX) - 14.0f,
+                            y + float(m_pPrevButton->m_nY) - 14.0f, 1.0f, 1.0f, 0, &white, 0, 0, 0);
     if (m_pCreateHighlight && m_pCreateButton)
-        m_pCreateHighlight->DrawCacheBackPic(x + float(m_pCreateButton->m_nX) - 14.0f,
-                                             y + float(m_pCreateButton->m_nY) - 14.0f, 1.0f, 1.0f, 0, &white, 0, 0, 0);
+        DrawWindowPictureAt(*m_pCreateHighlight, 0, x + float(m_pCreateButton->m_nX) - 14.0f,
+                            y + float(m_pCreateButton->m_nY) - 14.0f, 1.0f, 1.0f, 0, &white, 0, 0, 0);
     KWindowBase::RenderWindow(origin, mode);
     K_GUARD_END(u"KOrvanCreateCharDlg::RenderWindow")
 }

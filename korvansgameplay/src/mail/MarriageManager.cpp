@@ -33,6 +33,7 @@ constexpr uint16_t kQuestionBox = 67;
 constexpr uint16_t kWeddingBox = 68;
 constexpr int32_t kStandingState = 2;
 constexpr int32_t kTalkingState = 7;
+constexpr int32_t kWeddingMusicChannel = 1;
 
 int32_t MainState() {
     const KPlayerFace main = KPlayerFace::MainPlayer();
@@ -217,9 +218,11 @@ void CMarriageManager::Wedding(uint32_t detail, uint8_t flag) {
     case 0:
         Show(13414);
         if (audio) {
+            // The wedding's music has a channel of its own (1): switching the
+            // program off fades the program's channel (0) out.
             audio->EnableMusicProgram(0);
-            audio->StopMusic(0, 0.5f);
-            audio->PlayMusic(KBasicString(u"T080"), 0, 1.5f, 3.0f, 1);
+            audio->StopMusic(kWeddingMusicChannel, 0.5f);
+            audio->PlayMusic(KBasicString(u"T080"), kWeddingMusicChannel, 1.5f, 3.0f, 1);
         }
         if (flag && CInputManager::Exists()) {
             CInputManager::Instance()->LockSwitch(1);
@@ -248,7 +251,7 @@ void CMarriageManager::Wedding(uint32_t detail, uint8_t flag) {
     case 8:
         ReleaseInputLock();
         if (audio) {
-            audio->StopMusic(0, 0.5f);
+            audio->StopMusic(kWeddingMusicChannel, 0.5f);
             audio->EnableMusicProgram(1);
         }
         return;

@@ -17,6 +17,7 @@
 #include "ui/KRichEditor.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
+#include "ui/KWindowPictureAt.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KIBSpecialSaleLine_CN, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KIBSpecialSalePage_CN, KWindowBase, 0)
@@ -300,8 +301,9 @@ void KIBSpecialSaleLine_CN::RenderWindow(const KPoint& origin, int32_t mode) {
         SaleTile(u"SHOPPAGE.MAL054", x + 9, y + 20, 32.0f, 32.0f, kSaleWhite);
         offset = 22;
     } else if (m_pMoneyPic) {
-        KColor faded{GetAlphaLevel(0), 255, 255, 255};
-        m_pMoneyPic->DrawCacheBackPic(float(x + 9), float(y + 2), 1.0f, 1.0f, 0, &faded, 0, -1, 1);
+        // At the icon's place on the line, whatever the picture window's
+        // own place in the layout.
+        DrawWindowPictureAt(*m_pMoneyPic, float(x + 9), float(y + 2), KColor{GetAlphaLevel(0), 255, 255, 255});
     }
     const bool third = CIBShopManager::Instance()->bPrice3Active && m_Record.bPrice3;
     const char16_t* bar = m_Record.bSalePrice ? u"SHOPPAGE.MAL056" : third ? u"SHOPPAGE.MAL062" : nullptr;

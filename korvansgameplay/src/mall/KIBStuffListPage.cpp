@@ -17,6 +17,7 @@
 #include "ui/KRichEditor.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
+#include "ui/KWindowPictureAt.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KIBStuffListLine, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KIBStuffListPage, KWindowBase, 0)
@@ -342,8 +343,9 @@ void KIBStuffListLine::RenderWindow(const KPoint& origin, int32_t mode) {
         LineTile(u"SHOPPAGE.MAL054", x + 9, y + 22, 32.0f, 32.0f, white);
         d = 22;
     } else if (m_pCreditPic) {
-        KColor faded{alpha, 255, 255, 255};
-        m_pCreditPic->DrawCacheBackPic(float(x + 9), float(y + 22), 1.0f, 1.0f, 0, &faded, 0, -1, 1);
+        // At the icon's place on the line, whatever the picture window's
+        // own place in the layout.
+        DrawWindowPictureAt(*m_pCreditPic, float(x + 9), float(y + 22), KColor{alpha, 255, 255, 255});
     }
     const bool third = CIBShopManager::Instance()->bPrice3Active && m_Record.bPrice3;
     const char16_t* bar = m_Record.bSalePrice ? u"SHOPPAGE.MAL056" : third ? u"SHOPPAGE.MAL062" : nullptr;

@@ -26,6 +26,7 @@
 #include "ui/KCheckBox.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
+#include "ui/KWindowPictureAt.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanLargeMapDlg, KDialogBase, 0)
 
@@ -487,12 +488,11 @@ void KOrvanLargeMapDlg::RenderMapTitle(const KPoint& origin) {
     static constexpr int32_t kPieceX[7] = {0, 556, 0, 556, 0, 44, 556};
     static constexpr int32_t kPieceY[7] = {0, 0, 44, 44, 556, 556, 556};
     KColor white(GetAlphaLevel(0), 255, 255, 255);
-    // The back picture adds the piece's own place inside the window: taken
-    // off, so the geometry above places each piece.
+    // The geometry above places each piece, whatever its own place inside
+    // the window.
     for (int32_t i = 0; i < 7; ++i)
         if (KWindowBase* piece = m_pTitlePiece[i])
-            piece->DrawCacheBackPic(0, float(origin.x + kPieceX[i] - piece->m_nX),
-                                    float(origin.y + kPieceY[i] - piece->m_nY), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+            DrawWindowPictureAt(*piece, float(origin.x + kPieceX[i]), float(origin.y + kPieceY[i]), white);
 }
 
 void KOrvanLargeMapDlg::RenderWindow(const KPoint& origin, int32_t mode) {

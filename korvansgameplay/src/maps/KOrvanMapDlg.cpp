@@ -829,6 +829,8 @@ int KOrvanMapDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_
     else if (over(m_pBtnRaid)) two(14109, 14110);
     else if (over(m_pBtnTeamSearch)) two(14310, 14311);
     else if (over(m_pBtnBattleScore)) two(14268, 14269);
+    else if (over(m_pLevelUpPrompt[0])) one(14260);
+    else if (over(m_pLevelUpPrompt[1])) one(14261);
     else {
         std::vector<SMapMarkTipLine> labels;
         if (CheckInsideRange(float(local.x), float(local.y))) CollectMarkLabels(local, labels);

@@ -7,6 +7,8 @@
 
 #include "base/MapWindowHooks.h"
 #include "base/MissionHooks.h"
+#include "base/ZoneMapHooks.h"
+#include "core/EngineSettings.h"
 #include "base/StringInfoManager.h"
 #include "core/KColor.h"
 #include "core/KException.h"
@@ -73,6 +75,29 @@ void KOrvanMapDlg::SetShowWarpIcon(uint16_t warpId, int32_t show) {
     for (const auto& icon : m_vecPawnIcon)
         if ((icon->eIconType == 512 || icon->eIconType == 0) && icon->UID == uint64_t(warpId))
             icon->eIconType = show ? 512 : 0;
+}
+
+void KOrvanMapDlg::PreLoadWarpIcon() {
+    K_GUARD_BEGIN
+    ++m_nWarpIconLoads;
+    if (!g_bConnectToServer) return;  // an offline start has no carrier points to show
+    SMapWindowHooks::SMainPlayer me;
+    if (!SMapWindowHooks::MainPlayer(me)) return;
+    if (me.pMapData && me.pMapData->m_eInstanceType == 9) return;
+    std::vector<SZoneMapHooks::SWarpPoint> points;
+    SZoneMapHooks::WarpPoints(points);
+    for (const SZoneMapHooks::SWarpPoint& point : points) {
+        if (!point.bShownForPlayer || !point.bEnabled || !point.bHasAttr || point.nAttrKind != 1) continue;
+        auto icon = std::make_unique<SPAWNICON2>();
+        icon->UID = uint64_t(point.dwPointId);
+        icon->eIconType = 512;
+        MapMarkPawnSize(512, icon->UID, icon->Size.x, icon->Size.y);
+        TransWorldPosToMapPos(point.fX, point.fY, icon->oPosition.x, icon->oPosition.y);
+        icon->strName = point.strAttrName;
+        if (IsDebugOutputOn()) icon->strName += u" (DEBUG)" + point.strName + point.strComment;
+        MapMarkRefreshSymbol(AppendPawnIcon(std::move(icon)));
+    }
+    K_GUARD_END(u"KOrvanMapDlg::PreLoadWarpIcon")
 }
 
 void KOrvanMapDlg::UpdateMissionState() {

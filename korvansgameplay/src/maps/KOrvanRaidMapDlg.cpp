@@ -17,6 +17,7 @@
 #include "scene/KLevel.h"
 #include "team/TeamManager.h"
 #include "team/TeamSignManager.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanRaidMapDlg, KDialogBase, 0)
@@ -334,7 +335,7 @@ void KOrvanRaidMapDlg::PreLoadNPCIcon() {
             icon->NpcID = entry.nId;
             icon->eIconType = npc.nIconType;
             icon->byActiveType = entry.byActiveType;
-            MapMarkPawnSize(npc.nIconType, 0, icon->Size.x, icon->Size.y);
+            MapMarkNPCPawnSize(npc.nIconType, entry.nId, icon->Size.x, icon->Size.y);
             KPoint m;
             TransWorldPosToMapPos(int32_t(entry.fX), int32_t(entry.fY), m);
             icon->oPosition = {float(m.x), float(m.y)};
@@ -524,8 +525,11 @@ void KOrvanRaidMapDlg::RenderWindow(const KPoint& origin, int32_t mode) {
                            &tint, 0, 0, 1);
     }
     const KColor white(255, 255, 255, 255);
-    renderer->DrawTile(KBasicString(u"NWINDOW.UIBACK"), 0.0f, 228.0f, float(at.x), float(at.y), float(m_nWidth),
-                       float(kTitleHeight), 1.0f, 1.0f, 0, &white, 0, 0, 1);
+    // The title strip: the 172 x 28 strip of the skin, its 81-pixel ends
+    // kept and its middle stretched over the dialog's width.
+    KSpellTileFun::DrawSpellTile(KBasicString(u"NWINDOW.UIBACK"), 0.0f, 228.0f, 172.0f, float(kTitleHeight), float(at.x),
+                                 float(at.y), float(m_nWidth), float(kTitleHeight), 81.0f, 0.0f, 1.0f, 1.0f, 0, white, 0,
+                                 0, 1);
     if (m_bExpanded) {
         RenderObjectMark(at);
         if (CTeamSignManager::Exists()) {

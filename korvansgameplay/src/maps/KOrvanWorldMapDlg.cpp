@@ -18,6 +18,8 @@
 #include "render/KRenderInterface.h"
 #include "resources/KTextureAnim.h"
 #include "team/TeamManager.h"
+#include "ui/EffectUIManager.h"
+#include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanWorldMapDlg, KDialogBase, 0)
@@ -116,6 +118,13 @@ void KOrvanWorldMapDlg::InitMapInfo() {
     m_fHoverPicX = m_fHoverPicY = 0.0f;
     m_nShowL1MapID = 0;
     m_nL1MapID = 0;
+    // The world's picture: entry 1 of the window's effect pictures, else the
+    // layout's own map picture ("NONE"), never the region shown last.
+    KBasicString world;
+    if (CEffectUIManager::Exists() && CEffectUIManager::Instance()->GetEffectUIData(kKind, 1, world) == 0)
+        m_strMapPic = world;
+    else
+        m_strMapPic = u"NONE";
     m_strClosePic = u"WORLDMAP.W2M005";
     m_strHoverPic = u"NONE";
 }
@@ -125,6 +134,7 @@ int KOrvanWorldMapDlg::OnShowWindow(int32_t shown) {
     const int rc = KDialogBase::OnShowWindow(shown);
     KWindowManager* windows = WorldWindows();
     if (shown) {
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
         if (windows) windows->NotifyGameUIEvent(0);
         if (!SMapWindowHooks::GameFunctionFlag(0, 42)) SMapWindowHooks::PopGuideTip(42, 65037, WorldUIText(14197));
         if (!SMapWindowHooks::GameFunctionFlag(0, 43)) SMapWindowHooks::PopGuideTip(43, 65038, WorldUIText(14198));

@@ -11,6 +11,7 @@
 #include "ui/KScrollBar.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
+#include "ui/KWindowPictureAt.h"
 #include "world/MapManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KMissionDetail, KWindowBase, 0)
@@ -223,8 +224,10 @@ void KMissionDetail::RenderWindow(const KPoint& origin, int32_t mode) {
                 if (m_pNameIcon) {
                     m_pNameIcon->m_nWidth = 16;
                     m_pNameIcon->m_nHeight = 16;
+                    // Before the name, whatever the icon's own place in the
+                    // layout.
                     KColor w{alpha, 255, 255, 255};
-                    m_pNameIcon->DrawCacheBackPic(float(x0), float(y0 + c), 1.0f, 1.0f, 0, &w, 1, -1, 1);
+                    DrawWindowPictureAt(*m_pNameIcon, 0, float(x0), float(y0 + c), 1.0f, 1.0f, 0, &w, 1, -1, 1);
                 }
                 MissionViews::DrawText(x0 + 18, y0 + c, m_strName, white, 14);
                 m_vecDrawnTexts.PushBack(m_strName);

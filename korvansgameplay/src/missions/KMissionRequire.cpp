@@ -222,7 +222,9 @@ void KMissionRequire::AddRequireItem(uint32_t itemId, int32_t required, int32_t 
             if (!done && questLog && attr->nSceneID != 0) {
                 SMapData* map = nullptr;
                 const std::u16string_view view = name.View();
-                const size_t at = view.find(colon.View().back());
+                // The colon character itself (": " is the English colon with
+                // its space, which stays in the linked part).
+                const size_t at = view.find(MissionViews::IsEnglishRegion() ? u':' : u'\xFF1A');
                 if (at != std::u16string_view::npos && CMapManager::Exists() &&
                     CMapManager::Instance()->GetMapDataByIDNum(uint32_t(attr->nSceneID), map) == 0 && map) {
                     const KBasicString first(view.substr(0, at + 1));

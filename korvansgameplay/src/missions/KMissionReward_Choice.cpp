@@ -145,6 +145,9 @@ void KMissionReward::SetRandomMissionExBonusByMission(int32_t group, uint32_t un
         item->strName = attr->strItemName;
         item->pPicture = MakePicture(attr->strIconName, uint16_t(count), kRandomIndexBase + m_vecRandomItem.Count(),
                                      itemId);
+        // The round's items show their count whenever it is not 0, a single
+        // item included.
+        if (item->pPicture) item->pPicture->SetCountStyle(1);
         m_vecRandomItem.PushBack(item);
     }
     CalcHeight();

@@ -395,6 +395,8 @@ void KNPCTalkContent::RenderWindow(const KPoint& origin, int32_t mode) {
         RenderWindow_ResponseButton(completable, 7019, 0, y, origin);
         RenderWindow_ResponseButton(completableMonster, 7044, 0, y, origin);
         RenderWindow_ResponseButton(m_vecChat, 7020, 0, y, origin);
+        // The title's picture belongs to the mission page.
+        if (m_pTitleBack) m_pTitleBack->ShowWindow(eShow_Hide, 0);
     } else {
         for (auto* list : {&m_vecOffered, &m_vecCompletable, &m_vecChat})
             for (KResponseButton* line : *list) line->ShowWindow(eShow_Hide, 0);
@@ -408,6 +410,9 @@ void KNPCTalkContent::RenderWindow(const KPoint& origin, int32_t mode) {
             }
             if (m_pTitle) m_pTitle->MoveTo(16, y, 0);
             y = (m_pTitle ? m_pTitle->m_nHeight : kLineHeight) - b + 20;
+        } else if (m_pTitleBack) {
+            // No title, no title picture.
+            m_pTitleBack->ShowWindow(eShow_Hide, 0);
         }
         auto section = [&](KRichEditorBase* editor, const KBasicString& text, uint32_t header) {
             if (text.IsEmpty()) return;

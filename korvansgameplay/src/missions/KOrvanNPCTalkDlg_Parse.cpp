@@ -451,11 +451,13 @@ int32_t KOrvanNPCTalkDlg::HandleMissionMsg_Parse(const SNpcTalkResponse& reply) 
             addRequire(text, 0, 0, met);
             break;
         }
+        // The deity key rewards always go through the mission bonus (as the
+        // quest log shows them).
         case 415:
-            if (reward) reward->SetDeityKeyChip(int32_t(ParseScaled(player, 4, 0, p1)));
+            if (reward) reward->SetDeityKeyChip(int32_t(player ? player.GetMissionBonus(uint32_t(p1)) : uint32_t(p1)));
             break;
         case 416:
-            if (reward) reward->AddDeityKeyID(int32_t(ParseScaled(player, 4, 0, p1)));
+            if (reward) reward->AddDeityKeyID(int32_t(player ? player.GetMissionBonus(uint32_t(p1)) : uint32_t(p1)));
             break;
         case 418:
             if (reward) reward->SetBonusExp(int32_t(ParseScaled(player, 1, 0, p1)), int32_t(p2), item.byParam2);

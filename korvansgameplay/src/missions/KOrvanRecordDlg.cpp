@@ -3,6 +3,7 @@
 #include "MessageReader.h"
 #include "MissionViewText.h"
 #include "actors/KActor.h"
+#include "audio/SystemSoundManager.h"
 #include "base/OrvansDialogKinds_Missions.h"
 #include "bridge/GameMessage.h"
 #include "base/FunctionBarHooks.h"
@@ -20,8 +21,11 @@
 #include "missions/MissionMsgManager.h"
 #include "missions/PlayerMissionState.h"
 #include "base/KPlayerFace.h"
+#include "npc/KOrvanNpcMenuDlg.h"
+#include "pawn/MissionRequire.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
+#include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvanHelpDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
@@ -37,6 +41,10 @@ constexpr uint8_t kRandomList = 34;
 constexpr uint8_t kRandomAccept = 32;
 constexpr uint8_t kRandomHandIn = 33;
 constexpr int32_t kHelpEntry = 1005;
+constexpr int32_t kCompleteSound = 105;
+constexpr int32_t kGuideTipFlag = 40;
+constexpr int32_t kGuideTipId = 0xFE0B;
+constexpr uint32_t kGuideTipText = 14169;
 constexpr int32_t kListKinds[KOrvanRecordDlg::kPages] = {0, 1, 2, 4};
 
 bool RecordNoNpcAccept() { return MissionViews::SwitchOn(FO_ENABLENONPCMISSIONACCEPT); }
@@ -249,7 +257,13 @@ void KOrvanRecordDlg::RefreshBtnState() {
     }
     int32_t accept = 2, handIn = 2;
     if (RecordNoNpcAccept() && page == m_pMissionTypePage[3] && line) {
-        if (line->nState == 1) handIn = 0;
+        // The reward choice is marked only while the line can be handed in.
+        KMissionReward* reward = page->m_pMissionDetail ? page->m_pMissionDetail->m_pReward : nullptr;
+        if (reward) reward->SetHighlight(0);
+        if (line->nState == 1) {
+            handIn = 0;
+            if (reward) reward->SetHighlight(1);
+        }
         if (line->nState == 2) accept = 0;
     }
     if (m_pAcceptBtn) m_pAcceptBtn->SetButtonDefaultState(accept);
@@ -265,7 +279,11 @@ int KOrvanRecordDlg::OnShowWindow(int32_t shown) {
         if (CTipManager::Exists()) CTipManager::Instance()->ClearPendingTip2();
         if (MissionViews::SwitchOn(FO_ENABLENEWNPCMENU) && m_bBackToNpcMenu) {
             m_bBackToNpcMenu = 0;
-            if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Show, 0x402, 0);
+            KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
+            if (KPawnBase* npc = menu ? menu->GetTalkNpcPawn() : nullptr)
+                menu->ShowNpcMenu(npc);
+            else if (KWindowManager::Exists())
+                KWindowManager::Instance()->ShowDialog(eShow_Show, 0x402, 0);
         }
         return result;
     }
@@ -280,6 +298,10 @@ int KOrvanRecordDlg::OnShowWindow(int32_t shown) {
         SetPageButtonShow(0);
     }
     RefreshSwitchBtnState();
+    // The guide tip on the quest log, until the player has seen it.
+    if (const KPlayerFace main = KPlayerFace::MainPlayer();
+        main && !main.GetGameFunctionFlag(0, kGuideTipFlag) && KOrvansWindowManager::s_pGuideTipDlg)
+        KOrvansWindowManager::s_pGuideTipDlg->PopTip(kGuideTipFlag, kGuideTipId, MissionViews::Text(kGuideTipText), 0);
     KMissionTypePage* page = GetSelectPage();
     if (!page) {
         MissionViews::Debug(u"DEBUG: KOrvanRecordDlg::OnShowWindow() GetSelectPage");
@@ -375,11 +397,13 @@ void KOrvanRecordDlg::RemoveMission(uint32_t missionId) {
 
 void KOrvanRecordDlg::UpdateMissionComplete(uint32_t missionId, int32_t state, int32_t quiet, int32_t redraw) {
     K_GUARD_BEGIN
+    // A mission that becomes complete is heard, unless the change is quiet.
+    if (!quiet && state == 1 && CSystemSoundManager::Exists())
+        CSystemSoundManager::Instance()->PlaySystemSound(kCompleteSound);
     KMissionTypePage* page = GetUpdatePage(missionId);
     if (!page || !page->m_pMissionListBox) return;
     SMISSIONLISTBOXINFO* line = nullptr;
     if (page->m_pMissionListBox->QueryMissionCatalog(missionId, line) < 0 || !line) return;
-    (void)quiet;
     line->UpdateMissionComplete(state);
     if (state == 0) line->RefreshMissionTimer();
     if (line == page->GetSelectedMission()) {
@@ -411,8 +435,30 @@ void KOrvanRecordDlg::UpdateMissionTip(uint32_t missionId, const KBasicString& n
     UpdateShowMissionTiplByClick(missionId);
 }
 
-void KOrvanRecordDlg::UpdateShowMissionTiplByClick(uint32_t) {
-    if (KDialogBase* bar = SFunctionBarHooks::FunctionBar()) SFunctionBarHooks::RefreshMissionTipPos(bar);
+void KOrvanRecordDlg::UpdateShowMissionTiplByClick(uint32_t missionId) {
+    K_GUARD_BEGIN
+    KDialogBase* bar = SFunctionBarHooks::FunctionBar();
+    const SQuestMsgData* quest = nullptr;
+    if (!bar || !CMissionMsgManager::Exists() ||
+        CMissionMsgManager::Instance()->GetQuestData(missionId, quest) != 0 || !quest)
+        return;
+    // The tip's requirement lines, group by group: items, kills, map kills,
+    // money (gold, then the two key kinds), the team kinds one by one and
+    // the battlegrounds; the event flags are not shown.
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    SMissionRequireState require;
+    if (player && player.QueryMissionCompleteByQuest(uint16_t(missionId), nullptr, require) == 0) {
+        const struct {
+            int32_t first, kind;
+        } passes[] = {{0, 1},   {10, 0},  {60, 30}, {20, 2},  {20, 4},  {20, 5},  {30, 6},
+                      {30, 7},  {30, 8},  {30, 9},  {30, 10}, {30, 11}, {50, 13}, {50, 14}, {50, 15}};
+        for (const auto& pass : passes)
+            for (int32_t e = pass.first; e < pass.first + 10; ++e)
+                if (require.arrEntry[size_t(e)].nKind == pass.kind)
+                    SFunctionBarHooks::AddMissionTipRequire(int32_t(missionId), require.arrEntry[size_t(e)]);
+    }
+    SFunctionBarHooks::RefreshMissionTipPos(bar);
+    K_GUARD_END(u"KOrvanRecordDlg::UpdateShowMissionTiplByClick")
 }
 
 void KOrvanRecordDlg::UpdateRandomMissionPage(CMessageReader& message) {

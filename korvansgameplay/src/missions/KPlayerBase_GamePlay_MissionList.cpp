@@ -116,8 +116,10 @@ void MarkMetRequirements(const SMissionRequireState& state, uint16_t missionId) 
 }  // namespace mission_list
 
 // The requirement state of one mission for the list changes: a fresh record
-// (every entry of no kind) filled by the evaluation; the record stays
-// fresh when the evaluation fails.
+// (every entry of no kind) filled by the evaluation. An evaluation that
+// ends on a requirement it cannot answer keeps what it filled before (its
+// overall state incomplete), so the requirements met before it are still
+// told.
 static SMissionRequireState EvaluateListedMission(KPlayerBase& player, uint16_t missionId,
                                                   const SMissionProgressEntry& entry) {
     SMissionRequireState state;
@@ -127,7 +129,7 @@ static SMissionRequireState EvaluateListedMission(KPlayerBase& player, uint16_t 
     raw[2] = uint8_t(entry.wMissionID);
     raw[3] = uint8_t(entry.wMissionID >> 8);
     std::copy(entry.byProgress.begin(), entry.byProgress.end(), raw + 4);
-    if (player.QueryMissionCompleteByQuest(missionId, raw, state) != 0) state = SMissionRequireState{};
+    player.QueryMissionCompleteByQuest(missionId, raw, state);
     state.wMissionID = missionId;
     return state;
 }
@@ -272,9 +274,13 @@ int KPlayerBase::S2CSetMission(CMessageReader& message) {
                 CMissionManager::SetMissionItemCompleteIsShown(missionId, e.nIndex, 1);
             }
         }
+        // Every met kill first, then every met map kill (a progress change
+        // below takes them slot by slot instead).
         for (int32_t k = 0; k < 10; ++k) {
             const SMissionRequireEntry& kill = state.arrEntry[size_t(mission_list::kKillEntries + k)];
             if (kill.nKind == EQCT_KILL && kill.bComplete) notice(kill);
+        }
+        for (int32_t k = 0; k < 10; ++k) {
             const SMissionRequireEntry& mapKill = state.arrEntry[size_t(mission_list::kMapKillEntries + k)];
             if (mapKill.nKind == mission_list::kMapKillKind && mapKill.bComplete) notice(mapKill);
         }

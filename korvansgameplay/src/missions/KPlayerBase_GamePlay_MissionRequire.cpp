@@ -244,12 +244,19 @@ int32_t KPlayerBase::QueryMissionCompleteByQuest(uint16_t questId, const uint8_t
                 break;
             }
             case eXQCT_RequestItem: {
+                // An item that cannot be counted takes no entry: the record
+                // stays as filled before it.
                 const SITEMATTR* item = nullptr;
                 if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(uint32_t(need.nValue), item) != 0 ||
-                    !item)
+                    !item) {
+                    e = SMissionRequireEntry{};
                     return fail();
+                }
                 const int64_t held = GetMissionItemCountForQuest(uint32_t(need.nValue), *item);
-                if (held < 0) return fail();
+                if (held < 0) {
+                    e = SMissionRequireEntry{};
+                    return fail();
+                }
                 e.nKey = RequireClamp(need.nValue);
                 e.nRequired = RequireClamp(need.nCount);
                 e.nCurrent = RequireClamp(std::min<int64_t>(held, e.nRequired));

@@ -113,6 +113,9 @@ int KPlayerBase::SelectNpcFuncByTarget(int32_t function, int32_t open) {
 }
 
 void KPlayerBase::ToggleNpcFuncView(int32_t eFlag, int32_t eNpcFunc, int32_t bRequest) {
+    // The last kKeptNpcFuncViewRequests calls are kept: every function
+    // window calls this as it opens and closes, all session long.
+    if (m_vecNpcFuncViewRequest.Count() >= kKeptNpcFuncViewRequests) m_vecNpcFuncViewRequest.RemoveAt(0);
     m_vecNpcFuncViewRequest.PushBack(SNpcFuncViewRequest{eFlag, eNpcFunc, bRequest});
     KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
     if (!menu) K_FATAL_ASSERT(kTalkSource, 3704, u"ToggleNpcFuncView ERROR, pDlg=NULL");

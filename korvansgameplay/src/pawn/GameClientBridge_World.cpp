@@ -345,7 +345,7 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
         }
         npc->m_qwOwnerID = record.qwOwnerID;
         ApplyHostility(npc, record.byHostilityRule, record.nFightValue);
-        npc->m_bySpawnState = record.byState;
+        npc->m_bFriendly = record.byState;
         if (pet && SGamePlaySettings::s_bHideOtherPlayers) npc->SetHide(1);
         actor = npc;
         break;

@@ -4,6 +4,7 @@
 #include "base/GamePlaySettings.h"
 #include "base/KPlayerFace.h"
 #include "base/MissionHooks.h"
+#include "base/OrvansDialogKinds_Hud_TargetBlood.h"
 #include "bridge/GameClientBridge.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/EngineSettings.h"
@@ -17,6 +18,8 @@
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "pawn/NPCHeadInfo.h"
+#include "ui/KDialogBase.h"
+#include "ui/KWindowManager.h"
 #include "world/NPCManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KNPCBase, KPawnBase, 0)
@@ -34,19 +37,24 @@ KNPCBase::~KNPCBase() noexcept(false) {
 }
 
 void KNPCBase::class_PropertiesSetup() {
-    K_PROPERTY_CB(KNPCBase, m_nNPCID, u"NPCID", CLASSVAR_INT, u"NPC", &KNPCBase::ReSetNPCIDCallBackFun);
+    K_PROPERTY_CB(KNPCBase, m_nNPCID, u"NPCID", CLASSVAR_INT, u"敵人寵物ID", &KNPCBase::ReSetNPCIDCallBackFun);
 }
 
 void KNPCBase::InitProperties() {
     K_GUARD_BEGIN
-    m_bInitialised = 0;
+    // A negative id leaves the record held; an id without a record lets it
+    // go. Still holding one, the pawn stays as it is; holding none, it is
+    // refused.
     SNPCData* data = nullptr;
     if (m_nNPCID < 0 || CNPCManager::Instance()->GetNPCData(m_nNPCID, data) != 0 || !data) {
-        if (m_pNPCData && m_nNPCID >= 0) return;
+        if (m_nNPCID >= 0) SetNPCData(nullptr);
+        if (m_pNPCData) return;
+        m_bInitialised = 0;
         CLogManager::Instance()->LogMessage(LOG_WARNING, kNPCLogCategory,
                                             u"KNPCBase::InitProperties() no NPC record for NPCID[%d]\n", m_nNPCID);
         return;
     }
+    m_bInitialised = 0;
     const uint32_t effectId = data->m_dwWeaponEffectID ? data->m_dwWeaponEffectID : kDefaultWeaponEffect;
     const SWEAPONATTR* effect = nullptr;
     if (!CWeaponManager::Exists() || CWeaponManager::Instance()->GetWeaponEffectData(effectId, effect) != 0 || !effect) {
@@ -125,6 +133,8 @@ void KNPCBase::Destroy() {
     if (m_pAIController) {
         m_pAIController->ClearCmd();
         m_pAIController->Destroy();
+        delete m_pAIController;
+        m_pAIController = nullptr;
     }
     KPawnBase::Destroy();
     K_GUARD_END(u"KNPCBase::Destroy")
@@ -259,6 +269,23 @@ int KNPCBase::TurnRestoreSkelModel() {
 }
 
 KOrvansController* KNPCBase::GetController() { return m_pAIController; }
+
+void KNPCBase::SetHP(int32_t hp) {
+    m_nHP = hp;
+    UpdateTargetBloodUI();
+}
+
+void KNPCBase::SetMP(int32_t mp) {
+    m_nMP = mp;
+    UpdateTargetBloodUI();
+}
+
+void KNPCBase::UpdateTargetBloodUI() {
+    if (!KWindowManager::Exists()) return;
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    if (!main || main.GetTargetPawn() != this) return;
+    if (KDialogBase* target = KWindowManager::Instance()->GetDialog(eDialog_TargetBloodDlg)) target->OnDirtyNotify();
+}
 
 int KNPCBase::S2CSpawnMove(CMessageReader& message) {
     const uint8_t* record = message.Data();

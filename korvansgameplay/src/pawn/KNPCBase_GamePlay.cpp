@@ -137,7 +137,7 @@ int KNPCBase::UpdatePawnInfo(CMessageReader& message) {
         return 0;
     case 15: SetCampMask(value); return 0;
     case 21: SpawnDamageEffect(0, DamageAmount(value)); return 0;
-    case 23: m_bPeaceful = info.byValue; return 0;
+    case 23: m_bFriendly = info.byValue; return 0;
     case 30: m_bIdleWait = 0; return 0;
     case 33: m_fRemainTime = float(uint16_t(info.sValue)); return 0;
     case 36: return S2CSetMotion(message);

@@ -53,6 +53,7 @@
 #include "world/MapManager.h"
 #include "world/NPCManager.h"
 #include "world/PreLoadNPCManager.h"
+#include "resources/ResourceHold.h"
 #include "base/FunctionBarHooks.h"
 #include "base/EquipWindowHooks.h"
 
@@ -474,6 +475,11 @@ int KPlayerBase::OnOtherMapWarp() {
         CNPCManager::Instance()->ReleaseAllInterActiveNPCResource();
     }
     if (g_KRenderInterface) g_KRenderInterface->ReleaseAllSkelBufferResource();
+    // The player lives through the map change: its meshes and materials are
+    // held until it has queried them again below, so that the new map's
+    // load does not unload them only for the query to read them back.
+    CResourceHold playerResources;
+    playerResources.HoldActorResources(this);
     KLevel* oldLevel = dynamic_cast<KLevel*>(m_pLevel);
     SMapData* oldMap = m_pNowMapData;
     bool block = oldMap && IsBlockMapType(oldMap->m_eInstanceType);
@@ -548,6 +554,7 @@ int KPlayerBase::OnOtherMapWarp() {
     Hide3DSceneOtherMapCarrierPoint();
     if (block) OnWarpUICallBack();
     DirectQueryResource();
+    playerResources.Release();
     KGhostManager::Instance()->LoadGhost(target->m_strMapID);
     if (PossessResource()) {
         // The pose of the new place at once: the first frame in the new

@@ -3,7 +3,6 @@
 #include "pawn/KPawnBase.h"
 #include "audio/KAudioManager.h"
 #include "base/StringInfoManager.h"
-#include "files/KSystemConfig.h"
 
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -86,9 +85,8 @@ void CMotionManager::ShowMotion(KPawnBase* pawn, uint32_t id) {
             const std::u16string_view objectPart = sound.substr(dot + 1);
             object.Assign(objectPart.data(), int32_t(objectPart.size()));
         }
-        const int32_t region = KSystemConfig::LoadedRegionNo();
-        if (region == 2) package += u"JP";
-        if (region == 3) package += u"EN";
+        // The row's package as written: only a battle message in a chat
+        // line takes the region's package (CChatManager's "S" code).
         KAudioManager::Instance()->Play2DSound(pawn, package, object, 1, nullptr, nullptr, 0.0, 0);
     }
     K_GUARD_END(u"CMotionManager::ShowMotion")

@@ -4,6 +4,9 @@
 // reads them directly (the rest of the manager is character/PlayerAttrManager.cpp).
 #include "character/PlayerAttrManager.h"
 
+#include <bit>
+#include <cstring>
+
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "pawn/KPlayerBase.h"
@@ -46,9 +49,19 @@ int CPlayerAttrManager::GetEvent2State(KPlayerBase* player, int32_t event) {
     const uint32_t* table = m_vecMaskTable.data() + size_t(state) * kMaskRow;
     uint32_t allowed = table[state != 3 ? eState_Human : eState_Ghost];
     if (player->m_bFightState) allowed &= table[eState_Fight];
+    // The counted categories (3 to 9) are read as counts 2 to 9 in four
+    // aligned 8-byte words, count 2 (the fight's, which its flag stands for)
+    // masked out: four loads where there were seven, on a call whose cost
+    // is its loads.
     const int32_t* counts = player->SkillAreaState().m_anStateCategoryCount;
-    if ((counts[3] | counts[4] | counts[5] | counts[6] | counts[7] | counts[8] | counts[9]) != 0)
-        return SlowEvent2State(player, event, allowed, table);
+    uint64_t c23, c45, c67, c89;
+    std::memcpy(&c23, counts + 2, sizeof c23);
+    std::memcpy(&c45, counts + 4, sizeof c45);
+    std::memcpy(&c67, counts + 6, sizeof c67);
+    std::memcpy(&c89, counts + 8, sizeof c89);
+    constexpr uint64_t kSecondCount =
+        std::endian::native == std::endian::little ? 0xFFFFFFFF00000000ull : 0x00000000FFFFFFFFull;
+    if (((c23 & kSecondCount) | c45 | c67 | c89) != 0) return SlowEvent2State(player, event, allowed, table);
     return int(allowed >> event & 1);
 }
 

@@ -29,6 +29,7 @@
 #include "ui/KTimeBar.h"
 #include "ui/KTip.h"
 #include "ui/KWindowManager.h"
+#include "ui/KWindowPictureAt.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KSubBuildingLine, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KBuildPage, KPropertyPageBase, 0)
@@ -312,11 +313,9 @@ void KSubBuildingLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (!m_pFrame || (mode != 1 && m_bCached)) return;
     for (KItemPicture* picture : m_apMaterial) {
         if (!picture || picture->IsHidden()) continue;
-        KColor white = domestic_ui::White();
-        // DrawCacheBackPic adds the frame's own place in the row.
-        m_pFrame->DrawCacheBackPic(0, float(origin.x + m_nX + picture->m_nX - 2 - m_pFrame->m_nX),
-                                   float(origin.y + m_nY + picture->m_nY - 2 - m_pFrame->m_nY), 1.0f, 1.0f, 0, &white,
-                                   0, -1, 1);
+        // Around the picture, whatever the frame's own place in the row.
+        DrawWindowPictureAt(*m_pFrame, float(origin.x + m_nX + picture->m_nX - 2),
+                            float(origin.y + m_nY + picture->m_nY - 2), domestic_ui::White());
     }
 }
 

@@ -23,6 +23,7 @@
 #include "ui/KItemPicture.h"
 #include "ui/KTimeBar.h"
 #include "ui/KWindowManager.h"
+#include "ui/KWindowPictureAt.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KSubProduceBuildingLine, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KProducingPage, KWindowBase, 0)
@@ -215,6 +216,15 @@ void KSubProduceBuildingLine::RenderWindow(const KPoint& origin, int32_t mode) {
     KWindowBase::RenderWindow(origin, mode);
     domestic_ui::DrawLine(origin, *this, 104, 25, m_strTitle);
     domestic_ui::DrawLine(origin, *this, 610, 60, m_strTime);
+    // The frame picture 2 pixels out from each of the three item pictures,
+    // shown or not, with the row's other fixed drawing (into the cache, or
+    // every frame when the row is not cached).
+    if (!m_pFrame || (mode != 1 && m_bCached)) return;
+    for (KItemPicture* picture : {m_apMaterial[0], m_apMaterial[1], m_pProduct}) {
+        if (!picture) continue;
+        DrawWindowPictureAt(*m_pFrame, float(origin.x + m_nX + picture->m_nX - 2),
+                            float(origin.y + m_nY + picture->m_nY - 2), domestic_ui::White());
+    }
 }
 
 // ---- KProducingPage -----------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "ui/KEdit.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
+#include "ui/KWindowPictureAt.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanGuildChampionshipDlg_EighthFinals, KDialogBase, 0)
 
@@ -52,7 +53,7 @@ KBasicString SplitChampionshipName(const KBasicString& name) {
 void StampChampionshipPicture(KWindowBase* picture, int32_t x, int32_t y, const KColor& color) {
     if (!picture) return;
     KColor c = color;
-    picture->DrawCacheBackPic(0, float(x - picture->m_nX), float(y - picture->m_nY), 1.0f, 1.0f, 0, &c, 0, 0, 1);
+    DrawWindowPictureAt(*picture, 0, float(x), float(y), 1.0f, 1.0f, 0, &c, 0, 0, 1);
 }
 
 int32_t DrawChampionshipBadge(uint64_t guildID, int32_t level, float x, float y, float w, float h,

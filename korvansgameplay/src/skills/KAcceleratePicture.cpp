@@ -31,6 +31,7 @@
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
+#include "ui/KWindowPictureAt.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KAcceleratePicture, KSimplePicture, 0)
 
@@ -385,8 +386,9 @@ void KAcceleratePicture::DrawIconState(float x, float y) {
     if (!picture) return;
     picture->m_nWidth = m_nWidth;
     picture->m_nHeight = m_nHeight;
-    KColor white(255, 255, 255, 255);
-    picture->DrawCacheBackPic(x, y, 1.0f, 1.0f, 0, &white, 0, -1, 1);
+    // Over the slot, whatever the picture window's own place (a skill
+    // tree's slots share the tree's highlight windows).
+    DrawWindowPictureAt(*picture, x, y, KColor(255, 255, 255, 255));
 }
 
 void KAcceleratePicture::DrawShine(float x, float y) {
@@ -413,7 +415,8 @@ void KAcceleratePicture::DrawMouseOver(float x, float y) {
         if (!frame) return;
         frame->m_nWidth = 32;
         frame->m_nHeight = 32;
-        frame->DrawCacheBackPic(x, y, float(m_nFrameWidth) / 32.0f, float(m_nFrameHeight) / 32.0f, 0, &white, 0, -1, 1);
+        DrawWindowPictureAt(*frame, 0, x, y, float(m_nFrameWidth) / 32.0f, float(m_nFrameHeight) / 32.0f, 0, &white, 0,
+                            -1, 1);
     };
     if (m_bHovered && m_bShowMouseHover) {
         draw(m_bPressed ? m_pPressedFrame : m_pHoverFrame);

@@ -23,6 +23,7 @@
 #include "ui/KScrollBar.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
+#include "ui/KWindowPictureAt.h"
 #include "world/MapManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanBattleGroundPageBase, KPropertyPageBase, 0)
@@ -197,11 +198,10 @@ void KOrvanBattleGroundPageBase::RenderWindow(const KPoint& origin, int32_t mode
     KColor white{255, 255, 255, 255};
     if (mode == 1) {
         if (m_pMapPicture && !m_strMapPicture.IsEmpty()) {
-            // The back picture adds the window's own place: take it off, so
-            // the map stands at the page's fixed place whatever the layout.
-            const float x = float(origin.x + m_nX + kMapPictureX - m_pMapPicture->m_nX);
-            const float y = float(origin.y + m_nY + kMapPictureY - m_pMapPicture->m_nY);
-            m_pMapPicture->DrawCacheBackPic(x, y, m_fMapScaleX, m_fMapScaleY, 0, &white, 0, -1, 1);
+            // At the page's fixed place whatever the map window's own place
+            // in the layout.
+            DrawWindowPictureAt(*m_pMapPicture, 0, float(origin.x + m_nX + kMapPictureX),
+                                float(origin.y + m_nY + kMapPictureY), m_fMapScaleX, m_fMapScaleY, 0, &white, 0, -1, 1);
         }
         DrawFirstPassExtras(origin);
     }

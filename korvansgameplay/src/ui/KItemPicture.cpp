@@ -14,6 +14,7 @@
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
+#include "ui/KWindowPictureAt.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KItemPicture, KSimplePicture, 0)
 
@@ -174,7 +175,8 @@ void KItemPicture::RenderWindow(const KPoint& origin, int32_t mode) {
         auto frame = [&](KWindowBase* picture) {
             if (!picture) return;
             picture->m_byAlphaLevel = GetAlphaLevel(0);
-            picture->DrawCacheBackPic(x, y, 1.0f, 1.0f, 0, &white, 0, -1, 1);
+            // Over the picture, whatever the frame window's own place.
+            DrawWindowPictureAt(*picture, x, y, white);
         };
         if (m_bHovered && m_bShowMouseHover) {
             frame(m_pHoverPic);

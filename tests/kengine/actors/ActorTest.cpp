@@ -13,6 +13,7 @@
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
 #include "MeshActorTestSupport.h"
+#include "actors/LightPickMemo.h"
 #include "actors/KActor.h"
 #include "actors/KTriggerActor.h"
 #include "core/ClassPropertiesRiri.h"
@@ -515,6 +516,145 @@ TEST(ActorGeometry, LightChoiceEqualsAStableSortOfAllInReach) {
         ASSERT_EQ(size_t(actor.m_vecpLight.Count()), want.size()) << round;
         for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(actor.m_vecpLight[int32_t(i)], want[i]) << round << " " << i;
     }
+}
+
+// The pick runs on every frame of every lit actor: its list keeps the buffer
+// it was given, also when a frame picks nothing (no lights, or the frame's
+// empty list of a mesh drawn without lights), and the slots after the picked
+// lights read empty as in a new buffer.
+TEST(ActorGeometry, TheLightPickRefillsItsListInTheSameBuffer) {
+    KObjectSystemScope objects;
+    KActor actor;
+    actor.SetupCollectionData(1.0f, 1.0f);
+    KVector<KLight*> lights;
+    for (int i = 0; i < 3; ++i) {
+        auto* light = static_cast<KLight*>(KObject::CreateObject(KRUNTIME_CLASS(KLight)));
+        light->m_Pos = KVector3{float(10 * (i + 1)), 0, 1};
+        light->m_fRange = 100.0f;
+        lights.PushBack(light);
+    }
+    actor.UpdateLight(lights);
+    ASSERT_EQ(actor.m_vecpLight.Count(), 3);
+    KLight* const* buffer = actor.m_vecpLight.GetData();
+    ASSERT_NE(buffer, nullptr);
+    actor.UpdateLight(KVector<KLight*>());
+    EXPECT_EQ(actor.m_vecpLight.Count(), 0);
+    EXPECT_EQ(actor.m_vecpLight.GetData(), buffer);
+    for (int32_t i = 0; i < actor.m_vecpLight.GetArraySize(); ++i) EXPECT_EQ(actor.m_vecpLight[i], nullptr) << i;
+    KVector<KLight*> one;
+    one.PushBack(lights[2]);
+    actor.UpdateLight(lights);
+    actor.UpdateLight(one);
+    ASSERT_EQ(actor.m_vecpLight.Count(), 1);
+    EXPECT_EQ(actor.m_vecpLight.GetData(), buffer);
+    EXPECT_EQ(actor.m_vecpLight[0], lights[2]);
+    for (int32_t i = 1; i < actor.m_vecpLight.GetArraySize(); ++i) EXPECT_EQ(actor.m_vecpLight[i], nullptr) << i;
+}
+
+// An actor that keeps its light picks (a furniture mesh) chooses what the
+// pick chooses for every list, frame after frame, while lights move, change
+// range or kind, come, go or change places in the list and the actor moves;
+// the lights in reach carry the same sort distances afterwards.
+TEST(ActorGeometry, AKeptLightPickAlwaysEqualsAFreshPick) {
+    KObjectSystemScope objects;
+    KActor kept;
+    KActor fresh;
+    kept.SetupCollectionData(5.0f, 5.0f);
+    fresh.SetupCollectionData(5.0f, 5.0f);
+    KeepLightPicks(&kept, true);
+    ASSERT_TRUE(KeepsLightPicks(&kept));
+    EXPECT_FALSE(KeepsLightPicks(&fresh));
+    uint32_t seed = 91;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    std::vector<KLight*> pool;
+    for (int i = 0; i < 40; ++i) {
+        auto* light = static_cast<KLight*>(KObject::CreateObject(i % 13 == 0 ? KRUNTIME_CLASS(KSunLight) : KRUNTIME_CLASS(KLight)));
+        light->m_Pos = KVector3{float(next(12) * 10), float(next(4) * 10), 1.0f};
+        light->m_fRange = float(20 + next(80));
+        pool.push_back(light);
+    }
+    KVector<KLight*> lights;
+    for (int i = 0; i < 30; ++i) lights.PushBack(pool[size_t(i)]);
+    int changes = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        // Most frames change nothing; the others one thing.
+        switch (frame % 4 == 3 ? next(7) : 7) {
+            case 0: pool[next(40)]->m_Pos.x = float(next(12) * 10); break;
+            case 1: pool[next(40)]->m_fRange = float(next(100)); break;
+            case 2: {
+                KVector3 at{float(next(60)), float(next(20)), 0.0f};
+                kept.UpdateWorldCenterAt(at);
+                fresh.UpdateWorldCenterAt(at);
+                break;
+            }
+            case 3: if (lights.Count() > 1) lights.EraseAt(int32_t(next(uint32_t(lights.Count())))); break;
+            case 4: lights.PushBack(pool[next(40)]); break;
+            case 5: {
+                const int32_t a = int32_t(next(uint32_t(lights.Count()))), b = int32_t(next(uint32_t(lights.Count())));
+                std::swap(lights[a], lights[b]);
+                break;
+            }
+            case 6: lights.PushBack(nullptr); break;
+            default: break;
+        }
+        changes += frame % 4 == 3;
+        for (KLight* l : pool) l->m_nSortDistance = -9;
+        fresh.UpdateLight(lights);
+        std::vector<int32_t> distances;
+        for (KLight* l : pool) {
+            distances.push_back(l->m_nSortDistance);
+            l->m_nSortDistance = -7;
+        }
+        kept.UpdateLight(lights);
+        // A frame drawn without lights in between does not disturb the memo.
+        if (frame % 5 == 0) {
+            kept.UpdateLight(KVector<KLight*>());
+            EXPECT_EQ(kept.m_vecpLight.Count(), 0);
+            kept.UpdateLight(lights);
+        }
+        ASSERT_EQ(kept.m_vecpLight.Count(), fresh.m_vecpLight.Count()) << frame;
+        for (int32_t i = 0; i < fresh.m_vecpLight.Count(); ++i)
+            EXPECT_EQ(kept.m_vecpLight[i], fresh.m_vecpLight[i]) << frame << " " << i;
+        // The same lights carry the same distances; those out of reach none.
+        for (size_t i = 0; i < pool.size(); ++i)
+            EXPECT_EQ(pool[i]->m_nSortDistance, distances[i] == -9 ? -7 : distances[i]) << frame << " " << i;
+    }
+    EXPECT_GT(changes, 50);
+    KeepLightPicks(&kept, false);
+    EXPECT_FALSE(KeepsLightPicks(&kept));
+}
+
+// A moved lamp is picked anew by a kept pick: nearer than the others it
+// comes first, out of reach it is gone.
+TEST(ActorGeometry, AKeptLightPickFollowsAMovedLamp) {
+    KObjectSystemScope objects;
+    KActor actor;
+    actor.SetupCollectionData(1.0f, 1.0f);
+    KeepLightPicks(&actor, true);
+    KVector<KLight*> lights;
+    for (int i = 0; i < 10; ++i) {
+        auto* light = static_cast<KLight*>(KObject::CreateObject(KRUNTIME_CLASS(KLight)));
+        light->m_Pos = KVector3{float(10 * (i + 1)), 0, 1};
+        light->m_fRange = 200.0f;
+        lights.PushBack(light);
+    }
+    actor.UpdateLight(lights);
+    ASSERT_EQ(actor.m_vecpLight.Count(), 8);
+    EXPECT_EQ(actor.m_vecpLight[0], lights[0]);
+    lights[9]->m_Pos.x = 5.0f;
+    actor.UpdateLight(lights);
+    EXPECT_EQ(actor.m_vecpLight[0], lights[9]);
+    EXPECT_EQ(lights[9]->m_nSortDistance, 25);
+    lights[9]->m_Pos.x = 5000.0f;
+    actor.UpdateLight(lights);
+    for (KLight* l : actor.m_vecpLight) EXPECT_NE(l, lights[9]);
+    lights[0]->m_fRange = 1.0f;  // the nearest now out of reach
+    actor.UpdateLight(lights);
+    EXPECT_EQ(actor.m_vecpLight[0], lights[1]);
+    KeepLightPicks(&actor, false);
 }
 
 TEST(ActorGeometry, TimedBlends) {

@@ -550,6 +550,53 @@ TEST(KMemoryPool, ThreadsSharingOnePoolKeepTheTotals) {
     EXPECT_POOL_SOUND(pool);
 }
 
+// Large blocks come and go under the pool's large lock, without its main
+// one: a walk of the chunks (which holds both) finds the chunk list, the
+// blocks and the totals agreeing at every moment while eight threads take
+// and free large blocks beside small ones.
+TEST(KMemoryPool, LargeBlocksOnManyThreadsKeepEveryChunkWalkSound) {
+    KMemoryPool pool;
+    std::atomic<bool> done{false};
+    std::atomic<int> failed{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 8; ++t) {
+        workers.emplace_back([&pool, &failed, t] {
+            Lcg rng{uint64_t(t) + 7};
+            void* slots[16] = {};
+            for (int op = 0; op < 3000; ++op) {
+                void*& slot = slots[rng.Below(16)];
+                pool.Free(slot);
+                const size_t n = rng.Below(2) ? KMemoryPool::kPoolLimit + 1 + rng.Below(200000) : 1 + rng.Below(4096);
+                slot = pool.Alloc(n);
+                if (!slot) {
+                    failed.fetch_add(1);
+                    continue;
+                }
+                static_cast<uint8_t*>(slot)[0] = 1;
+                static_cast<uint8_t*>(slot)[n - 1] = 1;
+            }
+            for (void* p : slots) pool.Free(p);
+        });
+    }
+    const char* fault = nullptr;
+    int walks = 0;
+    std::thread walker([&] {
+        while (!done.load() && !fault) {
+            fault = pool.CheckIntegrity();
+            ++walks;
+        }
+    });
+    for (auto& w : workers) w.join();
+    done.store(true);
+    walker.join();
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(fault, nullptr) << fault << " after " << walks << " walks";
+    EXPECT_GT(walks, 0);
+    EXPECT_EQ(pool.GetLargeBlockCount(), 0u);
+    EXPECT_EQ(pool.GetAllocCount(), 0);
+    EXPECT_POOL_SOUND(pool);
+}
+
 TEST(KMemoryProcess, ThreadsThroughTheProcessPoolKeepTheTotals) {
     // Whatever else the process holds stays; this run's blocks all return.
     std::atomic<int> corrupt{0};
@@ -565,7 +612,7 @@ TEST(KMemoryProcess, ThreadsThroughTheProcessPoolKeepTheTotals) {
 
 // ------------------------------------------------------------ thread caches
 
-// Runs body on a thread of its own, so it starts with an empty cache.
+// Runs body on a thread of its own.
 template <class F>
 void OnFreshThread(F body) {
     std::thread worker(body);
@@ -579,28 +626,46 @@ TEST(KMemoryProcess, ThreadCacheServesItsOwnThreadFirst) {
     OnFreshThread([&pool] {
         std::vector<void*> taken;
         std::vector<void*> bigs;
+        std::vector<void*> held;
         taken.reserve(64);
         bigs.reserve(64);
+        held.reserve(64);
+        // The thread's start-up may already have cached blocks of the classes
+        // below (what the runtime allocates for a new thread, after whatever
+        // tests ran before): the cache starts empty so that its order is this
+        // test's alone.
+        pool.FlushThreadCache();
         const size_t cachedAtStart = pool.GetThreadCachedBlockCount();
         const int32_t count = pool.GetAllocCount();
         const int64_t size = pool.GetAllocSize();
-        void* a = pool.Alloc(100);
-        ASSERT_NE(a, nullptr);
-        EXPECT_GE(KMemoryPool::GetBlockSize(a), 112u);  // more only when the rest was too small to split
-        EXPECT_LT(KMemoryPool::GetBlockSize(a), 112u + kMinSplit);
+        void* first = pool.Alloc(100);
+        ASSERT_NE(first, nullptr);
+        EXPECT_GE(KMemoryPool::GetBlockSize(first), 112u);  // more only when the rest was too small to split
+        EXPECT_LT(KMemoryPool::GetBlockSize(first), 112u + kMinSplit);
         EXPECT_EQ(pool.GetAllocCount(), count + 1) << "the thread's own changes are counted at once";
         EXPECT_EQ(pool.GetAllocSize(), size + 100);
         // The miss took a few more blocks of the class for the cache.
+        EXPECT_GT(pool.GetThreadCachedBlockCount(), cachedAtStart);
+        // A block the pool gave whole, a little bigger than the class, is
+        // cached by its own size, in the next class: the order below is
+        // followed with a block of the class's own size, the bigger ones held
+        // to the end.
+        void* a = first;
+        while (KMemoryPool::GetBlockSize(a) != 112u && held.size() < 64) {
+            held.push_back(a);
+            a = pool.Alloc(100);
+        }
+        ASSERT_EQ(KMemoryPool::GetBlockSize(a), 112u);
+        const int32_t heldCount = static_cast<int32_t>(held.size());
         const size_t extras = pool.GetThreadCachedBlockCount() - cachedAtStart;
-        EXPECT_GT(extras, 0u);
         const int32_t serialA = KMemoryPool::GetBlockSerial(a);
 
         pool.Free(a);
         EXPECT_EQ(KMemoryPool::GetBlockState(a), KMemoryPool::kStateCached) << "neither in use nor free";
         EXPECT_FALSE(pool.Owns(a));
         EXPECT_EQ(pool.GetThreadCachedBlockCount(), cachedAtStart + extras + 1);
-        EXPECT_EQ(pool.GetAllocCount(), count);
-        EXPECT_EQ(pool.GetAllocSize(), size);
+        EXPECT_EQ(pool.GetAllocCount(), count + heldCount);
+        EXPECT_EQ(pool.GetAllocSize(), size + 100 * heldCount);
         pool.Free(a);  // a second free of a cached block is ignored
         EXPECT_EQ(pool.GetThreadCachedBlockCount(), cachedAtStart + extras + 1);
 
@@ -629,6 +694,7 @@ TEST(KMemoryProcess, ThreadCacheServesItsOwnThreadFirst) {
         for (void* p : bigs) pool.Free(p);
 
         pool.Free(b);
+        for (void* p : held) pool.Free(p);
         pool.FlushThreadCache();
         EXPECT_EQ(pool.GetThreadCachedBlockCount(), 0u);
         EXPECT_EQ(pool.GetAllocCount(), count);

@@ -362,6 +362,53 @@ TEST_F(LoaderThreadsTest, MappedAndReadStoredBlocksBuildTheSameObjects) {
     mgr->SetMapStoredPackages(true);
 }
 
+// A prepare step that works nothing out: the record function does it all.
+std::unique_ptr<KRecordPrepared> PrepareNothing(const uint8_t*, uint32_t) { return nullptr; }
+
+// A flush wakes loaders for the blocks they have work on: compressed ones
+// (the decode), stored ones read into memory and stored ones of a kind with
+// a prepare step. A stored block served from a mapping of a kind without
+// one is a pointer into the mapping: the main thread takes those itself and
+// wakes nobody. The objects are the same in every case.
+TEST_F(LoaderThreadsTest, AFlushWakesLoadersOnlyForBlocksTheyHaveWorkOn) {
+    struct Case {
+        const char* package;
+        bool map;
+        int32_t version;
+        bool prepared;
+        bool loadersWoken;
+    } cases[] = {
+        {"WMAP", true, 4999, false, false}, {"WREAD", false, 4999, false, true}, {"WPREP", true, 4999, true, true},
+        {"WPACK", true, 5000, false, true}, {"WPACKR", false, 5000, false, true},
+    };
+    const int n = 100;
+    const SRecordReader plain = mgr->GetResourceKindInfo(eResKind_Material)->m_Reader;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.package);
+        const std::u16string package(c.package, c.package + std::strlen(c.package));
+        env.WritePackage(eResKind_Material, c.package, c.version, Objects(package, n));
+        mgr->SetMapStoredPackages(c.map);
+        mgr->SetRecordReader(eResKind_Material,
+                             c.prepared ? SRecordReader{plain.m_pfnRead, plain.m_pszName, &PrepareNothing} : plain);
+        // The loaders of the case before have left its flush.
+        ASSERT_EQ(mgr->WaitLoadersIdle(kResourceTestWaitMs), 0);
+        for (int i = 0; i < n; ++i) {
+            uint32_t id = 0;
+            ASSERT_EQ(mgr->RequestResource(package.c_str(), Name("O", i).c_str(), eResKind_Material, id), 0);
+        }
+        ASSERT_EQ(mgr->FlushPendingLoads(kResourceTestWaitMs), 0);
+        if (c.loadersWoken) EXPECT_GT(mgr->GetLastFlushLoaderCount(), 0);
+        else EXPECT_EQ(mgr->GetLastFlushLoaderCount(), 0);
+        for (int i = 0; i < n; ++i) {
+            KResource* r = Loaded(package.c_str(), Name("O", i), eResKind_Material);
+            ASSERT_NE(r, nullptr) << i;
+            EXPECT_EQ(AsTest(r)->m_strPayload.View(), Payload(i));
+        }
+    }
+    mgr->SetRecordReader(eResKind_Material, plain);
+    mgr->SetMapStoredPackages(true);
+}
+
 // A sound keeps the block its samples arrived in. From a stored package
 // that block lies in the loader's mapping of the file, and it stays valid
 // while the sound lives: after the loaders have closed their files and let

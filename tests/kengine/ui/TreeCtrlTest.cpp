@@ -183,6 +183,35 @@ TEST_F(TreeCtrlTest, ClicksOpenCloseAndSelect) {
     EXPECT_EQ(tree->m_pSelectNode, b);
 }
 
+// The open and closed buttons are drawn at their row's corner, whatever
+// place the layout gives the two picture windows in the tree.
+TEST_F(TreeCtrlTest, TheButtonsLieAtTheRowsCornerWhereverTheLayoutPutsTheirPictures) {
+    const char* children =
+        "<Child Kind=\"KScrollBar\" X=\"184\" Width=\"16\" Height=\"160\"/>"
+        "<Child Kind=\"KSimplePicture\" X=\"70\" Y=\"90\" Width=\"12\" Height=\"12\" Hidden=\"1\" "
+        "CutPicSet=\"T.CLOSED\"/>"
+        "<Child Kind=\"KSimplePicture\" X=\"50\" Y=\"30\" Width=\"12\" Height=\"12\" Hidden=\"1\" "
+        "CutPicSet=\"T.OPEN\"/>";
+    KTreeCtrl* tree = Tree("", children);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(tree->m_pCollapsedPic && tree->m_pExpandedPic);
+    ASSERT_EQ(tree->m_pExpandedPic->m_nX, 50);
+    TreeCtrlTestNode* a = Add(tree, nullptr, u"A");
+    Add(tree, a, u"A1");
+    TreeCtrlTestNode* b = Add(tree, nullptr, u"B");
+    Add(tree, b, u"B1");
+    b->m_bExpand = 0;
+    tree->UpdateTreeLayout();
+    Draw(tree);
+    auto first = [this](const char16_t* name) {
+        for (const auto& call : m_Renderer.Calls("DrawTileName"))
+            if (call.text == name) return std::pair<double, double>{call.args[2], call.args[3]};
+        return std::pair<double, double>{-1, -1};
+    };
+    EXPECT_EQ(first(u"T.OPEN"), (std::pair<double, double>{double(a->m_rcNode.left), double(a->m_rcNode.top)}));
+    EXPECT_EQ(first(u"T.CLOSED"), (std::pair<double, double>{double(b->m_rcNode.left), double(b->m_rcNode.top)}));
+}
+
 TEST_F(TreeCtrlTest, GotoTagOpensSelectsAndScrolls) {
     KTreeCtrl* tree = Tree();
     ASSERT_NE(tree, nullptr);

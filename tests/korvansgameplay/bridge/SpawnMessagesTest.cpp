@@ -123,7 +123,8 @@ TEST_F(SpawnMessagesTest, ACreatedNPCIsBoundByIdAndNameAndASecondSpawnOnlyUpdate
     EXPECT_EQ(made->m_nObjectID, 0x55);
     EXPECT_EQ(made->m_nCampMask, 3u);
     EXPECT_EQ(made->m_qwOwnerID, 77u);
-    EXPECT_EQ(made->m_bySpawnState, 2);
+    EXPECT_EQ(made->m_bFriendly, 2) << "byte 16 is the friendly flag";
+    EXPECT_EQ(made->IsPeaceful(), 2);
     // Again for the same id: no new NPC; hostility, owner and state change.
     npc.byHostilityRule = 1;
     npc.nFightValue = 9;

@@ -229,6 +229,8 @@ TEST_F(ChatCodeParserTest, BracketAndWrapHelpers) {
     } const cases[] = {
         {u"[Bob]", u"Bob", u"\\X0\\[Bob] \\/X\\"},
         {u"Bob]", u"Bob]", u"\\X0\\Bob] \\/X\\"},
+        {u"]x[", u"]x[", u"\\X0\\]x[ \\/X\\"},  // "]" first: no bracketed part
+        {u"a[Bob]c]", u"Bob", u"\\X0\\a[Bob]c] \\/X\\"},
         {u"Sword", u"Sword", u"\\X0\\ Sword \\/X\\"},
         {u"\\X0\\a", u"\\X0\\a", u"\\X0\\a"},
     };

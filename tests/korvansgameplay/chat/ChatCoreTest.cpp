@@ -60,6 +60,13 @@ protected:
         for (int i = 0; i < extraBytes; ++i) w.WriteU8(0);
         return w.v;
     }
+    // Parses one code body (its text start and end around it).
+    void ParseCode(const std::u16string& body) {
+        SHyperLinkData link;
+        m_pChat->BeginTextParse();
+        m_pChat->ParseSingleHyperLink(std::u16string_view(body), &link, KColor{255, 255, 255, 255});
+        m_pChat->EndTextParse();
+    }
     CBlacksManager* m_pBlacks = nullptr;
     CIgnoreWordManager* m_pWords = nullptr;
     CTeamManager* m_pTeam = nullptr;
@@ -205,6 +212,14 @@ TEST_F(ChatCoreTest, ReceivedLinesShowByTheirType) {
         {"an unknown chat type", 0x05, Received(u"Bob", u"hi"), -1, {}, 0},
         {"battleground lobby without its page", 0xA3, Received(u"Bob", u"hi"), -1, {}, 0},
         {"help without its window", 0xD0, Received(u"GM", u"hi"), -1, {}, 0},
+        {"an item link: the words around it masked, its units kept", 0x20,
+         Received(u"Bob", u"abc \\T" + PackOf() + u"\\"), 0,
+         {u"\\MHarbour\\\\NBob\\: *** \\T" + PackOf() + u"\\"}, 18},
+        {"a cut-short item link in say", 0x10, Received(u"Bob", u"see \\T" + PackOf().substr(0, 100)), -1, {}, 0},
+        {"a cut-short item link in map chat", 0x20, Received(u"Bob", u"see \\T" + PackOf().substr(0, 100)), -1, {},
+         0},
+        {"a cut-short item link in a whisper", 0x50, Received(u"Bob", u"see \\T" + PackOf().substr(0, 100)), -1, {},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -357,9 +372,48 @@ TEST_F(ChatCoreTest, SoundFortyTwoMarksWhispersEchoesAndHelpLines) {
     }
 }
 
-// The refusals a player is not told of leave a debug line while debug
-// lines are on, and nothing while they are off; the war-mode switch says
-// which way it went.
+// A help line to the player names the game master in brackets after text
+// 5012, the echo of one's own before it after text 5013; both are masked.
+// An echo flagged as a notice adds the notice line (text 1260 around the
+// name), unmasked; the flag means nothing on a line to the player. None of
+// them reaches the chat window's boards.
+std::vector<std::u16string> g_vecHelpLines;
+
+TEST_F(ChatCoreTest, HelpLinesNameTheGameMasterAndANoticedEchoAddsTheNotice) {
+    ValueScope<CChatManager::FShowGMHelpLine> sink(CChatManager::s_pfnShowGMHelpLine, [](const KBasicString& line) {
+        g_vecHelpLines.emplace_back(line.View());
+        return true;
+    });
+    m_pWords->AddChatIgnoreWord(u"abc");
+    m_pWords->AddChatIgnoreWord(u"notice");
+    struct Case {
+        const char* why;
+        uint8_t chatType;
+        std::vector<uint8_t> payload;
+        std::vector<std::u16string> lines;
+    } const cases[] = {
+        {"to the player", 0xD0, Received(u"GM", u"xABCx"), {u"[GM] whispers: x***x"}},
+        {"to the player, flagged", 0xD0, Received(u"GM", u"hi", 0, 0, 1), {u"[GM] whispers: hi"}},
+        {"the echo", 0xD1, Received(u"GM", u"xABCx"), {u"To [GM]: x***x"}},
+        {"the echo with the notice", 0xD1, Received(u"GM", u"hi", 0, 0, 1),
+         {u"To [GM]: hi", u"[Notice][GM]: [Notice]"}},
+        {"the echo with another flag", 0xD1, Received(u"GM", u"hi", 0, 0, 2), {u"To [GM]: hi"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        g_vecHelpLines.clear();
+        TakeLines();
+        EXPECT_EQ(DispatchBytes(20, c.chatType, c.payload), 0);
+        EXPECT_EQ(g_vecHelpLines, c.lines);
+        EXPECT_TRUE(TakeLines().empty());
+    }
+    g_vecHelpLines.clear();
+}
+
+// The refusals a player is not told of (a line not sent, a received line
+// dropped, a code body that is no code) leave a debug line while debug
+// lines are on, and nothing while they are off; the code parser's end with
+// a line break. The war-mode switch says which way it went.
 TEST_F(ChatCoreTest, SilentRefusalsAndTheWarSwitchShowDebugLinesOnlyWhileDebugIsOn) {
     struct Case {
         const char* why;
@@ -373,6 +427,14 @@ TEST_F(ChatCoreTest, SilentRefusalsAndTheWarSwitchShowDebugLinesOnlyWhileDebugIs
          u"Debug: CChatManager::C2SProcessChat() Word>MAX"},
         {"a type that is received only", [&] { m_pChat->C2SProcessChat(KBasicString(u"hi"), 0x51, KBasicString()); },
          u"DEBUG:C2SProcessChat ERROR, Type=81"},
+        {"a received line of an unknown result", [&] { DispatchBytes(20, 0x10, Received(u"Bob", u"hi", 2)); },
+         u"DEBUG:CS2CProcRecvChatCommand() ERROR, ECHATMESSAGERESULT=2"},
+        {"a received line of a type that is sent only", [&] { DispatchBytes(20, 0x05, Received(u"Bob", u"hi")); },
+         u"DEBUG:CS2CProcRecvChatCommand() ERROR, EMESSAGECHANNEL=5"},
+        {"a colour code without its blue part", [&] { ParseCode(u"CR255G000"); }, u"bad colour\n"},
+        {"a record colour code without its green part", [&] { ParseCode(u"cR255B000"); }, u"bad colour\n"},
+        {"a code of an unknown letter", [&] { ParseCode(u"Q1"); }, u"unknown code\n"},
+        {"a map position without its y", [&] { ParseCode(u"m10010X120"); }, u"Chat MapInfo m Format ERROR!\n"},
         {"war mode on", [&] { m_pChat->SwitchCountryWarMode(1); }, u"Debug: CChatManager::SwitchCountryWarMode() TRUE"},
         {"war mode off", [&] { m_pChat->SwitchCountryWarMode(0); },
          u"Debug: CChatManager::SwitchCountryWarMode() FALSE"},
@@ -410,6 +472,17 @@ TEST_F(ChatCoreTest, TheNameFilterKeepsTheRegionsLetters) {
         EXPECT_EQ(CChatManager::NameFilterCallback(c.typed.c_str(), out.data(), int32_t(out.size())), 1);
         EXPECT_EQ(std::u16string(out.data()), c.kept);
     }
+}
+
+// The eleven channel labels are strings 5017 to 5024, 5029, 84304 and
+// 84305, by position; a position past them (or before them) is empty.
+TEST_F(ChatCoreTest, InitLoadsTheElevenChannelLabels) {
+    EXPECT_EQ(m_pChat->Init(), 0);
+    const std::u16string labels[] = {u"Say",   u"Whisper", u"Reply", u"Map", u"Team",   u"Raid",
+                                     u"Guild", u"Trade",   u"Help",  u"War", u"Command"};
+    for (int32_t i = 0; i < 11; ++i) EXPECT_EQ(U(m_pChat->GetChannelLabel(i)), labels[i]) << i;
+    EXPECT_TRUE(m_pChat->GetChannelLabel(11).IsEmpty());
+    EXPECT_TRUE(m_pChat->GetChannelLabel(-1).IsEmpty());
 }
 
 TEST_F(ChatCoreTest, TheWarMapSwitchReachesTheChatWindow) {

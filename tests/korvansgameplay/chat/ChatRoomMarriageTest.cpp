@@ -7,14 +7,18 @@
 #include <vector>
 
 #include "ChatRoomTestSupport.h"
+#include "RecordingSoundInterface.h"
 #include "SocialTestSupport.h"
+#include "audio/KAudioManager.h"
 #include "base/SysFunctionManager.h"
+#include "chat/BlacksManager.h"
 #include "chat/ChatRoomManager.h"
 #include "chat/IgnoreWordManager.h"
 #include "chat/KOrvanChatRoomWindows.h"
 #include "input/InputManager.h"
 #include "items/ItemManager.h"
 #include "mail/KOrvanProposDlg.h"
+#include "mail/MailManager.h"
 #include "mail/MarriageManager.h"
 
 namespace {
@@ -176,7 +180,9 @@ namespace {
 
 class MarriageTest : public SocialFixture {
 protected:
-    MarriageTest() : SocialFixture({13414}, {13402}) {
+    MarriageTest()
+        : SocialFixture({13414, 13419, 13405, 25015, 13428, 13422, 13074, 25010, 25011},
+                        {13402, 13090, 13091, 25033}) {
         Switches().Set(FO_ENABLESWEETHEART, 1);
         m_pMarriage = Singletons().Fresh<CMarriageManager>();
         m_pInput = Singletons().Fresh<CInputManager>();
@@ -269,6 +275,94 @@ TEST_F(MarriageTest, TheWeddingLocksInputUntilItsQuestionOrItsEnd) {
     EXPECT_EQ(m_pInput->m_bLockSwitch, 1);
     m_pMarriage->Destroy();
     EXPECT_EQ(m_pInput->m_bLockSwitch, 0);
+}
+
+// The ceremony turns the music program off and plays "T080" looped on the
+// music channel of its own (1), after fading that channel out; its end
+// fades channel 1 out and turns the program back on.
+TEST_F(MarriageTest, TheWeddingPlaysItsMusicOnItsOwnChannel) {
+    RecordingSoundInterface sound;
+    ValueScope<KSoundInterface*> installed(g_pKSoundInterface, &sound);
+    KAudioManager* audio = Singletons().Fresh<KAudioManager>();
+    audio->m_bDeviceReady = 1;
+    auto stopsOfChannelOne = [&] {
+        size_t n = 0;
+        for (const auto& c : sound.Calls("StopMusic")) n += c.channel == 1 && c.fadeOut == 0.5f;
+        return n;
+    };
+    EXPECT_EQ(Send(kMarriage, 2, SocialPayload(12).U32(0, 0).U8(4, 20)), 0);
+    EXPECT_TRUE(Shown(13414));
+    EXPECT_EQ(audio->m_bAutoMusic, 0);
+    ASSERT_EQ(sound.Count("PlayMusic"), 1u);
+    const RecordingSoundInterface::SCall play = sound.Calls("PlayMusic")[0];
+    EXPECT_EQ(play.channel, 1);
+    EXPECT_NE(std::u16string(play.path.View()).find(u"T080"), std::u16string::npos);
+    EXPECT_EQ(play.fadeIn, 1.5f);
+    EXPECT_EQ(play.fadeOut, 3.0f);
+    EXPECT_EQ(play.loop, 1);
+    EXPECT_EQ(stopsOfChannelOne(), 1u);
+    EXPECT_EQ(Send(kMarriage, 2, SocialPayload(12).U32(0, 8).U8(4, 20)), 0);
+    EXPECT_EQ(stopsOfChannelOne(), 2u);
+    EXPECT_EQ(audio->m_bAutoMusic, 1);
+}
+
+// Results by their byte: the name of the message or the other half, and the
+// detail's text where the result has a table of its own.
+TEST_F(MarriageTest, ResultsShowTheirTexts) {
+    EXPECT_EQ(Send(kMarriage, 3, Record(0x10, u"Adam", 0x20, u"Eve")), 0);
+    m_Player.m_byCharType = 0;  // the other half is partner 1
+    struct SCase {
+        uint8_t result;
+        uint32_t detail;
+        int id;
+        const char16_t* arg;  // nullptr: none
+    };
+    const SCase cases[] = {
+        {0, 0, 13090, u"Zed"}, {1, 0, 13091, u"Eve"}, {3, 2, 13419, nullptr}, {7, 0, 13405, nullptr},
+        {11, 0, 25015, nullptr}, {17, 0, 25033, u"Zed"}, {21, 0, 13422, nullptr}, {24, 0, 13428, nullptr},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(int(c.result));
+        EXPECT_EQ(Send(kMarriage, 2, SocialPayload(44).U32(0, c.detail).U8(4, c.result).Text(8, u"Zed")), 0);
+        EXPECT_TRUE(c.arg ? Shown(c.id, c.arg) : Shown(c.id));
+    }
+}
+
+// Result 4 with a detail sends the marriage mail to the other half: subject
+// 25010 and text 25011, kind flags 2, source 3, the value 57030 and 1,500,000
+// gold; to a blocked other half nothing goes and 13074 is shown.
+TEST_F(MarriageTest, TheMarriageMailGoesToTheOtherHalfUnlessBlocked) {
+    Singletons().Fresh<CMailManager>();
+    EXPECT_EQ(Send(kMarriage, 3, Record(0x10, u"Adam", 0x20, u"Eve")), 0);
+    m_Player.m_byCharType = 0;
+    EXPECT_EQ(Send(kMarriage, 2, SocialPayload(44).U32(0, 1).U8(4, 4)), 0);
+    const auto sent = SentOf(24);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].byCmdType, 0);
+    const std::vector<uint8_t>& p = sent[0].payload;
+    ASSERT_GE(p.size(), 258u);
+    auto u16 = [&](size_t o) { return uint16_t(p[o] | p[o + 1] << 8); };
+    auto u32 = [&](size_t o) { return uint32_t(u16(o)) | uint32_t(u16(o + 2)) << 16; };
+    EXPECT_EQ(u16(0), 7u) << "the subject's length";
+    EXPECT_EQ(u16(2), 3u) << "the receiver's length";
+    EXPECT_EQ(u16(166), u'E');
+    EXPECT_EQ(p[200], 2);
+    EXPECT_EQ(p[201], 3);
+    EXPECT_EQ(u16(202), 57030u);
+    EXPECT_EQ(u32(204), 1500000u);
+    EXPECT_EQ(u16(256), 7u) << "the text's length";
+    EXPECT_EQ(p.size(), 260u + 2 * 7);
+    // Kind 5 carries 600,000.
+    Sent().Clear();
+    EXPECT_EQ(m_pMarriage->C2SSendMail(5), 0);
+    ASSERT_EQ(SentOf(24).size(), 1u);
+    EXPECT_EQ(SentOf(24)[0].payload[204] | SentOf(24)[0].payload[205] << 8 | SentOf(24)[0].payload[206] << 16, 600000);
+    // Blocked: nothing is sent.
+    Sent().Clear();
+    Singletons().Fresh<CBlacksManager>()->AddBlack(0x20, KBasicString(u"Eve"));
+    EXPECT_EQ(m_pMarriage->C2SSendMail(4), -1);
+    EXPECT_TRUE(SentOf(24).empty());
+    EXPECT_TRUE(Shown(13074));
 }
 
 TEST_F(MarriageTest, TheOtherHalfFollowsTheGenderBit) {

@@ -338,9 +338,9 @@ TEST_F(ChatRoomWindowsTest, TheInvitationAnswerSendsOnlyForYesOrNoWithoutAFlag) 
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.answer * 100 + c.flag);
         Sent().Clear();
-        m_Player.m_bMessageBoxPending = 1;
+        m_Player.m_bMessageBoxPending = 1;  // another confirmation box is open
         KOrvanChatRoomVirClass::MessageDlgCallBack_ChatRoom(nullptr, c.answer, c.flag, const_cast<uint8_t*>(room), 2);
-        EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+        EXPECT_EQ(m_Player.m_bMessageBoxPending, 1) << "the other box's flag stays";
         const auto sent = SentRooms();
         if (c.sent < 0) {
             EXPECT_TRUE(sent.empty());
@@ -408,6 +408,100 @@ TEST_F(ChatRoomWindowsTest, TheIndicatorBlinksOnlyWhileUnreadLinesAreBelowTheBoa
     EXPECT_TRUE(m_pRoom->m_pIndicator->IsHidden());
 }
 
+// The title lies in the window's cache, in its own coordinates (right
+// aligned on x 160, or at x 114 in the English regions; y 50), over the back
+// picture and under the children; a frame that keeps the cache draws it no
+// more, and a new room redraws it.
+TEST_F(ChatRoomWindowsTest, TheTitleLiesInTheCacheUnderTheChildren) {
+    ASSERT_NE(m_pRoom, nullptr);
+    EngineTestRenderer renderer;
+    m_pRoom->SetRelativePos(30, 40);
+    m_pRoom->ShowWindow(eShow_Show, 0);
+    for (const int32_t region : {0, 3}) {
+        SCOPED_TRACE(region);
+        Region().Set(region);
+        m_pRoom->SetChatRoomNo(uint16_t(12 + region));
+        m_pRoom->SetChatRoomData(0x77, KBasicString(u"Ann"), KBasicString(u"Welcome"));
+        const std::u16string title(m_pRoom->m_strTitle.View());
+        ASSERT_FALSE(title.empty());
+        renderer.ClearCalls();
+        m_pRoom->RenderWindow(KPoint{0, 0}, 0);
+        const std::vector<RecordingRenderInterface::Call>& calls = renderer.m_vecCalls;
+        auto indexOf = [&](const std::string& name, const std::u16string& text) {
+            for (size_t i = 0; i < calls.size(); ++i)
+                if (calls[i].name == name && (text.empty() || calls[i].text == text)) return int64_t(i);
+            return int64_t(-1);
+        };
+        const int64_t cacheStart = indexOf("SetRenderTarget", u""), cacheEnd = indexOf("RestoreRenderTarget", u"");
+        const int64_t at = indexOf("DrawText", title), info = indexOf("DrawText", u"Welcome");
+        ASSERT_GE(cacheStart, 0);
+        ASSERT_GE(at, 0);
+        EXPECT_GT(at, cacheStart) << "into the cache";
+        EXPECT_LT(at, cacheEnd) << "into the cache";
+        ASSERT_GE(info, 0) << "the information label";
+        EXPECT_LT(at, info) << "under the children";
+        const double x = region == 3 ? 114.0 : double(160 - int32_t(renderer.CalcTextWidth(title.c_str(), 14, 0)));
+        EXPECT_EQ(calls[size_t(at)].args[0], x) << "the window's own coordinates";
+        EXPECT_EQ(calls[size_t(at)].args[1], 50.0);
+        EXPECT_EQ(calls[size_t(at)].args[5], 14.0);
+        renderer.ClearCalls();
+        m_pRoom->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_LT(indexOf("DrawText", title), 0) << "the cache is kept";
+    }
+    Region().Set(0);
+}
+
+// The blinking indicator is drawn outside the cache, over the cached picture
+// at the window's place, and its blinking never rebuilds the cache.
+TEST_F(ChatRoomWindowsTest, TheIndicatorIsDrawnOutsideTheCache) {
+    ASSERT_NE(m_pRoom, nullptr);
+    ASSERT_NE(m_pRoom->m_pIndicator, nullptr);
+    EngineTestRenderer renderer;
+    m_pRoom->m_pIndicator->SetStatePics(KBasicString(u"ROOM.NEW"));
+    m_pRoom->ShowWindow(eShow_Show, 0);
+    m_pRoom->m_pIndicator->ShowWindow(eShow_Show, 0);
+    m_pRoom->RenderWindow(KPoint{0, 0}, 0);
+    const std::vector<RecordingRenderInterface::Call>& calls = renderer.m_vecCalls;
+    auto indexOf = [&](const std::string& name, const std::u16string& text) {
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (calls[i].name == name && (text.empty() || calls[i].text == text)) return int64_t(i);
+        return int64_t(-1);
+    };
+    auto count = [&](const std::u16string& text) {
+        size_t n = 0;
+        for (const auto& call : calls) n += call.name == "DrawTileName" && call.text == text;
+        return n;
+    };
+    const int64_t cacheEnd = indexOf("RestoreRenderTarget", u"");
+    ASSERT_GE(cacheEnd, 0);
+    ASSERT_EQ(count(u"ROOM.NEW"), 1u) << "drawn once";
+    EXPECT_GT(indexOf("DrawTileName", u"ROOM.NEW"), cacheEnd) << "outside the cache";
+    EXPECT_FALSE(m_pRoom->m_pIndicator->IsHidden());
+    // Blinking off and on keeps the cache.
+    m_pRoom->m_pIndicator->ToggleShow();
+    renderer.ClearCalls();
+    m_pRoom->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_LT(indexOf("SetRenderTarget", u""), 0);
+    EXPECT_EQ(count(u"ROOM.NEW"), 0u);
+    m_pRoom->m_pIndicator->ToggleShow();
+    renderer.ClearCalls();
+    m_pRoom->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_LT(indexOf("SetRenderTarget", u""), 0);
+    EXPECT_EQ(count(u"ROOM.NEW"), 1u);
+}
+
+// The board's bar pages by a twentieth of the lines after a new line (0
+// below twenty lines) and by a tenth after a resize.
+TEST_F(ChatRoomWindowsTest, TheBoardsBarPagesByTheLineCount) {
+    ASSERT_NE(m_pRoom, nullptr);
+    for (int i = 0; i < 5; ++i) m_pRoom->RecvMessage(KBasicString(u"Ann"), KBasicString(u"line"), 0);
+    EXPECT_EQ(m_pRoom->m_pBoardBar->m_nPage, 0) << "10 lines / 20";
+    for (int i = 0; i < 10; ++i) m_pRoom->RecvMessage(KBasicString(u"Ann"), KBasicString(u"line"), 0);
+    EXPECT_EQ(m_pRoom->m_pBoardBar->m_nPage, 1) << "30 lines / 20";
+    m_pRoom->LoadDefaultSize();
+    EXPECT_EQ(m_pRoom->m_pBoardBar->m_nPage, 3) << "30 lines / 10";
+}
+
 TEST_F(ChatRoomWindowsTest, TheGripKeepsTheWindowAtLeast360HighAndOnTheScreen) {
     ASSERT_NE(m_pRoom, nullptr);
     ValueScope<int32_t> screen(UI().Manager()->m_nScreenHeight, 600);
@@ -418,6 +512,12 @@ TEST_F(ChatRoomWindowsTest, TheGripKeepsTheWindowAtLeast360HighAndOnTheScreen) {
     m_pRoom->m_pGripBtn->m_nButtonState = 1;
     const KPoint origin{0, 0};
     const int32_t bottom = 100 + height;
+    // Without the left button held nothing starts.
+    CInputManager* input = Singletons().Fresh<CInputManager>();
+    input->m_byInputState = 0;
+    m_pRoom->OnMouseMove(origin, KPoint{10, bottom - 5}, 0, 0);
+    EXPECT_EQ(m_pRoom->m_bResizing, 0);
+    input->m_byInputState = 0x01;
     m_pRoom->OnMouseMove(origin, KPoint{10, bottom - 5}, 0, 0);  // the drag starts 5 above the edge
     ASSERT_EQ(m_pRoom->m_bResizing, 1);
     struct SCase {

@@ -107,6 +107,9 @@ TEST_F(ChatSendTest, RefusalsOfLengthMapAndTarget) {
         {"whisper to 17 characters", 3, 0x50, u"x", std::u16string(17, u'b'), -1, false},
         {"whisper to 16 characters", 3, 0x50, u"x", std::u16string(16, u'b'), 0, true},
         {"whisper to oneself", 3, 0x50, u"x", u"Hero", -1, false},
+        {"128 in a whisper", 3, 0x50, longest, u"Bob", 0, true},
+        {"129 in a whisper", 3, 0x50, longest + u"a", u"Bob", -1, false},
+        {"129 in map chat", 3, 0x20, longest + u"a", u"", -1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -350,6 +350,39 @@ TEST_F(ChatWindowLayoutTest, ChatLinesTakeTheirTypesChannelAndColour) {
     m_pChat->m_bForceAllBoards = 0;
 }
 
+// On a country-war map a received raid line whose every-board byte is set
+// shows on all five boards, though only the first two show raid lines; the
+// next raid line without the byte goes back to those two.
+TEST_F(ChatWindowLayoutTest, AReceivedLineFlaggedForEveryBoardShowsOnAllOfThem) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    m_pMap->m_eInstanceType = 12;
+    auto raidLine = [](CMessageWriter& payload, uint8_t allBoards) {
+        const std::u16string name = u"Bob", text = u"pull";
+        payload.WriteU8(uint8_t(text.size()));
+        payload.WriteU8(0);
+        payload.WriteU8(allBoards);
+        payload.WriteU8(0);
+        for (size_t i = 0; i < 17; ++i) payload.WriteU16(i < name.size() ? uint16_t(name[i]) : 0);
+        for (char16_t c : text) payload.WriteU16(uint16_t(c));
+        payload.WriteU16(0);
+    };
+    struct Case {
+        const char* why;
+        uint8_t allBoards;
+        int boards;
+    } const cases[] = {{"flagged", 1, 0b11111}, {"not flagged", 0, 0b00011}, {"flagged again", 7, 0b11111}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ClearBoards(w);
+        CMessageWriter payload;
+        raidLine(payload, c.allBoards);
+        EXPECT_EQ(Dispatch(20, 0x40, payload), 0);
+        EXPECT_EQ(BoardsWithLines(w), c.boards);
+        EXPECT_EQ(m_pChat->m_bForceAllBoards, 0) << "the flag is the one line's";
+    }
+}
+
 TEST_F(ChatWindowLayoutTest, AWhisperIsDrawnOnTheFirstBoardInItsColour) {
     EngineTestRenderer renderer;
     renderer.m_fCharWidth = 7.0f;

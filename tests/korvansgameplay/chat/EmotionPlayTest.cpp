@@ -37,6 +37,7 @@ protected:
         };
         add(3, u"Wave", u"wave", eMotionKind_Body, 5);
         add(4, u"Sit", u"sit", eMotionKind_Body, 30);
+        add(6, u"Rest", u"rest", eMotionKind_Body, 0);
         add(24, u"Smile", u"smile", eMotionKind_Symbol, 0);
         m_pController = new SitRecordingController();
         m_Player.SetController(m_pController);
@@ -87,9 +88,13 @@ TEST_F(EmotionPlayTest, AnEmotionIsPlayedOnlyWhenItMayBe) {
     EXPECT_EQ(m_pMotions->PlayMotion(3), -1);
     EXPECT_EQ(TakeLines(), std::vector<std::u16string>{u"#4702"});
     m_pMotions->m_bPlayingMotion = 0;
-    // A sit-down action sits at once and asks nothing.
+    // A sit-down action sits at once and asks nothing: action 30 in the
+    // second style, action 0 in the first.
     EXPECT_EQ(m_pMotions->PlayMotion(4), -1);
     EXPECT_EQ(m_pController->sits, std::vector<uint8_t>{1});
+    m_Player.SetGameFunctionFlag(3, 6, 1);
+    EXPECT_EQ(m_pMotions->PlayMotion(6), -1);
+    EXPECT_EQ(m_pController->sits, (std::vector<uint8_t>{1, 0}));
     EXPECT_TRUE(Sent().Sent().empty());
     // A symbol while one still shows over the player.
     CPlayerHeadInfo* kept = m_Player.m_pPlayerHeadInfo;
@@ -129,7 +134,8 @@ TEST_F(EmotionPlayTest, TheUnlockedOnesAreCountedInTheirRanges) {
 namespace {
 
 // A pawn's confirmed emotion: its message with the pawn's name, then its
-// sound from the region's package; a row without a sound only tells.
+// sound from the row's own package in every region (no region suffix: that
+// is a chat line's battle message only); a row without a sound only tells.
 TEST_F(EmotionPlayTest, AShownEmotionTellsThenSounds) {
     SMotionData cheer;
     cheer.m_unMotionID = 5;
@@ -151,7 +157,7 @@ TEST_F(EmotionPlayTest, AShownEmotionTellsThenSounds) {
     const struct {
         int32_t region;
         const char16_t* sound;
-    } regions[] = {{0, u"SND|CHEER"}, {2, u"SNDJP|CHEER"}, {3, u"SNDEN|CHEER"}};
+    } regions[] = {{0, u"SND|CHEER"}, {2, u"SND|CHEER"}, {3, u"SND|CHEER"}};
     for (const auto& c : regions) {
         SCOPED_TRACE(c.region);
         Region().Set(c.region);

@@ -117,6 +117,8 @@ TEST_F(IgnoreWordTest, AMalformedFileFailsTheLoad) {
         {"two columns", "1\tGM\n", "1\tc\tAB\n", u"create size=2, MAX=3"},
         {"four columns in the chat file", "1\tn\tGM\n", "1\tc\tAB\tx\n", u"chat size=4, MAX=3"},
         {"an empty word", "1\tn\t\n", "1\tc\tAB\n", u"create line=0, empty string"},
+        {"an empty word after two first letters in the chat file", "1\tn\tGM\n", "1\tc\tAB\n2\tc\tAC\n3\tc\tCD\n4\tc\t\n",
+         u"chat line=2, empty string"},
         {"a line over 511 characters", "1\tn\t" + std::string(520, 'x') + "\n", "1\tc\tAB\n", u""},
     };
     for (const Case& c : cases) {
@@ -130,11 +132,27 @@ TEST_F(IgnoreWordTest, AMalformedFileFailsTheLoad) {
 }
 
 TEST_F(IgnoreWordTest, ASerialOutOfOrderIsTheFatalError) {
-    for (const auto& [create, chat] : {std::pair<std::string, std::string>{"1\tn\tGM\n1\tn\tOP\n", "1\tc\tAB\n"},
-                                       std::pair<std::string, std::string>{"1\tn\tGM\n", "4\tc\tAB\n2\tc\tCD\n"}}) {
+    // The serial that did not rise is logged at debug level before the stop.
+    struct Case {
+        std::string create, chat;
+        std::u16string logged;
+    } const cases[] = {
+        {"1\tn\tGM\n1\tn\tOP\n", "1\tc\tAB\n", u"CIgnoreWordManager::LoadIgnoreWordList error nSerialID1=1\n"},
+        {"1\tn\tGM\n", "4\tc\tAB\n2\tc\tCD\n", u"CIgnoreWordManager::LoadIgnoreWordList error nSerialID2=2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chat);
         std::filesystem::remove_all(m_Tree.Path("RiriData/Common2"));
-        WriteFiles(create, chat);
+        WriteFiles(c.create, c.chat);
+        KLogCapture log;
         EXPECT_THROW(m_pWords->LoadIgnoreWordList(), const char16_t*);
+        bool found = false;
+        for (const KLogCaptureEntry& entry : log.Entries())
+            if (entry.message == c.logged) {
+                found = true;
+                EXPECT_EQ(entry.level, LOG_DEBUG);
+            }
+        EXPECT_TRUE(found) << log.Dump();
     }
 }
 

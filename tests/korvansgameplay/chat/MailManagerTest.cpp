@@ -4,17 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "PlatformClock.h"
 #include "GameScopes.h"
 #include "SocialTestSupport.h"
+#include "WindowTestSupport.h"
+#include "base/GamePlaySettings.h"
 #include "base/SysFunctionManager.h"
 #include "chat/BlacksManager.h"
 #include "engine/KEngine.h"
+#include "files/KConfigTokenBase.h"
 #include "mail/KOrvanMailWindows.h"
 #include "mail/MailManager.h"
+#include "ui/KMessageBox.h"
+#include "ui/KTimeBar.h"
 
 namespace {
 
@@ -24,7 +31,7 @@ class MailManagerTest : public SocialFixture {
 protected:
     MailManagerTest()
         : SocialFixture({13063, 13062, 13050, 13051, 13054, 13058, 13059, 13068, 13069, 50060, 13004, 13005, 13006,
-                         13026, 13016},
+                         13026, 13016, 13052, 13053, 13036, 13055, 13056, 13057, 13060, 50045, 13070, 13071, 13075},
                         {13064}) {
         Switches().Set(FO_ENABLENEWMAILUI, 1);
         m_pMail = Singletons().Fresh<CMailManager>();
@@ -288,6 +295,7 @@ TEST_F(MailManagerTest, PagesFillTheirSlotsWithinTheList) {
 }
 
 TEST_F(MailManagerTest, ABlockedSendersUnreadMailIsReturnedOnce) {
+    UI().Manager()->InitMessageBox(WindowTestLayouts());
     CBlacksManager::Instance()->AddBlack(0x99, KBasicString(u"Rival"));
     SocialPayload p = Page(0, 0, 3, 3, 50);
     p.Text(8 + 174, u"Friend").Text(8 + 244 + 174, u"Rival").Text(8 + 488 + 174, u"Rival");
@@ -299,6 +307,13 @@ TEST_F(MailManagerTest, ABlockedSendersUnreadMailIsReturnedOnce) {
     EXPECT_EQ(first[0].payload, (std::vector<uint8_t>{0, 0, 0, 0, 51, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(m_pMail->ReceiveRescissions(), (std::vector<uint64_t>{51}));
     EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    // The notice box: the player's box code 3, closing itself after 3 s.
+    const KMessageBox* box = UI().Manager()->GetMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->IsHidden());
+    EXPECT_EQ(box->m_wCallBackTag, 3);
+    ASSERT_NE(box->m_pTimeBar, nullptr);
+    EXPECT_EQ(box->m_pTimeBar->GetTimeMax(), 3.0f) << "it closes itself after 3 seconds";
     EXPECT_EQ(m_pMail->GetMailListRealCount(EMLT_Receive), 2);
     // The same page again sends nothing more.
     Sent().Clear();
@@ -363,8 +378,10 @@ TEST_F(MailManagerTest, ResultsShowTheirTexts) {
         uint8_t command, result;
         int id;
     };
-    const SCase cases[] = {{0, 0, 13050}, {3, 0, 13051}, {0, 1, 13054}, {0, 5, 13058},
-                           {4, 6, 13059}, {0, 7, 50060}, {0, 9, 13063}, {0, 11, 13068}, {0, 12, 13069}};
+    const SCase cases[] = {{0, 0, 13050},  {3, 0, 13051},  {4, 0, 13052},  {5, 0, 13053},  {9, 0, 13036},
+                           {0, 1, 13054},  {0, 2, 13055},  {0, 3, 13056},  {0, 4, 13057},  {0, 5, 13058},
+                           {4, 6, 13059},  {5, 6, 13060},  {0, 7, 50060},  {0, 8, 50045},  {0, 9, 13063},
+                           {0, 11, 13068}, {0, 12, 13069}, {0, 13, 13070}, {0, 14, 13071}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(int(c.result));
         EXPECT_EQ(Send(kMail, 6, SocialPayload(4).U8(0, c.command).U8(1, c.result)), 0);
@@ -415,6 +432,55 @@ TEST_F(MailManagerTest, AFolderThatIsNotThereFailsWith13062) {
     EXPECT_EQ(m_pMail->SaveMailFile_NEW(&mail), -1);  // no "Message" folder in the scratch tree
     EXPECT_TRUE(Shown(13062));
     EXPECT_FALSE(m_Tree.Exists("Game/Message"));
+}
+
+// The folder: SAVEPATH of MAILOPTIONSAVE while ENABLEMAILSAVEPATH is on and
+// the key is there, else the game folder's "Message" folder; a SAVEPATH that
+// is no folder fails with 13062 and writes nothing.
+TEST_F(MailManagerTest, TheSaveFolderIsSavePathOnlyWithItsSwitchAndKey) {
+    Platform::TestClock clock;
+    clock.SetLocalTime(Platform::SystemTime{2024, 3, 5, 15, 9, 30, 5, 0});
+    Platform::SetTestClock(&clock);
+    ValueScope<char16_t> folder(g_szGameFolderPath[0], u'\0');
+    std::filesystem::create_directories(m_Tree.Game() / "Message");
+    std::filesystem::create_directories(m_Tree.Game() / "Mails");
+    static KConfigTokenBase* s_pSettings = nullptr;
+    ValueScope<KConfigTokenBase* (*)()> get(SGamePlaySettings::s_pfnInterfaceSettings, [] { return s_pSettings; });
+    auto* box = Make<KOrvanMailDlg_NEW>(u"KOrvanMailDlg_NEW");
+    ASSERT_NE(box, nullptr);
+    const std::u16string mails = (m_Tree.Game() / "Mails").u16string();
+    struct SCase {
+        const char* what;
+        int switchOn;
+        const char16_t* savePath;  // nullptr: no key
+        int result;
+        const char* written;       // nullptr: nothing
+    };
+    const SCase cases[] = {
+        {"the switch off", 0, mails.c_str(), 0, "Game/Message/"},
+        {"the switch on without the key", 1, nullptr, 0, "Game/Message/"},
+        {"the switch on with the key", 1, mails.c_str(), 0, "Game/Mails/"},
+        {"a SAVEPATH that is no folder", 1, u"NoSuchFolder", -1, nullptr},
+    };
+    const std::string name = "OrvansMail20240315_093005.txt";
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* place : {"Game/Message/", "Game/Mails/"}) std::filesystem::remove(m_Tree.Root() / (place + name));
+        auto settings = std::make_unique<KConfigTokenBase>();
+        s_pSettings = settings.get();
+        settings->EnsureSection(KBasicString(u"MAILOPTIONSAVE"));
+        if (c.savePath)
+            settings->SetVarValue(KBasicString(u"MAILOPTIONSAVE"), KBasicString(u"SAVEPATH"), KBasicString(c.savePath));
+        Switches().Set(FO_ENABLEMAILSAVEPATH, c.switchOn);
+        SUIMAILCONTENT mail;
+        mail.byFlags = 2;
+        EXPECT_EQ(m_pMail->SaveMailFile_NEW(&mail), c.result);
+        for (const char* place : {"Game/Message/", "Game/Mails/"})
+            EXPECT_EQ(m_Tree.Exists(place + name), c.written && std::string(c.written) == place) << place;
+    }
+    s_pSettings = nullptr;
+    EXPECT_TRUE(Shown(13062));
+    Platform::SetTestClock(nullptr);
 }
 
 TEST_F(MailManagerTest, TheDeleteBoxesDeleteFromTheirListOnYes) {

@@ -269,6 +269,36 @@ TEST_F(MailWindowsTest, ADoubleClickAsksForTheMailAndHidesTheBox) {
     EXPECT_TRUE(SentOf(kMwMail).empty());
 }
 
+// A mail's detail marks its list entry read (and rebuilds the page) only when
+// the page's selected row is the detail's row.
+TEST_F(MailWindowsTest, AnOpenedMailIsMarkedReadWhenItIsTheSelectedRow) {
+    auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(Send(kMwMail, 1, MwPage(0, 0, 3, 3, 0x50)), 0);
+    m_pPage1->SetItemSelect(1);
+    auto detail = [](uint8_t row) {
+        SocialPayload p(212 + 2 * 4);
+        p.U8(0, 0).U8(1, 2).U8(2, row).U8(3, 2).U8(4, 3).U16(12, 4);
+        p.Text(14, u"Bob").Text(48, u"Hi").Text(210, u"Text");
+        return p;
+    };
+    auto readBits = [&] {
+        std::vector<bool> bits;
+        for (int32_t i = 0; i < 3; ++i) {
+            const SMailListEntry* entry = nullptr;
+            bits.push_back(m_pMail->GetMailListData(EMLT_Receive, i, entry) == 0 && entry->IsRead());
+        }
+        return bits;
+    };
+    const int32_t updates = m_pPage1->m_nUpdates;
+    EXPECT_EQ(Send(kMwMail, 2, detail(2)), 0);
+    EXPECT_EQ(readBits(), (std::vector<bool>{false, false, false})) << "row 2 is not the selected one";
+    EXPECT_EQ(m_pPage1->m_nUpdates, updates);
+    EXPECT_EQ(Send(kMwMail, 2, detail(1)), 0);
+    EXPECT_EQ(readBits(), (std::vector<bool>{false, true, false}));
+    EXPECT_GT(m_pPage1->m_nUpdates, updates) << "the page is rebuilt";
+}
+
 TEST_F(MailWindowsTest, APressOnALineIsTheBoxsAndNeverReachesTheSceneBehindIt) {
     // The mail box cannot be moved, so a press it does not take goes on to
     // the scene (a walk to the ground under the cursor): the line's press

@@ -10,6 +10,7 @@
 
 #include "HelpWindowTestSupport.h"
 #include "HudTestSupport.h"
+#include "KLogCapture.h"
 #include "SocialTestSupport.h"
 #include "base/PopupCallbackData.h"
 #include "base/SysFunctionManager.h"
@@ -157,6 +158,62 @@ TEST_F(SocialWindowTest, RowsSelectAndTheButtonsFollow) {
 // with the friend-line entries for him and the group; a choice the row
 // hands on reaches the common menu's commands with that group (deleting
 // asks through the player's box, as the delete button does).
+// The group and sort boxes change the view and ask the server for its
+// first page; an index past a box's entries or a row past the page is
+// logged with the page's texts and changes nothing.
+TEST_F(SocialWindowTest, TheGroupAndSortBoxesAndTheirOutOfRangeLines) {
+    m_pSocial->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(Send(kSocialFriends, 3, SocialPayload(10).U8(4, 3).U8(7, 3)), 0);
+    KFriendPage* page = Page();
+    struct SCase {
+        const char* what;
+        uint32_t command;
+        intptr_t param;
+        std::vector<SSentGameMessage> sent;
+        std::u16string logged;
+    };
+    const SCase cases[] = {
+        {"group 2", 0x10005u, intptr_t((100u << 16) | 2u), {{2, kSocialFriends, 21, {2, 0, 0, 0}}}, u""},
+        {"sort type 3", 0x10005u, intptr_t((101u << 16) | 3u), {{2, kSocialFriends, 22, {3, 0, 0, 0}}}, u""},
+        {"group 6", 0x10005u, intptr_t((100u << 16) | 6u), {},
+         u"KFriendPage::OnCommand() eCmd_SelChange wSubID (=6) OUT OF RANGE\n"},
+        {"sort type 5", 0x10005u, intptr_t((101u << 16) | 5u), {},
+         u"KFriendPage::OnCommand() eCmd_SelChange ComboSetSort wSubID (=5) OUT OF RANGE \n"},
+        {"row 5", (kFriendLineSelect << 16) | 1u, 5, {},
+         u"KFriendPage::OnCommand() eCmd_FriendLineSelect wSubID (=5) OUT OF RANGE\n"},
+        {"row 6 by a right click", (kFriendLineSelect << 16) | 2u, 6, {},
+         u"KFriendPage::OnCommand() eCmd_FriendLineSelect wSubID (=6) OUT OF RANGE\n"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sent().Clear();
+        KLogCapture log;
+        page->OnCommand(c.command, c.param);
+        EXPECT_EQ(SentOf(kSocialFriends), c.sent);
+        if (c.logged.empty())
+            EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 0u);
+        else
+            EXPECT_EQ(log.Messages(), std::vector<std::u16string>{c.logged});
+    }
+    EXPECT_EQ(page->m_nGroup, 2);
+    EXPECT_EQ(page->m_nSortType, 3);
+    EXPECT_EQ(page->m_nSelectIndex, -1);
+}
+
+// Deleting a selected friend whose record went away logs the page's line.
+TEST_F(SocialWindowTest, DeletingAFriendWithoutRecordLogsIt) {
+    KFriendPage* page = Page();
+    page->m_nSelectIndex = 3;
+    page->m_qwSelectUID = 0x99;
+    page->RefreshButtonState();
+    Sent().Clear();
+    KLogCapture log;
+    page->OnDelFriend();
+    EXPECT_EQ(log.Messages(),
+              std::vector<std::u16string>{u"KFriendPage::OnDelFriend() pFriend 為null, nGroupID=5, nFriendID=3 \n"});
+    EXPECT_TRUE(SentOf(kSocialFriends).empty());
+}
+
 TEST_F(SocialWindowTest, ARowsRightClickMenuNamesTheFriendAndItsChoiceActs) {
     if (!KOrvansWindowManager::Exists()) Singletons().Fresh<KOrvansWindowManager>();
     m_pSocial->ShowWindow(eShow_Show, 0);
@@ -494,6 +551,135 @@ TEST_F(SocialWindowTest, TheBlackListRowsMarksAndThePagesBackground) {
     EXPECT_TRUE(backs(0).empty()) << "only into the cache";
     UI().Manager()->SetFocus(page);
     EXPECT_TRUE(backs(1).empty()) << "not while the page holds the focus";
+}
+
+// A page of the social window or the member picker draws its own
+// background picture into its window's cache (mode 1) at the page's place
+// over the window's whole size while it has no focus; never on screen.
+TEST_F(SocialWindowTest, TheFriendPagesDrawTheirBackgroundIntoTheCache) {
+    HudTestRenderer renderer;
+    auto* picker = static_cast<KWindowBase*>(
+        UI().Manager()->CreateKDialog(u"KOrvanSocialMemberSelectDlg", 0, 0, 320, 360, 2, 0, 0));
+    ASSERT_NE(picker, nullptr);
+    KWindowBase* selectPage = picker->AddClientWindow(u"KFriendSelectPage", 0, 0, 300, 340, 0, 1);
+    ASSERT_NE(dynamic_cast<KFriendSelectPage*>(selectPage), nullptr);
+    struct SCase {
+        const char* what;
+        KWindowBase* page;
+        KWindowBase* holder;
+    };
+    const SCase cases[] = {{"the friend page", Page(), m_pSocial},
+                           {"the black-list page", m_pSocial->m_pBlackPage, m_pSocial},
+                           {"the picker's friend page", selectPage, picker}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (KWindowBase* child : c.page->m_vecChild) child->ShowWindow(eShow_Hide, 0);
+        c.page->m_pSpellTile->CutPicSetName(0, KBasicString(u"NSOC.BACK"));
+        c.page->m_pSpellTile->CutPicWidth(0, 64.0f);
+        c.page->m_pSpellTile->CutPicHeight(0, 64.0f);
+        c.page->m_nX = 12;
+        c.page->m_nY = 70;
+        c.page->m_bHidden = 0;
+        UI().Manager()->SetFocus(nullptr);
+        auto backs = [&](int32_t mode) {
+            renderer.ClearCalls();
+            c.page->RenderWindow(KPoint{100, 50}, mode);
+            std::vector<STileBox> out;
+            for (const STileBox& box : TileBoxes(renderer))
+                if (box.name == u"NSOC.BACK") out.push_back(box);
+            return out;
+        };
+        const auto cached = backs(1);
+        ASSERT_EQ(cached.size(), 1u);
+        EXPECT_EQ(cached[0].left, 112) << "at the page's place";
+        EXPECT_EQ(cached[0].top, 120);
+        EXPECT_NEAR(cached[0].right - cached[0].left, c.holder->m_nWidth, 0.01) << "over the window's width";
+        EXPECT_NEAR(cached[0].bottom - cached[0].top, c.holder->m_nHeight, 0.01);
+        EXPECT_TRUE(backs(0).empty()) << "only into the cache";
+        UI().Manager()->SetFocus(c.page);
+        EXPECT_TRUE(backs(1).empty()) << "not while the page holds the focus";
+        UI().Manager()->SetFocus(nullptr);
+    }
+}
+
+// A friend row: its online mark at (4, 13), 15 x 15; the name and the
+// message at (20, 5); level, career, place and career level at (20, 22);
+// the state and the line below them (or at (20, 22) when there is no second
+// line), all size 14, white when online and grey when not; then the hover
+// and selection pictures at the row's place over the texts.
+TEST_F(SocialWindowTest, AFriendRowDrawsItsMarkItsThreeLinesAndItsPictures) {
+    HudTestRenderer renderer;
+    KSubFriendLine* row = Page()->m_apRow[2];
+    KWindowBase* hover = row->AddClientWindow(u"KWindowBase", 5, 7, 100, 20, 0, 0);
+    KWindowBase* chosen = row->AddClientWindow(u"KWindowBase", 6, 8, 90, 10, 0, 0);
+    hover->m_pSpellTile->CutPicSetName(0, KBasicString(u"NSOC.HOVER"));
+    chosen->m_pSpellTile->CutPicSetName(0, KBasicString(u"NSOC.CHOSEN"));
+    row->InitWindow();
+    row->ShowWindow(eShow_Show, 0);
+    struct SLine {
+        std::u16string text;
+        int32_t x, y;
+        uint32_t colour;
+        bool operator==(const SLine&) const = default;
+    };
+    struct SCase {
+        const char* what;
+        uint8_t online;
+        std::vector<SLine> lines;
+        std::u16string mark;
+    };
+    const KPoint origin{100, 200};
+    const int32_t x = origin.x + row->m_nX, y = origin.y + row->m_nY;
+    const SCase cases[] = {
+        {"online", 1,
+         {{u"Bob Hi", x + 20, y + 5, 0xFFFFFFFFu},
+          {u"[L7][....][........][J2]", x + 20, y + 22, 0xFFFFFFFFu},
+          {u"On[Line 4]", x + 20, y + 39, 0xFFFFFFFFu}},
+         u"NSOCIAL.SOC017"},
+        {"offline", 0,
+         {{u"Bob ", x + 20, y + 5, 0xFF82828Cu}, {u"Off", x + 20, y + 22, 0xFF82828Cu}},
+         u"SOCIAL.SOC023"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        row->m_byOnline = c.online;
+        row->m_strPicture = KBasicString(std::u16string_view(c.mark));
+        row->m_strName = KBasicString(u"Bob");
+        row->m_strMessage = KBasicString(c.online ? u"Hi" : u"");
+        row->m_strLevel = KBasicString(c.online ? u"[L7]" : u"");
+        row->m_strCareer = KBasicString(c.online ? u"[....]" : u"");
+        row->m_strLocation = KBasicString(c.online ? u"[........]" : u"");
+        row->m_strCareerLevel = KBasicString(c.online ? u"[J2]" : u"");
+        row->m_strState = KBasicString(c.online ? u"On" : u"Off");
+        row->m_strLine = KBasicString(c.online ? u"[Line 4]" : u"");
+        row->m_bHover = 1;
+        row->m_bSelected = 1;
+        renderer.ClearCalls();
+        row->RenderWindow(origin, 0);
+        std::vector<SLine> lines;
+        for (const auto& call : renderer.Calls("DrawText")) {
+            EXPECT_EQ(call.args[5], 14) << "size 14";
+            lines.push_back({call.text, int32_t(call.args[0]), int32_t(call.args[1]), uint32_t(call.args[2])});
+        }
+        EXPECT_EQ(lines, c.lines);
+        const std::vector<STileBox> boxes = TileBoxes(renderer);
+        ASSERT_EQ(boxes.size(), 3u);
+        EXPECT_EQ(boxes[0].name, c.mark);
+        EXPECT_EQ(boxes[0].left, x + 4);
+        EXPECT_EQ(boxes[0].top, y + 13);
+        EXPECT_NEAR(boxes[0].right - boxes[0].left, 15, 0.01);
+        EXPECT_NEAR(boxes[0].bottom - boxes[0].top, 15, 0.01);
+        EXPECT_EQ(boxes[1].name, u"NSOC.HOVER");
+        EXPECT_EQ(boxes[2].name, u"NSOC.CHOSEN");
+        for (size_t i = 1; i < 3; ++i) {
+            EXPECT_EQ(boxes[i].left, x) << "at the row's place";
+            EXPECT_EQ(boxes[i].top, y);
+        }
+        // Over the texts: the pictures come after the last line.
+        const std::vector<std::string> order = renderer.Sequence();
+        const auto last = [&](const char* name) { return std::find(order.rbegin(), order.rend(), name) - order.rbegin(); };
+        EXPECT_LT(last("DrawTileName"), last("DrawText")) << "the pictures after the last line";
+    }
 }
 
 // The member picker's friend page writes its page text and the friends

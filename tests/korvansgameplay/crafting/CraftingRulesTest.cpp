@@ -268,6 +268,22 @@ TEST_F(CraftingRulesTest, ToolsAndStonesMustReachTheEquipmentLevel) {
         Item(kTool, 600, 0, {c.toolArg});
         EXPECT_EQ(CItemMountManager::CheckPunchHoleTool(&equip, &tool), c.result) << int(c.rank) << "/" << c.toolArg;
     }
+    // An anti-destroy stone covers equipment up to ten times its argument 2;
+    // none chosen always passes, an unknown stone never does.
+    constexpr uint32_t kAnti = 95, kUnknownAnti = 96;
+    Item(kAnti, 506, 0, {0, 0, 4});
+    const struct {
+        uint8_t level;
+        const CCompItemData* equipment;
+        uint32_t stone;
+        int32_t result;
+    } antis[] = {{40, &equip, kAnti, 1}, {41, &equip, kAnti, 0}, {0, &equip, kAnti, 1},
+                 {41, &equip, 0, 1},     {41, nullptr, kAnti, 1}, {1, &equip, kUnknownAnti, 0}};
+    for (const auto& a : antis) {
+        Item(kArmour, 109, a.level);
+        EXPECT_EQ(CItemMountManager::CheckAntiDestroyStoneLev(a.equipment, a.stone), a.result)
+            << int(a.level) << "/" << a.stone;
+    }
     // A level-6 stone needs equipment of level 51; a level-4 stone fits any.
     CCompItemData high, low;
     high.SetItemID(kHighStone);
@@ -378,7 +394,8 @@ TEST_F(SocketResultTest, EffectsFollowTheResultAndTheRegion) {
     };
     const Case cases[] = {
         {4, 0, 0, u"SYSTEM.SUCCESS"},      {4, 4, 0, u"SYSTEM.SUCCESSCCN"}, {4, 4, 9, u"SYSTEM.FAILURECCN"},
-        {4, 0, 6, u""},                    {5, 4, 11, u"SYSTEM.FAILUREDCN"}, {5, 6, 0, u"SYSTEM.SUCCESSTR"},
+        {4, 0, 6, u""},                    {5, 4, 11, u"SYSTEM.FAILUREDCN"}, {5, 0, 9, u"SYSTEM.FAILURE"},
+        {5, 4, 0, u"SYSTEM.SUCCESSDCN"},   {5, 6, 0, u"SYSTEM.SUCCESSTR"},
         {6, 6, 0, u"SYSTEM.SUCCESSTR"},    {6, 4, 0, u"SYSTEM.SUCCESSFCN"}, {6, 0, 9, u""},
     };
     for (const Case& c : cases) {
@@ -387,8 +404,8 @@ TEST_F(SocketResultTest, EffectsFollowTheResultAndTheRegion) {
         EXPECT_EQ(m_pMount->LastEffectName(), c.effect) << int(c.sub) << "/" << c.region << "/" << int(c.result);
     }
     EXPECT_EQ(m_pMountDlg->m_nLastResult, 0);
-    EXPECT_EQ(m_pMountDlg->m_nSuccessEffects, 1);
-    EXPECT_EQ(m_pMountDlg->m_nFailureEffects, 1);
+    EXPECT_EQ(m_pMountDlg->m_nSuccessEffects, 2);
+    EXPECT_EQ(m_pMountDlg->m_nFailureEffects, 2);
     EXPECT_EQ(m_pDismount->m_nSuccessEffects, 0);  // hidden: no window effect
     EXPECT_EQ(m_pDismount->m_nLastResult, 9);
 }

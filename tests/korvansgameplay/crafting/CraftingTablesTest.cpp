@@ -208,6 +208,33 @@ TEST_F(CraftingTablesTest, AdditiveTokensAnswerByKeyAndBySet) {
     ASSERT_EQ(merges->GetAddiTokenDataByEngName(u"HP", token), 0);
     EXPECT_EQ(token.nType, 0);
     EXPECT_EQ(token.nStringID, 16800);
+    // The name string of each type: the row's place from 16800, except the
+    // growing-weapon and mission rates (83 takes 16882, 84-87 16878-16881).
+    const struct {
+        int32_t type;
+        const char16_t* key;
+        int32_t stringId;
+    } names[] = {
+        {0, u"HP", 16800},
+        {5, u"MAGDEFVAL", 16805},
+        {11, u"STR", 16806},
+        {45, u"ATKRATE", 16840},
+        {82, u"DECSHOCKPOW", 16877},
+        {83, u"GROWWEAPONEXPRATE", 16882},
+        {84, u"MISSIONEXPRATE", 16878},
+        {87, u"MISSIONGCRATE", 16881},
+        {88, u"CANCELRIDEPROB", 16883},
+        {92, u"MAGAVORATEFINCALVAL", 16887},
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.type);
+        ASSERT_EQ(merges->GetAddiTokenDataByType(n.type, token), 0);
+        EXPECT_EQ(std::u16string(token.wszEngName), n.key);
+        EXPECT_EQ(token.nStringID, n.stringId);
+        ASSERT_EQ(merges->GetAddiTokenDataByEngName(n.key, token), 0);
+        EXPECT_EQ(token.nType, n.type);
+    }
+    for (int32_t missing : {6, 10, 93}) EXPECT_EQ(merges->GetAddiTokenDataByType(missing, token), -1) << missing;
     SConstSet set;
     EXPECT_EQ(merges->GetAddiTokenDataByCapInfo(set, token), -1);
     // Table order: CON (12) comes before PHYATK (16) whatever the set's order.

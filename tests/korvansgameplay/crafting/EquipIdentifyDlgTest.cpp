@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "EngineTestRenderer.h"
+
 #include <memory>
 #include <string>
 
@@ -187,6 +189,43 @@ TEST_F(EquipIdentifyDlgTest, AgreeSendsTheRequestAndSuccessCloses) {
     EXPECT_EQ(m_pDlg->m_oOriginEquip.unItemID, 0u);
     EXPECT_EQ(m_pDlg->m_oIdentifyQualityCard.unItemID, 0u);
     EXPECT_EQ(m_pBackpack->GetDragCount(kArmour, 5), 0);
+}
+
+// The cost and the gold are drawn into the cached picture after the
+// children, in size 14, each ending at x 269 (at y 428 and 454), in the
+// colour of their number of digits; a frame that reuses the picture draws
+// neither.
+TEST_F(EquipIdentifyDlgTest, CostAndGoldEndAtTheirColumnInTheirDigitColours) {
+    ASSERT_NE(m_pDlg, nullptr);
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    m_pDlg->m_strCost = KBasicString(u"1234567");
+    m_pDlg->m_strGold = KBasicString(u"50");
+    m_pDlg->OnDirtyNotify();
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    m_pDlg->RenderWindow(KPoint{}, 0);
+    struct SLine {
+        std::u16string text;
+        double x, y, argb;
+    };
+    std::vector<SLine> lines;
+    for (const auto& call : renderer.Calls("DrawText"))
+        if (call.text == u"1234567" || call.text == u"50") {
+            EXPECT_EQ(call.args[5], 14.0);
+            lines.push_back({call.text, call.args[0], call.args[1], call.args[2]});
+        }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, u"1234567");
+    EXPECT_EQ(lines[0].x, 269.0 - 49.0);
+    EXPECT_EQ(lines[0].y, 428.0);
+    EXPECT_EQ(uint32_t(lines[0].argb), 0xFF3366FFu) << "seven digits";
+    EXPECT_EQ(lines[1].text, u"50");
+    EXPECT_EQ(lines[1].x, 269.0 - 14.0);
+    EXPECT_EQ(lines[1].y, 454.0);
+    EXPECT_EQ(uint32_t(lines[1].argb), 0xFFFFFFFFu) << "up to three digits";
+    renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{}, 0);
+    for (const auto& call : renderer.Calls("DrawText")) EXPECT_NE(call.text, u"1234567");
 }
 
 TEST_F(EquipIdentifyDlgTest, TextsShowTheValuesNowAndTheirRanges) {

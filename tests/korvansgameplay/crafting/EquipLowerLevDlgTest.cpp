@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "TestPaths.h"
 
 #include "ItemOperationTestSupport.h"
@@ -444,6 +445,52 @@ TEST_F(EquipLowerLevDlgTest, TheSampleLayoutBindsEveryChildAndLowersASword) {
     Sent().Clear();
     dlg->OnAgree();
     EXPECT_EQ(Sent().Sent().size(), 1u);
+}
+
+// Into the cached picture, under the children: the ten marks and the cost
+// amount (right-aligned at x 330, y 271); the labels 20 (chances shown), 21
+// and 22 are drawn white in the window's alpha whatever colour their layout
+// gave, the level label yellow.
+TEST_F(EquipLowerLevDlgTest, TheAmountsLieUnderTheChildrenAndTheLabelsAreWhite) {
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), SampleLowerLevLayout(), "WindowState.xml");
+    ASSERT_EQ(made.size(), 1u);
+    auto* dlg = dynamic_cast<KOrvanEquipLowerLevDlg*>(made[0]);
+    ASSERT_NE(dlg, nullptr);
+    dlg->ShowWindow(eShow_Show, 0);
+    ASSERT_TRUE(dlg->PutEquip(kSword, 0, true));
+    const KColor red{255, 255, 0, 0};
+    for (int32_t k : {20, 21, 22, 23}) {
+        ASSERT_NE(dlg->m_apLabel[k], nullptr);
+        ASSERT_GT(dlg->m_apLabel[k]->GetStaticTextCount(), 0);
+        dlg->m_apLabel[k]->SetStaticText(red, 0);
+    }
+    dlg->OnDirtyNotify();
+    EngineTestRenderer renderer;
+    dlg->RenderWindow(KPoint{}, 0);
+    const double white = double(KColor{255, 255, 255, 255}.ToARGB());
+    const double yellow = double(KColor{255, 255, 255, 0}.ToARGB());
+    size_t cost = 0, text21 = 0, mark = 0;
+    for (size_t k = 0; k < renderer.m_vecCalls.size(); ++k) {
+        const auto& call = renderer.m_vecCalls[k];
+        if (call.name == "DrawTileName" && call.text == u"DECREASE.DECSE002" && !mark) mark = k + 1;
+        if (call.name != "DrawText") continue;
+        if (call.text == u"1000") {
+            cost = k + 1;
+            EXPECT_EQ(call.args[1], 271.0);
+        }
+        if (call.text == std::u16string(dlg->m_strText21.View())) {
+            text21 = k + 1;
+            EXPECT_EQ(call.args[2], white);
+        }
+        if (call.text == std::u16string(dlg->m_strText22.View())) EXPECT_EQ(call.args[2], white);
+        if (call.text == Chance(*dlg)) EXPECT_EQ(call.args[2], white);
+        if (call.text == u"30") EXPECT_EQ(call.args[2], yellow);
+    }
+    ASSERT_NE(mark, 0u);
+    ASSERT_NE(cost, 0u);
+    ASSERT_NE(text21, 0u);
+    EXPECT_LT(mark, text21) << "the marks lie under the children";
+    EXPECT_LT(cost, text21) << "the cost lies under the children";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "ItemTestTables.h"
 #include "KLogCapture.h"
 #include "MessageReader.h"
+#include "RecordingRenderInterface.h"
 #include "SkillTableFill.h"
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
@@ -281,6 +282,59 @@ TEST_F(GrowWeaponDlgTest, StepsAlternateWithOneConfirmationEachAndExactRecords) 
     EXPECT_EQ(dlg->m_oWeapon.unItemID, kWeapon);
 }
 
+// Records the texts drawn, with their places.
+class GrowTextRenderer : public RecordingRenderInterface {
+public:
+    struct SText {
+        int32_t x, y;
+        std::u16string text;
+    };
+    int DrawText(int32_t x, int32_t y, const char16_t* text, const KColor*, uint32_t, int32_t, int32_t) override {
+        return Keep(x, y, text);
+    }
+    int DrawText(int32_t x, int32_t y, const char16_t* text, const KColor*, int32_t, int32_t, int32_t) override {
+        return Keep(x, y, text);
+    }
+    std::vector<SText> Drawn(const std::u16string& text) const {
+        std::vector<SText> out;
+        for (const SText& t : m_vecText)
+            if (t.text == text) out.push_back(t);
+        return out;
+    }
+    std::vector<SText> m_vecText;
+
+private:
+    int Keep(int32_t x, int32_t y, const char16_t* text) {
+        m_vecText.push_back(SText{x, y, text ? std::u16string(text) : std::u16string()});
+        return 0;
+    }
+};
+
+TEST_F(GrowWeaponDlgTest, TheRequirementLineIsPartOfTheCachedPicture) {
+    const int64_t need40 = CPlayerAttrManager::Instance()->GetLevelExp(40);
+    Put(10, kStone, 3);
+    auto* dlg = Load<KOrvanGrowWeaponDlg>("KOrvanGrowWeaponDlg", 55);
+    ASSERT_NE(dlg, nullptr);
+    PutWeapon(4, 40, uint32_t(need40));
+    dlg->GWUpgradeByItemDlg(kWeapon, 4);
+    ASSERT_EQ(std::u16string(dlg->m_strRequirement.View()), u"needu6649 1 Piece");
+    GrowTextRenderer renderer;
+    dlg->OnDirtyNotify();
+    // Two frames: the line goes into the cache once, at the window's own
+    // (44, 575), and the second frame only shows the cache.
+    dlg->RenderWindow(KPoint{100, 50}, 0);
+    dlg->RenderWindow(KPoint{100, 50}, 0);
+    const std::vector<GrowTextRenderer::SText> drawn = renderer.Drawn(u"needu6649 1 Piece");
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].x, 44);
+    EXPECT_EQ(drawn[0].y, 575);
+    // A change of the text marks the window: the next frame draws it anew.
+    renderer.m_vecText.clear();
+    dlg->RefreshUI();
+    dlg->RenderWindow(KPoint{100, 50}, 0);
+    EXPECT_EQ(renderer.Drawn(u"needu6649 1 Piece").size(), 1u);
+}
+
 TEST_F(GrowWeaponDlgTest, TheRestoreWindowSendsZeroStepAndNamesTheRowBelow) {
     Put(11, kOil, 2);
     auto* dlg = Load<KOrvanGrowWeaponRestoreDlg>("KOrvanGrowWeaponRestoreDlg", 56);
@@ -302,6 +356,33 @@ TEST_F(GrowWeaponDlgTest, TheRestoreWindowSendsZeroStepAndNamesTheRowBelow) {
     ASSERT_EQ(Sent().Sent().size(), 1u);
     EXPECT_EQ(Sent().Sent()[0].payload,
               (std::vector<uint8_t>{0, 0, 0, 0, 6, 0, 0, 0, 0xEC, 0x03, 0, 0, 0, 0, 0, 0, 0xD2, 0x07, 0, 0}));
+}
+
+// After an answer that names a weapon without a table row, the upgrade
+// window keeps its slot as it was; the restore window follows the weapon to
+// the answer's slot and only leaves its panel empty.
+TEST_F(GrowWeaponDlgTest, OnlyTheRestoreWindowFollowsAWeaponWithoutItsRow) {
+    Put(10, kStone, 3);
+    Put(11, kOil, 2);
+    auto* grow = Load<KOrvanGrowWeaponDlg>("KOrvanGrowWeaponDlg", 55);
+    auto* restore = Load<KOrvanGrowWeaponRestoreDlg>("KOrvanGrowWeaponRestoreDlg", 56);
+    ASSERT_TRUE(grow && restore);
+    CCompItemData* weapon = PutWeapon(4, 50, 0);
+    weapon->pGrowWeapon->wBefPhyAtk = 120;
+    weapon->pGrowWeapon->wBefMagAtk = 60;
+    grow->m_eNpcFunction = 56;  // no level checks: the weapon is only held
+    grow->GWUpgradeByItemDlg(kWeapon, 4);
+    restore->GWDowngradeByItemDlg(kWeapon, 4);
+    ASSERT_EQ(grow->m_oWeapon.byIndex, 4);
+    ASSERT_EQ(restore->m_oWeapon.byIndex, 4);
+    CCompItemData* moved = PutWeapon(6, 50, 0);
+    m_pItems->m_arrpItemAttr[kWeapon].reset();
+    const uint64_t uid = moved->GetUID();
+    for (KOrvanGrowWeaponBase* window : {static_cast<KOrvanGrowWeaponBase*>(grow), static_cast<KOrvanGrowWeaponBase*>(restore)})
+        window->UpdateWeaponStateItemChange(6, kWeapon, uint32_t(uid), uint32_t(uid >> 32), 0);
+    EXPECT_EQ(grow->m_oWeapon.byIndex, 4);
+    EXPECT_EQ(restore->m_oWeapon.byIndex, 6);
+    EXPECT_TRUE(restore->m_pAfter->IsEmpty());
 }
 
 // Result 2 of an upgrade or a restore shows the weapon again in both grow

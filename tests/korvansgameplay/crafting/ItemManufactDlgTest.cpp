@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "AutoPutTestSupport.h"
+#include "BackPictureTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "WindowTestSupport.h"
@@ -17,6 +19,8 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/PlayerRules.h"
 #include "ui/KButtonBase.h"
+#include "ui/KItemPicture.h"
+#include "ui/KPictureBase.h"
 #include "ui/KTimeBar.h"
 
 namespace {
@@ -147,6 +151,64 @@ TEST_F(ItemManufactDlgTest, ARunDisablesThePlacementWidgetUntilItEnds) {
     EXPECT_FALSE(window->IsRunning());
     EXPECT_EQ(window->m_pAutoPut->m_bEnable, 1);
     Switches().Set(FO_ENABLEAUTOPUTIBITEM, 0);
+}
+
+// The cached picture holds, at the window's own coordinates and under the
+// children: the life-skill icon at (237, 155) whatever its layout place (it
+// does not show a second time there), the slot frame two pixels up and left
+// of the main product, at the lucky stone with the stone's overlay (type 2,
+// help path shown) and at each shown material, none at a hidden one.
+TEST_F(ItemManufactDlgTest, TheIconAndTheSlotFramesAreStampedUnderTheChildren) {
+    ASSERT_NE(m_pDlg, nullptr);
+    Ready(1);
+    ASSERT_TRUE(GiveBackPicture(m_pDlg->m_pLifeSkillIcon, u"SKILL.ICON", 48, 48));
+    ASSERT_TRUE(GiveBackPicture(m_pDlg->m_pSlotFrame, u"SLOT.FRAME", 36, 36));
+    ASSERT_TRUE(GiveBackPicture(m_pDlg->m_pLuckyOverlay, u"LUCKY.OVERLAY", 36, 36));
+    ASSERT_TRUE(GiveBackPicture(m_pDlg->m_pMainProduct, u"MAIN.PRODUCT", 32, 32));
+    m_pDlg->m_pLifeSkillIcon->MoveTo(20, 30, 0);
+    m_pDlg->m_pMainProduct->MoveTo(264, 290, 0);
+    m_pDlg->m_pMainProduct->ShowWindow(eShow_Show, 0);
+    m_pDlg->m_pLuckyStone->MoveTo(265, 230, 0);
+    m_pDlg->m_apMaterial[0]->MoveTo(226, 98, 0);
+    m_pDlg->m_apMaterial[0]->ShowWindow(eShow_Show, 0);
+    m_pDlg->m_apMaterial[1]->MoveTo(302, 98, 0);
+    m_pDlg->m_apMaterial[1]->ShowWindow(eShow_Show, 0);
+    for (int32_t j = 2; j < KOrvanItemManufactDlg::kMaterials; ++j) {
+        m_pDlg->m_apMaterial[j]->MoveTo(188, 98, 0);
+        m_pDlg->m_apMaterial[j]->ShowWindow(eShow_Hide, 0);
+    }
+    m_pDlg->m_bHelpPathHidden = 0;
+    m_pDlg->OnDirtyNotify();
+    EngineTestRenderer renderer;
+    m_pDlg->RenderWindow(KPoint{}, 0);
+    std::vector<std::pair<std::u16string, std::pair<double, double>>> stamps;
+    size_t frameAtProduct = 0, product = 0;
+    const std::vector<RecordingRenderInterface::Call> tiles = renderer.Calls("DrawTileName");
+    for (size_t k = 0; k < tiles.size(); ++k) {
+        const auto& call = tiles[k];
+        if (call.text == u"MAIN.PRODUCT") {
+            if (!product) product = k + 1;
+            continue;
+        }
+        if (call.text == u"SLOT.FRAME" && call.args[2] == 262.0) frameAtProduct = k + 1;
+        stamps.push_back({call.text, {call.args[2], call.args[3]}});
+    }
+    using P = std::pair<double, double>;
+    const std::vector<std::pair<std::u16string, P>> expected = {
+        {u"ENMIX.MANUFACT1", P{0, 0}},  // the window's own picture first
+        {u"SKILL.ICON", P{237, 155}},   {u"SLOT.FRAME", P{262, 288}}, {u"SLOT.FRAME", P{265, 230}},
+        {u"LUCKY.OVERLAY", P{265, 230}}, {u"SLOT.FRAME", P{226, 98}},  {u"SLOT.FRAME", P{302, 98}},
+    };
+    EXPECT_EQ(stamps, expected);
+    ASSERT_NE(product, 0u);
+    EXPECT_LT(frameAtProduct, product) << "the frame lies under the product's picture";
+    // Without the help path the lucky stone has neither frame nor overlay.
+    m_pDlg->m_bHelpPathHidden = 1;
+    m_pDlg->OnDirtyNotify();
+    renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{}, 0);
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        EXPECT_NE(call.text, u"LUCKY.OVERLAY");
 }
 
 TEST_F(ItemManufactDlgTest, EachRepetitionSendsOneRequestAfterItsBar) {

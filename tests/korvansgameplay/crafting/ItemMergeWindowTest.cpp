@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "ItemOperationTestSupport.h"
 #include "ItemWorld.h"
 #include "KLogCapture.h"
@@ -20,6 +21,8 @@
 #include "RecordingRenderInterface.h"
 #include "TestPaths.h"
 #include "base/SysFunctionManager.h"
+#include "character/ItemFunctionManager.h"
+#include "ui/KCheckBox.h"
 #include "items/ItemMergeManager.h"
 #include "crafting/ItemMergeMessages.h"
 #include "items/KOrvanAutoPutItem.h"
@@ -343,6 +346,35 @@ TEST_F(ItemMergeWindowTest, PutInOrdersAndTheirMessages) {
     EXPECT_TRUE(m_pDlg->m_oLuckyStone.IsEmpty());
 }
 
+// The icons carry each item's own merge id as their 16-bit value (what an
+// item link or a try-on from the icon reads), stones as the equipment.
+TEST_F(ItemMergeWindowTest, EveryIconCarriesItsItemsOwnMergeId) {
+    ASSERT_NE(Load(false), nullptr);
+    Put(13, kAssurance, 1, 0x0123);
+    Drop(kSword, 0);
+    Drop(kLucky, 2);
+    Drop(kAntiDestroy, 3);
+    Drop(kAssurance, 13);
+    struct Row {
+        const char* what;
+        const KItemPicture* icon;
+        uint32_t id;
+        uint16_t value;
+    } const rows[] = {
+        {"equipment", m_pDlg->m_pEquipIcon, kSword, 4},
+        {"lucky stone", m_pDlg->m_pLuckyIcon, kLucky, 0},
+        {"anti-destroy stone", m_pDlg->m_pAntiDestroyIcon, kAntiDestroy, 0},
+        {"assurance stone", m_pDlg->m_pAssuranceIcon, kAssurance, 0x0123},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_NE(r.icon, nullptr);
+        EXPECT_FALSE(r.icon->IsHidden());
+        EXPECT_EQ(r.icon->m_dwItemId, r.id);
+        EXPECT_EQ(r.icon->m_wSourceIndex, r.value);
+    }
+}
+
 TEST_F(ItemMergeWindowTest, ABusyWindowRefusesEverythingAndChangesNothing) {
     ASSERT_NE(Load(false), nullptr);
     Put(5, kDust, 3);
@@ -508,6 +540,70 @@ TEST_F(ItemMergeWindowTest, WithAutomaticPlacementTheAnswerKeepsTheEquipmentWher
     EXPECT_NE(log.Dump().find("unknown result 77"), std::string::npos) << log.Dump();
 }
 
+// A box that takes over the stone of its slot holds it until agree (the
+// slot is emptied), except the lucky stone's, whose slot the chance reads;
+// agree hands the boxes' stones back into their slots.
+TEST_F(ItemMergeWindowTest, TheStoneBoxesHoldTheirSlotsStonesUntilAgree) {
+    Switches().Set(FO_BASETABLEREGION, 4);
+    Switches().Set(FO_ENABLEAUTOPUTIBITEM, 1);
+    CItemFunctionManager* guides = Singletons().Fresh<CItemFunctionManager>();
+    for (auto [type, id] : {std::pair<int32_t, uint32_t>{2, kLucky}, {3, kAssurance}, {4, kAntiDestroy}}) {
+        auto* record = new SIBITEMGUIDEINFO;
+        record->wFuncType = uint16_t(type);
+        record->vecunItemID.PushBack(id);
+        guides->SetIBItemGuideInfo(type, record);
+    }
+    ASSERT_NE(Load(true), nullptr);
+    ASSERT_TRUE(m_pDlg->AutoPutOn());
+    Put(5, kDust, 3);
+    Drop(kSword, 0);
+    Choose(0);
+    ASSERT_EQ(m_pDlg->m_wNewMergeID, 5);
+    m_pDlg->m_oLuckyStone = SItemOpSlot{2, kLucky};
+    m_pDlg->m_oAssuranceStone = SItemOpSlot{7, kAssurance};
+    m_pDlg->m_oAntiDestroyStone = SItemOpSlot{3, kAntiDestroy};
+    m_pDlg->UpdateAutoPutItem();
+    struct Row {
+        const char* what;
+        const KOrvanAutoPutItem* box;
+        uint32_t id;
+        const SItemOpSlot* slot;
+        bool slotKept;
+    } const rows[] = {
+        {"lucky stone", m_pDlg->m_apBox[0], kLucky, &m_pDlg->m_oLuckyStone, true},
+        {"assurance stone", m_pDlg->m_apBox[1], kAssurance, &m_pDlg->m_oAssuranceStone, false},
+        {"anti-destroy stone", m_pDlg->m_apBox[2], kAntiDestroy, &m_pDlg->m_oAntiDestroyStone, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_NE(r.box, nullptr);
+        ASSERT_NE(r.box->m_pItemPic, nullptr);
+        EXPECT_EQ(r.box->m_pItemPic->m_dwItemId, r.id);
+        ASSERT_NE(r.box->m_pCheckBox, nullptr);
+        EXPECT_NE(r.box->m_pCheckBox->GetCheck(), 0);
+        EXPECT_EQ(r.slot->unItemID, r.slotKept ? r.id : 0u);
+    }
+    EXPECT_EQ(m_pDlg->CheckAutoPutItem(), 0);
+    EXPECT_EQ(m_pDlg->m_oAssuranceStone.unItemID, uint32_t(kAssurance));
+    EXPECT_EQ(m_pDlg->m_oAssuranceStone.byIndex, 7);
+    EXPECT_EQ(m_pDlg->m_oAntiDestroyStone.unItemID, uint32_t(kAntiDestroy));
+    EXPECT_EQ(m_pDlg->m_oAntiDestroyStone.byIndex, 3);
+    // While the work runs, agree (the button or Enter) takes nothing from
+    // the boxes again: the stones stay in their slots, counted once.
+    m_pDlg->Agree();
+    ASSERT_TRUE(m_pDlg->IsBusy());
+    auto stones = [&] {
+        return std::vector<int64_t>{m_pDlg->m_oLuckyStone.unItemID,         m_pDlg->m_oAssuranceStone.unItemID,
+                                    m_pDlg->m_oAntiDestroyStone.unItemID,   m_pBackpack->GetDragCount(kLucky, 2),
+                                    m_pBackpack->GetDragCount(kAssurance, 7), m_pBackpack->GetDragCount(kAntiDestroy, 3)};
+    };
+    const std::vector<int64_t> busy = stones();
+    m_pDlg->OnAgree();
+    m_pDlg->OnOK();
+    EXPECT_EQ(stones(), busy);
+    EXPECT_TRUE(m_pDlg->IsBusy());
+}
+
 TEST_F(ItemMergeWindowTest, TheAnswerHandlerDropsBadInputAndUpdatesOtherPlayersWornItems) {
     ASSERT_NE(Load(false), nullptr);
     KLogCapture log;
@@ -590,6 +686,47 @@ std::string SampleMergeLayout() {
     return "<Layout>" + window + "</Dialog></Layout>";
 }
 
+// The slot frame picture is stamped into the window's picture at the
+// equipment icon, two pixels up and left of each material icon and, without
+// automatic placement, at the three stone frame positions (window places,
+// not the frame's own).
+TEST_F(ItemMergeWindowTest, TheSlotFrameIsStampedUnderEverySlot) {
+    struct Case {
+        const char* what;
+        bool autoPut;
+        std::set<std::pair<int, int>> at;
+    } const cases[] = {
+        {"plain", false,
+         {{90, 80}, {18, 318}, {58, 318}, {98, 318}, {138, 318}, {178, 318}, {30, 180}, {90, 180}, {150, 180}}},
+        {"automatic placement", true, {{90, 80}, {18, 318}, {58, 318}, {98, 318}, {138, 318}, {178, 318}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Switches().Set(FO_BASETABLEREGION, c.autoPut ? 4 : 0);
+        Switches().Set(FO_ENABLEAUTOPUTIBITEM, c.autoPut ? 1 : 0);
+        std::string layout = MergeLayout(c.autoPut);
+        const std::string frame = R"(<Child Kind="KWindowBase" X="0" Y="0" Width="36" Height="36"/>)";
+        const size_t where = layout.find(frame);
+        ASSERT_NE(where, std::string::npos);
+        layout.replace(where, frame.size(),
+                       R"(<Child Kind="KWindowBase" X="7" Y="9" Width="36" Height="36" CutPicSet="TEST.FRAME" )"
+                       R"(CutPicX="0" CutPicY="0" CutPicWidth="36" CutPicHeight="36"/>)");
+        if (m_pDlg) UI().Manager()->DestroyKDialog(m_pDlg);
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), layout);
+        ASSERT_EQ(made.size(), 1u);
+        m_pDlg = dynamic_cast<KOrvanItemMergeDlg*>(made[0]);
+        ASSERT_NE(m_pDlg, nullptr);
+        m_pDlg->ShowWindow(eShow_Show, 0);
+        EngineTestRenderer renderer;
+        m_pDlg->OnDirtyNotify();
+        m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+        std::set<std::pair<int, int>> stamped;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"TEST.FRAME") stamped.insert({int(call.args[2]), int(call.args[3])});
+        EXPECT_EQ(stamped, c.at);
+    }
+}
+
 TEST_F(ItemMergeWindowTest, TriedAsANewUserWould) {
     // The sample's layout, without ENABLENEWMERGESYSTEM.
     Switches().Set(FO_ENABLENEWMERGESYSTEM, 0);
@@ -634,6 +771,11 @@ TEST_F(ItemMergeWindowTest, TriedAsANewUserWould) {
     ASSERT_NE(chance, nullptr);
     EXPECT_EQ(chance->x, 35);
     EXPECT_EQ(chance->y, 416);
+    // The two detail lines above it, each after its full-width space.
+    std::set<int32_t> lineRows;
+    for (const MergeTextRenderer::SText& t : renderer.m_vecText)
+        if (t.x == 35 && !t.text.empty() && t.text[0] == u'　') lineRows.insert(t.y);
+    EXPECT_EQ(lineRows, (std::set<int32_t>{382, 399, 416}));
 
     // Agree with the materials there: the bar runs its 3 s ("TimeMax"), then
     // one byte-exact 48/0.

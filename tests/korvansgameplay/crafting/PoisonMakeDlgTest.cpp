@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "BackPictureTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "GameFolderTestSupport.h"
 #include "ItemOperationTestSupport.h"
 #include "ItemTestTables.h"
@@ -220,6 +222,58 @@ TEST_F(PoisonMakeDlgTest, AMaterialCountBelowOneIsPassedOverWithALine) {
     EXPECT_EQ(dlg->CheckReqItem(1, 1, times), 0);
     EXPECT_EQ(times, 1);  // nine herbs of five; the venom is passed over
     EXPECT_TRUE(log.Contains(u"material 3002 needs 0, passed over"));
+}
+
+// The cached picture holds, at the window's own coordinates and under the
+// children: the window's picture, child 43's picture at (237, 155) whatever
+// its layout place (it does not show a second time there), the frame two
+// pixels up and left of the main product and of each shown material, none
+// at a hidden one; the title and the process-times line are in the cache
+// too, not drawn over the children each frame.
+TEST_F(PoisonMakeDlgTest, PicturesAndFramesAreStampedIntoTheCache) {
+    Put(0, kHerb, 9);
+    Put(1, kVenom, 4);
+    auto* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_EQ(dlg->m_nFormula, 0);  // two materials at 226 and 302
+    ASSERT_TRUE(GiveBackPicture(dlg->m_pPicture43, u"POISON.ICON", 48, 48));
+    ASSERT_TRUE(GiveBackPicture(dlg->m_pFrame, u"SLOT.FRAME", 36, 36));
+    ASSERT_TRUE(GiveBackPicture(dlg->m_pMainProduct, u"MAIN.PRODUCT", 32, 32));
+    EXPECT_TRUE(dlg->m_pPicture43->IsHidden());
+    EXPECT_TRUE(dlg->m_pFrame->IsHidden());
+    dlg->m_pPicture43->MoveTo(20, 30, 0);
+    dlg->m_pFrame->MoveTo(50, 60, 0);
+    dlg->m_pMainProduct->MoveTo(264, 290, 0);
+    dlg->m_strTitle = KBasicString(u"TITLE");
+    dlg->OnDirtyNotify();
+    EngineTestRenderer renderer;
+    dlg->RenderWindow(KPoint{}, 0);
+    using P = std::pair<double, double>;
+    std::vector<std::pair<std::u16string, P>> stamps;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"POISON.ICON" || call.text == u"SLOT.FRAME") stamps.push_back({call.text, {call.args[2], call.args[3]}});
+    const std::vector<std::pair<std::u16string, P>> expected = {
+        {u"POISON.ICON", P{237, 155}}, {u"SLOT.FRAME", P{262, 288}},
+        {u"SLOT.FRAME", P{224, 96}},   {u"SLOT.FRAME", P{300, 96}},
+    };
+    EXPECT_EQ(stamps, expected);
+    // The title lies in the cache: drawn before the cached picture is put
+    // on the screen, at the window's own coordinates.
+    size_t title = 0, lastRestore = 0;
+    for (size_t k = 0; k < renderer.m_vecCalls.size(); ++k) {
+        const auto& call = renderer.m_vecCalls[k];
+        if (call.name == "DrawText" && call.text == u"TITLE") {
+            title = k + 1;
+            EXPECT_EQ(call.args[1], 45.0);
+        }
+        if (call.name == "RestoreRenderTarget") lastRestore = k + 1;
+    }
+    ASSERT_NE(title, 0u);
+    EXPECT_LT(title, lastRestore) << "the title is drawn into the cache";
+    // Drawn again from a valid cache, nothing of it is drawn live.
+    renderer.ClearCalls();
+    dlg->RenderWindow(KPoint{}, 0);
+    for (const auto& call : renderer.Calls("DrawText")) EXPECT_NE(call.text, u"TITLE");
 }
 
 }  // namespace

@@ -366,6 +366,51 @@ TEST_F(SocketWindowsTest, PunchRatesAndCostsAsTheWindowShowsThem) {
     EXPECT_EQ(dlg->m_pToolIcon->m_wCount, 255);
 }
 
+TEST_F(SocketWindowsTest, MountRatesAndCostsAsTheWindowShowsThem) {
+    Switches().Set(FO_ENABLESHOWSUCCESSRATE, 1);
+    constexpr uint32_t kStone5 = 2302;  // level 5: needs equipment of level 41
+    Item(kStone5, 508, {5}).strItemName = KBasicString(u"Opal");
+    auto row = std::make_unique<SMOUNTSTONEDATA>();
+    row->unItemID = kStone5;
+    row->nEquipKind = CItemManager::GetMountStoneEquipKind(0);
+    row->vecAddOn = AddOnList{{17, 5}};
+    m_pItems->m_arrpMountStoneData[kStone5] = std::move(row);
+    auto* dlg = Load<KOrvanItemMountDlg>("KOrvanItemMountDlg");
+    ASSERT_NE(dlg, nullptr);
+    // The cost comes with the rate: without a rate (no stone, or a stone the
+    // equipment is too low for) both stay empty.
+    struct Case {
+        uint32_t stone, lucky;
+        const char16_t* rate;
+        const char16_t* cost;
+    } const cases[] = {
+        {0, 0, u"Chance ", u""},
+        {kStone, 0, u"Chance 60%", u"2000"},
+        {kStone, kLucky, u"Chance 75%", u"2000"},  // 15 + 60
+        {kStone5, 0, u"Chance ", u""},              // level 21 is below 41: code 13
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stone << " " << c.lucky);
+        dlg->ClearData();
+        m_pBackpack->ClearDragCount();
+        Sockets(Put(2, kWeapon), {0xFFFE, 0xFFFE});
+        Drop(dlg, kWeapon, 2);
+        if (c.stone) {
+            Put(5, c.stone);
+            Drop(dlg, c.stone, 5);
+        }
+        if (c.lucky) {
+            Put(4, c.lucky);
+            Drop(dlg, c.lucky, 4);
+        }
+        EXPECT_EQ(dlg->m_strRate, KBasicString(c.rate));
+        EXPECT_EQ(dlg->m_strCost, KBasicString(c.cost));
+        EXPECT_TRUE(dlg->m_strMoney.IsEmpty());
+        m_Main.GetItemAreaMain()->RemoveItem(4);
+        m_Main.GetItemAreaMain()->RemoveItem(5);
+    }
+}
+
 TEST_F(SocketWindowsTest, TheBoxesRefuseAMissingToolStoneOrAWeakAntiDestroyStone) {
     Switches().Set(FO_ENABLEAUTOPUTIBITEM, 1);
     auto* dlg = Load<KOrvanItemPunchHoleDlg>("KOrvanItemPunchHoleDlg");

@@ -16,6 +16,7 @@
 #include "engine/GameStates.h"
 #include "engine/GameWindow.h"
 #include "engine/KGamePlayEngine.h"
+#include "chat/ChatManager.h"
 #include "engine/KOrvanGMHelpDlg.h"
 #include "engine/KOrvanSystemDlg.h"
 #include "base/SysFunctionManager.h"
@@ -276,6 +277,14 @@ TEST_F(SystemMenuTest, TheGMHelpWindowShowsMessagesAndSendsTrimmedLines) {
 
     help->OnCancel();
     EXPECT_NE(help->m_bHidden, 0);
+
+    // A help line the chat manager receives shows the hidden window and
+    // lands in its view.
+    ASSERT_NE(CChatManager::s_pfnShowGMHelpLine, nullptr);
+    const int32_t lines = help->m_pMessageView->GetLineCount();
+    EXPECT_TRUE(CChatManager::s_pfnShowGMHelpLine(KBasicString(u"[GM] whispers: hi")));
+    EXPECT_EQ(help->m_bHidden, 0);
+    EXPECT_GT(help->m_pMessageView->GetLineCount(), lines);
 }
 
 // The overlay's text calls.

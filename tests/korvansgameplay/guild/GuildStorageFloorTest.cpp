@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BackPictureTestSupport.h"
 #include "BackpackTestSupport.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
@@ -404,6 +405,32 @@ TEST_F(GuildStorageFloorTest, AnOverdueFloorRefusesEveryItemOperation) {
     floor->OnDropItem();
     EXPECT_EQ(m_pGuild->m_qwStorageDropRequest, 0u);
     EXPECT_TRUE(Sent().Sent().empty());
+}
+
+// Over an overdue floor the overdue picture and the overlay windows are
+// drawn from the floor's origin, each at its own place in the floor once.
+TEST_F(GuildStorageFloorTest, AnOverdueFloorsOverlayWindowsLieAtTheirPlacesOnce) {
+    Open();
+    Floor* floor = At(2);
+    m_pMain->SetInsidePage(2, 0);
+    floor->ShowWindow(0x12, 0);
+    m_pMain->UpdateStorage();
+    ASSERT_EQ(floor->m_eRentState, GuildMain::kRentOverdue);
+    ASSERT_TRUE(floor->m_pForbidBoard && floor->m_pForbidBoardChild[0]);
+    ASSERT_TRUE(GiveBackPicture(floor->m_pForbidBoard, u"FLOOR.BOARD"));
+    ASSERT_TRUE(GiveBackPicture(floor->m_pForbidBoardChild[0], u"FLOOR.OVERLAY"));
+    floor->m_pForbidBoard->MoveTo(152, 253, 0);
+    floor->m_pForbidBoardChild[0]->MoveTo(10, 20, 0);
+    EngineTestRenderer renderer;
+    floor->RenderWindow(KPoint{30, 40}, 0);
+    auto first = [&renderer](const char16_t* name) {
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == name) return std::pair<double, double>{call.args[2], call.args[3]};
+        return std::pair<double, double>{-1, -1};
+    };
+    const double x = 30.0 + floor->m_nX, y = 40.0 + floor->m_nY;
+    EXPECT_EQ(first(u"FLOOR.BOARD"), (std::pair<double, double>{x + 152.0, y + 253.0}));
+    EXPECT_EQ(first(u"FLOOR.OVERLAY"), (std::pair<double, double>{x + 10.0, y + 20.0}));
 }
 
 TEST_F(GuildStorageFloorTest, AFloorIsPulledOutByItsTabAndComesBack) {

@@ -471,6 +471,31 @@ TEST_F(TargetBloodDlgTest, ChoosingATargetShowsTheWindowWithItsIconsAndLosingItH
     EXPECT_TRUE(dlg->IsHidden());
 }
 
+// An NPC's HP or MP change redraws the window's bars when the NPC is the
+// main player's target, and leaves them alone for any other NPC.
+TEST_F(TargetBloodDlgTest, TheTargetNPCsHpAndMpRedrawTheBars) {
+    KOrvanTargetBloodDlg* dlg = MakeDialog();
+    ASSERT_NE(dlg, nullptr);
+    KNPCBase* monster = m_Pawns.NPC(u"Wolf", 25, 300, &m_Data[7]);
+    KNPCBase* bystander = m_Pawns.NPC(u"Boar", 25, 301, &m_Data[6]);
+    ASSERT_EQ(m_pPlayer->SetTargetPawn(monster), 0);
+    dlg->RenderWindow(KPoint{0, 0}, 0);
+    ASSERT_NE(dlg->m_bCacheValid, 0);
+    bystander->SetHP(40);
+    bystander->SetMP(40);
+    EXPECT_NE(dlg->m_bCacheValid, 0) << "another NPC's values";
+    monster->SetHP(40);
+    EXPECT_EQ(dlg->m_bCacheValid, 0);
+    EXPECT_EQ(monster->GetHP(), 40);
+    dlg->RenderWindow(KPoint{0, 0}, 0);
+    ASSERT_NE(dlg->m_bCacheValid, 0);
+    EXPECT_FLOAT_EQ(dlg->m_fHPFraction, 0.4f);
+    monster->SetMP(10);
+    EXPECT_EQ(dlg->m_bCacheValid, 0);
+    EXPECT_EQ(monster->GetMP(), 10);
+    m_pPlayer->SetTargetPawn(nullptr);
+}
+
 TEST_F(TargetBloodDlgTest, ATargetThatDiesIsDroppedAndTheWindowHidesAtItsNextFrame) {
     CPawnDataChangeManager* observers = Singletons().Fresh<CPawnDataChangeManager>();
     ASSERT_EQ(observers->Init(), 0);

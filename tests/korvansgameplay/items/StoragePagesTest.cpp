@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BackPictureTestSupport.h"
 #include "BackpackTestSupport.h"
 #include "EngineTestRenderer.h"
 #include "GameTextTablesTestSupport.h"
@@ -282,6 +283,31 @@ TEST_F(StoragePagesTest, InGuideModeTheCacheHoldsTheOwnBoardUpToRegionTwo) {
     EXPECT_TRUE(guideBoardDrawn(3));
     Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 0);
     EXPECT_FALSE(guideBoardDrawn(3));
+}
+
+// A closed page window draws the forbid board and its two windows from the
+// page's origin, each at its own place on the page once.
+TEST_F(StoragePagesTest, AClosedPagesBoardWindowsLieAtTheirPlacesOnThePageOnce) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    StoragePage* page = Page(5);  // closed
+    page->ShowWindow(0x12, 0);
+    page->UpdateRentState();
+    ASSERT_TRUE(page->m_pForbidBoard && page->m_pForbidInfo[0]);
+    ASSERT_TRUE(GiveBackPicture(page->m_pForbidBoard, u"PAGE.BOARD"));
+    ASSERT_TRUE(GiveBackPicture(page->m_pForbidInfo[0], u"PAGE.INFO"));
+    page->m_pForbidBoard->MoveTo(120, 70, 0);
+    page->m_pForbidInfo[0]->MoveTo(10, 20, 0);
+    EngineTestRenderer renderer;
+    page->RenderWindow(KPoint{30, 40}, 0);
+    auto first = [&renderer](const char16_t* name) {
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == name) return std::pair<double, double>{call.args[2], call.args[3]};
+        return std::pair<double, double>{-1, -1};
+    };
+    const double x = 30.0 + page->m_nX, y = 40.0 + page->m_nY;
+    EXPECT_EQ(first(u"PAGE.BOARD"), (std::pair<double, double>{x + 120.0, y + 70.0}));
+    EXPECT_EQ(first(u"PAGE.INFO"), (std::pair<double, double>{x + 10.0, y + 20.0}));
 }
 
 TEST_F(StoragePagesTest, TheTargetOfADropAtTheCursor) {

@@ -319,6 +319,39 @@ TEST_F(LoginScreensTest, TheBackAndEnterButtonsAreDrawnLiveInTheirFrames) {
     }
 }
 
+// The creation screen draws its two highlights 14 pixels out to the left
+// of and above the back and Create buttons, whatever place the layout gives
+// the highlight windows themselves.
+TEST_F(LoginScreensTest, TheCreationHighlightsSitBesideTheirButtonsWhereverTheLayoutPutsThem) {
+    ASSERT_NE(m_pCreate, nullptr);
+    KWindowBase* highlights[2] = {m_pCreate->m_pPrevHighlight, m_pCreate->m_pCreateHighlight};
+    KWindowBase* buttons[2] = {m_pCreate->m_pPrevButton, m_pCreate->m_pCreateButton};
+    const char16_t* names[2] = {u"T.BACKLIGHT", u"T.CREATELIGHT"};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(highlights[i] && buttons[i] && highlights[i]->m_pSpellTile);
+        highlights[i]->m_pSpellTile->CutPicSetName(names[i]);
+        highlights[i]->m_nX = 300 + 10 * i;  // away from the screen's corner
+        highlights[i]->m_nY = 200 + 10 * i;
+        highlights[i]->m_bHidden = 1;  // drawn by the screen only
+    }
+    m_pCreate->SetRelativePos(5, 7);
+    m_pCreate->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    m_pCreate->RenderWindow(KPoint{0, 0}, 0);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        bool found = false;
+        for (const auto& call : renderer.Calls("DrawTileName")) {
+            if (call.text != names[i]) continue;
+            found = true;
+            EXPECT_EQ(call.args[2], double(buttons[i]->m_nX + 5 - 14));
+            EXPECT_EQ(call.args[3], double(buttons[i]->m_nY + 7 - 14));
+            break;
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
 TEST_F(LoginScreensTest, TheSummaryLinesNameLevelMapAndCountdown) {
     // The unit texts bring their own gaps (the time windows write a number
     // straight before them); the deletion line spaces its parts once.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "BackPictureTestSupport.h"
 #include "MallTestFixture.h"
 #include "base/SysFunctionManager.h"
 #include "RecordingRenderInterface.h"
@@ -173,6 +174,34 @@ TEST_F(MallPagesTest, PagesFillTheirLinesAndPageWithinTheirCount) {
 
 // Quantity: raises stop at the maximum, lowers at 0; a put of 0 or in the
 // region mall does nothing; a put of 1 reaches the cart.
+// A goods line of another money kind draws the credit picture window's
+// picture as its money icon 9 right of and 22 below the line's corner,
+// whatever place the layout gives that window on the line.
+TEST_F(MallPagesTest, TheCreditIconSitsAtItsPlaceOnTheLineWhereverTheLayoutPutsItsWindow) {
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBStuffListLine* line = Page(shop)->m_apLine[0];
+    ASSERT_TRUE(line && line->m_pCreditPic);
+    line->SetData(Stuff(1, 1));
+    line->m_bFilled = 1;
+    ASSERT_TRUE(GiveBackPicture(line->m_pCreditPic, u"T.CREDIT", 16.0f, 16.0f));
+    line->m_pCreditPic->m_nX = 120;  // away from the line's corner
+    line->m_pCreditPic->m_nY = 70;
+    line->m_nX = 40;
+    line->m_nY = 30;
+    EngineTestRenderer renderer;
+    line->RenderWindow(KPoint{5, 6}, 1);
+    bool found = false;
+    for (const auto& call : renderer.Calls("DrawTileName")) {
+        if (call.text != u"T.CREDIT") continue;
+        found = true;
+        EXPECT_EQ(call.args[2], 5.0 + 40.0 + 9.0);
+        EXPECT_EQ(call.args[3], 6.0 + 30.0 + 22.0);
+        break;
+    }
+    EXPECT_TRUE(found);
+}
+
 TEST_F(MallPagesTest, QuantityStaysWithinZeroAndTheMaximum) {
     KOrvanIBShopDlg* shop = Build();
     ASSERT_NE(shop, nullptr);

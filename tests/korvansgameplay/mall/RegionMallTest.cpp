@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BackPictureTestSupport.h"
 #include "ChatWindowLines.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
@@ -806,6 +807,36 @@ TEST_F(RegionMallTest, TheCountdownCountsDownAndAsksOnceAtZero) {
     EXPECT_EQ(sale->m_byState, 2);
     EXPECT_EQ(sale->m_apLine[0]->m_pBuyNowBtn->m_nButtonState, 2);
     UI().Manager()->DestroyKDialog(shop);
+}
+
+// A sale line of another money kind draws child 3's picture as its money
+// icon 9 right of and 2 below the line's corner, whatever place the layout
+// gives that window on the line.
+TEST_F(RegionMallTest, TheSaleLinesMoneyIconSitsAtItsPlaceWhereverTheLayoutPutsItsWindow) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBSpecialSaleLine_CN* line = shop->m_pSpecialSalePage->m_apLine[0];
+    ASSERT_TRUE(line && line->m_pMoneyPic);
+    SIBStuffData record;
+    record.byMoneyKind = 1;
+    line->SetData(record);
+    line->m_bFilled = 1;
+    ASSERT_TRUE(GiveBackPicture(line->m_pMoneyPic, u"T.SALEMONEY", 16.0f, 16.0f));
+    line->m_pMoneyPic->m_nX = 150;  // away from the line's corner
+    line->m_pMoneyPic->m_nY = 90;
+    line->m_nX = 40;
+    line->m_nY = 30;
+    EngineTestRenderer renderer;
+    line->RenderWindow(KPoint{5, 6}, 1);
+    bool found = false;
+    for (const auto& call : renderer.Calls("DrawTileName")) {
+        if (call.text != u"T.SALEMONEY") continue;
+        found = true;
+        EXPECT_EQ(call.args[2], 5.0 + 40.0 + 9.0);
+        EXPECT_EQ(call.args[3], 6.0 + 30.0 + 2.0);
+        break;
+    }
+    EXPECT_TRUE(found);
 }
 
 // The sale line's description: at most 42 characters keep text size 18,

@@ -18,6 +18,8 @@
 #include "WindowTestSupport.h"
 #include "base/MapWindowHooks.h"
 #include "base/SysFunctionManager.h"
+#include "base/ZoneMapHooks.h"
+#include "core/EngineSettings.h"
 #include "maps/KEquipDamageIconSet.h"
 #include "maps/KOrvanMapDlg.h"
 #include "MessageReader.h"
@@ -980,6 +982,92 @@ TEST_F(LevelUpPromptTest, ShowHideClickAndTheCursorBelowTheCircle) {
     // Another command is not a prompt's.
     minimap->OnCommand(0x10004, 0);
     EXPECT_EQ(g_nCharStatePage, -1);
+}
+
+std::vector<SZoneMapHooks::SWarpPoint> g_vecWarpPoints;
+
+// Every map load lays down the warp marks (kind 512, 16 x 16, the warp's
+// name) of the carrier points the player may see, when playing against
+// servers and outside maps of instance type 9; hidden and disabled points,
+// and warps of another kind, get none.
+TEST_F(MinimapTest, TheMapLoadLaysDownTheVisibleWarpMarks) {
+    ValueScope<decltype(SZoneMapHooks::s_pfnWarpPoints)> hook(
+        SZoneMapHooks::s_pfnWarpPoints, [](std::vector<SZoneMapHooks::SWarpPoint>& out) { out = g_vecWarpPoints; });
+    SZoneMapHooks::SWarpPoint warp;
+    warp.dwPointId = 7;
+    warp.bEnabled = 1;
+    warp.bShownForPlayer = 1;
+    warp.bHasAttr = 1;
+    warp.nAttrKind = 1;
+    warp.fX = -40.0f;
+    warp.fY = -240.0f;
+    warp.strAttrName = u"Ferry";
+    SZoneMapHooks::SWarpPoint unseen = warp, off = warp, other = warp;
+    unseen.bShownForPlayer = 0;
+    off.bEnabled = 0;
+    other.nAttrKind = 0;
+    g_vecWarpPoints = {warp, unseen, off, other};
+    SMapData* map = AddMap(10000, 16, u"Harbour");
+    m_Player.m_pNowMapData = map;
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    const struct {
+        int32_t online, type;
+        size_t warps;
+    } cases[] = {{1, 16, 1}, {1, 0, 1}, {1, 9, 0}, {0, 16, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.online << " " << c.type);
+        ValueScope<int32_t> online(g_bConnectToServer, c.online);
+        map->m_eInstanceType = c.type;
+        minimap->UpdateMapData(map, 2048, 2048);
+        minimap->PreLoadWarpIcon();
+        ASSERT_EQ(minimap->GetPawnIcons().size(), c.warps);
+        if (!c.warps) continue;
+        const SPAWNICON2& icon = *minimap->GetPawnIcons()[0];
+        EXPECT_EQ(icon.eIconType, 512);
+        EXPECT_EQ(icon.UID, 7u);
+        EXPECT_EQ(icon.Size.x, 16);
+        EXPECT_EQ(icon.Size.y, 16);
+        EXPECT_EQ(std::u16string(icon.strName.View()), u"Ferry");
+        float mx = 0.0f, my = 0.0f;
+        minimap->TransWorldPosToMapPos(-40.0f, -240.0f, mx, my);
+        EXPECT_FLOAT_EQ(icon.oPosition.x, mx);
+        EXPECT_FLOAT_EQ(icon.oPosition.y, my);
+        EXPECT_EQ(std::u16string(icon.strBackPicName.View()), u"NMINIMAP.MAPWARP");
+        // Hidden by the server and shown again, in its place.
+        minimap->SetShowWarpIcon(7, 0);
+        EXPECT_EQ(icon.eIconType, 0);
+        minimap->SetShowWarpIcon(7, 1);
+        EXPECT_EQ(icon.eIconType, 512);
+    }
+    m_Player.m_pNowMapData = nullptr;
+    g_vecWarpPoints.clear();
+}
+
+// The cursor over a shown prompt gets its tip: string 14260 for the
+// attribute-point prompt, 14261 for the skill-point prompt; a hidden one
+// gives none.
+TEST_F(LevelUpPromptTest, EachShownPromptHasItsTip) {
+    SetUIStrings({{14260, u"Attribute points to spend"}, {14261, u"Skill points to spend"}});
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    minimap->SetRelativePos(0, 0);
+    KWindowBase* attribute = minimap->GetLevelUpPrompt(0);
+    KWindowBase* skill = minimap->GetLevelUpPrompt(1);
+    ASSERT_NE(attribute, nullptr);
+    ASSERT_NE(skill, nullptr);
+    auto tip = [minimap](KWindowBase* prompt) {
+        minimap->OnMouseMove(KPoint{0, 0}, KPoint{prompt->m_nX + 5, prompt->m_nY + 5}, 0, 0);
+        std::u16string text;
+        for (const SFormattedTextItem* item : minimap->m_TipData.m_vecItems)
+            if (item && item->m_nType == SFormattedTextItem::eText) text += std::u16string(item->m_strText.View());
+        return text;
+    };
+    EXPECT_EQ(tip(attribute), u"");
+    minimap->UpdateLevelUpPrompt(0, 1);
+    minimap->UpdateLevelUpPrompt(1, 1);
+    EXPECT_EQ(tip(attribute), u"Attribute points to spend");
+    EXPECT_EQ(tip(skill), u"Skill points to spend");
 }
 
 std::vector<KVector3> g_vecTrail;

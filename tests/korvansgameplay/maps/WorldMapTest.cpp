@@ -13,10 +13,18 @@
 #include "GameTestFixture.h"
 #include "WindowTestSupport.h"
 #include "ValueScope.h"
+#include "audio/KAudioManager.h"
 #include "guild/GuildManager.h"
+#include "audio/KAudioManager.h"
 #include "maps/KOrvanWorldMapDlg.h"
+#include "ui/EffectUIManager.h"
+#include "ui/KOrvansWindowManager.h"
 #include "pvp/FootholdWarManager.h"
+#include "render/KBoardTransition.h"
+#include "render/TransitionManager.h"
+#include "resources/KMaterial.h"
 #include "resources/KTexture.h"
+#include "resources/KTextureAnim.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KScenePath.h"
 #include "team/TeamManager.h"
@@ -195,6 +203,73 @@ TEST_F(WorldMapTest, RegionsAndMapsAreHitOnTheirBordersAndClicksSwitchTheView) {
     // The right button returns to the world view.
     world->OnRButtonDown(KPoint{0, 0}, KPoint{190, 190});
     EXPECT_EQ(world->IsWorldView(), 1);
+}
+
+// Back in the world view (the right button, Escape) the world's picture is
+// drawn again: the effect pictures' entry 1 of the window when there is
+// one, else the layout's own map picture, never the region shown last.
+TEST_F(WorldMapTest, BackInTheWorldViewTheWorldsPictureReturns) {
+    SWorldMapL1Data* coast = AddRegion(1, 100, 100, 300, 300, u"WORLDMAP.COAST");
+    AddEntry(coast, 101, 1, AddMap(10000, 16, u"Harbour"), 120, 120, 200, 200);
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    world->SetRegions(&m_pMaps->m_vecWorldMap);
+    auto drawn = [this](KOrvanWorldMapDlg* dialog) {
+        m_Renderer.ClearCalls();
+        dialog->RenderMapInner(KPoint{0, 0});
+        std::vector<std::u16string> names;
+        for (const auto& call : m_Renderer.Calls("DrawTileName")) names.push_back(call.text);
+        return names;
+    };
+    world->OnLButtonDown(KPoint{0, 0}, KPoint{150, 150});
+    ASSERT_EQ(world->IsWorldView(), 0);
+    EXPECT_EQ(drawn(world), std::vector<std::u16string>{u"WORLDMAP.COAST"});
+    world->OnRButtonDown(KPoint{0, 0}, KPoint{150, 150});
+    ASSERT_EQ(world->IsWorldView(), 1);
+    EXPECT_EQ(std::u16string(world->GetMapPicture().View()), u"NONE");
+    EXPECT_TRUE(drawn(world).empty()) << "the region's picture stays away from the world view";
+    // With the window's effect picture: that picture, at the square's offset
+    // and the map's scale.
+    CEffectUIManager* effects = Singletons().Fresh<CEffectUIManager>();
+    auto kind = std::make_unique<SEffectUIKindData>();
+    kind->m_unKind = KOrvanWorldMapDlg::kKind;
+    auto entry = std::make_unique<SEffectUIData>();
+    entry->m_nKind = KOrvanWorldMapDlg::kKind;
+    entry->m_byID = 1;
+    entry->m_strResourceName = u"WORLDMAP.WORLD";
+    kind->m_vecData.push_back(std::move(entry));
+    effects->m_vecKindData.push_back(std::move(kind));
+    world->SetScreen(1920, 1080);
+    world->OnLButtonDown(KPoint{0, 0}, KPoint{int32_t(150 * 1080 / 1024 + 420), int32_t(150 * 1080 / 1024)});
+    ASSERT_EQ(world->IsWorldView(), 0);
+    world->OnCancel();
+    EXPECT_EQ(std::u16string(world->GetMapPicture().View()), u"WORLDMAP.WORLD");
+    m_Renderer.ClearCalls();
+    world->RenderMapInner(KPoint{0, 0});
+    const auto calls = m_Renderer.Calls("DrawTileName");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, u"WORLDMAP.WORLD");
+    EXPECT_FLOAT_EQ(float(calls[0].args[2]), 420.0f);
+    EXPECT_FLOAT_EQ(float(calls[0].args[3]), 0.0f);
+    EXPECT_FLOAT_EQ(float(calls[0].args[6]), 1080.0f / 1024.0f);
+}
+
+// Opening the world map plays its show sound; hiding it is silent.
+TEST_F(WorldMapTest, OpeningPlaysTheShowSound) {
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    Singletons().Fresh<KOrvansWindowManager>();
+    std::vector<std::u16string> played;
+    KAudioManager::Instance()->Set2DPlayRequestObserver(
+        [&played](const KBasicString& package, const KBasicString& object, int32_t) {
+            played.push_back(std::u16string(package.View()) + u"|" + std::u16string(object.View()));
+        });
+    world->m_strShowSound = u"SND.WORLDOPEN";
+    world->ShowWindow(1, 0);
+    EXPECT_TRUE(played.empty());
+    world->ShowWindow(18, 0);
+    EXPECT_EQ(played, std::vector<std::u16string>{u"SND|WORLDOPEN"});
+    KAudioManager::Instance()->Set2DPlayRequestObserver(nullptr);
 }
 
 // A held foothold under the cursor names its holder in the tip, and the
@@ -389,6 +464,66 @@ TEST_F(WorldMapTest, ARouteOf300PlaysItsStepsOnTheDialogsClock) {
     EXPECT_EQ(world->m_nRunSoundStops, 1);
 }
 
+// Started while hidden the travel opens behind the default board of slot 0
+// with picture "SYS.007", fading in over 1 s and out over 0.5 s by alpha;
+// started while shown it leaves the board as it was.
+TEST_F(WorldMapTest, AHiddenStartFadesTheBoardInAndOut) {
+    auto* transitions = Singletons().Fresh<CTransitionManager>();
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    SWorldMapPathData route;
+    BuildRoute(route, {KVector3(100, 500, 0), KVector3(250, 500, 0), KVector3(400, 500, 0)});
+    world->ShowWindow(eShow_Show, 0);
+    world->StartPathRun(&route, 0);
+    KBoardTransition* board = transitions->GetDefaultBoardTransition(0, 0);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->m_pMaterialProp, nullptr) << "shown: no board";
+    EXPECT_EQ(board->m_fInTime, 0.0f);
+    RunToEnd(world, 1.0 / 16, 30.0, nullptr, nullptr);
+    ASSERT_TRUE(world->IsHidden());
+    world->StartPathRun(&route, 0);
+    EXPECT_EQ(world->GetPathRunStep(), KOrvanWorldMapDlg::ePathRunStep_FadeIn);
+    EXPECT_EQ(transitions->GetDefaultBoardTransition(0, 0), board) << "the same board, not made anew";
+    ASSERT_NE(board->m_pMaterialProp, nullptr);
+    EXPECT_EQ(board->m_pMaterialProp->GetFullName(), u"SYS.007");
+    EXPECT_EQ(board->m_fInTime, 1.0f);
+    EXPECT_EQ(board->m_fHoldTime, 0.0f);
+    EXPECT_EQ(board->m_fOutTime, 0.5f);
+    EXPECT_EQ(board->m_nInType, 2);
+    EXPECT_EQ(board->m_nOutType, 2);
+}
+
+// The travel sound ("MSCEN"/"A006", group 1) starts when the board's step
+// ends, at 1.5 s; a travel started with the map already open plays none.
+TEST_F(WorldMapTest, TheTravelSoundStartsWhenTheBoardStepEnds) {
+    KAudioManager* audio = Singletons().Fresh<KAudioManager>();
+    std::vector<std::u16string> played;
+    // Only the travel's package counts: showing the map plays its show sound.
+    audio->Set2DPlayRequestObserver([&played](const KBasicString& package, const KBasicString& object, int32_t group) {
+        if (package != u"MSCEN") return;
+        played.push_back(std::u16string(package.View()) + u"/" + std::u16string(object.View()) + u"/" +
+                         char16_t(u'0' + group));
+    });
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    SWorldMapPathData route;
+    BuildRoute(route, {KVector3(100, 500, 0), KVector3(250, 500, 0), KVector3(400, 500, 0)});
+    world->ShowWindow(eShow_Hide, 0);
+    world->StartPathRun(&route, 0);
+    for (int i = 0; i < 95; ++i) world->TickWindow(nullptr, 1.0 / 64);  // 1.484 s
+    EXPECT_TRUE(played.empty());
+    world->TickWindow(nullptr, 1.0 / 64);  // 1.5 s
+    EXPECT_EQ(played, (std::vector<std::u16string>{u"MSCEN/A006/1"}));
+    RunToEnd(world, 1.0 / 16, 30.0, nullptr, nullptr);
+    EXPECT_EQ(played.size(), 1u);
+    played.clear();
+    world->ShowWindow(0x12, 0);
+    world->StartPathRun(&route, 0);
+    RunToEnd(world, 1.0 / 16, 30.0, nullptr, nullptr);
+    EXPECT_TRUE(played.empty()) << "started while shown";
+    audio->Set2DPlayRequestObserver(nullptr);
+}
+
 TEST_F(WorldMapTest, TheRouteGrowsWithATurningHeadAndTheBoatSailsRight) {
     auto* world = MakeWorld();
     ASSERT_NE(world, nullptr);
@@ -427,6 +562,102 @@ TEST_F(WorldMapTest, TheRouteGrowsWithATurningHeadAndTheBoatSailsRight) {
     EXPECT_TRUE(boat);
     RunToEnd(world, 1.0 / 64, 20.0, nullptr, nullptr);
     EXPECT_EQ(world->m_nRunSoundPlays, 0);
+}
+
+// On a 1024 x 768 screen (scale 0.75, offset 128) a route running left
+// sails "WORLDMAP.BOAT1", 98 x 88 with its top left at ((p.x - 49) x scale +
+// offset, (p.y - 66) x scale), and the dots are 16 x 16 centred on the route
+// in the same transform.
+TEST_F(WorldMapTest, ALeftwardsRouteSailsTheLeftBoatAtItsScaledPlace) {
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    world->SetScreen(1024, 768);
+    SWorldMapPathData route;
+    BuildRoute(route, {KVector3(400, 500, 0), KVector3(250, 500, 0), KVector3(100, 500, 0)});
+    world->StartPathRun(&route, 0);
+    for (int i = 0; i < 2000 && world->GetPathRunStep() < KOrvanWorldMapDlg::ePathRunStep_Sail; ++i)
+        world->TickWindow(nullptr, 1.0 / 64);
+    world->TickWindow(nullptr, 1.0);  // about 80 units out
+    ASSERT_EQ(world->GetPathRunStep(), KOrvanWorldMapDlg::ePathRunStep_Sail);
+    m_Renderer.ClearCalls();
+    world->RenderPathRun();
+    KVector3 boat, first;
+    ASSERT_EQ(route.m_pScenePath->GetPos(world->GetBoatDistance(), boat), 0);
+    ASSERT_EQ(route.m_pScenePath->GetPos(0.0, first), 0);
+    bool sailed = false, dotted = false;
+    for (const auto& call : m_Renderer.Calls("DrawTileName")) {
+        EXPECT_NE(call.text, u"WORLDMAP.BOAT2") << "the route runs left";
+        if (call.text == u"WORLDMAP.BOAT1") {
+            sailed = true;
+            EXPECT_FLOAT_EQ(float(call.args[2]), (boat.x - 49.0f) * 0.75f + 128.0f);
+            EXPECT_FLOAT_EQ(float(call.args[3]), (boat.y - 66.0f) * 0.75f);
+            EXPECT_EQ(call.args[4], 98.0);
+            EXPECT_EQ(call.args[5], 88.0);
+        }
+        if (call.text == u"WORLDMAP.CIRCLE" && !dotted) {
+            dotted = true;
+            EXPECT_FLOAT_EQ(float(call.args[2]), (first.x - 8.0f) * 0.75f + 128.0f);
+            EXPECT_FLOAT_EQ(float(call.args[3]), (first.y - 8.0f) * 0.75f);
+            EXPECT_EQ(call.args[4], 16.0);
+        }
+    }
+    EXPECT_TRUE(sailed);
+    EXPECT_TRUE(dotted);
+}
+
+// The markers: the start marker from the first step on, centred on the
+// travel's start, the end marker from the second step on, centred on its
+// end, each 45 x 45 in the map's transform; reversed, they change ends.
+TEST_F(WorldMapTest, TheMarkersSitOnTheTravelsEndsFromTheirSteps) {
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    world->SetScreen(1024, 768);
+    auto marker = [](const char16_t* picture) {
+        auto* anim = static_cast<KTextureAnim*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureAnim)));
+        auto* frame = static_cast<KTextureFrame*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureFrame)));
+        frame->m_strTextureFrameResNameProp = picture;
+        frame->GetTextureFrameByPkgName();
+        anim->m_vcepTextureAnim.PushBack(frame);
+        return anim;
+    };
+    ASSERT_EQ(world->m_pStartMarkAnim, nullptr);
+    ASSERT_EQ(world->m_pEndMarkAnim, nullptr);
+    world->m_pStartMarkAnim = marker(u"TESTMARK.START");
+    world->m_pEndMarkAnim = marker(u"TESTMARK.END");
+    SWorldMapPathData route;
+    BuildRoute(route, {KVector3(100, 500, 0), KVector3(250, 400, 0), KVector3(400, 300, 0)});
+    for (const int32_t reverse : {0, 1}) {
+        SCOPED_TRACE(reverse);
+        world->StartPathRun(&route, reverse);  // shown: from the first step
+        const double length = route.m_pScenePath->m_dTotalLength;
+        KVector3 a, b;
+        ASSERT_EQ(route.m_pScenePath->GetPos(reverse ? length : 0.0, a), 0);
+        ASSERT_EQ(route.m_pScenePath->GetPos(reverse ? 0.0 : length, b), 0);
+        auto find = [&](const char16_t* picture) -> const RecordingRenderInterface::Call* {
+            for (const auto& call : m_Renderer.Calls("DrawTileName"))
+                if (call.text == picture) return &call;
+            return nullptr;
+        };
+        m_Renderer.ClearCalls();
+        world->RenderPathRun();
+        const auto* start = find(u"TESTMARK.START");
+        ASSERT_NE(start, nullptr);
+        EXPECT_FLOAT_EQ(float(start->args[2]), (a.x - 22.5f) * 0.75f + 128.0f);
+        EXPECT_FLOAT_EQ(float(start->args[3]), (a.y - 22.5f) * 0.75f);
+        EXPECT_EQ(start->args[4], 45.0);
+        EXPECT_EQ(start->args[5], 45.0);
+        EXPECT_EQ(find(u"TESTMARK.END"), nullptr) << "not before the second step";
+        for (int i = 0; i < 200 && world->GetPathRunStep() < KOrvanWorldMapDlg::ePathRunStep_ShowTarget; ++i)
+            world->TickWindow(nullptr, 1.0 / 64);
+        m_Renderer.ClearCalls();
+        world->RenderPathRun();
+        const auto* end = find(u"TESTMARK.END");
+        ASSERT_NE(end, nullptr);
+        EXPECT_FLOAT_EQ(float(end->args[2]), (b.x - 22.5f) * 0.75f + 128.0f);
+        EXPECT_FLOAT_EQ(float(end->args[3]), (b.y - 22.5f) * 0.75f);
+        RunToEnd(world, 1.0 / 16, 30.0, nullptr, nullptr);
+        world->ShowWindow(0x12, 0);
+    }
 }
 
 TEST_F(WorldMapTest, AReversedRouteGrowsFromItsFarEnd) {

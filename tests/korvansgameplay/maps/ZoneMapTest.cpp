@@ -400,6 +400,37 @@ TEST_F(ZoneMapTest, TheBossRule) {
     EXPECT_EQ(zone->FindPawnIcon(0x902), nullptr);
 }
 
+// A border mark (kind 64) is drawn at its window place clamped into the
+// map area, turned by the player arrow's yaw.
+TEST_F(ZoneMapTest, BorderMarksAreDrawnClampedAndTurned) {
+    auto* zone = MakeZoneMap();
+    ASSERT_NE(zone, nullptr);
+    m_pHome->m_eInstanceType = 2;
+    zone->ShowWindow(1, 0);
+    zone->ShowWindow(18, 0);
+    zone->UpdateMapData(m_pHome, 2048, 2048);
+    ASSERT_FALSE(zone->IsHidden());
+    zone->SetShowMode(64);
+    zone->AddPawnIcon(0x901, 0, -100000.0f, -100000.0f, KBasicString(u"Far"), 64, -1);
+    const SPAWNICON2* far = zone->FindPawnIcon(0x901);
+    ASSERT_NE(far, nullptr);
+    ASSERT_FALSE(far->strBackPicName.IsEmpty());
+    zone->m_nPlayerArrowYaw = 4096;
+    m_Renderer.ClearCalls();
+    zone->RenderWindow(KPoint{0, 0}, 0);
+    const KPoint at = zone->GetWindowPos();
+    size_t borders = 0;
+    for (const auto& call : m_Renderer.Calls("DrawTileName")) {
+        if (call.text != std::u16string(far->strBackPicName.View())) continue;
+        ++borders;
+        const int32_t x = int32_t(call.args[2]) - at.x, y = int32_t(call.args[3]) - at.y;
+        EXPECT_TRUE(x == KOrvanLargeMapDlg::kAreaMin || x == KOrvanLargeMapDlg::kAreaMax) << x;
+        EXPECT_TRUE(y == KOrvanLargeMapDlg::kAreaMin || y == KOrvanLargeMapDlg::kAreaMax) << y;
+        EXPECT_EQ(call.args[8], 4096.0) << "turned by the arrow's yaw";
+    }
+    EXPECT_EQ(borders, 1u);
+}
+
 // An NPC's mark size by kind: a boss the large map shows is larger and
 // needs its record; kinds 16 and 2048 need the record; others fail.
 TEST_F(ZoneMapTest, TheNpcMarkSizeFollowsKindBossAndRecord) {
@@ -884,6 +915,55 @@ TEST_F(ZoneMapTest, RaidFoldingSwapsTheButtonsAndTheirTip) {
     EXPECT_FALSE(raid->m_pReduceBtn->IsHidden());
     EXPECT_TRUE(raid->m_pExpandBtn->IsHidden());
     EXPECT_EQ(raid->FoldTipStringId(), 9016u);
+}
+
+// The raid map's title strip is the skin's 172 x 28 strip at (0, 228):
+// its 81-pixel ends drawn as they are at the dialog's two ends and its
+// middle stretched between them, never a wider cut of the skin.
+TEST_F(ZoneMapTest, RaidTitleStripStretchesItsMiddleBetweenItsEnds) {
+    auto* raid = MakeRaidMap();
+    ASSERT_NE(raid, nullptr);
+    raid->SetRelativePos(10, 20);
+    raid->ShowWindow(18, 0);
+    raid->UpdateMapData(m_pHome, 2048, 2048);
+    m_Renderer.ClearCalls();
+    raid->RenderWindow(KPoint{0, 0}, 0);
+    float left = 1e9f, right = -1e9f, covered = 0.0f;
+    size_t pieces = 0;
+    for (const auto& call : m_Renderer.Calls("DrawTileName")) {
+        if (call.text != u"NWINDOW.UIBACK") continue;
+        ++pieces;
+        const float srcX = float(call.args[0]), srcY = float(call.args[1]), x = float(call.args[2]);
+        const float width = float(call.args[4]) * float(call.args[6]);
+        EXPECT_GE(srcX, 0.0f);
+        EXPECT_LE(srcX + float(call.args[4]), 172.0f);
+        EXPECT_FLOAT_EQ(srcY, 228.0f);
+        EXPECT_FLOAT_EQ(float(call.args[3]), 20.0f);
+        left = std::min(left, x);
+        right = std::max(right, x + width);
+        covered += width;
+        if (x == 10.0f) EXPECT_FLOAT_EQ(srcX, 0.0f) << "the left end starts the strip";
+        if (x + width == 266.0f) EXPECT_FLOAT_EQ(srcX + float(call.args[4]), 172.0f) << "the right end closes it";
+    }
+    EXPECT_GE(pieces, 3u);
+    EXPECT_FLOAT_EQ(left, 10.0f);
+    EXPECT_FLOAT_EQ(right, 266.0f);
+    EXPECT_FLOAT_EQ(covered, 256.0f);
+}
+
+// A pre-loaded NPC's mark on the raid map takes the NPC mark size of its
+// kind: 13 x 13 for a monster (10 x 10 is the spawned monster's size).
+TEST_F(ZoneMapTest, RaidPreLoadedMonstersHaveTheNpcMarkSize) {
+    auto* raid = MakeRaidMap();
+    ASSERT_NE(raid, nullptr);
+    m_World.npcs[41] = Npc(u"Wolf", 1);
+    m_World.preload = {{41, 160.0f, 160.0f, 0, 0}};
+    raid->UpdateMapData(m_pHome, 2048, 2048);
+    raid->PreLoadNPCIcon();
+    ASSERT_EQ(raid->GetPawnIcons().size(), 1u);
+    EXPECT_EQ(raid->GetPawnIcons()[0]->eIconType, 1);
+    EXPECT_EQ(raid->GetPawnIcons()[0]->Size.x, 13);
+    EXPECT_EQ(raid->GetPawnIcons()[0]->Size.y, 13);
 }
 
 TEST_F(ZoneMapTest, RaidFlagsKeepTheirCaptionAcrossSidesAndReplaceTheNpcMark) {

@@ -14,11 +14,13 @@
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "items/ItemAreaMain.h"
 #include "chat/KOrvanChannelSetDlg.h"
+#include "missions/KOrvanNPCTalkDlg.h"
 #include "missions/MissionMessages.h"
 #include "missions/PlayerMissionState.h"
 #include "npc/EventTipManager.h"
 #include "ui/GuideTipMessages.h"
 #include "ui/KOrvansWindowManager.h"
+#include "world/MapManager.h"
 
 namespace {
 
@@ -212,6 +214,32 @@ TEST_F(MissionListChangeTest, ChangesStoreClearAndTellThePlayer) {
     EXPECT_EQ(P().GetMissionData(0)->wMissionID, SPlayerMissionData{}.wMissionID) << "nothing else was written";
 }
 
+// A mission given up or completed leaves the talk window's list of
+// missions to hand in; an accept or a progress leaves the list alone.
+TEST_F(MissionListChangeTest, AGiveUpOrACompletionLeavesTheTalkWindowsHandInList) {
+    auto* talk = static_cast<KOrvanNPCTalkDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanNPCTalkDlg", 0, 0, 420, 480, 2, 1, 1));
+    ASSERT_NE(talk, nullptr);
+    ValueScope<KOrvanNPCTalkDlg*> talkScope(KOrvanNPCTalkDlg::s_pTalkDlg, talk);
+    struct SCase {
+        const char* name;
+        SMissionChangeRecord change;
+        std::vector<uint16_t> left;
+    };
+    const SCase cases[] = {
+        {"accept", Change(0, 2, 60), {59, 60, 61}},
+        {"progress", Change(1, 2, 60, 1), {59, 60, 61}},
+        {"complete", Change(3, 2, 60), {59, 61}},
+        {"give up", Change(2, 2, 60), {59, 61}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        talk->m_vecCompletedQuest = {59, 60, 61};
+        EXPECT_EQ(Dispatch(eMainFuncType_Mission, 2, c.change), 0);
+        EXPECT_EQ(talk->m_vecCompletedQuest, c.left);
+    }
+}
+
 // A refused change shows the debug line of the first check it fails: the
 // mission's list, then the slot, then the action.
 TEST_F(MissionListChangeTest, ARefusedChangeShowsTheLineOfItsFirstFailedCheck) {
@@ -237,6 +265,46 @@ TEST_F(MissionListChangeTest, ARefusedChangeShowsTheLineOfItsFirstFailedCheck) {
                   std::vector<std::u16string>{c.line});
     }
     EXPECT_EQ(P().GetMissionData(0)->wMissionID, SPlayerMissionData{}.wMissionID) << "nothing was stored";
+}
+
+// While debug messages are shown, the mission state's refusals and the
+// monster-flag message say what they saw, as chat lines in this order.
+TEST_F(MissionListChangeTest, TheMissionStatesDebugLines) {
+    DebugLevel().Show(true);
+    struct SCase {
+        const char* name;
+        std::function<void()> run;
+        std::vector<std::u16string> lines;
+    };
+    const std::vector<SCase> cases = {
+        {"a monster flag byte",
+         [this] { Dispatch(eMainFuncType_Mission, 10, SMissionFlagByteRecord{3, 5}); },
+         {u"Debug：S2CSetMonsterFlag() nIndex=5, byMissionFlag=3"}},
+        {"a refused monster flag byte, told before the refusal",
+         [this] { Dispatch(eMainFuncType_Mission, 10, SMissionFlagByteRecord{1, 200}); },
+         {u"Debug：S2CSetMonsterFlag() nIndex=200, byMissionFlag=1"}},
+        {"list type 3 counted", [this] { P().GetMissionAcceptNum(3); }, {u"Debug：GetMissionAcceptNum() eType"}},
+        {"kill slot 10", [this] { P().GetQuestKillCountBySlot(60, 10); }, {u"Debug：GetQuestKillCountBySlot() nSlot"}},
+        {"no list of type 3", [this] { P().CheckEmptyMission(62); }, {u"DEBUG: pPlayerData is NULL"}},
+        {"a login list of another action",
+         [this] {
+             CMessageWriter payload;
+             FixInit(0, 0, 0, {}).Write(payload);
+             Dispatch(eMainFuncType_Mission, 3, payload);
+         },
+         {u"DEBUG: S2CInitFixMissionState() Recv", u"DEBUG: S2CInitFixMissionState() byActType"}},
+        {"an unfixed list of 21", [this] { SendUnfix(UnfixInit(21, {})); },
+         {u"DEBUG: S2CInitUnfixMissionState() Recv", u"DEBUG: S2CInitUnfixMissionState() eMISSION_LoginInit CHECK"}},
+        {"sub command 9", [this] { Dispatch(eMainFuncType_Mission, 9, SMissionFlagByteRecord{}); },
+         {u"Debug：ProcessMissionCommand() Undefine Type"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = ChatLines().size();
+        c.run();
+        const std::vector<std::u16string> lines = ChatLines();
+        EXPECT_EQ(std::vector<std::u16string>(lines.begin() + std::ptrdiff_t(before), lines.end()), c.lines);
+    }
 }
 
 TEST_F(MissionListChangeTest, EndingTheTimedMissionStopsItsTimerAndOnlyThatOne) {
@@ -407,6 +475,64 @@ TEST_F(MissionListChangeTest, RequirementNoticesAreShownOnceAndProgressReachesTh
     EXPECT_TRUE(contains(lines[0], u"Pelt"));
     EXPECT_TRUE(contains(lines[1], u"Wolf"));
     EXPECT_TRUE(contains(lines[2], u"Money"));
+}
+
+// An accept tells every met kill before every met map kill, whatever
+// kill slots they hold: a map kill listed first (slot 0) still comes
+// after the kill of slot 1.
+TEST_F(MissionListChangeTest, AnAcceptTellsTheMetKillsBeforeTheMetMapKills) {
+    m_Tables.Set(GameTextTables::kBase, "#id\tnote\ttype\tcentre\n1\tx\t0\t0\n2400\tx\t0\t0\n7009\tx\t0\t0\n"
+                                        "7010\tx\t0\t0\n7039\tx\t0\t0\n7040\tx\t0\t0\n13951\tx\t0\t0\n");
+    m_Tables.Set(GameTextTables::kHome, "#id\ttext\n1\tHello %s\n2400\t monsters\n7009\tDone:\n7010\tDropped:\n"
+                                        "7039\t (done)\n7040\tSlay \n13951\tIn \n");
+    m_Tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    AddNpcs({40});
+    CNPCManager::Instance()->m_vecNPCData[40]->m_strName = u"Wolf";
+    CMapManager* maps = Singletons().Fresh<CMapManager>();
+    auto* map = new SMapData();
+    map->m_dwMapID = 9000;
+    map->m_strMapName = u"Marsh";
+    maps->m_vecMapData.PushBack(map);
+    CMissionMsgManager* quests = CMissionMsgManager::Instance();
+    for (auto [kind, value] : {std::pair<uint8_t, int64_t>{eXQCT_RequestMapKill, 9000}, {eXQCT_RequestKill, 40}}) {
+        SQuestCondition c;
+        c.byType = kind;
+        c.nValue = value;
+        c.nCount = 1;
+        ASSERT_EQ(quests->SetRequest(60, c), 0);
+    }
+    SMissionChangeRecord accept = Change(0, 2, 60, 1);
+    accept.byProgress[1] = 1;
+    EXPECT_EQ(Dispatch(eMainFuncType_Mission, 2, accept), 0);
+    const std::vector<std::u16string> lines = ChatLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], u"Wolves : Slay Wolf - 1/1 (done)");
+    EXPECT_EQ(lines[1], u"In Marsh monsters - 1/1 (done)");
+}
+
+// An evaluation that stops at an item it cannot count keeps what it met
+// before: the accept still tells the met kill.
+TEST_F(MissionListChangeTest, AnAcceptTellsWhatWasMetBeforeAnItemItCannotCount) {
+    m_Tables.Set(GameTextTables::kBase, "#id\tnote\ttype\tcentre\n1\tx\t0\t0\n7009\tx\t0\t0\n7010\tx\t0\t0\n"
+                                        "7039\tx\t0\t0\n7040\tx\t0\t0\n");
+    m_Tables.Set(GameTextTables::kHome, "#id\ttext\n1\tHello %s\n7009\tDone:\n7010\tDropped:\n7039\t (done)\n"
+                                        "7040\tSlay \n");
+    m_Tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    AddNpcs({40});
+    CNPCManager::Instance()->m_vecNPCData[40]->m_strName = u"Wolf";
+    CMissionMsgManager* quests = CMissionMsgManager::Instance();
+    for (auto [kind, value] : {std::pair<uint8_t, int64_t>{eXQCT_RequestKill, 40}, {eXQCT_RequestItem, 777}}) {
+        SQuestCondition c;
+        c.byType = kind;
+        c.nValue = value;
+        c.nCount = 1;
+        ASSERT_EQ(quests->SetRequest(60, c), 0);
+    }
+    EXPECT_EQ(Dispatch(eMainFuncType_Mission, 2, Change(0, 2, 60, 1)), 0);
+    EXPECT_EQ(ChatLines(), std::vector<std::u16string>{u"Wolves : Slay Wolf - 1/1 (done)"});
+    EXPECT_EQ(P().GetMissionData(0)->wMissionID[2], 60);
 }
 
 // What the mission messages make the player hear and see besides the

@@ -4,6 +4,8 @@
 #include "MissionTestSupport.h"
 #include "missions/KMissionDetail.h"
 #include "missions/KMissionReward.h"
+#include "ui/KItemPicture.h"
+#include "WindowTestSupport.h"
 #include "missions/PlayerMissionState.h"
 
 #include <memory>
@@ -155,6 +157,26 @@ TEST_F(MissionRandomTest, TheDetailFillsTheRandomBonusOnlyWithTheSwitch) {
     EXPECT_EQ(reward->m_nRandomRound, 2) << "one report of the cycle: the second round";
     EXPECT_EQ(reward->m_nRandomRoundLimit, 2);
     detail->m_pReward = nullptr;
+}
+
+// The round's extra items show their count whenever it is not 0: a single
+// item reads "1" on its icon (the usual display shows no count below 2).
+TEST_F(MissionRandomTest, TheRoundsExtraItemsShowEveryCount) {
+    AddItem(501);
+    ASSERT_EQ(Group(1, "10,11,12"), 0);
+    ASSERT_EQ(Row(RandomRow(1, 1, 1).Set(17, "501").Set(18, "1")), 0);
+    ASSERT_EQ(Pick(1, {10, 11}, 7), 0);
+    Record(1, 0, 7);
+    KTestDialog* log = UI().Dialog(0x406, 0, 0, 400, 300, 2);
+    auto* reward = static_cast<KMissionReward*>(log->AddClientWindow(u"KMissionReward", 0, 0, 300, 260, 0, 1));
+    ASSERT_NE(reward, nullptr);
+    reward->SetRandomMissionExBonusByMission(1, 0);
+    ASSERT_EQ(reward->m_vecRandomItem.Count(), 1);
+    KItemPicture* picture = reward->m_vecRandomItem[0]->pPicture;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->m_wCount, 1);
+    EXPECT_EQ(KItemPicture::CountText(picture->m_nCountStyle, picture->m_wCount, 0, 0).View(), u"1");
+    reward->ClearReward();
 }
 
 // The position rule: with picks (10, 11, 12) of cycle 7 a player who

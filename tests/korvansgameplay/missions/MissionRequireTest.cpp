@@ -21,8 +21,11 @@ constexpr const char* kRequireTexts[][2] = {
     {"7040", "Slay "},    {"7041", "Money"},    {"7045", "Book: "},   {"7046", " of "},     {"7047", " keys"},
     {"7050", " found"},   {"7051", "zone "},    {"7070", "[t1]"},     {"7071", "[t2]"},     {"7072", "[t3]"},
     {"7073", "[t4]"},     {"7074", "[t5]"},     {"7202", "Be in a team"}, {"7203", "Be in a raid"},
-    {"7206", "Team members"}, {"13951", "In "}, {"13952", " join"},   {"13954", " win"},    {"13957", "Arena"},
-    {"13987", "5+ "},
+    {"7204", "Be in a guild team"}, {"7205", "Be in a guild raid"}, {"7206", "Team members"},
+    {"7207", "Raid members"}, {"13951", "In "}, {"13952", " join"},   {"13953", " lose"},   {"13954", " win"},
+    {"13955", "Field"},   {"13956", "Fort"},    {"13957", "Arena"},   {"13958", "Isle"},    {"13959", "Pass"},
+    {"13960", "Vale"},    {"13961", "20+ "},    {"13962", "15+ "},    {"13986", "10+ "},    {"13987", "5+ "},
+    {"13988", "0+ "},     {"13989", "Camp"},
 };
 
 class MissionRequireTest : public MissionFilesTest {
@@ -224,12 +227,19 @@ TEST_F(MissionRequireTest, TheOverallStateFollowsHoldingAndAttributes) {
 }
 
 // A requirement that cannot be answered ends the evaluation with -1 and an
-// incomplete record, even when everything before it was met.
+// incomplete record, even when everything before it was met. An unknown
+// item takes no entry (its entry stays fresh); a monster key of 0 has its
+// kind and key written before the evaluation ends.
 TEST_F(MissionRequireTest, AnUnanswerableRequirementLeavesTheRecordIncomplete) {
+    SMissionRequireEntry monsterKeyZero;
+    monsterKeyZero.nKind = eXQCT_RequestMonsterKeyFinish;
     const struct {
         uint8_t kind;
         int64_t value;
-    } cases[] = {{eXQCT_RequestItem, 777}, {eXQCT_RequestMonsterKeyFinish, 0}};
+        int32_t entry;
+        SMissionRequireEntry left;
+    } cases[] = {{eXQCT_RequestItem, 777, 0, SMissionRequireEntry{}},
+                 {eXQCT_RequestMonsterKeyFinish, 0, 20, monsterKeyZero}};
     for (const auto& c : cases) {
         Singletons().Fresh<CMissionMsgManager>();
         m_pQuests = CMissionMsgManager::Instance();
@@ -242,6 +252,7 @@ TEST_F(MissionRequireTest, AnUnanswerableRequirementLeavesTheRecordIncomplete) {
         const SMissionRequireState s = Evaluate(70, -1);
         EXPECT_EQ(s.arrEntry[30].bComplete, 1);
         EXPECT_EQ(s.nOverallState, 0) << int(c.kind);
+        EXPECT_EQ(s.arrEntry[size_t(c.entry)], c.left) << int(c.kind);
     }
 }
 
@@ -332,6 +343,40 @@ TEST_F(MissionObjectiveTest, LinesByKindWithAndWithoutTheQuestName) {
         {bg, 0, u"In 5+ Arena win - 2/2 (done)"},
     };
     for (const auto& c : cases) EXPECT_EQ(Line(c.entry, c.name, -1), c.line) << int(c.entry.nKind);
+}
+
+// The team kinds' labels, and a battleground line's label: the band's text,
+// the battleground's text and the result's text, each by its table; a band
+// or a battleground outside its table adds no text.
+TEST_F(MissionObjectiveTest, TeamAndBattlegroundLinesTakeTheirTexts) {
+    const struct {
+        SMissionRequireEntry entry;
+        const char16_t* line;
+    } team[] = {
+        {Entry(8, 0, 0, 1), u"Be in a guild team"},
+        {Entry(9, 0, 1, 1), u"Be in a guild raid (done)"},
+        {Entry(11, 0, 2, 10), u"Raid members - 2/10"},
+    };
+    for (const auto& c : team) EXPECT_EQ(Line(c.entry, 0, -1), c.line) << c.entry.nKind;
+    auto bg = [](int kind, int bgKind, int band, int count) {
+        SMissionRequireEntry e = Entry(kind, 0, 0, 0);
+        e.nBGKind = bgKind, e.nBGBand = band, e.nBGRequired = 2, e.nBGCount = count;
+        e.bComplete = count >= 2 ? 1 : 0;
+        return e;
+    };
+    const struct {
+        SMissionRequireEntry entry;
+        const char16_t* line;
+    } cases[] = {
+        {bg(13, 0, 0, 0), u"In 0+ Camp join - 0/2"},
+        {bg(13, 1, 5, 1), u"In 5+ Field join - 1/2"},
+        {bg(14, 2, 10, 2), u"In 10+ Fort win - 2/2 (done)"},
+        {bg(15, 4, 15, 5), u"In 15+ Isle lose - 2/2 (done)"},
+        {bg(15, 5, 20, 0), u"In 20+ Pass lose - 0/2"},
+        {bg(14, 6, 25, 0), u"In Vale win - 0/2"},
+        {bg(13, 7, 0, 0), u"In 0+  join - 0/2"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Line(c.entry, 0, -1), c.line) << c.entry.nBGKind << " " << c.entry.nBGBand;
 }
 
 TEST_F(MissionObjectiveTest, LinesThatCannotBeBuiltKeepTheText) {

@@ -2,7 +2,10 @@
 // flag sets and their handlers (56/7, 56/8, 56/10, 56/11, 56/23, 56/24).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "KLogCapture.h"
+#include "character/ModifyManager.h"
 #include "MissionTestSupport.h"
 #include "missions/MissionMessages.h"
 #include "missions/PlayerMissionState.h"
@@ -155,6 +158,62 @@ TEST_F(MissionStateTest, EventFlagMessagesReplaceAllOrOneBit) {
     cut.WriteZeros(127);
     EXPECT_EQ(Dispatch(eMainFuncType_Mission, 23, cut), -1);
     EXPECT_EQ(std::vector<uint8_t>(EventFlags(), EventFlags() + 128), before) << "a short message changes nothing";
+}
+
+// Every mission message that changes the player's missions tells the
+// windows of its kind of data: mission flags 11, monster flags 19, event
+// flags and the random-group, battleground and repeat data 43 (also 56/26,
+// which changes nothing else), a mission taken or left 12, its progress
+// 13, the escort list 33. A refused message tells nobody.
+TEST_F(MissionStateTest, EachMessageRefreshesTheWindowsOfItsData) {
+    CModifyManager* modify = Singletons().Fresh<CModifyManager>();
+    auto message = [this](uint8_t sub, std::vector<uint8_t> bytes) {
+        return [this, sub, bytes] {
+            CMessageWriter w;
+            for (uint8_t b : bytes) w.WriteU8(b);
+            return Dispatch(eMainFuncType_Mission, sub, w);
+        };
+    };
+    auto change = [this](uint8_t act) {
+        return [this, act] {
+            SMissionChangeRecord r;
+            r.byActType = act;
+            r.wMissionID = 60;
+            return Dispatch(eMainFuncType_Mission, 2, r);
+        };
+    };
+    struct SCase {
+        const char* name;
+        std::function<int()> send;
+        std::vector<int32_t> types;
+    };
+    const std::vector<SCase> cases = {
+        {"a mission flag byte", [this] { return Dispatch(eMainFuncType_Mission, 7, SMissionFlagByteRecord{1, 0}); }, {11}},
+        {"a refused flag byte", [this] { return Dispatch(eMainFuncType_Mission, 7, SMissionFlagByteRecord{1, 288}); }, {}},
+        {"all mission flags", message(8, {0, 0}), {11}},
+        {"a monster flag byte", [this] { return Dispatch(eMainFuncType_Mission, 10, SMissionFlagByteRecord{1, 0}); }, {19}},
+        {"all monster flags", message(11, {0, 0}), {19}},
+        {"all event flags", message(23, std::vector<uint8_t>(128, 0)), {43}},
+        {"one event flag", [this] { return Dispatch(eMainFuncType_Mission, 24, SEvenMissionFlagRecord{4, 1}); }, {43}},
+        {"a refused event flag", [this] { return Dispatch(eMainFuncType_Mission, 24, SEvenMissionFlagRecord{1024, 1}); }, {}},
+        {"56/26", message(26, {}), {43}},
+        {"one random group", message(29, {3, 0, 1, 0, 2, 0, 0, 0}), {43}},
+        {"battleground progress", message(30, {0, 0}), {43}},
+        {"escort missions", message(18, {0, 0, 0, 0}), {33}},
+        {"an accept", change(0), {12}},
+        {"a progress", change(1), {13}},
+        {"a completion", change(3), {12}},
+        {"an undefined sub command", message(9, {0, 0, 0, 0}), {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        modify->m_vecUpdates.clear();
+        c.send();
+        std::vector<int32_t> types;
+        for (const auto& [pawn, type] : modify->m_vecUpdates)
+            if (pawn == static_cast<const void*>(static_cast<KPawnBase*>(&P()))) types.push_back(type);
+        EXPECT_EQ(types, c.types);
+    }
 }
 
 TEST_F(MissionStateTest, UnfixedLookUpsTakeTheLastRecordOfKindZero) {

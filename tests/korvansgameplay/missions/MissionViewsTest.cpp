@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "BackPictureTestSupport.h"
 #include "ConfigTreeWriter.h"
 
 #include "GameScopes.h"
@@ -655,6 +656,40 @@ TEST_F(MissionViewsTest, NpcLinesLinkOnlyInTheQuestLog) {
     EXPECT_EQ(talk->m_vecLine[0]->pEditor->GetLinkCount(), 0);
 }
 
+// An item not yet held links the part of its quest-log name after the
+// colon character to the map where it is found: in English regions the
+// colon of ": ", not the first blank (the sample's item prefix is "Item ").
+TEST_F(MissionViewsTest, ItemNamesLinkAfterTheColonCharacter) {
+    auto* map = new SMapData;
+    map->m_dwMapID = 100;
+    m_pMaps->m_vecMapData.PushBack(map);
+    m_pItems->m_arrpItemAttr[10]->nSceneID = 100;
+    m_pItems->m_arrpItemAttr[10]->nSceneX = 12;
+    m_pItems->m_arrpItemAttr[10]->nSceneY = 34;
+    Switches().Set(FO_ENABLEMISSIONAUTOFINDPATH, 1);
+    const struct {
+        int32_t region;
+        const char16_t* prefix;
+        const char16_t* linked;
+    } cases[] = {
+        {3, u"Item ", u" Item10"},
+        {3, u"Item", u" Item10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.region);
+        Region().Set(c.region);
+        KMissionRequire* log = Require();
+        log->m_strItemPrefix = c.prefix;
+        log->AddRequireItem(10, 3, 1, 0);
+        ASSERT_EQ(log->m_vecItem.Count(), 1);
+        KOrvanRichEditor* editor = log->m_vecItem[0]->pEditor;
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(editor->GetLinkCount(), 1);
+        EXPECT_EQ(editor->GetLink(0)->m_strText.View(), std::u16string_view(c.linked));
+        EXPECT_EQ(editor->GetLink(0)->m_nValue, 100);
+    }
+}
+
 TEST_F(MissionViewsTest, BattlegroundLinesDecodeTheirValue) {
     KMissionRequire* none = Require();
     none->AddBGRequest(431, 5);
@@ -747,6 +782,35 @@ TEST_F(MissionDetailTest, TotalHeights) {
     detail->CalcTotalHeight();
     EXPECT_EQ(detail->m_nTotalHeight, 10);
     EXPECT_EQ(detail->m_nMissionID, 0);
+}
+
+// The name's completion mark is drawn 16 by 16 at the view's left edge,
+// 10 below its top, just before the name, whatever place the layout gives
+// the mark's window.
+TEST_F(MissionDetailTest, TheNameMarkSitsBeforeTheNameWhereverTheLayoutPutsIt) {
+    KMissionDetail* detail = Detail();
+    ASSERT_NE(detail->m_pNameIcon, nullptr);
+    detail->SetName(u"Q1", u"ICON.MARK");
+    ASSERT_TRUE(GiveBackPicture(detail->m_pNameIcon, u"ICON.MARK", 16.0f, 16.0f));
+    detail->m_pNameIcon->m_nX = 120;  // away from the view's corner
+    detail->m_pNameIcon->m_nY = 50;
+    detail->m_nX = 30;
+    detail->m_nY = 40;
+    m_Renderer.ClearCalls();
+    detail->RenderWindow(KPoint{5, 6}, 1);
+    bool found = false;
+    for (const auto& call : m_Renderer.Calls("DrawTileName")) {
+        if (call.text != u"ICON.MARK") continue;
+        found = true;
+        EXPECT_EQ(call.args[2], 5.0 + 30.0);
+        EXPECT_EQ(call.args[3], 6.0 + 40.0 + 10.0);
+        break;
+    }
+    EXPECT_TRUE(found);
+    bool name = false;
+    for (const auto& call : m_Renderer.Calls("DrawText"))
+        if (call.text == u"Q1") name = call.args[0] == 5.0 + 30.0 + 18.0;
+    EXPECT_TRUE(name) << "the name 18 to the right of the mark";
 }
 
 TEST_F(MissionDetailTest, TheNewOrderPutsTheDescriptionLast) {

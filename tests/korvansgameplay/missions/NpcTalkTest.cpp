@@ -167,6 +167,13 @@ TEST_F(NpcTalkTest, ToggleNpcFuncViewSendsByItsFlag) {
         m_pPlayer->ToggleNpcFuncView(c.flag, c.function, c.request);
         EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{c.sent}) << c.flag << " " << c.request;
     }
+    // A function chosen for the talking NPC: opened with 54/1, closed with
+    // 54/2, both values 0.
+    for (const auto& [open, sub] : {std::pair{1, uint8_t(1)}, std::pair{0, uint8_t(2)}}) {
+        Sent().Clear();
+        m_pPlayer->SelectNpcFuncByTarget(9, open);
+        EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 54, sub, Func(9, 0, 0)}})) << open;
+    }
     // Without a talking NPC nothing goes; the click begins the talk (54/0
     // with 112) and names the NPC as the talking one.
     m_pMenu->SetTalkNpcID(0);
@@ -178,12 +185,60 @@ TEST_F(NpcTalkTest, ToggleNpcFuncViewSendsByItsFlag) {
     EXPECT_EQ(m_pMenu->GetTalkNpcID(), kNpcObject);
     // A flag other than 2 to 4 is the caller's fault: fatal.
     EXPECT_ANY_THROW(m_pPlayer->ToggleNpcFuncView(5, 0, 0));
+    // The calls are kept, the last 64 of them, oldest first.
+    m_pPlayer->m_vecNpcFuncViewRequest.Resize(0);
+    for (int32_t i = 0; i < 70; ++i) m_pPlayer->ToggleNpcFuncView(2, i, 0);
+    ASSERT_EQ(m_pPlayer->m_vecNpcFuncViewRequest.Count(), KPlayerBase::kKeptNpcFuncViewRequests);
+    EXPECT_EQ(m_pPlayer->m_vecNpcFuncViewRequest[0], (KPlayerBase::SNpcFuncViewRequest{2, 6, 0}));
+    EXPECT_EQ(m_pPlayer->m_vecNpcFuncViewRequest[63], (KPlayerBase::SNpcFuncViewRequest{2, 69, 0}));
     // The state that forbids command 16 sends nothing.
     Sent().Clear();
     m_pPlayer->m_qwForbiddenCommands = 1ull << KPlayerBase::kLegalCommandNpcFunc;
     EXPECT_EQ(KPlayerBase::C2SNPCFuncBegin(kNpcObject, 112, 0, 0, 0), 0);
     EXPECT_TRUE(Sent().Sent().empty());
     m_pPlayer->m_qwForbiddenCommands = 0;
+}
+
+// A function view that opens after the server asked for a fresh menu
+// (56/25) shows the NPC's menu again first, with the new menu only, and
+// only for an NPC of more than one first-level function; the mark is
+// cleared either way and the open request still goes. The new menu of an
+// NPC with missions shows itself by asking for its mission lines (54/1,
+// function 0, value 2 set).
+TEST_F(NpcTalkTest, AFunctionViewShowsTheMenuAgainWhenTheServerAskedForIt) {
+    const std::string several = "[MAIN]\nDESCRIBETEXTID=1\n[MISSION]\nENABLE=TRUE\n[STORAGE]\nENABLE=TRUE\n"
+                                "[TRADE]\nENABLE=TRUE\n";
+    const std::string one = "[MAIN]\nDESCRIBETEXTID=1\n[STORAGE]\nENABLE=TRUE\n";
+    const SSentGameMessage menuAgain{3, 54, 1, Func(0, 0, 1)}, open{3, 54, 1, Func(5, 1, 0)};
+    struct SCase {
+        const char* name;
+        int32_t newMenu;
+        std::string describe;
+        int32_t markAfter;
+        std::vector<SSentGameMessage> sent;
+    } cases[] = {
+        {"new menu, several functions", 1, several, 0, {menuAgain, open}},
+        {"new menu, one function", 1, one, 0, {open}},
+        {"classic menu", 0, several, 1, {open}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Switches().Set(FO_ENABLENEWNPCMENU, c.newMenu);
+        WriteUtf16("RiriData/Common1/NPCDescribe/30.Des", c.describe);
+        KNPCDescribe loaded;
+        ASSERT_EQ(loaded.LoadNPCDescribe(KBasicString(u"30")), 0);
+        CNPCManager::Instance()->m_DescribeMap.InsertUnique(uint32_t(kNpcId), &loaded);
+        m_pNpc->m_pNPCDescribe = &loaded;
+        m_pPlayer->m_bNeedRefreshNPCMenu = 1;
+        Sent().Clear();
+        m_pPlayer->ToggleNpcFuncView(2, 5, 1);
+        EXPECT_EQ(m_pPlayer->m_bNeedRefreshNPCMenu, c.markAfter);
+        EXPECT_EQ(Npc54(), c.sent);
+        m_pNpc->m_pNPCDescribe = nullptr;
+        CNPCManager::Instance()->m_DescribeMap.Erase(uint32_t(kNpcId));
+        m_pMenu->ClearData();
+    }
+    m_pPlayer->m_bNeedRefreshNPCMenu = 0;
 }
 
 class NpcTalkWithoutMenuTest : public MissionFilesTest {};
@@ -242,7 +297,8 @@ TEST_F(NpcTalkTest, TheReplyTakesItsScriptAndRefusesBadIndexesAndLengths) {
 }
 
 TEST_F(NpcTalkTest, ResultCodesShowTheirStringAndAWrongStateShowsNothing) {
-    const std::vector<int> ids = {1253, 7201, 19175, 50045, 51601, 51606, 51607, 51613};
+    const std::vector<int> ids = {1253,  7201,  19175, 50045, 51601, 51606, 51607,
+                                  51608, 51609, 51610, 51612, 51613, 51614, 51616};
     std::string base = "1\tx\t0\t0\n", home = "1\tone\n";
     for (int id : ids) {
         base += std::to_string(id) + "\tx\t0\t0\n";
@@ -268,9 +324,11 @@ TEST_F(NpcTalkTest, ResultCodesShowTheirStringAndAWrongStateShowsNothing) {
         int answer;
         const char16_t* shown;  // the chat's last line afterwards
     };
-    const SCase cases[] = {{1, 0, u"s51607"}, {2, 0, u"s51606"}, {7, 0, u"s1253"},   {11, 0, u"s51613"},
-                           {12, 0, u"s51601"}, {14, 0, u"s7201"}, {15, 0, u"s50045"}, {17, 0, u"s51613"},
-                           {19, 0, u"s19175"}, {8, -1, u"s19175"}, {18, -1, u"s19175"}};
+    const SCase cases[] = {{1, 0, u"s51607"},  {2, 0, u"s51606"},  {3, 0, u"s51608"},  {4, 0, u"s51609"},
+                           {5, 0, u"s51610"},  {6, 0, u"s51612"},  {7, 0, u"s1253"},   {11, 0, u"s51613"},
+                           {12, 0, u"s51601"}, {13, 0, u"s51614"}, {14, 0, u"s7201"},  {15, 0, u"s50045"},
+                           {16, 0, u"s51616"}, {17, 0, u"s51613"}, {19, 0, u"s19175"}, {8, -1, u"s19175"},
+                           {18, -1, u"s19175"}};
     for (const SCase& c : cases) {
         EXPECT_EQ(Talk(Reply(Head(5, 1, 0, c.result), {0})), c.answer) << int(c.result);
         EXPECT_EQ(last(), c.shown) << int(c.result);
@@ -286,6 +344,42 @@ TEST_F(NpcTalkTest, ResultCodesShowTheirStringAndAWrongStateShowsNothing) {
     EXPECT_EQ(Talk(Reply(Head(5, 1), {0})), 0);
     EXPECT_FALSE(talk->IsHidden());
     EXPECT_EQ(talk->CachedReplyCount(), 1u);
+}
+
+// With the new menu the reply's display mode picks the window: 0 the talk
+// window, 1 the NPC menu's mission lines, 2 the NPC menu again (without a
+// talking NPC the menu dialog is simply shown); without the new menu
+// every reply goes to the talk window.
+TEST_F(NpcTalkTest, TheDisplayModeOfAReplyPicksTheTalkWindowOrTheMenu) {
+    KOrvanNPCTalkDlg* talk = MakeTalk();
+    ASSERT_NE(talk, nullptr);
+    ValueScope<KOrvanNPCTalkDlg*> talkScope(KOrvanNPCTalkDlg::s_pTalkDlg, talk);
+    m_pMissions->SetScript(1, 5, Script({Cmd(200, {1})}));
+    struct SCase {
+        const char* name;
+        int32_t newMenu;
+        uint8_t mode;
+        bool talkingNpc;
+        bool talkShown, menuShown;
+    } cases[] = {
+        {"new menu, mode 0", 1, 0, true, true, false},
+        {"new menu, mode 1", 1, 1, true, false, true},
+        {"new menu, mode 2 without a talking NPC", 1, 2, false, false, true},
+        {"classic menu, mode 1", 0, 1, true, true, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Switches().Set(FO_ENABLENEWNPCMENU, c.newMenu);
+        talk->ShowWindow(eShow_Hide, 0);
+        m_pMenu->ShowWindow(eShow_Hide, 0);
+        m_pMenu->SetTalkNpcID(c.talkingNpc ? kNpcObject : 0);
+        STalkReplyHead head = Head(5, 1, 4);
+        head.byDisplayMode = c.mode;
+        EXPECT_EQ(Talk(Reply(head, {0})), 0);
+        EXPECT_EQ(!talk->IsHidden(), c.talkShown);
+        EXPECT_EQ(!m_pMenu->IsHidden(), c.menuShown);
+    }
+    m_pMenu->SetTalkNpcID(kNpcObject);
 }
 
 // ---- the talk window -----------------------------------------------------------------

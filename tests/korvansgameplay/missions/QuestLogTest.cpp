@@ -16,6 +16,10 @@
 #include "HelpWindowTestSupport.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
+#include "audio/KAudioManager.h"
+#include "audio/SystemSoundManager.h"
+#include "render/CutPicture.h"
+#include "ui/KSpellTileFun.h"
 #include "MissionTestSupport.h"
 #include "MissionWorld.h"
 #include "WindowTestSupport.h"
@@ -713,6 +717,10 @@ TEST_F(QuestLogTest, PageFourOffersAcceptsAndHandsInTheServersRounds) {
     Click(110, 3);
     EXPECT_EQ(m_pLog->m_pAcceptBtn->m_nButtonState, 0);
     EXPECT_EQ(m_pLog->m_pGiveupBtn->m_nButtonState, 2);
+    KMissionReward* reward = Detail(3)->m_pReward;
+    reward->SetHighlight(1);
+    m_pLog->RefreshBtnState();
+    EXPECT_EQ(reward->m_bHighlight, 0) << "an offered line marks no reward choice";
     m_pLog->OnAcceptMission();
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
                                  {eDestServerType_Game, eMainFuncType_Mission, 32, {32, 0, 110, 0, 0, 0, 0, 0}},
@@ -726,6 +734,7 @@ TEST_F(QuestLogTest, PageFourOffersAcceptsAndHandsInTheServersRounds) {
     EXPECT_EQ(lines(), (Lines{{110, 1}}));
     Click(110, 3);
     EXPECT_EQ(m_pLog->m_pGiveupBtn->m_nButtonState, 0);
+    EXPECT_EQ(reward->m_bHighlight, 1) << "a complete line marks the chosen reward";
     m_pLog->OnGiveupMission();
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
                                  {eDestServerType_Game, eMainFuncType_Mission, 33, {32, 0xFF, 110, 0, 0, 0, 0, 0}},
@@ -1024,3 +1033,77 @@ TEST_F(QuestLogTest, TheHelpButtonOpensTheQuestLogPageInTheRegionsHelpWindow) {
 }
 
 }  // namespace
+
+// A mission that becomes complete is heard (system sound 105) unless the
+// change is quiet; another state is silent.
+TEST_F(QuestLogTest, AMissionBecomingCompletePlaysItsSoundUnlessQuiet) {
+    ASSERT_EQ(Login({LogEntry(0, 60)}), 0);
+    GameTreeWriter::WriteFileBytes(m_Tree.Path("RiriData/logsounds.KDat"),
+                                   GameTreeWriter::Utf16TextFromUtf8("105\tcomplete\tSND.COMPLETE\n"));
+    ASSERT_EQ(Singletons().Fresh<CSystemSoundManager>()->LoadTable(KBasicString(u"..\\RiriData\\logsounds.KDat")), 0);
+    int32_t played = 0;
+    KAudioManager::Instance()->Set2DPlayRequestObserver(
+        [&played](const KBasicString&, const KBasicString& object, int32_t) { played += object == u"COMPLETE"; });
+    const struct {
+        int32_t state, quiet, sounds;
+    } cases[] = {{1, 0, 1}, {1, 1, 0}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        played = 0;
+        m_pLog->UpdateMissionComplete(60, c.state, c.quiet, 1);
+        EXPECT_EQ(played, c.sounds) << c.state << c.quiet;
+    }
+    KAudioManager::Instance()->Set2DPlayRequestObserver(nullptr);
+}
+
+// A tracked mission's tip lists the mission's requirements (the kill of
+// two wolves), not only its name.
+TEST_F(QuestLogTest, ATrackedMissionsTipListsItsRequirements) {
+    ASSERT_EQ(Login({LogEntry(0, 60)}), 0);
+    auto* bar = static_cast<KOrvanFunctionDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanFunctionDlg", 0, 716, 1024, 52, 2, 0, 0));
+    ASSERT_NE(bar, nullptr);
+    for (int32_t i = 0; i < 12; ++i) bar->AddClientWindow(u"KButton", 30 * i, 18, 30, 30, 0, 1);
+    KWindowBase* panel = bar->AddClientWindow(u"KTotalMissionTipControlPanel", 741, -496, 220, 300, 0, 0);
+    panel->InitWindow();
+    bar->InitWindow();
+    m_pLog->UpdateMissionTip(60, KBasicString(u"Q1"), 1);
+    ASSERT_EQ(bar->GetMissionTipCount(), 1);
+    const KMissionTip* tip = bar->MissionTips()[0];
+    ASSERT_EQ(tip->RequireLineCount(), 1);
+    EXPECT_EQ(tip->RequireLine(0)->entry.nKind, 0);
+    EXPECT_EQ(tip->RequireLine(0)->entry.nKey, 40);
+    EXPECT_EQ(tip->RequireLine(0)->entry.nRequired, 2);
+    // Progress refreshes the same line.
+    ASSERT_EQ(Dispatch(eMainFuncType_Mission, 2, LogChange(eMISSION_Update, 0, 60, 1)), 0);
+    ASSERT_EQ(tip->RequireLineCount(), 1);
+    EXPECT_EQ(tip->RequireLine(0)->entry.nCurrent, 1);
+}
+
+// A mission line highlights its caption on hover and press with the two
+// cuts of the shared button sheet; an offered line has only its disabled
+// mark until it is accepted.
+TEST_F(QuestLogTest, ALinesHoverAndPressBackgroundsAndTheOfferedLinesMark) {
+    ASSERT_EQ(Login({LogEntry(0, 60)}), 0);
+    SMISSIONLISTBOXINFO* line = nullptr;
+    ASSERT_GE(List()->QueryMissionCatalog(60, line), 0);
+    KSpellTileFun* tile = line->pButton->m_pSpellTile;
+    ASSERT_NE(tile, nullptr);
+    ASSERT_GE(tile->m_vecCutPic.Count(), 7);
+    const struct {
+        int32_t piece;
+        float x, jambHeight;
+    } cuts[] = {{6, 40.0f, 4.0f}, {5, 66.0f, 9.0f}};
+    for (const auto& cut : cuts) {
+        const SCutPicData* pic = tile->AccessCutPic(cut.piece);
+        ASSERT_NE(pic, nullptr);
+        EXPECT_EQ(pic->m_strPicName, KBasicString(u"NCOMPO.UIBUT")) << cut.piece;
+        EXPECT_EQ(pic->m_fSrcX, cut.x) << cut.piece;
+        EXPECT_EQ(pic->m_fSrcY, 61.0f) << cut.piece;
+        EXPECT_EQ(pic->m_fBorderY, cut.jambHeight) << cut.piece;
+    }
+    List()->AddMission(KBasicString(u"Offers"), 62, 3, KBasicString(u"Q3"), 0, 2);
+    SMISSIONLISTBOXINFO* offered = nullptr;
+    ASSERT_GE(List()->QueryMissionCatalog(62, offered), 0);
+    EXPECT_TRUE(offered->pButton->GetPic(0)->m_strPicName.IsEmpty());
+    EXPECT_EQ(offered->pButton->GetPic(2)->m_strPicName, KBasicString(u"MISSION.MIS006"));
+}

@@ -9,6 +9,7 @@
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
+#include "base/WorldTables.h"
 #include "files/KSystemConfig.h"
 #include "pawn/MotionManager.h"
 
@@ -51,6 +52,42 @@ TEST_F(MotionTableTest, DamagedTablesAreRefused) {
     }
     std::filesystem::remove(m_Tree.Path("RiriData/Common1/MotionWord.KDat"));
     EXPECT_EQ(m_Singletons.Fresh<CMotionManager>()->LoadMotionData(), -1);
+}
+
+// A load that stops says why: an id that does not rise at debug level, a
+// name string the table lacks as an error, each with the row's id.
+TEST_F(MotionTableTest, AStoppedLoadLogsTheRowsId) {
+    m_Tree.BuildSample(0, false, false);
+    ASSERT_EQ(KSystemConfig::Instance()->Init(), 0);
+    const WorldTables::FStringLookup previous = WorldTables::SetStringLookup([](int32_t id, KBasicString& out) {
+        out = KBasicString(u"Name");
+        return id == 999 ? -1 : 0;
+    });
+    const std::string good = "40\tc\t4710\tcharge\t4711\t2\t0\t0\tNONE\tNONE\tNONE\n";
+    struct Case {
+        const char* why;
+        std::string table;
+        int level;
+        std::u16string message;
+    } const cases[] = {
+        {"an id that does not rise", good + good, LOG_DEBUG, u"CMotionManager::LoadMotionData error unMotionCmdID=40\n"},
+        {"a name the string table lacks", good + "41\tc\t999\tcheer\t4711\t0\t0\t6\tNONE\tNONE\tNONE\n", LOG_ERROR,
+         u"CMotionManager::LoadMotionData A1 unMotionCmdID=41\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        m_Tree.WriteText("RiriData/Common1/MotionWord.KDat", c.table);
+        KLogCapture log;
+        EXPECT_EQ(m_Singletons.Fresh<CMotionManager>()->LoadMotionData(), -1);
+        bool found = false;
+        for (const KLogCaptureEntry& entry : log.Entries())
+            if (entry.message == c.message) {
+                found = true;
+                EXPECT_EQ(entry.level, c.level);
+            }
+        EXPECT_TRUE(found) << log.Dump();
+    }
+    WorldTables::SetStringLookup(previous);
 }
 
 }  // namespace

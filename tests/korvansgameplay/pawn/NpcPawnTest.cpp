@@ -4,10 +4,13 @@
 // emitters and hit messages, and bad server input dropped with a log line.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "GameTestFixture.h"
+#include "core/ClassPropertiesRiri.h"
 #include "KLogCapture.h"
+#include "KObjectSystemScope.h"
 #include "LevelTestSupport.h"
 #include "MessageWriter.h"
 #include "actors/ActorManager.h"
@@ -233,6 +236,64 @@ TEST_F(NpcPawnTest, TheRecordBuildsThePawnAndBadRecordsRefuseIt) {
     }
     EXPECT_TRUE(log.Contains(u"KNPCBase::InitProperties() no NPC record for NPCID[4000]")) << log.Dump();
     EXPECT_TRUE(log.Contains(u"KNPCBase::InitProperties() NPCID[102] has no weapon effect 777")) << log.Dump();
+}
+
+// The record's friendly flag makes the NPC peaceful at once (before any
+// info update); an NPC id that is changed to one without a record lets the
+// record go and refuses the pawn, a negative one keeps the pawn as it is; a
+// new pawn starts on NPC 59999; Destroy ends the controller.
+TEST_F(NpcPawnTest, FriendlyRecordsHeldRecordsPropertyAndTheControllersEnd) {
+    m_pNPCs->m_vecNPCData[50] = Record(50, 12, 0);
+    m_pNPCs->m_vecNPCData[50]->m_bN = 1;
+    KNPCBase* friendly = Make(50, 0x21);
+    ASSERT_TRUE(friendly->IsInitialised());
+    EXPECT_EQ(friendly->IsFriendly(), 1);
+    EXPECT_EQ(friendly->IsPeaceful(), 1);
+    KNPCBase* other = Make(50, 0x22);
+    friendly->m_bFightMode = other->m_bFightMode = 1;
+    friendly->m_nFightMask = 0x1;
+    other->m_nFightMask = 0x2;
+    EXPECT_EQ(friendly->IsHostile(other), 0) << "two friendly NPCs are never hostile";
+    EXPECT_EQ(m_pNPC->IsPeaceful(), 0);
+
+    KNPCBase* held = Make(kMonster, 0x23);
+    SNPCData* record = held->m_pNPCData;
+    ASSERT_NE(record, nullptr);
+    held->m_nNPCID = -1;
+    {
+        KLogCapture log;
+        held->InitProperties();
+        EXPECT_EQ(held->m_pNPCData, record) << "a negative id leaves the record held";
+        EXPECT_TRUE(held->IsInitialised());
+        EXPECT_FALSE(log.Contains(u"no NPC record")) << log.Dump();
+    }
+    held->m_nNPCID = 4001;
+    {
+        KLogCapture log;
+        held->InitProperties();
+        EXPECT_EQ(held->m_pNPCData, nullptr) << "an id without a record lets the record go";
+        EXPECT_FALSE(held->IsInitialised());
+        EXPECT_TRUE(log.Contains(u"KNPCBase::InitProperties() no NPC record for NPCID[4001]")) << log.Dump();
+    }
+
+    auto fresh = std::make_unique<KNPCBase>();
+    EXPECT_EQ(fresh->m_nNPCID, 59999);
+    fresh.reset();
+
+    KNPCBase* ending = Make(kMonster, 0x24);
+    ASSERT_NE(ending->GetController(), nullptr);
+    ending->Destroy();
+    EXPECT_EQ(ending->GetController(), nullptr) << "the controller ends with the pawn's Destroy";
+}
+
+// The NPC id is the class's one editable property, in its editor group.
+TEST(NpcPawnPropertyTest, TheNpcIdIsFiledUnderItsEditorGroup) {
+    KObjectSystemScope objects{true};
+    SClassVarInfo* property = CClassPropertiesRiri::Instance()->GetVarStructByName(u"KNPCBase", u"m_nNPCID");
+    ASSERT_NE(property, nullptr);
+    EXPECT_EQ(property->m_strLabel.View(), u"NPCID");
+    EXPECT_EQ(property->m_strGroup.View(), u"敵人寵物ID");
+    EXPECT_EQ(property->m_nType, CLASSVAR_INT);
 }
 
 // A built NPC's height is its record's collision box (the height in tenths,
@@ -581,8 +642,8 @@ TEST_F(NpcPawnTest, HostilityRules) {
         other->m_nCampMask = r.campB;
         m_pNPC->m_nFightMask = r.fightA;
         other->m_nFightMask = r.fightB;
-        m_pNPC->m_bPeaceful = r.peacefulA;
-        other->m_bPeaceful = r.peacefulB;
+        m_pNPC->m_bFriendly = r.peacefulA;
+        other->m_bFriendly = r.peacefulB;
         EXPECT_EQ(m_pNPC->IsHostile(other), r.hostile) << r.campA << " " << r.campB << " " << r.fightA << " " << r.fightB;
     }
     EXPECT_EQ(m_pNPC->IsHostile(m_pNPC), 0);
@@ -656,7 +717,7 @@ TEST_F(NpcPawnTest, PawnInfoUpdatesAndFightState) {
     EXPECT_EQ(info(10, 0, 6), 0);
     EXPECT_EQ(m_pNPC->m_nFightMask, 6u);
     EXPECT_EQ(info(23, 1, 0), 0);
-    EXPECT_EQ(m_pNPC->m_bPeaceful, 1);
+    EXPECT_EQ(m_pNPC->m_bFriendly, 1);
     KLogCapture log;
     EXPECT_EQ(info(99, 0, 0), -1);
     EXPECT_TRUE(log.Contains(u"byGamePlay_ConstType = 99")) << log.Dump();

@@ -166,6 +166,7 @@ protected:
         npc->m_wAtkRange = 30;
         npc->m_bDestroyed = 0;  // live, as CreateObject leaves it
         npc->m_pMotionAttr = m_pTable;
+        npc->m_nNPCID = 0;  // the fixture's one record
         npc->InitProperties();
         Bridge().BindKActor(static_cast<uint32_t>(id), 0, npc);
         m_vecNPC.push_back(npc);
@@ -818,6 +819,7 @@ TEST_F(PawnCoreTest, APetsSkillRefillsItsOnDutyCoolDownsAndTheSummonedPetsWindow
     pet->m_nObjectID = 2001;
     pet->m_bDestroyed = 0;
     pet->m_pMotionAttr = m_pTable;
+    pet->m_nNPCID = 0;  // the fixture's one record
     pet->InitProperties();
     Bridge().BindKActor(2001, 0, pet);
     auto* controller = dynamic_cast<KPetAIController*>(pet->GetController());

@@ -42,7 +42,10 @@
 #include "render/KD3DInterface.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
+#include "actors/KMeshActor.h"
+#include "actors/KSkeletalMeshSection.h"
 #include "resources/KMaterial.h"
+#include "resources/KResourceProperity.h"
 #include "resources/ResourceManager.h"
 #include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
@@ -700,6 +703,56 @@ TEST_F(WarpEndToEndTest, TheMapChangePosesThePlayerAndStopsItsWalkWhereItLands) 
     EXPECT_FLOAT_EQ(m_pMain->m_Pos.y, -120.0f);
     RunWarpToItsEnd(engine, 40);
     End(engine, *server);
+}
+
+// The main player lives through a map change: the meshes and materials it
+// wears are the same loaded resources afterwards (the same ids), not read
+// from their packages again after the new map's load let them go.
+TEST_F(WarpEndToEndTest, OnScreenTheMapChangeKeepsTheMainPlayersMeshesAndMaterialsLoaded) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    EnterOnScreen(engine, server);
+    if (IsSkipped() || HasFatalFailure()) {
+        if (!IsSkipped()) EndOnScreen(engine, server.get());
+        return;
+    }
+    // A worn static mesh: the map load's device-loss pass lets its mesh go.
+    m_pMain->ReleaseAttachment(0);
+    m_pMain->m_apAttachment[0] = m_pMain->CreatAttachment(KBasicString(u"FURNMESH.TABLE"), KBasicString(u"NONE"), 0, 0);
+    EXPECT_NE(m_pMain->m_apAttachment[0], nullptr) << m_Log.Dump();
+    m_pMain->DirectQueryResource();
+    EXPECT_TRUE(m_pMain->PossessResource()) << m_Log.Dump();
+    std::vector<KResourceProperityBase*> references;
+    for (KSkeletalMeshSection* section : m_pMain->m_vecpMeshSection) {
+        if (!section) continue;
+        references.push_back(section->m_pSkelMeshProp);
+        for (KSkelMaterialProperity* material : section->m_vecpSectionMaterialProp) references.push_back(material);
+    }
+    for (KActor* worn : m_pMain->m_apAttachment) {
+        auto* mesh = dynamic_cast<KMeshActor*>(worn);
+        if (!mesh) continue;
+        references.push_back(mesh->m_pMeshProp);
+        for (KMaterialProperity* material : mesh->m_vecpMeshMaterialProp) references.push_back(material);
+    }
+    std::vector<std::pair<KResource*, int32_t>> before;
+    for (KResourceProperityBase* reference : references)
+        if (reference && reference->GetHeldResource())
+            before.emplace_back(reference->GetHeldResource(), reference->m_ResName.m_nResID);
+    EXPECT_GE(before.size(), 3u);
+    m_pMain->PawnState().m_OtherMapWarpInfo = MapChangeOrder(20000);
+    EXPECT_EQ(m_pMain->OnOtherMapWarp(), 0) << m_Log.Dump();
+    EXPECT_EQ(m_pMain->m_pNowMapData->m_dwMapID, 20000u);
+    std::vector<std::pair<KResource*, int32_t>> after;
+    for (KResourceProperityBase* reference : references)
+        if (reference && reference->GetHeldResource())
+            after.emplace_back(reference->GetHeldResource(), reference->m_ResName.m_nResID);
+    EXPECT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+        EXPECT_EQ(after[i].second, before[i].second) << "reference " << i << " was read again";
+        EXPECT_FALSE(after[i].first->IsDestroyed());
+    }
+    RunWarpToItsEnd(engine, 40);
+    EndOnScreen(engine, server.get());
 }
 
 // The minimap shows each map's own picture after every warp. Going back to

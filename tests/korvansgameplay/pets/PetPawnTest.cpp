@@ -226,7 +226,7 @@ TEST_F(PetPawnTest, PawnInfoUpdatesOfAPetFollowItsOwnTable) {
     EXPECT_EQ(update(30, 0, 0), 0);
     EXPECT_EQ(m_pPet->m_bIdleWait, 0);
     EXPECT_EQ(update(23, 1, 0), 0);
-    EXPECT_EQ(m_pPet->m_bPeaceful, 1);
+    EXPECT_EQ(m_pPet->m_bFriendly, 1);
     EXPECT_EQ(update(99, 0, 0), -1);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../crafting/ItemOperationTestSupport.h"
+#include "BackPictureTestSupport.h"
 #include "GameTreeWriter.h"
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
@@ -671,6 +672,15 @@ TEST_F(DomesticWindowsTest, ShownMaterialsAreFramed) {
     renderer.ClearCalls();
     row->RenderWindow(origin, 0);
     EXPECT_TRUE(frames().empty());
+    // The frame window's own place in the row does not move the frames.
+    ASSERT_NE(row->m_pFrame, nullptr);
+    row->m_pFrame->m_nX = 30;
+    row->m_pFrame->m_nY = 5;
+    row->m_bCached = 0;
+    renderer.ClearCalls();
+    row->RenderWindow(origin, 1);
+    ASSERT_FALSE(frames().empty());
+    EXPECT_EQ(frames().front(), (std::pair<double, double>{10 + 20 + 420 - 2, 20 + 4 + 26 - 2}));
 }
 
 TEST_F(DomesticWindowsTest, ALevelUpCountsDownOnTheClockAndTheSpeedUpSendsTheHammerAlone) {
@@ -729,6 +739,41 @@ TEST_F(DomesticWindowsTest, TheProducePageFillsRowsInOrderAndHidesTheRest) {
     for (int i = 1; i < 5; ++i) EXPECT_TRUE(ProduceRow(i)->IsHidden()) << i;
     EXPECT_FALSE(m_pDlg->m_pProducePage->IsHidden());
     EXPECT_TRUE(m_pDlg->m_pBuildPage->IsHidden());
+}
+
+// A production row draws its frame picture 2 pixels up and to the left of
+// each of its three item pictures, shown or not, into the cache (or every
+// frame when the row is not cached), whatever the frame window's own place.
+TEST_F(DomesticWindowsTest, AProductionRowFramesItsThreeItemPictures) {
+    Open();
+    ASSERT_EQ(ProducePage({{0, 1, 2}}), 0);
+    KSubProduceBuildingLine* row = ProduceRow(0);
+    ASSERT_NE(row->m_pFrame, nullptr);
+    ASSERT_TRUE(GiveBackPicture(row->m_pFrame, u"T.PRODUCEFRAME", 36.0f, 36.0f));
+    row->m_pFrame->m_bHidden = 1;  // drawn by the row only
+    row->m_pFrame->m_nX = 30;
+    row->m_pFrame->m_nY = 5;
+    row->m_apMaterial[1]->m_bHidden = 1;  // framed all the same
+    EngineTestRenderer renderer;
+    const auto frames = [&renderer] {
+        std::vector<std::pair<double, double>> out;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"T.PRODUCEFRAME") out.emplace_back(call.args[2], call.args[3]);
+        return out;
+    };
+    const KPoint origin{10, 20};
+    row->m_bCached = 0;
+    row->RenderWindow(origin, 1);
+    // Row at (20, 4) in the page; the pictures at (300, 26), (350, 26) and
+    // (430, 26).
+    EXPECT_EQ(frames(), (std::vector<std::pair<double, double>>{{10 + 20 + 300 - 2, 20 + 4 + 26 - 2},
+                                                               {10 + 20 + 350 - 2, 20 + 4 + 26 - 2},
+                                                               {10 + 20 + 430 - 2, 20 + 4 + 26 - 2}}));
+    // Drawn into the cache, the frames are not drawn again over it.
+    row->m_bCached = 1;
+    renderer.ClearCalls();
+    row->RenderWindow(origin, 0);
+    EXPECT_TRUE(frames().empty());
 }
 
 TEST_F(DomesticWindowsTest, RecipesNameEachLevelAndTheProduceRuleCountsWhatIsCarried) {

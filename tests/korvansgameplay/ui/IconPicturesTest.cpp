@@ -17,6 +17,7 @@
 #include "character/KOrvanDressUpDlg.h"
 #include "KLogCapture.h"
 #include "ValueScope.h"
+#include "BackPictureTestSupport.h"
 #include "WindowTestSupport.h"
 #include "input/InputManager.h"
 #include "GameScopes.h"
@@ -240,6 +241,40 @@ TEST_F(IconPicturesTest, ForbiddenFormByUseState) {
     }
 }
 
+// A slot draws its state picture and its frames over itself, whatever
+// place those windows have: the skill tree's slots share the tree's four
+// highlight windows, which stand elsewhere in the tree's layout.
+TEST_F(IconPicturesTest, StatePicturesAndFramesLieOverTheSlotWhereverTheirWindowsStand) {
+    auto* slot = Add<KAcceleratePicture>(u"KAcceleratePicture");  // at 10, 20
+    slot->m_nDialogKind = 260;  // a skill tree's slot
+    slot->SetInitData(3, 3, 0, 1, KBasicString(u"ICON.SKILL"));
+    KWindowBase* state = m_pDialog->AddClientWindow(u"KWindowBase", 200, 150, 32, 32, 0, 1);
+    KWindowBase* hover = m_pDialog->AddClientWindow(u"KWindowBase", 100, 50, 32, 32, 0, 1);
+    KWindowBase* pressed = m_pDialog->AddClientWindow(u"KWindowBase", 130, 60, 32, 32, 0, 1);
+    ASSERT_TRUE(GiveBackPicture(state, u"T.STATE", 32.0f, 32.0f));
+    ASSERT_TRUE(GiveBackPicture(hover, u"T.HOVER", 32.0f, 32.0f));
+    ASSERT_TRUE(GiveBackPicture(pressed, u"T.PRESSED", 32.0f, 32.0f));
+    slot->m_pStatePic1 = state;
+    slot->m_pHoverFrame = hover;
+    slot->m_pPressedFrame = pressed;
+    slot->SetEquipPicShowType(1);
+    slot->SetSelected(1);
+    m_Renderer.ClearCalls();
+    slot->RenderWindow({5, 6}, 0);
+    for (const char16_t* name : {u"T.STATE", u"T.HOVER", u"T.PRESSED"}) {
+        SCOPED_TRACE(std::string(name, name + std::char_traits<char16_t>::length(name)));
+        bool found = false;
+        for (const auto& call : Tiles()) {
+            if (call.text != name) continue;
+            found = true;
+            EXPECT_EQ(call.args[2], 5.0 + 10.0);
+            EXPECT_EQ(call.args[3], 6.0 + 20.0);
+            break;
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
 TEST_F(IconPicturesTest, ItemCountStyles) {
     struct Case {
         int32_t style;
@@ -328,6 +363,37 @@ TEST_F(IconPicturesTest, ItemPictureCaptionsStandBesideThePicture) {
         EXPECT_EQ(at, (std::vector<std::pair<double, double>>{
                           {double(c.origin.x + c.x + 36), double(c.origin.y + c.y + 10)}}))
             << "picture at " << c.x << "," << c.y;
+    }
+}
+
+// An item picture draws its selection and hover frames over itself,
+// whatever place the layout gives the frame windows.
+TEST_F(IconPicturesTest, ItemPictureFramesLieOverThePictureWhereverTheirWindowsStand) {
+    auto* item = Add<KItemPicture>(u"KItemPicture");  // at 10, 20
+    item->InitHoverPic();
+    item->InitSelectPic();
+    ASSERT_TRUE(item->m_pHoverPic && item->m_pSelectPic);
+    ASSERT_TRUE(GiveBackPicture(item->m_pHoverPic, u"T.ITEMHOVER", 32.0f, 32.0f));
+    ASSERT_TRUE(GiveBackPicture(item->m_pSelectPic, u"T.ITEMSELECT", 32.0f, 32.0f));
+    item->m_pHoverPic->m_nX = 7;  // away from the picture's corner
+    item->m_pHoverPic->m_nY = 9;
+    item->m_pSelectPic->m_nX = 40;
+    item->m_pSelectPic->m_nY = 3;
+    item->SetItemPic(KBasicString(u"ICON.ITEM"), 1);
+    item->SetMouseDownState(1);
+    m_Renderer.ClearCalls();
+    item->RenderWindow({5, 6}, 0);
+    for (const char16_t* name : {u"T.ITEMSELECT", u"T.ITEMHOVER"}) {
+        SCOPED_TRACE(std::string(name, name + std::char_traits<char16_t>::length(name)));
+        bool found = false;
+        for (const auto& call : Tiles()) {
+            if (call.text != name) continue;
+            found = true;
+            EXPECT_EQ(call.args[2], 5.0 + 10.0);
+            EXPECT_EQ(call.args[3], 6.0 + 20.0);
+            break;
+        }
+        EXPECT_TRUE(found);
     }
 }
 
