@@ -119,7 +119,8 @@ void KOrvanTutorialStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     const int32_t mp = player.GetMP(), maxMP = player.AsPawn()->GetMaxMP();
     if (renderer && m_pBarPic) {
         const KBasicString bar(u"NUSERINFO.BAR");
-        const KColor hpColour{alpha, 255, 55, 55}, mpColour{alpha, 26, 68, 255};
+        // The bars are opaque whatever the window's fade, as the game panel's.
+        const KColor hpColour{255, 255, 55, 55}, mpColour{255, 26, 68, 255};
         m_nHPBarWidth = BarWidth(hp, maxHP);
         m_nMPBarWidth = BarWidth(mp, maxMP);
         if (m_nHPBarWidth > 0)

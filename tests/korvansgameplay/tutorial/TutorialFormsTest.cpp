@@ -97,6 +97,23 @@ TEST_F(TutorialFormsTest, TheStatePanelDrawsTheTutorialPlayersBarsByTheirShare) 
             if (bar.second > 0) expected.push_back(bar);
         EXPECT_EQ(Bars(renderer), expected);
     }
+    // The bars keep their opaque colours while the panel is faded.
+    m_Player.m_nHP = 250;
+    m_Player.m_nMaxHP = 500;
+    m_Player.m_nMP = 40;
+    m_Player.m_nMaxMP = 80;
+    panel->m_byAlphaMode = 2;
+    panel->m_byAlphaLevel = 128;
+    panel->m_bNeedCalculateAlpha = 1;
+    ASSERT_EQ(panel->GetAlphaLevel(0), 128);
+    renderer.ClearCalls();
+    panel->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<uint32_t> colours;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"NUSERINFO.BAR") colours.push_back(uint32_t(call.args[9]));
+    EXPECT_EQ(colours, (std::vector<uint32_t>{0xFFFF3737u, 0xFF1A44FFu}));
+    panel->m_byAlphaMode = 0;
+    panel->m_bNeedCalculateAlpha = 1;
     // The debug numbers only while debug texts are on.
     auto numbers = [&] {
         int n = 0;
