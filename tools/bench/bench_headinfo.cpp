@@ -93,6 +93,7 @@ struct HeadInfoBenchWorld {
             auto* npc = new KNPCBase;
             npc->m_bDestroyed = 0;
             npc->SetupProperties();
+            npc->m_nNPCID = 0;  // the bench's NPC record
             npc->InitProperties();
             npc->m_strNickName.sprintf(u"Forest Wolf %d", i);
             npcData[size_t(i)].m_wLevel = uint16_t(10 + i % 20);

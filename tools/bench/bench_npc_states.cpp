@@ -50,6 +50,7 @@ struct StateBenchWorld {
             auto* npc = static_cast<KNPCBase*>(level->SpawnKActor(
                 KRUNTIME_CLASS(KNPCBase), KVector3{float((i % 25) * 32 - 400), float((i / 25) * 32 - 320), 0.0f},
                 KRotation{}, 1, 0, 1));
+            npc->m_nNPCID = 0;  // the bench's NPC record
             npc->InitProperties();
             if (i < kStateBenchCount) {
                 for (int k = 0; k < kStatesPerPawn; ++k) npc->SetSkillState(uint16_t(100 + k), 0, 0, 0, 0, 1);

@@ -116,6 +116,7 @@ struct PawnEmitterBenchWorld : BenchNullScreen {
             const KVector3 at{float((i % 20) * 32 - 320), float((i / 20) * 32 - 160), 0.0f};
             auto* npc =
                 static_cast<KNPCBase*>(level->SpawnKActor(KRUNTIME_CLASS(KNPCBase), at, KRotation{}, 1, 0, 1));
+            npc->m_nNPCID = 0;  // the bench's NPC record
             npc->InitProperties();
             pawns.push_back(npc);
             for (KSpriteEmitter* def : {&aura, &digits}) {

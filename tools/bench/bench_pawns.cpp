@@ -43,6 +43,7 @@ struct PawnBenchWorld {
             npc->SetPosition(KVector3{float((i % 25) * 32 - 400), float((i / 25) * 32 - 320), 0.0f});
             npc->m_fMoveSpeed = 40.0f;
             level->RegKActor(npc, 1);
+            npc->m_nNPCID = 0;  // the bench's NPC record
             npc->InitProperties();
             npcs.push_back(npc);
             spawns.push_back(npc->m_Pos);

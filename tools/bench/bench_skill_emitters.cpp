@@ -80,6 +80,7 @@ struct EmitterBenchWorld {
             auto* npc = static_cast<KNPCBase*>(level->SpawnKActor(
                 KRUNTIME_CLASS(KNPCBase), KVector3{float((i % 25) * 32 - 400), float((i / 25) * 32 - 320), 0.0f},
                 KRotation{}, 1, 0, 1));
+            npc->m_nNPCID = 0;  // the bench's NPC record
             npc->InitProperties();
             if (i < kEmitterBenchPawns) {
                 casters.push_back(npc);

@@ -54,6 +54,7 @@ struct WorldDispatchBench {
             const float x = float((i % 25) * 32 - 400), y = float((i / 25) * 32 - 320);
             npc->SetPosition(KVector3{x, y, 0.0f});
             level->RegKActor(npc, 1);
+            npc->m_nNPCID = 0;  // the bench's NPC record
             npc->InitProperties();
             if (!npc->GetController()) {
                 std::fprintf(stderr, "bench_world_dispatch: NPC %d was refused\n", i);

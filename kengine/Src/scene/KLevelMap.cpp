@@ -24,7 +24,7 @@
 #include "render/KRenderInterface.h"
 #include "render/ScreenFace.h"
 #include "render/TransitionManager.h"
-#include "resources/ResourceHold.h"
+#include "actors/ResourceHold.h"
 #include "resources/ResourceManager.h"
 #include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"

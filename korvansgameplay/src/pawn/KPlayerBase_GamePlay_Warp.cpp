@@ -53,7 +53,7 @@
 #include "world/MapManager.h"
 #include "world/NPCManager.h"
 #include "world/PreLoadNPCManager.h"
-#include "resources/ResourceHold.h"
+#include "actors/ResourceHold.h"
 #include "base/FunctionBarHooks.h"
 #include "base/EquipWindowHooks.h"
 

@@ -1,9 +1,10 @@
-#include "resources/ResourceHold.h"
+#include "actors/ResourceHold.h"
 
 #include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "core/KException.h"
+#include "resources/KMaterial.h"
 #include "resources/KResource.h"
 #include "resources/KResourceProperity.h"
 #include "resources/ResourceManager.h"

@@ -4,7 +4,7 @@
 
 #include "core/ClassPropertiesRiri.h"
 #include "resources/KResourceProperity.h"
-#include "resources/ResourceHold.h"
+#include "actors/ResourceHold.h"
 #include "ResourceTestSupport.h"
 
 namespace {
