@@ -1,8 +1,12 @@
 #pragma once
-// A window given a back picture by name (a 64 x 64 cut unless told), and
-// how far a recorded renderer's tiles of a picture reach: what the tests of
-// the windows that draw pictures into their cache look at.
+// A window given a back picture by name (a 64 x 64 cut unless told), how
+// far a recorded renderer's tiles of a picture reach and where its first
+// tile sits: what the tests of the windows that draw pictures into their
+// cache look at.
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <string>
 
 #include "EngineTestRenderer.h"
 #include "ui/KSpellTileFun.h"
@@ -32,4 +36,19 @@ inline STileExtent TileExtent(const EngineTestRenderer& renderer, const char16_t
         extent.bottom = std::max(extent.bottom, call.args[3] + call.args[5] * call.args[7]);
     }
     return extent;
+}
+
+// Whether the first tile of the named picture the renderer drew has its
+// corner at (x, y); a failure says where it was, or that none was drawn.
+inline testing::AssertionResult DrewTileAt(const RecordingRenderInterface& renderer, const char16_t* name, double x,
+                                           double y) {
+    const std::u16string wanted(name);
+    const std::string shown(wanted.begin(), wanted.end());
+    for (const auto& call : renderer.Calls("DrawTileName")) {
+        if (call.text != wanted) continue;
+        if (call.args[2] == x && call.args[3] == y) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << shown << " drawn at (" << call.args[2] << ", " << call.args[3]
+                                           << "), not at (" << x << ", " << y << ")";
+    }
+    return testing::AssertionFailure() << "no tile of " << shown << " drawn";
 }
