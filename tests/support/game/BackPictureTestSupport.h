@@ -1,11 +1,12 @@
 #pragma once
 // A window given a back picture by name (a 64 x 64 cut unless told), how
-// far a recorded renderer's tiles of a picture reach and where its first
-// tile sits: what the tests of the windows that draw pictures into their
-// cache look at.
+// far a recorded renderer's tiles of a picture reach, where its first tile
+// sits and where a call stands in the renderer's log: what the tests of the
+// windows that draw pictures into their cache look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "EngineTestRenderer.h"
@@ -51,4 +52,14 @@ inline testing::AssertionResult DrewTileAt(const RecordingRenderInterface& rende
                                            << "), not at (" << x << ", " << y << ")";
     }
     return testing::AssertionFailure() << "no tile of " << shown << " drawn";
+}
+
+// The place in the renderer's log of its first call of that operation (with
+// that text, unless the text is empty); -1 without one.
+inline int64_t CallIndex(const RecordingRenderInterface& renderer, const std::string& name,
+                         const std::u16string& text = {}) {
+    const std::vector<RecordingRenderInterface::Call>& calls = renderer.m_vecCalls;
+    for (size_t i = 0; i < calls.size(); ++i)
+        if (calls[i].name == name && (text.empty() || calls[i].text == text)) return int64_t(i);
+    return -1;
 }
