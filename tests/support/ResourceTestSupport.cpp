@@ -137,6 +137,12 @@ void ResourceTestEnvironment::RemovePackage(uint32_t kind, const std::string& pa
     std::filesystem::remove(PackagePath(kind, package), ec);
 }
 
+void ResourceTestEnvironment::WriteBoxMeshPackage() {
+    WritePackage(eResKind_StaticMesh, "BOX", 5000,
+                 {{u"LID", ResourceTestRecord(u"BOX", u"LID", 64, u"lid")},
+                  {u"BASE", ResourceTestRecord(u"BOX", u"BASE", 32, u"base")}});
+}
+
 void ResourceTestEnvironment::DropAllResources() {
     if (CResourceManager::Exists()) CResourceManager::Instance()->ReleaseAllResources(true, kResourceTestWaitMs);
 }

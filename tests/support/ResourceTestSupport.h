@@ -87,6 +87,9 @@ public:
     void WritePackage(uint32_t kind, const std::string& package, int32_t version,
                       const std::vector<GameTreeWriter::ArchiveObject>& objects);
     void RemovePackage(uint32_t kind, const std::string& package);
+    // The static mesh package "BOX" (version 5000) that several suites load:
+    // "LID" (64 bytes, "lid") and "BASE" (32 bytes, "base").
+    void WriteBoxMeshPackage();
 
     // The manager's ReleaseAllResources with every count dropped, so that
     // counts a test took by hand go too.

@@ -1,10 +1,11 @@
 #pragma once
 // The social windows' helpers on top of the shared wire (base/SocialWire.h):
-// a window as a button or as its class, a button's default state and the
-// shared pop-up input window. The friends, black list, chat room and social
+// a window as a button or as its class, a button's default state, the
+// shared pop-up input window and a row's drawing without its marks. The friends, black list, chat room and social
 // pages include this header; the managers that only read messages and
-// report include base/SocialWire.h. The pop-up input's opening is defined in
-// src/ui/SocialWindowSupport.cpp, so the window's header stays out of here.
+// report include base/SocialWire.h. The pop-up input's opening and the row
+// drawing are defined in src/ui/SocialWindowSupport.cpp, so the window's
+// header stays out of here.
 #include <cstdint>
 
 #include "base/SocialWire.h"
@@ -36,6 +37,13 @@ T* As(KWindowBase* window) {
 // password mode with letters and digits only, or a single input without
 // spaces. False without the window.
 bool OpenPopupInput(void* owner, KDialogCallback callback, uint32_t prompt, int32_t maxChars, bool password);
+
+// A list row's base drawing (its children, static texts) with its hover and
+// selection pictures left out, each hidden for that pass and its own hidden
+// state given back after: the rows draw those pictures themselves, at the
+// row's place and size. Either picture may be null.
+void RenderWithoutMarks(KWindowBase& row, KWindowBase* hover, KWindowBase* select, const KPoint& origin,
+                        int32_t mode);
 
 // The debug lines the social pages draw beside themselves while debug
 // output is on: size 14, the colour word 0x8C8282FF (alpha 255, red and

@@ -62,13 +62,7 @@ void KSubBlackLine::RenderWindow(const KPoint& origin, int32_t mode) {
     // The hover and selection pictures are the row's own: sized to the
     // row's mark and drawn at the row's place, never in the children's pass
     // (their layout place and size do not matter).
-    const int32_t hoverHidden = m_pHoverPic ? m_pHoverPic->m_bHidden : 0;
-    const int32_t selectHidden = m_pSelectPic ? m_pSelectPic->m_bHidden : 0;
-    if (m_pHoverPic) m_pHoverPic->m_bHidden = 1;
-    if (m_pSelectPic) m_pSelectPic->m_bHidden = 1;
-    KWindowBase::RenderWindow(origin, mode);
-    if (m_pHoverPic) m_pHoverPic->m_bHidden = hoverHidden;
-    if (m_pSelectPic) m_pSelectPic->m_bHidden = selectHidden;
+    RenderWithoutMarks(origin, mode);
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     const KColor white{GetAlphaLevel(0), 255, 255, 255};
     if (m_bHover) DrawMark(m_pHoverPic, x, y, white, mode);

@@ -17,6 +17,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KScrollBar.h"
+#include "ui/SocialWindowSupport.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 #include "tinyxml.h"
@@ -126,13 +127,7 @@ void KChatRoomMemberLine::RenderWindow(const KPoint& origin, int32_t mode) {
     // The hover and selection pictures are the row's own marks, drawn over
     // the row in its width and 22 pixels high whatever their layout place;
     // the children's pass leaves them out.
-    const int32_t hoverHidden = m_pHoverPic ? m_pHoverPic->m_bHidden : 0;
-    const int32_t selectHidden = m_pSelectPic ? m_pSelectPic->m_bHidden : 0;
-    if (m_pHoverPic) m_pHoverPic->m_bHidden = 1;
-    if (m_pSelectPic) m_pSelectPic->m_bHidden = 1;
-    KWindowBase::RenderWindow(origin, mode);
-    if (m_pHoverPic) m_pHoverPic->m_bHidden = hoverHidden;
-    if (m_pSelectPic) m_pSelectPic->m_bHidden = selectHidden;
+    social_wire::RenderWithoutMarks(*this, m_pHoverPic, m_pSelectPic, origin, mode);
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     const KColor white{GetAlphaLevel(0), 255, 255, 255};
     auto mark = [&](KWindowBase* picture) {

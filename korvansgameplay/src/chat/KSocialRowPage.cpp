@@ -24,13 +24,7 @@ void KSocialRowBase::OnLeaveWindow() {
 }
 
 void KSocialRowBase::RenderWithoutMarks(const KPoint& origin, int32_t mode) {
-    const int32_t hoverHidden = m_pHoverPic ? m_pHoverPic->m_bHidden : 0;
-    const int32_t selectHidden = m_pSelectPic ? m_pSelectPic->m_bHidden : 0;
-    if (m_pHoverPic) m_pHoverPic->m_bHidden = 1;
-    if (m_pSelectPic) m_pSelectPic->m_bHidden = 1;
-    KWindowBase::RenderWindow(origin, mode);
-    if (m_pHoverPic) m_pHoverPic->m_bHidden = hoverHidden;
-    if (m_pSelectPic) m_pSelectPic->m_bHidden = selectHidden;
+    social_wire::RenderWithoutMarks(*this, m_pHoverPic, m_pSelectPic, origin, mode);
 }
 
 void KSocialRowBase::RenderMarks(int32_t x, int32_t y, int32_t mode) {

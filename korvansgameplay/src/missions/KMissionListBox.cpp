@@ -294,24 +294,7 @@ int32_t KMissionListBox::AddMission(const KBasicString& catalogName, uint32_t mi
         button->m_nPicWidth = kRow;
         button->m_nPicHeight = kRow;
         button->SetIconSize(kRow, kRow);
-        // The pressed (6) and hover (5) backgrounds behind the caption: two
-        // 26 x 26 cuts of the shared button sheet with their jambs.
-        if (KSpellTileFun* tile = button->m_pSpellTile) {
-            tile->CreateCutPicDataSize(7, float(kRow), float(kRow));
-            const struct {
-                int32_t piece;
-                float x, jambHeight;
-            } cuts[] = {{6, 40.0f, 4.0f}, {5, 66.0f, 9.0f}};
-            for (const auto& cut : cuts) {
-                tile->CutPicSetName(cut.piece, KBasicString(u"NCOMPO.UIBUT"));
-                tile->CutPicX(cut.piece, cut.x);
-                tile->CutPicY(cut.piece, 61.0f);
-                tile->CutPicWidth(cut.piece, 26.0f);
-                tile->CutPicHeight(cut.piece, 26.0f);
-                tile->CutPicJambWidth(cut.piece, 9.0f);
-                tile->CutPicJambHeight(cut.piece, cut.jambHeight);
-            }
-        }
+        if (KSpellTileFun* tile = button->m_pSpellTile) MissionViews::CutLineButtonBackgrounds(*tile, float(kRow));
         button->SetTextOffsetSize(1, 1);
         line->pButton = button;
     }

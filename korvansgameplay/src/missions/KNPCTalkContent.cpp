@@ -13,6 +13,7 @@
 #include "missions/KMissionRequire.h"
 #include "missions/KMissionReward.h"
 #include "missions/KOrvanNPCTalkDlg.h"
+#include "MissionViewText.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
 #include "missions/QuestMsgManager.h"
@@ -122,24 +123,8 @@ KResponseButton* KNPCTalkContent::MakeLine(int32_t index, const KBasicString& te
     auto* line = static_cast<KResponseButton*>(
         AddClientWindow(u"KResponseButton", 0, 0, std::max(m_nWidth - 27, 16), kLineHeight, 0, 1));
     if (!line) return nullptr;
-    if (KSpellTileFun* tile = line->m_pSpellTile) {
-        // Cells of 16 x 16; two 26 x 26 cuts of the shared button sheet
-        // with their jambs.
-        tile->CreateCutPicDataSize(7, 16.0f, 16.0f);
-        const struct {
-            int32_t piece;
-            float x, jambHeight;
-        } cuts[] = {{6, 40.0f, 4.0f}, {5, 66.0f, 9.0f}};
-        for (const auto& cut : cuts) {
-            tile->CutPicSetName(cut.piece, KBasicString(u"NCOMPO.UIBUT"));
-            tile->CutPicX(cut.piece, cut.x);
-            tile->CutPicY(cut.piece, 61.0f);
-            tile->CutPicWidth(cut.piece, 26.0f);
-            tile->CutPicHeight(cut.piece, 26.0f);
-            tile->CutPicJambWidth(cut.piece, 9.0f);
-            tile->CutPicJambHeight(cut.piece, cut.jambHeight);
-        }
-    }
+    // Cells of 16 x 16.
+    if (KSpellTileFun* tile = line->m_pSpellTile) MissionViews::CutLineButtonBackgrounds(*tile, 16.0f);
     line->SetTextOffsetSize(1, 1);
     line->m_Caption.m_strText = text;
     line->m_Caption.m_strOriginal = text;

@@ -1,6 +1,7 @@
 #pragma once
-// What the quest-log views share: string look-ups by id, debug texts, the
-// feature switches they read and text widths. Internal to the missions area.
+// What the quest-log and talk views share: string look-ups by id, debug
+// texts, the feature switches they read, text widths and the line buttons'
+// backgrounds. Internal to the missions area.
 #include <cstdint>
 
 #include "base/StringInfoManager.h"
@@ -9,6 +10,7 @@
 #include "core/KBasicString.h"
 #include "files/KSystemConfig.h"
 #include "render/KRenderInterface.h"
+#include "ui/KSpellTileFun.h"
 
 namespace MissionViews {
 
@@ -45,6 +47,26 @@ inline KBasicString Number(int64_t value) {
     KBasicString out;
     out.sprintf(u"%lld", (long long)value);
     return out;
+}
+
+// A line button's pressed (6) and hover (5) backgrounds behind its caption:
+// cells of cell x cell, and two 26 x 26 cuts of the shared button sheet
+// with their jambs.
+inline void CutLineButtonBackgrounds(KSpellTileFun& tile, float cell) {
+    tile.CreateCutPicDataSize(7, cell, cell);
+    const struct {
+        int32_t piece;
+        float x, jambHeight;
+    } cuts[] = {{6, 40.0f, 4.0f}, {5, 66.0f, 9.0f}};
+    for (const auto& cut : cuts) {
+        tile.CutPicSetName(cut.piece, KBasicString(u"NCOMPO.UIBUT"));
+        tile.CutPicX(cut.piece, cut.x);
+        tile.CutPicY(cut.piece, 61.0f);
+        tile.CutPicWidth(cut.piece, 26.0f);
+        tile.CutPicHeight(cut.piece, 26.0f);
+        tile.CutPicJambWidth(cut.piece, 9.0f);
+        tile.CutPicJambHeight(cut.piece, cut.jambHeight);
+    }
 }
 
 }  // namespace MissionViews

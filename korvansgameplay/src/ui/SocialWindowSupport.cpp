@@ -1,4 +1,4 @@
-// The social windows' pop-up input (ui/SocialWindowSupport.h).
+// The social windows' pop-up input and row drawing (ui/SocialWindowSupport.h).
 #include "ui/SocialWindowSupport.h"
 
 #include "ui/KOrvanPopupInputDlg.h"
@@ -23,6 +23,17 @@ bool OpenPopupInput(void* owner, KDialogCallback callback, uint32_t prompt, int3
     input->SetPromptString(StringText(prompt));
     windows->LockDialog(KOrvanPopupInputDlg::kKind, 0, 1, 0);
     return true;
+}
+
+void RenderWithoutMarks(KWindowBase& row, KWindowBase* hover, KWindowBase* select, const KPoint& origin,
+                        int32_t mode) {
+    const int32_t hoverHidden = hover ? hover->m_bHidden : 0;
+    const int32_t selectHidden = select ? select->m_bHidden : 0;
+    if (hover) hover->m_bHidden = 1;
+    if (select) select->m_bHidden = 1;
+    row.KWindowBase::RenderWindow(origin, mode);
+    if (hover) hover->m_bHidden = hoverHidden;
+    if (select) select->m_bHidden = selectHidden;
 }
 
 }  // namespace social_wire

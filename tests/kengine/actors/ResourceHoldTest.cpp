@@ -17,9 +17,7 @@ protected:
     CResourceManager* mgr = env.Manager();
 
     void SetUp() override {
-        env.WritePackage(eResKind_StaticMesh, "BOX", 5000,
-                         {{u"LID", ResourceTestRecord(u"BOX", u"LID", 64, u"lid")},
-                          {u"BASE", ResourceTestRecord(u"BOX", u"BASE", 32, u"base")}});
+        env.WriteBoxMeshPackage();
     }
     // What a map's load does to the resources before it reads the map: the
     // references drop their static meshes, then the unreferenced go.

@@ -21,9 +21,7 @@ protected:
         CMissingNames::Reset();
         env.WritePackage(eResKind_Material, "TEX", 4999,
                          {{u"WALL", ResourceTestRecord(u"TEX", u"WALL", 16, u"wall", 13)}});
-        env.WritePackage(eResKind_StaticMesh, "BOX", 5000,
-                         {{u"LID", ResourceTestRecord(u"BOX", u"LID", 64, u"lid")},
-                          {u"BASE", ResourceTestRecord(u"BOX", u"BASE", 32, u"base")}});
+        env.WriteBoxMeshPackage();
     }
     void TearDown() override { CMissingNames::Reset(); }
 

@@ -39,9 +39,7 @@ protected:
     CResourceManager* mgr = env.Manager();
 
     void SetUp() override {
-        env.WritePackage(eResKind_StaticMesh, "BOX", 5000,
-                         {{u"LID", ResourceTestRecord(u"BOX", u"LID", 64, u"lid")},
-                          {u"BASE", ResourceTestRecord(u"BOX", u"BASE", 32, u"base")}});
+        env.WriteBoxMeshPackage();
         env.WritePackage(eResKind_Material, "TEX", 4999,
                          {{u"WALL", ResourceTestRecord(u"TEX", u"WALL", 16, u"wall", 13)},
                           {u"MIX", ResourceTestRecord(u"TEX", u"MIX", 16, u"mix", 10)}});

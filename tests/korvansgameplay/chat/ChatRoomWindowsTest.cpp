@@ -11,6 +11,7 @@
 
 #include "ChatRoomTestSupport.h"
 #include "EngineTestRenderer.h"
+#include "BackPictureTestSupport.h"
 #include "KLogCapture.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KTip.h"
@@ -427,13 +428,9 @@ TEST_F(ChatRoomWindowsTest, TheTitleLiesInTheCacheUnderTheChildren) {
         renderer.ClearCalls();
         m_pRoom->RenderWindow(KPoint{0, 0}, 0);
         const std::vector<RecordingRenderInterface::Call>& calls = renderer.m_vecCalls;
-        auto indexOf = [&](const std::string& name, const std::u16string& text) {
-            for (size_t i = 0; i < calls.size(); ++i)
-                if (calls[i].name == name && (text.empty() || calls[i].text == text)) return int64_t(i);
-            return int64_t(-1);
-        };
-        const int64_t cacheStart = indexOf("SetRenderTarget", u""), cacheEnd = indexOf("RestoreRenderTarget", u"");
-        const int64_t at = indexOf("DrawText", title), info = indexOf("DrawText", u"Welcome");
+        const int64_t cacheStart = CallIndex(renderer, "SetRenderTarget");
+        const int64_t cacheEnd = CallIndex(renderer, "RestoreRenderTarget");
+        const int64_t at = CallIndex(renderer, "DrawText", title), info = CallIndex(renderer, "DrawText", u"Welcome");
         ASSERT_GE(cacheStart, 0);
         ASSERT_GE(at, 0);
         EXPECT_GT(at, cacheStart) << "into the cache";
@@ -446,7 +443,7 @@ TEST_F(ChatRoomWindowsTest, TheTitleLiesInTheCacheUnderTheChildren) {
         EXPECT_EQ(calls[size_t(at)].args[5], 14.0);
         renderer.ClearCalls();
         m_pRoom->RenderWindow(KPoint{0, 0}, 0);
-        EXPECT_LT(indexOf("DrawText", title), 0) << "the cache is kept";
+        EXPECT_LT(CallIndex(renderer, "DrawText", title), 0) << "the cache is kept";
     }
     Region().Set(0);
 }
@@ -462,31 +459,26 @@ TEST_F(ChatRoomWindowsTest, TheIndicatorIsDrawnOutsideTheCache) {
     m_pRoom->m_pIndicator->ShowWindow(eShow_Show, 0);
     m_pRoom->RenderWindow(KPoint{0, 0}, 0);
     const std::vector<RecordingRenderInterface::Call>& calls = renderer.m_vecCalls;
-    auto indexOf = [&](const std::string& name, const std::u16string& text) {
-        for (size_t i = 0; i < calls.size(); ++i)
-            if (calls[i].name == name && (text.empty() || calls[i].text == text)) return int64_t(i);
-        return int64_t(-1);
-    };
     auto count = [&](const std::u16string& text) {
         size_t n = 0;
         for (const auto& call : calls) n += call.name == "DrawTileName" && call.text == text;
         return n;
     };
-    const int64_t cacheEnd = indexOf("RestoreRenderTarget", u"");
+    const int64_t cacheEnd = CallIndex(renderer, "RestoreRenderTarget");
     ASSERT_GE(cacheEnd, 0);
     ASSERT_EQ(count(u"ROOM.NEW"), 1u) << "drawn once";
-    EXPECT_GT(indexOf("DrawTileName", u"ROOM.NEW"), cacheEnd) << "outside the cache";
+    EXPECT_GT(CallIndex(renderer, "DrawTileName", u"ROOM.NEW"), cacheEnd) << "outside the cache";
     EXPECT_FALSE(m_pRoom->m_pIndicator->IsHidden());
     // Blinking off and on keeps the cache.
     m_pRoom->m_pIndicator->ToggleShow();
     renderer.ClearCalls();
     m_pRoom->RenderWindow(KPoint{0, 0}, 0);
-    EXPECT_LT(indexOf("SetRenderTarget", u""), 0);
+    EXPECT_LT(CallIndex(renderer, "SetRenderTarget"), 0);
     EXPECT_EQ(count(u"ROOM.NEW"), 0u);
     m_pRoom->m_pIndicator->ToggleShow();
     renderer.ClearCalls();
     m_pRoom->RenderWindow(KPoint{0, 0}, 0);
-    EXPECT_LT(indexOf("SetRenderTarget", u""), 0);
+    EXPECT_LT(CallIndex(renderer, "SetRenderTarget"), 0);
     EXPECT_EQ(count(u"ROOM.NEW"), 1u);
 }
 

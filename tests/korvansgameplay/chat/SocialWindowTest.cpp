@@ -479,6 +479,18 @@ std::vector<STileBox> TileBoxes(const HudTestRenderer& renderer) {
     return out;
 }
 
+// The social background picture ("NSOC.BACK") as a page draws it at
+// 'origin' in 'mode' (1: into its window's cache, 0: on screen).
+std::vector<STileBox> SocialBackgrounds(HudTestRenderer& renderer, KWindowBase* page, const KPoint& origin,
+                                        int32_t mode) {
+    renderer.ClearCalls();
+    page->RenderWindow(origin, mode);
+    std::vector<STileBox> out;
+    for (const STileBox& box : TileBoxes(renderer))
+        if (box.name == u"NSOC.BACK") out.push_back(box);
+    return out;
+}
+
 // A black-list row draws its hover and selection marks itself, sized to
 // 445 x 36 at the row's place whatever the pictures' own place and size,
 // under the name at (20, 11); the page draws its background picture into
@@ -534,14 +546,7 @@ TEST_F(SocialWindowTest, TheBlackListRowsMarksAndThePagesBackground) {
     page->m_nY = 80;
     page->ShowWindow(eShow_Show, 0);
     UI().Manager()->SetFocus(nullptr);
-    auto backs = [&](int32_t mode) {
-        renderer.ClearCalls();
-        page->RenderWindow(KPoint{0, 0}, mode);
-        std::vector<STileBox> out;
-        for (const STileBox& box : TileBoxes(renderer))
-            if (box.name == u"NSOC.BACK") out.push_back(box);
-        return out;
-    };
+    auto backs = [&](int32_t mode) { return SocialBackgrounds(renderer, page, KPoint{0, 0}, mode); };
     const auto cached = backs(1);
     ASSERT_EQ(cached.size(), 1u);
     EXPECT_EQ(cached[0].left, 10);
@@ -581,14 +586,7 @@ TEST_F(SocialWindowTest, TheFriendPagesDrawTheirBackgroundIntoTheCache) {
         c.page->m_nY = 70;
         c.page->m_bHidden = 0;
         UI().Manager()->SetFocus(nullptr);
-        auto backs = [&](int32_t mode) {
-            renderer.ClearCalls();
-            c.page->RenderWindow(KPoint{100, 50}, mode);
-            std::vector<STileBox> out;
-            for (const STileBox& box : TileBoxes(renderer))
-                if (box.name == u"NSOC.BACK") out.push_back(box);
-            return out;
-        };
+        auto backs = [&](int32_t mode) { return SocialBackgrounds(renderer, c.page, KPoint{100, 50}, mode); };
         const auto cached = backs(1);
         ASSERT_EQ(cached.size(), 1u);
         EXPECT_EQ(cached[0].left, 112) << "at the page's place";

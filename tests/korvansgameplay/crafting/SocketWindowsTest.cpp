@@ -102,6 +102,20 @@ protected:
         drag.m_wSlotIndex = uint16_t(slot);
         return dlg->OnDrop(&drag);
     }
+    // Puts the lucky stone (when there is one) in slot 4 and drops it on the
+    // window, then checks the rate and the cost the window shows, and that
+    // it shows no money; the stone leaves slot 4 again after.
+    template <class Dlg>
+    void ExpectRateWithLucky(Dlg* dlg, uint32_t lucky, const char16_t* rate, const char16_t* cost) {
+        if (lucky) {
+            Put(4, lucky);
+            Drop(dlg, lucky, 4);
+        }
+        EXPECT_EQ(dlg->m_strRate, KBasicString(rate));
+        EXPECT_EQ(dlg->m_strCost, KBasicString(cost));
+        EXPECT_TRUE(dlg->m_strMoney.IsEmpty());
+        m_Main.GetItemAreaMain()->RemoveItem(4);
+    }
     static std::vector<uint8_t> Answer(uint8_t result, uint8_t index, uint32_t id) {
         CMessageWriter w;
         SItemMountResult{0x0102030405060708ull, 0, result, index, id}.Write(w);
@@ -374,14 +388,7 @@ TEST_F(SocketWindowsTest, PunchRatesAndCostsAsTheWindowShowsThem) {
         Put(3, c.tool);
         Drop(dlg, c.weapon, 2);
         Drop(dlg, c.tool, 3);
-        if (c.lucky) {
-            Put(4, c.lucky);
-            Drop(dlg, c.lucky, 4);
-        }
-        EXPECT_EQ(dlg->m_strRate, KBasicString(c.rate));
-        EXPECT_EQ(dlg->m_strCost, KBasicString(c.cost));
-        EXPECT_TRUE(dlg->m_strMoney.IsEmpty());
-        m_Main.GetItemAreaMain()->RemoveItem(4);
+        ExpectRateWithLucky(dlg, c.lucky, c.rate, c.cost);
     }
     // The tool's number is the whole backpack's count, at most 255.
     Switches().Set(FO_ENABLESHOWSUCCESSRATE, 0);
@@ -423,14 +430,7 @@ TEST_F(SocketWindowsTest, MountRatesAndCostsAsTheWindowShowsThem) {
             Put(5, c.stone);
             Drop(dlg, c.stone, 5);
         }
-        if (c.lucky) {
-            Put(4, c.lucky);
-            Drop(dlg, c.lucky, 4);
-        }
-        EXPECT_EQ(dlg->m_strRate, KBasicString(c.rate));
-        EXPECT_EQ(dlg->m_strCost, KBasicString(c.cost));
-        EXPECT_TRUE(dlg->m_strMoney.IsEmpty());
-        m_Main.GetItemAreaMain()->RemoveItem(4);
+        ExpectRateWithLucky(dlg, c.lucky, c.rate, c.cost);
         m_Main.GetItemAreaMain()->RemoveItem(5);
     }
 }

@@ -362,12 +362,7 @@ TEST_F(GuildStorageWindowTest, TheOverdueBoardsLieAtTheirPlacesInTheWindow) {
     m_pWindow->MoveTo(30, 40, 0);
     EngineTestRenderer renderer;
     m_pWindow->RenderWindow(KPoint{}, 0);
-    auto at = [&renderer](const char16_t* name) {
-        std::vector<std::pair<double, double>> out;
-        for (const auto& call : renderer.Calls("DrawTileName"))
-            if (call.text == name) out.emplace_back(call.args[2], call.args[3]);
-        return out;
-    };
+    auto at = [&renderer](const char16_t* name) { return TilePlaces(renderer, name); };
     // The first tile of each picture (a 64-pixel picture tiles its window).
     ASSERT_FALSE(at(u"BOARD.MAIN").empty());
     ASSERT_FALSE(at(u"BOARD.CHILD").empty());

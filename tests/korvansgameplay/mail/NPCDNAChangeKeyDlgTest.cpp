@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EngineTestRenderer.h"
+#include "BackPictureTestSupport.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "MaterialTestSupport.h"
@@ -251,12 +252,8 @@ TEST_F(NPCDNAChangeKeyDlgTest, TheTextsLieInTheCacheUnderTheChildren) {
     Open(0);
     m_pDlg->RenderWindow(KPoint{0, 0}, 0);
     const std::vector<RecordingRenderInterface::Call>& calls = renderer.m_vecCalls;
-    auto indexOf = [&](const std::string& name, const std::u16string& text) {
-        for (size_t i = 0; i < calls.size(); ++i)
-            if (calls[i].name == name && (text.empty() || calls[i].text == text)) return int64_t(i);
-        return int64_t(-1);
-    };
-    const int64_t cacheStart = indexOf("SetRenderTarget", u""), cacheEnd = indexOf("RestoreRenderTarget", u"");
+    const int64_t cacheStart = CallIndex(renderer, "SetRenderTarget");
+    const int64_t cacheEnd = CallIndex(renderer, "RestoreRenderTarget");
     ASSERT_GE(cacheStart, 0);
     ASSERT_GT(cacheEnd, cacheStart);
     const float headlineWidth = renderer.CalcTextWidth(u"Change the key", 14, 0);
@@ -271,10 +268,10 @@ TEST_F(NPCDNAChangeKeyDlgTest, TheTextsLieInTheCacheUnderTheChildren) {
         {u"100", 191, 337, double(0xFFFFFFFFu)},                           // three digits: white
         {u"1000", double(387 - int32_t(goldWidth)), 337, double(0xFFFFFF00u)},  // four digits
     };
-    const int64_t caption = indexOf("DrawText", u"Price");
+    const int64_t caption = CallIndex(renderer, "DrawText", u"Price");
     ASSERT_GE(caption, 0) << "the first label's caption";
     for (const Case& c : cases) {
-        const int64_t at = indexOf("DrawText", c.text);
+        const int64_t at = CallIndex(renderer, "DrawText", c.text);
         ASSERT_GE(at, 0) << std::string(c.text.begin(), c.text.end());
         EXPECT_GT(at, cacheStart) << "into the cache";
         EXPECT_LT(at, cacheEnd) << "into the cache";
@@ -287,7 +284,7 @@ TEST_F(NPCDNAChangeKeyDlgTest, TheTextsLieInTheCacheUnderTheChildren) {
     }
     renderer.ClearCalls();
     m_pDlg->RenderWindow(KPoint{0, 0}, 0);
-    for (const Case& c : cases) EXPECT_LT(indexOf("DrawText", c.text), 0) << "the cache is kept";
+    for (const Case& c : cases) EXPECT_LT(CallIndex(renderer, "DrawText", c.text), 0) << "the cache is kept";
 }
 
 // The key's two digits are drawn by the window alone, live, cut at the key's

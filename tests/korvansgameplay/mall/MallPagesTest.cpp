@@ -191,15 +191,7 @@ TEST_F(MallPagesTest, TheCreditIconSitsAtItsPlaceOnTheLineWhereverTheLayoutPutsI
     line->m_nY = 30;
     EngineTestRenderer renderer;
     line->RenderWindow(KPoint{5, 6}, 1);
-    bool found = false;
-    for (const auto& call : renderer.Calls("DrawTileName")) {
-        if (call.text != u"T.CREDIT") continue;
-        found = true;
-        EXPECT_EQ(call.args[2], 5.0 + 40.0 + 9.0);
-        EXPECT_EQ(call.args[3], 6.0 + 30.0 + 22.0);
-        break;
-    }
-    EXPECT_TRUE(found);
+    EXPECT_TRUE(DrewTileAt(renderer, u"T.CREDIT", 5.0 + 40.0 + 9.0, 6.0 + 30.0 + 22.0));
 }
 
 TEST_F(MallPagesTest, QuantityStaysWithinZeroAndTheMaximum) {

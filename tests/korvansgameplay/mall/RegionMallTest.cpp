@@ -828,15 +828,7 @@ TEST_F(RegionMallTest, TheSaleLinesMoneyIconSitsAtItsPlaceWhereverTheLayoutPutsI
     line->m_nY = 30;
     EngineTestRenderer renderer;
     line->RenderWindow(KPoint{5, 6}, 1);
-    bool found = false;
-    for (const auto& call : renderer.Calls("DrawTileName")) {
-        if (call.text != u"T.SALEMONEY") continue;
-        found = true;
-        EXPECT_EQ(call.args[2], 5.0 + 40.0 + 9.0);
-        EXPECT_EQ(call.args[3], 6.0 + 30.0 + 2.0);
-        break;
-    }
-    EXPECT_TRUE(found);
+    EXPECT_TRUE(DrewTileAt(renderer, u"T.SALEMONEY", 5.0 + 40.0 + 9.0, 6.0 + 30.0 + 2.0));
 }
 
 // The sale line's description: at most 42 characters keep text size 18,

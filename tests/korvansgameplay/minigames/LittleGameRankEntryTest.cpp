@@ -46,21 +46,18 @@ TEST(LittleGameRankEntry, TheWindowsTenEntriesAreFilledResetAndFreed) {
         const char16_t* name;
     } updated[] = {{0, 100, 200, 300, u"P0"}, {9, 109, 209, 309, u"P9"}},
       reset[] = {{0, 0, 200, 300, u""}, {9, 0, 209, 309, u""}};
-    for (const auto& c : updated) {
-        const CActivityLittleGameRank* entry = frame.m_apRank[c.row];
-        EXPECT_EQ(entry->m_nValue, c.value) << c.row;
-        EXPECT_EQ(entry->m_nValue2, c.second) << c.row;
-        EXPECT_EQ(entry->m_nValue3, c.third) << c.row;
-        EXPECT_EQ(entry->m_strName.View(), c.name) << c.row;
-    }
+    auto expectRows = [&](const auto& rows) {
+        for (const auto& c : rows) {
+            const CActivityLittleGameRank* entry = frame.m_apRank[c.row];
+            EXPECT_EQ(entry->m_nValue, c.value) << c.row;
+            EXPECT_EQ(entry->m_nValue2, c.second) << c.row;
+            EXPECT_EQ(entry->m_nValue3, c.third) << c.row;
+            EXPECT_EQ(entry->m_strName.View(), c.name) << c.row;
+        }
+    };
+    expectRows(updated);
     frame.ResetRankData();
-    for (const auto& c : reset) {
-        const CActivityLittleGameRank* entry = frame.m_apRank[c.row];
-        EXPECT_EQ(entry->m_nValue, c.value) << c.row;
-        EXPECT_EQ(entry->m_nValue2, c.second) << c.row;
-        EXPECT_EQ(entry->m_nValue3, c.third) << c.row;
-        EXPECT_EQ(entry->m_strName.View(), c.name) << c.row;
-    }
+    expectRows(reset);
     frame.FreeEntries();
     for (const CActivityLittleGameRank* entry : frame.m_apRank) EXPECT_EQ(entry, nullptr);
     frame.FreeEntries();  // a second walk finds nothing to free

@@ -209,6 +209,21 @@ protected:
         List(page)->OnCommand(line->pButton->LClickCommandWord(), line->pButton->m_nParam);
     }
 
+    // The function bar with its twelve buttons and its mission tip panel,
+    // both set up; null when the bar is not made. 'panel' (when given) gets
+    // the panel.
+    KOrvanFunctionDlg* FunctionBarWithTipPanel(KWindowBase** panel = nullptr) {
+        auto* bar = static_cast<KOrvanFunctionDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanFunctionDlg", 0, 716, 1024, 52, 2, 0, 0));
+        if (!bar) return nullptr;
+        for (int32_t i = 0; i < 12; ++i) bar->AddClientWindow(u"KButton", 30 * i, 18, 30, 30, 0, 1);
+        KWindowBase* tips = bar->AddClientWindow(u"KTotalMissionTipControlPanel", 741, -496, 220, 300, 0, 0);
+        tips->InitWindow();
+        bar->InitWindow();
+        if (panel) *panel = tips;
+        return bar;
+    }
+
     HudTestRenderer m_Renderer;
     ValueScope<int32_t> m_Language;
     ValueScope<KOrvanChannelSetDlg*> m_Chat;
@@ -997,13 +1012,9 @@ TEST_F(QuestLogTipBoxTest, BoxesMoveTheRowsAndAFailedLineShowsTheFailPicture) {
 // bar: its tip takes the mission and its name and shows in the panel.
 TEST_F(QuestLogTest, AMissionTickedInTheLogShowsItsTip) {
     ASSERT_EQ(Login({LogEntry(0, 60), LogEntry(1, 61)}), 0);
-    auto* bar = static_cast<KOrvanFunctionDlg*>(
-        UI().Manager()->CreateKDialog(u"KOrvanFunctionDlg", 0, 716, 1024, 52, 2, 0, 0));
+    KWindowBase* panel = nullptr;
+    KOrvanFunctionDlg* bar = FunctionBarWithTipPanel(&panel);
     ASSERT_NE(bar, nullptr);
-    for (int32_t i = 0; i < 12; ++i) bar->AddClientWindow(u"KButton", 30 * i, 18, 30, 30, 0, 1);
-    KWindowBase* panel = bar->AddClientWindow(u"KTotalMissionTipControlPanel", 741, -496, 220, 300, 0, 0);
-    panel->InitWindow();
-    bar->InitWindow();
     ASSERT_EQ(bar->MissionTipPanel(), panel);
     m_pLog->UpdateMissionTip(61, KBasicString(u"Q2"), 1);
     ASSERT_EQ(bar->MissionTips().Count(), 1);
@@ -1059,13 +1070,8 @@ TEST_F(QuestLogTest, AMissionBecomingCompletePlaysItsSoundUnlessQuiet) {
 // two wolves), not only its name.
 TEST_F(QuestLogTest, ATrackedMissionsTipListsItsRequirements) {
     ASSERT_EQ(Login({LogEntry(0, 60)}), 0);
-    auto* bar = static_cast<KOrvanFunctionDlg*>(
-        UI().Manager()->CreateKDialog(u"KOrvanFunctionDlg", 0, 716, 1024, 52, 2, 0, 0));
+    KOrvanFunctionDlg* bar = FunctionBarWithTipPanel();
     ASSERT_NE(bar, nullptr);
-    for (int32_t i = 0; i < 12; ++i) bar->AddClientWindow(u"KButton", 30 * i, 18, 30, 30, 0, 1);
-    KWindowBase* panel = bar->AddClientWindow(u"KTotalMissionTipControlPanel", 741, -496, 220, 300, 0, 0);
-    panel->InitWindow();
-    bar->InitWindow();
     m_pLog->UpdateMissionTip(60, KBasicString(u"Q1"), 1);
     ASSERT_EQ(bar->GetMissionTipCount(), 1);
     const KMissionTip* tip = bar->MissionTips()[0];

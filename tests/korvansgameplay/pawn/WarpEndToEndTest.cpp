@@ -251,6 +251,14 @@ protected:
         engine.Destroy();
         Platform::ShutdownVideo();
     }
+    // EnterOnScreen, and whether the test goes on: not when it was skipped
+    // (no video here) or the entry failed, which first ends what it started.
+    bool EnteredOnScreen(KGamePlayEngine& engine, std::unique_ptr<testserver::Server>& server) {
+        EnterOnScreen(engine, server);
+        if (!IsSkipped() && !HasFatalFailure()) return true;
+        if (!IsSkipped()) EndOnScreen(engine, server.get());
+        return false;
+    }
     std::vector<uint32_t> Shot() {
         auto* renderer = static_cast<KD3DInterface*>(g_KRenderInterface);
         uint32_t width = 0, height = 0;
@@ -336,11 +344,7 @@ TEST_F(WarpEndToEndTest, WalkingIntoCarrierPoint101WarpsIntoS002R000UnderItsTitl
 TEST_F(WarpEndToEndTest, OnScreenTheLoadingBoardThenS002R000UnderItsTitlePicture) {
     KGamePlayEngine engine;
     std::unique_ptr<testserver::Server> server;
-    EnterOnScreen(engine, server);
-    if (IsSkipped() || HasFatalFailure()) {
-        if (!IsSkipped()) EndOnScreen(engine, server.get());
-        return;
-    }
+    if (!EnteredOnScreen(engine, server)) return;
     const KColor title = PackageWriter::MapTitlePictureColor(2);  // MAPPIC.TITLE2, S002R000's
     auto titlePixel = [&](uint32_t argb) { return Near(argb, title, 10); };
     // The middle of the screen, clear of the loading tip (top left) and the
@@ -711,11 +715,7 @@ TEST_F(WarpEndToEndTest, TheMapChangePosesThePlayerAndStopsItsWalkWhereItLands) 
 TEST_F(WarpEndToEndTest, OnScreenTheMapChangeKeepsTheMainPlayersMeshesAndMaterialsLoaded) {
     KGamePlayEngine engine;
     std::unique_ptr<testserver::Server> server;
-    EnterOnScreen(engine, server);
-    if (IsSkipped() || HasFatalFailure()) {
-        if (!IsSkipped()) EndOnScreen(engine, server.get());
-        return;
-    }
+    if (!EnteredOnScreen(engine, server)) return;
     // A worn static mesh: the map load's device-loss pass lets its mesh go.
     m_pMain->ReleaseAttachment(0);
     m_pMain->m_apAttachment[0] = m_pMain->CreatAttachment(KBasicString(u"FURNMESH.TABLE"), KBasicString(u"NONE"), 0, 0);

@@ -652,12 +652,7 @@ TEST_F(DomesticWindowsTest, ShownMaterialsAreFramed) {
     ASSERT_EQ(BuildPage(1, 1, {Row(0, 1, 4, 0, kOre, 0)}), 0);  // one material
     KSubBuildingLine* row = BuildRow(0);
     EngineTestRenderer renderer;
-    const auto frames = [&renderer] {
-        std::vector<std::pair<double, double>> out;
-        for (const auto& call : renderer.Calls("DrawTileName"))
-            if (call.text == u"NCOMPO.FRAME") out.emplace_back(call.args[2], call.args[3]);
-        return out;
-    };
+    const auto frames = [&renderer] { return TilePlaces(renderer, u"NCOMPO.FRAME"); };
     const KPoint origin{10, 20};
     row->m_bCached = 0;
     row->RenderWindow(origin, 1);
@@ -755,12 +750,7 @@ TEST_F(DomesticWindowsTest, AProductionRowFramesItsThreeItemPictures) {
     row->m_pFrame->m_nY = 5;
     row->m_apMaterial[1]->m_bHidden = 1;  // framed all the same
     EngineTestRenderer renderer;
-    const auto frames = [&renderer] {
-        std::vector<std::pair<double, double>> out;
-        for (const auto& call : renderer.Calls("DrawTileName"))
-            if (call.text == u"T.PRODUCEFRAME") out.emplace_back(call.args[2], call.args[3]);
-        return out;
-    };
+    const auto frames = [&renderer] { return TilePlaces(renderer, u"T.PRODUCEFRAME"); };
     const KPoint origin{10, 20};
     row->m_bCached = 0;
     row->RenderWindow(origin, 1);

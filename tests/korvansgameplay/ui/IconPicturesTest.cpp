@@ -262,16 +262,7 @@ TEST_F(IconPicturesTest, StatePicturesAndFramesLieOverTheSlotWhereverTheirWindow
     m_Renderer.ClearCalls();
     slot->RenderWindow({5, 6}, 0);
     for (const char16_t* name : {u"T.STATE", u"T.HOVER", u"T.PRESSED"}) {
-        SCOPED_TRACE(std::string(name, name + std::char_traits<char16_t>::length(name)));
-        bool found = false;
-        for (const auto& call : Tiles()) {
-            if (call.text != name) continue;
-            found = true;
-            EXPECT_EQ(call.args[2], 5.0 + 10.0);
-            EXPECT_EQ(call.args[3], 6.0 + 20.0);
-            break;
-        }
-        EXPECT_TRUE(found);
+        EXPECT_TRUE(DrewTileAt(m_Renderer, name, 5.0 + 10.0, 6.0 + 20.0));
     }
 }
 
@@ -384,16 +375,7 @@ TEST_F(IconPicturesTest, ItemPictureFramesLieOverThePictureWhereverTheirWindowsS
     m_Renderer.ClearCalls();
     item->RenderWindow({5, 6}, 0);
     for (const char16_t* name : {u"T.ITEMSELECT", u"T.ITEMHOVER"}) {
-        SCOPED_TRACE(std::string(name, name + std::char_traits<char16_t>::length(name)));
-        bool found = false;
-        for (const auto& call : Tiles()) {
-            if (call.text != name) continue;
-            found = true;
-            EXPECT_EQ(call.args[2], 5.0 + 10.0);
-            EXPECT_EQ(call.args[3], 6.0 + 20.0);
-            break;
-        }
-        EXPECT_TRUE(found);
+        EXPECT_TRUE(DrewTileAt(m_Renderer, name, 5.0 + 10.0, 6.0 + 20.0));
     }
 }
 

@@ -1,8 +1,15 @@
 #pragma once
-// A window given a back picture by name (a 64 x 64 cut unless told), and
-// how far a recorded renderer's tiles of a picture reach: what the tests of
-// the windows that draw pictures into their cache look at.
+// A window given a back picture by name (a 64 x 64 cut unless told), how
+// far a recorded renderer's tiles of a picture reach, where its tiles and
+// its first tile sit and where a call stands in the renderer's log: what the
+// tests of the windows that draw pictures into their cache look at.
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "EngineTestRenderer.h"
 #include "ui/KSpellTileFun.h"
@@ -32,4 +39,36 @@ inline STileExtent TileExtent(const EngineTestRenderer& renderer, const char16_t
         extent.bottom = std::max(extent.bottom, call.args[3] + call.args[5] * call.args[7]);
     }
     return extent;
+}
+
+// The places (x, y) of the named picture's tiles, in the order drawn.
+inline std::vector<std::pair<double, double>> TilePlaces(const RecordingRenderInterface& renderer,
+                                                         const char16_t* name) {
+    std::vector<std::pair<double, double>> out;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == name) out.emplace_back(call.args[2], call.args[3]);
+    return out;
+}
+
+// Whether the first tile of the named picture the renderer drew has its
+// corner at (x, y); a failure says where it was, or that none was drawn.
+inline testing::AssertionResult DrewTileAt(const RecordingRenderInterface& renderer, const char16_t* name, double x,
+                                           double y) {
+    const std::u16string wanted(name);
+    const std::string shown(wanted.begin(), wanted.end());
+    const std::vector<std::pair<double, double>> places = TilePlaces(renderer, name);
+    if (places.empty()) return testing::AssertionFailure() << "no tile of " << shown << " drawn";
+    if (places.front() == std::pair<double, double>{x, y}) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << shown << " drawn at (" << places.front().first << ", "
+                                       << places.front().second << "), not at (" << x << ", " << y << ")";
+}
+
+// The place in the renderer's log of its first call of that operation (with
+// that text, unless the text is empty); -1 without one.
+inline int64_t CallIndex(const RecordingRenderInterface& renderer, const std::string& name,
+                         const std::u16string& text = {}) {
+    const std::vector<RecordingRenderInterface::Call>& calls = renderer.m_vecCalls;
+    for (size_t i = 0; i < calls.size(); ++i)
+        if (calls[i].name == name && (text.empty() || calls[i].text == text)) return int64_t(i);
+    return -1;
 }
