@@ -500,11 +500,10 @@ void KOrvanItemManufactDlg::UpdatePicLuckyStone() {
 
 void KOrvanItemManufactDlg::UpdateTriggerTip() {
     if (!m_pGuideButton || MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM)) return;
+    // The guide button stands exactly where no lucky stone is shown; with the
+    // guide turned off it stays in view but neither tips nor opens a guide.
     const bool stoneShown = m_pLuckyStone && m_pLuckyStone->IsVisible();
-    // The guide offers lucky stones where one can go: a type-2 window with
-    // its help path shown.
-    const bool offered = m_eManufactType == 2 && !m_bHelpPathHidden && !m_bGuideOff;
-    m_pGuideButton->ShowWindow(!stoneShown && offered ? eShow_Show : eShow_Hide, 0);
+    m_pGuideButton->ShowWindow(stoneShown ? eShow_Hide : eShow_Show, 0);
 }
 
 void KOrvanItemManufactDlg::ShowHelpItemPath(int32_t kind) {

@@ -243,6 +243,41 @@ TEST_F(ItemManufactDlgTest, EachRepetitionSendsOneRequestAfterItsBar) {
     EXPECT_EQ(m_pDlg->m_nProcessTimes, 1);
 }
 
+// Without a lucky stone in view the guide button stands on every type,
+// also where the guide is turned off (its click and tip then do nothing).
+TEST_F(ItemManufactDlgTest, TheGuideButtonStandsWhereNoLuckyStoneShows) {
+    ASSERT_NE(m_pDlg, nullptr);
+    ASSERT_NE(m_pDlg->m_pGuideButton, nullptr);
+    for (int32_t type : {1, 2, 3}) {
+        SCOPED_TRACE(type);
+        m_pDlg->ShowWindow(eShow_Show, 0);
+        m_pDlg->SetManufactInfo(type);
+        m_pDlg->m_bGuideOff = type != 2;
+        m_pDlg->m_pGuideButton->ShowWindow(eShow_Hide, 0);
+        m_pDlg->UpdatePicLuckyStone();
+        EXPECT_TRUE(m_pDlg->m_pLuckyStone->IsHidden());
+        EXPECT_FALSE(m_pDlg->m_pGuideButton->IsHidden());
+    }
+}
+
+// A slot left behind by a stone taken out travels only with a stone.
+TEST_F(ItemManufactDlgTest, TheStoneSlotByteIsZeroWithoutAStone) {
+    ASSERT_NE(m_pDlg, nullptr);
+    Ready(1);  // slot 7 left over, no stone
+    m_pDlg->OnAgree();
+    BarFull();
+    ASSERT_EQ(Requests(), 1u);
+    EXPECT_EQ(Sent().Sent().back().payload, (std::vector<uint8_t>{0, 2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Answer(2), 0);
+    // A stone held goes with its slot.
+    Ready(1, 500);
+    m_pDlg->OnAgree();
+    BarFull();
+    ASSERT_EQ(Requests(), 2u);
+    EXPECT_EQ(Sent().Sent().back().payload,
+              (std::vector<uint8_t>{0, 2, 0, 1, 0, 7, 0, 0, 0xF4, 1, 0, 0, 0, 0, 0, 0}));
+}
+
 TEST_F(ItemManufactDlgTest, OutcomesByCodeAndType) {
     ASSERT_NE(m_pDlg, nullptr);
     struct Row {
