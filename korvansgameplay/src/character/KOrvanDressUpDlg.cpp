@@ -716,12 +716,13 @@ void KOrvanDressUpDlg::UpdatePlayerDoll() {
         }
     }
     if (const SITEMATTR* attr = row(m_adwTried[eTried_OffHand])) {
-        const bool dagger = attr->wClassify == 1;
+        // A dagger and a shield alike: a growing one its grow glow, any
+        // other its merge effect.
         KActor* offHand = AttachTried(doll, 6, FirstName(attr->vecstrStatMesh2PkName),
                                       FirstName(attr->vecstrStatMeshMaterial2PkName), 0, attr->unItemID);
         if (attr->dwSystemFunctionFlag & kGrowingWeaponFlag)
             SpawnGrowEffect(offHand, m_aTriedGrow[1]);
-        else if (dagger)
+        else
             EmitterUpdate(attr, uint16_t(m_adwTried[eTried_OffMerge]), 6);
     }
     if (const SITEMATTR* attr = row(m_adwTried[eTried_Cape])) {

@@ -19,6 +19,7 @@
 #include "actors/KCloakMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "base/CharacterItemHooks.h"
+#include "base/CharacterPawnHooks.h"
 #include "base/DressUpHooks.h"
 #include "base/KPlayerFace.h"
 #include "base/SysFunctionManager.h"
@@ -690,6 +691,51 @@ TEST_F(FittingRoomTryOnTest, TheMountWearsItsColourOnItsSectionAndFollowsTheDoll
     doll->m_fCurKeyFrame = 5.0f;
     m_pRoom->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_FLOAT_EQ(ride->m_fCurKeyFrame, 3.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The calls of the doll's merge-effect hook: (item, merge id).
+struct SMergeCall {
+    uint32_t item;
+    uint16_t merge;
+    bool operator==(const SMergeCall&) const = default;
+};
+std::vector<SMergeCall> s_MergeCalls;
+
+// A tried off-hand with a merge id wears its merge effect, a shield as a
+// dagger does, on the try and again when the doll is refreshed.
+TEST_F(FittingRoomTryOnTest, ATriedOffHandWearsItsMergeEffectWhateverItsKind) {
+    m_pRoom = static_cast<KOrvanDressUpDlg*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 354, 474, 2, 1, 1));
+    ASSERT_NE(m_pRoom, nullptr);
+    ASSERT_NE(m_pRoom->m_Preview.m_pDoll, nullptr);
+    ValueScope<decltype(SCharacterPawnHooks::s_pfnSpawnDollWeaponEffect)> hook(
+        SCharacterPawnHooks::s_pfnSpawnDollWeaponEffect, [](KActor*, uint32_t item, uint16_t merge) -> int {
+            s_MergeCalls.push_back({item, merge});
+            return 1;
+        });
+    struct Case {
+        const char* name;
+        uint32_t item;
+        uint16_t merge;
+        std::vector<SMergeCall> calls;
+    } const cases[] = {
+        {"shield with a merge id", kShield, 104, {{kShield, 104}}},
+        {"dagger with a merge id", kDagger, 7, {{kDagger, 7}}},
+        {"shield without one", kShield, 0, {}},
+    };
+    for (const Case& c : cases) {
+        m_pRoom->ClearTried();
+        s_MergeCalls.clear();
+        EXPECT_EQ(m_pRoom->DressUp(c.item, nullptr, c.merge, nullptr), 1) << c.name;
+        EXPECT_EQ(s_MergeCalls, c.calls) << c.name;
+        s_MergeCalls.clear();
+        m_pRoom->UpdatePlayerDoll();
+        EXPECT_EQ(s_MergeCalls, c.calls) << c.name << " (refresh)";
+    }
+    s_MergeCalls.clear();
 }
 
 }  // namespace
