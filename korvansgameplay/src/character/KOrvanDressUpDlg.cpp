@@ -990,15 +990,15 @@ void KOrvanDressUpDlg::EndDollTurn() {
     m_pTriedTurn = nullptr;
 }
 
-KOrvanDressUpDlg::STriedGrow KOrvanDressUpDlg::GrowEffectOf(const CCompItemData* worn) {
+KOrvanDressUpDlg::STriedGrow KOrvanDressUpDlg::GrowEffectOf(const CCompItemData* worn, bool aboveLowest) {
     STriedGrow grow;
     if (!worn || SCharacterItemHooks::IsGrowWeaponEmpty(*worn)) return grow;
     const SGrowWeaponTurn* row = nullptr;
     KBasicString name;
     if (SCharacterItemHooks::GetUpgrateInfo(worn, row, name) != 0 || !row) return grow;
-    // The glow shows from the row's lowest level on.
-    if (int32_t(SCharacterItemHooks::GrowWeaponLev(*worn)) < SCharacterItemHooks::GrowTurnLowestLevel(*row))
-        return grow;
+    const int32_t level = int32_t(SCharacterItemHooks::GrowWeaponLev(*worn));
+    const int32_t lowest = SCharacterItemHooks::GrowTurnLowestLevel(*row);
+    if (aboveLowest ? level <= lowest : level < lowest) return grow;
     grow.unItemID = SSkillItemHooks::ItemIdOf(worn);
     grow.pRow = row;
     grow.strEmitter = name;

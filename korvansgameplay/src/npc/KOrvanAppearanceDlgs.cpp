@@ -805,8 +805,9 @@ void KOrvanSexTransformDlg::DressOtherGender(KPlayerBase& player, KSkeletalMeshA
         meshActor->SpawnMeshDefaultAttachEmitter(0);
         if (hand.record->IsGrowWeaponEmpty())
             KPlayerBase::SpawnDollWeaponEffect(meshActor, hand.record->GetItemID(), hand.record->GetMergeID());
-        else
-            KOrvanDressUpDlg::SpawnGrowEffect(meshActor, KOrvanDressUpDlg::GrowEffectOf(hand.record));
+        else  // the worn off-hand glows only above the row's level, the main hand from it on
+            KOrvanDressUpDlg::SpawnGrowEffect(meshActor,
+                                              KOrvanDressUpDlg::GrowEffectOf(hand.record, hand.record == offHand));
     }
     // The armour glows of gloves, armour and boots, in the doll's type.
     for (int32_t position : {9, 4, 10}) {

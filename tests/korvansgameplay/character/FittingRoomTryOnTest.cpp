@@ -588,12 +588,17 @@ TEST_F(FittingRoomTryOnTest, TheGrowGlowShowsFromTheRowsLowestLevelOn) {
         bool growing;
         uint8_t level;
         bool glows;
+        bool aboveLowest = false;  // the gender-change doll's off-hand
     };
     const Case cases[] = {
         {"below the lowest level", true, 9, false},
         {"at the lowest level", true, 10, true},
         {"above it", true, 25, true},
         {"no grow block", false, 25, false},
+        {"off-hand below the lowest level", true, 9, false, true},
+        {"off-hand at the lowest level", true, 10, false, true},
+        {"off-hand above it", true, 11, true, true},
+        {"off-hand without a grow block", false, 25, false, true},
     };
     for (const Case& c : cases) {
         CCompItemData worn;
@@ -602,7 +607,7 @@ TEST_F(FittingRoomTryOnTest, TheGrowGlowShowsFromTheRowsLowestLevelOn) {
             worn.pGrowWeapon = new SGROWWEAPONDATA;  // the record's own
             worn.pGrowWeapon->byLev = c.level;
         }
-        const K::STriedGrow grow = K::GrowEffectOf(&worn);
+        const K::STriedGrow grow = K::GrowEffectOf(&worn, c.aboveLowest);
         EXPECT_EQ(grow.pRow, c.glows ? &s_GlowRow : nullptr) << c.name;
         EXPECT_EQ(grow.unItemID, c.glows ? uint32_t(kSword) : 0u) << c.name;
         EXPECT_EQ(grow.strEmitter, KBasicString(c.glows ? u"GLOW.B" : u"")) << c.name;
