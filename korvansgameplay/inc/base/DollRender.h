@@ -34,6 +34,10 @@ class KSkeletalMeshActor;
 // left as it is.
 void AddDollSunLight(KVector<KLight*>& lights);
 
+// Draws a mount that is not hidden at the doll's place and puts its
+// section effects onto their bones; a hidden mount or none draws nothing.
+void RenderDollMount(KSkeletalMeshActor* mount, const KSkeletalMeshActor& doll, KVector<KLight*>& lights);
+
 bool RenderDollToTexture(KRenderInterface* renderer, KRenderTexture* target, KSkeletalMeshActor* doll,
                          const KMatrix& view, const KMatrix& projection, KVector<KLight*>& lights,
                          KSkeletalMeshActor* mount = nullptr, const KColor* clearColour = nullptr,

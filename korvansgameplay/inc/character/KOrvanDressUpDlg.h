@@ -224,7 +224,9 @@ public:
         const SGrowWeaponTurn* pRow = nullptr;
         KBasicString strEmitter;
     };
-    static STriedGrow GrowEffectOf(const CCompItemData* worn);
+    // The glow shows from the row's lowest level on; with aboveLowest, only
+    // above it (the gender-change doll's off-hand).
+    static STriedGrow GrowEffectOf(const CCompItemData* worn, bool aboveLowest = false);
     // Spawns a growing weapon's glow on a doll attachment: 1 when spawned,
     // 0 (its emitters untouched) without a row, a name or the attachment.
     static int SpawnGrowEffect(KActor* attachment, const STriedGrow& grow);

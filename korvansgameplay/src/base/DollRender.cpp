@@ -17,6 +17,16 @@ void AddDollSunLight(KVector<KLight*>& lights) {
     }
 }
 
+void RenderDollMount(KSkeletalMeshActor* mount, const KSkeletalMeshActor& doll, KVector<KLight*>& lights) {
+    if (!mount || mount->m_bHide) return;
+    mount->m_Pos = doll.m_Pos;
+    mount->m_Rot = doll.m_Rot;
+    mount->Render(nullptr, &lights, 0);
+    // Outside every level nothing else moves the mount's section effects:
+    // they go onto their bones once it is drawn.
+    mount->AttachMeshSectionEffects();
+}
+
 bool RenderDollToTexture(KRenderInterface* renderer, KRenderTexture* target, KSkeletalMeshActor* doll,
                          const KMatrix& view, const KMatrix& projection, KVector<KLight*>& lights,
                          KSkeletalMeshActor* mount, const KColor* clearColour, void (*beforeDoll)(void* context),
@@ -28,14 +38,7 @@ bool RenderDollToTexture(KRenderInterface* renderer, KRenderTexture* target, KSk
     renderer->SetTransform(2, &view);
     renderer->SetTransform(3, &projection);
     if (beforeDoll) beforeDoll(context);
-    if (mount && !mount->m_bHide) {
-        mount->m_Pos = doll->m_Pos;
-        mount->m_Rot = doll->m_Rot;
-        mount->Render(nullptr, &lights, 0);
-        // Outside every level nothing else moves the mount's section
-        // effects: they go onto their bones once it is drawn.
-        mount->AttachMeshSectionEffects();
-    }
+    RenderDollMount(mount, *doll, lights);
     doll->Render(nullptr, &lights, 0);
     if (afterDoll) afterDoll(context);
     target->RestoreRenderTarget(targetFlag, 0);

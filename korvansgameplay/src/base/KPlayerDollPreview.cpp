@@ -136,7 +136,11 @@ void DrawDollBackground(void* context) {
 void DrawDollEffects(void* context) {
     auto* c = static_cast<SBackground*>(context);
     c->preview->DrawEffects();
-    if (c->mount && !c->mount->m_bHide) c->preview->DrawMountEffects(*c->mount);
+    // The mount comes after the doll and the doll's effects, with its own
+    // effects after it.
+    if (!c->mount || c->mount->m_bHide || !c->preview->m_pDoll) return;
+    RenderDollMount(c->mount, *c->preview->m_pDoll, c->preview->m_vecpLight);
+    c->preview->DrawMountEffects(*c->mount);
 }
 
 bool LiveEmitter(const KEmitterActor* emitter) { return emitter && !emitter->IsDestroyed(); }
@@ -188,7 +192,7 @@ bool KPlayerDollPreview::RenderDoll(KRenderInterface* renderer, const KVector3& 
     const KColor clear = ClearColour(clearWord);
     const KMatrix& projection = Projection(float(m_nTextureWidth), float(m_nTextureHeight));
     SBackground context{renderer, background, alpha, this, mount};
-    if (!RenderDollToTexture(renderer, m_pTexture, m_pDoll, DollView(eye), projection, m_vecpLight, mount, &clear,
+    if (!RenderDollToTexture(renderer, m_pTexture, m_pDoll, DollView(eye), projection, m_vecpLight, nullptr, &clear,
                              background ? DrawDollBackground : nullptr, &context, DrawDollEffects,
                              kRenderTargetFlag))
         return false;

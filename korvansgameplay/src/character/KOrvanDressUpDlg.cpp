@@ -716,12 +716,13 @@ void KOrvanDressUpDlg::UpdatePlayerDoll() {
         }
     }
     if (const SITEMATTR* attr = row(m_adwTried[eTried_OffHand])) {
-        const bool dagger = attr->wClassify == 1;
+        // A dagger and a shield alike: a growing one its grow glow, any
+        // other its merge effect.
         KActor* offHand = AttachTried(doll, 6, FirstName(attr->vecstrStatMesh2PkName),
                                       FirstName(attr->vecstrStatMeshMaterial2PkName), 0, attr->unItemID);
         if (attr->dwSystemFunctionFlag & kGrowingWeaponFlag)
             SpawnGrowEffect(offHand, m_aTriedGrow[1]);
-        else if (dagger)
+        else
             EmitterUpdate(attr, uint16_t(m_adwTried[eTried_OffMerge]), 6);
     }
     if (const SITEMATTR* attr = row(m_adwTried[eTried_Cape])) {
@@ -989,15 +990,15 @@ void KOrvanDressUpDlg::EndDollTurn() {
     m_pTriedTurn = nullptr;
 }
 
-KOrvanDressUpDlg::STriedGrow KOrvanDressUpDlg::GrowEffectOf(const CCompItemData* worn) {
+KOrvanDressUpDlg::STriedGrow KOrvanDressUpDlg::GrowEffectOf(const CCompItemData* worn, bool aboveLowest) {
     STriedGrow grow;
     if (!worn || SCharacterItemHooks::IsGrowWeaponEmpty(*worn)) return grow;
     const SGrowWeaponTurn* row = nullptr;
     KBasicString name;
     if (SCharacterItemHooks::GetUpgrateInfo(worn, row, name) != 0 || !row) return grow;
-    // The glow shows from the row's lowest level on.
-    if (int32_t(SCharacterItemHooks::GrowWeaponLev(*worn)) < SCharacterItemHooks::GrowTurnLowestLevel(*row))
-        return grow;
+    const int32_t level = int32_t(SCharacterItemHooks::GrowWeaponLev(*worn));
+    const int32_t lowest = SCharacterItemHooks::GrowTurnLowestLevel(*row);
+    if (aboveLowest ? level <= lowest : level < lowest) return grow;
     grow.unItemID = SSkillItemHooks::ItemIdOf(worn);
     grow.pRow = row;
     grow.strEmitter = name;

@@ -776,10 +776,10 @@ void KOrvanSexTransformDlg::DressOtherGender(KPlayerBase& player, KSkeletalMeshA
                             int32_t(row->unItemID), slot, mesh.c_str());
             continue;
         }
+        // The creation has spawned the mesh's own emitter: it is not
+        // spawned a second time.
         doll.m_apAttachment[slot] = actor;
         actor->DirectQueryResource();
-        if (slot == 0)
-            if (auto* meshActor = dynamic_cast<KMeshActor*>(actor)) meshActor->SpawnMeshDefaultAttachEmitter(0);
     }
     // Weapons keep the player's models (they do not depend on gender) with
     // their mesh emitters and the worn effects: merge effect or grow glow.
@@ -805,8 +805,9 @@ void KOrvanSexTransformDlg::DressOtherGender(KPlayerBase& player, KSkeletalMeshA
         meshActor->SpawnMeshDefaultAttachEmitter(0);
         if (hand.record->IsGrowWeaponEmpty())
             KPlayerBase::SpawnDollWeaponEffect(meshActor, hand.record->GetItemID(), hand.record->GetMergeID());
-        else
-            KOrvanDressUpDlg::SpawnGrowEffect(meshActor, KOrvanDressUpDlg::GrowEffectOf(hand.record));
+        else  // the worn off-hand glows only above the row's level, the main hand from it on
+            KOrvanDressUpDlg::SpawnGrowEffect(meshActor,
+                                              KOrvanDressUpDlg::GrowEffectOf(hand.record, hand.record == offHand));
     }
     // The armour glows of gloves, armour and boots, in the doll's type.
     for (int32_t position : {9, 4, 10}) {

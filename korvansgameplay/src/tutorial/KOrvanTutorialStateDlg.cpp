@@ -117,18 +117,20 @@ void KOrvanTutorialStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (!player) return;
     const int32_t hp = player.GetHP(), maxHP = player.AsPawn()->GetMaxHP();
     const int32_t mp = player.GetMP(), maxMP = player.AsPawn()->GetMaxMP();
-    if (renderer && m_pBarPic) {
-        const KBasicString bar(u"NUSERINFO.BAR");
-        // The bars are opaque whatever the window's fade, as the game panel's.
+    if (renderer && m_pBarPic && m_pBarPic->m_pSpellTile) {
+        // Both bars are the bar picture stretched over the bar's share, at
+        // the picture's height; they are opaque whatever the window's fade,
+        // as the game panel's.
         const KColor hpColour{255, 255, 55, 55}, mpColour{255, 26, 68, 255};
+        const float barHeight = float(m_pBarPic->m_nHeight);
         m_nHPBarWidth = BarWidth(hp, maxHP);
         m_nMPBarWidth = BarWidth(mp, maxMP);
         if (m_nHPBarWidth > 0)
-            renderer->DrawTile(bar, 0, 0, float(abs.x + 81), float(abs.y + 37), float(m_nHPBarWidth), 8, 1, 1, 0,
-                               &hpColour, 0, 0, 1);
+            m_pBarPic->m_pSpellTile->DrawSpellTile(float(abs.x + 81), float(abs.y + 37), float(m_nHPBarWidth),
+                                                   barHeight, 1, 1, 0, hpColour, 0, 0, 1);
         if (m_nMPBarWidth > 0)
-            renderer->DrawTile(bar, 0, 0, float(abs.x + 81), float(abs.y + 46), float(m_nMPBarWidth), 8, 1, 1, 0,
-                               &mpColour, 0, 0, 1);
+            m_pBarPic->m_pSpellTile->DrawSpellTile(float(abs.x + 81), float(abs.y + 46), float(m_nMPBarWidth),
+                                                   barHeight, 1, 1, 0, mpColour, 0, 0, 1);
     }
     if (renderer && m_pTeamSignPic && CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam())
         DrawOwnPicture(m_pTeamSignPic, abs, alpha);

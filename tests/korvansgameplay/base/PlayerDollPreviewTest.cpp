@@ -253,4 +253,57 @@ TEST(PlayerDollPreviewTest, AShownMountsEffectsAreDrawnWithTheDoll) {
     }
 }
 
+// A mount that notes, when drawn, how often the doll's weapon effect and
+// its own effect had been drawn.
+class OrderedMount : public KSkeletalMeshActor {
+public:
+    OrderedMount() { m_bDestroyed = 0; }
+    ~OrderedMount() noexcept(false) override { m_bDestroyed = 1; }
+    int Render(KViewport*, void*, int32_t) override {
+        ++m_nDraws;
+        m_nWeaponDrawsBefore = m_pWeaponEffect ? m_pWeaponEffect->m_nDraws : -1;
+        m_nOwnDrawsBefore = m_pOwnEffect ? m_pOwnEffect->m_nDraws : -1;
+        return 0;
+    }
+    DollEffectRecorder* m_pWeaponEffect = nullptr;
+    DollEffectRecorder* m_pOwnEffect = nullptr;
+    int32_t m_nDraws = 0;
+    int32_t m_nWeaponDrawsBefore = -1;
+    int32_t m_nOwnDrawsBefore = -1;
+};
+
+// The mount is drawn after the doll and the doll's effects, and its own
+// effects after it.
+TEST(PlayerDollPreviewTest, TheMountIsDrawnAfterTheDollsEffects) {
+    EngineTestRenderer renderer;
+    KPlayerDollPreview preview;
+    ASSERT_TRUE(preview.Create(64, 64, 0));
+    ASSERT_NE(preview.m_pDoll, nullptr);
+    auto* weapon = static_cast<KMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMeshActor)));
+    preview.m_pDoll->m_apAttachment[7] = weapon;
+    DollEffectRecorder spark, dust;
+    auto* record = new SAttachEmitterData;
+    record->m_pEmitter = &spark;
+    weapon->m_vecpAttachEmitter.PushBack(record);
+    OrderedMount mount;
+    auto* effect = static_cast<KEffectAttachment*>(KObject::CreateObject(KRUNTIME_CLASS(KEffectAttachment)));
+    effect->m_pEmitter = &dust;
+    mount.m_vecpAttachEmitter.PushBack(effect);
+    mount.m_pWeaponEffect = &spark;
+    mount.m_pOwnEffect = &dust;
+    ASSERT_TRUE(preview.RenderDoll(&renderer, KVector3{-10.0f, 0.0f, 5.0f}, KVector3{1.0f, 2.0f, 0.0f}, 0, &mount));
+    EXPECT_EQ(mount.m_nDraws, 1);
+    EXPECT_EQ(mount.m_nWeaponDrawsBefore, 1);
+    EXPECT_EQ(mount.m_nOwnDrawsBefore, 0);
+    EXPECT_EQ(dust.m_nDraws, 1);
+    // At the doll's place.
+    EXPECT_EQ(mount.m_Pos.x, 1.0f);
+    EXPECT_EQ(mount.m_Pos.y, 2.0f);
+    record->m_pEmitter = nullptr;
+    effect->m_pEmitter = nullptr;
+    mount.m_vecpAttachEmitter.Resize(0);
+    effect->Destroy();
+    preview.Destroy();
+}
+
 }  // namespace

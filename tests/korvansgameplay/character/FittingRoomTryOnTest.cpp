@@ -19,6 +19,7 @@
 #include "actors/KCloakMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "base/CharacterItemHooks.h"
+#include "base/CharacterPawnHooks.h"
 #include "base/DressUpHooks.h"
 #include "base/KPlayerFace.h"
 #include "base/SysFunctionManager.h"
@@ -587,12 +588,17 @@ TEST_F(FittingRoomTryOnTest, TheGrowGlowShowsFromTheRowsLowestLevelOn) {
         bool growing;
         uint8_t level;
         bool glows;
+        bool aboveLowest = false;  // the gender-change doll's off-hand
     };
     const Case cases[] = {
         {"below the lowest level", true, 9, false},
         {"at the lowest level", true, 10, true},
         {"above it", true, 25, true},
         {"no grow block", false, 25, false},
+        {"off-hand below the lowest level", true, 9, false, true},
+        {"off-hand at the lowest level", true, 10, false, true},
+        {"off-hand above it", true, 11, true, true},
+        {"off-hand without a grow block", false, 25, false, true},
     };
     for (const Case& c : cases) {
         CCompItemData worn;
@@ -601,7 +607,7 @@ TEST_F(FittingRoomTryOnTest, TheGrowGlowShowsFromTheRowsLowestLevelOn) {
             worn.pGrowWeapon = new SGROWWEAPONDATA;  // the record's own
             worn.pGrowWeapon->byLev = c.level;
         }
-        const K::STriedGrow grow = K::GrowEffectOf(&worn);
+        const K::STriedGrow grow = K::GrowEffectOf(&worn, c.aboveLowest);
         EXPECT_EQ(grow.pRow, c.glows ? &s_GlowRow : nullptr) << c.name;
         EXPECT_EQ(grow.unItemID, c.glows ? uint32_t(kSword) : 0u) << c.name;
         EXPECT_EQ(grow.strEmitter, KBasicString(c.glows ? u"GLOW.B" : u"")) << c.name;
@@ -690,6 +696,51 @@ TEST_F(FittingRoomTryOnTest, TheMountWearsItsColourOnItsSectionAndFollowsTheDoll
     doll->m_fCurKeyFrame = 5.0f;
     m_pRoom->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_FLOAT_EQ(ride->m_fCurKeyFrame, 3.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The calls of the doll's merge-effect hook: (item, merge id).
+struct SMergeCall {
+    uint32_t item;
+    uint16_t merge;
+    bool operator==(const SMergeCall&) const = default;
+};
+std::vector<SMergeCall> s_MergeCalls;
+
+// A tried off-hand with a merge id wears its merge effect, a shield as a
+// dagger does, on the try and again when the doll is refreshed.
+TEST_F(FittingRoomTryOnTest, ATriedOffHandWearsItsMergeEffectWhateverItsKind) {
+    m_pRoom = static_cast<KOrvanDressUpDlg*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 354, 474, 2, 1, 1));
+    ASSERT_NE(m_pRoom, nullptr);
+    ASSERT_NE(m_pRoom->m_Preview.m_pDoll, nullptr);
+    ValueScope<decltype(SCharacterPawnHooks::s_pfnSpawnDollWeaponEffect)> hook(
+        SCharacterPawnHooks::s_pfnSpawnDollWeaponEffect, [](KActor*, uint32_t item, uint16_t merge) -> int {
+            s_MergeCalls.push_back({item, merge});
+            return 1;
+        });
+    struct Case {
+        const char* name;
+        uint32_t item;
+        uint16_t merge;
+        std::vector<SMergeCall> calls;
+    } const cases[] = {
+        {"shield with a merge id", kShield, 104, {{kShield, 104}}},
+        {"dagger with a merge id", kDagger, 7, {{kDagger, 7}}},
+        {"shield without one", kShield, 0, {}},
+    };
+    for (const Case& c : cases) {
+        m_pRoom->ClearTried();
+        s_MergeCalls.clear();
+        EXPECT_EQ(m_pRoom->DressUp(c.item, nullptr, c.merge, nullptr), 1) << c.name;
+        EXPECT_EQ(s_MergeCalls, c.calls) << c.name;
+        s_MergeCalls.clear();
+        m_pRoom->UpdatePlayerDoll();
+        EXPECT_EQ(s_MergeCalls, c.calls) << c.name << " (refresh)";
+    }
+    s_MergeCalls.clear();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // cycle, and the social, system, world map and top panel forms stay inert.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -33,8 +34,11 @@ std::string TutorialStateLayout(int children = 59) {
     std::string t = R"(<Layout><Dialog Class="KOrvanTutorialStateDlg" X="0" Y="0" Width="300" Height="120">)";
     for (int i = 0; i < children; ++i) {
         const bool button = i < 3 || i == 45 || i == 58;
-        t += button ? R"(<Child Kind="KButton" X="0" Y="0" Width="20" Height="20"/>)"
-                    : R"(<Child Kind="KSimplePicture" X="81" Y="36" Width="139" Height="8"/>)";
+        // Child 55 is the bar picture, a picture of its own, 6 px high.
+        t += button      ? R"(<Child Kind="KButton" X="0" Y="0" Width="20" Height="20"/>)"
+             : i == 55 ? R"(<Child Kind="KSimplePicture" X="81" Y="36" Width="139" Height="6" Hidden="1" )"
+                         R"(CutPicSet="TUTORIAL.LIFEBAR" CutPicWidth="139" CutPicHeight="6"/>)"
+                       : R"(<Child Kind="KSimplePicture" X="81" Y="36" Width="139" Height="8"/>)";
     }
     return t + "</Dialog></Layout>";
 }
@@ -60,7 +64,7 @@ protected:
     std::vector<std::pair<double, double>> Bars(EngineTestRenderer& renderer) {
         std::vector<std::pair<double, double>> out;
         for (const auto& call : renderer.Calls("DrawTileName"))
-            if (call.text == u"NUSERINFO.BAR") out.emplace_back(call.args[3], call.args[4]);
+            if (call.text == u"TUTORIAL.LIFEBAR") out.emplace_back(call.args[3], std::round(call.args[4] * call.args[6] * 1000) / 1000);
         return out;
     }
     TutorialFormsPlayer m_Player;
@@ -110,7 +114,12 @@ TEST_F(TutorialFormsTest, TheStatePanelDrawsTheTutorialPlayersBarsByTheirShare) 
     panel->RenderWindow(KPoint{0, 0}, 0);
     std::vector<uint32_t> colours;
     for (const auto& call : renderer.Calls("DrawTileName"))
-        if (call.text == u"NUSERINFO.BAR") colours.push_back(uint32_t(call.args[9]));
+        if (call.text == u"TUTORIAL.LIFEBAR") {
+            colours.push_back(uint32_t(call.args[9]));
+            // The bar picture keeps its own height, stretched over the share.
+            EXPECT_NEAR(call.args[5] * call.args[7], 6, 1e-3);
+            EXPECT_EQ(call.args[2], 81);
+        }
     EXPECT_EQ(colours, (std::vector<uint32_t>{0xFFFF3737u, 0xFF1A44FFu}));
     panel->m_byAlphaMode = 0;
     panel->m_bNeedCalculateAlpha = 1;
