@@ -176,11 +176,11 @@ int KSubEmotPageBase::QueryTipData(KWindowBase*, KFormattedTextData** data, int3
             line = KBasicString(u"BattleMessageID=");
             line += Decimal(id);
         } else {
-            line = StringText(CommandType() == 0 ? 14172 : 14173);
-            line += u" ";
-            line += Decimal(id);
-            line += u" ";
-            line += Decimal(slot);
+            // The table's text is the format of the id and the slot ("%d"
+            // twice); the formatter prints a conversion it has no number for
+            // as written.
+            const KBasicString format = StringText(CommandType() == 0 ? 14172 : 14173);
+            line.sprintf(format.c_str(), int32_t(id), slot);
         }
         m_TipData.AddNewLineTipString(line, grey, 1, 0);
     }

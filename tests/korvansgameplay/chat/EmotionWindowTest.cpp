@@ -184,3 +184,29 @@ TEST_F(EmotionWindowTest, TheHelpButtonOpensItsPageInTheRegionsHelpWindow) {
     ASSERT_TRUE(help.Made());
     EXPECT_EQ(help.CheckEveryRegion([&](int32_t region) { Region().Set(region); }, [&] { m_pEmotions->OnOpenHelpDlg(); }, "page 1006"), "");
 }
+
+// With debug output on, a symbol's tip ends in the table's format of its id
+// and slot, in grey; without it the tip is the emotion's alone.
+TEST_F(EmotionWindowTest, ASymbolTipsDebugLineFormatsTheIdAndTheSlot) {
+    KSubEmotSymbol* page = m_pEmotions->m_pSymbolPage;
+    ASSERT_NE(page, nullptr);
+    auto lastText = [&](bool debug) {
+        DebugLevel().Show(debug);
+        KFormattedTextData* data = nullptr;
+        int32_t placement = 0, flag = 9;
+        EXPECT_EQ(page->QueryTipData(page->m_apIcon[2], &data, &placement, &flag, 2), 0);
+        EXPECT_EQ(placement, 3);
+        EXPECT_EQ(flag, 0);
+        std::pair<std::u16string, KColor> last;
+        for (const SFormattedTextItem* item : page->m_TipData.m_vecItems)
+            if (!item->m_strText.IsEmpty()) last = {std::u16string(item->m_strText.View()), item->m_Color};
+        return last;
+    };
+    const auto [text, colour] = lastText(true);
+    EXPECT_EQ(text, u"Symbol 30, slot 2");
+    EXPECT_EQ(colour, (KColor{255, 130, 130, 140}));
+    EXPECT_NE(lastText(false).first, u"Symbol 30, slot 2");
+    // An icon beyond the page's twenty gives no tip.
+    KFormattedTextData* none = nullptr;
+    EXPECT_EQ(page->QueryTipData(page, &none, nullptr, nullptr, 20), 1);
+}
