@@ -210,3 +210,22 @@ TEST_F(EmotionWindowTest, ASymbolTipsDebugLineFormatsTheIdAndTheSlot) {
     KFormattedTextData* none = nullptr;
     EXPECT_EQ(page->QueryTipData(page, &none, nullptr, nullptr, 20), 1);
 }
+
+// Macro 9 opens the siege manufacture for a guild member with the input
+// focus, and closes it when shown; without a guild it only closes.
+TEST_F(EmotionWindowTest, MacroNineOpensTheSiegeManufactureWithTheInputFocus) {
+    ValueScope<uint16_t> kind(KTestDialog::s_wNextKind, 808);
+    KDialogBase* siege = UI().Manager()->CreateKDialog(u"KTestDialog", 0, 0, 100, 100, 2, 0, 0);
+    ASSERT_NE(siege, nullptr);
+    siege->ShowWindow(eShow_Hide, 0);
+    const uint32_t macroNine = 0x1030000 + 9;
+    m_Player.m_qwGuildID = 0;
+    m_pEmotions->OnCommand(kClick, intptr_t(macroNine));
+    EXPECT_TRUE(siege->IsHidden());
+    m_Player.m_qwGuildID = 77;
+    m_pEmotions->OnCommand(kClick, intptr_t(macroNine));
+    EXPECT_FALSE(siege->IsHidden());
+    EXPECT_EQ(KWindowManager::GetFocus(), siege);
+    m_pEmotions->OnCommand(kClick, intptr_t(macroNine));
+    EXPECT_TRUE(siege->IsHidden());
+}
