@@ -112,6 +112,9 @@ TEST_F(EmotionWindowTest, BadCommandWordsAreLogLines) {
     EXPECT_TRUE(log.Contains(u"nEmotionArgumentType=2"));
     EXPECT_TRUE(log.Contains(u"nEmotionCommandType=3"));
     EXPECT_TRUE(log.Contains(u"nEmotionCommandType=4"));
+    // A malformed word is logged whatever event carries it (a right click).
+    EXPECT_EQ(m_pEmotions->OnCommand((7u << 16) | 2u, intptr_t(0x5000000 + 24)), 0);
+    EXPECT_TRUE(log.Contains(u"nEmotionArgumentType=5"));
     EXPECT_TRUE(Sent().Sent().empty());
 }
 
