@@ -176,11 +176,11 @@ int KSubEmotPageBase::QueryTipData(KWindowBase*, KFormattedTextData** data, int3
             line = KBasicString(u"BattleMessageID=");
             line += Decimal(id);
         } else {
-            line = StringText(CommandType() == 0 ? 14172 : 14173);
-            line += u" ";
-            line += Decimal(id);
-            line += u" ";
-            line += Decimal(slot);
+            // The table's text is the format of the id and the slot ("%d"
+            // twice); the formatter prints a conversion it has no number for
+            // as written.
+            const KBasicString format = StringText(CommandType() == 0 ? 14172 : 14173);
+            line.sprintf(format.c_str(), int32_t(id), slot);
         }
         m_TipData.AddNewLineTipString(line, grey, 1, 0);
     }
@@ -244,7 +244,8 @@ int KOrvanEmotionDlg::OnCommand(uint32_t command, intptr_t param) {
     const uint32_t argument = word >> 24, type = (word >> 16) & 0xFFu, value = word & 0xFFFFu;
     const uint32_t event = command & 0xFFFFu, sub = command >> 16;
     const bool click = (event == 1 && (sub == 7 || sub == 8)) || (event == 3 && sub == 7);
-    if (!click) return 0;
+    // The word is read before the event is looked at, so a malformed word
+    // is logged whatever event carried it.
     uint32_t id = value;
     if (argument == 0) {
         CMotionManager* motions = Motions();
@@ -265,6 +266,7 @@ int KOrvanEmotionDlg::OnCommand(uint32_t command, intptr_t param) {
         Log(LOG_ERROR, u"KOrvanEmotionDlg::OnCommand() nEmotionArgumentType=%d\n", int32_t(argument));
         return 0;
     }
+    if (!click) return 0;
     switch (type) {
     case 0: OnEmotSymbol(id); return 1;
     case 1: OnEmotAnimat(id); return 1;
@@ -406,8 +408,8 @@ void KOrvanEmotionDlg::OnStallFunc() {
     const int32_t state = controller ? controller->GetCurrentStateID() : -1;
     KDialogBase* setup = EmotionDialog(1280);
     if (state == EPS_Stall || state == EPS_PreStall) {
-        if (setup) setup->ShowWindow(eShow_Show, 0);
         if (state == EPS_Stall) STradeWindowHooks::UpdateStallSellSetup(1);
+        if (setup) setup->ShowWindow(eShow_Show, 0);
         return;
     }
     if (setup && KWindowManager::Instance()->CheckWindowExclusive(setup, 0) != 0) return;

@@ -59,7 +59,7 @@ void KOrvanStorageMainDlg::RefreshSwitchPage_CN(int32_t page) {
         KButtonBase* tab = m_pSwitchBtn[p];
         if (!tab) {
             StorageGuideDebug(u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage_CN() pBtn NULL");
-            break;
+            return;
         }
         if (!m_bInsidePage[p]) {
             tab->ShowWindow(1, 0);
@@ -70,9 +70,11 @@ void KOrvanStorageMainDlg::RefreshSwitchPage_CN(int32_t page) {
             tab->SetButtonDefaultState(eButtonState_Normal);
         } else if (states[p] == kPageRent) {
             const int32_t rent = GetPageRentState(p);
-            if (rent > kRentOverdue) {
+            // A rent state outside 0-2 ends the selection: the page shown
+            // and its link button stay as they were.
+            if (rent < kRentNone || rent > kRentOverdue) {
                 StorageGuideDebug(u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage_CN() m_eRentState ERROR");
-                break;
+                return;
             }
             if (rent == kRentRunning || (rent == kRentOverdue && storage->GetItemSavedByPage(p) > 0))
                 tab->SetButtonDefaultState(eButtonState_Normal);

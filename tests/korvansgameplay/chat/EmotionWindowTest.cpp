@@ -112,6 +112,9 @@ TEST_F(EmotionWindowTest, BadCommandWordsAreLogLines) {
     EXPECT_TRUE(log.Contains(u"nEmotionArgumentType=2"));
     EXPECT_TRUE(log.Contains(u"nEmotionCommandType=3"));
     EXPECT_TRUE(log.Contains(u"nEmotionCommandType=4"));
+    // A malformed word is logged whatever event carries it (a right click).
+    EXPECT_EQ(m_pEmotions->OnCommand((7u << 16) | 2u, intptr_t(0x5000000 + 24)), 0);
+    EXPECT_TRUE(log.Contains(u"nEmotionArgumentType=5"));
     EXPECT_TRUE(Sent().Sent().empty());
 }
 
@@ -183,4 +186,49 @@ TEST_F(EmotionWindowTest, TheHelpButtonOpensItsPageInTheRegionsHelpWindow) {
     RegionHelpWindows help(UI().Manager());
     ASSERT_TRUE(help.Made());
     EXPECT_EQ(help.CheckEveryRegion([&](int32_t region) { Region().Set(region); }, [&] { m_pEmotions->OnOpenHelpDlg(); }, "page 1006"), "");
+}
+
+// With debug output on, a symbol's tip ends in the table's format of its id
+// and slot, in grey; without it the tip is the emotion's alone.
+TEST_F(EmotionWindowTest, ASymbolTipsDebugLineFormatsTheIdAndTheSlot) {
+    KSubEmotSymbol* page = m_pEmotions->m_pSymbolPage;
+    ASSERT_NE(page, nullptr);
+    auto lastText = [&](bool debug) {
+        DebugLevel().Show(debug);
+        KFormattedTextData* data = nullptr;
+        int32_t placement = 0, flag = 9;
+        EXPECT_EQ(page->QueryTipData(page->m_apIcon[2], &data, &placement, &flag, 2), 0);
+        EXPECT_EQ(placement, 3);
+        EXPECT_EQ(flag, 0);
+        std::pair<std::u16string, KColor> last;
+        for (const SFormattedTextItem* item : page->m_TipData.m_vecItems)
+            if (!item->m_strText.IsEmpty()) last = {std::u16string(item->m_strText.View()), item->m_Color};
+        return last;
+    };
+    const auto [text, colour] = lastText(true);
+    EXPECT_EQ(text, u"Symbol 30, slot 2");
+    EXPECT_EQ(colour, (KColor{255, 130, 130, 140}));
+    EXPECT_NE(lastText(false).first, u"Symbol 30, slot 2");
+    // An icon beyond the page's twenty gives no tip.
+    KFormattedTextData* none = nullptr;
+    EXPECT_EQ(page->QueryTipData(page, &none, nullptr, nullptr, 20), 1);
+}
+
+// Macro 9 opens the siege manufacture for a guild member with the input
+// focus, and closes it when shown; without a guild it only closes.
+TEST_F(EmotionWindowTest, MacroNineOpensTheSiegeManufactureWithTheInputFocus) {
+    ValueScope<uint16_t> kind(KTestDialog::s_wNextKind, 808);
+    KDialogBase* siege = UI().Manager()->CreateKDialog(u"KTestDialog", 0, 0, 100, 100, 2, 0, 0);
+    ASSERT_NE(siege, nullptr);
+    siege->ShowWindow(eShow_Hide, 0);
+    const uint32_t macroNine = 0x1030000 + 9;
+    m_Player.m_qwGuildID = 0;
+    m_pEmotions->OnCommand(kClick, intptr_t(macroNine));
+    EXPECT_TRUE(siege->IsHidden());
+    m_Player.m_qwGuildID = 77;
+    m_pEmotions->OnCommand(kClick, intptr_t(macroNine));
+    EXPECT_FALSE(siege->IsHidden());
+    EXPECT_EQ(KWindowManager::GetFocus(), siege);
+    m_pEmotions->OnCommand(kClick, intptr_t(macroNine));
+    EXPECT_TRUE(siege->IsHidden());
 }

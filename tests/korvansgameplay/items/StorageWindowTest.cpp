@@ -498,6 +498,22 @@ TEST_F(StorageGuideTest, EveryInsideTabShowsAndTheLinkButtonStandsOverAPageToBuy
     EXPECT_TRUE(m_pLink->IsHidden());
 }
 
+// A rent page whose rent state is not 0-2 ends the selection: the page
+// shown, its pressed tab and the link button stay as they were.
+TEST_F(StorageGuideTest, ABadRentStateEndsThePageSelection) {
+    m_pWindow->RefreshSwitchPage(0);
+    ASSERT_EQ(m_pWindow->m_bySwitchPage, 0);
+    ASSERT_TRUE(m_pLink->IsHidden());
+    for (int32_t bad : {3, -1}) {
+        m_pWindow->SetPageRentState(2, bad);
+        ASSERT_EQ(m_pWindow->GetPageRentState(2), bad);
+        m_pWindow->RefreshSwitchPage(4);
+        EXPECT_EQ(m_pWindow->m_bySwitchPage, 0) << bad;
+        EXPECT_TRUE(m_pLink->IsHidden()) << bad;
+        EXPECT_NE(Tab(4)->m_nButtonState, eButtonState_Pressed) << bad;
+    }
+}
+
 TEST_F(StorageGuideTest, TabCaptionsAreWhiteOnlyForPagesInUse) {
     m_pWindow->RefreshSwitchPage(1);
     const KColor white{255, 255, 255, 255}, red{255, 255, 0, 0}, lightRed{255, 255, 150, 150};
