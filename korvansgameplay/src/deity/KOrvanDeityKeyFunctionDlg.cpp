@@ -16,6 +16,7 @@
 #include "ui/KItemPicture.h"
 #include "ui/KLabel.h"
 #include "ui/KOrvansWindowManager.h"
+#include "ui/KSpellTileFun.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanDeityKeyDiagram, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanDeityKeyFunctionDlg, KDialogBase, 0)

@@ -29,6 +29,7 @@
 #include "ui/KItemPicture.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvansWindowManager.h"
+#include "ui/KSpellTileFun.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "input/InputManager.h"
 #include "npc/KOrvanCommonOptionDlg.h"
 #include "pawn/WarpMessages.h"
+#include "resources/KTexture.h"
 #include "ui/KRichEditor.h"
 #include "ui/KTextButton.h"
 #include "ui/KTimeBar.h"

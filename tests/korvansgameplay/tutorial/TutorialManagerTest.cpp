@@ -13,6 +13,7 @@
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "ValueScope.h"
+#include "WindowTestSupport.h"
 #include "engine/GameStates.h"
 #include "engine/KGamePlayEngine.h"
 #include "input/InputManager.h"
