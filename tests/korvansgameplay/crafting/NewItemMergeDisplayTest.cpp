@@ -130,6 +130,16 @@ protected:
     static std::u16string Rate(const KOrvanItemMergeDlgNew& dlg) { return std::u16string(dlg.m_strRate.View()); }
     CItemMergeManager* m_pMerges = nullptr;
     CCompItemData* m_pDust = nullptr;
+
+    // The stone-box window with automatic placement on (region 4) and nine
+    // dust held; null when it does not load so.
+    KOrvanItemMergeDlgNew* LoadAutoPutStoneWindow() {
+        Switches().Set(FO_BASETABLEREGION, 4);
+        Switches().Set(FO_ENABLEAUTOPUTIBITEM, 1);
+        m_pDust->SetCount(9);
+        auto* dlg = LoadSample<KOrvanItemMergeDlgNew>(StoneBox());
+        return dlg && dlg->m_pAutoPutBox && dlg->AutoPutOn() ? dlg : nullptr;
+    }
 };
 
 TEST_F(NewItemMergeDisplayTest, TheSampleLayoutsBindTheirChildrenByOrder) {
@@ -395,13 +405,8 @@ TEST_F(NewItemMergeDisplayTest, TheAnswerRegainsOnlyASwordThatMayStillBeMerged) 
 // Agree with the stone box ticked but holding no stone stops with the
 // window's own text 15923 alone, and nothing is sent.
 TEST_F(NewItemMergeDisplayTest, ATickedEmptyStoneBoxStopsAgreeWithTheWindowsText) {
-    Switches().Set(FO_BASETABLEREGION, 4);
-    Switches().Set(FO_ENABLEAUTOPUTIBITEM, 1);
-    m_pDust->SetCount(9);
-    auto* dlg = LoadSample<KOrvanItemMergeDlgNew>(StoneBox());
+    auto* dlg = LoadAutoPutStoneWindow();
     ASSERT_NE(dlg, nullptr);
-    ASSERT_NE(dlg->m_pAutoPutBox, nullptr);
-    ASSERT_TRUE(dlg->AutoPutOn());
     Drop(*dlg, kSword, 0);
     dlg->OnCommand(20, 0);
     ASSERT_EQ(dlg->m_wNewMergeID, 1);
@@ -421,13 +426,8 @@ TEST_F(NewItemMergeDisplayTest, ATickedEmptyStoneBoxStopsAgreeWithTheWindowsText
 }
 
 TEST_F(NewItemMergeDisplayTest, WithAutomaticPlacementTheSwordAndScrollStayForAnotherAgree) {
-    Switches().Set(FO_BASETABLEREGION, 4);
-    Switches().Set(FO_ENABLEAUTOPUTIBITEM, 1);
-    m_pDust->SetCount(9);
-    auto* dlg = LoadSample<KOrvanItemMergeDlgNew>(StoneBox());
+    auto* dlg = LoadAutoPutStoneWindow();
     ASSERT_NE(dlg, nullptr);
-    ASSERT_NE(dlg->m_pAutoPutBox, nullptr);
-    ASSERT_TRUE(dlg->AutoPutOn());
     EXPECT_EQ(dlg->m_nBound, 44);
     EXPECT_EQ(dlg->m_pAutoPutBox->GuideType(), KOrvanItemMergeDlgNew::kGuideType);
     EXPECT_TRUE(dlg->m_pGuideButton->IsHidden());
