@@ -442,35 +442,52 @@ TEST(PlatformStartUp, OffscreenAndTestStartsKeepSdlOffTheDesktopBus) {
     Platform::SetInteractive(false);
 }
 
-// The client's heap settings, in a child process of their own (they hold
-// for the whole process): a large block made after a larger one was freed
-// is still mapped on its own (the C library would otherwise have raised its
-// threshold past it and carved it from the heap) and goes back to the
-// system when freed.
+// The client's heap settings, in a fresh process of their own (they hold
+// for the whole process, and a process that ran other tests may hold freed
+// heap blocks big enough to serve the block below): a large block made
+// after a larger one was freed is still mapped on its own (the C library
+// would otherwise have raised its threshold past it and carved it from the
+// heap) and goes back to the system when freed.
+namespace {
+constexpr char kClientHeapChild[] = "KORVANS_CLIENT_HEAP_CHILD";
+
+int ClientHeapChild() {
+    if (!Platform::SetUpClientHeap()) return 77;
+    static void* volatile s_pBlock = nullptr;
+    s_pBlock = std::malloc(16 * Platform::kClientHeapMapThreshold);
+    std::free(s_pBlock);
+    const struct mallinfo2 before = ::mallinfo2();
+    s_pBlock = std::malloc(4 * Platform::kClientHeapMapThreshold);
+    const struct mallinfo2 during = ::mallinfo2();
+    const bool mapped = during.hblks == before.hblks + 1 &&
+                        during.hblkhd >= before.hblkhd + 4 * Platform::kClientHeapMapThreshold;
+    int code = mapped ? 0 : 1;
+    std::free(s_pBlock);
+    const struct mallinfo2 after = ::mallinfo2();
+    if (code == 0 && (after.hblks != before.hblks || after.hblkhd != before.hblkhd)) code = 2;
+    return code;
+}
+}  // namespace
+
 TEST(PlatformStartUp, TheClientHeapMapsLargeBlocksAndReturnsThemWhenFreed) {
+    if (std::getenv(kClientHeapChild)) ::_exit(ClientHeapChild());
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (!Platform::SetUpClientHeap()) ::_exit(77);
-        static void* volatile s_pBlock = nullptr;
-        s_pBlock = std::malloc(16 * Platform::kClientHeapMapThreshold);
-        std::free(s_pBlock);
-        const struct mallinfo2 before = ::mallinfo2();
-        s_pBlock = std::malloc(4 * Platform::kClientHeapMapThreshold);
-        const struct mallinfo2 during = ::mallinfo2();
-        const bool mapped = during.hblks == before.hblks + 1 &&
-                            during.hblkhd >= before.hblkhd + 4 * Platform::kClientHeapMapThreshold;
-        int code = mapped ? 0 : 1;
-        std::free(s_pBlock);
-        const struct mallinfo2 after = ::mallinfo2();
-        if (code == 0 && (after.hblks != before.hblks || after.hblkhd != before.hblkhd)) code = 2;
-        ::_exit(code);
+        // The test binary again, running this test alone: a heap that no
+        // other test has used.
+        ::setenv(kClientHeapChild, "1", 1);
+        ::execl("/proc/self/exe", "platform_tests",
+                "--gtest_filter=PlatformStartUp.TheClientHeapMapsLargeBlocksAndReturnsThemWhenFreed",
+                static_cast<char*>(nullptr));
+        ::_exit(78);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no heap settings in this build (a sanitizer's allocator)";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the block came from the heap; 2: it stayed mapped after its free";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: the block came from the heap; 2: it stayed mapped after its free; 78: the test binary did not start";
 }
 
 // The watchdog on an injected clock: progress keeps it quiet, a silence of
