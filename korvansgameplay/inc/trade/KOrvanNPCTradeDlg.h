@@ -97,10 +97,11 @@ public:
     static KBasicString CutName(const KBasicString& name, int32_t pixelWidth);
     // The name as the line draws it (cut to its width units), a unit or
     // second text as drawn (cut to its width in English regions), and
-    // whether the trade mode draws a second text.
+    // whether the trade mode draws a second text; whether the price is drawn.
     KBasicString ShownName();
     KBasicString ShownText(const KBasicString& text, int32_t width);
     bool HasSecondText() const;
+    bool PriceShown() const;
 
     uint8_t m_bySubID = 0;
     KItemPicture* m_pIcon = nullptr;  // child 0; null when the layout's child 0 is no item picture

@@ -406,6 +406,13 @@ KBasicString KSubNPCTradeLine::ShownText(const KBasicString& text, int32_t width
     return StringTooLongProcess1(fitted, width, 14, cut, KBasicString(u"..."), text);
 }
 
+// In mode 1 without the money icon the second text stands in the price's
+// place.
+bool KSubNPCTradeLine::PriceShown() const {
+    const bool icon = m_pMoneyIcon && !m_pMoneyIcon->IsHidden();
+    return !(m_nTradeMode == eNPCTradeMode_Bonus && !icon);
+}
+
 bool KSubNPCTradeLine::HasSecondText() const {
     return m_nTradeMode == eNPCTradeMode_Bonus || m_nTradeMode == eNPCTradeMode_DeityKey ||
            m_nTradeMode == eNPCTradeMode_KeyElf;
@@ -417,8 +424,7 @@ void KSubNPCTradeLine::GetDrawnTexts(KVector<KBasicString>& out) {
     if (m_bHidden) return;
     out.PushBack(ShownName());
     out.PushBack(ShownText(m_strUnit, 48));
-    const bool icon = m_pMoneyIcon && !m_pMoneyIcon->IsHidden();
-    if (!(m_nTradeMode == eNPCTradeMode_Bonus && !icon)) out.PushBack(m_strPrice);
+    if (PriceShown()) out.PushBack(m_strPrice);
     if (HasSecondText()) out.PushBack(ShownText(m_strSecond, 110));
 }
 
@@ -455,7 +461,7 @@ void KSubNPCTradeLine::RenderWindow(const KPoint& origin, int32_t mode) {
             NpcShop::DrawPictureAt(m_pMoneyIcon, x, abs.y + 23, m_pMoneyIcon->m_nWidth, m_pMoneyIcon->m_nHeight, alpha);
         }
         if (icon) x += m_pMoneyIcon->m_nWidth;
-        const bool secondInPlace = m_nTradeMode == eNPCTradeMode_Bonus && !icon;
+        const bool secondInPlace = !PriceShown();
         if (!secondInPlace) {
             const KColor& priceColour = GetMoneyAmountDifferColor(m_strPrice);
             renderer->DrawText(x, abs.y + 25, m_strPrice.c_str(), &priceColour, int32_t(0), 1, 14);
