@@ -40,4 +40,7 @@ public:
 protected:
     // Whose progress the detail shows: the main player's.
     virtual KPlayerBase* DetailPlayer() const;
+    // Whether the detail shows a reward of this kind; a kind it does not
+    // show gets the page's debug line instead. The game's log shows 16-29.
+    virtual bool ShowsRewardKind(uint8_t kind) const { return kind >= 16 && kind <= 29; }
 };

@@ -24,6 +24,10 @@ public:
 
 protected:
     KPlayerBase* DetailPlayer() const override;
+    // The practice missions' detail shows the rewards of kinds 16-23
+    // (items, money, experience, deity-key chips and keys, margin); any
+    // other kind gives the debug line.
+    bool ShowsRewardKind(uint8_t kind) const override { return kind >= 16 && kind <= 23; }
 };
 
 class KTutorialMissionListBox : public KMissionListBox {

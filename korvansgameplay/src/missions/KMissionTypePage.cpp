@@ -180,6 +180,10 @@ void KMissionTypePage::UpdateMissionDetailByClick(int32_t state, uint32_t missio
         for (const SQuestCondition& c : quest->vecReward) {
             const int32_t value = int32_t(c.nValue);
             const int32_t count = int32_t(c.nCount);
+            if (!ShowsRewardKind(c.byType)) {
+                MissionViews::Debug(u"DEBUG: KMissionListBox::OnCommand()");
+                continue;
+            }
             switch (c.byType) {
                 case 16:
                 case 17:

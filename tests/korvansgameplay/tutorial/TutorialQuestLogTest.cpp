@@ -13,6 +13,7 @@
 #include "missions/KMissionDetail.h"
 #include "missions/KMissionListBox.h"
 #include "missions/KMissionRequire.h"
+#include "missions/KMissionReward.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
 #include "pawn/MissionRequire.h"
@@ -264,6 +265,38 @@ TEST_F(TutorialQuestLogTest, MissingQuestTextsAndPagesLeaveTheLogAsItWas) {
     bare->UpdateMissionComplete(10001, 1);
     EXPECT_EQ(bare->OnCommand((1u << 16) | 16u, intptr_t((10001u << 16) | 18u)), 1);
     bare->Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+// The practice missions' detail shows the rewards of kinds 16-23 only: a
+// bonus of another kind (here the monster-book level-up, 24, and a bonus
+// experience row, 25) is left out, where the game's log shows it.
+TEST_F(TutorialQuestLogTest, TheDetailShowsOnlyTheRewardKindsOfThePracticeMissions) {
+    const struct {
+        uint8_t type;
+        uint32_t value;
+    } rewards[] = {{19, 50}, {24, 1}, {25, 30}};
+    for (const auto& r : rewards) {
+        SQuestCondition reward;
+        reward.byType = r.type;
+        reward.nValue = r.value;
+        m_pQuests->SetReward(10001, reward);
+    }
+    m_pLog->UpdateTutorialData_Lesson4();
+    m_pLog->ShowWindow(1, 0);
+    m_pLog->ShowWindow(18, 0);
+    const int32_t catalog = CatalogIndex();
+    ASSERT_GE(catalog, 0);
+    List()->ClickTree(KMissionListBox::kCmdLine, catalog, 10001);
+    ASSERT_EQ(Detail()->m_nMissionID, 10001);
+    KMissionReward* reward = Detail()->m_pReward;
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(reward->m_nExp, 50);
+    EXPECT_EQ(reward->m_nMonsterBookLevelUp, 0);
+    EXPECT_EQ(reward->m_vecBonusExp.Count(), 0);
 }
 
 }  // namespace
