@@ -507,8 +507,10 @@ void KOrvanDressUpDlg::CreatePlayerDoll() {
     if (!m_pRideActor) {
         m_pRideActor = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
         if (m_pRideActor) {
-            m_pRideActor->m_Pos = KVector3{0.0f, 0.0f, 0.0f};
-            m_pRideActor->m_Rot = KRotation{0, kDollStartYaw, 0};
+            // A quarter turn about the vertical, as the doll stands (the
+            // yaw is the rotation's third field).
+            m_pRideActor->SetPosition(KVector3{0.0f, 0.0f, 0.0f});
+            m_pRideActor->SetRotation(KRotation{0, 0, kDollStartYaw});
             m_pRideActor->SetupProperties();
             m_pRideActor->InitProperties();
             m_pRideActor->m_bHide = 1;

@@ -191,6 +191,23 @@ TEST_F(FittingRoomWindowTest, RecoverDropsEverythingAndFacesForward) {
     EXPECT_EQ(m_pRoom->m_bReloadDoll, 0);
 }
 
+TEST_F(FittingRoomWindowTest, TheDollAndTheMountStartAQuarterTurnAboutTheVertical) {
+    ASSERT_NE(m_pRoom, nullptr);
+    struct Case {
+        const char* name;
+        KActor* actor;
+    } const cases[] = {{"the doll", Doll()}, {"the mount under it", m_pRoom->m_pRideActor}};
+    for (const Case& c : cases) {
+        ASSERT_NE(c.actor, nullptr) << c.name;
+        // Turned about z only: a quarter turn in the pitch would lay it on
+        // its side.
+        EXPECT_EQ(c.actor->m_Rot.yaw, 16384) << c.name;
+        EXPECT_EQ(c.actor->m_Rot.pitch, 0) << c.name;
+        EXPECT_EQ(c.actor->m_Rot.roll, 0) << c.name;
+        EXPECT_EQ(c.actor->m_Pos, (KVector3{0.0f, 0.0f, 0.0f})) << c.name;
+    }
+}
+
 TEST_F(FittingRoomWindowTest, TheStanceFollowsTheTriedWeapon) {
     ASSERT_NE(m_pRoom, nullptr);
     // Motion record 0: key type * 10000 + (weapon set + 1) * 100 + motion;
