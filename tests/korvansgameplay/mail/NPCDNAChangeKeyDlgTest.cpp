@@ -1,7 +1,8 @@
 // The DNA key change window: the change request of both forms, the key's
 // digit offsets, the count-down the server's 31/11 starts (the time bar
-// ticked by hand), the buttons while a request is pending, the tip indexes
-// and the group form without the NPC menu.
+// ticked by hand), the buttons while a request is pending, the tip indexes,
+// the group form without the NPC menu and the turning key drawn in place of
+// the digits.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -318,6 +319,67 @@ TEST_F(NPCDNAChangeKeyDlgTest, OnlyTheKeysOwnDigitsAreDrawn) {
     renderer.ClearCalls();
     m_pDlg->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_EQ(digits(), Drawn{}) << "no key, no digits";
+}
+
+}  // namespace
+
+namespace {
+
+// During the count-down the key turns: the animation's current frame stands
+// at the window's corner plus (94, 169), 57 by 56, in the window's alpha,
+// in place of the key's digits; when the bar runs out the digits of the new
+// key come back and no frame is drawn.
+TEST_F(NPCDNAChangeKeyDlgTest, TheTurningKeyStandsInPlaceOfTheDigits) {
+    TestClockScope clock;
+    clock.StartFrames();
+    EngineTestRenderer renderer;
+    m_pDlg->m_vecChild[12]->m_pSpellTile->CutPicSetName(0, KBasicString(u"TENS"));
+    m_pDlg->m_vecChild[13]->m_pSpellTile->CutPicSetName(0, KBasicString(u"UNITS"));
+    auto* source = static_cast<KTextureAnim*>(KTextureAnim::CreateObject());
+    for (const char16_t* name : {u"NDNA.05070", u"NDNA.05071"}) {
+        auto* frame = static_cast<KTextureFrame*>(KTextureFrame::CreateObject());
+        frame->m_fKeyTime = 0.1f;
+        frame->m_strTextureFrameResNameProp = name;
+        frame->GetTextureFrameByPkgName();
+        source->m_vcepTextureAnim.PushBack(frame);
+    }
+    m_pDlg->BuildKeyAnimation(source);
+    source->Destroy();
+    Open(0);
+    m_pDlg->OnButtonChangeDNAKey();
+    ASSERT_EQ(SendFirstOrb(33), 0);
+    ASSERT_EQ(m_pDlg->m_bAnimating, 1);
+    struct Drawn {
+        std::u16string name;
+        double x, y, width, height, argb;
+        bool operator==(const Drawn&) const = default;
+    };
+    auto drawn = [&renderer] {
+        std::vector<Drawn> out;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text.rfind(u"NDNA.", 0) == 0 || call.text == u"TENS" || call.text == u"UNITS")
+                out.push_back(Drawn{call.text, call.args[2], call.args[3], call.args[4], call.args[5], call.args[9]});
+        return out;
+    };
+    const double tint = double(uint32_t(m_pDlg->GetAlphaLevel(0)) << 24 | 0xFFFFFFu);
+    renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    const std::vector<Drawn> turning = drawn();
+    ASSERT_EQ(turning.size(), 1u) << "the frame alone, no digit";
+    EXPECT_EQ(turning[0], (Drawn{u"NDNA.05070", 100 + 94, 100 + 169, 57, 56, tint}));
+    // Placed from the corner the window is given, not from a fixed point.
+    renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{30, 40}, 0);
+    ASSERT_EQ(drawn().size(), 1u);
+    EXPECT_EQ(drawn()[0].x, 30 + 100 + 94);
+    EXPECT_EQ(drawn()[0].y, 40 + 100 + 169);
+    m_pDlg->OnCommand(KTimeBar::kTimeUpEvent, 0);
+    renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    const std::vector<Drawn> settled = drawn();
+    ASSERT_EQ(settled.size(), 2u);
+    EXPECT_EQ(settled[0].name, u"TENS");
+    EXPECT_EQ(settled[1].name, u"UNITS");
 }
 
 }  // namespace
