@@ -79,6 +79,9 @@ public:
     void Destroy() override;
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // The back picture goes into the cache at full size and full opacity,
+    // whatever the interface's alpha.
+    uint8_t CacheBackPicAlpha() override { return 255; }
     int OnMouseWheel(int32_t delta) override;
     int OnShowWindow(int32_t shown) override;
     void OnScrollBarNotify(int32_t position) override;

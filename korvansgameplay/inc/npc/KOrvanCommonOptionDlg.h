@@ -107,6 +107,9 @@ public:
     void Destroy() override;
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // The back picture goes into the cache at full size and full opacity,
+    // whatever the interface's alpha.
+    uint8_t CacheBackPicAlpha() override { return 255; }
     // Draws the current content's shown tip texts (size 14) relative to the
     // window's corner at `at`.
     void RenderTipText(const KPoint& at);

@@ -841,6 +841,34 @@ TEST_F(CommonMenuTest, LimitedFunctionsOpenAboveTheirLevelWithEveryMissionFlag) 
     m_pNpcs->ClearLimitNPCFunctionData();
 }
 
+// The back picture goes into the cached picture at full size and full
+// opacity, also while the interface is translucent; the title keeps the
+// window's alpha.
+TEST_F(CommonMenuTest, TheBackPictureGoesIntoTheCacheOpaqueWhateverTheInterfacesAlpha) {
+    if (!m_pWindow->m_pSpellTile) m_pWindow->m_pSpellTile = new KSpellTileFun(m_pWindow);
+    m_pWindow->m_pSpellTile->CutPicSetName(u"NWINDOW.UIBACK");
+    m_pWindow->m_pSpellTile->CutPicWidth(64.0f);
+    m_pWindow->m_pSpellTile->CutPicHeight(64.0f);
+    m_pWindow->m_strTitle = u"Function menu";
+    EngineTestRenderer renderer;
+    ValueScope<uint8_t> alpha(UI().Manager()->m_byUIAlpha, uint8_t(128));
+    m_pWindow->ShowWindow(eShow_Show, 0);
+    m_pWindow->m_bNeedCalculateAlpha = 1;
+    ASSERT_EQ(m_pWindow->GetAlphaLevel(0), 128) << "the window itself follows the interface";
+    m_pWindow->OnDirtyNotify();
+    renderer.ClearCalls();
+    m_pWindow->RenderWindow(KPoint{0, 0}, 0);
+    // The back picture's parts (the children's pictures keep the window's alpha).
+    std::vector<RecordingRenderInterface::Call> back;
+    for (const auto& draw : renderer.Calls("DrawTileName"))
+        if (draw.text == u"NWINDOW.UIBACK") back.push_back(draw);
+    ASSERT_FALSE(back.empty());
+    for (const auto& draw : back) EXPECT_EQ(uint32_t(draw.args[9]) >> 24, 255u);
+    const std::vector<SNpcDrawnText> title = NpcDrawnTexts(renderer, u"Function menu");
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_EQ(uint32_t(title[0].argb) >> 24, 128u);
+}
+
 // The title (string 17035) belongs to the cached picture: at (30, 160) in
 // the window's own coordinates, size 18, over the back picture and under
 // the rows; the next frame draws the cache only.

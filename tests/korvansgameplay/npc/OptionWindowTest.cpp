@@ -12,6 +12,7 @@
 #include "../pawn/WalkFixture.h"
 #include "KLogCapture.h"
 #include "MessageWriter.h"
+#include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "character/KOrvanCharStateDlg.h"
 #include "input/InputManager.h"
@@ -19,6 +20,7 @@
 #include "pawn/WarpMessages.h"
 #include "resources/KTexture.h"
 #include "ui/KRichEditor.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KTextButton.h"
 #include "ui/KTimeBar.h"
 #include "world/MapManager.h"
@@ -369,6 +371,33 @@ TEST_F(OptionWindowTest, TipTextsGoIntoTheCachedPictureOverTheChildren) {
     renderer.ClearCalls();
     m_pWindow->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_TRUE(NpcDrawnTexts(renderer, u"Enter the instance?").empty());
+}
+
+// The back picture goes into the cached picture at full size and full
+// opacity, also while the interface is translucent; the window itself
+// follows the interface's alpha.
+TEST_F(OptionWindowTest, TheBackPictureGoesIntoTheCacheOpaqueWhateverTheInterfacesAlpha) {
+    KOrvanCommonOptionDlg* window = m_pWindow;
+    if (!window->m_pSpellTile) window->m_pSpellTile = new KSpellTileFun(window);
+    window->m_pSpellTile->CutPicSetName(u"NWINDOW.UIBACK");
+    window->m_pSpellTile->CutPicWidth(64.0f);
+    window->m_pSpellTile->CutPicHeight(64.0f);
+    window->SetOptionFunc(16);
+    EngineTestRenderer renderer;
+    ValueScope<uint8_t> alpha(UI().Manager()->m_byUIAlpha, uint8_t(128));
+    window->ShowWindow(eShow_Show, 0);
+    window->m_bNeedCalculateAlpha = 1;
+    ASSERT_EQ(window->GetAlphaLevel(0), 128) << "the window itself follows the interface";
+    window->OnDirtyNotify();
+    renderer.ClearCalls();
+    window->RenderWindow(KPoint{0, 0}, 0);
+    // The back picture's parts (the children's pictures keep the window's alpha).
+    std::vector<RecordingRenderInterface::Call> back;
+    for (const auto& draw : renderer.Calls("DrawTileName"))
+        if (draw.text == u"NWINDOW.UIBACK") back.push_back(draw);
+    ASSERT_FALSE(back.empty());
+    for (const auto& draw : back) EXPECT_EQ(uint32_t(draw.args[9]) >> 24, 255u);
+    window->ShowWindow(eShow_Hide, 0);
 }
 
 // Colour values keep the alpha in their lowest byte: 0x0000FFFF is opaque
