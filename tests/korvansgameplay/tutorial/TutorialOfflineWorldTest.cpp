@@ -168,9 +168,11 @@ TEST_F(TutorialOfflineWorldTest, TheSevenNpcsGetOfflineIdsInOrderAndStayHiddenAc
     EXPECT_FLOAT_EQ(made[6]->m_Pos.y, -130.0f);
     EXPECT_EQ(made[6]->m_Rot.yaw, -25496);
     EXPECT_EQ(g_dwOfflineNPCID, 0xF0000007u);
-    // Only the guide is on the minimap.
+    // Only the guide is on the minimap, with the guide's mark.
     ASSERT_NE(minimap->FindPawnIcon(0xF0000000ull), nullptr);
+    EXPECT_EQ(minimap->FindPawnIcon(0xF0000000ull)->eIconType, 16);
     EXPECT_EQ(minimap->FindPawnIcon(0xF0000001ull), nullptr);
+    const size_t marks = minimap->GetPawnIcons().size();
 
     // A second call makes nothing new: the same pawns, put back and hidden.
     made[1]->SetHide(0);
@@ -183,6 +185,8 @@ TEST_F(TutorialOfflineWorldTest, TheSevenNpcsGetOfflineIdsInOrderAndStayHiddenAc
         EXPECT_EQ(made[i]->m_bHide, 1);
     }
     EXPECT_FLOAT_EQ(made[1]->m_Pos.x, -189.0f);
+    // The guide's mark came with the guide: putting him back adds none.
+    EXPECT_EQ(minimap->GetPawnIcons().size(), marks);
 }
 
 TEST_F(TutorialOfflineWorldTest, HiddenNpcsSinkFiftyBelowTheGroundTheFirstCallRecorded) {
