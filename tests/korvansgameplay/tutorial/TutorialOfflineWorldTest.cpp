@@ -20,6 +20,7 @@
 #include "engine/KGamePlayEngine.h"
 #include "items/WeaponManager.h"
 #include "maps/KOrvanMapDlg.h"
+#include "particles/KEmitterActor.h"
 #include "tutorial/KOrvanTutorialMapDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KLevel.h"
@@ -138,7 +139,21 @@ TEST_F(TutorialOfflineWorldTest, TheSevenNpcsGetOfflineIdsInOrderAndStayHiddenAc
     m_pManager->SetPlayer(m_pPlayer);
     m_pPlayer->m_bMainPlayer = 1;
     ValueScope<KPlayerBase*> main{KPlayerBase::s_pMainPlayer, m_pPlayer};
+    // The player's target and enemy marks from before, shown, and a target.
+    KEmitterActor targetMark, enemyMark;
+    targetMark.m_bDestroyed = enemyMark.m_bDestroyed = 0;
+    m_pPlayer->m_pTargetMark = &targetMark;
+    m_pPlayer->m_pEnemyMark = &enemyMark;
+    KNPCBase target;
+    target.m_bDestroyed = 0;
+    m_pPlayer->m_pTargetPawn = &target;
     ASSERT_EQ(m_pManager->InitAllActor(), 0) << m_Log.Dump();
+    // Placing the practice monsters takes both marks away and the target.
+    EXPECT_EQ(targetMark.m_bHidden, 1);
+    EXPECT_EQ(enemyMark.m_bHidden, 1);
+    EXPECT_EQ(m_pPlayer->m_pTargetPawn, nullptr);
+    m_pPlayer->m_pTargetMark = m_pPlayer->m_pEnemyMark = nullptr;
+    target.m_bDestroyed = targetMark.m_bDestroyed = enemyMark.m_bDestroyed = 1;
 
     EXPECT_EQ(m_pPlayer->m_bMainPlayer, 0);
     EXPECT_EQ(KPlayerBase::s_pMainPlayer, nullptr);
@@ -168,9 +183,11 @@ TEST_F(TutorialOfflineWorldTest, TheSevenNpcsGetOfflineIdsInOrderAndStayHiddenAc
     EXPECT_FLOAT_EQ(made[6]->m_Pos.y, -130.0f);
     EXPECT_EQ(made[6]->m_Rot.yaw, -25496);
     EXPECT_EQ(g_dwOfflineNPCID, 0xF0000007u);
-    // Only the guide is on the minimap.
+    // Only the guide is on the minimap, with the guide's mark.
     ASSERT_NE(minimap->FindPawnIcon(0xF0000000ull), nullptr);
+    EXPECT_EQ(minimap->FindPawnIcon(0xF0000000ull)->eIconType, 16);
     EXPECT_EQ(minimap->FindPawnIcon(0xF0000001ull), nullptr);
+    const size_t marks = minimap->GetPawnIcons().size();
 
     // A second call makes nothing new: the same pawns, put back and hidden.
     made[1]->SetHide(0);
@@ -183,6 +200,8 @@ TEST_F(TutorialOfflineWorldTest, TheSevenNpcsGetOfflineIdsInOrderAndStayHiddenAc
         EXPECT_EQ(made[i]->m_bHide, 1);
     }
     EXPECT_FLOAT_EQ(made[1]->m_Pos.x, -189.0f);
+    // The guide's mark came with the guide: putting him back adds none.
+    EXPECT_EQ(minimap->GetPawnIcons().size(), marks);
 }
 
 TEST_F(TutorialOfflineWorldTest, HiddenNpcsSinkFiftyBelowTheGroundTheFirstCallRecorded) {

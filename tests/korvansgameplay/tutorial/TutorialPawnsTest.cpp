@@ -12,11 +12,13 @@
 #include "KLogCapture.h"
 #include "LevelTestSupport.h"
 #include "MessageReader.h"
+#include "actors/KMeshActor.h"
 #include "actors/KTriggerActor.h"
 #include "character/CharacterMotionManager.h"
 #include "character/PlayerAttrManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/WeaponManager.h"
+#include "particles/KEmitterActor.h"
 #include "tutorial/KTutorialPlayer.h"
 #include "pawn/MoveMessages.h"
 #include "scene/KLevel.h"
@@ -265,6 +267,11 @@ TEST_F(TutorialPawnsTest, TheTutorialShortcutSetRefreshesOnlyRealSlotsOfTheTutor
         {"a skill without the bar", true, false, 3, 0, nullptr},
         {"a skill without the player", false, true, 3, 0, nullptr},
         {"an emotion", true, true, 5, 0, nullptr},
+        {"an empty slot", true, true, 0, 0, nullptr},
+        {"type 6", true, true, 6, 0, nullptr},
+        {"type 11", true, true, 11, 0, nullptr},
+        {"type 14", true, true, 14, 0, nullptr},
+        {"type 15", true, true, 15, 0, nullptr},
         {"an unknown type", true, true, 9, 0, u"Debug：RefreshShortcutState() oShortCut.byType=9"},
     };
     for (const Case& c : cases) {
@@ -279,9 +286,12 @@ TEST_F(TutorialPawnsTest, TheTutorialShortcutSetRefreshesOnlyRealSlotsOfTheTutor
         shortcuts.m_arrShortcut[3].unID = 300;
         shortcuts.m_arrState[3].nUsable = 0;
         const size_t before = c.line ? m_Log.Count(c.line) : 0;
+        const size_t typeLines = m_Log.Count(u"oShortCut.byType=");
         shortcuts.RefreshShortcutState(0, 3);
         EXPECT_EQ(shortcuts.m_arrState[3].nUsable, c.usable);
         if (c.line) EXPECT_EQ(m_Log.Count(c.line), before + 1) << m_Log.Dump();
+        // The types with nothing to refresh are no unknown type.
+        if (!c.line) EXPECT_EQ(m_Log.Count(u"oShortCut.byType="), typeLines) << m_Log.Dump();
     }
     m_pManager->SetPlayer(nullptr);
     player.m_bDestroyed = 1;
@@ -374,6 +384,55 @@ TEST_F(TutorialPawnsTest, TheIdleMotionFollowsTheCombatLessonNotTheFightState) {
     player.SetController(nullptr);
     player.m_pMotionAttr = nullptr;
     player.m_bDestroyed = 1;
+}
+
+// The move-target marker the tutorial player's controller shows is drawn
+// with the player once in each pass that draws the player's body, whether
+// or not a lesson made the player the main player (whose own drawing draws
+// the marker too), and never while it is hidden or the player is.
+class CountingMarker : public KEmitterActor {
+public:
+    int Render(KViewport*, void*, int32_t) override {
+        ++m_nDrawn;
+        return 0;
+    }
+    int32_t m_nDrawn = 0;
+};
+
+TEST_F(TutorialPawnsTest, TheMoveTargetMarkerIsDrawnOnceWithThePlayerWhileItShows) {
+    KTutorialPlayer player;
+    player.m_bSceneVisible = 1;
+    KTutorialManagerController controller;
+    controller.SetPawn(&player);
+    player.SetController(&controller);
+    CountingMarker marker;
+    marker.m_bDestroyed = 0;  // as a made object is
+    controller.m_pClickMark = &marker;
+    const struct {
+        const char* name;
+        int32_t mainPlayer, markerHidden, playerHidden, pass, drawn;
+    } cases[] = {
+        {"the lesson selection, translucent pass", 0, 0, 0, kRenderModeAlpha, 1},
+        {"the lesson selection, whole pass", 0, 0, 0, kRenderModeAll, 1},
+        {"a lesson's main player", 1, 0, 0, kRenderModeAlpha, 1},
+        {"the main pass hands the player on", 0, 0, 0, kRenderModeMain, 0},
+        {"a depth pass", 0, 0, 0, kRenderModeDepth, 0},
+        {"the marker hidden", 0, 1, 0, kRenderModeAlpha, 0},
+        {"the player hidden", 0, 0, 1, kRenderModeAlpha, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        player.m_bMainPlayer = c.mainPlayer;
+        player.m_bHide = c.playerHidden;
+        marker.m_bHide = c.markerHidden;
+        marker.m_nDrawn = 0;
+        player.Render(nullptr, nullptr, c.pass);
+        EXPECT_EQ(marker.m_nDrawn, c.drawn);
+    }
+    controller.m_pClickMark = nullptr;
+    player.SetController(nullptr);
+    player.m_bDestroyed = 1;
+    marker.m_bDestroyed = 1;
 }
 
 }  // namespace
