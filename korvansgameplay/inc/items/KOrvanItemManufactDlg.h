@@ -36,7 +36,12 @@ public:
     static const uint16_t kKind;  // eDialog_ItemManufactDlg, defined in its source
     static constexpr int32_t kChildren = 49;
     static constexpr int32_t kMaxShownTimes = 99;
-    static constexpr int32_t kMaxLifeSkillLev = 10;
+    // The highest life-skill level the combo offers: the feature switch
+    // MAXPLAYERLIFESKILLLEV, held to the 8-bit level the requests carry.
+    static int32_t MaxLifeSkillLev();
+    // The item-mall guide button's command and its guide kind at start.
+    static constexpr uint16_t kGuideCommand = 58;
+    static constexpr int32_t kGuideKind = 6;
     // Where the life-skill icon is drawn, whatever the layout's place.
     static constexpr int32_t kLifeSkillIconX = 237, kLifeSkillIconY = 155;
 

@@ -140,6 +140,10 @@ int32_t ManufactGuideKind(int32_t flag) {
 
 }  // namespace
 
+int32_t KOrvanItemManufactDlg::MaxLifeSkillLev() {
+    return std::clamp(CSysFunctionManager::SwitchValue(FO_MAXPLAYERLIFESKILLLEV), 0, 255);
+}
+
 void KOrvanItemManufactDlg::Destroy() {
     for (SManufactFlowPath& path : m_aFlowPath) path = SManufactFlowPath{};
     KDialogBase::Destroy();
@@ -148,6 +152,10 @@ void KOrvanItemManufactDlg::Destroy() {
 // Children by position; the first missing one ends the binding.
 void KOrvanItemManufactDlg::BindChildren() {
     if (!(m_pGuideButton = dynamic_cast<KButtonBase*>(ChildAt(0)))) return;
+    // The item-mall guide: a click sends 58 with the guide kind (6; the
+    // texts' refresh sets the kind of the life skill).
+    m_pGuideButton->m_wCommand = uint16_t(kGuideCommand);
+    m_pGuideButton->m_nParam = kGuideKind;
     if (!(m_pButton1 = dynamic_cast<KButtonBase*>(ChildAt(1)))) return;
     if (!(m_pAgreeButton = dynamic_cast<KButtonBase*>(ChildAt(2)))) return;
     if (!(m_pStopButton = dynamic_cast<KButtonBase*>(ChildAt(3)))) return;
@@ -170,6 +178,9 @@ void KOrvanItemManufactDlg::BindChildren() {
 
 void KOrvanItemManufactDlg::PrepareChildren() {
     if (m_pGuideButton) m_pGuideButton->ShowWindow(eShow_Hide, 0);
+    // With automatic placement the widget's own guide takes over: the
+    // window's stays hidden and sends nothing.
+    if (m_pGuideButton && MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM)) m_pGuideButton->m_wCommand = 0;
     if (m_pAutoPut) {
         if (MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM)) {
             for (int32_t j = 1; j <= 3; ++j)
@@ -277,9 +288,9 @@ void KOrvanItemManufactDlg::UpdateCombo(int32_t selectFirst) {
         KBasicString job;
         if (!ManufactFormulas() || ManufactFormulas()->GetManufactLifeJobString(job, learned) != 0) return;
         m_pCombo->ClearAllString();
-        m_pCombo->SetMaxShowList(kMaxLifeSkillLev);
+        m_pCombo->SetMaxShowList(MaxLifeSkillLev());
         const KBasicString lv = MD::Text(2391);
-        for (int32_t level = 1; level <= kMaxLifeSkillLev; ++level) {
+        for (int32_t level = 1; level <= MaxLifeSkillLev(); ++level) {
             KBasicString entry;
             entry.sprintf(u"%s %s%d", job.c_str(), lv.c_str(), level);
             m_pCombo->AddString(entry);
@@ -305,7 +316,7 @@ void KOrvanItemManufactDlg::UpdateLifeSkillLev(int32_t level) {
         if (level < 1 || level > notes.Count() || !notes[level - 1]) return;
         m_byLifeJobLev = uint8_t(notes[level - 1]->dwValue & 0xFF);
     } else {
-        if (!IsListedLevel(level, kMaxLifeSkillLev)) return;
+        if (!IsListedLevel(level, MaxLifeSkillLev())) return;
         m_byLifeJobLev = uint8_t(level);
     }
     if (m_pCombo) m_pCombo->SetCurSel(level - 1, 0);
@@ -450,7 +461,15 @@ bool KOrvanItemManufactDlg::FormulaMainProduct(uint32_t& id) const {
 
 void KOrvanItemManufactDlg::UpdatePicSubProduct() {
     K_GUARD_BEGIN
-    HideSubProduct();
+    // The picture is cleared and hidden, the name only emptied: whether the
+    // name shows is the type's presentation (SetManufactInfo hides it for
+    // types 2 and 3 and leaves it for type 1).
+    if (m_pSubProduct) {
+        m_pSubProduct->SetItemID(0);
+        m_pSubProduct->ShowWindow(eShow_Hide, 0);
+    }
+    if (m_pSubName) m_pSubName->ClearData(1);
+    m_unSubProductID = 0;
     const SItemManufactData* formula = CurrentFormula();
     if (!formula || formula->vecSubProduct.Count() == 0) return;
     const SITEMATTR* attr = MD::Item(formula->vecSubProduct[0].unItemID);
@@ -465,10 +484,7 @@ void KOrvanItemManufactDlg::UpdatePicSubProduct() {
             m_pSubProduct->SetStaticText(caption, 0);
             m_pSubProduct->ShowWindow(eShow_Show, 0);
         }
-        if (m_pSubName) {
-            m_pSubName->AddParagraph(attr->strItemName, KColor{255, 255, 255, 255}, 0, 1);
-            m_pSubName->ShowWindow(eShow_Show, 0);
-        }
+        if (m_pSubName) m_pSubName->AddParagraph(attr->strItemName, KColor{255, 255, 255, 255}, 0, 1);
     }
     m_unSubProductID = attr->unItemID;
     K_GUARD_END(u"KOrvanItemManufactDlg::UpdatePicSubProduct")
@@ -771,7 +787,7 @@ int KOrvanItemManufactDlg::OnCommand(uint32_t command, intptr_t param) {
         }
         ChooseFormulaBtn(int32_t(word));
         return 1;
-    case 58:
+    case kGuideCommand:
         if (!MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM) && !m_bGuideOff && m_oLuckyStone.unItemID == 0 &&
             CItemFunctionManager::Exists())
             CItemFunctionManager::Instance()->TriggerIBItemGuide(int32_t(param));

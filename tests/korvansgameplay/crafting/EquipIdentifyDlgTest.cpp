@@ -24,6 +24,7 @@
 #include "pawn/KPlayerBase.h"
 #include "skills/ConstSet.h"
 #include "character/ItemFunctionManager.h"
+#include "input/InputManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KItemPicture.h"
@@ -458,4 +459,144 @@ TEST_F(EquipIdentifyFullLayoutTest, TheWidgetsChoiceIsTheCardOnlyWhileTicked) {
     EXPECT_EQ(widget.m_bActive, 0) << "agreeing stops the search";
     EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 2);
     Switches().Set(FO_ENABLEAUTOPUTIBITEM, 0);
+}
+
+// Agreeing: nothing while the agree button is disabled; a growing weapon in
+// place shows 13908 and sends nothing; otherwise the agree button and
+// buttons 1 and 3 are disabled and the request goes out.
+TEST_F(EquipIdentifyFullLayoutTest, AgreeingSendsOnceAndDisablesTheButtonsAndAGrowingWeaponIsRefused) {
+    KOrvanEquipIdentifyDlg* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_NE(dlg->m_pButton3, nullptr);
+    dlg->ShowWindow(eShow_Show, 0);
+    ASSERT_EQ(dlg->m_pAgreeButton->m_nButtonState, 2) << "no equipment";
+    dlg->OnOK();
+    EXPECT_TRUE(Sent().Sent().empty());
+    // A growing weapon put in place by hand (a drop refuses it).
+    dlg->m_oOriginEquip = KOrvanEquipIdentifyDlg::SItemRef{3, kGrowing};
+    dlg->m_pAgreeButton->SetButtonDefaultState(0);
+    dlg->OnOK();
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 0);
+    dlg->m_oOriginEquip = KOrvanEquipIdentifyDlg::SItemRef{};
+    ASSERT_EQ(Drop(kArmour, 5), 1);
+    ASSERT_EQ(dlg->m_pAgreeButton->m_nButtonState, 0);
+    dlg->OnOK();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 32);
+    for (const KButtonBase* button : {dlg->m_pAgreeButton, dlg->m_pButton1, dlg->m_pButton3})
+        EXPECT_EQ(button->m_nButtonState, 2);
+    dlg->OnOK();
+    EXPECT_EQ(Sent().Sent().size(), 1u) << "the agree button is disabled until the result";
+}
+
+// A worn equipment (ENABLEMERGEIDENTIFYFROMEQUIPED) goes with source byte 1
+// and its worn-slot index.
+TEST_F(EquipIdentifyDlgTest, AWornEquipmentIsSentWithItsSourceByteAndSlot) {
+    ASSERT_NE(m_pDlg, nullptr);
+    Switches().Set(FO_ENABLEMERGEIDENTIFYFROMEQUIPED, 1);
+    ValueScope<void (*)(int32_t)> press(SEquipWindowHooks::s_pfnPressEquipSlot, [](int32_t) {});
+    m_Main.CreateUnfixDBData_NonLogin();
+    CCompItemData sword;
+    sword.SetItemID(kSword);
+    ASSERT_EQ(m_Main.SetDollEquip(6, &sword, 0), 0);
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    SDragData worn;
+    worn.m_wSourceKind = 2;
+    worn.m_dwItemId = kSword;
+    worn.m_wSlotIndex = 6;
+    ASSERT_EQ(m_pDlg->OnDrop(&worn), 1);
+    m_pDlg->SendCommitBDL();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].payload,
+              (std::vector<uint8_t>{6, 0, 1, 0, kSword, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    Switches().Set(FO_ENABLEMERGEIDENTIFYFROMEQUIPED, 0);
+}
+
+// Dragging out: the equipment's drag (type 1, source 12, slot index 5, the
+// icon's picture); let go inside the window it stays, outside it goes back
+// to the backpack. An empty card slot offers no drag.
+TEST_F(EquipIdentifyFullLayoutTest, TheEquipmentDraggedOutsideGoesBackAndInsideStays) {
+    KOrvanEquipIdentifyDlg* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    dlg->ShowWindow(eShow_Show, 0);
+    ASSERT_EQ(Drop(kArmour, 5), 1);
+    ASSERT_EQ(m_pBackpack->GetDragCount(kArmour, 5), 1);
+    SDragData drag;
+    EXPECT_EQ(dlg->AskDragData(KOrvanEquipIdentifyDlg::kCardSubId, &drag), 0) << "no card";
+    ASSERT_EQ(dlg->AskDragData(KOrvanEquipIdentifyDlg::kEquipSubId, &drag), 1);
+    EXPECT_EQ(drag.m_wDragType, 1);
+    EXPECT_EQ(drag.m_wSourceKind, 12);
+    EXPECT_EQ(drag.m_dwItemId, uint32_t(kArmour));
+    EXPECT_EQ(drag.m_wSlotIndex, 5);
+    EXPECT_EQ(drag.m_pSourceWindow, dlg);
+    EXPECT_EQ(drag.m_strPicName, u"ICON.R0");
+    dlg->OnDropped(&drag, KPoint{100, 100}, 0, 0);
+    EXPECT_EQ(dlg->m_oOriginEquip.unItemID, uint32_t(kArmour)) << "let go inside the window";
+    dlg->OnDropped(&drag, KPoint{700, 100}, 0, 0);
+    EXPECT_EQ(dlg->m_oOriginEquip.unItemID, 0u);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kArmour, 5), 0);
+    EXPECT_TRUE(dlg->m_pEquipIcon->IsHidden());
+    EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 2);
+}
+
+// Docking: an equipment over the equipment icon docks there, a card over the
+// card icon; either elsewhere, and drags of another type or source, do not.
+TEST_F(EquipIdentifyFullLayoutTest, ItemsDockOnTheirOwnIconOnly) {
+    KOrvanEquipIdentifyDlg* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(CInputManager::Exists());
+    dlg->ShowWindow(eShow_Show, 0);
+    const KPoint equipAt = dlg->m_pEquipIcon->GetWindowPos(), cardAt = dlg->m_pCardIcon->GetWindowPos();
+    struct Case {
+        const char* name;
+        uint32_t item;
+        uint16_t dragType, source;
+        KPoint cursor;
+        int docks;
+        KPoint dock;
+    } const cases[] = {
+        {"armour on its icon", kArmour, 0, 1, KPoint{equipAt.x + 5, equipAt.y + 5}, 1, equipAt},
+        {"card on its icon", kCard, 0, 1, KPoint{cardAt.x + 5, cardAt.y + 5}, 1, cardAt},
+        {"card on the equipment icon", kCard, 0, 1, KPoint{equipAt.x + 5, equipAt.y + 5}, 0, KPoint{}},
+        {"armour on the card icon", kArmour, 0, 1, KPoint{cardAt.x + 5, cardAt.y + 5}, 0, KPoint{}},
+        {"the window's own drag", kArmour, 1, 1, KPoint{equipAt.x + 5, equipAt.y + 5}, 0, KPoint{}},
+        {"worn without the switch", kArmour, 0, 2, KPoint{equipAt.x + 5, equipAt.y + 5}, 0, KPoint{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CInputManager::Instance()->m_ptCursor = c.cursor;
+        SDragData drag;
+        drag.m_wDragType = c.dragType;
+        drag.m_wSourceKind = c.source;
+        drag.m_dwItemId = c.item;
+        KPoint dock{};
+        EXPECT_EQ(dlg->AskDragDock(&drag, &dock), c.docks);
+        if (c.docks) {
+            EXPECT_EQ(dock.x, c.dock.x);
+            EXPECT_EQ(dock.y, c.dock.y);
+        }
+    }
+}
+
+// Tips: placement 3; the equipment's and the card's item tips; another sub
+// id has none.
+TEST_F(EquipIdentifyFullLayoutTest, TheIconsTipTheirItems) {
+    KOrvanEquipIdentifyDlg* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    dlg->ShowWindow(eShow_Show, 0);
+    KFormattedTextData* tip = nullptr;
+    int32_t placement = -1, flag = -1;
+    EXPECT_EQ(dlg->QueryTipData(dlg->m_pEquipIcon, &tip, &placement, &flag, KOrvanEquipIdentifyDlg::kEquipSubId), 1)
+        << "no equipment";
+    EXPECT_EQ(placement, 3);
+    EXPECT_EQ(flag, 0);
+    ASSERT_EQ(Drop(kArmour, 5), 1);
+    ASSERT_EQ(Drop(kCard, 4), 1);
+    EXPECT_EQ(dlg->QueryTipData(dlg->m_pEquipIcon, &tip, &placement, &flag, KOrvanEquipIdentifyDlg::kEquipSubId), 0);
+    EXPECT_NE(tip, nullptr);
+    tip = nullptr;
+    EXPECT_EQ(dlg->QueryTipData(dlg->m_pCardIcon, &tip, &placement, &flag, KOrvanEquipIdentifyDlg::kCardSubId), 0);
+    EXPECT_NE(tip, nullptr);
+    EXPECT_EQ(dlg->QueryTipData(dlg->m_pCardIcon, &tip, &placement, &flag, 7), 1);
 }

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "AutoPutTestSupport.h"
+#include "GameTextTablesTestSupport.h"
+#include "ItemTestTables.h"
+#include "ValueScope.h"
 #include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
 #include "GameScopes.h"
@@ -11,6 +14,15 @@
 #include "WindowTestSupport.h"
 #include "base/SysFunctionManager.h"
 #include "crafting/CraftingMessages.h"
+#include "files/KSystemConfig.h"
+#include "items/ItemManager.h"
+#include "items/ItemManufactureManager.h"
+#include "items/SiegeManufactureManager.h"
+#include "pawn/UnfixDBData.h"
+#include "base/StringInfoManager.h"
+#include "ui/KRichEditor.h"
+#include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
 #include "items/ItemAreaMain.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanAutoPutItem.h"
@@ -36,7 +48,9 @@ public:
 std::string ManufactLayout() {
     std::string text = R"(<Layout><Dialog Class="KOrvanItemManufactDlg" Width="400" Height="476">)";
     auto child = [&](const char* kind) {
-        text += std::string(R"(<Child Kind=")") + kind + R"(" X="0" Y="0" Width="30" Height="20"/>)";
+        // Buttons carry a caption (their first text), which the window rewrites.
+        const std::string title = std::string(kind) == "KButton" ? R"( Title=" ")" : "";
+        text += std::string(R"(<Child Kind=")") + kind + R"(" X="0" Y="0" Width="30" Height="20")" + title + "/>";
     };
     child("KButton");
     child("KButton");
@@ -371,3 +385,243 @@ TEST(CraftingEffectNameTest, FamiliesByRegion) {
 }
 
 }  // namespace
+
+// The guide button sends the guide command with guide kind 6; with automatic
+// placement the widget's own guide takes over and the window's sends nothing.
+TEST_F(ItemManufactDlgTest, TheGuideButtonSendsTheGuideCommandUnlessThePlacementWidgetGuides) {
+    ASSERT_NE(m_pDlg, nullptr);
+    ASSERT_NE(m_pDlg->m_pGuideButton, nullptr);
+    struct Case {
+        int32_t autoPut;
+        uint32_t event;
+    } const cases[] = {{0, 58}, {1, uint32_t(eCmd_LClick)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.autoPut);
+        Switches().Set(FO_ENABLEAUTOPUTIBITEM, c.autoPut);
+        m_pDlg->InitWindow();
+        EXPECT_TRUE(m_pDlg->m_pGuideButton->IsHidden());
+        EXPECT_EQ(m_pDlg->m_pGuideButton->LClickCommandWord() & 0xFFFF, c.event);
+        EXPECT_EQ(m_pDlg->m_pGuideButton->m_nParam, 6);
+    }
+    Switches().Set(FO_ENABLEAUTOPUTIBITEM, 0);
+}
+
+// The life-skill icon and the guide kind by the life-skill flag.
+TEST_F(ItemManufactDlgTest, TheLifeSkillIconAndGuideKindFollowTheFlag) {
+    ASSERT_NE(m_pDlg, nullptr);
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    struct Case {
+        int32_t type, flag;
+        const char16_t* icon;
+        int32_t guide;
+    } const cases[] = {{1, 8, u"NMANUFACT.MNF005", 6},  {2, 17, u"NMANUFACT.MNF005", 6}, {1, 9, u"NMANUFACT.MNF006", 7},
+                       {2, 18, u"NMANUFACT.MNF006", 7}, {2, 19, u"NMANUFACT.MNF006", 7}, {2, 20, u"NMANUFACT.MNF006", 7},
+                       {1, 10, u"NMANUFACT.MNF007", 8}, {2, 21, u"NMANUFACT.MNF007", 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        m_pDlg->m_strIconName = KBasicString();
+        m_pDlg->m_eManufactType = c.type;
+        m_pDlg->m_eLifeSkillFlag = c.flag;
+        m_pDlg->UpdateRenderString();
+        EXPECT_EQ(m_pDlg->m_strIconName, c.icon);
+        EXPECT_EQ(m_pDlg->m_pGuideButton->m_nParam, c.guide);
+    }
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 0);
+}
+
+namespace {
+
+// The manufacture window over the item and formula tables: items 10 (a
+// sword), 20 (a hood), 30 (a draught, stacks to 99) and 40; a main player
+// whose life skill of product type 0 (flags 8 and 17) is at level 2.
+class ItemManufactFormulaTest : public GameTestFixture {
+protected:
+    using MT = ItemTestTables;
+    ItemManufactFormulaTest()
+        : m_Tree("itemmanufact"), m_OpenVersion(KSystemConfig::Instance()->m_nOpenVersion, 1), m_MainScope(&m_Main) {
+        Region().Set(0);
+        Switches().Set(FO_RACEMASK, 1);
+        Switches().Set(FO_MAXPLAYERLIFESKILLLEV, 12);
+        m_Main.m_bMainPlayer = 1;
+        m_Main.CreateUnfixDBData();
+        m_Main.m_pUnfixDBData->vecLifeSkill.PushBack(SLifeSkillEntry{0, 2, 0, 0});
+        m_Main.GetItemAreaMain()->SetMaxArea(40);
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        KWindowManager* toolkit = UI().Manager();
+        toolkit->CreateKDialog(u"KOrvanBackpackMainDlg", 600, 0, 200, 300, 2, 0, 1);
+        toolkit->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 200, 300, 2, 1, 1);
+        const std::vector<KDialogBase*> dialogs = LoadLayoutText(toolkit, ManufactLayout());
+        m_pDlg = dialogs.size() == 1 ? dynamic_cast<KOrvanItemManufactDlg*>(dialogs[0]) : nullptr;
+    }
+    ~ItemManufactFormulaTest() noexcept override = default;
+    int Load(const std::string& rows) {
+        GameTextTables strings;
+        std::vector<std::pair<int, std::string>> texts = ItemTestTables::Strings();
+        std::sort(texts.begin(), texts.end());
+        for (const auto& [id, text] : texts) {
+            strings.m_Files[GameTextTables::kBase] += std::to_string(id) + "\tx\t0\t0\n";
+            strings.m_Files[GameTextTables::kHome] += std::to_string(id) + "\t" + text + "\n";
+        }
+        strings.Write(m_Tree);
+        m_Tables.Write(m_Tree.Root());
+        if (Singletons().Fresh<CStringInfoManager>()->Init() != 0) return -100;
+        Singletons().Fresh<CItemManufactureManager>();
+        Singletons().Fresh<CSiegeManufactureManager>();
+        if (Singletons().Fresh<CItemManager>()->Init() != 0) return -101;
+        GameTreeWriter::WriteFileBytes(m_Tree.Path(MT::kManufact), GameTreeWriter::Utf16TextFromUtf8("# m\n" + rows));
+        if (CItemManufactureManager::Instance()->LoadItemManufactData() != 0) return -102;
+        return CItemManufactureManager::Instance()->FormulaCount();
+    }
+    // A shown window of the type, flag and level, its list built.
+    void Open(int32_t type, int32_t flag, int32_t level) {
+        m_pDlg->ShowWindow(eShow_Show, 0);
+        m_pDlg->SetManufactInfo(type);
+        m_pDlg->UpdateLifeSkillFlag(flag);
+        m_pDlg->UpdateLifeSkillLev(level);
+    }
+    // A formula button's caption: its first text.
+    const SStaticText* Line(int32_t button) const {
+        KButtonBase* b = m_pDlg->m_apFormulaButton[button];
+        return b && b->m_vecStaticText.Count() > 0 ? b->m_vecStaticText[0] : nullptr;
+    }
+    KBasicString Caption(int32_t button) const { return Line(button) ? Line(button)->m_strOriginal : KBasicString(); }
+    KColor Colour(int32_t button) const { return Line(button) ? Line(button)->m_Color : KColor{}; }
+
+    ScratchGameTree m_Tree;
+    ValueScope<int32_t> m_OpenVersion;
+    ItemTestTables m_Tables;
+    ManufactRunPlayer m_Main;
+    MainPlayerScope m_MainScope;
+    KOrvanItemManufactDlg* m_pDlg = nullptr;
+};
+
+}  // namespace
+
+// Four materials take the outer places (264 stays empty) and the path
+// pictures of four, "NSKILL.SKI023" in the middle; none held shows "0/0"
+// and leaves the manufacture button disabled.
+TEST_F(ItemManufactFormulaTest, FourMaterialsLeaveTheMiddleEmptyAndNoneHeldOffersNoRun) {
+    ASSERT_EQ(Load(MT::ManufactRow(2, 0, 1,
+                                   {{6, "4"}, {7, "30"}, {8, "1"}, {9, "20"}, {10, "1"}, {11, "30"}, {12, "2"}, {13, "20"}, {14, "2"}})),
+              1);
+    ASSERT_NE(m_pDlg, nullptr);
+    Open(2, 17, 1);
+    m_pDlg->ChooseFormulaBtn(0);
+    ASSERT_EQ(m_pDlg->m_nFormulaRealIndex, 0);
+    const int32_t xs[] = {188, 226, 302, 340};
+    for (int32_t j = 0; j < 4; ++j) {
+        SCOPED_TRACE(j);
+        const KItemPicture* material = m_pDlg->m_apMaterial[j];
+        EXPECT_FALSE(material->IsHidden());
+        EXPECT_EQ(material->m_nX, xs[j]);
+        EXPECT_EQ(material->m_nY, 98);
+        EXPECT_EQ(material->m_nIconState, KItemPicture::eIcon_Forbid) << "none held";
+        EXPECT_EQ(material->m_wCount, 0);
+        EXPECT_EQ(material->m_wMax, j < 2 ? 1 : 2);
+    }
+    EXPECT_TRUE(m_pDlg->m_apMaterial[4]->IsHidden());
+    const std::pair<const char16_t*, int32_t> paths[] = {
+        {u"NSKILL.SKI013", 201}, {u"NSKILL.SKI024", 233}, {u"NSKILL.SKI023", 265}, {u"NSKILL.SKI024", 297}, {u"NSKILL.SKI012", 329}};
+    for (int32_t j = 0; j < 5; ++j) {
+        SCOPED_TRACE(j);
+        const KPictureBase* path = m_pDlg->m_apFlowPath[j];
+        EXPECT_FALSE(path->IsHidden());
+        ASSERT_NE(path->m_pSpellTile, nullptr);
+        const SCutPicData* cut = path->m_pSpellTile->AccessCutPic();
+        ASSERT_NE(cut, nullptr);
+        EXPECT_EQ(cut->m_strPicName, paths[j].first);
+        EXPECT_EQ(path->m_nX, paths[j].second);
+        EXPECT_EQ(path->m_nY, 134);
+    }
+    EXPECT_FALSE(m_pDlg->m_pArrow->IsHidden());
+    EXPECT_EQ(m_pDlg->CountText(), u"0/0");
+    EXPECT_EQ(m_pDlg->m_pAgreeButton->m_nButtonState, 2);
+}
+
+// Materials for 150 runs offer 1 of 99; a formula above the player's level
+// is grey, has no count text and keeps every count button and the
+// manufacture button disabled although its materials are held.
+TEST_F(ItemManufactFormulaTest, TheCountIsCappedAndAFormulaAboveTheLevelOffersNothing) {
+    ASSERT_EQ(Load(MT::ManufactRow(2, 0, 1) + MT::ManufactRow(2, 0, 3)), 2);
+    ASSERT_NE(m_pDlg, nullptr);
+    m_Main.GetItemAreaMain()->PutItem(0, 30, 99);
+    m_Main.GetItemAreaMain()->PutItem(1, 30, 51);
+    Open(2, 17, 1);
+    EXPECT_EQ(Colour(0), (KColor{255, 255, 255, 255}));
+    m_pDlg->ChooseFormulaBtn(0);
+    EXPECT_EQ(m_pDlg->m_nProcessTimes, 1);
+    EXPECT_EQ(m_pDlg->m_nProcessTimesMax, 99);
+    EXPECT_EQ(m_pDlg->CountText(), u"1/99");
+    EXPECT_EQ(m_pDlg->m_pAgreeButton->m_nButtonState, 0);
+    EXPECT_EQ(m_pDlg->m_pPlusButton->m_nButtonState, 0);
+    EXPECT_EQ(m_pDlg->m_pMinusButton->m_nButtonState, 2);
+    EXPECT_EQ(m_pDlg->m_pMaxButton->m_nButtonState, 0);
+    // Level 3, above the player's 2.
+    m_pDlg->UpdateLifeSkillLev(3);
+    EXPECT_EQ(Colour(0), (KColor{255, 200, 200, 200}));
+    m_pDlg->ChooseFormulaBtn(0);
+    ASSERT_EQ(m_pDlg->m_nFormulaRealIndex, 0);
+    EXPECT_EQ(m_pDlg->CountText(), u"");
+    for (const KButtonBase* button : {m_pDlg->m_pAgreeButton, m_pDlg->m_pPlusButton, m_pDlg->m_pMinusButton, m_pDlg->m_pMaxButton})
+        EXPECT_EQ(button->m_nButtonState, 2);
+}
+
+// The combo offers the levels up to MAXPLAYERLIFESKILLLEV, and only those
+// can be chosen.
+TEST_F(ItemManufactFormulaTest, TheLevelsGoUpToTheSwitchsHighest) {
+    ASSERT_EQ(Load(MT::ManufactRow(2, 0, 1) + MT::ManufactRow(2, 0, 12)), 2);
+    ASSERT_NE(m_pDlg, nullptr);
+    Open(2, 17, 12);
+    EXPECT_EQ(m_pDlg->m_byLifeJobLev, 12);
+    EXPECT_FALSE(m_pDlg->m_apFormulaButton[0]->IsHidden());
+    m_pDlg->UpdateLifeSkillLev(13);
+    EXPECT_EQ(m_pDlg->m_byLifeJobLev, 12) << "past the switch's highest level";
+}
+
+// A wheel turn toward the user shows the list one row further, at most to
+// the scroll range; a turn away one row back, not before the first.
+TEST_F(ItemManufactFormulaTest, TheWheelScrollsTheFormulasOneRow) {
+    std::string rows = MT::ManufactRow(2, 0, 1);
+    for (int j = 0; j < 12; ++j) rows += MT::ManufactRow(2, 0, 1, {{5, "20:500"}});
+    ASSERT_EQ(Load(rows), 13);
+    ASSERT_NE(m_pDlg, nullptr);
+    Open(2, 17, 1);  // 13 formulas, 12 rows: a range of 1
+    ASSERT_EQ(m_pDlg->m_pScrollBar->m_nRange, 1);
+    EXPECT_EQ(Caption(0), u"Item 10");
+    m_pDlg->OnMouseWheel(-120);
+    EXPECT_EQ(m_pDlg->m_nScrollOffset, 1);
+    EXPECT_EQ(Caption(0), u"Item 20");
+    m_pDlg->OnMouseWheel(-120);
+    EXPECT_EQ(m_pDlg->m_nScrollOffset, 1) << "held to the range";
+    m_pDlg->OnMouseWheel(120);
+    EXPECT_EQ(m_pDlg->m_nScrollOffset, 0);
+    EXPECT_EQ(Caption(0), u"Item 10");
+    m_pDlg->OnMouseWheel(120);
+    EXPECT_EQ(m_pDlg->m_nScrollOffset, 0);
+}
+
+// The sub product's name shows as the type's presentation leaves it: a
+// smithing window opened after a life-skill one (which hid the name) keeps
+// it hidden, its text written; the sub product's picture shows.
+TEST_F(ItemManufactFormulaTest, ASmithingWindowAfterALifeSkillOneKeepsTheSubProductNameHidden) {
+    ASSERT_EQ(Load(MT::ManufactRow(1, 0, 1, {{17, "20:100"}})), 1);
+    ASSERT_NE(m_pDlg, nullptr);
+    m_pDlg->m_pSubName->ShowWindow(eShow_Show, 0);
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    m_pDlg->SetManufactInfo(2);
+    ASSERT_TRUE(m_pDlg->m_pSubName->IsHidden());
+    m_pDlg->ShowWindow(eShow_Hide, 0);
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    m_pDlg->SetManufactInfo(1);
+    m_pDlg->m_eLifeSkillFlag = 8;
+    m_pDlg->m_eProductType = 0;
+    m_pDlg->UpdateLifeSkillLev(1);
+    m_pDlg->ChooseFormulaBtn(0);
+    ASSERT_EQ(m_pDlg->m_nFormulaRealIndex, 0);
+    EXPECT_EQ(m_pDlg->m_unSubProductID, 20u);
+    EXPECT_FALSE(m_pDlg->m_pSubProduct->IsHidden());
+    EXPECT_TRUE(m_pDlg->m_pSubName->IsHidden());
+    KBasicString name;
+    m_pDlg->m_pSubName->DebugGetVecSeparateText(name);
+    EXPECT_NE(std::u16string(name.View()).find(u"Item 20"), std::u16string::npos);
+}
