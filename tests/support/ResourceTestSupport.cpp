@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "actors/KMesh.h"
 #include "files/Archive.h"
 #include "core/ClassPropertiesRiri.h"
 #include "resources/KResourceProperity.h"
@@ -86,10 +87,29 @@ void InstallTestReaders(CResourceManager* manager, std::integer_sequence<uint32_
     (manager->SetRecordReader(Kinds, KRECORD_READER(ReadTestRecord<Kinds>)), ...);
 }
 
+KResource* ReadEmitterMeshRecord(KRecordReader& r, KObject*& created) {
+    KBasicString package, object, emitter;
+    uint32_t size = 0, flags = 0, emitterCount = 0;
+    int32_t classKind = 0;
+    if (!r.String(package, u"the package") || !r.String(object, u"the object") || !r.U32(size) ||
+        !r.String(emitter, u"the emitter") || !r.I32(classKind) || !r.U32(flags) || !r.U32(emitterCount))
+        return nullptr;
+    auto* mesh = CreateRecordObject<KStaticMesh>(created);
+    mesh->m_strEmitterPkgName = emitter;
+    mesh->m_strPkgName = package;
+    mesh->m_strObjName = object;
+    mesh->m_dwResourceSize = size;
+    return mesh;
+}
+
 }  // namespace
 
 void InstallResourceTestReaders(CResourceManager* manager) {
     InstallTestReaders(manager, std::make_integer_sequence<uint32_t, kResourceKindCount>());
+}
+
+void InstallEmitterMeshReader(CResourceManager* manager) {
+    manager->SetRecordReader(eResKind_StaticMesh, KRECORD_READER(ReadEmitterMeshRecord));
 }
 
 bool ResourceTestIsStale(KResource* mesh) {

@@ -63,6 +63,12 @@ GameTreeWriter::Bytes ResourceTestRecord(const std::u16string& package, const st
 // Installs the test record readers for every kind.
 void InstallResourceTestReaders(CResourceManager* manager);
 
+// Installs, for static meshes, a reader that makes an empty KStaticMesh of
+// a test record, its payload being the mesh's emitter name ("NONE.NONE"
+// for none): a mesh that an attachment can be made of and that names the
+// emitter it carries.
+void InstallEmitterMeshReader(CResourceManager* manager);
+
 // Stale test for KTestResource (m_bStale) as the mesh hook.
 bool ResourceTestIsStale(KResource* mesh);
 

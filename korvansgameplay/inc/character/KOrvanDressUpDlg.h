@@ -53,7 +53,9 @@ public:
     int32_t CheckDressUp(uint32_t itemId, int32_t showMessages, KWindowBase* caller);
 
     // Takes a tried item off; 0 (with a log line) for item 0, an unknown id
-    // or a class the fitting room does not handle.
+    // or a class the fitting room does not handle, and 0 (the piece stays
+    // on) for body armour while the player's character type has no look
+    // record to give the bare body.
     int32_t UnDressUp(uint32_t itemId);
 
     // The slot table of tried items.
@@ -247,6 +249,9 @@ private:
     void CheckDeteachTwoHead();
     void CheckDeteachShield();
     void CheckDeteachHeadEquip(const SITEMATTR& row);
+    // Whether the main player's character type has the look record whose
+    // default body a taken-off armour gives back.
+    static bool HasBareBodyRecord();
     void ShowFittingRoom(KWindowBase* caller);
     void CreatePlayerDoll();
     void RenderPlayerDoll(const KPoint& at);

@@ -13,6 +13,7 @@
 #include "ui/KDialogBase.h"
 
 struct SITEMATTR;
+class KActor;
 class KButtonBase;
 class KEdit;
 class KEmitterActor;
@@ -208,6 +209,13 @@ public:
     // player has a cape and wears a cape item (position 12), that item's
     // dyes (255, dye 1, dye 2, dye 3).
     static void DressCape(KPlayerBase& player, KSkeletalMeshActor& doll);
+    // The doll's cape (attachment 3) made from the player's worn cape item
+    // (equipment position 12) in the models of the doll's character type:
+    // the mesh and the cloth animation named for that type, the item's first
+    // material, the guild emblem of a guild cape. None (with a log line when
+    // the item names no cape that can be made) while the player shows no
+    // cape or wears no cape item. The cape made, or null.
+    static KActor* BuildCape(KPlayerBase& player, KSkeletalMeshActor& doll, uint8_t type);
     KEmitterActor* m_apGlow[5] = {};
     // The doll's idle motion: the player's motion 105 for its main-hand
     // weapon (position 6), "W0ID01" with nothing there or when the motion

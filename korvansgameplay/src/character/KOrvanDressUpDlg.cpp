@@ -286,6 +286,10 @@ int32_t KOrvanDressUpDlg::UnDressUp(uint32_t itemId) {
         m_adwTried[eTried_Head1] = 0;
     } else if (c == 102) {
         m_adwTried[eTried_Head2] = 0;
+    } else if ((c == 109 || c == 110) && !HasBareBodyRecord()) {
+        // The bare body comes from the look record of the player's
+        // character type: without one the piece stays on.
+        return 0;
     } else if (c == 109) {
         m_adwTried[eTried_Upper] = 0;
         m_wUpperMergeID = 0;
@@ -308,6 +312,13 @@ int32_t KOrvanDressUpDlg::UnDressUp(uint32_t itemId) {
     if (c >= 100 && c <= 105) RefreshHairType(itemId);
     if (c <= 15) SetIdleMotionFor(0);
     return 1;
+}
+
+bool KOrvanDressUpDlg::HasBareBodyRecord() {
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    SPCAttrData look;
+    return player && CPlayerAttrManager::Exists() &&
+           CPlayerAttrManager::Instance()->GetSkelMeshData(player.GetCharacterType(), look) == 0;
 }
 
 void KOrvanDressUpDlg::CheckDeteachEquip(const SITEMATTR& row) {
@@ -422,6 +433,8 @@ KActor* AttachTried(KSkeletalMeshActor* doll, int32_t slot, const KBasicString& 
     }
     doll->m_apAttachment[slot] = actor;
     doll->m_abAttachmentShow[slot] = 1;
+    // The doll draws its pieces itself: no scene map draws them.
+    doll->ClearAttachmentShowFlag(slot);
     actor->DirectQueryResource();
     return actor;
 }
@@ -698,7 +711,12 @@ void KOrvanDressUpDlg::UpdatePlayerDoll() {
         KBasicString mesh, material;
         SItemModelHooks::ModelName(attr, type, FirstName(attr->vecstrStatMesh1PkName), mesh);
         SItemModelHooks::MaterialName(attr, type, FirstName(attr->strStatMeshMaterial1PkName), material);
-        AttachTried(doll, slot, mesh, material, 0, attr->unItemID);
+        KActor* gear = AttachTried(doll, slot, mesh, material, 0, attr->unItemID);
+        // Only head gear of the first place (100, 103, 105) shows its mesh's
+        // emitter; the creation spawned one on the other places too (101,
+        // 104 and 102), and it goes again.
+        if (auto* gearMesh = dynamic_cast<KMeshActor*>(gear); gearMesh && slot != eTried_Head0)
+            gearMesh->DestroyAllAttachEmitter();
     }
     if (const SITEMATTR* attr = row(m_adwTried[eTried_MainHand])) {
         if (attr->wClassify == 9)
@@ -764,6 +782,8 @@ void KOrvanDressUpDlg::UpdatePlayerDoll() {
     for (int32_t slot = eTried_Head0; slot <= eTried_Head2 && !headGear; ++slot) headGear = m_adwTried[size_t(slot)];
     RefreshHairType(headGear);
     doll->DirectQueryResource();
+    // The sections a try changed bring their own effects.
+    doll->RefreshMeshSectionEffectAttachment();
     if (m_nZoomTarget >= 0) SetZoomInCamera(m_nZoomTarget);
     OnDirtyNotify();
 }

@@ -651,6 +651,20 @@ int KOrvanSexTransformDlg::OnShowWindow(int32_t shown) {
         m_bZoom = 0;
         m_bReloadDoll = 1;
         UpdateZoomButtonState();
+        // The doll's hair drops the materials it was given and loads its
+        // mesh's own, tinted with the player's hair colour, until the
+        // reload dresses it again.
+        KSkeletalMeshActor* doll = m_Preview.m_pDoll;
+        if (auto* hair = doll ? dynamic_cast<KMeshActor*>(doll->m_apAttachment[kHairSlot]) : nullptr;
+            hair && !hair->IsDestroyed()) {
+            for (KMaterialProperity*& material : hair->m_vecpMeshMaterialProp) {
+                if (material && !material->IsDestroyed()) material->Destroy();
+                material = nullptr;
+            }
+            hair->m_vecpMeshMaterialProp.Resize(0);
+            SetHairColour(GetRoleHairColor());
+            hair->DirectQueryResource();
+        }
     } else {
         if (KWindowManager::Exists()) {
             if (auto* palette = KWindowManager::Instance()->FindDialog<KOrvanPaletteDlg>(KOrvanPaletteDlg::kKind);
@@ -681,8 +695,9 @@ int32_t KOrvanSexTransformDlg::LoadingPlayerDoll() {
     KSkeletalMeshActor* doll = m_Preview.m_pDoll;
     if (IsHidden() || !m_bReloadDoll) return ModelReady(player) ? 1 : 0;
     if (!doll || !ModelReady(player)) return 0;
-    // What the player wears, on the other gender's default body.
-    player->CopyLookInto(doll, 0);
+    // What the player wears, on the other gender's default body; the cape
+    // is made from its item for the other type below.
+    player->CopyLookInto(doll, 1u << 3);
     const uint8_t type = uint8_t(player->GetCharacterType() & 1 ? player->GetCharacterType() - 1
                                                                  : player->GetCharacterType() + 1);
     SPCAttrData look;
@@ -703,6 +718,7 @@ int32_t KOrvanSexTransformDlg::LoadingPlayerDoll() {
         }
     }
     DressOtherGender(*player, *doll, type);
+    BuildCape(*player, *doll, type);
     DressCape(*player, *doll);
     const KBasicString idle = IdleMotionOf(*player);
     doll->m_strDefaultMotion = idle;
@@ -818,6 +834,42 @@ void KOrvanSexTransformDlg::DressOtherGender(KPlayerBase& player, KSkeletalMeshA
         else
             KPlayerBase::EraseDollDefenseEmitter(&doll, position, m_apGlow);
     }
+}
+
+KActor* KOrvanSexTransformDlg::BuildCape(KPlayerBase& player, KSkeletalMeshActor& doll, uint8_t type) {
+    KActor*& slot = doll.m_apAttachment[3];
+    if (slot && !slot->IsDestroyed()) slot->Destroy();
+    slot = nullptr;
+    const KActor* own = player.m_apAttachment[3];
+    CCompItemData* worn = nullptr;
+    if (!own || own->IsDestroyed() || player.GetDollEquip(12, worn) != 100 || !worn || worn->GetItemID() == 0)
+        return nullptr;
+    const SITEMATTR* row = AppearanceItemRow(worn->GetItemID());
+    KBasicString mesh, animation;
+    if (row) {
+        SItemModelHooks::ModelName(row, type, FirstOf(row->vecstrStatMesh1PkName), mesh);
+        SItemModelHooks::ModelName(row, type, row->strResourceName3, animation);
+    }
+    KMeshActor* cape = !row || mesh.IsEmpty() || mesh == u"NONE"
+                           ? nullptr
+                           : doll.CreatAttachment(mesh, FirstOf(row->strStatMeshMaterial1PkName), 3, type);
+    if (!cape) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 1, u"KOrvanSexTransformDlg: cape %d has no attachment from %s\n",
+                                            int32_t(worn->GetItemID()), mesh.c_str());
+        return nullptr;
+    }
+    slot = cape;
+    doll.m_abAttachmentShow[3] = player.m_abAttachmentShow[3];
+    if (auto* cloak = dynamic_cast<KCloakMeshActor*>(cape)) {
+        if (!cloak->m_pSkelMeshActor) cloak->SetupProperties();
+        // A guild cape (system flag 0x400000) carries the player's emblem.
+        cloak->m_bReplaceMaterial = SITEMATTR::HasSystemFunctionFlag(row, 0x400000) ? 1 : 0;
+        cloak->SetReplaceMaterial(cloak->m_bReplaceMaterial ? player.GetGuildCapeIcon() : nullptr);
+        if (!animation.IsEmpty() && cloak->m_pSkelMeshActor && cloak->m_pSkelMeshActor->m_pAnimResName)
+            cloak->m_pSkelMeshActor->m_pAnimResName->SetFullPkgName(animation);
+    }
+    cape->DirectQueryResource();
+    return cape;
 }
 
 void KOrvanSexTransformDlg::DressCape(KPlayerBase& player, KSkeletalMeshActor& doll) {

@@ -13,10 +13,13 @@
 #include "actors/ActorManager.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "MeshActorTestSupport.h"
 #include "ResourceTestSupport.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "actors/KCloakMeshActor.h"
+#include "actors/KMeshActor.h"
+#include "particles/KEmitterActor.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "base/CharacterItemHooks.h"
 #include "base/CharacterPawnHooks.h"
@@ -109,6 +112,9 @@ protected:
         ride->vecGiveState.PushBack(2);
         skills->m_mapSkill.InsertUnique((uint32_t(700) << 4) | 1, ride);
         m_Main.m_byCharType = 2;  // race 1
+        // The look record of the player's type: the bare body a taken-off
+        // armour gives back.
+        Singletons().Fresh<CPlayerAttrManager>()->SetSkelMeshData(2, SPCAttrData{});
         // The player's model is loaded: the room has a doll to dress.
         m_Main.m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
         m_MainScope.Set(&m_Main);
@@ -741,6 +747,90 @@ TEST_F(FittingRoomTryOnTest, ATriedOffHandWearsItsMergeEffectWhateverItsKind) {
         EXPECT_EQ(s_MergeCalls, c.calls) << c.name << " (refresh)";
     }
     s_MergeCalls.clear();
+}
+
+}  // namespace
+
+namespace {
+
+// Head gear tried in the first place (classes 100, 103, 105) shows the
+// emitter its mesh names; the other places (101, 104 and 102) show none.
+// Every tried piece is drawn by the doll, never by a scene map.
+TEST_F(FittingRoomTryOnTest, OnlyFirstPlaceHeadGearShowsItsMeshEmitter) {
+    ResourceTestEnvironment env;
+    InstallEmitterMeshReader(env.Manager());
+    // The head gear's mesh named for character type 2, with its emitter.
+    env.WritePackage(eResKind_StaticMesh, "CHT", 5000, {{u"H1", ResourceTestRecord(u"CHT", u"H1", 64, u"FX.GEAR")}});
+    RecordingEmitterSpawn spawns;
+    m_pRoom = static_cast<K*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 354, 474, 2, 1, 1));
+    ASSERT_NE(m_pRoom, nullptr);
+    for (uint32_t id : {kHat, kMask, kVeil, kHelm, kHood}) {
+        SITEMATTR& row = *CItemManager::Instance()->m_arrpItemAttr[id];
+        row.vecstrStatMesh1PkName = {KBasicString(u"AHT.H1")};
+        row.strStatMeshMaterial1PkName = {KBasicString(u"NONE")};
+    }
+    struct Case {
+        uint32_t item;
+        int32_t slot;
+        int32_t emitters;
+    };
+    const Case cases[] = {{kHat, 0, 1}, {kHelm, 0, 1}, {kMask, 1, 0}, {kHood, 1, 0}, {kVeil, 2, 0}};
+    for (const Case& c : cases) {
+        m_pRoom->ClearTried();
+        ASSERT_EQ(m_pRoom->DressUp(c.item, nullptr, 0, nullptr), 1) << c.item;
+        auto* gear = dynamic_cast<KMeshActor*>(m_pRoom->m_Preview.m_pDoll->m_apAttachment[c.slot]);
+        ASSERT_NE(gear, nullptr) << c.item;
+        EXPECT_EQ(gear->m_vecpAttachEmitter.Count(), c.emitters) << c.item;
+        if (c.emitters) EXPECT_EQ(gear->m_vecpAttachEmitter[0]->m_pEmitter, spawns.Spawns().back().emitter) << c.item;
+        EXPECT_EQ(gear->m_bSceneVisible, 0) << c.item;
+    }
+}
+
+// After each try the doll's section effects are made again from its
+// sections: the ones of sections a try replaced do not stay.
+TEST_F(FittingRoomTryOnTest, EachTryMakesTheSectionEffectsAgain) {
+    m_pRoom = static_cast<K*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 354, 474, 2, 1, 1));
+    ASSERT_NE(m_pRoom, nullptr);
+    KSkeletalMeshActor* doll = m_pRoom->m_Preview.m_pDoll;
+    ASSERT_NE(doll, nullptr);
+    ASSERT_EQ(m_pRoom->DressUp(kSword, nullptr, 0, nullptr), 1);  // the doll is loaded
+    for (uint32_t item : {kCoat, kBoots, kHat, kCoat}) {
+        // An effect of the doll's section as it stood (no section of the
+        // doll carries one now).
+        doll->m_vecSectionEffect.PushBack(SEmitterInfo());
+        doll->m_vecSectionEffectBone.PushBack(0);
+        ASSERT_EQ(m_pRoom->DressUp(item, nullptr, 0, nullptr), 1) << item;
+        EXPECT_EQ(doll->m_vecSectionEffect.Count(), 0) << item;
+        EXPECT_EQ(doll->m_vecSectionEffectBone.Count(), 0) << item;
+    }
+}
+
+// Body armour comes off to the bare body of the player's look record;
+// without that record the take-off answers 0 and the piece stays on.
+TEST_F(FittingRoomTryOnTest, BodyArmourStaysOnWithoutTheLookRecord) {
+    struct Case {
+        const char* name;
+        uint32_t item;
+        K::ETriedSlot slot;
+        bool record;
+        int32_t answer;
+    };
+    const Case cases[] = {
+        {"coat with the record", kCoat, K::eTried_Upper, true, 1},
+        {"boots with the record", kBoots, K::eTried_Lower, true, 1},
+        {"coat without", kCoat, K::eTried_Upper, false, 0},
+        {"boots without", kBoots, K::eTried_Lower, false, 0},
+    };
+    for (const Case& c : cases) {
+        auto* attrs = Singletons().Fresh<CPlayerAttrManager>();
+        if (c.record) ASSERT_EQ(attrs->SetSkelMeshData(2, SPCAttrData{}), 0);
+        m_pRoom->ClearTried();
+        ASSERT_EQ(m_pRoom->DressUp(c.item, nullptr, 0, nullptr), 1) << c.name;
+        EXPECT_EQ(m_pRoom->UnDressUp(c.item), c.answer) << c.name;
+        EXPECT_EQ(m_pRoom->m_adwTried[c.slot], c.answer ? 0u : c.item) << c.name;
+        // A second try asks the same take-off and answers with it.
+        if (!c.answer) EXPECT_EQ(m_pRoom->DressUp(c.item, nullptr, 0, nullptr), 0) << c.name;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "GameTreeWriter.h"
+#include "resources/KMaterial.h"
+#include "ResourceTestSupport.h"
+#include "MeshActorTestSupport.h"
 #include "KLogCapture.h"
 #include "PlatformClock.h"
 #include "WindowTestSupport.h"
@@ -415,6 +418,145 @@ TEST_F(SexTransformDlgTest, TheIdleMotionFollowsTheMainHandWeapon) {
         EXPECT_EQ(std::u16string(m_pDlg->m_Preview.m_pDoll->m_strDefaultMotion.c_str()), std::u16string(c.idle)) << c.name;
         m_pDlg->ShowWindow(eShow_Hide, 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A doll of the other gender, dressed by its reload while the window is
+// shown: the player (type 2) wears items whose models are named for the
+// character type, the doll being of type 3.
+class SexTransformDressTest : public SexTransformDlgTest {
+protected:
+    SexTransformDressTest() {
+        m_Main.CreateUnfixDBData_NonLogin();
+        m_Main.m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    }
+
+    // A window with its scene, made after the test's resources.
+    void MakeWindow() {
+        m_pDlg = static_cast<G*>(UI().Manager()->CreateKDialog(u"KOrvanSexTransformDlg", 0, 0, 260, 470, 2, 1, 1));
+    }
+
+    // An item row of the class with its model names, usable by every career.
+    SITEMATTR& AddItem(uint32_t id, uint16_t itemClass, const char16_t* mesh) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->wClassify = itemClass;
+        attr->pbCareer[0] = 1;
+        attr->vecstrStatMesh1PkName = {KBasicString(mesh)};
+        attr->strStatMeshMaterial1PkName = {KBasicString(u"NONE")};
+        SITEMATTR& row = *attr;
+        CItemManager::Instance()->m_arrpItemAttr[id] = std::move(attr);
+        return row;
+    }
+
+    // The player wears the item at the equipment position.
+    void Wear(int32_t position, uint32_t itemId) {
+        CCompItemData* worn = nullptr;
+        m_Main.GetDollEquip(position, worn);
+        ASSERT_NE(worn, nullptr) << position;
+        worn->SetItemID(itemId);
+    }
+
+    KActor* Reloaded(int32_t slot) {
+        m_pDlg->ShowWindow(eShow_Show, 0);
+        m_pDlg->TickWindow(nullptr, 0.0);
+        EXPECT_EQ(m_pDlg->m_bReloadDoll, 0);
+        KActor* part = m_pDlg->m_Preview.m_pDoll->m_apAttachment[slot];
+        m_pDlg->ShowWindow(eShow_Hide, 0);
+        return part;
+    }
+};
+
+// Worn head gear of the first place carries the one emitter its creation
+// spawns, never a second one.
+TEST_F(SexTransformDressTest, WornHeadGearCarriesItsMeshEmitterOnce) {
+    ResourceTestEnvironment env;
+    InstallEmitterMeshReader(env.Manager());
+    MakeWindow();
+    ASSERT_NE(m_pDlg, nullptr);
+    env.WritePackage(eResKind_StaticMesh, "DHT", 5000, {{u"H1", ResourceTestRecord(u"DHT", u"H1", 64, u"FX.GEAR")}});
+    RecordingEmitterSpawn spawns;
+    AddItem(600, 100, u"AHT.H1");
+    Wear(0, 600);
+    auto* gear = dynamic_cast<KMeshActor*>(Reloaded(0));
+    ASSERT_NE(gear, nullptr);
+    EXPECT_EQ(std::u16string(gear->m_strMeshResProp.c_str()), u"DHT.H1");
+    // Spawned on the head gear once (the tick then ends an emitter that has
+    // nothing to emit).
+    size_t named = 0;
+    for (const auto& spawn : spawns.Spawns()) named += spawn.name == u"FX.GEAR" ? 1 : 0;
+    EXPECT_EQ(named, 1u);
+}
+
+// The doll's cape is the player's worn cape item in the doll's own type's
+// model, not the player's cape mesh; without a worn cape item, or while the
+// player shows no cape, the doll wears none.
+TEST_F(SexTransformDressTest, TheCapeIsTheWornCapeItemInTheDollsModel) {
+    ResourceTestEnvironment env;
+    MakeWindow();
+    ASSERT_NE(m_pDlg, nullptr);
+    for (const char* package : {"CEQ", "DEQ"})
+        env.WritePackage(eResKind_SkeletalMesh, package, 5000,
+                           {{u"MA2", ResourceTestRecord(std::u16string(package, package + 3), u"MA2", 64, u"cape")}});
+    AddItem(610, 114, u"AEQ.MA2");
+    struct Case {
+        const char* name;
+        bool playerCape;
+        uint32_t item;
+        const char16_t* mesh;  // null: no cape on the doll
+    };
+    const Case cases[] = {
+        {"the worn cape in the doll's model", true, 610, u"DEQ.MA2"},
+        {"no cape item worn", true, 0, nullptr},
+        {"the player shows no cape", false, 610, nullptr},
+    };
+    for (const Case& c : cases) {
+        KCloakMeshActor* own = nullptr;
+        if (c.playerCape) {
+            own = static_cast<KCloakMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KCloakMeshActor)));
+            own->m_strMeshResProp = KBasicString(u"CEQ.MA2");
+        }
+        m_Main.m_apAttachment[3] = own;
+        Wear(12, c.item);
+        KActor* cape = Reloaded(3);
+        if (c.mesh) {
+            auto* made = dynamic_cast<KCloakMeshActor*>(cape);
+            ASSERT_NE(made, nullptr) << c.name;
+            EXPECT_EQ(std::u16string(made->m_strMeshResProp.c_str()), std::u16string(c.mesh)) << c.name;
+        } else {
+            EXPECT_EQ(cape, nullptr) << c.name;
+        }
+        m_Main.m_apAttachment[3] = nullptr;
+        if (own) own->Destroy();
+    }
+}
+
+// Showing the window takes the materials off the doll's hair, which then
+// wears its mesh's own tinted with the player's hair colour.
+TEST_F(SexTransformDressTest, ShowingDropsTheHairsMaterials) {
+    MakeWindow();
+    ASSERT_NE(m_pDlg, nullptr);
+    KSkeletalMeshActor* doll = m_pDlg->m_Preview.m_pDoll;
+    ASSERT_NE(doll, nullptr);
+    m_Main.m_unHairItemID = 0;  // no start hair: nothing dresses the hair again
+    const uint8_t colour[4] = {255, 40, 50, 60};
+    for (int32_t i = 0; i < 4; ++i) m_Main.m_abyHairColor[i] = colour[i];
+    auto* hair = MakeSetUpActor<KStaticMeshActor>();
+    auto* material = static_cast<KMaterialProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KMaterialProperity)));
+    material->SetFullPkgName(u"HAIR.OLD");
+    hair->m_vecpMeshMaterialProp.PushBack(material);
+    doll->m_apAttachment[9] = hair;
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(hair->m_vecpMeshMaterialProp.Count(), 0);
+    EXPECT_TRUE(material->IsDestroyed());
+    EXPECT_EQ(hair->m_bUseSectionColor, 1);
+    EXPECT_EQ(hair->m_nSectionColorMode, 8);
+    EXPECT_EQ(hair->m_SectionColor.g, 50);
+    EXPECT_EQ(hair->m_SectionColor.b, 60);
+    m_pDlg->ShowWindow(eShow_Hide, 0);
 }
 
 }  // namespace
