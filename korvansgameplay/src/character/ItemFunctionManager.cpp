@@ -372,7 +372,9 @@ void CItemFunctionManager::TriggerIBItemGuide(int32_t funcType) {
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     if (CSysFunctionManager::SwitchValue(FO_ENABLENEWIBSHOPUI)) {
-        m_nIBGuideFuncType = funcType;
+        // The mall opens on the guide's shelf when its session answers
+        // (CIBShopManager::ShowNewIBShopDefaultPage reads the type).
+        CIBShopManager::Instance()->nGuideType = funcType;
         player.C2SIBShopNewSession_NewIB(funcType);
     } else {
         player.C2SNewSessionGuideInfo(funcType);

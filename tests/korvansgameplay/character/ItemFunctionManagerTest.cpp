@@ -7,6 +7,7 @@
 
 #include "CharacterTableFixture.h"
 #include "character/ItemFunctionManager.h"
+#include "mall/IBShopManager.h"
 #include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
 #include "ValueScope.h"
@@ -146,7 +147,8 @@ TEST_F(ItemGuideTest, TheGuideOpensTheMallOfItsForm) {
         EXPECT_EQ(std::vector<KPlayerBase::SIBShopRequest>(sent.begin(), sent.end()), c.requests)
             << c.name;
     }
-    EXPECT_EQ(Functions()->m_nIBGuideFuncType, 4);
+    // The new mall opens on the shelf of the last guide asked for.
+    EXPECT_EQ(CIBShopManager::Instance()->nGuideType, 4);
     Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 0);
     m_Player.ItemState().m_vecIBShopRequest.Resize(0);
     g_nGuideLockAnswer = 0;
