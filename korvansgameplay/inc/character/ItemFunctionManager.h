@@ -84,8 +84,6 @@ public:
     // mall installs it. Null: every entry stays -1.
     using FShelfInfo = void (*)(uint32_t itemId, int32_t& showcase, int32_t& shelf, int32_t& extra);
     static FShelfInfo s_pfnIBItemShelfInfo;
-    // The function type of the last guide opened with the new mall.
-    int32_t m_nIBGuideFuncType = -1;
 
 private:
     CItemFunctionManager() = default;

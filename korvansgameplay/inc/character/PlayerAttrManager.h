@@ -119,6 +119,7 @@ private:
     void InitLifeSkillTable();
     void InitGuardKeyTable();
     int InitPlayerAttr();
+    // Reads one state file; its ids must rise (the keys are searched by halves).
     int LoadStateFile(CU16TableReader& table, std::vector<int32_t>& keys, std::vector<SStateRow>& rows,
                       std::vector<uint32_t>& masks);
     // The walk of the categories in order (state ids without a mask, and

@@ -206,15 +206,18 @@ int CItemFunctionManager::GetIBItemGuideInfoParserToken(SIBITEMGUIDEINFO& record
                                  id);
             return -1;
         }
-        for (uint32_t searched : record.vecunItemID)
-            if (searched == uint32_t(id)) {
-                CharacterTables::Log(LOG_ERROR,
-                                     u"CItemFunctionManager::GetIBItemGuideInfoParserToken IBItemGuideInfo_Rn.KDat 額外道具欄中的物品資料與搜尋道具欄的物品資料有重複 unItemID=[%d]\n",
-                                     id);
-                return -1;
-            }
         record.vecunExtraItemID.PushBack(uint32_t(id));
     }
+    // Every id is known before an extra item is compared with the search
+    // items.
+    for (uint32_t id : record.vecunExtraItemID)
+        for (uint32_t searched : record.vecunItemID)
+            if (searched == id) {
+                CharacterTables::Log(LOG_ERROR,
+                                     u"CItemFunctionManager::GetIBItemGuideInfoParserToken IBItemGuideInfo_Rn.KDat 額外道具欄中的物品資料與搜尋道具欄的物品資料有重複 unItemID=[%d]\n",
+                                     int32_t(id));
+                return -1;
+            }
     const int32_t total = record.vecunItemID.Count() + record.vecunExtraItemID.Count();
     if (total > 48) {
         CharacterTables::Log(LOG_ERROR,
@@ -372,7 +375,9 @@ void CItemFunctionManager::TriggerIBItemGuide(int32_t funcType) {
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     if (CSysFunctionManager::SwitchValue(FO_ENABLENEWIBSHOPUI)) {
-        m_nIBGuideFuncType = funcType;
+        // The mall opens on the guide's shelf when its session answers
+        // (CIBShopManager::ShowNewIBShopDefaultPage reads the type).
+        CIBShopManager::Instance()->nGuideType = funcType;
         player.C2SIBShopNewSession_NewIB(funcType);
     } else {
         player.C2SNewSessionGuideInfo(funcType);

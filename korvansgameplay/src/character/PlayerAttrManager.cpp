@@ -166,7 +166,15 @@ int CPlayerAttrManager::LoadStateFile(CU16TableReader& table, std::vector<int32_
     const int rc = CharacterTables::ReadRows(table, [&] {
         KBasicString cols[kStateColumns + 1];
         if (table.Split(cols, kStateColumns + 1) != kStateColumns) return false;
-        keys.push_back(cols[0].ToInt());
+        const int32_t id = cols[0].ToInt();
+        // The questions search the keys by halves: a file out of order
+        // would answer for the wrong states, so it fails here.
+        if (!keys.empty() && id <= keys.back()) {
+            CharacterTables::Log(LOG_ERROR, u"CPlayerAttrManager::InitPlayerAttr, %s state id %d not above %d\n",
+                                 table.GetPath(), id, keys.back());
+            return false;
+        }
+        keys.push_back(id);
         SStateRow row{};
         for (int e = 0; e < kEvents; ++e) row[size_t(e)] = ParseBoolString(cols[2 + e]) ? 1 : 0;
         rows.push_back(row);

@@ -7,6 +7,7 @@
 
 #include "CharacterTableFixture.h"
 #include "character/ItemFunctionManager.h"
+#include "mall/IBShopManager.h"
 #include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
 #include "ValueScope.h"
@@ -77,6 +78,9 @@ TEST_F(ItemFunctionManagerTest, BadTablesFailTheLoad) {
         {"function over-long", "9\ta\t1\n" + OverLongLine(), goodGuide, u"longer than"},
         {"guide ends at 34", "9\ta\t1\n", GuideRows({}, 34), u"數量有誤!! nMaxID=34"},
         {"guide extra repeats a search item", "9\ta\t1\n", "0\tg\t300\t5,6\t6\n", u"有重複 unItemID=[6]"},
+        // The extra items are all looked up before they are compared with the search items.
+        {"guide extra repeats, then unknown", "9\ta\t1\n", "0\tg\t300\t5,6\t6,404\n",
+         u"找不到 額外道具欄位 中的 物品資料. unItemID=[404]"},
         {"guide text missing", "9\ta\t1\n", "0\tg\t999\tNONE\tNONE\n", u"找不到StringInfo. StringInfoID=999"},
         {"guide type 36", "9\ta\t1\n", "36\tg\t300\tNONE\tNONE\n", u"Func類型超出範圍 wItemFuncID! [36]"},
         {"guide columns", "9\ta\t1\n", "0\tg\t300\tNONE\n", u"表格欄位數不符. now[4]max[5]"},
@@ -146,7 +150,8 @@ TEST_F(ItemGuideTest, TheGuideOpensTheMallOfItsForm) {
         EXPECT_EQ(std::vector<KPlayerBase::SIBShopRequest>(sent.begin(), sent.end()), c.requests)
             << c.name;
     }
-    EXPECT_EQ(Functions()->m_nIBGuideFuncType, 4);
+    // The new mall opens on the shelf of the last guide asked for.
+    EXPECT_EQ(CIBShopManager::Instance()->nGuideType, 4);
     Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 0);
     m_Player.ItemState().m_vecIBShopRequest.Resize(0);
     g_nGuideLockAnswer = 0;

@@ -12,6 +12,9 @@
 #include "pawn/KPlayerBase.h"
 #include "skills/PlayerSkillState.h"
 #include "ValueScope.h"
+#include "ChatWindowLines.h"
+#include "KLogCapture.h"
+#include "NumberedStringTable.h"
 
 namespace {
 
@@ -205,6 +208,10 @@ TEST_F(PlayerAttrManagerTest, BadTablesFailTheLoadWithTheirLine) {
         {"race twice", "", AttrRow(1) + AttrRow(1), u"PlayerAttr.dat : RaceID OUT OF RANGE"},
         {"ride without comma", "", AttrRow(0, "10;1.5"), u"玩家設定攝影機位置有問題 BoxID[10]!"},
         {"ride without semicolon", "", AttrRow(0, "10"), u"玩家設定Box或攝影機位置有問題 BoxID[2]!"},
+        // The keys are searched by halves: they must rise.
+        {"state ids falling", StateRow(3) + StateRow(2), "",
+         u"..\\RiriData\\Common1\\StateEvent\\HumanState.KDat state id 2 not above 3"},
+        {"state id repeated", StateRow(2) + StateRow(2) + StateRow(3), "", u"HumanState.KDat state id 2 not above 2"},
     };
     for (const SCase& c : cases) {
         WriteTables(c.attr);
@@ -224,6 +231,73 @@ TEST_F(PlayerAttrManagerTest, BadTablesFailTheLoadWithTheirLine) {
     KLogCapture missing;
     EXPECT_EQ(Attr()->Init(), -1);
     EXPECT_TRUE(missing.Contains(u"CPlayerAttrManager::InitPlayerAttr, Open  ..\\RiriData\\Common1\\StateEvent\\TurnState.KDat error"));
+}
+
+// The region forms of the state files: the base-table region's file first,
+// the plain one after it, and the plain riding copy of the regions above 2;
+// the Turkish region's account-format warning.
+TEST_F(PlayerAttrManagerTest, RegionFormsOfTheStateFilesAndTheirLines) {
+    WriteTables();
+    Switches().Set(FO_BASETABLEREGION, 4);
+    Write("RiriData/Common1/StateEvent_R4/TurnState_R4.KDat", StateRow(2));
+    std::filesystem::remove(m_Tree.Path("RiriData/Common1/StateEvent/TurnState.KDat"));
+    ASSERT_EQ(Attr()->Init(), 0) << "the region's own file stands in for the plain one";
+    std::filesystem::remove(m_Tree.Path("RiriData/Common1/StateEvent_R4/TurnState_R4.KDat"));
+    {
+        KLogCapture log;
+        EXPECT_EQ(Attr()->Init(), -1);
+        EXPECT_TRUE(log.Contains(
+            u"CPlayerAttrManager::InitPlayerAttr, Open  ..\\RiriData\\Common1\\StateEvent\\TurnState.KDat  Region=4 error"))
+            << log.Dump();
+    }
+    // Regions above 2 read the plain riding file once more, whatever the
+    // base-table region found.
+    WriteTables();
+    Write("RiriData/Common1/StateEvent_R4/RideState_R4.KDat", StateRow(2));
+    std::filesystem::remove(m_Tree.Path("RiriData/Common1/StateEvent/RideState.KDat"));
+    Region().Set(2);
+    EXPECT_EQ(Attr()->Init(), 0);
+    Region().Set(3);
+    {
+        KLogCapture log;
+        EXPECT_EQ(Attr()->Init(), -1);
+        EXPECT_TRUE(log.Contains(u"CPlayerAttrManager::InitPlayerAttr, Open  StateEvent error")) << log.Dump();
+    }
+    // Region 6 warns at ERROR level; from open version 4 on it fails.
+    Switches().Set(FO_BASETABLEREGION, 0);
+    WriteTables();
+    Region().Set(6);
+    const char16_t* turkey = u"eOpenRegionType_Turkey error 帳密格式有誤, 請確認 ISENABLENEWACCOUNTPASSWORD是否開啟";
+    {
+        KLogCapture log;
+        EXPECT_EQ(Attr()->Init(), 0);
+        EXPECT_TRUE(log.Contains(turkey)) << log.Dump();
+    }
+    ValueScope<int32_t> version(KSystemConfig::Instance()->m_nOpenVersion, 4);
+    KLogCapture log;
+    EXPECT_EQ(Attr()->Init(), -1);
+    EXPECT_TRUE(log.Contains(turkey));
+}
+
+// A festival suit that refuses an event says so; a refusal of another
+// category before it does not.
+TEST_F(PlayerAttrManagerTest, TheFestivalSuitsRefusalShowsItsMessage) {
+    WriteTables();
+    Write("RiriData/Common1/StateEvent/FestivalSuitState.KDat", StateRow(2, {17}) + StateRow(3) + StateRow(11, {12}));
+    ASSERT_EQ(Attr()->Init(), 0);
+    NumberedStringTable strings(Singletons(), {18932});
+    ASSERT_EQ(strings.InitResult(), 0);
+    ChatWindowLines chat(UI());
+    KPlayerBase player;
+    player.m_nPlayerStateId = 2;
+    player.SkillAreaState().m_anStateCategoryCount[CPlayerAttrManager::eState_FestivalSuit] = 1;
+    EXPECT_EQ(Attr()->GetEvent2State(&player, 17), 0);
+    EXPECT_EQ(chat.Take(), (std::vector<std::u16string>{u"T18932"}));
+    EXPECT_EQ(Attr()->GetEvent2State(&player, 16), 1);
+    EXPECT_TRUE(chat.Take().empty());
+    player.m_nPlayerStateId = 11;  // the human table refuses moving first
+    EXPECT_EQ(Attr()->GetEvent2State(&player, 12), 0);
+    EXPECT_TRUE(chat.Take().empty());
 }
 
 }  // namespace

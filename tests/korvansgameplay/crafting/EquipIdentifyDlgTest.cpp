@@ -25,6 +25,7 @@
 #include "skills/ConstSet.h"
 #include "character/ItemFunctionManager.h"
 #include "input/InputManager.h"
+#include "mall/IBShopManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KItemPicture.h"
@@ -415,10 +416,10 @@ TEST_F(EquipIdentifyFullLayoutTest, AGuideClickOpensTheMallGuideWhileNoCardLies)
     KButtonBase& guide = *dlg->m_pGuideButton;
     dlg->m_oIdentifyQualityCard = KOrvanEquipIdentifyDlg::SItemRef{4, kCard};
     EXPECT_EQ(dlg->OnCommand(guide.LClickCommandWord(), guide.m_nParam), 1);
-    EXPECT_EQ(guides->m_nIBGuideFuncType, -1) << "a card lies in the window";
+    EXPECT_EQ(CIBShopManager::Instance()->nGuideType, CIBShopManager::kDefaultGuideType) << "a card lies in the window";
     dlg->m_oIdentifyQualityCard = KOrvanEquipIdentifyDlg::SItemRef{};
     EXPECT_EQ(dlg->OnCommand(guide.LClickCommandWord(), guide.m_nParam), 1);
-    EXPECT_EQ(guides->m_nIBGuideFuncType, 5);
+    EXPECT_EQ(CIBShopManager::Instance()->nGuideType, 5);
 }
 
 // With automatic placement an equipment switches the widget's search on;
