@@ -36,7 +36,8 @@ public:
     const uint8_t* GetEntitleColour() const { return m_abyEntitleColour; }
     // The slogan box (wrapped to 236 pixels).
     void SetSloganText(const KBasicString& text, const KColor& colour);
-    // Plays the emotion symbol animation of that material name.
+    // Plays the emotion symbol animation of that material name: its frames
+    // are copied into the plate's own animation, which then starts.
     void PlayEmotionSymbol(const KBasicString& animation);
     // PvP stage and totem, then the name line with its rank prefix.
     void UpdateHeadInfoData();
@@ -63,7 +64,7 @@ public:
     // ---- fields ----
     KBasicString m_strHeadBone{u"Bip01 Head"};
     int32_t m_bEmotionPlaying = 0;
-    KTextureAnim* m_pEmotionAnim = nullptr;  // the material's animation (the resource manager's)
+    KTextureAnim* m_pEmotionAnim = nullptr;  // owned: the symbol's frames copied in
     int32_t m_bInStall = 0;
     KBasicString m_strSlogan;
     KColor m_SloganColour{255, 0, 0, 0};

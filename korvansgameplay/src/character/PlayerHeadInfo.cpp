@@ -69,11 +69,15 @@ CPlayerHeadInfo::CPlayerHeadInfo(KPawnBase* owner) : CHeadInfo(owner) {
     const uint32_t kind = actor ? actor->GetActorKind() : 0;
     if (kind != SPawnHooks::kPlayerActorKind && kind != kTutorialPlayerKind)
         K_FATAL_ASSERT(kPlayerHeadInfoSource, 30, u"CPlayerHeadInfo::CPlayerHeadInfo EKACTORROLE_GAMEPLAY error!");
+    // The plate's own animation: the symbol's frames are copied into it, so
+    // starting or stopping one player's symbol leaves every other player
+    // showing the same symbol as it was.
+    m_pEmotionAnim = static_cast<KTextureAnim*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureAnim)));
     UpdateHeadInfoData();
 }
 
 CPlayerHeadInfo::~CPlayerHeadInfo() {
-    if (m_pEmotionAnim && m_bEmotionPlaying) m_pEmotionAnim->PlayAnimation(0);
+    if (m_pEmotionAnim && !m_pEmotionAnim->IsDestroyed()) m_pEmotionAnim->Destroy();
     m_pEmotionAnim = nullptr;
 }
 
@@ -123,6 +127,7 @@ void CPlayerHeadInfo::Render(KViewport* viewport) {
         if (m_bCampFlag) RenderBattleFlag(viewport);
         if (IsShowSlogan()) RenderSlogan();
     }
+    if (m_nLastNameAlpha >= 0 && g_KRenderInterface) g_KRenderInterface->SetAlphaLevel(255);
 }
 
 int32_t CPlayerHeadInfo::UpdatePos(KViewport* viewport) {
@@ -173,6 +178,9 @@ void CPlayerHeadInfo::RenderTitle(KViewport* viewport) {
     if (alpha < 0) return;
     const uint8_t a = uint8_t(alpha);
     m_NameColour.a = a;
+    // The plate's parts fade with the name; Render gives the renderer its
+    // full alpha back once the plate is drawn.
+    if (g_KRenderInterface) g_KRenderInterface->SetAlphaLevel(a);
     KColor outline = kPlateOutline;
     const bool dead = player.IsDead() != 0;
     if (dead) {
@@ -331,16 +339,47 @@ void CPlayerHeadInfo::RenderStall(KViewport* viewport) {
 }
 
 void CPlayerHeadInfo::PlayEmotionSymbol(const KBasicString& animation) {
-    if (m_bEmotionPlaying && m_pEmotionAnim) m_pEmotionAnim->PlayAnimation(0);
-    m_bEmotionPlaying = 1;
-    m_pEmotionAnim = nullptr;
-    if (!m_pIconMaterial || animation.IsEmpty()) return;
-    m_pIconMaterial->SetFullPkgName(animation);
-    KResource* resource = m_pIconMaterial->GetResource();
-    if (resource && resource->IsKindOf(KRUNTIME_CLASS(KTextureAnim))) {
-        m_pEmotionAnim = static_cast<KTextureAnim*>(resource);
-        m_pEmotionAnim->PlayAnimation(1);
+    if (m_bEmotionPlaying) {
+        if (m_pEmotionAnim) m_pEmotionAnim->PlayAnimation(0);
+    } else {
+        m_bEmotionPlaying = 1;
     }
+    KTextureAnim* source = nullptr;
+    if (m_pIconMaterial && !animation.IsEmpty()) {
+        m_pIconMaterial->SetFullPkgName(animation);
+        KResource* resource = m_pIconMaterial->GetResource();
+        if (resource && resource->IsKindOf(KRUNTIME_CLASS(KTextureAnim))) source = static_cast<KTextureAnim*>(resource);
+    }
+    // A symbol without an animation shows nothing.
+    if (!source || !m_pEmotionAnim) {
+        m_bEmotionPlaying = 0;
+        if (m_pIconMaterial) m_pIconMaterial->SetFullPkgName(u"");
+        return;
+    }
+    // The symbol's frames: names and key times copied, missing frames added,
+    // surplus frames destroyed.
+    KVector<KTextureFrame*>& own = m_pEmotionAnim->m_vcepTextureAnim;
+    int32_t count = 0;
+    for (KTextureFrame* frame : source->m_vcepTextureAnim) {
+        if (!frame) continue;
+        KTextureFrame* copy = count < own.Count() ? own[count] : nullptr;
+        if (!copy) {
+            copy = static_cast<KTextureFrame*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureFrame)));
+            if (!copy) continue;
+            if (count < own.Count())
+                own[count] = copy;
+            else
+                own.PushBack(copy);
+        }
+        copy->m_strTextureFrameResNameProp = frame->m_strTextureFrameResNameProp;
+        copy->m_fKeyTime = frame->m_fKeyTime;
+        copy->GetTextureFrameByPkgName();
+        ++count;
+    }
+    for (int32_t i = count; i < own.Count(); ++i)
+        if (own[i] && !own[i]->IsDestroyed()) own[i]->Destroy();
+    own.Resize(count);
+    m_pEmotionAnim->PlayAnimation(1);
     m_pIconMaterial->SetFullPkgName(u"");
 }
 

@@ -321,8 +321,6 @@ void KOrvanFunctionDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     KRenderInterface* renderer = g_KRenderInterface;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
-    if (m_pLatencyIcon && m_pLatencyIcon->m_pSpellTile)
-        m_pLatencyIcon->m_pSpellTile->CutPicX(float(HudMeasures::LatencyCutX(g_dNowNetworkLatency)));
     if (!m_bCacheValid) {
         StartCache();
         KColor colour = kBarWhite;
@@ -336,6 +334,10 @@ void KOrvanFunctionDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bCacheValid && m_pCacheTexture && renderer)
         renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
                            float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &kBarWhite, 0, 0, kTileBlendPremultiplied);
+    // The latency icon's picture for the current latency, after the cached
+    // strip and before the live children.
+    if (m_pLatencyIcon && m_pLatencyIcon->m_pSpellTile)
+        m_pLatencyIcon->m_pSpellTile->CutPicX(float(HudMeasures::LatencyCutX(g_dNowNetworkLatency)));
     if (BarSwitch(FO_ENABLENEWIBSHOPSHOWJEWEL) && m_pBRXMoneyLabel && renderer &&
         m_pBRXMoneyLabel->GetStaticTextCount() > 0)
         renderer->DrawText(abs.x + 448, abs.y + 25, m_pBRXMoneyLabel->GetStaticText(0).c_str(), &kBarYellow, int32_t(0), 1,

@@ -3,6 +3,8 @@
 // stall message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameTestFixture.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
@@ -16,6 +18,7 @@
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerNamePlate.h"
 #include "resources/KTexture.h"
+#include "resources/KTextureAnim.h"
 #include "character/PlayerHeadInfo.h"
 #include "scene/KViewport.h"
 #include "team/TeamSignManager.h"
@@ -220,6 +223,78 @@ TEST_F(HeadInfoTest, PlatesFadeBetween370And400AndAreCutBeyond) {
     m_pPlate->Render(camera);
     EXPECT_EQ(m_pPlate->m_nLastNameAlpha, -1);
     EXPECT_EQ(m_Renderer.Count("Draw3DText"), 0u);
+}
+
+// A plate between 370 and 400 units fades the renderer with its name, so
+// that the plate's pictures fade too, and gives the renderer its full alpha
+// back once the plate is drawn.
+TEST_F(HeadInfoTest, AFadingPlateFadesTheRendererAndGivesItsAlphaBack) {
+    KViewport* camera = &UI().Viewport();
+    m_pPlayer->m_Pos = KVector3{0, 0, 0};
+    camera->m_Pos = KVector3{0, -385, 0};
+    m_Renderer.ClearCalls();
+    m_pPlate->Render(camera);
+    const auto alphas = m_Renderer.Calls("SetAlphaLevel");
+    ASSERT_GE(alphas.size(), 2u);
+    EXPECT_EQ(alphas.front().args[0], 127.0);
+    EXPECT_EQ(alphas.back().args[0], 255.0);
+    const std::vector<std::string> order = m_Renderer.Sequence();
+    const auto faded = std::find(order.begin(), order.end(), "SetAlphaLevel");
+    const auto name = std::find(order.begin(), order.end(), "Draw3DText");
+    ASSERT_NE(name, order.end());
+    EXPECT_LT(faded - order.begin(), name - order.begin()) << "the alpha is set before the plate's texts";
+    EXPECT_EQ(order.back(), "SetAlphaLevel");
+}
+
+// Each plate plays its own copy of an emotion symbol: the symbol's frames
+// (names and key times) are copied into the plate's animation, a shorter
+// symbol drops the surplus frames, and restarting or ending one plate's
+// symbol leaves the other plate's and the symbol's own animation alone.
+TEST_F(HeadInfoTest, EachPlateAnimatesItsOwnCopyOfTheEmotionSymbol) {
+    ResourceTestEnvironment resources{false};
+    auto symbol = [&](const char16_t* object, std::initializer_list<const char16_t*> frames) {
+        auto* anim = static_cast<KTextureAnim*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureAnim)));
+        float key = 0.25f;
+        for (const char16_t* name : frames) {
+            auto* frame = static_cast<KTextureFrame*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureFrame)));
+            frame->m_strTextureFrameResNameProp = name;
+            frame->m_fKeyTime = key;
+            key += 0.25f;
+            anim->m_vcepTextureAnim.PushBack(frame);
+        }
+        uint32_t id = 0;
+        KBasicString package(u"EMOTEST"), name(object);
+        EXPECT_EQ(resources.Manager()->AddResourceObject(package, name, eResKind_Material, anim, id), 0);
+        return anim;
+    };
+    KTextureAnim* smile = symbol(u"SMILE", {u"EMOTEST.S0", u"EMOTEST.S1"});
+    KTextureAnim* wink = symbol(u"WINK", {u"EMOTEST.W0"});
+    KPlayerBase* other = m_Pawns.Player(u"Other", 10, 78);
+    CPlayerHeadInfo second(other);
+    {
+        CPlayerHeadInfo first(m_pPlayer);
+        first.PlayEmotionSymbol(KBasicString(u"EMOTEST.SMILE"));
+        second.PlayEmotionSymbol(KBasicString(u"EMOTEST.SMILE"));
+        ASSERT_NE(first.m_pEmotionAnim, nullptr);
+        EXPECT_NE(first.m_pEmotionAnim, smile);
+        EXPECT_NE(first.m_pEmotionAnim, second.m_pEmotionAnim);
+        ASSERT_EQ(first.m_pEmotionAnim->m_vcepTextureAnim.Count(), 2);
+        EXPECT_EQ(first.m_pEmotionAnim->m_vcepTextureAnim[1]->m_strTextureFrameResNameProp.View(), u"EMOTEST.S1");
+        EXPECT_EQ(first.m_pEmotionAnim->m_vcepTextureAnim[1]->m_fKeyTime, 0.5f);
+        EXPECT_EQ(first.m_bEmotionPlaying, 1);
+        EXPECT_EQ(second.m_pEmotionAnim->m_bPlaying, 1);
+
+        first.PlayEmotionSymbol(KBasicString(u"EMOTEST.WINK"));
+        ASSERT_EQ(first.m_pEmotionAnim->m_vcepTextureAnim.Count(), 1);
+        EXPECT_EQ(first.m_pEmotionAnim->m_vcepTextureAnim[0]->m_strTextureFrameResNameProp.View(), u"EMOTEST.W0");
+        EXPECT_EQ(wink->m_vcepTextureAnim.Count(), 1);
+        EXPECT_EQ(smile->m_vcepTextureAnim.Count(), 2) << "the symbol itself keeps its frames";
+    }
+    EXPECT_EQ(second.m_pEmotionAnim->m_bPlaying, 1) << "ending one plate stops no other plate's symbol";
+    EXPECT_EQ(second.m_pEmotionAnim->m_vcepTextureAnim.Count(), 2);
+
+    second.PlayEmotionSymbol(KBasicString(u"EMOTEST.NONE"));  // no such animation: nothing plays
+    EXPECT_EQ(second.m_bEmotionPlaying, 0);
 }
 
 TEST_F(HeadInfoTest, SloganAndStallMessageBoxes) {

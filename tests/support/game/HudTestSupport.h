@@ -46,6 +46,8 @@ public:
         (void)camera;
         return 0;
     }
+    // Recorded as "SetAlphaLevel": alpha.
+    void SetAlphaLevel(uint8_t alpha) override { Record("SetAlphaLevel", {double(alpha)}); }
     // The texts of every recorded world text, in order.
     std::vector<std::u16string> WorldTexts() const {
         std::vector<std::u16string> out;
