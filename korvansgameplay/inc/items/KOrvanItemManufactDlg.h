@@ -96,6 +96,8 @@ public:
     void ClearFlowPath();
     void ClearFormula();
     void ClearAllData() override;
+    // The diagnostic of a level (or talent entry) the choice refuses.
+    void RefuseLifeSkillLev(int32_t level);
 
     // ---- the run ----
     void OnAgree();
@@ -130,6 +132,8 @@ public:
     int32_t m_eLifeSkillFlag = 22;
     int32_t m_eProductType = 5;
     uint8_t m_byLifeJobLev = 1;
+    // Type 3: the chosen talent's whole id (m_byLifeJobLev is its low byte).
+    uint16_t m_wTalentID = 1;
     SLuckyStone m_oLuckyStone;
     int32_t m_bHelpPathHidden = 1;
     int32_t m_bGuideOff = 0;

@@ -266,7 +266,9 @@ void KOrvanItemManufactDlg::UpdateManufactUI() {
     const KPlayerFace main = KPlayerFace::MainPlayer();
     UpdateCombo(1);
     if (m_eManufactType == 1 || m_eManufactType == 2) {
-        UpdateLifeSkillLev(main ? std::max(1, main.GetLifeSkillLev(m_eProductType)) : 1);
+        // A player without a level in the skill (0) is refused by the level
+        // choice with its diagnostic; the combo's first entry stays chosen.
+        UpdateLifeSkillLev(main ? main.GetLifeSkillLev(m_eProductType) : 0);
     } else if (m_eManufactType == 3 && main && main.SkillAreaState()->m_vecpTalentNote.Count() > 0) {
         UpdateLifeSkillLev(1);
     }
@@ -297,7 +299,8 @@ void KOrvanItemManufactDlg::UpdateCombo(int32_t selectFirst) {
         }
     } else if (m_eManufactType == 3) {
         m_pCombo->ClearAllString();
-        m_pCombo->SetMaxShowList(std::max<int32_t>(1, main.SkillAreaState()->m_vecpTalentNote.Count()));
+        // As many rows as talents; the box itself holds an empty list to one row.
+        m_pCombo->SetMaxShowList(main.SkillAreaState()->m_vecpTalentNote.Count());
         for (const SPlayerSkillAreaState::STalentNote* note : main.SkillAreaState()->m_vecpTalentNote)
             if (note) m_pCombo->AddString(note->strText);
     } else {
@@ -313,10 +316,19 @@ void KOrvanItemManufactDlg::UpdateLifeSkillLev(int32_t level) {
     if (m_eManufactType == 3) {
         if (!main) return;
         const KVector<SPlayerSkillAreaState::STalentNote*>& notes = main.SkillAreaState()->m_vecpTalentNote;
-        if (level < 1 || level > notes.Count() || !notes[level - 1]) return;
-        m_byLifeJobLev = uint8_t(notes[level - 1]->dwValue & 0xFF);
+        if (level < 1 || level > notes.Count() || !notes[level - 1]) {
+            RefuseLifeSkillLev(level);
+            return;
+        }
+        // The talent is found again by its whole id; the formula tables and
+        // the request carry its low byte as the formula level.
+        m_wTalentID = uint16_t(notes[level - 1]->dwValue & 0xFFFF);
+        m_byLifeJobLev = uint8_t(m_wTalentID & 0xFF);
     } else {
-        if (!IsListedLevel(level, MaxLifeSkillLev())) return;
+        if (!IsListedLevel(level, MaxLifeSkillLev())) {
+            RefuseLifeSkillLev(level);
+            return;
+        }
         m_byLifeJobLev = uint8_t(level);
     }
     if (m_pCombo) m_pCombo->SetCurSel(level - 1, 0);
@@ -331,6 +343,12 @@ void KOrvanItemManufactDlg::UpdateLifeSkillLev(int32_t level) {
     K_GUARD_END(u"KOrvanItemManufactDlg::UpdateLifeSkillLev")
 }
 
+void KOrvanItemManufactDlg::RefuseLifeSkillLev(int32_t level) {
+    KBasicString line;
+    line.sprintf(u"Debug：UpdateLifeSkillLev() nLifeSkillLev=%d", level);
+    MD::Debug(line);
+}
+
 // ---- formulas ----
 
 int32_t KOrvanItemManufactDlg::FormulaCount() const {
@@ -338,7 +356,7 @@ int32_t KOrvanItemManufactDlg::FormulaCount() const {
         const KPlayerFace main = KPlayerFace::MainPlayer();
         if (!main) return -1;
         for (const SPlayerSkillAreaState::STalentNote* note : main.SkillAreaState()->m_vecpTalentNote)
-            if (note && (note->dwValue & 0xFFFF) == m_byLifeJobLev) return int32_t(note->dwValue >> 16);
+            if (note && (note->dwValue & 0xFFFF) == m_wTalentID) return int32_t(note->dwValue >> 16);
         return -1;
     }
     return ManufactFormulas() ? ManufactFormulas()->GetManufactFormulaSize(m_byLifeJobLev, m_eLifeSkillFlag, m_eManufactType) : -1;
@@ -400,14 +418,17 @@ void KOrvanItemManufactDlg::ChooseFormulaBtn(int32_t shownIndex) {
     K_GUARD_BEGIN
     if (shownIndex < 0 || shownIndex >= m_nVisibleRows) return;
     const int32_t count = FormulaCount();
-    m_nFormulaRealIndex = shownIndex + std::max(0, m_nScrollOffset);
-    if (count < 0 || m_nFormulaRealIndex >= count) {
+    // An index beyond the list changes nothing: the formula chosen before
+    // stays chosen with its pictures, counts and buttons (storing the bad
+    // index would send a formula the list does not offer on the next run).
+    const int32_t chosen = shownIndex + std::max(0, m_nScrollOffset);
+    if (count < 0 || chosen >= count) {
         KBasicString line;
-        line.sprintf(u"Debug：ChooseFormulaBtn() m_nFormulaRealIndex=%d", m_nFormulaRealIndex);
+        line.sprintf(u"Debug：ChooseFormulaBtn() m_nFormulaRealIndex=%d", chosen);
         MD::Debug(line);
-        m_nFormulaRealIndex = -1;
         return;
     }
+    m_nFormulaRealIndex = chosen;
     int32_t group = 0;
     CItemManufactureManager::TransLifeSkillType2DataType(group, m_eManufactType, m_eLifeSkillFlag);
     const int32_t n = ManufactFormulas() ? ManufactFormulas()->GetLifeSkillMaxExp(KPlayerFace::MainPlayer().Get(), m_eManufactType, group,
@@ -556,10 +577,13 @@ void KOrvanItemManufactDlg::UpdateAutoPutItem() {
         m_pAutoPut->ShowWindow(eShow_Show, 0);
         m_pAutoPut->EnableCheckBox(1);
         m_pAutoPut->UpdateAutoFindItemList();
+        KCheckBox* box = m_pAutoPut->m_pCheckBox;
         if (m_oLuckyStone.unItemID != 0) {
             m_pAutoPut->AutoPutSelectItemByItemID(&m_oLuckyStone.unItemID, 1);
+            if (box) box->SetCheck(1);
             m_pAutoPut->GetTheSelectItemIDAndIndex(m_oLuckyStone.unItemID, m_oLuckyStone.byBackPackIndex);
-        } else if (!IsRunning()) {
+        } else if (!IsRunning() && !(box && box->GetCheck())) {
+            // A ticked box keeps the player's choice.
             m_pAutoPut->AutoPutFirstItem();
         }
     } else {
@@ -679,6 +703,7 @@ void KOrvanItemManufactDlg::ClearAllData() {
     m_eManufactType = 4;
     m_eLifeSkillFlag = 22;
     m_byLifeJobLev = 1;
+    m_wTalentID = 1;
     ClearChosenFormula();
     m_oLuckyStone = SLuckyStone{};
     StopTimeBar();
@@ -751,7 +776,7 @@ int KOrvanItemManufactDlg::OnCommand(uint32_t command, intptr_t param) {
                 const KVector<SPlayerSkillAreaState::STalentNote*>* notes =
                     main ? &main.SkillAreaState()->m_vecpTalentNote : nullptr;
                 for (int32_t k = 0; notes && k < notes->Count(); ++k)
-                    if ((*notes)[k] && ((*notes)[k]->dwValue & 0xFF) == m_byLifeJobLev) entry = k;
+                    if ((*notes)[k] && ((*notes)[k]->dwValue & 0xFFFF) == m_wTalentID) entry = k;
             }
             m_pCombo->SetCurSel(entry, 0);
             return 1;

@@ -9,6 +9,7 @@
 #include "ValueScope.h"
 #include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
+#include "KLogCapture.h"
 #include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "WindowTestSupport.h"
@@ -30,7 +31,10 @@
 #include "items/KOrvanItemManufactDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/PlayerRules.h"
+#include "skills/PlayerSkillState.h"
 #include "ui/KButtonBase.h"
+#include "ui/KCheckBox.h"
+#include "ui/KComboBox.h"
 #include "ui/KItemPicture.h"
 #include "ui/KPictureBase.h"
 #include "ui/KTimeBar.h"
@@ -624,4 +628,138 @@ TEST_F(ItemManufactFormulaTest, ASmithingWindowAfterALifeSkillOneKeepsTheSubProd
     KBasicString name;
     m_pDlg->m_pSubName->DebugGetVecSeparateText(name);
     EXPECT_NE(std::u16string(name.View()).find(u"Item 20"), std::u16string::npos);
+}
+
+// With automatic placement and nothing stored, a ticked check box keeps the
+// player's choice (no first item is put, the box stays ticked); with a
+// stone stored the box is ticked again after the stone is selected anew.
+TEST_F(ItemManufactDlgTest, ThePlacementWidgetKeepsATickedBoxAndTicksAStoredStone) {
+    Switches().Set(FO_ENABLEAUTOPUTIBITEM, 1);
+    KOrvanItemManufactDlg* window = m_pDlg;
+    ASSERT_NE(window, nullptr);
+    // The widget as child 48 with its five children, bound by a second
+    // initialisation.
+    KWindowBase* widget = window->AddClientWindow(u"KOrvanAutoPutItem", 0, 0, 120, 40, 0, 0);
+    ASSERT_NE(widget, nullptr);
+    for (const char16_t* kind : {u"KWindowBase", u"KWindowBase", u"KItemPicture", u"KCheckBox", u"KWindowBase"})
+        widget->AddClientWindow(kind, 0, 0, 16, 16, 0, 1);
+    widget->InitWindow();
+    window->InitWindow();
+    ASSERT_NE(window->m_pAutoPut, nullptr);
+    KCheckBox* box = window->m_pAutoPut->m_pCheckBox;
+    ASSERT_NE(box, nullptr);
+    Ready(1);
+    window->m_oLuckyStone = KOrvanItemManufactDlg::SLuckyStone{};
+    window->m_bHelpPathHidden = 0;
+    window->m_pAutoPut->EnableCheckBox(1);
+    box->SetCheck(1);
+    window->UpdateAutoPutItem();
+    EXPECT_FALSE(window->m_pAutoPut->IsHidden());
+    EXPECT_EQ(box->GetCheck(), 1) << "a ticked box is left as the player set it";
+    // A stone stored: selected again and the box ticked.
+    box->SetCheck(0);
+    window->m_oLuckyStone = KOrvanItemManufactDlg::SLuckyStone{7, 500};
+    window->UpdateAutoPutItem();
+    EXPECT_EQ(box->GetCheck(), 1);
+    Switches().Set(FO_ENABLEAUTOPUTIBITEM, 0);
+}
+
+// A player whose level in the skill is 0 gets the level choice's
+// diagnostic (shown while debug texts are on); the level stays at 1.
+TEST_F(ItemManufactFormulaTest, ALevelOfZeroIsRefusedWithADiagnostic) {
+    ASSERT_EQ(Load(MT::ManufactRow(2, 0, 1)), 1);
+    ASSERT_NE(m_pDlg, nullptr);
+    m_Main.m_pUnfixDBData->vecLifeSkill[0].byLev = 0;
+    DebugLevel().Show(true);
+    KLogCapture log;
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    m_pDlg->SetManufactInfo(2);
+    m_pDlg->UpdateLifeSkillFlag(17);
+    m_pDlg->UpdateManufactUI();
+    EXPECT_TRUE(log.Contains(u"ShowGameMessage Debug：UpdateLifeSkillLev() nLifeSkillLev=0")) << log.Dump();
+    EXPECT_EQ(m_pDlg->m_byLifeJobLev, 1);
+    // Level 2: no diagnostic.
+    m_Main.m_pUnfixDBData->vecLifeSkill[0].byLev = 2;
+    log.Clear();
+    m_pDlg->UpdateManufactUI();
+    EXPECT_FALSE(log.Contains(u"UpdateLifeSkillLev()")) << log.Dump();
+    EXPECT_EQ(m_pDlg->m_byLifeJobLev, 2);
+    DebugLevel().Show(false);
+}
+
+// The talent combo is asked for as many rows as the player has talents,
+// none for a player without talents (the box holds that to one row).
+TEST_F(ItemManufactFormulaTest, TheTalentComboShowsAsManyRowsAsTalents) {
+    ASSERT_EQ(Load(MT::ManufactRow(3, 0, 11)), 1);
+    ASSERT_NE(m_pDlg, nullptr);
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    m_pDlg->SetManufactInfo(3);
+    m_pDlg->UpdateLifeSkillFlag(22);
+    {
+        KLogCapture log;
+        m_pDlg->UpdateCombo(1);
+        EXPECT_TRUE(log.Contains(u"KComboBox: list of 0 entries taken as 1")) << log.Dump();
+        EXPECT_EQ(m_pDlg->m_pCombo->GetCount(), 0);
+    }
+    for (uint32_t id : {11u, 12u}) {
+        auto* note = new SPlayerSkillAreaState::STalentNote;
+        note->strText = u"Talent";
+        note->dwValue = (1u << 16) | id;
+        m_Main.SkillAreaState().m_vecpTalentNote.PushBack(note);
+    }
+    KLogCapture log;
+    m_pDlg->UpdateCombo(1);
+    EXPECT_EQ(m_pDlg->m_pCombo->m_nMaxShowList, 2);
+    EXPECT_FALSE(log.Contains(u"KComboBox: list of")) << log.Dump();
+}
+
+// A formula index beyond the list changes nothing: the formula chosen
+// before stays chosen with its counts; the diagnostic names the index.
+TEST_F(ItemManufactFormulaTest, AnIndexBeyondTheListKeepsTheChosenFormula) {
+    ASSERT_EQ(Load(MT::ManufactRow(2, 0, 1)), 1);
+    ASSERT_NE(m_pDlg, nullptr);
+    m_Main.GetItemAreaMain()->PutItem(0, 30, 5);
+    Open(2, 17, 1);
+    m_pDlg->ChooseFormulaBtn(0);
+    ASSERT_EQ(m_pDlg->m_nFormulaRealIndex, 0);
+    ASSERT_EQ(m_pDlg->m_nProcessTimesMax, 5);
+    DebugLevel().Show(true);
+    KLogCapture log;
+    m_pDlg->ChooseFormulaBtn(3);
+    EXPECT_TRUE(log.Contains(u"Debug：ChooseFormulaBtn() m_nFormulaRealIndex=3")) << log.Dump();
+    EXPECT_EQ(m_pDlg->m_nFormulaRealIndex, 0);
+    EXPECT_EQ(m_pDlg->m_nProcessTimes, 1);
+    EXPECT_EQ(m_pDlg->m_nProcessTimesMax, 5);
+    EXPECT_EQ(m_pDlg->m_unMainProductID, 10u);
+    DebugLevel().Show(false);
+}
+
+// A talent is found again by its whole id: a talent of id 300 lists its own
+// value of formulas at the formula level of its low byte (44), and never
+// takes the count of the talent whose id is 44.
+TEST_F(ItemManufactFormulaTest, ATalentAbove255ListsItsOwnFormulas) {
+    ASSERT_EQ(Load(MT::ManufactRow(3, 0, 44) + MT::ManufactRow(3, 0, 44) + MT::ManufactRow(3, 0, 44)), 3);
+    ASSERT_NE(m_pDlg, nullptr);
+    const std::pair<uint32_t, uint32_t> talents[] = {{44, 1}, {300, 2}};
+    for (const auto& [id, value] : talents) {
+        auto* note = new SPlayerSkillAreaState::STalentNote;
+        note->strText = u"Talent";
+        note->dwValue = (value << 16) | id;
+        m_Main.SkillAreaState().m_vecpTalentNote.PushBack(note);
+    }
+    auto shown = [&] {
+        int32_t n = 0;
+        for (const KButtonBase* button : m_pDlg->m_apFormulaButton)
+            if (button && !button->IsHidden()) ++n;
+        return n;
+    };
+    Open(3, 22, 2);
+    EXPECT_EQ(m_pDlg->m_byLifeJobLev, 44);
+    EXPECT_EQ(m_pDlg->FormulaCount(), 2);
+    EXPECT_EQ(shown(), 2);
+    // Talent 44 keeps its own value.
+    m_pDlg->UpdateLifeSkillLev(1);
+    EXPECT_EQ(m_pDlg->m_byLifeJobLev, 44);
+    EXPECT_EQ(m_pDlg->FormulaCount(), 1);
+    EXPECT_EQ(shown(), 1);
 }

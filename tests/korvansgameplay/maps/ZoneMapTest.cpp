@@ -1469,3 +1469,110 @@ TEST_F(ZoneMapTest, TheFrameLiesUnderTheCaptionsAndCheckBoxesOfItsLowerStrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// Escape leaves the map open while its close button shows its disabled
+// state, and closes it otherwise.
+TEST_F(ZoneMapTest, EscapeKeepsTheMapOpenWhileTheCloseButtonIsDisabled) {
+    auto* zone = MakeZoneMap();
+    ASSERT_NE(zone, nullptr);
+    auto* close = dynamic_cast<KButtonBase*>(zone->m_pCloseBtn);
+    ASSERT_NE(close, nullptr);
+    zone->ShowWindow(18, 0);
+    ASSERT_FALSE(zone->IsHidden());
+    close->SetButtonDefaultState(2);
+    zone->OnCancel();
+    EXPECT_FALSE(zone->IsHidden()) << "a disabled close button keeps the map";
+    close->SetButtonDefaultState(0);
+    zone->OnCancel();
+    EXPECT_TRUE(zone->IsHidden());
+}
+
+// Keys missing from the interface file show both kinds of marks and check
+// both boxes; a saved 0 leaves its kind off.
+TEST_F(ZoneMapTest, MissingShowKeysShowTheMarksAndCheckTheBoxes) {
+    m_pConfig->SetSectionValue(KBasicString(u"UIOPTIONSAVE"));
+    auto* zone = MakeZoneMap();  // neither key in the file
+    ASSERT_NE(zone, nullptr);
+    auto* npcs = dynamic_cast<KCheckBox*>(zone->m_pNpcCheck);
+    auto* monsters = dynamic_cast<KCheckBox*>(zone->m_pMonsterCheck);
+    ASSERT_NE(npcs, nullptr);
+    ASSERT_NE(monsters, nullptr);
+    struct Case {
+        const char16_t* npcValue;  // nullptr: no SHOWNPC key
+        int32_t npcOn;
+    } const cases[] = {{nullptr, 1}, {u"0", 0}, {u"1", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.npcOn);
+        if (c.npcValue)
+            m_pConfig->SetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"SHOWNPC"), KBasicString(c.npcValue));
+        m_World.mapShow.clear();
+        zone->DisableShowInfo();
+        EXPECT_EQ(npcs->GetCheck(), c.npcOn);
+        EXPECT_EQ(monsters->GetCheck(), 1) << "no SHOWMONSTER key";
+        EXPECT_EQ(m_World.mapShow, (std::vector<std::pair<int32_t, int32_t>>{{3, 1}, {2, c.npcOn}}));
+    }
+}
+
+std::vector<float> g_vecZoneFootPrints;
+
+// The footprints of a mouse run: each point's window place (size 0 x 0) at
+// the window's corner, the top-left 10 x 10 of "MINIMAP.SYM001" at half
+// scale; none without the flag.
+TEST_F(ZoneMapTest, FootPrintsAreDrawnAtTheirWindowPlacesAtHalfScale) {
+    ValueScope<decltype(SZoneMapHooks::s_pfnFootPrints)> hook(
+        SZoneMapHooks::s_pfnFootPrints, [](std::vector<float>& xy) { xy = g_vecZoneFootPrints; });
+    g_vecZoneFootPrints = {0.0f, 0.0f, 800.7f, -400.2f};
+    auto* zone = dynamic_cast<KOrvanLargeMapDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanLargeMapDlg", 212, 84, 600, 600, 2, 0, 1));
+    ASSERT_NE(zone, nullptr);
+    zone->UpdateMapData(m_pHome, 4096, 4096);  // rate 1, margins 0
+    zone->ShowWindow(18, 0);
+    zone->m_bShowFootPrint = 1;
+    EngineTestRenderer renderer;
+    zone->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<std::vector<double>> drawn;
+    for (const RecordingRenderInterface::Call& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"MINIMAP.SYM001") drawn.push_back(std::vector<double>(call.args.begin(), call.args.begin() + 8));
+    // World (0, 0): map (256, 256); world (800, -400): map (206, 156).
+    const std::vector<std::vector<double>> expected = {{0, 0, 212 + 300, 84 + 300, 10, 10, 0.5, 0.5},
+                                                       {0, 0, 212 + 250, 84 + 200, 10, 10, 0.5, 0.5}};
+    EXPECT_EQ(drawn, expected);
+    zone->m_bShowFootPrint = 0;
+    renderer.ClearCalls();
+    zone->RenderWindow(KPoint{0, 0}, 0);
+    for (const RecordingRenderInterface::Call& call : renderer.Calls("DrawTileName"))
+        EXPECT_NE(call.text, u"MINIMAP.SYM001");
+}
+
+// The map's name centred over the window 20 below its top in size 26, the
+// second name 51 below in size 14 (not in regions 6 and 7), both in
+// (255, 255, 255, 145) with an opaque black outline.
+TEST_F(ZoneMapTest, TheMapNamesAreCentredAtTheirRowsWithTheirSizes) {
+    m_pHome->m_strSubTitle = u"Quay";
+    auto* zone = dynamic_cast<KOrvanLargeMapDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanLargeMapDlg", 212, 84, 600, 600, 2, 0, 1));
+    ASSERT_NE(zone, nullptr);
+    zone->UpdateMapData(m_pHome, 4096, 4096);
+    zone->ShowWindow(18, 0);
+    for (int32_t region : {0, 6, 7}) {
+        SCOPED_TRACE(region);
+        Region().Set(region);
+        EngineTestRenderer renderer;
+        renderer.m_fCharWidth = 7.0f;
+        zone->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<std::pair<std::u16string, std::vector<double>>> texts;
+        for (const RecordingRenderInterface::Call& call : renderer.Calls("DrawTextOutline"))
+            texts.push_back({call.text, call.args});
+        const double title = double(KColor(255, 255, 255, 145).ToARGB());
+        const double black = double(0xFF000000u);
+        // "Harbour": 7 x 7 x 26 / 14 = 91 wide; "Quay": 4 x 7 = 28.
+        std::vector<std::pair<std::u16string, std::vector<double>>> expected = {
+            {u"Harbour", {212 + 254, 84 + 20, title, black, 0, 26}}};
+        if (region == 0) expected.push_back({u"Quay", {212 + 286, 84 + 51, title, black, 0, 14}});
+        EXPECT_EQ(texts, expected);
+    }
+}
+
+}  // namespace
