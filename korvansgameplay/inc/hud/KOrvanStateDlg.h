@@ -132,6 +132,11 @@ public:
     // The bar numbers in drawing order: current life (or the extra gauge's
     // value while it is active), current mana, then their maxima.
     static KVector<KBasicString> BarNumbers(KPlayerBase* player);
+    // One bar (life, mana, the extra gauge; the target window's too): the
+    // bar child's own picture stretched to `width`, at its own height, when
+    // the layout gives it one; else the shared bar picture "NUSERINFO.BAR",
+    // 8 high. Nothing without a bar child.
+    static void DrawBar(KWindowBase* bar, float x, float y, float width, const KColor& colour, int32_t mode);
     // The debug overlay's lines (drawn while debug output is on).
     static KVector<KBasicString> DebugLines(KPlayerBase* player);
     // While the new-mail note is set: "new mail" in a frame beside the mail

@@ -223,6 +223,9 @@ void KOrvanRingBarDlg::SetOpenRingSize(int32_t count) {
 void KOrvanRingBarDlg::RefreshUI() {
     K_GUARD_BEGIN
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    // The bar is as wide as the slots the game offers (its background is
+    // stretched over it), whatever width the layout gave it.
+    m_nWidth = RingSize() * kSlotWidth;
     for (KItemPicture* picture : m_apRingPic)
         if (picture) picture->ShowWindow(eShow_Hide, 0);
     for (int32_t s = 0; s < kRingSlots; ++s)

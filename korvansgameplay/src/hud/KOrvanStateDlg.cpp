@@ -33,6 +33,7 @@
 #include "particles/EmitterManager.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/KPlayerBase.h"
+#include "render/CutPicture.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"
@@ -708,22 +709,18 @@ void KOrvanStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     };
     m_nHPBarWidth = barWidth(hp, maxHP);
     m_nMPBarWidth = barWidth(mp, maxMP);
-    const KBasicString bar = m_pBarPic ? KBasicString(u"NUSERINFO.BAR") : KBasicString();
     if (renderer && m_pBarPic) {
         const KColor hpColour{255, 255, 55, 55}, mpColour{255, 26, 68, 255};
         if (m_nHPBarWidth > 0) {
-            renderer->DrawTile(bar, 0, 0, float(abs.x + 81), float(abs.y + 36), float(m_nHPBarWidth), 8, 1, 1, 0,
-                               &hpColour, 0, 0, 1);
+            DrawBar(m_pBarPic, float(abs.x + 81), float(abs.y + 36), float(m_nHPBarWidth), hpColour, 1);
             // The extra gauge lies over the life bar in its own colour and mode.
             m_nGaugeBarWidth = player->m_bExtraGauge ? barWidth(player->m_nExtraGauge, player->m_nExtraGaugeMax) : 0;
             const KColor gaugeColour{80, 255, 255, 0};
             if (m_nGaugeBarWidth > 0)
-                renderer->DrawTile(bar, 0, 0, float(abs.x + 81), float(abs.y + 36), float(m_nGaugeBarWidth), 8, 1, 1,
-                                   0, &gaugeColour, 0, 0, 4);
+                DrawBar(m_pBarPic, float(abs.x + 81), float(abs.y + 36), float(m_nGaugeBarWidth), gaugeColour, 4);
         }
         if (m_nMPBarWidth > 0)
-            renderer->DrawTile(bar, 0, 0, float(abs.x + 81), float(abs.y + 46), float(m_nMPBarWidth), 8, 1, 1, 0,
-                               &mpColour, 0, 0, 1);
+            DrawBar(m_pBarPic, float(abs.x + 81), float(abs.y + 46), float(m_nMPBarWidth), mpColour, 1);
         if (m_bShowNumbers) {
             const KVector<KBasicString> numbers = BarNumbers(player);
             // Current values end at x = 142, the maxima start there.
@@ -766,6 +763,24 @@ void KOrvanStateDlg::GetDrawnTexts(KVector<KBasicString>& out) {
         for (const KBasicString& number : BarNumbers(player)) out.PushBack(number);
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEMAINPLAYERLEVUI) && m_pLevelBadge && !m_pLevelBadge->IsHidden())
         out.PushBack(m_strLevelText);
+}
+
+void KOrvanStateDlg::DrawBar(KWindowBase* bar, float x, float y, float width, const KColor& colour, int32_t mode) {
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!bar || !renderer) return;
+    // The bar is drawn whether the child itself is shown or not: the child
+    // only carries the picture.
+    const KSpellTileFun* tile = bar->m_pSpellTile;
+    const int32_t n = tile ? tile->m_nDrawIndex : -1;
+    const SCutPicData* own = tile && n >= 0 && n < tile->Count() ? tile->m_vecCutPic[n] : nullptr;
+    if (own && !own->m_strPicName.IsEmpty()) {
+        renderer->DrawTile(own->m_strPicName, own->m_fSrcX, own->m_fSrcY, x, y, width, float(bar->m_nHeight), 1, 1, 0,
+                           &colour, 0, 0, mode);
+        return;
+    }
+    // A bar child that carries no picture (the sample's is the life bar's tip
+    // area) is drawn from the shared bar picture.
+    renderer->DrawTile(KBasicString(u"NUSERINFO.BAR"), 0, 0, x, y, width, 8, 1, 1, 0, &colour, 0, 0, mode);
 }
 
 KVector<KBasicString> KOrvanStateDlg::BarNumbers(KPlayerBase* player) {
@@ -1121,8 +1136,8 @@ int KOrvanStateDlg::ChangePickupType(uint8_t type) {
         CTeamManager::Instance()->SetPickupType(type);
         return 0;
     }
-    CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory, u"(%s:%d) %s\n", kStateDlgSource, 933,
-                                        u"ChangePickupType error!! (not in a team or raid; ignored)");
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"(%s:%d) %s\n", kStateDlgSource, 933,
+                                        u"ChangePickupType error!!");
     return -1;
 }
 
@@ -1136,8 +1151,8 @@ int KOrvanStateDlg::ChangeAllocateType(uint8_t type) {
         CTeamManager::Instance()->SetDistributeType(type);
         return 0;
     }
-    CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory, u"(%s:%d) %s\n", kStateDlgSource, 947,
-                                        u"ChangeAllocateType error!! (not in a team or raid; ignored)");
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"(%s:%d) %s\n", kStateDlgSource, 947,
+                                        u"ChangeAllocateType error!!");
     return -1;
 }
 

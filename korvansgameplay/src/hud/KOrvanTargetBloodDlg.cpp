@@ -274,11 +274,8 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         DrawBackPicInCache(KColor{alpha, 255, 255, 255});
         if (renderer) {
             const KColor hp{255, 255, 55, 55}, mpColour{255, 26, 68, 255};
-            const KBasicString bar(u"NUSERINFO.BAR");
-            if (m_pBarPic) {
-                renderer->DrawTile(bar, 0, 0, 18, 44, float(BarWidth(m_fHPFraction)), 8, 1, 1, 0, &hp, 0, 0, 1);
-                renderer->DrawTile(bar, 0, 0, 18, 54, float(BarWidth(m_fMPFraction)), 8, 1, 1, 0, &mpColour, 0, 0, 1);
-            }
+            KOrvanStateDlg::DrawBar(m_pBarPic, 18, 44, float(BarWidth(m_fHPFraction)), hp, 1);
+            KOrvanStateDlg::DrawBar(m_pBarPic, 18, 54, float(BarWidth(m_fMPFraction)), mpColour, 1);
             // The level line is centred on y 15 (its top half a line above),
             // clear of the name label's line at y 29 and never above the
             // window's top edge.
@@ -289,6 +286,8 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
                                14);
         }
         if (m_pNameLabel) {
+            // The label draws the name in the colour of the target's relation.
+            m_pNameLabel->SetStaticText(m_ShownNameColour, 0);
             m_pNameLabel->SetStaticText(m_strShownName, 0);
             m_pNameLabel->MoveTo(m_nWidth / 2, kNameLabelY, 0);
         }

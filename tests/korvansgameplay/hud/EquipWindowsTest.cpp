@@ -410,6 +410,14 @@ TEST_F(EquipWindowsTest, RingBarOpensOneToFourSlotsAndDropsOnThem) {
     EXPECT_EQ(KOrvanRingBarDlg::RingSize(), 4);
     Switches().Set(FO_FUNCOPTRINGSIZE, 0);
     EXPECT_EQ(KOrvanRingBarDlg::RingSize(), 1);
+    // The bar takes the width of the offered slots at each refresh.
+    const int32_t widths[][2] = {{2, 96}, {4, 192}, {9, 192}, {0, 48}, {1, 48}};
+    for (const auto& w : widths) {
+        Switches().Set(FO_FUNCOPTRINGSIZE, w[0]);
+        bar->m_nWidth = 300;
+        bar->RefreshUI();
+        EXPECT_EQ(bar->m_nWidth, w[1]) << "ring size " << w[0];
+    }
 
     Player().GetItemAreaMain()->PutItem(8, kRing, 1);
     bar->SetOpenRingSize(2);

@@ -41,6 +41,7 @@
 #include "pawn/KPlayerController.h"
 #include "skills/StateManager.h"
 #include "team/TeamManager.h"
+#include "ui/KPictureBase.h"
 #include "ui/KSpellTileFun.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KTimeBar.h"
@@ -388,6 +389,39 @@ TEST_F(StateDlgTest, StateTipsComeFromTheLiveEntryAndTheMailTipReadsTheNote) {
     // No main player: none of the player's tips.
     m_Main.Set(nullptr);
     EXPECT_EQ(StateTip(m_pDlg, nullptr, KOrvanStateDlg::ESSTT_HP), "(none)");
+}
+
+// The bar child (56th) is the picture the bars are stretched from: a layout
+// that gives it a picture has its bars in that picture, at the child's
+// height; a bar child without one (the sample's tip area) uses the shared
+// bar picture.
+TEST_F(StateDlgTest, TheBarsAreStretchedFromTheBarChildsOwnPicture) {
+    m_pPlayer->m_nMaxHP = 200;
+    m_pPlayer->SetHP(50);
+    m_pPlayer->m_nMaxMP = 100;
+    m_pPlayer->SetMP(40);
+    // (x, y, width, height, colour) of the named picture's tiles.
+    auto tiles = [this](const char16_t* name) {
+        m_pDlg->m_bCacheValid = 0;
+        m_Renderer.ClearCalls();
+        m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<std::vector<double>> out;
+        for (const auto& call : m_Renderer.Calls("DrawTileName"))
+            if (call.text == name) out.push_back({call.args[2], call.args[3], call.args[4], call.args[5], call.args[9]});
+        return out;
+    };
+    const double life = double(KColor{255, 255, 55, 55}.ToARGB()), mana = double(KColor{255, 26, 68, 255}.ToARGB());
+    EXPECT_EQ(tiles(u"NUSERINFO.BAR"),
+              (std::vector<std::vector<double>>{{81, 36, 34, 8, life}, {81, 46, 55, 8, mana}}));  // 139 * 50 / 200, 139 * 40 / 100
+    ASSERT_NE(m_pDlg->m_pBarPic, nullptr);
+    ASSERT_TRUE(m_pDlg->m_pBarPic->IsKindOf(KRUNTIME_CLASS(KPictureBase)));
+    static_cast<KPictureBase*>(m_pDlg->m_pBarPic)->SetPic(KBasicString(u"SKIN.GAUGE"));
+    m_pDlg->m_pBarPic->m_nHeight = 6;
+    // The child only carries the picture: the bars need it shown no more
+    // than the layout's hidden bar pictures are.
+    m_pDlg->m_pBarPic->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(tiles(u"SKIN.GAUGE"), (std::vector<std::vector<double>>{{81, 36, 34, 6, life}, {81, 46, 55, 6, mana}}));
+    EXPECT_TRUE(tiles(u"NUSERINFO.BAR").empty());
 }
 
 TEST_F(StateDlgTest, TheExtraGaugeTheNewMailNoteAndTheDebugLinesAreDrawn) {
@@ -796,6 +830,13 @@ TEST_F(StateDlgTest, PickUpOutsideTeamAndRaidIsLoggedAndIgnored) {
     EXPECT_EQ(m_pDlg->ChangeAllocateType(2), -1);
     EXPECT_TRUE(log.Contains(u"ChangePickupType error!!"));
     EXPECT_TRUE(log.Contains(u"ChangeAllocateType error!!"));
+    // Each is one error line in the window's own words, with its source
+    // and line, nothing appended.
+    std::vector<std::u16string> errors;
+    for (const KLogCaptureEntry& entry : log.Entries())
+        if (entry.level == LOG_ERROR) errors.push_back(entry.message);
+    EXPECT_EQ(errors, (std::vector<std::u16string>{u"(src\\KOrvanStateDlg:933) ChangePickupType error!!\n",
+                                                   u"(src\\KOrvanStateDlg:947) ChangeAllocateType error!!\n"}));
 }
 
 // The texts the window paints itself are the ones the window-tree dump

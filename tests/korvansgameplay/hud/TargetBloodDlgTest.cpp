@@ -378,8 +378,20 @@ TEST_F(TargetBloodDlgTest, TheNameLabelsStaticTextIsNotDrawnAsAStaticText) {
     m_Renderer.ClearCalls();
     dlg->RenderWindow(KPoint{0, 0}, 0);
     int32_t drawn = 0;
-    for (const auto& call : m_Renderer.Calls("DrawText")) drawn += call.text == u"Wolf" ? 1 : 0;
+    double colour = 0;
+    for (const auto& call : m_Renderer.Calls("DrawText"))
+        if (call.text == u"Wolf") {
+            ++drawn;
+            colour = call.args[2];
+        }
     EXPECT_EQ(drawn, 1);  // once, by the label itself
+    // ... in the colour of the target's relation, as the level line above it.
+    EXPECT_NE(uint32_t(colour) & 0xFFFFFFu, 0xFFFFFFu) << "not the label's own white";
+    EXPECT_EQ(colour, double(dlg->m_ShownNameColour.ToARGB()));
+    double levelColour = -1;
+    for (const auto& call : m_Renderer.Calls("DrawText"))
+        if (call.text == dlg->m_strShownLevel.View()) levelColour = call.args[2];
+    EXPECT_EQ(colour, levelColour);
     m_pPlayer->SetTargetPawn(nullptr);
 }
 
