@@ -804,6 +804,28 @@ TEST_F(SummonMonsterTest, AChoiceSendsItsRequest) {
     EXPECT_EQ(m_pDlg->QueryTipData(m_pDlg->m_pCloseBtn, &data, nullptr, nullptr, -1), 1);
 }
 
+
+TEST_F(SummonMonsterTest, TheWindowDrawsTheBackPictureOfItsBookLevel) {
+    ASSERT_NE(m_pDlg, nullptr);
+    struct SCase {
+        int option, level;
+        const char16_t* back;
+    };
+    const SCase cases[] = {{0, 0, u"BOOK2.KEY01CN"}, {1, 1, u"BOOK2.KEY02CN"}, {1, 2, u"BOOK2.KEY03CN"}};
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.option) + " level " + std::to_string(c.level));
+        Switches().Set(FO_ENABLECHINAMOBCOLLECT, c.option);
+        m_Player.MiniGameState().m_byMonsterBookLevel = uint8_t(c.level);
+        m_pDlg->RefreshButtonState();
+        m_Renderer.ClearCalls();
+        m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<std::u16string> pictures;
+        for (const auto& call : m_Renderer.Calls("DrawTileName")) pictures.push_back(call.text);
+        EXPECT_NE(std::find(pictures.begin(), pictures.end(), std::u16string(c.back)), pictures.end());
+    }
+}
+
 // ---- the information window ------------------------------------------------------------------
 
 TEST_F(MonsterPanelTest, TheInformationWindowShowsItsPageAndHidesOnEscape) {
