@@ -539,4 +539,23 @@ TEST_F(TutorialBarTipTest, DebugOutputAddsAGreyLineWithTheLinksIdToEachTip) {
     }
 }
 
+// An equipment link's tip is the piece the tutorial player wears in the
+// link's slot; with nothing worn there the link gives no tip.
+TEST_F(TutorialBarTipTest, AnEquipmentLinkShowsThePieceWornInItsSlot) {
+    auto* bar = LoadBar();
+    ASSERT_NE(bar, nullptr);
+    KOrvanTutorialShortcutPage* page = Widget(bar, 0);
+    ASSERT_NE(page, nullptr);
+    Item(16, 1, 10);
+    ASSERT_EQ(m_Player.CreateUnfixDBData_NonLogin(), 0);
+    const int32_t position = CItemManager::TransEquipClassify2Index(1);
+    Links().AddLinkData(0, 4, 2, 16, uint8_t(position));
+    EXPECT_EQ(Tip(page, 4), "(none)") << "nothing is worn in the slot";
+    CCompItemData worn;
+    worn.SetItemID(16);
+    worn.SetCount(1);
+    ASSERT_EQ(m_Player.SetDollEquip(position, &worn, 0), 0);
+    EXPECT_NE(Tip(page, 4), "(none)");
+}
+
 }  // namespace
