@@ -43,4 +43,16 @@ protected:
     // Whether the detail shows a reward of this kind; a kind it does not
     // show gets the page's debug line instead. The game's log shows 16-29.
     virtual bool ShowsRewardKind(uint8_t kind) const { return kind >= 16 && kind <= 29; }
+    // Whether, with ENABLEMISSIONAUTOFINDPATH on, the objective names where
+    // the completing NPC stands and the kill lines link their NPC or map.
+    virtual bool LinksMissionPlaces() const { return true; }
+    // Whether the detail shows a requirement entry of this kind in this
+    // group of ten (0 items, 1 kills, 2 money and monster book, 3 team,
+    // 5 battlegrounds, 6 map kills). The game's log shows every kind its
+    // builder knows.
+    virtual bool ShowsRequireEntry(int32_t group, int32_t kind) const {
+        (void)group;
+        (void)kind;
+        return true;
+    }
 };

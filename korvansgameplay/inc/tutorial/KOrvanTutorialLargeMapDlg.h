@@ -1,9 +1,9 @@
 #pragma once
 // KOrvanTutorialLargeMapDlg: the zone map of the offline tutorial (dialog
 // 1794, the game zone map's). It always shows the picture
-// "NEWBORN2.NS012R000" with the object marks over it; it takes no pawn
-// marks, shows no footprints, team signs or first-use tips, is never
-// ticked and drops every command.
+// "NEWBORN2.NS012R000" in its frame with the object marks over it; it
+// takes no pawn marks, shows no map name, footprints, team signs or
+// first-use tips, is never ticked and drops every command.
 //
 // Main thread only.
 #include <cstdint>
@@ -28,6 +28,9 @@ public:
     // Takes nothing: the tutorial's zone map has no pawn marks.
     int AddPawnIcon(uint32_t uidLow, uint32_t uidHigh, float x, float y, const KBasicString& name, int32_t kind,
                     int32_t npcId = -1) override;
-    // The map picture, the children and the object marks at a place.
+    // The frame pieces at the frame's places, the map picture, the
+    // children and the object marks at a place; no map name.
     void RenderCache(const KPoint& at, int32_t mode);
+    // The window draws no text of its own: no map name and no marks.
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
 };

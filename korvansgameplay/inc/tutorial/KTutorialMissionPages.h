@@ -28,6 +28,21 @@ protected:
     // (items, money, experience, deity-key chips and keys, margin); any
     // other kind gives the debug line.
     bool ShowsRewardKind(uint8_t kind) const override { return kind >= 16 && kind <= 23; }
+    // The objective is the quest's text alone and the kill lines are
+    // composed texts, whatever ENABLEMISSIONAUTOFINDPATH says.
+    bool LinksMissionPlaces() const override { return false; }
+    // The practice missions' requirements: items (kind 1), kills (0), map
+    // kills (30) and the money group's kinds 2, 4 and 5; no team or
+    // battleground line.
+    bool ShowsRequireEntry(int32_t group, int32_t kind) const override {
+        switch (group) {
+            case 0: return kind == 1;
+            case 1: return kind == 0;
+            case 6: return kind == 30;
+            case 2: return kind == 2 || kind == 4 || kind == 5;
+            default: return false;
+        }
+    }
 };
 
 class KTutorialMissionListBox : public KMissionListBox {

@@ -113,8 +113,8 @@ void KMissionTypePage::UpdateMissionDetailByClick(int32_t state, uint32_t missio
         KBasicString objective = quest->strObjective;
         const bool randomNoNpc = MissionViews::SwitchOn(FO_ENABLENONPCMISSIONACCEPT) && CMissionManager::Exists() &&
                                  CMissionManager::Instance()->IsRandomGroupMission(id);
-        if (MissionViews::SwitchOn(FO_ENABLEMISSIONAUTOFINDPATH) && !randomNoNpc && CMissionManager::Exists() &&
-            CNPCManager::Exists()) {
+        if (LinksMissionPlaces() && MissionViews::SwitchOn(FO_ENABLEMISSIONAUTOFINDPATH) && !randomNoNpc &&
+            CMissionManager::Exists() && CNPCManager::Exists()) {
             SNPCData* npc = nullptr;
             const uint16_t npcId = CMissionManager::Instance()->GetCompleteMissionNpcID(id);
             if (CNPCManager::Instance()->GetNPCData(npcId, npc) == 0 && npc) {
@@ -135,7 +135,7 @@ void KMissionTypePage::UpdateMissionDetailByClick(int32_t state, uint32_t missio
         if (player) {
             SMissionRequireState require;
             if (player.QueryMissionCompleteByQuest(id, nullptr, require) == 0) {
-                const bool links = MissionViews::SwitchOn(FO_ENABLEMISSIONAUTOFINDPATH);
+                const bool links = LinksMissionPlaces() && MissionViews::SwitchOn(FO_ENABLEMISSIONAUTOFINDPATH);
                 auto composed = [&](const SMissionRequireEntry& e, int32_t required, int32_t current) {
                     KBasicString text;
                     if (player.ComposeMissionCompleteByQuest(text, id, e, 0, -1) == 0)
@@ -145,6 +145,7 @@ void KMissionTypePage::UpdateMissionDetailByClick(int32_t state, uint32_t missio
                     for (int32_t group : {0, 1, 6, 2, 3, 5}) {
                         const SMissionRequireEntry& e = require.arrEntry[size_t(group * 10 + i)];
                         const int32_t done = e.bComplete == 1;
+                        if (!ShowsRequireEntry(group, e.nKind)) continue;
                         switch (e.nKind) {
                             case 1:
                                 if (group == 0) detail->AddRequireItem(uint32_t(e.nKey), e.nRequired, e.nCurrent, done);

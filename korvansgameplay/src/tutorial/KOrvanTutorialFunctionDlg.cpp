@@ -18,7 +18,7 @@ namespace TutorialFunctionDetail {
 
 constexpr int32_t kFnBaseScreenWidth = 1024;
 constexpr int32_t kFnBattleGroundFromRight = 200;
-constexpr float kFnLightFrameWidth = 128.0f;
+constexpr float kFnLightFirstFrameX = 128.0f;
 const KColor kFnWhite{255, 255, 255, 255};
 const KColor kFnTitleBlue{255, 150, 150, 255};
 const KColor kFnKeyYellow{255, 255, 255, 0};
@@ -106,7 +106,9 @@ void KOrvanTutorialFunctionDlg::InitWindow() {
         m_pExpBar->m_nShift = m_nWidthOffset;
     }
     if (m_pBattleGroundStatus) m_pBattleGroundStatus->MoveToX(screenWidth - kFnBattleGroundFromRight, 0);
-    if (m_pLatencyIcon && m_pLatencyIcon->m_pSpellTile) m_pLatencyIcon->m_pSpellTile->CutPicWidth(kFnLightFrameWidth);
+    // The light's first frame, as the drawing picks it for a quick
+    // connection: its cut moves along the strip, its width stays the frame's.
+    if (m_pLatencyIcon && m_pLatencyIcon->m_pSpellTile) m_pLatencyIcon->m_pSpellTile->CutPicX(kFnLightFirstFrameX);
     FnSetLabel(m_pGoldLabel, KBasicString(u"10000"));
     FnSetLabel(m_pSilverLabel, KBasicString(u"0"));
     UpdateItemNum(-1);

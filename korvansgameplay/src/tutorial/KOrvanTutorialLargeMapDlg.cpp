@@ -77,6 +77,8 @@ int KOrvanTutorialLargeMapDlg::OnShowWindow(int32_t shown) {
 
 int KOrvanTutorialLargeMapDlg::OnCommand(uint32_t, intptr_t) { return 0; }
 
+void KOrvanTutorialLargeMapDlg::GetDrawnTexts(KVector<KBasicString>&) {}
+
 int KOrvanTutorialLargeMapDlg::AddPawnIcon(uint32_t, uint32_t, float, float, const KBasicString&, int32_t, int32_t) {
     return 0;
 }
@@ -93,15 +95,12 @@ void KOrvanTutorialLargeMapDlg::RenderCache(const KPoint& at, int32_t mode) {
     if (m_bHidden || !g_KRenderInterface) return;
     KRenderInterface* renderer = g_KRenderInterface;
     const KColor white(GetAlphaLevel(0), 255, 255, 255);
+    // The frame's seven pieces at the frame's own places, then the map;
+    // no map name, footprints or team signs.
+    RenderMapTitle(at);
     if (!m_strMapPicName.IsEmpty())
         renderer->DrawTile(m_strMapPicName, 0.0f, 0.0f, float(at.x + kAreaMin), float(at.y), float(kAreaSize), 556.0f,
                            1.0f, 1.0f, 0, &white, 0, 0, 1);
-    if (!m_strMapName.IsEmpty()) {
-        const KColor title(255, 255, 255, 145);
-        const float width = renderer->CalcTextWidth(m_strMapName.c_str(), 26, 0);
-        renderer->DrawText(int32_t((float(m_nWidth) - width) * 0.5f + float(at.x)), at.y + 20, m_strMapName.c_str(),
-                           &title, 0xFF000000u, 0, 26);
-    }
     // Children take the window-relative origin.
     RenderChilds(at, mode);
     RenderObjectMark(at);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/SkillItemHooks.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "input/InputManager.h"
@@ -280,8 +281,20 @@ int32_t KOrvanTutorialShortcutPage::BuildTutorialTip(KPlayerBase* player, const 
             }
             return built == 0 ? 0 : -1;
         }
-        case CPlayerShortcut::kPlaceEquipment:
-            return m_TutorialTip.GenerateItemTipData(link.m_dwItemId) == 0 ? 0 : -1;
+        case CPlayerShortcut::kPlaceEquipment: {
+            // The piece the tutorial player wears in the link's slot, with
+            // its own record; nothing worn there gives no tip.
+            const KPlayerFace wearer(player);
+            CCompItemData* worn = nullptr;
+            if (wearer.GetDollEquip(int32_t(link.m_wSlotIndex), worn) != 100 || !worn) return -1;
+            SItemTipArgument arg;
+            arg.nAreaType = 1;
+            arg.byAreaIndex = uint8_t(link.m_wSlotIndex);
+            arg.unTargetItemID = SSkillItemHooks::ItemIdOf(worn);
+            arg.unOwnerID = uint32_t(wearer.GetObjectId());
+            arg.pItem = worn;
+            return SSkillItemHooks::RecordItemTip(worn, m_TutorialTip, arg) == 0 ? 0 : -1;
+        }
         case CPlayerShortcut::kTypeSkill: {
             const SSkillAttr* skill =
                 CSkillManager::Exists() && link.m_dwItemId <= 0xFFFF

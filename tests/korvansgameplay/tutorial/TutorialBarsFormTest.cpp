@@ -55,6 +55,8 @@ std::string FunctionBarLayout(int32_t children) {
     for (int32_t i = 0; i < children; ++i) {
         if (i < children - 8)
             out += "<Child Kind=\"KButton\" X=\"" + std::to_string(10 + 20 * i) + "\" Y=\"4\" Width=\"18\" Height=\"18\"/>";
+        else if (i == children - 1)  // the network light: a strip of 21-wide frames
+            out += R"(<Child Kind="KLabel" X="0" Y="20" Width="21" Height="16" CutPicSet="TEST.NETLIGHT" CutPicX="0" CutPicY="0" CutPicWidth="21" CutPicHeight="16"/>)";
         else
             out += R"(<Child Kind="KLabel" X="0" Y="20" Width="60" Height="16"/>)";
     }
@@ -130,6 +132,10 @@ TEST_F(TutorialBarsFormTest, TheFunctionBarBindsItsChildrenByTheSwitchAndShowsFi
         EXPECT_EQ(bar->m_pSocialBtn, bar->m_vecChild[c.petGuild ? 6 : 4]);
         EXPECT_EQ(bar->m_pZuStoreBtn, bar->m_vecChild[c.children - 9]);
         EXPECT_EQ(bar->m_pLatencyIcon, bar->m_vecChild[c.children - 1]);
+        // The light starts on its first frame, at x 128, and keeps its frame's width.
+        ASSERT_NE(bar->m_pLatencyIcon->m_pSpellTile, nullptr);
+        EXPECT_EQ(bar->m_pLatencyIcon->m_pSpellTile->CutPicX(-1.0f), 128.0f);
+        EXPECT_EQ(bar->m_pLatencyIcon->m_pSpellTile->CutPicWidth(-1.0f), 21.0f);
         EXPECT_EQ(bar->m_pHidePlayerBtn, nullptr);
         EXPECT_EQ(bar->m_pGoldLabel->GetStaticText(0).View(), u"10000");
         EXPECT_EQ(bar->m_pSilverLabel->GetStaticText(0).View(), u"0");
@@ -531,6 +537,25 @@ TEST_F(TutorialBarTipTest, DebugOutputAddsAGreyLineWithTheLinksIdToEachTip) {
             EXPECT_EQ(tip.find("\nT ", at), std::string::npos) << "the debug line comes last:\n" << tip;
         }
     }
+}
+
+// An equipment link's tip is the piece the tutorial player wears in the
+// link's slot; with nothing worn there the link gives no tip.
+TEST_F(TutorialBarTipTest, AnEquipmentLinkShowsThePieceWornInItsSlot) {
+    auto* bar = LoadBar();
+    ASSERT_NE(bar, nullptr);
+    KOrvanTutorialShortcutPage* page = Widget(bar, 0);
+    ASSERT_NE(page, nullptr);
+    Item(16, 1, 10);
+    ASSERT_EQ(m_Player.CreateUnfixDBData_NonLogin(), 0);
+    const int32_t position = CItemManager::TransEquipClassify2Index(1);
+    Links().AddLinkData(0, 4, 2, 16, uint8_t(position));
+    EXPECT_EQ(Tip(page, 4), "(none)") << "nothing is worn in the slot";
+    CCompItemData worn;
+    worn.SetItemID(16);
+    worn.SetCount(1);
+    ASSERT_EQ(m_Player.SetDollEquip(position, &worn, 0), 0);
+    EXPECT_NE(Tip(page, 4), "(none)");
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "missions/KMissionReward.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
+#include "missions/NPCClientQuestManager.h"
+#include "missions/PlayerMissionState.h"
 #include "pawn/MissionRequire.h"
 #include "tutorial/KOrvanTutorialRecordDlg.h"
 #include "tutorial/KTutorialMissionPages.h"
@@ -23,6 +25,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KGameButtons.h"
+#include "ui/KRichEditor.h"
 
 namespace {
 
@@ -297,6 +300,48 @@ TEST_F(TutorialQuestLogTest, TheDetailShowsOnlyTheRewardKindsOfThePracticeMissio
     EXPECT_EQ(reward->m_nExp, 50);
     EXPECT_EQ(reward->m_nMonsterBookLevelUp, 0);
     EXPECT_EQ(reward->m_vecBonusExp.Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The practice missions' detail: the objective is the quest's text alone
+// and the kill line a composed text, also with ENABLEMISSIONAUTOFINDPATH
+// on (where the game's log names the completing NPC and links the kill);
+// requirement entries outside the practice kinds (here a battleground
+// join) get no line.
+TEST_F(TutorialQuestLogTest, TheDetailShowsTheObjectiveAloneAndOnlyThePracticeRequirementKinds) {
+    Switches().Set(FO_ENABLEMISSIONAUTOFINDPATH, 1);
+    SNPCClientQuest complete;
+    complete.wNpcID = 40;
+    complete.wQuestID = 10002;
+    complete.bComplete = 1;
+    complete.byType = ECQCT_NONE;
+    Singletons().Fresh<CNPCClientQuestManager>()->AddQuest(complete);
+    ASSERT_EQ(CMissionManager::Instance()->GetCompleteMissionNpcID(10002), 40);
+    SQuestCondition join;
+    join.byType = eXQCT_RequestBGJoin;
+    join.nValue = 3 * 100000 + 5 * 1000 + 2;
+    m_pQuests->SetRequest(10002, join);
+    CTutorialManager::Instance()->GetPlayer()->MissionState().m_vecMissionBGData.push_back(
+        SMissionBGData{10002, 3, 5, 1, 1});
+    m_pLog->UpdateTutorialData_Lesson4();
+    m_pLog->ShowWindow(1, 0);
+    m_pLog->ShowWindow(18, 0);
+    const int32_t catalog = CatalogIndex();
+    ASSERT_GE(catalog, 0);
+    List()->ClickTree(KMissionListBox::kCmdLine, catalog, 10002);
+    ASSERT_EQ(Detail()->m_nMissionID, 10002);
+    KBasicString objective;
+    Detail()->m_pObjective->DebugGetVecSeparateText(objective);
+    EXPECT_NE(objective.View().find(u"Learn."), std::u16string_view::npos);
+    EXPECT_EQ(objective.View().find(u"Slime"), std::u16string_view::npos) << "the completing NPC is named";
+    const KMissionRequire* require = Detail()->m_pRequire;
+    ASSERT_NE(require, nullptr);
+    ASSERT_EQ(require->m_vecLine.Count(), 1) << "only the kill line";
+    EXPECT_EQ(require->m_vecLine[0]->nKey, 0) << "the kill line is a composed text, not an NPC link";
+    EXPECT_EQ(require->m_vecLine[0]->nRequired, 2);
 }
 
 }  // namespace
