@@ -387,6 +387,14 @@ void KOrvanBackpackSubDlgBase::RenderNormalBoard(const KPoint& abs, int32_t flag
     renderer->SetTextColorOutline(&BackpackPages::kBlack);
 }
 
+void KOrvanBackpackSubDlgBase::DrawBoardPicture(const KPoint& position) {
+    // From the drawing origin, full scale, white: the board child's own place
+    // in the window comes on top of it (DrawCacheBackPic adds it).
+    if (!m_pForbidBoard) return;
+    KColor white = BackpackPages::kWhite;
+    m_pForbidBoard->DrawCacheBackPic(0, float(position.x), float(position.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+}
+
 void KOrvanBackpackSubDlgBase::RenderForbidBoard_IBGuide(const KPoint& position, int32_t flag) {
     K_GUARD_BEGIN
     if (BackpackPages::PackForbidden(m_wSubID))
@@ -398,7 +406,7 @@ void KOrvanBackpackSubDlgBase::RenderForbidBoard_IBGuide(const KPoint& position,
 
 void KOrvanBackpackSubDlgBase::RenderForbidBoard_Normal(const KPoint& position, int32_t) {
     K_GUARD_BEGIN
-    BackpackPages::DrawWindowPicture(m_pForbidBoard, position.x, position.y, BackpackPages::kWhite);
+    DrawBoardPicture(position);
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
     renderer->SetTextColorOutline(&BackpackPages::kBlack);
@@ -417,7 +425,7 @@ void KOrvanBackpackSubDlgBase::RenderForbidBoard_CN(const KPoint& position, int3
     // The board and its text go into the cache; the button is drawn over
     // the cached picture on every frame as well.
     if (flag == 1) {
-        BackpackPages::DrawWindowPicture(m_pForbidBoard, position.x, position.y, BackpackPages::kWhite);
+        DrawBoardPicture(position);
         if (renderer) {
             renderer->SetTextColorOutline(&BackpackPages::kBlack);
             const KBasicString text = BackpackPages::StringText(2233);
