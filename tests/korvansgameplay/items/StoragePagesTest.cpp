@@ -285,6 +285,45 @@ TEST_F(StoragePagesTest, InGuideModeTheCacheHoldsTheOwnBoardUpToRegionTwo) {
     EXPECT_FALSE(guideBoardDrawn(3));
 }
 
+// Above region 2 a page window's guide board keeps its picture in the cache
+// only; its text 2233 and its rent button are drawn into the cache and on
+// every frame.
+TEST_F(StoragePagesTest, AGuideBoardsPictureLiesInThePagesCacheItsTextAndButtonOnEveryFrame) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    Region().Set(3);
+    StoragePage* page = Page(5);  // closed
+    page->ShowWindow(0x12, 0);
+    page->UpdateRentState();
+    ASSERT_TRUE(page->m_pForbidBoard && page->m_pRentButton);
+    ASSERT_FALSE(page->m_pRentButton->IsHidden());
+    ASSERT_TRUE(GiveBackPicture(page->m_pForbidBoard, u"PAGE.BOARD", 450.0f, 240.0f));
+    ASSERT_TRUE(GiveBackPicture(page->m_pRentButton, u"PAGE.RENT", 80.0f, 24.0f));
+    EngineTestRenderer renderer;
+    page->OnDirtyNotify();
+    page->RenderWindow(KPoint{0, 0}, 0);
+    struct SDrawn {
+        int inCache = 0, onFrame = 0;
+        bool operator==(const SDrawn&) const = default;
+    };
+    auto drawn = [&](const std::string& name, const std::u16string& text) {
+        SDrawn d;
+        bool cache = false;
+        for (const auto& c : renderer.m_vecCalls) {
+            if (c.name == "SetRenderTarget") cache = true;
+            if (c.name == "RestoreRenderTarget") cache = false;
+            if (c.name == name && c.text == text) ++(cache ? d.inCache : d.onFrame);
+        }
+        return d;
+    };
+    EXPECT_EQ(drawn("DrawTileName", u"PAGE.BOARD"), (SDrawn{1, 0}));
+    EXPECT_EQ(drawn("DrawText", u"<2233>"), (SDrawn{1, 1}));
+    const SDrawn rent = drawn("DrawTileName", u"PAGE.RENT");
+    EXPECT_EQ(rent.inCache, 1);
+    EXPECT_GE(rent.onFrame, 1);
+}
+
 // A closed page window draws the forbid board and its two windows from the
 // page's origin, each at its own place on the page once.
 TEST_F(StoragePagesTest, AClosedPagesBoardWindowsLieAtTheirPlacesOnThePageOnce) {
