@@ -164,8 +164,13 @@ void KOrvanStorageMainDlg::ClickPackPageBtn_CN(int32_t page) {
     const KPlayerFace owner = Owner();
     CItemAreaMain* storage = owner ? owner.GetStorageArea() : nullptr;
     if (!storage || page < 0 || page >= std::min<int32_t>(storage->GetMaxPage(), kPages) || !m_bInsidePage[page]) return;
-    m_bySwitchPage = uint8_t(page);
-    FullRefresh();
+    // The selection makes the page current; a selection that ends early
+    // (a tab or page window missing) leaves the page shown before.
+    RefreshSwitchPage(page);
+    RefreshDockPage();
+    UpdateStorageBtn();
+    UpdateRentState();
+    UpdateRenderString();
     ExtensionRequest(page);
     K_GUARD_END(u"KOrvanStorageMainDlg::ClickPackPageBtn_CN")
 }

@@ -637,6 +637,9 @@ TEST_F(StorageGuideTest, ASelectionEndsAtAMissingTabOrPageWindow) {
     m_pWindow->RefreshSwitchPage(1);
     EXPECT_EQ(m_pWindow->m_bySwitchPage, 0) << "a missing page window";
     EXPECT_NE(Tab(1)->m_nButtonState, eButtonState_Pressed);
+    // A tab click runs the same selection: the page shown stays.
+    m_pWindow->ClickPackPageBtn_CN(1);
+    EXPECT_EQ(m_pWindow->m_bySwitchPage, 0) << "a tab click";
 }
 
 // The page windows are all hidden, then those of detached pages shown; a
