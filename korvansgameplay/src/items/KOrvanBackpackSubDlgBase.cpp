@@ -22,6 +22,7 @@
 #include "base/KPlayerFace.h"
 #include "pawn/PlayerStateIds.h"
 #include "pawn/KPlayerController.h"
+#include "render/Font.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "skills/KAcceleratePicture.h"
@@ -411,9 +412,9 @@ void KOrvanBackpackSubDlgBase::RenderForbidBoard_Normal(const KPoint& position, 
     if (!renderer) return;
     renderer->SetTextColorOutline(&BackpackPages::kBlack);
     renderer->DrawText(position.x + 80, position.y + 120, BackpackPages::StringText(14297).c_str(),
-                       &BackpackPages::kRed, int32_t(0), 1, 26);
+                       &BackpackPages::kRed, int32_t(eTextEffect_Outline), 1, 26);
     renderer->DrawText(position.x + 70, position.y + 150, BackpackPages::StringText(14298).c_str(),
-                       &BackpackPages::kRed, int32_t(0), 1, 26);
+                       &BackpackPages::kRed, int32_t(eTextEffect_Outline), 1, 26);
     renderer->SetTextColorOutline(&BackpackPages::kBlack);
     K_GUARD_END(u"KOrvanBackpackSubDlgBase::RenderForbidBoard_Normal")
 }
@@ -431,7 +432,7 @@ void KOrvanBackpackSubDlgBase::RenderForbidBoard_CN(const KPoint& position, int3
             const KBasicString text = BackpackPages::StringText(2233);
             const int32_t width = int32_t(renderer->CalcTextWidth(text.c_str(), 22, 0));
             renderer->DrawText(position.x + (m_nWidth - width) / 2, position.y + (m_nHeight - 22) / 2, text.c_str(),
-                               &BackpackPages::kRed, int32_t(0), 1, 22);
+                               &BackpackPages::kRed, int32_t(eTextEffect_Outline), 1, 22);
             renderer->SetTextColorOutline(&BackpackPages::kBlack);
         }
         if (button) m_pIBGuideButton->RenderWindow(position, 1);

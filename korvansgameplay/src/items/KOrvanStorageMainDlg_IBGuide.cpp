@@ -14,6 +14,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanStorageSubDlgBase.h"
+#include "render/Font.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 
@@ -209,7 +210,8 @@ void KOrvanStorageMainDlg::RenderForbidBoard_CN(const KPoint& origin, int32_t fl
         renderer->SetTextColorOutline(&black);
         const KBasicString text = StorageGuideText(2233);
         const int32_t width = int32_t(renderer->CalcTextWidth(text.c_str(), 22, 0));
-        renderer->DrawText(origin.x + (m_nWidth - width) / 2, origin.y + (m_nHeight - 22) / 2, text.c_str(), &red, 0, 1,
+        renderer->DrawText(origin.x + (m_nWidth - width) / 2, origin.y + (m_nHeight - 22) / 2, text.c_str(), &red,
+                           int32_t(eTextEffect_Outline), 1,
                            22);
         renderer->SetTextColorOutline(&black);
     }

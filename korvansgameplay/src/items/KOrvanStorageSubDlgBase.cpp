@@ -18,6 +18,7 @@
 #include "items/RentService.h"
 #include "items/KOrvanStorageWindowBase.h"
 #include "base/KPlayerFace.h"
+#include "render/Font.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/EffectUIManager.h"
@@ -296,7 +297,8 @@ void KOrvanStorageSubDlgBase::RenderForbidBoard_CN(const KPoint& origin, int32_t
         renderer->SetTextColorOutline(&black);
         const KBasicString text = SubText(2233);
         const int32_t width = int32_t(renderer->CalcTextWidth(text.c_str(), 22, 0));
-        renderer->DrawText(origin.x + (m_nWidth - width) / 2, origin.y + (m_nHeight - 22) / 2, text.c_str(), &red, 0, 1,
+        renderer->DrawText(origin.x + (m_nWidth - width) / 2, origin.y + (m_nHeight - 22) / 2, text.c_str(), &red,
+                           int32_t(eTextEffect_Outline), 1,
                            22);
         renderer->SetTextColorOutline(&black);
     }

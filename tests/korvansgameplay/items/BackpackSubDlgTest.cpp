@@ -23,6 +23,7 @@
 #include "engine/KEngine.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
+#include "render/Font.h"
 #include "items/ItemUseMessages.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanBackpackSubDlgs.h"
@@ -476,6 +477,7 @@ TEST_F(BackpackSubDlgTest, GuideModeBoardsLieFromTheWindowsCornerAndTheirTextsAt
         EXPECT_EQ(drawn.firstOnFrame[0], x + dx);
         EXPECT_EQ(drawn.firstOnFrame[1], y + dy);
         EXPECT_EQ(drawn.firstOnFrame[2], red);
+        EXPECT_EQ(drawn.firstOnFrame[3], double(eTextEffect_Outline));
         EXPECT_EQ(drawn.firstOnFrame[5], 26.0);
     }
     m_pItems->m_arrbPackForbid[2] = 0;
@@ -487,6 +489,7 @@ TEST_F(BackpackSubDlgTest, GuideModeBoardsLieFromTheWindowsCornerAndTheirTextsAt
     EXPECT_EQ(guide.firstInCache[2], 12.0);
     EXPECT_EQ(guide.firstInCache[3], 16.0);
     EXPECT_EQ(seen("DrawText", u"Buy this page").inCache, 1);
+    EXPECT_EQ(seen("DrawText", u"Buy this page").firstInCache[3], double(eTextEffect_Outline));
     EXPECT_EQ(seen("DrawText", u"Buy this page").onFrame, 0);
 }
 

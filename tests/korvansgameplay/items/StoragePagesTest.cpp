@@ -28,6 +28,7 @@
 #include "items/KOrvanStorageSubDlgs.h"
 #include "items/KStorageSwitchButton2.h"
 #include "items/PlayerItemState.h"
+#include "render/Font.h"
 #include "items/RentManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
@@ -319,6 +320,8 @@ TEST_F(StoragePagesTest, AGuideBoardsPictureLiesInThePagesCacheItsTextAndButtonO
     };
     EXPECT_EQ(drawn("DrawTileName", u"PAGE.BOARD"), (SDrawn{1, 0}));
     EXPECT_EQ(drawn("DrawText", u"<2233>"), (SDrawn{1, 1}));
+    for (const auto& call : renderer.Calls("DrawText"))
+        if (call.text == u"<2233>") EXPECT_EQ(call.args[3], double(eTextEffect_Outline)) << "red with its outline";
     const SDrawn rent = drawn("DrawTileName", u"PAGE.RENT");
     EXPECT_EQ(rent.inCache, 1);
     EXPECT_GE(rent.onFrame, 1);

@@ -24,6 +24,7 @@
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "items/CompItemData.h"
+#include "render/Font.h"
 #include "items/ItemAreaMain.h"
 #include "items/RentManager.h"
 #include "ui/KButtonBase.h"
@@ -588,6 +589,8 @@ TEST_F(StorageGuideTest, TheBoardsPictureLiesInTheCacheAboveRegionTwoItsTextsOnE
     frame(3, 4);
     EXPECT_EQ(Drawn(renderer, "DrawTileName", u"GUIDE.BOARD"), (SDrawn{1, 0}));
     EXPECT_EQ(Drawn(renderer, "DrawText", u"<2233>"), (SDrawn{1, 1}));
+    for (const auto& call : renderer.Calls("DrawText"))
+        if (call.text == u"<2233>") EXPECT_EQ(call.args[3], double(eTextEffect_Outline)) << "red with its outline";
     frame(2, 4);
     EXPECT_EQ(Drawn(renderer, "DrawTileName", u"GUIDE.BOARD"), (SDrawn{0, 0}));
     EXPECT_EQ(Drawn(renderer, "DrawText", u"<2233>"), (SDrawn{0, 1}));
@@ -604,6 +607,7 @@ TEST_F(StorageGuideTest, TheBoardsPictureLiesInTheCacheAboveRegionTwoItsTextsOnE
         const double width = renderer.CalcTextWidth(text.c_str(), 20, 0);
         EXPECT_EQ(last->args[0], double(m_pWindow->m_nX + m_pWindow->m_nWidth / 2 - int32_t(width) / 2));
         EXPECT_EQ(last->args[1], double(m_pWindow->m_nY) + y);
+        EXPECT_EQ(last->args[3], double(eTextEffect_None)) << "white without outline";
     }
     // Page 0's rent runs: no board.
     frame(3, 0);
