@@ -197,7 +197,9 @@ public:
     // Every inside page's tab shows; the link button shows over a page that
     // can be bought (a closed page or a rent page not running).
     void RefreshSwitchPage_CN(int32_t page);
-    void RefreshDockPage_CN() { RefreshDockPage(); }
+    // Every page window hidden (a missing one ends it), then those of the
+    // pages that are not inside shown.
+    void RefreshDockPage_CN();
     // The first inside mission page, else the first inside rent or closed
     // page; -1 for none.
     int32_t AutoGenerateSwitchPage_CN() const;
@@ -209,7 +211,14 @@ public:
     // The board over a page the player cannot use yet: the mission board
     // over a locked mission page, else (a page neither open nor rented) the
     // item-mall board (string 2233) with the link button.
+    // RenderForbidBoard_IBGuide draws RenderForbidBoard_CN: the board of the
+    // current page, its picture only with flag 1 (the cache pass), its
+    // texts and the link button in either pass.
     void RenderForbidBoard_IBGuide(const KPoint& origin, int32_t flag);
+    void RenderForbidBoard_CN(const KPoint& origin, int32_t flag);
+    // A shown link button drawn by a board: its present state's picture from
+    // the origin, then its texts at its place.
+    static void DrawLinkButton(KWindowBase* link, const KPoint& origin, int32_t flag);
     // The link button: the item-mall guide of the shown page (type page + 22)
     // when its record offers any goods.
     void OnLinkIBShop();

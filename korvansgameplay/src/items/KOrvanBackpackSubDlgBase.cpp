@@ -22,6 +22,7 @@
 #include "base/KPlayerFace.h"
 #include "pawn/PlayerStateIds.h"
 #include "pawn/KPlayerController.h"
+#include "render/Font.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "skills/KAcceleratePicture.h"
@@ -387,6 +388,14 @@ void KOrvanBackpackSubDlgBase::RenderNormalBoard(const KPoint& abs, int32_t flag
     renderer->SetTextColorOutline(&BackpackPages::kBlack);
 }
 
+void KOrvanBackpackSubDlgBase::DrawBoardPicture(const KPoint& position) {
+    // From the drawing origin, full scale, white: the board child's own place
+    // in the window comes on top of it (DrawCacheBackPic adds it).
+    if (!m_pForbidBoard) return;
+    KColor white = BackpackPages::kWhite;
+    m_pForbidBoard->DrawCacheBackPic(0, float(position.x), float(position.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+}
+
 void KOrvanBackpackSubDlgBase::RenderForbidBoard_IBGuide(const KPoint& position, int32_t flag) {
     K_GUARD_BEGIN
     if (BackpackPages::PackForbidden(m_wSubID))
@@ -398,14 +407,14 @@ void KOrvanBackpackSubDlgBase::RenderForbidBoard_IBGuide(const KPoint& position,
 
 void KOrvanBackpackSubDlgBase::RenderForbidBoard_Normal(const KPoint& position, int32_t) {
     K_GUARD_BEGIN
-    BackpackPages::DrawWindowPicture(m_pForbidBoard, position.x, position.y, BackpackPages::kWhite);
+    DrawBoardPicture(position);
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
     renderer->SetTextColorOutline(&BackpackPages::kBlack);
     renderer->DrawText(position.x + 80, position.y + 120, BackpackPages::StringText(14297).c_str(),
-                       &BackpackPages::kRed, int32_t(0), 1, 26);
+                       &BackpackPages::kRed, int32_t(eTextEffect_Outline), 1, 26);
     renderer->DrawText(position.x + 70, position.y + 150, BackpackPages::StringText(14298).c_str(),
-                       &BackpackPages::kRed, int32_t(0), 1, 26);
+                       &BackpackPages::kRed, int32_t(eTextEffect_Outline), 1, 26);
     renderer->SetTextColorOutline(&BackpackPages::kBlack);
     K_GUARD_END(u"KOrvanBackpackSubDlgBase::RenderForbidBoard_Normal")
 }
@@ -417,13 +426,13 @@ void KOrvanBackpackSubDlgBase::RenderForbidBoard_CN(const KPoint& position, int3
     // The board and its text go into the cache; the button is drawn over
     // the cached picture on every frame as well.
     if (flag == 1) {
-        BackpackPages::DrawWindowPicture(m_pForbidBoard, position.x, position.y, BackpackPages::kWhite);
+        DrawBoardPicture(position);
         if (renderer) {
             renderer->SetTextColorOutline(&BackpackPages::kBlack);
             const KBasicString text = BackpackPages::StringText(2233);
             const int32_t width = int32_t(renderer->CalcTextWidth(text.c_str(), 22, 0));
             renderer->DrawText(position.x + (m_nWidth - width) / 2, position.y + (m_nHeight - 22) / 2, text.c_str(),
-                               &BackpackPages::kRed, int32_t(0), 1, 22);
+                               &BackpackPages::kRed, int32_t(eTextEffect_Outline), 1, 22);
             renderer->SetTextColorOutline(&BackpackPages::kBlack);
         }
         if (button) m_pIBGuideButton->RenderWindow(position, 1);

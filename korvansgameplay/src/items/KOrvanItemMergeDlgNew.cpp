@@ -182,7 +182,12 @@ void KOrvanItemMergeDlgNew::OnItemMergeByItemDlg(const SPLAYERITEM& slot, int32_
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(itemId);
     if (!attr) return;
     if (attr->wClassify == kStoneClass && !AutoPutOn()) {
-        if (CItemOperationCycle::BackpackItem(itemId, backpackIndex)) PutStone(itemId, backpackIndex);
+        // The agree button follows the stone as after a drop: without the
+        // refresh a window ready to merge would keep it disabled.
+        if (CItemOperationCycle::BackpackItem(itemId, backpackIndex)) {
+            PutStone(itemId, backpackIndex);
+            UpdateBtnState();
+        }
         return;
     }
     if (attr->wClassify > 116) return;

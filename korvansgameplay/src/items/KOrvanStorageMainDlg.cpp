@@ -585,6 +585,10 @@ void KOrvanStorageMainDlg::RefreshSwitchPage(int32_t page) {
 
 void KOrvanStorageMainDlg::RefreshDockPage() {
     K_GUARD_BEGIN
+    if (IBGuideOn()) {
+        RefreshDockPage_CN();
+        return;
+    }
     for (int32_t p = 0; p < kPages; ++p)
         if (KOrvanStorageSubDlgBase* window = GetItemSubDlg(p)) window->ShowWindow(m_bInsidePage[p] ? 1 : 0x12, 0);
     MarkDirty();

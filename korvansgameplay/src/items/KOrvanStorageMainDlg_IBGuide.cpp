@@ -14,6 +14,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanStorageSubDlgBase.h"
+#include "render/Font.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 
@@ -54,19 +55,31 @@ void KOrvanStorageMainDlg::RefreshSwitchPage_CN(int32_t page) {
         return;
     }
     uint32_t states[kPages] = {};
-    PlaceTabs(states);
+    for (int32_t p = 0; p < kPages; ++p) states[p] = PageState(p);
+    // Mission pages' tabs first, then the others, six a row, rows upward;
+    // every page takes its place, only inside ones are moved. The layout
+    // gives all ten tabs: a missing one of a page that is not a mission
+    // page ends the selection.
+    const auto places = TabPlaces(states, m_bInsidePage);
+    for (const bool mission : {true, false})
+        for (int32_t p = 0; p < kPages; ++p) {
+            if ((states[p] == kPageMission) != mission) continue;
+            KButtonBase* tab = m_pSwitchBtn[p];
+            if (!tab) {
+                if (mission) continue;
+                StorageGuideDebug(u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage_CN() pBtn NULL");
+                return;
+            }
+            if (places[size_t(p)].bPlaced) tab->MoveTo(places[size_t(p)].x, places[size_t(p)].y, 0);
+        }
     for (int32_t p = 0; p < kPages; ++p) {
         KButtonBase* tab = m_pSwitchBtn[p];
-        if (!tab) {
-            StorageGuideDebug(u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage_CN() pBtn NULL");
+        if (!tab || !GetItemSubDlg(p)) {
+            StorageGuideDebug(u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage_CN() pBtn NULL 2");
             return;
         }
-        if (!m_bInsidePage[p]) {
-            tab->ShowWindow(1, 0);
-            continue;
-        }
-        tab->ShowWindow(0x12, 0);
         if (states[p] == kPageMission) {
+            tab->ShowWindow(0x12, 0);
             tab->SetButtonDefaultState(eButtonState_Normal);
         } else if (states[p] == kPageRent) {
             const int32_t rent = GetPageRentState(p);
@@ -76,17 +89,43 @@ void KOrvanStorageMainDlg::RefreshSwitchPage_CN(int32_t page) {
                 StorageGuideDebug(u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage_CN() m_eRentState ERROR");
                 return;
             }
+            tab->ShowWindow(0x12, 0);
             if (rent == kRentRunning || (rent == kRentOverdue && storage->GetItemSavedByPage(p) > 0))
                 tab->SetButtonDefaultState(eButtonState_Normal);
+        } else {
+            tab->ShowWindow(0x12, 0);
         }
     }
-    if (m_pSwitchBtn[page]) m_pSwitchBtn[page]->SetButtonDefaultState(eButtonState_Pressed);
+    for (int32_t p = 0; p < kPages; ++p)
+        if (!m_bInsidePage[p]) m_pSwitchBtn[p]->ShowWindow(1, 0);
+    m_pSwitchBtn[page]->SetButtonDefaultState(eButtonState_Pressed);
+    // The link button stands over a page to buy: a closed page, or a rent
+    // page whose page window's rent is not running.
+    if (const KOrvanStorageSubDlgBase* window = GetItemSubDlg(page)) {
+        const uint32_t state = states[page];
+        StorageGuideShowLink(m_pLinkIBShopBtn, state == kPageClosed ||
+                                                   (state == kPageRent && window->m_eRentState != kRentRunning));
+    }
     m_bySwitchPage = uint8_t(page);
-    const uint32_t state = states[page];
-    StorageGuideShowLink(m_pLinkIBShopBtn,
-                         state == kPageClosed || (state == kPageRent && GetPageRentState(page) != kRentRunning));
     MarkDirty();
     K_GUARD_END(u"KOrvanStorageMainDlg::RefreshSwitchPage_CN")
+}
+
+void KOrvanStorageMainDlg::RefreshDockPage_CN() {
+    K_GUARD_BEGIN
+    KOrvanStorageSubDlgBase* windows[kPages] = {};
+    for (int32_t p = 0; p < kPages; ++p) {
+        windows[p] = GetItemSubDlg(p);
+        if (!windows[p]) {
+            StorageGuideDebug(u"Debug: KOrvanStorageMainDlg::RefreshDockPage_CN() pSubDlg NULL");
+            return;
+        }
+        windows[p]->ShowWindow(1, 0);
+    }
+    for (int32_t p = 0; p < kPages; ++p)
+        if (!m_bInsidePage[p]) windows[p]->ShowWindow(0x12, 0);
+    MarkDirty();
+    K_GUARD_END(u"KOrvanStorageMainDlg::RefreshDockPage_CN")
 }
 
 int32_t KOrvanStorageMainDlg::AutoGenerateSwitchPage_CN() const {
@@ -126,36 +165,69 @@ void KOrvanStorageMainDlg::ClickPackPageBtn_CN(int32_t page) {
     const KPlayerFace owner = Owner();
     CItemAreaMain* storage = owner ? owner.GetStorageArea() : nullptr;
     if (!storage || page < 0 || page >= std::min<int32_t>(storage->GetMaxPage(), kPages) || !m_bInsidePage[page]) return;
-    m_bySwitchPage = uint8_t(page);
-    FullRefresh();
+    // The selection makes the page current; a selection that ends early
+    // (a tab or page window missing) leaves the page shown before.
+    RefreshSwitchPage(page);
+    RefreshDockPage();
+    UpdateStorageBtn();
+    UpdateRentState();
+    UpdateRenderString();
     ExtensionRequest(page);
     K_GUARD_END(u"KOrvanStorageMainDlg::ClickPackPageBtn_CN")
 }
 
 void KOrvanStorageMainDlg::RenderForbidBoard_IBGuide(const KPoint& origin, int32_t flag) {
     K_GUARD_BEGIN
+    RenderForbidBoard_CN(origin, flag);
+    K_GUARD_END(u"KOrvanStorageMainDlg::RenderForbidBoard_IBGuide")
+}
+
+void KOrvanStorageMainDlg::RenderForbidBoard_CN(const KPoint& origin, int32_t flag) {
+    K_GUARD_BEGIN
+    // The board's picture goes into the cache only (flag 1); its texts and
+    // the link button are drawn by both the cache pass and the frame pass.
+    KRenderInterface* renderer = g_KRenderInterface;
+    KColor white{255, 255, 255, 255};
     const int32_t page = m_bySwitchPage;
     const uint32_t state = PageState(page);
     if (state == kPageMission) {
-        // A locked mission page keeps its own board; an open one none.
-        if (!MissionFlag()) RenderBoards(origin);
+        if (MissionFlag()) return;
+        if (flag == 1 && m_pMissionBoard)
+            m_pMissionBoard->DrawCacheBackPic(0, float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+        if (!renderer) return;
+        for (const auto& [id, dy] : {std::pair<uint32_t, int32_t>{2231, 134}, {2232, 164}}) {
+            const KBasicString text = StorageGuideText(id);
+            const int32_t width = int32_t(renderer->CalcTextWidth(text.c_str(), 20, 0));
+            renderer->DrawText(origin.x + m_nWidth / 2 - width / 2, origin.y + dy, text.c_str(), &white, 0, 0, 20);
+        }
         return;
     }
     if (state == kPageRent && m_eRentState == kRentRunning) return;
-    KColor white{255, 255, 255, 255};
-    if (m_pForbidBoard)
+    if (flag == 1 && m_pForbidBoard)
         m_pForbidBoard->DrawCacheBackPic(0, float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
-    if (KRenderInterface* renderer = g_KRenderInterface; renderer && flag == 1) {
+    if (renderer) {
         const KColor black{255, 0, 0, 0}, red{255, 255, 0, 0};
         renderer->SetTextColorOutline(&black);
         const KBasicString text = StorageGuideText(2233);
         const int32_t width = int32_t(renderer->CalcTextWidth(text.c_str(), 22, 0));
-        renderer->DrawText(origin.x + (m_nWidth - width) / 2, origin.y + (m_nHeight - 22) / 2, text.c_str(), &red, 0, 1,
+        renderer->DrawText(origin.x + (m_nWidth - width) / 2, origin.y + (m_nHeight - 22) / 2, text.c_str(), &red,
+                           int32_t(eTextEffect_Outline), 1,
                            22);
         renderer->SetTextColorOutline(&black);
     }
-    if (m_pLinkIBShopBtn && !m_pLinkIBShopBtn->IsHidden()) m_pLinkIBShopBtn->RenderWindow(origin, 0);
-    K_GUARD_END(u"KOrvanStorageMainDlg::RenderForbidBoard_IBGuide")
+    DrawLinkButton(m_pLinkIBShopBtn, origin, flag);
+    K_GUARD_END(u"KOrvanStorageMainDlg::RenderForbidBoard_CN")
+}
+
+void KOrvanStorageMainDlg::DrawLinkButton(KWindowBase* link, const KPoint& origin, int32_t flag) {
+    if (!link || link->IsHidden()) return;
+    // The picture of the button's present state (DrawCacheBackPic puts it at
+    // the button's own place from the origin), then its texts there.
+    KButtonBase* button = dynamic_cast<KButtonBase*>(link);
+    const int32_t picture = button ? button->m_nButtonState : 0;
+    KColor white{255, 255, 255, 255};
+    link->DrawCacheBackPic(picture, float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+    link->RenderStaticText(KPoint{origin.x + link->m_nX, origin.y + link->m_nY}, flag, 0, 0);
 }
 
 void KOrvanStorageMainDlg::OnLinkIBShop() {

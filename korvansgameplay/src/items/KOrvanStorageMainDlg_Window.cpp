@@ -86,6 +86,9 @@ void KOrvanStorageMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
             const int32_t width = int32_t(renderer->CalcTextWidth(m_strItemCount.c_str(), 14, 0));
             renderer->DrawText(kCountCentre - width / 2, kCountY, m_strItemCount.c_str(), &windowColor, 0, 0, 14);
         }
+        // In guide mode the board's picture is kept in the cache only above
+        // region 2; the frame pass below draws its texts and button always.
+        if (IBGuideOn() && KOrvanStorageWindowBase::RegionNumber() > 2) RenderForbidBoard_IBGuide(KPoint{0, 0}, 1);
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {
@@ -93,7 +96,7 @@ void KOrvanStorageMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
                            float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
     }
-    const bool guide = CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO);
+    const bool guide = IBGuideOn();
     if (!guide) {
         // The caption of a closed page's tab: red, light red while pressed
         // or hovered.
@@ -113,7 +116,7 @@ void KOrvanStorageMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     RenderChilds(abs, mode);
     if (!guide) RenderBoards(abs);
-    else RenderForbidBoard_IBGuide(abs, 1);
+    else RenderForbidBoard_IBGuide(abs, 0);
     RenderDragTargetPage(abs);
     if (m_nDragTargetPage == m_bySwitchPage) {
         const KPoint cursor = StorageCursor();

@@ -18,6 +18,7 @@
 #include "items/RentService.h"
 #include "items/KOrvanStorageWindowBase.h"
 #include "base/KPlayerFace.h"
+#include "render/Font.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/EffectUIManager.h"
@@ -246,7 +247,9 @@ void KOrvanStorageSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
     DrawPageCache(abs);
     const bool guide = CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO);
-    if (guide) RenderForbidBoard_IBGuide(abs, 0);
+    // Up to region 2 the page keeps its own board (in the cache) in guide
+    // mode too; above it the guide board's frame pass follows its cache pass.
+    if (guide && KOrvanStorageWindowBase::RegionNumber() > 2) RenderForbidBoard_IBGuide(abs, 0);
     if (!guide && m_pPageTab && m_pPageTab->GetStaticTextCount() > 0) {
         const uint32_t state = SubPageState(m_wSubID);
         if (IsLocked() || state == Main::kPageClosed)
@@ -271,13 +274,14 @@ void KOrvanStorageSubDlgBase::RenderForbidBoard_IBGuide(const KPoint& origin, in
 
 void KOrvanStorageSubDlgBase::RenderForbidBoard_CN(const KPoint& origin, int32_t flag) {
     K_GUARD_BEGIN
+    // The board's picture goes into the cache only (flag 1); its texts and
+    // the rent button are drawn by the cache pass and the frame pass alike.
     KRenderInterface* renderer = g_KRenderInterface;
     KColor white{255, 255, 255, 255};
     const uint32_t state = SubPageState(m_wSubID);
     if (state == Main::kPageMission) {
         if (SubMissionFlag()) return;
-        if (flag != 1) return;
-        if (m_pMissionBoard)
+        if (flag == 1 && m_pMissionBoard)
             m_pMissionBoard->DrawCacheBackPic(0, float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
         if (renderer) {
             renderer->DrawText(origin.x + 93, origin.y + 93, SubText(2231).c_str(), &white, 0, 0, 20);
@@ -286,21 +290,19 @@ void KOrvanStorageSubDlgBase::RenderForbidBoard_CN(const KPoint& origin, int32_t
         return;
     }
     if (state == Main::kPageRent && m_eRentState == Main::kRentRunning) return;
-    if (flag == 1) {
-        if (m_pForbidBoard)
-            m_pForbidBoard->DrawCacheBackPic(0, float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
-        if (renderer) {
-            const KColor black{255, 0, 0, 0}, red{255, 255, 0, 0};
-            renderer->SetTextColorOutline(&black);
-            const KBasicString text = SubText(2233);
-            const int32_t width = int32_t(renderer->CalcTextWidth(text.c_str(), 22, 0));
-            renderer->DrawText(origin.x + (m_nWidth - width) / 2, origin.y + (m_nHeight - 22) / 2, text.c_str(), &red, 0,
-                               1, 22);
-            renderer->SetTextColorOutline(&black);
-        }
-        return;
+    if (flag == 1 && m_pForbidBoard)
+        m_pForbidBoard->DrawCacheBackPic(0, float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+    if (renderer) {
+        const KColor black{255, 0, 0, 0}, red{255, 255, 0, 0};
+        renderer->SetTextColorOutline(&black);
+        const KBasicString text = SubText(2233);
+        const int32_t width = int32_t(renderer->CalcTextWidth(text.c_str(), 22, 0));
+        renderer->DrawText(origin.x + (m_nWidth - width) / 2, origin.y + (m_nHeight - 22) / 2, text.c_str(), &red,
+                           int32_t(eTextEffect_Outline), 1,
+                           22);
+        renderer->SetTextColorOutline(&black);
     }
-    if (m_pRentButton && !m_pRentButton->IsHidden()) m_pRentButton->RenderWindow(origin, 0);
+    Main::DrawLinkButton(m_pRentButton, origin, flag);
     K_GUARD_END(u"KOrvanStorageSubDlgBase::RenderForbidBoard_CN")
 }
 

@@ -237,6 +237,17 @@ TEST_F(NewItemMergeDisplayTest, RowsMaterialsResultsAndTheChanceFollowTheChoice)
     EXPECT_TRUE(dlg->m_pGuideButton->IsHidden());
     dlg->UpdateBtnState();
     EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 0);
+    // The stone taken out turns agree off; the backpack's double click puts
+    // it back and turns agree on again by itself.
+    dlg->OnCommand(3 | (7 << 16), KOrvanItemMergeDlgNew::kStoneSubId);
+    ASSERT_TRUE(dlg->m_oMergeStickyStone.IsEmpty());
+    EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 2);
+    CCompItemData* stone = nullptr;
+    m_Main.GetItemAreaMain()->GetItemByIdx(3, stone);
+    ASSERT_NE(stone, nullptr);
+    dlg->OnItemMergeByItemDlg(stone->Head(), 3);
+    ASSERT_EQ(dlg->m_oMergeStickyStone.unItemID, kStone);
+    EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 0);
     // The chance: probability / 10 + MERGERPROB / 10, capped at 100.
     Switches().Set(FO_ENABLESHOWSUCCESSRATE, 1);
     Switches().Set(FO_ENABLEITEMMERGESHOWCLIENTPROB, 1);

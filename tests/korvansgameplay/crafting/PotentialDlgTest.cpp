@@ -5,6 +5,7 @@
 // check and the pet window's rows and its pet looked up at each use.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -220,6 +221,73 @@ TEST_F(PotentialDlgTest, StarsLieAtTheirTablePlacesInTheSizesOfPicturesAAndB) {
         EXPECT_EQ(tiles.front().text, c.first);
         EXPECT_EQ(tiles.back().text, c.last);
     }
+}
+
+// The element rows and the pet's value and per-level rows are drawn from
+// their row labels' places in the window plus the drawing origin.
+TEST_F(PotentialDlgTest, ElementAndPetRowsLieAtTheirLabelsPlaces) {
+    EngineTestRenderer renderer;
+    auto text = [&renderer](const std::u16string& t) {
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == t) return call.args;
+        return std::vector<double>{};
+    };
+    auto* element = Load<KOrvanElemAtkPotentialDlg>("KOrvanElemAtkPotentialDlg", 20);
+    ASSERT_NE(element, nullptr);
+    element->SetPotentialMode(26);
+    ASSERT_EQ(m_Main.SetEleAtkPotentialLev(2, 4), 1);
+    element->OnUpdate();
+    element->m_apRow[1]->MoveTo(40, 60, 0);
+    for (int32_t e : {0, 2, 3, 4, 5}) element->m_apRow[e]->MoveTo(200, 200, 0);
+    element->RenderElementPercent(KPoint{5, 7});
+    const std::vector<double> twelve = text(u"12");
+    ASSERT_EQ(twelve.size(), 6u);
+    EXPECT_EQ(twelve[0], double(int32_t(5 + 40 + 110 - renderer.CalcTextWidth(u"12", 14, 0))));
+    EXPECT_EQ(twelve[1], 67.0);
+    EXPECT_EQ(uint32_t(twelve[2]), 0xFFFF0000u);
+    EXPECT_EQ(twelve[5], 16.0);
+    const auto percents = renderer.Calls("DrawText");
+    const auto percent = std::find_if(percents.begin(), percents.end(),
+                                      [](const auto& c) { return c.text == u"%" && c.args[1] == 67.0; });
+    ASSERT_NE(percent, percents.end());
+    EXPECT_EQ(percent->args[0], 5.0 + 40 + 113);
+    EXPECT_EQ(uint32_t(percent->args[2]), 0xFFFFFFFFu);
+
+    auto* pet = Load<KOrvanPetPotentialDlg>("KOrvanPetPotentialDlg", 24);
+    ASSERT_NE(pet, nullptr);
+    SPetAttrInfo record;
+    record.qwPetID = 0x4400000000000009ull;
+    record.byPotentialLev = 3;
+    record.afGrowth[0] = 1.5f;
+    m_Pets.m_Pets[record.qwPetID] = record;
+    pet->SetPet(record.qwPetID, 1);
+    pet->m_apValueRow[0]->MoveTo(40, 50, 0);
+    pet->m_apLevelRow[0]->MoveTo(60, 70, 0);
+    for (int32_t i = 1; i < 8; ++i) {
+        pet->m_apValueRow[i]->MoveTo(250, 250, 0);
+        pet->m_apLevelRow[i]->MoveTo(250, 250, 0);
+    }
+    renderer.ClearCalls();
+    pet->RenderPotentialBaseConst(KPoint{5, 7});
+    const std::vector<double> base = text(u" 1.50"), bonus = text(u" 0.09"), level = text(u"2%");
+    ASSERT_EQ(base.size(), 6u);
+    ASSERT_EQ(bonus.size(), 6u);
+    ASSERT_EQ(level.size(), 6u);
+    EXPECT_EQ(base[0], double(int32_t(5 + 40 + 50 - renderer.CalcTextWidth(u" 1.50", 14, 0))));
+    EXPECT_EQ(base[1], 7.0 + 50 + 18);
+    EXPECT_EQ(uint32_t(base[2]), 0xFFFFFFFFu);
+    EXPECT_EQ(base[5], 14.0);
+    EXPECT_EQ(bonus[0], 5.0 + 40 + 64);
+    EXPECT_EQ(bonus[1], 7.0 + 50 + 18);
+    EXPECT_EQ(uint32_t(bonus[2]), 0xFFFF00FFu);
+    EXPECT_EQ(level[0], 5.0 + 60 + 77);
+    EXPECT_EQ(level[1], 7.0 + 70);
+    EXPECT_EQ(uint32_t(level[2]), 0xFF00FF00u);
+    const auto calls = renderer.Calls("DrawText");
+    std::vector<std::pair<double, double>> pluses;
+    for (const auto& c : calls)
+        if (c.text == u"+" && c.args[0] < 200) pluses.emplace_back(c.args[0], c.args[1]);
+    EXPECT_EQ(pluses, (std::vector<std::pair<double, double>>{{5.0 + 40 + 55, 7.0 + 50 + 16}, {5.0 + 60 + 67, 7.0 + 70 - 2}}));
 }
 
 TEST_F(PotentialDlgTest, ElementAndHpMpWindows) {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "BackpackTestSupport.h"
@@ -22,6 +23,7 @@
 #include "engine/KEngine.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
+#include "render/Font.h"
 #include "items/ItemUseMessages.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanBackpackSubDlgs.h"
@@ -93,8 +95,10 @@ protected:
         : BackpackTestBase(kPagesOwner, 16), m_Tree("backpackpages"),
           m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0) {
         Region().Set(0);
-        m_Tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n2233\tx\t0\t0\n2236\tx\t0\t0\n50043\tx\t0\t0\n50061\tx\t0\t0\n");
-        m_Tables.Set(GameTextTables::kHome, "1\tone\n2233\tBuy this page\n2236\tMall\n50043\tNo discard\n50061\tLocked\n");
+        m_Tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n2233\tx\t0\t0\n2236\tx\t0\t0\n14297\tx\t0\t0\n14298\tx\t0\t0\n"
+                                            "50043\tx\t0\t0\n50061\tx\t0\t0\n");
+        m_Tables.Set(GameTextTables::kHome, "1\tone\n2233\tBuy this page\n2236\tMall\n14297\tLocked page\n14298\tAsk a "
+                                            "master\n50043\tNo discard\n50061\tLocked\n");
         m_Tables.Write(m_Tree);
         EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
         Add(kPagesOre, ESFF_Pushable, 20);
@@ -419,6 +423,74 @@ TEST_F(BackpackSubDlgTest, GuideModeDrawsTheBoardOverAPageNotOpenOnly) {
     // Without guide mode a page that is not open shows no board.
     Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 0);
     EXPECT_FALSE(boardDrawn(6));
+}
+
+// In guide mode a forbidden page shows the plain board: its picture from
+// the window's corner (the board's own place on top), drawn into the cache
+// and on every frame, and its two texts at (80, 120) and (70, 150), red,
+// size 26; a page not open shows the guide board, its picture and text in
+// the cache only.
+TEST_F(BackpackSubDlgTest, GuideModeBoardsLieFromTheWindowsCornerAndTheirTextsAtTheirPlaces) {
+    EngineTestRenderer renderer;
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    auto render = [&](int32_t page) {
+        KOrvanBackpackSubDlgBase* dialog = OpenSeparate(page);
+        dialog->UpdateRenderString();
+        dialog->m_pForbidBoard->MoveTo(12, 16, 0);
+        renderer.ClearCalls();
+        dialog->OnDirtyNotify();
+        dialog->RenderWindow(KPoint{0, 0}, 0);
+        return dialog;
+    };
+    struct SSeen {
+        int inCache = 0, onFrame = 0;
+        std::vector<double> firstOnFrame, firstInCache;
+    };
+    auto seen = [&](const std::string& name, const std::u16string& text) {
+        SSeen s;
+        bool cache = false;
+        for (const auto& c : renderer.m_vecCalls) {
+            if (c.name == "SetRenderTarget") cache = true;
+            if (c.name == "RestoreRenderTarget") cache = false;
+            if (c.name != name || c.text != text) continue;
+            std::vector<double>& first = cache ? s.firstInCache : s.firstOnFrame;
+            if (first.empty()) first = c.args;
+            ++(cache ? s.inCache : s.onFrame);
+        }
+        return s;
+    };
+    m_pItems->m_arrbPackForbid[2] = 1;
+    KOrvanBackpackSubDlgBase* dialog = render(2);
+    const double x = dialog->m_nX, y = dialog->m_nY;
+    const SSeen board = seen("DrawTileName", u"NPACK.BOARD");
+    ASSERT_GT(board.inCache, 0);
+    ASSERT_GT(board.onFrame, 0) << "the plain board is drawn on every call";
+    EXPECT_EQ(board.firstInCache[2], 12.0);
+    EXPECT_EQ(board.firstInCache[3], 16.0);
+    EXPECT_EQ(board.firstOnFrame[2], x + 12.0);
+    EXPECT_EQ(board.firstOnFrame[3], y + 16.0);
+    const double red = 0xFFFF0000u;
+    for (const auto& [text, dx, dy] : {std::tuple<std::u16string, double, double>{u"Locked page", 80, 120},
+                                       {u"Ask a master", 70, 150}}) {
+        const SSeen drawn = seen("DrawText", text);
+        ASSERT_EQ(drawn.onFrame, 1) << std::string(text.begin(), text.end());
+        EXPECT_EQ(drawn.firstOnFrame[0], x + dx);
+        EXPECT_EQ(drawn.firstOnFrame[1], y + dy);
+        EXPECT_EQ(drawn.firstOnFrame[2], red);
+        EXPECT_EQ(drawn.firstOnFrame[3], double(eTextEffect_Outline));
+        EXPECT_EQ(drawn.firstOnFrame[5], 26.0);
+    }
+    m_pItems->m_arrbPackForbid[2] = 0;
+    // Page 6 is not open: the guide board, into the cache only.
+    render(6);
+    const SSeen guide = seen("DrawTileName", u"NPACK.BOARD");
+    ASSERT_GT(guide.inCache, 0);
+    EXPECT_EQ(guide.onFrame, 0);
+    EXPECT_EQ(guide.firstInCache[2], 12.0);
+    EXPECT_EQ(guide.firstInCache[3], 16.0);
+    EXPECT_EQ(seen("DrawText", u"Buy this page").inCache, 1);
+    EXPECT_EQ(seen("DrawText", u"Buy this page").firstInCache[3], double(eTextEffect_Outline));
+    EXPECT_EQ(seen("DrawText", u"Buy this page").onFrame, 0);
 }
 
 TEST_F(BackpackSubDlgTest, GuideModeDocksByTheInsideFlagsAndCountsAllEightPages) {

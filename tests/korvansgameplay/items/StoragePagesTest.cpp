@@ -28,6 +28,7 @@
 #include "items/KOrvanStorageSubDlgs.h"
 #include "items/KStorageSwitchButton2.h"
 #include "items/PlayerItemState.h"
+#include "render/Font.h"
 #include "items/RentManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
@@ -283,6 +284,47 @@ TEST_F(StoragePagesTest, InGuideModeTheCacheHoldsTheOwnBoardUpToRegionTwo) {
     EXPECT_TRUE(guideBoardDrawn(3));
     Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 0);
     EXPECT_FALSE(guideBoardDrawn(3));
+}
+
+// Above region 2 a page window's guide board keeps its picture in the cache
+// only; its text 2233 and its rent button are drawn into the cache and on
+// every frame.
+TEST_F(StoragePagesTest, AGuideBoardsPictureLiesInThePagesCacheItsTextAndButtonOnEveryFrame) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    Region().Set(3);
+    StoragePage* page = Page(5);  // closed
+    page->ShowWindow(0x12, 0);
+    page->UpdateRentState();
+    ASSERT_TRUE(page->m_pForbidBoard && page->m_pRentButton);
+    ASSERT_FALSE(page->m_pRentButton->IsHidden());
+    ASSERT_TRUE(GiveBackPicture(page->m_pForbidBoard, u"PAGE.BOARD", 450.0f, 240.0f));
+    ASSERT_TRUE(GiveBackPicture(page->m_pRentButton, u"PAGE.RENT", 80.0f, 24.0f));
+    EngineTestRenderer renderer;
+    page->OnDirtyNotify();
+    page->RenderWindow(KPoint{0, 0}, 0);
+    struct SDrawn {
+        int inCache = 0, onFrame = 0;
+        bool operator==(const SDrawn&) const = default;
+    };
+    auto drawn = [&](const std::string& name, const std::u16string& text) {
+        SDrawn d;
+        bool cache = false;
+        for (const auto& c : renderer.m_vecCalls) {
+            if (c.name == "SetRenderTarget") cache = true;
+            if (c.name == "RestoreRenderTarget") cache = false;
+            if (c.name == name && c.text == text) ++(cache ? d.inCache : d.onFrame);
+        }
+        return d;
+    };
+    EXPECT_EQ(drawn("DrawTileName", u"PAGE.BOARD"), (SDrawn{1, 0}));
+    EXPECT_EQ(drawn("DrawText", u"<2233>"), (SDrawn{1, 1}));
+    for (const auto& call : renderer.Calls("DrawText"))
+        if (call.text == u"<2233>") EXPECT_EQ(call.args[3], double(eTextEffect_Outline)) << "red with its outline";
+    const SDrawn rent = drawn("DrawTileName", u"PAGE.RENT");
+    EXPECT_EQ(rent.inCache, 1);
+    EXPECT_GE(rent.onFrame, 1);
 }
 
 // A closed page window draws the forbid board and its two windows from the

@@ -4,11 +4,13 @@
 // take-out and sort.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "BackPictureTestSupport.h"
 #include "BackpackTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "GameMessageTestSupport.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
@@ -22,12 +24,14 @@
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "items/CompItemData.h"
+#include "render/Font.h"
 #include "items/ItemAreaMain.h"
 #include "items/RentManager.h"
 #include "ui/KButtonBase.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/PlayerItemState.h"
 #include "items/KOrvanStorageMainDlg.h"
+#include "items/KOrvanStorageSubDlgBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvansWindowManager.h"
 
@@ -43,7 +47,7 @@ protected:
           m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0) {
         Region().Set(0);
         std::string base = "1\tx\t0\t0\n", home = "1\tone\n";
-        for (int id = 2222; id <= 2230; ++id) {
+        for (int id = 2222; id <= 2233; ++id) {
             base += std::to_string(id) + "\tx\t0\t0\n";
             home += std::to_string(id) + "\t<" + std::to_string(id) + ">\n";
         }
@@ -57,7 +61,7 @@ protected:
         m_Player.CreateUnfixDBData();
         Backpack().SetMaxArea(140);
         Storage().SetMaxArea(400);
-        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+        UI().Layouts({{8, 16, 24, 16, 48, 8, 8, 8, 8, 0}});
         m_pWindow = static_cast<StorageDlg*>(UI().Manager()->CreateKDialog(u"KOrvanStorageMainDlg", 0, 0, 10, 10, 4, 1, 1));
     }
     CItemAreaMain& Storage() { return *m_Player.GetStorageArea(); }
@@ -470,9 +474,41 @@ protected:
         Singletons().Fresh<CRentManager>()->SetNowPassedMinute(100 * 60);
         m_Player.ItemState().m_vecAccRentService = {{0, 0, 149}, {2, 0, 50}};
         m_pWindow->InitWindow();
+        // The ten page windows the layout gives, with the rent states the
+        // window has found.
+        int32_t rent[10] = {};
+        for (int p = 0; p < 10; ++p) rent[p] = m_pWindow->GetPageRentState(p);
+        for (int p = 0; p < 10; ++p) {
+            const std::string digits = std::to_string(p + 1);
+            const std::u16string name = u"KOrvanStorageSubDlg" + std::u16string(digits.begin(), digits.end());
+            m_pPages[p] = static_cast<KOrvanStorageSubDlgBase*>(
+                UI().Manager()->CreateKDialog(name.c_str(), 0, 0, 450, 240, 4, 1, 1));
+        }
+        for (int p = 0; p < 10; ++p) {
+            EXPECT_EQ(m_pWindow->GetItemSubDlg(p), m_pPages[p]) << p;
+            m_pWindow->SetPageRentState(p, rent[p]);
+        }
     }
     KButtonBase* Tab(int p) { return m_pWindow->m_pSwitchBtn[p]; }
+    // Where each call of a picture or text fell: inside the cache pass or on
+    // the frame.
+    struct SDrawn {
+        int inCache = 0;
+        int onFrame = 0;
+        bool operator==(const SDrawn&) const = default;
+    };
+    static SDrawn Drawn(const EngineTestRenderer& renderer, const std::string& call, const std::u16string& text) {
+        SDrawn drawn;
+        bool cache = false;
+        for (const auto& c : renderer.m_vecCalls) {
+            if (c.name == "SetRenderTarget") cache = true;
+            if (c.name == "RestoreRenderTarget") cache = false;
+            if (c.name == call && c.text == text) ++(cache ? drawn.inCache : drawn.onFrame);
+        }
+        return drawn;
+    }
     KWindowBase* m_pLink = nullptr;
+    KOrvanStorageSubDlgBase* m_pPages[10] = {};
 };
 
 TEST_F(StorageGuideTest, EveryInsideTabShowsAndTheLinkButtonStandsOverAPageToBuy) {
@@ -529,4 +565,100 @@ TEST_F(StorageGuideTest, TabCaptionsAreWhiteOnlyForPagesInUse) {
         m_pWindow->RefreshRentButtonPicture(c.page, c.rent, Tab(c.page));
         EXPECT_EQ(Tab(c.page)->m_vecStaticText[0]->m_Color, c.colour) << c.page;
     }
+}
+
+// The board of the shown page keeps its picture in the cache only, and only
+// above region 2; its texts and the link button are drawn into the cache
+// and on every frame.
+TEST_F(StorageGuideTest, TheBoardsPictureLiesInTheCacheAboveRegionTwoItsTextsOnEveryFrame) {
+    ASSERT_TRUE(m_pWindow->m_pForbidBoard && m_pWindow->m_pMissionBoard);
+    ASSERT_TRUE(GiveBackPicture(m_pWindow->m_pForbidBoard, u"GUIDE.BOARD", 100.0f, 100.0f));
+    ASSERT_TRUE(GiveBackPicture(m_pWindow->m_pMissionBoard, u"MISSION.BOARD", 100.0f, 100.0f));
+    m_pWindow->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    auto frame = [&](int32_t region, int page) {
+        Region().Set(region);
+        m_pWindow->RefreshSwitchPage(page);
+        m_pWindow->m_bySwitchPage = uint8_t(page);
+        m_pWindow->m_eRentState = m_pWindow->GetPageRentState(page);
+        m_pWindow->OnDirtyNotify();
+        renderer.ClearCalls();
+        m_pWindow->RenderWindow(KPoint{}, 0);
+    };
+    // Page 4 is closed: the guide board.
+    frame(3, 4);
+    EXPECT_EQ(Drawn(renderer, "DrawTileName", u"GUIDE.BOARD"), (SDrawn{1, 0}));
+    EXPECT_EQ(Drawn(renderer, "DrawText", u"<2233>"), (SDrawn{1, 1}));
+    for (const auto& call : renderer.Calls("DrawText"))
+        if (call.text == u"<2233>") EXPECT_EQ(call.args[3], double(eTextEffect_Outline)) << "red with its outline";
+    frame(2, 4);
+    EXPECT_EQ(Drawn(renderer, "DrawTileName", u"GUIDE.BOARD"), (SDrawn{0, 0}));
+    EXPECT_EQ(Drawn(renderer, "DrawText", u"<2233>"), (SDrawn{0, 1}));
+    // Page 3 is a locked mission page: its board and two texts, centred.
+    frame(3, 3);
+    EXPECT_EQ(Drawn(renderer, "DrawTileName", u"MISSION.BOARD"), (SDrawn{1, 0}));
+    EXPECT_EQ(Drawn(renderer, "DrawText", u"<2231>"), (SDrawn{1, 1}));
+    EXPECT_EQ(Drawn(renderer, "DrawText", u"<2232>"), (SDrawn{1, 1}));
+    EXPECT_EQ(Drawn(renderer, "DrawTileName", u"GUIDE.BOARD"), (SDrawn{0, 0}));
+    const auto texts = renderer.Calls("DrawText");
+    for (const auto& [text, y] : {std::pair<std::u16string, double>{u"<2231>", 134.0}, {u"<2232>", 164.0}}) {
+        const auto last = std::find_if(texts.rbegin(), texts.rend(), [&](const auto& c) { return c.text == text; });
+        ASSERT_NE(last, texts.rend()) << std::string(text.begin(), text.end());
+        const double width = renderer.CalcTextWidth(text.c_str(), 20, 0);
+        EXPECT_EQ(last->args[0], double(m_pWindow->m_nX + m_pWindow->m_nWidth / 2 - int32_t(width) / 2));
+        EXPECT_EQ(last->args[1], double(m_pWindow->m_nY) + y);
+        EXPECT_EQ(last->args[3], double(eTextEffect_None)) << "white without outline";
+    }
+    // Page 0's rent runs: no board.
+    frame(3, 0);
+    EXPECT_EQ(Drawn(renderer, "DrawText", u"<2233>"), (SDrawn{0, 0}));
+}
+
+// The tab layout gives all ten tabs and the page windows: a missing tab of
+// a page that is not a mission page, or a missing page window, ends the
+// selection before anything is shown or chosen; a missing mission tab
+// is passed over.
+TEST_F(StorageGuideTest, ASelectionEndsAtAMissingTabOrPageWindow) {
+    m_pWindow->RefreshSwitchPage(0);
+    ASSERT_EQ(m_pWindow->m_bySwitchPage, 0);
+    KButtonBase* const rentTab = Tab(6);
+    KButtonBase* const missionTab = Tab(3);
+    m_pWindow->m_pSwitchBtn[3] = nullptr;
+    m_pWindow->SetInsidePage(3, 0);
+    m_pWindow->RefreshSwitchPage(1);
+    EXPECT_EQ(m_pWindow->m_bySwitchPage, 0) << "every tab is needed for the tab states";
+    m_pWindow->m_pSwitchBtn[3] = missionTab;
+    missionTab->MoveTo(5, 5, 0);
+    m_pWindow->m_pSwitchBtn[6] = nullptr;
+    m_pWindow->RefreshSwitchPage(1);
+    EXPECT_EQ(m_pWindow->m_bySwitchPage, 0);
+    EXPECT_EQ(missionTab->m_nX, 5) << "a detached mission page's tab stays";
+    EXPECT_EQ(Tab(0)->m_nX, 94) << "the tabs counted before the missing one are placed (3 counted first)";
+    EXPECT_EQ(Tab(0)->m_nY, 67);
+    m_pWindow->m_pSwitchBtn[6] = rentTab;
+    UI().Manager()->DestroyKDialog(m_pPages[7]);
+    m_pPages[7] = nullptr;
+    m_pWindow->RefreshSwitchPage(1);
+    EXPECT_EQ(m_pWindow->m_bySwitchPage, 0) << "a missing page window";
+    EXPECT_NE(Tab(1)->m_nButtonState, eButtonState_Pressed);
+    // A tab click runs the same selection: the page shown stays.
+    m_pWindow->ClickPackPageBtn_CN(1);
+    EXPECT_EQ(m_pWindow->m_bySwitchPage, 0) << "a tab click";
+}
+
+// The page windows are all hidden, then those of detached pages shown; a
+// missing page window ends it.
+TEST_F(StorageGuideTest, DockingHidesEveryPageWindowThenShowsTheDetachedOnes) {
+    for (int p = 0; p < 10; ++p) m_pPages[p]->ShowWindow(0x12, 0);
+    m_pWindow->SetInsidePage(2, 0);
+    m_pWindow->SetInsidePage(8, 0);
+    m_pWindow->RefreshDockPage();
+    for (int p = 0; p < 10; ++p) EXPECT_EQ(m_pPages[p]->IsHidden(), p != 2 && p != 8) << p;
+    UI().Manager()->DestroyKDialog(m_pPages[5]);
+    m_pPages[5] = nullptr;
+    m_pPages[7]->ShowWindow(0x12, 0);
+    m_pWindow->SetInsidePage(2, 1);
+    m_pWindow->RefreshDockPage();
+    for (int p : {0, 1, 2, 3, 4}) EXPECT_TRUE(m_pPages[p]->IsHidden()) << p;
+    for (int p : {7, 8}) EXPECT_FALSE(m_pPages[p]->IsHidden()) << "the docking ended at page 5, before page " << p;
 }
