@@ -58,6 +58,14 @@ struct SCharacterItemHooks {
     static int32_t PackInChat_New(const CCompItemData* record, uint8_t* buffer, int32_t limit) {
         return record && s_pfnPackInChat_New ? s_pfnPackInChat_New(*record, buffer, limit) : -1;
     }
+    // The keys of the player's forger and lowered-level records that an item
+    // link of the record carries (its nForgeNameIdx and nLowerLevIdx, a
+    // negative index as 0xFFFFFFFF, which finds no record); both 0xFFFFFFFF
+    // for null or without the hook.
+    static void LinkRecordKeys(const CCompItemData* record, uint32_t& forgeKey, uint32_t& lowerLevelKey) {
+        forgeKey = lowerLevelKey = 0xFFFFFFFFu;
+        if (record && s_pfnLinkRecordKeys) s_pfnLinkRecordKeys(*record, forgeKey, lowerLevelKey);
+    }
     // The name of an equipment position (CItemManager::GetRegionName); empty
     // without the item manager.
     static KBasicString GetRegionName(int32_t region) {
@@ -80,6 +88,8 @@ struct SCharacterItemHooks {
     static inline uint16_t (*s_pfnGetEndurance)(const CCompItemData& record) = nullptr;
     static inline uint16_t (*s_pfnGetMaxEndurance)(const CCompItemData& record) = nullptr;
     static inline int32_t (*s_pfnPackInChat_New)(const CCompItemData& record, uint8_t* buffer, int32_t limit) = nullptr;
+    static inline void (*s_pfnLinkRecordKeys)(const CCompItemData& record, uint32_t& forgeKey,
+                                              uint32_t& lowerLevelKey) = nullptr;
     static inline KBasicString (*s_pfnGetRegionName)(int32_t region) = nullptr;
     static inline const SEQUIPMENTATTR* (*s_pfnEquipmentRow)(uint32_t itemId) = nullptr;
     static inline int32_t (*s_pfnIsNoConsumeEquip)(uint32_t itemId) = nullptr;

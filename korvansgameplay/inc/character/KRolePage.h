@@ -189,11 +189,10 @@ public:
     // shows a hidden bar docked, or hides a shown one.
     static void DockBarBeside(uint16_t kind, KWindowBase* button, const KPoint& origin, bool raise);
     static void ToggleDockedBar(uint16_t kind, KWindowBase* button, const KPoint& origin);
-    // Shift and click: the worn item's link into the focused chat input.
+    // Shift and click: the worn item's link (with its forger and lowered
+    // level by the switches) into the focused input of the chat window or a
+    // bulletin window; a plain edit takes one link.
     int InsertHyperLink(int32_t shownSlot);
-    // The link text of a worn item ("\T" ... "\"), cut to the buffer; empty
-    // without an item.
-    static KBasicString BuildLinkText(const uint8_t* packed, int32_t packedBytes);
 
     KItemPicture* GetSlotPicture(int32_t shownSlot) const {
         return shownSlot >= 0 && shownSlot < kSlots ? m_apSlot[size_t(shownSlot)] : nullptr;

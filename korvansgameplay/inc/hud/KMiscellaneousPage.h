@@ -31,11 +31,16 @@ class KMiscSubLine : public KWindowBase {
 public:
     void class_PropertiesSetup() override;
     void InitWindow() override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
+    int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;
+    int OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) override;
     int AskDragData(int32_t element, SDragData* data) override;
     void UpdateData(int32_t type, int32_t picture, const KBasicString& name);
     void ShowIcon(int32_t shown);
     void SetIconCanDrag(int32_t permitted, uint16_t kind, uint32_t value);
+    // The name's colour while the line is disabled.
+    static constexpr uint32_t kDisabledNameColour = 0x8C8282FF;
 
     int32_t m_nType = -1;
     int32_t m_nPicture = 0;
@@ -52,6 +57,9 @@ class KMiscDetailText : public KWindowBase {
 public:
     void class_PropertiesSetup() override;
     void InitWindow() override;
+    int OnMouseWheel(int32_t delta) override;
+    void OnScrollBarNotify(int32_t position) override;
+    using KWindowBase::OnScrollBarNotify;
     void AddMessage(const KBasicString& text, uint32_t colour);
     void ClearMessage();
 
@@ -71,10 +79,23 @@ public:
         KBasicString strName;
     };
 
+    // Picture sizes of the picture set: 1 the icon frame, 2 to 6 icons, 7 the
+    // small skill mark.
+    static constexpr int32_t kPictureSetSize = 8;
+    static constexpr int32_t kHelpEntries[3] = {23003, 15001, 18001};
+
     void class_PropertiesSetup() override;
+    void Init() override;
+    void Destroy() override;
     void InitWindow() override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    int OnMouseWheel(int32_t delta) override;
     int OnShowWindow(int32_t shown) override;
+    void OnScrollBarNotify(int32_t position) override;
+    using KPropertyPageBase::OnScrollBarNotify;
     int OnCommand(uint32_t command, intptr_t param) override;
+    // The help window's entry of the help button under the mouse.
+    void OnOpenHelpDlg();
 
     void InitStringData();
     void CreateSubData();

@@ -26,6 +26,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "input/InputManager.h"
+#include "ui/KSpellTileFun.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "scene/KLight.h"
@@ -34,6 +35,11 @@
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanRichEditorInput.h"
+#include "ui/KEdit.h"
+#include "ui/KItemLinkText.h"
+#include "base/OrvansDialogKinds_Chat.h"
+#include "base/OrvansDialogKinds_Npc_Bulletin.h"
+#include "base/OrvansDialogKinds_Npc_SimpleBulletin.h"
 #include "ui/KWindowManager.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
@@ -56,7 +62,6 @@ constexpr uint32_t kEventMenuEntry = 6;
 constexpr uint16_t kPopupMenuKind = 3;
 constexpr uint32_t kRoleItemMenu = 5;
 constexpr uint32_t kPictureCommand = 7;
-constexpr int32_t kLinkBufferUnits = 276;
 
 void RoleDebug(const char16_t* text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
@@ -160,6 +165,10 @@ void KRolePage::InitWindow() {
     take();
     for (KWindowBase*& tip : m_apOwnTip) tip = take();
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRINGUI)) {
+        // The old ring layout has its own page picture.
+        if (!m_pSpellTile) m_pSpellTile = new KSpellTileFun(this);
+        m_pSpellTile->CutPicSetName(CSysFunctionManager::IsSwitchOn(FO_ENABLEEXTNEWGAMEUI) ? u"EXTEND.CREA01CN"
+                                                                                           : u"UIUPDATE.CREA01CN");
         if (m_pRingBarButton) m_pRingBarButton->ShowWindow(eShow_Hide, 0);
         for (int32_t i = 0; i < kSlots; ++i) {
             const int32_t y = OldRingLayoutY(i);
@@ -391,42 +400,48 @@ void KRolePage::OnDropped(SDragData* data, const KPoint& point, int32_t result, 
     K_GUARD_END(u"KRolePage::OnDropped")
 }
 
-KBasicString KRolePage::BuildLinkText(const uint8_t* packed, int32_t packedBytes) {
-    std::u16string text = u"\\T";
-    for (int32_t i = 0; packed && i + 1 < packedBytes; i += 2) {
-        const char16_t unit = char16_t(packed[i] | packed[i + 1] << 8);
-        if (unit == 0) break;
-        text.push_back(unit);
-    }
-    text += u"\\";
-    // The link goes into a bounded buffer: a longer text is cut.
-    if (text.size() > size_t(kLinkBufferUnits - 1)) text.resize(size_t(kLinkBufferUnits - 1));
-    return KBasicString(text.c_str());
-}
-
 int KRolePage::InsertHyperLink(int32_t shownSlot) {
     K_GUARD_BEGIN
     if (shownSlot < 0 || shownSlot > 16) return 0;
     const KPlayerFace player(Player());
     if (!player || !KWindowManager::Exists()) return 0;
+    // Only the chat window's and the two bulletin windows' inputs take links.
     KWindowBase* focus = KWindowManager::Instance()->GetFocus();
-    if (!focus) return 0;
+    if (!focus || !focus->m_pParent) return 0;
+    auto* root = dynamic_cast<KDialogBase*>(focus->GetRootParentDialog());
+    const uint16_t rootKind = root ? root->GetDialogKind() : 0;
+    if (rootKind != eDialog_ChannelSetDlg && rootKind != eDialog_BulletinDlg && rootKind != eDialog_SimpleBulletinDlg)
+        return 0;
+    const int32_t windowKind = focus->GetWindowKind();
+    auto* rich = windowKind == eWindowKind_RichEditorInput ? dynamic_cast<KOrvanRichEditorInput*>(focus) : nullptr;
+    auto* edit = windowKind == eWindowKind_Edit ? dynamic_cast<KEdit*>(focus) : nullptr;
+    if (!rich && !edit) return 0;
+    // A plain edit holds one link.
+    if (edit && edit->GetWindowText().View().find(u"\\T") != std::u16string_view::npos) {
+        RoleDebug(u"Debug: KRolePage::InsertHyperLink() Link>1");
+        return 0;
+    }
     CCompItemData* worn = nullptr;
-    if (player.GetDollEquip(TransRegionView2Real(shownSlot), worn) != 100) {
+    if (player.GetDollEquip(TransRegionView2Real(shownSlot), worn) != 100 || !worn) {
         RoleDebug(u"Debug: KRolePage::InsertHyperLink() ItemNotFound");
         return 0;
     }
     uint8_t packed[SCharacterItemHooks::kChatLinkSize + 2] = {};
-    if (SCharacterItemHooks::PackInChat_New(worn, packed, SCharacterItemHooks::kChatLinkSize) < 0) {
+    uint32_t forgeKey = 0, lowerLevelKey = 0;
+    SCharacterItemHooks::LinkRecordKeys(worn, forgeKey, lowerLevelKey);
+    KBasicString link;
+    if (SCharacterItemHooks::PackInChat_New(worn, packed, SCharacterItemHooks::kChatLinkSize) < 0 ||
+        KItemLinkText::BuildLinkText(packed, size_t(KItemLinkText::kPackedBytes), forgeKey, lowerLevelKey, link) !=
+            KItemLinkText::kLinkDone) {
         RoleDebug(u"Debug: KRolePage::InsertHyperLink() Pack");
         return 0;
     }
-    const KBasicString link = BuildLinkText(packed, SCharacterItemHooks::kChatLinkSize);
-    if (auto* rich = dynamic_cast<KOrvanRichEditorInput*>(focus)) {
+    if (rich) {
         rich->InsertHyperLink(link);
-        return 1;
+        return 0;
     }
-    return 0;
+    edit->InsertWindowText(link);
+    return 1;
     K_GUARD_END(u"KRolePage::InsertHyperLink")
 }
 
@@ -858,6 +873,13 @@ void KRolePage::RenderWindow(const KPoint& origin, int32_t mode) {
     KRenderInterface* renderer = g_KRenderInterface;
     const KPoint at{origin.x + m_nX, origin.y + m_nY};
     if (mode == 1 && renderer) {
+        // The page's own picture over the page, below its texts.
+        if (m_pSpellTile && m_pSpellTile->Count() > 0) {
+            const SCutPicData* own = m_pSpellTile->AccessCutPic(0);
+            if (own && !own->m_strPicName.IsEmpty())
+                m_pSpellTile->DrawSpellTile(0, float(at.x), float(at.y), float(m_nWidth), float(m_nHeight), 1.0f, 1.0f,
+                                            0, KColor{GetAlphaLevel(0), 255, 255, 255}, 1, -1, 1);
+        }
         RenderHeaderLines(at, 177, -12);
         RenderStatRows(at);
     }

@@ -6,6 +6,9 @@
 #include "character/ItemFunctionManager.h"
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
+#include "input/InputManager.h"
+#include "render/KRenderInterface.h"
+#include "ui/KSpellTileFun.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "ui/KOrvanTipReferenceData.h"
@@ -46,6 +49,38 @@ bool Learned(int32_t type) {
     return player && (type == 1 || type == 2) && player.GetGameFunctionFlag(5, type - 1) != 0;
 }
 
+KPoint MiscCursor() {
+    if (!CInputManager::Exists()) return KPoint{-1, -1};
+    const auto& c = CInputManager::Instance()->m_ptCursor;
+    return KPoint{int32_t(c.x), int32_t(c.y)};
+}
+
+bool MiscCursorOver(KWindowBase* window) {
+    const KPoint cursor = MiscCursor();
+    return window && !window->IsHidden() && window->MouseCursorInWindow(cursor.x, cursor.y);
+}
+
+// One wheel step on a scroll bar: down (a negative delta) one line, at most
+// the range; up one line, at least 0.
+void MiscWheelStep(KScrollBarBase* bar, int32_t delta) {
+    if (!bar || delta == 0) return;
+    const int32_t position = bar->GetPosition();
+    bar->SetPosition(delta < 0 ? std::min(position + 1, std::max(0, bar->m_nRange)) : std::max(position - 1, 0));
+}
+
+// A picture window bound for the lines to draw at a line's place.
+void MiscDrawPictureAt(KWindowBase* picture, int32_t x, int32_t y) {
+    if (!picture || !picture->m_pSpellTile) return;
+    const KColor white{255, 255, 255, 255};
+    picture->m_pSpellTile->DrawSpellTile(0, float(x), float(y), float(picture->m_nWidth), float(picture->m_nHeight),
+                                         1.0f, 1.0f, 0, white, 1, -1, 1);
+}
+
+KMiscellaneousPage* MiscPageOf(KWindowBase* window) {
+    return window && window->IsKindOf(KRUNTIME_CLASS(KMiscellaneousPage)) ? static_cast<KMiscellaneousPage*>(window)
+                                                                           : nullptr;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- a line
@@ -64,6 +99,11 @@ void KMiscSubLine::UpdateData(int32_t type, int32_t picture, const KBasicString&
     }
     m_nPicture = picture;
     if (m_pIcon) {
+        // The icon shows the page's picture of that number, 32 by 32.
+        KMiscellaneousPage* page = MiscPageOf(m_pParent);
+        KSpellTileFun* set = page ? page->m_pSpellTile : nullptr;
+        if (set && picture > 0 && picture < set->Count())
+            if (const SCutPicData* record = set->AccessCutPic(picture)) m_pIcon->SetPic(*record);
         m_pIcon->m_nWidth = 32;
         m_pIcon->m_nHeight = 32;
         m_pIcon->SetItemIndex(type);
@@ -90,13 +130,57 @@ void KMiscSubLine::SetIconCanDrag(int32_t permitted, uint16_t kind, uint32_t val
 int KMiscSubLine::AskDragData(int32_t, SDragData*) { return 0; }
 
 int KMiscSubLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     m_bSelected = 1;
     if (m_pParent) {
         m_pParent->OnCommand(32, intptr_t(m_nType));
-        if (m_pParent->IsKindOf(KRUNTIME_CLASS(KMiscellaneousPage)))
-            static_cast<KMiscellaneousPage*>(m_pParent)->UpdateSubLineData();
+        // A press on the icon refreshes the lines when it is let go.
+        if (KMiscellaneousPage* page = MiscPageOf(m_pParent); page && !MiscCursorOver(m_pIcon))
+            page->UpdateSubLineData();
     }
     return KWindowBase::OnLButtonDown(origin, cursor);
+    K_GUARD_END(u"KMiscSubLine::OnLButtonDown")
+}
+
+int KMiscSubLine::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
+    if (KMiscellaneousPage* page = MiscPageOf(m_pParent); page && MiscCursorOver(m_pIcon)) page->UpdateSubLineData();
+    return KWindowBase::OnLButtonUp(origin, cursor);
+    K_GUARD_END(u"KMiscSubLine::OnLButtonUp")
+}
+
+int KMiscSubLine::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
+    // A drag with the first button held leaves the hover look behind.
+    if (m_bHovered && CInputManager::Exists() && (CInputManager::Instance()->m_byInputState & 0x01) != 0) {
+        m_bHovered = 0;
+        if (KMiscellaneousPage* page = MiscPageOf(m_pParent)) page->UpdateSubLineData();
+    }
+    return KWindowBase::OnMouseMove(origin, cursor, dx, dy);
+    K_GUARD_END(u"KMiscSubLine::OnMouseMove")
+}
+
+void KMiscSubLine::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (IsHidden() || !m_pParent) return;
+    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+    KMiscellaneousPage* page = MiscPageOf(m_pParent);
+    if (mode == 1) {
+        const uint8_t alpha = GetAlphaLevel(0);
+        if (KRenderInterface* renderer = g_KRenderInterface) {
+            // Disabled: grey 0x8C8282FF (red 0x82, green 0x82, blue 0x8C).
+            const KColor name = m_bEnable ? KColor{alpha, 255, 255, 255} : KColor{alpha, 0x82, 0x82, 0x8C};
+            renderer->DrawText(x + 8, y + 10, m_strName.c_str(), &name, int32_t(0), 1, 14);
+        }
+        if (page && page->m_pSpellTile && page->m_pSpellTile->Count() > 1)
+            page->m_pSpellTile->DrawSpellTile(1, float(x + 218), float(y + 8), 36.0f, 36.0f, 1.0f, 1.0f, 0,
+                                              KColor{alpha, 255, 255, 255}, 1, -1, 1);
+    } else if (page) {
+        if (m_bHovered) MiscDrawPictureAt(page->m_pHoverPic, x, y);
+        if (m_bSelected) MiscDrawPictureAt(page->m_pSelectPic, x, y);
+    }
+    KWindowBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KMiscSubLine::RenderWindow")
 }
 
 // ---------------------------------------------------------------- the detail text
@@ -116,6 +200,15 @@ void KMiscDetailText::AddMessage(const KBasicString& text, uint32_t colour) {
         m_pScrollBar->SetRange(std::max(0, (m_pText ? m_pText->GetLineCount() : 0) - 7));
         m_pScrollBar->SetPosition(0);
     }
+}
+
+int KMiscDetailText::OnMouseWheel(int32_t delta) {
+    MiscWheelStep(m_pScrollBar, delta);
+    return 1;
+}
+
+void KMiscDetailText::OnScrollBarNotify(int32_t position) {
+    if (m_pText) m_pText->SetCurrentPos(position);
 }
 
 void KMiscDetailText::ClearMessage() {
@@ -140,6 +233,25 @@ void KMiscellaneousPage::InitStringData() {
         const SITEMATTR* attr = nullptr;
         if (id && CItemManager::Instance()->GetItemData(id, attr) == 0 && attr) m_astrPicture[kind - 5] = attr->strIconName;
     }
+    // The page's own painter holds the set; picture 0 stays the layout's.
+    if (!m_pSpellTile) m_pSpellTile = new KSpellTileFun(this);
+    static constexpr float kSide[kPictureSetSize] = {0, 38, 32, 32, 32, 32, 32, 7};
+    for (int32_t n = 1; n < kPictureSetSize; ++n) {
+        if (m_astrPicture[n].IsEmpty()) continue;
+        m_pSpellTile->CutPicSetName(n, m_astrPicture[n]);
+        m_pSpellTile->CutPicWidth(n, kSide[n]);
+        m_pSpellTile->CutPicHeight(n, kSide[n]);
+    }
+}
+
+void KMiscellaneousPage::Init() {
+    KPropertyPageBase::Init();
+    for (KMiscSubLine*& l : m_apLine) l = nullptr;
+}
+
+void KMiscellaneousPage::Destroy() {
+    m_vecEntries.clear();
+    KPropertyPageBase::Destroy();
 }
 
 void KMiscellaneousPage::CreateSubData() {
@@ -161,14 +273,21 @@ void KMiscellaneousPage::InitWindow() {
         m_apLine[i] = line(2 * i);
         KWindowBase* help = child(2 * i + 1);
         m_apHelpBtn[i] = help && help->IsKindOf(KRUNTIME_CLASS(KButtonBase)) ? static_cast<KButtonBase*>(help) : nullptr;
-        if (m_apHelpBtn[i]) m_apHelpBtn[i]->ShowWindow(open == 1 || open == 2 ? eShow_Show : eShow_Hide, 0);
+        if (m_apHelpBtn[i]) {
+            m_apHelpBtn[i]->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnOpenHelpDlg(); };
+            m_apHelpBtn[i]->ShowWindow(open == 1 || open == 2 ? eShow_Show : eShow_Hide, 0);
+        }
     }
     m_apLine[3] = line(6);
     m_pScrollBar = child(7);
     KWindowBase* detail = child(8);
     m_pDetail = detail && detail->IsKindOf(KRUNTIME_CLASS(KMiscDetailText)) ? static_cast<KMiscDetailText*>(detail) : nullptr;
+    // The lines draw the hover and selection pictures at their own place;
+    // the children's pass must not draw them at the layout's.
     m_pHoverPic = child(9);
     m_pSelectPic = child(10);
+    for (KWindowBase* picture : {m_pHoverPic, m_pSelectPic})
+        if (picture) picture->ShowWindow(eShow_Hide, 0);
     InitStringData();
     CreateSubData();
     UpdateSubLineData();
@@ -310,6 +429,52 @@ int KMiscellaneousPage::OnCommand(uint32_t command, intptr_t param) {
         MiscDebug(line);
     }
     return 0;
+}
+
+void KMiscellaneousPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return;
+    if (mode == 1 && m_pSpellTile && m_pSpellTile->Count() > 0) {
+        const SCutPicData* own = m_pSpellTile->AccessCutPic(0);
+        if (own && !own->m_strPicName.IsEmpty())
+            m_pSpellTile->DrawSpellTile(0, float(origin.x + m_nX), float(origin.y + m_nY), float(m_nWidth),
+                                        float(m_nHeight), 1.0f, 1.0f, 0, KColor{GetAlphaLevel(0), 255, 255, 255}, 1,
+                                        -1, 1);
+    }
+    KPropertyPageBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KMiscellaneousPage::RenderWindow")
+}
+
+void KMiscellaneousPage::OnScrollBarNotify(int32_t position) {
+    m_nFirstVisible = position;
+    UpdateSubLineData();
+    SetItemSelect(m_nSelected);
+}
+
+int KMiscellaneousPage::OnMouseWheel(int32_t delta) {
+    if (m_pDetail && MiscCursorOver(m_pDetail) && m_pDetail->OnMouseWheel(delta)) return 1;
+    if (m_pScrollBar && m_pScrollBar->IsKindOf(KRUNTIME_CLASS(KScrollBarBase)))
+        MiscWheelStep(static_cast<KScrollBarBase*>(m_pScrollBar), delta);
+    return 1;
+}
+
+void KMiscellaneousPage::OnOpenHelpDlg() {
+    K_GUARD_BEGIN
+    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+    if (!windows) return;
+    KOrvanHelpVirClass* help = nullptr;
+    if (KSystemConfig::Instance()->IsEnglishRegion())
+        help = windows->FindDialog<KOrvanHelpExtendDlg>(KOrvanHelpExtendDlg::kKind);
+    else
+        help = windows->FindDialog<KOrvanHelpDlg>(KOrvanHelpDlg::kKind);
+    if (!help) return;
+    for (int32_t i = 0; i < 3; ++i)
+        if (MiscCursorOver(m_apHelpBtn[i])) {
+            windows->ShowDialog(eShow_Show, help->GetDialogKind(), 0);
+            help->ShowExposition(kHelpEntries[i]);
+            return;
+        }
+    K_GUARD_END(u"KMiscellaneousPage::OnOpenHelpDlg")
 }
 
 int KMiscellaneousPage::OnShowWindow(int32_t shown) {

@@ -854,7 +854,13 @@ void KOrvanStateDlg::RenderNewMailTip(int32_t mode) {
 
 void KOrvanStateDlg::TickWindow(KViewport* viewport, double elapsed) {
     K_GUARD_BEGIN
-    KDialogBase::TickWindow(viewport, elapsed);
+    // The children's tick leaves the count-down boxes to TickCountDown:
+    // ticked twice a frame, their time bars would fill at double speed.
+    for (int32_t i = m_vecChild.Count() - 1; i >= 0; --i) {
+        if (i >= m_vecChild.Count()) continue;
+        KWindowBase* child = m_vecChild[i];
+        if (child && !child->IsKindOf(KRUNTIME_CLASS(KCountDownBox))) child->TickWindow(viewport, elapsed);
+    }
     if (m_bAnimationPlaying && (!m_pAnimation || !m_pAnimation->IsPlaying())) m_bAnimationPlaying = 0;
     LoadingPlayerDoll();
     // The doll fades in and plays its idle motion like a pawn in the world.

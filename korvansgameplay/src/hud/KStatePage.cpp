@@ -611,6 +611,13 @@ void KStatePage::RenderWindow(const KPoint& origin, int32_t mode) {
         auto left = [&](const KBasicString& text, int32_t x, int32_t y, const KColor& colour) {
             renderer->DrawText(x, y, text.c_str(), &colour, int32_t(0), 1, 14);
         };
+        // The page's own picture first, at the page's rectangle.
+        if (m_pSpellTile && m_pSpellTile->Count() > 0) {
+            const SCutPicData* own = m_pSpellTile->AccessCutPic(0);
+            if (own && !own->m_strPicName.IsEmpty())
+                m_pSpellTile->DrawSpellTile(0, float(x0), float(y0), float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0,
+                                            KColor{alpha, 255, 255, 255}, 1, -1, 1);
+        }
         RenderPotentialLevels(x0, y0, alpha);
         const KColor white = StateWithAlpha(kWhite, alpha);
         const bool pvp = SPvpHooks::PvpSwitchOn();

@@ -76,6 +76,11 @@ const bool g_bRolePageItemHooksSet =
          [](const CCompItemData& record, uint8_t* buffer, int32_t limit) {
              return record.PackInChat_New(buffer, limit);
          },
+     SCharacterItemHooks::s_pfnLinkRecordKeys =
+         [](const CCompItemData& record, uint32_t& forgeKey, uint32_t& lowerLevelKey) {
+             forgeKey = record.nForgeNameIdx >= 0 ? uint32_t(record.nForgeNameIdx) : 0xFFFFFFFFu;
+             lowerLevelKey = record.nLowerLevIdx >= 0 ? uint32_t(record.nLowerLevIdx) : 0xFFFFFFFFu;
+         },
      SCharacterItemHooks::s_pfnGetRegionName = &RolePageRegionName,
      SCharacterItemHooks::s_pfnEquipmentRow = &RolePageEquipmentRow,
      SCharacterItemHooks::s_pfnIsNoConsumeEquip = &RolePageNoConsumeEquip, true);

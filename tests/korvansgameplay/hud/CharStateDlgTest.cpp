@@ -7,6 +7,7 @@
 
 #include "CharStateTestSupport.h"
 #include "HudTestSupport.h"
+#include "BackPictureTestSupport.h"
 #include "ui/KPictureBase.h"
 #include "ProgressWorld.h"
 #include "SessionWorld.h"
@@ -632,6 +633,34 @@ TEST(BattleEntries, SortByTheFirstWordKeepingTiesInArrivalOrder) {
     std::vector<uint8_t> order;
     for (const auto& e : entries) order.push_back(e[2]);
     EXPECT_EQ(order, (std::vector<uint8_t>{1, 4, 3, 0, 2, 5}));
+}
+
+TEST_F(CharStateDlgTest, TheStateAndRolePagesDrawTheirOwnPictureAtTheirRectangle) {
+    ASSERT_NE(Open(), nullptr);
+    KStatePage* state = State();
+    KRolePage* role = m_pDlg->GetRolePage();
+    ASSERT_NE(state, nullptr);
+    ASSERT_NE(role, nullptr);
+    ASSERT_TRUE(GiveBackPicture(state, u"PAGE.STATE"));
+    ASSERT_TRUE(GiveBackPicture(role, u"PAGE.ROLE"));
+    const KPoint origin{40, 60};
+    for (KWindowBase* page : {static_cast<KWindowBase*>(state), static_cast<KWindowBase*>(role)}) {
+        const bool isState = page == state;
+        SCOPED_TRACE(isState ? "state page" : "role page");
+        page->m_nX = 7;
+        page->m_nY = 9;
+        page->ShowWindow(eShow_Show, 0);
+        HudTestRenderer renderer;
+        page->RenderWindow(origin, 1);
+        const char16_t* name = isState ? u"PAGE.STATE" : u"PAGE.ROLE";
+        EXPECT_TRUE(DrewTileAt(renderer, name, 47, 69));
+        const STileExtent extent = TileExtent(renderer, name);
+        EXPECT_DOUBLE_EQ(extent.right, 47.0 + page->m_nWidth);
+        EXPECT_DOUBLE_EQ(extent.bottom, 69.0 + page->m_nHeight);
+        renderer.ClearCalls();
+        page->RenderWindow(origin, 0);
+        EXPECT_TRUE(TilePlaces(renderer, name).empty()) << "drawn into the cache only";
+    }
 }
 
 TEST_F(CharStateDlgTest, GaugeBarsAreDrawnInTheirColoursAtTheirShareOf162) {

@@ -9,6 +9,8 @@
 
 #include "CharStateTestSupport.h"
 #include "HudTestSupport.h"
+#include "BackPictureTestSupport.h"
+#include "input/InputManager.h"
 #include "KLogCapture.h"
 #include "MessageWriter.h"
 #include "base/StringInfoManager.h"
@@ -641,6 +643,85 @@ TEST_F(MiscPageTest, AStallLookOfTheStallItemsShowsItsKindsPicture) {
         EXPECT_EQ(!page->m_apLine[1]->IsHidden(), c.picture >= 0);
         if (c.picture >= 0) EXPECT_EQ(page->m_apLine[1]->m_nPicture, c.picture);
     }
+}
+
+TEST_F(MiscPageTest, PageAndLinesDrawTheirPicturesNamesAndMarksAtTheirPlaces) {
+    KMiscellaneousPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    page->ShowWindow(eShow_Show, 0);
+    ASSERT_TRUE(GiveBackPicture(page, u"MISC.BACK", 64.0f, 64.0f));
+    ASSERT_TRUE(GiveBackPicture(page->m_pHoverPic, u"MISC.HOVER"));
+    ASSERT_TRUE(GiveBackPicture(page->m_pSelectPic, u"MISC.SELECT"));
+    for (KWindowBase* mark : {page->m_pHoverPic, page->m_pSelectPic}) {
+        mark->m_nWidth = 250;
+        mark->m_nHeight = 40;
+    }
+    EXPECT_TRUE(page->m_pHoverPic->IsHidden()) << "drawn by the lines, not at the layout's place";
+    EXPECT_TRUE(page->m_pSelectPic->IsHidden());
+    Player().TradeState().m_wStallState = 29076;
+    page->UpdateSubLineData();
+    // The icons take their picture from the page's set.
+    ASSERT_NE(page->m_apLine[0]->m_pIcon, nullptr);
+    const SCutPicData* icon = page->m_apLine[0]->m_pIcon->m_pSpellTile->AccessCutPic(0);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->m_strPicName.View(), u"SKILL01.SK029");
+    KMiscSubLine* line = page->m_apLine[1];  // the stall line, not learned: grey
+    line->m_nX = 20;
+    line->m_nY = 30;
+    HudTestRenderer renderer;
+    const KPoint origin{100, 200};
+    page->RenderWindow(origin, 1);
+    const int32_t x = origin.x + page->m_nX + 20, y = origin.y + page->m_nY + 30;
+    EXPECT_TRUE(DrewTileAt(renderer, u"MISC.BACK", origin.x + page->m_nX, origin.y + page->m_nY));
+    bool name = false;
+    for (const auto& call : renderer.Calls("DrawText"))
+        if (call.text == line->m_strName.View() && call.args[0] == x + 8 && call.args[1] == y + 10) {
+            name = true;
+            EXPECT_EQ(uint32_t(call.args[2]) & 0x00FFFFFFu, 0x82828Cu) << "grey 0x8C8282FF";
+        }
+    EXPECT_TRUE(name) << "the name at (x + 8, y + 10)";
+    std::vector<std::pair<double, double>> frames = TilePlaces(renderer, u"NALLIANCE.ALS028");
+    EXPECT_NE(std::find(frames.begin(), frames.end(), std::make_pair(double(x + 218), double(y + 8))), frames.end());
+    // The live pass: the hover and selection marks over the line.
+    renderer.ClearCalls();
+    line->m_bHovered = 1;
+    line->m_bSelected = 1;
+    page->RenderWindow(origin, 0);
+    for (const char16_t* mark : {u"MISC.HOVER", u"MISC.SELECT"}) {
+        const std::vector<std::pair<double, double>> places = TilePlaces(renderer, mark);
+        EXPECT_NE(std::find(places.begin(), places.end(), std::make_pair(double(x), double(y))), places.end());
+    }
+}
+
+TEST_F(MiscPageTest, TheWheelScrollsTheDetailsUnderTheMouseAndTheListElsewhere) {
+    KMiscellaneousPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->m_pDetail, nullptr);
+    for (int i = 0; i < 12; ++i) page->m_pDetail->AddMessage(KBasicString(u"line"), 0xFFFFFFFF);
+    KScrollBarBase* detailBar = page->m_pDetail->m_pScrollBar;
+    ASSERT_NE(detailBar, nullptr);
+    ASSERT_GT(detailBar->m_nRange, 0);
+    // Five entries: the list scrolls by one, up to a range of 1.
+    page->m_vecEntries.push_back(KMiscellaneousPage::SEntry{0, 2, KBasicString(u"a")});
+    page->m_vecEntries.push_back(KMiscellaneousPage::SEntry{0, 2, KBasicString(u"b")});
+    Player().TradeState().m_wStallState = 29076;  // the stall line does not stop the refresh
+    page->UpdateSubLineData();
+    auto* listBar = static_cast<KScrollBarBase*>(page->m_pScrollBar);
+    ASSERT_TRUE(CInputManager::Exists());
+    const KPoint at = page->m_pDetail->GetWindowPos();
+    CInputManager::Instance()->m_ptCursor = SClientPoint{at.x + 5, at.y + 5};
+    EXPECT_EQ(page->OnMouseWheel(-120), 1);
+    EXPECT_EQ(detailBar->GetPosition(), 1);
+    EXPECT_EQ(page->m_nFirstVisible, 0);
+    CInputManager::Instance()->m_ptCursor = SClientPoint{-50, -50};
+    EXPECT_EQ(page->OnMouseWheel(-120), 1);
+    EXPECT_EQ(detailBar->GetPosition(), 1);
+    EXPECT_EQ(listBar->GetPosition(), 1);
+    EXPECT_EQ(page->m_nFirstVisible, 1);
+    EXPECT_EQ(page->OnMouseWheel(-120), 1);
+    EXPECT_EQ(page->m_nFirstVisible, 1) << "at most the range";
+    EXPECT_EQ(page->OnMouseWheel(120), 1);
+    EXPECT_EQ(page->m_nFirstVisible, 0);
 }
 
 TEST_F(MiscPageTest, AnUnlearnedStallSkillIsGreyAndHasNoDetails) {

@@ -743,6 +743,23 @@ TEST_F(StateDlgTest, TheServersCountDownOpensAndClosesTheBoxes) {
     EXPECT_TRUE(log.Contains(u"S2CSSetupGameCountDown")) << log.Dump();
 }
 
+TEST_F(StateDlgTest, AFrameOfTheStateWindowTicksEachCountDownBoxOnce) {
+    // The box's time bar adds each tick's time: the state window's frame
+    // must reach it once, or the bar fills in half the event's time.
+    CFrameTimer::Instance()->m_dTotalTime = 50.0;
+    const KBasicString title(u"Event");
+    const int32_t id = m_pDlg->AddCountDown(10.0f, 10.0f, &title);
+    KCountDownBox* box = m_pDlg->GetCountDownBox(id);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->m_pTimeBar, nullptr);
+    for (int frame = 1; frame <= 3; ++frame) {
+        CFrameTimer::Instance()->m_dTotalTime += 1.0;
+        m_pDlg->TickWindow(nullptr, 1.0);
+        EXPECT_FLOAT_EQ(box->m_pTimeBar->GetElapsedTime(), float(frame)) << frame;
+    }
+    EXPECT_FLOAT_EQ(box->m_fRemaining, 7.0f);
+}
+
 TEST_F(StateDlgTest, TheServersDNAMessagesLightTheBulbsAndTheKey) {
     // 31/x for the main player: the id, then the value (u16) at 8 and, for
     // 31/7, the switch at 10 (1 on, 2 off).
