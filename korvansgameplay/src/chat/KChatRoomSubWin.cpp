@@ -90,7 +90,11 @@ void KChatRoomMemberLine::OnIntoWindow() {
     m_bHover = 1;
     if (CTipManager::Exists()) {
         CTipManager* tips = CTipManager::Instance();
-        if (tips->ShowTip(GetWindowPos(), this, -1, m_nWidth, m_nHeight) != 0)
+        // The tip opens where the cursor came onto the row.
+        const KPoint at = CInputManager::Exists()
+                              ? KPoint{CInputManager::Instance()->m_ptCursor.x, CInputManager::Instance()->m_ptCursor.y}
+                              : GetWindowPos();
+        if (tips->ShowTip(at, this, -1, m_nWidth, m_nHeight) != 0)
             Log(LOG_ERROR, u"KChatRoomMemberLine ShowTip\n");
         tips->HideTip2();
     }

@@ -502,14 +502,16 @@ int KOrvanChatRoomVirClass::OnLButtonDown(const KPoint& origin, const KPoint& cu
 }
 
 int KOrvanChatRoomVirClass::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
-    const bool pressed = m_pGripBtn && m_pGripBtn->m_nButtonState == 1;
+    // Pressed is what the grip shows while the left button holds it down
+    // (its display state); its default state stays normal.
+    const bool pressed = m_pGripBtn && m_pGripBtn->m_nDisplayState == eButtonState_Pressed;
     const bool overGrip =
         m_pGripBtn && m_pGripBtn->MouseCursorInWindow(origin.x + m_nX, origin.y + m_nY, cursor.x, cursor.y);
     if (g_pActiveViewport) g_pActiveViewport->SetCursorType(overGrip || m_bResizing ? 14 : 0);
     // A resize needs the left button still held: a release the window never
     // saw ends it.
     const bool leftHeld = CInputManager::Exists() && (CInputManager::Instance()->m_byInputState & 0x01);
-    if (m_bMoving && leftHeld && (pressed || m_bResizing)) {
+    if (m_bMoving && leftHeld && pressed) {
         const int32_t top = m_nY;
         if (!m_bResizing) {
             m_bResizing = 1;
@@ -550,6 +552,9 @@ void KOrvanChatRoomVirClass::MoveRows(int32_t delta) {
 void KOrvanChatRoomVirClass::ApplyHeight(int32_t height, bool defaults) {
     const int32_t delta = height - m_nHeight;
     m_nHeight = height;
+    // The cached picture has the old height: it goes, and the next drawing
+    // makes one of the new size.
+    ReleaseCache();
     OnDirtyNotify();
     if (defaults)
         std::copy(std::begin(m_anDefaultRowY), std::end(m_anDefaultRowY), std::begin(m_anRowY));

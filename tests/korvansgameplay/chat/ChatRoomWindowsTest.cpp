@@ -21,6 +21,7 @@
 #include "bridge/GameMessage.h"
 #include "PlatformPath.h"
 #include "SocialTestSupport.h"
+#include "WindowTestSupport.h"
 #include "base/GamePlaySettings.h"
 #include "base/MiniGameHooks.h"
 #include "base/PopupCallbackData.h"
@@ -30,6 +31,7 @@
 #include "chat/ChatRoomManager.h"
 #include "mail/KOrvanAddNewChatRoomDlg.h"
 #include "mail/KOrvanChatRoomLobbyDlg.h"
+#include "resources/KTexture.h"
 #include "input/InputManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
@@ -247,6 +249,30 @@ TEST_F(ChatRoomWindowsTest, MemberRowsDrawTheirMarksAtTheRowAndTheListPagesByTen
     for (int i = 0; i < 3; ++i) members->AddMember({uint64_t(0x300 + i), KBasicString(u"N")});
     members->ChangeHeight(members->m_nHeight);
     EXPECT_EQ(members->m_pScrollBar->m_nPage, 1);
+}
+
+// A member row whose name is shortened shows the whole name as a tip where
+// the cursor came onto the row.
+TEST_F(ChatRoomWindowsTest, AShortenedNamesTipOpensAtTheCursor) {
+    ASSERT_NE(m_pRoom, nullptr);
+    KChatRoomMemberLine* row = m_pRoom->GetMemberWin()->m_apRow[1];
+    ASSERT_NE(row, nullptr);
+    UI().Manager()->InitTip(WindowTestLayouts());
+    ASSERT_NE(UI().Manager()->GetTip(), nullptr);
+    CTipManager* tips = Singletons().Fresh<CTipManager>();
+    CInputManager* input = Singletons().Fresh<CInputManager>();
+    row->m_strFullName = KBasicString(u"Bartholomew the Long");
+    row->m_strShownName = KBasicString(u"Bartho...");
+    row->m_bNameCut = 1;
+    row->ShowWindow(eShow_Show, 0);
+    const KPoint row0 = row->GetWindowPos();
+    const KPoint cursor{row0.x + 37, row0.y + 9};
+    input->m_ptCursor = cursor;
+    row->OnIntoWindow();
+    EXPECT_EQ(tips->GetLastShownTip().m_pWindow, row);
+    EXPECT_EQ(tips->GetLastShownTip().m_Point.x, cursor.x);
+    EXPECT_EQ(tips->GetLastShownTip().m_Point.y, cursor.y);
+    EXPECT_FALSE(UI().Manager()->GetTip()->IsHidden());
 }
 
 // A choice of the member list's pop-up menu whose entry names nobody is
@@ -494,23 +520,42 @@ TEST_F(ChatRoomWindowsTest, TheBoardsBarPagesByTheLineCount) {
     EXPECT_EQ(m_pRoom->m_pBoardBar->m_nPage, 3) << "30 lines / 10";
 }
 
+// The grip is pressed as a player presses it (the cursor over it, the left
+// button down on it): it shows pressed, and dragging stretches the window
+// downwards instead of moving it.
 TEST_F(ChatRoomWindowsTest, TheGripKeepsTheWindowAtLeast360HighAndOnTheScreen) {
     ASSERT_NE(m_pRoom, nullptr);
     ValueScope<int32_t> screen(UI().Manager()->m_nScreenHeight, 600);
     m_pRoom->SetRelativePos(0, 100);
     const int32_t height = m_pRoom->m_nHeight;
     const int32_t sendY = m_pRoom->m_pSendBtn->m_nY;
-    m_pRoom->m_bMoving = 1;
-    m_pRoom->m_pGripBtn->m_nButtonState = 1;
     const KPoint origin{0, 0};
     const int32_t bottom = 100 + height;
-    // Without the left button held nothing starts.
+    // The grip alone at the window's lower right corner.
+    m_pRoom->m_pGripBtn->MoveTo(370, height - 20, 0);
+    m_pRoom->m_pGripBtn->m_nWidth = m_pRoom->m_pGripBtn->m_nHeight = 20;
+    const KPoint grip{380, bottom - 5};
     CInputManager* input = Singletons().Fresh<CInputManager>();
+    // The mouse as the window manager and the input see it (a hover
+    // refresh during the drag moves the window's mouse there again).
+    auto move = [&](const KPoint& cursor) {
+        input->m_ptCursor = cursor;
+        UI().Manager()->m_ptCursor = cursor;
+        m_pRoom->OnMouseMove(origin, cursor, 0, 0);
+    };
     input->m_byInputState = 0;
-    m_pRoom->OnMouseMove(origin, KPoint{10, bottom - 5}, 0, 0);
+    move(grip);
+    ASSERT_TRUE(m_pRoom->m_pGripBtn->m_bHovered);
+    input->m_byInputState = 0x01;
+    EXPECT_EQ(m_pRoom->OnLButtonDown(origin, grip), 1);
+    EXPECT_EQ(m_pRoom->m_bMoving, 1);
+    EXPECT_EQ(m_pRoom->m_pGripBtn->m_nButtonState, 0) << "its default state stays normal";
+    // Without the left button held nothing starts.
+    input->m_byInputState = 0;
+    move(grip);
     EXPECT_EQ(m_pRoom->m_bResizing, 0);
     input->m_byInputState = 0x01;
-    m_pRoom->OnMouseMove(origin, KPoint{10, bottom - 5}, 0, 0);  // the drag starts 5 above the edge
+    move(grip);  // the drag starts 5 above the edge
     ASSERT_EQ(m_pRoom->m_bResizing, 1);
     struct SCase {
         int32_t cursorY;
@@ -519,10 +564,11 @@ TEST_F(ChatRoomWindowsTest, TheGripKeepsTheWindowAtLeast360HighAndOnTheScreen) {
     const SCase cases[] = {{bottom + 45, height + 50}, {120, 360}, {700, 360}, {bottom - 5, height}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.cursorY);
-        m_pRoom->OnMouseMove(origin, KPoint{10, c.cursorY}, 0, 0);
+        move(KPoint{10, c.cursorY});
         EXPECT_EQ(m_pRoom->m_nHeight, c.height);
     }
     EXPECT_EQ(m_pRoom->m_pSendBtn->m_nY, sendY);
+    EXPECT_EQ(m_pRoom->m_nY, 100) << "stretched, not moved";
     m_pRoom->OnLButtonUp(origin, KPoint{10, 10});
     EXPECT_EQ(m_pRoom->m_bResizing, 0);
     // Back to the laid-out size after a leave.
@@ -533,6 +579,31 @@ TEST_F(ChatRoomWindowsTest, TheGripKeepsTheWindowAtLeast360HighAndOnTheScreen) {
     m_pRoom->LoadDefaultSize();
     EXPECT_EQ(m_pRoom->m_nHeight, height);
     EXPECT_EQ(m_pRoom->m_pSendBtn->m_nY, sendY);
+}
+
+// A new height drops the cached picture: the next drawing makes it in the
+// window's new size (and so does going back to the laid-out size).
+TEST_F(ChatRoomWindowsTest, ANewHeightRemakesTheCacheInTheNewSize) {
+    ASSERT_NE(m_pRoom, nullptr);
+    EngineTestRenderer renderer;
+    ValueScope<int32_t> screen(UI().Manager()->m_nScreenHeight, 900);
+    m_pRoom->SetRelativePos(0, 100);
+    m_pRoom->ShowWindow(eShow_Show, 0);
+    const int32_t height = m_pRoom->m_nHeight;
+    m_pRoom->RenderWindow(KPoint{0, 0}, 0);
+    ASSERT_NE(m_pRoom->m_pCacheTexture, nullptr);
+    EXPECT_EQ(m_pRoom->m_pCacheTexture->m_nHeight, height);
+    m_pRoom->m_bMoving = 1;
+    m_pRoom->ChangeHeight(100 + height + 80);
+    m_pRoom->m_bMoving = 0;
+    ASSERT_EQ(m_pRoom->m_nHeight, height + 80);
+    m_pRoom->RenderWindow(KPoint{0, 0}, 0);
+    ASSERT_NE(m_pRoom->m_pCacheTexture, nullptr);
+    EXPECT_EQ(m_pRoom->m_pCacheTexture->m_nHeight, height + 80);
+    m_pRoom->LoadDefaultSize();
+    m_pRoom->RenderWindow(KPoint{0, 0}, 0);
+    ASSERT_NE(m_pRoom->m_pCacheTexture, nullptr);
+    EXPECT_EQ(m_pRoom->m_pCacheTexture->m_nHeight, height);
 }
 
 TEST_F(ChatRoomWindowsTest, LobbyPagesSetTheButtonsTitlesAndLocksAndClearTheSelection) {
