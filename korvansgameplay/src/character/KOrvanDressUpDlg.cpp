@@ -649,6 +649,14 @@ int32_t KOrvanDressUpDlg::LoadingPlayerDoll() {
     for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot)
         if (slot != kFaceAttach && slot != kHairAttach) skipped |= 1u << slot;
     player.CopyLookInto(doll, skipped);
+    // The hair is the player's hair mesh in the mesh's own materials
+    // ("NONE"), whatever material the player's hair item gives it: the tint
+    // below colours it.
+    if (auto* copied = dynamic_cast<KMeshActor*>(doll->m_apAttachment[kHairAttach]); copied && !copied->IsDestroyed()) {
+        const KBasicString mesh = copied->m_strMeshResProp;
+        copied->Destroy();
+        doll->m_apAttachment[kHairAttach] = doll->CreatAttachment(mesh, KBasicString(u"NONE"), kHairAttach, 0);
+    }
     const uint8_t type = player.GetCharacterType();
     SPCAttrData look;
     const bool haveLook = CPlayerAttrManager::Exists() && CPlayerAttrManager::Instance()->GetSkelMeshData(type, look) == 0;
@@ -667,6 +675,9 @@ int32_t KOrvanDressUpDlg::LoadingPlayerDoll() {
         SItemModelHooks::ModelName(row, type, row->strResourceName1, m_astrBareMesh[i]);
         SItemModelHooks::MaterialName(row, type, row->strResourceName2, m_astrBareMaterial[i]);
         SetDollSection(doll, i, m_astrBareMesh[i], m_astrBareMaterial[i]);
+        // Every section after the first two wears the lower body too.
+        for (int32_t more = 2; i == 1 && more < doll->m_vecpMeshSection.Count(); ++more)
+            SetDollSection(doll, more, m_astrBareMesh[1], m_astrBareMaterial[1]);
     }
     if (auto* hair = dynamic_cast<KMeshActor*>(doll->m_apAttachment[kHairAttach])) {
         const uint8_t* colour = player.GetHairColor();

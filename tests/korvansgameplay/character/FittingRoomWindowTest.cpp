@@ -14,15 +14,19 @@
 #include "GameTestFixture.h"
 #include "GameTreeWriter.h"
 #include "KLogCapture.h"
+#include "ResourceTestSupport.h"
 #include "WindowTestSupport.h"
 #include "actors/ActorManager.h"
+#include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"
+#include "actors/KSkeletalMeshSection.h"
 #include "character/CharacterMotionManager.h"
 #include "character/KOrvanDressUpDlg.h"
 #include "character/PlayerAttrManager.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "pawn/KPlayerBase.h"
+#include "resources/KMaterial.h"
 
 namespace {
 
@@ -174,6 +178,60 @@ TEST_F(FittingRoomWindowTest, TriedPiecesAskForTheirAttachments) {
         for (int32_t slot = 0; slot <= 7; ++slot) EXPECT_EQ(Doll()->m_apAttachment[slot], nullptr) << c.name << slot;
         EXPECT_FALSE(m_pRoom->IsHidden()) << c.name;
     }
+}
+
+// A reload copies the bare build: the hair is the player's hair mesh in the
+// mesh's own materials (the tint colours it), never the material the
+// player's hair item gave it, and every body section after the first two
+// wears the look record's lower body.
+TEST_F(FittingRoomWindowTest, TheReloadDressesTheBareBuild) {
+    ASSERT_NE(m_pRoom, nullptr);
+    ResourceTestEnvironment resources(false);
+    resources.WritePackage(eResKind_StaticMesh, "AHAIR", 5000,
+                             {{u"HAIR01A", ResourceTestRecord(u"AHAIR", u"HAIR01A", 64, u"mesh")}});
+    CItemManager* items = CItemManager::Instance();
+    for (const auto& [id, mesh] : {std::pair<uint32_t, const char16_t*>{81, u"BODY.UP"}, {82, u"BODY.LOW"}}) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->wClassify = id == 81 ? 109 : 110;
+        attr->strResourceName1 = KBasicString(mesh);
+        attr->strResourceName2 = KBasicString(u"NONE");
+        items->m_arrpItemAttr[id] = std::move(attr);
+    }
+    SPCAttrData look;
+    look.m_unUpperBodyItemID = 81;
+    look.m_unLowBodyItemID = 82;
+    ASSERT_EQ(Singletons().Fresh<CPlayerAttrManager>()->SetSkelMeshData(1, look), 0);
+    for (const char16_t* section : {u"PMAN.UP", u"PMAN.LOW", u"PMAN.THIRD"})
+        ASSERT_NE(m_Main.AddSection(KBasicString(section), KBasicString(u"NONE")), nullptr);
+    m_Main.m_apAttachment[9] = m_Main.CreatAttachment(KBasicString(u"AHAIR.HAIR01A"), KBasicString(u"HAIRDYE.RED"), 9, 0);
+    auto* worn = dynamic_cast<KMeshActor*>(m_Main.m_apAttachment[9]);
+    ASSERT_NE(worn, nullptr);
+    ASSERT_GE(worn->m_vecpMeshMaterialProp.Count(), 1);
+    ASSERT_EQ(worn->m_vecpMeshMaterialProp[0]->GetFullName(), u"HAIRDYE.RED");
+
+    m_pRoom->OnRecoverDoll();
+    ASSERT_EQ(m_pRoom->LoadingPlayerDoll(), 1);
+    auto* hair = dynamic_cast<KMeshActor*>(Doll()->m_apAttachment[9]);
+    ASSERT_NE(hair, nullptr);
+    EXPECT_EQ(hair->m_strMeshResProp, u"AHAIR.HAIR01A");
+    for (KMaterialProperity* material : hair->m_vecpMeshMaterialProp)
+        EXPECT_NE(material ? material->GetFullName() : KBasicString(), u"HAIRDYE.RED");
+    EXPECT_EQ(hair->m_nSectionColorMode, 8);
+    ASSERT_EQ(Doll()->m_vecpMeshSection.Count(), 3);
+    const KBasicString lower = Doll()->m_vecpMeshSection[1]->m_strSkelMeshResname;
+    EXPECT_NE(lower, u"PMAN.LOW");
+    EXPECT_NE(Doll()->m_vecpMeshSection[0]->m_strSkelMeshResname, u"PMAN.UP");
+    EXPECT_EQ(Doll()->m_vecpMeshSection[2]->m_strSkelMeshResname, lower);
+
+    // The hair meshes hold the environment's resources: they end first.
+    hair->Destroy();
+    Doll()->m_apAttachment[9] = nullptr;
+    worn->Destroy();
+    m_Main.m_apAttachment[9] = nullptr;
+    for (KSkeletalMeshSection* section : m_Main.m_vecpMeshSection)
+        if (section) section->Destroy();
+    m_Main.m_vecpMeshSection.Resize(0);
 }
 
 TEST_F(FittingRoomWindowTest, RecoverDropsEverythingAndFacesForward) {
