@@ -1,5 +1,6 @@
 #include "tutorial/TutorialPlayerShortcut.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/KPlayerFace.h"
@@ -8,6 +9,9 @@
 #include "core/LogManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "skills/KAcceleratePicture.h"
+#include "skills/KOrvanShortcutDlg.h"
+#include "skills/KOrvanShortcutPage.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KWindowManager.h"
 
@@ -29,7 +33,13 @@ void CTutorialPlayerShortcut::RefreshShortcutState(int32_t page, int32_t icon) {
         return;
     }
     const KPlayerFace player(CTutorialManager::Exists() ? CTutorialManager::Instance()->GetPlayer() : nullptr);
-    if (!player || !KWindowManager::Exists() || !KWindowManager::Instance()->GetDialog(kShortcutBarDialog)) return;
+    KDialogBase* dialog = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kShortcutBarDialog) : nullptr;
+    if (!player || !dialog) return;
+    // The slot's picture on the bar: the icon of the page widget that shows
+    // this shortcut page (none while no widget shows it).
+    auto* bar = dynamic_cast<KOrvanShortcutDlg*>(dialog);
+    KOrvanShortcutPage* widget = bar ? bar->GetUIShortcutPage(page) : nullptr;
+    KAcceleratePicture* picture = widget ? widget->GetShortcutPic(icon) : nullptr;
     const int32_t slot = page * kIconCount + icon;
     const SShortcutData entry = m_arrShortcut[slot];
     SSlotState& state = m_arrState[slot];
@@ -56,17 +66,25 @@ void CTutorialPlayerShortcut::RefreshShortcutState(int32_t page, int32_t icon) {
                 UpdateDragItem(entry.unID, kPlaceBackpack, entry.byIndex, kPlaceBackpack, uint8_t(found), 0);
         }
         state.nEquipPicShowType = kind;
-        if (items && items->CheckSystemFunctionFlag(entry.unID, 8))
+        if (picture) picture->SetEquipPicShowType(kind);
+        if (items && items->CheckSystemFunctionFlag(entry.unID, 8)) {
             state.nCount = pack->GetTotalPushedByItemID(entry.unID);
+            if (picture) picture->SetShowCount(uint16_t(std::clamp(state.nCount, 0, 0xFFFF)));
+        }
         return;
     }
     case kPlaceEquipment: {
         CCompItemData* worn = nullptr;
-        if (player.GetDollEquip(entry.byIndex, worn) == 100 && items)
+        if (player.GetDollEquip(entry.byIndex, worn) == 100 && items) {
             state.nEquipPicShowType = items->GetEquipPicShowType(worn);
+            if (picture) picture->SetEquipPicShowType(state.nEquipPicShowType);
+        }
         return;
     }
-    case kTypeSkill: state.nUsable = 1; return;
+    case kTypeSkill:
+        state.nUsable = 1;
+        if (picture) picture->SetUseState(1);
+        return;
     default: {
         std::u16string line = u"Debug：RefreshShortcutState() oShortCut.byType=";
         for (char c : std::to_string(int32_t(entry.byType))) line += char16_t(c);

@@ -435,6 +435,26 @@ TEST_F(FurnitureManufactWindowTest, AgreeRunsTheBarOnceAndSendsOneOrderWhenItFil
     EXPECT_TRUE(m_pDlg->IsHidden());
 }
 
+// A filled bar whose recipe can no longer be read sends no order but
+// still ends the run: the window does not stay "running" (every control
+// ignored) until it is closed.
+TEST_F(FurnitureManufactWindowTest, ABarFilledForARecipeNoLongerReadEndsTheRunWithoutAnOrder) {
+    ASSERT_NE(m_pDlg, nullptr);
+    ASSERT_EQ(AddFormula(1, {{30, 1}}), 0);
+    Hold(30, 10);
+    Open();
+    Choose(0);
+    Sent().Clear();
+    m_pDlg->OnAgree();
+    ASSERT_TRUE(m_pDlg->IsRunning());
+    m_pDlg->m_nSelectFormula = 7;  // no recipe 7 in the list
+    m_pDlg->m_pTimeBar->TickWindow(nullptr, 3.1);
+    EXPECT_TRUE(SentOf(0x51).empty());
+    EXPECT_FALSE(m_pDlg->IsRunning());
+    Choose(0);
+    EXPECT_EQ(m_pDlg->m_nSelectFormula, 0) << "the formula buttons answer again";
+}
+
 // The manufacture answer: made (1) and failed (4) play the making
 // family's effect over the main player, named by region; the refusals
 // play nothing. A result past 5 shows only a debug line, and only while

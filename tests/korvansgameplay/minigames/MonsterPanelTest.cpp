@@ -235,6 +235,12 @@ TEST_F(MonsterPanelTest, DetailLinesNameAndDollFollowTheIdentificationLevel) {
          {u"<17413>30", u"<17414>5/9", u"<17415>3/4", u"<17416>two", u"<17426><15601>", q, q}, u"NPC10.M1", true},
         {"level 3, attribute kind 9: no attribute line", 3, 1, 11, u"Wolf",
          {u"<17413>31", u"<17414>5/9", u"<17415>3/4", u"<17416>two", u"<17417>three", u"<17418>four"}, u"NPC10.M1", true},
+        // The same monster shown lower, then higher again: the doll wears
+        // one model at a time, so the real model comes back.
+        {"the same monster at level 1: the placeholder again", 1, 1, 11, u"Wolf", {q, q, q, q, q, q, u"<17418>four"},
+         u"NPCST01.M1201", false},
+        {"and at level 2: its real model again", 2, 1, 11, u"Wolf",
+         {u"<17413>31", u"<17414>5/9", u"<17415>3/4", u"<17416>two", q, u"<17418>four"}, u"NPC10.M1", true},
     };
     KOrvanMCollectBookMonsterInfo* panel = Open(true);
     ASSERT_NE(panel, nullptr);

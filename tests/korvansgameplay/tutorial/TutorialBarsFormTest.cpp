@@ -30,6 +30,7 @@
 #include "tutorial/KOrvanTutorialShortcutDlg.h"
 #include "tutorial/KOrvanTutorialShortcutPage.h"
 #include "tutorial/KTutorialAcceleratePicture.h"
+#include "tutorial/TutorialPlayerShortcut.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KSpellTileFun.h"
@@ -349,6 +350,35 @@ TEST_F(TutorialBarsFormTest, LessonNineLeavesTheRacesFirstSkillAndClearingEmptie
     KFormattedTextData* tip = nullptr;
     int32_t mode = 0, direction = 0;
     EXPECT_EQ(Widget(bar, 0)->QueryTipData(nullptr, &tip, &mode, &direction, 3), 1);
+}
+
+// The tutorial shortcut set's refresh of a slot shows on the slot's icon
+// of the bar: a backpack link's show kind (greyed once its item is gone
+// from the backpack) and, for a stacking item, the backpack's total count.
+TEST_F(TutorialBarsFormTest, ARefreshedBackpackLinkShowsItsStateOnTheBarsIcon) {
+    auto* bar = LoadBar();
+    ASSERT_NE(bar, nullptr);
+    KOrvanShortcutPage* widget = bar->GetUIShortcutPage(0);
+    ASSERT_NE(widget, nullptr);
+    KAcceleratePicture* icon = widget->GetShortcutPic(3);
+    ASSERT_NE(icon, nullptr);
+    constexpr uint32_t kItem = 500;
+    Item(kItem, 200, 0, 20);  // a stacking item
+    ASSERT_EQ(Pack().PutItem(4, kItem, 5), 0);
+    ASSERT_EQ(Pack().PutItem(9, kItem, 3), 0);
+    CTutorialPlayerShortcut shortcuts;
+    shortcuts.m_arrShortcut[3].byType = CPlayerShortcut::kPlaceBackpack;
+    shortcuts.m_arrShortcut[3].unID = kItem;
+    shortcuts.m_arrShortcut[3].byIndex = 4;
+    icon->SetEquipPicShowType(3);
+    shortcuts.RefreshShortcutState(0, 3);
+    EXPECT_EQ(icon->m_nEquipPicShowType, 0);
+    EXPECT_EQ(icon->m_wShowCount, 8) << "the backpack's total of the item";
+    Pack().RemoveItem(4);
+    Pack().RemoveItem(9);
+    shortcuts.RefreshShortcutState(0, 3);
+    EXPECT_EQ(icon->m_nEquipPicShowType, 3) << "the item is gone: greyed";
+    EXPECT_EQ(icon->m_wShowCount, 0);
 }
 
 TEST_F(TutorialBarsFormTest, TheIconAnimatesTheTutorialPlayersCoolDownByTheFrameTime) {
