@@ -124,7 +124,9 @@ public:
     // one) and for the tests.
     KBasicString m_strTalkPageText;
     // The missions the NPC may take reports of, and the timer refreshes
-    // asked for, kept whatever the content view shows.
+    // asked for (the last kTimerUpdatesKept, oldest first: a timed mission
+    // asks once a second), kept whatever the content view shows.
+    static constexpr size_t kTimerUpdatesKept = 64;
     std::vector<uint16_t> m_vecTimerUpdates;
     std::vector<uint16_t> m_vecCompletedQuest;
 

@@ -227,8 +227,11 @@ void KOrvanItemDismountDlg::UpdateRenderString() {
 }
 
 void KOrvanItemDismountDlg::UpdateEquipHole() {
-    // The chosen socket's stone is drawn pressed.
-    m_nPressedSocket = m_wStoneID != 0 && m_wStoneID != CItemMountManager::kEmptySocket ? m_nSocketIndex : -1;
+    // The picture of the chosen socket is drawn pressed while it shows a
+    // stone. The socket index outlives the stone choice (the answer's reset
+    // and ClearData clear only the stone id), so after a refused removal
+    // the socket stays marked while agree waits for a new click.
+    m_nPressedSocket = m_nSocketIndex;
     KOrvanItemSocketDlgBase::UpdateEquipHole();
 }
 

@@ -60,11 +60,13 @@ void KMissionRequire::Destroy() {
 }
 
 void KMissionRequire::InitWindow() {
+    K_GUARD_BEGIN
     m_strDoneSuffix = MissionViews::Text(7039);
     m_strItemPrefix = MissionViews::Text(7029);
     m_strLinePrefix = MissionViews::Text(7021);
     m_strMapLinkTip = MissionViews::Text(7097);
     m_strMapKillPrefix = MissionViews::Text(13951);
+    K_GUARD_END(u"KMissionRequire::InitWindow")
 }
 
 bool KMissionRequire::IsInQuestLog() {
@@ -107,15 +109,18 @@ void KMissionRequire::AppendLine(SRequireLine* line) {
 }
 
 void KMissionRequire::AddRequire(const KBasicString& text, int32_t required, int32_t current, int32_t done) {
+    K_GUARD_BEGIN
     auto* line = new SRequireLine;
     line->strText = text;
     line->nRequired = required;
     line->bDone = done;
     line->nCurrent = done ? required : current;
     AppendLine(line);
+    K_GUARD_END(u"KMissionRequire::AddRequire")
 }
 
 void KMissionRequire::AddRequire(const SRequireLine& record) {
+    K_GUARD_BEGIN
     auto* line = new SRequireLine;
     line->nKey = record.nKey;
     line->strText = record.strText;
@@ -123,6 +128,7 @@ void KMissionRequire::AddRequire(const SRequireLine& record) {
     line->nCurrent = record.nCurrent;
     line->bDone = record.bDone;
     AppendLine(line);
+    K_GUARD_END(u"KMissionRequire::AddRequire")
 }
 
 void KMissionRequire::AddRequire(int32_t npcId, int32_t required, int32_t current, int32_t done) {
@@ -286,8 +292,10 @@ void KMissionRequire::AddBGRequest(int32_t kind, int64_t value) {
 }
 
 void KMissionRequire::AddTimeRemain(uint32_t seconds) {
+    K_GUARD_BEGIN
     m_dwTimeRemain = seconds;
     CalcHeight();
+    K_GUARD_END(u"KMissionRequire::AddTimeRemain")
 }
 
 void KMissionRequire::ClearRequire() {
@@ -309,6 +317,7 @@ void KMissionRequire::ClearRequire() {
 }
 
 void KMissionRequire::CalcHeight() {
+    K_GUARD_BEGIN
     int32_t h = 0;
     if (m_vecLine.Count() > 0) {
         h = 30;
@@ -328,6 +337,7 @@ void KMissionRequire::CalcHeight() {
     if (m_vecItem.Count() > 0) h += 40 * m_vecItem.Count() + 40;
     m_nHeight = h;
     OnDirtyNotify();
+    K_GUARD_END(u"KMissionRequire::CalcHeight")
 }
 
 int32_t KMissionRequire::TimeRowOffset() const {
@@ -350,7 +360,8 @@ void KMissionRequire::DrawTimeRow(int32_t x, int32_t y) {
         const float timer = player.MissionState()->m_afMissionTimer[0];
         m_dwTimeRemain = timer > 0.0f ? uint32_t(timer) : 0u;
     }
-    if (m_dwTimeRemain == 0) return;
+    // A countdown that has reached 0 is still drawn in this pass ("0:00");
+    // the row is gone from the next live pass on.
     KBasicString text;
     text.sprintf(format.c_str(), m_dwTimeRemain / 60u, m_dwTimeRemain % 60u);
     MissionViews::DrawText(x + 8, y + r, text, KColor{GetAlphaLevel(0), 255, 255, 255});
@@ -469,7 +480,9 @@ int KMissionRequire::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KMissionRequire::HideHyperLinkTip() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->HideTip();
+    K_GUARD_END(u"KMissionRequire::HideHyperLinkTip")
 }
 
 int KMissionRequire::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,

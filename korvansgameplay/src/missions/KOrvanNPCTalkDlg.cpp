@@ -618,6 +618,7 @@ void KOrvanNPCTalkDlg::execDo_close() {
 }
 
 void KOrvanNPCTalkDlg::UpdateTimer(uint16_t missionId) {
+    if (m_vecTimerUpdates.size() >= kTimerUpdatesKept) m_vecTimerUpdates.erase(m_vecTimerUpdates.begin());
     m_vecTimerUpdates.push_back(missionId);
     if (missionId != m_dwTalkCode / 10) return;
     auto found = m_mapReply.find(m_dwTalkCode);

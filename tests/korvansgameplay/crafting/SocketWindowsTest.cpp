@@ -354,6 +354,38 @@ TEST_F(SocketWindowsTest, DismountWindowTakesPliersWholeChoosesSocketsAndChecksT
               (std::vector<uint8_t>{0, 2, 12, 0, kWeapon, 0, 0, 0, p0, p1, p2, 0, s0, s1, 0, 0}));
 }
 
+TEST_F(SocketWindowsTest, DismountWindowKeepsTheChosenSocketPressedAfterARefusedRemoval) {
+    Put(4, kPliers, 3);
+    CCompItemData* weapon = Put(2, kWeapon);
+    Sockets(weapon, {kStone, kStone});
+    auto* dlg = Load<KOrvanItemDismountDlg>("KOrvanItemDismountDlg");
+    ASSERT_NE(dlg, nullptr);
+    Drop(dlg, kWeapon, 2);
+    dlg->OnCommand(0x70001, 3);  // the second socket's stone
+    EXPECT_EQ(dlg->m_apSocketPic[1]->m_bSelected, 1);
+    dlg->OnOK();
+    dlg->OnCommand(KTimeBar::kTimeUpEvent, 0);
+    ASSERT_TRUE(dlg->m_Cycle.IsBusy());
+
+    // A silent refusal: the reset clears the stone choice but keeps the
+    // socket index, and the socket still shows its stone, pressed; agree
+    // waits for a new click.
+    std::vector<uint8_t> bytes = Answer(1, 2, kWeapon);
+    CMessageReader reader(bytes.data(), bytes.size());
+    EXPECT_EQ(CItemMountManager::Instance()->S2CItemDismountStone(reader), 0);
+    EXPECT_FALSE(dlg->m_Cycle.IsBusy());
+    EXPECT_EQ(dlg->m_wStoneID, 0);
+    EXPECT_EQ(dlg->m_nSocketIndex, 1);
+    EXPECT_EQ(dlg->m_apSocketPic[0]->m_bSelected, 0);
+    EXPECT_EQ(dlg->m_apSocketPic[1]->m_bSelected, 1);
+    EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 2);
+
+    dlg->OnCommand(0x70001, 2);  // the first socket
+    EXPECT_EQ(dlg->m_apSocketPic[0]->m_bSelected, 1);
+    EXPECT_EQ(dlg->m_apSocketPic[1]->m_bSelected, 0);
+    EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 0);
+}
+
 TEST_F(SocketWindowsTest, PunchRatesAndCostsAsTheWindowShowsThem) {
     Switches().Set(FO_ENABLESHOWSUCCESSRATE, 1);
     auto* dlg = Load<KOrvanItemPunchHoleDlg>("KOrvanItemPunchHoleDlg");

@@ -62,6 +62,15 @@ protected:
     CMissionManager* m_pMissions = nullptr;
 };
 
+// A long timed mission asks for a refresh every second: the dialog keeps
+// the last 64 requests, not one per second of the whole session.
+TEST_F(MissionTimerTest, TheTalkDialogKeepsTheLastTimerRefreshesOnly) {
+    for (uint16_t k = 0; k < 100; ++k) m_TalkDlg.UpdateTimer(uint16_t(1000 + k));
+    ASSERT_EQ(m_TalkDlg.m_vecTimerUpdates.size(), KOrvanNPCTalkDlg::kTimerUpdatesKept);
+    EXPECT_EQ(m_TalkDlg.m_vecTimerUpdates.front(), 1036);
+    EXPECT_EQ(m_TalkDlg.m_vecTimerUpdates.back(), 1099);
+}
+
 // A 3 s due date counted down in quarter seconds: the talk dialog's timer
 // is refreshed once a second, the time-out goes once, byte for byte.
 TEST_F(MissionTimerTest, ADueDateTimesOutOnceAndRefreshesTheTalkTimer) {

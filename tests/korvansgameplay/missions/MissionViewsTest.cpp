@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -24,6 +25,7 @@
 #include "HudTestSupport.h"
 #include "WindowTestSupport.h"
 #include "base/StringInfoManager.h"
+#include "core/KException.h"
 #include "base/SysFunctionManager.h"
 #include "deity/DeityKeyManager.h"
 #include "items/ItemManager.h"
@@ -727,9 +729,44 @@ TEST_F(MissionViewsTest, TheTimeRowShowsTheLiveCountdownBelowTheRows) {
     ASSERT_EQ(live.size(), 1u);
     EXPECT_EQ(live[0].text, u"Time 2:05");
     EXPECT_EQ(live[0].y, 30 + 16 + 10);
+    // The countdown at 0 is drawn once more; the row is gone from the next
+    // live pass on.
     m_pQuests->m_afMissionTimer[0] = 0.0f;
+    const auto last = Draw(view, 0);
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0].text, u"Time 0:00");
+    EXPECT_EQ(last[0].y, 30 + 16 + 10);
     EXPECT_TRUE(Draw(view, 0).empty());
     EXPECT_EQ(view->GetHeight(), 30 + 16 + 10 + 26);  // until the next CalcHeight
+}
+
+TEST_F(MissionViewsTest, AFailureInsideTheRequireViewNamesItsOperations) {
+    struct SThrowingParent : KWindowBase {
+        int OnDirtyNotify() override { throw static_cast<const char16_t*>(u"dirty"); }
+    } parent;
+    KMissionRequire view;
+    view.m_pParent = &parent;
+    SRequireLine record;
+    record.strText = KBasicString(u"Wolves");
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        const char16_t* operation;
+    } cases[] = {
+        {"plain line", [&] { view.AddRequire(KBasicString(u"Wolves"), 2, 0, 0); }, u"KMissionRequire::AddRequire"},
+        {"ready record", [&] { view.AddRequire(record); }, u"KMissionRequire::AddRequire"},
+        {"time row", [&] { view.AddTimeRemain(60); }, u"KMissionRequire::AddTimeRemain"},
+        {"height", [&] { view.CalcHeight(); }, u"KMissionRequire::CalcHeight"},
+    };
+    for (const auto& c : cases) {
+        ResetExceptionHistory();
+        EXPECT_ANY_THROW(c.run()) << c.name;
+        const std::u16string history = GetExceptionHistory();
+        EXPECT_NE(history.find(u"KMissionRequire::CalcHeight"), std::u16string::npos) << c.name;
+        EXPECT_NE(history.find(c.operation), std::u16string::npos) << c.name;
+    }
+    ResetExceptionHistory();
+    view.m_pParent = nullptr;
 }
 
 TEST_F(MissionViewsTest, RequiredItemsDrawNameAndCountsWithoutAnEditor) {

@@ -549,6 +549,33 @@ TEST_F(NpcTalkTest, ADeclineComplainsAndTheTalksEndSaysGoodbye) {
     Switches().Set(FO_ENABLENEWNPCMENU, 0);
 }
 
+// Escape leaves the talk open while a movie runs (the movie dialog is shown)
+// and ends it once the movie is over; an item talk only hides.
+TEST_F(NpcTalkTest, EscapeWaitsWhileAMovieRuns) {
+    KOrvanNPCTalkDlg* talk = MakeTalk();
+    ASSERT_NE(talk, nullptr);
+    KTestDialog* movie = UI().Dialog(0x200, 0, 0, 100, 100, 2);
+    ASSERT_NE(movie, nullptr);
+    talk->m_bItemTalk = 0;
+    talk->m_bTalkOpen = 1;
+    talk->ShowWindow(eShow_Show, 0);
+    movie->ShowWindow(eShow_Show, 0);
+    talk->OnCancel();
+    EXPECT_FALSE(talk->IsHidden());
+    EXPECT_EQ(talk->m_bTalkOpen, 1);
+    movie->ShowWindow(eShow_Hide, 0);
+    talk->OnCancel();
+    EXPECT_TRUE(talk->IsHidden());
+    EXPECT_EQ(talk->m_bTalkOpen, 0);
+
+    talk->m_bItemTalk = 1;
+    talk->ShowWindow(eShow_Show, 0);
+    movie->ShowWindow(eShow_Show, 0);
+    talk->OnCancel();
+    EXPECT_TRUE(talk->IsHidden());
+    EXPECT_EQ(talk->m_bItemTalk, 0);
+}
+
 // The talk page's lines: an offered line for a mission not held, a line
 // per completable item (its quest counted once), chat lines with their
 // event tips (1-254 only); each line a 16-pixel cell background with the
