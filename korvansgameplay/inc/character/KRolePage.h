@@ -130,6 +130,19 @@ public:
     // 64, then 69-82.
     static int32_t StatRecordType(int32_t record);
 
+    // Header line 0: string 14253, the level and the race's name; line 1:
+    // string 14273, the job level and the career's name (blank-separated).
+    static void MakeHeaderLines(int32_t level, int32_t jobLevel, int32_t race, int32_t career, KBasicString out[2]);
+    // The two header lines centred on x at.x + centreX, the first at
+    // at.y + firstY, the second 20 below, white at that alpha (size 14).
+    static void DrawHeaderLines(const KPoint& at, int32_t centreX, int32_t firstY, const KBasicString headers[2],
+                                uint8_t alpha);
+    // The eleven rows of paired values: the left value right-aligned to the
+    // right edge of range k, a white "/" there, the right value to the right
+    // edge of range k + 11, at the ranges' y (at: the ranges' origin).
+    static void DrawStatRows(const KPoint& at, std::span<KWindowBase* const> ranges,
+                             std::span<const SRoleStatText> stats, uint8_t alpha);
+
     // The slot pictures from the player's worn equipment.
     virtual void UpdateActiveEquipment();
     // The header and stat texts from the player (offline: level 0, career 1).

@@ -50,6 +50,7 @@ public:
     // 0x76DAFFFF, its width the row's bar width).
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     static constexpr uint32_t kBarTint = 0x76DAFFFFu;
+    static constexpr int32_t kTitleX = 37;  // a producing title's x on its icon
     int OnCommand(uint32_t command, intptr_t param) override;
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
@@ -123,6 +124,9 @@ public:
     void class_PropertiesSetup() override;
     void InitWindow() override;
     int OnShowWindow(int32_t shown) override;
+    // In the cache pass the page's own picture over its own rectangle,
+    // then the children.
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
     virtual void OnUpdate();
     void UpdateSubDetailData();
     void ClearMouseDown();

@@ -38,6 +38,9 @@ public:
     void InitWindow() override;
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
+    // In the cache pass the key's own picture over its own rectangle, then
+    // the children.
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
 
     void SetNowMultiJobBtype(int32_t state) {
         if (state >= 0 && state <= 2) m_nRecordState = state;
@@ -73,6 +76,9 @@ public:
     void InitWindow() override;
     int OnShowWindow(int32_t shown) override;
     void TickWindow(KViewport* viewport, double elapsed) override;
+    // While shown, in the cache pass the page's own picture over its own
+    // rectangle, then the children.
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
     // The explanation from the scroll bar's line.

@@ -44,6 +44,17 @@ public:
     void OnCancel() override;
     void TickWindow(KViewport* viewport, double elapsed) override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // Into the cached picture: the two header lines centred at x 208, the
+    // first at y 73, and the eleven stat rows at their tip ranges.
+    void RenderCachedContent() override;
+    // Each frame over the cached picture: the doll, then the two turn
+    // buttons are marked to draw live over it in the children's pass.
+    void RenderOverCache(const KPoint& abs, int32_t mode) override;
+    static constexpr int32_t kHeaderCentreX = 208;
+    static constexpr int32_t kHeaderFirstY = 73;
+    // The doll camera from the observed player (standing or riding, as the
+    // role page's), then OnDirtyNotify; the argument is not used.
+    void UpdatePlayerDoll(int32_t unused);
     // A slot (0-16; 13 only with the debug output on) with a piece worn by
     // the observed player: its tooltip; while the second tip is asked, the
     // main player's own piece at that position (none: no tip). An empty
@@ -62,7 +73,8 @@ public:
     // Fills the doll from the answer's payload and shows the window: 0, or
     // -1 when ignored (no doll, the main player's own id, no such player).
     int UpdateDataFromServer(const uint8_t* payload, int32_t size);
-    // UpdateActiveEquipment, UpdateTurnEquipBarBtn, UpdateRenderString.
+    // UpdateActiveEquipment, UpdateTurnEquipBarBtn, UpdatePlayerDoll,
+    // UpdateRenderString.
     void UpdataData();
     // The observed player's bars beside their buttons: 284, and 283 only
     // while ENABLENEWRINGUI is on (docked as the role page docks its own,
@@ -80,6 +92,7 @@ public:
     KPlayerBase* GetDoll() const { return m_pDoll; }
     uint64_t GetObservedID() const { return m_qwObservedID; }
     const SRoleStatText& GetStatText(int32_t record) const { return m_aStat[size_t(record)]; }
+    const KBasicString& GetHeader(int32_t line) const { return m_astrHeader[size_t(line & 1)]; }
 
     std::array<KItemPicture*, KRolePage::kSlots> m_apSlot{};
     KWindowBase* m_apTurnButton[2] = {};

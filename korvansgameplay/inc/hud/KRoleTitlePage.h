@@ -31,7 +31,8 @@ public:
     void class_PropertiesSetup() override;
     void InitWindow() override;
     int OnLButtonClick(const KPoint& origin, const KPoint& cursor) override;
-    // The label in white on a usable line, in grey (0x8C8282FF) otherwise.
+    // The label in white on a usable line, in grey (0x8C8282FF) otherwise;
+    // in the cache pass the line's own picture over the line first.
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     // The hover frame shows while the cursor is inside its width and the
     // line's height over a usable line with a text.
@@ -62,6 +63,9 @@ public:
     void class_PropertiesSetup() override;
     int XMLSetProperties(TiXmlElement* element) override;
     void InitWindow() override;
+    // Nothing while hidden or without a parent; in the cache pass the list's
+    // own picture over its own rectangle.
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     void OnScrollBarNotify(int32_t position) override;
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
@@ -101,6 +105,9 @@ public:
     int OnCommand(uint32_t command, intptr_t param) override;
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
+    // Nothing while hidden or without a parent; in the cache pass the page's
+    // own picture over its own rectangle.
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
 
     void OnUpdataPageData(int32_t fileIndex);
     void UpdateShownTitle();

@@ -94,6 +94,17 @@ inline void DrawPageBackOverParent(KWindowBase& page, const KPoint& origin, int3
     DrawPageBack(page, origin.x, origin.y, width, height, mode);
 }
 
+// A window's own cut picture in the cache pass (pass 1), focus or not: over
+// the rectangle given, white with the window's alpha; nothing without a
+// picture.
+inline void DrawOwnPicture(KWindowBase& window, int32_t x, int32_t y, int32_t width, int32_t height, int32_t mode) {
+    if (mode != 1 || window.IsHidden() || !window.m_pSpellTile || window.m_pSpellTile->Count() <= 0) return;
+    const SCutPicData* pic = window.m_pSpellTile->AccessCutPic(0);
+    if (!pic || pic->m_strPicName.IsEmpty()) return;
+    window.m_pSpellTile->DrawSpellTile(float(x), float(y), float(width), float(height), 1.0f, 1.0f, 0,
+                                       KColor{window.GetAlphaLevel(0), 255, 255, 255}, 1, -1, 1);
+}
+
 // The same over the page less 30 pixels of height (the pages whose foot
 // the window's own picture shows).
 inline void DrawPageBackShort(KWindowBase& page, const KPoint& origin, int32_t mode) {

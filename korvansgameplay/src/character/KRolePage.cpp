@@ -217,13 +217,7 @@ void KRolePage::UpdateRenderString() {
     const int32_t jobLevel = online ? player.GetJobLev() : 0;
     const int32_t race = online ? player.GetRace() : 0;
     const int32_t career = online ? player.GetCareer() : 1;
-    KBasicString number;
-    number.sprintf(u"%d", level);
-    m_astrHeader[0] = RoleString(14253) + KBasicString(u" ") + number + KBasicString(u" ");
-    if (CPlayerAttrManager::Exists()) m_astrHeader[0] += CPlayerAttrManager::Instance()->GetStrRace(race);
-    number.sprintf(u"%d", jobLevel);
-    m_astrHeader[1] = RoleString(14273) + KBasicString(u" ") + number + KBasicString(u" ");
-    if (CCareerManager::Exists()) m_astrHeader[1] += CCareerManager::Instance()->GetCareerName(uint32_t(career));
+    MakeHeaderLines(level, jobLevel, race, career, m_astrHeader);
     // Offline the sets read as empty (every value 0).
     for (SRoleStatText& record : m_aStat) record = SRoleStatText{KBasicString(u""), KColor{255, 255, 255, 255}};
     for (int32_t r = 0; r < kStatRanges; ++r) {
@@ -233,6 +227,16 @@ void KRolePage::UpdateRenderString() {
     }
     OnDirtyNotify();
     K_GUARD_END(u"KRolePage::UpdateRenderString")
+}
+
+void KRolePage::MakeHeaderLines(int32_t level, int32_t jobLevel, int32_t race, int32_t career, KBasicString out[2]) {
+    KBasicString number;
+    number.sprintf(u"%d", level);
+    out[0] = RoleString(14253) + KBasicString(u" ") + number + KBasicString(u" ");
+    if (CPlayerAttrManager::Exists()) out[0] += CPlayerAttrManager::Instance()->GetStrRace(race);
+    number.sprintf(u"%d", jobLevel);
+    out[1] = RoleString(14273) + KBasicString(u" ") + number + KBasicString(u" ");
+    if (CCareerManager::Exists()) out[1] += CCareerManager::Instance()->GetCareerName(uint32_t(career));
 }
 
 void KRolePage::OnUsingEquip4Show(int32_t shownSlot) {
@@ -946,23 +950,30 @@ void KRolePage::RenderDebugOverlay(const KPoint& at) {
 }
 
 void KRolePage::RenderHeaderLines(const KPoint& at, int32_t centreX, int32_t firstY) {
+    DrawHeaderLines(at, centreX, firstY, m_astrHeader, GetAlphaLevel(0));
+}
+
+void KRolePage::RenderStatRows(const KPoint& at) { DrawStatRows(at, m_apStatRange, m_aStat, GetAlphaLevel(0)); }
+
+void KRolePage::DrawHeaderLines(const KPoint& at, int32_t centreX, int32_t firstY, const KBasicString headers[2],
+                                uint8_t alpha) {
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
-    const KColor white{GetAlphaLevel(0), 255, 255, 255};
+    const KColor white{alpha, 255, 255, 255};
     for (int32_t line = 0; line < 2; ++line) {
-        const int32_t w = int32_t(renderer->CalcTextWidth(m_astrHeader[line].c_str(), 14, 0));
-        renderer->DrawText(at.x + centreX - w / 2, at.y + 20 * line + firstY, m_astrHeader[line].c_str(), &white, 0, 1, 14);
+        const int32_t w = int32_t(renderer->CalcTextWidth(headers[line].c_str(), 14, 0));
+        renderer->DrawText(at.x + centreX - w / 2, at.y + 20 * line + firstY, headers[line].c_str(), &white, 0, 1, 14);
     }
 }
 
-void KRolePage::RenderStatRows(const KPoint& at) {
+void KRolePage::DrawStatRows(const KPoint& at, std::span<KWindowBase* const> ranges, std::span<const SRoleStatText> stats,
+                             uint8_t alpha) {
     KRenderInterface* renderer = g_KRenderInterface;
-    if (!renderer) return;
-    const uint8_t alpha = GetAlphaLevel(0);
+    if (!renderer || ranges.size() < size_t(kStatRanges) || stats.size() < size_t(kStatRanges)) return;
     const KColor white{alpha, 255, 255, 255};
     for (int32_t k = 0; k < kStatRanges / 2; ++k) {
-        KWindowBase* left = m_apStatRange[size_t(k)];
-        KWindowBase* right = m_apStatRange[size_t(k + kStatRanges / 2)];
+        KWindowBase* left = ranges[size_t(k)];
+        KWindowBase* right = ranges[size_t(k + kStatRanges / 2)];
         if (!left || !right) continue;
         auto draw = [&](const SRoleStatText& stat, KWindowBase* range) {
             const KColor colour{alpha, stat.color.r, stat.color.g, stat.color.b};
@@ -970,9 +981,9 @@ void KRolePage::RenderStatRows(const KPoint& at) {
             renderer->DrawText(at.x + range->m_nX + range->m_nWidth - w, at.y + range->m_nY, stat.strText.c_str(),
                                &colour, 0, 1, 14);
         };
-        draw(m_aStat[size_t(2 * k)], left);
+        draw(stats[size_t(2 * k)], left);
         renderer->DrawText(at.x + left->m_nX + left->m_nWidth, at.y + left->m_nY, u"/", &white, 0, 1, 14);
-        draw(m_aStat[size_t(2 * k + 1)], right);
+        draw(stats[size_t(2 * k + 1)], right);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "team/BattleGroundManager.h"
+#include "ui/DialogCacheDraw.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanHelpDlg.h"
@@ -307,7 +308,15 @@ int32_t KProduceSkillDataBox::GetLivingSkillTitle(int32_t record, KBasicString& 
     const int32_t type = player.TransLearnedIndex2ProductType(record);
     if (type == 5) return -1;
     if (!CItemManufactureManager::Exists()) return -1;
-    return CItemManufactureManager::Instance()->GetManufactLifeJobString(out, record);
+    KBasicString job;
+    if (CItemManufactureManager::Instance()->GetManufactLifeJobString(job, record) != 0) return -1;
+    // The level's name: strings 2380-2388 for levels 1-9; before the job
+    // name up to level 4, after it from level 5 on.
+    const int32_t level = player.GetLifeSkillLev(type);
+    if (level < 1 || level > 9) return -1;
+    const KBasicString levelName = LifeText(2379 + level);
+    out = level <= 4 ? levelName + job : job + levelName;
+    return 0;
 }
 
 void KProduceSkillDataBox::UpdateListCtralData() {
@@ -322,7 +331,14 @@ void KProduceSkillDataBox::UpdateListCtralData() {
         SRow& row = AddRow(type, GetLivingSkillIconName(type), true);
         row.nProductType = type;
         KBasicString title;
-        if (GetLivingSkillTitle(i, title) == 0) row.strTitle = title;
+        if (GetLivingSkillTitle(i, title) == 0) {
+            row.strTitle = title;
+            // The title stands right of the picture, as the icon's own text.
+            if (row.pIcon) {
+                const KColor white = TipColor(0xFFFFFFFF);
+                row.pIcon->AddStaticText(title, kTitleX, 0, white, white);
+            }
+        }
         row.nLevel = player.GetLifeSkillLev(type);
         player.CalcLifeSkillMaxExp(type);
         row.nBarWidth = BarWidth(player.GetLifeSkillExp(type), player.GetLifeSkillData(type));
@@ -361,6 +377,14 @@ int KLivingSkillPage::OnShowWindow(int32_t shown) {
     const int rc = KPropertyPageBase::OnShowWindow(shown);
     if (shown) OnUpdate();
     return rc;
+}
+
+void KLivingSkillPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return;
+    DialogCache::DrawOwnPicture(*this, origin.x + m_nX, origin.y + m_nY, m_nWidth, m_nHeight, mode);
+    KPropertyPageBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KLivingSkillPage::RenderWindow")
 }
 
 void KLivingSkillPage::OnUpdate() {

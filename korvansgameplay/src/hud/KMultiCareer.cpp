@@ -16,6 +16,7 @@
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerProgress.h"
 #include "pawn/PlayerStateIds.h"
+#include "ui/DialogCacheDraw.h"
 #include "ui/KButtonBase.h"
 #include "ui/KProgressBar.h"
 #include "ui/KRichEditor.h"
@@ -379,6 +380,22 @@ int KMultiCareer::OnShowWindow(int32_t shown) {
     SetBarTime();
     UpdateData();
     return rc;
+}
+
+void KKeyOfSoulWindow::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return;
+    DialogCache::DrawOwnPicture(*this, origin.x + m_nX, origin.y + m_nY, m_nWidth, m_nHeight, mode);
+    KWindowBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KKeyOfSoulWindow::RenderWindow")
+}
+
+void KMultiCareer::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return;
+    DialogCache::DrawOwnPicture(*this, origin.x + m_nX, origin.y + m_nY, m_nWidth, m_nHeight, mode);
+    KPropertyPageBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KMultiCareer::RenderWindow")
 }
 
 void KMultiCareer::TickWindow(KViewport* viewport, double elapsed) {

@@ -4,6 +4,7 @@
 #include "actors/ActorManager.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "base/DollRender.h"
+#include "base/KPlayerFace.h"
 #include "base/OrvansDialogKinds_Hud_Equip.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -144,6 +145,8 @@ int KOrvanTargetRolePageDlg::UpdateDataFromServer(const uint8_t* payload, int32_
         m_pDoll->m_byCharType = observed->m_byCharType;
         m_pDoll->SetPlayerLev(observed->GetLev());
         m_pDoll->m_strName = observed->m_strName;
+        m_pDoll->SetPlayerJobLev(observed->GetJobLev());
+        m_pDoll->SetCareer(observed->GetCareer());
         LoadingPlayerDoll(observed);
         // The observed player's turn groups: the record of each group joins
         // the doll's list, the assigned one marked current.
@@ -168,6 +171,7 @@ int KOrvanTargetRolePageDlg::UpdateDataFromServer(const uint8_t* payload, int32_
 void KOrvanTargetRolePageDlg::UpdataData() {
     UpdateActiveEquipment();
     UpdateTurnEquipBarBtn();
+    UpdatePlayerDoll(0);
     UpdateRenderString();
 }
 
@@ -224,6 +228,8 @@ void KOrvanTargetRolePageDlg::UpdateActiveEquipment() {
 void KOrvanTargetRolePageDlg::UpdateRenderString() {
     if (!m_pDoll) return;
     SetStaticText(m_pDoll->m_strName, 0);
+    KRolePage::MakeHeaderLines(m_pDoll->GetLev(), m_pDoll->GetJobLev(), m_pDoll->GetRace(), m_pDoll->GetCareer(),
+                               m_astrHeader);
     for (int32_t r = 0; r < KRolePage::kStatRanges; ++r) {
         const int32_t type = KRolePage::StatRecordType(r);
         m_aStat[size_t(r)] =
@@ -283,6 +289,19 @@ void KOrvanTargetRolePageDlg::TickWindow(KViewport* viewport, double elapsed) {
     KDialogBase::TickWindow(viewport, elapsed);
 }
 
+void KOrvanTargetRolePageDlg::UpdatePlayerDoll(int32_t unused) {
+    (void)unused;
+    if (!m_pDoll) return;
+    // The doll is the observed player's copy: its height, character type and
+    // mount are the observed player's (a riding camera while it rides).
+    KActor* actor = nullptr;
+    GameClientBridge* bridge = m_qwObservedID != 0 ? GameClientBridge::OpenBridge() : nullptr;
+    if (bridge && bridge->FindKActor(uint32_t(m_qwObservedID), uint32_t(m_qwObservedID >> 32), &actor) == 1)
+        if (auto* observed = dynamic_cast<KPlayerBase*>(actor))
+            KRolePage::DollCamera(KPlayerFace(observed), m_fCameraX, m_fCameraZ);
+    OnDirtyNotify();
+}
+
 void KOrvanTargetRolePageDlg::LoadingPlayerDoll(KPlayerBase* observed) {
     K_GUARD_BEGIN
     if (!observed || !m_pDoll || !m_pDollModel) return;
@@ -293,14 +312,6 @@ void KOrvanTargetRolePageDlg::LoadingPlayerDoll(KPlayerBase* observed) {
     m_pDollModel->DirectQueryResource();
     m_pDollModel->RefreshMeshSectionEffectAttachment();
     m_nDollWeaponEffects = m_pDoll->DressDollFromWorn(m_pDollModel, observed, m_pMountDoll);
-    // The camera from the observed player's unscaled height (the top of
-    // its collision box); 20 for a pawn without a box.
-    const float top = observed->GetUnscaledCollisionTop();
-    const float h = top > 0.0f ? top : 20.0f;
-    const float aspect = float(KRolePage::kDollTextureWidth) / float(KRolePage::kDollTextureHeight);
-    const bool small = observed->m_byCharType == 8 || observed->m_byCharType == 9;
-    m_fCameraZ = h * (small ? 1.1f : 1.2f);
-    m_fCameraX = -0.79672f * h * aspect * (small ? 7.0f : 8.0f);
     m_bDollLoaded = 1;
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanTargetRolePageDlg::LoadingPlayerDoll")
@@ -338,8 +349,22 @@ void KOrvanTargetRolePageDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
-    if (mode != 1) RenderPlayerDoll(KPoint{origin.x + m_nX, origin.y + m_nY});
     K_GUARD_END(u"KOrvanTargetRolePageDlg::RenderWindow")
+}
+
+void KOrvanTargetRolePageDlg::RenderCachedContent() {
+    // The header lines and the stat rows go into the cached picture, over
+    // the background and under the children (redrawn after OnDirtyNotify).
+    KRolePage::DrawHeaderLines(KPoint{0, 0}, kHeaderCentreX, kHeaderFirstY, m_astrHeader, GetAlphaLevel(0));
+    KRolePage::DrawStatRows(KPoint{0, 0}, m_apStatRange, m_aStat, GetAlphaLevel(0));
+}
+
+void KOrvanTargetRolePageDlg::RenderOverCache(const KPoint& abs, int32_t mode) {
+    (void)mode;
+    RenderPlayerDoll(abs);
+    // The turn buttons lie over the doll: drawn live, over it.
+    for (KWindowBase* button : m_apTurnButton)
+        if (button) button->m_bCached = 0;
 }
 
 int KOrvanTargetRolePageDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,

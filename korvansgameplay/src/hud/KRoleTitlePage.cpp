@@ -11,6 +11,7 @@
 #include "character/KOrvanCharStateDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "ui/DialogCacheDraw.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
 #include "ui/KLayoutReader.h"
@@ -97,6 +98,7 @@ void KRoleTitleSubLine::ChangeAbilityPic(const KBasicString& picture, int32_t hi
 void KRoleTitleSubLine::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (m_bHidden || !m_pParent) return;
+    DialogCache::DrawOwnPicture(*this, origin.x + m_nX, origin.y + m_nY, m_nWidth, m_nHeight, mode);
     if (m_pLabel) m_pLabel->SetStaticText(TipColor(m_bUsable ? 0xFFFFFFFFu : 0x8C8282FFu), 0);
     KWindowBase::RenderWindow(origin, mode);
     K_GUARD_END(u"KRoleTitleSubLine::RenderWindow")
@@ -143,6 +145,14 @@ void KRoleTitleSubWindow::InitWindow() {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"KRoleTitleSubWindow::InitWindow() %d lines for ShowItemNum %d\n",
                                             int32_t(m_vecLines.size()), m_nShowItemNum);
     K_GUARD_END(u"KRoleTitleSubWindow::InitWindow")
+}
+
+void KRoleTitleSubWindow::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (IsHidden() || !m_pParent) return;
+    DialogCache::DrawOwnPicture(*this, origin.x + m_nX, origin.y + m_nY, m_nWidth, m_nHeight, mode);
+    KWindowBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KRoleTitleSubWindow::RenderWindow")
 }
 
 void KRoleTitleSubWindow::AddRoleTitleData(int32_t part, int32_t type) {
@@ -314,6 +324,14 @@ void KRoleTitlePage::InitWindow() {
     K_GUARD_END(u"KRoleTitlePage::InitWindow")
 }
 
+void KRoleTitlePage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (IsHidden() || !m_pParent) return;
+    DialogCache::DrawOwnPicture(*this, origin.x + m_nX, origin.y + m_nY, m_nWidth, m_nHeight, mode);
+    KPropertyPageBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KRoleTitlePage::RenderWindow")
+}
+
 void KRoleTitlePage::UpdateEntitleAdiCombo() {
     m_vecAdiTypes.clear();
     CEntitleManager* titles = TitleManager();
@@ -439,6 +457,7 @@ int KRoleTitlePage::OnCommand(uint32_t command, intptr_t param) {
             if (m_pUseBtn) m_pUseBtn->SetButtonDefaultState(eButtonState_Disabled);
         } else {
             m_nNounType = kNoType;
+            if (rule) m_nNounEntry = -1;
             if (row >= 0 && row < int32_t(m_vecNounTypes.size())) m_nNounType = m_vecNounTypes[size_t(row)];
             if (titles && m_nNounType <= 16) titles->C2GSGetEntitleFlag(m_nNounType);
             SetRoleTitleLabel(KBasicString(), 1);

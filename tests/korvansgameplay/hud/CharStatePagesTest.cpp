@@ -10,6 +10,7 @@
 #include "CharStateTestSupport.h"
 #include "HudTestSupport.h"
 #include "BackPictureTestSupport.h"
+#include "NumberedStringTable.h"
 #include "input/InputManager.h"
 #include "KLogCapture.h"
 #include "MessageWriter.h"
@@ -20,6 +21,7 @@
 #include "hud/KMiscellaneousPage.h"
 #include "hud/KMultiCareer.h"
 #include "items/ItemManager.h"
+#include "items/ItemManufactureManager.h"
 #include "npc/KOrvanLnitialGiftDlg.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerProgress.h"
@@ -743,3 +745,71 @@ TEST_F(MiscPageTest, AnUnlearnedStallSkillIsGreyAndHasNoDetails) {
 }
 
 }  // namespace
+
+// The life-skill and multi-career pages and the key windows paint their
+// own picture into the dialog's cache over their own rectangle.
+TEST_F(LifeSkillPageTest, ThePagePaintsItsOwnPictureOverTheDialogIntoTheCache) {
+    KLivingSkillPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_LifeSkill);
+    ASSERT_FALSE(page->IsHidden());
+    ASSERT_TRUE(GiveBackPicture(page, u"PAGE.LIFE"));
+    HudTestRenderer renderer;
+    m_pDlg->OnDirtyNotify();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(DrewTileAt(renderer, u"PAGE.LIFE", page->m_nX, page->m_nY));
+    const STileExtent extent = TileExtent(renderer, u"PAGE.LIFE");
+    EXPECT_EQ(extent.right, double(page->m_nX + page->m_nWidth));
+    EXPECT_EQ(extent.bottom, double(page->m_nY + page->m_nHeight));
+    renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(TilePlaces(renderer, u"PAGE.LIFE").empty()) << "drawn from the cache";
+}
+
+// A producing row's title is the level's name (2380 + level - 1) before the
+// job's name up to level 4 and after it from level 5; it stands on the
+// icon at (37, 0). A level past 9 gives no title.
+TEST_F(LifeSkillPageTest, AProducingTitleJoinsTheLevelsNameAndTheJobsByLevel) {
+    NumberedStringTable strings(Singletons(), {2324, 2328, 2381, 2385});
+    ASSERT_EQ(strings.InitResult(), 0);
+    Singletons().Fresh<CItemManufactureManager>();
+    Flags({16, 17, 21});
+    Record(0, 2, 0);
+    Record(4, 6, 0);
+    KLivingSkillPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_LifeSkill);
+    auto* produce = static_cast<KProduceSkillDataBox*>(page->m_vecBoxes[2]);
+    ASSERT_EQ(produce->m_vecRows.size(), 2u);
+    EXPECT_EQ(produce->m_vecRows[0].strTitle.View(), u"T2381T2324") << "level 2: the level first";
+    EXPECT_EQ(produce->m_vecRows[1].strTitle.View(), u"T2328T2385") << "level 6: the job first";
+    KItemPicture* icon = produce->m_vecRows[1].pIcon;
+    ASSERT_NE(icon, nullptr);
+    ASSERT_EQ(icon->GetStaticTextCount(), 1);
+    EXPECT_EQ(icon->GetStaticText(0).View(), u"T2328T2385");
+    EXPECT_EQ(icon->GetStaticTextPos(0).x, KLivingSkillDataBox::kTitleX);
+    EXPECT_EQ(icon->GetStaticTextPos(0).y, 0);
+    Player().m_pUnfixDBData->vecLifeSkill[1].byLev = 10;
+    KBasicString title;
+    EXPECT_EQ(produce->GetLivingSkillTitle(1, title), -1) << "no name for level 10";
+}
+
+TEST_F(MultiCareerTest, ThePageAndItsKeysPaintTheirOwnPicturesIntoTheCache) {
+    KMultiCareer* page = Page();
+    ASSERT_NE(page, nullptr);
+    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_MultiCareer);
+    ASSERT_FALSE(page->IsHidden());
+    ASSERT_NE(page->m_apKey[0], nullptr);
+    KKeyOfSoulWindow* key = page->m_apKey[0];
+    key->MoveTo(30, 40, 0);
+    key->ShowWindow(eShow_Show, 0);
+    ASSERT_TRUE(GiveBackPicture(page, u"PAGE.CAREER"));
+    ASSERT_TRUE(GiveBackPicture(key, u"KEY.ZERO"));
+    HudTestRenderer renderer;
+    m_pDlg->OnDirtyNotify();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(DrewTileAt(renderer, u"PAGE.CAREER", page->m_nX, page->m_nY));
+    EXPECT_EQ(TileExtent(renderer, u"PAGE.CAREER").right, double(page->m_nX + page->m_nWidth));
+    EXPECT_TRUE(DrewTileAt(renderer, u"KEY.ZERO", page->m_nX + 30, page->m_nY + 40));
+    EXPECT_EQ(TileExtent(renderer, u"KEY.ZERO").right, double(page->m_nX + 30 + key->m_nWidth));
+}

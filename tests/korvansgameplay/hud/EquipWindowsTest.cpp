@@ -535,6 +535,57 @@ TEST_F(EquipWindowsTest, ObservedPlayerFillsWindow282AndEscapeClearsIt) {
     EXPECT_EQ(mode, 2);
 }
 
+// Window 282 draws the observed player's header lines (level and race, job
+// level and career) centred at x 208 from y 73, and the stat rows at their
+// tip ranges, into its cached picture; the turn buttons over the doll are
+// drawn live, the other children from the cache.
+TEST_F(EquipWindowsTest, TheObservedPageDrawsItsHeaderAndStatRowsIntoItsCache) {
+    KOrvanTargetRolePageDlg* page = ObservedPage(40, 30);
+    ASSERT_NE(page, nullptr);
+    KPlayerBase* other = ObservedPlayer();
+    other->SetPlayerJobLev(12);
+    std::vector<uint8_t> payload(size_t(SObserveRoleLayout::kPayloadBytes), 0);
+    for (int i = 0; i < 8; ++i) payload[size_t(i)] = uint8_t(kObservedId >> (8 * i));
+    payload[size_t(4156 + 2 * (65 - 61))] = uint8_t(int16_t(-30));
+    payload[size_t(4157 + 2 * (65 - 61))] = uint8_t(uint16_t(int16_t(-30)) >> 8);
+    ASSERT_EQ(page->UpdateDataFromServer(payload.data(), SObserveRoleLayout::kPayloadBytes), 0);
+    EXPECT_EQ(page->GetDoll()->GetJobLev(), 12) << "the doll takes the job level";
+    ASSERT_NE(page->GetHeader(1).View().find(u"12"), std::u16string_view::npos);
+    HudTestRenderer renderer;
+    page->OnDirtyNotify();
+    page->RenderWindow(KPoint{0, 0}, 0);
+    auto drawn = [&renderer](const KBasicString& text) {
+        std::vector<std::pair<double, double>> at;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == std::u16string(text.View())) at.emplace_back(call.args[0], call.args[1]);
+        return at;
+    };
+    for (int32_t line = 0; line < 2; ++line) {
+        SCOPED_TRACE(line);
+        const KBasicString& header = page->GetHeader(line);
+        ASSERT_FALSE(header.IsEmpty());
+        const double w = double(int32_t(renderer.CalcTextWidth(header.c_str(), 14, 0)));
+        EXPECT_EQ(drawn(header), (std::vector<std::pair<double, double>>{{208 - int32_t(w) / 2, 73 + 20 * line}}))
+            << "in the dialog's own coordinates, into the cache";
+    }
+    // Stat record 2 (type 65, -3) is the left value of row 1.
+    const SRoleStatText& stat = page->GetStatText(2);
+    ASSERT_EQ(std::u16string(stat.strText.View()), u"-3");
+    KWindowBase* range = page->m_apStatRange[1];
+    ASSERT_NE(range, nullptr);
+    const double w = double(int32_t(renderer.CalcTextWidth(stat.strText.c_str(), 14, 0)));
+    const std::vector<std::pair<double, double>> at = drawn(stat.strText);
+    ASSERT_FALSE(at.empty());
+    EXPECT_EQ(at.front(), (std::pair<double, double>{range->m_nX + range->m_nWidth - w, double(range->m_nY)}));
+    ASSERT_NE(page->m_apTurnButton[0], nullptr);
+    EXPECT_EQ(page->m_apTurnButton[0]->m_bCached, 0) << "drawn live over the doll";
+    EXPECT_EQ(page->m_apTurnButton[1]->m_bCached, 0);
+    EXPECT_EQ(page->m_apStatRange[0]->m_bCached, 1) << "from the cache";
+    renderer.ClearCalls();
+    page->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(drawn(page->GetHeader(0)).empty()) << "the cache is drawn";
+}
+
 // The doll draws what the worn records say: a guild cloak (system flag
 // 0x400000) switches the doll cloak's emblem on, any worn cloak gives it
 // its dye; the wearer's mount is copied by name while he rides and hidden
