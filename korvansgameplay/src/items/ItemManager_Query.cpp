@@ -303,6 +303,7 @@ int32_t CItemManager::GetEquipPicShowType(const CCompItemData* itemRecord) const
 }
 
 int32_t CItemManager::IsPlayerAttachTwoHandWeapon(KPlayerBase* player) {
+    K_GUARD_BEGIN
     if (!player || !Exists()) return 0;
     for (int32_t position : {6, 8}) {
         CCompItemData* record = nullptr;
@@ -311,6 +312,7 @@ int32_t CItemManager::IsPlayerAttachTwoHandWeapon(KPlayerBase* player) {
         if (Instance()->GetItemData(record->GetItemID(), attr) != 0 || !attr || attr->wClassify > 15) return 0;
     }
     return 1;
+    K_GUARD_END(u"CItemManager::IsPlayerAttachTwoHandWeapon")
 }
 
 void CItemManager::SetPlayerItem_DynamicFlag(CCompItemData* record, int32_t flag, int32_t set) {

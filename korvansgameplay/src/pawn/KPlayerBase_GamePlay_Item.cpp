@@ -579,19 +579,18 @@ int KPlayerBase::S2CRecvItemCmd_Backpack(CMessageReader& message) {
     if (ReadBackpackTransaction(message, *transaction) != 0) return -1;
     const int32_t region = KSystemConfig::LoadedRegionNo();
     if (region == 7) {
-        bool notice = false;
+        // The gain sound, once for every command of a noticed item.
         const bool single = (head.byFlags & SBackpackTransactionHead::kSingle) != 0;
+        const bool gains = (head.byFlags & (SBackpackTransactionHead::kSingle | SBackpackTransactionHead::kUnitGain)) != 0;
         for (int32_t i = 0; i < transaction->byCmdCount; ++i) {
             const SITEMATTR* attr = ItemOf(transaction->arrCmd[size_t(i)].sItem.GetItemID());
             if (!attr) {
                 if (single) return -1;
                 continue;
             }
-            notice = notice || attr->bGainNotice != 0;
+            if (attr->bGainNotice != 0 && gains && KAudioManager::Exists())
+                KAudioManager::Instance()->Play2DSound(nullptr, u"MSYS01", u"0141", 1, nullptr, nullptr, 0.0, 0);
         }
-        if (notice && (head.byFlags & (SBackpackTransactionHead::kSingle | SBackpackTransactionHead::kUnitGain)) &&
-            KAudioManager::Exists())
-            KAudioManager::Instance()->Play2DSound(nullptr, u"MSYS01", u"0141", 1, nullptr, nullptr, 0.0, 0);
     }
     return ProcTransaction_Backpack(*transaction);
     K_GUARD_END(u"KPlayerBase::S2CRecvItemCmd_Backpack")
@@ -890,13 +889,11 @@ int KPlayerBase::S2CUpdateBckpackItemCount(CMessageReader& message) {
         c.nIndex = int32_t(entry.bySlot);
         c.nCount = int32_t(entry.byCount);
     }
-    // Checked whole before the backpack is emptied (docs/items.md).
+    // Checked whole before the backpack is emptied (docs/items.md): the
+    // trial on an empty area of the backpack's size refuses an unknown item
+    // (5), a slot past the backpack (4) and a count of 0 (7) with the same
+    // line as a list that does not fit.
     CItemAreaMain* backpack = GetItemAreaMain();
-    for (const SItemTransCmd& c : list) {
-        if (!ItemOf(c.sItem.GetItemID()) || c.nIndex > kBackpackLastSlot || c.nCount <= 0)
-            return BackpackRefused(u"Debug: S2CUpdateBckpackItemCount() entry id %d slot %d count %d",
-                                   int32_t(c.sItem.GetItemID()), c.nIndex, c.nCount);
-    }
     {
         CItemAreaMain scratch(backpack->GetCapacity(), backpack->GetPageSize());
         scratch.SetMaxArea(backpack->GetTotalSize());

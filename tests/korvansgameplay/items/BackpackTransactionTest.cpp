@@ -11,6 +11,7 @@
 #include "BackpackTestSupport.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "RecordingSoundInterface.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "items/BackpackTransaction.h"
@@ -399,22 +400,32 @@ TEST_F(BackpackTransactionTest, TheCountListIsCheckedWholeBeforeTheBackpackEmpti
     EXPECT_EQ(Send(46, 13, list({{7, 0, 20}, {10, 139, 1}, {1500, 5, 1}})), 0);
     EXPECT_EQ(Slots(), (std::vector<std::tuple<int, uint32_t, int>>{{0, 7, 20}, {5, 1500, 1}, {139, 10, 1}}));
 
+    // A refused list shows the simulation's line with its code (debug mode).
+    DebugLevel().Show(true);
     struct SCase {
         const char* name;
         std::vector<uint8_t> message;
+        std::u16string shown;  // empty: no line of the simulation
     };
     SCase bad[] = {
-        {"unknown item", list({{7, 1, 2}, {99, 2, 1}})},
-        {"slot 140", list({{7, 140, 1}})},
-        {"count 0", list({{7, 1, 0}})},
-        {"one byte short", list({{7, 1, 1}, {10, 2, 1}}, 1)},
-        {"more than a stack holds", list({{7, 1, 21}})},
+        {"unknown item", list({{7, 1, 2}, {99, 2, 1}}),
+         u"Debug: S2CUpdateBckpackItemCount() SimSetAllItem ESST_SIM ERROR, eEir=5"},
+        {"slot 140", list({{7, 140, 1}}), u"Debug: S2CUpdateBckpackItemCount() SimSetAllItem ESST_SIM ERROR, eEir=4"},
+        {"count 0", list({{7, 1, 0}}), u"Debug: S2CUpdateBckpackItemCount() SimSetAllItem ESST_SIM ERROR, eEir=7"},
+        {"one byte short", list({{7, 1, 1}, {10, 2, 1}}, 1), u""},
+        {"more than a stack holds", list({{7, 1, 21}}),
+         u"Debug: S2CUpdateBckpackItemCount() SimSetAllItem ESST_SIM ERROR, eEir=4"},
     };
     for (SCase& c : bad) {
         KLogCapture log;
         EXPECT_EQ(Send(46, 13, c.message), -1) << c.name;
         EXPECT_GT(log.CountAtLevel(LOG_ERROR), 0u) << c.name;
         EXPECT_EQ(Slots().size(), 3u) << c.name;
+        if (c.shown.empty()) continue;
+        std::vector<std::u16string> shown;
+        for (const std::u16string& m : log.Messages())
+            if (m.rfind(u"ShowGameMessage ", 0) == 0) shown.push_back(m.substr(16, m.size() - 17));
+        EXPECT_EQ(shown, std::vector<std::u16string>{c.shown}) << c.name << log.Dump();
     }
 }
 
@@ -464,6 +475,52 @@ TEST_F(BackpackTransactionTest, RefusalsShowTheirBareDebugTexts) {
             if (m.rfind(u"ShowGameMessage ", 0) == 0) shown.push_back(m.substr(16, m.size() - 17));
         EXPECT_NE(std::find(shown.begin(), shown.end(), c.shown), shown.end()) << log.Dump();
         if (c.sub == 12) EXPECT_EQ(Slots(), before);
+    }
+}
+
+// In region 7 every command of a noticed item plays the gain sound once,
+// when the message is a single command or carries the gain bit (0x20); a
+// single command of an unknown item drops the message silently.
+TEST_F(BackpackTransactionTest, NoticedGainsPlayTheGainSoundOncePerCommand) {
+    Add(13, ESFF_Pushable, 20);
+    Add(14, ESFF_Pushable, 20);
+    m_pItems->m_arrpItemAttr[13]->bGainNotice = 1;
+    m_pItems->m_arrpItemAttr[14]->bGainNotice = 1;
+    auto withGain = [](std::vector<uint8_t> wire) {
+        wire[32] |= SBackpackTransactionHead::kUnitGain;
+        return wire;
+    };
+    auto single = [](uint32_t id) {
+        CMessageWriter w;
+        SBackpackTransactionHead head;
+        head.byFlags = SBackpackTransactionHead::kSingle | SBackpackTransactionHead::kIdOnly |
+                       SBackpackTransactionHead::kUnitCount | SBackpackTransactionHead::kUnitGain;
+        head.byProcType = 13;
+        head.byShowMode = 2;
+        head.Write(w);
+        w.WriteBytes(std::vector<uint8_t>{uint8_t(id), 0, 0, 0}.data(), 4);
+        return Bytes(w);
+    };
+    const std::vector<std::tuple<int, uint32_t, int>> three = {{-1, 13, 2}, {-1, 7, 1}, {-1, 14, 1}};
+    struct SCase {
+        const char* name;
+        int32_t region;
+        std::vector<uint8_t> payload;
+        size_t sounds;
+    };
+    const SCase cases[] = {
+        {"list with the gain bit", 7, withGain(ListTransaction(13, three, Sums())), 2},
+        {"list without the gain bit", 7, ListTransaction(13, three, Sums()), 0},
+        {"single command", 7, single(13), 1},
+        {"single command of an unknown item", 7, single(99), 0},
+        {"another region", 0, withGain(ListTransaction(13, three, Sums())), 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Region().Set(c.region);
+        SoundRequestRecorder sounds;
+        Send(46, 12, c.payload);
+        EXPECT_EQ(sounds.Requests(), std::vector<std::string>(c.sounds, "MSYS01.0141"));
     }
 }
 
