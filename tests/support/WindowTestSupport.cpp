@@ -255,6 +255,29 @@ void WindowTestScope::Cursor(int32_t x, int32_t y) {
     m_pManager->m_ptCursor = SClientPoint{x, y};
 }
 
+KPoint HoldButton(KButtonBase* button) {
+    const KPoint corner = button->GetWindowPos();
+    const KPoint at{corner.x + button->m_nWidth / 2, corner.y + button->m_nHeight / 2};
+    CInputManager* input = CInputManager::Instance();
+    input->m_ptCursor = SClientPoint{at.x, at.y};
+    input->m_byInputState |= 0x01;
+    KWindowManager::Instance()->m_ptCursor = at;
+    if (!button->m_bHovered) {
+        button->m_bHovered = 1;
+        button->OnIntoWindow();
+    }
+    button->OnLButtonDown(button->GetParentPos(), at);
+    return at;
+}
+
+void ReleaseButton(KButtonBase* button, const KPoint& at) {
+    CInputManager* input = CInputManager::Instance();
+    input->m_ptCursor = SClientPoint{at.x, at.y};
+    input->m_byInputState &= uint8_t(~0x01);
+    KWindowManager::Instance()->m_ptCursor = at;
+    button->OnLButtonUp(button->GetParentPos(), at);
+}
+
 std::vector<std::string> WindowTestScope::Events() { return WindowTestEvents(); }
 void WindowTestScope::ClearEvents() { WindowTestEvents().clear(); }
 

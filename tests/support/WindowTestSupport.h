@@ -23,6 +23,7 @@
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
 #include "scene/KViewport.h"
+#include "ui/KButtonBase.h"
 #include "ui/KDialogBase.h"
 #include "ui/KFormattedTextData.h"
 #include "ui/KWindowManager.h"
@@ -213,6 +214,15 @@ std::vector<KDialogBase*> LoadSampleLayout(KWindowManager* manager, const char* 
 // its child windows by their "Class") and runs InitWindow.
 std::vector<KDialogBase*> LoadLayoutText(KWindowManager* manager, const std::string& text,
                                          const char* sourceName = "test layout");
+
+// A player's hold of a button: the cursor (input and window manager) goes
+// to the button's centre, the left button goes down (held in the input's
+// button state too) and the button takes the press there. Returns the
+// centre. The window manager must exist (the press takes its capture).
+KPoint HoldButton(KButtonBase* button);
+// The left button comes up at the point: the button's click when the point
+// lies in it, no click outside.
+void ReleaseButton(KButtonBase* button, const KPoint& at);
 
 class WindowTestScope {
 public:

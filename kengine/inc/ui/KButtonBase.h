@@ -64,6 +64,16 @@ public:
     // gives an ERROR line and leaves the sound.
     virtual void SetLClickSound(int32_t slot);
 
+    // Whether the left button holds this button down now: a press shows the
+    // pressed look (display state 1) while the button keeps the mouse
+    // capture, until the release. The lasting state stays as it was (its 1
+    // is a ticked check box, not a hold), so a window that acts while a
+    // button is held asks this, never the lasting state.
+    bool IsHeldDown() const { return m_nDisplayState == eButtonState_Pressed && HasCapture(); }
+    // Held down with the cursor (a screen position) inside the button: what
+    // a window that acts while one of its buttons is held tests each tick.
+    bool IsHeldDownAt(const KPoint& cursor) { return IsHeldDown() && MouseCursorInWindow(cursor.x, cursor.y); }
+
     void ForceButtonState(int32_t state) {
         m_nButtonState = state;
         m_nDisplayState = state;

@@ -156,7 +156,10 @@ public:
     void OnDollTurnButtonUp() { m_byTurning = 0; }
     // One tick's turning: idle takes the held button (the first increases,
     // the second decreases) while the cursor is inside it.
-    void TickDollTurning(bool firstHeld, bool secondHeld);
+    void TickDollTurning(bool firstHeld, bool secondHeld) { TurnDoll(m_byTurning, m_nDollYaw, firstHeld, secondHeld); }
+    // The same tick for any doll with a turning state and a yaw (the
+    // observed player's role page turns its doll by this rule too).
+    static void TurnDoll(uint8_t& turning, int32_t& yaw, bool firstHeld, bool secondHeld);
     // The doll is copied again from the player on the next tick, and the
     // camera placed (DollCamera); nothing while the player wears a foreign
     // model that does not show on the doll.

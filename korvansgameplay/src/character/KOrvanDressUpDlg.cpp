@@ -994,9 +994,7 @@ void KOrvanDressUpDlg::TickWindow(KViewport* viewport, double elapsed) {
     KPoint cursor{-1, -1};
     if (CInputManager::Exists())
         cursor = KPoint{int32_t(CInputManager::Instance()->m_ptCursor.x), int32_t(CInputManager::Instance()->m_ptCursor.y)};
-    auto held = [&cursor](KButtonBase* button) {
-        return button && button->m_nButtonState == 1 && button->MouseCursorInWindow(cursor.x, cursor.y);
-    };
+    auto held = [&cursor](KButtonBase* button) { return button && button->IsHeldDownAt(cursor); };
     m_Preview.TickTurn(held(m_pTurnForward), held(m_pTurnBackward));
     m_Preview.TickEffects(elapsed);
     if (m_pRideActor && !m_pRideActor->m_bHide) {

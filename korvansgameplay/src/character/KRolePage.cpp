@@ -152,7 +152,10 @@ void KRolePage::InitWindow() {
     }
     if (!m_pMenuData) m_pMenuData = static_cast<KMenuItemData*>(KObject::CreateObject(u"KMenuItemData"));
     CreatePlayerDoll();
-    for (KWindowBase*& button : m_apTurnButton) button = take();
+    // The click that releases either turn button stops the turn.
+    for (KWindowBase*& button : m_apTurnButton)
+        if ((button = take()))
+            button->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnDollTurnButtonUp(); };
     for (KWindowBase*& range : m_apStatRange) range = take();
     m_pTurnBarButton = take();
     if (m_pTurnBarButton && !CSysFunctionManager::IsSwitchOn(FO_ENABLETURNEQUIPBAR)) m_pTurnBarButton->ShowWindow(eShow_Hide, 0);
@@ -449,15 +452,15 @@ int KRolePage::InsertHyperLink(int32_t shownSlot) {
     K_GUARD_END(u"KRolePage::InsertHyperLink")
 }
 
-void KRolePage::TickDollTurning(bool firstHeld, bool secondHeld) {
-    if (m_byTurning == 0) {
+void KRolePage::TurnDoll(uint8_t& turning, int32_t& yaw, bool firstHeld, bool secondHeld) {
+    if (turning == 0) {
         if (firstHeld)
-            m_byTurning = 1;
+            turning = 1;
         else if (secondHeld)
-            m_byTurning = 2;
+            turning = 2;
     }
-    if (m_byTurning == 1) IncreaseDollYaw();
-    if (m_byTurning == 2) DecreaseDollYaw();
+    if (turning == 1) yaw = (yaw + kTurnStep) & 0xFFFF;
+    if (turning == 2) yaw = (yaw - kTurnStep) & 0xFFFF;
 }
 
 void KRolePage::CreatePlayerDoll() {
@@ -856,7 +859,7 @@ void KRolePage::TickWindow(KViewport* viewport, double elapsed) {
     const KPoint cursor = RoleCursor();
     auto held = [&cursor](KWindowBase* window) {
         auto* button = dynamic_cast<KButtonBase*>(window);
-        return button && button->m_nButtonState == 1 && button->MouseCursorInWindow(cursor.x, cursor.y);
+        return button && button->IsHeldDownAt(cursor);
     };
     TickDollTurning(held(m_apTurnButton[0]), held(m_apTurnButton[1]));
     if (m_bTurnBarRefreshPending) {

@@ -54,7 +54,10 @@ void KOrvanTargetRolePageDlg::InitWindow() {
         KWindowBase* child = take();
         slot = child && child->IsKindOf(KRUNTIME_CLASS(KItemPicture)) ? static_cast<KItemPicture*>(child) : nullptr;
     }
-    for (KWindowBase*& button : m_apTurnButton) button = take();
+    // The click that releases either turn button stops the turn.
+    for (KWindowBase*& button : m_apTurnButton)
+        if ((button = take()))
+            button->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { m_byTurning = 0; };
     for (KWindowBase*& range : m_apStatRange) range = take();
     m_pTurnBarButton = take();
     if (m_pTurnBarButton && !CSysFunctionManager::IsSwitchOn(FO_ENABLETURNEQUIPBAR)) m_pTurnBarButton->ShowWindow(eShow_Hide, 0);
@@ -279,12 +282,9 @@ void KOrvanTargetRolePageDlg::TickWindow(KViewport* viewport, double elapsed) {
             cursor = KPoint{int32_t(CInputManager::Instance()->m_ptCursor.x), int32_t(CInputManager::Instance()->m_ptCursor.y)};
         auto held = [&cursor](KWindowBase* window) {
             auto* button = dynamic_cast<KButtonBase*>(window);
-            return button && button->m_nButtonState == 1 && button->MouseCursorInWindow(cursor.x, cursor.y);
+            return button && button->IsHeldDownAt(cursor);
         };
-        if (!held(m_apTurnButton[0]) && !held(m_apTurnButton[1])) m_byTurning = 0;
-        else if (m_byTurning == 0) m_byTurning = held(m_apTurnButton[0]) ? 1 : 2;
-        if (m_byTurning == 1) m_nDollYaw = (m_nDollYaw + KRolePage::kTurnStep) & 0xFFFF;
-        if (m_byTurning == 2) m_nDollYaw = (m_nDollYaw - KRolePage::kTurnStep) & 0xFFFF;
+        KRolePage::TurnDoll(m_byTurning, m_nDollYaw, held(m_apTurnButton[0]), held(m_apTurnButton[1]));
     }
     KDialogBase::TickWindow(viewport, elapsed);
 }

@@ -120,8 +120,7 @@ int32_t KMCBookDoll::TurnedYaw(int32_t yaw, uint8_t mode) {
 void KMCBookDoll::Tick(double elapsed, KButtonBase* first, KButtonBase* second, const KPoint& cursor) {
     if (m_byRotateMode == 0) {
         auto held = [&cursor](KButtonBase* button) {
-            return button && !button->IsHidden() && button->m_nButtonState == 1 &&
-                   button->MouseCursorInWindow(cursor.x, cursor.y);
+            return button && !button->IsHidden() && button->IsHeldDownAt(cursor);
         };
         if (held(first))
             m_byRotateMode = 1;

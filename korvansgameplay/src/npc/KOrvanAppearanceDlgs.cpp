@@ -393,9 +393,7 @@ void KOrvanCoiffureDlg::TickWindow(KViewport* viewport, double elapsed) {
     KPoint cursor{-1, -1};
     if (CInputManager::Exists())
         cursor = KPoint{int32_t(CInputManager::Instance()->m_ptCursor.x), int32_t(CInputManager::Instance()->m_ptCursor.y)};
-    auto held = [&cursor](KButtonBase* button) {
-        return button && button->m_nButtonState == 1 && button->MouseCursorInWindow(cursor.x, cursor.y);
-    };
+    auto held = [&cursor](KButtonBase* button) { return button && button->IsHeldDownAt(cursor); };
     m_Preview.TickTurn(held(m_pTurnForward), held(m_pTurnBackward));
     // Only the cape's cloth moves on the portrait.
     if (KSkeletalMeshActor* doll = m_Preview.m_pDoll)
@@ -994,9 +992,7 @@ void KOrvanSexTransformDlg::TickWindow(KViewport* viewport, double elapsed) {
     KPoint cursor{-1, -1};
     if (CInputManager::Exists())
         cursor = KPoint{int32_t(CInputManager::Instance()->m_ptCursor.x), int32_t(CInputManager::Instance()->m_ptCursor.y)};
-    auto held = [&cursor](KButtonBase* button) {
-        return button && button->m_nButtonState == 1 && button->MouseCursorInWindow(cursor.x, cursor.y);
-    };
+    auto held = [&cursor](KButtonBase* button) { return button && button->IsHeldDownAt(cursor); };
     m_Preview.TickTurn(held(m_apButton[13]), held(m_apButton[14]));
     m_Preview.TickEffects(elapsed);
     KDialogBase::TickWindow(viewport, elapsed);

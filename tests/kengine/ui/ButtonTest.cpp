@@ -161,6 +161,41 @@ TEST_F(ButtonTest, SettingTheStateFollowsHoverAndTheHeldButtonAndRefusesBadState
     EXPECT_EQ(log.Count(u"eState=9"), 2u);
 }
 
+// A button is held down from the press to the release: the pressed look
+// with the capture kept; with the cursor inside for IsHeldDownAt. Neither a
+// ticked button (lasting state 1) nor the pressed look given to a button
+// the mouse is held over when it is enabled is a hold.
+TEST_F(ButtonTest, AButtonIsHeldDownFromThePressToTheRelease) {
+    KButtonBase* button = Button("");
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->IsHeldDown());
+    EXPECT_EQ(button->OnLButtonDown(m_Origin, m_Inside), 1);
+    EXPECT_EQ(button->m_nButtonState, 0) << "the lasting state stays";
+    EXPECT_TRUE(button->IsHeldDown());
+    EXPECT_TRUE(button->IsHeldDownAt(m_Inside));
+    EXPECT_FALSE(button->IsHeldDownAt(m_Outside)) << "held, the cursor elsewhere";
+    button->OnLButtonUp(m_Origin, m_Outside);
+    EXPECT_FALSE(button->IsHeldDown());
+    button->OnLButtonDown(m_Origin, m_Inside);
+    button->OnLButtonUp(m_Origin, m_Inside);
+    EXPECT_FALSE(button->IsHeldDownAt(m_Inside)) << "released over it";
+
+    KButtonBase* ticked = Button("ButtonState=\"1\"");
+    ASSERT_NE(ticked, nullptr);
+    ASSERT_EQ(ticked->m_nButtonState, 1);
+    EXPECT_EQ(ticked->m_nDisplayState, 1);
+    EXPECT_FALSE(ticked->IsHeldDownAt(m_Inside)) << "a ticked button is not held";
+    KButtonBase* enabled = Button("");
+    ASSERT_NE(enabled, nullptr);
+    enabled->ForceButtonState(2);
+    enabled->m_bHovered = 1;
+    CInputManager::Instance()->m_byInputState = 0x01;
+    enabled->SetButtonDefaultState(0);
+    CInputManager::Instance()->m_byInputState = 0;
+    EXPECT_EQ(enabled->m_nDisplayState, 1);
+    EXPECT_FALSE(enabled->IsHeldDownAt(m_Inside)) << "pressed somewhere else first";
+}
+
 TEST_F(ButtonTest, TheParentsClickHandlerRunsOnceOnTheParentAndIsCleared) {
     KButtonBase* button = Button("");
     ASSERT_NE(button, nullptr);

@@ -3,6 +3,7 @@
 // player whose model is not loaded yet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "actors/KSkeletalMeshSection.h"
 #include "character/CharacterMotionManager.h"
 #include "character/KOrvanDressUpDlg.h"
+#include "npc/KOrvanAppearanceDlgs.h"
 #include "character/PlayerAttrManager.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
@@ -429,6 +431,89 @@ TEST_F(FittingRoomWindowTest, ClosingRulesOnEveryFrame) {
         talk->ShowWindow(c.talkShownLater ? eShow_Show : eShow_Hide, 0);
         m_pRoom->RenderWindow(KPoint{0, 0}, 0);
         EXPECT_EQ(m_pRoom->IsHidden() != 0, c.closes) << c.name;
+    }
+}
+
+// Each appearance window turns its doll while a turn button is held down
+// as a player holds it (the cursor on it, the left button pressed there):
+// the tick that finds it held starts the turn, every later tick turns 1024
+// (forward up, backward down, wrapping within 0-65535), and the click that
+// releases the button stops it.
+// The three appearance windows made from layouts, for a main player of
+// character type 1 whose model is loaded.
+class AppearanceTurnTest : public GameTestFixture {
+protected:
+    AppearanceTurnTest() {
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        Singletons().Fresh<CItemManager>()->m_arrpItemAttr.resize(1000);
+        m_Main.m_byCharType = 1;
+        const uint16_t box[4] = {200, 20, 20, 0};
+        m_Main.SetupCollectionDataBox(box);
+        m_Main.m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+        m_MainScope.Set(&m_Main);
+    }
+
+    std::unique_ptr<KPlayerBase> m_pMain = std::make_unique<KPlayerBase>();
+    KPlayerBase& m_Main = *m_pMain;
+    MainPlayerScope m_MainScope;
+};
+
+TEST_F(AppearanceTurnTest, APressedTurnButtonTurnsEachAppearanceWindowsDoll) {
+    // A layout of 'count' buttons in a row, 24 apart, with edit boxes at
+    // the places given.
+    auto layout = [](const char* window, int32_t count, std::vector<int32_t> edits) {
+        std::string text = std::string("<Layout><Dialog Class=\"") + window +
+                           R"(" X="100" Y="50" Width="480" Height="474">)";
+        for (int32_t i = 0; i < count; ++i)
+            text += std::string("<Child Kind=\"") +
+                    (std::find(edits.begin(), edits.end(), i) != edits.end() ? "KEdit" : "KButton") +
+                    "\" X=\"" + std::to_string(10 + 24 * i) + R"(" Y="10" Width="20" Height="20"/>)";
+        return text + "</Dialog></Layout>";
+    };
+    struct SWindow {
+        const char* name;
+        std::string layout;
+        int32_t forward, backward;  // child places of the turn buttons
+    };
+    const SWindow windows[] = {
+        {"fitting room", layout("KOrvanDressUpDlg", 4, {}), 2, 3},
+        {"hair-style window", layout("KOrvanCoiffureDlg", 8, {4}), 6, 7},
+        {"gender-change window", layout("KOrvanSexTransformDlg", 15, {5, 8}), 13, 14},
+    };
+    struct SCase {
+        bool forward;
+        int32_t from;
+        std::vector<int32_t> yaws;  // after each tick while held
+    };
+    const SCase cases[] = {{true, 63488, {63488, 64512, 0, 1024}}, {false, 1024, {1024, 0, 64512, 63488}}};
+    for (const SWindow& w : windows) {
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), w.layout);
+        ASSERT_EQ(made.size(), 1u) << w.name;
+        KDialogBase* window = made[0];
+        window->m_bHidden = 0;
+        KPlayerDollPreview* preview = nullptr;
+        if (auto* room = dynamic_cast<KOrvanDressUpDlg*>(window)) preview = &room->m_Preview;
+        if (auto* hair = dynamic_cast<KOrvanCoiffureDlg*>(window)) preview = &hair->m_Preview;
+        if (auto* gender = dynamic_cast<KOrvanSexTransformDlg*>(window)) preview = &gender->m_Preview;
+        ASSERT_NE(preview, nullptr) << w.name;
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(std::string(w.name) + (c.forward ? ", forward" : ", backward"));
+            auto* button = dynamic_cast<KButtonBase*>(window->m_vecChild[c.forward ? w.forward : w.backward]);
+            ASSERT_NE(button, nullptr);
+            preview->m_nYaw = c.from;
+            window->TickWindow(nullptr, 0.05);
+            EXPECT_EQ(preview->m_nYaw, c.from) << "nothing held, nothing turns";
+            const KPoint at = HoldButton(button);
+            EXPECT_EQ(button->m_nButtonState, 0) << "a press leaves the lasting state";
+            for (int32_t yaw : c.yaws) {
+                window->TickWindow(nullptr, 0.05);
+                EXPECT_EQ(preview->m_nYaw, yaw);
+            }
+            ReleaseButton(button, at);
+            EXPECT_EQ(preview->m_nTurnState, KPlayerDollPreview::eTurn_None);
+            window->TickWindow(nullptr, 0.05);
+            EXPECT_EQ(preview->m_nYaw, c.yaws.back()) << "the release stopped the turn";
+        }
     }
 }
 

@@ -276,6 +276,52 @@ TEST_F(EquipWindowsTest, HeldTurnButtonsTurnTheDollAStepATickAndWrap) {
     EXPECT_EQ(page->m_nDollYaw, 64512);
 }
 
+// A turn button held down as a player holds it (the cursor on it, the left
+// button pressed there) turns the doll 1024 a tick, the first button up and
+// the second down, wrapping within 0-65535; the click that releases it
+// stops the turn. The main player's page and the observed player's alike.
+TEST_F(EquipWindowsTest, APressedTurnButtonTurnsTheDollEachTickUntilItsRelease) {
+    struct SWindow {
+        const char* name;
+        KWindowBase* window;
+        KWindowBase* const* buttons;
+        int32_t* yaw;
+    };
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(page->IsHidden());
+    KOrvanTargetRolePageDlg* observed = ObservedPage(40, 30);
+    ASSERT_NE(observed, nullptr);
+    observed->m_bHidden = 0;
+    const SWindow windows[] = {{"role page", page, page->m_apTurnButton, &page->m_nDollYaw},
+                               {"observed player's page", observed, observed->m_apTurnButton, &observed->m_nDollYaw}};
+    struct SCase {
+        int32_t button;
+        int32_t from;
+        std::vector<int32_t> yaws;  // after each tick while held
+    };
+    const SCase cases[] = {{0, 62464, {63488, 64512, 0, 1024}}, {1, 1024, {0, 64512, 63488}}};
+    for (const SWindow& w : windows) {
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(std::string(w.name) + (c.button ? ", second button" : ", first button"));
+            auto* button = dynamic_cast<KButtonBase*>(w.buttons[c.button]);
+            ASSERT_NE(button, nullptr);
+            *w.yaw = c.from;
+            w.window->TickWindow(nullptr, 0.05);
+            EXPECT_EQ(*w.yaw, c.from) << "nothing held, nothing turns";
+            const KPoint at = HoldButton(button);
+            EXPECT_EQ(button->m_nButtonState, 0) << "a press leaves the lasting state";
+            for (int32_t yaw : c.yaws) {
+                w.window->TickWindow(nullptr, 0.05);
+                EXPECT_EQ(*w.yaw, yaw);
+            }
+            ReleaseButton(button, at);
+            w.window->TickWindow(nullptr, 0.05);
+            EXPECT_EQ(*w.yaw, c.yaws.back()) << "the release stopped the turn";
+        }
+    }
+}
+
 // A ring-slot item (function 80) opens the second ring slot (argument 0)
 // or the third (argument 1): the ring size must reach that slot and the bar
 // must stand just before it; without the bar nothing is used.

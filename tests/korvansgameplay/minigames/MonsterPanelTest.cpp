@@ -566,16 +566,20 @@ TEST_F(MonsterPanelTest, TheDollTurnsWhileATurnButtonIsHeld) {
     KOrvanMCollectBookMonsterInfo* panel = Open(false);
     ASSERT_NE(panel, nullptr);
     panel->UpdateData(0, 1, 2, 10, 1, 9, int32_t(kPanelKeyItem), kPanelTurnKey);
-    // The first turn button held with the cursor on it (the panel at 110, 50).
+    // The first turn button held as a player holds it: the cursor on it
+    // (the panel at 110, 50), the left button pressed there.
     m_vecMade[0]->ShowWindow(eShow_Show, 0);
-    panel->m_pTurnBtn1->m_nButtonState = 1;
-    UI().Manager()->m_ptCursor = KPoint{100 + 10 + 10 + 5, 40 + 10 + 200 + 5};
     panel->m_Doll.m_nYaw = 65000;
+    panel->TickWindow(nullptr, 0.05);
+    EXPECT_EQ(panel->m_Doll.m_nYaw, 65000) << "nothing held, nothing turns";
+    const KPoint at = HoldButton(panel->m_pTurnBtn1);
+    EXPECT_EQ(panel->m_pTurnBtn1->m_nButtonState, 0) << "a press leaves the lasting state";
     panel->TickWindow(nullptr, 0.05);
     EXPECT_EQ(panel->m_Doll.m_byRotateMode, 1);
     EXPECT_EQ(panel->m_Doll.m_nYaw, 488);
-    panel->OnStopRotate();
-    panel->m_pTurnBtn1->m_nButtonState = 0;
+    // Its release is a click: the turn stops.
+    ReleaseButton(panel->m_pTurnBtn1, at);
+    EXPECT_EQ(panel->m_Doll.m_byRotateMode, 0);
     panel->TickWindow(nullptr, 0.05);
     EXPECT_EQ(panel->m_Doll.m_nYaw, 488);
 }
