@@ -9,6 +9,8 @@
 #include "base/KPlayerFace.h"
 #include "base/SysFunctionManager.h"
 #include "base/StringInfoManager.h"
+#include "core/KException.h"
+#include "ValueScope.h"
 
 namespace {
 
@@ -94,6 +96,20 @@ TEST_F(ModifyManagerTest, TheCharacterStateDialogFollowsTheSwitch) {
     ASSERT_NE(UI().Dialog(286, 0, 0, 50, 50, 2), nullptr);
     m_pModify->RecvAllUpdateMessage(m_pPlayer, 0);
     for (S step : m_pModify->m_vecLastSteps) EXPECT_NE(step, S::eStep_StatePageHpMp);
+}
+
+// A refresh that throws leaves the dispatcher's name in the exception
+// history on its way out, the entry point's as well.
+TEST_F(ModifyManagerTest, AThrowingRefreshIsRecordedInTheExceptionHistory) {
+    BuildMainLayout();
+    ValueScope<bool (*)(S, KPlayerBase*, int32_t)> throwing{
+        CModifyManager::s_pfnRunMissionStep, [](S, KPlayerBase*, int32_t) -> bool { throw u"quest marks failed"; }};
+    ResetExceptionHistory();
+    EXPECT_THROW(m_pModify->UpdateUI(m_pPlayer, 10), const char16_t*);
+    const std::u16string history = GetExceptionHistory();
+    EXPECT_NE(history.find(u"CModifyManager::RecvAllUpdateMessage"), std::u16string::npos);
+    EXPECT_NE(history.find(u"CModifyManager::UpdateUI"), std::u16string::npos);
+    ResetExceptionHistory();
 }
 
 TEST_F(ModifyManagerTest, KeepsOnlyTheLastCalls) {
