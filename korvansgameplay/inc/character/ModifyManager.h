@@ -67,8 +67,8 @@ public:
 
     // Refreshes the windows that show the data of the given type.
     void RecvAllUpdateMessage(KPawnBase* pawn, int32_t updateType, int32_t argument = 0);
-    void UpdateUI(KPawnBase* pawn, int32_t updateType) { RecvAllUpdateMessage(pawn, updateType, 0); }
-    void Destroy() override { DeleteSelf(); }
+    void UpdateUI(KPawnBase* pawn, int32_t updateType);
+    void Destroy() override;
 
     // The calls received (pawn, type), the last 64 kept, and the steps the
     // last accepted call ran (the windows that were found).
@@ -87,7 +87,7 @@ public:
     static inline bool (*s_pfnRefreshStateWindow)(int32_t part) = nullptr;
     // The pet windows' refreshes the steps ask for, of the dialogs the step
     // found (null when absent): kPetFuseIcons the fusion window's (first)
-    // and the shown soul pact's icons, kPetBot2Count the second bot
+    // and the soul pact's (second) icons, kPetBot2Count the second bot
     // window's (first) counts, kPetBots both bot windows (first and second);
     // true when a window given was one to refresh. The pet windows' area
     // (pets/PetWindowRefresh_Set.cpp) sets it when the program loads.

@@ -8,6 +8,7 @@
 #include "character/KOrvanCharStateDlg.h"
 #include "character/KOrvanDressUpDlg.h"
 #include "character/KRolePage.h"
+#include "core/KException.h"
 #include "files/KSystemConfig.h"
 #include "base/MinimapHooks.h"
 #include "base/OrvansDialogKinds_Maps.h"
@@ -107,7 +108,20 @@ std::vector<CModifyManager::EStep> CModifyManager::StepsOf(int32_t type) {
     }
 }
 
+void CModifyManager::UpdateUI(KPawnBase* pawn, int32_t updateType) {
+    K_GUARD_BEGIN
+    RecvAllUpdateMessage(pawn, updateType, 0);
+    K_GUARD_END(u"CModifyManager::UpdateUI")
+}
+
+void CModifyManager::Destroy() {
+    K_GUARD_BEGIN
+    DeleteSelf();
+    K_GUARD_END(u"CModifyManager::Destroy")
+}
+
 void CModifyManager::RecvAllUpdateMessage(KPawnBase* pawn, int32_t updateType, int32_t argument) {
+    K_GUARD_BEGIN
     if (m_vecUpdates.size() >= kKeptUpdates) m_vecUpdates.erase(m_vecUpdates.begin());
     if (m_vecUpdateArguments.size() >= kKeptUpdates) m_vecUpdateArguments.erase(m_vecUpdateArguments.begin());
     m_vecUpdates.emplace_back(pawn, updateType);
@@ -122,6 +136,7 @@ void CModifyManager::RecvAllUpdateMessage(KPawnBase* pawn, int32_t updateType, i
     }
     for (EStep step : StepsOf(updateType))
         if (RunStep(step, pawn, updateType, argument)) m_vecLastSteps.push_back(step);
+    K_GUARD_END(u"CModifyManager::RecvAllUpdateMessage")
 }
 
 bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, int32_t argument) {
@@ -191,9 +206,11 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
             KDialogBase* punch = Live(KSystemConfig::Instance()->IsEnglishRegion() ? 817 : 801);
             return s_pfnUpdateEquipHole && s_pfnUpdateEquipHole(punch);
         }
-        case S::eStep_PetFuseIcons:
-            if (s_pfnRefreshPetWindows) s_pfnRefreshPetWindows(kPetFuseIcons, Live(1055), nullptr);
-            return CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE) && (Live(1055) || Live(1056));
+        case S::eStep_PetFuseIcons: {
+            // The pet merge and soul-pact windows that exist, shown or not.
+            if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE)) return false;
+            return s_pfnRefreshPetWindows && s_pfnRefreshPetWindows(kPetFuseIcons, Live(1055), Live(1056));
+        }
         case S::eStep_PetBot2Count: {
             return s_pfnRefreshPetWindows && s_pfnRefreshPetWindows(kPetBot2Count, Live(1051), nullptr);
         }

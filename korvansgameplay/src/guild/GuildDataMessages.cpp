@@ -8,12 +8,15 @@
 // min(member count, 300) drops the whole message.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/ActivityTableHooks.h"
 #include "base/GuildPlayerHooks.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
+#include "base/KPlayerFace.h"
+#include "character/ModifyManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
@@ -48,6 +51,16 @@ int32_t MemberSlotLimit(const CGuildInfo& info) { return std::min<int32_t>(info.
 SGuildMemberInfo& MemberSlot(CGuildInfo& info, int32_t slot) {
     if (!info.m_apMembers[slot]) info.m_apMembers[slot] = std::make_unique<SGuildMemberInfo>();
     return *info.m_apMembers[slot];
+}
+
+// The windows and quest marks that follow the main player's guild data
+// (the refresh dispatcher's update types: 31 rank and membership, 32 money
+// and offerings, 36 and 37 the guild requirements of quests, 10 missions).
+void RefreshGuildViews(std::initializer_list<int32_t> updateTypes) {
+    if (!CModifyManager::Exists()) return;
+    KPawnBase* main = KPlayerFace::MainPlayer().AsPawn();
+    if (!main) return;
+    for (int32_t type : updateTypes) CModifyManager::Instance()->RecvAllUpdateMessage(main, type, 0);
 }
 
 }  // namespace
@@ -96,6 +109,7 @@ int CGuildManager::S2CUpdateGuildInfo(CMessageReader& message) {
     if (SGuildPlayerHooks::TakeShowBulletin() && !g.m_strBulletin.IsEmpty()) Show(50821, g.m_strBulletin);
     RefreshGuildPage();
     guild_setup_refresh::GuildData();
+    RefreshGuildViews({31, 32, 36, 37, 10});
     return 0;
     K_GUARD_END(u"CGuildManager::S2CUpdateGuildInfo")
 }
@@ -292,7 +306,10 @@ int CGuildManager::S2CGetGuildMemberState(CMessageReader& message) {
             m->m_nRank = int32_t(value);
             if (int32_t(value) != old) Show(int32_t(value) < old ? 50818 : 50819, m->m_strName, m_astrRankName[value]);
             SGuildMemberInfo* own = GetGuildInfoSubRecord();
-            if (own && own->m_qwMemberId == uid) m_nRank = int32_t(value);
+            if (own && own->m_qwMemberId == uid) {
+                m_nRank = int32_t(value);
+                RefreshGuildViews({31});
+            }
             break;
         }
         case 1: m->m_dwMapID = value; break;
@@ -327,6 +344,7 @@ int CGuildManager::S2CUpdateGuildState(CMessageReader& message) {
     const uint32_t rank = p.U32(4);
     if (rank > 6) return Drop(u"S2CUpdateGuildState() rank (=%d) OUT OF RANGE\n", int32_t(rank));
     m_nRank = int32_t(rank);
+    RefreshGuildViews({31});
     guild_setup_refresh::MainRank(m_nRank);
     return 0;
 }
@@ -497,7 +515,10 @@ int CGuildManager::UpdateDonateData(int32_t kind, CMessageReader& message) {
     case 0:
         g.m_qwGuildMoney = AddCapped(g.m_qwGuildMoney, amount, kOfferMoneyCap);
         m_i64GuildMoney = int64_t(g.m_qwGuildMoney);
-        if (own) own->m_dwMoneyDonated = AddCapped(own->m_dwMoneyDonated, amount, kOwnMoneyCap);
+        if (own) {
+            own->m_dwMoneyDonated = AddCapped(own->m_dwMoneyDonated, amount, kOwnMoneyCap);
+            RefreshGuildViews({32});
+        }
         Show(50825, name, int32_t(amount));
         break;
     case 1:

@@ -27,6 +27,14 @@ void PawnObserverLog(int level, const char16_t* format, const A&... args) {
     CLogManager::Instance()->LogMessage(level, 13, format, args...);
 }
 
+// The lines of the registry's broken-bookkeeping reports: "(source:line)
+// text" at ERROR level. The program goes on (the registry answers -1 or lets
+// the entry go), so one stray registration never ends a play session.
+void PawnObserverFault(const char16_t* source, int32_t line, const char16_t* text) {
+    PawnObserverLog(LOG_ERROR, u"(%s:%d) %s\n", source, line, text);
+}
+constexpr const char16_t* kPawnObserverHeader = u"inc\\PawnDataChangeManager";
+
 void PawnDeathNotice(KActor* observer, KActor* publisher) {
     if (CPawnDataChangeManager::s_pfnRelevantNotifyDeath) CPawnDataChangeManager::s_pfnRelevantNotifyDeath(observer, publisher);
 }
@@ -40,8 +48,9 @@ CSubject::~CSubject() {
     if (m_Publishers.empty()) return;
     // Pawns still registered at shutdown: their lists go with the subject;
     // the program goes on ending.
-    PawnObserverLog(LOG_ERROR, u"CPawnDataChangeManager -- Error!! Error!! Error!!\n");
     m_Publishers.clear();
+    PawnObserverLog(LOG_ERROR, u"CPawnDataChangeManager -- Error!! Error!! Error!!\n");
+    PawnObserverFault(u"src\\PawnDataChangeManager", 23, u"CPawnDataChangeManager Error!!");
 }
 
 void CSubject::Register(KActor* publisher, KActor* observer) {
@@ -54,8 +63,7 @@ void CSubject::Register(KActor* publisher, KActor* observer) {
 int CSubject::UnRegister(KActor* publisher, KActor* observer) {
     auto it = m_Publishers.find(publisher);
     if (it == m_Publishers.end()) {
-        PawnObserverLog(LOG_ERROR, u"CPawnDataChangeManager::UnRegister publisher without observers, pPublisher = %p\n",
-                        static_cast<const void*>(publisher));
+        PawnObserverFault(kPawnObserverHeader, 181, u"UnRegister Fatal error!!");
         return -1;
     }
     std::vector<KActor*>& list = it->second;
@@ -66,6 +74,7 @@ int CSubject::UnRegister(KActor* publisher, KActor* observer) {
         }
     PawnObserverLog(LOG_NOTICE, u"Delete which didn't register before, pSubscriber = %p, vecSubscriber.size() = %d\n",
                     static_cast<const void*>(observer), int32_t(list.size()));
+    PawnObserverFault(kPawnObserverHeader, 134, u"Fatal error!!");
     return -1;
 }
 

@@ -2,7 +2,6 @@
 // the character data's refresh steps (CModifyManager::s_pfnRefreshPetWindows)
 // and the shortcut bar's move and redraw (KOrvanShortcutDlg::s_pfnDockPetBot,
 // s_pfnRefreshPetBotPics).
-#include "base/SysFunctionManager.h"
 #include "character/ModifyManager.h"
 #include "pets/KOrvanMobControlDlg.h"
 #include "pets/KOrvanPetBotDlg.h"
@@ -15,17 +14,19 @@ namespace {
 bool RefreshPetWindows(int32_t part, KDialogBase* first, KDialogBase* second) {
     switch (part) {
         case CModifyManager::kPetFuseIcons: {
-            if (auto* merge = dynamic_cast<KOrvanPetMergeDlg*>(first);
-                merge && merge->IsVisible() && CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE)) {
+            // Both windows follow the backpack while they exist, shown or
+            // hidden: one shown again shows the stones the player now has.
+            auto* merge = dynamic_cast<KOrvanPetMergeDlg*>(first);
+            auto* pact = dynamic_cast<KOrvanPetSoulPactDlg*>(second);
+            if (merge) {
                 merge->UpdateLuckyStoneIcon();
                 merge->UpdateRequirementIcon();
             }
-            if (KOrvanPetSoulPactDlg* pact = KOrvanPetSoulPactDlg::FindShown();
-                pact && CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE)) {
+            if (pact) {
                 pact->UpdateLuckyStoneIcon();
                 pact->UpdateRequirementIcon();
             }
-            return true;
+            return merge || pact;
         }
         case CModifyManager::kPetBot2Count: {
             auto* bot2 = dynamic_cast<KOrvanPetBotDlg2*>(first);

@@ -10,6 +10,9 @@
 #include "character/EntitleManager_TheOther.h"
 #include "character/EntitleMessages.h"
 #include "base/SysFunctionManager.h"
+#include "base/MiniGameHooks.h"
+#include "files/KSystemConfig.h"
+#include "ValueScope.h"
 #include "pawn/KPlayerBase.h"
 
 namespace {
@@ -190,6 +193,61 @@ TEST_F(EntitleTablesTest, KillsChooseTheTierTheyReach) {
     boss->SetBossKilledNum(502, 50);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{choice(2, 3, 1)}));  // the area tier comes first
     EXPECT_EQ(boss->GetEntitleNum(), 5);
+}
+
+// Earned tiers: an instance tier counts only while enabled, an area's tiers
+// all count (enabled or not) once the area's last tier is enabled and every
+// boss of the area reached the count.
+TEST_F(EntitleTablesTest, EarnedTiersCountEnabledInstanceTiersAndEveryAreaTier) {
+    Switches().Set(FO_ENABLEENTITLE, 1);
+    ValueScope<int32_t> language(KSystemConfig::Instance()->m_nNowLanguage, 3);  // column 18 switches rows
+    Region().Set(0);
+    auto off = [](TitleRow row) { return row.Set(18, "0").Line(); };
+    WriteTitleFiles(0, TitleRow(0, 0, 1, 1, "501", 1).Line() +                          // boss group 1
+                           off(TitleRow(1, 0, 9, 1, "1", 1)) + TitleRow(1, 1, 9, 2, "1", 1).Line() +  // instance 9
+                           off(TitleRow(2, 0, 5, 1, "9", 1)) + TitleRow(2, 1, 5, 2, "9", 1).Line());  // area 5
+    ASSERT_EQ(Titles()->Init(), 0);
+    CEntitleManger_TheBoss* boss = Titles()->GetTheBossManager();
+    KPlayerBase player;
+    MainPlayerScope main;
+    main.Set(&player);
+    EXPECT_EQ(boss->GetEntitleNum(), 0);
+    ASSERT_EQ(player.S2cUpdateDefeatData(501, 1), 1);
+    // The boss tier, the enabled instance tier, both area tiers.
+    EXPECT_EQ(boss->GetEntitleNum(), 4);
+}
+
+// The monster book's title page follows a raised kill count (its Update)
+// and the main player's shown boss title (its check boxes); an unraised
+// count, another player's title and a book without its title tab leave it.
+TEST_F(EntitleTablesTest, TheMonsterBookFollowsKillCountsAndTheOwnShownBossTitle) {
+    Switches().Set(FO_ENABLEENTITLE, 1);
+    WriteTitleFiles(0, BossTitleRows());
+    ASSERT_EQ(Titles()->Init(), 0);
+    CEntitleManger_TheBoss* boss = Titles()->GetTheBossManager();
+    KPlayerBase player, other;
+    MainPlayerScope main;
+    main.Set(&player);
+    static int s_nPageUpdates;
+    static std::vector<std::pair<int32_t, int32_t>> s_vecChecks;
+    s_nPageUpdates = 0;
+    s_vecChecks.clear();
+    ValueScope<void (*)()> page(SMiniGameHooks::s_pfnRefreshBossTitlePage, [] { ++s_nPageUpdates; });
+    ValueScope<void (*)(int32_t, int32_t)> check(SMiniGameHooks::s_pfnRefreshBossTitleCheck,
+                                                 [](int32_t type, int32_t group) { s_vecChecks.emplace_back(type, group); });
+    boss->SetBossKilledNum(501, 3);
+    EXPECT_EQ(s_nPageUpdates, 1);
+    boss->SetBossKilledNum(501, 3);  // not raised
+    EXPECT_EQ(s_nPageUpdates, 1);
+    boss->ProcRecvEntitleCommand_Setting(SEntitleBossSetRecord{0, 1, 2, 0, 0}, &player);
+    EXPECT_EQ(s_vecChecks, (std::vector<std::pair<int32_t, int32_t>>{{0, 1}}));
+    boss->ProcRecvEntitleCommand_Setting(SEntitleBossSetRecord{0, 1, 2, 0, 0}, &other);
+    EXPECT_EQ(s_vecChecks.size(), 1u);
+    Switches().Set(FO_ENABLEDELMCBENTITLETAB, 1);
+    boss->SetBossKilledNum(501, 4);
+    boss->ProcRecvEntitleCommand_Setting(SEntitleBossSetRecord{0, 1, 2, 0, 0}, &player);
+    EXPECT_EQ(s_nPageUpdates, 1);
+    EXPECT_EQ(s_vecChecks.size(), 1u);
 }
 
 TEST_F(EntitleTablesTest, BossOrderErrorsAreFatalAndBossTitlesOffAnswerEmpty) {

@@ -65,6 +65,110 @@ TEST_F(HeadInfoTest, BubbleBoxesFollowTheirLinesAndWidth) {
     }
 }
 
+// The bubbles' pictures and text, where the box was placed: a speech bubble
+// of five tiles of "SYS.BUBBLE" around its text, a loudspeaker bubble of one
+// wide tile with its text in black; the outline is the bubble's while its
+// text is drawn and black again afterwards.
+TEST_F(HeadInfoTest, BubblesDrawTheirTilesAndTextAtTheirBox) {
+    struct STile {
+        float srcX, srcY, x, y, w, h, scaleX;
+    };
+    struct SCase {
+        int32_t kind;
+        std::u16string picture;
+        std::vector<STile> tiles;
+        double textX, textY;
+        KColor text, outline;
+    };
+    const uint8_t a = 200;
+    // "abcdefghij": 70 + 20 = 90 pixels wide, 14 + 44 - 10 = 48 high, at (100, 200).
+    const SCase cases[] = {
+        {CHeadInfo::kBubbleSpeech,
+         u"SYS.BUBBLE",
+         {{0, 0, 100, 200, 45, 19, 1},
+          {211, 0, 145, 200, 45, 19, 1},
+          {0, 227, 100, 219, 35, 29, 1},
+          {221, 227, 155, 219, 35, 29, 1},
+          {118, 227, 135, 219, 20, 29, 1}},
+         110,
+         210,
+         KColor{a, 1, 2, 3},
+         KColor{a, 0, 0, 0}},
+        {CHeadInfo::kBubbleLoudspeaker,
+         u"NBIGVOICE.BGV015",
+         {{0, 0, 100 + 45 - 161.7f, 200 + 48 - 140, 294, 140, 1.1f}},
+         43,  // -16.7 + 60, truncated
+         138,
+         KColor{a, 0, 0, 0},
+         KColor{a, 255, 255, 255}},
+    };
+    for (const SCase& c : cases) {
+        m_Renderer.m_byResizeLines = 1;
+        ASSERT_EQ(m_pPlate->SetBubbleMsg(KBasicString(u"abcdefghij"), c.kind, KColor{255, 1, 2, 3}), 0);
+        m_pPlate->m_nBubbleX = 100;
+        m_pPlate->m_nBubbleY = 200;
+        m_pPlate->m_byBubbleAlpha = a;
+        m_Renderer.ClearCalls();
+        m_pPlate->RenderBubble(nullptr);
+        const auto tiles = m_Renderer.Calls("DrawTileName");
+        ASSERT_EQ(tiles.size(), c.tiles.size()) << c.kind;
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            const STile& t = c.tiles[i];
+            EXPECT_EQ(tiles[i].text, c.picture);
+            const double expected[] = {t.srcX, t.srcY, t.x, t.y, t.w, t.h, t.scaleX, 1.0};
+            for (size_t k = 0; k < 8; ++k) EXPECT_NEAR(tiles[i].args[k], expected[k], 1e-3) << c.kind << " tile " << i << " arg " << k;
+            EXPECT_EQ(tiles[i].args[9], double(KColor(a, 255, 255, 255).ToARGB())) << c.kind << " tile " << i;
+        }
+        const auto text = m_Renderer.Last("DrawText");
+        EXPECT_EQ(text.text, std::u16string(m_pPlate->m_strBubble.View()));
+        EXPECT_EQ(text.args[0], c.textX) << c.kind;
+        EXPECT_EQ(text.args[1], c.textY) << c.kind;
+        EXPECT_EQ(text.args[2], double(c.text.ToARGB())) << c.kind;
+        const auto outlines = m_Renderer.Calls("SetTextColorOutline");
+        ASSERT_EQ(outlines.size(), 2u) << c.kind;
+        EXPECT_EQ(outlines[0].args[0], double(c.outline.ToARGB())) << c.kind;
+        EXPECT_EQ(outlines[1].args[0], double(KColor(255, 0, 0, 0).ToARGB())) << c.kind;
+    }
+}
+
+// The key mark's count stands beside the mark: over the name's left half,
+// raised 1.9 a line over the head (names shown), lowered by the pawn kind's
+// factor (0.5 players, 1.4 NPCs), then 1.6 right and 0.5 up, in green.
+TEST_F(HeadInfoTest, TheKeyCountStandsBesideTheKeyMarkByThePawnsKind) {
+    KNPCBase* npc = m_Pawns.NPC(u"Boar", 3, 900, &m_NPCData);
+    struct SCase {
+        KPawnBase* owner;
+        int32_t pvp;
+        const char16_t* title;
+        float z;
+    };
+    // Font height 14: 2 x 14 - 4.8 = 23.2.
+    const SCase cases[] = {
+        {npc, 0, u"", 50 + 1.9f - 23.2f * 1.4f + 0.5f},                         // the second line only
+        {m_pPlayer, 1, u"Brave", 50 + 5.7f - 23.2f * 0.5f + 0.5f},  // three lines
+    };
+    for (const SCase& c : cases) {
+        CHeadInfo info(c.owner);
+        info.m_vAnchor = KVector3{0, 0, 50};
+        info.m_fNameWidth = 10.0f;
+        info.m_bShowSecondLine = 1;
+        info.m_nPVPStage = c.pvp;
+        info.m_strTitle = KBasicString(c.title);
+        info.m_bKeyFlag = 1;
+        info.m_strKeyCount = KBasicString(u"3");
+        m_Renderer.ClearCalls();
+        info.RenderBattleFlag(nullptr);
+        const auto count = m_Renderer.Last("Draw3DText");
+        ASSERT_EQ(count.text, u"3") << c.pvp;
+        EXPECT_NEAR(count.args[0], -5.0 + 1.6, 1e-4) << c.pvp;
+        EXPECT_NEAR(count.args[1], 0.0, 1e-4) << c.pvp;
+        EXPECT_NEAR(count.args[2], c.z, 1e-4) << c.pvp;
+        EXPECT_EQ(count.args[3], double(KColor(255, 0, 255, 0).ToARGB())) << c.pvp;
+        EXPECT_EQ(count.args[4], 0.0) << c.pvp;  // not centred
+        EXPECT_NEAR(count.args[5], 1.2, 1e-6) << c.pvp;
+    }
+}
+
 TEST_F(HeadInfoTest, BubblesLastAndFadeByKindAndOtherKindsAreRefused) {
     m_Renderer.m_byResizeLines = 1;
     ASSERT_EQ(m_pPlate->SetBubbleMsg(KBasicString(u"hey"), CHeadInfo::kBubbleSpeech, KColor{255, 255, 255, 255}), 0);
@@ -170,6 +274,12 @@ TEST_F(HeadInfoTest, TeamSignsPickTheirPictureAndChangeOnce) {
     m_pPlate->RenderTeamSign();
     ASSERT_EQ(m_Renderer.Count("DrawTileName"), 1u);
     EXPECT_EQ(m_Renderer.Last("DrawTileName").text, u"MINIMAP02.POINT04");
+    // A 32 x 32 tile from the picture's corner at the sign's place, in white.
+    const std::vector<double> drawn = m_Renderer.Last("DrawTileName").args;
+    ASSERT_GE(drawn.size(), 10u);
+    const std::vector<double> placed(drawn.begin(), drawn.begin() + 10);
+    EXPECT_EQ(placed, (std::vector<double>{0, 0, double(m_pPlate->m_nSignX), double(m_pPlate->m_nSignY), 32, 32, 1, 1, 0,
+                                           double(KColor(255, 255, 255, 255).ToARGB())}));
     EXPECT_EQ(m_pPlate->SetTeamSign(12), 1);  // none
     EXPECT_EQ(m_pPlate->m_nTeamSign, CHeadInfo::kNoTeamSign);
     CTeamSignManager::s_aTeamSignSlots[3].m_qwActorId = CTeamSignManager::kEmptyActorId;

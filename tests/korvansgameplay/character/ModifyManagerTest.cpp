@@ -1,6 +1,9 @@
 // The UI refresh dispatcher: the steps of each update type, and when it acts.
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "GameTestFixture.h"
 #include "HudTestSupport.h"
 #include "WindowTestSupport.h"
@@ -9,6 +12,10 @@
 #include "base/KPlayerFace.h"
 #include "base/SysFunctionManager.h"
 #include "base/StringInfoManager.h"
+#include "base/MinimapHooks.h"
+#include "ui/KDialogBase.h"
+#include "core/KException.h"
+#include "ValueScope.h"
 
 namespace {
 
@@ -94,6 +101,65 @@ TEST_F(ModifyManagerTest, TheCharacterStateDialogFollowsTheSwitch) {
     ASSERT_NE(UI().Dialog(286, 0, 0, 50, 50, 2), nullptr);
     m_pModify->RecvAllUpdateMessage(m_pPlayer, 0);
     for (S step : m_pModify->m_vecLastSteps) EXPECT_NE(step, S::eStep_StatePageHpMp);
+}
+
+// A refresh that throws leaves the dispatcher's name in the exception
+// history on its way out, the entry point's as well.
+TEST_F(ModifyManagerTest, AThrowingRefreshIsRecordedInTheExceptionHistory) {
+    BuildMainLayout();
+    ValueScope<bool (*)(S, KPlayerBase*, int32_t)> throwing{
+        CModifyManager::s_pfnRunMissionStep, [](S, KPlayerBase*, int32_t) -> bool { throw u"quest marks failed"; }};
+    ResetExceptionHistory();
+    EXPECT_THROW(m_pModify->UpdateUI(m_pPlayer, 10), const char16_t*);
+    const std::u16string history = GetExceptionHistory();
+    EXPECT_NE(history.find(u"CModifyManager::RecvAllUpdateMessage"), std::u16string::npos);
+    EXPECT_NE(history.find(u"CModifyManager::UpdateUI"), std::u16string::npos);
+    ResetExceptionHistory();
+}
+
+// What the steps hand their windows: the map's level-up prompt of attribute
+// points (type 5) or skill points (type 9); the quest dialogs marked dirty
+// (both for the quest types, only the NPC talk for the team types); both
+// pet-bot windows for the pet types.
+TEST_F(ModifyManagerTest, TheStepsHandTheirWindowsWhatTheTypeAsks) {
+    BuildMainLayout();
+    KDialogBase* record = UI().Manager()->GetDialog(CModifyManager::kRecordDlg);
+    KDialogBase* talk = UI().Manager()->GetDialog(CModifyManager::kNPCTalkDlg);
+    ASSERT_TRUE(record && talk);
+    static std::vector<std::pair<int32_t, int32_t>> s_vecPrompts;
+    s_vecPrompts.clear();
+    ValueScope<bool (*)(KDialogBase*, int32_t, int32_t)> prompt{
+        SMinimapHooks::s_pfnUpdateLevelUpPromptKind, [](KDialogBase*, int32_t kind, int32_t show) {
+            s_vecPrompts.emplace_back(kind, show);
+            return true;
+        }};
+    m_pModify->RecvAllUpdateMessage(m_pPlayer, 5);
+    m_pModify->RecvAllUpdateMessage(m_pPlayer, 9);
+    EXPECT_EQ(s_vecPrompts, (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {1, 1}}));
+
+    struct SDirty {
+        int32_t type;
+        bool talkDirty, recordDirty;
+    };
+    for (const SDirty& c : {SDirty{10, true, true}, SDirty{34, true, false}, SDirty{7, false, false}}) {
+        record->m_bCacheValid = talk->m_bCacheValid = 1;
+        m_pModify->RecvAllUpdateMessage(m_pPlayer, c.type);
+        EXPECT_EQ(talk->m_bCacheValid == 0, c.talkDirty) << c.type;
+        EXPECT_EQ(record->m_bCacheValid == 0, c.recordDirty) << c.type;
+    }
+
+    KDialogBase* bot = UI().Dialog(1040, 0, 0, 50, 50, 2);
+    KDialogBase* bot2 = UI().Dialog(1051, 0, 0, 50, 50, 2);
+    ASSERT_TRUE(bot && bot2);
+    static std::vector<std::tuple<int32_t, KDialogBase*, KDialogBase*>> s_vecPets;
+    s_vecPets.clear();
+    ValueScope<bool (*)(int32_t, KDialogBase*, KDialogBase*)> pets{
+        CModifyManager::s_pfnRefreshPetWindows, [](int32_t part, KDialogBase* first, KDialogBase* second) {
+            s_vecPets.emplace_back(part, first, second);
+            return true;
+        }};
+    m_pModify->RecvAllUpdateMessage(m_pPlayer, 42);
+    EXPECT_EQ(s_vecPets, (std::vector<std::tuple<int32_t, KDialogBase*, KDialogBase*>>{{CModifyManager::kPetBots, bot, bot2}}));
 }
 
 TEST_F(ModifyManagerTest, KeepsOnlyTheLastCalls) {

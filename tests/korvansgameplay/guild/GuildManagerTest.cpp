@@ -16,6 +16,9 @@
 #include "base/SysFunctionManager.h"
 #include "guild/GuildManager.h"
 #include "guild/GuildMessages.h"
+#include "character/ModifyManager.h"
+#include "pawn/KPlayerBase.h"
+#include "ValueScope.h"
 
 namespace {
 
@@ -379,6 +382,69 @@ TEST_F(GuildManagerTest, MemberStateTypesAndTheirLimits) {
     EXPECT_TRUE(log.Contains(u"byInfoType (=8) OUT OF RANGE"));
     EXPECT_EQ(Receive(16, state(0, 0, 9, 9)), -1);  // no rank 9
     EXPECT_EQ(g.m_apMembers[0]->m_nRank, 2);
+}
+
+// The main player's guild data reaches the windows and quest marks that
+// follow it: the guild record raises the update types 31, 32, 36, 37 and 10,
+// his own new rank 31, his own money offering 32; another member's changes
+// raise nothing.
+TEST_F(GuildManagerTest, TheMainPlayersGuildDataRaisesItsRefreshes) {
+    CModifyManager* modify = Singletons().Fresh<CModifyManager>();
+    KPlayerBase main;
+    main.m_bDestroyed = 0;
+    main.m_bMainPlayer = 1;
+    ValueScope<KPlayerBase*> mainScope{KPlayerBase::s_pMainPlayer, &main};
+    ASSERT_EQ(Receive(11, GuildRecord(3)), 0);
+    CGuildInfo& g = *m_pGuild->m_pGuildInfo;
+    g.m_pOwnMember = std::make_unique<SGuildMemberInfo>();
+    g.m_pOwnMember->m_qwMemberId = 42;
+    for (size_t slot : {size_t(0), size_t(1)}) {
+        g.m_apMembers[slot] = std::make_unique<SGuildMemberInfo>();
+        g.m_apMembers[slot]->m_qwMemberId = slot == 0 ? 42 : 9;
+        g.m_apMembers[slot]->m_nRank = 4;
+    }
+    auto memberState = [](uint64_t uid) {
+        std::vector<uint8_t> p(16, 0);
+        GuildTestPut32(p, 4, 2);  // type 0: rank 2
+        GuildTestPut64(p, 8, uid);
+        return p;
+    };
+    auto guildState = [] {
+        std::vector<uint8_t> p(8, 0);
+        p[1] = 51;
+        GuildTestPut32(p, 4, 2);
+        return p;
+    };
+    auto money = [](uint64_t donor) {
+        std::vector<uint8_t> p(48, 0);
+        GuildTestPut64(p, 0, donor);
+        GuildTestPut32(p, 44, 10);
+        return p;
+    };
+    struct Case {
+        const char* what;
+        uint8_t sub;
+        std::vector<uint8_t> payload;
+        std::vector<int32_t> types;
+    } const cases[] = {
+        {"guild record", 11, GuildRecord(3), {31, 32, 36, 37, 10}},
+        {"own rank", 16, memberState(42), {31}},
+        {"another member's rank", 16, memberState(9), {}},
+        {"guild state", 15, guildState(), {31}},
+        {"own money offering", 43, money(42), {32}},
+        {"another member's offering", 43, money(9), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        modify->m_vecUpdates.clear();
+        ASSERT_EQ(Receive(c.sub, c.payload), 0);
+        std::vector<int32_t> raised;
+        for (const auto& [pawn, type] : modify->m_vecUpdates) {
+            EXPECT_EQ(pawn, static_cast<const void*>(static_cast<KPawnBase*>(&main)));
+            raised.push_back(type);
+        }
+        EXPECT_EQ(raised, c.types);
+    }
 }
 
 TEST_F(GuildManagerTest, LevelRowsLoadByPositionAndDamagedRowsFail) {

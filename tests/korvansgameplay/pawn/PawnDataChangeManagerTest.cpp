@@ -66,9 +66,11 @@ TEST_F(PawnDataChangeManagerTest, UnknownRegistrationsAndOtherSubjectsAreRefused
     ASSERT_EQ(m->Init(), 0);
     KLogCapture log;
     EXPECT_EQ(m->UnRegister(0, m_aPawn[0], m_aPawn[1]), -1);  // no such publisher: logged, no fatal report
+    EXPECT_TRUE(log.Contains(u"(inc\\PawnDataChangeManager:181) UnRegister Fatal error!!")) << log.Dump();
     m->Register(0, m_aPawn[0], m_aPawn[1]);
     EXPECT_EQ(m->UnRegister(0, m_aPawn[0], m_aPawn[2]), -1);
     EXPECT_TRUE(log.Contains(u"Delete which didn't register before"));
+    EXPECT_TRUE(log.Contains(u"(inc\\PawnDataChangeManager:134) Fatal error!!")) << log.Dump();
     EXPECT_EQ(m->UnRegister(0, m_aPawn[0], m_aPawn[1]), 0);
     EXPECT_EQ(m->Register(1, m_aPawn[0], m_aPawn[1]), -1);
     EXPECT_EQ(m->Notify(1, m_aPawn[0]), -1);
@@ -78,6 +80,7 @@ TEST_F(PawnDataChangeManagerTest, UnknownRegistrationsAndOtherSubjectsAreRefused
     m->Register(0, m_aPawn[2], m_aPawn[3]);
     EXPECT_NO_THROW(m->Destroy());
     EXPECT_TRUE(log.Contains(u"CPawnDataChangeManager -- Error!! Error!! Error!!"));
+    EXPECT_TRUE(log.Contains(u"(src\\PawnDataChangeManager:23) CPawnDataChangeManager Error!!")) << log.Dump();
     EXPECT_FALSE(CPawnDataChangeManager::Exists());
 }
 

@@ -17,6 +17,7 @@
 #include "WindowTestSupport.h"
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
+#include "character/ModifyManager.h"
 #include "input/InputManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
@@ -925,6 +926,28 @@ TEST_F(PetMergeTest, TheStonesPictureCarriesItsMergeIdAndAnUnnamedPetItsKindsNam
     EXPECT_TRUE(m_pMerge->m_pLuckyPic->IsHidden());
     EXPECT_EQ(m_pMerge->m_pLuckyPic->m_dwItemId, 0u);
     EXPECT_EQ(m_pMerge->m_pLuckyPic->m_wSourceIndex, 0);
+}
+
+}  // namespace pet_evolution_test
+
+namespace pet_evolution_test {
+
+// A backpack change (update type 2) refreshes the merge window's stones
+// while the window exists, hidden or shown: a stone used up while it was
+// hidden is gone from its slot.
+TEST_F(PetMergeTest, ABackpackChangeRefreshesTheStonesOfAHiddenMergeWindow) {
+    CModifyManager* modify = Singletons().Fresh<CModifyManager>();
+    ASSERT_NE(UI().Dialog(CModifyManager::kRecordDlg, 0, 0, 50, 50, 2), nullptr);
+    ASSERT_NE(UI().Dialog(CModifyManager::kNPCTalkDlg, 0, 0, 50, 50, 2), nullptr);
+    ASSERT_TRUE(m_pMerge->IsHidden());
+    m_pMerge->m_oLuckyStone = SPetItemSlot{78, kLucky};  // no such stone in the backpack
+    modify->UpdateUI(m_pMain.get(), 2);
+    EXPECT_TRUE(m_pMerge->m_oLuckyStone.IsEmpty());
+    // Without the pet fusion the windows are left alone.
+    Switches().Set(FO_ENABLEPETFUSE, 0);
+    m_pMerge->m_oLuckyStone = SPetItemSlot{78, kLucky};
+    modify->UpdateUI(m_pMain.get(), 2);
+    EXPECT_FALSE(m_pMerge->m_oLuckyStone.IsEmpty());
 }
 
 }  // namespace pet_evolution_test
