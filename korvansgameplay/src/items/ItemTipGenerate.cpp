@@ -20,6 +20,7 @@
 #include "items/RentManager.h"
 #include "base/KPlayerFace.h"
 #include "skills/ConstSet.h"
+#include "skills/SkillManager.h"
 #include "team/BattleGroundManager.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KWindowManager.h"
@@ -220,15 +221,26 @@ int32_t KOrvanTipReferenceData::Tip_AddDebugTail(const SPLAYERITEM& head, const 
     }
     AddDebugLine(KBasicString(u"(DEBUG)Texture=[") + attr->strIconName + KBasicString(u"]"));
     const CCompItemData* item = GenArgItem(arg);
+    // " Name=" and the skill's name when the skill table holds that skill
+    // at that level; nothing otherwise.
+    auto skillName = [](int32_t skillId, int32_t level) {
+        KBasicString text;
+        if (!CSkillManager::Exists() || skillId < 0 || skillId > 0xFFFF || level < 0 || level > 0xFF) return text;
+        if (const SSkillAttr* skill = CSkillManager::Instance()->GetSkillData(uint16_t(skillId), uint8_t(level)))
+            text = KBasicString(u" Name=") + skill->strName;
+        return text;
+    };
     if (attr->byFunction == 1) {
         AddDebugLine(KBasicString(u"(DEBUG)SkillID=") + TipNumber(attr->GetArgument(0)) + KBasicString(u" Lev=") +
-                     TipNumber(attr->GetArgument(1)));
+                     TipNumber(attr->GetArgument(1)) + skillName(attr->GetArgument(0), attr->GetArgument(1)));
     } else if (attr->byFunction == 25) {
         AddDebugLine(KBasicString(u"(DEBUG)CareerID=") + TipNumber(attr->GetArgument(0)));
         AddDebugLine(KBasicString(u"(DEBUG)SameCareer SkillID=") + TipNumber(attr->GetArgument(1)) +
-                     KBasicString(u" Lev=") + TipNumber(attr->GetArgument(2)));
+                     KBasicString(u" Lev=") + TipNumber(attr->GetArgument(2)) +
+                     skillName(attr->GetArgument(1), attr->GetArgument(2)));
         AddDebugLine(KBasicString(u"(DEBUG)OtherCareer SkillID=") + TipNumber(attr->GetArgument(3)) +
-                     KBasicString(u" Lev=") + TipNumber(attr->GetArgument(4)));
+                     KBasicString(u" Lev=") + TipNumber(attr->GetArgument(4)) +
+                     skillName(attr->GetArgument(3), attr->GetArgument(4)));
     }
     if ((attr->byFunction == 1 || attr->byFunction == 25) && item)
         AddDebugLine(KBasicString(u"(DEBUG)ItemStateUID=") + TipNumber(item->GetItemStateUID()));
@@ -346,8 +358,19 @@ int32_t KOrvanTipReferenceData::Tip_AddItemBind(const SPLAYERITEM& head, const S
     if (mine) {
         name = main.GetName();
     } else {
-        // The account's character names arrive with their own message.
-        if (IsItemInfoMode()) AddDebugLine(KBasicString(u"(Debug)LoadingName"));
+        // The account's character names arrive with their own message; until
+        // the binder's has come, the tip names nobody.
+        const uint64_t uid = item->GetUID();
+        const CItemManager::SACCOUNTPLAYERNAME* entry = nullptr;
+        if (CItemManager::Instance()->GetAccountPlayerNameByUID(int32_t(uint32_t(uid & 0xFFFFFFFFu)),
+                                                                int32_t(uint32_t(uid >> 32)), entry) == 0 &&
+            entry) {
+            int32_t length = 0;
+            while (length < CItemManager::SACCOUNTPLAYERNAME::kNameUnits && entry->szName[length] != 0) ++length;
+            name.Assign(entry->szName, length);
+        } else if (IsItemInfoMode()) {
+            AddDebugLine(KBasicString(u"(Debug)LoadingName"));
+        }
     }
     if (!name.IsEmpty()) {
         const bool english = KSystemConfig::IsEnglishRegionLoaded();
@@ -562,8 +585,18 @@ void KOrvanTipReferenceData::Tip_AddItemInfoText(const SITEMATTR* attr) {
     KBasicString source;
     KBasicString purpose;
     CItemManager::Instance()->GenItemInfo(attr->unItemID, source, purpose);
-    (void)source;
-    (void)purpose;
+    const KColor yellow = GenC(TipColors::kYellow);
+    const KColor white = GenC(TipColors::kWhite);
+    // A heading with the number of entries (set flags plus text ids), then
+    // the entries' text; nothing for a list without entries.
+    auto block = [&](uint32_t heading, size_t count, const KBasicString& text) {
+        if (count == 0) return;
+        AddNewLineTipString(heading, kTipWidth, kTipWidth, yellow, 1, 0);
+        AddTipString(TipNumber(int64_t(count)), kTipWidth, kTipWidth, white, 1, 0);
+        AddNewLineTipString(text, kTipWidth, kTipWidth, white, 1, 0);
+    };
+    block(11500, size_t(info->bySourceCount) + info->vecnSourceStringID.size(), source);
+    block(11509, size_t(info->byPurposeCount) + info->vecnPurposeStringID.size(), purpose);
 }
 
 void KOrvanTipReferenceData::Tip_AddItemRent(const SITEMATTR* attr) {

@@ -110,20 +110,24 @@ void KOrvanTipReferenceData::GenerateSkillTipData(const SSkillAttr* skill, int32
     if (!(flags & (kSkillCostMP | kSkillCostHP | kSkillNeedMarriage))) AddNewLine();
 
     // Cool-down, right on the current line; cast time and range on the next.
+    // The texts for no cool-down and no cast time are runs of one string id:
+    // left out, with their line break, when the id has no text.
     const float coolDown = main.AsPawn()->CalculateCoolDownTime(&record);
     KBasicString text;
-    if (coolDown == 0.0f)
-        text = TipText(1131);
-    else
+    if (coolDown == 0.0f) {
+        AddTipString(1131u, base, 0, kSkRightAlign);
+    } else {
         AppendSkillTimeText(text, 1127, coolDown);
-    AddTipString(text, base, 0, kSkRightAlign);
+        AddTipString(text, base, 0, kSkRightAlign);
+    }
     const float cast = main.AsPawn()->CalculateCastTime(&record);
     text.Empty();
-    if (cast == 0.0f)
-        text = TipText(1133);
-    else
+    if (cast == 0.0f) {
+        AddNewLineTipString(1133u, base, 0, 0);
+    } else {
         AppendSkillTimeText(text, 1132, cast);
-    AddNewLineTipString(text, base, 0, 0);
+        AddNewLineTipString(text, base, 0, 0);
+    }
     const uint16_t maxRange = main.AsPawn()->CalculateSkillDistance(&record);
     if (maxRange != 0)
         AddTipString(TipText(1134) + SkFormat(u"%1.1f", double(skill->wMinDistance) / 10.0) + u" - " +
@@ -236,7 +240,7 @@ void KOrvanTipReferenceData::GenerateTalentTipData(const STalentData* talent, co
     const KColor white = SkC(TipColors::kWhite);
     const bool givesSkill = talent->byCol8 == kSkTalentGivesSkill;
     AddNewLineTipString(talent->strName, SkC(TipColors::kLightBlue), 0, 0);
-    AddTipString(TipText(givesSkill ? 1119 : 1120), TextWidth(talent->strName, 14), 0,
+    AddTipString(givesSkill ? 1119u : 1120u, TextWidth(talent->strName, 14), 0,
                  SkC(givesSkill ? TipColors::kYellow : TipColors::kGreen), 0, 0);
     AddTipString(TipText(1121) + u" " + TipNumber(arg.byNowLev) + u" / " + TipNumber(arg.byMaxLev), white, 0,
                  kSkRightAlign);
@@ -277,7 +281,7 @@ void KOrvanTipReferenceData::GenerateTalentTipData(const STalentData* talent, co
 
     if (!showNextLevel || arg.byNowLev >= arg.byMaxLev) return;
     AddNewLineTipString(KBasicString(), 300, 0, white, 0, 0);
-    AddNewLineTipString(TipText(1123), SkC(TipColors::kAmber), 0, 0);
+    AddNewLineTipString(1123u, SkC(TipColors::kAmber), 0, 0);
     AddTipString(TipText(1121) + TipNumber(arg.byNowLev + 1) + u" / " + TipNumber(arg.byMaxLev), SkC(kSkLightGrey), 0,
                  kSkRightAlign);
     const STalentData* next =
@@ -308,7 +312,7 @@ void KOrvanTipReferenceData::GenerateEmotionTipData(uint32_t motionId) {
     const KColor white = SkC(TipColors::kWhite);
     AddTipString(row->m_strName, white, 0, 0);
     AddNewLine();
-    AddTipString(TipText(1124), white, 0, 0);
+    AddTipString(1124u, white, 0, 0);
     KBasicString commands;
     if (row->m_byKind == kSkEmotionSymbolKind)
         commands = u"\\S" + row->m_strName + u"\\;   \\S" + row->m_strCode + u"\\";

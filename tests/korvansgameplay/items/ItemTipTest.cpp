@@ -39,6 +39,8 @@
 #include "pawn/KGhostNPC.h"
 #include "world/NPCManager.h"
 #include "skills/TalentManager.h"
+#include "skills/SkillManager.h"
+#include "SkillTableFill.h"
 #include "trade/NpcTradeManager.h"
 #include "ui/KWindowManager.h"
 
@@ -240,7 +242,7 @@ protected:
             {50204, "Durability"},    {50205, "Broken"},
             {19066, "Unbound"},       {19067, "Unbind left"},    {8157, "Ticket running"}, {8158, "Ticket left"},
             {14270, "Careers"},       {3183, "Guild rank fits"}, {3184, "Guild rank too low"}, {15602, "Beast"},         {19003, "Ticket time"},   {19132, "Identifiable"},   {19133, "Identified"},
-            {2397, "made this"},
+            {2397, "made this"},      {11500, "Found in"},       {11509, "Used for"},
         };
     }
 
@@ -571,7 +573,13 @@ TEST_F(ItemTipTest, BoundItemsNameTheirBinder) {
         {0x1122334455ull, 0, "bound-to-player"},
         {0x1122334455ull, 3, "bound-to-player-english"},
         {0x99ull, 0, "bound-to-another"},
+        {0x77ull, 0, "bound-to-another-named"},
     };
+    // One of the account's characters (50/18) is known by name.
+    auto account = std::make_unique<CItemManager::SACCOUNTPLAYERNAME>();
+    account->n64PlayerUID = 0x77ull;
+    std::u16string(u"Bryn").copy(account->szName, 4);
+    m_pItems->m_vecpAccountPlayerName.push_back(std::move(account));
     for (const Case& c : cases) {
         Region().Set(c.region);
         CCompItemData item;
@@ -1184,6 +1192,89 @@ TEST_F(ItemTipTest, BoundOnTakeShowsItsText) {
     const std::string dump = TipDump::Dump(m_Tip);
     EXPECT_NE(dump.find("Bound on take"), std::string::npos) << dump;
     EXPECT_EQ(dump.find("Binds on equip"), std::string::npos) << dump;
+}
+
+// With item information on, an item's sources and purposes each get a
+// heading with their number of entries and a line of the entries.
+TEST_F(ItemTipTest, ItemInformationListsSourcesAndPurposes) {
+    Region().Set(3);  // ", " between entries
+    m_pItems->m_arrstrItemSource[1] = u"Monsters";
+    m_pItems->m_arrstrItemPurpose[2] = u"Crafting";
+    auto& infos = m_pItems->m_arrpItemInfo;
+    if (infos.size() <= kDraught) infos.resize(kDraught + 1);
+    infos[kDraught] = std::make_unique<SITEMINFO>();
+    SITEMINFO& info = *infos[kDraught];
+    info.unItemID = kDraught;
+    info.abySource[1] = 1;
+    info.bySourceCount = 1;
+    info.vecnSourceStringID = {19601};  // "Lamp"
+    const std::string white = " w=290/290 c=0xFFFFFFFF wrap=1 align=0 font=14/15\n";
+    const std::string yellow = " w=290/290 c=0x00FFFFFF wrap=1 align=0 font=14/15\n";
+    const std::string sources = "N\nT \"Found in\"" + yellow + "T \"2\"" + white + "N\nT \"Monsters, Lamp\"" + white;
+    const std::string purposes = "N\nT \"Used for\"" + yellow + "T \"1\"" + white + "N\nT \"Crafting\"" + white;
+    struct Case {
+        const char* what;
+        bool on;
+        uint8_t purposeFlag;
+        bool sourcesShown, purposesShown;
+    } const cases[] = {
+        {"sources only", true, 0, true, false},
+        {"both lists", true, 1, true, true},
+        {"switch off", false, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Switches().Set(FO_ENABLEITEMINFO, c.on ? 1 : 0);
+        info.abyPurpose[2] = c.purposeFlag;
+        info.byPurposeCount = c.purposeFlag;
+        m_Tip.ClearTipData();
+        ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kDraught, 0, 1), nullptr, nullptr), 0);
+        const std::string dump = TipDump::Dump(m_Tip);
+        EXPECT_EQ(dump.find(sources) != std::string::npos, c.sourcesShown) << dump;
+        EXPECT_EQ(dump.find(purposes) != std::string::npos, c.purposesShown) << dump;
+        if (c.sourcesShown && c.purposesShown) EXPECT_LT(dump.find(sources), dump.find(purposes));
+    }
+    // An item without an information record shows neither.
+    Switches().Set(FO_ENABLEITEMINFO, 1);
+    m_Tip.ClearTipData();
+    ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kLamp, 5, 1), nullptr, nullptr), 0);
+    EXPECT_EQ(TipDump::Dump(m_Tip).find("Found in"), std::string::npos);
+}
+
+// The debug tail of a skill book names the skill it teaches when the skill
+// table holds it; the career form names both skills.
+TEST_F(ItemTipTest, TheDebugTailNamesTheSkillsOfASkillItem) {
+    DebugLevel().Show(true);
+    Singletons().Fresh<CSkillManager>();
+    SkillTableFill::AddSkill(40, 2, 0, {});
+    CSkillManager::Instance()->GetSkillData(40, 2)->strName = u"Whirl";
+    SITEMATTR& draught = *m_pItems->m_arrpItemAttr[kDraught];
+    const uint8_t function = draught.byFunction;
+    const auto arguments = draught.pnArgument;
+    const auto count = draught.nArgumentCount;
+    struct Case {
+        uint8_t function;
+        std::vector<int32_t> arguments;
+        std::vector<std::string> lines;
+    } const cases[] = {
+        {1, {40, 2}, {"(DEBUG)SkillID=40 Lev=2 Name=Whirl\""}},
+        {1, {40, 3}, {"(DEBUG)SkillID=40 Lev=3\""}},
+        {25, {7, 40, 2, 41, 1, 0},
+         {"(DEBUG)CareerID=7\"", "(DEBUG)SameCareer SkillID=40 Lev=2 Name=Whirl\"",
+          "(DEBUG)OtherCareer SkillID=41 Lev=1\""}},
+    };
+    for (const Case& c : cases) {
+        draught.byFunction = c.function;
+        draught.pnArgument.assign(c.arguments.begin(), c.arguments.end());
+        draught.nArgumentCount = int32_t(c.arguments.size());
+        m_Tip.ClearTipData();
+        ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kDraught, 0, 1), nullptr, nullptr), 0);
+        const std::string dump = TipDump::Dump(m_Tip);
+        for (const std::string& line : c.lines) EXPECT_NE(dump.find("T \"" + line), std::string::npos) << dump;
+    }
+    draught.byFunction = function;
+    draught.pnArgument = arguments;
+    draught.nArgumentCount = count;
 }
 
 TEST_F(ItemTipTest, FuzzedRecordsGiveATipOrMinusOne) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 #include <memory>
 #include <string>
@@ -90,7 +91,8 @@ protected:
 
     // The tip strings merged into the default tables in id order (the
     // tables hold a few low ids of their own).
-    void WriteStrings() {
+    // omit: ids left out of the tables (texts the tables lack).
+    void WriteStrings(const std::set<int>& omit = {}) {
         GameTextTables strings;
         for (const char* file : {GameTextTables::kBase, GameTextTables::kHome}) {
             std::map<int, std::string> rows;
@@ -102,6 +104,7 @@ protected:
                 else rows[std::stoi(line)] = line;
             }
             for (const auto& [id, text] : Strings())
+                if (!omit.count(id))
                 rows[id] = std::to_string(id) + (file == GameTextTables::kBase ? std::string("\tx\t0\t0") : "\t" + text);
             std::string out = header;
             for (const auto& [id, row] : rows) out += row + "\n";
@@ -393,6 +396,50 @@ TEST_F(SkillTipTest, TalentTipsEmbedTheSkillTheyGiveAndPreviewTheNextLevel) {
     const std::string dump = Dump();
     EXPECT_NE(dump.find("Next level"), std::string::npos) << dump;
     EXPECT_EQ(dump.rfind("Burns a foe."), dump.find("Burns a foe.")) << dump;  // only the current level's
+}
+
+// A run of one string id is left out, with its line break, when the tables
+// lack its text: the talent kind, the next-level heading, the emotion
+// label and the texts for no cool-down and no cast time.
+TEST_F(SkillTipTest, RunsOfOneStringIdWithoutTextAreLeftOut) {
+    WriteStrings({1119, 1123, 1124, 1131, 1133});
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &m_Player);
+    SkillTableFill::AddTalent(0x1230);
+    SkillTableFill::AddTalent(0x1231);
+    STalentData* talent = CTalentManager::Instance()->GetTalentData(0x1230);
+    talent->strName = u"Fire";
+    talent->byCol8 = 7;
+    STalentTipArgument arg;
+    arg.byNowLev = 1;
+    arg.byMaxLev = 3;
+    m_Tip.GenerateTalentTipData(talent, arg, 1);
+    std::string dump = Dump();
+    EXPECT_EQ(dump.find("T \"\" w=40/0 c=" + TipDump::ColourWord(TipColor(TipColors::kYellow))), std::string::npos)
+        << dump;
+    EXPECT_EQ(dump.find("c=" + TipDump::ColourWord(TipColor(TipColors::kAmber))), std::string::npos) << dump;
+    // The level of the next level stands on the blank line before it.
+    EXPECT_NE(dump.find("T \"\" w=300/0 c=0xFFFFFFFF wrap=0 align=0 font=14/15\nT \"Lv.2 / 3\""), std::string::npos)
+        << dump;
+
+    SSkillAttr skill;
+    Fill(skill, 0.0f, 0.0f, 0, 0);
+    m_Tip.ClearTipData();
+    m_Tip.GenerateSkillTipData(&skill, 0, 0);
+    dump = Dump();
+    EXPECT_EQ(dump.find("T \"\" w=0/0 c=0xFFFFFFFF wrap=0 align=1"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("N\nT \"\" w=0/0 c=0xFFFFFFFF"), std::string::npos) << dump;
+
+    SMotionData wave;
+    wave.m_unMotionID = 6;
+    wave.m_strName = u"wave";
+    wave.m_strCode = u"wv";
+    CMotionManager::Instance()->AddMotionData(wave);
+    m_Tip.ClearTipData();
+    m_Tip.GenerateEmotionTipData(6);
+    dump = Dump();
+    EXPECT_EQ(dump.find("T \"\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("N\nT \"/wave;   /wv\""), std::string::npos) << dump;
 }
 
 TEST_F(SkillTipTest, ATalentWhoseGivenRecordIsMissingEndsAfterItsDescription) {
