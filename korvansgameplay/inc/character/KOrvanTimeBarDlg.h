@@ -58,10 +58,18 @@ public:
     };
     std::vector<SDrawnPic> m_vecDrawn;
 
+    // The three layers drawn over the cached background at the bar's screen
+    // place (x, y): the running fill with its head (flow 0), the held fill
+    // (flow 1) and the completed picture (flow 1, types 0 and 2). Each checks
+    // its own flow and type: a value it does not know is logged (error) and
+    // answers false, and the bar then draws nothing more that frame.
+    bool RenderProgress(int32_t x, int32_t y);
+    bool RenderProgressStop(int32_t x, int32_t y);
+    bool RenderStopNormal(int32_t x, int32_t y);
+
 private:
     void RenderBGround(const KPoint& at);
-    void RenderProgress(int32_t x, int32_t y, bool withHead);
-    void RenderStopNormal(int32_t x, int32_t y);
+    void DrawFill(int32_t x, int32_t y);
     void DrawChildPic(KWindowBase* child, int32_t x, int32_t y, int32_t w, int32_t h, const KColor& colour);
-    bool TypeValid(const char16_t* where) const;
+    bool TypeValid(const char16_t* unknown) const;
 };

@@ -32,9 +32,6 @@ void SetTabCaptionColor(KButtonBase* tab, const KColor& color);
 // The four state pictures base, base + "P", "D", "L" (with the suffix
 // after them, "CN" for the guide-mode forms), each cut at (0, 0) 49 x 21.
 void SetTabPictures(KButtonBase* tab, const char16_t* base, const char16_t* suffix);
-// The window's own picture (its painter's current cut) drawn with its size
-// at a screen point.
-void DrawWindowPicture(KWindowBase* window, int32_t x, int32_t y, const KColor& color);
 // The player's item-mall backpack pages and its backpack's open pages
 // (0 without a player or backpack area).
 int32_t IBPages(KPlayerFace player);

@@ -111,7 +111,7 @@ public:
     void RenderForbidBoard_IBGuide(const KPoint& position, int32_t flag);
     void RenderForbidBoard_Normal(const KPoint& position, int32_t flag);
     void RenderForbidBoard_CN(const KPoint& position, int32_t flag);
-    // The board child's picture drawn by the guide-mode boards.
+    // The board child's picture drawn by every board of the page.
     void DrawBoardPicture(const KPoint& position);
     // The guide button's click: the backpack window's item-mall guide.
     void OnLinkIBShop(const KPoint& origin, const KPoint& cursor, int32_t flag);

@@ -16,7 +16,8 @@ IMPLEMENT_KRUNTIME_CLASS(KOrvanTimeBarDlg, KDialogBase, 0)
 namespace {
 
 // A type or flow the bar does not know: one error line; the step is
-// skipped (the callers never pass one, so nothing is worth stopping for).
+// skipped (the callers never pass one, so nothing is worth stopping the
+// client for).
 void Unknown(const char16_t* format, int32_t value) {
     CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, format, value);
 }
@@ -73,17 +74,15 @@ int KOrvanTimeBarDlg::OnShowWindow(int32_t shown) {
     return rc;
 }
 
-bool KOrvanTimeBarDlg::TypeValid(const char16_t* where) const {
+bool KOrvanTimeBarDlg::TypeValid(const char16_t* unknown) const {
     if (m_eTimeBarType >= 0 && m_eTimeBarType <= 3) return true;
-    KBasicString format(where);
-    format += u" m_eTimeBarType=%d NotFound.\n";
-    Unknown(format.c_str(), m_eTimeBarType);
+    Unknown(unknown, m_eTimeBarType);
     return false;
 }
 
 void KOrvanTimeBarDlg::RefreshPic() {
     K_GUARD_BEGIN
-    if (!TypeValid(u"RefreshPic()")) return;
+    if (!TypeValid(u"RefreshPic() m_eTimeBarType=%d NotFound.\n")) return;
     if (m_eTimeBarType <= 1) {
         SetPic(this, u"NTIMEKEEP.TIKE001", 310, 60);
         SetPic(m_pFill, u"NTIMEKEEP.TIKE002", 0, 60);
@@ -177,7 +176,7 @@ void KOrvanTimeBarDlg::DrawChildPic(KWindowBase* child, int32_t x, int32_t y, in
 }
 
 void KOrvanTimeBarDlg::RenderBGround(const KPoint& at) {
-    if (!TypeValid(u"RenderBGround()")) return;
+    if (!TypeValid(u"RenderBGround() m_eTimeBarType=%d NotFound.\n")) return;
     if (m_eTimeBarType <= 1) {
         m_nWidth = 310;
         m_nHeight = 60;
@@ -189,37 +188,96 @@ void KOrvanTimeBarDlg::RenderBGround(const KPoint& at) {
     if (m_pSpellTile) m_pSpellTile->DrawSpellTile(0, float(at.x), float(at.y), 0.0f, 0.0f, 1.0f, 1.0f, 0, white, 0, 0, 1);
 }
 
-void KOrvanTimeBarDlg::RenderProgress(int32_t x, int32_t y, bool withHead) {
+void KOrvanTimeBarDlg::DrawFill(int32_t x, int32_t y) {
     const KColor c{GetAlphaLevel(0), 255, 255, 255};
     const int32_t fill = FillWidth(m_eTimeBarType, m_fPassTime, m_fLength);
-    const bool skill = m_eTimeBarType <= 1;
-    if (skill) {
+    if (m_eTimeBarType <= 1) {
         if (SCutPicData* cut = Cut(m_pFill)) cut->m_fSrcWidth = float(fill);
         DrawChildPic(m_pFill, x, y, fill, 60, c);
     } else {
         DrawChildPic(m_pFill, x + 8, y + 7, fill, 12, c);
     }
-    if (!withHead || !m_pHead) return;
+}
+
+bool KOrvanTimeBarDlg::RenderProgress(int32_t x, int32_t y) {
+    switch (m_eTimeBarFlow) {
+        case eFlow_Running: break;
+        case eFlow_HeldDone:
+        case eFlow_HeldBroken:
+        case eFlow_Fading: return true;
+        default:
+            // Idle counts as unknown here: a running layer of a bar never
+            // started has nothing to run.
+            Unknown(u"RenderProgress() Process.. m_eTimeBarFlow=%d NotFound.\n", m_eTimeBarFlow);
+            return false;
+    }
+    if (m_fPassTime == 0.0f) return true;
+    if (m_eTimeBarType < 0 || m_eTimeBarType > 3) {
+        Unknown(u"RenderProgress() Process.. m_eTimeBarType=%d NotFound.\n", m_eTimeBarType);
+        return false;
+    }
+    DrawFill(x, y);
+    if (!m_pHead) return true;
+    const int32_t fill = FillWidth(m_eTimeBarType, m_fPassTime, m_fLength);
     m_pHead->m_byAlphaLevel = GetAlphaLevel(0);
     const KColor opaque{255, 255, 255, 255};
     SCutPicData* head = Cut(m_pHead);
     const int32_t hw = head ? int32_t(head->m_fSrcWidth) : 0, hh = head ? int32_t(head->m_fSrcHeight) : 0;
-    if (skill)
+    if (m_eTimeBarType <= 1)
         DrawChildPic(m_pHead, x + fill - 16, y + 17, hw, hh, opaque);
     else
         DrawChildPic(m_pHead, x + fill - 8, y - 3, hw, hh, opaque);
+    return true;
 }
 
-void KOrvanTimeBarDlg::RenderStopNormal(int32_t x, int32_t y) {
+bool KOrvanTimeBarDlg::RenderProgressStop(int32_t x, int32_t y) {
+    switch (m_eTimeBarFlow) {
+        case eFlow_HeldDone: break;
+        case eFlow_Running:
+        case eFlow_HeldBroken:
+        case eFlow_Fading:
+        case eFlow_Idle: return true;
+        default:
+            Unknown(u"RenderProgressStop() Process.. m_eTimeBarFlow=%d NotFound.\n", m_eTimeBarFlow);
+            return false;
+    }
+    if (m_fPassTime == 0.0f) return true;
+    if (m_eTimeBarType < 0 || m_eTimeBarType > 3) {
+        Unknown(u"RenderProgressStop() Process.. m_eTimeBarType=%d NotFound.\n", m_eTimeBarType);
+        return false;
+    }
+    DrawFill(x, y);
+    return true;
+}
+
+bool KOrvanTimeBarDlg::RenderStopNormal(int32_t x, int32_t y) {
     const KColor c{GetAlphaLevel(0), 255, 255, 255};
-    if (m_eTimeBarType == 0) {
+    switch (m_eTimeBarType) {
+        case 0:
+        case 2: break;
+        case 1:
+        case 3: return true;  // the falling types have no completed picture
+        default:
+            Unknown(u"RenderStopNormal() m_eTimeBarType=%d NotFound.\n", m_eTimeBarType);
+            return false;
+    }
+    const bool skill = m_eTimeBarType == 0;
+    if (m_eTimeBarFlow < eFlow_Running || m_eTimeBarFlow > eFlow_Idle) {
+        Unknown(skill ? u"RenderStopNormal() SKILL m_eTimeBarFlow=%d NotFound.\n"
+                      : u"RenderStopNormal() Common m_eTimeBarFlow=%d NotFound.\n",
+                m_eTimeBarFlow);
+        return false;
+    }
+    if (m_eTimeBarFlow != eFlow_HeldDone) return true;
+    if (skill) {
         DrawChildPic(m_pFrame, x - 4, y - 3, 310, 60, c);
         if (SCutPicData* cut = Cut(m_pFill)) cut->m_fSrcWidth = 310.0f;
         DrawChildPic(m_pFill, x, y, 310, 60, c);
-    } else if (m_eTimeBarType == 2) {
+    } else {
         DrawChildPic(m_pFrame, x - 4, y - 3, 304, 41, c);
         DrawChildPic(m_pFill, x + 8, y + 7, 278, 12, c);
     }
+    return true;
 }
 
 void KOrvanTimeBarDlg::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -228,9 +286,9 @@ void KOrvanTimeBarDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     KRenderInterface* renderer = g_KRenderInterface;
-    // A bar shown without BeginBar (type 4) has no pictures of a type: its
-    // background alone is drawn, from the layout's own picture.
-    if (m_eTimeBarType < 0 || m_eTimeBarType > 3) {
+    // A bar shown before any BeginBar has neither type nor flow to draw:
+    // its background alone is drawn, from the layout's own picture.
+    if (m_eTimeBarFlow == eFlow_Idle) {
         const KColor white{255, 255, 255, 255};
         if (m_pSpellTile)
             m_pSpellTile->DrawSpellTile(0, float(x), float(y), float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, white,
@@ -248,9 +306,11 @@ void KOrvanTimeBarDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(x), float(y), float(m_nWidth),
                            float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
     (void)mode;
-    if (m_eTimeBarFlow == eFlow_Running && m_fPassTime != 0.0f) RenderProgress(x, y, true);
-    if (m_eTimeBarFlow == eFlow_HeldDone && m_fPassTime != 0.0f) RenderProgress(x, y, false);
-    if (m_eTimeBarFlow == eFlow_HeldDone) RenderStopNormal(x, y);
+    // Each layer checks its own type and flow; one that meets a value it
+    // does not know logs it and the frame draws nothing more.
+    if (!RenderProgress(x, y)) return;
+    if (!RenderProgressStop(x, y)) return;
+    RenderStopNormal(x, y);
     K_GUARD_END(u"KOrvanTimeBarDlg::RenderWindow")
 }
 

@@ -45,14 +45,6 @@ void SetTabPictures(KButtonBase* tab, const char16_t* base, const char16_t* suff
     }
 }
 
-void DrawWindowPicture(KWindowBase* window, int32_t x, int32_t y, const KColor& color) {
-    if (!window || !window->m_pSpellTile || !g_KRenderInterface) return;
-    const SCutPicData* cut = window->m_pSpellTile->AccessCutPic();
-    if (!cut || cut->m_strPicName.IsEmpty()) return;
-    g_KRenderInterface->DrawTile(cut->m_strPicName, cut->m_fSrcX, cut->m_fSrcY, float(x), float(y),
-                                 float(window->m_nWidth), float(window->m_nHeight), 1.0f, 1.0f, 0, &color, 0, 0, 1);
-}
-
 int32_t IBPages(KPlayerFace player) { return player ? player.GetIBBackpackPageNum() : 0; }
 
 int32_t IBPagesDisabled(KPlayerFace player) { return player ? player.GetIBBackpackPageNum_Disabled() : 0; }

@@ -17,6 +17,7 @@
 #include "items/KOrvanStorageMainDlg.h"
 #include "base/KPlayerFace.h"
 #include "pawn/PlayerStateIds.h"
+#include "render/Font.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "skills/KAcceleratePicture.h"
@@ -647,10 +648,10 @@ void KOrvanBackpackMainDlg::RenderForbidBoard_Normal(const KPoint& at) {
     KBasicString text;
     if (CStringInfoManager::Exists()) {
         CStringInfoManager::Instance()->GetStringInfoData(kForbidText1, text);
-        g_KRenderInterface->DrawText(at.x + 80, at.y + 120, text.c_str(), &red, 1, 0, 26);
+        g_KRenderInterface->DrawText(at.x + 80, at.y + 120, text.c_str(), &red, int32_t(eTextEffect_Outline), 0, 26);
         text = KBasicString();
         CStringInfoManager::Instance()->GetStringInfoData(kForbidText2, text);
-        g_KRenderInterface->DrawText(at.x + 70, at.y + 150, text.c_str(), &red, 1, 0, 26);
+        g_KRenderInterface->DrawText(at.x + 70, at.y + 150, text.c_str(), &red, int32_t(eTextEffect_Outline), 0, 26);
     }
     g_KRenderInterface->SetTextColorOutline(&black);
 }

@@ -15,6 +15,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "base/KPlayerFace.h"
+#include "render/Font.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KWindowManager.h"
@@ -190,14 +191,19 @@ void KOrvanBackpackMainDlg::RenderForbidBoard_IBGuide(const KPoint& position, in
 void KOrvanBackpackMainDlg::RenderForbidBoard_CN(const KPoint& position, int32_t flag) {
     K_GUARD_BEGIN
     if (flag != 1) return;
-    BackpackPages::DrawWindowPicture(m_pForbidBoard, position.x, position.y, BackpackPages::kWhite);
+    // As the plain board: from the drawing origin, the board child's own
+    // place in the window on top (DrawCacheBackPic adds it).
+    if (m_pForbidBoard) {
+        KColor white = BackpackPages::kWhite;
+        m_pForbidBoard->DrawCacheBackPic(0, float(position.x), float(position.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+    }
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
     renderer->SetTextColorOutline(&BackpackPages::kBlack);
     const KBasicString text = BackpackPages::StringText(2233);
     const int32_t width = int32_t(renderer->CalcTextWidth(text.c_str(), 22, 0));
     renderer->DrawText(position.x + (m_nWidth - width) / 2, position.y + (m_nHeight - 22) / 2, text.c_str(),
-                       &BackpackPages::kRed, int32_t(0), 1, 22);
+                       &BackpackPages::kRed, int32_t(eTextEffect_Outline), 1, 22);
     renderer->SetTextColorOutline(&BackpackPages::kBlack);
     K_GUARD_END(u"KOrvanBackpackMainDlg::RenderForbidBoard_CN")
 }

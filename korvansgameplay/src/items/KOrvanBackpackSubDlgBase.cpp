@@ -377,14 +377,14 @@ void KOrvanBackpackSubDlgBase::RenderNormalBoard(const KPoint& abs, int32_t flag
         return;
     }
     if (!BackpackPages::PackForbidden(m_wSubID)) return;
-    BackpackPages::DrawWindowPicture(m_pForbidBoard, abs.x, abs.y, BackpackPages::kWhite);
+    DrawBoardPicture(abs);
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
     renderer->SetTextColorOutline(&BackpackPages::kBlack);
     renderer->DrawText(abs.x + 67, abs.y + 88, BackpackPages::StringText(14297).c_str(), &BackpackPages::kRed,
-                       int32_t(0), 1, 26);
+                       int32_t(eTextEffect_Outline), 1, 26);
     renderer->DrawText(abs.x + 57, abs.y + 118, BackpackPages::StringText(14298).c_str(), &BackpackPages::kRed,
-                       int32_t(0), 1, 26);
+                       int32_t(eTextEffect_Outline), 1, 26);
     renderer->SetTextColorOutline(&BackpackPages::kBlack);
 }
 

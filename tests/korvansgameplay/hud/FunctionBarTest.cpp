@@ -1166,4 +1166,97 @@ TEST_F(FunctionBarTest, TheTimeBarsPicturesAndRunningFillFollowItsType) {
     }
 }
 
+
+// Each drawing layer checks its own flow and type: a value it does not know
+// is one error line, the layer draws nothing and answers false. The running
+// layer counts the idle flow as unknown, the others do not; the falling
+// types have no completed picture whatever the flow.
+TEST_F(FunctionBarTest, EachTimeBarLayerLogsAFlowOrTypeItDoesNotKnowAndDrawsNothing) {
+    auto* bar = static_cast<KOrvanTimeBarDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanTimeBarDlg", 100, 500, 310, 60, 2, 1, 0));
+    ASSERT_NE(bar, nullptr);
+    for (int32_t i = 0; i < 4; ++i) bar->AddClientWindow(u"KWindowBase", 0, 0, 16, 16, 0, 1);
+    bar->InitWindow();
+    bar->BeginBar(0, 5, 4.0f, 0);
+    enum ELayer { eProgress, eProgressStop, eStopNormal };
+    struct Case {
+        ELayer layer;
+        int32_t type, flow;
+        const char16_t* line;  // null: none, the layer answers true
+    };
+    const Case cases[] = {
+        {eProgress, 0, 4, u"RenderProgress() Process.. m_eTimeBarFlow=4 NotFound.\n"},
+        {eProgress, 2, 9, u"RenderProgress() Process.. m_eTimeBarFlow=9 NotFound.\n"},
+        {eProgress, 7, 0, u"RenderProgress() Process.. m_eTimeBarType=7 NotFound.\n"},
+        {eProgress, 7, 1, nullptr},  // not its flow: the type is not looked at
+        {eProgressStop, 0, 9, u"RenderProgressStop() Process.. m_eTimeBarFlow=9 NotFound.\n"},
+        {eProgressStop, -1, 1, u"RenderProgressStop() Process.. m_eTimeBarType=-1 NotFound.\n"},
+        {eProgressStop, 0, 4, nullptr},
+        {eStopNormal, 7, 1, u"RenderStopNormal() m_eTimeBarType=7 NotFound.\n"},
+        {eStopNormal, 0, 9, u"RenderStopNormal() SKILL m_eTimeBarFlow=9 NotFound.\n"},
+        {eStopNormal, 2, -1, u"RenderStopNormal() Common m_eTimeBarFlow=-1 NotFound.\n"},
+        {eStopNormal, 1, 9, nullptr},
+        {eStopNormal, 2, 4, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "layer " << c.layer << ", type " << c.type << ", flow " << c.flow);
+        bar->m_eTimeBarType = c.type;
+        bar->m_eTimeBarFlow = c.flow;
+        bar->SetPassTime(1.0f);
+        bar->m_vecDrawn.clear();
+        KLogCapture log;
+        const bool drawn = c.layer == eProgress       ? bar->RenderProgress(100, 500)
+                           : c.layer == eProgressStop ? bar->RenderProgressStop(100, 500)
+                                                      : bar->RenderStopNormal(100, 500);
+        EXPECT_EQ(drawn, c.line == nullptr);
+        EXPECT_TRUE(bar->m_vecDrawn.empty());
+        if (!c.line) {
+            EXPECT_EQ(log.Size(), 0u) << log.Dump();
+            continue;
+        }
+        const auto entries = log.Entries();
+        ASSERT_EQ(entries.size(), 1u) << log.Dump();
+        EXPECT_EQ(entries[0].level, LOG_ERROR);
+        EXPECT_EQ(entries[0].message, c.line);
+    }
+}
+
+// A bad type or flow that reaches the drawing stops the frame at the layer
+// that meets it: nothing more is drawn and no later layer logs.
+TEST_F(FunctionBarTest, ATimeBarFrameStopsAtTheFirstLayerThatMeetsAnUnknownValue) {
+    auto* bar = static_cast<KOrvanTimeBarDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanTimeBarDlg", 100, 500, 310, 60, 2, 1, 0));
+    ASSERT_NE(bar, nullptr);
+    for (int32_t i = 0; i < 4; ++i) bar->AddClientWindow(u"KWindowBase", 0, 0, 16, 16, 0, 1);
+    bar->InitWindow();
+    auto frame = [&](const char16_t* expected) {
+        KLogCapture log;
+        bar->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_TRUE(bar->m_vecDrawn.empty());
+        ASSERT_EQ(log.Size(), 1u) << log.Dump();
+        EXPECT_EQ(log.Entries()[0].level, LOG_ERROR);
+        EXPECT_EQ(log.Entries()[0].message, expected);
+    };
+    {
+        KLogCapture log;
+        bar->BeginBar(7, 0, 4.0f, 0);
+        EXPECT_TRUE(log.Contains(u"RefreshPic() m_eTimeBarType=7 NotFound.\n")) << log.Dump();
+    }
+    bar->SetPassTime(1.0f);
+    frame(u"RenderBGround() m_eTimeBarType=7 NotFound.\n");  // the cache, nothing more
+    frame(u"RenderProgress() Process.. m_eTimeBarType=7 NotFound.\n");
+    bar->CloseBar(0);
+    bar->SetPassTime(1.0f);
+    frame(u"RenderBGround() m_eTimeBarType=7 NotFound.\n");  // closing marks the bar dirty
+    frame(u"RenderProgressStop() Process.. m_eTimeBarType=7 NotFound.\n");
+    bar->SetPassTime(0.0f);  // no held fill: the completed layer meets it
+    frame(u"RenderStopNormal() m_eTimeBarType=7 NotFound.\n");
+    // A known type in a flow nobody sets.
+    bar->BeginBar(2, 0, 4.0f, 0);
+    bar->SetPassTime(1.0f);
+    bar->RenderWindow(KPoint{0, 0}, 0);  // fills the cache
+    bar->m_eTimeBarFlow = 9;
+    frame(u"RenderProgress() Process.. m_eTimeBarFlow=9 NotFound.\n");
+}
+
 }  // namespace

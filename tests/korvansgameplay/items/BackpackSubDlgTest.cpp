@@ -4,6 +4,7 @@
 // guide button's function type and the guide pause on an injected clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include <memory>
@@ -491,6 +492,123 @@ TEST_F(BackpackSubDlgTest, GuideModeBoardsLieFromTheWindowsCornerAndTheirTextsAt
     EXPECT_EQ(seen("DrawText", u"Buy this page").inCache, 1);
     EXPECT_EQ(seen("DrawText", u"Buy this page").firstInCache[3], double(eTextEffect_Outline));
     EXPECT_EQ(seen("DrawText", u"Buy this page").onFrame, 0);
+}
+
+// The red texts of a board as the renderer saw them: each one's draw call
+// (position, colour, effect, size) and whether the outline colour was set to
+// black right before the first and again right after the last.
+struct SBoardTexts {
+    std::vector<std::vector<double>> draws;
+    bool blackBefore = false, blackAfter = false;
+};
+
+SBoardTexts BoardTexts(const EngineTestRenderer& renderer, const std::vector<std::u16string>& texts) {
+    SBoardTexts seen;
+    const double black = 0xFF000000u;
+    const auto& calls = renderer.m_vecCalls;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].name != "DrawText" || calls[i].text != texts[0]) continue;
+        if (i + texts.size() >= calls.size()) break;
+        seen = SBoardTexts{};
+        seen.blackBefore = i > 0 && calls[i - 1].name == "SetTextColorOutline" && calls[i - 1].args[0] == black;
+        for (size_t k = 0; k < texts.size(); ++k)
+            if (calls[i + k].name == "DrawText" && calls[i + k].text == texts[k]) seen.draws.push_back(calls[i + k].args);
+        const auto& after = calls[i + texts.size()];
+        seen.blackAfter = after.name == "SetTextColorOutline" && after.args[0] == black;
+    }
+    return seen;
+}
+
+void ExpectOutlinedRedTexts(const SBoardTexts& seen, const std::vector<std::pair<double, double>>& at, double size) {
+    ASSERT_EQ(seen.draws.size(), at.size());
+    EXPECT_TRUE(seen.blackBefore) << "the outline colour is set to black first";
+    EXPECT_TRUE(seen.blackAfter) << "and to black again afterwards";
+    for (size_t k = 0; k < at.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(seen.draws[k][0], at[k].first);
+        EXPECT_EQ(seen.draws[k][1], at[k].second);
+        EXPECT_EQ(seen.draws[k][2], double(0xFFFF0000u)) << "red";
+        EXPECT_EQ(seen.draws[k][3], double(eTextEffect_Outline)) << "outlined";
+        EXPECT_EQ(seen.draws[k][5], size);
+    }
+}
+
+// Without guide mode a forbidden page window draws the plain board: the
+// board child's picture from the window's corner (its own place on top),
+// then 14297 at (67, 88) and 14298 at (57, 118), red, outlined in black,
+// size 26, into the cache and again on every frame.
+TEST_F(BackpackSubDlgTest, APlainForbiddenPageWindowDrawsItsRedTextsOutlinedInBlack) {
+    EngineTestRenderer renderer;
+    m_pItems->m_arrbPackForbid[2] = 1;
+    KOrvanBackpackSubDlgBase* dialog = OpenSeparate(2);
+    dialog->m_pForbidBoard->MoveTo(12, 16, 0);
+    dialog->OnDirtyNotify();
+    dialog->RenderWindow(KPoint{0, 0}, 0);
+    const double x = dialog->m_nX, y = dialog->m_nY;
+    // The frame's pass comes last: the window's screen place.
+    ExpectOutlinedRedTexts(BoardTexts(renderer, {u"Locked page", u"Ask a master"}), {{x + 67, y + 88}, {x + 57, y + 118}},
+                           26.0);
+    // The board's picture (tiled over the board) and texts, in the cache
+    // from the window's corner and on the frame from its screen place.
+    std::vector<std::vector<double>> pictures[2];
+    int texts[2] = {0, 0};
+    bool cache = false;
+    for (const auto& call : renderer.m_vecCalls) {
+        if (call.name == "SetRenderTarget") cache = true;
+        if (call.name == "RestoreRenderTarget") cache = false;
+        if (call.name == "DrawTileName" && call.text == u"NPACK.BOARD") pictures[cache].push_back(call.args);
+        if (call.name == "DrawText" && call.text == u"Locked page") ++texts[cache];
+    }
+    ASSERT_FALSE(pictures[1].empty());
+    ASSERT_FALSE(pictures[0].empty());
+    EXPECT_EQ(pictures[1][0][2], 12.0);
+    EXPECT_EQ(pictures[1][0][3], 16.0);
+    EXPECT_EQ(pictures[0][0][2], x + 12.0);
+    EXPECT_EQ(pictures[0][0][3], y + 16.0);
+    EXPECT_EQ(texts[1], 1);
+    EXPECT_EQ(texts[0], 1);
+    m_pItems->m_arrbPackForbid[2] = 0;
+}
+
+// The backpack window's boards: a forbidden shown page gets 14297 at
+// (80, 120) and 14298 at (70, 150), red, outlined in black, size 26, in
+// either mode; in guide mode a page not open gets 2233 centred, size 22,
+// red and outlined as well.
+TEST_F(BackpackSubDlgTest, TheBackpackWindowsBoardsDrawTheirRedTextsOutlinedInBlack) {
+    EngineTestRenderer renderer;
+    m_pMain->ShowWindow(eShow_Show, 0);
+    KWindowBase* board = m_pMain->AddClientWindow(u"KSimplePicture", 12, 16, 64, 64, 0, 1);
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->m_pSpellTile, nullptr);
+    board->m_pSpellTile->CutPicSetName(0, KBasicString(u"MAIN.BOARD"));
+    board->ShowWindow(eShow_Hide, 0);
+    m_pMain->m_pForbidBoard = board;
+    const double x = m_pMain->m_nX, y = m_pMain->m_nY;
+    auto frame = [&] {
+        renderer.ClearCalls();
+        m_pMain->OnDirtyNotify();
+        m_pMain->RenderWindow(KPoint{0, 0}, 0);
+        // The board's picture from the window's corner, its own place on top.
+        const auto tiles = renderer.Calls("DrawTileName");
+        const auto first = std::find_if(tiles.begin(), tiles.end(), [](const auto& c) { return c.text == u"MAIN.BOARD"; });
+        ASSERT_NE(first, tiles.end());
+        EXPECT_EQ(first->args[2], x + 12.0);
+        EXPECT_EQ(first->args[3], y + 16.0);
+    };
+    m_pItems->m_arrbPackForbid[0] = 1;
+    for (int32_t guide : {0, 1}) {
+        SCOPED_TRACE(guide);
+        Switches().Set(FO_ENABLEIBITEMGUIDEINFO, guide);
+        frame();
+        ExpectOutlinedRedTexts(BoardTexts(renderer, {u"Locked page", u"Ask a master"}),
+                               {{x + 80, y + 120}, {x + 70, y + 150}}, 26.0);
+    }
+    m_pItems->m_arrbPackForbid[0] = 0;
+    m_pMain->m_nSwitchPage = 6;  // five pages are open
+    frame();
+    const double width = renderer.CalcTextWidth(u"Buy this page", 22, 0);
+    ExpectOutlinedRedTexts(BoardTexts(renderer, {u"Buy this page"}),
+                           {{x + (m_pMain->m_nWidth - int32_t(width)) / 2, y + (m_pMain->m_nHeight - 22) / 2}}, 22.0);
 }
 
 TEST_F(BackpackSubDlgTest, GuideModeDocksByTheInsideFlagsAndCountsAllEightPages) {
