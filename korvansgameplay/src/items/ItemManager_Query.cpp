@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/KException.h"
+#include "core/KMissingNames.h"
 #include "core/KWideChar.h"
 #include "core/LogManager.h"
 #include "items/CompItemData.h"
@@ -24,14 +25,6 @@ template <class T>
 int32_t LookUp(const KItemIdTable<T>& table, uint32_t key, uint32_t low, uint32_t high, const T*& out) {
     out = key >= low && key <= high ? table.Get(key) : nullptr;
     return out ? 0 : -1;
-}
-
-// The text of a string id, or the empty text.
-KBasicString UIString(int32_t id) {
-    KBasicString text;
-    const SStringInfo* info = nullptr;
-    if (CStringInfoManager::Instance()->GetStringInfo(uint32_t(id), info) == 0) text = *info->m_pstrText;
-    return text;
 }
 
 }  // namespace
@@ -68,10 +61,22 @@ int32_t CItemManager::GetIdentifyTheAttribute(int32_t number) const {
 
 // --- names ------------------------------------------------------------------------------------------------------------
 
+// The names are filled through the string manager's own answer: an id
+// without text leaves the entry as the string manager returns it (the
+// edition's error text, or the entry unchanged: a class keeps the general
+// item name 15608), so a class whose own string is missing still has a name
+// to show instead of stopping the game when a tip asks for it. The ids are
+// tried with their fallback in place, so a missing one is no missing name
+// of the tree.
 void CItemManager::InitItemClassTable() {
-    const KBasicString fallback = UIString(15608);
+    KMissingNameProbe probe;
+    CStringInfoManager* strings = CStringInfoManager::Instance();
+    KBasicString fallback;
+    strings->GetStringInfoData(15608, fallback);
     for (auto& name : m_arrstrItemClassName) name = fallback;
-    auto set = [this](int32_t c, int32_t id) { m_arrstrItemClassName[size_t(c)] = UIString(id); };
+    auto set = [this, strings](int32_t c, int32_t id) {
+        strings->GetStringInfoData(uint32_t(id), m_arrstrItemClassName[size_t(c)]);
+    };
     for (int32_t c = 0; c <= 14; ++c) set(c, 19500 + c);
     for (int32_t c = 100; c <= 115; ++c) set(c, 19550 + (c - 100));
     set(116, 19567);
@@ -86,11 +91,15 @@ void CItemManager::InitItemClassTable() {
     set(527, 19767 + (527 - 514));
     set(525, 19767 + (525 - 514));
     set(526, 19767 + (526 - 514));
-    for (int32_t m = 0; m < kMainClassCount; ++m) m_arrstrItemMainClassName[size_t(m)] = UIString(19470 + m);
+    for (int32_t m = 0; m < kMainClassCount; ++m)
+        strings->GetStringInfoData(uint32_t(19470 + m), m_arrstrItemMainClassName[size_t(m)]);
 }
 
 void CItemManager::InitRegionName() {
-    for (int32_t r = 0; r < kRegionNameCount; ++r) m_arrstrRegionName[size_t(r)] = UIString(19400 + r);
+    KMissingNameProbe probe;
+    CStringInfoManager* strings = CStringInfoManager::Instance();
+    for (int32_t r = 0; r < kRegionNameCount; ++r)
+        strings->GetStringInfoData(uint32_t(19400 + r), m_arrstrRegionName[size_t(r)]);
 }
 
 const KBasicString& CItemManager::GetItemClassName(int32_t itemClass) const {

@@ -941,7 +941,7 @@ std::vector<SBadRow> ItemRowCases() {
         {"taken id", [](ItemTestTables& t) { AddItem(t, ItemTestTables::ItemRow(40, 509, 8)); },
          u"CItemManager::LoadItemData() nItemID=40 Error\n", itemFail},
         {"over-long line", [](ItemTestTables& t) { AddItem(t, std::string(5000, 'x') + "\n"); },
-         u"line 6 is longer than 4095 characters\n", itemFail},
+         u"..\\RiriData\\Common2\\Itemset.KDat: line 6 is longer than 4095 characters\n", itemFail},
         {"missing table", [](ItemTestTables& t) { t.Remove(ItemTestTables::kItemset); }, itemFail, itemFail, 0},
         // A broken names file is not LoadItemData's failure: the first item then has no name.
         {"names: columns", [](ItemTestTables& t) { t.Set(ItemTestTables::kMultiLang, "10\tname\n"); },
@@ -997,7 +997,7 @@ std::vector<SBadRow> OtherTableCases() {
         {"equipment taken", append(ItemTestTables::kEquipment, ItemTestTables::EquipmentRow(20)),
          u"CItemManager::LoadEquipmentData nEquipmentID=20 Error\n", equipFail},
         {"equipment long line", append(ItemTestTables::kEquipment, std::string(1100, 'x') + "\n"),
-         u"line 4 is longer than 1023 characters\n", equipFail},
+         u"..\\RiriData\\Common1\\Equipment.KDat: line 4 is longer than 1023 characters\n", equipFail},
         {"set name", append(ItemTestTables::kEquipmentSet, "2\t-\t77\t20\tNONE\tNONE\tNONE\tNONE\t0\t0\t0\n"),
          u"CItemManager::GetEquipmentSetParserToken Interactor A1 ID=2)\n", setFail},
         {"set race", append(ItemTestTables::kEquipmentSet, "2\t-\t18900\t10\tNONE\tNONE\tNONE\tNONE\t0\t0\t0\n"),
@@ -1068,7 +1068,10 @@ std::vector<SBadRow> OtherTableCases() {
          u"pExchangeItemAttr->vecoMustHaveItem.size()) > 10 || <= 0\n",
          exchangeFail},
         {"exchange complete size", exchange({{9, "3"}}),
-         u"CItemManager::GetExchangeItemDataParserToken() unCompleteSize(3) > vecoNeedItemsize(2)", exchangeFail},
+         u"CItemManager::GetExchangeItemDataParserToken() unCompleteSize(3) > vecoNeedItemsize(2) || "
+         u"(unCompleteSize(>0) && vecoNeedItemsize(=0)) (pExchangeItemAttr->unCompleteSize + "
+         u"pExchangeItemAttr->vecoMustHaveItem.size()) > 10 || <= 0\n",
+         exchangeFail},
         {"exchange group string",
          [](ItemTestTables& t) {
              t.Append(ItemTestTables::kExchange,
@@ -1142,7 +1145,9 @@ protected:
             c.change(tables);
             KLogCapture log;
             EXPECT_EQ(Load(tables), -1);
-            EXPECT_TRUE(log.Contains(c.line)) << log.Dump();
+            // The rule's line is logged as it stands, nothing appended.
+            const std::vector<std::u16string> messages = log.Messages();
+            EXPECT_NE(std::find(messages.begin(), messages.end(), c.line), messages.end()) << log.Dump();
             EXPECT_TRUE(log.Contains(c.summary)) << log.Dump();
             if (c.keptItem) EXPECT_NE(Item(c.keptItem), nullptr);
         }
@@ -1350,6 +1355,34 @@ TEST_F(ItemManagerTest, LookUpsAnswerInsideTheirKeyRanges) {
     m_pItems->SetItemFunctionUseItem(30, 4);
     EXPECT_EQ(m_pItems->GetItemFunctionUseItemID(), 30);
     EXPECT_EQ(m_pItems->GetItemFunctionUseItemIndex(), 4);
+}
+
+// A class, main class or region whose string is missing keeps what the string
+// manager answers for it: the edition's error text, or, in an edition without
+// one, the general item name the class names start from. A tip that names
+// such a class shows a text; it does not stop the game.
+TEST_F(ItemManagerTest, AClassWithoutItsStringKeepsTheStringManagersAnswer) {
+    struct SCase {
+        const char* name;
+        int32_t edition;
+        std::u16string className200;   // string 19600 is not in the table
+        std::u16string region0;        // nor is 19400
+    };
+    const SCase cases[] = {
+        {"edition 1 names the missing id", 1, u"[ERRORSTRING=19600]", u"[ERRORSTRING=19400]"},
+        {"edition 5 says so", 5, u"ERRORSTRING", u"ERRORSTRING"},
+        {"edition 0 keeps the general name", 0, u"Item", u""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ValueScope<int32_t> edition(KSystemConfig::Instance()->m_nOpenVersion, c.edition);
+        ASSERT_EQ(Load(ItemTestTables()), 0);
+        ResetExceptionHistory();
+        EXPECT_EQ(std::u16string(m_pItems->GetItemClassName(200).c_str()), c.className200);
+        EXPECT_EQ(std::u16string(m_pItems->GetItemClassName(116).c_str()), u"Back");
+        EXPECT_EQ(std::u16string(m_pItems->GetRegionName(0).c_str()), c.region0);
+        EXPECT_EQ(std::u16string(m_pItems->GetItemMainClassName(527).c_str()), u"Special");
+    }
 }
 
 TEST_F(ItemManagerTest, DurabilityBoundRoundsUp) {
