@@ -364,7 +364,9 @@ int KOrvanRecordDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanRecordDlg::OnCancel() {
-    ShowWindow(eShow_Hide, 0);
+    // Above the top base layer the log sits in a locked layer group, which
+    // closes it itself when asked to let it go.
+    ShowWindow(m_byCurrentLayer > KWindowManager::kBaseTopLayer ? eShow_Unlock : eShow_Hide, 0);
 }
 
 void KOrvanRecordDlg::InsertMission(uint32_t missionId, int32_t state, int32_t newlyAccepted, int32_t toTop) {

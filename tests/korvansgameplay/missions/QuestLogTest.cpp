@@ -601,6 +601,22 @@ TEST_F(QuestLogTest, OpeningTheRandomPageAsksForItsList) {
     EXPECT_TRUE(Sent().Sent().empty());
 }
 
+// Escape on a log in a locked layer group lets the group close it: under
+// a layout that keeps unlocked dialogs shown it goes back to its own layer
+// and stays; a log in its own layer is hidden.
+TEST_F(QuestLogTest, EscapeLetsALockedLayerGroupCloseTheLog) {
+    KWindowManager* windows = UI().Manager();
+    ValueScope<int32_t> keep(windows->m_bUnlockKeepShown, 1);
+    ASSERT_EQ(windows->LockDialog(KOrvanRecordDlg::kKind, 0, 1, 0), m_pLog);
+    ASSERT_GT(m_pLog->m_byCurrentLayer, KWindowManager::kBaseTopLayer);
+    m_pLog->OnCancel();
+    EXPECT_FALSE(m_pLog->IsHidden());
+    EXPECT_EQ(m_pLog->m_byCurrentLayer, m_pLog->m_byHomeLayer);
+    EXPECT_FALSE(windows->IsLockActive(0));
+    m_pLog->OnCancel();
+    EXPECT_TRUE(m_pLog->IsHidden());
+}
+
 TEST_F(QuestLogTest, EachVisibleLineShowsItsOwnKindIconInEnglishRegions) {
     Region().Set(3);
     KMissionListBox* list = List();
