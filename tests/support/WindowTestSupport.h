@@ -221,7 +221,8 @@ std::vector<KDialogBase*> LoadLayoutText(KWindowManager* manager, const std::str
 // centre. The window manager must exist (the press takes its capture).
 KPoint HoldButton(KButtonBase* button);
 // The left button comes up at the point: the button's click when the point
-// lies in it, no click outside.
+// lies in it; outside, a click only for a button with "OutWindowIgnoreAct"
+// 0 (a doll's turn button).
 void ReleaseButton(KButtonBase* button, const KPoint& at);
 
 class WindowTestScope {

@@ -29,3 +29,12 @@ template <class F>
 inline void BindClick(KButtonBase* button, F handler) {
     if (button) button->m_pfnClickHandler = [handler](const KPoint&, const KPoint&, int32_t) { handler(); };
 }
+
+// A button whose click ends what holding it started (a doll's turn buttons:
+// the click stops the turn): every release of a press on it is its click,
+// also one outside the button, so a player who slides off it and lets go
+// ends it as well. Whatever the layout says ("OutWindowIgnoreAct"); a window
+// calls it where it binds the button. Not a button: nothing.
+inline void ClickOnEveryRelease(KWindowBase* window) {
+    if (auto* button = dynamic_cast<KButtonBase*>(window)) button->m_bOutWindowIgnoreAct = 0;
+}

@@ -510,6 +510,8 @@ void KOrvanDressUpDlg::InitWindow() {
     BindClick(m_pRecoverButton, [this] { OnRecoverDoll(); });
     BindClick(m_pTurnForward, [this] { m_Preview.ReleaseTurn(); });
     BindClick(m_pTurnBackward, [this] { m_Preview.ReleaseTurn(); });
+    ClickOnEveryRelease(m_pTurnForward);
+    ClickOnEveryRelease(m_pTurnBackward);
     CreatePlayerDoll();
     K_GUARD_END(u"KOrvanDressUpDlg::InitWindow")
 }

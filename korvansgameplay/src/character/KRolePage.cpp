@@ -19,6 +19,7 @@
 #include "base/OrvansDialogKinds_Hud_Equip.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "base/WindowChildCursor.h"
 #include "character/CareerManager.h"
 #include "character/KOrvanCharStateDlg.h"
 #include "character/PlayerAttrManager.h"
@@ -152,10 +153,13 @@ void KRolePage::InitWindow() {
     }
     if (!m_pMenuData) m_pMenuData = static_cast<KMenuItemData*>(KObject::CreateObject(u"KMenuItemData"));
     CreatePlayerDoll();
-    // The click that releases either turn button stops the turn.
+    // The click that releases either turn button (inside it or not) stops
+    // the turn.
     for (KWindowBase*& button : m_apTurnButton)
-        if ((button = take()))
+        if ((button = take())) {
             button->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnDollTurnButtonUp(); };
+            ClickOnEveryRelease(button);
+        }
     for (KWindowBase*& range : m_apStatRange) range = take();
     m_pTurnBarButton = take();
     if (m_pTurnBarButton && !CSysFunctionManager::IsSwitchOn(FO_ENABLETURNEQUIPBAR)) m_pTurnBarButton->ShowWindow(eShow_Hide, 0);

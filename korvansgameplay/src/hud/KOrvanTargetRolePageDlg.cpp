@@ -8,6 +8,7 @@
 #include "base/OrvansDialogKinds_Hud_Equip.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "base/WindowChildCursor.h"
 #include "bridge/GameClientBridge.h"
 #include "hud/KOrvanEquipBars.h"
 #include "core/KException.h"
@@ -54,10 +55,13 @@ void KOrvanTargetRolePageDlg::InitWindow() {
         KWindowBase* child = take();
         slot = child && child->IsKindOf(KRUNTIME_CLASS(KItemPicture)) ? static_cast<KItemPicture*>(child) : nullptr;
     }
-    // The click that releases either turn button stops the turn.
+    // The click that releases either turn button (inside it or not) stops
+    // the turn.
     for (KWindowBase*& button : m_apTurnButton)
-        if ((button = take()))
+        if ((button = take())) {
             button->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { m_byTurning = 0; };
+            ClickOnEveryRelease(button);
+        }
     for (KWindowBase*& range : m_apStatRange) range = take();
     m_pTurnBarButton = take();
     if (m_pTurnBarButton && !CSysFunctionManager::IsSwitchOn(FO_ENABLETURNEQUIPBAR)) m_pTurnBarButton->ShowWindow(eShow_Hide, 0);

@@ -73,6 +73,8 @@ void KOrvanMCollectBookEntitleInfo::InitWindow() {
     BindClick(m_pCloseBtn, [this] { OnCloseBook(); });
     BindClick(m_pTurnBtn1, [this] { OnStopRotate(); });
     BindClick(m_pTurnBtn2, [this] { OnStopRotate(); });
+    ClickOnEveryRelease(m_pTurnBtn1);
+    ClickOnEveryRelease(m_pTurnBtn2);
     m_Doll.Create();
     K_GUARD_END(u"KOrvanMCollectBookEntitleInfo::InitWindow")
 }

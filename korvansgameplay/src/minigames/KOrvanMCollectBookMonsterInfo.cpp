@@ -178,6 +178,8 @@ void KOrvanMCollectBookMonsterInfo::InitWindow() {
     BindClick(m_pIdentifyBtn, [this] { OnIdentifyMob(); });
     BindClick(m_pTurnBtn1, [this] { OnStopRotate(); });
     BindClick(m_pTurnBtn2, [this] { OnStopRotate(); });
+    ClickOnEveryRelease(m_pTurnBtn1);
+    ClickOnEveryRelease(m_pTurnBtn2);
     BindClick(m_pTurnIntoBtn, [this] { OnTurnMob(); });
     BindClick(m_pCallBtn, [this] { OnCallMob(); });
     BindClick(m_pCallFightBtn, [this] { OnCallMobAndFight(); });

@@ -185,6 +185,8 @@ void KOrvanCoiffureDlg::InitWindow() {
     BindClick(m_pNextButton, [this] { OnChooseHairStyleR(); });
     BindClick(m_pTurnForward, [this] { m_Preview.ReleaseTurn(); });
     BindClick(m_pTurnBackward, [this] { m_Preview.ReleaseTurn(); });
+    ClickOnEveryRelease(m_pTurnForward);
+    ClickOnEveryRelease(m_pTurnBackward);
     m_Preview.Create(kPortraitTexture, kPortraitTexture, kPortraitYaw, u"HEADSHOT", u"003");
     UpdatePlayerDoll();
     K_GUARD_END(u"KOrvanCoiffureDlg::InitWindow")
@@ -443,6 +445,8 @@ void KOrvanSexTransformDlg::InitWindow() {
     BindClick(m_apButton[12], [this] { OnZoomInOutDoll(); });
     BindClick(m_apButton[13], [this] { m_Preview.ReleaseTurn(); });
     BindClick(m_apButton[14], [this] { m_Preview.ReleaseTurn(); });
+    ClickOnEveryRelease(m_apButton[13]);
+    ClickOnEveryRelease(m_apButton[14]);
     m_Preview.Create(kGenderTexture, kGenderTextureHeight, 0);
     m_Preview.m_ppGlow = m_apGlow;
     m_Preview.Projection(float(kGenderTexture), float(kGenderTextureHeight));

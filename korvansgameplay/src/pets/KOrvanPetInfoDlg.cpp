@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/SysFunctionManager.h"
+#include "base/WindowChildCursor.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "pets/KPetInfoPage.h"
@@ -61,8 +62,12 @@ void KOrvanPetInfoDlg::InitWindow() {
     m_pNameLabel = child(1);
     m_apTurnBtn[0] = dynamic_cast<KButtonBase*>(child(3));
     m_apTurnBtn[1] = dynamic_cast<KButtonBase*>(child(4));
+    // Their click (OnCommand), inside them or not, stops the turn.
     for (int32_t i = 0; i < 2; ++i)
-        if (m_apTurnBtn[i]) m_apTurnBtn[i]->m_nParam = kTurnParam + i;
+        if (m_apTurnBtn[i]) {
+            m_apTurnBtn[i]->m_nParam = kTurnParam + i;
+            ClickOnEveryRelease(m_apTurnBtn[i]);
+        }
     m_pTypeLabel = child(14);
     m_pHPLabel = child(16);
     m_pHPBar = child(17);

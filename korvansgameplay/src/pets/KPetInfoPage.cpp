@@ -8,6 +8,7 @@
 #include "base/PopupCallbackData.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "base/WindowChildCursor.h"
 #include "character/ItemFunctionManager.h"
 #include "character/KOrvanCharStateDlg.h"
 #include "core/KException.h"
@@ -169,6 +170,8 @@ void KPetInfoPage::InitWindow() {
     param(m_pRenameBtn, eParam_Rename);
     param(m_apTurnBtn[0], eParam_TurnUp);
     param(m_apTurnBtn[1], eParam_TurnDown);
+    // The turn buttons' click (OnCommand), inside them or not, stops the turn.
+    for (KButtonBase* turn : m_apTurnBtn) ClickOnEveryRelease(turn);
     param(m_pFuseBtn, eParam_Fuse);
     param(m_pSummonBtn, eParam_Summon);
     param(m_pSkillListBtn, eParam_SkillList);

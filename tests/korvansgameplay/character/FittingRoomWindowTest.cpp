@@ -438,7 +438,8 @@ TEST_F(FittingRoomWindowTest, ClosingRulesOnEveryFrame) {
 // as a player holds it (the cursor on it, the left button pressed there):
 // the tick that finds it held starts the turn, every later tick turns 1024
 // (forward up, backward down, wrapping within 0-65535), and the click that
-// releases the button stops it.
+// releases the button stops it, also a release with the cursor slid off
+// the button.
 // The three appearance windows made from layouts, for a main player of
 // character type 1 whose model is loaded.
 class AppearanceTurnTest : public GameTestFixture {
@@ -484,8 +485,12 @@ TEST_F(AppearanceTurnTest, APressedTurnButtonTurnsEachAppearanceWindowsDoll) {
         bool forward;
         int32_t from;
         std::vector<int32_t> yaws;  // after each tick while held
+        bool releaseOutside;        // the cursor slid off the button before the release
     };
-    const SCase cases[] = {{true, 63488, {63488, 64512, 0, 1024}}, {false, 1024, {1024, 0, 64512, 63488}}};
+    const SCase cases[] = {{true, 63488, {63488, 64512, 0, 1024}, false},
+                           {false, 1024, {1024, 0, 64512, 63488}, false},
+                           {true, 63488, {63488, 64512, 0, 1024}, true},
+                           {false, 1024, {1024, 0, 64512, 63488}, true}};
     for (const SWindow& w : windows) {
         const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), w.layout);
         ASSERT_EQ(made.size(), 1u) << w.name;
@@ -497,7 +502,8 @@ TEST_F(AppearanceTurnTest, APressedTurnButtonTurnsEachAppearanceWindowsDoll) {
         if (auto* gender = dynamic_cast<KOrvanSexTransformDlg*>(window)) preview = &gender->m_Preview;
         ASSERT_NE(preview, nullptr) << w.name;
         for (const SCase& c : cases) {
-            SCOPED_TRACE(std::string(w.name) + (c.forward ? ", forward" : ", backward"));
+            SCOPED_TRACE(std::string(w.name) + (c.forward ? ", forward" : ", backward") +
+                         (c.releaseOutside ? ", released outside" : ""));
             auto* button = dynamic_cast<KButtonBase*>(window->m_vecChild[c.forward ? w.forward : w.backward]);
             ASSERT_NE(button, nullptr);
             preview->m_nYaw = c.from;
@@ -509,7 +515,8 @@ TEST_F(AppearanceTurnTest, APressedTurnButtonTurnsEachAppearanceWindowsDoll) {
                 window->TickWindow(nullptr, 0.05);
                 EXPECT_EQ(preview->m_nYaw, yaw);
             }
-            ReleaseButton(button, at);
+            // Outside: just below the button, on no other child.
+            ReleaseButton(button, c.releaseOutside ? KPoint{at.x, at.y + button->m_nHeight} : at);
             EXPECT_EQ(preview->m_nTurnState, KPlayerDollPreview::eTurn_None);
             window->TickWindow(nullptr, 0.05);
             EXPECT_EQ(preview->m_nYaw, c.yaws.back()) << "the release stopped the turn";

@@ -279,7 +279,7 @@ TEST_F(EquipWindowsTest, HeldTurnButtonsTurnTheDollAStepATickAndWrap) {
 // A turn button held down as a player holds it (the cursor on it, the left
 // button pressed there) turns the doll 1024 a tick, the first button up and
 // the second down, wrapping within 0-65535; the click that releases it
-// stops the turn. The main player's page and the observed player's alike.
+// stops the turn, also a release with the cursor slid off the button. The main player's page and the observed player's alike.
 TEST_F(EquipWindowsTest, APressedTurnButtonTurnsTheDollEachTickUntilItsRelease) {
     struct SWindow {
         const char* name;
@@ -299,11 +299,16 @@ TEST_F(EquipWindowsTest, APressedTurnButtonTurnsTheDollEachTickUntilItsRelease) 
         int32_t button;
         int32_t from;
         std::vector<int32_t> yaws;  // after each tick while held
+        bool releaseOutside;        // the cursor slid off the button before the release
     };
-    const SCase cases[] = {{0, 62464, {63488, 64512, 0, 1024}}, {1, 1024, {0, 64512, 63488}}};
+    const SCase cases[] = {{0, 62464, {63488, 64512, 0, 1024}, false},
+                           {1, 1024, {0, 64512, 63488}, false},
+                           {0, 62464, {63488, 64512, 0, 1024}, true},
+                           {1, 1024, {0, 64512, 63488}, true}};
     for (const SWindow& w : windows) {
         for (const SCase& c : cases) {
-            SCOPED_TRACE(std::string(w.name) + (c.button ? ", second button" : ", first button"));
+            SCOPED_TRACE(std::string(w.name) + (c.button ? ", second button" : ", first button") +
+                         (c.releaseOutside ? ", released outside" : ""));
             auto* button = dynamic_cast<KButtonBase*>(w.buttons[c.button]);
             ASSERT_NE(button, nullptr);
             *w.yaw = c.from;
@@ -315,7 +320,8 @@ TEST_F(EquipWindowsTest, APressedTurnButtonTurnsTheDollEachTickUntilItsRelease) 
                 w.window->TickWindow(nullptr, 0.05);
                 EXPECT_EQ(*w.yaw, yaw);
             }
-            ReleaseButton(button, at);
+            // Outside: just below the button.
+            ReleaseButton(button, c.releaseOutside ? KPoint{at.x, at.y + button->m_nHeight} : at);
             w.window->TickWindow(nullptr, 0.05);
             EXPECT_EQ(*w.yaw, c.yaws.back()) << "the release stopped the turn";
         }

@@ -569,19 +569,24 @@ TEST_F(MonsterPanelTest, TheDollTurnsWhileATurnButtonIsHeld) {
     // The first turn button held as a player holds it: the cursor on it
     // (the panel at 110, 50), the left button pressed there.
     m_vecMade[0]->ShowWindow(eShow_Show, 0);
-    panel->m_Doll.m_nYaw = 65000;
-    panel->TickWindow(nullptr, 0.05);
-    EXPECT_EQ(panel->m_Doll.m_nYaw, 65000) << "nothing held, nothing turns";
-    const KPoint at = HoldButton(panel->m_pTurnBtn1);
-    EXPECT_EQ(panel->m_pTurnBtn1->m_nButtonState, 0) << "a press leaves the lasting state";
-    panel->TickWindow(nullptr, 0.05);
-    EXPECT_EQ(panel->m_Doll.m_byRotateMode, 1);
-    EXPECT_EQ(panel->m_Doll.m_nYaw, 488);
-    // Its release is a click: the turn stops.
-    ReleaseButton(panel->m_pTurnBtn1, at);
-    EXPECT_EQ(panel->m_Doll.m_byRotateMode, 0);
-    panel->TickWindow(nullptr, 0.05);
-    EXPECT_EQ(panel->m_Doll.m_nYaw, 488);
+    // Its release is a click, inside the button or with the cursor slid off
+    // it (just below): the turn stops.
+    for (bool releaseOutside : {false, true}) {
+        SCOPED_TRACE(releaseOutside ? "released outside" : "released inside");
+        panel->m_Doll.m_nYaw = 65000;
+        panel->TickWindow(nullptr, 0.05);
+        EXPECT_EQ(panel->m_Doll.m_nYaw, 65000) << "nothing held, nothing turns";
+        const KPoint at = HoldButton(panel->m_pTurnBtn1);
+        EXPECT_EQ(panel->m_pTurnBtn1->m_nButtonState, 0) << "a press leaves the lasting state";
+        panel->TickWindow(nullptr, 0.05);
+        EXPECT_EQ(panel->m_Doll.m_byRotateMode, 1);
+        EXPECT_EQ(panel->m_Doll.m_nYaw, 488);
+        ReleaseButton(panel->m_pTurnBtn1,
+                      releaseOutside ? KPoint{at.x, at.y + panel->m_pTurnBtn1->m_nHeight} : at);
+        EXPECT_EQ(panel->m_Doll.m_byRotateMode, 0);
+        panel->TickWindow(nullptr, 0.05);
+        EXPECT_EQ(panel->m_Doll.m_nYaw, 488);
+    }
 }
 
 TEST_F(MonsterPanelTest, TheSummonButtonBlinksEverySixTenths) {
@@ -940,6 +945,30 @@ protected:
     KOrvanMCollectBookEntitlePage* m_pPage = nullptr;
     KOrvanMCollectBookEntitleInfo* m_pInfo = nullptr;
 };
+
+// The title panel's doll turns while a turn button is held as a player
+// holds it; the click that releases the button stops it, also a release
+// with the cursor slid off the button (just below it).
+TEST_F(BookTitlesTest, TheTitlePanelsDollStopsOnTheReleaseInsideOrOutsideTheButton) {
+    OpenTitles();
+    ASSERT_NE(m_pInfo->m_pTurnBtn2, nullptr);
+    ASSERT_NE(m_pInfo->m_pParent, nullptr);
+    m_pInfo->m_pParent->ShowWindow(eShow_Show, 0);
+    m_pInfo->m_bHidden = 0;
+    for (bool releaseOutside : {false, true}) {
+        SCOPED_TRACE(releaseOutside ? "released outside" : "released inside");
+        m_pInfo->m_Doll.m_nYaw = 0;
+        const KPoint at = HoldButton(m_pInfo->m_pTurnBtn2);
+        m_pInfo->TickWindow(nullptr, 0.05);
+        EXPECT_EQ(m_pInfo->m_Doll.m_byRotateMode, 2);
+        EXPECT_EQ(m_pInfo->m_Doll.m_nYaw, 64512);
+        ReleaseButton(m_pInfo->m_pTurnBtn2,
+                      releaseOutside ? KPoint{at.x, at.y + m_pInfo->m_pTurnBtn2->m_nHeight} : at);
+        EXPECT_EQ(m_pInfo->m_Doll.m_byRotateMode, 0);
+        m_pInfo->TickWindow(nullptr, 0.05);
+        EXPECT_EQ(m_pInfo->m_Doll.m_nYaw, 64512) << "the release stopped the turn";
+    }
+}
 
 TEST_F(BookTitlesTest, AChainShowsItsHighestReachedGrade) {
     struct SCase {

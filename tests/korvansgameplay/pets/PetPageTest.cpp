@@ -680,6 +680,41 @@ KOrvanPetInfoDlg* PetInfoWindowSpread(WindowTestScope& ui, bool turnButton) {
     return info;
 }
 
+// The pet page's doll and the information window's turn while a turn
+// button is held down as a player holds it (the cursor on it, the left
+// button pressed there), 1024 a tick; the click that releases the button
+// stops the turn, also a release with the cursor slid off the button.
+TEST_F(PetPageTest, ATurnButtonsReleaseStopsTheDollInsideOrOutsideTheButton) {
+    KPetInfoPage* page = Page();
+    page->m_bHidden = 0;
+    KOrvanPetInfoDlg* info = PetInfoWindowSpread(UI(), true);
+    ASSERT_NE(info, nullptr);
+    info->m_bHidden = 0;
+    struct SWindow {
+        const char* name;
+        KWindowBase* window;
+        KButtonBase* button;
+        KMCBookDoll* doll;
+    };
+    const SWindow windows[] = {{"pet page", page, page->m_apTurnBtn[0], &page->m_Doll},
+                               {"information window", info, info->m_apTurnBtn[0], &info->m_Doll}};
+    for (const SWindow& w : windows)
+        for (bool releaseOutside : {false, true}) {
+            SCOPED_TRACE(std::string(w.name) + (releaseOutside ? ", released outside" : ", released inside"));
+            ASSERT_NE(w.button, nullptr);
+            w.doll->m_nYaw = 0;
+            const KPoint at = HoldButton(w.button);
+            w.window->TickWindow(nullptr, 0.05);
+            EXPECT_EQ(w.doll->m_byRotateMode, 1);
+            EXPECT_EQ(w.doll->m_nYaw, 1024);
+            // Outside: just below the button.
+            ReleaseButton(w.button, releaseOutside ? KPoint{at.x, at.y + w.button->m_nHeight} : at);
+            EXPECT_EQ(w.doll->m_byRotateMode, 0);
+            w.window->TickWindow(nullptr, 0.05);
+            EXPECT_EQ(w.doll->m_nYaw, 1024) << "the release stopped the turn";
+        }
+}
+
 // The information window has no actions: its position-12 button takes the
 // caption on every showing and stays disabled after every refresh; the
 // slots the pet has room for beyond its skills draw the empty slot picture,
