@@ -67,8 +67,12 @@ void KOrvanBuyRightNowConfirmDlg::Close() {
 
 void KOrvanBuyRightNowConfirmDlg::Confirm(int32_t gift) {
     K_GUARD_BEGIN
-    m_bGiveGift = gift;
-    if (KOrvanIBShopDlg_CN::Find() && m_pRequestLine) m_pRequestLine->OnConfirmBuy(m_bGiveGift);
+    // The flag is the choice of a request that is sent: without the mall
+    // window or a line the dialog only closes and the flag stays.
+    if (KOrvanIBShopDlg_CN::Find() && m_pRequestLine) {
+        m_bGiveGift = gift;
+        m_pRequestLine->OnConfirmBuy(m_bGiveGift);
+    }
     Close();
     K_GUARD_END(u"KOrvanBuyRightNowConfirmDlg::Confirm")
 }

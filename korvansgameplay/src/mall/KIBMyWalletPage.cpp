@@ -321,6 +321,8 @@ void KIBMyWalletPage_R5::RenderWindow(const KPoint& origin, int32_t mode) {
     // live pass over the cache would cover the cached children.
     if (!(mode == 0 && m_bCached)) DrawCacheBackPic(float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &back, 0, -1, 1);
     WalletDraw(x + 75, y + 29, m_strCaption, KColor{GetAlphaLevel(0), 0, 0, 0});
-    KWindowBase::RenderChilds(KPoint{x, y}, mode);
+    // Then the window's default drawing: the children and the page's own
+    // static texts.
+    KWindowBase::RenderWindow(origin, mode);
     K_GUARD_END(u"KIBMyWalletPage_R5::RenderWindow")
 }

@@ -205,18 +205,18 @@ int CSkillManager::GetParserToken(SSkillAttr* s, const KBasicString* cols, int o
 }
 
 int CSkillManager::LoadSkillMultiLangData(SSkillAttr* skill, const KBasicString* transCols) {
-    int rc = 0;
+    // Each mismatch that is not tolerated ends the row at once: a wrong id
+    // is not also reported as a wrong level.
     if (Int(transCols[0]) != int32_t(skill->wSkillID)) {
         Log(LOG_ERROR, u"pSkillAttr->wSkillID[%d] != LoadSkillMultiLangData[%d]\n", int32_t(skill->wSkillID),
             Int(transCols[0]));
-        if (!TolerateLangMismatch()) rc = -1;
+        if (!TolerateLangMismatch()) return -1;
     }
     if (Int(transCols[1]) != int32_t(skill->byLev)) {
         Log(LOG_ERROR, u"pSkillAttr->wSkillID[%d] byLev[%d] != LoadSkillMultiLangData[%d] nLev[%d]\n",
             int32_t(skill->wSkillID), int32_t(skill->byLev), Int(transCols[0]), Int(transCols[1]));
-        if (!TolerateLangMismatch()) rc = -1;
+        if (!TolerateLangMismatch()) return -1;
     }
-    if (rc != 0) return -1;
     skill->strName = transCols[2];
     skill->strMemo = transCols[3];
     return 0;

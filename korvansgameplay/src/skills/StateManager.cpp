@@ -82,15 +82,23 @@ int CStateManager::ParseTipString(const SStateData* state, KBasicString*& out) {
     out = m_strTip;
     if (!state) return -1;
     const KBasicString& memo = state->strSkillMemo;
+    // A memo of fewer than two parts (none when empty, one without a comma)
+    // is noted at DEBUG level with the state id, the part count and 2.
+    const auto logParts = [state](int32_t parts) {
+        Log(LOG_DEBUG,
+            u"CStateManager::ParseTipString() strSkillMemo Child Column Number Wrong!! TalentID=%d, nTokenCount = "
+            u"%d, MAX=%d\n",
+            int32_t(state->wStateID), parts, 2);
+    };
     if (memo.IsEmpty()) {
+        logParts(0);
         WorldTables::GetStringText(15608, m_strTip[0]);
         m_strTip[1].Empty();
         return 0;
     }
     const int32_t comma = memo.Find(u",");
     if (comma < 0) {
-        Log(LOG_DEBUG, u"CStateManager::ParseTipString wStateID=%d nTokenCount=%d, Require=%d\n",
-            int32_t(state->wStateID), 1, 2);
+        logParts(1);
         m_strTip[0] = memo;
         m_strTip[1] = memo;
         return 0;

@@ -125,6 +125,9 @@ int CTalentManager::Init() {
     if (Region() < 0 || Region() >= kRegionGroups) {
         Log(LOG_ERROR, u"CTalentManager::Init() REGIONNO=%d has no column group in Talent.KDat (0-%d)\n", Region(),
             kRegionGroups - 1);
+        // Above 9 the groups would count past the row's 77 columns: the
+        // table's own complaint about such a file.
+        if (Region() > 9) Log(LOG_ERROR, u"Column Number Not Match, Please Get the Latest talent.dat\n");
         return -1;
     }
     CU16TableReader table(kLineUnits);

@@ -14,6 +14,7 @@
 #include "KLogCapture.h"
 #include "MallTestFixture.h"
 #include "NumberedStringTable.h"
+#include "base/ChatLineHooks.h"
 #include "base/HyperLinkData.h"
 #include "RecordingRenderInterface.h"
 #include "RecordingUrlOpener.h"
@@ -1090,6 +1091,105 @@ TEST_F(RegionMallTest, TheShortWalletPageAsksOnceAndOpensTheAddressOnYes) {
         EXPECT_EQ(RecordingUrlOpener::Opened(), c.opened);
     }
     UI().Manager()->DestroyKDialog(shop);
+}
+
+// Region 5's short wallet page: its information text (UI text 7072) goes
+// through the chat formatter except in an English region; it draws its back
+// picture at its corner, the caption (UI text 7050) 75 right and 29 down in
+// size 14, black of the page's alpha, then its children and its own static
+// texts.
+TEST_F(RegionMallTest, TheShortWalletPageFormatsItsInformationAndDrawsItsCaption) {
+    UI().Manager()->SetUIStringCallback(+[](int32_t id, KBasicString* out) -> int32_t {
+        if (out) out->sprintf(u"ui %d", id);
+        return 0;
+    });
+    ValueScope formatter(SChatLineHooks::s_pfnAttachNoBrackets, +[](KBasicString& text) { text += u" [formatted]"; });
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    const auto makePage = [&] {
+        auto* page = dynamic_cast<KIBMyWalletPage_R5*>(shop->AddClientWindow(u"KIBMyWalletPage_R5", 20, 30, 310, 480, 0, 0));
+        if (!page) return page;
+        page->AddClientWindow(u"KRichEditorBase", 0, 60, 200, 60, 0, 1);
+        Button(page);
+        page->InitWindow();
+        return page;
+    };
+    const struct {
+        int32_t region;
+        bool formatted;
+    } cases[] = {{5, true}, {0, true}, {3, false}, {6, false}, {7, false}};
+    KIBMyWalletPage_R5* page = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.region);
+        Region().Set(c.region);
+        page = makePage();
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->m_pInfoText, nullptr);
+        EXPECT_EQ(page->m_strCaption, KBasicString(u"ui 7050"));
+        KBasicString info;
+        page->m_pInfoText->DebugGetVecSeparateText(info);
+        const std::u16string shown(info.View());
+        EXPECT_NE(shown.find(u"ui 7072"), std::u16string::npos) << shown.size();
+        EXPECT_EQ(shown.find(u"[formatted]") != std::u16string::npos, c.formatted);
+    }
+    ASSERT_TRUE(GiveBackPicture(page, u"T.SHORTWALLET", 310.0f, 480.0f));
+    page->AddStaticText(KBasicString(u"own text"), 4, 5, KColor{255, 0, 0, 0}, KColor{255, 0, 0, 0});
+    EngineTestRenderer renderer;
+    page->RenderWindow(KPoint{5, 6}, 1);
+    EXPECT_TRUE(DrewTileAt(renderer, u"T.SHORTWALLET", 5.0 + 20.0, 6.0 + 30.0));
+    const KColor black{page->GetAlphaLevel(0), 0, 0, 0};
+    bool caption = false, ownText = false;
+    for (const auto& call : renderer.m_vecCalls) {
+        if (call.name == "DrawText" && call.text == u"ui 7050") {
+            caption = true;
+            EXPECT_EQ(call.args[0], 5.0 + 20.0 + 75.0);
+            EXPECT_EQ(call.args[1], 6.0 + 30.0 + 29.0);
+            EXPECT_EQ(call.args[2], double(black.ToARGB()));
+            EXPECT_EQ(call.args[5], 14.0);
+        }
+        if (call.text.find(u"own text") != std::u16string::npos) ownText = true;
+    }
+    EXPECT_TRUE(caption) << "the caption";
+    EXPECT_TRUE(ownText) << "the page's own static text (the window's default drawing)";
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// The confirmation without the mall window or without a goods line: Yes
+// and Gift only close it (nothing is sent, the flag stays as it was);
+// Escape (OnCancel) after a gift puts the flag back to 0 and hides the
+// dialog; the exit button closes it and cancels.
+TEST_F(RegionMallTest, TheBuyConfirmationWithoutAMallOrLineOnlyCloses) {
+    auto* confirm = static_cast<KOrvanBuyRightNowConfirmDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanBuyRightNowConfirmDlg", 0, 0, 300, 170, 2, 1, 1));
+    ASSERT_NE(confirm, nullptr);
+    for (int32_t i = 0; i < 3; ++i) Button(confirm);
+    confirm->AddClientWindow(u"KRichEditorBase", 0, 0, 260, 80, 0, 1);
+    confirm->InitWindow();
+    const auto ask = [&] {
+        confirm->ShowWindow(eShow_Show, 0);
+        confirm->m_pRequestLine = nullptr;
+        ASSERT_FALSE(confirm->IsHidden());
+    };
+    ask();
+    confirm->OnGiveGift();
+    EXPECT_TRUE(confirm->IsHidden());
+    EXPECT_EQ(confirm->m_bGiveGift, 0) << "no request, no gift flag";
+    confirm->m_bGiveGift = 1;  // as a sent gift leaves it
+    ask();
+    confirm->OnYes();
+    EXPECT_TRUE(confirm->IsHidden());
+    EXPECT_EQ(confirm->m_bGiveGift, 1) << "no request: the flag stays";
+    ask();
+    confirm->OnCancel();
+    EXPECT_TRUE(confirm->IsHidden());
+    EXPECT_EQ(confirm->m_bGiveGift, 0) << "Escape after a gift";
+    confirm->m_bGiveGift = 1;
+    ask();
+    confirm->OnExit();
+    EXPECT_TRUE(confirm->IsHidden());
+    EXPECT_EQ(confirm->m_bGiveGift, 0) << "the exit button cancels";
+    EXPECT_TRUE(Sent().Sent().empty());
+    UI().Manager()->DestroyKDialog(confirm);
 }
 
 // The ticker: a text scrolls in for the scroll time, rests 15 s, scrolls

@@ -14,6 +14,7 @@
 #include "particles/KEmitterBase.h"
 #include "pawn/KPawnBase.h"
 #include "skills/EffectPack.h"
+#include "skills/KSkillEmitter_TrackBall.h"
 
 namespace {
 
@@ -137,6 +138,44 @@ TEST_F(EffectPackTest, LinkBoneSpawnsMarkScaleAndKeepHandles) {
     ASSERT_EQ(handles.Count(), 1);
     EXPECT_EQ(handles[0].m_pEmitterActor, spawns.Spawns().back().emitter);
     EXPECT_NE(handles[0].m_pEmitterActor, kept);
+    pawn->Destroy();
+}
+
+// Under a skill emitter on a pawn: an entry at the pawn itself (bit 0x80)
+// stands at the pawn's height plus twice its head offset over its foot
+// point, with bit 0x01 as well at the pawn's height alone; each emitter is
+// kept as a handle, the list emptied first. Under a skill emitter at a
+// position every entry stands at the position.
+TEST_F(EffectPackTest, SkillEmitterSpawnsStandAtThePawnOrAtThePosition) {
+    RecordingEmitterSpawn spawns;
+    auto* pawn = static_cast<KPawnBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPawnBase)));
+    ASSERT_NE(pawn, nullptr);
+    pawn->m_Pos = KVector3{1.0f, 3.0f, 2.0f};
+    const uint16_t box[4] = {100, 20, 20, 0};
+    pawn->SetupCollectionDataBox(box);
+    pawn->m_fHeadOffset = 2.0f;
+    const float height = pawn->GetPawnHeight();
+    ASSERT_GT(height, 0.0f);
+    auto* owner = static_cast<KSkillEmitterBase*>(KObject::CreateObject(KRUNTIME_CLASS(KSkillEmitter_TrackBall)));
+    ASSERT_NE(owner, nullptr);
+    SEffectPack pack;
+    ASSERT_EQ(pack.ParseColumn(KBasicString(u"FX.TOP,128;FX.FOOT,129")), 1);
+    KVector<SEmitterInfo> handles;
+    pack.Spawn(owner, pawn, handles);
+    ASSERT_EQ(spawns.Spawns().size(), 2u);
+    EXPECT_FLOAT_EQ(spawns.Spawns()[0].position.z, 2.0f + height + 2.0f * 2.0f);
+    EXPECT_FLOAT_EQ(spawns.Spawns()[1].position.z, 2.0f + height);
+    EXPECT_FLOAT_EQ(spawns.Spawns()[1].position.x, 1.0f);
+    EXPECT_FLOAT_EQ(spawns.Spawns()[1].position.y, 3.0f);
+    EXPECT_EQ(handles.Count(), 2);
+    pack.Spawn(owner, KVector3{7.0f, 8.0f, 9.0f}, handles);
+    ASSERT_EQ(spawns.Spawns().size(), 4u);
+    EXPECT_EQ(handles.Count(), 2) << "the list is emptied first";
+    for (size_t i = 2; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(spawns.Spawns()[i].position.x, 7.0f);
+        EXPECT_FLOAT_EQ(spawns.Spawns()[i].position.z, 9.0f);
+    }
+    owner->Destroy();
     pawn->Destroy();
 }
 

@@ -116,6 +116,7 @@ TEST_F(SkillManagerTest, BadRowsFailInitWithTheirText) {
         std::vector<SkillRow> rows;
         std::string trans;
         const char16_t* text;
+        const char16_t* absent = nullptr;  // a line that must not be logged
     } cases[] = {
         {"71 columns", {SkillRowOf(100, 1).Cut(71)}, "", u"CSkillManager::Init() Error!! nTokenCount=71, SKILLCOLSIZE=72"},
         {"one radius", {SkillRowOf(100, 1).Set(23, "5").Set(24, "3")}, "",
@@ -130,6 +131,8 @@ TEST_F(SkillManagerTest, BadRowsFailInitWithTheirText) {
         {"translation id", {SkillRowOf(100, 1)}, SkillTrans(101, 1), u"pSkillAttr->wSkillID[100] != LoadSkillMultiLangData[101]"},
         {"translation level", {SkillRowOf(100, 1)}, SkillTrans(100, 2),
          u"pSkillAttr->wSkillID[100] byLev[1] != LoadSkillMultiLangData[100] nLev[2]"},
+        {"translation id and level", {SkillRowOf(100, 1)}, SkillTrans(101, 2),
+         u"pSkillAttr->wSkillID[100] != LoadSkillMultiLangData[101]", u"byLev[1]"},
         {"translation columns", {SkillRowOf(100, 1)}, "100\t1\tx\n",
          u"CSkillManager::Init() Error!! nTokenCount=3, SKILLMULTILANGCOLSIZE=4"},
         {"translation short", {SkillRowOf(100, 1), SkillRowOf(100, 2)}, SkillTrans(100, 1), u"ends before"},
@@ -139,6 +142,7 @@ TEST_F(SkillManagerTest, BadRowsFailInitWithTheirText) {
         KLogCapture log;
         EXPECT_EQ(Skills()->Init(), -1) << c.name;
         EXPECT_TRUE(log.Contains(c.text)) << c.name << log.Dump();
+        if (c.absent) EXPECT_FALSE(log.Contains(c.absent)) << c.name << log.Dump();
     }
     // An empty line splits into no columns.
     Write("RiriData/Common2/Skill.KDat", SkillRowOf(100, 1).Line() + "\n");

@@ -134,15 +134,33 @@ TEST_F(StateManagerTest, TipStringsSplitAtTheFirstComma) {
                 StateTrans(1, "Guard,Blocks blows, twice.") + StateTrans(2, "Plain") + "3\t\n");
     ASSERT_EQ(States()->Init(), 0);
     KBasicString* tip = nullptr;
-    ASSERT_EQ(States()->ParseTipString(States()->GetStateData(1), tip), 0);
-    EXPECT_EQ(tip[0].View(), u"Guard");
-    EXPECT_EQ(tip[1].View(), u"Blocks blows, twice.");
-    ASSERT_EQ(States()->ParseTipString(States()->GetStateData(2), tip), 0);
-    EXPECT_EQ(tip[0].View(), u"Plain");
-    EXPECT_EQ(tip[1].View(), u"Plain");
-    ASSERT_EQ(States()->ParseTipString(States()->GetStateData(3), tip), 0);
-    EXPECT_EQ(tip[0].View(), u"T15608");
-    EXPECT_TRUE(tip[1].IsEmpty());
+    const char16_t* kParts = u"CStateManager::ParseTipString() strSkillMemo Child Column Number Wrong!! TalentID=";
+    {
+        KLogCapture log;
+        ASSERT_EQ(States()->ParseTipString(States()->GetStateData(1), tip), 0);
+        EXPECT_EQ(tip[0].View(), u"Guard");
+        EXPECT_EQ(tip[1].View(), u"Blocks blows, twice.");
+        EXPECT_FALSE(log.Contains(kParts)) << log.Dump();
+    }
+    // Fewer than two parts: noted at DEBUG level with the id, the count and 2.
+    const struct {
+        uint32_t id;
+        const char16_t* first;
+        const char16_t* second;
+        const char16_t* line;
+    } cases[] = {
+        {2, u"Plain", u"Plain", u"TalentID=2, nTokenCount = 1, MAX=2\n"},
+        {3, u"T15608", u"", u"TalentID=3, nTokenCount = 0, MAX=2\n"},
+    };
+    for (const auto& c : cases) {
+        KLogCapture log;
+        ASSERT_EQ(States()->ParseTipString(States()->GetStateData(c.id), tip), 0);
+        EXPECT_EQ(tip[0].View(), c.first);
+        EXPECT_EQ(tip[1].View(), c.second);
+        EXPECT_EQ(log.Count(kParts), 1u) << c.id << log.Dump();
+        EXPECT_TRUE(log.Contains(c.line)) << c.id << log.Dump();
+        EXPECT_EQ(log.CountAtLevel(LOG_DEBUG), log.Count(kParts)) << c.id << log.Dump();
+    }
 }
 
 }  // namespace

@@ -120,10 +120,21 @@ TEST_F(TalentManagerTest, BadRowsAndRegionsFailInit) {
         EXPECT_TRUE(log.Contains(c.text)) << c.name << log.Dump();
     }
     WriteTalents({TalentRow(16)});
-    KSystemConfig::Instance()->m_nRegionNo = 9;
-    KLogCapture log;
-    EXPECT_EQ(Talents()->Init(), -1);
-    EXPECT_TRUE(log.Contains(u"REGIONNO=9")) << log.Dump();
+    // Region 9's group lies past the row; above 9 the table's own text too.
+    const struct {
+        int32_t region;
+        bool columnText;
+    } regions[] = {{9, false}, {10, true}, {12, true}};
+    for (const auto& r : regions) {
+        KSystemConfig::Instance()->m_nRegionNo = r.region;
+        KLogCapture log;
+        EXPECT_EQ(Talents()->Init(), -1) << r.region;
+        KBasicString named;
+        named.sprintf(u"REGIONNO=%d", r.region);
+        EXPECT_TRUE(log.Contains(named.View())) << log.Dump();
+        EXPECT_EQ(log.Contains(u"Column Number Not Match, Please Get the Latest talent.dat"), r.columnText)
+            << r.region << log.Dump();
+    }
 }
 
 TEST_F(TalentManagerTest, ExtensionRowsOverwriteExistingTalents) {
