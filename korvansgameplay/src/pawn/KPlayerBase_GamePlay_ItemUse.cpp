@@ -1180,6 +1180,18 @@ int KPlayerBase::SetUseItemPackage(int32_t slot) {
     K_GUARD_END(u"KPlayerBase::SetUseItemPackage")
 }
 
+namespace {
+
+// The shown backpack plays a use's effect on the slot, the bar over the
+// icons linking the item.
+void PlayUseEffects(uint32_t itemId, int32_t slot) {
+    KOrvanBackpackMainDlg* window = UseBackpackWindow();
+    if (window && !window->IsHidden()) window->OnSpawnEffect(itemId, slot);
+    if (KOrvanShortcutDlg* bar = KOrvanShortcutDlg::Find()) bar->OnSpawnEffect(itemId);
+}
+
+}  // namespace
+
 int KPlayerBase::S2CUseItem(CMessageReader& message) {
     K_GUARD_BEGIN
     SUseItemAnswer answer;
@@ -1200,13 +1212,7 @@ int KPlayerBase::S2CUseItem(CMessageReader& message) {
             command.nCount = -1;
             command.sItem.SetItemID(answer.dwItemID);
             ProcTransaction_Backpack(*transaction);
-            // The shown backpack plays the use's effect on the slot, the bar
-            // over the icons linking the item.
-            if (m_bMainPlayer) {
-                KOrvanBackpackMainDlg* window = UseBackpackWindow();
-                if (window && !window->IsHidden()) window->OnSpawnEffect(answer.dwItemID, answer.bySlot);
-                if (KOrvanShortcutDlg* bar = KOrvanShortcutDlg::Find()) bar->OnSpawnEffect(answer.dwItemID);
-            }
+            if (m_bMainPlayer) PlayUseEffects(answer.dwItemID, answer.bySlot);
             if (attr->dwSystemFunctionFlag & 0x10000u) StartItemCoolDown(answer.dwItemID);
             return 0;
         }
@@ -1217,9 +1223,13 @@ int KPlayerBase::S2CUseItem(CMessageReader& message) {
                 return -1;
             }
             if (attr->byFunction == 1 || attr->byFunction == 25) {
-                if (attr->byFunction == 1)
-                    C2SUseSkill(uint16_t(attr->GetArgument(0)), uint8_t(attr->GetArgument(1)), answer.bySlot);
-                else if (CCareerManager::Exists() &&
+                if (attr->byFunction == 1) {
+                    // A skill item that went out plays its use effect on the
+                    // slot, as a used item does.
+                    if (C2SUseSkill(uint16_t(attr->GetArgument(0)), uint8_t(attr->GetArgument(1)), answer.bySlot) == 0 &&
+                        m_bMainPlayer)
+                        PlayUseEffects(answer.dwItemID, answer.bySlot);
+                } else if (CCareerManager::Exists() &&
                          CCareerManager::Instance()->IsInheritCareer(GetCareer(), uint16_t(attr->GetArgument(0))))
                     C2SUseSkill(uint16_t(attr->GetArgument(1)), uint8_t(attr->GetArgument(2)), answer.bySlot);
                 else
