@@ -16,6 +16,7 @@
 #include "items/KOrvanGrowWeaponDlg.h"
 #include "items/KOrvanSingleLifeSkillForgetDlg.h"
 #include "base/PlayerChatHooks.h"
+#include "base/PlayerPetHooks.h"
 #include "base/PvpHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -1088,11 +1089,20 @@ int KPlayerBase::ProcUseItem_DoFunction(const SUseItemInfo& use) {
             KWindowManager::Instance()->ShowDialog(50, KOrvanSingleLifeSkillForgetDlg::kKind, 0);
             return 0;
         }
-        case 67: case 68: case 72: case 73: case 84: case 86:
-            // The choice windows (pets, life skills) come with their features;
-            // the backpack window keeps the record they act on.
+        case 67: case 68:
+            // The pet choice window picks the pet the item acts on; the
+            // backpack window keeps the item's record for its answer.
+            SPlayerPetHooks::ChoosePetForItem(attr->byFunction == 67 ? 4 : 5, 0x12, false);
             if (KOrvanBackpackMainDlg* window = UseBackpackWindow()) window->SetConfirmItemInfo(AsConfirmInfo(use));
             return 0;
+        case 72: case 73: case 84: case 86: {
+            if (KOrvanBackpackMainDlg* window = UseBackpackWindow()) window->SetConfirmItemInfo(AsConfirmInfo(use));
+            if (KWindowManager::Exists()) KWindowManager::Instance()->HideAllExclusiveDialog(0);
+            const int32_t function = attr->byFunction;
+            const int32_t type = function == 72 ? 7 : function == 73 ? 8 : function == 84 ? 9 : 11;
+            SPlayerPetHooks::ChoosePetForItem(type, function == 72 || function == 73 ? 0x12 : 0x32, true);
+            return 0;
+        }
         default: return 0;
     }
     K_GUARD_END(u"KPlayerBase::ProcUseItem_DoFunction")

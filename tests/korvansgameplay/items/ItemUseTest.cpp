@@ -37,6 +37,7 @@
 #include "missions/MissionMsgManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/MissionRequire.h"
+#include "pets/KOrvanChosPetDlg.h"
 #include "pvp/PVPManager.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvansWindowManager.h"
@@ -116,7 +117,7 @@ protected:
         m_Tables.Set(GameTextTables::kHome, home);
         m_Tables.Write(m_Tree);
         EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
-        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+        UI().Layouts({{8, 16, 24, 16, 24, 8, 8, 8, 8, 0}});  // group 4 holds the pet choice (0x412)
         UI().Manager()->InitMessageBox(WindowTestLayouts());
         KOrvansWindowManager::s_pChannelSetDlg = static_cast<KOrvanChannelSetDlg*>(
             UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 1, 1));
@@ -448,6 +449,44 @@ TEST_F(ItemUseTest, UsingABackpackItemSendsTheUseRequest) {
     m_Main.StartItemCoolDown(60);
     EXPECT_EQ(m_Main.SetUseItemPackage(4), -1);
     EXPECT_TRUE(Sent().Sent().empty());
+}
+
+// An item that works on a pet opens the pet choice window on the item's
+// function, keeps the item for the window's answer and sends the use.
+TEST_F(ItemUseTest, APetItemOpensThePetChoiceOnItsFunction) {
+    auto* choose =
+        static_cast<KOrvanChosPetDlg*>(UI().Manager()->CreateKDialog(u"KOrvanChosPetDlg", 0, 0, 260, 260, 2, 0, 1));
+    ASSERT_NE(choose, nullptr);
+    KOrvanBackpackMainDlg* backpack = Backpack();
+    const struct {
+        uint8_t function;
+        int32_t type;
+        bool shownBefore;  // the window already shows another function
+        int32_t typeAfter;
+    } cases[] = {
+        {67, 4, false, 4}, {68, 5, false, 5}, {72, 7, false, 7}, {73, 8, false, 8},
+        {84, 9, false, 9}, {86, 11, false, 11}, {67, 4, true, 4}, {84, 9, true, 0},
+    };
+    CItemAreaMain* pack = m_Main.GetItemAreaMain();
+    uint32_t id = 70;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.function) << (c.shownBefore ? " over a shown window" : ""));
+        Add(id, 520)->byFunction = c.function;
+        pack->PutItem(9, id, 1);
+        choose->ShowWindow(eShow_Hide, 0);
+        choose->m_nFunctionType = KOrvanChosPetDlg::kNoFunction;
+        if (c.shownBefore) {
+            choose->SetFunctionType(0);
+            choose->ShowWindow(eShow_Show, 0);
+        }
+        Sent().Clear();
+        EXPECT_EQ(m_Main.SetUseItemPackage(9), 0);
+        EXPECT_EQ(choose->m_nFunctionType, c.typeAfter);
+        EXPECT_FALSE(choose->IsHidden());
+        EXPECT_EQ(backpack->GetUseItemInfo()->dwUseItemID, id);
+        EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{UseRequest(9, 0, id)});
+        ++id;
+    }
 }
 
 // The repair hammer opens the repair window: while another exclusive window
