@@ -16,6 +16,7 @@
 #include "items/KOrvanGrowWeaponDlg.h"
 #include "items/KOrvanSingleLifeSkillForgetDlg.h"
 #include "base/PlayerChatHooks.h"
+#include "base/PetBotHooks.h"
 #include "base/PlayerPetHooks.h"
 #include "base/PvpHooks.h"
 #include "base/StringInfoManager.h"
@@ -932,21 +933,28 @@ int CheckPetPotionItem(KPlayerBase& player, const SITEMATTR& attr) {
     return 0;
 }
 
-// Function 85 (a state for the commanded pet): the pet's pawn must be in
-// the world (13869), the state known, not refused by the pet's states
-// (19007) and of no group the pet holds under another state (19098).
-int CheckPetStateItem(const KPlayerBase& player, const SITEMATTR& attr) {
-    // The commanded pet's pawn (S2CChangeInCmdPet names it), found by its
-    // object id in the world.
+// The commanded pet's pawn (S2CChangeInCmdPet names it), found by its
+// object id in the world: a pet that is not marked destroyed, or null.
+KPawnBase* CommandedPetPawn(const KPlayerBase& player) {
     const uint64_t pawnId = player.GetOnDutyPetActorID();
     KActor* actor = nullptr;
     if (pawnId && KOrvansController::s_pBridge)
         KOrvansController::s_pBridge->FindKActor(uint32_t(pawnId), uint32_t(pawnId >> 32), &actor);
-    if (!actor || actor->GetActorKind() != KPlayerBase::kPetActorKind || !actor->IsKindOf(KRUNTIME_CLASS(KPawnBase))) {
+    if (!actor || actor->IsDestroyed() || actor->GetActorKind() != KPlayerBase::kPetActorKind ||
+        !actor->IsKindOf(KRUNTIME_CLASS(KPawnBase)))
+        return nullptr;
+    return static_cast<KPawnBase*>(actor);
+}
+
+// Function 85 (a state for the commanded pet): the pet's pawn must be in
+// the world (13869), the state known, not refused by the pet's states
+// (19007) and of no group the pet holds under another state (19098).
+int CheckPetStateItem(const KPlayerBase& player, const SITEMATTR& attr) {
+    KPawnBase* pet = CommandedPetPawn(player);
+    if (!pet) {
         ShowItemString(13869);
         return -1;
     }
-    KPawnBase* pet = static_cast<KPawnBase*>(actor);
     const int32_t stateId = attr.GetArgument(0);
     const SStateData* state = CStateManager::Exists() && stateId >= 0 && stateId <= 0xFFFF
                                   ? CStateManager::Instance()->GetStateData(uint32_t(stateId))
@@ -1127,32 +1135,50 @@ int KPlayerBase::SetUseItemPackage(int32_t slot) {
     if (GetItemAreaMain()->GetItemByIdx_ITEM(slot, head) != 0 || head.GetItemID() == 0) return -1;
     const SITEMATTR* attr = UseItemAttr(head.GetItemID());
     if (!attr) return -1;
+    // The skill's first state tested on a pawn: a state the pawn refuses
+    // shows why (-1), one that replaces another asks first (box 47, 0);
+    // otherwise the use goes on (1).
+    const auto testState = [this, attr, slot](KPawnBase& target, uint16_t state) -> int {
+        const int pile = target.CheckSkillStatePileResult(state);
+        if (pile == 2 || pile == 1 || pile == 3) {
+            PlainBox(FormatString(pile == 2 ? 19007 : pile == 1 ? 19008 : 19098, attr->strItemName));
+            return -1;
+        }
+        if (pile == 5) {
+            const SStateData* record = CStateManager::Exists() ? CStateManager::Instance()->GetStateData(state) : nullptr;
+            if (!record) return -1;
+            KBasicString format, text;
+            if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(19039, format);
+            text.sprintf(format.c_str(), record->nContinueTime / 3600);
+            PlainBox(text);
+            return -1;
+        }
+        if (target.CheckSkillStateExculsiveResult(state) == 4 && !m_bMessageBoxPending) {
+            m_bMessageBoxPending = 1;
+            UseBox(this, 19009, attr->strItemName, kUseReplaceStateBox, slot);
+            return 0;
+        }
+        return 1;
+    };
+    const SSkillAttr* skill = nullptr;
+    if ((attr->byFunction == 1 || attr->byFunction == 60 || attr->byFunction == 61 || attr->byFunction == 82) &&
+        CSkillManager::Exists())
+        skill = CSkillManager::Instance()->GetSkillData(uint16_t(attr->GetArgument(0)), uint8_t(attr->GetArgument(1)));
+    const bool stated = skill && !skill->vecGiveState.IsEmpty();
     // Skill items: the skill's first state, tested on the player.
-    if (attr->byFunction == 1 && CSkillManager::Exists()) {
-        const SSkillAttr* skill = CSkillManager::Instance()->GetSkillData(uint16_t(attr->GetArgument(0)),
-                                                                        uint8_t(attr->GetArgument(1)));
-        if (skill && !skill->vecGiveState.IsEmpty()) {
-            const uint16_t state = skill->vecGiveState[0];
-            const int pile = CheckSkillStatePileResult(state);
-            if (pile == 2 || pile == 1 || pile == 3) {
-                PlainBox(FormatString(pile == 2 ? 19007 : pile == 1 ? 19008 : 19098, attr->strItemName));
-                return -1;
-            }
-            if (pile == 5) {
-                const SStateData* record =
-                    CStateManager::Exists() ? CStateManager::Instance()->GetStateData(state) : nullptr;
-                if (!record) return -1;
-                KBasicString format, text;
-                if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(19039, format);
-                text.sprintf(format.c_str(), record->nContinueTime / 3600);
-                PlainBox(text);
-                return -1;
-            }
-            if (CheckSkillStateExculsiveResult(state) == 4 && !m_bMessageBoxPending) {
-                m_bMessageBoxPending = 1;
-                UseBox(this, 19009, attr->strItemName, kUseReplaceStateBox, slot);
-                return 0;
-            }
+    if (attr->byFunction == 1 && stated) {
+        const int tested = testState(*this, skill->vecGiveState[0]);
+        if (tested <= 0) return tested;
+    }
+    // Pet skill items: the same tests on the commanded pet; without it (or
+    // without a state to test) a skill the pet bot still cools is refused.
+    if (attr->byFunction == 60 || attr->byFunction == 61 || attr->byFunction == 82) {
+        KPawnBase* pet = stated ? CommandedPetPawn(*this) : nullptr;
+        if (pet) {
+            const int tested = testState(*pet, skill->vecGiveState[0]);
+            if (tested <= 0) return tested;
+        } else if (skill && SPetBotHooks::CoolDownRunning(skill->wCoolDownID)) {
+            return -1;
         }
     }
     const SUseItemInfo use{uint8_t(slot), 1, 0, head.GetItemID()};
