@@ -1089,8 +1089,7 @@ int KPlayerBase::ProcUseItem_DoFunction(const SUseItemInfo& use) {
                 KBasicString text;
                 if (CStringInfoManager::Exists())
                     CStringInfoManager::Instance()->GetStringInfoData(KOrvanSingleLifeSkillForgetDlg::kNoSkillText, text);
-                KWindowManager::Instance()->MessageBox(&text, 2, nullptr, nullptr, 4, 4, 1, 0, 0xFFFF, 0, nullptr, 0, 0.0f, 0,
-                                                       0, 0);
+                PlainBox(text);
                 return 0;
             }
             if (KOrvanBackpackMainDlg* window = UseBackpackWindow()) window->SetConfirmItemInfo(AsConfirmInfo(use));
