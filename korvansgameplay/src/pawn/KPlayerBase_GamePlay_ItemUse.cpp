@@ -552,12 +552,15 @@ void KPlayerBase::ShowItemResponseError(int32_t kind, int32_t code, uint32_t ite
     K_GUARD_BEGIN
     ItemState().m_LastItemResponse = {kind, code, itemId, slot};
     (void)slot;
-    if (kind == 89 || code == 0) return;
+    if (kind == 89) return;
+    // An unknown item is named by its debug line whatever the code, a
+    // success too.
     if (itemId != 0 && !UseItemAttr(itemId)) {
         if (IsDebugOutputOn() && CStringInfoManager::Exists())
             CStringInfoManager::Instance()->ShowGameMessage(u"Debug：ShowItemResponseError() Invalid ItemID=%u", itemId);
         return;
     }
+    if (code == 0) return;
     CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
     if (!strings) return;
     switch (code) {

@@ -415,10 +415,23 @@ TEST_F(ItemUseTest, EveryResultCodeHasItsText) {
     size_t before = ChatLines().size();
     m_Main.ShowItemResponseError(19, 6, 55, 3);
     EXPECT_TRUE(NewLines(before).empty()) << "the new mall shows its own";
-    // An item id without a record shows nothing but a debug line.
+    // An item id without a record shows nothing but a debug line, for a
+    // success too.
     before = ChatLines().size();
     m_Main.ShowItemResponseError(1, 7, 56, 3);
     EXPECT_TRUE(NewLines(before).empty());
+    {
+        ValueScope<int32_t> debug(DebugMessageLevel, kDebugMessageLevelOn);
+        for (const int32_t code : {7, 0}) {
+            SCOPED_TRACE(code);
+            before = ChatLines().size();
+            m_Main.ShowItemResponseError(1, code, 56, 3);
+            EXPECT_EQ(NewLines(before), std::vector<std::u16string>{u"Debug：ShowItemResponseError() Invalid ItemID=56"});
+        }
+        before = ChatLines().size();
+        m_Main.ShowItemResponseError(1, 0, 55, 3);
+        EXPECT_TRUE(NewLines(before).empty()) << "a success of a known item says nothing";
+    }
     m_Main.m_pNowMapData = nullptr;
 }
 
