@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <functional>
 #include <memory>
@@ -35,6 +36,7 @@
 #include "items/RentManager.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
+#include "missions/KOrvanRecordDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/MissionRequire.h"
 #include "pets/KOrvanChosPetDlg.h"
@@ -42,6 +44,18 @@
 #include "ui/KMessageBox.h"
 #include "ui/KOrvansWindowManager.h"
 #include "world/MapManager.h"
+
+// A quest log that records the completions it is told.
+class KItemUseTestRecordDlg : public KOrvanRecordDlg {
+    DECLARE_KRUNTIME_CLASS(KItemUseTestRecordDlg)
+public:
+    void class_PropertiesSetup() override {}
+    void UpdateMissionComplete(uint32_t missionId, int32_t state, int32_t quiet, int32_t redraw) override {
+        m_vecTold.push_back({int32_t(missionId), state, quiet, redraw});
+    }
+    std::vector<std::array<int32_t, 4>> m_vecTold;
+};
+IMPLEMENT_KRUNTIME_CLASS(KItemUseTestRecordDlg, KOrvanRecordDlg, 0)
 
 namespace {
 
@@ -849,14 +863,25 @@ TEST_F(ItemUseTest, ATransactionsItemsTellTheirMissionsOnce) {
         return NewLines(before);
     };
     const std::vector<std::u16string> none;
+    auto* record = static_cast<KItemUseTestRecordDlg*>(
+        UI().Manager()->CreateKDialog(u"KItemUseTestRecordDlg", 0, 0, 300, 300, 2, 1, 1));
+    ASSERT_NE(record, nullptr);
+    using Told = std::vector<std::array<int32_t, 4>>;
     pack->PutItem(3, 61, 2);
     EXPECT_EQ(run(EIPT_PickTreasure), none);
     EXPECT_EQ(missions->IsMissionItemCompleteShown(300, 2), 0);
+    EXPECT_EQ(record->m_vecTold, (Told{{300, 0, 1, 1}})) << "the quest log hears the mission, quietly";
     pack->PutItem(30, 61, 1);  // a second page
     EXPECT_EQ(run(EIPT_PackMoveSwap), none) << "moves tell nothing";
+    record->m_vecTold.clear();
     EXPECT_EQ(run(EIPT_PickTreasure), std::vector<std::u16string>{u"Herbs : Get:Herb - 3/3!done"});
     EXPECT_EQ(missions->IsMissionItemCompleteShown(300, 2), 1) << "the first item requirement's index";
+    ASSERT_EQ(record->m_vecTold.size(), 1u);
+    EXPECT_EQ(record->m_vecTold[0][2], 0) << "told now: not quiet";
+    record->m_vecTold.clear();
     EXPECT_EQ(run(EIPT_PickTreasure), none) << "shown once";
+    ASSERT_EQ(record->m_vecTold.size(), 1u);
+    EXPECT_EQ(record->m_vecTold[0][2], 1) << "shown before: quiet";
     m_pItems->m_arrbPackForbid[1] = 1;  // the second page's item no longer counts
     EXPECT_EQ(run(EIPT_DropItem), none);
     EXPECT_EQ(missions->IsMissionItemCompleteShown(300, 2), 0);
