@@ -35,6 +35,13 @@ struct SPlayerPetHooks {
     static void ChooseForSoulPact() {
         if (s_pfnChooseForSoulPact) s_pfnChooseForSoulPact();
     }
+    // An item that works on a pet: the pet choice window (0x412) takes the
+    // item's function type (KOrvanChosPetDlg::SetFunctionType) and is
+    // shown with the flags; with onlyWhenHidden a shown window is left as
+    // it is. False without the window.
+    static bool ChoosePetForItem(int32_t type, int32_t showFlags, bool onlyWhenHidden) {
+        return s_pfnChoosePetForItem && s_pfnChoosePetForItem(type, showFlags, onlyWhenHidden);
+    }
     // The answers of the pet boxes: 57 and 58 (KOrvanChosPetDlg::
     // ItemUseAnswer), 62 (ReleaseAnswer), 59 (KOrvanPetSkillDlg::
     // SkillBookAnswer).
@@ -53,6 +60,7 @@ struct SPlayerPetHooks {
     static inline void (*s_pfnRefreshBotSitButton)() = nullptr;
     static inline void (*s_pfnStartBotCoolDown)(uint64_t petId, const SSkillAttr* skill, float seconds) = nullptr;
     static inline void (*s_pfnChooseForSoulPact)() = nullptr;
+    static inline bool (*s_pfnChoosePetForItem)(int32_t type, int32_t showFlags, bool onlyWhenHidden) = nullptr;
     static inline void (*s_pfnItemUseAnswer)(uint16_t code, bool yes) = nullptr;
     static inline void (*s_pfnReleaseAnswer)(bool yes) = nullptr;
     static inline void (*s_pfnSkillBookAnswer)(bool yes) = nullptr;

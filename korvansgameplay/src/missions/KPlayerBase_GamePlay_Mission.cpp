@@ -26,6 +26,7 @@
 #include "missions/PlayerMissionState.h"
 #include "npc/EventTipManager.h"
 #include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
 #include "pawn/UnfixDBData.h"
 
 namespace {
@@ -267,6 +268,10 @@ void KPlayerBase::UpdateMissionItemState(const SBackpackTransaction& t, int32_t 
         CStringInfoManager* strings = CStringInfoManager::Instance();
         const bool centre = CSysFunctionManager::IsSwitchOn(FO_ENABLEMISSIONCURRENTSTATETIP);
         KOrvanCenterInfoDlg* centreDlg = KOrvansWindowManager::s_pCenterInfoDlg;
+        // The quest log (it may be missing) takes each mission's completion.
+        KOrvanRecordDlg* record = KWindowManager::Exists()
+                                      ? KWindowManager::Instance()->FindDialog<KOrvanRecordDlg>(KOrvanRecordDlg::kKind)
+                                      : nullptr;
         const int32_t count = std::min<int32_t>(commands, SBackpackTransaction::kMaxCommands);
         for (int32_t i = 0; i < count; ++i) {
             std::vector<SMissionRequireState> states;
@@ -275,11 +280,14 @@ void KPlayerBase::UpdateMissionItemState(const SBackpackTransaction& t, int32_t 
                 const SMissionRequireEntry& e = state.arrEntry[0];
                 KBasicString line;
                 const bool built = ComposeMissionCompleteByQuest(line, state.wMissionID, e, 1, -1) == 0;
+                // Quiet in the quest log unless the completion was told now.
+                int32_t quiet = 1;
                 if (e.bComplete) {
                     if (!missions->IsMissionItemCompleteShown(state.wMissionID, e.nIndex)) {
                         if (built) {
                             strings->ShowColorGameMessage(kMissionNoticeColour, line.c_str());
                             if (centre && centreDlg) centreDlg->ShowColorCenterInfo(line, kMissionNoticeColour);
+                            quiet = 0;
                         }
                         missions->SetMissionItemCompleteIsShown(state.wMissionID, e.nIndex, 1);
                     }
@@ -289,6 +297,9 @@ void KPlayerBase::UpdateMissionItemState(const SBackpackTransaction& t, int32_t 
                     if (built && centre && centreDlg && t.byProcType != EIPT_InitPackAll)
                         centreDlg->ShowColorCenterInfo(line, kMissionNoticeColour);
                 }
+                SMissionRequireState whole;
+                if (QueryMissionCompleteByQuest(state.wMissionID, nullptr, whole) == 0 && record)
+                    record->UpdateMissionComplete(state.wMissionID, whole.nOverallState, quiet, 1);
             }
         }
     }

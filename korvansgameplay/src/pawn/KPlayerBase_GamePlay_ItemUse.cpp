@@ -16,6 +16,8 @@
 #include "items/KOrvanGrowWeaponDlg.h"
 #include "items/KOrvanSingleLifeSkillForgetDlg.h"
 #include "base/PlayerChatHooks.h"
+#include "base/PetBotHooks.h"
+#include "base/PlayerPetHooks.h"
 #include "base/PvpHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -550,12 +552,15 @@ void KPlayerBase::ShowItemResponseError(int32_t kind, int32_t code, uint32_t ite
     K_GUARD_BEGIN
     ItemState().m_LastItemResponse = {kind, code, itemId, slot};
     (void)slot;
-    if (kind == 89 || code == 0) return;
+    if (kind == 89) return;
+    // An unknown item is named by its debug line whatever the code, a
+    // success too.
     if (itemId != 0 && !UseItemAttr(itemId)) {
         if (IsDebugOutputOn() && CStringInfoManager::Exists())
             CStringInfoManager::Instance()->ShowGameMessage(u"Debug：ShowItemResponseError() Invalid ItemID=%u", itemId);
         return;
     }
+    if (code == 0) return;
     CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
     if (!strings) return;
     switch (code) {
@@ -931,21 +936,28 @@ int CheckPetPotionItem(KPlayerBase& player, const SITEMATTR& attr) {
     return 0;
 }
 
-// Function 85 (a state for the commanded pet): the pet's pawn must be in
-// the world (13869), the state known, not refused by the pet's states
-// (19007) and of no group the pet holds under another state (19098).
-int CheckPetStateItem(const KPlayerBase& player, const SITEMATTR& attr) {
-    // The commanded pet's pawn (S2CChangeInCmdPet names it), found by its
-    // object id in the world.
+// The commanded pet's pawn (S2CChangeInCmdPet names it), found by its
+// object id in the world: a pet that is not marked destroyed, or null.
+KPawnBase* CommandedPetPawn(const KPlayerBase& player) {
     const uint64_t pawnId = player.GetOnDutyPetActorID();
     KActor* actor = nullptr;
     if (pawnId && KOrvansController::s_pBridge)
         KOrvansController::s_pBridge->FindKActor(uint32_t(pawnId), uint32_t(pawnId >> 32), &actor);
-    if (!actor || actor->GetActorKind() != KPlayerBase::kPetActorKind || !actor->IsKindOf(KRUNTIME_CLASS(KPawnBase))) {
+    if (!actor || actor->IsDestroyed() || actor->GetActorKind() != KPlayerBase::kPetActorKind ||
+        !actor->IsKindOf(KRUNTIME_CLASS(KPawnBase)))
+        return nullptr;
+    return static_cast<KPawnBase*>(actor);
+}
+
+// Function 85 (a state for the commanded pet): the pet's pawn must be in
+// the world (13869), the state known, not refused by the pet's states
+// (19007) and of no group the pet holds under another state (19098).
+int CheckPetStateItem(const KPlayerBase& player, const SITEMATTR& attr) {
+    KPawnBase* pet = CommandedPetPawn(player);
+    if (!pet) {
         ShowItemString(13869);
         return -1;
     }
-    KPawnBase* pet = static_cast<KPawnBase*>(actor);
     const int32_t stateId = attr.GetArgument(0);
     const SStateData* state = CStateManager::Exists() && stateId >= 0 && stateId <= 0xFFFF
                                   ? CStateManager::Instance()->GetStateData(uint32_t(stateId))
@@ -1080,19 +1092,27 @@ int KPlayerBase::ProcUseItem_DoFunction(const SUseItemInfo& use) {
                 KBasicString text;
                 if (CStringInfoManager::Exists())
                     CStringInfoManager::Instance()->GetStringInfoData(KOrvanSingleLifeSkillForgetDlg::kNoSkillText, text);
-                KWindowManager::Instance()->MessageBox(&text, 2, nullptr, nullptr, 4, 4, 1, 0, 0xFFFF, 0, nullptr, 0, 0.0f, 0,
-                                                       0, 0);
+                PlainBox(text);
                 return 0;
             }
             if (KOrvanBackpackMainDlg* window = UseBackpackWindow()) window->SetConfirmItemInfo(AsConfirmInfo(use));
             KWindowManager::Instance()->ShowDialog(50, KOrvanSingleLifeSkillForgetDlg::kKind, 0);
             return 0;
         }
-        case 67: case 68: case 72: case 73: case 84: case 86:
-            // The choice windows (pets, life skills) come with their features;
-            // the backpack window keeps the record they act on.
+        case 67: case 68:
+            // The pet choice window picks the pet the item acts on; the
+            // backpack window keeps the item's record for its answer.
+            SPlayerPetHooks::ChoosePetForItem(attr->byFunction == 67 ? 4 : 5, 0x12, false);
             if (KOrvanBackpackMainDlg* window = UseBackpackWindow()) window->SetConfirmItemInfo(AsConfirmInfo(use));
             return 0;
+        case 72: case 73: case 84: case 86: {
+            if (KOrvanBackpackMainDlg* window = UseBackpackWindow()) window->SetConfirmItemInfo(AsConfirmInfo(use));
+            if (KWindowManager::Exists()) KWindowManager::Instance()->HideAllExclusiveDialog(0);
+            const int32_t function = attr->byFunction;
+            const int32_t type = function == 72 ? 7 : function == 73 ? 8 : function == 84 ? 9 : 11;
+            SPlayerPetHooks::ChoosePetForItem(type, function == 72 || function == 73 ? 0x12 : 0x32, true);
+            return 0;
+        }
         default: return 0;
     }
     K_GUARD_END(u"KPlayerBase::ProcUseItem_DoFunction")
@@ -1117,32 +1137,50 @@ int KPlayerBase::SetUseItemPackage(int32_t slot) {
     if (GetItemAreaMain()->GetItemByIdx_ITEM(slot, head) != 0 || head.GetItemID() == 0) return -1;
     const SITEMATTR* attr = UseItemAttr(head.GetItemID());
     if (!attr) return -1;
+    // The skill's first state tested on a pawn: a state the pawn refuses
+    // shows why (-1), one that replaces another asks first (box 47, 0);
+    // otherwise the use goes on (1).
+    const auto testState = [this, attr, slot](KPawnBase& target, uint16_t state) -> int {
+        const int pile = target.CheckSkillStatePileResult(state);
+        if (pile == 2 || pile == 1 || pile == 3) {
+            PlainBox(FormatString(pile == 2 ? 19007 : pile == 1 ? 19008 : 19098, attr->strItemName));
+            return -1;
+        }
+        if (pile == 5) {
+            const SStateData* record = CStateManager::Exists() ? CStateManager::Instance()->GetStateData(state) : nullptr;
+            if (!record) return -1;
+            KBasicString format, text;
+            if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(19039, format);
+            text.sprintf(format.c_str(), record->nContinueTime / 3600);
+            PlainBox(text);
+            return -1;
+        }
+        if (target.CheckSkillStateExculsiveResult(state) == 4 && !m_bMessageBoxPending) {
+            m_bMessageBoxPending = 1;
+            UseBox(this, 19009, attr->strItemName, kUseReplaceStateBox, slot);
+            return 0;
+        }
+        return 1;
+    };
+    const SSkillAttr* skill = nullptr;
+    if ((attr->byFunction == 1 || attr->byFunction == 60 || attr->byFunction == 61 || attr->byFunction == 82) &&
+        CSkillManager::Exists())
+        skill = CSkillManager::Instance()->GetSkillData(uint16_t(attr->GetArgument(0)), uint8_t(attr->GetArgument(1)));
+    const bool stated = skill && !skill->vecGiveState.IsEmpty();
     // Skill items: the skill's first state, tested on the player.
-    if (attr->byFunction == 1 && CSkillManager::Exists()) {
-        const SSkillAttr* skill = CSkillManager::Instance()->GetSkillData(uint16_t(attr->GetArgument(0)),
-                                                                        uint8_t(attr->GetArgument(1)));
-        if (skill && !skill->vecGiveState.IsEmpty()) {
-            const uint16_t state = skill->vecGiveState[0];
-            const int pile = CheckSkillStatePileResult(state);
-            if (pile == 2 || pile == 1 || pile == 3) {
-                PlainBox(FormatString(pile == 2 ? 19007 : pile == 1 ? 19008 : 19098, attr->strItemName));
-                return -1;
-            }
-            if (pile == 5) {
-                const SStateData* record =
-                    CStateManager::Exists() ? CStateManager::Instance()->GetStateData(state) : nullptr;
-                if (!record) return -1;
-                KBasicString format, text;
-                if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(19039, format);
-                text.sprintf(format.c_str(), record->nContinueTime / 3600);
-                PlainBox(text);
-                return -1;
-            }
-            if (CheckSkillStateExculsiveResult(state) == 4 && !m_bMessageBoxPending) {
-                m_bMessageBoxPending = 1;
-                UseBox(this, 19009, attr->strItemName, kUseReplaceStateBox, slot);
-                return 0;
-            }
+    if (attr->byFunction == 1 && stated) {
+        const int tested = testState(*this, skill->vecGiveState[0]);
+        if (tested <= 0) return tested;
+    }
+    // Pet skill items: the same tests on the commanded pet; without it (or
+    // without a state to test) a skill the pet bot still cools is refused.
+    if (attr->byFunction == 60 || attr->byFunction == 61 || attr->byFunction == 82) {
+        KPawnBase* pet = stated ? CommandedPetPawn(*this) : nullptr;
+        if (pet) {
+            const int tested = testState(*pet, skill->vecGiveState[0]);
+            if (tested <= 0) return tested;
+        } else if (skill && SPetBotHooks::CoolDownRunning(skill->wCoolDownID)) {
+            return -1;
         }
     }
     const SUseItemInfo use{uint8_t(slot), 1, 0, head.GetItemID()};
@@ -1180,6 +1218,18 @@ int KPlayerBase::SetUseItemPackage(int32_t slot) {
     K_GUARD_END(u"KPlayerBase::SetUseItemPackage")
 }
 
+namespace {
+
+// The shown backpack plays a use's effect on the slot, the bar over the
+// icons linking the item.
+void PlayUseEffects(uint32_t itemId, int32_t slot) {
+    KOrvanBackpackMainDlg* window = UseBackpackWindow();
+    if (window && !window->IsHidden()) window->OnSpawnEffect(itemId, slot);
+    if (KOrvanShortcutDlg* bar = KOrvanShortcutDlg::Find()) bar->OnSpawnEffect(itemId);
+}
+
+}  // namespace
+
 int KPlayerBase::S2CUseItem(CMessageReader& message) {
     K_GUARD_BEGIN
     SUseItemAnswer answer;
@@ -1200,13 +1250,7 @@ int KPlayerBase::S2CUseItem(CMessageReader& message) {
             command.nCount = -1;
             command.sItem.SetItemID(answer.dwItemID);
             ProcTransaction_Backpack(*transaction);
-            // The shown backpack plays the use's effect on the slot, the bar
-            // over the icons linking the item.
-            if (m_bMainPlayer) {
-                KOrvanBackpackMainDlg* window = UseBackpackWindow();
-                if (window && !window->IsHidden()) window->OnSpawnEffect(answer.dwItemID, answer.bySlot);
-                if (KOrvanShortcutDlg* bar = KOrvanShortcutDlg::Find()) bar->OnSpawnEffect(answer.dwItemID);
-            }
+            if (m_bMainPlayer) PlayUseEffects(answer.dwItemID, answer.bySlot);
             if (attr->dwSystemFunctionFlag & 0x10000u) StartItemCoolDown(answer.dwItemID);
             return 0;
         }
@@ -1217,9 +1261,13 @@ int KPlayerBase::S2CUseItem(CMessageReader& message) {
                 return -1;
             }
             if (attr->byFunction == 1 || attr->byFunction == 25) {
-                if (attr->byFunction == 1)
-                    C2SUseSkill(uint16_t(attr->GetArgument(0)), uint8_t(attr->GetArgument(1)), answer.bySlot);
-                else if (CCareerManager::Exists() &&
+                if (attr->byFunction == 1) {
+                    // A skill item that went out plays its use effect on the
+                    // slot, as a used item does.
+                    if (C2SUseSkill(uint16_t(attr->GetArgument(0)), uint8_t(attr->GetArgument(1)), answer.bySlot) == 0 &&
+                        m_bMainPlayer)
+                        PlayUseEffects(answer.dwItemID, answer.bySlot);
+                } else if (CCareerManager::Exists() &&
                          CCareerManager::Instance()->IsInheritCareer(GetCareer(), uint16_t(attr->GetArgument(0))))
                     C2SUseSkill(uint16_t(attr->GetArgument(1)), uint8_t(attr->GetArgument(2)), answer.bySlot);
                 else

@@ -40,6 +40,14 @@ bool ChoosePetForItemFunction66() {
     return true;
 }
 
+bool PlayerPetChoosePetForItem(int32_t type, int32_t showFlags, bool onlyWhenHidden) {
+    KOrvanChosPetDlg* choose = KOrvanChosPetDlg::Find();
+    if (!choose || (onlyWhenHidden && !choose->IsHidden())) return false;
+    choose->SetFunctionType(type);
+    choose->ShowWindow(showFlags, 0);
+    return true;
+}
+
 const bool g_bItemSelectPetHookSet = (SItemSelectHooks::s_pfnChoosePetForItemFunction66 = &ChoosePetForItemFunction66, true);
 
 const bool g_bPlayerPetHooksSet =
@@ -48,6 +56,7 @@ const bool g_bPlayerPetHooksSet =
      SPlayerPetHooks::s_pfnRefreshBotSitButton = &PlayerPetRefreshBotSitButton,
      SPlayerPetHooks::s_pfnStartBotCoolDown = &PlayerPetStartBotCoolDown,
      SPlayerPetHooks::s_pfnChooseForSoulPact = &PlayerPetChooseForSoulPact,
+     SPlayerPetHooks::s_pfnChoosePetForItem = &PlayerPetChoosePetForItem,
      SPlayerPetHooks::s_pfnItemUseAnswer = &KOrvanChosPetDlg::ItemUseAnswer,
      SPlayerPetHooks::s_pfnReleaseAnswer = &KOrvanChosPetDlg::ReleaseAnswer,
      SPlayerPetHooks::s_pfnSkillBookAnswer = &KOrvanPetSkillDlg::SkillBookAnswer, true);

@@ -4,6 +4,8 @@
 // for a player with a learned skill.
 #include <gtest/gtest.h>
 
+#include "ui/KMessageBox.h"
+
 #include <string>
 #include <vector>
 
@@ -107,6 +109,14 @@ TEST_F(LifeSkillForgetDlgTest, TheForgettingItemOpensTheWindowOnlyWithALearnedSk
     KPlayerBase::SUseItemInfo use{3, 1, 0, 5000};
     m_Main.ProcUseItem_DoFunction(use);
     EXPECT_TRUE(dlg->IsHidden());
+    // The plain box that says so stands where the use boxes' plain texts do.
+    KMessageBox* box = UI().Manager()->GetMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->IsHidden());
+    EXPECT_EQ(box->m_wMsgType, 2);
+    EXPECT_EQ(box->m_nHAlign, 6);
+    EXPECT_EQ(box->m_nVAlign, 6);
+    box->CloseMsgBox();
     Learn({19});
     m_Main.ProcUseItem_DoFunction(use);
     EXPECT_FALSE(dlg->IsHidden());

@@ -40,6 +40,7 @@
 #include "options/KOrvansInputMapper.h"
 #include "pets/PlayerPetState.h"
 #include "skills/SkillManager.h"
+#include "base/PetBotHooks.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
 #include "ui/KButtonBase.h"
@@ -408,6 +409,60 @@ TEST_F(EquipWindowsTest, APetStateItemNeedsTheCommandedPetsPawn) {
     Bridge().UnBindAllKActor();
     pawn->m_bDestroyed = 1;
     delete pawn;
+}
+
+// A pet skill item (functions 60, 61 and 82) tests its skill's state on
+// the commanded pet's pawn; without the pawn in the world, a skill the pet
+// bot still cools is refused and nothing is sent.
+TEST_F(EquipWindowsTest, APetSkillItemWaitsForThePetBotsCoolDownWithoutThePetsPawn) {
+    constexpr uint32_t kPetSkillItem = 1706;
+    constexpr uint64_t kPetId = 0x0000000500000001ull, kPawnId = 0x0000000700000031ull;
+    Add(kPetSkillItem, 200);
+    SITEMATTR& item = *m_pItems->m_arrpItemAttr[kPetSkillItem];
+    item.byFunction = 60;
+    item.nArgumentCount = 2;
+    item.pnArgument = {800, 1};
+    auto* skills = Singletons().Fresh<CSkillManager>();
+    auto* skill = new SSkillAttr;
+    skill->wSkillID = 800;
+    skill->byLev = 1;
+    skill->wCoolDownID = 77;
+    skill->vecGiveState.PushBack(41);
+    skills->m_mapSkill.InsertUnique((uint32_t(800) << 4) | 1, skill);
+    auto* state = new SStateData;
+    state->wStateID = 41;
+    Singletons().Fresh<CStateManager>()->m_mapState.InsertUniqueResize(41, state);
+    SPetAttrInfo pet;
+    pet.qwPetID = kPetId;
+    pet.byLevel = 9;
+    Player().PetState().m_PetList.vecPet.push_back(pet);
+    ValueScope<uint64_t> summoned(Player().PetState().m_qwSummonPetID, kPetId);
+    ValueScope<uint64_t> onDuty(Player().PetState().m_qwOnDutyPetActorID, kPawnId);
+    ValueScope<bool (*)(int32_t)> cooling(SPetBotHooks::s_pfnCoolDownRunning, [](int32_t id) { return id == 77; });
+    CItemAreaMain* pack = Player().GetItemAreaMain();
+    ASSERT_NE(pack, nullptr);
+    pack->SetMaxArea(140);
+    ASSERT_EQ(pack->PutItem(3, kPetSkillItem, 1), 0);
+    auto useRequests = [this] {
+        int n = 0;
+        for (const SSentGameMessage& m : Sent().Sent()) n += m.mainType == eMainFuncType_Backpack && m.byCmdType == 8;
+        return n;
+    };
+    Sent().Clear();
+    EXPECT_EQ(Player().SetUseItemPackage(3), -1) << "no pawn: the cooling skill waits";
+    EXPECT_EQ(useRequests(), 0);
+    // With the pawn in the world its states are asked instead: the use goes.
+    ValueScope<GameClientBridge*> bridge(KOrvansController::s_pBridge, &Bridge());
+    KPet* pawn = new KPet;
+    pawn->m_bDestroyed = 0;
+    pawn->m_nObjectID = int64_t(kPawnId);
+    Bridge().BindKActor(uint32_t(kPawnId), uint32_t(kPawnId >> 32), pawn);
+    EXPECT_EQ(Player().SetUseItemPackage(3), 0);
+    EXPECT_EQ(useRequests(), 1);
+    Bridge().UnBindAllKActor();
+    pawn->m_bDestroyed = 1;
+    delete pawn;
+    Player().PetState().m_PetList.vecPet.clear();
 }
 
 // A pet potion (functions 60, 61 and 82) needs a pet on duty at the

@@ -296,6 +296,21 @@ TEST_F(BackpackSubDlgTest, AUsedItemsEffectPlaysOnItsSlotWhileTheBackpackShows) 
         ASSERT_EQ(SUseEffectsSeen::s_vecSeen.size(), c.effect ? 1u : 0u);
         if (c.effect) EXPECT_EQ(SUseEffectsSeen::s_vecSeen[0].first, c.effect);
     }
+    // A skill item's answer (type 1) plays the effect too once its skill
+    // went out.
+    SITEMATTR* herb = m_pItems->m_arrpItemAttr[kPagesHerb].get();
+    herb->wClassify = 210;
+    herb->byFunction = 1;
+    herb->pnArgument = {700, 3};
+    herb->nArgumentCount = 2;
+    SUseEffectsSeen::s_vecSeen.clear();
+    answer.byType = 1;
+    Dispatch(46, 11, answer);
+    ASSERT_EQ(SUseEffectsSeen::s_vecSeen.size(), 1u);
+    EXPECT_EQ(SUseEffectsSeen::s_vecSeen[0].first, u"UIEM01.009");
+    EXPECT_EQ(SUseEffectsSeen::s_vecSeen[0].second.x, icon.x + 16);
+    answer.byType = 0;
+    herb->byFunction = 8;
     m_pItems->m_arrpItemAttr[kPagesHerb]->wClassify = 210;
     SUseEffectsSeen::s_vecSeen.clear();
     m_pMain->ShowWindow(eShow_Hide, 0);

@@ -379,6 +379,37 @@ TEST_F(BackpackTransactionTest, MovesAndSwapsKeepTheItemsExtensionData) {
     EXPECT_EQ(Backpack().GetItemCountByIndex(2), 6);
 }
 
+TEST_F(BackpackTransactionTest, TheUnbindAndTicketEntriesFollowTheirItemsThroughAMoveAndASwap) {
+    Backpack().PutItem(0, 10, 1);
+    Backpack().PutItem(1, 11, 1);
+    auto at = [&](int slot) {
+        CCompItemData* r = nullptr;
+        return Backpack().GetItemByIdx(slot, r) == 0 ? r : nullptr;
+    };
+    SPlayerItemState& lists = m_Player.ItemState();
+    lists.m_vecPaymentUnbind.PushBack(SPaymentUnbindData{0, 0, 500});
+    lists.m_vecTimeLimitTicket.PushBack(STimeLimitTicketData{1, 0, 900});
+    at(0)->nPaymentUnbindIdx = 0;
+    at(1)->nTimeLimitTicketIdx = 0;
+    // The unbound item moves to slot 5: its entry names slot 5 now.
+    const std::vector<std::tuple<int, uint32_t, int>> move = {{0, 10, -1}, {5, 10, 1}};
+    ASSERT_EQ(Send(46, 12, ListTransaction(EIPT_PackMoveEmpty, move, SumsAfter(move))), 0);
+    ASSERT_NE(at(5), nullptr);
+    EXPECT_EQ(at(5)->nPaymentUnbindIdx, 0);
+    EXPECT_EQ(m_Player.GetPaymentUnbindData(0)->wBackpackIndex, 5);
+    // The ticket item swaps with it: both entries go with their items, and a
+    // renumbering of either list gives each item its own entry back.
+    const std::vector<std::tuple<int, uint32_t, int>> swap = {{5, 10, -1}, {1, 11, -1}, {5, 11, 1}, {1, 10, 1}};
+    ASSERT_EQ(Send(46, 12, ListTransaction(EIPT_PackMoveSwap, swap, SumsAfter(swap))), 0);
+    EXPECT_EQ(m_Player.GetTimeLimitTicketData(0)->wBackpackIndex, 5);
+    EXPECT_EQ(m_Player.GetPaymentUnbindData(0)->wBackpackIndex, 1);
+    m_Player.RefreshTimeLimitTicketData();
+    m_Player.RefreshPaymentUnbindDataByUnfix();
+    EXPECT_EQ(at(5)->nTimeLimitTicketIdx, 0);
+    EXPECT_EQ(at(1)->nPaymentUnbindIdx, 0);
+    EXPECT_EQ(at(1)->GetItemID(), 10u);
+}
+
 TEST_F(BackpackTransactionTest, TheCountListIsCheckedWholeBeforeTheBackpackEmpties) {
     // Entries of 34 bits (id 18, slot 8, count 8), least significant bit first.
     auto list = [](const std::vector<std::array<uint32_t, 3>>& entries, int cut = 0) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <functional>
 #include <memory>
@@ -35,12 +36,26 @@
 #include "items/RentManager.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
+#include "missions/KOrvanRecordDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/MissionRequire.h"
+#include "pets/KOrvanChosPetDlg.h"
 #include "pvp/PVPManager.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvansWindowManager.h"
 #include "world/MapManager.h"
+
+// A quest log that records the completions it is told.
+class KItemUseTestRecordDlg : public KOrvanRecordDlg {
+    DECLARE_KRUNTIME_CLASS(KItemUseTestRecordDlg)
+public:
+    void class_PropertiesSetup() override {}
+    void UpdateMissionComplete(uint32_t missionId, int32_t state, int32_t quiet, int32_t redraw) override {
+        m_vecTold.push_back({int32_t(missionId), state, quiet, redraw});
+    }
+    std::vector<std::array<int32_t, 4>> m_vecTold;
+};
+IMPLEMENT_KRUNTIME_CLASS(KItemUseTestRecordDlg, KOrvanRecordDlg, 0)
 
 namespace {
 
@@ -116,7 +131,7 @@ protected:
         m_Tables.Set(GameTextTables::kHome, home);
         m_Tables.Write(m_Tree);
         EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
-        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+        UI().Layouts({{8, 16, 24, 16, 24, 8, 8, 8, 8, 0}});  // group 4 holds the pet choice (0x412)
         UI().Manager()->InitMessageBox(WindowTestLayouts());
         KOrvansWindowManager::s_pChannelSetDlg = static_cast<KOrvanChannelSetDlg*>(
             UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 1, 1));
@@ -414,10 +429,23 @@ TEST_F(ItemUseTest, EveryResultCodeHasItsText) {
     size_t before = ChatLines().size();
     m_Main.ShowItemResponseError(19, 6, 55, 3);
     EXPECT_TRUE(NewLines(before).empty()) << "the new mall shows its own";
-    // An item id without a record shows nothing but a debug line.
+    // An item id without a record shows nothing but a debug line, for a
+    // success too.
     before = ChatLines().size();
     m_Main.ShowItemResponseError(1, 7, 56, 3);
     EXPECT_TRUE(NewLines(before).empty());
+    {
+        ValueScope<int32_t> debug(DebugMessageLevel, kDebugMessageLevelOn);
+        for (const int32_t code : {7, 0}) {
+            SCOPED_TRACE(code);
+            before = ChatLines().size();
+            m_Main.ShowItemResponseError(1, code, 56, 3);
+            EXPECT_EQ(NewLines(before), std::vector<std::u16string>{u"Debug：ShowItemResponseError() Invalid ItemID=56"});
+        }
+        before = ChatLines().size();
+        m_Main.ShowItemResponseError(1, 0, 55, 3);
+        EXPECT_TRUE(NewLines(before).empty()) << "a success of a known item says nothing";
+    }
     m_Main.m_pNowMapData = nullptr;
 }
 
@@ -448,6 +476,44 @@ TEST_F(ItemUseTest, UsingABackpackItemSendsTheUseRequest) {
     m_Main.StartItemCoolDown(60);
     EXPECT_EQ(m_Main.SetUseItemPackage(4), -1);
     EXPECT_TRUE(Sent().Sent().empty());
+}
+
+// An item that works on a pet opens the pet choice window on the item's
+// function, keeps the item for the window's answer and sends the use.
+TEST_F(ItemUseTest, APetItemOpensThePetChoiceOnItsFunction) {
+    auto* choose =
+        static_cast<KOrvanChosPetDlg*>(UI().Manager()->CreateKDialog(u"KOrvanChosPetDlg", 0, 0, 260, 260, 2, 0, 1));
+    ASSERT_NE(choose, nullptr);
+    KOrvanBackpackMainDlg* backpack = Backpack();
+    const struct {
+        uint8_t function;
+        int32_t type;
+        bool shownBefore;  // the window already shows another function
+        int32_t typeAfter;
+    } cases[] = {
+        {67, 4, false, 4}, {68, 5, false, 5}, {72, 7, false, 7}, {73, 8, false, 8},
+        {84, 9, false, 9}, {86, 11, false, 11}, {67, 4, true, 4}, {84, 9, true, 0},
+    };
+    CItemAreaMain* pack = m_Main.GetItemAreaMain();
+    uint32_t id = 70;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.function) << (c.shownBefore ? " over a shown window" : ""));
+        Add(id, 520)->byFunction = c.function;
+        pack->PutItem(9, id, 1);
+        choose->ShowWindow(eShow_Hide, 0);
+        choose->m_nFunctionType = KOrvanChosPetDlg::kNoFunction;
+        if (c.shownBefore) {
+            choose->SetFunctionType(0);
+            choose->ShowWindow(eShow_Show, 0);
+        }
+        Sent().Clear();
+        EXPECT_EQ(m_Main.SetUseItemPackage(9), 0);
+        EXPECT_EQ(choose->m_nFunctionType, c.typeAfter);
+        EXPECT_FALSE(choose->IsHidden());
+        EXPECT_EQ(backpack->GetUseItemInfo()->dwUseItemID, id);
+        EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{UseRequest(9, 0, id)});
+        ++id;
+    }
 }
 
 // The repair hammer opens the repair window: while another exclusive window
@@ -797,14 +863,25 @@ TEST_F(ItemUseTest, ATransactionsItemsTellTheirMissionsOnce) {
         return NewLines(before);
     };
     const std::vector<std::u16string> none;
+    auto* record = static_cast<KItemUseTestRecordDlg*>(
+        UI().Manager()->CreateKDialog(u"KItemUseTestRecordDlg", 0, 0, 300, 300, 2, 1, 1));
+    ASSERT_NE(record, nullptr);
+    using Told = std::vector<std::array<int32_t, 4>>;
     pack->PutItem(3, 61, 2);
     EXPECT_EQ(run(EIPT_PickTreasure), none);
     EXPECT_EQ(missions->IsMissionItemCompleteShown(300, 2), 0);
+    EXPECT_EQ(record->m_vecTold, (Told{{300, 0, 1, 1}})) << "the quest log hears the mission, quietly";
     pack->PutItem(30, 61, 1);  // a second page
     EXPECT_EQ(run(EIPT_PackMoveSwap), none) << "moves tell nothing";
+    record->m_vecTold.clear();
     EXPECT_EQ(run(EIPT_PickTreasure), std::vector<std::u16string>{u"Herbs : Get:Herb - 3/3!done"});
     EXPECT_EQ(missions->IsMissionItemCompleteShown(300, 2), 1) << "the first item requirement's index";
+    ASSERT_EQ(record->m_vecTold.size(), 1u);
+    EXPECT_EQ(record->m_vecTold[0][2], 0) << "told now: not quiet";
+    record->m_vecTold.clear();
     EXPECT_EQ(run(EIPT_PickTreasure), none) << "shown once";
+    ASSERT_EQ(record->m_vecTold.size(), 1u);
+    EXPECT_EQ(record->m_vecTold[0][2], 1) << "shown before: quiet";
     m_pItems->m_arrbPackForbid[1] = 1;  // the second page's item no longer counts
     EXPECT_EQ(run(EIPT_DropItem), none);
     EXPECT_EQ(missions->IsMissionItemCompleteShown(300, 2), 0);
