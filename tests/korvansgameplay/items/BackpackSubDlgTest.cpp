@@ -391,6 +391,23 @@ TEST_F(BackpackSubDlgTest, TheMainWindowsGuideTabsFollowThePageAndOfferThePurcha
     EXPECT_EQ(tabs[2]->GetStaticText(0), KBasicString(u"    3"));
     EXPECT_EQ(tabs[2]->m_vecStaticText[0]->m_Color, KColor(255, 255, 255, 255));
     EXPECT_EQ(tabs[5]->m_vecStaticText[0]->m_Color, KColor(255, 255, 0, 0));
+    EXPECT_EQ(tabs[6]->GetStaticTextPos(0).x, 5);  // an item-mall caption outside English regions
+    EXPECT_EQ(tabs[6]->GetStaticTextPos(0).y, 5);
+    // "!ItemInfo" numbers every tab, each caption where it stands.
+    {
+        KEngine engine;
+        ValueScope<KEngine*> current{g_pKEngine, &engine};
+        engine.m_nDebugMode = 7;
+        m_pMain->RefreshSwitchPage(5);
+        EXPECT_EQ(tabs[6]->GetStaticText(0), KBasicString(u"7"));
+        EXPECT_EQ(tabs[6]->GetStaticTextPos(0).x, 5);
+        EXPECT_EQ(tabs[6]->GetStaticTextPos(0).y, 5);
+        EXPECT_EQ(tabs[6]->m_vecStaticText[0]->m_Color, KColor(255, 255, 0, 0));
+        EXPECT_EQ(tabs[2]->GetStaticText(0), KBasicString(u"3"));
+        EXPECT_EQ(tabs[2]->GetStaticTextPos(0).x, 6);
+        EXPECT_EQ(tabs[2]->GetStaticTextPos(0).y, 4);
+    }
+    m_pMain->RefreshSwitchPage(5);
     // Page 7 and separate pages change nothing.
     m_pMain->RefreshSwitchPage(7);
     m_pMain->SetInsidePage(2, 0);
@@ -846,8 +863,13 @@ TEST_F(BackpackSubDlgTest, ADragOutOfAPageFillsTheRecordOrRefuses) {
     EXPECT_EQ(data.m_wSlotIndex, 22);
     EXPECT_EQ(data.m_pSourceWindow, dialog);
     EXPECT_EQ(data.m_strPicName, KBasicString(u"ICONS.ORE"));
+    // A number past the page's icons gives no drag and shows no note (the
+    // page's drag notes are a missing icon's and an empty slot's).
+    DebugLevel().Show(true);
     KLogCapture log;
-    for (int32_t element : {20, 25, -1, 3}) EXPECT_EQ(dialog->AskDragData(element, &data), 0) << element;
+    for (int32_t element : {20, 25, -1}) EXPECT_EQ(dialog->AskDragData(element, &data), 0) << element;
+    EXPECT_FALSE(log.Contains(u"AskDragData()")) << log.Dump();
+    EXPECT_EQ(dialog->AskDragData(3, &data), 0) << "a hidden icon";
     EXPECT_EQ(dialog->AskDragData(2, nullptr), 0);
 }
 

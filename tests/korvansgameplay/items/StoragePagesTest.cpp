@@ -244,6 +244,33 @@ TEST_F(StoragePagesTest, RentTextsOfThePageWindows) {
     EXPECT_EQ(std::u16string(Page(4)->m_strRentState.View()), u"<2222>0<2223>");
 }
 
+// A page's own tab caption turns red while the page is locked and gets its
+// layout colour back once the page opens (its rent renewed).
+TEST_F(StoragePagesTest, APageTabsLockColourGivesWayToItsLayoutColourWhenThePageOpens) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    EngineTestRenderer renderer;
+    StoragePage* page = Page(2);  // rent overdue
+    ASSERT_NE(page->m_pPageTab, nullptr);
+    ASSERT_GT(page->m_pPageTab->GetStaticTextCount(), 0);
+    const KColor layout = page->m_pPageTab->m_vecStaticText[0]->m_Color;
+    ASSERT_NE(layout, KColor(255, 255, 0, 0));
+    page->ShowWindow(0x12, 0);
+    page->UpdateRentState();
+    ASSERT_EQ(page->m_eRentState, StorageMain::kRentOverdue);
+    page->m_pPageTab->ForceButtonState(eButtonState_Normal);
+    page->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(page->m_pPageTab->m_vecStaticText[0]->m_Color, KColor(255, 255, 0, 0)) << "locked: red";
+    page->m_pPageTab->ForceButtonState(eButtonState_Pressed);
+    page->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(page->m_pPageTab->m_vecStaticText[0]->m_Color, KColor(255, 255, 150, 150)) << "locked, pressed";
+    m_Player.ItemState().m_vecAccRentService = {{0, 0, 149}, {1, 0, 149}, {2, 0, 149}};
+    page->UpdateRentState();
+    ASSERT_EQ(page->m_eRentState, StorageMain::kRentRunning);
+    page->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(page->m_pPageTab->m_vecStaticText[0]->m_Color, layout) << "open again: the layout's colour";
+}
+
 TEST_F(StoragePagesTest, InGuideModeTheRentButtonShowsWhereAPageCanBeBought) {
     ASSERT_NE(m_pMain, nullptr);
     OpenStorage();
