@@ -90,6 +90,9 @@ public:
     KWindowBase* m_pRentButton = nullptr;
     std::array<KItemPicture*, kIconCount> m_pItemIcon{};
     KButtonBase* m_pPageTab = nullptr;
+    // The caption's colour as the layout gave it: a page that opens again
+    // (rented, its mission done) gets it back after a red lock colour.
+    KColor m_TabLayoutColor{255, 255, 255, 255};
     KWindowBase* m_pForbidInfo[2] = {};
     KWindowBase* m_pMissionBoard = nullptr;
 

@@ -114,6 +114,9 @@ void KOrvanAutoFindItemListDlg::UpdateAutoFindItemList() {
     ClearItemIconPic();
     const int32_t n = m_nFoundCount;
     if (!m_pFoundItem || n <= 0) return;
+    // The cache texture has the size of the list it was made for: a list
+    // of another size needs a new one.
+    ReleaseCache();
     m_nWidth = KOrvanAutoPutItem::ListWidth(n);
     const bool scrolled = n >= kPictures;
     if (m_pScrollBar) {

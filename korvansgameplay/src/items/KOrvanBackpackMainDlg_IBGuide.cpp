@@ -27,6 +27,14 @@ bool BackpackGuideItemInfoShown() {
 }
 
 
+// "!ItemInfo" replaces a tab's caption by its number where the caption
+// stands (an item-mall tab's caption keeps its own place).
+void BackpackGuideReplaceCaption(KButtonBase* tab, const KBasicString& text) {
+    if (!tab || tab->GetStaticTextCount() == 0) return;
+    const KPoint at = tab->GetStaticTextPos(0);
+    tab->SetStaticText(text, at.x, at.y, 0);
+}
+
 void BackpackGuideShowButton(KWindowBase* button, bool shown) {
     if (button) button->ShowWindow(shown ? eShow_Show : eShow_Hide, 0);
 }
@@ -112,7 +120,7 @@ void KOrvanBackpackMainDlg::RefreshSwitchPage_CN(int32_t page) {
         if (BackpackGuideItemInfoShown()) {
             KBasicString number;
             number.sprintf(u"%d", k + 1);
-            BackpackPages::SetTabCaption(tab, number, 6, 4);
+            BackpackGuideReplaceCaption(tab, number);
         }
         BackpackPages::SetTabCaptionColor(tab, k >= maxPage ? BackpackPages::kRed : BackpackPages::kWhite);
     }
@@ -120,7 +128,7 @@ void KOrvanBackpackMainDlg::RefreshSwitchPage_CN(int32_t page) {
     // for purchase.
     if (!upgrade && !paidPage) {
         mallLook(m_pSwitchBtn[6]);
-        if (BackpackGuideItemInfoShown()) BackpackPages::SetTabCaption(m_pSwitchBtn[6], u"7", 6, 4);
+        if (BackpackGuideItemInfoShown()) BackpackGuideReplaceCaption(m_pSwitchBtn[6], u"7");
         BackpackPages::SetTabCaptionColor(m_pSwitchBtn[6], BackpackPages::kRed);
     }
     BackpackGuideShowButton(m_pLinkIBShopBtn, page >= maxPage);

@@ -671,10 +671,8 @@ int KOrvanBackpackSubDlgBase::AskDragData(int32_t element, SDragData* data) {
         BackpackPages::ShowMessage(kBackpackSubForbidMessage);
         return 0;
     }
-    if (element < 0 || element >= kIconCount) {
-        BackpackPages::BadInput(u"KOrvanBackpackSubDlgBase::AskDragData() element");
-        return 0;
-    }
+    // No icon of the page by that number: no drag, and nothing to note.
+    if (element < 0 || element >= kIconCount) return 0;
     KAcceleratePicture* icon = m_pItemIcon[size_t(element)];
     if (!icon) {
         BackpackPages::BadInput(u"KOrvanBackpackSubDlgBase::AskDragData() m_pItemIcon");

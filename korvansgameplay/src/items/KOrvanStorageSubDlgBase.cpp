@@ -122,6 +122,7 @@ void KOrvanStorageSubDlgBase::InitWindow() {
     BindButtonsAndIcons(kChildCount, 28, 49);
     auto child = [this](int32_t i) { return ChildAt(i); };
     m_pPageTab = dynamic_cast<KButtonBase*>(child(kChildPageTab));
+    if (m_pPageTab && m_pPageTab->GetStaticTextCount() > 0) m_TabLayoutColor = m_pPageTab->m_vecStaticText[0]->m_Color;
     m_pForbidBoard = child(kChildBoard);
     if (m_pForbidBoard) {
         KOrvanStorageWindowBase::SetBoardPicture(m_pForbidBoard, GetDialogKind());
@@ -256,6 +257,8 @@ void KOrvanStorageSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
             m_pPageTab->SetStaticText(m_pPageTab->m_nButtonState == eButtonState_Normal ? KColor{255, 255, 0, 0}
                                                                                        : KColor{255, 255, 150, 150},
                                       0);
+        else
+            m_pPageTab->SetStaticText(m_TabLayoutColor, 0);
     }
     RenderChilds(abs, mode);
     RenderDragTargetPage(abs);

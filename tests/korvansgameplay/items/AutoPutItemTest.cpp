@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
@@ -243,6 +244,30 @@ TEST_F(AutoPutItemTest, TheListsSizeFollowsTheEntriesAndScrollsFromTwentyFour) {
         EXPECT_EQ(m_pList->m_pScrollBar->IsHidden(), !c.scrollBar) << c.found;
         EXPECT_EQ(KOrvanAutoPutItem::ListWidth(c.found), c.width) << c.found;
     }
+}
+
+// The list draws through a cache texture of its own size: laid out again
+// (another number of entries, another size) it drops the old texture, so a
+// longer list is not drawn into a short list's picture.
+TEST_F(AutoPutItemTest, TheListDropsItsCachedPictureWhenItIsLaidOutAgain) {
+    ASSERT_NE(m_pWidget, nullptr);
+    ASSERT_NE(m_pList, nullptr);
+    EngineTestRenderer renderer;
+    FoundEntries(4);
+    m_pList->SetAutoFindItemList(&m_pWidget->m_vecFoundItem, 4, m_pWidget->m_pItemPic, &m_pWidget->m_bRefreshCheck);
+    m_pList->ShowWindow(eShow_Display, 0);
+    m_pList->RenderWindow(KPoint{}, 0);
+    ASSERT_NE(m_pList->m_pCacheTexture, nullptr) << "the short list is drawn into its cache";
+    ASSERT_EQ(m_pList->m_nHeight, 80);
+    m_Main.GetItemAreaMain()->EraseAll();
+    FoundEntries(30);
+    m_pList->SetAutoFindItemList(&m_pWidget->m_vecFoundItem, 30, m_pWidget->m_pItemPic, &m_pWidget->m_bRefreshCheck);
+    m_pList->UpdateAutoFindItemList();
+    EXPECT_EQ(m_pList->m_nHeight, 152);
+    EXPECT_EQ(m_pList->m_pCacheTexture, nullptr) << "the short list's picture is gone";
+    EXPECT_EQ(m_pList->m_bCacheValid, 0);
+    m_pList->RenderWindow(KPoint{}, 0);
+    EXPECT_NE(m_pList->m_pCacheTexture, nullptr) << "drawn again at its new size";
 }
 
 TEST_F(AutoPutItemTest, PictureZeroIsTheClearPictureAndScrollingStartsAtEntrySixSMinusOne) {

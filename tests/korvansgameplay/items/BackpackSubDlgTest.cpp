@@ -406,6 +406,23 @@ TEST_F(BackpackSubDlgTest, TheMainWindowsGuideTabsFollowThePageAndOfferThePurcha
     EXPECT_EQ(tabs[2]->GetStaticText(0), KBasicString(u"    3"));
     EXPECT_EQ(tabs[2]->m_vecStaticText[0]->m_Color, KColor(255, 255, 255, 255));
     EXPECT_EQ(tabs[5]->m_vecStaticText[0]->m_Color, KColor(255, 255, 0, 0));
+    EXPECT_EQ(tabs[6]->GetStaticTextPos(0).x, 5);  // an item-mall caption outside English regions
+    EXPECT_EQ(tabs[6]->GetStaticTextPos(0).y, 5);
+    // "!ItemInfo" numbers every tab, each caption where it stands.
+    {
+        KEngine engine;
+        ValueScope<KEngine*> current{g_pKEngine, &engine};
+        engine.m_nDebugMode = 7;
+        m_pMain->RefreshSwitchPage(5);
+        EXPECT_EQ(tabs[6]->GetStaticText(0), KBasicString(u"7"));
+        EXPECT_EQ(tabs[6]->GetStaticTextPos(0).x, 5);
+        EXPECT_EQ(tabs[6]->GetStaticTextPos(0).y, 5);
+        EXPECT_EQ(tabs[6]->m_vecStaticText[0]->m_Color, KColor(255, 255, 0, 0));
+        EXPECT_EQ(tabs[2]->GetStaticText(0), KBasicString(u"3"));
+        EXPECT_EQ(tabs[2]->GetStaticTextPos(0).x, 6);
+        EXPECT_EQ(tabs[2]->GetStaticTextPos(0).y, 4);
+    }
+    m_pMain->RefreshSwitchPage(5);
     // Page 7 and separate pages change nothing.
     m_pMain->RefreshSwitchPage(7);
     m_pMain->SetInsidePage(2, 0);
@@ -552,6 +569,52 @@ void ExpectOutlinedRedTexts(const SBoardTexts& seen, const std::vector<std::pair
 // board child's picture from the window's corner (its own place on top),
 // then 14297 at (67, 88) and 14298 at (57, 118), red, outlined in black,
 // size 26, into the cache and again on every frame.
+// A page window draws its count ("used/usable") centred on x 147 at y 215,
+// size 14, white in the window's alpha, into its cache and again on every
+// frame; its icons only once the page's data has come from the server
+// (until then only its four buttons).
+TEST_F(BackpackSubDlgTest, APageWindowDrawsItsCountUnderTheGridAndItsItemsOnlyOnceThePageHasCome) {
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    Backpack().PutItem(21, kPagesOre, 2);
+    KOrvanBackpackSubDlgBase* dialog = OpenSeparate(1);
+    dialog->UpdateBackPackBtn();
+    dialog->UpdateRenderString();
+    ASSERT_EQ(std::u16string(dialog->m_strCount.View()), u"1/20");
+    auto draw = [&]() {
+        renderer.ClearCalls();
+        dialog->OnDirtyNotify();
+        dialog->RenderWindow(KPoint{0, 0}, 0);
+    };
+    auto oreDrawn = [&]() {
+        for (const auto& call : renderer.m_vecCalls)
+            if (call.text == u"ICONS.ORE") return true;
+        return false;
+    };
+    draw();
+    std::vector<std::vector<double>> counts;
+    for (const auto& call : renderer.Calls("DrawText"))
+        if (call.text == u"1/20") counts.push_back(call.args);
+    ASSERT_EQ(counts.size(), 2u) << "into the cache and on the frame";
+    const double w = 4 * 7.0;  // four characters of 7 pixels at size 14
+    const double x = dialog->m_nX, y = dialog->m_nY;
+    EXPECT_EQ(counts[0][0], 147 - w / 2);
+    EXPECT_EQ(counts[0][1], 215);
+    EXPECT_EQ(counts[1][0], x + 147 - w / 2);
+    EXPECT_EQ(counts[1][1], y + 215);
+    for (const auto& args : counts) {
+        EXPECT_EQ(args[2], double(0xFFFFFFFFu)) << "white in the window's alpha";
+        EXPECT_EQ(args[5], 14);
+    }
+    EXPECT_TRUE(oreDrawn()) << "the page has come: its items show";
+    Backpack().ClearLoadedPageData();
+    draw();
+    EXPECT_FALSE(oreDrawn()) << "until the page comes only the buttons are drawn";
+    Backpack().SetLoadedPageData(1);
+    draw();
+    EXPECT_TRUE(oreDrawn());
+}
+
 TEST_F(BackpackSubDlgTest, APlainForbiddenPageWindowDrawsItsRedTextsOutlinedInBlack) {
     EngineTestRenderer renderer;
     m_pItems->m_arrbPackForbid[2] = 1;
@@ -861,8 +924,13 @@ TEST_F(BackpackSubDlgTest, ADragOutOfAPageFillsTheRecordOrRefuses) {
     EXPECT_EQ(data.m_wSlotIndex, 22);
     EXPECT_EQ(data.m_pSourceWindow, dialog);
     EXPECT_EQ(data.m_strPicName, KBasicString(u"ICONS.ORE"));
+    // A number past the page's icons gives no drag and shows no note (the
+    // page's drag notes are a missing icon's and an empty slot's).
+    DebugLevel().Show(true);
     KLogCapture log;
-    for (int32_t element : {20, 25, -1, 3}) EXPECT_EQ(dialog->AskDragData(element, &data), 0) << element;
+    for (int32_t element : {20, 25, -1}) EXPECT_EQ(dialog->AskDragData(element, &data), 0) << element;
+    EXPECT_FALSE(log.Contains(u"AskDragData()")) << log.Dump();
+    EXPECT_EQ(dialog->AskDragData(3, &data), 0) << "a hidden icon";
     EXPECT_EQ(dialog->AskDragData(2, nullptr), 0);
 }
 

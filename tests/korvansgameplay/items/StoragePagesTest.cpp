@@ -77,7 +77,7 @@ protected:
           m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0) {
         Region().Set(0);
         std::string base = "1\tx\t0\t0\n", home = "1\tone\n";
-        for (int id : {2222, 2223, 2224, 2225, 2226, 2227, 2228, 2229, 2230, 2233, 2802, 19202}) {
+        for (int id : {2222, 2223, 2224, 2225, 2226, 2227, 2228, 2229, 2230, 2231, 2232, 2233, 2802, 19202}) {
             base += std::to_string(id) + "\tx\t0\t0\n";
             home += std::to_string(id) + "\t<" + std::to_string(id) + ">\n";
         }
@@ -242,6 +242,115 @@ TEST_F(StoragePagesTest, RentTextsOfThePageWindows) {
     m_Player.SetStoragePageState(4, 0);
     Page(4)->UpdateRentState();
     EXPECT_EQ(std::u16string(Page(4)->m_strRentState.View()), u"<2222>0<2223>");
+}
+
+// A page's own tab caption turns red while the page is locked and gets its
+// layout colour back once the page opens (its rent renewed).
+TEST_F(StoragePagesTest, APageTabsLockColourGivesWayToItsLayoutColourWhenThePageOpens) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    EngineTestRenderer renderer;
+    StoragePage* page = Page(2);  // rent overdue
+    ASSERT_NE(page->m_pPageTab, nullptr);
+    ASSERT_GT(page->m_pPageTab->GetStaticTextCount(), 0);
+    const KColor layout = page->m_pPageTab->m_vecStaticText[0]->m_Color;
+    ASSERT_NE(layout, KColor(255, 255, 0, 0));
+    page->ShowWindow(0x12, 0);
+    page->UpdateRentState();
+    ASSERT_EQ(page->m_eRentState, StorageMain::kRentOverdue);
+    page->m_pPageTab->ForceButtonState(eButtonState_Normal);
+    page->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(page->m_pPageTab->m_vecStaticText[0]->m_Color, KColor(255, 255, 0, 0)) << "locked: red";
+    page->m_pPageTab->ForceButtonState(eButtonState_Pressed);
+    page->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(page->m_pPageTab->m_vecStaticText[0]->m_Color, KColor(255, 255, 150, 150)) << "locked, pressed";
+    m_Player.ItemState().m_vecAccRentService = {{0, 0, 149}, {1, 0, 149}, {2, 0, 149}};
+    page->UpdateRentState();
+    ASSERT_EQ(page->m_eRentState, StorageMain::kRentRunning);
+    page->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(page->m_pPageTab->m_vecStaticText[0]->m_Color, layout) << "open again: the layout's colour";
+}
+
+// A page window's picture: its rent text at (30, 218), red on a locked page
+// and white on an open one, and its count centred on x 336 at y 218, both
+// size 14 in its cache; a locked mission page's board texts 2231 and 2232
+// at (93, 93) and (93, 123), size 20, white, on the frame; the drag target
+// mark "UIEM01.025" over its tab, stretched to the tab's width.
+TEST_F(StoragePagesTest, APageWindowDrawsItsRentTextCountBoardTextsAndTargetMarkInTheirPlaces) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    auto texts = [&](StoragePage* page) {
+        renderer.ClearCalls();
+        page->OnDirtyNotify();
+        page->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<std::pair<std::u16string, std::vector<double>>> out;
+        for (const auto& call : renderer.Calls("DrawText")) out.emplace_back(call.text, call.args);
+        return out;
+    };
+    auto find = [](const auto& drawn, const std::u16string& text) {
+        for (const auto& [t, args] : drawn)
+            if (t == text) return args;
+        return std::vector<double>{};
+    };
+    struct SCase {
+        int page;
+        uint32_t rentColour;
+    } cases[] = {{2, 0xFFFF0000u}, {0, 0xFFFFFFFFu}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.page);
+        StoragePage* page = Page(c.page);
+        page->ShowWindow(0x12, 0);
+        page->UpdateRentState();
+        page->UpdateRenderString();
+        const auto drawn = texts(page);
+        const std::u16string rent(page->m_strRentState.View()), count(page->m_strCount.View());
+        ASSERT_FALSE(rent.empty());
+        const std::vector<double> r = find(drawn, rent), n = find(drawn, count);
+        ASSERT_EQ(r.size(), 6u);
+        ASSERT_EQ(n.size(), 6u);
+        EXPECT_EQ(r[0], 30);
+        EXPECT_EQ(r[1], 218);
+        EXPECT_EQ(r[2], double(c.rentColour));
+        EXPECT_EQ(r[5], 14);
+        EXPECT_EQ(n[0], 336 - double(count.size()) * 7 / 2);
+        EXPECT_EQ(n[1], 218);
+        EXPECT_EQ(n[2], double(0xFFFFFFFFu));
+        EXPECT_EQ(n[5], 14);
+    }
+    StoragePage* mission = Page(4);  // the mission flag is not set
+    mission->ShowWindow(0x12, 0);
+    mission->UpdateRentState();
+    const auto drawn = texts(mission);
+    const double x = mission->m_nX, y = mission->m_nY;
+    const std::vector<double> first = find(drawn, u"<2231>"), second = find(drawn, u"<2232>");
+    ASSERT_EQ(first.size(), 6u);
+    ASSERT_EQ(second.size(), 6u);
+    EXPECT_EQ(first[0], x + 93);
+    EXPECT_EQ(first[1], y + 93);
+    EXPECT_EQ(second[0], x + 93);
+    EXPECT_EQ(second[1], y + 123);
+    for (const auto& args : {first, second}) {
+        EXPECT_EQ(args[2], double(0xFFFFFFFFu));
+        EXPECT_EQ(args[5], 20);
+    }
+    // The drag target mark over page 0's own tab.
+    StoragePage* page = Page(0);
+    page->ShowWindow(0x12, 0);
+    PointAt(page);
+    m_pMain->SetDragTargetPage(1, 0);
+    renderer.ClearCalls();
+    page->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<double> mark;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"UIEM01.025") mark = call.args;
+    ASSERT_EQ(mark.size(), 13u);
+    EXPECT_EQ(mark[2], page->m_nX + page->m_pPageTab->m_nX);
+    EXPECT_EQ(mark[3], page->m_nY + page->m_pPageTab->m_nY);
+    EXPECT_EQ(mark[4], 49);
+    EXPECT_EQ(mark[5], 21);
+    EXPECT_FLOAT_EQ(float(mark[6]), float(page->m_pPageTab->m_nWidth) / 49.0f);
 }
 
 TEST_F(StoragePagesTest, InGuideModeTheRentButtonShowsWhereAPageCanBeBought) {
