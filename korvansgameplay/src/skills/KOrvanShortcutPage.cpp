@@ -15,6 +15,7 @@
 #include "base/ItemRecords.h"
 #include "base/SkillItemHooks.h"
 #include "particles/EmitterManager.h"
+#include "render/KRenderInterface.h"
 #include "base/KPlayerFace.h"
 #include "skills/KOrvanShortcutDlg.h"
 #include "skills/PlayerShortcut.h"
@@ -580,9 +581,25 @@ void KOrvanShortcutPage::RenderWindow(const KPoint& origin, int32_t mode) {
         ready = true;
     }
     if (!ready) return;
+    auto isIcon = [this](const KWindowBase* child) {
+        for (const KAcceleratePicture* icon : m_apIcon)
+            if (icon && icon == child) return true;
+        return false;
+    };
     for (KWindowBase* child : m_vecChild)
-        if (child && !child->IsHidden() && child != m_pBack && child != m_pHandle && child != m_pLabel)
+        if (child && !child->IsHidden() && child != m_pBack && child != m_pHandle && child != m_pLabel && !isIcon(child))
             child->RenderWindow(abs, mode);
+    // Each icon, then its key label at the icon's x on the bar's top line,
+    // white in the bar's alpha.
+    const KColor keyColour{GetAlphaLevel(0), 255, 255, 255};
+    for (int32_t i = 0; i < kIconCount; ++i) {
+        KAcceleratePicture* icon = m_apIcon[size_t(i)];
+        if (!icon) continue;
+        if (!icon->IsHidden()) icon->RenderWindow(abs, mode);
+        const KBasicString& key = m_astrKey[size_t(i)];
+        if (!key.IsEmpty() && g_KRenderInterface)
+            g_KRenderInterface->DrawText(abs.x + icon->m_nX, abs.y, key.c_str(), &keyColour, int32_t(2), 0, 10);
+    }
     K_GUARD_END(u"KOrvanShortcutPage::RenderWindow")
 }
 

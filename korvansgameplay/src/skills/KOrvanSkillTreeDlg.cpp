@@ -282,6 +282,8 @@ void KOrvanSkillTreeDlg::SwitchSkillTreePage() {
     if (m_pSkillTreeTab && m_pSkillTreeTab->m_nButtonState == eButtonState_Disabled) return;
     if (!m_pSkillTreePage) return;
     m_PageManager.ShowPage(m_pSkillTreePage->m_wPageIndex, 1);
+    // The tree's background belongs to the tree and husband-and-wife pages.
+    ShowChild(m_pTreeBackPic, true);
     ShowChild(m_pRemainPointPic, true);
     ShowChild(m_pSubmitBtn, true);
     ShowChild(m_pResetBtn, true);
@@ -299,6 +301,7 @@ void KOrvanSkillTreeDlg::OnSwitchExtraSkillPage() {
     if (m_bPointReduction || !m_pExtraSkillPage) return;
     if (m_pExtraSkillTab && m_pExtraSkillTab->m_nButtonState == eButtonState_Disabled) return;
     m_PageManager.ShowPage(m_pExtraSkillPage->m_wPageIndex, 1);
+    ShowChild(m_pTreeBackPic, false);
     ShowChild(m_pRemainPointPic, false);
     ShowChild(m_pSubmitBtn, false);
     ShowChild(m_pResetBtn, false);
@@ -310,6 +313,7 @@ void KOrvanSkillTreeDlg::OnSwitchHusbandWifeSkill() {
     if (!m_pHusbandWifeSkillPage) return;
     if (m_pHusbandWifeTab && m_pHusbandWifeTab->m_nButtonState == eButtonState_Disabled) return;
     m_PageManager.ShowPage(m_pHusbandWifeSkillPage->m_wPageIndex, 1);
+    ShowChild(m_pTreeBackPic, true);
     ShowChild(m_pRemainPointPic, false);
     ShowChild(m_pSubmitBtn, false);
     ShowChild(m_pResetBtn, false);

@@ -675,6 +675,9 @@ int32_t CPlayerShortcut::S2CUpdateShortcut(CMessageReader& message) {
     }
     m_bLoadedShortcut = 1;
     m_vecPendingSwap.Resize(0);
+    // The shown bars' backpack links need their backpack pages: the bar asks
+    // for those not received yet.
+    if (KOrvanShortcutDlg* bar = ShortcutBar()) bar->RequestShortcutItemData(0);
     return 0;
 }
 

@@ -4,18 +4,24 @@
 // drop onto and off the bars, and layouts short of children.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include <string>
 #include <vector>
 
 #include "ChatWindowLines.h"
+#include "EngineTestRenderer.h"
+#include "InputTestSupport.h"
 #include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "TipDumpTestSupport.h"
 #include "ValueScope.h"
 #include "base/StringInfoManager.h"
+#include "base/SkillItemHooks.h"
+#include "bridge/GameClientBridge.h"
+#include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/PlayerItemState.h"
 #include "WindowTestSupport.h"
@@ -471,6 +477,74 @@ TEST_F(ShortcutBarTest, ASkillLinksTipIsTheSkillsOwnTip) {
     KOrvanTipReferenceData expected;
     expected.GenerateSkillTipData(CSkillManager::Instance()->GetSkillData(300, 4), 0, 0);
     EXPECT_EQ(TipDump::Dump(*static_cast<KOrvanTipReferenceData*>(data)), TipDump::Dump(expected));
+}
+
+}  // namespace
+
+namespace {
+
+// Once the server's links are in, the shown bars ask for the backpack pages
+// their backpack links point into (46/14); a bar that is hidden does not.
+TEST_F(ShortcutBarTest, TheServersLinksAskForTheBackpackPagesOfTheShownBars) {
+    constexpr uint64_t kPlayerId = 0x0605040302010A0Bull;
+    m_Main.CreateUnfixDBData();
+    Bridge().BindKActor(uint32_t(kPlayerId), uint32_t(kPlayerId >> 32), &m_Main);
+    Setting(u"NUMBEROFSHOWPAGE", u"1");
+    ASSERT_NE(Load(), nullptr);
+    CItemAreaMain* pack = m_Main.GetItemAreaMain();
+    ASSERT_NE(pack, nullptr);
+    // Slot 0 (the shown main bar) and slot 15 (a hidden bar) link into
+    // backpack slots of two different pages.
+    const int32_t shownSlot = pack->GetTotalSize() > 40 ? 40 : 1;
+    CMessageWriter update;
+    for (int i = 0; i < 8; ++i) update.WriteU8(uint8_t(kPlayerId >> (8 * i)));
+    for (int i = 0; i < 4; ++i) update.WriteU8(0);
+    for (int32_t slot = 0; slot < CPlayerShortcut::kSlotCount; ++slot) {
+        const bool linked = slot == 0 || slot == 15;
+        const std::vector<uint8_t> entry = {uint8_t(linked ? 1 : 0), uint8_t(slot == 0 ? shownSlot : 2), 0, 0,
+                                            uint8_t(linked ? 70 : 0), 0, 0, 0};
+        for (uint8_t b : entry) update.WriteU8(b);
+    }
+    Sent().Clear();
+    ASSERT_EQ(Dispatch(51, 0, update), 0);
+    EXPECT_EQ(Set().m_bLoadedShortcut, 1);
+    const int32_t page = SSkillItemHooks::TransGlobalIndex2Page(pack, uint8_t(shownSlot));
+    std::vector<std::vector<uint8_t>> asked;
+    for (const SSentGameMessage& sent : Sent().Sent())
+        if (sent.mainType == 46 && sent.byCmdType == 14) asked.push_back(sent.payload);
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_FALSE(asked[0].empty());
+    EXPECT_EQ(int32_t(asked[0][0]), page);
+    Bridge().UnBindAllKActor();
+}
+
+}  // namespace
+
+namespace {
+
+// Each icon of a bar carries its key's short text, drawn at the icon's x on
+// the bar's top line in the bar's alpha, after the icon itself.
+TEST_F(ShortcutBarTest, TheMainBarWritesItsKeyLabelsAtEachIconOnTheBarsTopLine) {
+    CInputManager::Instance()->SetInputMapper(new CTestInputMapper());
+    ASSERT_NE(Load(), nullptr);
+    KOrvanShortcutPage* bar = m_pDialog->GetPageWidget(0);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(std::u16string(bar->GetKeyLabel(0).c_str()), u"F1");
+    KAcceleratePicture* icon = bar->GetShortcutPic(0);
+    ASSERT_NE(icon, nullptr);
+    EngineTestRenderer renderer;
+    bar->RenderWindow(KPoint{100, 200}, 0);
+    const auto texts = renderer.Calls("DrawText");
+    const auto label = std::find_if(texts.begin(), texts.end(), [](const auto& call) { return call.text == u"F1"; });
+    ASSERT_NE(label, texts.end());
+    ASSERT_EQ(label->args.size(), 6u);
+    EXPECT_EQ(label->args[0], double(100 + bar->m_nX + icon->m_nX));
+    EXPECT_EQ(label->args[1], double(200 + bar->m_nY));
+    EXPECT_EQ(uint32_t(label->args[2]) >> 24, uint32_t(bar->GetAlphaLevel(0)));
+    EXPECT_EQ(uint32_t(label->args[2]) & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_EQ(label->args[3], 2.0);
+    EXPECT_EQ(label->args[4], 0.0);
+    EXPECT_EQ(label->args[5], 10.0);
 }
 
 }  // namespace

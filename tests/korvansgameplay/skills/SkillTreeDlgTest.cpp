@@ -244,10 +244,15 @@ TEST_F(SkillTreeDlgTest, TabsSwitchPagesAndTheirDecorations) {
     EXPECT_EQ(m_pDlg->m_pExtraSkillTab->m_nButtonState, eButtonState_Pressed);
     EXPECT_EQ(m_pDlg->m_pSkillTreeTab->m_nButtonState, eButtonState_Normal);
     EXPECT_TRUE(m_pDlg->m_pSubmitBtn->IsHidden());
+    ASSERT_NE(m_pDlg->m_pTreeBackPic, nullptr);
+    EXPECT_TRUE(m_pDlg->m_pTreeBackPic->IsHidden()) << "the extra page has no tree background";
     m_pDlg->OnSwitchHusbandWifeSkill();
     EXPECT_FALSE(m_pDlg->m_pMarryFamiliarLabel->IsHidden());
+    EXPECT_FALSE(m_pDlg->m_pTreeBackPic->IsHidden());
+    m_pDlg->OnSwitchExtraSkillPage();
     m_pDlg->OnSwitchSkillTreePage();
     EXPECT_FALSE(m_pDlg->m_pSubmitBtn->IsHidden());
+    EXPECT_FALSE(m_pDlg->m_pTreeBackPic->IsHidden());
     EXPECT_TRUE(m_pDlg->m_pMarryFamiliarLabel->IsHidden());
 }
 
