@@ -364,7 +364,7 @@ int32_t CItemManager::LoadEquipLowerLevData() {
     CLogManager* log = EquipLog();
     CU16TableReader table(kLowerLevLineUnits);
     if (table.Open(kEquipLowerLevPath) != 0) {
-        log->LogMessage(LOG_ERROR, kLogCategory, u"OpenFile[%s] fall !!!\n)", kEquipLowerLevPath);
+        log->LogMessage(LOG_ERROR, kLogCategory, u"OpenFile[%s] fall !!!\n)\n", kEquipLowerLevPath);
         return -1;
     }
     KBasicString cols[12];

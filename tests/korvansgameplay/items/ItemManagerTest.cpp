@@ -1110,7 +1110,7 @@ std::vector<SBadRow> OtherTableCases() {
         {"lowering long line", append(ItemTestTables::kLowerLev, std::string(5000, 'x') + "\n"),
          u"wszBuff is too short 16, nReadLen = 4096\n", lowerFail},
         {"lowering missing", [](ItemTestTables& t) { t.Remove(ItemTestTables::kLowerLev); },
-         u"OpenFile[..\\RiriData\\Common1\\EquipLowerLev.KDat] fall !!!\n)", lowerFail},
+         u"OpenFile[..\\RiriData\\Common1\\EquipLowerLev.KDat] fall !!!\n)\n", lowerFail},
         {"key columns", append(ItemTestTables::kLowerLevKey, "1\t-\n"),
          u"CItemManager::LoadEquipLowerLevIndexData() Column=2, Correct Column=12\n", keyFail},
         {"key names no row", append(ItemTestTables::kLowerLevKey, ItemTestTables::LowerLevRow(1, "5")),
