@@ -22,6 +22,7 @@
 #include "ui/KGameButtons.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KSpellTileFun.h"
+#include "ui/KTip.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KSkillInfo, KWindowBase, 0)
@@ -222,7 +223,9 @@ void KSkillInfo::SetIconLook() {
     if (!m_pIcon) return;
     if (IsLearned()) {
         m_pIcon->SetEquipPicShowType(0);
-        m_pIcon->SetShowMouseHover(m_pTalent ? int32_t(m_pTalent->wCol11 != 0) : 0);
+        // Only a talent cell decides its hover look when learned (by the
+        // skill it grants); a plain cell keeps the one it has.
+        if (m_pTalent) m_pIcon->SetShowMouseHover(int32_t(m_pTalent->wCol11 != 0));
     } else {
         m_pIcon->SetEquipPicShowType(3);
         m_pIcon->SetShowMouseHover(0);
@@ -503,7 +506,10 @@ KOrvanTipReferenceData* KSkillInfo::GenerateTipData(uint8_t level, bool top) {
 
 int KSkillInfo::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                              int32_t* direction, int32_t index) {
-    (void)hovered, (void)startMode, (void)direction;
+    (void)hovered, (void)direction;
+    // A cell's tip is of kind 3 whatever the request gives (also when a
+    // window asked before it set another kind).
+    if (startMode) *startMode = eTipStart_CursorColumn;
     if (index == -1) return 1;
     KOrvanTipReferenceData* out = nullptr;
     if (index == 1) {

@@ -10,6 +10,7 @@
 #include "guild/KOrvanGuildSetupDlg.h"
 #include "pets/KOrvanPetSkillInfoDlg.h"
 
+#include "BackPictureTestSupport.h"
 #include "SkillTreeTestSupport.h"
 #include "guild/GuildSkillManager.h"
 #include "skills/PlayerShortcut.h"
@@ -18,6 +19,7 @@
 #include "ui/KDragDrop.h"
 #include "ui/KGameButtons.h"
 #include "ui/KOrvanTipReferenceData.h"
+#include "ui/KTip.h"
 
 namespace {
 
@@ -377,6 +379,128 @@ TEST_F(SkillPagesTest, PlainCellsOfOtherWindowsOpenTheirOwnersSelectorAndTipThro
         }
         ASSERT_EQ(tip, c.cells->SkillCellTipBuilder());
         EXPECT_EQ(TitleRuns(*tip), (std::vector<std::u16string>{c.title, u"|", u"Ember"}));
+    }
+}
+
+// Every cell's tip is of kind 3, whatever kind the query brought (a window
+// asked before the cell may have set another), also when it gives no tip.
+TEST_F(SkillPagesTest, ACellsTipIsOfKindThreeWhateverTheQueryBrought) {
+    KSkillInfo* plain = EmberCell();
+    ASSERT_NE(plain, nullptr);
+    KSkillInfo* talent = Cell(1);
+    ASSERT_NE(talent, nullptr);
+    const struct {
+        const char* name;
+        KSkillInfo* cell;
+        int32_t request;
+    } cases[] = {
+        {"talent cell, its tip", talent, 1},
+        {"talent cell, another request", talent, 0},
+        {"talent cell, no request", talent, -1},
+        {"plain cell, its tip", plain, 1},
+        {"plain cell, the selector opens", plain, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KFormattedTextData* data = nullptr;
+        int32_t start = eTipStart_AnchorPoint, direction = 0;
+        c.cell->QueryTipData(c.cell, &data, &start, &direction, c.request);
+        EXPECT_EQ(start, eTipStart_CursorColumn);
+    }
+}
+
+// Learning sets the hover look of a talent cell's icon by the skill the
+// talent grants; a plain cell keeps the look its icon has; an unlearned
+// cell of either kind shows none.
+TEST_F(SkillPagesTest, LearningSetsTheHoverLookOfTalentCellsOnly) {
+    KSkillInfo* plain = EmberCell();
+    ASSERT_NE(plain, nullptr);
+    KSkillInfo* talent = Cell(1);  // a talent without skill
+    ASSERT_NE(talent, nullptr);
+    const struct {
+        const char* name;
+        KSkillInfo* cell;
+        uint8_t level;
+        int32_t hover;  // the icon's look after SetMaxLv, from a look of 1
+    } cases[] = {
+        {"plain cell learned: kept", plain, 2, 1},
+        {"plain cell at level 0: none", plain, 0, 0},
+        {"talent without skill learned: none", talent, 1, 0},
+        {"talent locked: none", talent, KSkillInfo::kLocked, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.cell->m_pIcon->SetShowMouseHover(1);
+        c.cell->SetMaxLv(c.level);
+        EXPECT_EQ(c.cell->m_pIcon->m_bShowMouseHover, c.hover);
+    }
+}
+
+// What a talent cell draws, read from the renderer: its frame at the
+// cell's own place in the pass that fills the cache (and directly while
+// the cell has no cache), the lock picture 5 pixels in from the corner in
+// the direct pass only; and the level selector's back picture 7 pixels
+// round its icons, 46 high, in every pass but the cache's.
+TEST_F(SkillPagesTest, CellFramesTheLockAndTheSelectorBackAreDrawnWhereTheyBelong) {
+    Square(1, 1, 0, Talent(3, 2));
+    Square(3, 1, 0, Talent(4, 1, {0x30}));
+    KSkillInfo* plain = EmberCell();  // the window opens with both talents
+    ASSERT_NE(plain, nullptr);
+    KSkillInfo* root = Cell(3);
+    KSkillInfo* child = Cell(4);
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(child->IsLocked());
+    const KPoint origin{100, 200};
+    const struct {
+        const char* name;
+        KSkillInfo* cell;
+        int32_t pass;
+        int32_t cached;
+        bool frame, lock;
+    } cases[] = {
+        {"open cell, cache pass", root, 1, 0, true, false},
+        {"open cell, direct pass, cached", root, 0, 1, false, false},
+        {"locked cell, cache pass", child, 1, 0, true, false},
+        {"locked cell, direct pass, cached", child, 0, 1, false, true},
+        {"locked cell, direct pass, no cache yet", child, 0, 0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineTestRenderer renderer;
+        c.cell->m_bCached = c.cached;
+        c.cell->RenderWindow(origin, c.pass);
+        const double x = origin.x + c.cell->m_nX, y = origin.y + c.cell->m_nY;
+        if (c.frame) {
+            EXPECT_TRUE(DrewTileAt(renderer, u"NSKILL.SKI021", x, y)) << "the small frame: no points to spend";
+            const STileExtent extent = TileExtent(renderer, u"NSKILL.SKI021");
+            EXPECT_DOUBLE_EQ(extent.right, x + 48);
+            EXPECT_DOUBLE_EQ(extent.bottom, y + 48);
+        } else {
+            EXPECT_TRUE(TilePlaces(renderer, u"NSKILL.SKI021").empty());
+        }
+        if (c.lock)
+            EXPECT_TRUE(DrewTileAt(renderer, u"NSKILL.SKI028", x + 5, y + 5));
+        else
+            EXPECT_TRUE(TilePlaces(renderer, u"NSKILL.SKI028").empty());
+    }
+    KSkillLvSelector* selector = m_pDlg->m_pSkillLvSelector;
+    ASSERT_TRUE(GiveBackPicture(selector, u"SEL.BACK", 64, 46));
+    plain->QueryTipData(plain, nullptr, nullptr, nullptr, 0);
+    ASSERT_FALSE(selector->IsHidden());
+    for (int32_t pass : {0, 1, 2}) {
+        SCOPED_TRACE(pass);
+        EngineTestRenderer renderer;
+        selector->RenderWindow(origin, pass);
+        if (pass == 1) {
+            EXPECT_TRUE(TilePlaces(renderer, u"SEL.BACK").empty());
+            continue;
+        }
+        const double x = origin.x + selector->m_nX - 7, y = origin.y + selector->m_nY - 7;
+        EXPECT_TRUE(DrewTileAt(renderer, u"SEL.BACK", x, y));
+        const STileExtent extent = TileExtent(renderer, u"SEL.BACK");
+        EXPECT_DOUBLE_EQ(extent.right, x + selector->m_nWidth + 7);
+        EXPECT_DOUBLE_EQ(extent.bottom, y + 46);
     }
 }
 
