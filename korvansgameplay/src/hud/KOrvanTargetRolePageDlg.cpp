@@ -309,8 +309,13 @@ void KOrvanTargetRolePageDlg::LoadingPlayerDoll(KPlayerBase* observed) {
     if (!observed || !m_pDoll || !m_pDollModel) return;
     if (!IsSkelMeshModelShown(observed->m_pResourceState)) return;
     observed->CopyLookInto(m_pDollModel, 0);
-    m_pDollModel->m_strDefaultMotion = u"W0ID01";
-    m_pDollModel->m_strPlayMotion = u"W0ID01";
+    // The doll stands in the observed player's idle: its motion 105 (the
+    // idle of the weapon set it holds); the plain idle when it has none.
+    KBasicString motion(u"W0ID01");
+    KBasicString idle;
+    if (!observed->IsTurnModel() && observed->GetMotionName(105, idle) == 1 && !idle.IsEmpty()) motion = idle;
+    m_pDollModel->m_strDefaultMotion = motion;
+    m_pDollModel->m_strPlayMotion = motion;
     m_pDollModel->DirectQueryResource();
     m_pDollModel->RefreshMeshSectionEffectAttachment();
     m_nDollWeaponEffects = m_pDoll->DressDollFromWorn(m_pDollModel, observed, m_pMountDoll, m_apDollGlow);

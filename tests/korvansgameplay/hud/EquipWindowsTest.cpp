@@ -41,6 +41,7 @@
 #include "mail/MarriageManager.h"
 #include "options/KOrvansInputMapper.h"
 #include "pets/PlayerPetState.h"
+#include "character/CharacterMotionManager.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
@@ -727,6 +728,43 @@ TEST_F(EquipWindowsTest, TheObservedDollRidesTheObservedMountAndDrawsUnderTheChi
     }
     other->m_nRideItemID = 0;
     ridden->Destroy();
+}
+
+// The observed doll stands in the observed player's idle, motion 105 of
+// the weapon set that player holds; without one, the plain idle.
+TEST_F(EquipWindowsTest, TheObservedDollTakesTheObservedPlayersIdleMotion) {
+    KOrvanTargetRolePageDlg* page = ObservedPage();
+    ASSERT_NE(page, nullptr);
+    KPlayerBase* other = ObservedPlayer();
+    other->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    auto motions = std::make_unique<SCHARACTERTYPE_MOTION_ATTR>();
+    for (int32_t set = 0; set < 3; ++set) {
+        auto* group = new SCHARACTER_MOTIONTYPE_ATTR;
+        for (int32_t m = 0; m < 6; ++m) {
+            auto* entry = new SCHARACTER_MOTION;
+            entry->strAnimName.sprintf(u"W%dM%02d", set, m);
+            group->vecMotion.PushBack(entry);
+        }
+        motions->vecWeaponGroup.PushBack(group);
+    }
+    struct Case {
+        const char* name;
+        bool table;
+        int32_t set;
+        const char16_t* motion;
+    } const cases[] = {
+        {"weapon set 2", true, 2, u"W2M05"},
+        {"weapon set 0", true, 0, u"W0M05"},
+        {"no motion table", false, 0, u"W0ID01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ValueScope<SCHARACTERTYPE_MOTION_ATTR*> table(other->m_pMotionAttr, c.table ? motions.get() : nullptr);
+        ValueScope<int32_t> set(other->m_nWeaponMotionType, c.set);
+        page->LoadingPlayerDoll(other);
+        EXPECT_EQ(std::u16string(page->m_pDollModel->m_strDefaultMotion.View()), c.motion);
+        EXPECT_EQ(std::u16string(page->m_pDollModel->m_strPlayMotion.View()), c.motion);
+    }
 }
 
 // The observed doll's armour glow follows the observed player's own: asked
