@@ -730,13 +730,18 @@ TEST_F(EquipWindowsTest, TheObservedDollRidesTheObservedMountAndDrawsUnderTheChi
     ridden->Destroy();
 }
 
-// The observed doll stands in the observed player's idle, motion 105 of
-// the weapon set that player holds; without one, the plain idle.
-TEST_F(EquipWindowsTest, TheObservedDollTakesTheObservedPlayersIdleMotion) {
+// Both dolls stand in their player's idle, motion 105 of the weapon set
+// that player holds; without one, the plain idle: the observed doll the
+// observed player's, the role page's the main player's.
+TEST_F(EquipWindowsTest, TheDollsTakeTheirPlayersIdleMotion) {
     KOrvanTargetRolePageDlg* page = ObservedPage();
     ASSERT_NE(page, nullptr);
     KPlayerBase* other = ObservedPlayer();
     other->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    KRolePage* role = Page();
+    ASSERT_NE(role, nullptr);
+    ASSERT_NE(role->m_pDoll, nullptr);
+    ValueScope<CMeshActorState*> loaded(Player().m_pResourceState, CSkelMeshActorStateRoutineWork::Instance());
     auto motions = std::make_unique<SCHARACTERTYPE_MOTION_ATTR>();
     for (int32_t set = 0; set < 3; ++set) {
         auto* group = new SCHARACTER_MOTIONTYPE_ATTR;
@@ -764,6 +769,12 @@ TEST_F(EquipWindowsTest, TheObservedDollTakesTheObservedPlayersIdleMotion) {
         page->LoadingPlayerDoll(other);
         EXPECT_EQ(std::u16string(page->m_pDollModel->m_strDefaultMotion.View()), c.motion);
         EXPECT_EQ(std::u16string(page->m_pDollModel->m_strPlayMotion.View()), c.motion);
+        ValueScope<SCHARACTERTYPE_MOTION_ATTR*> own(Player().m_pMotionAttr, c.table ? motions.get() : nullptr);
+        ValueScope<int32_t> ownSet(Player().m_nWeaponMotionType, c.set);
+        role->UpdatePlayerDoll(0);
+        EXPECT_EQ(role->m_bDollNeedsLoading, 0) << "loaded";
+        EXPECT_EQ(std::u16string(role->m_pDoll->m_strDefaultMotion.View()), c.motion) << "the role page's doll";
+        EXPECT_EQ(std::u16string(role->m_pDoll->m_strPlayMotion.View()), c.motion);
     }
 }
 
