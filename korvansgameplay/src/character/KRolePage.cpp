@@ -787,8 +787,10 @@ bool KRolePage::ExtraShowRule(int32_t slot) const {
     const bool recordHasModel = STurnTryOnHooks::ShowsModel(player.GetNowTurnAttr());
     if (!recordHasModel && !m_bTurnShowsModel) return true;
     if (slot < 0 || slot >= KSkeletalMeshActor::kAttachSlots) return false;
-    const KActor* part = player.GetAttachment(slot);
-    return part && !part->m_bHide;
+    // The player has the part, and shows all its parts or that one.
+    if (!player.GetAttachment(slot)) return false;
+    const auto* body = dynamic_cast<const KSkeletalMeshActor*>(player.AsActor());
+    return body && (body->m_bOwnSkeleton != 0 || body->m_abAttachmentShow[slot] != 0);
 }
 
 void KRolePage::LoadingPlayerDoll() {

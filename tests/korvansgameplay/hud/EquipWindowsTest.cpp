@@ -1595,6 +1595,42 @@ TEST_F(EquipWindowsTest, TheDollsRidingCameraFollowsTheMountAndTheSwitch) {
     EXPECT_TRUE(page->ExtraShowRule(3));
 }
 
+// A doll part of a transformed player whose record shows its own model is
+// shown only when the player has that part and shows all its parts or
+// that part; a record without a model of its own shows every part.
+TEST_F(EquipWindowsTest, ATransformedPlayersDollPartFollowsThePlayersPartFlags) {
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    auto* cloak = static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KActor)));
+    ASSERT_NE(cloak, nullptr);
+    STurnData turn;
+    turn.byTurnType = 1;
+    struct Case {
+        const char* name;
+        bool model;  // the record shows its own model
+        bool part;   // the player has the cloak
+        uint8_t all, own, hidden;
+        bool shown;
+    } const cases[] = {
+        {"all parts shown", true, true, 1, 0, 1, true},
+        {"the part shown", true, true, 0, 1, 1, true},
+        {"neither shown", true, true, 0, 0, 0, false},
+        {"no such part", true, false, 1, 1, 0, false},
+        {"a record without a model", false, true, 0, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        turn.bCol19 = c.model;
+        ValueScope<STurnData*> now(Player().m_pNowTurnAttr, &turn);
+        ValueScope<KActor*> part(Player().m_apAttachment[3], c.part ? cloak : nullptr);
+        ValueScope<uint8_t> all(Player().m_bOwnSkeleton, c.all);
+        ValueScope<uint8_t> own(Player().m_abAttachmentShow[3], c.own);
+        cloak->m_bHide = c.hidden;
+        EXPECT_EQ(page->ExtraShowRule(3), c.shown);
+    }
+    cloak->Destroy();
+}
+
 // Riding a mount of class 501 whose argument 6 is 0-12 (switch off): the
 // camera's x and z are that riding camera of the player's look record;
 // past 12 or below 0 the riding formula.
