@@ -87,6 +87,12 @@ struct SCharacterPawnHooks {
     static int PlayerMotionName(KBasicString& name, uint32_t itemId, int32_t motion, int32_t record) {
         return s_pfnPlayerMotionName ? s_pfnPlayerMotionName(name, itemId, motion, record) : 0;
     }
+    // A pawn's own motion of a number (KPawnBase::GetMotionName: 105 is the
+    // idle of the weapon set it holds): 1 with the name, 0 with the name left
+    // as it is (no pawn, no such motion, or unset).
+    static int PawnMotionName(KPawnBase* pawn, int32_t motion, KBasicString& name) {
+        return s_pfnPawnMotionName && pawn ? s_pfnPawnMotionName(pawn, motion, name) : 0;
+    }
 
     static inline void (*s_pfnEraseDollDefenseEmitter)(KSkeletalMeshActor* doll, int32_t position,
                                                        KEmitterActor* glows[kDefenseEmitters]) = nullptr;
@@ -101,4 +107,5 @@ struct SCharacterPawnHooks {
     static inline void (*s_pfnSetHideAllPawns)(int32_t hide) = nullptr;
     static inline int (*s_pfnPlayerMotionName)(KBasicString& name, uint32_t itemId, int32_t motion,
                                                int32_t record) = nullptr;
+    static inline int (*s_pfnPawnMotionName)(KPawnBase* pawn, int32_t motion, KBasicString& name) = nullptr;
 };

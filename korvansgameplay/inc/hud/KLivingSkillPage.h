@@ -50,6 +50,8 @@ public:
     // 0x76DAFFFF, its width the row's bar width).
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     static constexpr uint32_t kBarTint = 0x76DAFFFFu;
+    static constexpr float kBarEdge = 8.0f;     // the bar cut's ends, kept unstretched
+    static constexpr int32_t kTextSize = 14;    // the rows' caption, level and level word
     static constexpr int32_t kTitleX = 37;  // a producing title's x on its icon
     int OnCommand(uint32_t command, intptr_t param) override;
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,

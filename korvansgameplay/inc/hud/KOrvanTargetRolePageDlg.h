@@ -8,7 +8,8 @@
 //
 // The doll drawn in the window is a model copy of the observed player's
 // look (KPlayerBase::CopyLookInto) dressed from the answer's worn records
-// (KPlayerBase::DressDollFromWorn: cloak emblem, weapon effects, mount),
+// (KPlayerBase::DressDollFromWorn: cloak emblem, weapon effects, armour
+// glow, mount) and riding the observed player's ride item,
 // drawn into its own 1024 x 768 texture whose region (369, 276, 293 x 262)
 // stands at (72, 112); the held turn buttons turn it 1024 units a tick. A
 // slot's second tip is the main player's own piece at that position; an
@@ -26,6 +27,7 @@
 #include "ui/KDialogBase.h"
 #include "ui/KOrvanTipReferenceData.h"
 
+class KEmitterActor;
 class KItemPicture;
 class KLight;
 class KPlayerBase;
@@ -68,6 +70,15 @@ public:
     // The model copy of the observed player's look, dressed from the worn
     // records; nothing before the observed player's model is loaded.
     void LoadingPlayerDoll(KPlayerBase* observed);
+    // While the observed player rides a ride item with its riding skill:
+    // the doll rides it (its id, its argument 0 as the speed, the weapon
+    // restriction from argument 5) and keeps the player's horse colour.
+    void LoadDollRide(const KPlayerBase* observed);
+    // Before each doll draw: attachments 6 and 7 hidden exactly while the
+    // doll rides (shown on ride item 5121); while riding, the mount tinted
+    // with the kept horse colour and scaled as the doll.
+    void ApplyDollRideLook();
+    static constexpr int32_t kWeaponsShownRideItem = 5121;
     void RenderPlayerDoll(const KPoint& at);
 
     // Fills the doll from the answer's payload and shows the window: 0, or
@@ -117,6 +128,9 @@ public:
     int32_t m_bDollLoaded = 0;
     int32_t m_nDollRenders = 0;
     int32_t m_nDollWeaponEffects = 0;
+    KEmitterActor* m_apDollGlow[5] = {};  // the armour glows made on the doll model (gloves, armour, boots)
+    int32_t m_bDollHorseColour = 0;
+    uint32_t m_dwDollHorseColour = 0;
     float m_fCameraX = -80.0f;
     float m_fCameraZ = 12.0f;
 };

@@ -32,7 +32,9 @@ public:
     void InitWindow() override;
     int OnLButtonClick(const KPoint& origin, const KPoint& cursor) override;
     // The label in white on a usable line, in grey (0x8C8282FF) otherwise;
-    // in the cache pass the line's own picture over the line first.
+    // in the cache pass the line's own picture over the line first; in the
+    // live pass the shown hover and selection frames from their pictures at
+    // their own places.
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     // The hover frame shows while the cursor is inside its width and the
     // line's height over a usable line with a text.

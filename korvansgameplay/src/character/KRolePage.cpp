@@ -5,6 +5,7 @@
 #include "base/DollRender.h"
 #include "base/CharacterItemHooks.h"
 #include "base/CharacterSkillHooks.h"
+#include "base/CharacterPawnHooks.h"
 #include "base/ItemModelHooks.h"
 #include "base/ItemRecords.h"
 #include "base/SkillItemHooks.h"
@@ -790,8 +791,10 @@ bool KRolePage::ExtraShowRule(int32_t slot) const {
     const bool recordHasModel = STurnTryOnHooks::ShowsModel(player.GetNowTurnAttr());
     if (!recordHasModel && !m_bTurnShowsModel) return true;
     if (slot < 0 || slot >= KSkeletalMeshActor::kAttachSlots) return false;
-    const KActor* part = player.GetAttachment(slot);
-    return part && !part->m_bHide;
+    // The player has the part, and shows all its parts or that one.
+    if (!player.GetAttachment(slot)) return false;
+    const auto* body = dynamic_cast<const KSkeletalMeshActor*>(player.AsActor());
+    return body && (body->m_bOwnSkeleton != 0 || body->m_abAttachmentShow[slot] != 0);
 }
 
 void KRolePage::LoadingPlayerDoll() {
@@ -801,8 +804,15 @@ void KRolePage::LoadingPlayerDoll() {
     if (!IsSkelMeshModelShown(player.GetResourceState())) return;
     player.CopyLookInto(m_pDoll, 0);
     m_bTurnShowsModel = STurnTryOnHooks::ShowsModel(player.GetNowTurnAttr()) ? 1 : 0;
-    m_pDoll->m_strDefaultMotion = u"W0ID01";
-    m_pDoll->m_strPlayMotion = u"W0ID01";
+    // The doll plays the player's motion 105, the idle of the weapon set the
+    // player holds; the plain idle when the player has none or is
+    // transformed.
+    KBasicString motion(u"W0ID01");
+    KBasicString idle;
+    if (!player.IsTurnModel() && SCharacterPawnHooks::PawnMotionName(player.AsPawn(), 105, idle) == 1 && !idle.IsEmpty())
+        motion = idle;
+    m_pDoll->m_strDefaultMotion = motion;
+    m_pDoll->m_strPlayMotion = motion;
     m_pDoll->DirectQueryResource();
     m_pDoll->RefreshMeshSectionEffectAttachment();
     m_pDoll->m_fCurKeyFrame = player.GetCurKeyFrame();

@@ -19,6 +19,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanHelpDlg.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KTip.h"
 #include "ui/KWindowManager.h"
 
@@ -178,8 +179,8 @@ void KLivingSkillDataBox::RenderWindow(const KPoint& origin, int32_t mode) {
     const KBasicString caption = gather ? LifeText(6554) : LifeText(6402) + u" ";
     const KBasicString levelWord = LifeText(6563);
     auto text = [&](const KBasicString& line, int32_t x, int32_t y) {
-        renderer->DrawText(x, y, line.c_str(), &white, 0, 1, 12);
-        return int32_t(renderer->CalcTextWidth(line.c_str(), 12, 0));
+        renderer->DrawText(x, y, line.c_str(), &white, 0, 1, kTextSize);
+        return int32_t(renderer->CalcTextWidth(line.c_str(), kTextSize, 0));
     };
     for (size_t i = 0; i < m_vecRows.size(); ++i) {
         const SRow& row = m_vecRows[i];
@@ -192,11 +193,13 @@ void KLivingSkillDataBox::RenderWindow(const KPoint& origin, int32_t mode) {
         x += text(level, x, top + 8);
         x += text(levelWord, x, top + 8) + 4;
         if (row.pBarTip) row.pBarTip->m_nX = x - (origin.x + m_nX);
-        // The bar: the 24 x 8 cut of the button picture at (71, 52), drawn
-        // across the row's bar width.
+        // The bar: the 24 x 8 cut of the button picture at (71, 52) with its
+        // 8-pixel ends kept and its middle repeated across the row's bar
+        // width, 8 high.
         if (row.nBarWidth > 0)
-            renderer->DrawTile(KBasicString(u"NCOMPO.UIBUT"), 71.0f, 52.0f, float(x), float(top + 5 + 8), 24.0f, 8.0f,
-                               float(row.nBarWidth) / 24.0f, 1.0f, 0, &tint, 0, 0, 1);
+            KSpellTileFun::DrawSpellTile(KBasicString(u"NCOMPO.UIBUT"), 71.0f, 52.0f, 24.0f, 8.0f, float(x),
+                                         float(top + 5 + 8), float(row.nBarWidth), 8.0f, kBarEdge, kBarEdge, 1.0f,
+                                         1.0f, 0, tint, 0, 0, 1);
     }
     K_GUARD_END(u"KLivingSkillDataBox::RenderWindow")
 }

@@ -8,6 +8,7 @@
 #include "base/OrvansDialogKinds_Hud_Equip.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "base/TurnTryOnHooks.h"
 #include "base/WindowChildCursor.h"
 #include "bridge/GameClientBridge.h"
 #include "hud/KOrvanEquipBars.h"
@@ -105,6 +106,7 @@ void KOrvanTargetRolePageDlg::InitWindow() {
 void KOrvanTargetRolePageDlg::Destroy() {
     delete m_pDoll;
     m_pDoll = nullptr;
+    for (KEmitterActor*& glow : m_apDollGlow) glow = nullptr;  // the doll model's own, gone with it
     for (KSkeletalMeshActor** actor : {&m_pDollModel, &m_pMountDoll}) {
         if (*actor && !(*actor)->IsDestroyed()) (*actor)->Destroy();
         *actor = nullptr;
@@ -311,19 +313,66 @@ void KOrvanTargetRolePageDlg::LoadingPlayerDoll(KPlayerBase* observed) {
     if (!observed || !m_pDoll || !m_pDollModel) return;
     if (!IsSkelMeshModelShown(observed->m_pResourceState)) return;
     observed->CopyLookInto(m_pDollModel, 0);
-    m_pDollModel->m_strDefaultMotion = u"W0ID01";
-    m_pDollModel->m_strPlayMotion = u"W0ID01";
+    // The doll stands in the observed player's idle: its motion 105 (the
+    // idle of the weapon set it holds); the plain idle when it has none.
+    KBasicString motion(u"W0ID01");
+    KBasicString idle;
+    if (!observed->IsTurnModel() && observed->GetMotionName(105, idle) == 1 && !idle.IsEmpty()) motion = idle;
+    m_pDollModel->m_strDefaultMotion = motion;
+    m_pDollModel->m_strPlayMotion = motion;
     m_pDollModel->DirectQueryResource();
     m_pDollModel->RefreshMeshSectionEffectAttachment();
-    m_nDollWeaponEffects = m_pDoll->DressDollFromWorn(m_pDollModel, observed, m_pMountDoll);
+    m_nDollWeaponEffects = m_pDoll->DressDollFromWorn(m_pDollModel, observed, m_pMountDoll, m_apDollGlow);
+    LoadDollRide(observed);
     m_bDollLoaded = 1;
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanTargetRolePageDlg::LoadingPlayerDoll")
 }
 
+void KOrvanTargetRolePageDlg::LoadDollRide(const KPlayerBase* observed) {
+    m_bDollHorseColour = 0;
+    if (!observed || !observed->IsRiding() || !m_pDoll) return;
+    // The ride item and its riding skill (level 1, two given states at
+    // least); without either the doll does not ride.
+    const SITEMATTR* ride = nullptr;
+    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(uint32_t(observed->m_nRideItemID), ride) != 0 ||
+        !ride)
+        return;
+    uint16_t turn = 0;
+    if (STurnTryOnHooks::RidingTurn(uint16_t(ride->GetArgument(1)), turn) == STurnTryOnHooks::eRiding_NoSkill) return;
+    m_pDoll->SetRideRestriction(ride->GetArgument(5) == 0 ? 1 : 0);
+    m_pDoll->m_nRideItemID = int32_t(ride->unItemID);
+    m_pDoll->m_fRideSpeed = float(ride->GetArgument(0));
+    uint32_t colour = 0;
+    if (observed->GetHorseColor(colour) == 0) {
+        m_bDollHorseColour = 1;
+        m_dwDollHorseColour = colour;
+    }
+}
+
+void KOrvanTargetRolePageDlg::ApplyDollRideLook() {
+    if (!m_pDoll || !m_pDollModel) return;
+    const bool riding = m_pDoll->IsRiding() != 0;
+    // The weapons (attachments 6 and 7) are put away on a mount, except on
+    // the ride item 5121.
+    const uint8_t weaponsHidden = riding && m_pDoll->m_nRideItemID != kWeaponsShownRideItem ? 1 : 0;
+    for (int32_t slot : {6, 7})
+        if (KActor* weapon = m_pDollModel->m_apAttachment[slot]) weapon->m_bHide = weaponsHidden;
+    if (!riding || !m_pMountDoll) return;
+    if (m_bDollHorseColour) {
+        m_pMountDoll->m_bEnableBlendColor = 1;
+        m_pMountDoll->m_BlendColor = m_dwDollHorseColour;
+    }
+    const KVector3 scale = m_pDollModel->m_vScaleSize;
+    const KVector3 own = m_pMountDoll->m_vScaleSize;
+    if ((own.x != scale.x || own.y != scale.y || own.z != scale.z) && own.x != 0.0f && own.y != 0.0f && own.z != 0.0f)
+        m_pMountDoll->SetScale(scale);
+}
+
 void KOrvanTargetRolePageDlg::RenderPlayerDoll(const KPoint& at) {
     KRenderInterface* renderer = g_KRenderInterface;
     if (!m_bDollLoaded || !m_pDollModel || !m_pRenderTexture || !renderer) return;
+    ApplyDollRideLook();
     m_pDollModel->m_Pos = KVector3{0.0f, 0.0f, 0.0f};
     m_pDollModel->m_Rot = KRotation{0, 0, m_nDollYaw};
     // The drawing and the attachments' bones follow the turn.

@@ -100,6 +100,18 @@ void KRoleTitleSubLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden || !m_pParent) return;
     DialogCache::DrawOwnPicture(*this, origin.x + m_nX, origin.y + m_nY, m_nWidth, m_nHeight, mode);
     if (m_pLabel) m_pLabel->SetStaticText(TipColor(m_bUsable ? 0xFFFFFFFFu : 0x8C8282FFu), 0);
+    // The frames are plain windows that draw no picture of their own: the
+    // line draws each shown one from its picture at the frame's place, in
+    // the live pass (the hover frame comes and goes without a dirty notice,
+    // so a cached frame would stay behind after the cursor left).
+    if (mode != 1) {
+        const float x = float(origin.x + m_nX), y = float(origin.y + m_nY);
+        for (KWindowBase* frame : {m_pHoverFrame, m_pSelectFrame}) {
+            if (!frame || frame->IsHidden()) continue;
+            KColor white{255, 255, 255, 255};
+            frame->DrawCacheBackPic(0, x, y, 1.0f, 1.0f, 0, &white, 0, -1, 1);
+        }
+    }
     KWindowBase::RenderWindow(origin, mode);
     K_GUARD_END(u"KRoleTitleSubLine::RenderWindow")
 }

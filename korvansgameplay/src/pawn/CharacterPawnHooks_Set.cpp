@@ -48,6 +48,8 @@ const bool g_bCharacterPawnDollHooksSet =
              KPlayerBase* main = KPlayerBase::s_pMainPlayer;
              return main ? main->GetMotionName(name, itemId, motion, record) : 0;
          },
+     SCharacterPawnHooks::s_pfnPawnMotionName =
+         [](KPawnBase* pawn, int32_t motion, KBasicString& name) { return pawn->GetMotionName(motion, name); },
      true);
 
 }  // namespace

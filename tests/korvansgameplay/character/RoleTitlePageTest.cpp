@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "BackPictureTestSupport.h"
 #include "EntitleTestSupport.h"
+#include "HudTestSupport.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
 #include "TestPaths.h"
@@ -472,6 +474,138 @@ TEST_F(RoleTitlePageTest, TheSelectionFrameFollowsItsEntryUnderTheLines) {
         EXPECT_EQ(list->GetSelectedEntry(usable), -1);
         EXPECT_EQ(list->m_nScrollPos, rule ? 0 : 2);
         EXPECT_EQ(page->m_nAdiEntry, -1);
+        UI().Manager()->DestroyKDialog(m_pDlg);
+    }
+}
+
+// The page, its lists and their lines paint their own picture into the
+// character window's cache over their own rectangle; a redraw from a valid
+// cache paints none of them again.
+TEST_F(RoleTitlePageTest, ThePageItsListsAndTheirLinesPaintTheirOwnPicturesIntoTheCache) {
+    KRoleTitlePage* page = Open();
+    ASSERT_NE(page, nullptr);
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_Title);
+    ASSERT_FALSE(page->IsHidden());
+    page->MoveTo(10, 20, 0);
+    KRoleTitleSubWindow* list = page->m_pNounList;
+    ASSERT_NE(list, nullptr);
+    list->MoveTo(30, 40, 0);
+    ASSERT_GE(list->m_vecLines.size(), 2u);
+    KRoleTitleSubLine* line = list->m_vecLines[1];
+    line->MoveTo(5, 33, 0);
+    ASSERT_TRUE(GiveBackPicture(page, u"PAGE.TITLE"));
+    ASSERT_TRUE(GiveBackPicture(list, u"LIST.NOUN"));
+    ASSERT_TRUE(GiveBackPicture(line, u"LINE.NOUN"));
+    HudTestRenderer renderer;
+    m_pDlg->OnDirtyNotify();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    struct Case {
+        const char16_t* picture;
+        KWindowBase* window;
+        double x, y;
+    };
+    const Case cases[] = {
+        {u"PAGE.TITLE", page, 10, 20},
+        {u"LIST.NOUN", list, 10 + 30, 20 + 40},
+        {u"LINE.NOUN", line, 10 + 30 + 5, 20 + 40 + 33},
+    };
+    for (const Case& c : cases) {
+        const std::u16string name(c.picture);
+        SCOPED_TRACE(std::string(name.begin(), name.end()));
+        EXPECT_TRUE(DrewTileAt(renderer, c.picture, c.x, c.y));
+        const STileExtent extent = TileExtent(renderer, c.picture);
+        EXPECT_EQ(extent.right, c.x + c.window->m_nWidth) << "over its own width";
+        EXPECT_EQ(extent.bottom, c.y + c.window->m_nHeight) << "and its own height";
+    }
+    renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    for (const Case& c : cases) EXPECT_TRUE(TilePlaces(renderer, c.picture).empty()) << "drawn from the cache";
+    UI().Manager()->DestroyKDialog(m_pDlg);
+}
+
+// A line draws its shown hover and selection frames from their pictures at
+// the frames' own places, on every frame over the cached picture; a hidden
+// frame draws nothing, and neither is kept in the cache.
+TEST_F(RoleTitlePageTest, ALineDrawsItsShownFramesFromTheirPicturesOverTheCache) {
+    KRoleTitlePage* page = Open();
+    ASSERT_NE(page, nullptr);
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_Title);
+    ASSERT_FALSE(page->IsHidden());
+    KRoleTitleSubWindow* list = page->m_pAdiList;
+    ASSERT_GE(list->m_vecLines.size(), 2u);
+    KRoleTitleSubLine* line = list->m_vecLines[1];
+    ASSERT_NE(line->m_pHoverFrame, nullptr);
+    ASSERT_NE(line->m_pSelectFrame, nullptr);
+    page->MoveTo(10, 20, 0);
+    list->MoveTo(30, 40, 0);
+    line->MoveTo(0, 33, 0);
+    line->m_pHoverFrame->MoveTo(2, 1, 0);
+    line->m_pHoverFrame->m_nWidth = 150;
+    line->m_pHoverFrame->m_nHeight = 28;
+    line->m_pSelectFrame->MoveTo(4, 3, 0);
+    line->m_pSelectFrame->m_nWidth = 160;
+    line->m_pSelectFrame->m_nHeight = 26;
+    ASSERT_TRUE(GiveBackPicture(line->m_pHoverFrame, u"FRAME.HOVER", 200, 40));
+    ASSERT_TRUE(GiveBackPicture(line->m_pSelectFrame, u"FRAME.SELECT", 200, 40));
+    const double lineX = 10 + 30 + 0, lineY = 20 + 40 + 33;
+    struct Case {
+        const char* name;
+        bool hover, select;
+    };
+    const Case cases[] = {{"both hidden", false, false}, {"hovered", true, false}, {"selected", false, true},
+                          {"both", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        line->m_pHoverFrame->ShowWindow(c.hover ? eShow_Show : eShow_Hide, 0);
+        line->m_pSelectFrame->ShowWindow(c.select ? eShow_Show : eShow_Hide, 0);
+        HudTestRenderer renderer;
+        m_pDlg->OnDirtyNotify();
+        m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+        using Places = std::vector<std::pair<double, double>>;
+        const Places hover = c.hover ? Places{{lineX + 2, lineY + 1}} : Places{};
+        const Places select = c.select ? Places{{lineX + 4, lineY + 3}} : Places{};
+        EXPECT_EQ(TilePlaces(renderer, u"FRAME.HOVER"), hover) << "once, over the cache";
+        EXPECT_EQ(TilePlaces(renderer, u"FRAME.SELECT"), select);
+        if (c.hover) {
+            EXPECT_EQ(TileExtent(renderer, u"FRAME.HOVER").right, lineX + 2 + 150) << "over the frame's width";
+            EXPECT_GT(CallIndex(renderer, "DrawTileName", u"FRAME.HOVER"), CallIndex(renderer, "DrawTileTexture"))
+                << "after the cached picture";
+        }
+        renderer.ClearCalls();
+        m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(TilePlaces(renderer, u"FRAME.HOVER").size(), c.hover ? 1u : 0u) << "on every frame";
+    }
+    UI().Manager()->DestroyKDialog(m_pDlg);
+}
+
+// Under the rule a change of either combo drops that side's pick; without
+// it the pick stays. The other side's pick stays in every case.
+TEST_F(RoleTitlePageTest, AComboChangeDropsThatSidesPickUnderTheRule) {
+    struct Case {
+        const char* name;
+        int32_t rule, combo;
+        int32_t adi, noun;  // the picks after the change
+    };
+    const Case cases[] = {
+        {"rule on, adjective combo", 1, 0, -1, 1},
+        {"rule on, noun combo", 1, 1, 2, -1},
+        {"rule off, adjective combo", 0, 0, 2, 1},
+        {"rule off, noun combo", 0, 1, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Switches().Set(FO_ENABLENEWENTITLESELRULE, c.rule);
+        KRoleTitlePage* page = Open();
+        ASSERT_NE(page, nullptr);
+        page->m_nAdiEntry = 2;
+        page->m_nNounEntry = 1;
+        const int32_t row = RowOf(c.combo == 0 ? page->m_vecAdiTypes : page->m_vecNounTypes, 3);
+        ASSERT_GE(row, 0);
+        page->OnCommand(eCmd_SelChange, (intptr_t(c.combo) << 16) | row);
+        EXPECT_EQ(page->m_nAdiEntry, c.adi);
+        EXPECT_EQ(page->m_nNounEntry, c.noun);
         UI().Manager()->DestroyKDialog(m_pDlg);
     }
 }

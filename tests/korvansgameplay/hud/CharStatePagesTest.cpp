@@ -409,28 +409,81 @@ TEST_F(LifeSkillPageTest, ManufacturingRowsDrawTheirBarTintedAtTheirWidthAndGath
     ASSERT_NE(page, nullptr);
     m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_LifeSkill);
     HudTestRenderer renderer;
+    KLivingSkillDataBox* gather = page->m_vecBoxes[0];
+    ASSERT_FALSE(gather->m_vecRows.empty());
+    gather->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(TilePlaces(renderer, u"NCOMPO.UIBUT").empty()) << "gathering rows have no bar";
+    // The bar keeps the cut's 8-pixel ends (source x 71 and 87) at the bar's
+    // two ends and repeats its 8-pixel middle between them; a bar too short
+    // for both ends is the whole cut, scaled. Width 0 draws nothing.
+    KLivingSkillDataBox* box = page->m_vecBoxes[1];
+    ASSERT_EQ(box->m_vecRows.size(), 2u);
+    struct Piece {
+        double srcX, x, width, scale;
+        bool operator==(const Piece&) const = default;
+    };
     const struct {
-        size_t box;
-        size_t bars;
-    } boxes[] = {{0, 0}, {1, 2}};
-    for (const auto& b : boxes) {
-        SCOPED_TRACE(b.box);
-        KLivingSkillDataBox* box = page->m_vecBoxes[b.box];
-        ASSERT_FALSE(box->m_vecRows.empty());
+        int32_t width;
+        bool ends;
+    } cases[] = {{60, true}, {30, true}, {20, false}, {0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        box->m_vecRows[0].nBarWidth = c.width;
+        box->m_vecRows[1].nBarWidth = 0;
         renderer.ClearCalls();
         box->RenderWindow(KPoint{0, 0}, 0);
-        std::vector<std::pair<double, uint32_t>> bars;  // scale x, A8R8G8B8
-        for (const auto& call : renderer.Calls("DrawTileName"))
-            if (call.text == u"NCOMPO.UIBUT") bars.emplace_back(call.args[6], uint32_t(call.args[9]));
-        size_t drawn = 0;
-        for (const KLivingSkillDataBox::SRow& row : box->m_vecRows) drawn += row.nBarWidth > 0 ? 1 : 0;
-        ASSERT_EQ(bars.size(), std::min(b.bars, drawn));
-        for (size_t i = 0; i < bars.size(); ++i) {
+        std::vector<Piece> pieces;
+        for (const auto& call : renderer.Calls("DrawTileName")) {
+            if (call.text != u"NCOMPO.UIBUT") continue;
+            pieces.push_back(Piece{call.args[0], call.args[2], call.args[4], call.args[6]});
             // The tint word 0x76DAFFFF in the tips' order (blue, green, red,
             // alpha): red 255, green 218, blue 118.
-            EXPECT_EQ(bars[i].second, 0xFFFFDA76u);
-            EXPECT_NEAR(bars[i].first, box->m_vecRows[i].nBarWidth / 24.0, 1e-6);
+            EXPECT_EQ(uint32_t(call.args[9]), 0xFFFFDA76u);
+            EXPECT_EQ(call.args[1], 52.0);
+            EXPECT_EQ(call.args[5] * call.args[7], 8.0) << "8 high";
         }
+        if (c.width == 0) {
+            EXPECT_TRUE(pieces.empty());
+            continue;
+        }
+        ASSERT_FALSE(pieces.empty());
+        const double x = pieces.front().x;
+        EXPECT_NEAR(TileExtent(renderer, u"NCOMPO.UIBUT").right, x + c.width, 1e-4) << "across the bar's width";
+        if (c.ends) {
+            ASSERT_GE(pieces.size(), 3u);
+            EXPECT_EQ(pieces.front(), (Piece{71, x, 8, 1})) << "the left end, unstretched";
+            EXPECT_EQ(pieces.back(), (Piece{87, x + c.width - 8, 8, 1})) << "the right end, unstretched";
+            for (size_t i = 1; i + 1 < pieces.size(); ++i) {
+                EXPECT_EQ(pieces[i].srcX, 79.0) << "the middle";
+                EXPECT_EQ(pieces[i].width, 8.0);
+            }
+        } else {
+            ASSERT_EQ(pieces.size(), 1u);
+            EXPECT_EQ(pieces[0].srcX, 71.0);
+            EXPECT_EQ(pieces[0].width, 24.0);
+            EXPECT_NEAR(pieces[0].scale, c.width / 24.0, 1e-6);
+        }
+    }
+}
+
+// The rows' caption, level and level word are drawn in the interface's
+// 14-point text.
+TEST_F(LifeSkillPageTest, TheRowsTextsAreDrawnInFourteenPoint) {
+    Flags({0, 8});
+    Record(0, 3, 10);
+    KLivingSkillPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_LifeSkill);
+    for (size_t b : {size_t(0), size_t(1)}) {
+        SCOPED_TRACE(b);
+        KLivingSkillDataBox* box = page->m_vecBoxes[b];
+        ASSERT_FALSE(box->m_vecRows.empty());
+        HudTestRenderer renderer;
+        box->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<double> sizes;
+        for (const auto& call : renderer.Calls("DrawText")) sizes.push_back(call.args[5]);
+        EXPECT_EQ(sizes.size(), b == 0 ? 1u : 3u) << "the caption; with the level and its word";
+        for (double size : sizes) EXPECT_EQ(size, 14.0);
     }
 }
 

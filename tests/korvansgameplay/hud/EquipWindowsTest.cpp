@@ -18,7 +18,9 @@
 #include "NumberedStringTable.h"
 #include "RecordingSoundInterface.h"
 #include "ValueScope.h"
+#include "BackPictureTestSupport.h"
 #include "WindowTestSupport.h"
+#include "actors/ActorManager.h"
 #include "actors/KCloakMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
@@ -39,6 +41,7 @@
 #include "mail/MarriageManager.h"
 #include "options/KOrvansInputMapper.h"
 #include "pets/PlayerPetState.h"
+#include "character/CharacterMotionManager.h"
 #include "skills/SkillManager.h"
 #include "base/PetBotHooks.h"
 #include "skills/StateManager.h"
@@ -691,6 +694,185 @@ TEST_F(EquipWindowsTest, TheObservedPageDrawsItsHeaderAndStatRowsIntoItsCache) {
     renderer.ClearCalls();
     page->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_TRUE(drawn(page->GetHeader(0)).empty()) << "the cache is drawn";
+}
+
+// The observed doll rides what the observed player rides: the ride item's
+// id, its argument 0 as the speed and the weapon restriction from argument
+// 5, when the item's riding skill gives two states; while it rides its
+// weapons (attachments 6 and 7) are put away, except on ride item 5121, and
+// the mount takes the player's horse colour. The doll is drawn over the
+// cached picture and under the children drawn live.
+TEST_F(EquipWindowsTest, TheObservedDollRidesTheObservedMountAndDrawsUnderTheChildren) {
+    constexpr uint32_t kMount = 1801, kShowsWeapons = 5121, kNoSkill = 1803;
+    if (m_pItems->m_arrpItemAttr.size() <= kShowsWeapons) m_pItems->m_arrpItemAttr.resize(kShowsWeapons + 1);
+    for (uint32_t id : {kMount, kShowsWeapons, kNoSkill}) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->wClassify = KRolePage::kMountClass;
+        attr->byFunction = 2;  // the ride function
+        attr->pnArgument = {30, id == kNoSkill ? 701 : 700, 0, 0, 0, 0, 99, 0};
+        m_pItems->m_arrpItemAttr[id] = std::move(attr);
+    }
+    auto* skills = Singletons().Fresh<CSkillManager>();
+    auto* riding = new SSkillAttr;
+    riding->vecGiveState.PushBack(1);
+    riding->vecGiveState.PushBack(2);
+    skills->m_mapSkill.InsertUnique((uint32_t(700) << 4) | 1, riding);
+    auto* oneState = new SSkillAttr;
+    oneState->vecGiveState.PushBack(1);
+    skills->m_mapSkill.InsertUnique((uint32_t(701) << 4) | 1, oneState);
+    KOrvanTargetRolePageDlg* page = ObservedPage(40, 30);
+    ASSERT_NE(page, nullptr);
+    KPlayerBase* other = ObservedPlayer();
+    other->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    auto* ridden = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+    ASSERT_NE(ridden, nullptr);
+    ValueScope<KSkeletalMeshActor*> mountActor(other->m_pMountActor, ridden);
+    other->SetHorseColor(0x11223344u);
+    uint32_t horse = 0;
+    ASSERT_EQ(other->GetHorseColor(horse), 0);
+    std::vector<uint8_t> payload(size_t(SObserveRoleLayout::kPayloadBytes), 0);
+    for (int i = 0; i < 8; ++i) payload[size_t(i)] = uint8_t(kObservedId >> (8 * i));
+    struct Case {
+        const char* name;
+        uint32_t ride;  // the observed player's ride item, 0: on foot
+        int32_t dollRide;
+        float speed;
+        uint8_t weaponsHidden;
+        bool tinted;
+    };
+    const Case cases[] = {
+        {"on foot", 0, 0, 0.0f, 0, false},
+        {"on a mount", kMount, int32_t(kMount), 30.0f, 1, true},
+        {"on ride item 5121", kShowsWeapons, int32_t(kShowsWeapons), 30.0f, 0, true},
+        {"a mount whose skill gives one state", kNoSkill, 0, 0.0f, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->ShowWindow(eShow_Hide, 0);
+        other->m_nRideItemID = int32_t(c.ride);
+        ASSERT_EQ(page->UpdateDataFromServer(payload.data(), SObserveRoleLayout::kPayloadBytes), 0);
+        ASSERT_EQ(page->m_bDollLoaded, 1);
+        EXPECT_EQ(page->GetDoll()->m_nRideItemID, c.dollRide);
+        EXPECT_EQ(page->GetDoll()->m_fRideSpeed, c.speed);
+        KSkeletalMeshActor* model = page->m_pDollModel;
+        ASSERT_NE(model, nullptr);
+        for (int32_t slot : {6, 7}) {
+            if (!model->m_apAttachment[slot])
+                model->m_apAttachment[slot] = static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KActor)));
+            ASSERT_NE(model->m_apAttachment[slot], nullptr);
+            model->m_apAttachment[slot]->m_bHide = 1 - c.weaponsHidden;
+        }
+        page->m_pMountDoll->m_bEnableBlendColor = 0;
+        ASSERT_NE(page->m_apTurnButton[0], nullptr);
+        ASSERT_TRUE(GiveBackPicture(page->m_apTurnButton[0], u"TURN.LEFT"));
+        HudTestRenderer renderer;
+        page->OnDirtyNotify();
+        page->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(model->m_apAttachment[6]->m_bHide, c.weaponsHidden);
+        EXPECT_EQ(model->m_apAttachment[7]->m_bHide, c.weaponsHidden);
+        EXPECT_EQ(page->m_pMountDoll->m_bEnableBlendColor, c.tinted ? 1 : 0);
+        if (c.tinted) EXPECT_EQ(page->m_pMountDoll->m_BlendColor, horse);
+        // The doll's texture comes after the cached picture and before the
+        // turn buttons drawn live.
+        std::vector<const void*> textures;
+        for (const auto& call : renderer.Calls("DrawTileTexture")) textures.push_back(call.object);
+        ASSERT_GE(textures.size(), 2u);
+        EXPECT_EQ(textures[1], static_cast<const void*>(page->m_pRenderTexture)) << "the doll after the cache";
+        const int64_t doll = CallIndex(renderer, "DrawTileTexture") + 1;  // the second texture drawn
+        ASSERT_EQ(renderer.m_vecCalls[size_t(doll)].object, static_cast<const void*>(page->m_pRenderTexture));
+        int64_t button = -1;  // the button's last draw: the live one
+        for (size_t i = 0; i < renderer.m_vecCalls.size(); ++i)
+            if (renderer.m_vecCalls[i].name == "DrawTileName" && renderer.m_vecCalls[i].text == u"TURN.LEFT")
+                button = int64_t(i);
+        EXPECT_GT(button, doll) << "the turn button is drawn live, over the doll";
+    }
+    other->m_nRideItemID = 0;
+    ridden->Destroy();
+}
+
+// Both dolls stand in their player's idle, motion 105 of the weapon set
+// that player holds; without one, the plain idle: the observed doll the
+// observed player's, the role page's the main player's.
+TEST_F(EquipWindowsTest, TheDollsTakeTheirPlayersIdleMotion) {
+    KOrvanTargetRolePageDlg* page = ObservedPage();
+    ASSERT_NE(page, nullptr);
+    KPlayerBase* other = ObservedPlayer();
+    other->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    KRolePage* role = Page();
+    ASSERT_NE(role, nullptr);
+    ASSERT_NE(role->m_pDoll, nullptr);
+    ValueScope<CMeshActorState*> loaded(Player().m_pResourceState, CSkelMeshActorStateRoutineWork::Instance());
+    auto motions = std::make_unique<SCHARACTERTYPE_MOTION_ATTR>();
+    for (int32_t set = 0; set < 3; ++set) {
+        auto* group = new SCHARACTER_MOTIONTYPE_ATTR;
+        for (int32_t m = 0; m < 6; ++m) {
+            auto* entry = new SCHARACTER_MOTION;
+            entry->strAnimName.sprintf(u"W%dM%02d", set, m);
+            group->vecMotion.PushBack(entry);
+        }
+        motions->vecWeaponGroup.PushBack(group);
+    }
+    struct Case {
+        const char* name;
+        bool table;
+        int32_t set;
+        const char16_t* motion;
+    } const cases[] = {
+        {"weapon set 2", true, 2, u"W2M05"},
+        {"weapon set 0", true, 0, u"W0M05"},
+        {"no motion table", false, 0, u"W0ID01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ValueScope<SCHARACTERTYPE_MOTION_ATTR*> table(other->m_pMotionAttr, c.table ? motions.get() : nullptr);
+        ValueScope<int32_t> set(other->m_nWeaponMotionType, c.set);
+        page->LoadingPlayerDoll(other);
+        EXPECT_EQ(std::u16string(page->m_pDollModel->m_strDefaultMotion.View()), c.motion);
+        EXPECT_EQ(std::u16string(page->m_pDollModel->m_strPlayMotion.View()), c.motion);
+        ValueScope<SCHARACTERTYPE_MOTION_ATTR*> own(Player().m_pMotionAttr, c.table ? motions.get() : nullptr);
+        ValueScope<int32_t> ownSet(Player().m_nWeaponMotionType, c.set);
+        role->UpdatePlayerDoll(0);
+        EXPECT_EQ(role->m_bDollNeedsLoading, 0) << "loaded";
+        EXPECT_EQ(std::u16string(role->m_pDoll->m_strDefaultMotion.View()), c.motion) << "the role page's doll";
+        EXPECT_EQ(std::u16string(role->m_pDoll->m_strPlayMotion.View()), c.motion);
+    }
+}
+
+// The observed doll's armour glow follows the observed player's own: asked
+// for where that player carries its glow and the doll wears an item of
+// merge level 4 or more there (the glow then needs the item's defence
+// effect row, which this table lacks: the log line shows it was asked for).
+TEST_F(EquipWindowsTest, TheObservedDollsArmourGlowFollowsTheObservedPlayersOwn) {
+    KOrvanTargetRolePageDlg* page = ObservedPage();
+    ASSERT_NE(page, nullptr);
+    KPlayerBase* other = ObservedPlayer();
+    other->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    auto* marker = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+    ASSERT_NE(marker, nullptr);
+    struct Case {
+        const char* name;
+        bool carries;
+        uint16_t merge;
+        bool asked;
+    } const cases[] = {
+        {"the observed player glows, merge level 4", true, 104, true},
+        {"the observed player has no glow", false, 104, false},
+        {"merge level 3", true, 103, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCompItemData armour;
+        armour.SetItemID(kHelm);
+        armour.SetCount(1);
+        armour.SetMergeID(c.merge);
+        ASSERT_EQ(page->GetDoll()->SetDollEquip(4, &armour, 1), 0);
+        ValueScope<KEmitterActor*> own(other->ItemState().m_apDefenseItemEmitter[2], c.carries ? marker : nullptr);
+        KLogCapture log;
+        page->LoadingPlayerDoll(other);
+        EXPECT_EQ(log.Contains(u"SpawnDollDefenseEmitter no effect row of item"), c.asked) << log.Dump();
+    }
+    marker->Destroy();
 }
 
 // The doll draws what the worn records say: a guild cloak (system flag
@@ -1472,6 +1654,42 @@ TEST_F(EquipWindowsTest, TheDollsRidingCameraFollowsTheMountAndTheSwitch) {
     EXPECT_FLOAT_EQ(page->m_fCameraX, -101.0f) << "not a mount: the camera stays";
     // Not transformed, every doll part shows.
     EXPECT_TRUE(page->ExtraShowRule(3));
+}
+
+// A doll part of a transformed player whose record shows its own model is
+// shown only when the player has that part and shows all its parts or
+// that part; a record without a model of its own shows every part.
+TEST_F(EquipWindowsTest, ATransformedPlayersDollPartFollowsThePlayersPartFlags) {
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    auto* cloak = static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KActor)));
+    ASSERT_NE(cloak, nullptr);
+    STurnData turn;
+    turn.byTurnType = 1;
+    struct Case {
+        const char* name;
+        bool model;  // the record shows its own model
+        bool part;   // the player has the cloak
+        uint8_t all, own, hidden;
+        bool shown;
+    } const cases[] = {
+        {"all parts shown", true, true, 1, 0, 1, true},
+        {"the part shown", true, true, 0, 1, 1, true},
+        {"neither shown", true, true, 0, 0, 0, false},
+        {"no such part", true, false, 1, 1, 0, false},
+        {"a record without a model", false, true, 0, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        turn.bCol19 = c.model;
+        ValueScope<STurnData*> now(Player().m_pNowTurnAttr, &turn);
+        ValueScope<KActor*> part(Player().m_apAttachment[3], c.part ? cloak : nullptr);
+        ValueScope<uint8_t> all(Player().m_bOwnSkeleton, c.all);
+        ValueScope<uint8_t> own(Player().m_abAttachmentShow[3], c.own);
+        cloak->m_bHide = c.hidden;
+        EXPECT_EQ(page->ExtraShowRule(3), c.shown);
+    }
+    cloak->Destroy();
 }
 
 // Riding a mount of class 501 whose argument 6 is 0-12 (switch off): the
