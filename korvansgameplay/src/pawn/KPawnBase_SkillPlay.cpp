@@ -688,6 +688,9 @@ void KPawnBase::PlaceSkillPosition(const KVector3& position) {
             else final.z = m_Pos.z;
         }
         level->MoveKActorPos(this, final);
+        // The camera follows the main player that a skill moved.
+        if (KPlayerFace::IsMainPlayer(this))
+            if (KViewport* viewport = SkillPlayViewport(this)) viewport->m_bDirty = 1;
     } else {
         SetPosition(final);
     }
