@@ -274,7 +274,9 @@ public:
     int S2CLockAndHunt(CMessageReader& payload);
     // The main player's reaction to a hit.
     void BeHitCmd();
-    // Shortens the running cast or launch by the pawn's attrition amount.
+    // Shortens the running cast or launch by the pawn's attrition amount
+    // (its spell-attrition rate, KPawnBase::m_fTalentPawnFactor, which the
+    // player's talents set).
     void SpellAttrit();
     int IsPressKeyBoardDir() const;
     void ClearPressKeyBoard();
@@ -369,9 +371,6 @@ public:
     // not list it: the main player's post-render pass draws it here, in the
     // frame's world.
     void RenderClickMark(KViewport* viewport, void* lights);
-    // The pawn's attrition amount (what SpellAttrit takes off a cast).
-    float m_fAttrition = 0.0f;
-
     // ---- the main player's messages (game server, route 3) ----
     // False for a controller that plays without the servers (the
     // tutorial's): its senders then build nothing and send nothing.

@@ -632,7 +632,8 @@ void KMainPlayerController::BeHitCmd() {
 }
 
 void KMainPlayerController::SpellAttrit() {
-    const float v = m_fAttrition;
+    KPawnBase* pawn = GetPawn();
+    const float v = pawn ? pawn->m_fTalentPawnFactor : 0.0f;
     if (m_eCurPlayerState == 36) {
         float t = m_CastState.m_fTime - v;
         if (t <= v) t = 0.0f;

@@ -246,7 +246,8 @@ int KPawnBase::SetSkillData(SSkillAttr* skill, const uint8_t* message, size_t le
                 m_bSkillGuard = 1;
         }
         if (skill->bySkillKind == 21 && GetActorKind() == kPlayerActorKind)
-            if (const KPlayerFace player = KPlayerFace::Of(this)) player.GetPlayerShortcut()->FinishAllCountDown();
+            if (const KPlayerFace player = KPlayerFace::Of(this))
+                if (CPlayerShortcut* shortcut = player.GetPlayerShortcut()) shortcut->FinishAllCountDown();
         m_fJumpWait = 0.0f;
         m_fJumpTime = 0.0f;
         m_bCharging = 0;
@@ -687,6 +688,9 @@ void KPawnBase::PlaceSkillPosition(const KVector3& position) {
             else final.z = m_Pos.z;
         }
         level->MoveKActorPos(this, final);
+        // The camera follows the main player that a skill moved.
+        if (KPlayerFace::IsMainPlayer(this))
+            if (KViewport* viewport = SkillPlayViewport(this)) viewport->m_bDirty = 1;
     } else {
         SetPosition(final);
     }
@@ -870,7 +874,7 @@ int KPawnBase::FindNowTurnStateAttrByItemGroup(uint8_t group, SStateData*& out) 
     for (SStateData* state : FilterTurnEquipState(list)) {
         const STurnData* turn = SkillPlayTurnOf(state);
         if (!turn) {
-            if (CStringInfoManager::Exists())
+            if (CStringInfoManager::Exists() && IsDebugOutputOn())
                 CStringInfoManager::Instance()->ShowGameMessage(
                     u"(DEBUG)KPawnBase::FindNowTurnStateAttrByItemGroup() GetTurnData ERROR");
             return -1;

@@ -317,6 +317,32 @@ void KPlayerBase::SetPlayerTalent(uint16_t talentId) {
         }
         break;
     }
+    case 11:
+        // The spell-attrition rate: what a hit takes off a running cast
+        // (KMainPlayerController::SpellAttrit); 0.2 after a reset.
+        m_fTalentPawnFactor = float(double(t->wCol9) * 0.2 / 100.0);
+        break;
+    case 15: {
+        // The named talent values (the manufacture window's talent list):
+        // one entry per key (wCol10), keeping the highest value (wCol9).
+        KVector<SPlayerSkillAreaState::STalentNote*>& notes = SkillAreaState().m_vecpTalentNote;
+        SPlayerSkillAreaState::STalentNote* entry = nullptr;
+        for (SPlayerSkillAreaState::STalentNote* note : notes)
+            if (note && (note->dwValue & 0xFFFFu) == t->wCol10) {
+                entry = note;
+                break;
+            }
+        if (!entry) {
+            entry = new SPlayerSkillAreaState::STalentNote;
+            entry->strText = t->strName;
+            entry->dwValue = (uint32_t(t->wCol9) << 16) | t->wCol10;
+            notes.PushBack(entry);
+        } else if ((entry->dwValue >> 16) < t->wCol9) {
+            entry->strText = t->strName;
+            entry->dwValue = (uint32_t(t->wCol9) << 16) | t->wCol10;
+        }
+        break;
+    }
     case 16: SkillAreaState().m_abyTalentValue[0] = uint8_t(t->wCol9); break;
     case 17: SkillAreaState().m_abyTalentValue[1] = uint8_t(t->wCol9); break;
     case 22:

@@ -557,8 +557,11 @@ int KPlayerBase::C2SUseSkill(uint16_t skillId, uint8_t level, int32_t slot) {
     K_GUARD_BEGIN
     ItemState().m_vecItemSkillUse.PushBack(SItemSkillUse{skillId, level, slot});
     if (!m_bMainPlayer) {
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kPlayerSkillLog,
-                                            u"Fatal Error in KPlayerBase::C2SUseSkill!! (not the main player)\n");
+        // Logged in the form of the fatal report, without throwing: a use
+        // asked of another player's object stops no game.
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kPlayerSkillLog, u"(%s:%d) %s\n",
+                                            u"src\\KPlayerBase_GamePlay_Skill", 14,
+                                            u"Fatal Error in KPlayerBase::C2SUseSkill!!");
         return -1;
     }
     auto* controller = MainControllerOf(*this);

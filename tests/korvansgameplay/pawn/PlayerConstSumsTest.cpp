@@ -525,6 +525,37 @@ TEST_F(PlayerConstSumsTest, LearnedTalentsFillTheSetsAndTheSkillsOfTheirRange) {
     EXPECT_EQ(m_Player.SkillAreaState().m_vecpSkill[0]->m_vecTalent.Count(), 1);
 }
 
+// The talent kinds that set single values: 11 the spell-attrition rate,
+// 15 the named values (one per key, the highest kept, with its talent's
+// name), 17 the byte GetTalentValuePlus20 adds to.
+TEST_F(PlayerConstSumsTest, TalentKindsSetTheAttritionRateTheNamedValuesAndTheTalentBytes) {
+    Talent(0x0400, 11, 150);                 // attrition 150 x 0.2 / 100 = 0.3
+    Talent(0x0410, 15, 5, 301)->strName = KBasicString(u"Smithing");
+    Talent(0x0420, 15, 9, 301)->strName = KBasicString(u"Smithing II");
+    Talent(0x0430, 15, 7, 301)->strName = KBasicString(u"Smithing I");   // lower: kept at 9
+    Talent(0x0440, 15, 4, 302)->strName = KBasicString(u"Tailoring");
+    Talent(0x0450, 17, 0x0107);              // low byte 7
+    Talent(0x0460, 16, 3);
+    SLearnSkillInfo& learned = m_Player.GetLearnSkillInfo();
+    for (uint16_t t : {0x0400, 0x0410, 0x0420, 0x0430, 0x0440, 0x0450, 0x0460}) learned.vecTalent.PushBack(uint16_t(t));
+    m_Player.CalcTalentConst();
+    EXPECT_NEAR(m_Player.m_fTalentPawnFactor, 0.3f, 1e-6);
+    const KVector<SPlayerSkillAreaState::STalentNote*>& notes = m_Player.SkillAreaState().m_vecpTalentNote;
+    ASSERT_EQ(notes.Count(), 2);
+    EXPECT_EQ(notes[0]->dwValue, (9u << 16) | 301u);
+    EXPECT_EQ(notes[0]->strText, KBasicString(u"Smithing II"));
+    EXPECT_EQ(notes[1]->dwValue, (4u << 16) | 302u);
+    EXPECT_EQ(notes[1]->strText, KBasicString(u"Tailoring"));
+    EXPECT_EQ(m_Player.GetTalentValuePlus20(), 27) << "kind 17's byte, not the named values";
+    EXPECT_EQ(m_Player.GetTalentValuePlus60(), 63);
+    // Recomputed from scratch: the rate and the lists start over.
+    learned.vecTalent.Resize(0);
+    m_Player.CalcTalentConst();
+    EXPECT_FLOAT_EQ(m_Player.m_fTalentPawnFactor, 0.2f);
+    EXPECT_EQ(m_Player.SkillAreaState().m_vecpTalentNote.Count(), 0);
+    EXPECT_EQ(m_Player.GetTalentValuePlus20(), 20);
+}
+
 TEST_F(PlayerConstSumsTest, ACareerDescendedFromFifteenGetsItsTalentNote) {
     const struct {
         uint16_t career;

@@ -242,6 +242,15 @@ TEST_F(SkillCheckTest, ASecondReviveOfferWhileTheFirstIsOpenIsIgnored) {
     EXPECT_TRUE(log.Contains(u"name without its end"));
 }
 
+// A use asked of another player's object is refused with the fatal
+// report's line (source and line), and nothing is sent.
+TEST_F(SkillCheckTest, AUseAskedOfAnotherPlayerIsLoggedAsTheFatalReport) {
+    KLogCapture log;
+    EXPECT_EQ(m_pTarget->C2SUseSkill(kCheckSkillId, 1, -1), -1);
+    EXPECT_TRUE(log.Contains(u"(src\\KPlayerBase_GamePlay_Skill:14) Fatal Error in KPlayerBase::C2SUseSkill!!"))
+        << log.Dump();
+}
+
 // 42/15: the pair count is checked against the message and its fifteen
 // places before anything is read.
 TEST_F(SkillCheckTest, AGrowWeaponChangeReadsOnlyItsPairs) {

@@ -12,6 +12,7 @@
 #include "SkillWorld.h"
 #include "WalkFixture.h"
 #include "actors/ActorManager.h"
+#include "scene/KViewport.h"
 #include "skills/KSkillEmitterBase.h"
 #include "skills/PlayerSkillState.h"
 #include "skills/SkillManager.h"
@@ -333,13 +334,22 @@ TEST_F(SkillPlayTest, AKnockBackMovesLinearlyOverItsTime) {
         return m_pMain->S2CSnockBack(MessageOver(m.data(), int32_t(m.size())));
     };
     Skill(0, 1, {100, 40});
+    // The level's camera is marked for an update by every step that moves
+    // the main player.
+    KViewport viewport;
+    m_pLevel->m_pViewport = &viewport;
     ASSERT_EQ(knock(-200.0f, -150.0f), 0);
     EXPECT_FLOAT_EQ(m_pMain->m_fKnockTotal, 0.2f);
+    viewport.m_bDirty = 0;
     m_pMain->SkillTick(0.1);
     EXPECT_NEAR(m_pMain->m_Pos.x, -175.0f, 0.01f);
+    EXPECT_EQ(viewport.m_bDirty, 1) << "the camera follows the knocked-back main player";
+    viewport.m_bDirty = 0;
     m_pMain->SkillTick(0.1);
     EXPECT_NEAR(m_pMain->m_Pos.x, -200.0f, 0.01f);
     EXPECT_EQ(m_pMain->m_bKnockBack, 0);
+    EXPECT_EQ(viewport.m_bDirty, 1);
+    m_pLevel->m_pViewport = nullptr;
 
     Skill(0, 1, {0, 40});
     KLogCapture log;
