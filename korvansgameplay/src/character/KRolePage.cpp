@@ -401,8 +401,9 @@ int KRolePage::OnDrop(SDragData* data) {
 
 void KRolePage::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) {
     K_GUARD_BEGIN
-    (void)cancelled;
-    if (!data) return;
+    // A drag that lost the mouse (the page hidden, another window took it)
+    // was never let go: the piece stays on.
+    if (!data || cancelled) return;
     const KPoint at = GetWindowPos();
     const bool inside = point.x >= at.x && point.y >= at.y && point.x < at.x + m_nWidth && point.y < at.y + m_nHeight;
     if (inside || result) return;

@@ -320,7 +320,9 @@ int KOrvanRingBarDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** da
             return 1;
         CCompItemData* worn = nullptr;
         const uint32_t id = player && player->GetDollEquip(position, worn) == 100 && worn ? worn->GetItemID() : 0;
-        KRolePage::AddWornDebugLine(m_TipData, id, position);
+        // The debug line names the worn ring; an empty slot's tip is its
+        // region's name alone.
+        if (id != 0) KRolePage::AddWornDebugLine(m_TipData, id, position);
     }
     if (data) *data = &m_TipData;
     return 0;
@@ -389,8 +391,9 @@ int KOrvanRingBarDlg::AskDragData(int32_t element, SDragData* data) {
 }
 
 void KOrvanRingBarDlg::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) {
-    (void)cancelled;
-    if (!data || result) return;
+    // A drag that lost the mouse (the bar hidden, another window took it)
+    // was never let go: the ring stays on.
+    if (!data || cancelled || result) return;
     if (MouseCursorInWindow(point.x, point.y)) return;
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     const uint8_t position = DollSlotOf(data->m_wSlotIndex);
@@ -707,8 +710,8 @@ int KOrvanTurnEquipBarDlg::AskDragData(int32_t element, SDragData* data) {
 
 void KOrvanTurnEquipBarDlg::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) {
     K_GUARD_BEGIN
-    (void)cancelled;
-    if (!data || result || MouseCursorInWindow(point.x, point.y)) return;
+    // A drag that lost the mouse was never let go: no item is used.
+    if (!data || cancelled || result || MouseCursorInWindow(point.x, point.y)) return;
     const int32_t index = DetectNowTurnItemIndex(int32_t(data->m_wSlotIndex));
     if (index < 0) {
         BarsDebug(u"KOrvanTurnEquipBarDlg::OnDrop() DetectNowTurnItemIndex NotFound");

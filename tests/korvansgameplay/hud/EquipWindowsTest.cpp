@@ -554,6 +554,34 @@ TEST_F(EquipWindowsTest, RingBarOpensOneToFourSlotsAndDropsOnThem) {
     EXPECT_TRUE(log.Contains(u"past the backpack: refused")) << log.Dump();
 }
 
+// A worn piece dragged out of the ring bar or the role page and let go
+// where no window takes it comes off; a drag that lost the mouse (its window
+// hidden, another window took the mouse) was never let go and changes nothing.
+TEST_F(EquipWindowsTest, APieceDraggedOutComesOffOnlyWhenLetGo) {
+    KOrvanRingBarDlg* bar = RingBar();
+    ASSERT_NE(bar, nullptr);
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    Wear(Player(), 11, kRing);
+    Wear(Player(), 6, kSword);
+    struct Source {
+        const char* name;
+        KWindowBase* window;
+        uint16_t slotIndex;  // the ring bar's slot 0 (position 11); the page's position 6
+    } const sources[] = {{"ring bar", bar, 0}, {"role page", page, 6}};
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        SDragData drag;
+        drag.m_wSourceKind = 2;
+        drag.m_wSlotIndex = source.slotIndex;
+        Sent().Clear();
+        source.window->OnDropped(&drag, KPoint{5000, 5000}, 0, 1);
+        EXPECT_TRUE(Sent().Sent().empty()) << "the drag lost the mouse";
+        source.window->OnDropped(&drag, KPoint{5000, 5000}, 0, 0);
+        EXPECT_EQ(Sent().Sent().size(), 1u) << "let go where no window takes it: taken off";
+    }
+}
+
 TEST_F(EquipWindowsTest, TurnBarChoiceIsSentEvenWithoutTheGroupAndTheObservedBarHasNoGroupAlone) {
     UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
     std::string layout = R"(<Layout><Dialog Class="KOrvanTurnEquipBarDlg" Width="160" Height="40">)";
@@ -997,7 +1025,7 @@ TEST_F(EquipWindowsTest, PickerShowsSixPositionsAndPassesEscapeToOneHost) {
 class EquipBarsTest : public EquipWindowsTest {
 protected:
     static constexpr uint32_t kTurnItem = 1701;
-    EquipBarsTest() : m_Strings(Singletons(), {19093, 19094, 19095, 19096, 19097}) {
+    EquipBarsTest() : m_Strings(Singletons(), {14171, 19093, 19094, 19095, 19096, 19097}) {
         m_pTurns = Singletons().Fresh<CTurnManager>();
         m_pStates = Singletons().Fresh<CStateManager>();
         m_pSkills = Singletons().Fresh<CSkillManager>();
@@ -1308,7 +1336,8 @@ TEST_F(EquipBarsTest, AGroupDraggedOutUsesItsTurnItemAndTheCurrentGroupNamesTheP
     const KPoint at = m_pBar->GetWindowPos();
     m_pBar->OnDropped(&drag, KPoint{at.x + 5, at.y + 5}, 0, 0);
     m_pBar->OnDropped(&drag, KPoint{900, 700}, 1, 0);
-    EXPECT_TRUE(Sent().Sent().empty()) << "over the bar, or taken";
+    m_pBar->OnDropped(&drag, KPoint{900, 700}, 0, 1);
+    EXPECT_TRUE(Sent().Sent().empty()) << "over the bar, taken, or the drag lost the mouse";
     m_pBar->OnDropped(&drag, KPoint{900, 700}, 0, 0);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{PutOn(6, 17, kTurnItem)}));
     // An item unknown to the table ends the scan.
@@ -1380,6 +1409,22 @@ TEST_F(EquipBarsTest, TipZeroIsString19094OnEveryBarAndTheGroupsShowTheirStates)
     Wear(Player(), 11, kRing);
     EXPECT_EQ(m_pRing->QueryTipData(m_pRing, &data, &mode, &direction, 1), 0);
     EXPECT_EQ(mode, 3) << "the item tip";
+}
+
+// While the debug output is on, a worn ring's tip ends in the ring's id and
+// position (string 14171); an empty slot's tip is its region's name alone.
+TEST_F(EquipBarsTest, TheRingBarsDebugLineFollowsOnlyAWornRingsTip) {
+    m_pItems->m_arrstrRegionName[11] = KBasicString(u"Ring");
+    DebugLevel().Show(true);
+    KFormattedTextData* data = nullptr;
+    ASSERT_EQ(m_pRing->QueryTipData(m_pRing, &data, nullptr, nullptr, 1), 0);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(TipText(*data), u"Ring");
+    Wear(Player(), 11, kRing);
+    ASSERT_EQ(m_pRing->QueryTipData(m_pRing, &data, nullptr, nullptr, 1), 0);
+    ASSERT_GE(data->m_vecItems.Count(), 2);
+    EXPECT_EQ(std::u16string(data->m_vecItems[data->m_vecItems.Count() - 1]->m_strText.View()), u"T14171");
+    EXPECT_EQ(data->m_vecItems[data->m_vecItems.Count() - 1]->m_Color, (KColor{255, 130, 130, 140}));
 }
 
 // The ring bars draw their frames into the cache once: the closed frame in
