@@ -67,6 +67,7 @@ public:
     void Destroy() override;
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void RenderOverCache(const KPoint& abs, int32_t mode) override;
     int OnMouseWheel(int32_t delta) override;
     int OnShowWindow(int32_t shown) override;
     void OnScrollBarNotify(int32_t position) override;

@@ -293,6 +293,8 @@ void KOrvanNpcMenuDlg::OnNewMenuLineCommand(const SNpcMenuItem& line) {
         KOrvanRecordDlg* questLog = KOrvanRecordDlg::Find();
         if (!questLog || !line.pMissionAttr) return;
         ShowWindow(eShow_Hide, 0);
+        // Closing the quest log brings the menu back (its show handler).
+        questLog->m_bBackToNpcMenu = 1;
         KWindowManager::Instance()->ShowDialog(0x32, KOrvanRecordDlg::kKind, 0);
         questLog->OpenMissionDetial(uint32_t(line.pMissionAttr->nMissionID));
         return;

@@ -171,9 +171,17 @@ void KOrvanNpcMenuDlg::RefreshTxtBtnState() {
 
 void KOrvanNpcMenuDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
+    // The cached picture, then the header captions (RenderOverCache), then
+    // the children live over them.
     KDialogBase::RenderWindow(origin, mode);
+}
+
+void KOrvanNpcMenuDlg::RenderOverCache(const KPoint& abs, int32_t mode) {
+    (void)mode;
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
+    // A header's button stays hidden: the dialog draws its caption itself,
+    // live, at the button's place.
     const KColor colour{GetAlphaLevel(0), 255, 202, 140};
     const int32_t buttons = LineButtonCount();
     for (int32_t j = 0; j < buttons; ++j) {
@@ -181,7 +189,7 @@ void KOrvanNpcMenuDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         const int32_t k = j + m_byTopLine;
         if (!button || k >= int32_t(m_vecMenuItem.size()) || !m_vecMenuItem[size_t(k)]->IsHeader()) continue;
         if (!button->IsHidden() || button->m_nY + kHeaderFontSize > kLinesBottom) continue;
-        renderer->DrawText(origin.x + m_nX + button->m_nX, origin.y + m_nY + button->m_nY,
+        renderer->DrawText(abs.x + button->m_nX, abs.y + button->m_nY,
                            m_vecMenuItem[size_t(k)]->stCaption.m_strText.c_str(), &colour, int32_t(0), 1,
                            kHeaderFontSize);
     }

@@ -34,7 +34,9 @@ KPawnBase* KOrvanNpcMenuDlg::GetTalkNpcPawn() const {
         notice(u"Debug: KOrvanNpcMenuDlg::GetTalkNpcPawn()2 NULL");
         return nullptr;
     }
-    if (!KPawnBase::IsPawnKind(actor->GetActorKind())) {
+    // Only an NPC proper talks: a player, a pet or another actor under the
+    // id is no talking NPC.
+    if (actor->GetActorKind() != KPawnBase::kNPCActorKind) {
         notice(u"Debug: KOrvanNpcMenuDlg::GetTalkNpcPawn() NULL");
         return nullptr;
     }

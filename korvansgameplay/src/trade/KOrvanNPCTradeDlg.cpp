@@ -758,7 +758,12 @@ void KOrvanNPCTradeDlg::RefreshPageBtn() {
                          int32_t(m_wNpcTradeID));
         return;
     }
-    if (list->Count() > 1) {
+    // Tabs only for a shop of more than one page: the pages the table
+    // names (a shop of page 2 alone has one page, not two).
+    int32_t named = 0;
+    for (int32_t k = 0; k < list->Count(); ++k)
+        if (list->Page(k)) ++named;
+    if (named > 1) {
         int32_t x = m_apTabs[0] ? m_apTabs[0]->m_nX : 0;
         for (int32_t k = 0; k < kTabCount && k < list->Count(); ++k) {
             KButtonBase* tab = m_apTabs[size_t(k)];

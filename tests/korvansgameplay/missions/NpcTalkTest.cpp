@@ -8,6 +8,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "EngineTestRenderer.h"
 #include "GameMessageTestSupport.h"
 #include "GameTextTablesTestSupport.h"
 #include "ValueScope.h"
@@ -32,6 +33,7 @@
 #include "missions/KMissionReward.h"
 #include "missions/KNPCTalkContent.h"
 #include "missions/KOrvanNPCTalkDlg.h"
+#include "missions/KOrvanRecordDlg.h"
 #include "missions/MissionMessages.h"
 #include "missions/NPCClientQuestManager.h"
 #include "missions/QuestMsgManager.h"
@@ -1029,6 +1031,99 @@ TEST_F(NpcTalkTest, LinesAreLaidOutFrom160AndCutAt426) {
     m_pMenu->OnScrollBarNotify(280);
     EXPECT_EQ(m_pMenu->m_byTopLine, 280);
     EXPECT_EQ(m_pMenu->m_pLineButton[0]->m_nParam, 280);
+}
+
+// The in-progress line opens the quest log on its mission and leaves the
+// way back: closing the quest log under the new menu shows the menu again.
+TEST_F(NpcTalkTest, AnInProgressLineOpensTheQuestLogThatLeadsBackToTheMenu) {
+    Switches().Set(FO_ENABLENEWNPCMENU, 1);
+    WriteAttr({MissionAttrRow(101)});
+    ASSERT_EQ(m_pMissions->LoadMissionAttrData(), 0);
+    auto* questLog = dynamic_cast<KOrvanRecordDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanRecordDlg", 0, 0, 420, 500, 2, 0, 0));
+    ASSERT_NE(questLog, nullptr);
+    questLog->ShowWindow(eShow_Hide, 0);
+    m_pMenu->AddData(KOrvanNpcMenuDlg::eFunc_InProcess, KBasicString(u"Hunt"), 101, nullptr, 0,
+                     KColor{255, 255, 255, 255});
+    m_pMenu->ShowWindow(eShow_Show, 0);
+    m_pMenu->OnCommand(eCmd_LClick, 0);
+    EXPECT_TRUE(m_pMenu->IsHidden());
+    EXPECT_FALSE(questLog->IsHidden());
+    // No talking NPC left: the menu is shown as it stands.
+    m_pMenu->SetTalkNpcID(0);
+    questLog->ShowWindow(eShow_Hide, 0);
+    EXPECT_FALSE(m_pMenu->IsHidden()) << "closing the quest log shows the menu again";
+    EXPECT_EQ(questLog->m_bBackToNpcMenu, 0);
+}
+
+// A header's caption is drawn by the menu itself, live over its cached
+// picture and under its children: at the button's place, in size 18 and
+// the header colour (the window's alpha, red 255, green 202, blue 140).
+TEST_F(NpcTalkTest, HeaderCaptionsAreDrawnLiveUnderTheChildren) {
+    m_pMenu->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    m_pMenu->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    m_pMenu->AddClientWindow(u"KRichEditor", 0, 0, 200, 100, 0, 1);
+    for (int j = 0; j < 13; ++j) m_pMenu->AddClientWindow(u"KTextButton", 32, 160, 265, 22, 0, 1);
+    m_pMenu->AddClientWindow(u"KScrollBar", 300, 160, 16, 260, 0, 1);
+    m_pMenu->InitWindow();
+    m_pMenu->MoveTo(40, 30, 0);
+    const KColor white{255, 255, 255, 255};
+    m_pMenu->AddData(-1, KBasicString(u"Services"), 0, nullptr, 0, white);
+    m_pMenu->AddData(5, KBasicString(u"Storage"), 0, nullptr, 0, white);
+    m_pMenu->RefreshTxtBtnState();
+    m_pMenu->ShowWindow(eShow_Show, 0);
+    // A child that draws a text of its own on the screen each frame.
+    struct SLiveChild : KWindowBase {
+        void RenderWindow(const KPoint& origin, int32_t mode) override {
+            const KColor white{255, 255, 255, 255};
+            if (mode == 0 && g_KRenderInterface) g_KRenderInterface->DrawText(origin.x, origin.y, u"live", &white, 0, 1, 12);
+        }
+    } child;
+    child.m_bDestroyed = 0;
+    child.m_nWidth = child.m_nHeight = 10;
+    m_pMenu->AttachClientWindow(&child);
+    EngineTestRenderer renderer;
+    m_pMenu->RenderWindow(KPoint{0, 0}, 0);
+    m_pMenu->m_vecChild.Resize(m_pMenu->m_vecChild.Count() - 1);  // the child is this test's
+    child.m_bDestroyed = 1;
+    // Where each text was drawn: in the cache or on the screen, in order.
+    std::vector<std::tuple<std::u16string, bool, double, double, double, double>> texts;
+    bool inCache = false;
+    size_t header = 0, live = 0;
+    for (const RecordingRenderInterface::Call& call : renderer.m_vecCalls) {
+        if (call.name == "SetRenderTarget") inCache = true;
+        else if (call.name == "RestoreRenderTarget") inCache = false;
+        else if (call.name == "DrawText") {
+            if (call.text == u"Services") header = texts.size() + 1;
+            if (call.text == u"live" && !inCache) live = texts.size() + 1;
+            texts.emplace_back(call.text, inCache, call.args[0], call.args[1], call.args[2], call.args[5]);
+        }
+    }
+    ASSERT_NE(header, 0u) << "the header caption is drawn";
+    const auto& drawn = texts[header - 1];
+    EXPECT_FALSE(std::get<1>(drawn)) << "live, not into the cache";
+    EXPECT_EQ(std::get<2>(drawn), 40 + 32);
+    EXPECT_EQ(std::get<3>(drawn), 30 + 160);
+    const double argb = double(m_pMenu->GetAlphaLevel(0)) * 16777216.0 + 255 * 65536.0 + 202 * 256.0 + 140;
+    EXPECT_EQ(std::get<4>(drawn), argb);
+    EXPECT_EQ(std::get<5>(drawn), 18);
+    ASSERT_NE(live, 0u) << "the live child drew";
+    EXPECT_LT(header, live) << "the header under the live children";
+}
+
+// Only an NPC proper is the talking NPC: a player pawn under the id gives
+// none, with its notice.
+TEST_F(NpcTalkTest, APlayerUnderTheTalkIdIsNoTalkingNpc) {
+    constexpr uint64_t kPlayerObject = 0x0A0B0C0D00000001ull;
+    Bridge().BindKActor(uint32_t(kPlayerObject), uint32_t(kPlayerObject >> 32), m_pPlayer.get());
+    DebugLevel().Show(true);
+    KLogCapture log;
+    m_pMenu->SetTalkNpcID(kPlayerObject);
+    EXPECT_EQ(m_pMenu->GetTalkNpcPawn(), nullptr);
+    EXPECT_TRUE(log.Contains(u"ShowGameMessage Debug: KOrvanNpcMenuDlg::GetTalkNpcPawn() NULL")) << log.Dump();
+    m_pMenu->SetTalkNpcID(kNpcObject);
+    EXPECT_EQ(m_pMenu->GetTalkNpcPawn(), m_pNpc);
+    Bridge().UnBind(uint32_t(kPlayerObject), uint32_t(kPlayerObject >> 32));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "mail/MarriageManager.h"
 #include "npc/KOrvanCommonMenuDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
+#include "pawn/KNPCBase.h"
 #include "pawn/PlayerPawnState.h"
 
 namespace {
@@ -36,12 +37,28 @@ protected:
         ASSERT_NE(m_pMenu, nullptr);
         ASSERT_NE(m_pCommon, nullptr);
         m_pCommon->ShowWindow(1, 0);
-        m_pNpc = MakePlayer(kNpcId, KVector3{-140.0f, -150.0f, 0.0f}, false);
+        // The talking NPC: an NPC pawn beside the main player.
+        m_pNpc = new KNPCBase;
+        m_pNpc->m_bDestroyed = 0;
+        m_pNpc->SetupProperties();
+        m_pNpc->m_pLevel = m_pLevel;
+        m_pNpc->m_Pos = KVector3{-140.0f, -150.0f, 0.0f};
+        m_pNpc->m_nObjectID = int64_t(kNpcId);
+        Bridge().BindKActor(uint32_t(kNpcId), uint32_t(kNpcId >> 32), m_pNpc);
         m_pMain->CreateUnfixDBData();
         ASSERT_EQ(KOrvanNpcMenuDlg::Find(), m_pMenu);
         m_pMenu->SetTalkNpcID(kNpcId);
         ASSERT_EQ(m_pMenu->GetTalkNpcPawn(), m_pNpc);
         m_pMenu->SetTalkNpcID(0);
+    }
+    void TearDown() override {
+        Bridge().UnBind(uint32_t(kNpcId), uint32_t(kNpcId >> 32));
+        if (m_pMain && m_pMain->GetTargetPawn() == m_pNpc) m_pMain->SetTargetPawn(nullptr);
+        m_pNpc->m_pLevel = nullptr;
+        m_pNpc->Destroy();
+        delete m_pNpc;
+        m_pNpc = nullptr;
+        WalkFixture::TearDown();
     }
     int Talk(uint8_t sub, uint8_t function, uint8_t result, uint64_t npc = kNpcId) {
         CMessageWriter w;
@@ -73,7 +90,7 @@ protected:
 
     KOrvanNpcMenuDlg* m_pMenu = nullptr;
     KOrvanCommonMenuDlg* m_pCommon = nullptr;
-    KPlayerBase* m_pNpc = nullptr;
+    KNPCBase* m_pNpc = nullptr;
 };
 
 // A talk NPC that is not in view gives no pawn and, with the debug texts
@@ -238,10 +255,11 @@ TEST_F(PlayerNpcTalkTest, GhostTalkRunsTriggersAndScriptStates) {
     };
     EXPECT_EQ(ghost(m_pMain, 102, {12, 0}), 0);
     EXPECT_EQ(m_pMain->m_strScriptName.View(), std::u16string_view(u"12_Trigger"));
-    EXPECT_EQ(ghost(m_pNpc, 102, {13, 0}), 0);
-    EXPECT_EQ(m_pNpc->m_strScriptName.View(), std::u16string_view(u"")) << "only the main player";
-    EXPECT_EQ(ghost(m_pNpc, 187, {0x01, 0x7F}), 0);
-    EXPECT_EQ(m_pNpc->m_byScriptState, 1) << "any player; the low byte";
+    KPlayerBase* other = MakePlayer(kNpcId + 1, KVector3{-140.0f, -140.0f, 0.0f}, false);
+    EXPECT_EQ(ghost(other, 102, {13, 0}), 0);
+    EXPECT_EQ(other->m_strScriptName.View(), std::u16string_view(u"")) << "only the main player";
+    EXPECT_EQ(ghost(other, 187, {0x01, 0x7F}), 0);
+    EXPECT_EQ(other->m_byScriptState, 1) << "any player; the low byte";
     EXPECT_EQ(ghost(m_pMain, 102, {}), 0) << "no trigger number: nothing";
     EXPECT_EQ(m_pMain->m_strScriptName.View(), std::u16string_view(u"12_Trigger"));
 }

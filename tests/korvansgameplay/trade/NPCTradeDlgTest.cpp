@@ -583,6 +583,22 @@ TEST_F(NPCTradeDlgTest, TabsPagesAndPageRequests) {
     EXPECT_EQ(m_pShop->AutoGenerateSwitchPage(), -1);
 }
 
+// A shop of one page shows no tab, also when its one page is not the
+// first the table could name.
+TEST_F(NPCTradeDlgTest, AShopOfOnePageShowsNoTab) {
+    Item(100, 1);
+    for (KButtonBase* tab : m_pShop->m_apTabs)
+        tab->AddStaticText(KBasicString(), 0, 0, KColor{255, 255, 255, 255}, KColor{255, 255, 255, 255});
+    for (int page : {1, 2}) {
+        SCOPED_TRACE(page);
+        m_pTrade->PageListFor(kShop).vecPages.clear();
+        Page(page, {SNPCTRADEITEM(100, 1, 0, 0, uint8_t(page))});
+        for (KButtonBase* tab : m_pShop->m_apTabs) tab->ShowWindow(eShow_Hide, 0);
+        m_pShop->RefreshPageBtn();
+        for (KButtonBase* tab : m_pShop->m_apTabs) EXPECT_TRUE(tab->IsHidden());
+    }
+}
+
 // Opening the shop captions the buy button (18811) and centres its
 // caption on the button.
 TEST_F(NPCTradeDlgTest, OpeningTheShopCentresTheBuyButtonsCaption) {
