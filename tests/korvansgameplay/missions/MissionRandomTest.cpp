@@ -244,6 +244,10 @@ TEST_F(MissionRandomTest, PrerequisitesOfRecordAndConsoleRefuse) {
         {"exclusive: another group active", -1, "", false, true, 0},
         {"exclusive: the others idle", -1, "", false, false, 1},
         {"console any-active unmet", 3, "2", false, false, 0},
+        {"console any-active met by a group done this cycle", 3, "2", true, false, 1},
+        // Running passes the first console test; the cycle check wants the
+        // group done in this cycle.
+        {"console any-active: a group only running", 3, "3", false, true, 0},
         {"console blocking", 4, "2", true, false, 0},
     };
     for (const auto& c : cases) {

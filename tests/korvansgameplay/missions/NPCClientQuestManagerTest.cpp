@@ -274,6 +274,8 @@ TEST_F(ClientQuestTest, TheLoadCheckOfEachTypeAtItsBounds) {
         {5, 100, 24, 0, 1, u"2 nMonsterKey=0 error!\n"},
         {5, 100, 24, 255050064, 99, nullptr},
         {5, 100, 24, 256001001, 1, u"nZoneID [256][255] error!\n"},
+        {5, 100, 24, 1001001001, 1, nullptr},  // zone 1: each part is taken modulo 1000
+        {5, 100, 25, 1000001001, 0, u"nZoneID [0][255] error!\n"},
         {5, 100, 24, 1051001, 1, u"nMonsterType [51][50] error!\n"},
         {5, 100, 24, 1001065, 1, u"nMonsterIdx [65][64] error!\n"},
         {5, 100, 24, 1001001, 100, u"nKeyCount [100][99] error!\n"},
