@@ -369,8 +369,6 @@ public:
     // not list it: the main player's post-render pass draws it here, in the
     // frame's world.
     void RenderClickMark(KViewport* viewport, void* lights);
-    // The pawn's attrition amount (what SpellAttrit takes off a cast).
-    float m_fAttrition = 0.0f;
 
     // ---- the main player's messages (game server, route 3) ----
     // False for a controller that plays without the servers (the

@@ -632,7 +632,9 @@ void KMainPlayerController::BeHitCmd() {
 }
 
 void KMainPlayerController::SpellAttrit() {
-    const float v = m_fAttrition;
+    // The pawn's attrition amount: 0.2 after its talents were reset, a
+    // spell-attrition talent's own rate after that.
+    const float v = m_pPawn ? m_pPawn->m_fTalentPawnFactor : 0.0f;
     if (m_eCurPlayerState == 36) {
         float t = m_CastState.m_fTime - v;
         if (t <= v) t = 0.0f;

@@ -317,6 +317,34 @@ void KPlayerBase::SetPlayerTalent(uint16_t talentId) {
         }
         break;
     }
+    case 11:
+        // The spell attrition a hit takes off a running cast or launch.
+        m_fTalentPawnFactor = float(t->wCol9) * 0.2f / 100.0f;
+        break;
+    case 15: {
+        // A named value, one per key (wCol10): the note keeps the key in its
+        // low word and the value in its high word; a higher value of the
+        // same key replaces the note's name and value, a lower or equal one
+        // leaves it.
+        KVector<SPlayerSkillAreaState::STalentNote*>& notes = SkillAreaState().m_vecpTalentNote;
+        SPlayerSkillAreaState::STalentNote* same = nullptr;
+        for (SPlayerSkillAreaState::STalentNote* note : notes)
+            if (note && (note->dwValue & 0xFFFFu) == t->wCol10) {
+                same = note;
+                break;
+            }
+        const uint32_t value = (uint32_t(t->wCol9) << 16) | t->wCol10;
+        if (!same) {
+            auto* note = new SPlayerSkillAreaState::STalentNote;
+            note->strText = t->strName;
+            note->dwValue = value;
+            notes.PushBack(note);
+        } else if ((same->dwValue >> 16) < t->wCol9) {
+            same->strText = t->strName;
+            same->dwValue = value;
+        }
+        break;
+    }
     case 16: SkillAreaState().m_abyTalentValue[0] = uint8_t(t->wCol9); break;
     case 17: SkillAreaState().m_abyTalentValue[1] = uint8_t(t->wCol9); break;
     case 22:

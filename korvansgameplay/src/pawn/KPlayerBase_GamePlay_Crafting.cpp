@@ -122,13 +122,8 @@ int KPlayerBase::C2SPoisonManufacture(const SPoisonManufactureRequest* request) 
     return SendRecord(eDestServerType_Game, kSkillMain, 12, sent);
 }
 
-// The highest talent value among the player's talent entries, plus 20.
-int32_t KPlayerBase::GetTalentValuePlus20() const {
-    uint32_t highest = 0;
-    for (const SPlayerSkillAreaState::STalentNote* note : SkillAreaState().m_vecpTalentNote)
-        if (note && (note->dwValue >> 16) > highest) highest = note->dwValue >> 16;
-    return int32_t(highest) + 20;
-}
+// The talent value of kind 17 (SkillAreaState().m_abyTalentValue[1]) plus 20.
+int32_t KPlayerBase::GetTalentValuePlus20() const { return int32_t(SkillAreaState().m_abyTalentValue[1]) + 20; }
 
 // The talent value of kind 16 (SkillAreaState().m_abyTalentValue[0]) plus 60.
 int32_t KPlayerBase::GetTalentValuePlus60() const { return int32_t(SkillAreaState().m_abyTalentValue[0]) + 60; }

@@ -525,6 +525,46 @@ TEST_F(PlayerConstSumsTest, LearnedTalentsFillTheSetsAndTheSkillsOfTheirRange) {
     EXPECT_EQ(m_Player.SkillAreaState().m_vecpSkill[0]->m_vecTalent.Count(), 1);
 }
 
+TEST_F(PlayerConstSumsTest, TalentsOfTheValueKindsSetTheAttritionTheNamedValuesAndTheBytes) {
+    // Kind 11: the spell attrition, col9 x 0.2 / 100. Kind 15: one named
+    // value per key (col10); a higher value of a key replaces the name and
+    // the value, a lower one leaves them. Kind 17: the byte plus 20.
+    Talent(0x0600, 11, 50);
+    Talent(0x0610, 15, 30, 7)->strName = KBasicString(u"Smithing");
+    Talent(0x0620, 15, 40, 7)->strName = KBasicString(u"Master smithing");
+    Talent(0x0630, 15, 10, 7)->strName = KBasicString(u"Tinkering");
+    Talent(0x0640, 15, 5, 9)->strName = KBasicString(u"Tailoring");
+    Talent(0x0650, 17, 6);
+    const struct {
+        std::vector<uint16_t> talents;
+        float attrition;
+        std::vector<std::pair<std::u16string, uint32_t>> notes;
+        int32_t plus20;
+    } cases[] = {
+        {{}, 0.2f, {}, 20},
+        {{0x0600}, 0.1f, {}, 20},
+        {{0x0610, 0x0640}, 0.2f, {{u"Smithing", 0x001E0007u}, {u"Tailoring", 0x00050009u}}, 20},
+        {{0x0610, 0x0620, 0x0630}, 0.2f, {{u"Master smithing", 0x00280007u}}, 20},
+        {{0x0620, 0x0610}, 0.2f, {{u"Master smithing", 0x00280007u}}, 20},
+        {{0x0650}, 0.2f, {}, 26},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.talents));
+        SLearnSkillInfo& learned = m_Player.GetLearnSkillInfo();
+        learned.vecTalent.Resize(0);
+        for (uint16_t t : c.talents) learned.vecTalent.PushBack(t);
+        m_Player.CalcTalentConst();
+        EXPECT_FLOAT_EQ(m_Player.m_fTalentPawnFactor, c.attrition);
+        const auto& notes = m_Player.SkillAreaState().m_vecpTalentNote;
+        EXPECT_EQ(notes.Count(), int32_t(c.notes.size()));
+        for (int32_t i = 0; i < notes.Count() && i < int32_t(c.notes.size()); ++i) {
+            EXPECT_EQ(std::u16string(notes[i]->strText.View()), c.notes[size_t(i)].first) << i;
+            EXPECT_EQ(notes[i]->dwValue, c.notes[size_t(i)].second) << i;
+        }
+        EXPECT_EQ(m_Player.GetTalentValuePlus20(), c.plus20);
+    }
+}
+
 TEST_F(PlayerConstSumsTest, ACareerDescendedFromFifteenGetsItsTalentNote) {
     const struct {
         uint16_t career;
