@@ -70,10 +70,7 @@ protected:
         texts.push_back({2391, "Lv"});
         for (int id = 14120; id <= 14134; id += 2) texts.push_back({id, "Help " + std::to_string(id)});
         std::sort(texts.begin(), texts.end());
-        for (const auto& [id, text] : texts) {
-            strings.m_Files[GameTextTables::kBase] += std::to_string(id) + "\tx\t0\t0\n";
-            strings.m_Files[GameTextTables::kHome] += std::to_string(id) + "\t" + text + "\n";
-        }
+        strings.AddStrings(texts);
         strings.Write(m_Tree);
         m_Tables.Write(m_Tree.Root());
         if (Singletons().Fresh<CStringInfoManager>()->Init() != 0) return -100;

@@ -48,10 +48,7 @@ protected:
         std::vector<std::pair<int, std::string>> texts = ItemTestTables::Strings();
         for (int type = 0; type < 5; ++type) texts.push_back({2324 + type, "Job " + std::to_string(type)});
         std::sort(texts.begin(), texts.end());
-        for (const auto& [id, text] : texts) {
-            strings.m_Files[GameTextTables::kBase] += std::to_string(id) + "\tx\t0\t0\n";
-            strings.m_Files[GameTextTables::kHome] += std::to_string(id) + "\t" + text + "\n";
-        }
+        strings.AddStrings(texts);
         strings.Write(m_Tree);
         m_Tables.Write(m_Tree.Root());
         if (Singletons().Fresh<CStringInfoManager>()->Init() != 0) return -100;
