@@ -30,14 +30,27 @@ GameTreeWriter::Bytes ResourceTestRecord(const std::u16string& package, const st
 
 namespace {
 
-template <uint32_t Kind>
-KResource* ReadTestRecord(KRecordReader& r, KObject*& created) {
-    KBasicString package, object, payload;
+// The head every test record starts with: package, object, size, one more
+// text ('textWhat' names it in the reader's message: the payload, or the
+// emitter of an emitter mesh), class kind, flags and the emitter count.
+struct TestRecordHead {
+    KBasicString package, object, text;
     uint32_t size = 0, flags = 0, emitterCount = 0;
     int32_t classKind = 0;
-    if (!r.String(package, u"the package") || !r.String(object, u"the object") || !r.U32(size) ||
-        !r.String(payload, u"the payload") || !r.I32(classKind) || !r.U32(flags) || !r.U32(emitterCount))
-        return nullptr;
+};
+
+bool ReadTestRecordHead(KRecordReader& r, TestRecordHead& head, const char16_t* textWhat) {
+    return r.String(head.package, u"the package") && r.String(head.object, u"the object") && r.U32(head.size) &&
+           r.String(head.text, textWhat) && r.I32(head.classKind) && r.U32(head.flags) && r.U32(head.emitterCount);
+}
+
+template <uint32_t Kind>
+KResource* ReadTestRecord(KRecordReader& r, KObject*& created) {
+    TestRecordHead head;
+    if (!ReadTestRecordHead(r, head, u"the payload")) return nullptr;
+    const KBasicString &package = head.package, &object = head.object, &payload = head.text;
+    const uint32_t size = head.size, flags = head.flags, emitterCount = head.emitterCount;
+    const int32_t classKind = head.classKind;
     if (classKind < 0) return nullptr;
     KResource* resource = nullptr;
     if constexpr (Kind == eResKind_Emitter) {
@@ -88,17 +101,13 @@ void InstallTestReaders(CResourceManager* manager, std::integer_sequence<uint32_
 }
 
 KResource* ReadEmitterMeshRecord(KRecordReader& r, KObject*& created) {
-    KBasicString package, object, emitter;
-    uint32_t size = 0, flags = 0, emitterCount = 0;
-    int32_t classKind = 0;
-    if (!r.String(package, u"the package") || !r.String(object, u"the object") || !r.U32(size) ||
-        !r.String(emitter, u"the emitter") || !r.I32(classKind) || !r.U32(flags) || !r.U32(emitterCount))
-        return nullptr;
+    TestRecordHead head;
+    if (!ReadTestRecordHead(r, head, u"the emitter")) return nullptr;
     auto* mesh = CreateRecordObject<KStaticMesh>(created);
-    mesh->m_strEmitterPkgName = emitter;
-    mesh->m_strPkgName = package;
-    mesh->m_strObjName = object;
-    mesh->m_dwResourceSize = size;
+    mesh->m_strEmitterPkgName = head.text;
+    mesh->m_strPkgName = head.package;
+    mesh->m_strObjName = head.object;
+    mesh->m_dwResourceSize = head.size;
     return mesh;
 }
 

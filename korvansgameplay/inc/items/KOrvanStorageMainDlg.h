@@ -33,6 +33,7 @@ class KLabel;
 class KMenuItemData;
 class KOrvanStorageSubDlgBase;
 class KPlayerBase;
+class KRenderInterface;
 class KWindowBase;
 struct SDragData;
 
@@ -219,6 +220,10 @@ public:
     // A shown link button drawn by a board: its present state's picture from
     // the origin, then its texts at its place.
     static void DrawLinkButton(KWindowBase* link, const KPoint& origin, int32_t flag);
+    // A board's notice that the page is closed: the text in red, 22 high,
+    // outlined in black, centred over the window's width and height.
+    static void DrawForbidNotice(KRenderInterface& renderer, const KBasicString& text, const KPoint& origin,
+                                 int32_t width, int32_t height);
     // The link button: the item-mall guide of the shown page (type page + 22)
     // when its record offers any goods.
     void OnLinkIBShop();

@@ -92,6 +92,10 @@ protected:
     // Hands a use on by the link's kind (after the pacing check).
     void HandOverUse(CPlayerShortcut& shortcut, uint32_t command, int32_t slot);
     int32_t ShownPageOrNone() const { return m_nPageIndex; }
+    // The tip of a piece worn in a doll slot, into 'tip': the record with
+    // its own extension, at the slot of the worn equipment (area 1), owned
+    // by the wearer. 0 when the tip was made.
+    static int32_t RecordWornItemTip(CCompItemData* worn, uint16_t slot, uint32_t ownerId, KOrvanTipReferenceData& tip);
 
     KButtonBase* m_pPageUp = nullptr;
     KButtonBase* m_pPageDn = nullptr;

@@ -105,6 +105,16 @@ inline void DrawOwnPicture(KWindowBase& window, int32_t x, int32_t y, int32_t wi
                                        KColor{window.GetAlphaLevel(0), 255, 255, 255}, 1, -1, 1);
 }
 
+// A window drawn as its base class 'Base' draws it, after its own cut
+// picture over its place (DrawOwnPicture, cache pass only); nothing while
+// hidden.
+template <class Base, class Window>
+void RenderWithOwnPicture(Window& window, const KPoint& origin, int32_t mode) {
+    if (window.IsHidden()) return;
+    DrawOwnPicture(window, origin.x + window.m_nX, origin.y + window.m_nY, window.m_nWidth, window.m_nHeight, mode);
+    window.Base::RenderWindow(origin, mode);
+}
+
 // The same over the page less 30 pixels of height (the pages whose foot
 // the window's own picture shows).
 inline void DrawPageBackShort(KWindowBase& page, const KPoint& origin, int32_t mode) {

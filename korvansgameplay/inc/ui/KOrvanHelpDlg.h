@@ -49,6 +49,9 @@ public:
 
     // The help window of the region: 2085 in the English regions, else 2055.
     static uint16_t RegionHelpKind();
+    // The region's help window when a layout has it, else null (also while
+    // there is no window manager).
+    static KOrvanHelpVirClass* FindRegionHelp();
     // What a game window's help button does: the region's help window, when a
     // layout has it, is shown with focus (flags 18) and opens the item's page.
     // Either class will do, so the English regions' window gets its page too.

@@ -384,9 +384,7 @@ int KLivingSkillPage::OnShowWindow(int32_t shown) {
 
 void KLivingSkillPage::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
-    if (IsHidden()) return;
-    DialogCache::DrawOwnPicture(*this, origin.x + m_nX, origin.y + m_nY, m_nWidth, m_nHeight, mode);
-    KPropertyPageBase::RenderWindow(origin, mode);
+    DialogCache::RenderWithOwnPicture<KPropertyPageBase>(*this, origin, mode);
     K_GUARD_END(u"KLivingSkillPage::RenderWindow")
 }
 
@@ -420,18 +418,7 @@ void KLivingSkillPage::ClearMouseDown() {
     for (KLivingSkillDataBox* box : m_vecBoxes) box->ClearMouseDown();
 }
 
-void KLivingSkillPage::OnOpenHelpDlg() {
-    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
-    if (!windows) return;
-    KOrvanHelpVirClass* help = nullptr;
-    if (KSystemConfig::Instance()->IsEnglishRegion())
-        help = windows->FindDialog<KOrvanHelpExtendDlg>(KOrvanHelpExtendDlg::kKind);
-    else
-        help = windows->FindDialog<KOrvanHelpDlg>(KOrvanHelpDlg::kKind);
-    if (!help) return;
-    windows->ShowDialog(eShow_Show, help->GetDialogKind(), 0);
-    help->ShowExposition(14001);
-}
+void KLivingSkillPage::OnOpenHelpDlg() { KOrvanHelpVirClass::OpenRegionExposition(14001); }
 
 void KLivingSkilleExtendPage::OnOpenHelpDlg() {
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;

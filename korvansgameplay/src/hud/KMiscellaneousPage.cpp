@@ -460,18 +460,10 @@ int KMiscellaneousPage::OnMouseWheel(int32_t delta) {
 
 void KMiscellaneousPage::OnOpenHelpDlg() {
     K_GUARD_BEGIN
-    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
-    if (!windows) return;
-    KOrvanHelpVirClass* help = nullptr;
-    if (KSystemConfig::Instance()->IsEnglishRegion())
-        help = windows->FindDialog<KOrvanHelpExtendDlg>(KOrvanHelpExtendDlg::kKind);
-    else
-        help = windows->FindDialog<KOrvanHelpDlg>(KOrvanHelpDlg::kKind);
-    if (!help) return;
+    // The page's help button under the cursor opens its entry.
     for (int32_t i = 0; i < 3; ++i)
         if (MiscCursorOver(m_apHelpBtn[i])) {
-            windows->ShowDialog(eShow_Show, help->GetDialogKind(), 0);
-            help->ShowExposition(kHelpEntries[i]);
+            KOrvanHelpVirClass::OpenRegionExposition(kHelpEntries[i]);
             return;
         }
     K_GUARD_END(u"KMiscellaneousPage::OnOpenHelpDlg")

@@ -384,17 +384,13 @@ int KMultiCareer::OnShowWindow(int32_t shown) {
 
 void KKeyOfSoulWindow::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
-    if (IsHidden()) return;
-    DialogCache::DrawOwnPicture(*this, origin.x + m_nX, origin.y + m_nY, m_nWidth, m_nHeight, mode);
-    KWindowBase::RenderWindow(origin, mode);
+    DialogCache::RenderWithOwnPicture<KWindowBase>(*this, origin, mode);
     K_GUARD_END(u"KKeyOfSoulWindow::RenderWindow")
 }
 
 void KMultiCareer::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
-    if (IsHidden()) return;
-    DialogCache::DrawOwnPicture(*this, origin.x + m_nX, origin.y + m_nY, m_nWidth, m_nHeight, mode);
-    KPropertyPageBase::RenderWindow(origin, mode);
+    DialogCache::RenderWithOwnPicture<KPropertyPageBase>(*this, origin, mode);
     K_GUARD_END(u"KMultiCareer::RenderWindow")
 }
 

@@ -161,9 +161,8 @@ void KRoleTitleSubWindow::InitWindow() {
 
 void KRoleTitleSubWindow::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
-    if (IsHidden() || !m_pParent) return;
-    DialogCache::DrawOwnPicture(*this, origin.x + m_nX, origin.y + m_nY, m_nWidth, m_nHeight, mode);
-    KWindowBase::RenderWindow(origin, mode);
+    if (!m_pParent) return;
+    DialogCache::RenderWithOwnPicture<KWindowBase>(*this, origin, mode);
     K_GUARD_END(u"KRoleTitleSubWindow::RenderWindow")
 }
 
@@ -338,9 +337,8 @@ void KRoleTitlePage::InitWindow() {
 
 void KRoleTitlePage::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
-    if (IsHidden() || !m_pParent) return;
-    DialogCache::DrawOwnPicture(*this, origin.x + m_nX, origin.y + m_nY, m_nWidth, m_nHeight, mode);
-    KPropertyPageBase::RenderWindow(origin, mode);
+    if (!m_pParent) return;
+    DialogCache::RenderWithOwnPicture<KPropertyPageBase>(*this, origin, mode);
     K_GUARD_END(u"KRoleTitlePage::RenderWindow")
 }
 

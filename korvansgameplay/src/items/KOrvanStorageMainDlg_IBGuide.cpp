@@ -205,18 +205,19 @@ void KOrvanStorageMainDlg::RenderForbidBoard_CN(const KPoint& origin, int32_t fl
     if (state == kPageRent && m_eRentState == kRentRunning) return;
     if (flag == 1 && m_pForbidBoard)
         m_pForbidBoard->DrawCacheBackPic(0, float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
-    if (renderer) {
-        const KColor black{255, 0, 0, 0}, red{255, 255, 0, 0};
-        renderer->SetTextColorOutline(&black);
-        const KBasicString text = StorageGuideText(2233);
-        const int32_t width = int32_t(renderer->CalcTextWidth(text.c_str(), 22, 0));
-        renderer->DrawText(origin.x + (m_nWidth - width) / 2, origin.y + (m_nHeight - 22) / 2, text.c_str(), &red,
-                           int32_t(eTextEffect_Outline), 1,
-                           22);
-        renderer->SetTextColorOutline(&black);
-    }
+    if (renderer) DrawForbidNotice(*renderer, StorageGuideText(2233), origin, m_nWidth, m_nHeight);
     DrawLinkButton(m_pLinkIBShopBtn, origin, flag);
     K_GUARD_END(u"KOrvanStorageMainDlg::RenderForbidBoard_CN")
+}
+
+void KOrvanStorageMainDlg::DrawForbidNotice(KRenderInterface& renderer, const KBasicString& text, const KPoint& origin,
+                                            int32_t width, int32_t height) {
+    const KColor black{255, 0, 0, 0}, red{255, 255, 0, 0};
+    renderer.SetTextColorOutline(&black);
+    const int32_t textWidth = int32_t(renderer.CalcTextWidth(text.c_str(), 22, 0));
+    renderer.DrawText(origin.x + (width - textWidth) / 2, origin.y + (height - 22) / 2, text.c_str(), &red,
+                      int32_t(eTextEffect_Outline), 1, 22);
+    renderer.SetTextColorOutline(&black);
 }
 
 void KOrvanStorageMainDlg::DrawLinkButton(KWindowBase* link, const KPoint& origin, int32_t flag) {

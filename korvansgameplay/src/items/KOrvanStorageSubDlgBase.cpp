@@ -295,16 +295,7 @@ void KOrvanStorageSubDlgBase::RenderForbidBoard_CN(const KPoint& origin, int32_t
     if (state == Main::kPageRent && m_eRentState == Main::kRentRunning) return;
     if (flag == 1 && m_pForbidBoard)
         m_pForbidBoard->DrawCacheBackPic(0, float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
-    if (renderer) {
-        const KColor black{255, 0, 0, 0}, red{255, 255, 0, 0};
-        renderer->SetTextColorOutline(&black);
-        const KBasicString text = SubText(2233);
-        const int32_t width = int32_t(renderer->CalcTextWidth(text.c_str(), 22, 0));
-        renderer->DrawText(origin.x + (m_nWidth - width) / 2, origin.y + (m_nHeight - 22) / 2, text.c_str(), &red,
-                           int32_t(eTextEffect_Outline), 1,
-                           22);
-        renderer->SetTextColorOutline(&black);
-    }
+    if (renderer) Main::DrawForbidNotice(*renderer, SubText(2233), origin, m_nWidth, m_nHeight);
     Main::DrawLinkButton(m_pRentButton, origin, flag);
     K_GUARD_END(u"KOrvanStorageSubDlgBase::RenderForbidBoard_CN")
 }

@@ -419,6 +419,17 @@ int KOrvanShortcutPage::QueryTipData(KWindowBase* hovered, KFormattedTextData** 
     K_GUARD_END(u"KOrvanShortcutPage::QueryTipData")
 }
 
+int32_t KOrvanShortcutPage::RecordWornItemTip(CCompItemData* worn, uint16_t slot, uint32_t ownerId,
+                                              KOrvanTipReferenceData& tip) {
+    SItemTipArgument arg;
+    arg.nAreaType = 1;
+    arg.byAreaIndex = uint8_t(slot);
+    arg.unTargetItemID = SSkillItemHooks::ItemIdOf(worn);
+    arg.unOwnerID = ownerId;
+    arg.pItem = worn;
+    return SSkillItemHooks::RecordItemTip(worn, tip, arg);
+}
+
 int32_t KOrvanShortcutPage::RefreshShortcutTipData(int32_t page, int32_t slot) {
     const KPlayerFace main = KPlayerFace::MainPlayer();
     CPlayerShortcut* shortcut = ShortcutPageSet();
@@ -461,13 +472,7 @@ int32_t KOrvanShortcutPage::RefreshShortcutTipData(int32_t page, int32_t slot) {
                 ShortcutDebugLine(u"Debug：RefreshShortcutTipData() EDT_EquipedItem GetDollEquip");
                 return -1;
             }
-            SItemTipArgument arg;
-            arg.nAreaType = 1;
-            arg.byAreaIndex = uint8_t(link.m_wSlotIndex);
-            arg.unTargetItemID = SSkillItemHooks::ItemIdOf(worn);
-            arg.unOwnerID = uint32_t(main.GetObjectId());
-            arg.pItem = worn;
-            if (SSkillItemHooks::RecordItemTip(worn, m_TipData, arg) != 0) {
+            if (RecordWornItemTip(worn, link.m_wSlotIndex, uint32_t(main.GetObjectId()), m_TipData) != 0) {
                 ShortcutDebugLine(u"Debug：RefreshShortcutTipData() EDT_EquipedItem GenerateItemTipData");
                 return -1;
             }

@@ -324,13 +324,7 @@ void KOrvanSkillTreeDlg::OnSwitchHusbandWifeSkill() {
 }
 
 void KOrvanSkillTreeDlg::OnOpenHelpDlg() {
-    if (!KWindowManager::Exists()) return;
-    KWindowManager* manager = KWindowManager::Instance();
-    KOrvanHelpVirClass* help = nullptr;
-    if (KSystemConfig::Instance()->IsEnglishRegion())
-        help = manager->FindDialog<KOrvanHelpExtendDlg>(KOrvanHelpExtendDlg::kKind);
-    else
-        help = manager->FindDialog<KOrvanHelpDlg>(KOrvanHelpDlg::kKind);
+    KOrvanHelpVirClass* help = KOrvanHelpVirClass::FindRegionHelp();
     if (!help) return;
     help->ShowWindow(eShow_Show, 0);
     help->ShowExposition(1003);

@@ -287,13 +287,8 @@ int32_t KOrvanTutorialShortcutPage::BuildTutorialTip(KPlayerBase* player, const 
             const KPlayerFace wearer(player);
             CCompItemData* worn = nullptr;
             if (wearer.GetDollEquip(int32_t(link.m_wSlotIndex), worn) != 100 || !worn) return -1;
-            SItemTipArgument arg;
-            arg.nAreaType = 1;
-            arg.byAreaIndex = uint8_t(link.m_wSlotIndex);
-            arg.unTargetItemID = SSkillItemHooks::ItemIdOf(worn);
-            arg.unOwnerID = uint32_t(wearer.GetObjectId());
-            arg.pItem = worn;
-            return SSkillItemHooks::RecordItemTip(worn, m_TutorialTip, arg) == 0 ? 0 : -1;
+            const uint32_t owner = uint32_t(wearer.GetObjectId());
+            return RecordWornItemTip(worn, link.m_wSlotIndex, owner, m_TutorialTip) == 0 ? 0 : -1;
         }
         case CPlayerShortcut::kTypeSkill: {
             const SSkillAttr* skill =

@@ -28,14 +28,15 @@ uint16_t KOrvanHelpVirClass::RegionHelpKind() {
     return KSystemConfig::IsEnglishRegionLoaded() ? uint16_t(eDialog_HelpExtendDlg) : uint16_t(eDialog_HelpDlg);
 }
 
+KOrvanHelpVirClass* KOrvanHelpVirClass::FindRegionHelp() {
+    return KWindowManager::Find<KOrvanHelpVirClass>(RegionHelpKind());
+}
+
 KOrvanHelpVirClass* KOrvanHelpVirClass::OpenRegionExposition(int32_t index) {
     K_GUARD_BEGIN
-    if (!KWindowManager::Exists()) return nullptr;
-    KWindowManager* windows = KWindowManager::Instance();
-    const uint16_t kind = RegionHelpKind();
-    auto* help = windows->FindDialog<KOrvanHelpVirClass>(kind);
+    auto* help = FindRegionHelp();
     if (!help) return nullptr;
-    windows->ShowDialog(eShow_Show, kind, 0);
+    KWindowManager::Instance()->ShowDialog(eShow_Show, RegionHelpKind(), 0);
     help->ShowExposition(index);
     return help;
     K_GUARD_END(u"KOrvanHelpVirClass::OpenRegionExposition")
@@ -43,12 +44,9 @@ KOrvanHelpVirClass* KOrvanHelpVirClass::OpenRegionExposition(int32_t index) {
 
 int32_t KOrvanHelpVirClass::OpenRegionHelpTag(const KBasicString& tag) {
     K_GUARD_BEGIN
-    if (!KWindowManager::Exists()) return -1;
-    KWindowManager* windows = KWindowManager::Instance();
-    const uint16_t kind = RegionHelpKind();
-    auto* help = windows->FindDialog<KOrvanHelpVirClass>(kind);
+    auto* help = FindRegionHelp();
     if (!help) return -1;
-    windows->ShowDialog(eShow_Show, kind, 0);
+    KWindowManager::Instance()->ShowDialog(eShow_Show, RegionHelpKind(), 0);
     return help->GotoHelpTag(tag, u'\\');
     K_GUARD_END(u"KOrvanHelpVirClass::OpenRegionHelpTag")
 }
@@ -56,8 +54,8 @@ int32_t KOrvanHelpVirClass::OpenRegionHelpTag(const KBasicString& tag) {
 int KHelpTreeCtrl::OnClickNode(CTreeNode* node, const KPoint& point) {
     K_GUARD_BEGIN
     const int result = KTreeCtrl::OnClickNode(node, point);
-    if (!node || node->m_pFirstChild || !KWindowManager::Exists()) return result;
-    if (auto* help = KWindowManager::Instance()->FindDialog<KOrvanHelpVirClass>(KOrvanHelpVirClass::RegionHelpKind()))
+    if (!node || node->m_pFirstChild) return result;
+    if (auto* help = KOrvanHelpVirClass::FindRegionHelp())
         help->ShowExposition(static_cast<CHelpTreeNode*>(node)->m_nIndex);
     return result;
     K_GUARD_END(u"KHelpTreeCtrl::OnClickNode")

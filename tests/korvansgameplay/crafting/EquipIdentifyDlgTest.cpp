@@ -95,11 +95,28 @@ protected:
         drag.m_wSlotIndex = uint16_t(slot);
         return m_pDlg->OnDrop(&drag);
     }
+    // The sword worn in slot 6 (the doll's slots made first), the window
+    // shown, and the sword dropped from the doll (source 2, slot 6): the
+    // drop's answer, or -1 when the sword could not be worn.
+    int DropWornSword() {
+        m_Main.CreateUnfixDBData_NonLogin();
+        m_WornSword.SetItemID(kSword);
+        const int worn = m_Main.SetDollEquip(6, &m_WornSword, 0);
+        EXPECT_EQ(worn, 0) << "the sword is worn";
+        if (worn != 0) return -1;
+        m_pDlg->ShowWindow(eShow_Show, 0);
+        SDragData drag;
+        drag.m_wSourceKind = 2;
+        drag.m_dwItemId = kSword;
+        drag.m_wSlotIndex = 6;
+        return m_pDlg->OnDrop(&drag);
+    }
     IdentifyPlayer m_Main;
     MainPlayerScope m_MainScope;
     CItemManager* m_pItems = nullptr;
     KOrvanBackpackMainDlg* m_pBackpack = nullptr;
     KOrvanEquipIdentifyDlg* m_pDlg = nullptr;
+    CCompItemData m_WornSword;
 };
 
 TEST_F(EquipIdentifyDlgTest, DropsReserveTheirItemAndReplaceTheFirst) {
@@ -143,16 +160,7 @@ TEST_F(EquipIdentifyDlgTest, AWornEquipmentIsMarkedInTheEquipmentWindow) {
     s_pPressed = &pressed;
     ValueScope<void (*)(int32_t)> press(SEquipWindowHooks::s_pfnPressEquipSlot,
                                         [](int32_t slot) { s_pPressed->push_back(slot); });
-    m_Main.CreateUnfixDBData_NonLogin();  // the doll's slots
-    CCompItemData sword;
-    sword.SetItemID(kSword);
-    ASSERT_EQ(m_Main.SetDollEquip(6, &sword, 0), 0);
-    m_pDlg->ShowWindow(eShow_Show, 0);
-    SDragData worn;
-    worn.m_wSourceKind = 2;
-    worn.m_dwItemId = kSword;
-    worn.m_wSlotIndex = 6;
-    EXPECT_EQ(m_pDlg->OnDrop(&worn), 1);
+    EXPECT_EQ(DropWornSword(), 1);
     EXPECT_EQ(m_pDlg->m_oOriginEquip.unItemID, kSword);
     EXPECT_EQ(pressed, std::vector<int32_t>{6});
     EXPECT_EQ(m_pBackpack->GetDragCount(kSword, 6), 0) << "nothing is reserved in the backpack";
@@ -497,16 +505,7 @@ TEST_F(EquipIdentifyDlgTest, AWornEquipmentIsSentWithItsSourceByteAndSlot) {
     ASSERT_NE(m_pDlg, nullptr);
     Switches().Set(FO_ENABLEMERGEIDENTIFYFROMEQUIPED, 1);
     ValueScope<void (*)(int32_t)> press(SEquipWindowHooks::s_pfnPressEquipSlot, [](int32_t) {});
-    m_Main.CreateUnfixDBData_NonLogin();
-    CCompItemData sword;
-    sword.SetItemID(kSword);
-    ASSERT_EQ(m_Main.SetDollEquip(6, &sword, 0), 0);
-    m_pDlg->ShowWindow(eShow_Show, 0);
-    SDragData worn;
-    worn.m_wSourceKind = 2;
-    worn.m_dwItemId = kSword;
-    worn.m_wSlotIndex = 6;
-    ASSERT_EQ(m_pDlg->OnDrop(&worn), 1);
+    ASSERT_EQ(DropWornSword(), 1);
     m_pDlg->SendCommitBDL();
     ASSERT_EQ(Sent().Sent().size(), 1u);
     EXPECT_EQ(Sent().Sent()[0].payload,

@@ -6,6 +6,7 @@
 #include "AutoPutTestSupport.h"
 #include "GameTextTablesTestSupport.h"
 #include "ItemTestTables.h"
+#include "ManufactureTestTables.h"
 #include "ValueScope.h"
 #include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
@@ -459,19 +460,8 @@ protected:
     }
     ~ItemManufactFormulaTest() noexcept override = default;
     int Load(const std::string& rows) {
-        GameTextTables strings;
-        std::vector<std::pair<int, std::string>> texts = ItemTestTables::Strings();
-        std::sort(texts.begin(), texts.end());
-        for (const auto& [id, text] : texts) {
-            strings.m_Files[GameTextTables::kBase] += std::to_string(id) + "\tx\t0\t0\n";
-            strings.m_Files[GameTextTables::kHome] += std::to_string(id) + "\t" + text + "\n";
-        }
-        strings.Write(m_Tree);
-        m_Tables.Write(m_Tree.Root());
-        if (Singletons().Fresh<CStringInfoManager>()->Init() != 0) return -100;
-        Singletons().Fresh<CItemManufactureManager>();
-        Singletons().Fresh<CSiegeManufactureManager>();
-        if (Singletons().Fresh<CItemManager>()->Init() != 0) return -101;
+        const int loaded = LoadManufactureItemSet(Singletons(), m_Tree, m_Tables, ItemTestTables::Strings());
+        if (loaded != 0) return loaded == -100 ? -100 : -101;
         GameTreeWriter::WriteFileBytes(m_Tree.Path(MT::kManufact), GameTreeWriter::Utf16TextFromUtf8("# m\n" + rows));
         if (CItemManufactureManager::Instance()->LoadItemManufactData() != 0) return -102;
         return CItemManufactureManager::Instance()->FormulaCount();

@@ -11,6 +11,7 @@
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "ItemTestTables.h"
+#include "ManufactureTestTables.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "base/StringInfoManager.h"
@@ -64,22 +65,11 @@ protected:
     }
     ~ManufactHelpDlgTest() noexcept override = default;
     int LoadItems() {
-        GameTextTables strings;
         std::vector<std::pair<int, std::string>> texts = ItemTestTables::Strings();
         for (int type = 0; type < 5; ++type) texts.push_back({2324 + type, "Job " + std::to_string(type)});
         texts.push_back({2391, "Lv"});
         for (int id = 14120; id <= 14134; id += 2) texts.push_back({id, "Help " + std::to_string(id)});
-        std::sort(texts.begin(), texts.end());
-        for (const auto& [id, text] : texts) {
-            strings.m_Files[GameTextTables::kBase] += std::to_string(id) + "\tx\t0\t0\n";
-            strings.m_Files[GameTextTables::kHome] += std::to_string(id) + "\t" + text + "\n";
-        }
-        strings.Write(m_Tree);
-        m_Tables.Write(m_Tree.Root());
-        if (Singletons().Fresh<CStringInfoManager>()->Init() != 0) return -100;
-        Singletons().Fresh<CItemManufactureManager>();
-        Singletons().Fresh<CSiegeManufactureManager>();
-        return Singletons().Fresh<CItemManager>()->Init();
+        return LoadManufactureItemSet(Singletons(), m_Tree, m_Tables, texts);
     }
     int LoadManufact(const std::string& rows) {
         GameTreeWriter::WriteFileBytes(m_Tree.Path(MT::kManufact), GameTreeWriter::Utf16TextFromUtf8("# m\n" + rows));

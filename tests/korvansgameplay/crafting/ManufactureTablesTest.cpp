@@ -9,6 +9,7 @@
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "ItemTestTables.h"
+#include "ManufactureTestTables.h"
 #include "KLogCapture.h"
 #include "ValueScope.h"
 #include "base/GameMessageHooks.h"
@@ -43,21 +44,10 @@ protected:
         Switches().Set(FO_RACEMASK, 1);
     }
     int LoadItems() {
-        GameTextTables strings;
-        // The set's strings and the life-job names 2324-2328, ascending.
+        // The set's strings and the life-job names 2324-2328.
         std::vector<std::pair<int, std::string>> texts = ItemTestTables::Strings();
         for (int type = 0; type < 5; ++type) texts.push_back({2324 + type, "Job " + std::to_string(type)});
-        std::sort(texts.begin(), texts.end());
-        for (const auto& [id, text] : texts) {
-            strings.m_Files[GameTextTables::kBase] += std::to_string(id) + "\tx\t0\t0\n";
-            strings.m_Files[GameTextTables::kHome] += std::to_string(id) + "\t" + text + "\n";
-        }
-        strings.Write(m_Tree);
-        m_Tables.Write(m_Tree.Root());
-        if (Singletons().Fresh<CStringInfoManager>()->Init() != 0) return -100;
-        Singletons().Fresh<CItemManufactureManager>();
-        Singletons().Fresh<CSiegeManufactureManager>();
-        return Singletons().Fresh<CItemManager>()->Init();
+        return LoadManufactureItemSet(Singletons(), m_Tree, m_Tables, texts);
     }
     void Write(const std::string& relative, const std::string& text) {
         GameTreeWriter::WriteFileBytes(m_Tree.Path(relative), GameTreeWriter::Utf16TextFromUtf8(text));

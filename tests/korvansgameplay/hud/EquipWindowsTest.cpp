@@ -867,6 +867,21 @@ TEST_F(EquipWindowsTest, TheDollsTakeTheirPlayersIdleMotion) {
     }
 }
 
+// The armour glow's cases, for the observed doll and the player's own: the
+// wearer carries its glow at the helm's position, the worn helm's merge id,
+// and whether the doll asks for the glow.
+struct ArmourGlowCase {
+    const char* name;
+    bool carries;
+    uint16_t merge;
+    bool asked;
+};
+constexpr ArmourGlowCase kArmourGlowCases[] = {
+    {"the wearer glows, merge level 4", true, 104, true},
+    {"the wearer has no glow", false, 104, false},
+    {"merge level 3", true, 103, false},
+};
+
 // The observed doll's armour glow follows the observed player's own: asked
 // for where that player carries its glow and the doll wears an item of
 // merge level 4 or more there (the glow then needs the item's defence
@@ -878,17 +893,7 @@ TEST_F(EquipWindowsTest, TheObservedDollsArmourGlowFollowsTheObservedPlayersOwn)
     other->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
     auto* marker = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
     ASSERT_NE(marker, nullptr);
-    struct Case {
-        const char* name;
-        bool carries;
-        uint16_t merge;
-        bool asked;
-    } const cases[] = {
-        {"the observed player glows, merge level 4", true, 104, true},
-        {"the observed player has no glow", false, 104, false},
-        {"merge level 3", true, 103, false},
-    };
-    for (const Case& c : cases) {
+    for (const ArmourGlowCase& c : kArmourGlowCases) {
         SCOPED_TRACE(c.name);
         CCompItemData armour;
         armour.SetItemID(kHelm);
@@ -960,17 +965,7 @@ TEST_F(EquipWindowsTest, TheDollsArmourGlowFollowsTheWearersOwn) {
     KEmitterActor* glows[KPlayerBase::kDefenseEmitters] = {};
     auto* marker = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
     ASSERT_NE(marker, nullptr);
-    struct Case {
-        const char* name;
-        bool carries;
-        uint16_t merge;
-        bool asked;
-    } const cases[] = {
-        {"the wearer glows, merge level 4", true, 104, true},
-        {"the wearer has no glow", false, 104, false},
-        {"merge level 3", true, 103, false},
-    };
-    for (const Case& c : cases) {
+    for (const ArmourGlowCase& c : kArmourGlowCases) {
         SCOPED_TRACE(c.name);
         CCompItemData* worn = nullptr;
         ASSERT_EQ(Player().GetDollEquip(4, worn), 100);

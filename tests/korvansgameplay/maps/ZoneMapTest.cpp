@@ -17,6 +17,7 @@
 #include "RecordingSoundInterface.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
+#include "LargeMapFrameTestSupport.h"
 #include "MapWorld.h"
 #include "ValueScope.h"
 #include "EngineTestRenderer.h"
@@ -1425,19 +1426,11 @@ TEST_F(ZoneMapTest, TheFrameLiesUnderTheCaptionsAndCheckBoxesOfItsLowerStrip) {
     // lower strip (child 1) shows over the frame, and a hidden piece still
     // draws. Pieces listed at other places in the layout land on the
     // frame's own.
-    std::string layout = R"(<Layout><Dialog Class="KOrvanLargeMapDlg" X="212" Y="84" Width="600" Height="600">)";
-    layout += R"(<Child Kind="KButton" X="566" Y="10" Width="20" Height="20"/>)";
-    layout += R"(<Child Kind="KWindowBase" X="60" Y="566" Width="70" Height="16" Title="Monsters" TitleX="0"/>)";
-    layout += R"(<Child Kind="KCheckBox" X="132" Y="566" Width="16" Height="16" ID="100"/>)";
-    layout += R"(<Child Kind="KWindowBase" X="170" Y="566" Width="50" Height="16" Title="NPCs" TitleX="0"/>)";
-    layout += R"(<Child Kind="KCheckBox" X="222" Y="566" Width="16" Height="16" ID="101"/>)";
-    layout += R"(<Child Kind="KWindowBase" X="400" Y="566" Width="80" Height="16" Hidden="1"/>)";
-    layout += R"(<Child Kind="KWindowBase" X="480" Y="566" Width="80" Height="16" Hidden="1"/>)";
-    for (int32_t i = 0; i < 7; ++i)
-        layout += "<Child Kind=\"KSimplePicture\" Hidden=\"1\" X=\"" + std::to_string(3 * i) +
-                  R"(" Y="0" Width="44" Height="44" CutPicSet="FRAME.P)" + std::to_string(i) +
-                  R"(" CutPicWidth="44" CutPicHeight="44"/>)";
-    layout += "</Dialog></Layout>";
+    const std::string layout =
+        LargeMapFrameLayout("KOrvanLargeMapDlg", R"(<Child Kind="KWindowBase" X="400" Y="566" Width="80" Height="16")"
+                                                 R"( Hidden="1"/>)"
+                                                 R"(<Child Kind="KWindowBase" X="480" Y="566" Width="80" Height="16")"
+                                                 R"( Hidden="1"/>)");
     const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), layout);
     ASSERT_EQ(made.size(), 1u);
     auto* zone = dynamic_cast<KOrvanLargeMapDlg*>(made[0]);
@@ -1446,26 +1439,11 @@ TEST_F(ZoneMapTest, TheFrameLiesUnderTheCaptionsAndCheckBoxesOfItsLowerStrip) {
     EngineTestRenderer renderer;
     zone->RenderWindow(KPoint{0, 0}, 0);
     const std::vector<RecordingRenderInterface::Call>& calls = renderer.m_vecCalls;
-    const int32_t places[7][2] = {{0, 0}, {556, 0}, {0, 44}, {556, 44}, {0, 556}, {44, 556}, {556, 556}};
     size_t caption = calls.size();
     for (size_t k = 0; k < calls.size(); ++k)
         if (calls[k].text == u"Monsters" && caption == calls.size()) caption = k;
     ASSERT_LT(caption, calls.size()) << "the caption is drawn";
-    for (int32_t i = 0; i < 7; ++i) {
-        SCOPED_TRACE(i);
-        const std::u16string name = u"FRAME.P" + std::u16string(1, char16_t(u'0' + i));
-        size_t at = calls.size();
-        for (size_t k = 0; k < calls.size(); ++k)
-            if (calls[k].text == name) {
-                at = k;
-                break;
-            }
-        ASSERT_LT(at, calls.size()) << "the piece draws though hidden";
-        EXPECT_LT(at, caption) << "the piece lies under the caption";
-        ASSERT_GE(calls[at].args.size(), 4u);
-        EXPECT_EQ(calls[at].args[2], double(zone->m_nX + places[i][0]));
-        EXPECT_EQ(calls[at].args[3], double(zone->m_nY + places[i][1]));
-    }
+    ExpectFramePiecesBefore(calls, *zone, caption, "the piece lies under the caption");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "EngineTestRenderer.h"
 #include "GameFolderTestSupport.h"
 #include "KLogCapture.h"
+#include "LargeMapFrameTestSupport.h"
 #include "PackageWriter.h"
 #include "SkinWriter.h"
 #include "TestPaths.h"
@@ -576,17 +577,7 @@ TEST_F(TutorialChatAndMapsTest, ZoneMapDrawsItsFrameAtTheFramesPlacesAndNoMapNam
     // The seven frame pieces (children 5 to 11) are listed at other places
     // than the frame's: they still land on the frame's own. The map's name
     // is not drawn.
-    std::string layout = R"(<Layout><Dialog Class="KOrvanTutorialLargeMapDlg" X="212" Y="84" Width="600" Height="600">)";
-    layout += R"(<Child Kind="KButton" X="566" Y="10" Width="20" Height="20"/>)";
-    layout += R"(<Child Kind="KWindowBase" X="60" Y="566" Width="70" Height="16" Title="Monsters" TitleX="0"/>)";
-    layout += R"(<Child Kind="KCheckBox" X="132" Y="566" Width="16" Height="16" ID="100"/>)";
-    layout += R"(<Child Kind="KWindowBase" X="170" Y="566" Width="50" Height="16" Title="NPCs" TitleX="0"/>)";
-    layout += R"(<Child Kind="KCheckBox" X="222" Y="566" Width="16" Height="16" ID="101"/>)";
-    for (int32_t i = 0; i < 7; ++i)
-        layout += "<Child Kind=\"KSimplePicture\" Hidden=\"1\" X=\"" + std::to_string(3 * i) +
-                  R"(" Y="0" Width="44" Height="44" CutPicSet="FRAME.P)" + std::to_string(i) +
-                  R"(" CutPicWidth="44" CutPicHeight="44"/>)";
-    layout += "</Dialog></Layout>";
+    const std::string layout = LargeMapFrameLayout("KOrvanTutorialLargeMapDlg");
     UI();
     const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), layout);
     ASSERT_EQ(made.size(), 1u);
@@ -597,28 +588,13 @@ TEST_F(TutorialChatAndMapsTest, ZoneMapDrawsItsFrameAtTheFramesPlacesAndNoMapNam
     EngineTestRenderer renderer;
     zone->RenderWindow(KPoint{0, 0}, 0);
     const std::vector<RecordingRenderInterface::Call>& calls = renderer.m_vecCalls;
-    const int32_t places[7][2] = {{0, 0}, {556, 0}, {0, 44}, {556, 44}, {0, 556}, {44, 556}, {556, 556}};
     size_t map = calls.size();
     for (size_t k = 0; k < calls.size(); ++k) {
         EXPECT_NE(calls[k].text, u"Newborn Field") << "the map's name is drawn";
         if (calls[k].text == u"NEWBORN2.NS012R000" && map == calls.size()) map = k;
     }
     ASSERT_LT(map, calls.size()) << "the map picture is drawn";
-    for (int32_t i = 0; i < 7; ++i) {
-        SCOPED_TRACE(i);
-        const std::u16string name = u"FRAME.P" + std::u16string(1, char16_t(u'0' + i));
-        size_t at = calls.size();
-        for (size_t k = 0; k < calls.size(); ++k)
-            if (calls[k].text == name) {
-                at = k;
-                break;
-            }
-        ASSERT_LT(at, calls.size()) << "the piece draws though hidden";
-        EXPECT_LT(at, map) << "the piece is drawn before the map";
-        ASSERT_GE(calls[at].args.size(), 4u);
-        EXPECT_EQ(calls[at].args[2], double(zone->m_nX + places[i][0]));
-        EXPECT_EQ(calls[at].args[3], double(zone->m_nY + places[i][1]));
-    }
+    ExpectFramePiecesBefore(calls, *zone, map, "the piece is drawn before the map");
     KVector<KBasicString> texts;
     zone->GetDrawnTexts(texts);
     EXPECT_EQ(texts.Count(), 0);

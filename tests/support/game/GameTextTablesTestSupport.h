@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GameFolderTestSupport.h"
 #include "GameTreeWriter.h"
@@ -68,6 +70,14 @@ public:
         }
         m_Files[kBase] = base;
         m_Files[kHome] = home;
+    }
+    // Adds these ids with their texts (UTF-8) after the rows the string table
+    // holds, in the order given, every record of type 0 and centre kind 0.
+    void AddStrings(const std::vector<std::pair<int, std::string>>& texts) {
+        for (const auto& [id, text] : texts) {
+            m_Files[kBase] += std::to_string(id) + "\tx\t0\t0\n";
+            m_Files[kHome] += std::to_string(id) + "\t" + text + "\n";
+        }
     }
     // Every file of another region and language (copies of the home files).
     void AddLanguage(int region, int language) {
