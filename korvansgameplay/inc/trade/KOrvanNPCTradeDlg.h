@@ -141,6 +141,8 @@ public:
     void Destroy() override;
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // The debug list of the shown goods right of the window (debug output on).
+    void RenderGoodsDebugList(const KPoint& abs);
     int OnMouseWheel(int32_t delta) override;
     int OnShowWindow(int32_t shown) override;
     // The buy button's caption (string 18810 for the deity-key compose,

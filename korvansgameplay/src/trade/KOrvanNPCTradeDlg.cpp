@@ -333,16 +333,6 @@ int KSubNPCTradeLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int3
     K_GUARD_BEGIN
     if (m_unItemID == 0 || !data) return 1;
     m_TipData.ClearTipData();
-    if (m_nTradeMode == eNPCTradeMode_DeityKey || m_nTradeMode == eNPCTradeMode_KeyElf) {
-        // Keys and key elves have tips of their own: the line's id names them.
-        if (m_nTradeMode == eNPCTradeMode_DeityKey)
-            m_TipData.GenerateDeityKeyTipData(int32_t(m_unItemID));
-        else
-            m_TipData.GenerateDeityKeyElfTipData(int32_t(m_unItemID));
-        if (m_TipData.IsEmpty()) return 1;
-        *data = &m_TipData;
-        return 0;
-    }
     auto debugLine = [this](uint32_t id, int32_t value) {
         if (!IsDebugOutputOn()) return;
         KBasicString format;
@@ -351,6 +341,17 @@ int KSubNPCTradeLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int3
         text.sprintf(format.IsEmpty() ? u"%d" : format.c_str(), value);
         m_TipData.AddTipString(text, KColor{255, 130, 130, 140}, 1, 0);
     };
+    if (m_nTradeMode == eNPCTradeMode_DeityKey || m_nTradeMode == eNPCTradeMode_KeyElf) {
+        // Keys and key elves have tips of their own: the line's id names them.
+        if (m_nTradeMode == eNPCTradeMode_DeityKey)
+            m_TipData.GenerateDeityKeyTipData(int32_t(m_unItemID));
+        else
+            m_TipData.GenerateDeityKeyElfTipData(int32_t(m_unItemID));
+        if (m_TipData.IsEmpty()) return 1;
+        debugLine(14180, int32_t(m_bySubID));
+        *data = &m_TipData;
+        return 0;
+    }
     if (CTipManager::Exists() && CTipManager::Instance()->IsQueryingTip2()) {
         // The second tip: what the player wears where these goods would go,
         // for equipment of the player's race.
@@ -1307,5 +1308,28 @@ void KOrvanNPCTradeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
             if (m_nTradeMode == eNPCTradeMode_Bonus) rightAligned(m_strBonus, abs.x + 191, white);
             break;
         }
+    }
+    if (IsDebugOutputOn()) RenderGoodsDebugList(abs);
+}
+
+// With debug output on: one white line per shown goods line, "(line)[goods
+// index/goods count]item id, price" (the entry's own price, before the
+// rate), in two columns 200 pixels apart right of the window, 16 pixels a row.
+void KOrvanNPCTradeDlg::RenderGoodsDebugList(const KPoint& abs) {
+    KRenderInterface* renderer = g_KRenderInterface;
+    const SNPCTRADEPAGE* page = GetCurrentPage();
+    if (!renderer || !page) return;
+    const KColor white{255, 255, 255, 255};
+    const int32_t count = int32_t(page->vecItems.size());
+    for (int32_t i = 0; i < kLineCount && i < m_nLinesPerPage; ++i) {
+        const KSubNPCTradeLine* line = m_apLines[size_t(i)];
+        if (!line || line->IsHidden()) continue;
+        const int32_t g = i + m_byTopRow * 2;
+        if (g >= count) continue;
+        const SNPCTRADEITEM& entry = page->vecItems[size_t(g)];
+        KBasicString text;
+        text.sprintf(u"(%d)[%d/%d]%u, %u", i, g, count, entry.unTradeItemID, entry.unPrice);
+        renderer->DrawText(abs.x + m_nWidth + 200 * (i % 2), abs.y + 16 * (i / 2), text.c_str(), &white, int32_t(0), 1,
+                           14);
     }
 }

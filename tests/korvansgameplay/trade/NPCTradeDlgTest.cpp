@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BackPictureTestSupport.h"
+#include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
@@ -30,6 +31,7 @@
 #include "trade/NpcTradeManager.h"
 #include "ui/KButtonBase.h"
 #include "deity/DeityKeyElf.h"
+#include "deity/DeityKeyManager.h"
 #include "deity/PlayerDeityState.h"
 #include "ui/EffectUIManager.h"
 #include "ui/KDragDrop.h"
@@ -936,6 +938,67 @@ TEST_F(NPCTradeDlgTest, TheMoneyIconStandsAfterTheUnitTextTwoPixelsHigher) {
     // Line 0 at (33, 108): its unit text (none in this table) starts at x 75.
     const double unitWidth = renderer.CalcTextWidth(Line(0)->m_strUnit.c_str(), 14, 0);
     EXPECT_EQ(Covered(renderer, u"ICON.GOLD"), (std::vector<double>{75 + unitWidth, 131, 87 + unitWidth, 143}));
+}
+
+// With debug output on the shop lists its shown goods right of the window:
+// "(line)[goods index/goods count]item id, price" in white, two columns 200
+// pixels apart, 16 pixels a row; with it off nothing of it is drawn.
+TEST_F(NPCTradeDlgTest, DebugOutputListsTheShownGoodsRightOfTheWindow) {
+    Item(100, 15);
+    Item(101, 20);
+    Item(102, 30);
+    Page(1, {SNPCTRADEITEM(100, 15, 0, 0, 1), SNPCTRADEITEM(101, 20, 0, 0, 1), SNPCTRADEITEM(102, 30, 0, 0, 1)});
+    m_pShop->SwitchBonusMode(eNPCTradeMode_Gold);
+    m_pShop->m_byCurrentPage = 0;
+    m_pShop->UpdateSaleList();
+    m_pShop->ShowWindow(eShow_Show, 0);
+    m_pShop->SetRelativePos(10, 20);
+    auto listed = [](const EngineTestRenderer& renderer) {
+        std::vector<std::vector<double>> out;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (!call.text.empty() && call.text[0] == u'(')
+                out.push_back({double(call.text == u"(0)[0/3]100, 15" ? 0 : call.text == u"(1)[1/3]101, 20" ? 1
+                                      : call.text == u"(2)[2/3]102, 30"                            ? 2
+                                                                                                    : -1),
+                               call.args[0], call.args[1], call.args[2]});
+        return out;
+    };
+    {
+        DebugMessageLevelScope debug(kDebugMessageLevelOff);
+        EngineTestRenderer renderer;
+        m_pShop->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_TRUE(listed(renderer).empty());
+    }
+    DebugMessageLevelScope debug(kDebugMessageLevelOn);
+    EngineTestRenderer renderer;
+    m_pShop->RenderWindow(KPoint{0, 0}, 0);
+    const double white = double(0xFFFFFFFFu);
+    EXPECT_EQ(listed(renderer), (std::vector<std::vector<double>>{
+                                    {0, 410, 20, white}, {1, 610, 20, white}, {2, 410, 36, white}}));
+}
+
+// A deity key's or key elf's tip, like an item's, ends with the line's
+// index (string 14180) while debug output is on.
+TEST_F(NPCTradeDlgTest, KeyTipsEndWithTheLineIndexWhileDebugOutputIsOn) {
+    auto* keys = Singletons().Fresh<CDeityKeyManager>();
+    SDeityKeyAttr key;
+    key.nKeyID = 4;
+    key.strName = u"K4";
+    key.strText = u"about";
+    keys->PutKeyAttr(key);
+    Page(1, {SNPCTRADEITEM(4, 5, 0, 7, 1)});
+    m_pShop->SwitchBonusMode(eNPCTradeMode_DeityKey);
+    m_pShop->m_byCurrentPage = 0;
+    m_pShop->UpdateSaleList();
+    ASSERT_EQ(Line(0)->m_nTradeMode, eNPCTradeMode_DeityKey);
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        DebugMessageLevelScope debug(on ? kDebugMessageLevelOn : kDebugMessageLevelOff);
+        KFormattedTextData* tip = nullptr;
+        ASSERT_EQ(Line(0)->QueryTipData(Line(0), &tip, nullptr, nullptr, 0), 0);
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->m_vecItems.Count(), on ? 2 : 1);
+    }
 }
 
 // Opening the shop redraws it, also for an NPC without data or settings.
