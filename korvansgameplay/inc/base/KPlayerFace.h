@@ -142,6 +142,9 @@ public:
     KMainPlayerController* GetMainController() const;
     // The pawn the player has targeted (m_pTargetPawn), or null.
     KPawnBase* GetTargetPawn() const;
+    // Whom the skill would aim at now: the target, or the player where a
+    // friendly skill may not aim at it (UseSkillCmd::SkillAimFor).
+    KPawnBase* SkillAimFor(const SSkillAttr& skill) const;
     // The server branch the player is on (m_nBranchNumber).
     int32_t GetBranchNumber() const;
     // 1 when this is the main player and it leads its raid or team
@@ -937,6 +940,7 @@ struct SPlayerFaceAnswers {
     KPlayerController* (*GetPlayerController)(KPlayerBase* player);
     KMainPlayerController* (*GetMainController)(KPlayerBase* player);
     KPawnBase* (*GetTargetPawn)(KPlayerBase* player);
+    KPawnBase* (*SkillAimFor)(KPlayerBase* player, const SSkillAttr& skill);
     int32_t (*GetBranchNumber)(KPlayerBase* player);
     int (*CheckPlayerIsLeader)(KPlayerBase* player);
     const SDeityKeyData* (*GetDeityKeyByID)(KPlayerBase* player, int32_t keyId);

@@ -68,6 +68,10 @@ struct SSkillItemHooks {
     // CItemManager::IsPackForbid of a page and GetEquipPicShowType of a
     // record; 0 without the item manager.
     static int32_t IsPackForbid(int32_t page) { return s_pfnIsPackForbid ? s_pfnIsPackForbid(page) : 0; }
+    // The record's 16-bit merge id (0 without a record).
+    static uint16_t MergeIdOf(const CCompItemData* record) {
+        return record && s_pfnMergeIdOf ? s_pfnMergeIdOf(record) : 0;
+    }
     static int32_t EquipPicShowType(const CCompItemData* record) {
         return s_pfnEquipPicShowType ? s_pfnEquipPicShowType(record) : 0;
     }
@@ -148,6 +152,7 @@ struct SSkillItemHooks {
     static inline int32_t (*s_pfnGetTotalPushedByItemID)(const CItemAreaMain& area, uint32_t itemId) = nullptr;
     static inline int32_t (*s_pfnIsPackForbid)(int32_t page) = nullptr;
     static inline int32_t (*s_pfnEquipPicShowType)(const CCompItemData* record) = nullptr;
+    static inline uint16_t (*s_pfnMergeIdOf)(const CCompItemData* record) = nullptr;
     static inline int32_t (*s_pfnAreaHoldsItemAt)(const CItemAreaMain& area, uint32_t itemId, int32_t index) = nullptr;
     static inline int32_t (*s_pfnAreaItemByIDIndex)(const CItemAreaMain& area, uint32_t itemId, int32_t index,
                                                     CCompItemData*& out) = nullptr;

@@ -172,6 +172,11 @@ public:
     void SetTargetPos(float x, float y);
     // The caster when the friendly skill may not aim at the target.
     KPawnBase* FriendlyFallback(KPawnBase* target) const;
+    // Whom a skill of the caster's aims at when the target pawn is chosen:
+    // for a friendly skill (target types 0 and 1, team or non-hostile flag,
+    // outside regions 1 and 2) the caster itself where the target may not
+    // take it, else the target. The shortcut bar's state uses it too.
+    static KPawnBase* SkillAimFor(const SSkillAttr& skill, KPawnBase* caster, KPawnBase* target);
 
     KPawnBase* m_pCaster = nullptr;
     uint16_t m_wSkillID = 0;

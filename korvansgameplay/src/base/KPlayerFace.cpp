@@ -59,6 +59,9 @@ KOrvansController* KPlayerFace::GetController() const { return Ask<&SPlayerFaceA
 KPlayerController* KPlayerFace::GetPlayerController() const { return Ask<&SPlayerFaceAnswers::GetPlayerController>(m_pPlayer); }
 KMainPlayerController* KPlayerFace::GetMainController() const { return Ask<&SPlayerFaceAnswers::GetMainController>(m_pPlayer); }
 KPawnBase* KPlayerFace::GetTargetPawn() const { return Ask<&SPlayerFaceAnswers::GetTargetPawn>(m_pPlayer); }
+KPawnBase* KPlayerFace::SkillAimFor(const SSkillAttr& skill) const {
+    return Ask<&SPlayerFaceAnswers::SkillAimFor>(m_pPlayer, skill);
+}
 int32_t KPlayerFace::GetBranchNumber() const { return Ask<&SPlayerFaceAnswers::GetBranchNumber>(m_pPlayer); }
 int KPlayerFace::CheckPlayerIsLeader() const { return Ask<&SPlayerFaceAnswers::CheckPlayerIsLeader>(m_pPlayer); }
 const SDeityKeyData* KPlayerFace::GetDeityKeyByID(int32_t keyId) const { return Ask<&SPlayerFaceAnswers::GetDeityKeyByID>(m_pPlayer, keyId); }

@@ -39,6 +39,8 @@ int32_t GetTotalPushedByItemID(const CItemAreaMain& area, uint32_t itemId) {
 
 int32_t IsPackForbid(int32_t page) { return CItemManager::Exists() ? CItemManager::Instance()->IsPackForbid(page) : 0; }
 
+uint16_t MergeIdOf(const CCompItemData* record) { return record->GetMergeID(); }
+
 int32_t EquipPicShowType(const CCompItemData* record) {
     return CItemManager::Exists() ? CItemManager::Instance()->GetEquipPicShowType(record) : 0;
 }
@@ -109,6 +111,7 @@ const bool g_bSkillItemHooksSet = (SSkillItemHooks::s_pfnEquipSlotOf = EquipSlot
                                    SSkillItemHooks::s_pfnGetTotalPushedByItemID = GetTotalPushedByItemID,
                                    SSkillItemHooks::s_pfnIsPackForbid = IsPackForbid,
                                    SSkillItemHooks::s_pfnEquipPicShowType = EquipPicShowType,
+                                   SSkillItemHooks::s_pfnMergeIdOf = MergeIdOf,
                                    SSkillItemHooks::s_pfnAreaHoldsItemAt = AreaHoldsItemAt,
                                    SSkillItemHooks::s_pfnAreaItemByIDIndex = AreaItemByIDIndex,
                                    SSkillItemHooks::s_pfnAreaTotalSize = AreaTotalSize,

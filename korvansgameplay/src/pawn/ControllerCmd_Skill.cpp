@@ -59,18 +59,21 @@ void ShowSkillMessage(uint32_t id) {
 
 KMainPlayerController* UseSkillCmd::Main() const { return dynamic_cast<KMainPlayerController*>(m_pController); }
 
-KPawnBase* UseSkillCmd::FriendlyFallback(KPawnBase* target) const {
-    if (!target) return m_pCaster;
+KPawnBase* UseSkillCmd::FriendlyFallback(KPawnBase* target) const { return SkillAimFor(*m_pSkill, m_pCaster, target); }
+
+KPawnBase* UseSkillCmd::SkillAimFor(const SSkillAttr& skill, KPawnBase* caster, KPawnBase* target) {
+    if ((skill.wTargetType != 0 && skill.wTargetType != 1) || !FriendlyRuleApplies(&skill)) return target;
+    if (!target) return caster;
     const uint32_t kind = target->GetActorKind();
     if (HasKindBits(kind, kNPCKindBits)) {
         const KPlayerFace local = KPlayerFace::MainPlayer();
         if (local && target->GetOwnerID() == local.GetObjectID()) return target;  // the player's own pet
         auto* npc = dynamic_cast<KNPCBase*>(target);
-        if (!npc || !npc->IsMonster()) return m_pCaster;
+        if (!npc || !npc->IsMonster()) return caster;
     }
-    if (HasKindBits(kind, kGhostKindBits) || HasKindBits(kind, kNonPawnKindBits)) return m_pCaster;
-    if ((m_pSkill->wTargetFlag & 0x1) && !TeamOrRaidMember(target->GetObjectID())) return m_pCaster;
-    if ((m_pSkill->wTargetFlag & 0x2) && m_pCaster->IsHostile(target)) return m_pCaster;
+    if (HasKindBits(kind, kGhostKindBits) || HasKindBits(kind, kNonPawnKindBits)) return caster;
+    if ((skill.wTargetFlag & 0x1) && !TeamOrRaidMember(target->GetObjectID())) return caster;
+    if ((skill.wTargetFlag & 0x2) && caster && caster->IsHostile(target)) return caster;
     return target;
 }
 
@@ -85,7 +88,7 @@ uint8_t UseSkillCmd::Init() {
 
     KPawnBase* target = KPlayerFace::Of(m_pCaster).GetTargetPawn();
     const uint8_t type = m_pSkill->wTargetType;
-    if ((type == 0 || type == 1) && FriendlyRuleApplies(m_pSkill)) target = FriendlyFallback(target);
+    target = FriendlyFallback(target);
 
     KPawnBase* aim = nullptr;
     if (type == 2 || type == 3 || type == 5 || type == 12)

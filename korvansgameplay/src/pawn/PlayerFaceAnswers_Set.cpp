@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "guild/PlayerGuildState.h"
+#include "pawn/ControllerCmd.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/PlayerBoxAnswers.h"
@@ -72,6 +73,9 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
         return player ? MainControllerOf(*player) : nullptr;
     },
     .GetTargetPawn = [](KPlayerBase* player) -> KPawnBase* { return player ? player->GetTargetPawn() : nullptr; },
+    .SkillAimFor = [](KPlayerBase* player, const SSkillAttr& skill) -> KPawnBase* {
+        return player ? UseSkillCmd::SkillAimFor(skill, player, player->GetTargetPawn()) : nullptr;
+    },
     .GetBranchNumber = [](KPlayerBase* player) -> int32_t { return player ? player->m_nBranchNumber : 0; },
     .CheckPlayerIsLeader = [](KPlayerBase* player) -> int { return player ? player->CheckPlayerIsLeader() : 0; },
     .GetDeityKeyByID = [](KPlayerBase* player, int32_t keyId) -> const SDeityKeyData* { return player ? player->GetDeityKeyByID(keyId) : nullptr; },

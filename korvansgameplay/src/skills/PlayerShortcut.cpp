@@ -4,6 +4,7 @@
 #include "base/OrvansDialogKinds_Skills.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
+#include "core/EngineSettings.h"
 #include "core/LogManager.h"
 #include "base/ItemRecords.h"
 #include "base/KPlayerFace.h"
@@ -314,7 +315,16 @@ void CPlayerShortcut::UpdateShortcut(int32_t page) {
             icon->SetCountColor(KColor{255, 255, 255, 255});
             icon->SetShowCount(e.byIndex);
         }
-        icon->SetInitData(e.byType, e.unID, 0, e.byIndex, picture);
+        // Against the servers a backpack link's icon carries its item's
+        // merge id, as the backpack's own icon does.
+        uint16_t mergeId = 0;
+        if (e.byType == kPlaceBackpack && g_bConnectToServer) {
+            CCompItemData* record = nullptr;
+            if (SSkillItemHooks::AreaItemByIDIndex(KPlayerFace::MainPlayer().GetItemAreaMain(), e.unID, e.byIndex,
+                                                   record) == 0)
+                mergeId = SSkillItemHooks::MergeIdOf(record);
+        }
+        icon->SetInitData(e.byType, e.unID, mergeId, e.byIndex, picture);
         icon->ShowWindow(eShow_Show, 0);
     }
     if (bar) bar->OnDirtyNotify();
@@ -381,9 +391,7 @@ void CPlayerShortcut::RefreshShortcutState(int32_t page, int32_t iconIndex) {
             return;
         }
         if (!main) return;
-        KPawnBase* target = main.GetTargetPawn();
-        if ((skill->wTargetType == 0 || skill->wTargetType == 1) && (skill->wTargetFlag & 3) && !target)
-            target = main.AsPawn();
+        KPawnBase* target = main.SkillAimFor(*skill);
         int32_t result = main.CheckSkillRequest(*skill, target);
         if (result == 1) result = main.CheckSkillLimit(*skill, target);
         if (result == 1) result = main.CheckSkillStatus(*skill, target);

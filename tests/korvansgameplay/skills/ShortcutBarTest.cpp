@@ -548,3 +548,34 @@ TEST_F(ShortcutBarTest, TheMainBarWritesItsKeyLabelsAtEachIconOnTheBarsTopLine) 
 }
 
 }  // namespace
+
+namespace {
+
+// Against the servers a backpack link's icon carries its item's merge id,
+// as the backpack's own icon does; offline it carries none.
+TEST_F(ShortcutBarTest, ABackpackLinksIconCarriesItsItemsMergeIdAgainstTheServers) {
+    CItemManager* items = Singletons().Fresh<CItemManager>();
+    items->m_arrpItemAttr.resize(2000);
+    auto attr = std::make_unique<SITEMATTR>();
+    attr->unItemID = 1001;
+    attr->wClassify = 3;
+    attr->strIconName = KBasicString(u"ICON.1001");
+    items->m_arrpItemAttr[1001] = std::move(attr);
+    ASSERT_NE(Load(), nullptr);
+    Set().m_bLoadedShortcut = 1;
+    KOrvanShortcutPage* bar = m_pDialog->GetPageWidget(0);
+    ASSERT_NE(bar, nullptr);
+    CItemAreaMain* pack = m_Main.GetItemAreaMain();
+    ASSERT_NE(pack, nullptr);
+    ASSERT_EQ(pack->PutItem(4, 1001, 2, 0x1234), 0);
+    for (const int32_t online : {1, 0}) {
+        SCOPED_TRACE(online ? "against the servers" : "offline");
+        ValueScope<int32_t> connected(g_bConnectToServer, online);
+        Set().AddLinkData(bar->GetPageIndex(), 0, CPlayerShortcut::kPlaceBackpack, 1001, 4);
+        KAcceleratePicture* icon = m_pDialog->GetShortcutIcon(bar->GetPageIndex(), 0);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->m_wSourceIndex, online ? 0x1234 : 0);
+    }
+}
+
+}  // namespace
