@@ -110,6 +110,10 @@ int KOrvanPaletteDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) 
     if (InArea(dx, dy)) m_bPicking = 1;
     if (m_bPicking) {
         PickAt(dx, dy);
+        // The pick holds the mouse until its release, so a release off the
+        // window still ends it: no preview, and no pick on a later move
+        // back into the area without the button.
+        if (!HasCapture()) ObtainCapture();
         return 1;
     }
     return KDialogBase::OnLButtonDown(origin, cursor);
@@ -129,6 +133,7 @@ int KOrvanPaletteDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, in
 int KOrvanPaletteDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
     if (m_bPicking) {
         m_bPicking = 0;
+        if (HasCapture()) ReleaseCapture();
         return 1;
     }
     return KDialogBase::OnLButtonUp(origin, cursor);

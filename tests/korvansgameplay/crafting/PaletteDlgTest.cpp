@@ -12,6 +12,7 @@
 #include "crafting/KOrvanPaletteDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KSlider.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -113,6 +114,25 @@ TEST_F(PaletteDlgTest, PickingPreviewsEachFrameAndOkDecidesOnce) {
     Open();
     EXPECT_EQ(m_pPalette->m_byHue, 100);
     EXPECT_EQ(m_pPalette->m_byLightness, 127);
+}
+
+TEST_F(PaletteDlgTest, AReleaseOffTheWindowEndsThePick) {
+    ASSERT_NE(m_pPalette, nullptr);
+    Open();
+    KWindowManager* manager = UI().Manager();
+    manager->OnLButtonDown(At(81, 100));
+    ASSERT_EQ(m_pPalette->m_bPicking, 1);
+    // The button is let go far off the window: the pick ends all the same.
+    manager->OnMouseMove(KPoint{5, 5}, 0, 0);
+    manager->OnLButtonUp(KPoint{5, 5});
+    EXPECT_EQ(m_pPalette->m_bPicking, 0);
+    EXPECT_EQ(manager->GetCapture(), nullptr);
+    const size_t previews = m_Calls.preview.size();
+    Tick();
+    EXPECT_EQ(m_Calls.preview.size(), previews);
+    // Back over the area without the button: the colour stays.
+    manager->OnMouseMove(At(131, 100), 0, 0);
+    EXPECT_EQ(m_pPalette->m_byHue, 100);
 }
 
 TEST_F(PaletteDlgTest, EveryOtherCloseCancelsOnce) {
