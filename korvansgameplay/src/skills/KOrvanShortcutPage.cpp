@@ -106,6 +106,12 @@ void KOrvanShortcutPage::InitWindow() {
         if (icon) {
             icon->SetSubID(uint8_t(i));
             icon->m_nDialogKind = eDialog_ShortcutDlg;
+            // The slot's click callback (after the click's command to the
+            // page): the same road as the slot's function key, with the
+            // click's state (1, the left button let go).
+            icon->m_pfnClickHandler = [this, i](const KPoint&, const KPoint&, int32_t state) {
+                OnFnCallBackCommon(uint8_t(state), i);
+            };
         }
     }
     m_pLabel = child(kChildLabel);

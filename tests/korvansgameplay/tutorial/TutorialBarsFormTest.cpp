@@ -327,6 +327,35 @@ TEST_F(TutorialBarsFormTest, SkillsGoToTheSkillWindowAndStepTenKeysUseTheLessonI
     EXPECT_EQ(first->OnFnCallBackCommon(128, 10), 0);
 }
 
+// A click on a bar's icon (the left button let go over it) takes the road
+// of the icon's key after the click's command: at step 10 of a lesson the
+// lesson's item is used from the backpack (slot 0 at sub-step 1, slot 20 at
+// sub-step 4), as the practice asks; elsewhere a backpack link stays inert.
+TEST_F(TutorialBarsFormTest, AClickOnAnIconAtStepTenUsesTheLessonItem) {
+    auto* pack = Load<KOrvanTutorialBackpackMainDlg>(TutorialBackpackLayout());
+    ASSERT_NE(pack, nullptr);
+    Item(16, 300, 1, 20);
+    auto* bar = LoadBar();
+    ASSERT_NE(bar, nullptr);
+    KAcceleratePicture* icon = Widget(bar, 0)->GetShortcutPic(0);
+    ASSERT_NE(icon, nullptr);
+    ValueScope<uint8_t> input(CInputManager::Instance()->m_byInputState, uint8_t(0));
+    ASSERT_EQ(Pack().PutItem(0, 16, 2), 0);
+    ASSERT_EQ(Pack().PutItem(20, 16, 1), 0);
+    Links().AddLinkData(0, 0, 1, 16, 0);
+    const KPoint origin{0, 0}, cursor{310, 512};
+    Place(3, 9, 1);
+    icon->OnLButtonUp(origin, cursor);
+    EXPECT_EQ(Slot(0), "16x2");
+    Place(3, 10, 1);
+    icon->OnLButtonUp(origin, cursor);
+    EXPECT_EQ(Slot(0), "16x1");
+    Place(3, 10, 4);
+    icon->OnLButtonUp(origin, cursor);
+    EXPECT_EQ(Slot(20), "0x0");
+    EXPECT_EQ(Sent().Sent().size(), 0u);
+}
+
 TEST_F(TutorialBarsFormTest, LessonNineLeavesTheRacesFirstSkillAndClearingEmptiesTheBar) {
     auto* bar = LoadBar();
     ASSERT_NE(bar, nullptr);
