@@ -374,6 +374,34 @@ TEST_F(DeityKeyPageTest, MarksOfComposedKeysAndTheFullMark) {
     }
 }
 
+// A cached line of a damaged key draws only its frames in a frame pass, and
+// the hover frame, as in the cache pass, only while the line is selectable.
+TEST_F(DeityKeyPageTest, ADamagedLinesFramePassShowsTheHoverFrameOnlyWhileSelectable) {
+    EngineTestRenderer renderer;
+    Keys({{35, 5, 0, 1, 0}}, 0);
+    auto* line = MakeLine(m_pPage, u"KDeityKeySubLine", 300, 300);
+    SDeityKeyAttr* attr = nullptr;
+    ASSERT_EQ(m_pKeys->GetKeyAttr(35, attr), 0);
+    line->Init(attr);
+    line->ShowSubLine(1);
+    struct Case {
+        int32_t selectable;
+        bool hoverFrame;
+    } const cases[] = {{1, true}, {0, false}};
+    for (const Case& c : cases) {
+        line->SetSelected(c.selectable);
+        line->m_bHovered = 1;
+        line->m_bCached = 1;
+        renderer.ClearCalls();
+        line->RenderWindow(KPoint{100, 100}, 0);
+        int32_t hovers = 0;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"HOVER") ++hovers;
+        EXPECT_EQ(hovers > 0, c.hoverFrame) << c.selectable;
+        for (const auto& call : renderer.Calls("DrawTileName")) EXPECT_NE(call.text, u"LINE.KEYA") << "frames only";
+    }
+}
+
 // A key line draws its key's name, outlined in its text colour, at the name
 // window's place in the line, whatever offset the name's own text has.
 TEST_F(DeityKeyPageTest, AKeyLineDrawsItsNameAtTheNameWindowsPlace) {
