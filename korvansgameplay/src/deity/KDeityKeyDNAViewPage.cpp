@@ -637,6 +637,9 @@ void KDeityKeyDNAViewPage::CleanDNABuffEffect() {
     for (KDNAOrbSubWin* orb : m_apOrb)
         if (orb) orb->ClearEmitter();
     DestroyEffect(m_LineEffect);
+    // The titles lie in the cached picture: the one that lost its highlight
+    // is drawn again.
+    OnDirtyNotify();
 }
 
 void KDeityKeyDNAViewPage::OnMoved(int32_t x, int32_t y) {

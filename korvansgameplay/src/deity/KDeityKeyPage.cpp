@@ -786,8 +786,10 @@ void KDeityKeyPage::DrawStaticLayer(const KPoint& abs) {
     auto textAt = [&](KWindowBase* slot, int32_t dx, int32_t dy, const KBasicString& text, const KColor& color,
                       int32_t style) {
         if (!slot) return;
-        renderer->DrawText(abs.x + slot->m_nX + dx, abs.y + slot->m_nY + dy, text.c_str(), &color, kPageBlack.a << 24,
-                           style, 14);
+        // The style is the text effect (0 plain, 2 outlined in the renderer's
+        // outline colour); the cached picture takes the text as written.
+        renderer->DrawText(abs.x + slot->m_nX + dx, abs.y + slot->m_nY + dy, text.c_str(), &color, int32_t(style), 1,
+                           14);
     };
     const bool open = player.GetGameFunctionFlag(kKeyPageFlagGroup, kKeyPageFlagBit) != 0;
     for (int32_t j = 1; j <= kElementKeys; ++j) {
@@ -849,7 +851,7 @@ void KDeityKeyPage::DrawDynamicLayer(const KPoint& abs) {
             KBasicString text;
             text.sprintf(u"%s%d", m_strLevelCaption, int32_t(key->byKeyLev));
             const KColor& color = key->byState == 0 ? kPageWhite : kPageGrey;
-            renderer->DrawText(abs.x + slot->m_nX + 52, abs.y + slot->m_nY + 7, text.c_str(), &color, uint32_t(0), 0,
+            renderer->DrawText(abs.x + slot->m_nX + 52, abs.y + slot->m_nY + 7, text.c_str(), &color, int32_t(0), 0,
                                14);
         }
         CDeityKeyElf* elf = player.GetDeityKeyElementElf(j);

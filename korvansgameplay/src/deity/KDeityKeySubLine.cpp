@@ -224,9 +224,10 @@ void KDeityKeySubLine::DrawLine(const KPoint& origin, int32_t mode) {
         DrawBody(origin, mode);
         return;
     }
-    // A frame pass of a cached line.
+    // A frame pass of a cached line: a damaged key's line draws its frames
+    // alone, under the cache pass's rule (only a selectable line has them).
     if (key && key->byState == 1) {
-        DrawFrames(origin, d);
+        if (m_bSelectable) DrawFrames(origin, d);
         return;
     }
     if (m_bHovered && m_bSelectable) {

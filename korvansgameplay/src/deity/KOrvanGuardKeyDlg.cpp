@@ -77,6 +77,11 @@ KBasicString GuardKeyNumber(int64_t value) {
     return text;
 }
 
+// A line for the developer, shown only while debug output is on.
+void GuardKeyDebug(const KBasicString& text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
+}
+
 bool HasEffect(const SEmitterInfo& effect) { return effect.m_dwEmitterID != 0 && effect.GetEmitterActor(); }
 
 void DropEffect(SEmitterInfo& effect) {
@@ -557,7 +562,10 @@ int KOrvanGuardKeyDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
         const int32_t consciousness = player ? player.DeityState()->m_nConsciousness : 0;
         if (!IsNewForm()) value(consciousness, bar);
         else if (m_byEnergyCount < kBars) value(int64_t(consciousness) - int64_t(m_byEnergyCount) * m_nBarSize, bar);
-        else value(bar, bar);
+        else if (m_byEnergyCount == kBars) value(bar, bar);
+        else
+            GuardKeyDebug(KBasicString(u"Debug：KOrvanGuardKeyDlg::QueryTipData() m_byEnergyCount=") +
+                          GuardKeyNumber(m_byEnergyCount) + KBasicString(u" ERROR"));
         break;
     }
     case kKeyBodyTip:
@@ -668,6 +676,10 @@ void KOrvanGuardKeyDlg::RenderWindow(const KPoint& origin, int32_t mode) {
                     DrawChild(bar, self, mode);
                 }
             }
+        } else if (m_byEnergyCount > kBars) {
+            // The refresh holds the count to three bars; a larger one is a
+            // fault of this window's own bookkeeping.
+            GuardKeyDebug(KBasicString(u"Debug：KOrvanGuardKeyDlg::RenderWindow() m_byEnergyCount Error"));
         }
     }
     m_nDrawnExpWidth = BarWidth(m_nExp, m_nMaxExp, kExpBarWidth);

@@ -94,8 +94,11 @@ void KMCBookDoll::Wear(const SModel& model, uint16_t npcId, int32_t linkNpc) {
         if (section->m_pSkelMeshProp) section->m_pSkelMeshProp->SetFullPkgName(model.strMesh);
         if (section->m_vecpSectionMaterialProp.Count() > 0)
             section->m_vecpSectionMaterialProp[0]->SetFullPkgName(model.strMaterial);
-        if (section->m_vecpSectionMaterialProp.Count() > 1 && model.strMaterial2 != u"NONE")
-            section->m_vecpSectionMaterialProp[1]->SetFullPkgName(model.strMaterial2);
+        // A model without a second material ("NONE") leaves that slot unnamed,
+        // as a new doll has it: the previous monster's would show otherwise.
+        if (section->m_vecpSectionMaterialProp.Count() > 1)
+            section->m_vecpSectionMaterialProp[1]->SetFullPkgName(model.strMaterial2 != u"NONE" ? model.strMaterial2
+                                                                                               : KBasicString());
     }
     m_pDoll->SetDefaultMotion(KBasicString(u"W0ID01"), 0.0);
     m_pDoll->DestroyStaticMeshAttachment(0);

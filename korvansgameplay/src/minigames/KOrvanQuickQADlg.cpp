@@ -388,18 +388,21 @@ void KOrvanQuickQADlg::TickWindow(KViewport* viewport, double elapsed) {
                 ShowAnswerResult(eResult_Wrong);
             }
         }
-        if (m_byState == eState_Playing) {
-            if (m_dReportTimer < kReportTime) {
-                m_dReportTimer += elapsed;
-            } else {
-                m_dReportTimer = 0.0;
-                if (m_bScoreChanged) {
-                    m_bScoreChanged = 0;
-                    SendPlayerData(1);
-                }
+        // The report clock belongs to the playing tick, also the one whose
+        // miss ends the game.
+        if (m_dReportTimer < kReportTime) {
+            m_dReportTimer += elapsed;
+        } else {
+            m_dReportTimer = 0.0;
+            if (m_bScoreChanged) {
+                m_bScoreChanged = 0;
+                SendPlayerData(1);
             }
         }
-    } else if (m_byState == eState_GameOver) {
+    }
+    // A game ended by this tick's miss counts this tick towards its 3 s, as
+    // the count-down's last tick runs the first question's clock.
+    if (m_byState == eState_GameOver) {
         m_dGameOverTimer += elapsed;
         if (m_dGameOverTimer >= kGameOverTime) {
             m_dGameOverTimer = 0.0;

@@ -442,6 +442,38 @@ TEST_F(DeityKeyDNAViewPageTest, TheBoardIsDrawnIntoTheWindowsCacheOnce) {
     EXPECT_EQ(renderer.Count("DrawTextOutline"), 0u);
 }
 
+// The line's title is highlighted in the cached picture: taking the line's
+// effect away (a warp's UI event 2) redraws the titles with the standard
+// outline, not only the next change of the board.
+TEST_F(DeityKeyDNAViewPageTest, TakingTheLineEffectAwayRedrawsItsTitle) {
+    const uint8_t a = 0x80;
+    m_Main.DeityState().m_abyDNAData[0] = 25;
+    const uint8_t movable[6] = {1, 9, 17, 33, 41, 49};
+    for (int32_t i = 0; i < 6; ++i) m_Main.DeityState().m_abyDNAData[1 + i] = uint8_t(movable[i] | a);
+    m_Main.DeityState().m_abyDNAData[10] = 7;
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    m_pDlg->OnSwitchPage2();
+    ASSERT_EQ(m_pPage->m_bRevealed, 1);
+    ASSERT_EQ(m_pPage->m_aTitle[14].bHighlight, 1);
+    EngineTestRenderer renderer;
+    auto outlineOfC1 = [&renderer]() {
+        std::vector<double> outlines;
+        for (const auto& call : renderer.Calls("DrawTextOutline"))
+            if (call.text == u"C1") outlines.push_back(call.args[3]);
+        return outlines;
+    };
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<double> drawn = outlineOfC1();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(uint32_t(drawn[0]) & 0xFFFFFFu, 0x5587FFu) << "highlighted";
+    renderer.ClearCalls();
+    m_pPage->OnGameUIEvent(2);
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    drawn = outlineOfC1();
+    ASSERT_EQ(drawn.size(), 2u) << "the cached picture is drawn again";
+    for (double outline : drawn) EXPECT_EQ(outline, double(0xFF000000u)) << "the standard outline";
+}
+
 // The picked orb's selection frame (its first child) goes over its picture
 // in white at full alpha, while the orb itself follows the window's alpha.
 TEST_F(DeityKeyDNAViewPageTest, ThePickedOrbsFrameIsDrawnAtFullAlpha) {

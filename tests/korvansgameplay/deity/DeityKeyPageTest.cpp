@@ -39,6 +39,7 @@ public:
 std::pair<int32_t, int32_t> XY(const KPoint& p) { return {p.x, p.y}; }
 
 std::u16string KeyPageU16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::string DNAName(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
 // The page's child kinds by position (the lines are made apart).
 const char16_t* PageChildKind(int32_t i) {
@@ -305,6 +306,45 @@ TEST_F(DeityKeyPageTest, ADamagedSetupKeyIsGreyedAndDescribedInRed) {
     for (int32_t id = 1; id <= 8; ++id) EXPECT_EQ(Line(id)->m_bChosen, 0) << id;
 }
 
+// The element keys' names in the page's cached picture: a usable key's in
+// white and a damaged key's in grey, both plain (style 0); a key not held
+// outlined (style 2) in brown, the outline set to black around it.
+TEST_F(DeityKeyPageTest, ElementKeyNamesAreDrawnPlainOrOutlinedByTheirState) {
+    Keys({{1, 30, 0, 0, 0}, {2, 30, 0, 1, 0}}, 1);
+    Open();
+    EngineTestRenderer renderer;
+    m_pPage->m_bCached = 0;
+    m_pPage->RenderWindow(KPoint{100, 100}, 1);
+    const KPoint slot{100 + m_pPage->m_nX + 10 + 52, 100 + m_pPage->m_nY + 10 + 27};
+    struct Case {
+        std::u16string name;
+        uint32_t colour;
+        int32_t effect;
+    } const cases[] = {{u"Fire", 0xFFFFFFFFu, 0}, {u"Water", KColor{255, 130, 130, 140}.ToARGB(), 0},
+                       {u"Wind", KColor{255, 69, 59, 37}.ToARGB(), 2}};
+    for (const Case& c : cases) {
+        std::vector<RecordingRenderInterface::Call> drawn;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == c.name && call.args[0] == slot.x && call.args[1] == slot.y) drawn.push_back(call);
+        ASSERT_EQ(drawn.size(), 1u) << DNAName(c.name);
+        EXPECT_EQ(drawn[0].args[2], double(c.colour)) << DNAName(c.name);
+        EXPECT_EQ(drawn[0].args[3], double(c.effect)) << DNAName(c.name);
+        EXPECT_EQ(drawn[0].args[5], 14.0);
+    }
+    // The levels, drawn over the cached picture, are plain too.
+    renderer.ClearCalls();
+    m_pPage->m_bCached = 1;
+    m_pPage->RenderWindow(KPoint{100, 100}, 0);
+    int32_t levels = 0;
+    for (const auto& call : renderer.Calls("DrawText"))
+        if (call.text == u"Lv 30" && call.args[0] == slot.x && call.args[1] == slot.y - 27 + 7) {
+            ++levels;
+            EXPECT_EQ(call.args[3], 0.0) << "style 0";
+        }
+    EXPECT_EQ(levels, 2) << "the usable and the damaged key";
+    EXPECT_EQ(renderer.Count("DrawTextOutline"), 0u);
+}
+
 TEST_F(DeityKeyPageTest, TheExperienceBarIsEmptyForANeedOutsideTheTable) {
     struct Case {
         uint32_t experience;
@@ -371,6 +411,34 @@ TEST_F(DeityKeyPageTest, MarksOfComposedKeysAndTheFullMark) {
         line->RenderWindow(KPoint{0, 0}, 1);
         EXPECT_EQ(!drawnAt(u"FULL").empty(), c.full) << int(c.level);
         EXPECT_EQ(!drawnAt(u"MARK").empty(), true) << int(c.level);
+    }
+}
+
+// A cached line of a damaged key draws only its frames in a frame pass, and
+// the hover frame, as in the cache pass, only while the line is selectable.
+TEST_F(DeityKeyPageTest, ADamagedLinesFramePassShowsTheHoverFrameOnlyWhileSelectable) {
+    EngineTestRenderer renderer;
+    Keys({{35, 5, 0, 1, 0}}, 0);
+    auto* line = MakeLine(m_pPage, u"KDeityKeySubLine", 300, 300);
+    SDeityKeyAttr* attr = nullptr;
+    ASSERT_EQ(m_pKeys->GetKeyAttr(35, attr), 0);
+    line->Init(attr);
+    line->ShowSubLine(1);
+    struct Case {
+        int32_t selectable;
+        bool hoverFrame;
+    } const cases[] = {{1, true}, {0, false}};
+    for (const Case& c : cases) {
+        line->SetSelected(c.selectable);
+        line->m_bHovered = 1;
+        line->m_bCached = 1;
+        renderer.ClearCalls();
+        line->RenderWindow(KPoint{100, 100}, 0);
+        int32_t hovers = 0;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"HOVER") ++hovers;
+        EXPECT_EQ(hovers > 0, c.hoverFrame) << c.selectable;
+        for (const auto& call : renderer.Calls("DrawTileName")) EXPECT_NE(call.text, u"LINE.KEYA") << "frames only";
     }
 }
 

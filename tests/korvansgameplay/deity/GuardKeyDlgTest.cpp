@@ -18,6 +18,7 @@
 #include "character/PlayerAttrManager.h"
 #include "deity/DeityKeyElf.h"
 #include "deity/KOrvanGuardKeyDlg.h"
+#include "ChatWindowLines.h"
 #include "deity/PlayerDeityState.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
@@ -495,6 +496,39 @@ TEST_F(GuardKeyEffectsTest, KeyEffectsFollowTheirButtonsWhenThePanelMoves) {
 }
 
 // The tips of the key buttons and the zones, as the tip manager asks them.
+// The refresh holds the energy to three bars; a count above that (a fault of
+// the panel's own bookkeeping) draws no bar and, with debug output on, says
+// so from the drawing and from the energy tip.
+TEST_F(GuardKeyDlgTest, AnEnergyCountAboveThreeBarsIsReportedInDebugMode) {
+    if (!CStringInfoManager::Exists()) Singletons().Fresh<CStringInfoManager>();
+    ChatWindowLines chat(UI());
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    KOrvanGuardKeyDlg* dlg = Make(true);
+    m_pAttrs->m_anGuardKeyExp[kLevel - 1] = 100;
+    m_pPlayer->SetConsciousness(999);
+    dlg->ShowWindow(eShow_Display, 0);
+    ASSERT_EQ(dlg->m_byEnergyCount, 3);
+    KFormattedTextData* data = nullptr;
+    int32_t mode = 0, direction = 0;
+    dlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(dlg->QueryTipData(nullptr, &data, &mode, &direction, 2), 0);
+    DebugLevel().Show(true);
+    chat.Take();
+    dlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(chat.Take().empty()) << "three bars are no fault";
+    dlg->m_byEnergyCount = 4;
+    dlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(dlg->m_nDrawnBarWidth, -1);
+    dlg->QueryTipData(nullptr, &data, &mode, &direction, 2);
+    EXPECT_EQ(chat.Take(), (std::vector<std::u16string>{u"Debug：KOrvanGuardKeyDlg::RenderWindow() m_byEnergyCount Error",
+                                                         u"Debug：KOrvanGuardKeyDlg::QueryTipData() m_byEnergyCount=4 ERROR"}));
+    DebugLevel().Show(false);
+    dlg->RenderWindow(KPoint{0, 0}, 0);
+    dlg->QueryTipData(nullptr, &data, &mode, &direction, 2);
+    EXPECT_TRUE(chat.Take().empty()) << "only with debug output on";
+    dlg->Destroy();
+}
+
 TEST_F(GuardKeyDlgTest, TipsTellTheButtonsTheEnergyTheSlotAndTheElf) {
     SetUIStrings({{14226, u"Energy"},    {14227, u"Guard key"}, {14242, u"Time"},    {14244, u"h"},
                   {14245, u"m"},         {14246, u"s"},         {14264, u"Use key"}, {14265, u"DNA key"},

@@ -604,6 +604,44 @@ TEST_F(QuickQAWindowTest, FourMissesInARowEndTheGameWithTheFinalReport) {
     EXPECT_EQ(m_Player.MiniGameState().m_bLittleGameBusy, 0);
 }
 
+TEST_F(QuickQAWindowTest, AGameEndedByATimeOutCountsThatTickTowardsItsThreeSeconds) {
+    StartAndCountDown();
+    for (int i = 0; i < 3; ++i) Answer(false), NextQuestion();
+    ASSERT_EQ(m_pQuiz->m_nMisses, 3);
+    const double left = m_pQuiz->m_dQuestionTimeLeft;
+    Tick(left - 1.0);
+    Sent().Clear();
+    Tick(1.0);  // the fourth miss, by the clock
+    ASSERT_EQ(m_pQuiz->m_byState, KOrvanQuickQADlg::eState_GameOver);
+    EXPECT_DOUBLE_EQ(m_pQuiz->m_dGameOverTimer, 1.0);
+    Tick(1.5);
+    EXPECT_TRUE(m_pQuiz->IsVisible());
+    Tick(0.5);  // 3 s from the start of the ending tick: the final report
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0].payload[6], 0);
+    EXPECT_FALSE(m_pQuiz->IsVisible());
+}
+
+TEST_F(QuickQAWindowTest, TheMissThatEndsTheGameStillRunsTheReportClock) {
+    StartAndCountDown();
+    // A right answer changes the score; three misses follow.
+    Answer(true), NextQuestion();
+    for (int i = 0; i < 3; ++i) Answer(false), NextQuestion();
+    ASSERT_EQ(m_pQuiz->m_nMisses, 3);
+    ASSERT_LT(m_pQuiz->m_dReportTimer, KOrvanQuickQADlg::kReportTime);
+    // Bring the report clock to its mark, then the fourth miss by the clock
+    // in the tick that finds the mark reached.
+    m_pQuiz->m_dReportTimer = KOrvanQuickQADlg::kReportTime;
+    m_pQuiz->m_dQuestionTimeLeft = 0.5;
+    Sent().Clear();
+    Tick(0.5);
+    ASSERT_EQ(m_pQuiz->m_byState, KOrvanQuickQADlg::eState_GameOver);
+    const std::vector<SSentGameMessage> reports = Reports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].payload[6], 1);
+    EXPECT_EQ(m_pQuiz->m_dReportTimer, 0.0);
+}
+
 TEST_F(QuickQAWindowTest, APeriodicReportFollowsOnlyAChange) {
     StartAndCountDown();
     struct Step {

@@ -167,6 +167,29 @@ TEST_F(MonsterPanelTest, TheChildrenAreBoundByPositionInBothForms) {
     }
 }
 
+// A monster whose record names no second material does not wear the one of
+// the monster shown before it.
+TEST_F(MonsterPanelTest, ADollWithoutASecondMaterialDropsThePreviousOne) {
+    KMCBookDoll doll;
+    doll.Create();
+    ASSERT_NE(doll.m_pDoll, nullptr);
+    ASSERT_FALSE(doll.m_pDoll->m_vecpMeshSection.IsEmpty());
+    KSkeletalMeshSection* section = doll.m_pDoll->m_vecpMeshSection[0];
+    ASSERT_EQ(section->m_vecpSectionMaterialProp.Count(), 2);
+    KMCBookDoll::SModel model = KMCBookDoll::PlaceholderModel();
+    struct Case {
+        const char16_t* second;
+        const char16_t* worn;
+    } const cases[] = {{u"NPC10.T2", u"NPC10.T2"}, {u"NONE", u""}, {u"NPC11.T2", u"NPC11.T2"}};
+    for (const Case& c : cases) {
+        model.strMaterial2 = c.second;
+        doll.Wear(model, 10, 0);
+        EXPECT_EQ(section->m_vecpSectionMaterialProp[1]->GetFullName(), KBasicString(c.worn))
+            << KBasicStringToUtf8(KBasicString(c.second));
+    }
+    doll.Destroy();
+}
+
 TEST_F(MonsterPanelTest, TurnButtonsFollowKeysBookLevelAndTurnKey) {
     struct SCase {
         const char* name;
