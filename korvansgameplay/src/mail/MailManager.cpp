@@ -453,6 +453,10 @@ void CMailManager::RefuseDetail() {
 }
 
 int CMailManager::S2CMailRecvDetail(CMessageReader& message) {
+    // A detail is shown only in the read-mail window beside the mail box:
+    // while either is missing nothing happens, not even the refusal of a
+    // bad detail (no 13063, the mail function view left as it is).
+    if (!KOrvanReadMailDlg::Current() || !KOrvanMailDlg::Current()) return 0;
     // Everything is checked before anything is copied: the lengths against
     // their fields, the terminators in place, the attachment count against
     // the six records and the whole against the payload.

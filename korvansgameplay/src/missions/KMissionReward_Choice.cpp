@@ -181,8 +181,10 @@ int KMissionReward::QueryTipData(KWindowBase* hovered, KFormattedTextData** data
         item = m_vecSelectItem[position];
         listLength = m_vecSelectItem.Count();
     } else if (inRange(kRandomIndexBase, m_vecRandomItem.Count())) {
-        position = index - kRandomIndexBase;
-        item = m_vecRandomItem[position];
+        // A round's item is counted on from the choices: its position is
+        // the choice count plus its place among the round's items.
+        item = m_vecRandomItem[index - kRandomIndexBase];
+        position = m_vecSelectItem.Count() + (index - kRandomIndexBase);
         listLength = m_vecSelectItem.Count();
     }
     if (CTipManager::Exists() && CTipManager::Instance()->IsQueryingTip2()) {

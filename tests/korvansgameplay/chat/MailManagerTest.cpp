@@ -373,6 +373,24 @@ TEST_F(MailManagerTest, ADetailIsCheckedWholeBeforeTheReadWindowGetsIt) {
     EXPECT_TRUE(box->IsHidden());
 }
 
+TEST_F(MailManagerTest, ADetailWithoutTheMailWindowsDoesNothing) {
+    // Neither the read-mail window nor the mail box: a bad detail is not
+    // refused aloud either (no 13063), and a good one goes nowhere.
+    const size_t lines = ChatLines();
+    Send(kMail, 2, Detail(u"Bob", u"Hi", std::u16string(513, u'x')));
+    Send(kMail, 2, SocialPayload(10));
+    EXPECT_EQ(ChatLines(), lines);
+    EXPECT_FALSE(Shown(13063));
+    // With only the read window there is still no mail box to leave.
+    auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
+    ASSERT_NE(read, nullptr);
+    const int updates = read->m_nUpdates;
+    Send(kMail, 2, Detail(u"Bob", u"Hi", std::u16string(513, u'x')));
+    Send(kMail, 2, Detail(u"Bob", u"Hi", u"Text"));
+    EXPECT_EQ(ChatLines(), lines);
+    EXPECT_EQ(read->m_nUpdates, updates);
+}
+
 TEST_F(MailManagerTest, ResultsShowTheirTexts) {
     struct SCase {
         uint8_t command, result;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MessageReader.h"
+#include "GameScopes.h"
 #include "MissionTestSupport.h"
 #include "missions/KMissionDetail.h"
 #include "missions/KMissionReward.h"
@@ -176,6 +177,33 @@ TEST_F(MissionRandomTest, TheRoundsExtraItemsShowEveryCount) {
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->m_wCount, 1);
     EXPECT_EQ(KItemPicture::CountText(picture->m_nCountStyle, picture->m_wCount, 0, 0).View(), u"1");
+    reward->ClearReward();
+}
+
+// The debug line of a round item's tip counts it on from the choices: the
+// first round item after one choice stands at position 1 of the choice
+// list's length 1.
+TEST_F(MissionRandomTest, ARoundItemsTipCountsOnFromTheChoices) {
+    AddItem(501).wClassify = 200;  // goods with a tip
+    AddItem(20).wClassify = 200;
+    ASSERT_EQ(Group(1, "10,11,12"), 0);
+    ASSERT_EQ(Row(RandomRow(1, 1, 1).Set(17, "501").Set(18, "1")), 0);
+    ASSERT_EQ(Pick(1, {10, 11}, 7), 0);
+    Record(1, 0, 7);
+    KTestDialog* log = UI().Dialog(0x406, 0, 0, 400, 300, 2);
+    auto* reward = static_cast<KMissionReward*>(log->AddClientWindow(u"KMissionReward", 0, 0, 300, 260, 0, 1));
+    ASSERT_NE(reward, nullptr);
+    reward->AddSelectGetItem(20, 1, 0, 0, 0);
+    reward->SetRandomMissionExBonusByMission(1, 0);
+    ASSERT_EQ(reward->m_vecRandomItem.Count(), 1);
+    DebugMessageLevelScope debug(kDebugMessageLevelOn);
+    KFormattedTextData* data = nullptr;
+    int32_t kind = 0, flag = 0;
+    ASSERT_EQ(reward->QueryTipData(reward, &data, &kind, &flag, KMissionReward::kRandomIndexBase), 0);
+    ASSERT_NE(data, nullptr);
+    ASSERT_GT(data->m_vecItems.Count(), 0);
+    const SFormattedTextItem* last = data->m_vecItems[data->m_vecItems.Count() - 1];
+    EXPECT_EQ(std::u16string(last->m_strText.View()), u"501 1 1");
     reward->ClearReward();
 }
 
