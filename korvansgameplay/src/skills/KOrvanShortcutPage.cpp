@@ -3,10 +3,10 @@
 #include <string>
 
 #include "base/GamePlaySettings.h"
-#include "base/OrvansDialogKinds_Character.h"
 #include "base/OrvansDialogKinds_Chat_Emotion.h"
 #include "base/OrvansDialogKinds_Skills.h"
 #include "base/StringInfoManager.h"
+#include "character/KOrvanCharStateDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KConfigTokenBase.h"
@@ -243,7 +243,14 @@ void KOrvanShortcutPage::HandOverUse(CPlayerShortcut& shortcut, uint32_t command
             if (windows) SSkillItemHooks::UseBackpackPlace(*windows, e.byIndex);
             return;
         }
-        case CPlayerShortcut::kPlaceEquipment: toDialog(eDialog_CharStateDlg, e.byIndex); return;
+        case CPlayerShortcut::kPlaceEquipment: {
+            // The role page of the character window in use (0x100, or 0x11E
+            // with the extended window) takes off the piece in that slot.
+            KOrvanCharStateDlg* state = KOrvanCharStateDlg::Find();
+            if (KRolePage* role = state ? state->GetRolePage() : nullptr)
+                role->OnCommand(command, intptr_t(e.byIndex));
+            return;
+        }
         case CPlayerShortcut::kTypeSkill:
             // The skill tree window carries skill uses out; without it the
             // use goes straight to the player, as the tree would send it.

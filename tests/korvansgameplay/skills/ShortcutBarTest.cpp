@@ -21,6 +21,8 @@
 #include "base/StringInfoManager.h"
 #include "base/SkillItemHooks.h"
 #include "bridge/GameClientBridge.h"
+#include "base/SysFunctionManager.h"
+#include "character/KOrvanCharStateDlg.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/PlayerItemState.h"
@@ -456,6 +458,46 @@ TEST_F(ShortcutBarTest, AnEquipmentLinksTipIsThePieceWornInItsSlot) {
     EXPECT_EQ(bar->QueryTipData(bar, &data, &start, &direction, 0), 1);
     EXPECT_EQ(chat.Take(), (std::vector<std::u16string>{u"Debug：RefreshShortcutTipData() EDT_EquipedItem GetDollEquip",
                                                         u"Debug：KOrvanShortcutPage::QueryTipData() RefreshShortcutTipData"}));
+}
+
+// An equipped-item link is used by the role page of the character window in
+// use: of 0x100, or of 0x11E with the extended window. Nothing is worn in the
+// linked slot here, so the role page says so.
+TEST_F(ShortcutBarTest, AnEquipmentLinkIsUsedByTheRolePageOfTheCharacterWindowInUse) {
+    Singletons().Fresh<CStringInfoManager>();
+    ASSERT_NE(Load(), nullptr);
+    Set().AddLinkData(0, 0, CPlayerShortcut::kPlaceEquipment, 1001, 6);
+    struct Case {
+        const char* name;
+        int32_t extended;  // ENABLEEXTNEWGAMEUI
+        const char16_t* window;
+    };
+    const Case cases[] = {
+        {"the character window", 0, u"KOrvanCharStateDlg"},
+        {"the extended character window", 1, u"KOrvanCharStateExtendDlg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Switches().Set(FO_ENABLEEXTNEWGAMEUI, c.extended);
+        KDialogBase* window = UI().Manager()->CreateKDialog(c.window, 0, 0, 440, 520, 2, 0, 0);
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->AddClientWindow(u"KRolePage", 0, 0, 376, 436, 0, 1), nullptr);
+        // The other window of the pair is not the one in use.
+        KDialogBase* other = UI().Manager()->CreateKDialog(c.extended ? u"KOrvanCharStateDlg" : u"KOrvanCharStateExtendDlg",
+                                                           0, 0, 440, 520, 2, 0, 0);
+        ASSERT_NE(other, nullptr);
+        m_pDialog->CancelPendingUse();
+        m_pDialog->TickWindow(nullptr, 1.0);
+        DebugLevel().Show(true);
+        {
+            KLogCapture log;
+            EXPECT_TRUE(KInputCommandTargets::Get()->ShortcutUseIcon(0, 1));
+            EXPECT_EQ(log.Count(u"ShowGameMessage DEBUG.KRolePage::OnUsingEquip4Real()"), 1u) << log.Dump();
+        }
+        DebugLevel().Show(false);
+        UI().Manager()->DestroyKDialog(other);
+        UI().Manager()->DestroyKDialog(window);
+    }
 }
 
 }  // namespace
