@@ -405,12 +405,12 @@ void KOrvanSkillTreeDlg::SubmitAddPoint() {
     KVector<SAddPointEntry> entries;
     KVector<KSkillInfo*> cells;
     m_pSkillTreePage->GetAddPointInfo(entries, cells);
-    if (entries.IsEmpty()) return;
     KVector<uint32_t> packed;
     for (const SAddPointEntry& e : entries) packed.PushBack(e.Packed());
     // A refused request (more entries than one message carries) keeps the
-    // added points where they are and spawns no effect.
-    if (player.C2SUpgradeSkill(packed, m_wNowRemainPoint) < 0) {
+    // added points where they are and spawns no effect. Nothing added sends
+    // nothing, and the reset below reads the player's points again.
+    if (!entries.IsEmpty() && player.C2SUpgradeSkill(packed, m_wNowRemainPoint) < 0) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
                                             u"KOrvanSkillTreeDlg::SubmitAddPoint() %d entries refused: the points stay added\n",
                                             int32_t(entries.Count()));

@@ -65,8 +65,13 @@ TEST_F(SkillTreeDlgTest, SubmitSendsTheAddedLevelsParentFirstAndResets) {
 TEST_F(SkillTreeDlgTest, SubmitWithNothingAddedSendsNothing) {
     ASSERT_NE(TwoTalents(5), nullptr);
     Bridge();
+    // The submit still ends in a reset, which reads the player's points.
+    Learned(7, {});
     m_pDlg->SubmitAddPoint();
     EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(m_pDlg->m_wRemainPoint, 7);
+    EXPECT_EQ(m_pDlg->m_strNowRemainPoint.View(), u"7");
+    EXPECT_TRUE(m_pDlg->m_vecAddPointEffect.IsEmpty());
 }
 
 TEST_F(SkillTreeDlgTest, ARefusedRequestKeepsTheAddedPointsAndSpawnsNoEffect) {
