@@ -4,6 +4,7 @@
 
 #include "base/GamePlaySettings.h"
 #include "base/OrvansDialogKinds_Chat_Emotion.h"
+#include "base/OrvansDialogKinds_Items_Backpack.h"
 #include "base/OrvansDialogKinds_Skills.h"
 #include "base/StringInfoManager.h"
 #include "character/KOrvanCharStateDlg.h"
@@ -239,8 +240,9 @@ void KOrvanShortcutPage::HandOverUse(CPlayerShortcut& shortcut, uint32_t command
                 main.ShowItemResponseError(1, 11, e.unID, e.byIndex);
                 return;
             }
-            // The backpack window uses the item in that global slot.
-            if (windows) SSkillItemHooks::UseBackpackPlace(*windows, e.byIndex);
+            // The backpack window's UseLink uses the item in that global slot
+            // (the click's event travels with it: the window serves a click).
+            toDialog(eDialog_BackpackMainDlg, e.byIndex);
             return;
         }
         case CPlayerShortcut::kPlaceEquipment: {

@@ -21,6 +21,7 @@
 #include "base/StringInfoManager.h"
 #include "base/SkillItemHooks.h"
 #include "bridge/GameClientBridge.h"
+#include "base/OrvansDialogKinds_Items_Backpack.h"
 #include "base/SysFunctionManager.h"
 #include "character/KOrvanCharStateDlg.h"
 #include "items/ItemAreaMain.h"
@@ -458,6 +459,64 @@ TEST_F(ShortcutBarTest, AnEquipmentLinksTipIsThePieceWornInItsSlot) {
     EXPECT_EQ(bar->QueryTipData(bar, &data, &start, &direction, 0), 1);
     EXPECT_EQ(chat.Take(), (std::vector<std::u16string>{u"Debug：RefreshShortcutTipData() EDT_EquipedItem GetDollEquip",
                                                         u"Debug：KOrvanShortcutPage::QueryTipData() RefreshShortcutTipData"}));
+}
+
+// A window of the backpack's kind that keeps the commands handed to it.
+class KShortcutUseBackpackKindDlg : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KShortcutUseBackpackKindDlg)
+public:
+    void class_PropertiesSetup() override {}
+    uint16_t GetDialogKind() override { return eDialog_BackpackMainDlg; }
+    int OnCommand(uint32_t command, intptr_t param) override {
+        m_vecCommands.push_back({command, uint32_t(param)});
+        return 1;
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> m_vecCommands;
+};
+IMPLEMENT_KRUNTIME_CLASS(KShortcutUseBackpackKindDlg, KDialogBase, 0)
+
+// A backpack link's use goes to the backpack window as its UseLink command
+// with the click's event (8 << 16 | event) and the link's global slot, once
+// the slot still holds the linked item; otherwise item error 11 and nothing
+// is handed on.
+TEST_F(ShortcutBarTest, ABackpackLinkIsHandedToTheBackpackWindowAsItsUseLinkCommand) {
+    CItemManager* items = Singletons().Fresh<CItemManager>();
+    items->m_arrpItemAttr.resize(2000);
+    auto attr = std::make_unique<SITEMATTR>();
+    attr->unItemID = 1001;
+    attr->wClassify = 3;
+    attr->strIconName = KBasicString(u"ICON.1001");
+    items->m_arrpItemAttr[1001] = std::move(attr);
+    ASSERT_NE(Load(), nullptr);
+    KOrvanShortcutPage* bar = m_pDialog->GetPageWidget(0);
+    ASSERT_NE(bar, nullptr);
+    CItemAreaMain* pack = m_Main.GetItemAreaMain();
+    ASSERT_NE(pack, nullptr);
+    ASSERT_EQ(pack->PutItem(4, 1001, 2, 0x1234), 0);
+    auto* backpack = static_cast<KShortcutUseBackpackKindDlg*>(
+        UI().Manager()->CreateKDialog(u"KShortcutUseBackpackKindDlg", 0, 0, 10, 10, 2, 0, 0));
+    ASSERT_NE(backpack, nullptr);
+    struct Case {
+        const char* name;
+        uint32_t itemId;  // the link's item
+        uint32_t event;   // the bar's click event
+        std::vector<std::pair<uint32_t, uint32_t>> handed;
+    };
+    const Case cases[] = {
+        {"a click", 1001, 1, {{0x80001u, 4u}}},
+        {"a double click", 1001, 3, {{0x80003u, 4u}}},
+        {"the slot holds another item", 1002, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Set().AddLinkData(bar->GetPageIndex(), 0, CPlayerShortcut::kPlaceBackpack, c.itemId, 4);
+        backpack->m_vecCommands.clear();
+        m_pDialog->CancelPendingUse();
+        m_pDialog->TickWindow(nullptr, 1.0);
+        bar->OnCommand((7u << 16) | c.event, 0);
+        EXPECT_EQ(backpack->m_vecCommands, c.handed);
+    }
+    UI().Manager()->DestroyKDialog(backpack);
 }
 
 // An equipped-item link is used by the role page of the character window in
