@@ -580,15 +580,17 @@ void KOrvanShortcutPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_pLabel && m_nPageIndex >= 0) {
         const std::string digits = std::to_string(m_nPageIndex + 1);
         const KBasicString number(std::u16string(digits.begin(), digits.end()).c_str());
+        // Through the label's own setter, so that a text label lays its
+        // lines out again.
         if (m_pLabel->GetStaticTextCount() == 0)
             m_pLabel->AddStaticText(number, 0, 0, KColor{255, 255, 255, 255}, KColor{255, 255, 255, 255});
         else if (m_pLabel->GetStaticText(0) != number)
-            m_pLabel->SetStaticText(number, 0, 0);
+            m_pLabel->SetStaticText(number, 0);
     }
     if (m_pBack && !m_pBack->IsHidden()) m_pBack->RenderWindow(abs, mode);
     if (m_pHandle && !m_pHandle->IsHidden()) m_pHandle->RenderWindow(abs, mode);
-    if (m_pLabel && !m_pLabel->IsHidden()) m_pLabel->RenderWindow(abs, mode);
-    // The icons wait until the page's backpack data is in.
+    // The other children (the page number among them) and the icons wait
+    // until the page's backpack data is in.
     bool ready = shortcut && m_nPageIndex >= 0 && shortcut->IsLoadedPageData(m_nPageIndex);
     if (!ready && shortcut && m_nPageIndex >= 0 && IsItemDataLoaded()) {
         shortcut->SetLoadedPageData(m_nPageIndex);
@@ -601,7 +603,7 @@ void KOrvanShortcutPage::RenderWindow(const KPoint& origin, int32_t mode) {
         return false;
     };
     for (KWindowBase* child : m_vecChild)
-        if (child && !child->IsHidden() && child != m_pBack && child != m_pHandle && child != m_pLabel && !isIcon(child))
+        if (child && !child->IsHidden() && child != m_pBack && child != m_pHandle && !isIcon(child))
             child->RenderWindow(abs, mode);
     // Each icon, then its key label at the icon's x on the bar's top line,
     // white in the bar's alpha.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BackPictureTestSupport.h"
 #include "ChatWindowLines.h"
 #include "EngineTestRenderer.h"
 #include "InputTestSupport.h"
@@ -622,6 +623,30 @@ TEST_F(ShortcutBarTest, TheServersLinksAskForTheBackpackPagesOfTheShownBars) {
 }  // namespace
 
 namespace {
+
+// Until the backpack pages its links point into have arrived a bar draws
+// only its back and handle pictures: its page number waits with the icons.
+TEST_F(ShortcutBarTest, ABarWaitingForItsBackpackPagesDrawsNoPageNumber) {
+    ASSERT_NE(Load(), nullptr);
+    KOrvanShortcutPage* bar = m_pDialog->GetPageWidget(0);
+    ASSERT_NE(bar, nullptr);
+    CItemAreaMain* pack = m_Main.GetItemAreaMain();
+    ASSERT_NE(pack, nullptr);
+    pack->ClearLoadedPageData();
+    Set().ClearLoadedPageData();
+    Set().AddLinkData(bar->GetPageIndex(), 0, CPlayerShortcut::kPlaceBackpack, 1001, 4);
+    const std::string digits = std::to_string(bar->GetPageIndex() + 1);
+    const std::u16string number(digits.begin(), digits.end());
+    EngineTestRenderer renderer;
+    bar->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_LT(CallIndex(renderer, "DrawText", number), 0) << "the page's backpack data is not in";
+    EXPECT_EQ(Set().IsLoadedPageData(bar->GetPageIndex()), 0);
+    pack->SetLoadedPageData(0);
+    renderer.ClearCalls();
+    bar->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_GE(CallIndex(renderer, "DrawText", number), 0) << "drawn once the page is in";
+    EXPECT_EQ(Set().IsLoadedPageData(bar->GetPageIndex()), 1);
+}
 
 // Each icon of a bar carries its key's short text, drawn at the icon's x on
 // the bar's top line in the bar's alpha, after the icon itself.
