@@ -1,7 +1,9 @@
 // The shortcut bar window and its bars: the arrangement read from and
 // written to Interface.ini (with its fallbacks), paging walks, the half
-// second between uses (pending use, Escape), the key commands, drag and
-// drop onto and off the bars, and layouts short of children.
+// second between uses (pending use, Escape), the key commands, the windows
+// a backpack or equipment link's use is handed to, drag and drop onto and
+// off the bars, what a bar draws before its data is ready, and layouts
+// short of children.
 #include <gtest/gtest.h>
 
 #include <algorithm>

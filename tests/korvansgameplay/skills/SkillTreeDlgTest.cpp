@@ -1,8 +1,9 @@
 // The skill tree window: submit (42/7, parents first), the refused request
 // that keeps its points, reset, Escape, point reduction (42/11, the item of
 // function type 70, message 8081, the choices), the familiarity label, the
-// shade's fade, a layout short of children and the server's update (38/0)
-// that rebuilds the tree.
+// shade's fade, the cache pass's order (back pictures, the tree's texts,
+// the other children), a layout short of children and the server's update
+// (38/0) that rebuilds the tree.
 #include <gtest/gtest.h>
 
 #include "BackPictureTestSupport.h"
