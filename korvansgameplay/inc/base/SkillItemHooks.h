@@ -26,7 +26,6 @@ class CCompItemData;
 class CItemAreaMain;
 struct SBackpackTransaction;
 class KOrvanTipReferenceData;
-class KWindowManager;
 struct SItemTipArgument;
 struct SITEMATTR;
 
@@ -125,12 +124,6 @@ struct SSkillItemHooks {
                                  const SItemTipArgument& arg) {
         return record && s_pfnRecordItemTip ? s_pfnRecordItemTip(*record, tip, arg) : -1;
     }
-    // The backpack window, when open among the windows, uses the item in the
-    // global place (KOrvanBackpackMainDlg::OnDBClickItem4Real); nothing
-    // without it or without the item area.
-    static void UseBackpackPlace(KWindowManager& windows, int32_t index) {
-        if (s_pfnUseBackpackPlace) s_pfnUseBackpackPlace(windows, index);
-    }
 
     // The transaction kinds the shortcut bar relinks its places by (the item
     // area's EIPT_UseEquip, EIPT_UnuseEquip, EIPT_PackMoveEmpty,
@@ -168,5 +161,4 @@ struct SSkillItemHooks {
                                            int32_t& built) = nullptr;
     static inline int32_t (*s_pfnRecordItemTip)(const CCompItemData& record, KOrvanTipReferenceData& tip,
                                                 const SItemTipArgument& arg) = nullptr;
-    static inline void (*s_pfnUseBackpackPlace)(KWindowManager& windows, int32_t index) = nullptr;
 };

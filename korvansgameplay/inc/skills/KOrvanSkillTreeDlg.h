@@ -47,8 +47,10 @@ public:
     void Destroy() override;
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
-    // Into the cache: the career's name and the remaining points on the tree page.
-    void RenderStaticText(const KPoint& origin, int32_t mode, int32_t outline, int32_t fitHeight) override;
+    // The cache pass draws the three back pictures (layout children 0-2, as
+    // shown by the page), then, on the tree page, the career's name and the
+    // remaining points, then the other children over them.
+    void RenderChilds(const KPoint& origin, int32_t mode) override;
     void TickWindow(KViewport* viewport, double elapsed) override;
     int OnShowWindow(int32_t shown) override;
     void OnMoved(int32_t x, int32_t y) override;

@@ -5,9 +5,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "items/KOrvanBackpackMainDlg.h"
 #include "ui/KOrvanTipReferenceData.h"
-#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -95,11 +93,6 @@ int32_t RecordItemTip(const CCompItemData& record, KOrvanTipReferenceData& tip, 
     return tip.GenerateItemTipData(record.Head(), &arg, nullptr);
 }
 
-void UseBackpackPlace(KWindowManager& windows, int32_t index) {
-    if (auto* backpack = windows.FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind))
-        backpack->OnDBClickItem4Real(index);
-}
-
 const bool g_bSkillItemHooksSet = (SSkillItemHooks::s_pfnEquipSlotOf = EquipSlotOf,
                                    SSkillItemHooks::s_pfnItemIdOf = ItemIdOf,
                                    SSkillItemHooks::s_pfnItemManagerExists = ItemManagerExists,
@@ -121,7 +114,6 @@ const bool g_bSkillItemHooksSet = (SSkillItemHooks::s_pfnEquipSlotOf = EquipSlot
                                    SSkillItemHooks::s_pfnTransactionItemId = TransactionItemId,
                                    SSkillItemHooks::s_pfnTransactionIndex = TransactionIndex,
                                    SSkillItemHooks::s_pfnAreaItemTip = AreaItemTip,
-                                   SSkillItemHooks::s_pfnRecordItemTip = RecordItemTip,
-                                   SSkillItemHooks::s_pfnUseBackpackPlace = UseBackpackPlace, true);
+                                   SSkillItemHooks::s_pfnRecordItemTip = RecordItemTip, true);
 
 }  // namespace

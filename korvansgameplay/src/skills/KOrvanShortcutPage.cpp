@@ -3,10 +3,11 @@
 #include <string>
 
 #include "base/GamePlaySettings.h"
-#include "base/OrvansDialogKinds_Character.h"
 #include "base/OrvansDialogKinds_Chat_Emotion.h"
+#include "base/OrvansDialogKinds_Items_Backpack.h"
 #include "base/OrvansDialogKinds_Skills.h"
 #include "base/StringInfoManager.h"
+#include "character/KOrvanCharStateDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KConfigTokenBase.h"
@@ -245,11 +246,19 @@ void KOrvanShortcutPage::HandOverUse(CPlayerShortcut& shortcut, uint32_t command
                 main.ShowItemResponseError(1, 11, e.unID, e.byIndex);
                 return;
             }
-            // The backpack window uses the item in that global slot.
-            if (windows) SSkillItemHooks::UseBackpackPlace(*windows, e.byIndex);
+            // The backpack window's UseLink uses the item in that global slot
+            // (the click's event travels with it: the window serves a click).
+            toDialog(eDialog_BackpackMainDlg, e.byIndex);
             return;
         }
-        case CPlayerShortcut::kPlaceEquipment: toDialog(eDialog_CharStateDlg, e.byIndex); return;
+        case CPlayerShortcut::kPlaceEquipment: {
+            // The role page of the character window in use (0x100, or 0x11E
+            // with the extended window) takes off the piece in that slot.
+            KOrvanCharStateDlg* state = KOrvanCharStateDlg::Find();
+            if (KRolePage* role = state ? state->GetRolePage() : nullptr)
+                role->OnCommand(command, intptr_t(e.byIndex));
+            return;
+        }
         case CPlayerShortcut::kTypeSkill:
             // The skill tree window carries skill uses out; without it the
             // use goes straight to the player, as the tree would send it.
@@ -577,15 +586,17 @@ void KOrvanShortcutPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_pLabel && m_nPageIndex >= 0) {
         const std::string digits = std::to_string(m_nPageIndex + 1);
         const KBasicString number(std::u16string(digits.begin(), digits.end()).c_str());
+        // Through the label's own setter, so that a text label lays its
+        // lines out again.
         if (m_pLabel->GetStaticTextCount() == 0)
             m_pLabel->AddStaticText(number, 0, 0, KColor{255, 255, 255, 255}, KColor{255, 255, 255, 255});
         else if (m_pLabel->GetStaticText(0) != number)
-            m_pLabel->SetStaticText(number, 0, 0);
+            m_pLabel->SetStaticText(number, 0);
     }
     if (m_pBack && !m_pBack->IsHidden()) m_pBack->RenderWindow(abs, mode);
     if (m_pHandle && !m_pHandle->IsHidden()) m_pHandle->RenderWindow(abs, mode);
-    if (m_pLabel && !m_pLabel->IsHidden()) m_pLabel->RenderWindow(abs, mode);
-    // The icons wait until the page's backpack data is in.
+    // The other children (the page number among them) and the icons wait
+    // until the page's backpack data is in.
     bool ready = shortcut && m_nPageIndex >= 0 && shortcut->IsLoadedPageData(m_nPageIndex);
     if (!ready && shortcut && m_nPageIndex >= 0 && IsItemDataLoaded()) {
         shortcut->SetLoadedPageData(m_nPageIndex);
@@ -598,7 +609,7 @@ void KOrvanShortcutPage::RenderWindow(const KPoint& origin, int32_t mode) {
         return false;
     };
     for (KWindowBase* child : m_vecChild)
-        if (child && !child->IsHidden() && child != m_pBack && child != m_pHandle && child != m_pLabel && !isIcon(child))
+        if (child && !child->IsHidden() && child != m_pBack && child != m_pHandle && !isIcon(child))
             child->RenderWindow(abs, mode);
     // Each icon, then its key label at the icon's x on the bar's top line,
     // white in the bar's alpha.

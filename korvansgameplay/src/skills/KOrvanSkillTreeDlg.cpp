@@ -405,12 +405,12 @@ void KOrvanSkillTreeDlg::SubmitAddPoint() {
     KVector<SAddPointEntry> entries;
     KVector<KSkillInfo*> cells;
     m_pSkillTreePage->GetAddPointInfo(entries, cells);
-    if (entries.IsEmpty()) return;
     KVector<uint32_t> packed;
     for (const SAddPointEntry& e : entries) packed.PushBack(e.Packed());
     // A refused request (more entries than one message carries) keeps the
-    // added points where they are and spawns no effect.
-    if (player.C2SUpgradeSkill(packed, m_wNowRemainPoint) < 0) {
+    // added points where they are and spawns no effect. Nothing added sends
+    // nothing, and the reset below reads the player's points again.
+    if (!entries.IsEmpty() && player.C2SUpgradeSkill(packed, m_wNowRemainPoint) < 0) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
                                             u"KOrvanSkillTreeDlg::SubmitAddPoint() %d entries refused: the points stay added\n",
                                             int32_t(entries.Count()));
@@ -509,25 +509,40 @@ void KOrvanSkillTreeDlg::TickWindow(KViewport* viewport, double elapsed) {
     KDialogBase::TickWindow(viewport, elapsed);
 }
 
-void KOrvanSkillTreeDlg::RenderStaticText(const KPoint& origin, int32_t mode, int32_t outline, int32_t fitHeight) {
-    KDialogBase::RenderStaticText(origin, mode, outline, fitHeight);
-    if (mode != 1) return;
-    KRenderInterface* renderer = g_KRenderInterface;
-    if (!renderer || !m_pSkillTreePage) return;
-    KPropertyPageBase* current = m_PageManager.GetCurrentPage();
-    if (current != m_pSkillTreePage) return;
-    const uint8_t alpha = GetAlphaLevel(0);
-    const KColor white(alpha, 255, 255, 255);
-    SSkillTreeData* tree = m_pSkillTreePage->m_pTreeData;
-    if (tree && tree->pCareer) {
-        const KBasicString& name = tree->pCareer->strName;
-        const int32_t width = int32_t(renderer->CalcTextWidth(name.c_str(), 16, 0));
-        const int32_t x = KSystemConfig::Instance()->IsEnglishRegion() ? 40 : m_nWidth / 2 - width / 2;
-        renderer->DrawText(origin.x + x, origin.y + 69, name.c_str(), &white, int32_t(2), 1, 16);
+void KOrvanSkillTreeDlg::RenderChilds(const KPoint& origin, int32_t mode) {
+    if (mode != 1) {
+        KDialogBase::RenderChilds(origin, mode);
+        return;
     }
-    const KColor red(alpha, 255, 0, 0);
-    renderer->DrawText(origin.x + m_nWidth - 62, origin.y + 71, m_strNowRemainPoint.c_str(),
-                       m_wNowRemainPoint == m_wRemainPoint ? &white : &red, int32_t(0), 1, 14);
+    // The back pictures lie under the page's texts, the texts under every
+    // other child: each drawn back picture sits out the children's pass.
+    KWindowBase* const backs[] = {m_pTitleBackPic, m_pBodyBackPic, m_pTreeBackPic};
+    bool drawn[3] = {false, false, false};
+    for (int32_t i = 0; i < 3; ++i) {
+        if (!backs[i] || backs[i]->m_bHidden) continue;
+        backs[i]->RenderWindow(origin, mode);
+        backs[i]->m_bCached = 1;
+        backs[i]->m_bHidden = 1;
+        drawn[i] = true;
+    }
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (renderer && m_pSkillTreePage && m_PageManager.GetCurrentPage() == m_pSkillTreePage) {
+        const uint8_t alpha = GetAlphaLevel(0);
+        const KColor white(alpha, 255, 255, 255);
+        SSkillTreeData* tree = m_pSkillTreePage->m_pTreeData;
+        if (tree && tree->pCareer) {
+            const KBasicString& name = tree->pCareer->strName;
+            const int32_t width = int32_t(renderer->CalcTextWidth(name.c_str(), 16, 0));
+            const int32_t x = KSystemConfig::Instance()->IsEnglishRegion() ? 40 : m_nWidth / 2 - width / 2;
+            renderer->DrawText(origin.x + x, origin.y + 69, name.c_str(), &white, int32_t(2), 1, 16);
+        }
+        const KColor red(alpha, 255, 0, 0);
+        renderer->DrawText(origin.x + m_nWidth - 62, origin.y + 71, m_strNowRemainPoint.c_str(),
+                           m_wNowRemainPoint == m_wRemainPoint ? &white : &red, int32_t(0), 1, 14);
+    }
+    KDialogBase::RenderChilds(origin, mode);
+    for (int32_t i = 0; i < 3; ++i)
+        if (drawn[i]) backs[i]->m_bHidden = 0;
 }
 
 void KOrvanSkillTreeDlg::RenderWindow(const KPoint& origin, int32_t mode) {

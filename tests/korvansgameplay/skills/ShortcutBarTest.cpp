@@ -1,7 +1,9 @@
 // The shortcut bar window and its bars: the arrangement read from and
 // written to Interface.ini (with its fallbacks), paging walks, the half
-// second between uses (pending use, Escape), the key commands, drag and
-// drop onto and off the bars, and layouts short of children.
+// second between uses (pending use, Escape), the key commands, the windows
+// a backpack or equipment link's use is handed to, drag and drop onto and
+// off the bars, what a bar draws before its data is ready, and layouts
+// short of children.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BackPictureTestSupport.h"
 #include "ChatWindowLines.h"
 #include "EngineTestRenderer.h"
 #include "InputTestSupport.h"
@@ -21,6 +24,9 @@
 #include "base/StringInfoManager.h"
 #include "base/SkillItemHooks.h"
 #include "bridge/GameClientBridge.h"
+#include "base/OrvansDialogKinds_Items_Backpack.h"
+#include "base/SysFunctionManager.h"
+#include "character/KOrvanCharStateDlg.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/PlayerItemState.h"
@@ -458,6 +464,104 @@ TEST_F(ShortcutBarTest, AnEquipmentLinksTipIsThePieceWornInItsSlot) {
                                                         u"Debug：KOrvanShortcutPage::QueryTipData() RefreshShortcutTipData"}));
 }
 
+// A window of the backpack's kind that keeps the commands handed to it.
+class KShortcutUseBackpackKindDlg : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KShortcutUseBackpackKindDlg)
+public:
+    void class_PropertiesSetup() override {}
+    uint16_t GetDialogKind() override { return eDialog_BackpackMainDlg; }
+    int OnCommand(uint32_t command, intptr_t param) override {
+        m_vecCommands.push_back({command, uint32_t(param)});
+        return 1;
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> m_vecCommands;
+};
+IMPLEMENT_KRUNTIME_CLASS(KShortcutUseBackpackKindDlg, KDialogBase, 0)
+
+// A backpack link's use goes to the backpack window as its UseLink command
+// with the click's event (8 << 16 | event) and the link's global slot, once
+// the slot still holds the linked item; otherwise item error 11 and nothing
+// is handed on.
+TEST_F(ShortcutBarTest, ABackpackLinkIsHandedToTheBackpackWindowAsItsUseLinkCommand) {
+    CItemManager* items = Singletons().Fresh<CItemManager>();
+    items->m_arrpItemAttr.resize(2000);
+    auto attr = std::make_unique<SITEMATTR>();
+    attr->unItemID = 1001;
+    attr->wClassify = 3;
+    attr->strIconName = KBasicString(u"ICON.1001");
+    items->m_arrpItemAttr[1001] = std::move(attr);
+    ASSERT_NE(Load(), nullptr);
+    KOrvanShortcutPage* bar = m_pDialog->GetPageWidget(0);
+    ASSERT_NE(bar, nullptr);
+    CItemAreaMain* pack = m_Main.GetItemAreaMain();
+    ASSERT_NE(pack, nullptr);
+    ASSERT_EQ(pack->PutItem(4, 1001, 2, 0x1234), 0);
+    auto* backpack = static_cast<KShortcutUseBackpackKindDlg*>(
+        UI().Manager()->CreateKDialog(u"KShortcutUseBackpackKindDlg", 0, 0, 10, 10, 2, 0, 0));
+    ASSERT_NE(backpack, nullptr);
+    struct Case {
+        const char* name;
+        uint32_t itemId;  // the link's item
+        uint32_t event;   // the bar's click event
+        std::vector<std::pair<uint32_t, uint32_t>> handed;
+    };
+    const Case cases[] = {
+        {"a click", 1001, 1, {{0x80001u, 4u}}},
+        {"a double click", 1001, 3, {{0x80003u, 4u}}},
+        {"the slot holds another item", 1002, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Set().AddLinkData(bar->GetPageIndex(), 0, CPlayerShortcut::kPlaceBackpack, c.itemId, 4);
+        backpack->m_vecCommands.clear();
+        m_pDialog->CancelPendingUse();
+        m_pDialog->TickWindow(nullptr, 1.0);
+        bar->OnCommand((7u << 16) | c.event, 0);
+        EXPECT_EQ(backpack->m_vecCommands, c.handed);
+    }
+    UI().Manager()->DestroyKDialog(backpack);
+}
+
+// An equipped-item link is used by the role page of the character window in
+// use: of 0x100, or of 0x11E with the extended window. Nothing is worn in the
+// linked slot here, so the role page says so.
+TEST_F(ShortcutBarTest, AnEquipmentLinkIsUsedByTheRolePageOfTheCharacterWindowInUse) {
+    Singletons().Fresh<CStringInfoManager>();
+    ASSERT_NE(Load(), nullptr);
+    Set().AddLinkData(0, 0, CPlayerShortcut::kPlaceEquipment, 1001, 6);
+    struct Case {
+        const char* name;
+        int32_t extended;  // ENABLEEXTNEWGAMEUI
+        const char16_t* window;
+    };
+    const Case cases[] = {
+        {"the character window", 0, u"KOrvanCharStateDlg"},
+        {"the extended character window", 1, u"KOrvanCharStateExtendDlg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Switches().Set(FO_ENABLEEXTNEWGAMEUI, c.extended);
+        KDialogBase* window = UI().Manager()->CreateKDialog(c.window, 0, 0, 440, 520, 2, 0, 0);
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->AddClientWindow(u"KRolePage", 0, 0, 376, 436, 0, 1), nullptr);
+        // The other window of the pair is not the one in use.
+        KDialogBase* other = UI().Manager()->CreateKDialog(c.extended ? u"KOrvanCharStateDlg" : u"KOrvanCharStateExtendDlg",
+                                                           0, 0, 440, 520, 2, 0, 0);
+        ASSERT_NE(other, nullptr);
+        m_pDialog->CancelPendingUse();
+        m_pDialog->TickWindow(nullptr, 1.0);
+        DebugLevel().Show(true);
+        {
+            KLogCapture log;
+            EXPECT_TRUE(KInputCommandTargets::Get()->ShortcutUseIcon(0, 1));
+            EXPECT_EQ(log.Count(u"ShowGameMessage DEBUG.KRolePage::OnUsingEquip4Real()"), 1u) << log.Dump();
+        }
+        DebugLevel().Show(false);
+        UI().Manager()->DestroyKDialog(other);
+        UI().Manager()->DestroyKDialog(window);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -521,6 +625,30 @@ TEST_F(ShortcutBarTest, TheServersLinksAskForTheBackpackPagesOfTheShownBars) {
 }  // namespace
 
 namespace {
+
+// Until the backpack pages its links point into have arrived a bar draws
+// only its back and handle pictures: its page number waits with the icons.
+TEST_F(ShortcutBarTest, ABarWaitingForItsBackpackPagesDrawsNoPageNumber) {
+    ASSERT_NE(Load(), nullptr);
+    KOrvanShortcutPage* bar = m_pDialog->GetPageWidget(0);
+    ASSERT_NE(bar, nullptr);
+    CItemAreaMain* pack = m_Main.GetItemAreaMain();
+    ASSERT_NE(pack, nullptr);
+    pack->ClearLoadedPageData();
+    Set().ClearLoadedPageData();
+    Set().AddLinkData(bar->GetPageIndex(), 0, CPlayerShortcut::kPlaceBackpack, 1001, 4);
+    const std::string digits = std::to_string(bar->GetPageIndex() + 1);
+    const std::u16string number(digits.begin(), digits.end());
+    EngineTestRenderer renderer;
+    bar->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_LT(CallIndex(renderer, "DrawText", number), 0) << "the page's backpack data is not in";
+    EXPECT_EQ(Set().IsLoadedPageData(bar->GetPageIndex()), 0);
+    pack->SetLoadedPageData(0);
+    renderer.ClearCalls();
+    bar->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_GE(CallIndex(renderer, "DrawText", number), 0) << "drawn once the page is in";
+    EXPECT_EQ(Set().IsLoadedPageData(bar->GetPageIndex()), 1);
+}
 
 // Each icon of a bar carries its key's short text, drawn at the icon's x on
 // the bar's top line in the bar's alpha, after the icon itself.

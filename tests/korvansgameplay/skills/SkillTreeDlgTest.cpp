@@ -1,10 +1,13 @@
 // The skill tree window: submit (42/7, parents first), the refused request
 // that keeps its points, reset, Escape, point reduction (42/11, the item of
 // function type 70, message 8081, the choices), the familiarity label, the
-// shade's fade, a layout short of children and the server's update (38/0)
-// that rebuilds the tree.
+// shade's fade, the cache pass's order (back pictures, the tree's texts,
+// the other children), a layout short of children and the server's update
+// (38/0) that rebuilds the tree.
 #include <gtest/gtest.h>
 
+#include "BackPictureTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "SkillTreeTestSupport.h"
 #include "SkillWorld.h"
@@ -63,8 +66,13 @@ TEST_F(SkillTreeDlgTest, SubmitSendsTheAddedLevelsParentFirstAndResets) {
 TEST_F(SkillTreeDlgTest, SubmitWithNothingAddedSendsNothing) {
     ASSERT_NE(TwoTalents(5), nullptr);
     Bridge();
+    // The submit still ends in a reset, which reads the player's points.
+    Learned(7, {});
     m_pDlg->SubmitAddPoint();
     EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(m_pDlg->m_wRemainPoint, 7);
+    EXPECT_EQ(m_pDlg->m_strNowRemainPoint.View(), u"7");
+    EXPECT_TRUE(m_pDlg->m_vecAddPointEffect.IsEmpty());
 }
 
 TEST_F(SkillTreeDlgTest, ARefusedRequestKeepsTheAddedPointsAndSpawnsNoEffect) {
@@ -254,6 +262,75 @@ TEST_F(SkillTreeDlgTest, TabsSwitchPagesAndTheirDecorations) {
     EXPECT_FALSE(m_pDlg->m_pSubmitBtn->IsHidden());
     EXPECT_FALSE(m_pDlg->m_pTreeBackPic->IsHidden());
     EXPECT_TRUE(m_pDlg->m_pMarryFamiliarLabel->IsHidden());
+}
+
+// Into the cache, in this order: the title, body and tree back pictures,
+// then (tree page) the career's name, centred at y 69 in size 16, and the
+// remaining points at (width - 62, 71) in size 14, then the other children
+// over them. The husband-and-wife page draws the tree back picture without
+// the texts; the extra page neither.
+TEST_F(SkillTreeDlgTest, TheCachePassDrawsTheBackPicturesThenTheTreeTextsThenTheOtherChildren) {
+    ASSERT_NE(TwoTalents(3), nullptr);
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    ASSERT_TRUE(GiveBackPicture(m_pDlg->m_pTitleBackPic, u"SKILL.TITLE"));
+    ASSERT_TRUE(GiveBackPicture(m_pDlg->m_pBodyBackPic, u"SKILL.BODY"));
+    ASSERT_TRUE(GiveBackPicture(m_pDlg->m_pTreeBackPic, u"SKILL.TREE"));
+    ASSERT_NE(m_pDlg->m_pResetBtn, nullptr);
+    m_pDlg->m_pResetBtn->AddStaticText(KBasicString(u"Reset"), 0, 0, KColor{255, 255, 255, 255},
+                                       KColor{255, 255, 255, 255});
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    struct Case {
+        const char* name;
+        void (KOrvanSkillTreeDlg::*open)();
+        bool tree;   // the tree back picture
+        bool texts;  // the career's name and the points
+    };
+    const Case cases[] = {
+        {"the extra page", &KOrvanSkillTreeDlg::OnSwitchExtraSkillPage, false, false},
+        {"the husband-and-wife page", &KOrvanSkillTreeDlg::OnSwitchHusbandWifeSkill, true, false},
+        {"the tree page", &KOrvanSkillTreeDlg::OnSwitchSkillTreePage, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (m_pDlg->*c.open)();
+        m_pDlg->OnDirtyNotify();
+        renderer.ClearCalls();
+        m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+        const int64_t start = CallIndex(renderer, "SetRenderTarget"), end = CallIndex(renderer, "RestoreRenderTarget");
+        const int64_t title = CallIndex(renderer, "DrawTileName", u"SKILL.TITLE");
+        const int64_t body = CallIndex(renderer, "DrawTileName", u"SKILL.BODY");
+        const int64_t tree = CallIndex(renderer, "DrawTileName", u"SKILL.TREE");
+        const int64_t name = CallIndex(renderer, "DrawText", u"Swordsman");
+        const int64_t points = CallIndex(renderer, "DrawText", u"3");
+        const int64_t reset = CallIndex(renderer, "DrawText", u"Reset");
+        ASSERT_GE(start, 0);
+        EXPECT_GT(title, start);
+        EXPECT_GT(body, title);
+        EXPECT_LT(body, end);
+        if (!c.tree) EXPECT_LT(tree, 0);
+        if (!c.texts) {
+            EXPECT_LT(name, 0);
+            EXPECT_LT(points, 0);
+        }
+        if (c.tree) EXPECT_GT(tree, body);
+        if (!c.texts) continue;
+        ASSERT_GE(reset, 0) << "the reset button is a child of the tree page's";
+        EXPECT_GT(name, tree) << "over the back pictures";
+        EXPECT_GT(points, name);
+        EXPECT_GT(reset, points) << "under the other children";
+        EXPECT_LT(reset, end);
+        const RecordingRenderInterface::Call& at = renderer.m_vecCalls[size_t(name)];
+        const double width = double(int32_t(renderer.CalcTextWidth(u"Swordsman", 16, 0)));
+        EXPECT_EQ(at.args[0], double(m_pDlg->m_nWidth / 2 - int32_t(width) / 2));
+        EXPECT_EQ(at.args[1], 69.0);
+        EXPECT_EQ(at.args[3], 2.0);
+        EXPECT_EQ(at.args[5], 16.0);
+        const RecordingRenderInterface::Call& left = renderer.m_vecCalls[size_t(points)];
+        EXPECT_EQ(left.args[0], double(m_pDlg->m_nWidth - 62));
+        EXPECT_EQ(left.args[1], 71.0);
+        EXPECT_EQ(left.args[5], 14.0);
+    }
 }
 
 TEST_F(SkillTreeDlgTest, AnUnmarriedPlayerDoesNotSeeTheHusbandWifeTab) {
