@@ -230,7 +230,8 @@ TEST_F(CoiffureReloadTest, ATransformationDecidesWhetherThePortraitTakesTheBody)
 // Each reload brings the portrait's head parts to what the player shows
 // now: a part the player changed is made again from his mesh, one he took
 // off goes, one only he wears is made. A player who changes or takes off
-// his hat sees it on the portrait at the next reload.
+// his hat sees it on the portrait at the next reload, which leaves the
+// portrait holding its resources.
 TEST_F(CoiffureReloadTest, TheHeadPartsFollowThePlayerAtEachReload) {
     ResourceTestEnvironment resources(false);
     resources.WritePackage(eResKind_StaticMesh, "HEADG", 5000,
@@ -267,8 +268,10 @@ TEST_F(CoiffureReloadTest, TheHeadPartsFollowThePlayerAtEachReload) {
         SCOPED_TRACE(s.name);
         wear(0, s.hat);
         wear(1, s.mask);
+        doll->m_bPossessResource = 0;
         dlg->UpdatePlayerDoll();
         EXPECT_EQ(dlg->m_bReloadDoll, 0);
+        EXPECT_EQ(doll->PossessResource(), 1) << "held, so it is drawn at once";
         EXPECT_EQ(shown(0), s.hat ? std::u16string(s.hat) : std::u16string());
         EXPECT_EQ(shown(1), s.mask ? std::u16string(s.mask) : std::u16string());
     }
