@@ -312,7 +312,10 @@ void KOrvanSerialNumberHistoryDlg::TickWindow(KViewport* viewport, double elapse
     KDialogBase::TickWindow(viewport, elapsed);
     if (m_fCoolDown == 0.0f) return;
     m_fCoolDown -= float(elapsed);
-    if (m_fCoolDown < 0.0f) {
+    // A cool-down that runs out exactly (0.25 s twice) ends too: kept at 0
+    // it would never be counted down again and the buttons would stay
+    // disabled.
+    if (m_fCoolDown <= 0.0f) {
         m_fCoolDown = 0.0f;
         SetPageButtons();
     }

@@ -5,6 +5,8 @@
 // pointers.
 #include <gtest/gtest.h>
 
+#include "ui/KSimpleLabel.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -25,6 +27,7 @@
 #include "ui/GuideTipMessages.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanTextImageViewer.h"
+#include "ui/KSimpleLabel.h"
 #include "ui/KSpellTileFun.h"
 
 namespace {
@@ -206,6 +209,29 @@ TEST_F(EventTipWindowsTest, AClickOpensTheTipWindowReportsItReadAndRemovesTheBut
     EXPECT_TRUE(window->IsHidden());
     EXPECT_EQ(window->m_pEventTip, &m_Tips[0]);
 
+}
+
+// Every showing lays the tip's text out again from its record: a record the
+// tip manager changed while the window was closed shows its new text.
+TEST_F(EventTipWindowsTest, ShowingTheTipWindowLaysItsTextOutAgain) {
+    auto* window = Load<KOrvanEventTipWindowDlg>(kTipWindowLayout);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->m_pViewer, nullptr);
+    auto shownText = [&] {
+        std::u16string text;
+        for (KWindowBase* line : window->m_pViewer->m_vecChild)
+            for (KWindowBase* piece : line ? line->m_vecChild : KVector<KWindowBase*>{})
+                if (auto* label = dynamic_cast<KSimpleLabel*>(piece); label && label->m_pText)
+                    text += label->m_pText->m_strText.c_str();
+        return text;
+    };
+    SEventTipData tip = m_Tips[0];
+    window->SetEventTipData(&tip);
+    EXPECT_EQ(shownText(), u"Level up page");
+    window->ShowWindow(eShow_Hide, 0);
+    tip.m_nContentID = 16615;
+    window->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(shownText(), u"Second page");
 }
 
 TEST_F(EventTipWindowsTest, TheTipWindowCentresItsTitleOn252) {

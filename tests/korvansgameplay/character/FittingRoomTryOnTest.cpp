@@ -27,6 +27,7 @@
 #include "base/KPlayerFace.h"
 #include "base/SysFunctionManager.h"
 #include "character/KOrvanDressUpDlg.h"
+#include "character/ModifyManager.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "character/PlayerAttrManager.h"
@@ -487,6 +488,38 @@ TEST_F(FittingRoomTryOnTest, TheMountSeatsTheDollOnTheRideActor) {
     EXPECT_TRUE(log.Contains(u"mount 60 has no riding skill")) << log.Dump();
     EXPECT_TRUE(m_pRoom->IsHidden());
     EXPECT_EQ(m_pRoom->GetRideItemID(), 0);
+}
+
+// The player's look change (update types 30 and 40) takes the doll off its
+// tried mount before it copies the new look: the reload keeps the seat,
+// so without the dismount the new doll would still sit on the mount.
+TEST_F(FittingRoomTryOnTest, ALookChangeTakesTheDollOffItsMount) {
+    // Layouts with room for the room (269), the record and the talk windows.
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    m_pRoom = static_cast<K*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 354, 474, 2, 1, 1));
+    ASSERT_NE(m_pRoom, nullptr);
+    KSkeletalMeshActor* ride = m_pRoom->m_pRideActor;
+    ASSERT_NE(ride, nullptr);
+    Switches().Set(FO_ENABLERIDEDRESSUP, 1);
+    auto* modify = Singletons().Fresh<CModifyManager>();
+    // The refresh runs while the record and NPC talk windows exist.
+    ASSERT_NE(UI().Dialog(CModifyManager::kRecordDlg, 0, 0, 50, 50, 2), nullptr);
+    ASSERT_NE(UI().Dialog(CModifyManager::kNPCTalkDlg, 0, 0, 50, 50, 2), nullptr);
+    ASSERT_EQ(UI().Manager()->GetDialog(K::kKind), m_pRoom);
+    m_Main.m_bMainPlayer = 1;
+    for (int32_t updateType : {30, 40}) {
+        SCOPED_TRACE(updateType);
+        Hide();
+        ASSERT_EQ(m_pRoom->DressUp(kMount, nullptr, 0, nullptr), 1);
+        ASSERT_EQ(m_pRoom->m_adwTried[K::eTried_Riding], 1u);
+        ASSERT_EQ(ride->m_bHide, 0);
+        modify->RecvAllUpdateMessage(&m_Main, updateType);
+        EXPECT_EQ(m_pRoom->m_bReloadDoll, 0) << "the look was copied again";
+        EXPECT_EQ(m_pRoom->m_adwTried[K::eTried_Riding], 0u);
+        EXPECT_EQ(m_pRoom->GetRideItemID(), 0);
+        EXPECT_FLOAT_EQ(m_pRoom->m_fRideSpeed, 0.0f);
+        EXPECT_EQ(ride->m_bHide, 1);
+    }
 }
 
 TEST_F(FittingRoomTryOnTest, TheRidingCameraStandsAtThePlayersRidingPoint) {

@@ -236,6 +236,36 @@ TEST_F(FittingRoomWindowTest, TheReloadDressesTheBareBuild) {
     m_Main.m_vecpMeshSection.Resize(0);
 }
 
+// The bare build's head is bare: a player whose hat presses his hair down
+// (the "B" form of his hair mesh) still gets a doll with its hair as it
+// falls ("A") at every reload, and the reloaded doll holds its resources,
+// so it is drawn at once.
+TEST_F(FittingRoomWindowTest, TheReloadGivesTheBareHeadsHairAndHoldsTheDoll) {
+    ASSERT_NE(m_pRoom, nullptr);
+    ResourceTestEnvironment resources(false);
+    resources.WritePackage(eResKind_StaticMesh, "AHAIR", 5000,
+                           {{u"HAIR01A", ResourceTestRecord(u"AHAIR", u"HAIR01A", 64, u"mesh")},
+                            {u"HAIR01B", ResourceTestRecord(u"AHAIR", u"HAIR01B", 64, u"mesh")}});
+    m_Main.m_apAttachment[9] = m_Main.CreatAttachment(KBasicString(u"AHAIR.HAIR01B"), KBasicString(u"NONE"), 9, 0);
+    ASSERT_NE(m_Main.m_apAttachment[9], nullptr);
+    for (int32_t reload = 0; reload < 2; ++reload) {
+        SCOPED_TRACE(reload);
+        Doll()->m_bPossessResource = 0;
+        m_pRoom->OnRecoverDoll();
+        ASSERT_EQ(m_pRoom->LoadingPlayerDoll(), 1);
+        auto* hair = dynamic_cast<KMeshActor*>(Doll()->m_apAttachment[9]);
+        ASSERT_NE(hair, nullptr);
+        ASSERT_NE(hair->m_pMeshProp, nullptr);
+        EXPECT_EQ(hair->m_pMeshProp->GetObjName(), u"HAIR01A");
+        EXPECT_EQ(Doll()->PossessResource(), 1);
+    }
+    // The hair meshes hold the environment's resources: they end first.
+    for (KActor** actor : {&Doll()->m_apAttachment[9], &m_Main.m_apAttachment[9]}) {
+        if (*actor && !(*actor)->IsDestroyed()) (*actor)->Destroy();
+        *actor = nullptr;
+    }
+}
+
 TEST_F(FittingRoomWindowTest, RecoverDropsEverythingAndFacesForward) {
     ASSERT_NE(m_pRoom, nullptr);
     m_pRoom->DressUp(kRoomSword, nullptr, 0, nullptr);

@@ -13,6 +13,7 @@
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "RecordingRenderInterface.h"
+#include "ResourceTestSupport.h"
 #include "WindowTestSupport.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
@@ -224,6 +225,63 @@ TEST_F(CoiffureReloadTest, ATransformationDecidesWhetherThePortraitTakesTheBody)
         EXPECT_EQ(doll->m_vecpMeshSection[0]->m_strSkelMeshResname, c.firstSection);
     }
     m_Main.m_pNowTurnAttr = nullptr;
+}
+
+// Each reload brings the portrait's head parts to what the player shows
+// now: a part the player changed is made again from his mesh, one he took
+// off goes, one only he wears is made. A player who changes or takes off
+// his hat sees it on the portrait at the next reload, which leaves the
+// portrait holding its resources.
+TEST_F(CoiffureReloadTest, TheHeadPartsFollowThePlayerAtEachReload) {
+    ResourceTestEnvironment resources(false);
+    resources.WritePackage(eResKind_StaticMesh, "HEADG", 5000,
+                           {{u"HAT1", ResourceTestRecord(u"HEADG", u"HAT1", 64, u"mesh")},
+                            {u"HAT2", ResourceTestRecord(u"HEADG", u"HAT2", 64, u"mesh")}});
+    m_Main.m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    auto* dlg = static_cast<KOrvanCoiffureDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanCoiffureDlg", 0, 0, 214, 300, 2, 1, 1));
+    ASSERT_NE(dlg, nullptr);
+    KSkeletalMeshActor* doll = dlg->m_Preview.m_pDoll;
+    ASSERT_NE(doll, nullptr);
+    auto wear = [&](int32_t slot, const char16_t* mesh) {
+        KActor*& worn = m_Main.m_apAttachment[slot];
+        if (worn && !worn->IsDestroyed()) worn->Destroy();
+        worn = mesh ? m_Main.CreatAttachment(KBasicString(mesh), KBasicString(u"NONE"), slot, 0) : nullptr;
+        if (mesh) ASSERT_NE(worn, nullptr) << KBasicStringToUtf8(KBasicString(mesh));
+    };
+    auto shown = [&](int32_t slot) -> std::u16string {
+        auto* part = dynamic_cast<KMeshActor*>(doll->m_apAttachment[slot]);
+        return part && !part->IsDestroyed() ? std::u16string(part->m_strMeshResProp.c_str()) : std::u16string();
+    };
+    struct Step {
+        const char* name;
+        const char16_t* hat;   // slot 0, null: none
+        const char16_t* mask;  // slot 1
+    };
+    const Step steps[] = {
+        {"a hat only the player wears is made", u"HEADG.HAT1", nullptr},
+        {"a changed hat is made again", u"HEADG.HAT2", nullptr},
+        {"a hat taken off goes, a new mask comes", nullptr, u"HEADG.HAT1"},
+        {"nothing worn, nothing shown", nullptr, nullptr},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        wear(0, s.hat);
+        wear(1, s.mask);
+        doll->m_bPossessResource = 0;
+        dlg->UpdatePlayerDoll();
+        EXPECT_EQ(dlg->m_bReloadDoll, 0);
+        EXPECT_EQ(doll->PossessResource(), 1) << "held, so it is drawn at once";
+        EXPECT_EQ(shown(0), s.hat ? std::u16string(s.hat) : std::u16string());
+        EXPECT_EQ(shown(1), s.mask ? std::u16string(s.mask) : std::u16string());
+    }
+    // The meshes hold the environment's resources: they end first.
+    for (int32_t slot : {0, 1}) {
+        for (KActor** actor : {&doll->m_apAttachment[slot], &m_Main.m_apAttachment[slot]}) {
+            if (*actor && !(*actor)->IsDestroyed()) (*actor)->Destroy();
+            *actor = nullptr;
+        }
+    }
 }
 
 // The portrait is drawn whenever the player's model is loaded, also while

@@ -315,6 +315,24 @@ TEST_F(SerialNumberWindowsTest, HistoryPagesShowWithTheirCoolDownAndTheCache) {
     EXPECT_EQ(Out().size(), 1u);
 }
 
+// A cool-down that the ticks use up exactly still ends: the page buttons
+// come back on the tick that reaches 0, never stay disabled for good.
+TEST_F(SerialNumberWindowsTest, ACoolDownUsedUpExactlyGivesThePageButtonsBack) {
+    KOrvanSerialNumberHistoryDlg* h = m_pHistory;
+    h->C2CSSerialNumberData(0);
+    ASSERT_EQ(Page(PagePayload(kMainId, 1, 0, {{2011, 3, 9, "GIFT-0001", u"Starter pack"}})), 0);
+    const struct {
+        double dt;
+        int32_t prev, next;
+    } ticks[] = {{0.25, 2, 2}, {0.25, 2, 0}, {0.25, 2, 0}};
+    for (const auto& t : ticks) {
+        h->TickWindow(nullptr, t.dt);
+        EXPECT_EQ(State(h->m_pPrevButton), t.prev) << t.dt;
+        EXPECT_EQ(State(h->m_pNextButton), t.next) << t.dt;
+    }
+    EXPECT_EQ(h->GetCoolDown(), 0.0f);
+}
+
 TEST_F(SerialNumberWindowsTest, HistoryPagesOutOfOrderShowButStayOutOfTheCache) {
     ASSERT_EQ(Page(PagePayload(kMainId, 1, 3, {{2011, 3, 9, "X", u"far"}})), 0);
     EXPECT_EQ(m_pHistory->GetCurrentPage(), 3);

@@ -534,6 +534,50 @@ TEST_F(SexTransformDressTest, TheCapeIsTheWornCapeItemInTheDollsModel) {
     }
 }
 
+// The copy of the player keeps only what he can use now: a weapon model he
+// shows without wearing a usable weapon comes off the doll at the reload,
+// and each reload leaves the doll holding its resources, so it draws at once.
+TEST_F(SexTransformDressTest, AWeaponThePlayerDoesNotUseComesOffTheDoll) {
+    ResourceTestEnvironment env;
+    MakeWindow();
+    ASSERT_NE(m_pDlg, nullptr);
+    KSkeletalMeshActor* doll = m_pDlg->m_Preview.m_pDoll;
+    ASSERT_NE(doll, nullptr);
+    env.WritePackage(eResKind_StaticMesh, "WPN", 5000, {{u"SW1", ResourceTestRecord(u"WPN", u"SW1", 64, u"mesh")}});
+    AddItem(620, 0, u"WPN.SW1");
+    m_Main.m_apAttachment[7] = m_Main.CreatAttachment(KBasicString(u"WPN.SW1"), KBasicString(u"NONE"), 7, 0);
+    ASSERT_NE(m_Main.m_apAttachment[7], nullptr);
+    struct Case {
+        const char* name;
+        uint32_t worn;  // main hand, position 6
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a usable sword in the hand", 620, true},
+        {"the model without a worn weapon", 0, false},
+        {"worn again", 620, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wear(6, c.worn);
+        doll->m_bPossessResource = 0;
+        KActor* hand = Reloaded(7);
+        if (c.shown) {
+            auto* sword = dynamic_cast<KMeshActor*>(hand);
+            ASSERT_NE(sword, nullptr);
+            EXPECT_EQ(std::u16string(sword->m_strMeshResProp.c_str()), u"WPN.SW1");
+        } else {
+            EXPECT_EQ(hand, nullptr);
+        }
+        EXPECT_EQ(doll->PossessResource(), 1);
+    }
+    // The meshes hold the environment's resources: they end first.
+    for (KActor** actor : {&doll->m_apAttachment[7], &m_Main.m_apAttachment[7]}) {
+        if (*actor && !(*actor)->IsDestroyed()) (*actor)->Destroy();
+        *actor = nullptr;
+    }
+}
+
 // Showing the window takes the materials off the doll's hair, which then
 // wears its mesh's own tinted with the player's hair colour.
 TEST_F(SexTransformDressTest, ShowingDropsTheHairsMaterials) {

@@ -20,6 +20,7 @@
 #include "base/StringInfoManager.h"
 #include "character/CareerManager.h"
 #include "files/KSystemConfig.h"
+#include "particles/KEmitterActor.h"
 #include "tutorial/KTutorialPlayer.h"
 #include "skills/SkillManager.h"
 #include "skills/TalentManager.h"
@@ -206,6 +207,23 @@ TEST_F(TutorialSkillTreeTest, EveryOpeningStartsWithThreePointsOfCareerTwentyFiv
     EXPECT_EQ(Cell(2)->m_byAddLv, 0);
     EXPECT_EQ(Cell(1)->m_byMaxLv, 2) << "levels live as long as the layout";
     EXPECT_TRUE(Sent().Sent().empty());
+}
+
+// Closing the window ends the running submit effects and forgets them: the
+// next opening starts without a record of the last one's effects.
+TEST_F(TutorialSkillTreeTest, ClosingEndsTheRunningSubmitEffects) {
+    ASSERT_NE(Chain(), nullptr);
+    auto* emitter = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+    ASSERT_NE(emitter, nullptr);
+    m_pDlg->TrackAddPointEffect(emitter, 25, 25);
+    ASSERT_EQ(m_pDlg->m_vecAddPointEffect.Count(), 1);
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(m_pDlg->m_vecAddPointEffect.Count(), 1) << "showing keeps them";
+    m_pDlg->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(m_pDlg->m_vecAddPointEffect.Count(), 0);
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(m_pDlg->m_vecAddPointEffect.Count(), 0);
+    emitter->Destroy();
 }
 
 TEST_F(TutorialSkillTreeTest, SubmittingKeepsLearnedLevelsAndLocks) {
