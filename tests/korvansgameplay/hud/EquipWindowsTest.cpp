@@ -1107,6 +1107,57 @@ TEST_F(EquipWindowsTest, TheDollsPartsTakeThePlayersDrawStateForOneDraw) {
     helm->Destroy();
 }
 
+// The observed doll while the observed player wears a transformation that
+// drops the body: it stands in the idle of the set of the weapon its own
+// record wears (the answer's), and without a weapon row keeps its motion;
+// it takes that player's hair colour in mode 8 and the blend switch of the
+// helm's and the hair's parts.
+TEST_F(EquipWindowsTest, TheObservedDollTakesTheTransformedIdleTheHairColourAndThePartsBlend) {
+    KOrvanTargetRolePageDlg* page = ObservedPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->m_pDollModel, nullptr);
+    KPlayerBase* other = ObservedPlayer();
+    other->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    constexpr uint32_t kShield = 1012;
+    Add(kShield, 12);  // set 2
+    auto* weapons = Singletons().Fresh<CWeaponManager>();
+    weapons->m_arrpWeaponAttr.resize(2000);
+    weapons->m_arrpWeaponAttr[kShield] = std::make_unique<SWEAPONATTR>();
+    weapons->m_arrpWeaponAttr[kShield]->unItemID = kShield;
+    auto motions = IdleTable(u"O");
+    ValueScope<SCHARACTERTYPE_MOTION_ATTR*> table(other->m_pMotionAttr, motions.get());
+    KMeshActor* hair = NamedPart(u"PART.HAIR");
+    KMeshActor* helm = NamedPart(u"PART.HELM");
+    KMeshActor* ownHair = NamedPart(u"PART.HAIR");
+    KMeshActor* ownHelm = NamedPart(u"PART.HELM");
+    ASSERT_TRUE(hair && helm && ownHair && ownHelm);
+    hair->m_bEnableBlendColor = 1;
+    helm->m_bEnableBlendColor = 1;
+    page->m_pDollModel->m_apAttachment[KPlayerBase::kAttachHair] = ownHair;
+    page->m_pDollModel->m_apAttachment[8] = ownHelm;
+    ValueScope<KActor*> wornHair(other->m_apAttachment[KPlayerBase::kAttachHair], hair);
+    ValueScope<KActor*> wornHelm(other->m_apAttachment[8], helm);
+    for (int i = 0; i < 4; ++i) other->m_abyHairColor[i] = uint8_t(40 + i);
+    STurnData turn;
+    turn.byTurnType = 1;
+    ValueScope<STurnData*> now(other->m_pNowTurnAttr, &turn);
+    Wear(*page->GetDoll(), 8, kShield);  // on the doll's record, not on the observed player
+    page->LoadingPlayerDoll(other);
+    EXPECT_EQ(std::u16string(page->m_pDollModel->m_strDefaultMotion.View()), u"OW2M05");
+    ASSERT_EQ(page->m_pDollModel->m_apAttachment[KPlayerBase::kAttachHair], ownHair) << "kept";
+    EXPECT_EQ(ownHair->m_bUseSectionColor, 1);
+    EXPECT_EQ(ownHair->m_nSectionColorMode, 8);
+    EXPECT_EQ(ownHair->m_SectionColor, (KColor{40, 41, 42, 43}));
+    EXPECT_EQ(ownHair->m_bEnableBlendColor, 1);
+    ASSERT_EQ(page->m_pDollModel->m_apAttachment[8], ownHelm) << "kept";
+    EXPECT_EQ(ownHelm->m_bEnableBlendColor, 1);
+    // Without the weapon's row the doll keeps the motion it has.
+    weapons->m_arrpWeaponAttr[kShield].reset();
+    page->LoadingPlayerDoll(other);
+    EXPECT_EQ(std::u16string(page->m_pDollModel->m_strDefaultMotion.View()), u"OW2M05");
+    for (KMeshActor* part : {hair, helm}) part->Destroy();
+}
+
 // The armour glow's cases, for the observed doll and the player's own: the
 // wearer carries its glow at the helm's position, the worn helm's merge id,
 // and whether the doll asks for the glow.
