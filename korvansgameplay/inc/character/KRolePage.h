@@ -289,8 +289,11 @@ protected:
     virtual KPlayerBase* Player() const;
     // The debug note of a drag from a cell whose slot holds nothing.
     virtual const char16_t* EmptyDragNote() const { return u"DEBUG.KRolePage::AskDragData()"; }
-    // The doll copied from the player's look once a reload is pending and
-    // the player's model is loaded.
+    // The doll copied from the player's look once a reload is pending: the
+    // full copy (KPlayerBase::CopyDollLook) once the player's model is
+    // loaded, or at once the short copy while he wears a transformation that
+    // drops the body; its idle from KPlayerBase::DollIdleMotion; set up,
+    // its animation restored at the player's key frame.
     virtual void LoadingPlayerDoll();
     // While the player wears a foreign model whose record does not show on
     // the doll, the doll keeps what it has.
