@@ -870,6 +870,12 @@ public:
     static constexpr int32_t kDefenseEmitters = 5;
     int DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* look, KSkeletalMeshActor* mountDoll,
                           KEmitterActor* glows[kDefenseEmitters]) const;
+    // The role page doll's full or short copy of the player's look
+    // (KPlayerBase::CopyDollLook) and the idle it stands in, the player's
+    // own items deciding (KPlayerBase::DollIdleMotion: 1 and the name, or 0);
+    // nothing and 0 for an empty face.
+    void CopyDollLook(KSkeletalMeshActor* doll, bool full) const;
+    int DollIdleMotion(KBasicString& name) const;
     // Putting on the item of a backpack slot at a position, kNoEquipPos
     // letting the item manager choose (KPlayerBase::SetUseEquipPackage), and
     // taking off what a position holds (SetUnuseEquipPackage); -1 for an
@@ -1235,6 +1241,8 @@ struct SPlayerFaceAnswers {
     float (*GetCurKeyFrame)(KPlayerBase* player);
     KActor* (*GetAttachment)(KPlayerBase* player, int32_t slot);
     int (*DressDollFromWorn)(KPlayerBase* player, KSkeletalMeshActor* doll, const KPlayerBase* look, KSkeletalMeshActor* mountDoll, KEmitterActor* glows[KPlayerFace::kDefenseEmitters]);
+    void (*CopyDollLook)(KPlayerBase* player, KSkeletalMeshActor* doll, bool full);
+    int (*DollIdleMotion)(KPlayerBase* player, KBasicString& name);
     int (*SetUseEquipPackage)(KPlayerBase* player, int32_t slot, int32_t position);
     int (*SetUnuseEquipPackage)(KPlayerBase* player, int32_t position);
     SStateData* (*GetAssignTurnState)(KPlayerBase* player);

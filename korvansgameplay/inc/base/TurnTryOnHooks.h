@@ -13,6 +13,7 @@
 #include "core/KVector.h"
 
 struct STurnData;
+struct SStateData;
 class KSkelAnimProperity;
 class KSkeletalMeshSection;
 
@@ -44,6 +45,18 @@ struct STurnTryOnHooks {
     // The transformation shows its own model on the dolls (column 19);
     // false for null or without the hook.
     static bool ShowsModel(const STurnData* turn) { return s_pfnShowsModel && turn && s_pfnShowsModel(turn); }
+    // The transformation keeps the pawn's own body under it (column 20);
+    // false for null or without the hook.
+    static bool KeepsBody(const STurnData* turn) { return s_pfnKeepsBody && turn && s_pfnKeepsBody(turn); }
+    // The turn type (1 skeletal), the id; 0 for null or without the hook.
+    static int32_t TurnType(const STurnData* turn) { return s_pfnTurnType && turn ? s_pfnTurnType(turn) : 0; }
+    static uint32_t TurnId(const STurnData* turn) { return s_pfnTurnId && turn ? s_pfnTurnId(turn) : 0; }
+    // The id of the transformation a turn state gives for the race and
+    // gender (CTurnManager::GetTurnData); false without the hook, the state,
+    // the table or the record.
+    static bool StateTurnId(const SStateData* state, int32_t race, int32_t gender, uint32_t& id) {
+        return s_pfnStateTurnId && state && s_pfnStateTurnId(state, race, gender, id);
+    }
     // The riding skill (id, level 1) of a mount (ERidingTurn).
     static int32_t RidingTurn(uint16_t skillId, uint16_t& turnId) {
         return s_pfnRidingTurn ? s_pfnRidingTurn(skillId, turnId) : eRiding_NoSkill;
@@ -53,4 +66,8 @@ struct STurnTryOnHooks {
     static inline bool (*s_pfnLook)(const STurnData* turn, STurnLook& out) = nullptr;
     static inline int32_t (*s_pfnRidingTurn)(uint16_t skillId, uint16_t& turnId) = nullptr;
     static inline bool (*s_pfnShowsModel)(const STurnData* turn) = nullptr;
+    static inline bool (*s_pfnKeepsBody)(const STurnData* turn) = nullptr;
+    static inline int32_t (*s_pfnTurnType)(const STurnData* turn) = nullptr;
+    static inline uint32_t (*s_pfnTurnId)(const STurnData* turn) = nullptr;
+    static inline bool (*s_pfnStateTurnId)(const SStateData* state, int32_t race, int32_t gender, uint32_t& id) = nullptr;
 };

@@ -183,6 +183,21 @@ public:
     // doll copy showed none; otherwise only a slot the player has and shows.
     bool ExtraShowRule(int32_t slot) const;
     int32_t m_bTurnShowsModel = 0;  // the player's turn record had a model at the last doll copy
+    // The doll's attachments for one draw (while the player holds his
+    // model): each takes the player's show flag and hide state, its blend
+    // switch is kept and switched off; then 0-2 are hidden while the player
+    // wears a model of its own without its body, 6 and 7 exactly while he
+    // rides (shown on ride item 5121), 3 follows ExtraShowRule, and 9 and 0
+    // are hidden while a skeletal transformation that keeps the body is the
+    // one the current turn state (the assigned one, else the last) gives.
+    // EndDollDraw gives each attachment back its blend switch and the
+    // player's hide state. False (nothing changed) without the model.
+    bool BeginDollDraw();
+    void EndDollDraw();
+    static constexpr int32_t kWeaponsShownRideItem = 5121;
+    std::array<int32_t, 11> m_anSavedHide{};   // the player's attachments' hide states, per draw
+    std::array<int32_t, 11> m_anSavedBlend{};  // the doll attachments' blend switches, per draw
+    int32_t m_bDollDrawBegun = 0;
     // The doll drawn into its 1024 x 768 texture and the texture's region
     // (369, 276, 293 x 262) at the page's (41, 27).
     virtual void RenderPlayerDoll(const KPoint& at);
@@ -274,8 +289,11 @@ protected:
     virtual KPlayerBase* Player() const;
     // The debug note of a drag from a cell whose slot holds nothing.
     virtual const char16_t* EmptyDragNote() const { return u"DEBUG.KRolePage::AskDragData()"; }
-    // The doll copied from the player's look once a reload is pending and
-    // the player's model is loaded.
+    // The doll copied from the player's look once a reload is pending: the
+    // full copy (KPlayerBase::CopyDollLook) once the player's model is
+    // loaded, or at once the short copy while he wears a transformation that
+    // drops the body; its idle from KPlayerBase::DollIdleMotion; set up,
+    // its animation restored at the player's key frame.
     virtual void LoadingPlayerDoll();
     // While the player wears a foreign model whose record does not show on
     // the doll, the doll keeps what it has.

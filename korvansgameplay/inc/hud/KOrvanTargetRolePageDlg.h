@@ -7,7 +7,9 @@
 // (character/KRolePage.h). Escape hides it; hiding clears the doll.
 //
 // The doll drawn in the window is a model copy of the observed player's
-// look (KPlayerBase::CopyLookInto) dressed from the answer's worn records
+// look (KPlayerBase::CopyDollLook: parts kept while alike, the hair's
+// colour) standing in that player's idle (KPlayerBase::DollIdleMotion, the
+// answer's records choosing the weapon set), dressed from the answer's worn records
 // (KPlayerBase::DressDollFromWorn: cloak emblem, weapon effects, armour
 // glow, mount) and riding the observed player's ride item,
 // drawn into its own 1024 x 768 texture whose region (369, 276, 293 x 262)
@@ -67,8 +69,10 @@ public:
     // refreshes the turn-equipment button's picture and opens the tip of an
     // empty slot under the cursor (KRolePage::ShowTipInRange).
     int OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) override;
-    // The model copy of the observed player's look, dressed from the worn
-    // records; nothing before the observed player's model is loaded.
+    // The model copy of the observed player's look (the blend switch of
+    // parts 8 and 9 as that player's), its idle, set up at that player's key
+    // frame, dressed from the worn records; nothing before the observed
+    // player's model is loaded.
     void LoadingPlayerDoll(KPlayerBase* observed);
     // While the observed player rides a ride item with its riding skill:
     // the doll rides it (its id, its argument 0 as the speed, the weapon

@@ -363,6 +363,32 @@ public:
     int DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* look, KSkeletalMeshActor* mountDoll,
                           KEmitterActor* glows[kDefenseEmitters] = nullptr);
     static int SpawnDollWeaponEffect(KActor* attachment, uint32_t itemId, uint16_t mergeId);
+    // The role page doll's copy of this player's look. Full: the body and
+    // skeleton by name, the 11 attachments mirrored (MirrorDollAttachment)
+    // and the hair (attachment 9, when both have it) tinted with the hair
+    // colour in mode 8. Short (a transformation that does not keep the
+    // body): the attachments mirrored and, while a cloak is worn at 12 and
+    // both have a cloak, the doll cloak dyed with the worn cloak's colour.
+    void CopyDollLook(KSkeletalMeshActor* doll, bool full);
+    // One doll attachment brought to this player's: kept while the player's
+    // has the same mesh and first material, made again when they differ,
+    // dropped when the player has none, made when only the player has one;
+    // a kept or made one loses its attached emitters and carries the
+    // emitter set the player's mesh names (none for "NONE.NONE").
+    void MirrorDollAttachment(KSkeletalMeshActor* doll, int32_t slot) const;
+    // The idle a doll of this player stands in, its items read from worn
+    // (the player itself, or the record an observed player's doll wears):
+    // not transformed, or transformed keeping the body (the turn record's
+    // column 20), this player's motion 105; a transformation showing its own
+    // model (column 19), the idle of the character type's unarmed set (the
+    // doll's own motion 105); any other transformation, the idle (entry 5)
+    // of this player's set for the weapon worn at 6 (or at 8 when its class
+    // is 15 or less; set 0 otherwise, while disarmed, or for a weapon row of
+    // kind 0). 1 and the name, or 0 (the doll's motion stays) when the
+    // weapon row or the set is missing.
+    int DollIdleMotion(KPlayerBase& worn, KBasicString& name);
+    static constexpr int32_t kDollIdleMotion = 105;
+    static constexpr int32_t kDollIdleEntry = 5;
 
     // ================= KPlayerBase_GamePlay_EquipMessages.cpp =================
     int C2SUseEquip(uint8_t slot, uint32_t itemId, int32_t confirmed, int32_t position, int32_t noLimit);

@@ -356,6 +356,8 @@ CMeshActorState* KPlayerFace::GetResourceState() const { return Ask<&SPlayerFace
 float KPlayerFace::GetCurKeyFrame() const { return Ask<&SPlayerFaceAnswers::GetCurKeyFrame>(m_pPlayer); }
 KActor* KPlayerFace::GetAttachment(int32_t slot) const { return Ask<&SPlayerFaceAnswers::GetAttachment>(m_pPlayer, slot); }
 int KPlayerFace::DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* look, KSkeletalMeshActor* mountDoll, KEmitterActor* glows[kDefenseEmitters]) const { return Ask<&SPlayerFaceAnswers::DressDollFromWorn>(m_pPlayer, doll, look, mountDoll, glows); }
+void KPlayerFace::CopyDollLook(KSkeletalMeshActor* doll, bool full) const { Ask<&SPlayerFaceAnswers::CopyDollLook>(m_pPlayer, doll, full); }
+int KPlayerFace::DollIdleMotion(KBasicString& name) const { return Ask<&SPlayerFaceAnswers::DollIdleMotion>(m_pPlayer, name); }
 int KPlayerFace::SetUseEquipPackage(int32_t slot, int32_t position) const { return Ask<&SPlayerFaceAnswers::SetUseEquipPackage>(m_pPlayer, slot, position); }
 int KPlayerFace::SetUnuseEquipPackage(int32_t position) const { return Ask<&SPlayerFaceAnswers::SetUnuseEquipPackage>(m_pPlayer, position); }
 SStateData* KPlayerFace::GetAssignTurnState() const { return Ask<&SPlayerFaceAnswers::GetAssignTurnState>(m_pPlayer); }

@@ -802,25 +802,92 @@ void KRolePage::LoadingPlayerDoll() {
     if (!m_bDollNeedsLoading) return;
     const KPlayerFace player(Player());
     if (!player || !m_pDoll) return;
-    if (!IsSkelMeshModelShown(player.GetResourceState())) return;
-    player.CopyLookInto(m_pDoll, 0);
-    m_bTurnShowsModel = STurnTryOnHooks::ShowsModel(player.GetNowTurnAttr()) ? 1 : 0;
-    // The doll plays the player's motion 105, the idle of the weapon set the
-    // player holds; the plain idle when the player has none or is
-    // transformed.
-    KBasicString motion(u"W0ID01");
-    KBasicString idle;
-    if (!player.IsTurnModel() && SCharacterPawnHooks::PawnMotionName(player.AsPawn(), 105, idle) == 1 && !idle.IsEmpty())
-        motion = idle;
-    m_pDoll->m_strDefaultMotion = motion;
-    m_pDoll->m_strPlayMotion = motion;
+    const STurnData* turn = player.IsTurnModel() ? player.GetNowTurnAttr() : nullptr;
+    // A transformation that does not keep the body: the doll keeps its body
+    // and only follows the player's parts and the worn cloak's dye (the
+    // short copy; it needs no loaded model of the player).
+    const bool shortCopy = turn && !STurnTryOnHooks::KeepsBody(turn);
+    if (!shortCopy && !IsSkelMeshModelShown(player.GetResourceState())) return;
+    // The idle: the player's motion 105 (the plain idle when he has none);
+    // in the short copy the doll's own or the weapon set's idle, and the
+    // doll's motion stays when neither is found.
+    KBasicString motion;
+    if (player.DollIdleMotion(motion) == 1) {
+        m_pDoll->m_strDefaultMotion = motion;
+        m_pDoll->m_strPlayMotion = motion;
+    } else if (!shortCopy) {
+        m_pDoll->m_strDefaultMotion = u"W0ID01";
+        m_pDoll->m_strPlayMotion = u"W0ID01";
+    }
+    player.CopyDollLook(m_pDoll, !shortCopy);
+    if (!shortCopy) m_bTurnShowsModel = STurnTryOnHooks::ShowsModel(turn) ? 1 : 0;
     m_pDoll->DirectQueryResource();
     m_pDoll->RefreshMeshSectionEffectAttachment();
+    m_pDoll->RestoreAnimation();
+    m_pDoll->SetKeyFrame(player.GetCurKeyFrame());
     m_pDoll->m_fCurKeyFrame = player.GetCurKeyFrame();
-    m_nDollWeaponEffects = player.DressDollFromWorn(m_pDoll, player.Get(), m_pMountDoll, m_apDollGlow);
-    ++m_nDollLoads;
+    m_pDoll->SetPossessResource(1);
+    if (!shortCopy) {
+        m_nDollWeaponEffects = player.DressDollFromWorn(m_pDoll, player.Get(), m_pMountDoll, m_apDollGlow);
+        ++m_nDollLoads;
+    }
     m_bDollNeedsLoading = 0;
     OnDirtyNotify();
+}
+
+bool KRolePage::BeginDollDraw() {
+    const KPlayerFace player(Player());
+    m_bDollDrawBegun = 0;
+    if (!player || !m_pDoll || !IsSkelMeshModelShown(player.GetResourceState())) return false;
+    const auto* body = dynamic_cast<const KSkeletalMeshActor*>(player.AsActor());
+    for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) {
+        if (body) m_pDoll->m_abAttachmentShow[slot] = body->m_abAttachmentShow[slot];
+        const KActor* worn = player.GetAttachment(slot);
+        m_anSavedHide[size_t(slot)] = worn ? worn->m_bHide : 0;
+        KActor* part = m_pDoll->m_apAttachment[slot];
+        m_anSavedBlend[size_t(slot)] = part ? part->m_bEnableBlendColor : 0;
+        if (!part) continue;
+        part->m_bEnableBlendColor = 0;
+        part->m_bHide = m_anSavedHide[size_t(slot)];
+    }
+    auto hide = [this](int32_t slot, bool hidden) {
+        if (KActor* part = m_pDoll->m_apAttachment[slot]) part->m_bHide = hidden ? 1 : part->m_bHide;
+    };
+    const STurnData* turn = player.IsTurnModel() ? player.GetNowTurnAttr() : nullptr;
+    const bool model = STurnTryOnHooks::ShowsModel(turn), keepsBody = STurnTryOnHooks::KeepsBody(turn);
+    if (model && !keepsBody)
+        for (int32_t slot : {0, 1, 2}) hide(slot, true);
+    // The weapons are put away on a mount (not on ride item 5121).
+    const bool weaponsAway = player.IsRiding() && player.GetRideItemID() != kWeaponsShownRideItem;
+    for (int32_t slot : {6, 7})
+        if (KActor* part = m_pDoll->m_apAttachment[slot]) part->m_bHide = weaponsAway ? 1 : 0;
+    if (KActor* cloak = m_pDoll->m_apAttachment[3]; cloak && !ExtraShowRule(3)) cloak->m_bHide = 1;
+    if (keepsBody && STurnTryOnHooks::TurnType(turn) == 1 && (model || m_bTurnShowsModel)) {
+        // The face and the hair give way while the turn state worn is the
+        // transformation itself.
+        const SStateData* state = player.GetAssignTurnState();
+        if (!state && player.GetNowTurnStateAttrSize() > 0) {
+            SStateData* last = nullptr;
+            if (player.GetNowTurnStateAttr(player.GetNowTurnStateAttrSize() - 1, last) == 0) state = last;
+        }
+        uint32_t id = 0;
+        if (STurnTryOnHooks::StateTurnId(state, player.GetRace(), player.GetGender(), id) &&
+            id == STurnTryOnHooks::TurnId(turn))
+            for (int32_t slot : {9, 0}) hide(slot, true);
+    }
+    m_bDollDrawBegun = 1;
+    return true;
+}
+
+void KRolePage::EndDollDraw() {
+    if (!m_bDollDrawBegun || !m_pDoll) return;
+    m_bDollDrawBegun = 0;
+    for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) {
+        KActor* part = m_pDoll->m_apAttachment[slot];
+        if (!part) continue;
+        part->m_bEnableBlendColor = uint8_t(m_anSavedBlend[size_t(slot)]);
+        part->m_bHide = m_anSavedHide[size_t(slot)];
+    }
 }
 
 bool KRolePage::DollWaitsForModel(KPlayerFace player) {
@@ -847,13 +914,10 @@ void KRolePage::RenderDollTile(const KPoint& at, const SDollTile& tile) {
     m_pDoll->ComputeCurrentWorldMatrix();
     const KMatrix view = KLookAtLHMatrix(KVector3{m_fCameraX, 0.0f, m_fCameraZ}, KVector3{0.0f, 0.0f, m_fCameraZ},
                                          KVector3{0.0f, 0.0f, 1.0f});
-    // The cloak (attachment 3) shows by the transformation's rule for the
-    // draw.
-    KActor* cloak = m_pDoll->m_apAttachment[3];
-    const int32_t cloakHidden = cloak ? cloak->m_bHide : 0;
-    if (cloak && !ExtraShowRule(3)) cloak->m_bHide = 1;
+    // The attachments take the player's draw state for this draw only.
+    BeginDollDraw();
     if (RenderDollToTexture(renderer, m_pRenderTexture, m_pDoll, view, m_matProjection, m_vecpDollLight, m_pMountDoll)) ++m_nDollRenders;
-    if (cloak) cloak->m_bHide = cloakHidden;
+    EndDollDraw();
     const KColor white{GetAlphaLevel(0), 255, 255, 255};
     renderer->DrawTile(static_cast<KTexture*>(m_pRenderTexture), tile.fSourceX, tile.fSourceY, float(at.x + tile.nPageX),
                        float(at.y + tile.nPageY), tile.fWidth, tile.fHeight, 1.0f, 1.0f, 0, &white, 0, 0, 0);

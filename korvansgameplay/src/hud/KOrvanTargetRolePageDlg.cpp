@@ -312,16 +312,33 @@ void KOrvanTargetRolePageDlg::LoadingPlayerDoll(KPlayerBase* observed) {
     K_GUARD_BEGIN
     if (!observed || !m_pDoll || !m_pDollModel) return;
     if (!IsSkelMeshModelShown(observed->m_pResourceState)) return;
-    observed->CopyLookInto(m_pDollModel, 0);
-    // The doll stands in the observed player's idle: its motion 105 (the
-    // idle of the weapon set it holds); the plain idle when it has none.
-    KBasicString motion(u"W0ID01");
-    KBasicString idle;
-    if (!observed->IsTurnModel() && observed->GetMotionName(105, idle) == 1 && !idle.IsEmpty()) motion = idle;
-    m_pDollModel->m_strDefaultMotion = motion;
-    m_pDollModel->m_strPlayMotion = motion;
+    // The observed player's body and parts (a part of the same mesh kept),
+    // the hair tinted with that player's hair colour in mode 8, and the
+    // blend switch of the helm's and the hair's parts (8, 9) as that
+    // player's.
+    observed->CopyDollLook(m_pDollModel, true);
+    for (int32_t slot : {8, KPlayerBase::kAttachHair}) {
+        KActor* part = m_pDollModel->m_apAttachment[slot];
+        const KActor* worn = observed->m_apAttachment[slot];
+        if (part && worn) part->m_bEnableBlendColor = worn->m_bEnableBlendColor;
+    }
+    // The doll stands in the observed player's idle, the doll's worn records
+    // choosing the weapon set while that player wears a transformation that
+    // drops the body: its motion 105, the plain idle when it has none; a
+    // transformation without an idle of its own leaves the doll's motion.
+    const STurnData* turn = observed->IsTurnModel() ? observed->m_pNowTurnAttr : nullptr;
+    KBasicString motion;
+    if (observed->DollIdleMotion(*m_pDoll, motion) != 1 && (!turn || STurnTryOnHooks::KeepsBody(turn)))
+        motion = u"W0ID01";
+    if (!motion.IsEmpty()) {
+        m_pDollModel->m_strDefaultMotion = motion;
+        m_pDollModel->m_strPlayMotion = motion;
+    }
     m_pDollModel->DirectQueryResource();
     m_pDollModel->RefreshMeshSectionEffectAttachment();
+    m_pDollModel->RestoreAnimation();
+    m_pDollModel->SetKeyFrame(observed->m_fCurKeyFrame);
+    m_pDollModel->SetPossessResource(1);
     m_nDollWeaponEffects = m_pDoll->DressDollFromWorn(m_pDollModel, observed, m_pMountDoll, m_apDollGlow);
     LoadDollRide(observed);
     m_bDollLoaded = 1;

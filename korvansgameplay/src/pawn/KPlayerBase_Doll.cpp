@@ -11,6 +11,9 @@
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "items/WeaponManager.h"
+#include "actors/KMesh.h"
+#include "character/CharacterMotionManager.h"
+#include "skills/TurnManager.h"
 #include "resources/KMaterial.h"
 #include "resources/KResourceProperity.h"
 
@@ -167,4 +170,106 @@ int KPlayerBase::DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* 
         }
     }
     return effects;
+}
+
+namespace {
+
+KBasicString FirstMeshMaterialName(const KMeshActor& mesh) {
+    return mesh.m_vecpMeshMaterialProp.Count() > 0 && mesh.m_vecpMeshMaterialProp[0]
+               ? mesh.m_vecpMeshMaterialProp[0]->GetFullName()
+               : KBasicString(u"NONE");
+}
+
+// The idle entry of a weapon set of a motion table, or null.
+const SCHARACTER_MOTION* SetIdle(const SCHARACTERTYPE_MOTION_ATTR* table, int32_t set) {
+    if (!table || set < 0 || set >= table->vecWeaponGroup.Count() || !table->vecWeaponGroup[set]) return nullptr;
+    const KVector<SCHARACTER_MOTION*>& motions = table->vecWeaponGroup[set]->vecMotion;
+    return KPlayerBase::kDollIdleEntry < motions.Count() ? motions[KPlayerBase::kDollIdleEntry] : nullptr;
+}
+
+}  // namespace
+
+void KPlayerBase::MirrorDollAttachment(KSkeletalMeshActor* doll, int32_t slot) const {
+    if (!doll || slot < 0 || slot >= KSkeletalMeshActor::kAttachSlots) return;
+    KActor*& own = doll->m_apAttachment[slot];
+    if (own && own->IsDestroyed()) own = nullptr;
+    auto* worn = dynamic_cast<KMeshActor*>(m_apAttachment[slot]);
+    if (worn && (worn->IsDestroyed() || worn->m_strMeshResProp.IsEmpty())) worn = nullptr;
+    if (!worn) {
+        if (own) own->Destroy();
+        own = nullptr;
+        return;
+    }
+    const KBasicString material = FirstMeshMaterialName(*worn);
+    auto* part = dynamic_cast<KMeshActor*>(own);
+    // The names decide: the doll loads its own copies of the player's parts.
+    if (!part || part->m_strMeshResProp != worn->m_strMeshResProp || FirstMeshMaterialName(*part) != material) {
+        if (own) own->Destroy();
+        own = nullptr;
+        part = doll->CreatAttachment(worn->m_strMeshResProp, material, slot, 0);
+        own = part;
+        if (!part) return;
+    }
+    doll->m_abAttachmentShow[slot] = m_abAttachmentShow[slot];
+    part->DestroyAllAttachEmitter();
+    if (KMesh* mesh = worn->DirectGetMesh(); mesh && mesh->m_strEmitterPkgName != kNullResourceName)
+        part->SpawnAttachEmitter(mesh->m_strEmitterPkgName, mesh->m_oEmitterOffset, mesh->m_oEmitterScale,
+                                 mesh->m_bRotateEmitter, 0);
+}
+
+void KPlayerBase::CopyDollLook(KSkeletalMeshActor* doll, bool full) {
+    if (!doll) return;
+    if (full) CopySkeleton(doll, this);
+    for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) MirrorDollAttachment(doll, slot);
+    if (full) {
+        auto* hair = dynamic_cast<KMeshActor*>(doll->m_apAttachment[kAttachHair]);
+        if (hair && !hair->IsDestroyed() && m_apAttachment[kAttachHair]) {
+            hair->m_bUseSectionColor = 1;
+            hair->m_SectionColor = KColor(m_abyHairColor[0], m_abyHairColor[1], m_abyHairColor[2], m_abyHairColor[3]);
+            hair->m_nSectionColorMode = 8;
+        }
+        return;
+    }
+    // The short copy's cloak: the worn cloak's dye (no emblem).
+    CCompItemData* record = nullptr;
+    KActor* cloak = doll->m_apAttachment[3];
+    if (cloak && !cloak->IsDestroyed() && m_apAttachment[3] && GetDollEquip(12, record) == 100 && record &&
+        record->GetItemID() != 0)
+        DyeCloak(cloak, DyeColourOf(*record));
+}
+
+int KPlayerBase::DollIdleMotion(KPlayerBase& worn, KBasicString& name) {
+    const STurnData* turn = IsTurnModel() ? m_pNowTurnAttr : nullptr;
+    if (!turn || turn->bCol20) return GetMotionName(kDollIdleMotion, name) == 1 && !name.IsEmpty() ? 1 : 0;
+    const SCHARACTER_MOTION* idle = nullptr;
+    if (turn->bCol19) {
+        // The doll's own idle: a pawn of the character type that holds no
+        // weapon stands in the unarmed set.
+        idle = SetIdle(CCharacterMotionManager::Exists()
+                           ? CCharacterMotionManager::Instance()->GetCharacterTypeMotion(m_byCharType)
+                           : nullptr,
+                       0);
+    } else {
+        int32_t set = 0;
+        CCompItemData* weapon = nullptr;
+        const SITEMATTR* attr = nullptr;
+        const bool main = worn.GetDollEquip(6, weapon) == 100 && weapon && weapon->GetItemID() != 0;
+        if (!main) {
+            // The off hand counts only for a weapon class (15 or less).
+            if (worn.GetDollEquip(8, weapon) != 100 || !weapon || weapon->GetItemID() == 0 || !CItemManager::Exists() ||
+                CItemManager::Instance()->GetItemData(weapon->GetItemID(), attr) != 0 || !attr || attr->wClassify > 15)
+                weapon = nullptr;
+        }
+        if (weapon) {
+            const SWEAPONATTR* row = nullptr;
+            if (!CWeaponManager::Exists() || CWeaponManager::Instance()->GetWeaponEffectData(weapon->GetItemID(), row) != 0 ||
+                !row)
+                return 0;
+            set = row->unItemID == 0 || m_bDisarm ? 0 : GetItemMotion(row->unItemID);
+        }
+        idle = SetIdle(m_pMotionAttr, set);
+    }
+    if (!idle || idle->strAnimName.IsEmpty()) return 0;
+    name = idle->strAnimName;
+    return 1;
 }

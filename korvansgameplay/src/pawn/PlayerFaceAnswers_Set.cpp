@@ -435,6 +435,8 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
                             KSkeletalMeshActor* mountDoll, KEmitterActor* glows[KPlayerFace::kDefenseEmitters]) -> int {
         return player ? player->DressDollFromWorn(doll, look, mountDoll, glows) : 0;
     },
+    .CopyDollLook = [](KPlayerBase* player, KSkeletalMeshActor* doll, bool full) -> void { if (player) player->CopyDollLook(doll, full); },
+    .DollIdleMotion = [](KPlayerBase* player, KBasicString& name) -> int { return player ? player->DollIdleMotion(*player, name) : 0; },
     .SetUseEquipPackage = [](KPlayerBase* player, int32_t slot, int32_t position) -> int { return player ? player->SetUseEquipPackage(slot, position) : -1; },
     .SetUnuseEquipPackage = [](KPlayerBase* player, int32_t position) -> int { return player ? player->SetUnuseEquipPackage(position) : -1; },
     .GetAssignTurnState = [](KPlayerBase* player) -> SStateData* { return player ? player->m_pAssignTurnState : nullptr; },

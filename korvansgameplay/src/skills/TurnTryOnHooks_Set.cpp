@@ -43,6 +43,19 @@ const bool g_bTurnTryOnHooksSet =
              turnId = state->wTurnID;
              return STurnTryOnHooks::eRiding_Found;
          },
-     STurnTryOnHooks::s_pfnShowsModel = [](const STurnData* turn) { return bool(turn->bCol19); }, true);
+     STurnTryOnHooks::s_pfnShowsModel = [](const STurnData* turn) { return bool(turn->bCol19); },
+     STurnTryOnHooks::s_pfnKeepsBody = [](const STurnData* turn) { return bool(turn->bCol20); },
+     STurnTryOnHooks::s_pfnTurnType = [](const STurnData* turn) { return int32_t(turn->byTurnType); },
+     STurnTryOnHooks::s_pfnTurnId = [](const STurnData* turn) { return uint32_t(turn->wTurnID); },
+     STurnTryOnHooks::s_pfnStateTurnId =
+         [](const SStateData* state, int32_t race, int32_t gender, uint32_t& id) {
+             STurnData* turn = nullptr;
+             if (!CTurnManager::Exists() ||
+                 CTurnManager::Instance()->GetTurnData(state->wTurnID, turn, race, gender) != 0 || !turn)
+                 return false;
+             id = turn->wTurnID;
+             return true;
+         },
+     true);
 
 }  // namespace

@@ -35,6 +35,10 @@
 #include "items/ItemAreaMain.h"
 #include "character/PlayerAttrManager.h"
 #include "items/ItemManager.h"
+#include "items/WeaponManager.h"
+#include "GameFolderTestSupport.h"
+#include "GameTreeWriter.h"
+#include "base/TurnTryOnHooks.h"
 #include "items/PlayerItemState.h"
 #include "pawn/KPet.h"
 #include "pawn/KOrvansController.h"
@@ -865,6 +869,293 @@ TEST_F(EquipWindowsTest, TheDollsTakeTheirPlayersIdleMotion) {
         EXPECT_EQ(std::u16string(role->m_pDoll->m_strDefaultMotion.View()), c.motion) << "the role page's doll";
         EXPECT_EQ(std::u16string(role->m_pDoll->m_strPlayMotion.View()), c.motion);
     }
+}
+
+// A part of the player's look by name (no resources behind it: a doll
+// keeps or drops it, and a part made again needs the resources it names).
+KMeshActor* NamedPart(const char16_t* mesh) {
+    auto* part = static_cast<KMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMeshActor)));
+    if (part) part->m_strMeshResProp = mesh;
+    return part;
+}
+
+// Motion tables of sets 0-2 whose idle (entry 5) is named after the table
+// and the set ("<tag>W<set>M05").
+std::unique_ptr<SCHARACTERTYPE_MOTION_ATTR> IdleTable(const char16_t* tag) {
+    auto motions = std::make_unique<SCHARACTERTYPE_MOTION_ATTR>();
+    for (int32_t set = 0; set < 3; ++set) {
+        auto* group = new SCHARACTER_MOTIONTYPE_ATTR;
+        for (int32_t m = 0; m < 6; ++m) {
+            auto* entry = new SCHARACTER_MOTION;
+            entry->strAnimName.sprintf(u"%sW%dM%02d", tag, set, m);
+            group->vecMotion.PushBack(entry);
+        }
+        motions->vecWeaponGroup.PushBack(group);
+    }
+    return motions;
+}
+
+// The idle a doll stands in while its player is transformed: keeping the
+// body, the player's motion 105; showing its own model, the unarmed idle of
+// the character type (the doll's own motion 105); otherwise the idle of the
+// player's set for the weapon worn at 6 (at 8 only for a weapon class),
+// set 0 while disarmed, and the doll's motion stays without a weapon row.
+TEST_F(EquipWindowsTest, ATransformedPlayersDollStandsInTheIdleOfItsTransformation) {
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->m_pDoll, nullptr);
+    constexpr uint32_t kBow = 1011, kShield = 1012, kLute = 1013;
+    Add(kBow, 3);       // set 3 is not in the table
+    Add(kShield, 12);   // set 2
+    Add(kLute, 16);     // no weapon class
+    auto* weapons = Singletons().Fresh<CWeaponManager>();
+    weapons->m_arrpWeaponAttr.resize(2000);
+    for (uint32_t id : {kSword, kBow, kShield, kLute}) {
+        weapons->m_arrpWeaponAttr[id] = std::make_unique<SWEAPONATTR>();
+        weapons->m_arrpWeaponAttr[id]->unItemID = id;
+    }
+    auto own = IdleTable(u"P");
+    ValueScope<SCHARACTERTYPE_MOTION_ATTR*> table(Player().m_pMotionAttr, own.get());
+    ValueScope<int32_t> set(Player().m_nWeaponMotionType, 1);
+    struct Case {
+        const char* name;
+        bool model, body;
+        uint32_t at6, at8;
+        int32_t disarm;
+        bool weaponRow;
+        const char16_t* motion;  // null: the doll's motion stays
+    } const cases[] = {
+        {"keeps the body: the player's motion 105", false, true, kSword, 0, 0, true, u"PW1M05"},
+        {"shows its model: the doll's own unarmed idle", true, false, kSword, 0, 0, true, u"C0ID05"},
+        {"the sword's set", false, false, kSword, 0, 0, true, u"PW1M05"},
+        {"disarmed: set 0", false, false, kSword, 0, 1, true, u"PW0M05"},
+        {"the off hand's shield", false, false, 0, kShield, 0, true, u"PW2M05"},
+        {"an off-hand item of no weapon class: set 0", false, false, 0, kLute, 0, true, u"PW0M05"},
+        {"nothing worn: set 0", false, false, 0, 0, 0, true, u"PW0M05"},
+        {"a set the table lacks", false, false, kBow, 0, 0, true, nullptr},
+        {"no weapon row", false, false, kSword, 0, 0, false, nullptr},
+    };
+    // The character type's own table answers for the doll's own idle.
+    ScratchGameTree tree("dollidle");
+    ASSERT_TRUE(GameTreeWriter::WriteFileBytes(
+        tree.Path("RiriData/ClientSide1/CharacterMotion.KDat"),
+        GameTreeWriter::Utf16TextFromUtf8("0\tstand\tW0ID01\tW0ID01\t0\t0\t-\n105\tidle\tC0ID05\tC0ID05\t0\t0\t-\n",
+                                          true)));
+    ASSERT_EQ(Singletons().Fresh<CCharacterMotionManager>()->Init(), 0);
+    ValueScope<uint8_t> type(Player().m_byCharType, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        STurnData turn;
+        turn.byTurnType = 1;
+        turn.bCol19 = c.model;
+        turn.bCol20 = c.body;
+        ValueScope<STurnData*> now(Player().m_pNowTurnAttr, &turn);
+        ValueScope<int32_t> disarm(Player().m_bDisarm, c.disarm);
+        const CCompItemData none;
+        ASSERT_EQ(Player().SetDollEquip(6, &none, 0), 0);
+        ASSERT_EQ(Player().SetDollEquip(8, &none, 0), 0);
+        if (c.at6) Wear(Player(), 6, c.at6);
+        if (c.at8) Wear(Player(), 8, c.at8);
+        if (!c.weaponRow) weapons->m_arrpWeaponAttr[kSword].reset();
+        KBasicString name(u"KEPT");
+        const int chosen = Player().DollIdleMotion(Player(), name);
+        if (c.motion) {
+            EXPECT_EQ(chosen, 1);
+            EXPECT_EQ(std::u16string(name.View()), c.motion);
+        } else {
+            EXPECT_EQ(chosen, 0);
+            EXPECT_EQ(std::u16string(name.View()), u"KEPT");
+        }
+        if (!c.weaponRow) {
+            weapons->m_arrpWeaponAttr[kSword] = std::make_unique<SWEAPONATTR>();
+            weapons->m_arrpWeaponAttr[kSword]->unItemID = kSword;
+        }
+    }
+}
+
+// While the player wears a transformation that does not keep his body, the
+// doll takes the short copy at once, before his model is loaded: it keeps
+// its own body, follows his parts (a part of the same mesh is kept, one he
+// no longer has is dropped), stands in the idle of his weapon set and is
+// copied no more until asked again. The hair keeps its tint: only the full
+// copy tints it.
+TEST_F(EquipWindowsTest, ATransformationWithoutTheBodyGivesTheDollTheShortCopy) {
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    KSkeletalMeshActor* doll = page->m_pDoll;
+    ASSERT_NE(doll, nullptr);
+    doll->AddSection(KBasicString(u"DOLL.BODY"), KBasicString(u"NONE"));
+    KMeshActor* kept = NamedPart(u"PART.HELM");
+    KMeshActor* dropped = NamedPart(u"PART.GLOVE");
+    KMeshActor* worn = NamedPart(u"PART.HELM");
+    ASSERT_TRUE(kept && dropped && worn);
+    doll->m_apAttachment[1] = kept;
+    doll->m_apAttachment[2] = dropped;
+    ValueScope<KActor*> part(Player().m_apAttachment[1], worn);
+    ValueScope<KActor*> none(Player().m_apAttachment[2], nullptr);
+    ValueScope<CMeshActorState*> unloaded(Player().m_pResourceState, nullptr);
+    auto own = IdleTable(u"P");
+    ValueScope<SCHARACTERTYPE_MOTION_ATTR*> table(Player().m_pMotionAttr, own.get());
+    STurnData turn;
+    turn.byTurnType = 1;
+    ValueScope<STurnData*> now(Player().m_pNowTurnAttr, &turn);
+    page->m_bDollNeedsLoading = 1;
+    const int32_t loads = page->m_nDollLoads;
+    page->TickWindow(nullptr, 0.0);
+    EXPECT_EQ(page->m_bDollNeedsLoading, 0) << "copied without the player's model";
+    EXPECT_EQ(page->m_nDollLoads, loads) << "not a full copy";
+    ASSERT_EQ(doll->m_vecpMeshSection.Count(), 1);
+    EXPECT_EQ(std::u16string(doll->m_vecpMeshSection[0]->m_strSkelMeshResname.View()), u"DOLL.BODY") << "its own body";
+    EXPECT_EQ(doll->m_apAttachment[1], kept) << "the same part is kept";
+    EXPECT_EQ(doll->m_apAttachment[2], nullptr) << "a part the player no longer has is dropped";
+    EXPECT_TRUE(dropped->IsDestroyed());
+    EXPECT_EQ(std::u16string(doll->m_strDefaultMotion.View()), u"PW0M05");
+    worn->Destroy();
+}
+
+// The full copy tints the doll's hair (attachment 9) with the player's
+// hair colour in colour mode 8, and keeps a part of the same mesh.
+TEST_F(EquipWindowsTest, TheFullCopyTintsTheDollsHairWithThePlayersHairColour) {
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    KSkeletalMeshActor* doll = page->m_pDoll;
+    ASSERT_NE(doll, nullptr);
+    KMeshActor* hair = NamedPart(u"PART.HAIR");
+    KMeshActor* worn = NamedPart(u"PART.HAIR");
+    ASSERT_TRUE(hair && worn);
+    doll->m_apAttachment[KPlayerBase::kAttachHair] = hair;
+    ValueScope<KActor*> part(Player().m_apAttachment[KPlayerBase::kAttachHair], worn);
+    ValueScope<CMeshActorState*> loaded(Player().m_pResourceState, CSkelMeshActorStateRoutineWork::Instance());
+    const uint8_t colour[4] = {255, 10, 20, 30};
+    for (int i = 0; i < 4; ++i) Player().m_abyHairColor[i] = colour[i];
+    page->UpdatePlayerDoll(0);
+    ASSERT_EQ(page->m_bDollNeedsLoading, 0);
+    ASSERT_EQ(doll->m_apAttachment[KPlayerBase::kAttachHair], hair) << "kept";
+    EXPECT_EQ(hair->m_bUseSectionColor, 1);
+    EXPECT_EQ(hair->m_nSectionColorMode, 8);
+    EXPECT_EQ(hair->m_SectionColor, (KColor{255, 10, 20, 30}));
+    worn->Destroy();
+}
+
+// One draw of the doll: each part takes the player's hide state and loses
+// its blend switch for the draw, and gets both back after it; the weapons
+// are put away on a mount (not on ride item 5121); a model of its own
+// without the body hides the parts 0-2; a skeletal transformation keeping
+// the body that the current turn state gives hides the face and the hair.
+TEST_F(EquipWindowsTest, TheDollsPartsTakeThePlayersDrawStateForOneDraw) {
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    KSkeletalMeshActor* doll = page->m_pDoll;
+    ASSERT_NE(doll, nullptr);
+    std::vector<KMeshActor*> parts;
+    for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) {
+        KMeshActor* part = NamedPart(u"PART.ANY");
+        ASSERT_NE(part, nullptr);
+        part->m_bEnableBlendColor = 1;
+        doll->m_apAttachment[slot] = part;
+        parts.push_back(part);
+    }
+    KMeshActor* helm = NamedPart(u"PART.HELM");
+    ASSERT_NE(helm, nullptr);
+    helm->m_bHide = 1;
+    ValueScope<KActor*> worn(Player().m_apAttachment[1], helm);
+    ValueScope<CMeshActorState*> loaded(Player().m_pResourceState, CSkelMeshActorStateRoutineWork::Instance());
+    ValueScope<bool (*)(const SStateData*, int32_t, int32_t, uint32_t&)> stateTurn(
+        STurnTryOnHooks::s_pfnStateTurnId, [](const SStateData*, int32_t, int32_t, uint32_t& id) {
+            id = 77;
+            return true;
+        });
+    SStateData state;
+    ValueScope<SStateData*> assigned(Player().m_pAssignTurnState, &state);
+    struct Case {
+        const char* name;
+        int32_t ride;
+        bool turned, model, body;
+        uint16_t turnId;
+        std::vector<int32_t> hidden;
+    } const cases[] = {
+        {"standing", 0, false, false, false, 0, {1}},
+        {"riding", 1801, false, false, false, 0, {1, 6, 7}},
+        {"riding item 5121", KRolePage::kWeaponsShownRideItem, false, false, false, 0, {1}},
+        // A model of its own shows no cloak the player does not have.
+        {"a model without the body", 0, true, true, false, 0, {0, 1, 2, 3}},
+        {"the turn state's own transformation, keeping the body", 0, true, true, true, 77, {0, 1, 3, 9}},
+        {"another transformation, keeping the body", 0, true, true, true, 78, {1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        STurnData turn;
+        turn.byTurnType = 1;
+        turn.bCol19 = c.model;
+        turn.bCol20 = c.body;
+        turn.wTurnID = c.turnId;
+        ValueScope<STurnData*> now(Player().m_pNowTurnAttr, c.turned ? &turn : nullptr);
+        ValueScope<int32_t> ride(Player().m_nRideItemID, c.ride);
+        ASSERT_TRUE(page->BeginDollDraw());
+        std::vector<int32_t> hidden;
+        for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) {
+            EXPECT_EQ(parts[size_t(slot)]->m_bEnableBlendColor, 0) << slot;
+            if (parts[size_t(slot)]->m_bHide) hidden.push_back(slot);
+        }
+        EXPECT_EQ(hidden, c.hidden);
+        page->EndDollDraw();
+        for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) {
+            EXPECT_EQ(parts[size_t(slot)]->m_bEnableBlendColor, 1) << slot;
+            EXPECT_EQ(parts[size_t(slot)]->m_bHide, slot == 1 ? 1 : 0) << slot;
+        }
+    }
+    helm->Destroy();
+}
+
+// The observed doll while the observed player wears a transformation that
+// drops the body: it stands in the idle of the set of the weapon its own
+// record wears (the answer's), and without a weapon row keeps its motion;
+// it takes that player's hair colour in mode 8 and the blend switch of the
+// helm's and the hair's parts.
+TEST_F(EquipWindowsTest, TheObservedDollTakesTheTransformedIdleTheHairColourAndThePartsBlend) {
+    KOrvanTargetRolePageDlg* page = ObservedPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->m_pDollModel, nullptr);
+    KPlayerBase* other = ObservedPlayer();
+    other->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    constexpr uint32_t kShield = 1012;
+    Add(kShield, 12);  // set 2
+    auto* weapons = Singletons().Fresh<CWeaponManager>();
+    weapons->m_arrpWeaponAttr.resize(2000);
+    weapons->m_arrpWeaponAttr[kShield] = std::make_unique<SWEAPONATTR>();
+    weapons->m_arrpWeaponAttr[kShield]->unItemID = kShield;
+    auto motions = IdleTable(u"O");
+    ValueScope<SCHARACTERTYPE_MOTION_ATTR*> table(other->m_pMotionAttr, motions.get());
+    KMeshActor* hair = NamedPart(u"PART.HAIR");
+    KMeshActor* helm = NamedPart(u"PART.HELM");
+    KMeshActor* ownHair = NamedPart(u"PART.HAIR");
+    KMeshActor* ownHelm = NamedPart(u"PART.HELM");
+    ASSERT_TRUE(hair && helm && ownHair && ownHelm);
+    hair->m_bEnableBlendColor = 1;
+    helm->m_bEnableBlendColor = 1;
+    page->m_pDollModel->m_apAttachment[KPlayerBase::kAttachHair] = ownHair;
+    page->m_pDollModel->m_apAttachment[8] = ownHelm;
+    ValueScope<KActor*> wornHair(other->m_apAttachment[KPlayerBase::kAttachHair], hair);
+    ValueScope<KActor*> wornHelm(other->m_apAttachment[8], helm);
+    for (int i = 0; i < 4; ++i) other->m_abyHairColor[i] = uint8_t(40 + i);
+    STurnData turn;
+    turn.byTurnType = 1;
+    ValueScope<STurnData*> now(other->m_pNowTurnAttr, &turn);
+    Wear(*page->GetDoll(), 8, kShield);  // on the doll's record, not on the observed player
+    page->LoadingPlayerDoll(other);
+    EXPECT_EQ(std::u16string(page->m_pDollModel->m_strDefaultMotion.View()), u"OW2M05");
+    ASSERT_EQ(page->m_pDollModel->m_apAttachment[KPlayerBase::kAttachHair], ownHair) << "kept";
+    EXPECT_EQ(ownHair->m_bUseSectionColor, 1);
+    EXPECT_EQ(ownHair->m_nSectionColorMode, 8);
+    EXPECT_EQ(ownHair->m_SectionColor, (KColor{40, 41, 42, 43}));
+    EXPECT_EQ(ownHair->m_bEnableBlendColor, 1);
+    ASSERT_EQ(page->m_pDollModel->m_apAttachment[8], ownHelm) << "kept";
+    EXPECT_EQ(ownHelm->m_bEnableBlendColor, 1);
+    // Without the weapon's row the doll keeps the motion it has.
+    weapons->m_arrpWeaponAttr[kShield].reset();
+    page->LoadingPlayerDoll(other);
+    EXPECT_EQ(std::u16string(page->m_pDollModel->m_strDefaultMotion.View()), u"OW2M05");
+    for (KMeshActor* part : {hair, helm}) part->Destroy();
 }
 
 // The armour glow's cases, for the observed doll and the player's own: the
