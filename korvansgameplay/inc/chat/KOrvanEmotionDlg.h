@@ -107,6 +107,9 @@ public:
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
+    // The background goes into the cached picture in opaque white, whatever
+    // the interface's alpha.
+    uint8_t CacheBackPicAlpha() override { return 255; }
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     void OnCancel() override;

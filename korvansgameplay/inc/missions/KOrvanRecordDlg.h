@@ -35,6 +35,9 @@ public:
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // The back picture goes into the cached picture in white and fully
+    // opaque, whatever the interface's alpha.
+    uint8_t CacheBackPicAlpha() override { return 255; }
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     void OnCancel() override;

@@ -111,6 +111,9 @@ public:
     // The ten team captions and, in a raid, the authority texts 16261 and
     // 16262: drawn into the cache.
     void RenderCachedContent() override;
+    // The back picture goes into the cache in white, fully opaque like the
+    // captions over it, whatever the interface's alpha.
+    uint8_t CacheBackPicAlpha() override { return 255; }
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     void OnCancel() override;

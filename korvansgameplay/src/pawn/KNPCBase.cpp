@@ -112,7 +112,15 @@ void KNPCBase::ReSetNPCID() {
                                             m_nNPCID);
         return;
     }
+    // The new record's body, name, size and scale; the speeds (like the
+    // weapon effect, HP, controller and name plate) stay the pawn's own.
+    const float moveSpeed = m_fMoveSpeed, baseSpeed = m_fBaseSpeed;
+    const uint16_t walkSpeed = m_wWalkSpeed, fightSpeed = m_wFightSpeed;
     SetNPCData(data);
+    m_fMoveSpeed = moveSpeed;
+    m_fBaseSpeed = baseSpeed;
+    m_wWalkSpeed = walkSpeed;
+    m_wFightSpeed = fightSpeed;
     CNPCManager::Instance()->InitNpcResource(m_nNPCID);
     m_vecpMeshSection.Resize(0);
     SetNPCBody();

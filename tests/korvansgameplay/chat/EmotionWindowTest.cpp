@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "BackPictureTestSupport.h"
 #include "ChatLinesSupport.h"
+#include "EngineTestRenderer.h"
 #include "HelpWindowTestSupport.h"
 #include "KLogCapture.h"
 #include "base/GamePlaySettings.h"
@@ -231,4 +233,25 @@ TEST_F(EmotionWindowTest, MacroNineOpensTheSiegeManufactureWithTheInputFocus) {
     EXPECT_EQ(KWindowManager::GetFocus(), siege);
     m_pEmotions->OnCommand(kClick, intptr_t(macroNine));
     EXPECT_TRUE(siege->IsHidden());
+}
+
+// The window's background goes into its cached picture in opaque white,
+// also while the interface is translucent; the window itself follows the
+// interface's alpha.
+TEST_F(EmotionWindowTest, TheBackgroundGoesIntoTheCacheOpaqueWhateverTheInterfacesAlpha) {
+    ASSERT_TRUE(GiveBackPicture(m_pEmotions, u"NEMOTION.BACK"));
+    EngineTestRenderer renderer;
+    ValueScope<uint8_t> alpha(UI().Manager()->m_byUIAlpha, uint8_t(128));
+    m_pEmotions->ShowWindow(eShow_Show, 0);
+    m_pEmotions->m_bNeedCalculateAlpha = 1;
+    ASSERT_EQ(m_pEmotions->GetAlphaLevel(0), 128) << "the window itself follows the interface";
+    m_pEmotions->OnDirtyNotify();
+    renderer.ClearCalls();
+    m_pEmotions->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<RecordingRenderInterface::Call> back;
+    for (const auto& draw : renderer.Calls("DrawTileName"))
+        if (draw.text == u"NEMOTION.BACK") back.push_back(draw);
+    ASSERT_FALSE(back.empty());
+    for (const auto& draw : back) EXPECT_EQ(uint32_t(draw.args[9]) >> 24, 255u);
+    m_pEmotions->ShowWindow(eShow_Hide, 0);
 }

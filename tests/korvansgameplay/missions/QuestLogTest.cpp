@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/MissionTipHooks.h"
+#include "BackPictureTestSupport.h"
 #include "HelpWindowTestSupport.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
@@ -615,6 +616,26 @@ TEST_F(QuestLogTest, EscapeLetsALockedLayerGroupCloseTheLog) {
     EXPECT_FALSE(windows->IsLockActive(0));
     m_pLog->OnCancel();
     EXPECT_TRUE(m_pLog->IsHidden());
+}
+
+// The log's back picture goes into its cached picture in white and fully
+// opaque, also while the interface is translucent; the log itself follows
+// the interface's alpha.
+TEST_F(QuestLogTest, TheBackPictureGoesIntoTheCacheOpaqueWhateverTheInterfacesAlpha) {
+    ASSERT_TRUE(GiveBackPicture(m_pLog, u"NMISSION.BACK"));
+    ValueScope<uint8_t> alpha(UI().Manager()->m_byUIAlpha, uint8_t(128));
+    m_pLog->ShowWindow(eShow_Show, 0);
+    m_pLog->m_bNeedCalculateAlpha = 1;
+    ASSERT_EQ(m_pLog->GetAlphaLevel(0), 128) << "the log itself follows the interface";
+    m_pLog->OnDirtyNotify();
+    m_Renderer.ClearCalls();
+    m_pLog->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<RecordingRenderInterface::Call> back;
+    for (const auto& draw : m_Renderer.Calls("DrawTileName"))
+        if (draw.text == u"NMISSION.BACK") back.push_back(draw);
+    ASSERT_FALSE(back.empty());
+    for (const auto& draw : back) EXPECT_EQ(uint32_t(draw.args[9]) >> 24, 255u);
+    m_pLog->ShowWindow(eShow_Hide, 0);
 }
 
 TEST_F(QuestLogTest, EachVisibleLineShowsItsOwnKindIconInEnglishRegions) {

@@ -1142,9 +1142,18 @@ TEST_F(NpcPawnTest, FrameSideTestNewIdAndLevelRecord) {
     SNPCData* other = m_pNPCs->m_vecNPCData[kOwned];
     other->m_strName = KBasicString(u"Spirit");
     other->m_fScale = 2.0f;
+    // Its speeds are other than the pawn's: a rebuild keeps the pawn's own.
+    other->m_wSpeed1 = uint16_t(m_pNPC->m_wWalkSpeed + 7);
+    other->m_wSpeed2 = uint16_t(m_pNPC->m_wFightSpeed + 9);
+    const float moveSpeed = m_pNPC->m_fMoveSpeed, baseSpeed = m_pNPC->m_fBaseSpeed;
+    const uint16_t walkSpeed = m_pNPC->m_wWalkSpeed, fightSpeed = m_pNPC->m_wFightSpeed;
     m_pNPC->m_nNPCID = kOwned;
     KNPCBase::ReSetNPCIDCallBackFun(m_pNPC);
     EXPECT_EQ(m_pNPC->m_strNickName, KBasicString(u"Spirit"));
+    EXPECT_EQ(m_pNPC->m_fMoveSpeed, moveSpeed) << "the speeds are not the rebuild's";
+    EXPECT_EQ(m_pNPC->m_fBaseSpeed, baseSpeed);
+    EXPECT_EQ(m_pNPC->m_wWalkSpeed, walkSpeed);
+    EXPECT_EQ(m_pNPC->m_wFightSpeed, fightSpeed);
     EXPECT_EQ(m_pNPC->m_pNPCData, other);
     EXPECT_FLOAT_EQ(m_pNPC->m_vScaleSize.x, 2.0f);
     KLogCapture log;

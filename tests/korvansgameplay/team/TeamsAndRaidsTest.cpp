@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
 #include "actors/ActorManager.h"
 #include "actors/KSkeletalMeshActor.h"
@@ -786,6 +787,29 @@ TEST_F(TeamsAndRaidsTest, RaidWindowDrawsItsCaptionsIntoItsCache) {
         EXPECT_NE(call.text.rfind(u"T10015", 0), 0u) << "the captions are in the cache";
         EXPECT_NE(call.text, u"T16261");
     }
+}
+
+// The raid window's back picture goes into its cached picture in white,
+// fully opaque like the captions over it, also while the interface is
+// translucent; the window itself follows the interface's alpha.
+TEST_F(TeamsAndRaidsTest, RaidWindowsBackPictureGoesIntoTheCacheOpaque) {
+    auto* raid = dynamic_cast<KOrvanRaidDlg*>(UI().Manager()->CreateKDialog(u"KOrvanRaidDlg", 30, 40, 800, 500, 2, 0, 0));
+    ASSERT_NE(raid, nullptr);
+    raid->InitWindow();
+    ASSERT_TRUE(GiveBackPicture(raid, u"NRAID.BACK"));
+    ValueScope<uint8_t> alpha(UI().Manager()->m_byUIAlpha, uint8_t(128));
+    raid->ShowWindow(0x12, 0);
+    raid->m_bNeedCalculateAlpha = 1;
+    ASSERT_EQ(raid->GetAlphaLevel(0), 128) << "the window itself follows the interface";
+    EngineTestRenderer renderer;
+    raid->OnDirtyNotify();
+    raid->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<RecordingRenderInterface::Call> back;
+    for (const auto& draw : renderer.Calls("DrawTileName"))
+        if (draw.text == u"NRAID.BACK") back.push_back(draw);
+    ASSERT_FALSE(back.empty());
+    for (const auto& draw : back) EXPECT_EQ(uint32_t(draw.args[9]) >> 24, 255u);
+    raid->ShowWindow(eShow_Hide, 0);
 }
 
 // The panel's cached picture follows its height: a refresh with as many
