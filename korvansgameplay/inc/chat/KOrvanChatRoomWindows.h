@@ -147,6 +147,9 @@ protected:
     // The title, into the cache over the back picture and under the
     // children.
     void RenderCachedContent() override;
+    // The back picture goes into the cache in white, fully opaque, whatever
+    // the interface's alpha; the title over it takes the window's alpha.
+    uint8_t CacheBackPicAlpha() override { return 255; }
 };
 
 class KOrvanChatRoomDlg : public KOrvanChatRoomVirClass {

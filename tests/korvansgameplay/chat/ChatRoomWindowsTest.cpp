@@ -21,6 +21,7 @@
 #include "bridge/GameMessage.h"
 #include "PlatformPath.h"
 #include "SocialTestSupport.h"
+#include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "base/GamePlaySettings.h"
 #include "base/MiniGameHooks.h"
@@ -472,6 +473,32 @@ TEST_F(ChatRoomWindowsTest, TheTitleLiesInTheCacheUnderTheChildren) {
         EXPECT_LT(CallIndex(renderer, "DrawText", title), 0) << "the cache is kept";
     }
     Region().Set(0);
+}
+
+// The back picture goes into the cache in opaque white while the interface
+// is translucent; the title over it takes the window's alpha.
+TEST_F(ChatRoomWindowsTest, TheBackPictureGoesIntoTheCacheOpaqueAndTheTitleAtTheWindowsAlpha) {
+    ASSERT_NE(m_pRoom, nullptr);
+    ASSERT_TRUE(GiveBackPicture(m_pRoom, u"CHATROOM.BACK"));
+    ValueScope<uint8_t> alpha(UI().Manager()->m_byUIAlpha, uint8_t(128));
+    m_pRoom->ShowWindow(eShow_Show, 0);
+    m_pRoom->m_bNeedCalculateAlpha = 1;
+    ASSERT_EQ(m_pRoom->GetAlphaLevel(0), 128) << "the window itself follows the interface";
+    m_pRoom->SetChatRoomNo(uint16_t(7));
+    m_pRoom->SetChatRoomData(0x77, KBasicString(u"Ann"), KBasicString(u"Welcome"));
+    const std::u16string title(m_pRoom->m_strTitle.View());
+    ASSERT_FALSE(title.empty());
+    EngineTestRenderer renderer;
+    m_pRoom->OnDirtyNotify();
+    m_pRoom->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<RecordingRenderInterface::Call> back;
+    for (const auto& draw : renderer.Calls("DrawTileName"))
+        if (draw.text == u"CHATROOM.BACK") back.push_back(draw);
+    ASSERT_FALSE(back.empty());
+    for (const auto& draw : back) EXPECT_EQ(uint32_t(draw.args[9]) >> 24, 255u);
+    const int64_t at = CallIndex(renderer, "DrawText", title);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(uint32_t(renderer.m_vecCalls[size_t(at)].args[2]) >> 24, 128u) << "the title at the window's alpha";
 }
 
 // The blinking indicator is drawn outside the cache, over the cached picture
