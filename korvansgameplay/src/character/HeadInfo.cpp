@@ -57,8 +57,10 @@ uint32_t OwnerKind(KPawnBase* owner) {
 }  // namespace
 
 CHeadInfo::CHeadInfo(KPawnBase* owner) : m_pOwner(owner) {
+    K_GUARD_BEGIN
     if (!owner) K_FATAL_ASSERT(kHeadInfoSource, 31, u"CHeadInfo::CHeadInfo error!");
     m_pIconMaterial = CreateMaterialProperity();
+    K_GUARD_END(u"CHeadInfo::CHeadInfo")
 }
 
 CHeadInfo::~CHeadInfo() {
@@ -121,6 +123,7 @@ void CHeadInfo::DrawWorldText(KViewport* viewport, const KVector3& at, const KBa
 // ---- frame ----------------------------------------------------------------------------
 
 void CHeadInfo::Tick(double dt) {
+    K_GUARD_BEGIN
     if (m_fBubbleTime > 0.0f) {
         m_fBubbleTime -= float(dt);
         if (m_fBubbleTime < 0.0f) m_fBubbleTime = 0.0f;
@@ -129,13 +132,19 @@ void CHeadInfo::Tick(double dt) {
     // Written only when it changes: most frames leave the plate's line clean.
     const int32_t camp = (m_pOwner && SCharacterPawnHooks::CampMask(m_pOwner) != 0) ? 1 : 0;
     if (m_bCampFlag != camp) m_bCampFlag = camp;
+    K_GUARD_END(u"CHeadInfo::Tick")
 }
 
 void CHeadInfo::Render(KViewport* viewport) {
-    if (viewport && (!(viewport->m_Pos == m_vLastEye) || !(viewport->m_vLookAt == m_vLastLookAt))) {
+    K_GUARD_BEGIN
+    // The viewport's own report of a changed view (a new camera, a running
+    // main player) places the plate again; so does an eye or look-at point
+    // that moved since the plate's last draw without that report.
+    if (viewport) {
+        const bool moved = !(viewport->m_Pos == m_vLastEye) || !(viewport->m_vLookAt == m_vLastLookAt);
+        if (viewport->m_bViewChanged || moved) m_bDirty = 1;
         m_vLastEye = viewport->m_Pos;
         m_vLastLookAt = viewport->m_vLookAt;
-        m_bDirty = 1;
     }
     if (m_bDirty) {
         m_fScale = ScaleForDistance(CameraDistance(viewport));
@@ -146,6 +155,7 @@ void CHeadInfo::Render(KViewport* viewport) {
     if (m_bShowText == 1) RenderTitle(viewport);
     if (m_fBubbleTime > 0.0f && IsUIOptionOn(u"SHOWBUBBLE")) RenderBubble(viewport);
     if (m_bCampFlag == 1) RenderBattleFlag(viewport);
+    K_GUARD_END(u"CHeadInfo::Render")
 }
 
 namespace {
@@ -175,6 +185,7 @@ void CHeadInfo::PlaceRaisedPoint(KViewport* viewport, float raise) {
 }
 
 int32_t CHeadInfo::UpdatePos(KViewport* viewport) {
+    K_GUARD_BEGIN
     if (!m_pOwner) return m_nSignY;
     m_vAnchor = OwnerPos(m_pOwner);
     m_vAnchor.z += SPawnHooks::PawnHeight(m_pOwner) + 2.0f;
@@ -187,11 +198,13 @@ int32_t CHeadInfo::UpdatePos(KViewport* viewport) {
     }
     PlaceRaisedPoint(viewport, k);
     return m_nSignY;
+    K_GUARD_END(u"CHeadInfo::UpdatePos")
 }
 
 // ---- bubble -------------------------------------------------------------------------
 
 int CHeadInfo::SetBubbleMsg(const KBasicString& text, int32_t kind, const KColor& colour) {
+    K_GUARD_BEGIN
     if (kind != kBubbleSpeech && kind != kBubbleLoudspeaker) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                             u"CHeadInfo::SetBubbleMsg() refused bubble kind %d\n", kind);
@@ -230,6 +243,7 @@ int CHeadInfo::SetBubbleMsg(const KBasicString& text, int32_t kind, const KColor
     m_BubbleColour = colour;
     m_bDirty = 1;
     return 0;
+    K_GUARD_END(u"CHeadInfo::SetBubbleMsg")
 }
 
 void CHeadInfo::DrawSpeechTiles(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t alpha, int32_t lowerRowY) {
@@ -245,6 +259,7 @@ void CHeadInfo::DrawSpeechTiles(int32_t x, int32_t y, int32_t w, int32_t h, uint
 }
 
 void CHeadInfo::RenderBubble(KViewport* viewport) {
+    K_GUARD_BEGIN
     if (!g_KRenderInterface) return;
     if (viewport && !viewport->m_Frustum.CheckSphere(m_vAnchor.x, m_vAnchor.y, m_vAnchor.z, 0.1f)) return;
     const uint8_t a = m_byBubbleAlpha;
@@ -271,11 +286,13 @@ void CHeadInfo::RenderBubble(KViewport* viewport) {
                                             m_nBubbleKind);
         m_fBubbleTime = 0.0f;
     }
+    K_GUARD_END(u"CHeadInfo::RenderBubble")
 }
 
 // ---- team sign --------------------------------------------------------------------------
 
 int CHeadInfo::SetTeamSign(int32_t sign) {
+    K_GUARD_BEGIN
     if (sign > 9 || sign < 0) sign = kNoTeamSign;
     if (sign == m_nTeamSign || !m_pOwner) return 0;
     const uint32_t kind = OwnerKind(m_pOwner);
@@ -284,9 +301,11 @@ int CHeadInfo::SetTeamSign(int32_t sign) {
     m_nTeamSign = sign;
     if (sign != kNoTeamSign) UpdatePos(g_pActiveViewport);
     return 1;
+    K_GUARD_END(u"CHeadInfo::SetTeamSign")
 }
 
 void CHeadInfo::RenderTeamSign() {
+    K_GUARD_BEGIN
     if (m_nTeamSign > 9 || !m_pOwner || !g_KRenderInterface) return;
     // The sign shows only while its slot still names this pawn; a stale sign goes.
     const int32_t shown = STeamInfoHooks::TeamSignShown(m_pOwner, m_nTeamSign);
@@ -295,11 +314,13 @@ void CHeadInfo::RenderTeamSign() {
     const KBasicString picture = TeamSignPicture(m_nTeamSign);
     g_KRenderInterface->DrawTile(picture, 0, 0, float(m_nSignX), float(m_nSignY), 32, 32, 1.0f, 1.0f, 0, &kHeadWhite, 0,
                                  0, 1);
+    K_GUARD_END(u"CHeadInfo::RenderTeamSign")
 }
 
 // ---- battle flag ----------------------------------------------------------------------
 
 void CHeadInfo::RenderBattleFlag(KViewport* viewport) {
+    K_GUARD_BEGIN
     if (!m_pIconMaterial || !m_pOwner) return;
     const uint32_t kind = OwnerKind(m_pOwner);
     const bool mainPlayer = SCharacterPawnHooks::MainPlayer(m_pOwner) != 0;
@@ -336,4 +357,5 @@ void CHeadInfo::RenderBattleFlag(KViewport* viewport) {
     DrawIcon(viewport, p, 2.0f * s, 1.7f * s, key);
     p = p + right * (1.6f * s) + up * (0.5f * s * (english ? 1.5f : 1.0f));
     DrawWorldText(viewport, p, m_strKeyCount, KColor{255, 0, 255, 0}, 0, 1.2f * s, CameraDistance(viewport));
+    K_GUARD_END(u"CHeadInfo::RenderBattleFlag")
 }

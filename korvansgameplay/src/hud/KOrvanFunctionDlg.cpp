@@ -131,8 +131,10 @@ KOrvanFunctionDlg* KOrvanFunctionDlg::Find() {
 }
 
 void KOrvanFunctionDlg::Init() {
+    K_GUARD_BEGIN
     KDialogBase::Init();
     m_pHidePlayerBtn = nullptr;
+    K_GUARD_END(u"KOrvanFunctionDlg::Init")
 }
 
 void KOrvanFunctionDlg::Destroy() {
@@ -368,21 +370,25 @@ void KOrvanFunctionDlg::TickWindow(KViewport* viewport, double elapsed) {
 }
 
 int KOrvanFunctionDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     const uint32_t event = command & 0xFFFF;
     const uint32_t sub = command >> 16;
     if ((event == 1 || event == 3) && KPlayerFace::MainPlayer() && sub == 8)
         BarDebugLine(u"DEBUG: KOrvanFunctionDlg::OnCommand() EUE_UseLink");
     (void)param;
     return 0;
+    K_GUARD_END(u"KOrvanFunctionDlg::OnCommand")
 }
 
 int KOrvanFunctionDlg::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     if (KDialogBase::MouseCursorInWindow(ox, oy, px, py)) return 1;
     if (m_pMissionTipPanel && !m_pMissionTipPanel->IsHidden()) {
         const KPoint at{ox + m_nX, oy + m_nY};
         if (m_pMissionTipPanel->MouseCursorInWindow(at.x, at.y, px, py)) return 1;
     }
     return 0;
+    K_GUARD_END(u"KOrvanFunctionDlg::MouseCursorInWindow")
 }
 
 // ---- texts ----------------------------------------------------------------------------------
@@ -411,15 +417,19 @@ void KOrvanFunctionDlg::UpdateRenderString() {
 }
 
 void KOrvanFunctionDlg::SetBRXMoney(int32_t amount) {
+    K_GUARD_BEGIN
     KBasicString text;
     text.sprintf(u"%d", amount);
     BarSetLabel(m_pBRXMoneyLabel, text);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanFunctionDlg::SetBRXMoney")
 }
 
 void KOrvanFunctionDlg::GetShortCutKey(const KBasicString& command, KBasicString& text) {
+    K_GUARD_BEGIN
     KBasicString found;
     if (s_pfnKeyStrByCmdStr && s_pfnKeyStrByCmdStr(command, found)) text = found;
+    K_GUARD_END(u"KOrvanFunctionDlg::GetShortCutKey")
 }
 
 int KOrvanFunctionDlg::InputMapperKeyStr(const KBasicString& command, KBasicString& text) {
@@ -540,22 +550,41 @@ void KOrvanFunctionDlg::ToggleDialog(uint16_t kind) {
     if (KDialogBase* dialog = BarDialog(kind)) dialog->ToggleShow();
 }
 
-void KOrvanFunctionDlg::OnOpenRecordDlg() { ToggleDialog(kQuestLog); }
+void KOrvanFunctionDlg::OnOpenRecordDlg() {
+    K_GUARD_BEGIN
+    ToggleDialog(kQuestLog);
+    K_GUARD_END(u"KOrvanFunctionDlg::OnOpenRecordDlg")
+}
 
 void KOrvanFunctionDlg::OnOpenRandomMissionDlg() {
+    K_GUARD_BEGIN
     if (!BarSwitch(FO_ENABLENONPCMISSIONACCEPT)) return;
     if (!BarDialog(kQuestLog)) return;
     SMissionTipHooks::QuestLogOpenRandomPage();
     ToggleDialog(kQuestLog);
+    K_GUARD_END(u"KOrvanFunctionDlg::OnOpenRandomMissionDlg")
 }
 
-void KOrvanFunctionDlg::OnOpenCharStateDlg() { ToggleDialog(BarSwitch(FO_ENABLEEXTNEWGAMEUI) ? kCharStateExtend : kCharState); }
+void KOrvanFunctionDlg::OnOpenCharStateDlg() {
+    K_GUARD_BEGIN
+    ToggleDialog(BarSwitch(FO_ENABLEEXTNEWGAMEUI) ? kCharStateExtend : kCharState);
+    K_GUARD_END(u"KOrvanFunctionDlg::OnOpenCharStateDlg")
+}
 
-void KOrvanFunctionDlg::OnOpenItemDlg() { ToggleDialog(kBackpack); }
+void KOrvanFunctionDlg::OnOpenItemDlg() {
+    K_GUARD_BEGIN
+    ToggleDialog(kBackpack);
+    K_GUARD_END(u"KOrvanFunctionDlg::OnOpenItemDlg")
+}
 
-void KOrvanFunctionDlg::OnOpenSkillDlg() { ToggleDialog(kSkillTree); }
+void KOrvanFunctionDlg::OnOpenSkillDlg() {
+    K_GUARD_BEGIN
+    ToggleDialog(kSkillTree);
+    K_GUARD_END(u"KOrvanFunctionDlg::OnOpenSkillDlg")
+}
 
 void KOrvanFunctionDlg::OnOpenPetDlg() {
+    K_GUARD_BEGIN
     KDialogBase* dialog = BarDialog(BarSwitch(FO_ENABLEEXTNEWGAMEUI) ? kCharStateExtend : kCharState);
     if (!dialog) return;
     if (!BarSwitch(FO_ENABLEPETSYS)) {
@@ -568,6 +597,7 @@ void KOrvanFunctionDlg::OnOpenPetDlg() {
     } else {
         dialog->ShowWindow(eShow_Hide, 0);
     }
+    K_GUARD_END(u"KOrvanFunctionDlg::OnOpenPetDlg")
 }
 
 int KOrvanFunctionDlg::SendGuildWindowRequest() {
@@ -579,6 +609,7 @@ int KOrvanFunctionDlg::SendGuildWindowRequest() {
 }
 
 void KOrvanFunctionDlg::OnOpenGuildDlg() {
+    K_GUARD_BEGIN
     KDialogBase* dialog = BarDialog(BarSwitch(FO_ENABLENEWGUILDSETUPUI) ? kGuildSetupCN : kGuildSetup);
     if (!dialog) return;
     if (!CGuildManager::Exists() || CGuildManager::Instance()->m_bHasGuild == 0) {
@@ -591,18 +622,33 @@ void KOrvanFunctionDlg::OnOpenGuildDlg() {
     } else if (KWindowManager* manager = BarManager()) {
         manager->ShowDialog(eShow_Hide, dialog->GetDialogKind(), 0);
     }
+    K_GUARD_END(u"KOrvanFunctionDlg::OnOpenGuildDlg")
 }
 
-void KOrvanFunctionDlg::OnOpenSocialDlg() { ToggleDialog(kSocial); }
+void KOrvanFunctionDlg::OnOpenSocialDlg() {
+    K_GUARD_BEGIN
+    ToggleDialog(kSocial);
+    K_GUARD_END(u"KOrvanFunctionDlg::OnOpenSocialDlg")
+}
 
-void KOrvanFunctionDlg::OnOpenEmotionDlg() { ToggleDialog(kEmotion); }
+void KOrvanFunctionDlg::OnOpenEmotionDlg() {
+    K_GUARD_BEGIN
+    ToggleDialog(kEmotion);
+    K_GUARD_END(u"KOrvanFunctionDlg::OnOpenEmotionDlg")
+}
 
 void KOrvanFunctionDlg::OnOpenHelpDlg() {
+    K_GUARD_BEGIN
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
     ToggleDialog(english ? kHelpExtend : kHelp);
+    K_GUARD_END(u"KOrvanFunctionDlg::OnOpenHelpDlg")
 }
 
-void KOrvanFunctionDlg::OnOpenSystemDlg() { ToggleDialog(kSystem); }
+void KOrvanFunctionDlg::OnOpenSystemDlg() {
+    K_GUARD_BEGIN
+    ToggleDialog(kSystem);
+    K_GUARD_END(u"KOrvanFunctionDlg::OnOpenSystemDlg")
+}
 
 void KOrvanFunctionDlg::OnOpenZuStoreDlg() {
     K_GUARD_BEGIN
@@ -646,6 +692,7 @@ void KOrvanFunctionDlg::OnOpenZuStoreDlg() {
 }
 
 void KOrvanFunctionDlg::OnOpenStorageWeb() {
+    K_GUARD_BEGIN
     const KBasicString address = BarText(18064);
     const std::string url = KBasicStringToUtf8(address);
     // Only an http or https address is opened; anything else the string
@@ -660,6 +707,7 @@ void KOrvanFunctionDlg::OnOpenStorageWeb() {
     if (!opened)
         CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
                                             u"KOrvanFunctionDlg::OnOpenStorageWeb: the address could not be opened\n");
+    K_GUARD_END(u"KOrvanFunctionDlg::OnOpenStorageWeb")
 }
 
 void KOrvanFunctionDlg::OnSysShortcutCallBack_HidePlayer() {
@@ -686,6 +734,7 @@ void KOrvanFunctionDlg::OnSysShortcutCallBack_HidePlayer() {
 }
 
 int32_t KOrvanFunctionDlg::UpdateSysShortcutBtn_HidePlayer(const SMapData* map) {
+    K_GUARD_BEGIN
     if (!BarSwitch(FO_ENABLEHIDEPLAYERBTN)) return 0;
     if (!map) return 1;
     const int32_t type = map->m_eInstanceType;
@@ -695,10 +744,13 @@ int32_t KOrvanFunctionDlg::UpdateSysShortcutBtn_HidePlayer(const SMapData* map) 
         return 0;
     }
     return 1;
+    K_GUARD_END(u"KOrvanFunctionDlg::UpdateSysShortcutBtn_HidePlayer")
 }
 
 void KOrvanFunctionDlg::UpdateSysShortcutBtn_HidePlayer(const KBasicString& picture) {
+    K_GUARD_BEGIN
     BarSetButtonPic(m_pHidePlayerBtn, 0, picture);
+    K_GUARD_END(u"KOrvanFunctionDlg::UpdateSysShortcutBtn_HidePlayer")
 }
 
 // ---- battleground clock ---------------------------------------------------------------------

@@ -270,9 +270,11 @@ void KOrvanFunctionDlg::EnableSendAllMissionTipTimer() {
 }
 
 KTotalMissionTipControlPanel* KOrvanFunctionDlg::ResetMissionTipPanel() {
+    K_GUARD_BEGIN
     ++m_nMissionTipPanelResets;
     if (m_pMissionTipPanel && m_pMissionTipPanel->m_bHidden) m_pMissionTipPanel->ShowWindow(eShow_Display, 0);
     return m_pMissionTipPanel;
+    K_GUARD_END(u"KOrvanFunctionDlg::ResetMissionTipPanel")
 }
 
 KPoint KOrvanFunctionDlg::GetMissionTipPanelPos() const {

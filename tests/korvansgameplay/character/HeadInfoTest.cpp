@@ -9,7 +9,9 @@
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
+#include "base/HyperLinkData.h"
 #include "character/HeadInfo.h"
+#include "core/KException.h"
 #include "guild/PlayerGuildState.h"
 #include "options/KInterfaceConfig.h"
 #include "chat/ChatManager.h"
@@ -287,6 +289,54 @@ TEST_F(HeadInfoTest, TeamSignsPickTheirPictureAndChangeOnce) {
     m_pPlate->SetTeamSign(3);
     m_pPlate->RenderTeamSign();
     EXPECT_EQ(m_pPlate->m_nTeamSign, CHeadInfo::kNoTeamSign);
+}
+
+// An NPC's plate keeps its place until it is told to move: the viewport's
+// report of a changed view places it again even when the eye and the point
+// looked at stand where they stood.
+TEST_F(HeadInfoTest, ThePlateIsPlacedAgainWhenTheViewportReportsAChangedView) {
+    KNPCBase* npc = m_Pawns.NPC(u"Boar", 3, 900, &m_NPCData);
+    CHeadInfo plate(npc);
+    KViewport* camera = &UI().Viewport();
+    camera->m_Pos = KVector3{0, -50, 0};
+    camera->m_bViewChanged = 0;
+    npc->m_Pos = KVector3{0, 0, 0};
+    plate.Render(camera);  // the first draw places it
+    EXPECT_FLOAT_EQ(plate.m_vAnchor.x, 0.0f);
+    npc->m_Pos = KVector3{5, 0, 0};
+    plate.Render(camera);  // nothing changed in the view: the plate stays
+    EXPECT_FLOAT_EQ(plate.m_vAnchor.x, 0.0f);
+    camera->m_bViewChanged = 1;
+    plate.Render(camera);
+    EXPECT_FLOAT_EQ(plate.m_vAnchor.x, 5.0f);
+    camera->m_bViewChanged = 0;
+}
+
+// A fault inside a plate's drawing or its bubble leaves the plate's
+// operation in the exception history on its way out.
+TEST_F(HeadInfoTest, AThrowingPlateOperationIsRecordedInTheExceptionHistory) {
+    struct SThrowingTitle : CHeadInfo {
+        using CHeadInfo::CHeadInfo;
+        void RenderTitle(KViewport*) override { throw u"title failed"; }
+    };
+    KNPCBase* npc = m_Pawns.NPC(u"Boar", 3, 900, &m_NPCData);
+    SThrowingTitle plate(npc);
+    ResetExceptionHistory();
+    EXPECT_THROW(plate.Render(&UI().Viewport()), const char16_t*);
+    std::u16string history = GetExceptionHistory();
+    EXPECT_NE(history.find(u"title failed"), std::u16string::npos);
+    EXPECT_NE(history.find(u"CHeadInfo::Render"), std::u16string::npos);
+
+    struct SHookScope {
+        SBubbleTextHook saved = SBubbleTextHook::Installed();
+        ~SHookScope() { SBubbleTextHook::Install(saved); }
+    } hook;
+    SBubbleTextHook::Install({[](KBasicString&) -> int32_t { throw u"parse failed"; }});
+    ResetExceptionHistory();
+    EXPECT_THROW(plate.SetBubbleMsg(KBasicString(u"hi"), CHeadInfo::kBubbleSpeech, KColor{}), const char16_t*);
+    history = GetExceptionHistory();
+    EXPECT_NE(history.find(u"CHeadInfo::SetBubbleMsg"), std::u16string::npos);
+    ResetExceptionHistory();
 }
 
 TEST_F(HeadInfoTest, PlateColoursFollowDeathAndCamp) {

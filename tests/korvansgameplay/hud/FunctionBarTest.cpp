@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@
 #include "base/FunctionBarHooks.h"
 #include "base/GamePlaySettings.h"
 #include "base/MapRecords.h"
+#include "base/MissionTipHooks.h"
 #include "character/KOrvanTimeBarDlg.h"
+#include "core/KException.h"
 #include "guild/GuildManager.h"
 #include "mall/IBLuckyBarManager.h"
 #include "files/KConfigTokenBase.h"
@@ -475,6 +478,42 @@ TEST_F(FunctionBarTest, HidePlayersGoesThroughTheMappersSwitchAndBattlegroundsRe
     EXPECT_EQ(bar->UpdateSysShortcutBtn_HidePlayer(&battleground), 1);
     EXPECT_EQ(bar->UpdateSysShortcutBtn_HidePlayer(nullptr), 1);
     m_Player.m_pNowMapData = nullptr;
+}
+
+// A fault in what a button or a key text asks of another area leaves the
+// bar's operation in the exception history on its way out.
+TEST_F(FunctionBarTest, AThrowingButtonOrKeyTextIsRecordedInTheExceptionHistory) {
+    Switches().Set(FO_ENABLEHIDEPLAYERBTN, 1);
+    Switches().Set(FO_ENABLENONPCMISSIONACCEPT, 1);
+    KOrvanFunctionDlg* bar = BuildBar();
+    UI().Dialog(1030, 0, 0, 100, 100, 3, 1);
+    ValueScope<int32_t> flag(SGamePlaySettings::s_bHideOtherPlayers, 0);
+    ValueScope<void (*)(int32_t)> hide(KOrvanFunctionDlg::s_pfnSetHideOtherPlayers,
+                                       [](int32_t) { throw u"hide failed"; });
+    ValueScope<int (*)(const KBasicString&, KBasicString&)> keys(
+        KOrvanFunctionDlg::s_pfnKeyStrByCmdStr, [](const KBasicString&, KBasicString&) -> int { throw u"keys failed"; });
+    ValueScope<bool (*)()> randomPage(SMissionTipHooks::s_pfnQuestLogOpenRandomPage,
+                                      []() -> bool { throw u"page failed"; });
+    SMapData battleground;
+    battleground.m_eInstanceType = 12;
+    struct SCase {
+        const char16_t* operation;
+        std::function<void()> call;
+    };
+    KBasicString key;
+    const SCase cases[] = {
+        {u"KOrvanFunctionDlg::UpdateSysShortcutBtn_HidePlayer",
+         [&] { bar->UpdateSysShortcutBtn_HidePlayer(&battleground); }},
+        {u"KOrvanFunctionDlg::GetShortCutKey", [&] { bar->GetShortCutKey(KBasicString(u"TOGGLE_SKILL"), key); }},
+        {u"KOrvanFunctionDlg::OnOpenRandomMissionDlg", [&] { bar->OnOpenRandomMissionDlg(); }},
+    };
+    for (const SCase& c : cases) {
+        ResetExceptionHistory();
+        EXPECT_THROW(c.call(), const char16_t*);
+        EXPECT_NE(GetExceptionHistory().find(c.operation), std::u16string::npos)
+            << std::string(c.operation, c.operation + std::char_traits<char16_t>::length(c.operation));
+    }
+    ResetExceptionHistory();
 }
 
 TEST_F(FunctionBarTest, TheStorageAddressOpensOnlyAsHttp) {
