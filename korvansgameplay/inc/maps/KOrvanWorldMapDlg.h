@@ -72,6 +72,11 @@ public:
     // region's in the region view.
     void RenderMapInner(const KPoint& origin);
     void RenderObjectMark(const KPoint& origin);
+    // The frame into the dialog's cache (once, while the cache is not
+    // valid), then the cache and what is drawn over it each frame.
+    void RenderCache(const KPoint& at);
+    // While debug messages are on: one line per mark, "[i/count] UID=..".
+    KBasicString MarkDebugText(size_t index) const;
 
     // ---- marks ----
     // A pawn came into the world: refused for the main player's own kind-2
@@ -159,4 +164,5 @@ private:
     KTexture* m_pFootholdGuildIcon = nullptr;
     // The foothold holder's badge, 24 x 24, centred above the shown tip.
     void RenderFootholdGuildIcon();
+    void RenderMarkDebugLines();
 };

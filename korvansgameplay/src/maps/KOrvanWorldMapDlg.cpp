@@ -6,6 +6,7 @@
 #include "base/OrvansDialogKinds_Maps.h"
 
 #include <cmath>
+#include <string>
 
 #include "audio/KAudioManager.h"
 #include "base/PlayerPvpHooks.h"
@@ -16,6 +17,7 @@
 #include "core/KColor.h"
 #include "core/KException.h"
 #include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
 #include "resources/KTextureAnim.h"
 #include "team/TeamManager.h"
 #include "ui/EffectUIManager.h"
@@ -30,6 +32,19 @@ namespace {
 
 constexpr int32_t kWorldShowFocus = 0x12;
 const KColor kTipWhite(255, 255, 255, 255);
+
+// The debug line of a hovered mark. Unlike the minimap's and the zone
+// map's, the world map's line runs the index straight into "NpcID=" (no
+// comma between them) and has no quest states.
+KBasicString HoverDebugLine(int32_t index, const SPAWNICON2& icon) {
+    KBasicString line;
+    line.sprintf(u"(DEBUG)nIcon=%dNpcID=%d, UID=%lld, eIconType=%d, byActiveType=%d, Size X=%d, Y=%d, "
+                 u"oPosition X=%f, Y=%f, oRenderPos X=%f, Y=%f, strBackPicName=%s, nMapID=%d",
+                 index, icon.NpcID, static_cast<long long>(icon.UID), icon.eIconType, int32_t(icon.byActiveType),
+                 icon.Size.x, icon.Size.y, double(icon.oPosition.x), double(icon.oPosition.y),
+                 double(icon.oRenderPos.x), double(icon.oRenderPos.y), icon.strBackPicName, icon.nMapID);
+    return line;
+}
 
 void WorldDebugText(const char16_t* text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
@@ -106,13 +121,6 @@ void KOrvanWorldMapDlg::Destroy() {
     KDialogBase::Destroy();
 }
 
-void KOrvanWorldMapDlg::OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) {
-    m_nWidth = screenWidth;
-    m_nHeight = screenHeight;
-    int32_t width = 0, height = 0;
-    KWindowBase::GetScreenSize(width, height);
-    SetScreen(width, height);
-}
 
 void KOrvanWorldMapDlg::InitMapInfo() {
     m_fHoverPicX = m_fHoverPicY = 0.0f;
@@ -290,8 +298,7 @@ int KOrvanWorldMapDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, i
                 if (std::abs(x - int32_t(icon->oPosition.x)) <= half && std::abs(y - int32_t(icon->oPosition.y)) <= half) {
                     m_oTipData.AddNewLineString(icon->strName, 0, 0, kTipWhite, 0, 0);
                     if (debug)
-                        m_oTipData.AddNewLineString(MapMarkDebugLine(index, *icon, false), 500, 0, kMapMarkDebugColour,
-                                                    0, 0);
+                        m_oTipData.AddNewLineString(HoverDebugLine(index, *icon), 500, 0, kMapMarkDebugColour, 0, 0);
                     tip = true;
                 }
             }
@@ -544,11 +551,13 @@ void KOrvanWorldMapDlg::TickWindow(KViewport* viewport, double elapsed) {
 }
 
 void KOrvanWorldMapDlg::RenderMapFrame(const KPoint& origin) {
-    // The layout's frame picture, stretched over the screen.
+    // The layout's frame picture, stretched over the screen, into the
+    // cache: drawn in the cache pass so that its coverage (alpha) is kept
+    // for the cache's composite over the scene.
     if (!m_pFramePic) return;
     KWindowBase::GetScreenSize(m_pFramePic->m_nWidth, m_pFramePic->m_nHeight);
     m_pFramePic->SetRelativePos(0, 0);
-    m_pFramePic->RenderWindow(origin, 0);
+    m_pFramePic->RenderWindow(origin, 1);
 }
 
 void KOrvanWorldMapDlg::RenderMapInner(const KPoint& origin) {
@@ -631,16 +640,62 @@ void KOrvanWorldMapDlg::RenderFootholdGuildIcon() {
                                  float(tip->m_nY - 24), 24.0f, 24.0f, 1.0f, 1.0f, 0, &white, 0, 0, 1);
 }
 
-void KOrvanWorldMapDlg::RenderWindow(const KPoint& origin, int32_t /*mode*/) {
-    K_GUARD_BEGIN
-    if (m_bHidden || !g_KRenderInterface) return;
-    if (m_bPathRun && m_byPathRunStep == ePathRunStep_FadeIn && m_dStepTime < 1.0) return;
-    const KPoint at{0, 0};
-    (void)origin;
-    RenderMapFrame(at);
+void KOrvanWorldMapDlg::RenderCache(const KPoint& at) {
+    KRenderInterface* renderer = g_KRenderInterface;
+    // The frame goes into the dialog's cache once; the map, the marks, the
+    // travel and the badge are drawn over it every frame.
+    if (!m_bCacheValid) {
+        StartCache();
+        RenderMapFrame(at);
+        EndCache();
+    }
+    if (!m_bCacheValid || !m_pCacheTexture) return;
+    int32_t width = 0, height = 0;
+    KWindowBase::GetScreenSize(width, height);
+    const KColor white(255, 255, 255, 255);
+    renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(at.x), float(at.y), float(width),
+                       float(height), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
     RenderMapInner(at);
     RenderObjectMark(at);
     if (m_bPathRun) RenderPathRun();
     RenderFootholdGuildIcon();
+}
+
+KBasicString KOrvanWorldMapDlg::MarkDebugText(size_t index) const {
+    const SPAWNICON2& icon = *m_vecPawnIcon[index];
+    const std::string text = "[" + std::to_string(index) + "/" + std::to_string(m_vecPawnIcon.size()) +
+                             "] UID=" + std::to_string(icon.UID) + ", nMapID=" + std::to_string(icon.nMapID) +
+                             ", Pos=(" + std::to_string(int32_t(icon.oPosition.x)) + ", " +
+                             std::to_string(int32_t(icon.oPosition.y)) + ") Pic=[";
+    return KBasicString(std::u16string(text.begin(), text.end()).c_str()) + icon.strBackPicName + u"]";
+}
+
+void KOrvanWorldMapDlg::RenderMarkDebugLines() {
+    const KColor grey(GetAlphaLevel(0), 130, 130, 140);
+    for (size_t i = 0; i < m_vecPawnIcon.size(); ++i) {
+        if (!m_vecPawnIcon[i]) continue;
+        const KBasicString line = MarkDebugText(i);
+        g_KRenderInterface->DrawText(0, int32_t(14 * i), line.c_str(), &grey, 0, 0, 14);
+    }
+}
+
+void KOrvanWorldMapDlg::OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) {
+    // A new size makes the cache's texture (sized to the dialog) and the
+    // frame in it stale: both are made again at the next drawing.
+    if (screenWidth != m_nWidth || screenHeight != m_nHeight) ReleaseCache();
+    m_nWidth = screenWidth;
+    m_nHeight = screenHeight;
+    int32_t width = 0, height = 0;
+    KWindowBase::GetScreenSize(width, height);
+    SetScreen(width, height);
+}
+
+void KOrvanWorldMapDlg::RenderWindow(const KPoint& origin, int32_t /*mode*/) {
+    K_GUARD_BEGIN
+    if (m_bHidden || !g_KRenderInterface) return;
+    if (m_bPathRun && m_byPathRunStep == ePathRunStep_FadeIn && m_dStepTime < 1.0) return;
+    (void)origin;
+    RenderCache(KPoint{0, 0});
+    if (IsDebugOutputOn()) RenderMarkDebugLines();
     K_GUARD_END(u"KOrvanWorldMapDlg::RenderWindow")
 }

@@ -28,6 +28,7 @@
 #include "pawn/KPlayerBase.h"
 #include "scene/KScenePath.h"
 #include "team/TeamManager.h"
+#include "ui/KPictureBase.h"
 #include "world/MapManager.h"
 
 namespace {
@@ -378,7 +379,7 @@ TEST_F(WorldMapTest, MembersMarksFollowTheirRecordsAndPlaces) {
     const auto lines = hovered();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].first, u"me");
-    EXPECT_EQ(lines[1].first.substr(0, 30), u"(DEBUG)nIcon=0, NpcID=-1, UID=");
+    EXPECT_EQ(lines[1].first.substr(0, 28), u"(DEBUG)nIcon=0NpcID=-1, UID=");  // no comma after the index
     EXPECT_NE(lines[1].first.find(u"nMapID=1"), std::u16string::npos);
     EXPECT_EQ(lines[1].second, 500);
     DebugLevel().Show(false);
@@ -418,6 +419,101 @@ TEST_F(WorldMapTest, MembersMarksFollowTheirRecordsAndPlaces) {
     m_pTeam->m_aMemberState[0].byState = 129;
     world->UpdateTeamState();
     EXPECT_EQ(world->FindPawnIcon(0x201)->eIconType, 8);
+}
+
+TEST_F(WorldMapTest, TheFrameIsDrawnOnceIntoTheCacheAndTheCacheEveryFrame) {
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    // The layout's four pictures: map, hover, close button, frame.
+    const char16_t* pictures[] = {u"WORLDMAP.WORLD", nullptr, nullptr, u"WORLDMAP.FRAME"};
+    for (const char16_t* name : pictures) {
+        auto* picture = static_cast<KPictureBase*>(world->AddClientWindow(u"KSimplePicture", 0, 0, 64, 64, 0, 1));
+        ASSERT_NE(picture, nullptr);
+        if (name) picture->SetPic(KBasicString(name));
+    }
+    world->InitWindow();
+    world->OnAdjustLayout(1024, 768);
+    world->ShowWindow(eShow_Show, 0);
+    world->OnDirtyNotify();
+    auto frames = [&] {
+        size_t n = 0;
+        for (const auto& call : m_Renderer.Calls("DrawTileName")) n += call.text == u"WORLDMAP.FRAME";
+        return n;
+    };
+    auto cacheDraws = [&] {
+        std::vector<std::pair<double, double>> sizes;
+        for (const auto& call : m_Renderer.Calls("DrawTileTexture"))
+            if (call.object == static_cast<const KTexture*>(world->m_pCacheTexture)) sizes.emplace_back(call.args[4], call.args[5]);
+        return sizes;
+    };
+    int32_t width = 0, height = 0;
+    KWindowBase::GetScreenSize(width, height);
+    // The frame picture is tiled over the screen: what counts is whether a
+    // frame's drawing has its pieces.
+    m_Renderer.ClearCalls();
+    world->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_GT(frames(), 0u) << "into the cache";
+    ASSERT_NE(world->m_pCacheTexture, nullptr);
+    EXPECT_EQ(cacheDraws(), (std::vector<std::pair<double, double>>{{double(width), double(height)}}));
+    m_Renderer.ClearCalls();
+    for (int i = 0; i < 3; ++i) world->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(frames(), 0u) << "a valid cache keeps the frame";
+    EXPECT_EQ(cacheDraws().size(), 3u) << "the cache every frame";
+    // Marked dirty (a hover, a right click) the frame goes in again.
+    world->OnRButtonDown(KPoint{0, 0}, KPoint{5, 5});
+    m_Renderer.ClearCalls();
+    world->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_GT(frames(), 0u);
+    // A new size makes the cache anew at that size.
+    world->OnAdjustLayout(800, 600);
+    EXPECT_EQ(world->m_pCacheTexture, nullptr);
+    m_Renderer.ClearCalls();
+    world->RenderWindow(KPoint{0, 0}, 0);
+    ASSERT_NE(world->m_pCacheTexture, nullptr);
+    EXPECT_EQ(world->m_pCacheTexture->m_nWidth, 800);
+    EXPECT_GT(frames(), 0u);
+}
+
+TEST_F(WorldMapTest, WhileDebugMessagesAreOnEachMarkHasALineDownTheLeft) {
+    SMapData* home = AddMap(10000, 16, u"Harbour");
+    SWorldMapL1Data* coast = AddRegion(1, 100, 100, 201, 201, u"WORLDMAP.COAST");
+    AddEntry(coast, 101, 1, home, 120, 120, 200, 200);
+    m_Player.m_pNowMapData = home;
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    world->SetRegions(&m_pMaps->m_vecWorldMap);
+    world->ShowWindow(eShow_Show, 0);
+    world->SetShowMode(2);
+    ASSERT_EQ(world->AddPawnIcon(0x100, KBasicString(u"me"), 32), 0);
+    ASSERT_EQ(world->AddPawnIcon(0x1234567890ull, KBasicString(u"Ann"), 4), 0);
+    world->UpdateObject();
+    const auto& icons = world->GetPawnIcons();
+    ASSERT_EQ(icons.size(), 2u);
+    auto debugLines = [&] {
+        std::vector<RecordingRenderInterface::Call> lines;
+        for (const auto& call : m_Renderer.Calls("DrawText"))
+            if (call.args[5] == 14.0) lines.push_back(call);
+        return lines;
+    };
+    m_Renderer.ClearCalls();
+    world->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(debugLines().empty()) << "debug messages off";
+    DebugLevel().Show(true);
+    m_Renderer.ClearCalls();
+    world->RenderWindow(KPoint{0, 0}, 0);
+    const auto lines = debugLines();
+    ASSERT_EQ(lines.size(), 2u);
+    const std::u16string first = u"[0/2] UID=256, nMapID=1, Pos=(150, 150) Pic=[" +
+                                 std::u16string(icons[0]->strBackPicName.View()) + u"]";
+    const std::u16string second = u"[1/2] UID=78187493520, nMapID=-1, Pos=(150, 150) Pic=[" +
+                                  std::u16string(icons[1]->strBackPicName.View()) + u"]";
+    EXPECT_EQ(lines[0].text, first);
+    EXPECT_EQ(lines[1].text, second);
+    EXPECT_EQ(lines[0].args[0], 0.0);
+    EXPECT_EQ(lines[0].args[1], 0.0);
+    EXPECT_EQ(lines[1].args[1], 14.0);
+    EXPECT_EQ(uint32_t(lines[1].args[2]), (uint32_t(world->GetAlphaLevel(0)) << 24) | (130u << 16) | (130u << 8) | 140u);
+    DebugLevel().Show(false);
 }
 
 // ---- automatic travel ------------------------------------------------------------------------
