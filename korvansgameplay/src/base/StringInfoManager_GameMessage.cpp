@@ -106,10 +106,19 @@ void CStringInfoManager::ShowColorGameMessageArgs(int32_t color, uint32_t id, KW
         return;
     }
     const int32_t channel = GetStringChannel(id);
+    // A coloured line takes the pending item link as a plain one does: its
+    // "\T\" becomes the item's chat link.
+    KBasicString linked;
+    const bool pending = SGameMessageHooks::HasPendingItemLink();
+    if (pending) {
+        linked = formatted;
+        SGameMessageHooks::ComposePendingItemLink(linked);
+    }
+    const KBasicString& line = pending ? linked : formatted;
     if (channel >= 0)
-        ShowChannelMessage(formatted, uint8_t(channel), -1);
+        ShowChannelMessage(line, uint8_t(channel), -1);
     else
-        ShowChannelMessage(formatted, 0, color);
+        ShowChannelMessage(line, 0, color);
     if (type == 1) {
         if (center) SGameMessageHooks::ShowCenterInfo(formatted, centerType);
     } else if (type == 3 && KWindowManager::Exists()) {

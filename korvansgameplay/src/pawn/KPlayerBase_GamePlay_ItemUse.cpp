@@ -664,12 +664,6 @@ void ArmLink(const SItemTextLink& link) {
     if (link.bPending) SPlayerChatHooks::SetPendingItemLink(link.Pack);
 }
 
-// A coloured line takes no pending link (it would wait for the next plain
-// line): it names the item by its id link.
-KBasicString ColouredLink(const SItemTextLink& link, uint32_t itemId) {
-    return link.bPending ? ItemIdLink(itemId) : link.strText;
-}
-
 // The actor the partner id names, its kind and name; false when none.
 bool PartnerOf(uint32_t low, uint32_t high, uint32_t& kind, KBasicString& name) {
     GameClientBridge* bridge = GameClientBridge::Dispatching();
@@ -752,8 +746,12 @@ void KPlayerBase::ShowItemResponseBefore(int32_t kind, int32_t code, uint32_t it
             shown = backpack ? backpack->GetTotalPushedByItemID(itemId) : 0;
         }
         if (shown <= 0) return;
-        if (coloured) strings->ShowColorGameMessage(kShownColour, 1002u, ColouredLink(link, itemId), shown);
-        else show(1002u, l, shown);
+        if (coloured) {
+            ArmLink(link);
+            strings->ShowColorGameMessage(kShownColour, 1002u, l, shown);
+        } else {
+            show(1002u, l, shown);
+        }
     };
     switch (kind) {
         case 1: show(50038u, l); return;
@@ -860,7 +858,10 @@ void KPlayerBase::ShowItemResponseAfter(int32_t kind, int32_t code, uint32_t ite
         case 28:
         case 92: if (gain) show(50057u, l, count); return;
         case 66:
-            if (gain) strings->ShowColorGameMessage(kShownColour, 3u, ColouredLink(link, itemId), count);
+            if (gain) {
+                ArmLink(link);
+                strings->ShowColorGameMessage(kShownColour, 3u, l, count);
+            }
             return;
         case 86:
             if (SwitchOn(FO_ENABLEGROWWEAPON) && growWeapon) return;
