@@ -441,13 +441,13 @@ int KDeityKeyPage::OnCommand(uint32_t command, intptr_t param) {
         return 1;
     }
     if (event != uint32_t(eCmd_LClick)) return 0;
-    // A click's parameter, or the sub-command of a button without one.
-    const int32_t which = value != 0 ? value : int32_t(command >> 16);
-    if (which >= kFirstFunctionKey && which < kFirstFunctionKey + kPlaces) {
-        OnSelectFunctionDeityKey(which);
-    } else if (which == kFeedButtonParam) {
+    // The click's parameter alone names the control (the key pictures'
+    // item index, the Feed button's parameter); its sub-command does not.
+    if (value >= kFirstFunctionKey && value < kFirstFunctionKey + kPlaces) {
+        OnSelectFunctionDeityKey(value);
+    } else if (value == kFeedButtonParam) {
         OnFeedExpKey();
-    } else if (which == kMainKeyParam) {
+    } else if (value == kMainKeyParam) {
         OnSelectElementDeityKey(m_nSelectedElementKey);
         OnSelectMainDeityKey();
     } else {

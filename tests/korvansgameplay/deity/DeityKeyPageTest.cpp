@@ -263,6 +263,20 @@ TEST_F(DeityKeyPageTest, PressesOnLinesRaiseTheChoiceOnlyWhereTheyMay) {
     EXPECT_EQ(m_pPage->m_nSelectedElementKey, 1);
 }
 
+// A left click names its control by its parameter: a control that raises
+// only a sub-command (parameter 0) selects no key and opens no window.
+TEST_F(DeityKeyPageTest, AClickActsOnItsParameterNotOnItsSubCommand) {
+    Keys({{1, 40, 0, 0, 0}, {33, 5, 1, 0, 0}}, 0);
+    Open();
+    ASSERT_EQ(m_pPage->GetSelectedKeyID(), -1);
+    EXPECT_EQ(m_pPage->OnCommand((33u << 16) | 1u, 0), 0);
+    EXPECT_EQ(m_pPage->GetSelectedKeyID(), -1);
+    EXPECT_EQ(m_pPage->OnCommand((uint32_t(KDeityKeyPage::kMainKeyParam) << 16) | 1u, 0), 0);
+    EXPECT_EQ(m_pPage->m_nSelectedElementKey, -1);
+    EXPECT_EQ(m_pPage->OnCommand((7u << 16) | 1u, 33), 1);
+    EXPECT_EQ(m_pPage->GetSelectedKeyID(), 33);
+}
+
 TEST_F(DeityKeyPageTest, UpdateMasksRunTheirPartsAndSixteenOnlyTheRefresh) {
     Keys({{1, 40, 0, 0, 0}}, 1);
     Open();

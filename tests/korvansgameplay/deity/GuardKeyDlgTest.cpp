@@ -160,11 +160,14 @@ TEST_F(GuardKeyDlgTest, PipCoversFollowTheElfsStamina) {
         EXPECT_EQ(KOrvanGuardKeyDlg::PipCovers(c.stamina, c.maximum), c.covers) << c.stamina << "/" << c.maximum;
 }
 
+// An emptied slot draws an empty bar; an over-full one no more than the
+// full width.
 TEST_F(GuardKeyDlgTest, AnEmptiedSlotDrawsAnEmptyExperienceBar) {
     struct Case {
         int32_t exp, max, width;
     };
-    for (const Case& c : {Case{50, 100, 76}, Case{100, 100, 152}, Case{0, 0, 0}, Case{10, -3, 0}})
+    for (const Case& c : {Case{50, 100, 76}, Case{100, 100, 152}, Case{150, 100, 152}, Case{0, 0, 0},
+                          Case{10, -3, 0}})
         EXPECT_EQ(KOrvanGuardKeyDlg::BarWidth(c.exp, c.max, KOrvanGuardKeyDlg::kExpBarWidth), c.width)
             << c.exp << "/" << c.max;
 }
