@@ -67,9 +67,11 @@ public:
     void OnPrevPage();
     void OnNextPage();
     void OnPutFurnitureIntoStorage();
-    void OnRoom1() { OnRoom(0); }
-    void OnRoom2() { OnRoom(1); }
-    void OnRoom3() { OnRoom(2); }
+    // Each room button's handler reports a failure under its own name.
+    void OnRoom1();
+    void OnRoom2();
+    void OnRoom3();
+    // The common step of the three (button 0-2); unguarded.
     void OnRoom(int32_t button);
 
     KButtonBase* m_pAgree = nullptr;

@@ -70,10 +70,10 @@ void KOrvanFurnitureControllerDlg::InitWindow() {
     bind(m_pPrevPage, [this] { OnPrevPage(); });
     bind(m_pNextPage, [this] { OnNextPage(); });
     bind(m_pStorageToggle, [this] { OnPutFurnitureIntoStorage(); });
-    for (int32_t r = 0; r < 3; ++r) {
-        m_apRoom[r] = button(4 + r);
-        bind(m_apRoom[r], [this, r] { OnRoom(r); });
-    }
+    for (int32_t r = 0; r < 3; ++r) m_apRoom[r] = button(4 + r);
+    bind(m_apRoom[0], [this] { OnRoom1(); });
+    bind(m_apRoom[1], [this] { OnRoom2(); });
+    bind(m_apRoom[2], [this] { OnRoom3(); });
     m_pSlotFrame = child(kSlotFrameId);
     for (int32_t k = 0; k < 9; ++k) {
         KButtonBase* tab = button(8 + k);
@@ -192,8 +192,25 @@ int KOrvanFurnitureControllerDlg::OnShowWindow(int32_t shown) {
 
 // ---- buttons ----
 
-void KOrvanFurnitureControllerDlg::OnRoom(int32_t button) {
+void KOrvanFurnitureControllerDlg::OnRoom1() {
     K_GUARD_BEGIN
+    OnRoom(0);
+    K_GUARD_END(u"KOrvanFurnitureControllerDlg::OnRoom1")
+}
+
+void KOrvanFurnitureControllerDlg::OnRoom2() {
+    K_GUARD_BEGIN
+    OnRoom(1);
+    K_GUARD_END(u"KOrvanFurnitureControllerDlg::OnRoom2")
+}
+
+void KOrvanFurnitureControllerDlg::OnRoom3() {
+    K_GUARD_BEGIN
+    OnRoom(2);
+    K_GUARD_END(u"KOrvanFurnitureControllerDlg::OnRoom3")
+}
+
+void KOrvanFurnitureControllerDlg::OnRoom(int32_t button) {
     if (button < 0 || button > 2 || Moving()) return;
     if (m_apRoom[button] && (m_apRoom[button]->m_nButtonState == eButtonState_Pressed ||
                              m_apRoom[button]->m_nButtonState == eButtonState_Disabled))
@@ -210,7 +227,6 @@ void KOrvanFurnitureControllerDlg::OnRoom(int32_t button) {
         viewport->SetRotation(KRotation{0, kEditPitch, 0});
     }
     UpdateBtnState();
-    K_GUARD_END(u"KOrvanFurnitureControllerDlg::OnRoom")
 }
 
 void KOrvanFurnitureControllerDlg::OnPrevPage() {

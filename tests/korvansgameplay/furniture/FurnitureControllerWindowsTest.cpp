@@ -6,6 +6,7 @@
 #include "ValueScope.h"
 
 #include "base/GuardKeyWindowHooks.h"
+#include "core/KException.h"
 #include "furniture/KOrvanFurnitureController2Dlg.h"
 #include "furniture/KOrvanFurnitureControllerDlg.h"
 #include "input/InputManager.h"
@@ -133,6 +134,31 @@ TEST_F(FurnitureControllerWindowTest, RoomsFollowTheHouseGrade) {
         m_pDlg->ShowWindow(eShow_Hide, 0);
     }
     g_pActiveViewport = nullptr;
+}
+
+// A room button that fails names its own handler in the exception history
+// (the crash report tells which of the three buttons it was).
+TEST_F(FurnitureControllerWindowTest, AFailingRoomButtonNamesItsOwnHandler) {
+    ASSERT_NE(m_pDlg, nullptr);
+    struct ThrowingCamera : KViewport {
+        void SetPosition(const KVector3&) override { throw u"camera failed"; }
+    } camera;
+    ValueScope<KViewport*> active{g_pActiveViewport, &camera};
+    Grade(3);
+    Open(Pieces(1, 302));
+    const struct {
+        void (KOrvanFurnitureControllerDlg::*handler)();
+        const char16_t* name;
+    } cases[] = {{&KOrvanFurnitureControllerDlg::OnRoom2, u"KOrvanFurnitureControllerDlg::OnRoom2"},
+                 {&KOrvanFurnitureControllerDlg::OnRoom3, u"KOrvanFurnitureControllerDlg::OnRoom3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::u16string(c.name).size());
+        ResetExceptionHistory();
+        EXPECT_THROW((m_pDlg->*c.handler)(), const char16_t*);
+        const std::u16string history = GetExceptionHistory();
+        EXPECT_NE(history.find(c.name), std::u16string::npos);
+    }
+    ResetExceptionHistory();
 }
 
 TEST_F(FurnitureControllerWindowTest, AStoredPieceIsPickedOnlyWithAKindAndAValue) {
