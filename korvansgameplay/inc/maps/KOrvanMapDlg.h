@@ -169,8 +169,11 @@ public:
     // and flash kind. A second spot with the same key is updated in place.
     void SetFlashIcon(uint32_t word1, uint32_t word2, int32_t id, float x, float y, const KBasicString& name,
                       int32_t flashType);
-    // A crystal's spot, tagged with its object id.
-    void SetFlashIcon(uint64_t objectId, int32_t id, float x, float y, const KBasicString& name, int32_t flashType);
+    // A spot tagged with an object id (a crystal's, a battleground's), with
+    // the caption drawn beside its picture: the caption is copied into the
+    // spot found or made, so an empty one clears an earlier caption.
+    void SetFlashIcon(uint64_t objectId, int32_t id, float x, float y, const KBasicString& name, int32_t flashType,
+                      const KBasicString& caption = KBasicString());
     // 1 when the key had a spot.
     int DelFlashIcon(int32_t id);
     const SFLASHICON2* FindFlashIcon(int32_t id) const;

@@ -57,6 +57,9 @@ public:
     void SetFailMissionInfo(uint32_t missionId);
     void UpdateMissionTip(uint32_t missionId, const KBasicString& name, int32_t toTop);
     void UpdateShowMissionTiplByClick(uint32_t missionId);
+    // Hands the saved tip list to the function bar once the mission lists
+    // are in; the list is emptied when the bar took it.
+    void UpdateOpenedTipQuestID();
     // The payload of 56/34 after the header: count, two bytes, the ids.
     void UpdateRandomMissionPage(CMessageReader& message);
     void OpenMissionDetial(uint32_t missionId);

@@ -181,8 +181,14 @@ void KOrvanMapDlg::SetFlashIcon(uint32_t word1, uint32_t word2, int32_t id, floa
 }
 
 void KOrvanMapDlg::SetFlashIcon(uint64_t objectId, int32_t id, float x, float y, const KBasicString& name,
-                                int32_t flashType) {
-    SetFlashIcon(uint32_t(objectId), uint32_t(objectId >> 32), id, x, y, name, flashType);
+                                int32_t flashType, const KBasicString& caption) {
+    const bool fresh = !FindFlashIcon(id);
+    SFLASHICON2& icon = PutFlashIcon(id, flashType, name, x, y);
+    if (fresh) {
+        icon.dwWord1 = uint32_t(objectId);
+        icon.dwWord2 = uint32_t(objectId >> 32);
+    }
+    icon.strLabel = caption;
 }
 
 int KOrvanMapDlg::DelFlashIcon(int32_t id) {

@@ -557,7 +557,10 @@ void KMissionReward::RenderWindow(const KPoint& origin, int32_t mode) {
             if (visible(r, 16)) drawAmount(y + r, m_nMoney, space + moneyName(m_nMoneyKind), true);
             r += 26;
         }
-        bonusRows(m_vecBonusMoney, 16, [&] { return space + moneyName(m_nBonusMoneyKind); }, true);
+        // Only the money row itself (and the random money, which copies it)
+        // takes the money colours; the bonus and guild money amounts are
+        // white like every other amount.
+        bonusRows(m_vecBonusMoney, 16, [&] { return space + moneyName(m_nBonusMoneyKind); }, false);
         if (m_nMargin > 0) {
             if (visible(r, 16)) {
                 ComposeBonusText(m_MarginCondition);
@@ -599,7 +602,7 @@ void KMissionReward::RenderWindow(const KPoint& origin, int32_t mode) {
             r += 26;
         }
         if (m_nGuildMoney > 0) {
-            if (visible(r, 16)) drawAmount(y + r, m_nGuildMoney, space + moneyName(0), true);
+            if (visible(r, 16)) drawAmount(y + r, m_nGuildMoney, space + moneyName(0), false);
             r += 26;
         }
         if (m_nGuildDedication > 0) {

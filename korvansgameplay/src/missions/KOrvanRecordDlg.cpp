@@ -463,6 +463,18 @@ void KOrvanRecordDlg::UpdateShowMissionTiplByClick(uint32_t missionId) {
     K_GUARD_END(u"KOrvanRecordDlg::UpdateShowMissionTiplByClick")
 }
 
+void KOrvanRecordDlg::UpdateOpenedTipQuestID() {
+    K_GUARD_BEGIN
+    if (MissionViews::SwitchOn(FO_ENABLENEWMISSIONTIP) || !SFunctionBarHooks::FunctionBar()) return;
+    std::vector<int32_t> order;
+    order.reserve(size_t(m_vecOpenedTipQuestID.Count()));
+    for (uint32_t id : m_vecOpenedTipQuestID) order.push_back(int32_t(id));
+    // Once the bar has put its tips in the saved order, a later login's
+    // InsertMission no longer treats these missions as saved tips.
+    if (SFunctionBarHooks::UpdateOpenedTipQuestID(order) != 0) m_vecOpenedTipQuestID.Resize(0);
+    K_GUARD_END(u"KOrvanRecordDlg::UpdateOpenedTipQuestID")
+}
+
 void KOrvanRecordDlg::UpdateRandomMissionPage(CMessageReader& message) {
     K_GUARD_BEGIN
     KMissionTypePage* page = m_pMissionTypePage[3];

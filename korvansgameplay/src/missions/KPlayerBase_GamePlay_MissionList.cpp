@@ -90,11 +90,7 @@ void QuestLogRemove(uint16_t missionId) {
 // The saved order of the tips (QUESTTIPSAVE) is put back once the lists
 // are in: the function bar moves the tracked missions into that order.
 void QuestLogTips() {
-    KOrvanRecordDlg* log = KOrvanRecordDlg::Find();
-    if (!log) return;
-    std::vector<int32_t> order;
-    for (uint32_t id : log->m_vecOpenedTipQuestID) order.push_back(int32_t(id));
-    SFunctionBarHooks::UpdateOpenedTipQuestID(order);
+    if (KOrvanRecordDlg* log = KOrvanRecordDlg::Find()) log->UpdateOpenedTipQuestID();
 }
 void TalkDelCompleted(uint16_t missionId) {
     if (KOrvanNPCTalkDlg::s_pTalkDlg) KOrvanNPCTalkDlg::s_pTalkDlg->DelCompletedQuestID(missionId);

@@ -578,6 +578,36 @@ TEST_F(MinimapTest, StackedMarksListEveryLabelAndTheOwnArrowTurnsWithThePlayer) 
     EXPECT_EQ(arrow.args[8], 49152);
 }
 
+// A spot tagged with an object id carries the caption it is given: made
+// with one, then moved with another, it keeps its tags and shows the new
+// caption beside its picture.
+TEST_F(MinimapTest, AnObjectsFlashSpotTakesItsCaption) {
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    minimap->UpdateMapData(nullptr, 512, 512);
+    minimap->SetPlayerPos(0.0f, 0.0f);
+    minimap->CalcMapMarginOffset();
+    const uint64_t object = (uint64_t(0x12) << 32) | 0x345u;
+    minimap->SetFlashIcon(object, 7, 0.0f, 0.0f, KBasicString(u"flag"), 1, KBasicString(u"North"));
+    const SFLASHICON2* spot = minimap->FindFlashIcon(7);
+    ASSERT_NE(spot, nullptr);
+    EXPECT_EQ(std::u16string(spot->strLabel.View()), u"North");
+    EXPECT_EQ(spot->dwWord1, 0x345u);
+    EXPECT_EQ(spot->dwWord2, 0x12u);
+    minimap->SetFlashIcon(uint64_t(0x99), 7, 1.0f, 1.0f, KBasicString(u"other"), 2, KBasicString(u"South"));
+    spot = minimap->FindFlashIcon(7);
+    ASSERT_NE(spot, nullptr);
+    EXPECT_EQ(std::u16string(spot->strLabel.View()), u"South");
+    EXPECT_EQ(std::u16string(spot->strName.View()), u"flag");  // name and tags stay
+    EXPECT_EQ(spot->dwWord1, 0x345u);
+    EXPECT_EQ(spot->nIconType, 2);
+    m_Renderer.ClearCalls();
+    minimap->RenderObjectMark_Visible(KPoint{0, 0});
+    bool drawn = false;
+    for (const auto& call : m_Renderer.Calls("DrawText")) drawn = drawn || call.text == u"South";
+    EXPECT_TRUE(drawn);
+}
+
 TEST_F(MinimapTest, EdgeArrowGeometry) {
     const float pi = 3.14159265f;
     EXPECT_NEAR(KOrvanMapDlg::CalcRadianByACos(-1.0f, 0.0f), pi, 1e-5);

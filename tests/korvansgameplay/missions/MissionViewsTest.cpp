@@ -276,6 +276,19 @@ TEST_F(MissionViewsTest, MoneyColoursCountDigits) {
     EXPECT_EQ(amount->argb, 0xFFFFFF00u);
     EXPECT_EQ(amount->x, 7);  // the width of " "
     EXPECT_EQ(amount->y, 30 + 26);
+    // Only that row: a guild money and a bonus money amount of as many
+    // digits stay white.
+    BonusQuest(3, 2, 1);
+    view->ClearReward();
+    view->SetGuildMoney(5678);
+    view->SetBonusMoney(2345, 1, 2);
+    ASSERT_EQ(view->m_vecBonusMoney.Count(), 1);
+    const auto others = Draw(view);
+    for (const char16_t* text : {u"5678", u"2345"}) {
+        const SDrawn* other = Find(others, text);
+        ASSERT_NE(other, nullptr) << std::string(text, text + 4);
+        EXPECT_EQ(other->argb, 0xFFFFFFFFu) << std::string(text, text + 4);
+    }
 }
 
 TEST_F(MissionViewsTest, RewardRowsAreDrawnInOrderAndClipped) {

@@ -697,6 +697,34 @@ TEST_F(QuestLogTest, TheSavedTipListStopsAtItsFirstGapAndAtItsBound) {
     g_pQuestLogInterface = nullptr;
 }
 
+// The saved tip list serves one login: the login's lines track the saved
+// missions, the bar then takes the list into its order and the log empties
+// it, so a later InsertMission of one of them no longer counts as a saved
+// tip. A list the bar refuses (a saved mission no longer held) stays.
+TEST_F(QuestLogTest, TheSavedTipListIsEmptiedOnceTheFunctionBarTookIt) {
+    KOrvanFunctionDlg* bar = FunctionBarWithTipPanel();
+    ASSERT_NE(bar, nullptr);
+    // In order: the first login tracks 61 and 60 from the saved list; the
+    // second one's list names 62, which the player does not hold.
+    const struct {
+        const char* name;
+        std::vector<uint32_t> saved;
+        std::vector<uint32_t> kept;
+    } cases[] = {
+        {"every saved mission is held", {61, 60}, {}},
+        {"a saved mission is not held", {62}, {62}},
+    };
+    for (const auto& c : cases) {
+        m_pLog->m_vecOpenedTipQuestID.Resize(0);
+        for (uint32_t id : c.saved) m_pLog->m_vecOpenedTipQuestID.PushBack(id);
+        ASSERT_EQ(Login({LogEntry(0, 60), LogEntry(1, 61)}), 0) << c.name;
+        std::vector<uint32_t> left(m_pLog->m_vecOpenedTipQuestID.begin(), m_pLog->m_vecOpenedTipQuestID.end());
+        EXPECT_EQ(left, c.kept) << c.name;
+        EXPECT_TRUE(SFunctionBarHooks::IsMissionTip(60)) << c.name;
+        EXPECT_TRUE(SFunctionBarHooks::IsMissionTip(61)) << c.name;
+    }
+}
+
 TEST_F(QuestLogTest, ALayoutWithFewerChildrenLeavesTheRestEmpty) {
     for (int32_t pages = 0; pages <= 3; ++pages) {
         KOrvanRecordDlg* log = BuildLog(pages, false);
