@@ -30,6 +30,9 @@ TEST_F(CachedBackPictureAlphaTest, EachWindowsBackPictureGoesIntoTheCacheAtItsAl
         {u"KOrvanNPCDNAChangeKeyDlg", 255},  // the DNA key change window
         {u"KOrvanCrystalizeDlg", 255},       // the decompose window
         {u"KOrvanNPCRecordDlg", kWindows},   // the warp-record window
+        {u"KOrvanDeityKeyFeedDlg", kWindows},       // the deity key feed window
+        {u"KOrvanFurnitureManufactDlg", kWindows},  // the furniture manufacture window
+        {u"KOrvanStorageMainDlg", kWindows},        // the storage window
     };
     ValueScope<uint8_t> interfaceAlpha(UI().Manager()->m_byUIAlpha, uint8_t(kWindows));
     for (const auto& c : cases) {
