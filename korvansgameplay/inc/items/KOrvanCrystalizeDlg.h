@@ -38,6 +38,9 @@ public:
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // The background picture goes into the cache in opaque white, whatever
+    // the interface's alpha.
+    uint8_t CacheBackPicAlpha() override { return 255; }
     int OnShowWindow(int32_t shown) override;
     void OnMoved(int32_t x, int32_t y) override;
     int OnCommand(uint32_t command, intptr_t param) override;

@@ -143,6 +143,9 @@ public:
     // Into the cache, over the back picture and under the children: the
     // headline, the price and the player's gold.
     void RenderCachedContent() override;
+    // The back picture goes into the cache in opaque white, like the
+    // headline over it; only the turning key follows the window's alpha.
+    uint8_t CacheBackPicAlpha() override { return 255; }
     void Destroy() override;
 
     void RefreshShowUI(int32_t form);

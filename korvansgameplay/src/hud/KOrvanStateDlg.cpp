@@ -673,7 +673,9 @@ void KOrvanStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     const bool levelBadge = CSysFunctionManager::IsSwitchOn(FO_ENABLEMAINPLAYERLEVUI);
     if (!m_bCacheValid) {
         StartCache();
-        DrawBackPicInCache(text);
+        // The back picture goes in opaque white; the texts over it take the
+        // window's alpha.
+        DrawBackPicInCache(kStateWhite);
         if (renderer) {
             if (levelBadge) {
                 const int32_t w = int32_t(renderer->CalcTextWidth(player->m_strName.c_str(), 12, 0));

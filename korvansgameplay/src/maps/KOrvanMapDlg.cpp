@@ -858,11 +858,13 @@ void KOrvanMapDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     const KPoint at{origin.x + m_nX, origin.y + m_nY};
     const uint8_t alpha = GetAlphaLevel(0);
     const KColor white(alpha, 255, 255, 255);
+    const KColor opaque(255, 255, 255, 255);
     // The frame and the title are drawn once into the dialog's cache (the
-    // title's change, a new map, invalidates it) and the cache every frame.
+    // title's change, a new map, invalidates it) and the cache every frame,
+    // both in opaque white: only the map inside and the marks follow the
+    // window's alpha.
     if (!m_bCacheValid) {
         StartCache();
-        const KColor opaque(255, 255, 255, 255);
         renderer->DrawTile(KBasicString(kFramePicture), 0.0f, 0.0f, 0.0f, 0.0f, float(kDialogWidth),
                            float(kDialogHeight), 1.0f, 1.0f, 0, &opaque, 1, 0, 1);
         if (!m_strTitle.IsEmpty()) {
@@ -874,7 +876,7 @@ void KOrvanMapDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     if (m_pCacheTexture)
         renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(at.x), float(at.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &opaque, 0, 0, kTileBlendPremultiplied);
     if (m_bMapPicLoaded && m_fZoomRate > 0.0f && m_nMapPicWidth > 0 && m_nMapPicHeight > 0 && m_pMapMaterial) {
         if (m_pMapMaterial->m_pInputProp2)
             if (auto* texture = dynamic_cast<KTexture*>(m_pMapMaterial->m_pInputProp2->GetResource()))

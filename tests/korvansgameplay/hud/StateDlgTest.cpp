@@ -20,6 +20,7 @@
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
 
+#include "BackPictureTestSupport.h"
 #include "GameTestFixture.h"
 #include "MessageWriter.h"
 #include "HudTestSupport.h"
@@ -974,6 +975,28 @@ TEST_F(StateDlgTest, DrawingNeedsAMainPlayerAndShowsBarsAndPortrait) {
     EXPECT_EQ(m_pDlg->m_bDollReloadPending, 0);
     ASSERT_EQ(doll->m_vecpMeshSection.Count(), 2);
     EXPECT_EQ(doll->m_vecpMeshSection[0]->m_strSkelMeshResname, u"A02.U01");
+}
+
+// The back picture goes into the cached picture in opaque white while the
+// interface is translucent; the name and the level over it take the
+// window's alpha.
+TEST_F(StateDlgTest, TheBackPictureGoesIntoTheCacheOpaqueAndTheTextsAtTheWindowsAlpha) {
+    ASSERT_TRUE(GiveBackPicture(m_pDlg, u"NUSERINFO.BACK"));
+    ValueScope<uint8_t> alpha(UI().Manager()->m_byUIAlpha, uint8_t(128));
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    m_pDlg->m_bNeedCalculateAlpha = 1;
+    ASSERT_EQ(m_pDlg->GetAlphaLevel(0), 128) << "the window itself follows the interface";
+    m_pDlg->OnDirtyNotify();
+    m_Renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<RecordingRenderInterface::Call> back;
+    for (const auto& draw : m_Renderer.Calls("DrawTileName"))
+        if (draw.text == u"NUSERINFO.BACK") back.push_back(draw);
+    ASSERT_FALSE(back.empty());
+    for (const auto& draw : back) EXPECT_EQ(uint32_t(draw.args[9]) >> 24, 255u);
+    const int64_t name = CallIndex(m_Renderer, "DrawText", u"Hero");
+    ASSERT_GE(name, 0);
+    EXPECT_EQ(uint32_t(m_Renderer.m_vecCalls[size_t(name)].args[2]) >> 24, 128u) << "the name at the window's alpha";
 }
 
 TEST_F(StateDlgTest, AStateIconShowsItsStackCountAndRemainingTime) {

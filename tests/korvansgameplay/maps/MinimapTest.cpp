@@ -235,6 +235,35 @@ TEST_F(MinimapTest, TheFrameAndTitleAreDrawnOnceIntoTheCache) {
     EXPECT_TRUE(titled);
 }
 
+// The frame goes into the cache in opaque white and the cache onto the
+// screen in opaque white too, also while the interface is translucent: the
+// frame never fades with the window.
+TEST_F(MinimapTest, TheFrameAndItsCacheAreDrawnOpaqueWhateverTheInterfacesAlpha) {
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    minimap->MoveTo(600, 4, 0);
+    ValueScope<uint8_t> alpha(UI().Manager()->m_byUIAlpha, uint8_t(128));
+    minimap->ShowWindow(eShow_Show, 0);
+    minimap->m_bNeedCalculateAlpha = 1;
+    ASSERT_EQ(minimap->GetAlphaLevel(0), 128) << "the window itself follows the interface";
+    minimap->OnDirtyNotify();
+    m_Renderer.ClearCalls();
+    minimap->RenderWindow(KPoint{0, 0}, 0);
+    size_t frames = 0, caches = 0;
+    for (const auto& call : m_Renderer.Calls("DrawTileName"))
+        if (call.text == KOrvanMapDlg::kFramePicture) {
+            EXPECT_EQ(uint32_t(call.args[9]) >> 24, 255u) << "the frame into the cache";
+            ++frames;
+        }
+    for (const auto& call : m_Renderer.Calls("DrawTileTexture"))
+        if (call.args[2] == 600.0 && call.args[3] == 4.0 && call.args[12] == double(kTileBlendPremultiplied)) {
+            EXPECT_EQ(uint32_t(call.args[9]) >> 24, 255u) << "the cache onto the screen";
+            ++caches;
+        }
+    EXPECT_EQ(frames, 1u);
+    EXPECT_EQ(caches, 1u);
+}
+
 TEST_F(MinimapTest, TransformsAndTheStrictCircularView) {
     auto* minimap = MakeMinimap();
     ASSERT_NE(minimap, nullptr);
