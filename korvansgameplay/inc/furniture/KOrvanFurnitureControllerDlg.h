@@ -17,6 +17,7 @@
 
 #include "base/OrvansDialogKinds_Guild.h"
 #include "core/KBasicString.h"
+#include "core/KException.h"
 #include "ui/KDialogBase.h"
 
 class KButtonBase;
@@ -46,7 +47,9 @@ public:
     ~KOrvanFurnitureControllerDlg() override;
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
-    void Destroy() override { KDialogBase::Destroy(); }
+    void Destroy() override {
+        KGuarded(u"KOrvanFurnitureControllerDlg::Destroy", [&] { KDialogBase::Destroy(); });
+    }
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnShowWindow(int32_t shown) override;
@@ -67,9 +70,15 @@ public:
     void OnPrevPage();
     void OnNextPage();
     void OnPutFurnitureIntoStorage();
-    void OnRoom1() { OnRoom(0); }
-    void OnRoom2() { OnRoom(1); }
-    void OnRoom3() { OnRoom(2); }
+    void OnRoom1() {
+        KGuarded(u"KOrvanFurnitureControllerDlg::OnRoom1", [&] { OnRoom(0); });
+    }
+    void OnRoom2() {
+        KGuarded(u"KOrvanFurnitureControllerDlg::OnRoom2", [&] { OnRoom(1); });
+    }
+    void OnRoom3() {
+        KGuarded(u"KOrvanFurnitureControllerDlg::OnRoom3", [&] { OnRoom(2); });
+    }
     void OnRoom(int32_t button);
 
     KButtonBase* m_pAgree = nullptr;

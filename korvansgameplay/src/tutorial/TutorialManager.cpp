@@ -62,38 +62,49 @@ bool CountDown(float& left, float period, double dt) {
 // ---- CTutorialState ----------------------------------------------------------------------------
 
 int CTutorialState::OnEnter(CTutorialManager* manager) {
+    K_GUARD_BEGIN
     m_nStep = 0;
     m_nSubStep = 0;
     if (!manager) return 0;
     EnterOperation(manager);
     NextStep(manager);
     return 0;
+    K_GUARD_END(u"CTutorialState::OnEnter")
 }
 
 void CTutorialState::OnExit(CTutorialManager* manager) {
+    K_GUARD_BEGIN
     if (manager) ExitOperation(manager);
+    K_GUARD_END(u"CTutorialState::OnExit")
 }
 
 void CTutorialState::NextStep(CTutorialManager* manager) {
+    K_GUARD_BEGIN
     ++m_nStep;
     m_nSubStep = 0;
     NextSubStep(manager);
+    K_GUARD_END(u"CTutorialState::NextStep")
 }
 
 void CTutorialState::NextSubStep(CTutorialManager*) { ++m_nSubStep; }
 
 void CTutorialState::RestartLesson(CTutorialManager* manager) {
+    K_GUARD_BEGIN
     m_nStep = 0;
     m_nSubStep = 0;
     NextStep(manager);
+    K_GUARD_END(u"CTutorialState::RestartLesson")
 }
 
 void CTutorialState::RestartStep(CTutorialManager* manager) {
+    K_GUARD_BEGIN
     m_nSubStep = 0;
     NextSubStep(manager);
+    K_GUARD_END(u"CTutorialState::RestartStep")
 }
 
 void CTutorialState::DeleteAll() {
+    K_GUARD_BEGIN
     CTutorialNewCreateMovie::DeleteInstance();
     CTutorialBeginMovie::DeleteInstance();
     CTutorialLessonSelect::DeleteInstance();
@@ -107,6 +118,7 @@ void CTutorialState::DeleteAll() {
     CTutorialLesson9::DeleteInstance();
     CTutorialFinishMovie::DeleteInstance();
     CTutorialGiveupMovie::DeleteInstance();
+    K_GUARD_END(u"CTutorialState::DeleteAll")
 }
 
 // ---- the frame ---------------------------------------------------------------------------------
