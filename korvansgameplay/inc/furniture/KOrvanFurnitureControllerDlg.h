@@ -17,6 +17,7 @@
 
 #include "base/OrvansDialogKinds_Guild.h"
 #include "core/KBasicString.h"
+#include "core/KException.h"
 #include "ui/KDialogBase.h"
 
 class KButtonBase;
@@ -46,7 +47,9 @@ public:
     ~KOrvanFurnitureControllerDlg() override;
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
-    void Destroy() override { KDialogBase::Destroy(); }
+    void Destroy() override {
+        KGuarded(u"KOrvanFurnitureControllerDlg::Destroy", [&] { KDialogBase::Destroy(); });
+    }
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnShowWindow(int32_t shown) override;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/KBasicString.h"
+#include "core/KException.h"
 #include "core/KVector.h"
 #include "minigames/KMCBookDoll.h"
 #include "ui/KOrvanTipReferenceData.h"
@@ -104,7 +105,9 @@ public:
     int OnCommand(uint32_t command, intptr_t param) override;
 
     void Update(int32_t area, int32_t type);
-    void Update(int32_t type) { Update(m_nAreaIndex, type); }
+    void Update(int32_t type) {
+        KGuarded(u"KOrvanMCollectBookEntitlePage::Update", [&] { Update(m_nAreaIndex, type); });
+    }
     void UpdateCheckBox(int32_t type, int32_t group, KCheckBox* box);
     void UpdateEntitleInfo();
     void RefreshButtonState();

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/KBasicString.h"
+#include "core/KException.h"
 #include "minigames/KMCBookDoll.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "ui/KWindowBase.h"
@@ -96,15 +97,23 @@ public:
     void OnWithdrawKey();
     void OnIdentifyMob();
     void OnTurnMob();
-    void OnCallMob() { CallMob(0); }
-    void OnCallMobAndFight() { CallMob(1); }
+    void OnCallMob() {
+        KGuarded(u"KOrvanMCollectBookMonsterInfo::OnCallMob", [&] { CallMob(0); });
+    }
+    void OnCallMobAndFight() {
+        KGuarded(u"KOrvanMCollectBookMonsterInfo::OnCallMobAndFight", [&] { CallMob(1); });
+    }
     void OnOpenHelpDlg();
     void OnOpenSummonMobDlg();
     void OnStopRotate() { m_Doll.m_byRotateMode = 0; }
 
-    void CreateNPCDoll() { m_Doll.Create(); }
+    void CreateNPCDoll() {
+        KGuarded(u"KOrvanMCollectBookMonsterInfo::CreateNPCDoll", [&] { m_Doll.Create(); });
+    }
     void LoadNPCDoll(uint16_t npcId);
-    void RenderNPCDoll(const KPoint& origin) { m_Doll.Render(origin, GetAlphaLevel(0)); }
+    void RenderNPCDoll(const KPoint& origin) {
+        KGuarded(u"KOrvanMCollectBookMonsterInfo::RenderNPCDoll", [&] { m_Doll.Render(origin, GetAlphaLevel(0)); });
+    }
     void InitBeaconData();
     void TickBeacon(double elapsed);
 

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/KException.h"
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 #include "tutorial/TutorialState.h"
@@ -121,7 +122,9 @@ public:
     void OnEnterGiveupMovie();
     void OnExitGiveupMovie();
     void OnTickGiveupMovie(double dt, int32_t n);
-    void OnTickLesson9(double, int32_t) { TickCheckL9Practice(); }
+    void OnTickLesson9(double, int32_t) {
+        KGuarded(u"CTutorialManager::OnTickLesson9", [&] { TickCheckL9Practice(); });
+    }
     // The lessons' scripts: enter, exit, next step and next sub-step.
     void OnLessonOperation() {}
 
@@ -326,38 +329,102 @@ public:
     // Each lesson's four operations run its script (tutorial/LessonScript.h):
     // the enter and exit frames, the rows of a beginning step and of the
     // current sub-step. Every action goes through the lesson seam.
-    void OnEnterLesson1() { RunLessonEnter(1); }
-    void OnExitLesson1() { RunLessonExit(1); }
-    void OnNextStepLesson1() { RunLessonStep(1); }
-    void OnNextSubStepLesson1() { RunLessonSubStep(1); }
-    void OnEnterLesson2() { RunLessonEnter(2); }
-    void OnExitLesson2() { RunLessonExit(2); }
-    void OnNextStepLesson2() { RunLessonStep(2); }
-    void OnNextSubStepLesson2() { RunLessonSubStep(2); }
-    void OnEnterLesson4() { RunLessonEnter(4); }
-    void OnExitLesson4() { RunLessonExit(4); }
-    void OnNextStepLesson4() { RunLessonStep(4); }
-    void OnNextSubStepLesson4() { RunLessonSubStep(4); }
-    void OnEnterLesson5() { RunLessonEnter(5); }
-    void OnExitLesson5() { RunLessonExit(5); }
-    void OnNextStepLesson5() { RunLessonStep(5); }
-    void OnNextSubStepLesson5() { RunLessonSubStep(5); }
-    void OnEnterLesson6() { RunLessonEnter(6); }
-    void OnExitLesson6() { RunLessonExit(6); }
-    void OnNextStepLesson6() { RunLessonStep(6); }
-    void OnNextSubStepLesson6() { RunLessonSubStep(6); }
-    void OnEnterLesson7() { RunLessonEnter(7); }
-    void OnExitLesson7() { RunLessonExit(7); }
-    void OnNextStepLesson7() { RunLessonStep(7); }
-    void OnNextSubStepLesson7() { RunLessonSubStep(7); }
-    void OnEnterLesson8() { RunLessonEnter(8); }
-    void OnExitLesson8() { RunLessonExit(8); }
-    void OnNextStepLesson8() { RunLessonStep(8); }
-    void OnNextSubStepLesson8() { RunLessonSubStep(8); }
-    void OnEnterLesson9() { RunLessonEnter(9); }
-    void OnExitLesson9() { RunLessonExit(9); }
-    void OnNextStepLesson9() { RunLessonStep(9); }
-    void OnNextSubStepLesson9() { RunLessonSubStep(9); }
+    void OnEnterLesson1() {
+        KGuarded(u"CTutorialManager::OnEnterLesson1", [&] { RunLessonEnter(1); });
+    }
+    void OnExitLesson1() {
+        KGuarded(u"CTutorialManager::OnExitLesson1", [&] { RunLessonExit(1); });
+    }
+    void OnNextStepLesson1() {
+        KGuarded(u"CTutorialManager::OnNextStepLesson1", [&] { RunLessonStep(1); });
+    }
+    void OnNextSubStepLesson1() {
+        KGuarded(u"CTutorialManager::OnNextSubStepLesson1", [&] { RunLessonSubStep(1); });
+    }
+    void OnEnterLesson2() {
+        KGuarded(u"CTutorialManager::OnEnterLesson2", [&] { RunLessonEnter(2); });
+    }
+    void OnExitLesson2() {
+        KGuarded(u"CTutorialManager::OnExitLesson2", [&] { RunLessonExit(2); });
+    }
+    void OnNextStepLesson2() {
+        KGuarded(u"CTutorialManager::OnNextStepLesson2", [&] { RunLessonStep(2); });
+    }
+    void OnNextSubStepLesson2() {
+        KGuarded(u"CTutorialManager::OnNextSubStepLesson2", [&] { RunLessonSubStep(2); });
+    }
+    void OnEnterLesson4() {
+        KGuarded(u"CTutorialManager::OnEnterLesson4", [&] { RunLessonEnter(4); });
+    }
+    void OnExitLesson4() {
+        KGuarded(u"CTutorialManager::OnExitLesson4", [&] { RunLessonExit(4); });
+    }
+    void OnNextStepLesson4() {
+        KGuarded(u"CTutorialManager::OnNextStepLesson4", [&] { RunLessonStep(4); });
+    }
+    void OnNextSubStepLesson4() {
+        KGuarded(u"CTutorialManager::OnNextSubStepLesson4", [&] { RunLessonSubStep(4); });
+    }
+    void OnEnterLesson5() {
+        KGuarded(u"CTutorialManager::OnEnterLesson5", [&] { RunLessonEnter(5); });
+    }
+    void OnExitLesson5() {
+        KGuarded(u"CTutorialManager::OnExitLesson5", [&] { RunLessonExit(5); });
+    }
+    void OnNextStepLesson5() {
+        KGuarded(u"CTutorialManager::OnNextStepLesson5", [&] { RunLessonStep(5); });
+    }
+    void OnNextSubStepLesson5() {
+        KGuarded(u"CTutorialManager::OnNextSubStepLesson5", [&] { RunLessonSubStep(5); });
+    }
+    void OnEnterLesson6() {
+        KGuarded(u"CTutorialManager::OnEnterLesson6", [&] { RunLessonEnter(6); });
+    }
+    void OnExitLesson6() {
+        KGuarded(u"CTutorialManager::OnExitLesson6", [&] { RunLessonExit(6); });
+    }
+    void OnNextStepLesson6() {
+        KGuarded(u"CTutorialManager::OnNextStepLesson6", [&] { RunLessonStep(6); });
+    }
+    void OnNextSubStepLesson6() {
+        KGuarded(u"CTutorialManager::OnNextSubStepLesson6", [&] { RunLessonSubStep(6); });
+    }
+    void OnEnterLesson7() {
+        KGuarded(u"CTutorialManager::OnEnterLesson7", [&] { RunLessonEnter(7); });
+    }
+    void OnExitLesson7() {
+        KGuarded(u"CTutorialManager::OnExitLesson7", [&] { RunLessonExit(7); });
+    }
+    void OnNextStepLesson7() {
+        KGuarded(u"CTutorialManager::OnNextStepLesson7", [&] { RunLessonStep(7); });
+    }
+    void OnNextSubStepLesson7() {
+        KGuarded(u"CTutorialManager::OnNextSubStepLesson7", [&] { RunLessonSubStep(7); });
+    }
+    void OnEnterLesson8() {
+        KGuarded(u"CTutorialManager::OnEnterLesson8", [&] { RunLessonEnter(8); });
+    }
+    void OnExitLesson8() {
+        KGuarded(u"CTutorialManager::OnExitLesson8", [&] { RunLessonExit(8); });
+    }
+    void OnNextStepLesson8() {
+        KGuarded(u"CTutorialManager::OnNextStepLesson8", [&] { RunLessonStep(8); });
+    }
+    void OnNextSubStepLesson8() {
+        KGuarded(u"CTutorialManager::OnNextSubStepLesson8", [&] { RunLessonSubStep(8); });
+    }
+    void OnEnterLesson9() {
+        KGuarded(u"CTutorialManager::OnEnterLesson9", [&] { RunLessonEnter(9); });
+    }
+    void OnExitLesson9() {
+        KGuarded(u"CTutorialManager::OnExitLesson9", [&] { RunLessonExit(9); });
+    }
+    void OnNextStepLesson9() {
+        KGuarded(u"CTutorialManager::OnNextStepLesson9", [&] { RunLessonStep(9); });
+    }
+    void OnNextSubStepLesson9() {
+        KGuarded(u"CTutorialManager::OnNextSubStepLesson9", [&] { RunLessonSubStep(9); });
+    }
     // Every frame of lesson 9: at the practice, an empty attack list moves
     // the lesson on.
     void TickCheckL9Practice();

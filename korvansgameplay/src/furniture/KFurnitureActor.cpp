@@ -120,6 +120,7 @@ void KFurnitureActor::MoveDLightActor() {
 }
 
 bool KFurnitureActor::SettleOnCollisionMap(KVector3& point, int32_t line) const {
+    K_GUARD_BEGIN
     if (!m_pLevel) return true;
     if (m_pLevel->GetCollisionMapZValue(point)) return true;
     CLogManager::Instance()->LogMessage(
@@ -127,9 +128,11 @@ bool KFurnitureActor::SettleOnCollisionMap(KVector3& point, int32_t line) const 
         u"KFurnitureActor::BuildVisionActor(%d): furniture %d at (%d, %d) is off the collision map, skipped\n", line,
         m_pFurnitureInfo ? int(m_pFurnitureInfo->wFurnitureID) : 0, int(m_Pos.x), int(m_Pos.y));
     return false;
+    K_GUARD_END(u"KFurnitureActor::SettleOnCollisionMap")
 }
 
 KVector3 KFurnitureActor::GroundBelow() const {
+    K_GUARD_BEGIN
     KVector3 landing = m_Pos;
     if (!m_pLevel) return landing;
     float distance = 0.0f;
@@ -138,6 +141,7 @@ KVector3 KFurnitureActor::GroundBelow() const {
                                                kDropProbeRange, 0))
         landing = m_Pos;
     return landing;
+    K_GUARD_END(u"KFurnitureActor::GroundBelow")
 }
 
 // ---- the editor plane and the choice ----
@@ -200,17 +204,23 @@ void KFurnitureActor::SetSelectFurniture(int32_t selected) {
 // ---- the value bar ----
 
 bool KFurnitureActor::IsSkeletalFurniture() const {
+    K_GUARD_BEGIN
     KActor* vision = LiveVisionActor();
     return vision && vision->IsKindOf(KRUNTIME_CLASS(KSkeletalMeshActor));
+    K_GUARD_END(u"KFurnitureActor::IsSkeletalFurniture")
 }
 
 bool KFurnitureActor::IsUsableFurniture() const {
+    K_GUARD_BEGIN
     return m_pFurnitureInfo && (m_pFurnitureInfo->byUseKind == 1 || m_pFurnitureInfo->byUseKind == 2);
+    K_GUARD_END(u"KFurnitureActor::IsUsableFurniture")
 }
 
 int KFurnitureActor::IsShowHeadInfo() const {
+    K_GUARD_BEGIN
     const KFurnitureSkeletalMeshActor* skeletal = FurnitureSkeletal(LiveVisionActor());
     return skeletal ? skeletal->m_bShowHeadInfo : 1;
+    K_GUARD_END(u"KFurnitureActor::IsShowHeadInfo")
 }
 
 void KFurnitureActor::SetShowHeadInfo(int flag) {
@@ -328,32 +338,39 @@ int KFurnitureActor::CheckIntersect(const KVector3& origin, const KVector3& dire
 }
 
 void KFurnitureActor::GetProjectMeshes(KVector<KMeshActor*>& out) {
+    K_GUARD_BEGIN
     if (m_vecpMeshActor.Count() > 0) {
         for (KFurnitureStaticMeshActor* mesh : m_vecpMeshActor)
             if (mesh && !mesh->IsDestroyed()) out.PushBack(mesh);
         return;
     }
     if (KMeshActor* mesh = AsMesh(LiveVisionActor())) out.PushBack(mesh);
+    K_GUARD_END(u"KFurnitureActor::GetProjectMeshes")
 }
 
 // ---- building ----
 
 float KFurnitureActor::WallFloorZ(float z) {
+    K_GUARD_BEGIN
     if (z > 2000.0f) return 2000.0f;
     if (z > 1000.0f) return 1000.0f;
     return 0.0f;
+    K_GUARD_END(u"KFurnitureActor::WallFloorZ")
 }
 
 KActor* KFurnitureActor::LiveVisionActor() const {
+    K_GUARD_BEGIN
     if (!m_pVisionActor) return nullptr;
     if (m_nFurnitureKind == eFurnitureRes_Emitter) {
         KEmitterActor* emitter = m_VisionEmitter.GetEmitterActor();
         return emitter == m_pVisionActor && !emitter->IsDestroyed() ? emitter : nullptr;
     }
     return m_pVisionActor;
+    K_GUARD_END(u"KFurnitureActor::LiveVisionActor")
 }
 
 void KFurnitureActor::DestroyVisionActor() {
+    K_GUARD_BEGIN
     KActor* vision = m_pVisionActor;
     if (!vision) return;
     if (m_nFurnitureKind == eFurnitureRes_Emitter) {
@@ -366,9 +383,14 @@ void KFurnitureActor::DestroyVisionActor() {
         return;
     }
     m_pVisionActor = nullptr;
+    K_GUARD_END(u"KFurnitureActor::DestroyVisionActor")
 }
 
-void KFurnitureActor::DestroyMeshActors() { DestroyAll(m_vecpMeshActor); }
+void KFurnitureActor::DestroyMeshActors() {
+    K_GUARD_BEGIN
+    DestroyAll(m_vecpMeshActor);
+    K_GUARD_END(u"KFurnitureActor::DestroyMeshActors")
+}
 
 void KFurnitureActor::InitProperties() {
     K_GUARD_BEGIN

@@ -35,11 +35,14 @@ KOrvanFurnitureControllerDlg::KOrvanFurnitureControllerDlg() : m_pTip(std::make_
 KOrvanFurnitureControllerDlg::~KOrvanFurnitureControllerDlg() = default;
 
 KOrvanFurnitureControllerDlg* KOrvanFurnitureControllerDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanFurnitureControllerDlg>(kKind);
+    K_GUARD_END(u"KOrvanFurnitureControllerDlg::Find")
 }
 
 uint32_t KOrvanFurnitureControllerDlg::TipStringId(int32_t controlId) {
+    K_GUARD_BEGIN
     switch (controlId) {
     case 0: return 17357;
     case 1: return 18431;
@@ -51,6 +54,7 @@ uint32_t KOrvanFurnitureControllerDlg::TipStringId(int32_t controlId) {
     case 16: return 18412;
     default: return 0;
     }
+    K_GUARD_END(u"KOrvanFurnitureControllerDlg::TipStringId")
 }
 
 void KOrvanFurnitureControllerDlg::InitWindow() {
@@ -91,7 +95,11 @@ void KOrvanFurnitureControllerDlg::InitWindow() {
     K_GUARD_END(u"KOrvanFurnitureControllerDlg::InitWindow")
 }
 
-bool KOrvanFurnitureControllerDlg::Moving() const { return FW::Guild() && FW::Guild()->m_bMovingFurniture; }
+bool KOrvanFurnitureControllerDlg::Moving() const {
+    K_GUARD_BEGIN
+    return FW::Guild() && FW::Guild()->m_bMovingFurniture;
+    K_GUARD_END(u"KOrvanFurnitureControllerDlg::Moving")
+}
 
 // ---- refreshes ----
 
@@ -106,10 +114,12 @@ void KOrvanFurnitureControllerDlg::UpdateStorage() {
 }
 
 void KOrvanFurnitureControllerDlg::RefreshSelectIcon() {
+    K_GUARD_BEGIN
     const int32_t pressed = m_nSelectIndex % kPieces;  // -1 presses none
     for (int32_t i = 0; i < kPieces; ++i)
         if (m_apPicture[i] && m_apPicture[i]->IsVisible()) m_apPicture[i]->SetMouseDownState(i == pressed ? 1 : 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanFurnitureControllerDlg::RefreshSelectIcon")
 }
 
 void KOrvanFurnitureControllerDlg::RefreshStorageIcon() {
@@ -161,12 +171,14 @@ void KOrvanFurnitureControllerDlg::UpdateBtnState() {
 }
 
 void KOrvanFurnitureControllerDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
     if (!FW::HasLists()) return;
     const CGuildManager* guild = FW::Guild();
     m_strSlash = KBasicString(u"/");
     m_strStoredCount.sprintf(u"%d", int32_t(guild->m_wStoredFurnitureCount));
     m_strStorageMax.sprintf(u"%d", int32_t(guild->m_wFurnitureStorageCapacity));
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanFurnitureControllerDlg::UpdateRenderString")
 }
 
 // ---- showing ----
@@ -278,10 +290,12 @@ void KOrvanFurnitureControllerDlg::OnAgree() {
 // ---- commands ----
 
 SFurnitureInfo* KOrvanFurnitureControllerDlg::SelectPicture(int32_t controlId) {
+    K_GUARD_BEGIN
     m_nSelectIndex = controlId + kPieces * m_nPage - kFirstPicture;
     SFurnitureInfo* piece = FW::Piece(m_nCategory, m_nSelectIndex);
     if (!piece || !FW::Row(piece->wFurnitureID)) return nullptr;
     return piece;
+    K_GUARD_END(u"KOrvanFurnitureControllerDlg::SelectPicture")
 }
 
 int KOrvanFurnitureControllerDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -349,10 +363,12 @@ int KOrvanFurnitureControllerDlg::QueryTipData(KWindowBase*, KFormattedTextData*
 }
 
 void KOrvanFurnitureControllerDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     out.PushBack(m_strStoredCount);
     out.PushBack(m_strSlash);
     out.PushBack(m_strStorageMax);
+    K_GUARD_END(u"KOrvanFurnitureControllerDlg::GetDrawnTexts")
 }
 
 void KOrvanFurnitureControllerDlg::RenderWindow(const KPoint& origin, int32_t mode) {

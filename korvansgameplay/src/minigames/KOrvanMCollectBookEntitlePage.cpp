@@ -89,6 +89,7 @@ void KOrvanMCollectBookEntitleInfo::Destroy() {
 }
 
 void KOrvanMCollectBookEntitleInfo::ClearData() {
+    K_GUARD_BEGIN
     m_bModelLoaded = 0;
     if (m_pTurnBtn1) m_pTurnBtn1->ShowWindow(eShow_Hide, 0);
     if (m_pTurnBtn2) m_pTurnBtn2->ShowWindow(eShow_Hide, 0);
@@ -100,6 +101,7 @@ void KOrvanMCollectBookEntitleInfo::ClearData() {
     if (m_pGradeList) m_pGradeList->Reset();
     EntitleLabel(m_pCountLabel, KBasicString());
     EntitleLabel(m_pTextLabel, KBasicString());
+    K_GUARD_END(u"KOrvanMCollectBookEntitleInfo::ClearData")
 }
 
 void KOrvanMCollectBookEntitleInfo::LoadMapSize(const KBasicString& picture) {
@@ -132,11 +134,13 @@ void KOrvanMCollectBookEntitleInfo::LoadNPCDoll(uint16_t npcId) {
 }
 
 KBasicString KOrvanMCollectBookEntitleInfo::CountLine(const KBasicString& format, int32_t count) {
+    K_GUARD_BEGIN
     // The format comes from a string table: the checked formatter prints a
     // conversion that does not take one integer as text.
     KBasicString line;
     line.sprintf(format.c_str(), count);
     return line;
+    K_GUARD_END(u"KOrvanMCollectBookEntitleInfo::CountLine")
 }
 
 void KOrvanMCollectBookEntitleInfo::UpdateData(const SEntitleRowRecord& row, int32_t type) {
@@ -193,9 +197,11 @@ void KOrvanMCollectBookEntitleInfo::UpdateData(const SEntitleRowRecord& row, int
 }
 
 void KOrvanMCollectBookEntitleInfo::OnCloseBook() {
+    K_GUARD_BEGIN
     if (m_pCloseBtn) m_pCloseBtn->OnLeaveWindow();
     if (KWindowManager::Exists())
         KWindowManager::Instance()->ShowDialog(eShow_Hide, KOrvanMonsterCollectBookDlg::kDialogKind, 0);
+    K_GUARD_END(u"KOrvanMCollectBookEntitleInfo::OnCloseBook")
 }
 
 void KOrvanMCollectBookEntitleInfo::TickWindow(KViewport* viewport, double elapsed) {
@@ -231,6 +237,7 @@ void KOrvanMCollectBookEntitleInfo::RenderWindow(const KPoint& origin, int32_t m
 
 int KOrvanMCollectBookEntitleInfo::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode,
                                                 int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     m_TipData.ClearTipData();
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
@@ -239,6 +246,7 @@ int KOrvanMCollectBookEntitleInfo::QueryTipData(KWindowBase*, KFormattedTextData
                                   KOrvanTipReferenceData::kTipWidth, KColor{255, 255, 255, 255}, 1, 0);
     *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KOrvanMCollectBookEntitleInfo::QueryTipData")
 }
 
 // ---- the title page ---------------------------------------------------------------------------
@@ -246,7 +254,9 @@ int KOrvanMCollectBookEntitleInfo::QueryTipData(KWindowBase*, KFormattedTextData
 void KOrvanMCollectBookEntitlePage::class_PropertiesSetup() {}
 
 KBasicString KOrvanMCollectBookEntitlePage::GetEntitleTypeString(int32_t type) {
+    K_GUARD_BEGIN
     return type >= 0 && type <= 2 ? EntitleString(uint32_t(kTypeNames[type])) : KBasicString();
+    K_GUARD_END(u"KOrvanMCollectBookEntitlePage::GetEntitleTypeString")
 }
 
 void KOrvanMCollectBookEntitlePage::InitWindow() {
@@ -283,46 +293,57 @@ void KOrvanMCollectBookEntitlePage::InitWindow() {
 }
 
 void KOrvanMCollectBookEntitlePage::AddArea(uint16_t area) {
+    K_GUARD_BEGIN
     CEntitleManger_TheBoss* bosses = Bosses();
     if (!bosses) return;
     KVector<uint16_t> found;
     if (!bosses->GetDefeatMobFromArea(area, found) || found.IsEmpty()) return;
     if (std::find(m_vecAreas.begin(), m_vecAreas.end(), area) == m_vecAreas.end()) m_vecAreas.push_back(area);
+    K_GUARD_END(u"KOrvanMCollectBookEntitlePage::AddArea")
 }
 
 KVector<uint16_t> KOrvanMCollectBookEntitlePage::GetAreaBossGroup() const {
+    K_GUARD_BEGIN
     KVector<uint16_t> out;
     CEntitleManger_TheBoss* bosses = Bosses();
     if (bosses && m_nAreaIndex >= 0 && m_nAreaIndex < int32_t(m_vecAreas.size()))
         bosses->GetDefeatMobFromArea(m_vecAreas[size_t(m_nAreaIndex)], out);
     return out;
+    K_GUARD_END(u"KOrvanMCollectBookEntitlePage::GetAreaBossGroup")
 }
 
 bool KOrvanMCollectBookEntitlePage::GetAreaString(int32_t area, KBasicString& out) const {
+    K_GUARD_BEGIN
     CEntitleManger_TheBoss* bosses = Bosses();
     if (!bosses || area < 0 || area >= int32_t(m_vecAreas.size())) return false;
     std::unique_ptr<KVector<SEntitleData*>> records(bosses->GetEntitleTheBossData(2, m_vecAreas[size_t(area)]));
     if (!records || records->IsEmpty()) return false;
     out = (*records)[0]->strTitle;
     return true;
+    K_GUARD_END(u"KOrvanMCollectBookEntitlePage::GetAreaString")
 }
 
 void KOrvanMCollectBookEntitlePage::RefreshButtonState() {
+    K_GUARD_BEGIN
     const int32_t count = int32_t(m_vecAreas.size());
     if (m_pPrevBtn) m_pPrevBtn->SetButtonDefaultState(m_nAreaIndex >= 1 ? 0 : 2);
     if (m_pNextBtn) m_pNextBtn->SetButtonDefaultState(m_nAreaIndex < count - 1 ? 0 : 2);
+    K_GUARD_END(u"KOrvanMCollectBookEntitlePage::RefreshButtonState")
 }
 
 void KOrvanMCollectBookEntitlePage::RefreshAreaString() {
+    K_GUARD_BEGIN
     if (m_nType == 0) {
         KBasicString name;
         if (GetAreaString(m_nAreaIndex, name)) EntitleLabel(m_pAreaLabel, name);
     } else {
         EntitleLabel(m_pAreaLabel, KBasicString());
     }
+    K_GUARD_END(u"KOrvanMCollectBookEntitlePage::RefreshAreaString")
 }
 
 void KOrvanMCollectBookEntitlePage::UpdateCheckBox(int32_t type, int32_t group, KCheckBox* box) {
+    K_GUARD_BEGIN
     if (!box) {
         if (type != m_nType) return;
         for (int32_t row = int32_t(m_vecRows.size()) - 1; row >= 0 && !box; --row)
@@ -334,9 +355,11 @@ void KOrvanMCollectBookEntitlePage::UpdateCheckBox(int32_t type, int32_t group, 
     const bool shown = player && player.EntitleState()->m_ShownBossEntitle.wType == type &&
                        player.EntitleState()->m_ShownBossEntitle.wGroup == group;
     box->SetCheck(shown ? 1 : 0);
+    K_GUARD_END(u"KOrvanMCollectBookEntitlePage::UpdateCheckBox")
 }
 
 void KOrvanMCollectBookEntitlePage::UpdateEntitleInfo() {
+    K_GUARD_BEGIN
     if (!m_pInfo && m_pParent)
         for (KWindowBase* sibling : m_pParent->m_vecChild)
             if (auto* info = dynamic_cast<KOrvanMCollectBookEntitleInfo*>(sibling)) m_pInfo = info;
@@ -344,6 +367,7 @@ void KOrvanMCollectBookEntitlePage::UpdateEntitleInfo() {
     const int32_t row = m_pList->GetSelectItemIndex();
     if (row < 0 || row >= m_pList->GetItemCount() || row >= int32_t(m_vecRows.size())) return;
     m_pInfo->UpdateData(m_vecRows[size_t(row)], m_nType);
+    K_GUARD_END(u"KOrvanMCollectBookEntitlePage::UpdateEntitleInfo")
 }
 
 void KOrvanMCollectBookEntitlePage::Update(int32_t area, int32_t type) {
@@ -484,18 +508,24 @@ int KOrvanMCollectBookEntitlePage::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanMCollectBookEntitlePage::ListCtrl_ItemClickCallback(KListCtrl* list, int32_t row) {
+    K_GUARD_BEGIN
     const KOrvanMonsterCollectBookDlg* book = KOrvanMonsterCollectBookDlg::s_pBook;
     if (!book || !book->m_pEntitlePage || !list) return;
     KListCtrl::ListCtrl_ClickCallback(list, row);
     UpdateEntitleInfo();
+    K_GUARD_END(u"KOrvanMCollectBookEntitlePage::ListCtrl_ItemClickCallback")
 }
 
 void KOrvanMCollectBookEntitlePage::OnPrevAreaPage() {
+    K_GUARD_BEGIN
     if (m_nAreaIndex > 0) Update(m_nAreaIndex - 1, kLastType + 1);
+    K_GUARD_END(u"KOrvanMCollectBookEntitlePage::OnPrevAreaPage")
 }
 
 void KOrvanMCollectBookEntitlePage::OnNextAreaPage() {
+    K_GUARD_BEGIN
     if (m_nAreaIndex < int32_t(m_vecAreas.size()) - 1) Update(m_nAreaIndex + 1, kLastType + 1);
+    K_GUARD_END(u"KOrvanMCollectBookEntitlePage::OnNextAreaPage")
 }
 
 void KOrvanMCollectBookEntitlePage::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -106,6 +106,7 @@ void KMCBookMonsterDetail::InitWindow() {
 }
 
 void KMCBookMonsterDetail::AddMessage(const KBasicString& text, const KColor& colour) {
+    K_GUARD_BEGIN
     m_vecLines.push_back(text);
     m_vecColours.push_back(colour);
     if (m_pEditor) {
@@ -119,9 +120,11 @@ void KMCBookMonsterDetail::AddMessage(const KBasicString& text, const KColor& co
         m_pScrollBar->SetRange(m_nRange);
         m_pScrollBar->SetPosition(0);
     }
+    K_GUARD_END(u"KMCBookMonsterDetail::AddMessage")
 }
 
 void KMCBookMonsterDetail::ClearMessage() {
+    K_GUARD_BEGIN
     m_vecLines.clear();
     m_vecColours.clear();
     if (m_pEditor) m_pEditor->ClearData(1);
@@ -130,27 +133,36 @@ void KMCBookMonsterDetail::ClearMessage() {
         m_pScrollBar->SetRange(0);
         m_pScrollBar->SetPosition(0);
     }
+    K_GUARD_END(u"KMCBookMonsterDetail::ClearMessage")
 }
 
 int KMCBookMonsterDetail::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (delta == 0) return 1;
     m_nPosition = delta < 0 ? std::min(m_nPosition + 1, m_nRange) : std::max(m_nPosition - 1, 0);
     if (m_pScrollBar) m_pScrollBar->SetPosition(m_nPosition);
     OnScrollBarNotify(m_nPosition);
     return 1;
+    K_GUARD_END(u"KMCBookMonsterDetail::OnMouseWheel")
 }
 
 void KMCBookMonsterDetail::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     m_nPosition = std::clamp(position, 0, m_nRange);
     if (m_pEditor) m_pEditor->SetCurrentPos(m_nPosition);
     OnDirtyNotify();
+    K_GUARD_END(u"KMCBookMonsterDetail::OnScrollBarNotify")
 }
 
 // ---- the panel --------------------------------------------------------------------------------
 
 void KOrvanMCollectBookMonsterInfo::class_PropertiesSetup() {}
 
-bool KOrvanMCollectBookMonsterInfo::Renewed() { return CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMOBCOLLECT); }
+bool KOrvanMCollectBookMonsterInfo::Renewed() {
+    K_GUARD_BEGIN
+    return CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMOBCOLLECT);
+    K_GUARD_END(u"KOrvanMCollectBookMonsterInfo::Renewed")
+}
 
 void KOrvanMCollectBookMonsterInfo::InitWindow() {
     K_GUARD_BEGIN
@@ -204,9 +216,11 @@ void KOrvanMCollectBookMonsterInfo::InitWindow() {
 }
 
 void KOrvanMCollectBookMonsterInfo::InitBeaconData() {
+    K_GUARD_BEGIN
     m_astrBeaconPic[0] = u"BOOK2.BACKCN";
     m_astrBeaconPic[1] = u"BOOK2.BACKLCN";
     m_bBeaconOn = 0;
+    K_GUARD_END(u"KOrvanMCollectBookMonsterInfo::InitBeaconData")
 }
 
 void KOrvanMCollectBookMonsterInfo::Destroy() {
@@ -217,30 +231,37 @@ void KOrvanMCollectBookMonsterInfo::Destroy() {
 }
 
 int32_t KOrvanMCollectBookMonsterInfo::TurnKeyCount() const {
+    K_GUARD_BEGIN
     int32_t count = m_nKeys;
     if (Renewed())
         if (const KPlayerFace player = KPlayerFace::MainPlayer())
             if (CItemAreaMain* area = player.GetItemAreaMain())
                 count += std::max(0, area->GetTotalPushedByItemID(uint32_t(m_nItemID)));
     return count;
+    K_GUARD_END(u"KOrvanMCollectBookMonsterInfo::TurnKeyCount")
 }
 
 void KOrvanMCollectBookMonsterInfo::EnableTurnButtons(int32_t count, uint16_t turnKey) {
+    K_GUARD_BEGIN
     const bool turnedHere = m_bTurned && m_wTurned == turnKey;
     PanelEnable(m_pTurnIntoBtn, count >= 3 || turnedHere);
     PanelEnable(m_pCallBtn, count >= 6);
     PanelEnable(m_pCallFightBtn, count >= 9);
     if (m_pTurnIntoBtn) m_pTurnIntoBtn->SetStaticText(PanelString(turnedHere ? kTurnBackCaption : kTurnCaption), 0);
+    K_GUARD_END(u"KOrvanMCollectBookMonsterInfo::EnableTurnButtons")
 }
 
 void KOrvanMCollectBookMonsterInfo::HideTurnButtonsUnlessCollected() {
+    K_GUARD_BEGIN
     if (m_bCollected) return;
     PanelShow(m_pTurnIntoBtn, kHide);
     PanelShow(m_pCallBtn, kHide);
     PanelShow(m_pCallFightBtn, kHide);
+    K_GUARD_END(u"KOrvanMCollectBookMonsterInfo::HideTurnButtonsUnlessCollected")
 }
 
 void KOrvanMCollectBookMonsterInfo::ClearData() {
+    K_GUARD_BEGIN
     m_nZone = m_nMonster = -1;
     m_nState = m_bCollected = m_nKeys = m_nItemID = 0;
     m_strProgress = m_strKey = m_strName = KBasicString();
@@ -252,6 +273,7 @@ void KOrvanMCollectBookMonsterInfo::ClearData() {
     PanelShow(m_pTurnIntoBtn, kHide);
     PanelShow(m_pCallBtn, kHide);
     PanelShow(m_pCallFightBtn, kHide);
+    K_GUARD_END(u"KOrvanMCollectBookMonsterInfo::ClearData")
 }
 
 void KOrvanMCollectBookMonsterInfo::UpdateData(int32_t zone, int32_t monster, int32_t level, int32_t npcId,
@@ -358,12 +380,14 @@ void KOrvanMCollectBookMonsterInfo::UpdateData(int32_t zone, int32_t monster, in
 }
 
 void KOrvanMCollectBookMonsterInfo::ReshowIdentifyTip() {
+    K_GUARD_BEGIN
     if (!Renewed() || !m_pIdentifyBtn || m_pIdentifyBtn->IsHidden() || !KWindowManager::Exists()) return;
     const KPoint cursor = KWindowManager::Instance()->m_ptCursor;
     if (!m_pIdentifyBtn->MouseCursorInWindow(cursor.x, cursor.y)) return;
     KWindowManager::Instance()->HideTip();
     if (CTipManager::Exists()) CTipManager::Instance()->ShowTip(cursor, m_pIdentifyBtn, 4, 60, 60);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanMCollectBookMonsterInfo::ReshowIdentifyTip")
 }
 
 void KOrvanMCollectBookMonsterInfo::RefreshTurnMobBtnState(uint16_t turnKey) {
@@ -393,6 +417,7 @@ void KOrvanMCollectBookMonsterInfo::RefreshTurnMobBtnState(uint16_t turnKey) {
 }
 
 void KOrvanMCollectBookMonsterInfo::RefreshTurnMobBtn() {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     const int32_t level = player ? player.MiniGameState()->m_byMonsterBookLevel : 0;
     const bool key = m_wTurnValue != 0;
@@ -425,21 +450,27 @@ void KOrvanMCollectBookMonsterInfo::RefreshTurnMobBtn() {
     // A monster not collected offers no call, whatever the book level.
     HideTurnButtonsUnlessCollected();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanMCollectBookMonsterInfo::RefreshTurnMobBtn")
 }
 
 void KOrvanMCollectBookMonsterInfo::ConfirmTurn() {
+    K_GUARD_BEGIN
     m_wTurned = m_wPendingTurn;
     m_bTurned = 1;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanMCollectBookMonsterInfo::ConfirmTurn")
 }
 
 void KOrvanMCollectBookMonsterInfo::EndTurn() {
+    K_GUARD_BEGIN
     m_bTurned = 0;
     m_wTurned = 0;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanMCollectBookMonsterInfo::EndTurn")
 }
 
 void KOrvanMCollectBookMonsterInfo::OnSpawnEffect(int32_t kind) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     const char16_t* name = kind == 8 || kind == 9 ? u"UIEM04.001"
                            : kind == 10           ? u"UIEM04.002"
@@ -451,16 +482,21 @@ void KOrvanMCollectBookMonsterInfo::OnSpawnEffect(int32_t kind) {
     const KPoint at = GetWindowPos();
     const float x = float(at.x + 169), y = float(at.y + 162);
     CEmitterManager::Instance()->SpawnPostUIEmitterAt(KBasicString(name), x, y);
+    K_GUARD_END(u"KOrvanMCollectBookMonsterInfo::OnSpawnEffect")
 }
 
 void KOrvanMCollectBookMonsterInfo::RenderTurnedPic(const KPoint& at, uint16_t turnKey) {
+    K_GUARD_BEGIN
     if (!m_bTurned || m_wTurned != turnKey || !m_pTurnedMark) return;
     DrawWindowPicture(m_pTurnedMark, at, KColor{255, 255, 255, 255});
+    K_GUARD_END(u"KOrvanMCollectBookMonsterInfo::RenderTurnedPic")
 }
 
 void KOrvanMCollectBookMonsterInfo::OnCloseBook() {
+    K_GUARD_BEGIN
     if (m_pCloseBtn) m_pCloseBtn->OnLeaveWindow();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(kHide, kBookKind, 0);
+    K_GUARD_END(u"KOrvanMCollectBookMonsterInfo::OnCloseBook")
 }
 
 void KOrvanMCollectBookMonsterInfo::OnWithdrawKey() {
@@ -480,7 +516,9 @@ void KOrvanMCollectBookMonsterInfo::OnWithdrawKey() {
 }
 
 void KOrvanMCollectBookMonsterInfo::OnIdentifyMob() {
+    K_GUARD_BEGIN
     PanelSend(14, uint8_t(m_nZone), uint8_t(m_nMonster), 0, 0);
+    K_GUARD_END(u"KOrvanMCollectBookMonsterInfo::OnIdentifyMob")
 }
 
 void KOrvanMCollectBookMonsterInfo::OnTurnMob() {
@@ -499,6 +537,7 @@ void KOrvanMCollectBookMonsterInfo::OnTurnMob() {
 }
 
 void KOrvanMCollectBookMonsterInfo::CallMob(uint8_t mode) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player.CheckIsLegalCommand(kCallCommand)) return;
     const SNPCData* npc = PanelNpc(m_Doll.m_wNpcID);
@@ -509,9 +548,11 @@ void KOrvanMCollectBookMonsterInfo::CallMob(uint8_t mode) {
         return;
     }
     PanelSend(13, uint8_t(m_nZone), uint8_t(m_nMonster), mode, 0);
+    K_GUARD_END(u"KOrvanMCollectBookMonsterInfo::CallMob")
 }
 
 void KOrvanMCollectBookMonsterInfo::OnOpenHelpDlg() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     KWindowManager* windows = KWindowManager::Instance();
     const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
@@ -522,10 +563,13 @@ void KOrvanMCollectBookMonsterInfo::OnOpenHelpDlg() {
     windows->ShowDialog(kHide, kBookKind, 0);
     help->ShowWindow(kShow, 0);
     help->ShowExposition(kHelpTopic);
+    K_GUARD_END(u"KOrvanMCollectBookMonsterInfo::OnOpenHelpDlg")
 }
 
 void KOrvanMCollectBookMonsterInfo::OnOpenSummonMobDlg() {
+    K_GUARD_BEGIN
     if (KOrvanSummonMonsterDlg* summon = KOrvanSummonMonsterDlg::Find()) summon->ToggleShow();
+    K_GUARD_END(u"KOrvanMCollectBookMonsterInfo::OnOpenSummonMobDlg")
 }
 
 void KOrvanMCollectBookMonsterInfo::LoadNPCDoll(uint16_t npcId) {
@@ -549,12 +593,14 @@ void KOrvanMCollectBookMonsterInfo::LoadNPCDoll(uint16_t npcId) {
 }
 
 void KOrvanMCollectBookMonsterInfo::TickBeacon(double elapsed) {
+    K_GUARD_BEGIN
     if (!m_bBeaconOn) return;
     s_fBlinkTimer -= float(elapsed);
     if (s_fBlinkTimer >= 0.0f) return;
     s_fBlinkTimer = kBlinkSeconds;
     s_nBlinkPhase = s_nBlinkPhase ? 0 : 1;
     if (m_pSummonBtn) m_pSummonBtn->SetPic(0, m_astrBeaconPic[s_nBlinkPhase == 1 ? 0 : 1]);
+    K_GUARD_END(u"KOrvanMCollectBookMonsterInfo::TickBeacon")
 }
 
 void KOrvanMCollectBookMonsterInfo::TickWindow(KViewport* viewport, double elapsed) {
@@ -601,14 +647,17 @@ void KOrvanMCollectBookMonsterInfo::RenderWindow(const KPoint& origin, int32_t m
 }
 
 void KOrvanMCollectBookMonsterInfo::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     if (!m_strName.IsEmpty()) out.PushBack(m_strName);
     if (!m_bCollected && !m_strProgress.IsEmpty()) out.PushBack(m_strProgress);
     if ((Renewed() || m_bCollected) && !m_strKey.IsEmpty()) out.PushBack(m_strKey);
+    K_GUARD_END(u"KOrvanMCollectBookMonsterInfo::GetDrawnTexts")
 }
 
 int KOrvanMCollectBookMonsterInfo::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode,
                                                 int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     m_TipData.ClearTipData();
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
@@ -630,4 +679,5 @@ int KOrvanMCollectBookMonsterInfo::QueryTipData(KWindowBase*, KFormattedTextData
                                   KOrvanTipReferenceData::kTipWidth, KColor{255, 255, 255, 255}, 1, 0);
     *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KOrvanMCollectBookMonsterInfo::QueryTipData")
 }

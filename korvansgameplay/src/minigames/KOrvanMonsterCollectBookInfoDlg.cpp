@@ -21,8 +21,10 @@ KBasicString BookInfoString(uint32_t id) {
 }  // namespace
 
 KOrvanMonsterCollectBookInfoDlg* KOrvanMonsterCollectBookInfoDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanMonsterCollectBookInfoDlg>(kKind);
+    K_GUARD_END(u"KOrvanMonsterCollectBookInfoDlg::Find")
 }
 
 void KOrvanMonsterCollectBookInfoDlg::class_PropertiesSetup() {}
@@ -45,13 +47,17 @@ void KOrvanMonsterCollectBookInfoDlg::InitWindow() {
 }
 
 int KOrvanMonsterCollectBookInfoDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     return result;
+    K_GUARD_END(u"KOrvanMonsterCollectBookInfoDlg::OnShowWindow")
 }
 
 void KOrvanMonsterCollectBookInfoDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (m_pCloseBtn && m_pCloseBtn->m_nButtonState == 2) return;
     if (m_pCloseBtn) m_pCloseBtn->OnLeaveWindow();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    K_GUARD_END(u"KOrvanMonsterCollectBookInfoDlg::OnCancel")
 }

@@ -61,11 +61,13 @@ void KSubAllocate::InitWindow() {
 }
 
 void KSubAllocate::Destroy() {
+    K_GUARD_BEGIN
     KWindowBase::Destroy();
     if (m_pMenu) {
         if (!m_pMenu->IsDestroyed()) m_pMenu->Destroy();
         m_pMenu = nullptr;
     }
+    K_GUARD_END(u"KSubAllocate::Destroy")
 }
 
 bool KSubAllocate::UpdateMenuData() {
@@ -93,6 +95,7 @@ bool KSubAllocate::UpdateMenuData() {
 }
 
 bool KSubAllocate::UpdateTeamMenuData() {
+    K_GUARD_BEGIN
     const CTeamManager* team = CTeamManager::Instance();
     const int32_t members = team->m_nTotalMemberCount;
     if (members - 1 > kAlMaxOthers) {
@@ -115,9 +118,11 @@ bool KSubAllocate::UpdateTeamMenuData() {
         m_pMenu->AddMenuItem(kMemberCommand, caption, 0, intptr_t(member->qwUID), 0, 0, 1, kAlDefaultColour);
     }
     return true;
+    K_GUARD_END(u"KSubAllocate::UpdateTeamMenuData")
 }
 
 void KSubAllocate::UpdateRaidMenuData() {
+    K_GUARD_BEGIN
     const CRAIDManager* raid = CRAIDManager::Instance();
     const KBasicString prefix = AllocText(kAlRaidTeamPrefix), suffix = AllocText(kAlRaidTeamSuffix);
     const KBasicString absent = AllocText(kAlAbsentMark), second = AllocText(kAlSecondMark);
@@ -145,6 +150,7 @@ void KSubAllocate::UpdateRaidMenuData() {
             m_pMenu->AddMenuItem(kMemberCommand, sub, line, 0, intptr_t(member->qwId), 0, 0, 1, kAlDefaultColour);
         }
     }
+    K_GUARD_END(u"KSubAllocate::UpdateRaidMenuData")
 }
 
 void KSubAllocate::OnBtnAlloc() {
@@ -183,6 +189,7 @@ int KSubAllocate::OnCommand(uint32_t command, intptr_t param) {
 
 int KSubAllocate::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     KWindowBase* root = hovered ? hovered->GetRootParentDialog() : GetRootParentDialog();
     auto* dialog = dynamic_cast<KDialogBase*>(root);
     if (dialog && dialog->GetDialogKind() == KOrvanAllocateDlg::kKind) {
@@ -194,6 +201,7 @@ int KSubAllocate::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, 
         }
     }
     return QueryLootTip(hovered, data, startMode, direction, index, kAlAllocateTip, kAlGiveUpTip);
+    K_GUARD_END(u"KSubAllocate::QueryTipData")
 }
 
 void KOrvanAllocateDlg::InitWindow() {
@@ -213,7 +221,9 @@ void KOrvanAllocateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 int KOrvanAllocateDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KOrvanBufferDlgBase::OnShowWindow(shown);
     if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     return result;
+    K_GUARD_END(u"KOrvanAllocateDlg::OnShowWindow")
 }

@@ -94,6 +94,7 @@ void KOrvanTutorialBackpackMainDlg::class_PropertiesSetup() {}
 // ---- records ----
 
 SItemTransCmd KOrvanTutorialBackpackMainDlg::MakeRecord(int32_t index, int32_t count, uint32_t itemId, int32_t v) {
+    K_GUARD_BEGIN
     SItemTransCmd record;
     record.byPage = 0xFF;
     record.nIndex = index;
@@ -102,10 +103,12 @@ SItemTransCmd KOrvanTutorialBackpackMainDlg::MakeRecord(int32_t index, int32_t c
     record.sItem.SetItemID(itemId);
     if (v >= 0) record.sItem.SetEndurance(uint16_t(v & 0x3FF));
     return record;
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::MakeRecord")
 }
 
 int32_t KOrvanTutorialBackpackMainDlg::MoveRecords(const CItemAreaMain& area, int32_t from, int32_t to,
                                                   std::vector<SItemTransCmd>& out) {
+    K_GUARD_BEGIN
     out.clear();
     SPLAYERITEM moved;
     if (area.GetItemByIdx_ITEM(from, moved) != CItemAreaMain::kFound || moved.GetItemID() == 0) return -1;
@@ -117,75 +120,95 @@ int32_t KOrvanTutorialBackpackMainDlg::MoveRecords(const CItemAreaMain& area, in
     out.push_back(SItemTransCmd{0xFF, to, int32_t(moved.GetCount()), moved});
     if (occupied) out.push_back(SItemTransCmd{0xFF, from, int32_t(held.GetCount()), held});
     return 0;
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::MoveRecords")
 }
 
 int32_t KOrvanTutorialBackpackMainDlg::DropRecords(const CItemAreaMain& area, int32_t index,
                                                   std::vector<SItemTransCmd>& out) {
+    K_GUARD_BEGIN
     out.clear();
     SPLAYERITEM item;
     if (area.GetItemByIdx_ITEM(index, item) != CItemAreaMain::kFound || item.GetItemID() == 0) return -1;
     out.push_back(SItemTransCmd{0xFF, index, -int32_t(item.GetCount()), item});
     return 0;
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::DropRecords")
 }
 
 int32_t KOrvanTutorialBackpackMainDlg::SellRecords(const CItemAreaMain& area, int32_t index,
                                                   std::vector<SItemTransCmd>& out) {
+    K_GUARD_BEGIN
     out.clear();
     SPLAYERITEM item;
     if (area.GetItemByIdx_ITEM(index, item) != CItemAreaMain::kFound || item.GetItemID() == 0) return -1;
     out.push_back(MakeRecord(index, -int32_t(item.GetCount()), item.GetItemID()));
     return 0;
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::SellRecords")
 }
 
 int64_t KOrvanTutorialBackpackMainDlg::SellGold(int32_t price, int32_t count) {
+    K_GUARD_BEGIN
     const float earned = float(price) * float(count) * kSellFactor;
     return int64_t(std::trunc(earned));
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::SellGold")
 }
 
 int32_t KOrvanTutorialBackpackMainDlg::ApplyList(CItemAreaMain& area, std::vector<SItemTransCmd>& list) {
+    K_GUARD_BEGIN
     const int32_t simulated = area.SimSetAllItem_FULL(list, ESST_SIM);
     if (simulated != 0) return simulated;
     return area.SimSetAllItem_FULL(list, ESST_SET);
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::ApplyList")
 }
 
 int32_t KOrvanTutorialBackpackMainDlg::CareerOf(uint8_t characterType) {
+    K_GUARD_BEGIN
     return characterType > 9 ? -1 : int32_t(characterType / 2);
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::CareerOf")
 }
 
 // ---- refreshes ----
 
 void KOrvanTutorialBackpackMainDlg::RefreshTutorialSortBtn() {
+    K_GUARD_BEGIN
     // The inside page's rule, then every page window's own.
     ApplySortRefresh(PackBlockNonState() ? kBtnDisabled : kBtnNormal);
     for (int32_t p = 0; p < kTabCount; ++p)
         if (IBackpackPageWindow* page = GetItemSubPage(p)) page->RefreshSortBtn();
     MarkDirty();
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::RefreshTutorialSortBtn")
 }
 
 void KOrvanTutorialBackpackMainDlg::FullRefresh() {
+    K_GUARD_BEGIN
     UpdateBackPackBtn();
     RefreshTutorialSortBtn();
     UpdateRenderString();
     RefreshSwitchPage(GetCurrentPage());
     RefreshDockPage();
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::FullRefresh")
 }
 
 void KOrvanTutorialBackpackMainDlg::SetLockButtons(int32_t state, int32_t withSort) {
+    K_GUARD_BEGIN
     if (m_pCloseBtn) m_pCloseBtn->SetButtonDefaultState(state);
     if (m_pDropBtn) m_pDropBtn->SetButtonDefaultState(state);
     if (withSort && m_pSortBtn) m_pSortBtn->SetButtonDefaultState(state);
     m_bCanMove = state == kBtnDisabled ? 0 : 1;
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::SetLockButtons")
 }
 
 // ---- the local item operations ----
 
 bool KOrvanTutorialBackpackMainDlg::LessonLocksPack() {
+    K_GUARD_BEGIN
     const int32_t lesson = TutorialForms::LessonID();
     return lesson == kLockedLessonA || lesson == kLockedLessonB;
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::LessonLocksPack")
 }
 
 int32_t KOrvanTutorialBackpackMainDlg::ApplyOperation(CItemAreaMain& area, int32_t built,
                                                       std::vector<SItemTransCmd>& list, const char16_t* badInput) {
+    K_GUARD_BEGIN
     if (built != 0) {
         TutorialForms::BadInput(badInput);
         return -1;
@@ -194,6 +217,7 @@ int32_t KOrvanTutorialBackpackMainDlg::ApplyOperation(CItemAreaMain& area, int32
     if (ApplyList(area, list) != 0) return -1;
     FullRefresh();
     return 0;
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::ApplyOperation")
 }
 
 int32_t KOrvanTutorialBackpackMainDlg::MovePackItem4Tutorial(uint32_t, int32_t source, int32_t target, int32_t) {
@@ -323,6 +347,7 @@ void KOrvanTutorialBackpackMainDlg::ClearTutorialData() {
 }
 
 bool KOrvanTutorialBackpackMainDlg::ApplyLessonList(std::vector<SItemTransCmd>& list) {
+    K_GUARD_BEGIN
     CItemAreaMain* area = TutorialForms::Backpack();
     if (!area) return false;
     if (ApplyList(*area, list) != 0) {
@@ -330,6 +355,7 @@ bool KOrvanTutorialBackpackMainDlg::ApplyLessonList(std::vector<SItemTransCmd>& 
         return false;
     }
     return true;
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::ApplyLessonList")
 }
 
 void KOrvanTutorialBackpackMainDlg::UpdateTutorialData_Lesson5() {
@@ -457,9 +483,11 @@ int KOrvanTutorialBackpackMainDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 int KOrvanTutorialBackpackMainDlg::OnKey(uint8_t key) {
+    K_GUARD_BEGIN
     if (key != kEscapeKey || PackDisabled(m_pCloseBtn)) return 0;
     OnCancel();
     return 1;
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::OnKey")
 }
 
 int KOrvanTutorialBackpackMainDlg::OnShowWindow(int32_t shown) {
@@ -510,6 +538,7 @@ int KOrvanTutorialBackpackMainDlg::AskDragDock(SDragData* data, KPoint* dock) {
 
 int KOrvanTutorialBackpackMainDlg::DockOnPage(KAcceleratePicture* const* icons, const CItemAreaMain& area,
                                               int32_t page, KPoint* dock) {
+    K_GUARD_BEGIN
     const KPoint cursor = PackCursor();
     for (int32_t i = 0; i < kSlotsPerPage; ++i) {
         KAcceleratePicture* icon = icons[i];
@@ -523,10 +552,12 @@ int KOrvanTutorialBackpackMainDlg::DockOnPage(KAcceleratePicture* const* icons, 
         return 1;
     }
     return 0;
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::DockOnPage")
 }
 
 void KOrvanTutorialBackpackMainDlg::FillPageIcons(KAcceleratePicture* const* icons, CItemAreaMain& area,
                                                   int32_t page, bool show, const char16_t* badRow) {
+    K_GUARD_BEGIN
     const int32_t first = page * kSlotsPerPage;
     const int32_t end = std::min(first + kSlotsPerPage, area.GetLastUnemptyIndex() + 1);
     for (int32_t g = first; g < end; ++g) {
@@ -546,6 +577,7 @@ void KOrvanTutorialBackpackMainDlg::FillPageIcons(KAcceleratePicture* const* ico
         if (show) icon->ShowWindow(kShowFocus, 0);
         icon->SetEquipPicShowType(CItemManager::Instance()->GetEquipPicShowType(item));
     }
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::FillPageIcons")
 }
 
 int KOrvanTutorialBackpackMainDlg::OnDrop(SDragData* data) {
@@ -557,6 +589,7 @@ int KOrvanTutorialBackpackMainDlg::OnDrop(SDragData* data) {
 
 int KOrvanTutorialBackpackMainDlg::DropOnPage(KOrvanTutorialBackpackMainDlg* main, const SDragData& data,
                                               KAcceleratePicture* const* icons, int32_t page) {
+    K_GUARD_BEGIN
     CItemAreaMain* area = TutorialForms::Backpack();
     if (!area) return 0;
     const uint16_t type = data.m_wSourceKind;
@@ -599,6 +632,7 @@ int KOrvanTutorialBackpackMainDlg::DropOnPage(KOrvanTutorialBackpackMainDlg* mai
                 TutorialForms::Debug(u"KOrvanBackpackMainDlg::OnDrop() m_wType");
             return 1;
     }
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::DropOnPage")
 }
 
 void KOrvanTutorialBackpackMainDlg::OnDropped(SDragData* data, const KPoint& point, int32_t result,
@@ -611,25 +645,31 @@ void KOrvanTutorialBackpackMainDlg::OnDropped(SDragData* data, const KPoint& poi
 void KOrvanTutorialBackpackMainDlg::DropOutside(KOrvanTutorialBackpackMainDlg* main, KWindowBase& window,
                                                const SDragData* data, const KPoint& point, int32_t result,
                                                int32_t cancelled) {
+    K_GUARD_BEGIN
     CItemAreaMain* area = TutorialForms::Backpack();
     if (!data || !area || !main || cancelled || result != 0) return;
     if (window.MouseCursorInWindow(point.x, point.y)) return;
     if (area->IsEmpty(data->m_wSlotIndex)) return;
     // Outside every window that took it: destroyed without asking.
     main->DropPackItem4Tutorial(data->m_wSlotIndex);
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::DropOutside")
 }
 
 void KOrvanTutorialBackpackMainDlg::OnDropItem() {
+    K_GUARD_BEGIN
     if (PackDisabled(m_pDropBtn)) return;
     DropPackItem4Tutorial(m_nSelectRealIndex);
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::OnDropItem")
 }
 
 void KOrvanTutorialBackpackMainDlg::OnSortItem() {
+    K_GUARD_BEGIN
     if (PackDisabled(m_pSortBtn)) {
         TutorialForms::Debug(u"Debug: OnSortItem() SKIP Sorting. Button Disabled");
         return;
     }
     SortPackItem4Tutorial(GetCurrentPage());
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::OnSortItem")
 }
 
 // ---- pages and cells ----
@@ -662,11 +702,13 @@ void KOrvanTutorialBackpackMainDlg::RefreshDockPage() {
 }
 
 int32_t KOrvanTutorialBackpackMainDlg::GetInsideBoardCount() {
+    K_GUARD_BEGIN
     CItemAreaMain* area = TutorialForms::Backpack();
     if (!area) return 0;
     int32_t count = 0;
     for (int32_t p = 0; p < kTabCount && p < area->GetMaxPage(); ++p) count += m_bInsidePage[p] ? 1 : 0;
     return count;
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::GetInsideBoardCount")
 }
 
 void KOrvanTutorialBackpackMainDlg::UpdateBackPackBtn_InsidePage() {
@@ -704,7 +746,9 @@ void KOrvanTutorialBackpackMainDlg::UpdateRenderString() {
 }
 
 const KColor* KOrvanTutorialBackpackMainDlg::GetMoneyAmountDifferColor(const KBasicString& text) {
+    K_GUARD_BEGIN
     return &::GetMoneyAmountDifferColor(text);
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::GetMoneyAmountDifferColor")
 }
 
 int KOrvanTutorialBackpackMainDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
@@ -740,6 +784,7 @@ int KOrvanTutorialBackpackMainDlg::QueryTipData(KWindowBase* hovered, KFormatted
 
 int KOrvanTutorialBackpackMainDlg::PackItemTip(KOrvanTipReferenceData& tip, CItemAreaMain& area, int32_t globalIndex,
                                                uint16_t tipKind, KFormattedTextData** data) {
+    K_GUARD_BEGIN
     SPLAYERITEM item;
     if (area.GetItemByIdx_ITEM(globalIndex, item) != CItemAreaMain::kFound || item.GetItemID() == 0) return 1;
     // The item tip knows where it is shown: a backpack item of this window.
@@ -758,14 +803,17 @@ int KOrvanTutorialBackpackMainDlg::PackItemTip(KOrvanTipReferenceData& tip, CIte
     AddPackItemDebugLine(tip, item.GetItemID(), globalIndex);
     *data = &tip;
     return 0;
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::PackItemTip")
 }
 
 void KOrvanTutorialBackpackMainDlg::AddPackItemDebugLine(KOrvanTipReferenceData& tip, uint32_t itemId,
                                                          int32_t globalIndex) {
+    K_GUARD_BEGIN
     if (!IsDebugOutputOn()) return;
     KBasicString line;
     line.sprintf(u"(ID=%u, Backpack Idx=%d)", itemId, globalIndex);
     tip.AddNewLineTipString(line, kPackDebugGrey, 0, 0);
+    K_GUARD_END(u"KOrvanTutorialBackpackMainDlg::AddPackItemDebugLine")
 }
 
 int KOrvanTutorialBackpackMainDlg::QueryCompareTip(int32_t globalIndex, KFormattedTextData** data) {

@@ -41,7 +41,9 @@ using namespace TutorialBackpackSubDetail;
 void KOrvanTutorialBackpackSubDlgBase::class_PropertiesSetup() {}
 
 KOrvanTutorialBackpackMainDlg* KOrvanTutorialBackpackSubDlgBase::TutorialMain() {
+    K_GUARD_BEGIN
     return dynamic_cast<KOrvanTutorialBackpackMainDlg*>(TutorialForms::Dialog(TutorialForms::kBackpackKind));
+    K_GUARD_END(u"KOrvanTutorialBackpackSubDlgBase::TutorialMain")
 }
 
 void KOrvanTutorialBackpackSubDlgBase::UpdateBackPackBtn() {
@@ -62,6 +64,7 @@ void KOrvanTutorialBackpackSubDlgBase::UpdateBackPackBtn() {
 }
 
 void KOrvanTutorialBackpackSubDlgBase::RefreshSortBtn() {
+    K_GUARD_BEGIN
     if (m_bSortPending) {
         m_bSortPending = 0;
         return;
@@ -69,6 +72,7 @@ void KOrvanTutorialBackpackSubDlgBase::RefreshSortBtn() {
     m_bCanSort = 1;
     const bool blocked = CItemManager::Exists() && CItemManager::Instance()->IsBlockNonStateItem();
     if (m_pSortButton) m_pSortButton->SetButtonDefaultState(blocked ? 2 : 0);
+    K_GUARD_END(u"KOrvanTutorialBackpackSubDlgBase::RefreshSortBtn")
 }
 
 void KOrvanTutorialBackpackSubDlgBase::UpdateRenderString() {
@@ -167,16 +171,20 @@ void KOrvanTutorialBackpackSubDlgBase::OnDropped(SDragData* data, const KPoint& 
 }
 
 void KOrvanTutorialBackpackSubDlgBase::OnSortItem() {
+    K_GUARD_BEGIN
     if (SubDisabled(m_pSortButton)) {
         TutorialForms::Debug(u"Debug: OnSortItem() SKIP Sorting. Button Disabled");
         return;
     }
     if (KOrvanTutorialBackpackMainDlg* main = TutorialMain()) main->SortPackItem4Tutorial(m_wSubID);
+    K_GUARD_END(u"KOrvanTutorialBackpackSubDlgBase::OnSortItem")
 }
 
 void KOrvanTutorialBackpackSubDlgBase::OnDropItem() {
+    K_GUARD_BEGIN
     if (SubDisabled(m_pDropButton)) return;
     if (KOrvanTutorialBackpackMainDlg* main = TutorialMain()) main->DropPackItem4Tutorial(main->GetSelectRealIndex());
+    K_GUARD_END(u"KOrvanTutorialBackpackSubDlgBase::OnDropItem")
 }
 
 int KOrvanTutorialBackpackSubDlgBase::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,

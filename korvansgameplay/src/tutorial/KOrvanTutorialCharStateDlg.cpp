@@ -43,8 +43,10 @@ using namespace TutorialCharStateDetail;
 void KOrvanTutorialCharStateDlg::class_PropertiesSetup() {}
 
 KTutorialRolePage* KOrvanTutorialCharStateDlg::TutorialRolePage() const {
+    K_GUARD_BEGIN
     KPropertyPageBase* page = m_apPage[ePage_Role];
     return page && page->IsKindOf(KRUNTIME_CLASS(KTutorialRolePage)) ? static_cast<KTutorialRolePage*>(page) : nullptr;
+    K_GUARD_END(u"KOrvanTutorialCharStateDlg::TutorialRolePage")
 }
 
 void KOrvanTutorialCharStateDlg::InitWindow() {

@@ -42,6 +42,7 @@ using namespace TutorialFunctionDetail;
 void KOrvanTutorialFunctionDlg::class_PropertiesSetup() {}
 
 void KOrvanTutorialFunctionDlg::BindTutorialChildren() {
+    K_GUARD_BEGIN
     int32_t next = 0;
     auto take = [this, &next]() -> KWindowBase* { return next < m_vecChild.Count() ? m_vecChild[next++] : nullptr; };
     auto bind = [this](KWindowBase* button, void (KOrvanFunctionDlg::*handler)()) {
@@ -87,6 +88,7 @@ void KOrvanTutorialFunctionDlg::BindTutorialChildren() {
     for (KWindowBase* button : {m_pCharacterBtn, m_pItemBtn, m_pSkillBtn, m_pSocialBtn, m_pRecordBtn, m_pEmotionBtn,
                                 m_pHelpBtn, m_pSystemBtn, m_pZuStoreBtn})
         bind(button, nullptr);
+    K_GUARD_END(u"KOrvanTutorialFunctionDlg::BindTutorialChildren")
 }
 
 void KOrvanTutorialFunctionDlg::InitWindow() {
@@ -119,6 +121,7 @@ void KOrvanTutorialFunctionDlg::InitWindow() {
 }
 
 void KOrvanTutorialFunctionDlg::EnalbedDialogFunction(int32_t enable) {
+    K_GUARD_BEGIN
     const int32_t state = enable ? 0 : 2;
     const bool petGuild = CSysFunctionManager::IsSwitchOn(FO_ENABLEPETGUILDFUNCBTN);
     FnSetState(m_pCharacterBtn, state);
@@ -135,14 +138,17 @@ void KOrvanTutorialFunctionDlg::EnalbedDialogFunction(int32_t enable) {
     FnSetState(m_pHelpBtn, state);
     FnSetState(m_pSystemBtn, state);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTutorialFunctionDlg::EnalbedDialogFunction")
 }
 
 void KOrvanTutorialFunctionDlg::UpdateItemNum(int32_t count) {
+    K_GUARD_BEGIN
     if (count >= 0) m_nItemNum = count;
     KBasicString text;
     text.sprintf(u"%d/%d", m_nItemNum, kBackpackCapacity);
     FnSetLabel(m_pBackpackLabel, text);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTutorialFunctionDlg::UpdateItemNum")
 }
 
 int KOrvanTutorialFunctionDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,

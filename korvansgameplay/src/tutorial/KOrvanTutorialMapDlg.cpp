@@ -78,9 +78,11 @@ void KOrvanTutorialMapDlg::InitWindow() {
 }
 
 void KOrvanTutorialMapDlg::UpdateMapData() {
+    K_GUARD_BEGIN
     int32_t width = 0, height = 0;
     tutorial_map::ActiveLevelSize(width, height);
     LoadTutorialMap(width, height);
+    K_GUARD_END(u"KOrvanTutorialMapDlg::UpdateMapData")
 }
 
 void KOrvanTutorialMapDlg::LoadTutorialMap(int32_t levelWidth, int32_t levelHeight) {
@@ -106,6 +108,7 @@ void KOrvanTutorialMapDlg::LoadTutorialMap(int32_t levelWidth, int32_t levelHeig
 }
 
 void KOrvanTutorialMapDlg::LoadMapPicture() {
+    K_GUARD_BEGIN
     m_strMapPicName = KBasicString(kMapPicture);
     m_bMapPicLoaded = 0;
     m_nMapPicWidth = m_nMapPicHeight = 0;
@@ -121,9 +124,11 @@ void KOrvanTutorialMapDlg::LoadMapPicture() {
     m_nMapPicHeight = texture->m_nHeight;
     texture->m_bUseTex2Coord = 1;
     m_bMapPicLoaded = 1;
+    K_GUARD_END(u"KOrvanTutorialMapDlg::LoadMapPicture")
 }
 
 void KOrvanTutorialMapDlg::SetShowDemoPic(int32_t on, int32_t second) {
+    K_GUARD_BEGIN
     if (on) {
         m_strShownPicture = KBasicString(second ? kDemoPicture2 : kDemoPicture);
         m_nShownWidth = kDemoWidth;
@@ -135,12 +140,15 @@ void KOrvanTutorialMapDlg::SetShowDemoPic(int32_t on, int32_t second) {
     }
     m_bShowDemoPic = on ? 1 : 0;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTutorialMapDlg::SetShowDemoPic")
 }
 
 void KOrvanTutorialMapDlg::EnalbedDialogFunction(int32_t enable) {
+    K_GUARD_BEGIN
     for (KWindowBase* button : {m_pBtnLargeMap, m_pBtnWorldMap, m_pBtnZoomOut, m_pBtnZoomIn, m_pBtnRaid})
         SetButtonState(button, enable ? 0 : 2);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTutorialMapDlg::EnalbedDialogFunction")
 }
 
 void KOrvanTutorialMapDlg::TickWindow(KViewport* viewport, double elapsed) {

@@ -42,11 +42,15 @@ using namespace TutorialShortcutDetail;
 void KOrvanTutorialShortcutDlg::class_PropertiesSetup() {}
 
 CPlayerShortcut* KOrvanTutorialShortcutDlg::TutorialShortcut() {
+    K_GUARD_BEGIN
     return KPlayerFace(TutorialForms::Player()).GetPlayerShortcut();
+    K_GUARD_END(u"KOrvanTutorialShortcutDlg::TutorialShortcut")
 }
 
 void KOrvanTutorialShortcutDlg::SetButton(int32_t button, int32_t state) {
+    K_GUARD_BEGIN
     if (KButtonBase* b = m_apButton[size_t(button)]) b->ForceButtonState(state);
+    K_GUARD_END(u"KOrvanTutorialShortcutDlg::SetButton")
 }
 
 void KOrvanTutorialShortcutDlg::InitWindow() {
@@ -113,25 +117,32 @@ void KOrvanTutorialShortcutDlg::InitWindow() {
 }
 
 void KOrvanTutorialShortcutDlg::RefreshShortcutStr() {
+    K_GUARD_BEGIN
     if (m_apPage[0]) m_apPage[0]->RefreshShortcutStr(1);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTutorialShortcutDlg::RefreshShortcutStr")
 }
 
 void KOrvanTutorialShortcutDlg::RefreshShortcutPic() {
+    K_GUARD_BEGIN
     for (KOrvanShortcutPage* page : m_apPage)
         if (page && !page->IsHidden()) page->RefreshShortcutPic();
     m_bCacheValid = 0;
+    K_GUARD_END(u"KOrvanTutorialShortcutDlg::RefreshShortcutPic")
 }
 
 void KOrvanTutorialShortcutDlg::ClearTutorialData() {
+    K_GUARD_BEGIN
     CPlayerShortcut* shortcut = TutorialShortcut();
     if (!shortcut) return;
     for (int32_t p = 0; p < CPlayerShortcut::kPageCount; ++p)
         for (int32_t i = 0; i < CPlayerShortcut::kIconCount; ++i) shortcut->DelLinkData(p, i);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTutorialShortcutDlg::ClearTutorialData")
 }
 
 void KOrvanTutorialShortcutDlg::UpdateTutorialData_Lesson9() {
+    K_GUARD_BEGIN
     ClearTutorialData();
     const KPlayerFace player(TutorialForms::Player());
     CPlayerShortcut* shortcut = TutorialShortcut();
@@ -139,11 +150,13 @@ void KOrvanTutorialShortcutDlg::UpdateTutorialData_Lesson9() {
     const int32_t race = player.GetCharacterType() >> 1;
     if (race > 4) return;
     shortcut->AddLinkData(0, 0, CPlayerShortcut::kTypeSkill, kLesson9Skills[race], 1);
+    K_GUARD_END(u"KOrvanTutorialShortcutDlg::UpdateTutorialData_Lesson9")
 }
 
 // ---- page buttons (reachable only when a lesson enables one) ----
 
 void KOrvanTutorialShortcutDlg::OnShowAllPageCallBack() {
+    K_GUARD_BEGIN
     for (int32_t i = 1; i < kPageCount; ++i)
         if (m_apPage[size_t(i)]) m_apPage[size_t(i)]->ShowWindow(eShow_Display, 0);
     SetButton(kButtonShowAll, eButtonState_Disabled);
@@ -152,9 +165,11 @@ void KOrvanTutorialShortcutDlg::OnShowAllPageCallBack() {
     SetButton(kButtonDel, eButtonState_Normal);
     RefreshShortcutPic();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTutorialShortcutDlg::OnShowAllPageCallBack")
 }
 
 void KOrvanTutorialShortcutDlg::OnShowOnePageCallBack() {
+    K_GUARD_BEGIN
     for (int32_t i = 1; i < kPageCount; ++i)
         if (m_apPage[size_t(i)]) m_apPage[size_t(i)]->ShowWindow(eShow_Hide, 0);
     SetButton(kButtonShowAll, eButtonState_Normal);
@@ -162,9 +177,11 @@ void KOrvanTutorialShortcutDlg::OnShowOnePageCallBack() {
     SetButton(kButtonShowOne, eButtonState_Disabled);
     SetButton(kButtonDel, eButtonState_Disabled);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTutorialShortcutDlg::OnShowOnePageCallBack")
 }
 
 void KOrvanTutorialShortcutDlg::OnShowAddPageCallBack() {
+    K_GUARD_BEGIN
     for (int32_t i = kPageCount - 1; i >= 1; --i) {
         KOrvanShortcutPage* page = m_apPage[size_t(i)];
         if (!page || !page->IsHidden()) continue;
@@ -179,9 +196,11 @@ void KOrvanTutorialShortcutDlg::OnShowAddPageCallBack() {
         OnDirtyNotify();
         return;
     }
+    K_GUARD_END(u"KOrvanTutorialShortcutDlg::OnShowAddPageCallBack")
 }
 
 void KOrvanTutorialShortcutDlg::OnShowDelPageCallBack() {
+    K_GUARD_BEGIN
     for (int32_t i = 1; i < kPageCount; ++i) {
         KOrvanShortcutPage* page = m_apPage[size_t(i)];
         if (!page || page->IsHidden()) continue;
@@ -195,21 +214,27 @@ void KOrvanTutorialShortcutDlg::OnShowDelPageCallBack() {
         OnDirtyNotify();
         return;
     }
+    K_GUARD_END(u"KOrvanTutorialShortcutDlg::OnShowDelPageCallBack")
 }
 
 void KOrvanTutorialShortcutDlg::OnPageUpCallBack() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->MoveToTop(this);
     if (m_apPage[0]) m_apPage[0]->OnPageUpCallBack();
+    K_GUARD_END(u"KOrvanTutorialShortcutDlg::OnPageUpCallBack")
 }
 
 void KOrvanTutorialShortcutDlg::OnPageDnCallBack() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->MoveToTop(this);
     if (m_apPage[0]) m_apPage[0]->OnPageDnCallBack();
+    K_GUARD_END(u"KOrvanTutorialShortcutDlg::OnPageDnCallBack")
 }
 
 // ---- moving, tick, drawing, tips ----
 
 int KOrvanTutorialShortcutDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     for (KOrvanShortcutPage* page : m_apPage) {
         KWindowBase* handle = page ? page->GetMoveHandle() : nullptr;
         if (!handle) continue;
@@ -222,9 +247,11 @@ int KOrvanTutorialShortcutDlg::OnLButtonDown(const KPoint& origin, const KPoint&
         }
     }
     return KDialogBase::OnLButtonDown(origin, cursor);
+    K_GUARD_END(u"KOrvanTutorialShortcutDlg::OnLButtonDown")
 }
 
 int KOrvanTutorialShortcutDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
     int32_t width = 1024, height = 768;
     GetScreenSize(width, height);
     const int32_t limit = height - int32_t(m_wBorderBottom);
@@ -233,12 +260,15 @@ int KOrvanTutorialShortcutDlg::OnMouseMove(const KPoint& origin, const KPoint& c
         return KDialogBase::OnMouseMove(origin, cursor, dx, 0);
     }
     return KDialogBase::OnMouseMove(origin, cursor, dx, dy);
+    K_GUARD_END(u"KOrvanTutorialShortcutDlg::OnMouseMove")
 }
 
 int KOrvanTutorialShortcutDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     m_bMoving = 0;
     ReleaseCapture();
     return KDialogBase::OnLButtonUp(origin, cursor);
+    K_GUARD_END(u"KOrvanTutorialShortcutDlg::OnLButtonUp")
 }
 
 void KOrvanTutorialShortcutDlg::TickWindow(KViewport* viewport, double elapsed) {
@@ -252,9 +282,11 @@ void KOrvanTutorialShortcutDlg::TickWindow(KViewport* viewport, double elapsed) 
 }
 
 void KOrvanTutorialShortcutDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     if (!m_bCacheValid && !m_pParent) RefreshShortcutPic();
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanTutorialShortcutDlg::RenderWindow")
 }
 
 int KOrvanTutorialShortcutDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,

@@ -61,16 +61,20 @@ using namespace TutorialShortcutPageDetail;
 void KOrvanTutorialShortcutPage::class_PropertiesSetup() {}
 
 bool KOrvanTutorialShortcutPage::IfShortcutPageIconIsEmpty(int32_t icon) const {
+    K_GUARD_BEGIN
     CPlayerShortcut* shortcut = BarShortcut();
     if (!shortcut || m_nPageIndex < 0 || icon < 0 || icon >= kIconCount) return true;
     // A removed link keeps its id but no longer has a type.
     const SShortcutData& entry = shortcut->Entry(m_nPageIndex * kIconCount + icon);
     return entry.unID == 0 || entry.byType == 0;
+    K_GUARD_END(u"KOrvanTutorialShortcutPage::IfShortcutPageIconIsEmpty")
 }
 
 void KOrvanTutorialShortcutPage::RefreshShortcutPic() {
+    K_GUARD_BEGIN
     CPlayerShortcut* shortcut = BarShortcut();
     if (shortcut && m_nPageIndex >= 0) shortcut->UpdateShortcut(m_nPageIndex);
+    K_GUARD_END(u"KOrvanTutorialShortcutPage::RefreshShortcutPic")
 }
 
 int KOrvanTutorialShortcutPage::OnCommand(uint32_t command, intptr_t param) {
@@ -237,6 +241,7 @@ int KOrvanTutorialShortcutPage::QueryTipData(KWindowBase* hovered, KFormattedTex
 }
 
 int32_t KOrvanTutorialShortcutPage::RefreshShortcutTipData(int32_t page, int32_t slot) {
+    K_GUARD_BEGIN
     KPlayerBase* player = TutorialForms::Player();
     CPlayerShortcut* shortcut = BarShortcut();
     if (!player || !shortcut) return -1;
@@ -262,9 +267,11 @@ int32_t KOrvanTutorialShortcutPage::RefreshShortcutTipData(int32_t page, int32_t
     line.sprintf(format.c_str(), int32_t(link.m_dwItemId));
     m_TutorialTip.AddNewLineTipString(line, kBarDebugGrey, 1, 0);
     return built;
+    K_GUARD_END(u"KOrvanTutorialShortcutPage::RefreshShortcutTipData")
 }
 
 int32_t KOrvanTutorialShortcutPage::BuildTutorialTip(KPlayerBase* player, const SDragData& link) {
+    K_GUARD_BEGIN
     switch (link.m_wDragType) {
         case CPlayerShortcut::kPlaceBackpack: {
             CItemAreaMain* pack = KPlayerFace(player).GetItemAreaMain();
@@ -314,6 +321,7 @@ int32_t KOrvanTutorialShortcutPage::BuildTutorialTip(KPlayerBase* player, const 
         }
         default: ShortcutDebugLine(u"Debug：RefreshShortcutTipData() EDRAGTYPE"); return -1;
     }
+    K_GUARD_END(u"KOrvanTutorialShortcutPage::BuildTutorialTip")
 }
 
 void KOrvanTutorialShortcutPage::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -49,7 +49,9 @@ void DebugMessage(const char16_t* text) {
 }  // namespace tutorialtips
 
 KPlayerBase* KOrvanTutorialTipReferenceData::TutorialPawn() {
+    K_GUARD_BEGIN
     return CTutorialManager::Exists() ? CTutorialManager::Instance()->GetPlayer() : nullptr;
+    K_GUARD_END(u"KOrvanTutorialTipReferenceData::TutorialPawn")
 }
 
 void KOrvanTutorialTipReferenceData::GenerateTutorialSkillTipData(const SSkillAttr* skill, int32_t embedded,

@@ -14,6 +14,7 @@ IMPLEMENT_KRUNTIME_CLASS(KTutorialAcceleratePicture, KAcceleratePicture, 0)
 void KTutorialAcceleratePicture::class_PropertiesSetup() {}
 
 KActor* KTutorialAcceleratePicture::QueryOwner() {
+    K_GUARD_BEGIN
     const KPlayerFace player(TutorialForms::Player());
     if (!player) return nullptr;
     const int32_t kind = m_nDialogKind;
@@ -23,6 +24,7 @@ KActor* KTutorialAcceleratePicture::QueryOwner() {
     if (kind == TutorialForms::kTargetWindowKind) return nullptr;
     DebugLine(u"Debug: KTutorialAcceleratePicture::QueryOwner()");
     return nullptr;
+    K_GUARD_END(u"KTutorialAcceleratePicture::QueryOwner")
 }
 
 void KTutorialAcceleratePicture::TickWindow(KViewport* viewport, double elapsed) {

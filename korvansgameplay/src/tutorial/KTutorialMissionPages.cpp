@@ -11,7 +11,9 @@ IMPLEMENT_KRUNTIME_CLASS(KTutorialMissionListBox, KMissionListBox, 0)
 void KTutorialMissionTypePage::class_PropertiesSetup() {}
 
 KPlayerBase* KTutorialMissionTypePage::DetailPlayer() const {
+    K_GUARD_BEGIN
     return CTutorialManager::Exists() ? CTutorialManager::Instance()->GetPlayer() : nullptr;
+    K_GUARD_END(u"KTutorialMissionTypePage::DetailPlayer")
 }
 
 void KTutorialMissionTypePage::UpdateMissionDetailByClick(int32_t state) {

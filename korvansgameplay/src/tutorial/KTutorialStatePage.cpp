@@ -61,10 +61,12 @@ int KTutorialStatePage::OnShowWindow(int32_t shown) {
 }
 
 void KTutorialStatePage::RefreshCosts() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < kAttributes; ++i) {
         m_anCost[i] = CostOf(m_anPending[i]);
         m_astrCost[i] = tutorial_state::Decimal(m_anCost[i]);
     }
+    K_GUARD_END(u"KTutorialStatePage::RefreshCosts")
 }
 
 int KTutorialStatePage::OnCommand(uint32_t command, intptr_t param) {
@@ -98,7 +100,9 @@ int KTutorialStatePage::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KTutorialStatePage::TweakPoint(int32_t sub, int32_t index) {
+    K_GUARD_BEGIN
     OnCommand((uint32_t(sub) << 16) | uint32_t(eCmd_LClick), intptr_t(index));
+    K_GUARD_END(u"KTutorialStatePage::TweakPoint")
 }
 
 void KTutorialStatePage::UpdateRenderString(int32_t reset) {
@@ -189,14 +193,17 @@ void KTutorialStatePage::UpdateRenderString(int32_t reset) {
 }
 
 void KTutorialStatePage::RenderPotentialLevels(int32_t x0, int32_t y0, uint8_t alpha) {
+    K_GUARD_BEGIN
     (void)alpha;
     const KPlayerBase* player = CTutorialManager::Exists() ? CTutorialManager::Instance()->GetPlayer() : nullptr;
     if (!player) return;
     DrawRightAligned(tutorial_state::Decimal(player->m_byMPPotentialLev), x0 + kLevelRight, y0 + kLevelY,
                      TipColor(kLightGreen));
+    K_GUARD_END(u"KTutorialStatePage::RenderPotentialLevels")
 }
 
 void KTutorialStatePage::RenderPrestige(int32_t x0, int32_t y0, uint8_t alpha) {
+    K_GUARD_BEGIN
     const KPlayerBase* player = CTutorialManager::Exists() ? CTutorialManager::Instance()->GetPlayer() : nullptr;
     if (!player) return;
     const int32_t value = player->GetPVPInfo();
@@ -207,4 +214,5 @@ void KTutorialStatePage::RenderPrestige(int32_t x0, int32_t y0, uint8_t alpha) {
         const int32_t x = (value + 10000) * 82 / 20000 + 170;
         if (m_pPrestigeMarker->m_nX != x) m_pPrestigeMarker->MoveToX(x, 0);
     }
+    K_GUARD_END(u"KTutorialStatePage::RenderPrestige")
 }

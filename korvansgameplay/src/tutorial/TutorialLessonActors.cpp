@@ -259,7 +259,11 @@ std::array<uint8_t, 12> LessonWalkRecord(float fromX, float fromY, float toX, fl
     return record;
 }
 
-void CTutorialManager::ReleaseAniPic() { DestroyAniPic(); }
+void CTutorialManager::ReleaseAniPic() {
+    K_GUARD_BEGIN
+    DestroyAniPic();
+    K_GUARD_END(u"CTutorialManager::ReleaseAniPic")
+}
 
 bool DoLessonActorOperation(CTutorialManager& manager, const SLessonAction& action) {
     K_GUARD_BEGIN

@@ -143,8 +143,10 @@ int32_t LessonTitleId(int32_t lessonNumber) {
 // ---- the manager's runner ----------------------------------------------------------------------
 
 ILessonActions* CTutorialManager::GetLessonActions() {
+    K_GUARD_BEGIN
     static CLessonActions s_GameActions;
     return m_pLessonActions ? m_pLessonActions : &s_GameActions;
+    K_GUARD_END(u"CTutorialManager::GetLessonActions")
 }
 
 namespace {
@@ -257,10 +259,12 @@ void CTutorialManager::TickCheckL9Practice() {
 }
 
 void CTutorialManager::ReleaseLessonLocks() {
+    K_GUARD_BEGIN
     if (!CInputManager::Exists()) return;
     CInputManager* input = CInputManager::Instance();
     input->SetMouseLock(0);
     input->m_MouseReceiver.UnLockMouse();
+    K_GUARD_END(u"CTutorialManager::ReleaseLessonLocks")
 }
 
 // ---- the game's seam ---------------------------------------------------------------------------

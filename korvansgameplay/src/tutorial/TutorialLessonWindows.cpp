@@ -8,12 +8,16 @@
 #include "tutorial/TutorialManager.h"
 
 void CTutorialManager::RefreshLessonSelectLines() {
+    K_GUARD_BEGIN
     if (KOrvanLessonSelectDlg* window = KOrvanLessonSelectDlg::Find()) window->RefreshLessonLines();
+    K_GUARD_END(u"CTutorialManager::RefreshLessonSelectLines")
 }
 
 void CTutorialManager::DescribeGuideInLessonSelect() {
+    K_GUARD_BEGIN
     if (KOrvanLessonSelectDlg* window = KOrvanLessonSelectDlg::Find())
         window->SetNPCDescription(GetOfflineActor(eOffline_Guide));
+    K_GUARD_END(u"CTutorialManager::DescribeGuideInLessonSelect")
 }
 
 void CTutorialManager::GotoSelectedLesson() {
@@ -27,6 +31,7 @@ void CTutorialManager::GotoSelectedLesson() {
 
 
 bool CTutorialManager::EnableTutorialFormFunction(uint16_t kind, int32_t enable) {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return false;
     KWindowManager* windows = KWindowManager::Instance();
     if (kind == KOrvanTutorialStateDlg::kKind) {
@@ -40,4 +45,5 @@ bool CTutorialManager::EnableTutorialFormFunction(uint16_t kind, int32_t enable)
         return panel != nullptr;
     }
     return false;
+    K_GUARD_END(u"CTutorialManager::EnableTutorialFormFunction")
 }

@@ -62,38 +62,49 @@ bool CountDown(float& left, float period, double dt) {
 // ---- CTutorialState ----------------------------------------------------------------------------
 
 int CTutorialState::OnEnter(CTutorialManager* manager) {
+    K_GUARD_BEGIN
     m_nStep = 0;
     m_nSubStep = 0;
     if (!manager) return 0;
     EnterOperation(manager);
     NextStep(manager);
     return 0;
+    K_GUARD_END(u"CTutorialState::OnEnter")
 }
 
 void CTutorialState::OnExit(CTutorialManager* manager) {
+    K_GUARD_BEGIN
     if (manager) ExitOperation(manager);
+    K_GUARD_END(u"CTutorialState::OnExit")
 }
 
 void CTutorialState::NextStep(CTutorialManager* manager) {
+    K_GUARD_BEGIN
     ++m_nStep;
     m_nSubStep = 0;
     NextSubStep(manager);
+    K_GUARD_END(u"CTutorialState::NextStep")
 }
 
 void CTutorialState::NextSubStep(CTutorialManager*) { ++m_nSubStep; }
 
 void CTutorialState::RestartLesson(CTutorialManager* manager) {
+    K_GUARD_BEGIN
     m_nStep = 0;
     m_nSubStep = 0;
     NextStep(manager);
+    K_GUARD_END(u"CTutorialState::RestartLesson")
 }
 
 void CTutorialState::RestartStep(CTutorialManager* manager) {
+    K_GUARD_BEGIN
     m_nSubStep = 0;
     NextSubStep(manager);
+    K_GUARD_END(u"CTutorialState::RestartStep")
 }
 
 void CTutorialState::DeleteAll() {
+    K_GUARD_BEGIN
     CTutorialNewCreateMovie::DeleteInstance();
     CTutorialBeginMovie::DeleteInstance();
     CTutorialLessonSelect::DeleteInstance();
@@ -107,6 +118,7 @@ void CTutorialState::DeleteAll() {
     CTutorialLesson9::DeleteInstance();
     CTutorialFinishMovie::DeleteInstance();
     CTutorialGiveupMovie::DeleteInstance();
+    K_GUARD_END(u"CTutorialState::DeleteAll")
 }
 
 // ---- the frame ---------------------------------------------------------------------------------
@@ -204,11 +216,14 @@ void CTutorialManager::GotoLesson(int32_t lessonIndex) {
 }
 
 CTutorialState* CTutorialManager::GetLessonState(int32_t lessonIndex) const {
+    K_GUARD_BEGIN
     if (lessonIndex < 0 || lessonIndex >= kLessonCount) return nullptr;
     return m_arrpLessonStates[size_t(lessonIndex)];
+    K_GUARD_END(u"CTutorialManager::GetLessonState")
 }
 
 int32_t CTutorialManager::GetNowLessonID() const {
+    K_GUARD_BEGIN
     if (!m_pCurrentState) {
         TutorialDebug(u"DEBUG: GetNowLessonID NULL");
         return -1;
@@ -216,22 +231,27 @@ int32_t CTutorialManager::GetNowLessonID() const {
     for (int32_t i = 0; i < kLessonCount; ++i)
         if (m_arrpLessonStates[size_t(i)] == m_pCurrentState) return i;
     return -1;
+    K_GUARD_END(u"CTutorialManager::GetNowLessonID")
 }
 
 // ---- lesson records ----------------------------------------------------------------------------
 
 int32_t CTutorialManager::IsLessonFinished(int32_t lessonIndex) const {
+    K_GUARD_BEGIN
     if (lessonIndex < 0 || lessonIndex >= kLessonCount) {
         TutorialDebug(u"DEBUG: IsLessonFinished ID Error");
         return 0;
     }
     return m_arrbLessonFinished[size_t(lessonIndex)];
+    K_GUARD_END(u"CTutorialManager::IsLessonFinished")
 }
 
 int32_t CTutorialManager::IsAllLessonFinished() const {
+    K_GUARD_BEGIN
     for (int32_t finished : m_arrbLessonFinished)
         if (!finished) return 0;
     return 1;
+    K_GUARD_END(u"CTutorialManager::IsAllLessonFinished")
 }
 
 void CTutorialManager::RecordNowLessonFinished() {
@@ -322,9 +342,11 @@ int CTutorialManager::C2SCompleteTutorial(uint32_t idLow, uint32_t idHigh) {
 // ---- timers and timed commands -----------------------------------------------------------------
 
 void CTutorialManager::SetMessageBoxTimerCmd(int32_t command, int32_t argument) {
+    K_GUARD_BEGIN
     m_nMsgBoxCmd = command;
     m_nMsgBoxArg = argument;
     m_fMsgBoxSeconds = kMessageBoxDelay;
+    K_GUARD_END(u"CTutorialManager::SetMessageBoxTimerCmd")
 }
 
 void CTutorialManager::OnMessageBoxTimerCmd() {
@@ -347,8 +369,10 @@ void CTutorialManager::OnMessageBoxTimerCmd() {
 }
 
 void CTutorialManager::EnableOneSecondSubStep(int32_t on) {
+    K_GUARD_BEGIN
     m_bOneSecondOn = on ? 1 : 0;
     if (on) m_fOneSecondLeft = 1.0f;
+    K_GUARD_END(u"CTutorialManager::EnableOneSecondSubStep")
 }
 
 void CTutorialManager::EnableFloatTimerSubStep(int32_t on, float period, int32_t lockKeyboard) {
@@ -376,6 +400,7 @@ void CTutorialManager::EnableFloatTimerAutoLockAndUnlock(float seconds) {
 }
 
 void CTutorialManager::CheckDoubleNextSubStepError() {
+    K_GUARD_BEGIN
     if (!m_pCurrentState) return;
     const int32_t subStep = m_pCurrentState->GetSubStep();
     if (subStep == m_nLastArmedSubStep) {
@@ -383,27 +408,40 @@ void CTutorialManager::CheckDoubleNextSubStepError() {
         return;
     }
     m_nLastArmedSubStep = subStep;
+    K_GUARD_END(u"CTutorialManager::CheckDoubleNextSubStepError")
 }
 
 // ---- input -------------------------------------------------------------------------------------
 
 int CTutorialManager::OnKeyUp(int32_t key) {
+    K_GUARD_BEGIN
     return m_pCurrentState ? m_pCurrentState->OnKeyUp(this, key & 0xFF) : 0;
+    K_GUARD_END(u"CTutorialManager::OnKeyUp")
 }
 int CTutorialManager::OnKeyDown(int32_t key) {
+    K_GUARD_BEGIN
     return m_pCurrentState ? m_pCurrentState->OnKeyDown(this, key & 0xFF) : 0;
+    K_GUARD_END(u"CTutorialManager::OnKeyDown")
 }
 int CTutorialManager::OnLButtonDown(const SClientPoint& point) {
+    K_GUARD_BEGIN
     return m_pCurrentState ? m_pCurrentState->OnLButtonDown(this, point) : 0;
+    K_GUARD_END(u"CTutorialManager::OnLButtonDown")
 }
 int CTutorialManager::OnLButtonUp(const SClientPoint& point) {
+    K_GUARD_BEGIN
     return m_pCurrentState ? m_pCurrentState->OnLButtonUp(this, point) : 0;
+    K_GUARD_END(u"CTutorialManager::OnLButtonUp")
 }
 int CTutorialManager::OnMouseMove(int32_t x, int32_t y, int32_t flags) {
+    K_GUARD_BEGIN
     return m_pCurrentState ? m_pCurrentState->OnMouseMove(this, x, y, flags) : 0;
+    K_GUARD_END(u"CTutorialManager::OnMouseMove")
 }
 int CTutorialManager::OnMouseWheel(int32_t delta, int32_t flags) {
+    K_GUARD_BEGIN
     return m_pCurrentState ? m_pCurrentState->OnMouseWheel(this, delta, flags) : 0;
+    K_GUARD_END(u"CTutorialManager::OnMouseWheel")
 }
 
 // ---- the offline world's player events ---------------------------------------------------------
@@ -424,22 +462,30 @@ bool RemoveFirst(std::vector<T>& list, T value) {
 }  // namespace
 
 bool CTutorialManager::IsAt(int32_t lessonIndex, int32_t step, int32_t subStep) const {
+    K_GUARD_BEGIN
     return m_pCurrentState && GetNowLessonID() == lessonIndex && m_pCurrentState->GetStep() == step &&
            m_pCurrentState->GetSubStep() == subStep;
+    K_GUARD_END(u"CTutorialManager::IsAt")
 }
 
 void CTutorialManager::Advance() {
+    K_GUARD_BEGIN
     if (m_pCurrentState) m_pCurrentState->NextSubStep(this);
+    K_GUARD_END(u"CTutorialManager::Advance")
 }
 
 KNPCBase* CTutorialManager::GetOfflineActor(int32_t index) const {
+    K_GUARD_BEGIN
     if (index < 0 || index >= kOfflineActorCount) return nullptr;
     return m_arrpOfflineActors[size_t(index)];
+    K_GUARD_END(u"CTutorialManager::GetOfflineActor")
 }
 
 void CTutorialManager::SetOfflineActor(int32_t index, KNPCBase* actor) {
+    K_GUARD_BEGIN
     if (index < 0 || index >= kOfflineActorCount) return;
     m_arrpOfflineActors[size_t(index)] = actor;
+    K_GUARD_END(u"CTutorialManager::SetOfflineActor")
 }
 
 void CTutorialManager::OnPlayerClickNpc(int32_t npcId) {

@@ -198,12 +198,14 @@ void CTutorialManager::ShowLessonSelectActors() {
 }
 
 bool CTutorialManager::GetGroundHeight(uint32_t objectIdLow, float& height) const {
+    K_GUARD_BEGIN
     for (const SGroundHeight& record : m_vecGroundHeights)
         if (record.dwObjectIdLow == objectIdLow) {
             height = record.fHeight;
             return true;
         }
     return false;
+    K_GUARD_END(u"CTutorialManager::GetGroundHeight")
 }
 
 void CTutorialManager::OnPlayerSetShortcut(int32_t slot) {

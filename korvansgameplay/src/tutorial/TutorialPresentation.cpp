@@ -231,6 +231,7 @@ void CTutorialManager::HideAllEmitter() {
 // ---- pointing effects --------------------------------------------------------------------------
 
 bool CTutorialManager::TutorialEffectPlace(uint32_t kind, float width, float height, SEffectPlace& out) {
+    K_GUARD_BEGIN
     if (kind >= kTutorialEffectKinds) return false;
     const SEffectRow& row = kEffects[kind];
     out.emitter = row.emitter;
@@ -242,6 +243,7 @@ bool CTutorialManager::TutorialEffectPlace(uint32_t kind, float width, float hei
     out.x += float(window->m_nX);
     out.y += float(window->m_nY);
     return true;
+    K_GUARD_END(u"CTutorialManager::TutorialEffectPlace")
 }
 
 void CTutorialManager::ShowTutorialEffect(uint32_t kind, float left, float right, float top, float bottom,
@@ -295,25 +297,31 @@ void CTutorialManager::ClearTutorialEffectByIndex(int32_t index) {
 }
 
 KEmitterActor* CTutorialManager::GetTutorialEffect(int32_t index) const {
+    K_GUARD_BEGIN
     if (index < 0 || index >= int32_t(m_vecpEffect.size())) return nullptr;
     return m_vecpEffect[size_t(index)];
+    K_GUARD_END(u"CTutorialManager::GetTutorialEffect")
 }
 
 bool CTutorialManager::GetTutorialEffectPoint(int32_t index, float& x, float& y) const {
+    K_GUARD_BEGIN
     if (index < 0 || index >= int32_t(m_vecEffectPoint.size())) return false;
     x = m_vecEffectPoint[size_t(index)].first;
     y = m_vecEffectPoint[size_t(index)].second;
     return true;
+    K_GUARD_END(u"CTutorialManager::GetTutorialEffectPoint")
 }
 
 // ---- pictures ----------------------------------------------------------------------------------
 
 void CTutorialManager::ScalePicturePoint(float& x, float& y) {
+    K_GUARD_BEGIN
     if (!m_bScaleToScreen || m_bScaling) return;
     m_bScaling = 1;
     x *= KWindowManager::GetUIScaleX();
     y *= KWindowManager::GetUIScaleY();
     m_bScaling = 0;
+    K_GUARD_END(u"CTutorialManager::ScalePicturePoint")
 }
 
 void CTutorialManager::SetRenderPic(const KBasicString& name, float x, float y, float width, float height, float srcX,
@@ -335,8 +343,10 @@ void CTutorialManager::SetRenderPic(const KBasicString& name, float x, float y, 
 }
 
 void CTutorialManager::DestroyAniPic() {
+    K_GUARD_BEGIN
     if (Alive(m_pAniPic)) m_pAniPic->Destroy();
     m_pAniPic = nullptr;
+    K_GUARD_END(u"CTutorialManager::DestroyAniPic")
 }
 
 void CTutorialManager::SetAniPic(const KBasicString& name, float x, float y, float width, float height) {
@@ -379,8 +389,10 @@ void CTutorialManager::SetAniPic(const KBasicString& name, float x, float y, flo
 }
 
 void CTutorialManager::SetEnableRenderAniPic(int32_t on) {
+    K_GUARD_BEGIN
     m_bAniPicOn = on;
     if (Alive(m_pAniPic)) m_pAniPic->PlayAnimation(on);
+    K_GUARD_END(u"CTutorialManager::SetEnableRenderAniPic")
 }
 
 void CTutorialManager::RenderPic() {
@@ -429,8 +441,10 @@ void CTutorialManager::SetUnlockKey(const uint8_t* keys, int32_t count) {
 }
 
 void CTutorialManager::PreDisplayProcess() {
+    K_GUARD_BEGIN
     if (CInputManager::Exists()) CInputManager::Instance()->SetKeyboardLock(1);
     m_nKeyboardLockRestore = -1;
+    K_GUARD_END(u"CTutorialManager::PreDisplayProcess")
 }
 
 void CTutorialManager::EndDisplayProcess() {

@@ -40,8 +40,10 @@ void HideMovieWindow() {
 // ---- the script controller ---------------------------------------------------------------------
 
 void CTutorialManager::SetScript(const KBasicString& name) {
+    K_GUARD_BEGIN
     m_strScriptName = name;
     SetScript();
+    K_GUARD_END(u"CTutorialManager::SetScript")
 }
 
 void CTutorialManager::SetScript() {
@@ -114,15 +116,18 @@ int32_t CTutorialManager::ScriptTick(double dt) {
 }
 
 void CTutorialManager::DestroyScripts() {
+    K_GUARD_BEGIN
     EndController(m_pScriptController);
     for (KScriptController*& controller : m_vecpSuspendedScript) EndController(controller);
     m_vecpSuspendedScript.clear();
     m_bScriptEnabled = 0;
+    K_GUARD_END(u"CTutorialManager::DestroyScripts")
 }
 
 // ---- the movies --------------------------------------------------------------------------------
 
 void CTutorialManager::RunMovieScript(int32_t movie, const char16_t* script) {
+    K_GUARD_BEGIN
     if (m_arrbMovieStarted[size_t(movie)]) return;
     m_arrbMovieStarted[size_t(movie)] = 1;
     SetScript(KBasicString(script));
@@ -133,12 +138,29 @@ void CTutorialManager::RunMovieScript(int32_t movie, const char16_t* script) {
         m_bStopPending = 0;
         OnStopScript();
     }
+    K_GUARD_END(u"CTutorialManager::RunMovieScript")
 }
 
-void CTutorialManager::OnEnterNewCreateMovie() { ShowAllDialog(0); }
-void CTutorialManager::OnExitNewCreateMovie() { ShowAllDialog(1); }
-void CTutorialManager::OnEnterBeginMovie() { ShowAllDialog(0); }
-void CTutorialManager::OnExitBeginMovie() { ShowAllDialog(1); }
+void CTutorialManager::OnEnterNewCreateMovie() {
+    K_GUARD_BEGIN
+    ShowAllDialog(0);
+    K_GUARD_END(u"CTutorialManager::OnEnterNewCreateMovie")
+}
+void CTutorialManager::OnExitNewCreateMovie() {
+    K_GUARD_BEGIN
+    ShowAllDialog(1);
+    K_GUARD_END(u"CTutorialManager::OnExitNewCreateMovie")
+}
+void CTutorialManager::OnEnterBeginMovie() {
+    K_GUARD_BEGIN
+    ShowAllDialog(0);
+    K_GUARD_END(u"CTutorialManager::OnEnterBeginMovie")
+}
+void CTutorialManager::OnExitBeginMovie() {
+    K_GUARD_BEGIN
+    ShowAllDialog(1);
+    K_GUARD_END(u"CTutorialManager::OnExitBeginMovie")
+}
 
 void CTutorialManager::OnEnterFinishMovie() {
     K_GUARD_BEGIN
@@ -146,7 +168,11 @@ void CTutorialManager::OnEnterFinishMovie() {
     ShowAllDialog(0);
     K_GUARD_END(u"CTutorialManager::OnEnterFinishMovie")
 }
-void CTutorialManager::OnExitFinishMovie() { ShowAllDialog(1); }
+void CTutorialManager::OnExitFinishMovie() {
+    K_GUARD_BEGIN
+    ShowAllDialog(1);
+    K_GUARD_END(u"CTutorialManager::OnExitFinishMovie")
+}
 
 void CTutorialManager::OnEnterGiveupMovie() {
     K_GUARD_BEGIN
@@ -154,7 +180,11 @@ void CTutorialManager::OnEnterGiveupMovie() {
     ShowAllDialog(0);
     K_GUARD_END(u"CTutorialManager::OnEnterGiveupMovie")
 }
-void CTutorialManager::OnExitGiveupMovie() { ShowAllDialog(1); }
+void CTutorialManager::OnExitGiveupMovie() {
+    K_GUARD_BEGIN
+    ShowAllDialog(1);
+    K_GUARD_END(u"CTutorialManager::OnExitGiveupMovie")
+}
 
 void CTutorialManager::OnTickNewCreateMovie(double, int32_t) {
     K_GUARD_BEGIN
@@ -230,6 +260,8 @@ void CTutorialManager::OnStopScript() {
 }
 
 void CTutorialManager::EndTutorial() {
+    K_GUARD_BEGIN
     if (SGamePlaySettings* game = GamePlaySettings()) game->RequestSpawnMainPlayer();
     C2SCompleteTutorial(uint32_t(m_n64PlayerID), uint32_t(m_n64PlayerID >> 32));
+    K_GUARD_END(u"CTutorialManager::EndTutorial")
 }

@@ -1,6 +1,9 @@
 // The edit mode's controller window (2068) and its second window with the
 // camera menu (2069), made from the sample layout: pages, rooms, picking,
 // wallpaper, agree, the shared press timer and the keys.
+#include <functional>
+#include <string>
+
 #include "FurnitureWindowsFixture.h"
 #include "EngineTestRenderer.h"
 #include "ValueScope.h"
@@ -452,3 +455,31 @@ TEST_F(FurnitureControllerWindowTest, TheSecondWindowsKeys) {
 }
 
 }  // namespace
+
+// A fault inside a refresh or a room button leaves the window's operation in
+// the exception history on its way out.
+TEST_F(FurnitureControllerWindowTest, AThrowingRefreshOrRoomButtonIsRecordedInTheExceptionHistory) {
+    struct SFailsWhenDirty : KOrvanFurnitureControllerDlg {
+        int OnDirtyNotify() override { throw u"dirty failed"; }
+    } window;
+    Grade(2);
+    Open(Pieces(1, 302));
+    struct SCase {
+        const char16_t* operation;
+        std::function<void()> call;
+    };
+    const SCase cases[] = {
+        {u"KOrvanFurnitureControllerDlg::RefreshSelectIcon", [&] { window.RefreshSelectIcon(); }},
+        {u"KOrvanFurnitureControllerDlg::UpdateStorage", [&] { window.UpdateStorage(); }},
+        {u"KOrvanFurnitureControllerDlg::OnRoom2", [&] { window.OnRoom2(); }},
+    };
+    for (const SCase& c : cases) {
+        ResetExceptionHistory();
+        EXPECT_THROW(c.call(), const char16_t*);
+        const std::u16string history = GetExceptionHistory();
+        EXPECT_NE(history.find(u"dirty failed"), std::u16string::npos);
+        EXPECT_NE(history.find(c.operation), std::u16string::npos)
+            << std::string(c.operation, c.operation + std::char_traits<char16_t>::length(c.operation));
+    }
+    ResetExceptionHistory();
+}

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -531,3 +532,48 @@ TEST_F(TutorialManagerTest, InputPassesToTheStateAndDestroyEndsTheManager) {
 }
 
 }  // namespace
+
+// A fault inside the current state leaves the manager's (or the state's)
+// operation that reached it in the exception history on its way out.
+TEST_F(TutorialManagerTest, AThrowingStateIsRecordedUnderTheManagersOperation) {
+    struct SThrowingState : CTutorialState {
+        int OnEnter(CTutorialManager*) override { return 0; }
+        void OnExit(CTutorialManager*) override {}
+        void NextSubStep(CTutorialManager*) override { throw u"state failed"; }
+        int OnLButtonDown(CTutorialManager*, const SClientPoint&) override { throw u"state failed"; }
+        int OnMouseMove(CTutorialManager*, int32_t, int32_t, int32_t) override { throw u"state failed"; }
+        int OnKeyUp(CTutorialManager*, int32_t) override { throw u"state failed"; }
+        int OnKeyDown(CTutorialManager*, int32_t) override { throw u"state failed"; }
+        int OnMouseWheel(CTutorialManager*, int32_t, int32_t) override { throw u"state failed"; }
+    } throwing;
+    CTutorialState* before = m_pManager->GetCurrentState();
+    m_pManager->SetCurrentState(&throwing);
+    ASSERT_EQ(m_pManager->GetCurrentState(), &throwing);
+    struct SCase {
+        const char16_t* operation;
+        std::function<void()> call;
+    };
+    const SCase cases[] = {
+        {u"CTutorialManager::OnKeyUp", [&] { m_pManager->OnKeyUp(13); }},
+        {u"CTutorialManager::OnKeyDown", [&] { m_pManager->OnKeyDown(13); }},
+        {u"CTutorialManager::OnMouseWheel", [&] { m_pManager->OnMouseWheel(120, 0); }},
+        {u"CTutorialManager::OnLButtonDown", [&] { m_pManager->OnLButtonDown(SClientPoint{}); }},
+        {u"CTutorialManager::OnMouseMove", [&] { m_pManager->OnMouseMove(10, 10, 0); }},
+        {u"CTutorialState::NextStep", [&] { throwing.NextStep(m_pManager); }},
+        {u"CTutorialState::RestartStep", [&] { throwing.RestartStep(m_pManager); }},
+    };
+    for (const SCase& c : cases) {
+        ResetExceptionHistory();
+        EXPECT_THROW(c.call(), const char16_t*);
+        const std::u16string history = GetExceptionHistory();
+        EXPECT_NE(history.find(u"state failed"), std::u16string::npos);
+        EXPECT_NE(history.find(c.operation), std::u16string::npos)
+            << std::string(c.operation, c.operation + std::char_traits<char16_t>::length(c.operation));
+    }
+    ResetExceptionHistory();
+    if (before)
+        m_pManager->SetCurrentState(before);
+    else
+        m_pManager->GotoLesson(0);
+    EXPECT_NE(m_pManager->GetCurrentState(), &throwing);
+}
