@@ -61,11 +61,13 @@ void KSubAllocate::InitWindow() {
 }
 
 void KSubAllocate::Destroy() {
+    K_GUARD_BEGIN
     KWindowBase::Destroy();
     if (m_pMenu) {
         if (!m_pMenu->IsDestroyed()) m_pMenu->Destroy();
         m_pMenu = nullptr;
     }
+    K_GUARD_END(u"KSubAllocate::Destroy")
 }
 
 bool KSubAllocate::UpdateMenuData() {
@@ -96,10 +98,7 @@ bool KSubAllocate::UpdateTeamMenuData() {
     const CTeamManager* team = CTeamManager::Instance();
     const int32_t members = team->m_nTotalMemberCount;
     if (members - 1 > kAlMaxOthers) {
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kAlAllocLogCategory,
-                                            u"KOrvanAllocateDlg::UpdateTeamMenuData() ERROR!! m_nMemberCount 超過上限. "
-                                            u"(%d other members, at most %d)\n",
-                                            members - 1, kAlMaxOthers);
+        LogAllocate(u"KOrvanAllocateDlg::UpdateTeamMenuData() ERROR!! m_nMemberCount 超過上限.");
         return false;
     }
     for (int32_t i = 0; i < team->GetMemberRecordCount(); ++i) {
@@ -183,6 +182,7 @@ int KSubAllocate::OnCommand(uint32_t command, intptr_t param) {
 
 int KSubAllocate::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     KWindowBase* root = hovered ? hovered->GetRootParentDialog() : GetRootParentDialog();
     auto* dialog = dynamic_cast<KDialogBase*>(root);
     if (dialog && dialog->GetDialogKind() == KOrvanAllocateDlg::kKind) {
@@ -194,6 +194,7 @@ int KSubAllocate::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, 
         }
     }
     return QueryLootTip(hovered, data, startMode, direction, index, kAlAllocateTip, kAlGiveUpTip);
+    K_GUARD_END(u"KSubAllocate::QueryTipData")
 }
 
 void KOrvanAllocateDlg::InitWindow() {
@@ -213,7 +214,9 @@ void KOrvanAllocateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 int KOrvanAllocateDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KOrvanBufferDlgBase::OnShowWindow(shown);
     if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     return result;
+    K_GUARD_END(u"KOrvanAllocateDlg::OnShowWindow")
 }

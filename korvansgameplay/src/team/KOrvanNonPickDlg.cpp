@@ -35,7 +35,9 @@ void KSubNonPick::OnBtnReceive() {
 
 int KSubNonPick::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                               int32_t index) {
+    K_GUARD_BEGIN
     return QueryLootTip(hovered, data, startMode, direction, index, kNpReceiveTip, kNpGiveUpTip);
+    K_GUARD_END(u"KSubNonPick::QueryTipData")
 }
 
 void KOrvanNonPickDlg::InitWindow() {
@@ -49,11 +51,15 @@ void KOrvanNonPickDlg::InitWindow() {
 }
 
 void KOrvanNonPickDlg::OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) {
+    K_GUARD_BEGIN
     MoveTo(screenWidth - kRightGap, screenHeight - kBottomGap, 1);
+    K_GUARD_END(u"KOrvanNonPickDlg::OnAdjustLayout")
 }
 
 int KOrvanNonPickDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KOrvanBufferDlgBase::OnShowWindow(shown);
     if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     return result;
+    K_GUARD_END(u"KOrvanNonPickDlg::OnShowWindow")
 }
