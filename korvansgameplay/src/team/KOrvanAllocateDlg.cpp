@@ -99,10 +99,7 @@ bool KSubAllocate::UpdateTeamMenuData() {
     const CTeamManager* team = CTeamManager::Instance();
     const int32_t members = team->m_nTotalMemberCount;
     if (members - 1 > kAlMaxOthers) {
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kAlAllocLogCategory,
-                                            u"KOrvanAllocateDlg::UpdateTeamMenuData() ERROR!! m_nMemberCount 超過上限. "
-                                            u"(%d other members, at most %d)\n",
-                                            members - 1, kAlMaxOthers);
+        LogAllocate(u"KOrvanAllocateDlg::UpdateTeamMenuData() ERROR!! m_nMemberCount 超過上限.");
         return false;
     }
     for (int32_t i = 0; i < team->GetMemberRecordCount(); ++i) {

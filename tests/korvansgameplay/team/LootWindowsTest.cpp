@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
+#include "core/KException.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
 #include "team/DiceMessages.h"
@@ -436,7 +438,10 @@ TEST_F(LootWindowsTest, TheAllocationMenuListsTheMembersAndAChoiceSendsTheMember
     LeadTeam({{u"A", 128}, {u"B", 128}, {u"C", 128}, {u"D", 128}, {u"E", 128}, {u"F", 128}});
     KLogCapture log;
     EXPECT_FALSE(row->UpdateMenuData());
-    EXPECT_TRUE(log.Contains(u"KOrvanAllocateDlg::UpdateTeamMenuData() ERROR!! m_nMemberCount 超過上限. (5 other members, at most 4)")) << log.Dump();
+    EXPECT_EQ(log.Messages(),
+              (std::vector<std::u16string>{u"KOrvanAllocateDlg::UpdateTeamMenuData() ERROR!! m_nMemberCount 超過上限.\n"}))
+        << log.Dump();
+    EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 1u);
 }
 
 // The allocate button opens the shared pop-up menu with the member menu,
@@ -790,6 +795,90 @@ TEST_F(LootWindowsTest, TheRowTipsNameTheButtonsAndTheSecondsLeft) {
     m_pTeam->m_bLeader = 0;
     EXPECT_EQ(tip(allot, allot->m_pFirstButton).first, 1);
     EXPECT_TRUE(m_pAllocate->IsHidden());
+}
+
+// A fault inside a loot window's or row's handler leaves the handler's own
+// name in the exception history on its way out: the rows' tips, both
+// windows' show handlers, the non-pick window's placement and the
+// allocation row's destruction.
+TEST_F(LootWindowsTest, AFailureInsideALootHandlerNamesItInTheExceptionHistory) {
+    ASSERT_NE(m_pNonPick, nullptr);
+    ASSERT_NE(m_pAllocate, nullptr);
+    Singletons().Fresh<CTipManager>();
+    struct SThrowingDialog : KDialogBase {
+        uint16_t GetDialogKind() override { throw static_cast<const char16_t*>(u"kind failed"); }
+    } root;
+    struct SThrowingChild : KWindowBase {
+        int OnShowWindow(int32_t) override { throw static_cast<const char16_t*>(u"show failed"); }
+        void Destroy() override { throw static_cast<const char16_t*>(u"destroy failed"); }
+    } child;
+    struct SThrowingPlace : KOrvanNonPickDlg {
+        void OnMoved(int32_t, int32_t) override { throw static_cast<const char16_t*>(u"move failed"); }
+    } placed;
+    KSubItemBase* take = m_pNonPick->Row(0);
+    KSubItemBase* allot = m_pAllocate->Row(0);
+    ASSERT_NE(take, nullptr);
+    ASSERT_NE(allot, nullptr);
+    auto tipUnder = [&root](KSubItemBase* row) {
+        KWindowBase* parent = row->m_pParent;
+        row->m_pParent = &root;
+        KFormattedTextData* data = nullptr;
+        int32_t kind = 0, flag = 0;
+        try {
+            row->QueryTipData(row, &data, &kind, &flag, -1);
+        } catch (...) {
+            row->m_pParent = parent;
+            throw;
+        }
+        row->m_pParent = parent;
+    };
+    auto showWith = [&child](KDialogBase* window) {
+        window->m_vecChild.PushBack(&child);
+        try {
+            window->OnShowWindow(1);
+        } catch (...) {
+            window->m_vecChild.Resize(window->m_vecChild.Count() - 1);
+            window->OnShowWindow(0);
+            throw;
+        }
+        window->m_vecChild.Resize(window->m_vecChild.Count() - 1);
+        window->OnShowWindow(0);
+    };
+    auto* fresh = static_cast<KSubAllocate*>(KObject::CreateObject(u"KSubAllocate"));
+    ASSERT_NE(fresh, nullptr);
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        const char16_t* handler;
+    } cases[] = {
+        {"receive row's tip", [&] { tipUnder(take); }, u"KSubNonPick::QueryTipData"},
+        {"allocation row's tip", [&] { tipUnder(allot); }, u"KSubAllocate::QueryTipData"},
+        {"non-pick window shown", [&] { showWith(m_pNonPick); }, u"KOrvanNonPickDlg::OnShowWindow"},
+        {"allocation window shown", [&] { showWith(m_pAllocate); }, u"KOrvanAllocateDlg::OnShowWindow"},
+        {"non-pick window placed", [&] { placed.OnAdjustLayout(1024, 768); }, u"KOrvanNonPickDlg::OnAdjustLayout"},
+        {"allocation row destroyed",
+         [&] {
+             // A live child (as if made by its class record), so the
+             // row's destruction reaches it.
+             child.m_bDestroyed = 0;
+             fresh->m_vecChild.PushBack(&child);
+             fresh->Destroy();
+         },
+         u"KSubAllocate::Destroy"},
+    };
+    for (const auto& c : cases) {
+        ResetExceptionHistory();
+        EXPECT_ANY_THROW(c.run()) << c.what;
+        const std::u16string history = GetExceptionHistory();
+        EXPECT_NE(history.find(c.handler), std::u16string::npos)
+            << c.what << ": " << std::string(history.begin(), history.end());
+    }
+    ResetExceptionHistory();
+    child.m_bDestroyed = 1;  // a stack window, never filed with the registry
+    // The row's children went before the fault: the second call ends it.
+    EXPECT_TRUE(fresh->m_vecChild.IsEmpty());
+    fresh->Destroy();
+    EXPECT_TRUE(fresh->IsDestroyed());
 }
 
 // An item that binds when taken from a monster says so in a loot row's
