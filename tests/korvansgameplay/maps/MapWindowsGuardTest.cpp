@@ -51,6 +51,8 @@ TEST_F(MapWindowsGuardTest, AThrowingOperationIsRecordedInTheExceptionHistory) {
     Switches().Set(FO_ENABLEINSTANCELARGEMAP, 1);
     ValueScope<int (*)(SMapWindowHooks::SMainPlayer&)> player{
         SMapWindowHooks::s_pfnMainPlayer, [](SMapWindowHooks::SMainPlayer&) -> int { throw u"no player"; }};
+    ValueScope<void (*)(int32_t, int32_t)> visited{
+        SMapWindowHooks::s_pfnSetGameFunctionFlag, [](int32_t, int32_t) { throw u"no flags"; }};
     auto* minimap = Make<KOrvanMapDlg>(u"KOrvanMapDlg");
     auto* zone = Make<KOrvanLargeMapDlg>(u"KOrvanLargeMapDlg");
     auto* world = Make<KOrvanWorldMapDlg>(u"KOrvanWorldMapDlg");
@@ -65,7 +67,12 @@ TEST_F(MapWindowsGuardTest, AThrowingOperationIsRecordedInTheExceptionHistory) {
         {u"KOrvanMapDlg::OnChangeBranch", [&] { minimap->OnChangeBranch(); }},
         {u"KOrvanLargeMapDlg::ShowBoss", [&] { zone->ShowBoss(7); }},
         {u"KOrvanRaidMapDlg::SetExpand", [&] { raid.SetExpand(0); }},
-        {u"KOrvanWorldMapDlg::AddPawnIcon", [&] { world->AddPawnIcon(uint64_t(5), KBasicString(u"Boar"), 4); }},
+        {u"KOrvanWorldMapDlg::SetVisited", [&] { world->SetVisited(20001); }},
+        {u"KOrvanWorldMapDlg::PathRunEndCallBack", [&] {
+             static int s_nArgument = 0;
+             world->SetPathRunEndCallBack(&s_nArgument, [](void*) { throw u"warp failed"; });
+             world->PathRunEndCallBack();
+         }},
         {u"KEquipDamageIconSet::SetEquipIconState", [&] { icons.SetEquipIconState(4, 1); }},
     };
     for (const SCase& c : cases) {
