@@ -23,29 +23,37 @@ void SFriendData::SetName(const KBasicString& text) { CopyText(text, name, kName
 void SFriendData::SetPersonMsg(const KBasicString& text) { CopyText(text, personMsg, kMessageUnits); }
 
 int CFriendsManager::Init() {
+    K_GUARD_BEGIN
     std::fill(std::begin(m_anGroupCount), std::end(m_anGroupCount), 0);
     return 0;
+    K_GUARD_END(u"CFriendsManager::Init")
 }
 
 KBasicString CFriendsManager::GetGroupName(int32_t group) const {
+    K_GUARD_BEGIN
     if (group < 0 || group >= kGroupCount) return KBasicString();
     return StringText(kGroupNameBase + uint32_t(group));
+    K_GUARD_END(u"CFriendsManager::GetGroupName")
 }
 
 SFriendData* CFriendsManager::GetFriendDataByUID(uint64_t uid) {
+    K_GUARD_BEGIN
     if (uid == 0) return nullptr;
     for (size_t i = m_vecFriends.size(); i-- > 0;)
         if (m_vecFriends[i].uid == uid) return &m_vecFriends[i];
     return nullptr;
+    K_GUARD_END(u"CFriendsManager::GetFriendDataByUID")
 }
 
 SFriendData& CFriendsManager::FindOrAppend(uint64_t uid, bool& appended) {
+    K_GUARD_BEGIN
     appended = false;
     if (SFriendData* known = GetFriendDataByUID(uid)) return *known;
     appended = true;
     m_vecFriends.emplace_back();
     m_vecFriends.back().uid = uid;
     return m_vecFriends.back();
+    K_GUARD_END(u"CFriendsManager::FindOrAppend")
 }
 
 // ---- paging ------------------------------------------------------------------------
@@ -73,74 +81,93 @@ void Report(const int32_t* counts, int32_t group, int32_t page, int32_t rows, in
 }  // namespace
 
 void CFriendsManager::GetPageInfo(int32_t& pages, int32_t& page) const {
+    K_GUARD_BEGIN
     PageInfo(m_anGroupCount, m_nGroup, m_nPage, kPageRows, pages, page);
+    K_GUARD_END(u"CFriendsManager::GetPageInfo")
 }
 void CFriendsManager::GetPageInfo_SMS(int32_t& pages, int32_t& page) const {
+    K_GUARD_BEGIN
     PageInfo(m_anGroupCount, m_nGroup_SMS, m_nPage_SMS, kPageRows_SMS, pages, page);
+    K_GUARD_END(u"CFriendsManager::GetPageInfo_SMS")
 }
 
 int CFriendsManager::NextPage(int32_t& pages, int32_t& page) {
+    K_GUARD_BEGIN
     if ((m_nPage + 1) * kPageRows < GetGroupCount(m_nGroup)) {
         ++m_nPage;
         C2SSetShowGroupPage(uint8_t(m_nGroup), uint8_t(m_nPage));
     }
     Report(m_anGroupCount, m_nGroup, m_nPage, kPageRows, pages, page);
     return 0;
+    K_GUARD_END(u"CFriendsManager::NextPage")
 }
 
 int CFriendsManager::PrevPage(int32_t& pages, int32_t& page) {
+    K_GUARD_BEGIN
     if (m_nPage > 0) {
         --m_nPage;
         C2SSetShowGroupPage(uint8_t(m_nGroup), uint8_t(m_nPage));
     }
     Report(m_anGroupCount, m_nGroup, m_nPage, kPageRows, pages, page);
     return 0;
+    K_GUARD_END(u"CFriendsManager::PrevPage")
 }
 
 int CFriendsManager::ChangeGroup(int32_t group, int32_t& pages, int32_t& page) {
+    K_GUARD_BEGIN
     m_nGroup = group;
     m_nPage = 0;
     C2SSetShowGroupPage(uint8_t(m_nGroup), 0);
     Report(m_anGroupCount, m_nGroup, m_nPage, kPageRows, pages, page);
     return 0;
+    K_GUARD_END(u"CFriendsManager::ChangeGroup")
 }
 
 int CFriendsManager::ChangeSortType(int32_t sortType, int32_t& pages, int32_t& page) {
+    K_GUARD_BEGIN
     m_nPage = 0;
     C2SSetShowSortType(uint8_t(sortType), 0);
     Report(m_anGroupCount, m_nGroup, m_nPage, kPageRows, pages, page);
     return 0;
+    K_GUARD_END(u"CFriendsManager::ChangeSortType")
 }
 
 int CFriendsManager::NextPage_SMS(int32_t& pages, int32_t& page) {
+    K_GUARD_BEGIN
     if ((m_nPage_SMS + 1) * kPageRows_SMS < GetGroupCount(m_nGroup_SMS)) {
         ++m_nPage_SMS;
         C2SSetShowGroupPage_SMS(uint8_t(m_nGroup_SMS), uint8_t(m_nPage_SMS));
     }
     Report(m_anGroupCount, m_nGroup_SMS, m_nPage_SMS, kPageRows_SMS, pages, page);
     return 0;
+    K_GUARD_END(u"CFriendsManager::NextPage_SMS")
 }
 
 int CFriendsManager::PrevPage_SMS(int32_t& pages, int32_t& page) {
+    K_GUARD_BEGIN
     if (m_nPage_SMS > 0) {
         --m_nPage_SMS;
         C2SSetShowGroupPage_SMS(uint8_t(m_nGroup_SMS), uint8_t(m_nPage_SMS));
     }
     Report(m_anGroupCount, m_nGroup_SMS, m_nPage_SMS, kPageRows_SMS, pages, page);
     return 0;
+    K_GUARD_END(u"CFriendsManager::PrevPage_SMS")
 }
 
 int CFriendsManager::ChangeGroup_SMS(int32_t group, int32_t& pages, int32_t& page) {
+    K_GUARD_BEGIN
     m_nGroup_SMS = group;
     m_nPage_SMS = 0;
     C2SSetShowGroupPage_SMS(uint8_t(m_nGroup_SMS), 0);
     Report(m_anGroupCount, m_nGroup_SMS, m_nPage_SMS, kPageRows_SMS, pages, page);
     return 0;
+    K_GUARD_END(u"CFriendsManager::ChangeGroup_SMS")
 }
 
 // ---- receiving ---------------------------------------------------------------------
 
 int CFriendsManager::ProcRecvFriendCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     if (message.Size() < 1) return -1;
     switch (byCmdType) {
     case 0: return S2CAddFriendResult(message);
@@ -158,10 +185,12 @@ int CFriendsManager::ProcRecvFriendCommand(uint8_t byCmdType, CMessageReader& me
         Debug(u"Debug: CFriendsManager::ProcRecvFriendCommand() EFRIENDSCMD");
         return -1;
     }
+    K_GUARD_END(u"CFriendsManager::ProcRecvFriendCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Friends, CFriendsManager, ProcRecvFriendCommand);
 
 int CFriendsManager::S2CAddFriendResult(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (message.Size() < 3)
         return GameMessageReceivers::DropShortPayload(u"CFriendsManager::ProcRecvFriendCommand", 0,
                                                       int32_t(message.Size()), 3);
@@ -189,9 +218,11 @@ int CFriendsManager::S2CAddFriendResult(CMessageReader& message) {
     default: Show(50404, name); break;
     }
     return 0;
+    K_GUARD_END(u"CFriendsManager::S2CAddFriendResult")
 }
 
 int CFriendsManager::S2CDelFriendResult(CMessageReader& message) {
+    K_GUARD_BEGIN
     const uint8_t result = U8(message, 2);
     switch (result) {
     case 2: Show(50413); break;
@@ -210,9 +241,11 @@ int CFriendsManager::S2CDelFriendResult(CMessageReader& message) {
     default: break;
     }
     return 0;
+    K_GUARD_END(u"CFriendsManager::S2CDelFriendResult")
 }
 
 int CFriendsManager::S2CFriendStru(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (message.Size() < 8)
         return GameMessageReceivers::DropShortPayload(u"CFriendsManager::ProcRecvFriendCommand", 3,
                                                       int32_t(message.Size()), 8);
@@ -221,9 +254,11 @@ int CFriendsManager::S2CFriendStru(CMessageReader& message) {
     FriendPageTakesStructure(own);
     PickerTakesStructure();
     return 0;
+    K_GUARD_END(u"CFriendsManager::S2CFriendStru")
 }
 
 int CFriendsManager::S2CSetFriendPageInfo(CMessageReader& message, bool picker) {
+    K_GUARD_BEGIN
     const uint8_t sub = picker ? 27 : 4;
     if (message.Size() < 6)
         return GameMessageReceivers::DropShortPayload(u"CFriendsManager::ProcRecvFriendCommand", sub,
@@ -257,9 +292,11 @@ int CFriendsManager::S2CSetFriendPageInfo(CMessageReader& message, bool picker) 
     else
         FriendPageTakesIds(ids);
     return 0;
+    K_GUARD_END(u"CFriendsManager::S2CSetFriendPageInfo")
 }
 
 int CFriendsManager::S2CPersonMsg(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (message.Size() < 8)
         return GameMessageReceivers::DropShortPayload(u"CFriendsManager::ProcRecvFriendCommand", 5,
                                                       int32_t(message.Size()), 8);
@@ -268,9 +305,11 @@ int CFriendsManager::S2CPersonMsg(CMessageReader& message) {
     known->SetPersonMsg(Text(message, 8, SFriendData::kMessageUnits - 1));
     RefreshFriendPage();
     return 0;
+    K_GUARD_END(u"CFriendsManager::S2CPersonMsg")
 }
 
 int CFriendsManager::S2CFriendLogin(CMessageReader& message, bool login) {
+    K_GUARD_BEGIN
     const KBasicString name = Text(message, 6, SFriendData::kNameUnits - 1);
     const SGamePlaySettings* settings = GamePlaySettings();
     if (settings && settings->GetInterfaceOption(SGamePlaySettings::eIO_ShowFriendLogin)) {
@@ -280,9 +319,11 @@ int CFriendsManager::S2CFriendLogin(CMessageReader& message, bool login) {
     m_nOnlineCount = U8(message, 2);
     RefreshFriendPage();
     return 0;
+    K_GUARD_END(u"CFriendsManager::S2CFriendLogin")
 }
 
 int CFriendsManager::S2CUpdateFriendState(CMessageReader& message) {
+    K_GUARD_BEGIN
     const uint8_t n = U8(message, 0);
     m_nOnlineCount = U8(message, 1);
     const size_t room = message.Size() > 12 ? (message.Size() - 12) / 8 : 0;
@@ -314,9 +355,11 @@ int CFriendsManager::S2CUpdateFriendState(CMessageReader& message) {
     RefreshFriendPage();
     RefreshPicker();
     return 0;
+    K_GUARD_END(u"CFriendsManager::S2CUpdateFriendState")
 }
 
 int CFriendsManager::S2CFriendData(CMessageReader& message) {
+    K_GUARD_BEGIN
     const uint8_t type = U8(message, 0), n = U8(message, 1);
     const size_t entryBytes = type == eFriendData_Full ? 104 : type == eFriendData_Basic ? 44 : 68;
     if (type > eFriendData_Detail) {
@@ -364,9 +407,11 @@ int CFriendsManager::S2CFriendData(CMessageReader& message) {
     if (type == eFriendData_Basic) RefreshPicker();
     RefreshFriendPage();
     return 0;
+    K_GUARD_END(u"CFriendsManager::S2CFriendData")
 }
 
 int CFriendsManager::S2CFriendInvitation(CMessageReader& message) {
+    K_GUARD_BEGIN
     std::memset(m_abyInvitation, 0, sizeof(m_abyInvitation));
     const size_t kept = std::min<size_t>(message.Size(), kInvitationBytes);
     std::memcpy(m_abyInvitation, message.Data(), kept);
@@ -387,4 +432,5 @@ int CFriendsManager::S2CFriendInvitation(CMessageReader& message) {
     KOrvansWindowManager::MessageBox(50414, name, nullptr, 0, 24, main.Get(), &KPlayerFace::MessageDlgCallBack, 4, 4, 1,
                                      0, 61, 0, m_abyInvitation, kInvitationBytes, 0.0f, 0, 0, 0);
     return 0;
+    K_GUARD_END(u"CFriendsManager::S2CFriendInvitation")
 }

@@ -14,6 +14,7 @@ constexpr int32_t kFriendNameUnits = 16;
 }  // namespace
 
 int CFriendsManager::C2SAddFriend(const KBasicString& name) {
+    K_GUARD_BEGIN
     const int32_t length = name.Length();
     if (length < 1 || length > kFriendNameUnits) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
@@ -32,9 +33,11 @@ int CFriendsManager::C2SAddFriend(const KBasicString& name) {
     message.WriteU8(0);
     social_wire::WriteField(message, name, kFriendNameUnits + 1);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CFriendsManager::C2SAddFriend")
 }
 
 int CFriendsManager::C2SDelFriend(uint8_t group, uint64_t friendId) {
+    K_GUARD_BEGIN
     if (friendId == 0) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"CFriendsManager::C2SDelFriend() unFriendUID=0\n");
         return -1;
@@ -46,9 +49,11 @@ int CFriendsManager::C2SDelFriend(uint8_t group, uint64_t friendId) {
     message.WriteU16(0);
     message.WriteU64(friendId);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CFriendsManager::C2SDelFriend")
 }
 
 int CFriendsManager::C2SMoveFriend(uint64_t /*ownId*/, uint64_t friendId, uint32_t fromGroup, uint32_t toGroup) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, kFriendRoute, kFriendMainType, 6);
     message.WriteU8(0);
@@ -57,9 +62,11 @@ int CFriendsManager::C2SMoveFriend(uint64_t /*ownId*/, uint64_t friendId, uint32
     message.WriteU8(0);
     message.WriteU64(friendId);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CFriendsManager::C2SMoveFriend")
 }
 
 int CFriendsManager::C2SDelFriendbyName(const KBasicString& name) {
+    K_GUARD_BEGIN
     const int32_t length = name.Length();
     if (length < 1 || length > kFriendNameUnits) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
@@ -73,16 +80,20 @@ int CFriendsManager::C2SDelFriendbyName(const KBasicString& name) {
     message.WriteU8(0);
     social_wire::WriteField(message, name, kFriendNameUnits + 1);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CFriendsManager::C2SDelFriendbyName")
 }
 
 int CFriendsManager::C2SGetFriendStru() {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, kFriendRoute, kFriendMainType, 3);
     message.WriteZeros(4);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CFriendsManager::C2SGetFriendStru")
 }
 
 int CFriendsManager::C2SSetPersonMsg(const KBasicString& text) {
+    K_GUARD_BEGIN
     const int32_t length = text.Length();
     if (length > SFriendData::kMessageUnits - 1) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
@@ -95,9 +106,11 @@ int CFriendsManager::C2SSetPersonMsg(const KBasicString& text) {
     message.WriteU8(uint8_t(length));
     social_wire::WriteField(message, text, SFriendData::kMessageUnits);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CFriendsManager::C2SSetPersonMsg")
 }
 
 int CFriendsManager::SendShortRequest(uint8_t sub, uint8_t first, uint8_t second, uint8_t third) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, kFriendRoute, kFriendMainType, sub);
     message.WriteU8(first);
@@ -105,20 +118,38 @@ int CFriendsManager::SendShortRequest(uint8_t sub, uint8_t first, uint8_t second
     message.WriteU8(third);
     message.WriteU8(0);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CFriendsManager::SendShortRequest")
 }
 
 int CFriendsManager::C2SSetShowUI(uint8_t show) {
+    K_GUARD_BEGIN
     return SendShortRequest(20, show, uint8_t(m_nGroup), uint8_t(m_nPage));
+    K_GUARD_END(u"CFriendsManager::C2SSetShowUI")
 }
 int CFriendsManager::C2SSetShowUI_SMS(uint8_t show) {
+    K_GUARD_BEGIN
     return SendShortRequest(28, show, uint8_t(m_nGroup_SMS), uint8_t(m_nPage_SMS));
+    K_GUARD_END(u"CFriendsManager::C2SSetShowUI_SMS")
 }
 
-int CFriendsManager::C2SSetShowGroupPage(uint8_t group, uint8_t page) { return SendShortRequest(21, group, page); }
-int CFriendsManager::C2SSetShowSortType(uint8_t sortType, uint8_t page) { return SendShortRequest(22, sortType, page); }
-int CFriendsManager::C2SSetShowGroupPage_SMS(uint8_t group, uint8_t page) { return SendShortRequest(29, group, page); }
+int CFriendsManager::C2SSetShowGroupPage(uint8_t group, uint8_t page) {
+    K_GUARD_BEGIN
+    return SendShortRequest(21, group, page);
+    K_GUARD_END(u"CFriendsManager::C2SSetShowGroupPage")
+}
+int CFriendsManager::C2SSetShowSortType(uint8_t sortType, uint8_t page) {
+    K_GUARD_BEGIN
+    return SendShortRequest(22, sortType, page);
+    K_GUARD_END(u"CFriendsManager::C2SSetShowSortType")
+}
+int CFriendsManager::C2SSetShowGroupPage_SMS(uint8_t group, uint8_t page) {
+    K_GUARD_BEGIN
+    return SendShortRequest(29, group, page);
+    K_GUARD_END(u"CFriendsManager::C2SSetShowGroupPage_SMS")
+}
 
 int CFriendsManager::C2SGetFriendDataByUID(const std::vector<uint64_t>& ids, uint8_t dataType) {
+    K_GUARD_BEGIN
     size_t n = ids.size();
     if (n > size_t(kMaxAskedIds)) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
@@ -133,9 +164,11 @@ int CFriendsManager::C2SGetFriendDataByUID(const std::vector<uint64_t>& ids, uin
     message.WriteZeros(2);
     for (size_t i = 0; i < n; ++i) message.WriteU64(ids[i]);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CFriendsManager::C2SGetFriendDataByUID")
 }
 
 int CFriendsManager::ProcessChannelCmd(const KBasicString& text) {
+    K_GUARD_BEGIN
     const std::u16string_view view = text.View();
     const size_t space = view.find(u' ');
     if (space == std::u16string_view::npos) return 0;
@@ -150,4 +183,5 @@ int CFriendsManager::ProcessChannelCmd(const KBasicString& text) {
         return 1;
     }
     return 0;
+    K_GUARD_END(u"CFriendsManager::ProcessChannelCmd")
 }

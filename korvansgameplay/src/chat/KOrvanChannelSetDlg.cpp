@@ -47,12 +47,14 @@ KOrvanChannelSetDlg::~KOrvanChannelSetDlg() noexcept(false) {
 void KOrvanChannelSetDlg::class_PropertiesSetup() {}
 
 void KOrvanChannelSetDlg::Init() {
+    K_GUARD_BEGIN
     KDialogBase::Init();
     for (int32_t i = 0; i < kBoardCount; ++i) {
         m_pBoards[i] = nullptr;
         m_pTabs[i] = nullptr;
         m_pOptionMenus[i] = nullptr;
     }
+    K_GUARD_END(u"KOrvanChannelSetDlg::Init")
 }
 
 void KOrvanChannelSetDlg::Destroy() {
@@ -70,23 +72,30 @@ void KOrvanChannelSetDlg::Destroy() {
 }
 
 void KOrvanChannelSetDlg::LogLayoutFault(const char16_t* window, int32_t children, int32_t taken) {
+    K_GUARD_BEGIN
     CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                         u"%s: the layout gives %d children, %d of them fit; the rest stays inert\n",
                                         window, children, taken);
+    K_GUARD_END(u"KOrvanChannelSetDlg::LogLayoutFault")
 }
 
 void KOrvanChannelSetDlg::ShowDebugLine(const char16_t* text) {
+    K_GUARD_BEGIN
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+    K_GUARD_END(u"KOrvanChannelSetDlg::ShowDebugLine")
 }
 
 int32_t KOrvanChannelSetDlg::FunctionBarHeight() {
+    K_GUARD_BEGIN
     KDialogBase* bar = SFunctionBarHooks::FunctionBar();
     return bar ? bar->m_nHeight : 0;
+    K_GUARD_END(u"KOrvanChannelSetDlg::FunctionBarHeight")
 }
 
 // ---- children ----------------------------------------------------------------------
 
 void KOrvanChannelSetDlg::TakeChildren() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < kBoardCount; ++i) {
         m_pBoards[i] = nullptr;
         m_pTabs[i] = nullptr;
@@ -159,6 +168,7 @@ void KOrvanChannelSetDlg::TakeChildren() {
     m_pSystemChannelButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) {
         OnToggleSystemChannel();
     };
+    K_GUARD_END(u"KOrvanChannelSetDlg::TakeChildren")
 }
 
 void KOrvanChannelSetDlg::InitWindow() {
@@ -207,13 +217,16 @@ void KOrvanChannelSetDlg::InitWindow() {
 }
 
 KOrvanRichEditor* KOrvanChannelSetDlg::GetViewer() const {
+    K_GUARD_BEGIN
     if (m_pBoards[0]) return m_pBoards[0]->m_pViewer;
     return m_pViewer;
+    K_GUARD_END(u"KOrvanChannelSetDlg::GetViewer")
 }
 
 // ---- the kept lines ----------------------------------------------------------------
 
 void KOrvanChannelSetDlg::KeepLine(const KBasicString& text, uint8_t channel, int32_t color) {
+    K_GUARD_BEGIN
     SChatLine* slot;
     if (m_nCount < kMaxLines) {
         slot = &m_aLines[(m_nFirst + m_nCount) % kMaxLines];
@@ -225,9 +238,11 @@ void KOrvanChannelSetDlg::KeepLine(const KBasicString& text, uint8_t channel, in
     slot->m_strText = text;
     slot->m_byChannel = channel;
     slot->m_nColor = color;
+    K_GUARD_END(u"KOrvanChannelSetDlg::KeepLine")
 }
 
 void KOrvanChannelSetDlg::ShowInSimpleForm(const KBasicString& text, int32_t color) {
+    K_GUARD_BEGIN
     // With a viewer the line is laid out there: its codes and item links
     // become the names they stand for, drawn in their own colours.
     if (m_pViewer) {
@@ -259,9 +274,11 @@ void KOrvanChannelSetDlg::ShowInSimpleForm(const KBasicString& text, int32_t col
         if (oldest) oldest->m_nY = 4 + (shown - 1) * kLineHeight;
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanChannelSetDlg::ShowInSimpleForm")
 }
 
 const KOrvanChannelSetDlg::SChatTypeForm* KOrvanChannelSetDlg::ChatTypeForm(uint8_t chatType) {
+    K_GUARD_BEGIN
     static constexpr SChatTypeForm kForms[] = {
         {0x10, 16, 255, 255, 255}, {0x20, 18, 255, 204, 255}, {0x30, 19, 255, 255, 0},   {0x40, 22, 255, 153, 0},
         {0x50, 17, 204, 102, 255}, {0x51, 17, 204, 102, 255}, {0x60, 0, 0, 255, 255},    {0x70, 20, 255, 128, 255},
@@ -271,9 +288,11 @@ const KOrvanChannelSetDlg::SChatTypeForm* KOrvanChannelSetDlg::ChatTypeForm(uint
     for (const SChatTypeForm& form : kForms)
         if (form.chatType == chatType) return &form;
     return nullptr;
+    K_GUARD_END(u"KOrvanChannelSetDlg::ChatTypeForm")
 }
 
 bool KOrvanChannelSetDlg::IsChannelShownByDefault(int32_t channel, int32_t tab) {
+    K_GUARD_BEGIN
     if (tab < 0 || tab > 3) return false;  // tab 4 is the bulletin board
     const bool system = (channel >= 1 && channel <= 8) || channel == 45 || channel == 46;
     if (system) return tab == 0 || tab == 3;
@@ -283,30 +302,38 @@ bool KOrvanChannelSetDlg::IsChannelShownByDefault(int32_t channel, int32_t tab) 
                         (channel >= 41 && channel <= 44);
     if (combat) return tab == 2;
     return false;
+    K_GUARD_END(u"KOrvanChannelSetDlg::IsChannelShownByDefault")
 }
 
 std::vector<KOrvanChannelSetDlg::SChatLine> KOrvanChannelSetDlg::Lines() const {
+    K_GUARD_BEGIN
     std::vector<SChatLine> out;
     for (int32_t i = 0; i < m_nCount; ++i) out.push_back(LineAt(i));
     return out;
+    K_GUARD_END(u"KOrvanChannelSetDlg::Lines")
 }
 
 std::vector<KBasicString> KOrvanChannelSetDlg::LinesOfChannel(uint8_t channel) const {
+    K_GUARD_BEGIN
     std::vector<KBasicString> out;
     for (int32_t i = 0; i < m_nCount; ++i)
         if (LineAt(i).m_byChannel == channel) out.push_back(LineAt(i).m_strText);
     return out;
+    K_GUARD_END(u"KOrvanChannelSetDlg::LinesOfChannel")
 }
 
 KColor KOrvanChannelSetDlg::LineColor(int32_t color) {
+    K_GUARD_BEGIN
     if (color == -1) return KColor{255, 255, 255, 255};
     const uint32_t word = uint32_t(color);
     return KColor{255, uint8_t(word >> 16), uint8_t(word >> 8), uint8_t(word)};
+    K_GUARD_END(u"KOrvanChannelSetDlg::LineColor")
 }
 
 // ---- the input line ----------------------------------------------------------------
 
 void KOrvanChannelSetDlg::GetPrevReplyTarget(KBasicString& out) {
+    K_GUARD_BEGIN
     out.Empty();
     const int32_t count = int32_t(m_vecReplyTargets.size());
     if (count == 0) {
@@ -316,21 +343,26 @@ void KOrvanChannelSetDlg::GetPrevReplyTarget(KBasicString& out) {
     if (m_nReplyIndex >= 0) --m_nReplyIndex;
     if (m_nReplyIndex < 0 || m_nReplyIndex >= count) m_nReplyIndex = count - 1;
     out = m_vecReplyTargets[size_t(m_nReplyIndex)];
+    K_GUARD_END(u"KOrvanChannelSetDlg::GetPrevReplyTarget")
 }
 
 void KOrvanChannelSetDlg::AddReplyTarget(const KBasicString& name) {
+    K_GUARD_BEGIN
     std::erase_if(m_vecReplyTargets, [&](const KBasicString& kept) { return kept == name; });
     m_vecReplyTargets.push_back(name);
     while (m_vecReplyTargets.size() > 5) m_vecReplyTargets.erase(m_vecReplyTargets.begin());
     m_nReplyIndex = -1;
+    K_GUARD_END(u"KOrvanChannelSetDlg::AddReplyTarget")
 }
 
 void KOrvanChannelSetDlg::SetFocusMessageInputBar() {
+    K_GUARD_BEGIN
     if (!m_pInputEdit) return;
     if (KWindowManager::GetFocus() == m_pInputEdit) return;
     if (CInputManager::Exists()) CInputManager::Instance()->UpdateIMEName();
     if (KWindowManager::Exists()) KWindowManager::Instance()->SetFocus(m_pInputEdit);
     m_pInputEdit->UpdateChatInfo();
     m_bCacheValid = 0;
+    K_GUARD_END(u"KOrvanChannelSetDlg::SetFocusMessageInputBar")
 }
 

@@ -105,11 +105,13 @@ void KOrvanChannelSetDlg::OnEditNotify(int32_t code, KWindowBase* sender) {
 }
 
 bool KOrvanChannelSetDlg::OfferChannelCommand(const KBasicString& line) {
+    K_GUARD_BEGIN
     if (CMotionManager::Exists() && CMotionManager::Instance()->ProcessChannelCmd(line)) return true;
     if (CFriendsManager::Exists() && CFriendsManager::Instance()->ProcessChannelCmd(line)) return true;
     if (CBlacksManager::Exists() && CBlacksManager::Instance()->ProcessChannelCmd(line)) return true;
     if (CGuildManager::Exists() && CGuildManager::Instance()->ProcessChannelCmd(line)) return true;
     return g_pKEngine && g_pKEngine->Command(line);
+    K_GUARD_END(u"KOrvanChannelSetDlg::OfferChannelCommand")
 }
 
 bool KOrvanChannelSetDlg::SendShortMessage(const KBasicString& restIn) {
@@ -158,6 +160,7 @@ bool KOrvanChannelSetDlg::SendShortMessage(const KBasicString& restIn) {
 }
 
 void KOrvanChannelSetDlg::SendInputLine(const KBasicString& line) {
+    K_GUARD_BEGIN
     CChatManager* chat = CChatManager::Exists() ? CChatManager::Instance() : nullptr;
     if (!chat || !m_pInputEdit) return;
     if (chat->CheckOverFrequency()) {
@@ -191,11 +194,16 @@ void KOrvanChannelSetDlg::SendInputLine(const KBasicString& line) {
     // A line the chat manager refused keeps its text, so nothing typed is
     // lost; whether the line keeps the key focus is the edit's business.
     if (sent >= 0) m_pInputEdit->SetWindowText(KBasicString(), 0);
+    K_GUARD_END(u"KOrvanChannelSetDlg::SendInputLine")
 }
 
 // ---- texts -------------------------------------------------------------------------
 
-int32_t KOrvanChannelSetDlg::CalculateLength(const KBasicString& text) { return KEdit::CalculateLength(text); }
+int32_t KOrvanChannelSetDlg::CalculateLength(const KBasicString& text) {
+    K_GUARD_BEGIN
+    return KEdit::CalculateLength(text);
+    K_GUARD_END(u"KOrvanChannelSetDlg::CalculateLength")
+}
 
 void KOrvanChannelSetDlg::ParseSpecialString(KBasicString& text) {
     K_GUARD_BEGIN
@@ -223,14 +231,18 @@ void KOrvanChannelSetDlg::ParseSpecialString(KBasicString& text) {
 }
 
 void KOrvanChannelSetDlg::SetInputWindowText(const KBasicString& text) {
+    K_GUARD_BEGIN
     if (m_pInputEdit) m_pInputEdit->SetWindowText(text, text.Length());
+    K_GUARD_END(u"KOrvanChannelSetDlg::SetInputWindowText")
 }
 
 void KOrvanChannelSetDlg::InsertWindowText() {
+    K_GUARD_BEGIN
     SGamePlaySettings* game = GamePlaySettings();
     if (!m_pInputEdit || !game) return;
     m_pInputEdit->InsertWindowText(game->m_strShareMessage);
     if (KWindowManager::Exists()) KWindowManager::Instance()->SetFocus(m_pInputEdit);
+    K_GUARD_END(u"KOrvanChannelSetDlg::InsertWindowText")
 }
 
 int32_t KOrvanChannelSetDlg::InsertHyperLink(const SHyperLinkData& link) {

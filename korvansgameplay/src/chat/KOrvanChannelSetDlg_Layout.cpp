@@ -49,19 +49,23 @@ using namespace channel_set_layout;
 // ---- tabs --------------------------------------------------------------------------
 
 int32_t KOrvanChannelSetDlg::GetDockedTabCount() const {
+    K_GUARD_BEGIN
     int32_t docked = 0;
     for (KChannelTab* tab : m_pTabs)
         if (tab && !tab->m_bFloating) ++docked;
     return docked;
+    K_GUARD_END(u"KOrvanChannelSetDlg::GetDockedTabCount")
 }
 
 void KOrvanChannelSetDlg::LayoutDockedTabs() {
+    K_GUARD_BEGIN
     int32_t x = kTabStripX;
     for (KChannelTab* tab : m_pTabs) {
         if (!tab || tab->m_bFloating) continue;
         tab->SetRelativePos(x, kTabY);
         x += kTabStep;
     }
+    K_GUARD_END(u"KOrvanChannelSetDlg::LayoutDockedTabs")
 }
 
 void KOrvanChannelSetDlg::OnTabClick(int32_t index) {
@@ -110,12 +114,14 @@ int KOrvanChannelSetDlg::AskDragData(int32_t element, SDragData* data) {
 }
 
 int KOrvanChannelSetDlg::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
     if (!data || data->m_pSourceWindow != this || data->m_wSlotIndex > 4 || m_bFolded) return 0;
     const KPoint at = GetWindowPos();
     const int32_t drop = m_pTabs[0] ? m_pTabs[0]->m_nHeight : 0;
     if (!Inside(this, KPoint{at.x, at.y + drop}, Cursor())) return 0;
     if (dock) *dock = KPoint{kTabStripX, at.y + 1};
     return 1;
+    K_GUARD_END(u"KOrvanChannelSetDlg::AskDragDock")
 }
 
 void KOrvanChannelSetDlg::OnDock(SDragData* data, int32_t docked) {
@@ -142,12 +148,14 @@ void KOrvanChannelSetDlg::OnDock(SDragData* data, int32_t docked) {
 }
 
 int32_t KOrvanChannelSetDlg::CheckBoardReturn(KChannelTab* tab, int32_t index) {
+    K_GUARD_BEGIN
     if (!tab || index < 0 || index > 4 || m_bFolded) return 0;
     const KPoint at = GetWindowPos();
     const KPoint tabAt = tab->GetWindowPos();
     if (!Inside(this, at, tabAt)) return 0;
     BoardReturn(index);
     return 1;
+    K_GUARD_END(u"KOrvanChannelSetDlg::CheckBoardReturn")
 }
 
 void KOrvanChannelSetDlg::BoardReturn(int32_t index) {
@@ -165,10 +173,12 @@ void KOrvanChannelSetDlg::BoardReturn(int32_t index) {
 // ---- folding -----------------------------------------------------------------------
 
 void KOrvanChannelSetDlg::SetFoldPictures(bool folded) {
+    K_GUARD_BEGIN
     auto* button = dynamic_cast<KButtonBase*>(m_pFoldButton);
     if (!button) return;
     const KBasicString name(folded ? u"NCHAT.CHB21" : u"NCHAT.CHB20");
     button->SetStatePics(name);
+    K_GUARD_END(u"KOrvanChannelSetDlg::SetFoldPictures")
 }
 
 void KOrvanChannelSetDlg::OnFoldingCallBack() {
@@ -226,6 +236,7 @@ int KOrvanChannelSetDlg::OnLButtonDown(const KPoint& origin, const KPoint& curso
 }
 
 int KOrvanChannelSetDlg::PressChild(const KPoint& at, const KPoint& cursor) {
+    K_GUARD_BEGIN
     // The press goes to the shown child under the cursor, the last one
     // first, without raising it: the children keep the places the layout
     // gave them (only a dropped floating pair moves to the end, so that it
@@ -237,6 +248,7 @@ int KOrvanChannelSetDlg::PressChild(const KPoint& at, const KPoint& cursor) {
         return child->OnLButtonDown(at, cursor);
     }
     return 0;
+    K_GUARD_END(u"KOrvanChannelSetDlg::PressChild")
 }
 
 int KOrvanChannelSetDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
@@ -375,12 +387,14 @@ void KOrvanChannelSetDlg::OnAdjustLayout(int32_t w, int32_t h) {
 }
 
 void KOrvanChannelSetDlg::SetBulletinBoardToDlgUpSide() {
+    K_GUARD_BEGIN
     KChannelTab* tab = m_pTabs[kBulletinTab];
     KChannelBoard* board = m_pBoards[kBulletinTab];
     if (!tab || !board) return;
     tab->m_bFloating = 1;
     tab->SetRelativePos(kTabStripX, -board->m_nHeight - tab->m_nHeight);
     board->SetRelativePos(tab->m_nX + KChannelTab::kBoardOffsetX, tab->m_nY + KChannelTab::kBoardOffsetY);
+    K_GUARD_END(u"KOrvanChannelSetDlg::SetBulletinBoardToDlgUpSide")
 }
 
 int KOrvanChannelSetDlg::OnShowWindow(int32_t shown) {
@@ -395,6 +409,7 @@ int KOrvanChannelSetDlg::OnShowWindow(int32_t shown) {
 }
 
 int KOrvanChannelSetDlg::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     if (m_bHidden) return 0;
     const KPoint at{ox + m_nX, oy + m_nY};
     if (!Inside(this, at, KPoint{px, py})) {
@@ -415,23 +430,28 @@ int KOrvanChannelSetDlg::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px,
         if (hit) return 0;
     }
     return 1;
+    K_GUARD_END(u"KOrvanChannelSetDlg::MouseCursorInWindow")
 }
 
 int KOrvanChannelSetDlg::OnRButtonClick(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     const KPoint at{origin.x + m_nX, origin.y + m_nY};
     for (KChannelTab* tab : m_pTabs)
         if (tab && !tab->m_bHidden && tab->MouseCursorInWindow(at.x, at.y, cursor.x, cursor.y))
             return KDialogBase::OnRButtonClick(origin, cursor);
     return 0;
+    K_GUARD_END(u"KOrvanChannelSetDlg::OnRButtonClick")
 }
 
 // ---- the bulletin board ------------------------------------------------------------
 
 void KOrvanChannelSetDlg::SetBulletinPictures(bool shown) {
+    K_GUARD_BEGIN
     auto* button = dynamic_cast<KButtonBase*>(m_pSystemChannelButton);
     if (!button) return;
     const KBasicString name(shown ? u"NALLIANCE.ALS050" : u"NALLIANCE.ALS051");
     button->SetStatePics(name);
+    K_GUARD_END(u"KOrvanChannelSetDlg::SetBulletinPictures")
 }
 
 void KOrvanChannelSetDlg::OnToggleSystemChannel() {
@@ -484,6 +504,7 @@ void KOrvanChannelSetDlg::ShowFadeInOutMessageToBulletinBoard(int32_t index, con
 }
 
 std::vector<KBasicString> KOrvanChannelSetDlg::FadeLines() const {
+    K_GUARD_BEGIN
     // The deque has no walk of its own: take the lines out and put them back.
     auto& queue = const_cast<KDeque<KBasicString>&>(m_FadeQueue);
     std::vector<KBasicString*> kept;
@@ -494,6 +515,7 @@ std::vector<KBasicString> KOrvanChannelSetDlg::FadeLines() const {
         queue.PushBack(line);
     }
     return out;
+    K_GUARD_END(u"KOrvanChannelSetDlg::FadeLines")
 }
 
 void KOrvanChannelSetDlg::TickWindow(KViewport* viewport, double elapsed) {
@@ -579,9 +601,11 @@ void KOrvanChannelSetDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanChannelSetDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     KChannelBoard* bulletin = m_pBoards[kBulletinTab];
     if (!m_bFolded && bulletin && bulletin->m_bHidden && m_dFadeTimer > 0.0 && !m_FadeQueue.IsEmpty())
         out.PushBack(*m_FadeQueue.Front());
+    K_GUARD_END(u"KOrvanChannelSetDlg::GetDrawnTexts")
 }
 
 // ---- clearing ----------------------------------------------------------------------

@@ -97,16 +97,20 @@ constexpr float kFocusDisabledCut = 18.0f;
 using namespace channel_set_menus;
 
 bool KOrvanChannelSetDlg::OnCountryWarMap() {
+    K_GUARD_BEGIN
     return CChatManager::Exists() && CChatManager::Instance()->IsCountryWarMap() != 0;
+    K_GUARD_END(u"KOrvanChannelSetDlg::OnCountryWarMap")
 }
 
 bool KOrvanChannelSetDlg::IsChatType(int32_t chatType) {
+    K_GUARD_BEGIN
     switch (chatType) {
     case 0x10: case 0x20: case 0x30: case 0x40: case 0x50: case 0x70: case 0x80: case 0x90: case 0xD0: case 0xE0:
         return true;
     default:
         return false;
     }
+    K_GUARD_END(u"KOrvanChannelSetDlg::IsChatType")
 }
 
 // ---- option menus ------------------------------------------------------------------
@@ -137,8 +141,10 @@ void KOrvanChannelSetDlg::InitMenuOption() {
 }
 
 int32_t KOrvanChannelSetDlg::IsGameMessageEnalbe(int32_t commandId, int32_t tab) {
+    K_GUARD_BEGIN
     KMenuItemData* menu = OptionMenu(tab);
     return menu && menu->IsItemCheck(commandId) ? 1 : 0;
+    K_GUARD_END(u"KOrvanChannelSetDlg::IsGameMessageEnalbe")
 }
 
 // ---- the chat-type menu ------------------------------------------------------------
@@ -180,6 +186,7 @@ void KOrvanChannelSetDlg::RefreshChannelTypeMenu(int32_t countryWar, int32_t kee
 }
 
 void KOrvanChannelSetDlg::SetNowChatType(int32_t chatType) {
+    K_GUARD_BEGIN
     if (!IsChatType(chatType)) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                             u"KOrvanChannelSetDlg::SetNowChatType chat type %d unknown, range chat used\n",
@@ -192,11 +199,14 @@ void KOrvanChannelSetDlg::SetNowChatType(int32_t chatType) {
     m_pChatTypeMenu->ClearItemCheck(kWarChatType);
     m_pChatTypeMenu->ClearItemCheck(kWarCommandChatType);
     m_pChatTypeMenu->SetItemCheck(chatType, 1);
+    K_GUARD_END(u"KOrvanChannelSetDlg::SetNowChatType")
 }
 
 void KOrvanChannelSetDlg::SetUIBlock(int32_t block) {
+    K_GUARD_BEGIN
     if (!m_pChatTypeMenu) return;
     for (int32_t type : {0x50, 0x80, 0x20, 0x70}) m_pChatTypeMenu->SetItemEnable(type, block ? 2 : 1);
+    K_GUARD_END(u"KOrvanChannelSetDlg::SetUIBlock")
 }
 
 void KOrvanChannelSetDlg::OnChatTypeCallBack() {
@@ -218,6 +228,7 @@ void KOrvanChannelSetDlg::OnChatTypeCallBack() {
 // ---- the input-focus button --------------------------------------------------------
 
 void KOrvanChannelSetDlg::SetFocusPictures(bool alternate) {
+    K_GUARD_BEGIN
     auto* button = dynamic_cast<KButtonBase*>(m_pFocusModeButton);
     if (!button) return;
     const KBasicString name(alternate ? u"NALLIANCE.ALS049" : u"NALLIANCE.ALS048");
@@ -231,6 +242,7 @@ void KOrvanChannelSetDlg::SetFocusPictures(bool alternate) {
         tile->CutPicHeight(kFocusDisabledPic, kFocusDisabledCut);
     }
     button->OnDirtyNotify();
+    K_GUARD_END(u"KOrvanChannelSetDlg::SetFocusPictures")
 }
 
 void KOrvanChannelSetDlg::ToggleInputFocusMode() {
@@ -248,6 +260,7 @@ void KOrvanChannelSetDlg::ToggleInputFocusMode() {
 // ---- colours and routing -----------------------------------------------------------
 
 int32_t KOrvanChannelSetDlg::GetChannelColor(int32_t channel, int32_t& color) {
+    K_GUARD_BEGIN
     if (channel == 1) {
         color = 0x009600;
     } else if (channel == 2 || (channel >= 32 && channel <= 35) || (channel >= 41 && channel <= 44) ||
@@ -263,6 +276,7 @@ int32_t KOrvanChannelSetDlg::GetChannelColor(int32_t channel, int32_t& color) {
         return 1;
     }
     return 0;
+    K_GUARD_END(u"KOrvanChannelSetDlg::GetChannelColor")
 }
 
 void KOrvanChannelSetDlg::ShowChannelMessage(const KBasicString& text, uint8_t channel, int32_t color) {
@@ -330,7 +344,9 @@ void KOrvanChannelSetDlg::ShowChannelMessage(const KBasicString& text, uint8_t c
 // ---- commands ----------------------------------------------------------------------
 
 bool KOrvanChannelSetDlg::IsMenuOf(KMenuItemData* menu, const SMenuItem* item) {
+    K_GUARD_BEGIN
     return menu && menu->m_pItems && item >= menu->m_pItems && item < menu->m_pItems + KMenuItemData::kMaxItems;
+    K_GUARD_END(u"KOrvanChannelSetDlg::IsMenuOf")
 }
 
 int KOrvanChannelSetDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -398,6 +414,7 @@ int KOrvanChannelSetDlg::OnCommand(uint32_t command, intptr_t param) {
 
 int KOrvanChannelSetDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                       int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     if (index != -1 || !hovered || !data) return 1;
@@ -412,15 +429,20 @@ int KOrvanChannelSetDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData**
     m_TipData.AddNewLineTipString(id, KOrvanTipReferenceData::kTipWidth, KOrvanTipReferenceData::kTipWidth, kWhite, 1, 0);
     *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KOrvanChannelSetDlg::QueryTipData")
 }
 
 void KOrvanChannelSetDlg::HideHyperLinkTip() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->HideTip();
+    K_GUARD_END(u"KOrvanChannelSetDlg::HideHyperLinkTip")
 }
 
 int KOrvanChannelSetDlg::OnDirtyNotify() {
+    K_GUARD_BEGIN
     m_bCacheValid = 0;
     for (KChannelBoard* board : m_pBoards)
         if (board) board->m_bCacheValid = 0;
     return KDialogBase::OnDirtyNotify();
+    K_GUARD_END(u"KOrvanChannelSetDlg::OnDirtyNotify")
 }

@@ -41,6 +41,7 @@ bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 using namespace channel_set_settings;
 
 KBasicString KOrvanChannelSetDlg::ChannelSettingPath() {
+    K_GUARD_BEGIN
     const auto characterFolder = SGamePlaySettings::s_pfnCharacterFolder;
     KBasicString folder = characterFolder ? characterFolder() : KBasicString();
     while (folder.Length() > 0 && IsSeparator(folder[folder.Length() - 1])) folder = folder.Mid(0, folder.Length() - 1);
@@ -48,6 +49,7 @@ KBasicString KOrvanChannelSetDlg::ChannelSettingPath() {
     if (folder.IsEmpty() || !Platform::IsSafeRelativeGamePath(folder.View())) return KBasicString();
     folder += u"\\TalkSet.dat";
     return folder;
+    K_GUARD_END(u"KOrvanChannelSetDlg::ChannelSettingPath")
 }
 
 void KOrvanChannelSetDlg::SaveChannelSetting() {

@@ -26,15 +26,18 @@ bool HasItemRow(uint32_t id) {
 }  // namespace
 
 int32_t KOrvanItemSocketDlgBase::SocketLimit(const CCompItemData* equip) {
+    K_GUARD_BEGIN
     if (!equip || !CItemManager::Exists()) return -1;
     const SEQUIPMENTATTR* record = nullptr;
     if (CItemManager::Instance()->GetEquipmentData(equip->GetItemID(), record) != 0 || !record) return -1;
     if (CSysFunctionManager::IsSwitchOn(FO_EQUIPIDENTIFYNPC)) return equip->GetEquipInfo_AdditiveValue(4);
     return record->nMaxHole;
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::SocketLimit")
 }
 
 void KOrvanItemSocketDlgBase::PlanSockets(const CCompItemData* equip, bool stopAtUnknownStone,
                                           SSocketPicture out[kSocketPictures]) {
+    K_GUARD_BEGIN
     for (int32_t k = 0; k < kSocketPictures; ++k) out[k] = SSocketPicture{};
     if (!equip) return;
     const int32_t count = equip->GetMountStoneCount();
@@ -59,9 +62,11 @@ void KOrvanItemSocketDlgBase::PlanSockets(const CCompItemData* equip, bool stopA
     }
     const int32_t limit = SocketLimit(equip);
     for (int32_t k = shown; k < limit && k < kSocketPictures; ++k) out[k] = SSocketPicture{eSocketPicture_Punchable, 0};
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::PlanSockets")
 }
 
 uint32_t KOrvanItemSocketDlgBase::SocketTip(const CCompItemData* equip, int32_t k, uint16_t* stoneId) {
+    K_GUARD_BEGIN
     if (stoneId) *stoneId = 0;
     if (!equip || k < 0 || k >= kSocketPictures) return 0;
     if (k >= equip->GetMountStoneCount()) return k < SocketLimit(equip) ? 19304 : 0;
@@ -69,9 +74,12 @@ uint32_t KOrvanItemSocketDlgBase::SocketTip(const CCompItemData* equip, int32_t 
     if (id == CItemMountManager::kEmptySocket) return 19305;
     if (id != 0 && HasStoneRow(id) && HasItemRow(id) && stoneId) *stoneId = id;
     return 0;
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::SocketTip")
 }
 
 int32_t KOrvanItemDismountDlg::CheckChoiceAtSend(const CCompItemData* equip, uint16_t stoneId, int32_t socket) {
+    K_GUARD_BEGIN
     if (stoneId == 0 || stoneId == CItemMountManager::kEmptySocket) return equip ? 2 : 5;
     return CItemMountManager::CheckDismountEquipment(equip, stoneId, socket);
+    K_GUARD_END(u"KOrvanItemDismountDlg::CheckChoiceAtSend")
 }

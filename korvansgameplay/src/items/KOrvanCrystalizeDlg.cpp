@@ -46,6 +46,7 @@ int32_t DecomposeLevel() {
 }  // namespace CrystalizeDlg
 
 bool KOrvanCrystalizeDlg::MayDecompose(const SITEMATTR* attr, int32_t decomposeLevel) {
+    K_GUARD_BEGIN
     if (!attr) return false;
     if (decomposeLevel < int32_t(attr->byMinLev)) {
         CItemOperationCycle::ShowMessage(kLevelLow);
@@ -56,6 +57,7 @@ bool KOrvanCrystalizeDlg::MayDecompose(const SITEMATTR* attr, int32_t decomposeL
         return false;
     }
     return true;
+    K_GUARD_END(u"KOrvanCrystalizeDlg::MayDecompose")
 }
 
 void KOrvanCrystalizeDlg::InitWindow() {
@@ -94,10 +96,16 @@ int KOrvanCrystalizeDlg::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanCrystalizeDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    K_GUARD_END(u"KOrvanCrystalizeDlg::OnCancel")
 }
 
-void KOrvanCrystalizeDlg::OnMoved(int32_t x, int32_t y) { m_oCycle.FollowMove(x, y); }
+void KOrvanCrystalizeDlg::OnMoved(int32_t x, int32_t y) {
+    K_GUARD_BEGIN
+    m_oCycle.FollowMove(x, y);
+    K_GUARD_END(u"KOrvanCrystalizeDlg::OnMoved")
+}
 
 bool KOrvanCrystalizeDlg::TakeIn(uint32_t itemId, int32_t index, const SITEMATTR* attr, const KBasicString& prompt) {
     K_GUARD_BEGIN
@@ -143,17 +151,21 @@ int KOrvanCrystalizeDlg::OnDrop(SDragData* data) {
 }
 
 void KOrvanCrystalizeDlg::OnCrystalizeByItemDlg(uint32_t itemId, int32_t backpackIndex) {
+    K_GUARD_BEGIN
     if (IsHidden() || !CItemOperationCycle::Backpack()) return;
     if (!CItemOperationCycle::BackpackItem(itemId, backpackIndex)) return;
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(itemId);
     if (!attr) return;
     TakeIn(itemId, backpackIndex, attr, KBasicString(u"請決定欲分解物品的數量"));
+    K_GUARD_END(u"KOrvanCrystalizeDlg::OnCrystalizeByItemDlg")
 }
 
 void KOrvanCrystalizeDlg::OnCalculatorCallBack(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     if (!owner || !data || size < int32_t(2 * sizeof(int32_t))) return;
     const auto* answer = static_cast<const SPopupCallbackData*>(data);
     static_cast<KOrvanCrystalizeDlg*>(owner)->OnDecideItemNum(answer->nResult, answer->nNumber);
+    K_GUARD_END(u"KOrvanCrystalizeDlg::OnCalculatorCallBack")
 }
 
 void KOrvanCrystalizeDlg::OnDecideItemNum(int32_t ok, int32_t number) {
@@ -181,6 +193,7 @@ void KOrvanCrystalizeDlg::OnDecideItemNum(int32_t ok, int32_t number) {
 }
 
 void KOrvanCrystalizeDlg::UpdateEquipIcon() {
+    K_GUARD_BEGIN
     if (m_oItem.IsEmpty()) {
         if (m_pItemIcon) m_pItemIcon->ShowWindow(eShow_Hide, 0);
         if (m_pAgreeButton) m_pAgreeButton->SetButtonDefaultState(2);
@@ -196,15 +209,19 @@ void KOrvanCrystalizeDlg::UpdateEquipIcon() {
     }
     if (m_pAgreeButton) m_pAgreeButton->SetButtonDefaultState(0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanCrystalizeDlg::UpdateEquipIcon")
 }
 
 void KOrvanCrystalizeDlg::ClearData() {
+    K_GUARD_BEGIN
     m_oItem = SItemOpSlot{};
     m_nAmount = 0;
     UpdateEquipIcon();
+    K_GUARD_END(u"KOrvanCrystalizeDlg::ClearData")
 }
 
 int KOrvanCrystalizeDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     const uint32_t event = command & 0xFFFFu, sub = command >> 16;
     if (event == 3 && sub == 7 && !IsHidden() && CItemOperationCycle::Backpack() && !m_oItem.IsEmpty()) {
         CItemOperationCycle::Backpack()->SetDragCount(m_oItem.unItemID, m_oItem.byIndex, -m_nAmount);
@@ -212,15 +229,19 @@ int KOrvanCrystalizeDlg::OnCommand(uint32_t command, intptr_t param) {
     }
     (void)param;
     return 0;
+    K_GUARD_END(u"KOrvanCrystalizeDlg::OnCommand")
 }
 
 void KOrvanCrystalizeDlg::OnDropped(SDragData*, const KPoint& point, int32_t, int32_t) {
+    K_GUARD_BEGIN
     if (IsHidden() || !CItemOperationCycle::Backpack() || m_oItem.IsEmpty() || !m_oCycle.DroppedOutside(point)) return;
     CItemOperationCycle::Backpack()->SetDragCount(m_oItem.unItemID, m_oItem.byIndex, -m_nAmount);
     ClearData();
+    K_GUARD_END(u"KOrvanCrystalizeDlg::OnDropped")
 }
 
 int KOrvanCrystalizeDlg::AskDragData(int32_t, SDragData* data) {
+    K_GUARD_BEGIN
     if (!data) return 0;
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(m_oItem.unItemID);
     data->m_wDragType = 1;
@@ -230,18 +251,23 @@ int KOrvanCrystalizeDlg::AskDragData(int32_t, SDragData* data) {
     data->m_pSourceWindow = this;
     if (attr) data->m_strPicName = attr->strIconName;
     return attr ? 1 : 0;
+    K_GUARD_END(u"KOrvanCrystalizeDlg::AskDragData")
 }
 
 int KOrvanCrystalizeDlg::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
     if (!data || data->m_wDragType != 0 || data->m_wSourceKind != eItemOpSource_Backpack) return 0;
     if (!CItemOperationCycle::ItemRow(data->m_dwItemId)) return 0;
     return CItemOperationCycle::DockOnIcon(m_pItemIcon, dock);
+    K_GUARD_END(u"KOrvanCrystalizeDlg::AskDragDock")
 }
 
 void KOrvanCrystalizeDlg::OnAgree() {
+    K_GUARD_BEGIN
     if (m_oItem.IsEmpty()) return;
     if (const KPlayerFace main = KPlayerFace::MainPlayer())
         main.C2SAlchemyCrystalize(m_oItem.unItemID, m_oItem.byIndex, int32_t(uint16_t(m_nAmount)));
+    K_GUARD_END(u"KOrvanCrystalizeDlg::OnAgree")
 }
 
 void KOrvanCrystalizeDlg::OnAgreeConfirm() {
@@ -265,27 +291,35 @@ void KOrvanCrystalizeDlg::OnAgreeConfirm() {
 }
 
 void KOrvanCrystalizeDlg::OnSuccess() {
+    K_GUARD_BEGIN
     m_oCycle.ShowEffect(KBasicString(u"UIEM01.006"), kEffectX, kEffectY);
     ClearData();
+    K_GUARD_END(u"KOrvanCrystalizeDlg::OnSuccess")
 }
 
 void KOrvanCrystalizeDlg::OnFail() {
+    K_GUARD_BEGIN
     // The marks went with OnAgreeConfirm; the id stays, icon and agree off.
     if (m_pItemIcon) m_pItemIcon->ShowWindow(eShow_Hide, 0);
     if (m_pAgreeButton) m_pAgreeButton->SetButtonDefaultState(2);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanCrystalizeDlg::OnFail")
 }
 
 int KOrvanCrystalizeDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                                       int32_t index) {
+    K_GUARD_BEGIN
     if (index == -1 || !data) return 1;
     CItemOperationCycle::BeginTip(m_pTip.get(), startMode, direction);
     m_pTip->GenerateItemTipData(m_oItem.unItemID);
     *data = m_pTip.get();
     return 0;
+    K_GUARD_END(u"KOrvanCrystalizeDlg::QueryTipData")
 }
 
 void KOrvanCrystalizeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanCrystalizeDlg::RenderWindow")
 }

@@ -116,8 +116,10 @@ void KOrvanEquipLowerLevVirClass::InitWindow() {
 }
 
 KPoint KOrvanEquipLowerLevExtendDlg::EffectOffset() const {
+    K_GUARD_BEGIN
     if (!m_pLevelLabel) return KPoint{kEffectX, kEffectY};
     return KPoint{m_pLevelLabel->m_nX, m_pLevelLabel->m_nY};
+    K_GUARD_END(u"KOrvanEquipLowerLevExtendDlg::EffectOffset")
 }
 
 void KOrvanEquipLowerLevVirClass::UpdateFixRenderString() {
@@ -138,10 +140,12 @@ void KOrvanEquipLowerLevVirClass::UpdateFixRenderString() {
 }
 
 void KOrvanEquipLowerLevVirClass::UpdateRenderString() {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     m_strGold.sprintf(u"%lld", static_cast<long long>(main ? main.GetGold() : 0));
     m_strCost.sprintf(u"%lld", static_cast<long long>(EquipLowerLev::kCost));
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanEquipLowerLevVirClass::UpdateRenderString")
 }
 
 int KOrvanEquipLowerLevVirClass::OnShowWindow(int32_t shown) {
@@ -166,14 +170,21 @@ int KOrvanEquipLowerLevVirClass::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanEquipLowerLevVirClass::OnCancel() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, GetDialogKind(), 0);
     ClearData();
     CItemOperationCycle::EndNpcFunction(kNpcFunction);
+    K_GUARD_END(u"KOrvanEquipLowerLevVirClass::OnCancel")
 }
 
-void KOrvanEquipLowerLevVirClass::OnMoved(int32_t x, int32_t y) { m_Cycle.FollowMove(x, y); }
+void KOrvanEquipLowerLevVirClass::OnMoved(int32_t x, int32_t y) {
+    K_GUARD_BEGIN
+    m_Cycle.FollowMove(x, y);
+    K_GUARD_END(u"KOrvanEquipLowerLevVirClass::OnMoved")
+}
 
 int32_t KOrvanEquipLowerLevVirClass::AmountAfter(const KWindowBase* caption, int32_t& colon) const {
+    K_GUARD_BEGIN
     colon = 0;
     if (!caption) return kAmountRight;
     KBasicString text;
@@ -181,6 +192,7 @@ int32_t KOrvanEquipLowerLevVirClass::AmountAfter(const KWindowBase* caption, int
     if (label->GetStaticTextCount() > 0) text = label->GetStaticText(0);
     colon = KWindowManager::CalculationEndWord(text, caption->m_nX, 0, 0, 0, 14);
     return colon + 10;
+    K_GUARD_END(u"KOrvanEquipLowerLevVirClass::AmountAfter")
 }
 
 void KOrvanEquipLowerLevVirClass::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -249,13 +261,17 @@ void KOrvanEquipLowerLevVirClass::RenderWindow(const KPoint& origin, int32_t mod
 }
 
 void KOrvanEquipLowerLevVirClass::UpdateTriggerTip() {
+    K_GUARD_BEGIN
     if (!m_pGuideTrigger) return;
     const bool pliersShown = m_pPliersIcon && !m_pPliersIcon->IsHidden();
     m_pGuideTrigger->ShowWindow(pliersShown || LowerLevDlg::SwitchOn(FO_ENABLEAUTOPUTIBITEM) ? eShow_Hide : eShow_Show, 0);
+    K_GUARD_END(u"KOrvanEquipLowerLevVirClass::UpdateTriggerTip")
 }
 
 bool KOrvanEquipLowerLevVirClass::EquipStillThere() const {
+    K_GUARD_BEGIN
     return m_unEquipID != 0 && CItemOperationCycle::BackpackItem(m_unEquipID, m_byEquipIndex) != nullptr;
+    K_GUARD_END(u"KOrvanEquipLowerLevVirClass::EquipStillThere")
 }
 
 bool KOrvanEquipLowerLevVirClass::PutEquip(uint32_t itemId, int32_t index, bool dropped) {
@@ -316,10 +332,13 @@ bool KOrvanEquipLowerLevVirClass::PutEquip(uint32_t itemId, int32_t index, bool 
 }
 
 void KOrvanEquipLowerLevVirClass::OnEquipLowerLevByItemDlg(uint32_t itemId, int32_t backpackIndex) {
+    K_GUARD_BEGIN
     PutEquip(itemId, backpackIndex, false);
+    K_GUARD_END(u"KOrvanEquipLowerLevVirClass::OnEquipLowerLevByItemDlg")
 }
 
 void KOrvanEquipLowerLevVirClass::TakeOutEquip() {
+    K_GUARD_BEGIN
     if (m_unEquipID == 0) return;
     if (KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack())
         backpack->SetDragCount(m_unEquipID, m_byEquipIndex, -1);
@@ -331,6 +350,7 @@ void KOrvanEquipLowerLevVirClass::TakeOutEquip() {
     UpdateAutoPutItem();
     UpdateRenderString();
     UpdateBtnState();
+    K_GUARD_END(u"KOrvanEquipLowerLevVirClass::TakeOutEquip")
 }
 
 int KOrvanEquipLowerLevVirClass::OnDrop(SDragData* data) {
@@ -343,22 +363,28 @@ int KOrvanEquipLowerLevVirClass::OnDrop(SDragData* data) {
 }
 
 int KOrvanEquipLowerLevVirClass::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
     if (IsHidden() || element != 0) return 0;
     SItemOpSlot slot{m_byEquipIndex, m_unEquipID};
     slot.byIndex = 0;
     return m_Cycle.FillDragData(0, slot, data);
+    K_GUARD_END(u"KOrvanEquipLowerLevVirClass::AskDragData")
 }
 
 int KOrvanEquipLowerLevVirClass::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
     if (IsHidden() || !data || data->m_wDragType != 0 || data->m_wSourceKind != eItemOpSource_Backpack) return 0;
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(data->m_dwItemId);
     if (!attr || attr->wClassify > 116) return 0;
     return CItemOperationCycle::DockOnIcon(m_pEquipIcon, dock);
+    K_GUARD_END(u"KOrvanEquipLowerLevVirClass::AskDragDock")
 }
 
 void KOrvanEquipLowerLevVirClass::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
+    K_GUARD_BEGIN
     if (IsHidden() || !m_Cycle.DraggedOutOfOwner(data, point)) return;
     TakeOutEquip();
+    K_GUARD_END(u"KOrvanEquipLowerLevVirClass::OnDropped")
 }
 
 int KOrvanEquipLowerLevVirClass::OnCommand(uint32_t command, intptr_t param) {
@@ -425,6 +451,7 @@ int KOrvanEquipLowerLevVirClass::QueryTipData(KWindowBase* hovered, KFormattedTe
 }
 
 int32_t KOrvanEquipLowerLevVirClass::CheckAutoPutItem() {
+    K_GUARD_BEGIN
     if (!LowerLevDlg::SwitchOn(FO_ENABLEAUTOPUTIBITEM) || !m_pBox) return 0;
     if (!m_pBox->m_pCheckBox || !m_pBox->m_pCheckBox->GetCheck()) {
         m_unPliersID = 0;
@@ -436,9 +463,11 @@ int32_t KOrvanEquipLowerLevVirClass::CheckAutoPutItem() {
         return -1;
     }
     return 0;
+    K_GUARD_END(u"KOrvanEquipLowerLevVirClass::CheckAutoPutItem")
 }
 
 void KOrvanEquipLowerLevVirClass::UpdateAutoPutItem() {
+    K_GUARD_BEGIN
     if (!LowerLevDlg::SwitchOn(FO_ENABLEAUTOPUTIBITEM) || !m_pBox) return;
     if (m_unEquipID == 0) {
         m_pBox->ClearData();
@@ -453,6 +482,7 @@ void KOrvanEquipLowerLevVirClass::UpdateAutoPutItem() {
     } else {
         m_pBox->AutoPutFirstItem();
     }
+    K_GUARD_END(u"KOrvanEquipLowerLevVirClass::UpdateAutoPutItem")
 }
 
 void KOrvanEquipLowerLevVirClass::UpdatePliersIcon() {
@@ -557,12 +587,14 @@ void KOrvanEquipLowerLevVirClass::UpdateEquipIcon() {
 }
 
 void KOrvanEquipLowerLevVirClass::UpdateBtnState() {
+    K_GUARD_BEGIN
     if (m_pButton2) m_pButton2->ForceButtonState(0);
     if (m_pButton4) m_pButton4->ForceButtonState(0);
     if (!m_pAgreeButton) return;
     const bool ready = m_nLowered < EquipLowerLev::kMaxLowered && m_unPliersID != 0 && EquipStillThere();
     m_pAgreeButton->ForceButtonState(ready ? 0 : 2);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanEquipLowerLevVirClass::UpdateBtnState")
 }
 
 void KOrvanEquipLowerLevVirClass::OnAgree() {
@@ -598,6 +630,7 @@ void KOrvanEquipLowerLevVirClass::OnAgree() {
 }
 
 int32_t KOrvanEquipLowerLevVirClass::SendEquipLowerLevBDL() {
+    K_GUARD_BEGIN
     uint8_t bytes[EquipLowerLev::kRequestSize];
     EquipLowerLev::BuildRequest(m_byEquipIndex, m_byPliersIndex, m_unEquipID, m_unPliersID, bytes);
     GameClientBridge* bridge = GameClientBridge::OpenBridge();
@@ -606,6 +639,7 @@ int32_t KOrvanEquipLowerLevVirClass::SendEquipLowerLevBDL() {
         CLogManager::Instance()->LogMessage(LOG_NOTICE, LowerLevDlg::kLogCategory,
                                             u"KOrvanEquipLowerLevVirClass::SendEquipLowerLevBDL() nothing sent\n");
     return sent;
+    K_GUARD_END(u"KOrvanEquipLowerLevVirClass::SendEquipLowerLevBDL")
 }
 
 void KOrvanEquipLowerLevVirClass::ClearData4Response(int32_t flag, const uint8_t* answer, int32_t size) {
@@ -629,6 +663,7 @@ void KOrvanEquipLowerLevVirClass::ClearData4Response(int32_t flag, const uint8_t
 }
 
 void KOrvanEquipLowerLevVirClass::ClearStepData() {
+    K_GUARD_BEGIN
     KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack();
     if (!backpack) return;
     backpack->ClearDragCount();
@@ -638,18 +673,23 @@ void KOrvanEquipLowerLevVirClass::ClearStepData() {
         m_unEquipID = 0;
     UpdatePliersIcon();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanEquipLowerLevVirClass::ClearStepData")
 }
 
 void KOrvanEquipLowerLevVirClass::ShowSuccessEffect() {
+    K_GUARD_BEGIN
     ++m_nEffects;
     const KPoint at = EffectOffset();
     m_Cycle.ShowEffect(KBasicString(u"UIEM01.006"), at.x, at.y);
+    K_GUARD_END(u"KOrvanEquipLowerLevVirClass::ShowSuccessEffect")
 }
 
 void KOrvanEquipLowerLevVirClass::ClearData() {
+    K_GUARD_BEGIN
     if (LowerLevDlg::SwitchOn(FO_ENABLEAUTOPUTIBITEM) && m_pBox) m_pBox->ClearData();
     m_unEquipID = 0;
     m_unPliersID = 0;
     m_nLowered = 0;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanEquipLowerLevVirClass::ClearData")
 }

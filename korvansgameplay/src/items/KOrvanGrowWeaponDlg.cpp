@@ -75,16 +75,21 @@ KOrvanGrowWeaponBase::KOrvanGrowWeaponBase() : m_pTip(std::make_unique<KOrvanTip
 KOrvanGrowWeaponBase::~KOrvanGrowWeaponBase() noexcept = default;
 
 CCompItemData* KOrvanGrowWeaponBase::Weapon() const {
+    K_GUARD_BEGIN
     return m_oWeapon.IsEmpty() ? nullptr : CItemOperationCycle::BackpackItem(m_oWeapon.unItemID, m_oWeapon.byIndex);
+    K_GUARD_END(u"KOrvanGrowWeaponBase::Weapon")
 }
 
 int32_t KOrvanGrowWeaponBase::RestoreLevel(uint32_t itemId, int32_t level) {
+    K_GUARD_BEGIN
     for (int32_t n = level - 1; n >= kLowestRestoreLevel; --n)
         if (GrowDlg::UpgradeRow(itemId, n)) return n;
     return kLowestRestoreLevel;
+    K_GUARD_END(u"KOrvanGrowWeaponBase::RestoreLevel")
 }
 
 bool KOrvanGrowWeaponBase::FindListMaterial(int32_t funcType, uint32_t& id, int32_t& count) {
+    K_GUARD_BEGIN
     id = 0;
     count = 0;
     const SITEMFUNATTR* list = GrowDlg::List(funcType);
@@ -100,24 +105,29 @@ bool KOrvanGrowWeaponBase::FindListMaterial(int32_t funcType, uint32_t& id, int3
     }
     if (list->vecItemID.Count() > 0 && CItemOperationCycle::ItemRow(list->vecItemID[0])) id = list->vecItemID[0];
     return false;
+    K_GUARD_END(u"KOrvanGrowWeaponBase::FindListMaterial")
 }
 
 void KOrvanGrowWeaponBase::ShowOnIcon(KItemPicture* icon, uint32_t itemId, int32_t count, int32_t state) {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(itemId);
     if (!icon || !attr) return;
     icon->SetItemID(itemId);
     icon->SetItemPic(attr->strIconName, uint16_t(std::max(0, count)));
     icon->ShowWindow(eShow_Show, 0);
     icon->SetShowIconState(state);
+    K_GUARD_END(u"KOrvanGrowWeaponBase::ShowOnIcon")
 }
 
 void KOrvanGrowWeaponBase::SetTitle(uint32_t npcFunction) {
+    K_GUARD_BEGIN
     m_eNpcFunction = npcFunction;
     if (npcFunction != OwnFunction()) {
         KBasicString line;
         line.sprintf(u"(DEBUG)%s::SetNpcFunc m_eNpcFunction", Name());
         CItemOperationCycle::DebugLine(line);
     }
+    K_GUARD_END(u"KOrvanGrowWeaponBase::SetTitle")
 }
 
 int KOrvanGrowWeaponBase::OnShowWindow(int32_t shown) {
@@ -159,10 +169,12 @@ void KOrvanGrowWeaponBase::OnCancel() {
 }
 
 void KOrvanGrowWeaponBase::ClearData() {
+    K_GUARD_BEGIN
     m_oWeapon.unItemID = 0;
     if (m_pBefore) m_pBefore->ClearWeaponState();
     if (m_pAfter) m_pAfter->ClearWeaponState();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanGrowWeaponBase::ClearData")
 }
 
 bool KOrvanGrowWeaponBase::PutWeapon(uint32_t itemId, int32_t index, bool byDoubleClick) {
@@ -219,14 +231,17 @@ bool KOrvanGrowWeaponBase::PutWeapon(uint32_t itemId, int32_t index, bool byDoub
 }
 
 int KOrvanGrowWeaponBase::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
     if (IsHidden() || !data) return 0;
     if (data->m_wDragType != 0 || data->m_wSourceKind != eItemOpSource_Backpack) return 1;
     PutWeapon(data->m_dwItemId, data->m_wSlotIndex, false);
     const CCompItemData* item = CItemOperationCycle::BackpackItem(data->m_dwItemId, data->m_wSlotIndex);
     return item && !item->pGrowWeapon ? 0 : 1;
+    K_GUARD_END(u"KOrvanGrowWeaponBase::OnDrop")
 }
 
 int KOrvanGrowWeaponBase::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
     if (IsHidden() || !data || !m_pWeaponIcon || element != m_pWeaponIcon->m_nIndex || m_oWeapon.IsEmpty()) return 0;
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(m_oWeapon.unItemID);
     data->m_wDragType = 1;
@@ -236,11 +251,14 @@ int KOrvanGrowWeaponBase::AskDragData(int32_t element, SDragData* data) {
     data->m_pSourceWindow = this;
     if (attr) data->m_strPicName = attr->strIconName;
     return attr ? 1 : 0;
+    K_GUARD_END(u"KOrvanGrowWeaponBase::AskDragData")
 }
 
 int KOrvanGrowWeaponBase::AskDragDock(SDragData* data, KPoint*) {
+    K_GUARD_BEGIN
     if (IsHidden() || !data) return 0;
     return data->m_wDragType == 0 && data->m_wSourceKind == eItemOpSource_Backpack ? 1 : 0;
+    K_GUARD_END(u"KOrvanGrowWeaponBase::AskDragDock")
 }
 
 void KOrvanGrowWeaponBase::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
@@ -353,6 +371,7 @@ void KOrvanGrowWeaponBase::UpdateWeaponIcon() {
 }
 
 bool KOrvanGrowWeaponBase::OpenConfirmation(uint32_t format, uint32_t materialId, int32_t level) {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     const SITEMATTR* weapon = CItemOperationCycle::ItemRow(m_oWeapon.unItemID);
     const SITEMATTR* material = CItemOperationCycle::ItemRow(materialId);
@@ -363,6 +382,7 @@ bool KOrvanGrowWeaponBase::OpenConfirmation(uint32_t format, uint32_t materialId
     KWindowManager::Instance()->MessageBox(&text, GrowDlg::kBoxYesNo, this, &KOrvanGrowWeaponBase::OnConfirmWeaponGrow, 4,
                                            4, 1, 0, 0xFFFF, 0, nullptr, 0, 0.0f, 0, 0, 0);
     return true;
+    K_GUARD_END(u"KOrvanGrowWeaponBase::OpenConfirmation")
 }
 
 void KOrvanGrowWeaponBase::OnAgree() {
@@ -382,6 +402,7 @@ void KOrvanGrowWeaponBase::OnAgree() {
 }
 
 void KOrvanGrowWeaponBase::OnConfirmWeaponGrow(void* owner, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     auto* window = static_cast<KOrvanGrowWeaponBase*>(owner);
     if (!window || !KWindowManager::Exists()) return;
@@ -393,15 +414,19 @@ void KOrvanGrowWeaponBase::OnConfirmWeaponGrow(void* owner, int32_t answer, uint
         window->OnGrowWeapon();
     else
         window->RefreshUI();
+    K_GUARD_END(u"KOrvanGrowWeaponBase::OnConfirmWeaponGrow")
 }
 
 void KOrvanGrowWeaponBase::NoteTipOwner() {
+    K_GUARD_BEGIN
     // The item tips read the owner's kind (its bind line depends on it);
     // without this a kind left by another window would be read.
     if (CTipManager::Exists()) CTipManager::Instance()->m_nTipDialogKind = GetDialogKind();
+    K_GUARD_END(u"KOrvanGrowWeaponBase::NoteTipOwner")
 }
 
 int KOrvanGrowWeaponBase::QueryWeaponTip(KFormattedTextData** data) {
+    K_GUARD_BEGIN
     CCompItemData* item = Weapon();
     if (!item) return 1;
     SItemTipArgument arg;
@@ -418,13 +443,16 @@ int KOrvanGrowWeaponBase::QueryWeaponTip(KFormattedTextData** data) {
     }
     if (data) *data = m_pTip.get();
     return 0;
+    K_GUARD_END(u"KOrvanGrowWeaponBase::QueryWeaponTip")
 }
 
 int KOrvanGrowWeaponBase::QueryItemTip(const KItemPicture* icon, KFormattedTextData** data) {
+    K_GUARD_BEGIN
     if (!icon || icon->IsHidden() || icon->m_dwItemId == 0) return 1;
     if (m_pTip->GenerateItemTipData(icon->m_dwItemId) != 0) return 1;
     if (data) *data = m_pTip.get();
     return 0;
+    K_GUARD_END(u"KOrvanGrowWeaponBase::QueryItemTip")
 }
 
 // ================================================================ 807
@@ -449,19 +477,24 @@ void KOrvanGrowWeaponDlg::InitWindow() {
 }
 
 int KOrvanGrowWeaponDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KOrvanGrowWeaponBase::OnShowWindow(shown);
     if (shown) m_bConfirmUpgrade = m_bConfirmFollowUp = 1;
     return result;
+    K_GUARD_END(u"KOrvanGrowWeaponDlg::OnShowWindow")
 }
 
 uint32_t KOrvanGrowWeaponDlg::LevelRefusal(int32_t level, uint32_t exp, int64_t levelExp) {
+    K_GUARD_BEGIN
     if (level > kTopLevel) return GrowDlg::kLevel;
     if (level > 100) return exp >= kExpAbove100 ? 0 : GrowDlg::kExp;
     if (level <= 30 || level % 10 != 0) return GrowDlg::kLevel;
     return int64_t(exp) >= levelExp ? 0 : GrowDlg::kExp;
+    K_GUARD_END(u"KOrvanGrowWeaponDlg::LevelRefusal")
 }
 
 bool KOrvanGrowWeaponDlg::AcceptLevel(const CCompItemData& item) {
+    K_GUARD_BEGIN
     if (m_eNpcFunction != kNpcFunction) return true;
     const SGROWWEAPONDATA* grow = item.pGrowWeapon;
     const int64_t need = CPlayerAttrManager::Exists() ? CPlayerAttrManager::Instance()->GetLevelExp(grow->byLev) : 0;
@@ -469,26 +502,33 @@ bool KOrvanGrowWeaponDlg::AcceptLevel(const CCompItemData& item) {
     if (refusal == 0) return true;
     CItemOperationCycle::ShowMessage(refusal);
     return false;
+    K_GUARD_END(u"KOrvanGrowWeaponDlg::AcceptLevel")
 }
 
 void KOrvanGrowWeaponDlg::ClearData() {
+    K_GUARD_BEGIN
     m_byStepMode = 1;
     KOrvanGrowWeaponBase::ClearData();
+    K_GUARD_END(u"KOrvanGrowWeaponDlg::ClearData")
 }
 
 uint32_t KOrvanGrowWeaponDlg::RowMaterial() const {
+    K_GUARD_BEGIN
     CCompItemData* item = Weapon();
     if (!item || !item->pGrowWeapon) return 0;
     const SGrowWeaponGrow* row = GrowDlg::UpgradeRow(m_oWeapon.unItemID, item->pGrowWeapon->byLev);
     return row ? uint32_t(row->nMaterialItemID) : 0;
+    K_GUARD_END(u"KOrvanGrowWeaponDlg::RowMaterial")
 }
 
 void KOrvanGrowWeaponDlg::RefreshUI() {
+    K_GUARD_BEGIN
     UpdateRenderString();
     UpdateWeaponIcon();
     UpdateMaterialIcon();
     UpdateBtnState();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanGrowWeaponDlg::RefreshUI")
 }
 
 void KOrvanGrowWeaponDlg::UpdateRenderString() {
@@ -580,6 +620,7 @@ void KOrvanGrowWeaponDlg::UpdateBtnState() {
 }
 
 bool KOrvanGrowWeaponDlg::AskConfirmation() {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     CCompItemData* item = Weapon();
     if (!main || !item || !item->pGrowWeapon) return false;
@@ -597,6 +638,7 @@ bool KOrvanGrowWeaponDlg::AskConfirmation() {
     if (grow.vecbyGrowValue.Count() == 0) return false;
     const uint32_t material = m_pFollowUpIcon ? m_pFollowUpIcon->m_dwItemId : 0;
     return OpenConfirmation(29141, material, RestoreLevel(m_oWeapon.unItemID, grow.byLev));
+    K_GUARD_END(u"KOrvanGrowWeaponDlg::AskConfirmation")
 }
 
 int32_t KOrvanGrowWeaponDlg::OnGrowWeapon() {
@@ -625,9 +667,11 @@ int32_t KOrvanGrowWeaponDlg::OnGrowWeapon() {
 // own coordinates, and drawn again only when the window is marked dirty
 // (RefreshUI does so after every change of the text).
 void KOrvanGrowWeaponDlg::RenderCachedContent() {
+    K_GUARD_BEGIN
     if (m_strRequirement.IsEmpty() || !g_KRenderInterface) return;
     const KColor colour{GetAlphaLevel(0), 255, 255, 255};
     g_KRenderInterface->DrawText(kRequirementX, kRequirementY, m_strRequirement.c_str(), &colour, 0, 1, 14);
+    K_GUARD_END(u"KOrvanGrowWeaponDlg::RenderCachedContent")
 }
 
 int KOrvanGrowWeaponDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
@@ -670,16 +714,20 @@ void KOrvanGrowWeaponRestoreDlg::InitWindow() {
 }
 
 int KOrvanGrowWeaponRestoreDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KOrvanGrowWeaponBase::OnShowWindow(shown);
     if (shown) m_bConfirm = 1;
     return result;
+    K_GUARD_END(u"KOrvanGrowWeaponRestoreDlg::OnShowWindow")
 }
 
 void KOrvanGrowWeaponRestoreDlg::RefreshUI() {
+    K_GUARD_BEGIN
     UpdateWeaponIcon();
     UpdateMaterialIcon();
     UpdateBtnState();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanGrowWeaponRestoreDlg::RefreshUI")
 }
 
 void KOrvanGrowWeaponRestoreDlg::UpdateMaterialIcon() {
@@ -701,6 +749,7 @@ void KOrvanGrowWeaponRestoreDlg::UpdateMaterialIcon() {
 }
 
 void KOrvanGrowWeaponRestoreDlg::UpdateBtnState() {
+    K_GUARD_BEGIN
     if (!m_pAgreeButton) return;
     m_pAgreeButton->ForceButtonState(2);
     const uint32_t material = m_pMaterialIcon ? m_pMaterialIcon->m_dwItemId : 0;
@@ -711,15 +760,18 @@ void KOrvanGrowWeaponRestoreDlg::UpdateBtnState() {
     const SGROWWEAPONDATA* grow = item->pGrowWeapon;
     if (grow && grow->wBefPhyAtk != 0 && grow->wBefMagAtk != 0 && n > 0) m_pAgreeButton->ForceButtonState(0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanGrowWeaponRestoreDlg::UpdateBtnState")
 }
 
 bool KOrvanGrowWeaponRestoreDlg::AskConfirmation() {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main || main.IsMessageBoxEngaged()) return false;
     CCompItemData* item = Weapon();
     const uint32_t material = m_pMaterialIcon ? m_pMaterialIcon->m_dwItemId : 0;
     if (!item || !item->pGrowWeapon) return false;
     return OpenConfirmation(29141, material, RestoreLevel(m_oWeapon.unItemID, item->pGrowWeapon->byLev));
+    K_GUARD_END(u"KOrvanGrowWeaponRestoreDlg::AskConfirmation")
 }
 
 int32_t KOrvanGrowWeaponRestoreDlg::OnGrowWeapon() {

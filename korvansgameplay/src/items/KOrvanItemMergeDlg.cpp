@@ -54,10 +54,12 @@ KOrvanItemMergeDlg::KOrvanItemMergeDlg() : m_pTip(std::make_unique<KOrvanTipRefe
 KOrvanItemMergeDlg::~KOrvanItemMergeDlg() = default;
 
 void KOrvanItemMergeDlg::Init() {
+    K_GUARD_BEGIN
     KDialogBase::Init();
     for (auto*& icon : m_apMaterialIcon) icon = nullptr;
     for (auto*& line : m_apLine) line = nullptr;
     m_oOriginEquip.Reset();
+    K_GUARD_END(u"KOrvanItemMergeDlg::Init")
 }
 
 void KOrvanItemMergeDlg::InitWindow() {
@@ -152,11 +154,16 @@ void KOrvanItemMergeDlg::InitWindow() {
     K_GUARD_END(u"KOrvanItemMergeDlg::InitWindow")
 }
 
-const CCompItemData* KOrvanItemMergeDlg::EquipInstance() const { return steps::MainSlotItem(m_oOriginEquip); }
+const CCompItemData* KOrvanItemMergeDlg::EquipInstance() const {
+    K_GUARD_BEGIN
+    return steps::MainSlotItem(m_oOriginEquip);
+    K_GUARD_END(u"KOrvanItemMergeDlg::EquipInstance")
+}
 
 // ---- putting items in ----
 
 void KOrvanItemMergeDlg::TakeEquip(uint32_t itemId, int32_t index, uint8_t source, const SDragData* drag) {
+    K_GUARD_BEGIN
     CItemOperationCycle::GiveBack(m_oOriginEquip, m_oOriginEquip.bySource);
     if (source == eItemOpSource_Backpack && AutoPutOn()) {
         m_Cycle.ClearBoxes();
@@ -164,9 +171,11 @@ void KOrvanItemMergeDlg::TakeEquip(uint32_t itemId, int32_t index, uint8_t sourc
     }
     steps::FillMainSlot(m_oOriginEquip, itemId, index, source, drag);
     steps::AfterEquipChange(*this);
+    K_GUARD_END(u"KOrvanItemMergeDlg::TakeEquip")
 }
 
 bool KOrvanItemMergeDlg::StoneFitsChoice(uint16_t stoneClass, uint32_t stoneId) const {
+    K_GUARD_BEGIN
     const CCompItemData* equip = EquipInstance();
     if (!equip) return true;
     int32_t level = 0;
@@ -176,9 +185,11 @@ bool KOrvanItemMergeDlg::StoneFitsChoice(uint16_t stoneClass, uint32_t stoneId) 
                       : CItemMergeManager::CheckAntiDestroyStoneLev(equip, stoneId) != 0;
     return chosen ? CItemMergeManager::CheckAssureValueStoneLev(level, stoneId) != 0
                   : CItemMergeManager::CheckAssureValueStoneLev(equip, stoneId) != 0;
+    K_GUARD_END(u"KOrvanItemMergeDlg::StoneFitsChoice")
 }
 
 void KOrvanItemMergeDlg::PutStone(const SITEMATTR* attr, uint32_t itemId, int32_t index) {
+    K_GUARD_BEGIN
     if (AutoPutOn() || !attr) return;  // stones come in only through the boxes then
     SItemOpSlot* slot = nullptr;
     switch (attr->wClassify) {
@@ -206,6 +217,7 @@ void KOrvanItemMergeDlg::PutStone(const SITEMATTR* attr, uint32_t itemId, int32_
     } else {
         UpdateAssuranceStoneIcon();
     }
+    K_GUARD_END(u"KOrvanItemMergeDlg::PutStone")
 }
 
 int KOrvanItemMergeDlg::OnDrop(SDragData* data) {
@@ -305,6 +317,7 @@ int KOrvanItemMergeDlg::AskDragDock(SDragData* data, KPoint* dock) {
 }
 
 void KOrvanItemMergeDlg::TakeOutSlot(int32_t subId) {
+    K_GUARD_BEGIN
     switch (subId) {
     case kEquipSubId:
         if (steps::GiveBackEquip(*this)) steps::AfterEquipChange(*this);
@@ -322,6 +335,7 @@ void KOrvanItemMergeDlg::TakeOutSlot(int32_t subId) {
         return;
     default: return;
     }
+    K_GUARD_END(u"KOrvanItemMergeDlg::TakeOutSlot")
 }
 
 void KOrvanItemMergeDlg::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
@@ -381,13 +395,22 @@ int KOrvanItemMergeDlg::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_END(u"KOrvanItemMergeDlg::OnCommand")
 }
 
-int KOrvanItemMergeDlg::OnMouseWheel(int32_t delta) { return steps::WheelList(*this, delta, kScrollTypes - kLines); }
+int KOrvanItemMergeDlg::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
+    return steps::WheelList(*this, delta, kScrollTypes - kLines);
+    K_GUARD_END(u"KOrvanItemMergeDlg::OnMouseWheel")
+}
 
-void KOrvanItemMergeDlg::OnScrollBarNotify(int32_t position) { steps::ScrollListTo(*this, position, kScrollTypes - kLines); }
+void KOrvanItemMergeDlg::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
+    steps::ScrollListTo(*this, position, kScrollTypes - kLines);
+    K_GUARD_END(u"KOrvanItemMergeDlg::OnScrollBarNotify")
+}
 
 // ---- the scroll choice ----
 
 int32_t KOrvanItemMergeDlg::CheckSelectScroll(uint16_t& mergeId, int32_t scrollType) const {
+    K_GUARD_BEGIN
     if (scrollType < 0 || scrollType > 12) return 16;
     if (m_oOriginEquip.IsEmpty()) return 1;
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(m_oOriginEquip.unItemID);
@@ -409,14 +432,17 @@ int32_t KOrvanItemMergeDlg::CheckSelectScroll(uint16_t& mergeId, int32_t scrollT
     if (level > CSysFunctionManager::SwitchValue(FO_MAXMERGELEV)) return 5;
     mergeId = composed;
     return 0;
+    K_GUARD_END(u"KOrvanItemMergeDlg::CheckSelectScroll")
 }
 
 // ---- agree ----
 
 int32_t KOrvanItemMergeDlg::CheckAutoPutItem() {
+    K_GUARD_BEGIN
     if (!AutoPutOn()) return 0;
     if (m_Cycle.TakeBoxChoices() != 0) return -1;
     return steps::TakeBoxScroll(*this);
+    K_GUARD_END(u"KOrvanItemMergeDlg::CheckAutoPutItem")
 }
 
 void KOrvanItemMergeDlg::OnAgree() {
@@ -449,7 +475,9 @@ void KOrvanItemMergeDlg::OnAgree() {
 }
 
 void KOrvanItemMergeDlg::UpdateMessage(void* owner, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     steps::AnswerConfirmation<KOrvanItemMergeDlg>(owner, answer);
+    K_GUARD_END(u"KOrvanItemMergeDlg::UpdateMessage")
 }
 
 void KOrvanItemMergeDlg::OnConfirmMessage() {
@@ -469,6 +497,7 @@ void KOrvanItemMergeDlg::Agree() {
 // ---- the request ----
 
 bool KOrvanItemMergeDlg::BuildMergeRecord(SItemMergeRequest& record) const {
+    K_GUARD_BEGIN
     record = SItemMergeRequest{};
     const bool wornSwitch = MergeDlg::SwitchOn(FO_ENABLEMERGEIDENTIFYFROMEQUIPED);
     const CCompItemData* equip = nullptr;
@@ -494,6 +523,7 @@ bool KOrvanItemMergeDlg::BuildMergeRecord(SItemMergeRequest& record) const {
     record.byAssuranceIndex = m_oAssuranceStone.byIndex;
     record.unAssuranceID = m_oAssuranceStone.unItemID;
     return true;
+    K_GUARD_END(u"KOrvanItemMergeDlg::BuildMergeRecord")
 }
 
 int32_t KOrvanItemMergeDlg::SendMergeBDL() {
@@ -559,23 +589,32 @@ void KOrvanItemMergeDlg::ClearData4Response(int32_t flag, const uint8_t* answer,
 }
 
 void KOrvanItemMergeDlg::ClearStepData() {
+    K_GUARD_BEGIN
     m_Cycle.StopTimeBar();
     // The anti-destroy stone is the one kept.
     steps::ResetStep(*this, m_oAntiDestroyStone, [this] { m_oLuckyStone = m_oAssuranceStone = SItemOpSlot{}; });
+    K_GUARD_END(u"KOrvanItemMergeDlg::ClearStepData")
 }
 
-void KOrvanItemMergeDlg::ClearChoice() { steps::ClearChoice(*this); }
+void KOrvanItemMergeDlg::ClearChoice() {
+    K_GUARD_BEGIN
+    steps::ClearChoice(*this);
+    K_GUARD_END(u"KOrvanItemMergeDlg::ClearChoice")
+}
 
 void KOrvanItemMergeDlg::ClearData() {
+    K_GUARD_BEGIN
     m_Cycle.ClearBoxes();
     ClearChoice();
     m_oOriginEquip.Reset();
     m_oLuckyStone = m_oAntiDestroyStone = m_oAssuranceStone = SItemOpSlot{};
     m_Cycle.StopTimeBar();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemMergeDlg::ClearData")
 }
 
 int32_t KOrvanItemMergeDlg::RegetMergeItem() {
+    K_GUARD_BEGIN
     if (IsHidden() || IsBusy()) return 1;
     const uint32_t itemId = m_oOriginEquip.unItemID;
     const int32_t index = m_oOriginEquip.byIndex;
@@ -635,9 +674,11 @@ int32_t KOrvanItemMergeDlg::RegetMergeItem() {
         return 0;
     }
     return 1;
+    K_GUARD_END(u"KOrvanItemMergeDlg::RegetMergeItem")
 }
 
 void KOrvanItemMergeDlg::RefreshUI() {
+    K_GUARD_BEGIN
     ++m_nRefreshCount;
     if (!AutoPutOn()) return;
     // With no scroll chosen there is nothing to check.
@@ -646,9 +687,14 @@ void KOrvanItemMergeDlg::RefreshUI() {
     UpdateMaterialIcon();
     UpdateRenderString();
     UpdateBtnState();
+    K_GUARD_END(u"KOrvanItemMergeDlg::RefreshUI")
 }
 
-void KOrvanItemMergeDlg::UpdateAutoPutItem() { m_Cycle.UpdateAutoPutBoxes(!m_oOriginEquip.IsEmpty()); }
+void KOrvanItemMergeDlg::UpdateAutoPutItem() {
+    K_GUARD_BEGIN
+    m_Cycle.UpdateAutoPutBoxes(!m_oOriginEquip.IsEmpty());
+    K_GUARD_END(u"KOrvanItemMergeDlg::UpdateAutoPutItem")
+}
 
 // ---- opening and closing ----
 
@@ -664,7 +710,11 @@ int KOrvanItemMergeDlg::OnShowWindow(int32_t shown) {
     K_GUARD_END(u"KOrvanItemMergeDlg::OnShowWindow")
 }
 
-void KOrvanItemMergeDlg::OnMoved(int32_t x, int32_t y) { m_Cycle.FollowMove(x, y); }
+void KOrvanItemMergeDlg::OnMoved(int32_t x, int32_t y) {
+    K_GUARD_BEGIN
+    m_Cycle.FollowMove(x, y);
+    K_GUARD_END(u"KOrvanItemMergeDlg::OnMoved")
+}
 
 void KOrvanItemMergeDlg::OnCancel() {
     K_GUARD_BEGIN
@@ -676,6 +726,7 @@ void KOrvanItemMergeDlg::OnCancel() {
 }
 
 void KOrvanItemMergeDlg::SetGoldType(int32_t type) {
+    K_GUARD_BEGIN
     m_nGoldType = type;
     const uint32_t captionText = steps::ShowGoldIcons(m_apGoldIcon, type);
     if (captionText && m_pGoldLabel && CStringInfoManager::Exists()) {
@@ -683,4 +734,5 @@ void KOrvanItemMergeDlg::SetGoldType(int32_t type) {
         CStringInfoManager::Instance()->GetStringInfoData(captionText, caption);
         m_pGoldLabel->SetStaticText(caption, 0);
     }
+    K_GUARD_END(u"KOrvanItemMergeDlg::SetGoldType")
 }

@@ -42,18 +42,29 @@ void Log(const char16_t* format, const char16_t* name, int32_t value) {
 
 }  // namespace MergeDlgNew
 
-bool KOrvanItemMergeDlgNew::AutoPutOn() const { return m_Cycle.AutoPutOn(); }
+bool KOrvanItemMergeDlgNew::AutoPutOn() const {
+    K_GUARD_BEGIN
+    return m_Cycle.AutoPutOn();
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::AutoPutOn")
+}
 
-CCompItemData* KOrvanItemMergeDlgNew::EquipInstance() const { return steps::MainSlotItem(m_oOriginEquip); }
+CCompItemData* KOrvanItemMergeDlgNew::EquipInstance() const {
+    K_GUARD_BEGIN
+    return steps::MainSlotItem(m_oOriginEquip);
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::EquipInstance")
+}
 
 uint16_t KOrvanItemMergeDlgNew::KindMergeId(CCompItemData& item, int32_t kind) {
+    K_GUARD_BEGIN
     if (kind == 0) return item.GetMergeID();
     SEXTMERGEINFO* ext = nullptr;
     if (kind < 0 || item.GetExtMergeInfo(kind, &ext) != 0 || !ext) return 0;
     return ext->wMergeID;
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::KindMergeId")
 }
 
 int32_t KOrvanItemMergeDlgNew::CheckSelectScroll(uint16_t& mergeId, int32_t scrollType) const {
+    K_GUARD_BEGIN
     if (scrollType < 0 || scrollType > 12) return 16;
     if (m_oOriginEquip.IsEmpty()) return 1;
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(m_oOriginEquip.unItemID);
@@ -78,17 +89,21 @@ int32_t KOrvanItemMergeDlgNew::CheckSelectScroll(uint16_t& mergeId, int32_t scro
     if (level > CSysFunctionManager::SwitchValue(FO_MAXMERGELEV)) return 5;
     mergeId = composed;
     return 0;
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::CheckSelectScroll")
 }
 
 void KOrvanItemMergeDlgNew::ShowResponseMessage(int32_t result) {
+    K_GUARD_BEGIN
     const bool debug = IsDebugOutputOn();
     if (result < 0 || result > 19)
         MergeDlgNew::Log(u"%s::ShowResponseMessage() unknown result %d\n", LogName(), result);
     if (const uint32_t id = KOrvanItemMergeDlg::ResponseMessageId(result, debug)) CItemOperationCycle::ShowMessage(id);
     if (result == 10 && debug) CItemOperationCycle::ShowMessage(51811);
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::ShowResponseMessage")
 }
 
 void KOrvanItemMergeDlgNew::UpdateBtnState() {
+    K_GUARD_BEGIN
     if (!m_pAgreeButton) return;
     m_pAgreeButton->ForceButtonState(2);
     CItemMergeManager* merges = MergeDlgNew::Merges();
@@ -113,17 +128,21 @@ void KOrvanItemMergeDlgNew::UpdateBtnState() {
     }
     if (ready) m_pAgreeButton->ForceButtonState(0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::UpdateBtnState")
 }
 
 // ---- putting items in and choosing a scroll ----
 
 bool KOrvanItemMergeDlgNew::KindAllows(CCompItemData& item) const {
+    K_GUARD_BEGIN
     // Kind 1 builds on the item's own merge, kind 2 also on entry 1.
     return !((m_nMergeKind == 1 && item.GetMergeID() == 0) ||
              (m_nMergeKind == 2 && (item.GetMergeID() == 0 || KindMergeId(item, 1) == 0)));
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::KindAllows")
 }
 
 void KOrvanItemMergeDlgNew::TakeEquip(uint32_t itemId, int32_t index, uint8_t source, const SDragData* drag) {
+    K_GUARD_BEGIN
     if (!m_oOriginEquip.IsEmpty()) CItemOperationCycle::GiveBack(m_oOriginEquip, m_oOriginEquip.bySource);
     if (source == eItemOpSource_Backpack && AutoPutOn()) {
         m_Cycle.ClearBoxes();
@@ -131,11 +150,14 @@ void KOrvanItemMergeDlgNew::TakeEquip(uint32_t itemId, int32_t index, uint8_t so
     }
     steps::FillMainSlot(m_oOriginEquip, itemId, index, source, drag);
     steps::AfterEquipChange(*this);
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::TakeEquip")
 }
 
 void KOrvanItemMergeDlgNew::PutStone(uint32_t itemId, int32_t index) {
+    K_GUARD_BEGIN
     CItemOperationCycle::PutInto(m_oMergeStickyStone, itemId, index);
     UpdateAntiDestroyIcon();
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::PutStone")
 }
 
 int KOrvanItemMergeDlgNew::OnDrop(SDragData* data) {
@@ -205,6 +227,7 @@ void KOrvanItemMergeDlgNew::OnItemMergeByItemDlg(const SPLAYERITEM& slot, int32_
 }
 
 void KOrvanItemMergeDlgNew::TakeOutSlot(int32_t subId) {
+    K_GUARD_BEGIN
     if (subId == kEquipSubId) {
         if (steps::GiveBackEquip(*this)) steps::AfterEquipChange(*this);
     } else if (subId == kStoneSubId) {
@@ -214,6 +237,7 @@ void KOrvanItemMergeDlgNew::TakeOutSlot(int32_t subId) {
             UpdateBtnState();
         }
     }
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::TakeOutSlot")
 }
 
 int KOrvanItemMergeDlgNew::OnCommand(uint32_t command, intptr_t param) {
@@ -252,12 +276,14 @@ int KOrvanItemMergeDlgNew::OnCommand(uint32_t command, intptr_t param) {
 // ---- agree ----
 
 int32_t KOrvanItemMergeDlgNew::CheckAutoPutItem() {
+    K_GUARD_BEGIN
     if (!AutoPutOn()) return 0;
     // The stone box: ticked, its choice goes into the stone slot (15923,
     // the window's own empty-box text, when it has none); unticked, the
     // stone slot is emptied.
     if (m_Cycle.TakeBoxChoice(0, MergeDlgNew::kEmptyBoxText, false) != 0) return -1;
     return steps::TakeBoxScroll(*this);
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::CheckAutoPutItem")
 }
 
 void KOrvanItemMergeDlgNew::OnAgree() {
@@ -290,7 +316,9 @@ void KOrvanItemMergeDlgNew::OnAgree() {
 }
 
 void KOrvanItemMergeDlgNew::UpdateMessage(void* owner, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     steps::AnswerConfirmation<KOrvanItemMergeDlgNew>(owner, answer);
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::UpdateMessage")
 }
 
 void KOrvanItemMergeDlgNew::OnConfirmMessage() {
@@ -388,6 +416,7 @@ void KOrvanItemMergeDlgNew::ClearData4Response(int32_t flag, const uint8_t* answ
 }
 
 int32_t KOrvanItemMergeDlgNew::RegetMergeItem() {
+    K_GUARD_BEGIN
     const uint8_t source = m_oOriginEquip.bySource;
     if (source != eItemOpSource_Backpack && source != eItemOpSource_Worn) return 1;
     // What the answer left may no longer be merged: a locked item (18956),
@@ -438,23 +467,33 @@ int32_t KOrvanItemMergeDlgNew::RegetMergeItem() {
     if (kindRefused(*equip) || mergeType6(*attr)) return 1;
     CItemOperationCycle::MarkTaken(m_oOriginEquip, source);
     return 0;
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::RegetMergeItem")
 }
 
 void KOrvanItemMergeDlgNew::ClearStepData() {
+    K_GUARD_BEGIN
     steps::ResetStep(*this, m_oMergeStickyStone, [] {});
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::ClearStepData")
 }
 
-void KOrvanItemMergeDlgNew::ClearChoice() { steps::ClearChoice(*this); }
+void KOrvanItemMergeDlgNew::ClearChoice() {
+    K_GUARD_BEGIN
+    steps::ClearChoice(*this);
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::ClearChoice")
+}
 
 void KOrvanItemMergeDlgNew::ClearData() {
+    K_GUARD_BEGIN
     m_Cycle.ClearBoxes();
     ClearChoice();
     m_oOriginEquip.Reset();
     m_oMergeStickyStone = SItemOpSlot{};
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::ClearData")
 }
 
 void KOrvanItemMergeDlgNew::RefreshUI() {
+    K_GUARD_BEGIN
     ++m_nRefreshCount;
     // Nothing to check without automatic placement or without a scroll.
     if (!AutoPutOn() || eNewScrollType == kNoScroll) return;
@@ -462,4 +501,5 @@ void KOrvanItemMergeDlgNew::RefreshUI() {
     UpdateScrollList();
     UpdateRenderString();
     UpdateBtnState();
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::RefreshUI")
 }

@@ -140,13 +140,17 @@ void KOrvanItemMergeDlgNew::InitWindow() {
 }
 
 KPoint KOrvanItemMergeExtendDlgNew::EffectOffset() const {
+    K_GUARD_BEGIN
     if (!m_pEquipIcon) return KPoint{kEffectX, kEffectY};
     return KPoint{m_pEquipIcon->m_nX + m_pEquipIcon->m_nWidth / 2, m_pEquipIcon->m_nY + m_pEquipIcon->m_nHeight / 2};
+    K_GUARD_END(u"KOrvanItemMergeExtendDlgNew::EffectOffset")
 }
 
 int32_t KOrvanItemMergeDlgNew::CostX() const {
+    K_GUARD_BEGIN
     if (!IsExtend()) return kCostRight;
     return KWindowManager::CalculationEndWord(Text(15907), kExtendCostX, 0, kExtendCaptionWidth, 0, 14);
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::CostX")
 }
 
 // ---- opening and closing ----
@@ -168,32 +172,46 @@ void KOrvanItemMergeDlgNew::OnCancel() {
     K_GUARD_END(u"KOrvanItemMergeDlgNew::OnCancel")
 }
 
-void KOrvanItemMergeDlgNew::OnMoved(int32_t x, int32_t y) { m_Cycle.FollowMove(x, y); }
+void KOrvanItemMergeDlgNew::OnMoved(int32_t x, int32_t y) {
+    K_GUARD_BEGIN
+    m_Cycle.FollowMove(x, y);
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::OnMoved")
+}
 
 void KOrvanItemMergeDlgNew::SetGoldType(int32_t type) {
+    K_GUARD_BEGIN
     m_nGoldType = type;
     const uint32_t caption = ItemMergeWindowSteps::ShowGoldIcons(m_apGoldIcon, type);
     if (caption && m_pCaptionLabel && !SwitchOn(FO_ENABLESHOWSUCCESSRATE)) m_pCaptionLabel->SetStaticText(Text(caption), 0);
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::SetGoldType")
 }
 
 void KOrvanItemMergeDlgNew::ShowSuccessEffect() {
+    K_GUARD_BEGIN
     const KPoint at = EffectOffset();
     m_Cycle.ShowEffect(KBasicString(u"UIEM01.006"), at.x, at.y);
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::ShowSuccessEffect")
 }
 
 void KOrvanItemMergeDlgNew::ShowFailureEffect() {
+    K_GUARD_BEGIN
     const KPoint at = EffectOffset();
     m_Cycle.ShowEffect(KBasicString(u"UIEM01.007"), at.x, at.y);
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::ShowFailureEffect")
 }
 
 // ---- the scroll list ----
 
 int KOrvanItemMergeDlgNew::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     return ItemMergeWindowSteps::WheelList(*this, delta, kScrollTypes - Lines());
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::OnMouseWheel")
 }
 
 void KOrvanItemMergeDlgNew::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     ItemMergeWindowSteps::ScrollListTo(*this, position, kScrollTypes - Lines());
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::OnScrollBarNotify")
 }
 
 void KOrvanItemMergeDlgNew::UpdateScrollList() {
@@ -236,6 +254,7 @@ void KOrvanItemMergeDlgNew::UpdateScrollList() {
 // ---- icons ----
 
 void KOrvanItemMergeDlgNew::UpdateEquipIcon() {
+    K_GUARD_BEGIN
     if (!m_pEquipIcon || ItemMergeWindowSteps::EquipIconEmptied(*this, m_pEquipIcon)) return;
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(m_oOriginEquip.unItemID);
     const CCompItemData* item = EquipInstance();
@@ -247,9 +266,11 @@ void KOrvanItemMergeDlgNew::UpdateEquipIcon() {
         m_pAutoPutBox->AutoPutFirstItem();
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::UpdateEquipIcon")
 }
 
 void KOrvanItemMergeDlgNew::UpdateAntiDestroyIcon() {
+    K_GUARD_BEGIN
     if (m_pStoneIcon) {
         const SITEMATTR* attr =
             m_oMergeStickyStone.IsEmpty() ? nullptr : CItemOperationCycle::ItemRow(m_oMergeStickyStone.unItemID);
@@ -262,15 +283,22 @@ void KOrvanItemMergeDlgNew::UpdateAntiDestroyIcon() {
     }
     UpdateTriggerTip();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::UpdateAntiDestroyIcon")
 }
 
 void KOrvanItemMergeDlgNew::UpdateTriggerTip() {
+    K_GUARD_BEGIN
     if (!m_pGuideButton) return;
     const bool stoneShown = m_pStoneIcon && !m_pStoneIcon->IsHidden();
     m_pGuideButton->ShowWindow(AutoPutOn() || stoneShown ? eShow_Hide : eShow_Show, 0);
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::UpdateTriggerTip")
 }
 
-void KOrvanItemMergeDlgNew::UpdateAutoPutItem() { m_Cycle.UpdateAutoPutBoxes(!m_oOriginEquip.IsEmpty()); }
+void KOrvanItemMergeDlgNew::UpdateAutoPutItem() {
+    K_GUARD_BEGIN
+    m_Cycle.UpdateAutoPutBoxes(!m_oOriginEquip.IsEmpty());
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::UpdateAutoPutItem")
+}
 
 void KOrvanItemMergeDlgNew::UpdateMaterialIcon() {
     K_GUARD_BEGIN
@@ -295,6 +323,7 @@ void KOrvanItemMergeDlgNew::UpdateFixRenderString() {
 }
 
 float KOrvanItemMergeDlgNew::ClientChance() const {
+    K_GUARD_BEGIN
     int32_t level = 0;
     CItemMergeManager* merges = MergeDlgNewTexts::Merges();
     if (!merges || m_wNewMergeID == 0 || CItemMergeManager::GetMargeLevByMergeID(m_wNewMergeID, level) != 0) return -1.0f;
@@ -303,6 +332,7 @@ float KOrvanItemMergeDlgNew::ClientChance() const {
     if (!CItemManager::Exists() || CItemManager::Instance()->GetEquipmentData(m_oOriginEquip.unItemID, equip) != 0 || !equip)
         return -1.0f;
     return NewItemMerge::ChancePercent(merges->GetItemMergeProbility(level, equip->byEquipRank), CSysFunctionManager::SwitchValue(FO_MERGERPROB));
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::ClientChance")
 }
 
 void KOrvanItemMergeDlgNew::UpdateRenderString() {
@@ -438,9 +468,11 @@ void KOrvanItemMergeDlgNew::OnDropped(SDragData* data, const KPoint& point, int3
 
 int KOrvanItemMergeDlgNew::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                         int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     if (SwitchOn(FO_ENABLEIBITEMGUIDEINFO)) return QueryTipData_CN(hovered, data, startMode, direction, index);
     CItemOperationCycle::BeginTip(m_pTip.get(), startMode, direction);
     return PlainTip(hovered, data, index, false);
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::QueryTipData")
 }
 
 int KOrvanItemMergeDlgNew::QueryTipData_CN(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,

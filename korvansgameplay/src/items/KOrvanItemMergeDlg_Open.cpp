@@ -22,6 +22,7 @@ void KOrvanItemMergeDlgNew::class_PropertiesSetup() {}
 void KOrvanItemMergeExtendDlgNew::class_PropertiesSetup() {}
 
 void KOrvanItemMergeDlg::RefreshOpen() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     KWindowManager* windows = KWindowManager::Instance();
     const CFunctionOption* options =
@@ -37,4 +38,5 @@ void KOrvanItemMergeDlg::RefreshOpen() {
     }
     KOrvanItemMergeDlg* dialog = windows->FindDialog<KOrvanItemMergeDlg>(kKind);
     if (dialog && dialog->IsVisible()) dialog->RefreshUI();
+    K_GUARD_END(u"KOrvanItemMergeDlg::RefreshOpen")
 }

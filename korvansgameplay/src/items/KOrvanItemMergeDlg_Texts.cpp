@@ -55,6 +55,7 @@ float BaseChance(int32_t level) {
 // ---- the result table ----
 
 uint32_t KOrvanItemMergeDlg::ResponseMessageId(int32_t result, bool debug) {
+    K_GUARD_BEGIN
     switch (result) {
     case 0: return 51801;
     case 1: return 51803;
@@ -78,19 +79,30 @@ uint32_t KOrvanItemMergeDlg::ResponseMessageId(int32_t result, bool debug) {
     case 19: return 20227;
     default: return 0;
     }
+    K_GUARD_END(u"KOrvanItemMergeDlg::ResponseMessageId")
 }
 
 void KOrvanItemMergeDlg::ShowResponseMessage(int32_t result) {
+    K_GUARD_BEGIN
     const bool debug = IsDebugOutputOn();
     if (result < 0 || result > 19)
         CLogManager::Instance()->LogMessage(LOG_NOTICE, 13, u"KOrvanItemMergeDlg::ShowResponseMessage() unknown result %d\n",
                                             result);
     if (const uint32_t id = ResponseMessageId(result, debug)) CItemOperationCycle::ShowMessage(id);
     if (result == 10 && debug) CItemOperationCycle::ShowMessage(51811);
+    K_GUARD_END(u"KOrvanItemMergeDlg::ShowResponseMessage")
 }
 
-void KOrvanItemMergeDlg::ShowSuccessEffect() { m_Cycle.ShowEffect(KBasicString(u"UIEM01.006"), kEffectX, kEffectY); }
-void KOrvanItemMergeDlg::ShowFailureEffect() { m_Cycle.ShowEffect(KBasicString(u"UIEM01.007"), kEffectX, kEffectY); }
+void KOrvanItemMergeDlg::ShowSuccessEffect() {
+    K_GUARD_BEGIN
+    m_Cycle.ShowEffect(KBasicString(u"UIEM01.006"), kEffectX, kEffectY);
+    K_GUARD_END(u"KOrvanItemMergeDlg::ShowSuccessEffect")
+}
+void KOrvanItemMergeDlg::ShowFailureEffect() {
+    K_GUARD_BEGIN
+    m_Cycle.ShowEffect(KBasicString(u"UIEM01.007"), kEffectX, kEffectY);
+    K_GUARD_END(u"KOrvanItemMergeDlg::ShowFailureEffect")
+}
 
 // ---- the scroll list ----
 
@@ -124,6 +136,7 @@ void KOrvanItemMergeDlg::UpdateScrollList() {
 // ---- icons ----
 
 void KOrvanItemMergeDlg::UpdateEquipIcon() {
+    K_GUARD_BEGIN
     if (!m_pEquipIcon || ItemMergeWindowSteps::EquipIconEmptied(*this, m_pEquipIcon)) return;
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(m_oOriginEquip.unItemID);
     const CCompItemData* item = EquipInstance();
@@ -143,6 +156,7 @@ void KOrvanItemMergeDlg::UpdateEquipIcon() {
         }
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemMergeDlg::UpdateEquipIcon")
 }
 
 namespace MergeDlgTexts {
@@ -166,13 +180,19 @@ void UpdateStoneIcon(KOrvanItemMergeDlg& dlg, KItemPicture* icon, SItemOpSlot& s
 }  // namespace MergeDlgTexts
 
 void KOrvanItemMergeDlg::UpdateLuckyStoneIcon() {
+    K_GUARD_BEGIN
     MergeDlgTexts::UpdateStoneIcon(*this, m_pLuckyIcon, m_oLuckyStone, kLuckyClass, true);
+    K_GUARD_END(u"KOrvanItemMergeDlg::UpdateLuckyStoneIcon")
 }
 void KOrvanItemMergeDlg::UpdateAntiDestroyIcon() {
+    K_GUARD_BEGIN
     MergeDlgTexts::UpdateStoneIcon(*this, m_pAntiDestroyIcon, m_oAntiDestroyStone, kAntiDestroyClass, true);
+    K_GUARD_END(u"KOrvanItemMergeDlg::UpdateAntiDestroyIcon")
 }
 void KOrvanItemMergeDlg::UpdateAssuranceStoneIcon() {
+    K_GUARD_BEGIN
     MergeDlgTexts::UpdateStoneIcon(*this, m_pAssuranceIcon, m_oAssuranceStone, -1, false);
+    K_GUARD_END(u"KOrvanItemMergeDlg::UpdateAssuranceStoneIcon")
 }
 
 void KOrvanItemMergeDlg::UpdateMaterialIcon() {
@@ -184,6 +204,7 @@ void KOrvanItemMergeDlg::UpdateMaterialIcon() {
 // ---- buttons and guide buttons ----
 
 void KOrvanItemMergeDlg::UpdateBtnState() {
+    K_GUARD_BEGIN
     if (m_pAgreeButton) {
         m_pAgreeButton->SetButtonDefaultState(2);
         if (eNewScrollType != kNoScroll && CItemMergeManager::Exists() &&
@@ -193,9 +214,11 @@ void KOrvanItemMergeDlg::UpdateBtnState() {
     }
     m_Cycle.UpdateBusyButtons();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemMergeDlg::UpdateBtnState")
 }
 
 void KOrvanItemMergeDlg::UpdateTriggerTip() {
+    K_GUARD_BEGIN
     if (AutoPutOn()) {
         for (KButtonBase* guide : m_apGuideButton)
             if (guide) guide->ShowWindow(eShow_Hide, 0);
@@ -208,6 +231,7 @@ void KOrvanItemMergeDlg::UpdateTriggerTip() {
         const bool empty = !icons[k] || icons[k]->IsHidden();
         m_apGuideButton[k]->ShowWindow(empty ? eShow_Show : eShow_Hide, 0);
     }
+    K_GUARD_END(u"KOrvanItemMergeDlg::UpdateTriggerTip")
 }
 
 // ---- texts ----
@@ -230,6 +254,7 @@ void KOrvanItemMergeDlg::UpdateFixRenderString() {
 }
 
 float KOrvanItemMergeDlg::ClientChance() const {
+    K_GUARD_BEGIN
     int32_t level = 0;
     if (m_wNewMergeID == 0 || CItemMergeManager::GetMargeLevByMergeID(m_wNewMergeID, level) != 0) return -1.0f;
     if (level < 1 || level > 12) return -1.0f;
@@ -240,6 +265,7 @@ float KOrvanItemMergeDlg::ClientChance() const {
     }
     chance += float(CSysFunctionManager::SwitchValue(FO_MERGERPROB)) / 10.0f;
     return std::min(chance, 100.0f);
+    K_GUARD_END(u"KOrvanItemMergeDlg::ClientChance")
 }
 
 void KOrvanItemMergeDlg::UpdateRenderString() {

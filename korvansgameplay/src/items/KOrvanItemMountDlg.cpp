@@ -90,6 +90,7 @@ void KOrvanItemMountDlg::InitWindow() {
 // ---- putting items in, taking them out ----
 
 void KOrvanItemMountDlg::TakeOutSlot(int32_t subId) {
+    K_GUARD_BEGIN
     switch (subId) {
         case kStoneSubId:
             if (!CItemOperationCycle::TakeOut(m_oMountStone)) return;
@@ -114,19 +115,23 @@ void KOrvanItemMountDlg::TakeOutSlot(int32_t subId) {
         default: return;
     }
     RefreshAll();
+    K_GUARD_END(u"KOrvanItemMountDlg::TakeOutSlot")
 }
 
 const SItemOpSlot* KOrvanItemMountDlg::DragSlot(int32_t element) const {
+    K_GUARD_BEGIN
     return element == kEquipSubId        ? &m_oOriginEquip
            : element == kLuckySubId       ? &m_oLuckyStone
            : element == kAntiDestroySubId ? &m_oAntiDestroyStone
            : element == kStoneSubId       ? &m_oMountStone
                                           : nullptr;
+    K_GUARD_END(u"KOrvanItemMountDlg::DragSlot")
 }
 
 // ---- commands ----
 
 bool KOrvanItemMountDlg::OnOwnCommand(uint32_t event, uint32_t, intptr_t param) {
+    K_GUARD_BEGIN
     switch (event) {
         case 7:
             if (m_Cycle.AutoPutOn()) {
@@ -145,18 +150,22 @@ bool KOrvanItemMountDlg::OnOwnCommand(uint32_t event, uint32_t, intptr_t param) 
             return true;
         default: return false;
     }
+    K_GUARD_END(u"KOrvanItemMountDlg::OnOwnCommand")
 }
 
 // ---- agree ----
 
 int32_t KOrvanItemMountDlg::CheckAutoPutItem() {
+    K_GUARD_BEGIN
     if (!m_Cycle.AutoPutOn()) return 0;
     return m_Cycle.TakeBoxChoices();
+    K_GUARD_END(u"KOrvanItemMountDlg::CheckAutoPutItem")
 }
 
 // ---- icons, buttons, texts ----
 
 void KOrvanItemMountDlg::RefreshAll() {
+    K_GUARD_BEGIN
     UpdateEquipIcon();
     UpdateAutoPutItem();
     UpdateLuckyStoneIcon();
@@ -164,23 +173,29 @@ void KOrvanItemMountDlg::RefreshAll() {
     UpdateEquipHole();
     UpdateRenderString();
     UpdateBtnState();
+    K_GUARD_END(u"KOrvanItemMountDlg::RefreshAll")
 }
 
 void KOrvanItemMountDlg::UpdateAutoPutItem() {
+    K_GUARD_BEGIN
     m_Cycle.UpdateAutoPutBoxes(!m_oOriginEquip.IsEmpty());
     if (!m_Cycle.AutoPutOn() || m_oLuckyStone.IsEmpty()) return;
     uint32_t id = 0;
     uint8_t index = 0;
     m_pAutoPut->GetTheSelectItemIDAndIndex(id, index);
     if (id != 0) m_oLuckyStone = SItemOpSlot{index, id};
+    K_GUARD_END(u"KOrvanItemMountDlg::UpdateAutoPutItem")
 }
 
 void KOrvanItemMountDlg::UpdateMaterialIcon() {
+    K_GUARD_BEGIN
     ShowIcon(m_pStoneIcon, CItemOperationCycle::ItemRow(m_oMountStone.unItemID), 1);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemMountDlg::UpdateMaterialIcon")
 }
 
 void KOrvanItemMountDlg::UpdateLuckyStoneIcon() {
+    K_GUARD_BEGIN
     if (m_Cycle.AutoPutOn()) {
         ClearIcon(m_pLuckyIcon);
         return;
@@ -197,14 +212,18 @@ void KOrvanItemMountDlg::UpdateLuckyStoneIcon() {
     UpdateTriggerTip();
     UpdateRenderString();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemMountDlg::UpdateLuckyStoneIcon")
 }
 
 bool KOrvanItemMountDlg::AgreeReady() const {
+    K_GUARD_BEGIN
     CCompItemData* equip = EquipAtIndex();
     return equip && MountWindow::SlotFound(m_oMountStone) && CItemMountManager::CheckMountEquipment(equip) == 0;
+    K_GUARD_END(u"KOrvanItemMountDlg::AgreeReady")
 }
 
 void KOrvanItemMountDlg::UpdateFixRenderString() {
+    K_GUARD_BEGIN
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
     if (m_apCaption[0]) m_apCaption[0]->SetStaticText(MountWindow::Text(19309), 0);
     if (m_apCaption[1]) m_apCaption[1]->SetStaticText(MountWindow::Text(19310), 0);
@@ -218,6 +237,7 @@ void KOrvanItemMountDlg::UpdateFixRenderString() {
     }
     m_strEquipCaption = MountWindow::Text(15902);
     m_strStoneCaption = MountWindow::Text(19308);
+    K_GUARD_END(u"KOrvanItemMountDlg::UpdateFixRenderString")
 }
 
 void KOrvanItemMountDlg::UpdateRenderString() {
@@ -275,7 +295,9 @@ int KOrvanItemMountDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** 
 // ---- drawing ----
 
 void KOrvanItemMountDlg::DrawTexts(uint8_t alpha) {
+    K_GUARD_BEGIN
     DrawCostAndMoney(alpha);
     DrawCaptionOver(m_strEquipCaption, m_pEquipIcon, alpha);
     DrawCaptionOver(m_strStoneCaption, m_pStoneIcon, alpha);
+    K_GUARD_END(u"KOrvanItemMountDlg::DrawTexts")
 }

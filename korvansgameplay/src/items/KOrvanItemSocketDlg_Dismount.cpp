@@ -77,17 +77,20 @@ void KOrvanItemDismountDlg::InitWindow() {
 }
 
 int KOrvanItemDismountDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KOrvanItemSocketDlgBase::OnShowWindow(shown);
     if (shown) {
         UpdatePliersIcon();
         UpdateEquipHole();
     }
     return result;
+    K_GUARD_END(u"KOrvanItemDismountDlg::OnShowWindow")
 }
 
 // ---- the equipment in and out ----
 
 int32_t KOrvanItemDismountDlg::PutIn(uint32_t itemId, int32_t index, bool byDrop) {
+    K_GUARD_BEGIN
     if (m_Cycle.Refused(byDrop ? u"OnDrop" : u"OnItemDismountByItemDlg")) return 0;
     const SITEMATTR* attr = nullptr;
     CCompItemData* item = m_Cycle.CheckPutIn(itemId, index, eItemOpSource_Backpack, true, byDrop, &attr);
@@ -106,9 +109,11 @@ int32_t KOrvanItemDismountDlg::PutIn(uint32_t itemId, int32_t index, bool byDrop
     if (m_Cycle.AutoPutOn()) ClearData();
     CItemOperationCycle::PutInto(m_oOriginEquip, itemId, index);
     return 1;
+    K_GUARD_END(u"KOrvanItemDismountDlg::PutIn")
 }
 
 void KOrvanItemDismountDlg::TakeOutEquip() {
+    K_GUARD_BEGIN
     if (m_oOriginEquip.IsEmpty()) return;
     CItemOperationCycle::GiveBack(m_oOriginEquip);
     if (m_Cycle.AutoPutOn())
@@ -120,19 +125,25 @@ void KOrvanItemDismountDlg::TakeOutEquip() {
     UpdateEquipHole();
     UpdateRenderString();
     UpdateBtnState();
+    K_GUARD_END(u"KOrvanItemDismountDlg::TakeOutEquip")
 }
 
 const SItemOpSlot* KOrvanItemDismountDlg::DragSlot(int32_t element) const {
+    K_GUARD_BEGIN
     return element == kEquipSubId ? &m_oOriginEquip : nullptr;
+    K_GUARD_END(u"KOrvanItemDismountDlg::DragSlot")
 }
 
 KItemPicture* KOrvanItemDismountDlg::DockIcon(const SITEMATTR& attr) const {
+    K_GUARD_BEGIN
     return attr.wClassify <= 116 ? m_pEquipIcon : nullptr;
+    K_GUARD_END(u"KOrvanItemDismountDlg::DockIcon")
 }
 
 // ---- commands ----
 
 void KOrvanItemDismountDlg::ChooseSocket(int32_t subId) {
+    K_GUARD_BEGIN
     m_wStoneID = 0;
     if (CCompItemData* equip = EquipAtIndex(); equip && subId >= FirstSocketSubId() &&
                                                subId < FirstSocketSubId() + kSocketPictures) {
@@ -140,9 +151,11 @@ void KOrvanItemDismountDlg::ChooseSocket(int32_t subId) {
         m_wStoneID = equip->GetMountStone_StoneID(m_nSocketIndex);
     }
     RefreshAll();
+    K_GUARD_END(u"KOrvanItemDismountDlg::ChooseSocket")
 }
 
 bool KOrvanItemDismountDlg::OnOwnCommand(uint32_t event, uint32_t sub, intptr_t param) {
+    K_GUARD_BEGIN
     switch (event) {
         case 1:
             // The choice is taken while busy too: the full bar checks it again.
@@ -164,11 +177,13 @@ bool KOrvanItemDismountDlg::OnOwnCommand(uint32_t event, uint32_t sub, intptr_t 
             return true;
         default: return false;
     }
+    K_GUARD_END(u"KOrvanItemDismountDlg::OnOwnCommand")
 }
 
 // ---- agree ----
 
 int32_t KOrvanItemDismountDlg::CheckAutoPutItem() {
+    K_GUARD_BEGIN
     if (!m_Cycle.AutoPutOn()) return 0;
     const bool ticked = m_pAutoPut->m_pCheckBox && m_pAutoPut->m_pCheckBox->GetCheck() != 0;
     if (!ticked) {
@@ -184,21 +199,29 @@ int32_t KOrvanItemDismountDlg::CheckAutoPutItem() {
     }
     m_oPliers = SItemOpSlot{index, id};
     return 0;
+    K_GUARD_END(u"KOrvanItemDismountDlg::CheckAutoPutItem")
 }
 
 // ---- icons, buttons, texts ----
 
 void KOrvanItemDismountDlg::RefreshAll() {
+    K_GUARD_BEGIN
     UpdateEquipIcon();
     UpdateAutoPutItem();
     UpdateEquipHole();
     UpdateRenderString();
     UpdateBtnState();
+    K_GUARD_END(u"KOrvanItemDismountDlg::RefreshAll")
 }
 
-void KOrvanItemDismountDlg::UpdateAutoPutItem() { m_Cycle.UpdateAutoPutBoxes(!m_oOriginEquip.IsEmpty()); }
+void KOrvanItemDismountDlg::UpdateAutoPutItem() {
+    K_GUARD_BEGIN
+    m_Cycle.UpdateAutoPutBoxes(!m_oOriginEquip.IsEmpty());
+    K_GUARD_END(u"KOrvanItemDismountDlg::UpdateAutoPutItem")
+}
 
 void KOrvanItemDismountDlg::UpdatePliersIcon() {
+    K_GUARD_BEGIN
     if (m_Cycle.AutoPutOn()) {
         ClearIcon(m_pPliersIcon);
         return;
@@ -210,12 +233,15 @@ void KOrvanItemDismountDlg::UpdatePliersIcon() {
         ClearIcon(m_pPliersIcon);
     UpdateTriggerTip();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemDismountDlg::UpdatePliersIcon")
 }
 
 bool KOrvanItemDismountDlg::AgreeReady() const {
+    K_GUARD_BEGIN
     CCompItemData* equip = EquipAtIndex();
     return !m_oPliers.IsEmpty() && m_wStoneID != 0 && equip &&
            CItemMountManager::CheckDismountEquipment(equip, m_wStoneID, m_nSocketIndex) == 0;
+    K_GUARD_END(u"KOrvanItemDismountDlg::AgreeReady")
 }
 
 void KOrvanItemDismountDlg::UpdateRenderString() {
@@ -227,12 +253,14 @@ void KOrvanItemDismountDlg::UpdateRenderString() {
 }
 
 void KOrvanItemDismountDlg::UpdateEquipHole() {
+    K_GUARD_BEGIN
     // The picture of the chosen socket is drawn pressed while it shows a
     // stone. The socket index outlives the stone choice (the answer's reset
     // and ClearData clear only the stone id), so after a refused removal
     // the socket stays marked while agree waits for a new click.
     m_nPressedSocket = m_nSocketIndex;
     KOrvanItemSocketDlgBase::UpdateEquipHole();
+    K_GUARD_END(u"KOrvanItemDismountDlg::UpdateEquipHole")
 }
 
 // ---- tips ----
@@ -251,6 +279,7 @@ int KOrvanItemDismountDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData
 // ---- drawing ----
 
 void KOrvanItemDismountDlg::DrawTexts(uint8_t alpha) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
     if (!m_strTitle.IsEmpty()) {
@@ -258,4 +287,5 @@ void KOrvanItemDismountDlg::DrawTexts(uint8_t alpha) {
         renderer->DrawText(29, 63, m_strTitle.c_str(), &white, 0, 1, 14);
     }
     DrawCostAndMoney(alpha);
+    K_GUARD_END(u"KOrvanItemDismountDlg::DrawTexts")
 }

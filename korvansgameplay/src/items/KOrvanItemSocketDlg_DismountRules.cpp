@@ -8,6 +8,7 @@ const uint16_t KOrvanItemDismountDlg::kKind = eDialog_ItemDismountDlg;
 void KOrvanItemDismountDlg::class_PropertiesSetup() {}
 
 uint32_t KOrvanItemDismountDlg::ResponseMessageId(int32_t code) {
+    K_GUARD_BEGIN
     switch (code) {
         case 0: return 19376;
         case 2: return 19375;
@@ -16,11 +17,14 @@ uint32_t KOrvanItemDismountDlg::ResponseMessageId(int32_t code) {
         case 5: return 19373;
         default: return 0;
     }
+    K_GUARD_END(u"KOrvanItemDismountDlg::ResponseMessageId")
 }
 
 void KOrvanItemDismountDlg::ClearData() {
+    K_GUARD_BEGIN
     KOrvanItemSocketDlgBase::ClearData();
     m_oPliers = SItemOpSlot{};
     m_byPliersCount = 0;
     m_wStoneID = 0;
+    K_GUARD_END(u"KOrvanItemDismountDlg::ClearData")
 }

@@ -14,6 +14,7 @@ void KOrvanItemSocketDlgBase::class_PropertiesSetup() {}
 void KOrvanItemMountDlg::class_PropertiesSetup() {}
 
 void KOrvanItemSocketDlgBase::ClearData4Response(int32_t keep, const CMessageReader& payload) {
+    K_GUARD_BEGIN
     if (keep != 1) {
         ClearData();
         RefreshAll();
@@ -30,21 +31,26 @@ void KOrvanItemSocketDlgBase::ClearData4Response(int32_t keep, const CMessageRea
     }
     ClearStepData();
     RefreshAll();
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::ClearData4Response")
 }
 
 void KOrvanItemSocketDlgBase::ClearData() {
+    K_GUARD_BEGIN
     m_oOriginEquip = SItemOpSlot{};
     m_oLuckyStone = SItemOpSlot{};
     m_Cycle.ClearBoxes();
     m_Cycle.StopTimeBar();
     m_nPressedSocket = -1;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::ClearData")
 }
 
 void KOrvanItemMountDlg::ClearData() {
+    K_GUARD_BEGIN
     KOrvanItemSocketDlgBase::ClearData();
     m_oAntiDestroyStone = m_oMountStone = SItemOpSlot{};
     m_nListChoice = kNoChoice;
+    K_GUARD_END(u"KOrvanItemMountDlg::ClearData")
 }
 
 namespace {
@@ -57,12 +63,15 @@ constexpr int16_t kMountChance[9][KOrvanItemMountDlg::kSockets] = {
 }  // namespace
 
 int32_t KOrvanItemMountDlg::ChanceEntry(int32_t stoneLevel, int32_t socket) {
+    K_GUARD_BEGIN
     if (stoneLevel < 0 || stoneLevel >= kStoneLevels || socket < 0 || socket >= kSockets) return -1;
     return kMountChance[stoneLevel < 8 ? stoneLevel : 8][socket];
+    K_GUARD_END(u"KOrvanItemMountDlg::ChanceEntry")
 }
 
 bool KOrvanItemMountDlg::MountRate(int32_t stoneLevel, int32_t socket, int32_t luckyRaise, int32_t prob,
                                    int32_t* rate) {
+    K_GUARD_BEGIN
     const int32_t entry = ChanceEntry(stoneLevel, socket);
     if (entry < 0 || !rate) return false;
     // The mount window truncates its sum (the punch window rounds).
@@ -72,9 +81,11 @@ bool KOrvanItemMountDlg::MountRate(int32_t stoneLevel, int32_t socket, int32_t l
     if (value < 1) value = 1;
     *rate = value;
     return true;
+    K_GUARD_END(u"KOrvanItemMountDlg::MountRate")
 }
 
 uint32_t KOrvanItemMountDlg::ResponseMessageId(int32_t code) {
+    K_GUARD_BEGIN
     switch (code) {
         case 0: return 19351;
         case 6: return 19340;
@@ -87,4 +98,5 @@ uint32_t KOrvanItemMountDlg::ResponseMessageId(int32_t code) {
         case 17: return 51812;
         default: return 0;
     }
+    K_GUARD_END(u"KOrvanItemMountDlg::ResponseMessageId")
 }

@@ -46,6 +46,7 @@ bool English() { return KSystemConfig::IsEnglishRegionLoaded(); }
 }  // namespace PunchWindow
 
 KOrvanItemPunchHoleVirClass::SLabelPlace KOrvanItemPunchHoleVirClass::LabelPlace(int32_t k) const {
+    K_GUARD_BEGIN
     const bool english = PunchWindow::English();
     switch (k) {
         case 0: return {31, 300, 180};
@@ -53,19 +54,24 @@ KOrvanItemPunchHoleVirClass::SLabelPlace KOrvanItemPunchHoleVirClass::LabelPlace
         case 2: return {29, 63, english ? 180 : 500};
         default: return {31, 382, english ? (PunchWindow::SwitchOn(FO_ENABLESHOWSUCCESSRATE) ? 120 : 60) : 180};
     }
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::LabelPlace")
 }
 
 KOrvanItemPunchHoleVirClass::SLabelPlace KOrvanItemPunchHoleExtendDlg::LabelPlace(int32_t k) const {
+    K_GUARD_BEGIN
     switch (k) {
         case 0: return {31, 300, 400};
         case 1: return {50, 357, 300};
         case 2: return {29, 63, 400};
         default: return {50, 382, 300};
     }
+    K_GUARD_END(u"KOrvanItemPunchHoleExtendDlg::LabelPlace")
 }
 
 KPoint KOrvanItemPunchHoleExtendDlg::EffectOffset() const {
+    K_GUARD_BEGIN
     return m_pEquipIcon ? KPoint{m_pEquipIcon->m_nX + 16, m_pEquipIcon->m_nY + 16} : KPoint{124, 194};
+    K_GUARD_END(u"KOrvanItemPunchHoleExtendDlg::EffectOffset")
 }
 
 void KOrvanItemPunchHoleVirClass::InitWindow() {
@@ -123,6 +129,7 @@ void KOrvanItemPunchHoleVirClass::InitWindow() {
 // ---- putting items in, taking them out ----
 
 void KOrvanItemPunchHoleVirClass::TakeOutSlot(int32_t subId) {
+    K_GUARD_BEGIN
     const bool autoPut = m_Cycle.AutoPutOn();
     switch (subId) {
         case kEquipSubId:
@@ -147,19 +154,23 @@ void KOrvanItemPunchHoleVirClass::TakeOutSlot(int32_t subId) {
         default: return;
     }
     RefreshAll();
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::TakeOutSlot")
 }
 
 const SItemOpSlot* KOrvanItemPunchHoleVirClass::DragSlot(int32_t element) const {
+    K_GUARD_BEGIN
     return element == kEquipSubId        ? &m_oOriginEquip
            : element == kLuckySubId       ? &m_oLuckyStone
            : element == kAntiDestroySubId ? &m_oAntiDestroyStone
            : element == kToolSubId        ? &m_oPunchHoleTool
                                           : nullptr;
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::DragSlot")
 }
 
 // ---- commands ----
 
 bool KOrvanItemPunchHoleVirClass::OnOwnCommand(uint32_t event, uint32_t, intptr_t param) {
+    K_GUARD_BEGIN
     switch (event) {
         case PunchWindow::kBoxChangedCommand:
             // The tool and the lucky stone follow their boxes at once (the
@@ -182,11 +193,13 @@ bool KOrvanItemPunchHoleVirClass::OnOwnCommand(uint32_t event, uint32_t, intptr_
         }
         default: return false;
     }
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::OnOwnCommand")
 }
 
 // ---- agree ----
 
 int32_t KOrvanItemPunchHoleVirClass::CheckAutoPutItem() {
+    K_GUARD_BEGIN
     if (!m_Cycle.AutoPutOn()) return 0;
     // Boxes 0 lucky stone, 1 anti-destroy stone, 2 tool. The tool's box
     // first: ticked without a tool is 19379; not ticked, the tool slot keeps
@@ -201,11 +214,13 @@ int32_t KOrvanItemPunchHoleVirClass::CheckAutoPutItem() {
         return -1;
     }
     return 0;
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::CheckAutoPutItem")
 }
 
 // ---- icons, buttons, texts ----
 
 void KOrvanItemPunchHoleVirClass::RefreshAll() {
+    K_GUARD_BEGIN
     UpdateEquipIcon();
     UpdateAutoPutItem();
     UpdateLuckyStoneIcon();
@@ -214,9 +229,11 @@ void KOrvanItemPunchHoleVirClass::RefreshAll() {
     UpdateEquipHole();
     UpdateRenderString();
     UpdateBtnState();
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::RefreshAll")
 }
 
 void KOrvanItemPunchHoleVirClass::UpdateAutoPutItem() {
+    K_GUARD_BEGIN
     const bool held[3] = {!m_oLuckyStone.IsEmpty(), !m_oAntiDestroyStone.IsEmpty(), !m_oPunchHoleTool.IsEmpty()};
     m_Cycle.UpdateAutoPutBoxes(!m_oOriginEquip.IsEmpty());
     if (!m_Cycle.AutoPutOn() || m_Cycle.IsBusy() || m_oOriginEquip.IsEmpty()) return;
@@ -227,6 +244,7 @@ void KOrvanItemPunchHoleVirClass::UpdateAutoPutItem() {
     if (held[0]) m_oLuckyStone = BoxChoice(m_apAutoPut[0]);
     if (held[1]) m_oAntiDestroyStone = SItemOpSlot{};
     if (held[2]) m_oPunchHoleTool = BoxChoice(m_apAutoPut[2]);
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::UpdateAutoPutItem")
 }
 
 namespace PunchWindow {
@@ -252,16 +270,21 @@ void StoneIcon(KOrvanItemPunchHoleVirClass& dlg, KItemPicture* icon, const SItem
 }  // namespace PunchWindow
 
 void KOrvanItemPunchHoleVirClass::UpdateLuckyStoneIcon() {
+    K_GUARD_BEGIN
     PunchWindow::StoneIcon(*this, m_pLuckyIcon, m_oLuckyStone, 500);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::UpdateLuckyStoneIcon")
 }
 
 void KOrvanItemPunchHoleVirClass::UpdateAntiDestroyIcon() {
+    K_GUARD_BEGIN
     PunchWindow::StoneIcon(*this, m_pAntiDestroyIcon, m_oAntiDestroyStone, 506);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::UpdateAntiDestroyIcon")
 }
 
 void KOrvanItemPunchHoleVirClass::UpdateMaterialIcon() {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = m_Cycle.AutoPutOn() ? nullptr : CItemOperationCycle::ItemRow(m_oPunchHoleTool.unItemID);
     if (!attr) {
         ClearIcon(m_pToolIcon);
@@ -271,15 +294,19 @@ void KOrvanItemPunchHoleVirClass::UpdateMaterialIcon() {
         ShowIcon(m_pToolIcon, attr, uint16_t(ToolCount(area ? area->GetTotalPushedByItemID(attr->unItemID) : 0)));
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::UpdateMaterialIcon")
 }
 
 void KOrvanItemPunchHoleVirClass::UpdateTriggerTip() {
+    K_GUARD_BEGIN
     if (m_Cycle.AutoPutOn()) return;
     KItemPicture* icons[2] = {m_pLuckyIcon, m_pAntiDestroyIcon};
     for (int32_t k = 0; k < 2; ++k) ShowTriggerOverEmpty(m_apGuideTrigger[k], icons[k]);
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::UpdateTriggerTip")
 }
 
 bool KOrvanItemPunchHoleVirClass::AgreeReady() const {
+    K_GUARD_BEGIN
     bool tool = false;
     if (m_Cycle.AutoPutOn()) {
         KOrvanAutoPutItem* box = m_apAutoPut[2];
@@ -289,9 +316,11 @@ bool KOrvanItemPunchHoleVirClass::AgreeReady() const {
     }
     CCompItemData* equip = EquipAtIndex();
     return tool && equip && CItemMountManager::CheckPunchEquipment(equip) == 0;
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::AgreeReady")
 }
 
 void KOrvanItemPunchHoleVirClass::UpdateFixRenderString() {
+    K_GUARD_BEGIN
     m_strEquipCaption = PunchWindow::Text(15902);
     m_strToolCaption = PunchWindow::Text(19302);
     if (m_apLabel[0]) m_apLabel[0]->SetStaticText(PunchWindow::Text(19301), 0);
@@ -299,6 +328,7 @@ void KOrvanItemPunchHoleVirClass::UpdateFixRenderString() {
     if (m_apLabel[3])
         m_apLabel[3]->SetStaticText(PunchWindow::Text(PunchWindow::SwitchOn(FO_ENABLESHOWSUCCESSRATE) ? 51817 : 15908), 0);
     m_strRate = PunchWindow::Text(51817);
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::UpdateFixRenderString")
 }
 
 void KOrvanItemPunchHoleVirClass::UpdateRenderString() {
@@ -333,17 +363,21 @@ void KOrvanItemPunchHoleVirClass::UpdateRenderString() {
 }
 
 void KOrvanItemPunchHoleVirClass::ShowSuccessEffect() {
+    K_GUARD_BEGIN
     const KPoint offset = EffectOffset();
     m_nEffectX = offset.x;
     m_nEffectY = offset.y;
     KOrvanItemSocketDlgBase::ShowSuccessEffect();
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::ShowSuccessEffect")
 }
 
 void KOrvanItemPunchHoleVirClass::ShowFailureEffect() {
+    K_GUARD_BEGIN
     const KPoint offset = EffectOffset();
     m_nEffectX = offset.x;
     m_nEffectY = offset.y;
     KOrvanItemSocketDlgBase::ShowFailureEffect();
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::ShowFailureEffect")
 }
 
 // ---- tips ----
@@ -369,6 +403,7 @@ int KOrvanItemPunchHoleVirClass::QueryTipData(KWindowBase* hovered, KFormattedTe
 // ---- drawing ----
 
 void KOrvanItemPunchHoleVirClass::DrawTexts(uint8_t alpha) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
     if (CostBehindCaption()) {
@@ -387,4 +422,5 @@ void KOrvanItemPunchHoleVirClass::DrawTexts(uint8_t alpha) {
     CItemOperationCycle::DrawMoneyRight(m_strMoney, 208, 382, alpha);
     DrawCaptionOver(m_strEquipCaption, m_pEquipIcon, alpha);
     if (!m_Cycle.AutoPutOn()) DrawCaptionOver(m_strToolCaption, m_pToolIcon, alpha);
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::DrawTexts")
 }

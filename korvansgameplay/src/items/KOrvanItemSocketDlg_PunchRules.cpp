@@ -26,14 +26,17 @@ constexpr int16_t kPunchRate[9][KOrvanItemPunchHoleVirClass::kSockets] = {
 }  // namespace
 
 int32_t KOrvanItemPunchHoleVirClass::RateEntry(int32_t grade, int32_t band, int32_t sockets) {
+    K_GUARD_BEGIN
     if (grade < 0 || grade >= kGrades || band < 0 || band >= kBands || sockets < 0 || sockets >= kSockets) return -1;
     // Grades 0 and 5 never open a socket.
     if (grade == 0 || grade == 5) return 0;
     return kPunchRate[band < 8 ? band : 8][sockets];
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::RateEntry")
 }
 
 bool KOrvanItemPunchHoleVirClass::PunchRate(int32_t grade, int32_t minLev, int32_t sockets, int32_t luckyRaise,
                                             int32_t prob, int32_t* rate) {
+    K_GUARD_BEGIN
     // A level-0 item truncates to band 0 like levels 1 to 10.
     const int32_t entry = RateEntry(grade, LevelBand(minLev), sockets);
     if (entry < 0 || !rate) return false;
@@ -43,9 +46,11 @@ bool KOrvanItemPunchHoleVirClass::PunchRate(int32_t grade, int32_t minLev, int32
     if (value < 1) value = 1;
     *rate = value;
     return true;
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::PunchRate")
 }
 
 uint32_t KOrvanItemPunchHoleVirClass::ResponseMessageId(int32_t code) {
+    K_GUARD_BEGIN
     switch (code) {
         case 0: return 19345;
         case 6: return 19340;
@@ -57,9 +62,12 @@ uint32_t KOrvanItemPunchHoleVirClass::ResponseMessageId(int32_t code) {
         case 15: return 51812;
         default: return 0;
     }
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::ResponseMessageId")
 }
 
 void KOrvanItemPunchHoleVirClass::ClearData() {
+    K_GUARD_BEGIN
     KOrvanItemSocketDlgBase::ClearData();
     m_oAntiDestroyStone = m_oPunchHoleTool = SItemOpSlot{};
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::ClearData")
 }

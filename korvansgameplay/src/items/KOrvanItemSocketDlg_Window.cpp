@@ -47,8 +47,10 @@ KOrvanItemSocketDlgBase::KOrvanItemSocketDlgBase() : m_pTip(std::make_unique<KOr
 KOrvanItemSocketDlgBase::~KOrvanItemSocketDlgBase() = default;
 
 CCompItemData* KOrvanItemSocketDlgBase::EquipAtIndex() const {
+    K_GUARD_BEGIN
     return m_oOriginEquip.IsEmpty() ? nullptr
                                     : CItemOperationCycle::BackpackItem(m_oOriginEquip.unItemID, m_oOriginEquip.byIndex);
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::EquipAtIndex")
 }
 
 int KOrvanItemSocketDlgBase::OnShowWindow(int32_t shown) {
@@ -65,7 +67,11 @@ int KOrvanItemSocketDlgBase::OnShowWindow(int32_t shown) {
     K_GUARD_END(u"KOrvanItemSocketDlgBase::OnShowWindow")
 }
 
-void KOrvanItemSocketDlgBase::OnMoved(int32_t x, int32_t y) { m_Cycle.FollowMove(x, y); }
+void KOrvanItemSocketDlgBase::OnMoved(int32_t x, int32_t y) {
+    K_GUARD_BEGIN
+    m_Cycle.FollowMove(x, y);
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::OnMoved")
+}
 
 void KOrvanItemSocketDlgBase::OnCancel() {
     K_GUARD_BEGIN
@@ -77,44 +83,55 @@ void KOrvanItemSocketDlgBase::OnCancel() {
 }
 
 void KOrvanItemSocketDlgBase::ShowSuccessEffect() {
+    K_GUARD_BEGIN
     ++m_nSuccessEffects;
     m_Cycle.ShowEffect(KBasicString(u"UIEM01.006"), m_nEffectX, m_nEffectY);
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::ShowSuccessEffect")
 }
 
 void KOrvanItemSocketDlgBase::ShowFailureEffect() {
+    K_GUARD_BEGIN
     ++m_nFailureEffects;
     m_Cycle.ShowEffect(KBasicString(u"UIEM01.007"), m_nEffectX, m_nEffectY);
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::ShowFailureEffect")
 }
 
 // ---- icons and captions ----
 
 void KOrvanItemSocketDlgBase::ShowIcon(KItemPicture* icon, const SITEMATTR* attr, uint16_t count) {
+    K_GUARD_BEGIN
     if (!icon) return;
     if (!attr) return ClearIcon(icon);
     icon->SetItemPic(attr->strIconName, count);
     icon->SetItemID(attr->unItemID);
     icon->ShowWindow(eShow_Display, 0);
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::ShowIcon")
 }
 
 void KOrvanItemSocketDlgBase::ClearIcon(KItemPicture* icon) {
+    K_GUARD_BEGIN
     if (!icon) return;
     icon->SetItemID(0);
     icon->SetItemCount(0);
     icon->m_wSourceIndex = 0;
     icon->ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::ClearIcon")
 }
 
 void KOrvanItemSocketDlgBase::DrawCaptionOver(const KBasicString& text, const KWindowBase* icon, uint8_t alpha) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer || !icon || text.IsEmpty()) return;
     const KColor white{alpha, 255, 255, 255};
     const float width = renderer->CalcTextWidth(text.c_str(), 14, 0);
     renderer->DrawText(int32_t(float(icon->m_nX + 16) - width / 2.0f), icon->m_nY - 16, text.c_str(), &white, 0, 1, 14);
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::DrawCaptionOver")
 }
 
 // ---- the NPC's texts ----
 
 void KOrvanItemSocketDlgBase::UpdateNpcTexts() {
+    K_GUARD_BEGIN
     KOrvanNpcMenuDlg* menu =
         KWindowManager::Find<KOrvanNpcMenuDlg>(KOrvanNpcMenuDlg::kKind);
     if (!menu) return;
@@ -127,11 +144,13 @@ void KOrvanItemSocketDlgBase::UpdateNpcTexts() {
         m_strTitle = SocketWindow::Text(uint32_t(value.ToInt()));
         if (m_pTitleLabel) m_pTitleLabel->SetStaticText(m_strTitle, 0);
     }
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::UpdateNpcTexts")
 }
 
 // ---- sockets ----
 
 bool KOrvanItemSocketDlgBase::BindSocketPictures(int32_t first) {
+    K_GUARD_BEGIN
     for (int32_t k = 0; k < kSocketPictures; ++k) {
         KWindowBase* child = first + k < m_vecChild.Count() ? m_vecChild[first + k] : nullptr;
         if (!(m_apSocketPic[k] = dynamic_cast<KItemPicture*>(child))) return false;
@@ -140,6 +159,7 @@ bool KOrvanItemSocketDlgBase::BindSocketPictures(int32_t first) {
         m_apSocketPic[k]->ShowWindow(eShow_Hide, 0);
     }
     return true;
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::BindSocketPictures")
 }
 
 void KOrvanItemSocketDlgBase::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
@@ -152,6 +172,7 @@ void KOrvanItemSocketDlgBase::OnDropped(SDragData* data, const KPoint& point, in
 }
 
 int KOrvanItemSocketDlgBase::OnSlotDoubleClick(uint32_t sub, intptr_t param) {
+    K_GUARD_BEGIN
     if (sub != 7) return 1;
     if (m_Cycle.RefusedWithLine(u"Debug：OnCommand() eCmd_LDBClick TimeBar SKIP!!")) return 1;
     if (KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack()) {
@@ -159,6 +180,7 @@ int KOrvanItemSocketDlgBase::OnSlotDoubleClick(uint32_t sub, intptr_t param) {
         TakeOutSlot(int32_t(param & 0xFFFF));
     }
     return 1;
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::OnSlotDoubleClick")
 }
 
 int KOrvanItemSocketDlgBase::AskDragDock(SDragData* data, KPoint* dock) {
@@ -224,6 +246,7 @@ void KOrvanItemSocketDlgBase::UpdateEquipHole() {
 }
 
 int32_t KOrvanItemSocketDlgBase::SocketTipData(int32_t k, KFormattedTextData** data) {
+    K_GUARD_BEGIN
     CCompItemData* equip = EquipAtIndex();
     if (!equip) return 1;
     uint16_t stoneId = 0;
@@ -242,9 +265,11 @@ int32_t KOrvanItemSocketDlgBase::SocketTipData(int32_t k, KFormattedTextData** d
     m_pTip->AddTipString(m_strLastTip, white, 1, 0);
     if (data) *data = m_pTip.get();
     return 0;
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::SocketTipData")
 }
 
 int32_t KOrvanItemSocketDlgBase::SlotTipData(const SItemOpSlot& slot, bool withArgument, KFormattedTextData** data) {
+    K_GUARD_BEGIN
     CCompItemData* item = slot.IsEmpty() ? nullptr : CItemOperationCycle::BackpackItem(slot.unItemID, slot.byIndex);
     if (!item) return 1;
     int32_t result = 1;
@@ -262,9 +287,11 @@ int32_t KOrvanItemSocketDlgBase::SlotTipData(const SItemOpSlot& slot, bool withA
     if (result != 0) return 1;
     if (data) *data = m_pTip.get();
     return 0;
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::SlotTipData")
 }
 
 int32_t KOrvanItemSocketDlgBase::GuideTipData(int32_t guideType, KFormattedTextData** data) {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO) || m_Cycle.AutoPutOn()) return 1;
     SIBITEMGUIDEINFO* guide = nullptr;
     if (!CItemFunctionManager::Exists() || CItemFunctionManager::Instance()->GetIBItemGuideInfo(guideType, guide) != 0 || !guide)
@@ -272,6 +299,7 @@ int32_t KOrvanItemSocketDlgBase::GuideTipData(int32_t guideType, KFormattedTextD
     m_pTip->AddNewLineTipString(SocketWindow::Text(uint32_t(guide->nTextID)), 290, 290, KColor{255, 255, 255, 255}, 1, 0);
     if (data) *data = m_pTip.get();
     return 0;
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::GuideTipData")
 }
 
 // ---- drawing ----
@@ -362,6 +390,7 @@ void KOrvanItemSocketDlgBase::OnAgree() {
 }
 
 int KOrvanItemSocketDlgBase::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (!ScrollsRows()) return KDialogBase::OnMouseWheel(delta);
     const int32_t line = CItemOperationCycle::WheelLine(m_nScrollPos, delta, 0);
     if (line != m_nScrollPos) {
@@ -369,17 +398,21 @@ int KOrvanItemSocketDlgBase::OnMouseWheel(int32_t delta) {
         OnScrollBarNotify(line);
     }
     return 1;
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::OnMouseWheel")
 }
 
 void KOrvanItemSocketDlgBase::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     if (!ScrollsRows()) return KDialogBase::OnScrollBarNotify(position);
     m_nScrollPos = position < 0 ? 0 : position;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::OnScrollBarNotify")
 }
 
 // ---- icons, buttons, boxes ----
 
 void KOrvanItemSocketDlgBase::UpdateEquipIcon() {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(m_oOriginEquip.unItemID);
     const KPlayerFace main = KPlayerFace::MainPlayer();
     SPLAYERITEM head;
@@ -392,24 +425,30 @@ void KOrvanItemSocketDlgBase::UpdateEquipIcon() {
     } else
         ClearIcon(m_pEquipIcon);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::UpdateEquipIcon")
 }
 
 void KOrvanItemSocketDlgBase::UpdateBtnState() {
+    K_GUARD_BEGIN
     if (m_pAgreeButton) {
         m_pAgreeButton->SetButtonDefaultState(2);
         if (AgreeReady()) m_pAgreeButton->SetButtonDefaultState(0);
     }
     m_Cycle.UpdateBusyButtons();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::UpdateBtnState")
 }
 
 void KOrvanItemSocketDlgBase::ShowTriggerOverEmpty(KOrvanTriggerTipWindow* trigger, const KItemPicture* icon) {
+    K_GUARD_BEGIN
     if (!trigger || m_Cycle.AutoPutOn()) return;
     const bool empty = !icon || icon->IsHidden();
     trigger->ShowWindow(empty ? eShow_Show : eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::ShowTriggerOverEmpty")
 }
 
 bool KOrvanItemSocketDlgBase::BindStoneWindowRun(int32_t first, KWindowBase** rows, KItemPicture*& material) {
+    K_GUARD_BEGIN
     const int32_t n = m_vecChild.Count();
     auto child = [&](int32_t k) { return first + k < n ? m_vecChild[first + k] : nullptr; };
     if (!(m_apBusyButton[0] = dynamic_cast<KButtonBase*>(child(0)))) return false;
@@ -431,20 +470,24 @@ bool KOrvanItemSocketDlgBase::BindStoneWindowRun(int32_t first, KWindowBase** ro
     if (!(m_pAntiDestroyIcon = dynamic_cast<KItemPicture*>(child(21)))) return false;
     m_pAntiDestroyIcon->SetItemIndex(7);
     return true;
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::BindStoneWindowRun")
 }
 
 bool KOrvanItemSocketDlgBase::BindGuideTrigger(KWindowBase* child, KOrvanTriggerTipWindow*& trigger, int32_t guideType) {
+    K_GUARD_BEGIN
     if (!(trigger = dynamic_cast<KOrvanTriggerTipWindow*>(child))) return false;
     trigger->SetEnable(1);
     trigger->m_bClickable = 1;
     trigger->m_nCommandValue = guideType;
     trigger->ShowWindow(eShow_Hide, 0);
     return true;
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::BindGuideTrigger")
 }
 
 void KOrvanItemSocketDlgBase::SetUpAutoPutBoxes(KOrvanAutoPutItem* const* boxes, SItemOpSlot* const* slots,
                                                 const int32_t* guideTypes, int32_t count,
                                                 KOrvanTriggerTipWindow* const* triggers, int32_t triggerCount) {
+    K_GUARD_BEGIN
     bool all = true;
     for (int32_t k = 0; k < count; ++k) all = all && boxes[k];
     if (all) m_Cycle.AutoPutBoxes(boxes, slots, count);
@@ -465,17 +508,21 @@ void KOrvanItemSocketDlgBase::SetUpAutoPutBoxes(KOrvanAutoPutItem* const* boxes,
             boxes[k]->ShowWindow(eShow_Hide, 0);
         }
     }
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::SetUpAutoPutBoxes")
 }
 
 SItemOpSlot KOrvanItemSocketDlgBase::BoxChoice(KOrvanAutoPutItem* box) {
+    K_GUARD_BEGIN
     uint32_t id = 0;
     uint8_t index = 0;
     if (box->m_pCheckBox && box->m_pCheckBox->GetCheck()) box->GetTheSelectItemIDAndIndex(id, index);
     return id ? SItemOpSlot{index, id} : SItemOpSlot{};
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::BoxChoice")
 }
 
 KItemPicture* KOrvanItemSocketDlgBase::StoneWindowDockIcon(const SITEMATTR& attr, int32_t funcType, uint16_t materialClass,
                                                            KItemPicture* material) const {
+    K_GUARD_BEGIN
     if (attr.wClassify <= 116)
         return m_pEquipIcon;
     if (attr.wClassify == 500 && attr.GetArgument(1) == funcType)
@@ -485,17 +532,21 @@ KItemPicture* KOrvanItemSocketDlgBase::StoneWindowDockIcon(const SITEMATTR& attr
     if (attr.wClassify == materialClass)
         return material;
     return nullptr;
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::StoneWindowDockIcon")
 }
 
 int32_t KOrvanItemSocketDlgBase::SocketTipAt(int32_t subId, KFormattedTextData** data) {
+    K_GUARD_BEGIN
     if (subId >= FirstSocketSubId() && subId < FirstSocketSubId() + kSocketPictures)
         return SocketTipData(subId - FirstSocketSubId(), data);
     return 1;
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::SocketTipAt")
 }
 
 // ---- money and rates ----
 
 void KOrvanItemSocketDlgBase::BeginRenderTexts(bool rates) {
+    K_GUARD_BEGIN
     KOrvanItemSocketDlgBase::UpdateRenderString();
     UpdateNpcTexts();
     const KPlayerFace main = KPlayerFace::MainPlayer();
@@ -506,20 +557,27 @@ void KOrvanItemSocketDlgBase::BeginRenderTexts(bool rates) {
         m_strRate = SocketWindow::Text(51817);
         m_strCost = KBasicString();
     }
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::BeginRenderTexts")
 }
 
 int32_t KOrvanItemSocketDlgBase::LuckyRaise(int32_t funcType) const {
+    K_GUARD_BEGIN
     const SITEMATTR* lucky = CItemOperationCycle::ItemRow(m_oLuckyStone.unItemID);
     return lucky && lucky->GetArgument(1) == funcType ? lucky->GetArgument(0) : 0;
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::LuckyRaise")
 }
 
 void KOrvanItemSocketDlgBase::AppendRate(int32_t rate) {
+    K_GUARD_BEGIN
     KBasicString percent;
     percent.sprintf(u"%d%%", rate);
     m_strRate += percent;
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::AppendRate")
 }
 
 void KOrvanItemSocketDlgBase::DrawCostAndMoney(uint8_t alpha) const {
+    K_GUARD_BEGIN
     CItemOperationCycle::DrawMoneyRight(m_strCost, 208, 357, alpha);
     CItemOperationCycle::DrawMoneyRight(m_strMoney, 208, 382, alpha);
+    K_GUARD_END(u"KOrvanItemSocketDlgBase::DrawCostAndMoney")
 }

@@ -62,6 +62,7 @@ bool HasUnbindEntry(const CCompItemData* item) {
 // ---- punching ----
 
 int32_t KOrvanItemPunchHoleVirClass::PutIn(uint32_t itemId, int32_t index, bool byDrop) {
+    K_GUARD_BEGIN
     if (m_Cycle.Refused(byDrop ? u"OnDrop" : u"OnItemMergeByItemDlg")) return 0;
     const SITEMATTR* attr = nullptr;
     CCompItemData* item = m_Cycle.CheckPutIn(itemId, index, eItemOpSource_Backpack, true, byDrop, &attr);
@@ -111,9 +112,11 @@ int32_t KOrvanItemPunchHoleVirClass::PutIn(uint32_t itemId, int32_t index, bool 
         m_oPunchHoleTool = SItemOpSlot{uint8_t(index), itemId};
     }
     return 1;
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::PutIn")
 }
 
 int32_t KOrvanItemPunchHoleVirClass::CheckAgree() const {
+    K_GUARD_BEGIN
     CCompItemData* equip = AtIndex(m_oOriginEquip);
     CCompItemData* tool = AtIndex(m_oPunchHoleTool);
     if (!equip || !tool) return -1;
@@ -122,9 +125,11 @@ int32_t KOrvanItemPunchHoleVirClass::CheckAgree() const {
     if (const int32_t code = CItemMountManager::CheckPunchEquipment(equip)) return code;
     if (const int32_t code = CItemMountManager::CheckPunchCost(KPlayerFace::MainPlayer(), equip)) return code;
     return CItemMountManager::CheckPunchHoleTool(equip, tool);
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::CheckAgree")
 }
 
 void KOrvanItemPunchHoleVirClass::FillRequest(SItemPunchHoleRequest* request) const {
+    K_GUARD_BEGIN
     if (!request) return;
     *request = SItemPunchHoleRequest{};
     request->byEquipIndex = m_oOriginEquip.byIndex;
@@ -135,9 +140,11 @@ void KOrvanItemPunchHoleVirClass::FillRequest(SItemPunchHoleRequest* request) co
     request->unLuckID = m_oLuckyStone.unItemID;
     request->unAntiDestroyID = m_oAntiDestroyStone.unItemID;
     request->unToolID = m_oPunchHoleTool.unItemID;
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::FillRequest")
 }
 
 int KOrvanItemPunchHoleVirClass::SendMergeBDL() {
+    K_GUARD_BEGIN
     if (!CItemOperationCycle::Backpack()) {
         m_Cycle.SendFailed(u"no backpack window");
         ClearStepData();
@@ -152,9 +159,11 @@ int KOrvanItemPunchHoleVirClass::SendMergeBDL() {
         ClearStepData();
     }
     return sent;
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::SendMergeBDL")
 }
 
 void KOrvanItemPunchHoleVirClass::ShowResponseMessage(int32_t result) {
+    K_GUARD_BEGIN
     KOrvanItemSocketDlgBase::ShowResponseMessage(result);
     const uint32_t id = ResponseMessageId(result);
     LogUnknownResult(u"KOrvanItemPunchHoleDlg", result, id);
@@ -178,9 +187,11 @@ void KOrvanItemPunchHoleVirClass::ShowResponseMessage(int32_t result) {
     if (!item) return;
     strings->ShowGameMessage(id, tool->strItemName, equip->strItemName, int32_t(item->GetMountStoneCount()),
                              SocketLimit(item));
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::ShowResponseMessage")
 }
 
 void KOrvanItemPunchHoleVirClass::ClearStepData() {
+    K_GUARD_BEGIN
     KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack();
     if (!backpack) return;
     backpack->ClearDragCount();
@@ -197,11 +208,13 @@ void KOrvanItemPunchHoleVirClass::ClearStepData() {
         ClearData();
     }
     m_Cycle.StopTimeBar();
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::ClearStepData")
 }
 
 // ---- mounting ----
 
 int32_t KOrvanItemMountDlg::PutIn(uint32_t itemId, int32_t index, bool byDrop) {
+    K_GUARD_BEGIN
     if (m_Cycle.Refused(byDrop ? u"OnDrop" : u"OnItemMergeByItemDlg")) return 0;
     const SITEMATTR* attr = nullptr;
     CCompItemData* item = m_Cycle.CheckPutIn(itemId, index, eItemOpSource_Backpack, true, byDrop, &attr);
@@ -235,9 +248,11 @@ int32_t KOrvanItemMountDlg::PutIn(uint32_t itemId, int32_t index, bool byDrop) {
         m_nListChoice = kNoChoice;
     }
     return 1;
+    K_GUARD_END(u"KOrvanItemMountDlg::PutIn")
 }
 
 int32_t KOrvanItemMountDlg::CheckAgree() const {
+    K_GUARD_BEGIN
     CCompItemData* equip = AtIndex(m_oOriginEquip);
     CCompItemData* stone = AtIndex(m_oMountStone);
     if (!equip || !stone) return -1;
@@ -248,9 +263,11 @@ int32_t KOrvanItemMountDlg::CheckAgree() const {
     if (const int32_t code = CItemMountManager::CheckMountStoneMatchEquip(equip->GetItemID(), stone->GetItemID()))
         return code;
     return CItemMountManager::CheckMountStoneSameAttr(equip, stone);
+    K_GUARD_END(u"KOrvanItemMountDlg::CheckAgree")
 }
 
 void KOrvanItemMountDlg::FillRequest(SItemMountStoneRequest* request) const {
+    K_GUARD_BEGIN
     if (!request) return;
     *request = SItemMountStoneRequest{};
     request->byEquipIndex = m_oOriginEquip.byIndex;
@@ -259,9 +276,11 @@ void KOrvanItemMountDlg::FillRequest(SItemMountStoneRequest* request) const {
     request->unEquipID = m_oOriginEquip.unItemID;
     request->unLuckID = m_oLuckyStone.unItemID;
     request->unStoneID = m_oMountStone.unItemID;
+    K_GUARD_END(u"KOrvanItemMountDlg::FillRequest")
 }
 
 int KOrvanItemMountDlg::SendMergeBDL() {
+    K_GUARD_BEGIN
     if (!CItemOperationCycle::Backpack()) {
         m_Cycle.SendFailed(u"no backpack window");
         m_Cycle.StopTimeBar();
@@ -275,9 +294,11 @@ int KOrvanItemMountDlg::SendMergeBDL() {
         ClearStepData();
     }
     return sent;
+    K_GUARD_END(u"KOrvanItemMountDlg::SendMergeBDL")
 }
 
 void KOrvanItemMountDlg::ShowResponseMessage(int32_t result) {
+    K_GUARD_BEGIN
     KOrvanItemSocketDlgBase::ShowResponseMessage(result);
     const uint32_t id = ResponseMessageId(result);
     LogUnknownResult(u"KOrvanItemMountDlg", result, id);
@@ -290,9 +311,11 @@ void KOrvanItemMountDlg::ShowResponseMessage(int32_t result) {
     const SITEMATTR* stone = Row(m_oMountStone);
     const SITEMATTR* equip = Row(m_oOriginEquip);
     if (stone && equip) strings->ShowGameMessage(id, stone->strItemName, equip->strItemName);
+    K_GUARD_END(u"KOrvanItemMountDlg::ShowResponseMessage")
 }
 
 void KOrvanItemMountDlg::ClearStepData() {
+    K_GUARD_BEGIN
     KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack();
     if (!backpack) return;
     backpack->ClearDragCount();
@@ -306,11 +329,13 @@ void KOrvanItemMountDlg::ClearStepData() {
     m_oAntiDestroyStone = SItemOpSlot{};
     m_oMountStone = SItemOpSlot{};
     m_Cycle.StopTimeBar();
+    K_GUARD_END(u"KOrvanItemMountDlg::ClearStepData")
 }
 
 // ---- dismounting ----
 
 bool KOrvanItemDismountDlg::FindPliers() {
+    K_GUARD_BEGIN
     m_oPliers.unItemID = kPliersItemID;
     const int32_t index = HighestIndexOf(kPliersItemID);
     CCompItemData* item = index < 0 ? nullptr : CItemOperationCycle::BackpackItem(kPliersItemID, index);
@@ -325,9 +350,11 @@ bool KOrvanItemDismountDlg::FindPliers() {
     m_byPliersCount = item->GetCount();
     if (backpack) backpack->SetDragCount(kPliersItemID, index, m_byPliersCount);
     return true;
+    K_GUARD_END(u"KOrvanItemDismountDlg::FindPliers")
 }
 
 int32_t KOrvanItemDismountDlg::CheckAgree() const {
+    K_GUARD_BEGIN
     CCompItemData* equip = AtIndex(m_oOriginEquip);
     if (!equip) return -1;
     if (const int32_t code = CItemMountManager::CheckDismountEquipment(equip, m_wStoneID, m_nSocketIndex)) return code;
@@ -336,9 +363,11 @@ int32_t KOrvanItemDismountDlg::CheckAgree() const {
     CItemAreaMain* area = main ? main.GetItemAreaMain() : nullptr;
     if (!area || area->GetTotalEmptyByItemID(m_wStoneID) <= 0) return 4;
     return 0;
+    K_GUARD_END(u"KOrvanItemDismountDlg::CheckAgree")
 }
 
 void KOrvanItemDismountDlg::FillRequest(SItemDismountStoneRequest* request) const {
+    K_GUARD_BEGIN
     if (!request) return;
     *request = SItemDismountStoneRequest{};
     request->byEquipIndex = m_oOriginEquip.byIndex;
@@ -347,9 +376,11 @@ void KOrvanItemDismountDlg::FillRequest(SItemDismountStoneRequest* request) cons
     request->unEquipID = m_oOriginEquip.unItemID;
     request->unPliersID = m_oPliers.unItemID;
     request->unStoneID = m_wStoneID;
+    K_GUARD_END(u"KOrvanItemDismountDlg::FillRequest")
 }
 
 int KOrvanItemDismountDlg::SendDismountBDL() {
+    K_GUARD_BEGIN
     if (!CItemOperationCycle::Backpack()) {
         m_Cycle.SendFailed(u"no backpack window");
         m_Cycle.StopTimeBar();
@@ -368,9 +399,11 @@ int KOrvanItemDismountDlg::SendDismountBDL() {
     if (sent < 0) m_Cycle.SendFailed(u"the request was not sent");
     if (sent < 0) m_Cycle.StopTimeBar();
     return sent;
+    K_GUARD_END(u"KOrvanItemDismountDlg::SendDismountBDL")
 }
 
 void KOrvanItemDismountDlg::ShowResponseMessage(int32_t result) {
+    K_GUARD_BEGIN
     KOrvanItemSocketDlgBase::ShowResponseMessage(result);
     const uint32_t id = ResponseMessageId(result);
     LogUnknownResult(u"KOrvanItemDismountDlg", result, id);
@@ -381,9 +414,11 @@ void KOrvanItemDismountDlg::ShowResponseMessage(int32_t result) {
         return;
     }
     if (const SITEMATTR* stone = CItemOperationCycle::ItemRow(m_wStoneID)) strings->ShowGameMessage(id, stone->strItemName);
+    K_GUARD_END(u"KOrvanItemDismountDlg::ShowResponseMessage")
 }
 
 void KOrvanItemDismountDlg::ClearStepData() {
+    K_GUARD_BEGIN
     KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack();
     if (!backpack) return;
     backpack->ClearDragCount();
@@ -400,4 +435,5 @@ void KOrvanItemDismountDlg::ClearStepData() {
     UpdatePliersIcon();
     m_wStoneID = 0;
     m_Cycle.StopTimeBar();
+    K_GUARD_END(u"KOrvanItemDismountDlg::ClearStepData")
 }

@@ -52,6 +52,7 @@ void SetButton(KButtonBase* button, int32_t state) {
 }  // namespace UnbindDlg
 
 KOrvanPaymentUnbindDlg::STexts KOrvanPaymentUnbindDlg::TextsFor(int32_t argument0, int32_t argument1, bool instant) {
+    K_GUARD_BEGIN
     STexts t;
     if (argument1 != 0) {
         t.lines[0] = {UnbindDlg::Text(19085)};
@@ -73,6 +74,7 @@ KOrvanPaymentUnbindDlg::STexts KOrvanPaymentUnbindDlg::TextsFor(int32_t argument
         t.abMarker[0] = t.abMarker[1] = t.abMarker[2] = true;
     }
     return t;
+    K_GUARD_END(u"KOrvanPaymentUnbindDlg::TextsFor")
 }
 
 void KOrvanPaymentUnbindDlg::InitWindow() {
@@ -135,32 +137,45 @@ void KOrvanPaymentUnbindDlg::OnCancel() {
     K_GUARD_END(u"KOrvanPaymentUnbindDlg::OnCancel")
 }
 
-void KOrvanPaymentUnbindDlg::OnMoved(int32_t x, int32_t y) { m_oCycle.FollowMove(x, y); }
+void KOrvanPaymentUnbindDlg::OnMoved(int32_t x, int32_t y) {
+    K_GUARD_BEGIN
+    m_oCycle.FollowMove(x, y);
+    K_GUARD_END(u"KOrvanPaymentUnbindDlg::OnMoved")
+}
 
 void KOrvanPaymentUnbindDlg::SetScroll(uint32_t scrollId, uint16_t scrollIndex) {
+    K_GUARD_BEGIN
     m_oScroll.unItemID = scrollId;
     m_oScroll.byIndex = uint8_t(scrollIndex);
+    K_GUARD_END(u"KOrvanPaymentUnbindDlg::SetScroll")
 }
 
 void KOrvanPaymentUnbindDlg::SetScrollLev(uint8_t) {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(m_oScroll.unItemID);
     SetStaticText(attr ? attr->strItemName : KBasicString(), 0);
+    K_GUARD_END(u"KOrvanPaymentUnbindDlg::SetScrollLev")
 }
 
 void KOrvanPaymentUnbindDlg::ClearData() {
+    K_GUARD_BEGIN
     m_oEquip = SItemOpSlot{};
     m_oCycle.StopTimeBar();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPaymentUnbindDlg::ClearData")
 }
 
 void KOrvanPaymentUnbindDlg::ClearData4Response(int32_t) {
+    K_GUARD_BEGIN
     ClearData();
     UpdateEquipIcon();
     UpdateRenderString();
     UpdateBtnState();
+    K_GUARD_END(u"KOrvanPaymentUnbindDlg::ClearData4Response")
 }
 
 void KOrvanPaymentUnbindDlg::UpdateEquipIcon() {
+    K_GUARD_BEGIN
     const CCompItemData* item = UnbindDlg::Held(m_oEquip);
     const SITEMATTR* attr = item ? CItemOperationCycle::ItemRow(m_oEquip.unItemID) : nullptr;
     if (m_pEquipIcon) {
@@ -174,9 +189,11 @@ void KOrvanPaymentUnbindDlg::UpdateEquipIcon() {
         }
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPaymentUnbindDlg::UpdateEquipIcon")
 }
 
 void KOrvanPaymentUnbindDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
     const SITEMATTR* scroll = CItemOperationCycle::ItemRow(m_oScroll.unItemID);
     if (!scroll) return;
     m_oTexts = TextsFor(scroll->GetArgument(0), scroll->GetArgument(1), CItemManager::IsInstancePaymentUnbind(scroll) != 0);
@@ -189,12 +206,15 @@ void KOrvanPaymentUnbindDlg::UpdateRenderString() {
         if (m_apMarker[k]) m_apMarker[k]->ShowWindow(m_oTexts.abMarker[k] ? eShow_Show : eShow_Hide, 0);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPaymentUnbindDlg::UpdateRenderString")
 }
 
 void KOrvanPaymentUnbindDlg::UpdateBtnState() {
+    K_GUARD_BEGIN
     UnbindDlg::SetButton(m_pAgreeButton, 2);
     if (UnbindDlg::Held(m_oEquip)) UnbindDlg::SetButton(m_pAgreeButton, 0);
     m_oCycle.UpdateBusyButtons();
+    K_GUARD_END(u"KOrvanPaymentUnbindDlg::UpdateBtnState")
 }
 
 int KOrvanPaymentUnbindDlg::OnDrop(SDragData* data) {
@@ -236,36 +256,45 @@ int KOrvanPaymentUnbindDlg::OnDrop(SDragData* data) {
 }
 
 void KOrvanPaymentUnbindDlg::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
+    K_GUARD_BEGIN
     if (!data || data->m_wSlotIndex != kEquipSubId || m_oCycle.Refused(u"OnDropped")) return;
     if (!m_oCycle.DroppedOutside(point)) return;
     CItemOperationCycle::TakeOut(m_oEquip);
     UpdateEquipIcon();
     UpdateRenderString();
     UpdateBtnState();
+    K_GUARD_END(u"KOrvanPaymentUnbindDlg::OnDropped")
 }
 
 int KOrvanPaymentUnbindDlg::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
     if (element != kEquipSubId || m_oCycle.Refused(u"AskDragData")) return 0;
     return m_oCycle.FillDragData(element, m_oEquip, data);
+    K_GUARD_END(u"KOrvanPaymentUnbindDlg::AskDragData")
 }
 
 int KOrvanPaymentUnbindDlg::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
     if (m_oCycle.Refused(u"AskDragDock")) return 0;
     if (!data || data->m_wDragType != 0 || data->m_wSourceKind != eItemOpSource_Backpack) return 0;
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(data->m_dwItemId);
     if (!attr || attr->wClassify > 116) return 0;
     return CItemOperationCycle::DockOnIcon(m_pEquipIcon, dock);
+    K_GUARD_END(u"KOrvanPaymentUnbindDlg::AskDragDock")
 }
 
 int KOrvanPaymentUnbindDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if ((command & 0xFFFFu) == 9 && m_oCycle.IsBusy()) {
         SendMergeBDL();
         return 1;
     }
     return 0;
+    K_GUARD_END(u"KOrvanPaymentUnbindDlg::OnCommand")
 }
 
 void KOrvanPaymentUnbindDlg::OnAgree() {
+    K_GUARD_BEGIN
     if (m_oCycle.Refused(u"OnAgree")) return;
     if (!m_pAgreeButton || m_pAgreeButton->m_nButtonState == 2) return;
     m_bReleased = 0;
@@ -274,13 +303,23 @@ void KOrvanPaymentUnbindDlg::OnAgree() {
     UnbindDlg::SetButton(m_pButton2, 2);
     ShowSuccessEffect();
     ResetTimeBar();
+    K_GUARD_END(u"KOrvanPaymentUnbindDlg::OnAgree")
 }
 
-void KOrvanPaymentUnbindDlg::ResetTimeBar() { m_oCycle.ResetTimeBar(); }
+void KOrvanPaymentUnbindDlg::ResetTimeBar() {
+    K_GUARD_BEGIN
+    m_oCycle.ResetTimeBar();
+    K_GUARD_END(u"KOrvanPaymentUnbindDlg::ResetTimeBar")
+}
 
-void KOrvanPaymentUnbindDlg::ShowSuccessEffect() { m_oCycle.ShowEffect(KBasicString(u"UIEM03.029"), kEffectX, kEffectY); }
+void KOrvanPaymentUnbindDlg::ShowSuccessEffect() {
+    K_GUARD_BEGIN
+    m_oCycle.ShowEffect(KBasicString(u"UIEM03.029"), kEffectX, kEffectY);
+    K_GUARD_END(u"KOrvanPaymentUnbindDlg::ShowSuccessEffect")
+}
 
 int32_t KOrvanPaymentUnbindDlg::SendMergeBDL() {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) {
         m_oCycle.SendFailed(u"no player");
@@ -292,9 +331,11 @@ int32_t KOrvanPaymentUnbindDlg::SendMergeBDL() {
     request.byScrollSlot = m_oScroll.byIndex;
     request.dwScrollID = m_oScroll.unItemID;
     return main.C2SPaymentUnbindCommit(request);
+    K_GUARD_END(u"KOrvanPaymentUnbindDlg::SendMergeBDL")
 }
 
 void KOrvanPaymentUnbindDlg::ShowResponseMessage(uint8_t result) {
+    K_GUARD_BEGIN
     switch (result) {
     case 2: {
         const SITEMATTR* equip = CItemOperationCycle::ItemRow(m_oEquip.unItemID);
@@ -309,6 +350,7 @@ void KOrvanPaymentUnbindDlg::ShowResponseMessage(uint8_t result) {
     case 5: CItemOperationCycle::ShowMessage(19069); return;
     default: return;
     }
+    K_GUARD_END(u"KOrvanPaymentUnbindDlg::ShowResponseMessage")
 }
 
 void KOrvanPaymentUnbindDlg::OnAnswer(uint8_t result, const uint8_t* payload, int32_t size) {
@@ -335,6 +377,7 @@ void KOrvanPaymentUnbindDlg::OnAnswer(uint8_t result, const uint8_t* payload, in
 
 int KOrvanPaymentUnbindDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                          int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     CItemOperationCycle::BeginTip(m_pTip.get(), startMode, direction);
     if (!data || index != kEquipSubId || hovered != m_pEquipIcon) return 1;
     CCompItemData* item = UnbindDlg::Held(m_oEquip);
@@ -347,9 +390,12 @@ int KOrvanPaymentUnbindDlg::QueryTipData(KWindowBase* hovered, KFormattedTextDat
     if (m_pTip->GenerateItemTipData(item->m_sHead, &arg, nullptr) != 0) return 1;
     *data = m_pTip.get();
     return 0;
+    K_GUARD_END(u"KOrvanPaymentUnbindDlg::QueryTipData")
 }
 
 void KOrvanPaymentUnbindDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanPaymentUnbindDlg::RenderWindow")
 }

@@ -117,6 +117,7 @@ void KOrvanPoisonMakeDlg::InitWindow() {
 }
 
 void KOrvanPoisonMakeDlg::InitAllElememt() {
+    K_GUARD_BEGIN
     if (m_pSpellTile)
         if (SCutPicData* cut = m_pSpellTile->AccessCutPic()) cut->m_strPicName = KBasicString(u"NMANUFACT.MNF001");
     // The time bar has one way of drawing here: its mode needs no setting.
@@ -134,21 +135,33 @@ void KOrvanPoisonMakeDlg::InitAllElememt() {
     // second time at their layout places.
     if (m_pPicture43) m_pPicture43->ShowWindow(eShow_Hide, 0);
     if (m_pFrame) m_pFrame->ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanPoisonMakeDlg::InitAllElememt")
 }
 
-void KOrvanPoisonMakeDlg::Destroy() { KDialogBase::Destroy(); }
+void KOrvanPoisonMakeDlg::Destroy() {
+    K_GUARD_BEGIN
+    KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanPoisonMakeDlg::Destroy")
+}
 
-bool KOrvanPoisonMakeDlg::IsBusy() const { return m_pTimeBar && !m_pTimeBar->IsHidden(); }
+bool KOrvanPoisonMakeDlg::IsBusy() const {
+    K_GUARD_BEGIN
+    return m_pTimeBar && !m_pTimeBar->IsHidden();
+    K_GUARD_END(u"KOrvanPoisonMakeDlg::IsBusy")
+}
 
 void KOrvanPoisonMakeDlg::UpdateFixRenderString() {
+    K_GUARD_BEGIN
     m_strTimesLabel = ManufactDlg::Text(2335);
     m_strProductLabel = ManufactDlg::Text(2336);
     m_strMaterialLabel = ManufactDlg::Text(2337);
     m_strIdlePictures = ManufactDlg::Text(2333);
     m_strRunPictures = ManufactDlg::Text(2341);
+    K_GUARD_END(u"KOrvanPoisonMakeDlg::UpdateFixRenderString")
 }
 
 void KOrvanPoisonMakeDlg::ClearAllData() {
+    K_GUARD_BEGIN
     m_nFormula = -1;
     m_unMainProductID = 0;
     m_nProcessTimes = m_nProcessTimesMax = 0;
@@ -158,6 +171,7 @@ void KOrvanPoisonMakeDlg::ClearAllData() {
         m_pTimeBar->m_bRunning = 0;
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPoisonMakeDlg::ClearAllData")
 }
 
 int KOrvanPoisonMakeDlg::OnShowWindow(int32_t shown) {
@@ -216,6 +230,7 @@ void KOrvanPoisonMakeDlg::InitComboBoxStr() {
 }
 
 void KOrvanPoisonMakeDlg::InitFormulaList(int32_t type) {
+    K_GUARD_BEGIN
     for (int32_t k = 0; k < kFormulaRows; ++k) {
         KButtonBase* button = m_apFormula[k];
         if (!button) continue;
@@ -235,9 +250,11 @@ void KOrvanPoisonMakeDlg::InitFormulaList(int32_t type) {
         }
         button->ShowWindow(eShow_Show, 0);
     }
+    K_GUARD_END(u"KOrvanPoisonMakeDlg::InitFormulaList")
 }
 
 int32_t KOrvanPoisonMakeDlg::CheckReqItem(int32_t type, int32_t level, int32_t& times) const {
+    K_GUARD_BEGIN
     times = -1;
     const SPoisonManufactData* formula = PoisonDlg::Formula(level, type);
     if (!formula) return -1;
@@ -258,9 +275,11 @@ int32_t KOrvanPoisonMakeDlg::CheckReqItem(int32_t type, int32_t level, int32_t& 
     }
     times = least;
     return 0;
+    K_GUARD_END(u"KOrvanPoisonMakeDlg::CheckReqItem")
 }
 
 void KOrvanPoisonMakeDlg::ProcessTimes(int32_t checked, int32_t times, int32_t& current, int32_t& maximum) {
+    K_GUARD_BEGIN
     if (checked != 0 || times <= 0) {
         current = maximum = 0;
     } else if (times >= 100) {
@@ -270,6 +289,7 @@ void KOrvanPoisonMakeDlg::ProcessTimes(int32_t checked, int32_t times, int32_t& 
         current = 1;
         maximum = times;
     }
+    K_GUARD_END(u"KOrvanPoisonMakeDlg::ProcessTimes")
 }
 
 void KOrvanPoisonMakeDlg::ChooseFormulaBtn(int32_t row) {
@@ -289,10 +309,12 @@ void KOrvanPoisonMakeDlg::ChooseFormulaBtn(int32_t row) {
 }
 
 void KOrvanPoisonMakeDlg::UpdateBtnFormulaList() {
+    K_GUARD_BEGIN
     for (KButtonBase* button : m_apFormula) PoisonDlg::State(button, 0);
     const int32_t shown = m_nFormula - m_nFirstRow;
     if (m_nFormula >= 0 && shown >= 0 && shown < kFormulaRows) PoisonDlg::State(m_apFormula[shown], 1);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPoisonMakeDlg::UpdateBtnFormulaList")
 }
 
 void KOrvanPoisonMakeDlg::UpdatePicMaterial() {
@@ -361,8 +383,10 @@ void KOrvanPoisonMakeDlg::UpdatePicMainProduct() {
 }
 
 void KOrvanPoisonMakeDlg::UpdatePicProduct() {
+    K_GUARD_BEGIN
     UpdatePicMainProduct();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPoisonMakeDlg::UpdatePicProduct")
 }
 
 void KOrvanPoisonMakeDlg::UpdateRenderString() {
@@ -383,6 +407,7 @@ void KOrvanPoisonMakeDlg::UpdateRenderString() {
 }
 
 void KOrvanPoisonMakeDlg::UpdateBtnState() {
+    K_GUARD_BEGIN
     for (KButtonBase* button : {m_pPlusButton, m_pMinusButton, m_pMaxButton}) PoisonDlg::State(button, 2);
     if (m_nProcessTimes < m_nProcessTimesMax) PoisonDlg::State(m_pPlusButton, 0);
     if (m_nProcessTimes > 1) PoisonDlg::State(m_pMinusButton, 0);
@@ -393,27 +418,34 @@ void KOrvanPoisonMakeDlg::UpdateBtnState() {
     PoisonDlg::State(m_pButton0, 0);
     PoisonDlg::State(m_pButton2, 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPoisonMakeDlg::UpdateBtnState")
 }
 
 void KOrvanPoisonMakeDlg::OnProcessTimesPlusCallBack() {
+    K_GUARD_BEGIN
     if (IsHidden() || IsBusy()) return;
     if (m_nProcessTimes < m_nProcessTimesMax) ++m_nProcessTimes;
     UpdateRenderString();
     UpdateBtnState();
+    K_GUARD_END(u"KOrvanPoisonMakeDlg::OnProcessTimesPlusCallBack")
 }
 
 void KOrvanPoisonMakeDlg::OnProcessTimesMinusCallBack() {
+    K_GUARD_BEGIN
     if (IsHidden() || IsBusy()) return;
     if (m_nProcessTimes >= 2) --m_nProcessTimes;
     UpdateRenderString();
     UpdateBtnState();
+    K_GUARD_END(u"KOrvanPoisonMakeDlg::OnProcessTimesMinusCallBack")
 }
 
 void KOrvanPoisonMakeDlg::OnProcessTimesMaxCallBack() {
+    K_GUARD_BEGIN
     if (IsHidden() || IsBusy()) return;
     m_nProcessTimes = m_nProcessTimesMax;
     UpdateRenderString();
     UpdateBtnState();
+    K_GUARD_END(u"KOrvanPoisonMakeDlg::OnProcessTimesMaxCallBack")
 }
 
 int KOrvanPoisonMakeDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -445,24 +477,34 @@ int KOrvanPoisonMakeDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 int KOrvanPoisonMakeDlg::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (!m_pScrollBar) return 1;
     const int32_t position = CItemOperationCycle::WheelLine(m_pScrollBar->GetPosition(), delta, m_pScrollBar->m_nRange);
     m_pScrollBar->SetPosition(position);
     OnScrollBarNotify(position);
     return 1;
+    K_GUARD_END(u"KOrvanPoisonMakeDlg::OnMouseWheel")
 }
 
 void KOrvanPoisonMakeDlg::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     m_nFirstRow = position;
     UpdateBtnFormulaList();
+    K_GUARD_END(u"KOrvanPoisonMakeDlg::OnScrollBarNotify")
 }
 
-void KOrvanPoisonMakeDlg::StartWorkPose() { ManufactDlg::WorkPose(KPlayerFace::MainPlayer().Get()); }
+void KOrvanPoisonMakeDlg::StartWorkPose() {
+    K_GUARD_BEGIN
+    ManufactDlg::WorkPose(KPlayerFace::MainPlayer().Get());
+    K_GUARD_END(u"KOrvanPoisonMakeDlg::StartWorkPose")
+}
 
 void KOrvanPoisonMakeDlg::ResetTimeBar() {
+    K_GUARD_BEGIN
     if (!m_pTimeBar) return;
     m_pTimeBar->StartTimer();
     m_pTimeBar->ShowWindow(eShow_Show, 0);
+    K_GUARD_END(u"KOrvanPoisonMakeDlg::ResetTimeBar")
 }
 
 void KOrvanPoisonMakeDlg::OnAgree() {
@@ -491,6 +533,7 @@ int32_t KOrvanPoisonMakeDlg::SendManufactBDL() {
 }
 
 void KOrvanPoisonMakeDlg::EndRun() {
+    K_GUARD_BEGIN
     if (m_pTimeBar) {
         m_pTimeBar->ShowWindow(eShow_Hide, 0);
         m_pTimeBar->SetElapsedTime(0.0f);
@@ -498,6 +541,7 @@ void KOrvanPoisonMakeDlg::EndRun() {
     }
     UpdateBtnState();
     if (m_pButton2) RefreshButtonPicture(m_pButton2, m_strIdlePictures, -1);
+    K_GUARD_END(u"KOrvanPoisonMakeDlg::EndRun")
 }
 
 void KOrvanPoisonMakeDlg::ExecuteAutoProcess(int32_t bIsInterupt) {

@@ -102,22 +102,27 @@ KBasicString Number(int64_t value) {
 // ---- rules ----
 
 int32_t KOrvanRepairVirClass::TransRepairIdx2EquipIdx(int32_t repairIndex) {
+    K_GUARD_BEGIN
     if (repairIndex < 0 || repairIndex >= kRepairPictures) {
         RepairDlg::Debug(u"Debug：KOrvanRepairDlg::TransRepairIdx2EquipIdx() index out of range");
         return kBadEquipSlot;
     }
     return RepairDlg::kSlots[repairIndex];
+    K_GUARD_END(u"KOrvanRepairVirClass::TransRepairIdx2EquipIdx")
 }
 
 int32_t KOrvanRepairVirClass::TransEquipIdx2RepairIdx(int32_t equipSlot) {
+    K_GUARD_BEGIN
     for (int32_t k = 0; k < kRepairPictures; ++k)
         if (RepairDlg::kSlots[k] == equipSlot) return k;
     RepairDlg::Debug(u"Debug：KOrvanRepairDlg::TransEquipIdx2RepairIdx() slot out of range");
     return kBadRepairIndex;
+    K_GUARD_END(u"KOrvanRepairVirClass::TransEquipIdx2RepairIdx")
 }
 
 KOrvanRepairVirClass::SEndurance KOrvanRepairVirClass::Endurance(int32_t current, int32_t ownMax, int32_t tableMax,
                                                                  bool lowers) {
+    K_GUARD_BEGIN
     SEndurance e;
     e.nCurrent = current;
     e.nOwnMax = ownMax;
@@ -126,18 +131,22 @@ KOrvanRepairVirClass::SEndurance KOrvanRepairVirClass::Endurance(int32_t current
     // A tenth in single precision (0.1f is a little above 0.1), truncated.
     e.nUsable = lowers ? ownMax - int32_t(float(tableMax) * 0.1f) : tableMax;
     return e;
+    K_GUARD_END(u"KOrvanRepairVirClass::Endurance")
 }
 
 bool KOrvanRepairVirClass::EnduranceOf(const CCompItemData* item, SEndurance& out) {
+    K_GUARD_BEGIN
     if (!item || !CItemManager::Exists()) return false;
     const SEQUIPMENTATTR* equip = RepairDlg::EquipRow(item->GetItemID());
     if (!equip) return false;
     const bool lowers = CItemManager::Instance()->IsNoConsumeEquip(item->GetItemID()) == 200;
     out = Endurance(item->GetEndurance(), item->GetMaxEndurance(), equip->nMaxDamage, lowers);
     return true;
+    K_GUARD_END(u"KOrvanRepairVirClass::EnduranceOf")
 }
 
 bool KOrvanRepairVirClass::ListLine(const SEndurance& e, const KBasicString& name, KBasicString& out) {
+    K_GUARD_BEGIN
     if (e.nUsable <= 0 || e.nCurrent >= e.nCeiling || e.nCeiling == e.nUsable) return false;
     out = RepairDlg::Text(kLine1);
     out += name;
@@ -151,6 +160,7 @@ bool KOrvanRepairVirClass::ListLine(const SEndurance& e, const KBasicString& nam
     out += RepairDlg::Number(e.nUsable);
     out += KBasicString(u"\\n");
     return true;
+    K_GUARD_END(u"KOrvanRepairVirClass::ListLine")
 }
 
 KOrvanRepairVirClass* FindRepairDlg() {
@@ -188,46 +198,57 @@ void KOrvanRepairVirClass::InitWindow() {
 }
 
 CCompItemData* KOrvanRepairVirClass::SlotItem() const {
+    K_GUARD_BEGIN
     if (m_oSlot.m_wSourceKind == eItemOpSource_Backpack) return RepairDlg::BackpackAt(m_oSlot.m_wSlotIndex);
     if (m_oSlot.m_wSourceKind == eItemOpSource_Worn) {
         if (m_oSlot.m_wSlotIndex >= RepairDlg::kWornSlots) return nullptr;
         return CItemOperationCycle::WornItem(m_oSlot.m_wSlotIndex);
     }
     return nullptr;
+    K_GUARD_END(u"KOrvanRepairVirClass::SlotItem")
 }
 
 bool KOrvanRepairVirClass::IsEquipRepairAble(const SITEMATTR* attr) const {
+    K_GUARD_BEGIN
     if (!attr || !CItemManager::Exists()) return false;
     if (CItemManager::Instance()->IsNoConsumeEquip(attr) == 200) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(uint32_t(kCannotRepair), attr->strItemName);
         return false;
     }
     return true;
+    K_GUARD_END(u"KOrvanRepairVirClass::IsEquipRepairAble")
 }
 
 // A new cost is drawn into the cached picture (docs/crafting.md).
 void KOrvanRepairVirClass::SetRepairAllCost(int32_t cost) {
+    K_GUARD_BEGIN
     m_nRepairAllCost = cost;
     RefreshRepairAllBtnState();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanRepairVirClass::SetRepairAllCost")
 }
 
 void KOrvanRepairVirClass::SetRepairOneCost(int32_t cost) {
+    K_GUARD_BEGIN
     m_nRepairOneCost = cost;
     RefreshRepairOneBtnState();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanRepairVirClass::SetRepairOneCost")
 }
 
 void KOrvanRepairVirClass::UpdateData() {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     RefreshSingleRepairPic();
     RefreshEquipedPic();
     RefreshRepairAllBtnState();
     RefreshRepairOneBtnState();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanRepairVirClass::UpdateData")
 }
 
 void KOrvanRepairVirClass::InitData() {
+    K_GUARD_BEGIN
     if (m_oSlot.m_wSourceKind == eItemOpSource_Backpack) {
         if (KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack()) backpack->ClearDragCount();
     } else if (m_oSlot.m_wSourceKind == eItemOpSource_Worn) {
@@ -238,6 +259,7 @@ void KOrvanRepairVirClass::InitData() {
     m_oSlot.Clear();
     if (m_pSlotPic) m_pSlotPic->ShowWindow(eShow_Hide, 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanRepairVirClass::InitData")
 }
 
 void KOrvanRepairVirClass::RefreshEquipedPic() {
@@ -293,23 +315,29 @@ void KOrvanRepairVirClass::RefreshSingleRepairPic() {
 }
 
 void KOrvanRepairVirClass::RefreshRepairAllBtnState() {
+    K_GUARD_BEGIN
     RepairDlg::SetState(m_pRepairAllBtn, RepairDlg::ButtonUsable(m_nRepairAllCost) ? 0 : 2);
+    K_GUARD_END(u"KOrvanRepairVirClass::RefreshRepairAllBtnState")
 }
 
 void KOrvanRepairVirClass::RefreshRepairOneBtnState() {
+    K_GUARD_BEGIN
     RepairDlg::SetState(m_pRepairOneBtn, RepairDlg::ButtonUsable(m_nRepairOneCost) ? 0 : 2);
     SEndurance e;
     if (EnduranceOf(SlotItem(), e) && e.nUsable <= 0) {
         RepairDlg::SetState(m_pRepairOneBtn, 2);
         RepairDlg::Debug(u"Debug：KOrvanRepairDlg::RefreshRepairOneBtnState() usable maximum 0");
     }
+    K_GUARD_END(u"KOrvanRepairVirClass::RefreshRepairOneBtnState")
 }
 
 void KOrvanRepairVirClass::RepairAll() {
+    K_GUARD_BEGIN
     if (const KPlayerFace main = KPlayerFace::MainPlayer()) main.C2SRepairEquip(0, eRepairAllWorn);
     RepairDlg::SetState(m_pRepairAllBtn, 2);
     RefreshEquipedPic();
     RefreshRepairAllBtnState();
+    K_GUARD_END(u"KOrvanRepairVirClass::RepairAll")
 }
 
 void KOrvanRepairVirClass::RepairOne() {
@@ -329,22 +357,27 @@ void KOrvanRepairVirClass::RepairOne() {
 }
 
 void KOrvanRepairVirClass::RepairAll_Callback() {
+    K_GUARD_BEGIN
     if (!RepairDlg::GoldCovers(m_nRepairAllCost)) {
         CItemOperationCycle::ShowMessage(kGoldShort);
         return;
     }
     RepairAll();
+    K_GUARD_END(u"KOrvanRepairVirClass::RepairAll_Callback")
 }
 
 void KOrvanRepairVirClass::RepairOne_Callback() {
+    K_GUARD_BEGIN
     if (!RepairDlg::GoldCovers(m_nRepairOneCost)) {
         CItemOperationCycle::ShowMessage(kGoldShort);
         return;
     }
     RepairOne();
+    K_GUARD_END(u"KOrvanRepairVirClass::RepairOne_Callback")
 }
 
 void KOrvanRepairVirClass::OpenBox(const KBasicString& lines, uint16_t code) {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main || main.IsMessageBoxEngaged()) return;
     KBasicString text = RepairDlg::Text(kBoxHead);
@@ -359,6 +392,7 @@ void KOrvanRepairVirClass::OpenBox(const KBasicString& lines, uint16_t code) {
     // The player's box callback reads its owner as the player.
     windows->MessageBox(&text, 24, main.Get(), &KPlayerFace::MessageDlgCallBack, 4, 4, 1, 0, code, 0, nullptr, 0, 0.0f, 0, 1, 1);
     if (box) box->m_bWideLayout = 0;
+    K_GUARD_END(u"KOrvanRepairVirClass::OpenBox")
 }
 
 void KOrvanRepairVirClass::OnRepairAll() {
@@ -415,15 +449,19 @@ void KOrvanRepairVirClass::OnRepairOne() {
 }
 
 void KOrvanRepairVirClass::OnConfirmRepairAllSilver(void*, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     if (answer != 8) return;
     if (KOrvanRepairVirClass* dlg = FindRepairDlg()) dlg->RepairAll();
+    K_GUARD_END(u"KOrvanRepairVirClass::OnConfirmRepairAllSilver")
 }
 
 void KOrvanRepairVirClass::OnConfirmRepairOneSilver(void*, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     if (answer != 8) return;
     if (KOrvanRepairVirClass* dlg = FindRepairDlg()) dlg->RepairOne();
+    K_GUARD_END(u"KOrvanRepairVirClass::OnConfirmRepairOneSilver")
 }
 
 // ---- putting items in ----
@@ -560,13 +598,16 @@ int KOrvanRepairVirClass::DropAt(const SDragData& data, int32_t x, int32_t y) {
 }
 
 int KOrvanRepairVirClass::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
     if (!data || IsHidden()) return 0;
     const KPoint cursor = CInputManager::Exists() ? CInputManager::Instance()->m_ptCursor : KPoint{};
     const KPoint at = GetWindowPos();
     return DropAt(*data, cursor.x - at.x, cursor.y - at.y);
+    K_GUARD_END(u"KOrvanRepairVirClass::OnDrop")
 }
 
 void KOrvanRepairVirClass::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t) {
+    K_GUARD_BEGIN
     if (!data || IsHidden() || result) return;
     const KPoint at = GetWindowPos();
     const bool inside = point.x >= at.x && point.x < at.x + m_nWidth && point.y >= at.y && point.y < at.y + m_nHeight;
@@ -576,9 +617,11 @@ void KOrvanRepairVirClass::OnDropped(SDragData* data, const KPoint& point, int32
     RefreshRepairAllBtnState();
     RefreshRepairOneBtnState();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanRepairVirClass::OnDropped")
 }
 
 int KOrvanRepairVirClass::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
     if (!data) return 0;
     if (element >= 0 && element < kRepairPictures) {
         const int32_t slot = TransRepairIdx2EquipIdx(element);
@@ -601,14 +644,18 @@ int KOrvanRepairVirClass::AskDragData(int32_t element, SDragData* data) {
         return 1;
     }
     return 0;
+    K_GUARD_END(u"KOrvanRepairVirClass::AskDragData")
 }
 
 int KOrvanRepairVirClass::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
     if (!data || data->m_wDragType != 0 || data->m_wSourceKind != eItemOpSource_Backpack) return 0;
     return CItemOperationCycle::DockOnIcon(m_pSlotPic, dock);
+    K_GUARD_END(u"KOrvanRepairVirClass::AskDragDock")
 }
 
 int KOrvanRepairVirClass::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     const uint32_t event = command & 0xFFFFu, sub = command >> 16;
     if (sub != 7) return KDialogBase::OnCommand(command, param);
     if (event == 3 && param == kSlotSubId) {
@@ -625,10 +672,12 @@ int KOrvanRepairVirClass::OnCommand(uint32_t command, intptr_t param) {
         return 1;
     }
     return 1;
+    K_GUARD_END(u"KOrvanRepairVirClass::OnCommand")
 }
 
 int KOrvanRepairVirClass::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                        int32_t* direction, int32_t) {
+    K_GUARD_BEGIN
     if (!hovered || !data || !m_pTip) return 1;
     CCompItemData* item = nullptr;
     SItemTipArgument arg;
@@ -651,6 +700,7 @@ int KOrvanRepairVirClass::QueryTipData(KWindowBase* hovered, KFormattedTextData*
     if (m_pTip->GenerateItemTipData(item->m_sHead, &arg, nullptr) != 0) return 1;
     *data = m_pTip.get();
     return 0;
+    K_GUARD_END(u"KOrvanRepairVirClass::QueryTipData")
 }
 
 int KOrvanRepairVirClass::OnShowWindow(int32_t shown) {
@@ -695,6 +745,7 @@ int KOrvanRepairVirClass::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanRepairVirClass::OnCancel() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, GetDialogKind(), 0);
     const KPlayerFace main = KPlayerFace::MainPlayer();
     const int32_t state = main && main.GetPlayerController() ? main.GetPlayerController()->GetCurrentStateID() : -1;
@@ -704,11 +755,13 @@ void KOrvanRepairVirClass::OnCancel() {
         main.ToggleNpcFuncView(2, kNpcFunction, 0);
     else
         RepairDlg::Debug(u"Debug：KOrvanRepairDlg::OnCancel() controller state");
+    K_GUARD_END(u"KOrvanRepairVirClass::OnCancel")
 }
 
 // Into the cache, in the window's own coordinates: the name label's text
 // and the three amounts (gold, repair-all and repair-one costs).
 void KOrvanRepairVirClass::RenderCachedContent() {
+    K_GUARD_BEGIN
     if (m_pNameLabel) m_pNameLabel->SetText(m_strName);
     const KPlayerFace main = KPlayerFace::MainPlayer();
     const uint32_t captions[3] = {6086, 6084, 6085};
@@ -724,26 +777,33 @@ void KOrvanRepairVirClass::RenderCachedContent() {
         const KColor colour = CItemOperationCycle::MoneyColour(m_astrAmount[k], 255);
         renderer->DrawText(m_anAmountX[k], rows[k], m_astrAmount[k].c_str(), &colour, 0, 1, 14);
     }
+    K_GUARD_END(u"KOrvanRepairVirClass::RenderCachedContent")
 }
 
 void KOrvanRepairVirClass::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (main) out.PushBack(RepairDlg::Number(main.GetGold()));
     out.PushBack(RepairDlg::Number(m_nRepairAllCost));
     out.PushBack(RepairDlg::Number(m_nRepairOneCost));
+    K_GUARD_END(u"KOrvanRepairVirClass::GetDrawnTexts")
 }
 
 // 770: right-aligned at 208.
 int32_t KOrvanRepairVirClass::AmountX(const KBasicString& amount, uint32_t) const {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     const float width = renderer ? renderer->CalcTextWidth(amount.c_str(), 14, 0) : 0.0f;
     return int32_t(208.0f - width);
+    K_GUARD_END(u"KOrvanRepairVirClass::AmountX")
 }
 
 // 818: after the caption, cut to 150 pixels.
 int32_t KOrvanRepairExtendDlg::AmountX(const KBasicString&, uint32_t captionId) const {
+    K_GUARD_BEGIN
     KBasicString caption;
     if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(int32_t(captionId), &caption);
     return KWindowManager::CalculationEndWord(caption, 52, 5, 150, 0, 14);
+    K_GUARD_END(u"KOrvanRepairExtendDlg::AmountX")
 }

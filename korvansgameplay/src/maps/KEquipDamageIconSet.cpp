@@ -29,6 +29,7 @@ int KEquipDamageIconSet::XMLSetProperties(TiXmlElement* element) {
 }
 
 int32_t KEquipDamageIconSet::IconOfSlot(int32_t slot) {
+    K_GUARD_BEGIN
     switch (slot) {
     case 6: return 0;
     case 4: return 1;
@@ -44,14 +45,17 @@ int32_t KEquipDamageIconSet::IconOfSlot(int32_t slot) {
     case 16: return 8;
     default: return -1;
     }
+    K_GUARD_END(u"KEquipDamageIconSet::IconOfSlot")
 }
 
 int KEquipDamageIconSet::SetEquipIconState(int32_t slot, int32_t kind) {
+    K_GUARD_BEGIN
     if (slot >= 0 && slot <= 2) return 0;
     const int32_t icon = IconOfSlot(slot);
     if (icon >= 0) m_nIconState[icon] = kind;
     OnDirtyNotify();
     return 1;
+    K_GUARD_END(u"KEquipDamageIconSet::SetEquipIconState")
 }
 
 int KEquipDamageIconSet::IsUpdateEquipDamageIcon() {

@@ -95,6 +95,7 @@ void KOrvanLargeMapDlg::class_PropertiesSetup() {}
 // ---- set-up ---------------------------------------------------------------------------------
 
 void KOrvanLargeMapDlg::BindChildren() {
+    K_GUARD_BEGIN
     auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
     m_pCloseBtn = child(0);
     m_pMonsterLabel = child(1);
@@ -104,6 +105,7 @@ void KOrvanLargeMapDlg::BindChildren() {
     m_pCoordTitle = child(5);
     m_pCoordLabel = child(6);
     for (int32_t i = 0; i < 7; ++i) m_pTitlePiece[i] = child(7 + i);
+    K_GUARD_END(u"KOrvanLargeMapDlg::BindChildren")
 }
 
 void KOrvanLargeMapDlg::InitWindow() {
@@ -143,16 +145,19 @@ void KOrvanLargeMapDlg::InitWindow() {
 }
 
 void KOrvanLargeMapDlg::Destroy() {
+    K_GUARD_BEGIN
     m_vecPawnIcon.clear();
     m_vecCircleIcon.clear();
     m_vecPreLoadNPC.clear();
     if (KWindowManager* windows = ZoneWindows()) windows->UnRegisterTickDialog(this);
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanLargeMapDlg::Destroy")
 }
 
 // ---- coordinates ----------------------------------------------------------------------------
 
 void KOrvanLargeMapDlg::ChangeZoomRate(float rate) {
+    K_GUARD_BEGIN
     if (!(rate > 0.0f) || !std::isfinite(rate)) {
         // A map without a size would divide by zero: the rate stays.
         ZoneLog(u"KOrvanLargeMapDlg::ChangeZoomRate: a rate of zero or below is refused; the rate stays");
@@ -160,47 +165,63 @@ void KOrvanLargeMapDlg::ChangeZoomRate(float rate) {
     }
     m_fZoomRate = rate;
     m_nViewSpan = int32_t(float(kAreaSize) / rate);
+    K_GUARD_END(u"KOrvanLargeMapDlg::ChangeZoomRate")
 }
 
 void KOrvanLargeMapDlg::TransWorldPosToMapPos(int32_t wx, int32_t wy, KPoint& out) const {
+    K_GUARD_BEGIN
     out.x = int32_t((float(wy) - m_fMapMinY) * 0.125f);
     out.y = int32_t((m_fMapMaxX - float(wx)) * 0.125f);
+    K_GUARD_END(u"KOrvanLargeMapDlg::TransWorldPosToMapPos")
 }
 
 void KOrvanLargeMapDlg::TransMapPosToWorldPos(int32_t mx, int32_t my, KPoint& out) const {
+    K_GUARD_BEGIN
     out.x = int32_t(m_fMapMaxX - 8.0f * float(my));
     out.y = int32_t(m_fMapMinY + 8.0f * float(mx));
+    K_GUARD_END(u"KOrvanLargeMapDlg::TransMapPosToWorldPos")
 }
 
 void KOrvanLargeMapDlg::TransMapPosToWindowPos(int32_t mx, int32_t my, KPoint& out, int32_t width,
                                                int32_t height) const {
+    K_GUARD_BEGIN
     out.x = int32_t((float(mx) - m_fMarginX) * m_fZoomRate + float(kAreaMin - width / 2));
     out.y = int32_t((float(my) - m_fMarginY) * m_fZoomRate + float(kAreaMin - height / 2));
+    K_GUARD_END(u"KOrvanLargeMapDlg::TransMapPosToWindowPos")
 }
 
 void KOrvanLargeMapDlg::TransWindowPosToMapPos(int32_t x, int32_t y, KPoint& out, int32_t width,
                                                int32_t height) const {
+    K_GUARD_BEGIN
     out.x = int32_t(float(width / 2 + x - kAreaMin) / m_fZoomRate + m_fMarginX);
     out.y = int32_t(float(height / 2 + y - kAreaMin) / m_fZoomRate + m_fMarginY);
+    K_GUARD_END(u"KOrvanLargeMapDlg::TransWindowPosToMapPos")
 }
 
 int32_t KOrvanLargeMapDlg::CheckInsideRange(int32_t x, int32_t y) {
+    K_GUARD_BEGIN
     return x >= 0 && x <= kDialogSize && y >= 0 && y <= kDialogSize ? 1 : 0;
+    K_GUARD_END(u"KOrvanLargeMapDlg::CheckInsideRange")
 }
 
 void KOrvanLargeMapDlg::ClampToMapArea(KPoint& p) {
+    K_GUARD_BEGIN
     p.x = std::clamp(p.x, kAreaMin, kAreaMax);
     p.y = std::clamp(p.y, kAreaMin, kAreaMax);
+    K_GUARD_END(u"KOrvanLargeMapDlg::ClampToMapArea")
 }
 
 float KOrvanLargeMapDlg::CalcRadianByACos(float x, float y) {
+    K_GUARD_BEGIN
     const float len = std::sqrt(x * x + y * y);
     if (y == 0.0f || !(len > 0.0f)) return x < 0.0f ? std::numbers::pi_v<float> : 0.0f;
     const float c = std::clamp(x / len, -1.0f, 1.0f);
     return y > 0.0f ? std::acos(c) : 2.0f * std::numbers::pi_v<float> - std::acos(c);
+    K_GUARD_END(u"KOrvanLargeMapDlg::CalcRadianByACos")
 }
 
 void KOrvanLargeMapDlg::CalcMapMarginOffset() {
+    K_GUARD_BEGIN
     const int32_t n = m_nViewSpan;
     const float d = float(n) * 8.0f * 0.5f;
     const float w = m_fMapMaxX - m_fMapMinX, h = m_fMapMaxY - m_fMapMinY;
@@ -222,14 +243,17 @@ void KOrvanLargeMapDlg::CalcMapMarginOffset() {
     };
     m_fMarginX = clampMargin(m_fMarginX, cellsW);
     m_fMarginY = clampMargin(m_fMarginY, cellsH);
+    K_GUARD_END(u"KOrvanLargeMapDlg::CalcMapMarginOffset")
 }
 
 // ---- the map --------------------------------------------------------------------------------
 
 void KOrvanLargeMapDlg::UpdateMapData() {
+    K_GUARD_BEGIN
     int32_t width = 0, height = 0;
     const SMapData* map = CurrentMap(width, height);
     UpdateMapData(map, width, height);
+    K_GUARD_END(u"KOrvanLargeMapDlg::UpdateMapData")
 }
 
 void KOrvanLargeMapDlg::UpdateMapData(const SMapData* map, int32_t levelWidth, int32_t levelHeight) {
@@ -304,6 +328,7 @@ void KOrvanLargeMapDlg::DisableShowInfo() {
 // ---- tick -----------------------------------------------------------------------------------
 
 void KOrvanLargeMapDlg::RefreshMapIfChanged() {
+    K_GUARD_BEGIN
     SMapWindowHooks::SMainPlayer me;
     if (!SMapWindowHooks::MainPlayer(me) || !me.pMapData) return;
     const KTerrain* terrain = g_pActiveLevel ? g_pActiveLevel->m_pTerrain : nullptr;
@@ -315,6 +340,7 @@ void KOrvanLargeMapDlg::RefreshMapIfChanged() {
     PreLoadNPCPawnIcon();
     PreLoadWarpIcon();
     m_bHidden = m_bHidden || hidden;
+    K_GUARD_END(u"KOrvanLargeMapDlg::RefreshMapIfChanged")
 }
 
 void KOrvanLargeMapDlg::TickWindow(KViewport* viewport, double elapsed) {
@@ -340,6 +366,7 @@ void KOrvanLargeMapDlg::TickWindow(KViewport* viewport, double elapsed) {
 // ---- input ----------------------------------------------------------------------------------
 
 int KOrvanLargeMapDlg::WalkToWindowPoint(const KPoint& local) {
+    K_GUARD_BEGIN
     KPoint p = local;
     ClampToMapArea(p);
     KPoint m, w;
@@ -348,6 +375,7 @@ int KOrvanLargeMapDlg::WalkToWindowPoint(const KPoint& local) {
     const int walked = SZoneMapHooks::WalkToWorldPoint(w.x, w.y);
     if (walked) m_bShowFootPrint = 1;
     return walked;
+    K_GUARD_END(u"KOrvanLargeMapDlg::WalkToWindowPoint")
 }
 
 int KOrvanLargeMapDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
@@ -367,12 +395,15 @@ int KOrvanLargeMapDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor)
 }
 
 int KOrvanLargeMapDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KDialogBase::OnLButtonUp(origin, cursor);
     SZoneMapHooks::ReleaseWalkPress(cursor.x, cursor.y);
     return 1;
+    K_GUARD_END(u"KOrvanLargeMapDlg::OnLButtonUp")
 }
 
 int KOrvanLargeMapDlg::TeamSignAt(const KPoint& local, double now) {
+    K_GUARD_BEGIN
     KPoint m, w;
     TransWindowPosToMapPos(local.x, local.y, m, 0, 0);
     TransMapPosToWorldPos(m.x, m.y, w);
@@ -384,17 +415,22 @@ int KOrvanLargeMapDlg::TeamSignAt(const KPoint& local, double now) {
     if (d <= kTeamSignInterval) return 0;
     m_dLastTeamSignTime = now;
     return SZoneMapHooks::TeamMapNotify(float(w.x), float(w.y)) == 0 ? 1 : 0;
+    K_GUARD_END(u"KOrvanLargeMapDlg::TeamSignAt")
 }
 
 int KOrvanLargeMapDlg::OnRButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     const KPoint at = GetWindowPos();
     TeamSignAt(KPoint{cursor.x - at.x, cursor.y - at.y}, FrameSeconds());
     return KDialogBase::OnRButtonDown(origin, cursor);
+    K_GUARD_END(u"KOrvanLargeMapDlg::OnRButtonDown")
 }
 
 void KOrvanLargeMapDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (auto* button = dynamic_cast<KButtonBase*>(m_pCloseBtn); button && button->m_nButtonState == 2) return;
     if (KWindowManager* windows = ZoneWindows()) windows->ShowDialog(kZoneHide, kKind, 0);
+    K_GUARD_END(u"KOrvanLargeMapDlg::OnCancel")
 }
 
 int KOrvanLargeMapDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -449,6 +485,7 @@ int KOrvanLargeMapDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, i
 }
 
 int KOrvanLargeMapDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
@@ -461,10 +498,12 @@ int KOrvanLargeMapDlg::OnShowWindow(int32_t shown) {
         windows->HideTip();
     }
     return result;
+    K_GUARD_END(u"KOrvanLargeMapDlg::OnShowWindow")
 }
 
 int KOrvanLargeMapDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                     int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 2;
     if (direction) *direction = 0;
     m_oTipData.Clear();
@@ -472,19 +511,23 @@ int KOrvanLargeMapDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
     m_oTipData.AddNewLineString(ZoneUIText(16223), 290, 0, KColor(255, 255, 255, 255), 1, 0);
     if (data) *data = &m_oTipData;
     return 0;
+    K_GUARD_END(u"KOrvanLargeMapDlg::QueryTipData")
 }
 
 void KOrvanLargeMapDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (!m_strMapName.IsEmpty()) out.PushBack(m_strMapName);
     // Then the names of the marks it draws (the hover tip's lines), so that
     // the window tree tells which marks the map shows.
     for (const auto& icon : m_vecPawnIcon)
         if (!icon->strName.IsEmpty() && (IsShown(icon->eIconType) || ShowBoss(icon->NpcID))) out.PushBack(icon->strName);
+    K_GUARD_END(u"KOrvanLargeMapDlg::GetDrawnTexts")
 }
 
 // ---- drawing --------------------------------------------------------------------------------
 
 void KOrvanLargeMapDlg::RenderMapTitle(const KPoint& origin) {
+    K_GUARD_BEGIN
     static constexpr int32_t kPieceX[7] = {0, 556, 0, 556, 0, 44, 556};
     static constexpr int32_t kPieceY[7] = {0, 0, 44, 44, 556, 556, 556};
     KColor white(GetAlphaLevel(0), 255, 255, 255);
@@ -493,6 +536,7 @@ void KOrvanLargeMapDlg::RenderMapTitle(const KPoint& origin) {
     for (int32_t i = 0; i < 7; ++i)
         if (KWindowBase* piece = m_pTitlePiece[i])
             DrawWindowPictureAt(*piece, float(origin.x + kPieceX[i]), float(origin.y + kPieceY[i]), white);
+    K_GUARD_END(u"KOrvanLargeMapDlg::RenderMapTitle")
 }
 
 void KOrvanLargeMapDlg::RenderWindow(const KPoint& origin, int32_t mode) {

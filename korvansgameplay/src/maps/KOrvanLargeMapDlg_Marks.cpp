@@ -51,6 +51,7 @@ void ZoneRectCentre(const int32_t* value, int32_t& x, int32_t& y) {
 // ---- boss rule and sizes --------------------------------------------------------------------
 
 int KOrvanLargeMapDlg::ShowBoss(int32_t npcId) const {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEINSTANCELARGEMAP)) return 0;
     SMapWindowHooks::SMainPlayer me;
     if (!SMapWindowHooks::MainPlayer(me) || !me.pMapData) return 0;
@@ -59,6 +60,7 @@ int KOrvanLargeMapDlg::ShowBoss(int32_t npcId) const {
     SZoneMapHooks::SNpcInfo npc;
     if (SZoneMapHooks::NpcData(npcId, npc) != 0) return 0;
     return npc.nBossValue == 3 || npc.nBossValue == 4 ? 1 : 0;
+    K_GUARD_END(u"KOrvanLargeMapDlg::ShowBoss")
 }
 
 namespace {
@@ -111,12 +113,15 @@ int KOrvanLargeMapDlg::AddPawnIcon(uint32_t uidLow, uint32_t uidHigh, float x, f
 }
 
 int KOrvanLargeMapDlg::UpdatePawnIcon(uint32_t uidLow, uint32_t uidHigh, float x, float y) {
+    K_GUARD_BEGIN
     KPoint m;
     TransWorldPosToMapPos(int32_t(x), int32_t(y), m);
     return MovePawnIconOnMap(uidLow, uidHigh, m, m_nPlayerArrowYaw);
+    K_GUARD_END(u"KOrvanLargeMapDlg::UpdatePawnIcon")
 }
 
 int KOrvanLargeMapDlg::DelPawnIcon(uint32_t uidLow, uint32_t uidHigh) {
+    K_GUARD_BEGIN
     const uint64_t uid = uint64_t(uidLow) | (uint64_t(uidHigh) << 32);
     for (auto it = m_vecPawnIcon.begin(); it != m_vecPawnIcon.end(); ++it) {
         if ((*it)->UID != uid) continue;
@@ -126,9 +131,11 @@ int KOrvanLargeMapDlg::DelPawnIcon(uint32_t uidLow, uint32_t uidHigh) {
         return 1;
     }
     return 0;
+    K_GUARD_END(u"KOrvanLargeMapDlg::DelPawnIcon")
 }
 
 int KOrvanLargeMapDlg::DelPawnIconByNPCID(int32_t npcId) {
+    K_GUARD_BEGIN
     for (auto it = m_vecPawnIcon.begin(); it != m_vecPawnIcon.end(); ++it) {
         if ((*it)->NpcID != npcId) continue;
         if (!SZoneMapHooks::IsPreLoadNPC(npcId)) return 0;
@@ -136,12 +143,15 @@ int KOrvanLargeMapDlg::DelPawnIconByNPCID(int32_t npcId) {
         return 1;
     }
     return 0;
+    K_GUARD_END(u"KOrvanLargeMapDlg::DelPawnIconByNPCID")
 }
 
 int KOrvanLargeMapDlg::CheckPreLoadNPC(int32_t npcId, float x, float y, int32_t& index) const {
+    K_GUARD_BEGIN
     KPoint m;
     TransWorldPosToMapPos(int32_t(x), int32_t(y), m);
     return FindPreLoadNPCMark(npcId, m, index);
+    K_GUARD_END(u"KOrvanLargeMapDlg::CheckPreLoadNPC")
 }
 
 void KOrvanLargeMapDlg::PreLoadNPCPawnIcon() {
@@ -243,6 +253,7 @@ void KOrvanLargeMapDlg::AddCircleIcon(uint32_t, uint32_t, float x, float y, int3
 }
 
 void KOrvanLargeMapDlg::TickCircles(double seconds) {
+    K_GUARD_BEGIN
     for (size_t k = m_vecCircleIcon.size(); k-- > 0;) {
         if (!m_vecCircleIcon[k].bActive) {
             m_vecCircleIcon.erase(m_vecCircleIcon.begin() + std::ptrdiff_t(k));
@@ -250,6 +261,7 @@ void KOrvanLargeMapDlg::TickCircles(double seconds) {
         }
         m_vecCircleIcon[k].Tick(seconds);
     }
+    K_GUARD_END(u"KOrvanLargeMapDlg::TickCircles")
 }
 
 // ---- mission marks --------------------------------------------------------------------------
@@ -451,6 +463,7 @@ void KOrvanLargeMapDlg::UpdateTeamState() {
 // ---- hover and drawing ----------------------------------------------------------------------
 
 void KOrvanLargeMapDlg::CollectMarkLabels(const KPoint& local, std::vector<SMapMarkTipLine>& labels) const {
+    K_GUARD_BEGIN
     KPoint m;
     TransWindowPosToMapPos(local.x, local.y, m, 0, 0);
     SMapWindowHooks::SMainPlayer me;
@@ -474,9 +487,11 @@ void KOrvanLargeMapDlg::CollectMarkLabels(const KPoint& local, std::vector<SMapM
             labels.push_back(SMapMarkTipLine{line, 500});
         }
     }
+    K_GUARD_END(u"KOrvanLargeMapDlg::CollectMarkLabels")
 }
 
 void KOrvanLargeMapDlg::RenderObjectMark(const KPoint& origin) {
+    K_GUARD_BEGIN
     if (!g_KRenderInterface) return;
     KRenderInterface* renderer = g_KRenderInterface;
     const uint8_t alpha = GetAlphaLevel(0);
@@ -517,4 +532,5 @@ void KOrvanLargeMapDlg::RenderObjectMark(const KPoint& origin) {
         draw(*icon, at, m_nPlayerArrowYaw);
         break;
     }
+    K_GUARD_END(u"KOrvanLargeMapDlg::RenderObjectMark")
 }

@@ -90,12 +90,15 @@ void KOrvanMapDlg::class_PropertiesSetup() {}
 // ---- start ----------------------------------------------------------------------------------
 
 void KOrvanMapDlg::Init() {
+    K_GUARD_BEGIN
     for (KWindowBase*& beacon : m_pBeacon) beacon = nullptr;
     for (int32_t i = 0; i < 4; ++i) m_strSurviveLabel[i] = MapUIText(2908 + i);
     KDialogBase::Init();
+    K_GUARD_END(u"KOrvanMapDlg::Init")
 }
 
 void KOrvanMapDlg::BindChildren() {
+    K_GUARD_BEGIN
     // The layout's children in their order; the prompts this dialog makes
     // itself are not among them.
     std::vector<KWindowBase*> bound;
@@ -113,6 +116,7 @@ void KOrvanMapDlg::BindChildren() {
     m_pBtnHelp = child(10);
     m_pEquipDamageIconSet = dynamic_cast<KEquipDamageIconSet*>(child(11));
     m_pBtnBranch = child(12);
+    K_GUARD_END(u"KOrvanMapDlg::BindChildren")
 }
 
 void KOrvanMapDlg::InitWindow() {
@@ -179,6 +183,7 @@ void KOrvanMapDlg::InitWindow() {
 }
 
 void KOrvanMapDlg::Destroy() {
+    K_GUARD_BEGIN
     m_vecPawnIcon.clear();
     m_vecCircleIcon.clear();
     m_vecFlashIcon.clear();
@@ -187,9 +192,11 @@ void KOrvanMapDlg::Destroy() {
     m_pMapMaterial = nullptr;
     if (KWindowManager* windows = Windows()) windows->UnRegisterTickDialog(this);
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanMapDlg::Destroy")
 }
 
 uint32_t KOrvanMapDlg::ReadOptionShowKinds() {
+    K_GUARD_BEGIN
     if (!KOptionConfig::Exists()) return 0;
     uint32_t kinds = 0;
     const struct {
@@ -204,9 +211,11 @@ uint32_t KOrvanMapDlg::ReadOptionShowKinds() {
         if (value.ToInt() != 0) kinds |= option.kind;
     }
     return kinds;
+    K_GUARD_END(u"KOrvanMapDlg::ReadOptionShowKinds")
 }
 
 void KOrvanMapDlg::MakeLevelUpPrompts() {
+    K_GUARD_BEGIN
     if (m_pLevelUpPrompt[0] || m_pLevelUpPrompt[1]) return;  // InitWindow runs again after a layout
     const bool big = CSysFunctionManager::IsSwitchOn(FO_ENABLEGUIDETIPBTNBIGPIC);
     const bool cn = KSystemConfig::Exists() && KSystemConfig::Instance()->m_nRegionNo == 4;
@@ -230,6 +239,7 @@ void KOrvanMapDlg::MakeLevelUpPrompts() {
         prompt->ShowWindow(kHide, 0);
         m_pLevelUpPrompt[kind] = prompt;
     }
+    K_GUARD_END(u"KOrvanMapDlg::MakeLevelUpPrompts")
 }
 
 void KOrvanMapDlg::UpdateLevelUpPrompt(int32_t kind, int32_t show) {
@@ -246,11 +256,14 @@ void KOrvanMapDlg::UpdateLevelUpPrompt(int32_t kind, int32_t show) {
 }
 
 void KOrvanMapDlg::UpdateLevelUpPrompt() {
+    K_GUARD_BEGIN
     for (KWindowBase* prompt : m_pLevelUpPrompt)
         if (prompt && !prompt->IsHidden()) SMapWindowHooks::StartFlash(prompt);
+    K_GUARD_END(u"KOrvanMapDlg::UpdateLevelUpPrompt")
 }
 
 uint8_t KOrvanMapDlg::ReadSavedZoomLevel() {
+    K_GUARD_BEGIN
     KConfigTokenBase* settings = SGamePlaySettings::InterfaceSettings();
     KBasicString value;
     if (!settings || settings->GetVarValue(KBasicString(kZoomSection), KBasicString(kZoomKey), value) != KCONFIG_FOUND)
@@ -262,11 +275,13 @@ uint8_t KOrvanMapDlg::ReadSavedZoomLevel() {
                                         u"KOrvanMapDlg: MAPZOOMLEVEL \"%s\" is no zoom level 0-4; level 2\n",
                                         value.c_str());
     return 2;
+    K_GUARD_END(u"KOrvanMapDlg::ReadSavedZoomLevel")
 }
 
 // ---- coordinates ----------------------------------------------------------------------------
 
 void KOrvanMapDlg::SetBounds(int32_t levelWidth, int32_t levelHeight) {
+    K_GUARD_BEGIN
     m_fMapMaxX = float(levelWidth / 2);
     m_fMapMinY = -float(levelHeight / 2);
     m_fMapMinX = -float(levelWidth / 2);
@@ -280,37 +295,49 @@ void KOrvanMapDlg::SetBounds(int32_t levelWidth, int32_t levelHeight) {
                                             u"KOrvanMapDlg: a level of %d x %d world units (%d cells) has no minimap; "
                                             u"the map area stays empty\n",
                                             levelWidth, levelHeight, c);
+    K_GUARD_END(u"KOrvanMapDlg::SetBounds")
 }
 
 void KOrvanMapDlg::TransWorldPosToMapPos(float wx, float wy, float& mx, float& my) const {
+    K_GUARD_BEGIN
     mx = (wy - m_fMapMinY) * m_fMapScale;
     my = (m_fMapMaxX - wx) * m_fMapScale;
+    K_GUARD_END(u"KOrvanMapDlg::TransWorldPosToMapPos")
 }
 
 void KOrvanMapDlg::TransWorldPosToMapPos(float wx, float wy, int32_t& mx, int32_t& my) const {
+    K_GUARD_BEGIN
     float fx = 0.0f, fy = 0.0f;
     TransWorldPosToMapPos(wx, wy, fx, fy);
     mx = int32_t(fx);
     my = int32_t(fy);
+    K_GUARD_END(u"KOrvanMapDlg::TransWorldPosToMapPos")
 }
 
 void KOrvanMapDlg::MapPosToWindowPos(float mx, float my, float& wx, float& wy) const {
+    K_GUARD_BEGIN
     wx = (mx - m_fMarginX) * m_fZoomRate - 1.0f;
     wy = (my - m_fMarginY) * m_fZoomRate + 17.0f;
+    K_GUARD_END(u"KOrvanMapDlg::MapPosToWindowPos")
 }
 
 void KOrvanMapDlg::WindowPosToMapPos(float wx, float wy, float& mx, float& my) const {
+    K_GUARD_BEGIN
     mx = (wx + 1.0f) / m_fZoomRate + m_fMarginX;
     my = (wy - 17.0f) / m_fZoomRate + m_fMarginY;
+    K_GUARD_END(u"KOrvanMapDlg::WindowPosToMapPos")
 }
 
 int32_t KOrvanMapDlg::CheckInsideRange(float x, float y) {
+    K_GUARD_BEGIN
     if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1.0e6f || std::fabs(y) > 1.0e6f) return 0;
     const int32_t dx = int32_t(x) - kViewCentreX, dy = int32_t(y) - kViewCentreY;
     return dx * dx + dy * dy < kViewRadius * kViewRadius ? 1 : 0;
+    K_GUARD_END(u"KOrvanMapDlg::CheckInsideRange")
 }
 
 void KOrvanMapDlg::CalcMapMarginOffset() {
+    K_GUARD_BEGIN
     const float spanX = m_fMapMaxX - m_fMapMinX, spanY = m_fMapMaxY - m_fMapMinY;
     if (!m_bMapUsable || spanX <= 0.0f || spanY <= 0.0f) {
         m_fMarginX = m_fMarginY = 0.0f;
@@ -332,6 +359,7 @@ void KOrvanMapDlg::CalcMapMarginOffset() {
     };
     clampAxis(m_fMarginX, px);
     clampAxis(m_fMarginY, py);
+    K_GUARD_END(u"KOrvanMapDlg::CalcMapMarginOffset")
 }
 
 // ---- zoom -----------------------------------------------------------------------------------
@@ -366,23 +394,30 @@ void KOrvanMapDlg::ChangeZoomLevel(uint8_t level) {
 }
 
 int32_t KOrvanMapDlg::ButtonState(KWindowBase* window) {
+    K_GUARD_BEGIN
     auto* button = dynamic_cast<KButtonBase*>(window);
     return button ? button->m_nButtonState : -1;
+    K_GUARD_END(u"KOrvanMapDlg::ButtonState")
 }
 
 void KOrvanMapDlg::SetButtonState(KWindowBase* window, int32_t state) {
+    K_GUARD_BEGIN
     if (auto* button = dynamic_cast<KButtonBase*>(window)) button->SetButtonDefaultState(state);
+    K_GUARD_END(u"KOrvanMapDlg::SetButtonState")
 }
 
 void KOrvanMapDlg::RefreshZoomBtn(int32_t atLowest, int32_t atHighest) {
+    K_GUARD_BEGIN
     SetButtonState(m_pBtnZoomIn, 2);
     SetButtonState(m_pBtnZoomOut, 2);
     if (!atLowest) SetButtonState(m_pBtnZoomIn, 0);
     if (m_bZoomRestricted) SetButtonState(m_pBtnZoomOut, m_nZoomLevel >= 2 ? 2 : 0);
     else if (!atHighest) SetButtonState(m_pBtnZoomOut, 0);
+    K_GUARD_END(u"KOrvanMapDlg::RefreshZoomBtn")
 }
 
 void KOrvanMapDlg::SaveZoomLevel() {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEPLAYERMAPZOOMLEVEL)) return;
     m_byMapZoomLevelSave = uint8_t(m_nZoomLevel);
     KConfigTokenBase* settings = SGamePlaySettings::InterfaceSettings();
@@ -392,26 +427,33 @@ void KOrvanMapDlg::SaveZoomLevel() {
     settings->SetSectionValue(KBasicString(kZoomSection));
     settings->SetVarValue(KBasicString(kZoomSection), KBasicString(kZoomKey), value);
     SGamePlaySettings::SaveInterfaceSettings();
+    K_GUARD_END(u"KOrvanMapDlg::SaveZoomLevel")
 }
 
 void KOrvanMapDlg::OnBtnZoomIn() {
+    K_GUARD_BEGIN
     if (ButtonState(m_pBtnZoomIn) == 2) return;
     if (m_nZoomLevel > 0) ChangeZoomLevel(uint8_t(m_nZoomLevel - 1));
     SaveZoomLevel();
+    K_GUARD_END(u"KOrvanMapDlg::OnBtnZoomIn")
 }
 
 void KOrvanMapDlg::OnBtnZoomOut() {
+    K_GUARD_BEGIN
     if (ButtonState(m_pBtnZoomOut) == 2) return;
     ChangeZoomLevel(uint8_t(m_nZoomLevel + 1));
     SaveZoomLevel();
+    K_GUARD_END(u"KOrvanMapDlg::OnBtnZoomOut")
 }
 
 // ---- the map --------------------------------------------------------------------------------
 
 void KOrvanMapDlg::UpdateMapData() {
+    K_GUARD_BEGIN
     int32_t width = 0, height = 0;
     const SMapData* map = CurrentMap(width, height);
     UpdateMapData(map, width, height);
+    K_GUARD_END(u"KOrvanMapDlg::UpdateMapData")
 }
 
 void KOrvanMapDlg::UpdateMapData(const SMapData* map, int32_t levelWidth, int32_t levelHeight) {
@@ -425,6 +467,7 @@ void KOrvanMapDlg::UpdateMapData(const SMapData* map, int32_t levelWidth, int32_
 }
 
 void KOrvanMapDlg::RefreshMapIfChanged() {
+    K_GUARD_BEGIN
     SMapWindowHooks::SMainPlayer me;
     if (!SMapWindowHooks::MainPlayer(me) || !me.pMapData) return;
     const KTerrain* terrain = g_pActiveLevel ? g_pActiveLevel->m_pTerrain : nullptr;
@@ -432,6 +475,7 @@ void KOrvanMapDlg::RefreshMapIfChanged() {
     if (me.pMapData == m_pLoadedMap && (m_bMapPicLoaded || w <= 0)) return;
     if (me.pMapData == m_pLoadedMap && int32_t(m_fMapMaxX) == w / 2 && int32_t(m_fMapMaxY) == h / 2) return;
     LoadMap(me.pMapData, w, h);
+    K_GUARD_END(u"KOrvanMapDlg::RefreshMapIfChanged")
 }
 
 void KOrvanMapDlg::LoadMap(const SMapData* map, int32_t levelWidth, int32_t levelHeight) {
@@ -490,6 +534,7 @@ void KOrvanMapDlg::LoadMap(const SMapData* map, int32_t levelWidth, int32_t leve
 }
 
 void KOrvanMapDlg::KeepMapPicture(KResourceProperityBase* property) {
+    K_GUARD_BEGIN
     KResource* picture = property ? property->GetHeldResource() : nullptr;
     if (!picture || property->m_ResName.m_nResID < 0) return;
     const auto same = [picture](const SKeptMapPicture& kept) { return kept.pPicture == picture; };
@@ -506,64 +551,84 @@ void KOrvanMapDlg::KeepMapPicture(KResourceProperityBase* property) {
     picture->AddRef();
     m_vecKeptMapPicture.push_back(
         SKeptMapPicture{uint32_t(property->m_ResName.m_nResID), property->GetResourceKind(), picture});
+    K_GUARD_END(u"KOrvanMapDlg::KeepMapPicture")
 }
 
 void KOrvanMapDlg::LetGoMapPicture(const SKeptMapPicture& kept) {
+    K_GUARD_BEGIN
     if (!CResourceManager::Exists()) return;
     KResource* registered = nullptr;
     if (CResourceManager::Instance()->QueryResourceObject(kept.nId, kept.nKind, registered) != RESOURCE_FOUND ||
         registered != kept.pPicture)
         return;
     if (!kept.pPicture->IsDestroyed() && kept.pPicture->m_nRefCount > 0) kept.pPicture->Release();
+    K_GUARD_END(u"KOrvanMapDlg::LetGoMapPicture")
 }
 
 void KOrvanMapDlg::LetGoKeptMapPictures() {
+    K_GUARD_BEGIN
     for (const SKeptMapPicture& kept : m_vecKeptMapPicture) LetGoMapPicture(kept);
     m_vecKeptMapPicture.clear();
+    K_GUARD_END(u"KOrvanMapDlg::LetGoKeptMapPictures")
 }
 
 // ---- buttons --------------------------------------------------------------------------------
 
 void KOrvanMapDlg::OnBtnCallLargeMap() {
+    K_GUARD_BEGIN
     if (ButtonState(m_pBtnLargeMap) == 2) return;
     ToggleDialog(kZoneMapKind);
+    K_GUARD_END(u"KOrvanMapDlg::OnBtnCallLargeMap")
 }
 
 void KOrvanMapDlg::OnBtnCallWorldMap() {
+    K_GUARD_BEGIN
     if (ButtonState(m_pBtnWorldMap) == 2) return;
     if (m_pBtnWorldMap) m_pBtnWorldMap->OnLeaveWindow();
     if (KWindowManager* windows = Windows()) windows->ShowDialog(kShowFocus, kWorldMapKind, 0);
+    K_GUARD_END(u"KOrvanMapDlg::OnBtnCallWorldMap")
 }
 
-void KOrvanMapDlg::OnBtnCallRaid() { ToggleDialog(kRaidKind); }
+void KOrvanMapDlg::OnBtnCallRaid() {
+    K_GUARD_BEGIN
+    ToggleDialog(kRaidKind);
+    K_GUARD_END(u"KOrvanMapDlg::OnBtnCallRaid")
+}
 
 void KOrvanMapDlg::OnBtnBattleScore() {
+    K_GUARD_BEGIN
     if (ButtonState(m_pBtnBattleScore) == 2 && m_eInstanceType != 1 && m_eInstanceType != 12) return;
     if (DialogShown(kBattleScoreKind)) {
         ToggleDialog(kBattleScoreKind);
         return;
     }
     SMapWindowHooks::BattleInfoReq();
+    K_GUARD_END(u"KOrvanMapDlg::OnBtnBattleScore")
 }
 
 void KOrvanMapDlg::OnBtnTeamSearch() {
+    K_GUARD_BEGIN
     const int32_t t = m_eInstanceType;
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWSEARCHTEAM) && (t == 1 || t == 7 || t == 8 || t == 12)) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(4707);
         return;
     }
     SendTeamSearchRequest();
+    K_GUARD_END(u"KOrvanMapDlg::OnBtnTeamSearch")
 }
 
 int KOrvanMapDlg::SendTeamSearchRequest() {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, 2, 66, 0);
     message.WriteU8(0);
     message.WriteZeros(11);
     return SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanMapDlg::SendTeamSearchRequest")
 }
 
 int KOrvanMapDlg::SendAuctionBoardRequest() {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, 3, 58, 0);
     message.WriteU8(35);
@@ -572,9 +637,11 @@ int KOrvanMapDlg::SendAuctionBoardRequest() {
     message.WriteI32(0);
     message.WriteZeros(4);
     return SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanMapDlg::SendAuctionBoardRequest")
 }
 
 void KOrvanMapDlg::OnOpenHelpDlg() {
+    K_GUARD_BEGIN
     KWindowManager* windows = Windows();
     if (!windows) return;
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
@@ -583,15 +650,19 @@ void KOrvanMapDlg::OnOpenHelpDlg() {
     if (!help) return;
     windows->ShowDialog(kShowFocus, kind, 0);
     help->ShowExposition(kHelpEntry);
+    K_GUARD_END(u"KOrvanMapDlg::OnOpenHelpDlg")
 }
 
 void KOrvanMapDlg::OnChangeBranch() {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEBRANCHBTN)) return;
     SMapWindowHooks::SMainPlayer me;
     if (SMapWindowHooks::MainPlayer(me)) SMapWindowHooks::StartLocationSubBranchWarp();
+    K_GUARD_END(u"KOrvanMapDlg::OnChangeBranch")
 }
 
 void KOrvanMapDlg::EnableRaid(int32_t enable) {
+    K_GUARD_BEGIN
     if (!m_pBtnRaid) return;
     const bool shown = !m_pBtnRaid->IsHidden();
     if ((enable != 0) == shown) return;
@@ -602,11 +673,13 @@ void KOrvanMapDlg::EnableRaid(int32_t enable) {
         m_pBtnRaid->ShowWindow(kHide, 0);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanMapDlg::EnableRaid")
 }
 
 // ---- beacons --------------------------------------------------------------------------------
 
 void KOrvanMapDlg::InitBeaconData() {
+    K_GUARD_BEGIN
     static constexpr const char16_t* kPlain[3] = {u"NMINIMAP.MAPB180", u"NMINIMAP.MAPB120", u"NMINIMAP.MAPB160"};
     for (int32_t i = 0; i < 3; ++i) {
         m_strBeaconPic[i] = kPlain[i];
@@ -614,14 +687,18 @@ void KOrvanMapDlg::InitBeaconData() {
         m_bBeaconOn[i] = 0;
         m_nBeaconAlpha[i] = -1;
     }
+    K_GUARD_END(u"KOrvanMapDlg::InitBeaconData")
 }
 
 void KOrvanMapDlg::SetBeaconOn(int32_t beacon, int32_t on) {
+    K_GUARD_BEGIN
     if (beacon < 0 || beacon > 2) return;
     m_bBeaconOn[beacon] = on ? 1 : 0;
+    K_GUARD_END(u"KOrvanMapDlg::SetBeaconOn")
 }
 
 void KOrvanMapDlg::TickBeacon(double seconds) {
+    K_GUARD_BEGIN
     if (!std::isfinite(seconds) || seconds < 0.0) return;
     for (int32_t i = 0; i < 3; ++i) {
         auto* button = dynamic_cast<KButtonBase*>(m_pBeacon[i]);
@@ -639,71 +716,90 @@ void KOrvanMapDlg::TickBeacon(double seconds) {
             m_nBeaconAlpha[i] = -1;
         }
     }
+    K_GUARD_END(u"KOrvanMapDlg::TickBeacon")
 }
 
 void KOrvanMapDlg::ClearCommandTmp() {
+    K_GUARD_BEGIN
     if (!m_pBeacon[0]) return;
     SetButtonState(m_pBeacon[0], SMapWindowHooks::GameFunctionFlag(5, 0) ? 0 : 2);
+    K_GUARD_END(u"KOrvanMapDlg::ClearCommandTmp")
 }
 
 void KOrvanMapDlg::RefreshAuctionBBCallButton() {
+    K_GUARD_BEGIN
     SMapWindowHooks::SMainPlayer me;
     if (!m_pBeacon[1] || !SMapWindowHooks::MainPlayer(me)) return;
     SetButtonState(m_pBeacon[1], CSysFunctionManager::IsSwitchOn(FO_ENABLEAUCTIONBBCALL) ? 0 : 2);
+    K_GUARD_END(u"KOrvanMapDlg::RefreshAuctionBBCallButton")
 }
 
 void KOrvanMapDlg::OnSysShortcutPrepareStallCallBack() {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLESTALLBUY)) return;
     if (!SMapWindowHooks::GameFunctionFlag(5, 0)) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(2818);
         return;
     }
     SMapWindowHooks::PrepareStall();
+    K_GUARD_END(u"KOrvanMapDlg::OnSysShortcutPrepareStallCallBack")
 }
 
 void KOrvanMapDlg::OnSysShortcutAuctionBBCallCallBack() {
+    K_GUARD_BEGIN
     if (DialogShown(kAuctionBoardKind)) {
         ToggleDialog(kAuctionBoardKind);
         return;
     }
     SendAuctionBoardRequest();
+    K_GUARD_END(u"KOrvanMapDlg::OnSysShortcutAuctionBBCallCallBack")
 }
 
 void KOrvanMapDlg::OnSysShortcutBattleGroundCallBack() {
+    K_GUARD_BEGIN
     if (DialogShown(kLobbyKind)) {
         ToggleDialog(kLobbyKind);
         return;
     }
     SMapWindowHooks::LobbyLoginOut(1);
+    K_GUARD_END(u"KOrvanMapDlg::OnSysShortcutBattleGroundCallBack")
 }
 
 // ---- equipment damage, survival line ---------------------------------------------------------
 
 void KOrvanMapDlg::UpdateEquipDamage() {
+    K_GUARD_BEGIN
     if (m_pEquipDamageIconSet && m_pEquipDamageIconSet->IsUpdateEquipDamageIcon()) {
         m_pEquipDamageIconSet->ShowWindow(kShowFocus, 0);
         OnDirtyNotify();
     }
+    K_GUARD_END(u"KOrvanMapDlg::UpdateEquipDamage")
 }
 
 void KOrvanMapDlg::ShowSurviveInsInfo(int32_t first, int32_t second) {
+    K_GUARD_BEGIN
     KBasicString text;
     text.sprintf(u"%s%d  %s%d", m_strSurviveLabel[0].c_str(), first, m_strSurviveLabel[1].c_str(), second);
     m_strSurviveInfo = text;
+    K_GUARD_END(u"KOrvanMapDlg::ShowSurviveInsInfo")
 }
 
 void KOrvanMapDlg::StartSurviveTimer(double seconds) {
+    K_GUARD_BEGIN
     m_bSurviveTimer = 1;
     m_dSurviveTime = std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
+    K_GUARD_END(u"KOrvanMapDlg::StartSurviveTimer")
 }
 
 KBasicString KOrvanMapDlg::SurviveCountdownText() const {
+    K_GUARD_BEGIN
     const int32_t t = int32_t(m_dSurviveTime);
     KBasicString text;
     // String 2910 is data: the checked formatter takes its two numbers by
     // type, whatever conversions the text holds.
     text.sprintf(m_strSurviveLabel[2].c_str(), t / 60, t % 60);
     return text;
+    K_GUARD_END(u"KOrvanMapDlg::SurviveCountdownText")
 }
 
 // ---- tick, layout, drawing -------------------------------------------------------------------
@@ -734,6 +830,7 @@ void KOrvanMapDlg::TickWindow(KViewport* viewport, double elapsed) {
 }
 
 void KOrvanMapDlg::OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) {
+    K_GUARD_BEGIN
     KDialogBase::OnAdjustLayout(screenWidth, screenHeight);
     // The layout's own y, kept from the first call: each later call places
     // the dialog from it again instead of moving it 17 pixels further.
@@ -744,18 +841,24 @@ void KOrvanMapDlg::OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) {
     SetRelativePos(screenWidth - m_nWidth, m_nLayoutY + 17);
     if (m_pEquipDamageIconSet)
         m_pEquipDamageIconSet->SetRelativePos(screenWidth - m_nWidth - 32, m_pEquipDamageIconSet->m_nY);
+    K_GUARD_END(u"KOrvanMapDlg::OnAdjustLayout")
 }
 
 void KOrvanMapDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (!m_strTitle.IsEmpty()) out.PushBack(m_strTitle);
+    K_GUARD_END(u"KOrvanMapDlg::GetDrawnTexts")
 }
 
 int KOrvanMapDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KDialogBase::OnLButtonDown(origin, cursor);
     return 1;
+    K_GUARD_END(u"KOrvanMapDlg::OnLButtonDown")
 }
 
 int KOrvanMapDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     // A prompt's click: sub command 4 with a left click, the prompt's kind.
     if ((command >> 16) == 4 && (command & 0xFFFFu) == uint32_t(eCmd_LClick)) {
         if (param == 0) SMapWindowHooks::ShowCharStatePage(1);
@@ -767,18 +870,22 @@ int KOrvanMapDlg::OnCommand(uint32_t command, intptr_t param) {
         return 1;
     }
     return KDialogBase::OnCommand(command, param);
+    K_GUARD_END(u"KOrvanMapDlg::OnCommand")
 }
 
 int KOrvanMapDlg::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     if (KDialogBase::MouseCursorInWindow(ox, oy, px, py)) return 1;
     if (m_bHidden) return 0;
     const int32_t x = ox + m_nX, y = oy + m_nY;
     for (KWindowBase* extra : {m_pLevelUpPrompt[0], m_pLevelUpPrompt[1], m_pBtnBranch})
         if (extra && !extra->IsHidden() && extra->MouseCursorInWindow(x, y, px, py)) return 1;
     return 0;
+    K_GUARD_END(u"KOrvanMapDlg::MouseCursorInWindow")
 }
 
 void KOrvanMapDlg::CollectFootPrintPositions(std::vector<KPoint>& out) const {
+    K_GUARD_BEGIN
     out.clear();
     for (int32_t i = 0; i < m_vecFootPrint.Count(); ++i) {
         int32_t mx = 0, my = 0;
@@ -787,9 +894,11 @@ void KOrvanMapDlg::CollectFootPrintPositions(std::vector<KPoint>& out) const {
         MapPosToWindowPos(float(mx), float(my), wx, wy);
         if (CheckInsideRange(wx, wy)) out.push_back(KPoint{int32_t(wx), int32_t(wy)});
     }
+    K_GUARD_END(u"KOrvanMapDlg::CollectFootPrintPositions")
 }
 
 void KOrvanMapDlg::RenderFootPrints(const KPoint& at) {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMAPFOOTPRINT) || !m_bShowFootPrint || !m_bMapUsable) return;
     SMapWindowHooks::MainPlayerFootPrint(m_vecFootPrint);
     std::vector<KPoint> points;
@@ -799,11 +908,14 @@ void KOrvanMapDlg::RenderFootPrints(const KPoint& at) {
     for (const KPoint& p : points)
         g_KRenderInterface->DrawTile(picture, 0.0f, 0.0f, float(at.x + p.x), float(at.y + p.y), 10.0f, 10.0f, 0.5f,
                                      0.5f, 0, &white, 0, 0, 1);
+    K_GUARD_END(u"KOrvanMapDlg::RenderFootPrints")
 }
 
 void KOrvanMapDlg::OnLeaveWindow() {
+    K_GUARD_BEGIN
     if (KWindowManager* windows = Windows()) windows->HideTip();
     KDialogBase::OnLeaveWindow();
+    K_GUARD_END(u"KOrvanMapDlg::OnLeaveWindow")
 }
 
 int KOrvanMapDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {

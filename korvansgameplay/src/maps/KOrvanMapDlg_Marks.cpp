@@ -60,6 +60,7 @@ int KOrvanMapDlg::AddPawnIcon(uint32_t uidLow, uint32_t uidHigh, float x, float 
 }
 
 int KOrvanMapDlg::UpdatePawnIcon(uint32_t uidLow, uint32_t uidHigh, float x, float y) {
+    K_GUARD_BEGIN
     SPAWNICON2* icon = FindPawnIcon(uint64_t(uidLow) | (uint64_t(uidHigh) << 32));
     if (!icon) return -1;
     TransWorldPosToMapPos(x, y, icon->oPosition.x, icon->oPosition.y);
@@ -69,12 +70,15 @@ int KOrvanMapDlg::UpdatePawnIcon(uint32_t uidLow, uint32_t uidHigh, float x, flo
         m_nPlayerArrowYaw = int32_t((uint32_t(yaw) + 32768u) & 0xFFFFu);
     }
     return 0;
+    K_GUARD_END(u"KOrvanMapDlg::UpdatePawnIcon")
 }
 
 void KOrvanMapDlg::SetShowWarpIcon(uint16_t warpId, int32_t show) {
+    K_GUARD_BEGIN
     for (const auto& icon : m_vecPawnIcon)
         if ((icon->eIconType == 512 || icon->eIconType == 0) && icon->UID == uint64_t(warpId))
             icon->eIconType = show ? 512 : 0;
+    K_GUARD_END(u"KOrvanMapDlg::SetShowWarpIcon")
 }
 
 void KOrvanMapDlg::PreLoadWarpIcon() {
@@ -148,6 +152,7 @@ void KOrvanMapDlg::UpdateMissionState() {
 // ---- flash and circle marks ----------------------------------------------------------------
 
 SFLASHICON2& KOrvanMapDlg::PutFlashIcon(int32_t id, int32_t flashType, const KBasicString& name, float x, float y) {
+    K_GUARD_BEGIN
     auto found = std::find_if(m_vecFlashIcon.begin(), m_vecFlashIcon.end(),
                               [id](const SFLASHICON2& icon) { return icon.nKey == id; });
     float mx = 0.0f, my = 0.0f;
@@ -168,20 +173,24 @@ SFLASHICON2& KOrvanMapDlg::PutFlashIcon(int32_t id, int32_t flashType, const KBa
     }
     MapMarkRefreshFlash(m_vecFlashIcon, uint16_t(found - m_vecFlashIcon.begin()));
     return *found;
+    K_GUARD_END(u"KOrvanMapDlg::PutFlashIcon")
 }
 
 void KOrvanMapDlg::SetFlashIcon(uint32_t word1, uint32_t word2, int32_t id, float x, float y,
                                 const KBasicString& name, int32_t flashType) {
+    K_GUARD_BEGIN
     const bool fresh = !FindFlashIcon(id);
     SFLASHICON2& icon = PutFlashIcon(id, flashType, name, x, y);
     if (fresh) {
         icon.dwWord1 = word1;
         icon.dwWord2 = word2;
     }
+    K_GUARD_END(u"KOrvanMapDlg::SetFlashIcon")
 }
 
 void KOrvanMapDlg::SetFlashIcon(uint64_t objectId, int32_t id, float x, float y, const KBasicString& name,
                                 int32_t flashType, const KBasicString& caption) {
+    K_GUARD_BEGIN
     const bool fresh = !FindFlashIcon(id);
     SFLASHICON2& icon = PutFlashIcon(id, flashType, name, x, y);
     if (fresh) {
@@ -189,23 +198,29 @@ void KOrvanMapDlg::SetFlashIcon(uint64_t objectId, int32_t id, float x, float y,
         icon.dwWord2 = uint32_t(objectId >> 32);
     }
     icon.strLabel = caption;
+    K_GUARD_END(u"KOrvanMapDlg::SetFlashIcon")
 }
 
 int KOrvanMapDlg::DelFlashIcon(int32_t id) {
+    K_GUARD_BEGIN
     auto found = std::find_if(m_vecFlashIcon.begin(), m_vecFlashIcon.end(),
                               [id](const SFLASHICON2& icon) { return icon.nKey == id; });
     if (found == m_vecFlashIcon.end()) return 0;
     m_vecFlashIcon.erase(found);
     return 1;
+    K_GUARD_END(u"KOrvanMapDlg::DelFlashIcon")
 }
 
 const SFLASHICON2* KOrvanMapDlg::FindFlashIcon(int32_t id) const {
+    K_GUARD_BEGIN
     for (const SFLASHICON2& icon : m_vecFlashIcon)
         if (icon.nKey == id) return &icon;
     return nullptr;
+    K_GUARD_END(u"KOrvanMapDlg::FindFlashIcon")
 }
 
 void KOrvanMapDlg::AddCircleIcon(int32_t circleType, float x, float y, float seconds) {
+    K_GUARD_BEGIN
     int32_t width = 0, height = 0;
     if (MapMarkCircleSize(circleType, width, height) != 0) return;
     SCIRCLEICON2 circle(circleType, width, height, KBasicString());
@@ -214,9 +229,11 @@ void KOrvanMapDlg::AddCircleIcon(int32_t circleType, float x, float y, float sec
     m_vecCircleIcon.push_back(circle);
     MapMarkRefreshCircle(m_vecCircleIcon, uint16_t(m_vecCircleIcon.size() - 1));
     m_vecCircleIcon.back().Reset();
+    K_GUARD_END(u"KOrvanMapDlg::AddCircleIcon")
 }
 
 void KOrvanMapDlg::TickMarks(double seconds) {
+    K_GUARD_BEGIN
     // Newest first; a ring that stopped on an earlier tick goes now.
     for (size_t k = m_vecCircleIcon.size(); k-- > 0;) {
         if (!m_vecCircleIcon[k].bActive) {
@@ -226,11 +243,13 @@ void KOrvanMapDlg::TickMarks(double seconds) {
         m_vecCircleIcon[k].Tick(seconds);
     }
     for (SFLASHICON2& flash : m_vecFlashIcon) flash.Tick(seconds);
+    K_GUARD_END(u"KOrvanMapDlg::TickMarks")
 }
 
 // ---- drawing --------------------------------------------------------------------------------
 
 void KOrvanMapDlg::RenderObjectMark_Visible(const KPoint& origin) {
+    K_GUARD_BEGIN
     if (!g_KRenderInterface) return;
     const uint8_t alpha = GetAlphaLevel(0);
     const KColor white(alpha, 255, 255, 255);
@@ -259,9 +278,11 @@ void KOrvanMapDlg::RenderObjectMark_Visible(const KPoint& origin) {
         circle.Render(KPoint{origin.x + int32_t(wx) - circle.nWidth / 2, origin.y + int32_t(wy) - circle.nHeight / 2},
                       alpha);
     }
+    K_GUARD_END(u"KOrvanMapDlg::RenderObjectMark_Visible")
 }
 
 void KOrvanMapDlg::RenderObjectMark_Invisible(const KPoint& origin) {
+    K_GUARD_BEGIN
     if (!g_KRenderInterface) return;
     const KColor white(GetAlphaLevel(0), 255, 255, 255);
     if (IsShown(64))
@@ -275,25 +296,31 @@ void KOrvanMapDlg::RenderObjectMark_Invisible(const KPoint& origin) {
         DrawMark(*icon, float(origin.x) + wx, float(origin.y) + wy, white, m_nPlayerArrowYaw);
         break;
     }
+    K_GUARD_END(u"KOrvanMapDlg::RenderObjectMark_Invisible")
 }
 
 // ---- edge arrows and hover labels -------------------------------------------------------------
 
 float KOrvanMapDlg::CalcRadianByACos(float x, float y) {
+    K_GUARD_BEGIN
     const float len = std::sqrt(x * x + y * y);
     if (y == 0.0f || !(len > 0.0f)) return x < 0.0f ? std::numbers::pi_v<float> : 0.0f;
     const float c = std::clamp(x / len, -1.0f, 1.0f);
     return y > 0.0f ? std::acos(c) : 2.0f * std::numbers::pi_v<float> - std::acos(c);
+    K_GUARD_END(u"KOrvanMapDlg::CalcRadianByACos")
 }
 
 void KOrvanMapDlg::CalcCircleLineIntersection(float dx, float dy, float radius, int32_t, int32_t, float& ox,
                                               float& oy) {
+    K_GUARD_BEGIN
     const float theta = CalcRadianByACos(dx, dy);
     ox = radius * std::cos(theta);
     oy = radius * std::sin(theta);
+    K_GUARD_END(u"KOrvanMapDlg::CalcCircleLineIntersection")
 }
 
 void KOrvanMapDlg::EdgeRenderPos(float dx, float dy, float& rx, float& ry) {
+    K_GUARD_BEGIN
     float ox = 0.0f, oy = 0.0f;
     CalcCircleLineIntersection(dx, dy, 78.0f, kViewCentreX, kViewCentreY, ox, oy);
     const float ex = ox + float(kViewCentreX), ey = oy + float(kViewCentreY);
@@ -305,9 +332,11 @@ void KOrvanMapDlg::EdgeRenderPos(float dx, float dy, float& rx, float& ry) {
     }
     rx = 91.0f + 82.0f * vx;
     ry = 109.0f + 82.0f * vy;
+    K_GUARD_END(u"KOrvanMapDlg::EdgeRenderPos")
 }
 
 void KOrvanMapDlg::CollectMarkLabels(const KPoint& local, std::vector<SMapMarkTipLine>& labels) const {
+    K_GUARD_BEGIN
     float mx = 0.0f, my = 0.0f;
     WindowPosToMapPos(float(local.x), float(local.y), mx, my);
     const bool debug = IsDebugOutputOn();
@@ -331,4 +360,5 @@ void KOrvanMapDlg::CollectMarkLabels(const KPoint& local, std::vector<SMapMarkTi
         labels.push_back(SMapMarkTipLine{icon->strName});
         if (debug) labels.push_back(SMapMarkTipLine{MapMarkDebugLine(index, *icon), 500, kMapMarkDebugColour});
     }
+    K_GUARD_END(u"KOrvanMapDlg::CollectMarkLabels")
 }

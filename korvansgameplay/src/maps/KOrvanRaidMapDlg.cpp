@@ -62,11 +62,13 @@ void KOrvanRaidMapDlg::InitWindow() {
 }
 
 void KOrvanRaidMapDlg::Destroy() {
+    K_GUARD_BEGIN
     m_vecPawnIcon.clear();
     m_vecCircleIcon.clear();
     m_vecFlashIcon.clear();
     if (KWindowManager::Exists()) KWindowManager::Instance()->UnRegisterTickDialog(this);
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanRaidMapDlg::Destroy")
 }
 
 // ---- coordinates ----------------------------------------------------------------------------
@@ -74,23 +76,30 @@ void KOrvanRaidMapDlg::Destroy() {
 int32_t KOrvanRaidMapDlg::FrameY() const { return m_pMapFrame ? m_pMapFrame->m_nY : kTitleHeight; }
 
 void KOrvanRaidMapDlg::TransWorldPosToMapPos(int32_t wx, int32_t wy, KPoint& out) const {
+    K_GUARD_BEGIN
     out.x = int32_t((float(wy) - m_fMapMinY) * 0.125f);
     out.y = int32_t((m_fMapMaxX - float(wx)) * 0.125f);
+    K_GUARD_END(u"KOrvanRaidMapDlg::TransWorldPosToMapPos")
 }
 
 void KOrvanRaidMapDlg::TransMapPosToWorldPos(int32_t mx, int32_t my, KPoint& out) const {
+    K_GUARD_BEGIN
     out.x = int32_t(m_fMapMaxX - 8.0f * float(my));
     out.y = int32_t(8.0f * float(mx) + m_fMapMinY);
+    K_GUARD_END(u"KOrvanRaidMapDlg::TransMapPosToWorldPos")
 }
 
 void KOrvanRaidMapDlg::TransMapPosToWindowPos(int32_t mx, int32_t my, KPoint& out, int32_t width,
                                               int32_t height) const {
+    K_GUARD_BEGIN
     const float s = m_fPixelScale;
     out.x = int32_t(float(mx) * s - float(width >> 1));
     out.y = int32_t(float(my) * s - float(height >> 1) + float(FrameY()));
+    K_GUARD_END(u"KOrvanRaidMapDlg::TransMapPosToWindowPos")
 }
 
 void KOrvanRaidMapDlg::TransWindowPosToMapPos(int32_t x, int32_t y, KPoint& out) const {
+    K_GUARD_BEGIN
     const float s = m_fPixelScale;
     if (!(s > 0.0f)) {
         out = {0, 0};
@@ -98,14 +107,17 @@ void KOrvanRaidMapDlg::TransWindowPosToMapPos(int32_t x, int32_t y, KPoint& out)
     }
     out.x = int32_t(float(x) / s);
     out.y = int32_t(float(y - FrameY()) / s);
+    K_GUARD_END(u"KOrvanRaidMapDlg::TransWindowPosToMapPos")
 }
 
 // ---- the map --------------------------------------------------------------------------------
 
 void KOrvanRaidMapDlg::UpdateMapData() {
+    K_GUARD_BEGIN
     int32_t width = 0, height = 0;
     const SMapData* map = CurrentMap(width, height);
     UpdateMapData(map, width, height);
+    K_GUARD_END(u"KOrvanRaidMapDlg::UpdateMapData")
 }
 
 void KOrvanRaidMapDlg::UpdateMapData(const SMapData* map, int32_t levelWidth, int32_t levelHeight) {
@@ -141,6 +153,7 @@ void KOrvanRaidMapDlg::UpdateMapData(const SMapData* map, int32_t levelWidth, in
 // ---- folding --------------------------------------------------------------------------------
 
 void KOrvanRaidMapDlg::SetExpand(int32_t on) {
+    K_GUARD_BEGIN
     on = on ? 1 : 0;
     if (m_bExpanded == on) return;
     m_bExpanded = on;
@@ -148,11 +161,13 @@ void KOrvanRaidMapDlg::SetExpand(int32_t on) {
     if (m_pExpandBtn) m_pExpandBtn->ShowWindow(on ? kRaidHide : kRaidShowFocus, 0);
     if (KWindowBase* shown = on ? m_pReduceBtn : m_pExpandBtn) shown->OnIntoWindow();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanRaidMapDlg::SetExpand")
 }
 
 // ---- input ----------------------------------------------------------------------------------
 
 int KOrvanRaidMapDlg::MouseCursorInWindow(int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     const int inside = KDialogBase::MouseCursorInWindow(px, py);
     if (!inside) {
         m_bCursorOffTitle = 1;
@@ -161,20 +176,26 @@ int KOrvanRaidMapDlg::MouseCursorInWindow(int32_t px, int32_t py) {
     const KPoint at = GetWindowPos();
     m_bCursorOffTitle = py >= at.y + FrameY() ? 1 : 0;
     return inside;
+    K_GUARD_END(u"KOrvanRaidMapDlg::MouseCursorInWindow")
 }
 
 int KOrvanRaidMapDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     const KPoint at = GetWindowPos();
     if (cursor.y >= at.y + FrameY()) return 0;  // the map takes no click
     return KDialogBase::OnLButtonDown(origin, cursor) ? 1 : 0;
+    K_GUARD_END(u"KOrvanRaidMapDlg::OnLButtonDown")
 }
 
 int KOrvanRaidMapDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KDialogBase::OnLButtonUp(origin, cursor);
     return 0;
+    K_GUARD_END(u"KOrvanRaidMapDlg::OnLButtonUp")
 }
 
 int KOrvanRaidMapDlg::TeamSignAt(const KPoint& local, double now, int32_t ctrlHeld) {
+    K_GUARD_BEGIN
     if (!ctrlHeld) return -1;
     KPoint m, w;
     TransWindowPosToMapPos(local.x, local.y, m);
@@ -187,14 +208,17 @@ int KOrvanRaidMapDlg::TeamSignAt(const KPoint& local, double now, int32_t ctrlHe
     if (d <= kTeamSignInterval) return 0;
     m_dLastTeamSignTime = now;
     return SZoneMapHooks::TeamMapNotify(float(w.x), float(w.y)) == 0 ? 1 : 0;
+    K_GUARD_END(u"KOrvanRaidMapDlg::TeamSignAt")
 }
 
 int KOrvanRaidMapDlg::OnRButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     const int32_t ctrl = CInputManager::Exists() && (CInputManager::Instance()->m_byInputState & 0x20) ? 1 : 0;
     const KPoint at = GetWindowPos();
     const double now = CFrameTimer::Exists() ? CFrameTimer::Instance()->m_dTotalTime : 0.0;
     if (TeamSignAt(KPoint{cursor.x - at.x, cursor.y - at.y}, now, ctrl) < 0) return 0;
     return KDialogBase::OnRButtonDown(origin, cursor);
+    K_GUARD_END(u"KOrvanRaidMapDlg::OnRButtonDown")
 }
 
 int KOrvanRaidMapDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
@@ -236,6 +260,7 @@ int KOrvanRaidMapDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, in
 
 int KOrvanRaidMapDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                    int32_t* direction, int32_t) {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->HideTip();
     m_oTipData.Clear();
     if (!hovered || (hovered != m_pReduceBtn && hovered != m_pExpandBtn)) return 1;
@@ -245,6 +270,7 @@ int KOrvanRaidMapDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** da
     if (startMode) *startMode = 2;
     if (direction) *direction = 0;
     return 0;
+    K_GUARD_END(u"KOrvanRaidMapDlg::QueryTipData")
 }
 
 // ---- marks ----------------------------------------------------------------------------------
@@ -282,12 +308,15 @@ int KOrvanRaidMapDlg::AddPawnIcon(uint32_t uidLow, uint32_t uidHigh, float x, fl
 }
 
 int KOrvanRaidMapDlg::UpdatePawnIcon(uint32_t uidLow, uint32_t uidHigh, float x, float y) {
+    K_GUARD_BEGIN
     KPoint m;
     TransWorldPosToMapPos(int32_t(x), int32_t(y), m);
     return MovePawnIconOnMap(uidLow, uidHigh, m, m_nPlayerArrowYaw);
+    K_GUARD_END(u"KOrvanRaidMapDlg::UpdatePawnIcon")
 }
 
 int KOrvanRaidMapDlg::DelPawnIcon(uint32_t uidLow, uint32_t uidHigh) {
+    K_GUARD_BEGIN
     const uint64_t uid = uint64_t(uidLow) | (uint64_t(uidHigh) << 32);
     for (auto it = m_vecPawnIcon.begin(); it != m_vecPawnIcon.end(); ++it) {
         if ((*it)->UID != uid) continue;
@@ -296,12 +325,15 @@ int KOrvanRaidMapDlg::DelPawnIcon(uint32_t uidLow, uint32_t uidHigh) {
         return 1;
     }
     return 0;
+    K_GUARD_END(u"KOrvanRaidMapDlg::DelPawnIcon")
 }
 
 int KOrvanRaidMapDlg::CheckPreLoadNPC(int32_t npcId, float x, float y, int32_t& index) const {
+    K_GUARD_BEGIN
     KPoint m;
     TransWorldPosToMapPos(int32_t(x), int32_t(y), m);
     return FindPreLoadNPCMark(npcId, m, index);
+    K_GUARD_END(u"KOrvanRaidMapDlg::CheckPreLoadNPC")
 }
 
 void KOrvanRaidMapDlg::PreLoadNPCIcon() {
@@ -347,6 +379,7 @@ void KOrvanRaidMapDlg::PreLoadNPCIcon() {
 }
 
 void KOrvanRaidMapDlg::AddCircleIcon(uint32_t, uint32_t, float x, float y, int32_t circleKind, float seconds) {
+    K_GUARD_BEGIN
     int32_t width = 0, height = 0;
     if (MapMarkCircleSize(circleKind, width, height) != 0) return;
     SCIRCLEICON2 circle(circleKind, width, height, KBasicString());
@@ -358,10 +391,12 @@ void KOrvanRaidMapDlg::AddCircleIcon(uint32_t, uint32_t, float x, float y, int32
     m_vecCircleIcon.push_back(circle);
     MapMarkRefreshCircle(m_vecCircleIcon, uint16_t(m_vecCircleIcon.size() - 1));
     m_vecCircleIcon.back().Reset();
+    K_GUARD_END(u"KOrvanRaidMapDlg::AddCircleIcon")
 }
 
 SFLASHICON2* KOrvanRaidMapDlg::AddFlashIcon(uint32_t tag1, uint32_t tag2, int32_t key, float x, float y,
                                             const KBasicString& name, int32_t flashKind) {
+    K_GUARD_BEGIN
     int32_t index = -1;
     if (CheckPreLoadNPC(key, x, y, index))
         m_vecPawnIcon.erase(m_vecPawnIcon.begin() + index);  // the flash mark replaces the NPC mark
@@ -374,10 +409,12 @@ SFLASHICON2* KOrvanRaidMapDlg::AddFlashIcon(uint32_t tag1, uint32_t tag2, int32_
     m_vecFlashIcon.back().nKey = key;
     MapMarkRefreshFlash(m_vecFlashIcon, uint16_t(m_vecFlashIcon.size() - 1));
     return &m_vecFlashIcon.back();
+    K_GUARD_END(u"KOrvanRaidMapDlg::AddFlashIcon")
 }
 
 SFLASHICON2* KOrvanRaidMapDlg::SetFlashIcon(uint32_t tag1, uint32_t tag2, int32_t key, float x, float y,
                                             const KBasicString& name, int32_t flashKind) {
+    K_GUARD_BEGIN
     for (size_t i = 0; i < m_vecFlashIcon.size(); ++i) {
         SFLASHICON2& flash = m_vecFlashIcon[i];
         if (flash.nKey != key) continue;
@@ -394,19 +431,24 @@ SFLASHICON2* KOrvanRaidMapDlg::SetFlashIcon(uint32_t tag1, uint32_t tag2, int32_
         return nullptr;
     }
     return AddFlashIcon(tag1, tag2, key, x, y, name, flashKind);
+    K_GUARD_END(u"KOrvanRaidMapDlg::SetFlashIcon")
 }
 
 SFLASHICON2* KOrvanRaidMapDlg::SetFlashIcon(uint32_t tag1, uint32_t tag2, int32_t key, float x, float y,
                                             const KBasicString& name, int32_t flashKind, const KBasicString& caption) {
+    K_GUARD_BEGIN
     SFLASHICON2* made = SetFlashIcon(tag1, tag2, key, x, y, name, flashKind);
     if (made) made->strLabel = caption;
     return made;
+    K_GUARD_END(u"KOrvanRaidMapDlg::SetFlashIcon")
 }
 
 const SFLASHICON2* KOrvanRaidMapDlg::FindFlashIcon(int32_t key) const {
+    K_GUARD_BEGIN
     for (const SFLASHICON2& flash : m_vecFlashIcon)
         if (flash.nKey == key) return &flash;
     return nullptr;
+    K_GUARD_END(u"KOrvanRaidMapDlg::FindFlashIcon")
 }
 
 void KOrvanRaidMapDlg::UpdateTeamState() {
@@ -482,6 +524,7 @@ void KOrvanRaidMapDlg::TickWindow(KViewport* viewport, double elapsed) {
 }
 
 void KOrvanRaidMapDlg::RenderObjectMark(const KPoint& origin) {
+    K_GUARD_BEGIN
     if (!g_KRenderInterface) return;
     const uint8_t alpha = GetAlphaLevel(0);
     const KColor white(alpha, 255, 255, 255);
@@ -508,6 +551,7 @@ void KOrvanRaidMapDlg::RenderObjectMark(const KPoint& origin) {
             draw(*icon, m_nPlayerArrowYaw);
             break;
         }
+    K_GUARD_END(u"KOrvanRaidMapDlg::RenderObjectMark")
 }
 
 void KOrvanRaidMapDlg::RenderWindow(const KPoint& origin, int32_t mode) {

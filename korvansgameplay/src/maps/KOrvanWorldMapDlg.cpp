@@ -72,14 +72,18 @@ void KOrvanWorldMapDlg::class_PropertiesSetup() {}
 // ---- start, view ----------------------------------------------------------------------------
 
 void KOrvanWorldMapDlg::SetScreen(int32_t width, int32_t height) {
+    K_GUARD_BEGIN
     m_fMapScale = float(height) / 1024.0f;
     m_fMapOffsetX = float(width - height) / 2.0f;
+    K_GUARD_END(u"KOrvanWorldMapDlg::SetScreen")
 }
 
 void KOrvanWorldMapDlg::SetRegions(const KVector<SWorldMapL1Data*>* regions) {
+    K_GUARD_BEGIN
     m_vecpL1MapData.clear();
     if (!regions) return;
     for (SWorldMapL1Data* region : *regions) m_vecpL1MapData.push_back(region);
+    K_GUARD_END(u"KOrvanWorldMapDlg::SetRegions")
 }
 
 void KOrvanWorldMapDlg::InitWindow() {
@@ -109,20 +113,25 @@ void KOrvanWorldMapDlg::InitWindow() {
 }
 
 KTextureAnim* KOrvanWorldMapDlg::CopyMarkerAnim(const char16_t* name) {
+    K_GUARD_BEGIN
     return KTextureAnim::CopyAnimation(KBasicString(name), 0);
+    K_GUARD_END(u"KOrvanWorldMapDlg::CopyMarkerAnim")
 }
 
 void KOrvanWorldMapDlg::Destroy() {
+    K_GUARD_BEGIN
     m_vecPawnIcon.clear();
     for (KTextureAnim** anim : {&m_pStartMarkAnim, &m_pEndMarkAnim}) {
         if (*anim && !(*anim)->IsDestroyed()) (*anim)->Destroy();
         *anim = nullptr;
     }
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanWorldMapDlg::Destroy")
 }
 
 
 void KOrvanWorldMapDlg::InitMapInfo() {
+    K_GUARD_BEGIN
     m_fHoverPicX = m_fHoverPicY = 0.0f;
     m_nShowL1MapID = 0;
     m_nL1MapID = 0;
@@ -135,6 +144,7 @@ void KOrvanWorldMapDlg::InitMapInfo() {
         m_strMapPic = u"NONE";
     m_strClosePic = u"WORLDMAP.W2M005";
     m_strHoverPic = u"NONE";
+    K_GUARD_END(u"KOrvanWorldMapDlg::InitMapInfo")
 }
 
 int KOrvanWorldMapDlg::OnShowWindow(int32_t shown) {
@@ -163,6 +173,7 @@ int KOrvanWorldMapDlg::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanWorldMapDlg::OnCancel() {
+    K_GUARD_BEGIN
     InitMapInfo();
     if (KWindowManager* windows = WorldWindows()) {
         windows->HideTip();
@@ -170,16 +181,20 @@ void KOrvanWorldMapDlg::OnCancel() {
     } else {
         ShowWindow(1, 0);
     }
+    K_GUARD_END(u"KOrvanWorldMapDlg::OnCancel")
 }
 
 // ---- hit tests ------------------------------------------------------------------------------
 
 int KOrvanWorldMapDlg::IsInCloseButton(float x, float y) const {
+    K_GUARD_BEGIN
     const float s = m_fMapScale, o = m_fMapOffsetX;
     return x >= 850.0f * s + o && x <= 963.0f * s + o && y >= 24.0f * s && y <= 137.0f * s ? 1 : 0;
+    K_GUARD_END(u"KOrvanWorldMapDlg::IsInCloseButton")
 }
 
 int32_t KOrvanWorldMapDlg::CheckRange_L1Map(int32_t x, int32_t y) const {
+    K_GUARD_BEGIN
     if (!IsWorldView()) return -1;
     const float s = m_fMapScale, o = m_fMapOffsetX;
     for (size_t i = 0; i < m_vecpL1MapData.size(); ++i) {
@@ -191,10 +206,12 @@ int32_t KOrvanWorldMapDlg::CheckRange_L1Map(int32_t x, int32_t y) const {
             return int32_t(i);
     }
     return -1;
+    K_GUARD_END(u"KOrvanWorldMapDlg::CheckRange_L1Map")
 }
 
 void KOrvanWorldMapDlg::CheckRange_L2MapMulti(std::vector<int32_t>& out, int32_t x, int32_t y,
                                              int32_t regionIndex) const {
+    K_GUARD_BEGIN
     if (IsWorldView()) return;
     const SWorldMapL1Data* region = Region(regionIndex);
     if (!region) {
@@ -211,9 +228,11 @@ void KOrvanWorldMapDlg::CheckRange_L2MapMulti(std::vector<int32_t>& out, int32_t
             int32_t(float(Top(v)) * s) <= y && y <= int32_t(float(Bottom(v)) * s))
             out.push_back(i);
     }
+    K_GUARD_END(u"KOrvanWorldMapDlg::CheckRange_L2MapMulti")
 }
 
 void KOrvanWorldMapDlg::RefreshMapHoverData(int32_t regionIndex) {
+    K_GUARD_BEGIN
     if (IsWorldView()) {
         const SWorldMapL1Data* region = Region(regionIndex);
         if (!region) {
@@ -225,20 +244,25 @@ void KOrvanWorldMapDlg::RefreshMapHoverData(int32_t regionIndex) {
         m_fHoverPicY = float(Top(region->m_nValue)) * m_fMapScale;
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanWorldMapDlg::RefreshMapHoverData")
 }
 
 void KOrvanWorldMapDlg::SwitchLevelMap(int32_t regionIndex) {
+    K_GUARD_BEGIN
     const SWorldMapL1Data* region = Region(regionIndex);
     if (!region) {
         WorldDebugText(u"Debug: KOrvanWorldMapDlg::SwitchLevelMap()nL1MapID");
         return;
     }
     m_nShowL1MapID = region->m_nID;
+    K_GUARD_END(u"KOrvanWorldMapDlg::SwitchLevelMap")
 }
 
 bool KOrvanWorldMapDlg::MarkShown(const SPAWNICON2& icon) const {
+    K_GUARD_BEGIN
     if (icon.eIconType != 32 && !IsShown(icon.eIconType)) return false;
     return IsWorldView() || icon.nMapID == m_nShowL1MapID;
+    K_GUARD_END(u"KOrvanWorldMapDlg::MarkShown")
 }
 
 // ---- input ----------------------------------------------------------------------------------
@@ -337,6 +361,7 @@ int KOrvanWorldMapDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor)
 }
 
 int KOrvanWorldMapDlg::OnRButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     InitMapInfo();
     UpdateObject();
     UpdateTeamState();
@@ -344,13 +369,16 @@ int KOrvanWorldMapDlg::OnRButtonDown(const KPoint& origin, const KPoint& cursor)
     if (KWindowManager* windows = WorldWindows()) windows->HideTip();
     OnDirtyNotify();
     return 1;
+    K_GUARD_END(u"KOrvanWorldMapDlg::OnRButtonDown")
 }
 
 // ---- marks ----------------------------------------------------------------------------------
 
 int KOrvanWorldMapDlg::AddPawnIcon(uint32_t uidLow, uint32_t uidHigh, float, float, const KBasicString& name,
                                    int32_t kind, int32_t) {
+    K_GUARD_BEGIN
     return AddPawnIcon(uint64_t(uidLow) | (uint64_t(uidHigh) << 32), name, kind);
+    K_GUARD_END(u"KOrvanWorldMapDlg::AddPawnIcon")
 }
 
 int KOrvanWorldMapDlg::AddPawnIcon(uint64_t uid, const KBasicString& name, int32_t kind) {
@@ -378,11 +406,14 @@ int KOrvanWorldMapDlg::AddPawnIcon(uint64_t uid, const KBasicString& name, int32
 }
 
 void KOrvanWorldMapDlg::UpdateMapData() {
+    K_GUARD_BEGIN
     KOrvanMapMarkDlg::UpdateMapData();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanWorldMapDlg::UpdateMapData")
 }
 
 void KOrvanWorldMapDlg::UpdateObject() {
+    K_GUARD_BEGIN
     SPAWNICON2* mine = nullptr;
     for (const auto& icon : m_vecPawnIcon)
         if (icon->eIconType == 32) {
@@ -403,10 +434,12 @@ void KOrvanWorldMapDlg::UpdateObject() {
     const int32_t* v = IsWorldView() ? area->m_nValue : entry->m_nValue;
     mine->oPosition = {float(int32_t(float(Left(v) + (Right(v) - Left(v)) / 2) * m_fMapScale + m_fMapOffsetX)),
                        float(int32_t(float(Top(v) + (Bottom(v) - Top(v)) / 2) * m_fMapScale))};
+    K_GUARD_END(u"KOrvanWorldMapDlg::UpdateObject")
 }
 
 int KOrvanWorldMapDlg::AdjustTeamMemberUIPos(SPAWNICON2::SPointF& out, int32_t place, int32_t left, int32_t top,
                                              int32_t right, int32_t bottom) const {
+    K_GUARD_BEGIN
     const float X = float(left + (right - left) / 2) * m_fMapScale + m_fMapOffsetX;
     const float Y = float(top + (bottom - top) / 2) * m_fMapScale;
     static constexpr float kDX[4] = {-12.0f, 1.0f, 15.0f, 1.0f};
@@ -417,10 +450,12 @@ int KOrvanWorldMapDlg::AdjustTeamMemberUIPos(SPAWNICON2::SPointF& out, int32_t p
     }
     out = {float(int32_t(X + kDX[place])), float(int32_t(Y + kDY[place]))};
     return 0;
+    K_GUARD_END(u"KOrvanWorldMapDlg::AdjustTeamMemberUIPos")
 }
 
 void KOrvanWorldMapDlg::PlaceMember(SPAWNICON2* icon, uint64_t uid, int32_t kind, const SWorldMapL1Data* area,
                                     const int32_t* rect, const KBasicString& name) {
+    K_GUARD_BEGIN
     CTeamManager* team = CTeamManager::Instance();
     SPAWNICON2::SPointF point;
     if (AdjustTeamMemberUIPos(point, team->FindMemberIdIndex(uid), Left(rect), Top(rect), Right(rect), Bottom(rect)) != 0)
@@ -431,6 +466,7 @@ void KOrvanWorldMapDlg::PlaceMember(SPAWNICON2* icon, uint64_t uid, int32_t kind
     icon->oPosition = point;
     icon->strName = name;
     MapMarkRefreshSymbol(*icon);
+    K_GUARD_END(u"KOrvanWorldMapDlg::PlaceMember")
 }
 
 void KOrvanWorldMapDlg::UpdateTeamState() {
@@ -492,13 +528,16 @@ void KOrvanWorldMapDlg::UpdateTeamState() {
 // ---- visited maps ---------------------------------------------------------------------------
 
 void KOrvanWorldMapDlg::SetVisited(uint32_t mapId) {
+    K_GUARD_BEGIN
     // Map ids below 10000 name no scene; the player's flag set refuses bits
     // past its group.
     if (mapId < 10000) return;
     SMapWindowHooks::SetGameFunctionFlag(1, int32_t(mapId / 10000 - 1));
+    K_GUARD_END(u"KOrvanWorldMapDlg::SetVisited")
 }
 
 void KOrvanWorldMapDlg::UpdateVisited(uint32_t mapId) {
+    K_GUARD_BEGIN
     SWorldMapL1Data* area = nullptr;
     SWorldMapL2Data* entry = nullptr;
     if (SMapWindowHooks::GetWorldMapDataByID(int32_t(mapId / 10000), area, entry) != 0 || !area || !entry) {
@@ -515,9 +554,11 @@ void KOrvanWorldMapDlg::UpdateVisited(uint32_t mapId) {
     if (!SMapWindowHooks::GameFunctionFlag(1, scene - 1)) return;
     for (SWorldMapL2Data* map : region->m_vecEntry)
         if (map && map->m_nSceneID == scene) map->m_bVisited = 1;
+    K_GUARD_END(u"KOrvanWorldMapDlg::UpdateVisited")
 }
 
 void KOrvanWorldMapDlg::RefreshVisited() {
+    K_GUARD_BEGIN
     for (int32_t scene = 1; scene <= 256; ++scene) {
         if (!SMapWindowHooks::GameFunctionFlag(1, scene - 1)) continue;
         SWorldMapL1Data* area = nullptr;
@@ -531,6 +572,7 @@ void KOrvanWorldMapDlg::RefreshVisited() {
         for (SWorldMapL2Data* map : region->m_vecEntry)
             if (map && map->m_nSceneID == scene) map->m_bVisited = 1;
     }
+    K_GUARD_END(u"KOrvanWorldMapDlg::RefreshVisited")
 }
 
 // ---- tick and drawing -----------------------------------------------------------------------
@@ -551,6 +593,7 @@ void KOrvanWorldMapDlg::TickWindow(KViewport* viewport, double elapsed) {
 }
 
 void KOrvanWorldMapDlg::RenderMapFrame(const KPoint& origin) {
+    K_GUARD_BEGIN
     // The layout's frame picture, stretched over the screen, into the
     // cache: drawn in the cache pass so that its coverage (alpha) is kept
     // for the cache's composite over the scene.
@@ -558,9 +601,11 @@ void KOrvanWorldMapDlg::RenderMapFrame(const KPoint& origin) {
     KWindowBase::GetScreenSize(m_pFramePic->m_nWidth, m_pFramePic->m_nHeight);
     m_pFramePic->SetRelativePos(0, 0);
     m_pFramePic->RenderWindow(origin, 1);
+    K_GUARD_END(u"KOrvanWorldMapDlg::RenderMapFrame")
 }
 
 void KOrvanWorldMapDlg::RenderMapInner(const KPoint& origin) {
+    K_GUARD_BEGIN
     if (m_strMapPic.IsEmpty() || m_strMapPic == u"NONE") {
         // The world view: the layout's map picture.
         if (m_pMapPic && IsWorldView()) {
@@ -576,9 +621,11 @@ void KOrvanWorldMapDlg::RenderMapInner(const KPoint& origin) {
     const KColor white(255, 255, 255, 255);
     g_KRenderInterface->DrawTile(m_strMapPic, 0.0f, 0.0f, float(origin.x) + m_fMapOffsetX, float(origin.y), 1024.0f,
                                  1024.0f, m_fMapScale, m_fMapScale, 0, &white, 0, 0, 1);
+    K_GUARD_END(u"KOrvanWorldMapDlg::RenderMapInner")
 }
 
 void KOrvanWorldMapDlg::RenderObjectMark(const KPoint& origin) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     const float s = m_fMapScale, o = m_fMapOffsetX;
     const KColor white(255, 255, 255, 255);
@@ -629,18 +676,22 @@ void KOrvanWorldMapDlg::RenderObjectMark(const KPoint& origin) {
         renderer->DrawTile(mine->strBackPicName, 0.0f, 0.0f, mine->oPosition.x - float(mine->Size.x / 2) + float(origin.x),
                            mine->oPosition.y - float(mine->Size.y / 2) + float(origin.y), float(mine->Size.x),
                            float(mine->Size.y), 1.0f, 1.0f, 0, &marks, 0, 0, 1);
+    K_GUARD_END(u"KOrvanWorldMapDlg::RenderObjectMark")
 }
 
 void KOrvanWorldMapDlg::RenderFootholdGuildIcon() {
+    K_GUARD_BEGIN
     if (!m_pFootholdGuildIcon || !KWindowManager::Exists()) return;
     const KDialogBase* tip = KWindowManager::Instance()->m_pTip;
     if (!tip || tip->IsHidden()) return;
     const KColor white{255, 255, 255, 255};
     g_KRenderInterface->DrawTile(m_pFootholdGuildIcon, 0.0f, 0.0f, float(tip->m_nX + tip->m_nWidth / 2 - 12),
                                  float(tip->m_nY - 24), 24.0f, 24.0f, 1.0f, 1.0f, 0, &white, 0, 0, 1);
+    K_GUARD_END(u"KOrvanWorldMapDlg::RenderFootholdGuildIcon")
 }
 
 void KOrvanWorldMapDlg::RenderCache(const KPoint& at) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     // The frame goes into the dialog's cache once; the map, the marks, the
     // travel and the badge are drawn over it every frame.
@@ -659,27 +710,33 @@ void KOrvanWorldMapDlg::RenderCache(const KPoint& at) {
     RenderObjectMark(at);
     if (m_bPathRun) RenderPathRun();
     RenderFootholdGuildIcon();
+    K_GUARD_END(u"KOrvanWorldMapDlg::RenderCache")
 }
 
 KBasicString KOrvanWorldMapDlg::MarkDebugText(size_t index) const {
+    K_GUARD_BEGIN
     const SPAWNICON2& icon = *m_vecPawnIcon[index];
     const std::string text = "[" + std::to_string(index) + "/" + std::to_string(m_vecPawnIcon.size()) +
                              "] UID=" + std::to_string(icon.UID) + ", nMapID=" + std::to_string(icon.nMapID) +
                              ", Pos=(" + std::to_string(int32_t(icon.oPosition.x)) + ", " +
                              std::to_string(int32_t(icon.oPosition.y)) + ") Pic=[";
     return KBasicString(std::u16string(text.begin(), text.end()).c_str()) + icon.strBackPicName + u"]";
+    K_GUARD_END(u"KOrvanWorldMapDlg::MarkDebugText")
 }
 
 void KOrvanWorldMapDlg::RenderMarkDebugLines() {
+    K_GUARD_BEGIN
     const KColor grey(GetAlphaLevel(0), 130, 130, 140);
     for (size_t i = 0; i < m_vecPawnIcon.size(); ++i) {
         if (!m_vecPawnIcon[i]) continue;
         const KBasicString line = MarkDebugText(i);
         g_KRenderInterface->DrawText(0, int32_t(14 * i), line.c_str(), &grey, 0, 0, 14);
     }
+    K_GUARD_END(u"KOrvanWorldMapDlg::RenderMarkDebugLines")
 }
 
 void KOrvanWorldMapDlg::OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) {
+    K_GUARD_BEGIN
     // A new size makes the cache's texture (sized to the dialog) and the
     // frame in it stale: both are made again at the next drawing.
     if (screenWidth != m_nWidth || screenHeight != m_nHeight) ReleaseCache();
@@ -688,6 +745,7 @@ void KOrvanWorldMapDlg::OnAdjustLayout(int32_t screenWidth, int32_t screenHeight
     int32_t width = 0, height = 0;
     KWindowBase::GetScreenSize(width, height);
     SetScreen(width, height);
+    K_GUARD_END(u"KOrvanWorldMapDlg::OnAdjustLayout")
 }
 
 void KOrvanWorldMapDlg::RenderWindow(const KPoint& origin, int32_t /*mode*/) {

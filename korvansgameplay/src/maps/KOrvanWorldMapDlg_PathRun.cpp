@@ -30,15 +30,20 @@ void PathDebugText(const char16_t* text) {
 }  // namespace
 
 double KOrvanWorldMapDlg::GetRouteLength() const {
+    K_GUARD_BEGIN
     return m_pNowPathData && m_pNowPathData->m_pScenePath ? m_pNowPathData->m_pScenePath->m_dTotalLength : 0.0;
+    K_GUARD_END(u"KOrvanWorldMapDlg::GetRouteLength")
 }
 
 void KOrvanWorldMapDlg::SetPathRunEndCallBack(void* argument, FPathRunEnd function) {
+    K_GUARD_BEGIN
     m_pEndCallBackArg = argument;
     m_pfnEndCallBack = function;
+    K_GUARD_END(u"KOrvanWorldMapDlg::SetPathRunEndCallBack")
 }
 
 void KOrvanWorldMapDlg::PathRunEndCallBack() {
+    K_GUARD_BEGIN
     void* argument = m_pEndCallBackArg;
     FPathRunEnd function = m_pfnEndCallBack;
     m_pEndCallBackArg = nullptr;
@@ -49,12 +54,15 @@ void KOrvanWorldMapDlg::PathRunEndCallBack() {
     } else {
         PathDebugText(u"Debug: KPlayerBase::PathRunEndCallBack() NULL");
     }
+    K_GUARD_END(u"KOrvanWorldMapDlg::PathRunEndCallBack")
 }
 
 void KOrvanWorldMapDlg::SetPathRunStep(uint8_t step) {
+    K_GUARD_BEGIN
     m_dStepStartTime = m_dStepStartTime + m_dStepTime;
     m_dStepTime = 0.0;
     m_byPathRunStep = step;
+    K_GUARD_END(u"KOrvanWorldMapDlg::SetPathRunStep")
 }
 
 void KOrvanWorldMapDlg::StartPathRun(const SWorldMapPathData* route, int32_t reverse) {
@@ -94,6 +102,7 @@ void KOrvanWorldMapDlg::StartPathRun(const SWorldMapPathData* route, int32_t rev
 }
 
 void KOrvanWorldMapDlg::EndPathRun() {
+    K_GUARD_BEGIN
     // The callback is consumed once: a run hidden before its arrival ends
     // the warp here.
     if (m_pfnEndCallBack) PathRunEndCallBack();
@@ -102,6 +111,7 @@ void KOrvanWorldMapDlg::EndPathRun() {
     if (m_nRunSoundChannel >= 0 || m_nRunSoundPlays > m_nRunSoundStops) ++m_nRunSoundStops;
     m_nRunSoundChannel = m_nRunSoundPlayID = -1;
     m_bPathRun = 0;
+    K_GUARD_END(u"KOrvanWorldMapDlg::EndPathRun")
 }
 
 void KOrvanWorldMapDlg::TickPathRun(double dt) {
@@ -162,7 +172,9 @@ void KOrvanWorldMapDlg::TickPathRun(double dt) {
 }
 
 int32_t KOrvanWorldMapDlg::HeadRotation(float dx, float dy) {
+    K_GUARD_BEGIN
     return 0x6000 - int32_t(std::atan2(dy, dx) * -10430.622f);
+    K_GUARD_END(u"KOrvanWorldMapDlg::HeadRotation")
 }
 
 void KOrvanWorldMapDlg::RenderPathRun() {

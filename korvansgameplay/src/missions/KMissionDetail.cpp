@@ -46,11 +46,14 @@ void KMissionDetail::InitWindow() {
 }
 
 void KMissionDetail::SetName(const KBasicString& name, const KBasicString& picture) {
+    K_GUARD_BEGIN
     m_strName = name;
     if (m_pNameIcon && m_pNameIcon->m_pSpellTile) m_pNameIcon->m_pSpellTile->CutPicSetName(picture.c_str());
+    K_GUARD_END(u"KMissionDetail::SetName")
 }
 
 void KMissionDetail::FillText(KRichEditorBase* editor, const KBasicString& source) {
+    K_GUARD_BEGIN
     if (!editor) return;
     // An empty text makes no block (the display codes alone would make one
     // blank line under its heading).
@@ -70,6 +73,7 @@ void KMissionDetail::FillText(KRichEditorBase* editor, const KBasicString& sourc
     editor->m_nHeight = lines * 16;
     editor->m_byShowRows = uint8_t(std::min(lines, 255));
     OnDirtyNotify();
+    K_GUARD_END(u"KMissionDetail::FillText")
 }
 
 void KMissionDetail::SetObjective(const KBasicString& text) {
@@ -85,6 +89,7 @@ void KMissionDetail::SetDescript(const KBasicString& text) {
 }
 
 void KMissionDetail::AddRequire(const KBasicString& text, int32_t required, int32_t current, int32_t done) {
+    K_GUARD_BEGIN
     if (!m_pRequire) return;
     SRequireLine line;
     line.strText = text;
@@ -92,69 +97,100 @@ void KMissionDetail::AddRequire(const KBasicString& text, int32_t required, int3
     line.nCurrent = current;
     line.bDone = done;
     m_pRequire->AddRequire(line);
+    K_GUARD_END(u"KMissionDetail::AddRequire")
 }
 
 void KMissionDetail::AddRequire(int32_t npcId, int32_t required, int32_t current, int32_t done) {
+    K_GUARD_BEGIN
     if (m_pRequire) m_pRequire->AddRequire(npcId, required, current, done);
+    K_GUARD_END(u"KMissionDetail::AddRequire")
 }
 
 void KMissionDetail::AddRequire_MapKill(uint32_t mapId, int32_t required, int32_t current, int32_t done) {
+    K_GUARD_BEGIN
     if (m_pRequire) m_pRequire->AddRequire_MapKill(mapId, required, current, done);
+    K_GUARD_END(u"KMissionDetail::AddRequire_MapKill")
 }
 
 void KMissionDetail::AddRequireItem(uint32_t itemId, int32_t required, int32_t current, int32_t done) {
+    K_GUARD_BEGIN
     if (m_pRequire) m_pRequire->AddRequireItem(itemId, required, current, done);
+    K_GUARD_END(u"KMissionDetail::AddRequireItem")
 }
 
 void KMissionDetail::SetTimeRemain(uint32_t seconds) {
+    K_GUARD_BEGIN
     if (m_pRequire) m_pRequire->AddTimeRemain(seconds);
+    K_GUARD_END(u"KMissionDetail::SetTimeRemain")
 }
 
 void KMissionDetail::SetMargin(int32_t amount, int32_t kind, int32_t value) {
+    K_GUARD_BEGIN
     if (m_pReward) m_pReward->SetMargin(amount, kind, value);
+    K_GUARD_END(u"KMissionDetail::SetMargin")
 }
 
 void KMissionDetail::SetMoney(int32_t amount, int32_t moneyKind) {
+    K_GUARD_BEGIN
     if (m_pReward) m_pReward->SetMoney(amount, moneyKind);
+    K_GUARD_END(u"KMissionDetail::SetMoney")
 }
 
 void KMissionDetail::SetExp(int32_t amount) {
+    K_GUARD_BEGIN
     if (m_pReward) m_pReward->SetExp(amount);
+    K_GUARD_END(u"KMissionDetail::SetExp")
 }
 
 void KMissionDetail::SetJobExp(int32_t amount) {
+    K_GUARD_BEGIN
     if (m_pReward) m_pReward->SetJobExp(amount);
+    K_GUARD_END(u"KMissionDetail::SetJobExp")
 }
 
 void KMissionDetail::SetDeityKeyChip(int32_t count) {
+    K_GUARD_BEGIN
     if (m_pReward) m_pReward->SetDeityKeyChip(count);
+    K_GUARD_END(u"KMissionDetail::SetDeityKeyChip")
 }
 
 void KMissionDetail::AddDeityKeyID(int32_t keyId) {
+    K_GUARD_BEGIN
     if (m_pReward) m_pReward->AddDeityKeyID(keyId);
+    K_GUARD_END(u"KMissionDetail::AddDeityKeyID")
 }
 
 void KMissionDetail::SetBonusMonsterBookLevelUp(int32_t value) {
+    K_GUARD_BEGIN
     if (m_pReward) m_pReward->SetBonusMonsterBookLevelUp(value);
+    K_GUARD_END(u"KMissionDetail::SetBonusMonsterBookLevelUp")
 }
 
 void KMissionDetail::AddAlwaysGetItem(uint32_t itemId, uint16_t count, int32_t hasCondition, int32_t kind,
                                       int32_t value) {
+    K_GUARD_BEGIN
     if (m_pReward) m_pReward->AddAlwaysGetItem(itemId, count, hasCondition, kind, value);
+    K_GUARD_END(u"KMissionDetail::AddAlwaysGetItem")
 }
 
 void KMissionDetail::AddSelectGetItem(uint32_t itemId, uint16_t count, int32_t hasCondition, int32_t kind,
                                       int32_t value) {
+    K_GUARD_BEGIN
     if (m_pReward) m_pReward->AddSelectGetItem(itemId, count, kind, value, hasCondition);
+    K_GUARD_END(u"KMissionDetail::AddSelectGetItem")
 }
 
 void KMissionDetail::SetMissionRandomBonusReward(int32_t group, int32_t value) {
+    K_GUARD_BEGIN
     if (m_pReward && MissionViews::SwitchOn(FO_ENABLENEWRANDOMMISSION))
         m_pReward->SetRandomMissionExBonusByMission(group, uint32_t(value));
+    K_GUARD_END(u"KMissionDetail::SetMissionRandomBonusReward")
 }
 
 void KMissionDetail::ClearReward() {
+    K_GUARD_BEGIN
     if (m_pReward) m_pReward->ClearReward();
+    K_GUARD_END(u"KMissionDetail::ClearReward")
 }
 
 void KMissionDetail::ClearDetailData() {
@@ -197,7 +233,9 @@ void KMissionDetail::CalcTotalHeight() {
 }
 
 void KMissionDetail::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     for (const KBasicString& text : m_vecDrawnTexts) out.PushBack(text);
+    K_GUARD_END(u"KMissionDetail::GetDrawnTexts")
 }
 
 void KMissionDetail::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -264,6 +302,7 @@ void KMissionDetail::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 int KMissionDetail::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     int32_t position = m_nScrollOffset / kScrollRow;
     if (delta < 0)
         position = std::min(position + 1, m_nScrollRange);
@@ -274,11 +313,14 @@ int KMissionDetail::OnMouseWheel(int32_t delta) {
     if (m_pScrollBar) m_pScrollBar->SetPosition(position);
     OnScrollBarNotify(position);
     return 1;
+    K_GUARD_END(u"KMissionDetail::OnMouseWheel")
 }
 
 void KMissionDetail::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     m_nScrollOffset = position * kScrollRow;
     OnDirtyNotify();
+    K_GUARD_END(u"KMissionDetail::OnScrollBarNotify")
 }
 
 int KMissionDetail::OnCommand(uint32_t command, intptr_t param) {
@@ -312,5 +354,7 @@ int KMissionDetail::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KMissionDetail::HideHyperLinkTip() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->HideTip();
+    K_GUARD_END(u"KMissionDetail::HideHyperLinkTip")
 }

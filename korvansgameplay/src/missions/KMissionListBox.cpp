@@ -166,24 +166,31 @@ void KMissionListBox::InitWindow() {
 }
 
 KVector<SMISSIONCATALOGINFO*> KMissionListBox::CatalogsInOrder() {
+    K_GUARD_BEGIN
     KVector<SMISSIONCATALOGINFO*> out;
     for (auto it = m_mapCatalog.Begin(); !it.IsEnd(); it.Next()) out.PushBack(it.Value());
     return out;
+    K_GUARD_END(u"KMissionListBox::CatalogsInOrder")
 }
 
 int32_t KMissionListBox::LineCount() {
+    K_GUARD_BEGIN
     int32_t n = 0;
     for (SMISSIONCATALOGINFO* catalog : CatalogsInOrder()) n += catalog->vecLine.Count();
     return n;
+    K_GUARD_END(u"KMissionListBox::LineCount")
 }
 
 SMISSIONCATALOGINFO* KMissionListBox::FindCatalog(int32_t index) {
+    K_GUARD_BEGIN
     for (SMISSIONCATALOGINFO* catalog : CatalogsInOrder())
         if (catalog->nIndex == index) return catalog;
     return nullptr;
+    K_GUARD_END(u"KMissionListBox::FindCatalog")
 }
 
 KCheckBox* KMissionListBox::MakeCheckBox(int32_t notifyKind, uint16_t id) {
+    K_GUARD_BEGIN
     KWindowBase* window = AddClientWindow(u"KCheckBox", 0, 0, kCheckSize, kCheckSize, 0, 1);
     if (!window || !window->IsKindOf(KRUNTIME_CLASS(KCheckBox))) return nullptr;
     auto* box = static_cast<KCheckBox*>(window);
@@ -203,16 +210,21 @@ KCheckBox* KMissionListBox::MakeCheckBox(int32_t notifyKind, uint16_t id) {
     box->m_wID = id;
     ListHide(box);
     return box;
+    K_GUARD_END(u"KMissionListBox::MakeCheckBox")
 }
 
 void KMissionListBox::SetFoldPictures(KButtonBase* button, int32_t open) {
+    K_GUARD_BEGIN
     if (!button) return;
     for (int32_t i = 0; i < 4; ++i) button->SetPic(i, open ? kUnfoldedPics[i] : kFoldedPics[i]);
+    K_GUARD_END(u"KMissionListBox::SetFoldPictures")
 }
 
 void KMissionListBox::RefreshFoldingAllBtn(int32_t open) {
+    K_GUARD_BEGIN
     SetFoldPictures(m_pFoldAllBtn, open);
     OnDirtyNotify();
+    K_GUARD_END(u"KMissionListBox::RefreshFoldingAllBtn")
 }
 
 int32_t KMissionListBox::AddMission(const KBasicString& catalogName, uint32_t missionId, int32_t level,
@@ -342,6 +354,7 @@ void KMissionListBox::DiscardMission(uint32_t missionId) {
 }
 
 void KMissionListBox::ClearMission() {
+    K_GUARD_BEGIN
     for (auto it = m_mapCatalog.Begin(); !it.IsEnd(); it.Next()) {
         for (SMISSIONLISTBOXINFO* line : it.Value()->vecLine) delete line;
         delete it.Value();
@@ -349,9 +362,11 @@ void KMissionListBox::ClearMission() {
     m_mapCatalog.Clear();
     m_pSelectLine = nullptr;
     OnDirtyNotify();
+    K_GUARD_END(u"KMissionListBox::ClearMission")
 }
 
 int32_t KMissionListBox::QueryMissionCatalog(uint32_t missionId, SMISSIONLISTBOXINFO*& out) {
+    K_GUARD_BEGIN
     for (SMISSIONCATALOGINFO* catalog : CatalogsInOrder())
         for (SMISSIONLISTBOXINFO* line : catalog->vecLine)
             if (line->dwMissionID == missionId) {
@@ -359,9 +374,11 @@ int32_t KMissionListBox::QueryMissionCatalog(uint32_t missionId, SMISSIONLISTBOX
                 return catalog->nIndex;
             }
     return -1;
+    K_GUARD_END(u"KMissionListBox::QueryMissionCatalog")
 }
 
 int32_t KMissionListBox::GetMissionRealNum() {
+    K_GUARD_BEGIN
     int32_t n = m_nListedNum;
     if (m_nListKind != 0 && m_nListKind != 1) return n;
     KOrvanRecordDlg* log = KOrvanRecordDlg::Find();
@@ -373,9 +390,11 @@ int32_t KMissionListBox::GetMissionRealNum() {
         if ((m_nListKind == 0 && !collect) || (m_nListKind == 1 && collect)) ++n;
     }
     return n;
+    K_GUARD_END(u"KMissionListBox::GetMissionRealNum")
 }
 
 void KMissionListBox::SetFailMissionInfo(uint32_t missionId) {
+    K_GUARD_BEGIN
     for (SMISSIONCATALOGINFO* catalog : CatalogsInOrder())
         for (SMISSIONLISTBOXINFO* line : catalog->vecLine)
             if (line->dwMissionID == missionId) {
@@ -383,6 +402,7 @@ void KMissionListBox::SetFailMissionInfo(uint32_t missionId) {
                 break;
             }
     OnDirtyNotify();
+    K_GUARD_END(u"KMissionListBox::SetFailMissionInfo")
 }
 
 void KMissionListBox::DebugCheckMissionComplete() {
@@ -400,15 +420,18 @@ void KMissionListBox::DebugCheckMissionComplete() {
 }
 
 void KMissionListBox::RefreshTextBtnColor() {
+    K_GUARD_BEGIN
     for (SMISSIONCATALOGINFO* catalog : CatalogsInOrder())
         for (SMISSIONLISTBOXINFO* line : catalog->vecLine) {
             line->dwColor = ListLineColour(line->nLevel);
             if (line->pButton) line->pButton->m_Caption.m_Color = ListColor(line->dwColor, 255);
         }
     OnDirtyNotify();
+    K_GUARD_END(u"KMissionListBox::RefreshTextBtnColor")
 }
 
 void KMissionListBox::FoldingAllMission(int32_t unfold) {
+    K_GUARD_BEGIN
     for (SMISSIONCATALOGINFO* catalog : CatalogsInOrder()) {
         if (unfold && catalog->bFolded) {
             catalog->bFolded = 0;
@@ -422,20 +445,25 @@ void KMissionListBox::FoldingAllMission(int32_t unfold) {
     }
     if (ListTipBoxes()) RefreshAllCheckBox();
     OnDirtyNotify();
+    K_GUARD_END(u"KMissionListBox::FoldingAllMission")
 }
 
 void KMissionListBox::OnFoldingAllCallBack() {
+    K_GUARD_BEGIN
     RefreshFoldingAllBtn(m_bAllFolded);
     FoldingAllMission(m_bAllFolded);
     m_bAllFolded = !m_bAllFolded;
     ResetScrollPos();
     OnDirtyNotify();
+    K_GUARD_END(u"KMissionListBox::OnFoldingAllCallBack")
 }
 
 void KMissionListBox::NotifyOwner(const SMISSIONLISTBOXINFO* line, uint16_t code) {
+    K_GUARD_BEGIN
     if (!m_pParent || !line) return;
     m_pParent->OnCommand((uint32_t(line->nState) << 16) | kCmdToPage,
                          intptr_t((uint32_t(line->dwMissionID & 0xFFFF) << 16) | code));
+    K_GUARD_END(u"KMissionListBox::NotifyOwner")
 }
 
 void KMissionListBox::ClickTree(int32_t code, int32_t catalogIndex, uint32_t missionId) {
@@ -529,15 +557,18 @@ int KMissionListBox::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KMissionListBox::ToggleTip(uint32_t missionId) {
+    K_GUARD_BEGIN
     KOrvanRecordDlg* log = KOrvanRecordDlg::Find();
     const SQuestMsgData* quest = nullptr;
     if (!log || !CMissionMsgManager::Exists() ||
         CMissionMsgManager::Instance()->GetQuestData(missionId, quest) != 0 || !quest)
         return;
     log->UpdateMissionTip(missionId, quest->strName, 1);
+    K_GUARD_END(u"KMissionListBox::ToggleTip")
 }
 
 void KMissionListBox::CheckLines(const KVector<SMISSIONCATALOGINFO*>& catalogs, int32_t checked) {
+    K_GUARD_BEGIN
     // The ids first: a tip change may redraw the list, never its records.
     KVector<uint32_t> changed;
     for (SMISSIONCATALOGINFO* catalog : catalogs)
@@ -546,6 +577,7 @@ void KMissionListBox::CheckLines(const KVector<SMISSIONCATALOGINFO*>& catalogs, 
             if ((checked == 0 && tracked) || (checked != 0 && !tracked)) changed.PushBack(line->dwMissionID);
         }
     for (uint32_t id : changed) ToggleTip(id);
+    K_GUARD_END(u"KMissionListBox::CheckLines")
 }
 
 void KMissionListBox::RefreshAllCheckBox() {
@@ -569,9 +601,11 @@ void KMissionListBox::RefreshAllCheckBox() {
 }
 
 int KMissionListBox::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KWindowBase::OnShowWindow(shown);
     if (shown && ListTipBoxes()) RefreshAllCheckBox();
     return result;
+    K_GUARD_END(u"KMissionListBox::OnShowWindow")
 }
 
 void KMissionListBox::UpdateScrollbar() {
@@ -605,17 +639,22 @@ int32_t KMissionListBox::GetScrollRange() const { return m_nScrollRange; }
 int32_t KMissionListBox::GetScrollPosition() const { return m_nScrollOffset / kRow; }
 
 void KMissionListBox::ResetScrollPos() {
+    K_GUARD_BEGIN
     if (m_pScrollBar) m_pScrollBar->SetPosition(0);
     m_nScrollOffset = 0;
     OnDirtyNotify();
+    K_GUARD_END(u"KMissionListBox::ResetScrollPos")
 }
 
 void KMissionListBox::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     m_nScrollOffset = position * kRow;
     OnDirtyNotify();
+    K_GUARD_END(u"KMissionListBox::OnScrollBarNotify")
 }
 
 int KMissionListBox::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     int32_t position = m_nScrollOffset / kRow;
     if (delta < 0) position = std::min(position + 1, m_nScrollRange);
     else if (delta > 0) position = std::max(position - 1, 0);
@@ -623,10 +662,13 @@ int KMissionListBox::OnMouseWheel(int32_t delta) {
     if (m_pScrollBar) m_pScrollBar->SetPosition(position);
     OnScrollBarNotify(position);
     return 1;
+    K_GUARD_END(u"KMissionListBox::OnMouseWheel")
 }
 
 void KMissionListBox::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     for (const KBasicString& text : m_vecDrawnTexts) out.PushBack(text);
+    K_GUARD_END(u"KMissionListBox::GetDrawnTexts")
 }
 
 void KMissionListBox::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -70,18 +70,23 @@ void KMissionRequire::InitWindow() {
 }
 
 bool KMissionRequire::IsInQuestLog() {
+    K_GUARD_BEGIN
     KWindowBase* dialog = GetParentDialog();
     return dialog && dialog->IsKindOf(KRUNTIME_CLASS(KDialogBase)) &&
            static_cast<KDialogBase*>(dialog)->GetDialogKind() == kQuestLogDialogKind;
+    K_GUARD_END(u"KMissionRequire::IsInQuestLog")
 }
 
 KBasicString KMissionRequire::MapLink(uint32_t mapId, int32_t x, int32_t y, const KBasicString& text) {
+    K_GUARD_BEGIN
     KBasicString out;
     out.sprintf(u"\\m%uX%dY%dS%s\\", mapId, x, y, text.c_str());
     return out;
+    K_GUARD_END(u"KMissionRequire::MapLink")
 }
 
 KOrvanRichEditor* KMissionRequire::MakeEditor(int32_t x, int32_t width, uint16_t maxLine) {
+    K_GUARD_BEGIN
     KWindowBase* window = AddClientWindow(u"KOrvanRichEditor", x, 0, width > 0 ? width : 1, kRowHeight, 0, 1);
     if (!window || !window->IsKindOf(KRUNTIME_CLASS(KOrvanRichEditor))) {
         if (window) DelClientWindow(window);
@@ -92,20 +97,25 @@ KOrvanRichEditor* KMissionRequire::MakeEditor(int32_t x, int32_t width, uint16_t
     editor->m_byRowHeight = uint8_t(kRowHeight);
     editor->m_byShowRows = 1;
     return editor;
+    K_GUARD_END(u"KMissionRequire::MakeEditor")
 }
 
 void KMissionRequire::FillLineEditor(SRequireLine* line, const KBasicString& shown) {
+    K_GUARD_BEGIN
     line->pEditor = MakeEditor(8, m_nWidth - 8, 1);
     if (!line->pEditor) return;
     KBasicString text = shown;
     if (!MissionViews::IsEnglishRegion()) CChatManager::AddFormatTxt_AttachNoBrackets(text);
     line->pEditor->ClearData(1);
     line->pEditor->AddParagraph(text, RequireLineColor(255, line->bDone), 0, 1);
+    K_GUARD_END(u"KMissionRequire::FillLineEditor")
 }
 
 void KMissionRequire::AppendLine(SRequireLine* line) {
+    K_GUARD_BEGIN
     m_vecLine.PushBack(line);
     CalcHeight();
+    K_GUARD_END(u"KMissionRequire::AppendLine")
 }
 
 void KMissionRequire::AddRequire(const KBasicString& text, int32_t required, int32_t current, int32_t done) {
@@ -341,17 +351,22 @@ void KMissionRequire::CalcHeight() {
 }
 
 int32_t KMissionRequire::TimeRowOffset() const {
+    K_GUARD_BEGIN
     if (m_vecLine.Count() == 0) return 0;
     int32_t r = 30;
     for (const SRequireLine* line : m_vecLine) r += kRowHeight * line->nWrappedRows;
     return r + 10;
+    K_GUARD_END(u"KMissionRequire::TimeRowOffset")
 }
 
 void KMissionRequire::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     for (const KBasicString& text : m_vecDrawnTexts) out.PushBack(text);
+    K_GUARD_END(u"KMissionRequire::GetDrawnTexts")
 }
 
 void KMissionRequire::DrawTimeRow(int32_t x, int32_t y) {
+    K_GUARD_BEGIN
     const int32_t r = TimeRowOffset();
     if (!(m_nY + r >= 0 && m_nY + r + kRowHeight <= m_nClipHeight)) return;
     const KBasicString format = MissionViews::Text(kTimeString);
@@ -366,6 +381,7 @@ void KMissionRequire::DrawTimeRow(int32_t x, int32_t y) {
     text.sprintf(format.c_str(), m_dwTimeRemain / 60u, m_dwTimeRemain % 60u);
     MissionViews::DrawText(x + 8, y + r, text, KColor{GetAlphaLevel(0), 255, 255, 255});
     m_vecDrawnTexts.PushBack(text);
+    K_GUARD_END(u"KMissionRequire::DrawTimeRow")
 }
 
 void KMissionRequire::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -36,19 +36,25 @@ void KMissionTypePage::InitWindow() {
 }
 
 void KMissionTypePage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     KPropertyPageBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KMissionTypePage::RenderWindow")
 }
 
 int KMissionTypePage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KPropertyPageBase::OnShowWindow(shown);
     if (shown && m_pMissionDetail && m_pMissionDetail->m_nMissionID == 0 && m_pMissionListBox)
         m_pMissionListBox->ResetScrollPos();
     return result;
+    K_GUARD_END(u"KMissionTypePage::OnShowWindow")
 }
 
 SMISSIONLISTBOXINFO* KMissionTypePage::GetSelectedMission() {
+    K_GUARD_BEGIN
     return m_pMissionListBox ? m_pMissionListBox->GetSelectLine() : nullptr;
+    K_GUARD_END(u"KMissionTypePage::GetSelectedMission")
 }
 
 void KMissionTypePage::InsertMission(uint32_t missionId, int32_t state, int32_t announce) {
@@ -89,7 +95,11 @@ void KMissionTypePage::RemoveMissionNotYetAccept() {
     K_GUARD_END(u"KMissionTypePage::RemoveMissionNotYetAccept")
 }
 
-KPlayerBase* KMissionTypePage::DetailPlayer() const { return KPlayerFace::MainPlayer().Get(); }
+KPlayerBase* KMissionTypePage::DetailPlayer() const {
+    K_GUARD_BEGIN
+    return KPlayerFace::MainPlayer().Get();
+    K_GUARD_END(u"KMissionTypePage::DetailPlayer")
+}
 
 void KMissionTypePage::UpdateMissionDetailByClick(int32_t state, uint32_t missionId) {
     K_GUARD_BEGIN

@@ -62,11 +62,14 @@ const bool g_bQuestLogHooksSet = (SMissionHooks::s_pfnQuestLogRandomPage = &Reco
 void KOrvanRecordDlg::class_PropertiesSetup() {}
 
 KOrvanRecordDlg* KOrvanRecordDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanRecordDlg>(kKind);
+    K_GUARD_END(u"KOrvanRecordDlg::Find")
 }
 
 int KOrvanRecordDlg::SendRandomMission(uint8_t command, uint8_t choice, uint16_t missionId, uint32_t itemId) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, 3, 56, command);
     message.WriteU8(command == kRandomList ? 0 : kRandomAccept);
@@ -74,6 +77,7 @@ int KOrvanRecordDlg::SendRandomMission(uint8_t command, uint8_t choice, uint16_t
     message.WriteU16(missionId);
     message.WriteU32(itemId);
     return SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanRecordDlg::SendRandomMission")
 }
 
 void KOrvanRecordDlg::InitWindow() {
@@ -172,32 +176,41 @@ void KOrvanRecordDlg::LoadOpenedTipQuestID() {
 }
 
 bool KOrvanRecordDlg::IsShown(int32_t page) {
+    K_GUARD_BEGIN
     KMissionTypePage* p = m_pMissionTypePage[page];
     return p && p->m_wPageIndex != KPropertyPageBase::kNoPage && p->m_wPageIndex == m_PageManager.m_wCurrentIndex;
+    K_GUARD_END(u"KOrvanRecordDlg::IsShown")
 }
 
 KMissionTypePage* KOrvanRecordDlg::GetSelectPage() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < 3; ++i)
         if (IsShown(i)) return m_pMissionTypePage[i];
     if (RecordNoNpcAccept() && IsShown(3)) return m_pMissionTypePage[3];
     return nullptr;
+    K_GUARD_END(u"KOrvanRecordDlg::GetSelectPage")
 }
 
 KMissionListBox* KOrvanRecordDlg::GetMissionListBox() {
+    K_GUARD_BEGIN
     KMissionTypePage* page = GetSelectPage();
     return page ? page->m_pMissionListBox : nullptr;
+    K_GUARD_END(u"KOrvanRecordDlg::GetMissionListBox")
 }
 
 KMissionTypePage* KOrvanRecordDlg::GetUpdatePage(uint32_t missionId) {
+    K_GUARD_BEGIN
     if (!CMissionManager::Exists()) return nullptr;
     CMissionManager* missions = CMissionManager::Instance();
     if (RecordNoNpcAccept() && missions->IsRandomGroupMission(int32_t(missionId))) return m_pMissionTypePage[3];
     const int32_t type = missions->GetMissionAccepType(int32_t(missionId));
     if (type >= 0 && type <= 2) return m_pMissionTypePage[type];
     return nullptr;
+    K_GUARD_END(u"KOrvanRecordDlg::GetUpdatePage")
 }
 
 void KOrvanRecordDlg::SetPageButtonShow(int32_t page) {
+    K_GUARD_BEGIN
     if (m_pAcceptBtn) m_pAcceptBtn->ShowWindow(eShow_Hide, 0);
     if (m_pGiveupBtn) m_pGiveupBtn->ShowWindow(eShow_Hide, 0);
     if (!MissionViews::SwitchOn(FO_ENABLENEWMISSIONTIP)) {
@@ -209,6 +222,7 @@ void KOrvanRecordDlg::SetPageButtonShow(int32_t page) {
         if (m_pAcceptBtn) m_pAcceptBtn->ShowWindow(eShow_Show, 0);
         if (m_pGiveupBtn) m_pGiveupBtn->ShowWindow(eShow_Show, 0);
     }
+    K_GUARD_END(u"KOrvanRecordDlg::SetPageButtonShow")
 }
 
 void KOrvanRecordDlg::OnSwitchPage(int32_t page) {
@@ -228,6 +242,7 @@ void KOrvanRecordDlg::OnSwitchPage(int32_t page) {
 }
 
 void KOrvanRecordDlg::RefreshSwitchBtnState() {
+    K_GUARD_BEGIN
     const int32_t pages = RecordNoNpcAccept() ? 4 : 3;
     for (int32_t i = 0; i < pages; ++i)
         if (m_pSwitchBtn[i]) m_pSwitchBtn[i]->SetButtonDefaultState(IsShown(i) ? 1 : 0);
@@ -240,9 +255,11 @@ void KOrvanRecordDlg::RefreshSwitchBtnState() {
         SMISSIONLISTBOXINFO* line = page->GetSelectedMission();
         m_pShowTipCheck->SetCheck(line && SFunctionBarHooks::IsMissionTip(int32_t(line->dwMissionID)) ? 1 : 0);
     }
+    K_GUARD_END(u"KOrvanRecordDlg::RefreshSwitchBtnState")
 }
 
 void KOrvanRecordDlg::RefreshBtnState() {
+    K_GUARD_BEGIN
     KMissionTypePage* page = GetSelectPage();
     if (!page) return;
     SMISSIONLISTBOXINFO* line = page->GetSelectedMission();
@@ -269,6 +286,7 @@ void KOrvanRecordDlg::RefreshBtnState() {
     if (m_pAcceptBtn) m_pAcceptBtn->SetButtonDefaultState(accept);
     if (m_pGiveupBtn) m_pGiveupBtn->SetButtonDefaultState(handIn);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanRecordDlg::RefreshBtnState")
 }
 
 int KOrvanRecordDlg::OnShowWindow(int32_t shown) {
@@ -364,9 +382,11 @@ int KOrvanRecordDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanRecordDlg::OnCancel() {
+    K_GUARD_BEGIN
     // Above the top base layer the log sits in a locked layer group, which
     // closes it itself when asked to let it go.
     ShowWindow(m_byCurrentLayer > KWindowManager::kBaseTopLayer ? eShow_Unlock : eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanRecordDlg::OnCancel")
 }
 
 void KOrvanRecordDlg::InsertMission(uint32_t missionId, int32_t state, int32_t newlyAccepted, int32_t toTop) {
@@ -421,11 +441,14 @@ void KOrvanRecordDlg::UpdateMissionComplete(uint32_t missionId, int32_t state, i
 }
 
 void KOrvanRecordDlg::SetFailMissionInfo(uint32_t missionId) {
+    K_GUARD_BEGIN
     KMissionTypePage* page = GetUpdatePage(missionId);
     if (page && page->m_pMissionListBox) page->m_pMissionListBox->SetFailMissionInfo(missionId);
+    K_GUARD_END(u"KOrvanRecordDlg::SetFailMissionInfo")
 }
 
 void KOrvanRecordDlg::UpdateMissionTip(uint32_t missionId, const KBasicString& name, int32_t toTop) {
+    K_GUARD_BEGIN
     // The function bar's mission tips answer through its own face: the
     // mission is toggled, the requirement lines follow.
     if (KDialogBase* bar = SFunctionBarHooks::FunctionBar()) {
@@ -435,6 +458,7 @@ void KOrvanRecordDlg::UpdateMissionTip(uint32_t missionId, const KBasicString& n
             SFunctionBarHooks::ResetMissionTipPanel(bar);
     }
     UpdateShowMissionTiplByClick(missionId);
+    K_GUARD_END(u"KOrvanRecordDlg::UpdateMissionTip")
 }
 
 void KOrvanRecordDlg::UpdateShowMissionTiplByClick(uint32_t missionId) {
@@ -527,19 +551,25 @@ void KOrvanRecordDlg::OpenMissionDetial(uint32_t missionId) {
 }
 
 void KOrvanRecordDlg::DisableGuildMissionPage() {
+    K_GUARD_BEGIN
     if (m_pSwitchBtn[2]) m_pSwitchBtn[2]->SetButtonDefaultState(2);
+    K_GUARD_END(u"KOrvanRecordDlg::DisableGuildMissionPage")
 }
 
 void KOrvanRecordDlg::RefreshTextBtnColor() {
+    K_GUARD_BEGIN
     const int32_t pages = RecordNoNpcAccept() ? 4 : 3;
     for (int32_t i = 0; i < pages; ++i)
         if (m_pMissionTypePage[i] && m_pMissionTypePage[i]->m_pMissionListBox)
             m_pMissionTypePage[i]->m_pMissionListBox->RefreshTextBtnColor();
+    K_GUARD_END(u"KOrvanRecordDlg::RefreshTextBtnColor")
 }
 
 void KOrvanRecordDlg::UpdateMissionDetailByClick(int32_t state, uint32_t missionId) {
+    K_GUARD_BEGIN
     if (KMissionTypePage* page = GetSelectPage()) page->UpdateMissionDetailByClick(state, missionId);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanRecordDlg::UpdateMissionDetailByClick")
 }
 
 void KOrvanRecordDlg::OnDropCallBack() {
@@ -594,7 +624,11 @@ void KOrvanRecordDlg::OnGiveupMission() {
     K_GUARD_END(u"KOrvanRecordDlg::OnGiveupMission")
 }
 
-void KOrvanRecordDlg::OnOpenHelpDlg() { KOrvanHelpVirClass::OpenRegionExposition(kHelpEntry); }
+void KOrvanRecordDlg::OnOpenHelpDlg() {
+    K_GUARD_BEGIN
+    KOrvanHelpVirClass::OpenRegionExposition(kHelpEntry);
+    K_GUARD_END(u"KOrvanRecordDlg::OnOpenHelpDlg")
+}
 
 void KOrvanRecordDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
@@ -605,6 +639,7 @@ void KOrvanRecordDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 KVector<KBasicString> KOrvanRecordDlg::DebugRows() {
+    K_GUARD_BEGIN
     KVector<KBasicString> rows;
     auto put = [&rows](int32_t row, const KBasicString& text) {
         while (rows.Count() <= row) rows.PushBack(KBasicString());
@@ -666,9 +701,11 @@ KVector<KBasicString> KOrvanRecordDlg::DebugRows() {
                        percent(quest->sBonus.fTimerRewardPercent));
     if (missions && missions->IsMonsterCollectMission(int32_t(now))) put(row++, u"(Debug)is MonsterCollectMission");
     return rows;
+    K_GUARD_END(u"KOrvanRecordDlg::DebugRows")
 }
 
 void KOrvanRecordDlg::RenderDebugInfo(const KPoint& origin) {
+    K_GUARD_BEGIN
     if (!IsDebugOutputOn()) return;
     const int32_t x = origin.x + m_nX + m_nWidth;
     const int32_t y = origin.y + m_nY;
@@ -678,4 +715,5 @@ void KOrvanRecordDlg::RenderDebugInfo(const KPoint& origin) {
     const KVector<KBasicString> rows = DebugRows();
     for (int32_t row = 0; row < rows.Count(); ++row)
         if (!rows[row].IsEmpty()) renderer->DrawText(x, y + row * 18, rows[row].c_str(), &colour, int32_t(2), 0, 14);
+    K_GUARD_END(u"KOrvanRecordDlg::RenderDebugInfo")
 }

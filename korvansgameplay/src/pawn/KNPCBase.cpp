@@ -133,7 +133,9 @@ void KNPCBase::ReSetNPCID() {
 }
 
 void KNPCBase::ReSetNPCIDCallBackFun(KObject* object) {
+    K_GUARD_BEGIN
     if (auto* npc = dynamic_cast<KNPCBase*>(object)) npc->ReSetNPCID();
+    K_GUARD_END(u"KNPCBase::ReSetNPCIDCallBackFun")
 }
 
 void KNPCBase::Destroy() {
@@ -148,7 +150,11 @@ void KNPCBase::Destroy() {
     K_GUARD_END(u"KNPCBase::Destroy")
 }
 
-CNPCHeadInfo* KNPCBase::GetNPCHeadInfo() { return dynamic_cast<CNPCHeadInfo*>(GetHeadInfo()); }
+CNPCHeadInfo* KNPCBase::GetNPCHeadInfo() {
+    K_GUARD_BEGIN
+    return dynamic_cast<CNPCHeadInfo*>(GetHeadInfo());
+    K_GUARD_END(u"KNPCBase::GetNPCHeadInfo")
+}
 
 void KNPCBase::EraseEmitter(KActor* emitter) {
     K_GUARD_BEGIN
@@ -209,6 +215,7 @@ void KNPCBase::Tick(double dt) {
 }
 
 bool KNPCBase::IsOnMainPlayersSide() {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return true;
     if (m_bFightMode) {
@@ -217,6 +224,7 @@ bool KNPCBase::IsOnMainPlayersSide() {
         return m_nFightID == main.AsPawn()->m_nFightID;
     }
     return m_nCampMask == main.GetCampMask();
+    K_GUARD_END(u"KNPCBase::IsOnMainPlayersSide")
 }
 
 int KNPCBase::Render(KViewport* viewport, void* lights, int32_t pass) {
@@ -279,20 +287,26 @@ int KNPCBase::TurnRestoreSkelModel() {
 KOrvansController* KNPCBase::GetController() { return m_pAIController; }
 
 void KNPCBase::SetHP(int32_t hp) {
+    K_GUARD_BEGIN
     m_nHP = hp;
     UpdateTargetBloodUI();
+    K_GUARD_END(u"KNPCBase::SetHP")
 }
 
 void KNPCBase::SetMP(int32_t mp) {
+    K_GUARD_BEGIN
     m_nMP = mp;
     UpdateTargetBloodUI();
+    K_GUARD_END(u"KNPCBase::SetMP")
 }
 
 void KNPCBase::UpdateTargetBloodUI() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main || main.GetTargetPawn() != this) return;
     if (KDialogBase* target = KWindowManager::Instance()->GetDialog(eDialog_TargetBloodDlg)) target->OnDirtyNotify();
+    K_GUARD_END(u"KNPCBase::UpdateTargetBloodUI")
 }
 
 int KNPCBase::S2CSpawnMove(CMessageReader& message) {
@@ -314,6 +328,7 @@ void KNPCBase::PlayMotionEndingFun(int32_t event, const KBasicString& motion) {
 }
 
 void KNPCBase::SetNPCData(SNPCData* data) {
+    K_GUARD_BEGIN
     m_pNPCData = data;
     if (!data) return;
     m_byNPCKind = data->m_byKind;
@@ -322,6 +337,7 @@ void KNPCBase::SetNPCData(SNPCData* data) {
     m_fBaseSpeed = static_cast<float>(data->m_wSpeed1);
     m_fMoveSpeed = m_fBaseSpeed;
     m_bIdleWait = IsFunctionNPC() ? 0 : m_bIdleWait;
+    K_GUARD_END(u"KNPCBase::SetNPCData")
 }
 
 float KNPCBase::GetNPCBaseScale() { return m_pNPCData && m_pNPCData->m_fScale > 0.0f ? m_pNPCData->m_fScale : 1.0f; }
@@ -329,21 +345,26 @@ float KNPCBase::GetNPCBaseScale() { return m_pNPCData && m_pNPCData->m_fScale > 
 int KNPCBase::CanTurnByRecord() { return m_pNPCData ? m_pNPCData->m_bO : 1; }
 
 void KNPCBase::GetDefaultBoundingBoxData(uint16_t out[4], int32_t riding, int32_t boxKind) {
+    K_GUARD_BEGIN
     if (!m_pNPCData) {
         KPawnBase::GetDefaultBoundingBoxData(out, riding, boxKind);
         return;
     }
     for (int i = 0; i < 4; ++i) out[i] = m_pNPCData->m_wCollision[i];
+    K_GUARD_END(u"KNPCBase::GetDefaultBoundingBoxData")
 }
 
 bool KNPCBase::IsFollowMissionNPC() const {
+    K_GUARD_BEGIN
     const SGamePlaySettings* settings = GamePlaySettings();
     if (settings && settings->CurrentGameStateKind() == SGamePlaySettings::eGameState_Tutorial) return false;
     const KPlayerFace main = KPlayerFace::MainPlayer();
     return main && m_nFollowPlayerID != 0 && m_nFollowPlayerID == main.GetObjectID() && main.GetFollowMission() == 0;
+    K_GUARD_END(u"KNPCBase::IsFollowMissionNPC")
 }
 
 int KNPCBase::QueryTipData(KActor* actor, KFormattedTextData** data, int32_t* startMode, int32_t* direction) {
+    K_GUARD_BEGIN
     const int result = KPawnBase::QueryTipData(actor, data, startMode, direction);
     const SEngineSettings* settings = EngineSettings();
     if (!settings || settings->m_nDebugMode != SMissionHooks::kQuestMatchDebugMode) return result;
@@ -354,6 +375,7 @@ int KNPCBase::QueryTipData(KActor* actor, KFormattedTextData** data, int32_t* st
         m_TipData.AddNewLineTipString(line, line.Length() >= kFullLine ? 900 : 800, 0, TipColor(TipColors::kWhite), 0,
                                       0);
     return result;
+    K_GUARD_END(u"KNPCBase::QueryTipData")
 }
 
 int32_t KNPCBase::RecordLevel() const { return m_pNPCData ? m_pNPCData->m_wLevel : 0; }

@@ -77,6 +77,7 @@ int KNPCBase::S2CUpdateInfo(CMessageReader& message) {
 }
 
 void KNPCBase::MergeStateEntries(const std::vector<SNPCStateEntry>& entries) {
+    K_GUARD_BEGIN
     const int32_t count = int32_t(entries.size());
     // Match the listed states in message order; unmatched states end.
     KVector<uint8_t> matched;
@@ -113,6 +114,7 @@ void KNPCBase::MergeStateEntries(const std::vector<SNPCStateEntry>& entries) {
         KStateBase* s = SetSkillState(e.wStateID, e.sHPPerEffect, e.sMPPerEffect, 0, 0, 1);
         if (s) s->m_nRemainSec = e.dwRemainTime;
     }
+    K_GUARD_END(u"KNPCBase::MergeStateEntries")
 }
 
 int KNPCBase::UpdatePawnInfo(CMessageReader& message) {
@@ -214,6 +216,7 @@ int KNPCBase::S2CPlayMotion(CMessageReader& message) {
 }
 
 const char16_t* KNPCBase::BGEffectName(int32_t id) {
+    K_GUARD_BEGIN
     switch (id) {
     case 11018: case 11025: return u"SYSTEM02.BAT21";
     case 11019: case 11026: return u"SYSTEM02.BAT22";
@@ -222,6 +225,7 @@ const char16_t* KNPCBase::BGEffectName(int32_t id) {
     case 11022: case 11029: return u"SYSTEM02.BAT25";
     default: return u"";
     }
+    K_GUARD_END(u"KNPCBase::BGEffectName")
 }
 
 int KNPCBase::S2CSpawnBGEffect(CMessageReader& message) {
@@ -255,6 +259,7 @@ int KNPCBase::S2CBattleGrabResource(CMessageReader& message) {
 }
 
 uint32_t KNPCBase::HitMessageId(uint8_t hitResult) {
+    K_GUARD_BEGIN
     switch (hitResult) {
     case 0: return 57201;
     case 1: return 57202;
@@ -263,9 +268,11 @@ uint32_t KNPCBase::HitMessageId(uint8_t hitResult) {
     case 7: return 57205;
     default: return 0;
     }
+    K_GUARD_END(u"KNPCBase::HitMessageId")
 }
 
 void KNPCBase::PHitEventFun(const KBasicString& motion, uint8_t type, int32_t index) {
+    K_GUARD_BEGIN
     (void)motion;
     (void)index;
     if (type > 4) {
@@ -285,10 +292,13 @@ void KNPCBase::PHitEventFun(const KBasicString& motion, uint8_t type, int32_t in
         auto* viewport = level ? dynamic_cast<KViewport*>(level->m_pViewport) : nullptr;
         if (viewport && viewport->m_pShake) viewport->m_pShake->PlayShake(int32_t(type) - 2);
     }
+    K_GUARD_END(u"KNPCBase::PHitEventFun")
 }
 
 void KNPCBase::DHitEventFun(const KBasicString& motion, uint8_t type, int32_t index) {
+    K_GUARD_BEGIN
     PHitEventFun(motion, type, index);
+    K_GUARD_END(u"KNPCBase::DHitEventFun")
 }
 
 void KNPCBase::NPCHitEvent(uint8_t kind) {

@@ -1,0 +1,83 @@
+// A fault inside an operation of an item operation window leaves that
+// operation's name in the exception history on its way out.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GameTestFixture.h"
+#include "WindowTestSupport.h"
+#include "core/KException.h"
+#include "items/KOrvanEquipLowerLevDlg.h"
+#include "items/KOrvanItemMergeDlg.h"
+#include "items/KOrvanItemMountDlg.h"
+#include "items/KOrvanPoisonMakeDlg.h"
+#include "items/KOrvanRepairDlg.h"
+#include "ui/KItemPicture.h"
+#include "ui/KTimeBar.h"
+
+namespace {
+
+struct SThrowingPicture : KItemPicture {
+    void ShowWindow(int32_t, int32_t) override { throw u"show failed"; }
+};
+struct SThrowingTimeBar : KTimeBar {
+    void ShowWindow(int32_t, int32_t) override { throw u"show failed"; }
+};
+struct SThrowingRepair : KOrvanRepairDlg {
+    uint16_t GetDialogKind() override { throw u"kind failed"; }
+};
+struct SThrowingLowerLevel : KOrvanEquipLowerLevDlg {
+    uint16_t GetDialogKind() override { throw u"kind failed"; }
+};
+struct SThrowingMerge : KOrvanItemMergeDlg {
+    int OnDirtyNotify() override { throw u"redraw failed"; }
+};
+struct SThrowingNewMerge : KOrvanItemMergeDlgNew {
+    int OnDirtyNotify() override { throw u"redraw failed"; }
+};
+
+std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+class ItemOperationWindowsGuardTest : public GameTestFixture {
+protected:
+    ~ItemOperationWindowsGuardTest() noexcept override { ResetExceptionHistory(); }
+};
+
+TEST_F(ItemOperationWindowsGuardTest, AThrowingOperationIsRecordedInTheExceptionHistory) {
+    ASSERT_NE(UI().Manager(), nullptr);  // the windows' hide goes through the window manager
+    SThrowingPicture picture;
+    SThrowingTimeBar timeBar;
+    KOrvanPoisonMakeDlg poison;
+    struct STimeBarScope {
+        KOrvanPoisonMakeDlg& dialog;
+        ~STimeBarScope() { dialog.m_pTimeBar = nullptr; }
+    } restore{poison};
+    poison.m_pTimeBar = &timeBar;
+    SThrowingRepair repair;
+    SThrowingLowerLevel lowerLevel;
+    SThrowingMerge merge;
+    SThrowingNewMerge newMerge;
+    struct SCase {
+        const char16_t* name;
+        std::function<void()> run;
+    };
+    const std::vector<SCase> cases = {
+        {u"KOrvanItemSocketDlgBase::ClearIcon", [&] { KOrvanItemSocketDlgBase::ClearIcon(&picture); }},
+        {u"KOrvanPoisonMakeDlg::ResetTimeBar", [&] { poison.ResetTimeBar(); }},
+        {u"KOrvanRepairVirClass::OnCancel", [&] { repair.OnCancel(); }},
+        {u"KOrvanEquipLowerLevVirClass::OnCancel", [&] { lowerLevel.OnCancel(); }},
+        {u"KOrvanItemMergeDlg::ClearData", [&] { merge.ClearData(); }},
+        {u"KOrvanItemMergeDlgNew::ClearData", [&] { newMerge.ClearData(); }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(Narrow(c.name));
+        ResetExceptionHistory();
+        EXPECT_THROW(c.run(), const char16_t*);
+        const std::u16string history = GetExceptionHistory();
+        EXPECT_NE(history.find(c.name), std::u16string::npos) << Narrow(history);
+    }
+}
+
+}  // namespace

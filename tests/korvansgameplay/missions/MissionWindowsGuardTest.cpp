@@ -1,0 +1,78 @@
+// A fault inside an operation of the quest log, its pages, its list, its
+// detail view or its requirement view leaves that operation's name in the
+// exception history on its way out.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GameTestFixture.h"
+#include "core/KException.h"
+#include "missions/KMissionDetail.h"
+#include "missions/KMissionListBox.h"
+#include "missions/KMissionRequire.h"
+#include "missions/KMissionTypePage.h"
+#include "missions/KOrvanRecordDlg.h"
+
+namespace {
+
+struct SThrowingDetail : KMissionDetail {
+    int OnDirtyNotify() override { throw u"redraw failed"; }
+};
+struct SThrowingList : KMissionListBox {
+    int OnDirtyNotify() override { throw u"redraw failed"; }
+};
+struct SThrowingRecord : KOrvanRecordDlg {
+    void ShowWindow(int32_t, int32_t) override { throw u"show failed"; }
+};
+struct SThrowingParent : KWindowBase {
+    int32_t GetWindowKind() override { throw u"kind failed"; }
+};
+
+std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+class MissionWindowsGuardTest : public GameTestFixture {
+protected:
+    ~MissionWindowsGuardTest() noexcept override { ResetExceptionHistory(); }
+};
+
+TEST_F(MissionWindowsGuardTest, AThrowingOperationIsRecordedInTheExceptionHistory) {
+    SThrowingDetail detail;
+    SThrowingList list;
+    SThrowingRecord record;
+    KMissionDetail shownDetail;
+    KMissionTypePage page;
+    page.m_pMissionDetail = &shownDetail;
+    page.m_pMissionListBox = &list;
+    SThrowingParent parent;
+    KMissionRequire require;
+    struct SParentScope {
+        KMissionRequire& child;
+        ~SParentScope() { child.m_pParent = nullptr; }
+    } parentScope{require};
+    require.m_pParent = &parent;
+    struct SCase {
+        const char16_t* name;
+        std::function<void()> run;
+    };
+    const std::vector<SCase> cases = {
+        {u"KMissionDetail::OnScrollBarNotify", [&] { detail.OnScrollBarNotify(1); }},
+        {u"KMissionDetail::OnMouseWheel", [&] { detail.OnMouseWheel(1); }},
+        {u"KMissionListBox::ResetScrollPos", [&] { list.ResetScrollPos(); }},
+        {u"KOrvanRecordDlg::OnCancel", [&] { record.OnCancel(); }},
+        {u"KMissionTypePage::OnShowWindow", [&] { page.OnShowWindow(1); }},
+        {u"KMissionRequire::IsInQuestLog", [&] { require.IsInQuestLog(); }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(Narrow(c.name));
+        ResetExceptionHistory();
+        EXPECT_THROW(c.run(), const char16_t*);
+        const std::u16string history = GetExceptionHistory();
+        EXPECT_NE(history.find(c.name), std::u16string::npos) << Narrow(history);
+    }
+    page.m_pMissionDetail = nullptr;
+    page.m_pMissionListBox = nullptr;
+}
+
+}  // namespace
