@@ -433,6 +433,13 @@ public:
     // The screen effects' offset (the short form: over the window).
     virtual KPoint EffectOffset() const { return KPoint{124, 194}; }
     void InitWindow() override;
+    // Opening: the cycle's opening, the full ClearData, the fixed texts,
+    // then every refresh; closing: the cycle's closing. Both end with the
+    // cost caption (19303) and the title in their labels.
+    int OnShowWindow(int32_t shown) override;
+    // Where the cost text starts (817: behind its caption, whose text is cut
+    // to 300 pixels) or ends (801: right-aligned to x 208).
+    int32_t CostX() const;
     void OnItemMergeByItemDlg(const SPLAYERITEM& slot, int32_t backpackIndex) { PutInFromBackpack(slot, backpackIndex); }
     const SItemOpSlot* DragSlot(int32_t element) const override;
     KItemPicture* DockIcon(const SITEMATTR& attr) const override {

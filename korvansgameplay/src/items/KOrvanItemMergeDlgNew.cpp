@@ -495,9 +495,11 @@ void KOrvanItemMergeDlgNew::ClearData() {
 void KOrvanItemMergeDlgNew::RefreshUI() {
     K_GUARD_BEGIN
     ++m_nRefreshCount;
-    // Nothing to check without automatic placement or without a scroll.
-    if (!AutoPutOn() || eNewScrollType == kNoScroll) return;
-    steps::RecheckScroll(*this, eNewScrollType);
+    if (!AutoPutOn()) return;
+    // Without a scroll there is nothing to check (the check would refuse
+    // scroll type 13 with its message on every item change), but the list,
+    // the texts and the button still follow the items.
+    if (eNewScrollType != kNoScroll) steps::RecheckScroll(*this, eNewScrollType);
     UpdateScrollList();
     UpdateRenderString();
     UpdateBtnState();

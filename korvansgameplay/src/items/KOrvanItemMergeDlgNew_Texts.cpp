@@ -224,7 +224,9 @@ void KOrvanItemMergeDlgNew::UpdateScrollList() {
         const int32_t type = m_nFirstLine + k;
         const SStaticText record = ItemMergeWindowSteps::ScrollRowCaption(type, kScrollTypes);
         if (IsExtend()) {
-            line->SetTxt(record, 0, 4);
+            // The caption keeps the record's place (6 is no alignment in
+            // either direction); only its offset moves it right.
+            line->SetTxt(record, 6, 6);
             line->SetTextOffsetSize(100, line->m_nTextOffsetY);
         } else {
             line->SetTxt(record, english ? 0 : 4, 4);

@@ -27,6 +27,7 @@
 #include "ui/KScrollBar.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KTimeBar.h"
+#include "ui/KWindowManager.h"
 
 namespace PunchWindow {
 
@@ -124,6 +125,25 @@ void KOrvanItemPunchHoleVirClass::InitWindow() {
     UpdateFixRenderString();
     ClearData();
     K_GUARD_END(u"KOrvanItemPunchHoleVirClass::InitWindow")
+}
+
+int KOrvanItemPunchHoleVirClass::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
+    const int result = KDialogBase::OnShowWindow(shown);
+    if (shown) {
+        m_Cycle.Open(false);
+        ClearData();
+        // The fixed texts before the changing ones: the fourth label's rate
+        // starts from the fixed caption.
+        UpdateFixRenderString();
+        RefreshAll();
+    } else {
+        m_Cycle.Close();
+    }
+    if (m_apLabel[1]) m_apLabel[1]->SetStaticText(PunchWindow::Text(19303), 0);
+    if (m_pTitleLabel) m_pTitleLabel->SetStaticText(m_strTitle, 0);
+    return result;
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::OnShowWindow")
 }
 
 // ---- putting items in, taking them out ----
@@ -402,22 +422,24 @@ int KOrvanItemPunchHoleVirClass::QueryTipData(KWindowBase* hovered, KFormattedTe
 
 // ---- drawing ----
 
+int32_t KOrvanItemPunchHoleVirClass::CostX() const {
+    if (!CostBehindCaption()) return 208;
+    // The caption's x, a gap of 5 and the caption's text as it is cut to
+    // 300 pixels ("..." appended when cut).
+    return KWindowManager::CalculationEndWord(PunchWindow::Text(19303), LabelPlace(1).x, 5, 300, 0, 14);
+}
+
 void KOrvanItemPunchHoleVirClass::DrawTexts(uint8_t alpha) {
     K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
     if (CostBehindCaption()) {
-        // The cost starts behind its caption, whose text is cut to 300 pixels.
-        const SLabelPlace caption = LabelPlace(1);
-        const KBasicString text = PunchWindow::Text(19303);
-        int32_t width = int32_t(renderer->CalcTextWidth(text.c_str(), 14, 0));
-        if (width > 300) width = 300;
         if (!m_strCost.IsEmpty()) {
             const KColor colour = CItemOperationCycle::MoneyColour(m_strCost, alpha);
-            renderer->DrawText(caption.x + 5 + width, caption.y, m_strCost.c_str(), &colour, 0, 1, 14);
+            renderer->DrawText(CostX(), LabelPlace(1).y, m_strCost.c_str(), &colour, 0, 1, 14);
         }
     } else {
-        CItemOperationCycle::DrawMoneyRight(m_strCost, 208, 357, alpha);
+        CItemOperationCycle::DrawMoneyRight(m_strCost, CostX(), 357, alpha);
     }
     CItemOperationCycle::DrawMoneyRight(m_strMoney, 208, 382, alpha);
     DrawCaptionOver(m_strEquipCaption, m_pEquipIcon, alpha);

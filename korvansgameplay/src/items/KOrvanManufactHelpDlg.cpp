@@ -372,9 +372,11 @@ void KOrvanManufactHelpDlg::UpdatePicMaterial() {
         if (icon) icon->ShowWindow(kHide, 0);
     if (m_nFormulaRealIndex == -1) return;
     const CItemManufactureManager* formulas = Formulas();
+    // A function without a formula table kind ends here without a line.
     const int32_t kind = DataType();
+    if (kind < 0) return;
     const SItemManufactData* formula = nullptr;
-    if (!formulas || kind < 0 ||
+    if (!formulas ||
         formulas->GetManufactDataByIDIndex(m_byLifeJobLev, kind, m_eManufactType, m_nFormulaRealIndex, formula) != 0 ||
         !formula) {
         HelpDebugf(u"Debug：UpdatePicMaterial() m_eManufactType=%d, byLifeJobDataType=%d, m_byLifeJobLev=%d, "
@@ -414,8 +416,9 @@ void KOrvanManufactHelpDlg::UpdateProduct(bool main) {
     if (m_nFormulaRealIndex == -1) return;
     const CItemManufactureManager* formulas = Formulas();
     const int32_t kind = DataType();
+    if (kind < 0) return;
     const SItemManufactData* formula = nullptr;
-    if (!formulas || kind < 0 ||
+    if (!formulas ||
         formulas->GetManufactDataByIDIndex(m_byLifeJobLev, kind, m_eManufactType, m_nFormulaRealIndex, formula) != 0 ||
         !formula) {
         if (IsDebugOutputOn()) {

@@ -14,6 +14,7 @@
 #include "ManufactureTestTables.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
+#include "base/GameMessageHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
@@ -250,6 +251,47 @@ TEST_F(ManufactHelpDlgTest, LevelsOutsideTheRangeOnlyDropTheChosenFormula) {
         EXPECT_EQ(dlg->m_pLevelCombo->GetCurSel(), 2) << level;
         EXPECT_FALSE(dlg->m_pMaterialIcon[0]->IsHidden()) << "the icons stay until the next refresh";
     }
+}
+
+// A function without a formula table kind (TransLifeSkillType2DataType
+// fails) ends the materials and products without a line of the window's
+// own; a formula that cannot be read says so.
+TEST_F(ManufactHelpDlgTest, AFunctionWithoutAFormulaKindWritesNoLineOfTheWindowsOwn) {
+    ASSERT_EQ(LoadItems(), 0);
+    ASSERT_EQ(LoadManufact(Rows(3, 3)), 0);
+    KOrvanManufactHelpDlg* dlg = Window();
+    ASSERT_NE(dlg, nullptr);
+    dlg->UpdateLifeSkillFlag(kTailor);
+    dlg->ChooseFormulaBtn(0);
+    ASSERT_EQ(dlg->m_nFormulaRealIndex, 0);
+    static std::vector<std::u16string> s_Lines;
+    s_Lines.clear();
+    ValueScope<bool (*)()> window(SGameMessageHooks::s_pfnHasChatWindow, [] { return true; });
+    ValueScope<void (*)(const KBasicString&, uint8_t, int32_t)> chat(
+        SGameMessageHooks::s_pfnShowChatLine,
+        [](const KBasicString& text, uint8_t, int32_t) { s_Lines.emplace_back(text.View()); });
+    DebugLevel().Show(true);
+    const auto windowLines = [] {
+        std::vector<std::u16string> own;
+        for (const std::u16string& line : s_Lines)
+            if (line.rfind(u"Debug：UpdatePic", 0) == 0) own.push_back(line);
+        return own;
+    };
+    // Function 11 has no formula table kind.
+    ValueScope<int32_t> flag(dlg->m_eLifeSkillFlag, 11);
+    dlg->UpdatePicMaterial();
+    dlg->UpdatePicProduct();
+    EXPECT_EQ(windowLines(), std::vector<std::u16string>{});
+    EXPECT_TRUE(dlg->m_pMaterialIcon[0]->IsHidden());
+    EXPECT_TRUE(dlg->m_pMainIcon->IsHidden());
+    // The tailor's function again, with a formula index past the list.
+    dlg->m_eLifeSkillFlag = kTailor;
+    ValueScope<int32_t> index(dlg->m_nFormulaRealIndex, 7);
+    dlg->UpdatePicMaterial();
+    const std::vector<std::u16string> own = windowLines();
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0].rfind(u"Debug：UpdatePicMaterial() m_eManufactType=2, byLifeJobDataType=", 0), 0u);
+    DebugLevel().Show(false);
 }
 
 TEST_F(ManufactHelpDlgTest, TheLifeSkillPageOpensSwitchesAndCloses) {

@@ -338,6 +338,17 @@ TEST_F(NewItemMergeDisplayTest, TheExtendFormPlacesItsCostAndEffectsByItsOwnRule
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(extend->EffectOffset().x, icon->m_nX + icon->m_nWidth / 2);
     EXPECT_EQ(extend->EffectOffset().y, icon->m_nY + icon->m_nHeight / 2);
+    // 819's rows keep their caption's own place and move only by the
+    // 100-pixel text offset (no vertical centring in the 22-pixel row).
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        const KTextButton* row = extend->m_apLine[k];
+        ASSERT_NE(row, nullptr);
+        ASSERT_GT(row->m_nHeight, 0);
+        EXPECT_EQ(row->m_Caption.m_nY, 0);
+        EXPECT_EQ(row->m_Caption.m_nX, 0);
+        EXPECT_EQ(row->m_nTextOffsetX, 100);
+    }
     Drop(*extend, kSword, 0);
     extend->OnCommand(20, 0);
     extend->ShowSuccessEffect();
@@ -493,6 +504,22 @@ TEST_F(NewItemMergeDisplayTest, WithAutomaticPlacementTheSwordAndScrollStayForAn
     EXPECT_NE(log.Dump().find("KOrvanItemMergeDlgNew::ClearData4Response() ServerResponseData ERROR!! byOriginEquipPositionType=2"),
               std::string::npos)
         << log.Dump();
+}
+
+// With automatic placement and no scroll chosen an item change checks no
+// scroll (no message) but still refreshes the texts: the money follows.
+TEST_F(NewItemMergeDisplayTest, AnItemChangeWithoutAScrollStillRefreshesTheTexts) {
+    auto* dlg = LoadAutoPutStoneWindow();
+    ASSERT_NE(dlg, nullptr);
+    Drop(*dlg, kSword, 0);
+    ASSERT_EQ(dlg->eNewScrollType, KOrvanItemMergeDlgNew::kNoScroll);
+    EXPECT_EQ(std::u16string(dlg->m_strMoney.View()), u"5000");
+    m_Main.m_nGold = 7250;
+    const size_t before = ChatLines().size();
+    dlg->RefreshUI();
+    EXPECT_EQ(NewLines(before).size(), 0u);
+    EXPECT_EQ(dlg->eNewScrollType, KOrvanItemMergeDlgNew::kNoScroll);
+    EXPECT_EQ(std::u16string(dlg->m_strMoney.View()), u"7250");
 }
 
 }  // namespace

@@ -8,12 +8,15 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "ItemOperationTestSupport.h"
 #include "KLogCapture.h"
 #include "TestPaths.h"
+#include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
 #include "crafting/CraftingMessages.h"
@@ -31,6 +34,7 @@
 #include "ui/KOrvanTriggerTipWindow.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KTimeBar.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -121,6 +125,20 @@ protected:
         SItemMountResult{0x0102030405060708ull, 0, result, index, id}.Write(w);
         return std::vector<uint8_t>(w.Data(), w.Data() + w.Length());
     }
+    // The string tables read again, with these texts in place of the
+    // fixture's (a table read since the windows were built).
+    void ReadTexts(const std::vector<std::pair<int, std::string>>& changed) {
+        std::map<int32_t, std::string> texts;
+        for (int id : SocketWindowTextIds()) texts[id] = "s" + std::to_string(id);
+        for (const auto& [id, text] : SocketWindowTexts()) texts[id] = text;
+        for (const auto& [id, text] : changed) texts[id] = text;
+        m_Tables.SetStrings(texts);
+        m_Tables.Write(m_Tree);
+        ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    }
+    static std::u16string LabelText(KWindowBase* label) {
+        return label ? std::u16string(label->GetStaticText(0).View()) : std::u16string(u"(none)");
+    }
     // The socket pictures as (kind letter, picture name): '-' hidden.
     static std::vector<std::string> Pictures(const KOrvanItemSocketDlgBase* dlg) {
         std::vector<std::string> out;
@@ -177,6 +195,51 @@ TEST_F(SocketWindowsTest, TheSampleLayoutsBindEveryChildByOrder) {
     EXPECT_EQ(dismount->m_pPliersIcon->m_nIndex, 1);
     EXPECT_EQ(dismount->m_apSocketPic[0]->m_nIndex, 2);
     EXPECT_EQ(dismount->m_pGuideTrigger->m_nCommandValue, 13);
+}
+
+// Opening loads the fixed texts again before the other refreshes, and
+// opening and closing end with the cost caption in its label: texts read
+// since the window was built show at the next opening.
+TEST_F(SocketWindowsTest, PunchWindowOpeningAndClosingShowTheTextsAsTheTablesReadThem) {
+    auto* punch = Load<KOrvanItemPunchHoleDlg>("KOrvanItemPunchHoleDlg");
+    ASSERT_NE(punch, nullptr);
+    EXPECT_EQ(LabelText(punch->m_apLabel[1]), S(19303));
+    punch->ShowWindow(eShow_Hide, 0);
+    ReadTexts({{19303, "Price"}, {15902, "Gear"}, {19302, "Drill"}});
+    punch->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(LabelText(punch->m_apLabel[1]), u"Price");
+    EXPECT_EQ(std::u16string(punch->m_strEquipCaption.View()), u"Gear");
+    EXPECT_EQ(std::u16string(punch->m_strToolCaption.View()), u"Drill");
+    ReadTexts({{19303, "Fee"}});
+    punch->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(LabelText(punch->m_apLabel[1]), u"Fee");
+}
+
+// 817 draws its cost behind the cost caption: the caption's x (50), a gap
+// of 5 and the caption's text as it is cut to 300 pixels with "...".
+TEST_F(SocketWindowsTest, TheExtendPunchWindowsCostStartsBehindItsCutCaption) {
+    const std::string caption(60, 'W');  // 420 pixels at 7 a character
+    ReadTexts({{19303, caption}});
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    auto* extend = Load<KOrvanItemPunchHoleExtendDlg>("KOrvanItemPunchHoleExtendDlg");
+    ASSERT_NE(extend, nullptr);
+    const int32_t behind =
+        KWindowManager::CalculationEndWord(KBasicString(std::u16string(caption.begin(), caption.end()).c_str()), 50, 5, 300, 0, 14);
+    EXPECT_LT(behind, 50 + 5 + 300) << "the cut text with its \"...\" fits in 300 pixels";
+    extend->m_strCost = KBasicString(u"1500");
+    extend->OnDirtyNotify();
+    renderer.ClearCalls();
+    extend->RenderWindow(KPoint{}, 0);
+    int drawn = 0;
+    for (const auto& call : renderer.Calls("DrawText")) {
+        if (call.text != u"1500") continue;
+        ++drawn;
+        EXPECT_EQ(call.args[0], double(behind));
+        EXPECT_EQ(call.args[1], 357.0);
+        EXPECT_EQ(call.args[5], 14.0);
+    }
+    EXPECT_EQ(drawn, 1);
 }
 
 TEST_F(SocketWindowsTest, PunchWindowTakesItemsShowsSocketsAndSendsOneExactRequestAtTheFullBar) {
