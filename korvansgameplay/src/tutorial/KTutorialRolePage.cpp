@@ -55,12 +55,14 @@ using namespace TutorialRoleDetail;
 void KTutorialRolePage::class_PropertiesSetup() {}
 
 void KTutorialRolePage::SetShowDemoPic(int32_t on) {
+    K_GUARD_BEGIN
     m_strBackPicture = KBasicString(on ? kDemoPicture : kNormalPicture);
     if (!m_pSpellTile) m_pSpellTile = new KSpellTileFun(this);
     if (m_pSpellTile->Count() == 0) m_pSpellTile->CreateCutPicDataSize(1, float(m_nWidth), float(m_nHeight));
     m_pSpellTile->CutPicSetName(0, m_strBackPicture);
     m_bShowDemoPic = on;
     OnDirtyNotify();
+    K_GUARD_END(u"KTutorialRolePage::SetShowDemoPic")
 }
 
 void KTutorialRolePage::InitWindow() {
@@ -71,6 +73,7 @@ void KTutorialRolePage::InitWindow() {
 }
 
 void KTutorialRolePage::UpdateTutorialHeaders(KPlayerBase* pawn) {
+    K_GUARD_BEGIN
     const KPlayerFace player(pawn);
     KBasicString number;
     number.sprintf(u"%d", player.GetLev());
@@ -80,6 +83,7 @@ void KTutorialRolePage::UpdateTutorialHeaders(KPlayerBase* pawn) {
     m_astrHeader[1] = RoleFormString(kRoleFormCareerText) + KBasicString(u" ") + number + KBasicString(u" ");
     if (CCareerManager::Exists())
         m_astrHeader[1] += CCareerManager::Instance()->GetCareerName(uint32_t(player.GetCareer()));
+    K_GUARD_END(u"KTutorialRolePage::UpdateTutorialHeaders")
 }
 
 int KTutorialRolePage::OnShowWindow(int32_t shown) {
@@ -188,10 +192,16 @@ void KTutorialRolePage::OnDropped(SDragData* data, const KPoint& point, int32_t 
 
 int KTutorialRolePage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                     int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     return KWindowBase::QueryTipData(hovered, data, startMode, direction, index);
+    K_GUARD_END(u"KTutorialRolePage::QueryTipData")
 }
 
-KPlayerBase* KTutorialRolePage::Player() const { return TutorialForms::Player(); }
+KPlayerBase* KTutorialRolePage::Player() const {
+    K_GUARD_BEGIN
+    return TutorialForms::Player();
+    K_GUARD_END(u"KTutorialRolePage::Player")
+}
 
 void KTutorialRolePage::UpdatePlayerDoll(int32_t unused) {
     K_GUARD_BEGIN
@@ -234,7 +244,11 @@ void KTutorialRolePage::LoadingPlayerDoll() {
     K_GUARD_END(u"KTutorialRolePage::LoadingPlayerDoll")
 }
 
-void KTutorialRolePage::RenderPlayerDoll(const KPoint& at) { RenderDollTile(at, kTutorialDollTile); }
+void KTutorialRolePage::RenderPlayerDoll(const KPoint& at) {
+    K_GUARD_BEGIN
+    RenderDollTile(at, kTutorialDollTile);
+    K_GUARD_END(u"KTutorialRolePage::RenderPlayerDoll")
+}
 
 void KTutorialRolePage::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
