@@ -16,6 +16,7 @@
 #include "NumberedStringTable.h"
 #include "RecordingUrlOpener.h"
 #include "KLogCapture.h"
+#include "KThrowingLog.h"
 #include "WindowTestSupport.h"
 #include "base/FunctionBarHooks.h"
 #include "base/GamePlaySettings.h"
@@ -545,6 +546,12 @@ TEST_F(FunctionBarTest, AThrowingTipOperationIsRecordedInTheExceptionHistory) {
         {u"KMissionTip::AddCompleteMissionNpc", [&] { tip->AddCompleteMissionNpc(); }},
         {u"KMissionTip::QueryRemainTime", [&] { tip->QueryRemainTime(seconds, quest); }},
         {u"KMissionTipControlPanel::OnHelp", [&] { strip->OnHelp(); }},
+        {u"KPlayerBase::C2SSetMissionTip",
+         [&] {
+             Switches().Set(FO_ENABLENEWMISSIONTIP, 1);
+             KThrowingLog fault(u"1-127 sent");
+             KPlayerBase::C2SSetMissionTip(3, {});
+         }},
     };
     for (const SCase& c : cases) {
         ResetExceptionHistory();
