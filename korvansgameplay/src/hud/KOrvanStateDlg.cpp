@@ -1194,6 +1194,18 @@ void KOrvanStateDlg::OnBtnMonsterCollection() {
 
 // ---- menu -------------------------------------------------------------------------------------
 
+void KOrvanStateDlg::SetPickupType(int32_t /*type*/) {
+    K_GUARD_BEGIN
+    UpdateMenuData(1);
+    K_GUARD_END(u"KOrvanStateDlg::SetPickupType")
+}
+
+void KOrvanStateDlg::SetAllocateType(int32_t /*type*/) {
+    K_GUARD_BEGIN
+    UpdateMenuData(1);
+    K_GUARD_END(u"KOrvanStateDlg::SetAllocateType")
+}
+
 void KOrvanStateDlg::UpdateMenuData(int32_t force) {
     K_GUARD_BEGIN
     CTeamManager* team = CTeamManager::Exists() ? CTeamManager::Instance() : nullptr;
