@@ -123,10 +123,10 @@ public:
 private:
     CDeityKeyManager() = default;
     void Clear();
-    int LoadElf();
-    int LoadKey();
-    int LoadDes();
-    int LoadValue();
+    int LoadDeityKeyElf();
+    int LoadDeityKey();
+    int LoadDeityKeyDes();
+    int LoadDeityKeyValue();
 
     KBasicString m_astrEffect[7];
     int32_t m_anKeyLevelExp[120] = {};

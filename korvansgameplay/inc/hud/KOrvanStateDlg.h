@@ -205,8 +205,10 @@ public:
     // The self menu's request: the main player's id and name, this window
     // as owner.
     SPopupMenuData SelfMenuRequest(KPlayerBase* player);
-    void SetPickupType(int32_t) { UpdateMenuData(1); }
-    void SetAllocateType(int32_t) { UpdateMenuData(1); }
+    // The team's new pick-up or allocation type: the menu is rebuilt (the
+    // type itself is not kept here).
+    void SetPickupType(int32_t type);
+    void SetAllocateType(int32_t type);
     // Outside team and raid the change is logged and ignored (-1); 0 sent.
     int ChangePickupType(uint8_t type);
     int ChangeAllocateType(uint8_t type);

@@ -29,7 +29,11 @@ float CareerFloatColumn(const KBasicString& text) {
 
 CCareerManager::~CCareerManager() { Clear(); }
 
-void CCareerManager::Clear() { WorldTables::DeleteAll(m_vecCareer); }
+void CCareerManager::Clear() {
+    K_GUARD_BEGIN
+    WorldTables::DeleteAll(m_vecCareer);
+    K_GUARD_END(u"CCareerManager::Clear")
+}
 
 void CCareerManager::Destroy() {
     K_GUARD_BEGIN
@@ -39,13 +43,17 @@ void CCareerManager::Destroy() {
 }
 
 uint16_t CCareerManager::BaseCareerOfRace(int32_t race) {
+    K_GUARD_BEGIN
     static constexpr uint16_t kBase[5] = {1, 8, 21, 14, 27};
     return race >= 0 && race < 5 ? kBase[race] : 0;
+    K_GUARD_END(u"CCareerManager::BaseCareerOfRace")
 }
 
 bool CCareerManager::IsRaceReleased(int32_t race) {
+    K_GUARD_BEGIN
     if (race < 0 || race > 4) return false;
     return (CSysFunctionManager::SwitchValue(FO_RACEMASK) >> race & 1) != 0;
+    K_GUARD_END(u"CCareerManager::IsRaceReleased")
 }
 
 int CCareerManager::GetParserToken(SCAREERATTR& record, const KBasicString* cols, bool extension) {
@@ -141,6 +149,7 @@ int CCareerManager::Init() {
 }
 
 void CCareerManager::LinkCareerTree() {
+    K_GUARD_BEGIN
     for (int32_t i = 1; i < m_vecCareer.Count(); ++i) {
         SCAREERATTR* record = m_vecCareer[i];
         if (!record || record->wParentCareerID == 0) continue;
@@ -151,6 +160,7 @@ void CCareerManager::LinkCareerTree() {
         for (SCAREERATTR* child : parent->vecChildren) present = present || child == record;
         if (!present) parent->vecChildren.PushBack(record);
     }
+    K_GUARD_END(u"CCareerManager::LinkCareerTree")
 }
 
 int CCareerManager::LoadCareerExtendData() {
@@ -196,46 +206,64 @@ int CCareerManager::LoadCareerExtendData() {
 }
 
 SCAREERATTR* CCareerManager::GetCareer(uint32_t career) {
+    K_GUARD_BEGIN
     return career < uint32_t(m_vecCareer.Count()) ? m_vecCareer[int32_t(career)] : nullptr;
+    K_GUARD_END(u"CCareerManager::GetCareer")
 }
 
 SCAREERATTR* CCareerManager::FactorRecord(uint16_t career, const char16_t* getter) {
+    K_GUARD_BEGIN
     SCAREERATTR* record = GetCareer(career & 0xFFu);
     if (!record)
         CharacterTables::Log(LOG_ERROR, u"CCareerManager::%s career=%d outside the table\n", getter, int32_t(career));
     return record;
+    K_GUARD_END(u"CCareerManager::FactorRecord")
 }
 
 float CCareerManager::GetStrFactor(uint16_t career) {
+    K_GUARD_BEGIN
     SCAREERATTR* r = FactorRecord(career, u"GetStrFactor");
     return r ? r->fStrFactor : 0.0f;
+    K_GUARD_END(u"CCareerManager::GetStrFactor")
 }
 float CCareerManager::GetConFactor(uint16_t career) {
+    K_GUARD_BEGIN
     SCAREERATTR* r = FactorRecord(career, u"GetConFactor");
     return r ? r->fConFactor : 0.0f;
+    K_GUARD_END(u"CCareerManager::GetConFactor")
 }
 float CCareerManager::GetAgiFactor(uint16_t career) {
+    K_GUARD_BEGIN
     SCAREERATTR* r = FactorRecord(career, u"GetAgiFactor");
     return r ? r->fAgiFactor : 0.0f;
+    K_GUARD_END(u"CCareerManager::GetAgiFactor")
 }
 float CCareerManager::GetIntFactor(uint16_t career) {
+    K_GUARD_BEGIN
     SCAREERATTR* r = FactorRecord(career, u"GetIntFactor");
     return r ? r->fIntFactor : 0.0f;
+    K_GUARD_END(u"CCareerManager::GetIntFactor")
 }
 float CCareerManager::GetSprFactor(uint16_t career) {
+    K_GUARD_BEGIN
     SCAREERATTR* r = FactorRecord(career, u"GetSprFactor");
     return r ? r->fSprFactor : 0.0f;
+    K_GUARD_END(u"CCareerManager::GetSprFactor")
 }
 
 int CCareerManager::GetBaseConst(SCareerBaseConst& out, uint16_t career) {
+    K_GUARD_BEGIN
     SCAREERATTR* r = FactorRecord(career, u"GetBaseConst");
     for (int i = 0; i < 5; ++i) out.awValue[i] = r ? r->awBaseConst[i] : 0;
     return r ? 0 : -1;
+    K_GUARD_END(u"CCareerManager::GetBaseConst")
 }
 
 const KBasicString& CCareerManager::GetCareerName(uint32_t career) {
+    K_GUARD_BEGIN
     SCAREERATTR* record = GetCareer(career & 0xFFu);
     return record ? record->strName : m_strNoSuchCareer;
+    K_GUARD_END(u"CCareerManager::GetCareerName")
 }
 
 int CCareerManager::IsInheritCareer(uint16_t career, uint16_t other) {

@@ -43,7 +43,11 @@ SCHARACTER_MOTION* SCHARACTERTYPE_MOTION_ATTR::GetMotionAttr(int32_t motion, int
 
 CCharacterMotionManager::~CCharacterMotionManager() { Clear(); }
 
-void CCharacterMotionManager::Clear() { WorldTables::DeleteAll(m_vecType); }
+void CCharacterMotionManager::Clear() {
+    K_GUARD_BEGIN
+    WorldTables::DeleteAll(m_vecType);
+    K_GUARD_END(u"CCharacterMotionManager::Clear")
+}
 
 void CCharacterMotionManager::Destroy() {
     K_GUARD_BEGIN
@@ -53,7 +57,9 @@ void CCharacterMotionManager::Destroy() {
 }
 
 SCHARACTERTYPE_MOTION_ATTR* CCharacterMotionManager::GetCharacterTypeMotion(int32_t type) {
+    K_GUARD_BEGIN
     return type >= 0 && type < m_vecType.Count() ? m_vecType[type] : nullptr;
+    K_GUARD_END(u"CCharacterMotionManager::GetCharacterTypeMotion")
 }
 
 int CCharacterMotionManager::Init() {

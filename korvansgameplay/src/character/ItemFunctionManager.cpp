@@ -70,8 +70,10 @@ const bool g_bIBItemGuideHooksSet =
 CItemFunctionManager::~CItemFunctionManager() { Clear(); }
 
 void CItemFunctionManager::Clear() {
+    K_GUARD_BEGIN
     WorldTables::DeleteAll(m_vecFunc);
     WorldTables::DeleteAll(m_vecGuideByType);
+    K_GUARD_END(u"CItemFunctionManager::Clear")
 }
 
 void CItemFunctionManager::Destroy() {
@@ -288,12 +290,15 @@ int CItemFunctionManager::LoadIBItemGuideInfo() {
 }
 
 uint32_t CItemFunctionManager::GetItemIDByFunType(int32_t funcType) {
+    K_GUARD_BEGIN
     if (funcType < 0 || funcType >= m_vecFunc.Count() || !m_vecFunc[funcType]) return 0;
     const SITEMFUNATTR* record = m_vecFunc[funcType];
     return record->vecItemID.IsEmpty() ? 0 : record->vecItemID[0];
+    K_GUARD_END(u"CItemFunctionManager::GetItemIDByFunType")
 }
 
 bool CItemFunctionManager::TakeFunctionRecord(SITEMFUNATTR* record) {
+    K_GUARD_BEGIN
     if (!record) return false;
     if (record->wItemFuncID >= kFunctionSlots) {
         delete record;
@@ -307,14 +312,18 @@ bool CItemFunctionManager::TakeFunctionRecord(SITEMFUNATTR* record) {
     delete m_vecFunc[record->wItemFuncID];
     m_vecFunc[record->wItemFuncID] = record;
     return true;
+    K_GUARD_END(u"CItemFunctionManager::TakeFunctionRecord")
 }
 
 int CItemFunctionManager::GetItemFunAttrByFunType(int32_t funcType, SITEMFUNATTR*& out) {
+    K_GUARD_BEGIN
     out = funcType >= 0 && funcType < m_vecFunc.Count() ? m_vecFunc[funcType] : nullptr;
     return out ? 100 : 101;
+    K_GUARD_END(u"CItemFunctionManager::GetItemFunAttrByFunType")
 }
 
 int CItemFunctionManager::SetIBItemGuideInfo(int32_t funcType, SIBITEMGUIDEINFO* record) {
+    K_GUARD_BEGIN
     if (funcType < 0 || funcType >= kGuideTypes) {
         delete record;
         return -1;
@@ -323,11 +332,14 @@ int CItemFunctionManager::SetIBItemGuideInfo(int32_t funcType, SIBITEMGUIDEINFO*
     delete m_vecGuideByType[funcType];
     m_vecGuideByType[funcType] = record;
     return 0;
+    K_GUARD_END(u"CItemFunctionManager::SetIBItemGuideInfo")
 }
 
 int CItemFunctionManager::GetIBItemGuideInfo(int32_t funcType, SIBITEMGUIDEINFO*& out) {
+    K_GUARD_BEGIN
     out = funcType >= 0 && funcType < m_vecGuideByType.Count() ? m_vecGuideByType[funcType] : nullptr;
     return out ? 0 : -1;
+    K_GUARD_END(u"CItemFunctionManager::GetIBItemGuideInfo")
 }
 
 void CItemFunctionManager::UpdateIBItemGuideInfo() {

@@ -101,13 +101,16 @@ constexpr uint8_t kShownToPosition[KRolePage::kSlots] = {3, 11, 9, 4, 7, 10, 0, 
 }  // namespace
 
 uint8_t KRolePage::TransRegionView2Real(int32_t shownSlot) {
+    K_GUARD_BEGIN
     if (shownSlot >= 0 && shownSlot < kSlots) return kShownToPosition[shownSlot];
     if (shownSlot >= 14 && shownSlot <= 16) return uint8_t(shownSlot);
     RoleDebug(u"Debug: TransRegionView2Realdemand() byView");
     return kNoPosition;
+    K_GUARD_END(u"KRolePage::TransRegionView2Real")
 }
 
 int32_t KRolePage::OldRingLayoutY(int32_t shownSlot) {
+    K_GUARD_BEGIN
     switch (shownSlot) {
         case 1: return 68;
         case 2: return 107;
@@ -117,9 +120,11 @@ int32_t KRolePage::OldRingLayoutY(int32_t shownSlot) {
         case 12: return 263;
         default: return -1;
     }
+    K_GUARD_END(u"KRolePage::OldRingLayoutY")
 }
 
 SRoleStatText KRolePage::MakeStatText(int32_t total, int32_t base) {
+    K_GUARD_BEGIN
     SRoleStatText out;
     out.strText.sprintf(u"%d", total / 10);
     if (total > base)
@@ -129,18 +134,29 @@ SRoleStatText KRolePage::MakeStatText(int32_t total, int32_t base) {
     else
         out.color = KColor{255, 255, 0, 0};
     return out;
+    K_GUARD_END(u"KRolePage::MakeStatText")
 }
 
 int32_t KRolePage::StatRecordType(int32_t record) {
+    K_GUARD_BEGIN
     static constexpr int32_t kFirst[8] = {61, 62, 65, 66, 67, 68, 63, 64};
     if (record >= 0 && record < 8) return kFirst[record];
     if (record >= 8 && record < kStatRanges) return 69 + (record - 8);
     return -1;
+    K_GUARD_END(u"KRolePage::StatRecordType")
 }
 
-KPlayerBase* KRolePage::Player() const { return KPlayerFace::MainPlayer().Get(); }
+KPlayerBase* KRolePage::Player() const {
+    K_GUARD_BEGIN
+    return KPlayerFace::MainPlayer().Get();
+    K_GUARD_END(u"KRolePage::Player")
+}
 
-KDialogBase* KRolePage::CharacterWindow() const { return KOrvanCharStateDlg::Find(); }
+KDialogBase* KRolePage::CharacterWindow() const {
+    K_GUARD_BEGIN
+    return KOrvanCharStateDlg::Find();
+    K_GUARD_END(u"KRolePage::CharacterWindow")
+}
 
 void KRolePage::InitWindow() {
     K_GUARD_BEGIN
@@ -238,6 +254,7 @@ void KRolePage::UpdateRenderString() {
 }
 
 void KRolePage::MakeHeaderLines(int32_t level, int32_t jobLevel, int32_t race, int32_t career, KBasicString out[2]) {
+    K_GUARD_BEGIN
     KBasicString number;
     number.sprintf(u"%d", level);
     out[0] = RoleString(14253) + KBasicString(u" ") + number + KBasicString(u" ");
@@ -245,9 +262,11 @@ void KRolePage::MakeHeaderLines(int32_t level, int32_t jobLevel, int32_t race, i
     number.sprintf(u"%d", jobLevel);
     out[1] = RoleString(14273) + KBasicString(u" ") + number + KBasicString(u" ");
     if (CCareerManager::Exists()) out[1] += CCareerManager::Instance()->GetCareerName(uint32_t(career));
+    K_GUARD_END(u"KRolePage::MakeHeaderLines")
 }
 
 void KRolePage::OnUsingEquip4Show(int32_t shownSlot) {
+    K_GUARD_BEGIN
     // A slot past the doll is refused here, not trusted further.
     if (shownSlot < 0 || shownSlot > 16) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kRoleLogCategory,
@@ -255,6 +274,7 @@ void KRolePage::OnUsingEquip4Show(int32_t shownSlot) {
         return;
     }
     OnUsingEquip4Real(TransRegionView2Real(shownSlot));
+    K_GUARD_END(u"KRolePage::OnUsingEquip4Show")
 }
 
 void KRolePage::OnUsingEquip4Real(int32_t position) {
@@ -459,6 +479,7 @@ int KRolePage::InsertHyperLink(int32_t shownSlot) {
 }
 
 void KRolePage::TurnDoll(uint8_t& turning, int32_t& yaw, bool firstHeld, bool secondHeld) {
+    K_GUARD_BEGIN
     if (turning == 0) {
         if (firstHeld)
             turning = 1;
@@ -467,9 +488,11 @@ void KRolePage::TurnDoll(uint8_t& turning, int32_t& yaw, bool firstHeld, bool se
     }
     if (turning == 1) yaw = (yaw + kTurnStep) & 0xFFFF;
     if (turning == 2) yaw = (yaw - kTurnStep) & 0xFFFF;
+    K_GUARD_END(u"KRolePage::TurnDoll")
 }
 
 void KRolePage::CreatePlayerDoll() {
+    K_GUARD_BEGIN
     if (!m_pRenderTexture) {
         m_pRenderTexture = static_cast<KRenderTexture*>(KObject::CreateObject(KRUNTIME_CLASS(KRenderTexture)));
         if (m_pRenderTexture) {
@@ -494,6 +517,7 @@ void KRolePage::CreatePlayerDoll() {
         }
     }
     AddDollSunLight(m_vecpDollLight);
+    K_GUARD_END(u"KRolePage::CreatePlayerDoll")
 }
 
 int KRolePage::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
@@ -508,6 +532,7 @@ int KRolePage::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t d
 
 void KRolePage::ShowTipInRange(KWindowBase* page, const KPoint& at, const KPoint& cursor, const STipRange& range,
                                uint8_t& tipSlot) {
+    K_GUARD_BEGIN
     for (KWindowBase* own : range.ownTips)
         if (own && own->MouseCursorInWindow(at.x, at.y, cursor.x, cursor.y)) return;
     auto inside = [&](const KWindowBase* window) {
@@ -534,9 +559,11 @@ void KRolePage::ShowTipInRange(KWindowBase* page, const KPoint& at, const KPoint
         return;
     }
     if (tips) tips->HideTip(page);
+    K_GUARD_END(u"KRolePage::ShowTipInRange")
 }
 
 void KRolePage::UpdateMenuData(int32_t position) {
+    K_GUARD_BEGIN
     if (!m_pMenuData || !KOrvansWindowManager::Exists()) return;
     SPopupMenuData request;
     request.m_nMenuClass = 1;
@@ -545,6 +572,7 @@ void KRolePage::UpdateMenuData(int32_t position) {
     request.m_pOwner = this;
     request.m_nItemSlot = uint8_t(position);
     KOrvansWindowManager::Instance()->CommonUpdatePopupMenu(request);
+    K_GUARD_END(u"KRolePage::UpdateMenuData")
 }
 
 int KRolePage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
@@ -596,16 +624,19 @@ int KRolePage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int
 }
 
 void KRolePage::AddWornDebugLine(KOrvanTipReferenceData& tip, uint32_t itemId, int32_t position) {
+    K_GUARD_BEGIN
     if (!IsDebugOutputOn() || !CStringInfoManager::Exists()) return;
     KBasicString format, line;
     CStringInfoManager::Instance()->GetStringInfoData(kWornDebugString, format);
     line.sprintf(format.c_str(), int32_t(itemId), position);
     tip.AddNewLineTipString(line, kTipDebugGrey, 0, 0);
+    K_GUARD_END(u"KRolePage::AddWornDebugLine")
 }
 
 int KRolePage::StatAndButtonTip(KOrvanTipReferenceData& tip, KWindowBase* hovered, int32_t index,
                                 std::span<const SRoleStatText> stats, const SButtonTips& buttons, int32_t* startMode,
                                 int32_t* direction) {
+    K_GUARD_BEGIN
     const KColor white{255, 255, 255, 255};
     if (index == -1) {
         if (!hovered) return 1;
@@ -641,9 +672,11 @@ int KRolePage::StatAndButtonTip(KOrvanTipReferenceData& tip, KWindowBase* hovere
     tip.AddTipString(uint32_t(kStatLineText + line), 290, 290, white, 1, 0);
     tip.AddTipString(right ? kStatRightTail : kStatLeftTail, 290, 290, white, 1, 0);
     return 0;
+    K_GUARD_END(u"KRolePage::StatAndButtonTip")
 }
 
 KBasicString KRolePage::ManualRepairText(const KBasicString& name, int32_t current, int32_t ceiling, int32_t target) {
+    K_GUARD_BEGIN
     auto text = [](uint32_t id) {
         KBasicString out;
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, out);
@@ -669,6 +702,7 @@ KBasicString KRolePage::ManualRepairText(const KBasicString& name, int32_t curre
     box += KBasicString(u"\n\n");
     box += text(19026);
     return box;
+    K_GUARD_END(u"KRolePage::ManualRepairText")
 }
 
 int KRolePage::OnSelectManualRepairItem(int32_t position) {
@@ -714,6 +748,7 @@ int KRolePage::OnSelectManualRepairItem(int32_t position) {
 }
 
 void KRolePage::Destroy() {
+    K_GUARD_BEGIN
     if (m_pMenuData && !m_pMenuData->IsDestroyed()) m_pMenuData->Destroy();
     m_pMenuData = nullptr;
     if (m_pDoll && !m_pDoll->IsDestroyed()) m_pDoll->Destroy();
@@ -730,9 +765,11 @@ void KRolePage::Destroy() {
     }
     m_pRenderTexture = nullptr;
     KPropertyPageBase::Destroy();
+    K_GUARD_END(u"KRolePage::Destroy")
 }
 
 bool KRolePage::DollCamera(KPlayerFace player, float& cameraX, float& cameraZ) {
+    K_GUARD_BEGIN
     // The player's unscaled height: the top of its collision box over its
     // foot point; 20 for a pawn without a box.
     const float top = player.GetUnscaledCollisionTop();
@@ -761,9 +798,11 @@ bool KRolePage::DollCamera(KPlayerFace player, float& cameraX, float& cameraZ) {
     cameraZ = h * 1.2f;
     cameraX = -0.866f * h * aspect * 8.0f;
     return true;
+    K_GUARD_END(u"KRolePage::DollCamera")
 }
 
 void KRolePage::UpdatePlayerDoll(int32_t unused) {
+    K_GUARD_BEGIN
     (void)unused;
     const KPlayerFace player(Player());
     if (DollWaitsForModel(player)) return;
@@ -771,9 +810,11 @@ void KRolePage::UpdatePlayerDoll(int32_t unused) {
     if (player) DollCamera(player, m_fCameraX, m_fCameraZ);
     LoadingPlayerDoll();
     OnDirtyNotify();
+    K_GUARD_END(u"KRolePage::UpdatePlayerDoll")
 }
 
 void KRolePage::UpdateCameraPosByGMCmd() {
+    K_GUARD_BEGIN
     const KPlayerFace player(Player());
     if (DollWaitsForModel(player)) return;
     if (player && player.IsRiding() && SDollCameraHooks::CameraAdjustMode()) {
@@ -784,9 +825,11 @@ void KRolePage::UpdateCameraPosByGMCmd() {
         }
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KRolePage::UpdateCameraPosByGMCmd")
 }
 
 bool KRolePage::ExtraShowRule(int32_t slot) const {
+    K_GUARD_BEGIN
     const KPlayerFace player(Player());
     if (!player || !player.IsTurnModel()) return true;
     const bool recordHasModel = STurnTryOnHooks::ShowsModel(player.GetNowTurnAttr());
@@ -796,9 +839,11 @@ bool KRolePage::ExtraShowRule(int32_t slot) const {
     if (!player.GetAttachment(slot)) return false;
     const auto* body = dynamic_cast<const KSkeletalMeshActor*>(player.AsActor());
     return body && (body->m_bOwnSkeleton != 0 || body->m_abAttachmentShow[slot] != 0);
+    K_GUARD_END(u"KRolePage::ExtraShowRule")
 }
 
 void KRolePage::LoadingPlayerDoll() {
+    K_GUARD_BEGIN
     if (!m_bDollNeedsLoading) return;
     const KPlayerFace player(Player());
     if (!player || !m_pDoll) return;
@@ -833,9 +878,11 @@ void KRolePage::LoadingPlayerDoll() {
     }
     m_bDollNeedsLoading = 0;
     OnDirtyNotify();
+    K_GUARD_END(u"KRolePage::LoadingPlayerDoll")
 }
 
 bool KRolePage::BeginDollDraw() {
+    K_GUARD_BEGIN
     const KPlayerFace player(Player());
     m_bDollDrawBegun = 0;
     if (!player || !m_pDoll || !IsSkelMeshModelShown(player.GetResourceState())) return false;
@@ -877,9 +924,11 @@ bool KRolePage::BeginDollDraw() {
     }
     m_bDollDrawBegun = 1;
     return true;
+    K_GUARD_END(u"KRolePage::BeginDollDraw")
 }
 
 void KRolePage::EndDollDraw() {
+    K_GUARD_BEGIN
     if (!m_bDollDrawBegun || !m_pDoll) return;
     m_bDollDrawBegun = 0;
     for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) {
@@ -888,16 +937,24 @@ void KRolePage::EndDollDraw() {
         part->m_bEnableBlendColor = uint8_t(m_anSavedBlend[size_t(slot)]);
         part->m_bHide = m_anSavedHide[size_t(slot)];
     }
+    K_GUARD_END(u"KRolePage::EndDollDraw")
 }
 
 bool KRolePage::DollWaitsForModel(KPlayerFace player) {
+    K_GUARD_BEGIN
     return player && player.IsTurnModel() && player.GetNowTurnAttr() &&
            !STurnTryOnHooks::ShowsModel(player.GetNowTurnAttr());
+    K_GUARD_END(u"KRolePage::DollWaitsForModel")
 }
 
-void KRolePage::RenderPlayerDoll(const KPoint& at) { RenderDollTile(at, kDollTile); }
+void KRolePage::RenderPlayerDoll(const KPoint& at) {
+    K_GUARD_BEGIN
+    RenderDollTile(at, kDollTile);
+    K_GUARD_END(u"KRolePage::RenderPlayerDoll")
+}
 
 void KRolePage::RenderDollTile(const KPoint& at, const SDollTile& tile) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (m_bDollNeedsLoading || !m_pDoll || !m_pRenderTexture || !renderer || !Player()) return;
     if (!m_bProjectionBuilt) {
@@ -921,6 +978,7 @@ void KRolePage::RenderDollTile(const KPoint& at, const SDollTile& tile) {
     const KColor white{GetAlphaLevel(0), 255, 255, 255};
     renderer->DrawTile(static_cast<KTexture*>(m_pRenderTexture), tile.fSourceX, tile.fSourceY, float(at.x + tile.nPageX),
                        float(at.y + tile.nPageY), tile.fWidth, tile.fHeight, 1.0f, 1.0f, 0, &white, 0, 0, 0);
+    K_GUARD_END(u"KRolePage::RenderDollTile")
 }
 
 void KRolePage::TickWindow(KViewport* viewport, double elapsed) {
@@ -976,6 +1034,7 @@ void KRolePage::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KRolePage::RenderDebugOverlay(const KPoint& at) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     const KPlayerFace player(Player());
     if (!renderer || !player || !IsDebugOutputOn()) return;
@@ -1029,16 +1088,24 @@ void KRolePage::RenderDebugOverlay(const KPoint& at) {
                      int32_t(SDollCameraHooks::DollCameraYaw()), 0, int32_t(SDollCameraHooks::DollCameraPitch()));
         renderer->DrawText(right, at.y + 144, line.c_str(), &red, 0, 1, 14);
     }
+    K_GUARD_END(u"KRolePage::RenderDebugOverlay")
 }
 
 void KRolePage::RenderHeaderLines(const KPoint& at, int32_t centreX, int32_t firstY) {
+    K_GUARD_BEGIN
     DrawHeaderLines(at, centreX, firstY, m_astrHeader, GetAlphaLevel(0));
+    K_GUARD_END(u"KRolePage::RenderHeaderLines")
 }
 
-void KRolePage::RenderStatRows(const KPoint& at) { DrawStatRows(at, m_apStatRange, m_aStat, GetAlphaLevel(0)); }
+void KRolePage::RenderStatRows(const KPoint& at) {
+    K_GUARD_BEGIN
+    DrawStatRows(at, m_apStatRange, m_aStat, GetAlphaLevel(0));
+    K_GUARD_END(u"KRolePage::RenderStatRows")
+}
 
 void KRolePage::DrawHeaderLines(const KPoint& at, int32_t centreX, int32_t firstY, const KBasicString headers[2],
                                 uint8_t alpha) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
     const KColor white{alpha, 255, 255, 255};
@@ -1046,10 +1113,12 @@ void KRolePage::DrawHeaderLines(const KPoint& at, int32_t centreX, int32_t first
         const int32_t w = int32_t(renderer->CalcTextWidth(headers[line].c_str(), 14, 0));
         renderer->DrawText(at.x + centreX - w / 2, at.y + 20 * line + firstY, headers[line].c_str(), &white, 0, 1, 14);
     }
+    K_GUARD_END(u"KRolePage::DrawHeaderLines")
 }
 
 void KRolePage::DrawStatRows(const KPoint& at, std::span<KWindowBase* const> ranges, std::span<const SRoleStatText> stats,
                              uint8_t alpha) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer || ranges.size() < size_t(kStatRanges) || stats.size() < size_t(kStatRanges)) return;
     const KColor white{alpha, 255, 255, 255};
@@ -1067,6 +1136,7 @@ void KRolePage::DrawStatRows(const KPoint& at, std::span<KWindowBase* const> ran
         renderer->DrawText(at.x + left->m_nX + left->m_nWidth, at.y + left->m_nY, u"/", &white, 0, 1, 14);
         draw(stats[size_t(2 * k + 1)], right);
     }
+    K_GUARD_END(u"KRolePage::DrawStatRows")
 }
 
 int KRolePage::OnShowWindow(int32_t shown) {
@@ -1086,6 +1156,7 @@ int KRolePage::OnShowWindow(int32_t shown) {
 }
 
 void KRolePage::UpdateTurnEquipBarBtn() {
+    K_GUARD_BEGIN
     ++m_nTurnBarRefreshes;
     KBasicString picture;
     // The button shows the current group's picture in all four states (set
@@ -1097,23 +1168,29 @@ void KRolePage::UpdateTurnEquipBarBtn() {
         m_strTurnBarPicture = picture;
         OnDirtyNotify();
     }
+    K_GUARD_END(u"KRolePage::UpdateTurnEquipBarBtn")
 }
 
 bool KRolePage::PageOrigin(KPoint& origin) const {
+    K_GUARD_BEGIN
     KDialogBase* character = CharacterWindow();
     if (!character) return false;
     origin = KPoint{character->m_nX + m_nX, character->m_nY + m_nY};
     return true;
+    K_GUARD_END(u"KRolePage::PageOrigin")
 }
 
 void KRolePage::DockBarBeside(uint16_t kind, KWindowBase* button, const KPoint& origin, bool raise) {
+    K_GUARD_BEGIN
     KDialogBase* bar = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kind) : nullptr;
     if (!bar || !button) return;
     bar->MoveTo(button->m_nX + button->m_nWidth + origin.x + 5, button->m_nY + origin.y - 8, 0);
     if (raise) KWindowManager::Instance()->MoveToTop(bar);
+    K_GUARD_END(u"KRolePage::DockBarBeside")
 }
 
 void KRolePage::ToggleDockedBar(uint16_t kind, KWindowBase* button, const KPoint& origin) {
+    K_GUARD_BEGIN
     KDialogBase* bar = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kind) : nullptr;
     if (!bar || !button) return;
     if (bar->IsHidden()) {
@@ -1122,28 +1199,37 @@ void KRolePage::ToggleDockedBar(uint16_t kind, KWindowBase* button, const KPoint
     } else {
         bar->ShowWindow(eShow_Hide, 0);
     }
+    K_GUARD_END(u"KRolePage::ToggleDockedBar")
 }
 
 void KRolePage::OnBtnShowTurnEquipBar() {
+    K_GUARD_BEGIN
     KPoint origin;
     if (PageOrigin(origin)) ToggleDockedBar(eDialog_TurnEquipBarDlg, m_pTurnBarButton, origin);
+    K_GUARD_END(u"KRolePage::OnBtnShowTurnEquipBar")
 }
 
 void KRolePage::OnBtnRingBar() {
+    K_GUARD_BEGIN
     KPoint origin;
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRINGUI) && PageOrigin(origin))
         ToggleDockedBar(eDialog_RingBarDlg, m_pRingBarButton, origin);
+    K_GUARD_END(u"KRolePage::OnBtnRingBar")
 }
 
 void KRolePage::RefreshTurnEquipBarPos() {
+    K_GUARD_BEGIN
     KDialogBase* bar = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(eDialog_TurnEquipBarDlg) : nullptr;
     KPoint origin;
     if (bar && !bar->IsHidden() && PageOrigin(origin)) DockBarBeside(eDialog_TurnEquipBarDlg, m_pTurnBarButton, origin, true);
+    K_GUARD_END(u"KRolePage::RefreshTurnEquipBarPos")
 }
 
 void KRolePage::RefreshRingBarPos() {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRINGUI)) return;
     KDialogBase* bar = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(eDialog_RingBarDlg) : nullptr;
     KPoint origin;
     if (bar && !bar->IsHidden() && PageOrigin(origin)) DockBarBeside(eDialog_RingBarDlg, m_pRingBarButton, origin, true);
+    K_GUARD_END(u"KRolePage::RefreshRingBarPos")
 }

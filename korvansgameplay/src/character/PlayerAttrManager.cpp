@@ -61,6 +61,7 @@ float PlayerAttrFloat(const KBasicString& text) {
 }  // namespace
 
 int32_t CPlayerAttrManager::FormulaLevelExp(int32_t level) {
+    K_GUARD_BEGIN
     if (level < 1 || level > kLevels) return -1;
     const double x = level;
     struct SBand {
@@ -76,11 +77,13 @@ int32_t CPlayerAttrManager::FormulaLevelExp(int32_t level) {
     int64_t exp = 2140000;
     for (int32_t l = 67; l <= level; ++l) exp += 480000 + 80000 * int64_t(l - 67);
     return int32_t(exp);
+    K_GUARD_END(u"CPlayerAttrManager::FormulaLevelExp")
 }
 
 CPlayerAttrManager::~CPlayerAttrManager() { Clear(); }
 
 void CPlayerAttrManager::Clear() {
+    K_GUARD_BEGIN
     WorldTables::DeleteAll(m_vecRace);
     for (int c = 0; c < kStateCategories; ++c) {
         m_vecStateKeys[c].clear();
@@ -91,6 +94,7 @@ void CPlayerAttrManager::Clear() {
     m_vecPlainRideRows.clear();
     m_vecPlainRideMask.clear();
     m_vecMaskTable.clear();
+    K_GUARD_END(u"CPlayerAttrManager::Clear")
 }
 
 void CPlayerAttrManager::Destroy() {
@@ -118,6 +122,7 @@ int CPlayerAttrManager::Init() {
 }
 
 void CPlayerAttrManager::InitExpTable(int32_t region) {
+    K_GUARD_BEGIN
     for (int32_t level = 1; level <= kLevels; ++level) {
         int32_t value;
         if (region == 0 || region == 1 || region == 2 || region == 5)
@@ -129,16 +134,20 @@ void CPlayerAttrManager::InitExpTable(int32_t region) {
         m_anLevelExp[level - 1] = value;
     }
     for (int i = 0; i < 200; ++i) m_anCareerExp[i] = m_anLevelExp[i];
+    K_GUARD_END(u"CPlayerAttrManager::InitExpTable")
 }
 
 void CPlayerAttrManager::InitLifeSkillTable() {
+    K_GUARD_BEGIN
     for (int n = 0; n < kLifeSkillLevels; ++n) {
         const double m = n - 1;
         m_anLifeSkillExp[n] = int32_t(2000.0 * m * m * m + 500.0 * m + 500.0);
     }
+    K_GUARD_END(u"CPlayerAttrManager::InitLifeSkillTable")
 }
 
 void CPlayerAttrManager::InitGuardKeyTable() {
+    K_GUARD_BEGIN
     for (int32_t level = 1; level <= kLevels; ++level) {
         const double l = level, i = level - 1;
         const double factor = 4.5 * i + 10.0;
@@ -146,23 +155,33 @@ void CPlayerAttrManager::InitGuardKeyTable() {
             level <= 55 ? int32_t((std::pow(l, 1.5) + 220.0) * factor) - 1500
                         : int32_t((std::pow(l, double(1.6f)) + 220.0) * factor) - 51500;
     }
+    K_GUARD_END(u"CPlayerAttrManager::InitGuardKeyTable")
 }
 
 int32_t CPlayerAttrManager::GetLevelExp(int32_t level) const {
+    K_GUARD_BEGIN
     return level >= 1 && level <= kLevels ? m_anLevelExp[level - 1] : -1;
+    K_GUARD_END(u"CPlayerAttrManager::GetLevelExp")
 }
 int32_t CPlayerAttrManager::GetCareerExp(int32_t level) const {
+    K_GUARD_BEGIN
     return level >= 1 && level <= kLevels ? m_anCareerExp[level - 1] : -1;
+    K_GUARD_END(u"CPlayerAttrManager::GetCareerExp")
 }
 int32_t CPlayerAttrManager::GetGuardKeyExp(int32_t level) const {
+    K_GUARD_BEGIN
     return level >= 1 && level <= kLevels ? m_anGuardKeyExp[level - 1] : -1;
+    K_GUARD_END(u"CPlayerAttrManager::GetGuardKeyExp")
 }
 int32_t CPlayerAttrManager::GetLifeSkillExp(int32_t level) const {
+    K_GUARD_BEGIN
     return level >= 0 && level < kLifeSkillLevels ? m_anLifeSkillExp[level] : -1;
+    K_GUARD_END(u"CPlayerAttrManager::GetLifeSkillExp")
 }
 
 int CPlayerAttrManager::LoadStateFile(CU16TableReader& table, std::vector<int32_t>& keys, std::vector<SStateRow>& rows,
                                       std::vector<uint32_t>& masks) {
+    K_GUARD_BEGIN
     const int rc = CharacterTables::ReadRows(table, [&] {
         KBasicString cols[kStateColumns + 1];
         if (table.Split(cols, kStateColumns + 1) != kStateColumns) return false;
@@ -193,6 +212,7 @@ int CPlayerAttrManager::LoadStateFile(CU16TableReader& table, std::vector<int32_
         masks[size_t(id)] = mask | 0x80000000u;  // bit 31: the state has a row
     }
     return 0;
+    K_GUARD_END(u"CPlayerAttrManager::LoadStateFile")
 }
 
 int CPlayerAttrManager::InitPlayerAttr() {
@@ -252,6 +272,7 @@ int CPlayerAttrManager::InitPlayerAttr() {
 
 int CPlayerAttrManager::ParseRideEntry(const KBasicString& text, SBoundingBoxData& box, SRideCameraPos& camera,
                                        int32_t lastBoxId) {
+    K_GUARD_BEGIN
     KBasicString halves[3];
     if (KParseWideStringToToken(text.c_str(), halves, u';', 3) != 2) {
         CharacterTables::Log(LOG_ERROR, u"PlayerAttr.KDat 玩家設定Box或攝影機位置有問題 BoxID[%d]!\n", lastBoxId);
@@ -268,6 +289,7 @@ int CPlayerAttrManager::ParseRideEntry(const KBasicString& text, SBoundingBoxDat
     camera.y = 0.0f;
     camera.z = PlayerAttrFloat(xz[1]);
     return 0;
+    K_GUARD_END(u"CPlayerAttrManager::ParseRideEntry")
 }
 
 int CPlayerAttrManager::ParsePlayerAttrRow(const KBasicString* cols) {
@@ -308,12 +330,14 @@ int CPlayerAttrManager::ParsePlayerAttrRow(const KBasicString* cols) {
 }
 
 int CPlayerAttrManager::GetRaceColor(int32_t race, uint32_t& colour) {
+    K_GUARD_BEGIN
     if (race < 0 || race > 5) {
         CharacterTables::ShowDebugText(u"Debug: CPlayerAttrManager::GetRaceColor() eRace");
         return -1;
     }
     colour = kRaceColours[race];
     return 0;
+    K_GUARD_END(u"CPlayerAttrManager::GetRaceColor")
 }
 
 const KBasicString& CPlayerAttrManager::GetStrRace(int32_t race) {
@@ -338,23 +362,28 @@ int CPlayerAttrManager::GetSkelMeshData(int32_t build, SPCAttrData& out) {
 }
 
 int CPlayerAttrManager::SetSkelMeshData(int32_t build, const SPCAttrData& look) {
+    K_GUARD_BEGIN
     if (build < 0 || build > 9) return -1;
     const int32_t race = build / 2;
     while (m_vecRace.Count() <= race) m_vecRace.PushBack(nullptr);
     if (!m_vecRace[race]) m_vecRace[race] = new SRaceAttrData;
     (build % 2 == 0 ? m_vecRace[race]->male : m_vecRace[race]->female) = look;
     return 0;
+    K_GUARD_END(u"CPlayerAttrManager::SetSkelMeshData")
 }
 
 bool CPlayerAttrManager::UsesPlainRide(int32_t category) const {
+    K_GUARD_BEGIN
     if (category != eState_Ride || !CSysFunctionManager::SwitchValue(FO_ENABLEAUTOREMOVERIDE)) return false;
     // The interface option AUTOREMOVERIDE, as the option window keeps it on
     // the game engine (off while no game engine runs).
     const SGamePlaySettings* game = GamePlaySettings();
     return !(game && game->GetInterfaceOption(SGamePlaySettings::eIO_AutoRemoveRide));
+    K_GUARD_END(u"CPlayerAttrManager::UsesPlainRide")
 }
 
 int CPlayerAttrManager::GetStateDataPos(int32_t category, int32_t stateId) {
+    K_GUARD_BEGIN
     if (category < 0 || category >= kStateCategories) return -1;
     const std::vector<int32_t>& keys = UsesPlainRide(category) ? m_vecPlainRideKeys : m_vecStateKeys[category];
     int32_t low = 0, high = int32_t(keys.size()) - 1;
@@ -367,6 +396,7 @@ int CPlayerAttrManager::GetStateDataPos(int32_t category, int32_t stateId) {
             high = middle - 1;
     }
     return -1;
+    K_GUARD_END(u"CPlayerAttrManager::GetStateDataPos")
 }
 
 // GetEvent2State and its two slower answers read the pawns and stand beside

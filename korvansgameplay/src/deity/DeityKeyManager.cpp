@@ -74,10 +74,12 @@ int DeityLoad(const SDeityTableForm& form, T* (&slots)[CDeityKeyManager::kSlots]
 CDeityKeyManager::~CDeityKeyManager() { Clear(); }
 
 void CDeityKeyManager::Clear() {
+    K_GUARD_BEGIN
     DeityClearSlots(m_apElf);
     DeityClearSlots(m_apKey);
     DeityClearSlots(m_apDes);
     DeityClearSlots(m_apValue);
+    K_GUARD_END(u"CDeityKeyManager::Clear")
 }
 
 void CDeityKeyManager::Destroy() {
@@ -90,8 +92,9 @@ void CDeityKeyManager::Destroy() {
 int CDeityKeyManager::Init() {
     K_GUARD_BEGIN
     Clear();
-    if (LoadElf() != 0 || LoadKey() != 0) return -1;
-    if (CSysFunctionManager::SwitchValue(FO_ENABLENEWDEITYKEYTIP) && (LoadDes() != 0 || LoadValue() != 0)) return -1;
+    if (LoadDeityKeyElf() != 0 || LoadDeityKey() != 0) return -1;
+    if (CSysFunctionManager::SwitchValue(FO_ENABLENEWDEITYKEYTIP) && (LoadDeityKeyDes() != 0 || LoadDeityKeyValue() != 0))
+        return -1;
     for (int32_t level = 1; level <= 120; ++level)
         m_anKeyLevelExp[level - 1] = CPlayerAttrManager::FormulaLevelExp(level) / 10;
     static constexpr const char16_t* kEffects[7] = {u"UIEM02.B001", u"UIEM02.B002", u"UIEM02.B003", u"UIEM02.B005",
@@ -101,7 +104,7 @@ int CDeityKeyManager::Init() {
     K_GUARD_END(u"CDeityKeyManager::Init")
 }
 
-int CDeityKeyManager::LoadElf() {
+int CDeityKeyManager::LoadDeityKeyElf() {
     K_GUARD_BEGIN
     static const SDeityTableForm form{u"..\\RiriData\\Common1\\DeityKeyElfAttr.KDat", 14,
                                       u"CDeityKeyManager::LoadDeityKeyElf() nTokenCount=%d, MAX=%d!!!\n",
@@ -148,7 +151,7 @@ int CDeityKeyManager::LoadElf() {
     K_GUARD_END(u"CDeityKeyManager::LoadDeityKeyElf")
 }
 
-int CDeityKeyManager::LoadKey() {
+int CDeityKeyManager::LoadDeityKey() {
     K_GUARD_BEGIN
     static const SDeityTableForm form{u"..\\RiriData\\Common1\\KeyAttr.KDat", 17,
                                       u"CDeityKeyManager::LoadDeityKey() nTokenCount=%d, MAX=%d!!!\n",
@@ -186,7 +189,7 @@ int CDeityKeyManager::LoadKey() {
     K_GUARD_END(u"CDeityKeyManager::LoadDeityKey")
 }
 
-int CDeityKeyManager::LoadDes() {
+int CDeityKeyManager::LoadDeityKeyDes() {
     K_GUARD_BEGIN
     static const SDeityTableForm form{u"..\\RiriData\\ClientSide1\\DeityKeyDes.KDat", 13,
                                       u"CDeityKeyManager::LoadDeityKeyDes() nTokenCount=%d, MAX=%d!!!\n",
@@ -216,7 +219,7 @@ int CDeityKeyManager::LoadDes() {
     K_GUARD_END(u"CDeityKeyManager::LoadDeityKeyDes")
 }
 
-int CDeityKeyManager::LoadValue() {
+int CDeityKeyManager::LoadDeityKeyValue() {
     K_GUARD_BEGIN
     static const SDeityTableForm form{u"..\\RiriData\\ClientSide1\\DeityKeyValue.KDat", 35,
                                       u"CDeityKeyManager::LoadDeityKeyValue() nTokenCount=%d, MAX=%d!!!\n",
@@ -237,26 +240,35 @@ int CDeityKeyManager::LoadValue() {
 }
 
 int CDeityKeyManager::GetKeyAttr(int32_t keyId, SDeityKeyAttr*& out) {
+    K_GUARD_BEGIN
     out = keyId >= 0 && keyId < kSlots ? m_apKey[keyId] : nullptr;
     return out ? 0 : -1;
+    K_GUARD_END(u"CDeityKeyManager::GetKeyAttr")
 }
 
 int CDeityKeyManager::GetKeyElfAttr(int32_t elfId, SDeityKeyElfAttr*& out) {
+    K_GUARD_BEGIN
     out = elfId >= 0 && elfId < kSlots ? m_apElf[elfId] : nullptr;
     return out ? 0 : -1;
+    K_GUARD_END(u"CDeityKeyManager::GetKeyElfAttr")
 }
 
 int CDeityKeyManager::GetDeityKeyDes(int32_t keyId, SDeityKeyDes*& out) {
+    K_GUARD_BEGIN
     out = keyId >= 1 && keyId < kSlots ? m_apDes[keyId] : nullptr;
     return out ? 0 : -1;
+    K_GUARD_END(u"CDeityKeyManager::GetDeityKeyDes")
 }
 
 int CDeityKeyManager::GetDeityKeyValue(int32_t keyLevel, SDeityKeyValue*& out) {
+    K_GUARD_BEGIN
     out = keyLevel >= 1 && keyLevel < kSlots ? m_apValue[keyLevel] : nullptr;
     return out ? 0 : -1;
+    K_GUARD_END(u"CDeityKeyManager::GetDeityKeyValue")
 }
 
 const KBasicString& CDeityKeyManager::GetUIEmitterName(int32_t index) const {
+    K_GUARD_BEGIN
     // The seven names are fixed: the same before the tables load (windows
     // made before the managers) as after.
     static const KBasicString kNames[7] = {KBasicString(u"UIEM02.B001"), KBasicString(u"UIEM02.B002"),
@@ -265,16 +277,21 @@ const KBasicString& CDeityKeyManager::GetUIEmitterName(int32_t index) const {
                                            KBasicString(u"UIEM03.022")};
     const int32_t i = index >= 0 && index < 7 ? index : 0;
     return m_astrEffect[i].IsEmpty() ? kNames[i] : m_astrEffect[i];
+    K_GUARD_END(u"CDeityKeyManager::GetUIEmitterName")
 }
 
 int32_t CDeityKeyManager::GetKeyLevelExp(int32_t level) const {
+    K_GUARD_BEGIN
     return level >= 1 && level <= 120 ? m_anKeyLevelExp[level - 1] : -1;
+    K_GUARD_END(u"CDeityKeyManager::GetKeyLevelExp")
 }
 
 int CDeityKeyManager::PutKeyLevelExp(int32_t level, int32_t experience) {
+    K_GUARD_BEGIN
     if (level < 1 || level > 120) return -1;
     m_anKeyLevelExp[level - 1] = experience;
     return 0;
+    K_GUARD_END(u"CDeityKeyManager::PutKeyLevelExp")
 }
 
 int CDeityKeyManager::GetMaxComposeNum(int32_t keyId) {
@@ -289,7 +306,9 @@ int CDeityKeyManager::GetMaxComposeNum(int32_t keyId) {
 
 int CDeityKeyManager::ComposeDeityKeyDes(int32_t keyId, int32_t keyLevel, KBasicString& out, const float* multiplier,
                                          const uint16_t* count) {
+    K_GUARD_BEGIN
     return ComposeDeityKeyDes(keyId, keyId, keyLevel, out, multiplier, count);
+    K_GUARD_END(u"CDeityKeyManager::ComposeDeityKeyDes")
 }
 
 int CDeityKeyManager::ComposeDeityKeyDes(int32_t keyId, int32_t functionKeyId, int32_t keyLevel, KBasicString& out,
@@ -396,15 +415,19 @@ int CDeityKeyManager::ComposeDeityKeyDes(int32_t keyId, int32_t functionKeyId, i
 }
 
 int CDeityKeyManager::PutKeyAttr(const SDeityKeyAttr& record) {
+    K_GUARD_BEGIN
     if (record.nKeyID < 0 || record.nKeyID >= kSlots) return -1;
     delete m_apKey[record.nKeyID];
     m_apKey[record.nKeyID] = new SDeityKeyAttr(record);
     return 0;
+    K_GUARD_END(u"CDeityKeyManager::PutKeyAttr")
 }
 
 int CDeityKeyManager::PutKeyElfAttr(const SDeityKeyElfAttr& record) {
+    K_GUARD_BEGIN
     if (record.nElfID < 0 || record.nElfID >= kSlots) return -1;
     delete m_apElf[record.nElfID];
     m_apElf[record.nElfID] = new SDeityKeyElfAttr(record);
     return 0;
+    K_GUARD_END(u"CDeityKeyManager::PutKeyElfAttr")
 }

@@ -13,7 +13,11 @@ IMPLEMENT_KRUNTIME_CLASS(KCountDownBox, KDialogBase, 0)
 
 void KCountDownBox::class_PropertiesSetup() {}
 
-double KCountDownBox::TimerNow() { return CFrameTimer::Instance()->m_dTotalTime; }
+double KCountDownBox::TimerNow() {
+    K_GUARD_BEGIN
+    return CFrameTimer::Instance()->m_dTotalTime;
+    K_GUARD_END(u"KCountDownBox::TimerNow")
+}
 
 void KCountDownBox::InitWindow() {
     K_GUARD_BEGIN
@@ -48,6 +52,7 @@ void KCountDownBox::InitWindow() {
 }
 
 KBasicString KCountDownBox::FormatRemaining(int32_t s) {
+    K_GUARD_BEGIN
     m_nHours = s / 3600;
     m_nMinutes = (s % 3600) / 60;
     m_nSeconds = s % 60;
@@ -60,6 +65,7 @@ KBasicString KCountDownBox::FormatRemaining(int32_t s) {
     else if (m_nSeconds > 0)
         text.sprintf(u"%d%s", m_nSeconds, m_strSecondsUnit.c_str());
     return text;
+    K_GUARD_END(u"KCountDownBox::FormatRemaining")
 }
 
 void KCountDownBox::TickWindow(KViewport* viewport, double elapsed) {

@@ -377,9 +377,11 @@ void KLivingSkillPage::InitWindow() {
 }
 
 int KLivingSkillPage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int rc = KPropertyPageBase::OnShowWindow(shown);
     if (shown) OnUpdate();
     return rc;
+    K_GUARD_END(u"KLivingSkillPage::OnShowWindow")
 }
 
 void KLivingSkillPage::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -389,11 +391,14 @@ void KLivingSkillPage::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KLivingSkillPage::OnUpdate() {
+    K_GUARD_BEGIN
     for (auto it = m_vecBoxes.rbegin(); it != m_vecBoxes.rend(); ++it) (*it)->OnUpdate();
     if (HasDetailLines()) UpdateSubDetailData();
+    K_GUARD_END(u"KLivingSkillPage::OnUpdate")
 }
 
 void KLivingSkillPage::UpdateSubDetailData() {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     const uint32_t score = player.GetBattleScore();
@@ -412,18 +417,27 @@ void KLivingSkillPage::UpdateSubDetailData() {
     if (m_pScoreLabel) m_pScoreLabel->SetStaticText(scoreText, 0);
     if (m_pBonusLabel) m_pBonusLabel->SetStaticText(bonusText, 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KLivingSkillPage::UpdateSubDetailData")
 }
 
 void KLivingSkillPage::ClearMouseDown() {
+    K_GUARD_BEGIN
     for (KLivingSkillDataBox* box : m_vecBoxes) box->ClearMouseDown();
+    K_GUARD_END(u"KLivingSkillPage::ClearMouseDown")
 }
 
-void KLivingSkillPage::OnOpenHelpDlg() { KOrvanHelpVirClass::OpenRegionExposition(14001); }
+void KLivingSkillPage::OnOpenHelpDlg() {
+    K_GUARD_BEGIN
+    KOrvanHelpVirClass::OpenRegionExposition(14001);
+    K_GUARD_END(u"KLivingSkillPage::OnOpenHelpDlg")
+}
 
 void KLivingSkilleExtendPage::OnOpenHelpDlg() {
+    K_GUARD_BEGIN
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
     auto* help = windows ? windows->FindDialog<KOrvanHelpExtendDlg>(KOrvanHelpExtendDlg::kKind) : nullptr;
     if (!help) return;
     windows->ShowDialog(eShow_Show, KOrvanHelpExtendDlg::kKind, 0);
     help->ShowExposition(14001);
+    K_GUARD_END(u"KLivingSkilleExtendPage::OnOpenHelpDlg")
 }

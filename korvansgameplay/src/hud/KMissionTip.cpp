@@ -82,8 +82,10 @@ KTotalMissionTipControlPanel* TipOuterPanel(KWindowBase* tip) {
 void KMissionTipControlPanel::class_PropertiesSetup() {}
 
 KMissionTip* KMissionTipControlPanel::Tip() const {
+    K_GUARD_BEGIN
     return m_pParent && m_pParent->IsKindOf(KRUNTIME_CLASS(KMissionTip)) ? static_cast<KMissionTip*>(m_pParent)
                                                                          : nullptr;
+    K_GUARD_END(u"KMissionTipControlPanel::Tip")
 }
 
 void KMissionTipControlPanel::InitWindow() {
@@ -174,6 +176,7 @@ KBasicString KMissionTipControlPanel::ComposeRequireParagraph(const SMissionRequ
                                                               const KBasicString& composed,
                                                               const SMissionTipTexts& texts, bool english,
                                                               int32_t stripWidth) {
+    K_GUARD_BEGIN
     const bool done = entry.bComplete == 1;
     const KBasicString colon(u"\xFF1A");
     KBasicString prefix, suffix, name;
@@ -206,9 +209,11 @@ KBasicString KMissionTipControlPanel::ComposeRequireParagraph(const SMissionRequ
     int32_t shortened = 0;
     const KBasicString cut = StringTooLongProcess(name, budget, KBasicString(u"..."), shortened);
     return prefix + start + cut + end + suffix;
+    K_GUARD_END(u"KMissionTipControlPanel::ComposeRequireParagraph")
 }
 
 void KMissionTipControlPanel::AddTextParagraph(const KBasicString& text, const KColor& color) {
+    K_GUARD_BEGIN
     m_vecParagraph.PushBack(text);
     if (!m_pRequireText) return;
     m_pRequireText->m_byShowRows = 27;
@@ -217,6 +222,7 @@ void KMissionTipControlPanel::AddTextParagraph(const KBasicString& text, const K
     m_pRequireText->m_byShowRows = uint8_t(rows > 255 ? 255 : rows);
     m_pRequireText->m_nHeight = rows * kTipRow;
     if (rows > 0) m_pRequireText->ShowWindow(eShow_Display, 0);
+    K_GUARD_END(u"KMissionTipControlPanel::AddTextParagraph")
 }
 
 void KMissionTipControlPanel::SetRequireData(const SMissionTipRequireLine& line, int32_t missionId) {
@@ -294,45 +300,57 @@ int32_t KMissionTipControlPanel::SetCompleteMissionNpc(int32_t missionId) {
 }
 
 void KMissionTipControlPanel::ClearRequireData() {
+    K_GUARD_BEGIN
     m_vecParagraph.Resize(0);
     if (!m_pRequireText) return;
     m_pRequireText->ClearData(1);
     m_pRequireText->m_nHeight = 0;
     m_pRequireText->ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KMissionTipControlPanel::ClearRequireData")
 }
 
 void KMissionTipControlPanel::Clear() {
+    K_GUARD_BEGIN
     m_bExpanded = 1;
     ClearRequireData();
+    K_GUARD_END(u"KMissionTipControlPanel::Clear")
 }
 
 int32_t KMissionTipControlPanel::GetRequireTextHeight() const { return m_pRequireText ? m_pRequireText->m_nHeight : 0; }
 
 void KMissionTipControlPanel::RefreshButtonState() {
+    K_GUARD_BEGIN
     KMissionTip* tip = Tip();
     const int32_t state = tip && tip->RequireLineCount() > 0 ? 0 : 2;
     for (KWindowBase* b : {m_pReduceBtn, m_pExpandBtn})
         if (b && b->IsKindOf(KRUNTIME_CLASS(KButtonBase))) static_cast<KButtonBase*>(b)->SetButtonDefaultState(state);
+    K_GUARD_END(u"KMissionTipControlPanel::RefreshButtonState")
 }
 
 void KMissionTipControlPanel::OnReduction() {
+    K_GUARD_BEGIN
     m_bExpanded = 0;
     if (m_pReduceBtn) m_pReduceBtn->ShowWindow(eShow_Hide, 0);
     if (m_pExpandBtn) m_pExpandBtn->ShowWindow(eShow_Display, 0);
     RefreshButtonState();
     if (KOrvanFunctionDlg* bar = TipBar()) bar->RefreshMissionTipPos();
+    K_GUARD_END(u"KMissionTipControlPanel::OnReduction")
 }
 
 void KMissionTipControlPanel::OnExpand() {
+    K_GUARD_BEGIN
     m_bExpanded = 1;
     if (m_pReduceBtn) m_pReduceBtn->ShowWindow(eShow_Display, 0);
     if (m_pExpandBtn) m_pExpandBtn->ShowWindow(eShow_Hide, 0);
     RefreshButtonState();
     if (KOrvanFunctionDlg* bar = TipBar()) bar->RefreshMissionTipPos();
+    K_GUARD_END(u"KMissionTipControlPanel::OnExpand")
 }
 
 void KMissionTipControlPanel::OnHelp() {
+    K_GUARD_BEGIN
     if (KMissionTip* tip = Tip()) SMissionTipHooks::QuestLogOpenMission(tip->GetMissionID());
+    K_GUARD_END(u"KMissionTipControlPanel::OnHelp")
 }
 
 int KMissionTipControlPanel::OnCommand(uint32_t command, intptr_t param) {
@@ -366,12 +384,14 @@ int KMissionTipControlPanel::OnCommand(uint32_t command, intptr_t param) {
 }
 
 bool KMissionTipControlPanel::InQuestNameArea(const KPoint& cursor) const {
+    K_GUARD_BEGIN
     const KMissionTip* tip = Tip();
     if (!tip) return false;
     const KPoint at = GetWindowPos();
     const int32_t nameWidth =
         g_KRenderInterface ? int32_t(g_KRenderInterface->CalcTextWidth(tip->m_strQuestName.c_str(), 14, 0)) : 0;
     return cursor.x >= at.x && cursor.x <= at.x + nameWidth && cursor.y >= at.y && cursor.y <= at.y + kTipRow;
+    K_GUARD_END(u"KMissionTipControlPanel::InQuestNameArea")
 }
 
 int KMissionTipControlPanel::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
@@ -425,11 +445,14 @@ void KMissionTipControlPanel::OnLeaveWindow() {
 }
 
 void KMissionTipControlPanel::HideHyperLinkTip() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->HideTip();
+    K_GUARD_END(u"KMissionTipControlPanel::HideHyperLinkTip")
 }
 
 int KMissionTipControlPanel::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                           int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     (void)startMode;
     (void)direction;
     (void)index;
@@ -447,27 +470,38 @@ int KMissionTipControlPanel::QueryTipData(KWindowBase* hovered, KFormattedTextDa
     m_TipData.AddNewLineTipString(uint32_t(id), 290, 290, kTipWhite, 1, 0);
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KMissionTipControlPanel::QueryTipData")
 }
 
 // ---- the tip --------------------------------------------------------------------------------
 
 void KMissionTip::class_PropertiesSetup() {}
 
-bool KMissionTip::WideLayout() { return CSysFunctionManager::IsSwitchOn(FO_ENABLEMISSIONAUTOFINDPATH); }
+bool KMissionTip::WideLayout() {
+    K_GUARD_BEGIN
+    return CSysFunctionManager::IsSwitchOn(FO_ENABLEMISSIONAUTOFINDPATH);
+    K_GUARD_END(u"KMissionTip::WideLayout")
+}
 
 void KMissionTip::FreeLines() {
+    K_GUARD_BEGIN
     for (SMissionTipRequireLine* line : m_vecRequire) delete line;
     m_vecRequire.Resize(0);
+    K_GUARD_END(u"KMissionTip::FreeLines")
 }
 
 void KMissionTip::Destroy() {
+    K_GUARD_BEGIN
     FreeLines();
     KWindowBase::Destroy();
+    K_GUARD_END(u"KMissionTip::Destroy")
 }
 
 int KMissionTip::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
     if (element) LayoutReadInt(element, "ShowRemainTime", m_bShowRemainTime);
     return KWindowBase::XMLSetProperties(element);
+    K_GUARD_END(u"KMissionTip::XMLSetProperties")
 }
 
 void KMissionTip::InitWindow() {
@@ -483,6 +517,7 @@ void KMissionTip::InitWindow() {
 }
 
 void KMissionTip::ComposeLineText(SMissionTipRequireLine& line, int32_t limit) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     KBasicString text;
@@ -490,6 +525,7 @@ void KMissionTip::ComposeLineText(SMissionTipRequireLine& line, int32_t limit) {
         int32_t shortened = 0;
         line.strText = StringTooLongProcess(text, limit, KBasicString(u"..."), shortened);
     }
+    K_GUARD_END(u"KMissionTip::ComposeLineText")
 }
 
 void KMissionTip::AddRequire(const SMissionRequireEntry& entry, int32_t add) {
@@ -517,13 +553,16 @@ void KMissionTip::AddRequire(const SMissionRequireEntry& entry, int32_t add) {
 }
 
 int32_t KMissionTip::AddCompleteMissionNpc() {
+    K_GUARD_BEGIN
     if (!m_pControlPanel) return -1;
     const int32_t rc = m_pControlPanel->SetCompleteMissionNpc(m_nMissionID);
     if (rc == 0) m_bShowCompleteNpc = 1;
     return rc;
+    K_GUARD_END(u"KMissionTip::AddCompleteMissionNpc")
 }
 
 void KMissionTip::ClearData() {
+    K_GUARD_BEGIN
     m_nMissionID = -1;
     m_strQuestName = KBasicString();
     m_nHeight = 0;
@@ -531,9 +570,11 @@ void KMissionTip::ClearData() {
     FreeLines();
     m_bComplete = 0;
     m_bShowCompleteNpc = 0;
+    K_GUARD_END(u"KMissionTip::ClearData")
 }
 
 void KMissionTip::CalcHeight() {
+    K_GUARD_BEGIN
     HudMeasures::STipHeightInput in;
     in.bHasStrip = m_pControlPanel != nullptr;
     in.bReduced = m_pControlPanel && !m_pControlPanel->m_bExpanded;
@@ -546,9 +587,11 @@ void KMissionTip::CalcHeight() {
     in.nTextAreaHeight = m_pControlPanel ? m_pControlPanel->GetRequireTextHeight() : 0;
     m_nHeight = HudMeasures::MissionTipHeight(in);
     if (in.bHasStrip && !in.bReduced && in.bWide) m_pControlPanel->m_nHeight = m_nHeight;
+    K_GUARD_END(u"KMissionTip::CalcHeight")
 }
 
 bool KMissionTip::QueryRemainTime(float& seconds, KBasicString& quest) const {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player || m_nMissionID < 0) return false;
     const int32_t type = SMissionTipHooks::MissionAttrType(m_nMissionID);
@@ -559,6 +602,7 @@ bool KMissionTip::QueryRemainTime(float& seconds, KBasicString& quest) const {
     quest = SMissionTipHooks::QuestName(key);
     seconds = left;
     return true;
+    K_GUARD_END(u"KMissionTip::QueryRemainTime")
 }
 
 void KMissionTip::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -623,12 +667,16 @@ void KMissionTip::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KMissionTip::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     for (const KBasicString& text : m_vecDrawn) out.PushBack(text);
+    K_GUARD_END(u"KMissionTip::GetDrawnTexts")
 }
 
 int KMissionTip::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     KTotalMissionTipControlPanel* outer = TipOuterPanel(this);
     if (outer && outer->m_bClosed) return 0;
     if (!m_pControlPanel) return 0;
     return m_pControlPanel->MouseCursorInWindow(ox + m_nX, oy + m_nY, px, py);
+    K_GUARD_END(u"KMissionTip::MouseCursorInWindow")
 }

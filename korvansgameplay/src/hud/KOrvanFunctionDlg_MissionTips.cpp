@@ -31,27 +31,35 @@ constexpr size_t kListTipRecordIds = 128;
 }  // namespace
 
 void KOrvanFunctionDlg::SendMissionTipChange(uint8_t kind, int32_t missionId) {
+    K_GUARD_BEGIN
     if (!ListNewTips() || m_dSendAllTipsTimer > 0.0) return;
     KPlayerFace::C2SSetMissionTip(kind, std::vector<uint16_t>{uint16_t(missionId)});
+    K_GUARD_END(u"KOrvanFunctionDlg::SendMissionTipChange")
 }
 
 int32_t KOrvanFunctionDlg::IsMissionTip(int32_t missionId) const {
+    K_GUARD_BEGIN
     for (KMissionTip* tip : m_vecMissionTip)
         if (tip && tip->GetMissionID() == missionId && missionId != -1) return 1;
     return 0;
+    K_GUARD_END(u"KOrvanFunctionDlg::IsMissionTip")
 }
 
 int32_t KOrvanFunctionDlg::GetMissionTipCount() const {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < m_vecMissionTip.Count(); ++i)
         if (!m_vecMissionTip[i] || m_vecMissionTip[i]->GetMissionID() == -1) return i;
     return m_vecMissionTip.Count();
+    K_GUARD_END(u"KOrvanFunctionDlg::GetMissionTipCount")
 }
 
 int32_t KOrvanFunctionDlg::GetMissionTipIndex(const KWindowBase* tip) const {
+    K_GUARD_BEGIN
     if (!tip) return -1;
     for (int32_t i = 0; i < m_vecMissionTip.Count(); ++i)
         if (m_vecMissionTip[i] == tip) return i;
     return -1;
+    K_GUARD_END(u"KOrvanFunctionDlg::GetMissionTipIndex")
 }
 
 void KOrvanFunctionDlg::SetMissionTipData(int32_t missionId, const KBasicString& questName, int32_t save,
@@ -266,7 +274,9 @@ void KOrvanFunctionDlg::SendAllMissionTip() {
 }
 
 void KOrvanFunctionDlg::EnableSendAllMissionTipTimer() {
+    K_GUARD_BEGIN
     if (ListNewTips() && m_dSendAllTipsTimer <= 0.0) m_dSendAllTipsTimer = kSendAllTipsDelay;
+    K_GUARD_END(u"KOrvanFunctionDlg::EnableSendAllMissionTipTimer")
 }
 
 KTotalMissionTipControlPanel* KOrvanFunctionDlg::ResetMissionTipPanel() {

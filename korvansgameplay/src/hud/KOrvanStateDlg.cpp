@@ -215,15 +215,18 @@ KOrvanStateDlg::KOrvanStateDlg() = default;
 void KOrvanStateDlg::class_PropertiesSetup() {}
 
 void KOrvanStateDlg::Init() {
+    K_GUARD_BEGIN
     KDialogBase::Init();
     for (auto& icon : m_apFixedIcon) icon = nullptr;
     m_vecTeamDNAIds.Resize(0);
     for (auto& beacon : m_apBeacon) beacon = nullptr;
+    K_GUARD_END(u"KOrvanStateDlg::Init")
 }
 
 // ---- building -----------------------------------------------------------------------------
 
 void KOrvanStateDlg::BindChildren() {
+    K_GUARD_BEGIN
     auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
     for (int32_t i = 0; i < kBeaconCount; ++i) m_apBeacon[i] = child(eChild_Beacon0 + i);
     for (int32_t i = 0; i < kFixedIconCount; ++i) {
@@ -258,26 +261,33 @@ void KOrvanStateDlg::BindChildren() {
     for (KWindowBase* own : {m_pDNAFrame, m_apDNADigit[0], m_apDNADigit[1], m_apBulb[0], m_apBulb[1], m_apBulb[2],
                              m_pTeamSignPic})
         if (own) own->ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanStateDlg::BindChildren")
 }
 
 void KOrvanStateDlg::DrawOwnPicture(KWindowBase* picture, const KPoint& at, uint8_t alpha) {
+    K_GUARD_BEGIN
     if (picture) DrawPictureAt(picture, KPoint{at.x + picture->m_nX, at.y + picture->m_nY}, alpha);
+    K_GUARD_END(u"KOrvanStateDlg::DrawOwnPicture")
 }
 
 void KOrvanStateDlg::DrawPictureAt(KWindowBase* picture, const KPoint& at, uint8_t alpha) {
+    K_GUARD_BEGIN
     if (!picture || !picture->m_pSpellTile) return;
     picture->m_pSpellTile->DrawSpellTile(float(at.x), float(at.y), float(picture->m_nWidth),
                                          float(picture->m_nHeight), 1.0f, 1.0f, 0, KColor{alpha, 255, 255, 255}, 0, 0,
                                          1);
+    K_GUARD_END(u"KOrvanStateDlg::DrawPictureAt")
 }
 
 void KOrvanStateDlg::RenderChildsWithoutBadge(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     // The badge stays shown (its shown state is the switch's), but the
     // window draws it at its own position after the bars.
     const int32_t hidden = m_pLevelBadge ? m_pLevelBadge->m_bHidden : 0;
     if (m_pLevelBadge) m_pLevelBadge->m_bHidden = 1;
     RenderChilds(origin, mode);
     if (m_pLevelBadge) m_pLevelBadge->m_bHidden = hidden;
+    K_GUARD_END(u"KOrvanStateDlg::RenderChildsWithoutBadge")
 }
 
 void KOrvanStateDlg::InitWindow() {
@@ -304,6 +314,7 @@ void KOrvanStateDlg::InitWindow() {
 }
 
 void KOrvanStateDlg::InitBeaconData() {
+    K_GUARD_BEGIN
     static const char16_t* const kBeacon[kBeaconCount] = {u"NUSERINFO.PUI35", u"NUSERINFO.PUI36", u"NUSERINFO.PUI37"};
     for (int32_t i = 0; i < kBeaconCount; ++i) {
         m_abBlinking[i] = 0;
@@ -311,9 +322,11 @@ void KOrvanStateDlg::InitBeaconData() {
         m_astrBeaconPic[i] = kBeacon[i];
         m_astrBeaconBlinkPic[i].sprintf(u"%sS", kBeacon[i]);
     }
+    K_GUARD_END(u"KOrvanStateDlg::InitBeaconData")
 }
 
 void KOrvanStateDlg::CreatePortrait() {
+    K_GUARD_BEGIN
     CResourceManager* resources = CResourceManager::Exists() ? CResourceManager::Instance() : nullptr;
     if (!m_pRenderTexture) {
         m_pRenderTexture = static_cast<KRenderTexture*>(KObject::CreateObject(KRUNTIME_CLASS(KRenderTexture)));
@@ -361,6 +374,7 @@ void KOrvanStateDlg::CreatePortrait() {
         m_pRhythm = static_cast<KRhythm*>(KObject::CreateObject(KRUNTIME_CLASS(KRhythm)));
         if (m_pRhythm && m_pRhythm->m_pTextureProp) m_pRhythm->m_pTextureProp->SetFullPkgName(u"HEADSHOT.002");
     }
+    K_GUARD_END(u"KOrvanStateDlg::CreatePortrait")
 }
 
 namespace {
@@ -383,6 +397,7 @@ void EndPortraitResource(KResource* resource, const char16_t* object) {
 }  // namespace
 
 void KOrvanStateDlg::DestroyPortrait() {
+    K_GUARD_BEGIN
     if (m_pRhythm && !m_pRhythm->IsDestroyed()) m_pRhythm->Destroy();
     m_pRhythm = nullptr;
     if (m_pDoll && !m_pDoll->IsDestroyed()) m_pDoll->Destroy();
@@ -394,6 +409,7 @@ void KOrvanStateDlg::DestroyPortrait() {
     m_pCombiner = nullptr;
     EndPortraitResource(m_pRenderTexture, u"001");
     m_pRenderTexture = nullptr;
+    K_GUARD_END(u"KOrvanStateDlg::DestroyPortrait")
 }
 
 void KOrvanStateDlg::Destroy() {
@@ -416,6 +432,7 @@ void KOrvanStateDlg::Destroy() {
 // ---- texts ----------------------------------------------------------------------------------
 
 void KOrvanStateDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     const int32_t level = player ? player->GetLev() : 0;
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEMAINPLAYERLEVUI))
@@ -423,11 +440,13 @@ void KOrvanStateDlg::UpdateRenderString() {
     else
         m_strLevelText.sprintf(u"%s%d", m_strLevelPrefix.c_str(), level);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStateDlg::UpdateRenderString")
 }
 
 // ---- state icons ----------------------------------------------------------------------------
 
 const KVector<SPlayerSkillState>* KOrvanStateDlg::SkillStatesOf(KPawnBase* pawn) {
+    K_GUARD_BEGIN
     if (!pawn) return nullptr;
     // The pawn's live states (42/4, 42/5), as id and remaining seconds; a
     // player without any shows the states of its login record. The list is
@@ -446,9 +465,11 @@ const KVector<SPlayerSkillState>* KOrvanStateDlg::SkillStatesOf(KPawnBase* pawn)
     }
     if (!pawn->IsKindOf(KRUNTIME_CLASS(KPlayerBase))) return nullptr;
     return &static_cast<KPlayerBase*>(pawn)->SkillAreaState().m_vecSkillState;
+    K_GUARD_END(u"KOrvanStateDlg::SkillStatesOf")
 }
 
 void KOrvanStateDlg::PlaceSideIcon(KAcceleratePicture* icon, int32_t k, int32_t size, int32_t perColumn) {
+    K_GUARD_BEGIN
     int32_t screenW = 1024, screenH = 768;
     KWindowBase::GetScreenSize(screenW, screenH);
     const KPoint pos = GetWindowPos();
@@ -456,6 +477,7 @@ void KOrvanStateDlg::PlaceSideIcon(KAcceleratePicture* icon, int32_t k, int32_t 
     const int32_t y = 325 + size * (k % perColumn);
     SizeIcon(icon, size);
     icon->SetRelativePos(x - pos.x, y - pos.y);
+    K_GUARD_END(u"KOrvanStateDlg::PlaceSideIcon")
 }
 
 void KOrvanStateDlg::UpdateSpecState(KPawnBase* pawn) {
@@ -518,6 +540,7 @@ void KOrvanStateDlg::UpdateSpecState(KPawnBase* pawn) {
 }
 
 void KOrvanStateDlg::OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) {
+    K_GUARD_BEGIN
     KDialogBase::OnAdjustLayout(screenWidth, screenHeight);
     if (m_vecSideIcon.Count() == 0) return;
     const int32_t size = m_vecSideIcon[0]->m_nWidth == 32 ? 32 : 16;
@@ -527,20 +550,24 @@ void KOrvanStateDlg::OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) {
         KAcceleratePicture* icon = m_vecSideIcon[n];
         icon->SetRelativePos(screenWidth - size * (n / perColumn + 1) - 10 - pos.x, icon->m_nY);
     }
+    K_GUARD_END(u"KOrvanStateDlg::OnAdjustLayout")
 }
 
 int KOrvanStateDlg::MouseCursorInWindow(int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     if (KDialogBase::MouseCursorInWindow(px, py)) return 1;
     for (KAcceleratePicture* icon : m_apFixedIcon)
         if (icon && !icon->IsHidden() && icon->MouseCursorInWindow(px, py)) return 1;
     for (int32_t i = 0; i < m_vecSideIcon.Count(); ++i)
         if (!m_vecSideIcon[i]->IsHidden() && m_vecSideIcon[i]->MouseCursorInWindow(px, py)) return 1;
     return 0;
+    K_GUARD_END(u"KOrvanStateDlg::MouseCursorInWindow")
 }
 
 // ---- portrait -------------------------------------------------------------------------------
 
 bool KOrvanStateDlg::DollCameraOffsets(int32_t type, float out[3]) {
+    K_GUARD_BEGIN
     static const float kOffsets[10][3] = {
         {-8.8f, -0.5f, 16.65f},   {-8.8f, 1.0f, 16.02f},    {-11.2f, -0.5f, 21.36f}, {-8.75f, 0.0f, 18.69f},
         {-9.25f, 0.0f, 6.66f},    {-9.25f, 0.0f, 6.3f},     {-8.775f, 0.2f, 20.075f}, {-7.995f, -0.2f, 18.9625f},
@@ -549,19 +576,25 @@ bool KOrvanStateDlg::DollCameraOffsets(int32_t type, float out[3]) {
     if (type < 0 || type > 9) return false;
     for (int i = 0; i < 3; ++i) out[i] = kOffsets[type][i];
     return true;
+    K_GUARD_END(u"KOrvanStateDlg::DollCameraOffsets")
 }
 
 void KOrvanStateDlg::UpdatePlayerDoll() {
+    K_GUARD_BEGIN
     if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) DollCameraOffsets(player->GetCharacterType(), m_afDollCamera);
     m_bDollReloadPending = 1;
     LoadingPlayerDoll();
+    K_GUARD_END(u"KOrvanStateDlg::UpdatePlayerDoll")
 }
 
 bool KOrvanStateDlg::ModelLoaded(const KSkeletalMeshActor* actor) {
+    K_GUARD_BEGIN
     return actor && IsSkelMeshModelShown(actor->m_pResourceState);
+    K_GUARD_END(u"KOrvanStateDlg::ModelLoaded")
 }
 
 void KOrvanStateDlg::LoadingPlayerDoll() {
+    K_GUARD_BEGIN
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!m_bDollReloadPending || !player || !m_pDoll || !ModelLoaded(player)) return;
     m_bDollReloadPending = 0;
@@ -573,9 +606,11 @@ void KOrvanStateDlg::LoadingPlayerDoll() {
     m_pDoll->RefreshMeshSectionEffectAttachment();
     m_pDoll->m_fCurKeyFrame = player->m_fCurKeyFrame;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStateDlg::LoadingPlayerDoll")
 }
 
 void KOrvanStateDlg::CopyPortraitLook(KSkeletalMeshActor* doll, const KPlayerBase& player) {
+    K_GUARD_BEGIN
     if (!doll) return;
     for (const int32_t slot : {0, 1, 2, 3, 8, 9}) {
         auto* mine = dynamic_cast<KMeshActor*>(doll->m_apAttachment[slot]);
@@ -594,6 +629,7 @@ void KOrvanStateDlg::CopyPortraitLook(KSkeletalMeshActor* doll, const KPlayerBas
     }
     for (const int32_t slot : {0, 1, 2, 8, 9})
         if (KActor* part = doll->m_apAttachment[slot]) part->m_bEnableBlendColor = 0;
+    K_GUARD_END(u"KOrvanStateDlg::CopyPortraitLook")
 }
 
 namespace {
@@ -601,6 +637,7 @@ constexpr int32_t kPortraitYaw = 0;  // the doll's face towards the portrait's c
 }  // namespace
 
 void KOrvanStateDlg::RenderPlayerDoll(const KPoint& at) {
+    K_GUARD_BEGIN
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     KRenderInterface* renderer = g_KRenderInterface;
     if (m_bDollReloadPending || !m_pDoll || !m_pRenderTexture || !player || !renderer || !ModelLoaded(player)) return;
@@ -633,15 +670,19 @@ void KOrvanStateDlg::RenderPlayerDoll(const KPoint& at) {
     // The centre of the pulsed portrait (texture coordinates 0.25-0.75).
     renderer->DrawMaskTile(m_pRhythm, 0.25f, 0.25f, 0.75f, 0.75f, float(at.x + 1), float(at.y), 82.0f, 82.0f, &colour);
     ++m_nPortraitDraws;
+    K_GUARD_END(u"KOrvanStateDlg::RenderPlayerDoll")
 }
 
 bool KOrvanStateDlg::PortraitLoaded() {
+    K_GUARD_BEGIN
     KMaterialProperity* mask = m_pCombiner ? m_pCombiner->m_pInputProp1 : nullptr;
     KMaterialProperity* portrait = m_pRhythm ? m_pRhythm->m_pTextureProp : nullptr;
     return mask && mask->GetResource() && portrait && portrait->GetResource();
+    K_GUARD_END(u"KOrvanStateDlg::PortraitLoaded")
 }
 
 void KOrvanStateDlg::SetFlashParam(uint32_t repeat, float duration, uint32_t colour) {
+    K_GUARD_BEGIN
     m_dwFlashRepeat = repeat < 256 ? repeat : 0;
     m_fFlashDuration = duration < 0.0f ? 0.0f : duration;
     m_dwFlashColour = colour;
@@ -650,12 +691,15 @@ void KOrvanStateDlg::SetFlashParam(uint32_t repeat, float duration, uint32_t col
         m_pRhythm->m_fCycleTime = m_fFlashDuration;
         m_pRhythm->m_oColor = KColor{uint8_t(colour >> 24), uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)};
     }
+    K_GUARD_END(u"KOrvanStateDlg::SetFlashParam")
 }
 
 void KOrvanStateDlg::SetRhythmTexturePlay(int32_t on) {
+    K_GUARD_BEGIN
     if (!m_pRhythm) return;
     m_pRhythm->m_bBlinkActive = on ? 1 : 0;
     m_pRhythm->m_fBlinkStart = float(CFrameTimer::Instance()->m_dTotalTime);
+    K_GUARD_END(u"KOrvanStateDlg::SetRhythmTexturePlay")
 }
 
 // ---- drawing ----------------------------------------------------------------------------------
@@ -752,6 +796,7 @@ void KOrvanStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanStateDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (m_bHidden || !player) return;
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEMAINPLAYERLEVUI)) {
@@ -765,9 +810,11 @@ void KOrvanStateDlg::GetDrawnTexts(KVector<KBasicString>& out) {
         for (const KBasicString& number : BarNumbers(player)) out.PushBack(number);
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEMAINPLAYERLEVUI) && m_pLevelBadge && !m_pLevelBadge->IsHidden())
         out.PushBack(m_strLevelText);
+    K_GUARD_END(u"KOrvanStateDlg::GetDrawnTexts")
 }
 
 void KOrvanStateDlg::DrawBar(KWindowBase* bar, float x, float y, float width, const KColor& colour, int32_t mode) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!bar || !renderer) return;
     // The bar is drawn whether the child itself is shown or not: the child
@@ -783,9 +830,11 @@ void KOrvanStateDlg::DrawBar(KWindowBase* bar, float x, float y, float width, co
     // A bar child that carries no picture (the sample's is the life bar's tip
     // area) is drawn from the shared bar picture.
     renderer->DrawTile(KBasicString(u"NUSERINFO.BAR"), 0, 0, x, y, width, 8, 1, 1, 0, &colour, 0, 0, mode);
+    K_GUARD_END(u"KOrvanStateDlg::DrawBar")
 }
 
 KVector<KBasicString> KOrvanStateDlg::BarNumbers(KPlayerBase* player) {
+    K_GUARD_BEGIN
     KVector<KBasicString> out;
     KBasicString value;
     // The extra gauge's numbers take the place of the life's.
@@ -802,9 +851,11 @@ KVector<KBasicString> KOrvanStateDlg::BarNumbers(KPlayerBase* player) {
     value.sprintf(u"  /  %d", player->m_nMaxMP);
     out.PushBack(value);
     return out;
+    K_GUARD_END(u"KOrvanStateDlg::BarNumbers")
 }
 
 KVector<KBasicString> KOrvanStateDlg::DebugLines(KPlayerBase* player) {
+    K_GUARD_BEGIN
     KVector<KBasicString> out;
     KBasicString line;
     const std::u16string folder = Platform::GetGameFolder().u16string();
@@ -838,9 +889,11 @@ KVector<KBasicString> KOrvanStateDlg::DebugLines(KPlayerBase* player) {
     line.sprintf(u"(DEBUG)Pic=%s", picture.c_str());
     out.PushBack(line);
     return out;
+    K_GUARD_END(u"KOrvanStateDlg::DebugLines")
 }
 
 void KOrvanStateDlg::RenderNewMailTip(int32_t mode) {
+    K_GUARD_BEGIN
     KWindowBase* beacon = m_apBeacon[0];
     KRenderInterface* renderer = g_KRenderInterface;
     if (!m_bNewMailTip || !beacon || mode == 1 || !renderer) return;
@@ -852,6 +905,7 @@ void KOrvanStateDlg::RenderNewMailTip(int32_t mode) {
     KSpellTileFun::DrawSpellTile(KBasicString(u"NALLIANCE.ALS019"), 0.0f, 0.0f, 32.0f, 32.0f, float(x), float(y),
                                  float(w + 12), 24.0f, 12.0f, 12.0f, 1.0f, 1.0f, 0, frame, 0, 0, 1);
     renderer->DrawText(x + 5, y + 5, text.c_str(), &kStateWhite, int32_t(0), 1, 14);
+    K_GUARD_END(u"KOrvanStateDlg::RenderNewMailTip")
 }
 
 void KOrvanStateDlg::TickWindow(KViewport* viewport, double elapsed) {
@@ -888,6 +942,7 @@ void KOrvanStateDlg::TickWindow(KViewport* viewport, double elapsed) {
 // ---- DNA --------------------------------------------------------------------------------------
 
 void KOrvanStateDlg::RefreshShowUI_DNAKeySign() {
+    K_GUARD_BEGIN
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     const int32_t value = player ? player->GetDNAKeyValue() : 0;
     if (!player || player->GetLev() < 5)
@@ -896,9 +951,11 @@ void KOrvanStateDlg::RefreshShowUI_DNAKeySign() {
         m_bDNAKeyShown = value != 0 ? 1 : 0;
     if (m_pDNATip) m_pDNATip->ShowWindow(m_bDNAKeyShown ? eShow_Show : eShow_Hide, 0);
     TransDNAKeyToSign(value);
+    K_GUARD_END(u"KOrvanStateDlg::RefreshShowUI_DNAKeySign")
 }
 
 int KOrvanStateDlg::TransDNAKeyToSign(int32_t n) {
+    K_GUARD_BEGIN
     if (n < 0 || n / 10 > 4) return 0;
     m_afDigitCutX[0] = float((n / 10) * 19);
     m_afDigitCutX[1] = float((n % 10) * 19);
@@ -906,25 +963,35 @@ int KOrvanStateDlg::TransDNAKeyToSign(int32_t n) {
         if (m_apDNADigit[i] && m_apDNADigit[i]->m_pSpellTile) m_apDNADigit[i]->m_pSpellTile->CutPicX(m_afDigitCutX[i]);
     OnDirtyNotify();
     return 1;
+    K_GUARD_END(u"KOrvanStateDlg::TransDNAKeyToSign")
 }
 
 void KOrvanStateDlg::SetShowSingleDNABuffBulb(int32_t on, uint16_t id) {
+    K_GUARD_BEGIN
     m_bBulbShown[0] = on ? 1 : 0;
     m_wPersonalBulbId = on ? id : 0;
     if (m_apBulbTip[0]) m_apBulbTip[0]->ShowWindow(on ? eShow_Show : eShow_Hide, 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStateDlg::SetShowSingleDNABuffBulb")
 }
 
 void KOrvanStateDlg::SetShowGuildDNABuffBulb(int32_t on, uint16_t id) {
+    K_GUARD_BEGIN
     m_bBulbShown[2] = on ? 1 : 0;
     m_wGuildBulbId = on ? id : 0;
     if (m_apBulbTip[2]) m_apBulbTip[2]->ShowWindow(on ? eShow_Show : eShow_Hide, 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStateDlg::SetShowGuildDNABuffBulb")
 }
 
-bool KOrvanStateDlg::IsPersonalStateHeld(uint16_t id) const { return HasSkillState(KPlayerBase::s_pMainPlayer, id); }
+bool KOrvanStateDlg::IsPersonalStateHeld(uint16_t id) const {
+    K_GUARD_BEGIN
+    return HasSkillState(KPlayerBase::s_pMainPlayer, id);
+    K_GUARD_END(u"KOrvanStateDlg::IsPersonalStateHeld")
+}
 
 void KOrvanStateDlg::SetShowTeamDNABuffBulb(int32_t on, uint16_t id) {
+    K_GUARD_BEGIN
     auto teamOn = [this, id] {
         m_bBulbShown[1] = 1;
         for (int32_t i = m_vecTeamDNAIds.Count() - 1; i >= 0; --i)
@@ -960,20 +1027,25 @@ void KOrvanStateDlg::SetShowTeamDNABuffBulb(int32_t on, uint16_t id) {
         }
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStateDlg::SetShowTeamDNABuffBulb")
 }
 
 void KOrvanStateDlg::RenderAnimation(const KPoint& at) {
+    K_GUARD_BEGIN
     if (!m_bAnimationPlaying || !m_pAnimation || !g_KRenderInterface) return;
     KBasicString frame;
     if (!m_pAnimation->GetCurrentTextrueName(frame) || frame.IsEmpty()) return;
     const KColor colour{GetAlphaLevel(0), 255, 255, 255};
     g_KRenderInterface->DrawTile(frame, 0.0f, 0.0f, float(at.x + 226), float(at.y + 41), 42.0f, 34.0f, 1.0f, 1.0f, 0,
                                  &colour, 0, 0, 1);
+    K_GUARD_END(u"KOrvanStateDlg::RenderAnimation")
 }
 
 void KOrvanStateDlg::PlayAnimation() {
+    K_GUARD_BEGIN
     if (m_pAnimation) m_pAnimation->PlayAnimation(1);
     m_bAnimationPlaying = 1;
+    K_GUARD_END(u"KOrvanStateDlg::PlayAnimation")
 }
 
 namespace {
@@ -985,19 +1057,38 @@ void SpawnUIEffect(KWindowBase* window, const char16_t* package, int32_t dx, int
 }
 }  // namespace
 
-void KOrvanStateDlg::PlayKeyEffect() { SpawnUIEffect(this, u"UIEM01.002", 247, 58); }
-void KOrvanStateDlg::SpawnDeityKeyEffect() { SpawnUIEffect(this, u"UIEM02.B004", 210, 69); }
-void KOrvanStateDlg::SpawnDNAViewEffect() { SpawnUIEffect(this, u"UIEM02.C006", 210, 69); }
-void KOrvanStateDlg::SpawnMobCollectEffect() { SpawnUIEffect(this, u"UIEM02.D005", 186, 69); }
+void KOrvanStateDlg::PlayKeyEffect() {
+    K_GUARD_BEGIN
+    SpawnUIEffect(this, u"UIEM01.002", 247, 58);
+    K_GUARD_END(u"KOrvanStateDlg::PlayKeyEffect")
+}
+void KOrvanStateDlg::SpawnDeityKeyEffect() {
+    K_GUARD_BEGIN
+    SpawnUIEffect(this, u"UIEM02.B004", 210, 69);
+    K_GUARD_END(u"KOrvanStateDlg::SpawnDeityKeyEffect")
+}
+void KOrvanStateDlg::SpawnDNAViewEffect() {
+    K_GUARD_BEGIN
+    SpawnUIEffect(this, u"UIEM02.C006", 210, 69);
+    K_GUARD_END(u"KOrvanStateDlg::SpawnDNAViewEffect")
+}
+void KOrvanStateDlg::SpawnMobCollectEffect() {
+    K_GUARD_BEGIN
+    SpawnUIEffect(this, u"UIEM02.D005", 186, 69);
+    K_GUARD_END(u"KOrvanStateDlg::SpawnMobCollectEffect")
+}
 
 // ---- beacons ----------------------------------------------------------------------------------
 
 void KOrvanStateDlg::SetNewMailTip(int32_t flag) {
+    K_GUARD_BEGIN
     m_bNewMailTip = flag;
     m_abBlinking[0] = flag;
+    K_GUARD_END(u"KOrvanStateDlg::SetNewMailTip")
 }
 
 void KOrvanStateDlg::TickBeacon(double dt) {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < kBeaconCount; ++i) {
         if (!m_abBlinking[i]) {
             if (!m_abBeaconNormalSet[i]) {
@@ -1014,11 +1105,17 @@ void KOrvanStateDlg::TickBeacon(double dt) {
             SetChildPic(m_apBeacon[i], s_abBlinkDir[i] ? m_astrBeaconPic[i] : m_astrBeaconBlinkPic[i]);
         }
     }
+    K_GUARD_END(u"KOrvanStateDlg::TickBeacon")
 }
 
-void KOrvanStateDlg::OnSysShortcutMailCallBack() { SetNewMailTip(0); }
+void KOrvanStateDlg::OnSysShortcutMailCallBack() {
+    K_GUARD_BEGIN
+    SetNewMailTip(0);
+    K_GUARD_END(u"KOrvanStateDlg::OnSysShortcutMailCallBack")
+}
 
 void KOrvanStateDlg::OnSysShortcutChatRoomCallBack() {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLECHATROOM)) return;
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player) return;
@@ -1034,9 +1131,11 @@ void KOrvanStateDlg::OnSysShortcutChatRoomCallBack() {
     if (KWindowManager::Exists())
         if (KDialogBase* room = KWindowManager::Instance()->GetDialog(kind)) room->ToggleShow();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStateDlg::OnSysShortcutChatRoomCallBack")
 }
 
 void KOrvanStateDlg::OnSysShortcutGuildCallBack() {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEGUIDE)) return;
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (KWindowManager::Exists())
@@ -1046,9 +1145,11 @@ void KOrvanStateDlg::OnSysShortcutGuildCallBack() {
         player->SetGameFunctionFlag(5, 0x14, 1);
         SendEight(3, 75, 10, 0, 0);
     }
+    K_GUARD_END(u"KOrvanStateDlg::OnSysShortcutGuildCallBack")
 }
 
 void KOrvanStateDlg::RefreshGuideBtnState() {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEGUIDE)) {
         SetButtonState(m_apBeacon[2], 2);
         return;
@@ -1060,13 +1161,17 @@ void KOrvanStateDlg::RefreshGuideBtnState() {
         if (level == 71 && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(17534);
         m_abBlinking[2] = 1;
     }
+    K_GUARD_END(u"KOrvanStateDlg::RefreshGuideBtnState")
 }
 
 void KOrvanStateDlg::OnButtonDeityKey() {
+    K_GUARD_BEGIN
     SDeityKeyStateHooks::ToggleStateWindow(0);
+    K_GUARD_END(u"KOrvanStateDlg::OnButtonDeityKey")
 }
 
 void KOrvanStateDlg::OnBtnMonsterCollection() {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEMOBCOLLECT)) return;
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player) return;
@@ -1086,11 +1191,25 @@ void KOrvanStateDlg::OnBtnMonsterCollection() {
     SMiniGameHooks::MonsterBookRequest(zone, node);
     SendEight(3, 33, 1, zone, 0);
     SendEight(3, 33, 3, zone, node);
+    K_GUARD_END(u"KOrvanStateDlg::OnBtnMonsterCollection")
 }
 
 // ---- menu -------------------------------------------------------------------------------------
 
+void KOrvanStateDlg::SetPickupType(int32_t /*type*/) {
+    K_GUARD_BEGIN
+    UpdateMenuData(1);
+    K_GUARD_END(u"KOrvanStateDlg::SetPickupType")
+}
+
+void KOrvanStateDlg::SetAllocateType(int32_t /*type*/) {
+    K_GUARD_BEGIN
+    UpdateMenuData(1);
+    K_GUARD_END(u"KOrvanStateDlg::SetAllocateType")
+}
+
 void KOrvanStateDlg::UpdateMenuData(int32_t force) {
+    K_GUARD_BEGIN
     CTeamManager* team = CTeamManager::Exists() ? CTeamManager::Instance() : nullptr;
     CRAIDManager* raid = CRAIDManager::Exists() ? CRAIDManager::Instance() : nullptr;
     const int32_t teamLeader = team && team->IsLeader() ? 1 : 0;
@@ -1103,9 +1222,11 @@ void KOrvanStateDlg::UpdateMenuData(int32_t force) {
     if (!player || !m_pMenuData || !KOrvansWindowManager::Exists()) return;
     SPopupMenuData request = SelfMenuRequest(player);
     KOrvansWindowManager::Instance()->CommonUpdatePopupMenu(request);
+    K_GUARD_END(u"KOrvanStateDlg::UpdateMenuData")
 }
 
 SPopupMenuData KOrvanStateDlg::SelfMenuRequest(KPlayerBase* player) {
+    K_GUARD_BEGIN
     SPopupMenuData request;
     request.m_nMenuClass = 0;
     request.m_nUIKind = 0;
@@ -1118,6 +1239,7 @@ SPopupMenuData KOrvanStateDlg::SelfMenuRequest(KPlayerBase* player) {
     request.m_dwTargetIdHigh = uint32_t(id >> 32);
     request.m_strTargetName = player->m_strName;
     return request;
+    K_GUARD_END(u"KOrvanStateDlg::SelfMenuRequest")
 }
 
 int KOrvanStateDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -1136,6 +1258,7 @@ int KOrvanStateDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 int KOrvanStateDlg::ChangePickupType(uint8_t type) {
+    K_GUARD_BEGIN
     if (CRAIDManager::Exists() && CRAIDManager::Instance()->IsInRaid()) {
         CRAIDManager::Instance()->SetPickupType(type);
         return 0;
@@ -1147,9 +1270,11 @@ int KOrvanStateDlg::ChangePickupType(uint8_t type) {
     CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"(%s:%d) %s\n", kStateDlgSource, 933,
                                         u"ChangePickupType error!!");
     return -1;
+    K_GUARD_END(u"KOrvanStateDlg::ChangePickupType")
 }
 
 int KOrvanStateDlg::ChangeAllocateType(uint8_t type) {
+    K_GUARD_BEGIN
     if (type == 4 && !CSysFunctionManager::IsSwitchOn(FO_ENABLEDICEALLOCATE)) return -1;
     if (CRAIDManager::Exists() && CRAIDManager::Instance()->IsInRaid()) {
         CRAIDManager::Instance()->SetDistributeType(type);
@@ -1162,22 +1287,28 @@ int KOrvanStateDlg::ChangeAllocateType(uint8_t type) {
     CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"(%s:%d) %s\n", kStateDlgSource, 947,
                                         u"ChangeAllocateType error!!");
     return -1;
+    K_GUARD_END(u"KOrvanStateDlg::ChangeAllocateType")
 }
 
 void KOrvanStateDlg::OnTransformRAIDCallBack(void* /*owner*/, int32_t answer, uint16_t /*tag*/, void* /*data*/,
                                              int32_t /*size*/) {
+    K_GUARD_BEGIN
     if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = 0;
     if (answer == 8) CRAIDManager::Instance()->TransformRAID();
+    K_GUARD_END(u"KOrvanStateDlg::OnTransformRAIDCallBack")
 }
 
 // ---- input ------------------------------------------------------------------------------------
 
 int KOrvanStateDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KDialogBase::OnLButtonDown(origin, cursor);
     return 1;
+    K_GUARD_END(u"KOrvanStateDlg::OnLButtonDown")
 }
 
 int KOrvanStateDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     // A click on the panel itself: the player selects himself, as a click
     // on his figure would.
     if (!KDialogBase::OnLButtonUp(origin, cursor))
@@ -1185,9 +1316,11 @@ int KOrvanStateDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
             if (KMainPlayerController* controller = KPlayerFace(player).GetMainController())
                 controller->ClientEvent_ClickPlayer(player, 0);
     return 1;
+    K_GUARD_END(u"KOrvanStateDlg::OnLButtonUp")
 }
 
 int KOrvanStateDlg::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (player && CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam()) {
         UpdateMenuData(0);
@@ -1199,12 +1332,15 @@ int KOrvanStateDlg::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
         }
     }
     return KDialogBase::OnRButtonUp(origin, cursor);
+    K_GUARD_END(u"KOrvanStateDlg::OnRButtonUp")
 }
 
 void KOrvanStateDlg::OnLeaveWindow() {
+    K_GUARD_BEGIN
     // The tip of a child the cursor left with the window goes with it.
     if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
     KDialogBase::OnLeaveWindow();
+    K_GUARD_END(u"KOrvanStateDlg::OnLeaveWindow")
 }
 
 namespace {
@@ -1364,6 +1500,7 @@ int KOrvanStateDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data
 // ---- count-down boxes -------------------------------------------------------------------------
 
 int32_t KOrvanStateDlg::GetCountDownBox() {
+    K_GUARD_BEGIN
     const int32_t n = m_vecCountDown.Count();
     for (int32_t i = 0; i < m_vecFreeCountDownId.Count(); ++i)
         if (m_vecFreeCountDownId[i] <= n) {
@@ -1376,12 +1513,15 @@ int32_t KOrvanStateDlg::GetCountDownBox() {
         for (int32_t i = 0; i < n && !used; ++i) used = m_vecCountDown[i]->m_nID == id;
         if (!used) return id;
     }
+    K_GUARD_END(u"KOrvanStateDlg::GetCountDownBox")
 }
 
 KCountDownBox* KOrvanStateDlg::GetCountDownBox(int32_t id) {
+    K_GUARD_BEGIN
     for (int32_t i = m_vecCountDown.Count() - 1; i >= 0; --i)
         if (m_vecCountDown[i]->m_nID == id) return m_vecCountDown[i];
     return nullptr;
+    K_GUARD_END(u"KOrvanStateDlg::GetCountDownBox")
 }
 
 int32_t KOrvanStateDlg::AddCountDown(float total, float remaining, const KBasicString* title) {
@@ -1402,15 +1542,19 @@ int32_t KOrvanStateDlg::AddCountDown(float total, float remaining, const KBasicS
 }
 
 void KOrvanStateDlg::RestackCountDown() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < m_vecCountDown.Count(); ++i)
         m_vecCountDown[i]->MoveToY(kCountDownTop + kCountDownStep * i, 0);
+    K_GUARD_END(u"KOrvanStateDlg::RestackCountDown")
 }
 
 void KOrvanStateDlg::RemoveCountDownAt(int32_t index) {
+    K_GUARD_BEGIN
     KCountDownBox* box = m_vecCountDown[index];
     m_vecFreeCountDownId.PushBack(box->m_nID);
     m_vecCountDown.EraseAt(index);
     DelClientWindow(box);
+    K_GUARD_END(u"KOrvanStateDlg::RemoveCountDownAt")
 }
 
 int KOrvanStateDlg::DelCountDown(int32_t id) {
@@ -1430,6 +1574,7 @@ int KOrvanStateDlg::DelCountDown(int32_t id) {
 }
 
 void KOrvanStateDlg::TickCountDown(double dt) {
+    K_GUARD_BEGIN
     bool removed = false;
     for (int32_t i = m_vecCountDown.Count() - 1; i >= 0; --i) {
         m_vecCountDown[i]->TickWindow(nullptr, dt);
@@ -1439,4 +1584,5 @@ void KOrvanStateDlg::TickCountDown(double dt) {
         }
     }
     if (removed) RestackCountDown();
+    K_GUARD_END(u"KOrvanStateDlg::TickCountDown")
 }

@@ -61,8 +61,10 @@ bool IsDeadPlayer(KPawnBase* pawn) {
 void KOrvanTargetBloodDlg::class_PropertiesSetup() {}
 
 void KOrvanTargetBloodDlg::Init() {
+    K_GUARD_BEGIN
     KDialogBase::Init();
     for (auto& icon : m_apIcon) icon = nullptr;
+    K_GUARD_END(u"KOrvanTargetBloodDlg::Init")
 }
 
 void KOrvanTargetBloodDlg::InitWindow() {
@@ -89,20 +91,25 @@ void KOrvanTargetBloodDlg::InitWindow() {
 // ---- rules ----------------------------------------------------------------------------------
 
 int32_t KOrvanTargetBloodDlg::BarWidth(float fraction) {
+    K_GUARD_BEGIN
     if (fraction <= 0.0f) return 0;
     if (fraction >= 1.0f) return kBarWidth;
     return int32_t(float(kBarWidth) * fraction);
+    K_GUARD_END(u"KOrvanTargetBloodDlg::BarWidth")
 }
 
 KBasicString KOrvanTargetBloodDlg::FormatNPCTimer(float seconds) {
+    K_GUARD_BEGIN
     const int32_t whole = seconds > 0.0f ? int32_t(seconds) : 0;
     KBasicString text;
     // The string is data: the checked formatter takes its arguments by type.
     text.sprintf(TargetUIString(kNPCTimerString).c_str(), whole / 60, whole % 60);
     return text;
+    K_GUARD_END(u"KOrvanTargetBloodDlg::FormatNPCTimer")
 }
 
 KColor KOrvanTargetBloodDlg::TargetNameColour(KPawnBase* target, KPawnBase* player) {
+    K_GUARD_BEGIN
     const uint32_t kind = target->GetActorKind();
     if ((KPawnBase::IsNPCKind(kind) && !HeadInfoRules::IsMonster(target)) || kind == kGhostKind)
         return KColor{255, 0, 255, 102};
@@ -123,15 +130,19 @@ KColor KOrvanTargetBloodDlg::TargetNameColour(KPawnBase* target, KPawnBase* play
     if (v >= -4) return KColor{255, 255, 175, 120};
     if (v >= -9) return KColor{255, 255, 255, 255};
     return KColor{255, 166, 166, 166};
+    K_GUARD_END(u"KOrvanTargetBloodDlg::TargetNameColour")
 }
 
 const SPetAttrInfo* KOrvanTargetBloodDlg::PetRecordOf(KPawnBase* pawn) {
+    K_GUARD_BEGIN
     if (!pawn || pawn->GetActorKind() != KPawnBase::kPetActorKind || !pawn->IsKindOf(KRUNTIME_CLASS(KPet)))
         return nullptr;
     return static_cast<KPet*>(pawn)->GetPetAttr();
+    K_GUARD_END(u"KOrvanTargetBloodDlg::PetRecordOf")
 }
 
 KBasicString KOrvanTargetBloodDlg::ShownName(KPawnBase* target) {
+    K_GUARD_BEGIN
     if (target->GetActorKind() == KPawnBase::kPetActorKind) {
         // A pet's own name from its record when it has one, never cut.
         const SPetAttrInfo* record = PetRecordOf(target);
@@ -145,9 +156,11 @@ KBasicString KOrvanTargetBloodDlg::ShownName(KPawnBase* target) {
     int32_t shortened = 0;
     KBasicString cut;
     return StringTooLongProcess1(cut, 145, 14, shortened, KBasicString(u"..."), name);
+    K_GUARD_END(u"KOrvanTargetBloodDlg::ShownName")
 }
 
 int32_t KOrvanTargetBloodDlg::ShownLevel(KPawnBase* target) {
+    K_GUARD_BEGIN
     const uint32_t kind = target->GetActorKind();
     if (kind == KPawnBase::kPlayerActorKind || kind == KPawnBase::kNPCActorKind) return HeadInfoRules::PawnLevel(target);
     if (kind == KPawnBase::kPetActorKind) {
@@ -159,16 +172,20 @@ int32_t KOrvanTargetBloodDlg::ShownLevel(KPawnBase* target) {
         return data ? int32_t(data->m_wLevel) : -1;
     }
     return -1;
+    K_GUARD_END(u"KOrvanTargetBloodDlg::ShownLevel")
 }
 
 int32_t KOrvanTargetBloodDlg::NewMobTypeOf(KPawnBase* target) {
+    K_GUARD_BEGIN
     if (!target || target->GetActorKind() != KPawnBase::kNPCActorKind || !CNPCManager::Exists()) return -1;
     SNPCData* row = nullptr;
     if (CNPCManager::Instance()->GetNPCData(static_cast<KNPCBase*>(target)->m_nNPCID, row) != 0 || !row) return -1;
     return int32_t(row->m_byNewMobType);
+    K_GUARD_END(u"KOrvanTargetBloodDlg::NewMobTypeOf")
 }
 
 void KOrvanTargetBloodDlg::DrawEliteFrames(int32_t newMobType, const KPoint& at) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer || (newMobType != 1 && newMobType != 2)) return;
     struct SFrame {
@@ -185,6 +202,7 @@ void KOrvanTargetBloodDlg::DrawEliteFrames(int32_t newMobType, const KPoint& at)
     for (int32_t i = 0; i < 2; ++i)
         renderer->DrawTile(KBasicString(frames[i].name), 0, 0, float(at.x + frames[i].dx), float(at.y + frames[i].dy),
                            w, h, 1, 1, 0, &white, 0, 0, 1);
+    K_GUARD_END(u"KOrvanTargetBloodDlg::DrawEliteFrames")
 }
 
 // ---- icons ----------------------------------------------------------------------------------
@@ -368,6 +386,7 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 KVector<KBasicString> KOrvanTargetBloodDlg::DebugLines(KPawnBase* target) {
+    K_GUARD_BEGIN
     KVector<KBasicString> out;
     KBasicString line;
     line.sprintf(u"HP %d %%", int32_t(m_fHPFraction * 100.0f));
@@ -387,11 +406,13 @@ KVector<KBasicString> KOrvanTargetBloodDlg::DebugLines(KPawnBase* target) {
         out.PushBack(line);
     }
     return out;
+    K_GUARD_END(u"KOrvanTargetBloodDlg::DebugLines")
 }
 
 // ---- input ----------------------------------------------------------------------------------
 
 int KOrvanTargetBloodDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (m_bGMInfoMode && player) player.C2SGMCmd(1009, KBasicString(), 3);
     if (m_bTargetTargetShown && player && cursor.x >= m_anTargetTargetRect[0] &&
@@ -399,9 +420,11 @@ int KOrvanTargetBloodDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor
         cursor.y <= m_anTargetTargetRect[1] + m_anTargetTargetRect[3])
         if (KMainPlayerController* controller = player.GetMainController()) controller->TargetTarget();
     return 1;
+    K_GUARD_END(u"KOrvanTargetBloodDlg::OnLButtonUp")
 }
 
 int KOrvanTargetBloodDlg::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KDialogBase::OnRButtonUp(origin, cursor);
     const KPlayerFace player = KPlayerFace::MainPlayer();
     KPawnBase* target = player ? player.GetTargetPawn() : nullptr;
@@ -425,9 +448,11 @@ int KOrvanTargetBloodDlg::OnRButtonUp(const KPoint& origin, const KPoint& cursor
     }
     if (target != player.AsPawn() || player.CheckPlayerIsLeader()) controller->ShowTeamSignMenu(target, at);
     return 1;
+    K_GUARD_END(u"KOrvanTargetBloodDlg::OnRButtonUp")
 }
 
 int KOrvanTargetBloodDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
@@ -435,9 +460,11 @@ int KOrvanTargetBloodDlg::OnShowWindow(int32_t shown) {
         CModifyManager::Instance()->RecvAllUpdateMessage(KPlayerFace::MainPlayer().AsPawn(), 7);
     }
     return result;
+    K_GUARD_END(u"KOrvanTargetBloodDlg::OnShowWindow")
 }
 
 void KOrvanTargetBloodDlg::OnIntoWindow() {
+    K_GUARD_BEGIN
     KDialogBase::OnIntoWindow();
     if (m_bGMInfoMode && CTipManager::Exists()) {
         const SClientPoint cursor = CInputManager::Exists() ? CInputManager::Instance()->m_ptCursor : SClientPoint{};
@@ -445,15 +472,19 @@ void KOrvanTargetBloodDlg::OnIntoWindow() {
             TargetDebugLine(u"Debug: KOrvanTargetBloodDlg ShowTip");
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTargetBloodDlg::OnIntoWindow")
 }
 
 void KOrvanTargetBloodDlg::OnLeaveWindow() {
+    K_GUARD_BEGIN
     KDialogBase::OnLeaveWindow();
     if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTargetBloodDlg::OnLeaveWindow")
 }
 
 int KOrvanTargetBloodDlg::MouseCursorInWindow(int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     if (KDialogBase::MouseCursorInWindow(px, py)) return 1;
     for (KAcceleratePicture* icon : m_apIcon)
         if (icon && !icon->IsHidden() && icon->MouseCursorInWindow(px, py)) return 1;
@@ -463,6 +494,7 @@ int KOrvanTargetBloodDlg::MouseCursorInWindow(int32_t px, int32_t py) {
     if (m_bShowTargetTarget && m_bTargetTargetShown && inside(m_anTargetTargetRect)) return 1;
     if (m_bTimerShown && inside(m_anTimerRect)) return 1;
     return 0;
+    K_GUARD_END(u"KOrvanTargetBloodDlg::MouseCursorInWindow")
 }
 
 int KOrvanTargetBloodDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,

@@ -233,11 +233,13 @@ int32_t CItemManager::IsPaymentUnbindableItem(int32_t itemClass, const CCompItem
 }
 
 int32_t CItemManager::IsPaymentUnbindExcludedID(uint32_t itemId) {
+    K_GUARD_BEGIN
     static constexpr uint32_t kRanges[][2] = {{80303, 80350},   {80357, 80380},   {80601, 80605},
                                               {100001, 125032}, {125065, 125135}, {125144, 126000}};
     for (const auto& range : kRanges)
         if (itemId >= range[0] && itemId <= range[1]) return 1;
     return 0;
+    K_GUARD_END(u"CItemManager::IsPaymentUnbindExcludedID")
 }
 
 int32_t CItemManager::IsCanUsePaymentUnbind(const KPlayerBase* player, const CCompItemData* item,
@@ -275,7 +277,9 @@ int32_t CItemManager::IsCanUsePaymentUnbind4ScrollLev(const KPlayerBase* player,
 }
 
 int32_t CItemManager::IsInstancePaymentUnbind(const SITEMATTR* scroll) {
+    K_GUARD_BEGIN
     return scroll && scroll->GetArgument(2) == -1 ? 1 : 0;
+    K_GUARD_END(u"CItemManager::IsInstancePaymentUnbind")
 }
 
 int32_t CItemManager::IsCanUseEquipIdentify(const CCompItemData* item) const {

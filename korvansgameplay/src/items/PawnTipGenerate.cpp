@@ -1,5 +1,6 @@
 // The tips of pawns in the world: two common lines (name, level) in the
 // pawn's colour, then a line by kind.
+#include "core/KException.h"
 #include "base/StringInfoManager.h"
 #include "character/CareerManager.h"
 #include "character/HeadInfoRules.h"
@@ -24,6 +25,7 @@ KBasicString PawnUIText(int32_t id) {
 }  // namespace
 
 uint32_t KOrvanTipReferenceData::GetPlayerTipColor(const SPlayerTipFacts& facts) {
+    K_GUARD_BEGIN
     if (!facts.bMainPlayer) return TipColors::kPlayerYellow;
     if (facts.bDead) return TipColors::kDeadGrey;
     if (!facts.bMainFightMode) {
@@ -33,13 +35,17 @@ uint32_t KOrvanTipReferenceData::GetPlayerTipColor(const SPlayerTipFacts& facts)
     }
     if (facts.bHostile) return GetLevelColor(int32_t(facts.byLevel) - int32_t(facts.byMainLevel));
     return facts.bTeam ? TipColors::kFriendBlue : TipColors::kPlayerYellow;
+    K_GUARD_END(u"KOrvanTipReferenceData::GetPlayerTipColor")
 }
 
 uint32_t KOrvanTipReferenceData::GetMonsterKindStringID(int32_t kind) {
+    K_GUARD_BEGIN
     return kind >= 1 && kind <= 8 ? uint32_t(15599 + kind) : 0u;
+    K_GUARD_END(u"KOrvanTipReferenceData::GetMonsterKindStringID")
 }
 
 void KOrvanTipReferenceData::GeneratePawnTipData(KPawnBase* pawn) {
+    K_GUARD_BEGIN
     InitTipArgument4Generate();
     if (!pawn) return;
     const uint32_t kind = pawn->GetActorKind();
@@ -56,18 +62,22 @@ void KOrvanTipReferenceData::GeneratePawnTipData(KPawnBase* pawn) {
     } else if (kind == KGhostNPC::kGhostActorKind && pawn->IsKindOf(KRUNTIME_CLASS(KGhostNPC))) {
         Tip_AddGhostNPCInfo(static_cast<KGhostNPC*>(pawn));
     }
+    K_GUARD_END(u"KOrvanTipReferenceData::GeneratePawnTipData")
 }
 
 void KOrvanTipReferenceData::Tip_AddGhostNPCInfo(KGhostNPC* pawn) {
+    K_GUARD_BEGIN
     if (!pawn) return;
     const KColor colour = TipColor(TipColors::kNpcGreen);
     // The ghost's level is the record's full 16 bits.
     const uint16_t level = pawn->m_pNPCData ? pawn->m_pNPCData->m_wLevel : 0;
     AddNewLineTipString(pawn->m_strNickName, colour, 0, 0);
     AddNewLineTipString(PawnUIText(6402) + u" " + TipNumber(level), colour, 0, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddGhostNPCInfo")
 }
 
 void KOrvanTipReferenceData::Tip_AddPlayerInfo(KPlayerBase* player) {
+    K_GUARD_BEGIN
     const KPlayerFace pawn(player);
     if (!pawn) return;
     const KPlayerFace main = KPlayerFace::MainPlayer();
@@ -93,9 +103,11 @@ void KOrvanTipReferenceData::Tip_AddPlayerInfo(KPlayerBase* player) {
     if (IsDebugOutputOn())
         AddNewLineTipString(KBasicString(u"UID = ") + TipNumber(int64_t(pawn.GetObjectId())), 10 * CharWidth(), 0,
                             TipColor(TipColors::kDebugGrey), 1, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddPlayerInfo")
 }
 
 void KOrvanTipReferenceData::Tip_AddNPCInfo(KNPCBase* pawn) {
+    K_GUARD_BEGIN
     if (!pawn) return;
     const KColor colour = TipColor(TipColors::kNpcGreen);
     const uint8_t level = uint8_t(HeadInfoRules::PawnLevel(pawn));
@@ -107,9 +119,11 @@ void KOrvanTipReferenceData::Tip_AddNPCInfo(KNPCBase* pawn) {
         AddNewLineTipString(KBasicString(u"UID = ") + TipNumber(int64_t(pawn->GetObjectID())), 10 * CharWidth(), 0,
                             grey, 1, 0);
     }
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddNPCInfo")
 }
 
 void KOrvanTipReferenceData::Tip_AddMonsterInfo(KNPCBase* pawn, int32_t petForm) {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!pawn || !main) return;
     const int32_t level = HeadInfoRules::PawnLevel(pawn);
@@ -134,4 +148,5 @@ void KOrvanTipReferenceData::Tip_AddMonsterInfo(KNPCBase* pawn, int32_t petForm)
         AddNewLineTipString(KBasicString(u"Lv = ") + TipNumber(level), width, 0, grey, 1, 0);
         AddNewLineTipString(KBasicString(u"UID = ") + TipNumber(int64_t(pawn->GetObjectID())), width, 0, grey, 1, 0);
     }
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddMonsterInfo")
 }

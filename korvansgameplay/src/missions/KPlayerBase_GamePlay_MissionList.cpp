@@ -384,6 +384,7 @@ int KPlayerBase::SendNPCTalk(const SNpcTalkRequest& request) {
 }
 
 int KPlayerBase::C2SSetMissionTip(uint8_t operation, const std::vector<uint16_t>& missionIds) {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMISSIONTIP)) return -1;  // the old tips stay on the client
     if (missionIds.empty() || missionIds.size() > 127) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KPlayerBase::C2SSetMissionTip: %d ids, 1-127 sent\n",
@@ -391,4 +392,5 @@ int KPlayerBase::C2SSetMissionTip(uint8_t operation, const std::vector<uint16_t>
         return -1;
     }
     return SendRecord(eDestServerType_Game, eMainFuncType_Mission, 22, SMissionTipRequest{operation, missionIds});
+    K_GUARD_END(u"KPlayerBase::C2SSetMissionTip")
 }

@@ -13,6 +13,7 @@
 #include "skills/PlayerSkillState.h"
 
 int CPlayerAttrManager::WalkEvent2State(KPlayerBase* player, int32_t event) {
+    K_GUARD_BEGIN
     const int32_t state = player->m_nPlayerStateId;
     for (int32_t c = 0; c < kStateCategories; ++c) {
         bool applies;
@@ -33,6 +34,7 @@ int CPlayerAttrManager::WalkEvent2State(KPlayerBase* player, int32_t event) {
         }
     }
     return 1;
+    K_GUARD_END(u"CPlayerAttrManager::WalkEvent2State")
 }
 
 int CPlayerAttrManager::GetEvent2State(KPlayerBase* player, int32_t event) {

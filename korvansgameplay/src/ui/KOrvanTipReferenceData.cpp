@@ -28,14 +28,18 @@ void CoreAppendFormat(KBasicString& out, const char16_t* format, double value) {
 }  // namespace
 
 KBasicString KOrvanTipReferenceData::TipText(uint32_t stringId) {
+    K_GUARD_BEGIN
     const KBasicString* text = CoreTipText(stringId);
     return text ? *text : KBasicString();
+    K_GUARD_END(u"KOrvanTipReferenceData::TipText")
 }
 
 KBasicString KOrvanTipReferenceData::TipNumber(int64_t value) {
+    K_GUARD_BEGIN
     KStringStream text;
     text << static_cast<long long>(value);
     return text;
+    K_GUARD_END(u"KOrvanTipReferenceData::TipNumber")
 }
 
 KBasicString& KOrvanTipReferenceData::Scratch() {
@@ -80,34 +84,43 @@ int32_t KOrvanTipReferenceData::AddNewLineTipString(uint32_t stringId, int32_t w
 }
 
 void KOrvanTipReferenceData::InitTipArgument4Generate() {
+    K_GUARD_BEGIN
     CTipManager::Instance()->m_bFollowCursor = 0;
+    K_GUARD_END(u"KOrvanTipReferenceData::InitTipArgument4Generate")
 }
 
 // ---- number formats ----------------------------------------------------------------------------------------------
 
 void KOrvanTipReferenceData::AppendSignNumber(KBasicString& out, int32_t value, int32_t bracketed) {
+    K_GUARD_BEGIN
     KStringStream text;
     if (bracketed) text << u"(";
     if (value > 0) text << u"+";
     text << value;
     if (bracketed) text << u")";
     out += text;
+    K_GUARD_END(u"KOrvanTipReferenceData::AppendSignNumber")
 }
 
 void KOrvanTipReferenceData::AppendSignNumber_HideZero(KBasicString& out, int32_t value, int32_t bracketed) {
+    K_GUARD_BEGIN
     if (value != 0) AppendSignNumber(out, value, bracketed);
+    K_GUARD_END(u"KOrvanTipReferenceData::AppendSignNumber_HideZero")
 }
 
 void KOrvanTipReferenceData::AppendPercentNumber_HideZero(KBasicString& out, float value, int32_t bracketed) {
+    K_GUARD_BEGIN
     if (value == 0.0f) return;
     if (bracketed) out += u"(";
     if (value > 0.0f) out += u"+";
     CoreAppendFormat(out, u"%f", double(value));
     out += u"%";
     if (bracketed) out += u")";
+    K_GUARD_END(u"KOrvanTipReferenceData::AppendPercentNumber_HideZero")
 }
 
 void KOrvanTipReferenceData::AppendThousandthsNumber_HideZero(KBasicString& out, float value, int32_t bracketed) {
+    K_GUARD_BEGIN
     if (value == 0.0f) return;
     if (bracketed) out += u"(";
     if (value > 0.0f) {
@@ -117,9 +130,11 @@ void KOrvanTipReferenceData::AppendThousandthsNumber_HideZero(KBasicString& out,
         CoreAppendFormat(out, u"-%1.1f%%", double(-value / 10.0f));
     }
     if (bracketed) out += u")";
+    K_GUARD_END(u"KOrvanTipReferenceData::AppendThousandthsNumber_HideZero")
 }
 
 void KOrvanTipReferenceData::AppendThousandthsNumber_AvoidZero(KBasicString& out, float value, int32_t bracketed) {
+    K_GUARD_BEGIN
     if (value == 0.0f) return;
     const int32_t whole = CeilToInt(value);
     if (bracketed) out += u"(";
@@ -130,39 +145,56 @@ void KOrvanTipReferenceData::AppendThousandthsNumber_AvoidZero(KBasicString& out
         CoreAppendFormat(out, u"-%1.1f%%", double(float(-int64_t(whole)) / 10.0f));
     }
     if (bracketed) out += u")";
+    K_GUARD_END(u"KOrvanTipReferenceData::AppendThousandthsNumber_AvoidZero")
 }
 
 // ---- measures and colours ------------------------------------------------------------------------------------------
 
 int32_t KOrvanTipReferenceData::TextWidth(const KBasicString& text, int32_t size) {
+    K_GUARD_BEGIN
     if (!g_KRenderInterface) return 0;
     return int32_t(g_KRenderInterface->CalcTextWidth(text.c_str(), size, 0));
+    K_GUARD_END(u"KOrvanTipReferenceData::TextWidth")
 }
 
-int32_t KOrvanTipReferenceData::CharWidth() { return TextWidth(KBasicString(u"一"), 14); }
+int32_t KOrvanTipReferenceData::CharWidth() {
+    K_GUARD_BEGIN
+    return TextWidth(KBasicString(u"一"), 14);
+    K_GUARD_END(u"KOrvanTipReferenceData::CharWidth")
+}
 
 uint32_t KOrvanTipReferenceData::GetLevelColor(int32_t difference) {
+    K_GUARD_BEGIN
     if (difference >= 5) return TipColors::kLevelRed;
     if (difference >= 1) return TipColors::kLevelOrangeRed;
     if (difference == 0) return TipColors::kLevelOrange;
     if (difference >= -4) return TipColors::kLevelLightOrange;
     if (difference >= -9) return TipColors::kWhite;
     return TipColors::kLevelGrey;
+    K_GUARD_END(u"KOrvanTipReferenceData::GetLevelColor")
 }
 
 int32_t KOrvanTipReferenceData::IsItemInfoMode() {
+    K_GUARD_BEGIN
     const SEngineSettings* settings = EngineSettings();
     return settings && settings->m_nDebugMode == 7 ? 1 : 0;
+    K_GUARD_END(u"KOrvanTipReferenceData::IsItemInfoMode")
 }
 
 void KOrvanTipReferenceData::AddDebugLine(const KBasicString& text) {
+    K_GUARD_BEGIN
     AddNewLineTipString(text, 0, 0, TipColor(TipColors::kDebugGrey), 0, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::AddDebugLine")
 }
 
 void KOrvanTipReferenceData::DebugChat(const char16_t* text) {
+    K_GUARD_BEGIN
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+    K_GUARD_END(u"KOrvanTipReferenceData::DebugChat")
 }
 
 void KOrvanTipReferenceData::AddBlankLine() {
+    K_GUARD_BEGIN
     AddNewLineTipString(KBasicString(), 0, 0, TipColor(TipColors::kWhite), 0, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::AddBlankLine")
 }

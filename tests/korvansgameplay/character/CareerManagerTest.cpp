@@ -2,8 +2,11 @@
 // the careers open to a race.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "core/KException.h"
+#include "KThrowingLog.h"
 #include "CharacterTableFixture.h"
 #include "character/CareerManager.h"
 
@@ -32,6 +35,35 @@ protected:
               "# careers\n" + CareerRow(1, 0) + CareerRow(2, 1) + CareerRow(3, 1) + CareerRow(4, 2) + CareerRow(5, 3) + CareerRow(8, 0));
     }
 };
+
+// A fault met by a lookup of a career outside the table (here in its log
+// line) leaves the lookup in the exception history on its way out.
+TEST_F(CareerManagerTest, AThrowingLookupIsRecordedInTheExceptionHistory) {
+    WriteTree();
+    ASSERT_EQ(Careers()->Init(), 0);
+    SCareerBaseConst base;
+    struct SCase {
+        const char16_t* operation;
+        const char16_t* line;
+        std::function<void()> setUp;
+        std::function<void()> call;
+    };
+    const SCase cases[] = {
+        {u"CCareerManager::GetStrFactor", u"outside the table", [] {}, [&] { Careers()->GetStrFactor(40); }},
+        {u"CCareerManager::GetSprFactor", u"outside the table", [] {}, [&] { Careers()->GetSprFactor(40); }},
+        {u"CCareerManager::GetBaseConst", u"outside the table", [] {}, [&] { Careers()->GetBaseConst(base, 40); }},
+        {u"CCareerManager::FactorRecord", u"outside the table", [] {}, [&] { Careers()->GetIntFactor(40); }},
+    };
+    for (const SCase& c : cases) {
+        c.setUp();
+        KThrowingLog fault(c.line);
+        ResetExceptionHistory();
+        EXPECT_THROW(c.call(), const char16_t*);
+        EXPECT_NE(GetExceptionHistory().find(c.operation), std::u16string::npos)
+            << std::string(c.operation, c.operation + std::char_traits<char16_t>::length(c.operation));
+    }
+    ResetExceptionHistory();
+}
 
 TEST_F(CareerManagerTest, PlaceholdersTreeAndInheritance) {
     WriteTree();

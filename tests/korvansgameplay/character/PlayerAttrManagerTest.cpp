@@ -2,8 +2,11 @@
 // by region, the event/state permission table and the player builds.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <filesystem>
 
+#include "core/KException.h"
+#include "KThrowingLog.h"
 #include "CharacterTableFixture.h"
 #include "character/BoundingBoxManager.h"
 #include "character/PlayerAttrManager.h"
@@ -236,6 +239,36 @@ TEST_F(PlayerAttrManagerTest, BadTablesFailTheLoadWithTheirLine) {
 // The region forms of the state files: the base-table region's file first,
 // the plain one after it, and the plain riding copy of the regions above 2;
 // the Turkish region's account-format warning.
+// A fault met while a state file or a riding entry is read (here in its log
+// line) leaves the reading operation in the exception history on its way out.
+TEST_F(PlayerAttrManagerTest, AThrowingLoadStepIsRecordedInTheExceptionHistory) {
+    struct SCase {
+        const char16_t* operation;
+        const char16_t* line;
+        std::function<void()> setUp;
+        std::function<void()> call;
+    };
+    const SCase cases[] = {
+        {u"CPlayerAttrManager::LoadStateFile", u"not above",
+         [&] {
+             WriteTables();
+             Write("RiriData/Common1/StateEvent/HumanState.KDat", StateRow(3) + StateRow(2));
+         },
+         [&] { Attr()->Init(); }},
+        {u"CPlayerAttrManager::ParseRideEntry", u"BoxID[", [&] { WriteTables(AttrRow(0, "10")); },
+         [&] { Attr()->Init(); }},
+    };
+    for (const SCase& c : cases) {
+        c.setUp();
+        KThrowingLog fault(c.line);
+        ResetExceptionHistory();
+        EXPECT_THROW(c.call(), const char16_t*);
+        EXPECT_NE(GetExceptionHistory().find(c.operation), std::u16string::npos)
+            << std::string(c.operation, c.operation + std::char_traits<char16_t>::length(c.operation));
+    }
+    ResetExceptionHistory();
+}
+
 TEST_F(PlayerAttrManagerTest, RegionFormsOfTheStateFilesAndTheirLines) {
     WriteTables();
     Switches().Set(FO_BASETABLEREGION, 4);

@@ -5,6 +5,10 @@
 // ends), the stat formats, and layouts short of children.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "core/KException.h"
+#include "KThrowingLog.h"
 #include "CharStateTestSupport.h"
 #include "HudTestSupport.h"
 #include "BackPictureTestSupport.h"
@@ -633,6 +637,43 @@ TEST(BattleEntries, SortByTheFirstWordKeepingTiesInArrivalOrder) {
     std::vector<uint8_t> order;
     for (const auto& e : entries) order.push_back(e[2]);
     EXPECT_EQ(order, (std::vector<uint8_t>{1, 4, 3, 0, 2, 5}));
+}
+
+// A fault in a refused slot's log line or in a window the tip range asks
+// leaves the role page's operation in the exception history on its way out.
+TEST_F(CharStateDlgTest, AThrowingRolePageOperationIsRecordedInTheExceptionHistory) {
+    ASSERT_NE(Open(), nullptr);
+    KPropertyPageBase* base = m_pDlg->GetPage(0);
+    ASSERT_TRUE(base && base->IsKindOf(KRUNTIME_CLASS(KRolePage)));
+    auto* page = static_cast<KRolePage*>(base);
+    struct SThrowingWindow : KWindowBase {
+        using KWindowBase::MouseCursorInWindow;
+        int MouseCursorInWindow(int32_t, int32_t, int32_t, int32_t) override { throw u"hit test failed"; }
+    };
+    SThrowingWindow own;
+    KWindowBase* const owns[] = {&own};
+    KWindowBase* const turns[2] = {nullptr, nullptr};
+    const KRolePage::STipRange range{{}, {}, owns, turns, nullptr};
+    uint8_t slot = 0;
+    struct SCase {
+        const char16_t* operation;
+        std::function<void()> call;
+    };
+    const SCase cases[] = {
+        {u"KRolePage::OnUsingEquip4Show",
+         [&] {
+             KThrowingLog fault(u"shown slot");
+             page->OnUsingEquip4Show(99);
+         }},
+        {u"KRolePage::ShowTipInRange", [&] { KRolePage::ShowTipInRange(page, KPoint{}, KPoint{}, range, slot); }},
+    };
+    for (const SCase& c : cases) {
+        ResetExceptionHistory();
+        EXPECT_THROW(c.call(), const char16_t*);
+        EXPECT_NE(GetExceptionHistory().find(c.operation), std::u16string::npos)
+            << std::string(c.operation, c.operation + std::char_traits<char16_t>::length(c.operation));
+    }
+    ResetExceptionHistory();
 }
 
 TEST_F(CharStateDlgTest, TheStateAndRolePagesDrawTheirOwnPictureAtTheirRectangle) {

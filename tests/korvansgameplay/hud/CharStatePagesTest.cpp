@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "core/KException.h"
 #include "CharStateTestSupport.h"
 #include "HudTestSupport.h"
 #include "BackPictureTestSupport.h"
@@ -358,6 +359,23 @@ protected:
         Player().m_pUnfixDBData->vecLifeSkill.PushBack(SLifeSkillEntry{type, level, 0, exp});
     }
 };
+
+// A fault in a child the page shows leaves the life-skill page's operation
+// in the exception history on its way out.
+TEST_F(LifeSkillPageTest, AThrowingPageOperationIsRecordedInTheExceptionHistory) {
+    KLivingSkillPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    struct SThrowingChild : KWindowBase {
+        int OnShowWindow(int32_t) override { throw u"show failed"; }
+    };
+    SThrowingChild child;
+    page->m_vecChild.PushBack(&child);
+    ResetExceptionHistory();
+    EXPECT_THROW(page->OnShowWindow(1), const char16_t*);
+    EXPECT_NE(GetExceptionHistory().find(u"KLivingSkillPage::OnShowWindow"), std::u16string::npos);
+    page->m_vecChild.Resize(page->m_vecChild.Count() - 1);
+    ResetExceptionHistory();
+}
 
 TEST_F(LifeSkillPageTest, EachFamilyShowsItsLearnedRowsInBitOrder) {
     Flags({0, 1, 2, 8, 17, 18});

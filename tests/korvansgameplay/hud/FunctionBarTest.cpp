@@ -16,6 +16,7 @@
 #include "NumberedStringTable.h"
 #include "RecordingUrlOpener.h"
 #include "KLogCapture.h"
+#include "KThrowingLog.h"
 #include "WindowTestSupport.h"
 #include "base/FunctionBarHooks.h"
 #include "base/GamePlaySettings.h"
@@ -506,6 +507,51 @@ TEST_F(FunctionBarTest, AThrowingButtonOrKeyTextIsRecordedInTheExceptionHistory)
          [&] { bar->UpdateSysShortcutBtn_HidePlayer(&battleground); }},
         {u"KOrvanFunctionDlg::GetShortCutKey", [&] { bar->GetShortCutKey(KBasicString(u"TOGGLE_SKILL"), key); }},
         {u"KOrvanFunctionDlg::OnOpenRandomMissionDlg", [&] { bar->OnOpenRandomMissionDlg(); }},
+    };
+    for (const SCase& c : cases) {
+        ResetExceptionHistory();
+        EXPECT_THROW(c.call(), const char16_t*);
+        EXPECT_NE(GetExceptionHistory().find(c.operation), std::u16string::npos)
+            << std::string(c.operation, c.operation + std::char_traits<char16_t>::length(c.operation));
+    }
+    ResetExceptionHistory();
+}
+
+// A fault in what a tracked tip or its strip asks of the quest data leaves
+// the tip's operation in the exception history on its way out.
+TEST_F(FunctionBarTest, AThrowingTipOperationIsRecordedInTheExceptionHistory) {
+    Switches().Set(FO_ENABLEMISSIONAUTOFINDPATH, 1);
+    Switches().Set(FO_ENABLEMISSIONTIPSHOWCOMPLETENPC, 1);
+    Accept({1});
+    KOrvanFunctionDlg* bar = BuildBar();
+    bar->m_pMissionTipPanel->m_nHeight = 400;
+    bar->SetMissionTipData(1, KBasicString(u"Q"), 0, 0);
+    ASSERT_EQ(bar->GetMissionTipCount(), 1);
+    KMissionTip* tip = bar->MissionTips()[0];
+    KMissionTipControlPanel* strip = tip->m_pControlPanel;
+    ASSERT_NE(strip, nullptr);
+    ValueScope<int32_t (*)(int32_t)> npc(SMissionTipHooks::s_pfnCompleteMissionNpc,
+                                         [](int32_t) -> int32_t { throw u"npc failed"; });
+    ValueScope<int32_t (*)(int32_t)> type(SMissionTipHooks::s_pfnMissionAttrType,
+                                          [](int32_t) -> int32_t { throw u"type failed"; });
+    ValueScope<void (*)(int32_t)> open(SMissionTipHooks::s_pfnQuestLogOpenMission,
+                                       [](int32_t) { throw u"open failed"; });
+    struct SCase {
+        const char16_t* operation;
+        std::function<void()> call;
+    };
+    float seconds = 0.0f;
+    KBasicString quest;
+    const SCase cases[] = {
+        {u"KMissionTip::AddCompleteMissionNpc", [&] { tip->AddCompleteMissionNpc(); }},
+        {u"KMissionTip::QueryRemainTime", [&] { tip->QueryRemainTime(seconds, quest); }},
+        {u"KMissionTipControlPanel::OnHelp", [&] { strip->OnHelp(); }},
+        {u"KPlayerBase::C2SSetMissionTip",
+         [&] {
+             Switches().Set(FO_ENABLENEWMISSIONTIP, 1);
+             KThrowingLog fault(u"1-127 sent");
+             KPlayerBase::C2SSetMissionTip(3, {});
+         }},
     };
     for (const SCase& c : cases) {
         ResetExceptionHistory();

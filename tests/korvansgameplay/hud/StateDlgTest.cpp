@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameMessageTestSupport.h"
+#include "KThrowingLog.h"
 #include "ValueScope.h"
 #include "deity/PlayerDeityState.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
@@ -33,6 +34,9 @@
 #include "particles/KEmitterActor.h"
 #include "WindowTestSupport.h"
 #include "core/FrameTimer.h"
+#include "core/KException.h"
+#include "base/OrvansDialogKinds_Deity.h"
+#include "base/MiniGameHooks.h"
 #include "base/DebugBoundingBoxMode.h"
 #include "base/SysFunctionManager.h"
 #include "base/StateWindowHooks.h"
@@ -840,6 +844,48 @@ TEST_F(StateDlgTest, ButtonsSendTheirRequests) {
     Sent().Clear();
     m_pDlg->OnSysShortcutGuildCallBack();
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 75, 10, {0, 0, 0, 0}}}));
+}
+
+// A fault in what a button, a count-down box or a refused change meets leaves
+// the window's operation in the exception history on its way out.
+TEST_F(StateDlgTest, AThrowingOperationIsRecordedInTheExceptionHistory) {
+    struct SThrowingChild : KWindowBase {
+        void TickWindow(KViewport*, double) override { throw u"tick failed"; }
+    };
+    Switches().Set(FO_ENABLEMOBCOLLECT, 1);
+    m_pPlayer->MiniGameState().m_byMonsterBookActive = 1;
+    ValueScope<void (*)(int32_t)> toggle(SDeityKeyStateHooks::s_pfnToggleStateWindow,
+                                         [](int32_t) { throw u"toggle failed"; });
+    ValueScope<void (*)(uint8_t&, uint8_t&)> book(SMiniGameHooks::s_pfnMonsterBookRequest,
+                                                  [](uint8_t&, uint8_t&) { throw u"book failed"; });
+    CFrameTimer::Instance()->m_dTotalTime = 100.0;
+    const KBasicString title(u"Event");
+    KCountDownBox* box = m_pDlg->GetCountDownBox(m_pDlg->AddCountDown(10, 10, &title));
+    ASSERT_NE(box, nullptr);
+    SThrowingChild child;
+    box->m_vecChild.PushBack(&child);
+    struct SCase {
+        const char16_t* operation;
+        std::function<void()> call;
+    };
+    const SCase cases[] = {
+        {u"KOrvanStateDlg::OnButtonDeityKey", [&] { m_pDlg->OnButtonDeityKey(); }},
+        {u"KOrvanStateDlg::OnBtnMonsterCollection", [&] { m_pDlg->OnBtnMonsterCollection(); }},
+        {u"KOrvanStateDlg::TickCountDown", [&] { m_pDlg->TickCountDown(0.5); }},
+        {u"KOrvanStateDlg::ChangePickupType",
+         [&] {
+             KThrowingLog fault(u"ChangePickupType");
+             m_pDlg->ChangePickupType(1);
+         }},
+    };
+    for (const SCase& c : cases) {
+        ResetExceptionHistory();
+        EXPECT_THROW(c.call(), const char16_t*);
+        EXPECT_NE(GetExceptionHistory().find(c.operation), std::u16string::npos)
+            << std::string(c.operation, c.operation + std::char_traits<char16_t>::length(c.operation));
+    }
+    box->m_vecChild.Resize(box->m_vecChild.Count() - 1);
+    ResetExceptionHistory();
 }
 
 TEST_F(StateDlgTest, PickUpOutsideTeamAndRaidIsLoggedAndIgnored) {

@@ -2,11 +2,13 @@
 // who gets a menu, tips, and the item areas' three small operations.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "core/KException.h"
 #include "ChatWindowLines.h"
 #include "RecordingSoundInterface.h"
 #include "TipDumpTestSupport.h"
@@ -66,6 +68,35 @@ protected:
 };
 
 uint32_t Rgb(const KColor& c) { return c.ToARGB() & 0xFFFFFFu; }
+
+// A fault in a child the window shows or leaves leaves the window's
+// operation in the exception history on its way out.
+TEST_F(TargetBloodDlgTest, AThrowingOperationIsRecordedInTheExceptionHistory) {
+    KOrvanTargetBloodDlg* dlg = MakeDialog();
+    struct SThrowingChild : KWindowBase {
+        int OnShowWindow(int32_t) override { throw u"show failed"; }
+        void OnLeaveWindow() override { throw u"leave failed"; }
+    };
+    SThrowingChild child;
+    child.m_bHovered = 1;
+    dlg->m_vecChild.PushBack(&child);
+    struct SCase {
+        const char16_t* operation;
+        std::function<void()> call;
+    };
+    const SCase cases[] = {
+        {u"KOrvanTargetBloodDlg::OnShowWindow", [&] { dlg->OnShowWindow(1); }},
+        {u"KOrvanTargetBloodDlg::OnLeaveWindow", [&] { dlg->OnLeaveWindow(); }},
+    };
+    for (const SCase& c : cases) {
+        ResetExceptionHistory();
+        EXPECT_THROW(c.call(), const char16_t*);
+        EXPECT_NE(GetExceptionHistory().find(c.operation), std::u16string::npos)
+            << std::string(c.operation, c.operation + std::char_traits<char16_t>::length(c.operation));
+    }
+    ResetExceptionHistory();
+    dlg->m_vecChild.Resize(dlg->m_vecChild.Count() - 1);
+}
 
 TEST_F(TargetBloodDlgTest, NameColoursByRelationAndLevelGap) {
     struct SCase {

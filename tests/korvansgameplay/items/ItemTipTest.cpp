@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "EngineTestRenderer.h"
+#include "core/KException.h"
 #include "GameFolderTestSupport.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
@@ -770,6 +772,30 @@ TEST_F(ItemTipTest, ItemInfoModeListsTheBaseValuesAndAdditiveEntries) {
 
 // A monster's lines take the colour of its level against the main player's;
 // a kind outside 1-8 adds no third line.
+// A fault in the renderer's measure leaves the builder's operation in the
+// exception history on its way out.
+TEST_F(ItemTipTest, AThrowingMeasureIsRecordedInTheExceptionHistory) {
+    struct SThrowingWidth : EngineTestRenderer {
+        float CalcTextWidth(const char16_t*, int32_t, uint32_t) override { throw u"width failed"; }
+    };
+    SThrowingWidth renderer;
+    struct SCase {
+        const char16_t* operation;
+        std::function<void()> call;
+    };
+    const SCase cases[] = {
+        {u"KOrvanTipReferenceData::TextWidth", [] { KOrvanTipReferenceData::TextWidth(KBasicString(u"Wolf"), 14); }},
+        {u"KOrvanTipReferenceData::CharWidth", [] { KOrvanTipReferenceData::CharWidth(); }},
+    };
+    for (const SCase& c : cases) {
+        ResetExceptionHistory();
+        EXPECT_THROW(c.call(), const char16_t*);
+        EXPECT_NE(GetExceptionHistory().find(c.operation), std::u16string::npos)
+            << std::string(c.operation, c.operation + std::char_traits<char16_t>::length(c.operation));
+    }
+    ResetExceptionHistory();
+}
+
 TEST_F(ItemTipTest, MonsterTipsShowTheirKindOnlyWhenItIsKnown) {
     KPlayerBase player;
     player.SetPlayerLev(20);
