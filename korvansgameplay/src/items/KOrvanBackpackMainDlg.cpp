@@ -100,22 +100,28 @@ using namespace BackpackMainDlgDetail;
 // ---- helpers ----
 
 int32_t KOrvanBackpackMainDlg::MenuKind() {
+    K_GUARD_BEGIN
     if (DialogShown(kShopKind)) return 2;
     if (DialogShown(kStorageKind)) return 1;
     return 0;
+    K_GUARD_END(u"KOrvanBackpackMainDlg::MenuKind")
 }
 
 int32_t KOrvanBackpackMainDlg::IconUnderCursor(const KPoint& cursor, KAcceleratePicture* const* icons) const {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < kSlotsPerPage; ++i)
         if (icons[i] && !icons[i]->IsHidden() && icons[i]->MouseCursorInWindow(cursor.x, cursor.y)) return i;
     return -1;
+    K_GUARD_END(u"KOrvanBackpackMainDlg::IconUnderCursor")
 }
 
 void KOrvanBackpackMainDlg::FullPageRefresh(int32_t page) {
+    K_GUARD_BEGIN
     RefreshSwitchPage(page);
     RefreshDockPage();
     UpdateBackPackBtn();
     UpdateRenderString();
+    K_GUARD_END(u"KOrvanBackpackMainDlg::FullPageRefresh")
 }
 
 // ---- life ----
@@ -125,9 +131,11 @@ KOrvanBackpackMainDlg::KOrvanBackpackMainDlg() = default;
 void KOrvanBackpackMainDlg::class_PropertiesSetup() {}
 
 void KOrvanBackpackMainDlg::Init() {
+    K_GUARD_BEGIN
     KDialogBase::Init();
     std::fill(std::begin(m_pSwitchBtn), std::end(m_pSwitchBtn), nullptr);
     std::fill(std::begin(m_pItemIcon), std::end(m_pItemIcon), nullptr);
+    K_GUARD_END(u"KOrvanBackpackMainDlg::Init")
 }
 
 void KOrvanBackpackMainDlg::Destroy() {
@@ -222,6 +230,7 @@ void KOrvanBackpackMainDlg::RefreshSwitchPage(int32_t page) {
 }
 
 bool KOrvanBackpackMainDlg::LayOutTabs(int32_t page, int32_t maxPage, int32_t pressedDrop) {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < kTabCount; ++i) {
         KButtonBase* tab = m_pSwitchBtn[i];
         if (!tab) {
@@ -250,9 +259,11 @@ bool KOrvanBackpackMainDlg::LayOutTabs(int32_t page, int32_t maxPage, int32_t pr
     m_pSwitchBtn[page]->SetButtonDefaultState(kBtnPressed);
     m_nSwitchPage = page;
     return true;
+    K_GUARD_END(u"KOrvanBackpackMainDlg::LayOutTabs")
 }
 
 void KOrvanBackpackMainDlg::SetTabLook(KButtonBase* tab, int32_t number, bool mall) {
+    K_GUARD_BEGIN
     KBasicString caption;
     if (!mall) caption.sprintf(number < 10 ? u"    %d" : u"   %d", number);
     tab->GetStaticText(0);  // made when the layout gave none
@@ -268,37 +279,46 @@ void KOrvanBackpackMainDlg::SetTabLook(KButtonBase* tab, int32_t number, bool ma
             tab->m_pSpellTile->CutPicHeight(s, float(kTabPicHeight));
         }
     }
+    K_GUARD_END(u"KOrvanBackpackMainDlg::SetTabLook")
 }
 
 // ---- docking ----
 
 KDialogBase* KOrvanBackpackMainDlg::GetItemSubDlg(int32_t page) {
+    K_GUARD_BEGIN
     if (page < 0 || page >= kPageWindowCount) {
         BackpackPages::BadInput(u"KOrvanBackpackMainDlg::GetItemSubDlg() nPageID");
         return nullptr;
     }
     KWindowManager* windows = Windows();
     return windows ? windows->GetDialog(uint16_t(kFirstPageKind + page)) : nullptr;
+    K_GUARD_END(u"KOrvanBackpackMainDlg::GetItemSubDlg")
 }
 
 IBackpackPageWindow* KOrvanBackpackMainDlg::GetItemSubPage(int32_t page) {
+    K_GUARD_BEGIN
     return dynamic_cast<IBackpackPageWindow*>(GetItemSubDlg(page));
+    K_GUARD_END(u"KOrvanBackpackMainDlg::GetItemSubPage")
 }
 
 int32_t KOrvanBackpackMainDlg::IsInsidePage(int32_t page) const {
+    K_GUARD_BEGIN
     if (page < 0 || page >= kTabCount) {
         BackpackPages::BadInput(u"KOrvanBackpackMainDlg::IsInsidePage() nPageID");
         return 0;
     }
     return m_bInsidePage[page];
+    K_GUARD_END(u"KOrvanBackpackMainDlg::IsInsidePage")
 }
 
 void KOrvanBackpackMainDlg::SetInsidePage(int32_t page, int32_t inside) {
+    K_GUARD_BEGIN
     if (page < 0 || page >= kTabCount) {
         BackpackPages::BadInput(u"KOrvanBackpackMainDlg::SetInsidePage() nPageID");
         return;
     }
     m_bInsidePage[page] = inside;
+    K_GUARD_END(u"KOrvanBackpackMainDlg::SetInsidePage")
 }
 
 void KOrvanBackpackMainDlg::RefreshDockPage() {
@@ -312,6 +332,7 @@ void KOrvanBackpackMainDlg::RefreshDockPage() {
 }
 
 void KOrvanBackpackMainDlg::DockPageWindows(CItemAreaMain* area) {
+    K_GUARD_BEGIN
     for (int32_t p = 0; p < kTabCount; ++p) {
         KDialogBase* window = GetItemSubDlg(p);
         if (!window) {
@@ -328,14 +349,18 @@ void KOrvanBackpackMainDlg::DockPageWindows(CItemAreaMain* area) {
         window->ShowWindow(!m_bInsidePage[p] && p < maxPage ? kShowFocus : kHide, 0);
     }
     MarkDirty();
+    K_GUARD_END(u"KOrvanBackpackMainDlg::DockPageWindows")
 }
 
 void KOrvanBackpackMainDlg::HidePageWindows() {
+    K_GUARD_BEGIN
     for (int32_t p = 0; p < kTabCount; ++p)
         if (KDialogBase* window = GetItemSubDlg(p)) window->ShowWindow(kHide, 0);
+    K_GUARD_END(u"KOrvanBackpackMainDlg::HidePageWindows")
 }
 
 void KOrvanBackpackMainDlg::HideItemPage(int32_t page) {
+    K_GUARD_BEGIN
     const uint8_t p = uint8_t(page);
     if (p >= kTabCount) {
         BackpackPages::BadInput(u"KOrvanBackpackMainDlg::HideItemPage() byPage");
@@ -344,38 +369,47 @@ void KOrvanBackpackMainDlg::HideItemPage(int32_t page) {
     SetInsidePage(p, 1);
     FullPageRefresh(m_nSwitchPage);
     MarkDirty();
+    K_GUARD_END(u"KOrvanBackpackMainDlg::HideItemPage")
 }
 
 void KOrvanBackpackMainDlg::HideItemPage_MoveOverlap() {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     for (int32_t p = 0; p < kTabCount; ++p) {
         KDialogBase* window = GetItemSubDlg(p);
         if (!window || window->IsHidden()) continue;
         if (BackpackPages::PageOverlapsHost(this, window)) HideItemPage(p);
     }
+    K_GUARD_END(u"KOrvanBackpackMainDlg::HideItemPage_MoveOverlap")
 }
 
 int32_t KOrvanBackpackMainDlg::AutoGenerateSwitchPage() {
+    K_GUARD_BEGIN
     for (int32_t p = 0; p < kTabCount; ++p)
         if (m_bInsidePage[p]) return p;
     BackpackPages::DebugText(u"KOrvanBackpackMainDlg::AutoGenerateSwitchPage() NotFound");
     return -1;
+    K_GUARD_END(u"KOrvanBackpackMainDlg::AutoGenerateSwitchPage")
 }
 
 int32_t KOrvanBackpackMainDlg::GetInsideBoardCount() {
+    K_GUARD_BEGIN
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) return GetInsideBoardCount_CN();
     CItemAreaMain* area = BackpackPages::MainBackpack();
     const int32_t maxPage = area ? area->GetMaxPage() : 0;
     int32_t count = 0;
     for (int32_t p = 0; p < kTabCount && p < maxPage; ++p) count += m_bInsidePage[p] ? 1 : 0;
     return count;
+    K_GUARD_END(u"KOrvanBackpackMainDlg::GetInsideBoardCount")
 }
 
 void KOrvanBackpackMainDlg::ReceiveAllAlonePage() {
+    K_GUARD_BEGIN
     for (int32_t p = 0; p < kTabCount; ++p)
         if (!m_bInsidePage[p]) HideItemPage(p);
     FullPageRefresh(0);
     MarkDirty();
+    K_GUARD_END(u"KOrvanBackpackMainDlg::ReceiveAllAlonePage")
 }
 
 int KOrvanBackpackMainDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
@@ -391,9 +425,11 @@ int KOrvanBackpackMainDlg::OnLButtonUp(const KPoint& origin, const KPoint& curso
 }
 
 int KOrvanBackpackMainDlg::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnRButtonUp(origin, cursor);
     if (KOrvansWindowManager* game = GameWindows()) game->CancelMouseSelectItemMode(0);
     return result;
+    K_GUARD_END(u"KOrvanBackpackMainDlg::OnRButtonUp")
 }
 
 // ---- icons, selection, sort ----
@@ -412,11 +448,13 @@ void KOrvanBackpackMainDlg::UpdateBackPackBtn() {
 }
 
 void KOrvanBackpackMainDlg::ClearPageIcons() {
+    K_GUARD_BEGIN
     for (KAcceleratePicture* icon : m_pItemIcon)
         if (icon) {
             icon->ClearData();
             icon->ShowWindow(kHide, 0);
         }
+    K_GUARD_END(u"KOrvanBackpackMainDlg::ClearPageIcons")
 }
 
 void KOrvanBackpackMainDlg::UpdateBackPackBtn_InsidePage() {
@@ -461,31 +499,38 @@ void KOrvanBackpackMainDlg::UpdateBackPackBtn_InsidePage() {
 }
 
 void KOrvanBackpackMainDlg::ApplySortRefresh(int32_t state) {
+    K_GUARD_BEGIN
     if (m_bSortWait) {
         m_bSortWait = 0;
         return;
     }
     m_bCanSort = 1;
     if (m_pSortBtn) m_pSortBtn->SetButtonDefaultState(state);
+    K_GUARD_END(u"KOrvanBackpackMainDlg::ApplySortRefresh")
 }
 
 void KOrvanBackpackMainDlg::RefreshSortBtn_InsidePage() {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     int32_t state = kBtnNormal;
     if (!player || BackpackPages::NonStateBlocked() || !m_bNoAttachDialog) state = kBtnDisabled;
     else if (player.GetPlayerStateId() == EPS_Gather) state = kBtnDisabled;
     ApplySortRefresh(state);
     MarkDirty();
+    K_GUARD_END(u"KOrvanBackpackMainDlg::RefreshSortBtn_InsidePage")
 }
 
 void KOrvanBackpackMainDlg::RefreshSortBtn() {
+    K_GUARD_BEGIN
     RefreshSortBtn_InsidePage();
     for (int32_t p = 0; p < kTabCount; ++p)
         if (IBackpackPageWindow* page = GetItemSubPage(p)) page->RefreshSortBtn();
     MarkDirty();
+    K_GUARD_END(u"KOrvanBackpackMainDlg::RefreshSortBtn")
 }
 
 void KOrvanBackpackMainDlg::SetSelectRealIndex() {
+    K_GUARD_BEGIN
     RefreshSelectIcon_InsidePage();
     for (int32_t p = 0; p < kTabCount; ++p) {
         KDialogBase* window = GetItemSubDlg(p);
@@ -493,9 +538,11 @@ void KOrvanBackpackMainDlg::SetSelectRealIndex() {
             if (auto* page = dynamic_cast<IBackpackPageWindow*>(window)) page->RefreshSelectIcon();
     }
     MarkDirty();
+    K_GUARD_END(u"KOrvanBackpackMainDlg::SetSelectRealIndex")
 }
 
 void KOrvanBackpackMainDlg::RefreshSelectIcon_InsidePage() {
+    K_GUARD_BEGIN
     CItemAreaMain* area = BackpackPages::MainBackpack();
     const int32_t total = area ? area->GetTotalSize() : 0;
     if (m_nSelectRealIndex < -1 || m_nSelectRealIndex >= total) {
@@ -505,9 +552,11 @@ void KOrvanBackpackMainDlg::RefreshSelectIcon_InsidePage() {
     if (m_pDropBtn) m_pDropBtn->SetButtonDefaultState(kBtnDisabled);
     if (BackpackPages::NonStateBlocked() || !MarkSelectedIcons()) return;
     MarkDirty();
+    K_GUARD_END(u"KOrvanBackpackMainDlg::RefreshSelectIcon_InsidePage")
 }
 
 bool KOrvanBackpackMainDlg::MarkSelectedIcons() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < kSlotsPerPage; ++i) {
         KAcceleratePicture* icon = m_pItemIcon[i];
         if (!icon) {
@@ -520,9 +569,11 @@ bool KOrvanBackpackMainDlg::MarkSelectedIcons() {
         if (selected && m_pDropBtn) m_pDropBtn->SetButtonDefaultState(kBtnNormal);
     }
     return true;
+    K_GUARD_END(u"KOrvanBackpackMainDlg::MarkSelectedIcons")
 }
 
 void KOrvanBackpackMainDlg::SetSortBtnState(int32_t state) {
+    K_GUARD_BEGIN
     for (int32_t p = 0; p < kTabCount; ++p) {
         IBackpackPageWindow* page = GetItemSubPage(p);
         if (!page) {
@@ -532,9 +583,11 @@ void KOrvanBackpackMainDlg::SetSortBtnState(int32_t state) {
         if (KButtonBase* sort = page->GetPageSortBtn()) sort->SetButtonDefaultState(state);
     }
     if (m_pSortBtn) m_pSortBtn->SetButtonDefaultState(state);
+    K_GUARD_END(u"KOrvanBackpackMainDlg::SetSortBtnState")
 }
 
 void KOrvanBackpackMainDlg::SetDropBtnState(int32_t state) {
+    K_GUARD_BEGIN
     for (int32_t p = 0; p < kTabCount; ++p) {
         IBackpackPageWindow* page = GetItemSubPage(p);
         if (!page) {
@@ -543,11 +596,14 @@ void KOrvanBackpackMainDlg::SetDropBtnState(int32_t state) {
         }
         if (KButtonBase* drop = page->GetPageDropBtn()) drop->SetButtonDefaultState(state);
     }
+    K_GUARD_END(u"KOrvanBackpackMainDlg::SetDropBtnState")
 }
 
 void KOrvanBackpackMainDlg::SetAttachDialog(int32_t attach) {
+    K_GUARD_BEGIN
     m_bNoAttachDialog = attach ? 0 : 1;
     SetSortBtnState(attach ? kBtnDisabled : kBtnNormal);
+    K_GUARD_END(u"KOrvanBackpackMainDlg::SetAttachDialog")
 }
 
 void KOrvanBackpackMainDlg::OnSortItem() {
@@ -609,6 +665,7 @@ void KOrvanBackpackMainDlg::UpdateRenderString() {
 }
 
 void KOrvanBackpackMainDlg::BuildRenderStrings(KPlayerBase* owner) {
+    K_GUARD_BEGIN
     const KPlayerFace player(owner);
     CItemAreaMain* area = player ? player.GetItemAreaMain() : nullptr;
     if (!area) return;
@@ -621,9 +678,11 @@ void KOrvanBackpackMainDlg::BuildRenderStrings(KPlayerBase* owner) {
             if (auto* page = dynamic_cast<IBackpackPageWindow*>(window)) page->UpdateRenderString();
     }
     MarkDirty();
+    K_GUARD_END(u"KOrvanBackpackMainDlg::BuildRenderStrings")
 }
 
 void KOrvanBackpackMainDlg::RenderVisibleChildren(const KPoint& origin, int32_t mode, bool all) {
+    K_GUARD_BEGIN
     if (all) {
         RenderChilds(origin, mode);
         return;
@@ -635,9 +694,11 @@ void KOrvanBackpackMainDlg::RenderVisibleChildren(const KPoint& origin, int32_t 
     for (KButtonBase* tab : m_pSwitchBtn) draw(tab);
     draw(m_pSortBtn);
     draw(m_pDropBtn);
+    K_GUARD_END(u"KOrvanBackpackMainDlg::RenderVisibleChildren")
 }
 
 void KOrvanBackpackMainDlg::RenderForbidBoard_Normal(const KPoint& at) {
+    K_GUARD_BEGIN
     if (!g_KRenderInterface) return;
     KColor white{255, 255, 255, 255};
     if (m_pForbidBoard)
@@ -654,9 +715,11 @@ void KOrvanBackpackMainDlg::RenderForbidBoard_Normal(const KPoint& at) {
         g_KRenderInterface->DrawText(at.x + 70, at.y + 150, text.c_str(), &red, int32_t(eTextEffect_Outline), 0, 26);
     }
     g_KRenderInterface->SetTextColorOutline(&black);
+    K_GUARD_END(u"KOrvanBackpackMainDlg::RenderForbidBoard_Normal")
 }
 
 void KOrvanBackpackMainDlg::RenderCachedFace(const KPoint& abs, uint8_t alpha) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     const KColor windowColor{alpha, 255, 255, 255};
     if (!m_bCacheValid) {
@@ -681,12 +744,15 @@ void KOrvanBackpackMainDlg::RenderCachedFace(const KPoint& abs, uint8_t alpha) {
         renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
                            float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
     }
+    K_GUARD_END(u"KOrvanBackpackMainDlg::RenderCachedFace")
 }
 
 void KOrvanBackpackMainDlg::DropDragTargetOutside() {
+    K_GUARD_BEGIN
     if (m_nDragTargetPage != m_nSwitchPage) return;
     const KPoint cursor = Cursor();
     if (!MouseCursorInWindow(cursor.x, cursor.y)) SetDragTargetPage(0, 0);
+    K_GUARD_END(u"KOrvanBackpackMainDlg::DropDragTargetOutside")
 }
 
 void KOrvanBackpackMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -735,12 +801,15 @@ void KOrvanBackpackMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanBackpackMainDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     out.PushBack(m_strGold);
     out.PushBack(m_strSilver);
     out.PushBack(m_strItemCount);
+    K_GUARD_END(u"KOrvanBackpackMainDlg::GetDrawnTexts")
 }
 
 void KOrvanBackpackMainDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO) && m_bSeparateIBGuide) {
         // A frame time that is not a finite, non-negative number adds
@@ -752,12 +821,15 @@ void KOrvanBackpackMainDlg::TickWindow(KViewport* viewport, double elapsed) {
         }
     }
     KWindowBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KOrvanBackpackMainDlg::TickWindow")
 }
 
 void KOrvanBackpackMainDlg::EnableSeparateIBGuideTime() {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) return;
     m_bSeparateIBGuide = 1;
     m_dIBGuideTime = 0.0;
+    K_GUARD_END(u"KOrvanBackpackMainDlg::EnableSeparateIBGuideTime")
 }
 
 // ---- show and hide ----
@@ -792,24 +864,29 @@ int KOrvanBackpackMainDlg::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanBackpackMainDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (m_pCloseBtn && m_pCloseBtn->m_nButtonState == kBtnDisabled) return;
     if (m_pCloseBtn) m_pCloseBtn->OnLeaveWindow();
     if (KWindowManager* windows = Windows()) windows->ShowDialog(kHide, kKind, 0);
     else ShowWindow(kHide, 0);
+    K_GUARD_END(u"KOrvanBackpackMainDlg::OnCancel")
 }
 
 void KOrvanBackpackMainDlg::OnOpenHelpDlg() {
+    K_GUARD_BEGIN
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
     KWindowManager* windows = Windows();
     auto* help = windows ? windows->FindDialog<KOrvanHelpVirClass>(english ? kHelpExtendKind : kHelpKind) : nullptr;
     if (!help) return;
     help->ShowWindow(kShowFocus, 0);
     help->ShowExposition(kHelpTopic);
+    K_GUARD_END(u"KOrvanBackpackMainDlg::OnOpenHelpDlg")
 }
 
 // ---- commands ----
 
 void KOrvanBackpackMainDlg::UpdateMenuData(int32_t slot) {
+    K_GUARD_BEGIN
     KOrvansWindowManager* game = GameWindows();
     if (!game || !m_pMenuItemData) return;
     SPopupMenuData request;
@@ -819,13 +896,16 @@ void KOrvanBackpackMainDlg::UpdateMenuData(int32_t slot) {
     request.m_pOwner = this;
     request.m_nItemSlot = uint8_t(slot);
     game->CommonUpdatePopupMenu(request);
+    K_GUARD_END(u"KOrvanBackpackMainDlg::UpdateMenuData")
 }
 
 int32_t KOrvanBackpackMainDlg::InsertHyperLink(int32_t realIndex) {
+    K_GUARD_BEGIN
     CItemAreaMain* area = BackpackPages::MainBackpack();
     CCompItemData* item = nullptr;
     if (!area || area->GetItemByIdx(realIndex, item) != CItemAreaMain::kFound) item = nullptr;
     return ItemChatLink::InsertIntoFocusedInput(item);
+    K_GUARD_END(u"KOrvanBackpackMainDlg::InsertHyperLink")
 }
 
 int KOrvanBackpackMainDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -995,15 +1075,18 @@ int KOrvanBackpackMainDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData
 }
 
 uint32_t KOrvanBackpackMainDlg::TabTipText(const KWindowBase* hovered) const {
+    K_GUARD_BEGIN
     uint32_t text = 0;
     for (KButtonBase* tab : m_pSwitchBtn)
         if (tab && hovered == tab) text = tab->m_nButtonState == kBtnDisabled ? kTabDisabledTip : kTabTip;
     return text;
+    K_GUARD_END(u"KOrvanBackpackMainDlg::TabTipText")
 }
 
 // ---- grid positions ----
 
 bool KOrvanBackpackMainDlg::GetGridPosByIndex(int32_t realIndex, KPoint& out) {
+    K_GUARD_BEGIN
     CItemAreaMain* area = BackpackPages::MainBackpack();
     const int32_t total = area ? area->GetTotalSize() : 0;
     if (realIndex < 0 || realIndex >= total) {
@@ -1029,4 +1112,5 @@ bool KOrvanBackpackMainDlg::GetGridPosByIndex(int32_t realIndex, KPoint& out) {
     const KPoint me = GetWindowPos();
     out = KPoint{at.x - me.x, at.y - me.y};
     return true;
+    K_GUARD_END(u"KOrvanBackpackMainDlg::GetGridPosByIndex")
 }

@@ -605,7 +605,9 @@ void KOrvanBackpackMainDlg::OnCutItem4Real(int32_t g) {
 }
 
 void KOrvanBackpackMainDlg::OnCutCalculatorCallBack(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     if (auto* window = static_cast<KOrvanBackpackMainDlg*>(owner)) window->UpdateCutItemCount(data, size);
+    K_GUARD_END(u"KOrvanBackpackMainDlg::OnCutCalculatorCallBack")
 }
 
 void KOrvanBackpackMainDlg::UpdateCutItemCount(const void* data, int32_t size) {

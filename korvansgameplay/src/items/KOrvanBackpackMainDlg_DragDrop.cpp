@@ -275,13 +275,16 @@ void KOrvanBackpackMainDlg::OnDropped(SDragData* data, const KPoint& point, int3
 // ---- drop-target highlight ----
 
 void KOrvanBackpackMainDlg::SetDragTargetPage(int32_t flag, int32_t page) {
+    K_GUARD_BEGIN
     // Any page is kept: the main window draws only pages 0-7, a page window
     // its own page, whatever its number.
     m_nDragTargetPage = flag ? page : -1;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanBackpackMainDlg::SetDragTargetPage")
 }
 
 void KOrvanBackpackMainDlg::UpdateDragTargetPage(const SDragData* data) {
+    K_GUARD_BEGIN
     if (!data) return;
     const int32_t g = DecideDragItemTargetGrid(DragCursor(), data->m_dwItemId, m_nSwitchPage, m_pItemIcon, 1);
     if (g == kNoTarget) return;  // no slot under the cursor: the highlight stays
@@ -289,9 +292,11 @@ void KOrvanBackpackMainDlg::UpdateDragTargetPage(const SDragData* data) {
     const int32_t page = area ? area->TransGlobalIndex2Page(g) : -1;
     if (page < 0) SetDragTargetPage(0, 0);
     else SetDragTargetPage(1, page);
+    K_GUARD_END(u"KOrvanBackpackMainDlg::UpdateDragTargetPage")
 }
 
 void KOrvanBackpackMainDlg::RenderDragTargetPage(const KPoint& origin) {
+    K_GUARD_BEGIN
     if (m_nDragTargetPage < 0 || m_nDragTargetPage >= kTabCount || !g_KRenderInterface) return;
     KButtonBase* tab = m_pSwitchBtn[m_nDragTargetPage];
     if (!tab || tab->IsHidden()) return;
@@ -299,11 +304,13 @@ void KOrvanBackpackMainDlg::RenderDragTargetPage(const KPoint& origin) {
     g_KRenderInterface->DrawTile(KBasicString(u"UIEM01.025"), 0.0f, 0.0f, float(origin.x + tab->m_nX),
                                  float(origin.y + tab->m_nY), float(kHighlightWidth), float(kHighlightHeight), 1.0f,
                                  1.0f, 0, &white, 0, 0, 0);
+    K_GUARD_END(u"KOrvanBackpackMainDlg::RenderDragTargetPage")
 }
 
 // ---- drag counts ----
 
 int32_t KOrvanBackpackMainDlg::FindIndex4DragCount(uint32_t itemId, int32_t index) const {
+    K_GUARD_BEGIN
     if (itemId == 0) {
         if (IsDebugOutputOn()) {
             KBasicString text;
@@ -316,6 +323,7 @@ int32_t KOrvanBackpackMainDlg::FindIndex4DragCount(uint32_t itemId, int32_t inde
     for (size_t i = 0; i < m_vecDragCount.size(); ++i)
         if (m_vecDragCount[i].unItemID == itemId && m_vecDragCount[i].byIndex == key) return int32_t(i);
     return -1;
+    K_GUARD_END(u"KOrvanBackpackMainDlg::FindIndex4DragCount")
 }
 
 void KOrvanBackpackMainDlg::SetDragCount(uint32_t itemId, int32_t index, int32_t delta) {
@@ -345,11 +353,15 @@ void KOrvanBackpackMainDlg::SetDragCount(uint32_t itemId, int32_t index, int32_t
 }
 
 int32_t KOrvanBackpackMainDlg::GetDragCount(uint32_t itemId, int32_t index) const {
+    K_GUARD_BEGIN
     const int32_t at = FindIndex4DragCount(itemId, index);
     return at < 0 ? 0 : m_vecDragCount[size_t(at)].byLentCount;
+    K_GUARD_END(u"KOrvanBackpackMainDlg::GetDragCount")
 }
 
 void KOrvanBackpackMainDlg::ClearDragCount() {
+    K_GUARD_BEGIN
     m_vecDragCount.clear();
     UpdateBackPackBtn();
+    K_GUARD_END(u"KOrvanBackpackMainDlg::ClearDragCount")
 }

@@ -154,9 +154,11 @@ void KOrvanBackpackMainDlg::RefreshDockPage_CN() {
 }
 
 int32_t KOrvanBackpackMainDlg::GetInsideBoardCount_CN() {
+    K_GUARD_BEGIN
     int32_t count = 0;
     for (int32_t page = 0; page < kTabCount; ++page) count += m_bInsidePage[page] ? 1 : 0;
     return count;
+    K_GUARD_END(u"KOrvanBackpackMainDlg::GetInsideBoardCount_CN")
 }
 
 void KOrvanBackpackMainDlg::ClickPackPageBtn_CN(int32_t page) {
@@ -217,9 +219,11 @@ void KOrvanBackpackMainDlg::RenderForbidBoard_CN(const KPoint& position, int32_t
 }
 
 int32_t KOrvanBackpackMainDlg::IBShopFuncType(int32_t currentPage, int32_t maxPage, int32_t ibPages) {
+    K_GUARD_BEGIN
     int32_t k = currentPage;
     if (k >= maxPage) k -= ibPages;
     return (k >= 2 && k < 6 - ibPages) ? k + 13 : 21;
+    K_GUARD_END(u"KOrvanBackpackMainDlg::IBShopFuncType")
 }
 
 void KOrvanBackpackMainDlg::OnLinkIBShop() {
@@ -231,10 +235,12 @@ void KOrvanBackpackMainDlg::OnLinkIBShop() {
 }
 
 int KOrvanBackpackMainDlg::BackpackGuideLock() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return -1;
     auto* backpack = KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(kKind);
     if (!backpack) return -1;
     if (backpack->m_bSeparateIBGuide) return 1;
     backpack->EnableSeparateIBGuideTime();
     return 0;
+    K_GUARD_END(u"KOrvanBackpackMainDlg::BackpackGuideLock")
 }

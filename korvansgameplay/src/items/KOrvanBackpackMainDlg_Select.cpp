@@ -104,6 +104,7 @@ int32_t SelectAsk(const KBasicString& text, uint16_t code) {
 
 KBasicString KOrvanBackpackMainDlg::ManualRepairText(const KBasicString& name, int32_t current, int32_t shownMax,
                                                      int32_t target) {
+    K_GUARD_BEGIN
     KBasicString box = SelectText(19027);
     box += KBasicString(u"\n");
     box += SelectText(19021);
@@ -119,6 +120,7 @@ KBasicString KOrvanBackpackMainDlg::ManualRepairText(const KBasicString& name, i
     box += KBasicString(u"\n\n");
     box += SelectText(19026);
     return box;
+    K_GUARD_END(u"KOrvanBackpackMainDlg::ManualRepairText")
 }
 
 int32_t KOrvanBackpackMainDlg::OnSelectManualRepairItem(int32_t index) {

@@ -77,6 +77,7 @@ KAcceleratePicture* BackpackSubIcon(KWindowBase* child) {
 // ---- tables ------------------------------------------------------------------------------------
 
 KOrvanBackpackSubDlgBase::EDropAction KOrvanBackpackSubDlgBase::DropActionOf(uint16_t dragType) {
+    K_GUARD_BEGIN
     switch (dragType) {
     case kDragPackItem: return eDrop_MovePackItem;
     case kDragStorageItem: return eDrop_StorageToPack;
@@ -87,24 +88,37 @@ KOrvanBackpackSubDlgBase::EDropAction KOrvanBackpackSubDlgBase::DropActionOf(uin
         return eDrop_Ignored;
     default: return eDrop_Unknown;
     }
+    K_GUARD_END(u"KOrvanBackpackSubDlgBase::DropActionOf")
 }
 
-KBasicString KOrvanBackpackSubDlgBase::PageCaption(int32_t page) { return BackpackPages::NumberCaption(page, 4); }
+KBasicString KOrvanBackpackSubDlgBase::PageCaption(int32_t page) {
+    K_GUARD_BEGIN
+    return BackpackPages::NumberCaption(page, 4);
+    K_GUARD_END(u"KOrvanBackpackSubDlgBase::PageCaption")
+}
 
 // ---- construction and layout --------------------------------------------------------------------
 
-KOrvanBackpackSubDlgBase::KOrvanBackpackSubDlgBase() { m_bCanSort = 1; }
+KOrvanBackpackSubDlgBase::KOrvanBackpackSubDlgBase() {
+    K_GUARD_BEGIN
+    m_bCanSort = 1;
+    K_GUARD_END(u"KOrvanBackpackSubDlgBase::KOrvanBackpackSubDlgBase")
+}
 
 void KOrvanBackpackSubDlgBase::class_PropertiesSetup() {}
 
 KOrvanBackpackMainDlg* KOrvanBackpackSubDlgBase::MainDlg() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind);
+    K_GUARD_END(u"KOrvanBackpackSubDlgBase::MainDlg")
 }
 
 void KOrvanBackpackSubDlgBase::Init() {
+    K_GUARD_BEGIN
     KDialogBase::Init();
     ClearIconPointers();
+    K_GUARD_END(u"KOrvanBackpackSubDlgBase::Init")
 }
 
 int KOrvanBackpackSubDlgBase::XMLSetProperties(TiXmlElement* element) {
@@ -167,6 +181,7 @@ void KOrvanBackpackSubDlgBase::InitWindow() {
 // ---- refresh ------------------------------------------------------------------------------------
 
 void KOrvanBackpackSubDlgBase::ComputeSortButton(KPlayerFace player, KOrvanBackpackMainDlg* main) {
+    K_GUARD_BEGIN
     m_bCanSort = 1;
     if (!m_pSortButton) return;
     int32_t state = eButtonState_Disabled;
@@ -176,6 +191,7 @@ void KOrvanBackpackSubDlgBase::ComputeSortButton(KPlayerFace player, KOrvanBackp
         if (main && !main->IsAttachDialog() && !gathering) state = eButtonState_Normal;
     }
     m_pSortButton->ForceButtonState(state);
+    K_GUARD_END(u"KOrvanBackpackSubDlgBase::ComputeSortButton")
 }
 
 void KOrvanBackpackSubDlgBase::UpdateBackPackBtn() {
@@ -278,12 +294,14 @@ void KOrvanBackpackSubDlgBase::RefreshSelectIcon() {
 }
 
 int32_t KOrvanBackpackSubDlgBase::IsIBPage(KPlayerFace player) const {
+    K_GUARD_BEGIN
     if (!player) return 0;
     const int32_t maxPage = BackpackPages::MaxPage(player);
     const int32_t p = m_wSubID;
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBBACKPACKUPGRADE))
         return p >= maxPage - player.GetIBBackpackPageNum() && player.IsEnalbeIBBackpack() ? 1 : 0;
     return p + 1 == maxPage && player.GetGameFunctionFlag(5, 18) ? 1 : 0;
+    K_GUARD_END(u"KOrvanBackpackSubDlgBase::IsIBPage")
 }
 
 void KOrvanBackpackSubDlgBase::UpdateRenderString() {
@@ -312,6 +330,7 @@ void KOrvanBackpackSubDlgBase::UpdateRenderString() {
 }
 
 int32_t KOrvanBackpackSubDlgBase::IsGuideIBPage(KPlayerFace player) const {
+    K_GUARD_BEGIN
     if (!player) return 0;
     const int32_t maxPage = BackpackPages::MaxPage(player);
     const int32_t p = m_wSubID;
@@ -323,6 +342,7 @@ int32_t KOrvanBackpackSubDlgBase::IsGuideIBPage(KPlayerFace player) const {
         return enabled || disabled ? 1 : 0;
     }
     return p + 1 == maxPage && player.GetGameFunctionFlag(5, 18) ? 1 : 0;
+    K_GUARD_END(u"KOrvanBackpackSubDlgBase::IsGuideIBPage")
 }
 
 void KOrvanBackpackSubDlgBase::UpdateRenderString_CN() {
@@ -372,6 +392,7 @@ void KOrvanBackpackSubDlgBase::UpdateRenderString_CN() {
 // ---- drawing ------------------------------------------------------------------------------------
 
 void KOrvanBackpackSubDlgBase::RenderNormalBoard(const KPoint& abs, int32_t flag) {
+    K_GUARD_BEGIN
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) {
         RenderForbidBoard_IBGuide(abs, flag);
         return;
@@ -386,14 +407,17 @@ void KOrvanBackpackSubDlgBase::RenderNormalBoard(const KPoint& abs, int32_t flag
     renderer->DrawText(abs.x + 57, abs.y + 118, BackpackPages::StringText(14298).c_str(), &BackpackPages::kRed,
                        int32_t(eTextEffect_Outline), 1, 26);
     renderer->SetTextColorOutline(&BackpackPages::kBlack);
+    K_GUARD_END(u"KOrvanBackpackSubDlgBase::RenderNormalBoard")
 }
 
 void KOrvanBackpackSubDlgBase::DrawBoardPicture(const KPoint& position) {
+    K_GUARD_BEGIN
     // From the drawing origin, full scale, white: the board child's own place
     // in the window comes on top of it (DrawCacheBackPic adds it).
     if (!m_pForbidBoard) return;
     KColor white = BackpackPages::kWhite;
     m_pForbidBoard->DrawCacheBackPic(0, float(position.x), float(position.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+    K_GUARD_END(u"KOrvanBackpackSubDlgBase::DrawBoardPicture")
 }
 
 void KOrvanBackpackSubDlgBase::RenderForbidBoard_IBGuide(const KPoint& position, int32_t flag) {
@@ -442,15 +466,18 @@ void KOrvanBackpackSubDlgBase::RenderForbidBoard_CN(const KPoint& position, int3
 }
 
 void KOrvanBackpackSubDlgBase::RenderDragTargetPage(const KPoint& position) {
+    K_GUARD_BEGIN
     KOrvanBackpackMainDlg* main = MainDlg();
     if (!main || main->m_nDragTargetPage != int32_t(m_wSubID) || !m_pPageTab || !g_KRenderInterface) return;
     const KColor white = BackpackPages::kWhite;
     g_KRenderInterface->DrawTile(KBasicString(u"UIEM01.025"), 0.0f, 0.0f, float(position.x + m_pPageTab->m_nX),
                                  float(position.y + m_pPageTab->m_nY), float(BackpackPages::kTabPictureWidth),
                                  float(BackpackPages::kTabPictureHeight), 1.0f, 1.0f, 0, &white, 0, 0, 0);
+    K_GUARD_END(u"KOrvanBackpackSubDlgBase::RenderDragTargetPage")
 }
 
 void KOrvanBackpackSubDlgBase::RenderLiveParts(const KPoint& abs, int32_t mode, bool loaded) {
+    K_GUARD_BEGIN
     if (loaded) {
         RenderChilds(abs, mode);
         return;
@@ -458,6 +485,7 @@ void KOrvanBackpackSubDlgBase::RenderLiveParts(const KPoint& abs, int32_t mode, 
     for (KWindowBase* button : {static_cast<KWindowBase*>(m_pCloseButton), static_cast<KWindowBase*>(m_pPageTab),
                                 static_cast<KWindowBase*>(m_pSortButton), static_cast<KWindowBase*>(m_pDropButton)})
         if (button && !button->IsHidden()) button->RenderWindow(abs, mode);
+    K_GUARD_END(u"KOrvanBackpackSubDlgBase::RenderLiveParts")
 }
 
 void KOrvanBackpackSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -512,12 +540,15 @@ void KOrvanBackpackSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) 
 }
 
 void KOrvanBackpackSubDlgBase::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (!m_bHidden) out.PushBack(m_strCount);
+    K_GUARD_END(u"KOrvanBackpackSubDlgBase::GetDrawnTexts")
 }
 
 // ---- show, hide, dock ---------------------------------------------------------------------------
 
 void KOrvanBackpackSubDlgBase::RequestPageData(KPlayerFace player, int32_t page) {
+    K_GUARD_BEGIN
     CItemAreaMain* area = BackpackSubArea(player);
     if (!BackpackSubHasPage(area, page)) return;
     if (!area->IsLoadedPageData(page)) player.C2SUpdateBackpackPage(uint32_t(page));
@@ -526,6 +557,7 @@ void KOrvanBackpackSubDlgBase::RequestPageData(KPlayerFace player, int32_t page)
         CItemManager::C2SGetItemExtension(CItemManager::EIRA_Backpack, uint8_t(page), int32_t(uint32_t(id)),
                                           int32_t(uint32_t(id >> 32)), 0);
     }
+    K_GUARD_END(u"KOrvanBackpackSubDlgBase::RequestPageData")
 }
 
 int KOrvanBackpackSubDlgBase::OnShowWindow(int32_t shown) {
@@ -550,10 +582,12 @@ int KOrvanBackpackSubDlgBase::OnShowWindow(int32_t shown) {
 }
 
 int32_t KOrvanBackpackSubDlgBase::IsVisiblePage() {
+    K_GUARD_BEGIN
     KOrvanBackpackMainDlg* main = MainDlg();
     if (!main || main->IsHidden()) return 0;
     if (m_wSubID < KOrvanBackpackMainDlg::kTabCount && !main->IsInsidePage(m_wSubID)) return 1;
     return main->GetCurrentPage() == int32_t(m_wSubID) ? 1 : 0;
+    K_GUARD_END(u"KOrvanBackpackSubDlgBase::IsVisiblePage")
 }
 
 void KOrvanBackpackSubDlgBase::OnCancel() {
@@ -699,10 +733,13 @@ int KOrvanBackpackSubDlgBase::AskDragData(int32_t element, SDragData* data) {
 }
 
 void KOrvanBackpackSubDlgBase::SetDragTargetPage(int32_t flag, int32_t page) {
+    K_GUARD_BEGIN
     if (KOrvanBackpackMainDlg* main = MainDlg()) main->SetDragTargetPage(flag, page);
+    K_GUARD_END(u"KOrvanBackpackSubDlgBase::SetDragTargetPage")
 }
 
 void KOrvanBackpackSubDlgBase::UpdateDragTargetPage(SDragData* data) {
+    K_GUARD_BEGIN
     KOrvanBackpackMainDlg* main = MainDlg();
     if (!data || !main) return;
     const KPoint cursor = CInputManager::Exists() ? CInputManager::Instance()->m_ptCursor : KPoint{-1, -1};
@@ -713,6 +750,7 @@ void KOrvanBackpackSubDlgBase::UpdateDragTargetPage(SDragData* data) {
     const int32_t page = area ? area->TransGlobalIndex2Page(g) : -1;
     if (page < 0) SetDragTargetPage(0, 0);
     else SetDragTargetPage(1, page);
+    K_GUARD_END(u"KOrvanBackpackSubDlgBase::UpdateDragTargetPage")
 }
 
 int KOrvanBackpackSubDlgBase::AskDragDock(SDragData* data, KPoint* dock) {

@@ -50,30 +50,42 @@ KDialogBase* RootDialogOf(KWindowBase* window) {
 void KOrvanItemListDlg::class_PropertiesSetup() {}
 
 KOrvanItemListDlg* KOrvanItemListDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanItemListDlg>(kKind);
+    K_GUARD_END(u"KOrvanItemListDlg::Find")
 }
 
 int32_t KOrvanItemListDlg::ColumnsOf(int32_t region) {
+    K_GUARD_BEGIN
     switch (region) {
     case 0: case 1: case 4: case 5: return 2;
     default: return 1;
     }
+    K_GUARD_END(u"KOrvanItemListDlg::ColumnsOf")
 }
 
-int32_t KOrvanItemListDlg::Columns() const { return ColumnsOf(KSystemConfig::LoadedRegionNo()); }
+int32_t KOrvanItemListDlg::Columns() const {
+    K_GUARD_BEGIN
+    return ColumnsOf(KSystemConfig::LoadedRegionNo());
+    K_GUARD_END(u"KOrvanItemListDlg::Columns")
+}
 
 int32_t KOrvanItemListDlg::PlaceBeside(int32_t left, int32_t right, int32_t w, int32_t screen) {
+    K_GUARD_BEGIN
     if (right + w <= screen) return right;
     if (left >= w) return left - w;
     return screen - w;
+    K_GUARD_END(u"KOrvanItemListDlg::PlaceBeside")
 }
 
 void KOrvanItemListDlg::Destroy() {
+    K_GUARD_BEGIN
     m_pOwnerDlg = nullptr;
     m_pNextOwnerDlg = nullptr;
     m_vecItems.clear();
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanItemListDlg::Destroy")
 }
 
 void KOrvanItemListDlg::InitWindow() {
@@ -109,24 +121,32 @@ void KOrvanItemListDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 int KOrvanItemListDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KDialogBase::OnLButtonUp(origin, cursor);
     return 1;
+    K_GUARD_END(u"KOrvanItemListDlg::OnLButtonUp")
 }
 
 int KOrvanItemListDlg::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KDialogBase::OnRButtonUp(origin, cursor);
     return 1;
+    K_GUARD_END(u"KOrvanItemListDlg::OnRButtonUp")
 }
 
 int KOrvanItemListDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) AdjustHeight();
     return result;
+    K_GUARD_END(u"KOrvanItemListDlg::OnShowWindow")
 }
 
 void KOrvanItemListDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (m_pList) m_pList->SetColumnWidth(1, kNarrowColumn);
     ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanItemListDlg::OnCancel")
 }
 
 // ---- showing ---------------------------------------------------------------------------------
@@ -156,9 +176,11 @@ void KOrvanItemListDlg::ShowCanObtainItemData(KWindowBase* picture, uint32_t ite
 }
 
 void KOrvanItemListDlg::UpdateItemListData(uint32_t itemId) {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = ItemRecord(itemId);
     if (!attr || attr->byFunction != kBlueBoxFunction) return;
     UpdateBlueBoxItemListData(*attr);
+    K_GUARD_END(u"KOrvanItemListDlg::UpdateItemListData")
 }
 
 void KOrvanItemListDlg::UpdateBlueBoxItemListData(const SITEMATTR& record) {
@@ -189,11 +211,13 @@ void KOrvanItemListDlg::UpdateItemListData(int32_t bar) {
 }
 
 void KOrvanItemListDlg::OnUpdate() {
+    K_GUARD_BEGIN
     m_nPageCount = 1;
     m_nCurPage = 0;
     UpdateItemList();
     SetRelativePos(m_nShowX, m_nShowY);
     m_pOwnerDlg = m_pNextOwnerDlg;
+    K_GUARD_END(u"KOrvanItemListDlg::OnUpdate")
 }
 
 void KOrvanItemListDlg::UpdateItemList() {
@@ -255,29 +279,37 @@ void KOrvanItemListDlg::UpdateItemList() {
 }
 
 void KOrvanItemListDlg::RefreshButtonState() {
+    K_GUARD_BEGIN
     if (m_pPrevButton) m_pPrevButton->ShowWindow(m_nCurPage != 0 ? eShow_Show : eShow_Hide, 0);
     if (m_pNextButton) m_pNextButton->ShowWindow(m_nCurPage + 1 < m_nPageCount ? eShow_Show : eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanItemListDlg::RefreshButtonState")
 }
 
 void KOrvanItemListDlg::AdjustHeight() {
+    K_GUARD_BEGIN
     const int32_t rows = m_pList ? m_pList->GetItemCount() : 0;
     m_nHeight = kRowHeight * rows + kFrameHeight;
     if (m_pList) m_pList->m_nHeight = kRowHeight * rows;
     if (m_pNextButton && !m_pNextButton->IsHidden()) m_nHeight += m_pNextButton->m_nHeight;
     ReleaseCache();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemListDlg::AdjustHeight")
 }
 
 void KOrvanItemListDlg::OnBtnPrevPage() {
+    K_GUARD_BEGIN
     if (m_nCurPage <= 0) return;
     --m_nCurPage;
     UpdateItemList();
+    K_GUARD_END(u"KOrvanItemListDlg::OnBtnPrevPage")
 }
 
 void KOrvanItemListDlg::OnBtnNextPage() {
+    K_GUARD_BEGIN
     if (m_nCurPage + 1 >= m_nPageCount) return;
     ++m_nCurPage;
     UpdateItemList();
+    K_GUARD_END(u"KOrvanItemListDlg::OnBtnNextPage")
 }
 
 void KOrvanItemListDlg::PopupDialog() {
@@ -296,14 +328,17 @@ void KOrvanItemListDlg::PopupDialog() {
 // ---- placement ---------------------------------------------------------------------------------
 
 void KOrvanItemListDlg::PreCaculatePos(KIBFruitMachine* machine) {
+    K_GUARD_BEGIN
     if (!machine) return;
     const KPoint at = machine->GetWindowPos();
     m_nShowX = PlaceBeside(at.x, at.x + 300, m_nWidth, ScreenWidth());
     m_nShowY = at.y + 84;
     SetNextOwner(RootDialogOf(machine));
+    K_GUARD_END(u"KOrvanItemListDlg::PreCaculatePos")
 }
 
 void KOrvanItemListDlg::PreCaculatePos(KWindowBase* picture) {
+    K_GUARD_BEGIN
     if (!picture) return;
     const KPoint at = picture->GetWindowPos();
     m_nShowX = PlaceBeside(at.x, at.x + picture->m_nWidth, m_nWidth, ScreenWidth());
@@ -312,14 +347,19 @@ void KOrvanItemListDlg::PreCaculatePos(KWindowBase* picture) {
     // The list is filled again under the cursor: the old picture is gone.
     if (root == this) picture->m_bHovered = 0;
     SetNextOwner(root);
+    K_GUARD_END(u"KOrvanItemListDlg::PreCaculatePos")
 }
 
 void KOrvanItemListDlg::SetNextOwner(KDialogBase* owner) {
+    K_GUARD_BEGIN
     if (owner && owner != this) m_pNextOwnerDlg = owner;
+    K_GUARD_END(u"KOrvanItemListDlg::SetNextOwner")
 }
 
 int KOrvanItemListDlg::IsFixedChild(KWindowBase* window) const {
+    K_GUARD_BEGIN
     return window && (window == m_pFrame || window == m_pPrevButton || window == m_pNextButton) ? 1 : 0;
+    K_GUARD_END(u"KOrvanItemListDlg::IsFixedChild")
 }
 
 int KOrvanItemListDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,

@@ -42,11 +42,13 @@ IMPLEMENT_KRUNTIME_CLASS(KOrvanStorageMainDlg, KOrvanStorageWindowBase, 0)
 void KOrvanStorageMainDlg::class_PropertiesSetup() {}
 
 void KOrvanStorageMainDlg::Init() {
+    K_GUARD_BEGIN
     KDialogBase::Init();
     std::fill(std::begin(m_pSwitchBtn), std::end(m_pSwitchBtn), nullptr);
     std::fill(std::begin(m_pItemIcon), std::end(m_pItemIcon), nullptr);
     m_pForbidBoard = m_pMissionBoard = nullptr;
     m_pForbidBoardChild[0] = m_pForbidBoardChild[1] = nullptr;
+    K_GUARD_END(u"KOrvanStorageMainDlg::Init")
 }
 
 void KOrvanStorageMainDlg::Destroy() {
@@ -108,20 +110,29 @@ void KOrvanStorageMainDlg::UpdateStorageBtn_InsidePage() {
     K_GUARD_END(u"KOrvanStorageMainDlg::UpdateStorageBtn_InsidePage")
 }
 
-KPlayerBase* KOrvanStorageMainDlg::Owner() const { return m_pOwner ? m_pOwner : KPlayerFace::MainPlayer().Get(); }
+KPlayerBase* KOrvanStorageMainDlg::Owner() const {
+    K_GUARD_BEGIN
+    return m_pOwner ? m_pOwner : KPlayerFace::MainPlayer().Get();
+    K_GUARD_END(u"KOrvanStorageMainDlg::Owner")
+}
 
 bool KOrvanStorageMainDlg::IsUsablePage(uint32_t pageState, int32_t rentState, bool missionFlag) {
+    K_GUARD_BEGIN
     return (pageState == kPageRent && rentState != kRentOverdue) || (pageState == kPageMission && missionFlag);
+    K_GUARD_END(u"KOrvanStorageMainDlg::IsUsablePage")
 }
 
 const char16_t* KOrvanStorageMainDlg::RefusalReason(uint32_t pageState, int32_t rentState, bool missionFlag) {
+    K_GUARD_BEGIN
     if (IsUsablePage(pageState, rentState, missionFlag)) return nullptr;
     if (pageState == kPageMission) return u"Mission Need";
     if (pageState == kPageRent) return u"Rent Overdue";
     return u"InitForbid";
+    K_GUARD_END(u"KOrvanStorageMainDlg::RefusalReason")
 }
 
 int32_t KOrvanStorageMainDlg::TabShown(uint32_t pageState, int32_t rentState, int32_t itemsHeld) {
+    K_GUARD_BEGIN
     if (pageState == kPageMission) return 1;
     if (pageState != kPageRent) return 0;
     switch (rentState) {
@@ -130,10 +141,12 @@ int32_t KOrvanStorageMainDlg::TabShown(uint32_t pageState, int32_t rentState, in
         case kRentOverdue: return itemsHeld > 0 ? 1 : 0;
         default: return -1;
     }
+    K_GUARD_END(u"KOrvanStorageMainDlg::TabShown")
 }
 
 KOrvanStorageMainDlg::ECaption KOrvanStorageMainDlg::TabCaptionColor(uint32_t pageState, int32_t rentState,
                                                                       bool missionFlag) {
+    K_GUARD_BEGIN
     if (pageState == kPageMission) return missionFlag ? eCaption_White : eCaption_Red;
     if (pageState != kPageRent) return eCaption_Keep;
     switch (rentState) {
@@ -142,9 +155,11 @@ KOrvanStorageMainDlg::ECaption KOrvanStorageMainDlg::TabCaptionColor(uint32_t pa
         case kRentNone: return eCaption_Keep;
         default: return eCaption_Error;
     }
+    K_GUARD_END(u"KOrvanStorageMainDlg::TabCaptionColor")
 }
 
 int32_t KOrvanStorageMainDlg::AccountRentState(KPlayerBase* player, int32_t page, uint32_t& hoursLeft) {
+    K_GUARD_BEGIN
     hoursLeft = 0;
     if (!player || page < 0 || page >= kPages) return kRentError;
     const uint32_t now = CRentManager::Exists() ? CRentManager::Instance()->GetNowPassedHours() : 0;
@@ -153,18 +168,24 @@ int32_t KOrvanStorageMainDlg::AccountRentState(KPlayerBase* player, int32_t page
     hoursLeft = HoursLeft(service->dwEndHour, now);
     if (CRentManager::Exists()) return CRentManager::Instance()->CheckAccRentState(player, page);
     return service->dwEndHour < now ? kRentOverdue : kRentRunning;
+    K_GUARD_END(u"KOrvanStorageMainDlg::AccountRentState")
 }
 
 int32_t KOrvanStorageMainDlg::RentPageNumber(int32_t page) {
+    K_GUARD_BEGIN
     static constexpr int32_t kNumbers[kPages] = {1, 2, 3, 4, 0, 5, 6, 7, 8, 9};
     return page >= 0 && page < kPages ? kNumbers[page] : 0;
+    K_GUARD_END(u"KOrvanStorageMainDlg::RentPageNumber")
 }
 
 uint32_t KOrvanStorageMainDlg::HoursLeft(uint32_t endHour, uint32_t nowHour) {
+    K_GUARD_BEGIN
     return endHour > nowHour ? endHour - nowHour : 0;
+    K_GUARD_END(u"KOrvanStorageMainDlg::HoursLeft")
 }
 
 KBasicString KOrvanStorageMainDlg::RentTimeText(uint32_t hoursLeft) {
+    K_GUARD_BEGIN
     KBasicString text = StorageText(2225);
     const uint32_t days = hoursLeft / 24, hours = hoursLeft % 24;
     KBasicString number;
@@ -180,10 +201,12 @@ KBasicString KOrvanStorageMainDlg::RentTimeText(uint32_t hoursLeft) {
     }
     if (days == 0 && hours == 0) text += StorageText(2228);
     return text;
+    K_GUARD_END(u"KOrvanStorageMainDlg::RentTimeText")
 }
 
 KOrvanStorageMainDlg::SRentView KOrvanStorageMainDlg::RentView(int32_t page, uint32_t pageState, int32_t rentState,
                                                                bool missionFlag, uint32_t hoursLeft) {
+    K_GUARD_BEGIN
     SRentView view;
     KBasicString number;
     number.sprintf(u"%d", RentPageNumber(page));
@@ -209,43 +232,57 @@ KOrvanStorageMainDlg::SRentView KOrvanStorageMainDlg::RentView(int32_t page, uin
     }
     view.bRed = pageState == kPageMission ? !missionFlag : rentState == kRentOverdue && pageState == kPageRent;
     return view;
+    K_GUARD_END(u"KOrvanStorageMainDlg::RentView")
 }
 
 // ---------------------------------------------------------------- page state
 
 uint32_t KOrvanStorageMainDlg::PageState(int32_t page) const {
+    K_GUARD_BEGIN
     const KPlayerFace owner = Owner();
     return owner && page >= 0 && page < kPages ? owner.GetStoragePageState(page) : 0;
+    K_GUARD_END(u"KOrvanStorageMainDlg::PageState")
 }
 
 bool KOrvanStorageMainDlg::MissionFlag() const {
+    K_GUARD_BEGIN
     const KPlayerFace owner = Owner();
     return owner && owner.GetGameFunctionFlag(5, 4) != 0;
+    K_GUARD_END(u"KOrvanStorageMainDlg::MissionFlag")
 }
 
 int32_t KOrvanStorageMainDlg::GetPageRentState(int32_t page) const {
+    K_GUARD_BEGIN
     if (page < 0 || page >= kPages) return kRentNone;
     if (const KOrvanStorageSubDlgBase* window = GetItemSubDlg(page)) return window->m_eRentState;
     return m_aePageRentState[page];
+    K_GUARD_END(u"KOrvanStorageMainDlg::GetPageRentState")
 }
 
 void KOrvanStorageMainDlg::SetPageRentState(int32_t page, int32_t state) {
+    K_GUARD_BEGIN
     if (page < 0 || page >= kPages) return;
     m_aePageRentState[page] = state;
     if (KOrvanStorageSubDlgBase* window = GetItemSubDlg(page)) window->m_eRentState = state;
+    K_GUARD_END(u"KOrvanStorageMainDlg::SetPageRentState")
 }
 
 bool KOrvanStorageMainDlg::IsShownPageUsable() const {
+    K_GUARD_BEGIN
     return IsUsablePage(PageState(m_bySwitchPage), m_eRentState, MissionFlag());
+    K_GUARD_END(u"KOrvanStorageMainDlg::IsShownPageUsable")
 }
 
 uint16_t KOrvanStorageMainDlg::PageWindowKind(int32_t page) {
+    K_GUARD_BEGIN
     if (page >= 0 && page < 5) return uint16_t(1034 + page);
     if (page >= 5 && page < kPages) return uint16_t(1060 + page - 5);
     return 0;
+    K_GUARD_END(u"KOrvanStorageMainDlg::PageWindowKind")
 }
 
 KOrvanStorageSubDlgBase* KOrvanStorageMainDlg::GetItemSubDlg(int32_t page) const {
+    K_GUARD_BEGIN
     const uint16_t kind = PageWindowKind(page);
     if (kind == 0) {
         DebugLine(u"Debug: KOrvanStorageMainDlg::GetItemSubDlg() nPageID");
@@ -253,29 +290,37 @@ KOrvanStorageSubDlgBase* KOrvanStorageMainDlg::GetItemSubDlg(int32_t page) const
     }
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanStorageSubDlgBase>(kind);
+    K_GUARD_END(u"KOrvanStorageMainDlg::GetItemSubDlg")
 }
 
 bool KOrvanStorageMainDlg::IsUsable(int32_t page) const {
+    K_GUARD_BEGIN
     return IsUsablePage(PageState(page), GetPageRentState(page), MissionFlag());
+    K_GUARD_END(u"KOrvanStorageMainDlg::IsUsable")
 }
 
 int32_t KOrvanStorageMainDlg::IsInsidePage(int32_t page) const {
+    K_GUARD_BEGIN
     if (page < 0 || page >= kPages) {
         DebugLine(u"Debug: KOrvanStorageMainDlg::IsInsidePage() nPageID");
         return 0;
     }
     return m_bInsidePage[page];
+    K_GUARD_END(u"KOrvanStorageMainDlg::IsInsidePage")
 }
 
 void KOrvanStorageMainDlg::SetInsidePage(int32_t page, int32_t inside) {
+    K_GUARD_BEGIN
     if (page < 0 || page >= kPages) {
         DebugLine(u"Debug: KOrvanStorageMainDlg::SetInsidePage() nPageID");
         return;
     }
     m_bInsidePage[page] = inside;
+    K_GUARD_END(u"KOrvanStorageMainDlg::SetInsidePage")
 }
 
 int32_t KOrvanStorageMainDlg::AutoGenerateSwitchPage() const {
+    K_GUARD_BEGIN
     if (IBGuideOn()) return AutoGenerateSwitchPage_CN();
     for (int32_t p = 0; p < kPages; ++p)
         if (PageState(p) == kPageMission && m_bInsidePage[p]) return p;
@@ -287,9 +332,11 @@ int32_t KOrvanStorageMainDlg::AutoGenerateSwitchPage() const {
             return p;
     DebugLine(u"DEBUG:Storage AutoGenerateSwitchPage() NotFound.");
     return -1;
+    K_GUARD_END(u"KOrvanStorageMainDlg::AutoGenerateSwitchPage")
 }
 
 int32_t KOrvanStorageMainDlg::GetInsideBoardCount() const {
+    K_GUARD_BEGIN
     if (IBGuideOn()) return GetInsideBoardCount_CN();
     const KPlayerFace owner = Owner();
     CItemAreaMain* area = owner ? owner.GetStorageArea() : nullptr;
@@ -303,6 +350,7 @@ int32_t KOrvanStorageMainDlg::GetInsideBoardCount() const {
             ++count;
     }
     return count;
+    K_GUARD_END(u"KOrvanStorageMainDlg::GetInsideBoardCount")
 }
 
 std::array<KOrvanStorageMainDlg::STabPlace, KOrvanStorageMainDlg::kPages> KOrvanStorageMainDlg::TabPlaces(
@@ -323,11 +371,13 @@ std::array<KOrvanStorageMainDlg::STabPlace, KOrvanStorageMainDlg::kPages> KOrvan
 }
 
 void KOrvanStorageMainDlg::PlaceTabs(uint32_t (&states)[kPages]) {
+    K_GUARD_BEGIN
     for (int32_t p = 0; p < kPages; ++p) states[p] = PageState(p);
     const auto places = TabPlaces(states, m_bInsidePage);
     for (int32_t p = 0; p < kPages; ++p)
         if (m_pSwitchBtn[p] && places[size_t(p)].bPlaced)
             m_pSwitchBtn[p]->MoveTo(places[size_t(p)].x, places[size_t(p)].y, 0);
+    K_GUARD_END(u"KOrvanStorageMainDlg::PlaceTabs")
 }
 
 void KOrvanStorageMainDlg::ReceiveAllAlonePage() {
@@ -343,6 +393,7 @@ void KOrvanStorageMainDlg::ReceiveAllAlonePage() {
 // ---------------------------------------------------------------- where an item lands
 
 int32_t KOrvanStorageMainDlg::DecideAutoTargetSlot(int32_t page, uint32_t itemId, int32_t automatic) const {
+    K_GUARD_BEGIN
     const KPlayerFace owner = Owner();
     CItemAreaMain* area = owner ? owner.GetStorageArea() : nullptr;
     if (!area || page < 0 || page >= area->GetPageCount()) return kNoSlot;
@@ -355,6 +406,7 @@ int32_t KOrvanStorageMainDlg::DecideAutoTargetSlot(int32_t page, uint32_t itemId
     }
     // Both searches answer a slot within the page.
     return area->TransLocalIndex2Global(page, slot);
+    K_GUARD_END(u"KOrvanStorageMainDlg::DecideAutoTargetSlot")
 }
 
 // ---------------------------------------------------------------- requests
@@ -450,8 +502,10 @@ void KOrvanStorageMainDlg::OnDropItem4Real(int32_t index) {
 }
 
 void KOrvanStorageMainDlg::OnDropItem() {
+    K_GUARD_BEGIN
     if (m_pDropBtn && m_pDropBtn->m_nButtonState == eButtonState_Disabled) return;
     OnDropItem4Real(m_nSelectRealIndex);
+    K_GUARD_END(u"KOrvanStorageMainDlg::OnDropItem")
 }
 
 void KOrvanStorageMainDlg::OnCutItem4Real(int32_t index) {
@@ -517,10 +571,13 @@ int32_t KOrvanStorageMainDlg::OnSortItem() {
 // A drag the storage shows released: outside every window and not taken,
 // the item is to be destroyed (asked with the destroy box).
 void KOrvanStorageMainDlg::ReleasedOutside(uint32_t itemId, int32_t sourceSlot) {
+    K_GUARD_BEGIN
     if (IsShownPageUsable()) DropHeldStorageItem(Owner(), itemId, sourceSlot);
+    K_GUARD_END(u"KOrvanStorageMainDlg::ReleasedOutside")
 }
 
 void KOrvanStorageMainDlg::DropHeldStorageItem(KPlayerBase* player, uint32_t itemId, int32_t sourceSlot) {
+    K_GUARD_BEGIN
     const KPlayerFace owner(player);
     CItemAreaMain* storage = owner ? owner.GetStorageArea() : nullptr;
     CCompItemData* item = nullptr;
@@ -530,6 +587,7 @@ void KOrvanStorageMainDlg::DropHeldStorageItem(KPlayerBase* player, uint32_t ite
         storage->GetItemByIDIndex(itemId, sourceSlot, item) != 0 || !item)
         return;
     owner.C2SDropStorageItem(itemId, uint16_t(sourceSlot), item->GetCount());
+    K_GUARD_END(u"KOrvanStorageMainDlg::DropHeldStorageItem")
 }
 
 // ---------------------------------------------------------------- refreshes
@@ -546,11 +604,13 @@ void KOrvanStorageMainDlg::UpdateStorage() {
 }
 
 void KOrvanStorageMainDlg::FullRefresh() {
+    K_GUARD_BEGIN
     RefreshSwitchPage(m_bySwitchPage);
     RefreshDockPage();
     UpdateStorageBtn();
     UpdateRentState();
     UpdateRenderString();
+    K_GUARD_END(u"KOrvanStorageMainDlg::FullRefresh")
 }
 
 void KOrvanStorageMainDlg::RefreshSwitchPage(int32_t page) {
@@ -596,6 +656,7 @@ void KOrvanStorageMainDlg::RefreshDockPage() {
 }
 
 void KOrvanStorageMainDlg::RefreshRentButtonPicture(int32_t page, int32_t rentState, KButtonBase* tab) {
+    K_GUARD_BEGIN
     if (IBGuideOn()) {
         RefreshRentButtonPicture_CN(page, rentState, tab);
         return;
@@ -615,6 +676,7 @@ void KOrvanStorageMainDlg::RefreshRentButtonPicture(int32_t page, int32_t rentSt
         case eCaption_Keep: break;
     }
     MarkDirty();
+    K_GUARD_END(u"KOrvanStorageMainDlg::RefreshRentButtonPicture")
 }
 
 void KOrvanStorageMainDlg::UpdateRentState() {
@@ -681,14 +743,17 @@ void KOrvanStorageMainDlg::UpdateStorageBtn() {
 }
 
 void KOrvanStorageMainDlg::SetSelectRealIndex() {
+    K_GUARD_BEGIN
     RefreshSelectIcon_InsidePage();
     for (int32_t p = 0; p < kPages; ++p)
         if (KOrvanStorageSubDlgBase* window = GetItemSubDlg(p))
             if (!window->IsHidden()) window->RefreshSelectIcon();
     MarkDirty();
+    K_GUARD_END(u"KOrvanStorageMainDlg::SetSelectRealIndex")
 }
 
 void KOrvanStorageMainDlg::RefreshSelectIcon_InsidePage() {
+    K_GUARD_BEGIN
     const KPlayerFace owner = Owner();
     CItemAreaMain* storage = owner ? owner.GetStorageArea() : nullptr;
     const int32_t size = storage ? storage->GetTotalSize() : 0;
@@ -709,9 +774,11 @@ void KOrvanStorageMainDlg::RefreshSelectIcon_InsidePage() {
         if (chosen && m_pDropBtn) m_pDropBtn->SetButtonDefaultState(eButtonState_Normal);
     }
     MarkDirty();
+    K_GUARD_END(u"KOrvanStorageMainDlg::RefreshSelectIcon_InsidePage")
 }
 
 void KOrvanStorageMainDlg::SetDropBtnState(int32_t state) {
+    K_GUARD_BEGIN
     for (int32_t p = 0; p < kPages; ++p) {
         KOrvanStorageSubDlgBase* window = GetItemSubDlg(p);
         if (!window || !window->m_pDropButton) {
@@ -720,6 +787,7 @@ void KOrvanStorageMainDlg::SetDropBtnState(int32_t state) {
         }
         window->m_pDropButton->SetButtonDefaultState(state);
     }
+    K_GUARD_END(u"KOrvanStorageMainDlg::SetDropBtnState")
 }
 
 void KOrvanStorageMainDlg::UpdateRenderString() {
@@ -738,17 +806,20 @@ void KOrvanStorageMainDlg::UpdateRenderString() {
 }
 
 void KOrvanStorageMainDlg::ExtensionRequest(int32_t page) {
+    K_GUARD_BEGIN
     const KPlayerFace owner = Owner();
     CItemAreaMain* storage = owner ? owner.GetStorageArea() : nullptr;
     if (!storage || page < 0 || page >= storage->GetPageCount() || !storage->IsNeedReceiveDirty(page)) return;
     const uint64_t id = owner.GetObjectID();
     CItemManager::C2SGetItemExtension(CItemManager::EIRA_Storage, uint8_t(page), int32_t(uint32_t(id)),
                                       int32_t(uint32_t(id >> 32)), 0);
+    K_GUARD_END(u"KOrvanStorageMainDlg::ExtensionRequest")
 }
 
 // ---------------------------------------------------------------- detached pages
 
 void KOrvanStorageMainDlg::HideItemPage(int32_t page) {
+    K_GUARD_BEGIN
     if (page < 0 || page >= kPages) {
         DebugLine(u"Debug: KOrvanStorageMainDlg::HideItemPage() byPage");
         return;
@@ -756,9 +827,14 @@ void KOrvanStorageMainDlg::HideItemPage(int32_t page) {
     SetInsidePage(page, 1);
     FullRefresh();
     MarkDirty();
+    K_GUARD_END(u"KOrvanStorageMainDlg::HideItemPage")
 }
 
-KWindowBase* KOrvanStorageMainDlg::PageWindow(int32_t page) const { return GetItemSubDlg(page); }
+KWindowBase* KOrvanStorageMainDlg::PageWindow(int32_t page) const {
+    K_GUARD_BEGIN
+    return GetItemSubDlg(page);
+    K_GUARD_END(u"KOrvanStorageMainDlg::PageWindow")
+}
 
 int KOrvanStorageMainDlg::OnShowWindow(int32_t shown) {
     K_GUARD_BEGIN
@@ -790,6 +866,7 @@ int KOrvanStorageMainDlg::OnShowWindow(int32_t shown) {
 // ---------------------------------------------------------------- commands
 
 void KOrvanStorageMainDlg::UpdateMenuData(int32_t slot) {
+    K_GUARD_BEGIN
     if (!KOrvansWindowManager::Exists() || !m_pMenuItemData) return;
     SPopupMenuData request;
     request.m_nMenuClass = 1;
@@ -799,9 +876,11 @@ void KOrvanStorageMainDlg::UpdateMenuData(int32_t slot) {
     // A global storage index runs to 399: the menu reads the item there.
     request.m_nItemSlot = uint16_t(slot);
     KOrvansWindowManager::Instance()->CommonUpdatePopupMenu(request);
+    K_GUARD_END(u"KOrvanStorageMainDlg::UpdateMenuData")
 }
 
 int32_t KOrvanStorageMainDlg::InsertHyperLink(int32_t global) {
+    K_GUARD_BEGIN
     const KPlayerFace owner = Owner();
     CItemAreaMain* storage = owner ? owner.GetStorageArea() : nullptr;
     CCompItemData* item = nullptr;
@@ -811,6 +890,7 @@ int32_t KOrvanStorageMainDlg::InsertHyperLink(int32_t global) {
         return 0;
     }
     return ItemChatLink::InsertIntoFocusedInput(item);
+    K_GUARD_END(u"KOrvanStorageMainDlg::InsertHyperLink")
 }
 
 int KOrvanStorageMainDlg::OnCommand(uint32_t command, intptr_t param) {

@@ -36,10 +36,16 @@ void StorageGuideShowLink(KWindowBase* button, bool shown) {
 
 }  // namespace
 
-bool KOrvanStorageMainDlg::IBGuideOn() { return CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO); }
+bool KOrvanStorageMainDlg::IBGuideOn() {
+    K_GUARD_BEGIN
+    return CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO);
+    K_GUARD_END(u"KOrvanStorageMainDlg::IBGuideOn")
+}
 
 bool KOrvanStorageMainDlg::IBGuideTabsOn() {
+    K_GUARD_BEGIN
     return IBGuideOn() && KSystemConfig::Exists() && KSystemConfig::Instance()->m_nRegionNo > 2;
+    K_GUARD_END(u"KOrvanStorageMainDlg::IBGuideTabsOn")
 }
 
 void KOrvanStorageMainDlg::RefreshSwitchPage_CN(int32_t page) {
@@ -129,19 +135,24 @@ void KOrvanStorageMainDlg::RefreshDockPage_CN() {
 }
 
 int32_t KOrvanStorageMainDlg::AutoGenerateSwitchPage_CN() const {
+    K_GUARD_BEGIN
     for (int32_t p = 0; p < kPages; ++p)
         if (PageState(p) == kPageMission && m_bInsidePage[p]) return p;
     for (int32_t p = 0; p < kPages; ++p)
         if (m_bInsidePage[p] && (PageState(p) == kPageRent || PageState(p) == kPageClosed)) return p;
     StorageGuideDebug(u"DEBUG:Storage AutoGenerateSwitchPage() NotFound.");
     return -1;
+    K_GUARD_END(u"KOrvanStorageMainDlg::AutoGenerateSwitchPage_CN")
 }
 
 int32_t KOrvanStorageMainDlg::GetInsideBoardCount_CN() const {
+    K_GUARD_BEGIN
     return int32_t(std::count_if(std::begin(m_bInsidePage), std::end(m_bInsidePage), [](int32_t in) { return in != 0; }));
+    K_GUARD_END(u"KOrvanStorageMainDlg::GetInsideBoardCount_CN")
 }
 
 void KOrvanStorageMainDlg::RefreshRentButtonPicture_CN(int32_t page, int32_t rentState, KButtonBase* tab) {
+    K_GUARD_BEGIN
     if (!tab) {
         StorageGuideDebug(u"Debug: KOrvanStorageMainDlg::RefreshRentButtonPicture_CN() pBtn NULL");
         return;
@@ -157,6 +168,7 @@ void KOrvanStorageMainDlg::RefreshRentButtonPicture_CN(int32_t page, int32_t ren
                                : page == m_bySwitchPage ? KColor{255, 255, 150, 150} : KColor{255, 255, 0, 0};
     if (tab->GetStaticTextCount() > 0) tab->SetStaticText(colour, 0);
     MarkDirty();
+    K_GUARD_END(u"KOrvanStorageMainDlg::RefreshRentButtonPicture_CN")
 }
 
 void KOrvanStorageMainDlg::ClickPackPageBtn_CN(int32_t page) {
@@ -212,15 +224,18 @@ void KOrvanStorageMainDlg::RenderForbidBoard_CN(const KPoint& origin, int32_t fl
 
 void KOrvanStorageMainDlg::DrawForbidNotice(KRenderInterface& renderer, const KBasicString& text, const KPoint& origin,
                                             int32_t width, int32_t height) {
+    K_GUARD_BEGIN
     const KColor black{255, 0, 0, 0}, red{255, 255, 0, 0};
     renderer.SetTextColorOutline(&black);
     const int32_t textWidth = int32_t(renderer.CalcTextWidth(text.c_str(), 22, 0));
     renderer.DrawText(origin.x + (width - textWidth) / 2, origin.y + (height - 22) / 2, text.c_str(), &red,
                       int32_t(eTextEffect_Outline), 1, 22);
     renderer.SetTextColorOutline(&black);
+    K_GUARD_END(u"KOrvanStorageMainDlg::DrawForbidNotice")
 }
 
 void KOrvanStorageMainDlg::DrawLinkButton(KWindowBase* link, const KPoint& origin, int32_t flag) {
+    K_GUARD_BEGIN
     if (!link || link->IsHidden()) return;
     // The picture of the button's present state (DrawCacheBackPic puts it at
     // the button's own place from the origin), then its texts there.
@@ -229,6 +244,7 @@ void KOrvanStorageMainDlg::DrawLinkButton(KWindowBase* link, const KPoint& origi
     KColor white{255, 255, 255, 255};
     link->DrawCacheBackPic(picture, float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
     link->RenderStaticText(KPoint{origin.x + link->m_nX, origin.y + link->m_nY}, flag, 0, 0);
+    K_GUARD_END(u"KOrvanStorageMainDlg::DrawLinkButton")
 }
 
 void KOrvanStorageMainDlg::OnLinkIBShop() {
@@ -238,6 +254,7 @@ void KOrvanStorageMainDlg::OnLinkIBShop() {
 }
 
 void KOrvanStorageMainDlg::LinkIBShopOfPage(int32_t page) {
+    K_GUARD_BEGIN
     if (page < 0 || page >= kPages || !CItemFunctionManager::Exists()) return;
     CItemFunctionManager* functions = CItemFunctionManager::Instance();
     SIBITEMGUIDEINFO* record = nullptr;
@@ -245,4 +262,5 @@ void KOrvanStorageMainDlg::LinkIBShopOfPage(int32_t page) {
     if (functions->GetIBItemGuideInfo(type, record) != 0 || !record) return;
     if (record->vecunItemID.Count() > 0 || record->vecunExtraItemID.Count() > 0 || record->vecGoods.Count() > 0)
         functions->TriggerIBItemGuide(type);
+    K_GUARD_END(u"KOrvanStorageMainDlg::LinkIBShopOfPage")
 }

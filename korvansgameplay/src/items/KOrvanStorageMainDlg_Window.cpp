@@ -40,11 +40,14 @@ uint16_t StorageDragKindOf(const SDragData& data) { return data.m_wSourceKind ? 
 // ---------------------------------------------------------------- drawing
 
 void KOrvanStorageMainDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     out.PushBack(m_strItemCount);
     out.PushBack(m_strRentText);
+    K_GUARD_END(u"KOrvanStorageMainDlg::GetDrawnTexts")
 }
 
 void KOrvanStorageMainDlg::RenderBoards(const KPoint& abs) {
+    K_GUARD_BEGIN
     const int32_t page = m_bySwitchPage;
     const uint32_t state = PageState(page);
     KColor white{255, 255, 255, 255};
@@ -69,6 +72,7 @@ void KOrvanStorageMainDlg::RenderBoards(const KPoint& abs) {
         for (KWindowBase* child : m_pForbidBoardChild)
             if (child) child->DrawCacheBackPic(0, float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
     }
+    K_GUARD_END(u"KOrvanStorageMainDlg::RenderBoards")
 }
 
 void KOrvanStorageMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -134,11 +138,14 @@ void KOrvanStorageMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanStorageMainDlg::SetDragTargetPage(int32_t flag, int32_t page) {
+    K_GUARD_BEGIN
     m_nDragTargetPage = flag ? page : -1;
     MarkDirty();
+    K_GUARD_END(u"KOrvanStorageMainDlg::SetDragTargetPage")
 }
 
 void KOrvanStorageMainDlg::RenderDragTargetPage(const KPoint& origin) {
+    K_GUARD_BEGIN
     if (m_nDragTargetPage < 0 || m_nDragTargetPage >= kPages || !g_KRenderInterface) return;
     KButtonBase* tab = m_pSwitchBtn[m_nDragTargetPage];
     if (!tab || tab->IsHidden()) return;
@@ -146,6 +153,7 @@ void KOrvanStorageMainDlg::RenderDragTargetPage(const KPoint& origin) {
     g_KRenderInterface->DrawTile(KBasicString(u"UIEM01.025"), 0.0f, 0.0f, float(origin.x + tab->m_nX),
                                  float(origin.y + tab->m_nY), float(kHighlightWidth), float(kHighlightHeight),
                                  float(tab->m_nWidth) / float(kHighlightWidth), 1.0f, 0, &white, 0, 0, 0);
+    K_GUARD_END(u"KOrvanStorageMainDlg::RenderDragTargetPage")
 }
 
 // ---------------------------------------------------------------- drag and drop

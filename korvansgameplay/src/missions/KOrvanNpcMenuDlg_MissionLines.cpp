@@ -48,6 +48,7 @@ const SMISSIONATTR* MenuLineAttr(int64_t missionId) {
 
 void KOrvanNpcMenuDlg::AddData(int32_t function, const KBasicString& text, uint16_t missionId,
                                const SNpcTalkItem* entry, int32_t eventTip, const KColor& colour) {
+    K_GUARD_BEGIN
     if (function >= kFuncMax) {
         if (IsDebugOutputOn() && CStringInfoManager::Exists())
             CStringInfoManager::Instance()->ShowGameMessage(u"Debug: KOrvanNpcMenuDlg::AddData() ENF_MAX");
@@ -86,6 +87,7 @@ void KOrvanNpcMenuDlg::AddData(int32_t function, const KBasicString& text, uint1
         m_pScrollBar->SetRange(ScrollRange());
     }
     if (m_nTalkAction == 2 && !m_pFirstCanAccept && m_bHasCanAccept) m_pFirstCanAccept = added;
+    K_GUARD_END(u"KOrvanNpcMenuDlg::AddData")
 }
 
 void KOrvanNpcMenuDlg::SetNPCMenu2(NpcTalkResponsePtr reply) {
@@ -124,8 +126,10 @@ void KOrvanNpcMenuDlg::SetNPCMenu2(NpcTalkResponsePtr reply) {
 }
 
 int32_t KOrvanNpcMenuDlg::HandleMissionMsg_RefreshUI(const SNpcTalkResponse& reply) {
+    K_GUARD_BEGIN
     HandleMissionMsg_Parse(reply);
     return 0;
+    K_GUARD_END(u"KOrvanNpcMenuDlg::HandleMissionMsg_RefreshUI")
 }
 
 int32_t KOrvanNpcMenuDlg::HandleMissionMsg_Parse(const SNpcTalkResponse& reply) {
@@ -252,6 +256,7 @@ int32_t KOrvanNpcMenuDlg::HandleMissionMsg_Parse(const SNpcTalkResponse& reply) 
 }
 
 void KOrvanNpcMenuDlg::ReturmMission() {
+    K_GUARD_BEGIN
     if (m_nTalkAction == 2 && m_pFirstCanAccept) {
         if (KOrvanNPCTalkDlg* talk = KOrvanNPCTalkDlg::Find()) {
             const bool marks = CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMISSIONMARK);
@@ -267,6 +272,7 @@ void KOrvanNpcMenuDlg::ReturmMission() {
         KDialogBase* description = KWindowManager::Instance()->GetDialog(kMenuTextImageKind);
         if (description && description->IsHidden()) OnCancel();
     }
+    K_GUARD_END(u"KOrvanNpcMenuDlg::ReturmMission")
 }
 
 void KOrvanNpcMenuDlg::OnNewMenuLineCommand(const SNpcMenuItem& line) {

@@ -108,18 +108,24 @@ int CMissionMsgManager::Init() {
 }
 
 void CMissionMsgManager::Destroy() {
+    K_GUARD_BEGIN
     ClearMsgTable();
     DeleteSelf();
+    K_GUARD_END(u"CMissionMsgManager::Destroy")
 }
 
 int32_t CMissionMsgManager::ClearMsgTable() {
+    K_GUARD_BEGIN
     m_mapQuestMsg.Clear();
     return 0;
+    K_GUARD_END(u"CMissionMsgManager::ClearMsgTable")
 }
 
 SQuestMsgData* CMissionMsgManager::Find(uint32_t id) const {
+    K_GUARD_BEGIN
     std::unique_ptr<SQuestMsgData>* found = m_mapQuestMsg.FindValue(id);
     return found ? found->get() : nullptr;
+    K_GUARD_END(u"CMissionMsgManager::Find")
 }
 
 // --- loading ------------------------------------------------------------------------
@@ -155,6 +161,7 @@ int32_t CMissionMsgManager::LoadQuestMsg() {
 }
 
 int32_t CMissionMsgManager::ParseMissionMsg_Version(int32_t& out, const TiXmlDocument* doc) {
+    K_GUARD_BEGIN
     if (!doc) return -1;
     const TiXmlElement* root = doc->FirstChildElement("MissionXML");
     const TiXmlElement* version = root ? root->FirstChildElement("ExportVersion") : nullptr;
@@ -162,6 +169,7 @@ int32_t CMissionMsgManager::ParseMissionMsg_Version(int32_t& out, const TiXmlDoc
     if (!text) return -1;
     out = MissionMsgInt(text);
     return 0;
+    K_GUARD_END(u"CMissionMsgManager::ParseMissionMsg_Version")
 }
 
 int32_t CMissionMsgManager::LoadQuestMsgText(const char* text, size_t size) {
@@ -183,6 +191,7 @@ int32_t CMissionMsgManager::LoadQuestMsgText(const char* text, size_t size) {
 }
 
 int32_t CMissionMsgManager::LoadQuest(const TiXmlElement* quest) {
+    K_GUARD_BEGIN
     // 1. the name key
     const char* msg = quest->Attribute("msg");
     if (!msg) {
@@ -448,6 +457,7 @@ int32_t CMissionMsgManager::LoadQuest(const TiXmlElement* quest) {
         return -1;
     }
     return 0;
+    K_GUARD_END(u"CMissionMsgManager::LoadQuest")
 }
 
 // --- the record setters -------------------------------------------------------------
@@ -455,6 +465,7 @@ int32_t CMissionMsgManager::LoadQuest(const TiXmlElement* quest) {
 int32_t CMissionMsgManager::SetQuestMsg(uint32_t id, int32_t level, const KBasicString& name, int32_t timerEnable,
                                         int32_t timerMaxMinute, const SQuestBonus& bonus,
                                         const SQuestMonsterKey& monsterKey, const KBasicString& msgKey) {
+    K_GUARD_BEGIN
     if (Find(id)) {
         MissionMsgLog(u"CMissionMsgManager::SetQuestMsg() exists repetitive quest id(%d)\n", int32_t(id));
         return 100;
@@ -469,6 +480,7 @@ int32_t CMissionMsgManager::SetQuestMsg(uint32_t id, int32_t level, const KBasic
     record->sMonsterKey = monsterKey;
     m_mapQuestMsg.InsertUniqueResize(id, std::move(record));
     return 0;
+    K_GUARD_END(u"CMissionMsgManager::SetQuestMsg")
 }
 
 namespace {
@@ -490,6 +502,7 @@ int32_t SetMissionMsgTextField(SQuestMsgData* record, KBasicString SQuestMsgData
 }  // namespace
 
 int32_t CMissionMsgManager::SetClass(uint32_t id, int32_t classType, const KBasicString& text) {
+    K_GUARD_BEGIN
     SQuestMsgData* record = Find(id);
     const int32_t rc =
         SetMissionMsgTextField(record, &SQuestMsgData::strClass, id, text,
@@ -497,23 +510,29 @@ int32_t CMissionMsgManager::SetClass(uint32_t id, int32_t classType, const KBasi
                                u"CMissionMsgManager::SetClass() In quest id %d there is value in class  (%s)\n");
     if (rc == 0) record->nClassType = classType;
     return rc;
+    K_GUARD_END(u"CMissionMsgManager::SetClass")
 }
 
 int32_t CMissionMsgManager::SetExpressionMsg(uint32_t id, const KBasicString& text) {
+    K_GUARD_BEGIN
     return SetMissionMsgTextField(
         Find(id), &SQuestMsgData::strExpression, id, text,
         u"CMissionMsgManager::SetExpressionMsg() Before creating quest id %d there is expression(%s)\n",
         u"CMissionMsgManager::SetExpressionMsg() In quest id %d there is value in expression   (%s)\n");
+    K_GUARD_END(u"CMissionMsgManager::SetExpressionMsg")
 }
 
 int32_t CMissionMsgManager::SetObjective(uint32_t id, const KBasicString& text) {
+    K_GUARD_BEGIN
     return SetMissionMsgTextField(
         Find(id), &SQuestMsgData::strObjective, id, text,
         u"CMissionMsgManager::SetObjective() Before creating quest id %d there is objective(%s)\n",
         u"CMissionMsgManager::SetObjective() In quest id %d there is value in objective  (%s)\n");
+    K_GUARD_END(u"CMissionMsgManager::SetObjective")
 }
 
 int32_t CMissionMsgManager::SetRequest(uint32_t id, const SQuestCondition& condition) {
+    K_GUARD_BEGIN
     SQuestMsgData* record = Find(id);
     if (!record) {
         MissionMsgLog(u"CMissionMsgManager::SetRequest() Before creating quest id %d there is request\n", int32_t(id));
@@ -521,9 +540,11 @@ int32_t CMissionMsgManager::SetRequest(uint32_t id, const SQuestCondition& condi
     }
     record->vecRequest.PushBack(condition);
     return 0;
+    K_GUARD_END(u"CMissionMsgManager::SetRequest")
 }
 
 int32_t CMissionMsgManager::SetReward(uint32_t id, const SQuestCondition& condition) {
+    K_GUARD_BEGIN
     SQuestMsgData* record = Find(id);
     if (!record) {
         MissionMsgLog(u"CMissionMsgManager::SetReward() Before creating quest id %d there is reward\n", int32_t(id));
@@ -531,6 +552,7 @@ int32_t CMissionMsgManager::SetReward(uint32_t id, const SQuestCondition& condit
     }
     record->vecReward.PushBack(condition);
     return 0;
+    K_GUARD_END(u"CMissionMsgManager::SetReward")
 }
 
 // --- validation ---------------------------------------------------------------------
@@ -691,6 +713,7 @@ bool CheckMissionMsgReward(const SQuestCondition& c) {
 }  // namespace
 
 int32_t CMissionMsgManager::CheckMissionMsg(uint32_t id) {
+    K_GUARD_BEGIN
     if (!MissionMsgEnabled(uint16_t(id))) return 0;
     const SQuestMsgData* record = nullptr;
     if (GetQuestData(id, record) != 0) {
@@ -702,25 +725,31 @@ int32_t CMissionMsgManager::CheckMissionMsg(uint32_t id) {
     for (const SQuestCondition& c : record->vecReward)
         if (!CheckMissionMsgReward(c)) return -1;
     return 0;
+    K_GUARD_END(u"CMissionMsgManager::CheckMissionMsg")
 }
 
 // --- queries -------------------------------------------------------------------------
 
 int32_t CMissionMsgManager::GetQuestData(uint32_t id, const SQuestMsgData*& out) const {
+    K_GUARD_BEGIN
     const SQuestMsgData* record = Find(id);
     if (!record) return -1;
     out = record;
     return 0;
+    K_GUARD_END(u"CMissionMsgManager::GetQuestData")
 }
 
 int32_t CMissionMsgManager::GetQuestMsg(uint32_t id, KBasicString& out) const {
+    K_GUARD_BEGIN
     const SQuestMsgData* record = Find(id);
     if (!record) return -1;
     out = record->strName;
     return 0;
+    K_GUARD_END(u"CMissionMsgManager::GetQuestMsg")
 }
 
 int32_t CMissionMsgManager::GetQuestMsgColor(uint32_t id, uint32_t& out) const {
+    K_GUARD_BEGIN
     const SQuestMsgData* record = Find(id);
     if (!record) return -1;
     uint32_t colour = 0;
@@ -728,26 +757,33 @@ int32_t CMissionMsgManager::GetQuestMsgColor(uint32_t id, uint32_t& out) const {
         CStringInfoManager::Instance()->GetMissionStringInfoDataColor(record->strMsgKey, colour) == 0)
         out = colour;
     return 0;
+    K_GUARD_END(u"CMissionMsgManager::GetQuestMsgColor")
 }
 
 int32_t CMissionMsgManager::IsBonusMission(uint16_t id) const {
+    K_GUARD_BEGIN
     const SQuestMsgData* record = Find(id);
     if (record) return record->sBonus.nEnable;
     if (IsDebugOutputOn() && CStringInfoManager::Exists())
         CStringInfoManager::Instance()->ShowGameMessage(u"DEBUG.CMissionMsgManager::IsBonusMission()");
     return 0;
+    K_GUARD_END(u"CMissionMsgManager::IsBonusMission")
 }
 
 int32_t CMissionMsgManager::IsMonsterCollectMission(uint16_t id) const {
+    K_GUARD_BEGIN
     const SQuestMsgData* record = Find(id);
     if (record) return record->sMonsterKey.nEnable;
     if (IsDebugOutputOn() && CStringInfoManager::Exists())
         CStringInfoManager::Instance()->ShowGameMessage(u"DEBUG.CMissionMsgManager::IsMonsterCollectMission()");
     return 0;
+    K_GUARD_END(u"CMissionMsgManager::IsMonsterCollectMission")
 }
 
 int32_t CMissionMsgManager::GetMissionAccepType(uint16_t id) const {
+    K_GUARD_BEGIN
     // The mission manager answers from its attribute record and asks back
     // whether the mission collects monsters.
     return CMissionManager::Exists() ? CMissionManager::Instance()->GetMissionAccepType(id) : 0;
+    K_GUARD_END(u"CMissionMsgManager::GetMissionAccepType")
 }

@@ -67,19 +67,29 @@ KOrvanNpcMenuDlg::~KOrvanNpcMenuDlg() noexcept(false) = default;
 void KOrvanNpcMenuDlg::class_PropertiesSetup() {}
 
 KOrvanNpcMenuDlg* KOrvanNpcMenuDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanNpcMenuDlg>(kKind);
+    K_GUARD_END(u"KOrvanNpcMenuDlg::Find")
 }
 
-int32_t KOrvanNpcMenuDlg::LineButtonCount() const { return NewMenu() ? kNewMenuLineButtons : kMaxLineButtons; }
+int32_t KOrvanNpcMenuDlg::LineButtonCount() const {
+    K_GUARD_BEGIN
+    return NewMenu() ? kNewMenuLineButtons : kMaxLineButtons;
+    K_GUARD_END(u"KOrvanNpcMenuDlg::LineButtonCount")
+}
 
 int32_t KOrvanNpcMenuDlg::ScrollRange() const {
+    K_GUARD_BEGIN
     return std::max<int32_t>(0, int32_t(m_vecMenuItem.size()) - kViewRange + 1);
+    K_GUARD_END(u"KOrvanNpcMenuDlg::ScrollRange")
 }
 
 void KOrvanNpcMenuDlg::Destroy() {
+    K_GUARD_BEGIN
     ClearData();
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanNpcMenuDlg::Destroy")
 }
 
 void KOrvanNpcMenuDlg::InitWindow() {
@@ -103,33 +113,43 @@ void KOrvanNpcMenuDlg::InitWindow() {
 }
 
 int KOrvanNpcMenuDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     return result;
+    K_GUARD_END(u"KOrvanNpcMenuDlg::OnShowWindow")
 }
 
 int32_t KOrvanNpcMenuDlg::GetTalkNpcName(KBasicString& out) {
+    K_GUARD_BEGIN
     if (!GetTalkNpcPawn()) return -1;
     out = GetStaticText(0);
     return 0;
+    K_GUARD_END(u"KOrvanNpcMenuDlg::GetTalkNpcName")
 }
 
 void KOrvanNpcMenuDlg::SetNpcName(const KBasicString& name) {
+    K_GUARD_BEGIN
     SetStaticText(name, 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanNpcMenuDlg::SetNpcName")
 }
 
 void KOrvanNpcMenuDlg::SetDescript(const KBasicString& text) {
+    K_GUARD_BEGIN
     if (!m_pDescript) return;
     m_pDescript->ClearData(1);
     m_pDescript->AddParagraph(text, kWhite, 0, 1);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanNpcMenuDlg::SetDescript")
 }
 
 void KOrvanNpcMenuDlg::ClearData() {
+    K_GUARD_BEGIN
     m_vecMenuItem.clear();
     m_bHasCanAccept = 0;
     m_pFirstCanAccept = nullptr;
+    K_GUARD_END(u"KOrvanNpcMenuDlg::ClearData")
 }
 
 void KOrvanNpcMenuDlg::RefreshTxtBtnState() {
@@ -170,13 +190,16 @@ void KOrvanNpcMenuDlg::RefreshTxtBtnState() {
 }
 
 void KOrvanNpcMenuDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     // The cached picture, then the header captions (RenderOverCache), then
     // the children live over them.
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanNpcMenuDlg::RenderWindow")
 }
 
 void KOrvanNpcMenuDlg::RenderOverCache(const KPoint& abs, int32_t mode) {
+    K_GUARD_BEGIN
     (void)mode;
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
@@ -193,23 +216,29 @@ void KOrvanNpcMenuDlg::RenderOverCache(const KPoint& abs, int32_t mode) {
                            m_vecMenuItem[size_t(k)]->stCaption.m_strText.c_str(), &colour, int32_t(0), 1,
                            kHeaderFontSize);
     }
+    K_GUARD_END(u"KOrvanNpcMenuDlg::RenderOverCache")
 }
 
 int KOrvanNpcMenuDlg::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (delta == 0 || !m_pScrollBar) return 1;
     const int32_t position = m_pScrollBar->GetPosition();
     const int32_t next = delta < 0 ? std::min(position + 1, ScrollRange()) : std::max(position - 1, 0);
     m_pScrollBar->SetPosition(next);
     OnScrollBarNotify(next);
     return 1;
+    K_GUARD_END(u"KOrvanNpcMenuDlg::OnMouseWheel")
 }
 
 void KOrvanNpcMenuDlg::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     m_byTopLine = std::clamp(position, 0, ScrollRange());
     RefreshTxtBtnState();
+    K_GUARD_END(u"KOrvanNpcMenuDlg::OnScrollBarNotify")
 }
 
 int32_t KOrvanNpcMenuDlg::IsEnableNpcFunc(int32_t function) {
+    K_GUARD_BEGIN
     auto on = [](int32_t key) { return CSysFunctionManager::IsSwitchOn(key) ? 0 : -1; };
     auto ranked = [](int32_t kind) {
         SBillboardHooks::SRankInfo rank;
@@ -246,9 +275,11 @@ int32_t KOrvanNpcMenuDlg::IsEnableNpcFunc(int32_t function) {
     case 63: return on(FO_ENABLEPETTRAINING);
     default: MenuDebug(u"Debug: KOrvanNpcMenuDlg::IsEnableNpcFunc()eNpcFunc"); return -1;
     }
+    K_GUARD_END(u"KOrvanNpcMenuDlg::IsEnableNpcFunc")
 }
 
 int32_t KOrvanNpcMenuDlg::IsLimitNPCFunctionPermitOpen(int32_t function, KPawnBase* pawn) {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLELIMITNPCFUNCTION)) return 1;
     auto* npc = dynamic_cast<KNPCBase*>(pawn);
     if (!npc || !CNPCManager::Exists()) return 1;
@@ -262,9 +293,11 @@ int32_t KOrvanNpcMenuDlg::IsLimitNPCFunctionPermitOpen(int32_t function, KPawnBa
             if (!player.IsMissionFlagSet(flag)) return 0;
     }
     return 1;
+    K_GUARD_END(u"KOrvanNpcMenuDlg::IsLimitNPCFunctionPermitOpen")
 }
 
 int32_t KOrvanNpcMenuDlg::PreCheckNPCFunc(int32_t function) {
+    K_GUARD_BEGIN
     if (function != eFunc_GuildStorage) return 0;
     const uint64_t guildId = KPlayerFace::MainPlayer().GetGuildID();
     uint32_t refusal = 0;
@@ -275,10 +308,12 @@ int32_t KOrvanNpcMenuDlg::PreCheckNPCFunc(int32_t function) {
     if (refusal == 0) return 0;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(refusal);
     return -1;
+    K_GUARD_END(u"KOrvanNpcMenuDlg::PreCheckNPCFunc")
 }
 
 void KOrvanNpcMenuDlg::AddFunctionLine(int32_t i, KPawnBase* pawn, const KBasicString& header, bool& headerAdded,
                                        int32_t& added) {
+    K_GUARD_BEGIN
     if (i == eFunc_Mission) return;
     if (i == eFunc_PvpBillboard && !PvpFlag()) return;
     if (i >= 38 && i <= 41 && !CSysFunctionManager::IsSwitchOn(FO_ENABLERANKLIST)) return;
@@ -304,6 +339,7 @@ void KOrvanNpcMenuDlg::AddFunctionLine(int32_t i, KPawnBase* pawn, const KBasicS
     }
     AddData(i, text, 0, nullptr, 0, colour);
     ++added;
+    K_GUARD_END(u"KOrvanNpcMenuDlg::AddFunctionLine")
 }
 
 int32_t KOrvanNpcMenuDlg::ShowNpcMenu(int32_t fromMissionLines, int32_t clear) {
@@ -374,6 +410,7 @@ int32_t KOrvanNpcMenuDlg::ShowNpcMenu(int32_t fromMissionLines, int32_t clear) {
 }
 
 int32_t KOrvanNpcMenuDlg::ShowNpcMenu(KPawnBase* pawn) {
+    K_GUARD_BEGIN
     if (!pawn) return 0;
     SetNpcName(KBasicString(pawn->m_strNickName));
     const int32_t result = ShowNpcMenu(0, 1);
@@ -386,9 +423,11 @@ int32_t KOrvanNpcMenuDlg::ShowNpcMenu(KPawnBase* pawn) {
     }
     if (!NewMenu() && IsHidden()) ShowWindow(eShow_Show, 0);
     return result;
+    K_GUARD_END(u"KOrvanNpcMenuDlg::ShowNpcMenu")
 }
 
 int KOrvanNpcMenuDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if ((command & 0xFFFF) != eCmd_LClick || (command >> 16) != 0) return int(command >> 16);
     // The clicked button's parameter is its line.
     const int32_t k = int32_t(param);
@@ -405,10 +444,13 @@ int KOrvanNpcMenuDlg::OnCommand(uint32_t command, intptr_t param) {
     }
     OnNewMenuLineCommand(line);
     return 0;
+    K_GUARD_END(u"KOrvanNpcMenuDlg::OnCommand")
 }
 
 void KOrvanNpcMenuDlg::OnCancel() {
+    K_GUARD_BEGIN
     ShowWindow(eShow_Hide, 0);
     m_nTalkAction = 0;
     KPlayerFace::MainPlayer().ToggleNpcFuncView(3, kFuncMax, 0);
+    K_GUARD_END(u"KOrvanNpcMenuDlg::OnCancel")
 }

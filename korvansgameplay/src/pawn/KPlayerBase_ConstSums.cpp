@@ -405,8 +405,10 @@ void KPlayerBase::OnSkillIconChanged(uint16_t oldSkill, uint8_t oldLevel, uint16
 }
 
 void KPlayerBase::ClearSkill() {
+    K_GUARD_BEGIN
     for (CSkill* skill : SkillAreaState().m_vecpSkill) delete skill;
     SkillAreaState().m_vecpSkill.Resize(0);
+    K_GUARD_END(u"KPlayerBase::ClearSkill")
 }
 
 // ---- 38/0 and 42/7 ----

@@ -87,9 +87,11 @@ int CheckGuildSkill(KPlayerBase& player, const SSkillAttr& skill) {
 // ---- the checks ------------------------------------------------------------------------
 
 int KPlayerBase::CheckSkill(KPawnBase* caster, const SSkillAttr* skill, KPawnBase* target) {
+    K_GUARD_BEGIN
     auto* player = dynamic_cast<KPlayerBase*>(caster);
     if (!player || !skill) return 0;
     return player->CheckSkill(*skill, target);
+    K_GUARD_END(u"KPlayerBase::CheckSkill")
 }
 
 int KPlayerBase::CheckSkill(const SSkillAttr& skill, KPawnBase* target) {
@@ -117,6 +119,7 @@ int KPlayerBase::CheckSkill(const SSkillAttr& skill, KPawnBase* target) {
 }
 
 int KPlayerBase::CheckSkillLearn(const SSkillAttr& skill, KPawnBase* target) {
+    K_GUARD_BEGIN
     (void)target;
     if (skill.nSkillPage == 4) return 1;
     if (!skill.vecNeedStateA.IsEmpty()) return PlayerSkillNeededStates(*this, skill, 5, 1);
@@ -124,15 +127,19 @@ int KPlayerBase::CheckSkillLearn(const SSkillAttr& skill, KPawnBase* target) {
     const CSkill* learned = FindSkill(skill.wSkillID);
     if (!learned) return 5;
     return learned->m_byGrantFlag <= skill.byLev && skill.byLev <= learned->m_byLevel ? 1 : 5;
+    K_GUARD_END(u"KPlayerBase::CheckSkillLearn")
 }
 
 int KPlayerBase::CheckSkillStatus(const SSkillAttr& skill, KPawnBase* target) {
+    K_GUARD_BEGIN
     (void)target;
     if (!(skill.wCostFlag & 0x80) && !CheckIsLegalCommand(kSkillUseCommand)) return 14;
     return (skill.byUseFlag & m_byBanState) ? 6 : 1;
+    K_GUARD_END(u"KPlayerBase::CheckSkillStatus")
 }
 
 int KPlayerBase::CheckSkillState(const SSkillAttr& skill, KPawnBase* target) {
+    K_GUARD_BEGIN
     (void)target;
     if (skill.nCol70 == 1 && !FindSkill(skill.wSkillID)) return 5;
     if (skill.nSkillPage == 4) return 1;
@@ -162,6 +169,7 @@ int KPlayerBase::CheckSkillState(const SSkillAttr& skill, KPawnBase* target) {
     }
     if (!skill.vecNeedStateA.IsEmpty()) return PlayerSkillNeededStates(*this, skill, 14, 14);
     return 1;
+    K_GUARD_END(u"KPlayerBase::CheckSkillState")
 }
 
 int KPlayerBase::CheckSkillLimit(const SSkillAttr& skill, KPawnBase* target) {
@@ -199,10 +207,12 @@ int KPlayerBase::CheckSkillLimit(const SSkillAttr& skill, KPawnBase* target) {
 }
 
 int KPlayerBase::CheckCoolDown(const SSkillAttr& skill, KPawnBase* target) {
+    K_GUARD_BEGIN
     (void)target;
     if (this != s_pMainPlayer) return 0;
     SAccelCountDown running;
     return GetPlayerShortcut()->GetCoolDownData(skill.wCoolDownID, running) == CPlayerShortcut::kTimerFound ? 10 : 1;
+    K_GUARD_END(u"KPlayerBase::CheckCoolDown")
 }
 
 int KPlayerBase::CheckSkillRequest(const SSkillAttr& skill, KPawnBase* target) {
@@ -421,7 +431,9 @@ void KPlayerBase::ResponseSkillError(uint16_t skillId, uint8_t level, int code, 
 }
 
 void KPlayerBase::ResponseSkillError(KPawnBase* caster, uint16_t skillId, uint8_t level, int code, int32_t localCheck) {
+    K_GUARD_BEGIN
     if (auto* player = dynamic_cast<KPlayerBase*>(caster)) player->ResponseSkillError(skillId, level, code, localCheck);
+    K_GUARD_END(u"KPlayerBase::ResponseSkillError")
 }
 
 // ---- cast time, cool-down, range --------------------------------------------------------
@@ -446,6 +458,7 @@ void PlayerSkillTalents(const KVector<uint16_t>& talents, uint16_t skillId, int3
 }  // namespace
 
 float KPlayerBase::CalculateCastTime(const SSkillAttr* skill) {
+    K_GUARD_BEGIN
     if (!skill) return 0.0f;
     if (skill->byActiveType != 1 && (skill->wSkillID & kLearnedSkillBit))
         if (const CSkill* learned = FindSkill(skill->wSkillID))
@@ -453,18 +466,22 @@ float KPlayerBase::CalculateCastTime(const SSkillAttr* skill) {
     int32_t sum = 0, last = 0;
     PlayerSkillTalents(SkillAreaState().m_vecTalentList2[0], skill->wSkillID, sum, last);
     return std::max(0.0f, skill->fCastTime - float(sum) * 0.1f) * m_fCastTimeRate;
+    K_GUARD_END(u"KPlayerBase::CalculateCastTime")
 }
 
 float KPlayerBase::CalculateCoolDownTime(const SSkillAttr* skill) {
+    K_GUARD_BEGIN
     if (!skill) return 0.0f;
     if (skill->byActiveType != 1 && (skill->wSkillID & kLearnedSkillBit))
         if (const CSkill* learned = FindSkill(skill->wSkillID)) return learned->GetSkillTime(skill->byLev, 1);
     int32_t sum = 0, last = 0;
     PlayerSkillTalents(SkillAreaState().m_vecTalentList2[0], skill->wSkillID, sum, last);
     return std::max(0.0f, skill->fCoolDown - float(sum) * 0.1f);
+    K_GUARD_END(u"KPlayerBase::CalculateCoolDownTime")
 }
 
 uint16_t KPlayerBase::CalculateSkillDistance(const SSkillAttr* skill) {
+    K_GUARD_BEGIN
     if (!skill) return 0;
     if (skill->byActiveType != 1 && (skill->wSkillID & kLearnedSkillBit))
         if (const CSkill* learned = FindSkill(skill->wSkillID))
@@ -472,6 +489,7 @@ uint16_t KPlayerBase::CalculateSkillDistance(const SSkillAttr* skill) {
     int32_t sum = 0, last = 0;
     PlayerSkillTalents(SkillAreaState().m_vecTalentList2[0], skill->wSkillID, sum, last);
     return uint16_t(std::min<int32_t>(0xFFFF, int32_t(skill->wMaxDistance) + last));
+    K_GUARD_END(u"KPlayerBase::CalculateSkillDistance")
 }
 
 float KPlayerBase::GetChargeStopDistance() {
@@ -487,6 +505,7 @@ float KPlayerBase::GetChargeStopDistance() {
 // ---- extra skills (granted by skill states) -----------------------------------------------
 
 void KPlayerBase::RegisterExtraSkill(uint16_t skillId, uint8_t level) {
+    K_GUARD_BEGIN
     KVector<SPlayerSkillAreaState::SExtraSkill>& extra = SkillAreaState().m_vecExtraSkill;
     for (const SPlayerSkillAreaState::SExtraSkill& e : extra)
         if (e.nSkillID == skillId && e.nLevel == level) return;
@@ -494,9 +513,11 @@ void KPlayerBase::RegisterExtraSkill(uint16_t skillId, uint8_t level) {
     ++SkillAreaState().m_nSkillTreeRefreshes;
     if (this == s_pMainPlayer)
         if (KOrvanSkillTreeDlg* tree = KOrvanSkillTreeDlg::Find()) tree->UpdateExtraSkill();
+    K_GUARD_END(u"KPlayerBase::RegisterExtraSkill")
 }
 
 void KPlayerBase::UnregisterExtraSkill(uint16_t skillId, uint8_t level) {
+    K_GUARD_BEGIN
     KVector<SPlayerSkillAreaState::SExtraSkill>& extra = SkillAreaState().m_vecExtraSkill;
     for (int32_t i = 0; i < extra.Count(); ++i) {
         if (extra[i].nSkillID != skillId || extra[i].nLevel != level) continue;
@@ -506,24 +527,29 @@ void KPlayerBase::UnregisterExtraSkill(uint16_t skillId, uint8_t level) {
             if (KOrvanSkillTreeDlg* tree = KOrvanSkillTreeDlg::Find()) tree->UpdateExtraSkill();
         return;
     }
+    K_GUARD_END(u"KPlayerBase::UnregisterExtraSkill")
 }
 
 // ---- cool-downs -------------------------------------------------------------------------
 
 void KPlayerBase::StartCoolDown(uint16_t groupId, float seconds) {
+    K_GUARD_BEGIN
     // The list keeps what was started (the login tail's and the server's);
     // the main player's shortcut timers run it.
     SkillAreaState().m_vecSkillCoolDown.PushBack(SPlayerSkillAreaState::SSkillCoolDown{groupId, seconds});
     // The main-player flag stands for the player whose bar runs the timers:
     // the main player, or the tutorial player while its form starts one.
     if (this == s_pMainPlayer || m_bMainPlayer) GetPlayerShortcut()->SetAccelCountDown(groupId, seconds, 1);
+    K_GUARD_END(u"KPlayerBase::StartCoolDown")
 }
 
 void KPlayerBase::StartCoolDown(uint16_t skillId, uint8_t level, float seconds) {
+    K_GUARD_BEGIN
     if (this != s_pMainPlayer || !CSkillManager::Exists()) return;
     const SSkillAttr* skill = CSkillManager::Instance()->GetSkillData(skillId, level);
     if (!skill) return;
     GetPlayerShortcut()->SetAccelCountDown(skill->wCoolDownID, seconds, 1);
+    K_GUARD_END(u"KPlayerBase::StartCoolDown")
 }
 
 // ---- the server's answer and the request -------------------------------------------------

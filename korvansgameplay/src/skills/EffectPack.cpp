@@ -65,8 +65,10 @@ void DestroyHandles(KVector<SEmitterInfo>& handles) {
 }  // namespace
 
 void SEffectPack::Clear() {
+    K_GUARD_BEGIN
     for (SEffectPackEntry* entry : m_vecEntry) delete entry;
     m_vecEntry.Resize(0);
+    K_GUARD_END(u"SEffectPack::Clear")
 }
 
 int SEffectPack::ParseColumn(const KBasicString& text) {
@@ -159,6 +161,7 @@ void SEffectPack::Spawn(KSkillEmitterBase* skillEmitter, const KVector3& positio
 }
 
 void SEffectPack::ScaleAreaEmitter(KEmitterActor* emitter, const KBasicString& packageName, float factor) {
+    K_GUARD_BEGIN
     if (!emitter || factor == 0.0f) return;
     for (const SAreaScaling& row : kAreaScaling) {
         if (!(packageName == row.name)) continue;
@@ -170,4 +173,5 @@ void SEffectPack::ScaleAreaEmitter(KEmitterActor* emitter, const KBasicString& p
             if (KEmitterBase* e = RuntimeEmitter(emitter, i)) ScalePair(e->m_RadiusRange, factor);
         return;
     }
+    K_GUARD_END(u"SEffectPack::ScaleAreaEmitter")
 }

@@ -58,39 +58,53 @@ void SetButtonState(KButtonBase* button, int32_t state) {
 
 }  // namespace skilltreedlg
 
-KOrvanSkillTreeDlg::KOrvanSkillTreeDlg() { m_bCanMove = 1; }
+KOrvanSkillTreeDlg::KOrvanSkillTreeDlg() {
+    K_GUARD_BEGIN
+    m_bCanMove = 1;
+    K_GUARD_END(u"KOrvanSkillTreeDlg::KOrvanSkillTreeDlg")
+}
 
 void KOrvanSkillTreeDlg::class_PropertiesSetup() {}
 
 KOrvanSkillTreeDlg* KOrvanSkillTreeDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanSkillTreeDlg>(kKind);
+    K_GUARD_END(u"KOrvanSkillTreeDlg::Find")
 }
 
 void KOrvanSkillTreeDlg::FreeAddPointEffects() {
+    K_GUARD_BEGIN
     for (SAddPointEffect* effect : m_vecAddPointEffect) {
         effect->emitter.DestroyEmitter(true);
         delete effect;
     }
     m_vecAddPointEffect.Resize(0);
+    K_GUARD_END(u"KOrvanSkillTreeDlg::FreeAddPointEffects")
 }
 
 void KOrvanSkillTreeDlg::TrackAddPointEffect(KEmitterActor* emitter, int32_t offsetX, int32_t offsetY) {
+    K_GUARD_BEGIN
     if (!emitter) return;
     auto* effect = new SAddPointEffect;
     effect->emitter = SEmitterInfo(emitter);
     effect->nOffsetX = offsetX;
     effect->nOffsetY = offsetY;
     m_vecAddPointEffect.PushBack(effect);
+    K_GUARD_END(u"KOrvanSkillTreeDlg::TrackAddPointEffect")
 }
 
 void KOrvanSkillTreeDlg::Destroy() {
+    K_GUARD_BEGIN
     FreeAddPointEffects();
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanSkillTreeDlg::Destroy")
 }
 
 void KOrvanSkillTreeDlg::ShowChild(KWindowBase* child, bool shown) {
+    K_GUARD_BEGIN
     if (child) child->ShowWindow(shown ? eShow_Show : eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanSkillTreeDlg::ShowChild")
 }
 
 void KOrvanSkillTreeDlg::InitWindow() {
@@ -153,12 +167,14 @@ void KOrvanSkillTreeDlg::InitWindow() {
 }
 
 void KOrvanSkillTreeDlg::NoteUnknownCareerLine() {
+    K_GUARD_BEGIN
     if (m_bCareerLineLogged) return;
     m_bCareerLineLogged = true;
     const int32_t career = KPlayerFace::MainPlayer() ? int32_t(KPlayerFace::MainPlayer().GetCareer() & 0xFF) : -1;
     CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
                                         u"KOrvanSkillTreeDlg: career %d has no career record: no talent can be raised\n",
                                         career);
+    K_GUARD_END(u"KOrvanSkillTreeDlg::NoteUnknownCareerLine")
 }
 
 void KOrvanSkillTreeDlg::ConstructTree() {
@@ -234,8 +250,10 @@ void KOrvanSkillTreeDlg::RefreshInfo() {
 }
 
 void KOrvanSkillTreeDlg::UpdateExtraSkill() {
+    K_GUARD_BEGIN
     if (!IsHidden() && m_pExtraSkillPage && m_PageManager.GetCurrentPage() == m_pExtraSkillPage)
         m_pExtraSkillPage->OnShowWindow(1);
+    K_GUARD_END(u"KOrvanSkillTreeDlg::UpdateExtraSkill")
 }
 
 void KOrvanSkillTreeDlg::ResetAddPoint(bool playSound) {
@@ -254,19 +272,24 @@ void KOrvanSkillTreeDlg::ResetAddPoint(bool playSound) {
 }
 
 void KOrvanSkillTreeDlg::SetNowRemainPoint(uint16_t points) {
+    K_GUARD_BEGIN
     m_wNowRemainPoint = points;
     m_strNowRemainPoint.sprintf(u"%d", int32_t(points));
     RefreshBtnState();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanSkillTreeDlg::SetNowRemainPoint")
 }
 
 void KOrvanSkillTreeDlg::RefreshBtnState() {
+    K_GUARD_BEGIN
     const int32_t state = m_wNowRemainPoint != m_wRemainPoint ? eButtonState_Normal : eButtonState_Disabled;
     skilltreedlg::SetButtonState(m_pSubmitBtn, state);
     skilltreedlg::SetButtonState(m_pResetBtn, state);
+    K_GUARD_END(u"KOrvanSkillTreeDlg::RefreshBtnState")
 }
 
 void KOrvanSkillTreeDlg::RefreshSwitchBtnState() {
+    K_GUARD_BEGIN
     if (m_bPointReduction) return;
     KPropertyPageBase* current = m_PageManager.GetCurrentPage();
     KButtonBase* pressed = nullptr;
@@ -276,9 +299,11 @@ void KOrvanSkillTreeDlg::RefreshSwitchBtnState() {
     else K_FATAL_ASSERT(u"KOrvanSkillTreeDlg", 2917, u"Fatal Error!!");
     for (KButtonBase* tab : {m_pSkillTreeTab, m_pExtraSkillTab, m_pHusbandWifeTab})
         skilltreedlg::SetButtonState(tab, tab == pressed ? eButtonState_Pressed : eButtonState_Normal);
+    K_GUARD_END(u"KOrvanSkillTreeDlg::RefreshSwitchBtnState")
 }
 
 void KOrvanSkillTreeDlg::SwitchSkillTreePage() {
+    K_GUARD_BEGIN
     if (m_pSkillTreeTab && m_pSkillTreeTab->m_nButtonState == eButtonState_Disabled) return;
     if (!m_pSkillTreePage) return;
     m_PageManager.ShowPage(m_pSkillTreePage->m_wPageIndex, 1);
@@ -291,13 +316,17 @@ void KOrvanSkillTreeDlg::SwitchSkillTreePage() {
     ShowChild(m_pExNormalSkillTitle, false);
     ShowChild(m_pMarryFamiliarLabel, false);
     RefreshSwitchBtnState();
+    K_GUARD_END(u"KOrvanSkillTreeDlg::SwitchSkillTreePage")
 }
 
 void KOrvanSkillTreeDlg::OnSwitchSkillTreePage() {
+    K_GUARD_BEGIN
     if (!m_bPointReduction) SwitchSkillTreePage();
+    K_GUARD_END(u"KOrvanSkillTreeDlg::OnSwitchSkillTreePage")
 }
 
 void KOrvanSkillTreeDlg::OnSwitchExtraSkillPage() {
+    K_GUARD_BEGIN
     if (m_bPointReduction || !m_pExtraSkillPage) return;
     if (m_pExtraSkillTab && m_pExtraSkillTab->m_nButtonState == eButtonState_Disabled) return;
     m_PageManager.ShowPage(m_pExtraSkillPage->m_wPageIndex, 1);
@@ -307,9 +336,11 @@ void KOrvanSkillTreeDlg::OnSwitchExtraSkillPage() {
     ShowChild(m_pResetBtn, false);
     ShowChild(m_pMarryFamiliarLabel, false);
     RefreshSwitchBtnState();
+    K_GUARD_END(u"KOrvanSkillTreeDlg::OnSwitchExtraSkillPage")
 }
 
 void KOrvanSkillTreeDlg::OnSwitchHusbandWifeSkill() {
+    K_GUARD_BEGIN
     if (!m_pHusbandWifeSkillPage) return;
     if (m_pHusbandWifeTab && m_pHusbandWifeTab->m_nButtonState == eButtonState_Disabled) return;
     m_PageManager.ShowPage(m_pHusbandWifeSkillPage->m_wPageIndex, 1);
@@ -321,34 +352,46 @@ void KOrvanSkillTreeDlg::OnSwitchHusbandWifeSkill() {
     ShowChild(m_pExNormalSkillTitle, false);
     ShowChild(m_pMarryFamiliarLabel, true);
     RefreshSwitchBtnState();
+    K_GUARD_END(u"KOrvanSkillTreeDlg::OnSwitchHusbandWifeSkill")
 }
 
 void KOrvanSkillTreeDlg::OnOpenHelpDlg() {
+    K_GUARD_BEGIN
     KOrvanHelpVirClass* help = KOrvanHelpVirClass::FindRegionHelp();
     if (!help) return;
     help->ShowWindow(eShow_Show, 0);
     help->ShowExposition(1003);
+    K_GUARD_END(u"KOrvanSkillTreeDlg::OnOpenHelpDlg")
 }
 
 KSkillInfo* KOrvanSkillTreeDlg::FindSkillInfo(uint16_t talentKey) const {
+    K_GUARD_BEGIN
     return m_pSkillTreePage ? m_pSkillTreePage->FindSkillInfo(talentKey) : nullptr;
+    K_GUARD_END(u"KOrvanSkillTreeDlg::FindSkillInfo")
 }
 
 void KOrvanSkillTreeDlg::RefreshLink(uint16_t talentKey, bool light) {
+    K_GUARD_BEGIN
     if (m_pSkillTreePage) m_pSkillTreePage->RefreshLink(talentKey, light);
+    K_GUARD_END(u"KOrvanSkillTreeDlg::RefreshLink")
 }
 
 void KOrvanSkillTreeDlg::PointReductionUIDoReduction(uint16_t talentKey) {
+    K_GUARD_BEGIN
     if (!m_bPointReduction) return;
     m_wReductionKey = talentKey;
     if (m_pSkillTreePage) m_pSkillTreePage->ShowPointReductionUI();
+    K_GUARD_END(u"KOrvanSkillTreeDlg::PointReductionUIDoReduction")
 }
 
 void KOrvanSkillTreeDlg::SetExNormalSkillLabel(int32_t x, int32_t y) {
+    K_GUARD_BEGIN
     if (m_pExNormalSkillTitle) m_pExNormalSkillTitle->SetRelativePos(x, y);
+    K_GUARD_END(u"KOrvanSkillTreeDlg::SetExNormalSkillLabel")
 }
 
 void KOrvanSkillTreeDlg::SetNowMarryFamiliar(uint16_t value) {
+    K_GUARD_BEGIN
     if (value > kMaxFamiliar) return;
     m_wMarryFamiliar = value;
     if (m_pMarryFamiliarLabel) {
@@ -359,9 +402,11 @@ void KOrvanSkillTreeDlg::SetNowMarryFamiliar(uint16_t value) {
         m_pMarryFamiliarLabel->SetStaticText(text, 0);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanSkillTreeDlg::SetNowMarryFamiliar")
 }
 
 uint32_t KOrvanSkillTreeDlg::ReductionItem(bool& held) {
+    K_GUARD_BEGIN
     held = false;
     if (!CItemFunctionManager::Exists()) return 0;
     CItemFunctionManager* functions = CItemFunctionManager::Instance();
@@ -377,14 +422,17 @@ uint32_t KOrvanSkillTreeDlg::ReductionItem(bool& held) {
             }
     held = item != 0 && backpack && SSkillItemHooks::GetTotalPushedByItemID(backpack, item) > 0;
     return item;
+    K_GUARD_END(u"KOrvanSkillTreeDlg::ReductionItem")
 }
 
 int KOrvanSkillTreeDlg::SendPointReduction(uint16_t talentKey) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, 3, 42, 11);
     message.WriteU16(talentKey);
     message.WriteZeros(2);
     return SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanSkillTreeDlg::SendPointReduction")
 }
 
 void KOrvanSkillTreeDlg::SubmitAddPoint() {
@@ -451,7 +499,9 @@ void KOrvanSkillTreeDlg::ShowPointReductionUI() {
 }
 
 void KOrvanSkillTreeDlg::ClosePointReductionUI() {
+    K_GUARD_BEGIN
     if (m_bPointReduction && KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    K_GUARD_END(u"KOrvanSkillTreeDlg::ClosePointReductionUI")
 }
 
 int KOrvanSkillTreeDlg::OnShowWindow(int32_t shown) {
@@ -491,6 +541,7 @@ int KOrvanSkillTreeDlg::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanSkillTreeDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     if (m_byShadeFade == 1) {
         if (m_nShadeAlpha > 254) {
             m_nShadeAlpha = 255;
@@ -507,9 +558,11 @@ void KOrvanSkillTreeDlg::TickWindow(KViewport* viewport, double elapsed) {
         }
     }
     KDialogBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KOrvanSkillTreeDlg::TickWindow")
 }
 
 void KOrvanSkillTreeDlg::RenderChilds(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (mode != 1) {
         KDialogBase::RenderChilds(origin, mode);
         return;
@@ -543,6 +596,7 @@ void KOrvanSkillTreeDlg::RenderChilds(const KPoint& origin, int32_t mode) {
     KDialogBase::RenderChilds(origin, mode);
     for (int32_t i = 0; i < 3; ++i)
         if (drawn[i]) backs[i]->m_bHidden = 0;
+    K_GUARD_END(u"KOrvanSkillTreeDlg::RenderChilds")
 }
 
 void KOrvanSkillTreeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -576,12 +630,15 @@ void KOrvanSkillTreeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 int KOrvanSkillTreeDlg::MouseCursorInWindow(int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     if (KDialogBase::MouseCursorInWindow(px, py)) return 1;
     if (m_pSkillLvSelector && !m_pSkillLvSelector->IsHidden()) return m_pSkillLvSelector->MouseCursorInWindow(px, py);
     return 0;
+    K_GUARD_END(u"KOrvanSkillTreeDlg::MouseCursorInWindow")
 }
 
 void KOrvanSkillTreeDlg::OnMoved(int32_t x, int32_t y) {
+    K_GUARD_BEGIN
     const KPoint parent = GetParentPos();
     for (int32_t i = m_vecAddPointEffect.Count() - 1; i >= 0; --i) {
         SAddPointEffect* effect = m_vecAddPointEffect[i];
@@ -600,6 +657,7 @@ void KOrvanSkillTreeDlg::OnMoved(int32_t x, int32_t y) {
         CEmitterManager::Instance()->CalculatePostUIWorldPos(placement, world);
         emitter->SetPosition(world);
     }
+    K_GUARD_END(u"KOrvanSkillTreeDlg::OnMoved")
 }
 
 int KOrvanSkillTreeDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -630,8 +688,10 @@ int KOrvanSkillTreeDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanSkillTreeDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (m_pCloseBtn && m_pCloseBtn->m_nButtonState == eButtonState_Disabled) return;
     if (m_pCloseBtn) m_pCloseBtn->OnLeaveWindow();
     ShowWindow(eShow_Hide, 0);
     ResetAddPoint(false);
+    K_GUARD_END(u"KOrvanSkillTreeDlg::OnCancel")
 }
