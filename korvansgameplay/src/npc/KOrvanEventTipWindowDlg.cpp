@@ -38,9 +38,10 @@ void KOrvanEventTipWindowDlg::UpdateEventTipContent() {
     if (!m_pViewer) return;
     m_pViewer->ClearSubWindow();
     if (!m_pEventTip || !CStringInfoManager::Exists()) return;
+    // The id goes to the string table as it is: one the table lacks (a
+    // negative one too) shows the table's text for a missing id.
     KBasicString text;
-    if (m_pEventTip->m_nContentID >= 0)
-        CStringInfoManager::Instance()->GetStringInfoData(uint32_t(m_pEventTip->m_nContentID), text);
+    CStringInfoManager::Instance()->GetStringInfoData(uint32_t(m_pEventTip->m_nContentID), text);
     m_pViewer->ParseHelpScript_AddWindow(text);
     K_GUARD_END(u"KOrvanEventTipWindowDlg::UpdateEventTipContent")
 }

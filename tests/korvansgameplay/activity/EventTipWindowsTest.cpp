@@ -22,6 +22,7 @@
 #include "activity/KOrvanTextImageDescriptionDlg.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "files/KSystemConfig.h"
 #include "npc/KOrvanEventTipWindowDlg.h"
 #include "npc/EventTipManager.h"
 #include "ui/GuideTipMessages.h"
@@ -232,6 +233,33 @@ TEST_F(EventTipWindowsTest, ShowingTheTipWindowLaysItsTextOutAgain) {
     tip.m_nContentID = 16615;
     window->ShowWindow(eShow_Show, 0);
     EXPECT_EQ(shownText(), u"Second page");
+}
+
+TEST_F(EventTipWindowsTest, AContentIdTheTableLacksShowsTheMissingIdText) {
+    ValueScope<int32_t> edition(KSystemConfig::Instance()->m_nOpenVersion, 5);
+    auto* window = Load<KOrvanEventTipWindowDlg>(kTipWindowLayout);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->m_pViewer, nullptr);
+    auto shownText = [&] {
+        std::u16string text;
+        for (KWindowBase* line : window->m_pViewer->m_vecChild)
+            for (KWindowBase* piece : line ? line->m_vecChild : KVector<KWindowBase*>{})
+                if (auto* label = dynamic_cast<KSimpleLabel*>(piece); label && label->m_pText)
+                    text += label->m_pText->m_strText.c_str();
+        return text;
+    };
+    struct Case {
+        int32_t contentId;
+        const char16_t* shown;
+    };
+    for (const Case& c : {Case{16613, u"Level up page"}, Case{40000, u"ERRORSTRING"}, Case{-1, u"ERRORSTRING"}}) {
+        SCOPED_TRACE(c.contentId);
+        SEventTipData tip = m_Tips[0];
+        tip.m_nContentID = c.contentId;
+        window->SetEventTipData(&tip);
+        EXPECT_EQ(shownText(), c.shown);
+        window->SetEventTipData(nullptr);
+    }
 }
 
 TEST_F(EventTipWindowsTest, TheTipWindowCentresItsTitleOn252) {
