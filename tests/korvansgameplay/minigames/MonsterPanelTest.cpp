@@ -648,6 +648,20 @@ TEST_F(MonsterPanelTest, TheDetailListScrollsByWheel) {
     EXPECT_EQ(detail->m_nPosition, 0);
 }
 
+// Seven lines fit: a list of six (a monster without an attribute line) has
+// nothing to scroll, and the wheel leaves it at its first line.
+TEST_F(MonsterPanelTest, AShortDetailListHasNothingToScroll) {
+    KOrvanMCollectBookMonsterInfo* panel = Open(true);
+    ASSERT_NE(panel, nullptr);
+    KMCBookMonsterDetail* detail = panel->m_pDetail;
+    for (int i = 0; i < 6; ++i) detail->AddMessage(KBasicString(u"line"), KColor{255, 0, 0, 0});
+    EXPECT_EQ(detail->m_nRange, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(detail->OnMouseWheel(-1), 1);
+    EXPECT_EQ(detail->m_nPosition, 0);
+    EXPECT_EQ(detail->OnMouseWheel(1), 1);
+    EXPECT_EQ(detail->m_nPosition, 0);
+}
+
 // ---- the summon window ----------------------------------------------------------------------
 
 class SummonMonsterTest : public MonsterPanelTest {
