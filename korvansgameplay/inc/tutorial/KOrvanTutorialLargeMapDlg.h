@@ -28,8 +28,10 @@ public:
     // Takes nothing: the tutorial's zone map has no pawn marks.
     int AddPawnIcon(uint32_t uidLow, uint32_t uidHigh, float x, float y, const KBasicString& name, int32_t kind,
                     int32_t npcId = -1) override;
-    // The frame pieces at the frame's places, the map picture, the
-    // children and the object marks at a place; no map name.
+    // The frame pieces at the frame's places, the map picture and the
+    // children into the dialog's cache (rebuilt when it is stale); then the
+    // cached picture at a place, the children and the object marks over
+    // it. No map name.
     void RenderCache(const KPoint& at, int32_t mode);
     // The window draws no text of its own: no map name and no marks.
     void GetDrawnTexts(KVector<KBasicString>& out) override;

@@ -33,7 +33,9 @@ int32_t LessonID();
 KDialogBase* Dialog(uint16_t kind);
 // A debug line (shown only while debug texts are on).
 void Debug(const char16_t* text);
-// Bad input: a warning log line and the debug line.
+// Bad input (an item without a table row, a slot without an item): a
+// warning log line only; the forms show the debug lines they name and no
+// others.
 void BadInput(const char16_t* text);
 // The picture-only look of a form: its cached back picture drawn whole in
 // white at the window's place. False, and nothing drawn, while the mode

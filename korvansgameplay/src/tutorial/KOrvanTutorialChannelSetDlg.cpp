@@ -57,7 +57,7 @@ void KOrvanTutorialChannelSetDlg::OnEditNotify(int32_t code, KWindowBase* sender
         return;
     }
     // Counted, never sent: no slash command, channel prefix or board.
-    if (CChatManager::Exists() && CChatManager::Instance()->CheckOverFrequency()) {
+    if (CChatManager::Instance()->CheckOverFrequency()) {
         m_pInputEdit->ReleaseFocus();
         return;
     }

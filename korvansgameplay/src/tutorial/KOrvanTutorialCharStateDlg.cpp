@@ -12,6 +12,8 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
 #include "tutorial/KOrvanTutorialBackpackMainDlg.h"
 #include "tutorial/KTutorialRolePage.h"
 #include "tutorial/TutorialForms.h"
@@ -100,10 +102,25 @@ int KOrvanTutorialCharStateDlg::OnCommand(uint32_t, intptr_t) { return 1; }
 void KOrvanTutorialCharStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (IsHidden()) return;
-    // The pages' bottom part goes into the cache below the children; the
-    // caption stays the layout's (there is no main player to name).
-    if (!m_bCacheValid) m_PageManager.RenderButtomProcess(this);
-    KDialogBase::RenderWindow(origin, mode);
+    KRenderInterface* renderer = g_KRenderInterface;
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    // The cache holds the window's own picture and the children, no text:
+    // the game window's caption (the main player's name) has no place
+    // here, and neither has the layout's title.
+    if (!m_bCacheValid) {
+        m_PageManager.RenderButtomProcess(this);
+        StartCache();
+        DrawBackPicInCache(KColor{GetAlphaLevel(0), 255, 255, 255});
+        RenderChilds(origin, 1);
+        EndCache();
+    }
+    if (m_bCacheValid && m_pCacheTexture && renderer) {
+        const KColor white{255, 255, 255, 255};
+        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
+                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        RenderChilds(abs, mode);
+        m_bNeedCalculateAlpha = 1;
+    }
     K_GUARD_END(u"KOrvanTutorialCharStateDlg::RenderWindow")
 }
 

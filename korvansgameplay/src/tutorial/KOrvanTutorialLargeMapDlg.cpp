@@ -5,6 +5,7 @@
 #include "core/LogManager.h"
 #include "files/KOptionConfig.h"
 #include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
 #include "scene/KLevel.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
@@ -47,6 +48,7 @@ void KOrvanTutorialLargeMapDlg::InitWindow() {
     if (tutorial_large_map::OptionSwitch(u"SHOWMONSTER")) m_dwShowMode |= 1u;
     DisableShowInfo();
     m_strMapPicName = KBasicString(kMapPicture);
+    OnDirtyNotify();
     K_GUARD_END(u"KOrvanTutorialLargeMapDlg::InitWindow")
 }
 
@@ -60,6 +62,7 @@ void KOrvanTutorialLargeMapDlg::UpdateMapData() {
     KOrvanLargeMapDlg::UpdateMapData(map, terrain ? terrain->m_nTerrainWidth : 0,
                                      terrain ? terrain->m_nTerrainHeight : 0);
     if (IsMapUsable()) m_strMapPicName = KBasicString(kMapPicture);
+    OnDirtyNotify();
     K_GUARD_END(u"KOrvanTutorialLargeMapDlg::UpdateMapData")
 }
 
@@ -94,15 +97,29 @@ void KOrvanTutorialLargeMapDlg::RenderCache(const KPoint& at, int32_t mode) {
     K_GUARD_BEGIN
     if (m_bHidden || !g_KRenderInterface) return;
     KRenderInterface* renderer = g_KRenderInterface;
-    const KColor white(GetAlphaLevel(0), 255, 255, 255);
-    // The frame's seven pieces at the frame's own places, then the map;
-    // no map name, footprints or team signs.
-    RenderMapTitle(at);
-    if (!m_strMapPicName.IsEmpty())
-        renderer->DrawTile(m_strMapPicName, 0.0f, 0.0f, float(at.x + kAreaMin), float(at.y), float(kAreaSize), 556.0f,
-                           1.0f, 1.0f, 0, &white, 0, 0, 1);
-    // Children take the window-relative origin.
-    RenderChilds(at, mode);
-    RenderObjectMark(at);
+    // The frame's seven pieces at the frame's own places, the map and the
+    // children go into the dialog's cache; the object marks are drawn over
+    // it every frame. No map name, footprints or team signs.
+    if (!m_bCacheValid) {
+        StartCache();
+        const KPoint origin{0, 0};
+        RenderMapTitle(origin);
+        if (!m_strMapPicName.IsEmpty()) {
+            const KColor white(GetAlphaLevel(0), 255, 255, 255);
+            renderer->DrawTile(m_strMapPicName, 0.0f, 0.0f, float(origin.x + kAreaMin), float(origin.y),
+                               float(kAreaSize), 556.0f, 1.0f, 1.0f, 0, &white, 0, 0, 1);
+        }
+        RenderChilds(origin, 1);
+        EndCache();
+    }
+    if (m_bCacheValid && m_pCacheTexture) {
+        const KColor white(255, 255, 255, 255);
+        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(at.x), float(at.y),
+                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        // Children take the window-relative origin.
+        RenderChilds(at, mode);
+        RenderObjectMark(at);
+    }
+    m_bNeedCalculateAlpha = 1;
     K_GUARD_END(u"KOrvanTutorialLargeMapDlg::RenderCache")
 }

@@ -14,7 +14,8 @@ int KTutorialMiscellaneousPage::OnShowWindow(int32_t shown) {
 }
 
 void KTutorialMiscellaneousPage::OnScrollBarNotify(int32_t position) {
-    m_nFirstVisible = position < 0 ? 0 : position;
+    // Stored as given: the fill reads only the entries that exist.
+    m_nFirstVisible = position;
 }
 
 int KTutorialMiscellaneousPage::OnCommand(uint32_t, intptr_t) { return 0; }

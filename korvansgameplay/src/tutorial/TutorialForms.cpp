@@ -1,6 +1,7 @@
 #include "tutorial/TutorialForms.h"
 
 #include "core/KColor.h"
+#include "core/LogManager.h"
 #include "items/BackpackPageSupport.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
@@ -14,6 +15,10 @@
 #include "ui/KWindowManager.h"
 
 namespace TutorialForms {
+
+namespace {
+constexpr int32_t kTutorialFormsLog = 13;
+}  // namespace
 
 KPlayerBase* Player() { return CTutorialManager::Exists() ? CTutorialManager::Instance()->GetPlayer() : nullptr; }
 
@@ -29,7 +34,9 @@ KDialogBase* Dialog(uint16_t kind) {
 
 void Debug(const char16_t* text) { BackpackPages::DebugText(text); }
 
-void BadInput(const char16_t* text) { BackpackPages::BadInput(text); }
+void BadInput(const char16_t* text) {
+    CLogManager::Instance()->LogMessage(LOG_WARNING, kTutorialFormsLog, u"%s\n", text);
+}
 
 bool DrawPictureOnly(KWindowBase& window, const SClientPoint& origin, int32_t pictureMode) {
     if (!pictureMode) return false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BackPictureTestSupport.h"
+#include "ChatWindowLines.h"
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "TipDumpTestSupport.h"
@@ -166,14 +167,27 @@ TEST_F(TutorialBackpackFormTest, UseGoesByClassAndStartsTheCoolDownGroupOfTheIte
         // The flag the cool-down needs is the player's only for the call.
         EXPECT_EQ(m_Player.m_bMainPlayer, 0);
     }
-    // Without a row, in an empty slot or past the backpack: -1, nothing changes.
+    // Without a row, in an empty slot or past the backpack: -1, nothing changes;
+    // a warning in the log, and no message on the screen even with debug
+    // texts on (the use names no debug line of its own).
+    Singletons().Fresh<CStringInfoManager>();
+    ChatWindowLines chat(UI());
+    ValueScope<int32_t> debug(DebugMessageLevel, kDebugMessageLevelOn);
     KLogCapture log;
     Pack().EraseAll();
     Pack().PutItem(3, kNoRow, 1);
     EXPECT_EQ(m_pPack->UsePackItem4Tutorial(3), -1);
     EXPECT_EQ(m_pPack->UsePackItem4Tutorial(4), -1);
     EXPECT_EQ(m_pPack->UsePackItem4Tutorial(300), -1);
+    EXPECT_EQ(m_pPack->SellPackItem4Tutorial(3), -1);
     EXPECT_EQ(Slot(3), "777x1");
+    EXPECT_TRUE(log.Contains(u"UsePackItem4Tutorial() GetItemData")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"SellPackItem4Tutorial() GetItemData")) << log.Dump();
+    // Only the lesson query's own note (no lesson runs) reaches the screen.
+    for (const std::u16string& line : chat.Take()) EXPECT_EQ(line, u"DEBUG: GetNowLessonID NULL");
+    // A debug line the window does name is shown.
+    m_pPack->RefreshSwitchPage(99);
+    EXPECT_EQ(chat.Take(), std::vector<std::u16string>{u"Debug: KOrvanBackpackMainDlg::RefreshSwitchPage() byPageNow"});
 }
 
 TEST_F(TutorialBackpackFormTest, PuttingOnEquipmentReturnsTheWornPieceInTheSameListOrChangesNothing) {

@@ -3,12 +3,14 @@
 // past the backpack refused with a line), taking off with and without room,
 // the clearing of all 17 slots, the demo picture, tabs that switch nothing;
 // the page's doll: its camera from the tutorial player's height and scale,
-// its copy only once the player holds its resources.
+// its copy only once the player holds its resources; the window's drawing:
+// its own picture and the children, no caption.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "base/StringInfoManager.h"
 #include "actors/KSkeletalMeshActor.h"
@@ -25,10 +27,12 @@ namespace char_state_form_test {
 
 constexpr uint32_t kCsSword = 502, kCsRing = 505, kCsPotion = 11, kCsOther = 500, kCsNoRow = 777, kCsFirstSlotItem = 600;
 
-// Three pages (the role page with its 14 cells), an unused child, close,
-// five tabs, help.
+// A titled window with its own picture: three pages (the role page with
+// its 14 cells), an unused child, close, five tabs, help.
 std::string CharStateLayout() {
-    std::string out = R"(<Layout><Dialog Class="KOrvanTutorialCharStateDlg" X="100" Y="50" Width="420" Height="520">)";
+    std::string out = R"(<Layout><Dialog Class="KOrvanTutorialCharStateDlg" X="100" Y="50" Width="420" Height="520" )"
+                      R"(Title="Character" TitleX="16" TitleY="8" CutPicSet="NWINDOW.UIBACK" CutPicWidth="64" )"
+                      R"(CutPicHeight="64">)";
     out += R"(<Child Kind="KTutorialRolePage" X="0" Y="20" Width="420" Height="480">)";
     for (int32_t i = 0; i < 14; ++i)
         out += "<Child Kind=\"KItemPicture\" X=\"" + std::to_string(10 + 30 * i) + "\" Y=\"300\" Width=\"28\" "
@@ -285,6 +289,23 @@ TEST_F(TutorialCharStateFormTest, TabsSwitchNothingAndTheWindowReopensOnTheRoleP
     m_pWindow->m_PageManager.ShowPage(1, 1);
     m_pWindow->ShowWindow(eShow_Show, 0);
     EXPECT_EQ(m_pWindow->GetCurrentPage(), m_pRole);
+}
+
+TEST_F(TutorialCharStateFormTest, TheWindowDrawsItsPictureAndChildrenButNoCaption) {
+    // The layout gives the window a title and a picture: the picture and the
+    // pages are drawn, the title is not.
+    KOrvanTutorialCharStateDlg* window = m_pWindow;
+    ASSERT_NE(window, nullptr);
+    window->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    window->RenderWindow(KPoint{0, 0}, 0);
+    bool picture = false;
+    for (const RecordingRenderInterface::Call& call : renderer.m_vecCalls) {
+        EXPECT_EQ(call.text.find(u"Character"), std::u16string::npos) << call.name << " draws the caption";
+        if (call.text.find(u"NWINDOW.UIBACK") != std::u16string::npos) picture = true;
+    }
+    EXPECT_TRUE(picture) << "the window's own picture is drawn";
+    EXPECT_GE(renderer.Count("SetRenderTarget"), 1u) << "into the window's cache";
 }
 
 TEST_F(TutorialCharStateFormTest, TheDollCameraFollowsTheTutorialPlayersHeightOverItsScale) {

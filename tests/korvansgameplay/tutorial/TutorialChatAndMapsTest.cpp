@@ -575,8 +575,8 @@ TEST_F(TutorialChatAndMapsTest, ZoneMapShowsTheTutorialPictureWithoutMarks) {
 
 TEST_F(TutorialChatAndMapsTest, ZoneMapDrawsItsFrameAtTheFramesPlacesAndNoMapName) {
     // The seven frame pieces (children 5 to 11) are listed at other places
-    // than the frame's: they still land on the frame's own. The map's name
-    // is not drawn.
+    // than the frame's: they still land on the frame's own, in the window's
+    // cache with the map. The map's name is not drawn.
     const std::string layout = LargeMapFrameLayout("KOrvanTutorialLargeMapDlg");
     UI();
     const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), layout);
@@ -594,7 +594,33 @@ TEST_F(TutorialChatAndMapsTest, ZoneMapDrawsItsFrameAtTheFramesPlacesAndNoMapNam
         if (calls[k].text == u"NEWBORN2.NS012R000" && map == calls.size()) map = k;
     }
     ASSERT_LT(map, calls.size()) << "the map picture is drawn";
-    ExpectFramePiecesBefore(calls, *zone, map, "the piece is drawn before the map");
+    // Frame and map go into the window's cache, at the cache's origin; the
+    // cached picture is then drawn at the window's place.
+    ExpectFramePiecesBeforeFrom(calls, 0, 0, map, "the piece is drawn before the map");
+    ASSERT_GE(calls[map].args.size(), 4u);
+    EXPECT_EQ(calls[map].args[2], double(KOrvanTutorialLargeMapDlg::kAreaMin));
+    EXPECT_EQ(calls[map].args[3], 0.0);
+    size_t target = calls.size(), restore = calls.size();
+    for (size_t k = 0; k < calls.size(); ++k) {
+        if (calls[k].name == "SetRenderTarget" && target == calls.size()) target = k;
+        if (calls[k].name == "RestoreRenderTarget") restore = k;
+    }
+    ASSERT_LT(target, map) << "the map is drawn into the cache";
+    ASSERT_LT(map, restore) << "the map is drawn into the cache";
+    bool cacheDrawn = false;
+    for (size_t k = restore + 1; k < calls.size(); ++k)
+        if (calls[k].name == "DrawTileTexture" && calls[k].args.size() >= 4 && calls[k].args[2] == double(zone->m_nX) &&
+            calls[k].args[3] == double(zone->m_nY))
+            cacheDrawn = true;
+    EXPECT_TRUE(cacheDrawn) << "the cached picture is drawn at the window's place";
+    // A valid cache is drawn again as it is: neither the frame nor the map
+    // is drawn a second time.
+    renderer.ClearCalls();
+    zone->RenderWindow(KPoint{0, 0}, 0);
+    for (const RecordingRenderInterface::Call& call : renderer.m_vecCalls) {
+        EXPECT_NE(call.text, u"NEWBORN2.NS012R000") << "the map is drawn again past the cache";
+        EXPECT_NE(call.text, u"FRAME.P0") << "the frame is drawn again past the cache";
+    }
     KVector<KBasicString> texts;
     zone->GetDrawnTexts(texts);
     EXPECT_EQ(texts.Count(), 0);

@@ -313,7 +313,7 @@ TEST_F(TutorialStatePageTest, MiscellaneousPageListsWithoutTheStallEntryAndSelec
     struct Case {
         int32_t first;
         std::vector<int32_t> shownLines;  // line indexes shown
-    } const cases[] = {{0, {0, 2, 3}}, {1, {1, 2}}, {3, {0}}, {4, {}}};
+    } const cases[] = {{0, {0, 2, 3}}, {1, {1, 2}}, {3, {0}}, {4, {}}, {-1, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first);
         page->OnScrollBarNotify(c.first);

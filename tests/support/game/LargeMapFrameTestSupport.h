@@ -36,9 +36,11 @@ inline std::string LargeMapFrameLayout(const std::string& dialogClass, const std
 }
 
 // Each piece FRAME.P0 to FRAME.P6 is drawn (though hidden), before the call
-// at 'before', at the frame's place of that piece from the window's place.
-inline void ExpectFramePiecesBefore(const std::vector<RecordingRenderInterface::Call>& calls,
-                                    const KWindowBase& window, size_t before, const char* beforeWhat) {
+// at 'before', at the frame's place of that piece from (x0, y0): the
+// window's place, or (0, 0) for a window that draws its frame into its
+// cache.
+inline void ExpectFramePiecesBeforeFrom(const std::vector<RecordingRenderInterface::Call>& calls, int32_t x0,
+                                        int32_t y0, size_t before, const char* beforeWhat) {
     const int32_t places[7][2] = {{0, 0}, {556, 0}, {0, 44}, {556, 44}, {0, 556}, {44, 556}, {556, 556}};
     for (int32_t i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
@@ -52,7 +54,12 @@ inline void ExpectFramePiecesBefore(const std::vector<RecordingRenderInterface::
         ASSERT_LT(at, calls.size()) << "the piece draws though hidden";
         EXPECT_LT(at, before) << beforeWhat;
         ASSERT_GE(calls[at].args.size(), 4u);
-        EXPECT_EQ(calls[at].args[2], double(window.m_nX + places[i][0]));
-        EXPECT_EQ(calls[at].args[3], double(window.m_nY + places[i][1]));
+        EXPECT_EQ(calls[at].args[2], double(x0 + places[i][0]));
+        EXPECT_EQ(calls[at].args[3], double(y0 + places[i][1]));
     }
+}
+
+inline void ExpectFramePiecesBefore(const std::vector<RecordingRenderInterface::Call>& calls,
+                                    const KWindowBase& window, size_t before, const char* beforeWhat) {
+    ExpectFramePiecesBeforeFrom(calls, window.m_nX, window.m_nY, before, beforeWhat);
 }
