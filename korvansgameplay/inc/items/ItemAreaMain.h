@@ -1,4 +1,5 @@
 #pragma once
+
 // CItemAreaMain: the client's copy of one paged item container (the
 // backpack 140 slots in pages of 20, the storage 400 in pages of 40, the
 // guild storage 320 in pages of 80). Global index = page x slots per page +
@@ -10,6 +11,7 @@
 // applies that list. Answers: 0 done, 4 bad index, slot, count, page or
 // mode, 5 empty slot, other item or unknown item, 6 no room, 7 bad count or
 // not enough of the item.
+#include <cstring>
 #include <cstdint>
 #include <vector>
 
@@ -108,6 +110,10 @@ public:
 
     // ---- changes
     void EraseAll();
+    // Zeroes the area's transfer record (all 28 bytes); the backpack reload
+    // of the main player clears it with the area.
+    void ClearTransRecord() { std::memset(static_cast<void*>(&m_TransRecord), 0, sizeof(m_TransRecord)); }
+    const SItemTransCmd& GetTransRecord() const { return m_TransRecord; }
     void ErasePageItem(int32_t page);
     int32_t AutoSetItem(uint8_t page, const SPLAYERITEM& item, int32_t slot, int32_t count);
     int32_t SimSetAllItem_FULL(std::vector<SItemTransCmd>& list, int32_t mode);
@@ -132,4 +138,7 @@ private:
     int32_t m_nOwnerType = 3;
     KPlayerBase* m_pOwner = nullptr;
     int32_t m_arrbSentPageReq[kRequestFlagPages] = {};
+    // The area's transfer record (seven 32-bit words): cleared by
+    // ClearTransRecord; the changes themselves go through their own lists.
+    SItemTransCmd m_TransRecord;
 };

@@ -93,6 +93,13 @@ struct SItemTransCmd {
     int32_t nIndex = -1;
     int32_t nCount = 0;
     SPLAYERITEM sItem;
+    // Field by field: the page, the slot, the count change and the head.
+    void CopyFrom(const SItemTransCmd& other) {
+        byPage = other.byPage;
+        nIndex = other.nIndex;
+        nCount = other.nCount;
+        sItem = other.sItem;
+    }
     bool operator==(const SItemTransCmd&) const = default;
 };
 static_assert(sizeof(SItemTransCmd) == 28, "the item change is 28 bytes");

@@ -415,6 +415,13 @@ int KRolePage::OnDrop(SDragData* data) {
     const uint8_t position = TransRegionView2Real(target);
     const bool hand = (attr->wClassify == 0 || attr->wClassify == 6) && (position == 6 || position == 8);
     player.SetUseEquipPackage(index, hand ? position : KPlayerFace::kNoEquipPos);
+    // The slot's tip is asked for again at its picture (the page answers
+    // it), so it shows the piece put on once the answer comes.
+    if (CTipManager::Exists()) {
+        const KItemPicture* picture = m_apSlot[size_t(target)];
+        const KPoint where = picture->GetWindowPos();
+        CTipManager::Instance()->SetReshowTip(where.x, where.y, this, target, picture->m_nWidth, picture->m_nHeight);
+    }
     return 1;
     K_GUARD_END(u"KRolePage::OnDrop")
 }

@@ -1473,13 +1473,8 @@ int KOrvanStateDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data
         const uint16_t id = (*states)[index].wStateID;
         KStateBase* entry = player->GetSkillStateCountDown(id, uint8_t(index));
         if (!entry) return 1;
-        const SStateData* row = record(id);
-        if (!row) {
-            CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory, u"(%s:%d) %s %d\n", kStateDlgSource, 0,
-                                                u"KOrvanStateDlg::QueryTipData() no state record for", int32_t(id));
-            return 1;
-        }
-        if (m_TipData.GenerateSkillStateTipData(row, entry->m_nRemainSec, 0, 0) != 0) {
+        // A state without its table row is the builder's failure too.
+        if (m_TipData.GenerateSkillStateTipData(record(id), entry->m_nRemainSec, 0, 0) != 0) {
             StateTipDebugLine(u"Debug：KOrvanStateDlg::QueryTipData() SkillState");
             m_TipData.ClearTipData();
             return 1;

@@ -277,7 +277,7 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     };
     m_fHPFraction = fraction(target->GetHP(), target->GetMaxHP());
     const int32_t mp = KPlayerFace::Of(target).GetMP();
-    m_fMPFraction = fraction(mp, target->m_nMaxMP > 0 ? target->m_nMaxMP : 1);
+    m_fMPFraction = fraction(mp, target->m_nMaxMP);
     m_ShownNameColour = TargetNameColour(target, player.AsPawn());
     m_ShownNameColour.a = alpha;
     m_strShownName = ShownName(target);
@@ -520,8 +520,9 @@ int KOrvanTargetBloodDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData*
     const uint16_t id = (*states)[index].wStateID;
     const SStateData* record = CStateManager::Exists() ? CStateManager::Instance()->GetStateData(id) : nullptr;
     if (!record) {
-        // A missing record behind a tip: no tip and a log line, never a throw.
-        CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory, u"(%s:%d) %s\n", kTargetSource, 968,
+        // A missing record behind a tip: no tip and the error line, never a
+        // throw (docs/head-info.md).
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"(%s:%d) %s\n", kTargetSource, 968,
                                             u"KOrvanStateDlg::QueryTipData() pStateAttr = NULL!!");
         return 1;
     }

@@ -479,7 +479,9 @@ int32_t CItemAreaMain::SimSetAllItem_FULL(std::vector<SItemTransCmd>& list, int3
         const int32_t r = SimOne(scratch, c, out);
         if (r != 0) return r;
     }
-    list.swap(out);
+    // The list takes the simulation's commands in its place.
+    list.resize(out.size());
+    for (size_t i = 0; i < out.size(); ++i) list[i].CopyFrom(out[i]);
     return 0;
     K_GUARD_END(u"CItemAreaMain::SimSetAllItem_FULL")
 }

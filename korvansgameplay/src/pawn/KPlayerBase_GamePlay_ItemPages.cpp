@@ -92,6 +92,7 @@ void KPlayerBase::TickReloadBackpack(double dt) {
     // The backpack is emptied (or its pages marked for asking again) only
     // once the request went out; its answer comes in a later message.
     if (SendRecord(kReloadRoute, kReloadMainType, kReloadSub, SReloadBackpackRequest{}) < 0) return;
+    if (pack) pack->ClearTransRecord();
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBBACKPACKUPGRADE)) {
         GetPlayerShortcut()->ClearLoadedPageData();
         if (pack) pack->ClearLoadedPageData();

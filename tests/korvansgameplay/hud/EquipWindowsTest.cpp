@@ -234,18 +234,42 @@ TEST_F(EquipWindowsTest, DropsOnTheRolePageAskThePositionOnlyForHandWeaponsOnHan
         {"an empty slot", 7, 9, 0, {}},
         {"past the backpack", 200, 9, 0, {}},
     };
+    auto* tips = Singletons().Fresh<CTipManager>();
     for (const Case& c : cases) {
         if (c.over >= 0)
             CursorOver(page->GetSlotPicture(c.over));
         else
             CInputManager::Instance()->m_ptCursor = SClientPoint{1000, 700};
         Sent().Clear();
+        tips->ClearReshowTip();
         SDragData drag = BackpackDrag(c.slot);
         KLogCapture log;
         EXPECT_EQ(page->OnDrop(&drag), c.result) << c.name;
         EXPECT_EQ(Sent().Sent(), c.sent) << c.name;
         if (c.slot == 200) EXPECT_TRUE(log.Contains(u"past the backpack: refused")) << log.Dump();
+        // A piece put on over a slot asks that slot's tip again: at the
+        // picture, from the page, with the slot and the picture's size.
+        const CTipManager::SReshowTip* reshow = tips->GetReshowTip();
+        if (c.sent.empty()) {
+            EXPECT_EQ(reshow, nullptr) << c.name;
+            continue;
+        }
+        ASSERT_NE(reshow, nullptr) << c.name;
+        const KItemPicture* picture = page->GetSlotPicture(c.over);
+        EXPECT_EQ(reshow->m_pWindow, page) << c.name;
+        EXPECT_EQ(reshow->m_nParam, c.over) << c.name;
+        EXPECT_EQ(reshow->m_Point.x, picture->GetWindowPos().x) << c.name;
+        EXPECT_EQ(reshow->m_Point.y, picture->GetWindowPos().y) << c.name;
+        EXPECT_EQ(reshow->m_nAnchorWidth, picture->m_nWidth) << c.name;
+        EXPECT_EQ(reshow->m_nAnchorHeight, picture->m_nHeight) << c.name;
     }
+    // Dropped outside every slot: the item manager picks the position and
+    // no slot's tip is asked for.
+    CInputManager::Instance()->m_ptCursor = SClientPoint{1000, 700};
+    tips->ClearReshowTip();
+    SDragData outside = BackpackDrag(5);
+    EXPECT_EQ(page->OnDrop(&outside), 1);
+    EXPECT_EQ(tips->GetReshowTip(), nullptr);
 }
 
 TEST_F(EquipWindowsTest, WornItemsShowDragAndComeOffByDoubleClick) {

@@ -348,6 +348,18 @@ TEST_F(StateDlgTest, EveryTipOfTheTableAndItsDebugLine) {
         {"the bar", nullptr, nullptr, 50, {}, {}},
         {"the team sign", nullptr, nullptr, 51, {}, {}},
         {"past the children", nullptr, nullptr, 52, {}, {u"Debug：KOrvanStateDlg::QueryTipData() nStateIndex"}},
+        // Last: the entry stays in the player's list for the rows after it.
+        {"a state icon whose state has no table row",
+         [this] {
+             AddState(996);
+             ASSERT_NE(m_pPlayer->SetSkillState(996, 0, 0, 0, 0, 1), nullptr);
+             // The row goes; the player's live entry stays.
+             SStateData* row = m_pStates->GetStateData(996);
+             m_pStates->m_mapState.Erase(996u);
+             delete row;
+         },
+         nullptr, 2, {},
+         {u"Debug：KOrvanStateDlg::QueryTipData() SkillState"}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -178,6 +178,7 @@ TEST_F(TargetBloodDlgTest, IconsAndTips) {
     KLogCapture log;
     EXPECT_EQ(dlg->QueryTipData(nullptr, nullptr, nullptr, nullptr, 25), 1);
     EXPECT_TRUE(log.Contains(u"pStateAttr = NULL!!"));
+    EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 1u) << log.Dump();
 }
 
 // The tips: by window none, the game-master info's sub id an empty tip
@@ -440,6 +441,17 @@ TEST_F(TargetBloodDlgTest, HidesWithoutTargetAndShowsTheTargetsName) {
     EXPECT_EQ(dlg->m_strShownLevel.View(), u"Lv. 25");
     EXPECT_EQ(Rgb(dlg->m_ShownNameColour), 0xFF0000u);
     EXPECT_FLOAT_EQ(dlg->m_fHPFraction, 0.4f);
+    // The player as his own target: value over maximum, and nothing over a
+    // maximum of 0 (not the value over 1).
+    m_pPlayer->SetTargetPawn(m_pPlayer);
+    m_pPlayer->m_nMaxMP = 0;
+    m_pPlayer->m_nMP = 5;
+    dlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_FLOAT_EQ(dlg->m_fMPFraction, 0.0f);
+    m_pPlayer->m_nMaxMP = 20;
+    dlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_FLOAT_EQ(dlg->m_fMPFraction, 0.25f);
+    m_pPlayer->SetTargetPawn(nullptr);
 }
 
 // The level line's middle is at y 15: its whole height inside the window

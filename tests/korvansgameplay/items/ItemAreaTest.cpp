@@ -3,6 +3,7 @@
 // sorting, checksums and modifications.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -175,6 +176,24 @@ TEST_F(ItemAreaTest, PageOperationsKeepTheirRules) {
     KLogCapture log;
     EXPECT_EQ(page->GetTotalEmptyByItemID(7), 16 * 20);
     EXPECT_TRUE(log.Contains(u"GetTotalEmptyByItemID")) << log.Dump();
+}
+
+// An item change copies page, slot, count change and every byte of its
+// head; the simulation hands its rewritten list back through it.
+TEST_F(ItemAreaTest, AnItemChangeCopiesEveryField) {
+    SItemTransCmd from;
+    from.byPage = 3;
+    from.nIndex = 17;
+    from.nCount = -4;
+    from.sItem.SetItemID(0x20105);
+    from.sItem.SetCount(9);
+    from.sItem.SetEndurance(700);
+    from.sItem.SetMergeID(0xBEEF);
+    from.sItem.SetDynamicFlag(3, 1);
+    SItemTransCmd to;
+    to.CopyFrom(from);
+    EXPECT_EQ(to, from);
+    EXPECT_EQ(std::memcmp(&to.sItem, &from.sItem, sizeof(SPLAYERITEM)), 0);
 }
 
 TEST_F(ItemAreaTest, SimulationRewritesTheListAndRefusesWhatDoesNotFit) {

@@ -3,6 +3,7 @@
 // hair type under head equipment.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "BackpackTestSupport.h"
@@ -54,6 +55,10 @@ TEST_F(ItemPagesReloadTest, OneReloadFiveSecondsAfterTheWarpInBothForms) {
         EXPECT_EQ(Backpack().GetItemIDByIndex(3), kReloadOre);
         m_Player.TickReloadBackpack(0.1);
         ASSERT_EQ(ReloadRequests(), 1u);
+        // The reload clears the area's transfer record to zeroes.
+        SItemTransCmd zero;
+        std::memset(static_cast<void*>(&zero), 0, sizeof(zero));
+        EXPECT_EQ(Backpack().GetTransRecord(), zero);
         EXPECT_EQ(Sent().Sent().back().payload, (std::vector<uint8_t>{0, 0, 0, 0}));
         EXPECT_EQ(Backpack().GetItemIDByIndex(3) == kReloadOre, c.itemsKept);
         EXPECT_EQ(Backpack().IsLoadedPageData(0), 0);
