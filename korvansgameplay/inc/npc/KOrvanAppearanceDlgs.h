@@ -29,11 +29,7 @@ public:
     // Loads the offer of the hair-style ticket: its styles are the item's
     // arguments 1 to count (argument 0); the current style starts at the
     // main player's own hair when it is among them, else at the first.
-    void SetCoiffureItemID(uint32_t itemId, uint8_t backpackIndex) {
-        m_unItemID = itemId;
-        m_byItemIndex = backpackIndex;
-        LoadOffer();
-    }
+    void SetCoiffureItemID(uint32_t itemId, uint8_t backpackIndex);
     uint32_t GetCoiffureItemID() const { return m_unItemID; }
     uint8_t GetCoiffureItemIndex() const { return m_byItemIndex; }
     static KOrvanCoiffureDlg* Find();
@@ -106,10 +102,7 @@ public:
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     // Stores the ticket's slot and prepares the other gender's choices.
-    void SetItemIndex(uint8_t backpackIndex) {
-        m_byItemIndex = backpackIndex;
-        SetFaceHairProperty();
-    }
+    void SetItemIndex(uint8_t backpackIndex);
     uint8_t GetItemIndex() const { return m_byItemIndex; }
     static KOrvanSexTransformDlg* Find();
 

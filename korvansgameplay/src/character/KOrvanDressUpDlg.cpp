@@ -54,13 +54,16 @@ constexpr uint32_t kHairPressedFlag = 0x1000;
 constexpr uint16_t kCareerBothHands = 20;  // may hold a class-1 or class-2 item beside a two-handed one
 
 void DressUpLog(const char16_t* format, int32_t value) {
+    K_GUARD_BEGIN
     CLogManager::Instance()->LogMessage(LOG_ERROR, 1, format, value);
+    K_GUARD_END(u"DressUpLog")
 }
 
 // The item's row, or null with a log line for item 0 and unknown ids:
 // item links from other players reach the fitting room, so a bad id is
 // outside input, not a broken table.
 const SITEMATTR* TriedItemRow(uint32_t itemId) {
+    K_GUARD_BEGIN
     if (!itemId) {
         DressUpLog(u"KOrvanDressUpDlg: item id %d refused\n", 0);
         return nullptr;
@@ -71,11 +74,14 @@ const SITEMATTR* TriedItemRow(uint32_t itemId) {
         return nullptr;
     }
     return row;
+    K_GUARD_END(u"TriedItemRow")
 }
 
 void TryOnMessage(int32_t show, uint32_t id, uint32_t& refusal) {
+    K_GUARD_BEGIN
     refusal = id;
     if (show && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
+    K_GUARD_END(u"TryOnMessage")
 }
 
 bool IsWeaponTryClass(int32_t c) { return c == 0 || (c >= 2 && c <= 14); }
@@ -101,6 +107,7 @@ bool KOrvanDressUpDlg::IsTwoHandedClass(int32_t c) {
 }
 
 void KOrvanDressUpDlg::ClearTried() {
+    K_GUARD_BEGIN
     // The riding flag stays as it was: a reload keeps the doll seated.
     const uint32_t riding = m_adwTried[eTried_Riding];
     m_adwTried.fill(0);
@@ -111,9 +118,11 @@ void KOrvanDressUpDlg::ClearTried() {
     m_aTriedGrow[1] = STriedGrow{};
     for (int32_t position : {9, 4, 10})
         SCharacterPawnHooks::EraseDollDefenseEmitter(m_Preview.m_pDoll, position, m_apDollGlow);
+    K_GUARD_END(u"KOrvanDressUpDlg::ClearTried")
 }
 
 int32_t KOrvanDressUpDlg::CheckDressUp(uint32_t itemId, int32_t showMessages, KWindowBase*) {
+    K_GUARD_BEGIN
     m_unRefusalMessage = 0;
     const SITEMATTR* row = TriedItemRow(itemId);
     if (!row) return 0;
@@ -151,14 +160,18 @@ int32_t KOrvanDressUpDlg::CheckDressUp(uint32_t itemId, int32_t showMessages, KW
         return 0;
     }
     return 1;
+    K_GUARD_END(u"KOrvanDressUpDlg::CheckDressUp")
 }
 
 void KOrvanDressUpDlg::ShowFittingRoom(KWindowBase* caller) {
+    K_GUARD_BEGIN
     UpdatePlayerDoll();
     PopupDialog(caller);
+    K_GUARD_END(u"KOrvanDressUpDlg::ShowFittingRoom")
 }
 
 int32_t KOrvanDressUpDlg::DressUp(uint32_t itemId, KWindowBase* source, uint16_t mergeId, const CCompItemData* worn) {
+    K_GUARD_BEGIN
     m_vecTries.push_back(STry{itemId, source, mergeId});
     m_vecChangedAttach.clear();
     m_nZoomTarget = -1;
@@ -261,9 +274,11 @@ int32_t KOrvanDressUpDlg::DressUp(uint32_t itemId, KWindowBase* source, uint16_t
     SetIdleMotionFor(itemId);
     ShowFittingRoom(source);
     return 1;
+    K_GUARD_END(u"KOrvanDressUpDlg::DressUp")
 }
 
 int32_t KOrvanDressUpDlg::UnDressUp(uint32_t itemId) {
+    K_GUARD_BEGIN
     const SITEMATTR* row = TriedItemRow(itemId);
     if (!row) return 0;
     const int32_t c = row->wClassify;
@@ -312,16 +327,20 @@ int32_t KOrvanDressUpDlg::UnDressUp(uint32_t itemId) {
     if (c >= 100 && c <= 105) RefreshHairType(itemId);
     if (c <= 15) SetIdleMotionFor(0);
     return 1;
+    K_GUARD_END(u"KOrvanDressUpDlg::UnDressUp")
 }
 
 bool KOrvanDressUpDlg::HasBareBodyRecord() {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     SPCAttrData look;
     return player && CPlayerAttrManager::Exists() &&
            CPlayerAttrManager::Instance()->GetSkelMeshData(player.GetCharacterType(), look) == 0;
+    K_GUARD_END(u"KOrvanDressUpDlg::HasBareBodyRecord")
 }
 
 void KOrvanDressUpDlg::CheckDeteachEquip(const SITEMATTR& row) {
+    K_GUARD_BEGIN
     const int32_t c = row.wClassify;
     if (SSkillItemHooks::EquipSlotOf(uint16_t(c)) == SCharacterItemHooks::kNoEquipPosition) return;
     if (IsTwoHandedClass(c)) {
@@ -334,21 +353,27 @@ void KOrvanDressUpDlg::CheckDeteachEquip(const SITEMATTR& row) {
     } else if (HeadGearMask(c)) {
         CheckDeteachHeadEquip(row);
     }
+    K_GUARD_END(u"KOrvanDressUpDlg::CheckDeteachEquip")
 }
 
 void KOrvanDressUpDlg::CheckDeteachTwoHead() {
+    K_GUARD_BEGIN
     if (m_adwTried[eTried_OffHand]) UnDressUp(m_adwTried[eTried_OffHand]);
     if (m_adwTried[eTried_MainHand]) UnDressUp(m_adwTried[eTried_MainHand]);
+    K_GUARD_END(u"KOrvanDressUpDlg::CheckDeteachTwoHead")
 }
 
 void KOrvanDressUpDlg::CheckDeteachShield() {
+    K_GUARD_BEGIN
     const uint32_t weapon = m_adwTried[eTried_MainHand];
     if (!weapon) return;
     const SITEMATTR* row = TriedItemRow(weapon);
     if (row && IsTwoHandedClass(row->wClassify)) UnDressUp(weapon);
+    K_GUARD_END(u"KOrvanDressUpDlg::CheckDeteachShield")
 }
 
 void KOrvanDressUpDlg::CheckDeteachHeadEquip(const SITEMATTR& row) {
+    K_GUARD_BEGIN
     const uint32_t mask = HeadGearMask(row.wClassify);
     for (int32_t slot = eTried_Head0; slot <= eTried_Head2; ++slot) {
         const uint32_t tried = m_adwTried[size_t(slot)];
@@ -356,9 +381,11 @@ void KOrvanDressUpDlg::CheckDeteachHeadEquip(const SITEMATTR& row) {
         const SITEMATTR* triedRow = TriedItemRow(tried);
         if (triedRow && (HeadGearMask(triedRow->wClassify) & mask)) UnDressUp(tried);
     }
+    K_GUARD_END(u"KOrvanDressUpDlg::CheckDeteachHeadEquip")
 }
 
 char16_t KOrvanDressUpDlg::TriedHairForm(uint32_t itemId) const {
+    K_GUARD_BEGIN
     if (!itemId) return u'A';
     bool pressed = false;
     for (int32_t slot = eTried_Head0; slot <= eTried_Head2; ++slot) {
@@ -370,23 +397,28 @@ char16_t KOrvanDressUpDlg::TriedHairForm(uint32_t itemId) const {
         if (row->dwSystemFunctionFlag & kHairPressedFlag) pressed = true;
     }
     return pressed ? u'B' : u'A';
+    K_GUARD_END(u"KOrvanDressUpDlg::TriedHairForm")
 }
 
 KBasicString KOrvanDressUpDlg::HairObjectNameInForm(const KBasicString& objName, char16_t form) {
+    K_GUARD_BEGIN
     const std::u16string_view name = objName.View();
     if (!form || name.empty() || name.back() == form) return objName;
     KBasicString out(name.data(), int32_t(name.size() - 1));
     out += form;
     return out;
+    K_GUARD_END(u"KOrvanDressUpDlg::HairObjectNameInForm")
 }
 
 bool KOrvanDressUpDlg::SetIdleMotionFor(uint32_t itemId) {
+    K_GUARD_BEGIN
     KSkeletalMeshActor* doll = m_Preview.m_pDoll;
     KBasicString name;
     if (!doll || SCharacterPawnHooks::PlayerMotionName(name, itemId, 105, 0) != 1 || name.IsEmpty()) return false;
     doll->m_strDefaultMotion = name;
     doll->m_strPlayMotion = name;
     return true;
+    K_GUARD_END(u"KOrvanDressUpDlg::SetIdleMotionFor")
 }
 
 // ---- the window ----------------------------------------------------------------------------
@@ -407,23 +439,30 @@ constexpr int32_t kFaceAttach = 8, kHairAttach = 9;
 constexpr float kNoBoxHeight = 10.0f;
 
 bool PlayerModelLoaded(const KPlayerFace& player) {
+    K_GUARD_BEGIN
     return player && IsSkelMeshModelShown(player.GetResourceState());
+    K_GUARD_END(u"PlayerModelLoaded")
 }
 
 const KBasicString& FirstName(const std::vector<KBasicString>& names) {
+    K_GUARD_BEGIN
     static const KBasicString none(u"NONE");
     return names.empty() ? none : names[0];
+    K_GUARD_END(u"FirstName")
 }
 
 void ReleaseDollAttachment(KSkeletalMeshActor* doll, int32_t slot) {
+    K_GUARD_BEGIN
     KActor*& attachment = doll->m_apAttachment[slot];
     if (attachment && !attachment->IsDestroyed()) attachment->Destroy();
     attachment = nullptr;
+    K_GUARD_END(u"ReleaseDollAttachment")
 }
 
 // A tried piece's attachment on the doll; a log line when it cannot be made.
 KActor* AttachTried(KSkeletalMeshActor* doll, int32_t slot, const KBasicString& mesh, const KBasicString& material,
                     int32_t arg, uint32_t itemId) {
+    K_GUARD_BEGIN
     ReleaseDollAttachment(doll, slot);
     KActor* actor = mesh.IsEmpty() || mesh == u"NONE" ? nullptr : doll->CreatAttachment(mesh, material, slot, arg);
     if (!actor) {
@@ -437,6 +476,7 @@ KActor* AttachTried(KSkeletalMeshActor* doll, int32_t slot, const KBasicString& 
     doll->ClearAttachmentShowFlag(slot);
     actor->DirectQueryResource();
     return actor;
+    K_GUARD_END(u"AttachTried")
 }
 
 // Puts a transformation's skeleton and sections on the doll (once; a
@@ -444,6 +484,7 @@ KActor* AttachTried(KSkeletalMeshActor* doll, int32_t slot, const KBasicString& 
 // equipment change) leave the doll's look as it is. False when the
 // transformation has no resource to wear.
 bool ApplyDollTurn(KSkeletalMeshActor* doll, const STurnData* turn) {
+    K_GUARD_BEGIN
     if (!doll || !turn) return false;
     if (!doll->m_bOwnSkeleton) return true;
     STurnTryOnHooks::STurnLook look;
@@ -460,9 +501,11 @@ bool ApplyDollTurn(KSkeletalMeshActor* doll, const STurnData* turn) {
     uint32_t tint = look.dwTint;
     doll->TurnSkel(&set, &tint);
     return true;
+    K_GUARD_END(u"ApplyDollTurn")
 }
 
 void SetDollSection(KSkeletalMeshActor* doll, int32_t index, const KBasicString& mesh, const KBasicString& material) {
+    K_GUARD_BEGIN
     if (index >= doll->m_vecpMeshSection.Count()) return;
     KSkeletalMeshSection* section = doll->m_vecpMeshSection[index];
     if (!section) return;
@@ -470,11 +513,13 @@ void SetDollSection(KSkeletalMeshActor* doll, int32_t index, const KBasicString&
     if (section->m_pSkelMeshProp) section->m_pSkelMeshProp->SetFullPkgName(mesh);
     if (section->m_vecpSectionMaterialProp.Count() > 0 && section->m_vecpSectionMaterialProp[0])
         section->m_vecpSectionMaterialProp[0]->SetFullPkgName(material);
+    K_GUARD_END(u"SetDollSection")
 }
 
 // The hair in the form the head gear asks for: hidden for form 0, else
 // the mesh whose object name ends in the form's letter.
 void SetDollHairForm(KSkeletalMeshActor* doll, char16_t form) {
+    K_GUARD_BEGIN
     auto* hair = dynamic_cast<KMeshActor*>(doll->m_apAttachment[kHairAttach]);
     if (!hair || hair->IsDestroyed()) return;
     if (!form) {
@@ -490,12 +535,15 @@ void SetDollHairForm(KSkeletalMeshActor* doll, char16_t form) {
     hair->m_pMeshProp->DirectGetResource();
     hair->RefMeshResourceMaterial();
     hair->DirectQueryResource();
+    K_GUARD_END(u"SetDollHairForm")
 }
 
 }  // namespace
 
 void KOrvanDressUpDlg::RefreshHairType(uint32_t itemId) {
+    K_GUARD_BEGIN
     if (KSkeletalMeshActor* doll = m_Preview.m_pDoll) SetDollHairForm(doll, TriedHairForm(itemId));
+    K_GUARD_END(u"KOrvanDressUpDlg::RefreshHairType")
 }
 
 void KOrvanDressUpDlg::InitWindow() {
@@ -517,6 +565,7 @@ void KOrvanDressUpDlg::InitWindow() {
 }
 
 void KOrvanDressUpDlg::CreatePlayerDoll() {
+    K_GUARD_BEGIN
     m_Preview.Create(kTextureWidth, kTextureHeight, kDollStartYaw);
     m_Preview.m_ppGlow = m_apDollGlow;
     if (!m_pRideActor) {
@@ -531,9 +580,11 @@ void KOrvanDressUpDlg::CreatePlayerDoll() {
             m_pRideActor->m_bHide = 1;
         }
     }
+    K_GUARD_END(u"KOrvanDressUpDlg::CreatePlayerDoll")
 }
 
 void KOrvanDressUpDlg::Destroy() {
+    K_GUARD_BEGIN
     EndDollTurn();
     for (int32_t position : {9, 4, 10})
         SCharacterPawnHooks::EraseDollDefenseEmitter(m_Preview.m_pDoll, position, m_apDollGlow);
@@ -544,13 +595,17 @@ void KOrvanDressUpDlg::Destroy() {
     m_vecListB.clear();
     m_vecListBHidden.clear();
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanDressUpDlg::Destroy")
 }
 
 std::vector<uint16_t> KOrvanDressUpDlg::ClosingListA(bool englishRegion) {
+    K_GUARD_BEGIN
     return {260, 1794, 2053, 2054, uint16_t(englishRegion ? 287 : 263)};
+    K_GUARD_END(u"KOrvanDressUpDlg::ClosingListA")
 }
 
 std::vector<uint16_t> KOrvanDressUpDlg::ClosingListB(bool englishRegion, bool newMall, bool newMail, bool newMerge) {
+    K_GUARD_BEGIN
     std::vector<uint16_t> kinds = {uint16_t(newMall ? kNewMallKind : kMallKind), uint16_t(englishRegion ? 2087 : 2052),
                                    1024, 1026, 1283};
     if (newMail) {
@@ -566,9 +621,11 @@ std::vector<uint16_t> KOrvanDressUpDlg::ClosingListB(bool englishRegion, bool ne
     kinds.push_back(uint16_t(newMerge ? (englishRegion ? 819 : 815) : 769));
     kinds.push_back(773);
     return kinds;
+    K_GUARD_END(u"KOrvanDressUpDlg::ClosingListB")
 }
 
 void KOrvanDressUpDlg::InitWithOtherDialogShow() {
+    K_GUARD_BEGIN
     m_vecListA.clear();
     m_vecListB.clear();
     m_vecListBHidden.clear();
@@ -581,42 +638,52 @@ void KOrvanDressUpDlg::InitWithOtherDialogShow() {
                                       CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMERGESYSTEM)))
         m_vecListB.push_back(windows->GetDialog(kind));
     for (KDialogBase* dialog : m_vecListB) m_vecListBHidden.push_back(dialog ? dialog->IsHidden() : 1);
+    K_GUARD_END(u"KOrvanDressUpDlg::InitWithOtherDialogShow")
 }
 
 bool KOrvanDressUpDlg::ClosingRuleHolds() {
+    K_GUARD_BEGIN
     for (KDialogBase* dialog : m_vecListA)
         if (dialog && !dialog->IsHidden()) return true;
     for (size_t i = 0; i < m_vecListB.size() && i < m_vecListBHidden.size(); ++i)
         if (m_vecListB[i] && int32_t(m_vecListB[i]->IsHidden()) != m_vecListBHidden[i]) return true;
     return false;
+    K_GUARD_END(u"KOrvanDressUpDlg::ClosingRuleHolds")
 }
 
 int KOrvanDressUpDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown)
         InitWithOtherDialogShow();
     else
         DisableRiding();
     return result;
+    K_GUARD_END(u"KOrvanDressUpDlg::OnShowWindow")
 }
 
 void KOrvanDressUpDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (m_pCloseButton && m_pCloseButton->m_nButtonState == 2) return;
     if (m_pCloseButton) m_pCloseButton->OnLeaveWindow();
     if (KWindowManager::Exists())
         KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
     else
         ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanDressUpDlg::OnCancel")
 }
 
 void KOrvanDressUpDlg::OnRecoverDoll() {
+    K_GUARD_BEGIN
     if (m_pRideActor) m_pRideActor->SetHide(1);
     m_adwTried[eTried_Riding] = 0;
     m_bReloadDoll = 1;
     m_Preview.m_nYaw = 0;
+    K_GUARD_END(u"KOrvanDressUpDlg::OnRecoverDoll")
 }
 
 void KOrvanDressUpDlg::DisableRiding() {
+    K_GUARD_BEGIN
     SetRideItemID(0);
     SetRideSpeed(0.0f);
     m_strRideMotion = KBasicString();
@@ -625,15 +692,19 @@ void KOrvanDressUpDlg::DisableRiding() {
         doll->SetDefaultMotion(KBasicString(u"W0ID01"), 0.0);
     if (m_pRideActor) m_pRideActor->SetHide(1);
     m_adwTried[eTried_Riding] = 0;
+    K_GUARD_END(u"KOrvanDressUpDlg::DisableRiding")
 }
 
 void KOrvanDressUpDlg::OnPlayerLookChanged() {
+    K_GUARD_BEGIN
     DisableRiding();
     m_bReloadDoll = 1;
     UpdatePlayerDoll();
+    K_GUARD_END(u"KOrvanDressUpDlg::OnPlayerLookChanged")
 }
 
 int32_t KOrvanDressUpDlg::LoadingPlayerDoll() {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     const bool loaded = PlayerModelLoaded(player);
     if (!m_bReloadDoll) return loaded ? 1 : 0;
@@ -700,15 +771,19 @@ int32_t KOrvanDressUpDlg::LoadingPlayerDoll() {
     m_Preview.RestartAnimation(player.GetCurKeyFrame());
     SetZoomInCamera(m_nCameraTarget);
     return 1;
+    K_GUARD_END(u"KOrvanDressUpDlg::LoadingPlayerDoll")
 }
 
 int KOrvanDressUpDlg::EmitterUpdate(const SITEMATTR* row, uint16_t mergeId, int32_t attachment) {
+    K_GUARD_BEGIN
     KSkeletalMeshActor* doll = m_Preview.m_pDoll;
     if (!doll || !row || mergeId == 0 || attachment < 0 || attachment >= 11) return 0;
     return SCharacterPawnHooks::SpawnDollWeaponEffect(doll->m_apAttachment[attachment], row->unItemID, mergeId);
+    K_GUARD_END(u"KOrvanDressUpDlg::EmitterUpdate")
 }
 
 void KOrvanDressUpDlg::UpdatePlayerDoll() {
+    K_GUARD_BEGIN
     KSkeletalMeshActor* doll = m_Preview.m_pDoll;
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!doll || !player || !SSkillItemHooks::ItemManagerExists()) return;
@@ -799,10 +874,12 @@ void KOrvanDressUpDlg::UpdatePlayerDoll() {
     doll->RefreshMeshSectionEffectAttachment();
     if (m_nZoomTarget >= 0) SetZoomInCamera(m_nZoomTarget);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanDressUpDlg::UpdatePlayerDoll")
 }
 
 KPoint KOrvanDressUpDlg::SetPosByDialog(const SRect& root, bool rootIsMall, const SRect* lastOpen, int32_t ownWidth,
                                      int32_t ownHeight, int32_t screenWidth) {
+    K_GUARD_BEGIN
     if (rootIsMall) return KPoint{root.x + root.width - ownWidth, root.y + (root.height - ownHeight) / 2};
     SRect base = root;
     if (lastOpen && lastOpen->x + lastOpen->width + ownWidth <= screenWidth) base = *lastOpen;
@@ -812,9 +889,11 @@ KPoint KOrvanDressUpDlg::SetPosByDialog(const SRect& root, bool rootIsMall, cons
     else if (base.x >= ownWidth)
         x = base.x - ownWidth;
     return KPoint{x, base.y};
+    K_GUARD_END(u"KOrvanDressUpDlg::SetPosByDialog")
 }
 
 void KOrvanDressUpDlg::PopupDialog(KWindowBase* caller) {
+    K_GUARD_BEGIN
     if (!IsHidden()) return;
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
     // A try-on without a caller window (an item link handed on without its
@@ -844,9 +923,11 @@ void KOrvanDressUpDlg::PopupDialog(KWindowBase* caller) {
         windows->ShowDialog(0x12, kKind, 0);
     else
         ShowWindow(eShow_Show, 0);
+    K_GUARD_END(u"KOrvanDressUpDlg::PopupDialog")
 }
 
 bool KOrvanDressUpDlg::CopyCollisionBox(KPlayerFace player, KActor& doll) {
+    K_GUARD_BEGIN
     uint32_t packed[2] = {};
     // A character type without a look record is logged by the query; the
     // doll keeps the box it had.
@@ -857,6 +938,7 @@ bool KOrvanDressUpDlg::CopyCollisionBox(KPlayerFace player, KActor& doll) {
     doll.SetupCollectionData(float(box[1]) / 20.0f, float(box[0]) / 20.0f, float(box[2]) / 20.0f, 0.0f, 0.0f,
                              float(box[3]) / 10.0f + float(box[0]) / 20.0f);
     return true;
+    K_GUARD_END(u"KOrvanDressUpDlg::CopyCollisionBox")
 }
 
 bool KOrvanDressUpDlg::HeadCameraFactor(int32_t characterType, float& factor) {
@@ -867,6 +949,7 @@ bool KOrvanDressUpDlg::HeadCameraFactor(int32_t characterType, float& factor) {
 }
 
 KBasicString KOrvanDressUpDlg::BackgroundPicture(int32_t characterType) {
+    K_GUARD_BEGIN
     switch (characterType) {
         case 0: case 1: case 8: case 9: return KBasicString(u"FITROOM.FITBG000");
         case 2: case 3: return KBasicString(u"FITROOM.FITBG001");
@@ -874,9 +957,11 @@ KBasicString KOrvanDressUpDlg::BackgroundPicture(int32_t characterType) {
         case 6: case 7: return KBasicString(u"FITROOM.FITBG003");
         default: return KBasicString();
     }
+    K_GUARD_END(u"KOrvanDressUpDlg::BackgroundPicture")
 }
 
 void KOrvanDressUpDlg::SetZoomInCamera(int32_t target) {
+    K_GUARD_BEGIN
     if (target == m_nCameraTarget && !m_bForceCamera) return;
     m_nCameraTarget = target;
     const KPlayerFace player = KPlayerFace::MainPlayer();
@@ -913,9 +998,11 @@ void KOrvanDressUpDlg::SetZoomInCamera(int32_t target) {
     }
     m_vEye.x = eyeX;
     m_vEye.z = eyeHeight;
+    K_GUARD_END(u"KOrvanDressUpDlg::SetZoomInCamera")
 }
 
 void KOrvanDressUpDlg::DynamicZoomInOut() {
+    K_GUARD_BEGIN
     if (m_adwTried[eTried_Riding]) {
         // On a mount the camera stands where the player's riding camera
         // stands for it; in any other case the eye stays.
@@ -931,9 +1018,11 @@ void KOrvanDressUpDlg::DynamicZoomInOut() {
     m_vEye.x = bodyOrHeadX;
     m_vEye.z = bodyOrHeadZ;
     m_vEye.y = bone.y + 1.5f * std::sin(float(m_Preview.m_nYaw) / 65536.0f * 2.0f * 3.1415193f) - 1.0f;
+    K_GUARD_END(u"KOrvanDressUpDlg::DynamicZoomInOut")
 }
 
 void KOrvanDressUpDlg::RenderPlayerDoll(const KPoint& at) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     const KPlayerFace player = KPlayerFace::MainPlayer();
     // The reload and the camera come first: they are the room's own work
@@ -956,6 +1045,7 @@ void KOrvanDressUpDlg::RenderPlayerDoll(const KPoint& at) {
     SCharacterPawnHooks::SetHideAllPawns(zoomed);
     m_Preview.DrawTexture(renderer, kSourceX, kSourceY, kSourceWidth, kSourceHeight, float(at.x + kDestX),
                           float(at.y + kDestY), alpha);
+    K_GUARD_END(u"KOrvanDressUpDlg::RenderPlayerDoll")
 }
 
 void KOrvanDressUpDlg::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -992,6 +1082,7 @@ void KOrvanDressUpDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanDressUpDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KPoint cursor{-1, -1};
     if (CInputManager::Exists())
@@ -1004,26 +1095,32 @@ void KOrvanDressUpDlg::TickWindow(KViewport* viewport, double elapsed) {
         m_pRideActor->TickEmitter(elapsed);
     }
     KDialogBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KOrvanDressUpDlg::TickWindow")
 }
 
 // ---- mount, transformation, glow and growing weapons ---------------------------------------
 
 STurnData* KOrvanDressUpDlg::TurnOfItem(uint32_t itemId, int32_t race, int32_t gender) {
+    K_GUARD_BEGIN
     const SITEMATTR* row = SItemModelHooks::ItemRow(itemId);
     if (!row) return nullptr;
     return STurnTryOnHooks::SkillTurn(uint16_t(row->GetArgument(0)), uint8_t(row->GetArgument(1)), race, gender);
+    K_GUARD_END(u"KOrvanDressUpDlg::TurnOfItem")
 }
 
 void KOrvanDressUpDlg::EndDollTurn() {
+    K_GUARD_BEGIN
     KSkeletalMeshActor* doll = m_Preview.m_pDoll;
     if (doll && !doll->m_bOwnSkeleton) {
         const uint32_t untinted = 0x000000FFu;
         doll->TurnSkel(nullptr, &untinted);
     }
     m_pTriedTurn = nullptr;
+    K_GUARD_END(u"KOrvanDressUpDlg::EndDollTurn")
 }
 
 KOrvanDressUpDlg::STriedGrow KOrvanDressUpDlg::GrowEffectOf(const CCompItemData* worn, bool aboveLowest) {
+    K_GUARD_BEGIN
     STriedGrow grow;
     if (!worn || SCharacterItemHooks::IsGrowWeaponEmpty(*worn)) return grow;
     const SGrowWeaponTurn* row = nullptr;
@@ -1036,9 +1133,11 @@ KOrvanDressUpDlg::STriedGrow KOrvanDressUpDlg::GrowEffectOf(const CCompItemData*
     grow.pRow = row;
     grow.strEmitter = name;
     return grow;
+    K_GUARD_END(u"KOrvanDressUpDlg::GrowEffectOf")
 }
 
 int KOrvanDressUpDlg::SpawnGrowEffect(KActor* attachment, const STriedGrow& grow) {
+    K_GUARD_BEGIN
     auto* mesh = dynamic_cast<KMeshActor*>(attachment);
     if (!mesh || mesh->IsDestroyed() || !grow.pRow) return 0;
     if (grow.strEmitter.IsEmpty() || grow.strEmitter == u"NONE") {
@@ -1058,16 +1157,20 @@ int KOrvanDressUpDlg::SpawnGrowEffect(KActor* attachment, const STriedGrow& grow
     }
     emitter->SetHide(mesh->m_bHide);
     return 1;
+    K_GUARD_END(u"KOrvanDressUpDlg::SpawnGrowEffect")
 }
 
 uint32_t KOrvanDressUpDlg::MountColour(const SITEMATTR& row, const CCompItemData* worn) {
+    K_GUARD_BEGIN
     // The dye word holds the three dyes above its alpha byte.
     if (const uint32_t dyed = worn ? SCharacterPawnHooks::DyeColourOf(*worn) : 0; dyed & 0xFFFFFF00u) return dyed;
     return 0xFFu | uint32_t(row.GetArgument(2) & 0xFF) << 8 | uint32_t(row.GetArgument(3) & 0xFF) << 16 |
            uint32_t(row.GetArgument(4) & 0xFF) << 24;
+    K_GUARD_END(u"KOrvanDressUpDlg::MountColour")
 }
 
 void KOrvanDressUpDlg::DressRideForDraw(KSkeletalMeshActor& ride, const KSkeletalMeshActor& doll, uint8_t playerAlpha) {
+    K_GUARD_BEGIN
     if (!(ride.m_vScaleSize == doll.m_vScaleSize)) ride.SetScale(doll.m_vScaleSize);
     ride.m_byAlphaLevel = playerAlpha;
     ride.m_Pos = doll.m_Pos;
@@ -1075,9 +1178,11 @@ void KOrvanDressUpDlg::DressRideForDraw(KSkeletalMeshActor& ride, const KSkeleta
     ride.m_oActorCoords = doll.m_oActorCoords;
     ride.m_matWorld = doll.m_matWorld;
     ride.m_fCurKeyFrame = doll.m_fCurKeyFrame;
+    K_GUARD_END(u"KOrvanDressUpDlg::DressRideForDraw")
 }
 
 KBasicString KOrvanDressUpDlg::RidingMotionOf(const SITEMATTR& row) {
+    K_GUARD_BEGIN
     auto missing = [&row](const char16_t* what) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 1, u"KOrvanDressUpDlg: mount %d has no riding %s\n",
                                             int32_t(row.unItemID), what);
@@ -1096,9 +1201,11 @@ KBasicString KOrvanDressUpDlg::RidingMotionOf(const SITEMATTR& row) {
         motions->vecWeaponGroup[0]->vecMotion[5]->strAnimName.IsEmpty())
         return missing(u"motion");
     return motions->vecWeaponGroup[0]->vecMotion[5]->strAnimName;
+    K_GUARD_END(u"KOrvanDressUpDlg::RidingMotionOf")
 }
 
 bool KOrvanDressUpDlg::RidingCameraEye(KPlayerFace player, const SITEMATTR* mount, int32_t gmCamera, KVector3& eye) {
+    K_GUARD_BEGIN
     if (!mount || mount->wClassify != kMountClass || gmCamera) return false;
     const int32_t index = mount->GetArgument(6);
     if (index < 0 || index > 12) return false;
@@ -1106,9 +1213,11 @@ bool KOrvanDressUpDlg::RidingCameraEye(KPlayerFace player, const SITEMATTR* moun
     if (player.GetRidingCameraPosData(point, 1, index) != 0) return false;
     eye = KVector3{point[0], -1.5f, point[2] + 4.0f};
     return true;
+    K_GUARD_END(u"KOrvanDressUpDlg::RidingCameraEye")
 }
 
 bool KOrvanDressUpDlg::DressUpMount(const SITEMATTR& row, const CCompItemData* worn) {
+    K_GUARD_BEGIN
     uint16_t ridingTurn = 0;
     if (STurnTryOnHooks::RidingTurn(uint16_t(row.GetArgument(1)), ridingTurn) == STurnTryOnHooks::eRiding_NoSkill) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 1, u"KOrvanDressUpDlg: mount %d has no riding skill\n",
@@ -1184,4 +1293,5 @@ bool KOrvanDressUpDlg::DressUpMount(const SITEMATTR& row, const CCompItemData* w
     }
     ride->m_bHide = 0;
     return true;
+    K_GUARD_END(u"KOrvanDressUpDlg::DressUpMount")
 }

@@ -41,11 +41,15 @@ void KOrvanCoiffureDlg::class_PropertiesSetup() {}
 void KOrvanSexTransformDlg::class_PropertiesSetup() {}
 
 KOrvanCoiffureDlg* KOrvanCoiffureDlg::Find() {
+    K_GUARD_BEGIN
     return KWindowManager::Find<KOrvanCoiffureDlg>(kKind);
+    K_GUARD_END(u"KOrvanCoiffureDlg::Find")
 }
 
 KOrvanSexTransformDlg* KOrvanSexTransformDlg::Find() {
+    K_GUARD_BEGIN
     return KWindowManager::Find<KOrvanSexTransformDlg>(kKind);
+    K_GUARD_END(u"KOrvanSexTransformDlg::Find")
 }
 
 namespace {
@@ -53,11 +57,24 @@ namespace {
 constexpr uint8_t kAppearanceMainType = 50;
 constexpr uint8_t kCoiffureCommand = 2;
 
-const SITEMATTR* AppearanceItemRow(uint32_t itemId) { return SItemModelHooks::ItemRow(itemId); }
+const SITEMATTR* AppearanceItemRow(uint32_t itemId) {
+    K_GUARD_BEGIN
+    return SItemModelHooks::ItemRow(itemId);
+    K_GUARD_END(u"AppearanceItemRow")
+}
 
 }  // namespace
 
+void KOrvanCoiffureDlg::SetCoiffureItemID(uint32_t itemId, uint8_t backpackIndex) {
+    K_GUARD_BEGIN
+    m_unItemID = itemId;
+    m_byItemIndex = backpackIndex;
+    LoadOffer();
+    K_GUARD_END(u"KOrvanCoiffureDlg::SetCoiffureItemID")
+}
+
 void KOrvanCoiffureDlg::LoadOffer() {
+    K_GUARD_BEGIN
     m_pItemAttr = nullptr;
     m_nStyleCount = 0;
     m_nStyleIndex = 0;
@@ -87,27 +104,35 @@ void KOrvanCoiffureDlg::LoadOffer() {
             break;
         }
     }
+    K_GUARD_END(u"KOrvanCoiffureDlg::LoadOffer")
 }
 
 uint32_t KOrvanCoiffureDlg::CurrentHairItemID() const {
+    K_GUARD_BEGIN
     const KPlayerBase* player = GameClientBridge::MainPlayer();
     if (!HasOffer() || !player) return 0;
     return uint32_t(player->GetCharacterType()) * 100u + uint32_t(m_pItemAttr->GetArgument(m_nStyleIndex + 1));
+    K_GUARD_END(u"KOrvanCoiffureDlg::CurrentHairItemID")
 }
 
 void KOrvanCoiffureDlg::OnChooseHairStyleL() {
+    K_GUARD_BEGIN
     if (!HasOffer()) return;
     m_nStyleIndex = m_nStyleIndex == 0 ? m_nStyleCount - 1 : m_nStyleIndex - 1;
     UpdateHairStyle();
+    K_GUARD_END(u"KOrvanCoiffureDlg::OnChooseHairStyleL")
 }
 
 void KOrvanCoiffureDlg::OnChooseHairStyleR() {
+    K_GUARD_BEGIN
     if (!HasOffer()) return;
     m_nStyleIndex = m_nStyleIndex >= m_nStyleCount - 1 ? 0 : m_nStyleIndex + 1;
     UpdateHairStyle();
+    K_GUARD_END(u"KOrvanCoiffureDlg::OnChooseHairStyleR")
 }
 
 void KOrvanCoiffureDlg::OnOK() {
+    K_GUARD_BEGIN
     if (!HasOffer()) return;
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, kAppearanceMainType, kCoiffureCommand);
@@ -118,6 +143,7 @@ void KOrvanCoiffureDlg::OnOK() {
     SendGameMessage(message, false);
     if (m_pOKButton) m_pOKButton->OnLeaveWindow();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(1, kKind, 0);
+    K_GUARD_END(u"KOrvanCoiffureDlg::OnOK")
 }
 
 bool KOrvanCoiffureDlg::PortraitEye(int32_t characterType, float& eyeX, float& eyeY, float& eyeHeight) {
@@ -146,18 +172,27 @@ constexpr uint32_t kPortraitClear = 255;
 constexpr int32_t kHairSlot = 9;
 
 bool ModelReady(const KPlayerBase* player) {
+    K_GUARD_BEGIN
     return player && IsSkelMeshModelShown(player->m_pResourceState);
+    K_GUARD_END(u"ModelReady")
 }
 
-void AppearanceLog(const char16_t* text) { CLogManager::Instance()->LogMessage(LOG_ERROR, 13, text); }
+void AppearanceLog(const char16_t* text) {
+    K_GUARD_BEGIN
+    CLogManager::Instance()->LogMessage(LOG_ERROR, 13, text);
+    K_GUARD_END(u"AppearanceLog")
+}
 
 // The main player's hair mesh, or null.
 KMeshActor* PlayerHair(const KPlayerBase* player) {
+    K_GUARD_BEGIN
     auto* hair = player ? dynamic_cast<KMeshActor*>(player->m_apAttachment[kHairSlot]) : nullptr;
     return hair && !hair->IsDestroyed() && hair->m_pMeshProp ? hair : nullptr;
+    K_GUARD_END(u"PlayerHair")
 }
 
 void TintLikePlayer(KActor* attachment, const KPlayerBase* player, const KMeshActor* playerHair) {
+    K_GUARD_BEGIN
     auto* hair = dynamic_cast<KMeshActor*>(attachment);
     if (!hair) return;
     if (playerHair) hair->SetHide(playerHair->m_bHide);
@@ -165,6 +200,7 @@ void TintLikePlayer(KActor* attachment, const KPlayerBase* player, const KMeshAc
     hair->m_bUseSectionColor = 1;
     hair->m_SectionColor = KColor(colour[0], colour[1], colour[2], colour[3]);
     hair->m_nSectionColorMode = 8;
+    K_GUARD_END(u"TintLikePlayer")
 }
 
 }  // namespace
@@ -193,37 +229,51 @@ void KOrvanCoiffureDlg::InitWindow() {
 }
 
 void KOrvanCoiffureDlg::Destroy() {
+    K_GUARD_BEGIN
     m_Preview.Destroy();
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanCoiffureDlg::Destroy")
 }
 
 void KOrvanCoiffureDlg::ShowStyleName(const KBasicString& name) {
+    K_GUARD_BEGIN
     if (m_pStyleName) m_pStyleName->SetWindowText(name, 0);
+    K_GUARD_END(u"KOrvanCoiffureDlg::ShowStyleName")
 }
 
-KBasicString KOrvanCoiffureDlg::StyleName() const { return m_pStyleName ? m_pStyleName->GetWindowText() : KBasicString(); }
+KBasicString KOrvanCoiffureDlg::StyleName() const {
+    K_GUARD_BEGIN
+    return m_pStyleName ? m_pStyleName->GetWindowText() : KBasicString();
+    K_GUARD_END(u"KOrvanCoiffureDlg::StyleName")
+}
 
 int KOrvanCoiffureDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
         UpdatePlayerDoll();
     }
     return result;
+    K_GUARD_END(u"KOrvanCoiffureDlg::OnShowWindow")
 }
 
 void KOrvanCoiffureDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists())
         KWindowManager::Instance()->ShowDialog(1, kKind, 0);
     else
         ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanCoiffureDlg::OnCancel")
 }
 
 void KOrvanCoiffureDlg::UpdatePlayerDoll() {
+    K_GUARD_BEGIN
     if (const KPlayerBase* player = GameClientBridge::MainPlayer())
         PortraitEye(player->GetCharacterType(), m_fEyeX, m_fEyeY, m_fEyeHeight);
     m_bReloadDoll = 1;
     LoadingPlayerDoll();
+    K_GUARD_END(u"KOrvanCoiffureDlg::UpdatePlayerDoll")
 }
 
 namespace {
@@ -234,14 +284,17 @@ bool IsTransforming(const KPlayerBase& player) {
 }
 
 KBasicString FirstMaterialName(const KMeshActor& mesh) {
+    K_GUARD_BEGIN
     return mesh.m_vecpMeshMaterialProp.Count() > 0 && mesh.m_vecpMeshMaterialProp[0]
                ? mesh.m_vecpMeshMaterialProp[0]->GetFullName()
                : KBasicString(u"NONE");
+    K_GUARD_END(u"FirstMaterialName")
 }
 
 // The portrait's attachment stays while it is the player's own: the same
 // mesh name with one material each, the same loaded material.
 bool SameAttachment(KMeshActor& part, KMeshActor& worn) {
+    K_GUARD_BEGIN
     if (part.m_strMeshResProp != worn.m_strMeshResProp) return false;
     if (part.m_vecpMeshMaterialProp.Count() != 1 || worn.m_vecpMeshMaterialProp.Count() != 1) return false;
     KMaterialProperity* a = part.m_vecpMeshMaterialProp[0];
@@ -249,12 +302,14 @@ bool SameAttachment(KMeshActor& part, KMeshActor& worn) {
     if (!a || !b) return false;
     KResource* loaded = a->DirectGetResource();
     return loaded && loaded == b->DirectGetResource();
+    K_GUARD_END(u"SameAttachment")
 }
 
 // One attachment of the portrait brought to the player's: kept, made
 // again, made or dropped; a kept or made one carries the effect the
 // player's mesh names.
 void FollowAttachment(KSkeletalMeshActor& doll, const KPlayerBase& player, int32_t slot) {
+    K_GUARD_BEGIN
     KActor*& own = doll.m_apAttachment[slot];
     if (own && own->IsDestroyed()) own = nullptr;
     auto* worn = dynamic_cast<KMeshActor*>(player.m_apAttachment[slot]);
@@ -278,11 +333,13 @@ void FollowAttachment(KSkeletalMeshActor& doll, const KPlayerBase& player, int32
         part->SpawnAttachEmitter(mesh->m_strEmitterPkgName, mesh->m_oEmitterOffset, mesh->m_oEmitterScale,
                                  mesh->m_bRotateEmitter, 0);
     }
+    K_GUARD_END(u"FollowAttachment")
 }
 
 // The player's body on the portrait: the skeleton's flag, the animation and
 // the first section (by name: the doll loads its own).
 void TakeOverBody(KSkeletalMeshActor& doll, const KPlayerBase& player) {
+    K_GUARD_BEGIN
     doll.m_bOwnSkeleton = player.m_bOwnSkeleton;
     for (KSkeletalMeshSection* section : doll.m_vecpMeshSection)
         if (section && !section->IsDestroyed()) section->Destroy();
@@ -296,11 +353,13 @@ void TakeOverBody(KSkeletalMeshActor& doll, const KPlayerBase& player) {
     const auto& materials = first->m_vecpSectionMaterialProp;
     doll.AddSection(first->m_strSkelMeshResname,
                     materials.Count() > 0 && materials[0] ? materials[0]->GetFullName() : KBasicString(u"NONE"));
+    K_GUARD_END(u"TakeOverBody")
 }
 
 }  // namespace
 
 int32_t KOrvanCoiffureDlg::LoadingPlayerDoll() {
+    K_GUARD_BEGIN
     KPlayerBase* player = GameClientBridge::MainPlayer();
     if (!m_bReloadDoll) return ModelReady(player) ? 1 : 0;
     KSkeletalMeshActor* doll = m_Preview.m_pDoll;
@@ -325,9 +384,11 @@ int32_t KOrvanCoiffureDlg::LoadingPlayerDoll() {
     m_bReloadDoll = 0;
     OnDirtyNotify();
     return 1;
+    K_GUARD_END(u"KOrvanCoiffureDlg::LoadingPlayerDoll")
 }
 
 void KOrvanCoiffureDlg::UpdateHairStyle() {
+    K_GUARD_BEGIN
     const SITEMATTR* row = AppearanceItemRow(CurrentHairItemID());
     KSkeletalMeshActor* doll = m_Preview.m_pDoll;
     const KPlayerBase* player = GameClientBridge::MainPlayer();
@@ -355,6 +416,7 @@ void KOrvanCoiffureDlg::UpdateHairStyle() {
     TintLikePlayer(slot, player, playerHair);
     ShowStyleName(row->strItemName);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanCoiffureDlg::UpdateHairStyle")
 }
 
 void KOrvanCoiffureDlg::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -391,6 +453,7 @@ void KOrvanCoiffureDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanCoiffureDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     (void)viewport;
     KPoint cursor{-1, -1};
     if (CInputManager::Exists())
@@ -400,6 +463,7 @@ void KOrvanCoiffureDlg::TickWindow(KViewport* viewport, double elapsed) {
     // Only the cape's cloth moves on the portrait.
     if (KSkeletalMeshActor* doll = m_Preview.m_pDoll)
         if (KActor* cape = doll->m_apAttachment[3]; cape && !cape->IsDestroyed()) cape->Tick(elapsed);
+    K_GUARD_END(u"KOrvanCoiffureDlg::TickWindow")
 }
 
 // ---- the gender-change window --------------------------------------------------------------
@@ -415,12 +479,16 @@ constexpr int32_t kFaceSlot = 8;
 int32_t StartIndex(uint32_t itemId) { return int32_t(itemId % 10) - 1; }
 
 KBasicString FirstOf(const std::vector<KBasicString>& names) {
+    K_GUARD_BEGIN
     return names.empty() ? KBasicString() : names[0];
+    K_GUARD_END(u"FirstOf")
 }
 
 // Whether a hair or face row names a mesh and a material to show.
 bool HasModelNames(const SITEMATTR* row) {
+    K_GUARD_BEGIN
     return row && !FirstOf(row->vecstrStatMesh1PkName).IsEmpty() && !FirstOf(row->strStatMeshMaterial1PkName).IsEmpty();
+    K_GUARD_END(u"HasModelNames")
 }
 
 }  // namespace
@@ -456,6 +524,7 @@ void KOrvanSexTransformDlg::InitWindow() {
 }
 
 void KOrvanSexTransformDlg::Destroy() {
+    K_GUARD_BEGIN
     if (KOrvanPaletteDlg* palette = KWindowManager::Exists()
                                         ? KWindowManager::Instance()->FindDialog<KOrvanPaletteDlg>(KOrvanPaletteDlg::kKind)
                                         : nullptr)
@@ -463,9 +532,18 @@ void KOrvanSexTransformDlg::Destroy() {
     for (int32_t position : {9, 4, 10}) KPlayerBase::EraseDollDefenseEmitter(m_Preview.m_pDoll, position, m_apGlow);
     m_Preview.Destroy();
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanSexTransformDlg::Destroy")
+}
+
+void KOrvanSexTransformDlg::SetItemIndex(uint8_t backpackIndex) {
+    K_GUARD_BEGIN
+    m_byItemIndex = backpackIndex;
+    SetFaceHairProperty();
+    K_GUARD_END(u"KOrvanSexTransformDlg::SetItemIndex")
 }
 
 void KOrvanSexTransformDlg::SetFaceHairProperty() {
+    K_GUARD_BEGIN
     const KPlayerBase* player = GameClientBridge::MainPlayer();
     if (!player) return;
     const int32_t type = player->GetCharacterType();
@@ -479,9 +557,11 @@ void KOrvanSexTransformDlg::SetFaceHairProperty() {
     if (m_nFaceIndex < 0 || m_nFaceIndex >= FaceCount(type)) m_nFaceIndex = 0;
     m_unFaceBase = m_unStartFace - uint32_t(m_nFaceIndex);
     if (AppearanceItemRow(m_unStartFace)) UpdateFaceType();
+    K_GUARD_END(u"KOrvanSexTransformDlg::SetFaceHairProperty")
 }
 
 void KOrvanSexTransformDlg::UpdateHairStyle() {
+    K_GUARD_BEGIN
     const SITEMATTR* row = AppearanceItemRow(m_unHairBase + uint32_t(m_nHairIndex));
     if (!HasModelNames(row)) return;
     m_pChosenHair = row;
@@ -501,9 +581,11 @@ void KOrvanSexTransformDlg::UpdateHairStyle() {
     slot->SetHide(playerHair->m_bHide);
     SetHairColour(uint32_t(m_abyColour[0]) | uint32_t(m_abyColour[1]) << 8 | uint32_t(m_abyColour[2]) << 16 |
                   uint32_t(m_abyColour[3]) << 24);
+    K_GUARD_END(u"KOrvanSexTransformDlg::UpdateHairStyle")
 }
 
 void KOrvanSexTransformDlg::UpdateFaceType() {
+    K_GUARD_BEGIN
     const SITEMATTR* row = AppearanceItemRow(m_unFaceBase + uint32_t(m_nFaceIndex));
     if (!HasModelNames(row)) return;
     m_pChosenFace = row;
@@ -517,67 +599,85 @@ void KOrvanSexTransformDlg::UpdateFaceType() {
     if (!slot) return;
     slot->DirectQueryResource();
     if (const KActor* face = player->m_apAttachment[kFaceSlot]) slot->SetHide(face->m_bHide);
+    K_GUARD_END(u"KOrvanSexTransformDlg::UpdateFaceType")
 }
 
 void KOrvanSexTransformDlg::OnChooseHairStyleL() {
+    K_GUARD_BEGIN
     m_nHairIndex = m_nHairIndex >= 1 && m_nHairIndex <= kHairStyles - 1 ? m_nHairIndex - 1 : kHairStyles - 1;
     UpdateHairStyle();
     m_bZoom = 1;
     UpdateZoomButtonState();
+    K_GUARD_END(u"KOrvanSexTransformDlg::OnChooseHairStyleL")
 }
 
 void KOrvanSexTransformDlg::OnChooseHairStyleR() {
+    K_GUARD_BEGIN
     m_nHairIndex = m_nHairIndex < kHairStyles - 1 ? m_nHairIndex + 1 : 0;
     UpdateHairStyle();
     m_bZoom = 1;
     UpdateZoomButtonState();
+    K_GUARD_END(u"KOrvanSexTransformDlg::OnChooseHairStyleR")
 }
 
 void KOrvanSexTransformDlg::OnChooseFaceTypeL() {
+    K_GUARD_BEGIN
     const KPlayerBase* player = GameClientBridge::MainPlayer();
     const int32_t count = FaceCount(player ? player->GetCharacterType() : 0);
     m_nFaceIndex = m_nFaceIndex == 0 ? count - 1 : m_nFaceIndex - 1;
     UpdateFaceType();
     m_bZoom = 1;
     UpdateZoomButtonState();
+    K_GUARD_END(u"KOrvanSexTransformDlg::OnChooseFaceTypeL")
 }
 
 void KOrvanSexTransformDlg::OnChooseFaceTypeR() {
+    K_GUARD_BEGIN
     const KPlayerBase* player = GameClientBridge::MainPlayer();
     const int32_t count = FaceCount(player ? player->GetCharacterType() : 0);
     m_nFaceIndex = m_nFaceIndex < count - 1 ? m_nFaceIndex + 1 : 0;
     UpdateFaceType();
     m_bZoom = 1;
     UpdateZoomButtonState();
+    K_GUARD_END(u"KOrvanSexTransformDlg::OnChooseFaceTypeR")
 }
 
 void KOrvanSexTransformDlg::OnRandomSelect() {
+    K_GUARD_BEGIN
     const KPlayerBase* player = GameClientBridge::MainPlayer();
     m_nHairIndex = Platform::Rand() % kHairStyles;
     UpdateHairStyle();
     m_nFaceIndex = Platform::Rand() % FaceCount(player ? player->GetCharacterType() : 0);
     UpdateFaceType();
+    K_GUARD_END(u"KOrvanSexTransformDlg::OnRandomSelect")
 }
 
 KBasicString KOrvanSexTransformDlg::ZoomPicture(bool zoomed, int32_t state) {
+    K_GUARD_BEGIN
     static const char16_t* const kSuffix[4] = {u"", u"P", u"D", u"L"};
     KBasicString name(zoomed ? u"NCHOICE.ROL008" : u"NCHOICE.ROL011");
     if (state >= 0 && state < 4) name += KBasicString(kSuffix[state]);
     return name;
+    K_GUARD_END(u"KOrvanSexTransformDlg::ZoomPicture")
 }
 
 void KOrvanSexTransformDlg::UpdateZoomButtonState() {
+    K_GUARD_BEGIN
     KButtonBase* zoom = m_apButton[12];
     if (!zoom) return;
     for (int32_t state = 0; state < 4; ++state) zoom->SetPic(state, ZoomPicture(m_bZoom != 0, state));
+    K_GUARD_END(u"KOrvanSexTransformDlg::UpdateZoomButtonState")
 }
 
 void KOrvanSexTransformDlg::OnZoomInOutDoll() {
+    K_GUARD_BEGIN
     m_bZoom = m_bZoom ? 0 : 1;
     UpdateZoomButtonState();
+    K_GUARD_END(u"KOrvanSexTransformDlg::OnZoomInOutDoll")
 }
 
 void KOrvanSexTransformDlg::SetHairColour(uint32_t colour) {
+    K_GUARD_BEGIN
     KSkeletalMeshActor* doll = m_Preview.m_pDoll;
     auto* hair = doll ? dynamic_cast<KMeshActor*>(doll->m_apAttachment[kHairSlot]) : nullptr;
     if (!hair) return;
@@ -588,24 +688,32 @@ void KOrvanSexTransformDlg::SetHairColour(uint32_t colour) {
     hair->m_bUseSectionColor = 1;
     hair->m_SectionColor = KColor(m_abyColour[0], m_abyColour[1], m_abyColour[2], m_abyColour[3]);
     hair->m_nSectionColorMode = 8;
+    K_GUARD_END(u"KOrvanSexTransformDlg::SetHairColour")
 }
 
 void KOrvanSexTransformDlg::OnPreviewHairColorCallBack(void* owner, uint32_t colour) {
+    K_GUARD_BEGIN
     if (owner) static_cast<KOrvanSexTransformDlg*>(owner)->SetHairColour(colour);
+    K_GUARD_END(u"KOrvanSexTransformDlg::OnPreviewHairColorCallBack")
 }
 
 void KOrvanSexTransformDlg::OnDecideHairColorCallBack(void* owner, uint32_t colour) {
+    K_GUARD_BEGIN
     if (owner) static_cast<KOrvanSexTransformDlg*>(owner)->SetHairColour(colour);
+    K_GUARD_END(u"KOrvanSexTransformDlg::OnDecideHairColorCallBack")
 }
 
 void KOrvanSexTransformDlg::OnCancelHairColorCallBack(void* owner) {
+    K_GUARD_BEGIN
     if (!owner || !KWindowManager::Exists()) return;
     auto* self = static_cast<KOrvanSexTransformDlg*>(owner);
     if (auto* palette = KWindowManager::Instance()->FindDialog<KOrvanPaletteDlg>(KOrvanPaletteDlg::kKind))
         self->SetHairColour(palette->GetOriginalColor());
+    K_GUARD_END(u"KOrvanSexTransformDlg::OnCancelHairColorCallBack")
 }
 
 void KOrvanSexTransformDlg::OnPalette() {
+    K_GUARD_BEGIN
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
     auto* palette = windows ? windows->FindDialog<KOrvanPaletteDlg>(KOrvanPaletteDlg::kKind) : nullptr;
     if (!palette) return;
@@ -623,9 +731,11 @@ void KOrvanSexTransformDlg::OnPalette() {
     palette->SetPreviewCallback(this, OnPreviewHairColorCallBack);
     windows->ShowDialog(0x12, KOrvanPaletteDlg::kKind, 0);
     windows->LockDialog(KOrvanPaletteDlg::kKind, 1, 1, 0);
+    K_GUARD_END(u"KOrvanSexTransformDlg::OnPalette")
 }
 
 void KOrvanSexTransformDlg::OnConfirmOK() {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, kAppearanceMainType, kGenderCommand);
     message.WriteU32(kGenderRequestKey);
@@ -637,16 +747,20 @@ void KOrvanSexTransformDlg::OnConfirmOK() {
     message.WriteU8(uint8_t(m_nFaceIndex + 1));
     message.WriteZeros(2);
     SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanSexTransformDlg::OnConfirmOK")
 }
 
 void KOrvanSexTransformDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists())
         KWindowManager::Instance()->ShowDialog(1, kKind, 0);
     else
         ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanSexTransformDlg::OnCancel")
 }
 
 int KOrvanSexTransformDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
@@ -679,20 +793,26 @@ int KOrvanSexTransformDlg::OnShowWindow(int32_t shown) {
     }
     UpdatePlayerDoll();
     return result;
+    K_GUARD_END(u"KOrvanSexTransformDlg::OnShowWindow")
 }
 
 void KOrvanSexTransformDlg::AfterSexTransformSetup() {
+    K_GUARD_BEGIN
     if (const KPlayerBase* player = GameClientBridge::MainPlayer())
         for (int32_t i = 0; i < 4; ++i) m_abyStartColour[i] = player->GetHairColor()[i];
+    K_GUARD_END(u"KOrvanSexTransformDlg::AfterSexTransformSetup")
 }
 
 void KOrvanSexTransformDlg::UpdatePlayerDoll() {
+    K_GUARD_BEGIN
     m_bReloadDoll = 1;
     SetFaceHairProperty();
     if (GameClientBridge::MainPlayer()) SetHairColour(GetRoleHairColor());
+    K_GUARD_END(u"KOrvanSexTransformDlg::UpdatePlayerDoll")
 }
 
 int32_t KOrvanSexTransformDlg::LoadingPlayerDoll() {
+    K_GUARD_BEGIN
     KPlayerBase* player = GameClientBridge::MainPlayer();
     KSkeletalMeshActor* doll = m_Preview.m_pDoll;
     if (IsHidden() || !m_bReloadDoll) return ModelReady(player) ? 1 : 0;
@@ -734,9 +854,11 @@ int32_t KOrvanSexTransformDlg::LoadingPlayerDoll() {
     UpdateFaceType();
     OnDirtyNotify();
     return 1;
+    K_GUARD_END(u"KOrvanSexTransformDlg::LoadingPlayerDoll")
 }
 
 KBasicString KOrvanSexTransformDlg::IdleMotionOf(KPlayerBase& player) {
+    K_GUARD_BEGIN
     CCompItemData* worn = nullptr;
     if (player.GetDollEquip(6, worn) != 100 || !worn) return KBasicString(u"W0ID01");
     KBasicString name;
@@ -746,14 +868,17 @@ KBasicString KOrvanSexTransformDlg::IdleMotionOf(KPlayerBase& player) {
         return KBasicString(u"W0ID01");
     }
     return name;
+    K_GUARD_END(u"KOrvanSexTransformDlg::IdleMotionOf")
 }
 
 const SITEMATTR* KOrvanSexTransformDlg::WornUsableRow(KPlayerBase& player, int32_t position) {
+    K_GUARD_BEGIN
     CCompItemData* worn = nullptr;
     if (player.GetDollEquip(position, worn) != 100 || !worn) return nullptr;
     const SITEMATTR* row = AppearanceItemRow(worn->GetItemID());
     if (!row || player.CheckItemUsable(worn->GetItemID()) != 0) return nullptr;
     return row;
+    K_GUARD_END(u"KOrvanSexTransformDlg::WornUsableRow")
 }
 
 int32_t KOrvanSexTransformDlg::HeadGearSlot(int32_t itemClass) {
@@ -767,11 +892,14 @@ int32_t KOrvanSexTransformDlg::HeadGearSlot(int32_t itemClass) {
 
 void KOrvanSexTransformDlg::HeadGearNames(const SITEMATTR& row, uint8_t type, KBasicString& mesh,
                                           KBasicString& material) {
+    K_GUARD_BEGIN
     SItemModelHooks::ModelName(&row, type, FirstOf(row.vecstrStatMesh1PkName), mesh);
     SItemModelHooks::MaterialName(&row, type, FirstOf(row.strStatMeshMaterial1PkName), material);
+    K_GUARD_END(u"KOrvanSexTransformDlg::HeadGearNames")
 }
 
 void KOrvanSexTransformDlg::DressOtherGender(KPlayerBase& player, KSkeletalMeshActor& doll, uint8_t type) {
+    K_GUARD_BEGIN
     CLogManager* log = CLogManager::Instance();
     auto release = [&doll](int32_t slot) {
         KActor*& actor = doll.m_apAttachment[slot];
@@ -836,9 +964,11 @@ void KOrvanSexTransformDlg::DressOtherGender(KPlayerBase& player, KSkeletalMeshA
         else
             KPlayerBase::EraseDollDefenseEmitter(&doll, position, m_apGlow);
     }
+    K_GUARD_END(u"KOrvanSexTransformDlg::DressOtherGender")
 }
 
 KActor* KOrvanSexTransformDlg::BuildCape(KPlayerBase& player, KSkeletalMeshActor& doll, uint8_t type) {
+    K_GUARD_BEGIN
     KActor*& slot = doll.m_apAttachment[3];
     if (slot && !slot->IsDestroyed()) slot->Destroy();
     slot = nullptr;
@@ -872,9 +1002,11 @@ KActor* KOrvanSexTransformDlg::BuildCape(KPlayerBase& player, KSkeletalMeshActor
     }
     cape->DirectQueryResource();
     return cape;
+    K_GUARD_END(u"KOrvanSexTransformDlg::BuildCape")
 }
 
 void KOrvanSexTransformDlg::DressCape(KPlayerBase& player, KSkeletalMeshActor& doll) {
+    K_GUARD_BEGIN
     auto* cape = dynamic_cast<KCloakMeshActor*>(doll.m_apAttachment[3]);
     if (!cape || cape->IsDestroyed()) return;
     cape->EnablePhysics(0);
@@ -882,9 +1014,11 @@ void KOrvanSexTransformDlg::DressCape(KPlayerBase& player, KSkeletalMeshActor& d
     const KActor* own = player.m_apAttachment[3];
     if (own && !own->IsDestroyed() && player.GetDollEquip(12, worn) == 100 && worn && worn->GetItemID() != 0)
         KPlayerBase::DyeCloak(cape, KPlayerBase::DyeColourOf(*worn));
+    K_GUARD_END(u"KOrvanSexTransformDlg::DressCape")
 }
 
 void KOrvanSexTransformDlg::MirrorHiddenStates(const KPlayerBase& player, KSkeletalMeshActor& doll) {
+    K_GUARD_BEGIN
     for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) {
         KActor* own = doll.m_apAttachment[slot];
         const KActor* worn = player.m_apAttachment[slot];
@@ -892,6 +1026,7 @@ void KOrvanSexTransformDlg::MirrorHiddenStates(const KPlayerBase& player, KSkele
         // Cape and both hands always show on the doll.
         own->SetHide(slot == 3 || slot == 6 || slot == 7 ? 0 : worn->m_bHide);
     }
+    K_GUARD_END(u"KOrvanSexTransformDlg::MirrorHiddenStates")
 }
 
 float KOrvanSexTransformDlg::EyeDistance(int32_t characterType, bool zoomed) {
@@ -902,6 +1037,7 @@ float KOrvanSexTransformDlg::EyeDistance(int32_t characterType, bool zoomed) {
 }
 
 void KOrvanSexTransformDlg::StepGlide(SGlide& glide, const KVector3& wanted) {
+    K_GUARD_BEGIN
     const KVector3 previous = glide.wanted;
     glide.wanted = wanted;
     if (previous.x != 0.0f && std::fabs(previous.x - wanted.x) > 10.0f) {
@@ -922,9 +1058,11 @@ void KOrvanSexTransformDlg::StepGlide(SGlide& glide, const KVector3& wanted) {
     glide.eye.x = toward(glide.eye.x, wanted.x, glide.stepX);
     glide.eye.z = toward(glide.eye.z, wanted.z, glide.stepZ);
     glide.eye.y = wanted.y;
+    K_GUARD_END(u"KOrvanSexTransformDlg::StepGlide")
 }
 
 void KOrvanSexTransformDlg::DynamicZoomInOutDoll(KSkeletalMeshActor& doll, int32_t type) {
+    K_GUARD_BEGIN
     const KVector3 b5 = doll.GetBonePosition(5), b8 = doll.GetBonePosition(8);
     int32_t bone = 3;
     float lift = 0.0f;
@@ -942,12 +1080,15 @@ void KOrvanSexTransformDlg::DynamicZoomInOutDoll(KSkeletalMeshActor& doll, int32
     const KVector3 height = doll.GetBonePosition(uint16_t(bone));
     const float side = b8.y + 1.5f * std::sin(float(m_Preview.m_nYaw) / 65536.0f * 2.0f * 3.1415193f);
     StepGlide(m_Glide, KVector3{b5.x - EyeDistance(type, m_bZoom != 0), side, height.z + lift});
+    K_GUARD_END(u"KOrvanSexTransformDlg::DynamicZoomInOutDoll")
 }
 
 uint32_t KOrvanSexTransformDlg::GetRoleHairColor() const {
+    K_GUARD_BEGIN
     const KPlayerBase* player = GameClientBridge::MainPlayer();
     const uint8_t* c = player ? player->GetHairColor() : m_abyStartColour;
     return uint32_t(c[0]) | uint32_t(c[1]) << 8 | uint32_t(c[2]) << 16 | uint32_t(c[3]) << 24;
+    K_GUARD_END(u"KOrvanSexTransformDlg::GetRoleHairColor")
 }
 
 void KOrvanSexTransformDlg::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -992,6 +1133,7 @@ void KOrvanSexTransformDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanSexTransformDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     LoadingPlayerDoll();
     KPoint cursor{-1, -1};
     if (CInputManager::Exists())
@@ -1000,4 +1142,5 @@ void KOrvanSexTransformDlg::TickWindow(KViewport* viewport, double elapsed) {
     m_Preview.TickTurn(held(m_apButton[13]), held(m_apButton[14]));
     m_Preview.TickEffects(elapsed);
     KDialogBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KOrvanSexTransformDlg::TickWindow")
 }

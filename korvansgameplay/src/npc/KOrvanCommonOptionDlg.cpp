@@ -38,8 +38,10 @@ KOrvanCommonOptionDlg::~KOrvanCommonOptionDlg() noexcept(false) = default;
 void KOrvanCommonOptionDlg::class_PropertiesSetup() {}
 
 KOrvanCommonOptionDlg* KOrvanCommonOptionDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanCommonOptionDlg>(kKind);
+    K_GUARD_END(u"KOrvanCommonOptionDlg::Find")
 }
 
 void KOrvanCommonOptionDlg::InitWindow() {
@@ -59,6 +61,7 @@ void KOrvanCommonOptionDlg::InitWindow() {
 }
 
 void KOrvanCommonOptionDlg::InitOptionContentData() {
+    K_GUARD_BEGIN
     m_mapContent.clear();
     m_pCurrent = nullptr;
     std::vector<OptionContent*> made;
@@ -67,14 +70,18 @@ void KOrvanCommonOptionDlg::InitOptionContentData() {
         m_mapContent[kind] = std::move(content);
     }
     for (OptionContent* content : made) content->InitOptionContentData();
+    K_GUARD_END(u"KOrvanCommonOptionDlg::InitOptionContentData")
 }
 
 OptionContent* KOrvanCommonOptionDlg::GetContent(int32_t kind) const {
+    K_GUARD_BEGIN
     auto it = m_mapContent.find(kind);
     return it == m_mapContent.end() ? nullptr : it->second.get();
+    K_GUARD_END(u"KOrvanCommonOptionDlg::GetContent")
 }
 
 void KOrvanCommonOptionDlg::Destroy() {
+    K_GUARD_BEGIN
     m_mapContent.clear();
     m_pCurrent = nullptr;
     m_vecButton.clear();
@@ -82,6 +89,7 @@ void KOrvanCommonOptionDlg::Destroy() {
     m_pMainMessage = m_pTimerText = nullptr;
     m_pSeparator = nullptr;
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanCommonOptionDlg::Destroy")
 }
 
 void KOrvanCommonOptionDlg::SetOptionFunc(int32_t kind) {
@@ -101,6 +109,7 @@ void KOrvanCommonOptionDlg::SetOptionFunc(int32_t kind) {
 }
 
 void KOrvanCommonOptionDlg::AddData(uint32_t optionId, const KBasicString& text) {
+    K_GUARD_BEGIN
     if (optionId == kIgnoredOption || !m_pCurrent) return;
     auto option = std::make_unique<SOptionRecord>();
     option->dwOptionID = optionId;
@@ -110,14 +119,18 @@ void KOrvanCommonOptionDlg::AddData(uint32_t optionId, const KBasicString& text)
     option->stLabel.m_strOriginal = text;
     m_pCurrent->m_vecOption.push_back(std::move(option));
     AddCommonMessage();
+    K_GUARD_END(u"KOrvanCommonOptionDlg::AddData")
 }
 
 void KOrvanCommonOptionDlg::AddMainMessage(const KBasicString& text, const KColor* colour, int32_t flag) {
+    K_GUARD_BEGIN
     if (m_pMainMessage) m_pMainMessage->AddParagraph(text, colour ? *colour : OptkDefaultColour, 0, flag);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanCommonOptionDlg::AddMainMessage")
 }
 
 void KOrvanCommonOptionDlg::SetTimer(float seconds) {
+    K_GUARD_BEGIN
     if (!m_pTimeBar) return;
     if (!std::isfinite(seconds)) seconds = 0.0f;
     m_pTimeBar->StartTimer();
@@ -129,19 +142,24 @@ void KOrvanCommonOptionDlg::SetTimer(float seconds) {
         if (m_pTimerText) m_pTimerText->ClearData(1);
         m_bTimerRunning = 0;
     }
+    K_GUARD_END(u"KOrvanCommonOptionDlg::SetTimer")
 }
 
 void KOrvanCommonOptionDlg::ClearOptionButton() {
+    K_GUARD_BEGIN
     for (KTextButton* button : m_vecButton)
         if (button) button->m_bHidden = 1;
     UpdateShowUI();
+    K_GUARD_END(u"KOrvanCommonOptionDlg::ClearOptionButton")
 }
 
 void KOrvanCommonOptionDlg::ClearOptionContent() {
+    K_GUARD_BEGIN
     if (m_pMainMessage) m_pMainMessage->ClearData(1);
     if (m_pCurrent) m_pCurrent->ClearDynamicContent();
     m_bTimerRunning = 0;
     ClearOptionButton();
+    K_GUARD_END(u"KOrvanCommonOptionDlg::ClearOptionContent")
 }
 
 void KOrvanCommonOptionDlg::AddCommonMessage() {
@@ -194,6 +212,7 @@ void KOrvanCommonOptionDlg::UpdateShowUI() {
 }
 
 void KOrvanCommonOptionDlg::FitToMainMessage() {
+    K_GUARD_BEGIN
     if (!m_pMainMessage || !m_pCurrent) return;
     const int32_t lines = m_pMainMessage->GetLineCount();
     m_pMainMessage->m_byShowRows = uint8_t(std::min(lines, 255));
@@ -215,13 +234,17 @@ void KOrvanCommonOptionDlg::FitToMainMessage() {
         if (button) button->MoveToY(y, 0);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanCommonOptionDlg::FitToMainMessage")
 }
 
 uint32_t KOrvanCommonOptionDlg::GetCurrentOptionKind() const {
+    K_GUARD_BEGIN
     return m_pCurrent ? m_pCurrent->GetOptionKind() : OptionContent::kNoKind;
+    K_GUARD_END(u"KOrvanCommonOptionDlg::GetCurrentOptionKind")
 }
 
 int KOrvanCommonOptionDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
@@ -230,20 +253,27 @@ int KOrvanCommonOptionDlg::OnShowWindow(int32_t shown) {
     }
     if (m_pCurrent) m_pCurrent->OnShowWindow(shown);
     return result;
+    K_GUARD_END(u"KOrvanCommonOptionDlg::OnShowWindow")
 }
 
 int KOrvanCommonOptionDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     return m_pCurrent ? m_pCurrent->OnCommand(command, param) : 0;
+    K_GUARD_END(u"KOrvanCommonOptionDlg::OnCommand")
 }
 
 int KOrvanCommonOptionDlg::OnKey(uint8_t key) {
+    K_GUARD_BEGIN
     if (key != 1) return 0;
     OnCancel();
     return 1;
+    K_GUARD_END(u"KOrvanCommonOptionDlg::OnKey")
 }
 
 void KOrvanCommonOptionDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (m_pCurrent) m_pCurrent->OnCancel();
+    K_GUARD_END(u"KOrvanCommonOptionDlg::OnCancel")
 }
 
 KColor KOrvanCommonOptionDlg::ColourOfValue(uint32_t value) {
@@ -254,8 +284,10 @@ KColor KOrvanCommonOptionDlg::ColourOfValue(uint32_t value) {
 int32_t KOrvanCommonOptionDlg::CeilToInt(float value) { return int32_t(std::ceil(value)); }
 
 int32_t KOrvanCommonOptionDlg::RemainingSeconds() const {
+    K_GUARD_BEGIN
     if (!m_pTimeBar) return 0;
     return CeilToInt(m_pTimeBar->GetTimeMax() - m_pTimeBar->GetElapsedTime());
+    K_GUARD_END(u"KOrvanCommonOptionDlg::RemainingSeconds")
 }
 
 void KOrvanCommonOptionDlg::TickWindow(KViewport* viewport, double elapsed) {
@@ -279,15 +311,18 @@ void KOrvanCommonOptionDlg::TickWindow(KViewport* viewport, double elapsed) {
 }
 
 void KOrvanCommonOptionDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     // The tip texts belong to the cached picture, over the children drawn
     // into it: they change only with the content, which marks it dirty.
     DialogCache::FillCache(
         *this, origin, [](KRenderInterface*) {}, [this](KRenderInterface*) { RenderTipText(KPoint{0, 0}); });
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanCommonOptionDlg::RenderWindow")
 }
 
 void KOrvanCommonOptionDlg::RenderTipText(const KPoint& at) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer || !m_pCurrent) return;
     for (const auto& tip : m_pCurrent->m_vecTipText) {
@@ -295,12 +330,15 @@ void KOrvanCommonOptionDlg::RenderTipText(const KPoint& at) {
         renderer->DrawText(at.x + tip->m_nX, at.y + tip->m_nY, tip->m_strText.c_str(), &tip->m_Color, int32_t(0), 0,
                            OptkTipFontSize);
     }
+    K_GUARD_END(u"KOrvanCommonOptionDlg::RenderTipText")
 }
 
 void KOrvanCommonOptionDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (IsHidden() || !m_pCurrent) return;
     for (const auto& tip : m_pCurrent->m_vecTipText)
         if (tip && tip->m_bShow) out.PushBack(tip->m_strText);
+    K_GUARD_END(u"KOrvanCommonOptionDlg::GetDrawnTexts")
 }
 
 // ---- the base content ---------------------------------------------------------------------------
@@ -308,34 +346,47 @@ void KOrvanCommonOptionDlg::GetDrawnTexts(KVector<KBasicString>& out) {
 OptionContent::~OptionContent() { ClearOptionContent(); }
 
 KBasicString OptionContent::Text(uint32_t stringId) {
+    K_GUARD_BEGIN
     KBasicString out;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(stringId, out);
     return out;
+    K_GUARD_END(u"OptionContent::Text")
 }
 
 void OptionContent::HideWindow() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, KOrvanCommonOptionDlg::kKind, 0);
+    K_GUARD_END(u"OptionContent::HideWindow")
 }
 
 void OptionContent::InitOptionContentData() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists() || !KWindowManager::Instance()->GetDialog(KOrvanCommonOptionDlg::kKind))
         K_FATAL_ASSERT(OptkOptionSource, 330, u"KOrvanCommonOptionDlg ERROR, KOrvanCommonOptionDlg=NULL");
     m_nAreaX = -1;
     m_nAreaY = -1;
+    K_GUARD_END(u"OptionContent::InitOptionContentData")
 }
 
-void OptionContent::AddTimerLine(uint32_t stringId) { m_vecTimerLine.push_back(Text(stringId)); }
+void OptionContent::AddTimerLine(uint32_t stringId) {
+    K_GUARD_BEGIN
+    m_vecTimerLine.push_back(Text(stringId));
+    K_GUARD_END(u"OptionContent::AddTimerLine")
+}
 
 void OptionContent::AddFixedOption(uint32_t id, uint32_t stringId) {
+    K_GUARD_BEGIN
     auto option = std::make_unique<SOptionRecord>();
     option->dwOptionID = id;
     option->stLabel.m_nX = 18;
     option->stLabel.m_nY = 3;
     option->stLabel.m_strText = Text(stringId);
     m_vecOption.push_back(std::move(option));
+    K_GUARD_END(u"OptionContent::AddFixedOption")
 }
 
 void OptionContent::AddTip(uint32_t stringId, int32_t x, int32_t y, const KColor& colour) {
+    K_GUARD_BEGIN
     auto tip = std::make_unique<SStaticText>();
     tip->m_bShow = 1;
     tip->m_nX = x;
@@ -344,9 +395,11 @@ void OptionContent::AddTip(uint32_t stringId, int32_t x, int32_t y, const KColor
     tip->m_Color2 = colour;
     tip->m_strText = Text(stringId);
     m_vecTipText.push_back(std::move(tip));
+    K_GUARD_END(u"OptionContent::AddTip")
 }
 
 int32_t OptionContent::AddCommonMessage(std::vector<KTextButton*>& buttons, SStaticText* format) {
+    K_GUARD_BEGIN
     for (KTextButton* button : buttons)
         if (button) button->ShowWindow(eShow_Hide, 0);
     const int32_t count = std::min<int32_t>(GetOptionCount(), int32_t(buttons.size()));
@@ -366,12 +419,19 @@ int32_t OptionContent::AddCommonMessage(std::vector<KTextButton*>& buttons, SSta
         ++shown;
     }
     return shown;
+    K_GUARD_END(u"OptionContent::AddCommonMessage")
 }
 
 void OptionContent::ClearOptionContent() {
+    K_GUARD_BEGIN
     m_vecTimerLine.clear();
     m_vecOption.clear();
     m_vecTipText.clear();
+    K_GUARD_END(u"OptionContent::ClearOptionContent")
 }
 
-void OptionContent::OnCancel() { HideWindow(); }
+void OptionContent::OnCancel() {
+    K_GUARD_BEGIN
+    HideWindow();
+    K_GUARD_END(u"OptionContent::OnCancel")
+}

@@ -26,41 +26,60 @@ constexpr const char16_t* OckContentSource = u"OptionContents.cpp";
 constexpr uint32_t OckLeftClick = 1;
 constexpr uint16_t OckUnnamedRevive = 4097;
 
-KPlayerFace OcMain() { return KPlayerFace::MainPlayer(); }
+KPlayerFace OcMain() {
+    K_GUARD_BEGIN
+    return KPlayerFace::MainPlayer();
+    K_GUARD_END(u"OcMain")
+}
 
 bool OcIsClick(uint32_t command) { return (command & 0xFFFF) == OckLeftClick; }
 uint8_t OcOptionOf(intptr_t param) { return uint8_t(param & 0xFF); }
 
 void OcRevive(uint16_t mode) {
+    K_GUARD_BEGIN
     OcMain().C2SRevive(mode);
+    K_GUARD_END(u"OcRevive")
 }
 
 // The revive contents keep their countdown and lose the openers' options.
 class OcReviveBase : public OptionContent {
 public:
-    void ClearDynamicContent() override { ClearOptions(); }
+    void ClearDynamicContent() override {
+        K_GUARD_BEGIN
+        ClearOptions();
+        K_GUARD_END(u"OcReviveBase::ClearDynamicContent")
+    }
     void OnCancel() override {}
 
 protected:
     void InitRevive(uint32_t line, int32_t areaHeight) {
+        K_GUARD_BEGIN
         OptionContent::InitOptionContentData();
         m_fTimer = 300.0f;
         m_nAreaHeight = areaHeight;
         m_nAreaY = 17;
         AddTimerLine(line);
+        K_GUARD_END(u"OcReviveBase::InitRevive")
     }
 };
 
 class ReviveOptionContent : public OcReviveBase {
 public:
     uint32_t GetOptionKind() override { return KOrvanCommonOptionDlg::eOption_Revive; }
-    int32_t GetWindowHeight() override { return KSystemConfig::IsEnglishRegionLoaded() ? 188 : 172; }
+    int32_t GetWindowHeight() override {
+        K_GUARD_BEGIN
+        return KSystemConfig::IsEnglishRegionLoaded() ? 188 : 172;
+        K_GUARD_END(u"ReviveOptionContent::GetWindowHeight")
+    }
     void InitOptionContentData() override {
+        K_GUARD_BEGIN
         InitRevive(12001, KSystemConfig::IsEnglishRegionLoaded() ? 64 : 48);
         if (!KSystemConfig::IsEnglishRegionLoaded())
             AddTip(12010, KSystemConfig::LoadedRegionNo() == 2 ? 20 : 115, 33, KColor{255, 0, 204, 255});
+        K_GUARD_END(u"ReviveOptionContent::InitOptionContentData")
     }
     void OnShowWindow(int32_t shown) override {
+        K_GUARD_BEGIN
         if (!shown || !KWindowManager::Exists()) return;
         KWindowManager* windows = KWindowManager::Instance();
         if (auto* tree = windows->FindDialog<KOrvanSkillTreeDlg>(KOrvanSkillTreeDlg::kKind)) tree->ClosePointReductionUI();
@@ -68,8 +87,10 @@ public:
                                                                                          : KOrvanCharStateDlg::kKind;
         if (auto* character = windows->FindDialog<KOrvanCharStateDlg>(state))
             character->ClosePointReductionUI();
+        K_GUARD_END(u"ReviveOptionContent::OnShowWindow")
     }
     int OnCommand(uint32_t command, intptr_t param) override {
+        K_GUARD_BEGIN
         if (!OcIsClick(command)) return 0;
         const uint8_t option = OcOptionOf(param);
         if (option >= 4) K_FATAL_ASSERT(OckContentSource, 79, u"KOrvanReviveDlg::OnCommand() byReal >= EMF_R_Num");
@@ -78,6 +99,7 @@ public:
         OcRevive(kMode[option]);
         HideWindow();
         return 0;
+        K_GUARD_END(u"ReviveOptionContent::OnCommand")
     }
 };
 
@@ -85,7 +107,11 @@ class BattleReviveOptionContent : public OcReviveBase {
 public:
     uint32_t GetOptionKind() override { return KOrvanCommonOptionDlg::eOption_BattleRevive; }
     int32_t GetWindowHeight() override { return 80; }
-    void InitOptionContentData() override { InitRevive(12011, 48); }
+    void InitOptionContentData() override {
+        K_GUARD_BEGIN
+        InitRevive(12011, 48);
+        K_GUARD_END(u"BattleReviveOptionContent::InitOptionContentData")
+    }
 };
 
 class AngelOnlyReviveOptionContent : public OcReviveBase {
@@ -93,36 +119,51 @@ public:
     uint32_t GetOptionKind() override { return KOrvanCommonOptionDlg::eOption_AngelOnlyRevive; }
     int32_t GetWindowHeight() override { return 80; }
     void InitOptionContentData() override {
+        K_GUARD_BEGIN
         InitRevive(12014, 48);
         m_vecTimerLine.clear();
         SetTimerTextInfo(12014);
+        K_GUARD_END(u"AngelOnlyReviveOptionContent::InitOptionContentData")
     }
     void SetTimerTextInfo(uint32_t stringId) override {
+        K_GUARD_BEGIN
         m_vecTimerLine.clear();
         AddTimerLine(stringId);
         m_nAreaY = 17;
+        K_GUARD_END(u"AngelOnlyReviveOptionContent::SetTimerTextInfo")
     }
 };
 
 class PKReviveOptionContent : public OcReviveBase {
 public:
     uint32_t GetOptionKind() override { return KOrvanCommonOptionDlg::eOption_PKRevive; }
-    void InitOptionContentData() override { InitRevive(12015, 48); }
+    void InitOptionContentData() override {
+        K_GUARD_BEGIN
+        InitRevive(12015, 48);
+        K_GUARD_END(u"PKReviveOptionContent::InitOptionContentData")
+    }
     int OnCommand(uint32_t command, intptr_t param) override {
+        K_GUARD_BEGIN
         if (!OcIsClick(command)) return 0;
         const uint8_t option = OcOptionOf(param);
         if (option >= 0x53) K_FATAL_ASSERT(OckContentSource, 120, u"PKReviveOptionContent::OnCommand() byReal >= EOF_P_Num");
         OcRevive(option == 0x51 ? 8 : option == 0x52 ? 16 : OckUnnamedRevive);
         HideWindow();
         return 0;
+        K_GUARD_END(u"PKReviveOptionContent::OnCommand")
     }
 };
 
 class ActivityPKReviveOptionContent : public OcReviveBase {
 public:
     uint32_t GetOptionKind() override { return KOrvanCommonOptionDlg::eOption_ActivityPKRevive; }
-    void InitOptionContentData() override { InitRevive(12018, 48); }
+    void InitOptionContentData() override {
+        K_GUARD_BEGIN
+        InitRevive(12018, 48);
+        K_GUARD_END(u"ActivityPKReviveOptionContent::InitOptionContentData")
+    }
     int OnCommand(uint32_t command, intptr_t param) override {
+        K_GUARD_BEGIN
         if (!OcIsClick(command)) return 0;
         const uint8_t option = OcOptionOf(param);
         if (option >= 98) K_FATAL_ASSERT(OckContentSource, 133, u"PKReviveOptionContent::OnCommand() byReal >= EOF_AP_Num");
@@ -131,14 +172,20 @@ public:
         OcRevive(32);
         HideWindow();
         return 0;
+        K_GUARD_END(u"ActivityPKReviveOptionContent::OnCommand")
     }
 };
 
 class GuildContestReviveOptionContent : public OcReviveBase {
 public:
     uint32_t GetOptionKind() override { return KOrvanCommonOptionDlg::eOption_GuildContestRevive; }
-    void InitOptionContentData() override { InitRevive(12015, 48); }
+    void InitOptionContentData() override {
+        K_GUARD_BEGIN
+        InitRevive(12015, 48);
+        K_GUARD_END(u"GuildContestReviveOptionContent::InitOptionContentData")
+    }
     int OnCommand(uint32_t command, intptr_t param) override {
+        K_GUARD_BEGIN
         if (!OcIsClick(command)) return 0;
         const uint8_t option = OcOptionOf(param);
         if (option >= 114)
@@ -146,6 +193,7 @@ public:
         OcRevive(option == 113 ? 2048 : OckUnnamedRevive);
         HideWindow();
         return 0;
+        K_GUARD_END(u"GuildContestReviveOptionContent::OnCommand")
     }
 };
 
@@ -153,8 +201,13 @@ class PetReviveOptionContent : public OcReviveBase {
 public:
     uint32_t GetOptionKind() override { return KOrvanCommonOptionDlg::eOption_PetRevive; }
     int32_t GetWindowHeight() override { return 160; }
-    void InitOptionContentData() override { OptionContent::InitOptionContentData(); }
+    void InitOptionContentData() override {
+        K_GUARD_BEGIN
+        OptionContent::InitOptionContentData();
+        K_GUARD_END(u"PetReviveOptionContent::InitOptionContentData")
+    }
     int OnCommand(uint32_t command, intptr_t param) override {
+        K_GUARD_BEGIN
         if (!OcIsClick(command)) return 0;
         const uint8_t option = OcOptionOf(param);
         if (option >= 133) K_FATAL_ASSERT(OckContentSource, 163, u"PetReviveOptionContent::OnCommand() byReal >= EOF_Pet_Num");
@@ -162,6 +215,7 @@ public:
         if (player && option != 132) player.C2SRevivePet(option == 129 ? 0 : option == 130 ? 1 : option == 131 ? 2 : 3);
         HideWindow();
         return 0;
+        K_GUARD_END(u"PetReviveOptionContent::OnCommand")
     }
 };
 
@@ -173,13 +227,16 @@ public:
     uint32_t GetOptionKind() override { return KOrvanCommonOptionDlg::eOption_Instance; }
     int32_t GetWindowHeight() override { return 203; }
     void InitOptionContentData() override {
+        K_GUARD_BEGIN
         OptionContent::InitOptionContentData();
         m_bCompact = 1;
         AddFixedOption(17, 8054);
         AddFixedOption(18, 8055);
         AddTip(8059, 17, 64, KColor{255, 255, 255, 255});
+        K_GUARD_END(u"InstanceOptionContent::InitOptionContentData")
     }
     void OnShowWindow(int32_t shown) override {
+        K_GUARD_BEGIN
         const KPlayerFace player = OcMain();
         if (shown) {
             m_bAnswered = 0;
@@ -200,8 +257,10 @@ public:
         }
         m_nLastChoice = 18;
         m_bAnswered = 0;
+        K_GUARD_END(u"InstanceOptionContent::OnShowWindow")
     }
     int OnCommand(uint32_t command, intptr_t param) override {
+        K_GUARD_BEGIN
         if (!OcIsClick(command)) return 0;
         const uint8_t option = OcOptionOf(param);
         if (option >= 19) K_FATAL_ASSERT(OckContentSource, 205, u"InstanceOptionContent::OnCommand() byReal >= EMF_R_Num");
@@ -215,6 +274,7 @@ public:
         }
         HideWindow();
         return 0;
+        K_GUARD_END(u"InstanceOptionContent::OnCommand")
     }
 
     int32_t m_nLastChoice = 18;
@@ -226,20 +286,24 @@ public:
     uint32_t GetOptionKind() override { return KOrvanCommonOptionDlg::eOption_NewChar; }
     int32_t GetWindowHeight() override { return 120; }
     void InitOptionContentData() override {
+        K_GUARD_BEGIN
         OptionContent::InitOptionContentData();
         m_bCompact = 1;
         AddFixedOption(49, 17641);
         AddFixedOption(50, 17642);
         AddTip(17602, 20, 20, KColor{255, 255, 255, 255});
+        K_GUARD_END(u"NewCharOptionContent::InitOptionContentData")
     }
     void OnCancel() override {}
     int OnCommand(uint32_t command, intptr_t param) override {
+        K_GUARD_BEGIN
         if (!OcIsClick(command)) return 0;
         const uint8_t option = OcOptionOf(param);
         if (option >= 0x33) K_FATAL_ASSERT(OckContentSource, 236, u"InstanceOptionContent::OnCommand() byReal >= EMF_N_Num");
         STutorialChoiceHooks::NewCharChoice(option);
         HideWindow();
         return 0;
+        K_GUARD_END(u"NewCharOptionContent::OnCommand")
     }
 };
 
@@ -248,25 +312,30 @@ public:
     uint32_t GetOptionKind() override { return KOrvanCommonOptionDlg::eOption_LessonEnd; }
     int32_t GetWindowHeight() override { return 130; }
     void InitOptionContentData() override {
+        K_GUARD_BEGIN
         OptionContent::InitOptionContentData();
         m_bCompact = 1;
         AddFixedOption(65, 17643);
         AddFixedOption(66, 17644);
+        K_GUARD_END(u"LessonEndOptionContent::InitOptionContentData")
     }
     void OnCancel() override {}
     int OnCommand(uint32_t command, intptr_t param) override {
+        K_GUARD_BEGIN
         if (!OcIsClick(command)) return 0;
         const uint8_t option = OcOptionOf(param);
         if (option >= 0x43) K_FATAL_ASSERT(OckContentSource, 259, u"InstanceOptionContent::OnCommand() byReal >= EMF_N_Num");
         STutorialChoiceHooks::LessonEndChoice(option);
         HideWindow();
         return 0;
+        K_GUARD_END(u"LessonEndOptionContent::OnCommand")
     }
 };
 
 }  // namespace
 
 std::vector<std::pair<int32_t, std::unique_ptr<OptionContent>>> MakeOptionContents() {
+    K_GUARD_BEGIN
     std::vector<std::pair<int32_t, std::unique_ptr<OptionContent>>> out;
     auto add = [&](int32_t kind, std::unique_ptr<OptionContent> content) { out.emplace_back(kind, std::move(content)); };
     add(KOrvanCommonOptionDlg::eOption_Revive, std::make_unique<ReviveOptionContent>());
@@ -280,4 +349,5 @@ std::vector<std::pair<int32_t, std::unique_ptr<OptionContent>>> MakeOptionConten
     add(KOrvanCommonOptionDlg::eOption_GuildContestRevive, std::make_unique<GuildContestReviveOptionContent>());
     add(KOrvanCommonOptionDlg::eOption_PetRevive, std::make_unique<PetReviveOptionContent>());
     return out;
+    K_GUARD_END(u"MakeOptionContents")
 }

@@ -19,6 +19,7 @@
 #include "npc/KOrvanCommonOptionDlg.h"
 #include "pawn/WarpMessages.h"
 #include "resources/KTexture.h"
+#include "skills/KOrvanSkillTreeDlg.h"
 #include "ui/KRichEditor.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KTextButton.h"
@@ -111,6 +112,37 @@ TEST_F(OptionWindowTest, KindBitsChooseTheContentAndItsOptions) {
         EXPECT_FLOAT_EQ(m_pWindow->m_pTimeBar->GetTimeMax(), 30.0f) << "the server's seconds, not the content's";
         EXPECT_EQ(m_pWindow->m_nHeight, m_pWindow->GetCurrentContent()->GetWindowHeight());
     }
+}
+
+// The ordinary revive choice closes the skill tree's point reduction when
+// it shows, so that no points change while the player is dead; a window
+// the layout lacks (the character window here) is skipped. The special
+// fights' choices leave it open.
+TEST_F(OptionWindowTest, TheOrdinaryReviveChoiceClosesThePointReduction) {
+    const std::vector<KDialogBase*> made =
+        LoadLayoutText(UI().Manager(), R"(<Layout><Dialog Class="KOrvanSkillTreeDlg" Width="200" Height="200"></Dialog></Layout>)");
+    ASSERT_EQ(made.size(), 1u);
+    auto* tree = dynamic_cast<KOrvanSkillTreeDlg*>(made[0]);
+    ASSERT_NE(tree, nullptr);
+    const struct {
+        uint16_t bits;
+        bool closes;
+    } cases[] = {{0x7, true}, {0x38, true}, {0x200, false}, {0x40, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bits);
+        tree->ShowWindow(eShow_Show, 0);
+        tree->m_bPointReduction = 1;
+        m_pWindow->ShowWindow(eShow_Hide, 0);
+        ASSERT_EQ(Offer(c.bits, 30.0f), 0);
+        EXPECT_TRUE(m_pWindow->IsVisible());
+        EXPECT_EQ(tree->IsHidden() != 0, c.closes);
+    }
+    // Without the point reduction the skill tree stays open.
+    tree->ShowWindow(eShow_Show, 0);
+    tree->m_bPointReduction = 0;
+    m_pWindow->ShowWindow(eShow_Hide, 0);
+    ASSERT_EQ(Offer(0x7, 30.0f), 0);
+    EXPECT_FALSE(tree->IsHidden());
 }
 
 TEST_F(OptionWindowTest, EachOptionSendsItsRequest) {
