@@ -179,6 +179,9 @@ public:
     // A whisper partner: moved to (or appended at) the newest end; at most
     // five, the oldest goes first.
     void AddReplyTarget(const KBasicString& name);
+    // The name link last right-clicked on a board (its display text).
+    void SetClickedName(const KBasicString& name) { m_strClickedName = name; }
+    const KBasicString& GetClickedName() const { return m_strClickedName; }
     const std::vector<KBasicString>& ReplyTargets() const { return m_vecReplyTargets; }
     // Enter in the input line: 0 gives up the key focus, 1 keeps it.
     int32_t GetInputFocusMode() const { return m_bKeepInputFocus; }

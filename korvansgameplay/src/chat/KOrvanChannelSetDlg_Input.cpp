@@ -316,7 +316,7 @@ int KOrvanChannelSetDlg::OnLinkCommand(uint32_t command, intptr_t param) {
     const KPoint tipAt{at.x + 10, at.y - 10};
     if (event == KOrvanRichEditor::kEventRClick) {
         if (sub != 11) return 1;
-        m_strClickedName = link->m_strText;
+        SetClickedName(link->m_strText);
         if (m_pNamePopupMenu) m_pNamePopupMenu->Clear();
         CChatManager::ShowNameLinkMenu(this, m_pNamePopupMenu, link->m_strText);
         return 1;

@@ -667,6 +667,31 @@ TEST_F(ChatWindowLayoutTest, AnItemLinksTipCarriesItsMakerAndCtrlTriesItOn) {
     EXPECT_EQ(dressUp->m_vecTries.size(), 3u);
 }
 
+// A right click on a name link of a board keeps the link's text as the
+// name last clicked; a right click on another link or a left click on the
+// name keeps the name before.
+TEST_F(ChatWindowLayoutTest, ARightClickOnANameLinkKeepsItsName) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    SHyperLinkData name;
+    name.m_wKind = 11;
+    name.m_strText = u"[Bob]";
+    SHyperLinkData item;
+    item.m_wKind = 10;
+    item.m_nValue = 1201;
+    item.m_strText = u"[Sword]";
+    const auto click = [](uint32_t sub, uint32_t event) { return (sub << 16) | event; };
+    EXPECT_EQ(w->OnCommand(click(11, KOrvanRichEditor::kEventRClick), reinterpret_cast<intptr_t>(&name)), 1);
+    EXPECT_EQ(U(w->GetClickedName()), u"[Bob]");
+    w->OnCommand(click(10, KOrvanRichEditor::kEventRClick), reinterpret_cast<intptr_t>(&item));
+    EXPECT_EQ(U(w->GetClickedName()), u"[Bob]") << "only a name link is kept";
+    name.m_strText = u"[Ann]";
+    w->OnCommand(click(11, KOrvanRichEditor::kEventLClick), reinterpret_cast<intptr_t>(&name));
+    EXPECT_EQ(U(w->GetClickedName()), u"[Bob]") << "a left click whispers, it keeps no name";
+    w->OnCommand(click(11, KOrvanRichEditor::kEventRClick), reinterpret_cast<intptr_t>(&name));
+    EXPECT_EQ(U(w->GetClickedName()), u"[Ann]");
+}
+
 TEST_F(ChatWindowLayoutTest, APressOnATabSelectsIt) {
     KOrvanChannelSetDlg* w = Window();
     ASSERT_NE(w, nullptr);
