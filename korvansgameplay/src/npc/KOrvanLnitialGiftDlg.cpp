@@ -30,14 +30,18 @@ KBasicString Text(uint32_t id) {
     return text;
 }
 
+// Picture `index` of the box (0 unchecked, 1 checked): the 12 x 12 cut of
+// the skin at (x, y). The cut goes to the picture just named, the one the
+// box draws for that state.
 void CutPicture(KCheckBox* box, int32_t index, float x, float y) {
     box->SetPic(index, KBasicString(u"NCOMPO.UIBUT"));
-    if (SCutPicData* pic = box->GetPic(index == 0 ? 1 : 2)) {
-        pic->m_fSrcX = x;
-        pic->m_fSrcY = y;
-        pic->m_fSrcWidth = float(KOrvanLnitialGiftDlg::kBoxSize);
-        pic->m_fSrcHeight = float(KOrvanLnitialGiftDlg::kBoxSize);
-    }
+    KSpellTileFun* tiles = box->m_pSpellTile;
+    if (!tiles) return;
+    const float size = float(KOrvanLnitialGiftDlg::kBoxSize);
+    tiles->CutPicX(index, x);
+    tiles->CutPicY(index, y);
+    tiles->CutPicWidth(index, size);
+    tiles->CutPicHeight(index, size);
 }
 
 }  // namespace

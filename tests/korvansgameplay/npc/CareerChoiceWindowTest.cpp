@@ -175,4 +175,28 @@ TEST_F(CareerChoiceWindowTest, TheBackPictureGoesIntoTheCacheOpaqueWhateverTheIn
     m_pWindow->ShowWindow(eShow_Hide, 0);
 }
 
+// Each box draws its unchecked picture (cut at 87, 101) and, while ticked,
+// the checked one (cut at 75, 101) over it, both 12 x 12 from NCOMPO.UIBUT.
+TEST_F(CareerChoiceWindowTest, TheBoxesDrawTheirCutPicturesUncheckedAndChecked) {
+    EngineTestRenderer renderer;
+    ASSERT_EQ(m_pWindow->SetKeyIndex(0), 201);
+    m_pWindow->ShowWindow(eShow_Show, 0);
+    Tick(1);
+    renderer.ClearCalls();
+    m_pWindow->RenderWindow(KPoint{0, 0}, 0);
+    const KPoint origin{m_pWindow->m_nX, m_pWindow->m_nY};
+    // (box, source x, source y) of every box picture drawn, in order.
+    std::vector<std::vector<int>> drawn;
+    for (const auto& call : renderer.Calls("DrawTileName")) {
+        if (call.text != u"NCOMPO.UIBUT") continue;
+        const int y = int(call.args[3]) - origin.y;
+        drawn.push_back({(y - 80) / 30, int(call.args[0]), int(call.args[1]), int(call.args[4]), int(call.args[5])});
+        EXPECT_EQ(int(call.args[2]), origin.x + 20);
+    }
+    const std::vector<std::vector<int>> expected = {
+        {0, 87, 101, 12, 12}, {1, 87, 101, 12, 12}, {1, 75, 101, 12, 12}, {2, 87, 101, 12, 12}, {3, 87, 101, 12, 12}};
+    EXPECT_EQ(drawn, expected);
+    m_pWindow->ShowWindow(eShow_Hide, 0);
+}
+
 }  // namespace
