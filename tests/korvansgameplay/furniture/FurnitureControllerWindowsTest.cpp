@@ -157,7 +157,8 @@ TEST_F(FurnitureControllerWindowTest, AFailingRoomButtonNamesItsOwnHandler) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::u16string(c.name).size());
         ResetExceptionHistory();
-        EXPECT_THROW((m_pDlg->*c.handler)(), const char16_t*);
+        KOrvanFurnitureControllerDlg* dlg = m_pDlg;
+        EXPECT_THROW((dlg->*c.handler)(), const char16_t*);
         const std::u16string history = GetExceptionHistory();
         EXPECT_NE(history.find(c.name), std::u16string::npos);
     }

@@ -293,7 +293,8 @@ TEST_F(SkillTreeDlgTest, TheCachePassDrawsTheBackPicturesThenTheTreeTextsThenThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        (m_pDlg->*c.open)();
+        KOrvanSkillTreeDlg* dlg = m_pDlg;
+        (dlg->*c.open)();
         m_pDlg->OnDirtyNotify();
         renderer.ClearCalls();
         m_pDlg->RenderWindow(KPoint{0, 0}, 0);
