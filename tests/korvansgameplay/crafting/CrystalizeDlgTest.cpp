@@ -132,6 +132,7 @@ TEST_F(CrystalizeDlgTest, RefusalsZeroAmountsAndTheAnswers) {
     // An amount of 0: box 2805; the slot stays empty and agree off.
     dlg->OnDrop(&herb);
     Decide(0);
+    EXPECT_EQ(m_pCalculator->m_bCanCancel, 1) << "the shared calculator offers cancel again";
     EXPECT_TRUE(dlg->m_oItem.IsEmpty());
     EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 2);
     EXPECT_EQ(m_pBackpack->GetDragCount(kHerb, 4), 0);
