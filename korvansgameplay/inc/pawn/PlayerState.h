@@ -327,9 +327,10 @@ public:
     void BeginState(float param) override;
     void Process(double* dt) override;
     int32_t GetStateId() override { return 14; }
-    void SetTimedEnd() {
+    // Ends the freeze once seconds have passed (0: on the next frame).
+    void SetTimedEnd(float seconds = 0.0f) {
         m_bTimed = 1;
-        m_fTime = 0.0f;
+        m_fTime = seconds;
     }
     int32_t m_bTimed = 0;
     int32_t m_nFreezeMotion = kNoMotion;

@@ -31,6 +31,7 @@ void KOrvanCrystalizeDlg::class_PropertiesSetup() {}
 namespace CrystalizeDlg {
 
 constexpr int32_t kWorkMotion = 159;
+constexpr float kWorkSeconds = 1.0f;
 
 KBasicString Text(uint32_t id) {
     KBasicString text;
@@ -275,9 +276,10 @@ void KOrvanCrystalizeDlg::OnAgreeConfirm() {
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (main) {
         if (KPlayerController* controller = main.GetPlayerController()) {
-            if (PawnStateBase* freeze = controller->GetPawnState(EPS_Freeze)) freeze->m_nMotionID = CrystalizeDlg::kWorkMotion;
+            // The freeze plays its stored motion for the second it lasts.
+            controller->m_FreezeState.m_nFreezeMotion = CrystalizeDlg::kWorkMotion;
             controller->SetCurrentState(EPS_Freeze, 1, 0.0f);
-            controller->m_FreezeState.SetTimedEnd();
+            controller->m_FreezeState.SetTimedEnd(CrystalizeDlg::kWorkSeconds);
         }
         if (main.GetSkeletalMeshActor()) {
             main.GetSkeletalMeshActor()->SetDefaultMotion(KBasicString(u"W0SKMK01"), 0.0);

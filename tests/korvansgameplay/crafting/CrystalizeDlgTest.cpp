@@ -10,6 +10,8 @@
 #include "ItemOperationTestSupport.h"
 #include "MessageReader.h"
 #include "items/KOrvanCrystalizeDlg.h"
+#include "pawn/KPlayerController.h"
+#include "pawn/PlayerStateIds.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KMessageBox.h"
@@ -130,6 +132,7 @@ TEST_F(CrystalizeDlgTest, RefusalsZeroAmountsAndTheAnswers) {
     // An amount of 0: box 2805; the slot stays empty and agree off.
     dlg->OnDrop(&herb);
     Decide(0);
+    EXPECT_EQ(m_pCalculator->m_bCanCancel, 1) << "the shared calculator offers cancel again";
     EXPECT_TRUE(dlg->m_oItem.IsEmpty());
     EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 2);
     EXPECT_EQ(m_pBackpack->GetDragCount(kHerb, 4), 0);
@@ -173,6 +176,32 @@ TEST_F(CrystalizeDlgTest, OpeningShowsTheBackpackAndKeepsTheKeyFocus) {
     ASSERT_TRUE(m_pBackpack->m_bNeedKeyFocus);
     EXPECT_FALSE(m_pBackpack->IsHidden());
     EXPECT_EQ(KWindowManager::GetFocus(), dlg);
+}
+
+// Every answer, shown window or not, freezes the character in the work
+// motion 159 for one second; then he stands again.
+TEST_F(CrystalizeDlgTest, TheAnswerHoldsTheWorkMotionForOneSecond) {
+    auto* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    KPlayerController* old = m_Main.GetPlayerController();
+    auto* controller = new KPlayerController;  // its tick runs the state alone
+    controller->SetPawn(&m_Main);
+    m_Main.SetController(controller);
+    controller->Init();
+    for (const uint8_t result : {uint8_t(0), uint8_t(3)}) {
+        controller->SetCurrentState(EPS_Stand, 1, 0.0f);
+        controller->m_FreezeState.m_nFreezeMotion = PlayerState_Freeze::kNoMotion;
+        EXPECT_EQ(Answer(result), 0);
+        EXPECT_EQ(controller->GetCurrentState(), EPS_Freeze) << int(result);
+        EXPECT_EQ(controller->m_FreezeState.m_nFreezeMotion, 159) << "the motion the freeze plays";
+        for (int frame = 0; frame < 45; ++frame) controller->Tick(0.02);  // 0.9 s
+        EXPECT_EQ(controller->GetCurrentState(), EPS_Freeze) << "still at work after 0.9 s";
+        for (int frame = 0; frame < 10; ++frame) controller->Tick(0.02);  // 1.1 s
+        EXPECT_EQ(controller->GetCurrentState(), EPS_Stand) << "standing after the second";
+    }
+    m_Main.SetController(old);
+    controller->Destroy();
+    delete controller;
 }
 
 }  // namespace
