@@ -1029,5 +1029,8 @@ void KOrvanMapDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     } else {
         m_bSurviveTimer = 0;
     }
+    // Drawn: the next frame works the dialog's alpha out again, so the map
+    // and the marks follow a fade of the interface.
+    m_bNeedCalculateAlpha = 1;
     K_GUARD_END(u"KOrvanMapDlg::RenderWindow")
 }

@@ -592,5 +592,8 @@ void KOrvanRaidMapDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         }
     }
     RenderChilds(at, mode);
+    // Drawn: the next frame works the dialog's alpha out again, so the map
+    // and the marks follow a fade of the interface.
+    m_bNeedCalculateAlpha = 1;
     K_GUARD_END(u"KOrvanRaidMapDlg::RenderWindow")
 }

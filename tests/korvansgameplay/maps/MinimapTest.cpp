@@ -264,6 +264,33 @@ TEST_F(MinimapTest, TheFrameAndItsCacheAreDrawnOpaqueWhateverTheInterfacesAlpha)
     EXPECT_EQ(caches, 1u);
 }
 
+// The map and the marks take the dialog's alpha, worked out again every
+// frame: an interface fade that begins after the first frame reaches the
+// own arrow too.
+TEST_F(MinimapTest, TheMarksFollowTheInterfacesAlphaFromFrameToFrame) {
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    minimap->UpdateMapData(nullptr, 512, 512);
+    minimap->SetPlayerPos(0.0f, 0.0f);
+    minimap->CalcMapMarginOffset();
+    minimap->AddPawnIcon(0x100, 0, 0.0f, 0.0f, KBasicString(u"me"), 32);
+    minimap->ShowWindow(eShow_Show, 0);
+    auto arrowAlpha = [&]() -> int64_t {
+        m_Renderer.ClearCalls();
+        minimap->RenderWindow(KPoint{0, 0}, 0);
+        for (const auto& call : m_Renderer.Calls("DrawTileName"))
+            if (call.text == u"NMINIMAP.MAPB06") return int64_t(uint32_t(call.args[9]) >> 24);
+        return -1;
+    };
+    ValueScope<uint8_t> alpha(UI().Manager()->m_byUIAlpha, uint8_t(255));
+    minimap->m_bNeedCalculateAlpha = 1;
+    EXPECT_EQ(arrowAlpha(), 255);
+    UI().Manager()->m_byUIAlpha = 128;
+    EXPECT_EQ(arrowAlpha(), 128) << "the interface faded after the first frame";
+    UI().Manager()->m_byUIAlpha = 255;
+    EXPECT_EQ(arrowAlpha(), 255);
+}
+
 TEST_F(MinimapTest, TransformsAndTheStrictCircularView) {
     auto* minimap = MakeMinimap();
     ASSERT_NE(minimap, nullptr);

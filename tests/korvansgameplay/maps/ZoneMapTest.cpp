@@ -952,6 +952,31 @@ TEST_F(ZoneMapTest, RaidTitleStripStretchesItsMiddleBetweenItsEnds) {
     EXPECT_FLOAT_EQ(covered, 256.0f);
 }
 
+// The raid map's picture is drawn at 60 % of the dialog's alpha, and the
+// dialog's alpha is worked out again every frame: a fade of the interface
+// after the first frame reaches the map too.
+TEST_F(ZoneMapTest, RaidMapAlphaFollowsTheInterfaceFromFrameToFrame) {
+    auto* raid = MakeRaidMap();
+    ASSERT_NE(raid, nullptr);
+    raid->ShowWindow(18, 0);
+    raid->UpdateMapData(m_pHome, 2048, 2048);
+    auto mapAlpha = [&]() -> int64_t {
+        m_Renderer.ClearCalls();
+        raid->RenderWindow(KPoint{0, 0}, 0);
+        for (const auto& call : m_Renderer.Calls("DrawTileName"))
+            if (call.text == u"MAPPIC.LARGE0") return int64_t(uint32_t(call.args[9]) >> 24);
+        return -1;
+    };
+    ValueScope<uint8_t> alpha(UI().Manager()->m_byUIAlpha, uint8_t(255));
+    ASSERT_NE(raid->MouseCursorInWindow(100, 200), 0);  // the cursor rests on the map, off the title strip
+    raid->m_bNeedCalculateAlpha = 1;
+    EXPECT_EQ(mapAlpha(), 153) << "60 % of an opaque dialog";
+    UI().Manager()->m_byUIAlpha = 100;
+    EXPECT_EQ(mapAlpha(), 100 * 153 / 255) << "the interface faded after the first frame";
+    UI().Manager()->m_byUIAlpha = 255;
+    EXPECT_EQ(mapAlpha(), 153);
+}
+
 // A pre-loaded NPC's mark on the raid map takes the NPC mark size of its
 // kind: 13 x 13 for a monster (10 x 10 is the spawned monster's size).
 TEST_F(ZoneMapTest, RaidPreLoadedMonstersHaveTheNpcMarkSize) {
