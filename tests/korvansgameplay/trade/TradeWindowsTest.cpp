@@ -553,6 +553,56 @@ TEST_F(TradeWindowsTest, ThePortableTotalCountsOneItemsPriceAndTheSellButtonCome
     EXPECT_EQ(Sent().Sent()[0].byCmdType, 8);
 }
 
+// The portable window draws its cached back picture, then the total at
+// (79, 185) from its place, left-aligned in size 14, then its children on top.
+TEST_F(TradeWindowsTest, ThePortableWindowDrawsItsTotalOverItsPictureAndUnderItsChildren) {
+    EngineTestRenderer renderer;
+    std::vector<const char16_t*> children = {u"KButtonBase", u"KButtonBase", u"KWindowBase"};
+    for (int i = 0; i < 10; ++i) children.push_back(u"KItemPicture");
+    children.push_back(u"KWindowBase");
+    children.push_back(u"KWindowBase");
+    auto* portable = static_cast<KOrvanPortableTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPortableTradeDlg", 0, 0, 300, 300, 5, 1, 1));
+    for (const char16_t* child : children) portable->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
+    portable->InitWindow();
+    ASSERT_TRUE(GiveBackPicture(portable, u"PORT.BACK", 300.0f, 300.0f));
+    portable->ShowWindow(eShow_Show, 0);
+    m_pMain->ModifyPortableTradeItem(0, Entry(kStack, 6, 1, 0));
+    portable->UpdateIcon();
+    portable->UpdateRenderString();
+    portable->m_nX = 30;
+    portable->m_nY = 40;
+    portable->OnDirtyNotify();
+    portable->RenderWindow(KPoint{0, 0}, 0);
+    const auto& calls = renderer.m_vecCalls;
+    auto first = [&](const std::string& name, const std::u16string& text) {
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (calls[i].name == name && calls[i].text == text) return int64_t(i);
+        return int64_t(-1);
+    };
+    // The total (six of the stack at 20 each) and the count the slot icon
+    // writes on its item live, as a child.
+    const int64_t cache = first("DrawTileTexture", u""), total = first("DrawText", u"120");
+    int64_t iconCount = -1;
+    for (size_t i = 0; i < calls.size(); ++i)
+        if (calls[i].name == "DrawText" && calls[i].text == u"6" && int64_t(i) > cache) iconCount = int64_t(i);
+    ASSERT_GE(cache, 0);
+    ASSERT_GE(total, 0);
+    ASSERT_GE(iconCount, 0);
+    EXPECT_LT(cache, total);
+    EXPECT_LT(total, iconCount) << "the children draw over the total";
+    const auto& text = calls[size_t(total)];
+    EXPECT_EQ(text.args[0], 30 + 79);
+    EXPECT_EQ(text.args[1], 40 + 185);
+    EXPECT_EQ(text.args[3], 0) << "left-aligned";
+    EXPECT_EQ(text.args[5], 14);
+    // Hidden, nothing.
+    portable->ShowWindow(eShow_Hide, 0);
+    renderer.ClearCalls();
+    portable->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(renderer.m_vecCalls.empty());
+    UI().Manager()->DestroyKDialog(portable);
+}
+
 // ---------------------------------------------------------------- 1049
 
 TEST_F(TradeWindowsTest, TheExchangeUsesAtMostTenSlotsAndItsAnswerEmptiesThem) {
