@@ -252,10 +252,13 @@ int KOrvanPortableTradeDlg::QueryTipData(KWindowBase*, KFormattedTextData** data
 
 void KOrvanPortableTradeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
+    // The cached back picture, the total (RenderOverCache), then the children.
     KDialogBase::RenderWindow(origin, mode);
+}
+
+void KOrvanPortableTradeDlg::RenderOverCache(const KPoint& abs, int32_t) {
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
-    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
     const KColor colour = GetMoneyAmountDifferColor(m_strTotal);
     renderer->DrawText(abs.x + 79, abs.y + 185, m_strTotal.c_str(), &colour, int32_t(0), 1, 14);
 }

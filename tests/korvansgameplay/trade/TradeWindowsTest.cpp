@@ -553,6 +553,163 @@ TEST_F(TradeWindowsTest, ThePortableTotalCountsOneItemsPriceAndTheSellButtonCome
     EXPECT_EQ(Sent().Sent()[0].byCmdType, 8);
 }
 
+// The portable window draws its cached back picture, then the total at
+// (79, 185) from its place, left-aligned in size 14, then its children on top.
+TEST_F(TradeWindowsTest, ThePortableWindowDrawsItsTotalOverItsPictureAndUnderItsChildren) {
+    EngineTestRenderer renderer;
+    std::vector<const char16_t*> children = {u"KButtonBase", u"KButtonBase", u"KWindowBase"};
+    for (int i = 0; i < 10; ++i) children.push_back(u"KItemPicture");
+    children.push_back(u"KWindowBase");
+    children.push_back(u"KWindowBase");
+    auto* portable = static_cast<KOrvanPortableTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPortableTradeDlg", 0, 0, 300, 300, 5, 1, 1));
+    for (const char16_t* child : children) portable->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
+    portable->InitWindow();
+    ASSERT_TRUE(GiveBackPicture(portable, u"PORT.BACK", 300.0f, 300.0f));
+    portable->ShowWindow(eShow_Show, 0);
+    m_pMain->ModifyPortableTradeItem(0, Entry(kStack, 6, 1, 0));
+    portable->UpdateIcon();
+    portable->UpdateRenderString();
+    portable->m_nX = 30;
+    portable->m_nY = 40;
+    portable->OnDirtyNotify();
+    portable->RenderWindow(KPoint{0, 0}, 0);
+    const auto& calls = renderer.m_vecCalls;
+    auto first = [&](const std::string& name, const std::u16string& text) {
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (calls[i].name == name && calls[i].text == text) return int64_t(i);
+        return int64_t(-1);
+    };
+    // The total (six of the stack at 20 each) and the count the slot icon
+    // writes on its item live, as a child.
+    const int64_t cache = first("DrawTileTexture", u""), total = first("DrawText", u"120");
+    int64_t iconCount = -1;
+    for (size_t i = 0; i < calls.size(); ++i)
+        if (calls[i].name == "DrawText" && calls[i].text == u"6" && int64_t(i) > cache) iconCount = int64_t(i);
+    ASSERT_GE(cache, 0);
+    ASSERT_GE(total, 0);
+    ASSERT_GE(iconCount, 0);
+    EXPECT_LT(cache, total);
+    EXPECT_LT(total, iconCount) << "the children draw over the total";
+    const auto& text = calls[size_t(total)];
+    EXPECT_EQ(text.args[0], 30 + 79);
+    EXPECT_EQ(text.args[1], 40 + 185);
+    EXPECT_EQ(text.args[3], 0) << "left-aligned";
+    EXPECT_EQ(text.args[5], 14);
+    // Hidden, nothing.
+    portable->ShowWindow(eShow_Hide, 0);
+    renderer.ClearCalls();
+    portable->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(renderer.m_vecCalls.empty());
+    UI().Manager()->DestroyKDialog(portable);
+}
+
+// Putting backpack items into the portable list: a single item goes in with
+// count 1 at once; a stack of 20 asks the calculator (maximum 20, showing 1)
+// and takes what the player confirms; a cancelled calculator, or a confirmed
+// 0, takes the new entry out again and leaves nothing taken in the backpack.
+TEST_F(TradeWindowsTest, APortableDropListsOneOrWhatTheCalculatorConfirms) {
+    auto* calculator = static_cast<KOrvanCalculatorBase*>(UI().Manager()->CreateKDialog(u"KOrvanCalculateDlg", 0, 0, 100, 100, 6, 1, 1));
+    ASSERT_NE(calculator, nullptr);
+    std::vector<const char16_t*> children = {u"KButtonBase", u"KButtonBase", u"KWindowBase"};
+    for (int i = 0; i < 10; ++i) children.push_back(u"KItemPicture");
+    children.push_back(u"KWindowBase");
+    children.push_back(u"KWindowBase");
+    auto* portable = static_cast<KOrvanPortableTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPortableTradeDlg", 0, 0, 300, 300, 5, 1, 1));
+    for (const char16_t* child : children) portable->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
+    portable->InitWindow();
+    struct Case {
+        const char* name;
+        uint32_t item;
+        uint16_t slot;
+        bool asks;       // the calculator is opened
+        int32_t answer;  // -1: cancelled, else the confirmed value
+        int32_t listed;  // the entry's count afterwards, 0: no entry
+    } const cases[] = {
+        {"single", kSingle, 1, false, 0, 1},
+        {"stack, 5 confirmed", kStack, 0, true, 5, 5},
+        {"stack, all 20", kStack, 0, true, 20, 20},
+        {"stack, cancelled", kStack, 0, true, -1, 0},
+        {"stack, 0 confirmed", kStack, 0, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        portable->OnShowWindow(1);  // an empty list, nothing taken
+        calculator->m_pfnCallback = nullptr;
+        calculator->m_nMaxValue = 1;
+        SDragData drag = BackpackDrag(c.item, c.slot);
+        EXPECT_EQ(portable->OnDrop(&drag), 1) << c.name;
+        EXPECT_EQ(calculator->m_pfnCallback != nullptr, c.asks) << c.name;
+        if (c.asks) {
+            EXPECT_EQ(calculator->m_nMaxValue, 20) << c.name;
+            EXPECT_EQ(calculator->m_strScreenNumber.View(), u"1") << c.name;
+            EXPECT_EQ(portable->m_nSelectedSlot, 0) << c.name;
+            SPopupCallbackData answer;
+            answer.nResult = c.answer >= 0 ? 1 : 0;
+            answer.nNumber = std::max(c.answer, 0);
+            KOrvanPortableTradeDlg::UpdateCount(portable, &answer, int32_t(sizeof(answer)));
+        }
+        SStallItem* entry = nullptr;
+        const bool held = m_pMain->GetPortableTradeItem(0, &entry) == 0 && entry;
+        EXPECT_EQ(held ? int32_t(entry->GetCount()) : 0, c.listed) << c.name;
+        EXPECT_EQ(m_pBackpack->GetDragCount(c.item, c.slot), c.listed) << c.name << ": taken in the backpack";
+        if (c.listed) {
+            EXPECT_EQ(int32_t(entry->bySlot), int32_t(c.slot)) << c.name;
+            EXPECT_EQ(entry->unPrice, 1u) << c.name;
+            EXPECT_FALSE(portable->m_apSlotIcons[0]->IsHidden()) << c.name;
+        } else {
+            EXPECT_EQ(portable->m_nSelectedSlot, -1) << c.name;
+            EXPECT_TRUE(portable->m_apSlotIcons[0]->IsHidden()) << c.name;
+        }
+    }
+    UI().Manager()->DestroyKDialog(portable);
+}
+
+// With all ten slots listed a further drop is refused without a word;
+// dragging the third of five entries out over the world gives its count
+// back and moves the fourth and fifth up one slot.
+TEST_F(TradeWindowsTest, AFullPortableListRefusesAndADragOutPacksTheList) {
+    std::vector<const char16_t*> children = {u"KButtonBase", u"KButtonBase", u"KWindowBase"};
+    for (int i = 0; i < 10; ++i) children.push_back(u"KItemPicture");
+    children.push_back(u"KWindowBase");
+    children.push_back(u"KWindowBase");
+    auto* portable = static_cast<KOrvanPortableTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPortableTradeDlg", 0, 0, 300, 300, 5, 1, 1));
+    for (const char16_t* child : children) portable->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
+    portable->InitWindow();
+    portable->OnShowWindow(1);
+    for (int32_t i = 0; i < 10; ++i) ASSERT_EQ(m_pMain->ModifyPortableTradeItem(i, Entry(kStack, 1, 1, 0)), 0);
+    const auto before = m_pMain->ItemState().m_LastItemResponse;
+    SDragData single = BackpackDrag(kSingle, 1);
+    EXPECT_EQ(portable->OnDrop(&single), 1);
+    EXPECT_EQ(m_pMain->ItemState().m_LastItemResponse, before) << "no error";
+    EXPECT_EQ(m_pBackpack->GetDragCount(kSingle, 1), 0);
+    for (int32_t i = 0; i < 10; ++i) {
+        SStallItem* entry = nullptr;
+        ASSERT_EQ(m_pMain->GetPortableTradeItem(i, &entry), 0);
+        EXPECT_EQ(entry->sItem.GetItemID(), kStack) << i;
+    }
+
+    m_pMain->ClearPortableTradeList();
+    m_pBackpack->ClearDragCount();
+    for (int32_t i = 0; i < 5; ++i) {
+        ASSERT_EQ(m_pMain->ModifyPortableTradeItem(i, Entry(i == 2 ? kSingle : kStack, uint8_t(i + 1), 1, i == 2 ? 1 : 0)), 0);
+        m_pBackpack->SetDragCount(i == 2 ? kSingle : kStack, i == 2 ? 1 : 0, i + 1);
+    }
+    portable->UpdateIcon();
+    SDragData out;
+    ASSERT_EQ(portable->AskDragData(2, &out), 1);
+    EXPECT_EQ(out.m_wSourceKind, 29);
+    portable->OnDropped(&out, KPoint{5000, 5000}, 0, 0);
+    std::vector<int32_t> counts;
+    for (int32_t i = 0; i < 5; ++i) {
+        SStallItem* entry = nullptr;
+        counts.push_back(m_pMain->GetPortableTradeItem(i, &entry) == 0 && entry ? int32_t(entry->GetCount()) : 0);
+    }
+    EXPECT_EQ(counts, (std::vector<int32_t>{1, 2, 4, 5, 0}));
+    EXPECT_EQ(m_pBackpack->GetDragCount(kSingle, 1), 0) << "given back";
+    EXPECT_EQ(portable->m_nSelectedSlot, -1);
+    EXPECT_TRUE(portable->m_apSlotIcons[4]->IsHidden());
+    UI().Manager()->DestroyKDialog(portable);
+}
+
 // ---------------------------------------------------------------- 1049
 
 TEST_F(TradeWindowsTest, TheExchangeUsesAtMostTenSlotsAndItsAnswerEmptiesThem) {
