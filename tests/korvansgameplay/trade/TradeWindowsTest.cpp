@@ -46,6 +46,11 @@
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
 #include "ui/KSpellTileFun.h"
+#include "ui/KTimeBar.h"
+#include "ui/KSimpleLabel.h"
+#include "base/PetAttrInfo.h"
+#include "pets/PetManager.h"
+#include "pets/PlayerPetState.h"
 
 namespace {
 
@@ -493,6 +498,137 @@ TEST_F(TradeWindowsTest, TheTradeWindowsButtonsFollowBothStepsAndItsDropsAreChec
     EXPECT_EQ(log.Count(u"KOrvanP2PTradeDlg::SetMyItemInfo() index 40 past the list\n"), 1u);
     EXPECT_EQ(log.Count(u"KOrvanP2PTradeDlg::SetOtherItemInfo() index 40 past the list\n"), 1u);
     EXPECT_EQ(trade->m_vecOwnItems.size(), 1u);
+}
+
+// The trade window with the sample layout's kinds of children: labels for
+// names and pet names, a time bar at 45.
+namespace {
+KOrvanP2PTradeDlg* TradeWindowsTestP2PWindow(WindowTestScope& ui) {
+    std::vector<const char16_t*> children = {u"KLabel",      u"KLabel",      u"KButtonBase", u"KButtonBase",
+                                             u"KButtonBase", u"KButtonBase", u"KButtonBase", u"KWindowBase",
+                                             u"KWindowBase", u"KLabel",      u"KLabel",      u"KButtonBase",
+                                             u"KButtonBase"};
+    for (int i = 0; i < 32; ++i) children.push_back(u"KItemPicture");
+    children.push_back(u"KTimeBar");
+    for (int i = 0; i < 2; ++i) children.push_back(u"KWindowBase");
+    for (int i = 0; i < 4; ++i) children.push_back(u"KSimplePicture");
+    auto* trade = static_cast<KOrvanP2PTradeDlg*>(ui.Manager()->CreateKDialog(u"KOrvanP2PTradeDlg", 0, 0, 400, 420, 5, 1, 1));
+    for (const char16_t* child : children) {
+        auto* w = static_cast<KWindowBase*>(KObject::CreateObject(child));
+        w->m_nWidth = w->m_nHeight = 32;
+        trade->AttachClientWindow(w);
+    }
+    trade->InitWindow();
+    return trade;
+}
+}  // namespace
+
+// Drawn at the window's place: the amounts under the children, each side's
+// lock over them while that side has confirmed or committed, at the lock
+// window's place (the left-column flag puts the own lock at 25).
+TEST_F(TradeWindowsTest, TheTradeWindowDrawsTheAmountsUnderItsChildrenAndTheLocksOverThem) {
+    EngineTestRenderer renderer;
+    KOrvanP2PTradeDlg* trade = TradeWindowsTestP2PWindow(UI());
+    ASSERT_TRUE(GiveBackPicture(trade->m_pOwnLock, u"P2P.OWNLOCK", 170.0f, 240.0f));
+    ASSERT_TRUE(GiveBackPicture(trade->m_pOtherLock, u"P2P.OTHERLOCK", 170.0f, 240.0f));
+    ASSERT_TRUE(GiveBackPicture(trade->m_apMoneyPictures[0], u"P2P.GOLD", 16.0f, 16.0f));
+    trade->m_pOwnLock->m_nY = 70;
+    trade->m_pOtherLock->m_nY = 70;
+    m_pMain->TradeState().SetMyPCTOPCTradeStep(101);
+    m_pMain->TradeState().SetOtherPCTOPCTradeStep(101);
+    trade->StartTrade(1, KBasicString(u"Trader"), kHolderId);
+    trade->ShowWindow(eShow_Show, 0);
+    trade->m_strOwnMoney = KBasicString(u"1200");
+    trade->m_nX = 30;
+    trade->m_nY = 40;
+    const auto& calls = renderer.m_vecCalls;
+    auto first = [&](const std::string& name, const std::u16string& text) {
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (calls[i].name == name && calls[i].text == text) return int64_t(i);
+        return int64_t(-1);
+    };
+    struct Case {
+        int32_t own, other;
+        bool ownLock, otherLock;
+    } const cases[] = {{101, 101, false, false}, {102, 101, true, false}, {102, 103, true, true}, {103, 102, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.own << "/" << c.other);
+        m_pMain->TradeState().SetMyPCTOPCTradeStep(c.own);
+        m_pMain->TradeState().SetOtherPCTOPCTradeStep(c.other);
+        renderer.ClearCalls();
+        trade->RenderWindow(KPoint{0, 0}, 0);
+        const int64_t amount = first("DrawText", u"1200"), gold = first("DrawTileName", u"P2P.GOLD"),
+                      ownLock = first("DrawTileName", u"P2P.OWNLOCK"), otherLock = first("DrawTileName", u"P2P.OTHERLOCK");
+        ASSERT_GE(amount, 0);
+        ASSERT_GE(gold, 0);
+        EXPECT_LT(amount, gold);  // a child over the amount
+        EXPECT_EQ(ownLock >= 0, c.ownLock);
+        EXPECT_EQ(otherLock >= 0, c.otherLock);
+        if (ownLock >= 0) {
+            EXPECT_GT(ownLock, gold);
+            EXPECT_EQ(calls[size_t(ownLock)].args[2], 30 + 25);
+            EXPECT_EQ(calls[size_t(ownLock)].args[3], 40 + 70);
+        }
+        if (otherLock >= 0) {
+            EXPECT_GT(otherLock, gold);
+            EXPECT_EQ(calls[size_t(otherLock)].args[2], 30 + 211);
+        }
+    }
+    UI().Manager()->DestroyKDialog(trade);
+}
+
+// The partner's commit starts the count-down bar with its seconds (a bar
+// that does not run draws nothing); hiding the window stops it. Showing the
+// window offers the pet button only to a player with a pet, and a pet
+// offered shows its name in its quality's colour.
+TEST_F(TradeWindowsTest, TheTradeWindowsCountDownRunsAndItsPetButtonAndNamesFollowThePets) {
+    Singletons().Fresh<CPetManager>();
+    KOrvanP2PTradeDlg* trade = TradeWindowsTestP2PWindow(UI());
+    auto* bar = dynamic_cast<KTimeBar*>(trade->m_pTimeBar);
+    ASSERT_NE(bar, nullptr);
+    m_pMain->TradeState().SetMyPCTOPCTradeStep(101);
+    m_pMain->TradeState().SetOtherPCTOPCTradeStep(101);
+    m_pMain->PetState().m_PetList.vecPet.clear();
+    trade->ShowWindow(eShow_Show, 0);
+    EXPECT_TRUE(TradeWindowsTestButtonOff(trade->m_pPetButton));
+    trade->ShowWindow(eShow_Hide, 0);
+    SPetAttrInfo pet;
+    pet.qwPetID = 77;
+    m_pMain->PetState().m_PetList.vecPet.push_back(pet);
+    trade->ShowWindow(eShow_Show, 0);
+    EXPECT_FALSE(TradeWindowsTestButtonOff(trade->m_pPetButton));
+    EXPECT_EQ(bar->m_bRunning, 0);
+    EXPECT_TRUE(bar->IsHidden());
+
+    trade->CountDown(7);
+    EXPECT_FALSE(bar->IsHidden());
+    EXPECT_EQ(bar->m_bRunning, 1);
+    EXPECT_FLOAT_EQ(bar->GetTimeMax(), 7.0f);
+    EXPECT_FLOAT_EQ(bar->GetElapsedTime(), 0.0f);
+
+    for (bool own : {true, false}) {
+        SCOPED_TRACE(own ? "own" : "partner");
+        SPCTOPCTRADESELECT add;
+        add.byUpdateType = EPTU_PetAdd;
+        add.qwPetID = 90;
+        add.wPetQuality = 1120;
+        add.strPetName = u"Fluff";
+        KColor expected{255, 255, 255, 255};
+        CPetManager::Instance()->GetPetNameColor(expected, 1.12f);
+        ASSERT_NE(expected, (KColor{255, 255, 255, 255}));
+        auto* label = dynamic_cast<KSimpleLabel*>(own ? trade->m_pOwnPetName : trade->m_pOtherPetName);
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(label->m_pText, nullptr);
+        if (own) trade->SetMyItemInfo(add);
+        else trade->SetOtherItemInfo(add);
+        EXPECT_EQ(label->m_pText->m_strText, KBasicString(u"Fluff"));
+        EXPECT_EQ(label->m_pText->m_Color, expected);
+    }
+
+    trade->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(bar->m_bRunning, 0);
+    m_pMain->PetState().m_PetList.vecPet.clear();
+    UI().Manager()->DestroyKDialog(trade);
 }
 
 TEST_F(TradeWindowsTest, TheMoneyCalculatorsMaximumIsTheMoneyClampedToAnInt) {
