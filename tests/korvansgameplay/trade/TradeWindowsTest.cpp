@@ -1113,6 +1113,85 @@ TEST_F(TradeWindowsTest, TheExchangeWritesItsInformationScrollsItAndFramesItsSlo
 
 // With debug output on the buy window writes the holder's id and one line
 // per entry holding an item, two to a row, right of the window.
+// The buy window's texts go into its cache at the window's own
+// coordinates, over the back picture and under the children (a line's texts
+// come after them); a line draws its price and count, then its icon and
+// label, then over the whole line the hover picture while hovered and the
+// selection picture while selected.
+TEST_F(TradeWindowsTest, TheBuyWindowDrawsItsTextsUnderItsLinesAndALinesFramesOverItsLabel) {
+    m_pItems->m_arrpItemAttr[kStack]->strItemName = KBasicString(u"Draught");
+    auto* buy = Dialog<KOrvanStallBuyDlg>(u"KOrvanStallBuyDlg",
+                                          {u"KWindowBase", u"KButtonBase", u"KButtonBase", u"KSubSellLine", u"KSubSellLine",
+                                           u"KSubSellLine", u"KOrvanPopupEdit", u"KScrollBarBase"});
+    for (KSubSellLine* line : buy->m_apLines) {
+        ASSERT_NE(line, nullptr);
+        for (const char16_t* child : {u"KItemPicture", u"KWindowBase", u"KWindowBase", u"KLabel"}) {
+            auto* w = static_cast<KWindowBase*>(KObject::CreateObject(child));
+            w->m_nWidth = w->m_nHeight = 20;
+            line->AttachClientWindow(w);
+        }
+        line->m_nWidth = 260;
+        line->m_nHeight = 58;
+        line->InitWindow();
+    }
+    KSubSellLine* first = buy->m_apLines[0];
+    ASSERT_TRUE(GiveBackPicture(first->m_pHover, u"STALL.HOVER", 24.0f, 24.0f));
+    ASSERT_TRUE(GiveBackPicture(first->m_pSelection, u"STALL.SELECT", 24.0f, 24.0f));
+    first->SetRelativePos(20, 130);
+    m_pHolder->SetStallListItem(0, Entry(kStack, 4, 30, 0));
+    buy->UpdateStallBuyDlg(m_pHolder);
+    buy->ShowWindow(eShow_Show, 0);
+    buy->m_nX = 30;
+    buy->m_nY = 40;
+    EngineTestRenderer renderer;
+    const auto& calls = renderer.m_vecCalls;
+    auto find = [&](const std::string& name, const std::u16string& text) {
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (calls[i].name == name && calls[i].text == text) return int64_t(i);
+        return int64_t(-1);
+    };
+    auto render = [&] {
+        buy->OnDirtyNotify();
+        renderer.ClearCalls();
+        buy->RenderWindow(KPoint{0, 0}, 0);
+    };
+    render();
+    const int64_t holder = find("DrawText", u"Trader"), total = find("DrawText", u"$0"),
+                  price = find("DrawText", u"30"), count = find("DrawText", u"4"), icon = find("DrawTileName", u"icon");
+    ASSERT_GE(price, 0);
+    EXPECT_LT(price, count);
+    EXPECT_LT(count, icon);
+    ASSERT_GE(holder, 0);
+    ASSERT_GE(total, 0);
+    ASSERT_GE(count, 0);
+    EXPECT_LT(holder, count);
+    EXPECT_LT(total, count);
+    EXPECT_EQ(calls[size_t(holder)].args[0], 94);  // the cache's own coordinates
+    EXPECT_EQ(calls[size_t(holder)].args[1], 56);
+    EXPECT_EQ(find("DrawTileName", u"STALL.HOVER"), -1);
+    EXPECT_EQ(find("DrawTileName", u"STALL.SELECT"), -1);
+
+    buy->OnCommand(KOrvanStallBuyDlg::kCmdStallItemSelect, 0);
+    first->OnIntoWindow();
+    render();
+    const int64_t hover = find("DrawTileName", u"STALL.HOVER"), select = find("DrawTileName", u"STALL.SELECT");
+    ASSERT_GE(hover, 0);
+    ASSERT_GE(select, 0);
+    const int64_t label = find("DrawText", u"Draught");
+    ASSERT_GE(label, 0);
+    EXPECT_LT(label, hover);
+    EXPECT_LT(hover, select);
+    EXPECT_EQ(calls[size_t(hover)].args[2], 20);
+    EXPECT_EQ(calls[size_t(hover)].args[3], 130);
+    const STileExtent extent = TileExtent(renderer, u"STALL.SELECT");
+    EXPECT_NEAR(extent.right, 20 + 260, 1e-3);
+    EXPECT_NEAR(extent.bottom, 130 + 58, 1e-3);
+    first->OnLeaveWindow();
+    render();
+    EXPECT_EQ(find("DrawTileName", u"STALL.HOVER"), -1);
+    EXPECT_GE(find("DrawTileName", u"STALL.SELECT"), 0);
+}
+
 TEST_F(TradeWindowsTest, TheBuyWindowsDebugOverlayListsTheHoldersEntries) {
     auto* buy = Dialog<KOrvanStallBuyDlg>(u"KOrvanStallBuyDlg",
                                           {u"KWindowBase", u"KButtonBase", u"KButtonBase", u"KSubSellLine", u"KSubSellLine",
