@@ -337,7 +337,8 @@ void KOrvanStallBuyDlg::UpdateRenderString() {
     m_strTotal = KBasicString(u"$") + Decimal(int64_t(m_byBuyCount) * int64_t(entry->unPrice));
     if (KPlayerBase* main = TradeWindows::Main()) {
         int64_t money = 0;
-        if (main->GetGoldByGoldType(money, std::min(TradeWindows::CurrentGoldType(), 1) == 1 ? 1 : 0))
+        // Kind 1 is silver; every other kind counts as gold.
+        if (main->GetGoldByGoldType(money, TradeWindows::CurrentGoldType() == 1 ? 1 : 0))
             m_strMoney = KBasicString(u"$") + Decimal(money);
     }
     OnDirtyNotify();

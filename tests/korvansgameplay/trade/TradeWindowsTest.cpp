@@ -1192,6 +1192,24 @@ TEST_F(TradeWindowsTest, TheBuyWindowDrawsItsTextsUnderItsLinesAndALinesFramesOv
     EXPECT_GE(find("DrawTileName", u"STALL.SELECT"), 0);
 }
 
+// The buy window's money is the player's money of the current kind: 1 is
+// silver, every other kind (2 and above too) gold.
+TEST_F(TradeWindowsTest, TheBuyWindowsMoneyIsSilverOnlyForKind1) {
+    auto* buy = Dialog<KOrvanStallBuyDlg>(u"KOrvanStallBuyDlg",
+                                          {u"KWindowBase", u"KButtonBase", u"KButtonBase", u"KSubSellLine", u"KSubSellLine",
+                                           u"KSubSellLine", u"KOrvanPopupEdit", u"KScrollBarBase"});
+    m_pMain->m_nSilver = 77;
+    struct Case {
+        int32_t kind;
+        const char16_t* money;
+    } const cases[] = {{0, u"$5000000000"}, {1, u"$77"}, {2, u"$5000000000"}, {3, u"$5000000000"}};
+    for (const Case& c : cases) {
+        Switches().Set(FO_SETCURRENTGOLDTYPE, c.kind);
+        buy->UpdateRenderString();
+        EXPECT_EQ(buy->m_strMoney.View(), c.money) << c.kind;
+    }
+}
+
 TEST_F(TradeWindowsTest, TheBuyWindowsDebugOverlayListsTheHoldersEntries) {
     auto* buy = Dialog<KOrvanStallBuyDlg>(u"KOrvanStallBuyDlg",
                                           {u"KWindowBase", u"KButtonBase", u"KButtonBase", u"KSubSellLine", u"KSubSellLine",
