@@ -700,8 +700,14 @@ int KOrvanP2PTradeDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int
         m_CompareTipData.ClearTipData();
         if (!TradeWindows::WornComparisonTip(m_CompareTipData, entry.unItemID)) return 1;
         if (IsDebugOutputOn() && !own) {
+            // The equipment position compared with.
+            const SITEMATTR* attr = nullptr;
+            const int32_t position = CItemManager::Exists() &&
+                                             CItemManager::Instance()->GetItemData(entry.unItemID, attr) == 0 && attr
+                                         ? int32_t(CItemManager::TransEquipClassify2Index(attr->wClassify))
+                                         : -1;
             KBasicString line;
-            line.sprintf(u"(DEBUG)ID=%u, Equip Idx=%d", entry.unItemID, int32_t(entry.bySlot));
+            line.sprintf(u"(DEBUG)ID=%u, Equip Idx=%d", entry.unItemID, position);
             m_CompareTipData.AddNewLineTipString(line, TradeWindows::DebugTipColour(), 0, 0);
         }
         if (data) *data = &m_CompareTipData;

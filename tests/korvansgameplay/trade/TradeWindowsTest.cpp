@@ -47,6 +47,7 @@
 #include "ui/KScrollBar.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KTimeBar.h"
+#include "ui/KWindowManager.h"
 #include "ui/KSimpleLabel.h"
 #include "base/PetAttrInfo.h"
 #include "pets/PetManager.h"
@@ -628,6 +629,41 @@ TEST_F(TradeWindowsTest, TheTradeWindowsCountDownRunsAndItsPetButtonAndNamesFoll
     trade->ShowWindow(eShow_Hide, 0);
     EXPECT_EQ(bar->m_bRunning, 0);
     m_pMain->PetState().m_PetList.vecPet.clear();
+    UI().Manager()->DestroyKDialog(trade);
+}
+
+// The second tip of a partner's piece of equipment compares it with what
+// the player wears in its position; with debug output on its grey line
+// names that position (not the partner's backpack slot).
+TEST_F(TradeWindowsTest, ThePartnersSecondTipNamesTheEquipmentPositionItComparesWith) {
+    KOrvanP2PTradeDlg* trade = TradeWindowsTestP2PWindow(UI());
+    m_pMain->TradeState().SetMyPCTOPCTradeStep(101);
+    m_pMain->TradeState().SetOtherPCTOPCTradeStep(101);
+    trade->ShowWindow(eShow_Show, 0);
+    const uint8_t position = CItemManager::TransEquipClassify2Index(3);
+    ASSERT_NE(int32_t(position), 9);
+    CCompItemData worn;
+    worn.SetItemID(kWornSword);
+    worn.SetCount(1);
+    ASSERT_EQ(m_pMain->SetDollEquip(position, &worn, 0), 0);
+    SPCTOPCTRADESELECT add;
+    add.byUpdateType = EPTU_Add;
+    add.bySlot = 9;
+    add.byCount = 1;
+    add.unItemID = kWornSword;
+    trade->SetOtherItemInfo(add);
+    auto* tips = Singletons().Fresh<CTipManager>();
+    tips->m_bQueryingTip2 = 1;
+    DebugLevel().Set(kDebugMessageLevelOn);
+    KFormattedTextData* data = nullptr;
+    ASSERT_EQ(trade->QueryTipData(nullptr, &data, nullptr, nullptr, KOrvanP2PTradeDlg::kSlots), 0);
+    ASSERT_NE(data, nullptr);
+    ASSERT_GE(data->m_vecItems.Count(), 1);
+    KBasicString expected;
+    expected.sprintf(u"(DEBUG)ID=%u, Equip Idx=%d", kWornSword, int32_t(position));
+    EXPECT_EQ(data->m_vecItems[data->m_vecItems.Count() - 1]->m_strText, expected);
+    EXPECT_EQ(data->m_vecItems[data->m_vecItems.Count() - 1]->m_Color, (KColor{255, 130, 130, 140}));
+    tips->m_bQueryingTip2 = 0;
     UI().Manager()->DestroyKDialog(trade);
 }
 
