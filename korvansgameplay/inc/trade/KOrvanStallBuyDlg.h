@@ -44,7 +44,8 @@ public:
     // Name, price and count of an entry; an item missing from the table
     // leaves the line as it was.
     void UpdateData(const SStallItem& entry);
-    void SetSelected(int32_t selected) { m_bSelected = selected; }
+    // The selected mark (a change redraws the line).
+    void SetSelected(int32_t selected);
 
     uint16_t m_wLineNumber = 0;  // "SubID"
     KWindowBase* m_pIcon = nullptr;
@@ -69,6 +70,9 @@ public:
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // Into the cache, over the back picture and under the children: the
+    // holder's name, the stall's name and title, the total and the money.
+    void RenderCachedContent() override;
     int OnMouseWheel(int32_t delta) override;
     int OnShowWindow(int32_t shown) override;
     void OnScrollBarNotify(int32_t position) override;

@@ -8,10 +8,13 @@
 //     -1), 11 restock interval (a nonzero multiple of 30 on limited rows)
 //
 // Rows of race-bound items of races not released, of items not sold in the
-// region, and of key elves while ENABLETRADEKEYELF is off are left out;
+// region, and of key elves while ENABLETRADEKEYELF is off are left out, yet
+// still make their shop and page (the page keeps its first row's title);
 // any other bad row (a wrong column count, an unknown NPC, title, item,
-// key or elf, an over-long line) fails the load with a log line. A missing
-// file is no error: the game starts without shops.
+// key or elf, a page outside 1 to 255) fails the load with a log line. A
+// line too long for the reader ends the table with the rows before it and
+// no error; text past a twelfth tab is not read. A missing file is no
+// error: the game starts without shops.
 //
 // The remaining stock of limited goods follows the server (55/3,
 // ApplyLimitTradeUpdate). Main thread only.

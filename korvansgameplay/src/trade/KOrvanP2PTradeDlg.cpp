@@ -9,12 +9,15 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "pets/KOrvanChosPetDlg.h"
+#include "pets/PetManager.h"
+#include "pets/PlayerPetState.h"
 #include "render/KRenderInterface.h"
 #include "TradeWindowSupport.h"
 #include "trade/PlayerTradeState.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KSimpleLabel.h"
+#include "ui/KTimeBar.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanP2PTradeDlg, KDialogBase, 0)
 
@@ -41,6 +44,23 @@ void P2PState(KButtonBase* button, int32_t state, int32_t shown = -1) {
 
 void P2PDebug(const char16_t* text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+// A pet's name on its label, in the colour of its quality (the record
+// carries the quality times 1000).
+void P2PPetLabel(KWindowBase* label, const KBasicString& name, uint16_t quality) {
+    if (auto* simple = dynamic_cast<KSimpleLabel*>(label); simple && CPetManager::Exists()) {
+        KColor colour{255, 255, 255, 255};
+        CPetManager::Instance()->GetPetNameColor(colour, float(quality) / 1000.0f);
+        simple->SetFontColor(colour);
+    }
+    P2PLabel(label, name);
+}
+
+// The count-down bar stopped (it draws nothing then) and hidden.
+void P2PStopCountDown(KWindowBase* bar) {
+    if (auto* timeBar = dynamic_cast<KTimeBar*>(bar)) timeBar->m_bRunning = 0;
+    TradeWindows::Show(bar, false);
 }
 
 void P2PMoveX(KWindowBase* window, int32_t x) {
@@ -100,6 +120,10 @@ void KOrvanP2PTradeDlg::InitWindow() {
     m_pTimeBar = ChildAt(this, 45);
     m_pOwnLock = ChildAt(this, 46);
     m_pOtherLock = ChildAt(this, 47);
+    // The lock windows only hold their pictures: the window draws them over
+    // its children (RenderWindow).
+    TradeWindows::Show(m_pOwnLock, false);
+    TradeWindows::Show(m_pOtherLock, false);
     for (int32_t i = 0; i < 4; ++i) m_apMoneyPictures[size_t(i)] = ChildAt(this, 48 + i);
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEPETSYS))
         for (int32_t n = 7; n <= 12; ++n) TradeWindows::Show(ChildAt(this, n), false);
@@ -173,9 +197,11 @@ int KOrvanP2PTradeDlg::OnShowWindow(int32_t shown) {
         m_strOwnPetName = KBasicString();
         P2PLabel(m_pOwnPetName, m_strOwnPetName);
         m_nCountDown = 0;
-        TradeWindows::Show(m_pTimeBar, false);
+        P2PStopCountDown(m_pTimeBar);
         m_bOwnPetOffered = 0;
         P2PCaption(m_pPetButton, 165);
+        // Nothing to offer without a pet of one's own.
+        P2PState(m_pPetButton, main && main->PetState().m_PetList.Count() > 0 ? 0 : 2);
         m_vecOtherItems.clear();
         m_vecOtherRecords.clear();
         m_unOtherMoney = 0;
@@ -199,6 +225,7 @@ int KOrvanP2PTradeDlg::OnShowWindow(int32_t shown) {
         TradeWindows::ShowDialog(1, KOrvanCalculateDlg::kKind);
         TradeWindows::ShowDialog(1, 1048);
         m_nCountDown = 0;
+        P2PStopCountDown(m_pTimeBar);
     }
     return result;
     K_GUARD_END(u"KOrvanP2PTradeDlg::OnShowWindow")
@@ -537,7 +564,7 @@ void KOrvanP2PTradeDlg::SetMyItemInfo(const SPCTOPCTRADESELECT& record) {
         case EPTU_PetAdd:
             m_qwOwnPetID = record.qwPetID;
             m_strOwnPetName = KBasicString(record.strPetName.c_str());
-            P2PLabel(m_pOwnPetName, m_strOwnPetName);
+            P2PPetLabel(m_pOwnPetName, m_strOwnPetName, record.wPetQuality);
             m_bOwnPetOffered = 1;
             if (record.qwPetID) P2PCaption(m_pPetButton, 166);
             break;
@@ -611,7 +638,7 @@ void KOrvanP2PTradeDlg::SetOtherItemInfo(const SPCTOPCTRADESELECT& record) {
         case EPTU_PetAdd:
             m_qwOtherPetID = record.qwPetID;
             m_strOtherPetName = KBasicString(record.strPetName.c_str());
-            P2PLabel(m_pOtherPetName, m_strOtherPetName);
+            P2PPetLabel(m_pOtherPetName, m_strOtherPetName, record.wPetQuality);
             P2PState(m_pPetViewButton, 0);
             break;
         case EPTU_PetRemove:
@@ -649,7 +676,13 @@ void KOrvanP2PTradeDlg::UpdateBackPackBtn() {
 
 void KOrvanP2PTradeDlg::CountDown(int32_t seconds) {
     m_nCountDown = seconds;
-    TradeWindows::Show(m_pTimeBar, true);
+    // The bar runs the seconds down from full (a stopped bar draws nothing);
+    // at its end it sends this window command event 9, which hides it.
+    if (auto* timeBar = dynamic_cast<KTimeBar*>(m_pTimeBar)) {
+        timeBar->SetTimeMax(float(seconds));
+        timeBar->StartTimer();
+    }
+    if (m_pTimeBar) m_pTimeBar->ShowWindow(0x12, 0);
 }
 
 int KOrvanP2PTradeDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
@@ -667,8 +700,14 @@ int KOrvanP2PTradeDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int
         m_CompareTipData.ClearTipData();
         if (!TradeWindows::WornComparisonTip(m_CompareTipData, entry.unItemID)) return 1;
         if (IsDebugOutputOn() && !own) {
+            // The equipment position compared with.
+            const SITEMATTR* attr = nullptr;
+            const int32_t position = CItemManager::Exists() &&
+                                             CItemManager::Instance()->GetItemData(entry.unItemID, attr) == 0 && attr
+                                         ? int32_t(CItemManager::TransEquipClassify2Index(attr->wClassify))
+                                         : -1;
             KBasicString line;
-            line.sprintf(u"(DEBUG)ID=%u, Equip Idx=%d", entry.unItemID, int32_t(entry.bySlot));
+            line.sprintf(u"(DEBUG)ID=%u, Equip Idx=%d", entry.unItemID, position);
             m_CompareTipData.AddNewLineTipString(line, TradeWindows::DebugTipColour(), 0, 0);
         }
         if (data) *data = &m_CompareTipData;
@@ -699,21 +738,53 @@ int KOrvanP2PTradeDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int
 }
 
 void KOrvanP2PTradeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
-    KPlayerBase* main = TradeWindows::Main();
-    const bool ownLocked = main && main->GetMyPCTOPCTradeStep() >= EPCTOPCTRADE_STEP_CONFIRM;
-    const bool otherLocked = main && main->GetOtherPCTOPCTradeStep() >= EPCTOPCTRADE_STEP_CONFIRM;
-    TradeWindows::Show(m_pOwnLock, ownLocked);
-    TradeWindows::Show(m_pOtherLock, otherLocked);
-    KDialogBase::RenderWindow(origin, mode);
+    TradeWindows::Show(m_pOwnLock, false);
+    TradeWindows::Show(m_pOtherLock, false);
+    if (m_pParent) {
+        // A page of another window: drawn into that window's cache.
+        KDialogBase::RenderWindow(origin, mode);
+        return;
+    }
     KRenderInterface* renderer = g_KRenderInterface;
-    if (!renderer) return;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
-    auto right = [&](const KBasicString& text, int32_t x) {
-        const int32_t w = int32_t(renderer->CalcTextWidth(text.c_str(), 14, 0));
-        const KColor colour = GetMoneyAmountDifferColor(text);
-        renderer->DrawText(abs.x + x - w, abs.y + 324, text.c_str(), &colour, int32_t(0), 1, 14);
+    // 1. The back picture through the cache.
+    if (!m_bCacheValid) {
+        StartCache();
+        DrawOwnBackground(KColor{GetAlphaLevel(0), 255, 255, 255});
+        EndCache();
+    }
+    const KColor white{255, 255, 255, 255};
+    if (m_bCacheValid && m_pCacheTexture && renderer)
+        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y), float(m_nWidth),
+                           float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+    // 2. Both amounts, right-aligned on the line y 324, under the children.
+    if (renderer) {
+        auto right = [&](const KBasicString& text, int32_t x) {
+            const int32_t w = int32_t(renderer->CalcTextWidth(text.c_str(), 14, 0));
+            const KColor colour = GetMoneyAmountDifferColor(text);
+            renderer->DrawText(abs.x + x - w, abs.y + 324, text.c_str(), &colour, int32_t(0), 1, 14);
+        };
+        right(m_strOwnMoney, m_bOwnOnLeft ? 164 : 352);
+        right(m_strOtherMoney, m_bOwnOnLeft ? 352 : 164);
+    }
+    // 3. The children.
+    RenderChilds(abs, mode);
+    RenderStaticText(abs, mode, 0, 0);
+    // 4. Over them, each side's lock while that side has confirmed or
+    // committed, at its lock window's place and size.
+    KPlayerBase* main = TradeWindows::Main();
+    auto lock = [&](KWindowBase* window, int32_t step) {
+        if (!window || !window->m_pSpellTile || (step != EPCTOPCTRADE_STEP_CONFIRM && step != EPCTOPCTRADE_STEP_COMMIT))
+            return;
+        window->m_pSpellTile->DrawSpellTile(0, float(abs.x + window->m_nX), float(abs.y + window->m_nY),
+                                            float(window->m_nWidth), float(window->m_nHeight), 1.0f, 1.0f, 0, white, 0, 0, 1);
     };
-    right(m_strOwnMoney, m_bOwnOnLeft ? 164 : 352);
-    right(m_strOtherMoney, m_bOwnOnLeft ? 352 : 164);
+    if (main) {
+        lock(m_pOwnLock, main->GetMyPCTOPCTradeStep());
+        lock(m_pOtherLock, main->GetOtherPCTOPCTradeStep());
+    }
+    m_bNeedCalculateAlpha = 1;
+    K_GUARD_END(u"KOrvanP2PTradeDlg::RenderWindow")
 }

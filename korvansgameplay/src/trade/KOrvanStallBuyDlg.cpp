@@ -73,7 +73,7 @@ void KSubSellLine::UpdateData(const SStallItem& entry) {
 }
 
 int KSubSellLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
-    m_bSelected = 1;
+    SetSelected(1);
     if (m_pParent) m_pParent->OnCommand(KOrvanStallBuyDlg::kCmdStallItemSelect, m_wLineNumber);
     return KWindowBase::OnLButtonDown(origin, cursor);
 }
@@ -120,24 +120,49 @@ int KSubSellLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t*
     return 0;
 }
 
+void KSubSellLine::SetSelected(int32_t selected) {
+    if (m_bSelected == selected) return;
+    m_bSelected = selected;
+    OnDirtyNotify();
+}
+
 void KSubSellLine::OnLeaveWindow() {
+    if (m_bHovered) OnDirtyNotify();
     m_bHovered = 0;
     KWindowBase::OnLeaveWindow();
 }
-void KSubSellLine::OnIntoWindow() { m_bHovered = 1; }
+void KSubSellLine::OnIntoWindow() {
+    if (!m_bHovered) OnDirtyNotify();
+    m_bHovered = 1;
+}
 
 void KSubSellLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     KRenderInterface* renderer = g_KRenderInterface;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
-    if (renderer) {
-        const KColor white{255, 255, 255, 255};
+    // The line's own drawing goes into the buy window's cache (a line drawn
+    // outside a cache draws it on every pass); a hover or selection change
+    // redraws the cache.
+    const bool own = mode != 0 || !m_bCached;
+    const KColor white{255, 255, 255, 255};
+    if (renderer && own) {
         DrawMoneyString(abs.x + 57, abs.y + 24, m_strPrice, white, 0, 1, 14);
         renderer->DrawText(abs.x + 57, abs.y + 42, m_strCount.c_str(), &white, int32_t(0), 1, 14);
     }
-    TradeWindows::Show(m_pHover, m_bHovered != 0);
-    TradeWindows::Show(m_pSelection, m_bSelected != 0);
+    // The icon and the name label.
     KWindowBase::RenderWindow(origin, mode);
+    // Over them, the hover picture while the mouse is over the line and the
+    // selection picture while it is selected, each over the whole line (the
+    // two windows only hold the pictures and stay hidden).
+    auto overLine = [&](KWindowBase* picture) {
+        if (!picture || !picture->m_pSpellTile) return;
+        const SCutPicData* current = picture->m_pSpellTile->AccessCutPic();
+        if (!current || current->m_strPicName.IsEmpty()) return;
+        picture->m_pSpellTile->DrawSpellTile(float(abs.x), float(abs.y), float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0,
+                                             white, 0, -1, 1);
+    };
+    if (own && m_bHovered) overLine(m_pHover);
+    if (own && m_bSelected) overLine(m_pSelection);
 }
 
 // ============================================================ KOrvanStallBuyDlg
@@ -312,7 +337,8 @@ void KOrvanStallBuyDlg::UpdateRenderString() {
     m_strTotal = KBasicString(u"$") + Decimal(int64_t(m_byBuyCount) * int64_t(entry->unPrice));
     if (KPlayerBase* main = TradeWindows::Main()) {
         int64_t money = 0;
-        if (main->GetGoldByGoldType(money, std::min(TradeWindows::CurrentGoldType(), 1) == 1 ? 1 : 0))
+        // Kind 1 is silver; every other kind counts as gold.
+        if (main->GetGoldByGoldType(money, TradeWindows::CurrentGoldType() == 1 ? 1 : 0))
             m_strMoney = KBasicString(u"$") + Decimal(money);
     }
     OnDirtyNotify();
@@ -428,18 +454,26 @@ int KOrvanStallBuyDlg::OnShowWindow(int32_t shown) {
     return result;
 }
 
+void KOrvanStallBuyDlg::RenderCachedContent() {
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer) return;
+    const KColor white{255, 255, 255, 255};
+    renderer->DrawText(94, 56, m_strHolderName.c_str(), &white, int32_t(0), 1, 14);
+    renderer->DrawText(94, 81, m_strStallName.c_str(), &white, int32_t(0), 1, 14);
+    renderer->DrawText(31, 106, m_strStallTitle.c_str(), &white, int32_t(0), 1, 14);
+    BuyDrawRight(renderer, m_strTotal, 285, 359, GetMoneyAmountDifferColor(m_strTotal));
+    BuyDrawRight(renderer, m_strMoney, 285, 385, GetMoneyAmountDifferColor(m_strMoney));
+}
+
 void KOrvanStallBuyDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
+    // The back picture, the texts (RenderCachedContent) and the children
+    // through the cache.
     KDialogBase::RenderWindow(origin, mode);
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
     const KColor white{255, 255, 255, 255};
-    renderer->DrawText(abs.x + 94, abs.y + 56, m_strHolderName.c_str(), &white, int32_t(0), 1, 14);
-    renderer->DrawText(abs.x + 94, abs.y + 81, m_strStallName.c_str(), &white, int32_t(0), 1, 14);
-    renderer->DrawText(abs.x + 31, abs.y + 106, m_strStallTitle.c_str(), &white, int32_t(0), 1, 14);
-    BuyDrawRight(renderer, m_strTotal, abs.x + 285, abs.y + 359, GetMoneyAmountDifferColor(m_strTotal));
-    BuyDrawRight(renderer, m_strMoney, abs.x + 285, abs.y + 385, GetMoneyAmountDifferColor(m_strMoney));
     // With debug output on: the holder's id and one line per entry holding
     // an item, two columns of 200 pixels right of the window.
     if (!IsDebugOutputOn()) return;

@@ -46,6 +46,12 @@
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
 #include "ui/KSpellTileFun.h"
+#include "ui/KTimeBar.h"
+#include "ui/KWindowManager.h"
+#include "ui/KSimpleLabel.h"
+#include "base/PetAttrInfo.h"
+#include "pets/PetManager.h"
+#include "pets/PlayerPetState.h"
 
 namespace {
 
@@ -493,6 +499,172 @@ TEST_F(TradeWindowsTest, TheTradeWindowsButtonsFollowBothStepsAndItsDropsAreChec
     EXPECT_EQ(log.Count(u"KOrvanP2PTradeDlg::SetMyItemInfo() index 40 past the list\n"), 1u);
     EXPECT_EQ(log.Count(u"KOrvanP2PTradeDlg::SetOtherItemInfo() index 40 past the list\n"), 1u);
     EXPECT_EQ(trade->m_vecOwnItems.size(), 1u);
+}
+
+// The trade window with the sample layout's kinds of children: labels for
+// names and pet names, a time bar at 45.
+namespace {
+KOrvanP2PTradeDlg* TradeWindowsTestP2PWindow(WindowTestScope& ui) {
+    std::vector<const char16_t*> children = {u"KLabel",      u"KLabel",      u"KButtonBase", u"KButtonBase",
+                                             u"KButtonBase", u"KButtonBase", u"KButtonBase", u"KWindowBase",
+                                             u"KWindowBase", u"KLabel",      u"KLabel",      u"KButtonBase",
+                                             u"KButtonBase"};
+    for (int i = 0; i < 32; ++i) children.push_back(u"KItemPicture");
+    children.push_back(u"KTimeBar");
+    for (int i = 0; i < 2; ++i) children.push_back(u"KWindowBase");
+    for (int i = 0; i < 4; ++i) children.push_back(u"KSimplePicture");
+    auto* trade = static_cast<KOrvanP2PTradeDlg*>(ui.Manager()->CreateKDialog(u"KOrvanP2PTradeDlg", 0, 0, 400, 420, 5, 1, 1));
+    for (const char16_t* child : children) {
+        auto* w = static_cast<KWindowBase*>(KObject::CreateObject(child));
+        w->m_nWidth = w->m_nHeight = 32;
+        trade->AttachClientWindow(w);
+    }
+    trade->InitWindow();
+    return trade;
+}
+}  // namespace
+
+// Drawn at the window's place: the amounts under the children, each side's
+// lock over them while that side has confirmed or committed, at the lock
+// window's place (the left-column flag puts the own lock at 25).
+TEST_F(TradeWindowsTest, TheTradeWindowDrawsTheAmountsUnderItsChildrenAndTheLocksOverThem) {
+    EngineTestRenderer renderer;
+    KOrvanP2PTradeDlg* trade = TradeWindowsTestP2PWindow(UI());
+    ASSERT_TRUE(GiveBackPicture(trade->m_pOwnLock, u"P2P.OWNLOCK", 170.0f, 240.0f));
+    ASSERT_TRUE(GiveBackPicture(trade->m_pOtherLock, u"P2P.OTHERLOCK", 170.0f, 240.0f));
+    ASSERT_TRUE(GiveBackPicture(trade->m_apMoneyPictures[0], u"P2P.GOLD", 16.0f, 16.0f));
+    trade->m_pOwnLock->m_nY = 70;
+    trade->m_pOtherLock->m_nY = 70;
+    m_pMain->TradeState().SetMyPCTOPCTradeStep(101);
+    m_pMain->TradeState().SetOtherPCTOPCTradeStep(101);
+    trade->StartTrade(1, KBasicString(u"Trader"), kHolderId);
+    trade->ShowWindow(eShow_Show, 0);
+    trade->m_strOwnMoney = KBasicString(u"1200");
+    trade->m_nX = 30;
+    trade->m_nY = 40;
+    const auto& calls = renderer.m_vecCalls;
+    auto first = [&](const std::string& name, const std::u16string& text) {
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (calls[i].name == name && calls[i].text == text) return int64_t(i);
+        return int64_t(-1);
+    };
+    struct Case {
+        int32_t own, other;
+        bool ownLock, otherLock;
+    } const cases[] = {{101, 101, false, false}, {102, 101, true, false}, {102, 103, true, true}, {103, 102, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.own << "/" << c.other);
+        m_pMain->TradeState().SetMyPCTOPCTradeStep(c.own);
+        m_pMain->TradeState().SetOtherPCTOPCTradeStep(c.other);
+        renderer.ClearCalls();
+        trade->RenderWindow(KPoint{0, 0}, 0);
+        const int64_t amount = first("DrawText", u"1200"), gold = first("DrawTileName", u"P2P.GOLD"),
+                      ownLock = first("DrawTileName", u"P2P.OWNLOCK"), otherLock = first("DrawTileName", u"P2P.OTHERLOCK");
+        ASSERT_GE(amount, 0);
+        ASSERT_GE(gold, 0);
+        EXPECT_LT(amount, gold);  // a child over the amount
+        EXPECT_EQ(ownLock >= 0, c.ownLock);
+        EXPECT_EQ(otherLock >= 0, c.otherLock);
+        if (ownLock >= 0) {
+            EXPECT_GT(ownLock, gold);
+            EXPECT_EQ(calls[size_t(ownLock)].args[2], 30 + 25);
+            EXPECT_EQ(calls[size_t(ownLock)].args[3], 40 + 70);
+        }
+        if (otherLock >= 0) {
+            EXPECT_GT(otherLock, gold);
+            EXPECT_EQ(calls[size_t(otherLock)].args[2], 30 + 211);
+        }
+    }
+    UI().Manager()->DestroyKDialog(trade);
+}
+
+// The partner's commit starts the count-down bar with its seconds (a bar
+// that does not run draws nothing); hiding the window stops it. Showing the
+// window offers the pet button only to a player with a pet, and a pet
+// offered shows its name in its quality's colour.
+TEST_F(TradeWindowsTest, TheTradeWindowsCountDownRunsAndItsPetButtonAndNamesFollowThePets) {
+    Singletons().Fresh<CPetManager>();
+    KOrvanP2PTradeDlg* trade = TradeWindowsTestP2PWindow(UI());
+    auto* bar = dynamic_cast<KTimeBar*>(trade->m_pTimeBar);
+    ASSERT_NE(bar, nullptr);
+    m_pMain->TradeState().SetMyPCTOPCTradeStep(101);
+    m_pMain->TradeState().SetOtherPCTOPCTradeStep(101);
+    m_pMain->PetState().m_PetList.vecPet.clear();
+    trade->ShowWindow(eShow_Show, 0);
+    EXPECT_TRUE(TradeWindowsTestButtonOff(trade->m_pPetButton));
+    trade->ShowWindow(eShow_Hide, 0);
+    SPetAttrInfo pet;
+    pet.qwPetID = 77;
+    m_pMain->PetState().m_PetList.vecPet.push_back(pet);
+    trade->ShowWindow(eShow_Show, 0);
+    EXPECT_FALSE(TradeWindowsTestButtonOff(trade->m_pPetButton));
+    EXPECT_EQ(bar->m_bRunning, 0);
+    EXPECT_TRUE(bar->IsHidden());
+
+    trade->CountDown(7);
+    EXPECT_FALSE(bar->IsHidden());
+    EXPECT_EQ(bar->m_bRunning, 1);
+    EXPECT_FLOAT_EQ(bar->GetTimeMax(), 7.0f);
+    EXPECT_FLOAT_EQ(bar->GetElapsedTime(), 0.0f);
+
+    for (bool own : {true, false}) {
+        SCOPED_TRACE(own ? "own" : "partner");
+        SPCTOPCTRADESELECT add;
+        add.byUpdateType = EPTU_PetAdd;
+        add.qwPetID = 90;
+        add.wPetQuality = 1120;
+        add.strPetName = u"Fluff";
+        KColor expected{255, 255, 255, 255};
+        CPetManager::Instance()->GetPetNameColor(expected, 1.12f);
+        ASSERT_NE(expected, (KColor{255, 255, 255, 255}));
+        auto* label = dynamic_cast<KSimpleLabel*>(own ? trade->m_pOwnPetName : trade->m_pOtherPetName);
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(label->m_pText, nullptr);
+        if (own) trade->SetMyItemInfo(add);
+        else trade->SetOtherItemInfo(add);
+        EXPECT_EQ(label->m_pText->m_strText, KBasicString(u"Fluff"));
+        EXPECT_EQ(label->m_pText->m_Color, expected);
+    }
+
+    trade->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(bar->m_bRunning, 0);
+    m_pMain->PetState().m_PetList.vecPet.clear();
+    UI().Manager()->DestroyKDialog(trade);
+}
+
+// The second tip of a partner's piece of equipment compares it with what
+// the player wears in its position; with debug output on its grey line
+// names that position (not the partner's backpack slot).
+TEST_F(TradeWindowsTest, ThePartnersSecondTipNamesTheEquipmentPositionItComparesWith) {
+    KOrvanP2PTradeDlg* trade = TradeWindowsTestP2PWindow(UI());
+    m_pMain->TradeState().SetMyPCTOPCTradeStep(101);
+    m_pMain->TradeState().SetOtherPCTOPCTradeStep(101);
+    trade->ShowWindow(eShow_Show, 0);
+    const uint8_t position = CItemManager::TransEquipClassify2Index(3);
+    ASSERT_NE(int32_t(position), 9);
+    CCompItemData worn;
+    worn.SetItemID(kWornSword);
+    worn.SetCount(1);
+    ASSERT_EQ(m_pMain->SetDollEquip(position, &worn, 0), 0);
+    SPCTOPCTRADESELECT add;
+    add.byUpdateType = EPTU_Add;
+    add.bySlot = 9;
+    add.byCount = 1;
+    add.unItemID = kWornSword;
+    trade->SetOtherItemInfo(add);
+    auto* tips = Singletons().Fresh<CTipManager>();
+    tips->m_bQueryingTip2 = 1;
+    DebugLevel().Set(kDebugMessageLevelOn);
+    KFormattedTextData* data = nullptr;
+    ASSERT_EQ(trade->QueryTipData(nullptr, &data, nullptr, nullptr, KOrvanP2PTradeDlg::kSlots), 0);
+    ASSERT_NE(data, nullptr);
+    ASSERT_GE(data->m_vecItems.Count(), 1);
+    KBasicString expected;
+    expected.sprintf(u"(DEBUG)ID=%u, Equip Idx=%d", kWornSword, int32_t(position));
+    EXPECT_EQ(data->m_vecItems[data->m_vecItems.Count() - 1]->m_strText, expected);
+    EXPECT_EQ(data->m_vecItems[data->m_vecItems.Count() - 1]->m_Color, (KColor{255, 130, 130, 140}));
+    tips->m_bQueryingTip2 = 0;
+    UI().Manager()->DestroyKDialog(trade);
 }
 
 TEST_F(TradeWindowsTest, TheMoneyCalculatorsMaximumIsTheMoneyClampedToAnInt) {
@@ -1134,6 +1306,103 @@ TEST_F(TradeWindowsTest, TheExchangeWritesItsInformationScrollsItAndFramesItsSlo
 
 // With debug output on the buy window writes the holder's id and one line
 // per entry holding an item, two to a row, right of the window.
+// The buy window's texts go into its cache at the window's own
+// coordinates, over the back picture and under the children (a line's texts
+// come after them); a line draws its price and count, then its icon and
+// label, then over the whole line the hover picture while hovered and the
+// selection picture while selected.
+TEST_F(TradeWindowsTest, TheBuyWindowDrawsItsTextsUnderItsLinesAndALinesFramesOverItsLabel) {
+    m_pItems->m_arrpItemAttr[kStack]->strItemName = KBasicString(u"Draught");
+    auto* buy = Dialog<KOrvanStallBuyDlg>(u"KOrvanStallBuyDlg",
+                                          {u"KWindowBase", u"KButtonBase", u"KButtonBase", u"KSubSellLine", u"KSubSellLine",
+                                           u"KSubSellLine", u"KOrvanPopupEdit", u"KScrollBarBase"});
+    for (KSubSellLine* line : buy->m_apLines) {
+        ASSERT_NE(line, nullptr);
+        for (const char16_t* child : {u"KItemPicture", u"KWindowBase", u"KWindowBase", u"KLabel"}) {
+            auto* w = static_cast<KWindowBase*>(KObject::CreateObject(child));
+            w->m_nWidth = w->m_nHeight = 20;
+            line->AttachClientWindow(w);
+        }
+        line->m_nWidth = 260;
+        line->m_nHeight = 58;
+        line->InitWindow();
+    }
+    KSubSellLine* first = buy->m_apLines[0];
+    ASSERT_TRUE(GiveBackPicture(first->m_pHover, u"STALL.HOVER", 24.0f, 24.0f));
+    ASSERT_TRUE(GiveBackPicture(first->m_pSelection, u"STALL.SELECT", 24.0f, 24.0f));
+    first->SetRelativePos(20, 130);
+    m_pHolder->SetStallListItem(0, Entry(kStack, 4, 30, 0));
+    buy->UpdateStallBuyDlg(m_pHolder);
+    buy->ShowWindow(eShow_Show, 0);
+    buy->m_nX = 30;
+    buy->m_nY = 40;
+    EngineTestRenderer renderer;
+    const auto& calls = renderer.m_vecCalls;
+    auto find = [&](const std::string& name, const std::u16string& text) {
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (calls[i].name == name && calls[i].text == text) return int64_t(i);
+        return int64_t(-1);
+    };
+    auto render = [&] {
+        buy->OnDirtyNotify();
+        renderer.ClearCalls();
+        buy->RenderWindow(KPoint{0, 0}, 0);
+    };
+    render();
+    const int64_t holder = find("DrawText", u"Trader"), total = find("DrawText", u"$0"),
+                  price = find("DrawText", u"30"), count = find("DrawText", u"4"), icon = find("DrawTileName", u"icon");
+    ASSERT_GE(price, 0);
+    EXPECT_LT(price, count);
+    EXPECT_LT(count, icon);
+    ASSERT_GE(holder, 0);
+    ASSERT_GE(total, 0);
+    ASSERT_GE(count, 0);
+    EXPECT_LT(holder, count);
+    EXPECT_LT(total, count);
+    EXPECT_EQ(calls[size_t(holder)].args[0], 94);  // the cache's own coordinates
+    EXPECT_EQ(calls[size_t(holder)].args[1], 56);
+    EXPECT_EQ(find("DrawTileName", u"STALL.HOVER"), -1);
+    EXPECT_EQ(find("DrawTileName", u"STALL.SELECT"), -1);
+
+    buy->OnCommand(KOrvanStallBuyDlg::kCmdStallItemSelect, 0);
+    first->OnIntoWindow();
+    render();
+    const int64_t hover = find("DrawTileName", u"STALL.HOVER"), select = find("DrawTileName", u"STALL.SELECT");
+    ASSERT_GE(hover, 0);
+    ASSERT_GE(select, 0);
+    const int64_t label = find("DrawText", u"Draught");
+    ASSERT_GE(label, 0);
+    EXPECT_LT(label, hover);
+    EXPECT_LT(hover, select);
+    EXPECT_EQ(calls[size_t(hover)].args[2], 20);
+    EXPECT_EQ(calls[size_t(hover)].args[3], 130);
+    const STileExtent extent = TileExtent(renderer, u"STALL.SELECT");
+    EXPECT_NEAR(extent.right, 20 + 260, 1e-3);
+    EXPECT_NEAR(extent.bottom, 130 + 58, 1e-3);
+    first->OnLeaveWindow();
+    render();
+    EXPECT_EQ(find("DrawTileName", u"STALL.HOVER"), -1);
+    EXPECT_GE(find("DrawTileName", u"STALL.SELECT"), 0);
+}
+
+// The buy window's money is the player's money of the current kind: 1 is
+// silver, every other kind (2 and above too) gold.
+TEST_F(TradeWindowsTest, TheBuyWindowsMoneyIsSilverOnlyForKind1) {
+    auto* buy = Dialog<KOrvanStallBuyDlg>(u"KOrvanStallBuyDlg",
+                                          {u"KWindowBase", u"KButtonBase", u"KButtonBase", u"KSubSellLine", u"KSubSellLine",
+                                           u"KSubSellLine", u"KOrvanPopupEdit", u"KScrollBarBase"});
+    m_pMain->m_nSilver = 77;
+    struct Case {
+        int32_t kind;
+        const char16_t* money;
+    } const cases[] = {{0, u"$5000000000"}, {1, u"$77"}, {2, u"$5000000000"}, {3, u"$5000000000"}};
+    for (const Case& c : cases) {
+        Switches().Set(FO_SETCURRENTGOLDTYPE, c.kind);
+        buy->UpdateRenderString();
+        EXPECT_EQ(buy->m_strMoney.View(), c.money) << c.kind;
+    }
+}
+
 TEST_F(TradeWindowsTest, TheBuyWindowsDebugOverlayListsTheHoldersEntries) {
     auto* buy = Dialog<KOrvanStallBuyDlg>(u"KOrvanStallBuyDlg",
                                           {u"KWindowBase", u"KButtonBase", u"KButtonBase", u"KSubSellLine", u"KSubSellLine",
