@@ -181,10 +181,14 @@ void KOrvanItemManufactDlg::PrepareChildren() {
     // With automatic placement the widget's own guide takes over: the
     // window's stays hidden and sends nothing.
     if (m_pGuideButton && MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM)) m_pGuideButton->m_wCommand = 0;
+    // With automatic placement the first three help-path pictures move down
+    // to the widget's row (y 238), whether or not the layout holds the
+    // widget; the fourth stays at its layout place.
+    if (MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM))
+        for (int32_t j = 0; j < 3; ++j)
+            if (m_apHelpPath[j]) m_apHelpPath[j]->MoveToY(238, 0);
     if (m_pAutoPut) {
         if (MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM)) {
-            for (int32_t j = 1; j <= 3; ++j)
-                if (m_apHelpPath[j]) m_apHelpPath[j]->MoveToY(238, 0);
             m_pAutoPut->SetGuideType(6);
         } else {
             m_pAutoPut->SetGuideType(KOrvanAutoPutItem::kNoGuideType);

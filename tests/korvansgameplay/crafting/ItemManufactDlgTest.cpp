@@ -172,6 +172,33 @@ TEST_F(ItemManufactDlgTest, ARunDisablesThePlacementWidgetUntilItEnds) {
     Switches().Set(FO_ENABLEAUTOPUTIBITEM, 0);
 }
 
+// With automatic placement the window's start moves the first three
+// help-path pictures (children 29-31) down to y 238 and leaves the fourth at
+// its layout place, with or without the placement widget in the layout;
+// without the switch none moves.
+TEST_F(ItemManufactDlgTest, AutomaticPlacementMovesTheFirstThreeHelpPathPicturesDown) {
+    ASSERT_NE(m_pDlg, nullptr);
+    struct Case {
+        int32_t autoPut;
+        bool widget;
+        int32_t movedY;
+    };
+    for (const Case c : {Case{0, false, 0}, Case{1, false, 238}, Case{1, true, 238}}) {
+        SCOPED_TRACE(testing::Message() << "switch " << c.autoPut << ", widget " << c.widget);
+        Switches().Set(FO_ENABLEAUTOPUTIBITEM, c.autoPut);
+        if (c.widget && !m_pDlg->m_pAutoPut) m_pDlg->AddClientWindow(u"KOrvanAutoPutItem", 0, 0, 30, 20, 0, 1);
+        for (KPictureBase* picture : m_pDlg->m_apHelpPath) {
+            ASSERT_NE(picture, nullptr);
+            picture->MoveToY(0, 0);
+        }
+        m_pDlg->InitWindow();
+        ASSERT_EQ(m_pDlg->m_pAutoPut != nullptr, c.widget);
+        for (int32_t j = 0; j < 3; ++j) EXPECT_EQ(m_pDlg->m_apHelpPath[j]->m_nY, c.movedY) << "picture " << j;
+        EXPECT_EQ(m_pDlg->m_apHelpPath[3]->m_nY, 0);
+    }
+    Switches().Set(FO_ENABLEAUTOPUTIBITEM, 0);
+}
+
 // The cached picture holds, at the window's own coordinates and under the
 // children: the life-skill icon at (237, 155) whatever its layout place (it
 // does not show a second time there), the slot frame two pixels up and left
