@@ -18,6 +18,7 @@
 #include "pawn/PlayerStateIds.h"
 #include "ui/DialogCacheDraw.h"
 #include "ui/KButtonBase.h"
+#include "ui/KPictureBase.h"
 #include "ui/KProgressBar.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
@@ -103,6 +104,10 @@ int32_t KKeyOfSoulWindow::UpdateNowState(int32_t shown) {
         m_strShownPic = m_astrPic[2];
         ShowWindow(eShow_Show, 0);
     }
+    // The state picture shows the state's picture (the initial state keeps
+    // what it shows).
+    if (shown < 4 && m_pStatePic && m_pStatePic->IsKindOf(KRUNTIME_CLASS(KPictureBase)))
+        static_cast<KPictureBase*>(m_pStatePic)->SetPic(m_strShownPic);
     SMultiJobInfo* record = CareerKeyRecord(m_nKeyIndex);
     if (!record) return -1;
     SetNowMultiJobBtype(record->nState);

@@ -357,7 +357,9 @@ void KStatePage::UpdateSingleInfo(int32_t line, float preview, float total, floa
         return t;
     };
     if (preview == total) {
-        m_aShown[line] = {decimal(total), total < 0.0f ? kRed : total < 1.0f ? kYellow : kGreen};
+        // Coloured by the bonus as the whole-number lines are, with their
+        // steps at 0 and 1.
+        m_aShown[line] = {decimal(total), bonus < 0.0f ? kRed : bonus < 1.0f ? kYellow : kGreen};
         m_aBase[line] = {decimal(base), kYellow};
     } else {
         m_aShown[line] = {decimal(preview), m_dwModifyColour};
@@ -641,8 +643,10 @@ void KStatePage::RenderWindow(const KPoint& origin, int32_t mode) {
             else if (current > 0 && maximum > 0) bar->m_nWidth = int32_t(int64_t(current) * 162 / maximum);
             else bar->m_nWidth = 0;
             if (bar->m_nWidth > 0 && bar->m_pSpellTile)
+                // The bars keep their own opaque colours; only the texts take
+                // the page's alpha.
                 bar->m_pSpellTile->DrawSpellTile(float(x0 + 201), float(y0 + 15 * g + 10), float(bar->m_nWidth),
-                                                 float(bar->m_nHeight), 1.0f, 1.0f, 0, GaugeColour(g, alpha), 1, -1, 1);
+                                                 float(bar->m_nHeight), 1.0f, 1.0f, 0, GaugeColour(g, 255), 1, -1, 1);
         }
         if (pvp) RenderPrestige(x0, y0, alpha);
         const KColor costColour{alpha, 4, 230, 254};

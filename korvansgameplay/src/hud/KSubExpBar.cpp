@@ -43,9 +43,11 @@ void KSubExpBar::RenderWindow(const KPoint& origin, int32_t mode) {
     if (mode == 0 && m_bCached) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     const KColor white{255, 255, 255, 255};
+    // The background covers the bar's own size (the painter draws nothing
+    // for a target of no size).
     if (m_pSpellTile)
-        m_pSpellTile->DrawSpellTile(0, float(origin.x + 2), float(origin.y - 1), 0.0f, 0.0f, 1.0f, 1.0f, 0, white, 0, 0,
-                                    1);
+        m_pSpellTile->DrawSpellTile(0, float(origin.x + 2), float(origin.y - 1), float(m_nWidth), float(m_nHeight), 1.0f,
+                                    1.0f, 0, white, 0, 0, 1);
     KSpellTileFun* fill = m_pFillPic ? m_pFillPic->m_pSpellTile : nullptr;
     const int32_t expFill = HudMeasures::ExpFillWidth(m_nShift, m_nExp, m_nNeedExp);
     if (fill && m_nExp > 0 && m_nNeedExp > 0) {

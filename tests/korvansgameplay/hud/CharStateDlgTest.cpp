@@ -262,10 +262,13 @@ TEST_F(CharStateDlgTest, StatLinesFormatTheirValuesAndColours) {
         const char16_t *shown, *bonusText;
         uint32_t shownColour;
     };
+    // The shown value is coloured by its bonus, red below 0, yellow below 1
+    // and green from 1 on, whatever the value itself.
     const FloatCase floats[] = {
-        {1.3f, 0.5f, 0, u"1.3", u"+0.5", KStatePage::kGreen},
-        {0.5f, -0.25f, 1, u"0.5", u"-0.2%", KStatePage::kYellow},
-        {-0.4f, 0.0f, 1, u"-0.4", u"", KStatePage::kRed},
+        {1.3f, 0.5f, 0, u"1.3", u"+0.5", KStatePage::kYellow},
+        {0.5f, -0.25f, 1, u"0.5", u"-0.2%", KStatePage::kRed},
+        {-0.4f, 0.0f, 1, u"-0.4", u"", KStatePage::kYellow},
+        {0.4f, 1.5f, 0, u"0.4", u"+1.5", KStatePage::kGreen},
     };
     for (const FloatCase& c : floats) {
         SCOPED_TRACE(::testing::PrintToString(std::u16string(c.shown)));
@@ -737,6 +740,30 @@ TEST_F(CharStateDlgTest, GaugeBarsAreDrawnInTheirColoursAtTheirShareOf162) {
         EXPECT_EQ(drawn, c.drawn);
         for (int g = 0; g < 4; ++g) EXPECT_EQ(page->m_apGaugeBar[g]->m_nWidth, c.width[g]) << g;
     }
+    // A page drawn at half alpha: its gauge texts take the alpha, the bars
+    // keep their own opaque colours.
+    page->m_byAlphaMode = 2;
+    page->m_byAlphaLevel = 128;
+    page->m_bNeedCalculateAlpha = 1;
+    ASSERT_EQ(page->GetAlphaLevel(0), 128);
+    page->m_anGauge[0] = 50;
+    page->m_anGauge[4] = 100;
+    renderer.ClearCalls();
+    page->RenderWindow(KPoint{0, 0}, 1);
+    bool barDrawn = false;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"NCOMPO.GAUGE") {
+            barDrawn = true;
+            EXPECT_EQ(uint32_t(call.args[9]) >> 24, 0xFFu);
+        }
+    EXPECT_TRUE(barDrawn);
+    bool textDrawn = false;
+    for (const auto& call : renderer.Calls("DrawText"))
+        if (call.text == std::u16string(page->m_astrGauge[0].View())) {
+            textDrawn = true;
+            EXPECT_EQ(uint32_t(call.args[2]) >> 24, 128u);
+        }
+    EXPECT_TRUE(textDrawn);
 }
 
 }  // namespace

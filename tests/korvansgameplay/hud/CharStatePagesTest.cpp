@@ -195,6 +195,35 @@ TEST_F(MultiCareerTest, TheBarAdvancesByWholeSecondsAtItsRateOnlyWhileShown) {
     EXPECT_EQ(page->m_apKey[0]->m_pSwitchBtn->m_nButtonState, eButtonState_Disabled);
 }
 
+// Each key shows the picture of its shown state in its state picture: the
+// lit one for the current career, the plain one for an open key, the dark
+// one for a key not open; the initial state leaves the picture as it is.
+TEST_F(MultiCareerTest, EachKeyShowsThePictureOfItsStateInItsStatePicture) {
+    Records({0, 0, 2}, 1);
+    KMultiCareer* page = Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_MultiCareer), 0);
+    auto shown = [&](int32_t key) -> std::u16string {
+        KWindowBase* picture = page->m_apKey[key]->m_pStatePic;
+        if (!picture || !picture->m_pSpellTile || !picture->m_pSpellTile->AccessCutPic(0)) return u"";
+        return std::u16string(picture->m_pSpellTile->AccessCutPic(0)->m_strPicName.View());
+    };
+    EXPECT_EQ(shown(0), u"NSTATE.CREA36") << "open, not yet to be switched to";
+    EXPECT_EQ(shown(1), u"NSTATE.CREA37L") << "the current career";
+    EXPECT_EQ(shown(2), u"NSTATE.CREA38D") << "not open";
+    page->m_apKey[2]->UpdateNowState(4);
+    EXPECT_EQ(shown(2), u"NSTATE.CREA38D") << "the initial state keeps the picture";
+    // The picture is drawn where the state picture stands.
+    KKeyOfSoulWindow* key = page->m_apKey[1];
+    key->ShowWindow(eShow_Show, 0);
+    HudTestRenderer renderer;
+    m_pDlg->OnDirtyNotify();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    m_pDlg->RenderWindow(KPoint{0, 0}, 1);
+    const KPoint at = key->m_pStatePic->GetWindowPos();
+    EXPECT_TRUE(DrewTileAt(renderer, u"NSTATE.CREA37L", at.x, at.y));
+}
+
 TEST_F(MultiCareerTest, TheSwitchButtonRefusesSendsOrOpensTheGiftWindow) {
     SetUIStrings({});
     const std::vector<KDialogBase*> gift =

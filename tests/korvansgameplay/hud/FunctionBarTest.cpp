@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "NumberedStringTable.h"
@@ -921,6 +922,54 @@ TEST_F(FunctionBarTest, TheExperienceBarAsksForATipOnlyWhenTheHalfChanges) {
     EXPECT_EQ(exp->m_nHoveredHalf, 1);
     exp->OnLeaveWindow();
     EXPECT_EQ(exp->m_nHoveredHalf, -1);
+}
+
+// The bar draws its own background at the parent's corner plus (2, -1) over
+// its whole size, the two fills at their share of the width in their own
+// opaque colours, and the 19 ticks in twentieths of the width.
+TEST_F(FunctionBarTest, TheExperienceBarDrawsItsBackgroundFillsAndTicks) {
+    KOrvanFunctionDlg* bar = BuildBar();
+    KSubExpBar* exp = bar->m_pExpBar;
+    ASSERT_NE(exp, nullptr);
+    KWindowBase* fill = exp->AddClientWindow(u"KSimplePicture", 0, 0, 1000, 5, 0, 1);
+    exp->InitWindow();
+    ASSERT_EQ(exp->m_pFillPic, fill);
+    ASSERT_TRUE(GiveBackPicture(exp, u"EXP.BACK", 1024.0f, 18.0f));
+    ASSERT_TRUE(GiveBackPicture(fill, u"EXP.FILL", 8.0f, 5.0f));
+    SCutPicData* tick = exp->m_pSpellTile->CutPicSetName(1, KBasicString(u"EXP.TICK"));
+    ASSERT_NE(tick, nullptr);
+    tick->m_fSrcWidth = 2.0f;
+    tick->m_fSrcHeight = 16.0f;
+    exp->m_nShift = 0;
+    exp->m_nX = 0;
+    exp->m_nY = 0;
+    exp->m_nWidth = 1024;
+    exp->m_nExp = 500;
+    exp->m_nNeedExp = 1000;
+    exp->m_nJobExp = 30;
+    exp->m_nNeedJobExp = 120;
+    exp->m_bCached = 0;
+    exp->ShowWindow(eShow_Display, 0);
+    EngineTestRenderer renderer;
+    ValueScope<KRenderInterface*> installed(g_KRenderInterface, &renderer);
+    const KPoint origin{40, 700};
+    exp->RenderWindow(origin, 1);
+    EXPECT_TRUE(DrewTileAt(renderer, u"EXP.BACK", 42, 699));
+    EXPECT_DOUBLE_EQ(TileExtent(renderer, u"EXP.BACK").right, 42.0 + 1024);
+    EXPECT_DOUBLE_EQ(TileExtent(renderer, u"EXP.BACK").bottom, 699.0 + exp->m_nHeight);
+    std::vector<std::pair<double, double>> fills = TilePlaces(renderer, u"EXP.FILL");
+    ASSERT_FALSE(fills.empty());
+    EXPECT_EQ(fills.front(), (std::pair<double, double>{50, 702}));
+    std::vector<uint32_t> colours;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"EXP.FILL" && (colours.empty() || colours.back() != uint32_t(call.args[9])))
+            colours.push_back(uint32_t(call.args[9]));
+    EXPECT_EQ(colours, (std::vector<uint32_t>{0xFF8E31FEu, 0xFF42D1FEu}));
+    EXPECT_EQ(TilePlaces(renderer, u"EXP.FILL").back().second, 711.0);
+    const std::vector<std::pair<double, double>> ticks = TilePlaces(renderer, u"EXP.TICK");
+    ASSERT_EQ(ticks.size(), 19u);
+    EXPECT_EQ(ticks.front(), (std::pair<double, double>{40 + 51, 700}));
+    EXPECT_EQ(ticks.back(), (std::pair<double, double>{40 + 969, 700}));
 }
 
 // The bar copies the main player's four values, a needed experience that is

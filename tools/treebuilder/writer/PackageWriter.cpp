@@ -1006,6 +1006,21 @@ void AddTipPictures(std::vector<SamplePackage>& out) {
     marks.push_back({u"CREA01", TextureBlock(Painted(u"NSTATE", u"CREA01", 400, 440, SkinWriter::PanelTexels(400, 440)))});
     marks.push_back({u"CREA18", TextureBlock(TipMarkPicture(u"NSTATE", u"CREA18", 255, 200, 40, 0.0f, 10.0f, 255, 230, 90))});
     marks.push_back({u"CREA19", TextureBlock(TipMarkPicture(u"NSTATE", u"CREA19", 150, 150, 150, 7.0f, 10.0f, 0, 0, 0))});
+    // The multi-career page's keys of soul, one disc per key in three states:
+    // open ("NSTATE.CREA36"), the current career (lit, "...L") and not open
+    // (dark, "...D").
+    const struct {
+        const char16_t* key;
+        uint8_t r, g, b;
+    } keys[] = {{u"CREA36", 90, 160, 255}, {u"CREA37", 120, 220, 120}, {u"CREA38", 230, 120, 200}};
+    for (const auto& key : keys) {
+        const std::u16string open = key.key, dark = open + u"D", lit = open + u"L";
+        marks.push_back({open, TextureBlock(TipMarkPicture(u"NSTATE", open.c_str(), key.r, key.g, key.b, 7.0f, 11.0f,
+                                                           uint8_t(key.r / 2), uint8_t(key.g / 2), uint8_t(key.b / 2)))});
+        marks.push_back({dark, TextureBlock(TipMarkPicture(u"NSTATE", dark.c_str(), 90, 90, 90, 7.0f, 11.0f, 40, 40, 40))});
+        marks.push_back({lit, TextureBlock(TipMarkPicture(u"NSTATE", lit.c_str(), 255, 240, 150, 7.0f, 11.0f, key.r, key.g,
+                                                          key.b))});
+    }
     Add(out, eResKind_Material, u"NSTATE", 5000, std::move(marks));
     std::vector<ArchiveObject> sockets;
     sockets.push_back({u"INLAY005", TextureBlock(TipMarkPicture(u"INLAY", u"INLAY005", 180, 120, 60, 7.0f, 11.0f, 30, 24, 20))});
