@@ -185,7 +185,10 @@ void KOrvanTimeBarDlg::RenderBGround(const KPoint& at) {
         m_nHeight = 26;
     }
     const KColor white{255, 255, 255, 255};
-    if (m_pSpellTile) m_pSpellTile->DrawSpellTile(0, float(at.x), float(at.y), 0.0f, 0.0f, 1.0f, 1.0f, 0, white, 0, 0, 1);
+    // Its own picture over the bar's size, at full scale.
+    if (m_pSpellTile)
+        m_pSpellTile->DrawSpellTile(0, float(at.x), float(at.y), float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0,
+                                    white, 0, 0, 1);
 }
 
 void KOrvanTimeBarDlg::DrawFill(int32_t x, int32_t y) {

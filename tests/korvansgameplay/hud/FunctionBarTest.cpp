@@ -1281,7 +1281,23 @@ TEST_F(FunctionBarTest, TheTimeBarsPicturesAndRunningFillFollowItsType) {
         EXPECT_EQ(name(bar), c.background);
         EXPECT_EQ(name(bar->m_pFill), c.fill);
         EXPECT_EQ(name(bar->m_pFrame), c.frame);
-        bar->RenderWindow(KPoint{0, 0}, 0);
+        {
+            // The background: the bar's own picture over its size, white,
+            // into the bar's cache at (0, 0).
+            EngineTestRenderer renderer;
+            bar->RenderWindow(KPoint{0, 0}, 0);
+            bool drawn = false;
+            for (const auto& draw : renderer.Calls("DrawTileName")) {
+                if (draw.text != c.background) continue;
+                drawn = true;
+                EXPECT_EQ(draw.args[2], 0.0);
+                EXPECT_EQ(draw.args[3], 0.0);
+                EXPECT_EQ(uint32_t(draw.args[9]), 0xFFFFFFFFu);
+            }
+            EXPECT_TRUE(drawn) << "the background is drawn";
+            EXPECT_NEAR(TileExtent(renderer, c.background).right, c.type <= 1 ? 310.0 : 283.0, 0.01);
+            EXPECT_NEAR(TileExtent(renderer, c.background).bottom, c.type <= 1 ? 60.0 : 26.0, 0.01);
+        }
         bar->RenderWindow(KPoint{0, 0}, 0);
         ASSERT_EQ(bar->m_vecDrawn.size(), 2u) << "the fill and the head";
         const auto& fill = bar->m_vecDrawn[0];
