@@ -62,7 +62,9 @@ bool IsListedBoxCode(uint16_t code) {
     }
 }
 
-bool ClearsBoxFlag(uint16_t code) { return IsListedBoxCode(code) && (code < 64 || code > 67); }
+// The marriage boxes 64-66 leave the flag as it is; the marriage question
+// (67) set the flag when it opened its box, so its answer clears it.
+bool ClearsBoxFlag(uint16_t code) { return IsListedBoxCode(code) && (code < 64 || code > 66); }
 
 bool BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t code, const void* data, int32_t size) {
     K_GUARD_BEGIN

@@ -67,7 +67,7 @@ int C2SReviveAnswer(KPlayerBase& player, uint8_t accepted) {
 void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t functionCode, void* data, int32_t size) {
     KPlayerBase* player = static_cast<KPlayerBase*>(owner);
     if (!player) player = s_pMainPlayer;
-    // Any answer clears the flag first (the marriage boxes 64-67 keep it).
+    // Any answer clears the flag first (the marriage boxes 64-66 keep it).
     if (player && ClearsBoxFlag(functionCode)) player->m_bMessageBoxPending = 0;
     if (IsLeaveBoxCode(functionCode)) {
         LeaveBoxAnswer(player, answer, functionCode);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pawn/PlayerBoxAnswers.h"
 #include "ChatRoomTestSupport.h"
 #include "RecordingSoundInterface.h"
 #include "SocialTestSupport.h"
@@ -391,6 +392,22 @@ TEST_F(MarriageTest, AQuestionWhileABoxIsPendingIsAnsweredAtOnce) {
     EXPECT_EQ(SentOf(kMarriage), (std::vector<SSentGameMessage>{
                                      {3, kMarriage, 4, {4, 2, 0, 0, 0x42, 0x42, 0, 0, 0, 0, 0, 0}},
                                      {3, kMarriage, 4, {5, 0, 0, 0, 0x42, 0x42, 0, 0, 0, 0, 0, 0}}}));
+}
+
+// The marriage question sets the confirmation-box flag when it opens its
+// box (67); answering it clears the flag again, so later boxes and
+// questions are not refused. The other marriage boxes (64-66) leave the
+// flag as it is.
+TEST_F(MarriageTest, AnsweringTheQuestionClearsTheBoxFlag) {
+    EXPECT_EQ(Send(kMarriage, 3, Record(1, u"A", 2, u"B")), 0);
+    m_Player.m_bMessageBoxPending = 0;
+    EXPECT_EQ(Send(kMarriage, 5, SocialPayload(4).U8(0, 3)), 0);
+    ASSERT_EQ(m_Player.m_bMessageBoxPending, 1) << "the question's box is open";
+    KPlayerBase::MessageDlgCallBack(&m_Player, 8, 67, nullptr, 0);
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0) << "answered, the flag is clear";
+    for (const uint16_t box : {uint16_t(64), uint16_t(65), uint16_t(66)}) EXPECT_FALSE(ClearsBoxFlag(box)) << box;
+    EXPECT_TRUE(ClearsBoxFlag(67));
+    EXPECT_TRUE(ClearsBoxFlag(68)) << "the wedding's box";
 }
 
 TEST_F(MarriageTest, WithTheSwitchOffNothingIsRead) {
