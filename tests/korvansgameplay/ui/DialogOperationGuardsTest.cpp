@@ -62,38 +62,21 @@ TEST_F(DialogOperationGuardsTest, AThrowingStepNamesTheOperationItPassedThrough)
     SDirtyThrows<KOrvanSkillTreeDlg> skillTree;
     SDirtyThrows<KOrvanNpcMenuDlg> npcMenu;
     ExpectEachOperationRecorded({
-        {u"KOrvanBackpackMainDlg::FullPageRefresh",
-         [&] { backpackPages.HideItemPage(0); },
-         {u"KOrvanBackpackMainDlg::HideItemPage"},
-         "backpack: hiding a page refreshes the shown page"},
-        {u"KOrvanBackpackMainDlg::SetSelectRealIndex",
-         [&] { backpack.SetSelectRealIndex(); },
-         {},
-         "backpack: the selection"},
-        {u"KOrvanBackpackMainDlg::RefreshSortBtn_InsidePage",
-         [&] { backpack.RefreshSortBtn(); },
-         {u"KOrvanBackpackMainDlg::RefreshSortBtn"},
-         "backpack: the sort button"},
-        {u"KOrvanBackpackMainDlg::SetDragTargetPage",
-         [&] { backpack.SetDragTargetPage(1, 2); },
-         {},
-         "backpack: the drop target tab"},
-        {u"KOrvanStorageMainDlg::SetSelectRealIndex",
-         [&] { storage.SetSelectRealIndex(); },
-         {},
-         "storage: the selection"},
-        {u"KOrvanItemListDlg::AdjustHeight",
-         [&] { itemList.AdjustHeight(); },
-         {},
-         "item list: the height"},
-        {u"KOrvanSkillTreeDlg::SetNowRemainPoint",
-         [&] { skillTree.SetNowRemainPoint(3); },
-         {},
-         "skill tree: the remaining points"},
-        {u"KOrvanNpcMenuDlg::SetNpcName",
-         [&] { npcMenu.SetNpcName(KBasicString(u"Smith")); },
-         {},
-         "npc menu: the title"},
+        {u"KOrvanBackpackMainDlg::FullPageRefresh", [&] { backpackPages.HideItemPage(0); },
+         {u"KOrvanBackpackMainDlg::HideItemPage"}, "backpack: hiding a page refreshes the shown page"},
+        {u"KOrvanBackpackMainDlg::SetSelectRealIndex", [&] { backpack.SetSelectRealIndex(); },
+         {}, "backpack: the selection"},
+        {u"KOrvanBackpackMainDlg::RefreshSortBtn_InsidePage", [&] { backpack.RefreshSortBtn(); },
+         {u"KOrvanBackpackMainDlg::RefreshSortBtn"}, "backpack: the sort button"},
+        {u"KOrvanBackpackMainDlg::SetDragTargetPage", [&] { backpack.SetDragTargetPage(1, 2); },
+         {}, "backpack: the drop target tab"},
+        {u"KOrvanStorageMainDlg::SetSelectRealIndex", [&] { storage.SetSelectRealIndex(); },
+         {}, "storage: the selection"},
+        {u"KOrvanItemListDlg::AdjustHeight", [&] { itemList.AdjustHeight(); }, {}, "item list: the height"},
+        {u"KOrvanSkillTreeDlg::SetNowRemainPoint", [&] { skillTree.SetNowRemainPoint(3); },
+         {}, "skill tree: the remaining points"},
+        {u"KOrvanNpcMenuDlg::SetNpcName", [&] { npcMenu.SetNpcName(KBasicString(u"Smith")); },
+         {}, "npc menu: the title"},
     });
 }
 
@@ -108,10 +91,8 @@ TEST_F(DialogOperationGuardsTest, TheOptionAndAppearanceWindowsNameTheirOperatio
     SLeaveThrows close;
     room.m_pCloseButton = &close;
     ExpectEachOperationRecorded({
-        {u"KOrvanCommonOptionDlg::AddMainMessage",
-         [&] { option.AddMainMessage(KBasicString(u"Revive?")); },
-         {},
-         "option window: a main message"},
+        {u"KOrvanCommonOptionDlg::AddMainMessage", [&] { option.AddMainMessage(KBasicString(u"Revive?")); },
+         {}, "option window: a main message"},
         {u"KOrvanCommonOptionDlg::OnCancel",
          [&] {
              option.m_pCurrent = &content;
@@ -126,18 +107,12 @@ TEST_F(DialogOperationGuardsTest, TheOptionAndAppearanceWindowsNameTheirOperatio
          },
          {u"KOrvanCoiffureDlg::SetCoiffureItemID"},
          "hair-style window: an unknown ticket is logged"},
-        {u"KOrvanSexTransformDlg::UpdateZoomButtonState",
-         [&] { gender.OnZoomInOutDoll(); },
-         {u"KOrvanSexTransformDlg::OnZoomInOutDoll"},
-         "gender change: the zoom button"},
-        {u"KOrvanSexTransformDlg::UpdateZoomButtonState",
-         [&] { gender.OnChooseHairStyleR(); },
-         {u"KOrvanSexTransformDlg::OnChooseHairStyleR"},
-         "gender change: a hair choice zooms"},
-        {u"KOrvanSexTransformDlg::OnChooseFaceTypeL",
-         [&] { gender.OnChooseFaceTypeL(); },
-         {},
-         "gender change: a face choice zooms"},
+        {u"KOrvanSexTransformDlg::UpdateZoomButtonState", [&] { gender.OnZoomInOutDoll(); },
+         {u"KOrvanSexTransformDlg::OnZoomInOutDoll"}, "gender change: the zoom button"},
+        {u"KOrvanSexTransformDlg::UpdateZoomButtonState", [&] { gender.OnChooseHairStyleR(); },
+         {u"KOrvanSexTransformDlg::OnChooseHairStyleR"}, "gender change: a hair choice zooms"},
+        {u"KOrvanSexTransformDlg::OnChooseFaceTypeL", [&] { gender.OnChooseFaceTypeL(); },
+         {}, "gender change: a face choice zooms"},
         {u"TriedItemRow",
          [&] {
              KThrowingLog fault(u"refused");
@@ -152,10 +127,7 @@ TEST_F(DialogOperationGuardsTest, TheOptionAndAppearanceWindowsNameTheirOperatio
          },
          {},
          "fitting room: a take-off of item 0 is logged"},
-        {u"KOrvanDressUpDlg::OnCancel",
-         [&] { room.OnCancel(); },
-         {},
-         "fitting room: the close button's hover reset"},
+        {u"KOrvanDressUpDlg::OnCancel", [&] { room.OnCancel(); }, {}, "fitting room: the close button's hover reset"},
     });
     option.m_pCurrent = nullptr;
     gender.m_apButton[12] = nullptr;
