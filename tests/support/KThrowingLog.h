@@ -6,8 +6,9 @@
 // history on the way out.
 //
 //     KThrowingLog fault(u"outside the table");
-//     EXPECT_THROW(manager->Lookup(99), const char16_t*);
-//     EXPECT_NE(GetExceptionHistory().find(u"CManager::Lookup"), std::u16string::npos);
+//     ExpectOperationRecorded({u"CManager::Lookup", [&] { manager->Lookup(99); }});
+//
+// (ExpectOperationRecorded: ExceptionHistoryCases.h.)
 //
 // It sets the log level to DEBUG for its lifetime and restores the previous
 // level and line sink afterwards.

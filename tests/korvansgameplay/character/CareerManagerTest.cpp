@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/KException.h"
+#include "ExceptionHistoryCases.h"
 #include "KThrowingLog.h"
 #include "CharacterTableFixture.h"
 #include "character/CareerManager.h"
@@ -42,27 +42,13 @@ TEST_F(CareerManagerTest, AThrowingLookupIsRecordedInTheExceptionHistory) {
     WriteTree();
     ASSERT_EQ(Careers()->Init(), 0);
     SCareerBaseConst base;
-    struct SCase {
-        const char16_t* operation;
-        const char16_t* line;
-        std::function<void()> setUp;
-        std::function<void()> call;
-    };
-    const SCase cases[] = {
-        {u"CCareerManager::GetStrFactor", u"outside the table", [] {}, [&] { Careers()->GetStrFactor(40); }},
-        {u"CCareerManager::GetSprFactor", u"outside the table", [] {}, [&] { Careers()->GetSprFactor(40); }},
-        {u"CCareerManager::GetBaseConst", u"outside the table", [] {}, [&] { Careers()->GetBaseConst(base, 40); }},
-        {u"CCareerManager::FactorRecord", u"outside the table", [] {}, [&] { Careers()->GetIntFactor(40); }},
-    };
-    for (const SCase& c : cases) {
-        c.setUp();
-        KThrowingLog fault(c.line);
-        ResetExceptionHistory();
-        EXPECT_THROW(c.call(), const char16_t*);
-        EXPECT_NE(GetExceptionHistory().find(c.operation), std::u16string::npos)
-            << std::string(c.operation, c.operation + std::char_traits<char16_t>::length(c.operation));
-    }
-    ResetExceptionHistory();
+    KThrowingLog fault(u"outside the table");
+    ExpectEachOperationRecorded({
+        {u"CCareerManager::GetStrFactor", [&] { Careers()->GetStrFactor(40); }},
+        {u"CCareerManager::GetSprFactor", [&] { Careers()->GetSprFactor(40); }},
+        {u"CCareerManager::GetBaseConst", [&] { Careers()->GetBaseConst(base, 40); }},
+        {u"CCareerManager::FactorRecord", [&] { Careers()->GetIntFactor(40); }},
+    });
 }
 
 TEST_F(CareerManagerTest, PlaceholdersTreeAndInheritance) {

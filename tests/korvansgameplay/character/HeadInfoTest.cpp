@@ -11,6 +11,7 @@
 #include "WindowTestSupport.h"
 #include "base/HyperLinkData.h"
 #include "character/HeadInfo.h"
+#include "ExceptionHistoryCases.h"
 #include "core/KException.h"
 #include "guild/PlayerGuildState.h"
 #include "options/KInterfaceConfig.h"
@@ -321,22 +322,16 @@ TEST_F(HeadInfoTest, AThrowingPlateOperationIsRecordedInTheExceptionHistory) {
     };
     KNPCBase* npc = m_Pawns.NPC(u"Boar", 3, 900, &m_NPCData);
     SThrowingTitle plate(npc);
-    ResetExceptionHistory();
-    EXPECT_THROW(plate.Render(&UI().Viewport()), const char16_t*);
-    std::u16string history = GetExceptionHistory();
-    EXPECT_NE(history.find(u"title failed"), std::u16string::npos);
-    EXPECT_NE(history.find(u"CHeadInfo::Render"), std::u16string::npos);
+    ExpectOperationRecorded({u"CHeadInfo::Render", [&] { plate.Render(&UI().Viewport()); }}, u"title failed");
 
     struct SHookScope {
         SBubbleTextHook saved = SBubbleTextHook::Installed();
         ~SHookScope() { SBubbleTextHook::Install(saved); }
     } hook;
     SBubbleTextHook::Install({[](KBasicString&) -> int32_t { throw u"parse failed"; }});
-    ResetExceptionHistory();
-    EXPECT_THROW(plate.SetBubbleMsg(KBasicString(u"hi"), CHeadInfo::kBubbleSpeech, KColor{}), const char16_t*);
-    history = GetExceptionHistory();
-    EXPECT_NE(history.find(u"CHeadInfo::SetBubbleMsg"), std::u16string::npos);
-    ResetExceptionHistory();
+    ExpectOperationRecorded({u"CHeadInfo::SetBubbleMsg", [&] {
+                                 plate.SetBubbleMsg(KBasicString(u"hi"), CHeadInfo::kBubbleSpeech, KColor{});
+                             }});
 }
 
 TEST_F(HeadInfoTest, PlateColoursFollowDeathAndCamp) {

@@ -14,6 +14,7 @@
 #include "base/StringInfoManager.h"
 #include "base/MinimapHooks.h"
 #include "ui/KDialogBase.h"
+#include "ExceptionHistoryCases.h"
 #include "core/KException.h"
 #include "ValueScope.h"
 
@@ -109,12 +110,8 @@ TEST_F(ModifyManagerTest, AThrowingRefreshIsRecordedInTheExceptionHistory) {
     BuildMainLayout();
     ValueScope<bool (*)(S, KPlayerBase*, int32_t)> throwing{
         CModifyManager::s_pfnRunMissionStep, [](S, KPlayerBase*, int32_t) -> bool { throw u"quest marks failed"; }};
-    ResetExceptionHistory();
-    EXPECT_THROW(m_pModify->UpdateUI(m_pPlayer, 10), const char16_t*);
-    const std::u16string history = GetExceptionHistory();
-    EXPECT_NE(history.find(u"CModifyManager::RecvAllUpdateMessage"), std::u16string::npos);
-    EXPECT_NE(history.find(u"CModifyManager::UpdateUI"), std::u16string::npos);
-    ResetExceptionHistory();
+    ExpectOperationRecorded({u"CModifyManager::RecvAllUpdateMessage", [&] { m_pModify->UpdateUI(m_pPlayer, 10); },
+                             {u"CModifyManager::UpdateUI"}});
 }
 
 // What the steps hand their windows: the map's level-up prompt of attribute

@@ -5,7 +5,7 @@
 #include <functional>
 #include <filesystem>
 
-#include "core/KException.h"
+#include "ExceptionHistoryCases.h"
 #include "KThrowingLog.h"
 #include "CharacterTableFixture.h"
 #include "character/BoundingBoxManager.h"
@@ -242,31 +242,21 @@ TEST_F(PlayerAttrManagerTest, BadTablesFailTheLoadWithTheirLine) {
 // A fault met while a state file or a riding entry is read (here in its log
 // line) leaves the reading operation in the exception history on its way out.
 TEST_F(PlayerAttrManagerTest, AThrowingLoadStepIsRecordedInTheExceptionHistory) {
-    struct SCase {
-        const char16_t* operation;
-        const char16_t* line;
-        std::function<void()> setUp;
-        std::function<void()> call;
-    };
-    const SCase cases[] = {
-        {u"CPlayerAttrManager::LoadStateFile", u"not above",
+    ExpectEachOperationRecorded({
+        {u"CPlayerAttrManager::LoadStateFile",
          [&] {
              WriteTables();
              Write("RiriData/Common1/StateEvent/HumanState.KDat", StateRow(3) + StateRow(2));
-         },
-         [&] { Attr()->Init(); }},
-        {u"CPlayerAttrManager::ParseRideEntry", u"BoxID[", [&] { WriteTables(AttrRow(0, "10")); },
-         [&] { Attr()->Init(); }},
-    };
-    for (const SCase& c : cases) {
-        c.setUp();
-        KThrowingLog fault(c.line);
-        ResetExceptionHistory();
-        EXPECT_THROW(c.call(), const char16_t*);
-        EXPECT_NE(GetExceptionHistory().find(c.operation), std::u16string::npos)
-            << std::string(c.operation, c.operation + std::char_traits<char16_t>::length(c.operation));
-    }
-    ResetExceptionHistory();
+             KThrowingLog fault(u"not above");
+             Attr()->Init();
+         }},
+        {u"CPlayerAttrManager::ParseRideEntry",
+         [&] {
+             WriteTables(AttrRow(0, "10"));
+             KThrowingLog fault(u"BoxID[");
+             Attr()->Init();
+         }},
+    });
 }
 
 TEST_F(PlayerAttrManagerTest, RegionFormsOfTheStateFilesAndTheirLines) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ExceptionHistoryCases.h"
 #include "GameTestFixture.h"
 #include "bridge/GameMessage.h"
 #include "chat/FriendsManager.h"
@@ -28,24 +29,6 @@ struct SThrowingEdit : KOrvanChannelEdit {
     void SetWindowText(const KBasicString&, int32_t) override { throw u"edit failed"; }
 };
 
-std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
-
-struct SCase {
-    const char16_t* name;
-    std::function<void()> run;
-};
-
-void ExpectEachRecorded(const std::vector<SCase>& cases) {
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(Narrow(c.name));
-        ResetExceptionHistory();
-        EXPECT_THROW(c.run(), const char16_t*);
-        const std::u16string history = GetExceptionHistory();
-        EXPECT_NE(history.find(c.name), std::u16string::npos) << Narrow(history);
-    }
-    ResetExceptionHistory();
-}
-
 class ChatAndFriendsGuardTest : public GameTestFixture {};
 
 TEST_F(ChatAndFriendsGuardTest, AThrowingFriendsOperationIsRecordedInTheExceptionHistory) {
@@ -58,7 +41,7 @@ TEST_F(ChatAndFriendsGuardTest, AThrowingFriendsOperationIsRecordedInTheExceptio
     } restore{Bridge(), Sent()};
     Bridge().SetSender(&throwing);
     int32_t pages = 0, page = 0;
-    ExpectEachRecorded({
+    ExpectEachOperationRecorded({
         {u"CFriendsManager::C2SAddFriend", [&] { friends->C2SAddFriend(KBasicString(u"Ann")); }},
         {u"CFriendsManager::ChangeSortType", [&] { friends->ChangeSortType(1, pages, page); }},
         {u"CFriendsManager::C2SSetShowSortType", [&] { friends->C2SSetShowSortType(1, 0); }},
@@ -78,7 +61,7 @@ TEST_F(ChatAndFriendsGuardTest, AThrowingChatWindowOperationIsRecordedInTheExcep
     } restore{chat};
     chat.m_pTabs[0] = &tab;
     chat.m_pInputEdit = &edit;
-    ExpectEachRecorded({
+    ExpectEachOperationRecorded({
         {u"KOrvanChannelSetDlg::OnRButtonClick", [&] { chat.OnRButtonClick(KPoint{0, 0}, KPoint{1, 1}); }},
         {u"KOrvanChannelSetDlg::SetInputWindowText", [&] { chat.SetInputWindowText(KBasicString(u"hi")); }},
     });

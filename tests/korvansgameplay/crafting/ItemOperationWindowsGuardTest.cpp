@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ExceptionHistoryCases.h"
 #include "GameTestFixture.h"
 #include "WindowTestSupport.h"
 #include "core/KException.h"
@@ -38,8 +39,6 @@ struct SThrowingNewMerge : KOrvanItemMergeDlgNew {
     int OnDirtyNotify() override { throw u"redraw failed"; }
 };
 
-std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
-
 class ItemOperationWindowsGuardTest : public GameTestFixture {
 protected:
     ~ItemOperationWindowsGuardTest() noexcept override { ResetExceptionHistory(); }
@@ -59,25 +58,14 @@ TEST_F(ItemOperationWindowsGuardTest, AThrowingOperationIsRecordedInTheException
     SThrowingLowerLevel lowerLevel;
     SThrowingMerge merge;
     SThrowingNewMerge newMerge;
-    struct SCase {
-        const char16_t* name;
-        std::function<void()> run;
-    };
-    const std::vector<SCase> cases = {
+    ExpectEachOperationRecorded({
         {u"KOrvanItemSocketDlgBase::ClearIcon", [&] { KOrvanItemSocketDlgBase::ClearIcon(&picture); }},
         {u"KOrvanPoisonMakeDlg::ResetTimeBar", [&] { poison.ResetTimeBar(); }},
         {u"KOrvanRepairVirClass::OnCancel", [&] { repair.OnCancel(); }},
         {u"KOrvanEquipLowerLevVirClass::OnCancel", [&] { lowerLevel.OnCancel(); }},
         {u"KOrvanItemMergeDlg::ClearData", [&] { merge.ClearData(); }},
         {u"KOrvanItemMergeDlgNew::ClearData", [&] { newMerge.ClearData(); }},
-    };
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(Narrow(c.name));
-        ResetExceptionHistory();
-        EXPECT_THROW(c.run(), const char16_t*);
-        const std::u16string history = GetExceptionHistory();
-        EXPECT_NE(history.find(c.name), std::u16string::npos) << Narrow(history);
-    }
+    });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ValueScope.h"
 
 #include "base/GuardKeyWindowHooks.h"
+#include "ExceptionHistoryCases.h"
 #include "core/KException.h"
 #include "furniture/KOrvanFurnitureController2Dlg.h"
 #include "furniture/KOrvanFurnitureControllerDlg.h"
@@ -149,20 +150,10 @@ TEST_F(FurnitureControllerWindowTest, AFailingRoomButtonNamesItsOwnHandler) {
     ValueScope<KViewport*> active{g_pActiveViewport, &camera};
     Grade(3);
     Open(Pieces(1, 302));
-    const struct {
-        void (KOrvanFurnitureControllerDlg::*handler)();
-        const char16_t* name;
-    } cases[] = {{&KOrvanFurnitureControllerDlg::OnRoom2, u"KOrvanFurnitureControllerDlg::OnRoom2"},
-                 {&KOrvanFurnitureControllerDlg::OnRoom3, u"KOrvanFurnitureControllerDlg::OnRoom3"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::u16string(c.name).size());
-        ResetExceptionHistory();
-        KOrvanFurnitureControllerDlg* dlg = m_pDlg;
-        EXPECT_THROW((dlg->*c.handler)(), const char16_t*);
-        const std::u16string history = GetExceptionHistory();
-        EXPECT_NE(history.find(c.name), std::u16string::npos);
-    }
-    ResetExceptionHistory();
+    ExpectEachOperationRecorded({
+        {u"KOrvanFurnitureControllerDlg::OnRoom2", [&] { m_pDlg->OnRoom2(); }},
+        {u"KOrvanFurnitureControllerDlg::OnRoom3", [&] { m_pDlg->OnRoom3(); }},
+    });
 }
 
 TEST_F(FurnitureControllerWindowTest, AStoredPieceIsPickedOnlyWithAKindAndAValue) {
@@ -465,22 +456,11 @@ TEST_F(FurnitureControllerWindowTest, AThrowingRefreshOrRoomButtonIsRecordedInTh
     } window;
     Grade(2);
     Open(Pieces(1, 302));
-    struct SCase {
-        const char16_t* operation;
-        std::function<void()> call;
-    };
-    const SCase cases[] = {
-        {u"KOrvanFurnitureControllerDlg::RefreshSelectIcon", [&] { window.RefreshSelectIcon(); }},
-        {u"KOrvanFurnitureControllerDlg::UpdateStorage", [&] { window.UpdateStorage(); }},
-        {u"KOrvanFurnitureControllerDlg::OnRoom2", [&] { window.OnRoom2(); }},
-    };
-    for (const SCase& c : cases) {
-        ResetExceptionHistory();
-        EXPECT_THROW(c.call(), const char16_t*);
-        const std::u16string history = GetExceptionHistory();
-        EXPECT_NE(history.find(u"dirty failed"), std::u16string::npos);
-        EXPECT_NE(history.find(c.operation), std::u16string::npos)
-            << std::string(c.operation, c.operation + std::char_traits<char16_t>::length(c.operation));
-    }
-    ResetExceptionHistory();
+    ExpectEachOperationRecorded(
+        {
+            {u"KOrvanFurnitureControllerDlg::RefreshSelectIcon", [&] { window.RefreshSelectIcon(); }},
+            {u"KOrvanFurnitureControllerDlg::UpdateStorage", [&] { window.UpdateStorage(); }},
+            {u"KOrvanFurnitureControllerDlg::OnRoom2", [&] { window.OnRoom2(); }},
+        },
+        u"dirty failed");
 }

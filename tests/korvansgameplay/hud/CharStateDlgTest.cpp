@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/KException.h"
+#include "ExceptionHistoryCases.h"
 #include "KThrowingLog.h"
 #include "CharStateTestSupport.h"
 #include "HudTestSupport.h"
@@ -658,25 +659,14 @@ TEST_F(CharStateDlgTest, AThrowingRolePageOperationIsRecordedInTheExceptionHisto
     KWindowBase* const turns[2] = {nullptr, nullptr};
     const KRolePage::STipRange range{{}, {}, owns, turns, nullptr};
     uint8_t slot = 0;
-    struct SCase {
-        const char16_t* operation;
-        std::function<void()> call;
-    };
-    const SCase cases[] = {
+    ExpectEachOperationRecorded({
         {u"KRolePage::OnUsingEquip4Show",
          [&] {
              KThrowingLog fault(u"shown slot");
              page->OnUsingEquip4Show(99);
          }},
         {u"KRolePage::ShowTipInRange", [&] { KRolePage::ShowTipInRange(page, KPoint{}, KPoint{}, range, slot); }},
-    };
-    for (const SCase& c : cases) {
-        ResetExceptionHistory();
-        EXPECT_THROW(c.call(), const char16_t*);
-        EXPECT_NE(GetExceptionHistory().find(c.operation), std::u16string::npos)
-            << std::string(c.operation, c.operation + std::char_traits<char16_t>::length(c.operation));
-    }
-    ResetExceptionHistory();
+    });
 }
 
 TEST_F(CharStateDlgTest, TheStateAndRolePagesDrawTheirOwnPictureAtTheirRectangle) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "ExceptionHistoryCases.h"
 #include "core/KException.h"
 #include "CharStateTestSupport.h"
 #include "HudTestSupport.h"
@@ -399,11 +400,8 @@ TEST_F(LifeSkillPageTest, AThrowingPageOperationIsRecordedInTheExceptionHistory)
     };
     SThrowingChild child;
     page->m_vecChild.PushBack(&child);
-    ResetExceptionHistory();
-    EXPECT_THROW(page->OnShowWindow(1), const char16_t*);
-    EXPECT_NE(GetExceptionHistory().find(u"KLivingSkillPage::OnShowWindow"), std::u16string::npos);
+    ExpectOperationRecorded({u"KLivingSkillPage::OnShowWindow", [&] { page->OnShowWindow(1); }});
     page->m_vecChild.Resize(page->m_vecChild.Count() - 1);
-    ResetExceptionHistory();
 }
 
 TEST_F(LifeSkillPageTest, EachFamilyShowsItsLearnedRowsInBitOrder) {

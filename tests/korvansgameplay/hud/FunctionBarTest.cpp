@@ -17,6 +17,7 @@
 #include "NumberedStringTable.h"
 #include "RecordingUrlOpener.h"
 #include "KLogCapture.h"
+#include "ExceptionHistoryCases.h"
 #include "KThrowingLog.h"
 #include "WindowTestSupport.h"
 #include "base/FunctionBarHooks.h"
@@ -498,24 +499,13 @@ TEST_F(FunctionBarTest, AThrowingButtonOrKeyTextIsRecordedInTheExceptionHistory)
                                       []() -> bool { throw u"page failed"; });
     SMapData battleground;
     battleground.m_eInstanceType = 12;
-    struct SCase {
-        const char16_t* operation;
-        std::function<void()> call;
-    };
     KBasicString key;
-    const SCase cases[] = {
+    ExpectEachOperationRecorded({
         {u"KOrvanFunctionDlg::UpdateSysShortcutBtn_HidePlayer",
          [&] { bar->UpdateSysShortcutBtn_HidePlayer(&battleground); }},
         {u"KOrvanFunctionDlg::GetShortCutKey", [&] { bar->GetShortCutKey(KBasicString(u"TOGGLE_SKILL"), key); }},
         {u"KOrvanFunctionDlg::OnOpenRandomMissionDlg", [&] { bar->OnOpenRandomMissionDlg(); }},
-    };
-    for (const SCase& c : cases) {
-        ResetExceptionHistory();
-        EXPECT_THROW(c.call(), const char16_t*);
-        EXPECT_NE(GetExceptionHistory().find(c.operation), std::u16string::npos)
-            << std::string(c.operation, c.operation + std::char_traits<char16_t>::length(c.operation));
-    }
-    ResetExceptionHistory();
+    });
 }
 
 // A fault in what a tracked tip or its strip asks of the quest data leaves
@@ -537,13 +527,9 @@ TEST_F(FunctionBarTest, AThrowingTipOperationIsRecordedInTheExceptionHistory) {
                                           [](int32_t) -> int32_t { throw u"type failed"; });
     ValueScope<void (*)(int32_t)> open(SMissionTipHooks::s_pfnQuestLogOpenMission,
                                        [](int32_t) { throw u"open failed"; });
-    struct SCase {
-        const char16_t* operation;
-        std::function<void()> call;
-    };
     float seconds = 0.0f;
     KBasicString quest;
-    const SCase cases[] = {
+    ExpectEachOperationRecorded({
         {u"KMissionTip::AddCompleteMissionNpc", [&] { tip->AddCompleteMissionNpc(); }},
         {u"KMissionTip::QueryRemainTime", [&] { tip->QueryRemainTime(seconds, quest); }},
         {u"KMissionTipControlPanel::OnHelp", [&] { strip->OnHelp(); }},
@@ -553,14 +539,7 @@ TEST_F(FunctionBarTest, AThrowingTipOperationIsRecordedInTheExceptionHistory) {
              KThrowingLog fault(u"1-127 sent");
              KPlayerBase::C2SSetMissionTip(3, {});
          }},
-    };
-    for (const SCase& c : cases) {
-        ResetExceptionHistory();
-        EXPECT_THROW(c.call(), const char16_t*);
-        EXPECT_NE(GetExceptionHistory().find(c.operation), std::u16string::npos)
-            << std::string(c.operation, c.operation + std::char_traits<char16_t>::length(c.operation));
-    }
-    ResetExceptionHistory();
+    });
 }
 
 TEST_F(FunctionBarTest, TheStorageAddressOpensOnlyAsHttp) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameMessageTestSupport.h"
+#include "ExceptionHistoryCases.h"
 #include "KThrowingLog.h"
 #include "ValueScope.h"
 #include "deity/PlayerDeityState.h"
@@ -876,11 +877,7 @@ TEST_F(StateDlgTest, AThrowingOperationIsRecordedInTheExceptionHistory) {
     ASSERT_NE(box, nullptr);
     SThrowingChild child;
     box->m_vecChild.PushBack(&child);
-    struct SCase {
-        const char16_t* operation;
-        std::function<void()> call;
-    };
-    const SCase cases[] = {
+    ExpectEachOperationRecorded({
         {u"KOrvanStateDlg::OnButtonDeityKey", [&] { m_pDlg->OnButtonDeityKey(); }},
         {u"KOrvanStateDlg::OnBtnMonsterCollection", [&] { m_pDlg->OnBtnMonsterCollection(); }},
         {u"KOrvanStateDlg::TickCountDown", [&] { m_pDlg->TickCountDown(0.5); }},
@@ -889,15 +886,8 @@ TEST_F(StateDlgTest, AThrowingOperationIsRecordedInTheExceptionHistory) {
              KThrowingLog fault(u"ChangePickupType");
              m_pDlg->ChangePickupType(1);
          }},
-    };
-    for (const SCase& c : cases) {
-        ResetExceptionHistory();
-        EXPECT_THROW(c.call(), const char16_t*);
-        EXPECT_NE(GetExceptionHistory().find(c.operation), std::u16string::npos)
-            << std::string(c.operation, c.operation + std::char_traits<char16_t>::length(c.operation));
-    }
+    });
     box->m_vecChild.Resize(box->m_vecChild.Count() - 1);
-    ResetExceptionHistory();
 }
 
 TEST_F(StateDlgTest, PickUpOutsideTeamAndRaidIsLoggedAndIgnored) {

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ExceptionHistoryCases.h"
 #include "core/KException.h"
 #include "ChatWindowLines.h"
 #include "RecordingSoundInterface.h"
@@ -80,21 +81,10 @@ TEST_F(TargetBloodDlgTest, AThrowingOperationIsRecordedInTheExceptionHistory) {
     SThrowingChild child;
     child.m_bHovered = 1;
     dlg->m_vecChild.PushBack(&child);
-    struct SCase {
-        const char16_t* operation;
-        std::function<void()> call;
-    };
-    const SCase cases[] = {
+    ExpectEachOperationRecorded({
         {u"KOrvanTargetBloodDlg::OnShowWindow", [&] { dlg->OnShowWindow(1); }},
         {u"KOrvanTargetBloodDlg::OnLeaveWindow", [&] { dlg->OnLeaveWindow(); }},
-    };
-    for (const SCase& c : cases) {
-        ResetExceptionHistory();
-        EXPECT_THROW(c.call(), const char16_t*);
-        EXPECT_NE(GetExceptionHistory().find(c.operation), std::u16string::npos)
-            << std::string(c.operation, c.operation + std::char_traits<char16_t>::length(c.operation));
-    }
-    ResetExceptionHistory();
+    });
     dlg->m_vecChild.Resize(dlg->m_vecChild.Count() - 1);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EngineTestRenderer.h"
+#include "ExceptionHistoryCases.h"
 #include "core/KException.h"
 #include "GameFolderTestSupport.h"
 #include "GameTestFixture.h"
@@ -779,21 +780,10 @@ TEST_F(ItemTipTest, AThrowingMeasureIsRecordedInTheExceptionHistory) {
         float CalcTextWidth(const char16_t*, int32_t, uint32_t) override { throw u"width failed"; }
     };
     SThrowingWidth renderer;
-    struct SCase {
-        const char16_t* operation;
-        std::function<void()> call;
-    };
-    const SCase cases[] = {
+    ExpectEachOperationRecorded({
         {u"KOrvanTipReferenceData::TextWidth", [] { KOrvanTipReferenceData::TextWidth(KBasicString(u"Wolf"), 14); }},
         {u"KOrvanTipReferenceData::CharWidth", [] { KOrvanTipReferenceData::CharWidth(); }},
-    };
-    for (const SCase& c : cases) {
-        ResetExceptionHistory();
-        EXPECT_THROW(c.call(), const char16_t*);
-        EXPECT_NE(GetExceptionHistory().find(c.operation), std::u16string::npos)
-            << std::string(c.operation, c.operation + std::char_traits<char16_t>::length(c.operation));
-    }
-    ResetExceptionHistory();
+    });
 }
 
 TEST_F(ItemTipTest, MonsterTipsShowTheirKindOnlyWhenItIsKnown) {

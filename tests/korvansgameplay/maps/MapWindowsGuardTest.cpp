@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ExceptionHistoryCases.h"
 #include "GameTestFixture.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
@@ -44,8 +45,6 @@ struct SThrowingRaid : KOrvanRaidMapDlg {
     int OnDirtyNotify() override { throw u"redraw failed"; }
 };
 
-std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
-
 TEST_F(MapWindowsGuardTest, AThrowingOperationIsRecordedInTheExceptionHistory) {
     Switches().Set(FO_ENABLEBRANCHBTN, 1);
     Switches().Set(FO_ENABLEINSTANCELARGEMAP, 1);
@@ -59,11 +58,7 @@ TEST_F(MapWindowsGuardTest, AThrowingOperationIsRecordedInTheExceptionHistory) {
     ASSERT_TRUE(minimap && zone && world);
     SThrowingIcons icons;
     SThrowingRaid raid;
-    struct SCase {
-        const char16_t* name;
-        std::function<void()> run;
-    };
-    const std::vector<SCase> cases = {
+    ExpectEachOperationRecorded({
         {u"KOrvanMapDlg::OnChangeBranch", [&] { minimap->OnChangeBranch(); }},
         {u"KOrvanLargeMapDlg::ShowBoss", [&] { zone->ShowBoss(7); }},
         {u"KOrvanRaidMapDlg::SetExpand", [&] { raid.SetExpand(0); }},
@@ -74,15 +69,7 @@ TEST_F(MapWindowsGuardTest, AThrowingOperationIsRecordedInTheExceptionHistory) {
              world->PathRunEndCallBack();
          }},
         {u"KEquipDamageIconSet::SetEquipIconState", [&] { icons.SetEquipIconState(4, 1); }},
-    };
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(Narrow(c.name));
-        ResetExceptionHistory();
-        EXPECT_THROW(c.run(), const char16_t*);
-        const std::u16string history = GetExceptionHistory();
-        EXPECT_NE(history.find(c.name), std::u16string::npos)
-            << Narrow(history);
-    }
+    });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "ExceptionHistoryCases.h"
 #include "core/KException.h"
 #include "minigames/KOrvanMCollectBookEntitlePage.h"
 #include "minigames/KOrvanMCollectBookMonsterInfo.h"
@@ -22,21 +23,6 @@ struct SFailsWhenShown : KButtonBase {
     void ShowWindow(int32_t, int32_t) override { throw u"show failed"; }
 };
 
-struct SGuardCase {
-    const char16_t* operation;
-    std::function<void()> call;
-};
-
-void ExpectRecorded(const SGuardCase& c) {
-    ResetExceptionHistory();
-    EXPECT_THROW(c.call(), const char16_t*);
-    const std::u16string history = GetExceptionHistory();
-    EXPECT_TRUE(history.find(u"dirty failed") != std::u16string::npos || history.find(u"show failed") != std::u16string::npos);
-    EXPECT_NE(history.find(c.operation), std::u16string::npos)
-        << std::string(c.operation, c.operation + std::char_traits<char16_t>::length(c.operation));
-    ResetExceptionHistory();
-}
-
 }  // namespace
 
 TEST(MonsterBookGuardsTest, AThrowingPanelOperationIsRecordedInTheExceptionHistory) {
@@ -45,14 +31,16 @@ TEST(MonsterBookGuardsTest, AThrowingPanelOperationIsRecordedInTheExceptionHisto
     KOrvanMCollectBookEntitleInfo titleInfo;
     SFailsWhenShown turnButton;
     titleInfo.m_pTurnBtn1 = &turnButton;
-    const SGuardCase cases[] = {
-        {u"KMCBookMonsterDetail::OnScrollBarNotify", [&] { detail.OnScrollBarNotify(0); }},
-        {u"KMCBookMonsterDetail::OnMouseWheel", [&] { detail.OnMouseWheel(-1); }},
-        {u"KOrvanMCollectBookMonsterInfo::ConfirmTurn", [&] { panel.ConfirmTurn(); }},
-        {u"KOrvanMCollectBookMonsterInfo::EndTurn", [&] { panel.EndTurn(); }},
-        {u"KOrvanMCollectBookMonsterInfo::RefreshTurnMobBtn", [&] { panel.RefreshTurnMobBtn(); }},
-        {u"KOrvanMCollectBookEntitleInfo::ClearData", [&] { titleInfo.ClearData(); }},
-    };
-    for (const SGuardCase& c : cases) ExpectRecorded(c);
+    ExpectEachOperationRecorded(
+        {
+            {u"KMCBookMonsterDetail::OnScrollBarNotify", [&] { detail.OnScrollBarNotify(0); }},
+            {u"KMCBookMonsterDetail::OnMouseWheel", [&] { detail.OnMouseWheel(-1); }},
+            {u"KOrvanMCollectBookMonsterInfo::ConfirmTurn", [&] { panel.ConfirmTurn(); }},
+            {u"KOrvanMCollectBookMonsterInfo::EndTurn", [&] { panel.EndTurn(); }},
+            {u"KOrvanMCollectBookMonsterInfo::RefreshTurnMobBtn", [&] { panel.RefreshTurnMobBtn(); }},
+        },
+        u"dirty failed");
+    ExpectOperationRecorded({u"KOrvanMCollectBookEntitleInfo::ClearData", [&] { titleInfo.ClearData(); }},
+                            u"show failed");
     titleInfo.m_pTurnBtn1 = nullptr;
 }

@@ -16,6 +16,7 @@
 #include "ConfigTreeWriter.h"
 
 #include "GameScopes.h"
+#include "ExceptionHistoryCases.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "character/CharacterTables.h"
@@ -761,24 +762,15 @@ TEST_F(MissionViewsTest, AFailureInsideTheRequireViewNamesItsOperations) {
     view.m_pParent = &parent;
     SRequireLine record;
     record.strText = KBasicString(u"Wolves");
-    const struct {
-        const char* name;
-        std::function<void()> run;
-        const char16_t* operation;
-    } cases[] = {
-        {"plain line", [&] { view.AddRequire(KBasicString(u"Wolves"), 2, 0, 0); }, u"KMissionRequire::AddRequire"},
-        {"ready record", [&] { view.AddRequire(record); }, u"KMissionRequire::AddRequire"},
-        {"time row", [&] { view.AddTimeRemain(60); }, u"KMissionRequire::AddTimeRemain"},
-        {"height", [&] { view.CalcHeight(); }, u"KMissionRequire::CalcHeight"},
-    };
-    for (const auto& c : cases) {
-        ResetExceptionHistory();
-        EXPECT_ANY_THROW(c.run()) << c.name;
-        const std::u16string history = GetExceptionHistory();
-        EXPECT_NE(history.find(u"KMissionRequire::CalcHeight"), std::u16string::npos) << c.name;
-        EXPECT_NE(history.find(c.operation), std::u16string::npos) << c.name;
-    }
-    ResetExceptionHistory();
+    // Each of them fails inside the height reckoning too.
+    const std::vector<std::u16string> height = {u"KMissionRequire::CalcHeight"};
+    ExpectEachOperationRecorded({
+        {u"KMissionRequire::AddRequire", [&] { view.AddRequire(KBasicString(u"Wolves"), 2, 0, 0); }, height,
+         "plain line"},
+        {u"KMissionRequire::AddRequire", [&] { view.AddRequire(record); }, height, "ready record"},
+        {u"KMissionRequire::AddTimeRemain", [&] { view.AddTimeRemain(60); }, height, "time row"},
+        {u"KMissionRequire::CalcHeight", [&] { view.CalcHeight(); }, height, "height"},
+    });
     view.m_pParent = nullptr;
 }
 

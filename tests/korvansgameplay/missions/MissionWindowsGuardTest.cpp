@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ExceptionHistoryCases.h"
 #include "GameTestFixture.h"
 #include "core/KException.h"
 #include "missions/KMissionDetail.h"
@@ -30,8 +31,6 @@ struct SThrowingParent : KWindowBase {
     int32_t GetWindowKind() override { throw u"kind failed"; }
 };
 
-std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
-
 class MissionWindowsGuardTest : public GameTestFixture {
 protected:
     ~MissionWindowsGuardTest() noexcept override { ResetExceptionHistory(); }
@@ -52,25 +51,14 @@ TEST_F(MissionWindowsGuardTest, AThrowingOperationIsRecordedInTheExceptionHistor
         ~SParentScope() { child.m_pParent = nullptr; }
     } parentScope{require};
     require.m_pParent = &parent;
-    struct SCase {
-        const char16_t* name;
-        std::function<void()> run;
-    };
-    const std::vector<SCase> cases = {
+    ExpectEachOperationRecorded({
         {u"KMissionDetail::OnScrollBarNotify", [&] { detail.OnScrollBarNotify(1); }},
         {u"KMissionDetail::OnMouseWheel", [&] { detail.OnMouseWheel(1); }},
         {u"KMissionListBox::ResetScrollPos", [&] { list.ResetScrollPos(); }},
         {u"KOrvanRecordDlg::OnCancel", [&] { record.OnCancel(); }},
         {u"KMissionTypePage::OnShowWindow", [&] { page.OnShowWindow(1); }},
         {u"KMissionRequire::IsInQuestLog", [&] { require.IsInQuestLog(); }},
-    };
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(Narrow(c.name));
-        ResetExceptionHistory();
-        EXPECT_THROW(c.run(), const char16_t*);
-        const std::u16string history = GetExceptionHistory();
-        EXPECT_NE(history.find(c.name), std::u16string::npos) << Narrow(history);
-    }
+    });
     page.m_pMissionDetail = nullptr;
     page.m_pMissionListBox = nullptr;
 }

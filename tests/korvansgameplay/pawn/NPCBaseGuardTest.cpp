@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ExceptionHistoryCases.h"
 #include "GameTestFixture.h"
 #include "core/KException.h"
 #include "pawn/KNPCBase.h"
@@ -21,11 +22,8 @@ protected:
 
 TEST_F(NPCBaseGuardTest, AThrowingHitEventIsRecordedInTheExceptionHistory) {
     SThrowingHitNpc npc;
-    ResetExceptionHistory();
-    EXPECT_THROW(npc.DHitEventFun(KBasicString(u"attack"), 0, 1), const char16_t*);
-    const std::u16string history = GetExceptionHistory();
-    EXPECT_NE(history.find(u"hit failed"), std::u16string::npos);
-    EXPECT_NE(history.find(u"KNPCBase::DHitEventFun"), std::u16string::npos);
+    ExpectOperationRecorded({u"KNPCBase::DHitEventFun", [&] { npc.DHitEventFun(KBasicString(u"attack"), 0, 1); }},
+                            u"hit failed");
 }
 
 }  // namespace

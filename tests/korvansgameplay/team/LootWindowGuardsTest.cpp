@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ExceptionHistoryCases.h"
 #include "core/KException.h"
 #include "team/KOrvanAllocateDlg.h"
 
@@ -20,11 +21,8 @@ TEST(LootWindowGuardsTest, AThrowingRowTipIsRecordedInTheExceptionHistory) {
     SFailsWhenHidden window;
     KSubAllocate row;
     row.m_pParent = &window;  // no main player: the row's tip hides its window
-    ResetExceptionHistory();
-    EXPECT_THROW(row.QueryTipData(nullptr, nullptr, nullptr, nullptr, -1), const char16_t*);
-    const std::u16string history = GetExceptionHistory();
-    EXPECT_NE(history.find(u"hide failed"), std::u16string::npos);
-    EXPECT_NE(history.find(u"KSubAllocate::QueryTipData"), std::u16string::npos);
+    ExpectOperationRecorded(
+        {u"KSubAllocate::QueryTipData", [&] { row.QueryTipData(nullptr, nullptr, nullptr, nullptr, -1); }},
+        u"hide failed");
     row.m_pParent = nullptr;
-    ResetExceptionHistory();
 }

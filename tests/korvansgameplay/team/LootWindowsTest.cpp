@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ExceptionHistoryCases.h"
 #include "EngineTestRenderer.h"
 #include "../chat/ChatTestSupport.h"
 #include "GameTextTablesTestSupport.h"
@@ -846,17 +847,13 @@ TEST_F(LootWindowsTest, AFailureInsideALootHandlerNamesItInTheExceptionHistory) 
     };
     auto* fresh = static_cast<KSubAllocate*>(KObject::CreateObject(u"KSubAllocate"));
     ASSERT_NE(fresh, nullptr);
-    const struct {
-        const char* what;
-        std::function<void()> run;
-        const char16_t* handler;
-    } cases[] = {
-        {"receive row's tip", [&] { tipUnder(take); }, u"KSubNonPick::QueryTipData"},
-        {"allocation row's tip", [&] { tipUnder(allot); }, u"KSubAllocate::QueryTipData"},
-        {"non-pick window shown", [&] { showWith(m_pNonPick); }, u"KOrvanNonPickDlg::OnShowWindow"},
-        {"allocation window shown", [&] { showWith(m_pAllocate); }, u"KOrvanAllocateDlg::OnShowWindow"},
-        {"non-pick window placed", [&] { placed.OnAdjustLayout(1024, 768); }, u"KOrvanNonPickDlg::OnAdjustLayout"},
-        {"allocation row destroyed",
+    ExpectEachOperationRecorded({
+        {u"KSubNonPick::QueryTipData", [&] { tipUnder(take); }, {}, "receive row's tip"},
+        {u"KSubAllocate::QueryTipData", [&] { tipUnder(allot); }, {}, "allocation row's tip"},
+        {u"KOrvanNonPickDlg::OnShowWindow", [&] { showWith(m_pNonPick); }, {}, "non-pick window shown"},
+        {u"KOrvanAllocateDlg::OnShowWindow", [&] { showWith(m_pAllocate); }, {}, "allocation window shown"},
+        {u"KOrvanNonPickDlg::OnAdjustLayout", [&] { placed.OnAdjustLayout(1024, 768); }, {}, "non-pick window placed"},
+        {u"KSubAllocate::Destroy",
          [&] {
              // A live child (as if made by its class record), so the
              // row's destruction reaches it.
@@ -864,16 +861,9 @@ TEST_F(LootWindowsTest, AFailureInsideALootHandlerNamesItInTheExceptionHistory) 
              fresh->m_vecChild.PushBack(&child);
              fresh->Destroy();
          },
-         u"KSubAllocate::Destroy"},
-    };
-    for (const auto& c : cases) {
-        ResetExceptionHistory();
-        EXPECT_ANY_THROW(c.run()) << c.what;
-        const std::u16string history = GetExceptionHistory();
-        EXPECT_NE(history.find(c.handler), std::u16string::npos)
-            << c.what << ": " << std::string(history.begin(), history.end());
-    }
-    ResetExceptionHistory();
+         {},
+         "allocation row destroyed"},
+    });
     child.m_bDestroyed = 1;  // a stack window, never filed with the registry
     // The row's children went before the fault: the second call ends it.
     EXPECT_TRUE(fresh->m_vecChild.IsEmpty());

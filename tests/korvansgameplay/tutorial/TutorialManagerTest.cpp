@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "QuietLessonActions.h"
+#include "ExceptionHistoryCases.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
@@ -549,28 +550,17 @@ TEST_F(TutorialManagerTest, AThrowingStateIsRecordedUnderTheManagersOperation) {
     CTutorialState* before = m_pManager->GetCurrentState();
     m_pManager->SetCurrentState(&throwing);
     ASSERT_EQ(m_pManager->GetCurrentState(), &throwing);
-    struct SCase {
-        const char16_t* operation;
-        std::function<void()> call;
-    };
-    const SCase cases[] = {
-        {u"CTutorialManager::OnKeyUp", [&] { m_pManager->OnKeyUp(13); }},
-        {u"CTutorialManager::OnKeyDown", [&] { m_pManager->OnKeyDown(13); }},
-        {u"CTutorialManager::OnMouseWheel", [&] { m_pManager->OnMouseWheel(120, 0); }},
-        {u"CTutorialManager::OnLButtonDown", [&] { m_pManager->OnLButtonDown(SClientPoint{}); }},
-        {u"CTutorialManager::OnMouseMove", [&] { m_pManager->OnMouseMove(10, 10, 0); }},
-        {u"CTutorialState::NextStep", [&] { throwing.NextStep(m_pManager); }},
-        {u"CTutorialState::RestartStep", [&] { throwing.RestartStep(m_pManager); }},
-    };
-    for (const SCase& c : cases) {
-        ResetExceptionHistory();
-        EXPECT_THROW(c.call(), const char16_t*);
-        const std::u16string history = GetExceptionHistory();
-        EXPECT_NE(history.find(u"state failed"), std::u16string::npos);
-        EXPECT_NE(history.find(c.operation), std::u16string::npos)
-            << std::string(c.operation, c.operation + std::char_traits<char16_t>::length(c.operation));
-    }
-    ResetExceptionHistory();
+    ExpectEachOperationRecorded(
+        {
+            {u"CTutorialManager::OnKeyUp", [&] { m_pManager->OnKeyUp(13); }},
+            {u"CTutorialManager::OnKeyDown", [&] { m_pManager->OnKeyDown(13); }},
+            {u"CTutorialManager::OnMouseWheel", [&] { m_pManager->OnMouseWheel(120, 0); }},
+            {u"CTutorialManager::OnLButtonDown", [&] { m_pManager->OnLButtonDown(SClientPoint{}); }},
+            {u"CTutorialManager::OnMouseMove", [&] { m_pManager->OnMouseMove(10, 10, 0); }},
+            {u"CTutorialState::NextStep", [&] { throwing.NextStep(m_pManager); }},
+            {u"CTutorialState::RestartStep", [&] { throwing.RestartStep(m_pManager); }},
+        },
+        u"state failed");
     if (before)
         m_pManager->SetCurrentState(before);
     else

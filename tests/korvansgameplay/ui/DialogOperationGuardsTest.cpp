@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ExceptionHistoryCases.h"
 #include "GameTestFixture.h"
 #include "KThrowingLog.h"
 #include "character/KOrvanDressUpDlg.h"
@@ -48,26 +49,9 @@ struct SLeaveThrows : KButtonBase {
     void OnLeaveWindow() override { throw u"hover reset failed"; }
 };
 
-struct SGuardRow {
-    const char* label;
-    std::function<void()> run;
-    std::vector<std::u16string> names;
-};
-
 class DialogOperationGuardsTest : public GameTestFixture {
 protected:
     ~DialogOperationGuardsTest() override { ResetExceptionHistory(); }
-
-    void Check(const SGuardRow& row) {
-        SCOPED_TRACE(row.label);
-        ResetExceptionHistory();
-        EXPECT_THROW(row.run(), const char16_t*);
-        const std::u16string history = GetExceptionHistory();
-        for (const std::u16string& name : row.names)
-            EXPECT_NE(history.find(name), std::u16string::npos)
-                << std::string(name.begin(), name.end()) << " missing";
-        ResetExceptionHistory();
-    }
 };
 
 TEST_F(DialogOperationGuardsTest, AThrowingStepNamesTheOperationItPassedThrough) {
@@ -77,25 +61,23 @@ TEST_F(DialogOperationGuardsTest, AThrowingStepNamesTheOperationItPassedThrough)
     SDirtyThrows<KOrvanItemListDlg> itemList;
     SDirtyThrows<KOrvanSkillTreeDlg> skillTree;
     SDirtyThrows<KOrvanNpcMenuDlg> npcMenu;
-    const SGuardRow rows[] = {
-        {"backpack: hiding a page refreshes the shown page",
-         [&] { backpackPages.HideItemPage(0); },
-         {u"KOrvanBackpackMainDlg::FullPageRefresh", u"KOrvanBackpackMainDlg::HideItemPage"}},
-        {"backpack: the selection", [&] { backpack.SetSelectRealIndex(); },
-         {u"KOrvanBackpackMainDlg::SetSelectRealIndex"}},
-        {"backpack: the sort button", [&] { backpack.RefreshSortBtn(); },
-         {u"KOrvanBackpackMainDlg::RefreshSortBtn_InsidePage", u"KOrvanBackpackMainDlg::RefreshSortBtn"}},
-        {"backpack: the drop target tab", [&] { backpack.SetDragTargetPage(1, 2); },
-         {u"KOrvanBackpackMainDlg::SetDragTargetPage"}},
-        {"storage: the selection", [&] { storage.SetSelectRealIndex(); },
-         {u"KOrvanStorageMainDlg::SetSelectRealIndex"}},
-        {"item list: the height", [&] { itemList.AdjustHeight(); }, {u"KOrvanItemListDlg::AdjustHeight"}},
-        {"skill tree: the remaining points", [&] { skillTree.SetNowRemainPoint(3); },
-         {u"KOrvanSkillTreeDlg::SetNowRemainPoint"}},
-        {"npc menu: the title", [&] { npcMenu.SetNpcName(KBasicString(u"Smith")); },
-         {u"KOrvanNpcMenuDlg::SetNpcName"}},
-    };
-    for (const SGuardRow& row : rows) Check(row);
+    ExpectEachOperationRecorded({
+        {u"KOrvanBackpackMainDlg::FullPageRefresh", [&] { backpackPages.HideItemPage(0); },
+         {u"KOrvanBackpackMainDlg::HideItemPage"}, "backpack: hiding a page refreshes the shown page"},
+        {u"KOrvanBackpackMainDlg::SetSelectRealIndex", [&] { backpack.SetSelectRealIndex(); },
+         {}, "backpack: the selection"},
+        {u"KOrvanBackpackMainDlg::RefreshSortBtn_InsidePage", [&] { backpack.RefreshSortBtn(); },
+         {u"KOrvanBackpackMainDlg::RefreshSortBtn"}, "backpack: the sort button"},
+        {u"KOrvanBackpackMainDlg::SetDragTargetPage", [&] { backpack.SetDragTargetPage(1, 2); },
+         {}, "backpack: the drop target tab"},
+        {u"KOrvanStorageMainDlg::SetSelectRealIndex", [&] { storage.SetSelectRealIndex(); },
+         {}, "storage: the selection"},
+        {u"KOrvanItemListDlg::AdjustHeight", [&] { itemList.AdjustHeight(); }, {}, "item list: the height"},
+        {u"KOrvanSkillTreeDlg::SetNowRemainPoint", [&] { skillTree.SetNowRemainPoint(3); },
+         {}, "skill tree: the remaining points"},
+        {u"KOrvanNpcMenuDlg::SetNpcName", [&] { npcMenu.SetNpcName(KBasicString(u"Smith")); },
+         {}, "npc menu: the title"},
+    });
 }
 
 TEST_F(DialogOperationGuardsTest, TheOptionAndAppearanceWindowsNameTheirOperations) {
@@ -108,42 +90,45 @@ TEST_F(DialogOperationGuardsTest, TheOptionAndAppearanceWindowsNameTheirOperatio
     KOrvanDressUpDlg room;
     SLeaveThrows close;
     room.m_pCloseButton = &close;
-    const SGuardRow rows[] = {
-        {"option window: a main message", [&] { option.AddMainMessage(KBasicString(u"Revive?")); },
-         {u"KOrvanCommonOptionDlg::AddMainMessage"}},
-        {"option window: Escape goes to the content",
+    ExpectEachOperationRecorded({
+        {u"KOrvanCommonOptionDlg::AddMainMessage", [&] { option.AddMainMessage(KBasicString(u"Revive?")); },
+         {}, "option window: a main message"},
+        {u"KOrvanCommonOptionDlg::OnCancel",
          [&] {
              option.m_pCurrent = &content;
              option.OnKey(1);
          },
-         {u"KOrvanCommonOptionDlg::OnCancel", u"KOrvanCommonOptionDlg::OnKey"}},
-        {"hair-style window: an unknown ticket is logged",
+         {u"KOrvanCommonOptionDlg::OnKey"},
+         "option window: Escape goes to the content"},
+        {u"KOrvanCoiffureDlg::LoadOffer",
          [&] {
              KThrowingLog fault(u"unknown hair-style item");
              hairStyle.SetCoiffureItemID(987654, 3);
          },
-         {u"KOrvanCoiffureDlg::LoadOffer", u"KOrvanCoiffureDlg::SetCoiffureItemID"}},
-        {"gender change: the zoom button", [&] { gender.OnZoomInOutDoll(); },
-         {u"KOrvanSexTransformDlg::UpdateZoomButtonState", u"KOrvanSexTransformDlg::OnZoomInOutDoll"}},
-        {"gender change: a hair choice zooms", [&] { gender.OnChooseHairStyleR(); },
-         {u"KOrvanSexTransformDlg::UpdateZoomButtonState", u"KOrvanSexTransformDlg::OnChooseHairStyleR"}},
-        {"gender change: a face choice zooms", [&] { gender.OnChooseFaceTypeL(); },
-         {u"KOrvanSexTransformDlg::OnChooseFaceTypeL"}},
-        {"fitting room: an item id 0 is logged",
+         {u"KOrvanCoiffureDlg::SetCoiffureItemID"},
+         "hair-style window: an unknown ticket is logged"},
+        {u"KOrvanSexTransformDlg::UpdateZoomButtonState", [&] { gender.OnZoomInOutDoll(); },
+         {u"KOrvanSexTransformDlg::OnZoomInOutDoll"}, "gender change: the zoom button"},
+        {u"KOrvanSexTransformDlg::UpdateZoomButtonState", [&] { gender.OnChooseHairStyleR(); },
+         {u"KOrvanSexTransformDlg::OnChooseHairStyleR"}, "gender change: a hair choice zooms"},
+        {u"KOrvanSexTransformDlg::OnChooseFaceTypeL", [&] { gender.OnChooseFaceTypeL(); },
+         {}, "gender change: a face choice zooms"},
+        {u"TriedItemRow",
          [&] {
              KThrowingLog fault(u"refused");
              room.DressUp(0, nullptr, 0, nullptr);
          },
-         {u"TriedItemRow", u"KOrvanDressUpDlg::CheckDressUp", u"KOrvanDressUpDlg::DressUp"}},
-        {"fitting room: a take-off of item 0 is logged",
+         {u"KOrvanDressUpDlg::CheckDressUp", u"KOrvanDressUpDlg::DressUp"},
+         "fitting room: an item id 0 is logged"},
+        {u"KOrvanDressUpDlg::UnDressUp",
          [&] {
              KThrowingLog fault(u"refused");
              room.UnDressUp(0);
          },
-         {u"KOrvanDressUpDlg::UnDressUp"}},
-        {"fitting room: the close button's hover reset", [&] { room.OnCancel(); }, {u"KOrvanDressUpDlg::OnCancel"}},
-    };
-    for (const SGuardRow& row : rows) Check(row);
+         {},
+         "fitting room: a take-off of item 0 is logged"},
+        {u"KOrvanDressUpDlg::OnCancel", [&] { room.OnCancel(); }, {}, "fitting room: the close button's hover reset"},
+    });
     option.m_pCurrent = nullptr;
     gender.m_apButton[12] = nullptr;
     room.m_pCloseButton = nullptr;
