@@ -358,6 +358,9 @@ protected:
     // The board of a forbidden page: the picture at the position and the
     // two texts of the forbidden page.
     void RenderForbidBoard_Normal(const KPoint& position);
+    // The board over the shown page: the guide form with ENABLEIBITEMGUIDEINFO,
+    // else the plain board of a forbidden page.
+    void RenderForbidBoard(const KPoint& at, int32_t flag);
     // The children: all of them when `all`, else only the close, page,
     // sort and drop buttons (this window: the shown page's data is loaded;
     // the tutorial form: the lesson's player has a backpack).
@@ -391,8 +394,12 @@ protected:
     // without one), passed on to the shown page windows.
     void BuildRenderStrings(KPlayerBase* player);
     // The cached face (back picture, static texts, money and page count),
-    // built when stale, drawn at abs.
-    void RenderCachedFace(const KPoint& abs, uint8_t alpha);
+    // built when stale, drawn at abs. The backpack's own face
+    // (`backpackFace`) draws the money texts in their amount's colour as it
+    // is and also puts the children (as `loaded` allows) and the board into
+    // the cache; the tutorial form's money texts take the window's alpha and
+    // its cache holds neither.
+    void RenderCachedFace(const KPoint& abs, uint8_t alpha, bool backpackFace = false, bool loaded = false);
     // The drag target page given up once the cursor left this window.
     void DropDragTargetOutside();
     // The tip text of a page tab under the cursor, or 0.

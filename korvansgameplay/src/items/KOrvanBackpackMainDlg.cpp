@@ -718,7 +718,16 @@ void KOrvanBackpackMainDlg::RenderForbidBoard_Normal(const KPoint& at) {
     K_GUARD_END(u"KOrvanBackpackMainDlg::RenderForbidBoard_Normal")
 }
 
-void KOrvanBackpackMainDlg::RenderCachedFace(const KPoint& abs, uint8_t alpha) {
+void KOrvanBackpackMainDlg::RenderForbidBoard(const KPoint& at, int32_t flag) {
+    K_GUARD_BEGIN
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO))
+        RenderForbidBoard_IBGuide(at, flag);
+    else if (BackpackPages::PackForbidden(m_nSwitchPage))
+        RenderForbidBoard_Normal(at);
+    K_GUARD_END(u"KOrvanBackpackMainDlg::RenderForbidBoard")
+}
+
+void KOrvanBackpackMainDlg::RenderCachedFace(const KPoint& abs, uint8_t alpha, bool backpackFace, bool loaded) {
     K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     const KColor windowColor{alpha, 255, 255, 255};
@@ -727,15 +736,24 @@ void KOrvanBackpackMainDlg::RenderCachedFace(const KPoint& abs, uint8_t alpha) {
         DrawBackPicInCache(windowColor);
         RenderStaticText(KPoint{0, 0}, 1, 0, 0);
         if (renderer) {
+            // The backpack's money texts take their amount's colour as it
+            // is, its own alpha included (the count text takes the window's);
+            // the tutorial form's take the window's alpha.
             KColor gold = GetMoneyAmountDifferColor(m_strGold);
             KColor silver = GetMoneyAmountDifferColor(m_strSilver);
-            gold.a = silver.a = alpha;
+            if (!backpackFace) gold.a = silver.a = alpha;
             const int32_t goldWidth = int32_t(renderer->CalcTextWidth(m_strGold.c_str(), 14, 0));
             const int32_t silverWidth = int32_t(renderer->CalcTextWidth(m_strSilver.c_str(), 14, 0));
             const int32_t countWidth = int32_t(renderer->CalcTextWidth(m_strItemCount.c_str(), 14, 0));
             renderer->DrawText(kMoneyRight - goldWidth, kGoldY, m_strGold.c_str(), &gold, 0, 0, 14);
             renderer->DrawText(kMoneyRight - silverWidth, kSilverY, m_strSilver.c_str(), &silver, 0, 0, 14);
             renderer->DrawText(kCountCentre - countWidth / 2, kCountY, m_strItemCount.c_str(), &windowColor, 0, 0, 14);
+        }
+        // The backpack's children and board go into the cache as well; the
+        // frame draws them again over the cached picture.
+        if (backpackFace) {
+            RenderVisibleChildren(KPoint{0, 0}, 1, loaded);
+            RenderForbidBoard(KPoint{0, 0}, 1);
         }
         EndCache();
     }
@@ -761,19 +779,17 @@ void KOrvanBackpackMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     KRenderInterface* renderer = g_KRenderInterface;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
     const uint8_t alpha = GetAlphaLevel(0);
-    RenderCachedFace(abs, alpha);
     CItemAreaMain* area = BackpackPages::MainBackpack();
-    RenderVisibleChildren(abs, mode, area && area->IsLoadedPageData(m_nSwitchPage));
+    const bool loaded = area && area->IsLoadedPageData(m_nSwitchPage);
+    RenderCachedFace(abs, alpha, true, loaded);
+    RenderVisibleChildren(abs, mode, loaded);
     RenderDragTargetPage(abs);
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO))
-        RenderForbidBoard_IBGuide(abs, 1);
-    else if (BackpackPages::PackForbidden(m_nSwitchPage))
-        RenderForbidBoard_Normal(abs);
+    RenderForbidBoard(abs, 1);
     DropDragTargetOutside();
     if (IsDebugOutputOn() && renderer) {
-        CItemAreaMain* area = BackpackPages::MainBackpack();
         const KPlayerFace player = KPlayerFace::MainPlayer();
-        const KColor grey{alpha, 130, 130, 140};
+        // Dark grey as it is, opaque whatever the window's alpha.
+        const KColor grey{255, 130, 130, 140};
         const int64_t values[kDebugLines] = {
             m_nSwitchPage,
             area ? area->IsLoadedPageData(m_nSwitchPage) : 0,
@@ -1035,7 +1051,11 @@ int KOrvanBackpackMainDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData
             if (data) *data = &m_CompareTipData;
             return 0;
         }
-        if (tips) tips->m_bBackpackItem = 1;
+        if (tips) {
+            // The comparison with what the player wears comes second.
+            tips->RequestTip2AfterQuery();
+            tips->m_bBackpackItem = 1;
+        }
         SItemTipArgument arg;
         arg.nOwnerType = 0;
         arg.nAreaType = 0;

@@ -587,6 +587,14 @@ TEST_F(BackpackMainDlgTest, TipsNameTheButtonsAndTheItem) {
     EXPECT_EQ(m_pBackpack->QueryTipData(m_pBackpack->m_pCloseBtn, &tip, &start, &direction, -1), 1);
     EXPECT_EQ(m_pBackpack->QueryTipData(Icon(1), &tip, &start, &direction, 1), 1);  // empty slot
     EXPECT_EQ(CTipManager::Instance()->m_nTipDialogKind, 775u);
+    // An item's tip asks for the worn item's comparison after it (the shown
+    // backpack uses the second tip); the buttons' tips do not.
+    CTipManager::Instance()->m_bTip2AfterQuery = 0;
+    m_pBackpack->QueryTipData(m_pBackpack->m_pSortBtn, &tip, &start, &direction, -1);
+    EXPECT_EQ(CTipManager::Instance()->m_bTip2AfterQuery, 0);
+    m_pBackpack->QueryTipData(Icon(0), &tip, &start, &direction, 0);
+    EXPECT_EQ(CTipManager::Instance()->m_bTip2AfterQuery, 1);
+    CTipManager::Instance()->m_bTip2AfterQuery = 0;
 }
 
 TEST_F(BackpackMainDlgTest, EscapeHidesTheWindowUnlessTheCloseButtonIsDisabled) {

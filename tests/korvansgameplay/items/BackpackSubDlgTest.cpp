@@ -666,12 +666,18 @@ TEST_F(BackpackSubDlgTest, TheBackpackWindowsBoardsDrawTheirRedTextsOutlinedInBl
         renderer.ClearCalls();
         m_pMain->OnDirtyNotify();
         m_pMain->RenderWindow(KPoint{0, 0}, 0);
-        // The board's picture from the window's corner, its own place on top.
-        const auto tiles = renderer.Calls("DrawTileName");
-        const auto first = std::find_if(tiles.begin(), tiles.end(), [](const auto& c) { return c.text == u"MAIN.BOARD"; });
-        ASSERT_NE(first, tiles.end());
-        EXPECT_EQ(first->args[2], x + 12.0);
-        EXPECT_EQ(first->args[3], y + 16.0);
+        // The board's picture from the window's corner, its own place on top
+        // (the frame's pass, after the cache).
+        bool cache = false;
+        std::vector<double> first;
+        for (const auto& call : renderer.m_vecCalls) {
+            if (call.name == "SetRenderTarget") cache = true;
+            if (call.name == "RestoreRenderTarget") cache = false;
+            if (!cache && first.empty() && call.name == "DrawTileName" && call.text == u"MAIN.BOARD") first = call.args;
+        }
+        ASSERT_FALSE(first.empty());
+        EXPECT_EQ(first[2], x + 12.0);
+        EXPECT_EQ(first[3], y + 16.0);
     };
     m_pItems->m_arrbPackForbid[0] = 1;
     for (int32_t guide : {0, 1}) {
@@ -687,6 +693,87 @@ TEST_F(BackpackSubDlgTest, TheBackpackWindowsBoardsDrawTheirRedTextsOutlinedInBl
     const double width = renderer.CalcTextWidth(u"Buy this page", 22, 0);
     ExpectOutlinedRedTexts(BoardTexts(renderer, {u"Buy this page"}),
                            {{x + (m_pMain->m_nWidth - int32_t(width)) / 2, y + (m_pMain->m_nHeight - 22) / 2}}, 22.0);
+}
+
+// The backpack window's cache holds its children and the board of a
+// forbidden page, whose board every frame draws again over the picture; the
+// money texts keep their amount's colour whole and the debug lines their
+// opaque dark grey while the window is half transparent; only the count text
+// takes the window's alpha.
+TEST_F(BackpackSubDlgTest, TheBackpackWindowsCacheHoldsItsChildrenAndBoardAndItsOwnColoursKeepTheirAlpha) {
+    EngineTestRenderer renderer;
+    ValueScope<int32_t> debug(DebugMessageLevel, kDebugMessageLevelOn);
+    m_pMain->ShowWindow(eShow_Show, 0);
+    KWindowBase* knob = m_pMain->AddClientWindow(u"KSimplePicture", 20, 30, 32, 32, 0, 1);
+    ASSERT_NE(knob, nullptr);
+    ASSERT_NE(knob->m_pSpellTile, nullptr);
+    knob->m_pSpellTile->CutPicSetName(0, KBasicString(u"MAIN.KNOB"));
+    knob->ShowWindow(eShow_Show, 0);
+    KWindowBase* board = m_pMain->AddClientWindow(u"KSimplePicture", 12, 16, 64, 64, 0, 1);
+    ASSERT_NE(board, nullptr);
+    board->m_pSpellTile->CutPicSetName(0, KBasicString(u"MAIN.BOARD"));
+    board->ShowWindow(eShow_Hide, 0);
+    m_pMain->m_pForbidBoard = board;
+    m_pItems->m_arrbPackForbid[0] = 1;
+    Backpack().SetLoadedPageData(0);
+    m_Player.m_nGold = 12345;  // five digits: green (30, 255, 0)
+    m_Player.m_nSilver = 7;    // white
+    m_pMain->UpdateRenderString();
+    m_pMain->m_byAlphaMode = 2;
+    m_pMain->m_byAlphaLevel = 128;
+    m_pMain->m_bNeedCalculateAlpha = 1;
+    renderer.ClearCalls();
+    m_pMain->OnDirtyNotify();
+    m_pMain->RenderWindow(KPoint{0, 0}, 0);
+    struct SSeen {
+        int inCache = 0, onFrame = 0;
+        std::vector<double> firstInCache, firstOnFrame;
+    };
+    auto seen = [&](const std::string& name, const std::u16string& text) {
+        SSeen s;
+        bool cache = false;
+        for (const auto& c : renderer.m_vecCalls) {
+            if (c.name == "SetRenderTarget") cache = true;
+            if (c.name == "RestoreRenderTarget") cache = false;
+            if (c.name != name || c.text != text) continue;
+            std::vector<double>& first = cache ? s.firstInCache : s.firstOnFrame;
+            if (first.empty()) first = c.args;
+            ++(cache ? s.inCache : s.onFrame);
+        }
+        return s;
+    };
+    const double x = m_pMain->m_nX, y = m_pMain->m_nY;
+    // A static child is drawn into the cache at its place in the window (the
+    // cached picture stands for it on the frame).
+    const SSeen child = seen("DrawTileName", u"MAIN.KNOB");
+    ASSERT_GT(child.inCache, 0) << "the children go into the cache";
+    EXPECT_EQ(child.firstInCache[2], 20.0);
+    EXPECT_EQ(child.firstInCache[3], 30.0);
+    const SSeen picture = seen("DrawTileName", u"MAIN.BOARD");
+    ASSERT_GT(picture.inCache, 0) << "the board goes into the cache";
+    ASSERT_GT(picture.onFrame, 0);
+    EXPECT_EQ(picture.firstInCache[2], 12.0);
+    EXPECT_EQ(picture.firstInCache[3], 16.0);
+    EXPECT_EQ(picture.firstOnFrame[3], y + 16.0);
+    for (const std::u16string text : {u"Locked page", u"Ask a master"}) {
+        const SSeen drawn = seen("DrawText", text);
+        EXPECT_EQ(drawn.inCache, 1) << std::string(text.begin(), text.end());
+        EXPECT_EQ(drawn.onFrame, 1) << std::string(text.begin(), text.end());
+    }
+    EXPECT_EQ(seen("DrawText", u"Locked page").firstInCache[0], 80.0);
+    const SSeen gold = seen("DrawText", u"12345"), silver = seen("DrawText", u"7");
+    ASSERT_EQ(gold.inCache, 1);
+    ASSERT_EQ(silver.inCache, 1);
+    EXPECT_EQ(gold.firstInCache[2], double(0xFF1EFF00u)) << "the five-digit green, opaque";
+    EXPECT_EQ(silver.firstInCache[2], double(0xFFFFFFFFu)) << "white, opaque";
+    const SSeen count = seen("DrawText", u"0/20");
+    ASSERT_EQ(count.inCache, 1);
+    EXPECT_EQ(count.firstInCache[2], double(0x80FFFFFFu)) << "the count text in the window's alpha";
+    const SSeen line = seen("DrawText", u"[DEBUG]Page=0");
+    ASSERT_EQ(line.onFrame, 1);
+    EXPECT_EQ(line.firstOnFrame[0], x + m_pMain->m_nWidth);
+    EXPECT_EQ(line.firstOnFrame[2], double(0xFF82828Cu)) << "dark grey, opaque";
+    m_pItems->m_arrbPackForbid[0] = 0;
 }
 
 TEST_F(BackpackSubDlgTest, GuideModeDocksByTheInsideFlagsAndCountsAllEightPages) {
