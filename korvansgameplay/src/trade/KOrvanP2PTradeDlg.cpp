@@ -12,6 +12,8 @@
 #include "pets/PetManager.h"
 #include "pets/PlayerPetState.h"
 #include "render/KRenderInterface.h"
+#include "ui/KSpellTileFun.h"
+#include "resources/KTexture.h"
 #include "TradeWindowSupport.h"
 #include "trade/PlayerTradeState.h"
 #include "ui/KItemPicture.h"

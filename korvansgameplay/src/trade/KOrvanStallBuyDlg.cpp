@@ -10,6 +10,7 @@
 #include "items/ItemManager.h"
 #include "pawn/KOrvansController.h"
 #include "render/KRenderInterface.h"
+#include "ui/KSpellTileFun.h"
 #include "TradeWindowSupport.h"
 #include "files/KSystemConfig.h"
 #include "trade/PlayerTradeState.h"
