@@ -40,6 +40,8 @@ int CBlueBoxManager::LoadBlueBoxData() {
                    table.LineNumber());
             return -1;
         }
+        // An empty line ends the table: the boxes above it are kept.
+        if (table.LineLength() == 0) return 0;
         KBasicString cols[kColumns + 1];
         const int count = table.Split(cols, kColumns + 1);
         if (count != kColumns) {

@@ -74,6 +74,8 @@ int CIBLuckyBarManager::LoadIBLuckyBarData() {
                    table.LineNumber());
             return -1;
         }
+        // An empty line ends the table: the rows above it are the lists.
+        if (table.LineLength() == 0) return 0;
         KBasicString cols[kColumns + 1];
         const int count = table.Split(cols, kColumns + 1);
         if (count != kColumns) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MallTestFixture.h"
+#include "RecordingRenderInterface.h"
 #include "RecordingSoundInterface.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
@@ -265,6 +266,135 @@ TEST_F(IBShopDlgTest, TheToggleFlagReturnsAfterTwoSecondsOfTicksAndTipsFollowThe
     KOrvanIBShopDlg* third = Build();
     ASSERT_NE(third, nullptr);
     EXPECT_TRUE(third->m_pHelpBtn->IsHidden());
+}
+
+// What the window draws over its children, at its screen place (origin plus
+// its position) and nowhere else: the must-buy price in red at 915, 107; the
+// balances right-aligned on 597, 762 and (with silver) 975 at 179; the silver
+// picture at 855, 171 from (65, 0) of the sheet, 124 x 27. Without silver
+// neither the picture nor the silver text.
+TEST_F(IBShopDlgTest, TheWindowDrawsPriceBalancesAndSilverWhereTheyBelong) {
+    struct Drawn : RecordingRenderInterface {
+        using RecordingRenderInterface::DrawTile;
+        float CalcTextWidth(const char16_t* text, int32_t, uint32_t) override {
+            return text ? float(std::u16string_view(text).size()) * 7.0f : 0.0f;
+        }
+        int DrawText(int32_t x, int32_t y, const char16_t* text, const KColor* color, int32_t, int32_t,
+                     int32_t size) override {
+            texts.push_back({std::u16string(text ? text : u""), x, y, size, color ? *color : KColor{}});
+            return 0;
+        }
+        void DrawTile(const KBasicString& name, float u, float v, float x, float y, float w, float h, float, float,
+                      int32_t, const KColor* color, int32_t, uint32_t, int32_t) override {
+            if (name.View() != u"SHOPMALL.MAL060") return;
+            tiles.push_back({int32_t(u), int32_t(v), int32_t(x), int32_t(y), int32_t(w), int32_t(h),
+                             color ? *color : KColor{}});
+        }
+        struct SText {
+            std::u16string text;
+            int32_t x, y, size;
+            KColor color;
+            bool operator==(const SText&) const = default;
+        };
+        struct STile {
+            int32_t u, v, x, y, w, h;
+            KColor color;
+            bool operator==(const STile&) const = default;
+        };
+        std::vector<SText> texts;
+        std::vector<STile> tiles;
+    };
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    shop->SetBRXMoney(1234);
+    shop->SetCurrCredit(-5);
+    shop->SetCurrSilver(77);
+    shop->m_strMustBuyPrice = KBasicString(u"250");
+    shop->ShowWindow(eShow_Show, 0);
+    shop->m_nX = 30;
+    shop->m_nY = 20;
+    const KColor white{255, 255, 255, 255}, red{255, 255, 0, 0};
+    const int32_t x = 5 + 30, y = 7 + 20;
+    for (bool silver : {true, false}) {
+        Switches().Set(FO_ENABLEIBSILVER, silver ? 1 : 0);
+        Drawn renderer;
+        ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
+        shop->RenderWindow(KPoint{5, 7}, 0);
+        std::vector<Drawn::SText> own;
+        for (const Drawn::SText& t : renderer.texts)
+            if (t.text == u"250" || t.text == u"1234" || t.text == u"-5" || t.text == u"77") own.push_back(t);
+        std::vector<Drawn::SText> wanted = {{u"250", x + 915, y + 107, 14, red},
+                                            {u"1234", x + 597 - 28, y + 179, 14, white},
+                                            {u"-5", x + 762 - 14, y + 179, 14, white}};
+        if (silver) wanted.push_back({u"77", x + 975 - 14, y + 179, 14, white});
+        EXPECT_EQ(own, wanted) << silver;
+        std::vector<Drawn::STile> picture;
+        if (silver) picture.push_back({65, 0, x + 855, y + 171, 124, 27, white});
+        EXPECT_EQ(renderer.tiles, picture) << silver;
+    }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// The tree's nodes: top-level captions at x + 23, y + 3 in size 16, category
+// captions at x + 5, y + 4 in their own size, each in its normal or hover
+// colour; the selection bar "SHOPPAGE.MAL085" at x + indent + 5, y + 4, eight
+// pixels narrower than the node, half transparent.
+TEST_F(IBShopDlgTest, TheTreeNodesDrawTheirCaptionsAndSelectionWhereTheyStand) {
+    struct Drawn : RecordingRenderInterface {
+        using RecordingRenderInterface::DrawTile;
+        int DrawText(int32_t x, int32_t y, const char16_t* text, const KColor* color, int32_t, int32_t,
+                     int32_t size) override {
+            texts.push_back({std::u16string(text ? text : u""), x, y, size, color ? *color : KColor{}});
+            return 0;
+        }
+        void DrawTile(const KBasicString& name, float, float, float x, float y, float w, float h, float, float,
+                      int32_t, const KColor* color, int32_t, uint32_t, int32_t) override {
+            tiles.push_back({std::u16string(name.View()), int32_t(x), int32_t(y), int32_t(w), int32_t(h),
+                             color ? *color : KColor{}});
+        }
+        struct SText {
+            std::u16string text;
+            int32_t x, y, size;
+            KColor color;
+            bool operator==(const SText&) const = default;
+        };
+        struct STile {
+            std::u16string name;
+            int32_t x, y, w, h;
+            KColor color;
+            bool operator==(const STile&) const = default;
+        };
+        std::vector<SText> texts;
+        std::vector<STile> tiles;
+    };
+    const KColor normal{255, 0, 0, 0}, hover{255, 0x60, 0x67, 0x20}, faded{128, 255, 255, 255};
+    CIBItemKindTreeNode top;
+    top.m_bTopLevel = 1;
+    top.m_strCaption = KBasicString(u"Gems");
+    top.m_nFontSize = 14;
+    top.m_NormalColor = normal;
+    top.m_HoverColor = hover;
+    top.m_rcNode = CTreeNode::SRect{100, 50, 300, 72};
+    CIBItemKindTreeNode shelf;
+    shelf.m_strCaption = KBasicString(u"Potions");
+    shelf.m_nFontSize = 12;
+    shelf.m_NormalColor = normal;
+    shelf.m_HoverColor = hover;
+    shelf.m_rcNode = CTreeNode::SRect{100, 80, 300, 100};
+    Drawn renderer;
+    ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
+    top.RenderNormal(10);
+    top.RenderHover(10);
+    shelf.RenderNormal(10);
+    shelf.RenderHover(10);
+    shelf.RenderSelected(10);
+    top.RenderSelected(0);
+    EXPECT_EQ(renderer.texts, (std::vector<Drawn::SText>{{u"Gems", 133, 53, 16, normal},
+                                                         {u"Gems", 133, 53, 16, hover},
+                                                         {u"Potions", 115, 84, 12, normal},
+                                                         {u"Potions", 115, 84, 12, hover}}));
+    EXPECT_EQ(renderer.tiles, (std::vector<Drawn::STile>{{u"SHOPPAGE.MAL085", 115, 84, 192, 20, faded},
+                                                         {u"SHOPPAGE.MAL085", 105, 54, 192, 22, faded}}));
 }
 
 // Key T (the mapper's mall command) sends the 32-byte 28/1 with the three

@@ -93,6 +93,26 @@ TEST_F(MallTablesTest, BlueBoxesKeepOnlyReleasedItems) {
     EXPECT_EQ(boxes->GetBlueBoxData(3, box), -1);
 }
 
+// An empty line ends a prize table: the rows above it load, the load
+// succeeds, and what follows is not read.
+TEST_F(MallTablesTest, AnEmptyLineEndsThePrizeTables) {
+    Write(kBarTable, BarRow(1, 100, 1) + "\n" + "broken\n" + BarRow(2, 7, 1));
+    ASSERT_EQ(m_pBars->Init(), 0);
+    const IBLuckyBarList* list = nullptr;
+    ASSERT_EQ(m_pBars->GetIBLuckyBarInfo(1, list), 0);
+    EXPECT_EQ(*list, (IBLuckyBarList{{100, 1}}));
+    EXPECT_EQ(m_pBars->GetIBLuckyBarInfo(2, list), -1);
+    EXPECT_EQ(m_pBars->GetLuckyBarCheckSum(1), 101u);
+
+    CBlueBoxManager* boxes = Singletons().Fresh<CBlueBoxManager>();
+    Write("RiriData/Common1/BlueBox.KDat", "1\tbox\t2001\t-\t-\t5\n\n2\tbox\t9999\t-\t-\t2\n");
+    ASSERT_EQ(boxes->Init(), 0);
+    const SBlueBoxData* box = nullptr;
+    ASSERT_EQ(boxes->GetBlueBoxData(1, box), 0);
+    EXPECT_EQ(box->vecItems, (std::vector<SBlueBoxItem>{{kPotion, 0, 5}}));
+    EXPECT_EQ(boxes->GetBlueBoxData(2, box), -1);
+}
+
 std::string AdvRow(int group, int weight) {
     std::string row = std::to_string(group) + "\tnote\tSHOP.ADV\t256\t128\t300\t200\t" + std::to_string(weight);
     for (int i = 8; i < 35; ++i) row += "\t-";
