@@ -349,7 +349,10 @@ KListItem* AuctionBeginOwnLine(KListCtrl* list, int32_t index, int32_t lineHeigh
         AuctionAddIcon(row, record.strPicName, record.byCount, record.unItemID, index);
     else
         row->AddContent(eListContent_WinObject, -1);
-    AuctionAddText(row, filled ? record.strItemName : KBasicString(), AuctionNameColor(record.unItemID));
+    // The name stays at the cell's left even in a list that centres its cells.
+    if (KListItemContent* name =
+            AuctionAddText(row, filled ? record.strItemName : KBasicString(), AuctionNameColor(record.unItemID)))
+        name->m_nAlign = 0;
     if (filled) return row;
     AuctionAddText(row, AuctionText(emptyText), kAuctionWhite);
     return nullptr;
@@ -714,7 +717,9 @@ void KViewAuctionsVirClass::AddResultLine(int32_t index, const SAHSearchItem& re
         if (english) name->SetOffsetX(10);
     }
     const KBasicString rare = attr->byRareLevel < 7 ? AuctionText(18500 + attr->byRareLevel) : KBasicString();
-    if (english || rare.Length() <= 4) {
+    if (english) {
+        if (KListItemContent* cell = AuctionAddText(row, rare, kAuctionWhite)) cell->m_nAlign = 4;
+    } else if (rare.Length() <= 4) {
         AuctionAddText(row, rare, kAuctionWhite);
     } else {
         const std::u16string_view view = rare.View();
@@ -1211,7 +1216,10 @@ void KManageBidsPage::RefreshButtonState() {
     AuctionShow(m_pBtnItem, false);
     SAHMarkedItem record;
     const int32_t line = SelectedLine();
-    if (manager && line >= 0 && manager->GetMarkedItem(line, record) == 0) {
+    const bool found = manager && line >= 0 && manager->GetMarkedItem(line, record) == 0;
+    // A selected line whose record is gone leaves the turn buttons as they were.
+    if (line >= 0 && !found) return;
+    if (found) {
         switch (record.byState) {
         case 0: AuctionButton(m_pBtnMoney, 0); break;
         case 1:

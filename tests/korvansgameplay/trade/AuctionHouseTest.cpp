@@ -1003,6 +1003,14 @@ TEST_F(AuctionHouseTest, OwnPageButtonsFollowTheSelectedState) {
     // An empty slot cannot be selected on the bids page.
     m_pBids->ListCtrl_ClickCallback(7);
     EXPECT_EQ(m_pBids->m_pList->GetSelectItemIndex(), 3);
+    // A selected line whose record is gone leaves the bids page's turn
+    // buttons as they were; its action buttons are disabled.
+    m_pBids->m_pList->SelectItem(7, 1, 1);
+    m_pBids->m_pBtnNext->SetButtonDefaultState(0);
+    m_pBids->RefreshButtonState();
+    EXPECT_EQ(State(m_pBids->m_pBtnNext), 0);
+    EXPECT_EQ(State(m_pBids->m_pBtnBid), 2);
+    EXPECT_EQ(State(m_pBids->m_pBtnMoney), 2);
     // Taking a bid's money: state 0 at once, state 2 after the box.
     Sent().Clear();
     m_pBids->ListCtrl_ClickCallback(0);
@@ -1034,6 +1042,43 @@ TEST_F(AuctionHouseTest, OwnPageButtonsFollowTheSelectedState) {
     m_pView->m_nPageCount = 1;
     m_pView->OnNextPage();
     EXPECT_TRUE(Sent().Sent().empty());
+}
+
+// A name on the own pages keeps to its cell's left even in a list that
+// centres its cells (alignment 0 left, 4 centred, 6 the list's choice); the
+// English browse page centres its one rare-level cell.
+TEST_F(AuctionHouseTest, OwnPageNamesKeepLeftAndEnglishRareLevelsAreCentred) {
+    Open(1, 1);
+    ASSERT_EQ(Dispatch58(eAuctionCmd_BidItemPage, PageMessage<SAuctionBidEntry>(1, 0, 1, {BidEntry(3, 9)})), 0);
+    ASSERT_EQ(Dispatch58(eAuctionCmd_MarkedItemPage, PageMessage<SAuctionMarkedEntry>(1, 0, 1, {MarkedEntry(3, 4)})),
+              0);
+    m_pAuctions->Update();
+    m_pBids->Update();
+    for (KListCtrl* list : {m_pAuctions->m_pList, m_pBids->m_pList}) {
+        ASSERT_GE(list->GetItemCount(), 2);
+        for (int32_t row : {0, 1}) {  // a filled slot and an empty one
+            KListItemContent* name = list->GetListItem(row)->GetContent(1);
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(name->m_nAlign, 0) << row;
+        }
+    }
+    struct RegionCase {
+        int32_t region;
+        int32_t rareAlign;
+    } const regions[] = {{3, 4}, {0, 6}};
+    for (const RegionCase& c : regions) {
+        SCOPED_TRACE(c.region);
+        Region().Set(c.region);
+        ASSERT_EQ(Dispatch58(eAuctionCmd_SearchPage, PageMessage<SAuctionSearchEntry>(1, 0, 1, {SearchEntry(kHerb, 7)})),
+                  0);
+        m_pView->Update();
+        ASSERT_EQ(m_pView->m_pList->GetItemCount(), 1);
+        ASSERT_EQ(m_pView->m_pList->GetListItem(0)->GetContentCount(), 9);
+        KListItemContent* rare = m_pView->m_pList->GetListItem(0)->GetContent(2);
+        ASSERT_NE(rare, nullptr);
+        EXPECT_EQ(rare->m_nAlign, c.rareAlign);
+    }
+    Region().Set(0);
 }
 
 TEST_F(AuctionHouseTest, TheClassTreeMergesEqualCaptionsAndDropsEmptyMainClasses) {
