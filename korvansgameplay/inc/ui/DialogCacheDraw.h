@@ -14,6 +14,18 @@
 
 namespace DialogCache {
 
+// A dialog's cached picture at its screen place (abs), in white: the cache
+// holds premultiplied colour (drawn with written alpha over transparent
+// black), so drawn so a translucent frame looks as drawn directly. Nothing
+// without a cache texture or a renderer.
+inline void DrawCachePicture(KDialogBase& dlg, const KPoint& abs) {
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!dlg.m_pCacheTexture || !renderer) return;
+    const KColor white{255, 255, 255, 255};
+    renderer->DrawTile(static_cast<KTexture*>(dlg.m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
+                       float(dlg.m_nWidth), float(dlg.m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+}
+
 // Draws a top-level dialog through its cache: its back picture, then what
 // 'extra' draws (window-relative, given the renderer and the white of the
 // window's alpha), then the children; a child dialog draws as the base does.
@@ -36,10 +48,7 @@ void RenderCached(KDialogBase& dlg, const KPoint& origin, int32_t mode, Extra ex
         dlg.EndCache();
     }
     if (dlg.m_bCacheValid && dlg.m_pCacheTexture && renderer) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(dlg.m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(dlg.m_nWidth), float(dlg.m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0,
-                           kTileBlendPremultiplied);
+        DrawCachePicture(dlg, abs);
         dlg.RenderChilds(abs, mode);
     }
 }

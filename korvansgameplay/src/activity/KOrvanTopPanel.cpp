@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/DialogCacheDraw.h"
 #include "ActivityText.h"
 #include "activity/KOrvanFacebookLinkPublishDlg.h"
 #include "base/BulletinRecordLine.h"
@@ -237,9 +238,7 @@ void KOrvanTopPanel::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     KRenderInterface* renderer = g_KRenderInterface;
     if (m_bCacheValid && m_pCacheTexture && renderer) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        DialogCache::DrawCachePicture(*this, abs);
         RenderChilds(abs, mode);
         m_bNeedCalculateAlpha = 1;
     }

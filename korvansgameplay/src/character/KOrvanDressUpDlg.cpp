@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "ui/DialogCacheDraw.h"
 #include "actors/ActorManager.h"
 #include "actors/KCloakMeshActor.h"
 #include "actors/KMeshActor.h"
@@ -1070,9 +1071,7 @@ void KOrvanDressUpDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        DialogCache::DrawCachePicture(*this, abs);
     }
     RenderPlayerDoll(abs);
     for (KButtonBase* live : {m_pRecoverButton, m_pTurnForward})

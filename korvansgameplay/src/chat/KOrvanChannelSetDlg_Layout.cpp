@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "chat/KChannelBoard.h"
+#include "ui/DialogCacheDraw.h"
 #include "chat/KChannelTab.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "core/KException.h"
@@ -572,9 +573,7 @@ void KOrvanChannelSetDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         for (int32_t i = 0; i < floatingCount; ++i) floating[i]->m_bHidden = hidden[i];
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        DialogCache::DrawCachePicture(*this, abs);
     }
     for (int32_t i = 0; i < floatingCount; ++i) KChannelBoard::ClearCachedMarks(floating[i]);
     RenderChilds(abs, mode);

@@ -1,6 +1,7 @@
 // KOrvanGuildSkillLearnConfirmDlg: the guild skill learn confirmation.
 #include "guild/KOrvanGuildSkillLearnConfirmDlg.h"
 
+#include "ui/DialogCacheDraw.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "core/KException.h"
@@ -78,9 +79,7 @@ void KOrvanGuildSkillLearnConfirmDlg::RenderWindow(const KPoint& origin, int32_t
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        DialogCache::DrawCachePicture(*this, abs);
         RenderChilds(abs, mode);
     }
     K_GUARD_END(u"KOrvanGuildSkillLearnConfirmDlg::RenderWindow")

@@ -1,5 +1,6 @@
 #include "hud/KCountDownBox.h"
 
+#include "ui/DialogCacheDraw.h"
 #include "core/FrameTimer.h"
 #include "core/KException.h"
 #include "render/KRenderInterface.h"
@@ -101,9 +102,7 @@ void KCountDownBox::RenderWindow(const KPoint& origin, int32_t mode) {
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        DialogCache::DrawCachePicture(*this, abs);
         RenderChilds(abs, mode);
     }
     K_GUARD_END(u"KCountDownBox::RenderWindow")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/DialogCacheDraw.h"
 #include "base/OrvansDialogKinds_Hud_TargetBlood.h"
 #include "character/HeadInfoRules.h"
 #include "character/ModifyManager.h"
@@ -314,8 +315,7 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {
         const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        DialogCache::DrawCachePicture(*this, abs);
         RenderChilds(abs, mode);
     }
     DrawEliteFrames(NewMobTypeOf(target), abs);

@@ -1,4 +1,5 @@
 #include "items/KOrvanBackpackMainDlg.h"
+#include "ui/DialogCacheDraw.h"
 #include "items/BackpackPageSupport.h"
 
 #include <algorithm>
@@ -758,9 +759,7 @@ void KOrvanBackpackMainDlg::RenderCachedFace(const KPoint& abs, uint8_t alpha, b
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        DialogCache::DrawCachePicture(*this, abs);
     }
     K_GUARD_END(u"KOrvanBackpackMainDlg::RenderCachedFace")
 }

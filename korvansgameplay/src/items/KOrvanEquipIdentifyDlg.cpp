@@ -2,6 +2,7 @@
 // items, buttons, request, result and drawing.
 #include "items/KOrvanEquipIdentifyDlg.h"
 
+#include "ui/DialogCacheDraw.h"
 #include "base/EquipWindowHooks.h"
 #include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
@@ -751,9 +752,7 @@ void KOrvanEquipIdentifyDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        DialogCache::DrawCachePicture(*this, abs);
         RenderChilds(abs, mode);
     }
     K_GUARD_END(u"KOrvanEquipIdentifyDlg::RenderWindow")

@@ -4,6 +4,7 @@
 // guide triggers and the boxes, the NPC's name and title, icons, captions,
 // money and rates.
 #include "base/StringInfoManager.h"
+#include "ui/DialogCacheDraw.h"
 #include "base/OrvansDialogKinds_Crafting.h"
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
@@ -332,9 +333,7 @@ void KOrvanItemSocketDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y), float(m_nWidth),
-                           float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        DialogCache::DrawCachePicture(*this, abs);
         RenderChilds(abs, mode);
     }
     K_GUARD_END(u"KOrvanItemSocketDlgBase::RenderWindow")

@@ -3,6 +3,7 @@
 // drawing the two manufacture windows share.
 #include "items/KOrvanManufactDlgBase.h"
 
+#include "ui/DialogCacheDraw.h"
 #include "KOrvanItemManufactDlgShared.h"
 #include "audio/SystemSoundManager.h"
 #include "core/KException.h"
@@ -456,9 +457,7 @@ void KOrvanManufactDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        DialogCache::DrawCachePicture(*this, abs);
         RenderChilds(abs, mode);
     }
     K_GUARD_END(u"KOrvanManufactDlgBase::RenderWindow")

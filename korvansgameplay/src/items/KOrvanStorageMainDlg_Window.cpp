@@ -5,6 +5,7 @@
 // GetDragType (1 "PackItem", 7 "Stroage") as the source kind; some page
 // windows write it as the drag type instead. StorageDragKindOf reads either.
 #include "items/BackpackPageSupport.h"
+#include "ui/DialogCacheDraw.h"
 #include "items/KOrvanStorageMainDlg.h"
 
 #include <algorithm>
@@ -96,9 +97,7 @@ void KOrvanStorageMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        DialogCache::DrawCachePicture(*this, abs);
     }
     const bool guide = IBGuideOn();
     if (!guide) {

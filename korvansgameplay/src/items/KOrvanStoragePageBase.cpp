@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "ui/DialogCacheDraw.h"
 #include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
@@ -217,9 +218,7 @@ void KOrvanStoragePageBase::DrawPageCache(const KPoint& abs) {
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        DialogCache::DrawCachePicture(*this, abs);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
+#include "ui/DialogCacheDraw.h"
 #include "base/OrvansDialogKinds_Activity.h"
 #include "minigames/KOrvanMCollectBookEntitlePage.h"
 #include "minigames/KOrvanSummonMonsterDlg.h"
@@ -507,8 +508,7 @@ void KOrvanMonsterCollectBookDlg::RenderWindow(const KPoint& origin, int32_t mod
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        DialogCache::DrawCachePicture(*this, abs);
         RenderChilds(abs, mode);
     } else {
         KDialogBase::RenderWindow(origin, mode);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ui/DialogCacheDraw.h"
 #include "PlatformClock.h"
 #include "actors/ActorManager.h"
 #include "actors/KCloakMeshActor.h"
@@ -1108,9 +1109,7 @@ void KOrvanSexTransformDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        DialogCache::DrawCachePicture(*this, abs);
     }
     KPlayerBase* player = GameClientBridge::MainPlayer();
     KSkeletalMeshActor* doll = m_Preview.m_pDoll;

@@ -1,5 +1,6 @@
 #include "pvp/KOrvanCountdownTimeDlg.h"
 
+#include "ui/DialogCacheDraw.h"
 #include "activity/ActivityManager.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
@@ -95,9 +96,7 @@ void KOrvanCountdownTimeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        DialogCache::DrawCachePicture(*this, abs);
         return;
     }
     KDialogBase::RenderWindow(origin, mode);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/DialogCacheDraw.h"
 #include "audio/SystemSoundManager.h"
 #include "base/FunctionBarHooks.h"
 #include "base/StringInfoManager.h"
@@ -474,8 +475,7 @@ void KOrvanBattleGroundScoreDlg::RenderWindow(const KPoint& origin, int32_t mode
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {
         const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        DialogCache::DrawCachePicture(*this, abs);
     }
     RenderChilds(abs, mode);
     m_strDrawnClock = ClockLine();

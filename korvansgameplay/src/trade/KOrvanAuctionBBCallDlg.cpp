@@ -90,9 +90,7 @@ void KOrvanAuctionBBCallDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         EndCache();
     }
     if (!m_bCacheValid || !m_pCacheTexture || !renderer) return;
-    const KColor white{255, 255, 255, 255};
-    renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y), float(m_nWidth),
-                       float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+    DialogCache::DrawCachePicture(*this, abs);
     if (m_bTwoNotices) {
         // The line between the page's two notices.
         const KColor line{128, 255, 255, 255};

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ui/DialogCacheDraw.h"
 #include "base/PopupCallbackData.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -759,8 +760,7 @@ void KOrvanP2PTradeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     const KColor white{255, 255, 255, 255};
     if (m_bCacheValid && m_pCacheTexture && renderer)
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y), float(m_nWidth),
-                           float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        DialogCache::DrawCachePicture(*this, abs);
     // 2. Both amounts, right-aligned on the line y 324, under the children.
     if (renderer) {
         auto right = [&](const KBasicString& text, int32_t x) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "ui/DialogCacheDraw.h"
 #include "base/PopupCallbackData.h"
 #include "chat/IgnoreWordManager.h"
 #include "core/KException.h"
@@ -506,8 +507,7 @@ void KOrvanStallSellSetupDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     const KColor white{255, 255, 255, 255};
     if (m_bCacheValid && m_pCacheTexture && renderer)
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y), float(m_nWidth),
-                           float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        DialogCache::DrawCachePicture(*this, abs);
     // 2. Picture 1 under each row of five usable slots.
     const KColor rowColour{GetAlphaLevel(0), 255, 255, 255};
     if (m_pSpellTile && m_pSpellTile->Count() > 1)

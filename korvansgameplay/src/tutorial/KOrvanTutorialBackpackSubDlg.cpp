@@ -1,6 +1,7 @@
 // KOrvanTutorialBackpackSubDlgBase: the lessons' backpack page windows.
 #include "tutorial/KOrvanTutorialBackpackSubDlg.h"
 
+#include "ui/DialogCacheDraw.h"
 #include "core/KException.h"
 #include "items/BackpackPageSupport.h"
 #include "items/ItemManager.h"
@@ -126,9 +127,7 @@ void KOrvanTutorialBackpackSubDlgBase::RenderWindow(const KPoint& origin, int32_
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        DialogCache::DrawCachePicture(*this, abs);
         drawCount(abs);
         RenderChilds(abs, mode);
     }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "ui/DialogCacheDraw.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
@@ -115,9 +116,7 @@ void KOrvanTutorialCharStateDlg::RenderWindow(const KPoint& origin, int32_t mode
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        DialogCache::DrawCachePicture(*this, abs);
         RenderChilds(abs, mode);
         m_bNeedCalculateAlpha = 1;
     }

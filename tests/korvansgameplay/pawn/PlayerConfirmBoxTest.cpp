@@ -173,7 +173,9 @@ TEST_F(PlayerConfirmBoxTest, ListedCodesClearTheFlagFirstButTheMarriageBoxes) {
             Sent().Clear();
             KPlayerBase::MessageDlgCallBack(&m_Player, answer, code, nullptr, 0);
             const bool listed = IsListedBoxCode(code);
-            const bool keeps = !listed || (code >= 64 && code <= 67);
+            // The marriage boxes 64-66 keep it; the question's box (67)
+            // clears the flag its request set.
+            const bool keeps = !listed || (code >= 64 && code <= 66);
             EXPECT_EQ(m_Player.m_bMessageBoxPending, keeps ? 1 : 0) << "code " << code << " answer " << answer;
         }
     }
