@@ -758,7 +758,7 @@ void KViewAuctionsVirClass::Update() {
     const int32_t playerLevel = KPlayerFace::MainPlayer() ? KPlayerFace::MainPlayer().GetLev() : 0;
     if (manager->m_nSearchItemCount == 0) {
         if (KListCtrl::ListItemPack* row = m_pList->AddItem(KBasicString(), KBasicString(), 0, 0, kLineHeight, 0)) {
-            row->AddContent(eListContent_String, -1);
+            row->AddContent(eListContent_WinObject, -1);
             AuctionAddText(row, AuctionText(18241), kAuctionWhite);
         }
     } else {

@@ -1081,6 +1081,21 @@ TEST_F(AuctionHouseTest, OwnPageNamesKeepLeftAndEnglishRareLevelsAreCentred) {
     Region().Set(0);
 }
 
+// A search that finds nothing lists one line: an empty picture cell, then
+// the no-result text (18241) in white.
+TEST_F(AuctionHouseTest, ASearchWithoutResultsListsTheNoResultLine) {
+    Open(1, 1);
+    ASSERT_EQ(Dispatch58(eAuctionCmd_SearchPage, PageMessage<SAuctionSearchEntry>(0, 0, 1, {})), 0);
+    m_pView->Update();
+    ASSERT_EQ(m_pView->m_pList->GetItemCount(), 1);
+    KListCtrl::ListItemPack* row = m_pView->m_pList->GetListItem(0);
+    ASSERT_EQ(row->GetContentCount(), 2);
+    EXPECT_NE(dynamic_cast<KListItemWinObject*>(row->GetContent(0)), nullptr) << "the picture cell, empty";
+    KBasicString text;
+    row->GetContent(1)->GetString(text);
+    EXPECT_EQ(std::u16string(text.View()), u"no result");
+}
+
 TEST_F(AuctionHouseTest, TheClassTreeMergesEqualCaptionsAndDropsEmptyMainClasses) {
     m_pItems->m_hashItemClassify[200] = SITEMCLASSIFYINFO{};
     m_pItems->m_hashItemClassify[200].nAuctionSearchCombine = 30001;
