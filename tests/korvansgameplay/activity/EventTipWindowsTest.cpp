@@ -54,6 +54,16 @@ const char* const kDescriptionLayout =
     R"(<Child Kind="KButton" X="380" Y="540" Width="60" Height="24"/>)"
     "</Dialog></Layout>";
 
+// The text the tip window's viewer shows, its labels' texts in order.
+std::u16string ViewerText(const KOrvanEventTipWindowDlg& window) {
+    std::u16string text;
+    for (KWindowBase* line : window.m_pViewer->m_vecChild)
+        for (KWindowBase* piece : line ? line->m_vecChild : KVector<KWindowBase*>{})
+            if (auto* label = dynamic_cast<KSimpleLabel*>(piece); label && label->m_pText)
+                text += label->m_pText->m_strText.c_str();
+    return text;
+}
+
 class EventTipWindowsTest : public GameTestFixture {
 protected:
     EventTipWindowsTest()
@@ -218,14 +228,7 @@ TEST_F(EventTipWindowsTest, ShowingTheTipWindowLaysItsTextOutAgain) {
     auto* window = Load<KOrvanEventTipWindowDlg>(kTipWindowLayout);
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->m_pViewer, nullptr);
-    auto shownText = [&] {
-        std::u16string text;
-        for (KWindowBase* line : window->m_pViewer->m_vecChild)
-            for (KWindowBase* piece : line ? line->m_vecChild : KVector<KWindowBase*>{})
-                if (auto* label = dynamic_cast<KSimpleLabel*>(piece); label && label->m_pText)
-                    text += label->m_pText->m_strText.c_str();
-        return text;
-    };
+    auto shownText = [&] { return ViewerText(*window); };
     SEventTipData tip = m_Tips[0];
     window->SetEventTipData(&tip);
     EXPECT_EQ(shownText(), u"Level up page");
@@ -240,14 +243,7 @@ TEST_F(EventTipWindowsTest, AContentIdTheTableLacksShowsTheMissingIdText) {
     auto* window = Load<KOrvanEventTipWindowDlg>(kTipWindowLayout);
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->m_pViewer, nullptr);
-    auto shownText = [&] {
-        std::u16string text;
-        for (KWindowBase* line : window->m_pViewer->m_vecChild)
-            for (KWindowBase* piece : line ? line->m_vecChild : KVector<KWindowBase*>{})
-                if (auto* label = dynamic_cast<KSimpleLabel*>(piece); label && label->m_pText)
-                    text += label->m_pText->m_strText.c_str();
-        return text;
-    };
+    auto shownText = [&] { return ViewerText(*window); };
     struct Case {
         int32_t contentId;
         const char16_t* shown;

@@ -64,6 +64,29 @@ IMPLEMENT_KRUNTIME_CLASS(KBackpackPagesTestStallDlg, KDialogBase, 0)
 
 namespace {
 
+// How often a recorded call of the name and text was drawn into a cache
+// (between a render-target switch and its restore) and on the frame, and
+// the numbers of its first call in each.
+struct SSeen {
+    int inCache = 0, onFrame = 0;
+    std::vector<double> firstOnFrame, firstInCache;
+};
+SSeen SeenInAndOutOfCache(const RecordingRenderInterface& renderer, const std::string& name,
+                          const std::u16string& text) {
+    SSeen s;
+    bool cache = false;
+    for (const auto& c : renderer.m_vecCalls) {
+        if (c.name == "SetRenderTarget") cache = true;
+        if (c.name == "RestoreRenderTarget") cache = false;
+        if (c.name != name || c.text != text) continue;
+        std::vector<double>& first = cache ? s.firstInCache : s.firstOnFrame;
+        if (first.empty()) first = c.args;
+        ++(cache ? s.inCache : s.onFrame);
+    }
+    return s;
+}
+
+
 constexpr uint64_t kPagesOwner = 0x1122334455667788ull;
 constexpr uint32_t kPagesOre = 7, kPagesHerb = 8, kPagesUnknown = 9;
 
@@ -475,23 +498,7 @@ TEST_F(BackpackSubDlgTest, GuideModeBoardsLieFromTheWindowsCornerAndTheirTextsAt
         dialog->RenderWindow(KPoint{0, 0}, 0);
         return dialog;
     };
-    struct SSeen {
-        int inCache = 0, onFrame = 0;
-        std::vector<double> firstOnFrame, firstInCache;
-    };
-    auto seen = [&](const std::string& name, const std::u16string& text) {
-        SSeen s;
-        bool cache = false;
-        for (const auto& c : renderer.m_vecCalls) {
-            if (c.name == "SetRenderTarget") cache = true;
-            if (c.name == "RestoreRenderTarget") cache = false;
-            if (c.name != name || c.text != text) continue;
-            std::vector<double>& first = cache ? s.firstInCache : s.firstOnFrame;
-            if (first.empty()) first = c.args;
-            ++(cache ? s.inCache : s.onFrame);
-        }
-        return s;
-    };
+    auto seen = [&](const std::string& name, const std::u16string& text) { return SeenInAndOutOfCache(renderer, name, text); };
     m_pItems->m_arrbPackForbid[2] = 1;
     KOrvanBackpackSubDlgBase* dialog = render(2);
     const double x = dialog->m_nX, y = dialog->m_nY;
@@ -725,23 +732,7 @@ TEST_F(BackpackSubDlgTest, TheBackpackWindowsCacheHoldsItsChildrenAndBoardAndIts
     renderer.ClearCalls();
     m_pMain->OnDirtyNotify();
     m_pMain->RenderWindow(KPoint{0, 0}, 0);
-    struct SSeen {
-        int inCache = 0, onFrame = 0;
-        std::vector<double> firstInCache, firstOnFrame;
-    };
-    auto seen = [&](const std::string& name, const std::u16string& text) {
-        SSeen s;
-        bool cache = false;
-        for (const auto& c : renderer.m_vecCalls) {
-            if (c.name == "SetRenderTarget") cache = true;
-            if (c.name == "RestoreRenderTarget") cache = false;
-            if (c.name != name || c.text != text) continue;
-            std::vector<double>& first = cache ? s.firstInCache : s.firstOnFrame;
-            if (first.empty()) first = c.args;
-            ++(cache ? s.inCache : s.onFrame);
-        }
-        return s;
-    };
+    auto seen = [&](const std::string& name, const std::u16string& text) { return SeenInAndOutOfCache(renderer, name, text); };
     const double x = m_pMain->m_nX, y = m_pMain->m_nY;
     // A static child is drawn into the cache at its place in the window (the
     // cached picture stands for it on the frame).

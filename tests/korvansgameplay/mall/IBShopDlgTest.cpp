@@ -340,33 +340,7 @@ TEST_F(IBShopDlgTest, TheWindowDrawsPriceBalancesAndSilverWhereTheyBelong) {
 // colour; the selection bar "SHOPPAGE.MAL085" at x + indent + 5, y + 4, eight
 // pixels narrower than the node, half transparent.
 TEST_F(IBShopDlgTest, TheTreeNodesDrawTheirCaptionsAndSelectionWhereTheyStand) {
-    struct Drawn : RecordingRenderInterface {
-        using RecordingRenderInterface::DrawTile;
-        int DrawText(int32_t x, int32_t y, const char16_t* text, const KColor* color, int32_t, int32_t,
-                     int32_t size) override {
-            texts.push_back({std::u16string(text ? text : u""), x, y, size, color ? *color : KColor{}});
-            return 0;
-        }
-        void DrawTile(const KBasicString& name, float, float, float x, float y, float w, float h, float, float,
-                      int32_t, const KColor* color, int32_t, uint32_t, int32_t) override {
-            tiles.push_back({std::u16string(name.View()), int32_t(x), int32_t(y), int32_t(w), int32_t(h),
-                             color ? *color : KColor{}});
-        }
-        struct SText {
-            std::u16string text;
-            int32_t x, y, size;
-            KColor color;
-            bool operator==(const SText&) const = default;
-        };
-        struct STile {
-            std::u16string name;
-            int32_t x, y, w, h;
-            KColor color;
-            bool operator==(const STile&) const = default;
-        };
-        std::vector<SText> texts;
-        std::vector<STile> tiles;
-    };
+    using Drawn = MallNodeDrawing;
     const KColor normal{255, 0, 0, 0}, hover{255, 0x60, 0x67, 0x20}, faded{128, 255, 255, 255};
     CIBItemKindTreeNode top;
     top.m_bTopLevel = 1;

@@ -10,6 +10,7 @@
 
 #include "../character/CharacterTableFixture.h"
 #include "KLogCapture.h"
+#include "RecordingRenderInterface.h"
 #include "items/ItemManager.h"
 #include "base/ItemRecords.h"
 #include "mall/IBLuckyBarManager.h"
@@ -18,6 +19,36 @@
 #include "base/MainPlayerHooks.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
+
+// What a mall tree node draws: its texts (place, size, colour) and its
+// pictures (name, place, size, colour), in order.
+struct MallNodeDrawing : RecordingRenderInterface {
+    using RecordingRenderInterface::DrawTile;
+    int DrawText(int32_t x, int32_t y, const char16_t* text, const KColor* color, int32_t, int32_t,
+                 int32_t size) override {
+        texts.push_back({std::u16string(text ? text : u""), x, y, size, color ? *color : KColor{}});
+        return 0;
+    }
+    void DrawTile(const KBasicString& name, float, float, float x, float y, float w, float h, float, float, int32_t,
+                  const KColor* color, int32_t, uint32_t, int32_t) override {
+        tiles.push_back(
+            {std::u16string(name.View()), int32_t(x), int32_t(y), int32_t(w), int32_t(h), color ? *color : KColor{}});
+    }
+    struct SText {
+        std::u16string text;
+        int32_t x, y, size;
+        KColor color;
+        bool operator==(const SText&) const = default;
+    };
+    struct STile {
+        std::u16string name;
+        int32_t x, y, w, h;
+        KColor color;
+        bool operator==(const STile&) const = default;
+    };
+    std::vector<SText> texts;
+    std::vector<STile> tiles;
+};
 
 class MallTest : public CharacterTableTest {
 protected:

@@ -125,6 +125,17 @@ protected:
         return n;
     }
     CPlayerShortcut& Set() { return *m_Main.GetPlayerShortcut(); }
+    // A fresh item table holding item 1001 (class 3, icon "ICON.1001").
+    CItemManager* FreshItemTableWithItem1001() {
+        CItemManager* items = Singletons().Fresh<CItemManager>();
+        items->m_arrpItemAttr.resize(2000);
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = 1001;
+        attr->wClassify = 3;
+        attr->strIconName = KBasicString(u"ICON.1001");
+        items->m_arrpItemAttr[1001] = std::move(attr);
+        return items;
+    }
     size_t SkillUses() const { return size_t(m_Main.ItemState().m_vecItemSkillUse.Count()); }
 
     // On the input manager the window scope makes (UI()).
@@ -442,13 +453,7 @@ namespace {
 TEST_F(ShortcutBarTest, AnEquipmentLinksTipIsThePieceWornInItsSlot) {
     Singletons().Fresh<CStringInfoManager>();
     ChatWindowLines chat(UI());
-    CItemManager* items = Singletons().Fresh<CItemManager>();
-    items->m_arrpItemAttr.resize(2000);
-    auto attr = std::make_unique<SITEMATTR>();
-    attr->unItemID = 1001;
-    attr->wClassify = 3;
-    attr->strIconName = KBasicString(u"ICON.1001");
-    items->m_arrpItemAttr[1001] = std::move(attr);
+    FreshItemTableWithItem1001();
     ASSERT_NE(Load(), nullptr);
     Set().m_bLoadedShortcut = 1;
     KOrvanShortcutPage* bar = m_pDialog->GetPageWidget(0);
@@ -483,13 +488,7 @@ IMPLEMENT_KRUNTIME_CLASS(KShortcutUseBackpackKindDlg, KDialogBase, 0)
 // the slot still holds the linked item; otherwise item error 11 and nothing
 // is handed on.
 TEST_F(ShortcutBarTest, ABackpackLinkIsHandedToTheBackpackWindowAsItsUseLinkCommand) {
-    CItemManager* items = Singletons().Fresh<CItemManager>();
-    items->m_arrpItemAttr.resize(2000);
-    auto attr = std::make_unique<SITEMATTR>();
-    attr->unItemID = 1001;
-    attr->wClassify = 3;
-    attr->strIconName = KBasicString(u"ICON.1001");
-    items->m_arrpItemAttr[1001] = std::move(attr);
+    FreshItemTableWithItem1001();
     ASSERT_NE(Load(), nullptr);
     KOrvanShortcutPage* bar = m_pDialog->GetPageWidget(0);
     ASSERT_NE(bar, nullptr);
@@ -682,13 +681,7 @@ namespace {
 // Against the servers a backpack link's icon carries its item's merge id,
 // as the backpack's own icon does; offline it carries none.
 TEST_F(ShortcutBarTest, ABackpackLinksIconCarriesItsItemsMergeIdAgainstTheServers) {
-    CItemManager* items = Singletons().Fresh<CItemManager>();
-    items->m_arrpItemAttr.resize(2000);
-    auto attr = std::make_unique<SITEMATTR>();
-    attr->unItemID = 1001;
-    attr->wClassify = 3;
-    attr->strIconName = KBasicString(u"ICON.1001");
-    items->m_arrpItemAttr[1001] = std::move(attr);
+    FreshItemTableWithItem1001();
     ASSERT_NE(Load(), nullptr);
     Set().m_bLoadedShortcut = 1;
     KOrvanShortcutPage* bar = m_pDialog->GetPageWidget(0);

@@ -61,6 +61,20 @@ constexpr uint32_t kStack = 300, kSingle = 301, kNoStall = 302, kWornSword = 303
 
 class TradeWindowsTest : public WalkFixture {
 protected:
+    // The portable trade window as its layout builds it (two buttons, a
+    // frame, the ten item pictures, two labels), initialised, not shown.
+    KOrvanPortableTradeDlg* MakePortableWindow() {
+        std::vector<const char16_t*> children = {u"KButtonBase", u"KButtonBase", u"KWindowBase"};
+        for (int i = 0; i < 10; ++i) children.push_back(u"KItemPicture");
+        children.push_back(u"KWindowBase");
+        children.push_back(u"KWindowBase");
+        auto* portable = static_cast<KOrvanPortableTradeDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanPortableTradeDlg", 0, 0, 300, 300, 5, 1, 1));
+        for (const char16_t* child : children)
+            portable->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
+        portable->InitWindow();
+        return portable;
+    }
     void SetUp() override {
         WalkFixture::SetUp();
         // Kinds 0x5xx up to 0x50F (the portable window is 0x50A).
@@ -685,13 +699,7 @@ TEST_F(TradeWindowsTest, TheMoneyCalculatorsMaximumIsTheMoneyClampedToAnInt) {
 // ---------------------------------------------------------------- 1290
 
 TEST_F(TradeWindowsTest, ThePortableTotalCountsOneItemsPriceAndTheSellButtonComesBackOnlyWhenNothingWent) {
-    std::vector<const char16_t*> children = {u"KButtonBase", u"KButtonBase", u"KWindowBase"};
-    for (int i = 0; i < 10; ++i) children.push_back(u"KItemPicture");
-    children.push_back(u"KWindowBase");
-    children.push_back(u"KWindowBase");
-    auto* portable = static_cast<KOrvanPortableTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPortableTradeDlg", 0, 0, 300, 300, 5, 1, 1));
-    for (const char16_t* child : children) portable->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
-    portable->InitWindow();
+    auto* portable = MakePortableWindow();
     portable->OnShowWindow(1);
     Sent().Clear();
     // Six of the stack of 20: six times what one item pays (100 x 0.2).
@@ -729,13 +737,7 @@ TEST_F(TradeWindowsTest, ThePortableTotalCountsOneItemsPriceAndTheSellButtonCome
 // (79, 185) from its place, left-aligned in size 14, then its children on top.
 TEST_F(TradeWindowsTest, ThePortableWindowDrawsItsTotalOverItsPictureAndUnderItsChildren) {
     EngineTestRenderer renderer;
-    std::vector<const char16_t*> children = {u"KButtonBase", u"KButtonBase", u"KWindowBase"};
-    for (int i = 0; i < 10; ++i) children.push_back(u"KItemPicture");
-    children.push_back(u"KWindowBase");
-    children.push_back(u"KWindowBase");
-    auto* portable = static_cast<KOrvanPortableTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPortableTradeDlg", 0, 0, 300, 300, 5, 1, 1));
-    for (const char16_t* child : children) portable->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
-    portable->InitWindow();
+    auto* portable = MakePortableWindow();
     ASSERT_TRUE(GiveBackPicture(portable, u"PORT.BACK", 300.0f, 300.0f));
     portable->ShowWindow(eShow_Show, 0);
     m_pMain->ModifyPortableTradeItem(0, Entry(kStack, 6, 1, 0));
@@ -782,13 +784,7 @@ TEST_F(TradeWindowsTest, ThePortableWindowDrawsItsTotalOverItsPictureAndUnderIts
 TEST_F(TradeWindowsTest, APortableDropListsOneOrWhatTheCalculatorConfirms) {
     auto* calculator = static_cast<KOrvanCalculatorBase*>(UI().Manager()->CreateKDialog(u"KOrvanCalculateDlg", 0, 0, 100, 100, 6, 1, 1));
     ASSERT_NE(calculator, nullptr);
-    std::vector<const char16_t*> children = {u"KButtonBase", u"KButtonBase", u"KWindowBase"};
-    for (int i = 0; i < 10; ++i) children.push_back(u"KItemPicture");
-    children.push_back(u"KWindowBase");
-    children.push_back(u"KWindowBase");
-    auto* portable = static_cast<KOrvanPortableTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPortableTradeDlg", 0, 0, 300, 300, 5, 1, 1));
-    for (const char16_t* child : children) portable->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
-    portable->InitWindow();
+    auto* portable = MakePortableWindow();
     struct Case {
         const char* name;
         uint32_t item;
@@ -839,13 +835,7 @@ TEST_F(TradeWindowsTest, APortableDropListsOneOrWhatTheCalculatorConfirms) {
 // dragging the third of five entries out over the world gives its count
 // back and moves the fourth and fifth up one slot.
 TEST_F(TradeWindowsTest, AFullPortableListRefusesAndADragOutPacksTheList) {
-    std::vector<const char16_t*> children = {u"KButtonBase", u"KButtonBase", u"KWindowBase"};
-    for (int i = 0; i < 10; ++i) children.push_back(u"KItemPicture");
-    children.push_back(u"KWindowBase");
-    children.push_back(u"KWindowBase");
-    auto* portable = static_cast<KOrvanPortableTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPortableTradeDlg", 0, 0, 300, 300, 5, 1, 1));
-    for (const char16_t* child : children) portable->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
-    portable->InitWindow();
+    auto* portable = MakePortableWindow();
     portable->OnShowWindow(1);
     for (int32_t i = 0; i < 10; ++i) ASSERT_EQ(m_pMain->ModifyPortableTradeItem(i, Entry(kStack, 1, 1, 0)), 0);
     const auto before = m_pMain->ItemState().m_LastItemResponse;
@@ -1051,13 +1041,7 @@ TEST_F(TradeWindowsTest, ASlotIconsClickSelectsItsSlotAndItsTipDescribesTheBackp
     auto* sell = static_cast<KOrvanStallSellSetupDlg*>(UI().Manager()->CreateKDialog(u"KOrvanStallSellSetupDlg", 0, 0, 400, 400, 5, 1, 1));
     for (const char16_t* child : sellChildren) sell->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
     sell->InitWindow();
-    std::vector<const char16_t*> portableChildren = {u"KButtonBase", u"KButtonBase", u"KWindowBase"};
-    for (int i = 0; i < 10; ++i) portableChildren.push_back(u"KItemPicture");
-    portableChildren.push_back(u"KWindowBase");
-    portableChildren.push_back(u"KWindowBase");
-    auto* portable = static_cast<KOrvanPortableTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPortableTradeDlg", 0, 0, 300, 300, 5, 1, 1));
-    for (const char16_t* child : portableChildren) portable->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
-    portable->InitWindow();
+    auto* portable = MakePortableWindow();
     portable->OnShowWindow(1);
 
     // Two entries each: the stack (merge id 7) in slot 2, the single item in slot 3.
@@ -1119,13 +1103,7 @@ TEST_F(TradeWindowsTest, ASlotIconsClickSelectsItsSlotAndItsTipDescribesTheBackp
 // to end the service (50/8 with 32, 66), and the answer 66 stands the
 // player up and hides the window.
 TEST_F(TradeWindowsTest, TheServicesResult65OpensThePortableWindowAndItsCloseEndsTheService) {
-    std::vector<const char16_t*> children = {u"KButtonBase", u"KButtonBase", u"KWindowBase"};
-    for (int i = 0; i < 10; ++i) children.push_back(u"KItemPicture");
-    children.push_back(u"KWindowBase");
-    children.push_back(u"KWindowBase");
-    auto* portable = static_cast<KOrvanPortableTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPortableTradeDlg", 0, 0, 300, 300, 5, 1, 1));
-    for (const char16_t* child : children) portable->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
-    portable->InitWindow();
+    auto* portable = MakePortableWindow();
     portable->ShowWindow(1, 0);
     m_pBackpack->ShowWindow(1, 0);
     auto result = [&](uint8_t code) {
