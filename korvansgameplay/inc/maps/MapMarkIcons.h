@@ -140,7 +140,8 @@ struct SMapMarkTipLine {
 // mark's index in its list and every field of the record, and with
 // questStates for an NPC id 1-65534 the NPC's quest states (width 500,
 // colour kMapMarkDebugColour).
-KBasicString MapMarkDebugLine(int32_t index, const SPAWNICON2& icon, bool questStates = true);
+KBasicString MapMarkDebugLine(int32_t index, const SPAWNICON2& icon, bool questStates = true,
+                              bool commaAfterIndex = true);
 constexpr KColor kMapMarkDebugColour(255, 130, 130, 140);  // the colour word 0x8C8282FF
 void MapMarkRefreshCircle(std::vector<SCIRCLEICON2>& circles, uint16_t index);
 void MapMarkRefreshFlash(std::vector<SFLASHICON2>& flashes, uint16_t index);

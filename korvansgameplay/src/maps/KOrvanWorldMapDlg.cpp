@@ -33,19 +33,6 @@ namespace {
 constexpr int32_t kWorldShowFocus = 0x12;
 const KColor kTipWhite(255, 255, 255, 255);
 
-// The debug line of a hovered mark. Unlike the minimap's and the zone
-// map's, the world map's line runs the index straight into "NpcID=" (no
-// comma between them) and has no quest states.
-KBasicString HoverDebugLine(int32_t index, const SPAWNICON2& icon) {
-    KBasicString line;
-    line.sprintf(u"(DEBUG)nIcon=%dNpcID=%d, UID=%lld, eIconType=%d, byActiveType=%d, Size X=%d, Y=%d, "
-                 u"oPosition X=%f, Y=%f, oRenderPos X=%f, Y=%f, strBackPicName=%s, nMapID=%d",
-                 index, icon.NpcID, static_cast<long long>(icon.UID), icon.eIconType, int32_t(icon.byActiveType),
-                 icon.Size.x, icon.Size.y, double(icon.oPosition.x), double(icon.oPosition.y),
-                 double(icon.oRenderPos.x), double(icon.oRenderPos.y), icon.strBackPicName, icon.nMapID);
-    return line;
-}
-
 void WorldDebugText(const char16_t* text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
 }
@@ -322,7 +309,10 @@ int KOrvanWorldMapDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, i
                 if (std::abs(x - int32_t(icon->oPosition.x)) <= half && std::abs(y - int32_t(icon->oPosition.y)) <= half) {
                     m_oTipData.AddNewLineString(icon->strName, 0, 0, kTipWhite, 0, 0);
                     if (debug)
-                        m_oTipData.AddNewLineString(HoverDebugLine(index, *icon), 500, 0, kMapMarkDebugColour, 0, 0);
+                        m_oTipData.AddNewLineString(
+                            // Unlike the minimap's and the zone map's, the world map's line runs
+                            // the index straight into "NpcID=" and has no quest states.
+                            MapMarkDebugLine(index, *icon, false, false), 500, 0, kMapMarkDebugColour, 0, 0);
                     tip = true;
                 }
             }

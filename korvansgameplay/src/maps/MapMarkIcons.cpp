@@ -293,10 +293,13 @@ const char16_t* MapMarkSymbolPicture(int32_t kind, int32_t region, int32_t china
     }
 }
 
-KBasicString MapMarkDebugLine(int32_t index, const SPAWNICON2& icon, bool questStates) {
+KBasicString MapMarkDebugLine(int32_t index, const SPAWNICON2& icon, bool questStates, bool commaAfterIndex) {
     KBasicString line;
-    line.sprintf(u"(DEBUG)nIcon=%d, NpcID=%d, UID=%lld, eIconType=%d, byActiveType=%d, Size X=%d, Y=%d, "
-                 u"oPosition X=%f, Y=%f, oRenderPos X=%f, Y=%f, strBackPicName=%s, nMapID=%d",
+    line.sprintf(commaAfterIndex
+                     ? u"(DEBUG)nIcon=%d, NpcID=%d, UID=%lld, eIconType=%d, byActiveType=%d, Size X=%d, Y=%d, "
+                       u"oPosition X=%f, Y=%f, oRenderPos X=%f, Y=%f, strBackPicName=%s, nMapID=%d"
+                     : u"(DEBUG)nIcon=%dNpcID=%d, UID=%lld, eIconType=%d, byActiveType=%d, Size X=%d, Y=%d, "
+                       u"oPosition X=%f, Y=%f, oRenderPos X=%f, Y=%f, strBackPicName=%s, nMapID=%d",
                  index, icon.NpcID, static_cast<long long>(icon.UID), icon.eIconType, int32_t(icon.byActiveType),
                  icon.Size.x, icon.Size.y, double(icon.oPosition.x), double(icon.oPosition.y),
                  double(icon.oRenderPos.x), double(icon.oRenderPos.y), icon.strBackPicName, icon.nMapID);

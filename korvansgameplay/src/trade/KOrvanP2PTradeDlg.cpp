@@ -759,8 +759,7 @@ void KOrvanP2PTradeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         EndCache();
     }
     const KColor white{255, 255, 255, 255};
-    if (m_bCacheValid && m_pCacheTexture && renderer)
-        DialogCache::DrawCachePicture(*this, abs);
+    if (m_bCacheValid) DialogCache::DrawCachePicture(*this, abs);
     // 2. Both amounts, right-aligned on the line y 324, under the children.
     if (renderer) {
         auto right = [&](const KBasicString& text, int32_t x) {

@@ -506,8 +506,7 @@ void KOrvanStallSellSetupDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         EndCache();
     }
     const KColor white{255, 255, 255, 255};
-    if (m_bCacheValid && m_pCacheTexture && renderer)
-        DialogCache::DrawCachePicture(*this, abs);
+    if (m_bCacheValid) DialogCache::DrawCachePicture(*this, abs);
     // 2. Picture 1 under each row of five usable slots.
     const KColor rowColour{GetAlphaLevel(0), 255, 255, 255};
     if (m_pSpellTile && m_pSpellTile->Count() > 1)
