@@ -220,8 +220,7 @@ int KOrvanSingleLifeSkillForgetDlg::QueryTipData(KWindowBase* hovered, KFormatte
         m_pTip->AddNewLineTipString(row->unMemo, 290, 290, KColor{255, 255, 255, 255}, 1, 0);
         if (IsDebugOutputOn() && m_apIcon[slot]) {
             KBasicString line;
-            line.sprintf(u"(Debug)Index[%d/%d] Real=%u ItemIndex=%d", slot, kSlots, m_apIcon[slot]->m_dwItemId,
-                         m_apIcon[slot]->m_nIndex);
+            line.sprintf(u"(Debug)Index[%d/%d]", slot, kSlots);
             m_pTip->AddNewLineTipString(line, KColor{255, 130, 130, 140}, 0, 0);
         }
     }

@@ -147,4 +147,24 @@ TEST_F(LifeSkillForgetDlgTest, AnUnknownTypeHasNoIconNorNameAndSaysSo) {
     DebugLevel().Show(false);
 }
 
+TEST_F(LifeSkillForgetDlgTest, WithDebugOutputASkillTipEndsWithItsSlotLine) {
+    auto* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    Learn({0, 2, 17});
+    dlg->ShowWindow(0x12, 0);
+    auto lastLine = [&] {
+        KFormattedTextData* tip = nullptr;
+        EXPECT_EQ(dlg->QueryTipData(dlg->GetSlotIcon(2), &tip, nullptr, nullptr, 12), 0);
+        std::u16string last;
+        if (tip)
+            for (const auto& item : tip->m_vecItems)
+                if (item && !item->m_strText.IsEmpty()) last = std::u16string(item->m_strText.View());
+        return last;
+    };
+    EXPECT_EQ(lastLine().find(u"(Debug)"), std::u16string::npos) << "debug output off";
+    DebugLevel().Show(true);
+    EXPECT_EQ(lastLine(), u"(Debug)Index[2/5]");
+    DebugLevel().Show(false);
+}
+
 }  // namespace
