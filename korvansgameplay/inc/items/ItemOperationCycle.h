@@ -248,10 +248,11 @@ public:
     // The list's first line after a wheel turn: down one for a negative
     // delta (up to range), up one for a positive one (not below 0).
     static int32_t WheelLine(int32_t first, int32_t delta, int32_t range);
-    // A money text's colour with the window's alpha.
-    static KColor MoneyColour(const KBasicString& money, uint8_t alpha);
+    // A money text's colour by its digits, opaque: a faded window fades its
+    // background and captions, never its amounts.
+    static KColor MoneyColour(const KBasicString& money);
     // Draws a money text right-aligned so that it ends at x (font size 14).
-    static void DrawMoneyRight(const KBasicString& money, int32_t right, int32_t y, uint8_t alpha);
+    static void DrawMoneyRight(const KBasicString& money, int32_t right, int32_t y);
     // The tip request's start: tip kind 3, direction 0, the builder cleared.
     static void BeginTip(KOrvanTipReferenceData* tip, int32_t* startMode, int32_t* direction);
 

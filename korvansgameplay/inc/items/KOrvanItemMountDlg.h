@@ -136,7 +136,7 @@ public:
     // The shown rate ("%d%%") behind the rate line's caption.
     void AppendRate(int32_t rate);
     // The cost and the money right-aligned at 208 (lines 357 and 382).
-    void DrawCostAndMoney(uint8_t alpha) const;
+    void DrawCostAndMoney() const;
     // The icon a backpack item docks on in the mount and punch windows:
     // equipment, the lucky and anti-destroy stones of the function type, the
     // material of its class.

@@ -404,15 +404,12 @@ int32_t CItemOperationCycle::WheelLine(int32_t first, int32_t delta, int32_t ran
     return first;
 }
 
-KColor CItemOperationCycle::MoneyColour(const KBasicString& money, uint8_t alpha) {
-    const KColor colour = GetMoneyAmountDifferColor(money);
-    return KColor{alpha, colour.r, colour.g, colour.b};
-}
+KColor CItemOperationCycle::MoneyColour(const KBasicString& money) { return GetMoneyAmountDifferColor(money); }
 
-void CItemOperationCycle::DrawMoneyRight(const KBasicString& money, int32_t right, int32_t y, uint8_t alpha) {
+void CItemOperationCycle::DrawMoneyRight(const KBasicString& money, int32_t right, int32_t y) {
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer || money.IsEmpty()) return;
-    const KColor colour = MoneyColour(money, alpha);
+    const KColor colour = MoneyColour(money);
     const float width = renderer->CalcTextWidth(money.c_str(), 14, 0);
     renderer->DrawText(int32_t(float(right) - width), y, money.c_str(), &colour, 0, 1, 14);
 }

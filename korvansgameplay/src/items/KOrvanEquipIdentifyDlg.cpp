@@ -94,13 +94,6 @@ bool CursorIn(const KWindowBase* window) {
            cursor.y < at.y + window->m_nHeight;
 }
 
-// The colour of a money text by its digits ("$" and "," not counted; any
-// other character makes it white).
-KColor MoneyColor(const KBasicString& text, uint8_t alpha) {
-    const KColor colour = GetMoneyAmountDifferColor(text);
-    return KColor{alpha, colour.r, colour.g, colour.b};
-}
-
 }  // namespace
 
 KOrvanEquipIdentifyDlg::KOrvanEquipIdentifyDlg() : m_pTip(std::make_unique<KOrvanTipReferenceData>()) {}
@@ -744,7 +737,9 @@ void KOrvanEquipIdentifyDlg::RenderWindow(const KPoint& origin, int32_t mode) {
             } lines[] = {{&m_strCost, kCostY}, {&m_strGold, kGoldY}};
             for (const auto& line : lines) {
                 if (line.text->IsEmpty()) continue;
-                const KColor colour = MoneyColor(*line.text, alpha);
+                // The amount's own colour, opaque: only the background
+                // takes the window's alpha.
+                const KColor& colour = GetMoneyAmountDifferColor(*line.text);
                 const float width = renderer->CalcTextWidth(line.text->c_str(), 14, 0);
                 renderer->DrawText(int32_t(float(kMoneyRight) - width), line.y, line.text->c_str(), &colour, 0, 1, 14);
             }

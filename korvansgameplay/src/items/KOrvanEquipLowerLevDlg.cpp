@@ -237,12 +237,12 @@ void KOrvanEquipLowerLevVirClass::RenderWindow(const KPoint& origin, int32_t mod
         if (renderer) {
             auto amount = [&](const KBasicString& text, const KWindowBase* caption, int32_t y) {
                 if (text.IsEmpty()) return;
-                if (!IsExtend()) return CItemOperationCycle::DrawMoneyRight(text, kAmountRight, y, alpha);
+                if (!IsExtend()) return CItemOperationCycle::DrawMoneyRight(text, kAmountRight, y);
                 int32_t colon = 0;
                 const int32_t x = AmountAfter(caption, colon);
                 const int32_t atY = caption ? caption->m_nY : y;
                 renderer->DrawText(colon, atY, u":", &white, 0, 1, 14);
-                const KColor colour = CItemOperationCycle::MoneyColour(text, alpha);
+                const KColor colour = CItemOperationCycle::MoneyColour(text);
                 renderer->DrawText(x, atY, text.c_str(), &colour, 0, 1, 14);
             };
             amount(m_strCost, m_pCostLabel, kCostY);

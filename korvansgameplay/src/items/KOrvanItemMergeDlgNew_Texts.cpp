@@ -565,14 +565,14 @@ void KOrvanItemMergeDlgNew::RenderWindow(const KPoint& origin, int32_t mode) {
         for (KItemPicture* icon : m_apMaterialIcon) frameAt(m_pSlotFrame, icon);
         if (!AutoPutOn()) frameAt(m_pStoneFrame, m_pStoneFrame);
     };
-    auto texts = [&](KRenderInterface* renderer, uint8_t alpha) {
+    auto texts = [&](KRenderInterface* renderer, uint8_t) {
         if (IsExtend()) {
-            const KColor colour = CItemOperationCycle::MoneyColour(m_strCost, alpha);
+            const KColor colour = CItemOperationCycle::MoneyColour(m_strCost);
             if (!m_strCost.IsEmpty()) renderer->DrawText(CostX(), kExtendCostY, m_strCost.c_str(), &colour, 0, 1, 14);
         } else {
-            CItemOperationCycle::DrawMoneyRight(m_strCost, kCostRight, kMoneyY, alpha);
+            CItemOperationCycle::DrawMoneyRight(m_strCost, kCostRight, kMoneyY);
         }
-        CItemOperationCycle::DrawMoneyRight(m_strMoney, kMoneyRight, kMoneyY, alpha);
+        CItemOperationCycle::DrawMoneyRight(m_strMoney, kMoneyRight, kMoneyY);
     };
     ItemMergeWindowSteps::RenderCached(*this, origin, mode, m_nRenderRebuilds, frames, texts);
     K_GUARD_END(u"KOrvanItemMergeDlgNew::RenderWindow")

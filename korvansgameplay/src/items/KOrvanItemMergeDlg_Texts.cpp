@@ -436,8 +436,8 @@ void KOrvanItemMergeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         static constexpr int32_t kLineY[3] = {382, 399, 416};
         for (int32_t k = 0; k < 3; ++k)
             if (!m_strLine[k].IsEmpty()) renderer->DrawText(35, kLineY[k], m_strLine[k].c_str(), &white, 0, 1, 14);
-        CItemOperationCycle::DrawMoneyRight(m_strCost, kCostRight, kMoneyY, alpha);
-        CItemOperationCycle::DrawMoneyRight(m_strMoney, kMoneyRight, kMoneyY, alpha);
+        CItemOperationCycle::DrawMoneyRight(m_strCost, kCostRight, kMoneyY);
+        CItemOperationCycle::DrawMoneyRight(m_strMoney, kMoneyRight, kMoneyY);
     };
     ItemMergeWindowSteps::RenderCached(*this, origin, mode, m_nRenderRebuilds, frames, texts);
     K_GUARD_END(u"KOrvanItemMergeDlg::RenderWindow")

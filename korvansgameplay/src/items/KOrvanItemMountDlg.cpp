@@ -296,7 +296,7 @@ int KOrvanItemMountDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** 
 
 void KOrvanItemMountDlg::DrawTexts(uint8_t alpha) {
     K_GUARD_BEGIN
-    DrawCostAndMoney(alpha);
+    DrawCostAndMoney();
     DrawCaptionOver(m_strEquipCaption, m_pEquipIcon, alpha);
     DrawCaptionOver(m_strStoneCaption, m_pStoneIcon, alpha);
     K_GUARD_END(u"KOrvanItemMountDlg::DrawTexts")

@@ -286,6 +286,6 @@ void KOrvanItemDismountDlg::DrawTexts(uint8_t alpha) {
         const KColor white{alpha, 255, 255, 255};
         renderer->DrawText(29, 63, m_strTitle.c_str(), &white, 0, 1, 14);
     }
-    DrawCostAndMoney(alpha);
+    DrawCostAndMoney();
     K_GUARD_END(u"KOrvanItemDismountDlg::DrawTexts")
 }

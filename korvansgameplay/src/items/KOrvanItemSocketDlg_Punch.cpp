@@ -435,13 +435,13 @@ void KOrvanItemPunchHoleVirClass::DrawTexts(uint8_t alpha) {
     if (!renderer) return;
     if (CostBehindCaption()) {
         if (!m_strCost.IsEmpty()) {
-            const KColor colour = CItemOperationCycle::MoneyColour(m_strCost, alpha);
+            const KColor colour = CItemOperationCycle::MoneyColour(m_strCost);
             renderer->DrawText(CostX(), LabelPlace(1).y, m_strCost.c_str(), &colour, 0, 1, 14);
         }
     } else {
-        CItemOperationCycle::DrawMoneyRight(m_strCost, CostX(), 357, alpha);
+        CItemOperationCycle::DrawMoneyRight(m_strCost, CostX(), 357);
     }
-    CItemOperationCycle::DrawMoneyRight(m_strMoney, 208, 382, alpha);
+    CItemOperationCycle::DrawMoneyRight(m_strMoney, 208, 382);
     DrawCaptionOver(m_strEquipCaption, m_pEquipIcon, alpha);
     if (!m_Cycle.AutoPutOn()) DrawCaptionOver(m_strToolCaption, m_pToolIcon, alpha);
     K_GUARD_END(u"KOrvanItemPunchHoleVirClass::DrawTexts")

@@ -574,9 +574,9 @@ void KOrvanItemSocketDlgBase::AppendRate(int32_t rate) {
     K_GUARD_END(u"KOrvanItemSocketDlgBase::AppendRate")
 }
 
-void KOrvanItemSocketDlgBase::DrawCostAndMoney(uint8_t alpha) const {
+void KOrvanItemSocketDlgBase::DrawCostAndMoney() const {
     K_GUARD_BEGIN
-    CItemOperationCycle::DrawMoneyRight(m_strCost, 208, 357, alpha);
-    CItemOperationCycle::DrawMoneyRight(m_strMoney, 208, 382, alpha);
+    CItemOperationCycle::DrawMoneyRight(m_strCost, 208, 357);
+    CItemOperationCycle::DrawMoneyRight(m_strMoney, 208, 382);
     K_GUARD_END(u"KOrvanItemSocketDlgBase::DrawCostAndMoney")
 }

@@ -774,7 +774,7 @@ void KOrvanRepairVirClass::RenderCachedContent() {
         if (m_astrAmount[k].IsEmpty()) continue;
         m_anAmountX[k] = AmountX(m_astrAmount[k], captions[k]);
         if (!renderer) continue;
-        const KColor colour = CItemOperationCycle::MoneyColour(m_astrAmount[k], 255);
+        const KColor colour = CItemOperationCycle::MoneyColour(m_astrAmount[k]);
         renderer->DrawText(m_anAmountX[k], rows[k], m_astrAmount[k].c_str(), &colour, 0, 1, 14);
     }
     K_GUARD_END(u"KOrvanRepairVirClass::RenderCachedContent")

@@ -238,6 +238,26 @@ TEST_F(EquipIdentifyDlgTest, CostAndGoldEndAtTheirColumnInTheirDigitColours) {
     for (const auto& call : renderer.Calls("DrawText")) EXPECT_NE(call.text, u"1234567");
 }
 
+TEST_F(EquipIdentifyDlgTest, AFadedWindowStillDrawsItsAmountsOpaque) {
+    ASSERT_NE(m_pDlg, nullptr);
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    m_pDlg->m_byAlphaMode = 2;
+    m_pDlg->m_byAlphaLevel = 128;
+    m_pDlg->m_bNeedCalculateAlpha = 1;
+    m_pDlg->m_strCost = KBasicString(u"1234567");
+    m_pDlg->m_strGold = KBasicString(u"50");
+    m_pDlg->OnDirtyNotify();
+    EngineTestRenderer renderer;
+    m_pDlg->RenderWindow(KPoint{}, 0);
+    int amounts = 0;
+    for (const auto& call : renderer.Calls("DrawText")) {
+        if (call.text == u"1234567") EXPECT_EQ(uint32_t(call.args[2]), 0xFF3366FFu) << "seven digits, opaque";
+        if (call.text == u"50") EXPECT_EQ(uint32_t(call.args[2]), 0xFFFFFFFFu) << "opaque white";
+        amounts += call.text == u"1234567" || call.text == u"50";
+    }
+    EXPECT_EQ(amounts, 2);
+}
+
 TEST_F(EquipIdentifyDlgTest, TextsShowTheValuesNowAndTheirRanges) {
     ASSERT_NE(m_pDlg, nullptr);
     m_pItems->m_arrnIdentifyTheAttribute[11] = 1;

@@ -316,11 +316,11 @@ TEST(ItemOperationCycleRules, GoldTypeWheelAndCharacterEffects) {
     for (const Effect& e : effects)
         EXPECT_EQ(CItemOperationCycle::CharacterEffectName(e.success, e.region), KBasicString(e.name)) << e.region;
 
-    // Money colours with the window's alpha.
-    const KColor thousand = CItemOperationCycle::MoneyColour(KBasicString(u"1,000"), 128);
-    EXPECT_EQ(thousand.a, 128);
+    // Money colours by their digits, opaque.
+    const KColor thousand = CItemOperationCycle::MoneyColour(KBasicString(u"1,000"));
+    EXPECT_EQ(thousand.a, 255);
     EXPECT_EQ(thousand.b, 0);
-    EXPECT_EQ(CItemOperationCycle::MoneyColour(KBasicString(u"999"), 255).b, 255);
+    EXPECT_EQ(CItemOperationCycle::MoneyColour(KBasicString(u"999")).b, 255);
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST_F(SocketWindowsGLTest, ALevelOneStoneForSocketZeroShowsItsChanceAndCostAndT
     EXPECT_EQ(m_pDlg->m_strCost, KBasicString(u"2000"));
     // The cost's colour is that of a four-digit amount (the test tree has
     // no font, so the digits themselves are not drawn here).
-    const KColor colour = CItemOperationCycle::MoneyColour(m_pDlg->m_strCost, 255);
+    const KColor colour = CItemOperationCycle::MoneyColour(m_pDlg->m_strCost);
     const KColor fourDigits = GetMoneyAmountDifferColor(KBasicString(u"9999"));
     EXPECT_EQ((std::vector<int>{colour.r, colour.g, colour.b}), (std::vector<int>{fourDigits.r, fourDigits.g, fourDigits.b}));
     EXPECT_NE((std::vector<int>{colour.r, colour.g, colour.b}), (std::vector<int>{255, 255, 255}));
