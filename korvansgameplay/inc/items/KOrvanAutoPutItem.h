@@ -93,6 +93,9 @@ private:
     // index = the entry's last backpack index, shown.
     static void PutEntry(KItemPicture* picture, const SAutoFindItem& entry, int32_t count);
     bool PictureHoldsItem() const;
+    // Enables the check box as asked and unticks it; a disabled box ignores
+    // SetCheck, so it is unticked while enabled, then disabled.
+    void EnableCheckBoxUnchecked(int32_t enable);
 };
 
 class KOrvanAutoFindItemListDlg : public KDialogBase {

@@ -99,8 +99,7 @@ void KOrvanAutoPutItem::InitWindow() {
         if (KWindowBase* dialog = GetParentDialog()) white.a = dialog->m_byAlphaLevel;
         m_pLabel->SetStaticText(white, 0);
     }
-    EnableCheckBox(0);
-    if (m_pCheckBox) m_pCheckBox->SetCheck(0);
+    EnableCheckBoxUnchecked(0);
     K_GUARD_END(u"KOrvanAutoPutItem::InitWindow")
 }
 
@@ -131,8 +130,7 @@ bool KOrvanAutoPutItem::PictureHoldsItem() const { return m_pItemPic && m_pItemP
 void KOrvanAutoPutItem::TickWindow(KViewport* viewport, double elapsed) {
     KWindowBase::TickWindow(viewport, elapsed);
     if (!m_bRefreshCheck) return;
-    EnableCheckBox(PictureHoldsItem() ? 1 : 0);
-    if (m_pCheckBox) m_pCheckBox->SetCheck(0);
+    EnableCheckBoxUnchecked(PictureHoldsItem() ? 1 : 0);
     m_bRefreshCheck = 0;
 }
 
@@ -224,14 +222,17 @@ void KOrvanAutoPutItem::ClearData() {
     m_nFoundCount = 0;
     EraseItemIconPic(m_pItemPic);
     m_bActive = 0;
-    // A disabled check box ignores SetCheck: untick it while enabled, so a
-    // box cleared after the work started (its box disabled) is not left
-    // ticked.
+    // A box cleared after the work started (its box disabled) is not left
+    // ticked either.
+    EnableCheckBoxUnchecked(0);
+}
+
+void KOrvanAutoPutItem::EnableCheckBoxUnchecked(int32_t enable) {
     if (m_pCheckBox) {
         EnableCheckBox(1);
         m_pCheckBox->SetCheck(0);
     }
-    EnableCheckBox(0);
+    EnableCheckBox(enable);
 }
 
 void KOrvanAutoPutItem::AutoPutFirstItem() {
@@ -239,16 +240,14 @@ void KOrvanAutoPutItem::AutoPutFirstItem() {
     if (!m_pItemPic) return;
     if (m_vecFoundItem.empty() || m_vecFoundItem[0]->unItemID == 0) {
         EraseItemIconPic(m_pItemPic);
-        if (m_pCheckBox) m_pCheckBox->SetCheck(0);
-        EnableCheckBox(0);
+        EnableCheckBoxUnchecked(0);
     } else if (!PictureHoldsItem()) {
         if (m_pItemPic->m_nIndex != kClearedIndex) {
             PutEntry(m_pItemPic, *m_vecFoundItem[0], m_vecFoundItem[0]->nCount);
-            EnableCheckBox(1);
+            EnableCheckBoxUnchecked(1);
         } else {
-            EnableCheckBox(0);
+            EnableCheckBoxUnchecked(0);
         }
-        if (m_pCheckBox) m_pCheckBox->SetCheck(0);
     } else {
         const uint32_t id = m_pItemPic->m_dwItemId;
         AutoPutSelectItemByItemID(&id, 0);
@@ -271,12 +270,11 @@ void KOrvanAutoPutItem::AutoPutSelectItemByItemID(const uint32_t* itemId, int32_
         }
     if (found) {
         PutEntry(m_pItemPic, *found, found->nCount);
-        EnableCheckBox(1);
+        EnableCheckBoxUnchecked(1);
     } else {
         EraseItemIconPic(m_pItemPic);
-        EnableCheckBox(enable);
+        EnableCheckBoxUnchecked(enable);
     }
-    if (m_pCheckBox) m_pCheckBox->SetCheck(0);
     K_GUARD_END(u"KOrvanAutoPutItem::AutoPutSelectItemByItemID")
 }
 
@@ -342,10 +340,7 @@ int KOrvanAutoPutItem::OnCommand(uint32_t command, intptr_t param) {
         return 1;
     }
     if (low == AutoPutItems::kPictureCommand) {
-        if (!PictureHoldsItem()) {
-            EnableCheckBox(0);
-            if (m_pCheckBox) m_pCheckBox->SetCheck(0);
-        }
+        if (!PictureHoldsItem()) EnableCheckBoxUnchecked(0);
         return m_pParent ? m_pParent->OnCommand(command, param) : 0;
     }
     return KWindowBase::OnCommand(command, param);

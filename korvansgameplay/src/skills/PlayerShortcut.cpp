@@ -315,14 +315,19 @@ void CPlayerShortcut::UpdateShortcut(int32_t page) {
             icon->SetCountColor(KColor{255, 255, 255, 255});
             icon->SetShowCount(e.byIndex);
         }
-        // Against the servers a backpack link's icon carries its item's
-        // merge id, as the backpack's own icon does.
+        // Against the servers a backpack or equipped link's icon carries its
+        // item's merge id, as the backpack's and the doll's own icons do.
         uint16_t mergeId = 0;
-        if (e.byType == kPlaceBackpack && g_bConnectToServer) {
+        if (g_bConnectToServer) {
             CCompItemData* record = nullptr;
-            if (SSkillItemHooks::AreaItemByIDIndex(KPlayerFace::MainPlayer().GetItemAreaMain(), e.unID, e.byIndex,
-                                                   record) == 0)
-                mergeId = SSkillItemHooks::MergeIdOf(record);
+            if (e.byType == kPlaceBackpack) {
+                if (SSkillItemHooks::AreaItemByIDIndex(KPlayerFace::MainPlayer().GetItemAreaMain(), e.unID, e.byIndex,
+                                                       record) == 0)
+                    mergeId = SSkillItemHooks::MergeIdOf(record);
+            } else if (e.byType == kPlaceEquipment) {
+                const KPlayerFace main = KPlayerFace::MainPlayer();
+                if (main && main.GetDollEquip(e.byIndex, record) == 100) mergeId = SSkillItemHooks::MergeIdOf(record);
+            }
         }
         icon->SetInitData(e.byType, e.unID, mergeId, e.byIndex, picture);
         icon->ShowWindow(eShow_Show, 0);

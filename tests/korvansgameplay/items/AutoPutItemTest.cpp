@@ -2,6 +2,7 @@
 // from a guide record (extra items first), putting one in, the list's
 // geometry and scrolling, choosing (the clear picture, an entry) and the
 // list's placement beside the widget.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -216,6 +217,47 @@ TEST_F(AutoPutItemTest, PuttingTakesTheFirstEntryUnlessClearedAndKeepsAChosenIte
     m_pWidget->ClearData();
     EXPECT_EQ(m_pWidget->m_bActive, 0);
     EXPECT_EQ(m_pWidget->m_pCheckBox->m_bEnable, 0);
+}
+
+// Every refresh that disables the box unticks it too: a disabled box keeps
+// its tick against SetCheck, so a box ticked before would stay ticked.
+TEST_F(AutoPutItemTest, ARefreshThatDisablesTheCheckBoxUnticksIt) {
+    ASSERT_NE(m_pWidget, nullptr);
+    m_Main.GetItemAreaMain()->PutItem(7, 105, 1);
+    Guide({105}, {});
+    m_pWidget->m_bActive = 1;
+    m_pWidget->UpdateAutoFindItemList();
+    KItemPicture* picture = m_pWidget->m_pItemPic;
+    const uint32_t missing = 150;
+    struct Case {
+        const char* name;
+        std::function<void()> refresh;
+    } cases[] = {
+        {"an id no entry has, not enabled", [&] { m_pWidget->AutoPutSelectItemByItemID(&missing, 0); }},
+        {"the cleared picture", [&] {
+             m_pWidget->EraseItemIconPic(picture);
+             picture->SetItemIndex(KOrvanAutoPutItem::kClearedIndex);
+             m_pWidget->AutoPutFirstItem();
+         }},
+        {"the picture's command with no item", [&] {
+             m_pWidget->EraseItemIconPic(picture);
+             m_pWidget->OnCommand(7, 0);
+         }},
+        {"the tick after a clear", [&] {
+             m_pWidget->EraseItemIconPic(picture);
+             m_pWidget->m_bRefreshCheck = 1;
+             m_pWidget->TickWindow(nullptr, 0.0);
+         }},
+    };
+    for (const Case& c : cases) {
+        picture->SetItemIndex(-1);
+        m_pWidget->AutoPutFirstItem();
+        ASSERT_EQ(m_pWidget->m_pCheckBox->m_bEnable, 1) << c.name;
+        m_pWidget->m_pCheckBox->SetCheck(1);
+        c.refresh();
+        EXPECT_EQ(m_pWidget->m_pCheckBox->m_bEnable, 0) << c.name;
+        EXPECT_EQ(m_pWidget->m_pCheckBox->GetCheck(), 0) << c.name;
+    }
 }
 
 TEST_F(AutoPutItemTest, TheListsSizeFollowsTheEntriesAndScrollsFromTwentyFour) {

@@ -679,8 +679,9 @@ TEST_F(ShortcutBarTest, TheMainBarWritesItsKeyLabelsAtEachIconOnTheBarsTopLine) 
 namespace {
 
 // Against the servers a backpack link's icon carries its item's merge id,
-// as the backpack's own icon does; offline it carries none.
-TEST_F(ShortcutBarTest, ABackpackLinksIconCarriesItsItemsMergeIdAgainstTheServers) {
+// as the backpack's own icon does, and an equipped link's icon the merge id
+// of the item worn at its doll position; offline they carry none.
+TEST_F(ShortcutBarTest, ABackpackOrEquippedLinksIconCarriesItsItemsMergeIdAgainstTheServers) {
     FreshItemTableWithItem1001();
     ASSERT_NE(Load(), nullptr);
     Set().m_bLoadedShortcut = 1;
@@ -689,14 +690,29 @@ TEST_F(ShortcutBarTest, ABackpackLinksIconCarriesItsItemsMergeIdAgainstTheServer
     CItemAreaMain* pack = m_Main.GetItemAreaMain();
     ASSERT_NE(pack, nullptr);
     ASSERT_EQ(pack->PutItem(4, 1001, 2, 0x1234), 0);
-    for (const int32_t online : {1, 0}) {
-        SCOPED_TRACE(online ? "against the servers" : "offline");
-        ValueScope<int32_t> connected(g_bConnectToServer, online);
-        Set().AddLinkData(bar->GetPageIndex(), 0, CPlayerShortcut::kPlaceBackpack, 1001, 4);
-        KAcceleratePicture* icon = m_pDialog->GetShortcutIcon(bar->GetPageIndex(), 0);
-        ASSERT_NE(icon, nullptr);
-        EXPECT_EQ(icon->m_wSourceIndex, online ? 0x1234 : 0);
-    }
+    ASSERT_EQ(m_Main.CreateUnfixDBData_NonLogin(), 0);
+    CCompItemData worn;
+    worn.SetItemID(1001);
+    worn.SetMergeID(0x0567);
+    ASSERT_EQ(m_Main.SetDollEquip(6, &worn, 0), 0);
+    struct Case {
+        const char* name;
+        uint8_t type;
+        uint8_t index;
+        uint16_t merge;
+    } cases[] = {
+        {"a backpack link", CPlayerShortcut::kPlaceBackpack, 4, 0x1234},
+        {"an equipped link", CPlayerShortcut::kPlaceEquipment, 6, 0x0567},
+    };
+    for (const Case& c : cases)
+        for (const int32_t online : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << c.name << (online ? " against the servers" : " offline"));
+            ValueScope<int32_t> connected(g_bConnectToServer, online);
+            Set().AddLinkData(bar->GetPageIndex(), 0, c.type, 1001, c.index);
+            KAcceleratePicture* icon = m_pDialog->GetShortcutIcon(bar->GetPageIndex(), 0);
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(icon->m_wSourceIndex, online ? c.merge : 0);
+        }
 }
 
 }  // namespace
