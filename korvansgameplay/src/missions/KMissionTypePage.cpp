@@ -141,10 +141,13 @@ void KMissionTypePage::UpdateMissionDetailByClick(int32_t state, uint32_t missio
         }
         detail->SetObjective(objective);
 
-        // Requirements, entry by entry across the groups.
+        // Requirements, entry by entry across the groups. An evaluation that
+        // stops at a requirement it cannot answer keeps the entries it
+        // filled before, and those are listed.
         if (player) {
             SMissionRequireState require;
-            if (player.QueryMissionCompleteByQuest(id, nullptr, require) == 0) {
+            player.QueryMissionCompleteByQuest(id, nullptr, require);
+            {
                 const bool links = LinksMissionPlaces() && MissionViews::SwitchOn(FO_ENABLEMISSIONAUTOFINDPATH);
                 auto composed = [&](const SMissionRequireEntry& e, int32_t required, int32_t current) {
                     KBasicString text;

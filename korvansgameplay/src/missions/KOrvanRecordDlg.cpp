@@ -333,9 +333,11 @@ int KOrvanRecordDlg::OnShowWindow(int32_t shown) {
     }
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (line && player && line->nState != 2) {
+        // An evaluation that cannot answer a requirement leaves the record
+        // incomplete, and the line shows it so.
         SMissionRequireState require;
-        if (player.QueryMissionCompleteByQuest(uint16_t(line->dwMissionID), nullptr, require) == 0)
-            UpdateMissionComplete(line->dwMissionID, require.nOverallState, 1, 1);
+        player.QueryMissionCompleteByQuest(uint16_t(line->dwMissionID), nullptr, require);
+        UpdateMissionComplete(line->dwMissionID, require.nOverallState, 1, 1);
     }
     if (CTipManager::Exists()) CTipManager::Instance()->SetTip2Enable(1, kKind);
     return result;
@@ -471,9 +473,12 @@ void KOrvanRecordDlg::UpdateShowMissionTiplByClick(uint32_t missionId) {
     // The tip's requirement lines, group by group: items, kills, map kills,
     // money (gold, then the two key kinds), the team kinds one by one and
     // the battlegrounds; the event flags are not shown.
+    // An evaluation that stops at a requirement it cannot answer keeps the
+    // entries it filled before, and the tip lists those.
     const KPlayerFace player = KPlayerFace::MainPlayer();
     SMissionRequireState require;
-    if (player && player.QueryMissionCompleteByQuest(uint16_t(missionId), nullptr, require) == 0) {
+    if (player) {
+        player.QueryMissionCompleteByQuest(uint16_t(missionId), nullptr, require);
         const struct {
             int32_t first, kind;
         } passes[] = {{0, 1},   {10, 0},  {60, 30}, {20, 2},  {20, 4},  {20, 5},  {30, 6},

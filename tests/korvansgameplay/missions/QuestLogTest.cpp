@@ -1150,6 +1150,37 @@ TEST_F(QuestLogTest, ATrackedMissionsTipListsItsRequirements) {
     EXPECT_EQ(tip->RequireLine(0)->entry.nCurrent, 1);
 }
 
+// A requirement the evaluation cannot answer (an item without a record)
+// stops it; the kill it filled before still takes its detail row and its
+// tip line, and the line opened in the log reads incomplete.
+TEST_F(QuestLogTest, AnUnanswerableRequirementKeepsTheRowsBeforeItAndLeavesTheLineIncomplete) {
+    Need(62, eXQCT_RequestKill, 40, 3);
+    Need(62, eXQCT_RequestItem, 987654, 1);
+    ASSERT_EQ(Login({LogEntry(1, 62, 1)}), 0);
+    Click(62);
+    const KMissionRequire* require = Detail()->m_pRequire;
+    ASSERT_EQ(require->m_vecLine.Count(), 1);
+    EXPECT_EQ(require->m_vecLine[0]->nRequired, 3);
+    EXPECT_EQ(require->m_vecLine[0]->nCurrent, 1);
+    EXPECT_EQ(require->m_vecLine[0]->bDone, 0);
+    KOrvanFunctionDlg* bar = FunctionBarWithTipPanel();
+    ASSERT_NE(bar, nullptr);
+    m_pLog->UpdateMissionTip(62, KBasicString(u"Q3"), 1);
+    ASSERT_EQ(bar->GetMissionTipCount(), 1);
+    const KMissionTip* tip = bar->MissionTips()[0];
+    ASSERT_EQ(tip->RequireLineCount(), 1);
+    EXPECT_EQ(tip->RequireLine(0)->entry.nKind, 0);
+    EXPECT_EQ(tip->RequireLine(0)->entry.nCurrent, 1);
+    EXPECT_EQ(tip->RequireLine(0)->entry.nRequired, 3);
+    // A line marked complete before reads incomplete once the log opens on it.
+    m_pLog->UpdateMissionComplete(62, 1, 1, 1);
+    ASSERT_EQ(List()->GetSelectLine()->nState, 1);
+    m_pLog->ShowWindow(eShow_Hide, 0);
+    m_pLog->ShowWindow(eShow_Show, 0);
+    ASSERT_NE(List()->GetSelectLine(), nullptr);
+    EXPECT_EQ(List()->GetSelectLine()->nState, 0);
+}
+
 // A mission line highlights its caption on hover and press with the two
 // cuts of the shared button sheet; an offered line has only its disabled
 // mark until it is accepted.
