@@ -308,6 +308,23 @@ TEST_F(EquipWindowsTest, HeldTurnButtonsTurnTheDollAStepATickAndWrap) {
     EXPECT_EQ(page->m_nDollYaw, 64512);
 }
 
+// The role page's turn buttons lie over its doll: drawn into the window's
+// cache with the other children, they are drawn again in each live pass,
+// after the doll.
+TEST_F(EquipWindowsTest, TheRolePagesTurnButtonsAreDrawnLiveOverTheDoll) {
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->m_apTurnButton[0], nullptr);
+    ASSERT_NE(page->m_apTurnButton[1], nullptr);
+    page->ShowWindow(eShow_Show, 0);
+    HudTestRenderer renderer;
+    page->RenderWindow(KPoint{0, 0}, 1);
+    EXPECT_EQ(page->m_apTurnButton[0]->m_bCached, 1) << "drawn into the cache";
+    page->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(page->m_apTurnButton[0]->m_bCached, 0) << "drawn live over the doll";
+    EXPECT_EQ(page->m_apTurnButton[1]->m_bCached, 0);
+}
+
 // A turn button held down as a player holds it (the cursor on it, the left
 // button pressed there) turns the doll 1024 a tick, the first button up and
 // the second down, wrapping within 0-65535; the click that releases it
