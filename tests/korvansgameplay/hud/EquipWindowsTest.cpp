@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CharStateTestSupport.h"
+#include "ExceptionHistoryCases.h"
 #include "GameMessageTestSupport.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
@@ -1979,6 +1980,27 @@ TEST_F(EquipWindowsTest, ThePickersTipIsTheWornPiecesItemTip) {
         EXPECT_EQ(data != nullptr, c.answer == 0) << c.index;
         if (c.answer == 0) EXPECT_GT(data->m_vecItems.Count(), 0);
     }
+}
+
+// A fault while the picker refreshes on showing is recorded under the
+// refresh and under the showing.
+TEST_F(EquipWindowsTest, APickerThatFailsToShowIsRecordedInTheExceptionHistory) {
+    struct SThrowingPicture : KItemPicture {
+        int OnShowWindow(int32_t shown) override {
+            if (!shown) throw u"picture failed";
+            return 0;
+        }
+    };
+    const std::vector<KDialogBase*> dialogs =
+        LoadLayoutText(UI().Manager(), R"(<Layout><Dialog Class="KOrvanEquipDlg" Width="120" Height="84"/></Layout>)");
+    ASSERT_EQ(dialogs.size(), 1u);
+    auto* picker = static_cast<KOrvanEquipDlg*>(dialogs[0]);
+    SThrowingPicture picture;
+    picture.m_bHidden = 0;  // shown: nothing worn at its position hides it
+    picker->m_apPicture[0] = &picture;
+    ExpectEachOperationRecorded(
+        {{u"KOrvanEquipDlg::OnShowWindow", [&] { picker->OnShowWindow(1); }, {u"KOrvanEquipDlg::RefreshEquipedPic"}}});
+    picker->m_apPicture[0] = nullptr;
 }
 
 // The doll's camera: standing, from the player's height; riding a mount
