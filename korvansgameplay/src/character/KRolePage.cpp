@@ -1034,7 +1034,14 @@ void KRolePage::RenderWindow(const KPoint& origin, int32_t mode) {
         RenderHeaderLines(at, 177, -12);
         RenderStatRows(at);
     }
-    if (mode != 1) RenderPlayerDoll(at);
+    if (mode != 1) {
+        // The turn buttons lie over the doll: the cache pass marked them
+        // drawn, so they draw their current picture again in the live
+        // children's pass, after the doll.
+        for (KWindowBase* button : m_apTurnButton)
+            if (button) button->m_bCached = 0;
+        RenderPlayerDoll(at);
+    }
     KPropertyPageBase::RenderWindow(origin, mode);
     if (mode != 1) RenderDebugOverlay(at);
     K_GUARD_END(u"KRolePage::RenderWindow")

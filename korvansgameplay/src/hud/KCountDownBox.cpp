@@ -96,7 +96,8 @@ void KCountDownBox::RenderWindow(const KPoint& origin, int32_t mode) {
         DrawOwnBackground(back);
         RenderChilds(KPoint{0, 0}, 1);
         if (renderer) {
-            const KColor white{GetAlphaLevel(0), 255, 255, 255};
+            // The title in opaque white over the back picture at the window's alpha.
+            const KColor white{255, 255, 255, 255};
             renderer->DrawText(16, 11, m_strTitle.c_str(), &white, int32_t(0), 1, 14);
         }
         EndCache();

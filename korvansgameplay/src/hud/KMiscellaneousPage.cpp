@@ -168,8 +168,9 @@ void KMiscSubLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (mode == 1) {
         const uint8_t alpha = GetAlphaLevel(0);
         if (KRenderInterface* renderer = g_KRenderInterface) {
-            // Disabled: grey 0x8C8282FF (red 0x82, green 0x82, blue 0x8C).
-            const KColor name = m_bEnable ? KColor{alpha, 255, 255, 255} : KColor{alpha, 0x82, 0x82, 0x8C};
+            // Opaque white, or disabled grey 0x8C8282FF (red 0x82, green 0x82,
+            // blue 0x8C); only the frame picture takes the line's alpha.
+            const KColor name = m_bEnable ? KColor{255, 255, 255, 255} : KColor{255, 0x82, 0x82, 0x8C};
             renderer->DrawText(x + 8, y + 10, m_strName.c_str(), &name, int32_t(0), 1, 14);
         }
         if (page && page->m_pSpellTile && page->m_pSpellTile->Count() > 1)

@@ -89,9 +89,11 @@ void KOrvanEquipDlg::SetShowMouseDown(int32_t position) {
 }
 
 int KOrvanEquipDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) RefreshEquipedPic();
     return result;
+    K_GUARD_END(u"KOrvanEquipDlg::OnShowWindow")
 }
 
 int KOrvanEquipDlg::AskDragData(int32_t element, SDragData* data) {

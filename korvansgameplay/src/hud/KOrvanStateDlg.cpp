@@ -767,6 +767,11 @@ void KOrvanStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         }
         if (m_nMPBarWidth > 0)
             DrawBar(m_pBarPic, float(abs.x + 81), float(abs.y + 46), float(m_nMPBarWidth), mpColour, 1);
+    }
+    // The team sign lies over the bars and under their numbers.
+    if (m_pTeamSignPic && CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam())
+        DrawOwnPicture(m_pTeamSignPic, abs, alpha);
+    if (renderer && m_pBarPic) {
         if (m_bShowNumbers) {
             const KVector<KBasicString> numbers = BarNumbers(player);
             // Current values end at x = 142, the maxima start there.
@@ -777,8 +782,6 @@ void KOrvanStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
             }
         }
     }
-    if (m_pTeamSignPic && CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam())
-        DrawOwnPicture(m_pTeamSignPic, abs, alpha);
     if (renderer && levelBadge && m_pLevelBadge && !m_pLevelBadge->IsHidden()) {
         DrawPictureAt(m_pLevelBadge, abs, alpha);
         const KColor badge{alpha, 250, 240, 60};

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "ExceptionHistoryCases.h"
+#include "ValueScope.h"
 #include "core/KException.h"
 #include "CharStateTestSupport.h"
 #include "HudTestSupport.h"
@@ -770,6 +772,11 @@ TEST_F(MiscPageTest, PageAndLinesDrawTheirPicturesNamesAndMarksAtTheirPlaces) {
     line->m_nY = 30;
     HudTestRenderer renderer;
     const KPoint origin{100, 200};
+    // A translucent interface: the names keep their own opaque colours, the
+    // frame picture takes the line's alpha.
+    ValueScope<uint8_t> alpha(UI().Manager()->m_byUIAlpha, uint8_t(128));
+    for (KWindowBase* window : std::initializer_list<KWindowBase*>{m_pDlg, page, line}) window->m_bNeedCalculateAlpha = 1;
+    ASSERT_EQ(line->GetAlphaLevel(0), 128);
     page->RenderWindow(origin, 1);
     const int32_t x = origin.x + page->m_nX + 20, y = origin.y + page->m_nY + 30;
     EXPECT_TRUE(DrewTileAt(renderer, u"MISC.BACK", origin.x + page->m_nX, origin.y + page->m_nY));
@@ -777,11 +784,13 @@ TEST_F(MiscPageTest, PageAndLinesDrawTheirPicturesNamesAndMarksAtTheirPlaces) {
     for (const auto& call : renderer.Calls("DrawText"))
         if (call.text == line->m_strName.View() && call.args[0] == x + 8 && call.args[1] == y + 10) {
             name = true;
-            EXPECT_EQ(uint32_t(call.args[2]) & 0x00FFFFFFu, 0x82828Cu) << "grey 0x8C8282FF";
+            EXPECT_EQ(uint32_t(call.args[2]), 0xFF82828Cu) << "opaque grey 0x8C8282FF";
         }
     EXPECT_TRUE(name) << "the name at (x + 8, y + 10)";
     std::vector<std::pair<double, double>> frames = TilePlaces(renderer, u"NALLIANCE.ALS028");
     EXPECT_NE(std::find(frames.begin(), frames.end(), std::make_pair(double(x + 218), double(y + 8))), frames.end());
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"NALLIANCE.ALS028") EXPECT_EQ(uint32_t(call.args[9]) >> 24, 128u) << "at the line's alpha";
     // The live pass: the hover and selection marks over the line.
     renderer.ClearCalls();
     line->m_bHovered = 1;

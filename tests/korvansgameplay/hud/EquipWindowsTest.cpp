@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CharStateTestSupport.h"
+#include "ExceptionHistoryCases.h"
 #include "GameMessageTestSupport.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
@@ -306,6 +307,23 @@ TEST_F(EquipWindowsTest, HeldTurnButtonsTurnTheDollAStepATickAndWrap) {
     page->TickDollTurning(false, true);
     page->TickDollTurning(false, true);
     EXPECT_EQ(page->m_nDollYaw, 64512);
+}
+
+// The role page's turn buttons lie over its doll: drawn into the window's
+// cache with the other children, they are drawn again in each live pass,
+// after the doll.
+TEST_F(EquipWindowsTest, TheRolePagesTurnButtonsAreDrawnLiveOverTheDoll) {
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->m_apTurnButton[0], nullptr);
+    ASSERT_NE(page->m_apTurnButton[1], nullptr);
+    page->ShowWindow(eShow_Show, 0);
+    HudTestRenderer renderer;
+    page->RenderWindow(KPoint{0, 0}, 1);
+    EXPECT_EQ(page->m_apTurnButton[0]->m_bCached, 1) << "drawn into the cache";
+    page->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(page->m_apTurnButton[0]->m_bCached, 0) << "drawn live over the doll";
+    EXPECT_EQ(page->m_apTurnButton[1]->m_bCached, 0);
 }
 
 // A turn button held down as a player holds it (the cursor on it, the left
@@ -1962,6 +1980,27 @@ TEST_F(EquipWindowsTest, ThePickersTipIsTheWornPiecesItemTip) {
         EXPECT_EQ(data != nullptr, c.answer == 0) << c.index;
         if (c.answer == 0) EXPECT_GT(data->m_vecItems.Count(), 0);
     }
+}
+
+// A fault while the picker refreshes on showing is recorded under the
+// refresh and under the showing.
+TEST_F(EquipWindowsTest, APickerThatFailsToShowIsRecordedInTheExceptionHistory) {
+    struct SThrowingPicture : KItemPicture {
+        int OnShowWindow(int32_t shown) override {
+            if (!shown) throw u"picture failed";
+            return 0;
+        }
+    };
+    const std::vector<KDialogBase*> dialogs =
+        LoadLayoutText(UI().Manager(), R"(<Layout><Dialog Class="KOrvanEquipDlg" Width="120" Height="84"/></Layout>)");
+    ASSERT_EQ(dialogs.size(), 1u);
+    auto* picker = static_cast<KOrvanEquipDlg*>(dialogs[0]);
+    SThrowingPicture picture;
+    picture.m_bHidden = 0;  // shown: nothing worn at its position hides it
+    picker->m_apPicture[0] = &picture;
+    ExpectEachOperationRecorded(
+        {{u"KOrvanEquipDlg::OnShowWindow", [&] { picker->OnShowWindow(1); }, {u"KOrvanEquipDlg::RefreshEquipedPic"}}});
+    picker->m_apPicture[0] = nullptr;
 }
 
 // The doll's camera: standing, from the player's height; riding a mount

@@ -660,6 +660,32 @@ TEST_F(StateDlgTest, TheDNAPicturesAndTheTeamSignAreDrawnByTheirState) {
     team->m_bInTeam = 0;
 }
 
+// In a team the sign lies over the life and mana bars and under their
+// numbers: the bars, then the sign, then the numbers.
+TEST_F(StateDlgTest, TheTeamSignLiesBetweenTheBarsAndTheirNumbers) {
+    ASSERT_NE(m_pDlg->m_pTeamSignPic, nullptr);
+    ASSERT_NE(m_pDlg->m_pTeamSignPic->m_pSpellTile, nullptr);
+    m_pDlg->m_pTeamSignPic->m_pSpellTile->CutPicSetName(u"T.TEAM");
+    m_pPlayer->m_nMaxHP = 200;
+    m_pPlayer->SetHP(50);
+    m_pPlayer->m_nMaxMP = 100;
+    m_pPlayer->SetMP(40);
+    m_pDlg->m_bShowNumbers = 1;
+    CTeamManager* team = Singletons().Fresh<CTeamManager>();
+    team->m_bInTeam = 1;
+    m_pDlg->m_bCacheValid = 0;
+    m_Renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    team->m_bInTeam = 0;
+    std::vector<std::string> order;
+    for (const auto& call : m_Renderer.m_vecCalls) {
+        if (call.name == "DrawTileName" && call.text == u"NUSERINFO.BAR") order.push_back("bar");
+        if (call.name == "DrawTileName" && call.text == u"T.TEAM") order.push_back("sign");
+        if (call.name == "DrawText" && (call.text == u"50" || call.text == u"40")) order.push_back("number");
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"bar", "bar", "sign", "number", "number"}));
+}
+
 // The level badge is drawn once, by the window, at the window's position
 // (not at the badge's own place in the children's pass), under its level
 // text; it stays shown while the switch is on.
@@ -1045,6 +1071,33 @@ TEST_F(StateDlgTest, TheBackPictureGoesIntoTheCacheOpaqueAndTheTextsAtTheWindows
     const int64_t name = CallIndex(m_Renderer, "DrawText", u"Hero");
     ASSERT_GE(name, 0);
     EXPECT_EQ(uint32_t(m_Renderer.m_vecCalls[size_t(name)].args[2]) >> 24, 128u) << "the name at the window's alpha";
+}
+
+// A count-down box's back picture follows the interface's alpha; its title
+// over it is drawn in opaque white.
+TEST_F(StateDlgTest, ACountDownBoxsTitleIsOpaqueOverItsTranslucentBack) {
+    const KBasicString title(u"Event");
+    KCountDownBox* box = m_pDlg->GetCountDownBox(m_pDlg->AddCountDown(10, 10, &title));
+    ASSERT_NE(box, nullptr);
+    ValueScope<uint8_t> alpha(UI().Manager()->m_byUIAlpha, uint8_t(128));
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    m_pDlg->m_bNeedCalculateAlpha = 1;
+    box->m_bNeedCalculateAlpha = 1;
+    ASSERT_EQ(box->GetAlphaLevel(0), 128);
+    box->OnDirtyNotify();
+    m_Renderer.ClearCalls();
+    box->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<uint32_t> back;
+    for (const auto& draw : m_Renderer.Calls("DrawTileName"))
+        if (draw.text == u"NWINDOW.UIBACK") back.push_back(uint32_t(draw.args[9]) >> 24);
+    ASSERT_FALSE(back.empty());
+    for (uint32_t a : back) EXPECT_EQ(a, 128u);
+    const int64_t drawn = CallIndex(m_Renderer, "DrawText", u"Event");
+    ASSERT_GE(drawn, 0);
+    const auto& text = m_Renderer.m_vecCalls[size_t(drawn)];
+    EXPECT_EQ(text.args[0], 16.0);
+    EXPECT_EQ(text.args[1], 11.0);
+    EXPECT_EQ(uint32_t(text.args[2]), 0xFFFFFFFFu) << "the title in opaque white";
 }
 
 TEST_F(StateDlgTest, AStateIconShowsItsStackCountAndRemainingTime) {
