@@ -646,19 +646,19 @@ void KOrvanBackpackSubDlgBase::OnSortItem() {
     KOrvanBackpackMainDlg* main = MainDlg();
     if (!main) return;
     if (BackpackSubButtonDisabled(m_pSortButton)) {
-        BackpackPages::BadInput(u"Debug: OnSortItem() SKIP Sorting. Button Disabled");
+        BackpackPages::DebugText(u"Debug: OnSortItem() SKIP Sorting. Button Disabled");
         return;
     }
     if (main->IsAttachDialog()) {
-        BackpackPages::BadInput(u"Debug: OnSortItem() SKIP Sorting. System Forbidden");
+        BackpackPages::DebugText(u"Debug: OnSortItem() SKIP Sorting. System Forbidden");
         return;
     }
     if (!m_bCanSort) {
-        BackpackPages::BadInput(u"Debug: OnSortItem() SKIP Sorting. Needn't Sort");
+        BackpackPages::DebugText(u"Debug: OnSortItem() SKIP Sorting. Needn't Sort");
         return;
     }
     if (BackpackPages::NonStateBlocked()) {
-        BackpackPages::BadInput(u"Debug: OnSortItem() SKIP Sorting. NonStateBlock");
+        BackpackPages::DebugText(u"Debug: OnSortItem() SKIP Sorting. NonStateBlock");
         return;
     }
     if (BackpackPages::PackForbidden(m_wSubID)) {
@@ -685,7 +685,7 @@ void KOrvanBackpackSubDlgBase::OnDropItem() {
     KOrvanBackpackMainDlg* main = MainDlg();
     if (!main || BackpackSubButtonDisabled(m_pDropButton)) return;
     if (BackpackPages::NonStateBlocked()) {
-        BackpackPages::BadInput(u"Debug: OnDropItem() NonStateBlock");
+        BackpackPages::DebugText(u"Debug: OnDropItem() NonStateBlock");
         return;
     }
     if (BackpackPages::PackForbidden(m_wSubID)) {
@@ -797,7 +797,7 @@ int KOrvanBackpackSubDlgBase::OnDrop(SDragData* data) {
         CItemAreaMain* area = BackpackSubArea(player);
         CCompItemData* item = nullptr;
         if (!area || area->GetItemByIdx(data->m_wSlotIndex, item) != 0 || !item) {
-            BackpackPages::BadInput(u"KOrvanBackpackSubDlgBase::OnDrop() GetItemByIdx");
+            BackpackPages::DebugText(u"KOrvanBackpackSubDlgBase::OnDrop() GetItemByIdx");
             return 1;
         }
         player.C2SMovePackItem(data->m_dwItemId, uint8_t(data->m_wSlotIndex), uint8_t(to), item->GetCount());

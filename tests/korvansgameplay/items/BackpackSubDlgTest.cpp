@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include <memory>
@@ -979,6 +980,63 @@ TEST_F(BackpackSubDlgTest, OneSortIsAskedPerRefreshCycle) {
     EXPECT_EQ(dialog->m_pSortButton->m_nButtonState, eButtonState_Normal);
     dialog->OnSortItem();
     EXPECT_EQ(Sent().Sent().size(), 2u);
+}
+
+// A refused sort or drop of a page window is a note for the debug output
+// alone, as on the backpack window: an ordinary refusal writes no warning
+// into the log, and with debug output off nothing at all.
+TEST_F(BackpackSubDlgTest, RefusedSortsAndDropsAreDebugNotesOnly) {
+    Backpack().PutItem(3, kPagesOre, 1);
+    struct Case {
+        const char* name;
+        std::function<void(KOrvanBackpackSubDlgBase&)> arrange;
+        bool sort;
+        const char16_t* note;
+    };
+    const std::vector<Case> cases = {
+        {"sort button disabled",
+         [](KOrvanBackpackSubDlgBase& d) { d.m_pSortButton->ForceButtonState(eButtonState_Disabled); }, true,
+         u"Debug: OnSortItem() SKIP Sorting. Button Disabled"},
+        {"another window attached",
+         [this](KOrvanBackpackSubDlgBase& d) {
+             m_pMain->m_bNoAttachDialog = 0;
+             d.m_pSortButton->ForceButtonState(eButtonState_Normal);
+         },
+         true, u"Debug: OnSortItem() SKIP Sorting. System Forbidden"},
+        {"sort already asked", [](KOrvanBackpackSubDlgBase& d) { d.m_bCanSort = 0; }, true,
+         u"Debug: OnSortItem() SKIP Sorting. Needn't Sort"},
+        {"non-state items blocked (sort)", [this](KOrvanBackpackSubDlgBase&) { m_pItems->SetBlockNonStateItem(1); },
+         true, u"Debug: OnSortItem() SKIP Sorting. NonStateBlock"},
+        {"non-state items blocked (drop)",
+         [this](KOrvanBackpackSubDlgBase& d) {
+             m_pItems->SetBlockNonStateItem(1);
+             d.m_pDropButton->ForceButtonState(eButtonState_Normal);
+         },
+         false, u"Debug: OnDropItem() NonStateBlock"},
+    };
+    for (const bool debug : {false, true}) {
+        for (const Case& c : cases) {
+            KOrvanBackpackSubDlgBase* dialog = OpenSeparate(0);
+            dialog->RefreshSortBtn();
+            dialog->RefreshSortBtn();
+            m_pMain->m_bNoAttachDialog = 1;
+            m_pItems->SetBlockNonStateItem(0);
+            c.arrange(*dialog);
+            DebugLevel().Show(debug);
+            Sent().Clear();
+            KLogCapture log;
+            if (c.sort) dialog->OnSortItem();
+            else dialog->OnDropItem();
+            EXPECT_TRUE(Sent().Sent().empty()) << c.name;
+            EXPECT_EQ(log.CountAtLevel(LOG_WARNING), 0u) << c.name << " debug " << debug << "\n" << log.Dump();
+            // The note reaches the chat (the log holds it while no chat
+            // window exists) only with debug output on.
+            EXPECT_EQ(log.Contains(c.note), debug) << c.name << "\n" << log.Dump();
+            m_pItems->SetBlockNonStateItem(0);
+            m_pMain->m_bNoAttachDialog = 1;
+            DebugLevel().Show(false);
+        }
+    }
 }
 
 TEST_F(BackpackSubDlgTest, IconCommandsReachTheMainWindowWithTheGlobalSlot) {
