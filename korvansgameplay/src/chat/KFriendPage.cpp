@@ -219,8 +219,9 @@ SPopupMenuData KFriendPage::MenuRequest() const {
     request.m_nUIKind = kFriendMenuEntrySet;
     request.m_pMenuData = m_pMenuData;
     request.m_dwFriendGroup = uint32_t(m_nGroup);
-    const int32_t row = m_nSelectIndex - m_nPage * kRows;
-    const uint64_t uid = row >= 0 && row < kRows && m_apRow[row] ? m_apRow[row]->m_qwFriendUID : 0;
+    // The selected friend, as delete and whisper take it: also when the
+    // selection lies on another page than the one shown.
+    const uint64_t uid = m_nSelectIndex >= 0 ? m_qwSelectUID : 0;
     if (const SFriendData* record = uid ? CFriendsManager::Instance()->GetFriendDataByUID(uid) : nullptr) {
         request.m_byTargetOnline = record->online == 1 ? 1 : 0;
         request.m_dwTargetIdLow = uint32_t(record->uid);

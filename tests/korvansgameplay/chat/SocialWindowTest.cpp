@@ -244,6 +244,14 @@ TEST_F(SocialWindowTest, ARowsRightClickMenuNamesTheFriendAndItsChoiceActs) {
     EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
     // Other commands of the row are not taken.
     EXPECT_EQ(row->OnCommand(eCmd_LClick, 0), 0);
+    // On another page (the selection kept as an index of page 0), the menu
+    // still names the selected friend, as delete and whisper do.
+    EXPECT_EQ(Send(kSocialFriends, 26, FullRecord(0x43, u"Ann", 1)), 0);
+    page->m_nPage = 1;
+    row->m_qwFriendUID = 0x43;
+    const SPopupMenuData elsewhere = page->MenuRequest();
+    EXPECT_EQ(elsewhere.TargetId(), 0x42u);
+    EXPECT_EQ(std::u16string(elsewhere.m_strTargetName.View()), u"Bob");
 }
 
 TEST_F(SocialWindowTest, TypedNamesAreCheckedBeforeThePageGetsThem) {
