@@ -10,6 +10,7 @@
 #include "chat/KOrvanChannelSetDlg.h"
 #include "core/EngineFeatureSwitches.h"
 #include "files/KSystemConfig.h"
+#include "input/InputManager.h"
 #include "pawn/KPawnBase.h"
 #include "base/KPlayerFace.h"
 #include "pawn/MotionManager.h"
@@ -383,6 +384,11 @@ void CChatManager::ShowNameLinkMenu(KWindowBase* owner, KMenuItemData* menu, con
     request.m_nPopupKind = 0;
     request.m_pMenuData = menu;
     request.m_strTargetName = name;
+    // The menu opens where the player clicked the name.
+    if (CInputManager::Exists()) {
+        request.m_nX = CInputManager::Instance()->m_ptCursor.x;
+        request.m_nY = CInputManager::Instance()->m_ptCursor.y;
+    }
     SGamePlaySettings* game = GamePlaySettings();
     if (GameClientBridge* bridge = game ? game->GetGameBridge() : nullptr) {
         KActor* actor = nullptr;

@@ -64,9 +64,11 @@ void KSubBlackLine::RenderWindow(const KPoint& origin, int32_t mode) {
     // (their layout place and size do not matter).
     RenderWithoutMarks(origin, mode);
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
-    const KColor white{GetAlphaLevel(0), 255, 255, 255};
-    if (m_bHover) DrawMark(m_pHoverPic, x, y, white, mode);
-    if (m_bSelected) DrawMark(m_pSelectPic, x, y, white, mode);
+    const KColor marks{GetAlphaLevel(0), 255, 255, 255};
+    if (m_bHover) DrawMark(m_pHoverPic, x, y, marks, mode);
+    if (m_bSelected) DrawMark(m_pSelectPic, x, y, marks, mode);
+    // The name is opaque white whatever the window's alpha.
+    const KColor white{255, 255, 255, 255};
     if (KRenderInterface* renderer = g_KRenderInterface)
         renderer->DrawText(x + 20, y + 11, m_strName.c_str(), &white, int32_t(0), 1, 14);
 }

@@ -164,12 +164,14 @@ void KSubFriendLine::RenderWindow(const KPoint& origin, int32_t mode) {
     RenderWithoutMarks(origin, mode);
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     if (KRenderInterface* renderer = g_KRenderInterface) {
-        const uint8_t alpha = GetAlphaLevel(0);
-        const KColor white{alpha, 255, 255, 255}, grey{alpha, 130, 130, 140};
+        const KColor markColour{GetAlphaLevel(0), 255, 255, 255};
+        // The texts are opaque whatever the window's alpha: white online,
+        // 0x8C8282FF offline.
+        const KColor white{255, 255, 255, 255}, grey{255, 130, 130, 140};
         // The online mark, 15 x 15.
         if (!m_strPicture.IsEmpty())
             renderer->DrawTile(m_strPicture, 0.0f, 0.0f, float(x + 4), float(y + 13), 15.0f, 15.0f, 1.0f, 1.0f, 0,
-                               &white, mode == 1 ? 1 : 0, mode == 1 ? 0xFFFFFFFFu : 0u, 1);
+                               &markColour, mode == 1 ? 1 : 0, mode == 1 ? 0xFFFFFFFFu : 0u, 1);
         const KColor* colour = m_byOnline == 1 ? &white : &grey;
         KBasicString first = m_strName;
         first += u" ";
@@ -217,8 +219,9 @@ SPopupMenuData KFriendPage::MenuRequest() const {
     request.m_nUIKind = kFriendMenuEntrySet;
     request.m_pMenuData = m_pMenuData;
     request.m_dwFriendGroup = uint32_t(m_nGroup);
-    const int32_t row = m_nSelectIndex - m_nPage * kRows;
-    const uint64_t uid = row >= 0 && row < kRows && m_apRow[row] ? m_apRow[row]->m_qwFriendUID : 0;
+    // The selected friend, as delete and whisper take it: also when the
+    // selection lies on another page than the one shown.
+    const uint64_t uid = m_nSelectIndex >= 0 ? m_qwSelectUID : 0;
     if (const SFriendData* record = uid ? CFriendsManager::Instance()->GetFriendDataByUID(uid) : nullptr) {
         request.m_byTargetOnline = record->online == 1 ? 1 : 0;
         request.m_dwTargetIdLow = uint32_t(record->uid);

@@ -59,7 +59,7 @@ void KSubFriendSelectLine::RenderWindow(const KPoint& origin, int32_t mode) {
     RenderWithoutMarks(origin, mode);
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     if (KRenderInterface* renderer = g_KRenderInterface) {
-        const KColor white{GetAlphaLevel(0), 255, 255, 255};
+        const KColor white{255, 255, 255, 255};  // opaque, whatever the window's alpha
         KBasicString text = m_strName;
         text += u" ";
         text += m_strState;
@@ -113,7 +113,7 @@ void KFriendSelectPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     RenderPageBackground(origin, mode);
     if (KRenderInterface* renderer = g_KRenderInterface) {
-        const KColor white{GetAlphaLevel(0), 255, 255, 255};
+        const KColor white{255, 255, 255, 255};  // opaque, whatever the window's alpha
         renderer->DrawText(origin.x + m_nX + 11, origin.y + m_nY + 308, m_strPageText.c_str(), &white, int32_t(0), 1,
                            14);
     }
@@ -152,7 +152,6 @@ int KFriendSelectPage::OnCommand(uint32_t command, intptr_t param) {
         const int32_t row = int32_t(param);
         if (row < 0 || row >= kRows) {
             Debug(u"Debug: KFriendSelectPage::OnCommand() friend");
-            Log(LOG_ERROR, u"KFriendSelectPage::OnCommand() row (=%d) out of range\n", row);
             return 0;
         }
         SetItemSelect(m_nPage * kRows + row);
@@ -163,7 +162,6 @@ int KFriendSelectPage::OnCommand(uint32_t command, intptr_t param) {
         const int32_t index = int32_t(uint32_t(param) & 0xFFFFu);
         if (!m_pGroupBox || index >= m_pGroupBox->GetCount() || index >= CFriendsManager::kGroupCount) {
             Debug(u"Debug: KFriendSelectPage::OnCommand() GROUP");
-            Log(LOG_ERROR, u"KFriendSelectPage::OnCommand() group box index (=%d) out of range\n", index);
             return 0;
         }
         CFriendsManager::Instance()->ChangeGroup_SMS(index, m_nPageCount, m_nPage);

@@ -692,6 +692,25 @@ TEST_F(ChatWindowLayoutTest, ARightClickOnANameLinkKeepsItsName) {
     EXPECT_EQ(U(w->GetClickedName()), u"[Ann]");
 }
 
+// The name's pop-up menu opens at the cursor that clicked the name.
+TEST_F(ChatWindowLayoutTest, ARightClickOnANameLinkOpensItsMenuAtTheCursor) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    auto* menu = UI().Manager()->FindDialog<KPopupMenu>(KPopupMenu::kKind);
+    ASSERT_NE(menu, nullptr);
+    menu->ShowWindow(eShow_Hide, 0);
+    CInputManager* input = CInputManager::Instance();
+    ValueScope<int32_t> x(input->m_ptCursor.x, 317);
+    ValueScope<int32_t> y(input->m_ptCursor.y, 241);
+    SHyperLinkData name;
+    name.m_wKind = 11;
+    name.m_strText = u"[Bob]";
+    w->OnCommand((11u << 16) | uint32_t(KOrvanRichEditor::kEventRClick), reinterpret_cast<intptr_t>(&name));
+    ASSERT_FALSE(menu->IsHidden()) << "the name's pop-up menu";
+    EXPECT_EQ(menu->m_nDockX, 317);
+    EXPECT_EQ(menu->m_nDockY, 241);
+}
+
 TEST_F(ChatWindowLayoutTest, APressOnATabSelectsIt) {
     KOrvanChannelSetDlg* w = Window();
     ASSERT_NE(w, nullptr);

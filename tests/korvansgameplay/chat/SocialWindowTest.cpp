@@ -244,6 +244,14 @@ TEST_F(SocialWindowTest, ARowsRightClickMenuNamesTheFriendAndItsChoiceActs) {
     EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
     // Other commands of the row are not taken.
     EXPECT_EQ(row->OnCommand(eCmd_LClick, 0), 0);
+    // On another page (the selection kept as an index of page 0), the menu
+    // still names the selected friend, as delete and whisper do.
+    EXPECT_EQ(Send(kSocialFriends, 26, FullRecord(0x43, u"Ann", 1)), 0);
+    page->m_nPage = 1;
+    row->m_qwFriendUID = 0x43;
+    const SPopupMenuData elsewhere = page->MenuRequest();
+    EXPECT_EQ(elsewhere.TargetId(), 0x42u);
+    EXPECT_EQ(std::u16string(elsewhere.m_strTargetName.View()), u"Bob");
 }
 
 TEST_F(SocialWindowTest, TypedNamesAreCheckedBeforeThePageGetsThem) {
@@ -537,6 +545,14 @@ TEST_F(SocialWindowTest, TheBlackListRowsMarksAndThePagesBackground) {
         EXPECT_EQ(renderer.Last("DrawText").args[0], origin.x + row->m_nX + 20);
         EXPECT_EQ(renderer.Last("DrawText").args[1], origin.y + row->m_nY + 11);
     }
+    // The name stays opaque white in a faded window.
+    row->m_byAlphaMode = 2;
+    row->m_byAlphaLevel = 100;
+    row->m_bNeedCalculateAlpha = 1;
+    renderer.ClearCalls();
+    row->RenderWindow(origin, 0);
+    ASSERT_EQ(renderer.Count("DrawText"), 1u);
+    EXPECT_EQ(uint32_t(renderer.Last("DrawText").args[2]), 0xFFFFFFFFu);
 
     for (KSubBlackLine* line : page->m_apRow) line->ShowWindow(eShow_Hide, 0);
     page->m_pSpellTile->CutPicSetName(0, KBasicString(u"NSOC.BACK"));
@@ -625,6 +641,7 @@ TEST_F(SocialWindowTest, AFriendRowDrawsItsMarkItsThreeLinesAndItsPictures) {
         uint8_t online;
         std::vector<SLine> lines;
         std::u16string mark;
+        uint8_t alpha = 255;  // the row's own alpha level
     };
     const KPoint origin{100, 200};
     const int32_t x = origin.x + row->m_nX, y = origin.y + row->m_nY;
@@ -637,9 +654,21 @@ TEST_F(SocialWindowTest, AFriendRowDrawsItsMarkItsThreeLinesAndItsPictures) {
         {"offline", 0,
          {{u"Bob ", x + 20, y + 5, 0xFF82828Cu}, {u"Off", x + 20, y + 22, 0xFF82828Cu}},
          u"SOCIAL.SOC023"},
+        // The texts keep their own opaque colours in a faded window.
+        {"online, the window at half alpha", 1,
+         {{u"Bob Hi", x + 20, y + 5, 0xFFFFFFFFu},
+          {u"[L7][....][........][J2]", x + 20, y + 22, 0xFFFFFFFFu},
+          {u"On[Line 4]", x + 20, y + 39, 0xFFFFFFFFu}},
+         u"NSOCIAL.SOC017", 128},
+        {"offline, the window at half alpha", 0,
+         {{u"Bob ", x + 20, y + 5, 0xFF82828Cu}, {u"Off", x + 20, y + 22, 0xFF82828Cu}},
+         u"SOCIAL.SOC023", 128},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
+        row->m_byAlphaMode = 2;
+        row->m_byAlphaLevel = c.alpha;
+        row->m_bNeedCalculateAlpha = 1;
         row->m_byOnline = c.online;
         row->m_strPicture = KBasicString(std::u16string_view(c.mark));
         row->m_strName = KBasicString(u"Bob");
@@ -703,6 +732,29 @@ TEST_F(SocialWindowTest, ThePickersFriendPageShowsItsPageAndWhoIsOnline) {
     for (const SDrawnText& t : DrawnTexts(renderer, page))
         drawn = drawn || (t.text == u"<16081>1 / 1" && t.x == 11 && t.y == 308 && t.colour == 0xFFFFFFFFu);
     EXPECT_TRUE(drawn);
+    // The page text and the rows' texts stay opaque white in a faded window.
+    page->m_byAlphaMode = 2;
+    page->m_byAlphaLevel = 90;
+    page->m_bNeedCalculateAlpha = 1;
+    KSubFriendSelectLine* row = page->m_apRow[0];
+    row->m_strName = KBasicString(u"Bob");
+    row->m_strState = KBasicString(u"On");
+    row->ShowWindow(eShow_Show, 0);
+    bool pageText = false, rowText = false;
+    for (const SDrawnText& t : DrawnTexts(renderer, page)) {
+        if (t.text == u"<16081>1 / 1") pageText = t.colour == 0xFFFFFFFFu;
+        if (t.text == u"Bob On") rowText = t.colour == 0xFFFFFFFFu;
+    }
+    EXPECT_TRUE(pageText) << "the page text, opaque white";
+    EXPECT_TRUE(rowText) << "a row's name and state, opaque white";
+    // A row or group-box index out of range is ignored with its debug
+    // message only: no log line.
+    {
+        KLogCapture log;
+        EXPECT_EQ(page->OnCommand(29u << 16 | 1u, 15), 0);
+        EXPECT_EQ(page->OnCommand(0x10005u, intptr_t(100u << 16 | 9u)), 0);
+        EXPECT_TRUE(log.Messages().empty()) << log.Dump();
+    }
     page->Destroy();
 }
 
