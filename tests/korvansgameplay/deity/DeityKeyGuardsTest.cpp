@@ -1,0 +1,48 @@
+// A fault inside an operation of the DNA board page or the deity-key state
+// window leaves the operation's name in the exception history on its way
+// out: each window is made to fail where it marks itself for redrawing or
+// where it calls a button.
+#include <gtest/gtest.h>
+
+#include "ExceptionHistoryCases.h"
+#include "deity/KDeityKeyDNAViewPage.h"
+#include "deity/KOrvanDeityKeyStateDlg.h"
+#include "ui/KButtonBase.h"
+#include "ui/KOrvanTipReferenceData.h"
+
+namespace {
+
+template <class Window>
+struct SDeityFailsWhenDirty : Window {
+    int OnDirtyNotify() override { throw u"dirty failed"; }
+};
+
+struct SDeityFailingButton : KButtonBase {
+    void SetButtonDefaultState(int32_t) override { throw u"dirty failed"; }
+    void OnLeaveWindow() override { throw u"dirty failed"; }
+};
+
+}  // namespace
+
+TEST(DeityKeyGuardsTest, AThrowingDNAPageOperationIsRecordedInTheExceptionHistory) {
+    SDeityFailsWhenDirty<KDeityKeyDNAViewPage> page;
+    SDeityFailingButton button;
+    KDeityKeyDNAViewPage buttons;
+    buttons.m_apButton[0] = &button;
+    ExpectEachOperationRecorded(
+        {
+            {u"KDeityKeyDNAViewPage::UpdateRenderString", [&] { page.UpdateRenderString(); }},
+            {u"KDeityKeyDNAViewPage::ClearPageData", [&] { page.ClearPageData(); }},
+            {u"KDeityKeyDNAViewPage::RefreshButtonState", [&] { buttons.RefreshButtonState(1); }},
+        },
+        u"dirty failed");
+    buttons.m_apButton[0] = nullptr;
+}
+
+TEST(DeityKeyGuardsTest, AThrowingStateWindowOperationIsRecordedInTheExceptionHistory) {
+    KOrvanDeityKeyStateDlg window;
+    SDeityFailingButton close;
+    window.m_pCloseBtn = &close;
+    ExpectOperationRecorded({u"KOrvanDeityKeyStateVirClass::OnCancel", [&] { window.OnCancel(); }}, u"dirty failed");
+    window.m_pCloseBtn = nullptr;
+}
