@@ -6,7 +6,9 @@
 
 #include "ExceptionHistoryCases.h"
 #include "deity/KDeityKeyDNAViewPage.h"
+#include "deity/KDeityKeySubLine.h"
 #include "deity/KOrvanDeityKeyStateDlg.h"
+#include "deity/KOrvanGuardKeyDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanTipReferenceData.h"
 
@@ -45,4 +47,20 @@ TEST(DeityKeyGuardsTest, AThrowingStateWindowOperationIsRecordedInTheExceptionHi
     window.m_pCloseBtn = &close;
     ExpectOperationRecorded({u"KOrvanDeityKeyStateVirClass::OnCancel", [&] { window.OnCancel(); }}, u"dirty failed");
     window.m_pCloseBtn = nullptr;
+}
+
+TEST(DeityKeyGuardsTest, AThrowingGuardKeyPanelOrKeyLineOperationIsRecordedInTheExceptionHistory) {
+    SDeityFailsWhenDirty<KOrvanGuardKeyDlg> panel;
+    struct SFailingLine : KDeityKeySubLine {
+        void OnSetupDeityKey(int32_t) override { throw u"dirty failed"; }
+    } line;
+    ExpectEachOperationRecorded(
+        {
+            {u"KOrvanGuardKeyDlg::ShowElfSkillBodyPic", [&] { panel.ShowElfSkillBodyPic(1); },
+             {u"KOrvanGuardKeyDlg::RefreshUI"}},
+            {u"KOrvanGuardKeyDlg::ShowElfAndGuardKeyBodyPic", [&] { panel.ShowElfAndGuardKeyBodyPic(0); },
+             {u"KOrvanGuardKeyDlg::RefreshUI"}},
+            {u"KDeityKeySubLine::SetSelected", [&] { line.SetSelected(1); }},
+        },
+        u"dirty failed");
 }
