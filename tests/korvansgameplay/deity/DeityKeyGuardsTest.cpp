@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ExceptionHistoryCases.h"
+#include "deity/DeityKeyElf.h"
 #include "deity/KDeityKeyDNAViewPage.h"
 #include "deity/KDeityKeySubLine.h"
 #include "deity/KOrvanDeityKeyStateDlg.h"
@@ -61,6 +62,21 @@ TEST(DeityKeyGuardsTest, AThrowingGuardKeyPanelOrKeyLineOperationIsRecordedInThe
             {u"KOrvanGuardKeyDlg::ShowElfAndGuardKeyBodyPic", [&] { panel.ShowElfAndGuardKeyBodyPic(0); },
              {u"KOrvanGuardKeyDlg::RefreshUI"}},
             {u"KDeityKeySubLine::SetSelected", [&] { line.SetSelected(1); }},
+        },
+        u"dirty failed");
+}
+
+TEST(DeityKeyGuardsTest, AThrowingElfStateIsRecordedUnderTheElfsTickAndItsElements) {
+    struct SFailingState : CDeityKeyElfState {
+        void OnUpdate(CDeityKeyElf&, double) override { throw u"dirty failed"; }
+    } state;
+    CDeityKeyElement element;
+    element.m_pElf = new CDeityKeyElf;
+    element.m_pElf->m_pCurrentState = &state;
+    ExpectEachOperationRecorded(
+        {
+            {u"CDeityKeyElf::Tick", [&] { element.m_pElf->Tick(1.0); }},
+            {u"CDeityKeyElement::Tick", [&] { element.Tick(1.0); }, {u"CDeityKeyElf::Tick"}},
         },
         u"dirty failed");
 }
