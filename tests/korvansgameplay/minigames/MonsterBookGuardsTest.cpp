@@ -10,6 +10,7 @@
 #include "core/KException.h"
 #include "minigames/KOrvanMCollectBookEntitlePage.h"
 #include "minigames/KOrvanMCollectBookMonsterInfo.h"
+#include "minigames/KOrvanQuickQADlg.h"
 #include "minigames/KOrvanSummonMonsterDlg.h"
 #include "ui/KButtonBase.h"
 
@@ -62,4 +63,24 @@ TEST(MonsterBookGuardsTest, AThrowingSummonWindowOperationIsRecordedInTheExcepti
         },
         u"dirty failed");
     summon.m_pCloseBtn = nullptr;
+}
+
+TEST(MonsterBookGuardsTest, AThrowingQuickQuestionOperationIsRecordedInTheExceptionHistory) {
+    SFailsWhenDirty<KOrvanQuickQADlg> quiz;
+    KOrvanQuickQADlg marks;
+    SFailsWhenShown rightMark;
+    marks.m_pRightMark = &rightMark;
+    ExpectEachOperationRecorded(
+        {
+            {u"KOrvanQuickQADlg::RefreshUI", [&] { quiz.RefreshUI(); }},
+            {u"KOrvanQuickQADlg::OnStartGame", [&] { quiz.OnStartGame(); }, {u"KOrvanQuickQADlg::RefreshUI"}},
+        },
+        u"dirty failed");
+    ExpectEachOperationRecorded(
+        {
+            {u"KOrvanQuickQADlg::ShowAnswerResult", [&] { marks.ShowAnswerResult(1); }},
+            {u"KOrvanQuickQADlg::ResetData", [&] { marks.ResetData(); }, {u"KOrvanQuickQADlg::ShowAnswerResult"}},
+        },
+        u"show failed");
+    marks.m_pRightMark = nullptr;
 }
