@@ -49,10 +49,10 @@ public:
 
     void OnZoomIn(const KPoint& cursor);
     void OnZoomOut(const KPoint& cursor);
-    void OnPanLeft() { Press(eHeld_PanLeft); }
-    void OnPanRight() { Press(eHeld_PanRight); }
-    void OnRotateLeft() { Press(eHeld_RotateLeft); }
-    void OnRotateRight() { Press(eHeld_RotateRight); }
+    void OnPanLeft();
+    void OnPanRight();
+    void OnRotateLeft();
+    void OnRotateRight();
 
     // The main player's controller, or null (tests give their own).
     static KMainPlayerController* MainPlayerController();

@@ -104,8 +104,10 @@ KDNAOrbSubWin::~KDNAOrbSubWin() noexcept(false) = default;
 void KDNAOrbSubWin::class_PropertiesSetup() {}
 
 void KDNAOrbSubWin::InitWindow() {
+    K_GUARD_BEGIN
     KWindowBase::InitWindow();
     if (m_vecChild.Count() > 0) m_pSelectFrame = m_vecChild[0];
+    K_GUARD_END(u"KDNAOrbSubWin::InitWindow")
 }
 
 void KDNAOrbSubWin::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -139,28 +141,35 @@ int KDNAOrbSubWin::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
 }
 
 void KDNAOrbSubWin::SavePosition() {
+    K_GUARD_BEGIN
     m_nSavedX = m_nX;
     m_nSavedY = m_nY;
+    K_GUARD_END(u"KDNAOrbSubWin::SavePosition")
 }
 
 void KDNAOrbSubWin::SpawnEmitter() {
+    K_GUARD_BEGIN
     ClearEmitter();
     const KPoint page = m_pParent ? m_pParent->GetWindowPos() : KPoint{};
     m_OrbEffect = SpawnAt(u"UIEM02.C004", page.x + m_nX + kEffectOffset, page.y + m_nY + kEffectOffset);
+    K_GUARD_END(u"KDNAOrbSubWin::SpawnEmitter")
 }
 
 void KDNAOrbSubWin::ClearEmitter() { DestroyEffect(m_OrbEffect); }
 
 void KDNAOrbSubWin::OnMoved(int32_t, int32_t) {
+    K_GUARD_BEGIN
     KEmitterActor* emitter = m_OrbEffect.GetEmitterActor();
     if (!emitter || !CEmitterManager::Exists()) return;
     const KPoint page = m_pParent ? m_pParent->GetWindowPos() : KPoint{};
     emitter->SetPosition(PostUIWorldPos(page.x + m_nSavedX + kEffectOffset, page.y + m_nSavedY + kEffectOffset));
+    K_GUARD_END(u"KDNAOrbSubWin::OnMoved")
 }
 
 // ---- the board's rules ------------------------------------------------------
 
 std::array<uint8_t, 7> KDeityKeyDNAViewPage::LineCells(int32_t line) {
+    K_GUARD_BEGIN
     std::array<uint8_t, 7> cells{};
     for (int32_t k = 0; k < 7; ++k) {
         int32_t cell = 0;
@@ -172,32 +181,41 @@ std::array<uint8_t, 7> KDeityKeyDNAViewPage::LineCells(int32_t line) {
     }
     std::sort(cells.begin(), cells.end());
     return cells;
+    K_GUARD_END(u"KDeityKeyDNAViewPage::LineCells")
 }
 
 KPoint KDeityKeyDNAViewPage::CellPosition(int32_t cell) {
+    K_GUARD_BEGIN
     const int32_t row = (cell - 1) / 7, column = (cell - 1) % 7;
     return KPoint{39 * column + 29, 38 * row + 34};
+    K_GUARD_END(u"KDeityKeyDNAViewPage::CellPosition")
 }
 
 int32_t KDeityKeyDNAViewPage::FindLine(std::array<uint8_t, 7> cells) {
+    K_GUARD_BEGIN
     std::sort(cells.begin(), cells.end());
     for (int32_t line = 0; line < kLines; ++line)
         if (LineCells(line) == cells) return line;
     return -1;
+    K_GUARD_END(u"KDeityKeyDNAViewPage::FindLine")
 }
 
 KBasicString KDeityKeyDNAViewPage::LineTitle(int32_t line) {
+    K_GUARD_BEGIN
     KBasicString title;
     if (line >= 0 && line <= 6) title.sprintf(u"A%d", line + 1);
     else if (line >= 7 && line <= 13) title.sprintf(u"B%d", line - 6);
     else if (line == 14) title = KBasicString(u"C1");
     else if (line == 15) title = KBasicString(u"C2");
     return title;
+    K_GUARD_END(u"KDeityKeyDNAViewPage::LineTitle")
 }
 
 const uint8_t* KDeityKeyDNAViewPage::Record() {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     return player ? player.DeityState()->m_abyDNAData : nullptr;
+    K_GUARD_END(u"KDeityKeyDNAViewPage::Record")
 }
 
 // ---- life ---------------------------------------------------------------------
@@ -207,12 +225,15 @@ KDeityKeyDNAViewPage::~KDeityKeyDNAViewPage() noexcept(false) = default;
 void KDeityKeyDNAViewPage::class_PropertiesSetup() {}
 
 void KDeityKeyDNAViewPage::Init() {
+    K_GUARD_BEGIN
     KPropertyPageBase::Init();
     if (!m_pTip) m_pTip = std::make_unique<KOrvanTipReferenceData>();
     InitDNABuffTitle();
+    K_GUARD_END(u"KDeityKeyDNAViewPage::Init")
 }
 
 void KDeityKeyDNAViewPage::InitDNABuffTitle() {
+    K_GUARD_BEGIN
     for (int32_t line = 0; line < kLines; ++line) {
         STitle& t = m_aTitle[size_t(line)];
         t.bHighlight = 0;
@@ -231,12 +252,15 @@ void KDeityKeyDNAViewPage::InitDNABuffTitle() {
             t.x1 = 305, t.y1 = 12, t.x2 = 6, t.y2 = 302;
         }
     }
+    K_GUARD_END(u"KDeityKeyDNAViewPage::InitDNABuffTitle")
 }
 
 void KDeityKeyDNAViewPage::Destroy() {
+    K_GUARD_BEGIN
     CleanDNABuffEffect();
     KPropertyPageBase::Destroy();
     for (STitle& t : m_aTitle) t = STitle{};
+    K_GUARD_END(u"KDeityKeyDNAViewPage::Destroy")
 }
 
 void KDeityKeyDNAViewPage::InitWindow() {
@@ -281,6 +305,7 @@ void KDeityKeyDNAViewPage::InitWindow() {
 // ---- reading the record ---------------------------------------------------------
 
 void KDeityKeyDNAViewPage::SetDNAOrbData2() {
+    K_GUARD_BEGIN
     const uint8_t* record = Record();
     if (!record) return;
     for (int32_t i = 0; i < kOrbs; ++i) {
@@ -302,21 +327,27 @@ void KDeityKeyDNAViewPage::SetDNAOrbData2() {
     }
     m_nRemainSteps = record[kOrbs];
     UpdateRenderString();
+    K_GUARD_END(u"KDeityKeyDNAViewPage::SetDNAOrbData2")
 }
 
 void KDeityKeyDNAViewPage::SetDNAOrbData() {
+    K_GUARD_BEGIN
     SetDNAOrbData2();
     int32_t line = -1;
     if (CheckDNACheckerBoardlined(line, 0) && AreAllOrbsActivated()) SpawnDNABuffEffect(line);
     else CleanDNABuffEffect();
+    K_GUARD_END(u"KDeityKeyDNAViewPage::SetDNAOrbData")
 }
 
 int32_t KDeityKeyDNAViewPage::CheckDNACheckerBoardlined() {
+    K_GUARD_BEGIN
     int32_t line = -1;
     return CheckDNACheckerBoardlined(line, 0);
+    K_GUARD_END(u"KDeityKeyDNAViewPage::CheckDNACheckerBoardlined")
 }
 
 int32_t KDeityKeyDNAViewPage::CheckDNACheckerBoardlined(int32_t& line, int32_t withMessage) {
+    K_GUARD_BEGIN
     std::array<uint8_t, 7> cells{};
     for (int32_t i = 0; i < 7; ++i) {
         const KDNAOrbSubWin* orb = m_apOrb[size_t(i)];
@@ -334,27 +365,33 @@ int32_t KDeityKeyDNAViewPage::CheckDNACheckerBoardlined(int32_t& line, int32_t w
         UpdateDNABuffMsg(text);
     }
     return 1;
+    K_GUARD_END(u"KDeityKeyDNAViewPage::CheckDNACheckerBoardlined")
 }
 
 int32_t KDeityKeyDNAViewPage::AreAllOrbsActivated() const {
+    K_GUARD_BEGIN
     for (int32_t i = 1; i <= 6; ++i) {
         const KDNAOrbSubWin* orb = m_apOrb[size_t(i)];
         if (!orb || !(orb->m_nOrbValue & kActivated)) return 0;
     }
     return 1;
+    K_GUARD_END(u"KDeityKeyDNAViewPage::AreAllOrbsActivated")
 }
 
 // ---- the trial of moves ----------------------------------------------------------
 
 int32_t KDeityKeyDNAViewPage::IsSelectableOrbValue(uint8_t value) const {
+    K_GUARD_BEGIN
     const uint8_t* record = Record();
     if (!record) return 0;
     for (int32_t i : {0, 7, 8, 9})
         if (record[i] == value) return 0;
     return 1;
+    K_GUARD_END(u"KDeityKeyDNAViewPage::IsSelectableOrbValue")
 }
 
 void KDeityKeyDNAViewPage::OnPickOrb(uint8_t value) {
+    K_GUARD_BEGIN
     if (!IsSelectableOrbValue(value)) return;
     for (KDNAOrbSubWin* orb : m_apOrb)
         if (orb) orb->m_bSelected = 0;
@@ -374,17 +411,22 @@ void KDeityKeyDNAViewPage::OnPickOrb(uint8_t value) {
         m_nStepAllowance = m_nRemainSteps;
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KDeityKeyDNAViewPage::OnPickOrb")
 }
 
 int32_t KDeityKeyDNAViewPage::CanMoveSelectedOrb() const {
+    K_GUARD_BEGIN
     if (!m_pPickedOrb || m_pPickedOrb->m_nPrevValue == 0) return 0;
     return IsSelectableOrbValue(uint8_t(m_pPickedOrb->m_nPrevValue));
+    K_GUARD_END(u"KDeityKeyDNAViewPage::CanMoveSelectedOrb")
 }
 
 KDNAOrbSubWin* KDeityKeyDNAViewPage::CheckOrbOverlapped(int32_t cell) const {
+    K_GUARD_BEGIN
     for (KDNAOrbSubWin* orb : m_apOrb)
         if (orb && (orb->m_nOrbValue & kCellMask) == cell) return orb;
     return nullptr;
+    K_GUARD_END(u"KDeityKeyDNAViewPage::CheckOrbOverlapped")
 }
 
 void KDeityKeyDNAViewPage::MoveSelectedOrb(int32_t direction) {
@@ -437,11 +479,13 @@ void KDeityKeyDNAViewPage::MoveSelectedOrb(int32_t direction) {
 }
 
 void KDeityKeyDNAViewPage::MoveDNAOrbToPos(uint8_t value) {
+    K_GUARD_BEGIN
     if (!m_pPickedOrb) return;
     const KPoint p = CellPosition(value & kCellMask);
     m_pPickedOrb->MoveToX(p.x, 0);
     m_pPickedOrb->MoveToY(p.y, 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KDeityKeyDNAViewPage::MoveDNAOrbToPos")
 }
 
 void KDeityKeyDNAViewPage::OnMoveDNAOrbOK() {
@@ -488,6 +532,7 @@ void KDeityKeyDNAViewPage::OnMoveDNAOrbCancel() {
 }
 
 void KDeityKeyDNAViewPage::ClearPageData() {
+    K_GUARD_BEGIN
     for (KDNAOrbSubWin* orb : m_apOrb) {
         if (!orb) continue;
         orb->m_bSelected = 0;
@@ -499,14 +544,18 @@ void KDeityKeyDNAViewPage::ClearPageData() {
     m_nStepAllowance = 0;
     m_pPickedOrb = nullptr;
     OnDirtyNotify();
+    K_GUARD_END(u"KDeityKeyDNAViewPage::ClearPageData")
 }
 
 void KDeityKeyDNAViewPage::RefreshButtonState(int32_t enable) {
+    K_GUARD_BEGIN
     for (KButtonBase* button : m_apButton)
         if (button) button->SetButtonDefaultState(enable ? 0 : 2);
+    K_GUARD_END(u"KDeityKeyDNAViewPage::RefreshButtonState")
 }
 
 void KDeityKeyDNAViewPage::UpdateRenderString() {
+    K_GUARD_BEGIN
     KBasicString steps;
     steps.sprintf(u"%d", m_nRemainSteps);
     m_strSteps = DNAText(kMsgSteps);
@@ -514,11 +563,13 @@ void KDeityKeyDNAViewPage::UpdateRenderString() {
     m_strSteps += steps;
     m_strSteps += u" / 49";
     OnDirtyNotify();
+    K_GUARD_END(u"KDeityKeyDNAViewPage::UpdateRenderString")
 }
 
 // ---- the server's answers ----------------------------------------------------------
 
 void KDeityKeyDNAViewPage::UpdateDNAOrbData(uint8_t previous, uint8_t value) {
+    K_GUARD_BEGIN
     for (int32_t i = 1; i <= 6; ++i) {
         KDNAOrbSubWin* orb = m_apOrb[size_t(i)];
         if (!orb || orb->m_nPrevValue == 0 || uint8_t(orb->m_nPrevValue) != previous) continue;
@@ -527,9 +578,11 @@ void KDeityKeyDNAViewPage::UpdateDNAOrbData(uint8_t previous, uint8_t value) {
         MoveDNAOrbToPos(value);
         return;
     }
+    K_GUARD_END(u"KDeityKeyDNAViewPage::UpdateDNAOrbData")
 }
 
 void KDeityKeyDNAViewPage::UpdateDNAOrbState(uint8_t value) {
+    K_GUARD_BEGIN
     for (int32_t i = 1; i <= 6; ++i) {
         KDNAOrbSubWin* orb = m_apOrb[size_t(i)];
         if (!orb || (orb->m_nOrbValue & kCellMask) != (value & kCellMask)) continue;
@@ -538,9 +591,11 @@ void KDeityKeyDNAViewPage::UpdateDNAOrbState(uint8_t value) {
         OnDirtyNotify();
         return;
     }
+    K_GUARD_END(u"KDeityKeyDNAViewPage::UpdateDNAOrbState")
 }
 
 void KDeityKeyDNAViewPage::ResetDNAOrbState() {
+    K_GUARD_BEGIN
     for (int32_t i = 1; i <= 6; ++i) {
         KDNAOrbSubWin* orb = m_apOrb[size_t(i)];
         if (!orb) continue;
@@ -549,9 +604,11 @@ void KDeityKeyDNAViewPage::ResetDNAOrbState() {
     }
     CleanDNABuffEffect();
     OnDirtyNotify();
+    K_GUARD_END(u"KDeityKeyDNAViewPage::ResetDNAOrbState")
 }
 
 void KDeityKeyDNAViewPage::ChangeFirstDNAOrb(uint8_t value) {
+    K_GUARD_BEGIN
     KDNAOrbSubWin* first = m_apOrb[0];
     if (!first) return;
     first->m_nOrbValue = value;
@@ -559,17 +616,21 @@ void KDeityKeyDNAViewPage::ChangeFirstDNAOrb(uint8_t value) {
     MoveDNAOrbToPos(value);
     int32_t line = -1;
     if (!CheckDNACheckerBoardlined(line, 1)) CleanDNABuffEffect();
+    K_GUARD_END(u"KDeityKeyDNAViewPage::ChangeFirstDNAOrb")
 }
 
 void KDeityKeyDNAViewPage::UpdateRemainSteps() {
+    K_GUARD_BEGIN
     const uint8_t* record = Record();
     if (!record) return;
     m_nRemainSteps = m_nStepAllowance = record[kOrbs];
     m_nStepsUsed = 0;
     UpdateRenderString();
+    K_GUARD_END(u"KDeityKeyDNAViewPage::UpdateRemainSteps")
 }
 
 void KDeityKeyDNAViewPage::UpdateDNABuffData(const uint16_t* ids, int32_t count) {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < kLines; ++i) m_awBuffID[size_t(i)] = ids && i < count ? ids[i] : 0;
     if (!m_pBuffList) return;
     m_pBuffList->ClearData(1);
@@ -579,10 +640,13 @@ void KDeityKeyDNAViewPage::UpdateDNABuffData(const uint16_t* ids, int32_t count)
         text += DNABuffName(m_awBuffID[size_t(line)]);
         m_pBuffList->AddParagraph(text, kDNAWhite, 0, 1);
     }
+    K_GUARD_END(u"KDeityKeyDNAViewPage::UpdateDNABuffData")
 }
 
 void KDeityKeyDNAViewPage::UpdateDNABuffMsg(const KBasicString& text) {
+    K_GUARD_BEGIN
     if (m_pMsgBox) m_pMsgBox->AddParagraph(text, kDNAWhite, 0, 1);
+    K_GUARD_END(u"KDeityKeyDNAViewPage::UpdateDNABuffMsg")
 }
 
 void KDeityKeyDNAViewPage::S2CActivateDNAByGuardKey() {
@@ -607,12 +671,15 @@ void KDeityKeyDNAViewPage::S2CActivateDNAByGuardKey() {
 // ---- effects --------------------------------------------------------------------------
 
 KPoint KDeityKeyDNAViewPage::LineEffectAnchor(int32_t line, int32_t x1, int32_t y1) const {
+    K_GUARD_BEGIN
     const KPoint page = GetWindowPos();
     const SLineEffect effect = LineEffect(line);
     return KPoint{page.x + effect.dx + x1, page.y + effect.dy + y1};
+    K_GUARD_END(u"KDeityKeyDNAViewPage::LineEffectAnchor")
 }
 
 void KDeityKeyDNAViewPage::SpawnDNABuffEffect(int32_t line) {
+    K_GUARD_BEGIN
     if (line < 0 || line >= kLines) return;
     for (STitle& t : m_aTitle) t.bHighlight = 0;
     STitle& title = m_aTitle[size_t(line)];
@@ -630,9 +697,11 @@ void KDeityKeyDNAViewPage::SpawnDNABuffEffect(int32_t line) {
         if (orb && (orb->m_nKind == KDNAOrbSubWin::eKind_First || orb->m_nKind == KDNAOrbSubWin::eKind_Activated))
             orb->SpawnEmitter();
     OnDirtyNotify();
+    K_GUARD_END(u"KDeityKeyDNAViewPage::SpawnDNABuffEffect")
 }
 
 void KDeityKeyDNAViewPage::CleanDNABuffEffect() {
+    K_GUARD_BEGIN
     for (STitle& t : m_aTitle) t.bHighlight = 0;
     for (KDNAOrbSubWin* orb : m_apOrb)
         if (orb) orb->ClearEmitter();
@@ -640,24 +709,29 @@ void KDeityKeyDNAViewPage::CleanDNABuffEffect() {
     // The titles lie in the cached picture: the one that lost its highlight
     // is drawn again.
     OnDirtyNotify();
+    K_GUARD_END(u"KDeityKeyDNAViewPage::CleanDNABuffEffect")
 }
 
 void KDeityKeyDNAViewPage::OnMoved(int32_t x, int32_t y) {
+    K_GUARD_BEGIN
     if (KEmitterActor* emitter = m_LineEffect.GetEmitterActor(); emitter && CEmitterManager::Exists()) {
         const KPoint anchor = LineEffectAnchor(m_nCurrentLine, m_nEffectX1, m_nEffectY1);
         emitter->SetPosition(PostUIWorldPos(anchor.x, anchor.y));
     }
     for (KDNAOrbSubWin* orb : m_apOrb)
         if (orb) orb->OnMoved(x, y);
+    K_GUARD_END(u"KDeityKeyDNAViewPage::OnMoved")
 }
 
 void KDeityKeyDNAViewPage::OnGameUIEvent(int32_t event) {
+    K_GUARD_BEGIN
     if (event == 2) {
         CleanDNABuffEffect();
     } else if (event == 3) {
         int32_t line = -1;
         if (CheckDNACheckerBoardlined(line, 0) && AreAllOrbsActivated()) SpawnDNABuffEffect(line);
     }
+    K_GUARD_END(u"KDeityKeyDNAViewPage::OnGameUIEvent")
 }
 
 // ---- showing ----------------------------------------------------------------------------
@@ -696,6 +770,7 @@ void KDeityKeyDNAViewPage::RevealPage() {
 }
 
 int KDeityKeyDNAViewPage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KPropertyPageBase::OnShowWindow(shown);
     if (shown) {
         const KPlayerFace player = KPlayerFace::MainPlayer();
@@ -707,10 +782,13 @@ int KDeityKeyDNAViewPage::OnShowWindow(int32_t shown) {
             if (orb) orb->ClearEmitter();
     }
     return result;
+    K_GUARD_END(u"KDeityKeyDNAViewPage::OnShowWindow")
 }
 
 void KDeityKeyDNAViewPage::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     if (m_pBuffList) m_pBuffList->SetCurrentPos(position);
+    K_GUARD_END(u"KDeityKeyDNAViewPage::OnScrollBarNotify")
 }
 
 int KDeityKeyDNAViewPage::OnCommand(uint32_t command, intptr_t param) {
@@ -739,6 +817,7 @@ int KDeityKeyDNAViewPage::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KDeityKeyDNAViewPage::OnOpenHelpDlg() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     const bool english = EnglishRegion();
     auto* help = KWindowManager::Instance()->FindDialog<KOrvanHelpVirClass>(english ? KOrvanHelpExtendDlg::kKind
@@ -748,6 +827,7 @@ void KDeityKeyDNAViewPage::OnOpenHelpDlg() {
     KWindowManager::Instance()->ShowDialog(eShow_Hide, KOrvanDeityKeyStateVirClass::RegionKind(), 0);
     help->ShowWindow(eShow_Show, 0);
     help->ShowExposition(kHelpTopic);
+    K_GUARD_END(u"KDeityKeyDNAViewPage::OnOpenHelpDlg")
 }
 
 int KDeityKeyDNAViewPage::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode,
@@ -772,7 +852,9 @@ int KDeityKeyDNAViewPage::QueryTipData(KWindowBase*, KFormattedTextData** data, 
 }
 
 void KDeityKeyDNAViewPage::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (m_bRevealed && !m_strSteps.IsEmpty()) out.PushBack(m_strSteps);
+    K_GUARD_END(u"KDeityKeyDNAViewPage::GetDrawnTexts")
 }
 
 void KDeityKeyDNAViewPage::RenderWindow(const KPoint& origin, int32_t mode) {

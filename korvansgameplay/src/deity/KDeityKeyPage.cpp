@@ -123,16 +123,20 @@ KBasicString KeyPageElementName(int32_t j) { return KeyPageUIText((KeyPageEnglis
 KDeityKeyPage::~KDeityKeyPage() noexcept(false) = default;
 
 void KDeityKeyPage::Init() {
+    K_GUARD_BEGIN
     KPropertyPageBase::Init();
     if (!m_pTip) m_pTip = std::make_unique<KOrvanTipReferenceData>();
     m_apKeyLine.fill(nullptr);
     m_MainKeyPoint = CSysFunctionManager::IsSwitchOn(FO_ENABLEEXTNEWGAMEUI) ? KPoint{442, 157} : KPoint{393, 154};
+    K_GUARD_END(u"KDeityKeyPage::Init")
 }
 
 void KDeityKeyPage::Destroy() {
+    K_GUARD_BEGIN
     CleanComposeKeyEffect();
     CleanSetupKeyEffect();
     KPropertyPageBase::Destroy();
+    K_GUARD_END(u"KDeityKeyPage::Destroy")
 }
 
 void KDeityKeyPage::InitWindow() {
@@ -256,6 +260,7 @@ void KDeityKeyPage::RevealPage() {
 }
 
 int KDeityKeyPage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KPropertyPageBase::OnShowWindow(shown);
     K_GUARD_BEGIN
     const KPlayerFace player = KeyPagePlayer();
@@ -272,9 +277,11 @@ int KDeityKeyPage::OnShowWindow(int32_t shown) {
     }
     K_GUARD_END(u"KDeityKeyPage::OnShowWindow")
     return result;
+    K_GUARD_END(u"KDeityKeyPage::OnShowWindow")
 }
 
 void KDeityKeyPage::OnGameUIEvent(int32_t event) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KeyPagePlayer();
     if (event == 2) {
         m_ActionEffect = SEmitterInfo();
@@ -285,6 +292,7 @@ void KDeityKeyPage::OnGameUIEvent(int32_t event) {
         if (player && player.DeityState()->m_bySetupDeityKeyID != 0)
             SpawnSetupKeyEffect(player.DeityState()->m_bySetupDeityKeyID, 0);
     }
+    K_GUARD_END(u"KDeityKeyPage::OnGameUIEvent")
 }
 
 void KDeityKeyPage::OnUpdate(int32_t mask) {
@@ -307,13 +315,17 @@ void KDeityKeyPage::OnUpdate(int32_t mask) {
 // ---- selection ------------------------------------------------------------------------
 
 void KDeityKeyPage::CleanSelectElementDeityKey() {
+    K_GUARD_BEGIN
     for (KDeityKeySetupLine* line : m_apKeyLine)
         if (line) line->SetChosen(0);
+    K_GUARD_END(u"KDeityKeyPage::CleanSelectElementDeityKey")
 }
 
 void KDeityKeyPage::CleanSelectFunctionDeityKey() {
+    K_GUARD_BEGIN
     for (KItemPicture* picture : m_apFunctionPicture)
         if (picture) picture->SetMouseDownState(0);
+    K_GUARD_END(u"KDeityKeyPage::CleanSelectFunctionDeityKey")
 }
 
 void KDeityKeyPage::OnSelectFunctionDeityKey(int32_t keyId) {
@@ -350,6 +362,7 @@ void KDeityKeyPage::OnSelectElementDeityKey(int32_t keyId) {
 }
 
 void KDeityKeyPage::OnSelectMainDeityKey() {
+    K_GUARD_BEGIN
     if (KeyPageHeld(m_nDescribedKey)) {
         CleanSelectFunctionDeityKey();
         if (m_pMainKeyPicture) m_pMainKeyPicture->SetMouseDownState(1);
@@ -357,11 +370,14 @@ void KDeityKeyPage::OnSelectMainDeityKey() {
     } else if (m_pMainKeyPicture) {
         m_pMainKeyPicture->SetMouseDownState(0);
     }
+    K_GUARD_END(u"KDeityKeyPage::OnSelectMainDeityKey")
 }
 
 void KDeityKeyPage::UpdateButtonState() {
+    K_GUARD_BEGIN
     const SDeityKeyData* key = KeyPageHeld(m_nDescribedKey);
     if (m_pFeedButton) m_pFeedButton->SetButtonDefaultState(key && key->byState == 0 ? 0 : 2);
+    K_GUARD_END(u"KDeityKeyPage::UpdateButtonState")
 }
 
 // ---- key actions ------------------------------------------------------------------------
@@ -391,11 +407,13 @@ void KeyPageHideStateFor(uint16_t kind) {
 }  // namespace
 
 void KDeityKeyPage::OnFeedExpKey() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     KWindowManager* windows = KWindowManager::Instance();
     if (!windows->GetDialog(kFeedDlgKind)) return;
     KeyPageHideStateFor(kFeedDlgKind);
     windows->ShowDialog(eShow_Show, kFeedDlgKind, 0);
+    K_GUARD_END(u"KDeityKeyPage::OnFeedExpKey")
 }
 
 namespace {
@@ -418,6 +436,7 @@ void KDeityKeyPage::OnComposeDeityKey() { KeyPageOpenCompose(1); }
 void KDeityKeyPage::OnDiscomposeDeityKey() { KeyPageOpenCompose(0); }
 
 void KDeityKeyPage::OnOpenHelpDlg() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     auto* help = KWindowManager::Instance()->FindDialog<KOrvanHelpVirClass>(
         KeyPageEnglish() ? KOrvanHelpExtendDlg::kKind : KOrvanHelpDlg::kKind);
@@ -426,6 +445,7 @@ void KDeityKeyPage::OnOpenHelpDlg() {
     KWindowManager::Instance()->ShowDialog(eShow_Hide, KOrvanDeityKeyStateVirClass::RegionKind(), 0);
     help->ShowWindow(eShow_Show, 0);
     help->ShowExposition(kHelpTopic);
+    K_GUARD_END(u"KDeityKeyPage::OnOpenHelpDlg")
 }
 
 int KDeityKeyPage::OnCommand(uint32_t command, intptr_t param) {
@@ -521,14 +541,17 @@ void KDeityKeyPage::UpdateMainDeityKeyInfo(int32_t keyId) {
 }
 
 void KDeityKeyPage::UpdateKeyChipInfo() {
+    K_GUARD_BEGIN
     if (!m_pChipLabel) return;
     const KPlayerFace player = KeyPagePlayer();
     KBasicString text;
     text.sprintf(KeyPageUIText(18802).c_str(), int32_t(player ? player.GetKeyChip() : 0));
     m_pChipLabel->SetText(text);
+    K_GUARD_END(u"KDeityKeyPage::UpdateKeyChipInfo")
 }
 
 void KDeityKeyPage::UpdateDeityKeyLev() {
+    K_GUARD_BEGIN
     const SDeityKeyData* key = KeyPageHeld(m_nDescribedKey);
     if (!key) {
         if (m_pLevelLabel) m_pLevelLabel->SetText(KeyPageUIText(18818));
@@ -541,6 +564,7 @@ void KDeityKeyPage::UpdateDeityKeyLev() {
     }
     if (m_pNameControl)
         if (SDeityKeyAttr* attr = KeyPageAttr(m_nDescribedKey)) m_pNameControl->SetStaticText(attr->strName, 0);
+    K_GUARD_END(u"KDeityKeyPage::UpdateDeityKeyLev")
 }
 
 void KDeityKeyPage::UpdateDeityKeyDescribeUI(int32_t keyId) {
@@ -626,6 +650,7 @@ void KDeityKeyPage::UpdateDeityKeyComposeKeyInfo(int32_t keyId) {
 // ---- effects ---------------------------------------------------------------------------------
 
 KVector3 KDeityKeyPage::WorldAt(int32_t x, int32_t y) const {
+    K_GUARD_BEGIN
     KVector3 world{};
     if (!CEmitterManager::Exists()) return world;
     SPostUIPlacement placement;
@@ -635,13 +660,16 @@ KVector3 KDeityKeyPage::WorldAt(int32_t x, int32_t y) const {
     placement.m_fTop = float(y);
     CEmitterManager::Instance()->CalculatePostUIWorldPos(placement, world);
     return world;
+    K_GUARD_END(u"KDeityKeyPage::WorldAt")
 }
 
 void KDeityKeyPage::AimBeam(KEmitterActor* effect, const KVector3& target) {
+    K_GUARD_BEGIN
     if (!effect || effect->m_vecpEmitterProcs.Count() < 3) return;
     KEmitterBase* part = effect->m_vecpEmitterProcs[2];
     if (!part || part->GetEmitterType() != 3) return;
     if (auto* beam = dynamic_cast<KBeamEmitterProc*>(part)) beam->m_vEndPoint = target;
+    K_GUARD_END(u"KDeityKeyPage::AimBeam")
 }
 
 void KDeityKeyPage::SpawnKeyActionEffect(int32_t kind, int32_t keyId) {
@@ -667,6 +695,7 @@ void KDeityKeyPage::SpawnKeyActionEffect(int32_t kind, int32_t keyId) {
 }
 
 void KDeityKeyPage::GetElementKeyEffectPos(int32_t keyId, KPoint& out) {
+    K_GUARD_BEGIN
     out = KPoint{0, 0};
     SDeityKeyAttr* attr = KeyPageAttr(keyId);
     if (!attr || attr->nFuncFlag != 0 || keyId < 1 || keyId > kElementKeys) return;
@@ -674,6 +703,7 @@ void KDeityKeyPage::GetElementKeyEffectPos(int32_t keyId, KPoint& out) {
     if (!line || !line->m_pMarkPicture) return;
     const KPoint mark = line->m_pMarkPicture->GetWindowPos();
     out = KPoint{mark.x + 31, mark.y + 31};
+    K_GUARD_END(u"KDeityKeyPage::GetElementKeyEffectPos")
 }
 
 void KDeityKeyPage::SpawnSetupKeyEffect(int32_t keyId, int32_t flag) {
@@ -709,10 +739,12 @@ void KDeityKeyPage::SpawnComposeKeyEffect() {
 }
 
 void KDeityKeyPage::CleanComposeKeyEffect() {
+    K_GUARD_BEGIN
     for (SPlace& place : m_aPlace) {
         KeyPageDestroy(place.spare);
         KeyPageDestroy(place.beam);
     }
+    K_GUARD_END(u"KDeityKeyPage::CleanComposeKeyEffect")
 }
 
 void KDeityKeyPage::OnMoved(int32_t, int32_t) {
@@ -742,42 +774,53 @@ void KDeityKeyPage::OnMoved(int32_t, int32_t) {
 }
 
 KBasicString KDeityKeyPage::GetElementMarkPicName(int32_t elementKeyId) {
+    K_GUARD_BEGIN
     if (elementKeyId < 1 || elementKeyId > kElementKeys) return KBasicString();
     KWindowBase* marker = m_apMarker[size_t(elementKeyId - 1)];
     if (!marker || !marker->m_pSpellTile) return KBasicString();
     SCutPicData* picture = marker->m_pSpellTile->AccessCutPic(0);
     return picture ? picture->m_strPicName : KBasicString();
+    K_GUARD_END(u"KDeityKeyPage::GetElementMarkPicName")
 }
 
 // ---- scrolling -------------------------------------------------------------------------------
 
 int KDeityKeyPage::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (!m_pScrollBar) return 1;
     const int32_t position = m_pScrollBar->GetPosition();
     if (delta < 0) m_pScrollBar->SetPosition(std::min(position + 1, m_pScrollBar->m_nRange));
     else if (delta > 0) m_pScrollBar->SetPosition(std::max(position - 1, 0));
     return 1;
+    K_GUARD_END(u"KDeityKeyPage::OnMouseWheel")
 }
 
 void KDeityKeyPage::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     m_nScrollPos = position;
     if (m_pDescription) m_pDescription->SetCurrentPos(position);
+    K_GUARD_END(u"KDeityKeyPage::OnScrollBarNotify")
 }
 
 // ---- drawing -----------------------------------------------------------------------------------
 
 int32_t KDeityKeyPage::LevelNeed(int32_t level) {
+    K_GUARD_BEGIN
     if (level < 1 || level > 100 || !CDeityKeyManager::Exists()) return -1;
     return CDeityKeyManager::Instance()->GetKeyLevelExp(level);
+    K_GUARD_END(u"KDeityKeyPage::LevelNeed")
 }
 
 int32_t KDeityKeyPage::ExperienceBarWidth(uint32_t experience, int32_t need) {
+    K_GUARD_BEGIN
     if (need <= 0) return 0;
     const double ratio = std::min(1.0, double(experience) / double(need));
     return int32_t(ratio * kBarWidth);
+    K_GUARD_END(u"KDeityKeyPage::ExperienceBarWidth")
 }
 
 void KDeityKeyPage::DrawStaticLayer(const KPoint& abs) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KeyPagePlayer();
     KRenderInterface* renderer = g_KRenderInterface;
     KColor back{GetAlphaLevel(0), 255, 255, 255};
@@ -822,9 +865,11 @@ void KDeityKeyPage::DrawStaticLayer(const KPoint& abs) {
             textAt(m_apGreyElfSlot[size_t(j - 1)], 51, 27, name, kPageGrey, 0);
         }
     }
+    K_GUARD_END(u"KDeityKeyPage::DrawStaticLayer")
 }
 
 void KDeityKeyPage::DrawDynamicLayer(const KPoint& abs) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KeyPagePlayer();
     KRenderInterface* renderer = g_KRenderInterface;
     if (!player || !player.GetGameFunctionFlag(kKeyPageFlagGroup, kKeyPageFlagBit)) return;
@@ -870,9 +915,11 @@ void KDeityKeyPage::DrawDynamicLayer(const KPoint& abs) {
         const KPoint first = m_aPlace[size_t(index)].first;
         KeyPageDrawAt(m_apMarker[size_t(e - 1)], KPoint{abs.x + first.x, abs.y + first.y}, kPageWhite);
     }
+    K_GUARD_END(u"KDeityKeyPage::DrawDynamicLayer")
 }
 
 void KDeityKeyPage::DrawCovers(const KPoint& abs) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KeyPagePlayer();
     if (!player || !player.GetGameFunctionFlag(kKeyPageFlagGroup, kKeyPageFlagBit)) return;
     if (const SDeityKeyData* key = KeyPageHeld(m_nSelectedElementKey); key && key->byState == 1)
@@ -880,6 +927,7 @@ void KDeityKeyPage::DrawCovers(const KPoint& abs) {
     for (const SPlace& place : m_aPlace)
         if (!place.bUsable) KeyPageDrawAt(m_pFunctionCover, KPoint{abs.x + place.first.x, abs.y + place.first.y},
                                           kPageWhite);
+    K_GUARD_END(u"KDeityKeyPage::DrawCovers")
 }
 
 void KDeityKeyPage::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -899,6 +947,7 @@ void KDeityKeyPage::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KDeityKeyPage::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KeyPagePlayer();
     if (!m_bRevealed || !player) return;
     for (int32_t j = 1; j <= kElementKeys; ++j) {
@@ -909,6 +958,7 @@ void KDeityKeyPage::GetDrawnTexts(KVector<KBasicString>& out) {
         level.sprintf(u"%s%d", m_strLevelCaption, int32_t(key->byKeyLev));
         out.PushBack(level);
     }
+    K_GUARD_END(u"KDeityKeyPage::GetDrawnTexts")
 }
 
 // ---- tips ------------------------------------------------------------------------------------

@@ -68,6 +68,7 @@ KDeityKeySubLine::~KDeityKeySubLine() noexcept(false) = default;
 void KDeityKeySubLine::class_PropertiesSetup() {}
 
 void KDeityKeySubLine::BindSubLineChildren(int32_t first, bool withFullBadge) {
+    K_GUARD_BEGIN
     const int32_t n = m_vecChild.Count();
     auto at = [&](int32_t i) -> KWindowBase* { return first + i < n ? m_vecChild[first + i] : nullptr; };
     m_pNameWindow = at(0);
@@ -78,11 +79,14 @@ void KDeityKeySubLine::BindSubLineChildren(int32_t first, bool withFullBadge) {
     m_pFullMark = at(5);
     m_pGreyBadge = at(6);
     m_pFullBadge = withFullBadge ? at(7) : nullptr;
+    K_GUARD_END(u"KDeityKeySubLine::BindSubLineChildren")
 }
 
 void KDeityKeySubLine::InitWindow() {
+    K_GUARD_BEGIN
     KWindowBase::InitWindow();
     BindSubLineChildren(0, true);
+    K_GUARD_END(u"KDeityKeySubLine::InitWindow")
 }
 
 void KDeityKeySubLine::Init(SDeityKeyAttr* record) {
@@ -96,12 +100,14 @@ void KDeityKeySubLine::Init(SDeityKeyAttr* record) {
 }
 
 void KDeityKeySubLine::ShowSubLine(int32_t shown) {
+    K_GUARD_BEGIN
     if (shown) {
         ShowWindow(eShow_Show, 0);
         return;
     }
     ShowWindow(eShow_Hide, 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KDeityKeySubLine::ShowSubLine")
 }
 
 int32_t KDeityKeySubLine::GetKeyID() const { return m_pKeyAttr ? m_pKeyAttr->nKeyID : 0; }
@@ -127,14 +133,18 @@ void KDeityKeySubLine::OnSetupDeityKey(int32_t usable) {
 }
 
 void KDeityKeySubLine::SetSelected(int32_t flag) {
+    K_GUARD_BEGIN
     m_bSelectable = flag;
     OnSetupDeityKey(flag);
+    K_GUARD_END(u"KDeityKeySubLine::SetSelected")
 }
 
 void KDeityKeySubLine::SetChosen(int32_t flag) { m_bChosen = m_bSelectable && flag ? 1 : 0; }
 
 void KDeityKeySubLine::RaiseOnParent(int32_t command, int32_t param) {
+    K_GUARD_BEGIN
     if (m_pParent) m_pParent->OnCommand(uint32_t(command), intptr_t(param));
+    K_GUARD_END(u"KDeityKeySubLine::RaiseOnParent")
 }
 
 int KDeityKeySubLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
@@ -148,18 +158,23 @@ int KDeityKeySubLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) 
 }
 
 void KDeityKeySubLine::OnIntoWindow() {
+    K_GUARD_BEGIN
     if (!IsVisible() || !CTipManager::Exists()) return;
     if (CTipManager::Instance()->ShowTip(GetWindowPos(), this, -1, m_nWidth, m_nHeight) != 0)
         CLogManager::Instance()->LogMessage(LOG_ERROR, kKeyLineLogCategory, u"KDeityKeySubLine ShowTip\n");
+    K_GUARD_END(u"KDeityKeySubLine::OnIntoWindow")
 }
 
 void KDeityKeySubLine::DrawFrames(const KPoint& origin, int32_t d) {
+    K_GUARD_BEGIN
     const KPoint at{origin.x + 1, origin.y + d};
     if (m_bHovered) DrawControlAt(m_pHoverFrame, at, kWhite);
     if (m_bChosen) DrawControlAt(m_pChosenFrame, at, kWhite);
+    K_GUARD_END(u"KDeityKeySubLine::DrawFrames")
 }
 
 void KDeityKeySubLine::DrawBody(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     const int32_t keyId = GetKeyID();
     const SDeityKeyData* key = HeldKey(keyId);
@@ -211,9 +226,11 @@ void KDeityKeySubLine::DrawBody(const KPoint& origin, int32_t mode) {
     if (damaged) DrawControlAt(m_pGreyCover, origin, kWhite);
     ShowBadge(m_pGreyBadge, damaged);
     RenderChilds(origin, mode);
+    K_GUARD_END(u"KDeityKeySubLine::DrawBody")
 }
 
 void KDeityKeySubLine::DrawLine(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     const int32_t keyId = GetKeyID();
     const SDeityKeyData* key = HeldKey(keyId);
@@ -234,6 +251,7 @@ void KDeityKeySubLine::DrawLine(const KPoint& origin, int32_t mode) {
         if (key) DrawFrames(origin, d);
         DrawBody(origin, mode);
     }
+    K_GUARD_END(u"KDeityKeySubLine::DrawLine")
 }
 
 void KDeityKeySubLine::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -323,6 +341,7 @@ KDeityKeySetupLine::~KDeityKeySetupLine() noexcept(false) = default;
 void KDeityKeySetupLine::class_PropertiesSetup() {}
 
 void KDeityKeySetupLine::InitWindow() {
+    K_GUARD_BEGIN
     KWindowBase::InitWindow();
     m_pSetupButton = m_vecChild.Count() > 0 ? dynamic_cast<KButtonBase*>(m_vecChild[0]) : nullptr;
     BindSubLineChildren(1, false);
@@ -340,14 +359,17 @@ void KDeityKeySetupLine::InitWindow() {
         if (CEffectUIManager::Instance()->GetEffectUIData(dialog->GetDialogKind(), n, name) == 0)
             m_pSetupButton->SetPic(kPictureSlot[n - 1], name);
     }
+    K_GUARD_END(u"KDeityKeySetupLine::InitWindow")
 }
 
 void KDeityKeySetupLine::SetBtnPressedState(int32_t state) {
+    K_GUARD_BEGIN
     if (!m_pSetupButton) return;
     m_pSetupButton->SetButtonDefaultState(state);
     m_pSetupButton->ShowWindow(state == 2 ? eShow_Hide : eShow_Show, 0);
     if (state == 0) m_bSetup = 0;
     else if (state == 1) m_bSetup = 1;
+    K_GUARD_END(u"KDeityKeySetupLine::SetBtnPressedState")
 }
 
 int KDeityKeySetupLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
@@ -359,12 +381,14 @@ int KDeityKeySetupLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor
 }
 
 int KDeityKeySetupLine::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     // The button's click: its parameter, or its sub-command, is 106.
     if ((command & 0xFFFF) == uint32_t(eCmd_LClick) && (param == kSetupButtonSub || (command >> 16) == kSetupButtonSub)) {
         OnSetupDeityKey();
         return 1;
     }
     return 0;
+    K_GUARD_END(u"KDeityKeySetupLine::OnCommand")
 }
 
 void KDeityKeySetupLine::OnSetupDeityKey() {

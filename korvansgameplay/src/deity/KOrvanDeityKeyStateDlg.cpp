@@ -63,11 +63,14 @@ const bool g_bDeityKeyStateHooksSet = (SDeityKeyStateHooks::s_pfnToggleStateWind
 }  // namespace
 
 KOrvanDeityKeyStateVirClass* KOrvanDeityKeyStateVirClass::Find() {
+    K_GUARD_BEGIN
     return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanDeityKeyStateVirClass>(RegionKind())
                                     : nullptr;
+    K_GUARD_END(u"KOrvanDeityKeyStateVirClass::Find")
 }
 
 void KOrvanDeityKeyStateVirClass::InitWindow() {
+    K_GUARD_BEGIN
     KDialogBase::InitWindow();
     if (m_vecChild.Count() == 0) return;
     SWindowChildCursor c{this};
@@ -85,9 +88,11 @@ void KOrvanDeityKeyStateVirClass::InitWindow() {
         BindClick(m_pDNATabBtn, [this] { OnSwitchPage2(); });
     }
     BindClick(m_pCloseBtn, [this] { OnCancel(); });
+    K_GUARD_END(u"KOrvanDeityKeyStateVirClass::InitWindow")
 }
 
 int KOrvanDeityKeyStateVirClass::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         m_wHiddenFor = 0;
@@ -104,20 +109,26 @@ int KOrvanDeityKeyStateVirClass::OnShowWindow(int32_t shown) {
         if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
     }
     return result;
+    K_GUARD_END(u"KOrvanDeityKeyStateVirClass::OnShowWindow")
 }
 
 void KOrvanDeityKeyStateVirClass::HideFor(uint16_t kind) {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, GetDialogKind(), 0);
     m_wHiddenFor = kind;
+    K_GUARD_END(u"KOrvanDeityKeyStateVirClass::HideFor")
 }
 
 void KOrvanDeityKeyStateVirClass::ReturnFrom(uint16_t kind) {
+    K_GUARD_BEGIN
     if (kind == 0 || kind != m_wHiddenFor) return;
     m_wHiddenFor = 0;
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Show, GetDialogKind(), 0);
+    K_GUARD_END(u"KOrvanDeityKeyStateVirClass::ReturnFrom")
 }
 
 void KOrvanDeityKeyStateVirClass::RefreshSwitchBtnState() {
+    K_GUARD_BEGIN
     SetTabState(m_pKeyTabBtn, 0);
     SetTabState(m_pDNATabBtn, 0);
     KPropertyPageBase* current = m_PageManager.GetCurrentPage();
@@ -133,43 +144,56 @@ void KOrvanDeityKeyStateVirClass::RefreshSwitchBtnState() {
                                             int32_t(GetDialogKind()), int32_t(m_vecChild.Count()));
     }
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEDNAKEY)) SetTabState(m_pDNATabBtn, 2);
+    K_GUARD_END(u"KOrvanDeityKeyStateVirClass::RefreshSwitchBtnState")
 }
 
 void KOrvanDeityKeyStateVirClass::OnSwitchPage1() {
+    K_GUARD_BEGIN
     if (!m_pKeyTabBtn || m_pKeyTabBtn->m_nButtonState == 2) return;
     if (m_pDeityKeyPage) m_PageManager.ShowPage(m_pDeityKeyPage->m_wPageIndex, 1);
     RefreshSwitchBtnState();
+    K_GUARD_END(u"KOrvanDeityKeyStateVirClass::OnSwitchPage1")
 }
 
 void KOrvanDeityKeyStateVirClass::OnSwitchPage2() {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEDNAKEY) || !m_pDNATabBtn || m_pDNATabBtn->m_nButtonState == 2)
         return;
     SetShowDNAPage(1);
     if (m_pDNAViewPage) m_PageManager.ShowPage(m_pDNAViewPage->m_wPageIndex, 1);
     RefreshSwitchBtnState();
+    K_GUARD_END(u"KOrvanDeityKeyStateVirClass::OnSwitchPage2")
 }
 
 void KOrvanDeityKeyStateVirClass::SetPageShowSound() { m_strShowSound = u"MSYS.005"; }
 
 void KOrvanDeityKeyStateVirClass::OnCancel() {
+    K_GUARD_BEGIN
     if (m_pCloseBtn && m_pCloseBtn->m_nButtonState == 2) return;
     if (m_pCloseBtn) m_pCloseBtn->OnLeaveWindow();
     // Window 263 closes the region's form (287 in English-language regions);
     // window 287 closes itself.
     const uint16_t kind = GetDialogKind() == KOrvanDeityKeyStateDlg::kKind ? RegionKind() : GetDialogKind();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kind, 0);
+    K_GUARD_END(u"KOrvanDeityKeyStateVirClass::OnCancel")
 }
 
 void KOrvanDeityKeyStateVirClass::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     m_PageManager.RenderButtomProcess(this);
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanDeityKeyStateVirClass::RenderWindow")
 }
 
 void KOrvanDeityKeyStateVirClass::OnMoved(int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
     if (KPropertyPageBase* page = m_PageManager.GetCurrentPage()) page->OnMoved(dx, dy);
+    K_GUARD_END(u"KOrvanDeityKeyStateVirClass::OnMoved")
 }
 
 void KOrvanDeityKeyStateVirClass::OnGameUIEvent(int32_t event) {
+    K_GUARD_BEGIN
     if (KPropertyPageBase* page = m_PageManager.GetCurrentPage()) page->OnGameUIEvent(event);
+    K_GUARD_END(u"KOrvanDeityKeyStateVirClass::OnGameUIEvent")
 }

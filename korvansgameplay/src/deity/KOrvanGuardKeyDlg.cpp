@@ -120,31 +120,41 @@ void MoveGuardKeyEffect(const SEmitterInfo& effect, const KPoint& at) {
 KOrvanGuardKeyDlg::EffectSpawner KOrvanGuardKeyDlg::s_pfnSpawnEffect = &KOrvanGuardKeyDlg::SpawnPostUIEffect;
 
 KEmitterActor* KOrvanGuardKeyDlg::SpawnPostUIEffect(const KBasicString& package, int32_t x, int32_t y) {
+    K_GUARD_BEGIN
     if (!CEmitterManager::Exists()) return nullptr;
     return CEmitterManager::Instance()->SpawnPostUIEmitterActor(package, 0, 2, float(x), float(x), float(y), float(y),
                                                                 false, false);
+    K_GUARD_END(u"KOrvanGuardKeyDlg::SpawnPostUIEffect")
 }
 
 KPoint KOrvanGuardKeyDlg::ButtonCentre(const KWindowBase* button) {
+    K_GUARD_BEGIN
     const KPoint p = button->GetWindowPos();
     return KPoint{p.x + button->m_nWidth / 2, p.y + button->m_nHeight / 2};
+    K_GUARD_END(u"KOrvanGuardKeyDlg::ButtonCentre")
 }
 
 void KOrvanGuardKeyDlg::DestroyEffects() {
+    K_GUARD_BEGIN
     DropEffect(m_GuardKeyEffect);
     for (SEmitterInfo& effect : m_aKeyEffect) DropEffect(effect);
+    K_GUARD_END(u"KOrvanGuardKeyDlg::DestroyEffects")
 }
 
 void KOrvanGuardKeyDlg::HideKeyEffectWithButton(int32_t i) {
+    K_GUARD_BEGIN
     const KButtonBase* button = m_apKeyButton[i];
     bool hidden = !button || button->IsHidden();
     if (i == 2) hidden = hidden || m_nExp < m_nMaxExp;
     SetEffectHidden(m_aKeyEffect[i], hidden);
+    K_GUARD_END(u"KOrvanGuardKeyDlg::HideKeyEffectWithButton")
 }
 
 void KOrvanGuardKeyDlg::Destroy() {
+    K_GUARD_BEGIN
     DestroyEffects();
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanGuardKeyDlg::Destroy")
 }
 
 KOrvanGuardKeyDlg::~KOrvanGuardKeyDlg() noexcept(false) = default;
@@ -152,12 +162,15 @@ KOrvanGuardKeyDlg::~KOrvanGuardKeyDlg() noexcept(false) = default;
 void KOrvanGuardKeyDlg::class_PropertiesSetup() {}
 
 KOrvanGuardKeyDlg* KOrvanGuardKeyDlg::Find() {
+    K_GUARD_BEGIN
     return KWindowManager::Find<KOrvanGuardKeyDlg>(kKind);
+    K_GUARD_END(u"KOrvanGuardKeyDlg::Find")
 }
 
 bool KOrvanGuardKeyDlg::IsNewForm() { return CSysFunctionManager::IsSwitchOn(FO_ENABLENEWGUARDKEYTIMEBAR); }
 
 KPoint KOrvanGuardKeyDlg::AdjustedPosition(int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t w, int32_t h) {
+    K_GUARD_BEGIN
     // The panel keeps its place towards the lower right: its offset from the
     // anchor (373, 659) of the 1024 x 768 layout scales with the screen.
     // A previous screen of no size (before the first real layout) gives no
@@ -166,9 +179,11 @@ KPoint KOrvanGuardKeyDlg::AdjustedPosition(int32_t x, int32_t y, int32_t sx, int
     const int64_t nx = (fromW > 0 ? int64_t(x - sx - 373) * w / fromW : int64_t(x - sx - 373)) + (w - 1024) + 373;
     const int64_t ny = (fromH > 0 ? int64_t(y - sy - 659) * h / fromH : int64_t(y - sy - 659)) + (h - 768) + 659;
     return KPoint{int32_t(nx), int32_t(ny)};
+    K_GUARD_END(u"KOrvanGuardKeyDlg::AdjustedPosition")
 }
 
 std::array<uint8_t, KOrvanGuardKeyDlg::kPips> KOrvanGuardKeyDlg::PipCovers(int32_t stamina, int32_t maximum) {
+    K_GUARD_BEGIN
     std::array<uint8_t, kPips> cover;
     cover.fill(255);
     if (maximum <= 0) return cover;
@@ -177,13 +192,16 @@ std::array<uint8_t, KOrvanGuardKeyDlg::kPips> KOrvanGuardKeyDlg::PipCovers(int32
     if (full < kPips && p % 20 > 0) cover[full] = uint8_t(int32_t(255.0 - double(p % 20) / 20.0 * 255.0));
     for (int32_t j = 0; j < std::min(full, kPips); ++j) cover[j] = 0;
     return cover;
+    K_GUARD_END(u"KOrvanGuardKeyDlg::PipCovers")
 }
 
 int32_t KOrvanGuardKeyDlg::BarWidth(int32_t remainder, int32_t barSize, int32_t fullWidth) {
+    K_GUARD_BEGIN
     // A divisor of 0 or less (an emptied experience slot, a level without a
     // bar size) draws an empty bar.
     if (barSize <= 0 || remainder <= 0) return 0;
     return int32_t(double(std::min(remainder, barSize)) / double(barSize) * fullWidth);
+    K_GUARD_END(u"KOrvanGuardKeyDlg::BarWidth")
 }
 
 void KOrvanGuardKeyDlg::InitWindow() {
@@ -233,14 +251,17 @@ void KOrvanGuardKeyDlg::InitWindow() {
 }
 
 void KOrvanGuardKeyDlg::OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) {
+    K_GUARD_BEGIN
     const KPoint p = AdjustedPosition(m_nX, m_nY, m_nShiftX, m_nShiftY, screenWidth, screenHeight);
     m_nShiftX = screenWidth - 1024;
     m_nShiftY = screenHeight - 768;
     m_ptBase = p;
     MoveTo(p.x, p.y, 0);
+    K_GUARD_END(u"KOrvanGuardKeyDlg::OnAdjustLayout")
 }
 
 void KOrvanGuardKeyDlg::ManualAdjustLayout() {
+    K_GUARD_BEGIN
     MoveTo(m_ptBase.x, m_ptBase.y - (m_bElf ? 25 : 0), 0);
     // The key-button effects follow their buttons to the new place.
     for (int32_t i = 0; i < kKeyButtons; ++i) {
@@ -249,16 +270,20 @@ void KOrvanGuardKeyDlg::ManualAdjustLayout() {
         m_aKeyEffect[i] = SpawnGuardKeyEffect(m_astrKeyEffectName[i], ButtonCentre(m_apKeyButton[i]));
         HideKeyEffectWithButton(i);
     }
+    K_GUARD_END(u"KOrvanGuardKeyDlg::ManualAdjustLayout")
 }
 
 void KOrvanGuardKeyDlg::OnMoved(int32_t, int32_t) {
+    K_GUARD_BEGIN
     const KPoint corner = GetWindowPos();
     MoveGuardKeyEffect(m_GuardKeyEffect, KPoint{corner.x + 120, corner.y + 34});
     for (int32_t i = 0; i < kKeyButtons; ++i)
         if (m_apKeyButton[i]) MoveGuardKeyEffect(m_aKeyEffect[i], ButtonCentre(m_apKeyButton[i]));
+    K_GUARD_END(u"KOrvanGuardKeyDlg::OnMoved")
 }
 
 void KOrvanGuardKeyDlg::ComputeEnergy(KPlayerFace player) {
+    K_GUARD_BEGIN
     m_nEnergy = std::max(player ? player.DeityState()->m_nConsciousness : 0, 0);
     const int32_t level = player ? int32_t(player.GetLev()) : 0;
     int32_t bar = 0;
@@ -272,6 +297,7 @@ void KOrvanGuardKeyDlg::ComputeEnergy(KPlayerFace player) {
     }
     m_nEnergy = int32_t(std::min<int64_t>(m_nEnergy, int64_t(kBars) * m_nBarSize));
     m_byEnergyCount = uint8_t(std::min(m_nEnergy / m_nBarSize, kBars));
+    K_GUARD_END(u"KOrvanGuardKeyDlg::ComputeEnergy")
 }
 
 void KOrvanGuardKeyDlg::RefreshUI() {
@@ -285,6 +311,7 @@ void KOrvanGuardKeyDlg::RefreshUI() {
 }
 
 void KOrvanGuardKeyDlg::EnableKeyButton() {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (KButtonBase* key = m_apKeyButton[kDeityKeySub]) {
         if (!player || player.DeityState()->m_bySetupDeityKeyID == 0) SetState(key, eButtonState_Disabled);
@@ -321,9 +348,11 @@ void KOrvanGuardKeyDlg::EnableKeyButton() {
         // slot's follows the slot every time.
         if (spawned || i == 2) HideKeyEffectWithButton(i);
     }
+    K_GUARD_END(u"KOrvanGuardKeyDlg::EnableKeyButton")
 }
 
 bool KOrvanGuardKeyDlg::RefreshSlotItem(KPlayerFace player) {
+    K_GUARD_BEGIN
     auto* picture = dynamic_cast<KItemPicture*>(m_pSlotItem);
     const SExpKeySlotData* slot = player ? player.GetExpKeySlot() : nullptr;
     // The slot's item is the value the server gave the slot; its level
@@ -336,9 +365,11 @@ bool KOrvanGuardKeyDlg::RefreshSlotItem(KPlayerFace player) {
     picture->SetItemPic(attr->strIconName, slot->byLevel);
     Show(picture, true);
     return true;
+    K_GUARD_END(u"KOrvanGuardKeyDlg::RefreshSlotItem")
 }
 
 void KOrvanGuardKeyDlg::DisableKeyButton() {
+    K_GUARD_BEGIN
     if (!IsExpSlotFull() && !HasEnoughEnergy()) DropEffect(m_GuardKeyEffect);
     if (!HasEnoughEnergy()) {
         SetState(m_apKeyButton[kDNAKeySub], eButtonState_Disabled);
@@ -347,9 +378,11 @@ void KOrvanGuardKeyDlg::DisableKeyButton() {
         DropEffect(m_aKeyEffect[kDeityKeySub]);
     }
     if (!IsExpSlotFull()) DropEffect(m_aKeyEffect[2]);
+    K_GUARD_END(u"KOrvanGuardKeyDlg::DisableKeyButton")
 }
 
 void KOrvanGuardKeyDlg::RefreshDNAKeyBtn() {
+    K_GUARD_BEGIN
     ComputeEnergy(KPlayerFace::MainPlayer());
     KButtonBase* dna = m_apKeyButton[kDNAKeySub];
     if (!HasEnoughEnergy()) {
@@ -368,9 +401,11 @@ void KOrvanGuardKeyDlg::RefreshDNAKeyBtn() {
         SetState(dna, eButtonState_Disabled);
         DropEffect(m_aKeyEffect[kDNAKeySub]);
     }
+    K_GUARD_END(u"KOrvanGuardKeyDlg::RefreshDNAKeyBtn")
 }
 
 void KOrvanGuardKeyDlg::ShowElfAndGuardKeyBodyPic(int32_t shown) {
+    K_GUARD_BEGIN
     m_bKeyBody = shown ? 1 : 0;
     const bool key = m_bKeyBody != 0;
     Show(m_pPlainBody, !key);
@@ -388,23 +423,28 @@ void KOrvanGuardKeyDlg::ShowElfAndGuardKeyBodyPic(int32_t shown) {
     }
     ManualAdjustLayout();
     RefreshUI();
+    K_GUARD_END(u"KOrvanGuardKeyDlg::ShowElfAndGuardKeyBodyPic")
 }
 
 void KOrvanGuardKeyDlg::ShowElfSkillBodyPic(int32_t shown) {
+    K_GUARD_BEGIN
     m_bElf = shown ? 1 : 0;
     for (KWindowBase* elf : m_apElf) Show(elf, m_bElf != 0);
     Show(m_pElfTip, m_bElf != 0);
     ManualAdjustLayout();
     RefreshUI();
+    K_GUARD_END(u"KOrvanGuardKeyDlg::ShowElfSkillBodyPic")
 }
 
 void KOrvanGuardKeyDlg::UpdateGuardKeyUI() {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player || player.IsDead()) return;
     if (!player.GetGameFunctionFlag(kFlagGroup, kGuardKeyFlag) && !player.GetGameFunctionFlag(kFlagGroup, kDNAKeyFlag))
         return;
     if (player.IsExpKeySlotSetup()) ShowElfAndGuardKeyBodyPic(1);
     ShowWindow(eShow_Display | eShow_Focus, 0);
+    K_GUARD_END(u"KOrvanGuardKeyDlg::UpdateGuardKeyUI")
 }
 
 int KOrvanGuardKeyDlg::OnShowWindow(int32_t shown) {
@@ -421,8 +461,10 @@ int KOrvanGuardKeyDlg::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanGuardKeyDlg::OnGameUIEvent(int32_t event) {
+    K_GUARD_BEGIN
     if (event == 2) DestroyEffects();
     if (event == 3) RefreshUI();
+    K_GUARD_END(u"KOrvanGuardKeyDlg::OnGameUIEvent")
 }
 
 int KOrvanGuardKeyDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -462,12 +504,15 @@ int KOrvanGuardKeyDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 bool KOrvanGuardKeyDlg::IsOverKeyButton(int32_t px, int32_t py) const {
+    K_GUARD_BEGIN
     for (KButtonBase* button : m_apKeyButton)
         if (Visible(button) && button->MouseCursorInWindow(px, py)) return true;
     return false;
+    K_GUARD_END(u"KOrvanGuardKeyDlg::IsOverKeyButton")
 }
 
 int KOrvanGuardKeyDlg::MouseCursorInWindow(int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     // Only the visible key buttons take the mouse; elsewhere the point goes
     // on to the world behind the panel, and the tip zones show their tips.
     if (!KDialogBase::MouseCursorInWindow(px, py)) {
@@ -477,9 +522,11 @@ int KOrvanGuardKeyDlg::MouseCursorInWindow(int32_t px, int32_t py) {
     if (IsOverKeyButton(px, py)) return 1;
     ServeTipZones(px, py);
     return 0;
+    K_GUARD_END(u"KOrvanGuardKeyDlg::MouseCursorInWindow")
 }
 
 void KOrvanGuardKeyDlg::ServeTipZones(int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     struct Zone {
         KWindowBase* window;
         int32_t tipIndex;
@@ -511,6 +558,7 @@ void KOrvanGuardKeyDlg::ServeTipZones(int32_t px, int32_t py) {
     m_pHoveredZone = under;
     if (CTipManager::Exists())
         CTipManager::Instance()->ShowTip(under->GetWindowPos(), this, tipIndex, under->m_nWidth, under->m_nHeight);
+    K_GUARD_END(u"KOrvanGuardKeyDlg::ServeTipZones")
 }
 
 int KOrvanGuardKeyDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
@@ -607,20 +655,25 @@ int KOrvanGuardKeyDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
 }
 
 int KOrvanGuardKeyDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     if (!IsOverKeyButton(cursor.x, cursor.y)) return 0;
     KDialogBase::OnLButtonDown(origin, cursor);
     if (KWindowManager::Exists()) ObtainCapture();
     m_ptPress = KPoint{m_nX, m_nY};
     return 1;
+    K_GUARD_END(u"KOrvanGuardKeyDlg::OnLButtonDown")
 }
 
 int KOrvanGuardKeyDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists() && HasCapture()) ReleaseCapture();
     if (!IsOverKeyButton(cursor.x, cursor.y)) return 0;
     return KDialogBase::OnLButtonUp(origin, cursor);
+    K_GUARD_END(u"KOrvanGuardKeyDlg::OnLButtonUp")
 }
 
 int KOrvanGuardKeyDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
     // A drag that moved the panel must not click the button it began on.
     if (KWindowManager::Exists() && HasCapture() && (m_nX != m_ptPress.x || m_nY != m_ptPress.y)) {
         for (KButtonBase* button : m_apKeyButton) {
@@ -632,6 +685,7 @@ int KOrvanGuardKeyDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, i
         }
     }
     return KDialogBase::OnMouseMove(origin, cursor, dx, dy);
+    K_GUARD_END(u"KOrvanGuardKeyDlg::OnMouseMove")
 }
 
 void KOrvanGuardKeyDlg::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -65,7 +65,9 @@ void KFurnitureControllerMenu::InitWindow() {
 }
 
 int KFurnitureControllerMenu::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
     return element ? KWindowBase::XMLSetProperties(element) : 0;
+    K_GUARD_END(u"KFurnitureControllerMenu::XMLSetProperties")
 }
 
 KMainPlayerController* KFurnitureControllerMenu::Acting(int32_t button) {
@@ -77,17 +79,21 @@ KMainPlayerController* KFurnitureControllerMenu::Acting(int32_t button) {
 }
 
 void KFurnitureControllerMenu::OnZoomIn(const KPoint& cursor) {
+    K_GUARD_BEGIN
     if (KMainPlayerController* controller = Acting(0)) {
         SClientPoint point{cursor.x, cursor.y};
         controller->OnMouseWheel(&point, kWheelDelta);
     }
+    K_GUARD_END(u"KFurnitureControllerMenu::OnZoomIn")
 }
 
 void KFurnitureControllerMenu::OnZoomOut(const KPoint& cursor) {
+    K_GUARD_BEGIN
     if (KMainPlayerController* controller = Acting(1)) {
         SClientPoint point{cursor.x, cursor.y};
         controller->OnMouseWheel(&point, -kWheelDelta);
     }
+    K_GUARD_END(u"KFurnitureControllerMenu::OnZoomOut")
 }
 
 void KFurnitureControllerMenu::SetKey(KMainPlayerController* controller, int32_t held, int32_t pressed) {
@@ -101,11 +107,37 @@ void KFurnitureControllerMenu::SetKey(KMainPlayerController* controller, int32_t
     }
 }
 
+void KFurnitureControllerMenu::OnPanLeft() {
+    K_GUARD_BEGIN
+    Press(eHeld_PanLeft);
+    K_GUARD_END(u"KFurnitureControllerMenu::OnPanLeft")
+}
+
+void KFurnitureControllerMenu::OnPanRight() {
+    K_GUARD_BEGIN
+    Press(eHeld_PanRight);
+    K_GUARD_END(u"KFurnitureControllerMenu::OnPanRight")
+}
+
+void KFurnitureControllerMenu::OnRotateLeft() {
+    K_GUARD_BEGIN
+    Press(eHeld_RotateLeft);
+    K_GUARD_END(u"KFurnitureControllerMenu::OnRotateLeft")
+}
+
+void KFurnitureControllerMenu::OnRotateRight() {
+    K_GUARD_BEGIN
+    Press(eHeld_RotateRight);
+    K_GUARD_END(u"KFurnitureControllerMenu::OnRotateRight")
+}
+
 void KFurnitureControllerMenu::Press(int32_t held) {
+    K_GUARD_BEGIN
     KMainPlayerController* controller = Acting(kHeldButton[held]);
     if (!controller) return;
     m_abHeld[held] = 1;
     SetKey(controller, held, 1);
+    K_GUARD_END(u"KFurnitureControllerMenu::Press")
 }
 
 void KFurnitureControllerMenu::TickWindow(KViewport* viewport, double elapsed) {
@@ -123,16 +155,19 @@ void KFurnitureControllerMenu::TickWindow(KViewport* viewport, double elapsed) {
 }
 
 int KFurnitureControllerMenu::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KWindowBase::OnShowWindow(shown);
     if (shown) {
         for (int32_t& held : m_abHeld) held = 0;
         m_dPressTimer = 0.0;
     }
     return result;
+    K_GUARD_END(u"KFurnitureControllerMenu::OnShowWindow")
 }
 
 int KFurnitureControllerMenu::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode,
                                            int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     m_pTip->Clear();
     if (index < 1 || index > kButtons) return 1;
     if (startMode) *startMode = 3;
@@ -141,6 +176,7 @@ int KFurnitureControllerMenu::QueryTipData(KWindowBase*, KFormattedTextData** da
     if (m_pTip->IsEmpty()) return 1;
     if (data) *data = m_pTip.get();
     return 0;
+    K_GUARD_END(u"KFurnitureControllerMenu::QueryTipData")
 }
 
 void KFurnitureControllerMenu::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -183,19 +219,23 @@ void KOrvanFurnitureController2Dlg::InitWindow() {
 }
 
 void KOrvanFurnitureController2Dlg::OnOpen() {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     if (m_pOpen) m_pOpen->m_bHidden = 1;
     if (m_pClose) m_pClose->m_bHidden = 0;
     if (m_pMenu) m_pMenu->m_bHidden = 0;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanFurnitureController2Dlg::OnOpen")
 }
 
 void KOrvanFurnitureController2Dlg::OnClose() {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     if (m_pOpen) m_pOpen->m_bHidden = 0;
     if (m_pClose) m_pClose->m_bHidden = 1;
     if (m_pMenu) m_pMenu->m_bHidden = 1;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanFurnitureController2Dlg::OnClose")
 }
 
 int KOrvanFurnitureController2Dlg::OnKey(uint8_t key) {
@@ -216,6 +256,7 @@ int KOrvanFurnitureController2Dlg::OnKey(uint8_t key) {
 
 int KOrvanFurnitureController2Dlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode,
                                                 int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     m_pTip->Clear();
     if (index != 1) return 1;
     if (startMode) *startMode = 3;
@@ -224,9 +265,12 @@ int KOrvanFurnitureController2Dlg::QueryTipData(KWindowBase*, KFormattedTextData
     if (m_pTip->IsEmpty()) return 1;
     if (data) *data = m_pTip.get();
     return 0;
+    K_GUARD_END(u"KOrvanFurnitureController2Dlg::QueryTipData")
 }
 
 void KOrvanFurnitureController2Dlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanFurnitureController2Dlg::RenderWindow")
 }

@@ -32,8 +32,10 @@ KOrvanFurnitureListDlg* KOrvanFurnitureListDlg::Find() {
 }
 
 void KOrvanFurnitureListDlg::Init() {
+    K_GUARD_BEGIN
     KDialogBase::Init();
     for (KItemPicture*& icon : m_apIcon) icon = nullptr;
+    K_GUARD_END(u"KOrvanFurnitureListDlg::Init")
 }
 
 void KOrvanFurnitureListDlg::InitWindow() {
@@ -61,10 +63,12 @@ bool KOrvanFurnitureListDlg::Accepts(uint16_t furnitureId) const {
 }
 
 void KOrvanFurnitureListDlg::UpdateList() {
+    K_GUARD_BEGIN
     RefreshSelectIcon();
     RefreshListIcon();
     RefreshBtnState();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanFurnitureListDlg::UpdateList")
 }
 
 void KOrvanFurnitureListDlg::RefreshListIcon() {
@@ -99,13 +103,17 @@ void KOrvanFurnitureListDlg::RefreshListIcon() {
 }
 
 void KOrvanFurnitureListDlg::RefreshSelectIcon() {
+    K_GUARD_BEGIN
     for (int32_t s = 0; s < kIcons; ++s)
         if (m_apIcon[s]) m_apIcon[s]->SetMouseDownState(s == m_nSelectSlot ? 1 : 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanFurnitureListDlg::RefreshSelectIcon")
 }
 
 void KOrvanFurnitureListDlg::RefreshBtnState() {
+    K_GUARD_BEGIN
     FW::SetButton(m_pAgree, m_nSelectIndex != -1 ? eButtonState_Normal : eButtonState_Disabled);
+    K_GUARD_END(u"KOrvanFurnitureListDlg::RefreshBtnState")
 }
 
 int KOrvanFurnitureListDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -147,23 +155,29 @@ void KOrvanFurnitureListDlg::OnAgree() {
 }
 
 void KOrvanFurnitureListDlg::OnClose() {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     if (m_pClose) m_pClose->OnLeaveWindow();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    K_GUARD_END(u"KOrvanFurnitureListDlg::OnClose")
 }
 
 void KOrvanFurnitureListDlg::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     m_nScrollPos = std::max(0, position);
     RefreshListIcon();
     m_nSelectIndex = -1;
     m_nSelectSlot = -1;
     RefreshSelectIcon();
     RefreshBtnState();
+    K_GUARD_END(u"KOrvanFurnitureListDlg::OnScrollBarNotify")
 }
 
 int KOrvanFurnitureListDlg::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (m_pScrollBar) StepScrollBarByWheel(*m_pScrollBar, delta);
     return 1;
+    K_GUARD_END(u"KOrvanFurnitureListDlg::OnMouseWheel")
 }
 
 int KOrvanFurnitureListDlg::OnShowWindow(int32_t shown) {

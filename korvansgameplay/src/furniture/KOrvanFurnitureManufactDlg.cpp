@@ -143,8 +143,10 @@ bool KOrvanFurnitureManufactDlg::TakesPiece(const SFurnitureManufactData& formul
 }
 
 void KOrvanFurnitureManufactDlg::Destroy() {
+    K_GUARD_BEGIN
     for (SMaterialLayout& layout : m_aLayout) layout = SMaterialLayout{};
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanFurnitureManufactDlg::Destroy")
 }
 
 void KOrvanFurnitureManufactDlg::InitWindow() {
@@ -258,6 +260,7 @@ void KOrvanFurnitureManufactDlg::UpdateCombo() {
 }
 
 void KOrvanFurnitureManufactDlg::UpdateFurnitureLev(int32_t level) {
+    K_GUARD_BEGIN
     m_nLevel = level;
     if (m_pLevelCombo) m_pLevelCombo->SetCurSel(level - 1, 0);
     m_nScrollPos = -1;
@@ -265,20 +268,24 @@ void KOrvanFurnitureManufactDlg::UpdateFurnitureLev(int32_t level) {
     // A bar already at 0 reports no change: the list starts at the top.
     if (m_nScrollPos < 0) OnScrollBarNotify(0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanFurnitureManufactDlg::UpdateFurnitureLev")
 }
 
 void KOrvanFurnitureManufactDlg::UpdateFurnitureType(int32_t type) {
+    K_GUARD_BEGIN
     m_nType = type;
     if (m_pTypeCombo) m_pTypeCombo->SetCurSel(type, 0);
     m_nScrollPos = -1;
     if (m_pScrollBar) m_pScrollBar->SetPosition(0);
     if (m_nScrollPos < 0) OnScrollBarNotify(0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanFurnitureManufactDlg::UpdateFurnitureType")
 }
 
 // ---- recipes ----
 
 int32_t KOrvanFurnitureManufactDlg::IsStuffEnough(int32_t formulaIndex) const {
+    K_GUARD_BEGIN
     const SFurnitureManufactData* formula = FormulaAt(formulaIndex);
     if (!formula) return 0;
     const int32_t materials = std::clamp(int32_t(formula->nOptionCount), 0, kSlots);
@@ -287,6 +294,7 @@ int32_t KOrvanFurnitureManufactDlg::IsStuffEnough(int32_t formulaIndex) const {
         if (HeldCount(formula->zunMaterialID[j]) < formula->zwMaterialCount[j]) return 0;
     }
     return 1;
+    K_GUARD_END(u"KOrvanFurnitureManufactDlg::IsStuffEnough")
 }
 
 void KOrvanFurnitureManufactDlg::UpdateBtnFormulaList() {
@@ -348,9 +356,11 @@ void KOrvanFurnitureManufactDlg::ChooseFormulaBtn(int32_t buttonIndex) {
 }
 
 void KOrvanFurnitureManufactDlg::ClearFormula() {
+    K_GUARD_BEGIN
     m_unMainProductID = 0;
     m_nSelectFormula = -1;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanFurnitureManufactDlg::ClearFormula")
 }
 
 // ---- materials and products ----
@@ -448,13 +458,16 @@ void KOrvanFurnitureManufactDlg::UpdatePicMainProduct() {
 }
 
 void KOrvanFurnitureManufactDlg::UpdatePicProduct() {
+    K_GUARD_BEGIN
     UpdatePicMainProduct();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanFurnitureManufactDlg::UpdatePicProduct")
 }
 
 // ---- texts and buttons ----
 
 void KOrvanFurnitureManufactDlg::UpdateFixRenderString() {
+    K_GUARD_BEGIN
     m_strProductCaption = FW::Text(2336);
     const KBasicString materials = FW::Text(2337);
     for (int32_t k = 1; k <= kSlots; ++k) {
@@ -462,6 +475,7 @@ void KOrvanFurnitureManufactDlg::UpdateFixRenderString() {
         if (m_apMaterialCaption[k - 1]) m_apMaterialCaption[k - 1]->SetStaticText(m_astrMaterialCaption[k - 1], 0);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanFurnitureManufactDlg::UpdateFixRenderString")
 }
 
 void KOrvanFurnitureManufactDlg::UpdateRenderString() {
@@ -538,11 +552,13 @@ void KOrvanFurnitureManufactDlg::UpdateSelectFurniture(const SFurnitureInfo& pie
 // ---- the run ----
 
 void KOrvanFurnitureManufactDlg::ResetTimeBar() {
+    K_GUARD_BEGIN
     if (!m_pTimeBar) return;
     m_pTimeBar->SetTimeMax(kManufactSeconds);
     m_pTimeBar->StartTimer();
     m_pTimeBar->SetElapsedTime(0.0f);
     m_pTimeBar->ShowWindow(eShow_Show | eShow_Focus, 0);
+    K_GUARD_END(u"KOrvanFurnitureManufactDlg::ResetTimeBar")
 }
 
 void KOrvanFurnitureManufactDlg::OnAgree() {
@@ -580,6 +596,7 @@ void KOrvanFurnitureManufactDlg::SendManufactBDL() {
 }
 
 void KOrvanFurnitureManufactDlg::ClearAllData() {
+    K_GUARD_BEGIN
     m_nSelectFormula = -1;
     ClearChosenPiece();
     m_nLevel = 1;
@@ -590,6 +607,7 @@ void KOrvanFurnitureManufactDlg::ClearAllData() {
         m_pTimeBar->m_bRunning = 0;
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanFurnitureManufactDlg::ClearAllData")
 }
 
 // ---- showing and closing ----
@@ -623,13 +641,17 @@ void KOrvanFurnitureManufactDlg::OnCancel() {
 // ---- input ----
 
 int KOrvanFurnitureManufactDlg::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (m_pScrollBar) StepScrollBarByWheel(*m_pScrollBar, delta);
     return 1;
+    K_GUARD_END(u"KOrvanFurnitureManufactDlg::OnMouseWheel")
 }
 
 void KOrvanFurnitureManufactDlg::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     m_nScrollPos = position;
     UpdateBtnFormulaList();
+    K_GUARD_END(u"KOrvanFurnitureManufactDlg::OnScrollBarNotify")
 }
 
 int KOrvanFurnitureManufactDlg::OnCommand(uint32_t command, intptr_t param) {

@@ -122,19 +122,24 @@ void KOrvanFurnitureStorageMainDlg::RefreshStorageIcon() {
 }
 
 void KOrvanFurnitureStorageMainDlg::RefreshSelectIcon() {
+    K_GUARD_BEGIN
     for (int32_t s = 0; s < kIcons; ++s)
         if (m_apIcon[s] && m_apIcon[s]->IsVisible()) m_apIcon[s]->SetMouseDownState(s == m_nSelectSlot ? 1 : 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanFurnitureStorageMainDlg::RefreshSelectIcon")
 }
 
 void KOrvanFurnitureStorageMainDlg::RefreshBtnState() {
+    K_GUARD_BEGIN
     if (m_pSell) m_pSell->ShowWindow(eShow_Show, 0);
     for (int32_t k = 0; k < kKinds; ++k)
         FW::SetButton(m_apTab[k], k == m_nType ? eButtonState_Pressed : eButtonState_Normal);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanFurnitureStorageMainDlg::RefreshBtnState")
 }
 
 void KOrvanFurnitureStorageMainDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
     if (!FW::HasLists()) return;
     const CGuildManager* guild = FW::Guild();
     m_strCount.sprintf(u"%d/%d", int32_t(guild->m_wStoredFurnitureCount), int32_t(guild->m_wFurnitureStorageCapacity));
@@ -143,6 +148,7 @@ void KOrvanFurnitureStorageMainDlg::UpdateRenderString() {
     m_strInfo = FW::Text(18444);
     m_strInfo += value;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanFurnitureStorageMainDlg::UpdateRenderString")
 }
 
 // ---- showing and closing ----
@@ -214,15 +220,19 @@ int KOrvanFurnitureStorageMainDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanFurnitureStorageMainDlg::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     m_nScrollPos = std::max(0, position);
     RefreshStorageIcon();
     ClearSelection();
     RefreshSelectIcon();
+    K_GUARD_END(u"KOrvanFurnitureStorageMainDlg::OnScrollBarNotify")
 }
 
 int KOrvanFurnitureStorageMainDlg::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (m_pScrollBar) StepScrollBarByWheel(*m_pScrollBar, delta);
     return 1;
+    K_GUARD_END(u"KOrvanFurnitureStorageMainDlg::OnMouseWheel")
 }
 
 void KOrvanFurnitureStorageMainDlg::OnBtn_SellFurniture() {

@@ -4,6 +4,7 @@
 #include "actors/KSkeletalMeshSection.h"
 #include "base/DollRender.h"
 #include "core/KColor.h"
+#include "core/KException.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "scene/KLight.h"
@@ -12,6 +13,7 @@
 #include "world/NPCManager.h"
 
 KMCBookDoll::SModel KMCBookDoll::PlaceholderModel() {
+    K_GUARD_BEGIN
     SModel model;
     model.strAnimation = u"NPCST01.A12";
     model.strMesh = u"NPCST01.M1201";
@@ -19,9 +21,11 @@ KMCBookDoll::SModel KMCBookDoll::PlaceholderModel() {
     model.strMaterial2 = u"NONE";
     model.wSize = 40;
     return model;
+    K_GUARD_END(u"KMCBookDoll::PlaceholderModel")
 }
 
 KMCBookDoll::SModel KMCBookDoll::ModelOf(const SNPCData& npc) {
+    K_GUARD_BEGIN
     SModel model;
     model.strMesh = npc.m_strMeshName;
     model.strAnimation = npc.m_strAnimName;
@@ -32,9 +36,11 @@ KMCBookDoll::SModel KMCBookDoll::ModelOf(const SNPCData& npc) {
     model.byAlpha = npc.m_byM;
     model.wSize = npc.m_wCollision[2];
     return model;
+    K_GUARD_END(u"KMCBookDoll::ModelOf")
 }
 
 void KMCBookDoll::Create() {
+    K_GUARD_BEGIN
     if (!m_pRenderTexture) {
         m_pRenderTexture = static_cast<KRenderTexture*>(KObject::CreateObject(KRUNTIME_CLASS(KRenderTexture)));
         if (m_pRenderTexture) m_pRenderTexture->Initial(m_nTargetWidth, m_nTargetHeight);
@@ -63,9 +69,11 @@ void KMCBookDoll::Create() {
             m_vecpOwned.PushBack(sun);
         }
     if (!m_pViewport) m_pViewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+    K_GUARD_END(u"KMCBookDoll::Create")
 }
 
 void KMCBookDoll::Destroy() {
+    K_GUARD_BEGIN
     if (m_pViewport && !m_pViewport->IsDestroyed()) m_pViewport->Destroy();
     m_pViewport = nullptr;
     // The doll owns its section and the section its materials.
@@ -76,9 +84,11 @@ void KMCBookDoll::Destroy() {
     m_vecpOwned.Resize(0);
     if (m_pRenderTexture && !m_pRenderTexture->IsDestroyed()) m_pRenderTexture->Destroy();
     m_pRenderTexture = nullptr;
+    K_GUARD_END(u"KMCBookDoll::Destroy")
 }
 
 void KMCBookDoll::Wear(const SModel& model, uint16_t npcId, int32_t linkNpc) {
+    K_GUARD_BEGIN
     m_wNpcID = npcId;
     m_fModelX = model.fOffsetX;
     m_fModelZ = model.fOffsetZ;
@@ -112,6 +122,7 @@ void KMCBookDoll::Wear(const SModel& model, uint16_t npcId, int32_t linkNpc) {
                                                     0);
     m_pDoll->DirectQueryResource();
     m_pDoll->RestoreAnimation();
+    K_GUARD_END(u"KMCBookDoll::Wear")
 }
 
 int32_t KMCBookDoll::TurnedYaw(int32_t yaw, uint8_t mode) {
@@ -121,6 +132,7 @@ int32_t KMCBookDoll::TurnedYaw(int32_t yaw, uint8_t mode) {
 }
 
 void KMCBookDoll::Tick(double elapsed, KButtonBase* first, KButtonBase* second, const KPoint& cursor) {
+    K_GUARD_BEGIN
     if (m_byRotateMode == 0) {
         auto held = [&cursor](KButtonBase* button) {
             return button && !button->IsHidden() && button->IsHeldDownAt(cursor);
@@ -138,9 +150,11 @@ void KMCBookDoll::Tick(double elapsed, KButtonBase* first, KButtonBase* second, 
     for (SStaticMeshAttachment* mesh : m_pDoll->m_vecpStaticMeshAttachment)
         if (mesh && mesh->m_pMeshActor) mesh->m_pMeshActor->Tick(elapsed);
     m_pDoll->TickEmitter(elapsed);
+    K_GUARD_END(u"KMCBookDoll::Tick")
 }
 
 bool KMCBookDoll::Render(const KPoint& origin, uint8_t alpha) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!m_pDoll || !m_pRenderTexture || !renderer) return false;
     if (!m_bProjectionBuilt) {
@@ -160,13 +174,16 @@ bool KMCBookDoll::Render(const KPoint& origin, uint8_t alpha) {
     if (RenderDollToTexture(renderer, m_pRenderTexture, m_pDoll, view, m_matProjection, m_vecpOwned)) ++m_nRenders;
     DrawTexture(origin, alpha);
     return true;
+    K_GUARD_END(u"KMCBookDoll::Render")
 }
 
 void KMCBookDoll::DrawTexture(const KPoint& origin, uint8_t alpha) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer || !m_pRenderTexture) return;
     const KColor tint{alpha, 255, 255, 255};
     renderer->DrawTile(static_cast<KTexture*>(m_pRenderTexture), 0.0f, 0.0f, float(origin.x + m_nDrawX),
                        float(origin.y + m_nDrawY), float(m_nTargetWidth), float(m_nTargetHeight), 1.0f, 1.0f, 0, &tint,
                        0, 0, 1);
+    K_GUARD_END(u"KMCBookDoll::DrawTexture")
 }

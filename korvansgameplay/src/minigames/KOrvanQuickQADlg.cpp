@@ -46,7 +46,9 @@ KOrvanQuickQADlg::KOrvanQuickQADlg() = default;
 void KOrvanQuickQADlg::class_PropertiesSetup() {}
 
 KOrvanQuickQADlg* KOrvanQuickQADlg::Find() {
+    K_GUARD_BEGIN
     return dynamic_cast<KOrvanQuickQADlg*>(CActivityLittleGameManager::FindDialog(kKind));
+    K_GUARD_END(u"KOrvanQuickQADlg::Find")
 }
 
 void KOrvanQuickQADlg::InitWindow() {
@@ -103,7 +105,9 @@ void KOrvanQuickQADlg::Destroy() {
 }
 
 void KOrvanQuickQADlg::ShowChild(KWindowBase* child, bool shown) {
+    K_GUARD_BEGIN
     if (child) child->ShowWindow(shown ? eShow_Display : eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanQuickQADlg::ShowChild")
 }
 
 int KOrvanQuickQADlg::OnShowWindow(int32_t shown) {
@@ -121,6 +125,7 @@ int KOrvanQuickQADlg::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanQuickQADlg::ResetData() {
+    K_GUARD_BEGIN
     m_byState = eState_Idle;
     ShowAnswerResult(eResult_None);
     m_nScore = 0;
@@ -133,9 +138,11 @@ void KOrvanQuickQADlg::ResetData() {
     m_bScoreChanged = 0;
     m_dGameOverTimer = 0.0;
     m_nMisses = 0;
+    K_GUARD_END(u"KOrvanQuickQADlg::ResetData")
 }
 
 void KOrvanQuickQADlg::RefreshUI() {
+    K_GUARD_BEGIN
     const bool idle = m_byState == eState_Idle, playing = m_byState == eState_Playing;
     ShowChild(m_pQuitBtn, idle || playing);
     ShowChild(m_pStartBtn, idle);
@@ -147,14 +154,17 @@ void KOrvanQuickQADlg::RefreshUI() {
         ShowChild(m_apCheck[k], playing);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanQuickQADlg::RefreshUI")
 }
 
 void KOrvanQuickQADlg::OnStartGame() {
+    K_GUARD_BEGIN
     m_byState = eState_CountDown;
     m_wQuestionNum = 0;
     m_Current = SQuickQACurrent{};
     m_bCountDown = 1;
     RefreshUI();
+    K_GUARD_END(u"KOrvanQuickQADlg::OnStartGame")
 }
 
 void KOrvanQuickQADlg::SetScore(int32_t score) { m_nScore = std::clamp(score, 0, kMaxScore); }
@@ -233,6 +243,7 @@ void KOrvanQuickQADlg::CheckCorrectOrWrong(int32_t position) {
 }
 
 void KOrvanQuickQADlg::ShowAnswerResult(int32_t kind) {
+    K_GUARD_BEGIN
     m_dResultTime = 0.0;
     if (kind == eResult_Right) {
         m_bShowResult = 1;
@@ -248,6 +259,7 @@ void KOrvanQuickQADlg::ShowAnswerResult(int32_t kind) {
         ShowChild(m_pWrongMark, false);
         if (kind == eResult_Wrong) PlayGameOverEffect(0.0);
     }
+    K_GUARD_END(u"KOrvanQuickQADlg::ShowAnswerResult")
 }
 
 void KOrvanQuickQADlg::PlayGameOverEffect(double start) {
@@ -270,11 +282,13 @@ uint16_t KOrvanQuickQADlg::AnsweredCount() const {
 }
 
 void KOrvanQuickQADlg::SendPlayerData(uint8_t reason) {
+    K_GUARD_BEGIN
     SQuickQAPlayerData data;
     data.nScore = m_nScore;
     data.wAnswered = AnsweredCount();
     data.byUpdateReason = reason;
     CActivityLittleGameManager::Instance()->C2CSQuickQAUpdatePlayerData(&data);
+    K_GUARD_END(u"KOrvanQuickQADlg::SendPlayerData")
 }
 
 void KOrvanQuickQADlg::EndGame() {

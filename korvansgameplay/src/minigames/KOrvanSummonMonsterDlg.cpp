@@ -121,20 +121,28 @@ void KOrvanSummonMonsterDlg::Destroy() {
     K_GUARD_END(u"KOrvanSummonMonsterDlg::Destroy")
 }
 
-void KOrvanSummonMonsterDlg::RenderWindow(const KPoint& origin, int32_t mode) { KDialogBase::RenderWindow(origin, mode); }
+void KOrvanSummonMonsterDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanSummonMonsterDlg::RenderWindow")
+}
 
 int KOrvanSummonMonsterDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown)
         RefreshButtonState();
     else
         DestroyMonsterPopMenu();
     return result;
+    K_GUARD_END(u"KOrvanSummonMonsterDlg::OnShowWindow")
 }
 
 void KOrvanSummonMonsterDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (m_pCloseBtn) m_pCloseBtn->OnLeaveWindow();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    K_GUARD_END(u"KOrvanSummonMonsterDlg::OnCancel")
 }
 
 void KOrvanSummonMonsterDlg::RefreshButtonState() {
@@ -178,22 +186,28 @@ void KOrvanSummonMonsterDlg::RefreshButtonState() {
 }
 
 void KOrvanSummonMonsterDlg::OnTurnMob() {
+    K_GUARD_BEGIN
     if (m_Current.wMonsterID != 0) {
         SendTurn(m_Current);  // turn back
         return;
     }
     m_nMenuMode = 1;
     CreateMonsterPopMenu();
+    K_GUARD_END(u"KOrvanSummonMonsterDlg::OnTurnMob")
 }
 
 void KOrvanSummonMonsterDlg::OnCallMob() {
+    K_GUARD_BEGIN
     m_nMenuMode = 2;
     CreateMonsterPopMenu();
+    K_GUARD_END(u"KOrvanSummonMonsterDlg::OnCallMob")
 }
 
 void KOrvanSummonMonsterDlg::OnCallMobAndFight() {
+    K_GUARD_BEGIN
     m_nMenuMode = 3;
     CreateMonsterPopMenu();
+    K_GUARD_END(u"KOrvanSummonMonsterDlg::OnCallMobAndFight")
 }
 
 KBasicString KOrvanSummonMonsterDlg::MonsterItemText(const KBasicString& name, int32_t keys) {
@@ -306,6 +320,7 @@ bool KOrvanSummonMonsterDlg::CreateMonsterPopMenu() {
 }
 
 void KOrvanSummonMonsterDlg::DestroyMonsterPopMenu() {
+    K_GUARD_BEGIN
     // The shared menu may still show one of these menus: it forgets them.
     if (KPopupMenu* popup = SharedPopupMenu())
         if (popup->m_pMenuData && (popup->m_pMenuData == m_pFirstMenu || popup->m_pMenuData == m_pZoneMenu)) {
@@ -316,10 +331,13 @@ void KOrvanSummonMonsterDlg::DestroyMonsterPopMenu() {
         if (*menu && !(*menu)->IsDestroyed()) (*menu)->Destroy();
         *menu = nullptr;
     }
+    K_GUARD_END(u"KOrvanSummonMonsterDlg::DestroyMonsterPopMenu")
 }
 
 void KOrvanSummonMonsterDlg::ClosePopupMenu() {
+    K_GUARD_BEGIN
     if (KPopupMenu* popup = SharedPopupMenu()) popup->ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanSummonMonsterDlg::ClosePopupMenu")
 }
 
 int KOrvanSummonMonsterDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -363,13 +381,16 @@ int KOrvanSummonMonsterDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanSummonMonsterDlg::AddSummonMonsterData() {
+    K_GUARD_BEGIN
     if (std::find(m_dequeRecent.begin(), m_dequeRecent.end(), m_Pending) != m_dequeRecent.end()) return;
     if (int32_t(m_dequeRecent.size()) > kRecentTurns - 1) m_dequeRecent.pop_front();
     m_dequeRecent.push_back(m_Pending);
+    K_GUARD_END(u"KOrvanSummonMonsterDlg::AddSummonMonsterData")
 }
 
 int KOrvanSummonMonsterDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                          int32_t* direction, int32_t) {
+    K_GUARD_BEGIN
     m_TipData.ClearTipData();
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
@@ -385,4 +406,5 @@ int KOrvanSummonMonsterDlg::QueryTipData(KWindowBase* hovered, KFormattedTextDat
                                   KOrvanTipReferenceData::kTipWidth, kSummonWhite, 1, 0);
     *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KOrvanSummonMonsterDlg::QueryTipData")
 }

@@ -464,3 +464,31 @@ TEST_F(FurnitureControllerWindowTest, AThrowingRefreshOrRoomButtonIsRecordedInTh
         },
         u"dirty failed");
 }
+
+// A fault inside the second window's buttons or the camera menu's zoom leaves
+// the operation in the exception history on its way out.
+TEST_F(FurnitureControllerWindowTest, AThrowingSecondWindowOrCameraMenuOperationIsRecorded) {
+    struct SFailsWhenDirty : KOrvanFurnitureController2Dlg {
+        int OnDirtyNotify() override { throw u"dirty failed"; }
+    } second;
+    second.m_bHidden = 0;
+    struct SFailingController : KMainPlayerController {
+        int OnMouseWheel(SClientPoint*, int32_t) override { throw u"dirty failed"; }
+    };
+    auto controller = std::make_unique<SFailingController>();
+    static KMainPlayerController* s_pController = nullptr;
+    s_pController = controller.get();
+    ValueScope<KMainPlayerController* (*)()> byTest(KFurnitureControllerMenu::s_pfnController,
+                                                   [] { return s_pController; });
+    KFurnitureControllerMenu menu;
+    menu.m_bHidden = 0;
+    ExpectEachOperationRecorded(
+        {
+            {u"KOrvanFurnitureController2Dlg::OnOpen", [&] { second.OnOpen(); }},
+            {u"KOrvanFurnitureController2Dlg::OnClose", [&] { second.OnClose(); }},
+            {u"KFurnitureControllerMenu::OnZoomIn", [&] { menu.OnZoomIn(KPoint{1, 2}); }},
+            {u"KFurnitureControllerMenu::OnZoomOut", [&] { menu.OnZoomOut(KPoint{1, 2}); }},
+        },
+        u"dirty failed");
+    s_pController = nullptr;
+}

@@ -5,6 +5,7 @@
 #include "FurnitureWindowsFixture.h"
 
 #include "ChatWindowLines.h"
+#include "ExceptionHistoryCases.h"
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "furniture/KOrvanFurnitureListDlg.h"
@@ -612,6 +613,31 @@ TEST_F(FurnitureManufactWindowTest, ThePickersLevelTipFormatsItsOneNumber) {
         EXPECT_EQ(m_pList->QueryTipData(nullptr, &data, nullptr, nullptr, KOrvanFurnitureListDlg::kLevelTip), 0);
         EXPECT_EQ(TipText(*m_pList->m_pTip), c.text);
     }
+}
+
+// A fault inside a refresh of the storage, manufacture or picker window
+// leaves the window's operation in the exception history on its way out.
+template <class Window>
+struct SFailsWhenDirty : Window {
+    int OnDirtyNotify() override { throw u"dirty failed"; }
+};
+
+TEST(FurnitureWindowGuardsTest, AThrowingRefreshIsRecordedInTheExceptionHistory) {
+    SFailsWhenDirty<KOrvanFurnitureStorageMainDlg> storage;
+    SFailsWhenDirty<KOrvanFurnitureManufactDlg> manufacture;
+    SFailsWhenDirty<KOrvanFurnitureListDlg> picker;
+    ExpectEachOperationRecorded(
+        {
+            {u"KOrvanFurnitureStorageMainDlg::RefreshSelectIcon", [&] { storage.RefreshSelectIcon(); }},
+            {u"KOrvanFurnitureStorageMainDlg::RefreshBtnState", [&] { storage.RefreshBtnState(); }},
+            {u"KOrvanFurnitureManufactDlg::ClearFormula", [&] { manufacture.ClearFormula(); }},
+            {u"KOrvanFurnitureManufactDlg::UpdateFurnitureLev", [&] { manufacture.UpdateFurnitureLev(1); }},
+            {u"KOrvanFurnitureManufactDlg::UpdateFixRenderString", [&] { manufacture.UpdateFixRenderString(); }},
+            {u"KOrvanFurnitureManufactDlg::ClearAllData", [&] { manufacture.ClearAllData(); }},
+            {u"KOrvanFurnitureListDlg::RefreshSelectIcon", [&] { picker.RefreshSelectIcon(); }},
+            {u"KOrvanFurnitureListDlg::UpdateList", [&] { picker.UpdateList(); }},
+        },
+        u"dirty failed");
 }
 
 }  // namespace

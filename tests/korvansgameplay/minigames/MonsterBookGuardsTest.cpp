@@ -10,6 +10,8 @@
 #include "core/KException.h"
 #include "minigames/KOrvanMCollectBookEntitlePage.h"
 #include "minigames/KOrvanMCollectBookMonsterInfo.h"
+#include "minigames/KOrvanQuickQADlg.h"
+#include "minigames/KOrvanSummonMonsterDlg.h"
 #include "ui/KButtonBase.h"
 
 namespace {
@@ -21,6 +23,10 @@ struct SFailsWhenDirty : Window {
 
 struct SFailsWhenShown : KButtonBase {
     void ShowWindow(int32_t, int32_t) override { throw u"show failed"; }
+};
+
+struct SFailsWhenLeft : KButtonBase {
+    void OnLeaveWindow() override { throw u"dirty failed"; }
 };
 
 }  // namespace
@@ -43,4 +49,38 @@ TEST(MonsterBookGuardsTest, AThrowingPanelOperationIsRecordedInTheExceptionHisto
     ExpectOperationRecorded({u"KOrvanMCollectBookEntitleInfo::ClearData", [&] { titleInfo.ClearData(); }},
                             u"show failed");
     titleInfo.m_pTurnBtn1 = nullptr;
+}
+
+TEST(MonsterBookGuardsTest, AThrowingSummonWindowOperationIsRecordedInTheExceptionHistory) {
+    SFailsWhenDirty<KOrvanSummonMonsterDlg> summon;
+    SFailsWhenLeft closeButton;
+    summon.m_pCloseBtn = &closeButton;
+    ExpectEachOperationRecorded(
+        {
+            {u"KOrvanSummonMonsterDlg::OnShowWindow", [&] { summon.OnShowWindow(1); },
+             {u"KOrvanSummonMonsterDlg::RefreshButtonState"}},
+            {u"KOrvanSummonMonsterDlg::OnCancel", [&] { summon.OnCancel(); }},
+        },
+        u"dirty failed");
+    summon.m_pCloseBtn = nullptr;
+}
+
+TEST(MonsterBookGuardsTest, AThrowingQuickQuestionOperationIsRecordedInTheExceptionHistory) {
+    SFailsWhenDirty<KOrvanQuickQADlg> quiz;
+    KOrvanQuickQADlg marks;
+    SFailsWhenShown rightMark;
+    marks.m_pRightMark = &rightMark;
+    ExpectEachOperationRecorded(
+        {
+            {u"KOrvanQuickQADlg::RefreshUI", [&] { quiz.RefreshUI(); }},
+            {u"KOrvanQuickQADlg::OnStartGame", [&] { quiz.OnStartGame(); }, {u"KOrvanQuickQADlg::RefreshUI"}},
+        },
+        u"dirty failed");
+    ExpectEachOperationRecorded(
+        {
+            {u"KOrvanQuickQADlg::ShowAnswerResult", [&] { marks.ShowAnswerResult(1); }},
+            {u"KOrvanQuickQADlg::ResetData", [&] { marks.ResetData(); }, {u"KOrvanQuickQADlg::ShowAnswerResult"}},
+        },
+        u"show failed");
+    marks.m_pRightMark = nullptr;
 }

@@ -1,0 +1,82 @@
+// A fault inside an operation of the DNA board page or the deity-key state
+// window leaves the operation's name in the exception history on its way
+// out: each window is made to fail where it marks itself for redrawing or
+// where it calls a button.
+#include <gtest/gtest.h>
+
+#include "ExceptionHistoryCases.h"
+#include "deity/DeityKeyElf.h"
+#include "deity/KDeityKeyDNAViewPage.h"
+#include "deity/KDeityKeySubLine.h"
+#include "deity/KOrvanDeityKeyStateDlg.h"
+#include "deity/KOrvanGuardKeyDlg.h"
+#include "ui/KButtonBase.h"
+#include "ui/KOrvanTipReferenceData.h"
+
+namespace {
+
+template <class Window>
+struct SDeityFailsWhenDirty : Window {
+    int OnDirtyNotify() override { throw u"dirty failed"; }
+};
+
+struct SDeityFailingButton : KButtonBase {
+    void SetButtonDefaultState(int32_t) override { throw u"dirty failed"; }
+    void OnLeaveWindow() override { throw u"dirty failed"; }
+};
+
+}  // namespace
+
+TEST(DeityKeyGuardsTest, AThrowingDNAPageOperationIsRecordedInTheExceptionHistory) {
+    SDeityFailsWhenDirty<KDeityKeyDNAViewPage> page;
+    SDeityFailingButton button;
+    KDeityKeyDNAViewPage buttons;
+    buttons.m_apButton[0] = &button;
+    ExpectEachOperationRecorded(
+        {
+            {u"KDeityKeyDNAViewPage::UpdateRenderString", [&] { page.UpdateRenderString(); }},
+            {u"KDeityKeyDNAViewPage::ClearPageData", [&] { page.ClearPageData(); }},
+            {u"KDeityKeyDNAViewPage::RefreshButtonState", [&] { buttons.RefreshButtonState(1); }},
+        },
+        u"dirty failed");
+    buttons.m_apButton[0] = nullptr;
+}
+
+TEST(DeityKeyGuardsTest, AThrowingStateWindowOperationIsRecordedInTheExceptionHistory) {
+    KOrvanDeityKeyStateDlg window;
+    SDeityFailingButton close;
+    window.m_pCloseBtn = &close;
+    ExpectOperationRecorded({u"KOrvanDeityKeyStateVirClass::OnCancel", [&] { window.OnCancel(); }}, u"dirty failed");
+    window.m_pCloseBtn = nullptr;
+}
+
+TEST(DeityKeyGuardsTest, AThrowingGuardKeyPanelOrKeyLineOperationIsRecordedInTheExceptionHistory) {
+    SDeityFailsWhenDirty<KOrvanGuardKeyDlg> panel;
+    struct SFailingLine : KDeityKeySubLine {
+        void OnSetupDeityKey(int32_t) override { throw u"dirty failed"; }
+    } line;
+    ExpectEachOperationRecorded(
+        {
+            {u"KOrvanGuardKeyDlg::ShowElfSkillBodyPic", [&] { panel.ShowElfSkillBodyPic(1); },
+             {u"KOrvanGuardKeyDlg::RefreshUI"}},
+            {u"KOrvanGuardKeyDlg::ShowElfAndGuardKeyBodyPic", [&] { panel.ShowElfAndGuardKeyBodyPic(0); },
+             {u"KOrvanGuardKeyDlg::RefreshUI"}},
+            {u"KDeityKeySubLine::SetSelected", [&] { line.SetSelected(1); }},
+        },
+        u"dirty failed");
+}
+
+TEST(DeityKeyGuardsTest, AThrowingElfStateIsRecordedUnderTheElfsTickAndItsElements) {
+    struct SFailingState : CDeityKeyElfState {
+        void OnUpdate(CDeityKeyElf&, double) override { throw u"dirty failed"; }
+    } state;
+    CDeityKeyElement element;
+    element.m_pElf = new CDeityKeyElf;
+    element.m_pElf->m_pCurrentState = &state;
+    ExpectEachOperationRecorded(
+        {
+            {u"CDeityKeyElf::Tick", [&] { element.m_pElf->Tick(1.0); }},
+            {u"CDeityKeyElement::Tick", [&] { element.Tick(1.0); }, {u"CDeityKeyElf::Tick"}},
+        },
+        u"dirty failed");
+}
