@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BackPictureTestSupport.h"
 #include "MallTestFixture.h"
 #include "RecordingRenderInterface.h"
 #include "base/ItemTableHooks.h"
@@ -404,6 +405,57 @@ TEST_F(FruitMachineTest, BackDeliversAWaitingPrizeAndAnUnknownPrizeFreesTheMachi
     {
         KLogCapture log;
         EXPECT_EQ(LuckyResult(4, 7001), -1);
+    }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// In the base mall, Back while a play still waits for the server's answer
+// (no prize waiting) leaves the ready flag clear, so Start sends no second
+// play; the answer's delivery opens it again.
+TEST_F(FruitMachineTest, BackWhileAPlayWaitsKeepsStartClosed) {
+    KOrvanIBShopDlg* shop = nullptr;
+    KIBFruitMachine* machine = ExpandedFirstBar(shop);
+    ASSERT_NE(machine, nullptr);
+    KIBFruitMachinePage* page = Page(shop);
+    ASSERT_EQ(m_pMall->bNoLuckyPrize, 1);
+    machine->OnStartPlay();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    KIBCartTempPage::OnEnterFruitMachine(machine);
+    EXPECT_EQ(machine->m_bExpanded, 0);
+    EXPECT_EQ(page->m_bReady, 0) << "Back with no prize waiting";
+    EXPECT_TRUE(machine->m_pBoard->IsHidden());
+    KIBCartTempPage::OnEnterFruitMachine(machine);
+    ASSERT_EQ(machine->m_bExpanded, 1);
+    Sent().Clear();
+    machine->OnStartPlay();
+    EXPECT_TRUE(Sent().Sent().empty()) << "the first play's answer has not come";
+    ASSERT_EQ(LuckyResult(1, 7001), 0);
+    machine->m_pDoll->PlayMotionEndingFun(7, KBasicString(u"W0ID03"));
+    EXPECT_EQ(page->m_bReady, 1);
+    machine->OnStartPlay();
+    EXPECT_EQ(Sent().Sent().size(), 1u);
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// The lucky-bar page's own picture sits at the page's corner (not its place
+// counted twice) and goes into the window's cache: the live pass over the
+// cache does not draw it again over the machines.
+TEST_F(FruitMachineTest, ThePagesOwnPictureSitsAtItsCornerInTheCache) {
+    OfferBars({1});
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBFruitMachinePage* page = Page(shop);
+    ASSERT_TRUE(GiveBackPicture(page, u"T.LUCKYPAGE", 650.0f, 500.0f));
+    {
+        EngineTestRenderer renderer;
+        page->RenderWindow(KPoint{5, 6}, 1);
+        EXPECT_TRUE(DrewTileAt(renderer, u"T.LUCKYPAGE", 5.0 + 230.0, 6.0 + 210.0));
+    }
+    page->m_bCached = 1;
+    {
+        EngineTestRenderer renderer;
+        page->RenderWindow(KPoint{5, 6}, 0);
+        EXPECT_TRUE(TilePlaces(renderer, u"T.LUCKYPAGE").empty()) << "the live pass over the cache";
     }
     UI().Manager()->DestroyKDialog(shop);
 }

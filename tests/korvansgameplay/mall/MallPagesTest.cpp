@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "BackPictureTestSupport.h"
+#include "GameTextTablesTestSupport.h"
 #include "MallTestFixture.h"
+#include "base/GameMessageHooks.h"
+#include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "RecordingRenderInterface.h"
 #include "mall/KIBCartListPage.h"
@@ -192,6 +195,44 @@ TEST_F(MallPagesTest, TheCreditIconSitsAtItsPlaceOnTheLineWhereverTheLayoutPutsI
     EngineTestRenderer renderer;
     line->RenderWindow(KPoint{5, 6}, 1);
     EXPECT_TRUE(DrewTileAt(renderer, u"T.CREDIT", 5.0 + 40.0 + 9.0, 6.0 + 30.0 + 22.0));
+}
+
+// The cart button while purchases are blocked shows string 18084 in the
+// centre of the screen with the message type stored with the string, and
+// stays on the goods page; otherwise it opens the cart page.
+TEST_F(MallPagesTest, TheCartButtonWhileBlockedShowsItsStringInTheCentre) {
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    {
+        // String 18084 of message type 1 and centre type 5.
+        GameTextTables tables;
+        tables.m_Files[GameTextTables::kBase] += "18084\tx\t1\t5\n";
+        tables.m_Files[GameTextTables::kHome] += "18084\tPurchases are closed\n";
+        tables.Write(m_Tree);
+        KLogCapture quiet;
+        ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0) << quiet.Dump();
+    }
+    static std::vector<std::pair<std::u16string, int32_t>> shown;
+    shown.clear();
+    ValueScope hasCentre(SGameMessageHooks::s_pfnHasCenterText, +[] { return true; });
+    ValueScope centre(SGameMessageHooks::s_pfnShowCenterInfo, +[](const KBasicString& text, int32_t type) {
+        shown.emplace_back(std::u16string(text.View()), type);
+    });
+    KIBStuffListPage* page = Page(shop);
+    ASSERT_NE(page->m_pCartBtn, nullptr);
+    ASSERT_NE(Cart(shop), nullptr);
+    Cart(shop)->ShowWindow(eShow_Hide, 0);
+    shop->m_bPurchasesBlocked = 1;
+    page->m_pCartBtn->m_pfnClickHandler(KPoint{}, KPoint{}, 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, std::u16string(u"Purchases are closed"));
+    EXPECT_EQ(shown[0].second, 1) << "the string's message type";
+    EXPECT_TRUE(Cart(shop)->IsHidden());
+    shop->m_bPurchasesBlocked = 0;
+    page->m_pCartBtn->m_pfnClickHandler(KPoint{}, KPoint{}, 0);
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(Cart(shop)->IsHidden());
+    UI().Manager()->DestroyKDialog(shop);
 }
 
 TEST_F(MallPagesTest, QuantityStaysWithinZeroAndTheMaximum) {
@@ -598,6 +639,33 @@ TEST_F(MallPagesTest, LongNamesAreCutAndEntriesFillThreeColumns) {
     EXPECT_EQ(at(u'H'), (std::pair<int, int>(62, 94 + 51 * 7)));
     EXPECT_EQ(at(u'I'), (std::pair<int, int>(307 + 62, 94)));
     EXPECT_EQ(at(u'Q'), (std::pair<int, int>(614 + 62, 94)));
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// The cart page's own panel is drawn at its corner in white at the page's
+// alpha, so it fades with the window as the page's texts do.
+TEST_F(MallPagesTest, TheCartsPanelIsWhiteAtThePagesAlpha) {
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBCartListPage* cart = Cart(shop);
+    ASSERT_NE(cart, nullptr);
+    ASSERT_TRUE(GiveBackPicture(cart, u"T.CARTPANEL", 900.0f, 500.0f));
+    cart->m_bHidden = 0;
+    cart->m_nX = 20;
+    cart->m_nY = 30;
+    cart->m_byAlphaMode = 2;
+    cart->m_byAlphaLevel = 120;
+    cart->m_bNeedCalculateAlpha = 1;
+    EngineTestRenderer renderer;
+    cart->RenderWindow(KPoint{5, 6}, 0);
+    EXPECT_TRUE(DrewTileAt(renderer, u"T.CARTPANEL", 5.0 + 20.0, 6.0 + 30.0));
+    bool drawn = false;
+    for (const auto& call : renderer.Calls("DrawTileName")) {
+        if (call.text != u"T.CARTPANEL") continue;
+        drawn = true;
+        EXPECT_EQ(call.args[9], double(KColor{120, 255, 255, 255}.ToARGB()));
+    }
+    EXPECT_TRUE(drawn);
     UI().Manager()->DestroyKDialog(shop);
 }
 
