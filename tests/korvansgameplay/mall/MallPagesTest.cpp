@@ -235,6 +235,104 @@ TEST_F(MallPagesTest, TheCartButtonWhileBlockedShowsItsStringInTheCentre) {
     UI().Manager()->DestroyKDialog(shop);
 }
 
+// A goods line's drawing by money kind and prices: the name at +9, +4, the
+// money picture at +9, +22 with the price offset it gives, the strike bar
+// over the price (unscaled at d + 7 up to 20 pixels of price, 1.5 times at
+// d + 5 above), the price at d + 9, the quantity at +226, +129; a sale
+// price (yellow, size 16) 30 pixels after the price, or else an active
+// third price at +264 with its badge at +259; a sale wins over a third
+// price.
+TEST_F(MallPagesTest, AGoodsLineDrawsItsPricesByKindAndSale) {
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBStuffListLine* line = Page(shop)->m_apLine[0];
+    ASSERT_NE(line, nullptr);
+    line->m_nX = 40;
+    line->m_nY = 30;
+    const int32_t x = 5 + 40, y = 6 + 30;
+    struct SCase {
+        uint8_t kind;
+        int32_t sale, third, active;
+        float charWidth;
+        const char16_t* money;  // the kind's own picture
+        int32_t d;
+        const char16_t* bar;  // null: no bar
+        float barScale;
+        bool thirdDrawn;
+    };
+    const SCase cases[] = {
+        {0, 1, 0, 0, 10.0f, u"SHOPPAGE.MAL053", 18, u"SHOPPAGE.MAL056", 1.0f, false},
+        {2, 0, 1, 1, 10.5f, u"SHOPPAGE.MAL054", 22, u"SHOPPAGE.MAL062", 1.5f, true},
+        {0, 1, 1, 1, 10.5f, u"SHOPPAGE.MAL053", 18, u"SHOPPAGE.MAL056", 1.5f, false},
+        {2, 0, 1, 0, 10.0f, u"SHOPPAGE.MAL054", 22, nullptr, 1.0f, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.kind) << " sale " << c.sale << " third " << c.third << "/"
+                                        << c.active << " width " << c.charWidth);
+        SIBStuffData r = Stuff(3, c.kind, u"12");
+        r.bSalePrice = c.sale;
+        r.bPrice3 = c.third;
+        m_pMall->bPrice3Active = c.active;
+        line->SetData(r);
+        line->RefreshLine(1);
+        EngineTestRenderer renderer;
+        renderer.m_fCharWidth = c.charWidth;
+        line->RenderWindow(KPoint{5, 6}, 0);
+        const auto text = [&](const char16_t* t) -> const RecordingRenderInterface::Call* {
+            for (const auto& call : renderer.m_vecCalls)
+                if (call.name == "DrawText" && call.text == t) return &call;
+            return nullptr;
+        };
+        const auto* name = text(u"Goods");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->args[0], x + 9.0);
+        EXPECT_EQ(name->args[1], y + 4.0);
+        EXPECT_TRUE(DrewTileAt(renderer, c.money, x + 9.0, y + 22.0));
+        const auto* price = text(u"12");
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(price->args[0], double(x + c.d + 9));
+        EXPECT_EQ(price->args[1], y + 24.0);
+        const auto* count = text(u"3");
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->args[0], x + 226.0);
+        EXPECT_EQ(count->args[1], y + 129.0);
+        for (const char16_t* bar : {u"SHOPPAGE.MAL056", u"SHOPPAGE.MAL062"}) {
+            const std::vector<std::pair<double, double>> places = TilePlaces(renderer, bar);
+            if (!c.bar || std::u16string_view(bar) != c.bar) {
+                EXPECT_TRUE(places.empty());
+                continue;
+            }
+            ASSERT_EQ(places.size(), 1u);
+            EXPECT_EQ(places[0].first, double(x + c.d + (c.barScale > 1.0f ? 5 : 7)));
+            EXPECT_EQ(places[0].second, y + 28.0);
+            for (const auto& call : renderer.Calls("DrawTileName"))
+                if (call.text == bar) {
+                    EXPECT_EQ(call.args[6], double(c.barScale));
+                    EXPECT_EQ(call.args[9], double(KColor{170, 255, 255, 255}.ToARGB()));
+                }
+        }
+        const auto* sale = text(u"60");
+        EXPECT_EQ(sale != nullptr, c.sale != 0);
+        if (sale) {
+            EXPECT_EQ(sale->args[0], double(x + 9 + int32_t(2 * c.charWidth) + 30));
+            EXPECT_EQ(sale->args[1], y + 24.0);
+            EXPECT_EQ(sale->args[2], double(KColor{255, 255, 255, 0}.ToARGB()));
+            EXPECT_EQ(sale->args[5], 16.0);
+        }
+        const auto* third = text(u"80");
+        EXPECT_EQ(third != nullptr, c.thirdDrawn);
+        EXPECT_EQ(!TilePlaces(renderer, u"SHOPPAGE.MAL061").empty(), c.thirdDrawn);
+        if (third) {
+            EXPECT_EQ(third->args[0], x + 264.0);
+            EXPECT_EQ(third->args[1], double(y));
+            EXPECT_EQ(third->args[2], double(KColor{255, 255, 107, 215}.ToARGB()));
+            EXPECT_TRUE(DrewTileAt(renderer, u"SHOPPAGE.MAL061", x + 259.0, double(y)));
+        }
+    }
+    m_pMall->bPrice3Active = 0;
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 TEST_F(MallPagesTest, QuantityStaysWithinZeroAndTheMaximum) {
     KOrvanIBShopDlg* shop = Build();
     ASSERT_NE(shop, nullptr);
