@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -767,6 +768,75 @@ TEST_F(MallPagesTest, TheCartsPanelIsWhiteAtThePagesAlpha) {
     UI().Manager()->DestroyKDialog(shop);
 }
 
+// Whether the renderer drew the text at (x, y) (any form of DrawText).
+static bool DrewTextAt(const RecordingRenderInterface& renderer, const std::u16string& text, double x, double y) {
+    for (const auto& call : renderer.m_vecCalls)
+        if (call.name.rfind("DrawText", 0) == 0 && call.text == text && call.args[0] == x && call.args[1] == y)
+            return true;
+    return false;
+}
+
+static bool DrewText(const RecordingRenderInterface& renderer, const std::u16string& text) {
+    for (const auto& call : renderer.m_vecCalls)
+        if (call.name.rfind("DrawText", 0) == 0 && call.text == text) return true;
+    return false;
+}
+
+// The holding area: its own picture at its corner, the header 18061 at
+// +75, +29 and, until its tab has been shown, string 18000 at +78, +430 and
+// no icons; once shown, the icons and, only for an error, the error text
+// at +78, +430.
+TEST_F(MallPagesTest, TheHoldingAreaDrawsItsIconsOnlyOnceItsTabWasShown) {
+    {
+        GameTextTables tables;
+        tables.m_Files[GameTextTables::kBase] += "18000\tx\t0\t0\n18061\tx\t0\t0\n19200\tx\t0\t0\n";
+        tables.m_Files[GameTextTables::kHome] += "18000\tOpen the tab\n18061\tHeld goods\n19200\tNo room\n";
+        tables.Write(m_Tree);
+        KLogCapture quiet;
+        ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0) << quiet.Dump();
+    }
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    auto* held = dynamic_cast<KIBCartTempPage*>(shop->m_pCartTempPage);
+    ASSERT_NE(held, nullptr);
+    held->m_nX = 20;
+    held->m_nY = 30;
+    held->m_bHidden = 0;
+    ASSERT_TRUE(GiveBackPicture(held, u"T.HELD", 600.0f, 460.0f));
+    held->UpdateCartTempData(Held(1));
+    held->RefreshCartTempData();
+    ASSERT_FALSE(held->m_apIcon[0]->IsHidden());
+    held->m_apIcon[0]->AddStaticText(KBasicString(u"icon"), 0, 0, KColor{255, 0, 0, 0}, KColor{255, 0, 0, 0});
+    const double x = 5 + 20, y = 6 + 30;
+    held->ShowData(0);
+    {
+        EngineTestRenderer renderer;
+        held->RenderWindow(KPoint{5, 6}, 1);
+        EXPECT_TRUE(DrewTileAt(renderer, u"T.HELD", x, y));
+        EXPECT_TRUE(DrewTextAt(renderer, u"Held goods", x + 75, y + 29));
+        EXPECT_TRUE(DrewTextAt(renderer, u"Open the tab", x + 78, y + 430));
+        EXPECT_FALSE(DrewText(renderer, u"icon")) << "no icons before the tab was shown";
+    }
+    held->ShowData(1);
+    {
+        EngineTestRenderer renderer;
+        held->RenderWindow(KPoint{5, 6}, 1);
+        EXPECT_TRUE(DrewTextAt(renderer, u"Held goods", x + 75, y + 29));
+        EXPECT_TRUE(DrewText(renderer, u"icon"));
+        EXPECT_FALSE(DrewText(renderer, u"Open the tab"));
+    }
+    held->SetErrorMsg(19200u);
+    {
+        EngineTestRenderer renderer;
+        held->RenderWindow(KPoint{5, 6}, 1);
+        EXPECT_TRUE(DrewTextAt(renderer, u"No room", x + 78, y + 430));
+        for (const auto& call : renderer.m_vecCalls)
+            if (call.name == "DrawText" && call.text == u"No room")
+                EXPECT_EQ(call.args[2], double(KColor{255, 255, 255, 255}.ToARGB()));
+    }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 static SIBHistoryEntry HistoryEntry(uint32_t item, int32_t amount = 30) {
     SIBHistoryEntry e;
     e.wYear = 2010;
@@ -857,6 +927,67 @@ TEST_F(MallPagesTest, ThePreviousPageStopsAtTheFirst) {
 
 // Names of 195 pixels stay, 196 keep 12 characters; entries 0-6 fill the
 // left column, the eighth starts the right one at the top.
+// The history's drawing: the header 18062 at +75, +30; each line's text at
+// +60, +70, its name at +60, +90 and its date at +230, +70 in its column
+// (304 apart) and row (51 apart); the amount ending at +300 with its money
+// picture before it (18 left for kinds 0, 3 and others, 20 for kind 2, at
+// +88); the page text centred on +535 at +443.
+TEST_F(MallPagesTest, TheHistoryDrawsEachLineInItsColumnAndRow) {
+    {
+        GameTextTables tables;
+        tables.m_Files[GameTextTables::kBase] += "18062\tx\t0\t0\n";
+        tables.m_Files[GameTextTables::kHome] += "18062\tHistory\n";
+        tables.Write(m_Tree);
+        KLogCapture quiet;
+        ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0) << quiet.Dump();
+    }
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    auto* history = dynamic_cast<KIBHistoryPage*>(shop->m_pHistoryPage);
+    ASSERT_NE(history, nullptr);
+    history->m_nX = 20;
+    history->m_nY = 30;
+    history->m_bHidden = 0;
+    struct SCase {
+        int32_t entry;
+        uint8_t kind;
+        int32_t amount;
+        const char16_t* picture;
+        int32_t pictureLeft;
+    };
+    const SCase cases[] = {
+        {0, 0, 30, u"SHOPPAGE.MAL053", 18}, {1, 2, -5, u"SHOPPAGE.MAL054", 20}, {2, 3, 44, u"SHOPPAGE.MAL053", 18},
+        {6, 1, 51, u"SHOPPAGE.MAL025", 18}, {7, 2, 61, u"SHOPPAGE.MAL054", 20},
+    };
+    std::vector<SIBHistoryEntry> entries(8, HistoryEntry(kPotion));
+    for (const SCase& c : cases) {
+        entries[size_t(c.entry)].byMoneyKind = c.kind;
+        entries[size_t(c.entry)].nAmount = c.amount;
+    }
+    history->SetData(0, entries);
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 1.0f;
+    history->RenderWindow(KPoint{5, 6}, 1);
+    const double x = 5 + 20, y = 6 + 30;
+    EXPECT_TRUE(DrewTextAt(renderer, u"History", x + 75, y + 30));
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const int32_t h = c.entry < 7 ? 0 : 304, t = int32_t(y) + 51 * (c.entry < 7 ? c.entry : c.entry - 7);
+        EXPECT_TRUE(DrewTextAt(renderer, u"bought", x + h + 60, t + 70));
+        EXPECT_TRUE(DrewTextAt(renderer, u"Healing Draught", x + h + 60, t + 90));
+        EXPECT_TRUE(DrewTextAt(renderer, u"2010/3/7", x + h + 230, t + 70));
+        const std::string digits = std::to_string(c.amount);
+        const std::u16string amount(digits.begin(), digits.end());
+        const int32_t a = h + 300 - int32_t(amount.size());
+        EXPECT_TRUE(DrewTextAt(renderer, amount, x + a, t + 90));
+        const std::vector<std::pair<double, double>> places = TilePlaces(renderer, c.picture);
+        EXPECT_NE(std::find(places.begin(), places.end(), std::pair<double, double>{x + a - c.pictureLeft, t + 88.0}),
+                  places.end());
+    }
+    EXPECT_TRUE(DrewTextAt(renderer, u"1", x + 535, y + 443)) << "the page text, half of one pixel off";
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 TEST_F(MallPagesTest, HistoryNamesAreCutAndLinesFillTwoColumns) {
     WidthRenderer renderer;
     ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
