@@ -24,6 +24,20 @@
 
 namespace {
 
+// Whether the renderer drew the text at (x, y) (any form of DrawText).
+static bool DrewTextAt(const RecordingRenderInterface& renderer, const std::u16string& text, double x, double y) {
+    for (const auto& call : renderer.m_vecCalls)
+        if (call.name.rfind("DrawText", 0) == 0 && call.text == text && call.args[0] == x && call.args[1] == y)
+            return true;
+    return false;
+}
+
+static bool DrewText(const RecordingRenderInterface& renderer, const std::u16string& text) {
+    for (const auto& call : renderer.m_vecCalls)
+        if (call.name.rfind("DrawText", 0) == 0 && call.text == text) return true;
+    return false;
+}
+
 class MallPagesTest : public MallTest {
 protected:
     MallPagesTest() {
@@ -741,6 +755,66 @@ TEST_F(MallPagesTest, LongNamesAreCutAndEntriesFillThreeColumns) {
     UI().Manager()->DestroyKDialog(shop);
 }
 
+// The cart's drawing: the header 18060 at +62, +38; each entry's unit price
+// ending at +275 of its column, in white; the totals of the cart's money
+// kind (its count and sum labels at +693, +16 and +693, +38, the numbers
+// ending at +818); each line's money picture (kinds 0 and 1 at +282, +26,
+// any other at +280, +26).
+TEST_F(MallPagesTest, TheCartDrawsItsPricesTotalsAndMoneyPictures) {
+    {
+        GameTextTables tables;
+        for (int32_t id : {18053, 18054, 18055, 18056, 18057, 18060}) {
+            tables.m_Files[GameTextTables::kBase] += std::to_string(id) + "\tx\t0\t0\n";
+            tables.m_Files[GameTextTables::kHome] += std::to_string(id) + "\tS" + std::to_string(id) + "\n";
+        }
+        tables.Write(m_Tree);
+        KLogCapture quiet;
+        ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0) << quiet.Dump();
+    }
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBCartListPage* cart = Cart(shop);
+    ASSERT_NE(cart, nullptr);
+    cart->m_nX = 20;
+    cart->m_nY = 30;
+    cart->m_bHidden = 0;
+    const double x = 5 + 20, y = 6 + 30;
+    struct SCase {
+        uint8_t kind;
+        const char16_t* countLabel;
+        const char16_t* sumLabel;
+        const char16_t* picture;
+        int32_t pictureX;
+    };
+    const SCase cases[] = {
+        {0, u"S18053", u"S18054", u"SHOPPAGE.MAL053", 282},
+        {1, u"S18055", u"S18056", u"SHOPPAGE.MAL025", 282},
+        {2, u"S18053", u"S18057", u"SHOPPAGE.MAL054", 280},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        cart->ClearData();
+        cart->AddToCart(Stuff(9, c.kind, u"125"));
+        EngineTestRenderer renderer;
+        renderer.m_fCharWidth = 1.0f;
+        cart->RenderWindow(KPoint{5, 6}, 0);
+        EXPECT_TRUE(DrewTextAt(renderer, u"S18060", x + 62, y + 38));
+        EXPECT_TRUE(DrewTextAt(renderer, u"125", x + 275 - 3, y + 93)) << "entry 0";
+        EXPECT_TRUE(DrewTextAt(renderer, u"125", x + 307 + 275 - 3, y + 93)) << "entry 8";
+        EXPECT_TRUE(DrewTextAt(renderer, c.countLabel, x + 693, y + 16));
+        EXPECT_TRUE(DrewTextAt(renderer, c.sumLabel, x + 693, y + 38));
+        EXPECT_TRUE(DrewTextAt(renderer, u"9", x + 818 - 1, y + 16));
+        EXPECT_TRUE(DrewTextAt(renderer, u"1125", x + 818 - 4, y + 38));
+        KIBCartListLine* line = cart->m_apLine[0];
+        line->m_nX = 10;
+        line->m_nY = 50;
+        EngineTestRenderer lines;
+        line->RenderWindow(KPoint{5, 6}, 0);
+        EXPECT_TRUE(DrewTileAt(lines, c.picture, 5.0 + 10 + c.pictureX, 6.0 + 50 + 26));
+    }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 // The cart page's own panel is drawn at its corner in white at the page's
 // alpha, so it fades with the window as the page's texts do.
 TEST_F(MallPagesTest, TheCartsPanelIsWhiteAtThePagesAlpha) {
@@ -766,20 +840,6 @@ TEST_F(MallPagesTest, TheCartsPanelIsWhiteAtThePagesAlpha) {
     }
     EXPECT_TRUE(drawn);
     UI().Manager()->DestroyKDialog(shop);
-}
-
-// Whether the renderer drew the text at (x, y) (any form of DrawText).
-static bool DrewTextAt(const RecordingRenderInterface& renderer, const std::u16string& text, double x, double y) {
-    for (const auto& call : renderer.m_vecCalls)
-        if (call.name.rfind("DrawText", 0) == 0 && call.text == text && call.args[0] == x && call.args[1] == y)
-            return true;
-    return false;
-}
-
-static bool DrewText(const RecordingRenderInterface& renderer, const std::u16string& text) {
-    for (const auto& call : renderer.m_vecCalls)
-        if (call.name.rfind("DrawText", 0) == 0 && call.text == text) return true;
-    return false;
 }
 
 // The holding area: its own picture at its corner, the header 18061 at
