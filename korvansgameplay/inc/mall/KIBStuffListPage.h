@@ -104,6 +104,9 @@ class KIBStuffListPage : public KWindowBase {
     DECLARE_KRUNTIME_CLASS(KIBStuffListPage)
 public:
     static constexpr int32_t kLines = 6;
+    // Shown in the centre of the screen when the cart button is pressed
+    // while purchases are blocked.
+    static constexpr uint32_t kCartBlockedString = 18084;
 
     void class_PropertiesSetup() override;
     void Destroy() override;

@@ -338,9 +338,10 @@ void KIBCartListPage::RenderWindow(const KPoint& origin, int32_t mode) {
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     const uint8_t alpha = GetAlphaLevel(0);
     const KColor white{alpha, 255, 255, 255}, black{alpha, 0, 0, 0};
+    // White at the page's alpha: the panel fades with the window.
     if (m_pSpellTile)
-        m_pSpellTile->DrawSpellTile(float(x), float(y), float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0,
-                                    KColor{255, 255, 255, 255}, 0, -1, 1);
+        m_pSpellTile->DrawSpellTile(float(x), float(y), float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, white, 0, -1,
+                                    1);
     KWindowBase::RenderChilds(KPoint{origin.x + m_nX, origin.y + m_nY}, mode);
     CartText(x + 62, y + 38, CartString(18060), black);
     for (int32_t e = m_nFirstShown, k = 0; e < EntryCount() && k < kLines; ++e, ++k) {

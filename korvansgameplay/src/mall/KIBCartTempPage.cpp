@@ -273,15 +273,19 @@ void KIBCartTempPage::OnEnterFruitMachine(KIBFruitMachine* machine) {
     machine->RefreshShowPage(machine->m_bExpanded ? 0 : 1);
     if (machine->m_bExpanded) return;
     CIBShopManager* mall = CIBShopManager::Instance();
-    if (!newMall && window && !mall->bNoLuckyPrize) {
+    if (newMall) {
+        if (window) window->SetLuckyBarReady();
+    } else if (window && !mall->bNoLuckyPrize) {
         if (KIBCartTempPage* held = dynamic_cast<KIBCartTempPage*>(window->m_pCartTempPage)) {
             held->UpdateCartTempData(mall->m_LuckyPrize);
             held->RefreshCartTempData();
         }
         mall->bNoLuckyPrize = 1;
         window->RefreshShowPage(1, 1, 0);
+        window->SetLuckyBarReady();
     }
-    if (window) window->SetLuckyBarReady();
+    // The base mall with no prize waiting leaves the ready flag as it is: a
+    // play still waiting for the server's answer keeps Start closed.
     machine->ShowItemBoard(0);
     K_GUARD_END(u"KIBCartTempPage::OnEnterFruitMachine")
 }

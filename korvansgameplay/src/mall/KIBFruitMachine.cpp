@@ -650,7 +650,10 @@ void KIBFruitMachinePage::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (m_bHidden) return;
     KColor white{255, 255, 255, 255};
-    DrawCacheBackPic(float(origin.x + m_nX), float(origin.y + m_nY), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+    // At the page's corner: the back picture adds the page's own place to
+    // the parent's origin it is given. Drawn into the window's cache once:
+    // the live pass over the cache would cover the cached machines.
+    if (!(mode == 0 && m_bCached)) DrawCacheBackPic(float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
     if (m_pChild0) m_pChild0->m_bHidden = 0;
     for (KIBFruitMachine* machine : m_apMachine) {
         if (!machine) continue;

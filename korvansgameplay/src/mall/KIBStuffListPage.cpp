@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/GameMessageHooks.h"
 #include "base/MainPlayerHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -465,8 +466,12 @@ void KIBStuffListPage::OnShowCartListPage() {
     KOrvanIBShopDlg* mall = LineOldMall();
     if (!mall) return;
     if (mall->m_bPurchasesBlocked) {
-        // Shown as its message type says (the centre of the screen).
-        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(18084);
+        // In the centre of the screen only, with the message type stored
+        // with the string (not as a chat line).
+        const SStringInfo* info = nullptr;
+        if (CStringInfoManager::Exists() && CStringInfoManager::Instance()->GetStringInfo(kCartBlockedString, info) == 0 &&
+            info && info->m_pstrText)
+            SGameMessageHooks::ShowCenterInfo(*info->m_pstrText, int32_t(info->m_byMessageType));
         return;
     }
     mall->RefreshShowPage(0, 1, 0);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "BackPictureTestSupport.h"
+#include "GameTextTablesTestSupport.h"
 #include "MallTestFixture.h"
 #include "RecordingRenderInterface.h"
 #include "base/ItemTableHooks.h"
@@ -408,6 +410,57 @@ TEST_F(FruitMachineTest, BackDeliversAWaitingPrizeAndAnUnknownPrizeFreesTheMachi
     UI().Manager()->DestroyKDialog(shop);
 }
 
+// In the base mall, Back while a play still waits for the server's answer
+// (no prize waiting) leaves the ready flag clear, so Start sends no second
+// play; the answer's delivery opens it again.
+TEST_F(FruitMachineTest, BackWhileAPlayWaitsKeepsStartClosed) {
+    KOrvanIBShopDlg* shop = nullptr;
+    KIBFruitMachine* machine = ExpandedFirstBar(shop);
+    ASSERT_NE(machine, nullptr);
+    KIBFruitMachinePage* page = Page(shop);
+    ASSERT_EQ(m_pMall->bNoLuckyPrize, 1);
+    machine->OnStartPlay();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    KIBCartTempPage::OnEnterFruitMachine(machine);
+    EXPECT_EQ(machine->m_bExpanded, 0);
+    EXPECT_EQ(page->m_bReady, 0) << "Back with no prize waiting";
+    EXPECT_TRUE(machine->m_pBoard->IsHidden());
+    KIBCartTempPage::OnEnterFruitMachine(machine);
+    ASSERT_EQ(machine->m_bExpanded, 1);
+    Sent().Clear();
+    machine->OnStartPlay();
+    EXPECT_TRUE(Sent().Sent().empty()) << "the first play's answer has not come";
+    ASSERT_EQ(LuckyResult(1, 7001), 0);
+    machine->m_pDoll->PlayMotionEndingFun(7, KBasicString(u"W0ID03"));
+    EXPECT_EQ(page->m_bReady, 1);
+    machine->OnStartPlay();
+    EXPECT_EQ(Sent().Sent().size(), 1u);
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// The lucky-bar page's own picture sits at the page's corner (not its place
+// counted twice) and goes into the window's cache: the live pass over the
+// cache does not draw it again over the machines.
+TEST_F(FruitMachineTest, ThePagesOwnPictureSitsAtItsCornerInTheCache) {
+    OfferBars({1});
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBFruitMachinePage* page = Page(shop);
+    ASSERT_TRUE(GiveBackPicture(page, u"T.LUCKYPAGE", 650.0f, 500.0f));
+    {
+        EngineTestRenderer renderer;
+        page->RenderWindow(KPoint{5, 6}, 1);
+        EXPECT_TRUE(DrewTileAt(renderer, u"T.LUCKYPAGE", 5.0 + 230.0, 6.0 + 210.0));
+    }
+    page->m_bCached = 1;
+    {
+        EngineTestRenderer renderer;
+        page->RenderWindow(KPoint{5, 6}, 0);
+        EXPECT_TRUE(TilePlaces(renderer, u"T.LUCKYPAGE").empty()) << "the live pass over the cache";
+    }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 // Names of 7 characters on one line at y + 42; of 8, the first 7 at y + 32
 // and the rest in the overflow label; the children show from alpha 30.
 TEST_F(FruitMachineTest, TheBoardSplitsNamesPastSevenCharacters) {
@@ -470,6 +523,58 @@ TEST_F(FruitMachineTest, TheExpandedMachineDrawsItsDollTexture) {
     EXPECT_EQ(renderer.m_vecTextureTiles[0].x, 50 + machine->m_nX + 12);
     EXPECT_EQ(renderer.m_vecTextureTiles[0].y, 60 + machine->m_nY + 17);
     EXPECT_TRUE(machine->m_bProjectionBuilt);
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// A collapsed machine's title: white, size 18, at its title left and +20;
+// expanded: size 20 at +119, +24 in (255, 222, 161), with the cost label
+// shown; the titles of the base mall are strings 18030-18032 by bar and
+// the cost texts 18033-18035.
+TEST_F(FruitMachineTest, TheMachinesTitlesSitByTheirState) {
+    {
+        GameTextTables tables;
+        for (int32_t id : {18030, 18031, 18032, 18033, 18034, 18035}) {
+            tables.m_Files[GameTextTables::kBase] += std::to_string(id) + "\tx\t0\t0\n";
+            tables.m_Files[GameTextTables::kHome] += std::to_string(id) + "\tS" + std::to_string(id) + "\n";
+        }
+        tables.Write(m_Tree);
+        KLogCapture quiet;
+        ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0) << quiet.Dump();
+    }
+    OfferBars({1, 2, 3});
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBFruitMachine* machine = Page(shop)->GetFruitMachine(1);
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 14.0f;  // 18 pixels a character at size 18
+    machine->RefreshShowPage(0);
+    EXPECT_EQ(machine->m_strTitle, KBasicString(u"S18031"));
+    EXPECT_EQ(machine->m_nTitleX, 200 / 2 + 10 - 6 * 18 / 2);
+    machine->RenderWindow(KPoint{5, 6}, 0);
+    const auto title = [&](const char16_t* text) -> const RecordingRenderInterface::Call* {
+        for (const auto& call : renderer.m_vecCalls)
+            if (call.name == "DrawText" && call.text == text) return &call;
+        return nullptr;
+    };
+    const auto* collapsed = title(u"S18031");
+    ASSERT_NE(collapsed, nullptr);
+    EXPECT_EQ(collapsed->args[0], double(5 + machine->m_nX + machine->m_nTitleX));
+    EXPECT_EQ(collapsed->args[1], double(6 + machine->m_nY + 20));
+    EXPECT_EQ(collapsed->args[2], double(KColor{255, 255, 255, 255}.ToARGB()));
+    EXPECT_EQ(collapsed->args[5], 18.0);
+    EXPECT_TRUE(machine->m_pCostLabel->IsHidden());
+    machine->RefreshShowPage(1);
+    EXPECT_EQ(machine->m_strCost, KBasicString(u"S18034"));
+    renderer.m_vecCalls.clear();
+    machine->RenderWindow(KPoint{5, 6}, 0);
+    const auto* expanded = title(u"S18031");
+    ASSERT_NE(expanded, nullptr);
+    EXPECT_EQ(expanded->args[0], double(5 + 119));
+    EXPECT_EQ(expanded->args[1], double(6 + 24));
+    EXPECT_EQ(expanded->args[2], double(KColor{255, 255, 222, 161}.ToARGB()));
+    EXPECT_EQ(expanded->args[5], 20.0);
+    EXPECT_FALSE(machine->m_pCostLabel->IsHidden());
+    machine->RefreshShowPage(0);
     UI().Manager()->DestroyKDialog(shop);
 }
 

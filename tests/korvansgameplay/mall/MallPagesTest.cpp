@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "BackPictureTestSupport.h"
+#include "GameTextTablesTestSupport.h"
 #include "MallTestFixture.h"
+#include "base/GameMessageHooks.h"
+#include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "RecordingRenderInterface.h"
 #include "mall/KIBCartListPage.h"
@@ -19,6 +23,20 @@
 #include "ui/KWindowManager.h"
 
 namespace {
+
+// Whether the renderer drew the text at (x, y) (any form of DrawText).
+static bool DrewTextAt(const RecordingRenderInterface& renderer, const std::u16string& text, double x, double y) {
+    for (const auto& call : renderer.m_vecCalls)
+        if (call.name.rfind("DrawText", 0) == 0 && call.text == text && call.args[0] == x && call.args[1] == y)
+            return true;
+    return false;
+}
+
+static bool DrewText(const RecordingRenderInterface& renderer, const std::u16string& text) {
+    for (const auto& call : renderer.m_vecCalls)
+        if (call.name.rfind("DrawText", 0) == 0 && call.text == text) return true;
+    return false;
+}
 
 class MallPagesTest : public MallTest {
 protected:
@@ -192,6 +210,142 @@ TEST_F(MallPagesTest, TheCreditIconSitsAtItsPlaceOnTheLineWhereverTheLayoutPutsI
     EngineTestRenderer renderer;
     line->RenderWindow(KPoint{5, 6}, 1);
     EXPECT_TRUE(DrewTileAt(renderer, u"T.CREDIT", 5.0 + 40.0 + 9.0, 6.0 + 30.0 + 22.0));
+}
+
+// The cart button while purchases are blocked shows string 18084 in the
+// centre of the screen with the message type stored with the string, and
+// stays on the goods page; otherwise it opens the cart page.
+TEST_F(MallPagesTest, TheCartButtonWhileBlockedShowsItsStringInTheCentre) {
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    {
+        // String 18084 of message type 1 and centre type 5.
+        GameTextTables tables;
+        tables.m_Files[GameTextTables::kBase] += "18084\tx\t1\t5\n";
+        tables.m_Files[GameTextTables::kHome] += "18084\tPurchases are closed\n";
+        tables.Write(m_Tree);
+        KLogCapture quiet;
+        ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0) << quiet.Dump();
+    }
+    static std::vector<std::pair<std::u16string, int32_t>> shown;
+    shown.clear();
+    ValueScope hasCentre(SGameMessageHooks::s_pfnHasCenterText, +[] { return true; });
+    ValueScope centre(SGameMessageHooks::s_pfnShowCenterInfo, +[](const KBasicString& text, int32_t type) {
+        shown.emplace_back(std::u16string(text.View()), type);
+    });
+    KIBStuffListPage* page = Page(shop);
+    ASSERT_NE(page->m_pCartBtn, nullptr);
+    ASSERT_NE(Cart(shop), nullptr);
+    Cart(shop)->ShowWindow(eShow_Hide, 0);
+    shop->m_bPurchasesBlocked = 1;
+    page->m_pCartBtn->m_pfnClickHandler(KPoint{}, KPoint{}, 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, std::u16string(u"Purchases are closed"));
+    EXPECT_EQ(shown[0].second, 1) << "the string's message type";
+    EXPECT_TRUE(Cart(shop)->IsHidden());
+    shop->m_bPurchasesBlocked = 0;
+    page->m_pCartBtn->m_pfnClickHandler(KPoint{}, KPoint{}, 0);
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(Cart(shop)->IsHidden());
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// A goods line's drawing by money kind and prices: the name at +9, +4, the
+// money picture at +9, +22 with the price offset it gives, the strike bar
+// over the price (unscaled at d + 7 up to 20 pixels of price, 1.5 times at
+// d + 5 above), the price at d + 9, the quantity at +226, +129; a sale
+// price (yellow, size 16) 30 pixels after the price, or else an active
+// third price at +264 with its badge at +259; a sale wins over a third
+// price.
+TEST_F(MallPagesTest, AGoodsLineDrawsItsPricesByKindAndSale) {
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBStuffListLine* line = Page(shop)->m_apLine[0];
+    ASSERT_NE(line, nullptr);
+    line->m_nX = 40;
+    line->m_nY = 30;
+    const int32_t x = 5 + 40, y = 6 + 30;
+    struct SCase {
+        uint8_t kind;
+        int32_t sale, third, active;
+        float charWidth;
+        const char16_t* money;  // the kind's own picture
+        int32_t d;
+        const char16_t* bar;  // null: no bar
+        float barScale;
+        bool thirdDrawn;
+    };
+    const SCase cases[] = {
+        {0, 1, 0, 0, 10.0f, u"SHOPPAGE.MAL053", 18, u"SHOPPAGE.MAL056", 1.0f, false},
+        {2, 0, 1, 1, 10.5f, u"SHOPPAGE.MAL054", 22, u"SHOPPAGE.MAL062", 1.5f, true},
+        {0, 1, 1, 1, 10.5f, u"SHOPPAGE.MAL053", 18, u"SHOPPAGE.MAL056", 1.5f, false},
+        {2, 0, 1, 0, 10.0f, u"SHOPPAGE.MAL054", 22, nullptr, 1.0f, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.kind) << " sale " << c.sale << " third " << c.third << "/"
+                                        << c.active << " width " << c.charWidth);
+        SIBStuffData r = Stuff(3, c.kind, u"12");
+        r.bSalePrice = c.sale;
+        r.bPrice3 = c.third;
+        m_pMall->bPrice3Active = c.active;
+        line->SetData(r);
+        line->RefreshLine(1);
+        EngineTestRenderer renderer;
+        renderer.m_fCharWidth = c.charWidth;
+        line->RenderWindow(KPoint{5, 6}, 0);
+        const auto text = [&](const char16_t* t) -> const RecordingRenderInterface::Call* {
+            for (const auto& call : renderer.m_vecCalls)
+                if (call.name == "DrawText" && call.text == t) return &call;
+            return nullptr;
+        };
+        const auto* name = text(u"Goods");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->args[0], x + 9.0);
+        EXPECT_EQ(name->args[1], y + 4.0);
+        EXPECT_TRUE(DrewTileAt(renderer, c.money, x + 9.0, y + 22.0));
+        const auto* price = text(u"12");
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(price->args[0], double(x + c.d + 9));
+        EXPECT_EQ(price->args[1], y + 24.0);
+        const auto* count = text(u"3");
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->args[0], x + 226.0);
+        EXPECT_EQ(count->args[1], y + 129.0);
+        for (const char16_t* bar : {u"SHOPPAGE.MAL056", u"SHOPPAGE.MAL062"}) {
+            const std::vector<std::pair<double, double>> places = TilePlaces(renderer, bar);
+            if (!c.bar || std::u16string_view(bar) != c.bar) {
+                EXPECT_TRUE(places.empty());
+                continue;
+            }
+            ASSERT_EQ(places.size(), 1u);
+            EXPECT_EQ(places[0].first, double(x + c.d + (c.barScale > 1.0f ? 5 : 7)));
+            EXPECT_EQ(places[0].second, y + 28.0);
+            for (const auto& call : renderer.Calls("DrawTileName"))
+                if (call.text == bar) {
+                    EXPECT_EQ(call.args[6], double(c.barScale));
+                    EXPECT_EQ(call.args[9], double(KColor{170, 255, 255, 255}.ToARGB()));
+                }
+        }
+        const auto* sale = text(u"60");
+        EXPECT_EQ(sale != nullptr, c.sale != 0);
+        if (sale) {
+            EXPECT_EQ(sale->args[0], double(x + 9 + int32_t(2 * c.charWidth) + 30));
+            EXPECT_EQ(sale->args[1], y + 24.0);
+            EXPECT_EQ(sale->args[2], double(KColor{255, 255, 255, 0}.ToARGB()));
+            EXPECT_EQ(sale->args[5], 16.0);
+        }
+        const auto* third = text(u"80");
+        EXPECT_EQ(third != nullptr, c.thirdDrawn);
+        EXPECT_EQ(!TilePlaces(renderer, u"SHOPPAGE.MAL061").empty(), c.thirdDrawn);
+        if (third) {
+            EXPECT_EQ(third->args[0], x + 264.0);
+            EXPECT_EQ(third->args[1], double(y));
+            EXPECT_EQ(third->args[2], double(KColor{255, 255, 107, 215}.ToARGB()));
+            EXPECT_TRUE(DrewTileAt(renderer, u"SHOPPAGE.MAL061", x + 259.0, double(y)));
+        }
+    }
+    m_pMall->bPrice3Active = 0;
+    UI().Manager()->DestroyKDialog(shop);
 }
 
 TEST_F(MallPagesTest, QuantityStaysWithinZeroAndTheMaximum) {
@@ -601,6 +755,148 @@ TEST_F(MallPagesTest, LongNamesAreCutAndEntriesFillThreeColumns) {
     UI().Manager()->DestroyKDialog(shop);
 }
 
+// The cart's drawing: the header 18060 at +62, +38; each entry's unit price
+// ending at +275 of its column, in white; the totals of the cart's money
+// kind (its count and sum labels at +693, +16 and +693, +38, the numbers
+// ending at +818); each line's money picture (kinds 0 and 1 at +282, +26,
+// any other at +280, +26).
+TEST_F(MallPagesTest, TheCartDrawsItsPricesTotalsAndMoneyPictures) {
+    {
+        GameTextTables tables;
+        for (int32_t id : {18053, 18054, 18055, 18056, 18057, 18060}) {
+            tables.m_Files[GameTextTables::kBase] += std::to_string(id) + "\tx\t0\t0\n";
+            tables.m_Files[GameTextTables::kHome] += std::to_string(id) + "\tS" + std::to_string(id) + "\n";
+        }
+        tables.Write(m_Tree);
+        KLogCapture quiet;
+        ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0) << quiet.Dump();
+    }
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBCartListPage* cart = Cart(shop);
+    ASSERT_NE(cart, nullptr);
+    cart->m_nX = 20;
+    cart->m_nY = 30;
+    cart->m_bHidden = 0;
+    const double x = 5 + 20, y = 6 + 30;
+    struct SCase {
+        uint8_t kind;
+        const char16_t* countLabel;
+        const char16_t* sumLabel;
+        const char16_t* picture;
+        int32_t pictureX;
+    };
+    const SCase cases[] = {
+        {0, u"S18053", u"S18054", u"SHOPPAGE.MAL053", 282},
+        {1, u"S18055", u"S18056", u"SHOPPAGE.MAL025", 282},
+        {2, u"S18053", u"S18057", u"SHOPPAGE.MAL054", 280},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        cart->ClearData();
+        cart->AddToCart(Stuff(9, c.kind, u"125"));
+        EngineTestRenderer renderer;
+        renderer.m_fCharWidth = 1.0f;
+        cart->RenderWindow(KPoint{5, 6}, 0);
+        EXPECT_TRUE(DrewTextAt(renderer, u"S18060", x + 62, y + 38));
+        EXPECT_TRUE(DrewTextAt(renderer, u"125", x + 275 - 3, y + 93)) << "entry 0";
+        EXPECT_TRUE(DrewTextAt(renderer, u"125", x + 307 + 275 - 3, y + 93)) << "entry 8";
+        EXPECT_TRUE(DrewTextAt(renderer, c.countLabel, x + 693, y + 16));
+        EXPECT_TRUE(DrewTextAt(renderer, c.sumLabel, x + 693, y + 38));
+        EXPECT_TRUE(DrewTextAt(renderer, u"9", x + 818 - 1, y + 16));
+        EXPECT_TRUE(DrewTextAt(renderer, u"1125", x + 818 - 4, y + 38));
+        KIBCartListLine* line = cart->m_apLine[0];
+        line->m_nX = 10;
+        line->m_nY = 50;
+        EngineTestRenderer lines;
+        line->RenderWindow(KPoint{5, 6}, 0);
+        EXPECT_TRUE(DrewTileAt(lines, c.picture, 5.0 + 10 + c.pictureX, 6.0 + 50 + 26));
+    }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// The cart page's own panel is drawn at its corner in white at the page's
+// alpha, so it fades with the window as the page's texts do.
+TEST_F(MallPagesTest, TheCartsPanelIsWhiteAtThePagesAlpha) {
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBCartListPage* cart = Cart(shop);
+    ASSERT_NE(cart, nullptr);
+    ASSERT_TRUE(GiveBackPicture(cart, u"T.CARTPANEL", 900.0f, 500.0f));
+    cart->m_bHidden = 0;
+    cart->m_nX = 20;
+    cart->m_nY = 30;
+    cart->m_byAlphaMode = 2;
+    cart->m_byAlphaLevel = 120;
+    cart->m_bNeedCalculateAlpha = 1;
+    EngineTestRenderer renderer;
+    cart->RenderWindow(KPoint{5, 6}, 0);
+    EXPECT_TRUE(DrewTileAt(renderer, u"T.CARTPANEL", 5.0 + 20.0, 6.0 + 30.0));
+    bool drawn = false;
+    for (const auto& call : renderer.Calls("DrawTileName")) {
+        if (call.text != u"T.CARTPANEL") continue;
+        drawn = true;
+        EXPECT_EQ(call.args[9], double(KColor{120, 255, 255, 255}.ToARGB()));
+    }
+    EXPECT_TRUE(drawn);
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// The holding area: its own picture at its corner, the header 18061 at
+// +75, +29 and, until its tab has been shown, string 18000 at +78, +430 and
+// no icons; once shown, the icons and, only for an error, the error text
+// at +78, +430.
+TEST_F(MallPagesTest, TheHoldingAreaDrawsItsIconsOnlyOnceItsTabWasShown) {
+    {
+        GameTextTables tables;
+        tables.m_Files[GameTextTables::kBase] += "18000\tx\t0\t0\n18061\tx\t0\t0\n19200\tx\t0\t0\n";
+        tables.m_Files[GameTextTables::kHome] += "18000\tOpen the tab\n18061\tHeld goods\n19200\tNo room\n";
+        tables.Write(m_Tree);
+        KLogCapture quiet;
+        ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0) << quiet.Dump();
+    }
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    auto* held = dynamic_cast<KIBCartTempPage*>(shop->m_pCartTempPage);
+    ASSERT_NE(held, nullptr);
+    held->m_nX = 20;
+    held->m_nY = 30;
+    held->m_bHidden = 0;
+    ASSERT_TRUE(GiveBackPicture(held, u"T.HELD", 600.0f, 460.0f));
+    held->UpdateCartTempData(Held(1));
+    held->RefreshCartTempData();
+    ASSERT_FALSE(held->m_apIcon[0]->IsHidden());
+    held->m_apIcon[0]->AddStaticText(KBasicString(u"icon"), 0, 0, KColor{255, 0, 0, 0}, KColor{255, 0, 0, 0});
+    const double x = 5 + 20, y = 6 + 30;
+    held->ShowData(0);
+    {
+        EngineTestRenderer renderer;
+        held->RenderWindow(KPoint{5, 6}, 1);
+        EXPECT_TRUE(DrewTileAt(renderer, u"T.HELD", x, y));
+        EXPECT_TRUE(DrewTextAt(renderer, u"Held goods", x + 75, y + 29));
+        EXPECT_TRUE(DrewTextAt(renderer, u"Open the tab", x + 78, y + 430));
+        EXPECT_FALSE(DrewText(renderer, u"icon")) << "no icons before the tab was shown";
+    }
+    held->ShowData(1);
+    {
+        EngineTestRenderer renderer;
+        held->RenderWindow(KPoint{5, 6}, 1);
+        EXPECT_TRUE(DrewTextAt(renderer, u"Held goods", x + 75, y + 29));
+        EXPECT_TRUE(DrewText(renderer, u"icon"));
+        EXPECT_FALSE(DrewText(renderer, u"Open the tab"));
+    }
+    held->SetErrorMsg(19200u);
+    {
+        EngineTestRenderer renderer;
+        held->RenderWindow(KPoint{5, 6}, 1);
+        EXPECT_TRUE(DrewTextAt(renderer, u"No room", x + 78, y + 430));
+        for (const auto& call : renderer.m_vecCalls)
+            if (call.name == "DrawText" && call.text == u"No room")
+                EXPECT_EQ(call.args[2], double(KColor{255, 255, 255, 255}.ToARGB()));
+    }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 static SIBHistoryEntry HistoryEntry(uint32_t item, int32_t amount = 30) {
     SIBHistoryEntry e;
     e.wYear = 2010;
@@ -691,6 +987,67 @@ TEST_F(MallPagesTest, ThePreviousPageStopsAtTheFirst) {
 
 // Names of 195 pixels stay, 196 keep 12 characters; entries 0-6 fill the
 // left column, the eighth starts the right one at the top.
+// The history's drawing: the header 18062 at +75, +30; each line's text at
+// +60, +70, its name at +60, +90 and its date at +230, +70 in its column
+// (304 apart) and row (51 apart); the amount ending at +300 with its money
+// picture before it (18 left for kinds 0, 3 and others, 20 for kind 2, at
+// +88); the page text centred on +535 at +443.
+TEST_F(MallPagesTest, TheHistoryDrawsEachLineInItsColumnAndRow) {
+    {
+        GameTextTables tables;
+        tables.m_Files[GameTextTables::kBase] += "18062\tx\t0\t0\n";
+        tables.m_Files[GameTextTables::kHome] += "18062\tHistory\n";
+        tables.Write(m_Tree);
+        KLogCapture quiet;
+        ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0) << quiet.Dump();
+    }
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    auto* history = dynamic_cast<KIBHistoryPage*>(shop->m_pHistoryPage);
+    ASSERT_NE(history, nullptr);
+    history->m_nX = 20;
+    history->m_nY = 30;
+    history->m_bHidden = 0;
+    struct SCase {
+        int32_t entry;
+        uint8_t kind;
+        int32_t amount;
+        const char16_t* picture;
+        int32_t pictureLeft;
+    };
+    const SCase cases[] = {
+        {0, 0, 30, u"SHOPPAGE.MAL053", 18}, {1, 2, -5, u"SHOPPAGE.MAL054", 20}, {2, 3, 44, u"SHOPPAGE.MAL053", 18},
+        {6, 1, 51, u"SHOPPAGE.MAL025", 18}, {7, 2, 61, u"SHOPPAGE.MAL054", 20},
+    };
+    std::vector<SIBHistoryEntry> entries(8, HistoryEntry(kPotion));
+    for (const SCase& c : cases) {
+        entries[size_t(c.entry)].byMoneyKind = c.kind;
+        entries[size_t(c.entry)].nAmount = c.amount;
+    }
+    history->SetData(0, entries);
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 1.0f;
+    history->RenderWindow(KPoint{5, 6}, 1);
+    const double x = 5 + 20, y = 6 + 30;
+    EXPECT_TRUE(DrewTextAt(renderer, u"History", x + 75, y + 30));
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const int32_t h = c.entry < 7 ? 0 : 304, t = int32_t(y) + 51 * (c.entry < 7 ? c.entry : c.entry - 7);
+        EXPECT_TRUE(DrewTextAt(renderer, u"bought", x + h + 60, t + 70));
+        EXPECT_TRUE(DrewTextAt(renderer, u"Healing Draught", x + h + 60, t + 90));
+        EXPECT_TRUE(DrewTextAt(renderer, u"2010/3/7", x + h + 230, t + 70));
+        const std::string digits = std::to_string(c.amount);
+        const std::u16string amount(digits.begin(), digits.end());
+        const int32_t a = h + 300 - int32_t(amount.size());
+        EXPECT_TRUE(DrewTextAt(renderer, amount, x + a, t + 90));
+        const std::vector<std::pair<double, double>> places = TilePlaces(renderer, c.picture);
+        EXPECT_NE(std::find(places.begin(), places.end(), std::pair<double, double>{x + a - c.pictureLeft, t + 88.0}),
+                  places.end());
+    }
+    EXPECT_TRUE(DrewTextAt(renderer, u"1", x + 535, y + 443)) << "the page text, half of one pixel off";
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 TEST_F(MallPagesTest, HistoryNamesAreCutAndLinesFillTwoColumns) {
     WidthRenderer renderer;
     ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);

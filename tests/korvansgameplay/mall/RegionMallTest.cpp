@@ -806,6 +806,94 @@ TEST_F(RegionMallTest, TheSaleLinesMoneyIconSitsAtItsPlaceWhereverTheLayoutPutsI
     EXPECT_TRUE(DrewTileAt(renderer, u"T.SALEMONEY", 5.0 + 40.0 + 9.0, 6.0 + 30.0 + 2.0));
 }
 
+// A sale line's drawing: the name at +9, +4; the money picture at +9, +20
+// with its price offset; the strike bar at y + 28 (1.5 times past 20 pixels
+// of price); the price at offset + 9, +24; the stock at +12, +125 in black;
+// a sale price in green at +39 plus the price's width, or else an active
+// third price at +246 with its badge at +259.
+TEST_F(RegionMallTest, ASaleLineDrawsItsPricesAndStock) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBSpecialSaleLine_CN* line = shop->m_pSpecialSalePage->m_apLine[0];
+    ASSERT_NE(line, nullptr);
+    line->m_nX = 40;
+    line->m_nY = 30;
+    const int32_t x = 5 + 40, y = 6 + 30;
+    struct SCase {
+        uint8_t kind;
+        int32_t sale, third;
+        float charWidth;
+        const char16_t* money;
+        int32_t offset;
+        const char16_t* bar;
+        float barScale;
+    };
+    const SCase cases[] = {
+        {0, 1, 0, 10.0f, u"SHOPPAGE.MAL053", 18, u"SHOPPAGE.MAL056", 1.0f},
+        {2, 0, 1, 10.5f, u"SHOPPAGE.MAL054", 22, u"SHOPPAGE.MAL062", 1.5f},
+    };
+    m_pMall->bPrice3Active = 1;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        SIBStuffData r;
+        r.strName = u"Lamp";
+        r.strPrice = u"12";
+        r.strSalePrice = u"7";
+        r.strPrice3 = u"9";
+        r.byMoneyKind = c.kind;
+        r.byMaxBuyCount = 4;
+        r.bSalePrice = c.sale;
+        r.bPrice3 = c.third;
+        line->m_strStockFormat = u"Left %d";
+        line->SetData(r);
+        line->RefreshLine(1);
+        EngineTestRenderer renderer;
+        renderer.m_fCharWidth = c.charWidth;
+        line->RenderWindow(KPoint{5, 6}, 0);
+        const auto text = [&](const std::u16string& t) -> const RecordingRenderInterface::Call* {
+            for (const auto& call : renderer.m_vecCalls)
+                if (call.name == "DrawText" && call.text == t) return &call;
+            return nullptr;
+        };
+        const auto* name = text(u"Lamp");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->args[0], x + 9.0);
+        EXPECT_EQ(name->args[1], y + 4.0);
+        EXPECT_TRUE(DrewTileAt(renderer, c.money, x + 9.0, y + 20.0));
+        EXPECT_TRUE(DrewTileAt(renderer, c.bar, double(x + c.offset + (c.barScale > 1.0f ? 5 : 7)), y + 28.0));
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == c.bar) EXPECT_EQ(call.args[6], double(c.barScale));
+        const auto* price = text(u"12");
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(price->args[0], double(x + c.offset + 9));
+        EXPECT_EQ(price->args[1], y + 24.0);
+        EXPECT_EQ(line->m_strStock, KBasicString(u"Left 4"));
+        const auto* stock = text(u"Left 4");
+        ASSERT_NE(stock, nullptr);
+        EXPECT_EQ(stock->args[0], x + 12.0);
+        EXPECT_EQ(stock->args[1], y + 125.0);
+        EXPECT_EQ(stock->args[2], double(KColor{255, 0, 0, 0}.ToARGB()));
+        const auto* sale = text(u"7");
+        EXPECT_EQ(sale != nullptr, c.sale != 0);
+        if (sale) {
+            EXPECT_EQ(sale->args[0], double(x + 39 + int32_t(2 * c.charWidth)));
+            EXPECT_EQ(sale->args[1], y + 24.0);
+            EXPECT_EQ(sale->args[2], double(KColor{255, 0, 220, 0}.ToARGB()));
+            EXPECT_EQ(sale->args[5], 16.0);
+        }
+        const auto* third = text(u"9");
+        EXPECT_EQ(third != nullptr, c.third != 0);
+        if (third) {
+            EXPECT_EQ(third->args[0], x + 246.0);
+            EXPECT_EQ(third->args[1], double(y));
+            EXPECT_EQ(third->args[2], double(KColor{255, 255, 107, 215}.ToARGB()));
+            EXPECT_TRUE(DrewTileAt(renderer, u"SHOPPAGE.MAL061", x + 259.0, double(y)));
+        }
+    }
+    m_pMall->bPrice3Active = 0;
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 // The sale line's description: at most 42 characters keep text size 18,
 // a longer one takes size 14 and lifts the editor by 5 once; a later short
 // one puts it back. Three goods fill the two lines only, the pager naming
