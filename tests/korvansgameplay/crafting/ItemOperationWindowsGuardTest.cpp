@@ -10,11 +10,16 @@
 #include "GameTestFixture.h"
 #include "WindowTestSupport.h"
 #include "core/KException.h"
+#include "items/KOrvanElemAtkPotentialDlg.h"
 #include "items/KOrvanEquipLowerLevDlg.h"
+#include "items/KOrvanHpMpPotentialDlg.h"
 #include "items/KOrvanItemMergeDlg.h"
 #include "items/KOrvanItemMountDlg.h"
+#include "items/KOrvanManufactHelpDlg.h"
 #include "items/KOrvanPoisonMakeDlg.h"
 #include "items/KOrvanRepairDlg.h"
+#include "items/KOrvanStirPotentialDlg.h"
+#include "pets/KOrvanPetPotentialDlg.h"
 #include "ui/KItemPicture.h"
 #include "ui/KTimeBar.h"
 
@@ -37,6 +42,17 @@ struct SThrowingMerge : KOrvanItemMergeDlg {
 };
 struct SThrowingNewMerge : KOrvanItemMergeDlgNew {
     int OnDirtyNotify() override { throw u"redraw failed"; }
+};
+
+// The potential windows and the manufacture help window: a redraw or a kind
+// that fails inside one of their operations.
+template <class Window>
+struct SThrowingRedraw : Window {
+    int OnDirtyNotify() override { throw u"redraw failed"; }
+};
+template <class Window>
+struct SThrowingKind : Window {
+    uint16_t GetDialogKind() override { throw u"kind failed"; }
 };
 
 class ItemOperationWindowsGuardTest : public GameTestFixture {
@@ -65,6 +81,30 @@ TEST_F(ItemOperationWindowsGuardTest, AThrowingOperationIsRecordedInTheException
         {u"KOrvanEquipLowerLevVirClass::OnCancel", [&] { lowerLevel.OnCancel(); }},
         {u"KOrvanItemMergeDlg::ClearData", [&] { merge.ClearData(); }},
         {u"KOrvanItemMergeDlgNew::ClearData", [&] { newMerge.ClearData(); }},
+    });
+}
+
+TEST_F(ItemOperationWindowsGuardTest, PotentialAndManufactureHelpWindowsRecordAThrowingOperation) {
+    ASSERT_NE(UI().Manager(), nullptr);
+    SThrowingRedraw<KOrvanStirPotentialDlg> stir;
+    SThrowingRedraw<KOrvanHpMpPotentialDlg> hpMp;
+    SThrowingRedraw<KOrvanElemAtkPotentialDlg> element;
+    SThrowingRedraw<KOrvanPetPotentialDlg> pet;
+    SThrowingKind<KOrvanHpMpPotentialDlg> hpMpKind;
+    SThrowingRedraw<KOrvanManufactHelpDlg> help;
+    ExpectEachOperationRecorded({
+        {u"KOrvanStirPotentialDlg::UpdateButtonState", [&] { stir.UpdateButtonState(); }},
+        {u"KOrvanStirPotentialDlg::OnUpdate", [&] { stir.OnUpdate(); }, {u"KOrvanStirPotentialDlg::UpdateButtonState"}},
+        {u"KOrvanHpMpPotentialDlg::UpdateButtonState", [&] { hpMp.UpdateButtonState(); }},
+        {u"KOrvanHpMpPotentialDlg::OnUpdate", [&] { hpMp.OnUpdate(); }},
+        {u"KOrvanPotentialDlgBase::OnCancel", [&] { hpMpKind.OnCancel(); }},
+        {u"KOrvanElemAtkPotentialDlg::UpdateButtonState", [&] { element.UpdateButtonState(); }},
+        {u"KOrvanElemAtkPotentialDlg::OnUpdate", [&] { element.OnUpdate(); }},
+        {u"KOrvanPetPotentialDlg::UpdateButtonState", [&] { pet.UpdateButtonState(); }},
+        {u"KOrvanPetPotentialDlg::OnUpdate", [&] { pet.OnUpdate(); }},
+        {u"KOrvanManufactHelpDlg::ClearData", [&] { help.ClearData(); }},
+        {u"KOrvanManufactHelpDlg::UpdatePicProduct", [&] { help.UpdatePicProduct(); },
+         {u"KOrvanManufactHelpDlg::UpdatePicMainProduct"}},
     });
 }
 
