@@ -10,6 +10,7 @@
 #include "GameTestFixture.h"
 #include "WindowTestSupport.h"
 #include "core/KException.h"
+#include "crafting/KOrvanPaletteDlg.h"
 #include "items/KOrvanElemAtkPotentialDlg.h"
 #include "items/KOrvanEquipLowerLevDlg.h"
 #include "items/KOrvanHpMpPotentialDlg.h"
@@ -44,8 +45,8 @@ struct SThrowingNewMerge : KOrvanItemMergeDlgNew {
     int OnDirtyNotify() override { throw u"redraw failed"; }
 };
 
-// The potential windows and the manufacture help window: a redraw or a kind
-// that fails inside one of their operations.
+// The potential windows, the palette and the manufacture help window: a redraw, a kind
+// or an opener's callback that fails inside one of their operations.
 template <class Window>
 struct SThrowingRedraw : Window {
     int OnDirtyNotify() override { throw u"redraw failed"; }
@@ -84,7 +85,7 @@ TEST_F(ItemOperationWindowsGuardTest, AThrowingOperationIsRecordedInTheException
     });
 }
 
-TEST_F(ItemOperationWindowsGuardTest, PotentialAndManufactureHelpWindowsRecordAThrowingOperation) {
+TEST_F(ItemOperationWindowsGuardTest, PotentialPaletteAndManufactureHelpWindowsRecordAThrowingOperation) {
     ASSERT_NE(UI().Manager(), nullptr);
     SThrowingRedraw<KOrvanStirPotentialDlg> stir;
     SThrowingRedraw<KOrvanHpMpPotentialDlg> hpMp;
@@ -92,7 +93,15 @@ TEST_F(ItemOperationWindowsGuardTest, PotentialAndManufactureHelpWindowsRecordAT
     SThrowingRedraw<KOrvanPetPotentialDlg> pet;
     SThrowingKind<KOrvanHpMpPotentialDlg> hpMpKind;
     SThrowingRedraw<KOrvanManufactHelpDlg> help;
+    // The palette's callbacks are the opener's: one that throws.
+    KOrvanPaletteDlg palette;
+    int owner = 0;
+    palette.SetPreviewCallback(&owner, [](void*, uint32_t) { throw u"preview failed"; });
+    palette.SetCancelCallback(&owner, [](void*) { throw u"cancel failed"; });
+    palette.m_bPicking = 1;
     ExpectEachOperationRecorded({
+        {u"KOrvanPaletteDlg::TickWindow", [&] { palette.TickWindow(nullptr, 0.0); }},
+        {u"KOrvanPaletteDlg::ReleaseOwner", [&] { palette.ReleaseOwner(&owner); }, {u"KOrvanPaletteDlg::OnCancel"}},
         {u"KOrvanStirPotentialDlg::UpdateButtonState", [&] { stir.UpdateButtonState(); }},
         {u"KOrvanStirPotentialDlg::OnUpdate", [&] { stir.OnUpdate(); }, {u"KOrvanStirPotentialDlg::UpdateButtonState"}},
         {u"KOrvanHpMpPotentialDlg::UpdateButtonState", [&] { hpMp.UpdateButtonState(); }},
