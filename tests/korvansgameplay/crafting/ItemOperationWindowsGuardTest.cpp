@@ -12,6 +12,7 @@
 #include "core/KException.h"
 #include "crafting/KOrvanPaletteDlg.h"
 #include "items/KOrvanElemAtkPotentialDlg.h"
+#include "items/KOrvanEquipIdentifyDlg.h"
 #include "items/KOrvanEquipLowerLevDlg.h"
 #include "items/KOrvanHpMpPotentialDlg.h"
 #include "items/KOrvanItemMergeDlg.h"
@@ -22,6 +23,7 @@
 #include "items/KOrvanStirPotentialDlg.h"
 #include "pets/KOrvanPetPotentialDlg.h"
 #include "ui/KItemPicture.h"
+#include "ui/KRichEditor.h"
 #include "ui/KTimeBar.h"
 
 namespace {
@@ -45,11 +47,15 @@ struct SThrowingNewMerge : KOrvanItemMergeDlgNew {
     int OnDirtyNotify() override { throw u"redraw failed"; }
 };
 
-// The potential windows, the palette and the manufacture help window: a redraw, a kind
-// or an opener's callback that fails inside one of their operations.
+// The potential windows, the palette, the identify window's value frames and
+// the manufacture help window: a redraw, a kind, an editor or an opener's
+// callback that fails inside one of their operations.
 template <class Window>
 struct SThrowingRedraw : Window {
     int OnDirtyNotify() override { throw u"redraw failed"; }
+};
+struct SThrowingEditor : KRichEditorBase {
+    void ClearData(int32_t) override { throw u"clear failed"; }
 };
 template <class Window>
 struct SThrowingKind : Window {
@@ -99,7 +105,16 @@ TEST_F(ItemOperationWindowsGuardTest, PotentialPaletteAndManufactureHelpWindowsR
     palette.SetPreviewCallback(&owner, [](void*, uint32_t) { throw u"preview failed"; });
     palette.SetCancelCallback(&owner, [](void*) { throw u"cancel failed"; });
     palette.m_bPicking = 1;
+    // The identify window's value frame over an editor that fails.
+    SThrowingEditor editor;
+    KSubNowEquipFrame frame;
+    struct SEditorScope {
+        KSubNowEquipFrame& frame;
+        ~SEditorScope() { frame.m_pEditor = nullptr; }
+    } keep{frame};
+    frame.m_pEditor = &editor;
     ExpectEachOperationRecorded({
+        {u"KSubEquipFrameBase::ClearMessage", [&] { frame.ClearMessage(); }},
         {u"KOrvanPaletteDlg::TickWindow", [&] { palette.TickWindow(nullptr, 0.0); }},
         {u"KOrvanPaletteDlg::ReleaseOwner", [&] { palette.ReleaseOwner(&owner); }, {u"KOrvanPaletteDlg::OnCancel"}},
         {u"KOrvanStirPotentialDlg::UpdateButtonState", [&] { stir.UpdateButtonState(); }},
