@@ -14,6 +14,7 @@
 #include "items/KOrvanElemAtkPotentialDlg.h"
 #include "items/KOrvanEquipIdentifyDlg.h"
 #include "items/KOrvanEquipLowerLevDlg.h"
+#include "items/KOrvanItemManufactDlg.h"
 #include "items/KOrvanHpMpPotentialDlg.h"
 #include "items/KOrvanItemMergeDlg.h"
 #include "items/KOrvanItemMountDlg.h"
@@ -47,9 +48,10 @@ struct SThrowingNewMerge : KOrvanItemMergeDlgNew {
     int OnDirtyNotify() override { throw u"redraw failed"; }
 };
 
-// The potential windows, the palette, the identify window's value frames and
-// the manufacture help window: a redraw, a kind, an editor or an opener's
-// callback that fails inside one of their operations.
+// The potential windows, the palette, the identify window's value frames,
+// the manufacture window's run and the manufacture help window: a redraw, a
+// kind, an editor, a time bar or an opener's callback that fails inside one
+// of their operations.
 template <class Window>
 struct SThrowingRedraw : Window {
     int OnDirtyNotify() override { throw u"redraw failed"; }
@@ -113,7 +115,19 @@ TEST_F(ItemOperationWindowsGuardTest, PotentialPaletteAndManufactureHelpWindowsR
         ~SEditorScope() { frame.m_pEditor = nullptr; }
     } keep{frame};
     frame.m_pEditor = &editor;
+    // The manufacture window's run over a time bar that fails.
+    SThrowingTimeBar manufactBar;
+    KOrvanItemManufactDlg manufact;
+    struct SBarScope {
+        KOrvanItemManufactDlg& dialog;
+        ~SBarScope() { dialog.m_pTimeBar = nullptr; }
+    } keepBar{manufact};
+    manufact.m_pTimeBar = &manufactBar;
     ExpectEachOperationRecorded({
+        {u"KOrvanItemManufactDlg::ResetTimeBar", [&] { manufact.ResetTimeBar(); },
+         {u"KOrvanManufactDlgBase::StartTimeBar"}},
+        {u"KOrvanManufactDlgBase::StopTimeBar", [&] { manufact.ExecuteAutoProcess(1); },
+         {u"KOrvanItemManufactDlg::ExecuteAutoProcess"}},
         {u"KSubEquipFrameBase::ClearMessage", [&] { frame.ClearMessage(); }},
         {u"KOrvanPaletteDlg::TickWindow", [&] { palette.TickWindow(nullptr, 0.0); }},
         {u"KOrvanPaletteDlg::ReleaseOwner", [&] { palette.ReleaseOwner(&owner); }, {u"KOrvanPaletteDlg::OnCancel"}},
