@@ -254,6 +254,10 @@ public:
     int32_t CheckAutoPutItem();
     void OnConfirmMessage() override;
     static void UpdateMessage(void* owner, int32_t answer, uint16_t tag, void* data, int32_t dataSize);
+    // The callback of a confirmation of paying with silver (not offered:
+    // docs/crafting.md): clears the player's confirmation flag; Yes (8)
+    // runs `Agree` of window 815. 819 has its own, for its own window.
+    static void OnConfirmAgree(void* owner, int32_t answer, uint16_t tag, void* data, int32_t dataSize);
     void Agree();
     // Sends the request: the player object's send result, or -1 when
     // nothing went out (the agree button is then refreshed again).
@@ -362,5 +366,7 @@ public:
     bool IsExtend() const override { return true; }
     // The centre of the equipment icon.
     KPoint EffectOffset() const override;
+    // As 815's, for window 819.
+    static void OnConfirmAgree(void* owner, int32_t answer, uint16_t tag, void* data, int32_t dataSize);
     static constexpr int32_t kExtendLines = 5;
 };

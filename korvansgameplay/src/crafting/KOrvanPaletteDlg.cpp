@@ -36,31 +36,44 @@ void KOrvanPaletteDlg::InitWindow() {
 }
 
 bool KOrvanPaletteDlg::InArea(int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
     return dx >= kAreaLeft && dx <= kAreaRight && dy >= kAreaTop && dy <= kAreaBottom;
+    K_GUARD_END(u"KOrvanPaletteDlg::InArea")
 }
 
-uint8_t KOrvanPaletteDlg::HueAt(int32_t dx) { return uint8_t(2 * (dx - kAreaLeft)); }
+uint8_t KOrvanPaletteDlg::HueAt(int32_t dx) {
+    K_GUARD_BEGIN
+    return uint8_t(2 * (dx - kAreaLeft));
+    K_GUARD_END(u"KOrvanPaletteDlg::HueAt")
+}
 
 uint8_t KOrvanPaletteDlg::SaturationAt(int32_t dy) {
+    K_GUARD_BEGIN
     const int32_t value = 2 * std::abs(dy - (kAreaBottom + 1));
     return uint8_t(value > 255 ? 255 : value);
+    K_GUARD_END(u"KOrvanPaletteDlg::SaturationAt")
 }
 
 void KOrvanPaletteDlg::PickAt(int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
     m_byHue = HueAt(dx);
     m_bySaturation = SaturationAt(dy);
+    K_GUARD_END(u"KOrvanPaletteDlg::PickAt")
 }
 
 float KOrvanPaletteDlg::HueToChannel(float p, float q, float t) {
+    K_GUARD_BEGIN
     if (t < 0.0f) t += 1.0f;
     if (t > 1.0f) t -= 1.0f;
     if (6.0f * t < 1.0f) return p + (q - p) * 6.0f * t;
     if (2.0f * t < 1.0f) return q;
     if (3.0f * t < 2.0f) return p + (q - p) * (2.0f / 3.0f - t) * 6.0f;
     return p;
+    K_GUARD_END(u"KOrvanPaletteDlg::HueToChannel")
 }
 
 uint32_t KOrvanPaletteDlg::HslToColour(uint8_t hue, uint8_t saturation, uint8_t lightness, uint8_t alpha) {
+    K_GUARD_BEGIN
     const float h = float(hue) / 255.0f, s = float(saturation) / 255.0f, l = float(lightness) / 255.0f;
     uint32_t r = 0, g = 0, b = 0;
     if (saturation == 0) {
@@ -74,11 +87,14 @@ uint32_t KOrvanPaletteDlg::HslToColour(uint8_t hue, uint8_t saturation, uint8_t 
         b = uint32_t(HueToChannel(p, q, h - third) * 255.0f);
     }
     return uint32_t(alpha) | ((r & 0xFFu) << 8) | ((g & 0xFFu) << 16) | ((b & 0xFFu) << 24);
+    K_GUARD_END(u"KOrvanPaletteDlg::HslToColour")
 }
 
 uint32_t KOrvanPaletteDlg::GetCurrentPaletteColor() {
+    K_GUARD_BEGIN
     m_dwCurrentColor = HslToColour(m_byHue, m_bySaturation, m_byLightness, uint8_t(m_dwCurrentColor & 0xFFu));
     return m_dwCurrentColor;
+    K_GUARD_END(u"KOrvanPaletteDlg::GetCurrentPaletteColor")
 }
 
 int KOrvanPaletteDlg::OnShowWindow(int32_t shown) {
@@ -97,13 +113,16 @@ int KOrvanPaletteDlg::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanPaletteDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     KDialogBase::TickWindow(viewport, elapsed);
     if (m_bHidden || (!m_bPicking && !m_bSliderMoved)) return;
     const uint32_t colour = GetCurrentPaletteColor();
     if (m_pOwner && m_pfnPreview) m_pfnPreview(m_pOwner, colour);
+    K_GUARD_END(u"KOrvanPaletteDlg::TickWindow")
 }
 
 int KOrvanPaletteDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     const KPoint at = GetWindowPos();
     const int32_t dx = cursor.x - at.x, dy = cursor.y - at.y;
     m_bSliderMoved = 0;
@@ -117,9 +136,11 @@ int KOrvanPaletteDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) 
         return 1;
     }
     return KDialogBase::OnLButtonDown(origin, cursor);
+    K_GUARD_END(u"KOrvanPaletteDlg::OnLButtonDown")
 }
 
 int KOrvanPaletteDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t ddx, int32_t ddy) {
+    K_GUARD_BEGIN
     const KPoint at = GetWindowPos();
     const int32_t dx = cursor.x - at.x, dy = cursor.y - at.y;
     m_bSliderMoved = 0;
@@ -128,28 +149,35 @@ int KOrvanPaletteDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, in
         return 1;
     }
     return KDialogBase::OnMouseMove(origin, cursor, ddx, ddy);
+    K_GUARD_END(u"KOrvanPaletteDlg::OnMouseMove")
 }
 
 int KOrvanPaletteDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     if (m_bPicking) {
         m_bPicking = 0;
         if (HasCapture()) ReleaseCapture();
         return 1;
     }
     return KDialogBase::OnLButtonUp(origin, cursor);
+    K_GUARD_END(u"KOrvanPaletteDlg::OnLButtonUp")
 }
 
 void KOrvanPaletteDlg::OnScrollBarNotify(int32_t position, KWindowBase* sender) {
+    K_GUARD_BEGIN
     if (!sender || sender != m_pSlider || sender->GetWindowKind() != eWindowKind_Slider) return;
     m_byLightness = uint8_t(position);
     m_bSliderMoved = 1;
+    K_GUARD_END(u"KOrvanPaletteDlg::OnScrollBarNotify")
 }
 
 void KOrvanPaletteDlg::ForgetCallbacks() {
+    K_GUARD_BEGIN
     m_pOwner = nullptr;
     m_pfnPreview = nullptr;
     m_pfnDecide = nullptr;
     m_pfnCancel = nullptr;
+    K_GUARD_END(u"KOrvanPaletteDlg::ForgetCallbacks")
 }
 
 void KOrvanPaletteDlg::OnBtnPaletteOk() {
@@ -185,13 +213,16 @@ void KOrvanPaletteDlg::OnCancel() {
 }
 
 void KOrvanPaletteDlg::ReleaseOwner(void* owner) {
+    K_GUARD_BEGIN
     if (!owner || owner != m_pOwner) return;
     if (!m_bHidden) OnCancel();
     ForgetCallbacks();
+    K_GUARD_END(u"KOrvanPaletteDlg::ReleaseOwner")
 }
 
 int KOrvanPaletteDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                                    int32_t index) {
+    K_GUARD_BEGIN
     m_pTip->Clear();
     if (index != 0 && index != 1) return 1;
     KBasicString text;
@@ -201,22 +232,29 @@ int KOrvanPaletteDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int3
     if (direction) *direction = 0;
     if (data) *data = m_pTip.get();
     return 0;
+    K_GUARD_END(u"KOrvanPaletteDlg::QueryTipData")
 }
 
 void KOrvanPaletteDlg::PreviewColor(uint32_t colour) {
+    K_GUARD_BEGIN
     m_dwCurrentColor = colour;
     if (m_pOwner && m_pfnPreview) m_pfnPreview(m_pOwner, colour);
+    K_GUARD_END(u"KOrvanPaletteDlg::PreviewColor")
 }
 
 void KOrvanPaletteDlg::DecideColor(uint32_t colour) {
+    K_GUARD_BEGIN
     m_dwCurrentColor = colour;
     void* owner = m_pOwner;
     ColourCallback decide = m_pfnDecide;
     ForgetCallbacks();
     if (owner && decide) decide(owner, colour);
+    K_GUARD_END(u"KOrvanPaletteDlg::DecideColor")
 }
 
 void KOrvanPaletteDlg::CancelColor() {
+    K_GUARD_BEGIN
     m_dwCurrentColor = m_dwOriginalColor;
     if (m_pOwner && m_pfnCancel) m_pfnCancel(m_pOwner);
+    K_GUARD_END(u"KOrvanPaletteDlg::CancelColor")
 }

@@ -25,13 +25,16 @@ void KSubAfterEquipFrame::class_PropertiesSetup() {}
 // ---- frames ----
 
 void KSubEquipFrameBase::InitWindow() {
+    K_GUARD_BEGIN
     KWindowBase::InitWindow();
     const int32_t n = m_vecChild.Count();
     m_pEditor = n > 0 ? dynamic_cast<KRichEditorBase*>(m_vecChild[0]) : nullptr;
     m_pScrollBar = n > 1 ? dynamic_cast<KScrollBar*>(m_vecChild[1]) : nullptr;
+    K_GUARD_END(u"KSubEquipFrameBase::InitWindow")
 }
 
 void KSubEquipFrameBase::AddMessage(const KBasicString& text, const KColor& color) {
+    K_GUARD_BEGIN
     if (!m_pEditor) return;
     m_pEditor->AddParagraph(text, color, 0, 1);
     m_nRange = m_pEditor->GetLineCount() - kShownRows;
@@ -42,23 +45,29 @@ void KSubEquipFrameBase::AddMessage(const KBasicString& text, const KColor& colo
         m_pScrollBar->SetPosition(0);
     }
     m_pEditor->SetCurrentPos(0);
+    K_GUARD_END(u"KSubEquipFrameBase::AddMessage")
 }
 
 void KSubEquipFrameBase::ClearMessage() {
+    K_GUARD_BEGIN
     if (m_pEditor) m_pEditor->ClearData(1);
     m_nRange = m_nPosition = 0;
     if (m_pScrollBar) {
         m_pScrollBar->SetRange(0);
         m_pScrollBar->SetPosition(0);
     }
+    K_GUARD_END(u"KSubEquipFrameBase::ClearMessage")
 }
 
 void KSubEquipFrameBase::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     m_nPosition = position;
     if (m_pEditor) m_pEditor->SetCurrentPos(position);
+    K_GUARD_END(u"KSubEquipFrameBase::OnScrollBarNotify")
 }
 
 int KSubEquipFrameBase::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (delta == 0) return 1;
     int32_t position = m_nPosition + (delta < 0 ? 1 : -1);
     if (position > m_nRange) position = m_nRange;
@@ -66,6 +75,7 @@ int KSubEquipFrameBase::OnMouseWheel(int32_t delta) {
     if (m_pScrollBar) m_pScrollBar->SetPosition(position);
     OnScrollBarNotify(position);
     return 1;
+    K_GUARD_END(u"KSubEquipFrameBase::OnMouseWheel")
 }
 
 // ---- texts ----

@@ -59,7 +59,11 @@ int32_t KOrvanItemManufactDlg::CheckAutoPutItem() {
     return 0;
 }
 
-void KOrvanItemManufactDlg::ResetTimeBar() { StartTimeBar(); }
+void KOrvanItemManufactDlg::ResetTimeBar() {
+    K_GUARD_BEGIN
+    StartTimeBar();
+    K_GUARD_END(u"KOrvanItemManufactDlg::ResetTimeBar")
+}
 
 void KOrvanItemManufactDlg::OnAgree() {
     K_GUARD_BEGIN

@@ -321,6 +321,29 @@ void KOrvanItemMergeDlgNew::UpdateMessage(void* owner, int32_t answer, uint16_t,
     K_GUARD_END(u"KOrvanItemMergeDlgNew::UpdateMessage")
 }
 
+namespace MergeDlgNew {
+
+// The silver confirmation's answer for the window of `kind`.
+void ConfirmAgree(uint16_t kind, int32_t answer) {
+    if (const KPlayerFace main = KPlayerFace::MainPlayer()) main.SetMessageBoxPending(0);
+    if ((answer & 0xFF) != 8 || !KWindowManager::Exists()) return;
+    if (auto* dlg = dynamic_cast<KOrvanItemMergeDlgNew*>(KWindowManager::Instance()->GetDialog(kind))) dlg->Agree();
+}
+
+}  // namespace MergeDlgNew
+
+void KOrvanItemMergeDlgNew::OnConfirmAgree(void*, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
+    MergeDlgNew::ConfirmAgree(kKind, answer);
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::OnConfirmAgree")
+}
+
+void KOrvanItemMergeExtendDlgNew::OnConfirmAgree(void*, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
+    MergeDlgNew::ConfirmAgree(kKind, answer);
+    K_GUARD_END(u"KOrvanItemMergeExtendDlgNew::OnConfirmAgree")
+}
+
 void KOrvanItemMergeDlgNew::OnConfirmMessage() {
     K_GUARD_BEGIN
     if (steps::GoldSuffices(m_wNewMergeID)) Agree();

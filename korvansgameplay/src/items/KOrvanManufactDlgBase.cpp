@@ -129,16 +129,20 @@ bool KOrvanManufactDlgBase::BindCountButtonsAndTimeBar(int32_t first) {
 // ---- the run ----
 
 void KOrvanManufactDlgBase::StartTimeBar() {
+    K_GUARD_BEGIN
     if (!m_pTimeBar) return;
     m_pTimeBar->StartTimer();
     m_pTimeBar->SetElapsedTime(0.0f);
     m_pTimeBar->ShowWindow(eShow_Show, 0);
+    K_GUARD_END(u"KOrvanManufactDlgBase::StartTimeBar")
 }
 
 void KOrvanManufactDlgBase::StopTimeBar() {
+    K_GUARD_BEGIN
     if (!m_pTimeBar) return;
     m_pTimeBar->ShowWindow(eShow_Hide, 0);
     m_pTimeBar->m_bRunning = 0;
+    K_GUARD_END(u"KOrvanManufactDlgBase::StopTimeBar")
 }
 
 void KOrvanManufactDlgBase::StepProcessTimes(uint32_t button) {

@@ -123,6 +123,7 @@ void KOrvanManufactHelpDlg::InitWindow() {
 }
 
 void KOrvanManufactHelpDlg::ClearData() {
+    K_GUARD_BEGIN
     m_nProductType = kNoProductType;
     m_eManufactType = CItemManufactureManager::kTypeNone;
     m_eLifeSkillFlag = kNoFlag;
@@ -131,6 +132,7 @@ void KOrvanManufactHelpDlg::ClearData() {
     if (m_pMainIcon) m_pMainIcon->SetItemID(0);
     if (m_pSubIcon) m_pSubIcon->SetItemID(0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanManufactHelpDlg::ClearData")
 }
 
 // ---- opening ----
@@ -160,13 +162,17 @@ void KOrvanManufactHelpDlg::UpdateLifeSkillFlag(int32_t flag) {
 }
 
 int KOrvanManufactHelpDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (!IsHidden()) UpdateManufactUI();
     return result;
+    K_GUARD_END(u"KOrvanManufactHelpDlg::OnShowWindow")
 }
 
 void KOrvanManufactHelpDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(kHide, kKind, 0);
+    K_GUARD_END(u"KOrvanManufactHelpDlg::OnCancel")
 }
 
 void KOrvanManufactHelpDlg::UpdateManufactUI() {
@@ -264,9 +270,11 @@ void KOrvanManufactHelpDlg::UpdateLifeSkillLev(int32_t level) {
 // ---- the formula list ----
 
 int32_t KOrvanManufactHelpDlg::DataType() const {
+    K_GUARD_BEGIN
     int32_t kind = 0;
     if (CItemManufactureManager::TransLifeSkillType2DataType(kind, m_eManufactType, m_eLifeSkillFlag) != 0) return -1;
     return kind;
+    K_GUARD_END(u"KOrvanManufactHelpDlg::DataType")
 }
 
 void KOrvanManufactHelpDlg::UpdateBtnFormulaList() {
@@ -323,6 +331,7 @@ void KOrvanManufactHelpDlg::UpdateBtnFormulaList() {
 }
 
 int32_t KOrvanManufactHelpDlg::IsStuffEnough(int32_t index) const {
+    K_GUARD_BEGIN
     if (index == -1) return 0;
     const CItemManufactureManager* formulas = Formulas();
     const int32_t kind = DataType();
@@ -336,6 +345,7 @@ int32_t KOrvanManufactHelpDlg::IsStuffEnough(int32_t index) const {
         if (HeldCount(formula->zunMaterialID[j]) < int32_t(formula->zwMaterialCount[j])) return 0;
     }
     return 1;
+    K_GUARD_END(u"KOrvanManufactHelpDlg::IsStuffEnough")
 }
 
 void KOrvanManufactHelpDlg::ChooseFormulaBtn(int32_t button) {
@@ -402,6 +412,7 @@ void KOrvanManufactHelpDlg::UpdatePicMaterial() {
 }
 
 void KOrvanManufactHelpDlg::UpdateProduct(bool main) {
+    K_GUARD_BEGIN
     KItemPicture* icon = main ? m_pMainIcon : m_pSubIcon;
     KLabel* label = main ? m_pMainLabel : m_pSubLabel;
     KRichEditorBase* text = main ? m_pMainText : m_pSubText;
@@ -450,6 +461,7 @@ void KOrvanManufactHelpDlg::UpdateProduct(bool main) {
         label->SetText(UIString(main ? kMainLabelText : kSubLabelText) + product->strItemName);
     }
     if (text) text->AddParagraph(product->strItemHelp, kWhite, 0, 1);
+    K_GUARD_END(u"KOrvanManufactHelpDlg::UpdateProduct")
 }
 
 void KOrvanManufactHelpDlg::UpdatePicMainProduct() {
@@ -467,8 +479,10 @@ void KOrvanManufactHelpDlg::UpdatePicSubProduct() {
 }
 
 void KOrvanManufactHelpDlg::UpdatePicProduct() {
+    K_GUARD_BEGIN
     UpdatePicMainProduct();
     UpdatePicSubProduct();
+    K_GUARD_END(u"KOrvanManufactHelpDlg::UpdatePicProduct")
 }
 
 // ---- events ----
@@ -491,17 +505,21 @@ int KOrvanManufactHelpDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanManufactHelpDlg::OnScrollBarNotify(int32_t position, KWindowBase* sender) {
+    K_GUARD_BEGIN
     if (!sender || sender != m_pScrollBar) return;
     m_nScrollOffset = position;
     UpdateBtnFormulaList();
+    K_GUARD_END(u"KOrvanManufactHelpDlg::OnScrollBarNotify")
 }
 
 int KOrvanManufactHelpDlg::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (!m_pScrollBar || delta == 0) return 1;
     const int32_t now = m_pScrollBar->GetPosition();
     const int32_t next = delta < 0 ? std::min(now + 1, m_pScrollBar->m_nRange) : std::max(now - 1, 0);
     if (next != now) m_pScrollBar->SetPosition(next);
     return 1;
+    K_GUARD_END(u"KOrvanManufactHelpDlg::OnMouseWheel")
 }
 
 int KOrvanManufactHelpDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,

@@ -181,7 +181,8 @@ int KOrvanPoisonMakeDlg::OnShowWindow(int32_t shown) {
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
         if (backpack) {
-            backpack->ShowWindow(eShow_Show, 0);
+            // Displayed only: the key focus stays with this window.
+            backpack->ShowWindow(eShow_Display, 0);
             backpack->SetAttachDialog(1);
         }
         m_bStopRequest = 0;

@@ -167,6 +167,7 @@ int32_t HighestLevel(int32_t option) {
 // ---------------------------------------------------------------- shared
 
 void KOrvanPotentialDlgBase::InitWindow() {
+    K_GUARD_BEGIN
     KDialogBase::InitWindow();
     const int32_t n = m_vecChild.Count();
     auto child = [&](int32_t k) { return k < n ? m_vecChild[k] : nullptr; };
@@ -174,26 +175,34 @@ void KOrvanPotentialDlgBase::InitWindow() {
     if (m_pOKButton) m_pOKButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnOK(); };
     m_pStoneIcon = dynamic_cast<KAcceleratePicture*>(child(3));
     for (int32_t k = 0; k < 3; ++k) m_apStar[k] = child(4 + k);
+    K_GUARD_END(u"KOrvanPotentialDlgBase::InitWindow")
 }
 
 void KOrvanPotentialDlgBase::OnCancel() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, GetDialogKind(), 0);
+    K_GUARD_END(u"KOrvanPotentialDlgBase::OnCancel")
 }
 
 void KOrvanPotentialDlgBase::SetOK(bool enabled) {
+    K_GUARD_BEGIN
     if (m_pOKButton) m_pOKButton->SetButtonDefaultState(enabled ? 0 : 2);
+    K_GUARD_END(u"KOrvanPotentialDlgBase::SetOK")
 }
 
 void KOrvanPotentialDlgBase::SetStoneIcon(uint32_t itemId, int32_t count, bool withCount) {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(itemId);
     if (!m_pStoneIcon || !attr) return;
     m_pStoneIcon->SetInitData(1, itemId, 0, 255, KBasicString());
     if (withCount) m_pStoneIcon->SetShowCount(uint16_t(std::clamp(count, 0, 0xFFFF)));
     m_pStoneIcon->SetPic(attr->strIconName);
+    K_GUARD_END(u"KOrvanPotentialDlgBase::SetStoneIcon")
 }
 
 void KOrvanPotentialDlgBase::DrawStars(const KPoint& origin, const PotentialRules::StarPlan& plan, const int32_t* xs,
                                        const int32_t* ys) {
+    K_GUARD_BEGIN
     m_aDrawnStars = plan;
     const KColor white = PotentialDlg::kWhite;
     auto pictureOf = [this](char letter) -> KWindowBase* {
@@ -210,6 +219,7 @@ void KOrvanPotentialDlgBase::DrawStars(const KPoint& origin, const PotentialRule
         picture->m_pSpellTile->DrawSpellTile(float(origin.x + xs[k]), float(origin.y + ys[k]), float(size->m_nWidth),
                                              float(size->m_nHeight), 1.0f, 1.0f, 0, white, 1, -1, 1);
     }
+    K_GUARD_END(u"KOrvanPotentialDlgBase::DrawStars")
 }
 
 void KOrvanPotentialDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -240,13 +250,16 @@ void KOrvanPotentialDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
 // ---------------------------------------------------------------- stir
 
 void KOrvanStirPotentialDlg::InitWindow() {
+    K_GUARD_BEGIN
     KOrvanPotentialDlgBase::InitWindow();
     const int32_t n = m_vecChild.Count();
     for (int32_t k = 0; k < 5; ++k) m_apRow[k] = 7 + k < n ? m_vecChild[7 + k] : nullptr;
     RefreshStirPotentialStonePic();
+    K_GUARD_END(u"KOrvanStirPotentialDlg::InitWindow")
 }
 
 int KOrvanStirPotentialDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     if (shown) {
         m_bSkipConfirm = 0;
         OnUpdate();
@@ -255,39 +268,53 @@ int KOrvanStirPotentialDlg::OnShowWindow(int32_t shown) {
         PotentialDlg::CloseNotice(23, 43);
     }
     return KDialogBase::OnShowWindow(shown);
+    K_GUARD_END(u"KOrvanStirPotentialDlg::OnShowWindow")
 }
 
 int KOrvanStirPotentialDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     return KDialogBase::OnCommand(command, param);
+    K_GUARD_END(u"KOrvanStirPotentialDlg::OnCommand")
 }
 
 int32_t KOrvanStirPotentialDlg::GetStirPotentialStoneNum() const {
+    K_GUARD_BEGIN
     int32_t count = 0;
     PotentialRules::FirstHeldStone(kStoneList, count);
     return count;
+    K_GUARD_END(u"KOrvanStirPotentialDlg::GetStirPotentialStoneNum")
 }
 
 void KOrvanStirPotentialDlg::RefreshStirPotentialStonePic() {
+    K_GUARD_BEGIN
     SetStoneIcon(PotentialRules::FirstStone(kStoneList), 0, false);
+    K_GUARD_END(u"KOrvanStirPotentialDlg::RefreshStirPotentialStonePic")
 }
 
 void KOrvanStirPotentialDlg::UpdateStirPotentialStoneNum() {
+    K_GUARD_BEGIN
     if (m_pStoneIcon) m_pStoneIcon->SetShowCount(uint16_t(std::min(GetStirPotentialStoneNum(), 0xFFFF)));
+    K_GUARD_END(u"KOrvanStirPotentialDlg::UpdateStirPotentialStoneNum")
 }
 
 void KOrvanStirPotentialDlg::OnUpdate() {
+    K_GUARD_BEGIN
     UpdateStirPotentialStoneNum();
     UpdateButtonState();
+    K_GUARD_END(u"KOrvanStirPotentialDlg::OnUpdate")
 }
 
 void KOrvanStirPotentialDlg::UpdateButtonState() {
+    K_GUARD_BEGIN
     const KPlayerFace main = PotentialDlg::Main();
     const int32_t level = main ? main.GetGeneralPotentialLev() : 0;
     SetOK(GetStirPotentialStoneNum() > 0 && level < PotentialRules::HighestLevel(FO_MAXPOTENTIALLEV_STIR));
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStirPotentialDlg::UpdateButtonState")
 }
 
 void KOrvanStirPotentialDlg::OnOK() {
+    K_GUARD_BEGIN
     SetOK(false);
     const KPlayerFace main = PotentialDlg::Main();
     if (!main) return;
@@ -302,23 +329,29 @@ void KOrvanStirPotentialDlg::OnOK() {
         return;
     }
     PotentialDlg::Confirm(kConfirmText, this, &KOrvanStirPotentialDlg::OnConfirmUseItemFunction);
+    K_GUARD_END(u"KOrvanStirPotentialDlg::OnOK")
 }
 
 void KOrvanStirPotentialDlg::OnConfirmUseItemFunction(void*, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     if (const KPlayerFace main = PotentialDlg::Main()) main.SetMessageBoxPending(0);
     if (answer == 8) {
         C2SStirPotential(25, kStone, 0);
     } else if (answer == 16) {
         if (auto* dlg = PotentialDlg::Find<KOrvanStirPotentialDlg>(kKind)) dlg->OnUpdate();
     }
+    K_GUARD_END(u"KOrvanStirPotentialDlg::OnConfirmUseItemFunction")
 }
 
 int32_t KOrvanStirPotentialDlg::GetPotentialBonus() const {
+    K_GUARD_BEGIN
     const KPlayerFace main = PotentialDlg::Main();
     return main ? main.GetGeneralPotentialLev() * 2 : 0;
+    K_GUARD_END(u"KOrvanStirPotentialDlg::GetPotentialBonus")
 }
 
 KOrvanStirPotentialDlg::SBaseRows KOrvanStirPotentialDlg::BaseRows() {
+    K_GUARD_BEGIN
     SBaseRows rows;
     const KPlayerFace main = PotentialDlg::Main();
     // Without a player or a career record the rows show zeros.
@@ -333,9 +366,11 @@ KOrvanStirPotentialDlg::SBaseRows KOrvanStirPotentialDlg::BaseRows() {
         rows.anSum[r] = int16_t((career ? base.awValue[p] : 0) + points[p]);
     }
     return rows;
+    K_GUARD_END(u"KOrvanStirPotentialDlg::BaseRows")
 }
 
 void KOrvanStirPotentialDlg::RenderPotentialBaseConst(const KPoint& origin) {
+    K_GUARD_BEGIN
     m_oDrawnRows = BaseRows();
     const KColor bonusColour{255, 255, 140, 255};
     KBasicString bonus;
@@ -349,15 +384,20 @@ void KOrvanStirPotentialDlg::RenderPotentialBaseConst(const KPoint& origin) {
         PotentialDlg::DrawAt(u"+", x + 60, y - 2, 16, bonusColour);
         PotentialDlg::DrawRight(bonus, x + 85, y, 14, bonusColour);
     }
+    K_GUARD_END(u"KOrvanStirPotentialDlg::RenderPotentialBaseConst")
 }
 
 void KOrvanStirPotentialDlg::RenderPotentialStar(const KPoint& origin) {
+    K_GUARD_BEGIN
     const KPlayerFace main = PotentialDlg::Main();
     DrawStars(origin, PotentialRules::TieredStars(main ? main.GetGeneralPotentialLev() : 0), PotentialRules::kStirStarX,
               PotentialRules::kStarY);
+    K_GUARD_END(u"KOrvanStirPotentialDlg::RenderPotentialStar")
 }
 
 void KOrvanStirPotentialDlg::RenderCached(const KPoint& origin) {
+    K_GUARD_BEGIN
     RenderPotentialBaseConst(origin);
     RenderPotentialStar(origin);
+    K_GUARD_END(u"KOrvanStirPotentialDlg::RenderCached")
 }

@@ -71,6 +71,7 @@ KBasicString Fixed(double value) {
 }  // namespace PetPotentialDlg
 
 KOrvanPetPotentialDlg::SRow KOrvanPetPotentialDlg::RowText(int32_t row, const float growth[4], int32_t level) {
+    K_GUARD_BEGIN
     SRow out;
     static constexpr int32_t kGrowth[8] = {0, 1, -1, -1, 2, 3, -1, -1};
     if (row < 0 || row >= 8) return out;
@@ -84,9 +85,11 @@ KOrvanPetPotentialDlg::SRow KOrvanPetPotentialDlg::RowText(int32_t row, const fl
         out.strBonus = PetPotentialDlg::Fixed(percent * double(base) / 100.0);
     }
     return out;
+    K_GUARD_END(u"KOrvanPetPotentialDlg::RowText")
 }
 
 void KOrvanPetPotentialDlg::InitWindow() {
+    K_GUARD_BEGIN
     KOrvanPotentialDlgBase::InitWindow();
     m_apStar[2] = nullptr;  // two star pictures only
     const int32_t n = m_vecChild.Count();
@@ -100,17 +103,25 @@ void KOrvanPetPotentialDlg::InitWindow() {
     if (m_apEditor[0]) m_apEditor[0]->AddParagraph(PetPotentialDlg::UIText(6720), PetPotentialDlg::kWhite, 0, 1);
     if (m_apEditor[1]) m_apEditor[1]->AddParagraph(PetPotentialDlg::UIText(6721), PetPotentialDlg::kWhite, 0, 1);
     RefreshPetPotentialStonePic();
+    K_GUARD_END(u"KOrvanPetPotentialDlg::InitWindow")
 }
 
 void KOrvanPetPotentialDlg::SetPet(uint64_t petId, int32_t petIndex) {
+    K_GUARD_BEGIN
     m_qwPetId = petId;
     m_bHasPet = 1;
     m_nPetIndex = petIndex;
+    K_GUARD_END(u"KOrvanPetPotentialDlg::SetPet")
 }
 
-const SPetAttrInfo* KOrvanPetPotentialDlg::Pet() const { return m_bHasPet ? SPetAttrLists::Find(m_qwPetId) : nullptr; }
+const SPetAttrInfo* KOrvanPetPotentialDlg::Pet() const {
+    K_GUARD_BEGIN
+    return m_bHasPet ? SPetAttrLists::Find(m_qwPetId) : nullptr;
+    K_GUARD_END(u"KOrvanPetPotentialDlg::Pet")
+}
 
 int KOrvanPetPotentialDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     if (shown) {
         const SPetAttrInfo* pet = Pet();
         if (!pet) {
@@ -133,41 +144,55 @@ int KOrvanPetPotentialDlg::OnShowWindow(int32_t shown) {
         m_bSkipConfirm = 0;
     }
     return KDialogBase::OnShowWindow(shown);
+    K_GUARD_END(u"KOrvanPetPotentialDlg::OnShowWindow")
 }
 
 int KOrvanPetPotentialDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     return KDialogBase::OnCommand(command, param);
+    K_GUARD_END(u"KOrvanPetPotentialDlg::OnCommand")
 }
 
 int32_t KOrvanPetPotentialDlg::GetPetPotentialStoneNum() const {
+    K_GUARD_BEGIN
     int32_t count = 0;
     PotentialRules::FirstHeldStone(kStoneList, count);
     return count;
+    K_GUARD_END(u"KOrvanPetPotentialDlg::GetPetPotentialStoneNum")
 }
 
 void KOrvanPetPotentialDlg::RefreshPetPotentialStonePic() {
+    K_GUARD_BEGIN
     int32_t count = 0;
     const uint32_t id = PotentialRules::FirstHeldStone(kStoneList, count, true);
     if (id) SetStoneIcon(id, count, true);
+    K_GUARD_END(u"KOrvanPetPotentialDlg::RefreshPetPotentialStonePic")
 }
 
 void KOrvanPetPotentialDlg::UpdatePetPotentialStoneNum() {
+    K_GUARD_BEGIN
     if (m_pStoneIcon) m_pStoneIcon->SetShowCount(uint16_t(std::min(GetPetPotentialStoneNum(), 0xFFFF)));
+    K_GUARD_END(u"KOrvanPetPotentialDlg::UpdatePetPotentialStoneNum")
 }
 
 void KOrvanPetPotentialDlg::OnUpdate() {
+    K_GUARD_BEGIN
     RefreshPetPotentialStonePic();
     UpdatePetPotentialStoneNum();
     UpdateButtonState();
+    K_GUARD_END(u"KOrvanPetPotentialDlg::OnUpdate")
 }
 
 void KOrvanPetPotentialDlg::UpdateButtonState() {
+    K_GUARD_BEGIN
     const SPetAttrInfo* pet = Pet();
     SetOK(GetPetPotentialStoneNum() > 0 && pet && pet->byPotentialLev < 10);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetPotentialDlg::UpdateButtonState")
 }
 
 bool KOrvanPetPotentialDlg::Send(int32_t petIndex) {
+    K_GUARD_BEGIN
     KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack();
     const SITEMATTR* used = backpack ? CItemOperationCycle::ItemRow(backpack->GetUseItemInfo()->dwUseItemID) : nullptr;
     int32_t count = 0;
@@ -182,9 +207,11 @@ bool KOrvanPetPotentialDlg::Send(int32_t petIndex) {
     message.WriteU8(uint8_t(petIndex));
     message.WriteU8(0);
     return SendGameMessage(message, false) >= 0;
+    K_GUARD_END(u"KOrvanPetPotentialDlg::Send")
 }
 
 void KOrvanPetPotentialDlg::OnOK() {
+    K_GUARD_BEGIN
     SetOK(false);
     const SPetAttrInfo* pet = Pet();
     if (!pet) {
@@ -205,17 +232,21 @@ void KOrvanPetPotentialDlg::OnOK() {
     KOrvansWindowManager::MessageBox(13764, pet->Name(), nullptr, 0, 24, this,
                                      &KOrvanPetPotentialDlg::OnConfirmUseItemFunction, 4, 4, 1, 0, 0, 0, nullptr, 0,
                                      0.0f, 0, 0, 0);
+    K_GUARD_END(u"KOrvanPetPotentialDlg::OnOK")
 }
 
 void KOrvanPetPotentialDlg::OnConfirmUseItemFunction(void*, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     auto* dlg = KWindowManager::Find<KOrvanPetPotentialDlg>(kKind);
     if (!dlg) return;
     if (answer == 8) dlg->Send(dlg->m_nPetIndex);
     else if (answer == 16) dlg->OnUpdate();
+    K_GUARD_END(u"KOrvanPetPotentialDlg::OnConfirmUseItemFunction")
 }
 
 void KOrvanPetPotentialDlg::RenderPotentialStar(const KPoint& origin) {
+    K_GUARD_BEGIN
     const SPetAttrInfo* pet = Pet();
     if (!pet) {
         PetPotentialDlg::Debug(u"(Debug)No m_pTempPetAttr At PetPotentialDlg::RenderPotentialStar");
@@ -239,9 +270,11 @@ void KOrvanPetPotentialDlg::RenderPotentialStar(const KPoint& origin) {
     if (KAudioManager::Exists())
         KAudioManager::Instance()->Play2DSound(nullptr, KBasicString(u"MAGHIT"), KBasicString(rose ? u"014" : u"FAILURE"),
                                                1, nullptr, nullptr, 0.0, 0);
+    K_GUARD_END(u"KOrvanPetPotentialDlg::RenderPotentialStar")
 }
 
 void KOrvanPetPotentialDlg::RenderPotentialBaseConst(const KPoint& origin) {
+    K_GUARD_BEGIN
     const SPetAttrInfo* pet = Pet();
     if (!pet) {
         PetPotentialDlg::Debug(u"(Debug)No m_pTempPetAttr At PetPotentialDlg::RenderPotentialBaseConst");
@@ -263,9 +296,12 @@ void KOrvanPetPotentialDlg::RenderPotentialBaseConst(const KPoint& origin) {
             PetPotentialDlg::DrawText(KBasicString(u"2%"), x + (english ? 87 : 77), y, 14, green, false);
         }
     }
+    K_GUARD_END(u"KOrvanPetPotentialDlg::RenderPotentialBaseConst")
 }
 
 void KOrvanPetPotentialDlg::RenderCached(const KPoint& origin) {
+    K_GUARD_BEGIN
     RenderPotentialBaseConst(origin);
     RenderPotentialStar(origin);
+    K_GUARD_END(u"KOrvanPetPotentialDlg::RenderCached")
 }

@@ -11,6 +11,7 @@
 #include "ItemOperationTestSupport.h"
 #include "KLogCapture.h"
 #include "MessageReader.h"
+#include "base/KPlayerFace.h"
 #include "base/SysFunctionManager.h"
 #include "crafting/ItemMergeMessages.h"
 #include "items/KOrvanItemMergeDlg.h"
@@ -111,6 +112,31 @@ TEST_F(NewItemMergeWindowTest, AgreeSendsOneExactRequestAtOnceAndTheAnswerKeepsT
     m_Main.GetItemAreaMain()->RemoveItem(3);
     EXPECT_EQ(Handle(Answer(10)), 0);
     EXPECT_TRUE(dlg->m_oMergeStickyStone.IsEmpty());
+}
+
+// The silver confirmation's callback (the box itself is not offered):
+// every answer clears the player's confirmation flag, Yes agrees in the
+// callback's own window, and 819's callback answers only 819.
+TEST_F(NewItemMergeWindowTest, TheSilverConfirmationAgreesOnYesInItsOwnWindow) {
+    auto* dlg = Load<KOrvanItemMergeDlgNew>();
+    ASSERT_NE(dlg, nullptr);
+    Ready(*dlg);
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    ASSERT_TRUE(main);
+    main.SetMessageBoxPending(1);
+    KOrvanItemMergeDlgNew::OnConfirmAgree(dlg, 16, 0, nullptr, 0);
+    EXPECT_FALSE(main.IsMessageBoxEngaged());
+    EXPECT_EQ(Sent().Sent().size(), 0u);
+    main.SetMessageBoxPending(1);
+    KOrvanItemMergeExtendDlgNew::OnConfirmAgree(dlg, 8, 0, nullptr, 0);
+    EXPECT_FALSE(main.IsMessageBoxEngaged());
+    EXPECT_EQ(Sent().Sent().size(), 0u);
+    main.SetMessageBoxPending(1);
+    KOrvanItemMergeDlgNew::OnConfirmAgree(dlg, 8, 0, nullptr, 0);
+    EXPECT_FALSE(main.IsMessageBoxEngaged());
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, 48);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 0);
 }
 
 TEST_F(NewItemMergeWindowTest, NothingToSendLeavesALogLineAndNoRequest) {

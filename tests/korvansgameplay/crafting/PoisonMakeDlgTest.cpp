@@ -122,6 +122,18 @@ TEST_F(PoisonMakeDlgTest, ProcessTimesFollowTheMaterials) {
     EXPECT_EQ(dlg->m_pMinusButton->m_nButtonState, 0);
 }
 
+// Opening displays the backpack beside the window without handing it the
+// key focus: the window the player just opened keeps it.
+TEST_F(PoisonMakeDlgTest, OpeningShowsTheBackpackAndKeepsTheKeyFocus) {
+    m_pBackpack->ShowWindow(eShow_Hide, 0);
+    auto* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(dlg->m_bNeedKeyFocus);
+    ASSERT_TRUE(m_pBackpack->m_bNeedKeyFocus);
+    EXPECT_FALSE(m_pBackpack->IsHidden());
+    EXPECT_EQ(KWindowManager::GetFocus(), dlg);
+}
+
 TEST_F(PoisonMakeDlgTest, ThreeAttemptsSendThreeRequestsAndEndIdle) {
     Put(0, kHerb, 9);
     auto* dlg = Load();
