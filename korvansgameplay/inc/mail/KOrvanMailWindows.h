@@ -188,6 +188,8 @@ public:
     void InitWindow() override;
     int OnShowWindow(int32_t shown) override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // The capacity line, live over the cached picture and under the pages.
+    void RenderOverCache(const KPoint& abs, int32_t mode) override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;
     void OnCancel() override { OnClose(); }
     static KOrvanMailDlg* Find();

@@ -204,8 +204,13 @@ void KOrvanMailDlg::OnClose() {
 
 void KOrvanMailDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
+    // The cached back picture, the capacity line (RenderOverCache), then
+    // the children over it.
     KDialogBase::RenderWindow(origin, mode);
-    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+}
+
+void KOrvanMailDlg::RenderOverCache(const KPoint& abs, int32_t) {
+    const int32_t x = abs.x, y = abs.y;
     const KColor white = WithAlpha(kMailWhite, uint8_t(GetAlphaLevel(0)));
     if (KRenderInterface* renderer = g_KRenderInterface) {
         const KBasicString& label = FixString(17);
@@ -308,13 +313,18 @@ void KMailListPage::UpdateMemberData() {
             if (entry && !mail->FindReceiveRescission_MailUID(entry->Uid())) ++shownBefore;
             ++k;
         }
+        bool missing = false;
         for (int32_t i = 0; i < perPage; ++i) {
             KSubMailListLine* line = m_apLine[i];
             SMailListEntry* entry = nullptr;
             while (k < held) {
                 entry = mail->GetMailListEntry(EMLT_Receive, k);
-                if (!entry)
+                if (!entry) {
                     social_wire::Log(LOG_NOTICE, u"%s::UpdateMemberData() entry %d never arrived\n", ClassName(), k);
+                    // The debug line once a refresh, as the other page shows it.
+                    if (!missing) Debug(u"Debug：UpdateMemberData() GetMailListData");
+                    missing = true;
+                }
                 ++k;
                 if (entry && !mail->FindReceiveRescission_MailUID(entry->Uid())) break;
                 entry = nullptr;

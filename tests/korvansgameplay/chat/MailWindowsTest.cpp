@@ -905,6 +905,17 @@ TEST_F(MailWindowsTest, AnEntryThatNeverArrivedAndAnUnknownItemAreLogLines) {
     EXPECT_TRUE(log.Contains(u"never arrived"));
     for (int i = 0; i < 7; ++i) EXPECT_TRUE(m_pPage1->m_apLine[i]->IsHidden()) << i;
     EXPECT_EQ(m_pPage1->PageText(), u"2 / 2");
+    EXPECT_FALSE(InChat(u"Debug：UpdateMemberData() GetMailListData")) << "debug output off";
+    // With debug output on the page also shows its debug line, once.
+    DebugLevel().Set(kDebugMessageLevelOn);
+    m_pPage1->UpdateMemberData();
+    size_t shown = 0;
+    for (const auto& chatLine : KOrvansWindowManager::s_pChannelSetDlg->Lines())
+        if (std::u16string(chatLine.m_strText.View()).find(u"Debug：UpdateMemberData() GetMailListData") !=
+            std::u16string::npos)
+            ++shown;
+    EXPECT_EQ(shown, 1u) << "once for the two missing entries";
+    DebugLevel().Set(kDebugMessageLevelOff);
     // A readable attachment of an item the table does not know.
     auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
     SUIMAILCONTENT detail;
@@ -1148,6 +1159,63 @@ TEST_F(MailWindowsTest, TheSentPageDrawsItsPicturesUnderItselfAndItsDebugCounts)
     EXPECT_EQ(debug(), (std::vector<std::u16string>{u"(DEBUG) RealMailCount=0", u"(DEBUG) ReceiveRescissionCount=0"}));
 }
 
+
+// The mail box draws its capacity line live over its cached picture and
+// under its pages: fixed string 17 ending at x + 410 and the shown page's
+// capacity at x + 420, both at y + 48, in size 14, white with the box's
+// alpha; a page drawing over it stays visible.
+TEST_F(MailWindowsTest, TheMailBoxDrawsItsCapacityLineUnderItsPages) {
+    m_pBox->MoveTo(30, 20, 0);
+    m_pBox->ShowWindow(eShow_Show, 0);
+    ASSERT_EQ(m_pBox->m_PageManager.GetCurrentPage(), m_pPage1);
+    // A child that draws a text of its own on the screen each frame.
+    struct SLiveChild : KWindowBase {
+        void RenderWindow(const KPoint& origin, int32_t mode) override {
+            const KColor white{255, 255, 255, 255};
+            if (mode == 0 && g_KRenderInterface) g_KRenderInterface->DrawText(origin.x, origin.y, u"live", &white, 0, 1, 12);
+        }
+    } child;
+    child.m_bDestroyed = 0;
+    child.m_nWidth = child.m_nHeight = 10;
+    m_pBox->AttachClientWindow(&child);
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 1.0f;
+    m_pBox->RenderWindow(KPoint{0, 0}, 0);
+    m_pBox->m_vecChild.Resize(m_pBox->m_vecChild.Count() - 1);  // the child is this test's
+    child.m_bDestroyed = 1;
+    struct SDrawn {
+        bool inCache = false;
+        double x = 0, y = 0, argb = 0, size = 0;
+        size_t at = 0;
+    };
+    SDrawn label, capacity, live;
+    bool inCache = false;
+    size_t n = 0;
+    for (const RecordingRenderInterface::Call& call : renderer.m_vecCalls) {
+        if (call.name == "SetRenderTarget") inCache = true;
+        else if (call.name == "RestoreRenderTarget") inCache = false;
+        else if (call.name == "DrawText") {
+            const SDrawn drawn{inCache, call.args[0], call.args[1], call.args[2], call.args[5], ++n};
+            if (call.text == u"<13014>") label = drawn;
+            if (call.text == m_pPage1->CapacityText().View()) capacity = drawn;
+            if (call.text == u"live" && !inCache) live = drawn;
+        }
+    }
+    ASSERT_NE(label.at, 0u) << "the capacity label is drawn";
+    ASSERT_NE(capacity.at, 0u) << "the capacity is drawn";
+    ASSERT_NE(live.at, 0u) << "the live child drew";
+    const double white = double(m_pBox->GetAlphaLevel(0)) * 16777216.0 + 255 * 65536.0 + 255 * 256.0 + 255;
+    EXPECT_FALSE(label.inCache);
+    EXPECT_EQ(label.x, 30 + 410 - 7);
+    EXPECT_EQ(label.y, 20 + 48);
+    EXPECT_EQ(label.argb, white);
+    EXPECT_EQ(label.size, 14);
+    EXPECT_EQ(capacity.x, 30 + 420);
+    EXPECT_EQ(capacity.y, 20 + 48);
+    EXPECT_EQ(capacity.size, 14);
+    EXPECT_LT(label.at, live.at) << "the capacity line under the live children";
+    EXPECT_LT(capacity.at, live.at) << "the capacity line under the live children";
+}
 
 // The gift window's slot tip ends, while debug output is on, with where the
 // item lies in the backpack; the one-item layout names no slot.

@@ -780,4 +780,52 @@ TEST_F(RegionCartTest, BuyAsksAndSendsTheEntriesItWasAskedFor) {
     UI().Manager()->DestroyKDialog(shop);
 }
 
+// The region tree's lucky-bar node refreshes the page (every machine
+// folds up, showing its result board) before its click readies the
+// machines, which hides the current machine's board again; the lucky-bar
+// command readies them first, so the refresh leaves every board shown.
+// Either way the page is ready and the start buttons wait folded up.
+TEST_F(FruitMachineTest, TheRegionLuckyBarNodeHidesTheCurrentMachinesBoardAfterTheRefresh) {
+    Switches().Set(FO_ENABLENEWIBSHOPUI, 1);
+    OfferBars({1, 2, 3});
+    KOrvanIBShopDlg* shop = Build(true);
+    ASSERT_NE(dynamic_cast<KOrvanIBShopDlg_CN*>(shop), nullptr);
+    auto* tree = static_cast<KIBItemKindTreeCtrl_CN*>(
+        shop->AddClientWindow(u"KIBItemKindTreeCtrl_CN", 0, 0, 200, 380, 0, 1));
+    ASSERT_NE(tree, nullptr);
+    auto* lucky = new CIBItemKindTreeNode_CN;
+    lucky->m_nType = 3;
+    lucky->m_bTopLevel = 1;
+    const KColor black{255, 0, 0, 0};
+    CTreeNode* node = tree->AddNode(lucky, nullptr, KBasicString(u"Lucky bar"), 16, &black, eTreeAdd_LastChild);
+    ASSERT_NE(node, nullptr);
+    KIBFruitMachinePage* page = Page(shop);
+    KIBFruitMachine* current = page->GetFruitMachine(0);
+    KIBFruitMachine* other = page->GetFruitMachine(1);
+    const struct {
+        const char* name;
+        bool fromTree;
+        bool currentBoardShown;
+    } cases[] = {{"the tree's node", true, false}, {"the lucky-bar command", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A play sent and not yet answered on the expanded machine.
+        KIBCartTempPage::OnEnterFruitMachine(current);
+        ASSERT_EQ(page->m_pCurrent, current);
+        page->m_bReady = 0;
+        current->RefreshButtonState(0);
+        if (c.fromTree)
+            tree->OnClickNode(node, KPoint{0, 0});
+        else
+            shop->OnCommand(0x00000001u, KOrvanIBShopDlg::kLuckyBarCategory);
+        EXPECT_EQ(page->m_bReady, 1);
+        EXPECT_EQ(current->m_bExpanded, 0);
+        EXPECT_EQ(current->m_pBoard->IsHidden(), !c.currentBoardShown);
+        EXPECT_FALSE(other->m_pBoard->IsHidden());
+        EXPECT_EQ(current->m_pStartBtn->m_nButtonState, int32_t(eButtonState_Disabled));
+        EXPECT_FALSE(page->IsHidden());
+    }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "BackPictureTestSupport.h"
@@ -560,6 +561,91 @@ TEST_F(RegionMallTest, TheQuantityStartsByRegionAndStaysAtOneOrMore) {
         EXPECT_EQ(line->m_Record.nBuyCount, 1) << c.region;
         UI().Manager()->DestroyKDialog(shop);
     }
+}
+
+// A region goods line draws its quantity at x + 188, y + 129 and, for new
+// goods, the "new" badge (effect-UI 811, entry 4) at (x, y + 40), 37 x 25,
+// white, after its children; its back is "SHOPPAGE.MAL022CN" with goods and
+// "SHOPPAGE.MAL024" without; the cart and buy-now buttons give the tips
+// 18069 and 18070; buy now is disabled while purchases are blocked.
+TEST_F(RegionMallTest, TheRegionGoodsLineDrawsItsQuantityAndNewBadgeWhereTheyStand) {
+    using Effect = bool (*)(uint32_t, int32_t, KBasicString&);
+    ValueScope<Effect> effect(KOrvanIBShopDlg::s_pfnEffectPicture, +[](uint32_t kind, int32_t n, KBasicString& out) {
+        if (kind != 811 || n != 4) return false;
+        out = KBasicString(u"FX.NEWBADGE");
+        return true;
+    });
+    NumberedStringTable strings(Singletons(), {18069, 18070});
+    ASSERT_EQ(strings.InitResult(), 0);
+    Region().Set(4);
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    Catalogue();
+    const struct {
+        int32_t blocked;
+        int32_t buyNowState;
+    } blocks[] = {{1, 2}, {0, 0}};
+    for (const auto& b : blocks) {
+        shop->m_bPurchasesBlocked = b.blocked;
+        m_pMall->SetNewIBStuffPageData(4, 1, 0);
+        ASSERT_NE(Line(shop, 0)->m_pBuyNowBtn, nullptr);
+        EXPECT_EQ(Line(shop, 0)->m_pBuyNowBtn->m_nButtonState, b.buyNowState) << b.blocked;
+    }
+    KIBStuffListLine_CN* line = Line(shop, 0);
+    EXPECT_EQ(line->m_strBackPic, KBasicString(u"SHOPPAGE.MAL022CN"));
+    EXPECT_FALSE(line->m_pBuyNowBtn->IsHidden());
+    line->MoveTo(12, 34, 0);
+    const struct {
+        int32_t isNew;
+        bool badge;
+    } cases[] = {{0, false}, {1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.isNew);
+        line->m_Record.bNew = c.isNew;
+        EngineTestRenderer renderer;
+        line->RenderWindow(KPoint{100, 200}, 0);
+        const double x = 100 + 12, y = 200 + 34;
+        bool quantity = false, badge = false;
+        for (const auto& call : renderer.m_vecCalls) {
+            if (call.name == "DrawText" && call.text == u"1" && call.args[1] == y + 129) {
+                quantity = true;
+                EXPECT_EQ(call.args[0], x + 188);
+            }
+            if (call.name == "DrawTileName" && call.text == u"FX.NEWBADGE") {
+                badge = true;
+                EXPECT_EQ(call.args[2], x);
+                EXPECT_EQ(call.args[3], y + 40);
+                EXPECT_EQ(call.args[4], 37.0);
+                EXPECT_EQ(call.args[5], 25.0);
+                EXPECT_EQ(call.args[9], double(KColor(255, 255, 255, 255).ToARGB()));
+            }
+        }
+        EXPECT_TRUE(quantity) << "the quantity";
+        EXPECT_EQ(badge, c.badge);
+    }
+    // The tips of the cart and buy-now buttons.
+    const struct {
+        KWindowBase* hovered;
+        int32_t id;
+        std::u16string text;
+    } tips[] = {{line->m_pCartBtn, 18069, u"T18069"}, {line->m_pBuyNowBtn, 18070, u"T18070"}};
+    for (const auto& t : tips) {
+        SCOPED_TRACE(t.id);
+        KFormattedTextData* tip = nullptr;
+        int32_t kind = 0;
+        ASSERT_EQ(line->QueryTipData(t.hovered, &tip, &kind, nullptr, -1), 0);
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(kind, 3);
+        std::u16string shown;
+        for (const SFormattedTextItem* item : tip->m_vecItems)
+            if (item && item->m_nType == SFormattedTextItem::eText) shown += std::u16string(item->m_strText.View());
+        EXPECT_EQ(shown, t.text);
+    }
+    // Without goods the line has the empty back and no buy-now button.
+    line->RefreshLine(0);
+    EXPECT_EQ(line->m_strBackPic, KBasicString(u"SHOPPAGE.MAL024"));
+    EXPECT_TRUE(line->m_pBuyNowBtn->IsHidden());
+    UI().Manager()->DestroyKDialog(shop);
 }
 
 // Goods may be given for quantities 1 to 6 of an item without the user
@@ -1213,6 +1299,76 @@ TEST_F(RegionMallTest, TheShortWalletPageFormatsItsInformationAndDrawsItsCaption
     }
     EXPECT_TRUE(caption) << "the caption";
     EXPECT_TRUE(ownText) << "the page's own static text (the window's default drawing)";
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// The wallet page draws its texts at their places in size 14, black at the
+// page's alpha: the heading 7050 at (75, 29), the explanations 18066-18068
+// at (23, 77), (23, 97), (23, 117), 7051 at (23, 142), the balance (7052
+// with the points, or the placeholder 21048 while it is negative) at
+// (70, 165), 7057 at (23, 193) and the required points (7058) centred on
+// 155 at y 245 while an amount is chosen; its links carry 7053, and 7059
+// before 7060.
+TEST_F(RegionMallTest, TheWalletPageDrawsItsTextsWhereTheyStand) {
+    UI().Manager()->SetUIStringCallback(+[](int32_t id, KBasicString* out) -> int32_t {
+        if (!out) return 0;
+        if (id == 7052) *out = KBasicString(u"balance %d");
+        else if (id == 7058) *out = KBasicString(u"need %d");
+        else if (id == 21048) *out = KBasicString(u"waiting");
+        else out->sprintf(u"ui %d", id);
+        return 0;
+    });
+    NumberedStringTable strings(Singletons(), {18066, 18067, 18068});
+    ASSERT_EQ(strings.InitResult(), 0);
+    Region().Set(6);
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBMyWalletPage_CN* wallet = shop->m_pWalletPage;
+    ASSERT_NE(wallet, nullptr);
+    wallet->MoveTo(20, 30, 0);
+    wallet->ShowWindow(eShow_Show, 0);
+    KBasicString link;
+    ASSERT_NE(wallet->m_pLink0, nullptr);
+    wallet->m_pLink0->DebugGetVecSeparateText(link);
+    EXPECT_NE(std::u16string(link.View()).find(u"ui 7053"), std::u16string::npos);
+    link = KBasicString();
+    wallet->m_pLink1->DebugGetVecSeparateText(link);
+    const std::u16string second(link.View());
+    EXPECT_LT(second.find(u"ui 7059"), second.find(u"ui 7060"));
+    EXPECT_NE(second.find(u"ui 7060"), std::u16string::npos);
+    struct SCase {
+        int32_t balance;
+        int32_t choice;
+        std::u16string shownBalance;
+        std::u16string required;  // empty: none drawn
+    };
+    const SCase cases[] = {{49, 2, u"balance 49", u"need 50"}, {-1, 0, u"waiting", u"need 10"}, {7, 9, u"balance 7", u""}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.balance);
+        wallet->UpdateMyWalletData(c.balance, KBasicString());
+        wallet->OnCommand(KIBMyWalletPage_CN::kEventSelect, c.choice);
+        EngineTestRenderer renderer;
+        renderer.m_fCharWidth = 1.0f;
+        // The page's own texts only: its children (the links, the choice)
+        // draw their own.
+        for (int32_t i = 0; i < wallet->m_vecChild.Count(); ++i) wallet->m_vecChild[i]->m_bHidden = 1;
+        wallet->RenderWindow(KPoint{5, 6}, 0);
+        const double x = 5 + 20, y = 6 + 30;
+        const double black = double(KColor(wallet->GetAlphaLevel(0), 0, 0, 0).ToARGB());
+        std::vector<std::tuple<std::u16string, double, double>> drawn;
+        for (const auto& call : renderer.m_vecCalls) {
+            if (call.name != "DrawText") continue;
+            EXPECT_EQ(call.args[2], black);
+            EXPECT_EQ(call.args[5], 14.0);
+            drawn.emplace_back(call.text, call.args[0] - x, call.args[1] - y);
+        }
+        std::vector<std::tuple<std::u16string, double, double>> expected = {
+            {u"ui 7050", 75, 29},  {u"T18066", 23, 77},         {u"T18067", 23, 97}, {u"T18068", 23, 117},
+            {u"ui 7051", 23, 142}, {c.shownBalance, 70, 165}, {u"ui 7057", 23, 193}};
+        // Centred on 155: its left edge is 155 less half its width.
+        if (!c.required.empty()) expected.emplace_back(c.required, 155 - double(c.required.size() / 2), 245);
+        EXPECT_EQ(drawn, expected);
+    }
     UI().Manager()->DestroyKDialog(shop);
 }
 
