@@ -17,7 +17,9 @@
 #include "EngineTestRenderer.h"
 #include "GameFolderTestSupport.h"
 #include "GameTextTablesTestSupport.h"
+#include "ExceptionHistoryCases.h"
 #include "KLogCapture.h"
+#include "KThrowingLog.h"
 #include "files/KSystemConfig.h"
 #include "WindowTestSupport.h"
 #include "base/StringInfoManager.h"
@@ -719,6 +721,29 @@ TEST_F(CommonMenuTest, PkGroundWarpsCarryTheirDescribedPointsAndAMissingOneIsZer
     Sent().Clear();
     m_pWindow->OnCommand(45, 0);
     EXPECT_TRUE(Of(34, 11).empty());
+}
+
+// A failing step of the menu's build names the content's operation and the
+// window's callers in the exception history: a content's own entry filter
+// (the PK ground's log line of a describe with too many warps) and the
+// base content's look-up of the talking NPC (no NPC menu window).
+TEST_F(CommonMenuTest, AFailingMenuBuildNamesTheContentsOperationInTheExceptionHistory) {
+    Describe(MenukNpcKind, {{u"SOLDIERSPAY", u"ENABLE=TRUE"}, Sub(u"SOLDIERSPAYREQ", u"SOLDIERSPAY", 1),
+                            {u"PKGROUNDWARP", u"ENABLE=TRUE"}, Sub(u"PKGWARPINSIDE", u"PKGROUNDWARP", 1),
+                            Sub(u"PKGWARPOUTSIDE", u"PKGROUNDWARP", 1), Sub(u"PKGWARPWARPOUTFROMPKG", u"PKGROUNDWARP", 1),
+                            Sub(u"PETTRAININGLV1", u"PKGROUNDWARP", 1)});
+    {
+        KThrowingLog fault(u"at most 3");
+        ExpectOperationRecorded({u"CPKGroundMenuContent::InitMenuContentData", [&] { m_pWindow->SetNPCFunc(45); },
+                                 {u"KOrvanCommonMenuDlg::AddCommonMenu", u"KOrvanCommonMenuDlg::SetNPCFunc"}},
+                                u"log line failed");
+    }
+    // Without the NPC menu window the talking NPC cannot be asked for.
+    ASSERT_EQ(UI().Manager()->DestroyKDialog(m_pMenu), 0);
+    m_pMenu = nullptr;
+    ExpectOperationRecorded({u"MenuContent::GetTalkNPC", [&] { m_pWindow->SetNPCFunc(24); },
+                             {u"MenuContent::InitMenuContentData", u"KOrvanCommonMenuDlg::AddCommonMenu"}},
+                            u"ToggleNpcFuncView ERROR, pNPC=NULL");
 }
 
 // The guide lists the help entries its describe names (SECMENUTEXTID0 to
