@@ -73,6 +73,15 @@ public:
 };
 IMPLEMENT_KRUNTIME_CLASS(KGuideMenuTestHelpExtendDlg, KOrvanHelpExtendDlg, 0)
 
+// A child whose drawing fails, for the guards of the pay view's drawing.
+class KPayViewTestFailingWindow : public KWindowBase {
+    DECLARE_KRUNTIME_CLASS(KPayViewTestFailingWindow)
+public:
+    void class_PropertiesSetup() override {}
+    void RenderWindow(const KPoint&, int32_t) override { throw u"row failed"; }
+};
+IMPLEMENT_KRUNTIME_CLASS(KPayViewTestFailingWindow, KWindowBase, 0)
+
 namespace {
 
 std::u16string Utf16Digits(int value) {
@@ -496,6 +505,30 @@ TEST_F(CommonMenuTest, ThePayViewListsEighteenRanksAndTheItemsUnderTheirRank) {
     view->OnMouseWheel(-120);
     EXPECT_TRUE(view->m_vecRow[0]->IsHidden());
     EXPECT_FALSE(view->m_vecRow[5]->IsHidden());
+}
+
+// A failing draw below a rank line names the line's and the view's drawing
+// in the exception history.
+TEST_F(CommonMenuTest, AFailingPayLineDrawNamesTheLineAndTheViewInTheExceptionHistory) {
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), PayViewLayout(195));
+    ASSERT_EQ(made.size(), 1u);
+    auto* view = dynamic_cast<KOrvanNPCPayViewDataDlg*>(made[0]);
+    ASSERT_NE(view, nullptr);
+    CBattleGroundManager* ranks = Singletons().Fresh<CBattleGroundManager>();
+    SExploitRankData rank;
+    rank.wRankID = 1;
+    rank.strName = u"Rank";
+    rank.dwPay = 10;
+    ranks->SetExploitRank(rank);
+    view->ShowWindow(eShow_Show, 0);
+    ASSERT_FALSE(view->m_vecRankLine.empty());
+    SPayInfoSubLine* line = view->m_vecRankLine[0];
+    ASSERT_FALSE(line->IsHidden());
+    ASSERT_NE(line->AddClientWindow(u"KPayViewTestFailingWindow", 0, 0, 4, 4, 0, 1), nullptr);
+    EngineTestRenderer renderer;
+    ExpectOperationRecorded({u"SPayInfoSubLine::RenderWindow", [&] { view->RenderWindow(KPoint{0, 0}, 0); },
+                             {u"KOrvanNPCPayViewDataDlg::RenderWindow"}},
+                            u"row failed");
 }
 
 // A rank line draws its pay into the view's cached picture once: the live
