@@ -188,7 +188,8 @@ void KTeamInfo::RenderWindow(const KPoint& origin, int32_t mode) {
         KWindowBase::RenderWindow(origin, mode);
     }
     if (renderer) {
-        const KColor white{m_byAlphaLevel, 255, 255, 255};
+        // The title fades with the panel: the window's alpha, as its back.
+        const KColor white{GetAlphaLevel(0), 255, 255, 255};
         renderer->DrawText(at.x + 4, at.y + 4, Title().c_str(), &white, int32_t(0), 1, 14);
     }
     K_GUARD_END(u"KTeamInfo::RenderWindow")

@@ -858,6 +858,33 @@ TEST_F(TeamsAndRaidsTest, ATeamPanelRebuildsItsCachedPictureWhenItsHeightChanges
     }
 }
 
+// The panel's title fades with the panel: drawn with the window's alpha
+// (its own level through the interface's), as its back picture is.
+TEST_F(TeamsAndRaidsTest, ATeamPanelsTitleFadesWithTheInterface) {
+    NumberedStringTable strings(Singletons(), {10015});
+    auto* panels = dynamic_cast<KOrvanRaidTeamInfoDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanRaidTeamInfoDlg", 0, 0, 1024, 768, 2, 0, 0));
+    ASSERT_NE(panels, nullptr);
+    panels->AddClientWindow(u"KWindowBase", 0);
+    panels->InitWindow();
+    panels->AddTeam(2);
+    KTeamInfo* panel = panels->FindTeam(2);
+    ASSERT_NE(panel, nullptr);
+    ValueScope<uint8_t> alpha(UI().Manager()->m_byUIAlpha, uint8_t(128));
+    panel->m_bNeedCalculateAlpha = 1;
+    const uint8_t faded = panel->GetAlphaLevel(0);
+    ASSERT_LT(faded, 255);
+    EngineTestRenderer renderer;
+    panel->RenderWindow(panels->GetWindowPos(), 0);
+    int titles = 0;
+    for (const auto& call : renderer.Calls("DrawText"))
+        if (call.text.rfind(u"T10015", 0) == 0) {
+            ++titles;
+            EXPECT_EQ(uint32_t(call.args[2]) >> 24, faded);
+        }
+    EXPECT_EQ(titles, 1);
+}
+
 TEST_F(TeamsAndRaidsTest, MemberEntriesCutTheirCareerInEnglishRegionsAndFrameTheirDragImage) {
     auto* raid = dynamic_cast<KOrvanRaidDlg*>(UI().Manager()->CreateKDialog(u"KOrvanRaidDlg", 0, 0, 800, 500, 2, 0, 0));
     ASSERT_NE(raid, nullptr);
