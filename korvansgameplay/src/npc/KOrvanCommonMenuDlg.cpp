@@ -55,8 +55,10 @@ KOrvanCommonMenuDlg::~KOrvanCommonMenuDlg() noexcept(false) = default;
 void KOrvanCommonMenuDlg::class_PropertiesSetup() {}
 
 KOrvanCommonMenuDlg* KOrvanCommonMenuDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanCommonMenuDlg>(kKind);
+    K_GUARD_END(u"KOrvanCommonMenuDlg::Find")
 }
 
 void KOrvanCommonMenuDlg::InitWindow() {
@@ -74,23 +76,29 @@ void KOrvanCommonMenuDlg::InitWindow() {
 }
 
 void KOrvanCommonMenuDlg::InitMenuContentData() {
+    K_GUARD_BEGIN
     m_mapContent.clear();
     m_pCurrent = nullptr;
     for (auto& [function, content] : MakeMenuContents()) m_mapContent[function] = std::move(content);
+    K_GUARD_END(u"KOrvanCommonMenuDlg::InitMenuContentData")
 }
 
 MenuContent* KOrvanCommonMenuDlg::GetContent(int32_t function) const {
+    K_GUARD_BEGIN
     auto it = m_mapContent.find(function);
     return it == m_mapContent.end() ? nullptr : it->second.get();
+    K_GUARD_END(u"KOrvanCommonMenuDlg::GetContent")
 }
 
 void KOrvanCommonMenuDlg::Destroy() {
+    K_GUARD_BEGIN
     m_vecButton.clear();
     m_mapContent.clear();
     m_pCurrent = nullptr;
     m_pScrollBar = nullptr;
     m_pDescription = nullptr;
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanCommonMenuDlg::Destroy")
 }
 
 void KOrvanCommonMenuDlg::SetNPCFunc(int32_t function) {
@@ -143,13 +151,17 @@ void KOrvanCommonMenuDlg::SetNPCDescription(KPawnBase* npc) {
 }
 
 void KOrvanCommonMenuDlg::ClearMessage() {
+    K_GUARD_BEGIN
     if (m_pDescription) m_pDescription->ClearData(1);
     UpdateShowUI();
+    K_GUARD_END(u"KOrvanCommonMenuDlg::ClearMessage")
 }
 
 void KOrvanCommonMenuDlg::UpdateShowUI() {
+    K_GUARD_BEGIN
     m_bCacheValid = 0;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanCommonMenuDlg::UpdateShowUI")
 }
 
 namespace {
@@ -157,6 +169,7 @@ namespace {
 // A 26 x 26 cut of "NCOMPO.UIBUT" at (x, 61) with jambs 9 wide and
 // jambHeight high.
 void SetMenuRowFrame(KSpellTileFun& tile, int32_t index, float x, float jambHeight) {
+    K_GUARD_BEGIN
     SCutPicData* cut = tile.AccessCutPic(index);
     if (!cut) return;
     cut->m_strPicName = KBasicString(u"NCOMPO.UIBUT");
@@ -166,6 +179,7 @@ void SetMenuRowFrame(KSpellTileFun& tile, int32_t index, float x, float jambHeig
     cut->m_fSrcHeight = 26.0f;
     cut->m_fBorderX = 9.0f;
     cut->m_fBorderY = jambHeight;
+    K_GUARD_END(u"SetMenuRowFrame")
 }
 
 }  // namespace
@@ -211,6 +225,7 @@ void KOrvanCommonMenuDlg::SetButtonNum(int32_t count) {
 }
 
 void KOrvanCommonMenuDlg::RefreshButtonLayout(int32_t first) {
+    K_GUARD_BEGIN
     if (!m_pScrollBar) return;
     const bool shown = !m_pScrollBar->IsHidden();
     const int32_t rows = shown ? m_pScrollBar->m_nViewRange : kUnscrolledRows;
@@ -224,9 +239,11 @@ void KOrvanCommonMenuDlg::RefreshButtonLayout(int32_t first) {
         }
     }
     UpdateShowUI();
+    K_GUARD_END(u"KOrvanCommonMenuDlg::RefreshButtonLayout")
 }
 
 int KOrvanCommonMenuDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (!shown) return result;
     if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
@@ -235,6 +252,7 @@ int KOrvanCommonMenuDlg::OnShowWindow(int32_t shown) {
         if (menu->GetTalkNpcName(name) == 0) SetStaticText(name, 0);
     }
     return result;
+    K_GUARD_END(u"KOrvanCommonMenuDlg::OnShowWindow")
 }
 
 int KOrvanCommonMenuDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -253,9 +271,14 @@ int KOrvanCommonMenuDlg::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_END(u"KOrvanCommonMenuDlg::OnCommand")
 }
 
-void KOrvanCommonMenuDlg::OnScrollBarNotify(int32_t position) { RefreshButtonLayout(position); }
+void KOrvanCommonMenuDlg::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
+    RefreshButtonLayout(position);
+    K_GUARD_END(u"KOrvanCommonMenuDlg::OnScrollBarNotify")
+}
 
 int KOrvanCommonMenuDlg::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     // Without its scroll bar the list shows every entry there is to show:
     // nothing to scroll, and laying the rows out again would show the
     // entries the content hid (the dismount, floors past the guild's).
@@ -265,6 +288,7 @@ int KOrvanCommonMenuDlg::OnMouseWheel(int32_t delta) {
     m_pScrollBar->SetPosition(next);
     RefreshButtonLayout(m_pScrollBar->GetPosition());
     return 1;
+    K_GUARD_END(u"KOrvanCommonMenuDlg::OnMouseWheel")
 }
 
 void KOrvanCommonMenuDlg::OnCancel() {
@@ -276,6 +300,7 @@ void KOrvanCommonMenuDlg::OnCancel() {
 }
 
 void KOrvanCommonMenuDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     // The title belongs to the cached picture, over the back picture and
     // under the children (the buttons' rows may cross it).
@@ -287,6 +312,7 @@ void KOrvanCommonMenuDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         },
         [](KRenderInterface*) {});
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanCommonMenuDlg::RenderWindow")
 }
 
 // ---- the base content ---------------------------------------------------------------------------
@@ -294,29 +320,38 @@ void KOrvanCommonMenuDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 MenuContent::~MenuContent() { ClearMessage(); }
 
 KPawnBase* MenuContent::GetTalkNPC() {
+    K_GUARD_BEGIN
     KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
     if (!menu) K_FATAL_ASSERT(kMenuSource, 300, u"ToggleNpcFuncView ERROR, pNPC=NULL");
     return menu->GetTalkNpcPawn();
+    K_GUARD_END(u"MenuContent::GetTalkNPC")
 }
 
 KNPCDescribe* MenuContent::DescribeOf(KPawnBase* npc) {
+    K_GUARD_BEGIN
     auto* pawn = dynamic_cast<KNPCBase*>(npc);
     KNPCDescribe* describe = nullptr;
     if (!pawn || !CNPCManager::Exists() || CNPCManager::Instance()->GetNPCDescribe(pawn->m_nNPCID, describe) != 0)
         return nullptr;
     return describe;
+    K_GUARD_END(u"MenuContent::DescribeOf")
 }
 
 int32_t MenuContent::EntryFunction(int32_t index) const {
+    K_GUARD_BEGIN
     return index >= 0 && index < int32_t(m_vecEntryFunc.size()) ? m_vecEntryFunc[size_t(index)] : -1;
+    K_GUARD_END(u"MenuContent::EntryFunction")
 }
 
 void MenuContent::ClearMessage() {
+    K_GUARD_BEGIN
     m_vecEntryText.clear();
     m_vecEntryFunc.clear();
+    K_GUARD_END(u"MenuContent::ClearMessage")
 }
 
 void MenuContent::LoadEntries(int32_t ownerFunction) {
+    K_GUARD_BEGIN
     KPawnBase* npc = GetTalkNPC();
     KNPCDescribe* describe = DescribeOf(npc);
     if (!describe) return;
@@ -333,9 +368,11 @@ void MenuContent::LoadEntries(int32_t ownerFunction) {
         m_vecEntryFunc.push_back(f);
     }
     AfterInitMenuContentData();
+    K_GUARD_END(u"MenuContent::LoadEntries")
 }
 
 void MenuContent::InitMenuContentData() {
+    K_GUARD_BEGIN
     KOrvanCommonMenuDlg* window = KOrvanCommonMenuDlg::Find();
     if (!window) K_FATAL_ASSERT(kMenuSource, 335, u"ToggleNpcFuncView ERROR, pNPC=NULL");
     KPawnBase* npc = GetTalkNPC();
@@ -343,9 +380,11 @@ void MenuContent::InitMenuContentData() {
     // Another NPC may offer other sub-functions: its own entries then.
     if (m_nOwnerFunc >= 0 && m_qwLoadedNpc == npc->GetObjectID()) return;
     LoadEntries(window->GetNPCFunc());
+    K_GUARD_END(u"MenuContent::InitMenuContentData")
 }
 
 void MenuContent::FillButton(KTextButton* button, int32_t index, SStaticText* format) {
+    K_GUARD_BEGIN
     if (!button) return;
     SStaticText caption = format ? *format : SStaticText();
     caption.m_strText = index < int32_t(m_vecEntryText.size()) ? m_vecEntryText[size_t(index)] : KBasicString();
@@ -355,6 +394,7 @@ void MenuContent::FillButton(KTextButton* button, int32_t index, SStaticText* fo
     button->m_nParam = index;
     button->SetButtonDefaultState(0);
     button->ShowWindow(eShow_Show, 0);
+    K_GUARD_END(u"MenuContent::FillButton")
 }
 
 void MenuContent::OnCancel() {

@@ -25,15 +25,18 @@ constexpr int32_t kAnswerYes = 8;
 constexpr int32_t kYesNoBox = 24;
 
 KBasicString Text(uint32_t id) {
+    K_GUARD_BEGIN
     KBasicString text;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
     return text;
+    K_GUARD_END(u"Text")
 }
 
 // Picture `index` of the box (0 unchecked, 1 checked): the 12 x 12 cut of
 // the skin at (x, y). The cut goes to the picture just named, the one the
 // box draws for that state.
 void CutPicture(KCheckBox* box, int32_t index, float x, float y) {
+    K_GUARD_BEGIN
     box->SetPic(index, KBasicString(u"NCOMPO.UIBUT"));
     KSpellTileFun* tiles = box->m_pSpellTile;
     if (!tiles) return;
@@ -42,6 +45,7 @@ void CutPicture(KCheckBox* box, int32_t index, float x, float y) {
     tiles->CutPicY(index, y);
     tiles->CutPicWidth(index, size);
     tiles->CutPicHeight(index, size);
+    K_GUARD_END(u"CutPicture")
 }
 
 }  // namespace
@@ -57,9 +61,11 @@ int32_t KOrvanLnitialGiftDlg::SetKeyIndex(int32_t key) {
 }
 
 void KOrvanLnitialGiftDlg::GetKeyName(KBasicString& out) const {
+    K_GUARD_BEGIN
     out.Empty();
     if (m_nKeyIndex == 1) out = Text(82602);
     else if (m_nKeyIndex == 2) out = Text(82603);
+    K_GUARD_END(u"KOrvanLnitialGiftDlg::GetKeyName")
 }
 
 void KOrvanLnitialGiftDlg::InitWindow() {
@@ -180,16 +186,21 @@ void KOrvanLnitialGiftDlg::OnBtnConfirm() {
 }
 
 void KOrvanLnitialGiftDlg::MessageBoxCallBack(void* owner, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     if (answer == kAnswerYes && owner) static_cast<KOrvanLnitialGiftDlg*>(owner)->OnMessageBoxYes();
+    K_GUARD_END(u"KOrvanLnitialGiftDlg::MessageBoxCallBack")
 }
 
 void KOrvanLnitialGiftDlg::OnMessageBoxYes() {
+    K_GUARD_BEGIN
     SendToServer();
     OnCancel();
+    K_GUARD_END(u"KOrvanLnitialGiftDlg::OnMessageBoxYes")
 }
 
 void KOrvanLnitialGiftDlg::SendToServer() {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, 36, 4);
     message.WriteU8(kChooseAction);
@@ -197,6 +208,7 @@ void KOrvanLnitialGiftDlg::SendToServer() {
     message.WriteU8(uint8_t(m_wChosenCareer));
     message.WriteU8(0);
     SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanLnitialGiftDlg::SendToServer")
 }
 
 void KOrvanLnitialGiftDlg::OnCancel() {

@@ -28,19 +28,24 @@ constexpr uint8_t kDNAViewMainType = 31;
 constexpr uint32_t kDNAViewTitle[KOrvanNPCDNAViewDataDlg::kViews] = {17124, 17371, 17380, 17381, 17382, 17383};
 
 KBasicString DNAViewText(uint32_t id) {
+    K_GUARD_BEGIN
     KBasicString text;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text, 0);
     return text;
+    K_GUARD_END(u"DNAViewText")
 }
 
 KBasicString DNAViewDecimal(int32_t n) {
+    K_GUARD_BEGIN
     std::u16string text;
     for (char c : std::to_string(n)) text.push_back(char16_t(c));
     return KBasicString(std::u16string_view(text));
+    K_GUARD_END(u"DNAViewDecimal")
 }
 
 // The u8 values at [from, from + count), each followed by one blank.
 KBasicString DNAViewNumbers(const CMessageReader& payload, size_t from, size_t count) {
+    K_GUARD_BEGIN
     KBasicString text;
     for (size_t i = 0; i < count; ++i) {
         uint8_t v = 0;
@@ -49,16 +54,20 @@ KBasicString DNAViewNumbers(const CMessageReader& payload, size_t from, size_t c
         text += KBasicString(u" ");
     }
     return text;
+    K_GUARD_END(u"DNAViewNumbers")
 }
 
 uint8_t DNAViewByte(const CMessageReader& payload, size_t offset) {
+    K_GUARD_BEGIN
     uint8_t v = 0;
     payload.ReadAt(offset, v);
     return v;
+    K_GUARD_END(u"DNAViewByte")
 }
 
 // Row i's prefix: A1-A7, B1-B7, C1, C2, each followed by ": ".
 KBasicString DNAViewRowPrefix(int32_t row) {
+    K_GUARD_BEGIN
     KBasicString prefix;
     if (row <= 6)
         prefix.sprintf(u"A%d: ", row + 1);
@@ -67,10 +76,12 @@ KBasicString DNAViewRowPrefix(int32_t row) {
     else
         prefix.sprintf(u"C%d: ", row - 13);
     return prefix;
+    K_GUARD_END(u"DNAViewRowPrefix")
 }
 
 // The NPC menu and its talking NPC; without the menu a log line.
 KPawnBase* DNAViewTalkNpc(const char16_t* operation) {
+    K_GUARD_BEGIN
     KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
     if (!menu) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kDNAViewLogCategory,
@@ -78,6 +89,7 @@ KPawnBase* DNAViewTalkNpc(const char16_t* operation) {
         return nullptr;
     }
     return menu->GetTalkNpcPawn();
+    K_GUARD_END(u"DNAViewTalkNpc")
 }
 
 }  // namespace
@@ -87,7 +99,9 @@ KOrvanNPCDNAViewDataDlg::~KOrvanNPCDNAViewDataDlg() noexcept(false) = default;
 void KOrvanNPCDNAViewDataDlg::class_PropertiesSetup() {}
 
 KOrvanNPCDNAViewDataDlg* KOrvanNPCDNAViewDataDlg::Find() {
+    K_GUARD_BEGIN
     return KWindowManager::Find<KOrvanNPCDNAViewDataDlg>(kKind);
+    K_GUARD_END(u"KOrvanNPCDNAViewDataDlg::Find")
 }
 
 void KOrvanNPCDNAViewDataDlg::InitWindow() {
@@ -115,6 +129,7 @@ void KOrvanNPCDNAViewDataDlg::SetNPCDescription(KPawnBase* npc) {
 }
 
 void KOrvanNPCDNAViewDataDlg::SetView(int32_t view) {
+    K_GUARD_BEGIN
     if (view < 0 || view >= kViews) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kDNAViewLogCategory,
                                             u"KOrvanNPCDNAViewDataDlg::SetView() view=%d\n", view);
@@ -122,6 +137,7 @@ void KOrvanNPCDNAViewDataDlg::SetView(int32_t view) {
     }
     m_nPage = view;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanNPCDNAViewDataDlg::SetView")
 }
 
 int KOrvanNPCDNAViewDataDlg::OnShowWindow(int32_t shown) {
@@ -207,19 +223,23 @@ void KOrvanNPCDNAViewDataDlg::UpdateScrollBar() {
 }
 
 void KOrvanNPCDNAViewDataDlg::RefreshPage() {
+    K_GUARD_BEGIN
     UpdateScrollBar();
     if (m_pScrollBar)
         m_pScrollBar->SetPosition(0);
     else
         OnScrollBarNotify(0);
+    K_GUARD_END(u"KOrvanNPCDNAViewDataDlg::RefreshPage")
 }
 
 bool KOrvanNPCDNAViewDataDlg::PayloadHas(const CMessageReader& payload, size_t bytes, const char16_t* operation) const {
+    K_GUARD_BEGIN
     if (payload.Size() >= bytes) return true;
     CLogManager::Instance()->LogMessage(LOG_ERROR, kDNAViewLogCategory,
                                         u"KOrvanNPCDNAViewDataDlg::%s %d bytes, %d needed: dropped\n", operation,
                                         int32_t(payload.Size()), int32_t(bytes));
     return false;
+    K_GUARD_END(u"KOrvanNPCDNAViewDataDlg::PayloadHas")
 }
 
 void KOrvanNPCDNAViewDataDlg::UpdateDNABuffData(const CMessageReader& payload) {
@@ -284,6 +304,7 @@ void KOrvanNPCDNAViewDataDlg::UpdateTeamBingoCount(const CMessageReader& payload
 }
 
 void KOrvanNPCDNAViewDataDlg::VisitPageTexts(const PageTextVisitor& visit) {
+    K_GUARD_BEGIN
     const KColor white{GetAlphaLevel(0), 255, 255, 255};
     switch (m_nPage) {
     case 0: {
@@ -316,9 +337,11 @@ void KOrvanNPCDNAViewDataDlg::VisitPageTexts(const PageTextVisitor& visit) {
     case 5: visit(0, 0, m_strPageText[ePageText_TeamBingoCount], white); break;
     default: break;
     }
+    K_GUARD_END(u"KOrvanNPCDNAViewDataDlg::VisitPageTexts")
 }
 
 void KOrvanNPCDNAViewDataDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
     KRenderInterface* renderer = g_KRenderInterface;
@@ -328,10 +351,13 @@ void KOrvanNPCDNAViewDataDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     VisitPageTexts([&](int32_t dx, int32_t dy, const KBasicString& text, const KColor& colour) {
         renderer->DrawText(x + dx, y + dy, text.c_str(), &colour, int32_t(0), 0, kFontSize);
     });
+    K_GUARD_END(u"KOrvanNPCDNAViewDataDlg::RenderWindow")
 }
 
 void KOrvanNPCDNAViewDataDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     VisitPageTexts([&](int32_t, int32_t, const KBasicString& text, const KColor&) {
         if (!text.IsEmpty()) out.PushBack(text);
     });
+    K_GUARD_END(u"KOrvanNPCDNAViewDataDlg::GetDrawnTexts")
 }

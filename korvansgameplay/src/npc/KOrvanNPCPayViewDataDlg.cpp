@@ -32,9 +32,11 @@ constexpr int32_t kPayFont = 14;
 
 
 KBasicString PayDecimal(int64_t value) {
+    K_GUARD_BEGIN
     KStringStream out;
     out << value;
     return out;
+    K_GUARD_END(u"PayDecimal")
 }
 
 }  // namespace
@@ -44,21 +46,26 @@ KBasicString PayDecimal(int64_t value) {
 void SPayInfoSubLine::class_PropertiesSetup() {}
 
 void SPayInfoSubLine::Destroy() {
+    K_GUARD_BEGIN
     m_vecItems.clear();
     m_pRankLabel = nullptr;
     KWindowBase::Destroy();
+    K_GUARD_END(u"SPayInfoSubLine::Destroy")
 }
 
 void SPayInfoSubLine::SetRank(const KBasicString& name) {
+    K_GUARD_BEGIN
     if (!KSystemConfig::IsEnglishRegionLoaded()) return;
     if (!m_pRankLabel) {
         m_pRankLabel = dynamic_cast<KLabel*>(AddClientWindow(u"KLabel", 0, 14, 0, 0, 0, 1));
         if (m_pRankLabel) m_pRankLabel->SetLabelWidth(160);
     }
     if (m_pRankLabel) m_pRankLabel->SetText(name);
+    K_GUARD_END(u"SPayInfoSubLine::SetRank")
 }
 
 void SPayInfoSubLine::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     // Once drawn into the view's cached picture the line is part of it: the
     // live pass drawing the pay again would blend its text twice.
@@ -85,6 +92,7 @@ void SPayInfoSubLine::RenderWindow(const KPoint& origin, int32_t mode) {
     } else {
         KWindowBase::RenderWindow(KPoint{origin.x, origin.y + 14}, mode);
     }
+    K_GUARD_END(u"SPayInfoSubLine::RenderWindow")
 }
 
 // ---- the item line --------------------------------------------------------------------------------
@@ -92,6 +100,7 @@ void SPayInfoSubLine::RenderWindow(const KPoint& origin, int32_t mode) {
 void SPayInfoSubItemLine::class_PropertiesSetup() {}
 
 void SPayInfoSubItemLine::AddItem(uint32_t itemId, uint8_t count) {
+    K_GUARD_BEGIN
     SItemTableHooks::SItemLook item;
     if (!SItemTableHooks::Look(itemId, item)) return;
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
@@ -106,11 +115,14 @@ void SPayInfoSubItemLine::AddItem(uint32_t itemId, uint8_t count) {
     KBasicString text = item.strName;
     if (!english) text += KBasicString(u" X ") + PayDecimal(count);
     AddStaticText(text, english ? 47 : 87, 14, kPayWhite, kPayWhite);
+    K_GUARD_END(u"SPayInfoSubItemLine::AddItem")
 }
 
 void SPayInfoSubItemLine::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KWindowBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"SPayInfoSubItemLine::RenderWindow")
 }
 
 // ---- the window -------------------------------------------------------------------------------------
@@ -120,8 +132,10 @@ KOrvanNPCPayViewDataDlg::~KOrvanNPCPayViewDataDlg() noexcept(false) = default;
 void KOrvanNPCPayViewDataDlg::class_PropertiesSetup() {}
 
 KOrvanNPCPayViewDataDlg* KOrvanNPCPayViewDataDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanNPCPayViewDataDlg>(kKind);
+    K_GUARD_END(u"KOrvanNPCPayViewDataDlg::Find")
 }
 
 void KOrvanNPCPayViewDataDlg::InitWindow() {
@@ -138,14 +152,17 @@ void KOrvanNPCPayViewDataDlg::InitWindow() {
 }
 
 void KOrvanNPCPayViewDataDlg::Destroy() {
+    K_GUARD_BEGIN
     m_vecRankLine.clear();
     m_vecRow.clear();
     m_pScrollBar = nullptr;
     m_pDescription = nullptr;
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanNPCPayViewDataDlg::Destroy")
 }
 
 void KOrvanNPCPayViewDataDlg::SetNPCDescription(KPawnBase* npc) {
+    K_GUARD_BEGIN
     KNPCDescribe* describe = MenuContent::DescribeOf(npc);
     if (!describe || !m_pDescription) return;
     KBasicString value;
@@ -157,9 +174,11 @@ void KOrvanNPCPayViewDataDlg::SetNPCDescription(KPawnBase* npc) {
     m_pDescription->ClearData(1);
     m_pDescription->AddParagraph(text, kPayWhite, 0, 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanNPCPayViewDataDlg::SetNPCDescription")
 }
 
 int KOrvanNPCPayViewDataDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
         for (SPayInfoSubLine* line : m_vecRankLine) line->m_bHidden = 1;
@@ -170,6 +189,7 @@ int KOrvanNPCPayViewDataDlg::OnShowWindow(int32_t shown) {
         UpdateSoldiersPayData();
     }
     return KDialogBase::OnShowWindow(shown);
+    K_GUARD_END(u"KOrvanNPCPayViewDataDlg::OnShowWindow")
 }
 
 void KOrvanNPCPayViewDataDlg::UpdateSoldiersPayData() {
@@ -239,6 +259,7 @@ void KOrvanNPCPayViewDataDlg::SetButtonNum(int32_t count) {
 }
 
 void KOrvanNPCPayViewDataDlg::RefreshButtonLayout(int32_t first) {
+    K_GUARD_BEGIN
     if (!m_pScrollBar || m_pScrollBar->IsHidden()) return;
     const int32_t view = m_pScrollBar->m_nViewRange;
     for (int32_t k = 0; k < int32_t(m_vecRow.size()); ++k) {
@@ -251,28 +272,39 @@ void KOrvanNPCPayViewDataDlg::RefreshButtonLayout(int32_t first) {
         }
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanNPCPayViewDataDlg::RefreshButtonLayout")
 }
 
-void KOrvanNPCPayViewDataDlg::OnScrollBarNotify(int32_t position) { RefreshButtonLayout(position); }
+void KOrvanNPCPayViewDataDlg::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
+    RefreshButtonLayout(position);
+    K_GUARD_END(u"KOrvanNPCPayViewDataDlg::OnScrollBarNotify")
+}
 
 int KOrvanNPCPayViewDataDlg::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (delta == 0 || !m_pScrollBar) return 1;
     const int32_t position = m_pScrollBar->GetPosition();
     const int32_t next = delta < 0 ? std::min(position + 1, m_pScrollBar->m_nRange) : std::max(position - 1, 0);
     m_pScrollBar->SetPosition(next);
     RefreshButtonLayout(m_pScrollBar->GetPosition());
     return 1;
+    K_GUARD_END(u"KOrvanNPCPayViewDataDlg::OnMouseWheel")
 }
 
 void KOrvanNPCPayViewDataDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (m_pCloseStrip) m_pCloseStrip->OnLeaveWindow();
     ShowWindow(eShow_Hide, 0);
     if (!KWindowManager::Exists()) return;
     KWindowManager::Instance()->HideAllExclusiveDialog(0);
     if (KOrvanCommonMenuDlg* menu = KOrvanCommonMenuDlg::Find()) menu->ShowWindow(eShow_Show, 0);
+    K_GUARD_END(u"KOrvanNPCPayViewDataDlg::OnCancel")
 }
 
 void KOrvanNPCPayViewDataDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanNPCPayViewDataDlg::RenderWindow")
 }

@@ -36,32 +36,42 @@ constexpr uint32_t ReckYesNoBox = 24;
 bool RecCostColumnRegion() { return KSystemConfig::IsEnglishRegionLoaded() || KSystemConfig::LoadedRegionNo() == 2; }
 
 KBasicString RecText(uint32_t id) {
+    K_GUARD_BEGIN
     KBasicString out;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, out);
     return out;
+    K_GUARD_END(u"RecText")
 }
 
 bool RecSceneName(uint32_t recordId, KBasicString& out) {
+    K_GUARD_BEGIN
     return CWarpRecordManager::Exists() &&
            CWarpRecordManager::Instance()->TransWarpRecordToSceneName(int32_t(recordId), out) == 0;
+    K_GUARD_END(u"RecSceneName")
 }
 
 KBasicString RecRepeat(char16_t unit, int32_t count) {
+    K_GUARD_BEGIN
     KBasicString out;
     for (int32_t i = 0; i < count; ++i) out += unit;
     return out;
+    K_GUARD_END(u"RecRepeat")
 }
 
 KBasicString RecDecimal(int64_t value) {
+    K_GUARD_BEGIN
     KStringStream out;
     out << value;
     return out;
+    K_GUARD_END(u"RecDecimal")
 }
 
 KOrvanNpcMenuDlg* RecMenuOrFatal() {
+    K_GUARD_BEGIN
     KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
     if (!menu) K_FATAL_ASSERT(ReckRecordSource, 60, u"ToggleNpcFuncView ERROR, pNPC=NULL");
     return menu;
+    K_GUARD_END(u"RecMenuOrFatal")
 }
 
 }  // namespace
@@ -71,22 +81,29 @@ KOrvanNPCRecordDlg::~KOrvanNPCRecordDlg() noexcept(false) = default;
 void KOrvanNPCRecordDlg::class_PropertiesSetup() {}
 
 KOrvanNPCRecordDlg* KOrvanNPCRecordDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanNPCRecordDlg>(kKind);
+    K_GUARD_END(u"KOrvanNPCRecordDlg::Find")
 }
 
 KPawnBase* KOrvanNPCRecordDlg::TalkNpc() const {
+    K_GUARD_BEGIN
     KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
     return menu ? menu->GetTalkNpcPawn() : nullptr;
+    K_GUARD_END(u"KOrvanNPCRecordDlg::TalkNpc")
 }
 
 KBasicString KOrvanNPCRecordDlg::TalkNpcPortrait() const {
+    K_GUARD_BEGIN
     KPawnBase* pawn = TalkNpc();
     KNPCBase* npc = pawn && pawn->IsKindOf(KRUNTIME_CLASS(KNPCBase)) ? static_cast<KNPCBase*>(pawn) : nullptr;
     return npc && npc->m_pNPCData ? npc->m_pNPCData->m_strName69 : KBasicString();
+    K_GUARD_END(u"KOrvanNPCRecordDlg::TalkNpcPortrait")
 }
 
 void KOrvanNPCRecordDlg::SetPortrait(const KBasicString& picture) {
+    K_GUARD_BEGIN
     if (!m_pPortrait || !m_pPortrait->m_pSpellTile) return;
     KSpellTileFun* tile = m_pPortrait->m_pSpellTile;
     if (picture.IsEmpty() || picture == u"NONE" || picture == u"0") {
@@ -98,9 +115,11 @@ void KOrvanNPCRecordDlg::SetPortrait(const KBasicString& picture) {
     tile->CutPicHeight(42.0f);
     m_pPortrait->m_nWidth = 42;
     m_pPortrait->m_nHeight = 42;
+    K_GUARD_END(u"KOrvanNPCRecordDlg::SetPortrait")
 }
 
 SWARPRECORDDATA* KOrvanNPCRecordDlg::Records() const {
+    K_GUARD_BEGIN
     if (!CWarpRecordManager::Exists()) return nullptr;
     SWARPRECORDDATA* records = nullptr;
     if (KPawnBase* npc = TalkNpc()) {
@@ -111,13 +130,16 @@ SWARPRECORDDATA* KOrvanNPCRecordDlg::Records() const {
         return nullptr;
     }
     return records;
+    K_GUARD_END(u"KOrvanNPCRecordDlg::Records")
 }
 
 bool KOrvanNPCRecordDlg::IsRecordOpen(uint32_t recordId, uint32_t needsFlag) {
+    K_GUARD_BEGIN
     if (needsFlag == 0) return true;
     const KPlayerFace player = KPlayerFace::MainPlayer();
     const int32_t bit = int32_t(recordId / 100) - 1;
     return player && bit >= 0 && player.GetGameFunctionFlag(2, bit) != 0;
+    K_GUARD_END(u"KOrvanNPCRecordDlg::IsRecordOpen")
 }
 
 void KOrvanNPCRecordDlg::InitWindow() {
@@ -143,14 +165,18 @@ void KOrvanNPCRecordDlg::InitWindow() {
 }
 
 void KOrvanNPCRecordDlg::SetHint(uint32_t stringId) {
+    K_GUARD_BEGIN
     if (m_pHint) m_pHint->SetText(stringId ? RecText(stringId) : KBasicString());
+    K_GUARD_END(u"KOrvanNPCRecordDlg::SetHint")
 }
 
 void KOrvanNPCRecordDlg::ScrollRangeOf(int32_t count) {
+    K_GUARD_BEGIN
     if (!m_pScrollBar) return;
     m_pScrollBar->SetRange(std::max(0, count - kRecordButtons));
     m_pScrollBar->m_nPage = 2;
     m_pScrollBar->ShowWindow(eShow_Show, 0);
+    K_GUARD_END(u"KOrvanNPCRecordDlg::ScrollRangeOf")
 }
 
 int KOrvanNPCRecordDlg::OnShowWindow(int32_t shown) {
@@ -181,6 +207,7 @@ int KOrvanNPCRecordDlg::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanNPCRecordDlg::RfereshBtnState(int32_t mode) {
+    K_GUARD_BEGIN
     switch (mode) {
     case 0: InitBtnState(); break;
     case 1: SetWarpRecordBtnState(); break;
@@ -188,9 +215,11 @@ void KOrvanNPCRecordDlg::RfereshBtnState(int32_t mode) {
     }
     m_nMode = mode;
     OnDirtyNotify();  // the cost column follows the mode
+    K_GUARD_END(u"KOrvanNPCRecordDlg::RfereshBtnState")
 }
 
 void KOrvanNPCRecordDlg::InitBtnState() {
+    K_GUARD_BEGIN
     SetHint(8021);
     KPawnBase* npc = TalkNpc();
     int32_t count = 0;
@@ -201,9 +230,11 @@ void KOrvanNPCRecordDlg::InitBtnState() {
         if (m_pRecordButton[j]) m_pRecordButton[j]->ShowWindow(eShow_Hide, 0);
     if (m_pScrollBar) m_pScrollBar->ShowWindow(eShow_Hide, 0);
     m_nScrollPos = 0;
+    K_GUARD_END(u"KOrvanNPCRecordDlg::InitBtnState")
 }
 
 void KOrvanNPCRecordDlg::SetWarpRecordBtnState() {
+    K_GUARD_BEGIN
     SetHint(m_nNpcFunction == 9 || m_nNpcFunction == 10 ? 8022
             : m_nNpcFunction == 29 || m_nNpcFunction == 36 ? 8051
                                                              : 0);
@@ -215,9 +246,14 @@ void KOrvanNPCRecordDlg::SetWarpRecordBtnState() {
     if (!records) return;
     if (m_pScrollBar) m_pScrollBar->SetPosition(0);
     ScrollRangeOf(records->vecEntry.Count());
+    K_GUARD_END(u"KOrvanNPCRecordDlg::SetWarpRecordBtnState")
 }
 
-void KOrvanNPCRecordDlg::OnButtonWarp() { RfereshBtnState(1); }
+void KOrvanNPCRecordDlg::OnButtonWarp() {
+    K_GUARD_BEGIN
+    RfereshBtnState(1);
+    K_GUARD_END(u"KOrvanNPCRecordDlg::OnButtonWarp")
+}
 
 void KOrvanNPCRecordDlg::OnButtonRecord() {
     K_GUARD_BEGIN
@@ -242,8 +278,10 @@ void KOrvanNPCRecordDlg::OnButtonRecord() {
 }
 
 int KOrvanNPCRecordDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if ((command & 0xFFFF) == kChooseCommand) return OnChooseWarpRecord(uint32_t(param));
     return 0;
+    K_GUARD_END(u"KOrvanNPCRecordDlg::OnCommand")
 }
 
 int KOrvanNPCRecordDlg::OnChooseWarpRecord(uint32_t recordId) {
@@ -306,6 +344,7 @@ void KOrvanNPCRecordDlg::ChooseWarpRecord(uint32_t recordId) {
 }
 
 KBasicString KOrvanNPCRecordDlg::PaddedNpcCaption(const KBasicString& name, int32_t cost, const KBasicString& suffix) {
+    K_GUARD_BEGIN
     const int32_t c = name.Length();
     const int32_t left = c <= 9 ? (9 - c) / 2 + 1 : 0;
     const int32_t right = std::max(9 - c - left, 0);
@@ -316,14 +355,17 @@ KBasicString KOrvanNPCRecordDlg::PaddedNpcCaption(const KBasicString& name, int3
     else
         costPart.sprintf(u"%s$%d%s", u"   ", 0, u"   ");
     return caption + costPart + suffix;
+    K_GUARD_END(u"KOrvanNPCRecordDlg::PaddedNpcCaption")
 }
 
 KBasicString KOrvanNPCRecordDlg::PaddedItemName(const KBasicString& name, const KBasicString& fill) {
+    K_GUARD_BEGIN
     const int32_t c = name.Length();
     const int32_t left = c <= 8 ? (8 - c) / 2 + 1 : 0;
     const int32_t right = std::max(8 - c - left, 0);
     auto part = [&](int32_t count) { return KBasicString(fill.c_str(), std::min(count, fill.Length())); };
     return part(left) + name + part(right);
+    K_GUARD_END(u"KOrvanNPCRecordDlg::PaddedItemName")
 }
 
 void KOrvanNPCRecordDlg::UpdateWarpRecordData() {
@@ -441,21 +483,25 @@ int32_t KOrvanNPCRecordDlg::UpdateWarpRecordDataWhenUseIB() {
 }
 
 void KOrvanNPCRecordDlg::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     m_nScrollPos = std::max(0, position);
     if (TalkNpc()) {
         UpdateWarpRecordData();
     } else if (IsVisible()) {
         ScrollRangeOf(UpdateWarpRecordDataWhenUseIB());
     }
+    K_GUARD_END(u"KOrvanNPCRecordDlg::OnScrollBarNotify")
 }
 
 int KOrvanNPCRecordDlg::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (!m_pScrollBar || !m_pScrollBar->IsVisible() || delta == 0) return 1;
     const int32_t position = m_pScrollBar->GetPosition();
     const int32_t next = delta < 0 ? std::min(position + 1, m_pScrollBar->m_nRange) : std::max(position - 1, 0);
     m_pScrollBar->SetPosition(next);
     OnScrollBarNotify(next);
     return 1;
+    K_GUARD_END(u"KOrvanNPCRecordDlg::OnMouseWheel")
 }
 
 void KOrvanNPCRecordDlg::OnCancel() {
@@ -474,13 +520,16 @@ void KOrvanNPCRecordDlg::OnCancel() {
 }
 
 void KOrvanNPCRecordDlg::UpdateTalkNpcName() {
+    K_GUARD_BEGIN
     KOrvanNpcMenuDlg* menu = RecMenuOrFatal();
     KBasicString name;
     if (menu->GetTalkNpcName(name) == 0) m_strTitle = name;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanNPCRecordDlg::UpdateTalkNpcName")
 }
 
 void KOrvanNPCRecordDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     // The portrait at (10, 10) in 42 x 42, whatever place and size the
     // layout gives its child.
@@ -500,9 +549,11 @@ void KOrvanNPCRecordDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         *this, origin, [this](KRenderInterface* renderer) { RenderCachedTexts(*renderer); },
         [](KRenderInterface*) {});
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanNPCRecordDlg::RenderWindow")
 }
 
 void KOrvanNPCRecordDlg::RenderCachedTexts(KRenderInterface& renderer) {
+    K_GUARD_BEGIN
     const KColor titleColour{255, 213, 190, 179};
     renderer.DrawText(61, 22, m_strTitle.c_str(), &titleColour, int32_t(0), 0, 14);
     if (!RecCostColumnRegion()) return;
@@ -517,4 +568,5 @@ void KOrvanNPCRecordDlg::RenderCachedTexts(KRenderInterface& renderer) {
         const KColor colour = GetMoneyAmountDifferColor(m_strCost[j]);
         renderer.DrawText(240 + dollar, button->m_nY + 3, m_strCost[j].c_str(), &colour, int32_t(0), 0, 14);
     }
+    K_GUARD_END(u"KOrvanNPCRecordDlg::RenderCachedTexts")
 }

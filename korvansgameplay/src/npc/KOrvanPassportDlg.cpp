@@ -24,23 +24,31 @@ constexpr uint8_t kPassportMainType = 34;
 constexpr uint8_t kSetPositionCommand = 6;
 
 KBasicString PassportText(uint32_t id) {
+    K_GUARD_BEGIN
     KBasicString out;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, out);
     return out;
+    K_GUARD_END(u"PassportText")
 }
 
 void HideDialog(uint16_t kind) {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kind, 0);
+    K_GUARD_END(u"HideDialog")
 }
 
 // The answer boxes clear the main player's confirmation flag first,
 // whatever the answer.
 void ClearConfirmation() {
+    K_GUARD_BEGIN
     KPlayerFace::MainPlayer().SetMessageBoxPending(0);
+    K_GUARD_END(u"ClearConfirmation")
 }
 
 bool ConfirmationOpen() {
+    K_GUARD_BEGIN
     return KPlayerFace::MainPlayer().IsMessageBoxEngaged() != 0;
+    K_GUARD_END(u"ConfirmationOpen")
 }
 
 }  // namespace
@@ -94,18 +102,24 @@ void KOrvanPassportDlg::InitWindow() {
 }
 
 void KOrvanPassportDlg::SetButtonState(KButtonBase* button, int32_t& state, int32_t value) {
+    K_GUARD_BEGIN
     state = value;
     if (button) button->SetButtonDefaultState(value);
+    K_GUARD_END(u"KOrvanPassportDlg::SetButtonState")
 }
 
 void KOrvanPassportDlg::SetLabel(KLabel* label, const KBasicString& text) {
+    K_GUARD_BEGIN
     if (label) label->SetText(text);
+    K_GUARD_END(u"KOrvanPassportDlg::SetLabel")
 }
 
 int KOrvanPassportDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (!shown) s_nItemSlot = kNoSlot;
     return result;
+    K_GUARD_END(u"KOrvanPassportDlg::OnShowWindow")
 }
 
 int KOrvanPassportDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -119,39 +133,54 @@ int KOrvanPassportDlg::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_END(u"KOrvanPassportDlg::OnCommand")
 }
 
-void KOrvanPassportDlg::OnCancel() { HideDialog(kKind); }
+void KOrvanPassportDlg::OnCancel() {
+    K_GUARD_BEGIN
+    HideDialog(kKind);
+    K_GUARD_END(u"KOrvanPassportDlg::OnCancel")
+}
 
 void KOrvanPassportDlg::SetLastUsePositionText(const KBasicString& text) {
+    K_GUARD_BEGIN
     m_strLastUseText = text;
     SetLabel(m_pLastUseLabel, text);
     SetButtonState(m_pLastUseButton, m_nLastUseButtonState, kButtonEnabled);
+    K_GUARD_END(u"KOrvanPassportDlg::SetLastUsePositionText")
 }
 
 void KOrvanPassportDlg::SetLastDeathPositionText(const KBasicString& text) {
+    K_GUARD_BEGIN
     m_strLastDeathText = text;
     SetLabel(m_pLastDeathLabel, text);
     SetButtonState(m_pLastDeathButton, m_nLastDeathButtonState, kButtonEnabled);
+    K_GUARD_END(u"KOrvanPassportDlg::SetLastDeathPositionText")
 }
 
 void KOrvanPassportDlg::SetPositionText(const KBasicString& text) {
+    K_GUARD_BEGIN
     m_strSelfPositionText = text;
     SetLabel(m_pSelfPositionLabel, text);
+    K_GUARD_END(u"KOrvanPassportDlg::SetPositionText")
 }
 
 void KOrvanPassportDlg::SetSelfPosition(uint32_t index, int32_t mapId) {
+    K_GUARD_BEGIN
     if (index >= uint32_t(kSavedPositions)) return;
     m_anSelfPosition[index] = mapId;
     if (int32_t(index) == m_nSelected) UpdateSelectSelfPositionMapNameAndButtonState();
+    K_GUARD_END(u"KOrvanPassportDlg::SetSelfPosition")
 }
 
 void KOrvanPassportDlg::SelectSelfPosition(int32_t index) {
+    K_GUARD_BEGIN
     if (index < 0 || index >= kSavedPositions) return;
     m_nSelected = index;
     if (m_pSelfPositionCombo) m_pSelfPositionCombo->SetCurSel(index, 0);
     UpdateSelectSelfPositionMapNameAndButtonState();
+    K_GUARD_END(u"KOrvanPassportDlg::SelectSelfPosition")
 }
 
 void KOrvanPassportDlg::UpdateSelectSelfPositionMapNameAndButtonState() {
+    K_GUARD_BEGIN
     const int32_t mapId = m_anSelfPosition[m_nSelected];
     SMapData* map = nullptr;
     if (mapId != 0 && CMapManager::Exists() && CMapManager::Instance()->GetMapDataByIDNum(uint32_t(mapId), map) == 0 &&
@@ -163,18 +192,22 @@ void KOrvanPassportDlg::UpdateSelectSelfPositionMapNameAndButtonState() {
         SetPositionText(KBasicString());
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPassportDlg::UpdateSelectSelfPositionMapNameAndButtonState")
 }
 
 void KOrvanPassportDlg::AskConfirmation(const KBasicString& text,
                                         void (*answer)(void*, int32_t, uint16_t, void*, int32_t)) {
+    K_GUARD_BEGIN
     KPlayerFace::MainPlayer().SetMessageBoxPending(1);
     if (KWindowManager::Exists())
         KWindowManager::Instance()->MessageBox(&text, kPassportYesNoBox, this, answer, 4, 4, 1, 0, 0, 0, nullptr, 0,
                                                0.0f, 0, 0, 0);
+    K_GUARD_END(u"KOrvanPassportDlg::AskConfirmation")
 }
 
 void KOrvanPassportDlg::AskWarp(const KBasicString& place,
                                 void (*answer)(void*, int32_t, uint16_t, void*, int32_t)) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     // An open question of the player character comes first: no second box.
     if (!player || ConfirmationOpen()) return;
@@ -182,6 +215,7 @@ void KOrvanPassportDlg::AskWarp(const KBasicString& place,
     KBasicString text;
     text.sprintf(PassportText(kWarpQuestionText).c_str(), place);
     AskConfirmation(text, answer);
+    K_GUARD_END(u"KOrvanPassportDlg::AskWarp")
 }
 
 void KOrvanPassportDlg::OnLastUseButton() {
@@ -215,11 +249,13 @@ void KOrvanPassportDlg::OnSetButton() {
 }
 
 void KOrvanPassportDlg::ConfirmedWarp(uint8_t kind) {
+    K_GUARD_BEGIN
     // Hiding the window forgets the slot: it is read first.
     const int32_t slot = s_nItemSlot;
     HideDialog(kMessageBoxKind);
     HideDialog(kKind);
     KPlayerFace::MainPlayer().C2SPassportWarp(kind, 1, slot, 0);
+    K_GUARD_END(u"KOrvanPassportDlg::ConfirmedWarp")
 }
 
 void KOrvanPassportDlg::OnConfirmLastUsePosTransport(void* owner, int32_t answer, uint16_t, void*, int32_t) {
@@ -263,6 +299,8 @@ void KOrvanPassportDlg::OnConfirmSetPosition(void* owner, int32_t answer, uint16
 }
 
 KOrvanPassportDlg* KOrvanPassportDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanPassportDlg>(kKind);
+    K_GUARD_END(u"KOrvanPassportDlg::Find")
 }

@@ -28,35 +28,47 @@ constexpr uint8_t kEscapeKey = 1;
 constexpr int32_t kBoxMessageType = 2;  // OK alone
 
 void SetButton(KButtonBase* button, int32_t state) {
+    K_GUARD_BEGIN
     if (button) button->SetButtonDefaultState(state);
+    K_GUARD_END(u"SetButton")
 }
 
 void ShowNpcMenu() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists() && KWindowManager::Instance()->GetDialog(KOrvanNpcMenuDlg::kKind))
         KWindowManager::Instance()->ShowDialog(18, KOrvanNpcMenuDlg::kKind, 0);
+    K_GUARD_END(u"ShowNpcMenu")
 }
 
 void HideSelf(uint16_t kind) {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kind, 0);
+    K_GUARD_END(u"HideSelf")
 }
 
 void PlayShowSound(KDialogBase* dialog) {
+    K_GUARD_BEGIN
     if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(dialog);
+    K_GUARD_END(u"PlayShowSound")
 }
 
 // The shared message box is shown (it still holds its lock).
 bool MessageBoxOpen() {
+    K_GUARD_BEGIN
     KMessageBox* box = KWindowManager::Exists() ? KWindowManager::Instance()->GetMessageBox() : nullptr;
     return box && !box->m_bHidden;
+    K_GUARD_END(u"MessageBoxOpen")
 }
 
 // A text field of `bytes` bytes that must end (a zero) inside them.
 bool EndsInside(const uint8_t* field, size_t bytes) { return std::memchr(field, 0, bytes) != nullptr; }
 
 bool WideEndsInside(const uint8_t* field, size_t bytes) {
+    K_GUARD_BEGIN
     for (size_t i = 0; i + 1 < bytes; i += 2)
         if (field[i] == 0 && field[i + 1] == 0) return true;
     return false;
+    K_GUARD_END(u"WideEndsInside")
 }
 
 }  // namespace
@@ -64,6 +76,7 @@ bool WideEndsInside(const uint8_t* field, size_t bytes) {
 // --- the history page ------------------------------------------------------------------------
 
 bool SSerialNumberHistoryPage::Parse(const uint8_t* data, size_t size, const char16_t** why) {
+    K_GUARD_BEGIN
     auto fail = [&](const char16_t* text) {
         if (why) *why = text;
         return false;
@@ -77,9 +90,11 @@ bool SSerialNumberHistoryPage::Parse(const uint8_t* data, size_t size, const cha
         if (!WideEndsInside(entry + 26, kTextBytes)) return fail(u"a text without its end");
     }
     return true;
+    K_GUARD_END(u"SSerialNumberHistoryPage::Parse")
 }
 
 SSerialNumberHistoryPage::SEntry SSerialNumberHistoryPage::Entry(int32_t i) const {
+    K_GUARD_BEGIN
     SEntry out;
     if (i < 0 || i >= kEntries) return out;
     const uint8_t* entry = abyRaw.data() + 12 + kEntrySize * size_t(i);
@@ -97,6 +112,7 @@ SSerialNumberHistoryPage::SEntry SSerialNumberHistoryPage::Entry(int32_t i) cons
     }
     out.strText = KBasicString(text.c_str());
     return out;
+    K_GUARD_END(u"SSerialNumberHistoryPage::Entry")
 }
 
 // --- the input window ------------------------------------------------------------------------
@@ -104,11 +120,14 @@ SSerialNumberHistoryPage::SEntry SSerialNumberHistoryPage::Entry(int32_t i) cons
 KOrvanSerialNumberInputDlg::~KOrvanSerialNumberInputDlg() noexcept(false) = default;
 
 KOrvanSerialNumberInputDlg* KOrvanSerialNumberInputDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanSerialNumberInputDlg>(kKind);
+    K_GUARD_END(u"KOrvanSerialNumberInputDlg::Find")
 }
 
 void KOrvanSerialNumberInputDlg::ShowLocked(int32_t shareLayer) {
+    K_GUARD_BEGIN
     KOrvanSerialNumberInputDlg* input = Find();
     if (!input) return;
     if (MessageBoxOpen()) {
@@ -120,19 +139,24 @@ void KOrvanSerialNumberInputDlg::ShowLocked(int32_t shareLayer) {
     }
     input->m_nReShowPending = -1;
     KWindowManager::Instance()->LockDialog(kKind, shareLayer, 1, 0);
+    K_GUARD_END(u"KOrvanSerialNumberInputDlg::ShowLocked")
 }
 
 void KOrvanSerialNumberInputDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     KDialogBase::TickWindow(viewport, elapsed);
     if (m_nReShowPending >= 0 && KWindowManager::Exists() && !MessageBoxOpen()) ShowLocked(m_nReShowPending);
+    K_GUARD_END(u"KOrvanSerialNumberInputDlg::TickWindow")
 }
 
 void KOrvanSerialNumberInputDlg::Hide() {
+    K_GUARD_BEGIN
     KOrvanSerialNumberInputDlg* input = Find();
     if (!input) return;
     KWindowManager::LayerManager* layout = KWindowManager::Instance()->GetCurrentLayout();
     if (layout) layout->UnLockDialog(input, 1);  // nothing when it is not locked
     if (!input->IsHidden()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    K_GUARD_END(u"KOrvanSerialNumberInputDlg::Hide")
 }
 
 void KOrvanSerialNumberInputDlg::InitWindow() {
@@ -164,13 +188,17 @@ int KOrvanSerialNumberInputDlg::OnShowWindow(int32_t shown) {
 }
 
 bool KOrvanSerialNumberInputDlg::Filled(KEdit* edit) {
+    K_GUARD_BEGIN
     if (!edit || edit->m_bHidden) return true;
     return edit->GetWindowText().Length() >= int32_t(edit->nMaxLength);
+    K_GUARD_END(u"KOrvanSerialNumberInputDlg::Filled")
 }
 
 void KOrvanSerialNumberInputDlg::RefreshEnableButton() {
+    K_GUARD_BEGIN
     SetButton(m_pSecondButton, kSerialButtonNormal);
     SetButton(m_pConfirmButton, Filled(m_pPrefixEdit) && Filled(m_pCodeEdit) ? kSerialButtonNormal : kSerialButtonDisabled);
+    K_GUARD_END(u"KOrvanSerialNumberInputDlg::RefreshEnableButton")
 }
 
 void KOrvanSerialNumberInputDlg::UpdateForResult() {
@@ -200,9 +228,11 @@ void KOrvanSerialNumberInputDlg::OnEditNotify(int32_t code, KWindowBase*) {
 }
 
 int KOrvanSerialNumberInputDlg::OnKey(uint8_t key) {
+    K_GUARD_BEGIN
     if (key != kEscapeKey) return 0;
     OnCancel();
     return 1;
+    K_GUARD_END(u"KOrvanSerialNumberInputDlg::OnKey")
 }
 
 void KOrvanSerialNumberInputDlg::OnCancel() {
@@ -213,6 +243,7 @@ void KOrvanSerialNumberInputDlg::OnCancel() {
 }
 
 std::vector<uint8_t> KOrvanSerialNumberInputDlg::RedeemMessage(const KBasicString& prefix, const KBasicString& code) {
+    K_GUARD_BEGIN
     const uint8_t group = uint8_t(prefix.ToInt() / 1000);
     const uint16_t rest = uint16_t(prefix.Length() > 1 ? prefix.Mid(1, prefix.Length() - 1).ToInt() : 0);
     if (group > 2 || rest > 999 || code.Length() != kCodeLength) return {};
@@ -227,6 +258,7 @@ std::vector<uint8_t> KOrvanSerialNumberInputDlg::RedeemMessage(const KBasicStrin
     for (int32_t i = 0; i < kCodeLength; ++i) out.WriteU8(uint8_t(code[i]));
     out.WriteZeros(kRedeemSize - bytes.size());
     return bytes;
+    K_GUARD_END(u"KOrvanSerialNumberInputDlg::RedeemMessage")
 }
 
 void KOrvanSerialNumberInputDlg::OnOK() {
@@ -251,15 +283,21 @@ void KOrvanSerialNumberInputDlg::OnOK() {
     K_GUARD_END(u"KOrvanSerialNumberInputDlg::OnOK")
 }
 
-void KOrvanSerialNumberInputDlg::OnReShow(void*, int32_t, uint16_t, void*, int32_t) { ShowLocked(1); }
+void KOrvanSerialNumberInputDlg::OnReShow(void*, int32_t, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
+    ShowLocked(1);
+    K_GUARD_END(u"KOrvanSerialNumberInputDlg::OnReShow")
+}
 
 // --- the history window ----------------------------------------------------------------------
 
 KOrvanSerialNumberHistoryDlg::~KOrvanSerialNumberHistoryDlg() noexcept(false) = default;
 
 KOrvanSerialNumberHistoryDlg* KOrvanSerialNumberHistoryDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanSerialNumberHistoryDlg>(kKind);
+    K_GUARD_END(u"KOrvanSerialNumberHistoryDlg::Find")
 }
 
 void KOrvanSerialNumberHistoryDlg::InitWindow() {
@@ -303,11 +341,14 @@ void KOrvanSerialNumberHistoryDlg::OnCancel() {
 }
 
 void KOrvanSerialNumberHistoryDlg::SetPageButtons() {
+    K_GUARD_BEGIN
     SetButton(m_pPrevButton, m_nCurrentPage == 0 ? kSerialButtonDisabled : kSerialButtonNormal);
     SetButton(m_pNextButton, m_nCurrentPage + 1 < m_nPageCount ? kSerialButtonNormal : kSerialButtonDisabled);
+    K_GUARD_END(u"KOrvanSerialNumberHistoryDlg::SetPageButtons")
 }
 
 void KOrvanSerialNumberHistoryDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     KDialogBase::TickWindow(viewport, elapsed);
     if (m_fCoolDown == 0.0f) return;
@@ -319,6 +360,7 @@ void KOrvanSerialNumberHistoryDlg::TickWindow(KViewport* viewport, double elapse
         m_fCoolDown = 0.0f;
         SetPageButtons();
     }
+    K_GUARD_END(u"KOrvanSerialNumberHistoryDlg::TickWindow")
 }
 
 void KOrvanSerialNumberHistoryDlg::C2CSSerialNumberData(int32_t page) {
@@ -339,26 +381,34 @@ void KOrvanSerialNumberHistoryDlg::C2CSSerialNumberData(int32_t page) {
 }
 
 void KOrvanSerialNumberHistoryDlg::OnPageUp() {
+    K_GUARD_BEGIN
     if (m_nCurrentPage == 0) return;
     C2CSSerialNumberData(m_nCurrentPage - 1);
+    K_GUARD_END(u"KOrvanSerialNumberHistoryDlg::OnPageUp")
 }
 
 void KOrvanSerialNumberHistoryDlg::OnPageDown() {
+    K_GUARD_BEGIN
     if (m_nCurrentPage >= m_nPageCount) return;
     C2CSSerialNumberData(m_nCurrentPage + 1);
+    K_GUARD_END(u"KOrvanSerialNumberHistoryDlg::OnPageDown")
 }
 
 void KOrvanSerialNumberHistoryDlg::AddSerialNumberHistory(const SSerialNumberHistoryPage& page) {
+    K_GUARD_BEGIN
     const size_t number = page.PageNumber();
     if (number > m_vecPageCache.size()) return;
     if (number == m_vecPageCache.size()) m_vecPageCache.emplace_back();
     m_vecPageCache[number] = page;
+    K_GUARD_END(u"KOrvanSerialNumberHistoryDlg::AddSerialNumberHistory")
 }
 
 KBasicString KOrvanSerialNumberHistoryDlg::DateText(uint16_t year, uint8_t month, uint8_t day) {
+    K_GUARD_BEGIN
     KBasicString text;
     text.sprintf(u"%d/%d/%d", int32_t(year), int32_t(month), int32_t(day));
     return text;
+    K_GUARD_END(u"KOrvanSerialNumberHistoryDlg::DateText")
 }
 
 void KOrvanSerialNumberHistoryDlg::UpdatePageData(const SSerialNumberHistoryPage& page) {

@@ -23,11 +23,13 @@ constexpr int32_t kRtiHide = 1;
 
 // Copies the first cut picture's settings of one window to another.
 void RtiCopyCutPicture(const KWindowBase* from, KWindowBase* to) {
+    K_GUARD_BEGIN
     if (!from || !to || !from->m_pSpellTile || from->m_pSpellTile->Count() == 0) return;
     const SCutPicData* record = from->m_pSpellTile->AccessCutPic(0);
     if (!record) return;
     if (!to->m_pSpellTile) to->m_pSpellTile = new KSpellTileFun(to);
     to->m_pSpellTile->AccessCutPic(0, new SCutPicData(*record));
+    K_GUARD_END(u"RtiCopyCutPicture")
 }
 
 }  // namespace
@@ -35,20 +37,25 @@ void RtiCopyCutPicture(const KWindowBase* from, KWindowBase* to) {
 // ---- the member line ----------------------------------------------------------------------
 
 void KTeamMember::InitWindow() {
+    K_GUARD_BEGIN
     KWindowBase* panel = m_pParent;
     auto* window = panel ? dynamic_cast<KOrvanRaidTeamInfoDlg*>(panel->m_pParent) : nullptr;
     m_pBarTemplate = window ? window->m_pBarTemplate : nullptr;
+    K_GUARD_END(u"KTeamMember::InitWindow")
 }
 
 void KTeamMember::Clear() {
+    K_GUARD_BEGIN
     m_qwId = 0;
     m_strName.Empty();
     m_strShownName.Empty();
     m_byHP = m_byMP = 0;
     if (!IsHidden()) ShowWindow(kRtiHide, 0);
+    K_GUARD_END(u"KTeamMember::Clear")
 }
 
 void KTeamMember::SetData(uint64_t id, const KBasicString& name, uint8_t hp, uint8_t mp) {
+    K_GUARD_BEGIN
     m_qwId = id;
     m_strName = name;
     m_byHP = hp;
@@ -56,6 +63,7 @@ void KTeamMember::SetData(uint64_t id, const KBasicString& name, uint8_t hp, uin
     m_strShownName = name;
     if (g_KRenderInterface && m_nWidth > 0) g_KRenderInterface->GetFirstTextInWidth(m_nWidth, name.c_str(), m_strShownName, 14);
     if (IsHidden()) ShowWindow(kRtiShowWithFocus, 0);
+    K_GUARD_END(u"KTeamMember::SetData")
 }
 
 void KTeamMember::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -94,7 +102,9 @@ void KTeamMember::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KTeamMember::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (!IsHidden() && !m_strShownName.IsEmpty()) out.PushBack(m_strShownName);
+    K_GUARD_END(u"KTeamMember::GetDrawnTexts")
 }
 
 int KTeamMember::OnLButtonClick(const KPoint&, const KPoint&) {
@@ -123,6 +133,7 @@ void KTeamInfo::InitWindow() {
 }
 
 int KTeamInfo::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::XMLSetProperties(element);
     int32_t team = 0;
     if (element && LayoutReadInt(element, "TeamIndex", team)) m_byTeamIndex = uint8_t(team);
@@ -130,6 +141,7 @@ int KTeamInfo::XMLSetProperties(TiXmlElement* element) {
     if (!m_apLine[0]) InitWindow();
     GetInfo();
     return result;
+    K_GUARD_END(u"KTeamInfo::XMLSetProperties")
 }
 
 void KTeamInfo::GetInfo() {
@@ -160,9 +172,11 @@ int KTeamInfo::OnDirtyNotify() {
 }
 
 KBasicString KTeamInfo::Title() const {
+    K_GUARD_BEGIN
     KBasicString title;
     title.sprintf(u"%s%d", m_strTitle, int32_t(m_byTeamIndex) + 1);
     return title;
+    K_GUARD_END(u"KTeamInfo::Title")
 }
 
 void KTeamInfo::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -188,43 +202,54 @@ void KTeamInfo::RenderWindow(const KPoint& origin, int32_t mode) {
         KWindowBase::RenderWindow(origin, mode);
     }
     if (renderer) {
-        const KColor white{m_byAlphaLevel, 255, 255, 255};
+        // The title fades with the panel: the window's alpha, as its back.
+        const KColor white{GetAlphaLevel(0), 255, 255, 255};
         renderer->DrawText(at.x + 4, at.y + 4, Title().c_str(), &white, int32_t(0), 1, 14);
     }
     K_GUARD_END(u"KTeamInfo::RenderWindow")
 }
 
 void KTeamInfo::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     out.PushBack(Title());
     for (KTeamMember* line : m_apLine)
         if (line) line->GetDrawnTexts(out);
+    K_GUARD_END(u"KTeamInfo::GetDrawnTexts")
 }
 
 // ---- the window ---------------------------------------------------------------------------
 
 void KOrvanRaidTeamInfoDlg::InitWindow() {
+    K_GUARD_BEGIN
     KDialogBase::InitWindow();
     m_pBarTemplate = m_vecChild.Count() > 0 ? m_vecChild[0] : nullptr;
     if (m_pBarTemplate) m_pBarTemplate->ShowWindow(kRtiHide, 0);
+    K_GUARD_END(u"KOrvanRaidTeamInfoDlg::InitWindow")
 }
 
 int KOrvanRaidTeamInfoDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     return result;
+    K_GUARD_END(u"KOrvanRaidTeamInfoDlg::OnShowWindow")
 }
 
 int KOrvanRaidTeamInfoDlg::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     for (KTeamInfo* panel : m_vecPanels)
         if (panel && !panel->IsHidden() && panel->MouseCursorInWindow(ox + m_nX, oy + m_nY, px, py)) return 1;
     return 0;
+    K_GUARD_END(u"KOrvanRaidTeamInfoDlg::MouseCursorInWindow")
 }
 
 KTeamInfo* KOrvanRaidTeamInfoDlg::FindTeam(int32_t team) const {
+    K_GUARD_BEGIN
     for (KTeamInfo* panel : m_vecPanels)
         if (panel && panel->m_byTeamIndex == team) return panel;
     return nullptr;
+    K_GUARD_END(u"KOrvanRaidTeamInfoDlg::FindTeam")
 }
 
 void KOrvanRaidTeamInfoDlg::AddTeam(int32_t team) {

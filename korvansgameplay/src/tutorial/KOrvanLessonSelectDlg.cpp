@@ -49,28 +49,36 @@ void KLessonSelectLine::InitWindow() {
 }
 
 int KLessonSelectLine::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if ((command & 0xFFFF) != KOrvanLessonSelectDlg::kCmdSelectLine) return 0;
     return m_pParent ? m_pParent->OnCommand(command, param) : 0;
+    K_GUARD_END(u"KLessonSelectLine::OnCommand")
 }
 
 void KLessonSelectLine::SetSelected(int32_t on) {
+    K_GUARD_BEGIN
     if (!m_pSelectBtn || !m_pFinishedMark) return;
     m_pSelectBtn->SetButtonDefaultState(on ? eButtonState_Pressed : eButtonState_Normal);
+    K_GUARD_END(u"KLessonSelectLine::SetSelected")
 }
 
 void KLessonSelectLine::UpdateMemberData(int32_t finished) {
+    K_GUARD_BEGIN
     if (!m_pFinishedMark) return;
     // The check box refuses a change while it shows disabled: the mark is
     // only kept from the mouse, so its state is set directly.
     m_pFinishedMark->m_bCheck = finished ? 1 : 0;
     m_pFinishedMark->ForceButtonState(finished ? eButtonState_Pressed : eButtonState_Normal);
+    K_GUARD_END(u"KLessonSelectLine::UpdateMemberData")
 }
 
 void KLessonSelectLine::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     const KPoint at{origin.x + m_nX, origin.y + m_nY};
     if (m_pSelectBtn) m_pSelectBtn->RenderWindow(at, mode);
     if (m_pFinishedMark) m_pFinishedMark->RenderWindow(at, mode);
+    K_GUARD_END(u"KLessonSelectLine::RenderWindow")
 }
 
 // ---- the list --------------------------------------------------------------------------------------
@@ -78,8 +86,10 @@ void KLessonSelectLine::RenderWindow(const KPoint& origin, int32_t mode) {
 void KOrvanLessonSelectDlg::class_PropertiesSetup() {}
 
 KOrvanLessonSelectDlg* KOrvanLessonSelectDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanLessonSelectDlg>(kKind);
+    K_GUARD_END(u"KOrvanLessonSelectDlg::Find")
 }
 
 void KOrvanLessonSelectDlg::InitWindow() {
@@ -134,10 +144,12 @@ void KOrvanLessonSelectDlg::SwitchMode(int32_t mode) {
 }
 
 void KOrvanLessonSelectDlg::SetDescript(const KBasicString& text) {
+    K_GUARD_BEGIN
     if (!m_pDescript) return;
     m_pDescript->ClearData(1);
     m_pDescript->AddParagraph(text, kLessonDefaultColour, 0, 1);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanLessonSelectDlg::SetDescript")
 }
 
 void KOrvanLessonSelectDlg::SetNPCDescription(KNPCBase* npc) {
@@ -157,6 +169,7 @@ void KOrvanLessonSelectDlg::SetNPCDescription(KNPCBase* npc) {
 }
 
 void KOrvanLessonSelectDlg::SetItemSelect(int32_t index) {
+    K_GUARD_BEGIN
     m_nSelect = index;
     for (KLessonSelectLine* line : m_arrpLines)
         if (line) line->SetSelected(0);
@@ -164,24 +177,29 @@ void KOrvanLessonSelectDlg::SetItemSelect(int32_t index) {
         if (KLessonSelectLine* line = GetLine(index)) line->SetSelected(1);
         OnDirtyNotify();
     }
+    K_GUARD_END(u"KOrvanLessonSelectDlg::SetItemSelect")
 }
 
 void KOrvanLessonSelectDlg::RefreshButtonState() {
+    K_GUARD_BEGIN
     if (m_nMode == eMode_List) {
         if (m_pStartBtn) m_pStartBtn->SetButtonDefaultState(m_nSelect == -1 ? eButtonState_Disabled : eButtonState_Normal);
     } else if (m_nMode == eMode_Question) {
         if (m_pConfirmBtn)
             m_pConfirmBtn->SetButtonDefaultState(m_nChoice == kNoChoice ? eButtonState_Disabled : eButtonState_Normal);
     }
+    K_GUARD_END(u"KOrvanLessonSelectDlg::RefreshButtonState")
 }
 
 void KOrvanLessonSelectDlg::RefreshButtonState(int32_t option) {
+    K_GUARD_BEGIN
     auto press = [](KButtonBase* button, bool on) {
         if (button) button->SetButtonDefaultState(on ? eButtonState_Pressed : eButtonState_Normal);
     };
     press(m_pOptionABtn, option == int32_t(kCmdOptionA));
     press(m_pOptionBBtn, option == int32_t(kCmdOptionB));
     m_nChoice = option;
+    K_GUARD_END(u"KOrvanLessonSelectDlg::RefreshButtonState")
 }
 
 void KOrvanLessonSelectDlg::RefreshLessonLines() {
@@ -252,10 +270,12 @@ namespace {
 
 // The tutorial's Yes/No box, answered through the movie window's callback.
 void AskTutorialQuestion(uint32_t text, uint16_t command) {
+    K_GUARD_BEGIN
     void* owner = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(KOrvanTutorialMovieDlg::kKind)
                                            : nullptr;
     KOrvansWindowManager::MessageBox(text, nullptr, nullptr, 0, 24, owner, &KOrvanTutorialMovieDlg::MessageDlgCallBack,
                                      1, 1, 1, 0, command, 0, nullptr, 0, 0.0f, 0, 0, 0);
+    K_GUARD_END(u"AskTutorialQuestion")
 }
 
 }  // namespace

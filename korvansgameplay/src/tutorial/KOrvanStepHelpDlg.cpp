@@ -28,8 +28,10 @@ constexpr uint8_t kLeftMouseFlag = 0x01;
 void KOrvanStepHelpDlg::class_PropertiesSetup() {}
 
 KOrvanStepHelpDlg* KOrvanStepHelpDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanStepHelpDlg>(kKind);
+    K_GUARD_END(u"KOrvanStepHelpDlg::Find")
 }
 
 void KOrvanStepHelpDlg::InitWindow() {
@@ -53,25 +55,31 @@ void KOrvanStepHelpDlg::InitWindow() {
 }
 
 void KOrvanStepHelpDlg::SetEditorAlpha(uint8_t alpha) {
+    K_GUARD_BEGIN
     if (!m_pEditor) return;
     m_pEditor->m_byAlphaLevel = alpha;
     m_pEditor->m_bNeedCalculateAlpha = 1;
+    K_GUARD_END(u"KOrvanStepHelpDlg::SetEditorAlpha")
 }
 
 void KOrvanStepHelpDlg::ShowFirst(uint32_t n) {
+    K_GUARD_BEGIN
     if (!m_pEditor) return;
     m_pEditor->ClearData(1);
     const std::u16string_view whole = m_strPending.View();
     const size_t count = std::min<size_t>(n, whole.size());
     if (count) m_pEditor->AddParagraph(KBasicString(whole.substr(0, count)), kStepHelpDefaultColour, 0, 1);
+    K_GUARD_END(u"KOrvanStepHelpDlg::ShowFirst")
 }
 
 void KOrvanStepHelpDlg::ShowWhole(const KColor& colour) {
+    K_GUARD_BEGIN
     if (m_pEditor) {
         m_pEditor->ClearData(1);
         m_pEditor->AddParagraph(m_strPending, colour, 0, 1);
     }
     m_strPending.Empty();
+    K_GUARD_END(u"KOrvanStepHelpDlg::ShowWhole")
 }
 
 void KOrvanStepHelpDlg::SetHelpText(const KBasicString& text) {
@@ -129,19 +137,25 @@ void KOrvanStepHelpDlg::UpdateDialogSize() {
 // past a change of size it would cut the wider text and the moved OK
 // button at its old edge, and show its unwritten part beyond it.
 void KOrvanStepHelpDlg::DropCachedPicture() {
+    K_GUARD_BEGIN
     if (m_pCacheTexture && (m_pCacheTexture->m_nWidth != m_nWidth || m_pCacheTexture->m_nHeight != m_nHeight))
         ReleaseCache();
     m_bCacheValid = 0;
+    K_GUARD_END(u"KOrvanStepHelpDlg::DropCachedPicture")
 }
 
 void KOrvanStepHelpDlg::SetButtonEnable(int32_t on) {
+    K_GUARD_BEGIN
     if (m_pOKBtn) m_pOKBtn->SetButtonDefaultState(on ? eButtonState_Normal : eButtonState_Disabled);
+    K_GUARD_END(u"KOrvanStepHelpDlg::SetButtonEnable")
 }
 
 void KOrvanStepHelpDlg::EndStep() {
+    K_GUARD_BEGIN
     if (m_pOKBtn) m_pOKBtn->m_bHidden = 0;
     if (CTutorialManager::Exists()) CTutorialManager::Instance()->EnableMonitorScale(0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStepHelpDlg::EndStep")
 }
 
 void KOrvanStepHelpDlg::TickWindow(KViewport* viewport, double elapsed) {
@@ -197,12 +211,14 @@ void KOrvanStepHelpDlg::TickWindow(KViewport* viewport, double elapsed) {
 }
 
 int KOrvanStepHelpDlg::OnKey(uint8_t key) {
+    K_GUARD_BEGIN
     switch (key) {
     case kKeyEscape: OnCancel(); return 1;
     case kKeyEnter:
     case kKeyPadEnter: OnOK(); return 1;
     default: return 0;
     }
+    K_GUARD_END(u"KOrvanStepHelpDlg::OnKey")
 }
 
 int KOrvanStepHelpDlg::OnShowWindow(int32_t shown) {

@@ -13,7 +13,9 @@
 #include "../pawn/WalkFixture.h"
 #include "GameFolderTestSupport.h"
 #include "GameTextTablesTestSupport.h"
+#include "ExceptionHistoryCases.h"
 #include "KLogCapture.h"
+#include "KThrowingLog.h"
 #include "MessageReader.h"
 #include "MessageWriter.h"
 #include "WindowTestSupport.h"
@@ -658,6 +660,18 @@ TEST_F(NPCDNAViewTest, EachAnswerFillsItsPageTextAndAShortOneChangesNothing) {
     other.WriteU8(9);
     Dispatch(31, 36, other);
     EXPECT_EQ(Narrow(m_pView->PageText(KOrvanNPCDNAViewDataDlg::ePageText_BingoCount)), "255");
+}
+
+// A failing log line of a refused answer or page names the view's
+// operation, and the answer that called it, in the exception history.
+TEST_F(NPCDNAViewTest, AFailingRefusalNamesTheViewsOperationInTheExceptionHistory) {
+    KThrowingLog fault(u"KOrvanNPCDNAViewDataDlg::");
+    const Msg shortBingo(std::vector<uint8_t>(3, 0));
+    ExpectEachOperationRecorded({
+        {u"KOrvanNPCDNAViewDataDlg::PayloadHas", [&] { m_pView->UpdateBingoData(shortBingo); },
+         {u"KOrvanNPCDNAViewDataDlg::UpdateBingoData"}},
+        {u"KOrvanNPCDNAViewDataDlg::SetView", [&] { m_pView->SetView(9); }},
+    }, u"log line failed");
 }
 
 TEST_F(NPCDNAViewTest, EachPageDrawsItsTextsAndTheExtraNumberInRedAfterTheNumbers) {

@@ -9,6 +9,7 @@
 
 #include "../character/CharacterTableFixture.h"
 #include "EngineTestRenderer.h"
+#include "ExceptionHistoryCases.h"
 #include "GameScopes.h"
 #include "HudTestSupport.h"
 #include "WindowTestSupport.h"
@@ -19,6 +20,18 @@
 #include "ui/KCheckBox.h"
 #include "ui/KMessageBox.h"
 #include "ValueScope.h"
+
+// A child whose hiding fails, for the guards of the answer's path.
+class KCareerTestFailingWindow : public KWindowBase {
+    DECLARE_KRUNTIME_CLASS(KCareerTestFailingWindow)
+public:
+    void class_PropertiesSetup() override {}
+    int OnShowWindow(int32_t shown) override {
+        if (!shown) throw u"hide failed";
+        return 0;
+    }
+};
+IMPLEMENT_KRUNTIME_CLASS(KCareerTestFailingWindow, KWindowBase, 0)
 
 namespace {
 
@@ -197,6 +210,23 @@ TEST_F(CareerChoiceWindowTest, TheBoxesDrawTheirCutPicturesUncheckedAndChecked) 
         {0, 87, 101, 12, 12}, {1, 87, 101, 12, 12}, {1, 75, 101, 12, 12}, {2, 87, 101, 12, 12}, {3, 87, 101, 12, 12}};
     EXPECT_EQ(drawn, expected);
     m_pWindow->ShowWindow(eShow_Hide, 0);
+}
+
+
+// A failing step after the Yes names the answer's path in the exception
+// history: the callback, the Yes and the closing.
+TEST_F(CareerChoiceWindowTest, AFailingCloseAfterYesNamesTheAnswersPathInTheExceptionHistory) {
+    ASSERT_EQ(m_pWindow->SetKeyIndex(2), 201);
+    UI().Manager()->ShowDialog(eShow_Show, KOrvanLnitialGiftDlg::kKind, 0);
+    Tick(0);
+    auto* failing = m_pWindow->AddClientWindow(u"KCareerTestFailingWindow", 0, 0, 4, 4, 0, 1);
+    ASSERT_NE(failing, nullptr);
+    failing->m_bHidden = 0;
+    ExpectOperationRecorded({u"KOrvanLnitialGiftDlg::OnMessageBoxYes",
+                             [&] { KOrvanLnitialGiftDlg::MessageBoxCallBack(m_pWindow, 8, 0, nullptr, 0); },
+                             {u"KOrvanLnitialGiftDlg::MessageBoxCallBack", u"KOrvanLnitialGiftDlg::OnCancel"}},
+                            u"hide failed");
+    failing->m_bHidden = 1;
 }
 
 }  // namespace

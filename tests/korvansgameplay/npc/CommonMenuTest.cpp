@@ -17,7 +17,9 @@
 #include "EngineTestRenderer.h"
 #include "GameFolderTestSupport.h"
 #include "GameTextTablesTestSupport.h"
+#include "ExceptionHistoryCases.h"
 #include "KLogCapture.h"
+#include "KThrowingLog.h"
 #include "files/KSystemConfig.h"
 #include "WindowTestSupport.h"
 #include "base/StringInfoManager.h"
@@ -70,6 +72,15 @@ public:
     int32_t GotoHelpTag(const KBasicString& tag, char16_t separator) override { return Record(tag, separator); }
 };
 IMPLEMENT_KRUNTIME_CLASS(KGuideMenuTestHelpExtendDlg, KOrvanHelpExtendDlg, 0)
+
+// A child whose drawing fails, for the guards of the pay view's drawing.
+class KPayViewTestFailingWindow : public KWindowBase {
+    DECLARE_KRUNTIME_CLASS(KPayViewTestFailingWindow)
+public:
+    void class_PropertiesSetup() override {}
+    void RenderWindow(const KPoint&, int32_t) override { throw u"row failed"; }
+};
+IMPLEMENT_KRUNTIME_CLASS(KPayViewTestFailingWindow, KWindowBase, 0)
 
 namespace {
 
@@ -496,6 +507,30 @@ TEST_F(CommonMenuTest, ThePayViewListsEighteenRanksAndTheItemsUnderTheirRank) {
     EXPECT_FALSE(view->m_vecRow[5]->IsHidden());
 }
 
+// A failing draw below a rank line names the line's and the view's drawing
+// in the exception history.
+TEST_F(CommonMenuTest, AFailingPayLineDrawNamesTheLineAndTheViewInTheExceptionHistory) {
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), PayViewLayout(195));
+    ASSERT_EQ(made.size(), 1u);
+    auto* view = dynamic_cast<KOrvanNPCPayViewDataDlg*>(made[0]);
+    ASSERT_NE(view, nullptr);
+    CBattleGroundManager* ranks = Singletons().Fresh<CBattleGroundManager>();
+    SExploitRankData rank;
+    rank.wRankID = 1;
+    rank.strName = u"Rank";
+    rank.dwPay = 10;
+    ranks->SetExploitRank(rank);
+    view->ShowWindow(eShow_Show, 0);
+    ASSERT_FALSE(view->m_vecRankLine.empty());
+    SPayInfoSubLine* line = view->m_vecRankLine[0];
+    ASSERT_FALSE(line->IsHidden());
+    ASSERT_NE(line->AddClientWindow(u"KPayViewTestFailingWindow", 0, 0, 4, 4, 0, 1), nullptr);
+    EngineTestRenderer renderer;
+    ExpectOperationRecorded({u"SPayInfoSubLine::RenderWindow", [&] { view->RenderWindow(KPoint{0, 0}, 0); },
+                             {u"KOrvanNPCPayViewDataDlg::RenderWindow"}},
+                            u"row failed");
+}
+
 // A rank line draws its pay into the view's cached picture once: the live
 // pass over the cache leaves it (drawn twice, a translucent text blends
 // twice). Outside English regions the pay stands at the line's x + 55, y +
@@ -719,6 +754,29 @@ TEST_F(CommonMenuTest, PkGroundWarpsCarryTheirDescribedPointsAndAMissingOneIsZer
     Sent().Clear();
     m_pWindow->OnCommand(45, 0);
     EXPECT_TRUE(Of(34, 11).empty());
+}
+
+// A failing step of the menu's build names the content's operation and the
+// window's callers in the exception history: a content's own entry filter
+// (the PK ground's log line of a describe with too many warps) and the
+// base content's look-up of the talking NPC (no NPC menu window).
+TEST_F(CommonMenuTest, AFailingMenuBuildNamesTheContentsOperationInTheExceptionHistory) {
+    Describe(MenukNpcKind, {{u"SOLDIERSPAY", u"ENABLE=TRUE"}, Sub(u"SOLDIERSPAYREQ", u"SOLDIERSPAY", 1),
+                            {u"PKGROUNDWARP", u"ENABLE=TRUE"}, Sub(u"PKGWARPINSIDE", u"PKGROUNDWARP", 1),
+                            Sub(u"PKGWARPOUTSIDE", u"PKGROUNDWARP", 1), Sub(u"PKGWARPWARPOUTFROMPKG", u"PKGROUNDWARP", 1),
+                            Sub(u"PETTRAININGLV1", u"PKGROUNDWARP", 1)});
+    {
+        KThrowingLog fault(u"at most 3");
+        ExpectOperationRecorded({u"CPKGroundMenuContent::InitMenuContentData", [&] { m_pWindow->SetNPCFunc(45); },
+                                 {u"KOrvanCommonMenuDlg::AddCommonMenu", u"KOrvanCommonMenuDlg::SetNPCFunc"}},
+                                u"log line failed");
+    }
+    // Without the NPC menu window the talking NPC cannot be asked for.
+    ASSERT_EQ(UI().Manager()->DestroyKDialog(m_pMenu), 0);
+    m_pMenu = nullptr;
+    ExpectOperationRecorded({u"MenuContent::GetTalkNPC", [&] { m_pWindow->SetNPCFunc(24); },
+                             {u"MenuContent::InitMenuContentData", u"KOrvanCommonMenuDlg::AddCommonMenu"}},
+                            u"ToggleNpcFuncView ERROR, pNPC=NULL");
 }
 
 // The guide lists the help entries its describe names (SECMENUTEXTID0 to

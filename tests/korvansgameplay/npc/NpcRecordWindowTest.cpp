@@ -13,6 +13,7 @@
 #include "../npc/NpcWindowsTestSupport.h"
 #include "../pawn/WalkFixture.h"
 #include "BackPictureTestSupport.h"
+#include "ExceptionHistoryCases.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
 #include "input/InputManager.h"
@@ -25,6 +26,20 @@
 #include "world/NPCManager.h"
 #include "ui/KSpellTileFun.h"
 #include "world/WarpRecordManager.h"
+
+// A child whose drawing or showing fails, for the guards of the window's
+// drawing and showing.
+class KRecordTestFailingWindow : public KWindowBase {
+    DECLARE_KRUNTIME_CLASS(KRecordTestFailingWindow)
+public:
+    void class_PropertiesSetup() override {}
+    void RenderWindow(const KPoint&, int32_t) override { throw u"child failed"; }
+    int OnShowWindow(int32_t shown) override {
+        if (shown) throw u"child failed";
+        return 0;
+    }
+};
+IMPLEMENT_KRUNTIME_CLASS(KRecordTestFailingWindow, KWindowBase, 0)
 
 namespace {
 
@@ -367,6 +382,23 @@ TEST_F(NpcRecordWindowTest, ThePortraitTitleAndCostsGoIntoTheCachedPicture) {
     EXPECT_TRUE(NpcDrawnTexts(renderer, u"Road guide").empty());
     EXPECT_TRUE(NpcDrawnTexts(renderer, u"$").empty());
     m_pNpc->m_pNPCData = nullptr;
+}
+
+
+// A failing child names the window's drawing and showing in the exception
+// history.
+TEST_F(NpcRecordWindowTest, AFailingChildNamesTheWindowsDrawingAndShowingInTheExceptionHistory) {
+    Open(10);
+    ASSERT_TRUE(m_pWindow->IsVisible());
+    auto* failing = m_pWindow->AddClientWindow(u"KRecordTestFailingWindow", 0, 0, 4, 4, 0, 1);
+    ASSERT_NE(failing, nullptr);
+    failing->m_bHidden = 0;
+    m_pWindow->OnDirtyNotify();
+    ExpectEachOperationRecorded({
+        {u"KOrvanNPCRecordDlg::RenderWindow", [&] { m_pWindow->RenderWindow(KPoint{0, 0}, 0); }},
+        {u"KOrvanNPCRecordDlg::OnShowWindow", [&] { m_pWindow->OnShowWindow(1); }},
+    }, u"child failed");
+    failing->m_bHidden = 1;
 }
 
 }  // namespace

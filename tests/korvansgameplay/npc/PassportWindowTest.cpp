@@ -16,6 +16,7 @@
 #include "GameTextTablesTestSupport.h"
 #include "GameTreeWriter.h"
 #include "ItemWorld.h"
+#include "ExceptionHistoryCases.h"
 #include "KLogCapture.h"
 #include "PassportWorld.h"
 #include "WindowTestSupport.h"
@@ -31,6 +32,18 @@
 #include "ui/KMessageBox.h"
 #include "ui/KRichEditor.h"
 #include "world/MapManager.h"
+
+// A child whose hiding fails, for the guards of the window's closing.
+class KPassportTestFailingWindow : public KWindowBase {
+    DECLARE_KRUNTIME_CLASS(KPassportTestFailingWindow)
+public:
+    void class_PropertiesSetup() override {}
+    int OnShowWindow(int32_t shown) override {
+        if (!shown) throw u"hide failed";
+        return 0;
+    }
+};
+IMPLEMENT_KRUNTIME_CLASS(KPassportTestFailingWindow, KWindowBase, 0)
 
 namespace {
 
@@ -383,6 +396,21 @@ TEST_F(PassportWindowTest, TheBackPictureGoesIntoTheCacheOpaqueWhateverTheInterf
     const auto back = renderer.Calls("DrawTileName");
     ASSERT_FALSE(back.empty());
     for (const auto& draw : back) EXPECT_EQ(uint32_t(draw.args[9]) >> 24, 255u);
+}
+
+
+// A failing step of the closing names Escape's path in the exception
+// history: the cancel, the hide and the window's own hiding.
+TEST_F(PassportWindowTest, AFailingCloseNamesEscapesPathInTheExceptionHistory) {
+    UI().Manager()->ShowDialog(0x12, KOrvanPassportDlg::kKind, 0);
+    ASSERT_FALSE(m_pWindow->IsHidden());
+    auto* failing = m_pWindow->AddClientWindow(u"KPassportTestFailingWindow", 0, 0, 4, 4, 0, 1);
+    ASSERT_NE(failing, nullptr);
+    failing->m_bHidden = 0;
+    ExpectOperationRecorded({u"KOrvanPassportDlg::OnCancel", [&] { m_pWindow->OnCancel(); },
+                             {u"HideDialog", u"KOrvanPassportDlg::OnShowWindow"}},
+                            u"hide failed");
+    failing->m_bHidden = 1;
 }
 
 }  // namespace

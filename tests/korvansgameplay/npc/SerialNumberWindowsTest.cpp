@@ -14,6 +14,7 @@
 #include "../pawn/WalkFixture.h"
 #include "GameFolderTestSupport.h"
 #include "GameTextTablesTestSupport.h"
+#include "ExceptionHistoryCases.h"
 #include "KLogCapture.h"
 #include "EngineTestRenderer.h"
 #include "ValueScope.h"
@@ -26,6 +27,15 @@
 #include "ui/KListCtrl.h"
 #include "ui/KMessageBox.h"
 #include "ui/KRichEditor.h"
+
+// A child whose tick fails, for the guards of the windows' ticks.
+class KSerialTestFailingWindow : public KWindowBase {
+    DECLARE_KRUNTIME_CLASS(KSerialTestFailingWindow)
+public:
+    void class_PropertiesSetup() override {}
+    void TickWindow(KViewport*, double) override { throw u"tick failed"; }
+};
+IMPLEMENT_KRUNTIME_CLASS(KSerialTestFailingWindow, KWindowBase, 0)
 
 namespace {
 
@@ -392,6 +402,18 @@ TEST_F(SerialNumberWindowsTest, TheBackPicturesGoIntoTheCacheOpaqueWhateverTheIn
         for (const auto& draw : back) EXPECT_EQ(uint32_t(draw.args[9]) >> 24, 255u);
         window->ShowWindow(eShow_Hide, 0);
     }
+}
+
+// A failing tick below either window names the window's tick in the
+// exception history.
+TEST_F(SerialNumberWindowsTest, AFailingTickNamesTheWindowsTickInTheExceptionHistory) {
+    ASSERT_NE(m_pInput->AddClientWindow(u"KSerialTestFailingWindow", 0, 0, 4, 4, 0, 1), nullptr);
+    ASSERT_NE(m_pHistory->AddClientWindow(u"KSerialTestFailingWindow", 0, 0, 4, 4, 0, 1), nullptr);
+    m_pHistory->ShowWindow(eShow_Show, 0);
+    ExpectEachOperationRecorded({
+        {u"KOrvanSerialNumberInputDlg::TickWindow", [&] { m_pInput->TickWindow(nullptr, 0.1); }},
+        {u"KOrvanSerialNumberHistoryDlg::TickWindow", [&] { m_pHistory->TickWindow(nullptr, 0.1); }},
+    }, u"tick failed");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "actors/KSkeletalMeshActor.h"
 #include "pawn/KOrvansController.h"
 #include "GameTestFixture.h"
+#include "ExceptionHistoryCases.h"
 #include "KLogCapture.h"
 #include "NumberedStringTable.h"
 #include "TipDumpTestSupport.h"
@@ -49,6 +50,18 @@
 #include "ui/KPopupMenu.h"
 #include "ui/KSpellTileFun.h"
 #include "world/MapManager.h"
+
+// A child whose showing fails, for the guards of the raid panels.
+class KRaidTestFailingWindow : public KWindowBase {
+    DECLARE_KRUNTIME_CLASS(KRaidTestFailingWindow)
+public:
+    void class_PropertiesSetup() override {}
+    int OnShowWindow(int32_t shown) override {
+        if (shown) throw u"show failed";
+        return 0;
+    }
+};
+IMPLEMENT_KRUNTIME_CLASS(KRaidTestFailingWindow, KWindowBase, 0)
 
 namespace {
 
@@ -856,6 +869,61 @@ TEST_F(TeamsAndRaidsTest, ATeamPanelRebuildsItsCachedPictureWhenItsHeightChanges
         EXPECT_EQ(panel->m_bCacheValid, 1);
         if (s.kept) EXPECT_EQ(panel->m_pCacheTexture, before);
     }
+}
+
+// A failing child names the raid window's showing, and a member line's
+// filling, in the exception history.
+TEST_F(TeamsAndRaidsTest, AFailingChildNamesTheRaidPanelsOperationsInTheExceptionHistory) {
+    auto* panels = dynamic_cast<KOrvanRaidTeamInfoDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanRaidTeamInfoDlg", 0, 0, 1024, 768, 2, 0, 0));
+    ASSERT_NE(panels, nullptr);
+    panels->AddClientWindow(u"KWindowBase", 0);
+    panels->InitWindow();
+    panels->AddTeam(2);
+    KTeamInfo* panel = panels->FindTeam(2);
+    ASSERT_NE(panel, nullptr);
+    KTeamMember* line = panel->m_apLine[0];
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->IsHidden());
+    auto* inLine = line->AddClientWindow(u"KRaidTestFailingWindow", 0, 0, 4, 4, 0, 1);
+    auto* inWindow = panels->AddClientWindow(u"KRaidTestFailingWindow", 0, 0, 4, 4, 0, 1);
+    ASSERT_NE(inLine, nullptr);
+    ASSERT_NE(inWindow, nullptr);
+    inLine->m_bHidden = 0;
+    inWindow->m_bHidden = 0;
+    ExpectEachOperationRecorded({
+        {u"KTeamMember::SetData", [&] { line->SetData(0x700, KBasicString(u"Ayla"), 80, 40); }},
+        {u"KOrvanRaidTeamInfoDlg::OnShowWindow", [&] { panels->OnShowWindow(1); }},
+    }, u"show failed");
+    inLine->m_bHidden = 1;
+    inWindow->m_bHidden = 1;
+}
+
+// The panel's title fades with the panel: drawn with the window's alpha
+// (its own level through the interface's), as its back picture is.
+TEST_F(TeamsAndRaidsTest, ATeamPanelsTitleFadesWithTheInterface) {
+    NumberedStringTable strings(Singletons(), {10015});
+    auto* panels = dynamic_cast<KOrvanRaidTeamInfoDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanRaidTeamInfoDlg", 0, 0, 1024, 768, 2, 0, 0));
+    ASSERT_NE(panels, nullptr);
+    panels->AddClientWindow(u"KWindowBase", 0);
+    panels->InitWindow();
+    panels->AddTeam(2);
+    KTeamInfo* panel = panels->FindTeam(2);
+    ASSERT_NE(panel, nullptr);
+    ValueScope<uint8_t> alpha(UI().Manager()->m_byUIAlpha, uint8_t(128));
+    panel->m_bNeedCalculateAlpha = 1;
+    const uint8_t faded = panel->GetAlphaLevel(0);
+    ASSERT_LT(faded, 255);
+    EngineTestRenderer renderer;
+    panel->RenderWindow(panels->GetWindowPos(), 0);
+    int titles = 0;
+    for (const auto& call : renderer.Calls("DrawText"))
+        if (call.text.rfind(u"T10015", 0) == 0) {
+            ++titles;
+            EXPECT_EQ(uint32_t(call.args[2]) >> 24, faded);
+        }
+    EXPECT_EQ(titles, 1);
 }
 
 TEST_F(TeamsAndRaidsTest, MemberEntriesCutTheirCareerInEnglishRegionsAndFrameTheirDragImage) {

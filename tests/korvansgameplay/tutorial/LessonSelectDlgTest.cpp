@@ -9,11 +9,22 @@
 #include <vector>
 
 #include "EngineTestRenderer.h"
+#include "ExceptionHistoryCases.h"
 #include "TutorialWindowsTestSupport.h"
 #include "tutorial/KOrvanLessonSelectDlg.h"
 #include "tutorial/KOrvanTutorialMovieDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
+
+// A parent whose command handling fails, for the guard of a line's
+// forwarding.
+class KLessonTestFailingParent : public KWindowBase {
+    DECLARE_KRUNTIME_CLASS(KLessonTestFailingParent)
+public:
+    void class_PropertiesSetup() override {}
+    int OnCommand(uint32_t, intptr_t) override { throw u"command failed"; }
+};
+IMPLEMENT_KRUNTIME_CLASS(KLessonTestFailingParent, KWindowBase, 0)
 
 namespace {
 
@@ -284,6 +295,19 @@ TEST_F(LessonSelectDlgTest, AShortLayoutLeavesTheLaterMembersEmptyAndNothingBrea
         window->ShowWindow(1, 0);
         UI().Manager()->DestroyKDialog(window);
     }
+}
+
+
+// A line's forwarded select command that fails on the way names the line's
+// command handling in the exception history.
+TEST_F(LessonSelectDlgTest, AFailingForwardNamesTheLinesCommandInTheExceptionHistory) {
+    KLessonTestFailingParent parent;
+    auto* line = static_cast<KLessonSelectLine*>(parent.AddClientWindow(u"KLessonSelectLine", 0, 0, 320, 30, 0, 1));
+    ASSERT_NE(line, nullptr);
+    ExpectOperationRecorded({u"KLessonSelectLine::OnCommand",
+                             [&] { line->OnCommand(KOrvanLessonSelectDlg::kCmdSelectLine, 2); }},
+                            u"command failed");
+    parent.DelClientWindow(line);
 }
 
 }  // namespace

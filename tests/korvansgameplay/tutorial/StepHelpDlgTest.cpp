@@ -10,12 +10,25 @@
 #include <vector>
 
 #include "EngineTestRenderer.h"
+#include "ExceptionHistoryCases.h"
 #include "TutorialWindowsTestSupport.h"
 #include "input/InputManager.h"
 #include "resources/KTexture.h"
 #include "tutorial/KOrvanStepHelpDlg.h"
 #include "tutorial/KOrvanTutorialMovieDlg.h"
 #include "ui/KButtonBase.h"
+
+// A child whose hiding fails, for the guards of Escape's path.
+class KStepHelpTestFailingWindow : public KWindowBase {
+    DECLARE_KRUNTIME_CLASS(KStepHelpTestFailingWindow)
+public:
+    void class_PropertiesSetup() override {}
+    int OnShowWindow(int32_t shown) override {
+        if (!shown) throw u"hide failed";
+        return 0;
+    }
+};
+IMPLEMENT_KRUNTIME_CLASS(KStepHelpTestFailingWindow, KWindowBase, 0)
 
 namespace {
 
@@ -325,6 +338,21 @@ TEST_F(StepHelpDlgTest, AShortLayoutLeavesTheLaterMembersEmptyAndNothingBreaks) 
         EXPECT_EQ(window->m_pOKBtn, nullptr);
         UI().Manager()->DestroyKDialog(window);
     }
+}
+
+
+// A failing hide names Escape's path in the exception history: the key and
+// the cancel it runs.
+TEST_F(StepHelpDlgTest, AFailingHideNamesEscapesPathInTheExceptionHistory) {
+    KOrvanStepHelpDlg* window = Load();
+    ASSERT_NE(window, nullptr);
+    UI().Manager()->ShowDialog(0x12, KOrvanStepHelpDlg::kKind, 0);
+    auto* failing = window->AddClientWindow(u"KStepHelpTestFailingWindow", 0, 0, 4, 4, 0, 1);
+    ASSERT_NE(failing, nullptr);
+    failing->m_bHidden = 0;
+    ExpectOperationRecorded({u"KOrvanStepHelpDlg::OnKey", [&] { window->OnKey(1); }, {u"KOrvanStepHelpDlg::OnCancel"}},
+                            u"hide failed");
+    failing->m_bHidden = 1;
 }
 
 }  // namespace

@@ -477,6 +477,18 @@ TEST_F(TutorialFormsTest, TheSystemFormDrawsItsPictureOnlyWhenAsked) {
     renderer.ClearCalls();
     system->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_EQ(pictures(), 1);
+    // The picture stays opaque white while the window is faded.
+    system->m_byAlphaMode = 2;
+    system->m_byAlphaLevel = 128;
+    system->m_bNeedCalculateAlpha = 1;
+    ASSERT_EQ(system->GetAlphaLevel(0), 128);
+    renderer.ClearCalls();
+    system->RenderWindow(KPoint{0, 0}, 0);
+    ASSERT_EQ(pictures(), 1);
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"NEWBORN3.SYSTEM") EXPECT_EQ(uint32_t(call.args[9]), 0xFFFFFFFFu);
+    system->m_byAlphaMode = 0;
+    system->m_bNeedCalculateAlpha = 1;
 }
 
 TEST_F(TutorialFormsTest, TheWorldMapFormShowsNoPawnAndKeepsItsThreeShowModes) {
