@@ -42,7 +42,6 @@ struct SPlayerMissionState {
     void SetFollowMissionState(uint16_t missionId, uint8_t state);
     // The follow-mission target (S2CUpdateFollowMissionTarget); 0 = none.
     uint64_t m_qwFollowMissionTarget = 0;
-    uint8_t m_byLifeMasterMask = 0;  // bit n: master n (0-4) reached
 };
 
 class KPlayerBase;

@@ -403,8 +403,14 @@ uint8_t KPlayerBase::GetQuestKillCountBySlot(uint16_t missionId, int32_t slot) {
     return 0;
 }
 
+// A life master is a learned life skill: an entry of the life-skill list
+// whose product type (its first byte) is the master kind 0 to 4; empty
+// slots (type 5) are no master.
 int32_t KPlayerBase::CheckLifeMaster(int32_t master) const {
-    return master >= 0 && master <= 4 && ((MissionState().m_byLifeMasterMask >> master) & 1u) ? 1 : 0;
+    if (master < 0 || master > 4 || !m_pUnfixDBData) return 0;
+    for (const SLifeSkillEntry& entry : m_pUnfixDBData->vecLifeSkill)
+        if (entry.byType == master) return 1;
+    return 0;
 }
 
 // ---- the flag handlers (56/7, 56/8, 56/10, 56/11, 56/23, 56/24) ----------------

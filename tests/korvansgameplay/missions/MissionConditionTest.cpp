@@ -10,6 +10,7 @@
 #include "../minigames/MonsterBookTestSupport.h"
 #include "minigames/PlayerMiniGameState.h"
 #include "missions/PlayerMissionState.h"
+#include "pawn/UnfixDBData.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 
@@ -125,6 +126,11 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
             g->m_pGuildInfo->m_apMembers[i] = std::make_unique<SGuildMemberInfo>();
             g->m_pGuildInfo->m_apMembers[i]->m_qwMemberId = members[i];
         }
+    };
+    auto lifeSkills = [&p](std::vector<uint8_t> types) {
+        ASSERT_TRUE(p.m_pUnfixDBData != nullptr);
+        p.m_pUnfixDBData->vecLifeSkill.Resize(0);
+        for (uint8_t type : types) p.m_pUnfixDBData->vecLifeSkill.PushBack(SLifeSkillEntry{type, 1, 0, 0});
     };
     const struct Case {
         const char* name;
@@ -317,8 +323,11 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
              p.MissionState().m_vecMissionBGData = {{50, 0, 0, 2, 9}};
          },
          0, 0},
-        {"life master", Condition(41, 4), [&] { p.MissionState().m_byLifeMasterMask = 0x10; }, 1, 1},
-        {"life master 5", Condition(41, 5), [&] { p.MissionState().m_byLifeMasterMask = 0xFF; }, 0, 0},
+        // The life masters are the learned entries of the life-skill list
+        // (product type first; 5 marks an empty slot).
+        {"life master", Condition(41, 4), [&] { lifeSkills({2, 4, 5}); }, 1, 1},
+        {"life master not learned", Condition(41, 3), [&] { lifeSkills({2, 4, 5}); }, 0, 0},
+        {"life master 5", Condition(41, 5), [&] { lifeSkills({5, 5, 5}); }, 0, 0},
         {"type 43", Condition(43), [] {}, 0, 0},
     };
     for (const Case& c : cases) {
@@ -338,7 +347,7 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         p.MiniGameState().m_byMonsterBookOpenZones = 0;
         p.MissionState().m_vecFollowMissionState.clear();
         p.MissionState().m_vecMissionBGData.clear();
-        p.MissionState().m_byLifeMasterMask = 0;
+        if (p.m_pUnfixDBData) p.m_pUnfixDBData->vecLifeSkill.Resize(0);
         for (int list = 0; list < 3; ++list)
             if (SPlayerMissionData* data = p.GetMissionData(list)) *data = SPlayerMissionData{};
         for (int slot = 0; slot < Pack().GetTotalSize(); ++slot) Pack().RemoveItem(slot);
