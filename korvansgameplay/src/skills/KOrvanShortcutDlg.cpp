@@ -413,19 +413,20 @@ void KOrvanShortcutDlg::OnPageDnCallBack() {
 void KOrvanShortcutDlg::TickWindow(KViewport* viewport, double elapsed) {
     K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
-    // The cool-down timers run on the main player's own tick; the bar only
-    // paces the uses.
-    if (!m_bHidden && main && main.GetPlayerShortcut() && !main.GetPause()) {
-        m_dUseTimer += elapsed;
-        if (m_dUseTimer >= kUseInterval && m_PendingUse.bPending) {
-            const SPendingUse use = m_PendingUse;
-            m_PendingUse.bPending = 0;
-            KOrvanShortcutPage* widget = nullptr;
-            for (KOrvanShortcutPage* w : m_apPage)
-                if (w && w->GetPageIndex() == use.nPage) widget = w;
-            if (widget && !widget->IsHidden()) widget->OnCommand(use.dwWord1, intptr_t(use.dwWord2));
-            m_dUseTimer = 0.0;
-        }
+    // Hidden, without a player or while the player is paused the bar stands
+    // still, its bars and icons with it (their shine, their cool-down
+    // pictures). The cool-down timers themselves run on the main player's
+    // own tick; the bar only paces the uses.
+    if (m_bHidden || !main || !main.GetPlayerShortcut() || main.GetPause()) return;
+    m_dUseTimer += elapsed;
+    if (m_dUseTimer >= kUseInterval && m_PendingUse.bPending) {
+        const SPendingUse use = m_PendingUse;
+        m_PendingUse.bPending = 0;
+        KOrvanShortcutPage* widget = nullptr;
+        for (KOrvanShortcutPage* w : m_apPage)
+            if (w && w->GetPageIndex() == use.nPage) widget = w;
+        if (widget && !widget->IsHidden()) widget->OnCommand(use.dwWord1, intptr_t(use.dwWord2));
+        m_dUseTimer = 0.0;
     }
     KDialogBase::TickWindow(viewport, elapsed);
     K_GUARD_END(u"KOrvanShortcutDlg::TickWindow")

@@ -303,6 +303,38 @@ TEST_F(ShortcutBarTest, TheBarsTickLeavesTheCoolDownsToThePlayer) {
     EXPECT_FLOAT_EQ(timer.fElapsed, 0.4f);
 }
 
+TEST_F(ShortcutBarTest, TheBarAndItsIconsStandStillWhileHiddenOrPaused) {
+    // An icon's shine after a cool-down runs on the bar's tick: it goes on
+    // only while the bar is shown and its player is not paused.
+    struct Case {
+        const char* name;
+        bool hidden;
+        bool paused;
+        float shine;  // the icon's shine time after a tick of 0.25 s
+    };
+    const Case cases[] = {
+        {"shown, player running", false, false, 0.25f},
+        {"bar hidden", true, false, 0.0f},
+        {"player paused", false, true, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(Load(), nullptr);
+        KAcceleratePicture* icon = m_pDialog->GetShortcutIcon(0, 0);
+        ASSERT_NE(icon, nullptr);
+        icon->m_wDragType = 3;
+        icon->m_byCoolDownState = KAcceleratePicture::eCD_Shining;
+        icon->m_fShineTime = 0.0f;
+        m_pDialog->ShowWindow(c.hidden ? eShow_Hide : eShow_Display, 0);
+        m_Main.m_bPause = c.paused ? 1 : 0;
+        m_pDialog->TickWindow(nullptr, 0.25);
+        EXPECT_FLOAT_EQ(icon->m_fShineTime, c.shine);
+        m_Main.m_bPause = 0;
+        UI().Manager()->DestroyKDialog(m_pDialog);
+        m_pDialog = nullptr;
+    }
+}
+
 TEST_F(ShortcutBarTest, KeysOnEmptySlotsAndWithoutAPlayerDoNothing) {
     ASSERT_NE(Load(), nullptr);
     EXPECT_TRUE(KInputCommandTargets::Get()->ShortcutUseIcon(0, 2));
