@@ -145,6 +145,7 @@ public:
     void InitWindow() override;
     int OnShowWindow(int32_t shown) override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void RenderOverCache(const KPoint& abs, int32_t mode) override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     int OnDrop(SDragData* data) override;
@@ -250,6 +251,7 @@ public:
     uint16_t GetDialogKind() override { return kKind; }
     int OnShowWindow(int32_t shown) override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void RenderOverCache(const KPoint& abs, int32_t mode) override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,

@@ -551,6 +551,7 @@ TEST_F(MailWindowsTest, TheOneSlotFormsLineAndAnUnknownMoneyKind) {
         const auto& lines = KOrvansWindowManager::s_pChannelSetDlg->Lines();
         return lines.empty() ? std::u16string() : std::u16string(lines.back().m_strText.View());
     };
+    auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
     for (int slots : {6, 1}) {
         SCOPED_TRACE(slots);
         Switches().Set(FO_ENABLECHINAMAILUI, slots == 6);
@@ -560,6 +561,11 @@ TEST_F(MailWindowsTest, TheOneSlotFormsLineAndAnUnknownMoneyKind) {
         m_pWrite->UpdateAttachItemIcon();
         EXPECT_EQ(lastLine(), slots == 6 ? u"Debug: UpdateAttachItemIcon() m_zoAttachItem.unItemID"
                                          : u"Debug: UpdateAttachItemIcon() m_oAttachItem.unItemID");
+        // The read window names its form the same way.
+        read->m_aSlot[0].itemId = 150;
+        read->UpdateAttachItemIcon();
+        EXPECT_EQ(lastLine(), slots == 6 ? u"Debug：UpdateAttachItemIcon() m_zoAttachItem.unItemID"
+                                         : u"Debug：UpdateAttachItemIcon() m_oAttachItem.unItemID");
     }
     DebugLevel().Show(false);
     Switches().Set(FO_ENABLECHINAMAILUI, 1);
@@ -1472,5 +1478,49 @@ TEST_F(MailWindowsTest, ThePickerDrawnTopLevelPutsItsPagesBackUnderItsButtons) {
         EXPECT_EQ(children[0], pages[0]);
         EXPECT_EQ(children[1], pages[1]);
         EXPECT_EQ(children[children.Count() - 1], static_cast<KWindowBase*>(picker->m_pGuildBtn));
+    }
+}
+
+// The read, write and gift windows draw their labels over the background
+// and under their children: a hovered button's caption, drawn live each
+// frame, stands over the label it covers.
+TEST_F(MailWindowsTest, TheMailWindowsLabelsLieUnderTheirChildren) {
+    auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
+    for (int i = 0; i < 8; ++i) read->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
+    read->InitWindow();
+    auto* gift = Make<KOrvanGiveGiftMailDlg_NEW>(u"KOrvanGiveGiftMailDlg_NEW");
+    AddSendChildren(gift, false);
+    gift->InitWindow();
+    m_pBox->SetFixString(29, KBasicString(u"Label A"));
+    m_pBox->SetFixString(24, KBasicString(u"Label A"));
+    struct SCase {
+        const char* name;
+        KDialogBase* window;
+    };
+    for (const SCase& c : {SCase{"read", read}, SCase{"write", m_pWrite}, SCase{"gift", gift}}) {
+        SCOPED_TRACE(c.name);
+        auto* close = dynamic_cast<KButtonBase*>(c.window->m_vecChild[0]);
+        ASSERT_NE(close, nullptr);
+        if (close->m_vecStaticText.Count() == 0)
+            close->AddStaticText(KBasicString(u"Close"), 4, 4, KColor{255, 255, 255, 255}, KColor{255, 0, 0, 0});
+        c.window->SetRelativePos(100, 40);
+        c.window->m_bHidden = 0;
+        EngineTestRenderer renderer;
+        c.window->RenderWindow(KPoint{0, 0}, 0);  // fills the cache
+        for (int frame = 0; frame < 2; ++frame) {
+            SCOPED_TRACE(frame);
+            close->m_nDisplayState = eButtonState_Hover;
+            renderer.ClearCalls();
+            c.window->RenderWindow(KPoint{0, 0}, 0);
+            std::vector<std::u16string> order;
+            for (const auto& call : renderer.Calls("DrawText")) order.push_back(call.text);
+            const auto label = std::find(order.begin(), order.end(), u"Label A");
+            const auto caption = std::find(order.begin(), order.end(), u"Close");
+            ASSERT_NE(label, order.end()) << "the label is drawn each frame";
+            ASSERT_NE(caption, order.end()) << "the hovered caption is drawn live";
+            EXPECT_LT(label - order.begin(), caption - order.begin()) << "the label lies under the children";
+            EXPECT_EQ(renderer.Calls("DrawText")[size_t(label - order.begin())].args[0], 100 + 39);
+        }
+        c.window->m_bHidden = 1;
     }
 }
