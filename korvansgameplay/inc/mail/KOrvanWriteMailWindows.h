@@ -62,6 +62,11 @@ public:
 
     virtual int OnSendMail() = 0;
     virtual void OnClose() = 0;
+    // The money field's pop-up result: an accepted flag and the number.
+    virtual void UpdateAttachGold(int32_t accepted, int32_t value) = 0;
+    // The money field's pop-up callback (owner: the window): hands the
+    // calculator's record to UpdateAttachGold.
+    static void OnMoneyPopup(void* owner, const void* data, int32_t size);
     // The member picker for the receiver's name.
     void OnInviteMember();
     int32_t SlotCount() const;
@@ -168,7 +173,7 @@ public:
     void UpdateData(const SUIMAILCONTENT& mail);
     void UpdateRenderString();
     void UpdateAttachItemIcon();
-    void UpdateAttachGold(int32_t accepted, int32_t value);
+    void UpdateAttachGold(int32_t accepted, int32_t value) override;
     void SetGoldType(int32_t type);
     // Puts the backpack item of a global slot into an attachment slot
     // (what a drop on that slot does); false when refused.
@@ -264,7 +269,7 @@ public:
     // backpack stacks that hold it; false (logged) when it cannot.
     bool SetSendMailItem(uint32_t itemId, uint8_t countPerSlot, int32_t slots);
     void UpdateReceiverName(const KBasicString& name);
-    void UpdateAttachGold(int32_t accepted, int32_t value);
+    void UpdateAttachGold(int32_t accepted, int32_t value) override;
     // The title box takes the gift's title (string 18071).
     virtual void SetSendMailTitle();
     void UpdateRenderString();

@@ -499,6 +499,40 @@ TEST_F(MailWindowsTest, TheMoneyMaximumIsTheAmountHeldUpToTheAttachableMoney) {
     }
 }
 
+// The money field's calculator hands its number to the window: the write
+// and the gift window take it as the attached money (within the maximum
+// the field gave the calculator); a cancel leaves the money as it was.
+TEST_F(MailWindowsTest, TheMoneyFieldsCalculatorSetsTheAttachedMoney) {
+    auto* calculator = Make<KOrvanCalculateDlg>(u"KOrvanCalculateDlg");
+    auto* gift = Make<KOrvanGiveGiftMailDlg_NEW>(u"KOrvanGiveGiftMailDlg_NEW");
+    AddSendChildren(gift, false);
+    gift->InitWindow();
+    m_Player.m_nGold = 5000;  // the field's maximum
+    m_pWrite->SetGoldType(0);
+    m_pWrite->UpdateRenderString();
+    gift->SetGoldType(0);
+    gift->UpdateRenderString();
+    struct SCase {
+        const char* name;
+        KOrvanSendMailDlgBase* window;
+    };
+    for (const SCase& c : {SCase{"write", m_pWrite}, SCase{"gift", gift}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.window->m_pMoneyEdit, nullptr);
+        c.window->m_pMoneyEdit->SetPopupKind(KOrvanPopupEdit::ePopup_Money);
+        c.window->m_pMoneyEdit->SetLockInput(0);
+        c.window->m_pMoneyEdit->OnPopupInput();
+        calculator->SetScreenNumber(1234);
+        calculator->OnOK();
+        EXPECT_EQ(c.window->m_nMoney, 1234);
+        EXPECT_EQ(c.window->m_pMoneyEdit->GetWindowText(), u"1234");
+        c.window->m_pMoneyEdit->OnPopupInput();
+        calculator->SetScreenNumber(99);
+        calculator->OnCancel();
+        EXPECT_EQ(c.window->m_nMoney, 1234);
+    }
+}
+
 // A backpack item dragged over an attachment slot docks on that slot's
 // picture; anything else, or anywhere else, does not dock.
 TEST_F(MailWindowsTest, ABackpackItemDocksOnTheSlotUnderTheCursor) {
