@@ -54,6 +54,7 @@ public:
     int OnCommand(uint32_t command, intptr_t param) override;
     void OnCancel() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void RenderCachedContent() override;
     // Takes the record (the page, the page count and the candidates) and
     // frees the one before, then rebuilds the rows.
     void UpdateGuideList(std::unique_ptr<SGuideListRecord> record);
@@ -90,6 +91,8 @@ public:
     static constexpr int32_t kFullPoints = 33000;
     static constexpr int32_t kPointsTextWidth = 197;
     static constexpr int32_t kBarWidth = 180;
+    // Where the window draws the bar picture, in its own coordinates.
+    static constexpr int32_t kBarX = 32, kBarY = 87;
     ~KOrvanGuideSystemDlg() noexcept(false) override;
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
@@ -97,6 +100,7 @@ public:
     int OnShowWindow(int32_t shown) override;
     void OnCancel() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void RenderCachedContent() override;
     // 1 while the player guides.
     void SetRelationFlag(int32_t flag) { m_nRelationFlag = flag; }
     int32_t GetRelationFlag() const { return m_nRelationFlag; }
@@ -120,6 +124,7 @@ public:
 
 private:
     int32_t m_nRelationFlag = 0;
+    bool m_bDrawBar = false;  // while drawing: the bar picture is shown
 };
 
 class KOrvanInviteGuideWaitingDlg : public KDialogBase {

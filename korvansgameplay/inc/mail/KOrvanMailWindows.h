@@ -259,6 +259,7 @@ public:
     void InitWindow() override;
     int OnShowWindow(int32_t shown) override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void RenderOverCache(const KPoint& abs, int32_t mode) override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     int OnMouseWheel(int32_t delta) override;

@@ -62,6 +62,11 @@ public:
 
     virtual int OnSendMail() = 0;
     virtual void OnClose() = 0;
+    // The money field's pop-up result: an accepted flag and the number.
+    virtual void UpdateAttachGold(int32_t accepted, int32_t value) = 0;
+    // The money field's pop-up callback (owner: the window): hands the
+    // calculator's record to UpdateAttachGold.
+    static void OnMoneyPopup(void* owner, const void* data, int32_t size);
     // The member picker for the receiver's name.
     void OnInviteMember();
     int32_t SlotCount() const;
@@ -145,6 +150,7 @@ public:
     void InitWindow() override;
     int OnShowWindow(int32_t shown) override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void RenderOverCache(const KPoint& abs, int32_t mode) override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     int OnDrop(SDragData* data) override;
@@ -167,7 +173,7 @@ public:
     void UpdateData(const SUIMAILCONTENT& mail);
     void UpdateRenderString();
     void UpdateAttachItemIcon();
-    void UpdateAttachGold(int32_t accepted, int32_t value);
+    void UpdateAttachGold(int32_t accepted, int32_t value) override;
     void SetGoldType(int32_t type);
     // Puts the backpack item of a global slot into an attachment slot
     // (what a drop on that slot does); false when refused.
@@ -250,6 +256,7 @@ public:
     uint16_t GetDialogKind() override { return kKind; }
     int OnShowWindow(int32_t shown) override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void RenderOverCache(const KPoint& abs, int32_t mode) override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
@@ -262,7 +269,7 @@ public:
     // backpack stacks that hold it; false (logged) when it cannot.
     bool SetSendMailItem(uint32_t itemId, uint8_t countPerSlot, int32_t slots);
     void UpdateReceiverName(const KBasicString& name);
-    void UpdateAttachGold(int32_t accepted, int32_t value);
+    void UpdateAttachGold(int32_t accepted, int32_t value) override;
     // The title box takes the gift's title (string 18071).
     virtual void SetSendMailTitle();
     void UpdateRenderString();

@@ -248,10 +248,16 @@ void KOrvanGiveGiftMailDlg::OnClose() {
 
 
 void KOrvanGiveGiftMailDlg::RenderWindow(const KPoint& origin, int32_t mode) {
-    KOrvanMailDlg* box = MailBox();
-    if (m_bHidden || !box) return;
+    if (m_bHidden || !MailBox()) return;
     KDialogBase::RenderWindow(origin, mode);
-    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+}
+
+// The labels and the postage lie over the background and under the
+// children (the edits, the text input and the icons are drawn over them).
+void KOrvanGiveGiftMailDlg::RenderOverCache(const KPoint& abs, int32_t) {
+    KOrvanMailDlg* box = MailBox();
+    if (!box) return;
+    const int32_t x = abs.x, y = abs.y;
     const KColor white{uint8_t(GetAlphaLevel(0)), 255, 255, 255};
     DrawText(x + 36, y + 76, box->FixString(19), white, 14);
     // The money label: its amounts take their money colours.

@@ -280,10 +280,15 @@ void KOrvanInviteGuideListDlg::OnCancel() {
 void KOrvanInviteGuideListDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
-    if (KRenderInterface* renderer = g_KRenderInterface) {
-        const KColor colour{GetAlphaLevel(0), 213, 190, 179};
-        renderer->DrawText(origin.x + m_nX + 105, origin.y + m_nY + 437, m_strPage.c_str(), &colour, int32_t(0), 0, 14);
-    }
+}
+
+// The page text lies in the cache with the background, under the children;
+// a new page or page count releases the cache (UpdateRenderString).
+void KOrvanInviteGuideListDlg::RenderCachedContent() {
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer) return;
+    const KColor colour{GetAlphaLevel(0), 213, 190, 179};
+    renderer->DrawText(105, 437, m_strPage.c_str(), &colour, int32_t(0), 1, 14);
 }
 
 // ---- the guide window -----------------------------------------------------------------------------
@@ -362,10 +367,25 @@ void KOrvanGuideSystemDlg::OnCancel() {
 
 void KOrvanGuideSystemDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
+    // The bar picture is the window's to draw (at its own place, in the
+    // bar's green): left out of the children's drawing.
+    m_bDrawBar = m_pBar && !m_pBar->m_bHidden;
+    if (m_bDrawBar) m_pBar->m_bHidden = 1;
     KDialogBase::RenderWindow(origin, mode);
-    if (KRenderInterface* renderer = g_KRenderInterface) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawText(origin.x + m_nX + 32, origin.y + m_nY + 64, m_strPoints.c_str(), &white, int32_t(0), 0, 14);
+    if (m_bDrawBar) m_pBar->m_bHidden = 0;
+}
+
+// The points text and the bar lie in the cache with the background, under
+// the children; new points release the cache (UpdateRenderString).
+void KOrvanGuideSystemDlg::RenderCachedContent() {
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer) return;
+    const KColor white{255, 255, 255, 255};
+    renderer->DrawText(32, 64, m_strPoints.c_str(), &white, int32_t(0), 1, 14);
+    if (m_bDrawBar && m_pBar->m_pSpellTile && BarWidth() > 0) {
+        const KColor green{GetAlphaLevel(0), 108, 199, 0};
+        m_pBar->m_pSpellTile->DrawSpellTile(float(kBarX), float(kBarY), float(BarWidth()), float(m_pBar->m_nHeight),
+                                            1.0f, 1.0f, 0, green, 1, -1, 1);
     }
 }
 

@@ -240,7 +240,8 @@ void KOrvanReadMailDlg::UpdateAttachItemIcon() {
         }
         const SITEMATTR* attr = nullptr;
         if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(slot.itemId, attr) != 0 || !attr) {
-            Debug(u"Debug：UpdateAttachItemIcon() m_zoAttachItem.unItemID");
+            Debug(SlotCount() == 6 ? u"Debug：UpdateAttachItemIcon() m_zoAttachItem.unItemID"
+                                   : u"Debug：UpdateAttachItemIcon() m_oAttachItem.unItemID");
             social_wire::Log(LOG_ERROR, u"%s: attachment item %d is not in the item table\n", ClassName(),
                              int32_t(slot.itemId));
             break;
@@ -289,10 +290,16 @@ void KOrvanReadMailDlg::SetGoldType(int32_t type) {
 }
 
 void KOrvanReadMailDlg::RenderWindow(const KPoint& origin, int32_t mode) {
-    KOrvanMailDlg* box = Box();
-    if (m_bHidden || !box) return;
+    if (m_bHidden || !Box()) return;
     KDialogBase::RenderWindow(origin, mode);
-    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+}
+
+// The notice and the labels lie over the background and under the
+// children (the edit, the views and the icons are drawn over them).
+void KOrvanReadMailDlg::RenderOverCache(const KPoint& abs, int32_t) {
+    KOrvanMailDlg* box = Box();
+    if (!box) return;
+    const int32_t x = abs.x, y = abs.y;
     const uint8_t alpha = uint8_t(GetAlphaLevel(0));
     if ((m_byFlags & 0x08) && !m_strNotice.IsEmpty()) {
         int32_t width = 0;

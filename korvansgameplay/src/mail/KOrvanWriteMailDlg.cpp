@@ -435,12 +435,17 @@ void KOrvanWriteMailDlg::OnClose() {
 
 
 void KOrvanWriteMailDlg::RenderWindow(const KPoint& origin, int32_t mode) {
-    KOrvanMailDlg* box = MailBox();
-    if (m_bHidden || !box) return;
+    if (m_bHidden || !MailBox()) return;
     KDialogBase::RenderWindow(origin, mode);
-    // The six text lines: receiver label, kind, money label, text label,
-    // the second postage line and the postage.
-    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+}
+
+// The six text lines (receiver label, kind, money label, text label, the
+// second postage line and the postage) lie over the cached background and
+// under the children.
+void KOrvanWriteMailDlg::RenderOverCache(const KPoint& abs, int32_t) {
+    KOrvanMailDlg* box = MailBox();
+    if (!box) return;
+    const int32_t x = abs.x, y = abs.y;
     const KColor white{uint8_t(GetAlphaLevel(0)), 255, 255, 255};
     DrawText(x + 36, y + 76, box->FixString(19), white, 14);
     const int32_t kind = (m_byFlags & 0x02) ? 8 : (m_byFlags & 0x04) ? 10 : (m_byFlags & 0x08) ? 9 : -1;

@@ -8,6 +8,7 @@
 #include "MailWindowSupport.h"
 #include "base/KPlayerFace.h"
 #include "base/MainPlayerHooks.h"
+#include "base/PopupCallbackData.h"
 #include "base/SocialChatHooks.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemAreaMain.h"
@@ -73,6 +74,8 @@ void KOrvanSendMailDlgBase::InitWindow() {
     m_pSubjectEdit = dynamic_cast<KEdit*>(subject);
     m_pSubjectREdit = dynamic_cast<KRichEditorInput*>(subject);
     m_pMoneyEdit = get.Take<KOrvanPopupEdit>();
+    // The calculator the money field opens reports its number here.
+    if (m_pMoneyEdit) m_pMoneyEdit->SetPopupCallBack(static_cast<KOrvanSendMailDlgBase*>(this), &OnMoneyPopup);
     m_pREditContent = get.Take<KRichEditorInput>();
     m_pScrollBar = get.Take<KScrollBarBase>();
     get.Next();
@@ -93,6 +96,15 @@ void KOrvanSendMailDlgBase::InitWindow() {
         m_pScrollBar->SetRange(0);
     }
     ShowWindow(eShow_Hide, 0);
+}
+
+void KOrvanSendMailDlgBase::OnMoneyPopup(void* owner, const void* data, int32_t size) {
+    if (!owner || !data || size < int32_t(sizeof(SPopupCallbackData))) {
+        social_wire::Log(LOG_ERROR, u"KOrvanSendMailDlgBase::OnMoneyPopup() a money record of %d bytes\n", size);
+        return;
+    }
+    const auto& record = *static_cast<const SPopupCallbackData*>(data);
+    static_cast<KOrvanSendMailDlgBase*>(owner)->UpdateAttachGold(record.nResult, record.nNumber);
 }
 
 int KOrvanSendMailDlgBase::CheckHeldAttachments() const {

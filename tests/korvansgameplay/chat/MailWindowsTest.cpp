@@ -499,6 +499,40 @@ TEST_F(MailWindowsTest, TheMoneyMaximumIsTheAmountHeldUpToTheAttachableMoney) {
     }
 }
 
+// The money field's calculator hands its number to the window: the write
+// and the gift window take it as the attached money (within the maximum
+// the field gave the calculator); a cancel leaves the money as it was.
+TEST_F(MailWindowsTest, TheMoneyFieldsCalculatorSetsTheAttachedMoney) {
+    auto* calculator = Make<KOrvanCalculateDlg>(u"KOrvanCalculateDlg");
+    auto* gift = Make<KOrvanGiveGiftMailDlg_NEW>(u"KOrvanGiveGiftMailDlg_NEW");
+    AddSendChildren(gift, false);
+    gift->InitWindow();
+    m_Player.m_nGold = 5000;  // the field's maximum
+    m_pWrite->SetGoldType(0);
+    m_pWrite->UpdateRenderString();
+    gift->SetGoldType(0);
+    gift->UpdateRenderString();
+    struct SCase {
+        const char* name;
+        KOrvanSendMailDlgBase* window;
+    };
+    for (const SCase& c : {SCase{"write", m_pWrite}, SCase{"gift", gift}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.window->m_pMoneyEdit, nullptr);
+        c.window->m_pMoneyEdit->SetPopupKind(KOrvanPopupEdit::ePopup_Money);
+        c.window->m_pMoneyEdit->SetLockInput(0);
+        c.window->m_pMoneyEdit->OnPopupInput();
+        calculator->SetScreenNumber(1234);
+        calculator->OnOK();
+        EXPECT_EQ(c.window->m_nMoney, 1234);
+        EXPECT_EQ(c.window->m_pMoneyEdit->GetWindowText(), u"1234");
+        c.window->m_pMoneyEdit->OnPopupInput();
+        calculator->SetScreenNumber(99);
+        calculator->OnCancel();
+        EXPECT_EQ(c.window->m_nMoney, 1234);
+    }
+}
+
 // A backpack item dragged over an attachment slot docks on that slot's
 // picture; anything else, or anywhere else, does not dock.
 TEST_F(MailWindowsTest, ABackpackItemDocksOnTheSlotUnderTheCursor) {
@@ -551,6 +585,7 @@ TEST_F(MailWindowsTest, TheOneSlotFormsLineAndAnUnknownMoneyKind) {
         const auto& lines = KOrvansWindowManager::s_pChannelSetDlg->Lines();
         return lines.empty() ? std::u16string() : std::u16string(lines.back().m_strText.View());
     };
+    auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
     for (int slots : {6, 1}) {
         SCOPED_TRACE(slots);
         Switches().Set(FO_ENABLECHINAMAILUI, slots == 6);
@@ -560,6 +595,11 @@ TEST_F(MailWindowsTest, TheOneSlotFormsLineAndAnUnknownMoneyKind) {
         m_pWrite->UpdateAttachItemIcon();
         EXPECT_EQ(lastLine(), slots == 6 ? u"Debug: UpdateAttachItemIcon() m_zoAttachItem.unItemID"
                                          : u"Debug: UpdateAttachItemIcon() m_oAttachItem.unItemID");
+        // The read window names its form the same way.
+        read->m_aSlot[0].itemId = 150;
+        read->UpdateAttachItemIcon();
+        EXPECT_EQ(lastLine(), slots == 6 ? u"Debug：UpdateAttachItemIcon() m_zoAttachItem.unItemID"
+                                         : u"Debug：UpdateAttachItemIcon() m_oAttachItem.unItemID");
     }
     DebugLevel().Show(false);
     Switches().Set(FO_ENABLECHINAMAILUI, 1);
@@ -1540,5 +1580,49 @@ TEST_F(MailWindowsTest, ThePickerDrawnTopLevelPutsItsPagesBackUnderItsButtons) {
         EXPECT_EQ(children[0], pages[0]);
         EXPECT_EQ(children[1], pages[1]);
         EXPECT_EQ(children[children.Count() - 1], static_cast<KWindowBase*>(picker->m_pGuildBtn));
+    }
+}
+
+// The read, write and gift windows draw their labels over the background
+// and under their children: a hovered button's caption, drawn live each
+// frame, stands over the label it covers.
+TEST_F(MailWindowsTest, TheMailWindowsLabelsLieUnderTheirChildren) {
+    auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
+    for (int i = 0; i < 8; ++i) read->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
+    read->InitWindow();
+    auto* gift = Make<KOrvanGiveGiftMailDlg_NEW>(u"KOrvanGiveGiftMailDlg_NEW");
+    AddSendChildren(gift, false);
+    gift->InitWindow();
+    m_pBox->SetFixString(29, KBasicString(u"Label A"));
+    m_pBox->SetFixString(24, KBasicString(u"Label A"));
+    struct SCase {
+        const char* name;
+        KDialogBase* window;
+    };
+    for (const SCase& c : {SCase{"read", read}, SCase{"write", m_pWrite}, SCase{"gift", gift}}) {
+        SCOPED_TRACE(c.name);
+        auto* close = dynamic_cast<KButtonBase*>(c.window->m_vecChild[0]);
+        ASSERT_NE(close, nullptr);
+        if (close->m_vecStaticText.Count() == 0)
+            close->AddStaticText(KBasicString(u"Close"), 4, 4, KColor{255, 255, 255, 255}, KColor{255, 0, 0, 0});
+        c.window->SetRelativePos(100, 40);
+        c.window->m_bHidden = 0;
+        EngineTestRenderer renderer;
+        c.window->RenderWindow(KPoint{0, 0}, 0);  // fills the cache
+        for (int frame = 0; frame < 2; ++frame) {
+            SCOPED_TRACE(frame);
+            close->m_nDisplayState = eButtonState_Hover;
+            renderer.ClearCalls();
+            c.window->RenderWindow(KPoint{0, 0}, 0);
+            std::vector<std::u16string> order;
+            for (const auto& call : renderer.Calls("DrawText")) order.push_back(call.text);
+            const auto label = std::find(order.begin(), order.end(), u"Label A");
+            const auto caption = std::find(order.begin(), order.end(), u"Close");
+            ASSERT_NE(label, order.end()) << "the label is drawn each frame";
+            ASSERT_NE(caption, order.end()) << "the hovered caption is drawn live";
+            EXPECT_LT(label - order.begin(), caption - order.begin()) << "the label lies under the children";
+            EXPECT_EQ(renderer.Calls("DrawText")[size_t(label - order.begin())].args[0], 100 + 39);
+        }
+        c.window->m_bHidden = 1;
     }
 }

@@ -4,6 +4,7 @@
 // button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KListCtrl.h"
+#include "ui/KPictureBase.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KTimeBar.h"
 
@@ -289,6 +291,73 @@ TEST_F(GuideWindowsTest, TheBoxClosedWithdrawsOrRefusesByItsMode) {
     m_pWaiting->OnAcceptInvite();
     EXPECT_EQ(Of(75, 7), (std::vector<SSentGameMessage>{{2, 75, 7, IdBytes(kGuideInviter)}}));
     EXPECT_TRUE(m_pWaiting->IsHidden());
+}
+
+// The list's page text and the guide window's points text and bar lie in
+// the window's cached picture, in the window's own coordinates, under the
+// children; the bar is drawn at (32, 87) in its green whatever place the
+// layout gives the picture, and not again as a child.
+TEST_F(GuideWindowsTest, ThePageTextThePointsTextAndTheBarLieInTheCache) {
+    EngineTestRenderer renderer;
+    const auto index = [&renderer](const char* name, const std::u16string& text) {
+        const auto& calls = renderer.m_vecCalls;
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (calls[i].name == name && (text.empty() || calls[i].text == text)) return int64_t(i);
+        return int64_t(-1);
+    };
+    const auto inCache = [&](int64_t at) {
+        const int64_t start = index("SetRenderTarget", u""), end = index("RestoreRenderTarget", u"");
+        return start >= 0 && at > start && at < end;
+    };
+    m_pList->SetRelativePos(100, 50);
+    m_pList->ShowWindow(eShow_Show, 0);
+    Page(1, 3, 2);
+    renderer.ClearCalls();
+    m_pList->RenderWindow(KPoint{0, 0}, 0);
+    const int64_t page = index("DrawText", u"2/3");
+    ASSERT_GE(page, 0);
+    EXPECT_TRUE(inCache(page)) << "the page text is drawn into the cache";
+    const auto& pageCall = renderer.m_vecCalls[size_t(page)];
+    EXPECT_EQ(pageCall.args[0], 105);
+    EXPECT_EQ(pageCall.args[1], 437);
+    EXPECT_EQ(uint32_t(pageCall.args[2]) & 0x00FFFFFFu, 0x00D5BEB3u);
+    // A frame over the cache draws it no more.
+    renderer.ClearCalls();
+    m_pList->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_LT(index("DrawText", u"2/3"), 0);
+
+    SetUIStrings({{6708, u"Points "}});
+    m_pMain->m_wGuidePoints = 16500;
+    auto* bar = dynamic_cast<KPictureBase*>(m_pSystem->m_pBar);
+    ASSERT_NE(bar, nullptr);
+    bar->SetPic(KBasicString(u"NCOMPO.GUIDEBAR"), 0, 0, 10, 10, 0, 0);  // tiles of 10 x 10
+    bar->SetRelativePos(5, 9);  // the layout's place is not the bar's
+    m_pSystem->SetRelativePos(200, 100);
+    m_pSystem->ShowWindow(eShow_Show, 0);
+    renderer.ClearCalls();
+    m_pSystem->RenderWindow(KPoint{0, 0}, 0);
+    const int64_t text = index("DrawText", std::u16string(m_pSystem->m_strPoints.c_str()));
+    ASSERT_GE(text, 0);
+    EXPECT_TRUE(inCache(text));
+    EXPECT_EQ(renderer.m_vecCalls[size_t(text)].args[0], 32);
+    EXPECT_EQ(renderer.m_vecCalls[size_t(text)].args[1], 64);
+    // Half the points: the bar spans 90 of its 180 pixels from (32, 87).
+    double left = 1e9, right = -1e9;
+    int pieces = 0;
+    for (size_t i = 0; i < renderer.m_vecCalls.size(); ++i) {
+        const auto& call = renderer.m_vecCalls[i];
+        if (call.name.rfind("DrawTile", 0) != 0 || call.text != u"NCOMPO.GUIDEBAR") continue;
+        ++pieces;
+        EXPECT_TRUE(inCache(int64_t(i))) << "the bar is drawn into the cache only";
+        EXPECT_EQ(call.args[3], 87);
+        EXPECT_EQ(uint32_t(call.args[9]) & 0x00FFFFFFu, 0x006CC700u);
+        left = std::min(left, call.args[2]);
+        right = std::max(right, call.args[2] + call.args[4] * call.args[6]);
+    }
+    ASSERT_GT(pieces, 0);
+    EXPECT_EQ(left, 32);
+    EXPECT_EQ(right, 32 + 90);
+    EXPECT_FALSE(m_pSystem->m_pBar->m_bHidden) << "the picture stays shown";
 }
 
 }  // namespace
