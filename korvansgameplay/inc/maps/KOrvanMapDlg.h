@@ -66,6 +66,13 @@ public:
     void UpdateMapData() override;
     // The same with a given level size in world units (tests, the tutorial).
     void UpdateMapData(const SMapData* map, int32_t levelWidth, int32_t levelHeight);
+    // Whether the layout's child after the damage icons is the branch-change
+    // button (the tutorial's minimap has none).
+    virtual bool HasBranchButton() const { return true; }
+    // A loaded map's kind shows the battle-score button on a battle map
+    // (kinds 1 and 12) and the battleground button on the others (disabled
+    // on kinds 7 to 9).
+    virtual void ShowMapKindButtons(int32_t type);
     // Map pixels per world unit: 0.5 (64 cells), 0.25 (128), else 0.125.
     float GetMapScale() const { return m_fMapScale; }
     float GetMapScaleInverse() const { return m_fMapScale > 0.0f ? 1.0f / m_fMapScale : 0.0f; }

@@ -42,6 +42,11 @@ public:
     int AddPawnIcon(uint32_t uidLow, uint32_t uidHigh, float x, float y, const KBasicString& name, int32_t kind,
                     int32_t npcId = -1) override;
     int UpdatePawnIcon(uint32_t uidLow, uint32_t uidHigh, float x, float y) override;
+    // No branch-change button: a further layout child stays the layout's.
+    bool HasBranchButton() const override { return false; }
+    // The map's kind leaves every button shown or hidden as it is (the load
+    // disables them all).
+    void ShowMapKindButtons(int32_t) override {}
 
     // On: the demonstration picture ("NEWBORN2.NS012B" with the picture
     // flag, else "NEWBORN2.NS012A", 187 x 201) in place of the map; off: the

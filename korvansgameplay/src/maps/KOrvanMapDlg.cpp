@@ -115,7 +115,7 @@ void KOrvanMapDlg::BindChildren() {
     m_pBtnTeamSearch = child(9);
     m_pBtnHelp = child(10);
     m_pEquipDamageIconSet = dynamic_cast<KEquipDamageIconSet*>(child(11));
-    m_pBtnBranch = child(12);
+    m_pBtnBranch = HasBranchButton() ? child(12) : nullptr;
     K_GUARD_END(u"KOrvanMapDlg::BindChildren")
 }
 
@@ -521,16 +521,18 @@ void KOrvanMapDlg::LoadMap(const SMapData* map, int32_t levelWidth, int32_t leve
     const bool zoneStays = CSysFunctionManager::IsSwitchOn(FO_ENABLEINSTANCELARGEMAP) && (type == 0 || type == 4);
     SetButtonState(m_pBtnLargeMap, noMapButtons && !zoneStays ? 2 : 0);
     RefreshAuctionBBCallButton();
-    if (map) {
-        const bool battle = type == 1 || type == 12;
-        SetShown(m_pBtnBattleScore, battle);
-        SetShown(m_pBeacon[2], !battle);
-        if (!battle) SetButtonState(m_pBeacon[2], type == 7 || type == 8 || type == 9 ? 2 : 0);
-    }
+    if (map) ShowMapKindButtons(type);
     CalcMapMarginOffset();
     SetShowFootPrint(0);
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanMapDlg::LoadMap")
+}
+
+void KOrvanMapDlg::ShowMapKindButtons(int32_t type) {
+    const bool battle = type == 1 || type == 12;
+    SetShown(m_pBtnBattleScore, battle);
+    SetShown(m_pBeacon[2], !battle);
+    if (!battle) SetButtonState(m_pBeacon[2], type == 7 || type == 8 || type == 9 ? 2 : 0);
 }
 
 void KOrvanMapDlg::KeepMapPicture(KResourceProperityBase* property) {

@@ -673,6 +673,59 @@ TEST_F(TutorialChatAndMapsTest, MissingRecordAndShortLayoutsLeaveTheMapsInert) {
     full->TickWindow(&UI().Viewport(), 0.1);
 }
 
+// Loading the tutorial's map (at the start and on the map manager's reload)
+// changes the buttons' states only: whatever the record's kind, the
+// battle-score and battleground buttons stay shown or hidden as they were.
+TEST_F(TutorialChatAndMapsTest, MinimapLoadLeavesTheButtonsShownOrHiddenWhateverTheMapKind) {
+    BuildTutorialLayout();
+    KOrvanTutorialMapDlg* map = Minimap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->m_pBtnBattleScore, nullptr);
+    ASSERT_NE(map->m_pBeacon[2], nullptr);
+    // The layout's: the battle-score button hidden, the battleground button shown.
+    EXPECT_TRUE(map->m_pBtnBattleScore->IsHidden());
+    EXPECT_FALSE(map->m_pBeacon[2]->IsHidden());
+    struct Case {
+        int32_t kind;
+        bool scoreShown, battlegroundShown;
+    } const cases[] = {{1, false, true}, {12, true, false}, {3, true, false}, {0, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        m_pTutorialMap->m_eInstanceType = c.kind;
+        map->m_pBtnBattleScore->ShowWindow(c.scoreShown ? eShow_Show : eShow_Hide, 0);
+        map->m_pBeacon[2]->ShowWindow(c.battlegroundShown ? eShow_Show : eShow_Hide, 0);
+        map->UpdateMapData();
+        EXPECT_EQ(!map->m_pBtnBattleScore->IsHidden(), c.scoreShown);
+        EXPECT_EQ(!map->m_pBeacon[2]->IsHidden(), c.battlegroundShown);
+        EXPECT_EQ(State(map->m_pBtnBattleScore), 2);
+        EXPECT_EQ(State(map->m_pBeacon[2]), 2);
+    }
+}
+
+// The tutorial minimap has no branch-change button: a thirteenth layout
+// child is no button of the map's, even with the branch switch on (it keeps
+// the layout's look and click, and the damage icons stay where they are).
+TEST_F(TutorialChatAndMapsTest, MinimapBindsNoBranchButtonFromALongerLayout) {
+    Switches().Set(FO_ENABLEBRANCHBTN, 1);
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    auto* map = dynamic_cast<KOrvanTutorialMapDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanTutorialMapDlg", 0, 0, 181, 199, 2, 0, 1));
+    ASSERT_NE(map, nullptr);
+    for (int32_t i = 0; i < 13; ++i)
+        map->AddClientWindow(i == 11 ? u"KEquipDamageIconSet" : u"KButton", 0, 40, 32, 32, 0, 1);
+    // The dialog's own level-up prompts come first; the layout's children follow.
+    const int32_t count = map->m_vecChild.Count();
+    ASSERT_GE(count, 13);
+    KWindowBase* extra = map->m_vecChild[count - 1];
+    KWindowBase* damage = map->m_vecChild[count - 2];
+    extra->ShowWindow(eShow_Hide, 0);
+    map->InitWindow();
+    EXPECT_EQ(map->m_pBtnBranch, nullptr);
+    EXPECT_TRUE(extra->IsHidden());
+    EXPECT_FALSE(extra->m_pfnClickHandler);
+    EXPECT_EQ(damage->m_nY, 40);
+}
+
 // With its picture switch on, the tutorial emotion window draws only its
 // own picture over its rectangle (no caption, no children, no cache); with
 // it off, the window's usual drawing through its cache.
