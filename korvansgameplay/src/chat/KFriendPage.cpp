@@ -391,6 +391,10 @@ void KFriendPage::UpdateFriendData() {
         ForgetSelection();
         UnselectRows();
     }
+    // The rows' marks follow the selection: a page that does not hold the
+    // selected friend marks no row (the row in his place shows another
+    // friend). Waiting ends first, as selecting is refused while waiting.
+    UnselectRows();
     m_bWaiting = 0;
     SetItemSelect(m_nSelectIndex);
     RefreshButtonState();

@@ -154,6 +154,40 @@ TEST_F(SocialWindowTest, RowsSelectAndTheButtonsFollow) {
     EXPECT_EQ(m_pFriends->GetFriendDataByUID(0x42), nullptr);
 }
 
+// The selection is an index within the group: paging away from it leaves no
+// row marked (the row in its place shows another friend), while delete still
+// names the selected friend; paging back marks his row again.
+TEST_F(SocialWindowTest, TheSelectionsMarkFollowsThePages) {
+    m_pSocial->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(Send(kSocialFriends, 3, SocialPayload(10).U8(7, 6)), 0);
+    EXPECT_EQ(Send(kSocialFriends, 26, FullRecord(0x42, u"Bob", 0)), 0);
+    EXPECT_EQ(Send(kSocialFriends, 26, FullRecord(0x43, u"Eve", 0)), 0);
+    // Six friends in the whole list: Bob opens page 0, Eve page 1.
+    const auto page = [](uint8_t number, uint64_t uid) {
+        return SocialPayload(16).U8(1, 5).U8(2, number).U8(3, 1).U8(4, 6).U64(8, uid);
+    };
+    KFriendPage* friends = Page();
+    EXPECT_EQ(Send(kSocialFriends, 4, page(0, 0x42)), 0);
+    friends->OnCommand((kFriendLineSelect << 16) | 1u, 0);
+    ASSERT_EQ(friends->m_nSelectIndex, 0);
+    EXPECT_EQ(friends->m_apRow[0]->m_bSelected, 1);
+
+    friends->OnBtnNextPage();
+    EXPECT_EQ(Send(kSocialFriends, 4, page(1, 0x43)), 0);
+    EXPECT_EQ(friends->m_nPage, 1);
+    EXPECT_EQ(std::u16string(friends->m_apRow[0]->m_strName.View()), u"Eve");
+    EXPECT_EQ(friends->m_apRow[0]->m_bSelected, 0);
+    EXPECT_EQ(friends->m_nSelectIndex, 0);
+    EXPECT_EQ(friends->m_qwSelectUID, 0x42u);
+    EXPECT_EQ(friends->m_pDelBtn->m_nButtonState, 0);
+
+    friends->OnBtnPrevPage();
+    EXPECT_EQ(Send(kSocialFriends, 4, page(0, 0x42)), 0);
+    EXPECT_EQ(friends->m_nPage, 0);
+    EXPECT_EQ(friends->m_apRow[0]->m_bSelected, 1);
+    EXPECT_EQ(friends->m_qwSelectUID, 0x42u);
+}
+
 // A right click on a friend's row selects him and fills the page's menu
 // with the friend-line entries for him and the group; a choice the row
 // hands on reaches the common menu's commands with that group (deleting

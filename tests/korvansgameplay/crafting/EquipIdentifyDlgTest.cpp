@@ -289,6 +289,25 @@ TEST_F(EquipIdentifyDlgTest, TextsShowTheValuesNowAndTheirRanges) {
     EXPECT_NE(text.View().find(u"+1.5%"), std::u16string_view::npos);
 }
 
+// An attribute the item tables give no unit (85) ends both texts where its
+// line would stand, and nothing of its line is written: no prefix, no sign.
+TEST_F(EquipIdentifyDlgTest, AnAttributeWithoutAUnitEndsTheTextsWithNothingOfItsLine) {
+    ASSERT_NE(m_pDlg, nullptr);
+    for (const int32_t type : {11, 16, 85}) m_pItems->m_arrnIdentifyTheAttribute[type] = 1;
+    m_pItems->m_arrpEquipmentAttr[kArmour]->vecAddOn = {{11, 100}, {16, 5}, {85, 7}};
+    CCompItemData armour;
+    armour.SetItemID(kArmour);
+    SConstSet now;
+    const std::pair<int32_t, int32_t> values[] = {{11, 100}, {16, 5}, {85, 7}};
+    SConstSet::AddAdditiveList(now, values, 3);
+    KBasicString text;
+    m_pDlg->GenEquipNowAddonString(text, &armour, now, 1);
+    EXPECT_EQ(text.View(), u"+100\\n+0.5%\\n");
+    text = KBasicString();
+    m_pDlg->GenEquipAfterAddonString(text, &armour, now, 1);
+    EXPECT_EQ(text.View(), u"+60(-40%) - +140(+40%)\\n+0.5%(-10%) - +0.5%(+10%)\\n");
+}
+
 // With EQUIPIDENTIFYNPC the socket capacity gets a line in both texts (the
 // after text only while the capacity can change); without it neither has
 // one. A card of an unknown level widens nothing.
