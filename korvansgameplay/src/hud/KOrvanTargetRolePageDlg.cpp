@@ -491,7 +491,9 @@ int KOrvanTargetRolePageDlg::QueryTipData(KWindowBase* hovered, KFormattedTextDa
         arg.byAreaIndex = 255;
         arg.unOwnerID = uint32_t(m_qwObservedID);
         arg.pItem = worn;
-        if (m_TipData.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) return 1;
+        // The observed piece's set section counts the observed player's
+        // worn pieces, by his race (the doll holds both).
+        if (m_TipData.GenerateItemTipData(worn->Head(), &arg, m_pDoll) != 0) return 1;
     }
     KRolePage::AddWornDebugLine(m_TipData, arg.unTargetItemID, position);
     if (data) *data = &m_TipData;
