@@ -751,6 +751,34 @@ TEST_F(EquipWindowsTest, AnObservedPiecesSetIsTheObservedPlayers) {
     EXPECT_NE(TipText(page->m_TipData).find(u"Duel Pair"), std::u16string::npos) << "the set of the observed race";
 }
 
+// A fault while window 282 refreshes its slots is recorded under the slot
+// refresh and under each operation that ran it (the refresh of all its
+// data, the showing).
+TEST_F(EquipWindowsTest, AnObservedPageThatFailsToRefreshIsRecordedInTheExceptionHistory) {
+    struct SThrowingPicture : KItemPicture {
+        int OnShowWindow(int32_t shown) override {
+            if (!shown) throw u"picture failed";
+            return 0;
+        }
+    };
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    KOrvanTargetRolePageDlg* page = ObservedPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->GetDoll(), nullptr);
+    SThrowingPicture picture;
+    KItemPicture* kept = page->m_apSlot[0];
+    page->m_apSlot[0] = &picture;
+    auto shownAgain = [&picture] { picture.m_bHidden = 0; };  // shown: nothing observed at its position hides it
+    ExpectEachOperationRecorded({
+        {u"KOrvanTargetRolePageDlg::UpdateActiveEquipment", [&] { shownAgain(); page->UpdateActiveEquipment(); }},
+        {u"KOrvanTargetRolePageDlg::UpdataData", [&] { shownAgain(); page->UpdataData(); },
+         {u"KOrvanTargetRolePageDlg::UpdateActiveEquipment"}},
+        {u"KOrvanTargetRolePageDlg::OnShowWindow", [&] { shownAgain(); page->OnShowWindow(1); },
+         {u"KOrvanTargetRolePageDlg::UpdataData"}},
+    });
+    page->m_apSlot[0] = kept;
+}
+
 // Window 282 draws the observed player's header lines (level and race, job
 // level and career) centred at x 208 from y 73, and the stat rows at their
 // tip ranges, into its cached picture; the turn buttons over the doll are
