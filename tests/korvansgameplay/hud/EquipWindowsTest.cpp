@@ -779,6 +779,29 @@ TEST_F(EquipWindowsTest, AnObservedPageThatFailsToRefreshIsRecordedInTheExceptio
     page->m_apSlot[0] = kept;
 }
 
+// Window 282's tick fades its loaded doll in, as the role page's tick does
+// its own: loading leaves the doll at alpha 0, and nothing else ticks it.
+TEST_F(EquipWindowsTest, TheObservedPagesTickFadesItsDollIn) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    KOrvanTargetRolePageDlg* page = ObservedPage();
+    ASSERT_NE(page, nullptr);
+    KSkeletalMeshActor* doll = page->m_pDollModel;
+    ASSERT_NE(doll, nullptr);
+    doll->m_pResourceState = CSkelMeshActorStateFadeInWork::Instance();
+    doll->m_byAlphaLevel = 0;
+    doll->m_byFullAlphaLevel = 255;
+    page->m_bHidden = 0;
+    page->m_bDollLoaded = 0;
+    page->TickWindow(nullptr, 1.0);
+    EXPECT_EQ(doll->m_byAlphaLevel, 0) << "no doll loaded: nothing to fade";
+    page->m_bDollLoaded = 1;
+    page->TickWindow(nullptr, 1.0);
+    EXPECT_EQ(doll->m_byAlphaLevel, 255) << "a loaded doll fades in with the window's ticks";
+    EXPECT_EQ(doll->m_pResourceState, CSkelMeshActorStateRoutineWork::Instance());
+    page->m_bDollLoaded = 0;
+    page->m_bHidden = 1;
+}
+
 // Window 282 draws the observed player's header lines (level and race, job
 // level and career) centred at x 208 from y 73, and the stat rows at their
 // tip ranges, into its cached picture; the turn buttons over the doll are
