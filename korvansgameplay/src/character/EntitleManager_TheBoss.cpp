@@ -50,9 +50,11 @@ const std::vector<uint16_t>& CEntitleManger_TheBoss::ListOf(
 CEntitleManger_TheBoss::~CEntitleManger_TheBoss() = default;
 
 void CEntitleManger_TheBoss::Destroy() {
+    K_GUARD_BEGIN
     FreeRecords();
     m_mapArea.clear();
     m_mapInstance.clear();
+    K_GUARD_END(u"CEntitleManger_TheBoss::Destroy")
 }
 
 int CEntitleManger_TheBoss::Init() {
@@ -165,31 +167,39 @@ void CEntitleManger_TheBoss::DigestData() {
 }
 
 KVector<SEntitleData*>* CEntitleManger_TheBoss::GetEntitleTypeData(int32_t type) {
+    K_GUARD_BEGIN
     if (!m_bBossTitlesOn || type == 65535 || type < 0 || type >= EntitleRows::kTypes) return nullptr;
     return TypeList(type);
+    K_GUARD_END(u"CEntitleManger_TheBoss::GetEntitleTypeData")
 }
 
 KVector<SEntitleData*>* CEntitleManger_TheBoss::GetEntitleTheBossData(int32_t type, int32_t group) {
+    K_GUARD_BEGIN
     auto* out = new KVector<SEntitleData*>;
     KVector<SEntitleData*>* list = GetEntitleTypeData(type);
     if (!list) return out;
     for (SEntitleData* r : *list)
         if (r->bEnabled && r->wGroup == group) out->PushBack(r);
     return out;
+    K_GUARD_END(u"CEntitleManger_TheBoss::GetEntitleTheBossData")
 }
 
 int CEntitleManger_TheBoss::GetDefeatMobFromArea(uint16_t areaId, KVector<uint16_t>& out) {
+    K_GUARD_BEGIN
     if (areaId == 65535) return 0;
     out.Resize(0);
     for (uint16_t g : ListOf(m_mapArea, areaId)) out.PushBack(g);
     return 1;
+    K_GUARD_END(u"CEntitleManger_TheBoss::GetDefeatMobFromArea")
 }
 
 int CEntitleManger_TheBoss::GetDefeatMobFromInstance(uint16_t instanceId, KVector<uint16_t>& out) {
+    K_GUARD_BEGIN
     if (instanceId == 65535) return 0;
     out.Resize(0);
     for (uint16_t g : ListOf(m_mapInstance, instanceId)) out.PushBack(g);
     return 1;
+    K_GUARD_END(u"CEntitleManger_TheBoss::GetDefeatMobFromInstance")
 }
 
 int32_t CEntitleManger_TheBoss::FirstBossNpc(uint16_t group) {
@@ -201,8 +211,10 @@ int32_t CEntitleManger_TheBoss::FirstBossNpc(uint16_t group) {
 }
 
 uint16_t CEntitleManger_TheBoss::GetBossIDByGroup(uint16_t group) {
+    K_GUARD_BEGIN
     const int32_t npc = FirstBossNpc(group);
     return npc < 0 ? 0 : uint16_t(npc);
+    K_GUARD_END(u"CEntitleManger_TheBoss::GetBossIDByGroup")
 }
 
 uint16_t CEntitleManger_TheBoss::KillCountOf(uint16_t npcId) const {
@@ -281,10 +293,12 @@ int32_t CEntitleManger_TheBoss::GetEntitleNum() {
 }
 
 int CEntitleManger_TheBoss::CheckIsNeedHideAreaGroup(uint16_t areaId) {
+    K_GUARD_BEGIN
     if (!m_bBossTitlesOn) return 1;
     for (uint16_t hidden : m_vecHiddenAreaGroup)
         if (hidden == areaId) return 1;
     return 0;
+    K_GUARD_END(u"CEntitleManger_TheBoss::CheckIsNeedHideAreaGroup")
 }
 
 bool CEntitleManger_TheBoss::ChooseTier(int32_t type, int32_t start, uint16_t count, uint16_t id) {
@@ -333,10 +347,12 @@ void CEntitleManger_TheBoss::SetBossKilledNum(uint16_t npcId, uint16_t count) {
 }
 
 void CEntitleManger_TheBoss::UpdateUI() {
+    K_GUARD_BEGIN
     // The monster book's title page (its Update with 18, while the book and
     // the page are shown and the page is not taken out).
     if (!m_bBossTitlesOn || CSysFunctionManager::IsSwitchOn(FO_ENABLEDELMCBENTITLETAB)) return;
     SMiniGameHooks::RefreshBossTitlePage();
+    K_GUARD_END(u"CEntitleManger_TheBoss::UpdateUI")
 }
 
 int CEntitleManger_TheBoss::C2GSSettingEntitle(uint16_t type, uint16_t group, uint16_t level, uint8_t effect) {

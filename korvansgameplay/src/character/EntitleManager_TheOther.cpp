@@ -44,7 +44,11 @@ const SEntitleRowTexts kOtherTitleTexts{
 
 CEntitleManger_TheOther::~CEntitleManger_TheOther() = default;
 
-void CEntitleManger_TheOther::Destroy() { FreeRecords(); }
+void CEntitleManger_TheOther::Destroy() {
+    K_GUARD_BEGIN
+    FreeRecords();
+    K_GUARD_END(u"CEntitleManger_TheOther::Destroy")
+}
 
 const char16_t* CEntitleManger_TheOther::PlainPath(int32_t fileIndex) {
     return fileIndex >= 1 && fileIndex <= 8 ? kOtherTitleFiles[fileIndex].plain : nullptr;
@@ -84,7 +88,9 @@ int CEntitleManger_TheOther::InitByFileNameIndex(int32_t fileIndex) {
 }
 
 KVector<SEntitleData*>* CEntitleManger_TheOther::GetEntitleTypeData(int32_t type) {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::SwitchValue(FO_ENABLENEWENTITLE)) return nullptr;
     if (type == 65535 || type < 0 || type >= EntitleRows::kTypes) return nullptr;
     return TypeList(type);
+    K_GUARD_END(u"CEntitleManger_TheOther::GetEntitleTypeData")
 }

@@ -65,6 +65,7 @@ uint8_t PlateAlphaLevel(const KPlayerFace& player) {
 }  // namespace
 
 CPlayerHeadInfo::CPlayerHeadInfo(KPawnBase* owner) : CHeadInfo(owner) {
+    K_GUARD_BEGIN
     KActor* actor = SPawnHooks::ActorOf(owner);
     const uint32_t kind = actor ? actor->GetActorKind() : 0;
     if (kind != SPawnHooks::kPlayerActorKind && kind != kTutorialPlayerKind)
@@ -74,6 +75,7 @@ CPlayerHeadInfo::CPlayerHeadInfo(KPawnBase* owner) : CHeadInfo(owner) {
     // showing the same symbol as it was.
     m_pEmotionAnim = static_cast<KTextureAnim*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureAnim)));
     UpdateHeadInfoData();
+    K_GUARD_END(u"CPlayerHeadInfo::CPlayerHeadInfo")
 }
 
 CPlayerHeadInfo::~CPlayerHeadInfo() {
@@ -89,6 +91,7 @@ bool CPlayerHeadInfo::IsShowSlogan() const { return KPlayerFace(Player()).GetSho
 // ---- frame ----------------------------------------------------------------------------
 
 void CPlayerHeadInfo::Tick(double dt) {
+    K_GUARD_BEGIN
     CHeadInfo::Tick(dt);
     if (m_bEmotionPlaying && (!m_pEmotionAnim || !m_pEmotionAnim->IsPlaying())) m_bEmotionPlaying = 0;
     m_bInStall = KPlayerFace(Player()).IsControllerInStall() ? 1 : 0;
@@ -110,9 +113,11 @@ void CPlayerHeadInfo::Tick(double dt) {
             m_bySloganAlpha = uint8_t(int32_t(m_fSloganFadeTime * 127.5f));
         }
     }
+    K_GUARD_END(u"CPlayerHeadInfo::Tick")
 }
 
 void CPlayerHeadInfo::Render(KViewport* viewport) {
+    K_GUARD_BEGIN
     const KPlayerFace player(Player());
     if (!player.IsMainPlayer() && (SGamePlaySettings::s_bHideOtherPlayers || !m_bShow || !m_byVisible)) return;
     const float distance = CameraDistance(viewport);
@@ -128,9 +133,11 @@ void CPlayerHeadInfo::Render(KViewport* viewport) {
         if (IsShowSlogan()) RenderSlogan();
     }
     if (m_nLastNameAlpha >= 0 && g_KRenderInterface) g_KRenderInterface->SetAlphaLevel(255);
+    K_GUARD_END(u"CPlayerHeadInfo::Render")
 }
 
 int32_t CPlayerHeadInfo::UpdatePos(KViewport* viewport) {
+    K_GUARD_BEGIN
     const KPlayerFace player(Player());
     const float height = player.GetPawnHeight();
     uint16_t bone = 0;
@@ -163,11 +170,13 @@ int32_t CPlayerHeadInfo::UpdatePos(KViewport* viewport) {
     if (m_bInStall) k += 8.0f;
     PlaceRaisedPoint(viewport, k);
     return m_nSignY;
+    K_GUARD_END(u"CPlayerHeadInfo::UpdatePos")
 }
 
 // ---- the plate ----------------------------------------------------------------------------
 
 void CPlayerHeadInfo::RenderTitle(KViewport* viewport) {
+    K_GUARD_BEGIN
     const KPlayerFace player(Player());
     m_nLastNameAlpha = -1;
     const bool mainPlayer = player.IsMainPlayer() != 0;
@@ -247,16 +256,20 @@ void CPlayerHeadInfo::RenderTitle(KViewport* viewport) {
         }
     }
     PlateOutline(kPlateOutline);
+    K_GUARD_END(u"CPlayerHeadInfo::RenderTitle")
 }
 
 int32_t CPlayerHeadInfo::SetEntitleString(const KBasicString& text, const uint8_t colour[4]) {
+    K_GUARD_BEGIN
     m_strTitle = text;
     for (int i = 0; i < 4; ++i) m_abyEntitleColour[i] = colour[i];
     m_TitleColour = KColor{colour[0], colour[1], colour[2], colour[3]};
     return UpdatePos(g_pActiveViewport);
+    K_GUARD_END(u"CPlayerHeadInfo::SetEntitleString")
 }
 
 void CPlayerHeadInfo::SetSloganText(const KBasicString& text, const KColor& colour) {
+    K_GUARD_BEGIN
     uint8_t lines = 0;
     m_strSlogan = text;
     if (g_KRenderInterface)
@@ -272,9 +285,11 @@ void CPlayerHeadInfo::SetSloganText(const KBasicString& text, const KColor& colo
     m_wSloganHeight = uint16_t(int32_t(PlateFontHeight(0) + 34.0f));
     m_SloganColour = colour;
     m_bDirty = 1;
+    K_GUARD_END(u"CPlayerHeadInfo::SetSloganText")
 }
 
 void CPlayerHeadInfo::RenderSlogan() {
+    K_GUARD_BEGIN
     if (!g_KRenderInterface) return;
     const uint8_t a = m_bySloganAlpha;
     DrawSpeechTiles(m_nSloganX, m_nSloganY, m_wSloganWidth, m_wSloganHeight, a,
@@ -285,9 +300,11 @@ void CPlayerHeadInfo::RenderSlogan() {
     g_KRenderInterface->DrawText(m_nSloganX + m_bySloganIndent + 10, m_nSloganY + 10, m_strSlogan.c_str(), &text, 0,
                                  1, kFontSize);
     PlateOutline(kPlateOutline);
+    K_GUARD_END(u"CPlayerHeadInfo::RenderSlogan")
 }
 
 void CPlayerHeadInfo::SplitStallMessage(const KBasicString& message, KVector<KBasicString>& lines) {
+    K_GUARD_BEGIN
     lines.Resize(0);
     if (message.IsEmpty()) return;
     if (int32_t(PlatePixelWidth(message)) <= kStallMessageWidth || !g_KRenderInterface) {
@@ -306,9 +323,11 @@ void CPlayerHeadInfo::SplitStallMessage(const KBasicString& message, KVector<KBa
         if (end == std::u16string_view::npos) break;
         start = end + 1;
     }
+    K_GUARD_END(u"CPlayerHeadInfo::SplitStallMessage")
 }
 
 void CPlayerHeadInfo::RenderStall(KViewport* viewport) {
+    K_GUARD_BEGIN
     if (!m_pIconMaterial) return;
     const KPlayerFace player(Player());
     const bool english = KSystemConfig::Instance()->IsEnglishRegion();
@@ -336,9 +355,11 @@ void CPlayerHeadInfo::RenderStall(KViewport* viewport) {
         DrawWorldText(viewport, p, lines[i], KColor{255, 0, 255, 0}, 0, 0.95f * s, distance);
         p = p - up * (1.3f * s);
     }
+    K_GUARD_END(u"CPlayerHeadInfo::RenderStall")
 }
 
 void CPlayerHeadInfo::PlayEmotionSymbol(const KBasicString& animation) {
+    K_GUARD_BEGIN
     if (m_bEmotionPlaying) {
         if (m_pEmotionAnim) m_pEmotionAnim->PlayAnimation(0);
     } else {
@@ -381,9 +402,11 @@ void CPlayerHeadInfo::PlayEmotionSymbol(const KBasicString& animation) {
     own.Resize(count);
     m_pEmotionAnim->PlayAnimation(1);
     m_pIconMaterial->SetFullPkgName(u"");
+    K_GUARD_END(u"CPlayerHeadInfo::PlayEmotionSymbol")
 }
 
 void CPlayerHeadInfo::RenderEmotion(KViewport* viewport) {
+    K_GUARD_BEGIN
     if (!m_pEmotionAnim) return;
     KBasicString frame;
     if (!m_pEmotionAnim->GetCurrentTextrueName(frame)) return;
@@ -391,16 +414,20 @@ void CPlayerHeadInfo::RenderEmotion(KViewport* viewport) {
     const KVector3 at = m_vAnchor - KVector3{0, 0, 6} - dir * 6.0f + CameraUp(viewport) * 4.25f -
                         CameraRight(viewport) * 5.75f;
     DrawIcon(viewport, at, 7.5f, 7.5f, frame);
+    K_GUARD_END(u"CPlayerHeadInfo::RenderEmotion")
 }
 
 // ---- data -----------------------------------------------------------------------------------
 
 void CPlayerHeadInfo::UpdateHeadInfoData() {
+    K_GUARD_BEGIN
     UpdatePVPShowData();
     UpdateShowArmyRank();
+    K_GUARD_END(u"CPlayerHeadInfo::UpdateHeadInfoData")
 }
 
 void CPlayerHeadInfo::UpdatePVPShowData() {
+    K_GUARD_BEGIN
     const KPlayerFace player(Player());
     const int16_t prestige = int16_t(std::clamp(player.GetCharRecordPVPValue(), -32768, 32767));
     SPvpPrestigeHooks::SPrestigeLook look;
@@ -416,13 +443,16 @@ void CPlayerHeadInfo::UpdatePVPShowData() {
     if (look.bHasColour) colour = look.Colour;
     m_NameColour = colour;
     m_bDirty = 0;
+    K_GUARD_END(u"CPlayerHeadInfo::UpdatePVPShowData")
 }
 
 void CPlayerHeadInfo::UpdateShowArmyRank() {
+    K_GUARD_BEGIN
     const KPlayerFace player(Player());
     KBasicString rank;
     if (STeamInfoHooks::ExploitRankName(player.GetArmyRank(), rank) && !rank.IsEmpty())
         m_strName.sprintf(u"[%s]%s", rank.c_str(), player.GetName().c_str());
     else
         m_strName = player.GetName();
+    K_GUARD_END(u"CPlayerHeadInfo::UpdateShowArmyRank")
 }

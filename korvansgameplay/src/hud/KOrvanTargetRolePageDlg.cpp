@@ -104,6 +104,7 @@ void KOrvanTargetRolePageDlg::InitWindow() {
 }
 
 void KOrvanTargetRolePageDlg::Destroy() {
+    K_GUARD_BEGIN
     delete m_pDoll;
     m_pDoll = nullptr;
     for (KEmitterActor*& glow : m_apDollGlow) glow = nullptr;  // the doll model's own, gone with it
@@ -120,6 +121,7 @@ void KOrvanTargetRolePageDlg::Destroy() {
     }
     m_pRenderTexture = nullptr;
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanTargetRolePageDlg::Destroy")
 }
 
 int KOrvanTargetRolePageDlg::UpdateDataFromServer(const uint8_t* payload, int32_t size) {
@@ -178,28 +180,37 @@ int KOrvanTargetRolePageDlg::UpdateDataFromServer(const uint8_t* payload, int32_
 }
 
 void KOrvanTargetRolePageDlg::UpdataData() {
+    K_GUARD_BEGIN
     UpdateActiveEquipment();
     UpdateTurnEquipBarBtn();
     UpdatePlayerDoll(0);
     UpdateRenderString();
+    K_GUARD_END(u"KOrvanTargetRolePageDlg::UpdataData")
 }
 
 void KOrvanTargetRolePageDlg::OnBtnShowTurnEquipBar() {
+    K_GUARD_BEGIN
     KRolePage::ToggleDockedBar(eDialog_TargetTurnEquipBarDlg, m_pTurnBarButton, KPoint{m_nX, m_nY});
+    K_GUARD_END(u"KOrvanTargetRolePageDlg::OnBtnShowTurnEquipBar")
 }
 
 void KOrvanTargetRolePageDlg::OnBtnRingBar() {
+    K_GUARD_BEGIN
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRINGUI))
         KRolePage::ToggleDockedBar(eDialog_TargetRingBarDlg, m_pRingBarButton, KPoint{m_nX, m_nY});
+    K_GUARD_END(u"KOrvanTargetRolePageDlg::OnBtnRingBar")
 }
 
 void KOrvanTargetRolePageDlg::RefreshTurnEquipBarPos() {
+    K_GUARD_BEGIN
     KDialogBase* bar =
         KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(eDialog_TargetTurnEquipBarDlg) : nullptr;
     if (bar && !bar->IsHidden()) KRolePage::DockBarBeside(eDialog_TargetTurnEquipBarDlg, m_pTurnBarButton, KPoint{m_nX, m_nY}, true);
+    K_GUARD_END(u"KOrvanTargetRolePageDlg::RefreshTurnEquipBarPos")
 }
 
 void KOrvanTargetRolePageDlg::UpdateTurnEquipBarBtn() {
+    K_GUARD_BEGIN
     if (!m_pDoll || !KWindowManager::Exists()) return;
     auto* bar = KWindowManager::Instance()->FindDialog<KOrvanTargetTurnEquipBarDlg>(KOrvanTargetTurnEquipBarDlg::kKind);
     auto* button = dynamic_cast<KButtonBase*>(m_pTurnBarButton);
@@ -212,9 +223,11 @@ void KOrvanTargetRolePageDlg::UpdateTurnEquipBarBtn() {
     for (int32_t state = 0; state < 4; ++state) button->SetPic(state, picture);
     m_strTurnBarPicture = picture;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTargetRolePageDlg::UpdateTurnEquipBarBtn")
 }
 
 void KOrvanTargetRolePageDlg::UpdateActiveEquipment() {
+    K_GUARD_BEGIN
     if (!m_pDoll) return;
     for (int32_t shown = 0; shown < KRolePage::kSlots; ++shown) {
         KItemPicture* picture = m_apSlot[size_t(shown)];
@@ -232,9 +245,11 @@ void KOrvanTargetRolePageDlg::UpdateActiveEquipment() {
         picture->ShowWindow(eShow_Show, 0);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTargetRolePageDlg::UpdateActiveEquipment")
 }
 
 void KOrvanTargetRolePageDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
     if (!m_pDoll) return;
     SetStaticText(m_pDoll->m_strName, 0);
     KRolePage::MakeHeaderLines(m_pDoll->GetLev(), m_pDoll->GetJobLev(), m_pDoll->GetRace(), m_pDoll->GetCareer(),
@@ -245,9 +260,11 @@ void KOrvanTargetRolePageDlg::UpdateRenderString() {
             KRolePage::MakeStatText(m_pDoll->m_TotalConst.GetValue(type), m_pDoll->m_BaseConst.GetValue(type));
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTargetRolePageDlg::UpdateRenderString")
 }
 
 void KOrvanTargetRolePageDlg::ClearAllData() {
+    K_GUARD_BEGIN
     if (!m_pDoll) return;
     const CCompItemData empty;
     for (int32_t p = 0; p < KPlayerBase::kDollPositions; ++p) m_pDoll->SetDollEquip(p, &empty, 0);
@@ -257,9 +274,11 @@ void KOrvanTargetRolePageDlg::ClearAllData() {
     m_bDollLoaded = 0;
     m_nDollWeaponEffects = 0;
     if (m_pMountDoll) m_pMountDoll->m_bHide = 1;
+    K_GUARD_END(u"KOrvanTargetRolePageDlg::ClearAllData")
 }
 
 int KOrvanTargetRolePageDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (!m_pDoll) {
@@ -277,11 +296,17 @@ int KOrvanTargetRolePageDlg::OnShowWindow(int32_t shown) {
         ClearAllData();
     }
     return result;
+    K_GUARD_END(u"KOrvanTargetRolePageDlg::OnShowWindow")
 }
 
-void KOrvanTargetRolePageDlg::OnCancel() { ShowWindow(eShow_Hide, 0); }
+void KOrvanTargetRolePageDlg::OnCancel() {
+    K_GUARD_BEGIN
+    ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanTargetRolePageDlg::OnCancel")
+}
 
 void KOrvanTargetRolePageDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     if (!IsHidden()) {
         KPoint cursor{-1, -1};
         if (CInputManager::Exists())
@@ -290,12 +315,22 @@ void KOrvanTargetRolePageDlg::TickWindow(KViewport* viewport, double elapsed) {
             auto* button = dynamic_cast<KButtonBase*>(window);
             return button && button->IsHeldDownAt(cursor);
         };
+        // The doll fades in and plays its motion as the role page's does: it
+        // lives in no level, so nothing else ticks it, and a doll left at
+        // the alpha 0 its load gives would never show. The emitters its
+        // motion's frames spawn are ended at once (no level ticks them).
+        if (m_bDollLoaded && m_pDollModel) {
+            m_pDollModel->Tick(elapsed);
+            m_pDollModel->EraseAllEmitter(1);
+        }
         KRolePage::TurnDoll(m_byTurning, m_nDollYaw, held(m_apTurnButton[0]), held(m_apTurnButton[1]));
     }
     KDialogBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KOrvanTargetRolePageDlg::TickWindow")
 }
 
 void KOrvanTargetRolePageDlg::UpdatePlayerDoll(int32_t unused) {
+    K_GUARD_BEGIN
     (void)unused;
     if (!m_pDoll) return;
     // The doll is the observed player's copy: its height, character type and
@@ -306,6 +341,7 @@ void KOrvanTargetRolePageDlg::UpdatePlayerDoll(int32_t unused) {
         if (auto* observed = dynamic_cast<KPlayerBase*>(actor))
             KRolePage::DollCamera(KPlayerFace(observed), m_fCameraX, m_fCameraZ);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTargetRolePageDlg::UpdatePlayerDoll")
 }
 
 void KOrvanTargetRolePageDlg::LoadingPlayerDoll(KPlayerBase* observed) {
@@ -347,6 +383,7 @@ void KOrvanTargetRolePageDlg::LoadingPlayerDoll(KPlayerBase* observed) {
 }
 
 void KOrvanTargetRolePageDlg::LoadDollRide(const KPlayerBase* observed) {
+    K_GUARD_BEGIN
     m_bDollHorseColour = 0;
     if (!observed || !observed->IsRiding() || !m_pDoll) return;
     // The ride item and its riding skill (level 1, two given states at
@@ -365,9 +402,11 @@ void KOrvanTargetRolePageDlg::LoadDollRide(const KPlayerBase* observed) {
         m_bDollHorseColour = 1;
         m_dwDollHorseColour = colour;
     }
+    K_GUARD_END(u"KOrvanTargetRolePageDlg::LoadDollRide")
 }
 
 void KOrvanTargetRolePageDlg::ApplyDollRideLook() {
+    K_GUARD_BEGIN
     if (!m_pDoll || !m_pDollModel) return;
     const bool riding = m_pDoll->IsRiding() != 0;
     // The weapons (attachments 6 and 7) are put away on a mount, except on
@@ -384,9 +423,11 @@ void KOrvanTargetRolePageDlg::ApplyDollRideLook() {
     const KVector3 own = m_pMountDoll->m_vScaleSize;
     if ((own.x != scale.x || own.y != scale.y || own.z != scale.z) && own.x != 0.0f && own.y != 0.0f && own.z != 0.0f)
         m_pMountDoll->SetScale(scale);
+    K_GUARD_END(u"KOrvanTargetRolePageDlg::ApplyDollRideLook")
 }
 
 void KOrvanTargetRolePageDlg::RenderPlayerDoll(const KPoint& at) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!m_bDollLoaded || !m_pDollModel || !m_pRenderTexture || !renderer) return;
     ApplyDollRideLook();
@@ -403,6 +444,7 @@ void KOrvanTargetRolePageDlg::RenderPlayerDoll(const KPoint& at) {
     const KColor white{GetAlphaLevel(0), 255, 255, 255};
     renderer->DrawTile(static_cast<KTexture*>(m_pRenderTexture), 369.0f, 276.0f, float(at.x + 72), float(at.y + 112),
                        293.0f, 262.0f, 1.0f, 1.0f, 0, &white, 0, 0, 0);
+    K_GUARD_END(u"KOrvanTargetRolePageDlg::RenderPlayerDoll")
 }
 
 int KOrvanTargetRolePageDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
@@ -423,18 +465,22 @@ void KOrvanTargetRolePageDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanTargetRolePageDlg::RenderCachedContent() {
+    K_GUARD_BEGIN
     // The header lines and the stat rows go into the cached picture, over
     // the background and under the children (redrawn after OnDirtyNotify).
     KRolePage::DrawHeaderLines(KPoint{0, 0}, kHeaderCentreX, kHeaderFirstY, m_astrHeader, GetAlphaLevel(0));
     KRolePage::DrawStatRows(KPoint{0, 0}, m_apStatRange, m_aStat, GetAlphaLevel(0));
+    K_GUARD_END(u"KOrvanTargetRolePageDlg::RenderCachedContent")
 }
 
 void KOrvanTargetRolePageDlg::RenderOverCache(const KPoint& abs, int32_t mode) {
+    K_GUARD_BEGIN
     (void)mode;
     RenderPlayerDoll(abs);
     // The turn buttons lie over the doll: drawn live, over it.
     for (KWindowBase* button : m_apTurnButton)
         if (button) button->m_bCached = 0;
+    K_GUARD_END(u"KOrvanTargetRolePageDlg::RenderOverCache")
 }
 
 int KOrvanTargetRolePageDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
@@ -491,7 +537,9 @@ int KOrvanTargetRolePageDlg::QueryTipData(KWindowBase* hovered, KFormattedTextDa
         arg.byAreaIndex = 255;
         arg.unOwnerID = uint32_t(m_qwObservedID);
         arg.pItem = worn;
-        if (m_TipData.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) return 1;
+        // The observed piece's set section counts the observed player's
+        // worn pieces, by his race (the doll holds both).
+        if (m_TipData.GenerateItemTipData(worn->Head(), &arg, m_pDoll) != 0) return 1;
     }
     KRolePage::AddWornDebugLine(m_TipData, arg.unTargetItemID, position);
     if (data) *data = &m_TipData;

@@ -159,7 +159,10 @@ void KTotalMissionTipControlPanel::TickWindow(KViewport* viewport, double elapse
         m_byAlphaLevel = uint8_t(m_dAlpha);
         AdjustWidth();
         if (m_dAlpha <= 0.0) HideControlPanel();
+        // Each step of the fade-out lets go of the grip: its hover and its
+        // pressed look.
         PanelSetState(m_pGrip, 0);
+        if (m_pGrip) m_pGrip->m_bHovered = 0;
     }
     K_GUARD_END(u"KTotalMissionTipControlPanel::TickWindow")
 }

@@ -54,13 +54,14 @@ const bool g_bMissionHooksSet =
 namespace {
 
 // The quest log's line of a quest takes the quest's requirement state again
-// (a fresh record from the player's stored progress); false without a log
-// or when the quest does not evaluate.
-bool RefreshQuestLine(KPlayerFace player, KOrvanRecordDlg& log, uint16_t quest, int32_t quiet, int32_t redraw) {
+// (a fresh record from the player's stored progress). A quest that does not
+// evaluate (no quest data, a requirement that cannot be counted) is told
+// too, with the record as the evaluation left it: not complete, so a line
+// never keeps reading complete after its quest stopped evaluating.
+void RefreshQuestLine(KPlayerFace player, KOrvanRecordDlg& log, uint16_t quest, int32_t quiet, int32_t redraw) {
     SMissionRequireState state;
-    if (player.QueryMissionCompleteByQuest(quest, nullptr, state) != 0) return false;
+    player.QueryMissionCompleteByQuest(quest, nullptr, state);
     log.UpdateMissionComplete(quest, state.nOverallState, quiet, redraw);
-    return true;
 }
 
 // Every quest of the player's three mission lists (free slots skipped).
@@ -113,7 +114,7 @@ bool RunMissionStep(CModifyManager::EStep step, KPlayerBase* pawn, int32_t argum
             bool refreshed = false;
             EachQuest(player, [&](uint16_t quest) {
                 SMissionRequireState state;
-                if (player.QueryMissionCompleteByQuest(quest, nullptr, state) != 0) return;
+                player.QueryMissionCompleteByQuest(quest, nullptr, state);
                 const SQuestMsgData* data = nullptr;
                 if (CMissionMsgManager::Instance()->GetQuestData(quest, data) != 0 || !data) return;
                 for (const SQuestCondition& condition : data->vecRequest)

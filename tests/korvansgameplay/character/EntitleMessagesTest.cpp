@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EntitleTestSupport.h"
+#include "ExceptionHistoryCases.h"
 #include "GameTextTablesTestSupport.h"
 #include "WindowTestSupport.h"
 #include "character/PlayerEntitleState.h"
@@ -16,6 +17,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "base/StringInfoManager.h"
 #include "actors/KSkeletalMeshActor.h"
+#include "base/MiniGameHooks.h"
 #include "character/EntitleManager.h"
 #include "character/EntitleManager_TheBoss.h"
 #include "character/EntitleMessages.h"
@@ -148,6 +150,24 @@ TEST_F(EntitleMessagesTest, BossTitlesKillCountsAndTheTitleEffect) {
     ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 8, SEntitleGainedRecord{kTitlePlayerId, 2, 4, u"Ayla"}), 0);
     EXPECT_EQ(m_Effects.m_vecSpawned, (std::vector<std::u16string>{u"SYSTEM02.CJOB01@Bip01/1", u"SYSTEM02.CJOB01CN@Bip01/1",
                                                                    u"SYSTEM02.CJOB01TR@Bip01/1"}));
+}
+
+// A fault in the monster book's refresh leaves the boss-title manager's
+// refresh, and the kill count update that ran it, in the exception history.
+TEST_F(EntitleMessagesTest, AThrowingBossTitleRefreshIsRecordedInTheExceptionHistory) {
+    struct SHookScope {
+        decltype(SMiniGameHooks::s_pfnRefreshBossTitlePage) saved = SMiniGameHooks::s_pfnRefreshBossTitlePage;
+        ~SHookScope() { SMiniGameHooks::s_pfnRefreshBossTitlePage = saved; }
+    } hook;
+    SMiniGameHooks::s_pfnRefreshBossTitlePage = [] { throw u"book failed"; };
+    CEntitleManger_TheBoss* boss = CEntitleManager::Instance()->GetTheBossManager();
+    ASSERT_NE(boss, nullptr);
+    ExpectEachOperationRecorded({
+        {u"CEntitleManger_TheBoss::UpdateUI", [&] { boss->UpdateUI(); }},
+        {u"CEntitleManger_TheBoss::SetBossKilledNum", [&] { boss->SetBossKilledNum(501, 3); },
+         {u"CEntitleManger_TheBoss::UpdateUI"}},
+    });
+    EXPECT_EQ(m_Player.GetDefeatCount(501), 3) << "the count is stored before the refresh";
 }
 
 TEST_F(EntitleMessagesTest, ShortMessagesAndUnknownSubCommandsAreDroppedWithALine) {

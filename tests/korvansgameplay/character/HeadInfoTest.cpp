@@ -23,6 +23,8 @@
 #include "resources/KTexture.h"
 #include "resources/KTextureAnim.h"
 #include "character/PlayerHeadInfo.h"
+#include "base/PvpPrestigeHooks.h"
+#include "base/TeamInfoHooks.h"
 #include "scene/KViewport.h"
 #include "team/TeamSignManager.h"
 #include "pawn/NPCHeadInfo.h"
@@ -332,6 +334,39 @@ TEST_F(HeadInfoTest, AThrowingPlateOperationIsRecordedInTheExceptionHistory) {
     ExpectOperationRecorded({u"CHeadInfo::SetBubbleMsg", [&] {
                                  plate.SetBubbleMsg(KBasicString(u"hi"), CHeadInfo::kBubbleSpeech, KColor{});
                              }});
+}
+
+// A fault while a player's plate refreshes its data leaves each plate
+// operation it passed through in the exception history: the rank and
+// prestige look-ups, the refresh of both, and the drawing of the name that
+// runs the refresh while the plate is marked dirty.
+TEST_F(HeadInfoTest, AThrowingPlayerPlateOperationIsRecordedInTheExceptionHistory) {
+    struct SHookScope {
+        decltype(STeamInfoHooks::s_pfnExploitRankName) rank = STeamInfoHooks::s_pfnExploitRankName;
+        decltype(SPvpPrestigeHooks::s_pfnLook) look = SPvpPrestigeHooks::s_pfnLook;
+        ~SHookScope() {
+            STeamInfoHooks::s_pfnExploitRankName = rank;
+            SPvpPrestigeHooks::s_pfnLook = look;
+        }
+    } hooks;
+    STeamInfoHooks::s_pfnExploitRankName = [](uint32_t, KBasicString&) -> bool { throw u"rank failed"; };
+    KViewport* camera = &UI().Viewport();
+    camera->m_Pos = KVector3{0, -50, 0};
+    m_pPlayer->m_Pos = KVector3{0, 0, 0};
+    ExpectEachOperationRecorded({
+        {u"CPlayerHeadInfo::UpdateShowArmyRank", [&] { m_pPlate->UpdateShowArmyRank(); }},
+        {u"CPlayerHeadInfo::UpdateHeadInfoData", [&] { m_pPlate->UpdateHeadInfoData(); },
+         {u"CPlayerHeadInfo::UpdateShowArmyRank"}},
+        {u"CPlayerHeadInfo::Render",
+         [&] {
+             m_pPlate->m_bDirty = 1;
+             m_pPlate->Render(camera);
+         },
+         {u"CPlayerHeadInfo::RenderTitle", u"CPlayerHeadInfo::UpdateHeadInfoData"}},
+    });
+    STeamInfoHooks::s_pfnExploitRankName = hooks.rank;
+    SPvpPrestigeHooks::s_pfnLook = [](int32_t, SPvpPrestigeHooks::SPrestigeLook&) { throw u"look failed"; };
+    ExpectEachOperationRecorded({{u"CPlayerHeadInfo::UpdatePVPShowData", [&] { m_pPlate->UpdatePVPShowData(); }}});
 }
 
 TEST_F(HeadInfoTest, PlateColoursFollowDeathAndCamp) {

@@ -719,6 +719,89 @@ TEST_F(EquipWindowsTest, ObservedPlayerFillsWindow282AndEscapeClearsIt) {
     EXPECT_EQ(mode, 2);
 }
 
+// The observed piece's tip counts its set by the observed player: his race
+// picks the set and his worn pieces mark the stages, not the main
+// player's (who here is of a race without that set).
+TEST_F(EquipWindowsTest, AnObservedPiecesSetIsTheObservedPlayers) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    KOrvanTargetRolePageDlg* page = ObservedPage();
+    ASSERT_NE(page, nullptr);
+    KPlayerBase* other = ObservedPlayer();
+    other->m_byCharType = 4;  // race 2
+    Player().m_byCharType = 0;  // race 0
+    SEQUIPMENTATTR& sword = *m_pItems->m_arrpEquipmentAttr[kSword];
+    sword.byEquipRank = 1;
+    sword.arrnSetIDByRace = {0, 0, 9, 0, 0};
+    auto& sets = m_pItems->m_arrpEquipmentSetAttr;
+    if (sets.size() <= 9) sets.resize(10);
+    sets[9] = std::make_unique<SEQUIPMENTSETATTR>();
+    sets[9]->nEquipmentSetID = 9;
+    sets[9]->strSetName = u"Duel Pair";
+    sets[9]->arrnItemID = {int32_t(kSword), int32_t(kHelm), 0, 0, 0, 0};
+    std::vector<uint8_t> bytes(size_t(SObserveRoleLayout::kPayloadBytes), 0);
+    for (int i = 0; i < 8; ++i) bytes[size_t(i)] = uint8_t(kObservedId >> (8 * i));
+    uint8_t* entry = bytes.data() + 8 + 244 * 6;  // position 6: the sword's head
+    entry[0] = 17;
+    entry[4] = uint8_t(kSword);
+    entry[5] = uint8_t(kSword >> 8);
+    entry[7] = 1;
+    ASSERT_EQ(page->UpdateDataFromServer(bytes.data(), SObserveRoleLayout::kPayloadBytes), 0);
+    KFormattedTextData* tip = nullptr;
+    ASSERT_EQ(page->QueryTipData(page->m_apSlot[9], &tip, nullptr, nullptr, 9), 0);
+    EXPECT_NE(TipText(page->m_TipData).find(u"Duel Pair"), std::u16string::npos) << "the set of the observed race";
+}
+
+// A fault while window 282 refreshes its slots is recorded under the slot
+// refresh and under each operation that ran it (the refresh of all its
+// data, the showing).
+TEST_F(EquipWindowsTest, AnObservedPageThatFailsToRefreshIsRecordedInTheExceptionHistory) {
+    struct SThrowingPicture : KItemPicture {
+        int OnShowWindow(int32_t shown) override {
+            if (!shown) throw u"picture failed";
+            return 0;
+        }
+    };
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    KOrvanTargetRolePageDlg* page = ObservedPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->GetDoll(), nullptr);
+    SThrowingPicture picture;
+    KItemPicture* kept = page->m_apSlot[0];
+    page->m_apSlot[0] = &picture;
+    auto shownAgain = [&picture] { picture.m_bHidden = 0; };  // shown: nothing observed at its position hides it
+    ExpectEachOperationRecorded({
+        {u"KOrvanTargetRolePageDlg::UpdateActiveEquipment", [&] { shownAgain(); page->UpdateActiveEquipment(); }},
+        {u"KOrvanTargetRolePageDlg::UpdataData", [&] { shownAgain(); page->UpdataData(); },
+         {u"KOrvanTargetRolePageDlg::UpdateActiveEquipment"}},
+        {u"KOrvanTargetRolePageDlg::OnShowWindow", [&] { shownAgain(); page->OnShowWindow(1); },
+         {u"KOrvanTargetRolePageDlg::UpdataData"}},
+    });
+    page->m_apSlot[0] = kept;
+}
+
+// Window 282's tick fades its loaded doll in, as the role page's tick does
+// its own: loading leaves the doll at alpha 0, and nothing else ticks it.
+TEST_F(EquipWindowsTest, TheObservedPagesTickFadesItsDollIn) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    KOrvanTargetRolePageDlg* page = ObservedPage();
+    ASSERT_NE(page, nullptr);
+    KSkeletalMeshActor* doll = page->m_pDollModel;
+    ASSERT_NE(doll, nullptr);
+    doll->m_pResourceState = CSkelMeshActorStateFadeInWork::Instance();
+    doll->m_byAlphaLevel = 0;
+    doll->m_byFullAlphaLevel = 255;
+    page->m_bHidden = 0;
+    page->m_bDollLoaded = 0;
+    page->TickWindow(nullptr, 1.0);
+    EXPECT_EQ(doll->m_byAlphaLevel, 0) << "no doll loaded: nothing to fade";
+    page->m_bDollLoaded = 1;
+    page->TickWindow(nullptr, 1.0);
+    EXPECT_EQ(doll->m_byAlphaLevel, 255) << "a loaded doll fades in with the window's ticks";
+    EXPECT_EQ(doll->m_pResourceState, CSkelMeshActorStateRoutineWork::Instance());
+    page->m_bDollLoaded = 0;
+    page->m_bHidden = 1;
+}
+
 // Window 282 draws the observed player's header lines (level and race, job
 // level and career) centred at x 208 from y 73, and the stat rows at their
 // tip ranges, into its cached picture; the turn buttons over the doll are

@@ -1055,8 +1055,13 @@ TEST_F(FunctionBarTest, OuterPanelFadesAfterAHoverAndKeepsItsMinimumHeight) {
     EXPECT_NEAR(panel->m_dAlpha, 127.5, 0.01);
     panel->TickWindow(nullptr, 0.2);
     EXPECT_EQ(panel->m_byAlphaLevel, 255);
+    // Each step of the fade-out lets go of the grip's hover and state.
     panel->SetTitleHovered(0);
-    panel->TickWindow(nullptr, 0.4);
+    panel->m_pGrip->m_bHovered = 1;
+    panel->TickWindow(nullptr, 0.2);
+    EXPECT_NEAR(panel->m_dAlpha, 127.5, 0.01);
+    EXPECT_EQ(panel->m_pGrip->m_bHovered, 0) << "the grip's hover ends with the first step";
+    panel->TickWindow(nullptr, 0.2);
     EXPECT_EQ(panel->m_byAlphaLevel, 0);
     // The grip: never below 26 pixels, never past the game window.
     panel->StartGripDrag(panel->m_nY + panel->m_nHeight);

@@ -19,6 +19,7 @@
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "base/StringInfoManager.h"
+#include "character/ModifyManager.h"
 #include "chat/ChatManager.h"
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "chat/KOrvanChannelSetDlg.h"
@@ -934,6 +935,41 @@ TEST_F(ItemUseTest, ATransactionsItemsTellTheirMissionsOnce) {
         run(c.kind);
         EXPECT_EQ(centre->CenterText(), c.text);
         if (c.text[0] != 0) EXPECT_EQ(centre->m_nCenterColor, 0x00FFFFFF);
+    }
+}
+
+// The character data's quest steps tell the quest log of every quest in
+// the lists, also of one that no longer evaluates (a requirement item the
+// item table lacks, a quest without quest data): its line reads not
+// complete rather than keeping what it read before.
+TEST_F(ItemUseTest, TheQuestStepsTellTheLogOfQuestsThatDoNotEvaluate) {
+    CMissionMsgManager* quests = Singletons().Fresh<CMissionMsgManager>();
+    Singletons().Fresh<CMissionManager>();
+    ASSERT_EQ(quests->SetQuestMsg(310, 1, u"Lost", 0, 0, {}, {}, u"Q_LOST"), 0);
+    ASSERT_EQ(quests->SetRequest(310, SQuestCondition{99, 1, 0, 0, eXQCT_RequestItem}), 0);  // no item 99
+    ASSERT_EQ(quests->SetRequest(310, SQuestCondition{0, 2, 0, 0, eXQCT_RequestTeam}), 0);
+    m_Main.GetMissionData(0)->wMissionID[2] = 310;
+    m_Main.GetMissionData(1)->wMissionID[4] = 311;  // no quest data
+    auto* record = static_cast<KItemUseTestRecordDlg*>(
+        UI().Manager()->CreateKDialog(u"KItemUseTestRecordDlg", 0, 0, 300, 300, 2, 1, 1));
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(CModifyManager::s_pfnRunMissionStep, nullptr);
+    using S = CModifyManager::EStep;
+    using Told = std::vector<std::array<int32_t, 4>>;
+    struct SCase {
+        const char* name;
+        S step;
+        Told told;
+    } const cases[] = {
+        {"the sweep of a flag change", S::eStep_QuestSweep01, {{310, 0, 0, 1}, {311, 0, 0, 1}}},
+        {"the quiet sweep", S::eStep_QuestSweep11, {{310, 0, 1, 1}, {311, 0, 1, 1}}},
+        {"the team requirement quests", S::eStep_TeamQuests, {{310, 0, 1, 0}}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        record->m_vecTold.clear();
+        EXPECT_TRUE(CModifyManager::s_pfnRunMissionStep(c.step, &m_Main, 0));
+        EXPECT_EQ(record->m_vecTold, c.told);
     }
 }
 
