@@ -52,8 +52,8 @@ public:
     // lines, 4 the level; then AfterKeyUpdate and a redraw.
     void OnUpdate(int32_t mask);
     virtual void OnSelectMainDeityKey(int32_t id) = 0;
-    virtual void UpdateElementDeityKeyInfo() { m_Lines.Refresh(true); }
-    void UpdateFunctionDeityKeyInfo() { m_Lines.Refresh(false); }
+    virtual void UpdateElementDeityKeyInfo();
+    void UpdateFunctionDeityKeyInfo();
     virtual void UpdateDeityKeyLev() = 0;
 
     KDeityKeySubLine* Line(int32_t id) const { return m_Lines.Line(id); }

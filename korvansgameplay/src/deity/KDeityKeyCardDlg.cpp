@@ -13,11 +13,14 @@ namespace dkw = DeityKeyWindows;
 
 template <class Base>
 KWindowBase* KDeityKeyCardDlg<Base>::Child(int32_t index) const {
+    K_GUARD_BEGIN
     return index < this->m_vecChild.Count() ? this->m_vecChild[index] : nullptr;
+    K_GUARD_END(u"KDeityKeyCardDlg::Child")
 }
 
 template <class Base>
 void KDeityKeyCardDlg<Base>::BindKeyCard(bool ownLinePictures) {
+    K_GUARD_BEGIN
     m_pTextScroll = dynamic_cast<KScrollBarBase*>(Child(3));
     m_pKeyPicture = dynamic_cast<KItemPicture*>(Child(4));
     m_Lines.Bind(this, 5, 16, ownLinePictures);
@@ -26,6 +29,7 @@ void KDeityKeyCardDlg<Base>::BindKeyCard(bool ownLinePictures) {
     m_pNameWindow = Child(25);
     m_pChild26 = Child(26);
     m_pMainBar = Child(27);
+    K_GUARD_END(u"KDeityKeyCardDlg::BindKeyCard")
 }
 
 template <class Base>
@@ -40,6 +44,20 @@ void KDeityKeyCardDlg<Base>::OnUpdate(int32_t mask) {
 }
 
 template <class Base>
+void KDeityKeyCardDlg<Base>::UpdateElementDeityKeyInfo() {
+    K_GUARD_BEGIN
+    m_Lines.Refresh(true);
+    K_GUARD_END(u"KDeityKeyCardDlg::UpdateElementDeityKeyInfo")
+}
+
+template <class Base>
+void KDeityKeyCardDlg<Base>::UpdateFunctionDeityKeyInfo() {
+    K_GUARD_BEGIN
+    m_Lines.Refresh(false);
+    K_GUARD_END(u"KDeityKeyCardDlg::UpdateFunctionDeityKeyInfo")
+}
+
+template <class Base>
 int KDeityKeyCardDlg<Base>::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_BEGIN
     if (dkw::IsKeyChoice(command, param)) OnSelectMainDeityKey(int32_t(param));
@@ -49,14 +67,18 @@ int KDeityKeyCardDlg<Base>::OnCommand(uint32_t command, intptr_t param) {
 
 template <class Base>
 void KDeityKeyCardDlg<Base>::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     m_nTextFirstLine = position;
     if (m_pTextView) m_pTextView->SetCurrentPos(position);
+    K_GUARD_END(u"KDeityKeyCardDlg::OnScrollBarNotify")
 }
 
 template <class Base>
 int KDeityKeyCardDlg<Base>::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (dkw::WheelScroll(m_pTextScroll, delta)) OnScrollBarNotify(m_pTextScroll->GetPosition());
     return 1;
+    K_GUARD_END(u"KDeityKeyCardDlg::OnMouseWheel")
 }
 
 template <class Base>

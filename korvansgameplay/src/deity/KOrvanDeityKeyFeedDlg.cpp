@@ -53,15 +53,19 @@ KOrvanDeityKeyFeedDlg::~KOrvanDeityKeyFeedDlg() noexcept(false) = default;
 void KOrvanDeityKeyFeedDlg::class_PropertiesSetup() {}
 
 KOrvanDeityKeyFeedDlg* KOrvanDeityKeyFeedDlg::Find() {
+    K_GUARD_BEGIN
     return KWindowManager::Find<KOrvanDeityKeyFeedDlg>(kKind);
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::Find")
 }
 
 void KOrvanDeityKeyFeedDlg::Init() {
+    K_GUARD_BEGIN
     KOrvanInputItemBaseDlg::Init();
     m_Lines.Clear();
     std::fill(std::begin(m_apPanel), std::end(m_apPanel), nullptr);
     std::fill(std::begin(m_apDamaged), std::end(m_apDamaged), nullptr);
     std::fill(std::begin(m_apSmallBar), std::end(m_apSmallBar), nullptr);
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::Init")
 }
 
 void KOrvanDeityKeyFeedDlg::InitWindow() {
@@ -95,8 +99,10 @@ void KOrvanDeityKeyFeedDlg::InitWindow() {
 // ---- the item ----------------------------------------------------------------
 
 int32_t KOrvanDeityKeyFeedDlg::CheckCorrectItem(SDragData* data) {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = data ? FeedItemAttr(data->m_dwItemId) : nullptr;
     return attr && attr->wClassify == kExpItemClass ? 1 : 0;
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::CheckCorrectItem")
 }
 
 int32_t KOrvanDeityKeyFeedDlg::OnDropped(uint32_t itemId, uint8_t backpackIndex) {
@@ -141,12 +147,18 @@ void KOrvanDeityKeyFeedDlg::UpdateButtonState() {
 }
 
 void KOrvanDeityKeyFeedDlg::OnFeedExpKeyCallback(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     if (!owner || !data || size < int32_t(sizeof(SInputItemCallbackData))) return;
     if (static_cast<const SInputItemCallbackData*>(data)->nResult != 1) return;
     static_cast<KOrvanDeityKeyFeedDlg*>(owner)->OnFeedExpKey();
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::OnFeedExpKeyCallback")
 }
 
-void KOrvanDeityKeyFeedDlg::LocalResult(uint8_t result) { dkw::ShowMessage(result == 3 ? 18829 : 18826); }
+void KOrvanDeityKeyFeedDlg::LocalResult(uint8_t result) {
+    K_GUARD_BEGIN
+    dkw::ShowMessage(result == 3 ? 18829 : 18826);
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::LocalResult")
+}
 
 void KOrvanDeityKeyFeedDlg::OnFeedExpKey() {
     K_GUARD_BEGIN
@@ -159,12 +171,14 @@ void KOrvanDeityKeyFeedDlg::OnFeedExpKey() {
 }
 
 void KOrvanDeityKeyFeedDlg::SendFeed() {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, eMainFuncType_DeityKey, 1);
     message.WriteU8(dkw::HeldKey(m_nChosenKey)->byKeyID);
     message.WriteZeros(3);
     message.WriteU32(m_pSlot->unItemID);
     SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::SendFeed")
 }
 
 // ---- choosing and the lines --------------------------------------------------------
@@ -181,8 +195,10 @@ void KOrvanDeityKeyFeedDlg::OnSelectMainDeityKey(int32_t id) {
 }
 
 void KOrvanDeityKeyFeedDlg::UpdateElementDeityKeyInfo() {
+    K_GUARD_BEGIN
     m_Lines.Refresh(true);
     UpdateItemIcons();
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::UpdateElementDeityKeyInfo")
 }
 
 void KOrvanDeityKeyFeedDlg::UpdateDeityKeyDescribeUI(int32_t id) {
@@ -238,6 +254,7 @@ void KOrvanDeityKeyFeedDlg::ShowFeedSuccess() {
 }
 
 void KOrvanDeityKeyFeedDlg::AddLogLine(const KBasicString& line) {
+    K_GUARD_BEGIN
     m_vecLogLines.PushBack(line);
     if (!m_pTextView) return;
     m_pTextView->AddParagraph(line, dkw::kWhite, 0, 1);
@@ -248,11 +265,13 @@ void KOrvanDeityKeyFeedDlg::AddLogLine(const KBasicString& line) {
         m_nTextFirstLine = m_pTextScroll->GetPosition();
     }
     m_pTextView->SetCurrentPos(m_nTextFirstLine);
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::AddLogLine")
 }
 
 // ---- showing, closing ------------------------------------------------------------------
 
 void KOrvanDeityKeyFeedDlg::OnKeyWindowShown() {
+    K_GUARD_BEGIN
     m_Lines.UnchooseFunctions();
     // The key the deity-key page has chosen, none (-1) included; without
     // the state window and its page the window keeps its own choice.
@@ -263,6 +282,7 @@ void KOrvanDeityKeyFeedDlg::OnKeyWindowShown() {
     UpdateDeityKeyDescribeUI(m_nChosenKey);
     UpdateElementDeityKeyInfo();
     UpdateFunctionDeityKeyInfo();
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::OnKeyWindowShown")
 }
 
 void KOrvanDeityKeyFeedDlg::OnCancel() {
@@ -288,6 +308,7 @@ void KOrvanDeityKeyFeedDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanDeityKeyFeedDlg::RenderKeyPanels(const KPoint& origin) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
     for (int32_t i = 0; i < 18; ++i) {
@@ -331,6 +352,7 @@ void KOrvanDeityKeyFeedDlg::RenderKeyPanels(const KPoint& origin) {
         }
         if (m_apDamaged[i]) m_apDamaged[i]->m_bHidden = key && key->byState == 1 ? 0 : 1;
     }
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::RenderKeyPanels")
 }
 
 void KOrvanDeityKeyFeedDlg::RenderChilds(const KPoint& origin, int32_t mode) {
@@ -358,7 +380,9 @@ void KOrvanDeityKeyFeedDlg::RenderChilds(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanDeityKeyFeedDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     for (const KBasicString& line : m_vecLogLines) out.PushBack(line);
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::GetDrawnTexts")
 }
 
 namespace {

@@ -37,13 +37,17 @@ KOrvanDeityKeyRepairDlg::~KOrvanDeityKeyRepairDlg() noexcept(false) = default;
 void KOrvanDeityKeyRepairDlg::class_PropertiesSetup() {}
 
 KOrvanDeityKeyRepairDlg* KOrvanDeityKeyRepairDlg::Find() {
+    K_GUARD_BEGIN
     return KWindowManager::Find<KOrvanDeityKeyRepairDlg>(kKind);
+    K_GUARD_END(u"KOrvanDeityKeyRepairDlg::Find")
 }
 
 void KOrvanDeityKeyRepairDlg::Init() {
+    K_GUARD_BEGIN
     KDialogBase::Init();
     m_Lines.Clear();
     std::fill(std::begin(m_apCaption), std::end(m_apCaption), nullptr);
+    K_GUARD_END(u"KOrvanDeityKeyRepairDlg::Init")
 }
 
 void KOrvanDeityKeyRepairDlg::InitWindow() {
@@ -79,8 +83,10 @@ void KOrvanDeityKeyRepairDlg::OnSelectMainDeityKey(int32_t id) {
 }
 
 void KOrvanDeityKeyRepairDlg::AddParagraph(const KBasicString& text) {
+    K_GUARD_BEGIN
     m_vecParagraphs.PushBack(text);
     if (m_pTextView) m_pTextView->AddParagraph(text, dkw::kWhite, 0, 1);
+    K_GUARD_END(u"KOrvanDeityKeyRepairDlg::AddParagraph")
 }
 
 void KOrvanDeityKeyRepairDlg::UpdateDeityKeyDescribeUI(int32_t id) {
@@ -131,11 +137,14 @@ void KOrvanDeityKeyRepairDlg::UpdateDeityKeyDescribeUI(int32_t id) {
 }
 
 void KOrvanDeityKeyRepairDlg::UpdateDeityKeyLev() {
+    K_GUARD_BEGIN
     dkw::ShowKeyLevel(m_pLevelLabel, m_pNameWindow, m_nChosenKey);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanDeityKeyRepairDlg::UpdateDeityKeyLev")
 }
 
 void KOrvanDeityKeyRepairDlg::UpdateButtonState() {
+    K_GUARD_BEGIN
     const SDeityKeyData* key = dkw::HeldKey(m_nChosenKey);
     if (!key) {
         UpdateRenderString(0);
@@ -143,9 +152,11 @@ void KOrvanDeityKeyRepairDlg::UpdateButtonState() {
     }
     dkw::SetButton(m_pRepairBtn, key->byState == 1 ? 0 : 2);
     UpdateRenderString(key->byState == 1 ? 1 : 0);
+    K_GUARD_END(u"KOrvanDeityKeyRepairDlg::UpdateButtonState")
 }
 
 void KOrvanDeityKeyRepairDlg::UpdateRenderString(int32_t showCost) {
+    K_GUARD_BEGIN
     if (!dkw::HeldKey(m_nChosenKey)) return;
     dkw::Show(m_pCostChild, showCost);
     dkw::Show(m_pCostFrame, showCost);
@@ -154,6 +165,7 @@ void KOrvanDeityKeyRepairDlg::UpdateRenderString(int32_t showCost) {
     const KPlayerFace player = dkw::MainPlayer();
     if (m_pGoldAmount) m_pGoldAmount->SetText(RepairDecimal(player ? player.GetGold() : 0));
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanDeityKeyRepairDlg::UpdateRenderString")
 }
 
 // ---- the button, the box, the message ---------------------------------------------------
@@ -175,9 +187,11 @@ void KOrvanDeityKeyRepairDlg::OnRepairDeityKey() {
 }
 
 void KOrvanDeityKeyRepairDlg::OnConfirmRepairDeityKey(void*, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     if (const KPlayerFace player = dkw::MainPlayer()) player.SetMessageBoxPending(0);
     if (answer != kBoxOK) return;
     if (KOrvanDeityKeyRepairDlg* window = Find()) window->RepairDeityKey();
+    K_GUARD_END(u"KOrvanDeityKeyRepairDlg::OnConfirmRepairDeityKey")
 }
 
 void KOrvanDeityKeyRepairDlg::RepairDeityKey() {
@@ -193,20 +207,24 @@ void KOrvanDeityKeyRepairDlg::RepairDeityKey() {
 }
 
 void KOrvanDeityKeyRepairDlg::PlayRepairResult() {
+    K_GUARD_BEGIN
     const KPoint at = dkw::CentreOf(m_pKeyPicture);
     m_strLastEffect = CDeityKeyManager::Exists() ? CDeityKeyManager::Instance()->GetUIEmitterName(0) : KBasicString();
     dkw::SpawnAt(m_strLastEffect, at.x, at.y);
+    K_GUARD_END(u"KOrvanDeityKeyRepairDlg::PlayRepairResult")
 }
 
 // ---- showing, closing ---------------------------------------------------------------------
 
 void KOrvanDeityKeyRepairDlg::OnKeyWindowShown() {
+    K_GUARD_BEGIN
     if (const KPlayerFace player = dkw::MainPlayer(); player && player.DeityState()->m_bySetupDeityKeyID != 0)
         m_nChosenKey = player.DeityState()->m_bySetupDeityKeyID;
     UpdateDeityKeyDescribeUI(m_nChosenKey);
     UpdateElementDeityKeyInfo();
     UpdateFunctionDeityKeyInfo();
     m_Lines.UnchooseFunctions();
+    K_GUARD_END(u"KOrvanDeityKeyRepairDlg::OnKeyWindowShown")
 }
 
 void KOrvanDeityKeyRepairDlg::OnCancel() {
@@ -247,7 +265,9 @@ void KOrvanDeityKeyRepairDlg::RenderChilds(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanDeityKeyRepairDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     for (const KBasicString& paragraph : m_vecParagraphs) out.PushBack(paragraph);
+    K_GUARD_END(u"KOrvanDeityKeyRepairDlg::GetDrawnTexts")
 }
 
 namespace {

@@ -34,6 +34,7 @@ void KFurnitureSkeletalMeshActor::InitProperties() {
 }
 
 void KFurnitureSkeletalMeshActor::SetHeadInfoPercent(int32_t maximum, int32_t current) {
+    K_GUARD_BEGIN
     // A maximum of 0 (or less) has no share: the bar shows 0 %.
     int32_t percent = 0;
     if (maximum < current || maximum <= 0) {
@@ -52,10 +53,12 @@ void KFurnitureSkeletalMeshActor::SetHeadInfoPercent(int32_t maximum, int32_t cu
         percent = 0;
     }
     m_strHeadInfoPercent.sprintf(u"%d%%", percent);
+    K_GUARD_END(u"KFurnitureSkeletalMeshActor::SetHeadInfoPercent")
 }
 
 void KFurnitureSkeletalMeshActor::DrawHeadInfo(KViewport* viewport, float screenX, float screenY,
                                                const KVector3& anchor) const {
+    K_GUARD_BEGIN
     KRenderInterface* r = g_KRenderInterface;
     if (!r) return;
     const KColor tile{0xFF, 0xFF, 0xFF, 0x80};
@@ -67,6 +70,7 @@ void KFurnitureSkeletalMeshActor::DrawHeadInfo(KViewport* viewport, float screen
     const KColor white{0xFF, 0xFF, 0xFF, 0xFF};
     const KVector3 textAt{anchor.x, anchor.y, anchor.z + kHeadInfoTextRaise};
     r->Draw3DText(viewport, textAt, m_strHeadInfoPercent.c_str(), &white, 0, 1.0f, 0.0f);
+    K_GUARD_END(u"KFurnitureSkeletalMeshActor::DrawHeadInfo")
 }
 
 int KFurnitureSkeletalMeshActor::Render(KViewport* viewport, void* lights, int32_t pass) {

@@ -2,6 +2,7 @@
 
 #include "base/StringInfoManager.h"
 #include "base/WindowChildCursor.h"
+#include "core/KException.h"
 #include "render/KRenderInterface.h"
 #include "npc/EventTipManager.h"
 #include "ui/KButtonBase.h"
@@ -13,8 +14,10 @@ IMPLEMENT_KRUNTIME_CLASS(KOrvanEventTipWindowDlg, KDialogBase, 0)
 void KOrvanEventTipWindowDlg::class_PropertiesSetup() {}
 
 KOrvanEventTipWindowDlg* KOrvanEventTipWindowDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanEventTipWindowDlg>(kKind);
+    K_GUARD_END(u"KOrvanEventTipWindowDlg::Find")
 }
 
 void KOrvanEventTipWindowDlg::InitWindow() {
@@ -28,9 +31,11 @@ void KOrvanEventTipWindowDlg::InitWindow() {
 }
 
 void KOrvanEventTipWindowDlg::SetEventTipData(const SEventTipData* tip) {
+    K_GUARD_BEGIN
     m_pEventTip = tip;
     UpdateEventTipContent();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanEventTipWindowDlg::SetEventTipData")
 }
 
 void KOrvanEventTipWindowDlg::UpdateEventTipContent() {
@@ -47,9 +52,11 @@ void KOrvanEventTipWindowDlg::UpdateEventTipContent() {
 }
 
 int KOrvanEventTipWindowDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int rc = KDialogBase::OnShowWindow(shown);
     if (shown) UpdateEventTipContent();
     return rc;
+    K_GUARD_END(u"KOrvanEventTipWindowDlg::OnShowWindow")
 }
 
 void KOrvanEventTipWindowDlg::OnOK() {
@@ -60,8 +67,10 @@ void KOrvanEventTipWindowDlg::OnOK() {
 }
 
 int KOrvanEventTipWindowDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KDialogBase::OnLButtonDown(origin, cursor);
     return 1;  // a click on the window never reaches the world under it
+    K_GUARD_END(u"KOrvanEventTipWindowDlg::OnLButtonDown")
 }
 
 void KOrvanEventTipWindowDlg::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -72,6 +81,7 @@ void KOrvanEventTipWindowDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanEventTipWindowDlg::RenderOverCache(const KPoint& abs, int32_t mode) {
+    K_GUARD_BEGIN
     (void)mode;
     KRenderInterface* renderer = g_KRenderInterface;
     if (!m_pEventTip || !renderer || m_pEventTip->m_strSubject.IsEmpty()) return;
@@ -79,4 +89,5 @@ void KOrvanEventTipWindowDlg::RenderOverCache(const KPoint& abs, int32_t mode) {
     const KColor white{255, 255, 255, 255};
     renderer->DrawText(abs.x + TitleLeft(width), abs.y + kTitleY, m_pEventTip->m_strSubject.c_str(), &white, 0, 1,
                        kTitleFontSize);
+    K_GUARD_END(u"KOrvanEventTipWindowDlg::RenderOverCache")
 }

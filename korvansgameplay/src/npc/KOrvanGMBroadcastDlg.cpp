@@ -34,13 +34,17 @@ SColorTextChar ColorCell(const SGMTextCell& in) {
 KOrvanGMBroadcastDlg::~KOrvanGMBroadcastDlg() noexcept(false) = default;
 
 void KOrvanGMBroadcastDlg::ClearMessages() {
+    K_GUARD_BEGIN
     m_Queue.clear();
     m_nDropped = 0;
+    K_GUARD_END(u"KOrvanGMBroadcastDlg::ClearMessages")
 }
 
 void KOrvanGMBroadcastDlg::Destroy() {
+    K_GUARD_BEGIN
     ClearMessages();
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanGMBroadcastDlg::Destroy")
 }
 
 void KOrvanGMBroadcastDlg::InitWindow() {
@@ -55,19 +59,25 @@ void KOrvanGMBroadcastDlg::InitWindow() {
 }
 
 void KOrvanGMBroadcastDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     KWindowBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanGMBroadcastDlg::RenderWindow")
 }
 
 int KOrvanGMBroadcastDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     return result;
+    K_GUARD_END(u"KOrvanGMBroadcastDlg::OnShowWindow")
 }
 
 int32_t KOrvanGMBroadcastDlg::ClampCount(int32_t count, const char16_t* debugLine) {
+    K_GUARD_BEGIN
     if (count >= 0 && count <= kMaxCharacters) return count;
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(debugLine);
     return count < 0 ? 0 : kMaxCharacters;
+    K_GUARD_END(u"KOrvanGMBroadcastDlg::ClampCount")
 }
 
 void KOrvanGMBroadcastDlg::AddMessage(const KVector<SGMTextCell>& cells, int32_t count, int32_t preview, int32_t kind) {

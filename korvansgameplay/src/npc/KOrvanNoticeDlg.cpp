@@ -39,7 +39,9 @@ KOrvanNoticeDlg::~KOrvanNoticeDlg() noexcept(false) = default;
 void KOrvanNoticeDlg::class_PropertiesSetup() {}
 
 KOrvanNoticeDlg* KOrvanNoticeDlg::Find() {
+    K_GUARD_BEGIN
     return KWindowManager::Find<KOrvanNoticeDlg>(kKind);
+    K_GUARD_END(u"KOrvanNoticeDlg::Find")
 }
 
 void KOrvanNoticeDlg::InitWindow() {
@@ -66,6 +68,7 @@ void KOrvanNoticeDlg::InitWindow() {
 }
 
 KVector<KBasicString> KOrvanNoticeDlg::BuildParagraphs(const KVector<KBasicString>& rows, bool& cut) {
+    K_GUARD_BEGIN
     KVector<KBasicString> paragraphs;
     cut = false;
     paragraphs.PushBack(KBasicString());
@@ -90,6 +93,7 @@ KVector<KBasicString> KOrvanNoticeDlg::BuildParagraphs(const KVector<KBasicStrin
         *current += KBasicString(u"\n");
     }
     return paragraphs;
+    K_GUARD_END(u"KOrvanNoticeDlg::BuildParagraphs")
 }
 
 int KOrvanNoticeDlg::LoadLoginNoticeData(KRichEditorBase* editor) {
@@ -116,10 +120,16 @@ int KOrvanNoticeDlg::LoadLoginNoticeData(KRichEditorBase* editor) {
     K_GUARD_END(u"KOrvanNoticeDlg::LoadLoginNoticeData")
 }
 
-bool KOrvanNoticeDlg::IsChecked() const { return m_pCheckBox && m_pCheckBox->GetCheck() != 0; }
+bool KOrvanNoticeDlg::IsChecked() const {
+    K_GUARD_BEGIN
+    return m_pCheckBox && m_pCheckBox->GetCheck() != 0;
+    K_GUARD_END(u"KOrvanNoticeDlg::IsChecked")
+}
 
 void KOrvanNoticeDlg::UpdateOKButtonState() {
+    K_GUARD_BEGIN
     if (m_pOKButton) m_pOKButton->SetButtonDefaultState(IsChecked() ? eButtonState_Normal : eButtonState_Disabled);
+    K_GUARD_END(u"KOrvanNoticeDlg::UpdateOKButtonState")
 }
 
 int KOrvanNoticeDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -175,7 +185,9 @@ void KOrvanNoticeDlg::OnScrollBarNotify(int32_t position) {
 }
 
 void KOrvanNoticeDlg::OnEditNotify(int32_t code, KWindowBase*) {
+    K_GUARD_BEGIN
     if (code == 0) UpdateOKButtonState();
+    K_GUARD_END(u"KOrvanNoticeDlg::OnEditNotify")
 }
 
 int KOrvanNoticeDlg::OnShowWindow(int32_t shown) {

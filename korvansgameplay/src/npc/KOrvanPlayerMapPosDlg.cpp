@@ -31,15 +31,19 @@ KOrvanPlayerMapPosDlg::~KOrvanPlayerMapPosDlg() noexcept(false) = default;
 void KOrvanPlayerMapPosDlg::class_PropertiesSetup() {}
 
 KOrvanPlayerMapPosDlg* KOrvanPlayerMapPosDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanPlayerMapPosDlg>(kKind);
+    K_GUARD_END(u"KOrvanPlayerMapPosDlg::Find")
 }
 
 KBasicString KOrvanPlayerMapPosDlg::PositionText(float x, float y, int32_t mapSize) {
+    K_GUARD_BEGIN
     const int32_t half = mapSize / 2;
     KBasicString text;
     text.sprintf(u"%d,%d", int32_t(y) + half, int32_t(x) + half);
     return text;
+    K_GUARD_END(u"KOrvanPlayerMapPosDlg::PositionText")
 }
 
 void KOrvanPlayerMapPosDlg::InitWindow() {
@@ -69,13 +73,17 @@ void KOrvanPlayerMapPosDlg::InitWindow() {
 }
 
 void KOrvanPlayerMapPosDlg::ShowContents(int32_t flags) {
+    K_GUARD_BEGIN
     for (KWindowBase* child : {m_pContents1, static_cast<KWindowBase*>(m_pPositionLabel), m_pContents3,
                                static_cast<KWindowBase*>(m_pMapNameLabel)})
         if (child) child->ShowWindow(flags, 0);
+    K_GUARD_END(u"KOrvanPlayerMapPosDlg::ShowContents")
 }
 
 void KOrvanPlayerMapPosDlg::FillTip() {
+    K_GUARD_BEGIN
     m_TipData.AddNewLineTipString(m_bUnfolded ? kFoldTipText : kUnfoldTipText, kMapPosTipColour, 0, 0);
+    K_GUARD_END(u"KOrvanPlayerMapPosDlg::FillTip")
 }
 
 void KOrvanPlayerMapPosDlg::OnSizeChange(const KPoint& cursor) {
@@ -133,7 +141,9 @@ void KOrvanPlayerMapPosDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 int KOrvanPlayerMapPosDlg::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     if (m_bUnfolded || !m_pToggleButton) return KDialogBase::MouseCursorInWindow(ox, oy, px, py);
     if (m_bHidden || m_pToggleButton->m_bHidden) return 0;
     return m_pToggleButton->MouseCursorInWindow(ox + m_nX, oy + m_nY, px, py);
+    K_GUARD_END(u"KOrvanPlayerMapPosDlg::MouseCursorInWindow")
 }

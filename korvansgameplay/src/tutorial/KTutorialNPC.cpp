@@ -44,16 +44,21 @@ void KTutorialNPC::InitProperties() {
 // ---- the name plate ----------------------------------------------------------------------------
 
 uint32_t CTutorialNPCHeadInfo::TutorialNameColourWord(KNPCBase* npc, int32_t playerLevel) {
+    K_GUARD_BEGIN
     if (!npc || !npc->IsMonster()) return kDefaultColourWord;
     return LevelGapColourWord(HeadInfoRules::PawnLevel(npc) - playerLevel);
+    K_GUARD_END(u"CTutorialNPCHeadInfo::TutorialNameColourWord")
 }
 
 int32_t CTutorialNPCHeadInfo::TutorialPlayerLevel() {
+    K_GUARD_BEGIN
     if (!CTutorialManager::Exists()) return 0;
     return int32_t(KPlayerFace(CTutorialManager::Instance()->GetPlayer()).GetLev());
+    K_GUARD_END(u"CTutorialNPCHeadInfo::TutorialPlayerLevel")
 }
 
 void CTutorialNPCHeadInfo::RenderTitle(KViewport* viewport) {
+    K_GUARD_BEGIN
     m_nLastNameAlpha = -1;
     if (KPawnBase::s_bHideAllPawns || !m_pOwner) return;
     const float distance = CameraDistance(viewport);
@@ -63,4 +68,5 @@ void CTutorialNPCHeadInfo::RenderTitle(KViewport* viewport) {
     m_LastNameColour = ColourOfWord(word, uint8_t(alpha));
     m_nLastNameAlpha = alpha;
     DrawWorldText(viewport, m_vAnchor, m_strName, m_LastNameColour, 1, m_fScale, distance);
+    K_GUARD_END(u"CTutorialNPCHeadInfo::RenderTitle")
 }

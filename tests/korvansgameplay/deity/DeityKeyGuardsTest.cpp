@@ -8,10 +8,13 @@
 #include "deity/DeityKeyElf.h"
 #include "deity/KDeityKeyDNAViewPage.h"
 #include "deity/KDeityKeySubLine.h"
+#include "deity/KOrvanDeityKeyRepairDlg.h"
 #include "deity/KOrvanDeityKeyStateDlg.h"
 #include "deity/KOrvanGuardKeyDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanTipReferenceData.h"
+#include "ui/KRichEditor.h"
+#include "ui/KScrollBar.h"
 
 namespace {
 
@@ -79,4 +82,24 @@ TEST(DeityKeyGuardsTest, AThrowingElfStateIsRecordedUnderTheElfsTickAndItsElemen
             {u"CDeityKeyElement::Tick", [&] { element.Tick(1.0); }, {u"CDeityKeyElf::Tick"}},
         },
         u"dirty failed");
+}
+
+// The key card windows: their text view fails where it marks itself for
+// redrawing, the repair window where it marks itself.
+TEST(DeityKeyGuardsTest, AThrowingKeyCardOperationIsRecordedInTheExceptionHistory) {
+    SDeityFailsWhenDirty<KRichEditorBase> text;
+    KScrollBarBase bar;
+    SDeityFailsWhenDirty<KOrvanDeityKeyRepairDlg> repair;
+    repair.m_pTextView = &text;
+    repair.m_pTextScroll = &bar;
+    ExpectEachOperationRecorded(
+        {
+            {u"KDeityKeyCardDlg::OnScrollBarNotify", [&] { repair.OnScrollBarNotify(0); }},
+            {u"KDeityKeyCardDlg::OnMouseWheel", [&] { repair.OnMouseWheel(1); },
+             {u"KDeityKeyCardDlg::OnScrollBarNotify"}},
+            {u"KOrvanDeityKeyRepairDlg::UpdateDeityKeyLev", [&] { repair.UpdateDeityKeyLev(); }},
+        },
+        u"dirty failed");
+    repair.m_pTextView = nullptr;
+    repair.m_pTextScroll = nullptr;
 }

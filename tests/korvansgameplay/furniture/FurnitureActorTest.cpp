@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "ExceptionHistoryCases.h"
 #include "actors/ActorManager.h"
 #include "scene/KFurnitureEditorPlane.h"
 #include "furniture/KFurnitureStaticMeshActor.h"
@@ -313,5 +314,37 @@ TEST(FurnitureBarPlaceTest, TheBarStandsOverTheTopOfTheSeatsBoxAndOnlyWhileShown
     EXPECT_EQ(renderer.m_vecTexts[0].color, (KColor{255, 255, 255, 255}));
     seat->Destroy();
 }
+
+// A fault in the renderer while the value bar is drawn leaves the bar's
+// drawing and the seat's render in the exception history on the way out.
+TEST(FurnitureBarPlaceTest, AThrowingBarDrawIsRecordedInTheExceptionHistory) {
+    KObjectSystemScope objects(true);
+    struct SThrowingBar : BarRecorder {
+        using BarRecorder::DrawTile;
+        void DrawTile(const KBasicString&, float, float, float, float, float, float, float, float, int32_t,
+                      const KColor*, int32_t, uint32_t, int32_t) override {
+            throw u"tile failed";
+        }
+    } renderer;
+    auto* seat = static_cast<KFurnitureSkeletalMeshActor*>(KFurnitureSkeletalMeshActor::CreateObject());
+    ASSERT_NE(seat, nullptr);
+    seat->SetupProperties();
+    seat->SetupCollectionData(10.0f, 12.0f);
+    seat->SetHeadInfoPercent(4, 3);
+    seat->m_bShowHeadInfo = 1;
+    KViewport viewport;
+    viewport.m_Pos = KVector3{0, -200, 50};
+    viewport.m_vLookAt = KVector3{0, 0, 0};
+    ExpectEachOperationRecorded(
+        {
+            {u"KFurnitureSkeletalMeshActor::DrawHeadInfo",
+             [&] { seat->DrawHeadInfo(&viewport, 10.0f, 20.0f, KVector3{0, 0, 0}); }},
+            {u"KFurnitureSkeletalMeshActor::Render", [&] { seat->Render(&viewport, nullptr, 0); },
+             {u"KFurnitureSkeletalMeshActor::DrawHeadInfo"}},
+        },
+        u"tile failed");
+    seat->Destroy();
+}
+
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "EngineScopes.h"
+#include "EngineTestRenderer.h"
+#include "ExceptionHistoryCases.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "LevelTestSupport.h"
@@ -83,6 +85,22 @@ TEST_F(TutorialPawnsTest, MonsterNamesAreColouredByTheirLevelAgainstTheTutorialP
     EXPECT_EQ(CTutorialNPCHeadInfo::TutorialPlayerLevel(), 37);
     m_pManager->SetPlayer(nullptr);
     player.m_bDestroyed = 1;
+}
+
+// A fault in the renderer while the tutorial plate writes its name leaves
+// the plate's title drawing in the exception history on the way out.
+TEST_F(TutorialPawnsTest, AThrowingTitleDrawIsRecordedInTheExceptionHistory) {
+    struct SThrowingText : EngineTestRenderer {
+        int Draw3DText(void*, const KVector3&, const char16_t*, const KColor*, int32_t, float, float) override {
+            throw u"text failed";
+        }
+    } renderer;
+    KNPCBase npc;
+    npc.m_byAlphaLevel = 255;
+    CTutorialNPCHeadInfo plate(&npc);
+    plate.m_strName = u"Boar";
+    ExpectOperationRecorded({u"CTutorialNPCHeadInfo::RenderTitle", [&] { plate.RenderTitle(nullptr); }},
+                            u"text failed");
 }
 
 TEST_F(TutorialPawnsTest, ASpawnMoveWithoutGroundHeightIsDroppedWithALine) {
