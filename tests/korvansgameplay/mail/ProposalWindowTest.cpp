@@ -1,5 +1,5 @@
-// The proposal window: the proposal message (the text cut to 512 units and
-// its terminator, ring 1 sent by its slot alone), the answers of a
+// The proposal window: the proposal message (the text with its terminator
+// while it fits in 513 units, ring 1 sent by its slot alone), the answers of a
 // received proposal (OK once, Escape declines unless answered), the ring
 // slots' class and unique-id rules, and the switch.
 #include <gtest/gtest.h>
