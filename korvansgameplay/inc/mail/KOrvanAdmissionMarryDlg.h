@@ -47,8 +47,10 @@ public:
     void ProcessIncorrectItem(SDragData*) override {}
     void UpdateButtonState() override;
     void UpdateItemIcons() override;
-    using KWindowBase::OnScrollBarNotify;
-    void OnScrollBarNotify(int32_t position) override;
+    // Only this window's own scroll bar moves the text; the notice without
+    // its sender moves nothing.
+    void OnScrollBarNotify(int32_t position, KWindowBase* sender) override;
+    void OnScrollBarNotify(int32_t) override {}
     virtual void UpdateTicketStateString();
     // The hint shows while the slot icon is hidden.
     void UpdateTriggerTip();

@@ -155,8 +155,8 @@ int KOrvanAdmissionMarryDlg::OnShowWindow(int32_t shown) {
     K_GUARD_END(u"KOrvanAdmissionMarryDlg::OnShowWindow")
 }
 
-void KOrvanAdmissionMarryDlg::OnScrollBarNotify(int32_t position) {
-    if (m_pStatusEditor) m_pStatusEditor->SetCurrentPos(position);
+void KOrvanAdmissionMarryDlg::OnScrollBarNotify(int32_t position, KWindowBase* sender) {
+    if (sender && sender == m_pScrollBar && m_pStatusEditor) m_pStatusEditor->SetCurrentPos(position);
 }
 
 void KOrvanAdmissionMarryDlg::OnCancel() {

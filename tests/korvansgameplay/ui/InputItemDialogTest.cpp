@@ -519,6 +519,13 @@ TEST_F(InputItemDialogTest, WeddingAdmissionTakesItsChildrenByItsOwnOrder) {
     EXPECT_EQ(icon->m_nY, 50);
     dialog->UpdateItemIcons();
     EXPECT_EQ(dialog->m_pHint->IsHidden(), !icon->IsHidden());
+    // Only its own scroll bar moves the ticket text.
+    dialog->UpAdmissionMarryType(0, 3725);  // three lines
+    ASSERT_EQ(dialog->m_pStatusEditor->m_wCurrentPos, 0);
+    dialog->OnScrollBarNotify(1, dialog->m_pOKButton);
+    EXPECT_EQ(dialog->m_pStatusEditor->m_wCurrentPos, 0) << "another window's notice";
+    dialog->OnScrollBarNotify(1, dialog->m_pScrollBar);
+    EXPECT_EQ(dialog->m_pStatusEditor->m_wCurrentPos, 1);
 }
 
 TEST_F(InputItemDialogTest, WeddingAdmissionStatusText) {
