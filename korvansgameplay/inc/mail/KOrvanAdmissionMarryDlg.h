@@ -2,9 +2,10 @@
 // KOrvanAdmissionMarryDlg: the wedding admission window (dialog kind 1571),
 // where the player hands in a wedding admission ticket.
 //
-// One ticket slot on the put-an-item-in base (children by the base's
-// positions; the text box is the first rich editor, its scroll bar the
-// first scroll bar, the hint the first KOrvanTriggerTipWindow). Only items
+// One ticket slot on the put-an-item-in base. Children: 0 the hint (shown
+// while the slot is empty), 1 and 2 the base's first and third references,
+// 3 OK, 4 the text box's scroll bar, 5 the text box, 6 the slot marker the
+// slot icon is placed from. Only items
 // of class 519 are taken; each gets a ticket state drawn on the client
 // (Platform::Rand() modulo 5): state 0 counts down 100 s, during which OK
 // is enabled; below 0 it becomes state 1. OK closes the window and sends
@@ -23,10 +24,15 @@ class KOrvanAdmissionMarryDlg : public KOrvanInputItemBaseDlg {
 public:
     static constexpr uint16_t kKind = 1571;
     static constexpr int32_t kNoAdmission = 5;
+    static constexpr int32_t kHintChild = 0;
+    static constexpr int32_t kOKChild = 3;
+    static constexpr int32_t kScrollBarChild = 4;
+    static constexpr int32_t kTextBoxChild = 5;
+    static constexpr int32_t kSlotMarkerChild = 6;
+    static constexpr int32_t kHintCommandValue = 9;
 
     void class_PropertiesSetup() override;
-    // The base binding, one slot; the status editor is the first rich
-    // editor among the children.
+    // The children by this window's order, then one slot.
     void InitWindow() override;
     uint16_t GetDialogKind() override { return kKind; }
     int OnCommand(uint32_t command, intptr_t param) override;
@@ -41,8 +47,10 @@ public:
     void ProcessIncorrectItem(SDragData*) override {}
     void UpdateButtonState() override;
     void UpdateItemIcons() override;
-    using KWindowBase::OnScrollBarNotify;
-    void OnScrollBarNotify(int32_t position) override;
+    // Only this window's own scroll bar moves the text; the notice without
+    // its sender moves nothing.
+    void OnScrollBarNotify(int32_t position, KWindowBase* sender) override;
+    void OnScrollBarNotify(int32_t) override {}
     virtual void UpdateTicketStateString();
     // The hint shows while the slot icon is hidden.
     void UpdateTriggerTip();

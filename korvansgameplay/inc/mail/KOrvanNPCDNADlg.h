@@ -51,6 +51,9 @@ public:
     int OnCommand(uint32_t command, intptr_t param) override;
     void OnCancel() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // Into the cache, over the back picture and under the children: the
+    // fixed caption (string 17035) at (30, 160).
+    void RenderCachedContent() override;
 
     static KOrvanNPCDNADlg* Find();
 

@@ -33,6 +33,9 @@ public:
     static constexpr uint16_t kRingClass = 116;
     // The proposal's text, counted with its terminator.
     static constexpr int32_t kMaxTextUnits = 513;
+    // The sub command (high half of a command) of the text input's events:
+    // 10 content changed, 11 a key with the first shown row.
+    static constexpr uint32_t kRichEditorInputSub = 2;
 
     struct SRingItem {
         uint8_t byBackpackIndex = 0;

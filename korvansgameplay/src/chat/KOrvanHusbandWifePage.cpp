@@ -94,7 +94,9 @@ void KOrvanHusbandWifePage::SetHusbandWifeInfo(const SHusbandWifeRecord& record)
     if (m_pTextBox) {
         m_pTextBox->ClearData(1);
         m_pTextBox->AddParagraph(record.text, kPageWhite, 0, 0);
-        if (m_pScrollBar) m_pScrollBar->SetRange(m_pTextBox->GetLineCount() - m_pScrollBar->m_nViewRange);
+        // The rows past the box's visible ones (the box's own count, not
+        // the bar's page, which the layout may leave unset).
+        if (m_pScrollBar) m_pScrollBar->SetRange(m_pTextBox->GetLineCount() - int32_t(m_pTextBox->m_byShowRows));
     }
     SetMarryDay(record.marryDay, record.nStatus);
     SetFamiliar(record.nFamiliarity);

@@ -33,12 +33,27 @@ KBasicString AdmissionString(uint32_t id) {
 void KOrvanAdmissionMarryDlg::InitWindow() {
     K_GUARD_BEGIN
     KOrvanInputItemBaseDlg::InitWindow();
-    for (int32_t i = 0; i < m_vecChild.Count(); ++i) {
-        if (!m_pStatusEditor) m_pStatusEditor = dynamic_cast<KRichEditorBase*>(m_vecChild[i]);
-        if (!m_pScrollBar) m_pScrollBar = dynamic_cast<KScrollBarBase*>(m_vecChild[i]);
-        if (!m_pHint) m_pHint = dynamic_cast<KOrvanTriggerTipWindow*>(m_vecChild[i]);
+    // This window's own child order replaces the base's: 0 the hint, 1 and
+    // 2 the base's first and third references, 3 OK, 4 the scroll bar, 5
+    // the text box, 6 the slot marker; taken while the layout has them.
+    const int32_t n = m_vecChild.Count();
+    auto child = [&](int32_t i) { return i < n ? m_vecChild[i] : nullptr; };
+    m_pHint = child(kHintChild);
+    m_pFirstChild = child(1);
+    m_pThirdChild = child(2);
+    m_pOKButton = dynamic_cast<KButtonBase*>(child(kOKChild));
+    m_pScrollBar = dynamic_cast<KScrollBarBase*>(child(kScrollBarChild));
+    m_pStatusEditor = dynamic_cast<KRichEditorBase*>(child(kTextBoxChild));
+    m_pSlotAnchor = child(kSlotMarkerChild);
+    if (m_pHint) {
+        m_pHint->m_bHidden = 1;
+        // A clickable hint tells this window its click (command 58, value
+        // 9), which it leaves alone.
+        if (auto* trigger = dynamic_cast<KOrvanTriggerTipWindow*>(m_pHint)) {
+            trigger->m_bClickable = 1;
+            trigger->m_nCommandValue = kHintCommandValue;
+        }
     }
-    if (m_pHint) m_pHint->m_bHidden = 1;
     SetStaticText(AdmissionString(13994), 0);
     KOrvanInputItemBaseDlg::InitWindow(1);
     m_pSlotRecord = m_vecSlots.empty() ? nullptr : &m_vecSlots[0];
@@ -140,8 +155,8 @@ int KOrvanAdmissionMarryDlg::OnShowWindow(int32_t shown) {
     K_GUARD_END(u"KOrvanAdmissionMarryDlg::OnShowWindow")
 }
 
-void KOrvanAdmissionMarryDlg::OnScrollBarNotify(int32_t position) {
-    if (m_pStatusEditor) m_pStatusEditor->SetCurrentPos(position);
+void KOrvanAdmissionMarryDlg::OnScrollBarNotify(int32_t position, KWindowBase* sender) {
+    if (sender && sender == m_pScrollBar && m_pStatusEditor) m_pStatusEditor->SetCurrentPos(position);
 }
 
 void KOrvanAdmissionMarryDlg::OnCancel() {

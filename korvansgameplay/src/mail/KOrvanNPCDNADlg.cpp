@@ -484,11 +484,17 @@ void KOrvanNPCDNADlg::AddDNAInstanceInfo(const CMessageReader& payload) {
 void KOrvanNPCDNADlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+}
+
+void KOrvanNPCDNADlg::RenderCachedContent() {
+    K_GUARD_BEGIN
+    // The fixed caption lies in the cache over the back picture and under
+    // the children, in the window's own coordinates; a kept cache keeps it.
     if (KRenderInterface* renderer = g_KRenderInterface) {
         const KColor colour{GetAlphaLevel(0), 255, 202, 140};
-        renderer->DrawText(origin.x + m_nX + 30, origin.y + m_nY + 160, m_strCaption.c_str(), &colour, int32_t(0), 0,
-                           18);
+        renderer->DrawText(30, 160, m_strCaption.c_str(), &colour, int32_t(0), 0, 18);
     }
+    K_GUARD_END(u"KOrvanNPCDNADlg::RenderCachedContent")
 }
 
 // ---- the DNA key change window (1029) ----

@@ -175,7 +175,9 @@ void KOrvanProposDlg::ShowInit() {
         return;
     }
     if (!m_pRing[0] || !m_pRing[1] || m_pRing[0]->m_dwItemId == 0 || m_pRing[1]->m_dwItemId == 0) {
-        if (CStringInfoManager::Exists())
+        // A state that should not occur: a debug line, shown only while
+        // debug lines are on.
+        if (IsDebugOutputOn() && CStringInfoManager::Exists())
             CStringInfoManager::Instance()->ShowGameMessage(u"DEBUG: KOrvanProposDlg::ShowInit() not m_RingItem");
         return;
     }
@@ -388,7 +390,9 @@ void KOrvanProposDlg::OnScrollBarNotify(int32_t position) {
 }
 
 int KOrvanProposDlg::OnCommand(uint32_t command, intptr_t param) {
-    if (!m_pInput || !m_pScrollBar) return 0;
+    // Only the text input's commands (sub command 2) move the scroll bar;
+    // the other children's commands reach the window too.
+    if (!m_pInput || !m_pScrollBar || (command >> 16) != kRichEditorInputSub) return 0;
     const uint16_t event = uint16_t(command & 0xFFFF);
     const int32_t rows = m_pInput->GetRowCount();
     const int32_t page = m_pScrollBar->m_nViewRange;

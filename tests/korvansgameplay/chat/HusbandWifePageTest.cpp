@@ -143,6 +143,23 @@ TEST_F(HusbandWifePageTest, TheOnlineLineAndTheSpouseLine) {
     EXPECT_EQ(m_pPage->SetLabOnLine(2, nullptr, 0), -1);
 }
 
+// The record's text scrolls by the rows past the box's visible ones (6 in
+// this layout), whatever page the scroll bar itself was given.
+TEST_F(HusbandWifePageTest, TheTextScrollsByTheRowsPastTheBoxsVisibleOnes) {
+    ASSERT_NE(m_pPage->m_pTextBox, nullptr);
+    ASSERT_NE(m_pPage->m_pScrollBar, nullptr);
+    m_pPage->m_pScrollBar->m_nViewRange = 2;
+    SHusbandWifeRecord record;
+    record.nStatus = 3;
+    std::u16string text;
+    for (int i = 0; i < 10; ++i) text += u"line\n";
+    record.text = text.c_str();
+    m_pPage->SetHusbandWifeInfo(record);
+    const int32_t lines = m_pPage->m_pTextBox->GetLineCount();
+    ASSERT_GT(lines, 6);
+    EXPECT_EQ(m_pPage->m_pScrollBar->m_nRange, lines - 6);
+}
+
 TEST_F(HusbandWifePageTest, TheWheelTipAndEscapeDoNothingWhileTheSwitchIsOff) {
     auto* dialog = static_cast<KDialogBase*>(m_pPage->m_pParent);
     ASSERT_NE(m_pPage->m_pScrollBar, nullptr);

@@ -8,6 +8,7 @@
 #include "GameTestFixture.h"
 #include "WindowTestSupport.h"
 #include "mail/KOrvanFacebookCancelDlg.h"
+#include "ui/KButtonBase.h"
 
 namespace {
 
@@ -40,6 +41,34 @@ TEST_F(FacebookCancelTest, ConfirmSendsOnceEscapeOnlyCloses) {
     EXPECT_TRUE(Sent().Sent().empty());
     box->ShowWindow(eShow_Show, 0);
     box->OnCancelFacebook();
+    EXPECT_TRUE(box->IsHidden());
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 0x51, 1, {0, 0, 0, 0}}}));
+}
+
+// The buttons carry the box's actions: a click on the confirm button sends
+// the cancel and closes, a click on the close button only closes.
+TEST_F(FacebookCancelTest, TheButtonsClicksConfirmAndClose) {
+    UI().Layouts({{8, 24, 24, 16, 8, 0, 40, 8, 8, 0}});
+    std::string t = R"(<Layout><Dialog Class="KOrvanFacebookCancelDlg" Width="300" Height="140">)";
+    t += R"(<Child Kind="KButton" X="40" Y="100" Width="80" Height="24"/>)";
+    t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="8" Height="8"/>)";
+    t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="8" Height="8"/>)";
+    t += R"(<Child Kind="KButton" X="180" Y="100" Width="80" Height="24"/>)";
+    t += "</Dialog></Layout>";
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), t);
+    ASSERT_EQ(made.size(), 1u);
+    auto* box = dynamic_cast<KOrvanFacebookCancelDlg*>(made[0]);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->m_pConfirm && box->m_pConfirm->m_pfnClickHandler);
+    ASSERT_TRUE(box->m_pClose && box->m_pClose->m_pfnClickHandler);
+    Bridge();
+    Sent().Clear();
+    box->ShowWindow(eShow_Show, 0);
+    box->m_pClose->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0);
+    EXPECT_TRUE(box->IsHidden());
+    EXPECT_TRUE(Sent().Sent().empty());
+    box->ShowWindow(eShow_Show, 0);
+    box->m_pConfirm->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0);
     EXPECT_TRUE(box->IsHidden());
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 0x51, 1, {0, 0, 0, 0}}}));
 }

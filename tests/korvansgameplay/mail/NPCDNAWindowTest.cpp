@@ -28,6 +28,7 @@
 #include "skills/DNABuffManager.h"
 #include "ui/KLabel.h"
 #include "ui/KScrollBar.h"
+#include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
 #include "ValueScope.h"
 #include "npc/KOrvanNpcMenuDlg.h"
@@ -342,6 +343,37 @@ TEST_F(NPCDNAWindowTest, EntryListsComeFromTheDescribeSections) {
     EXPECT_EQ(m_pWindow->GetShowMode(), 0);
     m_pWindow->AddDNAInstanceInfo3(Msg(marriage));
     EXPECT_EQ(m_pWindow->GetShowMode(), 11);
+}
+
+// The fixed caption lies in the window's cache, in its own coordinates
+// (30, 160) over the back picture and under the children (an entry's
+// caption comes after it); a frame that keeps the cache draws it no more.
+TEST_F(NPCDNAWindowTest, TheFixedCaptionLiesInTheCacheUnderTheChildren) {
+    m_pWindow->MoveTo(120, 70, 0);
+    m_pWindow->ShowWindow(eShow_Show, 0);
+    m_pWindow->OnButtonChangeDNAKey();  // shows the entries with their captions
+    EngineTestRenderer renderer;
+    m_pWindow->RenderWindow(KPoint{0, 0}, 0);
+    const int64_t cacheStart = CallIndex(renderer, "SetRenderTarget");
+    const int64_t cacheEnd = CallIndex(renderer, "RestoreRenderTarget");
+    ASSERT_GE(cacheStart, 0);
+    ASSERT_GT(cacheEnd, cacheStart);
+    const int64_t caption = CallIndex(renderer, "DrawText", u"Caption");
+    const int64_t entry = CallIndex(renderer, "DrawText", u"Fire key");
+    ASSERT_GE(caption, 0);
+    ASSERT_GE(entry, 0) << "the first entry's caption";
+    EXPECT_GT(caption, cacheStart) << "into the cache";
+    EXPECT_LT(caption, cacheEnd) << "into the cache";
+    EXPECT_LT(caption, entry) << "under the children";
+    const RecordingRenderInterface::Call& call = renderer.m_vecCalls[size_t(caption)];
+    EXPECT_EQ(call.args[0], 30.0) << "the window's own coordinates";
+    EXPECT_EQ(call.args[1], 160.0);
+    const uint32_t alpha = m_pWindow->GetAlphaLevel(0);
+    EXPECT_EQ(call.args[2], double((alpha << 24) | 0x00FFCA8Cu));
+    EXPECT_EQ(call.args[5], 18.0);
+    renderer.ClearCalls();
+    m_pWindow->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_LT(CallIndex(renderer, "DrawText", u"Caption"), 0) << "the cache is kept";
 }
 
 TEST_F(NPCDNAWindowTest, TheInstanceInformationListsItsLines) {

@@ -1,5 +1,5 @@
-// The proposal window: the proposal message (the text cut to 512 units and
-// its terminator, ring 1 sent by its slot alone), the answers of a
+// The proposal window: the proposal message (the text with its terminator
+// while it fits in 513 units, ring 1 sent by its slot alone), the answers of a
 // received proposal (OK once, Escape declines unless answered), the ring
 // slots' class and unique-id rules, and the switch.
 #include <gtest/gtest.h>
@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "../pawn/WalkFixture.h"
+#include "ChatWindowLines.h"
 #include "WindowTestSupport.h"
+#include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "items/ItemManager.h"
 #include "mail/KOrvanProposDlg.h"
@@ -18,6 +20,7 @@
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
 #include "ui/KRichEditorInput.h"
+#include "ui/KScrollBar.h"
 #include "ui/KWindowManager.h"
 
 namespace {
@@ -178,6 +181,46 @@ TEST_F(ProposalWindowTest, AReceivedProposalIsAnsweredOnce) {
     m_pWindow->ShowWindow(eShow_Hide, 0);
     EXPECT_TRUE(Of(86, 1).empty());
     EXPECT_EQ(m_pWindow->m_nState, 0);
+}
+
+// A received proposal shown without its rings is a state that should not
+// occur: its debug line reaches the chat window only while debug lines are
+// on, and the window stays as it was.
+TEST_F(ProposalWindowTest, AReceivedProposalWithoutRingsWritesItsDebugLineOnlyWithDebugLinesOn) {
+    Singletons().Fresh<CStringInfoManager>();
+    ChatWindowLines chat(UI());
+    for (bool debug : {false, true}) {
+        SCOPED_TRACE(debug);
+        DebugLevel().Show(debug);
+        m_pWindow->m_nState = 1;
+        m_pWindow->ShowInit();
+        EXPECT_EQ(m_pWindow->m_pOKButton->m_nButtonState, eButtonState_Disabled) << "not readied";
+        EXPECT_EQ(m_pWindow->m_pInput->m_bEditable, 1);
+        EXPECT_EQ(chat.Take(), debug ? std::vector<std::u16string>{u"DEBUG: KOrvanProposDlg::ShowInit() not m_RingItem"}
+                                     : std::vector<std::u16string>{});
+    }
+}
+
+// Only the text input's commands (sub command 2) keep the scroll bar in
+// step with its rows; the same events from another child change nothing.
+TEST_F(ProposalWindowTest, OnlyTheTextInputsCommandsMoveTheScrollBar) {
+    m_pWindow->ShowWindow(eShow_Show, 0);
+    std::u16string text;
+    for (int i = 0; i < 7; ++i) text += u"row\r\n";
+    m_pWindow->m_pInput->SetDefaultContent(KBasicString(text.c_str()));
+    const int32_t rows = m_pWindow->m_pInput->GetRowCount();
+    m_pWindow->m_pScrollBar->m_nViewRange = rows - 1;  // one row past the page
+    m_pWindow->m_pScrollBar->SetRange(0);
+    m_pWindow->m_pScrollBar->SetPosition(0);
+    m_pWindow->m_nRowCount = 0;
+    const uint32_t contentChanged = 10;
+    m_pWindow->OnCommand(contentChanged | (7u << 16), 0);
+    EXPECT_EQ(m_pWindow->m_pScrollBar->m_nRange, 0) << "another child's event";
+    EXPECT_EQ(m_pWindow->m_nRowCount, 0);
+    m_pWindow->OnCommand(contentChanged | (2u << 16), 0);
+    EXPECT_EQ(m_pWindow->m_pScrollBar->m_nRange, 1);
+    EXPECT_EQ(m_pWindow->m_pScrollBar->GetPosition(), 1) << "the last rows";
+    EXPECT_EQ(m_pWindow->m_nRowCount, rows);
 }
 
 TEST_F(ProposalWindowTest, OnlyBackpackRingsDropWhileComposing) {

@@ -36,6 +36,7 @@
 #include "items/RentManager.h"
 #include "ui/KLabel.h"
 #include "ui/KRichEditor.h"
+#include "ui/KScrollBar.h"
 #include "ui/KOrvansWindowManager.h"
 #include "base/StringInfoManager.h"
 #include "pawn/UnfixDBData.h"
@@ -73,13 +74,18 @@ const std::string kInputLifeSkillLayout =
     R"(<Child Kind="KSimplePicture" X="110" Y="50" Width="36" Height="36"/>)"
     R"(</Dialog></Layout>)";
 
+// The admission window's children: 0 the hint, 1 and 2 the base's first
+// and third references, 3 OK, 4 the scroll bar, 5 the text box, 6 the slot
+// marker.
 const std::string kInputMarryLayout =
     R"(<Layout><Dialog Class="KOrvanAdmissionMarryDlg" X="100" Y="100" Width="260" Height="220">)"
+    R"(<Child Kind="KOrvanTriggerTipWindow" X="100" Y="40" Width="60" Height="52"/>)"
     R"(<Child Kind="KButton" X="236" Y="4" Width="20" Height="20"/>)"
-    R"(<Child Kind="KButton" X="20" Y="190" Width="80" Height="24"/>)"
     R"(<Child Kind="KButton" X="140" Y="190" Width="80" Height="24"/>)"
-    R"(<Child Kind="KSimplePicture" X="110" Y="50" Width="36" Height="36"/>)"
+    R"(<Child Kind="KButton" X="20" Y="190" Width="80" Height="24"/>)"
+    R"(<Child Kind="KScrollBar" X="236" Y="90" Width="16" Height="80"/>)"
     R"(<Child Kind="KRichEditor" X="20" Y="90" Width="210" Height="80"/>)"
+    R"(<Child Kind="KSimplePicture" X="110" Y="50" Width="36" Height="36"/>)"
     R"(</Dialog></Layout>)";
 
 constexpr uint32_t kDonateItem = 500, kOtherItem = 501, kTicketItem = 5190;
@@ -488,6 +494,38 @@ TEST_F(InputItemDialogTest, LifeSkillTicketChecksTextsAndStart) {
     EXPECT_TRUE(dialog->IsHidden());
     ASSERT_EQ(m_pMain->m_vecNpcFuncViewRequest.Count(), 1);
     EXPECT_EQ(m_pMain->m_vecNpcFuncViewRequest[0], (KPlayerBase::SNpcFuncViewRequest{2, 44, 0}));
+}
+
+// The admission window takes its children by its own order: the hint
+// (clickable, command value 9, hidden until the slot is seen empty), OK at
+// index 3, the scroll bar and the text box, and the slot icon placed from
+// the marker at index 6.
+TEST_F(InputItemDialogTest, WeddingAdmissionTakesItsChildrenByItsOwnOrder) {
+    auto* dialog = Load<KOrvanAdmissionMarryDlg>(kInputMarryLayout);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_GE(dialog->m_vecChild.Count(), 7);
+    auto* hint = dynamic_cast<KOrvanTriggerTipWindow*>(dialog->m_pHint);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(dialog->m_pHint, dialog->m_vecChild[0]);
+    EXPECT_EQ(hint->m_bClickable, 1);
+    EXPECT_EQ(hint->m_nCommandValue, 9);
+    EXPECT_EQ(static_cast<KWindowBase*>(dialog->m_pOKButton), dialog->m_vecChild[3]);
+    EXPECT_EQ(static_cast<KWindowBase*>(dialog->m_pScrollBar), dialog->m_vecChild[4]);
+    EXPECT_EQ(static_cast<KWindowBase*>(dialog->m_pStatusEditor), dialog->m_vecChild[5]);
+    ASSERT_EQ(dialog->GetSlotCount(), 1);
+    const KItemPicture* icon = dialog->GetSlotWindow(0);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->m_nX, 110);
+    EXPECT_EQ(icon->m_nY, 50);
+    dialog->UpdateItemIcons();
+    EXPECT_EQ(dialog->m_pHint->IsHidden(), !icon->IsHidden());
+    // Only its own scroll bar moves the ticket text.
+    dialog->UpAdmissionMarryType(0, 3725);  // three lines
+    ASSERT_EQ(dialog->m_pStatusEditor->m_wCurrentPos, 0);
+    dialog->OnScrollBarNotify(1, dialog->m_pOKButton);
+    EXPECT_EQ(dialog->m_pStatusEditor->m_wCurrentPos, 0) << "another window's notice";
+    dialog->OnScrollBarNotify(1, dialog->m_pScrollBar);
+    EXPECT_EQ(dialog->m_pStatusEditor->m_wCurrentPos, 1);
 }
 
 TEST_F(InputItemDialogTest, WeddingAdmissionStatusText) {
