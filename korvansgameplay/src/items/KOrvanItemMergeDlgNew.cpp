@@ -327,7 +327,7 @@ namespace MergeDlgNew {
 void ConfirmAgree(uint16_t kind, int32_t answer) {
     if (const KPlayerFace main = KPlayerFace::MainPlayer()) main.SetMessageBoxPending(0);
     if ((answer & 0xFF) != 8 || !KWindowManager::Exists()) return;
-    if (auto* dlg = dynamic_cast<KOrvanItemMergeDlgNew*>(KWindowManager::Instance()->GetDialog(kind))) dlg->Agree();
+    if (auto* dlg = KWindowManager::Instance()->FindDialog<KOrvanItemMergeDlgNew>(kind)) dlg->Agree();
 }
 
 }  // namespace MergeDlgNew
