@@ -35,6 +35,7 @@
 #include "npc/KOrvanCommonMenuDlg.h"
 #include "npc/KOrvanNPCPayViewDataDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
+#include "pets/KOrvanChosPetDlg.h"
 #include "pawn/KNPCBase.h"
 #include "team/BattleGroundManager.h"
 #include "ui/KRichEditor.h"
@@ -961,6 +962,90 @@ TEST_F(CommonMenuTest, TheTitleGoesIntoTheCachedPictureUnderTheRows) {
     renderer.ClearCalls();
     m_pWindow->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_TRUE(NpcDrawnTexts(renderer, u"Function menu").empty());
+}
+
+// The clicks that open another window: the mount windows (punching by the
+// region), the pet windows (the evolution by its switch; a shown one is
+// left as it is) and the merge window (by its switch, and only for the
+// kinds MAXITEMMERGEKIND offers).
+TEST_F(CommonMenuTest, ClicksOpenTheWindowOfTheirEntry) {
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
+    std::map<uint16_t, KDialogBase*> windows;
+    for (uint16_t kind : {800, 801, 803, 817, 1041, 1045, 1046, 1052, 769, 815}) {
+        ValueScope<uint16_t> next(KTestDialog::s_wNextKind, kind);
+        windows[kind] = UI().Manager()->CreateKDialog(u"KTestDialog", 0, 0, 100, 100, 2, 1, 1);
+        ASSERT_NE(windows[kind], nullptr);
+    }
+    auto subs = [&](int32_t owner, std::vector<int32_t> functions) {
+        std::vector<std::pair<std::u16string, std::u16string>> sections{{Keyword(owner), u"ENABLE=TRUE"}};
+        for (int32_t f : functions) sections.push_back(Sub(Keyword(f).c_str(), Keyword(owner).c_str(), 1000 + f));
+        Describe(MenukNpcKind, sections);
+        m_pMenu->SetTalkNpcID(MenukNpcId);
+    };
+    const struct {
+        const char* name;
+        int32_t owner;
+        std::vector<int32_t> functions;
+        std::vector<std::pair<int32_t, int32_t>> switches;
+        int32_t click;
+        int32_t opened;  // -1: none
+    } cases[] = {
+        {"punching", 34, {82, 83, 84}, {{FO_ENABLEDISMOUNTSTONE, 1}}, 0, english ? 817 : 801},
+        {"mounting", 34, {82, 83, 84}, {{FO_ENABLEDISMOUNTSTONE, 1}}, 1, 800},
+        {"dismounting", 34, {82, 83, 84}, {{FO_ENABLEDISMOUNTSTONE, 1}}, 2, 803},
+        {"hatching", 54, {88, 89, 90, 91, 92}, {}, 0, 1045},
+        {"reviving", 54, {88, 89, 90, 91, 92}, {}, 1, 1041},
+        {"old evolution", 54, {88, 89, 90, 91, 92}, {}, 3, 1046},
+        {"new evolution", 54, {88, 89, 90, 91, 92}, {{FO_ENABLENEWPETEVOLUTION, 1}}, 3, 1052},
+        {"merge kind 0", 6, {104, 105, 106}, {{FO_MAXITEMMERGEKIND, 1}}, 0, 769},
+        {"merge kind 1 not offered", 6, {104, 105, 106}, {{FO_MAXITEMMERGEKIND, 1}}, 1, -1},
+        {"merge kind 2 offered", 6, {104, 105, 106}, {{FO_MAXITEMMERGEKIND, 3}}, 2, 769},
+        {"new merge", 6, {104, 105, 106}, {{FO_MAXITEMMERGEKIND, 3}, {FO_ENABLENEWMERGESYSTEM, 1}}, 1, 815},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& [kind, window] : windows) window->ShowWindow(eShow_Hide, 0);
+        for (const auto& [option, value] : c.switches) Switches().Set(option, value);
+        subs(c.owner, c.functions);
+        Begin(c.owner);
+        m_pWindow->OnCommand(uint32_t(c.owner), c.click);
+        for (auto& [kind, window] : windows) EXPECT_EQ(window->IsVisible(), kind == c.opened) << kind;
+        if (m_pWindow->IsVisible()) m_pWindow->OnCancel();
+        for (const auto& [option, value] : c.switches) Switches().Set(option, 0);
+    }
+}
+
+// The pet trade's skill learning and releasing open the pet choice window
+// as the lock dialog with their function type; a choice window already
+// shown keeps the type it has.
+TEST_F(CommonMenuTest, PetTradeChoicesLockThePetChoiceWindowWithTheirType) {
+    auto* choose =
+        static_cast<KOrvanChosPetDlg*>(UI().Manager()->CreateKDialog(u"KOrvanChosPetDlg", 0, 0, 260, 260, 2, 1, 1));
+    ASSERT_NE(choose, nullptr);
+    std::vector<std::pair<std::u16string, std::u16string>> sections{{Keyword(54), u"ENABLE=TRUE"}};
+    for (int32_t f = 88; f <= 92; ++f) sections.push_back(Sub(Keyword(f).c_str(), Keyword(54).c_str(), 1000 + f));
+    Describe(MenukNpcKind, sections);
+    m_pMenu->SetTalkNpcID(MenukNpcId);
+    const struct {
+        int32_t click;
+        int32_t type;
+    } cases[] = {{2, KOrvanChosPetDlg::EPFT_PetTrade_SkillLearn}, {4, KOrvanChosPetDlg::EPFT_PetTrade_Release}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.click);
+        UI().Manager()->HideAllLockedDialog();
+        choose->ShowWindow(eShow_Hide, 0);
+        choose->m_nFunctionType = KOrvanChosPetDlg::kNoFunction;
+        Begin(54);
+        m_pWindow->OnCommand(54, c.click);
+        EXPECT_TRUE(choose->IsVisible());
+        EXPECT_EQ(UI().Manager()->IsLockedDialog(KOrvanChosPetDlg::kKind), 1);
+        EXPECT_EQ(choose->m_nFunctionType, c.type);
+        // Asked again while it shows: left as it is.
+        Begin(54);
+        m_pWindow->OnCommand(54, c.click == 2 ? 4 : 2);
+        EXPECT_EQ(choose->m_nFunctionType, c.type);
+    }
+    UI().Manager()->HideAllLockedDialog();
 }
 
 }  // namespace

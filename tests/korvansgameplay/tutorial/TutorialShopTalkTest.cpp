@@ -26,6 +26,7 @@
 #include "tutorial/KTutorialPlayer.h"
 #include "trade/NpcTradeManager.h"
 #include "tutorial/KOrvanTutorialNPCTalkDlg.h"
+#include "tutorial/KOrvanTutorialBackpackMainDlg.h"
 #include "tutorial/KOrvanTutorialNPCTradeDlg.h"
 #include "tutorial/LessonScript.h"
 #include "tutorial/TutorialManager.h"
@@ -276,6 +277,41 @@ TEST_F(TutorialShopTalkTest, OpeningShowsTheBuyCaptionAndCancelHides) {
     EXPECT_TRUE(m_pShop->IsHidden());
     EXPECT_EQ(tips->m_bNpcShopOpen, 0);
     EXPECT_TRUE(Sent().Sent().empty());
+}
+
+// Opened in the gold mode the shop names its buy button, shows the
+// backpack beside it attached, and has the backpack's second tip (the sale
+// lines) on for its kind; hidden it undoes all three. Opened in another
+// mode it only shows itself.
+TEST_F(TutorialShopTalkTest, OpeningInTheGoldModeBringsTheBackpackAndTheSaleTip) {
+    auto* pack = static_cast<KOrvanTutorialBackpackMainDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanTutorialBackpackMainDlg", 400, 0, 300, 400, 5, 1, 1));
+    ASSERT_NE(pack, nullptr);
+    ASSERT_NE(m_pShop->m_pBuyButton, nullptr);
+    CTipManager* tips = CTipManager::Instance();
+    const struct {
+        const char* name;
+        int32_t mode;
+        bool gold;
+    } cases[] = {{"gold", eNPCTradeMode_Gold, true}, {"bonus points", eNPCTradeMode_Bonus, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pShop->m_pBuyButton->ClearStaticText();
+        m_pShop->m_pBuyButton->AddStaticText(KBasicString(u"-"), 0, 0, KColor{255, 255, 255, 255},
+                                             KColor{255, 255, 255, 255});
+        m_pShop->m_nTradeMode = c.mode;
+        m_pShop->ShowWindow(eShow_Show, 0);
+        EXPECT_FALSE(m_pShop->IsHidden());
+        EXPECT_EQ(m_pShop->m_pBuyButton->GetStaticText(0).View(), c.gold ? u"Buy" : u"-");
+        EXPECT_EQ(pack->IsVisible(), c.gold);
+        EXPECT_EQ(pack->IsAttachDialog(), c.gold ? 1 : 0);
+        EXPECT_EQ(tips->FindTip2Dialog(KOrvanTutorialNPCTradeDlg::kKind) != -1, c.gold);
+        m_pShop->ShowWindow(eShow_Hide, 0);
+        EXPECT_FALSE(pack->IsVisible());
+        EXPECT_EQ(pack->IsAttachDialog(), 0);
+        EXPECT_EQ(tips->FindTip2Dialog(KOrvanTutorialNPCTradeDlg::kKind), -1);
+    }
+    m_pShop->m_nTradeMode = eNPCTradeMode_Gold;
 }
 
 // Where each text lands: -1 before any cache, 1 inside the cache (between

@@ -209,6 +209,31 @@ TEST_F(TutorialSkillTreeTest, EveryOpeningStartsWithThreePointsOfCareerTwentyFiv
     EXPECT_TRUE(Sent().Sent().empty());
 }
 
+// The building places the window's corner children by its new width
+// (the page's + 56), whatever the layout gave them: the three pictures at
+// width - 20, - 62 and - 72, the close button at width - 32 and child 18 at
+// width - 120; their heights stay the layout's.
+TEST_F(TutorialSkillTreeTest, TheCornerChildrenStandByTheTreesWidth) {
+    for (const uint8_t columns : {10, 3}) {
+        SCOPED_TRACE(int(columns));
+        Square(0, 0, 0, Talent(uint16_t(columns), 1));
+        Tree(columns);
+        ASSERT_NE(Open(), nullptr);
+        const int32_t width = columns * 32 + 56;
+        ASSERT_EQ(m_pDlg->m_nWidth, width);
+        const struct {
+            int32_t child, x;
+        } placed[] = {{0, width - 20}, {1, width - 62}, {2, width - 72}, {3, width - 32}, {18, width - 120}};
+        for (const auto& p : placed) {
+            SCOPED_TRACE(p.child);
+            EXPECT_EQ(m_pDlg->m_vecChild[p.child]->m_nX, p.x);
+            EXPECT_EQ(m_pDlg->m_vecChild[p.child]->m_nY, 10);
+        }
+        UI().Manager()->DestroyKDialog(m_pDlg);
+        m_pDlg = nullptr;
+    }
+}
+
 // Closing the window ends the running submit effects and forgets them: the
 // next opening starts without a record of the last one's effects.
 TEST_F(TutorialSkillTreeTest, ClosingEndsTheRunningSubmitEffects) {
