@@ -198,6 +198,8 @@ int CGuildManager::S2CUseFurniture(const uint8_t* payload, size_t size) {
         if (SeatBone(piece, p.U8(9), bone) == 0)
             pawn->SetPosition(static_cast<KSkeletalMeshActor*>(piece->m_pVisionActor)->GetBonePosition(bone));
     }
+    // A seated pawn shows no deity-key aura; 26/90 brings it back.
+    pawn->HideDeityKeyEffect();
     return 0;
     K_GUARD_END(u"CGuildManager::S2CUseFurniture")
 }
@@ -222,11 +224,14 @@ int CGuildManager::S2CNotUseFurniture(const uint8_t* payload, size_t size) {
     const GuildWire::SGuildPayload p{payload, size};
     if (!p.Has(0, 9)) return -1;
     KActor* actor = FurniturePawn(p.U64(0));
-    if (!GameClientBridge::AsPlayer(actor)) return 0;
+    KPlayerBase* pawn = GameClientBridge::AsPlayer(actor);
+    if (!pawn) return 0;
     if (GameClientBridge::AsMainPlayer(actor)) {
         if (p.U8(8) == 1) SetSelectFurniture(nullptr, 1);
         m_bUseFurniture = 0;
     }
+    // Up from the piece: the aura hidden by the use shows again.
+    pawn->ShowDeityKeyEffect();
     return 0;
 }
 
