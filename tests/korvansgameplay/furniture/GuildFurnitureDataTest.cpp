@@ -32,6 +32,7 @@
 #include "scene/TerrainMaterialRiri.h"
 #include "guild/GuildManager.h"
 #include "base/MainPlayerHooks.h"
+#include "minigames/PlayerMiniGameState.h"
 #include "pawn/KPlayerBase.h"
 #include "GameFolderTestSupport.h"
 #include "ValueScope.h"
@@ -695,6 +696,12 @@ TEST_F(GuildFurnitureListTest, TerritoryInvitationsAreAnsweredByStateListAndBox)
     main.m_qwForbiddenCommands = 0;
     EXPECT_EQ(Receive(96, invitation(u"Mallory")), 0);
     EXPECT_EQ(lastAnswer(), 1);
+    // A player busy in a mini-game refuses (2) without a box.
+    main.MiniGameState().m_bLittleGameBusy = 1;
+    EXPECT_EQ(Receive(96, invitation(u"Ayla")), 0);
+    EXPECT_EQ(lastAnswer(), 2);
+    EXPECT_EQ(main.m_bMessageBoxPending, 0) << "no box is opened";
+    main.MiniGameState().m_bLittleGameBusy = 0;
     main.m_bMessageBoxPending = 1;
     EXPECT_EQ(Receive(96, invitation(u"Ayla")), 0);
     EXPECT_EQ(lastAnswer(), 2);
