@@ -877,8 +877,13 @@ int CGuildManager::S2CGetFurnitureInfo(const uint8_t* payload, size_t size) {
     const GuildWire::SGuildPayload p{payload, size};
     if (!p.Has(0, 8)) return -1;
     SFurnitureInfo* record = AnsweredRecord(*this, p.U16(4), p.U8(0));
-    if (record) record->wCondition = p.U16(6);
-    if (record) FurnitureWindowRefresh::PieceDataArrived();
+    if (!record) return 0;
+    record->wCondition = p.U16(6);
+    FurnitureWindowRefresh::PieceDataArrived();
+    // The hovered piece showed its bar before the answer came: the bar is
+    // reckoned again from the condition just received.
+    KFurnitureActor* hovered = m_pHoverFurniture;
+    if (hovered && KObject::IsObjectFiled(hovered) && hovered->IsShowHeadInfo()) hovered->SetShowHeadInfo(1);
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "guild/GuildManager.h"
 #include "guild/GuildMessages.h"
 #include "pawn/ControllerCmd.h"
+#include "minigames/PlayerMiniGameState.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KViewport.h"
@@ -198,6 +199,8 @@ int CGuildManager::S2CUseFurniture(const uint8_t* payload, size_t size) {
         if (SeatBone(piece, p.U8(9), bone) == 0)
             pawn->SetPosition(static_cast<KSkeletalMeshActor*>(piece->m_pVisionActor)->GetBonePosition(bone));
     }
+    // A seated pawn shows no deity-key aura; 26/90 brings it back.
+    pawn->HideDeityKeyEffect();
     return 0;
     K_GUARD_END(u"CGuildManager::S2CUseFurniture")
 }
@@ -222,11 +225,14 @@ int CGuildManager::S2CNotUseFurniture(const uint8_t* payload, size_t size) {
     const GuildWire::SGuildPayload p{payload, size};
     if (!p.Has(0, 9)) return -1;
     KActor* actor = FurniturePawn(p.U64(0));
-    if (!GameClientBridge::AsPlayer(actor)) return 0;
+    KPlayerBase* pawn = GameClientBridge::AsPlayer(actor);
+    if (!pawn) return 0;
     if (GameClientBridge::AsMainPlayer(actor)) {
         if (p.U8(8) == 1) SetSelectFurniture(nullptr, 1);
         m_bUseFurniture = 0;
     }
+    // Up from the piece: the aura hidden by the use shows again.
+    pawn->ShowDeityKeyEffect();
     return 0;
 }
 
@@ -350,6 +356,8 @@ int CGuildManager::S2CGuildTerriorInvitation(const uint8_t* payload, size_t size
         answer = 2;
     } else if (SMainPlayerHooks::IsBlackListedName(inviter)) {
         answer = 1;
+    } else if (main->MiniGameState().IsLittleGameBusy()) {
+        answer = 2;  // busy in a mini-game: cannot answer now
     } else if (!main->m_bMessageBoxPending) {
         main->m_bMessageBoxPending = 1;
         KOrvansWindowManager::MessageBox(18430, inviter, second, 0, 24, main, &KPlayerBase::MessageDlgCallBack, 1, 1, 1,

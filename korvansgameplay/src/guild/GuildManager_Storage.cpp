@@ -119,7 +119,7 @@ int CGuildManager::S2CGetStroageRentState(CMessageReader& message) {
                                                       int32_t(message.Size()), 1);
     if (result != 0) {
         if (IsDebugOutputOn() && CStringInfoManager::Exists())
-            CStringInfoManager::Instance()->ShowGameMessage(u"Debug: CGuildManager::S2CGetStroageRentState() result");
+            CStringInfoManager::Instance()->ShowGameMessage(u"Debug：CGuildManager::S2CGetStroageRentState() byResult");
         return 0;
     }
     SNpcMenuHooks::ShowCommonMenu(kRentMenuFunction);
@@ -136,7 +136,7 @@ int CGuildManager::S2CRentStorage(CMessageReader& message) {
     case 20: GuildStorageText(3284); break;
     case 21: GuildStorageText(3285); break;
     case 22: GuildStorageText(3286); break;
-    default: GuildStorageDebug(u"Debug: CGuildManager::S2CRentStorage() byResult"); break;
+    default: GuildStorageDebug(u"Debug：CGuildManager::S2CRentStorage() byResult"); break;
     }
     return 0;
     K_GUARD_END(u"CGuildManager::S2CRentStorage")
@@ -177,7 +177,7 @@ int CGuildManager::S2COpenStorage(CMessageReader& message) {
         return 0;
     default: {
         KBasicString line;
-        line.sprintf(u"Debug: CGuildManager::S2COpenStorage() byResult=%d", int32_t(state));
+        line.sprintf(u"Debug：CGuildManager::S2COpenStorage() byResult=%d", int32_t(state));
         CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"%s\n", line.c_str());
         if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(line.c_str());
         return -1;
@@ -217,6 +217,17 @@ int StorageDropped(const char16_t* format, const A&... args) {
     line.sprintf(format, args...);
     CLogManager::Instance()->LogMessage(LOG_WARNING, kGuildStorageLogCategory, u"%s\n", line.c_str());
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(line.c_str());
+    return -1;
+}
+
+// The same for a debug text of its own: the chat window shows the text as
+// it is, the log line adds what was refused.
+template <class... A>
+int StorageDroppedWith(const char16_t* text, const char16_t* detail, const A&... args) {
+    KBasicString values;
+    values.sprintf(detail, args...);
+    CLogManager::Instance()->LogMessage(LOG_WARNING, kGuildStorageLogCategory, u"%s %s\n", text, values.c_str());
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
     return -1;
 }
 
@@ -685,13 +696,14 @@ int CGuildManager::S2CGetStroageAccessRecordPage(CMessageReader& message) {
     const int32_t inMessage = LoadLe<uint16_t>(p + 2);
     const int32_t total = LoadLe<uint16_t>(p + 4);
     if (inMessage > kRecordsPerPage)
-        return StorageDropped(u"Debug：CGuildManager::S2CGetStroageAccessRecordPage() wRecordNumThisPage %d", inMessage);
+        return StorageDroppedWith(u"Debug：CGuildManager::S2CGetStroageAccessRecordPage() wRecordNumThisPage", u"%d",
+                                  inMessage);
     if (total > kMaxRecordTotal)
-        return StorageDropped(u"Debug：CGuildManager::S2CGetStroageAccessRecordPage() wRecordNumTotol %d", total);
+        return StorageDroppedWith(u"Debug：CGuildManager::S2CGetStroageAccessRecordPage() wRecordNumTotol", u"%d", total);
     if (page > kMaxRecordPage)
-        return StorageDropped(u"Debug：CGuildManager::S2CGetStroageAccessRecordPage() byPageID %d", page);
+        return StorageDroppedWith(u"Debug：CGuildManager::S2CGetStroageAccessRecordPage() byPageID", u"%d", page);
     if (deposit > 1)
-        return StorageDropped(u"Debug：CGuildManager::S2CGetStroageAccessRecordPage() byIsSaveRecord %d", deposit);
+        return StorageDroppedWith(u"Debug：CGuildManager::S2CGetStroageAccessRecordPage() byIsSaveRecord", u"%d", deposit);
     auto& named = deposit ? m_vecSaveRecord : m_vecTakeRecord;
     int32_t& namedTotal = deposit ? m_nSaveRecordTotal : m_nTakeRecordTotal;
     for (int32_t i = namedTotal - 1; i >= total; --i)
@@ -709,8 +721,8 @@ int CGuildManager::S2CGetStroageAccessRecordPage(CMessageReader& message) {
         auto record = std::make_unique<SACCESSRECORD>();
         const int32_t length = record->Unpack(at + used, available - used);
         if (length < 0) {
-            result = StorageDropped(u"Debug：S2CGetStroageAccessRecordPage() nItemLen: record %d of %d past the %d bytes",
-                                    i, inMessage, available);
+            result = StorageDroppedWith(u"Debug：S2CGetStroageAccessRecordPage() nItemLen",
+                                        u"record %d of %d past the %d bytes", i, inMessage, available);
             break;
         }
         used += length;
@@ -732,8 +744,8 @@ int CGuildManager::S2CGetCheckoutPlayerName(CMessageReader& message) {
     uint8_t length = 0;
     if (!message.ReadAt(0, length) || length < 1 || length > 15 || !message.Has(4 + 2 * (size_t(length) + 1)) ||
         LoadLe<uint16_t>(message.Current() + 4 + 2 * size_t(length)) != 0)
-        return StorageDropped(u"Debug：CGuildManager::S2CGetCheckoutPlayerName() Len %d, %d bytes", int32_t(length),
-                              int32_t(message.Size()));
+        return StorageDroppedWith(u"Debug：CGuildManager::S2CGetCheckoutPlayerName() Len", u"%d, %d bytes", int32_t(length),
+                                  int32_t(message.Size()));
     char16_t name[16] = {};
     for (size_t i = 0; i < length; ++i) name[i] = char16_t(LoadLe<uint16_t>(message.Current() + 4 + 2 * i));
     m_strCheckoutPlayerName = KBasicString(name);
@@ -836,14 +848,14 @@ int CGuildManager::ReadStorageTransaction(CMessageReader& message, SGuildStorage
         SItemTransCmd& c = t.arrCmd[size_t(i)];
         if (!readItem(c)) return shortBody();
         if (!ItemKnown(c.sItem.GetItemID()))
-            return StorageDropped(u"Debug：S2CRecvItemCmd_Storage() GetItemID %u", c.sItem.GetItemID());
+            return StorageDroppedWith(u"Debug：S2CRecvItemCmd_Storage() GetItemID", u"%u", c.sItem.GetItemID());
         if (flags & kFlagSlot) {
             uint16_t slot = 0;
             if (!message.ReadU16(slot)) return shortBody();
             if (slot == 0xFFFF) {
                 c.nIndex = -1;
             } else if (slot > kLastStorageSlot) {
-                return StorageDropped(u"Debug：S2CRecvItemCmd_Storage() nIndex %d", int32_t(slot));
+                return StorageDroppedWith(u"Debug：S2CRecvItemCmd_Storage() nIndex", u"%d", int32_t(slot));
             } else {
                 c.nIndex = slot;
             }

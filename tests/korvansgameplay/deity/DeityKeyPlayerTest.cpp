@@ -28,6 +28,7 @@
 #include "deity/DeityKeyMessages.h"
 #include "deity/PlayerDeityState.h"
 #include "files/KSystemConfig.h"
+#include "guild/GuildManager.h"
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
@@ -257,6 +258,41 @@ TEST_F(DeityKeyPlayerTest, TheAuraShowsTheSetUpKeyByLevelAndComposedCount) {
     EXPECT_EQ(m_pHero->DeityState().m_vecDeityKeyEffect[0]->m_bHide, 1);
     m_pHero->ShowDeityKeyEffect();
     EXPECT_EQ(m_pHero->DeityState().m_vecDeityKeyEffect[0]->m_bHide, 0);
+}
+
+TEST_F(DeityKeyPlayerTest, UsingFurnitureHidesThePawnsAuraAndGettingUpShowsItAgain) {
+    CGuildManager* guild = Singletons().Fresh<CGuildManager>();
+    KEmitterActor heroAura, otherAura;
+    m_pHero->DeityState().m_vecDeityKeyEffect = {&heroAura};
+    m_pOther->DeityState().m_vecDeityKeyEffect = {&otherAura};
+    // 26/86 and 26/90 to a pawn: its id, then the bytes from 8.
+    auto furniture = [&](uint8_t sub, uint64_t to, const std::vector<uint8_t>& bytes) {
+        CMessageWriter payload;
+        payload.WriteU64(to);
+        payload.WriteBytes(bytes.data(), bytes.size());
+        return Dispatch(eMainFuncType_Guild, sub, payload);
+    };
+    const std::vector<uint8_t> seated{1, 0, 64, 0, 46, 1}, standing{0, 0, 64, 0, 46, 1};
+    // A refused use changes no aura.
+    ASSERT_EQ(furniture(86, kHeroID, standing), 0);
+    EXPECT_EQ(heroAura.m_bHide, 0);
+    // Seated: the main player and another pawn (on a piece the client does
+    // not hold) both hide theirs.
+    ASSERT_EQ(furniture(86, kHeroID, seated), 0);
+    EXPECT_EQ(guild->m_bUseFurniture, 1);
+    EXPECT_EQ(heroAura.m_bHide, 1);
+    ASSERT_EQ(furniture(86, kOtherID, seated), 0);
+    EXPECT_EQ(otherAura.m_bHide, 1);
+    EXPECT_EQ(m_pOther->m_Rot.yaw, 64 * 256);
+    // 26/90: every pawn that gets up shows its aura again.
+    ASSERT_EQ(furniture(90, kOtherID, {0}), 0);
+    EXPECT_EQ(otherAura.m_bHide, 0);
+    EXPECT_EQ(heroAura.m_bHide, 1) << "only the pawn named";
+    ASSERT_EQ(furniture(90, kHeroID, {0}), 0);
+    EXPECT_EQ(heroAura.m_bHide, 0);
+    EXPECT_EQ(guild->m_bUseFurniture, 0);
+    m_pHero->DeityState().m_vecDeityKeyEffect.clear();
+    m_pOther->DeityState().m_vecDeityKeyEffect.clear();
 }
 
 TEST_F(DeityKeyPlayerTest, SetUpResultsShowTheirStringsAndSwitchTheElves) {

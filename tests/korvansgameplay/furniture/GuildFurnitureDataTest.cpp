@@ -32,6 +32,7 @@
 #include "scene/TerrainMaterialRiri.h"
 #include "guild/GuildManager.h"
 #include "base/MainPlayerHooks.h"
+#include "minigames/PlayerMiniGameState.h"
 #include "pawn/KPlayerBase.h"
 #include "GameFolderTestSupport.h"
 #include "ValueScope.h"
@@ -571,6 +572,47 @@ TEST_F(GuildFurnitureListTest, StorageSaleDeletionAndWallpaperAnswersNeedTheirRe
     EXPECT_EQ(Receive(105, std::vector<uint8_t>{1, 0}), -1);
 }
 
+TEST_F(GuildFurnitureListTest, AConditionAnswerRenewsTheBarOfTheHoveredPieceOnlyWhileItShows) {
+    SFurnitureData bench;
+    bench.wFurnitureID = 302;
+    bench.byKind = 3;
+    bench.byCategory = 2;
+    bench.byUseKind = 1;
+    bench.wValue16 = 200;
+    m_pGuild->SetFurnitureData(bench);
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0, {{302, 80, 1, 1, 0, 1}})), 0);
+    auto* mesh = static_cast<KFurnitureSkeletalMeshActor*>(
+        KObject::CreateObject(KRUNTIME_CLASS(KFurnitureSkeletalMeshActor)));
+    auto* piece = static_cast<KFurnitureActor*>(KObject::CreateObject(KRUNTIME_CLASS(KFurnitureActor)));
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_NE(piece, nullptr);
+    piece->m_pVisionActor = mesh;
+    piece->m_pFurnitureInfo = m_pGuild->m_pFurnitureLists->category[2][0].get();
+    m_pGuild->m_pHoverFurniture = piece;
+    // 100: slot 0, furniture 302, condition.
+    auto condition = [](uint16_t value) {
+        return std::vector<uint8_t>{0, 0, 0, 0, 46, 1, uint8_t(value), uint8_t(value >> 8)};
+    };
+    // The bar is not shown: the answer takes the condition and shows nothing.
+    EXPECT_EQ(Receive(100, condition(150)), 0);
+    EXPECT_EQ(piece->m_pFurnitureInfo->wCondition, 150);
+    EXPECT_EQ(mesh->m_bShowHeadInfo, 0) << "an answer never turns the bar on";
+    // The hover shows the bar with the condition held, then the answer comes.
+    piece->m_pFurnitureInfo->wCondition = 80;
+    piece->SetShowHeadInfo(1);
+    ASSERT_EQ(mesh->m_strHeadInfoPercent, KBasicString(u"40%"));
+    EXPECT_EQ(Receive(100, condition(150)), 0);
+    EXPECT_EQ(mesh->m_strHeadInfoPercent, KBasicString(u"75%")) << "the bar reads the condition received";
+    EXPECT_EQ(mesh->m_bShowHeadInfo, 1);
+    // An answer for another piece changes neither record nor bar.
+    EXPECT_EQ(Receive(100, std::vector<uint8_t>{1, 0, 0, 0, 46, 1, 20, 0}), 0);
+    EXPECT_EQ(mesh->m_strHeadInfoPercent, KBasicString(u"75%"));
+    m_pGuild->m_pHoverFurniture = nullptr;
+    piece->m_pVisionActor = nullptr;
+    piece->Destroy();
+    mesh->Destroy();
+}
+
 TEST_F(GuildFurnitureListTest, ClearingDestroysTheSpawnedPiecesBeforeTheirRecords) {
     ASSERT_EQ(Receive(72, FurnitureList(0, 0, {{301, 7, 1, 0, 0, 1}})), 0);
     auto* piece = static_cast<KFurnitureActor*>(KObject::CreateObject(KRUNTIME_CLASS(KFurnitureActor)));
@@ -654,6 +696,12 @@ TEST_F(GuildFurnitureListTest, TerritoryInvitationsAreAnsweredByStateListAndBox)
     main.m_qwForbiddenCommands = 0;
     EXPECT_EQ(Receive(96, invitation(u"Mallory")), 0);
     EXPECT_EQ(lastAnswer(), 1);
+    // A player busy in a mini-game refuses (2) without a box.
+    main.MiniGameState().m_bLittleGameBusy = 1;
+    EXPECT_EQ(Receive(96, invitation(u"Ayla")), 0);
+    EXPECT_EQ(lastAnswer(), 2);
+    EXPECT_EQ(main.m_bMessageBoxPending, 0) << "no box is opened";
+    main.MiniGameState().m_bLittleGameBusy = 0;
     main.m_bMessageBoxPending = 1;
     EXPECT_EQ(Receive(96, invitation(u"Ayla")), 0);
     EXPECT_EQ(lastAnswer(), 2);

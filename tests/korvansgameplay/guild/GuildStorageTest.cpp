@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BackpackTestSupport.h"
+#include "ChatWindowLines.h"
 #include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "GuildStorageWorld.h"
@@ -743,6 +744,64 @@ TEST_F(GuildStorageTest, ShortAndOversizedMessagesAreLoggedAndDropped) {
     EXPECT_TRUE(m_pGuild->m_vecSaveRecord.empty());
 }
 
+
+TEST_F(GuildStorageTest, RefusedMessagesShowTheirDebugTextsAsTheyAreAndLogWhatWasRefused) {
+    auto recordPage = [](uint8_t page, uint8_t list, uint16_t inMessage, uint16_t total) {
+        std::vector<uint8_t> b(8, 0);
+        b[0] = page;
+        b[1] = list;
+        GsPut16(b, 2, inMessage);
+        GsPut16(b, 4, total);
+        return b;
+    };
+    // 44/19 in list form, one entry: an item id and a slot, count 1.
+    auto oneEntry = [](uint32_t item, uint16_t slot) {
+        std::vector<uint8_t> b(68, 0);
+        b[64] = 0x48;  // a bare item id, with a slot
+        b.push_back(1);
+        GsPut32(b, b.size(), item);
+        GsPut16(b, b.size(), slot);
+        GsPut16(b, b.size(), 1);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        uint8_t sub;
+        std::vector<uint8_t> payload;
+        int result;
+        const char16_t* shown;   // the chat line, exactly
+        const char16_t* logged;  // what the log line adds ("" for none)
+    };
+    const Case cases[] = {
+        {"rent state refused", 25, {1}, 0, u"Debug：CGuildManager::S2CGetStroageRentState() byResult", nullptr},
+        {"rent answer of no text", 26, {5}, 0, u"Debug：CGuildManager::S2CRentStorage() byResult", nullptr},
+        {"open state 50", 12, {50}, -1, u"Debug：CGuildManager::S2COpenStorage() byResult=50", nullptr},
+        {"eleven records", 32, recordPage(0, 1, 11, 11), -1,
+         u"Debug：CGuildManager::S2CGetStroageAccessRecordPage() wRecordNumThisPage", u"wRecordNumThisPage 11"},
+        {"a total of 1001", 32, recordPage(0, 1, 0, 1001), -1,
+         u"Debug：CGuildManager::S2CGetStroageAccessRecordPage() wRecordNumTotol", u"wRecordNumTotol 1001"},
+        {"page 101", 32, recordPage(101, 1, 0, 0), -1,
+         u"Debug：CGuildManager::S2CGetStroageAccessRecordPage() byPageID", u"byPageID 101"},
+        {"list flag 2", 32, recordPage(0, 2, 0, 0), -1,
+         u"Debug：CGuildManager::S2CGetStroageAccessRecordPage() byIsSaveRecord", u"byIsSaveRecord 2"},
+        {"records past the message", 32, recordPage(0, 1, 3, 3), -1,
+         u"Debug：S2CGetStroageAccessRecordPage() nItemLen", u"record 0 of 3"},
+        {"a name of length 0", 33, std::vector<uint8_t>(8, 0), -1,
+         u"Debug：CGuildManager::S2CGetCheckoutPlayerName() Len", u"Len 0, 8 bytes"},
+        {"an unknown item", 19, oneEntry(9999, 3), -1, u"Debug：S2CRecvItemCmd_Storage() GetItemID", u"GetItemID 9999"},
+        {"slot 320", 19, oneEntry(2001, 320), -1, u"Debug：S2CRecvItemCmd_Storage() nIndex", u"nIndex 320"},
+    };
+    ChatWindowLines chat(UI());
+    DebugLevel().Show(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        chat.Take();
+        KLogCapture log;
+        EXPECT_EQ(Send(44, c.sub, c.payload), c.result);
+        EXPECT_EQ(chat.Take(), std::vector<std::u16string>{c.shown});
+        if (c.logged) EXPECT_TRUE(LoggedAt(log, LOG_WARNING, c.logged)) << log.Dump();
+    }
+}
 
 // ---------------------------------------------------------------- the record page
 
