@@ -145,8 +145,10 @@ KItemPicture* KOrvanItemDismountDlg::DockIcon(const SITEMATTR& attr) const {
 void KOrvanItemDismountDlg::ChooseSocket(int32_t subId) {
     K_GUARD_BEGIN
     m_wStoneID = 0;
-    if (CCompItemData* equip = EquipAtIndex(); equip && subId >= FirstSocketSubId() &&
-                                               subId < FirstSocketSubId() + kSocketPictures) {
+    // Any item picture's click moves the choice: the equipment and pliers
+    // icons (sub ids 0 and 1) name no socket, so no socket stays marked
+    // while agree waits for one.
+    if (CCompItemData* equip = EquipAtIndex()) {
         m_nSocketIndex = subId - FirstSocketSubId();
         m_wStoneID = equip->GetMountStone_StoneID(m_nSocketIndex);
     }

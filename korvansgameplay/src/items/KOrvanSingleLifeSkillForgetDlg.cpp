@@ -220,7 +220,8 @@ int KOrvanSingleLifeSkillForgetDlg::QueryTipData(KWindowBase* hovered, KFormatte
         m_pTip->AddNewLineTipString(row->unMemo, 290, 290, KColor{255, 255, 255, 255}, 1, 0);
         if (IsDebugOutputOn() && m_apIcon[slot]) {
             KBasicString line;
-            line.sprintf(u"(Debug)Index[%d/%d]", slot, kSlots);
+            line.sprintf(u"(Debug)Index[%d/%d] Real=%d ItemIndex=%d", slot, kSlots, int32_t(m_apIcon[slot]->m_dwItemId),
+                         m_apIcon[slot]->m_nIndex);
             m_pTip->AddNewLineTipString(line, KColor{255, 130, 130, 140}, 0, 0);
         }
     }

@@ -163,7 +163,11 @@ TEST_F(LifeSkillForgetDlgTest, WithDebugOutputASkillTipEndsWithItsSlotLine) {
     };
     EXPECT_EQ(lastLine().find(u"(Debug)"), std::u16string::npos) << "debug output off";
     DebugLevel().Show(true);
-    EXPECT_EQ(lastLine(), u"(Debug)Index[2/5]");
+    // The slot, the icon's real id (the layout's, never set here) and its
+    // item index (the sub id).
+    EXPECT_EQ(lastLine(), u"(Debug)Index[2/5] Real=0 ItemIndex=12");
+    dlg->GetSlotIcon(2)->SetItemID(4711);
+    EXPECT_EQ(lastLine(), u"(Debug)Index[2/5] Real=4711 ItemIndex=12");
     DebugLevel().Show(false);
 }
 

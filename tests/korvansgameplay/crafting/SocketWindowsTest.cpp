@@ -447,6 +447,18 @@ TEST_F(SocketWindowsTest, DismountWindowKeepsTheChosenSocketPressedAfterARefused
     EXPECT_EQ(dlg->m_apSocketPic[0]->m_bSelected, 1);
     EXPECT_EQ(dlg->m_apSocketPic[1]->m_bSelected, 0);
     EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 0);
+
+    // A click on the equipment icon (sub id 0) or the pliers (1) chooses no
+    // socket: no socket picture stays pressed and agree waits.
+    for (const intptr_t icon : {intptr_t(0), intptr_t(1)}) {
+        dlg->OnCommand(0x70001, 2);
+        ASSERT_EQ(dlg->m_apSocketPic[0]->m_bSelected, 1);
+        dlg->OnCommand(0x70001, icon);
+        EXPECT_EQ(dlg->m_wStoneID, 0) << icon;
+        EXPECT_EQ(dlg->m_apSocketPic[0]->m_bSelected, 0) << icon;
+        EXPECT_EQ(dlg->m_apSocketPic[1]->m_bSelected, 0) << icon;
+        EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 2) << icon;
+    }
 }
 
 TEST_F(SocketWindowsTest, PunchRatesAndCostsAsTheWindowShowsThem) {
