@@ -31,6 +31,7 @@
 #include "ui/KPropertyPage.h"
 
 class KButtonBase;
+class KRenderTexture;
 class KGuildBattleHistoryPage;
 class KGuildCalendarPage;
 class KGuildInfoPage;
@@ -115,6 +116,11 @@ public:
     KButtonBase* m_apRoleButton[eRoles] = {};
     uint16_t m_awRolePage[eRoles] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
     KWindowBase* m_pHitTestWindow = nullptr;
+    // The window's own picture, drawn once into a texture of the window's
+    // size (again only when the device lost it); every frame draws it under
+    // the cached children. Owned.
+    KRenderTexture* m_pBackgroundTexture = nullptr;
+    int32_t m_bBackgroundDrawn = 0;
 
     // One layout child's place in a form: a page of a role, a switch of a
     // role (with its button number), the kept child or the hit-test window.
@@ -125,6 +131,9 @@ public:
     };
 
 protected:
+    // Makes the background texture on first need and draws the window's
+    // picture into it when it has not been drawn or was lost.
+    void DrawBackgroundTexture();
     void BindChildren(const SChildPlace* places, int32_t count, const char16_t* name);
     virtual ERole ButtonRole(int32_t button) const;
     virtual int32_t ButtonCount() const { return 6; }

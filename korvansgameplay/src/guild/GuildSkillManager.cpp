@@ -5,6 +5,7 @@
 #include "base/CountryWarHooks.h"
 #include "base/MapRecords.h"
 #include "base/SysFunctionManager.h"
+#include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/FileIO.h"
 #include "guild/GuildManager.h"
@@ -72,15 +73,22 @@ void CGuildSkillManager::Clear() {
 }
 
 int CGuildSkillManager::Init() {
+    K_GUARD_BEGIN
     Clear();
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEGUILDSKILL)) return 0;
     if (LoadGuildSkillInfo() < 0) return -1;
     return LoadGuildSkillSPEffInfo() < 0 ? -1 : 0;
+    K_GUARD_END(u"CGuildSkillManager")
 }
 
-void CGuildSkillManager::Destroy() { Clear(); }
+void CGuildSkillManager::Destroy() {
+    K_GUARD_BEGIN
+    Clear();
+    K_GUARD_END(u"CGuildSkillManager")
+}
 
 int CGuildSkillManager::LoadGuildSkillInfo() {
+    K_GUARD_BEGIN
     CU16TableReader table(1024);
     if (table.Open(kSkillPath) < 0) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
@@ -99,9 +107,11 @@ int CGuildSkillManager::LoadGuildSkillInfo() {
             return -1;
         }
     }
+    K_GUARD_END(u"CGuildSkillManager::LoadGuildSkillInfo")
 }
 
 int CGuildSkillManager::ProduceGuildSkillRow(const KBasicString* c, int32_t count) {
+    K_GUARD_BEGIN
     if (count != kSkillColumns)
         return Fail(u"CGuildSkillManager::Init() Field Count=%d, Max=%d\n", count, kSkillColumns);
     auto row = std::make_unique<SGuildSkillRow>();
@@ -137,9 +147,11 @@ int CGuildSkillManager::ProduceGuildSkillRow(const KBasicString* c, int32_t coun
     row->dwFlags = uint32_t(c[15].ToInt());
     SetGuildSkill(*row);
     return 0;
+    K_GUARD_END(u"CGuildSkillManager::ProduceGuildSkillRow")
 }
 
 int CGuildSkillManager::LoadGuildSkillSPEffInfo() {
+    K_GUARD_BEGIN
     CU16TableReader table(1024);
     if (table.Open(kSpEffPath) < 0) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
@@ -160,9 +172,11 @@ int CGuildSkillManager::LoadGuildSkillSPEffInfo() {
             return -1;
         }
     }
+    K_GUARD_END(u"CGuildSkillManager::LoadGuildSkillSPEffInfo")
 }
 
 int CGuildSkillManager::ProduceGuildSkillSpEff(const KBasicString* c, int32_t count) {
+    K_GUARD_BEGIN
     if (count != kSpEffColumns)
         return Fail(u"CGuildSkillManager::Init() Field Count=%d, Max=%d\n", count, kSpEffColumns);
     auto record = std::make_unique<SGuildSkillSpEff>();
@@ -175,9 +189,11 @@ int CGuildSkillManager::ProduceGuildSkillSpEff(const KBasicString* c, int32_t co
                         kMaxListValues);
     m_mapSpEff[record->wID] = std::move(record);
     return 0;
+    K_GUARD_END(u"CGuildSkillManager::ProduceGuildSkillSpEff")
 }
 
 void CGuildSkillManager::SetGuildSkill(const SGuildSkillRow& source) {
+    K_GUARD_BEGIN
     std::unique_ptr<SGuildSkillRow>& slot = m_mapGuildSkill[Key(source.wSkillID, source.byLevel)];
     if (slot) {
         // A row that replaces another leaves the lists first.
@@ -199,45 +215,59 @@ void CGuildSkillManager::SetGuildSkill(const SGuildSkillRow& source) {
     }
     int32_t& top = m_vecGuildSkillLearnMaxLev[row->wSkillID];
     top = std::max<int32_t>(top, row->byLevel);
+    K_GUARD_END(u"CGuildSkillManager::SetGuildSkill")
 }
 
 int CGuildSkillManager::GetGuildSkill(uint32_t skillId, uint32_t level, const SGuildSkillRow** row) const {
+    K_GUARD_BEGIN
     const auto it = skillId <= kMaxSkillID && level <= 255 ? m_mapGuildSkill.find(Key(skillId, level))
                                                            : m_mapGuildSkill.end();
     const bool found = it != m_mapGuildSkill.end();
     if (row) *row = found ? it->second.get() : nullptr;
     return found ? 0 : -1;
+    K_GUARD_END(u"CGuildSkillManager::GetGuildSkill")
 }
 
 int CGuildSkillManager::IsGuildSkill(uint32_t skillId, uint32_t level) const {
+    K_GUARD_BEGIN
     return GetGuildSkill(skillId, level, nullptr) == 0 ? 1 : 0;
+    K_GUARD_END(u"CGuildSkillManager::IsGuildSkill")
 }
 
 int32_t CGuildSkillManager::GetGuildSkillLearnMaxLev(uint32_t skillId) const {
+    K_GUARD_BEGIN
     return skillId <= kMaxSkillID ? m_vecGuildSkillLearnMaxLev[skillId] : 0;
+    K_GUARD_END(u"CGuildSkillManager::GetGuildSkillLearnMaxLev")
 }
 
 int CGuildSkillManager::InitGuildSkillPageInfo(int32_t list, std::vector<const SGuildSkillRow*>& out) const {
+    K_GUARD_BEGIN
     out.clear();
     if (list < 0 || list >= kGroupLists) return -1;
     out = m_avecGroup[list];
     return 0;
+    K_GUARD_END(u"CGuildSkillManager::InitGuildSkillPageInfo")
 }
 
 int CGuildSkillManager::GetAllGuildSkillPerson(int32_t list, std::vector<const SGuildSkillRow*>& out) const {
+    K_GUARD_BEGIN
     out.clear();
     if (list < 0 || list >= kPersonLists) return -1;
     out = m_avecPerson[list];
     return 0;
+    K_GUARD_END(u"CGuildSkillManager::GetAllGuildSkillPerson")
 }
 
 const SGuildSkillSpEff* CGuildSkillManager::GetGuildSkillSpEff(uint32_t id) const {
+    K_GUARD_BEGIN
     const auto it = m_mapSpEff.find(id);
     return it == m_mapSpEff.end() ? nullptr : it->second.get();
+    K_GUARD_END(u"CGuildSkillManager::GetGuildSkillSpEff")
 }
 
 int CGuildSkillManager::IsCanUseGuildSkillByRank(int32_t unused, uint32_t skillId, uint32_t level,
                                                  KPlayerBase* player) const {
+    K_GUARD_BEGIN
     (void)unused;
     const KPlayerFace face(player);
     const SGuildSkillRow* row = nullptr;
@@ -271,4 +301,5 @@ int CGuildSkillManager::IsCanUseGuildSkillByRank(int32_t unused, uint32_t skillI
     for (int32_t i = 0; i < row->vecRank.Count(); ++i)
         if (row->vecRank[i] == rank) return kUseAllowed;
     return kUseWrongRank;
+    K_GUARD_END(u"CGuildSkillManager::IsCanUseGuildSkillByRank")
 }

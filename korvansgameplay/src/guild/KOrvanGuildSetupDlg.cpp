@@ -20,6 +20,8 @@
 #include "ui/KOrvanPopupEdit.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
+#include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanGuildSetupDlg, KDialogBase, 0)
 
@@ -259,18 +261,64 @@ int KOrvanGuildSetupDlg::OnShowWindow(int32_t shown) {
 void KOrvanGuildSetupDlg::OnCancel() { ShowWindow(eShow_Hide, 0); }
 
 void KOrvanGuildSetupDlg::Destroy() {
+    K_GUARD_BEGIN
+    if (m_pBackgroundTexture && !m_pBackgroundTexture->IsDestroyed()) m_pBackgroundTexture->Destroy();
+    m_pBackgroundTexture = nullptr;
+    m_bBackgroundDrawn = 0;
     for (KWindowBase*& page : m_apPage) page = nullptr;
     for (KButtonBase*& button : m_apRoleButton) button = nullptr;
     m_pKeptChild = m_pHitTestWindow = nullptr;
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanGuildSetupDlg::Destroy")
+}
+
+void KOrvanGuildSetupDlg::DrawBackgroundTexture() {
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!m_pBackgroundTexture) {
+        m_pBackgroundTexture = static_cast<KRenderTexture*>(KObject::CreateObject(KRUNTIME_CLASS(KRenderTexture)));
+        if (!m_pBackgroundTexture) return;
+        m_pBackgroundTexture->Initial(m_nWidth > 0 ? m_nWidth : 1, m_nHeight > 0 ? m_nHeight : 1);
+        m_pBackgroundTexture->m_nAlphaRef = 0;
+        m_pBackgroundTexture->m_nBlendingType = 1;
+        m_bBackgroundDrawn = 0;
+    }
+    if (m_bBackgroundDrawn && m_pBackgroundTexture->m_nTextureHandle != -1) return;
+    m_pBackgroundTexture->SetRenderTarget(0, 0);
+    const KColor transparent{0, 0, 0, 0};
+    if (renderer) renderer->Clear(g_pActiveWindowRecord, 0, 1, 0, &transparent, 1.0f);
+    DrawBackPicInCache(KColor{255, 255, 255, 255});
+    m_pBackgroundTexture->RestoreRenderTarget(0, 0);
+    m_bBackgroundDrawn = 1;
 }
 
 void KOrvanGuildSetupDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
-    // The pages go first among the children before the cache is redrawn,
-    // so that the switches and the frame lie over them.
-    if (!m_bCacheValid) m_PageManager.RenderButtomProcess(this);
-    KDialogBase::RenderWindow(origin, mode);
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    if (!m_bCacheValid) {
+        // The pages go first among the children, so that the switches and
+        // the frame lie over them; the cache then holds the children alone.
+        m_PageManager.RenderButtomProcess(this);
+        DrawBackgroundTexture();
+        StartCache();
+        KWindowBase::RenderWindow(KPoint{origin.x - m_nX, origin.y - m_nY}, 1);
+        EndCache();
+    }
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (m_bCacheValid && m_pCacheTexture && renderer) {
+        // Both textures were drawn over transparent black: they hold
+        // premultiplied colour and are drawn so.
+        const KColor white{255, 255, 255, 255};
+        if (m_pBackgroundTexture)
+            renderer->DrawTile(static_cast<KTexture*>(m_pBackgroundTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
+                               float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
+                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+    }
+    // The children over them; the window's own texts are in the cache.
+    RenderChilds(abs, mode);
+    m_bNeedCalculateAlpha = 1;
+    K_GUARD_END(u"KOrvanGuildSetupDlg::RenderWindow")
 }
 
 void KOrvanGuildSetupDlg::TickWindow(KViewport* viewport, double elapsed) {

@@ -169,7 +169,8 @@ int CActivityInfo::CheckGuildIcon(uint64_t guildID, uint16_t version) {
 
 int CGuildContestManager::ProcessGuildContestCommand(uint8_t byCmdType, CMessageReader& message) {
     K_GUARD_BEGIN
-    if (message.Remaining() < 1) return -1;
+    // Each handler reads its own records and refuses a short payload; an
+    // unknown sub command is reported whatever it carries.
     switch (byCmdType) {
     case 1: return S2CGuildContestUpdateInfo(message);
     case 2: return CActivityInfo::S2CGuildContestUpdateGuildInfo(message);

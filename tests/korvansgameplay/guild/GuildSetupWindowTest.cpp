@@ -33,6 +33,7 @@
 #include "guild/KOrvanGuildSetupDlg.h"
 #include "options/InputCommandTargets.h"
 #include "ui/KButtonBase.h"
+#include "resources/KTexture.h"
 #include "ui/KCheckBox.h"
 #include "ui/KComboBox.h"
 #include "ui/KItemPicture.h"
@@ -1002,6 +1003,59 @@ TEST_F(GuildSetupWindowTest, TheWindowsOwnPictureIsDrawnIntoItsCacheUnderItsChil
     for (const auto& call : renderer.Calls("DrawTileName")) EXPECT_NE(call.text, u"NGUILD.SETUPBACK");
     window->ShowWindow(eShow_Hide, 0);
     window->Destroy();
+}
+
+// The setup window keeps its own picture in a texture of its own, drawn
+// once: every frame draws that texture and then the cached children at the
+// window's place, and a rebuilt cache (a page changed) draws the children
+// again but not the picture. Closing the window frees the texture. Both
+// forms.
+TEST_F(GuildSetupWindowTest, ThePictureIsDrawnOnceIntoItsOwnTextureUnderTheCachedChildren) {
+    for (bool renewed : {false, true}) {
+        SCOPED_TRACE(renewed ? "the new form" : "the base form");
+        KOrvanGuildSetupDlg* window = Build(renewed);
+        ASSERT_TRUE(GiveBackPicture(window, u"NGUILD.SETUPBACK", 1000.0f, 600.0f));
+        Show(window);
+        window->m_nX = 120;
+        window->m_nY = 40;
+        window->OnDirtyNotify();
+        EngineTestRenderer renderer;
+        auto pictures = [&] {
+            size_t n = 0;
+            for (const auto& call : renderer.Calls("DrawTileName")) n += call.text == u"NGUILD.SETUPBACK";
+            return n;
+        };
+        auto tilesAtPlace = [&] {
+            std::vector<const void*> tiles;
+            for (const auto& call : renderer.Calls("DrawTileTexture"))
+                if (call.args[2] == 120.0 && call.args[3] == 40.0 && call.args[4] == 1000.0 && call.args[5] == 600.0)
+                    tiles.push_back(call.object);
+            return tiles;
+        };
+        window->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(pictures(), 1u);
+        ASSERT_NE(window->m_pBackgroundTexture, nullptr);
+        const void* background = static_cast<KTexture*>(window->m_pBackgroundTexture);
+
+        renderer.ClearCalls();
+        window->OnDirtyNotify();
+        window->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(pictures(), 0u) << "a rebuilt cache leaves the picture in its texture";
+        std::vector<const void*> tiles = tilesAtPlace();
+        ASSERT_EQ(tiles.size(), 2u) << "the picture's texture and the cache";
+        EXPECT_EQ(tiles[0], background) << "the picture under the children";
+        EXPECT_EQ(tiles[1], static_cast<const void*>(static_cast<KTexture*>(window->m_pCacheTexture)));
+
+        renderer.ClearCalls();
+        window->RenderWindow(KPoint{0, 0}, 0);
+        tiles = tilesAtPlace();
+        ASSERT_EQ(tiles.size(), 2u) << "an ordinary frame draws two textured rectangles";
+        EXPECT_EQ(tiles[0], background);
+
+        window->ShowWindow(eShow_Hide, 0);
+        window->Destroy();
+        EXPECT_EQ(window->m_pBackgroundTexture, nullptr);
+    }
 }
 
 // Every page of both setup windows draws its back picture in the cache pass

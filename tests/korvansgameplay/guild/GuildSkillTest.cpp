@@ -18,7 +18,9 @@
 #include "ValueScope.h"
 #include "guild/PlayerGuildState.h"
 #include "render/KRenderInterface.h"
+#include "base/KPlayerFace.h"
 #include "base/MapRecords.h"
+#include "core/KException.h"
 #include "base/SysFunctionManager.h"
 #include "guild/GuildManager.h"
 #include "guild/GuildSkillManager.h"
@@ -350,6 +352,24 @@ TEST_F(GuildSkillTest, TheUseRuleChecksTheWarMapTheCastleTheStatesAndTheRanks) {
     EXPECT_EQ(m_pTable->IsCanUseGuildSkillByRank(0, 600, 1, nullptr), 5);
     m_Player.m_pNowMapData = nullptr;
     EXPECT_EQ(m_pTable->IsCanUseGuildSkillByRank(0, 600, 1, &m_Player), 5);
+}
+
+// An exception inside the use rule (here the player's map lookup) names the
+// rule in the exception history and goes on.
+TEST_F(GuildSkillTest, AFailureInsideTheUseRuleNamesIt) {
+    Skill(600, 1);
+    SRowText r;
+    ASSERT_EQ(Row(r), 0);
+    ASSERT_NE(KPlayerFace::s_pAnswers, nullptr);
+    SPlayerFaceAnswers failing = *KPlayerFace::s_pAnswers;
+    failing.GetNowMapData = [](KPlayerBase*) -> SMapData* { throw u"map lookup failed"; };
+    ValueScope<const SPlayerFaceAnswers*> answers(KPlayerFace::s_pAnswers, &failing);
+    ResetExceptionHistory();
+    EXPECT_THROW(m_pTable->IsCanUseGuildSkillByRank(0, 600, 1, &m_Player), const char16_t*);
+    const std::u16string history = GetExceptionHistory();
+    ResetExceptionHistory();
+    EXPECT_NE(history.find(u"map lookup failed"), std::u16string::npos);
+    EXPECT_NE(history.find(u"CGuildSkillManager::IsCanUseGuildSkillByRank"), std::u16string::npos);
 }
 
 // ---- the panels ----

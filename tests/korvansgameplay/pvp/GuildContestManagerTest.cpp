@@ -220,9 +220,15 @@ TEST_F(GuildContestManagerTest, BadPayloadsAreLoggedAndReadOnlyAsFarAsWhole) {
         const std::vector<std::u16string> lines = TakeLines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0], u"Debug：GameClientBridge::ProcessGuildContestCommand() ERROR byCmdType=9");
+        // Without a payload too.
+        EXPECT_EQ(Dispatch(69, 12, CMessageWriter()), -1);
+        const std::vector<std::u16string> empty = TakeLines();
+        ASSERT_EQ(empty.size(), 1u);
+        EXPECT_EQ(empty[0], u"Debug：GameClientBridge::ProcessGuildContestCommand() ERROR byCmdType=12");
     }
-    // An empty payload is refused before any handler.
+    // An empty payload is refused by its handler, which names what it needed.
     EXPECT_EQ(Dispatch(69, 4, CMessageWriter()), -1);
+    EXPECT_TRUE(log.Contains(u"CGuildContestManager::ProcessGuildContestCommand byCmdType=4 payload of 0 bytes, 4 needed"));
 }
 
 TEST_F(GuildContestManagerTest, NoticesSixteenAndSeventeenAreCentreTexts) {
