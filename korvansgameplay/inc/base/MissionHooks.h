@@ -61,6 +61,15 @@ struct SMissionHooks {
     static inline bool (*s_pfnHasMission)(int32_t missionId) = nullptr;
     static inline int (*s_pfnQuestLogRandomPage)(CMessageReader& payload) = nullptr;
 
+    // The main player lost the guild (it was dismissed, the player left it
+    // or was expelled): the quest log disables its guild page's switch
+    // button (KOrvanRecordDlg::DisableGuildMissionPage); nothing while no
+    // quest log exists.
+    static void QuestLogDisableGuildPage() {
+        if (s_pfnQuestLogDisableGuildPage) s_pfnQuestLogDisableGuildPage();
+    }
+    static inline void (*s_pfnQuestLogDisableGuildPage)() = nullptr;
+
     // Whether the NPC's quest state is the one asked for
     // (CMissionManager::IsQuestStatus); false without the manager.
     static bool IsQuestStatus(int32_t npcId, uint8_t state) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/GuildPlayerHooks.h"
+#include "base/MissionHooks.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
@@ -113,9 +114,10 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
         Show(50814, GuildName(*this));
         m_bHasGuild = 0;
         SGuildPlayerHooks::ClearMainPlayerGuild();
-        guild_setup_refresh::LeftGuild();
         RefreshGuildPage();
         SSocialWindowHooks::LeaveGuildPage();
+        SMissionHooks::QuestLogDisableGuildPage();
+        guild_setup_refresh::LeftGuild();
         return 0;
     }
     case 7: {
@@ -126,6 +128,7 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
             m_nRank = 6;
             SGuildPlayerHooks::ClearMainPlayerGuild();
             guild_setup_refresh::LeftGuild();
+            SMissionHooks::QuestLogDisableGuildPage();
         } else {
             RefreshGuildPage();
         }
@@ -263,6 +266,7 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
                 guild_setup_refresh::LeftGuild();
                 Show(50816, GuildName(*this));
                 SSocialWindowHooks::LeaveGuildPage();
+                SMissionHooks::QuestLogDisableGuildPage();
             } else {
                 Show(50810, name, GuildName(*this));
                 RefreshGuildPage();

@@ -55,9 +55,14 @@ int RecordRandomPage(CMessageReader& payload) {
     log->UpdateRandomMissionPage(payload);
     return 0;
 }
+
+void RecordDisableGuildPage() {
+    if (KOrvanRecordDlg* log = KOrvanRecordDlg::Find()) log->DisableGuildMissionPage();
+}
 }  // namespace
 
-const bool g_bQuestLogHooksSet = (SMissionHooks::s_pfnQuestLogRandomPage = &RecordRandomPage, true);
+const bool g_bQuestLogHooksSet = (SMissionHooks::s_pfnQuestLogRandomPage = &RecordRandomPage,
+                                  SMissionHooks::s_pfnQuestLogDisableGuildPage = &RecordDisableGuildPage, true);
 
 void KOrvanRecordDlg::class_PropertiesSetup() {}
 

@@ -29,6 +29,7 @@
 #include "base/GamePlaySettings.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KConfigTokenBase.h"
+#include "guild/GuildManager.h"
 #include "hud/KMissionTip.h"
 #include "hud/KOrvanFunctionDlg.h"
 #include "hud/KTotalMissionTipControlPanel.h"
@@ -333,6 +334,46 @@ TEST_F(QuestLogTest, ServerEscortFailuresAndMissionTipsReachTheLog) {
         EXPECT_EQ(Dispatch(eMainFuncType_Mission, 22, tips), 0);
         EXPECT_EQ(bar.m_nMissionTipRefreshes, c.refreshes) << c.tipsOn << c.withBar;
         EXPECT_EQ(bar.m_nMissionTipPanelResets, c.resets) << c.tipsOn << c.withBar;
+    }
+}
+
+// The main player losing the guild (the guild dismissed, the player leaving
+// it, the player expelled) disables the guild page's switch button at once,
+// while the log is open; another member leaving or being expelled leaves it.
+TEST_F(QuestLogTest, LosingTheGuildDisablesTheGuildPageAtOnce) {
+    Switches().Set(FO_ENABLEGUILD, 1);
+    m_pPlayer->m_strName = u"Mira";
+    const auto named = [](uint8_t code, const std::u16string& name, size_t at) {
+        std::vector<uint8_t> p(at + 34, 0);
+        p[0] = code;
+        for (size_t i = 0; i < name.size(); ++i) {
+            p[at + 2 * i] = uint8_t(name[i]);
+            p[at + 2 * i + 1] = uint8_t(name[i] >> 8);
+        }
+        return p;
+    };
+    const struct {
+        const char* what;
+        uint8_t sub;
+        std::vector<uint8_t> payload;
+        int32_t state;
+    } cases[] = {
+        {"guild dismissed", 5, std::vector<uint8_t>(4, 0), 2},
+        {"the player left", 7, named(0, u"Mira", 0), 2},
+        {"another member left", 7, named(0, u"Oren", 0), 0},
+        {"the player expelled", 63, named(12, u"Mira", 4), 2},
+        {"another member expelled", 63, named(12, u"Oren", 4), 0},
+    };
+    for (const auto& c : cases) {
+        CGuildManager* guild = Singletons().Fresh<CGuildManager>();
+        guild->m_pGuildInfo = std::make_unique<CGuildInfo>();
+        guild->m_bHasGuild = 1;
+        m_pLog->RefreshSwitchBtnState();  // as the open log shows it
+        ASSERT_NE(m_pLog->m_pSwitchBtn[2], nullptr);
+        ASSERT_EQ(m_pLog->m_pSwitchBtn[2]->m_nButtonState, 0) << c.what;
+        CMessageReader reader(c.payload.data(), c.payload.size());
+        EXPECT_EQ(guild->ProcRecvGuildCommand(c.sub, reader), 0) << c.what;
+        EXPECT_EQ(m_pLog->m_pSwitchBtn[2]->m_nButtonState, c.state) << c.what;
     }
 }
 
