@@ -44,8 +44,12 @@ struct SEquipWindowHooks {
         return s_pfnObserveRole ? s_pfnObserveRole(payload, size) : -1;
     }
     // ---- refreshes of the worn items ----
-    static void RefreshEquipWindows() {
-        if (s_pfnRefreshEquipWindows) s_pfnRefreshEquipWindows();
+    // The ring bar and, while shown, the equipment picker. The worn
+    // equipment's own refresh (equipmentUpdate) reaches the picker only while
+    // ENABLEMERGEIDENTIFYFROMEQUIPED is on; the item operation windows that
+    // hold a worn piece refresh it whatever the switch.
+    static void RefreshEquipWindows(bool equipmentUpdate = false) {
+        if (s_pfnRefreshEquipWindows) s_pfnRefreshEquipWindows(equipmentUpdate);
     }
     // The equipment picker (810) shows a worn slot as pressed (an item
     // operation window holds that slot's item).
@@ -60,6 +64,6 @@ struct SEquipWindowHooks {
     static inline void (*s_pfnTurnBarSelect)(int32_t selection) = nullptr;
     static inline bool (*s_pfnTurnBarRefresh)(KBasicString& picture) = nullptr;
     static inline int (*s_pfnObserveRole)(const uint8_t* payload, int32_t size) = nullptr;
-    static inline void (*s_pfnRefreshEquipWindows)() = nullptr;
+    static inline void (*s_pfnRefreshEquipWindows)(bool equipmentUpdate) = nullptr;
     static inline void (*s_pfnPressEquipSlot)(int32_t slot) = nullptr;
 };

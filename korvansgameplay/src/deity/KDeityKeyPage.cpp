@@ -935,7 +935,11 @@ void KDeityKeyPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
     if (mode == 1 || !m_bCached) DrawStaticLayer(abs);
-    if (mode == 1 && m_bCached) {
+    // The cache pass holds the static layer and the children only, also the
+    // first one (before the page counts as cached): the bars, levels,
+    // markers and covers are drawn live each frame over the cached picture,
+    // so one drawn into the cache would stay there, stale, once they change.
+    if (mode == 1) {
         RenderChilds(abs, mode);
         return;
     }

@@ -1,6 +1,7 @@
 // The equipment windows' answers to the areas below them
 // (base/EquipWindowHooks.h), set when the program loads.
 #include "base/EquipWindowHooks.h"
+#include "base/SysFunctionManager.h"
 
 #include "hud/KOrvanEquipBars.h"
 #include "hud/KOrvanEquipDlg.h"
@@ -45,8 +46,9 @@ void InstallEquipWindowHooks() {
         auto* page = EquipHookDialog<KOrvanTargetRolePageDlg>(KOrvanTargetRolePageDlg::kKind);
         return page ? page->UpdateDataFromServer(payload, size) : -1;
     };
-    SEquipWindowHooks::s_pfnRefreshEquipWindows = [] {
+    SEquipWindowHooks::s_pfnRefreshEquipWindows = [](bool equipmentUpdate) {
         if (auto* ring = EquipHookDialog<KOrvanRingBarDlg>(KOrvanRingBarDlg::kKind)) ring->RefreshUI();
+        if (equipmentUpdate && !CSysFunctionManager::IsSwitchOn(FO_ENABLEMERGEIDENTIFYFROMEQUIPED)) return;
         auto* picker = EquipHookDialog<KOrvanEquipDlg>(KOrvanEquipDlg::kKind);
         if (picker && !picker->IsHidden()) picker->RefreshEquipedPic();
     };

@@ -306,7 +306,6 @@ void KOrvanStateDlg::InitWindow() {
     // The window's own copy of the animation, played once per start.
     if (!m_pAnimation) m_pAnimation = KTextureAnim::CopyAnimation(KBasicString(u"USERINFO.000"), 0);
     if (KWindowManager::Exists()) KWindowManager::Instance()->RegisterTickDialog(this);
-    m_strLevelPrefix = UIString(kLevelPrefixString);
     UpdateRenderString();
     RefreshShowUI_DNAKeySign();
     RefreshGuideBtnState();
@@ -435,6 +434,10 @@ void KOrvanStateDlg::UpdateRenderString() {
     K_GUARD_BEGIN
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     const int32_t level = player ? player->GetLev() : 0;
+    // The prefix is read on every refresh: a refresh that comes before the
+    // window is set up, or after the string tables changed, shows the
+    // table's text, not a copy kept from an earlier one.
+    m_strLevelPrefix = UIString(kLevelPrefixString);
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEMAINPLAYERLEVUI))
         m_strLevelText.sprintf(u"%d", level);
     else
@@ -795,6 +798,9 @@ void KOrvanStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
             renderer->DrawText(abs.x + 320, abs.y + 20 + kDebugLineStep * i, lines[i].c_str(), &text, int32_t(0), 1,
                                14);
     }
+    // Drawn: the next draw works the window's alpha out again (the
+    // interface's fade, the parent's alpha), as every window's draw ends.
+    m_bNeedCalculateAlpha = 1;
     K_GUARD_END(u"KOrvanStateDlg::RenderWindow")
 }
 

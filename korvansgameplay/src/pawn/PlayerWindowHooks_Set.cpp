@@ -52,7 +52,7 @@ void UpdateEquipment(KPlayerBase* player) {
         page->UpdateActiveEquipment();
         page->UpdateTurnEquipBarBtn();
     }
-    SEquipWindowHooks::RefreshEquipWindows();
+    SEquipWindowHooks::RefreshEquipWindows(true);
 }
 
 void UpdateBackpack(KPlayerBase* player) {

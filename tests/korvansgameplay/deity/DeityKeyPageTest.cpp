@@ -359,6 +359,29 @@ TEST_F(DeityKeyPageTest, ElementKeyNamesAreDrawnPlainOrOutlinedByTheirState) {
     EXPECT_EQ(renderer.Count("DrawTextOutline"), 0u);
 }
 
+// The first cache pass (the page not yet counted as cached) holds the static
+// layer and the children only: the levels drawn live over the cached picture
+// are not drawn into it as well.
+TEST_F(DeityKeyPageTest, TheFirstCachePassLeavesTheLiveLayerOut) {
+    Keys({{1, 30, 0, 0, 0}, {2, 30, 0, 1, 0}}, 1);
+    Open();
+    EngineTestRenderer renderer;
+    auto levels = [&] {
+        int32_t n = 0;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == u"Lv 30") ++n;
+        return n;
+    };
+    m_pPage->m_bCached = 0;
+    m_pPage->RenderWindow(KPoint{100, 100}, 1);
+    EXPECT_EQ(levels(), 0) << "no level in the cache pass";
+    EXPECT_GT(renderer.Count("DrawText"), 0u) << "the names are in it";
+    renderer.ClearCalls();
+    m_pPage->m_bCached = 1;
+    m_pPage->RenderWindow(KPoint{100, 100}, 0);
+    EXPECT_EQ(levels(), 2) << "both levels in the frame pass";
+}
+
 TEST_F(DeityKeyPageTest, TheExperienceBarIsEmptyForANeedOutsideTheTable) {
     struct Case {
         uint32_t experience;

@@ -39,6 +39,8 @@
 #include "items/WeaponManager.h"
 #include "GameFolderTestSupport.h"
 #include "GameTreeWriter.h"
+#include "base/EquipWindowHooks.h"
+#include "base/PlayerWindowHooks.h"
 #include "base/TurnTryOnHooks.h"
 #include "items/PlayerItemState.h"
 #include "pawn/KPet.h"
@@ -2062,6 +2064,43 @@ TEST_F(EquipWindowsTest, ThePickersTipIsTheWornPiecesItemTip) {
         EXPECT_EQ(picker->QueryTipData(picker->m_apPicture[0], &data, &mode, &direction, c.index), c.answer) << c.index;
         EXPECT_EQ(data != nullptr, c.answer == 0) << c.index;
         if (c.answer == 0) EXPECT_GT(data->m_vecItems.Count(), 0);
+    }
+}
+
+// The shown picker follows the worn equipment's refresh only while worn
+// pieces may go into the item operation windows; an operation window that
+// refreshes it (a worn piece given back) does so whatever the switch.
+TEST_F(EquipWindowsTest, TheEquipmentRefreshReachesTheShownPickerOnlyWithWornPiecesAllowed) {
+    std::string layout = R"(<Layout><Dialog Class="KOrvanEquipDlg" Width="120" Height="84">)";
+    for (int i = 0; i < KOrvanEquipDlg::kPictures; ++i)
+        layout += R"(<Child Kind="KItemPicture" Width="32" Height="32"/>)";
+    layout += "</Dialog></Layout>";
+    const std::vector<KDialogBase*> dialogs = LoadLayoutText(UI().Manager(), layout);
+    ASSERT_EQ(dialogs.size(), 1u);
+    auto* picker = static_cast<KOrvanEquipDlg*>(dialogs[0]);
+    ASSERT_NE(picker->m_apPicture[0], nullptr);
+    struct Case {
+        const char* name;
+        int32_t switchOn;
+        bool equipmentUpdate;
+        bool refreshed;
+    } const cases[] = {{"equipment refresh, switch on", 1, true, true},
+                       {"equipment refresh, switch off", 0, true, false},
+                       {"operation window, switch off", 0, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CCompItemData none;
+        ASSERT_EQ(Player().SetDollEquip(6, &none, 0), 0);
+        picker->ShowWindow(eShow_Show, 0);
+        picker->RefreshEquipedPic();
+        ASSERT_TRUE(picker->m_apPicture[0]->IsHidden()) << "nothing worn at position 6 yet";
+        Wear(Player(), 6, kSword);
+        Switches().Set(FO_ENABLEMERGEIDENTIFYFROMEQUIPED, c.switchOn);
+        if (c.equipmentUpdate)
+            SPlayerWindowHooks::UpdateEquipment(&Player());
+        else
+            SEquipWindowHooks::RefreshEquipWindows();
+        EXPECT_EQ(!picker->m_apPicture[0]->IsHidden(), c.refreshed);
     }
 }
 

@@ -118,6 +118,18 @@ TEST_F(StateDlgTest, IsMadeByNameWithItsChildrenAndLevel) {
     EXPECT_EQ(m_pDlg->m_strLevelText.View(), u"30");
 }
 
+TEST_F(StateDlgTest, EachLevelRefreshReadsThePrefixFromTheStringTable) {
+    SetUIStrings({{6402, u"Level "}});
+    m_pDlg->UpdateRenderString();
+    EXPECT_EQ(m_pDlg->m_strLevelText.View(), u"Level 30");
+    // A window refreshed before it is set up shows the table's prefix too.
+    auto* fresh = static_cast<KOrvanStateDlg*>(KObject::CreateObject(u"KOrvanStateDlg"));
+    ASSERT_NE(fresh, nullptr);
+    fresh->UpdateRenderString();
+    EXPECT_EQ(fresh->m_strLevelText.View(), u"Level 30");
+    fresh->Destroy();
+}
+
 TEST_F(StateDlgTest, StateIconLayouts) {
     struct SCase {
         std::vector<uint16_t> ids;
@@ -1071,6 +1083,29 @@ TEST_F(StateDlgTest, TheBackPictureGoesIntoTheCacheOpaqueAndTheTextsAtTheWindows
     const int64_t name = CallIndex(m_Renderer, "DrawText", u"Hero");
     ASSERT_GE(name, 0);
     EXPECT_EQ(uint32_t(m_Renderer.m_vecCalls[size_t(name)].args[2]) >> 24, 128u) << "the name at the window's alpha";
+}
+
+// Each draw leaves the window to work its alpha out again, as every window
+// does: while the interface fades in, the texts and children follow it
+// frame by frame instead of keeping the alpha of the first frame drawn.
+TEST_F(StateDlgTest, TheWindowsAlphaFollowsTheInterfaceFromOneDrawToTheNext) {
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    ValueScope<uint8_t> alpha(UI().Manager()->m_byUIAlpha, uint8_t(128));
+    m_pDlg->m_bNeedCalculateAlpha = 1;
+    m_pDlg->OnDirtyNotify();
+    m_Renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    const int64_t first = CallIndex(m_Renderer, "DrawText", u"Hero");
+    ASSERT_GE(first, 0);
+    ASSERT_EQ(uint32_t(m_Renderer.m_vecCalls[size_t(first)].args[2]) >> 24, 128u);
+    UI().Manager()->m_byUIAlpha = 255;
+    m_pDlg->OnDirtyNotify();
+    m_Renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    const int64_t name = CallIndex(m_Renderer, "DrawText", u"Hero");
+    ASSERT_GE(name, 0);
+    EXPECT_EQ(uint32_t(m_Renderer.m_vecCalls[size_t(name)].args[2]) >> 24, 255u) << "the name at the interface's alpha";
+    EXPECT_EQ(m_pDlg->GetAlphaLevel(0), 255);
 }
 
 // A count-down box's back picture follows the interface's alpha; its title
