@@ -382,6 +382,8 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         for (int32_t i = 0; i < lines.Count(); ++i)
             renderer->DrawText(abs.x + 157, abs.y + kDebugLineStep * i, lines[i].c_str(), &white, int32_t(0), 1, 14);
     }
+    // Drawn: the next frame works the window's alpha out again.
+    m_bNeedCalculateAlpha = 1;
     K_GUARD_END(u"KOrvanTargetBloodDlg::RenderWindow")
 }
 

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ValueScope.h"
 #include "ExceptionHistoryCases.h"
 #include "core/KException.h"
 #include "ChatWindowLines.h"
@@ -441,6 +442,26 @@ TEST_F(TargetBloodDlgTest, HidesWithoutTargetAndShowsTheTargetsName) {
     m_pPlayer->m_nMaxMP = 20;
     dlg->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_FLOAT_EQ(dlg->m_fMPFraction, 0.25f);
+    m_pPlayer->SetTargetPawn(nullptr);
+}
+
+// Each draw ends by marking the window drawn, so the name's alpha follows
+// the interface's from one frame to the next, cache valid or not.
+TEST_F(TargetBloodDlgTest, TheNamesAlphaFollowsTheInterfaceFromOneDrawToTheNext) {
+    KOrvanTargetBloodDlg* dlg = MakeDialog();
+    KNPCBase* monster = m_Pawns.NPC(u"Wolf", 25, 300, &m_Data[7]);
+    monster->SetFightID(9);
+    m_pPlayer->SetTargetPawn(monster);
+    dlg->ShowWindow(eShow_Show, 0);
+    ValueScope<uint8_t> alpha(UI().Manager()->m_byUIAlpha, uint8_t(128));
+    dlg->m_bNeedCalculateAlpha = 1;
+    for (int32_t frame = 0; frame < 2; ++frame) dlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(dlg->m_ShownNameColour.a, 128);
+    for (uint8_t level : {uint8_t(255), uint8_t(64)}) {
+        UI().Manager()->m_byUIAlpha = level;
+        for (int32_t frame = 0; frame < 2; ++frame) dlg->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(dlg->m_ShownNameColour.a, level) << "the name at the interface's alpha " << int(level);
+    }
     m_pPlayer->SetTargetPawn(nullptr);
 }
 
