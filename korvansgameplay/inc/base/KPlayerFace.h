@@ -22,6 +22,7 @@
 // includes no pawn header and calls nothing the pawn area alone defines
 // (docs/architecture.md, "The player's reader face").
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/KBasicString.h"
@@ -464,7 +465,7 @@ public:
     // (KPlayerBase::GetPetLevels); 0 and no levels for an empty face.
     int32_t IsMissionFlagSet(int32_t flag) const;
     int32_t IsMonsterFlagSet(int32_t flag) const;
-    const KVector<int32_t>& GetPetLevels() const;
+    KVector<int32_t> GetPetLevels() const;
     // The guide-tip and NPC-function requests (the static
     // KPlayerBase::C2SSetGuideTip, C2SNPCFuncBegin) and the menu's choice of
     // the talking NPC's function (SelectNpcFuncByTarget, above).
@@ -709,8 +710,9 @@ public:
     // ---- read by the pets, deity, mini-games, mail, chat and activity windows ----
     // Each reads or calls the player's member or method of its name; an
     // empty face answers 0, null or false and sends nothing.
-    // The soul-pact talents of the pet on duty (KPlayerBase::GetActivePetSoulPactTalents), or null.
-    const std::vector<uint32_t>* GetActivePetSoulPactTalents() const;
+    // The soul-pact talents of the first pet whose pact is in force
+    // (KPlayerBase::GetActivePetSoulPactTalents), or nothing.
+    std::optional<std::vector<uint32_t>> GetActivePetSoulPactTalents() const;
     // The pet requests (KPlayerBase::C2SPetUseSkill, C2SPetFightType,
     // C2SPetMoveType, C2SMobControlAtkTarget, C2SCuddlePet, C2SPlayPet,
     // C2SChangeInCmdPet, C2SSetPetFuseUIData, C2SHatchPet, C2SChangePetName,
@@ -1094,7 +1096,7 @@ struct SPlayerFaceAnswers {
     int32_t (*GetPlayerGuildSkill)(KPlayerBase* player, uint16_t skillId, int32_t checkRank);
     int32_t (*IsMissionFlagSet)(KPlayerBase* player, int32_t flag);
     int32_t (*IsMonsterFlagSet)(KPlayerBase* player, int32_t flag);
-    const KVector<int32_t>& (*GetPetLevels)(KPlayerBase* player);
+    KVector<int32_t> (*GetPetLevels)(KPlayerBase* player);
     int (*C2SSetGuideTip)(uint8_t byCmdType, int32_t kind, int32_t value);
     int (*C2SNPCFuncBegin)(uint64_t npcObjectId, uint8_t function, uint8_t subCommand, uint8_t value1, uint8_t value2);
     void (*SetLastAnswerBoxCode)(KPlayerBase* player, int32_t code);
@@ -1176,7 +1178,7 @@ struct SPlayerFaceAnswers {
     uint64_t (*GetFollowMissionTarget)(KPlayerBase* player);
     int (*execC2SInvitePCTOPCTrade)(KPlayerBase* player, uint64_t targetId);
     void (*IdleMotion)(KPlayerBase* player, uint8_t play);
-    const std::vector<uint32_t>* (*GetActivePetSoulPactTalents)(KPlayerBase* player);
+    std::optional<std::vector<uint32_t>> (*GetActivePetSoulPactTalents)(KPlayerBase* player);
     int (*C2SPetUseSkill)(KPlayerBase* player, int32_t skillId, int32_t level, uint64_t petId);
     int (*C2SPetFightType)(KPlayerBase* player, int32_t fightType);
     int (*C2SPetMoveType)(KPlayerBase* player, int32_t moveType);

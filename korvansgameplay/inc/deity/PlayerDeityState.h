@@ -86,8 +86,9 @@ struct SPlayerDeityState {
     SExpKeySlotData m_ExpKeySlot;
     bool m_bHasExpKeySlot = false;
 
-    // The chips of the deity key the player carries (the deity-key
-    // feature fills them): kind and level.
+    // The chips of the deity key the player carries: kind and level.
+    // Nothing fills them yet: which field of a composed key is its chip
+    // kind is not known (docs/fight-input.md).
     struct SDeityKeyChip {
         uint8_t byKind = 0;
         uint8_t byLevel = 0;

@@ -385,6 +385,7 @@ public:
     // Attribute-scaled attack bonuses that active states bring, in order:
     // kind 1-5 names STR, CON, AGI, INT, SPR of the total set; target 1 the
     // physical, 2 the magic attack value; the bonus is factor x attribute / 100.
+    // No state names an entry yet, so nothing fills it (docs/pawns.md).
     struct SAttrScale {
         int32_t nKind = 0;
         int32_t nTarget = 0;

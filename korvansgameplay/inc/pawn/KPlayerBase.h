@@ -25,6 +25,7 @@
 // N - 4.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "base/GuildItemRecords.h"
@@ -681,8 +682,12 @@ public:
     // ---- what the guide and event tips ask ----
     // The pawn's own job level (the current career slot's with ENABLEMULTIPLEJOB).
     int32_t m_nJobLevel = 0;
-    const KVector<int32_t>& GetPetLevels() const;
-    const std::vector<uint32_t>* GetActivePetSoulPactTalents() const;
+    // The levels of the pets in the player's pet list, in its order.
+    KVector<int32_t> GetPetLevels() const;
+    // The group-talent ids held by the contract stones of the first pet in
+    // the pet list whose soul pact is in force, in stone order; nothing
+    // when no pet has one.
+    std::optional<std::vector<uint32_t>> GetActivePetSoulPactTalents() const;
     // ---- the player's mission state (KPlayerBase_GamePlay_Mission.cpp) ----
     // Mission flags 1-2304 and monster flags 1-1024 (flag n is bit (n - 1)
     // mod 8 of byte (n - 1) / 8) and event-mission bits 0-1023, in the

@@ -1,13 +1,12 @@
 #pragma once
 // The player's pet state (KPlayerBase::PetState(), base/KPlayerAreaState.h):
 // the pet list and the hatch result, the pet on duty, the summoned pets the
-// server reports, the soul pacts and levels the other areas read, the
-// controlled mob and the pet remarks' timers. KPlayerBase's pet methods
-// (pets/KPlayerBase_GamePlay_Pet.cpp, _MobControl.cpp, _PetRevive.cpp) read
-// it; a file of another area that reads it includes this header.
+// server reports, the controlled mob and the pet remarks' timers. KPlayerBase's
+// pet methods (pets/KPlayerBase_GamePlay_Pet.cpp, _MobControl.cpp,
+// _PetRevive.cpp) read it; a file of another area that reads it includes
+// this header.
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "base/PetAttrInfo.h"
@@ -22,13 +21,6 @@ struct SPetPawnLink {
     uint64_t qwPetID = 0;
     uint64_t qwPawnID = 0;
     bool operator==(const SPetPawnLink&) const = default;
-};
-
-// The soul-pact record of one pet (least form until the pet features fill
-// it): active when the leading byte is 1, with its group-talent ids.
-struct SPetSoulPact {
-    uint8_t byActive = 0;
-    std::vector<uint32_t> vecGroupTalentID;
 };
 
 struct SPlayerPetState {
@@ -52,12 +44,6 @@ struct SPlayerPetState {
     // The open-bot-window request (a pet put on duty while the pet-bot
     // window shows none), served at the next frame.
     int32_t m_bPendingPetMsg = 0;
-    // The levels of the player's pets (one per pet attribute record), which
-    // the event tips ask.
-    KVector<int32_t> m_vecPetLevel;
-    // The soul-pact records of the player's pets, in the pet list's order
-    // (none for a pet without).
-    std::vector<std::optional<SPetSoulPact>> m_vecPetSoulPact;
     // The pawn of the controlled mob (65/2; null none; ForgetPawn drops it,
     // and so does the server's destroy order of its id).
     KPawnBase* m_pMobControlPawn = nullptr;

@@ -209,7 +209,7 @@ int KPlayerFace::StartLifeSkillInstanceWarp(uint8_t kind, uint32_t value) const 
 int32_t KPlayerFace::GetPlayerGuildSkill(uint16_t skillId, int32_t checkRank) const { return Ask<&SPlayerFaceAnswers::GetPlayerGuildSkill>(m_pPlayer, skillId, checkRank); }
 int32_t KPlayerFace::IsMissionFlagSet(int32_t flag) const { return Ask<&SPlayerFaceAnswers::IsMissionFlagSet>(m_pPlayer, flag); }
 int32_t KPlayerFace::IsMonsterFlagSet(int32_t flag) const { return Ask<&SPlayerFaceAnswers::IsMonsterFlagSet>(m_pPlayer, flag); }
-const KVector<int32_t>& KPlayerFace::GetPetLevels() const { return Ask<&SPlayerFaceAnswers::GetPetLevels>(m_pPlayer); }
+KVector<int32_t> KPlayerFace::GetPetLevels() const { return Ask<&SPlayerFaceAnswers::GetPetLevels>(m_pPlayer); }
 int KPlayerFace::C2SSetGuideTip(uint8_t byCmdType, int32_t kind, int32_t value) { return Ask<&SPlayerFaceAnswers::C2SSetGuideTip>(byCmdType, kind, value); }
 int KPlayerFace::C2SNPCFuncBegin(uint64_t npcObjectId, uint8_t function, uint8_t subCommand, uint8_t value1, uint8_t value2) { return Ask<&SPlayerFaceAnswers::C2SNPCFuncBegin>(npcObjectId, function, subCommand, value1, value2); }
 void KPlayerFace::SetLastAnswerBoxCode(int32_t code) const { Ask<&SPlayerFaceAnswers::SetLastAnswerBoxCode>(m_pPlayer, code); }
@@ -291,7 +291,7 @@ KEmitterActor* KPlayerFace::GetEnemyMark() const { return Ask<&SPlayerFaceAnswer
 uint64_t KPlayerFace::GetFollowMissionTarget() const { return Ask<&SPlayerFaceAnswers::GetFollowMissionTarget>(m_pPlayer); }
 int KPlayerFace::execC2SInvitePCTOPCTrade(uint64_t targetId) const { return Ask<&SPlayerFaceAnswers::execC2SInvitePCTOPCTrade>(m_pPlayer, targetId); }
 void KPlayerFace::IdleMotion(uint8_t play) const { Ask<&SPlayerFaceAnswers::IdleMotion>(m_pPlayer, play); }
-const std::vector<uint32_t>* KPlayerFace::GetActivePetSoulPactTalents() const { return Ask<&SPlayerFaceAnswers::GetActivePetSoulPactTalents>(m_pPlayer); }
+std::optional<std::vector<uint32_t>> KPlayerFace::GetActivePetSoulPactTalents() const { return Ask<&SPlayerFaceAnswers::GetActivePetSoulPactTalents>(m_pPlayer); }
 int KPlayerFace::C2SPetUseSkill(int32_t skillId, int32_t level, uint64_t petId) const { return Ask<&SPlayerFaceAnswers::C2SPetUseSkill>(m_pPlayer, skillId, level, petId); }
 int KPlayerFace::C2SPetFightType(int32_t fightType) const { return Ask<&SPlayerFaceAnswers::C2SPetFightType>(m_pPlayer, fightType); }
 int KPlayerFace::C2SPetMoveType(int32_t moveType) const { return Ask<&SPlayerFaceAnswers::C2SPetMoveType>(m_pPlayer, moveType); }

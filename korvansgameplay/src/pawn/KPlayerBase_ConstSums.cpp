@@ -222,7 +222,7 @@ void KPlayerBase::CalcStateConst() {
     // the clamps): the column-1 bonus lists of kinds 1 and 3.
     if (m_bMainPlayer) {
         std::vector<std::pair<int32_t, int32_t>> bonuses;
-        if (const std::vector<uint32_t>* talents = GetActivePetSoulPactTalents()) {
+        if (const std::optional<std::vector<uint32_t>> talents = GetActivePetSoulPactTalents()) {
             for (uint32_t id : *talents) {
                 int32_t kind = 0;
                 if (!SPetTalentHooks::GroupTalentBonuses1(id, kind, bonuses)) continue;

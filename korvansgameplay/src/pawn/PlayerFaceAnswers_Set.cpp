@@ -247,10 +247,7 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
     .GetPlayerGuildSkill = [](KPlayerBase* player, uint16_t skillId, int32_t checkRank) -> int32_t { return player ? player->GetPlayerGuildSkill(skillId, checkRank) : 0; },
     .IsMissionFlagSet = [](KPlayerBase* player, int32_t flag) -> int32_t { return player ? player->IsMissionFlagSet(flag) : 0; },
     .IsMonsterFlagSet = [](KPlayerBase* player, int32_t flag) -> int32_t { return player ? player->IsMonsterFlagSet(flag) : 0; },
-    .GetPetLevels = [](KPlayerBase* player) -> const KVector<int32_t>& {
-        static const KVector<int32_t> none;
-        return player ? player->GetPetLevels() : none;
-    },
+    .GetPetLevels = [](KPlayerBase* player) -> KVector<int32_t> { return player ? player->GetPetLevels() : KVector<int32_t>(); },
     .C2SSetGuideTip = [](uint8_t byCmdType, int32_t kind, int32_t value) -> int { return KPlayerBase::C2SSetGuideTip(byCmdType, kind, value); },
     .C2SNPCFuncBegin = [](uint64_t npcObjectId, uint8_t function, uint8_t subCommand, uint8_t value1, uint8_t value2) -> int { return KPlayerBase::C2SNPCFuncBegin(npcObjectId, function, subCommand, value1, value2); },
     .SetLastAnswerBoxCode = [](KPlayerBase* player, int32_t code) -> void { if (player) player->m_nLastAnswerBoxCode = code; },
@@ -340,7 +337,7 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
     .execC2SInvitePCTOPCTrade = [](KPlayerBase* player, uint64_t targetId) -> int { return player ? player->execC2SInvitePCTOPCTrade(targetId) : 0; },
     .IdleMotion = [](KPlayerBase* player, uint8_t play) -> void { if (player) player->IdleMotion(play); },
     // ---- read by the pets, deity, mini-games, mail, chat and activity windows ----
-    .GetActivePetSoulPactTalents = [](KPlayerBase* player) -> const std::vector<uint32_t>* { return player ? player->GetActivePetSoulPactTalents() : nullptr; },
+    .GetActivePetSoulPactTalents = [](KPlayerBase* player) -> std::optional<std::vector<uint32_t>> { return player ? player->GetActivePetSoulPactTalents() : std::nullopt; },
     .C2SPetUseSkill = [](KPlayerBase* player, int32_t skillId, int32_t level, uint64_t petId) -> int { return player ? player->C2SPetUseSkill(skillId, level, petId) : 0; },
     .C2SPetFightType = [](KPlayerBase* player, int32_t fightType) -> int { return player ? player->C2SPetFightType(fightType) : 0; },
     .C2SPetMoveType = [](KPlayerBase* player, int32_t moveType) -> int { return player ? player->C2SPetMoveType(moveType) : 0; },

@@ -285,15 +285,25 @@ uint64_t KPlayerBase::GetSummonPetID() const { return PetState().m_qwSummonPetID
 
 uint64_t KPlayerBase::GetOnDutyPetActorID() const { return PetState().m_qwOnDutyPetActorID; }
 
-// The levels of the player's pets (PetState().m_vecPetLevel).
-const KVector<int32_t>& KPlayerBase::GetPetLevels() const { return PetState().m_vecPetLevel; }
+// The levels of the pet records the server keeps in the pet list (82/x),
+// so a pet that levels up or leaves the list counts at once.
+KVector<int32_t> KPlayerBase::GetPetLevels() const {
+    KVector<int32_t> levels;
+    for (const SPetAttrInfo& pet : PetState().m_PetList.vecPet) levels.PushBack(int32_t(pet.byLevel));
+    return levels;
+}
 
-// The group-talent ids of the first pet whose soul pact is active, or
-// null (PetState().m_vecPetSoulPact).
-const std::vector<uint32_t>* KPlayerBase::GetActivePetSoulPactTalents() const {
-    for (const std::optional<SPetSoulPact>& pact : PetState().m_vecPetSoulPact)
-        if (pact && pact->byActive == 1) return &pact->vecGroupTalentID;
-    return nullptr;
+// The soul pact lives in each pet's fuse record: in force when its pact
+// state is 1, its group talents the ids each contract stone won.
+std::optional<std::vector<uint32_t>> KPlayerBase::GetActivePetSoulPactTalents() const {
+    for (const SPetAttrInfo& pet : PetState().m_PetList.vecPet) {
+        if (!pet.oFuse || pet.oFuse->byPactState != 1) continue;
+        std::vector<uint32_t> ids;
+        for (const SPetContractStone& stone : pet.oFuse->vecStone)
+            for (const uint8_t id : stone.vecData) ids.push_back(id);
+        return ids;
+    }
+    return std::nullopt;
 }
 
 namespace {

@@ -19,7 +19,7 @@ constexpr uint32_t kPtPurple = 0xC000C0FF;
 int32_t KOrvanTipReferenceData::Tip_AddPetGroupTalentList(const KColor& base) {
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main || !CPetManager::Exists()) return -1;
-    const std::vector<uint32_t>* talents = main.GetActivePetSoulPactTalents();
+    const std::optional<std::vector<uint32_t>> talents = main.GetActivePetSoulPactTalents();
     if (!talents) return -1;
     std::array<int64_t, kPtAdditiveTypes> first{}, second{};
     bool secondInUse = false;

@@ -338,11 +338,20 @@ TEST_F(SkillTipTest, APetGroupTalentStateListsTheSumsOfThePactInForce) {
     pets->m_mapPetGroupTalent[10] = group(1, {1, 2});
     pets->m_mapPetGroupTalent[11] = group(3, {3});
     pets->m_mapPetGroupTalent[12] = group(2, {1});
-    // The first pet has no record, the second one's pact is not in force:
-    // the third pet's groups count (an unknown group id is skipped).
-    m_Player.PetState().m_vecPetSoulPact.emplace_back();
-    m_Player.PetState().m_vecPetSoulPact.push_back(SPetSoulPact{0, {10}});
-    m_Player.PetState().m_vecPetSoulPact.push_back(SPetSoulPact{1, {10, 11, 12, 77}});
+    // The first pet has no fuse record, the second one's pact is not in
+    // force: the groups of the third pet's contract stones count (an
+    // unknown group id is skipped).
+    auto pactPet = [](uint8_t state, std::vector<std::vector<uint8_t>> stones) {
+        SPetAttrInfo pet;
+        pet.oFuse = SPetFuseInfo{};
+        pet.oFuse->byPactState = state;
+        for (std::vector<uint8_t>& ids : stones) pet.oFuse->vecStone.push_back(SPetContractStone{2, std::move(ids)});
+        return pet;
+    };
+    std::vector<SPetAttrInfo>& list = m_Player.PetState().m_PetList.vecPet;
+    list.emplace_back();
+    list.push_back(pactPet(0, {{10}}));
+    list.push_back(pactPet(1, {{10, 11}, {}, {12, 77}}));
     m_Tip.ClearTipData();
     EXPECT_EQ(m_Tip.GenerateSkillStateTipData(&state, 10, 0, 0), 0);
     ExpectTip("state-pet-group-talents");

@@ -406,27 +406,42 @@ TEST_F(PlayerConstSumsTest, TheFirstActiveSoulPactAddsItsGroupTalents) {
     group(10, 1, {strong});
     group(11, 2, {swift});  // the column-2 lists only: not for the sums
     group(12, 3, {swift});
-    using Pact = SPetSoulPact;
+    // A pet of the pet list: its fuse record's pact state and the group
+    // ids each contract stone won (no fuse record for std::nullopt).
+    struct Pact {
+        uint8_t state;
+        std::vector<std::vector<uint8_t>> stones;
+    };
     struct Case {
         const char* name;
         bool main;
-        std::vector<std::optional<Pact>> pacts;
+        std::vector<std::optional<Pact>> pets;
         std::vector<std::pair<int, int>> want;
     } const cases[] = {
-        {"kinds 1 and 3, past the ATKRATE cap", true, {Pact{1, {10, 11, 12, 99}}}, {{45, 250}, {12, 4}, {44, 7}, {11, 0}}},
-        {"the first active pact only", true, {std::nullopt, Pact{0, {10}}, Pact{1, {12}}, Pact{1, {10}}},
+        {"kinds 1 and 3, past the ATKRATE cap", true, {Pact{1, {{10, 11, 12, 99}}}}, {{45, 250}, {12, 4}, {44, 7}, {11, 0}}},
+        {"the groups of every contract stone", true, {Pact{1, {{10}, {}, {12}}}}, {{45, 250}, {44, 7}}},
+        {"the first active pact only", true, {std::nullopt, Pact{0, {{10}}}, Pact{1, {{12}}}, Pact{1, {{10}}}},
          {{45, 0}, {44, 7}}},
-        {"another pawn than the main player", false, {Pact{1, {10}}}, {{45, 0}, {12, 0}}},
+        {"no pact in force", true, {std::nullopt, Pact{0, {{10, 12}}}}, {{45, 0}, {44, 0}}},
+        {"another pawn than the main player", false, {Pact{1, {{10}}}}, {{45, 0}, {12, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_Player.m_vecpSkillState.Resize(0);
         m_Player.m_bMainPlayer = c.main ? 1 : 0;
-        m_Player.PetState().m_vecPetSoulPact = c.pacts;
+        std::vector<SPetAttrInfo>& pets = m_Player.PetState().m_PetList.vecPet;
+        pets.clear();
+        for (const std::optional<Pact>& each : c.pets) {
+            SPetAttrInfo& pet = pets.emplace_back();
+            if (!each) continue;
+            pet.oFuse = SPetFuseInfo{};
+            pet.oFuse->byPactState = each->state;
+            for (const std::vector<uint8_t>& ids : each->stones) pet.oFuse->vecStone.push_back(SPetContractStone{1, ids});
+        }
         m_Player.CalcStateConst();
         for (const auto& [type, value] : c.want) EXPECT_EQ(m_Player.m_StateConst.GetValue(type), value) << "S." << type;
     }
-    m_Player.PetState().m_vecPetSoulPact.clear();
+    m_Player.PetState().m_PetList.Clear();
 }
 
 // ---------------------------------------------------------------- CSkill

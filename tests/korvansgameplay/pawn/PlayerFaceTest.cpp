@@ -857,7 +857,8 @@ TEST(PlayerFace, TheTeamGuildNpcAndTradeRequestsAnswerThePlayers) {
         each->m_nSilver = 70;
         each->TeamState().m_wBattleGroundState = 3;
         each->TradeState().m_byStallSize = 12;
-        each->PetState().m_vecPetLevel.PushBack(15);
+        each->PetState().m_PetList.vecPet.emplace_back().byLevel = 15;
+        each->PetState().m_PetList.vecPet.emplace_back().byLevel = 3;
         each->m_qwTargetID = 0x99;
     }
     const KPlayerFace face(&player);
@@ -869,8 +870,10 @@ TEST(PlayerFace, TheTeamGuildNpcAndTradeRequestsAnswerThePlayers) {
     EXPECT_EQ(face.GetMapType(), player.GetMapType());
     ASSERT_EQ(face.TradeState(), &player.TradeState());
     EXPECT_EQ(face.TradeState()->m_byStallSize, 12);
-    ASSERT_EQ(face.GetPetLevels().Count(), 1);
-    EXPECT_EQ(face.GetPetLevels()[0], 15);
+    const KVector<int32_t> levels = face.GetPetLevels();
+    ASSERT_EQ(levels.Count(), 2);
+    EXPECT_EQ(levels[0], 15);
+    EXPECT_EQ(levels[1], 3);
     for (int64_t amount : {int64_t(0), int64_t(70), int64_t(71), int64_t(-1)})
         EXPECT_EQ(face.CheckSufficientSilver(amount), player.CheckSufficientSilver(amount)) << amount;
     EXPECT_EQ(face.CheckSufficientSilver(71), 0);
@@ -1333,8 +1336,11 @@ TEST(PlayerFace, ThePetDeityMailChatAndActivityWindowsReadingsAnswerThePlayers) 
         each->DeityState().m_abyDNAData[0] = 5;
         each->DeityState().m_bHasExpKeySlot = true;
         each->DeityState().m_ExpKeySlot.dwInUse = 1;
-        each->PetState().m_vecPetSoulPact.resize(2);
-        each->PetState().m_vecPetSoulPact[1] = SPetSoulPact{1, {71, 72}};
+        std::vector<SPetAttrInfo>& pets = each->PetState().m_PetList.vecPet;
+        pets.resize(2);
+        pets[1].oFuse = SPetFuseInfo{};
+        pets[1].oFuse->byPactState = 1;
+        pets[1].oFuse->vecStone = {SPetContractStone{3, {71}}, SPetContractStone{4, {72}}};
     }
     const KPlayerFace face(&player);
     EXPECT_EQ(face.GetKeyChip(), 6);
@@ -1349,7 +1355,7 @@ TEST(PlayerFace, ThePetDeityMailChatAndActivityWindowsReadingsAnswerThePlayers) 
     EXPECT_EQ(face.GetDNAKeyValue(), 5);
     EXPECT_EQ(face.GetExpKeySlot(), &player.DeityState().m_ExpKeySlot);
     EXPECT_TRUE(face.IsExpKeySlotSetup());
-    ASSERT_NE(face.GetActivePetSoulPactTalents(), nullptr);
+    ASSERT_TRUE(face.GetActivePetSoulPactTalents().has_value());
     EXPECT_EQ(*face.GetActivePetSoulPactTalents(), (std::vector<uint32_t>{71, 72}));
     EXPECT_EQ(face.ActivityState(), &player.ActivityState());
     for (int32_t flag : {-1, 0, 3})
@@ -1404,7 +1410,7 @@ TEST(PlayerFace, ThePetDeityMailChatAndActivityWindowsReadingsAnswerThePlayers) 
     EXPECT_EQ(empty.GetDNAKeyValue(), 0);
     EXPECT_EQ(empty.GetExpKeySlot(), nullptr);
     EXPECT_FALSE(empty.IsExpKeySlotSetup());
-    EXPECT_EQ(empty.GetActivePetSoulPactTalents(), nullptr);
+    EXPECT_FALSE(empty.GetActivePetSoulPactTalents().has_value());
     EXPECT_EQ(empty.ActivityState(), nullptr);
     EXPECT_FALSE(empty.GetSignFlagUnfixDataByFlagID(0));
     EXPECT_EQ(empty.GetBackpackGridNum_NoBattleIB(), 0);

@@ -20,6 +20,7 @@
 #include "missions/MissionManager.h"
 #include "missions/PlayerMissionState.h"
 #include "pawn/KPlayerBase.h"
+#include "pets/PlayerPetState.h"
 #include "npc/EventTipManager.h"
 #include "ui/GuideTipMessages.h"
 #include "ui/KOrvanGuideTipDlg.h"
@@ -246,6 +247,36 @@ TEST_F(EventTipManagerTest, TriggersShowEachTypeInItsWindow) {
     EXPECT_EQ(m_pTips->ShowEventTipByTypeID(7, 1), 7);
     Switches().Set(FO_ENABLEEVENTTIP, 0);
     EXPECT_EQ(m_pTips->ShowEventTip(CEventTipManager::eEventTip_Lev, 10, 0), 1);
+}
+
+// A tip's pet level asks the levels of the pets in the main player's pet
+// list: one pet at that level or above is enough; a pet-level trigger
+// takes the reported level instead.
+TEST_F(EventTipManagerTest, APetLevelConditionReadsThePetsOfThePetList) {
+    MakeWindows();
+    EventTipRow level{.id = 1001, .flag = 3, .level = 10, .pet = 20};
+    EventTipRow pet{.id = 1002, .flag = 4, .pet = 20};
+    ASSERT_EQ(Load(level.Text() + pet.Text()), 0);
+    std::vector<SPetAttrInfo>& pets = m_pPlayer->PetState().m_PetList.vecPet;
+    pets.clear();
+    auto fired = [&] {
+        std::vector<int> ids;
+        for (const auto& item : m_pButtons->m_vecItems) ids.push_back(item->m_wID);
+        m_pButtons->m_vecItems.clear();
+        return ids;
+    };
+    m_pTips->ShowEventTip(CEventTipManager::eEventTip_Lev, 11, 0);
+    EXPECT_TRUE(fired().empty()) << "no pet";
+    pets.emplace_back().byLevel = 15;
+    m_pTips->ShowEventTip(CEventTipManager::eEventTip_Lev, 11, 0);
+    EXPECT_TRUE(fired().empty()) << "a pet below the level";
+    pets.emplace_back().byLevel = 21;
+    m_pTips->ShowEventTip(CEventTipManager::eEventTip_Lev, 11, 0);
+    EXPECT_EQ(fired(), (std::vector<int>{1001})) << "the second pet is above it";
+    pets.clear();
+    m_pPlayer->SetPlayerLev(6);
+    m_pTips->ShowEventTip(CEventTipManager::eEventTip_PetLev, 20, 0);
+    EXPECT_EQ(fired(), (std::vector<int>{1002})) << "the trigger's own pet level";
 }
 
 TEST_F(EventTipManagerTest, ATalkTipAsksTheServerWithItsFlag) {
