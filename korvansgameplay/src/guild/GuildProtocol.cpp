@@ -46,8 +46,8 @@ constexpr SNotice kNotify62Plain[] = {
     {92, 18424},  {98, 18448},  {100, 18450}, {101, 18451}, {103, 18454}, {104, 18455}, {105, 18457}, {106, 18458},
     {107, 18462}, {108, 18463}, {112, 18468}, {110, 84083}, {118, 84381}, {119, 84382},
 };
-// Codes of 62 that act on windows or records not shown here: taken, no text.
-constexpr uint8_t kNotify62Quiet[] = {15, 65, 73, 83, 84, 91, 93};
+// Codes of 62 that are taken without a text or a change.
+constexpr uint8_t kNotify62Quiet[] = {15};
 constexpr SNotice kNotify63Named[] = {
     {2, 50817}, {8, 50809}, {9, 3013}, {10, 50807}, {17, 3041}, {18, 3042}, {95, 18445}, {96, 18446}, {97, 18447},
 };
@@ -219,6 +219,18 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
         case 36: return S2CClearCandidatePage();
         case 37:
             if (m_pGuildInfo) m_pGuildInfo->m_byRecruitType = b2;
+            guild_setup_refresh::GuildData();
+            return 0;
+        case 65:
+            // The server asks for the new guild's name: the guild page's input.
+            if (KGuildPage* page = GuildPage()) page->CreateGildName();
+            return 0;
+        case 73:
+            if (KGuildPage* page = GuildPage()) page->ExpandGuildMember();
+            return 0;
+        case 93:
+            Show(18441);
+            KPlayerFace::MainPlayer().ToggleNpcFuncView(3, 112, 0);
             return 0;
         case 48:
         case 49:

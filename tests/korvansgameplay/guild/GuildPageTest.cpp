@@ -14,6 +14,7 @@
 #include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
+#include "base/SocialWindowHooks.h"
 #include "base/SysFunctionManager.h"
 #include "chat/KOrvanSocialDlg.h"
 #include "guild/GuildManager.h"
@@ -22,6 +23,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
 #include "ui/KLabel.h"
+#include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KSpellTileFun.h"
 #include "world/MapManager.h"
 
@@ -33,7 +35,7 @@ class GuildPageTest : public SocialFixture {
 protected:
     GuildPageTest()
         : SocialFixture({3005, 3023, 3024, 3030, 3122, 9015, 16066, 16067, 16081, 16241, 16242, 16243, 16244, 16245,
-                         16314},
+                         16314, 18441},
                         {3016}) {
         OpenBridge();
         m_pGuild = Singletons().Fresh<CGuildManager>();
@@ -379,3 +381,33 @@ TEST_F(GuildPageTest, ThePageDrawsItsBackOverTheWindowAndItsDebugLines) {
 }
 
 }  // namespace
+
+// The server's notices that hand the player a question: the name of a new
+// guild (62/65) opens the guild page's name input, the member limit (62/73)
+// asks whether to expand it, and a closed guild function (62/93) says so and
+// ends the NPC's function view.
+TEST_F(GuildPageTest, NoticesOpenTheNameInputAskForTheExpansionAndEndTheNpcFunction) {
+    auto* input = static_cast<KOrvanPopupInputDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanPopupInputDlg", 0, 0, 300, 120, 2, 0, 0));
+    ASSERT_NE(input, nullptr);
+    auto notice = [this](uint8_t code) {
+        SocialPayload payload(4);
+        payload.U8(0, code);
+        return Send(26, 62, payload);
+    };
+    EXPECT_EQ(notice(65), 0);
+    EXPECT_EQ(input->m_pfnCallback, &SSocialWindowHooks::GuildNameInput);
+    EXPECT_EQ(input->m_pCallbackOwner, static_cast<void*>(m_pSocial));
+
+    m_Player.m_bMessageBoxPending = 0;
+    EXPECT_EQ(notice(73), 0);
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1) << "the expansion question is open";
+    m_Player.m_bMessageBoxPending = 0;
+
+    ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 200, 200, 2, 1, 1), nullptr);
+    m_Player.m_vecNpcFuncViewRequest.Resize(0);
+    EXPECT_EQ(notice(93), 0);
+    EXPECT_TRUE(Shown(18441));
+    ASSERT_EQ(m_Player.m_vecNpcFuncViewRequest.Count(), 1);
+    EXPECT_EQ(m_Player.m_vecNpcFuncViewRequest[0], (KPlayerBase::SNpcFuncViewRequest{3, 112, 0}));
+}

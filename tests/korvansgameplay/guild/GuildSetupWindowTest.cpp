@@ -527,6 +527,22 @@ TEST_F(GuildSetupWindowTest, RecruitingFromOneToZeroAsksFirst) {
     window->Destroy();
 }
 
+// The server's recruit type (notice 37) reaches the president page at once.
+TEST_F(GuildSetupWindowTest, TheServersRecruitTypeRefreshesThePresidentPage) {
+    KOrvanGuildSetupDlg* window = Build(false);
+    Show(window);
+    window->OnSwitchPage4();
+    KGuildPresidentPage* page = window->PresidentPage();
+    ASSERT_EQ(page->m_nRecruitType, 1);
+    SocialPayload notice(4);
+    notice.U8(0, 37).U8(2, 0);
+    EXPECT_EQ(Send(26, 62, notice), 0);
+    EXPECT_EQ(m_pGuild->GetRecruitType(), 0);
+    EXPECT_EQ(page->m_nRecruitType, 0);
+    EXPECT_EQ(page->m_pRecruitTypeCombo->GetCurSel(), 0);
+    window->Destroy();
+}
+
 TEST_F(GuildSetupWindowTest, RankNamesAndTheStatementAreCheckedAndCut) {
     KOrvanGuildSetupDlg* window = Build(false);
     Show(window);
