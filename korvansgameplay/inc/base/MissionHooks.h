@@ -61,6 +61,14 @@ struct SMissionHooks {
     static inline bool (*s_pfnHasMission)(int32_t missionId) = nullptr;
     static inline int (*s_pfnQuestLogRandomPage)(CMessageReader& payload) = nullptr;
 
+    // The main player left his guild: the quest log's guild mission page is
+    // disabled (KOrvanRecordDlg::DisableGuildMissionPage); nothing without
+    // a quest log.
+    static void DisableGuildMissionPage() {
+        if (s_pfnDisableGuildMissionPage) s_pfnDisableGuildMissionPage();
+    }
+    static inline void (*s_pfnDisableGuildMissionPage)() = nullptr;
+
     // Whether the NPC's quest state is the one asked for
     // (CMissionManager::IsQuestStatus); false without the manager.
     static bool IsQuestStatus(int32_t npcId, uint8_t state) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/GuildPlayerHooks.h"
+#include "base/MissionHooks.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
@@ -61,6 +62,22 @@ int32_t MemberCountOfLevel(uint8_t level) {
     }
 }
 
+// What follows the main player out of his guild besides the record: the
+// quest log's guild missions, and a guild NPC window still shown.
+void MainPlayerOutOfGuild() {
+    SMissionHooks::DisableGuildMissionPage();
+    if (KOrvanGuildNPCFuncDlg* npc = KOrvanGuildNPCFuncDlg::Find(); npc && !npc->IsHidden()) npc->OnCancel();
+}
+
+// The guild page after an expulsion: the page the server names, when the
+// page has that many, and no selection.
+void GuildPageAfterExpulsion(uint8_t page) {
+    KGuildPage* guildPage = GuildPage();
+    if (!guildPage) return;
+    if (page < guildPage->PageCount()) guildPage->SetNowPage(page);
+    guildPage->SetItemSelect(-1);
+}
+
 }  // namespace
 
 bool CGuildManager::GuildSizeRule(uint8_t sub, int32_t& size, bool& atMost) {
@@ -113,9 +130,10 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
         Show(50814, GuildName(*this));
         m_bHasGuild = 0;
         SGuildPlayerHooks::ClearMainPlayerGuild();
-        guild_setup_refresh::LeftGuild();
         RefreshGuildPage();
         SSocialWindowHooks::LeaveGuildPage();
+        MainPlayerOutOfGuild();
+        guild_setup_refresh::LeftGuild();
         return 0;
     }
     case 7: {
@@ -125,6 +143,7 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
             m_bHasGuild = 0;
             m_nRank = 6;
             SGuildPlayerHooks::ClearMainPlayerGuild();
+            MainPlayerOutOfGuild();
             guild_setup_refresh::LeftGuild();
         } else {
             RefreshGuildPage();
@@ -272,11 +291,15 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
             if (name == SGuildPlayerHooks::MainPlayerName()) {
                 m_bHasGuild = 0;  // the rank stays as it was
                 SGuildPlayerHooks::ClearMainPlayerGuild();
-                guild_setup_refresh::LeftGuild();
                 Show(50816, GuildName(*this));
+                GuildPageAfterExpulsion(p.U8(2));
                 SSocialWindowHooks::LeaveGuildPage();
+                guild_setup_refresh::LeftGuild();
+                SMissionHooks::DisableGuildMissionPage();
+                SetSelectFurniture(nullptr, 1);
             } else {
                 Show(50810, name, GuildName(*this));
+                GuildPageAfterExpulsion(p.U8(2));
                 RefreshGuildPage();
             }
             return 0;

@@ -57,7 +57,12 @@ int RecordRandomPage(CMessageReader& payload) {
 }
 }  // namespace
 
-const bool g_bQuestLogHooksSet = (SMissionHooks::s_pfnQuestLogRandomPage = &RecordRandomPage, true);
+const bool g_bQuestLogHooksSet = (SMissionHooks::s_pfnQuestLogRandomPage = &RecordRandomPage,
+                                  SMissionHooks::s_pfnDisableGuildMissionPage =
+                                      [] {
+                                          if (KOrvanRecordDlg* log = KOrvanRecordDlg::Find()) log->DisableGuildMissionPage();
+                                      },
+                                  true);
 
 void KOrvanRecordDlg::class_PropertiesSetup() {}
 

@@ -20,6 +20,8 @@
 #include "guild/GuildManager.h"
 #include "guild/KGuildPage.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
+#include "guild/KOrvanGuildNPCFuncDlg.h"
+#include "missions/KOrvanRecordDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
 #include "ui/KLabel.h"
@@ -410,4 +412,60 @@ TEST_F(GuildPageTest, NoticesOpenTheNameInputAskForTheExpansionAndEndTheNpcFunct
     EXPECT_TRUE(Shown(18441));
     ASSERT_EQ(m_Player.m_vecNpcFuncViewRequest.Count(), 1);
     EXPECT_EQ(m_Player.m_vecNpcFuncViewRequest[0], (KPlayerBase::SNpcFuncViewRequest{3, 112, 0}));
+}
+
+// An expulsion puts the guild page on the page the server names, when it
+// has that many, without a selection; the main player's own expulsion, the
+// guild's dismissal and his leaving disable the quest log's guild missions,
+// and the last two end a guild NPC window still shown.
+TEST_F(GuildPageTest, ExpulsionsPageTheListAndLeavingEndsTheGuildMissionsAndTheNpcWindow) {
+    Members(12);  // three pages of five
+    auto expel = [this](const std::u16string& name, uint8_t page) {
+        SocialPayload payload(38);
+        payload.U8(0, 12).U8(2, page).Text(4, name);
+        return Send(26, 63, payload);
+    };
+    m_pPage->SetItemSelect(3);
+    EXPECT_EQ(expel(u"M7", 1), 0);
+    EXPECT_EQ(m_pPage->m_nPage, 1);
+    EXPECT_EQ(m_pPage->m_nSelectMember, -1);
+    m_pPage->SetItemSelect(6);
+    EXPECT_EQ(expel(u"M8", 3), 0);
+    EXPECT_EQ(m_pPage->m_nPage, 1) << "page 3 is past the three pages";
+    EXPECT_EQ(m_pPage->m_nSelectMember, -1);
+
+    auto* log = static_cast<KOrvanRecordDlg*>(UI().Manager()->CreateKDialog(u"KOrvanRecordDlg", 0, 0, 420, 500, 2, 0, 0));
+    ASSERT_NE(log, nullptr);
+    auto* guildMissions = static_cast<KButtonBase*>(log->AddClientWindow(u"KButton", 0, 0, 60, 20, 0, 1));
+    ASSERT_NE(guildMissions, nullptr);
+    log->m_pSwitchBtn[2] = guildMissions;
+    auto* npc = static_cast<KOrvanGuildNPCFuncDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanGuildNPCFuncDlg", 0, 0, 330, 440, 2, 0, 0));
+    ASSERT_NE(npc, nullptr);
+    ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 200, 200, 2, 1, 1), nullptr);
+    struct Case {
+        const char* why;
+        uint8_t sub;
+        bool npcEnds;
+    } const cases[] = {{"expelled", 63, false}, {"dismissed", 5, true}, {"left", 7, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        m_pGuild->m_bHasGuild = 1;
+        guildMissions->SetButtonDefaultState(0);
+        npc->ShowWindow(eShow_Show, 0);
+        int result = -1;
+        if (c.sub == 63) {
+            result = expel(u"Hero", 0);
+        } else if (c.sub == 5) {
+            result = Send(26, 5, SocialPayload(4));
+        } else {
+            SocialPayload payload(34);
+            payload.Text(0, u"Hero");
+            result = Send(26, 7, payload);
+        }
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(m_pGuild->m_bHasGuild, 0);
+        EXPECT_EQ(guildMissions->m_nButtonState, 2) << "the guild mission page is disabled";
+        EXPECT_EQ(npc->IsHidden(), c.npcEnds);
+    }
 }
