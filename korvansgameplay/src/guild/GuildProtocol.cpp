@@ -147,6 +147,7 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
             guild_setup_refresh::LeftGuild();
         } else {
             RefreshGuildPage();
+            guild_setup_refresh::ShownMemberPage();
         }
         return 0;
     }

@@ -116,12 +116,18 @@ inline void MemberListPage(int32_t page, int32_t pages) {
     HideMemberState();
 }
 
-// Members left the list the setup window pages (notify 49): its member
-// page is refreshed while the window is shown and that page is current.
-inline void MembersLost() {
+// The member page is refreshed while the window is shown and that page is
+// current (another member left, 26/7).
+inline void ShownMemberPage() {
     KOrvanGuildSetupDlg* window = Window();
     KGuildMemberPage* members = window && !window->IsHidden() ? window->MemberPage() : nullptr;
     if (members && window->m_PageManager.GetCurrentPage() == members) members->UpdateMemberData();
+}
+
+// Members left the list the setup window pages (notify 49): the shown
+// member page is refreshed and the member state window hides.
+inline void MembersLost() {
+    ShownMemberPage();
     HideMemberState();
 }
 

@@ -754,6 +754,29 @@ TEST_F(GuildSetupWindowTest, MemberPagesFollowTheServersAnswers) {
     window->Destroy();
 }
 
+// Another member's leaving (26/7) refreshes the shown member page.
+TEST_F(GuildSetupWindowTest, AnotherMembersLeavingRefreshesTheShownMemberPage) {
+    KOrvanGuildSetupDlg* window = Build(false);
+    Show(window);
+    window->OnSwitchPage2();
+    KGuildMemberPage* page = window->MemberPage();
+    ASSERT_NE(page, nullptr);
+    Members(16);
+    ASSERT_EQ(Send(26, 51, MemberPage(0, 2, 15)), 0);
+    auto shown = [page] {
+        int32_t n = 0;
+        for (KSubGuildLine* line : page->m_vecLines) n += line->IsHidden() ? 0 : 1;
+        return n;
+    };
+    ASSERT_EQ(shown(), 15);
+    m_pGuild->m_pGuildInfo->m_wMemberCount = 3;  // what the record holds by the time the notice comes
+    SocialPayload left(34);
+    left.Text(0, u"N7");
+    EXPECT_EQ(Send(26, 7, left), 0);
+    EXPECT_EQ(shown(), 3);
+    window->Destroy();
+}
+
 TEST_F(GuildSetupWindowTest, NamesAreCutAtTheirFormsWidthAndLinesMakeTheirPicturesOnce) {
     for (bool renewed : {false, true}) {
         SCOPED_TRACE(renewed ? "new form" : "base form");
