@@ -169,6 +169,7 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
             npc->SetFuncByRank(0);
             npc->RefreshTxtBtnState();
         }
+        SSocialWindowHooks::RefreshChannelMenu();
         return 0;
     }
     case 11: return S2CUpdateGuildInfo(message);

@@ -14,7 +14,12 @@
 #include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
+#include "base/CountryWarHooks.h"
 #include "base/SocialWindowHooks.h"
+#include "ValueScope.h"
+#include "chat/ChatManager.h"
+#include "chat/KOrvanChannelSetDlg.h"
+#include "ui/KPopupMenu.h"
 #include "base/SysFunctionManager.h"
 #include "chat/KOrvanSocialDlg.h"
 #include "guild/GuildManager.h"
@@ -468,4 +473,33 @@ TEST_F(GuildPageTest, ExpulsionsPageTheListAndLeavingEndsTheGuildMissionsAndTheN
         EXPECT_EQ(guildMissions->m_nButtonState, 2) << "the guild mission page is disabled";
         EXPECT_EQ(npc->IsHidden(), c.npcEnds);
     }
+}
+
+// A new leader rebuilds the chat window's chat-type menu: on a country-war
+// map the war command entry opens for the leader of a leading guild.
+TEST_F(GuildPageTest, ANewLeaderReopensTheWarCommandEntryOfTheChatMenu) {
+    Singletons().Fresh<CChatManager>();
+    m_Player.m_pNowMapData = m_pMaps->m_vecMapData[2];  // "Town", a country-war map
+    static const uint64_t leading[6] = {0x77, 0, 0, 0, 0, 0};
+    ValueScope<const uint64_t* (*)()> guilds(SCountryWarHooks::s_pfnLeadingGuildIds, [] { return leading; });
+    ValueScope<int32_t (*)()> country(SCountryWarHooks::s_pfnCountryIndex, [] { return 0; });
+    m_Player.m_qwGuildID = 0x77;
+    m_pGuild->m_pGuildInfo->m_strLeaderName = KBasicString(u"Ann");
+    KOrvanChannelSetDlg* chat = KOrvansWindowManager::s_pChannelSetDlg;
+    ASSERT_NE(chat, nullptr);
+    chat->RefreshChannelTypeMenu(1, 1);
+    auto entry = [chat](int32_t id) -> SMenuItem* {
+        KMenuItemData* menu = chat->ChatTypeMenu();
+        for (int32_t i = 0; menu && i < KMenuItemData::kMaxItems; ++i)
+            if (menu->m_pItems[i].m_nCmdID == id) return &menu->m_pItems[i];
+        return nullptr;
+    };
+    ASSERT_NE(entry(0xE0), nullptr);
+    ASSERT_EQ(entry(0xE0)->m_nEnableState, 2) << "Ann leads";
+    SocialPayload leader(52);
+    leader.U64(0, 0x1).U64(8, kHeroId).Text(16, u"Hero");
+    EXPECT_EQ(Send(26, 10, leader), 0);
+    ASSERT_NE(entry(0xE0), nullptr);
+    EXPECT_EQ(entry(0xE0)->m_nEnableState, 1) << "the new leader may command";
+    m_Player.m_pNowMapData = nullptr;
 }
