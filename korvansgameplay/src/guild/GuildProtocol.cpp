@@ -156,6 +156,7 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
         const KBasicString name = p.Text(16, 17);
         Show(50812, name, GuildName(*this), m_astrRankName[0]);
         if (m_pGuildInfo) m_pGuildInfo->m_strLeaderName = name;
+        if (KGuildPage* page = GuildPage()) page->UpdateGuildLeaderName(name);
         RefreshGuildPage();
         // The guild NPC window follows the main player's new standing: a
         // member's functions for the old leader, the leader's for the new.

@@ -20,6 +20,8 @@
 #include "chat/ChatManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "ui/KPopupMenu.h"
+#include "ui/KOrvanGuideTipDlg.h"
+#include "items/ItemManager.h"
 #include "base/SysFunctionManager.h"
 #include "chat/KOrvanSocialDlg.h"
 #include "guild/GuildManager.h"
@@ -42,8 +44,8 @@ class GuildPageTest : public SocialFixture {
 protected:
     GuildPageTest()
         : SocialFixture({3005, 3023, 3024, 3030, 3122, 9015, 16066, 16067, 16081, 16241, 16242, 16243, 16244, 16245,
-                         16314, 18441},
-                        {3016}) {
+                         16314, 18441, 3058, 3060, 3099, 3100, 14143},
+                        {3016, 3059, 50827}) {
         OpenBridge();
         m_pGuild = Singletons().Fresh<CGuildManager>();
         m_pGuild->m_bHasGuild = 1;
@@ -501,5 +503,82 @@ TEST_F(GuildPageTest, ANewLeaderReopensTheWarCommandEntryOfTheChatMenu) {
     EXPECT_EQ(Send(26, 10, leader), 0);
     ASSERT_NE(entry(0xE0), nullptr);
     EXPECT_EQ(entry(0xE0)->m_nEnableState, 1) << "the new leader may command";
+    EXPECT_EQ(Text(m_pPage->m_strLeaderName), u"Hero") << "the guild page names the new leader";
     m_Player.m_pNowMapData = nullptr;
+}
+
+// The guild record (26/11) heads the guild page with the guild's name, its
+// leader and level, hides the member state window and, until the player
+// has learned it, pops the guide tip about the guild.
+TEST_F(GuildPageTest, TheGuildRecordHeadsThePageHidesTheMemberStateAndTipsOnce) {
+    auto* view = static_cast<KOrvanGuildMemberStateDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanGuildMemberStateDlg", 0, 0, 200, 200, 2, 0, 0));
+    ASSERT_NE(view, nullptr);
+    view->ShowWindow(eShow_Show, 0);
+    auto* tips = static_cast<KOrvanGuideTipDlg*>(UI().Manager()->CreateKDialog(u"KOrvanGuideTipDlg", 0, 0, 1024, 768, 2, 0, 0));
+    ASSERT_NE(tips, nullptr);
+    ValueScope<KOrvanGuideTipDlg*> tipScope(KOrvansWindowManager::s_pGuideTipDlg, tips);
+    auto record = [this] {
+        SocialPayload p(1844);
+        p.U8(0, 3).U16(8, 2).Text(72, u"Oak").Text(1808, u"Ann");
+        return Send(26, 11, p);
+    };
+    ASSERT_NE(m_pPage->m_pLevelText, nullptr);
+    m_pPage->m_pLevelText->AddStaticText(KBasicString(), 0, 0, KColor{255, 255, 255, 255}, KColor{255, 255, 255, 255});
+    EXPECT_EQ(record(), 0);
+    EXPECT_NE(std::u16string(m_pPage->m_strCaption.View()).find(u"Oak"), std::u16string::npos);
+    EXPECT_EQ(Text(m_pPage->m_strLeaderName), u"Ann");
+    ASSERT_NE(m_pPage->m_pLevelText, nullptr);
+    ASSERT_FALSE(m_pPage->m_pLevelText->m_vecStaticText.IsEmpty());
+    EXPECT_NE(std::u16string(m_pPage->m_pLevelText->m_vecStaticText[0]->m_strText.View()).find(u"3"), std::u16string::npos);
+    EXPECT_TRUE(view->IsHidden());
+    ASSERT_EQ(tips->m_vecTipButtons.size(), 1u);
+    EXPECT_EQ(tips->m_vecTipButtons[0].m_pData->m_nHelpStringID, 65013);
+    EXPECT_EQ(tips->m_vecTipButtons[0].m_pData->m_strText, KBasicString(u"<14143>"));
+    // A player who has learned it gets no tip.
+    m_Player.SetGameFunctionFlag(0, 14, 1);
+    EXPECT_EQ(record(), 0);
+    EXPECT_EQ(tips->m_vecTipButtons.size(), 1u);
+}
+
+// A level up (26/39) shows the level on the guild page and tells it through
+// 50827, with what the row of the level before asks when all its items are
+// known; an item offering names each known item between 3058 and 3060.
+TEST_F(GuildPageTest, ALevelUpAndAnItemOfferingTellTheGuild) {
+    m_pGuild->m_pGuildInfo->m_strGuildName = KBasicString(u"Oak");
+    SGuildLevData row;
+    row.anValue[0] = 5;
+    row.anValue[1] = 30000;
+    row.vecItems = {{901, 2}, {902, 3}, {903, 4}};
+    m_pGuild->m_vecLevData = {row, row};
+    CItemManager* items = Singletons().Fresh<CItemManager>();
+    items->m_arrpItemAttr.resize(1000);
+    for (uint32_t id : {901u, 902u, 903u}) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->strItemName = KBasicString(id == 901 ? u"Oak log" : id == 902 ? u"Iron" : u"Gem");
+        items->m_arrpItemAttr[id] = std::move(attr);
+    }
+    ASSERT_NE(m_pPage->m_pLevelText, nullptr);
+    m_pPage->m_pLevelText->AddStaticText(KBasicString(), 0, 0, KColor{255, 255, 255, 255}, KColor{255, 255, 255, 255});
+    SocialPayload up(44);
+    up.U8(0, 2).U8(1, 0);
+    EXPECT_EQ(Send(26, 39, up), 0);
+    ASSERT_NE(m_pPage->m_pLevelText, nullptr);
+    ASSERT_FALSE(m_pPage->m_pLevelText->m_vecStaticText.IsEmpty());
+    EXPECT_NE(std::u16string(m_pPage->m_pLevelText->m_vecStaticText[0]->m_strText.View()).find(u"2"), std::u16string::npos);
+    EXPECT_TRUE(Shown(50827, u"<3099>"));
+    EXPECT_TRUE(Shown(50827, u"<3100>")) << "the row of level 1 and its three items are known";
+    // With the flag set only the level is told.
+    const size_t lines = ChatLines();
+    up.U8(1, 1);
+    EXPECT_EQ(Send(26, 39, up), 0);
+    EXPECT_EQ(ChatLines(), lines + 1);
+
+    m_pGuild->m_pGuildInfo->m_aDonate[0] = {901, 0};
+    SocialPayload offer(64);
+    offer.U64(0, 0x42).U8(8, 2).Text(10, u"Bob").U32(48, 901).U32(52, 6).U32(56, 999).U32(60, 1);
+    EXPECT_EQ(Send(26, 45, offer), 0);
+    EXPECT_TRUE(Shown(50827, u"<3058><3059 Oak log>\xFF0C<3060>")) << "item 999 is not in the table";
+    EXPECT_EQ(m_pGuild->m_pGuildInfo->m_aDonate[0].dwCount, 6u);
 }

@@ -543,6 +543,25 @@ TEST_F(GuildSetupWindowTest, TheServersRecruitTypeRefreshesThePresidentPage) {
     window->Destroy();
 }
 
+// An offering (26/43) refreshes the setup window: its information page
+// shows the guild's new money.
+TEST_F(GuildSetupWindowTest, AnOfferingRefreshesTheInformationPage) {
+    KOrvanGuildSetupDlg* window = Build(false);
+    Show(window);
+    m_pGuild->m_pGuildInfo->m_pOwnMember = std::make_unique<SGuildMemberInfo>();
+    m_pGuild->m_pGuildInfo->m_pOwnMember->m_qwMemberId = 0x42;
+    m_pGuild->m_pGuildInfo->m_qwGuildMoney = 1000;
+    window->UpdateGuildData();
+    KGuildInfoPage* info = window->InfoPage();
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->m_nGuildMoney, 1000);
+    SocialPayload offer(48);
+    offer.U64(0, 0x7).Text(10, u"Bob").U32(44, 500);
+    EXPECT_EQ(Send(26, 43, offer), 0);
+    EXPECT_EQ(info->m_nGuildMoney, 1500);
+    window->Destroy();
+}
+
 TEST_F(GuildSetupWindowTest, RankNamesAndTheStatementAreCheckedAndCut) {
     KOrvanGuildSetupDlg* window = Build(false);
     Show(window);
