@@ -228,6 +228,7 @@ int CGuildManager::S2CSetMemberListPageIndex(CMessageReader& message) {
     m_pGuildInfo->m_wMemberLimit = p.U16(6);
     for (auto& [slot, record] : records) MemberSlot(*m_pGuildInfo, slot) = std::move(record);
     RefreshGuildPage();
+    guild_setup_refresh::HideMemberState();
     return 0;
 }
 
@@ -362,6 +363,7 @@ int CGuildManager::S2CGetGuildMemberState(CMessageReader& message) {
         }
     }
     RefreshGuildPage();
+    guild_setup_refresh::ShownMemberPage();
     return 0;
 }
 
@@ -383,6 +385,7 @@ int CGuildManager::S2CUpdateGuildState(CMessageReader& message) {
     m_nRank = int32_t(rank);
     RefreshGuildViews({31});
     guild_setup_refresh::MainRank(m_nRank);
+    guild_setup_refresh::HideMemberState();
     return 0;
 }
 
@@ -421,6 +424,7 @@ int CGuildManager::S2CModifyRankName(CMessageReader& message) {
     }
     RefreshGuildPage();
     guild_setup_refresh::RankNames(changed, m_astrRankName);
+    guild_setup_refresh::ShownMemberPage();
     return 0;
 }
 
@@ -432,7 +436,9 @@ int CGuildManager::S2CBulletinBoard(CMessageReader& message) {
         Show(50821, text);
         Show(50824, p.Text(4, 17));
     }
-    return SetGuildBulletinBoardMsg(text.c_str(), length);
+    const int result = SetGuildBulletinBoardMsg(text.c_str(), length);
+    guild_setup_refresh::InfoPageData();
+    return result;
 }
 
 int CGuildManager::S2CStatement(CMessageReader& message) {

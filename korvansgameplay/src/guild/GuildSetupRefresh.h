@@ -79,6 +79,12 @@ inline void RankNames(const std::vector<int32_t>& ranks, const KBasicString* nam
     for (int32_t rank : ranks) page->SetSwitchBtnName(rank, names[rank]);
 }
 
+// The bulletin board stored (26/23): the information page reloads.
+inline void InfoPageData() {
+    KOrvanGuildSetupDlg* window = Window();
+    if (KGuildInfoPage* info = window ? window->InfoPage() : nullptr) info->UpdateSetupData();
+}
+
 // The statement stored (26/27): reloaded also while the window is hidden.
 inline void Statement() {
     if (KGuildPresidentPage* page = President(false)) page->UpdateSetupData();

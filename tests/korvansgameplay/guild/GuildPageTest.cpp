@@ -582,3 +582,21 @@ TEST_F(GuildPageTest, ALevelUpAndAnItemOfferingTellTheGuild) {
     EXPECT_TRUE(Shown(50827, u"<3058><3059 Oak log>\xFF0C<3060>")) << "item 999 is not in the table";
     EXPECT_EQ(m_pGuild->m_pGuildInfo->m_aDonate[0].dwCount, 6u);
 }
+
+// A member page of five (26/28) and the main player's new rank (26/15) hide
+// the member state window: the line it showed may have changed.
+TEST_F(GuildPageTest, AMemberPageAndANewRankHideTheMemberStateWindow) {
+    auto* view = static_cast<KOrvanGuildMemberStateDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanGuildMemberStateDlg", 0, 0, 200, 200, 2, 0, 0));
+    ASSERT_NE(view, nullptr);
+    view->ShowWindow(eShow_Show, 0);
+    SocialPayload page(8);
+    page.U16(2, 3).U16(6, 100);
+    EXPECT_EQ(Send(26, 28, page), 0);
+    EXPECT_TRUE(view->IsHidden());
+    view->ShowWindow(eShow_Show, 0);
+    SocialPayload rank(8);
+    rank.U8(1, 51).U32(4, 2);
+    EXPECT_EQ(Send(26, 15, rank), 0);
+    EXPECT_TRUE(view->IsHidden());
+}

@@ -796,6 +796,44 @@ TEST_F(GuildSetupWindowTest, AnotherMembersLeavingRefreshesTheShownMemberPage) {
     window->Destroy();
 }
 
+// A member's new state (26/16) and new rank names (26/25) refresh the shown
+// member page; a new bulletin board (26/23) reloads the information page.
+TEST_F(GuildSetupWindowTest, MemberStatesRankNamesAndTheBoardRefreshTheirPages) {
+    KOrvanGuildSetupDlg* window = Build(false);
+    Show(window);
+    window->OnSwitchPage2();
+    KGuildMemberPage* page = window->MemberPage();
+    ASSERT_NE(page, nullptr);
+    auto shown = [page] {
+        int32_t n = 0;
+        for (KSubGuildLine* line : page->m_vecLines) n += line->IsHidden() ? 0 : 1;
+        return n;
+    };
+    Members(16);
+    ASSERT_EQ(Send(26, 51, MemberPage(0, 2, 15)), 0);
+    ASSERT_EQ(shown(), 15);
+    m_pGuild->m_pGuildInfo->m_wMemberCount = 4;  // what the record holds by the time the message comes
+    SocialPayload state(16);
+    state.U8(1, 3).U32(4, 40).U64(8, 0x5000);
+    EXPECT_EQ(Send(26, 16, state), 0);
+    EXPECT_EQ(shown(), 4);
+    m_pGuild->m_pGuildInfo->m_wMemberCount = 2;
+    SocialPayload names(14 + 22);
+    names.U8(0, 1).U8(4, 3).Text(14, u"Scout");
+    EXPECT_EQ(Send(26, 25, names), 0);
+    EXPECT_EQ(shown(), 2);
+
+    KGuildInfoPage* info = window->InfoPage();
+    ASSERT_NE(info, nullptr);
+    info->m_Calls.strLast = KBasicString();
+    SocialPayload board(38 + 2 * 4);
+    board.U16(0, 3).Text(4, u"Ann").Text(38, u"Hey");
+    EXPECT_EQ(Send(26, 23, board), 0);
+    EXPECT_EQ(Text(m_pGuild->m_pGuildInfo->m_strBulletin), u"Hey");
+    EXPECT_EQ(Text(info->m_Calls.strLast), u"UpdateSetupData");
+    window->Destroy();
+}
+
 TEST_F(GuildSetupWindowTest, NamesAreCutAtTheirFormsWidthAndLinesMakeTheirPicturesOnce) {
     for (bool renewed : {false, true}) {
         SCOPED_TRACE(renewed ? "new form" : "base form");
