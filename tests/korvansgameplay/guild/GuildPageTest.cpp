@@ -15,6 +15,7 @@
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "base/CountryWarHooks.h"
+#include "base/MiniGameHooks.h"
 #include "base/SocialWindowHooks.h"
 #include "ValueScope.h"
 #include "chat/ChatManager.h"
@@ -599,4 +600,29 @@ TEST_F(GuildPageTest, AMemberPageAndANewRankHideTheMemberStateWindow) {
     rank.U8(1, 51).U32(4, 2);
     EXPECT_EQ(Send(26, 15, rank), 0);
     EXPECT_TRUE(view->IsHidden());
+}
+
+// An invitation (26/2) to a player playing a mini-game is answered 2 (not
+// now) at once, without a box; otherwise the box asks him.
+TEST_F(GuildPageTest, AnInvitationDuringAMiniGameIsAnsweredAtOnce) {
+    m_pGuild->m_bHasGuild = 0;
+    SocialPayload invite(76);
+    invite.U64(0, 0x777).Text(8, u"Bob").Text(42, u"Oak");
+    {
+        ValueScope<bool (*)()> playing(SMiniGameHooks::s_pfnPlayingMiniGame, [] { return true; });
+        EXPECT_EQ(Send(26, 2, invite), 0);
+        EXPECT_EQ(m_pGuild->m_bInviteBoxOpen, 0);
+        const auto sent = Sent26();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].byCmdType, 3);
+        ASSERT_GE(sent[0].payload.size(), 2u);
+        EXPECT_EQ(sent[0].payload[1], 2) << "cannot answer now";
+    }
+    Sent().Clear();
+    ValueScope<bool (*)()> idle(SMiniGameHooks::s_pfnPlayingMiniGame, [] { return false; });
+    EXPECT_EQ(Send(26, 2, invite), 0);
+    EXPECT_TRUE(Sent26().empty());
+    EXPECT_EQ(m_pGuild->m_bInviteBoxOpen, 1);
+    m_pGuild->m_bInviteBoxOpen = 0;
+    m_Player.m_bMessageBoxPending = 0;
 }
