@@ -59,7 +59,16 @@ struct SSocialWindowHooks {
         if (s_pfnWhisperTo) s_pfnWhisperTo(name);
     }
 
+    // The guild's leader changed: the chat window, when there is one,
+    // rebuilds its chat-type menu (the war command entry follows the
+    // leadership), for the map the player stands on and keeping his chat
+    // type.
+    static void RefreshChannelMenu() {
+        if (s_pfnRefreshChannelMenu) s_pfnRefreshChannelMenu();
+    }
+
     static inline bool (*s_pfnHasSocialWindow)() = nullptr;
+    static inline void (*s_pfnRefreshChannelMenu)() = nullptr;
     static inline KGuildPage* (*s_pfnGuildPage)() = nullptr;
     static inline void (*s_pfnLeaveGuildPage)() = nullptr;
     static inline void (*s_pfnAddMemberInput)(void* owner, const void* data, int32_t size) = nullptr;

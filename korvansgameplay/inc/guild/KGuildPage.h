@@ -76,6 +76,8 @@ public:
     virtual void OnClose();
 
     int32_t PageSize() const { return int32_t(m_vecLines.size()); }
+    // The pages the members fill (0 without lines or members).
+    int32_t PageCount() const;
     void UpdateMemberData();
     void SetNowPage(int32_t page);
     void SetItemSelect(int32_t position);

@@ -36,6 +36,7 @@ public:
     void InitWindow() override;
     void Destroy() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void RenderOverCache(const KPoint& abs, int32_t mode) override;
     void TickWindow(KViewport* viewport, double elapsed) override;
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;

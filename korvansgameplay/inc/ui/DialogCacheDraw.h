@@ -30,7 +30,23 @@ inline void DrawCachePicture(KDialogBase& dlg, const KPoint& abs) {
 // 'extra' draws (window-relative, given the renderer and the white of the
 // window's alpha), then the children; a child dialog draws as the base does.
 template <class Extra>
+void RenderCachedParts(KDialogBase& dlg, const KPoint& origin, int32_t mode, bool ownBackground, Extra extra);
+
+template <class Extra>
 void RenderCached(KDialogBase& dlg, const KPoint& origin, int32_t mode, Extra extra) {
+    RenderCachedParts(dlg, origin, mode, true, extra);
+}
+
+// The same without the dialog's own back picture: the cache holds only what
+// 'extra' draws and the children (a window whose picture is a strip that
+// 'extra' lays where it belongs).
+template <class Extra>
+void RenderCachedWithoutBack(KDialogBase& dlg, const KPoint& origin, int32_t mode, Extra extra) {
+    RenderCachedParts(dlg, origin, mode, false, extra);
+}
+
+template <class Extra>
+void RenderCachedParts(KDialogBase& dlg, const KPoint& origin, int32_t mode, bool ownBackground, Extra extra) {
     if (dlg.m_bHidden) return;
     if (dlg.m_pParent) {
         dlg.KDialogBase::RenderWindow(origin, mode);
@@ -42,7 +58,7 @@ void RenderCached(KDialogBase& dlg, const KPoint& origin, int32_t mode, Extra ex
         dlg.StartCache();
         const uint8_t alpha = dlg.GetAlphaLevel(0);
         const KColor white{alpha, 255, 255, 255};
-        dlg.DrawOwnBackground(white);
+        if (ownBackground) dlg.DrawOwnBackground(white);
         if (renderer) extra(renderer, white);
         dlg.KWindowBase::RenderWindow(KPoint{origin.x - dlg.m_nX, origin.y - dlg.m_nY}, 1);
         dlg.EndCache();

@@ -80,7 +80,9 @@ void KOrvanBulletinHistoryDlg::Destroy() {
 
 void KOrvanBulletinHistoryDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
-    DialogCache::RenderCached(*this, origin, mode, [this](KRenderInterface*, const KColor& white) {
+    // The window's own picture is the frame strip: it goes only where the
+    // strip lies, never stretched over the window.
+    DialogCache::RenderCachedWithoutBack(*this, origin, mode, [this](KRenderInterface*, const KColor& white) {
         DialogCache::DrawFrameStrip(*this, white);
         if (m_pBack) {
             KColor colour = white;

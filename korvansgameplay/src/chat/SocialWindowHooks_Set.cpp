@@ -49,6 +49,12 @@ const bool g_bSocialWindowHooksSet =
          [](const KBasicString& name) {
              if (KOrvanSocialMemberSelectDlg* picker = MemberPicker()) picker->DeliverName(name);
          },
-     SSocialWindowHooks::s_pfnWhisperTo = WhisperToName, true);
+     SSocialWindowHooks::s_pfnWhisperTo = WhisperToName,
+     SSocialWindowHooks::s_pfnRefreshChannelMenu =
+         [] {
+             if (KOrvanChannelSetDlg* chat = KOrvansWindowManager::s_pChannelSetDlg)
+                 chat->RefreshChannelTypeMenu(KOrvanChannelSetDlg::OnCountryWarMap() ? 1 : 0, 1);
+         },
+     true);
 
 }  // namespace

@@ -25,6 +25,9 @@
 #include "guild/KGuildCalendarPage.h"
 #include "guild/KGuildPage.h"
 #include "guild/KOrvanGuildListDlg.h"
+#include "items/ItemManager.h"
+#include "ui/KOrvanGuideTipDlg.h"
+#include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 
 #include "GuildSetupRefresh.h"
@@ -53,6 +56,34 @@ SGuildMemberInfo& MemberSlot(CGuildInfo& info, int32_t slot) {
     return *info.m_apMembers[slot];
 }
 
+// The guild page's caption, leader and level from the record.
+void GuildPageHeader(const CGuildInfo& g) {
+    KGuildPage* page = GuildPage();
+    if (!page) return;
+    page->UpdateGuildName(g.m_strGuildName);
+    page->UpdateGuildLeaderName(g.m_strLeaderName);
+    page->UpdateGuildLev(g.m_byLevel);
+}
+
+// The text of a string-table format filled with the arguments (empty
+// without the table).
+template <class... A>
+KBasicString FormattedText(uint32_t id, const A&... args) {
+    KBasicString format, text;
+    if (!CStringInfoManager::Exists() || CStringInfoManager::Instance()->GetStringInfoData(id, format) != 0) return text;
+    text.sprintf(format.c_str(), args...);
+    return text;
+}
+
+// The item's name from the item table, or false when the table lacks it.
+bool GuildItemName(uint32_t itemId, KBasicString& name) {
+    const SITEMATTR* attr = nullptr;
+    if (itemId == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0 || !attr)
+        return false;
+    name = attr->strItemName;
+    return true;
+}
+
 // The windows and quest marks that follow the main player's guild data
 // (the refresh dispatcher's update types: 31 rank and membership, 32 money
 // and offerings, 36 and 37 the guild requirements of quests, 10 missions).
@@ -72,6 +103,10 @@ int CGuildManager::S2CUpdateGuildInfo(CMessageReader& message) {
     const SGuildPayload p{message.Current(), message.Remaining()};
     CGuildInfo& g = *m_pGuildInfo;
     m_bHasGuild = 1;
+    // The first guild record teaches where the guild lives, once.
+    if (const KPlayerFace main = KPlayerFace::MainPlayer(); main && !main.GetGameFunctionFlag(0, 14))
+        if (KOrvanGuideTipDlg* tips = KOrvansWindowManager::s_pGuideTipDlg)
+            tips->PopTip(14, 65013, FormattedText(14143), 0);
     const uint16_t count = p.U16(kInfoMemberCount);
     for (int32_t slot = std::min<int32_t>(count, CGuildInfo::kMaxMembers);
          slot < std::min<int32_t>(g.m_wMemberCount, CGuildInfo::kMaxMembers); ++slot)
@@ -106,9 +141,11 @@ int CGuildManager::S2CUpdateGuildInfo(CMessageReader& message) {
     for (size_t i = 0; i < 3; ++i) g.m_aDonate[i] = {p.U32(kInfoDonate + 8 * i), p.U32(kInfoDonate + 8 * i + 4)};
     g.m_strLeaderName = p.Text(kInfoLeader, kNameUnits);
     m_i64GuildMoney = int64_t(g.m_qwGuildMoney);
-    if (SGuildPlayerHooks::TakeShowBulletin() && !g.m_strBulletin.IsEmpty()) Show(50821, g.m_strBulletin);
+    GuildPageHeader(g);
     RefreshGuildPage();
+    guild_setup_refresh::HideMemberState();
     guild_setup_refresh::GuildData();
+    if (SGuildPlayerHooks::TakeShowBulletin() && !g.m_strBulletin.IsEmpty()) Show(50821, g.m_strBulletin);
     RefreshGuildViews({31, 32, 36, 37, 10});
     return 0;
     K_GUARD_END(u"CGuildManager::S2CUpdateGuildInfo")
@@ -191,6 +228,7 @@ int CGuildManager::S2CSetMemberListPageIndex(CMessageReader& message) {
     m_pGuildInfo->m_wMemberLimit = p.U16(6);
     for (auto& [slot, record] : records) MemberSlot(*m_pGuildInfo, slot) = std::move(record);
     RefreshGuildPage();
+    guild_setup_refresh::HideMemberState();
     return 0;
 }
 
@@ -325,6 +363,7 @@ int CGuildManager::S2CGetGuildMemberState(CMessageReader& message) {
         }
     }
     RefreshGuildPage();
+    guild_setup_refresh::ShownMemberPage();
     return 0;
 }
 
@@ -346,6 +385,7 @@ int CGuildManager::S2CUpdateGuildState(CMessageReader& message) {
     m_nRank = int32_t(rank);
     RefreshGuildViews({31});
     guild_setup_refresh::MainRank(m_nRank);
+    guild_setup_refresh::HideMemberState();
     return 0;
 }
 
@@ -384,6 +424,7 @@ int CGuildManager::S2CModifyRankName(CMessageReader& message) {
     }
     RefreshGuildPage();
     guild_setup_refresh::RankNames(changed, m_astrRankName);
+    guild_setup_refresh::ShownMemberPage();
     return 0;
 }
 
@@ -395,7 +436,9 @@ int CGuildManager::S2CBulletinBoard(CMessageReader& message) {
         Show(50821, text);
         Show(50824, p.Text(4, 17));
     }
-    return SetGuildBulletinBoardMsg(text.c_str(), length);
+    const int result = SetGuildBulletinBoardMsg(text.c_str(), length);
+    guild_setup_refresh::InfoPageData();
+    return result;
 }
 
 int CGuildManager::S2CStatement(CMessageReader& message) {
@@ -482,7 +525,18 @@ int CGuildManager::UpdateGuildLev(CMessageReader& message) {
     g.m_qwBonus = p.U64(12);
     for (size_t i = 0; i < 3; ++i) g.m_aDonate[i] = {p.U32(20 + 8 * i), p.U32(24 + 8 * i)};
     m_i64GuildMoney = int64_t(g.m_qwGuildMoney);
-    Show(3099, int32_t(g.m_byLevel), g.m_strGuildName);
+    if (KGuildPage* page = GuildPage()) page->UpdateGuildLev(g.m_byLevel);
+    guild_setup_refresh::GuildData();
+    Show(50827, FormattedText(3099, int32_t(g.m_byLevel), g.m_strGuildName));
+    // Without the flag: what the next level asks, when its row and all
+    // three of its items are known.
+    const SGuildLevData* row = p.U8(1) == 0 ? GetGuildLevData(int32_t(g.m_byLevel) - 1) : nullptr;
+    KBasicString items[3];
+    if (row && row->vecItems.size() >= 3 && GuildItemName(row->vecItems[0].dwItemID, items[0]) &&
+        GuildItemName(row->vecItems[1].dwItemID, items[1]) && GuildItemName(row->vecItems[2].dwItemID, items[2]))
+        Show(50827, FormattedText(3100, int32_t(row->anValue[0]), int32_t(row->anValue[1] / 10000),
+                                  int32_t(row->anValue[2]), items[0], int32_t(row->vecItems[0].dwCount), items[1],
+                                  int32_t(row->vecItems[1].dwCount), items[2], int32_t(row->vecItems[2].dwCount)));
     return 0;
 }
 
@@ -506,7 +560,18 @@ int CGuildManager::UpdateDonateData(int32_t kind, CMessageReader& message) {
                 for (SGuildDonatePair& pair : own->m_aDonate)
                     if (pair.dwItemID == id && id != 0) pair.dwCount = AddCapped(pair.dwCount, count, kOwnItemCap);
         }
-        Show(50827, name);
+        // "<donor> offered <item> x n，<item> x n，... to the guild": each
+        // item the table knows, in the message's order.
+        KBasicString text = FormattedText(3058, name);
+        for (size_t i = 0; i < items; ++i) {
+            KBasicString itemName;
+            if (!GuildItemName(p.U32(48 + 8 * i), itemName)) continue;
+            text += FormattedText(3059, itemName, int32_t(p.U32(52 + 8 * i)));
+            text += u"\xFF0C";
+        }
+        text += FormattedText(3060);
+        Show(50827, text);
+        guild_setup_refresh::GuildData();
         return 0;
     }
     if (!p.Has(44, 4)) return Drop(u"UpdateDonateData() kind %d: %d bytes\n", kind, int32_t(p.size));
@@ -532,6 +597,7 @@ int CGuildManager::UpdateDonateData(int32_t kind, CMessageReader& message) {
         Show(50828, name, int32_t(amount));
         break;
     }
+    guild_setup_refresh::GuildData();
     return 0;
 }
 

@@ -47,8 +47,8 @@ constexpr SNotice kNotify62Plain[] = {
     {92, 18424},  {98, 18448},  {100, 18450}, {101, 18451}, {103, 18454}, {104, 18455}, {105, 18457}, {106, 18458},
     {107, 18462}, {108, 18463}, {112, 18468}, {110, 84083}, {118, 84381}, {119, 84382},
 };
-// Codes of 62 that act on windows or records not shown here: taken, no text.
-constexpr uint8_t kNotify62Quiet[] = {15, 65, 73, 83, 84, 91, 93};
+// Codes of 62 that are taken without a text or a change.
+constexpr uint8_t kNotify62Quiet[] = {15};
 constexpr SNotice kNotify63Named[] = {
     {2, 50817}, {8, 50809}, {9, 3013}, {10, 50807}, {17, 3041}, {18, 3042}, {95, 18445}, {96, 18446}, {97, 18447},
 };
@@ -60,6 +60,22 @@ int32_t MemberCountOfLevel(uint8_t level) {
     case 3: return 300;
     default: return 0;
     }
+}
+
+// What follows the main player out of his guild besides the record: the
+// quest log's guild missions, and a guild NPC window still shown.
+void MainPlayerOutOfGuild() {
+    SMissionHooks::QuestLogDisableGuildPage();
+    if (KOrvanGuildNPCFuncDlg* npc = KOrvanGuildNPCFuncDlg::Find(); npc && !npc->IsHidden()) npc->OnCancel();
+}
+
+// The guild page after an expulsion: the page the server names, when the
+// page has that many, and no selection.
+void GuildPageAfterExpulsion(uint8_t page) {
+    KGuildPage* guildPage = GuildPage();
+    if (!guildPage) return;
+    if (page < guildPage->PageCount()) guildPage->SetNowPage(page);
+    guildPage->SetItemSelect(-1);
 }
 
 }  // namespace
@@ -116,7 +132,7 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
         SGuildPlayerHooks::ClearMainPlayerGuild();
         RefreshGuildPage();
         SSocialWindowHooks::LeaveGuildPage();
-        SMissionHooks::QuestLogDisableGuildPage();
+        MainPlayerOutOfGuild();
         guild_setup_refresh::LeftGuild();
         return 0;
     }
@@ -127,10 +143,11 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
             m_bHasGuild = 0;
             m_nRank = 6;
             SGuildPlayerHooks::ClearMainPlayerGuild();
+            MainPlayerOutOfGuild();
             guild_setup_refresh::LeftGuild();
-            SMissionHooks::QuestLogDisableGuildPage();
         } else {
             RefreshGuildPage();
+            guild_setup_refresh::ShownMemberPage();
         }
         return 0;
     }
@@ -139,6 +156,7 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
         const KBasicString name = p.Text(16, 17);
         Show(50812, name, GuildName(*this), m_astrRankName[0]);
         if (m_pGuildInfo) m_pGuildInfo->m_strLeaderName = name;
+        if (KGuildPage* page = GuildPage()) page->UpdateGuildLeaderName(name);
         RefreshGuildPage();
         // The guild NPC window follows the main player's new standing: a
         // member's functions for the old leader, the leader's for the new.
@@ -152,6 +170,7 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
             npc->SetFuncByRank(0);
             npc->RefreshTxtBtnState();
         }
+        SSocialWindowHooks::RefreshChannelMenu();
         return 0;
     }
     case 11: return S2CUpdateGuildInfo(message);
@@ -222,6 +241,18 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
         case 36: return S2CClearCandidatePage();
         case 37:
             if (m_pGuildInfo) m_pGuildInfo->m_byRecruitType = b2;
+            guild_setup_refresh::GuildData();
+            return 0;
+        case 65:
+            // The server asks for the new guild's name: the guild page's input.
+            if (KGuildPage* page = GuildPage()) page->CreateGildName();
+            return 0;
+        case 73:
+            if (KGuildPage* page = GuildPage()) page->ExpandGuildMember();
+            return 0;
+        case 93:
+            Show(18441);
+            KPlayerFace::MainPlayer().ToggleNpcFuncView(3, 112, 0);
             return 0;
         case 48:
         case 49:
@@ -263,12 +294,15 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
             if (name == SGuildPlayerHooks::MainPlayerName()) {
                 m_bHasGuild = 0;  // the rank stays as it was
                 SGuildPlayerHooks::ClearMainPlayerGuild();
-                guild_setup_refresh::LeftGuild();
                 Show(50816, GuildName(*this));
+                GuildPageAfterExpulsion(p.U8(2));
                 SSocialWindowHooks::LeaveGuildPage();
+                guild_setup_refresh::LeftGuild();
                 SMissionHooks::QuestLogDisableGuildPage();
+                SetSelectFurniture(nullptr, 1);
             } else {
                 Show(50810, name, GuildName(*this));
+                GuildPageAfterExpulsion(p.U8(2));
                 RefreshGuildPage();
             }
             return 0;

@@ -25,8 +25,7 @@ bool GuildWriteNamed(CMessageWriter& message, uint8_t sub, const KBasicString& n
                      bool playerName = true) {
     const int32_t length = name.Length();
     if (length < 1 || length > kGuildNameUnits) {
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"%s() name length (=%d) OUT OF RANGE\n", what,
-                                            length);
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"%s (=%d) OUT OF RANGE\n", what, length);
         return false;
     }
     if (playerName && SMainPlayerHooks::IsBlackListedName(name)) {
@@ -45,14 +44,14 @@ bool GuildWriteNamed(CMessageWriter& message, uint8_t sub, const KBasicString& n
 int CGuildManager::C2SCreateNewGuild(const KBasicString& name) {
     if (!GuildSwitchOn()) return -1;
     CMessageWriter message;
-    if (!GuildWriteNamed(message, 0, name, u"C2SCreateNewGuild", false)) return -1;
+    if (!GuildWriteNamed(message, 0, name, u"C2SCreateNewGuild() rstrGuildName.strlen", false)) return -1;
     return SendGameMessage(message, false) < 0 ? -1 : 0;
 }
 
 int CGuildManager::C2SAddGuildMember(const KBasicString& name) {
     if (!GuildSwitchOn()) return -1;
     CMessageWriter message;
-    if (!GuildWriteNamed(message, 2, name, u"C2SAddGuildMember")) return -1;
+    if (!GuildWriteNamed(message, 2, name, u"C2SAddGuildMember() rStrInviteeName.strlen")) return -1;
     return SendGameMessage(message, false) < 0 ? -1 : 0;
 }
 
@@ -329,7 +328,7 @@ int CGuildManager::ProcessChannelCmd(const KBasicString& text) {
 int CGuildManager::C2SGuildTerriorInvitation(const KBasicString& name) {
     if (!GuildSwitchOn()) return -1;
     CMessageWriter message;
-    if (!GuildWriteNamed(message, 96, name, u"C2SGuildTerriorInvitation")) return -1;
+    if (!GuildWriteNamed(message, 96, name, u"C2SGuildTerriorInvitation() name length")) return -1;
     return SendGameMessage(message, false) < 0 ? -1 : 0;
 }
 

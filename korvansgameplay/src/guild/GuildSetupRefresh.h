@@ -79,6 +79,12 @@ inline void RankNames(const std::vector<int32_t>& ranks, const KBasicString* nam
     for (int32_t rank : ranks) page->SetSwitchBtnName(rank, names[rank]);
 }
 
+// The bulletin board stored (26/23): the information page reloads.
+inline void InfoPageData() {
+    KOrvanGuildSetupDlg* window = Window();
+    if (KGuildInfoPage* info = window ? window->InfoPage() : nullptr) info->UpdateSetupData();
+}
+
 // The statement stored (26/27): reloaded also while the window is hidden.
 inline void Statement() {
     if (KGuildPresidentPage* page = President(false)) page->UpdateSetupData();
@@ -116,12 +122,18 @@ inline void MemberListPage(int32_t page, int32_t pages) {
     HideMemberState();
 }
 
-// Members left the list the setup window pages (notify 49): its member
-// page is refreshed while the window is shown and that page is current.
-inline void MembersLost() {
+// The member page is refreshed while the window is shown and that page is
+// current (another member left, 26/7).
+inline void ShownMemberPage() {
     KOrvanGuildSetupDlg* window = Window();
     KGuildMemberPage* members = window && !window->IsHidden() ? window->MemberPage() : nullptr;
     if (members && window->m_PageManager.GetCurrentPage() == members) members->UpdateMemberData();
+}
+
+// Members left the list the setup window pages (notify 49): the shown
+// member page is refreshed and the member state window hides.
+inline void MembersLost() {
+    ShownMemberPage();
     HideMemberState();
 }
 

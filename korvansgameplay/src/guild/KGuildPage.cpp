@@ -312,9 +312,13 @@ const SGuildMemberInfo* KGuildPage::GetMemberInfoByUID(uint64_t memberId) const 
     return nullptr;
 }
 
-void KGuildPage::SetNowPage(int32_t page) {
+int32_t KGuildPage::PageCount() const {
     const int32_t size = PageSize();
-    const int32_t pages = size > 0 ? int32_t(std::ceil(float(GetMemberSize()) / float(size))) : 0;
+    return size > 0 ? int32_t(std::ceil(float(GetMemberSize()) / float(size))) : 0;
+}
+
+void KGuildPage::SetNowPage(int32_t page) {
+    const int32_t pages = PageCount();
     if (pages == 0)
         m_nPage = 0;
     else if (page >= pages)

@@ -122,14 +122,10 @@ int KOrvanBulletinDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
-        // A GM broadcast keeps its mode and text; a server's opening starts clean.
-        if (!m_bGMMode) {
-            const uint32_t key = m_dwBulletinKey;
-            const int32_t kind3 = m_nSendTypeFlag;
-            ResetData();
-            m_dwBulletinKey = key;
-            m_nSendTypeFlag = kind3;
-        }
+        // Every opening starts clean: the server's answer writes its key and
+        // kind-3 flag, and "!Broadcast" its GM mode, after the show, so a mode
+        // left from a window hidden some other way never reaches the next text.
+        ResetData();
     }
     return result;
 }
@@ -244,9 +240,13 @@ void KOrvanBulletinDlg::OnBtnLoadText() {
 void KOrvanBulletinDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+}
+
+// The counter, white at size 14, right-aligned at x 407, y 132 of the
+// window: live over the cached back picture and under the children.
+void KOrvanBulletinDlg::RenderOverCache(const KPoint& abs, int32_t) {
     if (KRenderInterface* renderer = g_KRenderInterface) {
         const KColor white{255, 255, 255, 255};
-        renderer->DrawText(origin.x + m_nX + 407 - m_byCounterWidth, origin.y + m_nY + 132, m_strCounter.c_str(), &white,
-                           int32_t(0), 0, 14);
+        renderer->DrawText(abs.x + 407 - m_byCounterWidth, abs.y + 132, m_strCounter.c_str(), &white, int32_t(0), 0, 14);
     }
 }

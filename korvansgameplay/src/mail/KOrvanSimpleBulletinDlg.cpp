@@ -73,9 +73,8 @@ int KOrvanSimpleBulletinDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
-        const uint32_t key = m_dwBulletinKey;
+        // The server's answer writes its key after the show.
         ResetData();
-        m_dwBulletinKey = key;
     }
     return result;
 }
@@ -169,8 +168,13 @@ void KOrvanSimpleBulletinDlg::OnBtnLoadText() {
 void KOrvanSimpleBulletinDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+}
+
+// The counter, white at size 14, from x 350, y 138 of the window: live over
+// the cached back picture and under the children.
+void KOrvanSimpleBulletinDlg::RenderOverCache(const KPoint& abs, int32_t) {
     if (KRenderInterface* renderer = g_KRenderInterface) {
         const KColor white{255, 255, 255, 255};
-        renderer->DrawText(origin.x + m_nX + 350, origin.y + m_nY + 138, m_strCounter.c_str(), &white, int32_t(0), 0, 14);
+        renderer->DrawText(abs.x + 350, abs.y + 138, m_strCounter.c_str(), &white, int32_t(0), 0, 14);
     }
 }

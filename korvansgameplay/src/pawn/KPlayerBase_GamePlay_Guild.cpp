@@ -8,6 +8,7 @@
 
 #include "actors/KCloakMeshActor.h"
 #include "base/GuildPlayerHooks.h"
+#include "base/MiniGameHooks.h"
 #include "base/MainPlayerHooks.h"
 #include "base/SocialWindowHooks.h"
 #include "base/StringInfoManager.h"
@@ -50,7 +51,9 @@ int32_t Invite(const uint8_t* payload, size_t size) {
     if (!main->CheckIsLegalCommand(kInviteCommand)) return 2;
     const KBasicString inviter = p.Text(8, 17), guildName = p.Text(42, 17);
     if (SMainPlayerHooks::IsBlackListedName(inviter)) return 1;
-    if (guild->m_bInviteBoxOpen || main->m_bMessageBoxPending) return 2;
+    // Busy (a mini-game, or dead) or another box waiting: no answer now.
+    if (SMiniGameHooks::PlayingMiniGame() || main->IsDead() || guild->m_bInviteBoxOpen || main->m_bMessageBoxPending)
+        return 2;
     guild->m_bInviteBoxOpen = 1;
     main->m_bMessageBoxPending = 1;
     KOrvansWindowManager::MessageBox(3008, inviter, guildName, 0, kYesNoBox, main, &KPlayerBase::MessageDlgCallBack, 1,

@@ -202,5 +202,12 @@ TEST_F(BulletinHistoryWindowTest, TheCacheHoldsTheFrameStripAndTheTopPartsPictur
     }
     EXPECT_TRUE(starts && ends) << "the strip, 120 x 19 at (16, 0)";
     EXPECT_TRUE(top);
+    // The window's picture is the strip alone: never stretched over the window.
+    for (const auto& call : renderer.Calls("DrawTileName")) {
+        if (call.text != u"NBULLETIN.BACK") continue;
+        EXPECT_GE(call.args[2], 16.0);
+        EXPECT_LE(call.args[2] + call.args[4] * call.args[6], 136.001);
+        EXPECT_LE(call.args[3] + call.args[5] * call.args[7], 19.001);
+    }
 }
 

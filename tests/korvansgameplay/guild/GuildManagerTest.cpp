@@ -157,6 +157,25 @@ TEST_F(GuildManagerTest, RequestsAreByteExactWithUnsetBytesZero) {
         ASSERT_EQ(Sent().Sent().size(), 1u);
         EXPECT_EQ(Sent().Sent()[0], (SSentGameMessage{uint8_t(c.sub == 34 ? 3 : 2), 26, c.sub, c.payload}));
     }
+    // Names of 0 or 17 characters are refused with their lines.
+    const struct {
+        const char* what;
+        std::function<int()> call;
+        const char16_t* line;
+    } names[] = {
+        {"an empty guild name", [&] { return m_pGuild->C2SCreateNewGuild(KBasicString()); },
+         u"C2SCreateNewGuild() rstrGuildName.strlen (=0) OUT OF RANGE"},
+        {"an invitee of 17", [&] { return m_pGuild->C2SAddGuildMember(KBasicString(u"ABCDEFGHIJKLMNOPQ")); },
+         u"C2SAddGuildMember() rStrInviteeName.strlen (=17) OUT OF RANGE"},
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.what);
+        Sent().Clear();
+        KLogCapture log;
+        EXPECT_EQ(n.call(), -1);
+        EXPECT_TRUE(Sent().Sent().empty());
+        EXPECT_TRUE(log.Contains(n.line)) << ::testing::PrintToString(log.Messages());
+    }
     // The statement: 255 characters go, 256 are refused.
     for (int32_t length : {255, 256}) {
         Sent().Clear();

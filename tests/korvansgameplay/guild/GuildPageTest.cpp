@@ -14,14 +14,26 @@
 #include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
+#include "base/CountryWarHooks.h"
+#include "base/MiniGameHooks.h"
+#include "base/SocialWindowHooks.h"
+#include "ValueScope.h"
+#include "chat/ChatManager.h"
+#include "chat/KOrvanChannelSetDlg.h"
+#include "ui/KPopupMenu.h"
+#include "ui/KOrvanGuideTipDlg.h"
+#include "items/ItemManager.h"
 #include "base/SysFunctionManager.h"
 #include "chat/KOrvanSocialDlg.h"
 #include "guild/GuildManager.h"
 #include "guild/KGuildPage.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
+#include "guild/KOrvanGuildNPCFuncDlg.h"
+#include "missions/KOrvanRecordDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
 #include "ui/KLabel.h"
+#include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KSpellTileFun.h"
 #include "world/MapManager.h"
 
@@ -33,8 +45,8 @@ class GuildPageTest : public SocialFixture {
 protected:
     GuildPageTest()
         : SocialFixture({3005, 3023, 3024, 3030, 3122, 9015, 16066, 16067, 16081, 16241, 16242, 16243, 16244, 16245,
-                         16314},
-                        {3016}) {
+                         16314, 18441, 3058, 3060, 3099, 3100, 14143},
+                        {3016, 3059, 50827}) {
         OpenBridge();
         m_pGuild = Singletons().Fresh<CGuildManager>();
         m_pGuild->m_bHasGuild = 1;
@@ -379,3 +391,238 @@ TEST_F(GuildPageTest, ThePageDrawsItsBackOverTheWindowAndItsDebugLines) {
 }
 
 }  // namespace
+
+// The server's notices that hand the player a question: the name of a new
+// guild (62/65) opens the guild page's name input, the member limit (62/73)
+// asks whether to expand it, and a closed guild function (62/93) says so and
+// ends the NPC's function view.
+TEST_F(GuildPageTest, NoticesOpenTheNameInputAskForTheExpansionAndEndTheNpcFunction) {
+    auto* input = static_cast<KOrvanPopupInputDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanPopupInputDlg", 0, 0, 300, 120, 2, 0, 0));
+    ASSERT_NE(input, nullptr);
+    auto notice = [this](uint8_t code) {
+        SocialPayload payload(4);
+        payload.U8(0, code);
+        return Send(26, 62, payload);
+    };
+    EXPECT_EQ(notice(65), 0);
+    EXPECT_EQ(input->m_pfnCallback, &SSocialWindowHooks::GuildNameInput);
+    EXPECT_EQ(input->m_pCallbackOwner, static_cast<void*>(m_pSocial));
+
+    m_Player.m_bMessageBoxPending = 0;
+    EXPECT_EQ(notice(73), 0);
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1) << "the expansion question is open";
+    m_Player.m_bMessageBoxPending = 0;
+
+    ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 200, 200, 2, 1, 1), nullptr);
+    m_Player.m_vecNpcFuncViewRequest.Resize(0);
+    EXPECT_EQ(notice(93), 0);
+    EXPECT_TRUE(Shown(18441));
+    ASSERT_EQ(m_Player.m_vecNpcFuncViewRequest.Count(), 1);
+    EXPECT_EQ(m_Player.m_vecNpcFuncViewRequest[0], (KPlayerBase::SNpcFuncViewRequest{3, 112, 0}));
+}
+
+// An expulsion puts the guild page on the page the server names, when it
+// has that many, without a selection; the main player's own expulsion, the
+// guild's dismissal and his leaving disable the quest log's guild missions,
+// and the last two end a guild NPC window still shown.
+TEST_F(GuildPageTest, ExpulsionsPageTheListAndLeavingEndsTheGuildMissionsAndTheNpcWindow) {
+    Members(12);  // three pages of five
+    auto expel = [this](const std::u16string& name, uint8_t page) {
+        SocialPayload payload(38);
+        payload.U8(0, 12).U8(2, page).Text(4, name);
+        return Send(26, 63, payload);
+    };
+    m_pPage->SetItemSelect(3);
+    EXPECT_EQ(expel(u"M7", 1), 0);
+    EXPECT_EQ(m_pPage->m_nPage, 1);
+    EXPECT_EQ(m_pPage->m_nSelectMember, -1);
+    m_pPage->SetItemSelect(6);
+    EXPECT_EQ(expel(u"M8", 3), 0);
+    EXPECT_EQ(m_pPage->m_nPage, 1) << "page 3 is past the three pages";
+    EXPECT_EQ(m_pPage->m_nSelectMember, -1);
+
+    auto* log = static_cast<KOrvanRecordDlg*>(UI().Manager()->CreateKDialog(u"KOrvanRecordDlg", 0, 0, 420, 500, 2, 0, 0));
+    ASSERT_NE(log, nullptr);
+    auto* guildMissions = static_cast<KButtonBase*>(log->AddClientWindow(u"KButton", 0, 0, 60, 20, 0, 1));
+    ASSERT_NE(guildMissions, nullptr);
+    log->m_pSwitchBtn[2] = guildMissions;
+    auto* npc = static_cast<KOrvanGuildNPCFuncDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanGuildNPCFuncDlg", 0, 0, 330, 440, 2, 0, 0));
+    ASSERT_NE(npc, nullptr);
+    ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 200, 200, 2, 1, 1), nullptr);
+    struct Case {
+        const char* why;
+        uint8_t sub;
+        bool npcEnds;
+    } const cases[] = {{"expelled", 63, false}, {"dismissed", 5, true}, {"left", 7, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        m_pGuild->m_bHasGuild = 1;
+        guildMissions->SetButtonDefaultState(0);
+        npc->ShowWindow(eShow_Show, 0);
+        int result = -1;
+        if (c.sub == 63) {
+            result = expel(u"Hero", 0);
+        } else if (c.sub == 5) {
+            result = Send(26, 5, SocialPayload(4));
+        } else {
+            SocialPayload payload(34);
+            payload.Text(0, u"Hero");
+            result = Send(26, 7, payload);
+        }
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(m_pGuild->m_bHasGuild, 0);
+        EXPECT_EQ(guildMissions->m_nButtonState, 2) << "the guild mission page is disabled";
+        EXPECT_EQ(npc->IsHidden(), c.npcEnds);
+    }
+}
+
+// A new leader rebuilds the chat window's chat-type menu: on a country-war
+// map the war command entry opens for the leader of a leading guild.
+TEST_F(GuildPageTest, ANewLeaderReopensTheWarCommandEntryOfTheChatMenu) {
+    Singletons().Fresh<CChatManager>();
+    m_Player.m_pNowMapData = m_pMaps->m_vecMapData[2];  // "Town", a country-war map
+    static const uint64_t leading[6] = {0x77, 0, 0, 0, 0, 0};
+    ValueScope<const uint64_t* (*)()> guilds(SCountryWarHooks::s_pfnLeadingGuildIds, [] { return leading; });
+    ValueScope<int32_t (*)()> country(SCountryWarHooks::s_pfnCountryIndex, [] { return 0; });
+    m_Player.m_qwGuildID = 0x77;
+    m_pGuild->m_pGuildInfo->m_strLeaderName = KBasicString(u"Ann");
+    KOrvanChannelSetDlg* chat = KOrvansWindowManager::s_pChannelSetDlg;
+    ASSERT_NE(chat, nullptr);
+    chat->RefreshChannelTypeMenu(1, 1);
+    auto entry = [chat](int32_t id) -> SMenuItem* {
+        KMenuItemData* menu = chat->ChatTypeMenu();
+        for (int32_t i = 0; menu && i < KMenuItemData::kMaxItems; ++i)
+            if (menu->m_pItems[i].m_nCmdID == id) return &menu->m_pItems[i];
+        return nullptr;
+    };
+    ASSERT_NE(entry(0xE0), nullptr);
+    ASSERT_EQ(entry(0xE0)->m_nEnableState, 2) << "Ann leads";
+    SocialPayload leader(52);
+    leader.U64(0, 0x1).U64(8, kHeroId).Text(16, u"Hero");
+    EXPECT_EQ(Send(26, 10, leader), 0);
+    ASSERT_NE(entry(0xE0), nullptr);
+    EXPECT_EQ(entry(0xE0)->m_nEnableState, 1) << "the new leader may command";
+    EXPECT_EQ(Text(m_pPage->m_strLeaderName), u"Hero") << "the guild page names the new leader";
+    m_Player.m_pNowMapData = nullptr;
+}
+
+// The guild record (26/11) heads the guild page with the guild's name, its
+// leader and level, hides the member state window and, until the player
+// has learned it, pops the guide tip about the guild.
+TEST_F(GuildPageTest, TheGuildRecordHeadsThePageHidesTheMemberStateAndTipsOnce) {
+    auto* view = static_cast<KOrvanGuildMemberStateDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanGuildMemberStateDlg", 0, 0, 200, 200, 2, 0, 0));
+    ASSERT_NE(view, nullptr);
+    view->ShowWindow(eShow_Show, 0);
+    auto* tips = static_cast<KOrvanGuideTipDlg*>(UI().Manager()->CreateKDialog(u"KOrvanGuideTipDlg", 0, 0, 1024, 768, 2, 0, 0));
+    ASSERT_NE(tips, nullptr);
+    ValueScope<KOrvanGuideTipDlg*> tipScope(KOrvansWindowManager::s_pGuideTipDlg, tips);
+    auto record = [this] {
+        SocialPayload p(1844);
+        p.U8(0, 3).U16(8, 2).Text(72, u"Oak").Text(1808, u"Ann");
+        return Send(26, 11, p);
+    };
+    ASSERT_NE(m_pPage->m_pLevelText, nullptr);
+    m_pPage->m_pLevelText->AddStaticText(KBasicString(), 0, 0, KColor{255, 255, 255, 255}, KColor{255, 255, 255, 255});
+    EXPECT_EQ(record(), 0);
+    EXPECT_NE(std::u16string(m_pPage->m_strCaption.View()).find(u"Oak"), std::u16string::npos);
+    EXPECT_EQ(Text(m_pPage->m_strLeaderName), u"Ann");
+    ASSERT_NE(m_pPage->m_pLevelText, nullptr);
+    ASSERT_FALSE(m_pPage->m_pLevelText->m_vecStaticText.IsEmpty());
+    EXPECT_NE(std::u16string(m_pPage->m_pLevelText->m_vecStaticText[0]->m_strText.View()).find(u"3"), std::u16string::npos);
+    EXPECT_TRUE(view->IsHidden());
+    ASSERT_EQ(tips->m_vecTipButtons.size(), 1u);
+    EXPECT_EQ(tips->m_vecTipButtons[0].m_pData->m_nHelpStringID, 65013);
+    EXPECT_EQ(tips->m_vecTipButtons[0].m_pData->m_strText, KBasicString(u"<14143>"));
+    // A player who has learned it gets no tip.
+    m_Player.SetGameFunctionFlag(0, 14, 1);
+    EXPECT_EQ(record(), 0);
+    EXPECT_EQ(tips->m_vecTipButtons.size(), 1u);
+}
+
+// A level up (26/39) shows the level on the guild page and tells it through
+// 50827, with what the row of the level before asks when all its items are
+// known; an item offering names each known item between 3058 and 3060.
+TEST_F(GuildPageTest, ALevelUpAndAnItemOfferingTellTheGuild) {
+    m_pGuild->m_pGuildInfo->m_strGuildName = KBasicString(u"Oak");
+    SGuildLevData row;
+    row.anValue[0] = 5;
+    row.anValue[1] = 30000;
+    row.vecItems = {{901, 2}, {902, 3}, {903, 4}};
+    m_pGuild->m_vecLevData = {row, row};
+    CItemManager* items = Singletons().Fresh<CItemManager>();
+    items->m_arrpItemAttr.resize(1000);
+    for (uint32_t id : {901u, 902u, 903u}) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->strItemName = KBasicString(id == 901 ? u"Oak log" : id == 902 ? u"Iron" : u"Gem");
+        items->m_arrpItemAttr[id] = std::move(attr);
+    }
+    ASSERT_NE(m_pPage->m_pLevelText, nullptr);
+    m_pPage->m_pLevelText->AddStaticText(KBasicString(), 0, 0, KColor{255, 255, 255, 255}, KColor{255, 255, 255, 255});
+    SocialPayload up(44);
+    up.U8(0, 2).U8(1, 0);
+    EXPECT_EQ(Send(26, 39, up), 0);
+    ASSERT_NE(m_pPage->m_pLevelText, nullptr);
+    ASSERT_FALSE(m_pPage->m_pLevelText->m_vecStaticText.IsEmpty());
+    EXPECT_NE(std::u16string(m_pPage->m_pLevelText->m_vecStaticText[0]->m_strText.View()).find(u"2"), std::u16string::npos);
+    EXPECT_TRUE(Shown(50827, u"<3099>"));
+    EXPECT_TRUE(Shown(50827, u"<3100>")) << "the row of level 1 and its three items are known";
+    // With the flag set only the level is told.
+    const size_t lines = ChatLines();
+    up.U8(1, 1);
+    EXPECT_EQ(Send(26, 39, up), 0);
+    EXPECT_EQ(ChatLines(), lines + 1);
+
+    m_pGuild->m_pGuildInfo->m_aDonate[0] = {901, 0};
+    SocialPayload offer(64);
+    offer.U64(0, 0x42).U8(8, 2).Text(10, u"Bob").U32(48, 901).U32(52, 6).U32(56, 999).U32(60, 1);
+    EXPECT_EQ(Send(26, 45, offer), 0);
+    EXPECT_TRUE(Shown(50827, u"<3058><3059 Oak log>\xFF0C<3060>")) << "item 999 is not in the table";
+    EXPECT_EQ(m_pGuild->m_pGuildInfo->m_aDonate[0].dwCount, 6u);
+}
+
+// A member page of five (26/28) and the main player's new rank (26/15) hide
+// the member state window: the line it showed may have changed.
+TEST_F(GuildPageTest, AMemberPageAndANewRankHideTheMemberStateWindow) {
+    auto* view = static_cast<KOrvanGuildMemberStateDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanGuildMemberStateDlg", 0, 0, 200, 200, 2, 0, 0));
+    ASSERT_NE(view, nullptr);
+    view->ShowWindow(eShow_Show, 0);
+    SocialPayload page(8);
+    page.U16(2, 3).U16(6, 100);
+    EXPECT_EQ(Send(26, 28, page), 0);
+    EXPECT_TRUE(view->IsHidden());
+    view->ShowWindow(eShow_Show, 0);
+    SocialPayload rank(8);
+    rank.U8(1, 51).U32(4, 2);
+    EXPECT_EQ(Send(26, 15, rank), 0);
+    EXPECT_TRUE(view->IsHidden());
+}
+
+// An invitation (26/2) to a player playing a mini-game is answered 2 (not
+// now) at once, without a box; otherwise the box asks him.
+TEST_F(GuildPageTest, AnInvitationDuringAMiniGameIsAnsweredAtOnce) {
+    m_pGuild->m_bHasGuild = 0;
+    SocialPayload invite(76);
+    invite.U64(0, 0x777).Text(8, u"Bob").Text(42, u"Oak");
+    {
+        ValueScope<bool (*)()> playing(SMiniGameHooks::s_pfnPlayingMiniGame, [] { return true; });
+        EXPECT_EQ(Send(26, 2, invite), 0);
+        EXPECT_EQ(m_pGuild->m_bInviteBoxOpen, 0);
+        const auto sent = Sent26();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].byCmdType, 3);
+        ASSERT_GE(sent[0].payload.size(), 2u);
+        EXPECT_EQ(sent[0].payload[1], 2) << "cannot answer now";
+    }
+    Sent().Clear();
+    ValueScope<bool (*)()> idle(SMiniGameHooks::s_pfnPlayingMiniGame, [] { return false; });
+    EXPECT_EQ(Send(26, 2, invite), 0);
+    EXPECT_TRUE(Sent26().empty());
+    EXPECT_EQ(m_pGuild->m_bInviteBoxOpen, 1);
+    m_pGuild->m_bInviteBoxOpen = 0;
+    m_Player.m_bMessageBoxPending = 0;
+}

@@ -528,6 +528,41 @@ TEST_F(GuildSetupWindowTest, RecruitingFromOneToZeroAsksFirst) {
     window->Destroy();
 }
 
+// The server's recruit type (notice 37) reaches the president page at once.
+TEST_F(GuildSetupWindowTest, TheServersRecruitTypeRefreshesThePresidentPage) {
+    KOrvanGuildSetupDlg* window = Build(false);
+    Show(window);
+    window->OnSwitchPage4();
+    KGuildPresidentPage* page = window->PresidentPage();
+    ASSERT_EQ(page->m_nRecruitType, 1);
+    SocialPayload notice(4);
+    notice.U8(0, 37).U8(2, 0);
+    EXPECT_EQ(Send(26, 62, notice), 0);
+    EXPECT_EQ(m_pGuild->GetRecruitType(), 0);
+    EXPECT_EQ(page->m_nRecruitType, 0);
+    EXPECT_EQ(page->m_pRecruitTypeCombo->GetCurSel(), 0);
+    window->Destroy();
+}
+
+// An offering (26/43) refreshes the setup window: its information page
+// shows the guild's new money.
+TEST_F(GuildSetupWindowTest, AnOfferingRefreshesTheInformationPage) {
+    KOrvanGuildSetupDlg* window = Build(false);
+    Show(window);
+    m_pGuild->m_pGuildInfo->m_pOwnMember = std::make_unique<SGuildMemberInfo>();
+    m_pGuild->m_pGuildInfo->m_pOwnMember->m_qwMemberId = 0x42;
+    m_pGuild->m_pGuildInfo->m_qwGuildMoney = 1000;
+    window->UpdateGuildData();
+    KGuildInfoPage* info = window->InfoPage();
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->m_nGuildMoney, 1000);
+    SocialPayload offer(48);
+    offer.U64(0, 0x7).Text(10, u"Bob").U32(44, 500);
+    EXPECT_EQ(Send(26, 43, offer), 0);
+    EXPECT_EQ(info->m_nGuildMoney, 1500);
+    window->Destroy();
+}
+
 TEST_F(GuildSetupWindowTest, RankNamesAndTheStatementAreCheckedAndCut) {
     KOrvanGuildSetupDlg* window = Build(false);
     Show(window);
@@ -736,6 +771,67 @@ TEST_F(GuildSetupWindowTest, MemberPagesFollowTheServersAnswers) {
     page->m_pSortBox->SetCurSel(2, 1);
     EXPECT_EQ(*Last(62), (SSentGameMessage{2, 26, 62, Notify(52, 0, 2)}));
     EXPECT_EQ(page->m_nPage, 7);
+    window->Destroy();
+}
+
+// Another member's leaving (26/7) refreshes the shown member page.
+TEST_F(GuildSetupWindowTest, AnotherMembersLeavingRefreshesTheShownMemberPage) {
+    KOrvanGuildSetupDlg* window = Build(false);
+    Show(window);
+    window->OnSwitchPage2();
+    KGuildMemberPage* page = window->MemberPage();
+    ASSERT_NE(page, nullptr);
+    Members(16);
+    ASSERT_EQ(Send(26, 51, MemberPage(0, 2, 15)), 0);
+    auto shown = [page] {
+        int32_t n = 0;
+        for (KSubGuildLine* line : page->m_vecLines) n += line->IsHidden() ? 0 : 1;
+        return n;
+    };
+    ASSERT_EQ(shown(), 15);
+    m_pGuild->m_pGuildInfo->m_wMemberCount = 3;  // what the record holds by the time the notice comes
+    SocialPayload left(34);
+    left.Text(0, u"N7");
+    EXPECT_EQ(Send(26, 7, left), 0);
+    EXPECT_EQ(shown(), 3);
+    window->Destroy();
+}
+
+// A member's new state (26/16) and new rank names (26/25) refresh the shown
+// member page; a new bulletin board (26/23) reloads the information page.
+TEST_F(GuildSetupWindowTest, MemberStatesRankNamesAndTheBoardRefreshTheirPages) {
+    KOrvanGuildSetupDlg* window = Build(false);
+    Show(window);
+    window->OnSwitchPage2();
+    KGuildMemberPage* page = window->MemberPage();
+    ASSERT_NE(page, nullptr);
+    auto shown = [page] {
+        int32_t n = 0;
+        for (KSubGuildLine* line : page->m_vecLines) n += line->IsHidden() ? 0 : 1;
+        return n;
+    };
+    Members(16);
+    ASSERT_EQ(Send(26, 51, MemberPage(0, 2, 15)), 0);
+    ASSERT_EQ(shown(), 15);
+    m_pGuild->m_pGuildInfo->m_wMemberCount = 4;  // what the record holds by the time the message comes
+    SocialPayload state(16);
+    state.U8(1, 3).U32(4, 40).U64(8, 0x5000);
+    EXPECT_EQ(Send(26, 16, state), 0);
+    EXPECT_EQ(shown(), 4);
+    m_pGuild->m_pGuildInfo->m_wMemberCount = 2;
+    SocialPayload names(14 + 22);
+    names.U8(0, 1).U8(4, 3).Text(14, u"Scout");
+    EXPECT_EQ(Send(26, 25, names), 0);
+    EXPECT_EQ(shown(), 2);
+
+    KGuildInfoPage* info = window->InfoPage();
+    ASSERT_NE(info, nullptr);
+    info->m_Calls.strLast = KBasicString();
+    SocialPayload board(38 + 2 * 4);
+    board.U16(0, 3).Text(4, u"Ann").Text(38, u"Hey");
+    EXPECT_EQ(Send(26, 23, board), 0);
+    EXPECT_EQ(Text(m_pGuild->m_pGuildInfo->m_strBulletin), u"Hey");
+    EXPECT_EQ(Text(info->m_Calls.strLast), u"UpdateSetupData");
     window->Destroy();
 }
 

@@ -13,6 +13,7 @@
 #include "MessageWriter.h"
 #include "PlatformPath.h"
 #include "WindowTestSupport.h"
+#include "BackPictureTestSupport.h"
 #include "base/GamePlaySettings.h"
 #include "base/HyperLinkData.h"
 #include "base/SocialChatHooks.h"
@@ -420,5 +421,84 @@ TEST_F(BulletinWindowsTest, EveryPreviewCellStartsInOpaqueBlack) {
         SCOPED_TRACE(i);
         const size_t at = 348 + 12 * size_t(i) + 8;
         EXPECT_EQ(std::vector<uint8_t>(record.begin() + at, record.begin() + at + 4), (std::vector<uint8_t>{0xFF, 0, 0, 0}));
+    }
+}
+
+TEST_F(BulletinWindowsTest, AWindowHiddenWithoutSendingOpensCleanForTheNextAnswer) {
+    // The server's answer to a bulletin request: the window of the kind, with its key.
+    auto open = [this](uint8_t kind, uint32_t key) {
+        CMessageWriter w;
+        w.WriteU8(0);
+        w.WriteU8(kind);
+        w.WriteZeros(2);
+        w.WriteU32(key);
+        return Dispatch(30, 1, w);
+    };
+    // A game master's broadcast window, closed without sending.
+    m_pFull->ShowWindow(eShow_Show, 0);
+    m_pFull->SetGMMode(1);
+    m_pFull->ShowWindow(eShow_Hide, 0);
+    // The player's own bulletin: an ordinary one, not a GM command.
+    ASSERT_EQ(open(1, 7), 0);
+    EXPECT_EQ(m_pFull->m_bGMMode, 0);
+    m_pFull->m_pInput->OnChar(u"Hi");
+    m_pFull->OnBtnSend();
+    EXPECT_TRUE(Of(70, 0).empty());
+    auto sent = Of(30, 2);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].payload[0], 1) << "bulletin kind";
+    EXPECT_EQ(sent[0].payload[4], 7) << "the new key";
+
+    // A kind-3 opening closed without sending, then a kind-1 opening.
+    Sent().Clear();
+    ASSERT_EQ(open(3, 8), 0);
+    m_pFull->ShowWindow(eShow_Hide, 0);
+    ASSERT_EQ(open(1, 9), 0);
+    m_pFull->m_pInput->OnChar(u"Hi");
+    m_pFull->OnBtnSend();
+    sent = Of(30, 2);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].payload[0], 1) << "no kind 3 left from the hidden opening";
+    EXPECT_EQ(sent[0].payload[4], 9);
+}
+
+// The counter is drawn every frame over the cached back picture and under
+// the children (the input's text here), white at size 14: the full window's
+// right-aligned at x 407, y 132, the simple window's from x 350, y 138.
+TEST_F(BulletinWindowsTest, TheCounterLiesOverTheCacheAndUnderTheChildren) {
+    EngineTestRenderer renderer;
+    struct Case {
+        KDialogBase* window;
+        KOrvanRichEditorInput* input;
+        std::u16string counter;
+        bool rightAligned;
+        double x, y;
+    } const cases[] = {{m_pFull, m_pFull->m_pInput, u"2 / 100", true, 407, 132},
+                       {m_pSimple, m_pSimple->m_pInput, u"2 / 80", false, 350, 138}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.counter.begin(), c.counter.end()));
+        c.window->MoveTo(100, 50, 0);
+        c.window->ShowWindow(eShow_Show, 0);
+        c.input->OnChar(u"Hi");
+        for (int frame = 0; frame < 2; ++frame) {
+            SCOPED_TRACE(frame);
+            renderer.ClearCalls();
+            c.window->RenderWindow(KPoint{0, 0}, 0);
+            const int64_t cache = CallIndex(renderer, "DrawTileTexture");
+            const int64_t counter = CallIndex(renderer, "DrawText", c.counter);
+            const int64_t child = CallIndex(renderer, "DrawText", u"Hi");
+            ASSERT_GE(cache, 0);
+            ASSERT_GE(counter, 0) << "drawn on every frame";
+            ASSERT_GE(child, 0);
+            EXPECT_GT(counter, cache) << "over the cached picture";
+            EXPECT_LT(counter, child) << "under the children";
+            const RecordingRenderInterface::Call& call = renderer.m_vecCalls[size_t(counter)];
+            const double width = c.rightAligned ? double(uint8_t(renderer.CalcTextWidth(c.counter.c_str(), 14, 0))) : 0.0;
+            EXPECT_EQ(call.args[0], 100 + c.x - width);
+            EXPECT_EQ(call.args[1], 50 + c.y);
+            EXPECT_EQ(uint32_t(call.args[2]), 0xFFFFFFFFu) << "white";
+            EXPECT_EQ(call.args[5], 14.0);
+        }
+        c.window->ShowWindow(eShow_Hide, 0);
     }
 }
