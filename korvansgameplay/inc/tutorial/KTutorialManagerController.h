@@ -77,9 +77,6 @@ public:
     // target entry; the rest zero.
     static std::vector<uint8_t> BuildUseRecord(uint64_t casterId, uint64_t enemyId, const KVector3& enemyPos,
                                                uint16_t skillId, uint8_t phase, uint8_t characterType);
-    // The answer to the Escape question (asked over the movie window):
-    // the pause ends; Yes goes back to the lesson selection.
-    static void EscapeAnswer(void* owner, int32_t answer, uint16_t tag, void* data, int32_t dataSize);
 
     SSkillAttr* m_pUseSkillData = nullptr;
     int32_t m_bCastPhase = 0;

@@ -47,6 +47,13 @@ bool BarInside(const KWindowBase& window, const KPoint& point) {
     return point.x >= at.x && point.x < at.x + window.m_nWidth && point.y >= at.y && point.y < at.y + window.m_nHeight;
 }
 
+// The link kind a drag record offers the bar. The windows that drag a
+// thing the bar can link by reference (the backpack and its pages, the
+// worn equipment, the emotions) name it in the record's source kind and
+// leave the drag type 0 (a backpack drag's type is 0); the skill and
+// macro windows and the bar's own links carry it in the drag type alone.
+uint16_t BarLinkKind(const SDragData& data) { return data.m_wSourceKind != 0 ? data.m_wSourceKind : data.m_wDragType; }
+
 // The running state's sub-step of step 10, or 0.
 int32_t BarUseSubStep() {
     if (!CTutorialManager::Exists()) return 0;
@@ -155,7 +162,7 @@ int KOrvanTutorialShortcutPage::AskDragData(int32_t element, SDragData* data) {
 int KOrvanTutorialShortcutPage::AskDragDock(SDragData* data, KPoint* dock) {
     K_GUARD_BEGIN
     if (!data || !BarShortcut()) return 0;
-    switch (data->m_wDragType) {
+    switch (BarLinkKind(*data)) {
         case 1:
             if (data->m_byShortcut && data->m_pSourceWindow != this) return 0;
             break;
@@ -182,8 +189,9 @@ int KOrvanTutorialShortcutPage::OnDrop(SDragData* data) {
         return 0;
     }
     if (source->m_pParent != m_pParent || !source->IsKindOf(KRUNTIME_CLASS(KOrvanShortcutPage))) {
-        if (data->m_wDragType == CPlayerShortcut::kPlaceBackpack && data->m_byShortcut) return 0;
-        const uint8_t type = uint8_t(data->m_wDragType);
+        const uint16_t kind = BarLinkKind(*data);
+        if (kind == CPlayerShortcut::kPlaceBackpack && data->m_byShortcut) return 0;
+        const uint8_t type = uint8_t(kind);
         const uint8_t index = uint8_t(data->m_wSlotIndex & 0xFF);
         if (TutorialForms::LessonID() == kLesson6)
             shortcut->AddLinkData(0, 0, type, data->m_dwItemId, index);

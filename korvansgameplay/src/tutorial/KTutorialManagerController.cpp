@@ -11,6 +11,7 @@
 #include "core/LogManager.h"
 #include "pawn/ControllerCmd.h"
 #include "pawn/KNPCBase.h"
+#include "tutorial/KOrvanTutorialMovieDlg.h"
 #include "tutorial/KTutorialPlayer.h"
 #include "scene/KViewport.h"
 #include "skills/SkillManager.h"
@@ -26,7 +27,6 @@ constexpr int32_t kTutorialControllerLog = 13;
 constexpr int32_t kTutorialEscapeKey = 1;
 constexpr uint16_t kTutorialMovieDialog = 0x200;
 constexpr uint32_t kTutorialEscapeText = 17606;
-constexpr uint16_t kTutorialEscapeCommand = 5;
 constexpr uint32_t kTutorialYesNoBox = 24;
 constexpr uint8_t kTutorialHintCursor = 15;
 constexpr uint8_t kTutorialTalkNpcKind = 51;
@@ -349,24 +349,17 @@ int KTutorialManagerController::OnKeyDown(int32_t key) {
         KBasicString text;
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(kTutorialEscapeText, text);
         manager->SetTutorialPause(1);
-        KWindowManager::Instance()->MessageBox(&text, kTutorialYesNoBox, movie, &KTutorialManagerController::EscapeAnswer,
-                                               1, 1, 1, 0, kTutorialEscapeCommand, 0, nullptr, 0, 0.0f, 0, 0, 0);
+        // Answered as every question of the tutorial is, by the movie
+        // window: the pause ends; Yes goes back to the lesson selection.
+        KWindowManager::Instance()->MessageBox(&text, kTutorialYesNoBox, movie, &KOrvanTutorialMovieDlg::MessageDlgCallBack,
+                                               1, 1, 1, 0, KOrvanTutorialMovieDlg::eCmd_LeaveLesson, 0, nullptr, 0, 0.0f,
+                                               0, 0, 0);
         return 1;
     }
     KMainPlayerController::OnKeyDown(key);
     if (manager) manager->OnKeyDown(key);
     return 1;
     K_GUARD_END(u"KTutorialManagerController::OnKeyDown")
-}
-
-void KTutorialManagerController::EscapeAnswer(void*, int32_t answer, uint16_t tag, void*, int32_t) {
-    K_GUARD_BEGIN
-    if (tag != kTutorialEscapeCommand) return;
-    CTutorialManager* manager = TutorialManagerOrNull();
-    if (!manager) return;
-    manager->SetTutorialPause(0);
-    if ((answer & 0xFF) == 8) manager->SetCurrentState(CTutorialLessonSelect::Instance());
-    K_GUARD_END(u"KTutorialManagerController::EscapeAnswer")
 }
 
 int KTutorialManagerController::OnLButtonDown(SClientPoint* point) {

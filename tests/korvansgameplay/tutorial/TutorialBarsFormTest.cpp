@@ -293,6 +293,39 @@ TEST_F(TutorialBarsFormTest, DropsAddAndSwapAtOnceAndLessonsSixAndNineKeepTheirL
     EXPECT_EQ(Sent().Sent().size(), 0u);
 }
 
+// A potion dragged out of the tutorial backpack is a PackItem drag: the
+// bar takes it and links it with the backpack slot as the link's byte, and
+// the lesson hears of the placed link.
+TEST_F(TutorialBarsFormTest, ABackpackItemDraggedOntoTheBarIsLinkedAsAPackItem) {
+    auto* pack = Load<KOrvanTutorialBackpackMainDlg>(TutorialBackpackLayout());
+    ASSERT_NE(pack, nullptr);
+    Item(16, 300, 1, 20);
+    ASSERT_EQ(Pack().PutItem(2, 16, 3), 0);
+    pack->ShowWindow(eShow_Display, 0);
+    pack->UpdateBackPackBtn();
+    SDragData potion;
+    ASSERT_EQ(pack->AskDragData(2, &potion), 1);
+    auto* bar = LoadBar();
+    ASSERT_NE(bar, nullptr);
+    KOrvanTutorialShortcutPage* first = Widget(bar, 0);
+    CursorOn(first->GetShortcutPic(4));
+    KPoint dock{};
+    EXPECT_EQ(first->AskDragDock(&potion, &dock), 1);
+    EXPECT_EQ(first->OnDrop(&potion), 1);
+    EXPECT_EQ(Link(0, 4), "1:16");
+    EXPECT_EQ(Links().Entry(4).byIndex, 2);
+    EXPECT_EQ(m_pManager->m_nLastSetShortcutIcon, 4);
+    // A backpack reference another window holds (its shortcut mark) stays refused.
+    SDragData reference = potion;
+    reference.m_byShortcut = 1;
+    reference.m_pSourceWindow = pack;
+    CursorOn(first->GetShortcutPic(5));
+    EXPECT_EQ(first->AskDragDock(&reference, &dock), 0);
+    EXPECT_EQ(first->OnDrop(&reference), 0);
+    EXPECT_EQ(Link(0, 5), "0:0");
+    EXPECT_EQ(Sent().Sent().size(), 0u);
+}
+
 TEST_F(TutorialBarsFormTest, SkillsGoToTheSkillWindowAndStepTenKeysUseTheLessonItem) {
     auto* skills = Load<KTutorialSkillKindDlg>(
         R"(<Layout><Dialog Class="KTutorialSkillKindDlg" X="0" Y="0" Width="10" Height="10"></Dialog></Layout>)");

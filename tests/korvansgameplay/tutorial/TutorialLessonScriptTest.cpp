@@ -281,6 +281,27 @@ TEST_F(TutorialLessonScriptTest, LessonOneDoesItsTableSubStepBySubStep) {
     EXPECT_EQ(m_pManager->m_nMsgBoxCmd, 3);
 }
 
+// While debug texts are on, each sub-step of the screen tour is logged as a
+// notice with its step and sub-step; the shipped level logs none.
+TEST_F(TutorialLessonScriptTest, LessonOneLogsEachSubStepOnlyWhileDebugTextsAreOn) {
+    const std::u16string line = u"CTutorialManager::OnNextSubStepLesson1 nStep=1, nSubStep=2\n";
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "debug texts on" : "debug texts off");
+        DebugLevel().Show(on);
+        m_pManager->GotoLesson(LessonIndexOf(1));
+        CTutorialState* state = m_pManager->GetCurrentState();
+        ASSERT_NE(state, nullptr);
+        state->RestartLesson(m_pManager);  // step 1, sub-step 1
+        m_Log.Clear();
+        state->NextSubStep(m_pManager);
+        ASSERT_EQ(state->GetSubStep(), 2);
+        size_t notices = 0;
+        for (const KLogCaptureEntry& entry : m_Log.Entries())
+            if (entry.message == line && entry.level == LOG_NOTICE) ++notices;
+        EXPECT_EQ(notices, on ? 1u : 0u) << m_Log.Dump();
+    }
+}
+
 TEST_F(TutorialLessonScriptTest, LessonTwoDoesItsTableAndItsStepBeginnings) {
     Walk begins;
     const Walk walk = WalkLesson(2, begins);
