@@ -20,6 +20,7 @@
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "LittleGameGLSupport.h"
+#include "RecordingSoundInterface.h"
 #include "TestPaths.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
@@ -539,6 +540,55 @@ protected:
     KOrvanQuickQADlg* m_pQuiz = nullptr;
 };
 
+// While playing, the time label is drawn black with the whole seconds left
+// in red right after it; the score is red and ends at x 590, its label black
+// right in front of it. Nothing of this is drawn before the game starts.
+TEST_F(QuickQAWindowTest, ThePlayingWindowDrawsTheTimeAndTheScoreBesideTheirLabels) {
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;  // 12 pixels a character at size 24
+    ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
+    m_pQuiz->m_strTimeLabel = u"Time";
+    m_pQuiz->m_strScoreLabel = u"Score";
+    m_pQuiz->RenderWindow(KPoint{0, 0}, 0);
+    for (const auto& call : renderer.Calls("DrawText"))
+        EXPECT_NE(call.text, u"Time") << "not drawn while idle";
+    StartAndCountDown();
+    Answer(true);
+    const int32_t score = m_pQuiz->GetScore();
+    ASSERT_GT(score, 9);
+    const auto digits = [](int32_t n) {
+        const std::string text = std::to_string(n);
+        return std::u16string(text.begin(), text.end());
+    };
+    const std::u16string scoreText = digits(score);
+    const std::u16string seconds = digits(int32_t(m_pQuiz->m_dQuestionTimeLeft));
+    renderer.ClearCalls();
+    m_pQuiz->RenderWindow(KPoint{0, 0}, 0);
+    const double x = m_pQuiz->m_nX, y = m_pQuiz->m_nY;
+    constexpr double kBlack = double(0xFF000000u), kRed = double(0xFFFF0000u);
+    const double scoreX = x + 590 - 12.0 * double(scoreText.size());
+    struct SText {
+        std::u16string text;
+        double x, y, colour;
+    };
+    const SText texts[] = {{u"Time", x + 55, y + 580, kBlack},
+                           {seconds, x + 55 + 4 * 12, y + 580, kRed},
+                           {scoreText, scoreX, y + 535, kRed},
+                           {u"Score", scoreX - 5 * 12, y + 535, kBlack}};
+    for (const SText& t : texts) {
+        SCOPED_TRACE(std::string(t.text.begin(), t.text.end()));
+        bool found = false;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == t.text && call.args[1] == t.y) {
+                found = true;
+                EXPECT_EQ(call.args[0], t.x);
+                EXPECT_EQ(call.args[2], t.colour);
+                EXPECT_EQ(call.args[5], 24);
+            }
+        EXPECT_TRUE(found);
+    }
+}
+
 TEST_F(QuickQAWindowTest, RightAnswersScoreTheSecondsLeft) {
     StartAndCountDown();
     EXPECT_EQ(m_pQuiz->m_wQuestionNum, 1);
@@ -583,8 +633,10 @@ TEST_F(QuickQAWindowTest, FourMissesInARowEndTheGameWithTheFinalReport) {
     EXPECT_EQ(m_pQuiz->m_byState, KOrvanQuickQADlg::eState_Playing);
     const int32_t score = m_pQuiz->GetScore();
     Sent().Clear();
+    SoundRequestRecorder sounds;
     Answer(false);
     EXPECT_EQ(m_pQuiz->m_byState, KOrvanQuickQADlg::eState_GameOver);
+    EXPECT_EQ(sounds.Requests(), (std::vector<std::string>{"MAGHIT.FAILURE"})) << "the fourth miss sounds once";
     EXPECT_EQ(m_pQuiz->m_bShowResult, 0);
     Tick(2.5);
     EXPECT_TRUE(Reports().empty());
