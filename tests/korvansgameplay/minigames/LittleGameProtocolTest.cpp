@@ -41,6 +41,8 @@
 #include "minigames/MinigameMessages.h"
 #include "minigames/PlayerMiniGameState.h"
 #include "ui/KButtonBase.h"
+#include "ui/KCheckBox.h"
+#include "ui/KRichEditor.h"
 #include "ui/KOrvansWindowManager.h"
 
 // A game window of any kind that records the calls the protocol makes.
@@ -830,6 +832,57 @@ void ShowEveryChild(KWindowBase* window) {
         child->ShowWindow(18, 0);
         ShowEveryChild(child);
     }
+}
+
+// Each question stacks its four answers from y 242: a check box, its answer
+// 8 below it and exactly as high as its lines, the next box 22 below that
+// answer. The playing state shows the quit button, the question number and
+// the question, and hides the start button and the idle panel.
+TEST_F(LittleGameProtocolTest, TheSampleQuizStacksTheAnswersOfEachQuestion) {
+    EXPECT_EQ(Singletons().Fresh<CQuickQAManager>()->Init(), 0);
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), QuizSampleLayout(), "WindowState.xml");
+    ASSERT_EQ(made.size(), 1u);
+    auto* quiz = dynamic_cast<KOrvanQuickQADlg*>(made[0]);
+    ASSERT_NE(quiz, nullptr);
+    EngineTestRenderer renderer;
+    ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
+    quiz->ShowWindow(18, 0);
+    for (size_t k = 0; k < 4; ++k) {
+        ASSERT_NE(quiz->m_apCheck[k], nullptr) << k;
+        ASSERT_NE(quiz->m_apAnswer[k], nullptr) << k;
+    }
+    std::array<int32_t, 4> boxX{};
+    for (size_t k = 0; k < 4; ++k) boxX[k] = quiz->m_apCheck[k]->m_nX;
+    quiz->OnStartGame();
+    quiz->TickWindow(nullptr, 3.0);
+    ASSERT_EQ(quiz->m_byState, KOrvanQuickQADlg::eState_Playing);
+    int32_t y = 242;
+    for (size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        KCheckBox* box = quiz->m_apCheck[k];
+        KRichEditorBase* answer = quiz->m_apAnswer[k];
+        EXPECT_EQ(box->m_nY, y);
+        EXPECT_EQ(box->m_nX, boxX[k]) << "only moved down";
+        EXPECT_EQ(box->m_nButtonState, 0);
+        EXPECT_EQ(box->m_bCheck, 0);
+        EXPECT_EQ(answer->m_nY, y + 8);
+        const int32_t lines = answer->GetLineCount();
+        EXPECT_GE(lines, 1);
+        EXPECT_EQ(answer->m_nHeight, lines * answer->m_byRowHeight);
+        EXPECT_EQ(answer->m_byShowRows, lines);
+        EXPECT_FALSE(answer->IsHidden());
+        EXPECT_FALSE(box->IsHidden());
+        y = answer->m_nY + answer->m_nHeight + 22;
+    }
+    EXPECT_FALSE(quiz->m_pQuitBtn->IsHidden());
+    EXPECT_TRUE(quiz->m_pStartBtn->IsHidden());
+    if (quiz->m_pIdlePanel) EXPECT_TRUE(quiz->m_pIdlePanel->IsHidden());
+    ASSERT_NE(quiz->m_pQuestionNum, nullptr);
+    EXPECT_FALSE(quiz->m_pQuestionNum->IsHidden());
+    EXPECT_EQ(quiz->m_pQuestionNum->GetStaticText(0), KBasicString(u"1."));
+    ASSERT_NE(quiz->m_pQuestion, nullptr);
+    EXPECT_FALSE(quiz->m_pQuestion->IsHidden());
+    UI().Manager()->DestroyKDialog(made[0]);
 }
 
 // The sample window (at 112, 74) with every child shown (a layout may leave

@@ -53,7 +53,7 @@ std::string PanelChildren(bool renewed) {
     text += R"(<Child Kind="KWindowBase" Width="20" Height="20"/>)";
     text += R"(<Child Kind="KButton" X="10" Y="200" Width="20" Height="20"/><Child Kind="KButton" X="40" Y="200" Width="20" Height="20"/>)";
     for (int i = 0; i < 3; ++i) text += R"(<Child Kind="KButton" Width="60" Height="20" Title="-"/>)";
-    text += R"(<Child Kind="KWindowBase"/><Child Kind="KWindowBase" Width="16" Height="16"/>)";
+    text += R"(<Child Kind="KWindowBase"/><Child Kind="KWindowBase" Width="16" Height="16" CutPicSet="BOOK.TURNED"/>)";
     text += R"(<Child Kind="KButton" Width="20" Height="20"/>)";
     if (renewed) text += R"(<Child Kind="KButton" Width="20" Height="20"/>)";
     text += R"(<Child Kind="KMCBookMonsterDetail" Width="200" Height="120"><Child Kind="KRichEditor" Width="180" Height="112"/>)"
@@ -576,6 +576,25 @@ TEST_F(MonsterPanelTest, TipsEffectsAndTheTurnedMark) {
     panel->ConfirmTurn();
     EXPECT_EQ(panel->m_bTurned, 1);
     EXPECT_EQ(panel->m_wTurned, 0x0444);
+    // A tree row draws the turned mark beside the monster turned into only:
+    // the mark's picture at the row's point in the mark's own size.
+    ASSERT_NE(panel->m_pTurnedMark, nullptr);
+    EngineTestRenderer renderer;
+    auto marks = [&renderer] {
+        std::vector<std::vector<double>> out;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"BOOK.TURNED") out.push_back({call.args[2], call.args[3], call.args[4], call.args[5]});
+        return out;
+    };
+    panel->RenderTurnedPic(KPoint{50, 60}, 0x0444);
+    EXPECT_EQ(marks(), (std::vector<std::vector<double>>{{50, 60, 16, 16}}));
+    renderer.ClearCalls();
+    panel->RenderTurnedPic(KPoint{50, 60}, 0x0445);
+    EXPECT_TRUE(marks().empty()) << "another monster's row";
+    panel->EndTurn();
+    renderer.ClearCalls();
+    panel->RenderTurnedPic(KPoint{50, 60}, 0x0444);
+    EXPECT_TRUE(marks().empty()) << "no turn";
 }
 
 TEST_F(MonsterPanelTest, TheDollTurnsWhileATurnButtonIsHeld) {
