@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FurnitureWindowsFixture.h"
+#include "RecordingSoundInterface.h"
 #include "EngineTestRenderer.h"
 #include "ValueScope.h"
 
@@ -169,10 +170,12 @@ TEST_F(FurnitureControllerWindowTest, AStoredPieceIsPickedOnlyWithAKindAndAValue
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slot);
         m_pGuild->m_pTakeOutRecord = nullptr;
+        SoundRequestRecorder sounds;
         Click(c.slot);
         EXPECT_EQ(m_pDlg->m_nSelectIndex, c.slot) << "selected either way";
         EXPECT_EQ(m_pDlg->m_apPicture[c.slot]->m_bSelected, 1);
         EXPECT_EQ(m_pGuild->m_pTakeOutRecord != nullptr, c.picked);
+        EXPECT_EQ(sounds.Requests(), (std::vector<std::string>{"MSYS.810"})) << "the click sounds either way";
     }
     EXPECT_EQ(m_pDlg->m_apPicture[2]->m_nIconState, KItemPicture::eIcon_Forbid) << "placed";
     // A wallpaper (kind 0) is never picked for placing; a tab change clears the selection.
@@ -188,7 +191,11 @@ TEST_F(FurnitureControllerWindowTest, AWallpaperChangeRefusesClicksUntilTheServe
     ASSERT_NE(m_pDlg, nullptr);
     Open({{101, 0, 1, 0}, {302, 0, 1, 0}});
     Sent().Clear();
-    Click(0, 3);
+    {
+        SoundRequestRecorder sounds;
+        Click(0, 3);
+        EXPECT_TRUE(sounds.Requests().empty()) << "a double click makes no sound";
+    }
     EXPECT_EQ(m_pDlg->m_bWaitWallPaper, 1);
     EXPECT_EQ(SentOf(93).size(), 1u);
     m_pGuild->m_pTakeOutRecord = nullptr;

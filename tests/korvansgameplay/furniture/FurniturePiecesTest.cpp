@@ -150,6 +150,52 @@ TEST_F(FurnitureManufactureTest, NoPlayerOrNoFormulaHasNoMaterials) {
 
 // ---- light attributes ----
 
+// The class-property tools list a light's members under these labels, in
+// this order, and call the change function of a member when it is edited;
+// a resource name is one string member.
+TEST(FurnitureLightAttrTest, TheLightAndTheResourceNameReflectTheirMembers) {
+    KObjectSystemScope objects(true);
+    CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
+    struct Row {
+        const char16_t* member;
+        const char16_t* label;
+        int32_t type;
+        KClassVarCallBack callBack;
+    };
+    const Row rows[] = {
+        {u"m_oOffsetPos", u"OffSet", CLASSVAR_VECTOR3, &KFurnitureLightAttr::SetOffsetPosCallBackFun},
+        {u"m_oDColor", u"擴散光", CLASSVAR_COLOR, &KFurnitureLightAttr::SetDiffuseColorCallBackFun},
+        {u"m_oSColor", u"反射光", CLASSVAR_COLOR, &KFurnitureLightAttr::SetSpecularColorCallBackFun},
+        {u"m_oAColor", u"環繞光", CLASSVAR_COLOR, &KFurnitureLightAttr::SetAmbientColorCallBackFun},
+        {u"m_fRange", u"範圍值", CLASSVAR_FLOAT, &KFurnitureLightAttr::SetRangeCallBackFun},
+        {u"m_fAttenuation0", u"m_fAttenuation0", CLASSVAR_FLOAT, nullptr},
+        {u"m_fAttenuation1", u"m_fAttenuation1", CLASSVAR_FLOAT, nullptr},
+        {u"m_fAttenuation2", u"m_fAttenuation2", CLASSVAR_FLOAT, nullptr},
+    };
+    const SClassStruct* light = props->GetClassStructByName(u"KFurnitureLightAttr");
+    ASSERT_NE(light, nullptr);
+    ASSERT_EQ(light->m_vecOwnVars.Count(), int32_t(std::size(rows))) << "in this order, nothing else";
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        const SClassVarInfo* info = light->m_vecOwnVars[int32_t(i)];
+        EXPECT_EQ(info->m_strVarName, KBasicString(rows[i].member));
+        EXPECT_EQ(info->m_strLabel, KBasicString(rows[i].label));
+        EXPECT_EQ(info->m_nType, rows[i].type);
+        EXPECT_EQ(info->m_strGroup, KBasicString(u"光源設定值"));
+        EXPECT_TRUE(info->m_strDescription.IsEmpty());
+        EXPECT_EQ(info->m_pfnCallBack, rows[i].callBack);
+    }
+    const SClassStruct* name = props->GetClassStructByName(u"KFurniturePropString");
+    ASSERT_NE(name, nullptr);
+    ASSERT_EQ(name->m_vecOwnVars.Count(), 1);
+    const SClassVarInfo* prop = name->m_vecOwnVars[0];
+    EXPECT_EQ(prop->m_strVarName, KBasicString(u"m_strProp"));
+    EXPECT_EQ(prop->m_strLabel, KBasicString(u"Resource"));
+    EXPECT_EQ(prop->m_strGroup, KBasicString(u"Resource Name"));
+    EXPECT_EQ(prop->m_nType, CLASSVAR_STRING);
+    EXPECT_EQ(prop->m_pfnCallBack, nullptr);
+}
+
 TEST(FurnitureLightAttrTest, ARangeDerivesAttenuationsIntoTheBoundLightAndAZeroRangeNone) {
     KObjectSystemScope objects(true);
     auto* attr = static_cast<KFurnitureLightAttr*>(KObject::CreateObject(KRUNTIME_CLASS(KFurnitureLightAttr)));

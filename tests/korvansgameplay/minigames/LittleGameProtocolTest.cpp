@@ -20,6 +20,7 @@
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "LittleGameGLSupport.h"
+#include "RecordingSoundInterface.h"
 #include "TestPaths.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
@@ -40,6 +41,8 @@
 #include "minigames/MinigameMessages.h"
 #include "minigames/PlayerMiniGameState.h"
 #include "ui/KButtonBase.h"
+#include "ui/KCheckBox.h"
+#include "ui/KRichEditor.h"
 #include "ui/KOrvansWindowManager.h"
 
 // A game window of any kind that records the calls the protocol makes.
@@ -539,6 +542,55 @@ protected:
     KOrvanQuickQADlg* m_pQuiz = nullptr;
 };
 
+// While playing, the time label is drawn black with the whole seconds left
+// in red right after it; the score is red and ends at x 590, its label black
+// right in front of it. Nothing of this is drawn before the game starts.
+TEST_F(QuickQAWindowTest, ThePlayingWindowDrawsTheTimeAndTheScoreBesideTheirLabels) {
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;  // 12 pixels a character at size 24
+    ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
+    m_pQuiz->m_strTimeLabel = u"Time";
+    m_pQuiz->m_strScoreLabel = u"Score";
+    m_pQuiz->RenderWindow(KPoint{0, 0}, 0);
+    for (const auto& call : renderer.Calls("DrawText"))
+        EXPECT_NE(call.text, u"Time") << "not drawn while idle";
+    StartAndCountDown();
+    Answer(true);
+    const int32_t score = m_pQuiz->GetScore();
+    ASSERT_GT(score, 9);
+    const auto digits = [](int32_t n) {
+        const std::string text = std::to_string(n);
+        return std::u16string(text.begin(), text.end());
+    };
+    const std::u16string scoreText = digits(score);
+    const std::u16string seconds = digits(int32_t(m_pQuiz->m_dQuestionTimeLeft));
+    renderer.ClearCalls();
+    m_pQuiz->RenderWindow(KPoint{0, 0}, 0);
+    const double x = m_pQuiz->m_nX, y = m_pQuiz->m_nY;
+    constexpr double kBlack = double(0xFF000000u), kRed = double(0xFFFF0000u);
+    const double scoreX = x + 590 - 12.0 * double(scoreText.size());
+    struct SText {
+        std::u16string text;
+        double x, y, colour;
+    };
+    const SText texts[] = {{u"Time", x + 55, y + 580, kBlack},
+                           {seconds, x + 55 + 4 * 12, y + 580, kRed},
+                           {scoreText, scoreX, y + 535, kRed},
+                           {u"Score", scoreX - 5 * 12, y + 535, kBlack}};
+    for (const SText& t : texts) {
+        SCOPED_TRACE(std::string(t.text.begin(), t.text.end()));
+        bool found = false;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == t.text && call.args[1] == t.y) {
+                found = true;
+                EXPECT_EQ(call.args[0], t.x);
+                EXPECT_EQ(call.args[2], t.colour);
+                EXPECT_EQ(call.args[5], 24);
+            }
+        EXPECT_TRUE(found);
+    }
+}
+
 TEST_F(QuickQAWindowTest, RightAnswersScoreTheSecondsLeft) {
     StartAndCountDown();
     EXPECT_EQ(m_pQuiz->m_wQuestionNum, 1);
@@ -583,8 +635,10 @@ TEST_F(QuickQAWindowTest, FourMissesInARowEndTheGameWithTheFinalReport) {
     EXPECT_EQ(m_pQuiz->m_byState, KOrvanQuickQADlg::eState_Playing);
     const int32_t score = m_pQuiz->GetScore();
     Sent().Clear();
+    SoundRequestRecorder sounds;
     Answer(false);
     EXPECT_EQ(m_pQuiz->m_byState, KOrvanQuickQADlg::eState_GameOver);
+    EXPECT_EQ(sounds.Requests(), (std::vector<std::string>{"MAGHIT.FAILURE"})) << "the fourth miss sounds once";
     EXPECT_EQ(m_pQuiz->m_bShowResult, 0);
     Tick(2.5);
     EXPECT_TRUE(Reports().empty());
@@ -778,6 +832,57 @@ void ShowEveryChild(KWindowBase* window) {
         child->ShowWindow(18, 0);
         ShowEveryChild(child);
     }
+}
+
+// Each question stacks its four answers from y 242: a check box, its answer
+// 8 below it and exactly as high as its lines, the next box 22 below that
+// answer. The playing state shows the quit button, the question number and
+// the question, and hides the start button and the idle panel.
+TEST_F(LittleGameProtocolTest, TheSampleQuizStacksTheAnswersOfEachQuestion) {
+    EXPECT_EQ(Singletons().Fresh<CQuickQAManager>()->Init(), 0);
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), QuizSampleLayout(), "WindowState.xml");
+    ASSERT_EQ(made.size(), 1u);
+    auto* quiz = dynamic_cast<KOrvanQuickQADlg*>(made[0]);
+    ASSERT_NE(quiz, nullptr);
+    EngineTestRenderer renderer;
+    ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
+    quiz->ShowWindow(18, 0);
+    for (size_t k = 0; k < 4; ++k) {
+        ASSERT_NE(quiz->m_apCheck[k], nullptr) << k;
+        ASSERT_NE(quiz->m_apAnswer[k], nullptr) << k;
+    }
+    std::array<int32_t, 4> boxX{};
+    for (size_t k = 0; k < 4; ++k) boxX[k] = quiz->m_apCheck[k]->m_nX;
+    quiz->OnStartGame();
+    quiz->TickWindow(nullptr, 3.0);
+    ASSERT_EQ(quiz->m_byState, KOrvanQuickQADlg::eState_Playing);
+    int32_t y = 242;
+    for (size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        KCheckBox* box = quiz->m_apCheck[k];
+        KRichEditorBase* answer = quiz->m_apAnswer[k];
+        EXPECT_EQ(box->m_nY, y);
+        EXPECT_EQ(box->m_nX, boxX[k]) << "only moved down";
+        EXPECT_EQ(box->m_nButtonState, 0);
+        EXPECT_EQ(box->m_bCheck, 0);
+        EXPECT_EQ(answer->m_nY, y + 8);
+        const int32_t lines = answer->GetLineCount();
+        EXPECT_GE(lines, 1);
+        EXPECT_EQ(answer->m_nHeight, lines * answer->m_byRowHeight);
+        EXPECT_EQ(answer->m_byShowRows, lines);
+        EXPECT_FALSE(answer->IsHidden());
+        EXPECT_FALSE(box->IsHidden());
+        y = answer->m_nY + answer->m_nHeight + 22;
+    }
+    EXPECT_FALSE(quiz->m_pQuitBtn->IsHidden());
+    EXPECT_TRUE(quiz->m_pStartBtn->IsHidden());
+    if (quiz->m_pIdlePanel) EXPECT_TRUE(quiz->m_pIdlePanel->IsHidden());
+    ASSERT_NE(quiz->m_pQuestionNum, nullptr);
+    EXPECT_FALSE(quiz->m_pQuestionNum->IsHidden());
+    EXPECT_EQ(quiz->m_pQuestionNum->GetStaticText(0), KBasicString(u"1."));
+    ASSERT_NE(quiz->m_pQuestion, nullptr);
+    EXPECT_FALSE(quiz->m_pQuestion->IsHidden());
+    UI().Manager()->DestroyKDialog(made[0]);
 }
 
 // The sample window (at 112, 74) with every child shown (a layout may leave

@@ -53,7 +53,7 @@ std::string PanelChildren(bool renewed) {
     text += R"(<Child Kind="KWindowBase" Width="20" Height="20"/>)";
     text += R"(<Child Kind="KButton" X="10" Y="200" Width="20" Height="20"/><Child Kind="KButton" X="40" Y="200" Width="20" Height="20"/>)";
     for (int i = 0; i < 3; ++i) text += R"(<Child Kind="KButton" Width="60" Height="20" Title="-"/>)";
-    text += R"(<Child Kind="KWindowBase"/><Child Kind="KWindowBase" Width="16" Height="16"/>)";
+    text += R"(<Child Kind="KWindowBase"/><Child Kind="KWindowBase" Width="16" Height="16" CutPicSet="BOOK.TURNED"/>)";
     text += R"(<Child Kind="KButton" Width="20" Height="20"/>)";
     if (renewed) text += R"(<Child Kind="KButton" Width="20" Height="20"/>)";
     text += R"(<Child Kind="KMCBookMonsterDetail" Width="200" Height="120"><Child Kind="KRichEditor" Width="180" Height="112"/>)"
@@ -576,6 +576,25 @@ TEST_F(MonsterPanelTest, TipsEffectsAndTheTurnedMark) {
     panel->ConfirmTurn();
     EXPECT_EQ(panel->m_bTurned, 1);
     EXPECT_EQ(panel->m_wTurned, 0x0444);
+    // A tree row draws the turned mark beside the monster turned into only:
+    // the mark's picture at the row's point in the mark's own size.
+    ASSERT_NE(panel->m_pTurnedMark, nullptr);
+    EngineTestRenderer renderer;
+    auto marks = [&renderer] {
+        std::vector<std::vector<double>> out;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"BOOK.TURNED") out.push_back({call.args[2], call.args[3], call.args[4], call.args[5]});
+        return out;
+    };
+    panel->RenderTurnedPic(KPoint{50, 60}, 0x0444);
+    EXPECT_EQ(marks(), (std::vector<std::vector<double>>{{50, 60, 16, 16}}));
+    renderer.ClearCalls();
+    panel->RenderTurnedPic(KPoint{50, 60}, 0x0445);
+    EXPECT_TRUE(marks().empty()) << "another monster's row";
+    panel->EndTurn();
+    renderer.ClearCalls();
+    panel->RenderTurnedPic(KPoint{50, 60}, 0x0444);
+    EXPECT_TRUE(marks().empty()) << "no turn";
 }
 
 TEST_F(MonsterPanelTest, TheDollTurnsWhileATurnButtonIsHeld) {
@@ -617,13 +636,25 @@ TEST_F(MonsterPanelTest, TheSummonButtonBlinksEverySixTenths) {
     ValueScope<int32_t> phase(KOrvanMCollectBookMonsterInfo::s_nBlinkPhase, 1);
     KOrvanMCollectBookMonsterInfo* panel = Open(true);
     ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->m_pSummonBtn, nullptr);
+    auto picture = [panel]() -> std::u16string {
+        const SCutPicData* pic = panel->m_pSummonBtn->GetPic(0);
+        return pic ? std::u16string(pic->m_strPicName.View()) : u"";
+    };
     std::vector<int32_t> phases;
+    std::vector<std::u16string> pictures;
     for (int i = 0; i < 8; ++i) {
         panel->TickBeacon(0.25);
         phases.push_back(KOrvanMCollectBookMonsterInfo::s_nBlinkPhase);
+        pictures.push_back(picture());
     }
-    // 0.6 s counted down by quarters: every third tick flips the phase.
+    // 0.6 s counted down by quarters: every third tick flips the phase, and
+    // each flip shows the summon button in the picture of the new phase.
     EXPECT_EQ(phases, (std::vector<int32_t>{1, 1, 0, 0, 0, 1, 1, 1}));
+    EXPECT_EQ(pictures[2], u"BOOK2.BACKLCN");
+    EXPECT_EQ(pictures[4], u"BOOK2.BACKLCN");
+    EXPECT_EQ(pictures[5], u"BOOK2.BACKCN");
+    EXPECT_EQ(pictures[7], u"BOOK2.BACKCN");
 }
 
 TEST_F(MonsterPanelTest, TheDetailListScrollsByWheel) {
@@ -1170,6 +1201,50 @@ TEST_F(BookTitlesTest, TheInformationPanelListsTheGrades) {
     EXPECT_EQ(m_pInfo->m_vecGrades.size(), 2u);
     // A count text with a stray conversion prints it as text.
     EXPECT_EQ(std::u16string(KOrvanMCollectBookEntitleInfo::CountLine(KBasicString(u"%s of %d"), 4).View()), u"%s of %d");
+}
+
+// What the player reads in the grade list: each grade's name and count, black
+// with the reached mark and the reached line when the count reaches it, grey
+// and unmarked otherwise.
+TEST_F(BookTitlesTest, TheGradeListDrawsTheReachedMarkAndLinesOfEachGrade) {
+    OpenTitles();
+    SEntitleRowRecord row;
+    row.nGroup = 8, row.nSuccess = 5;
+    m_pInfo->UpdateData(row, 1);
+    KListCtrl* list = m_pInfo->m_pGradeList;
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 2);
+    list->m_bHidden = 0;
+    EngineTestRenderer renderer;
+    renderer.ClearCalls();
+    // The rows are drawn in the cache pass of the book's dialog.
+    list->RenderWindow(KPoint{0, 0}, 1);
+    size_t marks = 0;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"MINIMAP.NPC030") ++marks;
+    EXPECT_EQ(marks, 1u) << "only the reached grade is marked";
+    constexpr double kBlack = double(0xFF000000u), kGrey = double(0xFFC8C8C8u);
+    struct SLine {
+        const char16_t* text;
+        double colour;
+    };
+    const SLine lines[] = {{u"Den walker", kBlack}, {u"<17449>3", kBlack}, {u"<17451>", kBlack},
+                           {u"Den master", kGrey},  {u"<17449>8", kGrey}};
+    size_t reachedLines = 0;
+    for (const auto& call : renderer.Calls("DrawText"))
+        if (call.text == u"<17451>") ++reachedLines;
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        const SLine& line = lines[i];
+        SCOPED_TRACE(i);
+        bool found = false;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == line.text) {
+                found = true;
+                EXPECT_EQ(call.args[2], line.colour);
+            }
+        EXPECT_TRUE(found);
+    }
+    EXPECT_EQ(reachedLines, 1u) << "one reached grade";
 }
 
 // The information panel (at (300, 0) in the book at the origin) draws a boss
