@@ -21,6 +21,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "missions/KNPCTalkContent.h"
+#include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
 #include "pawn/KNPCBase.h"
 #include "tutorial/KTutorialPlayer.h"
@@ -446,6 +447,49 @@ TEST_F(TutorialTalkTest, ThePagesComeFromFixedStringsAndTheQuestText) {
     EXPECT_EQ(talk->m_nRequestPage, page);
     EXPECT_EQ(Chat(*talk), (std::vector<std::u16string>{u"Talk line one"}));
     EXPECT_TRUE(Sent().Sent().empty());
+}
+
+// With quest 10001's text in the table the offer and the hand-in list the
+// quest (offered with command 201, ready with 202) and the first talk line
+// follows it; the page in progress lists no quest.
+TEST_F(TutorialTalkTest, TheOfferAndTheHandInListQuest10001AndThenTheFirstTalkLine) {
+    KOrvanTutorialNPCTalkDlg* talk = Talk();
+    ASSERT_NE(talk, nullptr);
+    ASSERT_NE(talk->m_pContent, nullptr);
+    CMissionMsgManager* quests = Singletons().Fresh<CMissionMsgManager>();
+    ASSERT_EQ(quests->SetQuestMsg(KOrvanTutorialNPCTalkDlg::kQuest, 1, KBasicString(u"First Errand"), 0, 0, {}, {},
+                                  KBasicString(u"Q_FIRST")),
+              0);
+    auto attr = std::make_unique<SMISSIONATTR>();
+    attr->nMissionID = KOrvanTutorialNPCTalkDlg::kQuest;
+    Singletons().Fresh<CMissionManager>()->SetMissionAttr(std::move(attr));
+    struct Case {
+        const char* name;
+        void (KOrvanTutorialNPCTalkDlg::*fill)();
+        size_t offered, ready;
+        uint16_t command;
+    } const cases[] = {
+        {"offer", &KOrvanTutorialNPCTalkDlg::UpdateTutorialData_Lesson4_Accept, 1, 0,
+         KOrvanTutorialNPCTalkDlg::kOfferCommand},
+        {"in progress", &KOrvanTutorialNPCTalkDlg::UpdateTutorialData_Lesson4_Process, 0, 0, 0},
+        {"hand-in", &KOrvanTutorialNPCTalkDlg::UpdateTutorialData_Lesson4_Complete, 0, 1,
+         KOrvanTutorialNPCTalkDlg::kReadyCommand},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (talk->*c.fill)();
+        KNPCTalkContent& content = *talk->m_pContent;
+        ASSERT_EQ(content.m_vecOffered.size(), c.offered);
+        ASSERT_EQ(content.m_vecCompletable.size(), c.ready);
+        for (const auto* lines : {&content.m_vecOffered, &content.m_vecCompletable})
+            for (KResponseButton* line : *lines) {
+                EXPECT_EQ(line->GetResponseInfo().wItemType, c.command);
+                EXPECT_EQ(line->GetResponseInfo().qwPARAM1, KOrvanTutorialNPCTalkDlg::kQuest);
+                EXPECT_NE(std::u16string(line->m_Caption.m_strText.View()).find(u"First Errand"), std::u16string::npos);
+            }
+        EXPECT_EQ(Chat(*talk), (std::vector<std::u16string>{u"Talk line one"}));
+        EXPECT_FALSE(content.IsHidden());
+    }
 }
 
 TEST_F(TutorialShopTalkTest, TheLessonRowsFillSelectAndBuyTheirGoodsLine) {
