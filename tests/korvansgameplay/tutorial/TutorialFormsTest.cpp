@@ -13,6 +13,7 @@
 #include "TutorialWindowsTestSupport.h"
 #include "pawn/KPlayerBase.h"
 #include "resources/KTextureAnim.h"
+#include "scene/KViewport.h"
 #include "team/TeamManager.h"
 #include "tutorial/KOrvanTutorialCenterInfoDlg.h"
 #include "tutorial/KOrvanTutorialSocialDlg.h"
@@ -524,6 +525,13 @@ TEST_F(TutorialFormsTest, TheWorldMapFormShowsNoPawnAndKeepsItsThreeShowModes) {
     ASSERT_NE(map, nullptr);
     // The game map's three kinds, without its fourth (0x10000).
     EXPECT_EQ(map->GetShowMode(), 0x20u | 0x4u | 0x8u);
+    // Opening it tells the window manager (the scene's overlay goes).
+    map->ShowWindow(eShow_Hide, 0);
+    const uint8_t overlay = g_bySceneOverlayAlpha;
+    g_bySceneOverlayAlpha = 128;
+    map->ShowWindow(0x12, 0);
+    EXPECT_EQ(g_bySceneOverlayAlpha, 0);
+    g_bySceneOverlayAlpha = overlay;
     EXPECT_EQ(map->AddPawnIcon(1, 0, 10.0f, 10.0f, KBasicString(u"Guide"), 16, 52074), -1);
     EXPECT_EQ(map->OnCommand(1, 0), 1);
     KOrvanMapMarkDlg* marks = map;
