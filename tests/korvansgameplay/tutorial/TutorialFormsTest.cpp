@@ -174,6 +174,17 @@ TEST_F(TutorialFormsTest, TheStatePanelDrawsItsSignsByTheirFlagsAndItsTexts) {
     // In the cache (at the pictures' own places); the team sign live, at
     // the window's position plus its own place.
     EXPECT_EQ(drawn(), (Drawn{{u"T.OFF", 0, 5}}));
+    // The panel's own picture comes first in the cache, over the whole
+    // panel at the cache's corner, with the panel's fade.
+    {
+        const auto calls = renderer.Calls("DrawTileName");
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls[0].text, u"NEWBORN2.USER");
+        EXPECT_EQ((std::vector<double>{calls[0].args[2], calls[0].args[3], calls[0].args[4] * calls[0].args[6],
+                                       calls[0].args[5] * calls[0].args[7]}),
+                  (std::vector<double>{0, 0, 300, 120}));
+        EXPECT_EQ(uint32_t(calls[0].args[9]), (uint32_t(panel->GetAlphaLevel(0)) << 24) | 0xFFFFFFu);
+    }
     panel->m_bDNAKeyShown = 1;
     panel->m_bBulbShown[1] = 1;
     EXPECT_EQ(drawn(), (Drawn{{u"T.LAYER1", 10, 6}, {u"T.LAYER2", 20, 7}, {u"T.BULB2", 40, 9}}));
