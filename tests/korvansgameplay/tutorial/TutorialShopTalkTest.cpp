@@ -492,6 +492,41 @@ TEST_F(TutorialTalkTest, TheOfferAndTheHandInListQuest10001AndThenTheFirstTalkLi
     }
 }
 
+// The window's own picture (the talk page's, "NMISSION.MIS001") goes into
+// its cached picture, over the whole window in white with the window's
+// fade; the cached picture is drawn at the window's place. Hidden, it
+// draws nothing.
+TEST_F(TutorialTalkTest, TheWindowDrawsItsOwnPictureThroughItsCache) {
+    std::string layout =
+        R"(<Layout><Dialog Class="KOrvanTutorialNPCTalkDlg" X="30" Y="40" Width="300" Height="400">)";
+    layout += R"(<Child Kind="KWindowBase"/><Child Kind="KWindowBase"/>)";
+    layout += R"(<Child Kind="KNPCTalkContent" Width="260" Height="300"/>)";
+    for (int i = 0; i < 5; ++i) layout += R"(<Child Kind="KButton" Width="40" Height="20"/>)";
+    layout += "</Dialog></Layout>";
+    const std::vector<KDialogBase*> dialogs = LoadLayoutText(UI().Manager(), layout);
+    auto* talk = dialogs.size() == 1 ? dynamic_cast<KOrvanTutorialNPCTalkDlg*>(dialogs[0]) : nullptr;
+    ASSERT_NE(talk, nullptr);
+    talk->ShowWindow(0x12, 0);
+    EngineTestRenderer renderer;
+    talk->m_bCacheValid = 0;
+    talk->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<std::vector<double>> pictures;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"NMISSION.MIS001")
+            pictures.push_back({call.args[2], call.args[3], call.args[4] * call.args[6], call.args[5] * call.args[7],
+                                double(uint32_t(call.args[9]) >> 24)});
+    EXPECT_EQ(pictures, (std::vector<std::vector<double>>{{0, 0, 300, 400, double(talk->GetAlphaLevel(0))}}));
+    const auto cached = renderer.Calls("DrawTileTexture");
+    ASSERT_EQ(cached.size(), 1u) << "the cached picture";
+    EXPECT_EQ((std::vector<double>{cached[0].args[2], cached[0].args[3]}), (std::vector<double>{30, 40}));
+    talk->ShowWindow(eShow_Hide, 0);
+    renderer.ClearCalls();
+    talk->m_bCacheValid = 0;
+    talk->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(renderer.Calls("DrawTileName").empty());
+    EXPECT_TRUE(renderer.Calls("DrawTileTexture").empty());
+}
+
 TEST_F(TutorialShopTalkTest, TheLessonRowsFillSelectAndBuyTheirGoodsLine) {
     Item(11);
     Item(12);
