@@ -114,10 +114,11 @@ void KOrvanTutorialStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
                            kTileBlendPremultiplied);
     RenderChilds(abs, mode);
     RenderPlayerDoll(abs);
-    if (!player) return;
-    const int32_t hp = player.GetHP(), maxHP = player.AsPawn()->GetMaxHP();
-    const int32_t mp = player.GetMP(), maxMP = player.AsPawn()->GetMaxMP();
-    if (renderer && m_pBarPic && m_pBarPic->m_pSpellTile) {
+    // The bars and the debug numbers are the tutorial player's; the team
+    // sign and the animation are the panel's own and need no player.
+    const int32_t hp = player ? player.GetHP() : 0, maxHP = player ? player.AsPawn()->GetMaxHP() : 0;
+    const int32_t mp = player ? player.GetMP() : 0, maxMP = player ? player.AsPawn()->GetMaxMP() : 0;
+    if (player && renderer && m_pBarPic && m_pBarPic->m_pSpellTile) {
         // Both bars are the bar picture stretched over the bar's share, at
         // the picture's height; they are opaque whatever the window's fade,
         // as the game panel's.
@@ -135,7 +136,7 @@ void KOrvanTutorialStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (renderer && m_pTeamSignPic && CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam())
         DrawOwnPicture(m_pTeamSignPic, abs, alpha);
     RenderAnimation(abs);
-    if (renderer && IsDebugOutputOn()) {
+    if (player && renderer && IsDebugOutputOn()) {
         const KColor red{alpha, 255, 0, 0}, blue{alpha, 150, 150, 255};
         KBasicString line;
         line.sprintf(u"%d / %d", hp, maxHP);

@@ -13,6 +13,7 @@
 #include "TutorialWindowsTestSupport.h"
 #include "pawn/KPlayerBase.h"
 #include "resources/KTextureAnim.h"
+#include "scene/KViewport.h"
 #include "team/TeamManager.h"
 #include "tutorial/KOrvanTutorialCenterInfoDlg.h"
 #include "tutorial/KOrvanTutorialSocialDlg.h"
@@ -173,6 +174,17 @@ TEST_F(TutorialFormsTest, TheStatePanelDrawsItsSignsByTheirFlagsAndItsTexts) {
     // In the cache (at the pictures' own places); the team sign live, at
     // the window's position plus its own place.
     EXPECT_EQ(drawn(), (Drawn{{u"T.OFF", 0, 5}}));
+    // The panel's own picture comes first in the cache, over the whole
+    // panel at the cache's corner, with the panel's fade.
+    {
+        const auto calls = renderer.Calls("DrawTileName");
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls[0].text, u"NEWBORN2.USER");
+        EXPECT_EQ((std::vector<double>{calls[0].args[2], calls[0].args[3], calls[0].args[4] * calls[0].args[6],
+                                       calls[0].args[5] * calls[0].args[7]}),
+                  (std::vector<double>{0, 0, 300, 120}));
+        EXPECT_EQ(uint32_t(calls[0].args[9]), (uint32_t(panel->GetAlphaLevel(0)) << 24) | 0xFFFFFFu);
+    }
     panel->m_bDNAKeyShown = 1;
     panel->m_bBulbShown[1] = 1;
     EXPECT_EQ(drawn(), (Drawn{{u"T.LAYER1", 10, 6}, {u"T.LAYER2", 20, 7}, {u"T.BULB2", 40, 9}}));
@@ -195,6 +207,18 @@ TEST_F(TutorialFormsTest, TheStatePanelDrawsItsSignsByTheirFlagsAndItsTexts) {
     EXPECT_EQ(std::get<2>(texts[0]), 14);
     EXPECT_NE(std::get<0>(texts[0]).find(u"3"), std::u16string::npos) << "the level";
     EXPECT_EQ(texts[1], (std::tuple<std::u16string, double, double, double>{u"Newcomer", 115, 14, 14}));
+    // The signs are the panel's own: drawn also while there is no tutorial
+    // player (no level, no name then).
+    team->m_bInTeam = 1;
+    m_pManager->SetPlayer(nullptr);
+    EXPECT_EQ(drawn(), (Drawn{{u"T.LAYER1", 10, 6},
+                              {u"T.LAYER2", 20, 7},
+                              {u"T.BULB1", 30, 8},
+                              {u"T.BULB2", 40, 9},
+                              {u"T.TEAM", 4 + 50, 2 + 10}}));
+    EXPECT_TRUE(renderer.Calls("DrawText").empty());
+    m_pManager->SetPlayer(&m_Player);
+    team->m_bInTeam = 0;
 }
 
 // The debug numbers: life in red, mana and the object id in light blue, at
@@ -242,16 +266,30 @@ TEST_F(TutorialFormsTest, TheStatePanelDrawsItsAnimationOnlyWhileItPlays) {
             if (call.text == u"USERINFO.F01") out.push_back({call.args[2], call.args[3], call.args[4], call.args[5]});
         return out;
     };
-    for (const int32_t playing : {0, 1}) {
-        SCOPED_TRACE(playing);
-        panel->m_bAnimationPlaying = playing;
+    // The animation is the panel's own: it plays with or without the
+    // tutorial player (whose bars need it).
+    struct Case {
+        const char* why;
+        int32_t playing;
+        bool withPlayer;
+    } const cases[] = {
+        {"stopped", 0, true},
+        {"playing", 1, true},
+        {"playing, no tutorial player", 1, false},
+        {"stopped, no tutorial player", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        m_pManager->SetPlayer(c.withPlayer ? &m_Player : nullptr);
+        panel->m_bAnimationPlaying = c.playing;
         renderer.ClearCalls();
         panel->RenderWindow(KPoint{0, 0}, 0);
-        if (playing)
+        if (c.playing)
             EXPECT_EQ(frames(), (std::vector<std::vector<double>>{{226, 41, 42, 34}}));
         else
             EXPECT_TRUE(frames().empty());
     }
+    m_pManager->SetPlayer(&m_Player);
     panel->m_bAnimationPlaying = 0;
     panel->m_pAnimation = before;
     anim->Destroy();
@@ -496,6 +534,15 @@ TEST_F(TutorialFormsTest, TheWorldMapFormShowsNoPawnAndKeepsItsThreeShowModes) {
         R"(<Layout><Dialog Class="KOrvanTutorialWorldMapDlg" X="0" Y="0" Width="1024" Height="768">)"
         R"(<Child Kind="KSimplePicture" X="0" Y="0" Width="768" Height="768"/></Dialog></Layout>)");
     ASSERT_NE(map, nullptr);
+    // The game map's three kinds, without its fourth (0x10000).
+    EXPECT_EQ(map->GetShowMode(), 0x20u | 0x4u | 0x8u);
+    // Opening it tells the window manager (the scene's overlay goes).
+    map->ShowWindow(eShow_Hide, 0);
+    const uint8_t overlay = g_bySceneOverlayAlpha;
+    g_bySceneOverlayAlpha = 128;
+    map->ShowWindow(0x12, 0);
+    EXPECT_EQ(g_bySceneOverlayAlpha, 0);
+    g_bySceneOverlayAlpha = overlay;
     EXPECT_EQ(map->AddPawnIcon(1, 0, 10.0f, 10.0f, KBasicString(u"Guide"), 16, 52074), -1);
     EXPECT_EQ(map->OnCommand(1, 0), 1);
     KOrvanMapMarkDlg* marks = map;

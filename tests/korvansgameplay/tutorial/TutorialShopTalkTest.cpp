@@ -21,6 +21,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "missions/KNPCTalkContent.h"
+#include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
 #include "pawn/KNPCBase.h"
 #include "tutorial/KTutorialPlayer.h"
@@ -446,6 +447,84 @@ TEST_F(TutorialTalkTest, ThePagesComeFromFixedStringsAndTheQuestText) {
     EXPECT_EQ(talk->m_nRequestPage, page);
     EXPECT_EQ(Chat(*talk), (std::vector<std::u16string>{u"Talk line one"}));
     EXPECT_TRUE(Sent().Sent().empty());
+}
+
+// With quest 10001's text in the table the offer and the hand-in list the
+// quest (offered with command 201, ready with 202) and the first talk line
+// follows it; the page in progress lists no quest.
+TEST_F(TutorialTalkTest, TheOfferAndTheHandInListQuest10001AndThenTheFirstTalkLine) {
+    KOrvanTutorialNPCTalkDlg* talk = Talk();
+    ASSERT_NE(talk, nullptr);
+    ASSERT_NE(talk->m_pContent, nullptr);
+    CMissionMsgManager* quests = Singletons().Fresh<CMissionMsgManager>();
+    ASSERT_EQ(quests->SetQuestMsg(KOrvanTutorialNPCTalkDlg::kQuest, 1, KBasicString(u"First Errand"), 0, 0, {}, {},
+                                  KBasicString(u"Q_FIRST")),
+              0);
+    auto attr = std::make_unique<SMISSIONATTR>();
+    attr->nMissionID = KOrvanTutorialNPCTalkDlg::kQuest;
+    Singletons().Fresh<CMissionManager>()->SetMissionAttr(std::move(attr));
+    struct Case {
+        const char* name;
+        void (KOrvanTutorialNPCTalkDlg::*fill)();
+        size_t offered, ready;
+        uint16_t command;
+    } const cases[] = {
+        {"offer", &KOrvanTutorialNPCTalkDlg::UpdateTutorialData_Lesson4_Accept, 1, 0,
+         KOrvanTutorialNPCTalkDlg::kOfferCommand},
+        {"in progress", &KOrvanTutorialNPCTalkDlg::UpdateTutorialData_Lesson4_Process, 0, 0, 0},
+        {"hand-in", &KOrvanTutorialNPCTalkDlg::UpdateTutorialData_Lesson4_Complete, 0, 1,
+         KOrvanTutorialNPCTalkDlg::kReadyCommand},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (talk->*c.fill)();
+        KNPCTalkContent& content = *talk->m_pContent;
+        ASSERT_EQ(content.m_vecOffered.size(), c.offered);
+        ASSERT_EQ(content.m_vecCompletable.size(), c.ready);
+        for (const auto* lines : {&content.m_vecOffered, &content.m_vecCompletable})
+            for (KResponseButton* line : *lines) {
+                EXPECT_EQ(line->GetResponseInfo().wItemType, c.command);
+                EXPECT_EQ(line->GetResponseInfo().qwPARAM1, KOrvanTutorialNPCTalkDlg::kQuest);
+                EXPECT_NE(std::u16string(line->m_Caption.m_strText.View()).find(u"First Errand"), std::u16string::npos);
+            }
+        EXPECT_EQ(Chat(*talk), (std::vector<std::u16string>{u"Talk line one"}));
+        EXPECT_FALSE(content.IsHidden());
+    }
+}
+
+// The window's own picture (the talk page's, "NMISSION.MIS001") goes into
+// its cached picture, over the whole window in white with the window's
+// fade; the cached picture is drawn at the window's place. Hidden, it
+// draws nothing.
+TEST_F(TutorialTalkTest, TheWindowDrawsItsOwnPictureThroughItsCache) {
+    std::string layout =
+        R"(<Layout><Dialog Class="KOrvanTutorialNPCTalkDlg" X="30" Y="40" Width="300" Height="400">)";
+    layout += R"(<Child Kind="KWindowBase"/><Child Kind="KWindowBase"/>)";
+    layout += R"(<Child Kind="KNPCTalkContent" Width="260" Height="300"/>)";
+    for (int i = 0; i < 5; ++i) layout += R"(<Child Kind="KButton" Width="40" Height="20"/>)";
+    layout += "</Dialog></Layout>";
+    const std::vector<KDialogBase*> dialogs = LoadLayoutText(UI().Manager(), layout);
+    auto* talk = dialogs.size() == 1 ? dynamic_cast<KOrvanTutorialNPCTalkDlg*>(dialogs[0]) : nullptr;
+    ASSERT_NE(talk, nullptr);
+    talk->ShowWindow(0x12, 0);
+    EngineTestRenderer renderer;
+    talk->m_bCacheValid = 0;
+    talk->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<std::vector<double>> pictures;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"NMISSION.MIS001")
+            pictures.push_back({call.args[2], call.args[3], call.args[4] * call.args[6], call.args[5] * call.args[7],
+                                double(uint32_t(call.args[9]) >> 24)});
+    EXPECT_EQ(pictures, (std::vector<std::vector<double>>{{0, 0, 300, 400, double(talk->GetAlphaLevel(0))}}));
+    const auto cached = renderer.Calls("DrawTileTexture");
+    ASSERT_EQ(cached.size(), 1u) << "the cached picture";
+    EXPECT_EQ((std::vector<double>{cached[0].args[2], cached[0].args[3]}), (std::vector<double>{30, 40}));
+    talk->ShowWindow(eShow_Hide, 0);
+    renderer.ClearCalls();
+    talk->m_bCacheValid = 0;
+    talk->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(renderer.Calls("DrawTileName").empty());
+    EXPECT_TRUE(renderer.Calls("DrawTileTexture").empty());
 }
 
 TEST_F(TutorialShopTalkTest, TheLessonRowsFillSelectAndBuyTheirGoodsLine) {
