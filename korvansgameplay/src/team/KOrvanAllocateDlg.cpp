@@ -29,12 +29,6 @@ constexpr uint8_t kAlAbsentState = 130;
 constexpr int32_t kAlMaxOthers = 4;
 const KColor kAlDefaultColour{255, 255, 255, 255};
 
-KBasicString AllocUIText(int32_t id) {
-    KBasicString text;
-    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(id, &text);
-    return text;
-}
-
 KBasicString AllocText(int32_t id) {
     KBasicString text;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(uint32_t(id), text);
@@ -88,7 +82,7 @@ bool KSubAllocate::UpdateMenuData() {
         m_pMenu->Clear();
         return false;
     }
-    m_pMenu->AddMenuItem(kCloseCommand, AllocUIText(kAlCloseText), 0, 0, 0, 0, 1, kAlDefaultColour);
+    m_pMenu->AddMenuItem(kCloseCommand, AllocText(kAlCloseText), 0, 0, 0, 0, 1, kAlDefaultColour);
     if (KWindowManager::Exists()) KWindowManager::Instance()->RefreshPopupMenu();
     return true;
     K_GUARD_END(u"KSubAllocate::UpdateMenuData")

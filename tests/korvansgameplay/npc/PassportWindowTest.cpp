@@ -200,8 +200,15 @@ TEST_F(PassportWindowTest, ServerInformationAndTheComboSetLabelsAndButtons) {
         EXPECT_EQ(State(w->m_pSelfPositionButton), c.state) << c.index;
         EXPECT_EQ(w->m_strSelfPositionText.View(), c.label) << c.index;
     }
-    // A later message without kind 0 keeps the earlier text and button.
+    // A later message without kind 0 keeps the earlier text and button. It
+    // may reach the open window laid out as an exclusive one: the message
+    // hides it with the other exclusive windows before it locks it in again,
+    // and the window keeps the message's slot all the same.
+    w->m_nShowAct = eShowAct_Exclusive;
+    ASSERT_FALSE(w->IsHidden());
     ASSERT_EQ(Info({{1, 0, 10000}}), 0);
+    EXPECT_FALSE(w->IsHidden());
+    EXPECT_EQ(KOrvanPassportDlg::s_nItemSlot, kPassportSlot);
     EXPECT_EQ(w->m_pLastUseLabel->GetStaticText(0).View(), u"Stone Pass");
     EXPECT_EQ(State(w->m_pLastUseButton), 0);
     EXPECT_EQ(w->m_pLastDeathLabel->GetStaticText(0).View(), u"Green Field");

@@ -64,7 +64,7 @@ protected:
         Region().Set(0);
         std::vector<std::pair<int, std::string>> rows = {
             {14064, "Give up"}, {14065, "Take"}, {14066, "%d s left"}, {14067, "Pass"}, {14068, "Give to"},
-            {14254, "Team "}, {14255, ":"}, {14256, "(away)"}, {14257, "(second)"},
+            {14254, "Team "}, {14255, ":"}, {14256, "(away)"}, {14257, "(second)"}, {16053, "Close"},
             {50006, "#50006 %d x%d"}, {50007, "#50007 %d x%d"}, {50008, "#50008 %d x%d"},
             {50010, "#50010 %d"}, {50011, "#50011 %d"}, {50012, "#50012 %s %d x%d"}, {50013, "#50013 %s %d x%d"},
             {50014, "#50014 %d"}, {50015, "#50015 %d"}, {50016, "#50016 %d"}, {50019, "#50019 %d"},
@@ -114,7 +114,8 @@ protected:
         m_pNonPick = UI().Manager()->FindDialog<KOrvanNonPickDlg>(KOrvanNonPickDlg::kKind);
         m_pAllocate = UI().Manager()->FindDialog<KOrvanAllocateDlg>(KOrvanAllocateDlg::kKind);
         m_pDice = UI().Manager()->FindDialog<KOrvanDiceAllocateDlg>(KOrvanDiceAllocateDlg::kKind);
-        SetUIStrings({{16229, u"..."}, {16053, u"Close"}});
+        // 16053 differs between the tables: the menu's closing item reads the string table.
+        SetUIStrings({{16229, u"..."}, {16053, u"Team sign"}});
     }
     void LeadTeam(std::vector<std::pair<const char16_t*, uint8_t>> members) {
         m_pTeam->m_bInTeam = 1;
