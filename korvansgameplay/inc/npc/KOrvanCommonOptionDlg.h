@@ -96,6 +96,9 @@ public:
         eOption_PetRevive = 128,
     };
     static constexpr int32_t kOptionCommonInstance = eOption_Instance;
+    // The angel-only revive's own countdown line, shown where the map names
+    // none of its own.
+    static constexpr uint32_t kAngelOnlyReviveLine = 12014;
     static constexpr int32_t kButtons = 4;
     static constexpr int32_t kButtonStep = 24;
     static constexpr int32_t kBottomMargin = 14;

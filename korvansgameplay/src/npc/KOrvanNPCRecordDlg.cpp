@@ -563,7 +563,10 @@ void KOrvanNPCRecordDlg::RenderCachedTexts(KRenderInterface& renderer) {
     const int32_t dollar = int32_t(renderer.CalcTextWidth(u"$", 14, 0));
     for (int32_t j = 0; j < kRecordButtons; ++j) {
         const KTextButton* button = m_pRecordButton[j];
-        if (!button || button->IsHidden()) continue;
+        // A row without a cost text (a talking NPC's function 29 list; the
+        // item list outside English regions, whose captions carry the cost)
+        // shows no lone "$" either.
+        if (!button || button->IsHidden() || m_strCost[j].IsEmpty()) continue;
         renderer.DrawText(240, button->m_nY + 3, u"$", &yellow, int32_t(0), 0, 14);
         const KColor colour = GetMoneyAmountDifferColor(m_strCost[j]);
         renderer.DrawText(240 + dollar, button->m_nY + 3, m_strCost[j].c_str(), &colour, int32_t(0), 0, 14);

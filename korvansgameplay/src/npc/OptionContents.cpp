@@ -120,9 +120,9 @@ public:
     int32_t GetWindowHeight() override { return 80; }
     void InitOptionContentData() override {
         K_GUARD_BEGIN
-        InitRevive(12014, 48);
+        InitRevive(KOrvanCommonOptionDlg::kAngelOnlyReviveLine, 48);
         m_vecTimerLine.clear();
-        SetTimerTextInfo(12014);
+        SetTimerTextInfo(KOrvanCommonOptionDlg::kAngelOnlyReviveLine);
         K_GUARD_END(u"AngelOnlyReviveOptionContent::InitOptionContentData")
     }
     void SetTimerTextInfo(uint32_t stringId) override {

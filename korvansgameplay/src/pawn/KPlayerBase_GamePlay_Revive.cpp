@@ -163,8 +163,12 @@ int KPlayerBase::S2CReviverInvi(CMessageReader& message) {
         window->AddData(m_ReviveOffer.vecButton[k], label);
     }
     window->SetTimer(std::isfinite(record.fSeconds) ? record.fSeconds : 0.0f);
-    if (m_ReviveOffer.nContent == KOrvanCommonOptionDlg::eOption_AngelOnlyRevive && keyValue != 0)
-        if (OptionContent* content = window->GetCurrentContent()) content->SetTimerTextInfo(keyValue);
+    // The angel-only countdown line is the map's own text where it names
+    // one, else the content's own: an offer on a map without a text never
+    // shows the text of the map an earlier offer came on.
+    if (m_ReviveOffer.nContent == KOrvanCommonOptionDlg::eOption_AngelOnlyRevive)
+        if (OptionContent* content = window->GetCurrentContent())
+            content->SetTimerTextInfo(keyValue != 0 ? keyValue : KOrvanCommonOptionDlg::kAngelOnlyReviveLine);
     KWindowManager* windows = KWindowManager::Instance();
     windows->HideAllExclusiveDialog(0);
     if (m_ReviveOffer.nContent != KOrvanCommonOptionDlg::eOption_BattleRevive) windows->HideAllLockedDialog();

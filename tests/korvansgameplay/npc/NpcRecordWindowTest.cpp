@@ -384,6 +384,32 @@ TEST_F(NpcRecordWindowTest, ThePortraitTitleAndCostsGoIntoTheCachedPicture) {
     m_pNpc->m_pNPCData = nullptr;
 }
 
+// The cost column's "$" stands only beside a cost: a talking NPC's
+// function 29 list names its scenes alone, and outside English regions the
+// item list's captions carry their costs themselves, so their rows show no
+// lone "$"; the English item list shows one by each row with its cost.
+TEST_F(NpcRecordWindowTest, OnlyRowsWithACostShowTheDollarSign) {
+    const struct {
+        int32_t region;
+        uint64_t npc;
+        size_t signs;
+    } cases[] = {{2, ReckNpcId, 0}, {3, ReckNpcId, 0}, {2, 0, 0}, {3, 0, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.region) + (c.npc ? " talking NPC" : " item mode"));
+        Region().Set(c.region);
+        m_pWindow->ShowWindow(eShow_Hide, 0);
+        m_pMenu->SetTalkNpcID(c.npc);
+        Open(29);
+        ASSERT_FALSE(Listed().empty());
+        m_pWindow->OnDirtyNotify();
+        EngineTestRenderer renderer;
+        renderer.ClearCalls();
+        m_pWindow->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(NpcDrawnTexts(renderer, u"$").size(), c.signs);
+    }
+    Region().Set(0);
+}
+
 
 // A failing child names the window's drawing and showing in the exception
 // history.

@@ -114,6 +114,32 @@ TEST_F(OptionWindowTest, KindBitsChooseTheContentAndItsOptions) {
     }
 }
 
+// The angel-only choice counts down with the map's own text where the map
+// names one (its restriction of key 1), else with its own line: an offer on
+// a map without a text never keeps the text an earlier map gave it.
+TEST_F(OptionWindowTest, TheAngelOnlyLineIsTheMapsTextOrElseItsOwn) {
+    OptionContent* angel = m_pWindow->GetContent(KOrvanCommonOptionDlg::eOption_AngelOnlyRevive);
+    ASSERT_NE(angel, nullptr);
+    ASSERT_EQ(angel->m_vecTimerLine.size(), 1u);
+    const KBasicString own = angel->m_vecTimerLine[0];
+    // What an earlier offer on a map with a text of its own left.
+    const KBasicString earlier(u"The last map's line %d");
+    ASSERT_NE(own, earlier);
+    SMapData withoutText;
+    withoutText.m_vecRestrict.PushBack(SMapRestrict{2, 777});  // another key's text
+    for (SMapData* map : {static_cast<SMapData*>(nullptr), &withoutText}) {
+        SCOPED_TRACE(map ? "a map without a key-1 text" : "no map data");
+        angel->m_vecTimerLine.assign(1, earlier);
+        angel->m_nAreaY = -1;
+        ValueScope<SMapData*> now(m_pMain->m_pNowMapData, map);
+        ASSERT_EQ(Offer(0x100, 30.0f), 0);
+        ASSERT_EQ(m_pWindow->GetCurrentOptionKind(), uint32_t(KOrvanCommonOptionDlg::eOption_AngelOnlyRevive));
+        ASSERT_EQ(angel->m_vecTimerLine.size(), 1u);
+        EXPECT_EQ(angel->m_vecTimerLine[0], own);
+        EXPECT_EQ(angel->m_nAreaY, 17);
+    }
+}
+
 // The ordinary revive choice closes the skill tree's point reduction when
 // it shows, so that no points change while the player is dead; a window
 // the layout lacks (the character window here) is skipped. The special
