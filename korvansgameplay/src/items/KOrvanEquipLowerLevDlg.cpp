@@ -393,7 +393,9 @@ int KOrvanEquipLowerLevVirClass::OnCommand(uint32_t command, intptr_t param) {
     const uint32_t event = command & 0xFFFF, sub = command >> 16;
     switch (event) {
     case 3:
-        if (sub != 7) break;
+        // Only the equipment icon (sub id 0) gives its item back: the pliers
+        // picture (sub id 1) sends the same double click.
+        if (sub != 7 || param != 0) break;
         if (KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack()) {
             backpack->EnableSeparateIBGuideTime();
             TakeOutEquip();

@@ -330,8 +330,14 @@ TEST_F(EquipLowerLevDlgTest, DropsCheckInTheirOwnOrderAndADoubleClickRefusesQuie
     EXPECT_EQ(dlg->m_unEquipID, kOtherSword);
     EXPECT_EQ(m_pBackpack->GetDragCount(kSword, 0), 0);
     EXPECT_EQ(m_pBackpack->GetDragCount(kOtherSword, 7), 1);
-    // A double click on the equipment icon gives it back.
-    dlg->OnCommand(3 | (7 << 16), 0);
+    // A double click on the pliers picture leaves the equipment in; one on
+    // the equipment icon gives it back.
+    ASSERT_NE(dlg->m_pPliersIcon, nullptr);
+    dlg->m_pPliersIcon->OnLButtonDBClick(KPoint{}, KPoint{});
+    EXPECT_EQ(dlg->m_unEquipID, kOtherSword);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kOtherSword, 7), 1);
+    ASSERT_NE(dlg->m_pEquipIcon, nullptr);
+    dlg->m_pEquipIcon->OnLButtonDBClick(KPoint{}, KPoint{});
     EXPECT_EQ(dlg->m_unEquipID, 0u);
     EXPECT_EQ(m_pBackpack->GetDragCount(kOtherSword, 7), 0);
     dlg->ShowWindow(eShow_Hide, 0);
