@@ -13,6 +13,7 @@
 #include "chat/KOrvanHusbandWifePage.h"
 #include "mail/KOrvanFacebookCancelDlg.h"
 #include "mail/MarriageManager.h"
+#include "ui/KRichEditor.h"
 #include "ui/KLabel.h"
 #include "ui/KScrollBar.h"
 #include "ui/KWindowManager.h"
