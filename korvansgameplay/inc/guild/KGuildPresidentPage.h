@@ -78,6 +78,12 @@ public:
     int32_t m_nNowPage = 0;
     int32_t m_nMaxPage = 0;
     int32_t m_nSelectedIndex = -1;
+
+private:
+    // A page turn or an answer drops the selection, here and in the guild
+    // manager that names the applicant for the answer, without refreshing
+    // the buttons.
+    void DropSelection();
 };
 
 class KGuildPresidentPage : public KPropertyPageBase {

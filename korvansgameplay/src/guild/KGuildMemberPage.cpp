@@ -19,6 +19,7 @@
 #include "ui/KPopupMenu.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KWindowManager.h"
+#include "ui/KWindowPictureAt.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KSubGuildMemberLine, KSubGuildLine, 0)
 IMPLEMENT_KRUNTIME_CLASS(KSubGuildMemberLine_CN, KSubGuildMemberLine, 0)
@@ -104,18 +105,24 @@ void KSubGuildMemberLine::UpdateDrawTitle() {
 
 void KSubGuildMemberLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
-    if (m_pHoverPic) m_pHoverPic->m_bHidden = m_bHover ? 0 : 1;
-    if (m_pSelectPic) m_pSelectPic->m_bHidden = m_bSelected ? 0 : 1;
-    KWindowBase::RenderWindow(origin, mode);
-    KRenderInterface* renderer = g_KRenderInterface;
-    if (!renderer) return;
-    const KColor grey{255, 130, 130, 140};
-    const KColor& colour = m_byOnline ? White() : grey;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
-    for (int32_t k = 0; k < kColumns; ++k) {
-        const int32_t half = int32_t(TextWidth14(m_astrColumn[k]) / 2.0f);
-        renderer->DrawText(x + kColumnTable[k].centre - half, y + 8, m_astrColumn[k].c_str(), &colour, int32_t(0), 1, 14);
+    if (KRenderInterface* renderer = g_KRenderInterface) {
+        const KColor grey{255, 130, 130, 140};
+        const KColor& colour = m_byOnline ? White() : grey;
+        for (int32_t k = 0; k < kColumns; ++k) {
+            const int32_t half = int32_t(TextWidth14(m_astrColumn[k]) / 2.0f);
+            renderer->DrawText(x + kColumnTable[k].centre - half, y + 8, m_astrColumn[k].c_str(), &colour, int32_t(0),
+                               1, 14);
+        }
     }
+    // Over the columns, the hover and the selection highlight at the line's
+    // own corner, whatever place the layout gives them (they stay hidden as
+    // children); then the children: the honour icon.
+    if (m_pHoverPic) m_pHoverPic->m_bHidden = 1;
+    if (m_pSelectPic) m_pSelectPic->m_bHidden = 1;
+    if (m_pHoverPic && m_bHover) DrawWindowPictureAt(*m_pHoverPic, float(x), float(y), White());
+    if (m_pSelectPic && m_bSelected) DrawWindowPictureAt(*m_pSelectPic, float(x), float(y), White());
+    KWindowBase::RenderWindow(origin, mode);
 }
 
 int KSubGuildMemberLine::QueryTipData(KWindowBase*, KFormattedTextData**, int32_t* startMode, int32_t* direction,

@@ -422,7 +422,11 @@ void KGuildPresidentPage::MessageDlgCallBack(void* owner, int32_t answer, uint16
     KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     if (answer == 16) return;
     if (answer != 8) {
-        Log(LOG_ERROR, u"KGuildPresidentPage::MessageDlgCallBack() answer (=%d) OUT OF RANGE\n", answer);
+        // The confirmation is the new page's while the new setup window is
+        // the one in use.
+        const bool renewed = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWGUILDSETUPUI);
+        Log(LOG_ERROR, u"%s::MessageDlgCallBack() answer (=%d) OUT OF RANGE\n",
+            renewed ? u"KGuildPresidentPage_CN" : u"KGuildPresidentPage", answer);
         return;
     }
     int32_t type = 0;

@@ -525,6 +525,16 @@ TEST_F(GuildSetupWindowTest, RecruitingFromOneToZeroAsksFirst) {
     page->m_pRecruitTypeCombo->SetCurSel(1, 1);
     EXPECT_EQ(page->m_nRecruitType, 1);
     EXPECT_EQ(page->m_bRecruitTypeChanged, 1);
+    // A stray answer is logged under the page of the setup window in use.
+    for (bool renewed : {false, true}) {
+        SCOPED_TRACE(renewed ? "new form" : "base form");
+        Switches().Set(FO_ENABLENEWGUILDSETUPUI, renewed ? 1 : 0);
+        KLogCapture log;
+        KGuildPresidentPage::MessageDlgCallBack(page, 3, 0, &zero, 4);
+        EXPECT_TRUE(log.Contains(renewed ? u"KGuildPresidentPage_CN::MessageDlgCallBack() answer (=3) OUT OF RANGE"
+                                         : u"KGuildPresidentPage::MessageDlgCallBack() answer (=3) OUT OF RANGE"));
+    }
+    Switches().Set(FO_ENABLENEWGUILDSETUPUI, 0);
     window->Destroy();
 }
 
@@ -720,6 +730,11 @@ TEST_F(GuildSetupWindowTest, ApplicantPagesAnswersAndTheRowClick) {
     list->OnBtnNextPage();
     EXPECT_EQ(*Last(62), (SSentGameMessage{2, 26, 62, Notify(38, 1, 2)}));
     EXPECT_EQ(list->m_nSelectedIndex, -1);
+    // The buttons keep their look until the next page arrives, but an
+    // answer after the page turn names no applicant and sends nothing.
+    EXPECT_EQ(list->m_pAgreeButton->m_nButtonState, 0);
+    list->OnButtonAgree();
+    EXPECT_EQ(Count(49), 1u);
 
     // Counts past the message are dropped whole.
     SocialPayload cut(4 + 48);
@@ -861,6 +876,41 @@ TEST_F(GuildSetupWindowTest, NamesAreCutAtTheirFormsWidthAndLinesMakeTheirPictur
         EXPECT_FALSE(line->BuildTip({150, 5}));
         // The honour tip needs the offering items in the item table.
         EXPECT_FALSE(line->BuildTip({955, 8}));
+        window->Destroy();
+    }
+}
+
+// A member line draws its columns, then its hover and selection highlights
+// at its own corner (not at the place the layout gives them), then the
+// honour icon.
+TEST_F(GuildSetupWindowTest, AMemberLineDrawsItsHighlightsOverItsColumnsAtItsCorner) {
+    for (bool renewed : {false, true}) {
+        SCOPED_TRACE(renewed ? "new form" : "base form");
+        KOrvanGuildSetupDlg* window = Build(renewed);
+        KGuildMemberPage* page = window->MemberPage();
+        ASSERT_NE(page, nullptr);
+        auto* line = static_cast<KSubGuildMemberLine*>(
+            Add(page, renewed ? u"KSubGuildMemberLine_CN" : u"KSubGuildMemberLine", 40, 60));
+        KWindowBase* hover = Add(line, u"KWindowBase", 5, 2);
+        KWindowBase* select = Add(line, u"KWindowBase", 7, 3);
+        ASSERT_TRUE(GiveBackPicture(hover, u"GUIMBER.HOVER"));
+        ASSERT_TRUE(GiveBackPicture(select, u"GUIMBER.SELECT"));
+        line->InitWindow();
+        line->m_bHidden = 0;
+        line->m_byOnline = 1;
+        line->m_astrColumn[0] = KBasicString(u"Ann");
+        line->m_bHover = 1;
+        line->m_bSelected = 1;
+        EngineTestRenderer renderer;
+        line->RenderWindow(KPoint{100, 50}, 0);
+        EXPECT_TRUE(DrewTileAt(renderer, u"GUIMBER.HOVER", 140, 110));
+        EXPECT_TRUE(DrewTileAt(renderer, u"GUIMBER.SELECT", 140, 110));
+        EXPECT_EQ(TilePlaces(renderer, u"GUIMBER.HOVER").size(), 1u);
+        const int64_t text = CallIndex(renderer, "DrawText", u"Ann");
+        ASSERT_GE(text, 0);
+        EXPECT_LT(text, CallIndex(renderer, "DrawTileName", u"GUIMBER.HOVER"));
+        EXPECT_LT(CallIndex(renderer, "DrawTileName", u"GUIMBER.HOVER"),
+                  CallIndex(renderer, "DrawTileName", u"GUIMBER.SELECT"));
         window->Destroy();
     }
 }
