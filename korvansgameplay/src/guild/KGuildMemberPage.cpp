@@ -19,6 +19,7 @@
 #include "ui/KPopupMenu.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KWindowManager.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowPictureAt.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KSubGuildMemberLine, KSubGuildLine, 0)
@@ -73,6 +74,12 @@ void KSubGuildMemberLine::UpdateMemberData(const SGuildMemberInfo& member) {
         const int32_t x = 950 + 24 * int32_t(m_vecOfferingPics.size());
         auto* picture = dynamic_cast<KItemPicture*>(AddClientWindow(u"KItemPicture", x, 8, 16, 16, 0, 1));
         if (!picture) break;
+        // Its painter cuts an item icon's full 32 x 32.
+        if (picture->m_pSpellTile)
+            if (SCutPicData* cut = picture->m_pSpellTile->AccessCutPic()) {
+                cut->m_fSrcWidth = 32.0f;
+                cut->m_fSrcHeight = 32.0f;
+            }
         picture->SetStaticText(KBasicString(), 0);
         m_vecOfferingPics.push_back(picture);
     }
@@ -135,6 +142,7 @@ int KSubGuildMemberLine::QueryTipData(KWindowBase*, KFormattedTextData**, int32_
 bool KSubGuildMemberLine::BuildTip(const KPoint& local) {
     m_Tip.ClearTipData();
     m_bTipActive = 0;
+    m_bTipItemMissing = 0;
     if (local.y < 0 || local.y >= m_nHeight) return false;
     for (int32_t k = 0; k < kColumns; ++k) {
         if (local.x < kColumnTable[k].hoverFrom || local.x > ColumnHoverTo(k)) continue;
@@ -172,6 +180,7 @@ bool KSubGuildMemberLine::BuildTip(const KPoint& local) {
         // An offering item the table does not hold: no tip at all.
         if (!row || i >= m_vecOfferingCounts.size()) {
             m_Tip.ClearTipData();
+            m_bTipItemMissing = 1;
             return false;
         }
         m_Tip.AddNewLineImage(row->strIconName, 32, 32, 0, 32, 32);
@@ -192,6 +201,12 @@ int KSubGuildMemberLine::OnMouseMove(const KPoint& origin, const KPoint& cursor,
         return 0;
     }
     const bool tip = BuildTip(local);
+    // An offering item the table does not hold ends the handling at once:
+    // no tip, and the move is taken without the window base's handling.
+    if (m_bTipItemMissing) {
+        if (windows) windows->HideTip();
+        return 1;
+    }
     if (windows) {
         if (tip)
             windows->ShowTip(cursor, &m_Tip, 3, 0, 0, 0);

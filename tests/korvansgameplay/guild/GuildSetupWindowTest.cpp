@@ -876,6 +876,17 @@ TEST_F(GuildSetupWindowTest, NamesAreCutAtTheirFormsWidthAndLinesMakeTheirPictur
         EXPECT_FALSE(line->BuildTip({150, 5}));
         // The honour tip needs the offering items in the item table.
         EXPECT_FALSE(line->BuildTip({955, 8}));
+        // Over the honour icon's range (past the icon itself, x 968) such an
+        // item ends the move at once: taken, without the window base's
+        // handling (which finds no child there).
+        line->m_nWidth = 980;
+        EXPECT_EQ(line->OnMouseMove(KPoint{0, 0}, KPoint{line->m_nX + 968, line->m_nY + 10}, 0, 0), 1);
+        // The hidden offering pictures cut a whole item icon.
+        for (KItemPicture* picture : line->m_vecOfferingPics) {
+            ASSERT_NE(picture->m_pSpellTile, nullptr);
+            EXPECT_EQ(picture->m_pSpellTile->AccessCutPic()->m_fSrcWidth, 32.0f);
+            EXPECT_EQ(picture->m_pSpellTile->AccessCutPic()->m_fSrcHeight, 32.0f);
+        }
         window->Destroy();
     }
 }
