@@ -984,6 +984,27 @@ TEST_F(GuildSetupWindowTest, TwelveRecordsFillElevenEntriesOnTwoPages) {
         const auto firstTile = std::find(order.begin(), order.end(), "DrawTileName");
         EXPECT_LT(firstTile - order.begin(), firstText - order.begin());
     }
+    // Each entry sits at the page's place plus its slot's offset, in every
+    // pass; the second page puts entries 8-10 in slots 0-2.
+    page->m_nX = 20;
+    page->m_nY = 10;
+    page->SetBattleHistoryItem(1, KBasicString(u"U"), {}, 0, 0, 0, 0, 1);
+    page->SetBattleHistoryItem(9, KBasicString(u"W"), {}, 0, 0, 0, 0, 1);
+    auto drawn = [page](int32_t mode) {
+        EngineTestRenderer renderer;
+        page->RenderWindow(KPoint{100, 50}, mode);
+        std::vector<std::pair<char16_t, std::pair<double, double>>> out;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (!call.text.empty()) out.push_back({call.text[0], {call.args[0], call.args[1]}});
+        return out;
+    };
+    using Drawn = std::vector<std::pair<char16_t, std::pair<double, double>>>;
+    for (int32_t mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(drawn(mode), (Drawn{{u'T', {166, 91}}, {u'U', {166, 260}}}));
+    }
+    page->OnBtnNextPage();
+    EXPECT_EQ(drawn(0), (Drawn{{u'W', {166, 260}}}));
     window->Destroy();
 }
 
