@@ -494,6 +494,31 @@ TEST_F(GuildSetupWindowTest, TheGuildLevelShowsItsControlsAndTheBadgeUpload) {
     m_pGuild->m_pGuildInfo->m_byLevel = 2;
 }
 
+// The new president page's operations carry its own name into the
+// exception history.
+TEST_F(GuildSetupWindowTest, TheNewPresidentPagesOperationsAreNamedAsItsOwn) {
+    Switches().Set(FO_ENABLENEWGUILDSETUPUI, 1);
+    KOrvanGuildSetupDlg* window = Build(true);
+    KGuildPresidentPage* page = window->PresidentPage();
+    ASSERT_NE(dynamic_cast<KGuildPresidentPage_CN*>(page), nullptr);
+    page->m_pAuthorityCheckBox[9]->AddStaticText(KBasicString(u"Money"), 0, 0, KColor{255, 255, 255, 255},
+                                                 KColor{255, 255, 255, 255});
+    struct FailingRenderer : EngineTestRenderer {
+        float CalcTextWidth(const char16_t*, int32_t, uint32_t) override { throw u"measuring failed"; }
+    };
+    std::u16string history;
+    {
+        FailingRenderer renderer;
+        ResetExceptionHistory();
+        EXPECT_THROW(page->InitWindow(), const char16_t*);
+        history = GetExceptionHistory();
+        ResetExceptionHistory();
+    }
+    EXPECT_NE(history.find(u"KGuildPresidentPage_CN::InitWindow"), std::u16string::npos) << std::string(history.begin(), history.end());
+    window->Destroy();
+    Switches().Set(FO_ENABLENEWGUILDSETUPUI, 0);
+}
+
 TEST_F(GuildSetupWindowTest, RecruitingFromOneToZeroAsksFirst) {
     KOrvanGuildSetupDlg* window = Build(false);
     Show(window);
