@@ -306,7 +306,8 @@ int KGuildMemberPage::OnCommand(uint32_t command, intptr_t param) {
         const int32_t low = int32_t(uint32_t(param) & 0xFFFFu);
         const int32_t entries = m_pSortBox ? m_pSortBox->GetCount() : 0;
         if (low >= entries) {
-            Log(LOG_ERROR, u"KGuildMemberPage::OnCommand() sort entry (=%d) OUT OF RANGE\n", low);
+            // The member pages log the social guild page's text.
+            Log(LOG_ERROR, u"KFriendPage::OnCommand() eCmd_SelChange ComboSetSort wSubID (=%d) OUT OF RANGE \n", low);
             return 0;
         }
         m_nSortType = low;

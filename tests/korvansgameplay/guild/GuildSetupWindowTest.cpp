@@ -811,6 +811,15 @@ TEST_F(GuildSetupWindowTest, MemberPagesFollowTheServersAnswers) {
     page->m_pSortBox->SetCurSel(2, 1);
     EXPECT_EQ(*Last(62), (SSentGameMessage{2, 26, 62, Notify(52, 0, 2)}));
     EXPECT_EQ(page->m_nPage, 7);
+    // An entry past the box's is logged with the guild page's text and sends
+    // nothing.
+    {
+        Sent().Clear();
+        KLogCapture log;
+        EXPECT_EQ(page->OnCommand(0x10005u, intptr_t((uint32_t(KGuildPage::kSortBoxIndicator) << 16) | 99u)), 0);
+        EXPECT_TRUE(log.Contains(u"KFriendPage::OnCommand() eCmd_SelChange ComboSetSort wSubID (=99) OUT OF RANGE \n"));
+        EXPECT_EQ(Count(62), 0u);
+    }
     window->Destroy();
 }
 
