@@ -2,6 +2,8 @@
 // window's member page.
 #include "guild/KGuildMemberPage.h"
 
+#include <string>
+
 #include "guild/GuildManager.h"
 #include "guild/GuildSetupSupport.h"
 #include "base/SysFunctionManager.h"
@@ -42,6 +44,12 @@ const KSubGuildMemberLine::SColumn KSubGuildMemberLine::kColumnTable[kColumns] =
 };
 
 namespace {
+
+// "Class::operation" for the exception history: the _CN forms share this
+// code and name their own class.
+std::u16string GuardName(const KObject& object, const char16_t* operation) {
+    return std::u16string(object.GetRuntimeClass()->m_pszClassName) + u"::" + operation;
+}
 
 const SITEMATTR* OfferingItemRow(uint32_t itemId) {
     const SITEMATTR* row = nullptr;
@@ -92,7 +100,7 @@ void KSubGuildMemberLine::UpdateMemberData(const SGuildMemberInfo& member) {
         m_vecOfferingCounts.push_back(member.m_aDonate[i].dwCount);
     }
     UpdateDrawTitle();
-    K_GUARD_END(u"KSubGuildMemberLine::UpdateMemberData")
+    K_GUARD_END(GuardName(*this, u"UpdateMemberData").c_str())
 }
 
 void KSubGuildMemberLine::UpdateDrawTitle() {
@@ -258,7 +266,7 @@ void KGuildMemberPage::InitWindow() {
     }
     m_nSortType = 0;
     UpdateSortData();
-    K_GUARD_END(u"KGuildMemberPage::InitWindow")
+    K_GUARD_END(GuardName(*this, u"InitWindow").c_str())
 }
 
 void KGuildMemberPage::SetNowPage(int32_t page, int32_t pageCount) {

@@ -494,6 +494,12 @@ TEST_F(GuildSetupWindowTest, TheGuildLevelShowsItsControlsAndTheBadgeUpload) {
     m_pGuild->m_pGuildInfo->m_byLevel = 2;
 }
 
+// A renderer whose text measuring fails: what an operation's guard then
+// writes into the exception history.
+struct FailingRenderer : EngineTestRenderer {
+    float CalcTextWidth(const char16_t*, int32_t, uint32_t) override { throw u"measuring failed"; }
+};
+
 // The new president page's operations carry its own name into the
 // exception history.
 TEST_F(GuildSetupWindowTest, TheNewPresidentPagesOperationsAreNamedAsItsOwn) {
@@ -503,9 +509,6 @@ TEST_F(GuildSetupWindowTest, TheNewPresidentPagesOperationsAreNamedAsItsOwn) {
     ASSERT_NE(dynamic_cast<KGuildPresidentPage_CN*>(page), nullptr);
     page->m_pAuthorityCheckBox[9]->AddStaticText(KBasicString(u"Money"), 0, 0, KColor{255, 255, 255, 255},
                                                  KColor{255, 255, 255, 255});
-    struct FailingRenderer : EngineTestRenderer {
-        float CalcTextWidth(const char16_t*, int32_t, uint32_t) override { throw u"measuring failed"; }
-    };
     std::u16string history;
     {
         FailingRenderer renderer;
@@ -921,6 +924,29 @@ TEST_F(GuildSetupWindowTest, NamesAreCutAtTheirFormsWidthAndLinesMakeTheirPictur
             EXPECT_EQ(picture->m_pSpellTile->AccessCutPic()->m_fSrcWidth, 32.0f);
             EXPECT_EQ(picture->m_pSpellTile->AccessCutPic()->m_fSrcHeight, 32.0f);
         }
+        window->Destroy();
+    }
+}
+
+// The new member line names its own class in the exception history.
+TEST_F(GuildSetupWindowTest, MemberLinesNameTheirOwnClassInTheExceptionHistory) {
+    for (bool renewed : {false, true}) {
+        SCOPED_TRACE(renewed ? "new form" : "base form");
+        KOrvanGuildSetupDlg* window = Build(renewed);
+        auto* line = dynamic_cast<KSubGuildMemberLine*>(window->MemberPage()->m_vecLines[0]);
+        ASSERT_NE(line, nullptr);
+        SGuildMemberInfo member;
+        member.m_strName = KBasicString(u"Ann");
+        std::u16string history;
+        {
+            FailingRenderer renderer;
+            ResetExceptionHistory();
+            EXPECT_THROW(line->UpdateMemberData(member), const char16_t*);
+            history = GetExceptionHistory();
+            ResetExceptionHistory();
+        }
+        const std::u16string own = renewed ? u"KSubGuildMemberLine_CN::UpdateMemberData" : u"KSubGuildMemberLine::UpdateMemberData";
+        EXPECT_NE(history.find(own), std::u16string::npos) << std::string(history.begin(), history.end());
         window->Destroy();
     }
 }
