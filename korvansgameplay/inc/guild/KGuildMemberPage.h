@@ -58,6 +58,8 @@ public:
     std::vector<uint32_t> m_vecOfferingCounts;
     KOrvanTipReferenceData m_Tip;
     int32_t m_bTipActive = 0;
+    // The last tip built stopped at an offering item the table does not hold.
+    int32_t m_bTipItemMissing = 0;
 };
 
 class KSubGuildMemberLine_CN : public KSubGuildMemberLine {

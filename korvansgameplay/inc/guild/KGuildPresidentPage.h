@@ -29,6 +29,7 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <string>
 
 #include "core/KBasicString.h"
 #include "ui/KOrvanTipReferenceData.h"
@@ -78,6 +79,12 @@ public:
     int32_t m_nNowPage = 0;
     int32_t m_nMaxPage = 0;
     int32_t m_nSelectedIndex = -1;
+
+private:
+    // A page turn or an answer drops the selection, here and in the guild
+    // manager that names the applicant for the answer, without refreshing
+    // the buttons.
+    void DropSelection();
 };
 
 class KGuildPresidentPage : public KPropertyPageBase {
@@ -179,6 +186,8 @@ protected:
     // Whether the page shows the information page's guild level panel.
     virtual bool DrawsLevelPanel() const { return true; }
     virtual const char16_t* Name() const { return u"KGuildPresidentPage"; }
+    // "Name::operation", as the exception history names an operation.
+    std::u16string GuardName(const char16_t* operation) const { return std::u16string(Name()) + u"::" + operation; }
     virtual void AfterBinding() {}
     void ShowLimit(KButtonBase* button, KWindowBase* tail, uint32_t limit, bool coloured);
     // The rank index a check box is for, or -1.

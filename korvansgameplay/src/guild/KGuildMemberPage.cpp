@@ -2,6 +2,8 @@
 // window's member page.
 #include "guild/KGuildMemberPage.h"
 
+#include <string>
+
 #include "guild/GuildManager.h"
 #include "guild/GuildSetupSupport.h"
 #include "base/SysFunctionManager.h"
@@ -19,6 +21,8 @@
 #include "ui/KPopupMenu.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KWindowManager.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KWindowPictureAt.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KSubGuildMemberLine, KSubGuildLine, 0)
 IMPLEMENT_KRUNTIME_CLASS(KSubGuildMemberLine_CN, KSubGuildMemberLine, 0)
@@ -40,6 +44,12 @@ const KSubGuildMemberLine::SColumn KSubGuildMemberLine::kColumnTable[kColumns] =
 };
 
 namespace {
+
+// "Class::operation" for the exception history: the _CN forms share this
+// code and name their own class.
+std::u16string GuardName(const KObject& object, const char16_t* operation) {
+    return std::u16string(object.GetRuntimeClass()->m_pszClassName) + u"::" + operation;
+}
 
 const SITEMATTR* OfferingItemRow(uint32_t itemId) {
     const SITEMATTR* row = nullptr;
@@ -72,6 +82,12 @@ void KSubGuildMemberLine::UpdateMemberData(const SGuildMemberInfo& member) {
         const int32_t x = 950 + 24 * int32_t(m_vecOfferingPics.size());
         auto* picture = dynamic_cast<KItemPicture*>(AddClientWindow(u"KItemPicture", x, 8, 16, 16, 0, 1));
         if (!picture) break;
+        // Its painter cuts an item icon's full 32 x 32.
+        if (picture->m_pSpellTile)
+            if (SCutPicData* cut = picture->m_pSpellTile->AccessCutPic()) {
+                cut->m_fSrcWidth = 32.0f;
+                cut->m_fSrcHeight = 32.0f;
+            }
         picture->SetStaticText(KBasicString(), 0);
         m_vecOfferingPics.push_back(picture);
     }
@@ -84,7 +100,7 @@ void KSubGuildMemberLine::UpdateMemberData(const SGuildMemberInfo& member) {
         m_vecOfferingCounts.push_back(member.m_aDonate[i].dwCount);
     }
     UpdateDrawTitle();
-    K_GUARD_END(u"KSubGuildMemberLine::UpdateMemberData")
+    K_GUARD_END(GuardName(*this, u"UpdateMemberData").c_str())
 }
 
 void KSubGuildMemberLine::UpdateDrawTitle() {
@@ -104,18 +120,24 @@ void KSubGuildMemberLine::UpdateDrawTitle() {
 
 void KSubGuildMemberLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
-    if (m_pHoverPic) m_pHoverPic->m_bHidden = m_bHover ? 0 : 1;
-    if (m_pSelectPic) m_pSelectPic->m_bHidden = m_bSelected ? 0 : 1;
-    KWindowBase::RenderWindow(origin, mode);
-    KRenderInterface* renderer = g_KRenderInterface;
-    if (!renderer) return;
-    const KColor grey{255, 130, 130, 140};
-    const KColor& colour = m_byOnline ? White() : grey;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
-    for (int32_t k = 0; k < kColumns; ++k) {
-        const int32_t half = int32_t(TextWidth14(m_astrColumn[k]) / 2.0f);
-        renderer->DrawText(x + kColumnTable[k].centre - half, y + 8, m_astrColumn[k].c_str(), &colour, int32_t(0), 1, 14);
+    if (KRenderInterface* renderer = g_KRenderInterface) {
+        const KColor grey{255, 130, 130, 140};
+        const KColor& colour = m_byOnline ? White() : grey;
+        for (int32_t k = 0; k < kColumns; ++k) {
+            const int32_t half = int32_t(TextWidth14(m_astrColumn[k]) / 2.0f);
+            renderer->DrawText(x + kColumnTable[k].centre - half, y + 8, m_astrColumn[k].c_str(), &colour, int32_t(0),
+                               1, 14);
+        }
     }
+    // Over the columns, the hover and the selection highlight at the line's
+    // own corner, whatever place the layout gives them (they stay hidden as
+    // children); then the children: the honour icon.
+    if (m_pHoverPic) m_pHoverPic->m_bHidden = 1;
+    if (m_pSelectPic) m_pSelectPic->m_bHidden = 1;
+    if (m_pHoverPic && m_bHover) DrawWindowPictureAt(*m_pHoverPic, float(x), float(y), White());
+    if (m_pSelectPic && m_bSelected) DrawWindowPictureAt(*m_pSelectPic, float(x), float(y), White());
+    KWindowBase::RenderWindow(origin, mode);
 }
 
 int KSubGuildMemberLine::QueryTipData(KWindowBase*, KFormattedTextData**, int32_t* startMode, int32_t* direction,
@@ -128,6 +150,7 @@ int KSubGuildMemberLine::QueryTipData(KWindowBase*, KFormattedTextData**, int32_
 bool KSubGuildMemberLine::BuildTip(const KPoint& local) {
     m_Tip.ClearTipData();
     m_bTipActive = 0;
+    m_bTipItemMissing = 0;
     if (local.y < 0 || local.y >= m_nHeight) return false;
     for (int32_t k = 0; k < kColumns; ++k) {
         if (local.x < kColumnTable[k].hoverFrom || local.x > ColumnHoverTo(k)) continue;
@@ -165,6 +188,7 @@ bool KSubGuildMemberLine::BuildTip(const KPoint& local) {
         // An offering item the table does not hold: no tip at all.
         if (!row || i >= m_vecOfferingCounts.size()) {
             m_Tip.ClearTipData();
+            m_bTipItemMissing = 1;
             return false;
         }
         m_Tip.AddNewLineImage(row->strIconName, 32, 32, 0, 32, 32);
@@ -185,6 +209,12 @@ int KSubGuildMemberLine::OnMouseMove(const KPoint& origin, const KPoint& cursor,
         return 0;
     }
     const bool tip = BuildTip(local);
+    // An offering item the table does not hold ends the handling at once:
+    // no tip, and the move is taken without the window base's handling.
+    if (m_bTipItemMissing) {
+        if (windows) windows->HideTip();
+        return 1;
+    }
     if (windows) {
         if (tip)
             windows->ShowTip(cursor, &m_Tip, 3, 0, 0, 0);
@@ -236,7 +266,7 @@ void KGuildMemberPage::InitWindow() {
     }
     m_nSortType = 0;
     UpdateSortData();
-    K_GUARD_END(u"KGuildMemberPage::InitWindow")
+    K_GUARD_END(GuardName(*this, u"InitWindow").c_str())
 }
 
 void KGuildMemberPage::SetNowPage(int32_t page, int32_t pageCount) {
@@ -284,7 +314,8 @@ int KGuildMemberPage::OnCommand(uint32_t command, intptr_t param) {
         const int32_t low = int32_t(uint32_t(param) & 0xFFFFu);
         const int32_t entries = m_pSortBox ? m_pSortBox->GetCount() : 0;
         if (low >= entries) {
-            Log(LOG_ERROR, u"KGuildMemberPage::OnCommand() sort entry (=%d) OUT OF RANGE\n", low);
+            // The member pages log the social guild page's text.
+            Log(LOG_ERROR, u"KFriendPage::OnCommand() eCmd_SelChange ComboSetSort wSubID (=%d) OUT OF RANGE \n", low);
             return 0;
         }
         m_nSortType = low;

@@ -119,7 +119,7 @@ void KGuildPresidentPage::InitWindow() {
     if (m_pRecruitTypeCombo && m_pRecruitTypeCombo->GetCount() < 2)
         Log(LOG_WARNING, u"%s::InitWindow() the recruit box holds %d of 2 entries\n", Name(), m_pRecruitTypeCombo->GetCount());
     AfterBinding();
-    K_GUARD_END(u"KGuildPresidentPage::InitWindow")
+    K_GUARD_END(GuardName(u"InitWindow").c_str())
 }
 
 int32_t KGuildPresidentPage::BoxOfBit(int32_t bit) const {
@@ -194,7 +194,7 @@ void KGuildPresidentPage::UpdateSetupData() {
     m_bRankSettingChanged = 0;
     RefreshButtonState();
     OnDirtyNotify();
-    K_GUARD_END(u"KGuildPresidentPage::UpdateSetupData")
+    K_GUARD_END(GuardName(u"UpdateSetupData").c_str())
 }
 
 void KGuildPresidentPage::BeginPage() {
@@ -239,7 +239,7 @@ void KGuildPresidentPage::SetCheckAuthority() {
     ShowDrawMoney();
     ShowDrawItem();
     OnDirtyNotify();
-    K_GUARD_END(u"KGuildPresidentPage::SetCheckAuthority")
+    K_GUARD_END(GuardName(u"SetCheckAuthority").c_str())
 }
 
 void KGuildPresidentPage::SetAuthorityMoney() {
@@ -343,7 +343,7 @@ void KGuildPresidentPage::RefreshSwitchBtnState(int32_t rank) {
     SetCheckAuthority();
     RefreshButtonState();
     OnDirtyNotify();
-    K_GUARD_END(u"KGuildPresidentPage::RefreshSwitchBtnState")
+    K_GUARD_END(GuardName(u"RefreshSwitchBtnState").c_str())
 }
 
 void KGuildPresidentPage::ChangeSwitchBtn(int32_t rank) {
@@ -415,14 +415,18 @@ int KGuildPresidentPage::OnCommand(uint32_t command, intptr_t param) {
     }
     RefreshButtonState();
     return 1;
-    K_GUARD_END(u"KGuildPresidentPage::OnCommand")
+    K_GUARD_END(GuardName(u"OnCommand").c_str())
 }
 
 void KGuildPresidentPage::MessageDlgCallBack(void* owner, int32_t answer, uint16_t, void* data, int32_t size) {
     KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     if (answer == 16) return;
     if (answer != 8) {
-        Log(LOG_ERROR, u"KGuildPresidentPage::MessageDlgCallBack() answer (=%d) OUT OF RANGE\n", answer);
+        // The confirmation is the new page's while the new setup window is
+        // the one in use.
+        const bool renewed = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWGUILDSETUPUI);
+        Log(LOG_ERROR, u"%s::MessageDlgCallBack() answer (=%d) OUT OF RANGE\n",
+            renewed ? u"KGuildPresidentPage_CN" : u"KGuildPresidentPage", answer);
         return;
     }
     int32_t type = 0;
@@ -569,7 +573,7 @@ void KGuildPresidentPage::OnOK() {
     m_bStatementChanged = 0;
     m_bRecruitTypeEdited = 0;
     RefreshButtonState();
-    K_GUARD_END(u"KGuildPresidentPage::OnOK")
+    K_GUARD_END(GuardName(u"OnOK").c_str())
 }
 
 void KGuildPresidentPage::OnCancel() {

@@ -12,6 +12,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KWindowManager.h"
+#include "ui/KWindowPictureAt.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KSubGuildSelectLine, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KGuildSelectPage, KPropertyPageBase, 0)
@@ -74,16 +75,22 @@ int KSubGuildSelectLine::OnLButtonDBClick(const KPoint& origin, const KPoint& cu
 
 void KSubGuildSelectLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
-    if (m_pHoverPic) m_pHoverPic->m_bHidden = m_bHover ? 0 : 1;
-    if (m_pSelectPic) m_pSelectPic->m_bHidden = m_bSelected ? 0 : 1;
-    KWindowBase::RenderWindow(origin, mode);
+    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     if (KRenderInterface* renderer = g_KRenderInterface) {
         const KColor white{GetAlphaLevel(0), 255, 255, 255};
         KBasicString text = m_strName;
         text += u" ";
         text += m_strState;
-        renderer->DrawText(origin.x + m_nX + 20, origin.y + m_nY + 3, text.c_str(), &white, int32_t(0), 0, 14);
+        renderer->DrawText(x + 20, y + 3, text.c_str(), &white, int32_t(0), 0, 14);
     }
+    // Over the text, the hover and the selection picture at the line's own
+    // corner, whatever place the layout gives them; they stay hidden as
+    // children. The line's own picture is not drawn.
+    if (m_pHoverPic) m_pHoverPic->m_bHidden = 1;
+    if (m_pSelectPic) m_pSelectPic->m_bHidden = 1;
+    if (m_pHoverPic && m_bHover) DrawWindowPictureAt(*m_pHoverPic, float(x), float(y), KColor{255, 255, 255, 255});
+    if (m_pSelectPic && m_bSelected) DrawWindowPictureAt(*m_pSelectPic, float(x), float(y), KColor{255, 255, 255, 255});
+    KWindowBase::RenderWindow(origin, mode);
 }
 
 // ---- the page -----------------------------------------------------------------------
@@ -199,15 +206,23 @@ int KGuildSelectPage::OnCommand(uint32_t command, intptr_t param) {
 void KGuildSelectPage::UpdateButtonString() {
     if (!SSocialWindowHooks::HasMemberPicker()) return;
     int32_t problem = 0;
-    const uint32_t caption = social_wire::MemberPickerCaption(
-        SSocialWindowHooks::PickerRequestKind(), CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMAILUI), problem);
-    if (problem == 1)
-        Debug(u"Debug: KGuildSelectPage::UpdateButtonString() old mail window while the new mail windows are on");
-    else if (problem == 2)
-        Debug(u"Debug: KGuildSelectPage::UpdateButtonString() new mail window while the new mail windows are off");
-    else if (problem == 3)
-        Debug(u"Debug: KGuildSelectPage::UpdateButtonString() EOrvansDialogKinds");
-    if (caption == 0) return;
+    const int32_t kind = SSocialWindowHooks::PickerRequestKind();
+    const uint32_t caption =
+        social_wire::MemberPickerCaption(kind, CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMAILUI), problem);
+    if (caption == 0) {
+        // The mail window that asked while its family is switched off, by
+        // kind: write (1798, 1806) or gift (1804, 1808).
+        static constexpr const char16_t* kMailWindow[] = {
+            u"Debug: KGuildSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_WriteMailDlg] 已開啟新信件UI!! ERROR!!",
+            u"Debug: KGuildSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_GiveGiftMailDlg] 已開啟新信件UI!! ERROR!!",
+            u"Debug: KGuildSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_WriteMailDlg_NEW] 未開啟新信件UI!! ERROR!!",
+            u"Debug: KGuildSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_GiveGiftMailDlg_NEW] 未開啟新信件UI!! ERROR!!"};
+        if (problem == 1 || problem == 2)
+            Debug(kMailWindow[(problem - 1) * 2 + (kind == 1804 || kind == 1808 ? 1 : 0)]);
+        else
+            Debug(u"Debug: KGuildSelectPage::UpdateButtonString() EOrvansDialogKinds");
+        return;
+    }
     m_strCaption = StringText(caption);
     if (m_pDecideBtn) m_pDecideBtn->SetStaticText(m_strCaption, 0);
     OnDirtyNotify();
@@ -238,7 +253,18 @@ void KGuildSelectPage::OnDecideMember() {
         Debug(u"Debug: KGuildSelectPage::OnDecideMember pMemberInfo");
         return;
     }
-    SSocialWindowHooks::DeliverPickedName(member->m_strName);
+    if (!SSocialWindowHooks::HasMemberPicker()) return;
+    // Only the mail and chat-room windows take a picked name; any other
+    // asking window gets nothing and the picker stays open.
+    switch (SSocialWindowHooks::PickerRequestKind()) {
+    case 1798:
+    case 1804:
+    case 1806:
+    case 1808:
+    case 2052:
+    case 2087: SSocialWindowHooks::DeliverPickedName(member->m_strName); break;
+    default: Debug(u"Debug: KGuildSelectPage::OnDecideMember() EOrvansDialogKinds"); break;
+    }
 }
 
 void KGuildSelectPage::OnClose() {

@@ -124,26 +124,31 @@ void KWantAddGuildPlayerList::ListCtrl_ItemClickCallback(KListCtrl* listCtrl, in
         }
 }
 
+void KWantAddGuildPlayerList::DropSelection() {
+    m_nSelectedIndex = -1;
+    // The buttons keep their look until the next refresh, but an answer
+    // clicked now finds no applicant and sends nothing.
+    if (CGuildManager* guild = Guild()) guild->m_nSelectedCandidate = -1;
+}
+
 void KWantAddGuildPlayerList::OnBtnPrevPage() {
     if (m_nNowPage - 1 < 1) return;
     if (CGuildManager* guild = Guild()) guild->C2SSetCandidatePageIndex(1, uint8_t(m_nNowPage - 1));
-    m_nSelectedIndex = -1;
+    DropSelection();
 }
 
 void KWantAddGuildPlayerList::OnBtnNextPage() {
     if (m_nNowPage + 1 > m_nMaxPage) return;
     if (CGuildManager* guild = Guild()) guild->C2SSetCandidatePageIndex(1, uint8_t(m_nNowPage + 1));
-    m_nSelectedIndex = -1;
+    DropSelection();
 }
 
 void KWantAddGuildPlayerList::OnButtonAgree() {
     if (CGuildManager* guild = Guild()) guild->C2SVerifyCandidate(1, uint8_t(m_nNowPage));
-    m_nSelectedIndex = -1;
-    if (CGuildManager* guild = Guild()) guild->m_nSelectedCandidate = -1;
+    DropSelection();
 }
 
 void KWantAddGuildPlayerList::OnButtonDisagree() {
     if (CGuildManager* guild = Guild()) guild->C2SVerifyCandidate(0, uint8_t(m_nNowPage));
-    m_nSelectedIndex = -1;
-    if (CGuildManager* guild = Guild()) guild->m_nSelectedCandidate = -1;
+    DropSelection();
 }

@@ -828,6 +828,31 @@ TEST_F(MailWindowsTest, ThePickersGuildPageListsTheTableAndHandsTheNameOver) {
         page->UpdateButtonString();
         EXPECT_EQ(std::u16string(page->m_strCaption.View()), c.caption);
     }
+    // A caption that is not set names the mail window that asked in the
+    // wrong family, or says the asking window is none of the table's.
+    DebugLevel().Show(true);
+    picker->m_nRequestDlgKind = 1540;  // no window the picker serves
+    page->UpdateButtonString();
+    EXPECT_TRUE(InChat(u"Debug: KGuildSelectPage::UpdateButtonString() EOrvansDialogKinds"));
+    EXPECT_FALSE(InChat(u"Debug: KGuildSelectPage::UpdateButtonString() EOrvansDialogKinds="));
+    const struct {
+        int32_t kind;
+        int newMail;
+        const char16_t* line;
+    } mismatches[] = {
+        {1798, 1, u"Debug: KGuildSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_WriteMailDlg] 已開啟新信件UI!! ERROR!!"},
+        {1804, 1, u"Debug: KGuildSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_GiveGiftMailDlg] 已開啟新信件UI!! ERROR!!"},
+        {1806, 0, u"Debug: KGuildSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_WriteMailDlg_NEW] 未開啟新信件UI!! ERROR!!"},
+        {1808, 0, u"Debug: KGuildSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_GiveGiftMailDlg_NEW] 未開啟新信件UI!! ERROR!!"},
+    };
+    for (const auto& c : mismatches) {
+        SCOPED_TRACE(c.kind);
+        Switches().Set(FO_ENABLENEWMAILUI, c.newMail);
+        picker->SetRequestDlgKind(c.kind);
+        page->UpdateButtonString();
+        EXPECT_TRUE(InChat(c.line));
+    }
+    DebugLevel().Show(false);
     Switches().Set(FO_ENABLENEWMAILUI, 1);
 
     // Sixteen members: two pages, the second shows one line; the selection
@@ -870,6 +895,14 @@ TEST_F(MailWindowsTest, ThePickersGuildPageListsTheTableAndHandsTheNameOver) {
     picker->SetRequestDlgKind(1798);
     page->OnDecideMember();
     EXPECT_FALSE(picker->IsHidden());
+    // An asking window outside the table gets nothing, with the page's own
+    // debug line.
+    DebugLevel().Show(true);
+    picker->m_nRequestDlgKind = 1540;
+    page->OnDecideMember();
+    EXPECT_TRUE(InChat(u"Debug: KGuildSelectPage::OnDecideMember() EOrvansDialogKinds"));
+    EXPECT_FALSE(picker->IsHidden());
+    DebugLevel().Show(false);
 }
 
 TEST_F(MailWindowsTest, TheSaveFolderIsTestedAndStored) {
@@ -1309,6 +1342,30 @@ TEST_F(MailWindowsTest, ThePickersGuildPageDrawsItsBackOverThePicker) {
     const std::vector<std::string> order = renderer.Sequence();
     EXPECT_LT(std::find(order.begin(), order.end(), "DrawTileName") - order.begin(),
               std::find(order.begin(), order.end(), "DrawText") - order.begin());
+}
+
+// A picker line draws its name and state, then its hover and selection
+// pictures at its own corner, whatever place the layout gives them.
+TEST_F(MailWindowsTest, ThePickersGuildLineDrawsItsPicturesOverItsTextAtItsCorner) {
+    auto* picker = Make<KOrvanSocialMemberSelectDlg>(u"KOrvanSocialMemberSelectDlg");
+    auto* page = static_cast<KGuildSelectPage*>(picker->AddClientWindow(u"KGuildSelectPage", 10, 10, 280, 280, 0, 1));
+    auto* line = static_cast<KSubGuildSelectLine*>(page->AddClientWindow(u"KSubGuildSelectLine", 4, 30, 260, 18, 0, 1));
+    KWindowBase* hover = line->AddClientWindow(u"KWindowBase", 6, 1, 260, 18, 0, 1);
+    KWindowBase* select = line->AddClientWindow(u"KWindowBase", 6, 1, 260, 18, 0, 1);
+    ASSERT_TRUE(GiveBackPicture(hover, u"NSOCIAL.HOVER"));
+    ASSERT_TRUE(GiveBackPicture(select, u"NSOCIAL.SELECT"));
+    line->InitWindow();
+    line->m_bHidden = 0;
+    line->m_strName = KBasicString(u"Ayla");
+    line->m_bHover = 1;
+    line->m_bSelected = 1;
+    EngineTestRenderer renderer;
+    line->RenderWindow(KPoint{14, 40}, 0);
+    EXPECT_TRUE(DrewTileAt(renderer, u"NSOCIAL.HOVER", 18, 70));
+    EXPECT_TRUE(DrewTileAt(renderer, u"NSOCIAL.SELECT", 18, 70));
+    const int64_t text = CallIndex(renderer, "DrawText");
+    ASSERT_GE(text, 0);
+    EXPECT_LT(text, CallIndex(renderer, "DrawTileName", u"NSOCIAL.HOVER"));
 }
 
 // The old gift mail (1804) is the family's plain-title form: the mall's gift

@@ -494,6 +494,34 @@ TEST_F(GuildSetupWindowTest, TheGuildLevelShowsItsControlsAndTheBadgeUpload) {
     m_pGuild->m_pGuildInfo->m_byLevel = 2;
 }
 
+// A renderer whose text measuring fails: what an operation's guard then
+// writes into the exception history.
+struct FailingRenderer : EngineTestRenderer {
+    float CalcTextWidth(const char16_t*, int32_t, uint32_t) override { throw u"measuring failed"; }
+};
+
+// The new president page's operations carry its own name into the
+// exception history.
+TEST_F(GuildSetupWindowTest, TheNewPresidentPagesOperationsAreNamedAsItsOwn) {
+    Switches().Set(FO_ENABLENEWGUILDSETUPUI, 1);
+    KOrvanGuildSetupDlg* window = Build(true);
+    KGuildPresidentPage* page = window->PresidentPage();
+    ASSERT_NE(dynamic_cast<KGuildPresidentPage_CN*>(page), nullptr);
+    page->m_pAuthorityCheckBox[9]->AddStaticText(KBasicString(u"Money"), 0, 0, KColor{255, 255, 255, 255},
+                                                 KColor{255, 255, 255, 255});
+    std::u16string history;
+    {
+        FailingRenderer renderer;
+        ResetExceptionHistory();
+        EXPECT_THROW(page->InitWindow(), const char16_t*);
+        history = GetExceptionHistory();
+        ResetExceptionHistory();
+    }
+    EXPECT_NE(history.find(u"KGuildPresidentPage_CN::InitWindow"), std::u16string::npos) << std::string(history.begin(), history.end());
+    window->Destroy();
+    Switches().Set(FO_ENABLENEWGUILDSETUPUI, 0);
+}
+
 TEST_F(GuildSetupWindowTest, RecruitingFromOneToZeroAsksFirst) {
     KOrvanGuildSetupDlg* window = Build(false);
     Show(window);
@@ -525,6 +553,16 @@ TEST_F(GuildSetupWindowTest, RecruitingFromOneToZeroAsksFirst) {
     page->m_pRecruitTypeCombo->SetCurSel(1, 1);
     EXPECT_EQ(page->m_nRecruitType, 1);
     EXPECT_EQ(page->m_bRecruitTypeChanged, 1);
+    // A stray answer is logged under the page of the setup window in use.
+    for (bool renewed : {false, true}) {
+        SCOPED_TRACE(renewed ? "new form" : "base form");
+        Switches().Set(FO_ENABLENEWGUILDSETUPUI, renewed ? 1 : 0);
+        KLogCapture log;
+        KGuildPresidentPage::MessageDlgCallBack(page, 3, 0, &zero, 4);
+        EXPECT_TRUE(log.Contains(renewed ? u"KGuildPresidentPage_CN::MessageDlgCallBack() answer (=3) OUT OF RANGE"
+                                         : u"KGuildPresidentPage::MessageDlgCallBack() answer (=3) OUT OF RANGE"));
+    }
+    Switches().Set(FO_ENABLENEWGUILDSETUPUI, 0);
     window->Destroy();
 }
 
@@ -720,6 +758,11 @@ TEST_F(GuildSetupWindowTest, ApplicantPagesAnswersAndTheRowClick) {
     list->OnBtnNextPage();
     EXPECT_EQ(*Last(62), (SSentGameMessage{2, 26, 62, Notify(38, 1, 2)}));
     EXPECT_EQ(list->m_nSelectedIndex, -1);
+    // The buttons keep their look until the next page arrives, but an
+    // answer after the page turn names no applicant and sends nothing.
+    EXPECT_EQ(list->m_pAgreeButton->m_nButtonState, 0);
+    list->OnButtonAgree();
+    EXPECT_EQ(Count(49), 1u);
 
     // Counts past the message are dropped whole.
     SocialPayload cut(4 + 48);
@@ -771,6 +814,15 @@ TEST_F(GuildSetupWindowTest, MemberPagesFollowTheServersAnswers) {
     page->m_pSortBox->SetCurSel(2, 1);
     EXPECT_EQ(*Last(62), (SSentGameMessage{2, 26, 62, Notify(52, 0, 2)}));
     EXPECT_EQ(page->m_nPage, 7);
+    // An entry past the box's is logged with the guild page's text and sends
+    // nothing.
+    {
+        Sent().Clear();
+        KLogCapture log;
+        EXPECT_EQ(page->OnCommand(0x10005u, intptr_t((uint32_t(KGuildPage::kSortBoxIndicator) << 16) | 99u)), 0);
+        EXPECT_TRUE(log.Contains(u"KFriendPage::OnCommand() eCmd_SelChange ComboSetSort wSubID (=99) OUT OF RANGE \n"));
+        EXPECT_EQ(Count(62), 0u);
+    }
     window->Destroy();
 }
 
@@ -861,6 +913,75 @@ TEST_F(GuildSetupWindowTest, NamesAreCutAtTheirFormsWidthAndLinesMakeTheirPictur
         EXPECT_FALSE(line->BuildTip({150, 5}));
         // The honour tip needs the offering items in the item table.
         EXPECT_FALSE(line->BuildTip({955, 8}));
+        // Over the honour icon's range (past the icon itself, x 968) such an
+        // item ends the move at once: taken, without the window base's
+        // handling (which finds no child there).
+        line->m_nWidth = 980;
+        EXPECT_EQ(line->OnMouseMove(KPoint{0, 0}, KPoint{line->m_nX + 968, line->m_nY + 10}, 0, 0), 1);
+        // The hidden offering pictures cut a whole item icon.
+        for (KItemPicture* picture : line->m_vecOfferingPics) {
+            ASSERT_NE(picture->m_pSpellTile, nullptr);
+            EXPECT_EQ(picture->m_pSpellTile->AccessCutPic()->m_fSrcWidth, 32.0f);
+            EXPECT_EQ(picture->m_pSpellTile->AccessCutPic()->m_fSrcHeight, 32.0f);
+        }
+        window->Destroy();
+    }
+}
+
+// The new member line names its own class in the exception history.
+TEST_F(GuildSetupWindowTest, MemberLinesNameTheirOwnClassInTheExceptionHistory) {
+    for (bool renewed : {false, true}) {
+        SCOPED_TRACE(renewed ? "new form" : "base form");
+        KOrvanGuildSetupDlg* window = Build(renewed);
+        auto* line = dynamic_cast<KSubGuildMemberLine*>(window->MemberPage()->m_vecLines[0]);
+        ASSERT_NE(line, nullptr);
+        SGuildMemberInfo member;
+        member.m_strName = KBasicString(u"Ann");
+        std::u16string history;
+        {
+            FailingRenderer renderer;
+            ResetExceptionHistory();
+            EXPECT_THROW(line->UpdateMemberData(member), const char16_t*);
+            history = GetExceptionHistory();
+            ResetExceptionHistory();
+        }
+        const std::u16string own = renewed ? u"KSubGuildMemberLine_CN::UpdateMemberData" : u"KSubGuildMemberLine::UpdateMemberData";
+        EXPECT_NE(history.find(own), std::u16string::npos) << std::string(history.begin(), history.end());
+        window->Destroy();
+    }
+}
+
+// A member line draws its columns, then its hover and selection highlights
+// at its own corner (not at the place the layout gives them), then the
+// honour icon.
+TEST_F(GuildSetupWindowTest, AMemberLineDrawsItsHighlightsOverItsColumnsAtItsCorner) {
+    for (bool renewed : {false, true}) {
+        SCOPED_TRACE(renewed ? "new form" : "base form");
+        KOrvanGuildSetupDlg* window = Build(renewed);
+        KGuildMemberPage* page = window->MemberPage();
+        ASSERT_NE(page, nullptr);
+        auto* line = static_cast<KSubGuildMemberLine*>(
+            Add(page, renewed ? u"KSubGuildMemberLine_CN" : u"KSubGuildMemberLine", 40, 60));
+        KWindowBase* hover = Add(line, u"KWindowBase", 5, 2);
+        KWindowBase* select = Add(line, u"KWindowBase", 7, 3);
+        ASSERT_TRUE(GiveBackPicture(hover, u"GUIMBER.HOVER"));
+        ASSERT_TRUE(GiveBackPicture(select, u"GUIMBER.SELECT"));
+        line->InitWindow();
+        line->m_bHidden = 0;
+        line->m_byOnline = 1;
+        line->m_astrColumn[0] = KBasicString(u"Ann");
+        line->m_bHover = 1;
+        line->m_bSelected = 1;
+        EngineTestRenderer renderer;
+        line->RenderWindow(KPoint{100, 50}, 0);
+        EXPECT_TRUE(DrewTileAt(renderer, u"GUIMBER.HOVER", 140, 110));
+        EXPECT_TRUE(DrewTileAt(renderer, u"GUIMBER.SELECT", 140, 110));
+        EXPECT_EQ(TilePlaces(renderer, u"GUIMBER.HOVER").size(), 1u);
+        const int64_t text = CallIndex(renderer, "DrawText", u"Ann");
+        ASSERT_GE(text, 0);
+        EXPECT_LT(text, CallIndex(renderer, "DrawTileName", u"GUIMBER.HOVER"));
+        EXPECT_LT(CallIndex(renderer, "DrawTileName", u"GUIMBER.HOVER"),
+                  CallIndex(renderer, "DrawTileName", u"GUIMBER.SELECT"));
         window->Destroy();
     }
 }
@@ -923,6 +1044,27 @@ TEST_F(GuildSetupWindowTest, TwelveRecordsFillElevenEntriesOnTwoPages) {
         const auto firstTile = std::find(order.begin(), order.end(), "DrawTileName");
         EXPECT_LT(firstTile - order.begin(), firstText - order.begin());
     }
+    // Each entry sits at the page's place plus its slot's offset, in every
+    // pass; the second page puts entries 8-10 in slots 0-2.
+    page->m_nX = 20;
+    page->m_nY = 10;
+    page->SetBattleHistoryItem(1, KBasicString(u"U"), {}, 0, 0, 0, 0, 1);
+    page->SetBattleHistoryItem(9, KBasicString(u"W"), {}, 0, 0, 0, 0, 1);
+    auto drawn = [page](int32_t mode) {
+        EngineTestRenderer renderer;
+        page->RenderWindow(KPoint{100, 50}, mode);
+        std::vector<std::pair<char16_t, std::pair<double, double>>> out;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (!call.text.empty()) out.push_back({call.text[0], {call.args[0], call.args[1]}});
+        return out;
+    };
+    using Drawn = std::vector<std::pair<char16_t, std::pair<double, double>>>;
+    for (int32_t mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(drawn(mode), (Drawn{{u'T', {166, 91}}, {u'U', {166, 260}}}));
+    }
+    page->OnBtnNextPage();
+    EXPECT_EQ(drawn(0), (Drawn{{u'W', {166, 260}}}));
     window->Destroy();
 }
 
