@@ -37,10 +37,6 @@ class KRenderInterface;
 class KWindowBase;
 struct SDragData;
 
-// The game's drag type of a drag record (the source kind, or the drag type
-// where a window wrote it there).
-uint16_t StorageDragKindOf(const SDragData& data);
-
 class KOrvanStorageMainDlg : public KOrvanStorageWindowBase {
     DECLARE_KRUNTIME_CLASS(KOrvanStorageMainDlg)
 public:

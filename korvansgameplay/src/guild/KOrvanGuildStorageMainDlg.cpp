@@ -23,6 +23,7 @@
 #include "items/RentManager.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
+#include "ui/DragKind.h"
 #include "ui/EffectUIManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
@@ -41,8 +42,6 @@ void KOrvanGuildStorageMainDlg::class_PropertiesSetup() {}
 namespace {
 
 constexpr int kGuildWindowLogCategory = 13;
-
-uint16_t GuildDragKindOf(const SDragData& data) { return data.m_wSourceKind ? data.m_wSourceKind : data.m_wDragType; }
 
 }  // namespace
 
@@ -654,7 +653,7 @@ int KOrvanGuildStorageMainDlg::AskDragData(int32_t element, SDragData* data) {
 int KOrvanGuildStorageMainDlg::AskDragDock(SDragData* data, KPoint* dock) {
     K_GUARD_BEGIN
     if (!data || !IsShownPageUsable()) return 0;
-    const uint16_t kind = GuildDragKindOf(*data);
+    const uint16_t kind = DragKindOf(*data);
     if (!(kind == kDragPackItem && data->m_byShortcut == 0) && kind != kDragGuildStorage) return 0;
     const int32_t icon = IconUnderCursor();
     if (icon == kMissingIcon) {
@@ -687,7 +686,7 @@ int KOrvanGuildStorageMainDlg::OnDrop(SDragData* data) {
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
     const KPlayerFace player = Player();
     CItemAreaMain* area = Area();
-    const uint16_t kind = GuildDragKindOf(*data);
+    const uint16_t kind = DragKindOf(*data);
     switch (kind) {
         case kDragPackItem: {
             if (data->m_byShortcut || !player || !area) return 1;

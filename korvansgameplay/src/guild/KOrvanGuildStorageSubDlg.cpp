@@ -23,6 +23,7 @@
 #include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
+#include "ui/DragKind.h"
 #include "ui/EffectUIManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
@@ -54,8 +55,6 @@ constexpr auto FloorText = &KOrvanStorageWindowBase::StorageText;
 constexpr auto FloorCursor = &KOrvanStorageWindowBase::StorageCursor;
 
 CGuildManager* FloorGuild() { return CGuildManager::Exists() ? CGuildManager::Instance() : nullptr; }
-
-uint16_t FloorDragKindOf(const SDragData& data) { return data.m_wSourceKind ? data.m_wSourceKind : data.m_wDragType; }
 
 constexpr KOrvanStoragePageBase::SRules kGuildFloorRules{
     u"KOrvanGuildStorageSubDlgBase", u"floor", Main::kPages, kSlots, Main::kSlots, Main::kDragGuildStorage,
@@ -262,7 +261,7 @@ int KOrvanGuildStorageSubDlgBase::AskDragDock(SDragData* data, KPoint* dock) {
         FloorDebug(u"Debug: KOrvanGuildStorageSubDlgBase::AskDragDock() SKIP. Rent Overdue");
         return 0;
     }
-    const uint16_t kind = FloorDragKindOf(*data);
+    const uint16_t kind = DragKindOf(*data);
     if (!(kind == Main::kDragPackItem && data->m_byShortcut == 0) && kind != Main::kDragGuildStorage) return 0;
     const int32_t icon = IconUnderCursor();
     CItemAreaMain* area = Area();
@@ -283,7 +282,7 @@ int KOrvanGuildStorageSubDlgBase::OnDrop(SDragData* data) {
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
     const KPlayerFace player = KPlayerFace::MainPlayer();
     CItemAreaMain* area = Area();
-    switch (DropActionOf(FloorDragKindOf(*data), data->m_byShortcut)) {
+    switch (DropActionOf(DragKindOf(*data), data->m_byShortcut)) {
         case eDrop_Deposit: {
             if (!main || !area || !player) return 1;
             const int32_t icon = IconUnderCursor();

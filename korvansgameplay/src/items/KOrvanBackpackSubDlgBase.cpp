@@ -27,6 +27,7 @@
 #include "resources/KTexture.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
+#include "ui/DragKind.h"
 #include "ui/KDragDrop.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KWindowManager.h"
@@ -723,7 +724,8 @@ int KOrvanBackpackSubDlgBase::AskDragData(int32_t element, SDragData* data) {
     }
     const SITEMATTR* attr = nullptr;
     if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(id, attr) != 0 || !attr) return 0;
-    data->m_wDragType = kDragPackItem;
+    data->m_wDragType = 0;
+    data->m_wSourceKind = kDragPackItem;
     data->m_dwItemId = id;
     data->m_wSlotIndex = g;
     data->m_pSourceWindow = this;
@@ -758,7 +760,7 @@ int KOrvanBackpackSubDlgBase::AskDragDock(SDragData* data, KPoint* dock) {
     if (!data) return 0;
     KOrvanBackpackMainDlg* main = MainDlg();
     if (!main) return 0;
-    const uint16_t type = data->m_wDragType;
+    const uint16_t type = DragKindOf(*data);
     if (type != kDragPackItem && type != kDragStorageItem && type != kDragGuildStorageItem) return 0;
     if (type == kDragPackItem && (data->m_byShortcut != 0 || main->IsAttachDialog())) return 0;
     UpdateDragTargetPage(data);
@@ -788,7 +790,7 @@ int KOrvanBackpackSubDlgBase::OnDrop(SDragData* data) {
     auto target = [&]() {
         return main->DecideDragItemTargetGrid(cursor, data->m_dwItemId, m_wSubID, m_pItemIcon.data(), 0);
     };
-    switch (DropActionOf(data->m_wDragType)) {
+    switch (DropActionOf(DragKindOf(*data))) {
     case eDrop_MovePackItem: {
         if (data->m_byShortcut != 0 || main->IsAttachDialog()) return 1;
         const int32_t to = target();

@@ -1,10 +1,10 @@
 // KOrvanStorageMainDlg: drawing, drag and drop, the target slot of a drop
 // and the tips.
 //
-// The drag record's type: a window of this game writes the type code of
-// GetDragType (1 "PackItem", 7 "Stroage") as the source kind; some page
-// windows write it as the drag type instead. StorageDragKindOf reads either.
+// The drag record's type (1 "PackItem", 7 "Stroage") is read with
+// DragKindOf, which takes either of the record's two fields.
 #include "items/BackpackPageSupport.h"
+#include "ui/DragKind.h"
 #include "ui/DialogCacheDraw.h"
 #include "items/KOrvanStorageMainDlg.h"
 
@@ -35,8 +35,6 @@ constexpr int32_t kCountCentre = 346, kCountY = 265;
 }  // namespace StorageMainWindowDetail
 
 using namespace StorageMainWindowDetail;
-
-uint16_t StorageDragKindOf(const SDragData& data) { return data.m_wSourceKind ? data.m_wSourceKind : data.m_wDragType; }
 
 // ---------------------------------------------------------------- drawing
 
@@ -204,7 +202,7 @@ int KOrvanStorageMainDlg::AskDragDock(SDragData* data, KPoint* dock) {
         if (PageState(m_bySwitchPage) == kPageClosed) KOrvanStorageWindowBase::RefusalLine(u"Debug: KOrvanStorageMainDlg::AskDragDock() SKIP. ", reason);
         return 0;
     }
-    const uint16_t kind = StorageDragKindOf(*data);
+    const uint16_t kind = DragKindOf(*data);
     if (!(kind == kDragPackItem && data->m_byShortcut == 0) && kind != kDragStorage) return 0;
     const KPoint cursor = StorageCursor();
     const int32_t target = DecideDragItemTargetGrid(cursor, data->m_dwItemId, m_bySwitchPage, m_pItemIcon, 1);
@@ -236,7 +234,7 @@ int KOrvanStorageMainDlg::OnDrop(SDragData* data) {
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
     const KPlayerFace owner = Owner();
     CItemAreaMain* storage = owner ? owner.GetStorageArea() : nullptr;
-    const uint16_t kind = StorageDragKindOf(*data);
+    const uint16_t kind = DragKindOf(*data);
     switch (kind) {
         case kDragPackItem: {
             if (data->m_byShortcut) return 1;

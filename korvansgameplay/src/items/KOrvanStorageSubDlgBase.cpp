@@ -21,6 +21,7 @@
 #include "render/Font.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
+#include "ui/DragKind.h"
 #include "ui/EffectUIManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
@@ -370,7 +371,7 @@ int KOrvanStorageSubDlgBase::AskDragDock(SDragData* data, KPoint* dock) {
     const uint32_t state = SubPageState(m_wSubID);
     if (state == Main::kPageMission && !SubMissionFlag()) return 1;
     if (Refusal()) return 0;
-    const uint16_t kind = StorageDragKindOf(*data);
+    const uint16_t kind = DragKindOf(*data);
     if (kind != Main::kDragStorage && !(kind == Main::kDragPackItem && data->m_byShortcut == 0)) return 0;
     UpdateDragTargetPage(data);
     const KPoint cursor = SubCursor();
@@ -400,7 +401,7 @@ int KOrvanStorageSubDlgBase::OnDrop(SDragData* data) {
     KOrvanStorageMainDlg* main = MainDlg();
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
     const KPlayerFace player = KPlayerFace::MainPlayer();
-    switch (DropActionOf(StorageDragKindOf(*data))) {
+    switch (DropActionOf(DragKindOf(*data))) {
         case eDrop_Deposit: {
             if (!main || data->m_byShortcut) return 1;
             const int32_t target =

@@ -23,6 +23,7 @@
 #include "skills/SkillManager.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
+#include "ui/DragKind.h"
 #include "ui/KDragDrop.h"
 #include "ui/KWindowManager.h"
 
@@ -333,7 +334,7 @@ int KOrvanShortcutPage::AskDragData(int32_t element, SDragData* data) {
 int KOrvanShortcutPage::AskDragDock(SDragData* data, KPoint* dock) {
     K_GUARD_BEGIN
     if (!data) return 0;
-    const uint16_t type = data->m_wDragType;
+    const uint16_t type = DragKindOf(*data);
     if (type == CPlayerShortcut::kPlaceBackpack && data->m_byShortcut && data->m_pSourceWindow != this) return 0;
     if (ShortcutLinkRefused(type)) return 0;
     if (!ShortcutLinkAccepted(type)) {
@@ -372,9 +373,10 @@ int KOrvanShortcutPage::OnDrop(SDragData* data) {
         if (!(from == this && slot == m_nLastDragSlot) && from->GetLastDragSlot() >= 0)
             shortcut->C2SSwapShortCut(from->GetPageIndex(), from->GetLastDragSlot(), m_nPageIndex, slot);
     } else {
-        if (data->m_wDragType == 13) return 0;
-        if (data->m_wDragType == CPlayerShortcut::kPlaceBackpack && data->m_byShortcut) return 0;
-        shortcut->C2SAddShortCut(m_nPageIndex, slot, uint8_t(data->m_wDragType), data->m_dwItemId,
+        const uint16_t type = DragKindOf(*data);
+        if (type == 13) return 0;
+        if (type == CPlayerShortcut::kPlaceBackpack && data->m_byShortcut) return 0;
+        shortcut->C2SAddShortCut(m_nPageIndex, slot, uint8_t(type), data->m_dwItemId,
                                  uint8_t(data->m_wSlotIndex & 0xFF));
     }
     RefreshShortcutPic();

@@ -8,6 +8,7 @@
 
 #include "base/StringInfoManager.h"
 #include "base/PopupMenuData.h"
+#include "ui/DragKind.h"
 #include "ui/KPopupMenu.h"
 #include "bridge/GameClientBridge.h"
 #include "base/SysFunctionManager.h"
@@ -1030,11 +1031,8 @@ void KOrvanNPCTradeDlg::OnAgree() {
 }
 
 int KOrvanNPCTradeDlg::OnDrop(SDragData* data) {
-    // Only backpack items are sold. The backpack window names where its
-    // drag comes from in the source kind; its page windows in the drag type
-    // (their source kind left 0).
-    const bool fromBackpack = data && (data->m_wSourceKind == NpcShop::kBackpackDragType ||
-                                       (data->m_wSourceKind == 0 && data->m_wDragType == NpcShop::kBackpackDragType));
+    // Only backpack items are sold (the record's kind read with DragKindOf).
+    const bool fromBackpack = data && DragKindOf(*data) == NpcShop::kBackpackDragType;
     if (!fromBackpack) return 0;
     if (data->m_byShortcut) return 1;
     SellItem2NpcOnReal(data->m_dwItemId, uint8_t(data->m_wSlotIndex));

@@ -67,14 +67,14 @@ inline bool AskNumber(void* owner, KDialogCallback callback, const KBasicString&
 
 }  // namespace TradeWindows
 
+#include "ui/DragKind.h"
 #include "ui/KDragDrop.h"
 
 namespace TradeWindows {
-// A drag out of the backpack (its window names the source kind 1, its page
-// windows the drag type 1), not one of the shortcut bar's records.
+// A drag out of the backpack (kind 1, DragKindOf), not one of the shortcut
+// bar's records.
 inline bool IsBackpackDrag(const SDragData* data) {
-    return data && data->m_byShortcut == 0 &&
-           (data->m_wSourceKind == 1 || (data->m_wSourceKind == 0 && data->m_wDragType == 1));
+    return data && data->m_byShortcut == 0 && DragKindOf(*data) == 1;
 }
 inline void MessageBoxText(uint32_t id, void* owner) {
     KBasicString text = Text(id);

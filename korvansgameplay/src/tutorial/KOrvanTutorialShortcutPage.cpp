@@ -19,6 +19,7 @@
 #include "tutorial/TutorialManager.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
+#include "ui/DragKind.h"
 #include "ui/KDragDrop.h"
 #include "ui/KLabel.h"
 #include "ui/KWindowManager.h"
@@ -46,13 +47,6 @@ bool BarInside(const KWindowBase& window, const KPoint& point) {
     const KPoint at = window.GetWindowPos();
     return point.x >= at.x && point.x < at.x + window.m_nWidth && point.y >= at.y && point.y < at.y + window.m_nHeight;
 }
-
-// The link kind a drag record offers the bar. The windows that drag a
-// thing the bar can link by reference (the backpack and its pages, the
-// worn equipment, the emotions) name it in the record's source kind and
-// leave the drag type 0 (a backpack drag's type is 0); the skill and
-// macro windows and the bar's own links carry it in the drag type alone.
-uint16_t BarLinkKind(const SDragData& data) { return data.m_wSourceKind != 0 ? data.m_wSourceKind : data.m_wDragType; }
 
 // The running state's sub-step of step 10, or 0.
 int32_t BarUseSubStep() {
@@ -162,7 +156,7 @@ int KOrvanTutorialShortcutPage::AskDragData(int32_t element, SDragData* data) {
 int KOrvanTutorialShortcutPage::AskDragDock(SDragData* data, KPoint* dock) {
     K_GUARD_BEGIN
     if (!data || !BarShortcut()) return 0;
-    switch (BarLinkKind(*data)) {
+    switch (DragKindOf(*data)) {
         case 1:
             if (data->m_byShortcut && data->m_pSourceWindow != this) return 0;
             break;
@@ -189,7 +183,7 @@ int KOrvanTutorialShortcutPage::OnDrop(SDragData* data) {
         return 0;
     }
     if (source->m_pParent != m_pParent || !source->IsKindOf(KRUNTIME_CLASS(KOrvanShortcutPage))) {
-        const uint16_t kind = BarLinkKind(*data);
+        const uint16_t kind = DragKindOf(*data);
         if (kind == CPlayerShortcut::kPlaceBackpack && data->m_byShortcut) return 0;
         const uint8_t type = uint8_t(kind);
         const uint8_t index = uint8_t(data->m_wSlotIndex & 0xFF);

@@ -81,25 +81,6 @@ std::u16string TipText(const KFormattedTextData& tip) {
     return out;
 }
 
-// The role page's children: 14 slot pictures (two rows of seven, 40 px
-// apart), two turn buttons, 22 stat ranges, two bar buttons, one unused,
-// 11 own-tip children.
-std::string RolePageChildren() {
-    std::string text;
-    for (int i = 0; i < KRolePage::kSlots; ++i)
-        text += "<Child Kind=\"KItemPicture\" X=\"" + std::to_string(10 + 40 * (i % 7)) + "\" Y=\"" +
-                std::to_string(40 + 200 * (i / 7)) + "\" Width=\"32\" Height=\"32\" ItemIndex=\"" + std::to_string(i) +
-                "\"/>";
-    for (int b = 0; b < 2; ++b)
-        text += "<Child Kind=\"KButton\" X=\"" + std::to_string(100 + 30 * b) + "\" Y=\"300\" Width=\"20\" Height=\"20\"/>";
-    for (int r = 0; r < KRolePage::kStatRanges; ++r)
-        text += "<Child Kind=\"KWindowBase\" X=\"" + std::to_string(r < 11 ? 20 : 120) + "\" Y=\"" +
-                std::to_string(320 + 6 * (r % 11)) + "\" Width=\"40\" Height=\"6\"/>";
-    for (int b = 0; b < 3; ++b) text += R"(<Child Kind="KButton" X="300" Y="10" Width="20" Height="20"/>)";
-    for (int t = 0; t < KRolePage::kOwnTips; ++t) text += R"(<Child Kind="KWindowBase" Width="4" Height="4"/>)";
-    return text;
-}
-
 class EquipWindowsTest : public CharStateWindowTest {
 protected:
     EquipWindowsTest() : m_Cursor(CInputManager::Instance()->m_ptCursor, KPoint{-1, -1}) {

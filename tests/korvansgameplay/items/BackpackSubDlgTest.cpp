@@ -906,6 +906,49 @@ TEST_F(BackpackSubDlgTest, AnIconDroppedOnASlotAsksTheMoveAndOnItsOwnSlotNothing
     EXPECT_TRUE(Sent().Sent().empty());
 }
 
+// An item dragged out of the backpack window (its record names a backpack
+// item in the source kind) docks on a page's window and is moved into the
+// slot under the cursor.
+TEST_F(BackpackSubDlgTest, AnItemDraggedOutOfTheBackpackWindowIsMovedOntoAPage) {
+    // The backpack window with its children: close, 8 tabs, 4 upgrade
+    // buttons, drop, sort, 20 icons, the board, help, the mall link.
+    UI().Manager()->DestroyKDialog(m_pMain);
+    std::string layout = R"(<Layout><Dialog Class="KBackpackPagesTestMainDlg" X="600" Y="100" Width="260" Height="340">)";
+    for (int32_t i = 0; i < 38; ++i) {
+        if (i == 0 || (i >= 13 && i <= 14) || i >= 36)
+            layout += R"(<Child Kind="KButton" X="230" Y="4" Width="20" Height="20"/>)";
+        else if (i <= 8)
+            layout += R"(<Child Kind="KTabButton" X="0" Y="0" Width="49" Height="21"/>)";
+        else if (i <= 12)
+            layout += R"(<Child Kind="KButton" X="0" Y="40" Width="30" Height="20"/>)";
+        else if (i <= 34)
+            layout += R"(<Child Kind="KAcceleratePicture" X="0" Y="0" Width="32" Height="32"/>)";
+        else
+            layout += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="260" Height="340"/>)";
+    }
+    const std::vector<KDialogBase*> main = LoadLayoutText(UI().Manager(), layout + "</Dialog></Layout>");
+    ASSERT_EQ(main.size(), 1u);
+    m_pMain = dynamic_cast<KBackpackPagesTestMainDlg*>(main[0]);
+    ASSERT_NE(m_pMain, nullptr);
+    Backpack().SetLoadedPageData(0);
+    Backpack().PutItem(3, kPagesOre, 4);
+    KOrvanBackpackSubDlgBase* page = OpenSeparate(1);
+    m_pMain->UpdateBackPackBtn();
+    SDragData data;
+    ASSERT_EQ(m_pMain->AskDragData(3, &data), 1);
+    PointAt(page->m_pItemIcon[5]);
+    KPoint dock{};
+    EXPECT_EQ(page->AskDragDock(&data, &dock), 1);
+    EXPECT_EQ(dock.x, page->m_pItemIcon[5]->GetWindowPos().x);
+    Sent().Clear();
+    EXPECT_EQ(page->OnDrop(&data), 1);
+    // The move from slot 3 to slot 25 (page 1's icon 5).
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, 46);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 0);
+    EXPECT_EQ(Sent().Sent()[0].payload, (std::vector<uint8_t>{3, 0, 25, 0, 4, 0, 0, 0, 7, 0, 0, 0}));
+}
+
 TEST_F(BackpackSubDlgTest, AStorageStackDroppedOnAPageIsTakenOutIntoTheSlotUnderTheCursor) {
     auto* storage = static_cast<KOrvanStorageMainDlg*>(
         UI().Manager()->CreateKDialog(u"KOrvanStorageMainDlg", 0, 0, 10, 10, 4, 1, 1));
@@ -1055,7 +1098,9 @@ TEST_F(BackpackSubDlgTest, ADragOutOfAPageFillsTheRecordOrRefuses) {
     KOrvanBackpackSubDlgBase* dialog = OpenSeparate(1);
     SDragData data;
     EXPECT_EQ(dialog->AskDragData(2, &data), 1);
-    EXPECT_EQ(data.m_wDragType, 1);
+    // A backpack item, as the backpack window's own drags name it.
+    EXPECT_EQ(data.m_wSourceKind, 1);
+    EXPECT_EQ(data.m_wDragType, 0);
     EXPECT_EQ(data.m_dwItemId, kPagesOre);
     EXPECT_EQ(data.m_wSlotIndex, 22);
     EXPECT_EQ(data.m_pSourceWindow, dialog);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../hud/CharStateTestSupport.h"
 #include "BackPictureTestSupport.h"
 #include "ChatWindowLines.h"
 #include "EngineTestRenderer.h"
@@ -27,8 +28,10 @@
 #include "base/OrvansDialogKinds_Items_Backpack.h"
 #include "base/SysFunctionManager.h"
 #include "character/KOrvanCharStateDlg.h"
+#include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "items/KOrvanBackpackMainDlg.h"
 #include "items/PlayerItemState.h"
 #include "WindowTestSupport.h"
 #include "files/KConfigTokenBase.h"
@@ -425,6 +428,132 @@ TEST_F(ShortcutBarTest, DropsAddSwapOrAreRefusedAndDraggingOffDeletes) {
     EXPECT_EQ(Set().Entry(5).byType, 0);
     ASSERT_EQ(Sent().Sent().size(), 1u);
     EXPECT_EQ(Sent().Sent()[0].payload[8], 2);  // the delete
+}
+
+// The backpack window's children in order: close, 8 tabs, 4 upgrade
+// buttons, drop, sort, 20 icons, the forbidden board, help, the mall link.
+std::string BarTestBackpackLayout() {
+    std::string out = R"(<Layout><Dialog Class="KOrvanBackpackMainDlg" X="600" Y="100" Width="260" Height="340">)";
+    for (int32_t i = 0; i < 38; ++i) {
+        if (i == 0 || (i >= 13 && i <= 14) || i >= 36)
+            out += R"(<Child Kind="KButton" X="230" Y="4" Width="20" Height="20"/>)";
+        else if (i <= 8)
+            out += R"(<Child Kind="KTabButton" X="0" Y="0" Width="49" Height="21"/>)";
+        else if (i <= 12)
+            out += R"(<Child Kind="KButton" X="0" Y="40" Width="30" Height="20"/>)";
+        else if (i <= 34)
+            out += R"(<Child Kind="KAcceleratePicture" X="0" Y="0" Width="32" Height="32"/>)";
+        else
+            out += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="260" Height="340"/>)";
+    }
+    return out + "</Dialog></Layout>";
+}
+
+// An item dragged out of the backpack window (whose record names the kind
+// in its source kind and leaves the drag type 0) docks on a bar, is linked
+// there as a backpack item of its slot, and the add sent says so.
+TEST_F(ShortcutBarTest, ABackpackItemDraggedOntoTheBarIsLinkedAsABackpackItem) {
+    FreshItemTableWithItem1001();
+    ASSERT_NE(Load(), nullptr);
+    Set().m_bLoadedShortcut = 1;
+    m_Main.GetItemAreaMain()->SetMaxArea(140);
+    for (int32_t p = 0; p < 7; ++p) m_Main.GetItemAreaMain()->SetLoadedPageData(p);
+    ASSERT_EQ(m_Main.GetItemAreaMain()->PutItem(6, 1001, 2), 0);
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), BarTestBackpackLayout());
+    ASSERT_EQ(made.size(), 1u);
+    auto* backpack = dynamic_cast<KOrvanBackpackMainDlg*>(made[0]);
+    ASSERT_NE(backpack, nullptr);
+    UI().Manager()->ShowDialog(18, KOrvanBackpackMainDlg::kKind, 0);
+    SDragData drag;
+    ASSERT_EQ(backpack->AskDragData(6, &drag), 1);
+    KOrvanShortcutPage* bar = m_pDialog->GetPageWidget(0);
+    KAcceleratePicture* slot2 = bar->GetShortcutPic(2);
+    ASSERT_NE(slot2, nullptr);
+    CInputManager::Instance()->m_ptCursor = KPoint{slot2->GetWindowPos().x + 4, slot2->GetWindowPos().y + 4};
+    Sent().Clear();
+    KPoint dock{};
+    DebugLevel().Show(true);
+    {
+        KLogCapture log;
+        EXPECT_EQ(bar->AskDragDock(&drag, &dock), 1);
+        EXPECT_FALSE(log.Contains(u"AskDragDock() m_wType")) << log.Dump();
+    }
+    DebugLevel().Show(false);
+    EXPECT_EQ(dock.x, slot2->GetWindowPos().x);
+    EXPECT_EQ(dock.y, slot2->GetWindowPos().y);
+    EXPECT_EQ(bar->OnDrop(&drag), 1);
+    EXPECT_EQ(Set().Entry(2).byType, CPlayerShortcut::kPlaceBackpack);
+    EXPECT_EQ(Set().Entry(2).unID, 1001u);
+    EXPECT_EQ(Set().Entry(2).byIndex, 6);
+    // The add: action 1, type 1, the backpack slot 6, bar slot 2, item 1001.
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, 51);
+    EXPECT_EQ((std::vector<uint8_t>(Sent().Sent()[0].payload.begin() + 8, Sent().Sent()[0].payload.end())),
+              (std::vector<uint8_t>{1, 1, 6, 2, 0, 0, 0, 0, 0xE9, 3, 0, 0}));
+    UI().Manager()->DestroyKDialog(backpack);
+}
+
+// A worn piece dragged out of the role page (whose record names it in its
+// source kind) is linked as an equipped item of its doll position from the
+// extended character window; the plain character window's drags are
+// refused at the drop.
+TEST_F(ShortcutBarTest, AWornPieceDraggedOntoTheBarIsLinkedAsAnEquippedItem) {
+    CItemManager* items = FreshItemTableWithItem1001();
+    items->m_arrpEquipmentAttr.resize(2000);
+    items->m_arrpEquipmentAttr[1001] = std::make_unique<SEQUIPMENTATTR>();
+    ASSERT_NE(Load(), nullptr);
+    Set().m_bLoadedShortcut = 1;
+    ASSERT_EQ(m_Main.CreateUnfixDBData_NonLogin(), 0);
+    CCompItemData worn;
+    worn.SetItemID(1001);
+    worn.SetCount(1);
+    ASSERT_EQ(m_Main.SetDollEquip(6, &worn, 0), 0);  // the weapon: shown slot 9
+    KOrvanShortcutPage* bar = m_pDialog->GetPageWidget(0);
+    struct Case {
+        const char* name;
+        bool extended;
+        int32_t drop;
+        uint8_t linkType;
+    };
+    const Case cases[] = {
+        {"the extended character window", true, 1, CPlayerShortcut::kPlaceEquipment},
+        {"the character window", false, 0, 0},
+    };
+    int32_t icon = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SCharStateLayout layout;
+        layout.extended = c.extended;
+        layout.pageInner = {RolePageChildren()};
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), CharStateLayout(layout));
+        ASSERT_EQ(made.size(), 1u);
+        auto* window = dynamic_cast<KOrvanCharStateDlg*>(made[0]);
+        ASSERT_NE(window, nullptr);
+        window->ShowWindow(eShow_Show, 0);
+        KPropertyPageBase* page = window->GetPage(KOrvanCharStateDlg::ePage_Role);
+        ASSERT_NE(page, nullptr);
+        SDragData drag;
+        ASSERT_EQ(page->AskDragData(9, &drag), 1);
+        KAcceleratePicture* slot = bar->GetShortcutPic(icon);
+        CInputManager::Instance()->m_ptCursor = KPoint{slot->GetWindowPos().x + 4, slot->GetWindowPos().y + 4};
+        Sent().Clear();
+        KPoint dock{};
+        EXPECT_EQ(bar->AskDragDock(&drag, &dock), 1);
+        EXPECT_EQ(bar->OnDrop(&drag), c.drop);
+        EXPECT_EQ(Set().Entry(icon).byType, c.linkType);
+        if (c.drop) {
+            EXPECT_EQ(Set().Entry(icon).unID, 1001u);
+            EXPECT_EQ(Set().Entry(icon).byIndex, 6);
+            // The add: action 1, type 2, doll position 6, bar slot, item 1001.
+            ASSERT_EQ(Sent().Sent().size(), 1u);
+            EXPECT_EQ((std::vector<uint8_t>(Sent().Sent()[0].payload.begin() + 8, Sent().Sent()[0].payload.end())),
+                      (std::vector<uint8_t>{1, 2, 6, uint8_t(icon), 0, 0, 0, 0, 0xE9, 3, 0, 0}));
+        } else {
+            EXPECT_EQ(Sent().Sent().size(), 0u);
+        }
+        UI().Manager()->DestroyKDialog(window);
+        ++icon;
+    }
 }
 
 TEST_F(ShortcutBarTest, LayoutsShortOfChildrenAreLoggedAndSkipped) {

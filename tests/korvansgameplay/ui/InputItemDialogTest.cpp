@@ -21,6 +21,7 @@
 #include "input/InputManager.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
+#include "items/KOrvanBackpackSubDlgBase.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
@@ -320,6 +321,35 @@ TEST_F(InputItemDialogTest, ADoubleClickedItemFillsTheFirstEmptySlotThenReplaces
     EXPECT_EQ(m_pBackpack->GetDragCount(kDonateItem, 4), 0);
     EXPECT_EQ(m_pBackpack->GetDragCount(kDonateItem, 8), 1);
     EXPECT_EQ(m_pGuild->m_nDockIndex, -1);
+}
+
+// An item dragged out of a backpack page's own window is a backpack item
+// like one out of the backpack window: the dialog docks and takes it.
+TEST_F(InputItemDialogTest, AnItemDraggedOutOfABackpackPagesWindowIsTakenAsABackpackItem) {
+    ASSERT_NE(m_pGuild, nullptr);
+    // Page 1's window: close, tab, drop, sort, 20 icons, board, guide.
+    std::string layout = R"(<Layout><Dialog Class="KOrvanBackpackSubDlg2" SubID="1" X="300" Y="300" Width="240" Height="240">)";
+    for (int32_t i = 0; i < KOrvanBackpackSubDlgBase::kChildCount; ++i) {
+        if (i < 4) layout += R"(<Child Kind="KButton" X="10" Y="200" Width="40" Height="20"/>)";
+        else if (i < 24) layout += R"(<Child Kind="KAcceleratePicture" X="0" Y="0" Width="32" Height="32" Hidden="1"/>)";
+        else layout += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="40" Height="40"/>)";
+    }
+    auto* page = Load<KOrvanBackpackSubDlgBase>(layout + "</Dialog></Layout>");
+    ASSERT_NE(page, nullptr);
+    m_pMain->GetItemAreaMain()->SetLoadedPageData(1);
+    m_pMain->GetItemAreaMain()->PutItem(24, kDonateItem, 1);
+    UI().Manager()->ShowDialog(18, 528, 0);
+    page->ShowWindow(eShow_Show, 0);
+    page->UpdateBackPackBtn();
+    SDragData drag;
+    ASSERT_EQ(page->AskDragData(4, &drag), 1);
+    const KPoint at = m_pGuild->GetSlotWindow(0)->GetWindowPos();
+    CInputManager::Instance()->m_ptCursor = {at.x + 4, at.y + 4};
+    KPoint dock{};
+    EXPECT_EQ(m_pGuild->AskDragDock(&drag, &dock), 1);
+    EXPECT_EQ(m_pGuild->OnDrop(&drag), 1);
+    EXPECT_EQ(m_pGuild->GetSlots()[0], (SInputItemSlot{24, 1, 0, kDonateItem}));
+    EXPECT_EQ(m_pBackpack->GetDragCount(kDonateItem, 24), 1);
 }
 
 TEST_F(InputItemDialogTest, GuildDonationLimits) {
