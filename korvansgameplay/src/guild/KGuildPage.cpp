@@ -16,7 +16,9 @@
 #include "base/StringInfoManager.h"
 #include "ui/SocialWindowSupport.h"
 #include "core/KException.h"
+#include "guild/KGuildPresidentPage.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
+#include "guild/KOrvanGuildSetupDlg.h"
 #include "items/RentManager.h"
 #include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
@@ -41,8 +43,6 @@ void KGuildPage::class_PropertiesSetup() {}
 
 namespace {
 
-constexpr uint16_t kGuildSetupKind = 1538;
-constexpr uint16_t kGuildSetupKindNew = 1563;
 
 KBasicString Bracket(const KBasicString& inner) {
     KBasicString text(u"[");
@@ -575,12 +575,12 @@ void KGuildPage::OnClose() {
 
 void KGuildPage::OnGuildSetup() {
     if (Disabled(m_pSetupBtn) || !KWindowManager::Exists()) return;
-    KWindowManager* windows = KWindowManager::Instance();
-    for (uint16_t kind : {kGuildSetupKindNew, kGuildSetupKind})
-        if (windows->GetDialog(kind)) {
-            windows->ShowDialog(eShow_Display | eShow_Focus, kind, 0);
-            return;
-        }
+    // The form ENABLENEWGUILDSETUPUI selects, its president page reloaded
+    // from the guild record before the window shows.
+    KOrvanGuildSetupDlg* window = KOrvanGuildSetupDlg::FindInUse();
+    if (!window) return;
+    if (KGuildPresidentPage* president = window->PresidentPage()) president->UpdateSetupData();
+    KWindowManager::Instance()->ShowDialog(eShow_Display | eShow_Focus, window->GetDialogKind(), 0);
 }
 
 void KGuildPage::OnAddMember() {
