@@ -738,6 +738,23 @@ TEST_F(GuildSetupWindowTest, ApplicantPagesAnswersAndTheRowClick) {
 
 // ---- the member page ----------------------------------------------------------------------
 
+// On a member page of fifteen lines a right click on any line selects its
+// member, as a left click does: the line's sub id is checked against the
+// page size.
+TEST_F(GuildSetupWindowTest, ARightClickSelectsAnyLineOfAFifteenLinePage) {
+    KOrvanGuildSetupDlg* window = Build(false);
+    KGuildMemberPage* page = window->MemberPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->PageSize(), 15);
+    Members(15);
+    for (uint32_t event : {1u, 2u}) {
+        SCOPED_TRACE(event == 1 ? "left click" : "right click");
+        page->SetItemSelect(-1);
+        page->OnCommand((KGuildPage::kLineSelect << 16) | event, 9);
+        EXPECT_EQ(page->m_nSelectMember, 9);
+    }
+}
+
 TEST_F(GuildSetupWindowTest, MemberPagesFollowTheServersAnswers) {
     KOrvanGuildSetupDlg* window = Build(false);
     Show(window);
