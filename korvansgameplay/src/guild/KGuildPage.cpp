@@ -16,7 +16,9 @@
 #include "base/StringInfoManager.h"
 #include "ui/SocialWindowSupport.h"
 #include "core/KException.h"
+#include "guild/KGuildPresidentPage.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
+#include "guild/KOrvanGuildSetupDlg.h"
 #include "items/RentManager.h"
 #include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
@@ -27,6 +29,7 @@
 #include "ui/KLayoutReader.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KOrvansWindowManager.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 #include "world/MapManager.h"
 
@@ -40,8 +43,6 @@ void KGuildPage::class_PropertiesSetup() {}
 
 namespace {
 
-constexpr uint16_t kGuildSetupKind = 1538;
-constexpr uint16_t kGuildSetupKindNew = 1563;
 
 KBasicString Bracket(const KBasicString& inner) {
     KBasicString text(u"[");
@@ -226,16 +227,27 @@ int KSubGuildLine::OnCommand(uint32_t command, intptr_t param) {
 
 void KSubGuildLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
-    if (m_pHoverPic) m_pHoverPic->m_bHidden = m_bHover ? 0 : 1;
-    if (m_pSelectPic) m_pSelectPic->m_bHidden = m_bSelected ? 0 : 1;
-    KWindowBase::RenderWindow(origin, mode);
+    // The highlights are the line's own marks, drawn over its texts below;
+    // the base pass leaves them out.
+    RenderWithoutMarks(*this, m_pHoverPic, m_pSelectPic, origin, mode);
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
-    const KColor white{GetAlphaLevel(0), 255, 255, 255}, grey{GetAlphaLevel(0), 130, 130, 140};
-    const KColor& colour = m_byOnline ? white : grey;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+    const KColor white{255, 255, 255, 255}, grey{255, 130, 130, 140};
+    // The online-state icon, 15 x 15.
+    if (!m_strStatePic.IsEmpty())
+        renderer->DrawTile(m_strStatePic, 0.0f, 0.0f, float(x + 4), float(y + 20), 15.0f, 15.0f, 1.0f, 1.0f, 0, &white,
+                           mode == 1 ? 1 : 0, mode == 1 ? 0xFFFFFFFFu : 0u, 1);
+    const KColor& colour = m_byOnline ? white : grey;
     for (int32_t row = 0; row < 3; ++row)
         renderer->DrawText(x + 20, y + 5 + 16 * row, Row(row).c_str(), &colour, int32_t(0), 1, 14);
+    // The mouse-over mark, then the selection mark, each at the line's
+    // corner whatever place the layout gives it.
+    for (KWindowBase* mark : {m_bHover ? m_pHoverPic : nullptr, m_bSelected ? m_pSelectPic : nullptr}) {
+        if (!mark || !mark->m_pSpellTile) continue;
+        mark->m_pSpellTile->DrawSpellTile(float(x), float(y), float(mark->m_nWidth), float(mark->m_nHeight), 1.0f, 1.0f,
+                                          0, white, mode == 1 ? 1 : 0, mode == 1 ? -1 : 0, 1);
+    }
 }
 
 // ---- the page -----------------------------------------------------------------------
@@ -563,12 +575,12 @@ void KGuildPage::OnClose() {
 
 void KGuildPage::OnGuildSetup() {
     if (Disabled(m_pSetupBtn) || !KWindowManager::Exists()) return;
-    KWindowManager* windows = KWindowManager::Instance();
-    for (uint16_t kind : {kGuildSetupKindNew, kGuildSetupKind})
-        if (windows->GetDialog(kind)) {
-            windows->ShowDialog(eShow_Display | eShow_Focus, kind, 0);
-            return;
-        }
+    // The form ENABLENEWGUILDSETUPUI selects, its president page reloaded
+    // from the guild record before the window shows.
+    KOrvanGuildSetupDlg* window = KOrvanGuildSetupDlg::FindInUse();
+    if (!window) return;
+    if (KGuildPresidentPage* president = window->PresidentPage()) president->UpdateSetupData();
+    KWindowManager::Instance()->ShowDialog(eShow_Display | eShow_Focus, window->GetDialogKind(), 0);
 }
 
 void KGuildPage::OnAddMember() {

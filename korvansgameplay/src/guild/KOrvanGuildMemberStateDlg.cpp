@@ -222,16 +222,23 @@ int KOrvanGuildMemberStateDlg::OnShowWindow(int32_t shown) {
 void KOrvanGuildMemberStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+}
+
+void KOrvanGuildMemberStateDlg::RenderCachedContent() {
+    K_GUARD_BEGIN
+    // The member's texts belong to the cached picture, in window
+    // coordinates over the background and under the children; a fill
+    // marks the window dirty, so they are drawn again only then.
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
-    const KColor white{GetAlphaLevel(0), 255, 255, 255};
-    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+    const KColor white{255, 255, 255, 255};
     KBasicString levelCareer = m_strLevel;
     levelCareer += m_strCareer;
-    renderer->DrawText(x + 33, y + 58, m_strName.c_str(), &white, int32_t(0), 1, 14);
-    renderer->DrawText(x + 33, y + 77, levelCareer.c_str(), &white, int32_t(0), 1, 14);
-    renderer->DrawText(x + 32, y + 207, m_strRank.c_str(), &white, int32_t(0), 1, 14);
-    renderer->DrawText(x + 32, y + 259, m_strMap.c_str(), &white, int32_t(0), 1, 14);
+    renderer->DrawText(33, 58, m_strName.c_str(), &white, int32_t(0), 1, 14);
+    renderer->DrawText(33, 77, levelCareer.c_str(), &white, int32_t(0), 1, 14);
+    renderer->DrawText(32, 207, m_strRank.c_str(), &white, int32_t(0), 1, 14);
+    renderer->DrawText(32, 259, m_strMap.c_str(), &white, int32_t(0), 1, 14);
+    K_GUARD_END(u"KOrvanGuildMemberStateDlg::RenderCachedContent")
 }
 
 bool KOrvanGuildMemberStateDlg::OwnDataTexts(KBasicString (&out)[4]) const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../chat/SocialTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "base/PopupCallbackData.h"
 #include "chat/IgnoreWordManager.h"
@@ -85,6 +86,36 @@ protected:
     KOrvanSocialDlg* m_pSocial = nullptr;
     KOrvanGuildMemberStateDlg* m_pView = nullptr;
 };
+
+// The member's texts are part of the window's cached picture: drawn once
+// into it at their places in the window, not again while the cache holds,
+// and again after a new member is shown.
+TEST_F(GuildMemberStateWindowTest, TheMemberTextsAreDrawnIntoTheCachedPicture) {
+    Member(5, 3);
+    m_pView->UpdateMemberData(*m_pGuild->m_pGuildInfo->m_apMembers[0]);
+    m_pView->MoveToX(100, 0);
+    m_pView->MoveToY(50, 0);
+    m_pView->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    auto drawn = [&](const std::u16string& text) {
+        std::vector<std::pair<double, double>> at;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == text) at.emplace_back(call.args[0], call.args[1]);
+        return at;
+    };
+    m_pView->RenderWindow(KPoint{0, 0}, 0);
+    using At = std::vector<std::pair<double, double>>;
+    EXPECT_EQ(drawn(u"Ayla"), (At{{33, 58}}));
+    EXPECT_EQ(drawn(u"R3"), (At{{32, 207}}));
+    EXPECT_EQ(drawn(u"[Field]"), (At{{32, 259}}));
+    renderer.ClearCalls();
+    m_pView->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(drawn(u"Ayla").empty()) << "the cached picture holds the texts";
+    m_pGuild->m_pGuildInfo->m_apMembers[0]->m_strName = KBasicString(u"Brin");
+    m_pView->UpdateMemberData(*m_pGuild->m_pGuildInfo->m_apMembers[0]);
+    m_pView->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(drawn(u"Brin"), (At{{33, 58}}));
+}
 
 TEST_F(GuildMemberStateWindowTest, TheRankChoiceFollowsRanksAndRights) {
     struct Case {

@@ -362,6 +362,38 @@ TEST_F(GuildPageTest, AShortLayoutBindsWhatItGives) {
     EXPECT_EQ(page->m_nPage, 1);
 }
 
+// A line draws its member's online-state icon, 15 x 15 beside the second
+// row, then its rows, and over them its selection mark at the line's own
+// corner, wherever the layout placed the mark.
+TEST_F(GuildPageTest, ALineDrawsItsStateIconAndItsMarkOverItsRows) {
+    Members(7);
+    m_pGuild->m_pGuildInfo->m_apMembers[1]->m_byOnline = 0;
+    KSubGuildLine* line = Line(1);
+    line->AddClientWindow(u"KWindowBase", 50, 10, 300, 20, 0, 1);
+    KWindowBase* select = line->AddClientWindow(u"KWindowBase", 60, 12, 300, 20, 0, 1);
+    ASSERT_TRUE(GiveBackPicture(select, u"NSOCIAL.SELECT"));
+    line->InitWindow();
+    m_pSocial->ShowWindow(eShow_Show, 0);
+    m_pPage->ShowWindow(eShow_Show, 0);
+    m_pPage->UpdateMemberData();
+    m_pPage->SetItemSelect(1);
+    EngineTestRenderer renderer;
+    Line(0)->RenderWindow(KPoint{0, 0}, 1);
+    line->RenderWindow(KPoint{0, 0}, 1);
+    EXPECT_EQ(TilePlaces(renderer, u"NSOCIAL.SOC017"), (std::vector<std::pair<double, double>>{{4, 20}}));
+    EXPECT_EQ(TilePlaces(renderer, u"SOCIAL.SOC023"), (std::vector<std::pair<double, double>>{{4, 50}}));
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"SOCIAL.SOC023") EXPECT_EQ(call.args[4], 15.0);
+    EXPECT_TRUE(DrewTileAt(renderer, u"NSOCIAL.SELECT", 0, 30));
+    size_t lastText = 0, mark = 0;
+    for (size_t i = 0; i < renderer.m_vecCalls.size(); ++i) {
+        const auto& call = renderer.m_vecCalls[i];
+        if (call.name == "DrawText") lastText = i;
+        if (call.name == "DrawTileName" && call.text == u"NSOCIAL.SELECT") mark = i;
+    }
+    EXPECT_GT(mark, lastText) << "the mark is drawn over the rows";
+}
+
 // The page draws its back picture over the social window in the cache pass,
 // its caption, and while debug output is on the member count, the records
 // held and the player's guild id at its right edge, in the offline grey.

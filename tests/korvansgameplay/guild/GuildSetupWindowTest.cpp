@@ -28,6 +28,7 @@
 #include "guild/GuildManager.h"
 #include "guild/KGuildBattleHistoryPage.h"
 #include "guild/KGuildMemberPage.h"
+#include "guild/KGuildPage.h"
 #include "guild/KGuildPresidentPage.h"
 #include "guild/KGuildSetupPages.h"
 #include "guild/KOrvanGuildSetupDlg.h"
@@ -780,6 +781,23 @@ TEST_F(GuildSetupWindowTest, ApplicantPagesAnswersAndTheRowClick) {
 
 // ---- the member page ----------------------------------------------------------------------
 
+// On a member page of fifteen lines a right click on any line selects its
+// member, as a left click does: the line's sub id is checked against the
+// page size.
+TEST_F(GuildSetupWindowTest, ARightClickSelectsAnyLineOfAFifteenLinePage) {
+    KOrvanGuildSetupDlg* window = Build(false);
+    KGuildMemberPage* page = window->MemberPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->PageSize(), 15);
+    Members(15);
+    for (uint32_t event : {1u, 2u}) {
+        SCOPED_TRACE(event == 1 ? "left click" : "right click");
+        page->SetItemSelect(-1);
+        page->OnCommand((KGuildPage::kLineSelect << 16) | event, 9);
+        EXPECT_EQ(page->m_nSelectMember, 9);
+    }
+}
+
 TEST_F(GuildSetupWindowTest, MemberPagesFollowTheServersAnswers) {
     KOrvanGuildSetupDlg* window = Build(false);
     Show(window);
@@ -1086,6 +1104,32 @@ TEST_F(GuildSetupWindowTest, TheOwnMemberRecordShowsTheWindowAndAMemberSeesNoPre
         window->ShowWindow(eShow_Hide, 0);
         window->Destroy();
         m_pGuild->m_nRank = 0;
+    }
+}
+
+// The social window's guild page opens the form of the window that
+// ENABLENEWGUILDSETUPUI selects, even with both in the layout, and reloads
+// its president page from the guild record first.
+TEST_F(GuildSetupWindowTest, TheGuildPagesSetupButtonOpensTheFormInUseReloaded) {
+    KOrvanGuildSetupDlg* base = Build(false);
+    KOrvanGuildSetupDlg* renewed = Build(true);
+    auto* social = UI().Manager()->CreateKDialog(u"KOrvanSocialDlg", 0, 0, 460, 500, 2, 0, 0);
+    auto* page = static_cast<KGuildPage*>(social->AddClientWindow(u"KGuildPage", 0, 0, 450, 480, 0, 1));
+    page->InitWindow();
+    for (bool useNew : {false, true}) {
+        SCOPED_TRACE(useNew ? "new form" : "base form");
+        Switches().Set(FO_ENABLENEWGUILDSETUPUI, useNew ? 1 : 0);
+        base->ShowWindow(eShow_Hide, 0);
+        renewed->ShowWindow(eShow_Hide, 0);
+        const uint16_t right = useNew ? 0x0204 : 0x0010;
+        m_pGuild->m_pGuildInfo->m_awRankRight[2] = right;
+        page->OnGuildSetup();
+        KOrvanGuildSetupDlg* shown = useNew ? renewed : base;
+        KOrvanGuildSetupDlg* other = useNew ? base : renewed;
+        EXPECT_FALSE(shown->IsHidden());
+        EXPECT_TRUE(other->IsHidden());
+        ASSERT_NE(shown->PresidentPage(), nullptr);
+        EXPECT_EQ(shown->PresidentPage()->m_wRankRight[2], right) << "reloaded from the record";
     }
 }
 
