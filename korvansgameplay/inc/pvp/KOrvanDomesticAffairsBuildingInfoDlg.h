@@ -28,12 +28,14 @@ public:
     static constexpr uint16_t kKind = 2074;
     static constexpr int32_t kRowsPerPage = 5;
     static constexpr int32_t kPagePrefixText = 6135, kDoneText = 6770, kProgressText = 6771;
+    static constexpr int32_t kPageTextX = 43, kPageTextY = 275;  // in the cached picture
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     void Destroy() override;
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void RenderCachedContent() override;
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
     int OnRButtonDown(const KPoint& origin, const KPoint& cursor) override;
     int OnShowWindow(int32_t shown) override;

@@ -9,6 +9,7 @@
 #include "ui/KComboBox.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KSpellTileFun.h"
+#include "ui/KWindowPictureAt.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KDateGrid, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KCalendar, KWindowBase, 0)
@@ -111,7 +112,9 @@ void KDateGrid::RenderGuildActivityPics(const KPoint& screen) {
     for (KWindowBase* picture : m_vecPics) {
         if (!picture) continue;
         y -= picture->m_nHeight;
-        picture->DrawCacheBackPic(float(x0 - picture->m_nWidth), float(y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+        // At the corner alone: the picture's own place in the calendar's
+        // layout does not move it.
+        DrawWindowPictureAt(*picture, 0, float(x0 - picture->m_nWidth), float(y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
     }
 }
 

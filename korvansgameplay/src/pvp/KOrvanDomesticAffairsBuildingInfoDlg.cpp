@@ -220,9 +220,14 @@ void KOrvanDomesticAffairsBuildingInfoDlg::OnCancel() {
 void KOrvanDomesticAffairsBuildingInfoDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+}
+
+// The page text belongs to the cached picture: drawn over the background and
+// under the children, only when the picture is rebuilt (every page change
+// marks the window dirty).
+void KOrvanDomesticAffairsBuildingInfoDlg::RenderCachedContent() {
     if (KRenderInterface* renderer = g_KRenderInterface) {
         const KColor white{255, 255, 255, 255};
-        renderer->DrawText(origin.x + m_nX + 43, origin.y + m_nY + 275, m_strPageText.c_str(), &white, int32_t(0), 0,
-                           14);
+        renderer->DrawText(kPageTextX, kPageTextY, m_strPageText.c_str(), &white, int32_t(0), 0, 14);
     }
 }

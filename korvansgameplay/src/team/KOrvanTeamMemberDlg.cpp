@@ -142,7 +142,7 @@ void KSubTeamMember::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     text(record->strName, x + 15, y - 6, cyan);
     if (!absent) {
-        const KColor red{255, 255, 55, 55}, blue{255, 26, 68, 255};
+        const KColor red{a, 255, 55, 55}, blue{a, 26, 68, 255};
         TmdDrawPicture(window->m_pBarPic, float(x + 15), float(y + 15), red, -1.0f,
                     float(KOrvanTeamMemberDlg::BarWidth(record->wHP, record->wMaxHP)));
         TmdDrawPicture(window->m_pBarPic, float(x + 15), float(y + 26), blue, -1.0f,

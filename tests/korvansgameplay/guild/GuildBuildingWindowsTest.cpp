@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../chat/SocialTestSupport.h"
+#include "RecordingRenderInterface.h"
 #include "TestPaths.h"
 #include "WindowTestSupport.h"
 #include "guild/GuildManager.h"
@@ -172,6 +173,77 @@ TEST_F(GuildBuildingWindowsTest, TheLevelTablePagesFiveOpenLevelsAfterTheFirst) 
     EXPECT_EQ(m_pInfo->m_pLevels, nullptr);
     EXPECT_EQ(m_pAffairs->GetBuildingData(4, 3, levels), -1);
     EXPECT_EQ(m_pAffairs->GetBuildingData(5, 1, levels), -1);
+}
+
+// The texts drawn, where, and whether into a render target (the cached
+// picture).
+class PageTextRenderer : public RecordingRenderInterface {
+public:
+    struct Text {
+        int32_t x, y;
+        std::u16string text;
+        bool cached;
+    };
+    int SetRenderTarget(uint32_t index, KTexture* texture, uint32_t flag) override {
+        ++m_nTargets;
+        return RecordingRenderInterface::SetRenderTarget(index, texture, flag);
+    }
+    int RestoreRenderTarget(uint32_t index, KTexture* texture, uint32_t flag) override {
+        if (m_nTargets > 0) --m_nTargets;
+        return RecordingRenderInterface::RestoreRenderTarget(index, texture, flag);
+    }
+    int DrawText(int32_t x, int32_t y, const char16_t* text, const KColor*, uint32_t, int32_t, int32_t) override {
+        return Keep(x, y, text);
+    }
+    int DrawText(int32_t x, int32_t y, const char16_t* text, const KColor*, int32_t, int32_t, int32_t) override {
+        return Keep(x, y, text);
+    }
+    std::vector<Text> m_vecText;
+
+private:
+    int Keep(int32_t x, int32_t y, const char16_t* text) {
+        if (text && *text) m_vecText.push_back({x, y, text, m_nTargets > 0});
+        return 0;
+    }
+    int32_t m_nTargets = 0;
+};
+
+// The page text is part of the window's cached picture, at (43, 275) of it:
+// drawn when the picture is rebuilt, not again over it every frame.
+TEST_F(GuildBuildingWindowsTest, ThePageTextIsDrawnIntoTheCachedPicture) {
+    m_pAffairs->SetBuildingData(1, 4, Levels(7));
+    const DomesticBuildingLevels* levels = nullptr;
+    ASSERT_EQ(m_pAffairs->GetBuildingData(4, 1, levels), 0);
+    m_pInfo->SetBuildingInfo(levels);
+    m_pInfo->SetBuildingLevel(3, 40);
+    m_pInfo->MoveTo(100, 50, 0);
+    m_pInfo->ShowWindow(eShow_Show, 0);
+    m_pInfo->m_bCacheValid = 0;
+    PageTextRenderer renderer;
+    m_pInfo->RenderWindow(KPoint{0, 0}, 0);
+    auto pageTexts = [&] {
+        std::vector<PageTextRenderer::Text> out;
+        for (const PageTextRenderer::Text& t : renderer.m_vecText)
+            if (t.text.rfind(u"Page ", 0) == 0) out.push_back(t);
+        return out;
+    };
+    std::vector<PageTextRenderer::Text> drawn = pageTexts();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].text, u"Page 1/2");
+    EXPECT_TRUE(drawn[0].cached);
+    EXPECT_EQ(drawn[0].x, 43);
+    EXPECT_EQ(drawn[0].y, 275);
+    ASSERT_TRUE(m_pInfo->m_bCacheValid);
+    renderer.m_vecText.clear();
+    m_pInfo->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(pageTexts().empty()) << "a valid cached picture already holds it";
+    // A page change rebuilds the picture with the new text.
+    m_pInfo->OnPageDown();
+    m_pInfo->RenderWindow(KPoint{0, 0}, 0);
+    drawn = pageTexts();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].text, u"Page 2/2");
+    EXPECT_TRUE(drawn[0].cached);
 }
 
 // Escape: the first child hears that the mouse left it, and the window

@@ -372,6 +372,39 @@ TEST_F(GuildCalendarTest, MarksStackOncePerPictureName) {
     EXPECT_EQ(grid->GetDateGrid(12)->m_vecPics[0], grid->KindPicture(2));
 }
 
+// A cell's kind pictures stack up from its lower right corner (4 pixels in,
+// 1 up) in the cache pass only, wherever the layout puts the pictures
+// themselves in the calendar.
+TEST_F(GuildCalendarTest, ACellStacksItsKindPicturesUpFromItsLowerRightCorner) {
+    ShowCalendar();
+    Date(2024, 11, 12);
+    SocialPayload marks(6);
+    marks.U32(0, 1u << 11).U8(4, 1).U8(5, 2 | 8);
+    ASSERT_EQ(Send(26, 54, marks), 0);
+    KCalendar* calendar = m_pPage->m_pCalendar;
+    for (int32_t k = 0; k < kKinds; ++k) {
+        KWindowBase* picture = calendar->KindPicture(k);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_TRUE(GiveBackPicture(picture, SocialU16("KIND.K" + std::to_string(k)).c_str(), 8.0f, float(6 + k)));
+        picture->MoveTo(250 + 10 * k, 12, 0);
+    }
+    KDateGrid* cell = calendar->GetDateGrid(12);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell->m_vecPics.Count(), 2);
+    // November 2024 starts on a Friday: the 12th is row 2, column 2.
+    ASSERT_EQ(cell, calendar->m_apGrid[16]);
+    const KPoint origin{100, 200};
+    const double right = 100 + cell->m_nX + cell->m_nWidth - 4, bottom = 200 + cell->m_nY + cell->m_nHeight - 1;
+    EngineTestRenderer renderer;
+    cell->RenderWindow(origin, 1);
+    EXPECT_TRUE(DrewTileAt(renderer, u"KIND.K1", right - 8, bottom - 7));
+    EXPECT_TRUE(DrewTileAt(renderer, u"KIND.K3", right - 8, bottom - 7 - 9));
+    EXPECT_TRUE(TilePlaces(renderer, u"KIND.K0").empty());
+    renderer.ClearCalls();
+    cell->RenderWindow(origin, 0);
+    EXPECT_TRUE(TilePlaces(renderer, u"KIND.K1").empty()) << "only the cache pass draws them";
+}
+
 TEST_F(GuildCalendarTest, AddSendsTheRecordWithTheCommentBoxsTextAndNoticesBringTheRow) {
     ShowCalendar();
     Date(2024, 11, 12);

@@ -1509,6 +1509,22 @@ TEST_F(TeamsAndRaidsTest, AMemberLineDrawsItsTextsBarsAndNumbersEachFrame) {
         EXPECT_EQ(textAt(renderer, u" / 120"), (std::vector<double>{x + 51.0, y + 26.0, 0xFFFFFFFF, 10}));
         EXPECT_EQ(TmwDrawnWidth(renderer, u"MINIMAP02.POINT11", y), 16.0) << "the leader mark";
     }
+    // The bars are red and blue at the line's own alpha, as its texts are:
+    // they fade with the line.
+    {
+        ValueScope<uint8_t> alpha(line->m_byAlphaLevel, uint8_t(128));
+        EngineTestRenderer renderer;
+        line->RenderWindow(origin, 0);
+        EXPECT_EQ(textAt(renderer, u"Bob"), (std::vector<double>{x + 15.0, y - 6.0, 0x8023FDFF, 14}));
+        int32_t bars = 0;
+        for (const auto& call : renderer.Calls("DrawTileName")) {
+            if (call.text != u"NUSERINFO.BAR") continue;
+            ++bars;
+            if (call.args[3] == y + 15) EXPECT_EQ(uint32_t(call.args[9]), 0x80FF3737u) << "HP red";
+            if (call.args[3] == y + 26) EXPECT_EQ(uint32_t(call.args[9]), 0x801A44FFu) << "MP blue";
+        }
+        EXPECT_GT(bars, 0);
+    }
     // Absent: texts and the mark stay; no bars, no numbers.
     record.byState = STEAMMEMBERINFO_FORDLG::kAbsent;
     m_pWindow->UpdateMemberUIState(record, 0);
