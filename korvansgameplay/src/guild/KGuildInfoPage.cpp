@@ -80,6 +80,12 @@ void InfoLog(int level, const char16_t* format, int32_t a = 0, int32_t b = 0) {
     CLogManager::Instance()->LogMessage(level, kLogCategory, format, a, b);
 }
 
+// The system line for an offered or needed item the item table lacks, shown
+// only while debug texts are on.
+void InfoUnknownItemLine(const char16_t* text = u"Debug：UpdateAttachItemIcon() m_oAttachItem.unItemID") {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
 const KColor& InfoWhite() {
     static const KColor white{255, 255, 255, 255};
     return white;
@@ -195,6 +201,7 @@ void KGuildLevInfo::LoadGuildLevData() {
                 // The rest of the row still shows.
                 InfoLog(LOG_WARNING, u"KGuildLevInfo::LoadGuildLevData() needed item %d of level %d unknown\n",
                         int32_t(row->vecItems[size_t(c)].dwItemID), level);
+                InfoUnknownItemLine(UnknownNeedLine());
                 icon->ShowWindow(eShow_Hide, 0);
                 continue;
             }
@@ -225,6 +232,7 @@ void KGuildLevInfo_CN::LoadGuildLevData() {
     const SITEMATTR* attr = InfoItem(kStockItem);
     if (!attr) {
         InfoLog(LOG_WARNING, u"KGuildLevInfo_CN::LoadGuildLevData() stock item %d unknown\n", int32_t(kStockItem));
+        InfoUnknownItemLine(u"Debug：KGuildLevInfo_CN::LoadGuildLevData() unItemID");
         m_pStockIcon->ShowWindow(eShow_Hide, 0);
         return;
     }
@@ -412,7 +420,9 @@ void KGuildInfoPage::UpdateBaseInfo() {
     page->GetMemberOnlineCount(online);
     const int32_t kind = InfoGuildKind();
     InfoSetLabel(m_apBaseLabel[0], page->m_strCaption);
-    InfoSetLabel(m_apBaseLabel[1], InfoDecimal(guild->GetGuildLev()));
+    // The guild page's own level line (its caption and the level), as the
+    // social window shows it.
+    InfoSetLabel(m_apBaseLabel[1], page->m_pLevelText ? page->m_pLevelText->GetStaticText(0) : KBasicString());
     InfoSetLabel(m_apBaseLabel[2], page->GetGuildLeaderName());
     InfoSetLabel(m_apBaseLabel[3], online);
     InfoSetLabel(m_apBaseLabel[4], kind == 0 ? InfoText(3015) : kind == 1 ? InfoText(3014) : KBasicString());
@@ -431,6 +441,7 @@ bool KGuildInfoPage::FillOfferIcons(KItemPicture* const* icons, const SGuildOffe
         if (!attr) {
             // Logged and skipped: the other icons still show.
             InfoLog(LOG_WARNING, u"UpdateAttachItemIcon() offered item %d unknown\n", int32_t(items[i].dwItemID));
+            InfoUnknownItemLine();
             icon->ShowWindow(eShow_Hide, 0);
             all = false;
             continue;
@@ -524,6 +535,8 @@ void KGuildInfoPage::UpdateGuildEditBoard(const void* data, int32_t size) {
         return;
     }
     InfoFillEditor(m_pBoardEditor, text);
+    // The new page's board scrolls: its range follows the new text.
+    if (auto* renewed = dynamic_cast<KGuildInfoPage_CN*>(this)) renewed->UpdateBoardScroll();
     OnDirtyNotify();
     if (CGuildManager* guild = InfoGuild()) guild->C2SSetGuildBulletinBoardMsg(text);
     K_GUARD_END(u"KGuildInfoPage::UpdateGuildEditBoard")
@@ -781,13 +794,13 @@ void KGuildInfoPage_CN::UpdateSetupData() {
 void KGuildInfoPage_CN::UpdateBaseInfo() {
     KGuildPage* page = GuildSupport::GuildPage();
     CGuildManager* guild = InfoGuild();
-    if (!guild || !guild->m_pGuildInfo) return;
+    if (!page || !guild || !guild->m_pGuildInfo) return;
     const CGuildInfo& record = *guild->m_pGuildInfo;
-    if (page) m_astrInfoCaption[0] = page->m_strCaption;
+    m_astrInfoCaption[0] = page->m_strCaption;
     const KBasicString level = InfoUIText(6553);
     InfoSetLabel(m_apInfoLabel[0], m_astrInfoCaption[0]);
     InfoSetLabel(m_apInfoLabel[1], m_astrInfoCaption[1] + level + InfoDecimal(record.m_byLevel));
-    InfoSetLabel(m_apInfoLabel[2], m_astrInfoCaption[2] + (page ? page->GetGuildLeaderName() : KBasicString()));
+    InfoSetLabel(m_apInfoLabel[2], m_astrInfoCaption[2] + page->GetGuildLeaderName());
     InfoSetLabel(m_apInfoLabel[3], m_astrInfoCaption[3] + InfoDecimal(record.m_wMemberCount) + u"/" +
                                        InfoDecimal(record.m_wMemberLimit));
     InfoSetLabel(m_apInfoLabel[4], m_astrInfoCaption[4] + InfoDecimal(record.m_wOnlineCount));
