@@ -22,6 +22,7 @@
 #include "GuildSupport.h"
 #include "guild/PlayerGuildState.h"
 #include "items/ItemManager.h"
+#include "items/KOrvanBackpackMainDlg.h"
 #include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/DialogCacheDraw.h"
@@ -635,6 +636,10 @@ void KGuildInfoPage::OfferItemsFor(KWindowBase* page) {
     K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     KWindowManager* windows = KWindowManager::Instance();
+    // The backpack takes its detached pages back in, so that every item the
+    // player may offer lies in the backpack the input window draws from.
+    if (auto* backpack = windows->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind))
+        backpack->ReceiveAllAlonePage();
     KOrvanGuildSetupDlg* host = Host(page);
     if (host) host->ShowWindow(eShow_Hide, 0);
     auto* input = windows->FindDialog<KOrvanGuildInputItemDlg>(KOrvanGuildInputItemDlg::kKind);
@@ -877,6 +882,15 @@ void KGuildLevUpPage_CN::BeginPage() {
 void KGuildLevUpPage_CN::LoadGuildLevData() {
     m_Calls.Note(u"LoadGuildLevData", nullptr, 0);
     if (m_pLevInfo) m_pLevInfo->LoadGuildLevData();
+    // The description's scroll bar spans its lines past the rows it shows
+    // and starts at the first line; without a range the bar (and the wheel
+    // that moves it) could never leave the first line.
+    if (m_pScrollBar) {
+        const int32_t lines = m_pDescription ? int32_t(uint16_t(m_pDescription->GetLineCount())) : 0;
+        const int32_t shown = m_pDescription ? m_pDescription->m_byShowRows : 0;
+        m_pScrollBar->SetRange(std::max(0, lines - shown));
+        m_pScrollBar->SetPosition(0);
+    }
 }
 
 void KGuildLevUpPage_CN::UpdateSetupData() {
@@ -936,8 +950,7 @@ void KGuildLevUpPage_CN::ShowGuildCapitalAssets(int32_t x, int32_t y) {
 int KGuildLevUpPage_CN::OnMouseWheel(int32_t delta) {
     if (delta == 0 || !m_pScrollBar) return 1;
     const int32_t now = m_pScrollBar->GetPosition();
-    const int32_t range = m_pDescription ? std::max(0, m_pDescription->GetLineCount() - m_pDescription->m_byShowRows) : 0;
-    m_pScrollBar->SetPosition(delta < 0 ? std::min(now + 1, range) : std::max(now - 1, 0));
+    m_pScrollBar->SetPosition(delta < 0 ? std::min(now + 1, m_pScrollBar->m_nRange) : std::max(now - 1, 0));
     return 1;
 }
 

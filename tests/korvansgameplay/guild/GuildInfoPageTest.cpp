@@ -27,6 +27,7 @@
 #include "guild/KOrvanGuildSetupDlg.h"
 #include "guild/PlayerGuildState.h"
 #include "items/ItemManager.h"
+#include "items/KOrvanBackpackMainDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KMessageBox.h"
@@ -294,7 +295,12 @@ TEST_F(GuildInfoPageTest, AmountsAreSentOnlyAfterYesAndNeverForNothing) {
 
 TEST_F(GuildInfoPageTest, ItemOfferingsSendTheChosenItemsAsTheyWereWhenAsked) {
     KGuildLevUpPage_CN* page = LevUp();
+    // A detached backpack page comes back in before the items are chosen.
+    auto* backpack = Make<KOrvanBackpackMainDlg>(u"KOrvanBackpackMainDlg");
+    ASSERT_NE(backpack, nullptr);
+    backpack->SetInsidePage(2, 0);
     page->ItemOffer();
+    EXPECT_EQ(backpack->IsInsidePage(2), 1);
     EXPECT_EQ(m_pItemInput->m_nMaxCount, 255) << "the count field is 8 bits";
     EXPECT_FALSE(m_pItemInput->IsHidden());
     EXPECT_EQ(m_pItemInput->m_pCallbackOwner, m_pHost);
@@ -632,6 +638,29 @@ TEST_F(GuildInfoPageTest, TheBasePagesAmountsAndLevelPanelStandAtTheirPlaces) {
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), lines.begin()));
     for (size_t i = 0; i < expected.size() && i < lines.size(); ++i)
         EXPECT_TRUE(lines[i] == expected[i]) << i << ": " << lines[i].x << "," << lines[i].y;
+}
+
+// The level-up page's wheel moves the description one line at a time and
+// stops at both ends: at the first line going up, at the last lines past
+// the rows the editor shows going down.
+TEST_F(GuildInfoPageTest, TheLevelUpPagesWheelStopsAtBothEndsOfTheDescription) {
+    m_pGuild->m_vecLevData.push_back({1, {10, 1000000, 100, 0}, {{101, 10}, {102, 5}, {103, 1}}});
+    m_pGuild->m_mapLevDes[1] = {KBasicString(u"One"), KBasicString(u"Two"), KBasicString(u"Three")};
+    KGuildLevUpPage_CN* page = LevUp();
+    ASSERT_NE(page->m_pScrollBar, nullptr);
+    ASSERT_NE(page->m_pDescription, nullptr);
+    page->m_pDescription->m_byShowRows = 1;
+    page->LoadGuildLevData();
+    const int32_t last = page->m_pDescription->GetLineCount() - 1;
+    ASSERT_GE(last, 2);
+    EXPECT_EQ(page->OnMouseWheel(1), 1);
+    EXPECT_EQ(page->m_pScrollBar->GetPosition(), 0) << "the first line stays";
+    for (int32_t i = 0; i < last + 2; ++i) EXPECT_EQ(page->OnMouseWheel(-1), 1);
+    EXPECT_EQ(page->m_pScrollBar->GetPosition(), last) << "the last lines stay";
+    page->OnMouseWheel(1);
+    EXPECT_EQ(page->m_pScrollBar->GetPosition(), last - 1);
+    EXPECT_EQ(page->OnMouseWheel(0), 1);
+    EXPECT_EQ(page->m_pScrollBar->GetPosition(), last - 1);
 }
 
 }  // namespace guild_info_page_test
