@@ -71,6 +71,8 @@ protected:
     // The texts of a known needed item's icon.
     virtual void SetIconText(KItemPicture* icon, const KBasicString& name, uint32_t count, bool last);
     virtual int32_t IconX() const { return -20; }
+    // The debug line shown for a needed item the item table lacks.
+    virtual const char16_t* UnknownNeedLine() const { return u"Debug：UpdateAttachItemIcon() m_oAttachItem.unItemID"; }
     void FillEditors(const std::vector<KBasicString>* lines, bool none);
 };
 
@@ -92,6 +94,9 @@ public:
 protected:
     void SetIconText(KItemPicture* icon, const KBasicString& name, uint32_t count, bool last) override;
     int32_t IconX() const override { return 0; }
+    const char16_t* UnknownNeedLine() const override {
+        return u"Debug：KGuildLevInfo_CN::LoadGuildLevData() pLevData->vecoNeedStock[nIndex].unItemID";
+    }
 };
 
 // One offered item: the guild's or a member's.

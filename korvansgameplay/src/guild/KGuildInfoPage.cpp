@@ -22,6 +22,7 @@
 #include "GuildSupport.h"
 #include "guild/PlayerGuildState.h"
 #include "items/ItemManager.h"
+#include "items/KOrvanBackpackMainDlg.h"
 #include "base/KPlayerFace.h"
 #include "render/KRenderInterface.h"
 #include "ui/DialogCacheDraw.h"
@@ -78,6 +79,12 @@ void InfoShow(uint32_t id) {
 
 void InfoLog(int level, const char16_t* format, int32_t a = 0, int32_t b = 0) {
     CLogManager::Instance()->LogMessage(level, kLogCategory, format, a, b);
+}
+
+// The system line for an offered or needed item the item table lacks, shown
+// only while debug texts are on.
+void InfoUnknownItemLine(const char16_t* text = u"Debug：UpdateAttachItemIcon() m_oAttachItem.unItemID") {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
 }
 
 const KColor& InfoWhite() {
@@ -195,6 +202,7 @@ void KGuildLevInfo::LoadGuildLevData() {
                 // The rest of the row still shows.
                 InfoLog(LOG_WARNING, u"KGuildLevInfo::LoadGuildLevData() needed item %d of level %d unknown\n",
                         int32_t(row->vecItems[size_t(c)].dwItemID), level);
+                InfoUnknownItemLine(UnknownNeedLine());
                 icon->ShowWindow(eShow_Hide, 0);
                 continue;
             }
@@ -225,6 +233,7 @@ void KGuildLevInfo_CN::LoadGuildLevData() {
     const SITEMATTR* attr = InfoItem(kStockItem);
     if (!attr) {
         InfoLog(LOG_WARNING, u"KGuildLevInfo_CN::LoadGuildLevData() stock item %d unknown\n", int32_t(kStockItem));
+        InfoUnknownItemLine(u"Debug：KGuildLevInfo_CN::LoadGuildLevData() unItemID");
         m_pStockIcon->ShowWindow(eShow_Hide, 0);
         return;
     }
@@ -412,7 +421,9 @@ void KGuildInfoPage::UpdateBaseInfo() {
     page->GetMemberOnlineCount(online);
     const int32_t kind = InfoGuildKind();
     InfoSetLabel(m_apBaseLabel[0], page->m_strCaption);
-    InfoSetLabel(m_apBaseLabel[1], InfoDecimal(guild->GetGuildLev()));
+    // The guild page's own level line (its caption and the level), as the
+    // social window shows it.
+    InfoSetLabel(m_apBaseLabel[1], page->m_pLevelText ? page->m_pLevelText->GetStaticText(0) : KBasicString());
     InfoSetLabel(m_apBaseLabel[2], page->GetGuildLeaderName());
     InfoSetLabel(m_apBaseLabel[3], online);
     InfoSetLabel(m_apBaseLabel[4], kind == 0 ? InfoText(3015) : kind == 1 ? InfoText(3014) : KBasicString());
@@ -431,6 +442,7 @@ bool KGuildInfoPage::FillOfferIcons(KItemPicture* const* icons, const SGuildOffe
         if (!attr) {
             // Logged and skipped: the other icons still show.
             InfoLog(LOG_WARNING, u"UpdateAttachItemIcon() offered item %d unknown\n", int32_t(items[i].dwItemID));
+            InfoUnknownItemLine();
             icon->ShowWindow(eShow_Hide, 0);
             all = false;
             continue;
@@ -524,6 +536,8 @@ void KGuildInfoPage::UpdateGuildEditBoard(const void* data, int32_t size) {
         return;
     }
     InfoFillEditor(m_pBoardEditor, text);
+    // The new page's board scrolls: its range follows the new text.
+    if (auto* renewed = dynamic_cast<KGuildInfoPage_CN*>(this)) renewed->UpdateBoardScroll();
     OnDirtyNotify();
     if (CGuildManager* guild = InfoGuild()) guild->C2SSetGuildBulletinBoardMsg(text);
     K_GUARD_END(u"KGuildInfoPage::UpdateGuildEditBoard")
@@ -622,6 +636,10 @@ void KGuildInfoPage::OfferItemsFor(KWindowBase* page) {
     K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     KWindowManager* windows = KWindowManager::Instance();
+    // The backpack takes its detached pages back in, so that every item the
+    // player may offer lies in the backpack the input window draws from.
+    if (auto* backpack = windows->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind))
+        backpack->ReceiveAllAlonePage();
     KOrvanGuildSetupDlg* host = Host(page);
     if (host) host->ShowWindow(eShow_Hide, 0);
     auto* input = windows->FindDialog<KOrvanGuildInputItemDlg>(KOrvanGuildInputItemDlg::kKind);
@@ -781,13 +799,13 @@ void KGuildInfoPage_CN::UpdateSetupData() {
 void KGuildInfoPage_CN::UpdateBaseInfo() {
     KGuildPage* page = GuildSupport::GuildPage();
     CGuildManager* guild = InfoGuild();
-    if (!guild || !guild->m_pGuildInfo) return;
+    if (!page || !guild || !guild->m_pGuildInfo) return;
     const CGuildInfo& record = *guild->m_pGuildInfo;
-    if (page) m_astrInfoCaption[0] = page->m_strCaption;
+    m_astrInfoCaption[0] = page->m_strCaption;
     const KBasicString level = InfoUIText(6553);
     InfoSetLabel(m_apInfoLabel[0], m_astrInfoCaption[0]);
     InfoSetLabel(m_apInfoLabel[1], m_astrInfoCaption[1] + level + InfoDecimal(record.m_byLevel));
-    InfoSetLabel(m_apInfoLabel[2], m_astrInfoCaption[2] + (page ? page->GetGuildLeaderName() : KBasicString()));
+    InfoSetLabel(m_apInfoLabel[2], m_astrInfoCaption[2] + page->GetGuildLeaderName());
     InfoSetLabel(m_apInfoLabel[3], m_astrInfoCaption[3] + InfoDecimal(record.m_wMemberCount) + u"/" +
                                        InfoDecimal(record.m_wMemberLimit));
     InfoSetLabel(m_apInfoLabel[4], m_astrInfoCaption[4] + InfoDecimal(record.m_wOnlineCount));
@@ -864,6 +882,15 @@ void KGuildLevUpPage_CN::BeginPage() {
 void KGuildLevUpPage_CN::LoadGuildLevData() {
     m_Calls.Note(u"LoadGuildLevData", nullptr, 0);
     if (m_pLevInfo) m_pLevInfo->LoadGuildLevData();
+    // The description's scroll bar spans its lines past the rows it shows
+    // and starts at the first line; without a range the bar (and the wheel
+    // that moves it) could never leave the first line.
+    if (m_pScrollBar) {
+        const int32_t lines = m_pDescription ? int32_t(uint16_t(m_pDescription->GetLineCount())) : 0;
+        const int32_t shown = m_pDescription ? m_pDescription->m_byShowRows : 0;
+        m_pScrollBar->SetRange(std::max(0, lines - shown));
+        m_pScrollBar->SetPosition(0);
+    }
 }
 
 void KGuildLevUpPage_CN::UpdateSetupData() {
@@ -923,8 +950,7 @@ void KGuildLevUpPage_CN::ShowGuildCapitalAssets(int32_t x, int32_t y) {
 int KGuildLevUpPage_CN::OnMouseWheel(int32_t delta) {
     if (delta == 0 || !m_pScrollBar) return 1;
     const int32_t now = m_pScrollBar->GetPosition();
-    const int32_t range = m_pDescription ? std::max(0, m_pDescription->GetLineCount() - m_pDescription->m_byShowRows) : 0;
-    m_pScrollBar->SetPosition(delta < 0 ? std::min(now + 1, range) : std::max(now - 1, 0));
+    m_pScrollBar->SetPosition(delta < 0 ? std::min(now + 1, m_pScrollBar->m_nRange) : std::max(now - 1, 0));
     return 1;
 }
 

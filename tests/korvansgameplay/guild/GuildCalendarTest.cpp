@@ -667,6 +667,22 @@ TEST_F(GuildCalendarTest, ButtonsFollowRightCountPageAndSelection) {
     }
 }
 
+// In the cache pass, while it does not hold the key focus, the page draws
+// its picture over its rectangle less 30 pixels of height, before its month
+// grid and fields; the live pass draws no picture of its own.
+TEST_F(GuildCalendarTest, ThePagesPictureLeavesItsFootInTheCachePass) {
+    ASSERT_TRUE(GiveBackPicture(m_pPage, u"NGUILD.CALENDAR"));
+    m_pPage->m_bHidden = 0;
+    EngineTestRenderer renderer;
+    m_pPage->RenderWindow(KPoint{0, 0}, 1);
+    const STileExtent extent = TileExtent(renderer, u"NGUILD.CALENDAR");
+    EXPECT_NEAR(extent.bottom, double(m_pPage->m_nY + m_pPage->m_nHeight - 30), 0.01);
+    EXPECT_NEAR(extent.right, double(m_pPage->m_nX + m_pPage->m_nWidth), 0.01);
+    renderer.ClearCalls();
+    m_pPage->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(TileExtent(renderer, u"NGUILD.CALENDAR").bottom, 0.0) << "only the cache pass draws it";
+}
+
 TEST_F(GuildCalendarTest, BadServerInputIsLoggedAndDropped) {
     ShowCalendar();
     Date(2024, 11, 12);

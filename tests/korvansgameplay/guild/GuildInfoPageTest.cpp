@@ -13,18 +13,21 @@
 #include "../chat/SocialTestSupport.h"
 #include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
+#include "GameScopes.h"
 #include "KLogCapture.h"
 #include "base/MapRecords.h"
 #include "base/PopupCallbackData.h"
 #include "base/SysFunctionManager.h"
 #include "chat/IgnoreWordManager.h"
 #include "guild/GuildManager.h"
+#include "guild/KGuildPage.h"
 #include "guild/KGuildSetupPages.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
 #include "chat/KOrvanSocialDlg.h"
 #include "guild/KOrvanGuildSetupDlg.h"
 #include "guild/PlayerGuildState.h"
 #include "items/ItemManager.h"
+#include "items/KOrvanBackpackMainDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KMessageBox.h"
@@ -183,6 +186,17 @@ TEST_F(GuildInfoPageTest, TheNoticeBoardRefusesForbiddenWordsAndOverlongTexts) {
         EXPECT_EQ(sent.size(), c.sent ? 1u : 0u) << c.text.size();
         if (c.sent && !sent.empty()) EXPECT_EQ(sent[0].byCmdType, 22);
     }
+    // A saved board sets the scroll bar anew: its range is the board's lines
+    // less the rows it shows, its position the first line.
+    ASSERT_NE(page->m_pBoardScroll, nullptr);
+    page->m_pBoardEditor->m_byShowRows = 0;
+    page->m_pBoardScroll->SetRange(9);
+    page->m_pBoardScroll->SetPosition(4);
+    const SPopupCallbackData board = Answer(1, 0, u"First\nSecond");
+    page->UpdateGuildEditBoard(&board, int32_t(sizeof(board)));
+    ASSERT_GT(page->m_pBoardEditor->GetLineCount(), 0);
+    EXPECT_EQ(page->m_pBoardScroll->m_nRange, page->m_pBoardEditor->GetLineCount());
+    EXPECT_EQ(page->m_pBoardScroll->GetPosition(), 0);
     // The board takes the press while its pop-up is on: a movable window
     // around it would otherwise start a move and keep the release.
     const KPoint origin{0, 0}, inside{10, 10};
@@ -281,7 +295,12 @@ TEST_F(GuildInfoPageTest, AmountsAreSentOnlyAfterYesAndNeverForNothing) {
 
 TEST_F(GuildInfoPageTest, ItemOfferingsSendTheChosenItemsAsTheyWereWhenAsked) {
     KGuildLevUpPage_CN* page = LevUp();
+    // A detached backpack page comes back in before the items are chosen.
+    auto* backpack = Make<KOrvanBackpackMainDlg>(u"KOrvanBackpackMainDlg");
+    ASSERT_NE(backpack, nullptr);
+    backpack->SetInsidePage(2, 0);
     page->ItemOffer();
+    EXPECT_EQ(backpack->IsInsidePage(2), 1);
     EXPECT_EQ(m_pItemInput->m_nMaxCount, 255) << "the count field is 8 bits";
     EXPECT_FALSE(m_pItemInput->IsHidden());
     EXPECT_EQ(m_pItemInput->m_pCallbackOwner, m_pHost);
@@ -334,7 +353,13 @@ TEST_F(GuildInfoPageTest, TheLevelPanelShowsTheNextLevelOrNoneAtTheTop) {
         SCOPED_TRACE(int(c.level));
         m_pGuild->m_pGuildInfo->m_byLevel = c.level;
         KLogCapture log;
+        DebugMessageLevelScope debug(kDebugMessageLevelOn);
+        const size_t before = ChatLines();
         page->LoadGuildLevData();
+        // A debug line for each unknown item: item 150 at level 1, the guild
+        // stock (absent from this item table) below the top level.
+        EXPECT_EQ(ChatLines() - before, c.level == 1 ? 2u : c.level == 2 ? 1u : 0u);
+        if (c.level < 5) EXPECT_TRUE(InChat(u"Debug：KGuildLevInfo_CN::LoadGuildLevData() unItemID"));
         EXPECT_EQ(panel->m_nNextLevel, c.next);
         EXPECT_EQ(panel->m_anRequire[1], c.require2);
         int32_t shown = 0;
@@ -343,6 +368,7 @@ TEST_F(GuildInfoPageTest, TheLevelPanelShowsTheNextLevelOrNoneAtTheTop) {
         EXPECT_EQ(page->m_pDescription->GetLineCount(), c.editorLines) << "the level's lines, or the none text";
         if (c.level == 1) {
             EXPECT_TRUE(log.Contains(u"needed item 150 of level 1 unknown"));
+            EXPECT_TRUE(InChat(u"Debug：KGuildLevInfo_CN::LoadGuildLevData() pLevData->vecoNeedStock[nIndex].unItemID"));
             EXPECT_FALSE(panel->m_vecIcon[2]->IsHidden()) << "the item after the unknown one shows";
             EXPECT_EQ(U(panel->m_vecIcon[2]->GetStaticText(0)), u" X 1");
         }
@@ -360,6 +386,12 @@ TEST_F(GuildInfoPageTest, TheNewPagesLinesFollowTheGuildRecord) {
                   {6181, u"Title "}, {6182, u"Number "}});
     KGuildInfoPage_CN* page = Info();
     CGuildInfo& g = *m_pGuild->m_pGuildInfo;
+    // Without the social window's guild page the guild lines keep their text.
+    page->m_apInfoLabel[1]->AddStaticText(KBasicString(u"layout"), 0, 0, KColor{255, 255, 255, 255}, KColor{255, 255, 255, 255});
+    page->UpdateSetupData();
+    EXPECT_EQ(U(page->m_apInfoLabel[1]->GetStaticText(0)), u"layout");
+    auto* social = Make<KOrvanSocialDlg>(u"KOrvanSocialDlg");
+    social->AddClientWindow(u"KGuildPage", 0, 0, 450, 480, 0, 1);
     g.m_wMemberCount = 7;
     g.m_wMemberLimit = 30;
     g.m_wOnlineCount = 3;
@@ -403,7 +435,15 @@ TEST_F(GuildInfoPageTest, TheLevelUpPageClampsItsCapitalAndSkipsUnknownIcons) {
     Member().m_aDonate[1] = {102, 6};
     KGuildLevUpPage_CN* page = LevUp();
     KLogCapture log;
+    {
+        // With debug texts off the unknown item is only logged.
+        DebugMessageLevelScope off(kDebugMessageLevelOff);
+        page->UpdateSetupData();
+        EXPECT_FALSE(InChat(u"Debug：UpdateAttachItemIcon()"));
+    }
+    DebugMessageLevelScope debug(kDebugMessageLevelOn);
     page->UpdateSetupData();
+    EXPECT_TRUE(InChat(u"Debug：UpdateAttachItemIcon() m_oAttachItem.unItemID"));
     KVector<KBasicString> lines;
     page->CapitalLines(lines);
     ASSERT_EQ(lines.Count(), 7);
@@ -526,6 +566,101 @@ TEST_F(GuildInfoPageTest, TheLevelUpPageDrawsItsBackAndItsCapitalLines) {
     for (const auto& call : renderer.Calls("DrawText"))
         if (call.args[0] == 226) rows.push_back(call.args[1]);
     EXPECT_EQ(rows, (std::vector<double>{61, 91, 121, 151, 358, 388, 418}));
+}
+
+// The base page's guild lines come from the social window's guild page:
+// its name line, its own level line as it shows it, its leader; nothing
+// changes without that page.
+TEST_F(GuildInfoPageTest, TheBasePagesLinesAreTheGuildPagesLines) {
+    auto* base = static_cast<KGuildInfoPage*>(m_pHost->AddClientWindow(u"KGuildInfoPage", 0, 0, 900, 500, 0, 0));
+    for (int i = 0; i < 9; ++i) base->AddClientWindow(u"KWindowBase", 0, 0, 60, 20, 0, 1);
+    for (int i = 0; i < 3; ++i) base->AddClientWindow(u"KItemPicture", 0, 0, 32, 32, 0, 1);
+    for (int i = 0; i < 5; ++i) base->AddClientWindow(u"KWindowBase", 0, 0, 100, 16, 0, 1);
+    base->InitWindow();
+    ASSERT_NE(base->m_apBaseLabel[1], nullptr);
+    m_pGuild->m_pGuildInfo->m_byLevel = 3;
+    base->m_apBaseLabel[1]->AddStaticText(KBasicString(u"layout"), 0, 0, KColor{255, 255, 255, 255}, KColor{255, 255, 255, 255});
+    base->UpdateBaseInfo();
+    EXPECT_EQ(U(base->m_apBaseLabel[1]->GetStaticText(0)), u"layout") << "no guild page, no change";
+    auto* social = Make<KOrvanSocialDlg>(u"KOrvanSocialDlg");
+    auto* guildPage = static_cast<KGuildPage*>(social->AddClientWindow(u"KGuildPage", 0, 0, 450, 480, 0, 1));
+    ASSERT_NE(guildPage, nullptr);
+    guildPage->m_pLevelText = guildPage->AddClientWindow(u"KWindowBase", 0, 0, 100, 16, 0, 1);
+    guildPage->m_pLevelText->AddStaticText(KBasicString(u"Guild level 3"), 0, 0, KColor{255, 255, 255, 255}, KColor{255, 255, 255, 255});
+    guildPage->m_strCaption = KBasicString(u"The Oaks");
+    base->UpdateBaseInfo();
+    EXPECT_EQ(U(base->m_apBaseLabel[0]->GetStaticText(0)), u"The Oaks");
+    EXPECT_EQ(U(base->m_apBaseLabel[1]->GetStaticText(0)), u"Guild level 3");
+}
+
+// The base page draws its three amounts 28 pixels apart from (658, 315);
+// its level panel, drawn where the president page asks, puts the current
+// level at (43, 30) and the next level and the four values from 76 down,
+// a value of 0 or less as the none text 43 pixels in.
+TEST_F(GuildInfoPageTest, TheBasePagesAmountsAndLevelPanelStandAtTheirPlaces) {
+    auto* base = static_cast<KGuildInfoPage*>(m_pHost->AddClientWindow(u"KGuildInfoPage", 0, 0, 900, 500, 0, 0));
+    for (int i = 0; i < 9; ++i) base->AddClientWindow(u"KWindowBase", 0, 0, 60, 20, 0, 1);
+    for (int i = 0; i < 3; ++i) base->AddClientWindow(u"KItemPicture", 0, 0, 32, 32, 0, 1);
+    for (int i = 0; i < 5; ++i) base->AddClientWindow(u"KWindowBase", 0, 0, 100, 16, 0, 1);
+    base->AddClientWindow(u"KGuildLevInfo", 30, 40, 200, 300, 0, 1);
+    base->InitWindow();
+    ASSERT_NE(base->m_pLevInfo, nullptr);
+    CGuildInfo& g = *m_pGuild->m_pGuildInfo;
+    g.m_qwThirdKindAmount = 12;
+    g.m_qwGuildMoney = 500;
+    g.m_qwBonus = 7;
+    base->UpdateSetupData();
+    EngineTestRenderer renderer;
+    base->ShowWindow(eShow_Show, 0);
+    base->RenderWindow(KPoint{10, 20}, 0);
+    std::vector<std::vector<double>> amounts;
+    for (const auto& call : renderer.Calls("DrawText"))
+        if (call.args[0] == 668) amounts.push_back({call.args[1]});
+    EXPECT_EQ(amounts, (std::vector<std::vector<double>>{{335}, {363}, {391}}));
+
+    m_pGuild->m_vecLevData.push_back({1, {10, 1000000, 100, 0}, {{101, 10}, {102, 5}, {103, 1}}});
+    base->m_pLevInfo->SetOpenFunctionData(nullptr);
+    base->m_pLevInfo->LoadGuildLevData();
+    base->m_pLevInfo->ShowWindow(eShow_Hide, 0);
+    renderer.ClearCalls();
+    base->ShowGuildLevInfo(100, 200);
+    EXPECT_TRUE(base->m_pLevInfo->IsHidden()) << "drawn, and hidden again";
+    struct Line {
+        double x, y;
+        std::u16string text;
+        bool operator==(const Line&) const = default;
+    };
+    std::vector<Line> lines;
+    for (const auto& call : renderer.Calls("DrawText")) lines.push_back({call.args[0], call.args[1], call.text});
+    const std::vector<Line> expected = {{143, 230, u"1"},       {100, 276, u"2"},   {140, 297, u"10"},
+                                        {100, 318, u"1000000"}, {100, 339, u"100"}, {143, 360, u"<3056>"}};
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), lines.begin()));
+    for (size_t i = 0; i < expected.size() && i < lines.size(); ++i)
+        EXPECT_TRUE(lines[i] == expected[i]) << i << ": " << lines[i].x << "," << lines[i].y;
+}
+
+// The level-up page's wheel moves the description one line at a time and
+// stops at both ends: at the first line going up, at the last lines past
+// the rows the editor shows going down.
+TEST_F(GuildInfoPageTest, TheLevelUpPagesWheelStopsAtBothEndsOfTheDescription) {
+    m_pGuild->m_vecLevData.push_back({1, {10, 1000000, 100, 0}, {{101, 10}, {102, 5}, {103, 1}}});
+    m_pGuild->m_mapLevDes[1] = {KBasicString(u"One"), KBasicString(u"Two"), KBasicString(u"Three")};
+    KGuildLevUpPage_CN* page = LevUp();
+    ASSERT_NE(page->m_pScrollBar, nullptr);
+    ASSERT_NE(page->m_pDescription, nullptr);
+    page->m_pDescription->m_byShowRows = 1;
+    page->LoadGuildLevData();
+    const int32_t last = page->m_pDescription->GetLineCount() - 1;
+    ASSERT_GE(last, 2);
+    EXPECT_EQ(page->OnMouseWheel(1), 1);
+    EXPECT_EQ(page->m_pScrollBar->GetPosition(), 0) << "the first line stays";
+    for (int32_t i = 0; i < last + 2; ++i) EXPECT_EQ(page->OnMouseWheel(-1), 1);
+    EXPECT_EQ(page->m_pScrollBar->GetPosition(), last) << "the last lines stay";
+    page->OnMouseWheel(1);
+    EXPECT_EQ(page->m_pScrollBar->GetPosition(), last - 1);
+    EXPECT_EQ(page->OnMouseWheel(0), 1);
+    EXPECT_EQ(page->m_pScrollBar->GetPosition(), last - 1);
 }
 
 }  // namespace guild_info_page_test

@@ -14,6 +14,7 @@
 #include "GameConfigTestTree.h"
 #include "GameTreeWriter.h"
 #include "KLogCapture.h"
+#include "EngineTestRenderer.h"
 #include "RecordingRenderInterface.h"
 #include "ValueScope.h"
 #include "guild/PlayerGuildState.h"
@@ -742,6 +743,50 @@ TEST_F(GuildSkillPageTest, TheConfirmationSizesItselfToItsPanel) {
     m_pConfirm->ShowWindow(eShow_Display, 0);
     EXPECT_EQ(m_pConfirm->m_nHeight, 180);
     EXPECT_EQ(m_pConfirm->m_pOkBtn->m_nY, 130);
+}
+
+// The question and the panel's title are drawn into the cached picture at
+// window-relative places: with a panel line the title at (60, 50), the panel
+// at y 76 and the question below the panel; without one the question alone,
+// centred 50 pixels above the middle. A second opening with another panel
+// height draws the picture anew.
+TEST_F(GuildSkillPageTest, TheConfirmationDrawsItsTextsIntoItsCacheAroundThePanel) {
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 10.0f;  // "<3111>" is 60 wide at size 14
+    m_pConfirm->m_nWidth = 300;
+    struct Case {
+        const char* name;
+        bool line;
+        std::vector<std::vector<double>> places;  // x, y of each text in order
+        std::vector<std::u16string> texts;
+        int32_t panelY;
+    } const cases[] = {
+        {"a requirement line", true, {{60, 50}, {60, 122}}, {u"<3110>", u"<3111>"}, 76},
+        {"an empty panel", false, {{120, 40}}, {u"<3111>"}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pConfirm->m_pRequire->m_nY = -1;
+        if (c.line) m_pConfirm->m_pRequire->AddRequire(KBasicString(u"A"), 5);
+        m_pConfirm->ShowWindow(eShow_Display, 0);
+        renderer.ClearCalls();
+        m_pConfirm->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<std::vector<double>> places;
+        std::vector<std::u16string> texts;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == u"<3110>" || call.text == u"<3111>") {
+                places.push_back({call.args[0], call.args[1]});
+                texts.push_back(call.text);
+            }
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(places, c.places);
+        if (c.panelY >= 0) EXPECT_EQ(m_pConfirm->m_pRequire->m_nY, c.panelY);
+        // A frame with the cache kept draws no text of its own again.
+        renderer.ClearCalls();
+        m_pConfirm->RenderWindow(KPoint{0, 0}, 0);
+        for (const auto& call : renderer.Calls("DrawText")) EXPECT_NE(call.text, u"<3111>");
+        m_pConfirm->OnCancel();
+    }
 }
 
 TEST_F(GuildSkillPageTest, DetailsShowTheCurrentAndTheNextLevel) {
