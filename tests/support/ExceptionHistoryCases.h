@@ -12,6 +12,7 @@
 // what its own call left and no test hands a history on to the next; a
 // failure names the case (its label, or else its operation) and shows the
 // history the call left.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,3 +37,22 @@ std::u16string ExpectOperationRecorded(const SOperationCase& c, std::u16string_v
 
 // Runs the cases in order, each as ExpectOperationRecorded does.
 void ExpectEachOperationRecorded(const std::vector<SOperationCase>& cases, std::u16string_view fault = {});
+
+// What the failing stand-ins below throw.
+inline constexpr char16_t kOperationFault[] = u"operation failed";
+
+// Stand-ins for the step an operation calls that fails: a window whose
+// redraw notice throws, and a button whose default-state change or hover
+// reset throws (Button is KButtonBase or a kind of it).
+template <class Window>
+struct SFailsWhenDirty : Window {
+    int OnDirtyNotify() override { throw kOperationFault; }
+};
+template <class Button>
+struct SFailsOnDefaultState : Button {
+    void SetButtonDefaultState(int32_t) override { throw kOperationFault; }
+};
+template <class Button>
+struct SFailsOnLeave : Button {
+    void OnLeaveWindow() override { throw kOperationFault; }
+};

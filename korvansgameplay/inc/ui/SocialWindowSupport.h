@@ -78,4 +78,21 @@ inline uint32_t MemberPickerCaption(int32_t kind, bool newMail, int32_t& problem
     }
 }
 
+// The member picker's caption as MemberPickerCaption gives it, or 0 after
+// the asking page's own debug line: one of 'mailWindow' for a mail window
+// of the family switched off (old ones while the new are on, then new ones
+// while they are off; each a write window 1798/1806, then a gift window
+// 1804/1808), 'otherKind' for any other kind.
+inline uint32_t MemberPickerCaptionOrLog(int32_t kind, bool newMail, const char16_t* const (&mailWindow)[4],
+                                         const char16_t* otherKind) {
+    int32_t problem = 0;
+    const uint32_t caption = MemberPickerCaption(kind, newMail, problem);
+    if (caption != 0) return caption;
+    if (problem == 1 || problem == 2)
+        Debug(mailWindow[(problem - 1) * 2 + (kind == 1804 || kind == 1808 ? 1 : 0)]);
+    else
+        Debug(otherKind);
+    return 0;
+}
+
 }  // namespace social_wire

@@ -129,19 +129,15 @@ void KFriendSelectPage::SetShowPage() {
 void KFriendSelectPage::UpdateButtonString() {
     KOrvanSocialMemberSelectDlg* picker = KOrvanSocialMemberSelectDlg::Find();
     if (!picker) return;
-    int32_t problem = 0;
-    const int32_t kind = picker->GetRequestDlgKind();
-    const uint32_t caption = MemberPickerCaption(kind, CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMAILUI), problem);
-    if (caption == 0) {
-        static constexpr const char16_t* kMailWindow[] = {
-            u"Debug: KFriendSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_WriteMailDlg] 已開啟新信件UI!! ERROR!!",
-            u"Debug: KFriendSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_GiveGiftMailDlg] 已開啟新信件UI!! ERROR!!",
-            u"Debug: KFriendSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_WriteMailDlg_NEW] 未開啟新信件UI!! ERROR!!",
-            u"Debug: KFriendSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_GiveGiftMailDlg_NEW] 未開啟新信件UI!! ERROR!!"};
-        if (problem == 3) Debug(u"Debug: KFriendSelectPage::UpdateButtonString() EOrvansDialogKinds");
-        else Debug(kMailWindow[(problem - 1) * 2 + (kind == 1804 || kind == 1808 ? 1 : 0)]);
-        return;
-    }
+    static constexpr const char16_t* kMailWindow[] = {
+        u"Debug: KFriendSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_WriteMailDlg] 已開啟新信件UI!! ERROR!!",
+        u"Debug: KFriendSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_GiveGiftMailDlg] 已開啟新信件UI!! ERROR!!",
+        u"Debug: KFriendSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_WriteMailDlg_NEW] 未開啟新信件UI!! ERROR!!",
+        u"Debug: KFriendSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_GiveGiftMailDlg_NEW] 未開啟新信件UI!! ERROR!!"};
+    const uint32_t caption = MemberPickerCaptionOrLog(picker->GetRequestDlgKind(),
+                                                      CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMAILUI), kMailWindow,
+                                                      u"Debug: KFriendSelectPage::UpdateButtonString() EOrvansDialogKinds");
+    if (caption == 0) return;
     if (m_pDecideBtn) m_pDecideBtn->SetStaticText(StringText(caption), 0);
     OnDirtyNotify();
 }

@@ -205,24 +205,17 @@ int KGuildSelectPage::OnCommand(uint32_t command, intptr_t param) {
 
 void KGuildSelectPage::UpdateButtonString() {
     if (!SSocialWindowHooks::HasMemberPicker()) return;
-    int32_t problem = 0;
-    const int32_t kind = SSocialWindowHooks::PickerRequestKind();
-    const uint32_t caption =
-        social_wire::MemberPickerCaption(kind, CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMAILUI), problem);
-    if (caption == 0) {
-        // The mail window that asked while its family is switched off, by
-        // kind: write (1798, 1806) or gift (1804, 1808).
-        static constexpr const char16_t* kMailWindow[] = {
-            u"Debug: KGuildSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_WriteMailDlg] 已開啟新信件UI!! ERROR!!",
-            u"Debug: KGuildSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_GiveGiftMailDlg] 已開啟新信件UI!! ERROR!!",
-            u"Debug: KGuildSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_WriteMailDlg_NEW] 未開啟新信件UI!! ERROR!!",
-            u"Debug: KGuildSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_GiveGiftMailDlg_NEW] 未開啟新信件UI!! ERROR!!"};
-        if (problem == 1 || problem == 2)
-            Debug(kMailWindow[(problem - 1) * 2 + (kind == 1804 || kind == 1808 ? 1 : 0)]);
-        else
-            Debug(u"Debug: KGuildSelectPage::UpdateButtonString() EOrvansDialogKinds");
-        return;
-    }
+    // The mail window that asked while its family is switched off, by
+    // kind: write (1798, 1806) or gift (1804, 1808).
+    static constexpr const char16_t* kMailWindow[] = {
+        u"Debug: KGuildSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_WriteMailDlg] 已開啟新信件UI!! ERROR!!",
+        u"Debug: KGuildSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_GiveGiftMailDlg] 已開啟新信件UI!! ERROR!!",
+        u"Debug: KGuildSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_WriteMailDlg_NEW] 未開啟新信件UI!! ERROR!!",
+        u"Debug: KGuildSelectPage::UpdateButtonString() EOrvansDialogKinds=[eDialog_GiveGiftMailDlg_NEW] 未開啟新信件UI!! ERROR!!"};
+    const uint32_t caption = social_wire::MemberPickerCaptionOrLog(
+        SSocialWindowHooks::PickerRequestKind(), CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMAILUI), kMailWindow,
+        u"Debug: KGuildSelectPage::UpdateButtonString() EOrvansDialogKinds");
+    if (caption == 0) return;
     m_strCaption = StringText(caption);
     if (m_pDecideBtn) m_pDecideBtn->SetStaticText(m_strCaption, 0);
     OnDirtyNotify();

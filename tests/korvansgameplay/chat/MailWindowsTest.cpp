@@ -1242,20 +1242,12 @@ TEST_F(MailWindowsTest, TheMailBoxDrawsItsCapacityLineUnderItsPages) {
     m_pBox->ShowWindow(eShow_Show, 0);
     ASSERT_EQ(m_pBox->m_PageManager.GetCurrentPage(), m_pPage1);
     // A child that draws a text of its own on the screen each frame.
-    struct SLiveChild : KWindowBase {
-        void RenderWindow(const KPoint& origin, int32_t mode) override {
-            const KColor white{255, 255, 255, 255};
-            if (mode == 0 && g_KRenderInterface) g_KRenderInterface->DrawText(origin.x, origin.y, u"live", &white, 0, 1, 12);
-        }
-    } child;
-    child.m_bDestroyed = 0;
-    child.m_nWidth = child.m_nHeight = 10;
+    SLiveTextChild child;
     m_pBox->AttachClientWindow(&child);
     EngineTestRenderer renderer;
     renderer.m_fCharWidth = 1.0f;
     m_pBox->RenderWindow(KPoint{0, 0}, 0);
-    m_pBox->m_vecChild.Resize(m_pBox->m_vecChild.Count() - 1);  // the child is this test's
-    child.m_bDestroyed = 1;
+    child.DetachFrom(m_pBox);
     struct SDrawn {
         bool inCache = false;
         double x = 0, y = 0, argb = 0, size = 0;

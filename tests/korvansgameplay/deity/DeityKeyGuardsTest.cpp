@@ -18,20 +18,13 @@
 
 namespace {
 
-template <class Window>
-struct SDeityFailsWhenDirty : Window {
-    int OnDirtyNotify() override { throw u"dirty failed"; }
-};
-
-struct SDeityFailingButton : KButtonBase {
-    void SetButtonDefaultState(int32_t) override { throw u"dirty failed"; }
-    void OnLeaveWindow() override { throw u"dirty failed"; }
-};
+// A button whose default-state change and hover reset both fail.
+using SDeityFailingButton = SFailsOnLeave<SFailsOnDefaultState<KButtonBase>>;
 
 }  // namespace
 
 TEST(DeityKeyGuardsTest, AThrowingDNAPageOperationIsRecordedInTheExceptionHistory) {
-    SDeityFailsWhenDirty<KDeityKeyDNAViewPage> page;
+    SFailsWhenDirty<KDeityKeyDNAViewPage> page;
     SDeityFailingButton button;
     KDeityKeyDNAViewPage buttons;
     buttons.m_apButton[0] = &button;
@@ -41,7 +34,7 @@ TEST(DeityKeyGuardsTest, AThrowingDNAPageOperationIsRecordedInTheExceptionHistor
             {u"KDeityKeyDNAViewPage::ClearPageData", [&] { page.ClearPageData(); }},
             {u"KDeityKeyDNAViewPage::RefreshButtonState", [&] { buttons.RefreshButtonState(1); }},
         },
-        u"dirty failed");
+        kOperationFault);
     buttons.m_apButton[0] = nullptr;
 }
 
@@ -49,14 +42,14 @@ TEST(DeityKeyGuardsTest, AThrowingStateWindowOperationIsRecordedInTheExceptionHi
     KOrvanDeityKeyStateDlg window;
     SDeityFailingButton close;
     window.m_pCloseBtn = &close;
-    ExpectOperationRecorded({u"KOrvanDeityKeyStateVirClass::OnCancel", [&] { window.OnCancel(); }}, u"dirty failed");
+    ExpectOperationRecorded({u"KOrvanDeityKeyStateVirClass::OnCancel", [&] { window.OnCancel(); }}, kOperationFault);
     window.m_pCloseBtn = nullptr;
 }
 
 TEST(DeityKeyGuardsTest, AThrowingGuardKeyPanelOrKeyLineOperationIsRecordedInTheExceptionHistory) {
-    SDeityFailsWhenDirty<KOrvanGuardKeyDlg> panel;
+    SFailsWhenDirty<KOrvanGuardKeyDlg> panel;
     struct SFailingLine : KDeityKeySubLine {
-        void OnSetupDeityKey(int32_t) override { throw u"dirty failed"; }
+        void OnSetupDeityKey(int32_t) override { throw kOperationFault; }
     } line;
     ExpectEachOperationRecorded(
         {
@@ -66,12 +59,12 @@ TEST(DeityKeyGuardsTest, AThrowingGuardKeyPanelOrKeyLineOperationIsRecordedInThe
              {u"KOrvanGuardKeyDlg::RefreshUI"}},
             {u"KDeityKeySubLine::SetSelected", [&] { line.SetSelected(1); }},
         },
-        u"dirty failed");
+        kOperationFault);
 }
 
 TEST(DeityKeyGuardsTest, AThrowingElfStateIsRecordedUnderTheElfsTickAndItsElements) {
     struct SFailingState : CDeityKeyElfState {
-        void OnUpdate(CDeityKeyElf&, double) override { throw u"dirty failed"; }
+        void OnUpdate(CDeityKeyElf&, double) override { throw kOperationFault; }
     } state;
     CDeityKeyElement element;
     element.m_pElf = new CDeityKeyElf;
@@ -81,15 +74,15 @@ TEST(DeityKeyGuardsTest, AThrowingElfStateIsRecordedUnderTheElfsTickAndItsElemen
             {u"CDeityKeyElf::Tick", [&] { element.m_pElf->Tick(1.0); }},
             {u"CDeityKeyElement::Tick", [&] { element.Tick(1.0); }, {u"CDeityKeyElf::Tick"}},
         },
-        u"dirty failed");
+        kOperationFault);
 }
 
 // The key card windows: their text view fails where it marks itself for
 // redrawing, the repair window where it marks itself.
 TEST(DeityKeyGuardsTest, AThrowingKeyCardOperationIsRecordedInTheExceptionHistory) {
-    SDeityFailsWhenDirty<KRichEditorBase> text;
+    SFailsWhenDirty<KRichEditorBase> text;
     KScrollBarBase bar;
-    SDeityFailsWhenDirty<KOrvanDeityKeyRepairDlg> repair;
+    SFailsWhenDirty<KOrvanDeityKeyRepairDlg> repair;
     repair.m_pTextView = &text;
     repair.m_pTextScroll = &bar;
     ExpectEachOperationRecorded(
@@ -99,7 +92,7 @@ TEST(DeityKeyGuardsTest, AThrowingKeyCardOperationIsRecordedInTheExceptionHistor
              {u"KDeityKeyCardDlg::OnScrollBarNotify"}},
             {u"KOrvanDeityKeyRepairDlg::UpdateDeityKeyLev", [&] { repair.UpdateDeityKeyLev(); }},
         },
-        u"dirty failed");
+        kOperationFault);
     repair.m_pTextView = nullptr;
     repair.m_pTextScroll = nullptr;
 }

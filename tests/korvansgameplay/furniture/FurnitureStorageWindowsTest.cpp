@@ -617,10 +617,6 @@ TEST_F(FurnitureManufactWindowTest, ThePickersLevelTipFormatsItsOneNumber) {
 
 // A fault inside a refresh of the storage, manufacture or picker window
 // leaves the window's operation in the exception history on its way out.
-template <class Window>
-struct SFailsWhenDirty : Window {
-    int OnDirtyNotify() override { throw u"dirty failed"; }
-};
 
 TEST(FurnitureWindowGuardsTest, AThrowingRefreshIsRecordedInTheExceptionHistory) {
     SFailsWhenDirty<KOrvanFurnitureStorageMainDlg> storage;
@@ -637,7 +633,7 @@ TEST(FurnitureWindowGuardsTest, AThrowingRefreshIsRecordedInTheExceptionHistory)
             {u"KOrvanFurnitureListDlg::RefreshSelectIcon", [&] { picker.RefreshSelectIcon(); }},
             {u"KOrvanFurnitureListDlg::UpdateList", [&] { picker.UpdateList(); }},
         },
-        u"dirty failed");
+        kOperationFault);
 }
 
 }  // namespace

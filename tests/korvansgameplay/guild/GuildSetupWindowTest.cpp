@@ -193,6 +193,23 @@ protected:
         }
         return p;
     }
+    // How many lines of the member page are shown.
+    static int32_t ShownLines(const KGuildMemberPage* page) {
+        int32_t n = 0;
+        for (KSubGuildLine* line : page->m_vecLines) n += line->IsHidden() ? 0 : 1;
+        return n;
+    }
+    // Shows the window on its member page, holding the first of two pages
+    // of 16 members (15 lines shown).
+    void ShowFirstOfTwoMemberPages(KOrvanGuildSetupDlg* window, KGuildMemberPage*& page) {
+        Show(window);
+        window->OnSwitchPage2();
+        page = window->MemberPage();
+        ASSERT_NE(page, nullptr);
+        Members(16);
+        ASSERT_EQ(Send(26, 51, MemberPage(0, 2, 15)), 0);
+        ASSERT_EQ(ShownLines(page), 15);
+    }
     static SocialPayload Rank(uint32_t rank) {
         SocialPayload p(8);
         p.U8(1, 51).U32(4, rank);
@@ -816,9 +833,7 @@ TEST_F(GuildSetupWindowTest, MemberPagesFollowTheServersAnswers) {
         SCOPED_TRACE(testing::Message() << c.members << " members, page " << int(c.page));
         Members(c.members);
         ASSERT_EQ(Send(26, 51, MemberPage(c.page, c.pages, c.n)), 0);
-        int32_t shown = 0;
-        for (KSubGuildLine* line : page->m_vecLines) shown += line->IsHidden() ? 0 : 1;
-        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(ShownLines(page), c.shown);
         EXPECT_EQ(page->m_nPage, c.page);
         EXPECT_EQ(page->m_pPrevBtn->m_nButtonState, c.prev);
         EXPECT_EQ(page->m_pNextBtn->m_nButtonState, c.next);
@@ -847,23 +862,13 @@ TEST_F(GuildSetupWindowTest, MemberPagesFollowTheServersAnswers) {
 // Another member's leaving (26/7) refreshes the shown member page.
 TEST_F(GuildSetupWindowTest, AnotherMembersLeavingRefreshesTheShownMemberPage) {
     KOrvanGuildSetupDlg* window = Build(false);
-    Show(window);
-    window->OnSwitchPage2();
-    KGuildMemberPage* page = window->MemberPage();
-    ASSERT_NE(page, nullptr);
-    Members(16);
-    ASSERT_EQ(Send(26, 51, MemberPage(0, 2, 15)), 0);
-    auto shown = [page] {
-        int32_t n = 0;
-        for (KSubGuildLine* line : page->m_vecLines) n += line->IsHidden() ? 0 : 1;
-        return n;
-    };
-    ASSERT_EQ(shown(), 15);
+    KGuildMemberPage* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowFirstOfTwoMemberPages(window, page));
     m_pGuild->m_pGuildInfo->m_wMemberCount = 3;  // what the record holds by the time the notice comes
     SocialPayload left(34);
     left.Text(0, u"N7");
     EXPECT_EQ(Send(26, 7, left), 0);
-    EXPECT_EQ(shown(), 3);
+    EXPECT_EQ(ShownLines(page), 3);
     window->Destroy();
 }
 
@@ -871,28 +876,18 @@ TEST_F(GuildSetupWindowTest, AnotherMembersLeavingRefreshesTheShownMemberPage) {
 // member page; a new bulletin board (26/23) reloads the information page.
 TEST_F(GuildSetupWindowTest, MemberStatesRankNamesAndTheBoardRefreshTheirPages) {
     KOrvanGuildSetupDlg* window = Build(false);
-    Show(window);
-    window->OnSwitchPage2();
-    KGuildMemberPage* page = window->MemberPage();
-    ASSERT_NE(page, nullptr);
-    auto shown = [page] {
-        int32_t n = 0;
-        for (KSubGuildLine* line : page->m_vecLines) n += line->IsHidden() ? 0 : 1;
-        return n;
-    };
-    Members(16);
-    ASSERT_EQ(Send(26, 51, MemberPage(0, 2, 15)), 0);
-    ASSERT_EQ(shown(), 15);
+    KGuildMemberPage* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowFirstOfTwoMemberPages(window, page));
     m_pGuild->m_pGuildInfo->m_wMemberCount = 4;  // what the record holds by the time the message comes
     SocialPayload state(16);
     state.U8(1, 3).U32(4, 40).U64(8, 0x5000);
     EXPECT_EQ(Send(26, 16, state), 0);
-    EXPECT_EQ(shown(), 4);
+    EXPECT_EQ(ShownLines(page), 4);
     m_pGuild->m_pGuildInfo->m_wMemberCount = 2;
     SocialPayload names(14 + 22);
     names.U8(0, 1).U8(4, 3).Text(14, u"Scout");
     EXPECT_EQ(Send(26, 25, names), 0);
-    EXPECT_EQ(shown(), 2);
+    EXPECT_EQ(ShownLines(page), 2);
 
     KGuildInfoPage* info = window->InfoPage();
     ASSERT_NE(info, nullptr);

@@ -12,20 +12,28 @@
 
 namespace {
 
-class FacebookCancelTest : public GameTestFixture {};
+class FacebookCancelTest : public GameTestFixture {
+protected:
+    // Loads the box from a layout of its confirm button, two plain windows
+    // and its close button.
+    void Load(KOrvanFacebookCancelDlg*& box) {
+        UI().Layouts({{8, 24, 24, 16, 8, 0, 40, 8, 8, 0}});
+        std::string t = R"(<Layout><Dialog Class="KOrvanFacebookCancelDlg" Width="300" Height="140">)";
+        t += R"(<Child Kind="KButton" X="40" Y="100" Width="80" Height="24"/>)";
+        t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="8" Height="8"/>)";
+        t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="8" Height="8"/>)";
+        t += R"(<Child Kind="KButton" X="180" Y="100" Width="80" Height="24"/>)";
+        t += "</Dialog></Layout>";
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), t);
+        ASSERT_EQ(made.size(), 1u);
+        box = dynamic_cast<KOrvanFacebookCancelDlg*>(made[0]);
+        ASSERT_NE(box, nullptr);
+    }
+};
 
 TEST_F(FacebookCancelTest, ConfirmSendsOnceEscapeOnlyCloses) {
-    UI().Layouts({{8, 24, 24, 16, 8, 0, 40, 8, 8, 0}});
-    std::string t = R"(<Layout><Dialog Class="KOrvanFacebookCancelDlg" Width="300" Height="140">)";
-    t += R"(<Child Kind="KButton" X="40" Y="100" Width="80" Height="24"/>)";
-    t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="8" Height="8"/>)";
-    t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="8" Height="8"/>)";
-    t += R"(<Child Kind="KButton" X="180" Y="100" Width="80" Height="24"/>)";
-    t += "</Dialog></Layout>";
-    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), t);
-    ASSERT_EQ(made.size(), 1u);
-    auto* box = dynamic_cast<KOrvanFacebookCancelDlg*>(made[0]);
-    ASSERT_NE(box, nullptr);
+    KOrvanFacebookCancelDlg* box = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Load(box));
     ASSERT_NE(box->m_pConfirm, nullptr);
     ASSERT_NE(box->m_pClose, nullptr);
     Bridge();
@@ -48,17 +56,8 @@ TEST_F(FacebookCancelTest, ConfirmSendsOnceEscapeOnlyCloses) {
 // The buttons carry the box's actions: a click on the confirm button sends
 // the cancel and closes, a click on the close button only closes.
 TEST_F(FacebookCancelTest, TheButtonsClicksConfirmAndClose) {
-    UI().Layouts({{8, 24, 24, 16, 8, 0, 40, 8, 8, 0}});
-    std::string t = R"(<Layout><Dialog Class="KOrvanFacebookCancelDlg" Width="300" Height="140">)";
-    t += R"(<Child Kind="KButton" X="40" Y="100" Width="80" Height="24"/>)";
-    t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="8" Height="8"/>)";
-    t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="8" Height="8"/>)";
-    t += R"(<Child Kind="KButton" X="180" Y="100" Width="80" Height="24"/>)";
-    t += "</Dialog></Layout>";
-    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), t);
-    ASSERT_EQ(made.size(), 1u);
-    auto* box = dynamic_cast<KOrvanFacebookCancelDlg*>(made[0]);
-    ASSERT_NE(box, nullptr);
+    KOrvanFacebookCancelDlg* box = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Load(box));
     ASSERT_TRUE(box->m_pConfirm && box->m_pConfirm->m_pfnClickHandler);
     ASSERT_TRUE(box->m_pClose && box->m_pClose->m_pfnClickHandler);
     Bridge();

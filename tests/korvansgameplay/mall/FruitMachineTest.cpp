@@ -551,11 +551,7 @@ TEST_F(FruitMachineTest, TheMachinesTitlesSitByTheirState) {
     EXPECT_EQ(machine->m_strTitle, KBasicString(u"S18031"));
     EXPECT_EQ(machine->m_nTitleX, 200 / 2 + 10 - 6 * 18 / 2);
     machine->RenderWindow(KPoint{5, 6}, 0);
-    const auto title = [&](const char16_t* text) -> const RecordingRenderInterface::Call* {
-        for (const auto& call : renderer.m_vecCalls)
-            if (call.name == "DrawText" && call.text == text) return &call;
-        return nullptr;
-    };
+    const auto title = [&](std::u16string_view t) { return DrawnText(renderer, t); };
     const auto* collapsed = title(u"S18031");
     ASSERT_NE(collapsed, nullptr);
     EXPECT_EQ(collapsed->args[0], double(5 + machine->m_nX + machine->m_nTitleX));

@@ -293,11 +293,7 @@ TEST_F(MallPagesTest, AGoodsLineDrawsItsPricesByKindAndSale) {
         EngineTestRenderer renderer;
         renderer.m_fCharWidth = c.charWidth;
         line->RenderWindow(KPoint{5, 6}, 0);
-        const auto text = [&](const char16_t* t) -> const RecordingRenderInterface::Call* {
-            for (const auto& call : renderer.m_vecCalls)
-                if (call.name == "DrawText" && call.text == t) return &call;
-            return nullptr;
-        };
+        const auto text = [&](std::u16string_view t) { return DrawnText(renderer, t); };
         const auto* name = text(u"Goods");
         ASSERT_NE(name, nullptr);
         EXPECT_EQ(name->args[0], x + 9.0);

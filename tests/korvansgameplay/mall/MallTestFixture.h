@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../character/CharacterTableFixture.h"
@@ -49,6 +50,13 @@ struct MallNodeDrawing : RecordingRenderInterface {
     std::vector<SText> texts;
     std::vector<STile> tiles;
 };
+
+// The first text drawn as 't' (null when none was).
+inline const RecordingRenderInterface::Call* DrawnText(const RecordingRenderInterface& renderer, std::u16string_view t) {
+    for (const auto& call : renderer.m_vecCalls)
+        if (call.name == "DrawText" && call.text == t) return &call;
+    return nullptr;
+}
 
 class MallTest : public CharacterTableTest {
 protected:

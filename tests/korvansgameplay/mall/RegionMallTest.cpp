@@ -936,11 +936,7 @@ TEST_F(RegionMallTest, ASaleLineDrawsItsPricesAndStock) {
         EngineTestRenderer renderer;
         renderer.m_fCharWidth = c.charWidth;
         line->RenderWindow(KPoint{5, 6}, 0);
-        const auto text = [&](const std::u16string& t) -> const RecordingRenderInterface::Call* {
-            for (const auto& call : renderer.m_vecCalls)
-                if (call.name == "DrawText" && call.text == t) return &call;
-            return nullptr;
-        };
+        const auto text = [&](std::u16string_view t) { return DrawnText(renderer, t); };
         const auto* name = text(u"Lamp");
         ASSERT_NE(name, nullptr);
         EXPECT_EQ(name->args[0], x + 9.0);

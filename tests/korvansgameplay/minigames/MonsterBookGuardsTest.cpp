@@ -16,17 +16,8 @@
 
 namespace {
 
-template <class Window>
-struct SFailsWhenDirty : Window {
-    int OnDirtyNotify() override { throw u"dirty failed"; }
-};
-
 struct SFailsWhenShown : KButtonBase {
     void ShowWindow(int32_t, int32_t) override { throw u"show failed"; }
-};
-
-struct SFailsWhenLeft : KButtonBase {
-    void OnLeaveWindow() override { throw u"dirty failed"; }
 };
 
 }  // namespace
@@ -45,7 +36,7 @@ TEST(MonsterBookGuardsTest, AThrowingPanelOperationIsRecordedInTheExceptionHisto
             {u"KOrvanMCollectBookMonsterInfo::EndTurn", [&] { panel.EndTurn(); }},
             {u"KOrvanMCollectBookMonsterInfo::RefreshTurnMobBtn", [&] { panel.RefreshTurnMobBtn(); }},
         },
-        u"dirty failed");
+        kOperationFault);
     ExpectOperationRecorded({u"KOrvanMCollectBookEntitleInfo::ClearData", [&] { titleInfo.ClearData(); }},
                             u"show failed");
     titleInfo.m_pTurnBtn1 = nullptr;
@@ -53,7 +44,7 @@ TEST(MonsterBookGuardsTest, AThrowingPanelOperationIsRecordedInTheExceptionHisto
 
 TEST(MonsterBookGuardsTest, AThrowingSummonWindowOperationIsRecordedInTheExceptionHistory) {
     SFailsWhenDirty<KOrvanSummonMonsterDlg> summon;
-    SFailsWhenLeft closeButton;
+    SFailsOnLeave<KButtonBase> closeButton;
     summon.m_pCloseBtn = &closeButton;
     ExpectEachOperationRecorded(
         {
@@ -61,7 +52,7 @@ TEST(MonsterBookGuardsTest, AThrowingSummonWindowOperationIsRecordedInTheExcepti
              {u"KOrvanSummonMonsterDlg::RefreshButtonState"}},
             {u"KOrvanSummonMonsterDlg::OnCancel", [&] { summon.OnCancel(); }},
         },
-        u"dirty failed");
+        kOperationFault);
     summon.m_pCloseBtn = nullptr;
 }
 
@@ -75,7 +66,7 @@ TEST(MonsterBookGuardsTest, AThrowingQuickQuestionOperationIsRecordedInTheExcept
             {u"KOrvanQuickQADlg::RefreshUI", [&] { quiz.RefreshUI(); }},
             {u"KOrvanQuickQADlg::OnStartGame", [&] { quiz.OnStartGame(); }, {u"KOrvanQuickQADlg::RefreshUI"}},
         },
-        u"dirty failed");
+        kOperationFault);
     ExpectEachOperationRecorded(
         {
             {u"KOrvanQuickQADlg::ShowAnswerResult", [&] { marks.ShowAnswerResult(1); }},

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "EngineTestRenderer.h"
+#include "BackPictureTestSupport.h"
 #include "GameMessageTestSupport.h"
 #include "GameTextTablesTestSupport.h"
 #include "ValueScope.h"
@@ -1073,19 +1074,11 @@ TEST_F(NpcTalkTest, HeaderCaptionsAreDrawnLiveUnderTheChildren) {
     m_pMenu->RefreshTxtBtnState();
     m_pMenu->ShowWindow(eShow_Show, 0);
     // A child that draws a text of its own on the screen each frame.
-    struct SLiveChild : KWindowBase {
-        void RenderWindow(const KPoint& origin, int32_t mode) override {
-            const KColor white{255, 255, 255, 255};
-            if (mode == 0 && g_KRenderInterface) g_KRenderInterface->DrawText(origin.x, origin.y, u"live", &white, 0, 1, 12);
-        }
-    } child;
-    child.m_bDestroyed = 0;
-    child.m_nWidth = child.m_nHeight = 10;
+    SLiveTextChild child;
     m_pMenu->AttachClientWindow(&child);
     EngineTestRenderer renderer;
     m_pMenu->RenderWindow(KPoint{0, 0}, 0);
-    m_pMenu->m_vecChild.Resize(m_pMenu->m_vecChild.Count() - 1);  // the child is this test's
-    child.m_bDestroyed = 1;
+    child.DetachFrom(m_pMenu);
     // Where each text was drawn: in the cache or on the screen, in order.
     std::vector<std::tuple<std::u16string, bool, double, double, double, double>> texts;
     bool inCache = false;

@@ -17,29 +17,20 @@
 
 namespace {
 
-template <class Window>
-struct SNpcFailsWhenDirty : Window {
-    int OnDirtyNotify() override { throw u"window failed"; }
-};
-
-struct SNpcFailingButton : KButtonBase {
-    void SetButtonDefaultState(int32_t) override { throw u"window failed"; }
-};
-
 struct SNpcFailingChild : KWindowBase {
     using KWindowBase::MouseCursorInWindow;
-    void RenderWindow(const KPoint&, int32_t) override { throw u"window failed"; }
-    void ShowWindow(int32_t, int32_t) override { throw u"window failed"; }
-    int MouseCursorInWindow(int32_t, int32_t, int32_t, int32_t) override { throw u"window failed"; }
+    void RenderWindow(const KPoint&, int32_t) override { throw kOperationFault; }
+    void ShowWindow(int32_t, int32_t) override { throw kOperationFault; }
+    int MouseCursorInWindow(int32_t, int32_t, int32_t, int32_t) override { throw kOperationFault; }
 };
 
 struct SNpcThrowingWidth : EngineTestRenderer {
-    float CalcTextWidth(const char16_t*, int32_t, uint32_t) override { throw u"window failed"; }
+    float CalcTextWidth(const char16_t*, int32_t, uint32_t) override { throw kOperationFault; }
 };
 
 TEST(NpcWindowGuardsTest, AThrowingNoticeOperationIsRecordedInTheExceptionHistory) {
     KOrvanNoticeDlg notice;
-    SNpcFailingButton ok;
+    SFailsOnDefaultState<KButtonBase> ok;
     notice.m_pOKButton = &ok;
     ExpectEachOperationRecorded(
         {
@@ -47,7 +38,7 @@ TEST(NpcWindowGuardsTest, AThrowingNoticeOperationIsRecordedInTheExceptionHistor
             {u"KOrvanNoticeDlg::OnEditNotify", [&] { notice.OnEditNotify(0, nullptr); },
              {u"KOrvanNoticeDlg::UpdateOKButtonState"}},
         },
-        u"window failed");
+        kOperationFault);
     notice.m_pOKButton = nullptr;
 
     KThrowingLog fault(u"left out");
@@ -65,12 +56,12 @@ TEST(NpcWindowGuardsTest, AThrowingBroadcastDrawIsRecordedInTheExceptionHistory)
     strip.m_bHidden = 0;
     strip.m_vecChild.PushBack(&line);
     ExpectOperationRecorded({u"KOrvanGMBroadcastDlg::RenderWindow", [&] { strip.RenderWindow(KPoint{0, 0}, 0); }},
-                            u"window failed");
+                            kOperationFault);
     strip.m_vecChild.Resize(0);
 }
 
 TEST(NpcWindowGuardsTest, AThrowingEventTipOperationIsRecordedInTheExceptionHistory) {
-    SNpcFailsWhenDirty<KOrvanEventTipWindowDlg> window;
+    SFailsWhenDirty<KOrvanEventTipWindowDlg> window;
     SNpcThrowingWidth renderer;
     SEventTipData tip;
     tip.m_strSubject = u"Level 10";
@@ -81,7 +72,7 @@ TEST(NpcWindowGuardsTest, AThrowingEventTipOperationIsRecordedInTheExceptionHist
             {u"KOrvanEventTipWindowDlg::SetEventTipData", [&] { window.SetEventTipData(nullptr); }},
             {u"KOrvanEventTipWindowDlg::RenderOverCache", [&] { titled.RenderOverCache(KPoint{0, 0}, 0); }},
         },
-        u"window failed");
+        kOperationFault);
     titled.m_pEventTip = nullptr;
 }
 
@@ -96,7 +87,7 @@ TEST(NpcWindowGuardsTest, AThrowingMapPositionOperationIsRecordedInTheExceptionH
             {u"KOrvanPlayerMapPosDlg::OnSizeChange", [&] { panel.OnSizeChange(KPoint{1, 1}); },
              {u"KOrvanPlayerMapPosDlg::ShowContents"}},
         },
-        u"window failed");
+        kOperationFault);
     panel.m_pToggleButton = nullptr;
     panel.m_pContents1 = nullptr;
 }

@@ -12,15 +12,6 @@
 #include "tutorial/KOrvanTutorialMapDlg.h"
 #include "tutorial/KOrvanTutorialShortcutDlg.h"
 
-namespace {
-
-template <class Window>
-struct SFailsWhenDirty : Window {
-    int OnDirtyNotify() override { throw u"dirty failed"; }
-};
-
-}  // namespace
-
 TEST(TutorialFormGuardsTest, AThrowingFormOperationIsRecordedInTheExceptionHistory) {
     SFailsWhenDirty<KOrvanTutorialShortcutDlg> bar;
     SFailsWhenDirty<KOrvanTutorialMapDlg> map;
@@ -35,5 +26,5 @@ TEST(TutorialFormGuardsTest, AThrowingFormOperationIsRecordedInTheExceptionHisto
             {u"KOrvanTutorialFunctionDlg::EnalbedDialogFunction", [&] { functions.EnalbedDialogFunction(1); }},
             {u"KOrvanTutorialFunctionDlg::UpdateItemNum", [&] { functions.UpdateItemNum(8); }},
         },
-        u"dirty failed");
+        kOperationFault);
 }

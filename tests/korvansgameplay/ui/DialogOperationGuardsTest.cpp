@@ -26,12 +26,6 @@
 
 namespace {
 
-// A window whose redraw notice fails.
-template <class Dialog>
-struct SDirtyThrows : Dialog {
-    int OnDirtyNotify() override { throw u"redraw failed"; }
-};
-
 struct SBackpackPageThrows : KOrvanBackpackMainDlg {
     void RefreshSwitchPage(int32_t) override { throw u"page failed"; }
 };
@@ -41,12 +35,9 @@ struct SCancelThrows : OptionContent {
     void OnCancel() override { throw u"cancel failed"; }
 };
 
-// Buttons whose picture change or hover reset fails.
+// A button whose picture change fails.
 struct SPicThrows : KButtonBase {
     void SetPic(int32_t, const KBasicString&) override { throw u"picture failed"; }
-};
-struct SLeaveThrows : KButtonBase {
-    void OnLeaveWindow() override { throw u"hover reset failed"; }
 };
 
 class DialogOperationGuardsTest : public GameTestFixture {
@@ -56,11 +47,11 @@ protected:
 
 TEST_F(DialogOperationGuardsTest, AThrowingStepNamesTheOperationItPassedThrough) {
     SBackpackPageThrows backpackPages;
-    SDirtyThrows<KOrvanBackpackMainDlg> backpack;
-    SDirtyThrows<KOrvanStorageMainDlg> storage;
-    SDirtyThrows<KOrvanItemListDlg> itemList;
-    SDirtyThrows<KOrvanSkillTreeDlg> skillTree;
-    SDirtyThrows<KOrvanNpcMenuDlg> npcMenu;
+    SFailsWhenDirty<KOrvanBackpackMainDlg> backpack;
+    SFailsWhenDirty<KOrvanStorageMainDlg> storage;
+    SFailsWhenDirty<KOrvanItemListDlg> itemList;
+    SFailsWhenDirty<KOrvanSkillTreeDlg> skillTree;
+    SFailsWhenDirty<KOrvanNpcMenuDlg> npcMenu;
     ExpectEachOperationRecorded({
         {u"KOrvanBackpackMainDlg::FullPageRefresh", [&] { backpackPages.HideItemPage(0); },
          {u"KOrvanBackpackMainDlg::HideItemPage"}, "backpack: hiding a page refreshes the shown page"},
@@ -81,14 +72,14 @@ TEST_F(DialogOperationGuardsTest, AThrowingStepNamesTheOperationItPassedThrough)
 }
 
 TEST_F(DialogOperationGuardsTest, TheOptionAndAppearanceWindowsNameTheirOperations) {
-    SDirtyThrows<KOrvanCommonOptionDlg> option;
+    SFailsWhenDirty<KOrvanCommonOptionDlg> option;
     SCancelThrows content;
-    SDirtyThrows<KOrvanCoiffureDlg> hairStyle;
+    SFailsWhenDirty<KOrvanCoiffureDlg> hairStyle;
     KOrvanSexTransformDlg gender;
     SPicThrows zoom;
     gender.m_apButton[12] = &zoom;
     KOrvanDressUpDlg room;
-    SLeaveThrows close;
+    SFailsOnLeave<KButtonBase> close;
     room.m_pCloseButton = &close;
     ExpectEachOperationRecorded({
         {u"KOrvanCommonOptionDlg::AddMainMessage", [&] { option.AddMainMessage(KBasicString(u"Revive?")); },

@@ -1,8 +1,9 @@
 #pragma once
 // A window given a back picture by name (a 64 x 64 cut unless told), how
 // far a recorded renderer's tiles of a picture reach, where its tiles and
-// its first tile sit and where a call stands in the renderer's log: what the
-// tests of the windows that draw pictures into their cache look at.
+// its first tile sit, where a call stands in the renderer's log and a child
+// that draws live over the cache: what the tests of the windows that draw
+// pictures into their cache look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "EngineTestRenderer.h"
+#include "render/KRenderInterface.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowBase.h"
 
@@ -72,3 +74,24 @@ inline int64_t CallIndex(const RecordingRenderInterface& renderer, const std::st
         if (calls[i].name == name && (text.empty() || calls[i].text == text)) return int64_t(i);
     return -1;
 }
+
+// A test's own window that draws the text "live" at its corner on the screen
+// each frame, whatever its parent caches: attached to a window, it shows
+// what is drawn over that window's cached picture. Detach it before the
+// parent goes.
+struct SLiveTextChild : KWindowBase {
+    SLiveTextChild() {
+        m_bDestroyed = 0;
+        m_nWidth = m_nHeight = 10;
+    }
+    void RenderWindow(const KPoint& origin, int32_t mode) override {
+        const KColor white{255, 255, 255, 255};
+        if (mode == 0 && g_KRenderInterface) g_KRenderInterface->DrawText(origin.x, origin.y, u"live", &white, 0, 1, 12);
+    }
+    // Takes this window off the end of its parent's children (where
+    // AttachClientWindow put it): the window is the test's, not the parent's.
+    void DetachFrom(KWindowBase* parent) {
+        parent->m_vecChild.Resize(parent->m_vecChild.Count() - 1);
+        m_bDestroyed = 1;
+    }
+};
