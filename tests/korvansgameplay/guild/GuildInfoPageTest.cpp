@@ -35,6 +35,7 @@
 #include "guild/KOrvanGuildInputItemDlg.h"
 #include "ui/KOrvanPopupEdit.h"
 #include "ui/KRichEditor.h"
+#include "ui/KScrollBar.h"
 #include "ui/KSpellTileFun.h"
 
 namespace guild_info_page_test {
