@@ -326,3 +326,25 @@ class KMaterialProperity;
 // One frame of the scope's dialogs drawn by the OpenGL renderer on a back
 // buffer cleared to `background` (A8R8G8B8): the read-back pixels.
 std::vector<uint32_t> RenderDialogsFrame(GLRendererFixture& gl, WindowTestScope& ui, uint32_t background);
+
+// A backpack window's layout text with its children in order: close, 8
+// tabs, 4 upgrade (or spare) buttons, drop, sort, 20 icons of `iconClass`,
+// the forbidden board, help, the mall link; `children` cuts the list short.
+inline std::string BackpackWindowLayout(const char* dialogClass = "KOrvanBackpackMainDlg",
+                                        const char* iconClass = "KAcceleratePicture", int32_t children = 38) {
+    std::string out = std::string(R"(<Layout><Dialog Class=")") + dialogClass +
+                      R"(" X="600" Y="100" Width="260" Height="340">)";
+    for (int32_t i = 0; i < children; ++i) {
+        if (i == 0 || (i >= 13 && i <= 14) || i >= 36)
+            out += R"(<Child Kind="KButton" X="230" Y="4" Width="20" Height="20"/>)";
+        else if (i <= 8)
+            out += R"(<Child Kind="KTabButton" X="0" Y="0" Width="49" Height="21"/>)";
+        else if (i <= 12)
+            out += R"(<Child Kind="KButton" X="0" Y="40" Width="30" Height="20"/>)";
+        else if (i <= 34)
+            out += std::string(R"(<Child Kind=")") + iconClass + R"(" X="0" Y="0" Width="32" Height="32"/>)";
+        else
+            out += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="260" Height="340"/>)";
+    }
+    return out + "</Dialog></Layout>";
+}

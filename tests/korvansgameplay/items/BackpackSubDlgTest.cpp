@@ -913,20 +913,7 @@ TEST_F(BackpackSubDlgTest, AnItemDraggedOutOfTheBackpackWindowIsMovedOntoAPage) 
     // The backpack window with its children: close, 8 tabs, 4 upgrade
     // buttons, drop, sort, 20 icons, the board, help, the mall link.
     UI().Manager()->DestroyKDialog(m_pMain);
-    std::string layout = R"(<Layout><Dialog Class="KBackpackPagesTestMainDlg" X="600" Y="100" Width="260" Height="340">)";
-    for (int32_t i = 0; i < 38; ++i) {
-        if (i == 0 || (i >= 13 && i <= 14) || i >= 36)
-            layout += R"(<Child Kind="KButton" X="230" Y="4" Width="20" Height="20"/>)";
-        else if (i <= 8)
-            layout += R"(<Child Kind="KTabButton" X="0" Y="0" Width="49" Height="21"/>)";
-        else if (i <= 12)
-            layout += R"(<Child Kind="KButton" X="0" Y="40" Width="30" Height="20"/>)";
-        else if (i <= 34)
-            layout += R"(<Child Kind="KAcceleratePicture" X="0" Y="0" Width="32" Height="32"/>)";
-        else
-            layout += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="260" Height="340"/>)";
-    }
-    const std::vector<KDialogBase*> main = LoadLayoutText(UI().Manager(), layout + "</Dialog></Layout>");
+    const std::vector<KDialogBase*> main = LoadLayoutText(UI().Manager(), BackpackWindowLayout("KBackpackPagesTestMainDlg"));
     ASSERT_EQ(main.size(), 1u);
     m_pMain = dynamic_cast<KBackpackPagesTestMainDlg*>(main[0]);
     ASSERT_NE(m_pMain, nullptr);

@@ -430,25 +430,6 @@ TEST_F(ShortcutBarTest, DropsAddSwapOrAreRefusedAndDraggingOffDeletes) {
     EXPECT_EQ(Sent().Sent()[0].payload[8], 2);  // the delete
 }
 
-// The backpack window's children in order: close, 8 tabs, 4 upgrade
-// buttons, drop, sort, 20 icons, the forbidden board, help, the mall link.
-std::string BarTestBackpackLayout() {
-    std::string out = R"(<Layout><Dialog Class="KOrvanBackpackMainDlg" X="600" Y="100" Width="260" Height="340">)";
-    for (int32_t i = 0; i < 38; ++i) {
-        if (i == 0 || (i >= 13 && i <= 14) || i >= 36)
-            out += R"(<Child Kind="KButton" X="230" Y="4" Width="20" Height="20"/>)";
-        else if (i <= 8)
-            out += R"(<Child Kind="KTabButton" X="0" Y="0" Width="49" Height="21"/>)";
-        else if (i <= 12)
-            out += R"(<Child Kind="KButton" X="0" Y="40" Width="30" Height="20"/>)";
-        else if (i <= 34)
-            out += R"(<Child Kind="KAcceleratePicture" X="0" Y="0" Width="32" Height="32"/>)";
-        else
-            out += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="260" Height="340"/>)";
-    }
-    return out + "</Dialog></Layout>";
-}
-
 // An item dragged out of the backpack window (whose record names the kind
 // in its source kind and leaves the drag type 0) docks on a bar, is linked
 // there as a backpack item of its slot, and the add sent says so.
@@ -459,7 +440,7 @@ TEST_F(ShortcutBarTest, ABackpackItemDraggedOntoTheBarIsLinkedAsABackpackItem) {
     m_Main.GetItemAreaMain()->SetMaxArea(140);
     for (int32_t p = 0; p < 7; ++p) m_Main.GetItemAreaMain()->SetLoadedPageData(p);
     ASSERT_EQ(m_Main.GetItemAreaMain()->PutItem(6, 1001, 2), 0);
-    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), BarTestBackpackLayout());
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), BackpackWindowLayout());
     ASSERT_EQ(made.size(), 1u);
     auto* backpack = dynamic_cast<KOrvanBackpackMainDlg*>(made[0]);
     ASSERT_NE(backpack, nullptr);

@@ -28,20 +28,7 @@ public:
 // The backpack form's children in order: close, 8 tabs, 4 spare buttons,
 // drop, sort, 20 icons, the forbidden board, help, the mall link.
 inline std::string TutorialBackpackLayout(int32_t children = 38) {
-    std::string out = R"(<Layout><Dialog Class="KOrvanTutorialBackpackMainDlg" X="600" Y="100" Width="260" Height="340">)";
-    for (int32_t i = 0; i < children; ++i) {
-        if (i == 0 || (i >= 13 && i <= 14) || i >= 36)
-            out += R"(<Child Kind="KButton" X="230" Y="4" Width="20" Height="20"/>)";
-        else if (i <= 8)
-            out += R"(<Child Kind="KTabButton" X="0" Y="0" Width="49" Height="21"/>)";
-        else if (i <= 12)
-            out += R"(<Child Kind="KButton" X="0" Y="40" Width="30" Height="20"/>)";
-        else if (i <= 34)
-            out += R"(<Child Kind="KTutorialAcceleratePicture" X="0" Y="0" Width="32" Height="32"/>)";
-        else
-            out += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="260" Height="340"/>)";
-    }
-    return out + "</Dialog></Layout>";
+    return BackpackWindowLayout("KOrvanTutorialBackpackMainDlg", "KTutorialAcceleratePicture", children);
 }
 
 // A page window of page p: close, page label, drop, sort, 20 icons.
