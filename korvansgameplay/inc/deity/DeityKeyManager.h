@@ -101,7 +101,8 @@ public:
                            const uint16_t* count = nullptr);
     // The same for a function key composed into an element key: the
     // function key's record and level pick the rule, the element key's id
-    // picks the columns of the rules by element (kinds 3 and 10).
+    // its description (the templates and their word) and the columns of
+    // the rules by element (kinds 3 and 10).
     int ComposeDeityKeyDes(int32_t elementKeyId, int32_t functionKeyId, int32_t keyLevel, KBasicString& out,
                            const float* multiplier, const uint16_t* count);
     // The options an element key's composed keys give each other's

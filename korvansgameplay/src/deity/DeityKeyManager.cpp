@@ -318,8 +318,12 @@ int CDeityKeyManager::ComposeDeityKeyDes(int32_t keyId, int32_t functionKeyId, i
     SDeityKeyAttr* key = nullptr;
     SDeityKeyDes* des = nullptr;
     SDeityKeyValue* value = nullptr;
+    // The function key's record gives the rule (its flag and description
+    // kind), the key id's description the templates and the word s0 they
+    // insert: a function key composed into an element key reads in that
+    // element's words.
     if (GetKeyAttr(functionKeyId, key) != 0 || key->nFuncFlag != 1) return -1;
-    if (GetDeityKeyDes(functionKeyId, des) != 0) return -1;
+    if (GetDeityKeyDes(keyId, des) != 0) return -1;
     if (key->nDesKind < 1 || key->nDesKind > 10) return -1;
     if (GetDeityKeyValue(keyLevel, value) != 0) return -1;
 

@@ -73,7 +73,8 @@ void KOrvanTipReferenceData::GenerateDeityKeyFuncKeyTipData(int32_t keyId) {
         SDeityKeyAttr* element = nullptr;
         if (keys->GetKeyAttr(id, element) != 0 || !element) continue;
         KBasicString text;
-        keys->ComposeDeityKeyDes(id, held->byKeyLev, text);
+        // The function key's rule at its level, in the element key's words.
+        keys->ComposeDeityKeyDes(id, keyId, held->byKeyLev, text, nullptr, nullptr);
         if (text.IsEmpty()) continue;
         AddNewLineTipString(element->strName + u"-" + text, kTipWidth, kTipWidth, DkC(TipColors::kWhite), 1, 0);
     }

@@ -280,5 +280,52 @@ TEST_F(DeityKeyManagerTest, ComposedKeysGiveMultiplierAndCountByDescriptionKind)
     EXPECT_EQ(out.View(), u"1.5|FIRE|70|13");
     EXPECT_EQ(Keys()->ComposeDeityKeyDes(40, 4, 2, out, nullptr, nullptr), -1);
     EXPECT_TRUE(out.IsEmpty());
+    // The words are the element key's: its description's s0 and templates,
+    // whatever the function key's own description says.
+    SDeityKeyDes *element = nullptr, *function = nullptr;
+    ASSERT_EQ(Keys()->GetDeityKeyDes(5, element), 0);
+    ASSERT_EQ(Keys()->GetDeityKeyDes(6, function), 0);
+    element->s[0] = u"WATER";
+    function->s[0] = u"EARTH";
+    function->s[6] = u"%s/%s/%d/%d";
+    ASSERT_EQ(Keys()->ComposeDeityKeyDes(5, 6, 2, out, &multiplier, &count), 0);
+    EXPECT_EQ(out.View(), u"1.5|WATER|70|13");
+    WorldTables::SetStringLookup(previous);
+}
+
+TEST_F(DeityKeyManagerTest, TheFunctionKeyTipDescribesTheHeldFunctionKeyForEachElementKey) {
+    WorldTables::FStringLookup previous = WorldTables::SetStringLookup(&DeityLookup);
+    WriteTables();
+    Switches().Set(FO_ENABLENEWDEITYKEYTIP, 1);
+    ASSERT_EQ(Keys()->Init(), 0);
+    ComposeTipPlayer player;
+    MainPlayerScope main(&player);
+    // Function key 32 (description kind 6) held at level 2.
+    player.DeityState().m_vecDeityKey.PushBack(SDeityKeyData{32, 2, 0, 0, 0});
+    // Each element key 1 to 8 gets the function key's rule at its level
+    // (kind 6: s0, c5, the default count 5), in that element's words; the
+    // element key's own rule and function flag play no part (key 8 is no
+    // function key, key 1's own kind is 4).
+    for (int32_t id = 1; id <= 8; ++id) {
+        SDeityKeyDes* des = nullptr;
+        ASSERT_EQ(Keys()->GetDeityKeyDes(id, des), 0);
+        des->s[0].sprintf(u"E%d", id);
+    }
+    KOrvanTipReferenceData tip;
+    tip.GenerateDeityKeyFuncKeyTipData(32);
+    std::u16string expected;
+    for (int32_t id = 1; id <= 8; ++id) {
+        SDeityKeyAttr* element = nullptr;
+        ASSERT_EQ(Keys()->GetKeyAttr(id, element), 0);
+        KBasicString line;
+        line.sprintf(u"%s-E%d|15|5\n", element->strName, id);
+        expected += std::u16string(line.View());
+    }
+    EXPECT_EQ(ComposeTipTexts(tip), expected);
+    // A key that is no function key, or one the player does not hold, adds nothing.
+    KOrvanTipReferenceData none;
+    none.GenerateDeityKeyFuncKeyTipData(8);
+    none.GenerateDeityKeyFuncKeyTipData(33);
+    EXPECT_EQ(none.IsEmpty(), 1);
     WorldTables::SetStringLookup(previous);
 }
