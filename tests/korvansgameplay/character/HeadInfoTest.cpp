@@ -13,6 +13,7 @@
 #include "character/HeadInfo.h"
 #include "ExceptionHistoryCases.h"
 #include "core/KException.h"
+#include "files/KSystemConfig.h"
 #include "guild/PlayerGuildState.h"
 #include "options/KInterfaceConfig.h"
 #include "chat/ChatManager.h"
@@ -196,14 +197,21 @@ TEST_F(HeadInfoTest, TheBattleFlagAndKeyMarkStandByThePawnsKindAndCamp) {
         float flagZ;
         KTexture* key;
         float keyZ;
+        bool english = false;
+        float flagX = -5.0f, keyX = -5.0f;
     };
-    // Font height 14: the flag is lowered by 26.4 x factor, the key mark by 23.2 x factor.
+    // Font height 14: the flag is lowered by 26.4 (English 22.9) x factor,
+    // the key mark by 23.2 x factor. In English regions the name's half
+    // counts 1.5 times (for an NPC's flag not).
     const SCase cases[] = {
         {m_pPlayer, 0, 1, u"Brave", pictures[0], 50 + 4.8f - 26.4f * 0.5f, pictures[4], 50 + 5.7f - 23.2f * 0.5f},
         {m_pPlayer, 1, 0, u"", pictures[1], 50 + 1.6f - 26.4f * 0.5f, pictures[3], 50 + 1.9f - 23.2f * 0.5f},
         {npc, 0, 0, u"", pictures[2], 50 + 1.0f + 26.4f * 0.7f, pictures[4], 50 + 1.9f - 23.2f * 1.4f},
+        {m_pPlayer, 0, 0, u"", pictures[0], 50 + 1.6f - 22.9f * 0.5f, pictures[4], 50 + 1.9f - 23.2f * 0.5f, true, -7.5f, -7.5f},
+        {npc, 0, 0, u"", pictures[2], 50 + 1.0f + 22.9f * 0.7f, pictures[4], 50 + 1.9f - 23.2f * 1.4f, true, -5.0f, -7.5f},
     };
     for (const SCase& c : cases) {
+        ValueScope<int32_t> region(KSystemConfig::Instance()->m_nRegionNo, c.english ? 3 : 0);
         c.owner->SetCampMask(c.camp);
         CHeadInfo info(c.owner);
         info.m_vAnchor = KVector3{0, 0, 50};
@@ -215,14 +223,14 @@ TEST_F(HeadInfoTest, TheBattleFlagAndKeyMarkStandByThePawnsKindAndCamp) {
         m_Renderer.ClearCalls();
         info.RenderBattleFlag(nullptr);
         const auto icons = m_Renderer.Calls("Draw3DIcon");
-        ASSERT_EQ(icons.size(), 2u) << c.camp << c.pvp;
-        EXPECT_EQ(icons[0].object, static_cast<const void*>(static_cast<KMaterial*>(c.flag))) << c.camp << c.pvp;
-        EXPECT_EQ(icons[1].object, static_cast<const void*>(static_cast<KMaterial*>(c.key))) << c.camp << c.pvp;
-        const double flagAt[] = {-5.0, 0.0, c.flagZ, 1.6, 1.6};
-        const double keyAt[] = {-5.0, 0.0, c.keyZ, 2.0, 1.7};
+        ASSERT_EQ(icons.size(), 2u) << c.camp << c.pvp << c.english;
+        EXPECT_EQ(icons[0].object, static_cast<const void*>(static_cast<KMaterial*>(c.flag))) << c.camp << c.pvp << c.english;
+        EXPECT_EQ(icons[1].object, static_cast<const void*>(static_cast<KMaterial*>(c.key))) << c.camp << c.pvp << c.english;
+        const double flagAt[] = {c.flagX, 0.0, c.flagZ, 1.6, 1.6};
+        const double keyAt[] = {c.keyX, 0.0, c.keyZ, 2.0, 1.7};
         for (size_t k = 0; k < 5; ++k) {
-            EXPECT_NEAR(icons[0].args[k], flagAt[k], 1e-4) << c.camp << c.pvp << " flag arg " << k;
-            EXPECT_NEAR(icons[1].args[k], keyAt[k], 1e-4) << c.camp << c.pvp << " key arg " << k;
+            EXPECT_NEAR(icons[0].args[k], flagAt[k], 1e-4) << c.camp << c.pvp << c.english << " flag arg " << k;
+            EXPECT_NEAR(icons[1].args[k], keyAt[k], 1e-4) << c.camp << c.pvp << c.english << " key arg " << k;
         }
         c.owner->SetCampMask(0);
     }
