@@ -2,6 +2,7 @@
 // managers and the boss titles' linking, progress and tier choice.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iterator>
 
 #include "EntitleTestSupport.h"
@@ -81,6 +82,7 @@ TEST_F(EntitleTablesTest, RowsColoursAndStates) {
         const char* name;
         std::string row;
         const char16_t* line;
+        int file = 1;  // the title file the row is written to (0: the boss titles)
     };
     const SBad bad[] = {
         {"colour above 255", TitleRow(3, 1, 0, 0, "1").Set(15, "256,0,0").Line(), u"CEntitleManger_TheBoss::Init() OVER COLOR RANGE"},
@@ -91,11 +93,22 @@ TEST_F(EntitleTablesTest, RowsColoursAndStates) {
         {"unknown state", TitleRow(3, 1, 0, 0, "1").Set(14, "77").Line(), u"CEntitleManger_TheOther::ParseAddValueToken Unknow State ID[77]"},
         {"title text missing", TitleRow(3, 9, 0, 0, "1").Line(), u"CEntitleManger_TheOther::Init A1"},
         {"over-long line", TitleRow(3, 1, 0, 0, "1").Line() + OverLongLine(), u"longer than"},
+        {"description text missing", TitleRow(3, 1, 6, 0, "1").Line(), u"CEntitleManger_TheOther::Init A2 Find String[5360] Error"},
+        {"state refused", TitleRow(3, 1, 0, 0, "1").Set(14, "77").Line(), u"CEntitleManger_TheOther::Init A3"},
+        {"boss 44 columns", TitleRow(0, 0, 1, 1, "501").row.Cut(44).Line(), u"CEntitleTheBossManager::Init() Column=44, Correct Column=45", 0},
+        {"boss name missing", TitleRow(0, 9, 1, 1, "501").Line(), u"CEntitleTheBossManager::Init A1", 0},
+        {"boss title text missing", TitleRow(0, 0, 6, 1, "501").Line(), u"CEntitleTheBossManager::Init A2", 0},
+        {"boss unknown state", TitleRow(0, 0, 1, 1, "501").Set(14, "77").Line(), u"CEntitleManger_TheBoss::ParseAddValueToken Unknow State ID[77]", 0},
+        {"boss state refused", TitleRow(0, 0, 1, 1, "501").Set(14, "77").Line(), u"CEntitleManger_TheExplore::Init A3", 0},
+        {"boss type 18", TitleRow(18, 0, 1, 1, "501").Line(), u"BOSS稱號找到未設定的Entitle 主類型[18] >= 程式設定最大類型[18]", 0},
     };
     MissingIds().insert(77);
     MissingStrings().insert(1309);
+    MissingStrings().insert(5360);
+    MissingStrings().insert(1009);
+    MissingStrings().insert(5061);
     for (const SBad& b : bad) {
-        WriteTitleFiles(1, b.row);
+        WriteTitleFiles(b.file, b.row);
         KLogCapture log;
         EXPECT_EQ(Titles()->Init(), 1) << b.name;
         EXPECT_TRUE(log.Contains(b.line)) << b.name << log.Dump();
@@ -104,6 +117,48 @@ TEST_F(EntitleTablesTest, RowsColoursAndStates) {
     KLogCapture log;
     EXPECT_ANY_THROW(Titles()->Init());
     EXPECT_TRUE(log.Contains(u"CEntitleManger_TheBoss::ParseAddValueToken Add Value Error nTokens[11]!!"));
+}
+
+// The base-table region picks each title file's region form first, then the
+// plain file; a file that opens in neither form fails the load with the
+// table's own line (the boss table names the region only when it has one).
+TEST_F(EntitleTablesTest, TitleFilesOpenTheirRegionFormFirstAndNameTheFileThatFailed) {
+    Switches().Set(FO_ENABLENEWENTITLE, 1);
+    Switches().Set(FO_BASETABLEREGION, 3);
+    WriteTitleFiles();
+    ASSERT_EQ(Titles()->Init(), 0);
+    EXPECT_EQ(Titles()->GetEntitleTypeData(3)->Count(), 1);  // the plain file
+    Write("RiriData/Common1/Entitle_R3/Entitle_TheBase_R3.KDat",
+          TitleRow(3, 0, 0, 0, "1").Line() + TitleRow(3, 1, 0, 0, "1").Line());
+    ASSERT_EQ(Titles()->Init(), 0);
+    EXPECT_EQ(Titles()->GetEntitleTypeData(3)->Count(), 2);  // the region form
+    std::filesystem::remove(m_Tree.Path("RiriData/Common1/Entitle_R3/Entitle_TheBase_R3.KDat"));
+
+    struct SCase {
+        const char* name;
+        int32_t region;
+        const char* file;
+        const char16_t* line;  // null: no open line
+    };
+    const SCase cases[] = {
+        {"boss, region 3", 3, "TheBoss", u"CEntitleManger_TheBoss::Init() Open Entitle_TheBoss.KDat  Region=3 error"},
+        {"boss, region 0", 0, "TheBoss", u"CEntitleManger_TheBoss::Init() Open Entitle_TheBoss.KDat error"},
+        {"other, region 3", 3, "TheBase",
+         u"CEntitleManger_TheOther::InitByFileNameIndex() Open ..\\RiriData\\Common1\\Entitle\\Entitle_TheBase.KDat  Region=3  error"},
+        {"other, region 0", 0, "TheBase", nullptr},
+    };
+    for (const SCase& c : cases) {
+        WriteTitleFiles();
+        Switches().Set(FO_BASETABLEREGION, c.region);
+        std::filesystem::remove(m_Tree.Path(std::string("RiriData/Common1/Entitle/Entitle_") + c.file + ".KDat"));
+        KLogCapture log;
+        EXPECT_EQ(Titles()->Init(), 1) << c.name;
+        if (c.line)
+            EXPECT_TRUE(log.Contains(c.line)) << c.name << log.Dump();
+        else
+            EXPECT_FALSE(log.Contains(u"InitByFileNameIndex() Open")) << c.name << log.Dump();
+    }
+    Switches().Set(FO_BASETABLEREGION, 0);
 }
 
 // Boss group 1 (NPC 501) with tiers at 1, 10 and 100 kills; boss group 2

@@ -13,6 +13,7 @@
 #include "character/HeadInfo.h"
 #include "ExceptionHistoryCases.h"
 #include "core/KException.h"
+#include "files/KSystemConfig.h"
 #include "guild/PlayerGuildState.h"
 #include "options/KInterfaceConfig.h"
 #include "chat/ChatManager.h"
@@ -174,6 +175,67 @@ TEST_F(HeadInfoTest, TheKeyCountStandsBesideTheKeyMarkByThePawnsKind) {
     }
 }
 
+// The battle flag and the key mark as camera-facing icons: the flag of the
+// pawn's kind and camp (1.6 square), raised 1.6 a shown line over a player's
+// head or 1 over an NPC's second line and lowered by the kind's factor of
+// 2 x font height - 1.6 (0.5 players, -0.7 NPCs); the key mark (2.0 x 1.7)
+// raised 1.9 a line and lowered by 2 x font height - 4.8 times 0.5 or 1.4.
+// Both stand over the name's left half.
+TEST_F(HeadInfoTest, TheBattleFlagAndKeyMarkStandByThePawnsKindAndCamp) {
+    ResourceTestEnvironment env(false);
+    KTexture* pictures[5] = {env.AddTexture(u"NWORLDWAR", u"WAR022"), env.AddTexture(u"NWORLDWAR", u"WAR023"),
+                             env.AddTexture(u"NWORLDWAR", u"WAR024"), env.AddTexture(u"NSYSTEM", u"KEYGET00"),
+                             env.AddTexture(u"NSYSTEM", u"KEYGET03")};
+    for (KTexture* picture : pictures) ASSERT_NE(picture, nullptr);
+    KNPCBase* npc = m_Pawns.NPC(u"Boar", 3, 900, &m_NPCData);
+    struct SCase {
+        KPawnBase* owner;
+        int32_t camp;
+        int32_t pvp;
+        const char16_t* title;
+        KTexture* flag;
+        float flagZ;
+        KTexture* key;
+        float keyZ;
+        bool english = false;
+        float flagX = -5.0f, keyX = -5.0f;
+    };
+    // Font height 14: the flag is lowered by 26.4 (English 22.9) x factor,
+    // the key mark by 23.2 x factor. In English regions the name's half
+    // counts 1.5 times (for an NPC's flag not).
+    const SCase cases[] = {
+        {m_pPlayer, 0, 1, u"Brave", pictures[0], 50 + 4.8f - 26.4f * 0.5f, pictures[4], 50 + 5.7f - 23.2f * 0.5f},
+        {m_pPlayer, 1, 0, u"", pictures[1], 50 + 1.6f - 26.4f * 0.5f, pictures[3], 50 + 1.9f - 23.2f * 0.5f},
+        {npc, 0, 0, u"", pictures[2], 50 + 1.0f + 26.4f * 0.7f, pictures[4], 50 + 1.9f - 23.2f * 1.4f},
+        {m_pPlayer, 0, 0, u"", pictures[0], 50 + 1.6f - 22.9f * 0.5f, pictures[4], 50 + 1.9f - 23.2f * 0.5f, true, -7.5f, -7.5f},
+        {npc, 0, 0, u"", pictures[2], 50 + 1.0f + 22.9f * 0.7f, pictures[4], 50 + 1.9f - 23.2f * 1.4f, true, -5.0f, -7.5f},
+    };
+    for (const SCase& c : cases) {
+        ValueScope<int32_t> region(KSystemConfig::Instance()->m_nRegionNo, c.english ? 3 : 0);
+        c.owner->SetCampMask(c.camp);
+        CHeadInfo info(c.owner);
+        info.m_vAnchor = KVector3{0, 0, 50};
+        info.m_fNameWidth = 10.0f;
+        info.m_bShowSecondLine = 1;
+        info.m_nPVPStage = c.pvp;
+        info.m_strTitle = KBasicString(c.title);
+        info.m_bKeyFlag = 1;
+        m_Renderer.ClearCalls();
+        info.RenderBattleFlag(nullptr);
+        const auto icons = m_Renderer.Calls("Draw3DIcon");
+        ASSERT_EQ(icons.size(), 2u) << c.camp << c.pvp << c.english;
+        EXPECT_EQ(icons[0].object, static_cast<const void*>(static_cast<KMaterial*>(c.flag))) << c.camp << c.pvp << c.english;
+        EXPECT_EQ(icons[1].object, static_cast<const void*>(static_cast<KMaterial*>(c.key))) << c.camp << c.pvp << c.english;
+        const double flagAt[] = {c.flagX, 0.0, c.flagZ, 1.6, 1.6};
+        const double keyAt[] = {c.keyX, 0.0, c.keyZ, 2.0, 1.7};
+        for (size_t k = 0; k < 5; ++k) {
+            EXPECT_NEAR(icons[0].args[k], flagAt[k], 1e-4) << c.camp << c.pvp << c.english << " flag arg " << k;
+            EXPECT_NEAR(icons[1].args[k], keyAt[k], 1e-4) << c.camp << c.pvp << c.english << " key arg " << k;
+        }
+        c.owner->SetCampMask(0);
+    }
+}
+
 TEST_F(HeadInfoTest, BubblesLastAndFadeByKindAndOtherKindsAreRefused) {
     m_Renderer.m_byResizeLines = 1;
     ASSERT_EQ(m_pPlate->SetBubbleMsg(KBasicString(u"hey"), CHeadInfo::kBubbleSpeech, KColor{255, 255, 255, 255}), 0);
@@ -195,6 +257,22 @@ TEST_F(HeadInfoTest, BubblesLastAndFadeByKindAndOtherKindsAreRefused) {
     // An empty text is a bubble of one line.
     EXPECT_EQ(m_pPlate->SetBubbleMsg(KBasicString(), CHeadInfo::kBubbleSpeech, KColor{}), 0);
     EXPECT_EQ(m_pPlate->m_wBubbleWidth, 40);
+    // A kind changed behind the bubble's back draws nothing: its line, and
+    // the bubble ends.
+    m_pPlate->m_nBubbleKind = 2;
+    m_Renderer.ClearCalls();
+    m_pPlate->RenderBubble(nullptr);
+    EXPECT_TRUE(log.Contains(u"RenderBubble() ERROR. m_eBubbleType = 2")) << log.Dump();
+    EXPECT_EQ(m_Renderer.Count("DrawTileName"), 0u);
+    EXPECT_EQ(m_Renderer.Count("DrawText"), 0u);
+    EXPECT_EQ(m_pPlate->m_fBubbleTime, 0.0f);
+}
+
+// A plate without its pawn is a fatal error with its line.
+TEST_F(HeadInfoTest, APlateWithoutItsPawnIsAFatalError) {
+    KLogCapture log;
+    EXPECT_ANY_THROW(CHeadInfo info(nullptr));
+    EXPECT_TRUE(log.Contains(u"CHeadInfo::CHeadInfo error!")) << log.Dump();
 }
 
 TEST_F(HeadInfoTest, BubbleTextGoesThroughTheRunningChatParser) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameTestFixture.h"
+#include "ChatWindowLines.h"
 #include "HudTestSupport.h"
 #include "WindowTestSupport.h"
 #include "character/ModifyManager.h"
@@ -90,6 +91,25 @@ TEST_F(ModifyManagerTest, ActsOnlyForTheMainPlayerOnceTheMainLayoutExists) {
     m_pModify->UpdateUI(m_pPlayer, 44);
     EXPECT_TRUE(m_pModify->m_vecLastSteps.empty());
     EXPECT_EQ(m_pModify->m_vecUpdates.back(), (std::pair<const void*, int32_t>{m_pPlayer, 44}));
+}
+
+// A type above the table shows its debug text while debug output is on,
+// and only once the main layout exists; a type of the table shows none.
+TEST_F(ModifyManagerTest, ATypeAboveTheTableShowsOnlyItsDebugText) {
+    Singletons().Fresh<CStringInfoManager>();
+    ChatWindowLines chat(UI());
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});  // the main layout's list again
+    DebugLevel().Show(true);
+    m_pModify->UpdateUI(m_pPlayer, 44);
+    EXPECT_TRUE(chat.Take().empty()) << "no main layout yet";
+    BuildMainLayout();
+    m_pModify->UpdateUI(m_pPlayer, 44);
+    EXPECT_EQ(chat.Take(), (std::vector<std::u16string>{u"DEBUG: CModifyManager::RecvAllUpdateMessage() eUpdateType"}));
+    m_pModify->UpdateUI(m_pPlayer, 24);
+    EXPECT_TRUE(chat.Take().empty());
+    DebugLevel().Show(false);
+    m_pModify->UpdateUI(m_pPlayer, 44);
+    EXPECT_TRUE(chat.Take().empty()) << "debug output off";
 }
 
 TEST_F(ModifyManagerTest, TheCharacterStateDialogFollowsTheSwitch) {

@@ -110,6 +110,7 @@ TEST_F(PawnDataChangeManagerTest, ListsLeftEmptyByTheNoticesAreNoRegistrationAtS
     KLogCapture log;
     m->Destroy();
     EXPECT_FALSE(log.Contains(u"CPawnDataChangeManager -- Error!!")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"CPawnDataChangeManager::Destroy\n")) << log.Dump();
 }
 
 }  // namespace
