@@ -70,7 +70,10 @@ public:
     void SetOpenRingSize(int32_t count);
     int32_t GetOpenRingSize() const { return m_nOpenRingSize; }
     void RefreshUI();
-    // The ring slot whose picture holds the point, among the open ones, or -1.
+    // The ring slot whose picture holds the point, among the open ones, or
+    // -1; kNoRingPicture when an open slot before it has no picture (a
+    // layout short of its ring pictures), which ends the drop.
+    static constexpr int32_t kNoRingPicture = -2;
     int32_t OpenSlotAt(const KPoint& cursor) const;
 
     // Whether a slot shows the open frame over the closed one in the cache:

@@ -343,7 +343,7 @@ int32_t KOrvanRingBarDlg::OpenSlotAt(const KPoint& cursor) const {
         KItemPicture* picture = m_apRingPic[size_t(s)];
         if (!picture) {
             BarsDebug(u"KOrvanRingBarDlg::OnDrop() icon null");
-            return -1;
+            return kNoRingPicture;
         }
         if (picture->MouseCursorInWindow(cursor.x, cursor.y)) return s;
     }
@@ -425,6 +425,9 @@ int KOrvanRingBarDlg::OnDrop(SDragData* data) {
     const SITEMATTR* attr = BarsItem(head.GetItemID());
     if (!attr || attr->wClassify > 116) return 1;
     const int32_t slot = OpenSlotAt(BarsCursor());
+    // A slot without its picture ends the drop: the ring is not put on
+    // anywhere (not even where the server would place it).
+    if (slot == kNoRingPicture) return 1;
     player->SetUseEquipPackage(index, slot < 0 ? KPlayerBase::kNoEquipPos : DollSlotOf(slot));
     // The tip is placed again at the slot's picture (it shows the ring put
     // on once the answer comes).

@@ -581,6 +581,15 @@ TEST_F(EquipWindowsTest, RingBarOpensOneToFourSlotsAndDropsOnThem) {
     KLogCapture log;
     EXPECT_EQ(bar->OnDrop(&far), 0);
     EXPECT_TRUE(log.Contains(u"past the backpack: refused")) << log.Dump();
+    // A layout short of a ring picture ends the drop at the open slot that
+    // lacks it: the ring is put on nowhere, not where the server would place it.
+    KItemPicture* first = bar->m_apRingPic[0];
+    bar->m_apRingPic[0] = nullptr;
+    Sent().Clear();
+    CursorOver(bar->m_apRingPic[1]);
+    EXPECT_EQ(bar->OnDrop(&drag), 1);
+    EXPECT_TRUE(Sent().Sent().empty()) << "slot 0 has no picture: no put-on";
+    bar->m_apRingPic[0] = first;
 }
 
 // A worn piece dragged out of the ring bar or the role page and let go
