@@ -178,8 +178,12 @@ void KLivingSkillDataBox::RenderWindow(const KPoint& origin, int32_t mode) {
     const KColor white = TipColor(0xFFFFFFFF), tint = TipColor(kBarTint);
     const KBasicString caption = gather ? LifeText(6554) : LifeText(6402) + u" ";
     const KBasicString levelWord = LifeText(6563);
+    // The rows are static: they go into the dialog's cached picture (or are
+    // drawn directly where the box is drawn without one), never again over
+    // it in the live pass, where they would be blended a second time.
+    const bool draw = mode == 1 || !m_bCached;
     auto text = [&](const KBasicString& line, int32_t x, int32_t y) {
-        renderer->DrawText(x, y, line.c_str(), &white, 0, 1, kTextSize);
+        if (draw) renderer->DrawText(x, y, line.c_str(), &white, 0, 1, kTextSize);
         return int32_t(renderer->CalcTextWidth(line.c_str(), kTextSize, 0));
     };
     for (size_t i = 0; i < m_vecRows.size(); ++i) {
@@ -187,7 +191,9 @@ void KLivingSkillDataBox::RenderWindow(const KPoint& origin, int32_t mode) {
         const int32_t top = y0 + int32_t(i) * kRowHeight;
         int32_t x = x0 + 32 + 3;
         x += text(caption, x, top + 8);
-        if (gather) continue;
+        // A manufacturing kind without a life-skill record ends its row
+        // after the caption: no level, level word or bar.
+        if (gather || row.nProductType == 5) continue;
         KBasicString level;
         level.sprintf(u"%d", row.nLevel);
         x += text(level, x, top + 8);
@@ -195,10 +201,10 @@ void KLivingSkillDataBox::RenderWindow(const KPoint& origin, int32_t mode) {
         if (row.pBarTip) row.pBarTip->m_nX = x - (origin.x + m_nX);
         // The bar: the 24 x 8 cut of the button picture at (71, 52) with its
         // 8-pixel ends kept and its middle repeated across the row's bar
-        // width, 8 high.
-        if (row.nBarWidth > 0)
+        // width, 8 high, 5 pixels below the row's top.
+        if (draw && row.nBarWidth > 0)
             KSpellTileFun::DrawSpellTile(KBasicString(u"NCOMPO.UIBUT"), 71.0f, 52.0f, 24.0f, 8.0f, float(x),
-                                         float(top + 5 + 8), float(row.nBarWidth), 8.0f, kBarEdge, kBarEdge, 1.0f,
+                                         float(top + 5), float(row.nBarWidth), 8.0f, kBarEdge, kBarEdge, 1.0f,
                                          1.0f, 0, tint, 0, 0, 1);
     }
     K_GUARD_END(u"KLivingSkillDataBox::RenderWindow")

@@ -26,6 +26,7 @@
 #include "ui/KWindowManager.h"
 #include "skills/ConstSet.h"
 #include "ui/KItemPicture.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanTargetRolePageDlg, KDialogBase, 0)
@@ -75,6 +76,9 @@ void KOrvanTargetRolePageDlg::InitWindow() {
     take();
     for (KWindowBase*& tip : m_apOwnTip) tip = take();
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRINGUI)) {
+        // The old ring layout has its own window picture.
+        if (!m_pSpellTile) m_pSpellTile = new KSpellTileFun(this);
+        m_pSpellTile->CutPicSetName(u"UIUPDATE.CREA01CN");
         if (m_pRingBarButton) m_pRingBarButton->ShowWindow(eShow_Hide, 0);
         static constexpr int32_t kOldY[KRolePage::kSlots] = {-1, 153, 192, 231, 270, 309, -1, -1, -1, -1, -1, -1, 348, -1};
         for (int32_t i = 0; i < KRolePage::kSlots; ++i)

@@ -873,6 +873,62 @@ TEST_F(LifeSkillPageTest, ThePagePaintsItsOwnPictureOverTheDialogIntoTheCache) {
     EXPECT_TRUE(TilePlaces(renderer, u"PAGE.LIFE").empty()) << "drawn from the cache";
 }
 
+// The rows are static content: drawn once into the character window's
+// cached picture, and not again over it while the cache holds.
+TEST_F(LifeSkillPageTest, TheRowsGoIntoTheCachedPictureOnceAndAreNotDrawnAgainLive) {
+    NumberedStringTable strings(Singletons(), {6402, 6554, 6563});
+    ASSERT_EQ(strings.InitResult(), 0);
+    Flags({0, 8});
+    Record(0, 3, 10);
+    KLivingSkillPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_LifeSkill);
+    ASSERT_FALSE(page->m_vecBoxes[1]->m_vecRows.empty());
+    ASSERT_GT(page->m_vecBoxes[1]->m_vecRows[0].nBarWidth, 0);
+    HudTestRenderer renderer;
+    auto texts = [&renderer](const char16_t* text) {
+        size_t n = 0;
+        for (const auto& call : renderer.Calls("DrawText")) n += call.text == text ? 1 : 0;
+        return n;
+    };
+    m_pDlg->OnDirtyNotify();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(texts(u"T6554"), 1u) << "the gathering caption, into the cache";
+    EXPECT_EQ(texts(u"T6563"), 1u) << "the level word, into the cache";
+    EXPECT_FALSE(TilePlaces(renderer, u"NCOMPO.UIBUT").empty()) << "the bar, into the cache";
+    renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(texts(u"T6554"), 0u) << "drawn from the cache";
+    EXPECT_EQ(texts(u"T6563"), 0u) << "drawn from the cache";
+    EXPECT_TRUE(TilePlaces(renderer, u"NCOMPO.UIBUT").empty()) << "drawn from the cache";
+}
+
+// A manufacturing kind without a life-skill record ends its row after the
+// caption; a full row's bar stands 5 pixels below the row's top.
+TEST_F(LifeSkillPageTest, AManufacturingRowWithoutARecordShowsOnlyItsCaption) {
+    NumberedStringTable strings(Singletons(), {6402, 6554, 6563});
+    ASSERT_EQ(strings.InitResult(), 0);
+    Flags({8, 9});
+    Record(0, 3, 10);
+    KLivingSkillPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_LifeSkill);
+    KLivingSkillDataBox* box = page->m_vecBoxes[1];
+    ASSERT_EQ(box->m_vecRows.size(), 2u) << "the second kind's icon and caption are made before its record is sought";
+    HudTestRenderer renderer;
+    box->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<std::pair<std::u16string, double>> drawn;
+    for (const auto& call : renderer.Calls("DrawText")) drawn.emplace_back(call.text, call.args[1]);
+    const double top0 = box->m_nY + box->m_pListCtrl->m_nY;
+    const double top1 = top0 + KLivingSkillDataBox::kRowHeight;
+    const std::vector<std::pair<std::u16string, double>> wanted = {
+        {u"T6402 ", top0 + 8}, {u"3", top0 + 8}, {u"T6563", top0 + 8}, {u"T6402 ", top1 + 8}};
+    EXPECT_EQ(drawn, wanted) << "no level and level word on the row without a record";
+    const auto bars = TilePlaces(renderer, u"NCOMPO.UIBUT");
+    ASSERT_FALSE(bars.empty());
+    for (const auto& place : bars) EXPECT_EQ(place.second, top0 + 5) << "the first row's bar only, 5 pixels down";
+}
+
 // A producing row's title is the level's name (2380 + level - 1) before the
 // job's name up to level 4 and after it from level 5; it stands on the
 // icon at (37, 0). A level past 9 gives no title.

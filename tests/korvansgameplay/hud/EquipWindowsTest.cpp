@@ -845,6 +845,33 @@ TEST_F(EquipWindowsTest, TheObservedPageDrawsItsHeaderAndStatRowsIntoItsCache) {
     EXPECT_TRUE(drawn(page->GetHeader(0)).empty()) << "the cache is drawn";
 }
 
+// With the old ring layout (ENABLENEWRINGUI off) the role page and the
+// observed player's window take that layout's own picture, and the window
+// draws it into its cached picture at its corner.
+TEST_F(EquipWindowsTest, TheOldRingLayoutGivesBothRolePagesItsOwnPicture) {
+    Switches().Set(FO_ENABLENEWRINGUI, 0);
+    auto pictureOf = [](KWindowBase* window) -> std::u16string {
+        const SCutPicData* pic = window && window->m_pSpellTile ? window->m_pSpellTile->AccessCutPic(0) : nullptr;
+        return pic ? std::u16string(pic->m_strPicName.View()) : std::u16string();
+    };
+    KRolePage* role = Page();
+    ASSERT_NE(role, nullptr);
+    EXPECT_EQ(pictureOf(role), u"UIUPDATE.CREA01CN") << "the role page";
+    KOrvanTargetRolePageDlg* page = ObservedPage(40, 30);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(pictureOf(page), u"UIUPDATE.CREA01CN") << "the observed player's window";
+    ASSERT_NE(page->m_pRingBarButton, nullptr);
+    EXPECT_TRUE(page->m_pRingBarButton->IsHidden());
+    ObservedPlayer();
+    std::vector<uint8_t> payload(size_t(SObserveRoleLayout::kPayloadBytes), 0);
+    for (int i = 0; i < 8; ++i) payload[size_t(i)] = uint8_t(kObservedId >> (8 * i));
+    ASSERT_EQ(page->UpdateDataFromServer(payload.data(), SObserveRoleLayout::kPayloadBytes), 0);
+    HudTestRenderer renderer;
+    page->OnDirtyNotify();
+    page->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(DrewTileAt(renderer, u"UIUPDATE.CREA01CN", 0, 0)) << "into the cache, at the window's corner";
+}
+
 // The observed doll rides what the observed player rides: the ride item's
 // id, its argument 0 as the speed and the weapon restriction from argument
 // 5, when the item's riding skill gives two states; while it rides its
