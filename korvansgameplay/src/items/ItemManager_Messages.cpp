@@ -71,12 +71,15 @@ KPlayerBase* FindExtensionTarget(uint64_t id) {
     if (main && main->GetObjectID() == id) return main;
     GameClientBridge* bridge = GameClientBridge::Dispatching() ? GameClientBridge::Dispatching() : KOrvansController::s_pBridge;
     KActor* actor = nullptr;
-    if (bridge) bridge->FindKActor(uint32_t(id), uint32_t(id >> 32), &actor);
-    if (!actor || actor->GetActorKind() != KPlayerBase::kPlayerActorKind) {
+    if (!bridge || bridge->FindKActor(uint32_t(id), uint32_t(id >> 32), &actor) != 1 || !actor) {
         ItemMessageError(u"ERROR: S2CGetItemExtension FindKActor");
         return nullptr;
     }
-    return dynamic_cast<KPlayerBase*>(actor);
+    // An actor of another kind (a pet, an NPC) has no item areas.
+    KPlayerBase* player =
+        actor->GetActorKind() == KPlayerBase::kPlayerActorKind ? dynamic_cast<KPlayerBase*>(actor) : nullptr;
+    if (!player) ItemMessageError(u"ERROR: S2CGetItemExtension pTarget NULL");
+    return player;
 }
 
 const char16_t* AreaName(uint8_t area) {
@@ -142,16 +145,17 @@ int CItemManager::S2CGetItemExtension(CMessageReader& message) {
                      int32_t(head.byPageID), int32_t(head.byItemCount));
         CStringInfoManager::Instance()->ShowGameMessage(line.c_str());
     }
-    if (head.byAreaType > EIRA_GuildStorage)
-        return ItemMessageError(u"ERROR: S2CGetItemExtension pGetExtRes->byAreaType=%d", int32_t(head.byAreaType));
     // The data block must lie within the message before anything is looked up.
     if (head.wDataLen > message.Remaining())
         return ItemMessageError(u"ERROR: S2CGetItemExtension %s pGetExtRes->wDataLen=%d past the %d bytes received",
                                 area, int32_t(head.wDataLen), int32_t(message.Size()));
     const uint8_t* data = message.Current();
     const int32_t dataLen = head.wDataLen;
+    // The owner first, then the area of its items.
     KPlayerBase* target = FindExtensionTarget(head.qwTargetID);
     if (!target) return -1;
+    if (head.byAreaType > EIRA_GuildStorage)
+        return ItemMessageError(u"ERROR: S2CGetItemExtension pGetExtRes->byAreaType=%d", int32_t(head.byAreaType));
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
 
@@ -304,7 +308,10 @@ struct SMoveKinds {
 constexpr SMoveKinds kBackpackKinds{EIPT_PackMoveEmpty, EIPT_PackMoveSwap};
 constexpr SMoveKinds kStorageKinds{EIPT_StorageMoveEmpty, EIPT_StorageMoveSwap};
 
-void Reserve(CCompItemData (&reserve)[2], const SBackpackTransaction* t, CItemAreaMain* area, SMoveKinds kinds) {
+// Each pair names itself in its debug line ("Debug: ReserveSotrageExtData()
+// NotFound" and the like).
+void Reserve(CCompItemData (&reserve)[2], const SBackpackTransaction* t, CItemAreaMain* area, SMoveKinds kinds,
+             const char16_t* notFound) {
     if (!t || !area) return;
     const int32_t entries = t->byProcType == kinds.move ? 1 : t->byProcType == kinds.swap ? 2 : 0;
     if (entries > t->byCmdCount) return;
@@ -312,7 +319,7 @@ void Reserve(CCompItemData (&reserve)[2], const SBackpackTransaction* t, CItemAr
         const SItemTransCmd& c = t->arrCmd[size_t(i)];
         CCompItemData* item = nullptr;
         if (area->GetItemByIDIndex(c.sItem.GetItemID(), c.nIndex, item) != 0 || !item) {
-            ItemMessageDebug(u"Debug: ReserveBackpackExtData() NotFound");
+            ItemMessageDebug(notFound);
             return;
         }
         reserve[i] = *item;
@@ -329,25 +336,25 @@ void PutReserved(CCompItemData& item, const CCompItemData& kept) {
 }
 
 void Restore(const CCompItemData (&reserve)[2], const SBackpackTransaction* t, CItemAreaMain* area,
-             SMoveKinds kinds) {
+             SMoveKinds kinds, const char16_t* notFound) {
     if (!t || !area || t->byCmdCount < 2) return;
     const SItemTransCmd& first = t->arrCmd[0];
     const SItemTransCmd& second = t->arrCmd[1];
     CCompItemData* item = nullptr;
     if (t->byProcType == kinds.move) {
         if (area->GetItemByIDIndex(second.sItem.GetItemID(), second.nIndex, item) != 0 || !item) {
-            ItemMessageDebug(u"Debug: RestoreBackpackExtData() NotFound");
+            ItemMessageDebug(notFound);
             return;
         }
         PutReserved(*item, reserve[0]);
     } else if (t->byProcType == kinds.swap) {
         if (area->GetItemByIdx(first.nIndex, item) != 0 || !item) {
-            ItemMessageDebug(u"Debug: RestoreBackpackExtData() NotFound");
+            ItemMessageDebug(notFound);
             return;
         }
         PutReserved(*item, reserve[1]);
         if (area->GetItemByIdx(second.nIndex, item) != 0 || !item) {
-            ItemMessageDebug(u"Debug: RestoreBackpackExtData() NotFound");
+            ItemMessageDebug(notFound);
             return;
         }
         PutReserved(*item, reserve[0]);
@@ -364,22 +371,22 @@ CItemAreaMain* MainStorage() {
 }  // namespace
 
 void CItemManager::ReserveBackpackExtData(const SBackpackTransaction* t) {
-    Reserve(m_arrReserveExtData, t, MainBackpack(), kBackpackKinds);
+    Reserve(m_arrReserveExtData, t, MainBackpack(), kBackpackKinds, u"Debug: ReserveBackpackExtData() NotFound");
 }
 void CItemManager::RestoreBackpackExtData(const SBackpackTransaction* t) {
-    Restore(m_arrReserveExtData, t, MainBackpack(), kBackpackKinds);
+    Restore(m_arrReserveExtData, t, MainBackpack(), kBackpackKinds, u"Debug: RestoreBackpackExtData() NotFound");
 }
 void CItemManager::ReserveSotrageExtData(const SBackpackTransaction* t) {
-    Reserve(m_arrReserveExtData, t, MainStorage(), kStorageKinds);
+    Reserve(m_arrReserveExtData, t, MainStorage(), kStorageKinds, u"Debug: ReserveSotrageExtData() NotFound");
 }
 void CItemManager::RestoreSotrageExtData(const SBackpackTransaction* t) {
-    Restore(m_arrReserveExtData, t, MainStorage(), kStorageKinds);
+    Restore(m_arrReserveExtData, t, MainStorage(), kStorageKinds, u"Debug: RestoreSotrageExtData() NotFound");
 }
 void CItemManager::ReserveGuildSotrageExtData(const SBackpackTransaction* t, CItemAreaMain* area) {
-    Reserve(m_arrReserveExtData, t, area, kStorageKinds);
+    Reserve(m_arrReserveExtData, t, area, kStorageKinds, u"Debug: ReserveGuildSotrageExtData() NotFound");
 }
 void CItemManager::RestoreGuildSotrageExtData(const SBackpackTransaction* t, CItemAreaMain* area) {
-    Restore(m_arrReserveExtData, t, area, kStorageKinds);
+    Restore(m_arrReserveExtData, t, area, kStorageKinds, u"Debug: RestoreGuildSotrageExtData() NotFound");
 }
 
 // ---------------------------------------------------------------- held-back responses

@@ -3,10 +3,12 @@
 // the non-state item block (48/3) and the account's names (50/18).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "BackpackTestSupport.h"
+#include "ChatWindowLines.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "ValueScope.h"
@@ -16,12 +18,14 @@
 #include "guild/KOrvanGuildStorageMainDlg.h"
 #include "items/KOrvanStorageMainDlg.h"
 #include "pawn/KOrvansController.h"
+#include "pawn/KPet.h"
 #include "pawn/StallItem.h"
 #include "trade/PlayerTradeState.h"
 #include "ui/KOrvansWindowManager.h"
 #include "trade/KOrvanP2PTradeDlg.h"
 #include "trade/KOrvanStallBuyDlg.h"
 #include "trade/TradeMessages.h"
+#include "items/BackpackTransaction.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/ItemMessages.h"
@@ -73,7 +77,14 @@ TEST_F(ItemManagerMessagesTest, TheExtensionOfAPageIsCheckedAgainstTheMessageBef
         int result;
         uint32_t needFirst;   // the need-extension flag of slot 21 after
         uint32_t needSecond;  // of slot 22
+        const char16_t* line = nullptr;  // the refusal's line, when the case names it
     };
+    // A pet is an actor the client knows, but it has no items.
+    constexpr uint64_t kPetId = 0x0000000600000042ull;
+    KPet* pet = new KPet;
+    pet->m_bDestroyed = 0;
+    pet->m_nObjectID = int64_t(kPetId);
+    Bridge().BindKActor(uint32_t(kPetId), uint32_t(kPetId >> 32), pet);
     const SCase cases[] = {
         {"before the page's items arrived", Extension(0, 1, 2, two), false, -1, 1, 1},
         {"data past the message", Extension(0, 1, 2, two, 7), true, -1, 1, 1},
@@ -82,8 +93,12 @@ TEST_F(ItemManagerMessagesTest, TheExtensionOfAPageIsCheckedAgainstTheMessageBef
         {"a link outside the backpack", Extension(0, 1, 1, {140, 0, 0}), true, -1, 1, 1},
         {"a link to an empty slot", Extension(0, 1, 1, {23, 0, 0}), true, -1, 1, 1},
         {"the second does not unpack", Extension(0, 1, 2, secondBad), true, -1, 0, 1},
-        {"an unknown owner", Extension(0, 1, 2, two, -1, 99), true, -1, 1, 1},
-        {"an unknown area", Extension(6, 1, 2, two), true, -1, 1, 1},
+        {"an unknown owner", Extension(0, 1, 2, two, -1, 99), true, -1, 1, 1, u"S2CGetItemExtension FindKActor"},
+        {"an owner that is not a player", Extension(0, 1, 2, two, -1, kPetId), true, -1, 1, 1,
+         u"ERROR: S2CGetItemExtension pTarget NULL"},
+        {"an unknown area", Extension(6, 1, 2, two), true, -1, 1, 1, u"pGetExtRes->byAreaType=6"},
+        {"an unknown area of an unknown owner", Extension(6, 1, 2, two, -1, 99), true, -1, 1, 1,
+         u"S2CGetItemExtension FindKActor"},
         {"a short head", std::vector<uint8_t>(15, 0), true, -1, 1, 1},
         {"both items", Extension(0, 1, 2, two), true, 0, 0, 0},
     };
@@ -96,7 +111,11 @@ TEST_F(ItemManagerMessagesTest, TheExtensionOfAPageIsCheckedAgainstTheMessageBef
         EXPECT_EQ(Item(21)->IsNeedReceiveDirty(), c.needFirst) << c.name;
         EXPECT_EQ(Item(22)->IsNeedReceiveDirty(), c.needSecond) << c.name;
         if (c.result != 0) EXPECT_GT(log.CountAtLevel(LOG_ERROR), 0u) << c.name << "\n" << log.Dump();
+        if (c.line) EXPECT_TRUE(log.Contains(c.line)) << c.name << "\n" << log.Dump();
     }
+    Bridge().UnBind(uint32_t(kPetId), uint32_t(kPetId >> 32));
+    pet->m_bDestroyed = 1;
+    delete pet;
     // The doll takes at most 17 items.
     KLogCapture log;
     EXPECT_EQ(Send(50, 14, Extension(1, 0, 18, std::vector<uint8_t>(54, 0))), -1);
@@ -235,6 +254,50 @@ TEST_F(ItemManagerMessagesTest, AnAnswerWithTheReShowFlagRefreshesTheOpenTip) {
         const int32_t before = dialog->m_nTipQueries;
         EXPECT_EQ(Send(50, 14, Extension(0, 1, 1, {21, 0, 0}, -1, kExtensionOwnerId, c.reShow)), 0) << c.name;
         EXPECT_EQ(dialog->m_nTipQueries - before, c.asked) << c.name;
+    }
+}
+
+// A move or swap whose item is not where the transaction says keeps
+// nothing and puts nothing back; the debug line names the pair of the area
+// (backpack, storage, guild storage) that looked for it.
+TEST_F(ItemManagerMessagesTest, KeptExtensionDataNamesItsAreaWhenTheItemIsMissing) {
+    ChatWindowLines chat(UI());
+    DebugLevel().Show(true);
+    auto swapOfEmptySlots = [](uint8_t kind) {
+        auto t = std::make_unique<SBackpackTransaction>();
+        t->byProcType = kind;
+        t->byCmdCount = 2;
+        t->arrCmd[0] = SItemTransCmd{0xFF, 30, 1, SPLAYERITEM{}};
+        t->arrCmd[0].sItem.SetItemID(10);
+        t->arrCmd[1] = SItemTransCmd{0xFF, 31, 1, SPLAYERITEM{}};
+        t->arrCmd[1].sItem.SetItemID(11);
+        return t;
+    };
+    const auto pack = swapOfEmptySlots(EIPT_PackMoveSwap);
+    const auto storage = swapOfEmptySlots(EIPT_StorageMoveSwap);
+    CItemAreaMain* guildArea = m_Player.GetStorageArea();
+    struct SCase {
+        const char* name;
+        std::function<void()> call;
+        const char16_t* line;
+    };
+    const SCase cases[] = {
+        {"backpack reserve", [&] { m_pItems->ReserveBackpackExtData(pack.get()); },
+         u"Debug: ReserveBackpackExtData() NotFound"},
+        {"backpack restore", [&] { m_pItems->RestoreBackpackExtData(pack.get()); },
+         u"Debug: RestoreBackpackExtData() NotFound"},
+        {"storage reserve", [&] { m_pItems->ReserveSotrageExtData(storage.get()); },
+         u"Debug: ReserveSotrageExtData() NotFound"},
+        {"storage restore", [&] { m_pItems->RestoreSotrageExtData(storage.get()); },
+         u"Debug: RestoreSotrageExtData() NotFound"},
+        {"guild storage reserve", [&] { m_pItems->ReserveGuildSotrageExtData(storage.get(), guildArea); },
+         u"Debug: ReserveGuildSotrageExtData() NotFound"},
+        {"guild storage restore", [&] { m_pItems->RestoreGuildSotrageExtData(storage.get(), guildArea); },
+         u"Debug: RestoreGuildSotrageExtData() NotFound"},
+    };
+    for (const SCase& c : cases) {
+        c.call();
+        EXPECT_EQ(chat.Take(), (std::vector<std::u16string>{c.line})) << c.name;
     }
 }
 
