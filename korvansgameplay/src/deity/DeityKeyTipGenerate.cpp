@@ -19,6 +19,7 @@ constexpr KColor DkC(uint32_t word) { return TipColor(word); }
 
 void KOrvanTipReferenceData::GenerateDeityKeyTipData(int32_t keyId) {
     K_GUARD_BEGIN
+    InitTipArgument4Generate();
     SDeityKeyAttr* key = nullptr;
     if (!CDeityKeyManager::Exists() || CDeityKeyManager::Instance()->GetKeyAttr(keyId, key) != 0 || !key) return;
     AddTipString(key->strText, 300, 0, DkC(TipColors::kWhite), 1, 0);
@@ -27,6 +28,7 @@ void KOrvanTipReferenceData::GenerateDeityKeyTipData(int32_t keyId) {
 
 void KOrvanTipReferenceData::GenerateDeityKeyElfTipData(int32_t elfId) {
     K_GUARD_BEGIN
+    InitTipArgument4Generate();
     SDeityKeyElfAttr* elf = nullptr;
     if (!CDeityKeyManager::Exists() || CDeityKeyManager::Instance()->GetKeyElfAttr(elfId, elf) != 0 || !elf) return;
     AddTipString(elf->strText, 300, 0, DkC(TipColors::kWhite), 1, 0);
@@ -35,6 +37,7 @@ void KOrvanTipReferenceData::GenerateDeityKeyElfTipData(int32_t elfId) {
 
 void KOrvanTipReferenceData::GenerateDeityKeyComposeTipData(int32_t keyId) {
     K_GUARD_BEGIN
+    InitTipArgument4Generate();
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWDEITYKEYTIP)) return;
     const KPlayerFace main = KPlayerFace::MainPlayer();
     const SComposeKeyInfo* info = main ? main.GetComposeKeyInfoByID(keyId) : nullptr;
@@ -62,6 +65,7 @@ void KOrvanTipReferenceData::GenerateDeityKeyComposeTipData(int32_t keyId) {
 
 void KOrvanTipReferenceData::GenerateDeityKeyFuncKeyTipData(int32_t keyId) {
     K_GUARD_BEGIN
+    InitTipArgument4Generate();
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWDEITYKEYTIP)) return;
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main || !CDeityKeyManager::Exists()) return;

@@ -7,6 +7,9 @@
 // A text made of parts (a string id's text, a literal, a number) is put
 // together first and added as one run; a part whose id has no text is left
 // empty. A run of one string id without text is left out (the id forms).
+// Every generator starts with InitTipArgument4Generate, so that the tip it
+// builds stays where the tip manager placed it instead of following the
+// cursor; none clears the builder (its window does).
 
 #include "base/MarriageHooks.h"
 #include "base/StringInfoManager.h"
@@ -76,6 +79,7 @@ void KOrvanTipReferenceData::AppendStateTimeText(KBasicString& out, uint32_t s) 
 
 void KOrvanTipReferenceData::GenerateSkillTipData(const SSkillAttr* skill, int32_t embedded, int32_t preview) {
     K_GUARD_BEGIN
+    InitTipArgument4Generate();
     if (!skill) return;
     const KPlayerFace main = KPlayerFace::MainPlayer();
     // Costs, weapons and times are the main player's: without one there is
@@ -191,6 +195,7 @@ void KOrvanTipReferenceData::GenerateSkillTipData(const SSkillAttr* skill, int32
 int32_t KOrvanTipReferenceData::GenerateSkillStateTipData(const SStateData* state, uint32_t seconds, int32_t,
                                                           int32_t grey) {
     K_GUARD_BEGIN
+    InitTipArgument4Generate();
     if (!state || !CStateManager::Exists()) return -1;
     KBasicString* tip = nullptr;
     if (CStateManager::Instance()->ParseTipString(state, tip) != 0 || !tip) return -1;
@@ -214,6 +219,7 @@ int32_t KOrvanTipReferenceData::GenerateSkillStateTipData(const SStateData* stat
 void KOrvanTipReferenceData::GenerateDNATeamBuffTipData(const SStateData* state, uint32_t seconds, int32_t,
                                                         int32_t grey) {
     K_GUARD_BEGIN
+    InitTipArgument4Generate();
     if (!state || !CStateManager::Exists()) return;
     KBasicString* tip = nullptr;
     if (CStateManager::Instance()->ParseTipString(state, tip) != 0 || !tip) return;
@@ -236,6 +242,7 @@ void KOrvanTipReferenceData::GenerateDNATeamBuffTipData(const SStateData* state,
 void KOrvanTipReferenceData::GenerateTalentTipData(const STalentData* talent, const STalentTipArgument& arg,
                                                    int32_t showNextLevel) {
     K_GUARD_BEGIN
+    InitTipArgument4Generate();
     if (!talent) return;
     const KColor white = SkC(TipColors::kWhite);
     const bool givesSkill = talent->byCol8 == kSkTalentGivesSkill;
@@ -303,6 +310,7 @@ void KOrvanTipReferenceData::GenerateTalentTipData(const STalentData* talent, co
 
 void KOrvanTipReferenceData::GenerateEmotionTipData(uint32_t motionId) {
     K_GUARD_BEGIN
+    InitTipArgument4Generate();
     SMotionData* row = nullptr;
     if (!CMotionManager::Exists() || CMotionManager::Instance()->GetMotionDatabyMotionID(motionId, row) != 0 || !row) {
         // A tip is no reason to stop the game: an unknown emotion shows none.
@@ -326,6 +334,7 @@ void KOrvanTipReferenceData::GenerateEmotionTipData(uint32_t motionId) {
 
 void KOrvanTipReferenceData::GenerateFurnitureTipData(const SGuildFurnitureEntry* entry) {
     K_GUARD_BEGIN
+    InitTipArgument4Generate();
     if (!entry) return;
     const SFurnitureData* row = SGuildItemHooks::FurnitureRecord(entry->wFurnitureID);
     if (!row) return;
@@ -335,6 +344,7 @@ void KOrvanTipReferenceData::GenerateFurnitureTipData(const SGuildFurnitureEntry
 
 void KOrvanTipReferenceData::GenerateFurnitureTipData(const SFurnitureData* row) {
     K_GUARD_BEGIN
+    InitTipArgument4Generate();
     if (!row) return;
     Tip_AddFurnitureLines(*row, row->wValue16);
     K_GUARD_END(u"KOrvanTipReferenceData::GenerateFurnitureTipData")
@@ -342,6 +352,7 @@ void KOrvanTipReferenceData::GenerateFurnitureTipData(const SFurnitureData* row)
 
 void KOrvanTipReferenceData::GenerateFurnitureTipData(const SFurnitureInfo* piece) {
     K_GUARD_BEGIN
+    InitTipArgument4Generate();
     if (!piece) return;
     const SFurnitureData* row = SGuildItemHooks::FurnitureRecord(piece->wFurnitureID);
     if (!row) return;
@@ -370,6 +381,7 @@ void KOrvanTipReferenceData::Tip_AddFurnitureLines(const SFurnitureData& row, ui
 
 void KOrvanTipReferenceData::GenerateGuildStockTipData(uint32_t itemId, int32_t count) {
     K_GUARD_BEGIN
+    InitTipArgument4Generate();
     const SITEMATTR* attr = nullptr;
     if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0 || !attr) return;
     const KColor white = SkC(TipColors::kWhite);

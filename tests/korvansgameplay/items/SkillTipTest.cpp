@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -561,6 +562,60 @@ TEST_F(SkillTipTest, DeityKeyCompositionAndFunctionTipsAddNothingWhileTheirSwitc
     m_Tip.GenerateDeityKeyTipData(3);
     m_Tip.GenerateDeityKeyElfTipData(3);
     EXPECT_EQ(m_Tip.IsEmpty(), 1);
+}
+
+// A tip the player points at stays where the tip manager placed it: every
+// generator clears the manager's follow-cursor flag before it appends, the
+// tips it builds and the ones that find nothing to show alike.
+TEST_F(SkillTipTest, EveryGeneratorKeepsAFreshTipWhereTheTipManagerPlacedIt) {
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &m_Player);
+    Singletons().Fresh<CDeityKeyManager>();
+    Switches().Set(FO_ENABLENEWDEITYKEYTIP, true);
+    SSkillAttr skill;
+    Fill(skill, 0.0f, 0.0f, 0, 0);
+    SStateData state;
+    state.wStateID = 410;
+    state.strSkillMemo = u"Haste,Runs faster.";
+    SkillTableFill::AddTalent(0x1230);
+    STalentData* talent = CTalentManager::Instance()->GetTalentData(0x1230);
+    ASSERT_NE(talent, nullptr);
+    talent->strName = u"Fire";
+    const STalentTipArgument arg;
+    SMotionData wave;
+    wave.m_unMotionID = 6;
+    wave.m_strName = u"wave";
+    CMotionManager::Instance()->AddMotionData(wave);
+    SFurnitureData row;
+    row.wFurnitureID = 12;
+    row.strName = u"Oak Table";
+    CGuildManager::Instance()->SetFurnitureData(row);
+    const SGuildFurnitureEntry entry{12, 9};
+    struct Case {
+        const char* what;
+        std::function<void(KOrvanTipReferenceData&)> generate;
+        bool addsLines;
+    } const cases[] = {
+        {"skill", [&](KOrvanTipReferenceData& t) { t.GenerateSkillTipData(&skill, 0, 0); }, true},
+        {"skill state", [&](KOrvanTipReferenceData& t) { t.GenerateSkillStateTipData(&state, 0, 0, 0); }, true},
+        {"DNA team buff", [&](KOrvanTipReferenceData& t) { t.GenerateDNATeamBuffTipData(&state, 0, 0, 0); }, true},
+        {"talent", [&](KOrvanTipReferenceData& t) { t.GenerateTalentTipData(talent, arg, 0); }, true},
+        {"emotion", [](KOrvanTipReferenceData& t) { t.GenerateEmotionTipData(6); }, true},
+        {"furniture entry", [&](KOrvanTipReferenceData& t) { t.GenerateFurnitureTipData(&entry); }, true},
+        {"furniture row", [&](KOrvanTipReferenceData& t) { t.GenerateFurnitureTipData(&row); }, true},
+        {"guild stock", [](KOrvanTipReferenceData& t) { t.GenerateGuildStockTipData(kStockItem, 3); }, true},
+        {"unknown deity key", [](KOrvanTipReferenceData& t) { t.GenerateDeityKeyTipData(3); }, false},
+        {"unknown key elf", [](KOrvanTipReferenceData& t) { t.GenerateDeityKeyElfTipData(3); }, false},
+        {"key composition", [](KOrvanTipReferenceData& t) { t.GenerateDeityKeyComposeTipData(32); }, false},
+        {"function key", [](KOrvanTipReferenceData& t) { t.GenerateDeityKeyFuncKeyTipData(32); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Tip.ClearTipData();
+        CTipManager::Instance()->m_bFollowCursor = 1;
+        c.generate(m_Tip);
+        EXPECT_EQ(CTipManager::Instance()->m_bFollowCursor, 0);
+        EXPECT_EQ(m_Tip.IsEmpty(), c.addsLines ? 0 : 1) << Dump();
+    }
 }
 
 }  // namespace
