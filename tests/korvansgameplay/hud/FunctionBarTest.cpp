@@ -887,6 +887,77 @@ TEST_F(FunctionBarTest, TheClockCountsOnTheInjectedTimeAndBadMessagesAreDropped)
     }
 }
 
+// The status window's rows: the side headers in red and cyan with the row
+// of the main player's side 1 on top, the score lines of the type under
+// each header in score yellow (shifted right 36 for the types with one
+// number), and the point lines of types 5 and 9 at fixed heights whatever
+// the window's position.
+TEST_F(FunctionBarTest, TheStatusWindowDrawsItsRowsByTypeAndSide) {
+    m_pStrings = std::make_unique<NumberedStringTable>(
+        Singletons(), std::initializer_list<int>{16104, 16105, 16106, 16107, 16108, 16311, 16312, 16325, 16326, 16328,
+                                                 16329, 16653, 16654});
+    ASSERT_EQ(m_pStrings->InitResult(), 0);
+    KOrvanFunctionDlg* bar = BuildBar();
+    KBattleGroundStatus* status = bar->m_pBattleGroundStatus;
+    ASSERT_NE(status, nullptr);
+    status->ShowWindow(eShow_Display, 0);
+    CBattleGroundManager* ground = CBattleGroundManager::Instance();
+    for (int32_t i = 0; i < CBattleGroundManager::kScoreValues; ++i) ground->SetScoreValue(i, uint32_t(i + 1));
+    const int32_t x0 = status->m_nX, y0 = status->m_nY;
+    const KColor red{255, 248, 0, 33}, cyan{255, 63, 241, 239}, score{255, 247, 247, 153};
+    struct SLine {
+        std::u16string text;
+        int32_t x, y;
+        KColor colour;
+    };
+    struct SCase {
+        uint8_t type;
+        int32_t side;
+        std::vector<SLine> lines;
+    };
+    const int32_t xs = x0 + 36;  // types 1, 7, 11
+    const SCase cases[] = {
+        {1, 1, {{u"T16104", xs + 10, y0 + 15, red}, {u"T16105", xs + 10, y0 + 105, cyan},
+                {u"T16108", xs + 10, y0 + 30, score}, {u"  1", xs + 10, y0 + 45, score},
+                {u"T16108", xs + 10, y0 + 120, score}, {u"  2", xs + 10, y0 + 135, score}}},
+        {12, 2, {{u"T16104", x0 + 10, y0 + 105, red}, {u"T16105", x0 + 10, y0 + 15, cyan},
+                 {u"T16311", x0 + 10, y0 + 120, score}, {u"  1", x0 + 10, y0 + 135, score},
+                 {u"T16311", x0 + 10, y0 + 30, score}, {u"  2", x0 + 10, y0 + 45, score}}},
+        {0, 1, {{u"T16104", x0 + 10, y0 + 15, red}, {u"T16105", x0 + 10, y0 + 105, cyan},
+                {u"T16106", x0 + 10, y0 + 30, score}, {u"   1/   5", x0 + 10, y0 + 45, score},
+                {u"T16106", x0 + 10, y0 + 120, score}, {u"   2/   6", x0 + 10, y0 + 135, score},
+                {u"T16107", x0 + 10, y0 + 60, score}, {u"     3/   7", x0 + 10, y0 + 75, score},
+                {u"T16107", x0 + 10, y0 + 150, score}, {u"     4/   7", x0 + 10, y0 + 165, score}}},
+        {8, 1, {{u"T16104", x0 + 10, y0 + 15, red}, {u"T16105", x0 + 10, y0 + 105, cyan},
+                {u"T16653", x0 + 10, y0 + 30, score}, {u"     3/   7", x0 + 10, y0 + 45, score},
+                {u"T16653", x0 + 10, y0 + 120, score}, {u"     4/   7", x0 + 10, y0 + 135, score},
+                {u"T16654", x0 + 10, y0 + 165, score}, {u"   1/   5", x0 + 10, y0 + 180, score}}},
+        {5, 1, {{u"T16325  3%", x0 - 10, 235, score}, {u"T16326  4%", x0 - 10, 265, score},
+                {u"T16104", x0 + 10, y0 + 75, red}, {u"T16105", x0 + 10, y0 + 165, cyan},
+                {u"T16312  1/  5", x0 + 10, y0 + 90, score}, {u"T16312  2/  6", x0 + 10, y0 + 180, score}}},
+        {9, 2, {{u"T16328  8%", x0 - 10, 235, score}, {u"T16328  9%", x0 - 10, 250, score},
+                {u"T16328 10%", x0 - 10, 265, score}, {u"T16328 11%", x0 - 10, 280, score},
+                {u"T16329  4%", x0 - 10, 295, score},
+                {u"T16104", x0 + 10, y0 + 195, red}, {u"T16105", x0 + 10, y0 + 105, cyan},
+                {u"T16312  1/  5", x0 + 10, y0 + 210, score}, {u"T16312  2/  6", x0 + 10, y0 + 120, score}}},
+    };
+    for (const SCase& c : cases) {
+        ground->m_byBattleGroundType = c.type;
+        m_Player.SetCampMask(c.side);
+        status->RenderWindow(KPoint{0, 0}, 0);
+        ASSERT_EQ(status->m_vecDrawn.size(), c.lines.size()) << int(c.type);
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            const auto& drawn = status->m_vecDrawn[i];
+            EXPECT_EQ(std::u16string(drawn.text.View()), c.lines[i].text) << int(c.type) << " line " << i;
+            EXPECT_EQ(drawn.x, c.lines[i].x) << int(c.type) << " line " << i;
+            EXPECT_EQ(drawn.y, c.lines[i].y) << int(c.type) << " line " << i;
+            EXPECT_EQ(drawn.color, c.lines[i].colour) << int(c.type) << " line " << i;
+        }
+    }
+    status->RenderWindow(KPoint{0, 0}, 1);
+    EXPECT_TRUE(status->m_vecDrawn.empty()) << "nothing in the cache pass";
+}
+
 TEST_F(FunctionBarTest, TheExperienceBarAsksForATipOnlyWhenTheHalfChanges) {
     KOrvanFunctionDlg* bar = BuildBar();
     KSubExpBar* exp = bar->m_pExpBar;
