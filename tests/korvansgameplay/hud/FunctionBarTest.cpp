@@ -392,6 +392,76 @@ TEST_F(FunctionBarTest, TipsPerChildNameTheirKeysAndTheSystemButtonEsc) {
     EXPECT_EQ(texts(bar->m_pExpBar, 0).first, 1);  // no main player: no tip
 }
 
+// The tips by index and of the hide-players button: titles in light blue,
+// lines in white, the network tip's channel in cyan on the title's line,
+// the jewel tip in purple only with both mall switches; "|" marks a new
+// line.
+TEST_F(FunctionBarTest, IndexedTipsAndTheHideButtonsTipShowTheirLinesInTheirColours) {
+    m_pStrings = std::make_unique<NumberedStringTable>(
+        Singletons(), std::initializer_list<int>{8063, 14103, 14104, 14230, 14231, 14267, 14271, 14272, 14322, 14323,
+                                                 14327, 14328});
+    ASSERT_EQ(m_pStrings->InitResult(), 0);
+    Switches().Set(FO_ENABLENEWIBSHOPUI, 1);
+    Switches().Set(FO_ENABLENEWIBSHOPSHOWJEWEL, 1);
+    ValueScope<int32_t> shown(SGamePlaySettings::s_bHideOtherPlayers, 0);
+    KOrvanFunctionDlg* bar = BuildBar();
+    auto tip = [bar](KWindowBase* hovered, int32_t index) {
+        KFormattedTextData* data = nullptr;
+        int32_t start = 0, direction = 0;
+        const int rc = bar->QueryTipData(hovered, &data, &start, &direction, index);
+        std::u16string out;
+        if (rc == 0 && data)
+            for (SFormattedTextItem* item : data->m_vecItems) {
+                if (item->m_nType == SFormattedTextItem::eNewLine) out += u"|";
+                if (item->m_nType != SFormattedTextItem::eText) continue;
+                const KColor c = item->m_Color;
+                const char16_t* colour = c == KColor{255, 150, 150, 255} ? u"blue:"
+                                         : c == KColor{255, 255, 255, 255} ? u"white:"
+                                         : c == KColor{255, 70, 243, 237}  ? u"cyan:"
+                                         : c == KColor{255, 255, 0, 255}   ? u"purple:"
+                                                                           : u"other:";
+                out += colour;
+                out += item->m_strText.View();
+            }
+        EXPECT_EQ(start, 3) << index;
+        return std::make_pair(rc, out);
+    };
+    auto without = [](std::u16string text) {
+        text.erase(std::remove(text.begin(), text.end(), u'|'), text.end());
+        return text;
+    };
+    const struct {
+        KWindowBase* hovered;
+        int32_t index;
+        std::u16string texts;
+    } cases[] = {
+        {bar->m_pItemBtn, 21, u"blue:T14103white:T14104"},
+        {bar->m_pItemBtn, 29, u"blue:T14230cyan:T8063white:T14231white:T14267"},
+        {bar->m_pItemBtn, 30, u"blue:T14271white:T14272"},
+        {bar->m_pItemBtn, 31, u"purple:T14327white:T14328"},
+        {bar->m_pStorageWebBtn, -1, u"purple:T14327white:T14328"},
+        {bar->m_pHidePlayerBtn, -1, u"white:T14323"},
+    };
+    for (const auto& c : cases) {
+        const auto got = tip(c.hovered, c.index);
+        EXPECT_EQ(got.first, 0) << c.index;
+        EXPECT_EQ(without(got.second), c.texts) << c.index;
+    }
+    // The channel stands on the title's line; the two latencies each start one.
+    const std::u16string network = tip(bar->m_pItemBtn, 29).second;
+    EXPECT_EQ(network.find(u"|cyan:"), std::u16string::npos) << std::string(network.begin(), network.end());
+    EXPECT_NE(network.find(u"|white:T14231"), std::u16string::npos);
+    EXPECT_NE(network.find(u"|white:T14267"), std::u16string::npos);
+
+    {
+        ValueScope<int32_t> hidden(SGamePlaySettings::s_bHideOtherPlayers, 1);
+        EXPECT_EQ(without(tip(bar->m_pHidePlayerBtn, -1).second), u"white:T14322");
+    }
+    Switches().Set(FO_ENABLENEWIBSHOPSHOWJEWEL, 0);
+    EXPECT_EQ(tip(bar->m_pItemBtn, 31).first, 1) << "no jewel tip without the jewel switch";
+    EXPECT_EQ(tip(bar->m_pStorageWebBtn, -1).first, 1);
+}
+
 TEST_F(FunctionBarTest, RequestsOfTheGuildAndTheMallAreByteExact) {
     Sent().Clear();
     KOrvanFunctionDlg* bar = BuildBar();
