@@ -845,6 +845,35 @@ TEST_F(FunctionBarTest, ThePanelsTitleIsDrawnInItsColourAtSizeFourteen) {
     EXPECT_EQ(texts[0].args[5], 14.0);
 }
 
+// The account's mall money is drawn live by the bar, 448 right and 25 down
+// from its corner, in yellow at size 14, only while the jewel switch is on.
+TEST_F(FunctionBarTest, TheMallMoneyIsDrawnBesideTheCountersOnlyWithTheJewelSwitch) {
+    Switches().Set(FO_ENABLENEWIBSHOPUI, 1);
+    Switches().Set(FO_ENABLENEWIBSHOPSHOWJEWEL, 1);
+    KOrvanFunctionDlg* bar = BuildBar();
+    ASSERT_NE(bar->m_pBRXMoneyLabel, nullptr);
+    bar->SetBRXMoney(1234);
+    EngineTestRenderer renderer;
+    ValueScope<KRenderInterface*> installed(g_KRenderInterface, &renderer);
+    auto money = [&] {
+        renderer.ClearCalls();
+        bar->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<RecordingRenderInterface::Call> out;
+        // The label draws its own text too, at its own place.
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == u"1234" && call.args[0] == double(bar->m_nX + 448)) out.push_back(call);
+        return out;
+    };
+    const auto drawn = money();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].args[0], double(bar->m_nX + 448));
+    EXPECT_EQ(drawn[0].args[1], double(bar->m_nY + 25));
+    EXPECT_EQ(drawn[0].args[2], double(KColor(255, 255, 255, 0).ToARGB()));
+    EXPECT_EQ(drawn[0].args[5], 14.0);
+    Switches().Set(FO_ENABLENEWIBSHOPSHOWJEWEL, 0);
+    EXPECT_TRUE(money().empty());
+}
+
 TEST_F(FunctionBarTest, SinglesAreMutedWhileTheSendAllTimerRunsThenTheWholeListGoes) {
     Switches().Set(FO_ENABLENEWMISSIONTIP, 1);
     Accept({100, 205, 300});
