@@ -8,6 +8,7 @@
 #include "GameTestFixture.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
+#include "ResourceTestSupport.h"
 #include "WindowTestSupport.h"
 #include "base/HyperLinkData.h"
 #include "character/HeadInfo.h"
@@ -15,6 +16,7 @@
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
 #include "guild/PlayerGuildState.h"
+#include "trade/PlayerTradeState.h"
 #include "options/KInterfaceConfig.h"
 #include "chat/ChatManager.h"
 #include "guild/GuildManager.h"
@@ -563,6 +565,149 @@ TEST_F(HeadInfoTest, EachPlateAnimatesItsOwnCopyOfTheEmotionSymbol) {
 
     second.PlayEmotionSymbol(KBasicString(u"EMOTEST.NONE"));  // no such animation: nothing plays
     EXPECT_EQ(second.m_bEmotionPlaying, 0);
+}
+
+// A player in its stall state shows the stall sign over its head, the stall
+// name in yellow above the sign's middle and the message in green under the
+// name, each line of a long message a further 1.3 units down; the sign
+// takes the regional picture in region 4.
+TEST_F(HeadInfoTest, AStallingPlayerShowsItsSignNameAndMessage) {
+    ResourceTestEnvironment resources{false};
+    auto sign = [&](const char16_t* object) {
+        // Any material serves as the picture; an animation needs no pixels.
+        auto* texture = static_cast<KTextureAnim*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureAnim)));
+        uint32_t id = 0;
+        KBasicString package(u"NSTALL"), name(object);
+        EXPECT_EQ(resources.Manager()->AddResourceObject(package, name, eResKind_Material, texture, id), 0);
+        return static_cast<const void*>(static_cast<KMaterial*>(texture));
+    };
+    const void* plain = sign(u"STALL008");
+    const void* regional = sign(u"STALL008CN");
+    CPlayerHeadInfo plate(m_pPlayer);  // its icon material made with the resources up
+    KSystemConfig* config = KSystemConfig::Instance();
+    const int32_t region = config->m_nRegionNo;
+    KViewport* camera = &UI().Viewport();
+    m_pPlayer->m_Pos = KVector3{0, 0, 0};
+    camera->m_Pos = KVector3{0, -50, 0};
+    m_pPlayer->TradeState().m_strStallName = KBasicString(u"Pots");
+    m_pPlayer->TradeState().m_strStallMessage = KBasicString(u"Fine");
+    plate.Render(camera);
+    EXPECT_EQ(m_Renderer.Count("Draw3DIcon"), 0u) << "no sign before the stall opens";
+
+    m_pPlayer->GetPlayerController()->SetCurrentState(EPS_Stall, 1, 0.0f);
+    plate.Tick(0.0);
+    struct {
+        int32_t region;
+        const void* picture;
+        float fx, fy, fz;
+    } const cases[] = {{1, plain, 1.0f, 1.0f, 1.0f}, {4, regional, 1.0f, 1.0f, 1.0f}, {3, plain, 0.9f, 1.2f, 1.4f}};
+    for (const auto& c : cases) {
+        config->m_nRegionNo = c.region;
+        m_Renderer.ClearCalls();
+        plate.Render(camera);
+        const float s = plate.m_fScale;
+        const KVector3 up = camera->GetUp(0), right = camera->m_vSide, dir = camera->GetDir(0);
+        const KVector3 at = plate.m_vAnchor + dir * 0.2f + up * (1.2f * s);
+        ASSERT_EQ(m_Renderer.Count("Draw3DIcon"), 1u) << c.region;
+        const auto icon = m_Renderer.Last("Draw3DIcon");
+        EXPECT_EQ(icon.object, c.picture) << c.region;
+        EXPECT_NEAR(icon.args[0], at.x, 1e-3);
+        EXPECT_NEAR(icon.args[1], at.y, 1e-3);
+        EXPECT_NEAR(icon.args[2], at.z, 1e-3);
+        EXPECT_NEAR(icon.args[3], 20.8 * s, 1e-3);
+        EXPECT_NEAR(icon.args[4], 10.4 * s, 1e-3);
+        const KVector3 name = at + up * (4.4f * s * c.fx) + right * (1.2f * s * c.fz);
+        const KVector3 message = name - dir * 0.1f - up * (1.3f * s * c.fy);
+        bool sawName = false, sawMessage = false;
+        for (const auto& call : m_Renderer.Calls("Draw3DText")) {
+            if (call.text != u"Pots" && call.text != u"Fine") continue;
+            const bool isName = call.text == u"Pots";
+            const KVector3& want = isName ? name : message;
+            (isName ? sawName : sawMessage) = true;
+            EXPECT_NEAR(call.args[0], want.x, 1e-3) << c.region;
+            EXPECT_NEAR(call.args[1], want.y, 1e-3) << c.region;
+            EXPECT_NEAR(call.args[2], want.z, 1e-3) << c.region;
+            EXPECT_EQ(uint32_t(call.args[3]), isName ? 0xFFFFFF00u : 0xFF00FF00u) << c.region;
+            EXPECT_EQ(call.args[4], 0.0) << "stall texts are not centred";
+            EXPECT_NEAR(call.args[5], 0.95 * s, 1e-4);
+        }
+        EXPECT_TRUE(sawName && sawMessage) << c.region;
+    }
+    config->m_nRegionNo = 1;
+
+    // A message wider than 130 pixels goes line by line, 1.3 units apart
+    // (the test renderer's wrap keeps the message's own line break).
+    m_Renderer.m_fCharWidth = 50.0f;
+    m_pPlayer->TradeState().m_strStallMessage = KBasicString(u"Fine\nWares");
+    m_Renderer.ClearCalls();
+    plate.Render(camera);
+    std::vector<double> lineZ;
+    for (const auto& call : m_Renderer.Calls("Draw3DText"))
+        if (uint32_t(call.args[3]) == 0xFF00FF00u) lineZ.push_back(call.args[2]);
+    ASSERT_EQ(lineZ.size(), 2u);
+    for (size_t i = 1; i < lineZ.size(); ++i)
+        EXPECT_NEAR(lineZ[i - 1] - lineZ[i], 1.3 * plate.m_fScale * camera->GetUp(0).z, 1e-3);
+    config->m_nRegionNo = region;
+    m_pPlayer->GetPlayerController()->SetCurrentState(EPS_Stand, 1, 0.0f);
+}
+
+// A shown slogan fades in over 2 seconds (alpha = time x 127.5) and out the
+// same way once hidden; while shown its box's five tiles stand at the box,
+// the lower row one font height + 5 under its top, and its text at the box
+// + indent + 10 in its colour with the slogan's alpha, the outline black
+// with that alpha while it is drawn and opaque black after.
+TEST_F(HeadInfoTest, TheSloganFadesAndDrawsItsBoxAndText) {
+    KViewport* camera = &UI().Viewport();
+    m_pPlayer->m_Pos = KVector3{0, 0, 0};
+    camera->m_Pos = KVector3{0, -50, 0};
+    m_pPlayer->SetSloganText(KBasicString(u"abc"));
+    m_pPlayer->SetShowSlogan(1);
+    struct {
+        double dt;
+        int32_t show;
+        uint8_t alpha;
+    } const steps[] = {{1.0, 1, 127}, {0.5, 1, 191}, {1.0, 1, 255}, {0.5, 0, 191}, {1.0, 0, 63}, {1.0, 0, 0}};
+    for (const auto& step : steps) {
+        m_pPlayer->SetShowSlogan(step.show);
+        m_pPlate->Tick(step.dt);
+        EXPECT_EQ(m_pPlate->m_bySloganAlpha, step.alpha) << step.dt << " " << step.show;
+    }
+    m_pPlayer->SetShowSlogan(1);
+    m_pPlate->Tick(2.0);
+    m_pPlate->Tick(0.0);
+    ASSERT_EQ(m_pPlate->m_bySloganAlpha, 255);
+    m_pPlate->m_bySloganAlpha = 200;
+    m_Renderer.ClearCalls();
+    m_pPlate->Render(camera);
+    const int32_t x = m_pPlate->m_nSloganX, y = m_pPlate->m_nSloganY, half = m_pPlate->m_wSloganWidth / 2;
+    const auto tiles = m_Renderer.Calls("DrawTileName");
+    ASSERT_EQ(tiles.size(), 5u);
+    const double lower = double(y + 14 + 5);
+    const double where[5][2] = {{double(x), double(y)},
+                                {double(x + half), double(y)},
+                                {double(x), lower},
+                                {double(x + half + 10), lower},
+                                {double(x + half - 10), lower}};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(tiles[i].text, u"SYS.BUBBLE");
+        EXPECT_EQ(tiles[i].args[2], where[i][0]) << "tile " << i;
+        EXPECT_EQ(tiles[i].args[3], where[i][1]) << "tile " << i;
+        EXPECT_EQ(tiles[i].args[9], double(KColor(200, 255, 255, 255).ToARGB())) << "tile " << i;
+    }
+    const auto text = m_Renderer.Last("DrawText");
+    EXPECT_EQ(text.text, u"abc");
+    EXPECT_EQ(text.args[0], double(x + m_pPlate->m_bySloganIndent + 10));
+    EXPECT_EQ(text.args[1], double(y + 10));
+    EXPECT_EQ(text.args[2], double(KColor(200, 255, 255, 255).ToARGB()));
+    const auto outlines = m_Renderer.Calls("SetTextColorOutline");
+    ASSERT_GE(outlines.size(), 2u);
+    EXPECT_EQ(outlines[outlines.size() - 2].args[0], double(KColor(200, 0, 0, 0).ToARGB()));
+    EXPECT_EQ(outlines.back().args[0], double(KColor(255, 0, 0, 0).ToARGB()));
+
+    m_pPlayer->SetShowSlogan(0);
+    m_Renderer.ClearCalls();
+    m_pPlate->Render(camera);
+    EXPECT_EQ(m_Renderer.Count("DrawTileName"), 0u) << "a hidden slogan draws no box";
 }
 
 TEST_F(HeadInfoTest, SloganAndStallMessageBoxes) {

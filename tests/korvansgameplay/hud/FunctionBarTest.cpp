@@ -392,6 +392,76 @@ TEST_F(FunctionBarTest, TipsPerChildNameTheirKeysAndTheSystemButtonEsc) {
     EXPECT_EQ(texts(bar->m_pExpBar, 0).first, 1);  // no main player: no tip
 }
 
+// The tips by index and of the hide-players button: titles in light blue,
+// lines in white, the network tip's channel in cyan on the title's line,
+// the jewel tip in purple only with both mall switches; "|" marks a new
+// line.
+TEST_F(FunctionBarTest, IndexedTipsAndTheHideButtonsTipShowTheirLinesInTheirColours) {
+    m_pStrings = std::make_unique<NumberedStringTable>(
+        Singletons(), std::initializer_list<int>{8063, 14103, 14104, 14230, 14231, 14267, 14271, 14272, 14322, 14323,
+                                                 14327, 14328});
+    ASSERT_EQ(m_pStrings->InitResult(), 0);
+    Switches().Set(FO_ENABLENEWIBSHOPUI, 1);
+    Switches().Set(FO_ENABLENEWIBSHOPSHOWJEWEL, 1);
+    ValueScope<int32_t> shown(SGamePlaySettings::s_bHideOtherPlayers, 0);
+    KOrvanFunctionDlg* bar = BuildBar();
+    auto tip = [bar](KWindowBase* hovered, int32_t index) {
+        KFormattedTextData* data = nullptr;
+        int32_t start = 0, direction = 0;
+        const int rc = bar->QueryTipData(hovered, &data, &start, &direction, index);
+        std::u16string out;
+        if (rc == 0 && data)
+            for (SFormattedTextItem* item : data->m_vecItems) {
+                if (item->m_nType == SFormattedTextItem::eNewLine) out += u"|";
+                if (item->m_nType != SFormattedTextItem::eText) continue;
+                const KColor c = item->m_Color;
+                const char16_t* colour = c == KColor{255, 150, 150, 255} ? u"blue:"
+                                         : c == KColor{255, 255, 255, 255} ? u"white:"
+                                         : c == KColor{255, 70, 243, 237}  ? u"cyan:"
+                                         : c == KColor{255, 255, 0, 255}   ? u"purple:"
+                                                                           : u"other:";
+                out += colour;
+                out += item->m_strText.View();
+            }
+        EXPECT_EQ(start, 3) << index;
+        return std::make_pair(rc, out);
+    };
+    auto without = [](std::u16string text) {
+        text.erase(std::remove(text.begin(), text.end(), u'|'), text.end());
+        return text;
+    };
+    const struct {
+        KWindowBase* hovered;
+        int32_t index;
+        std::u16string texts;
+    } cases[] = {
+        {bar->m_pItemBtn, 21, u"blue:T14103white:T14104"},
+        {bar->m_pItemBtn, 29, u"blue:T14230cyan:T8063white:T14231white:T14267"},
+        {bar->m_pItemBtn, 30, u"blue:T14271white:T14272"},
+        {bar->m_pItemBtn, 31, u"purple:T14327white:T14328"},
+        {bar->m_pStorageWebBtn, -1, u"purple:T14327white:T14328"},
+        {bar->m_pHidePlayerBtn, -1, u"white:T14323"},
+    };
+    for (const auto& c : cases) {
+        const auto got = tip(c.hovered, c.index);
+        EXPECT_EQ(got.first, 0) << c.index;
+        EXPECT_EQ(without(got.second), c.texts) << c.index;
+    }
+    // The channel stands on the title's line; the two latencies each start one.
+    const std::u16string network = tip(bar->m_pItemBtn, 29).second;
+    EXPECT_EQ(network.find(u"|cyan:"), std::u16string::npos) << std::string(network.begin(), network.end());
+    EXPECT_NE(network.find(u"|white:T14231"), std::u16string::npos);
+    EXPECT_NE(network.find(u"|white:T14267"), std::u16string::npos);
+
+    {
+        ValueScope<int32_t> hidden(SGamePlaySettings::s_bHideOtherPlayers, 1);
+        EXPECT_EQ(without(tip(bar->m_pHidePlayerBtn, -1).second), u"white:T14322");
+    }
+    Switches().Set(FO_ENABLENEWIBSHOPSHOWJEWEL, 0);
+    EXPECT_EQ(tip(bar->m_pItemBtn, 31).first, 1) << "no jewel tip without the jewel switch";
+    EXPECT_EQ(tip(bar->m_pStorageWebBtn, -1).first, 1);
+}
+
 TEST_F(FunctionBarTest, RequestsOfTheGuildAndTheMallAreByteExact) {
     Sent().Clear();
     KOrvanFunctionDlg* bar = BuildBar();
@@ -775,6 +845,35 @@ TEST_F(FunctionBarTest, ThePanelsTitleIsDrawnInItsColourAtSizeFourteen) {
     EXPECT_EQ(texts[0].args[5], 14.0);
 }
 
+// The account's mall money is drawn live by the bar, 448 right and 25 down
+// from its corner, in yellow at size 14, only while the jewel switch is on.
+TEST_F(FunctionBarTest, TheMallMoneyIsDrawnBesideTheCountersOnlyWithTheJewelSwitch) {
+    Switches().Set(FO_ENABLENEWIBSHOPUI, 1);
+    Switches().Set(FO_ENABLENEWIBSHOPSHOWJEWEL, 1);
+    KOrvanFunctionDlg* bar = BuildBar();
+    ASSERT_NE(bar->m_pBRXMoneyLabel, nullptr);
+    bar->SetBRXMoney(1234);
+    EngineTestRenderer renderer;
+    ValueScope<KRenderInterface*> installed(g_KRenderInterface, &renderer);
+    auto money = [&] {
+        renderer.ClearCalls();
+        bar->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<RecordingRenderInterface::Call> out;
+        // The label draws its own text too, at its own place.
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == u"1234" && call.args[0] == double(bar->m_nX + 448)) out.push_back(call);
+        return out;
+    };
+    const auto drawn = money();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].args[0], double(bar->m_nX + 448));
+    EXPECT_EQ(drawn[0].args[1], double(bar->m_nY + 25));
+    EXPECT_EQ(drawn[0].args[2], double(KColor(255, 255, 255, 0).ToARGB()));
+    EXPECT_EQ(drawn[0].args[5], 14.0);
+    Switches().Set(FO_ENABLENEWIBSHOPSHOWJEWEL, 0);
+    EXPECT_TRUE(money().empty());
+}
+
 TEST_F(FunctionBarTest, SinglesAreMutedWhileTheSendAllTimerRunsThenTheWholeListGoes) {
     Switches().Set(FO_ENABLENEWMISSIONTIP, 1);
     Accept({100, 205, 300});
@@ -885,6 +984,77 @@ TEST_F(FunctionBarTest, TheClockCountsOnTheInjectedTimeAndBadMessagesAreDropped)
         status->RenderWindow(KPoint{0, 0}, 0);
         EXPECT_EQ(status->m_vecDrawn.size(), 2u) << int(type);  // the side headers (no minimap: no clock)
     }
+}
+
+// The status window's rows: the side headers in red and cyan with the row
+// of the main player's side 1 on top, the score lines of the type under
+// each header in score yellow (shifted right 36 for the types with one
+// number), and the point lines of types 5 and 9 at fixed heights whatever
+// the window's position.
+TEST_F(FunctionBarTest, TheStatusWindowDrawsItsRowsByTypeAndSide) {
+    m_pStrings = std::make_unique<NumberedStringTable>(
+        Singletons(), std::initializer_list<int>{16104, 16105, 16106, 16107, 16108, 16311, 16312, 16325, 16326, 16328,
+                                                 16329, 16653, 16654});
+    ASSERT_EQ(m_pStrings->InitResult(), 0);
+    KOrvanFunctionDlg* bar = BuildBar();
+    KBattleGroundStatus* status = bar->m_pBattleGroundStatus;
+    ASSERT_NE(status, nullptr);
+    status->ShowWindow(eShow_Display, 0);
+    CBattleGroundManager* ground = CBattleGroundManager::Instance();
+    for (int32_t i = 0; i < CBattleGroundManager::kScoreValues; ++i) ground->SetScoreValue(i, uint32_t(i + 1));
+    const int32_t x0 = status->m_nX, y0 = status->m_nY;
+    const KColor red{255, 248, 0, 33}, cyan{255, 63, 241, 239}, score{255, 247, 247, 153};
+    struct SLine {
+        std::u16string text;
+        int32_t x, y;
+        KColor colour;
+    };
+    struct SCase {
+        uint8_t type;
+        int32_t side;
+        std::vector<SLine> lines;
+    };
+    const int32_t xs = x0 + 36;  // types 1, 7, 11
+    const SCase cases[] = {
+        {1, 1, {{u"T16104", xs + 10, y0 + 15, red}, {u"T16105", xs + 10, y0 + 105, cyan},
+                {u"T16108", xs + 10, y0 + 30, score}, {u"  1", xs + 10, y0 + 45, score},
+                {u"T16108", xs + 10, y0 + 120, score}, {u"  2", xs + 10, y0 + 135, score}}},
+        {12, 2, {{u"T16104", x0 + 10, y0 + 105, red}, {u"T16105", x0 + 10, y0 + 15, cyan},
+                 {u"T16311", x0 + 10, y0 + 120, score}, {u"  1", x0 + 10, y0 + 135, score},
+                 {u"T16311", x0 + 10, y0 + 30, score}, {u"  2", x0 + 10, y0 + 45, score}}},
+        {0, 1, {{u"T16104", x0 + 10, y0 + 15, red}, {u"T16105", x0 + 10, y0 + 105, cyan},
+                {u"T16106", x0 + 10, y0 + 30, score}, {u"   1/   5", x0 + 10, y0 + 45, score},
+                {u"T16106", x0 + 10, y0 + 120, score}, {u"   2/   6", x0 + 10, y0 + 135, score},
+                {u"T16107", x0 + 10, y0 + 60, score}, {u"     3/   7", x0 + 10, y0 + 75, score},
+                {u"T16107", x0 + 10, y0 + 150, score}, {u"     4/   7", x0 + 10, y0 + 165, score}}},
+        {8, 1, {{u"T16104", x0 + 10, y0 + 15, red}, {u"T16105", x0 + 10, y0 + 105, cyan},
+                {u"T16653", x0 + 10, y0 + 30, score}, {u"     3/   7", x0 + 10, y0 + 45, score},
+                {u"T16653", x0 + 10, y0 + 120, score}, {u"     4/   7", x0 + 10, y0 + 135, score},
+                {u"T16654", x0 + 10, y0 + 165, score}, {u"   1/   5", x0 + 10, y0 + 180, score}}},
+        {5, 1, {{u"T16325  3%", x0 - 10, 235, score}, {u"T16326  4%", x0 - 10, 265, score},
+                {u"T16104", x0 + 10, y0 + 75, red}, {u"T16105", x0 + 10, y0 + 165, cyan},
+                {u"T16312  1/  5", x0 + 10, y0 + 90, score}, {u"T16312  2/  6", x0 + 10, y0 + 180, score}}},
+        {9, 2, {{u"T16328  8%", x0 - 10, 235, score}, {u"T16328  9%", x0 - 10, 250, score},
+                {u"T16328 10%", x0 - 10, 265, score}, {u"T16328 11%", x0 - 10, 280, score},
+                {u"T16329  4%", x0 - 10, 295, score},
+                {u"T16104", x0 + 10, y0 + 195, red}, {u"T16105", x0 + 10, y0 + 105, cyan},
+                {u"T16312  1/  5", x0 + 10, y0 + 210, score}, {u"T16312  2/  6", x0 + 10, y0 + 120, score}}},
+    };
+    for (const SCase& c : cases) {
+        ground->m_byBattleGroundType = c.type;
+        m_Player.SetCampMask(c.side);
+        status->RenderWindow(KPoint{0, 0}, 0);
+        ASSERT_EQ(status->m_vecDrawn.size(), c.lines.size()) << int(c.type);
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            const auto& drawn = status->m_vecDrawn[i];
+            EXPECT_EQ(std::u16string(drawn.text.View()), c.lines[i].text) << int(c.type) << " line " << i;
+            EXPECT_EQ(drawn.x, c.lines[i].x) << int(c.type) << " line " << i;
+            EXPECT_EQ(drawn.y, c.lines[i].y) << int(c.type) << " line " << i;
+            EXPECT_EQ(drawn.color, c.lines[i].colour) << int(c.type) << " line " << i;
+        }
+    }
+    status->RenderWindow(KPoint{0, 0}, 1);
+    EXPECT_TRUE(status->m_vecDrawn.empty()) << "nothing in the cache pass";
 }
 
 TEST_F(FunctionBarTest, TheExperienceBarAsksForATipOnlyWhenTheHalfChanges) {
