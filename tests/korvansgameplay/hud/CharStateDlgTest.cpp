@@ -508,6 +508,35 @@ TEST_F(CharStateReductionTest, TheServersAnswerEndsTheReductionOnTheStatePage) {
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 50, 8, {0, 0, 22, 41}}}));
 }
 
+// The plain window ends a running reduction when an element potential
+// changes (its result reopens it on the state page); the extended window
+// only refreshes its page: the reduction goes on and nothing is sent.
+TEST_F(CharStateReductionTest, AnElementPotentialEndsTheReductionOnlyInThePlainWindow) {
+    // The potential setters refresh the windows for the logged-in pawn only.
+    Player().m_bMainPlayer = 1;
+    for (const bool extended : {false, true}) {
+        SCOPED_TRACE(extended ? "extended" : "plain");
+        Switches().Set(FO_ENABLEEXTNEWGAMEUI, extended ? 1 : 0);
+        SCharStateLayout layout;
+        layout.extended = extended;
+        Invest(3, 0, 0, 0, 0, 0);
+        KOrvanCharStateDlg* dlg = Open(layout);
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_EQ(KOrvanCharStateDlg::Find(), dlg);
+        ASSERT_EQ(Result(40), 0);
+        ASSERT_EQ(dlg->IsPointReduction(), 1);
+        Bridge();
+        Sent().Clear();
+        ASSERT_EQ(Player().SetEleAtkPotentialLev(1, 2), 1);
+        EXPECT_FALSE(dlg->IsHidden());
+        EXPECT_EQ(dlg->GetCurrentPage(), dlg->GetPage(KOrvanCharStateDlg::ePage_State));
+        EXPECT_EQ(dlg->IsPointReduction(), extended ? 1 : 0);
+        const std::vector<SSentGameMessage> ended{{3, 50, 8, {0, 0, 22, 41}}};
+        EXPECT_EQ(Sent().Sent(), extended ? std::vector<SSentGameMessage>{} : ended);
+        UI().Manager()->DestroyKDialog(dlg);
+    }
+}
+
 // ---- layouts ----
 
 TEST_F(CharStateDlgTest, ShortOrWrongLayoutsLogAndBindWhatTheyHave) {
