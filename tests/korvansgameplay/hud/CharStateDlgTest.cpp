@@ -23,6 +23,7 @@
 #include "character/ModifyManager.h"
 #include "character/KRolePage.h"
 #include "character/ItemFunctionManager.h"
+#include "files/KSystemConfig.h"
 #include "items/ItemAreaMain.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerBattle.h"
@@ -783,6 +784,77 @@ TEST_F(CharStateDlgTest, GaugeBarsAreDrawnInTheirColoursAtTheirShareOf162) {
             EXPECT_EQ(uint32_t(call.args[2]) >> 24, 128u);
         }
     EXPECT_TRUE(textDrawn);
+}
+
+// The state page's texts in its cache pass: the potential levels, the HP
+// and MP counts, the attribute lines (cost at the range's right edge, value
+// at the region's column) and the other lines right-aligned at their
+// range's right edge with their suffix after them.
+TEST_F(CharStateDlgTest, TheStatePagesTextsStandAtTheirColumnsAndRanges) {
+    ASSERT_NE(Open(), nullptr);
+    m_pDlg->RefreshSwitchPage(1);
+    KStatePage* page = State();
+    ASSERT_NE(page, nullptr);
+    Player().m_byHPPotentialLev = 3;
+    Player().m_byMPPotentialLev = 4;
+    Player().m_byGeneralPotentialLev = 5;
+    const int32_t savedRegion = KSystemConfig::Instance()->m_nRegionNo;
+    struct Case {
+        int32_t region, levelRight, attributeX;
+    };
+    const Case cases[] = {{0, 158, 45}, {3, 180, 45}, {6, 180, 88}};
+    constexpr int32_t kChar = 7;  // the test renderer's 14-point character
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.region);
+        KSystemConfig::Instance()->m_nRegionNo = c.region;
+        page->m_astrGauge[0] = KBasicString(u"77");
+        page->m_astrGauge[4] = KBasicString(u"900");
+        page->m_astrCost[0] = KBasicString(u"6");
+        page->m_aShown[1].text = KBasicString(u"L1");
+        page->m_aShown[6].text = KBasicString(u"L6");
+        page->m_aShown[16].text = KBasicString(u"L16");
+        page->m_aShown[17].text = KBasicString(u"L17");
+        HudTestRenderer renderer;
+        const KPoint origin{30, 50};
+        page->RenderWindow(origin, 1);
+        const int32_t x0 = origin.x + page->m_nX, y0 = origin.y + page->m_nY;
+        // Where a text was drawn at a row, or (-1, -1).
+        auto at = [&](std::u16string_view text, int32_t y) {
+            for (const auto& call : renderer.Calls("DrawText"))
+                if (call.text == text && int32_t(call.args[1]) == y) return KPoint{int32_t(call.args[0]), y};
+            return KPoint{-1, -1};
+        };
+        auto colourOf = [&](std::u16string_view text, int32_t y) {
+            for (const auto& call : renderer.Calls("DrawText"))
+                if (call.text == text && int32_t(call.args[1]) == y) return uint32_t(call.args[2]);
+            return 0u;
+        };
+        EXPECT_EQ(at(u"3", y0 + 116).x, x0 + c.levelRight - kChar);
+        EXPECT_EQ(at(u"4", y0 + 136).x, x0 + c.levelRight - kChar);
+        EXPECT_EQ(at(u"5", y0 + 156).x, x0 + c.levelRight - kChar);
+        EXPECT_EQ(colourOf(u"5", y0 + 156), 0xFF90EE8Cu) << "light green";
+        EXPECT_EQ(at(u"77", y0 + 9).x, x0 + 88);
+        EXPECT_EQ(at(u"/", y0 + 9).x, x0 + 132);
+        EXPECT_EQ(at(u"900", y0 + 9).x, x0 + 180 - 3 * kChar);
+        auto rangeRight = [&](int32_t line) {
+            const KWindowBase* range = page->m_apTipRange[4 + line];
+            return KPoint{x0 + range->m_nX + range->m_nWidth, y0 + range->m_nY};
+        };
+        const KPoint first = rangeRight(1);
+        EXPECT_EQ(at(u"6", first.y).x, first.x - kChar) << "the cost";
+        EXPECT_EQ(at(u"L1", first.y).x, x0 + c.attributeX);
+        const KPoint sixth = rangeRight(6);
+        EXPECT_EQ(at(u"L6", sixth.y).x, sixth.x - 2 * kChar);
+        for (const auto& [line, suffix] : {std::pair{16, u"%"}, std::pair{17, u"/"}}) {
+            SCOPED_TRACE(line);
+            const KPoint right = rangeRight(line);
+            const std::u16string text = line == 16 ? u"L16" : u"L17";
+            EXPECT_EQ(at(text, right.y).x, right.x - 3 * kChar);
+            EXPECT_EQ(at(suffix, right.y).x, right.x);
+            EXPECT_EQ(colourOf(suffix, right.y), 0xFFFFFFFFu);
+        }
+    }
+    KSystemConfig::Instance()->m_nRegionNo = savedRegion;
 }
 
 }  // namespace
