@@ -540,6 +540,37 @@ TEST_F(CharStateReductionTest, AnElementPotentialEndsTheReductionOnlyInThePlainW
 
 // ---- layouts ----
 
+// An attribute label fits its width to its text and stands by its
+// alignment: right-aligned labels end at their laid-out x, centred ones are
+// centred on it; alignment 6 keeps the layout's place and width. Its tip
+// index is the low byte of "ShowIndex".
+TEST_F(CharStateDlgTest, AnAttributeLabelFitsItsTextAndStandsByItsAlignment) {
+    struct Case {
+        const char* align;  // the "HAlign" attribute, empty for none
+        int32_t x, width;
+    };
+    const Case cases[] = {{"1", 72, 28}, {"4", 86, 28}, {"0", 100, 28}, {"", 100, 60}};
+    HudTestRenderer renderer;  // 7 pixels a character: "ABCD" is 28 wide
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.align);
+        std::string label = R"(<Child Kind="KSubAttribString" X="100" Y="5" Width="60" Height="14" Title="ABCD")";
+        label += R"( ShowIndex="260")";
+        if (*c.align) label += std::string(" HAlign=\"") + c.align + "\"";
+        const std::vector<KDialogBase*> dialogs = LoadLayoutText(
+            UI().Manager(), R"(<Layout><Dialog Class="KTestDialog" Width="300" Height="100">)" + label +
+                                "/></Dialog></Layout>");
+        ASSERT_EQ(dialogs.size(), 1u);
+        ASSERT_EQ(dialogs[0]->m_vecChild.Count(), 1);
+        KWindowBase* child = dialogs[0]->m_vecChild[0];
+        ASSERT_TRUE(child->IsKindOf(KRUNTIME_CLASS(KSubAttribString)));
+        auto* attribute = static_cast<KSubAttribString*>(child);
+        EXPECT_EQ(attribute->m_nX, c.x);
+        EXPECT_EQ(attribute->m_nWidth, c.width);
+        EXPECT_EQ(attribute->m_byTipIndex, 4);
+        UI().Manager()->DestroyKDialog(dialogs[0]);
+    }
+}
+
 TEST_F(CharStateDlgTest, ShortOrWrongLayoutsLogAndBindWhatTheyHave) {
     struct Case {
         const char* name;
