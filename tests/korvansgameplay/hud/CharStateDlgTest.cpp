@@ -68,6 +68,36 @@ TEST_F(CharStateDlgTest, TabsShowTheirPagesAndEveryOpeningStartsOnTheRolePage) {
     EXPECT_EQ(m_pDlg->GetCurrentPage(), m_pDlg->GetPage(4));
 }
 
+// A page id without a page names the window's form in its debug line (shown
+// only with the debug output on) and leaves the current page.
+TEST_F(CharStateDlgTest, APageIdWithoutAPageNamesTheFormInItsDebugLine) {
+    if (!CStringInfoManager::Exists()) Singletons().Fresh<CStringInfoManager>();
+    struct Case {
+        bool extended, debug;
+        const char16_t* line;
+    };
+    const Case cases[] = {
+        {false, true, u"ShowGameMessage Debug: KOrvanCharStateDlg::RefreshSwitchPage() ePageID"},
+        {true, true, u"ShowGameMessage Debug: KOrvanCharStateExtendDlg::RefreshSwitchPage() ePageID"},
+        {false, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extended ? "extended" : "plain");
+        Switches().Set(FO_ENABLEEXTNEWGAMEUI, c.extended ? 1 : 0);
+        SCharStateLayout layout;
+        layout.extended = c.extended;
+        KOrvanCharStateDlg* dlg = Open(layout);
+        ASSERT_NE(dlg, nullptr);
+        DebugLevel().Show(c.debug);
+        KLogCapture log;
+        EXPECT_EQ(dlg->RefreshSwitchPage(c.extended ? 7 : 6), -1);
+        EXPECT_EQ(dlg->GetCurrentPage(), dlg->GetPage(0));
+        if (c.line) EXPECT_TRUE(log.Contains(c.line)) << log.Dump();
+        else EXPECT_FALSE(log.Contains(u"RefreshSwitchPage() ePageID")) << log.Dump();
+        UI().Manager()->DestroyKDialog(dlg);
+    }
+}
+
 // The minimap's attribute-point prompt: the hidden window is shown on
 // page 1 (the state page); without the window nothing happens.
 TEST_F(CharStateDlgTest, TheMinimapsPointPromptOpensTheStatePage) {
