@@ -98,6 +98,53 @@ TEST_F(CharStateDlgTest, APageIdWithoutAPageNamesTheFormInItsDebugLine) {
     }
 }
 
+// The help button shows on the role page only, and only in the open
+// versions 1 and 2; it opens the help window of the window's form. Escape
+// leaves the window open while its close button is disabled.
+TEST_F(CharStateDlgTest, TheHelpButtonFollowsTheRolePageAndEscapeTheCloseButton) {
+    const std::vector<KDialogBase*> helps = LoadLayoutText(
+        UI().Manager(), R"(<Layout><Dialog Class="KOrvanHelpDlg" Width="300" Height="300"/>)"
+                        R"(<Dialog Class="KOrvanHelpExtendDlg" Width="300" Height="300"/></Layout>)");
+    ASSERT_EQ(helps.size(), 2u);
+    const int32_t savedOpen = KSystemConfig::Instance()->m_nOpenVersion;
+    struct Case {
+        bool extended;
+        int32_t openVersion;
+        bool helpShown;
+        uint16_t help, otherHelp;
+    };
+    const Case cases[] = {{false, 1, true, 2055, 2085}, {true, 2, true, 2085, 2055}, {false, 0, false, 2055, 2085}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.openVersion);
+        KSystemConfig::Instance()->m_nOpenVersion = c.openVersion;
+        Switches().Set(FO_ENABLEEXTNEWGAMEUI, c.extended ? 1 : 0);
+        SCharStateLayout layout;
+        layout.extended = c.extended;
+        KOrvanCharStateDlg* dlg = Open(layout);
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_NE(dlg->m_pHelpBtn, nullptr);
+        EXPECT_EQ(!dlg->m_pHelpBtn->IsHidden(), c.helpShown);
+        ASSERT_EQ(dlg->OnSwitchPage(1), 0);
+        EXPECT_TRUE(dlg->m_pHelpBtn->IsHidden()) << "only the role page has help";
+        ASSERT_EQ(dlg->OnSwitchPage(0), 0);
+        EXPECT_EQ(!dlg->m_pHelpBtn->IsHidden(), c.helpShown);
+        for (KDialogBase* h : helps) h->ShowWindow(eShow_Hide, 0);
+        dlg->OnOpenHelpDlg();
+        EXPECT_FALSE(UI().Manager()->GetDialog(c.help)->IsHidden());
+        EXPECT_TRUE(UI().Manager()->GetDialog(c.otherHelp)->IsHidden());
+        // Escape: nothing while the close button is disabled.
+        dlg->m_pCloseBtn->SetButtonDefaultState(eButtonState_Disabled);
+        dlg->OnCancel();
+        EXPECT_FALSE(dlg->IsHidden());
+        dlg->m_pCloseBtn->SetButtonDefaultState(eButtonState_Normal);
+        dlg->OnCancel();
+        EXPECT_TRUE(dlg->IsHidden());
+        UI().Manager()->DestroyKDialog(dlg);
+    }
+    KSystemConfig::Instance()->m_nOpenVersion = savedOpen;
+    for (KDialogBase* h : helps) UI().Manager()->DestroyKDialog(h);
+}
+
 // The minimap's attribute-point prompt: the hidden window is shown on
 // page 1 (the state page); without the window nothing happens.
 TEST_F(CharStateDlgTest, TheMinimapsPointPromptOpensTheStatePage) {
