@@ -375,13 +375,16 @@ void KMiscellaneousPage::UpdateSubDetailData() {
             m_pDetail->AddMessage(MiscText(16300), white);
             KBasicString rank = MiscText(16306);
             if (score != 0 && player) {
-                // An exploit rank without a record adds nothing.
+                // An exploit rank without a record adds nothing but the
+                // missing-text line.
                 SExploitRankData* record = nullptr;
                 if (CBattleGroundManager::Exists())
                     CBattleGroundManager::Instance()->GetExploitRank(player.GetExploitRank(), record);
                 if (record) {
                     rank += u"      ";
                     rank += record->strName;
+                } else {
+                    MiscDebug(KBasicString(u"Debug：KMiscellaneousPage::CreateSubData() NotFoundString"));
                 }
             }
             m_pDetail->AddMessage(rank, white);

@@ -33,6 +33,18 @@ SMultiJobInfo* CurrentSlot(const KPlayerBase& player) {
     return job.m_vecpMultiJob[size_t(job.m_nMultiJobIndex)].get();
 }
 
+// The attribute answers (36/4 type 2) and the element potentials end in the
+// character window: the plain form shows the result (ShowConstResult, which
+// also ends a point reduction and reopens on the state page); the extended
+// form has no such step and only refreshes its shown page, so a reduction
+// running there goes on.
+void CharacterWindowConstResult() {
+    KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find();
+    if (!character) return;
+    if (character->GetDialogKind() == KOrvanCharStateDlg::kKind) character->ShowConstResult();
+    else character->RefreshShownPage(1);
+}
+
 }  // namespace
 
 const SConstPoint& KPlayerBase::GetInvestConstPoint() const {
@@ -102,11 +114,7 @@ int KPlayerBase::S2CSetConst(CMessageReader& payload) {
     SetRemainConstPoint(remain);
     PlayerProgress::RecalcStats(*this);
     // The character window shows the applied values (and drops its preview).
-    if (this == s_pMainPlayer)
-        if (KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find()) {
-            if (character->GetDialogKind() == KOrvanCharStateDlg::kKind) character->ShowConstResult();
-            else character->RefreshShownPage(1);
-        }
+    if (this == s_pMainPlayer) CharacterWindowConstResult();
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CSetConst")
 }
@@ -237,7 +245,7 @@ void MainPlayerRefresh(KPlayerBase& player, int32_t kind) {
 void ElementRefresh(KPlayerBase& player) {
     player.CalcPlayerConst();
     ElementWindowAnswered();
-    if (KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find()) character->ShowConstResult();
+    CharacterWindowConstResult();
 }
 
 }  // namespace

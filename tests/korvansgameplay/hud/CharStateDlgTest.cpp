@@ -23,6 +23,7 @@
 #include "character/ModifyManager.h"
 #include "character/KRolePage.h"
 #include "character/ItemFunctionManager.h"
+#include "files/KSystemConfig.h"
 #include "items/ItemAreaMain.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerBattle.h"
@@ -65,6 +66,83 @@ TEST_F(CharStateDlgTest, TabsShowTheirPagesAndEveryOpeningStartsOnTheRolePage) {
     m_pDlg->m_apTab[1]->SetButtonDefaultState(eButtonState_Disabled);
     EXPECT_EQ(m_pDlg->RefreshSwitchPage(1), -1);
     EXPECT_EQ(m_pDlg->GetCurrentPage(), m_pDlg->GetPage(4));
+}
+
+// A page id without a page names the window's form in its debug line (shown
+// only with the debug output on) and leaves the current page.
+TEST_F(CharStateDlgTest, APageIdWithoutAPageNamesTheFormInItsDebugLine) {
+    if (!CStringInfoManager::Exists()) Singletons().Fresh<CStringInfoManager>();
+    struct Case {
+        bool extended, debug;
+        const char16_t* line;
+    };
+    const Case cases[] = {
+        {false, true, u"ShowGameMessage Debug: KOrvanCharStateDlg::RefreshSwitchPage() ePageID"},
+        {true, true, u"ShowGameMessage Debug: KOrvanCharStateExtendDlg::RefreshSwitchPage() ePageID"},
+        {false, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extended ? "extended" : "plain");
+        Switches().Set(FO_ENABLEEXTNEWGAMEUI, c.extended ? 1 : 0);
+        SCharStateLayout layout;
+        layout.extended = c.extended;
+        KOrvanCharStateDlg* dlg = Open(layout);
+        ASSERT_NE(dlg, nullptr);
+        DebugLevel().Show(c.debug);
+        KLogCapture log;
+        EXPECT_EQ(dlg->RefreshSwitchPage(c.extended ? 7 : 6), -1);
+        EXPECT_EQ(dlg->GetCurrentPage(), dlg->GetPage(0));
+        if (c.line) EXPECT_TRUE(log.Contains(c.line)) << log.Dump();
+        else EXPECT_FALSE(log.Contains(u"RefreshSwitchPage() ePageID")) << log.Dump();
+        UI().Manager()->DestroyKDialog(dlg);
+    }
+}
+
+// The help button shows on the role page only, and only in the open
+// versions 1 and 2; it opens the help window of the window's form. Escape
+// leaves the window open while its close button is disabled.
+TEST_F(CharStateDlgTest, TheHelpButtonFollowsTheRolePageAndEscapeTheCloseButton) {
+    const std::vector<KDialogBase*> helps = LoadLayoutText(
+        UI().Manager(), R"(<Layout><Dialog Class="KOrvanHelpDlg" Width="300" Height="300"/>)"
+                        R"(<Dialog Class="KOrvanHelpExtendDlg" Width="300" Height="300"/></Layout>)");
+    ASSERT_EQ(helps.size(), 2u);
+    const int32_t savedOpen = KSystemConfig::Instance()->m_nOpenVersion;
+    struct Case {
+        bool extended;
+        int32_t openVersion;
+        bool helpShown;
+        uint16_t help, otherHelp;
+    };
+    const Case cases[] = {{false, 1, true, 2055, 2085}, {true, 2, true, 2085, 2055}, {false, 0, false, 2055, 2085}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.openVersion);
+        KSystemConfig::Instance()->m_nOpenVersion = c.openVersion;
+        Switches().Set(FO_ENABLEEXTNEWGAMEUI, c.extended ? 1 : 0);
+        SCharStateLayout layout;
+        layout.extended = c.extended;
+        KOrvanCharStateDlg* dlg = Open(layout);
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_NE(dlg->m_pHelpBtn, nullptr);
+        EXPECT_EQ(!dlg->m_pHelpBtn->IsHidden(), c.helpShown);
+        ASSERT_EQ(dlg->OnSwitchPage(1), 0);
+        EXPECT_TRUE(dlg->m_pHelpBtn->IsHidden()) << "only the role page has help";
+        ASSERT_EQ(dlg->OnSwitchPage(0), 0);
+        EXPECT_EQ(!dlg->m_pHelpBtn->IsHidden(), c.helpShown);
+        for (KDialogBase* h : helps) h->ShowWindow(eShow_Hide, 0);
+        dlg->OnOpenHelpDlg();
+        EXPECT_FALSE(UI().Manager()->GetDialog(c.help)->IsHidden());
+        EXPECT_TRUE(UI().Manager()->GetDialog(c.otherHelp)->IsHidden());
+        // Escape: nothing while the close button is disabled.
+        dlg->m_pCloseBtn->SetButtonDefaultState(eButtonState_Disabled);
+        dlg->OnCancel();
+        EXPECT_FALSE(dlg->IsHidden());
+        dlg->m_pCloseBtn->SetButtonDefaultState(eButtonState_Normal);
+        dlg->OnCancel();
+        EXPECT_TRUE(dlg->IsHidden());
+        UI().Manager()->DestroyKDialog(dlg);
+    }
+    KSystemConfig::Instance()->m_nOpenVersion = savedOpen;
+    for (KDialogBase* h : helps) UI().Manager()->DestroyKDialog(h);
 }
 
 // The minimap's attribute-point prompt: the hidden window is shown on
@@ -508,7 +586,67 @@ TEST_F(CharStateReductionTest, TheServersAnswerEndsTheReductionOnTheStatePage) {
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 50, 8, {0, 0, 22, 41}}}));
 }
 
+// The plain window ends a running reduction when an element potential
+// changes (its result reopens it on the state page); the extended window
+// only refreshes its page: the reduction goes on and nothing is sent.
+TEST_F(CharStateReductionTest, AnElementPotentialEndsTheReductionOnlyInThePlainWindow) {
+    // The potential setters refresh the windows for the logged-in pawn only.
+    Player().m_bMainPlayer = 1;
+    for (const bool extended : {false, true}) {
+        SCOPED_TRACE(extended ? "extended" : "plain");
+        Switches().Set(FO_ENABLEEXTNEWGAMEUI, extended ? 1 : 0);
+        SCharStateLayout layout;
+        layout.extended = extended;
+        Invest(3, 0, 0, 0, 0, 0);
+        KOrvanCharStateDlg* dlg = Open(layout);
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_EQ(KOrvanCharStateDlg::Find(), dlg);
+        ASSERT_EQ(Result(40), 0);
+        ASSERT_EQ(dlg->IsPointReduction(), 1);
+        Bridge();
+        Sent().Clear();
+        ASSERT_EQ(Player().SetEleAtkPotentialLev(1, 2), 1);
+        EXPECT_FALSE(dlg->IsHidden());
+        EXPECT_EQ(dlg->GetCurrentPage(), dlg->GetPage(KOrvanCharStateDlg::ePage_State));
+        EXPECT_EQ(dlg->IsPointReduction(), extended ? 1 : 0);
+        const std::vector<SSentGameMessage> ended{{3, 50, 8, {0, 0, 22, 41}}};
+        EXPECT_EQ(Sent().Sent(), extended ? std::vector<SSentGameMessage>{} : ended);
+        UI().Manager()->DestroyKDialog(dlg);
+    }
+}
+
 // ---- layouts ----
+
+// An attribute label fits its width to its text and stands by its
+// alignment: right-aligned labels end at their laid-out x, centred ones are
+// centred on it; alignment 6 keeps the layout's place and width. Its tip
+// index is the low byte of "ShowIndex".
+TEST_F(CharStateDlgTest, AnAttributeLabelFitsItsTextAndStandsByItsAlignment) {
+    struct Case {
+        const char* align;  // the "HAlign" attribute, empty for none
+        int32_t x, width;
+    };
+    const Case cases[] = {{"1", 72, 28}, {"4", 86, 28}, {"0", 100, 28}, {"", 100, 60}};
+    HudTestRenderer renderer;  // 7 pixels a character: "ABCD" is 28 wide
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.align);
+        std::string label = R"(<Child Kind="KSubAttribString" X="100" Y="5" Width="60" Height="14" Title="ABCD")";
+        label += R"( ShowIndex="260")";
+        if (*c.align) label += std::string(" HAlign=\"") + c.align + "\"";
+        const std::vector<KDialogBase*> dialogs = LoadLayoutText(
+            UI().Manager(), R"(<Layout><Dialog Class="KTestDialog" Width="300" Height="100">)" + label +
+                                "/></Dialog></Layout>");
+        ASSERT_EQ(dialogs.size(), 1u);
+        ASSERT_EQ(dialogs[0]->m_vecChild.Count(), 1);
+        KWindowBase* child = dialogs[0]->m_vecChild[0];
+        ASSERT_TRUE(child->IsKindOf(KRUNTIME_CLASS(KSubAttribString)));
+        auto* attribute = static_cast<KSubAttribString*>(child);
+        EXPECT_EQ(attribute->m_nX, c.x);
+        EXPECT_EQ(attribute->m_nWidth, c.width);
+        EXPECT_EQ(attribute->m_byTipIndex, 4);
+        UI().Manager()->DestroyKDialog(dialogs[0]);
+    }
+}
 
 TEST_F(CharStateDlgTest, ShortOrWrongLayoutsLogAndBindWhatTheyHave) {
     struct Case {
@@ -754,6 +892,77 @@ TEST_F(CharStateDlgTest, GaugeBarsAreDrawnInTheirColoursAtTheirShareOf162) {
             EXPECT_EQ(uint32_t(call.args[2]) >> 24, 128u);
         }
     EXPECT_TRUE(textDrawn);
+}
+
+// The state page's texts in its cache pass: the potential levels, the HP
+// and MP counts, the attribute lines (cost at the range's right edge, value
+// at the region's column) and the other lines right-aligned at their
+// range's right edge with their suffix after them.
+TEST_F(CharStateDlgTest, TheStatePagesTextsStandAtTheirColumnsAndRanges) {
+    ASSERT_NE(Open(), nullptr);
+    m_pDlg->RefreshSwitchPage(1);
+    KStatePage* page = State();
+    ASSERT_NE(page, nullptr);
+    Player().m_byHPPotentialLev = 3;
+    Player().m_byMPPotentialLev = 4;
+    Player().m_byGeneralPotentialLev = 5;
+    const int32_t savedRegion = KSystemConfig::Instance()->m_nRegionNo;
+    struct Case {
+        int32_t region, levelRight, attributeX;
+    };
+    const Case cases[] = {{0, 158, 45}, {3, 180, 45}, {6, 180, 88}};
+    constexpr int32_t kChar = 7;  // the test renderer's 14-point character
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.region);
+        KSystemConfig::Instance()->m_nRegionNo = c.region;
+        page->m_astrGauge[0] = KBasicString(u"77");
+        page->m_astrGauge[4] = KBasicString(u"900");
+        page->m_astrCost[0] = KBasicString(u"6");
+        page->m_aShown[1].text = KBasicString(u"L1");
+        page->m_aShown[6].text = KBasicString(u"L6");
+        page->m_aShown[16].text = KBasicString(u"L16");
+        page->m_aShown[17].text = KBasicString(u"L17");
+        HudTestRenderer renderer;
+        const KPoint origin{30, 50};
+        page->RenderWindow(origin, 1);
+        const int32_t x0 = origin.x + page->m_nX, y0 = origin.y + page->m_nY;
+        // Where a text was drawn at a row, or (-1, -1).
+        auto at = [&](std::u16string_view text, int32_t y) {
+            for (const auto& call : renderer.Calls("DrawText"))
+                if (call.text == text && int32_t(call.args[1]) == y) return KPoint{int32_t(call.args[0]), y};
+            return KPoint{-1, -1};
+        };
+        auto colourOf = [&](std::u16string_view text, int32_t y) {
+            for (const auto& call : renderer.Calls("DrawText"))
+                if (call.text == text && int32_t(call.args[1]) == y) return uint32_t(call.args[2]);
+            return 0u;
+        };
+        EXPECT_EQ(at(u"3", y0 + 116).x, x0 + c.levelRight - kChar);
+        EXPECT_EQ(at(u"4", y0 + 136).x, x0 + c.levelRight - kChar);
+        EXPECT_EQ(at(u"5", y0 + 156).x, x0 + c.levelRight - kChar);
+        EXPECT_EQ(colourOf(u"5", y0 + 156), 0xFF90EE8Cu) << "light green";
+        EXPECT_EQ(at(u"77", y0 + 9).x, x0 + 88);
+        EXPECT_EQ(at(u"/", y0 + 9).x, x0 + 132);
+        EXPECT_EQ(at(u"900", y0 + 9).x, x0 + 180 - 3 * kChar);
+        auto rangeRight = [&](int32_t line) {
+            const KWindowBase* range = page->m_apTipRange[4 + line];
+            return KPoint{x0 + range->m_nX + range->m_nWidth, y0 + range->m_nY};
+        };
+        const KPoint first = rangeRight(1);
+        EXPECT_EQ(at(u"6", first.y).x, first.x - kChar) << "the cost";
+        EXPECT_EQ(at(u"L1", first.y).x, x0 + c.attributeX);
+        const KPoint sixth = rangeRight(6);
+        EXPECT_EQ(at(u"L6", sixth.y).x, sixth.x - 2 * kChar);
+        for (const auto& [line, suffix] : {std::pair{16, u"%"}, std::pair{17, u"/"}}) {
+            SCOPED_TRACE(line);
+            const KPoint right = rangeRight(line);
+            const std::u16string text = line == 16 ? u"L16" : u"L17";
+            EXPECT_EQ(at(text, right.y).x, right.x - 3 * kChar);
+            EXPECT_EQ(at(suffix, right.y).x, right.x);
+            EXPECT_EQ(colourOf(suffix, right.y), 0xFFFFFFFFu);
+        }
+    }
+    KSystemConfig::Instance()->m_nRegionNo = savedRegion;
 }
 
 }  // namespace

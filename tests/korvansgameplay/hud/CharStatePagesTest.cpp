@@ -851,6 +851,29 @@ TEST_F(MiscPageTest, AnUnlearnedStallSkillIsGreyAndHasNoDetails) {
     EXPECT_EQ(page->m_pDetail->m_vecLines.size(), 4u);
 }
 
+// With a battle score the rank's name follows its label; a rank id without
+// a record leaves the label alone and says so in the missing-text line
+// (besides the lines of the texts the table lacks).
+TEST_F(MiscPageTest, ARankWithoutItsNameGivesTheMissingTextLine) {
+    KMiscellaneousPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    if (!CStringInfoManager::Exists()) Singletons().Fresh<CStringInfoManager>();
+    DebugLevel().Show(true);
+    constexpr std::u16string_view kMissing = u"ShowGameMessage Debug：KMiscellaneousPage::CreateSubData() NotFoundString";
+    Player().m_byExploitRank = 4;
+    auto missingLines = [&]() {
+        KLogCapture log;
+        page->OnCommand(32, 0);
+        return log.Count(kMissing);
+    };
+    Player().TeamState().m_dwBattleScore = 0;
+    const size_t withoutScore = missingLines();
+    Player().TeamState().m_dwBattleScore = 345;
+    EXPECT_EQ(missingLines(), withoutScore + 1);
+    ASSERT_EQ(page->m_pDetail->m_vecLines.size(), 4u);
+    EXPECT_EQ(page->m_pDetail->m_vecLines[2].View().find(u"345") != std::u16string_view::npos, true);
+}
+
 }  // namespace
 
 // The life-skill and multi-career pages and the key windows paint their

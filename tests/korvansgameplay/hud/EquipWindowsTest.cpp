@@ -872,6 +872,58 @@ TEST_F(EquipWindowsTest, TheOldRingLayoutGivesBothRolePagesItsOwnPicture) {
     EXPECT_TRUE(DrewTileAt(renderer, u"UIUPDATE.CREA01CN", 0, 0)) << "into the cache, at the window's corner";
 }
 
+// The role page's cache pass: the two header lines centred on x 177 of the
+// page at y -12 and 8, and each stat row's left value right-aligned at its
+// range's right edge with a white "/" there and the right value at the
+// right edge of its partner range, in the records' colours.
+TEST_F(EquipWindowsTest, TheRolePageDrawsItsHeaderAndStatRowsInItsCachePass) {
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    page->UpdateRenderString();
+    HudTestRenderer renderer;
+    const KPoint origin{20, 30};
+    page->RenderWindow(origin, 1);
+    const int32_t x0 = origin.x + page->m_nX, y0 = origin.y + page->m_nY;
+    auto drawn = [&renderer](std::u16string_view text) {
+        std::vector<std::pair<int32_t, int32_t>> at;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == text) at.emplace_back(int32_t(call.args[0]), int32_t(call.args[1]));
+        return at;
+    };
+    auto width = [&renderer](std::u16string_view text) {
+        return int32_t(renderer.CalcTextWidth(std::u16string(text).c_str(), 14, 0));
+    };
+    for (int32_t line = 0; line < 2; ++line) {
+        SCOPED_TRACE(line);
+        const std::u16string header(page->GetHeader(line).View());
+        ASSERT_FALSE(header.empty());
+        const auto at = drawn(header);
+        ASSERT_EQ(at.size(), 1u);
+        EXPECT_EQ(at[0], (std::pair<int32_t, int32_t>{x0 + 177 - width(header) / 2, y0 + 20 * line - 12}));
+    }
+    // Row 3: records 6 and 7, ranges 3 and 14.
+    KWindowBase* left = page->m_apStatRange[3];
+    KWindowBase* right = page->m_apStatRange[14];
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    const int32_t leftEdge = x0 + left->m_nX + left->m_nWidth, rightEdge = x0 + right->m_nX + right->m_nWidth;
+    const std::u16string value(page->GetStatText(6).strText.View());
+    const std::u16string partner(page->GetStatText(7).strText.View());
+    bool leftFound = false, slashFound = false, rightFound = false;
+    for (const auto& call : renderer.Calls("DrawText")) {
+        const int32_t x = int32_t(call.args[0]), y = int32_t(call.args[1]);
+        if (call.text == value && y == y0 + left->m_nY && x == leftEdge - width(value)) leftFound = true;
+        if (call.text == u"/" && y == y0 + left->m_nY && x == leftEdge) {
+            slashFound = true;
+            EXPECT_EQ(uint32_t(call.args[2]), 0xFFFFFFFFu);
+        }
+        if (call.text == partner && y == y0 + right->m_nY && x == rightEdge - width(partner)) rightFound = true;
+    }
+    EXPECT_TRUE(leftFound);
+    EXPECT_TRUE(slashFound);
+    EXPECT_TRUE(rightFound);
+}
+
 // The observed doll rides what the observed player rides: the ride item's
 // id, its argument 0 as the speed and the weapon restriction from argument
 // 5, when the item's riding skill gives two states; while it rides its
