@@ -119,7 +119,14 @@ TEST_F(StateManagerTest, TranslationToleranceAndExtensionRows) {
     KSystemConfig::Instance()->m_bTolerateLangMismatch = 0;
 
     Write("RiriData/Common2/StateExt_R0.KDat", "# ext\n" + StateRow(2).Set(11, "1,0").Line());
-    ASSERT_EQ(States()->Init(), -1);  // the mismatch fails without tolerance
+    {
+        // The mismatch fails without tolerance, naming the discarded record.
+        KLogCapture mismatch;
+        ASSERT_EQ(States()->Init(), -1);
+        EXPECT_TRUE(mismatch.Contains(u"pState->wStateID[2] != LoadStateMultiLangDataID[9]\n")) << mismatch.Dump();
+        EXPECT_TRUE(mismatch.Contains(u"CStateManager::Init() GetParserToken wStateID=2\n")) << mismatch.Dump();
+        EXPECT_EQ(States()->GetStateData(2), nullptr);
+    }
     WriteStates({StateRow(1), StateRow(2)});
     ASSERT_EQ(States()->Init(), 0);
     EXPECT_EQ(States()->GetStateData(2)->nContinueTime, 60);

@@ -129,7 +129,16 @@ TEST_F(TurnDNAAITablesTest, TurnExtensionRowsAndSkeletalResourcesReportTheirFaul
         {"absent id", {TurnRow(5)}, u"(src\\TurnManager:502) Fatal error!!"},
         {"falling ids", {TurnRow(2), TurnRow(1)}, u"CTurnManager::LoadTurnExtendData error wTurnID=1\n"},
     };
-    Write("RiriData/Common1/Turn.KDat", SkillLines({TurnRow(1), TurnRow(2)}));
+    // A row of type 3 leaves columns 11-14 unread: the extension row keeps
+    // the values the table gave.
+    Write("RiriData/Common1/Turn.KDat", SkillLines({TurnRow(1).Set(11, "5").Set(14, "6"), TurnRow(2)}));
+    Write("RiriData/Common1/TurnExt_R0.KDat", TurnRow(1).Set(2, "3").Set(11, "9").Set(14, "9").Line());
+    ASSERT_EQ(CTurnManager::Instance()->Init(), 0);
+    STurnData* kept = nullptr;
+    ASSERT_EQ(CTurnManager::Instance()->GetTurnData(1, kept, 0, 0), 0);
+    EXPECT_EQ(kept->byTurnType, 3);
+    EXPECT_EQ(kept->wCol11, 5);
+    EXPECT_EQ(kept->wCol14, 6);
     for (const auto& c : extension) {
         Write("RiriData/Common1/TurnExt_R0.KDat", SkillLines(c.rows));
         KLogCapture log;
