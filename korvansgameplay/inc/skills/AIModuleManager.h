@@ -15,9 +15,9 @@ struct STacticAI {
     int16_t sValue[6] = {};       // columns 9-14
     int16_t wActionValue1 = 0;    // column 15
     uint8_t byActionType = 0;     // column 16
+    uint8_t byActionFlag = 0;     // column 19
     int16_t wActionValue2 = 0;    // column 17
     int16_t wActionValue3 = 0;    // column 18
-    uint8_t byActionFlag = 0;     // column 19
     KVector<uint16_t> vecActionList[4];  // columns 20-23: the first value of every pair
 };
 

@@ -208,8 +208,17 @@ int CTalentManager::LoadTalentExtendData() {
             return false;
         }
         const int32_t id = Int(cols[0]);
+        // The id reaches the table reduced to 16 bits, as every look-up does;
+        // an id that names no talent is refused with its file and line, and
+        // one that only matches after the reduction is refused by the
+        // overwrite check with its own line.
         STalentData* talent = id >= 0 ? GetTalentData(uint32_t(id)) : nullptr;
-        if (!talent || int32_t(talent->wTalentID) != id || GetParserToken(talent, cols, 1) != 0) return false;
+        if (!talent) {
+            Log(LOG_ERROR, u"CTalentManager::LoadTalentExtendData() %s line %d: wTalentID=%d is not in the table\n",
+                table.GetPath(), table.LineNumber(), id);
+            return false;
+        }
+        if (GetParserToken(talent, cols, 1) != 0) return false;
         if (id <= lastId) {
             Log(LOG_DEBUG, u"CTalentManager::LoadTalentExtendData error wTalentID=%d\n", id);
             return false;

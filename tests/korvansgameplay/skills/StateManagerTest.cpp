@@ -119,7 +119,14 @@ TEST_F(StateManagerTest, TranslationToleranceAndExtensionRows) {
     KSystemConfig::Instance()->m_bTolerateLangMismatch = 0;
 
     Write("RiriData/Common2/StateExt_R0.KDat", "# ext\n" + StateRow(2).Set(11, "1,0").Line());
-    ASSERT_EQ(States()->Init(), -1);  // the mismatch fails without tolerance
+    {
+        // The mismatch fails without tolerance, naming the discarded record.
+        KLogCapture mismatch;
+        ASSERT_EQ(States()->Init(), -1);
+        EXPECT_TRUE(mismatch.Contains(u"pState->wStateID[2] != LoadStateMultiLangDataID[9]\n")) << mismatch.Dump();
+        EXPECT_TRUE(mismatch.Contains(u"CStateManager::Init() GetParserToken wStateID=2\n")) << mismatch.Dump();
+        EXPECT_EQ(States()->GetStateData(2), nullptr);
+    }
     WriteStates({StateRow(1), StateRow(2)});
     ASSERT_EQ(States()->Init(), 0);
     EXPECT_EQ(States()->GetStateData(2)->nContinueTime, 60);
@@ -127,6 +134,29 @@ TEST_F(StateManagerTest, TranslationToleranceAndExtensionRows) {
     KLogCapture log;
     EXPECT_EQ(States()->Init(), -1);
     EXPECT_TRUE(log.Contains(u"CStateManager::LoadStateExtendData() GetParserToken wStateID=3"));
+    const struct {
+        const char* name;
+        std::vector<SkillRow> rows;
+        const char16_t* text;
+    } cases[] = {
+        {"few columns", {StateRow(1).Cut(114)}, u"CStateManager::LoadStateExtendData() Field Count=114, Max=115\n"},
+        {"falling ids", {StateRow(2), StateRow(1)}, u"CStateManager::LoadStateExtendData() error wStateID=1\n"},
+    };
+    for (const auto& c : cases) {
+        Write("RiriData/Common2/StateExt_R0.KDat", SkillLines(c.rows));
+        KLogCapture refused;
+        EXPECT_EQ(States()->Init(), -1) << c.name;
+        EXPECT_TRUE(refused.Contains(c.text)) << c.name << refused.Dump();
+    }
+}
+
+TEST_F(StateManagerTest, FallingIdsKeepTheRecordThatBrokeTheOrder) {
+    WriteStates({StateRow(2), StateRow(1)});
+    KLogCapture log;
+    EXPECT_EQ(States()->Init(), -1);
+    EXPECT_TRUE(log.Contains(u"CStateManager::Init() error wStateID=1\n")) << log.Dump();
+    EXPECT_NE(States()->GetStateData(1), nullptr);
+    EXPECT_NE(States()->GetStateData(2), nullptr);
 }
 
 TEST_F(StateManagerTest, TipStringsSplitAtTheFirstComma) {

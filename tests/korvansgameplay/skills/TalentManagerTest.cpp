@@ -143,8 +143,29 @@ TEST_F(TalentManagerTest, ExtensionRowsOverwriteExistingTalents) {
     ASSERT_EQ(Talents()->Init(), 0);
     EXPECT_EQ(Talents()->GetTalentData(32)->wSkillEffectValue, 77);
     EXPECT_EQ(Talents()->GetTalentData(32)->strName.View(), u"Name32");  // texts stay
-    Write("RiriData/Common1/TalentExt_R0.KDat", TalentRow(48).Line());
-    EXPECT_EQ(Talents()->Init(), -1);
+    // Each refused extension row fails Init with a line of its own; the
+    // records read before it stay.
+    const struct {
+        const char* name;
+        std::vector<SkillRow> rows;
+        const char16_t* text;
+    } cases[] = {
+        {"absent talent", {TalentRow(48)},
+         u"CTalentManager::LoadTalentExtendData() ..\\RiriData\\Common1\\TalentExt_R0.KDat line 1: wTalentID=48 is not "
+         u"in the table"},
+        // 65552 reaches talent 16 only through the 16-bit reduction.
+        {"id past 16 bits", {TalentRow(65552)}, u"CTalentManager::GetParserToken TalentExt  wTalentID  Error \n"},
+        {"falling ids", {TalentRow(32), TalentRow(16)}, u"CTalentManager::LoadTalentExtendData error wTalentID=16\n"},
+        {"few columns", {TalentRow(32).Cut(76)},
+         u"CTalentManager::LoadTalentExtendData() Error!! nTokenCount=76, TALENTCOLSIZE=77\n"},
+    };
+    for (const auto& c : cases) {
+        Write("RiriData/Common1/TalentExt_R0.KDat", SkillLines(c.rows));
+        KLogCapture log;
+        EXPECT_EQ(Talents()->Init(), -1) << c.name;
+        EXPECT_TRUE(log.Contains(c.text)) << c.name << log.Dump();
+        EXPECT_NE(Talents()->GetTalentData(16), nullptr) << c.name;
+    }
 }
 
 }  // namespace

@@ -119,6 +119,87 @@ TEST_F(TurnDNAAITablesTest, MalformedTurnRowsAreFatal) {
     }
 }
 
+TEST_F(TurnDNAAITablesTest, TurnExtensionRowsAndSkeletalResourcesReportTheirFaults) {
+    const struct {
+        const char* name;
+        std::vector<SkillRow> rows;
+        const char16_t* text;
+    } extension[] = {
+        {"few columns", {TurnRow(1).Cut(21)}, u"(src\\TurnManager:494) Fatal error!!"},
+        {"absent id", {TurnRow(5)}, u"(src\\TurnManager:502) Fatal error!!"},
+        {"falling ids", {TurnRow(2), TurnRow(1)}, u"CTurnManager::LoadTurnExtendData error wTurnID=1\n"},
+    };
+    // A row of type 3 leaves columns 11-14 unread: the extension row keeps
+    // the values the table gave.
+    Write("RiriData/Common1/Turn.KDat", SkillLines({TurnRow(1).Set(11, "5").Set(14, "6"), TurnRow(2)}));
+    Write("RiriData/Common1/TurnExt_R0.KDat", TurnRow(1).Set(2, "3").Set(11, "9").Set(14, "9").Line());
+    ASSERT_EQ(CTurnManager::Instance()->Init(), 0);
+    STurnData* kept = nullptr;
+    ASSERT_EQ(CTurnManager::Instance()->GetTurnData(1, kept, 0, 0), 0);
+    EXPECT_EQ(kept->byTurnType, 3);
+    EXPECT_EQ(kept->wCol11, 5);
+    EXPECT_EQ(kept->wCol14, 6);
+    for (const auto& c : extension) {
+        Write("RiriData/Common1/TurnExt_R0.KDat", SkillLines(c.rows));
+        KLogCapture log;
+        EXPECT_ANY_THROW(CTurnManager::Instance()->Init()) << c.name;
+        EXPECT_TRUE(log.Contains(c.text)) << c.name << log.Dump();
+    }
+    std::filesystem::remove(m_Tree.Path("RiriData/Common1/TurnExt_R0.KDat"));
+
+    // Skeletal transformations without an animation are fatal; without a
+    // mesh or a texture they are only logged and get no resource.
+    m_Switches.Set(FO_ENABLEPRELOADTURNRESOURCE, 1);
+    const struct {
+        const char* name;
+        SkillRow row;
+        bool fatal;
+        const char16_t* text;  // null: no line about the resource
+    } skeletal[] = {
+        {"no animation", TurnRow(1).Set(2, "1").Set(6, "ANIM"), true,
+         u"The Animation resource is missing when Skel turn!!!, wTurnID = 1\n"},
+        {"no mesh", TurnRow(1).Set(2, "1").Set(5, "MESH"), false,
+         u"The Mesh resource is missing when Skel turn!!!, wTurnID = 1\n"},
+        {"no texture", TurnRow(1).Set(2, "1").Set(7, "TEX"), false,
+         u"The texture is missing when Skel turn!!!, wTurnID = 1\n"},
+        {"turn 0 without names", TurnRow(0).Set(2, "1").Set(5, "MESH").Set(6, "ANIM"), false, nullptr},
+    };
+    for (const auto& c : skeletal) {
+        Write("RiriData/Common1/Turn.KDat", c.row.Line());
+        KLogCapture log;
+        if (c.fatal) {
+            EXPECT_ANY_THROW(CTurnManager::Instance()->Init()) << c.name;
+        } else {
+            EXPECT_EQ(CTurnManager::Instance()->Init(), 0) << c.name << log.Dump();
+            EXPECT_EQ(CTurnManager::Instance()->GetTurnResource(uint32_t(std::stoi(c.row.cols[0]))), nullptr) << c.name;
+        }
+        if (c.text)
+            EXPECT_TRUE(log.Contains(c.text)) << c.name << log.Dump();
+        else
+            EXPECT_FALSE(log.Contains(u"when Skel turn")) << c.name << log.Dump();
+    }
+}
+
+TEST_F(TurnDNAAITablesTest, MissingTablesNameTheRegionTheyLookedFor) {
+    const struct {
+        int32_t baseRegion;
+        const char16_t* turn;
+        const char16_t* ai;
+    } cases[] = {
+        {0, u"CTurnManager::Init() Open Turn.KDat error\n", u"CAIModuleManager::Init() Open AICmd.KDat error\n"},
+        {3, u"CTurnManager::Init() Open Turn.KDat  Region=3  error\n",
+         u"CAIModuleManager::Init() open file ..\\RiriData\\Common2\\AICmd.KDat  Region=3 error...\n"},
+    };
+    for (const auto& c : cases) {
+        m_Switches.Set(FO_BASETABLEREGION, c.baseRegion);
+        KLogCapture log;
+        EXPECT_EQ(CTurnManager::Instance()->Init(), -1) << c.baseRegion;
+        EXPECT_EQ(CAIModuleManager::Instance()->Init(), -1) << c.baseRegion;
+        EXPECT_TRUE(log.Contains(c.turn)) << log.Dump();
+        EXPECT_TRUE(log.Contains(c.ai)) << log.Dump();
+    }
+}
+
 TEST_F(TurnDNAAITablesTest, DNABuffsLoadInOrderAndAnswerTheirStrings) {
     Write("RiriData/Common1/DNABuff.KDat", "# dna\n1\ta\t501\n2\tb\t502\t9\n5\tc\t505\n");
     Write("RiriData/Common1/DNAGuildBuff.KDat", "7\tg\t707\n");
@@ -179,7 +260,20 @@ TEST_F(TurnDNAAITablesTest, AICommandsFileByEventAndKeepPairLists) {
     ASSERT_EQ(ai->GetAIAction(4, 3, tactic), 0);
     EXPECT_EQ(tactic->byActionType, 9);
     Write("RiriData/Common2/AICmdExt_R0.KDat", AIRow(4, 5).Line());
-    EXPECT_EQ(ai->Init(), -1);
+    {
+        KLogCapture absent;
+        EXPECT_EQ(ai->Init(), -1);
+        EXPECT_TRUE(absent.Contains(u"CAIModuleManager::LoadAICmdExtendData() error nAIEventIndex=4, nEventID=5\n"))
+            << absent.Dump();
+    }
+    // Extension indexes rise strictly as well.
+    Write("RiriData/Common2/AICmdExt_R0.KDat", SkillLines({AIRow(4, 3), AIRow(1, 3)}));
+    {
+        KLogCapture falling;
+        EXPECT_ANY_THROW(ai->Init());
+        EXPECT_TRUE(falling.Contains(u"CAIModuleManager::LoadAICmdExtendData() error nAIEventIndex=1\n")) << falling.Dump();
+        EXPECT_TRUE(falling.Contains(u"(src\\AIModuleManager:293) Fatal error!!")) << falling.Dump();
+    }
     std::filesystem::remove(m_Tree.Path("RiriData/Common2/AICmdExt_R0.KDat"));
 
     // An event id without a list is refused; disordered indexes are fatal.
