@@ -435,6 +435,7 @@ TEST_F(AutoPutItemTest, TipsComeFromTheGuideRecordOrThePictureAndTheEnabledUnche
 // The check box's caption is white while it is enabled and grey (130, 130,
 // 140) while disabled. Its tip is text 14320 in magenta over text 14321 in
 // white; the guide area's tip is the record's text in white; each 290 wide.
+// The label is white in the owning dialog's alpha.
 TEST_F(AutoPutItemTest, CaptionsAndTipsTakeTheirColoursAndWidth) {
     ASSERT_NE(m_pWidget, nullptr);
     NumberedStringTable strings(Singletons(), {5000, 14320, 14321});
@@ -482,6 +483,17 @@ TEST_F(AutoPutItemTest, CaptionsAndTipsTakeTheirColoursAndWidth) {
     ASSERT_EQ(guideTip.size(), 1u);
     EXPECT_EQ(guideTip[0].colour.ToARGB(), (KColor{255, 255, 255, 255}.ToARGB()));
     EXPECT_EQ(guideTip[0].width, 290);
+    // The label: white in the owning dialog's alpha, set when the widget is bound.
+    KWindowBase* label = m_pWidget->m_pLabel;
+    ASSERT_NE(label, nullptr);
+    if (label->GetStaticTextCount() == 0) label->AddStaticText(KBasicString(u"stone"), 0, 0, KColor{255, 1, 2, 3}, KColor{255, 1, 2, 3});
+    KWindowBase* dialog = m_pWidget->GetParentDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->m_byAlphaLevel = 128;
+    m_pWidget->InitWindow();
+    EXPECT_EQ(label->m_vecStaticText[0]->m_Color.ToARGB(), (KColor{128, 255, 255, 255}.ToARGB()));
+    EXPECT_EQ(m_pWidget->m_pCheckBox->m_bEnable, 0) << "bound disabled";
+    EXPECT_EQ(m_pWidget->m_pCheckBox->GetCheck(), 0) << "and unchecked";
 }
 
 TEST_F(AutoPutItemTest, BadGuideTypesInTheLayoutAreLoggedAndTakenAsNone) {
