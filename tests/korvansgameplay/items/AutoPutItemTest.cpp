@@ -12,6 +12,7 @@
 #include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "NumberedStringTable.h"
 #include "WindowTestSupport.h"
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
@@ -429,6 +430,70 @@ TEST_F(AutoPutItemTest, TipsComeFromTheGuideRecordOrThePictureAndTheEnabledUnche
     EXPECT_EQ(m_pWidget->QueryTipData(m_pWidget->m_pCheckBox, &tip, &start, &direction, 0), 1);
     // Elsewhere: none.
     EXPECT_EQ(m_pWidget->QueryTipData(m_pWidget->m_pLabel, &tip, &start, &direction, 0), 1);
+}
+
+// The check box's caption is white while it is enabled and grey (130, 130,
+// 140) while disabled. Its tip is text 14320 in magenta over text 14321 in
+// white; the guide area's tip is the record's text in white; each 290 wide.
+// The label is white in the owning dialog's alpha.
+TEST_F(AutoPutItemTest, CaptionsAndTipsTakeTheirColoursAndWidth) {
+    ASSERT_NE(m_pWidget, nullptr);
+    NumberedStringTable strings(Singletons(), {5000, 14320, 14321});
+    ASSERT_EQ(strings.InitResult(), 0);
+    KCheckBox* box = m_pWidget->m_pCheckBox;
+    ASSERT_NE(box, nullptr);
+    if (box->GetStaticTextCount() == 0) box->AddStaticText(KBasicString(u"auto"), 18, 0, KColor{255, 1, 2, 3}, KColor{255, 1, 2, 3});
+    const struct {
+        int32_t enable;
+        KColor caption;
+    } captions[] = {{0, KColor{255, 130, 130, 140}}, {1, KColor{255, 255, 255, 255}}, {0, KColor{255, 130, 130, 140}}};
+    for (const auto& c : captions) {
+        SCOPED_TRACE(c.enable);
+        m_pWidget->EnableCheckBox(c.enable);
+        EXPECT_EQ(box->m_bEnable, c.enable);
+        ASSERT_GT(box->GetStaticTextCount(), 0);
+        EXPECT_EQ(box->m_vecStaticText[0]->m_Color.ToARGB(), c.caption.ToARGB());
+    }
+    struct STipText {
+        KColor colour;
+        int32_t width;
+    };
+    auto texts = [](const KFormattedTextData& tip) {
+        std::vector<STipText> out;
+        for (const SFormattedTextItem* item : tip.m_vecItems)
+            if (item->m_nType == SFormattedTextItem::eText) out.push_back({item->m_Color, item->m_nCutWidth});
+        return out;
+    };
+    KFormattedTextData* tip = nullptr;
+    m_pWidget->EnableCheckBox(1);
+    box->SetCheck(0);
+    ASSERT_EQ(m_pWidget->QueryTipData(box, &tip, nullptr, nullptr, 0), 0);
+    ASSERT_NE(tip, nullptr);
+    const std::vector<STipText> boxTip = texts(*tip);
+    ASSERT_EQ(boxTip.size(), 2u);
+    EXPECT_EQ(boxTip[0].colour.ToARGB(), (KColor{255, 255, 0, 255}.ToARGB()));
+    EXPECT_EQ(boxTip[1].colour.ToARGB(), (KColor{255, 255, 255, 255}.ToARGB()));
+    EXPECT_EQ(boxTip[0].width, 290);
+    EXPECT_EQ(boxTip[1].width, 290);
+    Guide({101}, {});
+    tip = nullptr;
+    ASSERT_EQ(m_pWidget->QueryTipData(m_pWidget->m_pGuideArea, &tip, nullptr, nullptr, 0), 0);
+    ASSERT_NE(tip, nullptr);
+    const std::vector<STipText> guideTip = texts(*tip);
+    ASSERT_EQ(guideTip.size(), 1u);
+    EXPECT_EQ(guideTip[0].colour.ToARGB(), (KColor{255, 255, 255, 255}.ToARGB()));
+    EXPECT_EQ(guideTip[0].width, 290);
+    // The label: white in the owning dialog's alpha, set when the widget is bound.
+    KWindowBase* label = m_pWidget->m_pLabel;
+    ASSERT_NE(label, nullptr);
+    if (label->GetStaticTextCount() == 0) label->AddStaticText(KBasicString(u"stone"), 0, 0, KColor{255, 1, 2, 3}, KColor{255, 1, 2, 3});
+    KWindowBase* dialog = m_pWidget->GetParentDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->m_byAlphaLevel = 128;
+    m_pWidget->InitWindow();
+    EXPECT_EQ(label->m_vecStaticText[0]->m_Color.ToARGB(), (KColor{128, 255, 255, 255}.ToARGB()));
+    EXPECT_EQ(m_pWidget->m_pCheckBox->m_bEnable, 0) << "bound disabled";
+    EXPECT_EQ(m_pWidget->m_pCheckBox->GetCheck(), 0) << "and unchecked";
 }
 
 TEST_F(AutoPutItemTest, BadGuideTypesInTheLayoutAreLoggedAndTakenAsNone) {

@@ -17,6 +17,7 @@
 #include "NumberedStringTable.h"
 #include "base/ChatLineHooks.h"
 #include "base/HyperLinkData.h"
+#include "base/KPlayerFace.h"
 #include "RecordingRenderInterface.h"
 #include "RecordingUrlOpener.h"
 #include "base/StringInfoManager.h"
@@ -1537,6 +1538,64 @@ TEST_F(RegionMallTest, TheGiftPackShowsItsItemAndOpens) {
     Sent().Clear();
     gift->OnOpenGiftPack();
     EXPECT_TRUE(Sent().Sent().empty()) << "forgotten when hidden";
+    UI().Manager()->DestroyKDialog(gift);
+}
+
+// Each entry's picture stands at (40, 40 + 32 n) with its text 37 right
+// and 8 down; the pack's entry shows its item's icon and "name * count".
+// Hiding the window and Escape each close the NPC function view of the
+// gift pack (function 73) for the main player.
+int32_t g_nFakePlayer = 0;
+std::vector<std::tuple<int32_t, int32_t, int32_t>> g_vecNpcViewCalls;
+
+TEST_F(RegionMallTest, TheGiftPackNamesItsContentAndClosesTheNpcViewWhenItGoes) {
+    KOrvanGiftPackDlg* gift = GiftPack();
+    ASSERT_NE(gift, nullptr);
+    for (int32_t n = 0; n < KOrvanGiftPackDlg::kEntries; ++n) {
+        SCOPED_TRACE(n);
+        KItemPicture* picture = gift->m_aGiftItem[n].pPicture;
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->m_nX, 40);
+        EXPECT_EQ(picture->m_nY, 40 + 32 * n);
+        EXPECT_EQ(picture->m_nIndex, n);
+        EXPECT_EQ(picture->GetStaticTextPos(0).x, 37);
+        EXPECT_EQ(picture->GetStaticTextPos(0).y, 8);
+        EXPECT_TRUE(picture->IsHidden());
+    }
+    const SITEMATTR* attr = nullptr;
+    ASSERT_EQ(CItemManager::Instance()->GetItemData(kPotion, attr), 0);
+    ASSERT_NE(attr, nullptr);
+    SGiftPackRecord pack;
+    pack.unItemID = kPotion;
+    pack.byCount = 3;
+    gift->UpdateData(pack);
+    KItemPicture* picture = gift->m_aGiftItem[0].pPicture;
+    EXPECT_EQ(picture->m_dwItemId, kPotion);
+    KBasicString expected(attr->strItemName);
+    expected += u" * 3";
+    EXPECT_EQ(std::u16string(picture->GetStaticText(0).View()), std::u16string(expected.View()));
+
+    ASSERT_NE(KPlayerFace::s_pAnswers, nullptr);
+    SPlayerFaceAnswers answers = *KPlayerFace::s_pAnswers;
+    answers.MainPlayer = [] { return KPlayerFace(reinterpret_cast<KPlayerBase*>(&g_nFakePlayer)); };
+    answers.ToggleNpcFuncView = [](KPlayerBase*, int32_t mode, int32_t kind, int32_t value) {
+        g_vecNpcViewCalls.emplace_back(mode, kind, value);
+    };
+    ValueScope<const SPlayerFaceAnswers*> faces(KPlayerFace::s_pAnswers, &answers);
+    const std::vector<std::tuple<int32_t, int32_t, int32_t>> closed{{2, 73, 0}};
+    gift->ShowWindow(eShow_Show, 0);
+    g_vecNpcViewCalls.clear();
+    gift->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(g_vecNpcViewCalls, closed) << "hidden";
+    EXPECT_EQ(gift->m_aGiftItem[0].unItemID, 0u);
+    EXPECT_TRUE(picture->IsHidden());
+    UI().Manager()->ShowDialog(eShow_Show, KOrvanGiftPackDlg::kKind, 0);
+    g_vecNpcViewCalls.clear();
+    gift->OnCancel();
+    EXPECT_TRUE(gift->IsHidden());
+    ASSERT_FALSE(g_vecNpcViewCalls.empty()) << "Escape";
+    EXPECT_EQ(g_vecNpcViewCalls.back(), closed[0]);
+    g_vecNpcViewCalls.clear();
     UI().Manager()->DestroyKDialog(gift);
 }
 

@@ -175,6 +175,69 @@ TEST_F(SkillManagerTest, WideRowsToleranceCommentsAndExtensionRows) {
     EXPECT_EQ(Skills()->Init(), -1);  // no such record
 }
 
+// Extension rows that are too short or out of order fail Init with their
+// lines: the short row at ERROR level, the order at DEBUG level (the first
+// row is not checked against anything).
+TEST_F(SkillManagerTest, BadExtensionRowsFailInitWithTheirText) {
+    const struct {
+        const char* name;
+        std::vector<SkillRow> rows;
+        const char16_t* text;
+        int level;
+    } cases[] = {
+        {"71 columns", {SkillRowOf(100, 2).Cut(71)}, u"CSkillManager::LoadSkillExtendData() Error!! nTokenCount=71, SKILLCOLSIZE=72",
+         LOG_ERROR},
+        {"falling ids", {SkillRowOf(101, 1), SkillRowOf(100, 1)}, u"CSkillManager::LoadSkillExtendData error wSkillID=100",
+         LOG_DEBUG},
+        {"same level", {SkillRowOf(100, 2), SkillRowOf(100, 2)}, u"CSkillManager::LoadSkillExtendData error 2 wSkillID=100",
+         LOG_DEBUG},
+        {"falling level", {SkillRowOf(100, 2), SkillRowOf(100, 1)}, u"CSkillManager::LoadSkillExtendData error 2 wSkillID=100",
+         LOG_DEBUG},
+    };
+    WriteSkills({SkillRowOf(100, 1), SkillRowOf(100, 2), SkillRowOf(101, 1)});
+    for (const auto& c : cases) {
+        Write("RiriData/Common2/SkillExt_R0.KDat", "# ext\n" + SkillLines(c.rows));
+        KLogCapture log;
+        EXPECT_EQ(Skills()->Init(), -1) << c.name;
+        bool found = false;
+        for (const KLogCaptureEntry& e : log.Entries())
+            if (e.message.find(c.text) != std::u16string::npos) {
+                found = true;
+                EXPECT_EQ(e.level, c.level) << c.name;
+            }
+        EXPECT_TRUE(found) << c.name << log.Dump();
+    }
+    // The rows in order load, each overwriting its own record.
+    Write("RiriData/Common2/SkillExt_R0.KDat", SkillLines({SkillRowOf(100, 2).Set(5, "7"), SkillRowOf(101, 1).Set(5, "8")}));
+    ASSERT_EQ(Skills()->Init(), 0);
+    EXPECT_EQ(Skills()->GetSkillData(100, 2)->wCostMP, 7);
+    EXPECT_EQ(Skills()->GetSkillData(101, 1)->wCostMP, 8);
+}
+
+// A skill table that does not open fails Init; the line names the region
+// only when BASETABLEREGION asks for a regional table.
+TEST_F(SkillManagerTest, AMissingSkillTableNamesTheRegionItWasLookedForIn) {
+    WriteSkills({SkillRowOf(100, 1)});
+    std::filesystem::remove(m_Tree.Path("RiriData/Common2/Skill.KDat"));
+    const struct {
+        int32_t region;
+        const char16_t* text;
+    } cases[] = {{0, u"CSkillManager::Init() Open Skill.KDat error"}, {3, u"CSkillManager::Init() Open Skill.KDat  Region=3  error"}};
+    for (const auto& c : cases) {
+        m_Switches.Set(FO_BASETABLEREGION, c.region);
+        KLogCapture log;
+        EXPECT_EQ(Skills()->Init(), -1) << c.region;
+        EXPECT_TRUE(log.Contains(c.text)) << c.region << log.Dump();
+        EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 1u) << c.region << log.Dump();
+    }
+    // The regional table alone is read when the switch names its region.
+    Write("RiriData/Common2/Skill_R3.KDat", "# skills\n" + SkillLines({SkillRowOf(100, 1)}));
+    m_Switches.Set(FO_BASETABLEREGION, 3);
+    EXPECT_EQ(Skills()->Init(), 0);
+    EXPECT_NE(Skills()->GetSkillData(100, 1), nullptr);
+    m_Switches.Set(FO_BASETABLEREGION, 0);
+}
+
 TEST_F(SkillManagerTest, HusbandAndWifeSkillsCountTheirLevels) {
     WriteSkills({SkillRowOf(100, 1).Set(66, "4"), SkillRowOf(100, 2).Set(66, "4"), SkillRowOf(100, 3).Set(66, "4"),
                  SkillRowOf(101, 1)});
