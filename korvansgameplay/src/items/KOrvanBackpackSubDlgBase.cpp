@@ -900,6 +900,7 @@ int KOrvanBackpackSubDlgBase::QueryTipData(KWindowBase* hovered, KFormattedTextD
             arg.nAreaType = 1;
             arg.byAreaIndex = slot;
             arg.unTargetItemID = worn->GetItemID();
+            arg.unOwnerID = uint32_t(player.GetObjectID());
             arg.pItem = worn;
             if (m_EquipTipData.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) return 1;
             if (IsDebugOutputOn()) {
@@ -917,6 +918,7 @@ int KOrvanBackpackSubDlgBase::QueryTipData(KWindowBase* hovered, KFormattedTextD
         arg.nAreaType = 0;
         arg.byAreaIndex = uint8_t(g);
         arg.unTargetItemID = item->GetItemID();
+        if (player) arg.unOwnerID = uint32_t(player.GetObjectID());
         arg.pItem = item;
         if (m_TipData.GenerateItemTipData(item->Head(), &arg, nullptr) != 0) return 1;
         if (IsDebugOutputOn()) {

@@ -249,9 +249,10 @@ void KOrvanStorageSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
     DrawPageCache(abs);
     const bool guide = CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO);
-    // Up to region 2 the page keeps its own board (in the cache) in guide
-    // mode too; above it the guide board's frame pass follows its cache pass.
-    if (guide && KOrvanStorageWindowBase::RegionNumber() > 2) RenderForbidBoard_IBGuide(abs, 0);
+    // In guide mode the guide board's frame pass runs in every region: up to
+    // region 2 over the page's own board in the cache, above it over the
+    // guide board's own cache pass.
+    if (guide) RenderForbidBoard_IBGuide(abs, 0);
     if (!guide && m_pPageTab && m_pPageTab->GetStaticTextCount() > 0) {
         const uint32_t state = SubPageState(m_wSubID);
         if (IsLocked() || state == Main::kPageClosed)

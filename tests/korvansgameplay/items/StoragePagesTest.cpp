@@ -380,19 +380,32 @@ TEST_F(StoragePagesTest, InGuideModeTheCacheHoldsTheOwnBoardUpToRegionTwo) {
     StoragePage* page = Page(5);  // closed
     page->ShowWindow(0x12, 0);
     page->UpdateRentState();
+    // Where the guide board's text 2233 is drawn: into the cache, on the
+    // frame over it.
+    struct SWhere {
+        int inCache = 0, onFrame = 0;
+        bool operator==(const SWhere&) const = default;
+    };
     auto guideBoardDrawn = [&](int32_t region) {
         Region().Set(region);
         renderer.ClearCalls();
         page->OnDirtyNotify();
         page->RenderWindow(KPoint{0, 0}, 0);
-        for (const auto& call : renderer.Calls("DrawText"))
-            if (call.text == u"<2233>") return true;
-        return false;
+        SWhere where;
+        bool cache = false;
+        for (const auto& c : renderer.m_vecCalls) {
+            if (c.name == "SetRenderTarget") cache = true;
+            if (c.name == "RestoreRenderTarget") cache = false;
+            if (c.name == "DrawText" && c.text == u"<2233>") ++(cache ? where.inCache : where.onFrame);
+        }
+        return where;
     };
-    EXPECT_FALSE(guideBoardDrawn(2));
-    EXPECT_TRUE(guideBoardDrawn(3));
+    // Up to region 2 the cache holds the page's own board; the guide board's
+    // frame pass still draws its text over it, as in every region.
+    EXPECT_EQ(guideBoardDrawn(2), (SWhere{0, 1}));
+    EXPECT_EQ(guideBoardDrawn(3), (SWhere{1, 1}));
     Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 0);
-    EXPECT_FALSE(guideBoardDrawn(3));
+    EXPECT_EQ(guideBoardDrawn(3), (SWhere{0, 0}));
 }
 
 // Above region 2 a page window's guide board keeps its picture in the cache
