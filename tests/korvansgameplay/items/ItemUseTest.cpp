@@ -44,6 +44,7 @@
 #include "pvp/PVPManager.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvansWindowManager.h"
+#include "ui/KRichEditor.h"
 #include "world/MapManager.h"
 
 // A quest log that records the completions it is told.
@@ -76,7 +77,7 @@ const int kTextIds[] = {2100,  2104,  2127,  2129,  2202,  2206,  2809,  1112,  
                         18917, 18920, 18922, 18927, 18928, 18929, 18930, 18943, 18948, 18949, 18950, 18952, 18957,
                         18977, 18994, 18995, 19001, 19011, 19012, 19013, 19014, 19033, 19058, 19158, 19200, 19910,
                         50003, 50035, 50037, 50044, 50045, 50060, 50061, 84070, 84071, 84707,
-                        18937, 19088, 19178, 18210};
+                        18937, 19088, 19178, 18210, 18955, 18808};
 // The texts of the item-mall service results, by result kind.
 const std::pair<uint8_t, int> kServiceTexts[] = {
     {0, 18937},  {1, 18940},  {2, 18939},  {3, 18941},  {4, 18945},  {5, 18942},  {6, 18943},  {11, 18946},
@@ -124,9 +125,11 @@ protected:
                 continue;
             }
             const bool linked = std::find(std::begin(kLinkedIds), std::end(kLinkedIds), id) != std::end(kLinkedIds);
-            const bool named = id == 18929 || id == 18930 || id == 18952;
+            const bool named = id == 18929 || id == 18930 || id == 18952 || id == 18955;
+            const bool counted = id == 18808;
             base += std::to_string(id) + "\tx\t0\t0\n";
-            home += std::to_string(id) + "\ts" + std::to_string(id) + (linked || named ? " %s" : "") + "\n";
+            home += std::to_string(id) + "\ts" + std::to_string(id) + (linked || named ? " %s" : counted ? " %d" : "") +
+                    "\n";
         }
         m_Tables.Set(GameTextTables::kBase, base);
         m_Tables.Set(GameTextTables::kHome, home);
@@ -611,6 +614,56 @@ TEST_F(ItemUseTest, AnItemThatAsksBeforeUseWaitsForOK) {
     EXPECT_EQ(m_Main.SetUseItemPackage(8), 0);
     KPlayerBase::MessageDlgCallBack(&m_Main, 8, KPlayerBase::kUseAskBox, nullptr, 0);  // OK
     EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{UseRequest(8, 0, 62)});
+}
+
+// The question before a use: the item's name in 18952, in 18955 for class
+// 504, the first argument of the item that a class-511 item names in 18808
+// (none: no question and nothing sent), and the item's own question after a
+// line break when the item has one.
+TEST_F(ItemUseTest, TheQuestionBeforeUseFollowsTheItemsClassAndItsOwnText) {
+    KOrvanBackpackMainDlg* backpack = Backpack();
+    ASSERT_NE(backpack, nullptr);
+    // Function 5 takes one argument and has no rule of its own.
+    SITEMATTR* named = Add(65, 200);
+    named->byFunction = 5;
+    named->pnArgument = {42};
+    named->nArgumentCount = 1;
+    struct Case {
+        const char* what;
+        uint16_t itemClass;
+        int32_t argument, ownText, result;
+        std::u16string text;
+    } const cases[] = {
+        {"any class", 200, 0, 0, 0, u"s18952 Thing"},
+        {"class 504", 504, 0, 0, 0, u"s18955 Thing"},
+        {"class 511", 511, 65, 0, 0, u"s18808 42"},
+        {"class 511 naming no item", 511, 66, 0, -1, u""},
+        {"its own question", 504, 0, 18937, 0, u"s18952 Thing\ns18937"},
+    };
+    int32_t slot = 11;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint32_t id = uint32_t(59 + slot);
+        SITEMATTR* attr = Add(id, c.itemClass, 0, 0x8000);
+        attr->byFunction = 5;
+        attr->pnArgument = {c.argument};
+        attr->nArgumentCount = 1;
+        attr->nUseConfirmStringID = c.ownText;
+        ASSERT_EQ(m_Main.GetItemAreaMain()->PutItem(slot, id, 1), 0);
+        m_Main.m_bMessageBoxPending = 0;
+        Sent().Clear();
+        EXPECT_EQ(m_Main.SetUseItemPackage(slot), c.result);
+        EXPECT_TRUE(Sent().Sent().empty());
+        EXPECT_EQ(m_Main.m_bMessageBoxPending, c.result == 0 ? 1 : 0);
+        KMessageBox* box = UI().Manager()->GetMessageBox();
+        KBasicString shown;
+        if (c.result == 0 && box && box->m_pEditor) box->m_pEditor->GetTextContent(shown);
+        std::u16string text(shown.View());
+        while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r')) text.pop_back();
+        EXPECT_EQ(text, c.text);
+        if (c.result == 0) KPlayerBase::MessageDlgCallBack(&m_Main, 4, KPlayerBase::kUseAskBox, nullptr, 0);
+        ++slot;
+    }
 }
 
 TEST_F(ItemUseTest, TheServersQuestionIsAskedOnceAndOKResendsConfirmed) {
