@@ -666,6 +666,36 @@ TEST_F(ItemUseTest, TheQuestionBeforeUseFollowsTheItemsClassAndItsOwnText) {
     }
 }
 
+// The item function's own rule: some functions are never used from the
+// backpack, the target-picking and pet-choosing ones wait while a
+// confirmation box is open, identification needs its NPC switch as well,
+// and a function above 89 is unknown.
+TEST_F(ItemUseTest, TheFunctionRulesRefuseByTheItemsFunction) {
+    struct Case {
+        uint8_t function;
+        bool boxOpen, identifyNpc;
+        int result;
+    } const cases[] = {
+        {12, false, true, -1}, {69, false, true, -1}, {76, false, true, -1}, {77, false, true, -1},
+        {50, false, true, 0},  {50, true, true, -1},  {55, true, true, -1},  {58, true, true, -1},
+        {66, true, true, -1},  {67, true, true, -1},  {68, true, true, -1},  {70, true, true, -1},
+        {70, false, true, 0},  {56, false, true, 0},  {56, true, true, -1},  {56, false, false, -1},
+        {80, true, true, -1},  {3, true, true, 0},    {89, false, true, 0},  {90, false, true, -1},
+        {255, false, true, -1},
+    };
+    SITEMATTR* attr = Add(75, 200);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "function " << int(c.function) << (c.boxOpen ? ", a box open" : "")
+                                        << (c.identifyNpc ? "" : ", no identify NPC"));
+        attr->byFunction = c.function;
+        m_Main.m_bMessageBoxPending = c.boxOpen ? 1 : 0;
+        Switches().Set(FO_EQUIPIDENTIFYNPC, c.identifyNpc ? 1 : 0);
+        EXPECT_EQ(m_Main.ProcUseItem_CheckFunction(75), c.result);
+    }
+    m_Main.m_bMessageBoxPending = 0;
+    EXPECT_EQ(m_Main.ProcUseItem_CheckFunction(76), -1) << "an item without its record";
+}
+
 TEST_F(ItemUseTest, TheServersQuestionIsAskedOnceAndOKResendsConfirmed) {
     Add(63, 200);
     m_Main.GetItemAreaMain()->PutItem(9, 63, 2);
