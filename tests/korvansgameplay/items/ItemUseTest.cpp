@@ -41,7 +41,10 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/MissionRequire.h"
 #include "pets/KOrvanChosPetDlg.h"
+#include "pawn/KStateBase.h"
 #include "pvp/PVPManager.h"
+#include "skills/SkillManager.h"
+#include "skills/StateManager.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditor.h"
@@ -77,7 +80,7 @@ const int kTextIds[] = {2100,  2104,  2127,  2129,  2202,  2206,  2809,  1112,  
                         18917, 18920, 18922, 18927, 18928, 18929, 18930, 18943, 18948, 18949, 18950, 18952, 18957,
                         18977, 18994, 18995, 19001, 19011, 19012, 19013, 19014, 19033, 19058, 19158, 19200, 19910,
                         50003, 50035, 50037, 50044, 50045, 50060, 50061, 84070, 84071, 84707,
-                        18937, 19088, 19178, 18210, 18955, 18808};
+                        18937, 19088, 19178, 18210, 18955, 18808, 19007, 19008, 19098, 19039, 19009};
 // The texts of the item-mall service results, by result kind.
 const std::pair<uint8_t, int> kServiceTexts[] = {
     {0, 18937},  {1, 18940},  {2, 18939},  {3, 18941},  {4, 18945},  {5, 18942},  {6, 18943},  {11, 18946},
@@ -125,8 +128,9 @@ protected:
                 continue;
             }
             const bool linked = std::find(std::begin(kLinkedIds), std::end(kLinkedIds), id) != std::end(kLinkedIds);
-            const bool named = id == 18929 || id == 18930 || id == 18952 || id == 18955;
-            const bool counted = id == 18808;
+            const bool named = id == 18929 || id == 18930 || id == 18952 || id == 18955 || id == 19007 ||
+                               id == 19008 || id == 19098 || id == 19009;
+            const bool counted = id == 18808 || id == 19039;
             base += std::to_string(id) + "\tx\t0\t0\n";
             home += std::to_string(id) + "\ts" + std::to_string(id) + (linked || named ? " %s" : counted ? " %d" : "") +
                     "\n";
@@ -694,6 +698,100 @@ TEST_F(ItemUseTest, TheFunctionRulesRefuseByTheItemsFunction) {
     }
     m_Main.m_bMessageBoxPending = 0;
     EXPECT_EQ(m_Main.ProcUseItem_CheckFunction(76), -1) << "an item without its record";
+}
+
+// A skill item tests its skill's first state on the player first: a state
+// the player's states refuse is told in a plain box with the item's name
+// (19007, 19008, 19098), one past its longest time with the state's hours
+// (19039), and nothing is sent; one that would replace a state of its
+// exclusive group asks first (box 47), whose OK sends the use.
+TEST_F(ItemUseTest, ASkillItemsStateIsTestedOnThePlayerBeforeTheUse) {
+    KOrvanBackpackMainDlg* backpack = Backpack();
+    ASSERT_NE(backpack, nullptr);
+    auto* states = Singletons().Fresh<CStateManager>();
+    auto state = [states](uint16_t id, uint16_t group, uint16_t pile, bool exclusive, int32_t seconds,
+                          int32_t longest = 0) {
+        auto* record = new SStateData;
+        record->wStateID = id;
+        record->wGroupID = group;
+        record->wPileType = pile;
+        record->bExclusive = exclusive;
+        record->nContinueTime = seconds;
+        record->nMaxPileTime = longest;
+        states->m_mapState.InsertUniqueResize(id, record);
+        return record;
+    };
+    // Given by the skills 900-905; the player holds one of them or 60-62.
+    state(50, 7, 6, false, 100000);
+    state(53, 8, 8, false, 7200, 10000);
+    state(54, 9, 3, true, 60);
+    state(56, 10, 0, false, 60);
+    SStateData* same = state(60, 7, 0, false, 60);
+    SStateData* exclusiveHeld = state(61, 7, 3, true, 60);
+    SStateData* grouped = state(62, 9, 0, false, 60);
+    auto* skills = Singletons().Fresh<CSkillManager>();
+    const uint16_t given[] = {50, 50, 50, 53, 54, 56};
+    for (uint16_t n = 0; n < 6; ++n) {
+        auto* skill = new SSkillAttr;
+        skill->wSkillID = uint16_t(900 + n);
+        skill->byLev = 1;
+        skill->vecGiveState.PushBack(given[n]);
+        skills->m_mapSkill.InsertUnique((uint32_t(900 + n) << 4) | 1, skill);
+    }
+    KStateBase held;
+    struct Case {
+        const char* what;
+        uint16_t skill;
+        SStateData* listed;
+        uint32_t remain;
+        int result;
+        std::u16string box;
+        bool sent;
+    } const cases[] = {
+        {"longer than two days", 900, nullptr, 100000, -1, u"s19007 Thing", false},
+        {"an exclusive state of the group held", 901, exclusiveHeld, 10, -1, u"s19008 Thing", false},
+        {"another state of the group held", 902, same, 10, -1, u"s19098 Thing", false},
+        {"past its longest time", 903, nullptr, 5000, -1, u"s19039 2", false},
+        {"replacing a state of its exclusive group", 904, grouped, 10, 0, u"", false},
+        {"nothing in its way", 905, nullptr, 10, 0, u"", true},
+    };
+    int32_t slot = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint32_t id = uint32_t(100 + slot);
+        SITEMATTR* attr = Add(id, 200);
+        attr->byFunction = 1;
+        attr->pnArgument = {c.skill, 1};
+        attr->nArgumentCount = 2;
+        ASSERT_EQ(m_Main.GetItemAreaMain()->PutItem(slot, id, 1), 0);
+        // The state held is the listed one, or the skill's own state.
+        SStateData* own = const_cast<SStateData*>(states->GetStateData(given[c.skill - 900]));
+        held.m_pStateData = c.listed ? c.listed : own;
+        held.m_nRemainSec = c.remain;
+        m_Main.m_vecpSkillState.Resize(0);
+        if (c.skill != 905) m_Main.m_vecpSkillState.PushBack(&held);
+        m_Main.m_bMessageBoxPending = 0;
+        Sent().Clear();
+        EXPECT_EQ(m_Main.SetUseItemPackage(slot), c.result);
+        EXPECT_EQ(Sent().Sent().empty(), !c.sent);
+        KMessageBox* box = UI().Manager()->GetMessageBox();
+        KBasicString shown;
+        if (!c.box.empty() && box && box->m_pEditor) box->m_pEditor->GetTextContent(shown);
+        std::u16string text(shown.View());
+        while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r')) text.pop_back();
+        EXPECT_EQ(text, c.box);
+        if (c.skill == 904) {
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->m_wCallBackTag, KPlayerBase::kUseReplaceStateBox);
+            EXPECT_EQ(m_Main.m_bMessageBoxPending, 1);
+            int32_t data = slot;
+            KPlayerBase::MessageDlgCallBack(&m_Main, 8, KPlayerBase::kUseReplaceStateBox, &data, 4);
+            EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+            EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{UseRequest(uint8_t(slot), 0, id)});
+        }
+        ++slot;
+    }
+    m_Main.m_vecpSkillState.Resize(0);
 }
 
 TEST_F(ItemUseTest, TheServersQuestionIsAskedOnceAndOKResendsConfirmed) {
