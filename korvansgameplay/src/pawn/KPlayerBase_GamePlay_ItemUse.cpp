@@ -361,10 +361,6 @@ int KPlayerBase::S2CGrowWeaponUpgradeResult(CMessageReader& message) {
     // answer says it lies now, or where it was); the old weapon's shortcuts
     // move to the new one. onlyShown: a hidden window is skipped.
     const auto changeItem = [this, &result](std::initializer_list<uint16_t> kinds, bool onlyShown) {
-        if (result.byItemChanged && result.nNewSlot >= 0 && result.nNewSlot < 140)
-            GetPlayerShortcut()->UpdateDragItem2(CPlayerShortcut::kPlaceBackpack, result.dwOldItemID,
-                                                 result.byOldSlot, CPlayerShortcut::kPlaceBackpack,
-                                                 result.dwNewItemID, uint8_t(result.nNewSlot), 1);
         for (const uint16_t kind : kinds) {
             auto* window = KWindowManager::Exists()
                                ? KWindowManager::Instance()->FindDialog<KOrvanGrowWeaponBase>(kind)
@@ -372,11 +368,15 @@ int KPlayerBase::S2CGrowWeaponUpgradeResult(CMessageReader& message) {
             if (!window || (onlyShown && window->IsHidden())) continue;
             if (result.byItemChanged && result.nNewSlot >= 0 && result.nNewSlot < 256)
                 window->UpdateWeaponStateItemChange(uint32_t(result.nNewSlot), result.dwNewItemID, result.dwKeyLow,
-                                                    result.dwKeyHigh, 0);
+                                                    result.dwKeyHigh, result.byOperation);
             else
                 window->UpdateWeaponState();
             window->RefreshUI();
         }
+        if (result.byItemChanged && result.nNewSlot >= 0 && result.nNewSlot < 140)
+            GetPlayerShortcut()->UpdateDragItem2(CPlayerShortcut::kPlaceBackpack, result.dwOldItemID,
+                                                 result.byOldSlot, CPlayerShortcut::kPlaceBackpack,
+                                                 result.dwNewItemID, uint8_t(result.nNewSlot), 1);
     };
     const auto badResult = [] {
         ItemDebugLine(u"(DEBUG)KOrvanEquipIdentifyDlg::ShowResponseMessage eResult");

@@ -768,6 +768,37 @@ TEST_F(BackpackSubDlgTest, TheBackpackWindowsCacheHoldsItsChildrenAndBoardAndIts
     m_pItems->m_arrbPackForbid[0] = 0;
 }
 
+// The money texts stand right-aligned on x = 178 (gold on y = 312, silver
+// on y = 285) and the page's count text is centred on x = 209, y = 285,
+// each measured at font size 14 and drawn into the window's cache.
+TEST_F(BackpackSubDlgTest, TheBackpackWindowsMoneyIsRightAlignedAndItsCountCentred) {
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;  // 7 pixels a character at size 14
+    m_pMain->ShowWindow(eShow_Show, 0);
+    Backpack().SetLoadedPageData(0);
+    m_Player.m_nGold = 1234567;
+    m_Player.m_nSilver = 89;
+    m_pMain->UpdateRenderString();
+    renderer.ClearCalls();
+    m_pMain->OnDirtyNotify();
+    m_pMain->RenderWindow(KPoint{0, 0}, 0);
+    const struct {
+        std::u16string text;
+        double x, y;
+    } rows[] = {
+        {u"1234567", 178.0 - 49.0, 312.0},
+        {u"89", 178.0 - 14.0, 285.0},
+        {u"0/20", 209.0 - 28.0 / 2, 285.0},
+    };
+    for (const auto& row : rows) {
+        const std::string name(row.text.begin(), row.text.end());
+        const SSeen drawn = SeenInAndOutOfCache(renderer, "DrawText", row.text);
+        ASSERT_EQ(drawn.inCache, 1) << name;
+        EXPECT_EQ(drawn.firstInCache[0], row.x) << name;
+        EXPECT_EQ(drawn.firstInCache[1], row.y) << name;
+    }
+}
+
 TEST_F(BackpackSubDlgTest, GuideModeDocksByTheInsideFlagsAndCountsAllEightPages) {
     Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
     m_pMain->ShowWindow(eShow_Show, 0);

@@ -41,9 +41,13 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/MissionRequire.h"
 #include "pets/KOrvanChosPetDlg.h"
+#include "pawn/KStateBase.h"
 #include "pvp/PVPManager.h"
+#include "skills/SkillManager.h"
+#include "skills/StateManager.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvansWindowManager.h"
+#include "ui/KRichEditor.h"
 #include "world/MapManager.h"
 
 // A quest log that records the completions it is told.
@@ -76,7 +80,7 @@ const int kTextIds[] = {2100,  2104,  2127,  2129,  2202,  2206,  2809,  1112,  
                         18917, 18920, 18922, 18927, 18928, 18929, 18930, 18943, 18948, 18949, 18950, 18952, 18957,
                         18977, 18994, 18995, 19001, 19011, 19012, 19013, 19014, 19033, 19058, 19158, 19200, 19910,
                         50003, 50035, 50037, 50044, 50045, 50060, 50061, 84070, 84071, 84707,
-                        18937, 19088, 19178, 18210};
+                        18937, 19088, 19178, 18210, 18955, 18808, 19007, 19008, 19098, 19039, 19009};
 // The texts of the item-mall service results, by result kind.
 const std::pair<uint8_t, int> kServiceTexts[] = {
     {0, 18937},  {1, 18940},  {2, 18939},  {3, 18941},  {4, 18945},  {5, 18942},  {6, 18943},  {11, 18946},
@@ -124,9 +128,12 @@ protected:
                 continue;
             }
             const bool linked = std::find(std::begin(kLinkedIds), std::end(kLinkedIds), id) != std::end(kLinkedIds);
-            const bool named = id == 18929 || id == 18930 || id == 18952;
+            const bool named = id == 18929 || id == 18930 || id == 18952 || id == 18955 || id == 19007 ||
+                               id == 19008 || id == 19098 || id == 19009;
+            const bool counted = id == 18808 || id == 19039;
             base += std::to_string(id) + "\tx\t0\t0\n";
-            home += std::to_string(id) + "\ts" + std::to_string(id) + (linked || named ? " %s" : "") + "\n";
+            home += std::to_string(id) + "\ts" + std::to_string(id) + (linked || named ? " %s" : counted ? " %d" : "") +
+                    "\n";
         }
         m_Tables.Set(GameTextTables::kBase, base);
         m_Tables.Set(GameTextTables::kHome, home);
@@ -611,6 +618,180 @@ TEST_F(ItemUseTest, AnItemThatAsksBeforeUseWaitsForOK) {
     EXPECT_EQ(m_Main.SetUseItemPackage(8), 0);
     KPlayerBase::MessageDlgCallBack(&m_Main, 8, KPlayerBase::kUseAskBox, nullptr, 0);  // OK
     EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{UseRequest(8, 0, 62)});
+}
+
+// The question before a use: the item's name in 18952, in 18955 for class
+// 504, the first argument of the item that a class-511 item names in 18808
+// (none: no question and nothing sent), and the item's own question after a
+// line break when the item has one.
+TEST_F(ItemUseTest, TheQuestionBeforeUseFollowsTheItemsClassAndItsOwnText) {
+    KOrvanBackpackMainDlg* backpack = Backpack();
+    ASSERT_NE(backpack, nullptr);
+    // Function 5 takes one argument and has no rule of its own.
+    SITEMATTR* named = Add(65, 200);
+    named->byFunction = 5;
+    named->pnArgument = {42};
+    named->nArgumentCount = 1;
+    struct Case {
+        const char* what;
+        uint16_t itemClass;
+        int32_t argument, ownText, result;
+        std::u16string text;
+    } const cases[] = {
+        {"any class", 200, 0, 0, 0, u"s18952 Thing"},
+        {"class 504", 504, 0, 0, 0, u"s18955 Thing"},
+        {"class 511", 511, 65, 0, 0, u"s18808 42"},
+        {"class 511 naming no item", 511, 66, 0, -1, u""},
+        {"its own question", 504, 0, 18937, 0, u"s18952 Thing\ns18937"},
+    };
+    int32_t slot = 11;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint32_t id = uint32_t(59 + slot);
+        SITEMATTR* attr = Add(id, c.itemClass, 0, 0x8000);
+        attr->byFunction = 5;
+        attr->pnArgument = {c.argument};
+        attr->nArgumentCount = 1;
+        attr->nUseConfirmStringID = c.ownText;
+        ASSERT_EQ(m_Main.GetItemAreaMain()->PutItem(slot, id, 1), 0);
+        m_Main.m_bMessageBoxPending = 0;
+        Sent().Clear();
+        EXPECT_EQ(m_Main.SetUseItemPackage(slot), c.result);
+        EXPECT_TRUE(Sent().Sent().empty());
+        EXPECT_EQ(m_Main.m_bMessageBoxPending, c.result == 0 ? 1 : 0);
+        KMessageBox* box = UI().Manager()->GetMessageBox();
+        KBasicString shown;
+        if (c.result == 0 && box && box->m_pEditor) box->m_pEditor->GetTextContent(shown);
+        std::u16string text(shown.View());
+        while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r')) text.pop_back();
+        EXPECT_EQ(text, c.text);
+        if (c.result == 0) KPlayerBase::MessageDlgCallBack(&m_Main, 4, KPlayerBase::kUseAskBox, nullptr, 0);
+        ++slot;
+    }
+}
+
+// The item function's own rule: some functions are never used from the
+// backpack, the target-picking and pet-choosing ones wait while a
+// confirmation box is open, identification needs its NPC switch as well,
+// and a function above 89 is unknown.
+TEST_F(ItemUseTest, TheFunctionRulesRefuseByTheItemsFunction) {
+    struct Case {
+        uint8_t function;
+        bool boxOpen, identifyNpc;
+        int result;
+    } const cases[] = {
+        {12, false, true, -1}, {69, false, true, -1}, {76, false, true, -1}, {77, false, true, -1},
+        {50, false, true, 0},  {50, true, true, -1},  {55, true, true, -1},  {58, true, true, -1},
+        {66, true, true, -1},  {67, true, true, -1},  {68, true, true, -1},  {70, true, true, -1},
+        {70, false, true, 0},  {56, false, true, 0},  {56, true, true, -1},  {56, false, false, -1},
+        {80, true, true, -1},  {3, true, true, 0},    {89, false, true, 0},  {90, false, true, -1},
+        {255, false, true, -1},
+    };
+    SITEMATTR* attr = Add(75, 200);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "function " << int(c.function) << (c.boxOpen ? ", a box open" : "")
+                                        << (c.identifyNpc ? "" : ", no identify NPC"));
+        attr->byFunction = c.function;
+        m_Main.m_bMessageBoxPending = c.boxOpen ? 1 : 0;
+        Switches().Set(FO_EQUIPIDENTIFYNPC, c.identifyNpc ? 1 : 0);
+        EXPECT_EQ(m_Main.ProcUseItem_CheckFunction(75), c.result);
+    }
+    m_Main.m_bMessageBoxPending = 0;
+    EXPECT_EQ(m_Main.ProcUseItem_CheckFunction(76), -1) << "an item without its record";
+}
+
+// A skill item tests its skill's first state on the player first: a state
+// the player's states refuse is told in a plain box with the item's name
+// (19007, 19008, 19098), one past its longest time with the state's hours
+// (19039), and nothing is sent; one that would replace a state of its
+// exclusive group asks first (box 47), whose OK sends the use.
+TEST_F(ItemUseTest, ASkillItemsStateIsTestedOnThePlayerBeforeTheUse) {
+    KOrvanBackpackMainDlg* backpack = Backpack();
+    ASSERT_NE(backpack, nullptr);
+    auto* states = Singletons().Fresh<CStateManager>();
+    auto state = [states](uint16_t id, uint16_t group, uint16_t pile, bool exclusive, int32_t seconds,
+                          int32_t longest = 0) {
+        auto* record = new SStateData;
+        record->wStateID = id;
+        record->wGroupID = group;
+        record->wPileType = pile;
+        record->bExclusive = exclusive;
+        record->nContinueTime = seconds;
+        record->nMaxPileTime = longest;
+        states->m_mapState.InsertUniqueResize(id, record);
+        return record;
+    };
+    // Given by the skills 900-905; the player holds one of them or 60-62.
+    state(50, 7, 6, false, 100000);
+    state(53, 8, 8, false, 7200, 10000);
+    state(54, 9, 3, true, 60);
+    state(56, 10, 0, false, 60);
+    SStateData* same = state(60, 7, 0, false, 60);
+    SStateData* exclusiveHeld = state(61, 7, 3, true, 60);
+    SStateData* grouped = state(62, 9, 0, false, 60);
+    auto* skills = Singletons().Fresh<CSkillManager>();
+    const uint16_t given[] = {50, 50, 50, 53, 54, 56};
+    for (uint16_t n = 0; n < 6; ++n) {
+        auto* skill = new SSkillAttr;
+        skill->wSkillID = uint16_t(900 + n);
+        skill->byLev = 1;
+        skill->vecGiveState.PushBack(given[n]);
+        skills->m_mapSkill.InsertUnique((uint32_t(900 + n) << 4) | 1, skill);
+    }
+    KStateBase held;
+    struct Case {
+        const char* what;
+        uint16_t skill;
+        SStateData* listed;
+        uint32_t remain;
+        int result;
+        std::u16string box;
+        bool sent;
+    } const cases[] = {
+        {"longer than two days", 900, nullptr, 100000, -1, u"s19007 Thing", false},
+        {"an exclusive state of the group held", 901, exclusiveHeld, 10, -1, u"s19008 Thing", false},
+        {"another state of the group held", 902, same, 10, -1, u"s19098 Thing", false},
+        {"past its longest time", 903, nullptr, 5000, -1, u"s19039 2", false},
+        {"replacing a state of its exclusive group", 904, grouped, 10, 0, u"", false},
+        {"nothing in its way", 905, nullptr, 10, 0, u"", true},
+    };
+    int32_t slot = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint32_t id = uint32_t(100 + slot);
+        SITEMATTR* attr = Add(id, 200);
+        attr->byFunction = 1;
+        attr->pnArgument = {c.skill, 1};
+        attr->nArgumentCount = 2;
+        ASSERT_EQ(m_Main.GetItemAreaMain()->PutItem(slot, id, 1), 0);
+        // The state held is the listed one, or the skill's own state.
+        SStateData* own = const_cast<SStateData*>(states->GetStateData(given[c.skill - 900]));
+        held.m_pStateData = c.listed ? c.listed : own;
+        held.m_nRemainSec = c.remain;
+        m_Main.m_vecpSkillState.Resize(0);
+        if (c.skill != 905) m_Main.m_vecpSkillState.PushBack(&held);
+        m_Main.m_bMessageBoxPending = 0;
+        Sent().Clear();
+        EXPECT_EQ(m_Main.SetUseItemPackage(slot), c.result);
+        EXPECT_EQ(Sent().Sent().empty(), !c.sent);
+        KMessageBox* box = UI().Manager()->GetMessageBox();
+        KBasicString shown;
+        if (!c.box.empty() && box && box->m_pEditor) box->m_pEditor->GetTextContent(shown);
+        std::u16string text(shown.View());
+        while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r')) text.pop_back();
+        EXPECT_EQ(text, c.box);
+        if (c.skill == 904) {
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->m_wCallBackTag, KPlayerBase::kUseReplaceStateBox);
+            EXPECT_EQ(m_Main.m_bMessageBoxPending, 1);
+            int32_t data = slot;
+            KPlayerBase::MessageDlgCallBack(&m_Main, 8, KPlayerBase::kUseReplaceStateBox, &data, 4);
+            EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+            EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{UseRequest(uint8_t(slot), 0, id)});
+        }
+        ++slot;
+    }
+    m_Main.m_vecpSkillState.Resize(0);
 }
 
 TEST_F(ItemUseTest, TheServersQuestionIsAskedOnceAndOKResendsConfirmed) {
