@@ -678,8 +678,14 @@ int32_t KOrvanGuildStorageMainDlg::DropResultOfType(uint16_t dragType) {
 int KOrvanGuildStorageMainDlg::OnDrop(SDragData* data) {
     K_GUARD_BEGIN
     if (!data) return 1;
-    if (!IsShownPageUsable()) {
-        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::OnDrop() SKIP.");
+    // A refused drop is consumed; its debug line names the reason, as the
+    // drag start's does.
+    if (m_eRentState == kRentOverdue) {
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::OnDrop() SKIP. Rent Overdue");
+        return 1;
+    }
+    if (m_ePageType != ePage_Item) {
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::OnDrop() SKIP. NotItem");
         return 1;
     }
     if (CItemManager::Exists() && CItemManager::Instance()->CheckSummonItemIsCoolDown(data->m_dwItemId)) return 1;

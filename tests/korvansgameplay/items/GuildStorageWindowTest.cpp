@@ -209,6 +209,34 @@ TEST_F(GuildStorageWindowTest, RecordViewsAndAnOverdueFloorRefuseDragsAndDrops) 
     EXPECT_TRUE(Sent().Sent().empty());
 }
 
+// A refused drop is consumed and its debug line names why: a record view
+// ("NotItem") or an overdue floor ("Rent Overdue").
+TEST_F(GuildStorageWindowTest, ARefusedDropNamesItsReason) {
+    ASSERT_NE(m_pWindow, nullptr);
+    Backpack().PutItem(4, 7, 6);
+    m_pWindow->UpdateStorage();
+    DebugLevel().Show(true);
+    SDragData pack = Drag(GuildDlg::kDragPackItem, 7, 4);
+    m_pWindow->OnTakeRecord();
+    {
+        KLogCapture log;
+        Sent().Clear();
+        EXPECT_EQ(m_pWindow->OnDrop(&pack), 1);
+        EXPECT_TRUE(Sent().Sent().empty());
+        EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::OnDrop() SKIP. NotItem")) << log.Dump();
+        EXPECT_FALSE(log.Contains(u"SKIP. Rent Overdue")) << log.Dump();
+    }
+    m_pWindow->OnCommand(uint32_t(GuildDlg::kTabCommand) << 16 | eCmd_LClick, 1);
+    ASSERT_EQ(m_pWindow->m_eRentState, GuildDlg::kRentOverdue);
+    {
+        KLogCapture log;
+        Sent().Clear();
+        EXPECT_EQ(m_pWindow->OnDrop(&pack), 1);
+        EXPECT_TRUE(Sent().Sent().empty());
+        EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::OnDrop() SKIP. Rent Overdue")) << log.Dump();
+    }
+}
+
 // The end of a move: in the item view the floor windows over the storage
 // come back and everything is refreshed; in a record view the record list
 // stays shown and nothing else happens.
