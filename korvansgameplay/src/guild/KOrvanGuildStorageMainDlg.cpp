@@ -303,16 +303,27 @@ void KOrvanGuildStorageMainDlg::UpdateStorageBtn() {
     MarkDirty();
 }
 
-void KOrvanGuildStorageMainDlg::SetSelectRealIndex() {
-    if (m_nSelectRealIndex < -1 || m_nSelectRealIndex >= kSlots) {
+void KOrvanGuildStorageMainDlg::RefreshSelectIcon_InsidePage() {
+    CItemAreaMain* area = Area();
+    const int32_t size = area ? area->GetTotalSize() : 0;
+    if (m_nSelectRealIndex < -1 || m_nSelectRealIndex >= size) {
         KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::RefreshSelectIcon_InsidePage() GetSelectRealIndex");
         return;
     }
     for (int32_t i = 0; i < kPageSlots; ++i) {
         KItemPicture* icon = m_pItemIcon[i];
-        if (!icon || icon->IsHidden()) continue;
+        if (!icon) {
+            KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::RefreshSelectIcon_InsidePage() pIcon");
+            return;
+        }
+        if (icon->IsHidden()) continue;
         icon->SetMouseDownState(m_bySwitchPage * kPageSlots + i == m_nSelectRealIndex ? 1 : 0);
     }
+    MarkDirty();
+}
+
+void KOrvanGuildStorageMainDlg::SetSelectRealIndex() {
+    RefreshSelectIcon_InsidePage();
     for (int32_t p = 0; p < kPages; ++p)
         if (KOrvanGuildStorageSubDlgBase* window = GetItemSubDlg(p); window && !window->IsHidden())
             window->RefreshSelectIcon();

@@ -237,6 +237,26 @@ TEST_F(GuildStorageWindowTest, ARefusedDropNamesItsReason) {
     }
 }
 
+// The selection mark stops at a missing icon of the grid with a debug line;
+// a shown icon before it is marked as ever.
+TEST_F(GuildStorageWindowTest, AMissingIconEndsTheSelectionMarkWithItsDebugLine) {
+    ASSERT_NE(m_pWindow, nullptr);
+    Area().PutItem(2, 7, 3);
+    Area().PutItem(20, 7, 3);
+    m_pWindow->UpdateStorage();
+    KItemPicture* missing = m_pWindow->m_pItemIcon[10];
+    m_pWindow->m_pItemIcon[10] = nullptr;
+    DebugLevel().Show(true);
+    KLogCapture log;
+    m_pWindow->OnCommand(uint32_t(GuildDlg::kIconCommand) << 16 | eCmd_LClick, 20);
+    m_pWindow->m_pItemIcon[10] = missing;
+    EXPECT_EQ(m_pWindow->m_nSelectRealIndex, 20);
+    EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::RefreshSelectIcon_InsidePage() pIcon")) << log.Dump();
+    EXPECT_EQ(m_pWindow->m_pItemIcon[20]->m_bSelected, 0) << "the mark ends at the missing icon";
+    m_pWindow->OnCommand(uint32_t(GuildDlg::kIconCommand) << 16 | eCmd_LClick, 2);
+    EXPECT_EQ(m_pWindow->m_pItemIcon[2]->m_bSelected, 1);
+}
+
 // The end of a move: in the item view the floor windows over the storage
 // come back and everything is refreshed; in a record view the record list
 // stays shown and nothing else happens.
