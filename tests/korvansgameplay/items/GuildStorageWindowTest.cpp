@@ -257,6 +257,22 @@ TEST_F(GuildStorageWindowTest, AMissingIconEndsTheSelectionMarkWithItsDebugLine)
     EXPECT_EQ(m_pWindow->m_pItemIcon[2]->m_bSelected, 1);
 }
 
+// A floor coming back inside in a record view returns the window to the
+// item view: the icons and the gold buttons are shown again.
+TEST_F(GuildStorageWindowTest, AFloorComingBackInARecordViewReturnsToTheItems) {
+    ASSERT_NE(m_pWindow, nullptr);
+    Area().PutItem(0, 7, 3);
+    m_pWindow->UpdateStorage();
+    m_pWindow->OnDepositeRecord();
+    ASSERT_TRUE(m_pWindow->m_pItemIcon[0]->IsHidden());
+    m_pWindow->SetInsidePage(1, 0);
+    m_pWindow->HideItemPage(1);
+    EXPECT_EQ(m_pWindow->m_ePageType, GuildDlg::ePage_Item);
+    EXPECT_FALSE(m_pWindow->m_pItemIcon[0]->IsHidden());
+    ASSERT_NE(m_pWindow->m_pSaveMoneyBtn, nullptr);
+    EXPECT_FALSE(m_pWindow->m_pSaveMoneyBtn->IsHidden());
+}
+
 // The end of a move: in the item view the floor windows over the storage
 // come back and everything is refreshed; in a record view the record list
 // stays shown and nothing else happens.
