@@ -135,7 +135,12 @@ public:
     void UpdateRentState_InsidePage();
     void UpdateStorageBtn() override;
     void UpdateStorageBtn_InsidePage(int32_t fill);
+    // The selection mark of the shown floor's grid, then of every shown
+    // floor window.
     void SetSelectRealIndex();
+    // The grid's part: a selection outside -1 .. area size - 1 or a missing
+    // icon ends it with a debug line.
+    void RefreshSelectIcon_InsidePage();
     // The first inside page that is rented or holds items; -1 for none.
     int32_t AutoGenerateSwitchPage() const override;
     int32_t IsInsidePage(int32_t page) const override { return page >= 0 && page < kPages ? m_bInsidePage[page] : 0; }

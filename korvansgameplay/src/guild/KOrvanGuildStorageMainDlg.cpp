@@ -303,16 +303,27 @@ void KOrvanGuildStorageMainDlg::UpdateStorageBtn() {
     MarkDirty();
 }
 
-void KOrvanGuildStorageMainDlg::SetSelectRealIndex() {
-    if (m_nSelectRealIndex < -1 || m_nSelectRealIndex >= kSlots) {
+void KOrvanGuildStorageMainDlg::RefreshSelectIcon_InsidePage() {
+    CItemAreaMain* area = Area();
+    const int32_t size = area ? area->GetTotalSize() : 0;
+    if (m_nSelectRealIndex < -1 || m_nSelectRealIndex >= size) {
         KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::RefreshSelectIcon_InsidePage() GetSelectRealIndex");
         return;
     }
     for (int32_t i = 0; i < kPageSlots; ++i) {
         KItemPicture* icon = m_pItemIcon[i];
-        if (!icon || icon->IsHidden()) continue;
+        if (!icon) {
+            KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::RefreshSelectIcon_InsidePage() pIcon");
+            return;
+        }
+        if (icon->IsHidden()) continue;
         icon->SetMouseDownState(m_bySwitchPage * kPageSlots + i == m_nSelectRealIndex ? 1 : 0);
     }
+    MarkDirty();
+}
+
+void KOrvanGuildStorageMainDlg::SetSelectRealIndex() {
+    RefreshSelectIcon_InsidePage();
     for (int32_t p = 0; p < kPages; ++p)
         if (KOrvanGuildStorageSubDlgBase* window = GetItemSubDlg(p); window && !window->IsHidden())
             window->RefreshSelectIcon();
@@ -678,8 +689,14 @@ int32_t KOrvanGuildStorageMainDlg::DropResultOfType(uint16_t dragType) {
 int KOrvanGuildStorageMainDlg::OnDrop(SDragData* data) {
     K_GUARD_BEGIN
     if (!data) return 1;
-    if (!IsShownPageUsable()) {
-        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::OnDrop() SKIP.");
+    // A refused drop is consumed; its debug line names the reason, as the
+    // drag start's does.
+    if (m_eRentState == kRentOverdue) {
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::OnDrop() SKIP. Rent Overdue");
+        return 1;
+    }
+    if (m_ePageType != ePage_Item) {
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::OnDrop() SKIP. NotItem");
         return 1;
     }
     if (CItemManager::Exists() && CItemManager::Instance()->CheckSummonItemIsCoolDown(data->m_dwItemId)) return 1;

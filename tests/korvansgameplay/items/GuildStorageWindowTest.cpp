@@ -209,6 +209,70 @@ TEST_F(GuildStorageWindowTest, RecordViewsAndAnOverdueFloorRefuseDragsAndDrops) 
     EXPECT_TRUE(Sent().Sent().empty());
 }
 
+// A refused drop is consumed and its debug line names why: a record view
+// ("NotItem") or an overdue floor ("Rent Overdue").
+TEST_F(GuildStorageWindowTest, ARefusedDropNamesItsReason) {
+    ASSERT_NE(m_pWindow, nullptr);
+    Backpack().PutItem(4, 7, 6);
+    m_pWindow->UpdateStorage();
+    DebugLevel().Show(true);
+    SDragData pack = Drag(GuildDlg::kDragPackItem, 7, 4);
+    m_pWindow->OnTakeRecord();
+    {
+        KLogCapture log;
+        Sent().Clear();
+        EXPECT_EQ(m_pWindow->OnDrop(&pack), 1);
+        EXPECT_TRUE(Sent().Sent().empty());
+        EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::OnDrop() SKIP. NotItem")) << log.Dump();
+        EXPECT_FALSE(log.Contains(u"SKIP. Rent Overdue")) << log.Dump();
+    }
+    m_pWindow->OnCommand(uint32_t(GuildDlg::kTabCommand) << 16 | eCmd_LClick, 1);
+    ASSERT_EQ(m_pWindow->m_eRentState, GuildDlg::kRentOverdue);
+    {
+        KLogCapture log;
+        Sent().Clear();
+        EXPECT_EQ(m_pWindow->OnDrop(&pack), 1);
+        EXPECT_TRUE(Sent().Sent().empty());
+        EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::OnDrop() SKIP. Rent Overdue")) << log.Dump();
+    }
+}
+
+// The selection mark stops at a missing icon of the grid with a debug line;
+// a shown icon before it is marked as ever.
+TEST_F(GuildStorageWindowTest, AMissingIconEndsTheSelectionMarkWithItsDebugLine) {
+    ASSERT_NE(m_pWindow, nullptr);
+    Area().PutItem(2, 7, 3);
+    Area().PutItem(20, 7, 3);
+    m_pWindow->UpdateStorage();
+    KItemPicture* missing = m_pWindow->m_pItemIcon[10];
+    m_pWindow->m_pItemIcon[10] = nullptr;
+    DebugLevel().Show(true);
+    KLogCapture log;
+    m_pWindow->OnCommand(uint32_t(GuildDlg::kIconCommand) << 16 | eCmd_LClick, 20);
+    m_pWindow->m_pItemIcon[10] = missing;
+    EXPECT_EQ(m_pWindow->m_nSelectRealIndex, 20);
+    EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::RefreshSelectIcon_InsidePage() pIcon")) << log.Dump();
+    EXPECT_EQ(m_pWindow->m_pItemIcon[20]->m_bSelected, 0) << "the mark ends at the missing icon";
+    m_pWindow->OnCommand(uint32_t(GuildDlg::kIconCommand) << 16 | eCmd_LClick, 2);
+    EXPECT_EQ(m_pWindow->m_pItemIcon[2]->m_bSelected, 1);
+}
+
+// A floor coming back inside in a record view returns the window to the
+// item view: the icons and the gold buttons are shown again.
+TEST_F(GuildStorageWindowTest, AFloorComingBackInARecordViewReturnsToTheItems) {
+    ASSERT_NE(m_pWindow, nullptr);
+    Area().PutItem(0, 7, 3);
+    m_pWindow->UpdateStorage();
+    m_pWindow->OnDepositeRecord();
+    ASSERT_TRUE(m_pWindow->m_pItemIcon[0]->IsHidden());
+    m_pWindow->SetInsidePage(1, 0);
+    m_pWindow->HideItemPage(1);
+    EXPECT_EQ(m_pWindow->m_ePageType, GuildDlg::ePage_Item);
+    EXPECT_FALSE(m_pWindow->m_pItemIcon[0]->IsHidden());
+    ASSERT_NE(m_pWindow->m_pSaveMoneyBtn, nullptr);
+    EXPECT_FALSE(m_pWindow->m_pSaveMoneyBtn->IsHidden());
+}
+
 // The end of a move: in the item view the floor windows over the storage
 // come back and everything is refreshed; in a record view the record list
 // stays shown and nothing else happens.

@@ -100,6 +100,60 @@ TEST_F(StorageWindowTest, AClosedPagesBoardWindowsLieAtTheirPlacesInTheWindow) {
     EXPECT_EQ(first(u"BOARD.CHILD"), (std::pair<double, double>{40.0, 60.0}));
 }
 
+// The window's own texts: the item count centred on x 346 at y 265, size
+// 14, in its cache; over a locked mission page the texts 2231 and 2232 of
+// size 20, white, each centred on the window, at 134 and 164 below its top;
+// in debug mode the shown page and its rent state in grey at its right
+// edge, 18 apart.
+TEST_F(StorageWindowTest, TheWindowDrawsItsCountMissionTextsAndDebugLinesInTheirPlaces) {
+    States({2, 1});
+    m_pWindow->m_nWidth = 400;
+    m_pWindow->m_nHeight = 300;
+    m_pWindow->m_bySwitchPage = 0;
+    m_pWindow->UpdateRentState();
+    m_pWindow->UpdateRenderString();
+    m_pWindow->ShowWindow(eShow_Show, 0);
+    m_pWindow->MoveTo(30, 40, 0);
+    DebugLevel().Show(true);
+    m_pWindow->OnDirtyNotify();
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    m_pWindow->RenderWindow(KPoint{}, 0);
+    auto find = [&renderer](const std::u16string& text) {
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == text) return call.args;
+        return std::vector<double>{};
+    };
+    const std::u16string count = Text(m_pWindow->m_strItemCount);
+    ASSERT_FALSE(count.empty());
+    const std::vector<double> n = find(count);
+    ASSERT_EQ(n.size(), 6u);
+    EXPECT_EQ(n[0], 346 - double(count.size()) * 7 / 2);
+    EXPECT_EQ(n[1], 265);
+    EXPECT_EQ(n[5], 14);
+    for (const auto& [text, dy] : {std::pair<std::u16string, double>{u"<2231>", 134}, {u"<2232>", 164}}) {
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        const std::vector<double> t = find(text);
+        ASSERT_EQ(t.size(), 6u);
+        EXPECT_EQ(t[0], 30 + 200 - double(text.size()) * 10 / 2);
+        EXPECT_EQ(t[1], 40 + dy);
+        EXPECT_EQ(t[2], double(0xFFFFFFFFu));
+        EXPECT_EQ(t[5], 20);
+    }
+    const std::vector<double> page = find(u"(Debug)m_bySwitchPage=0");
+    const std::vector<double> rent = find(u"(Debug)m_eRentState=3");
+    ASSERT_EQ(page.size(), 6u);
+    ASSERT_EQ(rent.size(), 6u);
+    EXPECT_EQ(page[0], 430);
+    EXPECT_EQ(page[1], 40);
+    EXPECT_EQ(rent[0], 430);
+    EXPECT_EQ(rent[1], 58);
+    for (const auto& args : {page, rent}) {
+        EXPECT_EQ(args[2], double(0xFF82828Cu));
+        EXPECT_EQ(args[5], 14);
+    }
+}
+
 TEST_F(StorageWindowTest, APageIsUsableByItsStateRentAndMissionFlag) {
     struct SCase {
         uint32_t pageState;
