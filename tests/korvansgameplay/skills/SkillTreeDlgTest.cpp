@@ -1,9 +1,9 @@
 // The skill tree window: submit (42/7, parents first), the refused request
 // that keeps its points, reset, Escape, point reduction (42/11, the item of
 // function type 70, message 8081, the choices), the familiarity label, the
-// shade's fade, the cache pass's order (back pictures, the tree's texts,
-// the other children), a layout short of children and the server's update
-// (38/0) that rebuilds the tree.
+// shade's fade and where it is drawn, the cache pass's order (back pictures,
+// the tree's texts and their colours, the other children), a layout short of
+// children and the server's update (38/0) that rebuilds the tree.
 #include <gtest/gtest.h>
 
 #include "BackPictureTestSupport.h"
@@ -14,6 +14,7 @@
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
+#include "files/KSystemConfig.h"
 #include "items/ItemAreaMain.h"
 #include "mail/MarriageManager.h"
 #include "skills/KAcceleratePicture.h"
@@ -332,6 +333,107 @@ TEST_F(SkillTreeDlgTest, TheCachePassDrawsTheBackPicturesThenTheTreeTextsThenThe
         EXPECT_EQ(left.args[1], 71.0);
         EXPECT_EQ(left.args[5], 14.0);
     }
+}
+
+// The tree page's two texts in the cache: the remaining points white while
+// nothing is added and red (the window's alpha kept) once a point is; the
+// career's name at x 40 in the English regions (3, 6, 7), centred elsewhere.
+TEST_F(SkillTreeDlgTest, TheRemainingPointsTurnRedWhenAddedAndTheNameStartsAtFortyInEnglishRegions) {
+    ASSERT_NE(TwoTalents(3), nullptr);
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    const int32_t savedRegion = KSystemConfig::Instance()->m_nRegionNo;
+    const struct {
+        const char* name;
+        int32_t region;
+        int32_t added;
+        bool red;
+        bool left;
+    } cases[] = {
+        {"region 0, nothing added", 0, 0, false, false}, {"region 0, one added", 0, 1, true, false},
+        {"region 2, two added", 2, 2, true, false},      {"region 3", 3, 0, false, true},
+        {"region 6", 6, 1, true, true},                  {"region 7", 7, 0, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KSystemConfig::Instance()->m_nRegionNo = c.region;
+        m_pDlg->ResetAddPoint(false);
+        for (int32_t i = 0; i < c.added; ++i) Click(Cell(1), 1);
+        m_pDlg->OnDirtyNotify();
+        renderer.ClearCalls();
+        m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+        const uint8_t alpha = m_pDlg->GetAlphaLevel(0);
+        KBasicString shown;
+        shown.sprintf(u"%d", 3 - c.added);
+        const int64_t points = CallIndex(renderer, "DrawText", std::u16string(shown.View()));
+        ASSERT_GE(points, 0);
+        const KColor expected = c.red ? KColor(alpha, 255, 0, 0) : KColor(alpha, 255, 255, 255);
+        EXPECT_EQ(renderer.m_vecCalls[size_t(points)].args[2], double(expected.ToARGB()));
+        const int64_t name = CallIndex(renderer, "DrawText", u"Swordsman");
+        ASSERT_GE(name, 0);
+        const double width = double(int32_t(renderer.CalcTextWidth(u"Swordsman", 16, 0)));
+        EXPECT_EQ(renderer.m_vecCalls[size_t(name)].args[0],
+                  c.left ? 40.0 : double(m_pDlg->m_nWidth / 2 - int32_t(width) / 2));
+        EXPECT_EQ(renderer.m_vecCalls[size_t(name)].args[2], double(KColor(alpha, 255, 255, 255).ToARGB()));
+    }
+    KSystemConfig::Instance()->m_nRegionNo = savedRegion;
+    m_pDlg->ResetAddPoint(false);
+}
+
+// The shade over the window: drawn live after the cache picture at (x + 10,
+// y + 10), 20 pixels smaller than the window, with the alpha nearest to the
+// fade value / 255 x 80; without the level selector only while the fade
+// value is above 0; with the selector open also before the fade has begun
+// (a tile of alpha 0 leaves no draw), and the selector drawn after it, on
+// top.
+TEST_F(SkillTreeDlgTest, TheShadeLiesOverTheWindowAndUnderAnOpenLevelSelector) {
+    ASSERT_NE(TwoTalents(3), nullptr);
+    ASSERT_NE(m_pDlg->m_pShadePic, nullptr);
+    ASSERT_NE(m_pDlg->m_pSkillLvSelector, nullptr);
+    ASSERT_TRUE(GiveBackPicture(m_pDlg->m_pShadePic, u"SKILL.SHADE"));
+    ASSERT_TRUE(GiveBackPicture(m_pDlg->m_pSkillLvSelector, u"SEL.BACK", 64, 46));
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    const KPoint origin{100, 200};
+    const struct {
+        const char* name;
+        int32_t fade;
+        bool selector;
+        bool shade;
+        int32_t alpha;
+    } cases[] = {
+        {"no fade, no selector", 0, false, false, 0},  {"full fade", 255, false, true, 80},
+        {"half fade", 128, false, true, 40},           {"overshoot", 305, false, true, 80},
+        {"selector open, no fade yet", 0, true, false, 0}, {"selector open, fading", 64, true, true, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pDlg->m_nShadeAlpha = c.fade;
+        m_pDlg->m_pSkillLvSelector->ShowWindow(c.selector ? eShow_Show : eShow_Hide, 0);
+        EngineTestRenderer renderer;
+        m_pDlg->RenderWindow(origin, 0);
+        const double x = origin.x + m_pDlg->m_nX, y = origin.y + m_pDlg->m_nY;
+        const int64_t cache = CallIndex(renderer, "DrawTileTexture");
+        const int64_t shade = CallIndex(renderer, "DrawTileName", u"SKILL.SHADE");
+        const int64_t back = CallIndex(renderer, "DrawTileName", u"SEL.BACK");
+        ASSERT_GE(cache, 0);
+        EXPECT_EQ(back >= 0, c.selector);
+        if (!c.shade) {
+            EXPECT_LT(shade, 0);
+            continue;
+        }
+        ASSERT_GE(shade, 0);
+        EXPECT_GT(shade, cache) << "over the window";
+        if (c.selector) EXPECT_GT(back, shade) << "the selector on top";
+        EXPECT_TRUE(DrewTileAt(renderer, u"SKILL.SHADE", x + 10, y + 10));
+        const STileExtent extent = TileExtent(renderer, u"SKILL.SHADE");
+        EXPECT_DOUBLE_EQ(extent.right, x + 10 + m_pDlg->m_nWidth - 20);
+        EXPECT_DOUBLE_EQ(extent.bottom, y + 10 + m_pDlg->m_nHeight - 20);
+        const double colour = renderer.m_vecCalls[size_t(shade)].args[9];
+        EXPECT_EQ(uint32_t(colour) >> 24, uint32_t(c.alpha));
+    }
+    m_pDlg->m_pSkillLvSelector->ShowWindow(eShow_Hide, 0);
+    m_pDlg->m_nShadeAlpha = 0;
 }
 
 TEST_F(SkillTreeDlgTest, AnUnmarriedPlayerDoesNotSeeTheHusbandWifeTab) {
