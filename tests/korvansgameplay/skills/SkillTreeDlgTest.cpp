@@ -16,6 +16,7 @@
 #include "character/ItemFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemAreaMain.h"
+#include "items/PlayerItemState.h"
 #include "mail/MarriageManager.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KGameButtons.h"
@@ -434,6 +435,49 @@ TEST_F(SkillTreeDlgTest, TheShadeLiesOverTheWindowAndUnderAnOpenLevelSelector) {
     }
     m_pDlg->m_pSkillLvSelector->ShowWindow(eShow_Hide, 0);
     m_pDlg->m_nShadeAlpha = 0;
+}
+
+// A level icon used from the window (command 8, skill id << 16 | level)
+// asks the player for that skill's use when the skill's limits allow it:
+// no use for a right click, an unknown skill or a skill refused by its
+// limits (one that needs the fight state outside a fight).
+TEST_F(SkillTreeDlgTest, AUsedLinkAsksForTheSkillOnlyWhenItsLimitsAllowIt) {
+    ASSERT_NE(TwoTalents(0), nullptr);
+    auto skill = [&](uint16_t id, uint8_t level, uint16_t costFlag, uint8_t restrict) {
+        auto* s = new SSkillAttr;
+        s->wSkillID = id;
+        s->byLev = level;
+        s->wCostFlag = costFlag;
+        s->byRestrictKind = restrict;
+        m_pSkills->m_mapSkill.InsertUniqueResize(s->GetKey(), s);
+    };
+    skill(300, 2, 0, 0);
+    skill(301, 1, 0x20, 1);  // only while fighting
+    const struct {
+        const char* name;
+        uint32_t event;
+        uint16_t id;
+        uint8_t level;
+        bool used;
+    } cases[] = {
+        {"a usable skill", eCmd_LClick, 300, 2, true},
+        {"a right click", eCmd_RClick, 300, 2, false},
+        {"a level without record", eCmd_LClick, 300, 3, false},
+        {"refused by its limits", eCmd_LClick, 301, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KVector<SItemSkillUse>& uses = m_Player.ItemState().m_vecItemSkillUse;
+        uses.Resize(0);
+        m_pDlg->OnCommand((8u << 16) | c.event, intptr_t((uint32_t(c.id) << 16) | c.level));
+        if (!c.used) {
+            EXPECT_TRUE(uses.IsEmpty());
+            continue;
+        }
+        ASSERT_EQ(uses.Count(), 1);
+        EXPECT_EQ(uses[0], (SItemSkillUse{c.id, c.level, -1}));
+    }
+    m_Player.ItemState().m_vecItemSkillUse.Resize(0);
 }
 
 TEST_F(SkillTreeDlgTest, AnUnmarriedPlayerDoesNotSeeTheHusbandWifeTab) {
