@@ -2,9 +2,12 @@
 // that keeps its points, reset, Escape, point reduction (42/11, the item of
 // function type 70, message 8081, the choices), the familiarity label, the
 // shade's fade and where it is drawn, the cache pass's order (back pictures,
-// the tree's texts and their colours, the other children), a layout short of
-// children and the server's update (38/0) that rebuilds the tree.
+// the tree's texts and their colours, the other children), the link use and
+// the guide tips on show, a layout short of children and the server's update
+// (38/0) that rebuilds the tree.
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
@@ -19,6 +22,9 @@
 #include "items/PlayerItemState.h"
 #include "mail/MarriageManager.h"
 #include "skills/KAcceleratePicture.h"
+#include "ui/KOrvanGuideTipDlg.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ValueScope.h"
 #include "ui/KGameButtons.h"
 
 namespace {
@@ -478,6 +484,49 @@ TEST_F(SkillTreeDlgTest, AUsedLinkAsksForTheSkillOnlyWhenItsLimitsAllowIt) {
         EXPECT_EQ(uses[0], (SItemSkillUse{c.id, c.level, -1}));
     }
     m_Player.ItemState().m_vecItemSkillUse.Resize(0);
+}
+
+// Shown outside point reduction, the window pops the guide tips of the two
+// game-function flags the player has not yet set: flag 35 (tip key 65030)
+// and flag 36 (tip key 65031).
+TEST_F(SkillTreeDlgTest, ShowingTheWindowPopsTheGuideTipsOfTheFlagsNotYetSet) {
+    ASSERT_EQ(m_Player.CreateUnfixDBData(), 0);  // with the game-function flags
+    ASSERT_NE(TwoTalents(0), nullptr);
+    const std::string guideLayout =
+        R"(<Layout><Dialog Class="KOrvanGuideTipDlg" Width="1024" Height="768">)"
+        R"(<Child Kind="KTipInfo" X="681" Y="260" Width="330" Height="240" Hidden="1">)"
+        R"(<Child Kind="KButton" X="304" Y="6" Width="20" Height="20"/>)"
+        R"(<Child Kind="KButton" X="230" Y="208" Width="88" Height="24"/>)"
+        R"(<Child Kind="KOrvanTextImageViewer" X="10" Y="34" Width="310" Height="168"/>)"
+        R"(</Child></Dialog></Layout>)";
+    const struct {
+        const char* name;
+        bool flag35, flag36;
+        std::set<int32_t> tips;
+    } cases[] = {
+        {"neither flag", false, false, {65030, 65031}},
+        {"flag 35 set", true, false, {65031}},
+        {"flag 36 set", false, true, {65030}},
+        {"both set", true, true, {}},
+    };
+    const std::vector<KDialogBase*> loaded = LoadLayoutText(UI().Manager(), guideLayout);
+    ASSERT_EQ(loaded.size(), 1u);
+    ASSERT_TRUE(loaded[0]->IsKindOf(KRUNTIME_CLASS(KOrvanGuideTipDlg)));
+    auto* guide = static_cast<KOrvanGuideTipDlg*>(loaded[0]);
+    ValueScope<KOrvanGuideTipDlg*> scope(KOrvansWindowManager::s_pGuideTipDlg, guide);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& tip : guide->m_vecTipButtons) guide->DelClientWindow(tip.m_pButton);
+        guide->m_vecTipButtons.clear();
+        ASSERT_EQ(m_Player.SetGameFunctionFlag(0, 35, c.flag35 ? 1 : 0), 0);
+        ASSERT_EQ(m_Player.SetGameFunctionFlag(0, 36, c.flag36 ? 1 : 0), 0);
+        m_pDlg->ShowWindow(eShow_Hide, 0);
+        m_pDlg->ShowWindow(eShow_Show, 0);
+        std::set<int32_t> tips;
+        for (const auto& tip : guide->m_vecTipButtons) tips.insert(tip.m_pData->m_nHelpStringID);
+        EXPECT_EQ(tips, c.tips);
+    }
+    m_pDlg->ShowWindow(eShow_Hide, 0);
 }
 
 TEST_F(SkillTreeDlgTest, AnUnmarriedPlayerDoesNotSeeTheHusbandWifeTab) {
