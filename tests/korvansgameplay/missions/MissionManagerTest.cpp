@@ -211,6 +211,16 @@ TEST_F(MissionAttrTest, ColourClassesAndExperienceAtLevelThirty) {
         EXPECT_EQ(missions->MinusMissionExp4Difficulty(25, c.missionLevel), reduced ? 3 : 25) << "halves go up";
     }
     EXPECT_EQ(missions->MinusMissionExp4Difficulty(15, 999), 15) << "no record";
+    // A monster-collect mission of class 4 keeps its whole experience.
+    CMissionMsgManager* messages =
+        CMissionMsgManager::Exists() ? CMissionMsgManager::Instance() : Singletons().Fresh<CMissionMsgManager>();
+    SQuestMonsterKey monsterKey;
+    monsterKey.nEnable = 1;
+    ASSERT_EQ(messages->SetQuestMsg(22, 22, KBasicString(u"Collect"), 0, 0, SQuestBonus(), monsterKey, KBasicString()),
+              0);
+    ASSERT_EQ(missions->IsMonsterCollectMission(22), 1);
+    EXPECT_EQ(missions->MinusMissionExp4Difficulty(15, 22), 15) << "a monster-collect mission";
+    EXPECT_EQ(missions->MinusMissionExp4Difficulty(15, 23), 15) << "class 3";
 }
 
 TEST_F(MissionAttrTest, ItemCompleteFlagsBySlotAndAsAWhole) {

@@ -1,10 +1,13 @@
 // The skill tree window: submit (42/7, parents first), the refused request
 // that keeps its points, reset, Escape, point reduction (42/11, the item of
 // function type 70, message 8081, the choices), the familiarity label, the
-// shade's fade, the cache pass's order (back pictures, the tree's texts,
-// the other children), a layout short of children and the server's update
+// shade's fade and where it is drawn, the cache pass's order (back pictures,
+// the tree's texts and their colours, the other children), the link use and
+// the guide tips on show, a layout short of children and the server's update
 // (38/0) that rebuilds the tree.
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
@@ -14,9 +17,14 @@
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
+#include "files/KSystemConfig.h"
 #include "items/ItemAreaMain.h"
+#include "items/PlayerItemState.h"
 #include "mail/MarriageManager.h"
 #include "skills/KAcceleratePicture.h"
+#include "ui/KOrvanGuideTipDlg.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ValueScope.h"
 #include "ui/KGameButtons.h"
 
 namespace {
@@ -332,6 +340,193 @@ TEST_F(SkillTreeDlgTest, TheCachePassDrawsTheBackPicturesThenTheTreeTextsThenThe
         EXPECT_EQ(left.args[1], 71.0);
         EXPECT_EQ(left.args[5], 14.0);
     }
+}
+
+// The tree page's two texts in the cache: the remaining points white while
+// nothing is added and red (the window's alpha kept) once a point is; the
+// career's name at x 40 in the English regions (3, 6, 7), centred elsewhere.
+TEST_F(SkillTreeDlgTest, TheRemainingPointsTurnRedWhenAddedAndTheNameStartsAtFortyInEnglishRegions) {
+    ASSERT_NE(TwoTalents(3), nullptr);
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    const int32_t savedRegion = KSystemConfig::Instance()->m_nRegionNo;
+    const struct {
+        const char* name;
+        int32_t region;
+        int32_t added;
+        bool red;
+        bool left;
+    } cases[] = {
+        {"region 0, nothing added", 0, 0, false, false}, {"region 0, one added", 0, 1, true, false},
+        {"region 2, two added", 2, 2, true, false},      {"region 3", 3, 0, false, true},
+        {"region 6", 6, 1, true, true},                  {"region 7", 7, 0, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KSystemConfig::Instance()->m_nRegionNo = c.region;
+        m_pDlg->ResetAddPoint(false);
+        for (int32_t i = 0; i < c.added; ++i) Click(Cell(1), 1);
+        m_pDlg->OnDirtyNotify();
+        renderer.ClearCalls();
+        m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+        const uint8_t alpha = m_pDlg->GetAlphaLevel(0);
+        KBasicString shown;
+        shown.sprintf(u"%d", 3 - c.added);
+        const int64_t points = CallIndex(renderer, "DrawText", std::u16string(shown.View()));
+        ASSERT_GE(points, 0);
+        const KColor expected = c.red ? KColor(alpha, 255, 0, 0) : KColor(alpha, 255, 255, 255);
+        EXPECT_EQ(renderer.m_vecCalls[size_t(points)].args[2], double(expected.ToARGB()));
+        const int64_t name = CallIndex(renderer, "DrawText", u"Swordsman");
+        ASSERT_GE(name, 0);
+        const double width = double(int32_t(renderer.CalcTextWidth(u"Swordsman", 16, 0)));
+        EXPECT_EQ(renderer.m_vecCalls[size_t(name)].args[0],
+                  c.left ? 40.0 : double(m_pDlg->m_nWidth / 2 - int32_t(width) / 2));
+        EXPECT_EQ(renderer.m_vecCalls[size_t(name)].args[2], double(KColor(alpha, 255, 255, 255).ToARGB()));
+    }
+    KSystemConfig::Instance()->m_nRegionNo = savedRegion;
+    m_pDlg->ResetAddPoint(false);
+}
+
+// The shade over the window: drawn live after the cache picture at (x + 10,
+// y + 10), 20 pixels smaller than the window, with the alpha nearest to the
+// fade value / 255 x 80; without the level selector only while the fade
+// value is above 0; with the selector open also before the fade has begun
+// (a tile of alpha 0 leaves no draw), and the selector drawn after it, on
+// top.
+TEST_F(SkillTreeDlgTest, TheShadeLiesOverTheWindowAndUnderAnOpenLevelSelector) {
+    ASSERT_NE(TwoTalents(3), nullptr);
+    ASSERT_NE(m_pDlg->m_pShadePic, nullptr);
+    ASSERT_NE(m_pDlg->m_pSkillLvSelector, nullptr);
+    ASSERT_TRUE(GiveBackPicture(m_pDlg->m_pShadePic, u"SKILL.SHADE"));
+    ASSERT_TRUE(GiveBackPicture(m_pDlg->m_pSkillLvSelector, u"SEL.BACK", 64, 46));
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    const KPoint origin{100, 200};
+    const struct {
+        const char* name;
+        int32_t fade;
+        bool selector;
+        bool shade;
+        int32_t alpha;
+    } cases[] = {
+        {"no fade, no selector", 0, false, false, 0},  {"full fade", 255, false, true, 80},
+        {"half fade", 128, false, true, 40},           {"overshoot", 305, false, true, 80},
+        {"selector open, no fade yet", 0, true, false, 0}, {"selector open, fading", 64, true, true, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pDlg->m_nShadeAlpha = c.fade;
+        m_pDlg->m_pSkillLvSelector->ShowWindow(c.selector ? eShow_Show : eShow_Hide, 0);
+        EngineTestRenderer renderer;
+        m_pDlg->RenderWindow(origin, 0);
+        const double x = origin.x + m_pDlg->m_nX, y = origin.y + m_pDlg->m_nY;
+        const int64_t cache = CallIndex(renderer, "DrawTileTexture");
+        const int64_t shade = CallIndex(renderer, "DrawTileName", u"SKILL.SHADE");
+        const int64_t back = CallIndex(renderer, "DrawTileName", u"SEL.BACK");
+        ASSERT_GE(cache, 0);
+        EXPECT_EQ(back >= 0, c.selector);
+        if (!c.shade) {
+            EXPECT_LT(shade, 0);
+            continue;
+        }
+        ASSERT_GE(shade, 0);
+        EXPECT_GT(shade, cache) << "over the window";
+        if (c.selector) EXPECT_GT(back, shade) << "the selector on top";
+        EXPECT_TRUE(DrewTileAt(renderer, u"SKILL.SHADE", x + 10, y + 10));
+        const STileExtent extent = TileExtent(renderer, u"SKILL.SHADE");
+        EXPECT_DOUBLE_EQ(extent.right, x + 10 + m_pDlg->m_nWidth - 20);
+        EXPECT_DOUBLE_EQ(extent.bottom, y + 10 + m_pDlg->m_nHeight - 20);
+        const double colour = renderer.m_vecCalls[size_t(shade)].args[9];
+        EXPECT_EQ(uint32_t(colour) >> 24, uint32_t(c.alpha));
+    }
+    m_pDlg->m_pSkillLvSelector->ShowWindow(eShow_Hide, 0);
+    m_pDlg->m_nShadeAlpha = 0;
+}
+
+// A level icon used from the window (command 8, skill id << 16 | level)
+// asks the player for that skill's use when the skill's limits allow it:
+// no use for a right click, an unknown skill or a skill refused by its
+// limits (one that needs the fight state outside a fight).
+TEST_F(SkillTreeDlgTest, AUsedLinkAsksForTheSkillOnlyWhenItsLimitsAllowIt) {
+    ASSERT_NE(TwoTalents(0), nullptr);
+    auto skill = [&](uint16_t id, uint8_t level, uint16_t costFlag, uint8_t restrict) {
+        auto* s = new SSkillAttr;
+        s->wSkillID = id;
+        s->byLev = level;
+        s->wCostFlag = costFlag;
+        s->byRestrictKind = restrict;
+        m_pSkills->m_mapSkill.InsertUniqueResize(s->GetKey(), s);
+    };
+    skill(300, 2, 0, 0);
+    skill(301, 1, 0x20, 1);  // only while fighting
+    const struct {
+        const char* name;
+        uint32_t event;
+        uint16_t id;
+        uint8_t level;
+        bool used;
+    } cases[] = {
+        {"a usable skill", eCmd_LClick, 300, 2, true},
+        {"a right click", eCmd_RClick, 300, 2, false},
+        {"a level without record", eCmd_LClick, 300, 3, false},
+        {"refused by its limits", eCmd_LClick, 301, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KVector<SItemSkillUse>& uses = m_Player.ItemState().m_vecItemSkillUse;
+        uses.Resize(0);
+        m_pDlg->OnCommand((8u << 16) | c.event, intptr_t((uint32_t(c.id) << 16) | c.level));
+        if (!c.used) {
+            EXPECT_TRUE(uses.IsEmpty());
+            continue;
+        }
+        ASSERT_EQ(uses.Count(), 1);
+        EXPECT_EQ(uses[0], (SItemSkillUse{c.id, c.level, -1}));
+    }
+    m_Player.ItemState().m_vecItemSkillUse.Resize(0);
+}
+
+// Shown outside point reduction, the window pops the guide tips of the two
+// game-function flags the player has not yet set: flag 35 (tip key 65030)
+// and flag 36 (tip key 65031).
+TEST_F(SkillTreeDlgTest, ShowingTheWindowPopsTheGuideTipsOfTheFlagsNotYetSet) {
+    ASSERT_EQ(m_Player.CreateUnfixDBData(), 0);  // with the game-function flags
+    ASSERT_NE(TwoTalents(0), nullptr);
+    const std::string guideLayout =
+        R"(<Layout><Dialog Class="KOrvanGuideTipDlg" Width="1024" Height="768">)"
+        R"(<Child Kind="KTipInfo" X="681" Y="260" Width="330" Height="240" Hidden="1">)"
+        R"(<Child Kind="KButton" X="304" Y="6" Width="20" Height="20"/>)"
+        R"(<Child Kind="KButton" X="230" Y="208" Width="88" Height="24"/>)"
+        R"(<Child Kind="KOrvanTextImageViewer" X="10" Y="34" Width="310" Height="168"/>)"
+        R"(</Child></Dialog></Layout>)";
+    const struct {
+        const char* name;
+        bool flag35, flag36;
+        std::set<int32_t> tips;
+    } cases[] = {
+        {"neither flag", false, false, {65030, 65031}},
+        {"flag 35 set", true, false, {65031}},
+        {"flag 36 set", false, true, {65030}},
+        {"both set", true, true, {}},
+    };
+    const std::vector<KDialogBase*> loaded = LoadLayoutText(UI().Manager(), guideLayout);
+    ASSERT_EQ(loaded.size(), 1u);
+    ASSERT_TRUE(loaded[0]->IsKindOf(KRUNTIME_CLASS(KOrvanGuideTipDlg)));
+    auto* guide = static_cast<KOrvanGuideTipDlg*>(loaded[0]);
+    ValueScope<KOrvanGuideTipDlg*> scope(KOrvansWindowManager::s_pGuideTipDlg, guide);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& tip : guide->m_vecTipButtons) guide->DelClientWindow(tip.m_pButton);
+        guide->m_vecTipButtons.clear();
+        ASSERT_EQ(m_Player.SetGameFunctionFlag(0, 35, c.flag35 ? 1 : 0), 0);
+        ASSERT_EQ(m_Player.SetGameFunctionFlag(0, 36, c.flag36 ? 1 : 0), 0);
+        m_pDlg->ShowWindow(eShow_Hide, 0);
+        m_pDlg->ShowWindow(eShow_Show, 0);
+        std::set<int32_t> tips;
+        for (const auto& tip : guide->m_vecTipButtons) tips.insert(tip.m_pData->m_nHelpStringID);
+        EXPECT_EQ(tips, c.tips);
+    }
+    m_pDlg->ShowWindow(eShow_Hide, 0);
 }
 
 TEST_F(SkillTreeDlgTest, AnUnmarriedPlayerDoesNotSeeTheHusbandWifeTab) {
