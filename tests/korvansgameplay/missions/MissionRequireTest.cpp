@@ -210,6 +210,33 @@ TEST_F(MissionRequireTest, TeamFlagsAndBattlegroundsFillTheirGroups) {
     EXPECT_EQ(s.nOverallState, 0);
 }
 
+// A battleground condition is met once the count of its result (1 joined,
+// 2 won, 3 lost) for the key's kind and band reaches the key's need; bad
+// arguments are never met.
+TEST_F(MissionRequireTest, BattlegroundConditionsCountTheirResult) {
+    m_pPlayer->MissionState().m_vecMissionBGData = {{70, 3, 5, 2, 7}, {70, 3, 5, 1, 1}, {71, 3, 5, 3, 4}};
+    const int64_t key = 3 * 100000 + 5 * 1000 + 2;
+    struct SCase {
+        uint16_t quest;
+        int32_t result;
+        int64_t value;
+        int32_t met;
+    };
+    const SCase cases[] = {
+        {70, 2, key, 1},                     // 7 victories, 2 needed
+        {70, 1, key, 0},                     // 1 join, 2 needed
+        {70, 3, key, 0},                     // no defeat of quest 70
+        {71, 3, key, 1},                     // another quest's record
+        {70, 2, 4 * 100000 + 5 * 1000 + 2, 0},  // another battleground kind
+        {70, 2, 3 * 100000 + 10 * 1000 + 2, 0}, // another band
+        {70, 2, 3 * 100000 + 5 * 1000 + 0, 1},  // nothing needed
+        {0, 2, key, 0},   {70, 0, key, 0}, {70, 4, key, 0}, {70, 2, -1, 0},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(m_pPlayer->CheckBattleGroundCondition(c.quest, c.result, c.value), c.met)
+            << c.quest << " " << c.result << " " << c.value;
+}
+
 // Rewards alone: complete when held (and the follow state agrees), 2 when not
 // held.
 TEST_F(MissionRequireTest, TheOverallStateFollowsHoldingAndAttributes) {

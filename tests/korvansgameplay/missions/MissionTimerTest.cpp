@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 #include "GameMessageTestSupport.h"
 #include "MessageReader.h"
 #include "MissionTestSupport.h"
+#include "WindowTestSupport.h"
+#include "chat/KOrvanChannelSetDlg.h"
+#include "ui/KOrvansWindowManager.h"
 #include "base/FunctionBarHooks.h"
 #include "engine/GameStates.h"
 #include "engine/KGamePlayEngine.h"
@@ -176,6 +180,86 @@ TEST_F(MissionTimerTest, BonusMessagesWriteTheListExtension) {
 
 void PutLe(std::vector<uint8_t>& m, uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) m.push_back(uint8_t(v >> (8 * i)));
+}
+
+// 56/15: by its result the message's string is shown alone or with the
+// name of the item or NPC the message names; a missing item or NPC shows
+// nothing, and an unknown result shows nothing and is refused.
+TEST_F(MissionTimerTest, AMissionMessageShowsItsStringWithTheNamedThing) {
+    ValueScope<int32_t> language(KSystemConfig::Instance()->m_nNowLanguage, 0);
+    GameTextTables tables;
+    tables.Set(GameTextTables::kBase, "#id\tnote\ttype\tcentre\n1\tx\t0\t0\n900\tx\t0\t0\n901\tx\t0\t0\n"
+                                      "902\tx\t0\t0\n");
+    tables.Set(GameTextTables::kHome, "#id\ttext\n1\tHello\n900\tWell done\n901\tGot %s\n902\tMet %s\n");
+    tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 40, 0}});
+    ValueScope<KOrvanChannelSetDlg*> chat(KOrvansWindowManager::s_pChannelSetDlg,
+                                          static_cast<KOrvanChannelSetDlg*>(UI().Manager()->CreateKDialog(
+                                              u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 1, 1)));
+    ASSERT_NE(KOrvansWindowManager::s_pChannelSetDlg, nullptr);
+    AddItem(5).strItemName = KBasicString(u"Rope");
+    AddNpcs({7});
+    CNPCManager::Instance()->m_vecNPCData[7]->m_strName = KBasicString(u"Gord");
+    struct SCase {
+        uint16_t result, key;
+        uint32_t item, text;
+        int answer;
+        const char16_t* shown;  // the new chat line, or null for none
+    };
+    const SCase cases[] = {
+        {0, 0, 0, 900, 0, u"Well done"}, {8, 0, 5, 901, 0, u"Got Rope"}, {8, 0, 6, 901, 0, nullptr},
+        {10, 7, 0, 902, 0, u"Met Gord"}, {10, 8, 0, 902, 0, nullptr},   {3, 7, 5, 900, -1, nullptr},
+        {11, 7, 5, 900, -1, nullptr},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(int(c.result));
+        std::vector<uint8_t> bytes;
+        PutLe(bytes, c.result, 4);
+        PutLe(bytes, c.key, 4);
+        PutLe(bytes, c.item, 4);
+        PutLe(bytes, c.text, 4);
+        const size_t before = KOrvansWindowManager::s_pChannelSetDlg->Lines().size();
+        CMessageReader message(bytes.data(), bytes.size());
+        EXPECT_EQ(m_pPlayer->S2CShowMissionMessage(message), c.answer);
+        const auto lines = KOrvansWindowManager::s_pChannelSetDlg->Lines();
+        if (!c.shown) {
+            EXPECT_EQ(lines.size(), before);
+            continue;
+        }
+        ASSERT_EQ(lines.size(), before + 1);
+        EXPECT_EQ(std::u16string(lines.back().m_strText.View()), c.shown);
+    }
+}
+
+// 56/14 marks the failed timer of the fixed lists (list types 0 and 1) or of
+// the unfixed list and refreshes the timer views; the current quest's list
+// answers whether its timer runs.
+TEST_F(MissionTimerTest, FailMarksAndTimerChecksFollowTheQuestsList) {
+    struct SCase {
+        uint8_t type, failed;
+        std::array<int32_t, 2> marks;
+    };
+    const SCase cases[] = {{1, 3, {3, 0}}, {2, 4, {3, 4}}, {0, 0, {0, 4}}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        const uint8_t bytes[2] = {c.type, c.failed};
+        CMessageReader message(bytes, sizeof bytes);
+        EXPECT_EQ(m_pPlayer->S2CSetFailTimerMission(message), 0);
+        EXPECT_EQ(m_pPlayer->MissionState().m_anTimerMissionFailed, c.marks);
+    }
+    m_pPlayer->MissionState().m_wCurrentQuestID = 80;
+    EXPECT_EQ(m_pPlayer->CheckEmptyTime(), 1);
+    EXPECT_EQ(m_pPlayer->CheckTimer(), 0);
+    ASSERT_EQ(DueDate(0, 1, 30), 0);
+    EXPECT_EQ(m_pPlayer->CheckEmptyTime(), 0);
+    EXPECT_EQ(m_pPlayer->CheckTimer(), 1);
+    // The timed mission leaves its slot: the timer byte still runs, but no
+    // timed mission is held.
+    m_pPlayer->GetMissionData(0)->wMissionID[4] = 0;
+    EXPECT_EQ(m_pPlayer->CheckTimer(), 0);
+    m_pPlayer->MissionState().m_wCurrentQuestID = 999;
+    EXPECT_EQ(m_pPlayer->CheckEmptyTime(), 0) << "no attributes: 0";
 }
 
 std::vector<uint8_t> RankRecord(uint8_t group, std::vector<uint32_t> values, uint16_t a, uint32_t b, bool padded) {
