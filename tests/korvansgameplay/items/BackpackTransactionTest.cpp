@@ -573,6 +573,38 @@ TEST_F(BackpackTransactionTest, EquipmentLostInCombatKeepsNoExtensionData) {
     EXPECT_TRUE(Slots().empty()) << "nothing applied";
 }
 
+// After equipping or taking off, the extension data of the pages where
+// commands 0 and 1 put a single item is asked for (50/14, area 0); other
+// kinds, other counts and later commands ask nothing.
+TEST_F(BackpackTransactionTest, EquipKindsAskForTheExtensionsOfTheirFirstTwoSingleItems) {
+    struct SCase {
+        const char* name;
+        uint8_t kind;
+        std::vector<std::tuple<int, uint32_t, int>> commands;
+        std::vector<uint8_t> pages;
+    };
+    const SCase cases[] = {
+        {"equipping: one item in, one out", EIPT_UseEquip, {{25, 10, 1}, {3, 11, -1}}, {1}},
+        {"taking off: two items in", EIPT_UnuseEquip, {{45, 10, 1}, {4, 10, 1}}, {2, 0}},
+        {"only the first two commands", EIPT_UseEquip, {{25, 10, 1}, {45, 10, 1}, {65, 10, 1}}, {1, 2}},
+        {"a count other than 1", EIPT_UseEquip, {{25, 7, 2}}, {}},
+        {"another kind", 13, {{25, 10, 1}, {45, 10, 1}}, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Backpack().EraseAll();
+        Backpack().PutItem(3, 11, 1);
+        const auto sums = SumsAfter(c.commands);
+        Sent().Clear();
+        EXPECT_EQ(Send(46, 12, ListTransaction(c.kind, c.commands, sums)), 0);
+        std::vector<uint8_t> pages;
+        for (const SSentGameMessage& m : Sent().Sent())
+            if (m.mainType == 50 && m.byCmdType == 14 && m.payload.size() >= 2 && m.payload[0] == 0)
+                pages.push_back(m.payload[1]);
+        EXPECT_EQ(pages, c.pages);
+    }
+}
+
 TEST_F(BackpackTransactionTest, RequestsGoOutAsTheWindowsCallThem) {
     Bridge();  // the open bridge the requests go through
     Backpack().PutItem(3, 7, 10);
