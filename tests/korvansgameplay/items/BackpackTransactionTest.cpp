@@ -14,6 +14,7 @@
 #include "RecordingSoundInterface.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "character/ModifyManager.h"
 #include "items/BackpackTransaction.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
@@ -602,6 +603,42 @@ TEST_F(BackpackTransactionTest, EquipKindsAskForTheExtensionsOfTheirFirstTwoSing
             if (m.mainType == 50 && m.byCmdType == 14 && m.payload.size() >= 2 && m.payload[0] == 0)
                 pages.push_back(m.payload[1]);
         EXPECT_EQ(pages, c.pages);
+    }
+}
+
+// An applied transaction tells the character data what changed by its first
+// command's item: equipment (class 116 or below) as type 3, anything else
+// as type 2.
+TEST_F(BackpackTransactionTest, TheFirstItemsClassNamesTheCharacterUpdate) {
+    CModifyManager* modify = Singletons().Fresh<CModifyManager>();
+    Add(15, 0, 1);
+    Add(16, 0, 1);
+    Add(17, 0, 1);
+    m_pItems->m_arrpItemAttr[15]->wClassify = 5;
+    m_pItems->m_arrpItemAttr[16]->wClassify = 116;
+    m_pItems->m_arrpItemAttr[17]->wClassify = 117;
+    struct SCase {
+        const char* name;
+        uint32_t first;
+        int32_t type;
+    };
+    const SCase cases[] = {
+        {"a weapon first", 15, 3},
+        {"the last equipment class first", 16, 3},
+        {"the first class past equipment", 17, 2},
+        {"an item of class 200 before a weapon", 7, 2},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Backpack().EraseAll();
+        const std::vector<std::tuple<int, uint32_t, int>> commands = {{6, c.first, 1}, {7, 15, 1}};
+        const auto sums = SumsAfter(commands);
+        modify->m_vecUpdates.clear();
+        EXPECT_EQ(Send(46, 12, ListTransaction(13, commands, sums)), 0);
+        // The pick-up's own texts may tell their update first; the
+        // transaction's refresh comes last.
+        ASSERT_FALSE(modify->m_vecUpdates.empty());
+        EXPECT_EQ(modify->m_vecUpdates.back().second, c.type);
     }
 }
 
