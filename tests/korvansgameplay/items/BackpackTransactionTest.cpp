@@ -12,7 +12,9 @@
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "RecordingSoundInterface.h"
+#include "ValueScope.h"
 #include "base/StringInfoManager.h"
+#include "base/PlayerWindowHooks.h"
 #include "base/SysFunctionManager.h"
 #include "character/ModifyManager.h"
 #include "items/BackpackTransaction.h"
@@ -21,6 +23,7 @@
 #include "items/PlayerItemState.h"
 #include "items/ItemMessages.h"
 #include "skills/PlayerShortcut.h"
+#include "ui/KOrvansWindowManager.h"
 #include "pawn/PlayerItemHelpers.h"
 
 namespace {
@@ -639,6 +642,47 @@ TEST_F(BackpackTransactionTest, TheFirstItemsClassNamesTheCharacterUpdate) {
         // transaction's refresh comes last.
         ASSERT_FALSE(modify->m_vecUpdates.empty());
         EXPECT_EQ(modify->m_vecUpdates.back().second, c.type);
+    }
+}
+
+// Every answer that changed the backpack refreshes the backpack windows
+// once; an answer that changed nothing refreshes none.
+TEST_F(BackpackTransactionTest, AnswersThatChangeTheBackpackRefreshItsWindows) {
+    if (!KOrvansWindowManager::Exists()) Singletons().Fresh<KOrvansWindowManager>();
+    static int32_t s_refreshes = 0;
+    ValueScope<void (*)(KPlayerBase*)> hook(SPlayerWindowHooks::s_pfnUpdateBackpack,
+                                            [](KPlayerBase*) { ++s_refreshes; });
+    // One count-list entry: item 7, slot 1, count 2 in 34 bits.
+    std::vector<uint8_t> countList = {1, 0, 0, 0};
+    {
+        const uint64_t v = 7ull | 1ull << 18 | 2ull << 26;
+        for (int b = 0; b < 5; ++b) countList.push_back(uint8_t(v >> (8 * b)));
+    }
+    std::vector<uint8_t> sortRefused(36, 0);
+    sortRefused[0] = 1;
+    struct SCase {
+        const char* name;
+        uint8_t sub;
+        std::vector<uint8_t> payload;
+        int32_t refreshes;
+    };
+    const SCase cases[] = {
+        {"a count list", 13, countList, 1},
+        {"a count list of an unknown item", 13, {1, 0, 0, 0, 99, 0, 0x04, 0x08, 0}, 0},
+        {"a merge value set in place", 6, {1, 0, 1, 0, 4, 0, 3, 0, 0, 0, 0, 0}, 1},
+        {"a modify answer not applied", 6, {1, 1, 1, 0, 4, 0, 3, 0, 0, 0, 0, 0}, 0},
+        {"a modify of an empty slot", 6, {1, 0, 1, 0, 5, 0, 3, 0, 0, 0, 0, 0}, 0},
+        {"a pack size", 5, {60}, 1},
+        {"a pack size of 0", 5, {0}, 0},
+        {"a refused sort", 1, sortRefused, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Backpack().EraseAll();
+        Backpack().PutItem(4, 11, 1);
+        s_refreshes = 0;
+        Send(46, c.sub, c.payload);
+        EXPECT_EQ(s_refreshes, c.refreshes);
     }
 }
 
