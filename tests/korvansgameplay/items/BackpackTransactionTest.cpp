@@ -660,6 +660,18 @@ TEST_F(BackpackTransactionTest, AnswersThatChangeTheBackpackRefreshItsWindows) {
     }
     std::vector<uint8_t> sortRefused(36, 0);
     sortRefused[0] = 1;
+    // The sort of page 0 that takes slot 4's item to slot 0.
+    std::vector<uint8_t> sorted(36, 0);
+    {
+        CItemAreaMain copy(140, 20);
+        copy.PutItem(0, 11, 1);
+        for (int i = 0; i < 8; ++i)
+            for (int b = 0; b < 4; ++b) sorted[size_t(4 + 4 * i + b)] = uint8_t(copy.GenerateCheckSum(i) >> (8 * b));
+    }
+    Backpack().EraseAll();
+    Backpack().PutItem(4, 11, 1);
+    const std::vector<std::tuple<int, uint32_t, int>> gain = {{6, 10, 1}};
+    const std::vector<uint8_t> transaction = ListTransaction(13, gain, SumsAfter(gain));
     struct SCase {
         const char* name;
         uint8_t sub;
@@ -675,6 +687,9 @@ TEST_F(BackpackTransactionTest, AnswersThatChangeTheBackpackRefreshItsWindows) {
         {"a pack size", 5, {60}, 1},
         {"a pack size of 0", 5, {0}, 0},
         {"a refused sort", 1, sortRefused, 0},
+        {"a sort", 1, sorted, 1},
+        {"a sort whose sums differ", 1, std::vector<uint8_t>(36, 0), 0},
+        {"a transaction", 12, transaction, 1},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
