@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -698,6 +699,41 @@ TEST_F(BackpackTransactionTest, AnswersThatChangeTheBackpackRefreshItsWindows) {
         s_refreshes = 0;
         Send(46, c.sub, c.payload);
         EXPECT_EQ(s_refreshes, c.refreshes);
+    }
+}
+
+// A request refused for the item in its slot reports its kind, its code,
+// the item and the slot to the item texts (the texts of code 11 and 15 are
+// those the server's own refusals show), and sends nothing.
+TEST_F(BackpackTransactionTest, RefusedRequestsReportTheirKindAndCode) {
+    Bridge();
+    Add(18, 0, 1);
+    m_pItems->m_arrpItemAttr[18]->dwUserFunctionFlag = 4;  // may not be dropped
+    Backpack().PutItem(3, 11, 1);
+    Backpack().PutItem(8, 18, 1);
+    Backpack().PutItem(9, 10, 1);
+    CCompItemData* locked = nullptr;
+    ASSERT_EQ(Backpack().GetItemByIdx(9, locked), 0);
+    CItemManager::SetPlayerItem_DynamicFlag(locked, 6, 1);
+    struct SCase {
+        const char* name;
+        std::function<int()> request;
+        SItemResponseReport report;
+    };
+    const SCase cases[] = {
+        {"a move of another item", [&] { return m_Player.C2SMovePackItem(10, 3, 9, 1); }, {33, 11, 10, 3}},
+        {"a split of an empty slot", [&] { return m_Player.C2SCutPackItem(7, 5, 1); }, {39, 11, 7, 5}},
+        {"a drop of an empty slot", [&] { return m_Player.ProcDropItem(10, 6, 1); }, {11, 11, 10, 6}},
+        {"a drop of an item that may not be dropped", [&] { return m_Player.ProcDropItem(18, 8, 1); }, {11, 15, 18, 8}},
+        {"a drop of a locked item", [&] { return m_Player.ProcDropItem(10, 9, 1); }, {11, 34, 10, 9}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Player.ItemState().m_LastItemResponse = {};
+        Sent().Clear();
+        EXPECT_EQ(c.request(), -1);
+        EXPECT_EQ(m_Player.ItemState().m_LastItemResponse, c.report);
+        EXPECT_TRUE(Sent().Sent().empty());
     }
 }
 
