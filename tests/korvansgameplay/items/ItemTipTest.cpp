@@ -29,6 +29,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "engine/KGamePlayEngine.h"
+#include "character/PlayerAttrManager.h"
 #include "items/ItemManager.h"
 #include "items/PlayerItemState.h"
 #include "ui/KOrvanTipReferenceData.h"
@@ -465,6 +466,38 @@ TEST_F(ItemTipTest, TheTipManagerShowsTheWeaponNameInItsRankColour) {
     std::string shown;
     for (KViewerLine* line : tip->m_pViewer->m_vecLines) shown += TipDump::Utf8(line->GetString()) + "|";
     EXPECT_NE(shown.find("|Attack 190 - 210"), std::string::npos) << shown;
+}
+
+// The experience line needs the table's experience of the grow level up to
+// level 100 and 63340000 above it; a grow level of 0 has no line.
+TEST_F(ItemTipTest, TheGrowExperienceLineTakesItsLevelsTableEntry) {
+    CPlayerAttrManager* attr = Singletons().Fresh<CPlayerAttrManager>();
+    attr->m_anLevelExp[29] = 55;    // level 30
+    attr->m_anLevelExp[99] = 777;   // level 100
+    attr->m_anLevelExp[100] = 888;  // level 101, not used
+    struct Case {
+        uint8_t level;
+        const char* expected;
+    } const cases[] = {
+        {30, "N|T Exp 12 / 55|"},
+        {100, "N|T Exp 12 / 777|"},
+        {101, "N|T Exp 12 / 63340000|"},
+        {0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.level));
+        CCompItemData item;
+        item.SetItemID(kGrowSword);
+        SGROWWEAPONDATA* grow = item.EnsureGrowWeapon();
+        grow->byLev = c.level;
+        grow->unExp = 12;
+        m_Tip.ClearTipData();
+        m_Tip.Tip_AddGrowWeapon_ExpLine(&item);
+        std::string shown;
+        for (const SFormattedTextItem* run : m_Tip.m_vecItems)
+            shown += run->m_nType == SFormattedTextItem::eNewLine ? std::string("N|") : "T " + TipDump::Utf8(run->m_strText) + "|";
+        EXPECT_EQ(shown, c.expected);
+    }
 }
 
 TEST_F(ItemTipTest, StageMarksAndStageSums) {
