@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,14 +13,18 @@
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "RecordingSoundInterface.h"
+#include "ValueScope.h"
 #include "base/StringInfoManager.h"
+#include "base/PlayerWindowHooks.h"
 #include "base/SysFunctionManager.h"
+#include "character/ModifyManager.h"
 #include "items/BackpackTransaction.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/PlayerItemState.h"
 #include "items/ItemMessages.h"
 #include "skills/PlayerShortcut.h"
+#include "ui/KOrvansWindowManager.h"
 #include "pawn/PlayerItemHelpers.h"
 
 namespace {
@@ -571,6 +576,165 @@ TEST_F(BackpackTransactionTest, EquipmentLostInCombatKeepsNoExtensionData) {
     EXPECT_EQ(m_Player.ProcTransaction_Backpack_PVPDropEquip(*t), 0);
     EXPECT_FALSE(log.Contains(u"ReserveBackpackExtData() NotFound")) << log.Dump();
     EXPECT_TRUE(Slots().empty()) << "nothing applied";
+}
+
+// After equipping or taking off, the extension data of the pages where
+// commands 0 and 1 put a single item is asked for (50/14, area 0); other
+// kinds, other counts and later commands ask nothing.
+TEST_F(BackpackTransactionTest, EquipKindsAskForTheExtensionsOfTheirFirstTwoSingleItems) {
+    struct SCase {
+        const char* name;
+        uint8_t kind;
+        std::vector<std::tuple<int, uint32_t, int>> commands;
+        std::vector<uint8_t> pages;
+    };
+    const SCase cases[] = {
+        {"equipping: one item in, one out", EIPT_UseEquip, {{25, 10, 1}, {3, 11, -1}}, {1}},
+        {"taking off: two items in", EIPT_UnuseEquip, {{45, 10, 1}, {4, 10, 1}}, {2, 0}},
+        {"only the first two commands", EIPT_UseEquip, {{25, 10, 1}, {45, 10, 1}, {65, 10, 1}}, {1, 2}},
+        {"a count other than 1", EIPT_UseEquip, {{25, 7, 2}}, {}},
+        {"another kind", 13, {{25, 10, 1}, {45, 10, 1}}, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Backpack().EraseAll();
+        Backpack().PutItem(3, 11, 1);
+        const auto sums = SumsAfter(c.commands);
+        Sent().Clear();
+        EXPECT_EQ(Send(46, 12, ListTransaction(c.kind, c.commands, sums)), 0);
+        std::vector<uint8_t> pages;
+        for (const SSentGameMessage& m : Sent().Sent())
+            if (m.mainType == 50 && m.byCmdType == 14 && m.payload.size() >= 2 && m.payload[0] == 0)
+                pages.push_back(m.payload[1]);
+        EXPECT_EQ(pages, c.pages);
+    }
+}
+
+// An applied transaction tells the character data what changed by its first
+// command's item: equipment (class 116 or below) as type 3, anything else
+// as type 2.
+TEST_F(BackpackTransactionTest, TheFirstItemsClassNamesTheCharacterUpdate) {
+    CModifyManager* modify = Singletons().Fresh<CModifyManager>();
+    Add(15, 0, 1);
+    Add(16, 0, 1);
+    Add(17, 0, 1);
+    m_pItems->m_arrpItemAttr[15]->wClassify = 5;
+    m_pItems->m_arrpItemAttr[16]->wClassify = 116;
+    m_pItems->m_arrpItemAttr[17]->wClassify = 117;
+    struct SCase {
+        const char* name;
+        uint32_t first;
+        int32_t type;
+    };
+    const SCase cases[] = {
+        {"a weapon first", 15, 3},
+        {"the last equipment class first", 16, 3},
+        {"the first class past equipment", 17, 2},
+        {"an item of class 200 before a weapon", 7, 2},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Backpack().EraseAll();
+        const std::vector<std::tuple<int, uint32_t, int>> commands = {{6, c.first, 1}, {7, 15, 1}};
+        const auto sums = SumsAfter(commands);
+        modify->m_vecUpdates.clear();
+        EXPECT_EQ(Send(46, 12, ListTransaction(13, commands, sums)), 0);
+        // The pick-up's own texts may tell their update first; the
+        // transaction's refresh comes last.
+        ASSERT_FALSE(modify->m_vecUpdates.empty());
+        EXPECT_EQ(modify->m_vecUpdates.back().second, c.type);
+    }
+}
+
+// Every answer that changed the backpack refreshes the backpack windows
+// once; an answer that changed nothing refreshes none.
+TEST_F(BackpackTransactionTest, AnswersThatChangeTheBackpackRefreshItsWindows) {
+    if (!KOrvansWindowManager::Exists()) Singletons().Fresh<KOrvansWindowManager>();
+    static int32_t s_refreshes = 0;
+    ValueScope<void (*)(KPlayerBase*)> hook(SPlayerWindowHooks::s_pfnUpdateBackpack,
+                                            [](KPlayerBase*) { ++s_refreshes; });
+    // One count-list entry: item 7, slot 1, count 2 in 34 bits.
+    std::vector<uint8_t> countList = {1, 0, 0, 0};
+    {
+        const uint64_t v = 7ull | 1ull << 18 | 2ull << 26;
+        for (int b = 0; b < 5; ++b) countList.push_back(uint8_t(v >> (8 * b)));
+    }
+    std::vector<uint8_t> sortRefused(36, 0);
+    sortRefused[0] = 1;
+    // The sort of page 0 that takes slot 4's item to slot 0.
+    std::vector<uint8_t> sorted(36, 0);
+    {
+        CItemAreaMain copy(140, 20);
+        copy.PutItem(0, 11, 1);
+        for (int i = 0; i < 8; ++i)
+            for (int b = 0; b < 4; ++b) sorted[size_t(4 + 4 * i + b)] = uint8_t(copy.GenerateCheckSum(i) >> (8 * b));
+    }
+    Backpack().EraseAll();
+    Backpack().PutItem(4, 11, 1);
+    const std::vector<std::tuple<int, uint32_t, int>> gain = {{6, 10, 1}};
+    const std::vector<uint8_t> transaction = ListTransaction(13, gain, SumsAfter(gain));
+    struct SCase {
+        const char* name;
+        uint8_t sub;
+        std::vector<uint8_t> payload;
+        int32_t refreshes;
+    };
+    const SCase cases[] = {
+        {"a count list", 13, countList, 1},
+        {"a count list of an unknown item", 13, {1, 0, 0, 0, 99, 0, 0x04, 0x08, 0}, 0},
+        {"a merge value set in place", 6, {1, 0, 1, 0, 4, 0, 3, 0, 0, 0, 0, 0}, 1},
+        {"a modify answer not applied", 6, {1, 1, 1, 0, 4, 0, 3, 0, 0, 0, 0, 0}, 0},
+        {"a modify of an empty slot", 6, {1, 0, 1, 0, 5, 0, 3, 0, 0, 0, 0, 0}, 0},
+        {"a pack size", 5, {60}, 1},
+        {"a pack size of 0", 5, {0}, 0},
+        {"a refused sort", 1, sortRefused, 0},
+        {"a sort", 1, sorted, 1},
+        {"a sort whose sums differ", 1, std::vector<uint8_t>(36, 0), 0},
+        {"a transaction", 12, transaction, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Backpack().EraseAll();
+        Backpack().PutItem(4, 11, 1);
+        s_refreshes = 0;
+        Send(46, c.sub, c.payload);
+        EXPECT_EQ(s_refreshes, c.refreshes);
+    }
+}
+
+// A request refused for the item in its slot reports its kind, its code,
+// the item and the slot to the item texts (the texts of code 11 and 15 are
+// those the server's own refusals show), and sends nothing.
+TEST_F(BackpackTransactionTest, RefusedRequestsReportTheirKindAndCode) {
+    Bridge();
+    Add(18, 0, 1);
+    m_pItems->m_arrpItemAttr[18]->dwUserFunctionFlag = 4;  // may not be dropped
+    Backpack().PutItem(3, 11, 1);
+    Backpack().PutItem(8, 18, 1);
+    Backpack().PutItem(9, 10, 1);
+    CCompItemData* locked = nullptr;
+    ASSERT_EQ(Backpack().GetItemByIdx(9, locked), 0);
+    CItemManager::SetPlayerItem_DynamicFlag(locked, 6, 1);
+    struct SCase {
+        const char* name;
+        std::function<int()> request;
+        SItemResponseReport report;
+    };
+    const SCase cases[] = {
+        {"a move of another item", [&] { return m_Player.C2SMovePackItem(10, 3, 9, 1); }, {33, 11, 10, 3}},
+        {"a split of an empty slot", [&] { return m_Player.C2SCutPackItem(7, 5, 1); }, {39, 11, 7, 5}},
+        {"a drop of an empty slot", [&] { return m_Player.ProcDropItem(10, 6, 1); }, {11, 11, 10, 6}},
+        {"a drop of an item that may not be dropped", [&] { return m_Player.ProcDropItem(18, 8, 1); }, {11, 15, 18, 8}},
+        {"a drop of a locked item", [&] { return m_Player.ProcDropItem(10, 9, 1); }, {11, 34, 10, 9}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Player.ItemState().m_LastItemResponse = {};
+        Sent().Clear();
+        EXPECT_EQ(c.request(), -1);
+        EXPECT_EQ(m_Player.ItemState().m_LastItemResponse, c.report);
+        EXPECT_TRUE(Sent().Sent().empty());
+    }
 }
 
 TEST_F(BackpackTransactionTest, RequestsGoOutAsTheWindowsCallThem) {

@@ -104,7 +104,13 @@ TEST_F(ItemAreaTest, PagesFollowTheUsableSize) {
     m_Storage.SetSentPageReq(10);
     m_Storage.SetSentPageReq(3);
     EXPECT_EQ(m_Storage.IsSentPageReq(3), 1);
+    // Only the backpack has forbidden pages: a page the item data forbids is
+    // forbidden in the backpack and in no other area.
+    m_pItems->m_arrbPackForbid[3] = 1;
+    EXPECT_EQ(m_Backpack.IsPackForbid(3), 1);
     EXPECT_EQ(m_Storage.IsPackForbid(3), 0);
+    EXPECT_EQ(guild.IsPackForbid(3), 0);
+    m_pItems->m_arrbPackForbid[3] = 0;
     m_Storage.EraseAll();
     EXPECT_EQ(m_Storage.IsSentPageReq(3), 0);
 }

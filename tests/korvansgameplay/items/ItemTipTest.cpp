@@ -29,6 +29,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "engine/KGamePlayEngine.h"
+#include "character/PlayerAttrManager.h"
 #include "items/ItemManager.h"
 #include "items/PlayerItemState.h"
 #include "ui/KOrvanTipReferenceData.h"
@@ -244,7 +245,7 @@ protected:
             {19017, "Set of "},       {19018, ": "},             {19019, "Wear "},         {19020, " for "},          {19600, "Draught"},        {19601, "Lamp"},          {50203, "Never wears"},
             {50204, "Durability"},    {50205, "Broken"},
             {19066, "Unbound"},       {19067, "Unbind left"},    {8157, "Ticket running"}, {8158, "Ticket left"},
-            {14270, "Careers"},       {3183, "Guild rank fits"}, {3184, "Guild rank too low"}, {15602, "Beast"},         {19003, "Ticket time"},   {19132, "Identifiable"},   {19133, "Identified"},
+            {14270, "Careers"},       {3183, "Guild rank fits"}, {3184, "Guild rank too low"}, {15602, "Beast"},         {19003, "Ticket time"},   {19132, "Identifiable"},   {19133, "Identified"},   {19136, "Holes"},
             {2397, "made this"},      {11500, "Found in"},       {11509, "Used for"},
         };
     }
@@ -465,6 +466,38 @@ TEST_F(ItemTipTest, TheTipManagerShowsTheWeaponNameInItsRankColour) {
     std::string shown;
     for (KViewerLine* line : tip->m_pViewer->m_vecLines) shown += TipDump::Utf8(line->GetString()) + "|";
     EXPECT_NE(shown.find("|Attack 190 - 210"), std::string::npos) << shown;
+}
+
+// The experience line needs the table's experience of the grow level up to
+// level 100 and 63340000 above it; a grow level of 0 has no line.
+TEST_F(ItemTipTest, TheGrowExperienceLineTakesItsLevelsTableEntry) {
+    CPlayerAttrManager* attr = Singletons().Fresh<CPlayerAttrManager>();
+    attr->m_anLevelExp[29] = 55;    // level 30
+    attr->m_anLevelExp[99] = 777;   // level 100
+    attr->m_anLevelExp[100] = 888;  // level 101, not used
+    struct Case {
+        uint8_t level;
+        const char* expected;
+    } const cases[] = {
+        {30, "N|T Exp 12 / 55|"},
+        {100, "N|T Exp 12 / 777|"},
+        {101, "N|T Exp 12 / 63340000|"},
+        {0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.level));
+        CCompItemData item;
+        item.SetItemID(kGrowSword);
+        SGROWWEAPONDATA* grow = item.EnsureGrowWeapon();
+        grow->byLev = c.level;
+        grow->unExp = 12;
+        m_Tip.ClearTipData();
+        m_Tip.Tip_AddGrowWeapon_ExpLine(&item);
+        std::string shown;
+        for (const SFormattedTextItem* run : m_Tip.m_vecItems)
+            shown += run->m_nType == SFormattedTextItem::eNewLine ? std::string("N|") : "T " + TipDump::Utf8(run->m_strText) + "|";
+        EXPECT_EQ(shown, c.expected);
+    }
 }
 
 TEST_F(ItemTipTest, StageMarksAndStageSums) {
@@ -737,6 +770,45 @@ TEST_F(ItemTipTest, TheIdentificationLineFollowsTheIdentifyFlag) {
         const std::string dump = TipDump::Dump(m_Tip);
         EXPECT_EQ(dump.find("\"Identifiable\" w=0/0 c=0xFFFFFFFF") != std::string::npos, c.identifiable) << dump;
         EXPECT_EQ(dump.find("\"Identified\"") != std::string::npos, c.done) << dump;
+    }
+}
+
+// With identification on, an item's hole count (the low byte of its base
+// value 4) shows beside the table's maximum, the difference signed in
+// parentheses and hidden when 0; without holes, or with identification off,
+// there is no hole line.
+TEST_F(ItemTipTest, AnIdentifiedItemShowsItsHolesBesideTheTablesMaximum) {
+    struct Case {
+        const char* name;
+        uint32_t id;
+        int32_t identify;
+        uint16_t value;
+        const char* line;  // null: no hole line
+    } const cases[] = {
+        {"two more than the table", kSword, 1, 5, "\"Holes 3(+2)\""},
+        {"as many as the table", kSword, 1, 3, "\"Holes 3\""},
+        {"only the low byte counts", kSword, 1, 0x0105, "\"Holes 3(+2)\""},
+        {"a table without holes", kRing, 1, 2, "\"Holes0(+2)\""},
+        {"no holes", kSword, 1, 0, nullptr},
+        {"identification off", kSword, 0, 5, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Switches().Set(FO_EQUIPIDENTIFYNPC, c.identify);
+        CCompItemData item;
+        item.SetItemID(c.id);
+        item.SetEndurance(50);
+        item.SetEquipInfo_AdditiveValue(0, 200);
+        item.SetEquipInfo_AdditiveValue(4, c.value);
+        SItemTipArgument arg;
+        arg.pItem = &item;
+        m_Tip.ClearTipData();
+        ASSERT_EQ(m_Tip.GenerateItemTipData(item.Head(), &arg, nullptr), 0);
+        const std::string dump = TipDump::Dump(m_Tip);
+        if (c.line)
+            EXPECT_NE(dump.find(std::string("T ") + c.line), std::string::npos) << dump;
+        else
+            EXPECT_EQ(dump.find("Holes"), std::string::npos) << dump;
     }
 }
 

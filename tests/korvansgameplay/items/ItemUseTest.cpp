@@ -46,6 +46,7 @@
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "ui/KMessageBox.h"
+#include "ui/KRichEditor.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditor.h"
 #include "world/MapManager.h"
@@ -80,7 +81,7 @@ const int kTextIds[] = {2100,  2104,  2127,  2129,  2202,  2206,  2809,  1112,  
                         18917, 18920, 18922, 18927, 18928, 18929, 18930, 18943, 18948, 18949, 18950, 18952, 18957,
                         18977, 18994, 18995, 19001, 19011, 19012, 19013, 19014, 19033, 19058, 19158, 19200, 19910,
                         50003, 50035, 50037, 50044, 50045, 50060, 50061, 84070, 84071, 84707,
-                        18937, 19088, 19178, 18210, 18955, 18808, 19007, 19008, 19098, 19039, 19009};
+                        18937, 19088, 19178, 18210, 18955, 18808, 19007, 19008, 19098, 19039, 19009, 18924};
 // The texts of the item-mall service results, by result kind.
 const std::pair<uint8_t, int> kServiceTexts[] = {
     {0, 18937},  {1, 18940},  {2, 18939},  {3, 18941},  {4, 18945},  {5, 18942},  {6, 18943},  {11, 18946},
@@ -1172,6 +1173,21 @@ TEST_F(ItemUseTest, ADropAsksFirstAndALockedItemIsRefused) {
     CItemManager::SetPlayerItem_DynamicFlag(item, 6, 0);
     EXPECT_EQ(m_Main.ProcDropItem(71, 5, 3), 0);
     EXPECT_EQ(m_Main.m_bMessageBoxPending, 1);
+    // The box asks with its own text, of the drop's type, and answers the
+    // player with the drop's tag.
+    KMessageBox* box = UI().Manager()->GetMessageBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(box->IsHidden());
+    ASSERT_NE(box->m_pEditor, nullptr);
+    KBasicString asked;
+    box->m_pEditor->GetTextContent(asked);
+    std::u16string shown(asked.View());
+    while (!shown.empty() && (shown.back() == u'\n' || shown.back() == u'\r')) shown.pop_back();
+    EXPECT_EQ(shown, u"s18924");
+    EXPECT_EQ(box->m_wMsgType, 24);
+    EXPECT_EQ(box->m_wCallBackTag, 2);
+    EXPECT_EQ(box->m_pCallBackOwner, &m_Main);
+    EXPECT_EQ(box->m_pfnCallBack, &KPlayerBase::MessageDlgCallBack);
     EXPECT_EQ(m_Main.ProcDropItem(71, 5, 3), 0) << "a second drop while the box is open";
     EXPECT_TRUE(Sent().Sent().empty());
     KPlayerBase::MessageDlgCallBack(&m_Main, 8, 2, nullptr, 0);
