@@ -17,6 +17,7 @@
 #include "items/ItemMergeManager.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/KOrvanSkillTreeDlg.h"
+#include "skills/PlayerShortcut.h"
 #include "skills/PlayerSkillState.h"
 #include "skills/StateManager.h"
 #include "skills/TalentManager.h"
@@ -395,13 +396,18 @@ CSkill* KPlayerBase::FindSkill(uint16_t skillId) const {
     return nullptr;
 }
 
-// A learned talent changed level (38/0 with ENABLEUPDATESKILLICON): the
-// shortcut bar re-points its entries of the old skill and level to the
-// new ones. Kept in SkillAreaState().m_vecSkillIconChange until the bar
-// takes them.
+// A skill a link names changed (a learned talent's new level, 38/0 with
+// ENABLEUPDATESKILLICON; a grow weapon's element skills, 42/15): the
+// player's shortcut set re-points its links of the old skill and level to
+// the new ones and sends each moved link to the server. The change is also
+// kept in SkillAreaState().m_vecSkillIconChange.
 void KPlayerBase::OnSkillIconChanged(uint16_t oldSkill, uint8_t oldLevel, uint16_t newSkill, uint8_t newLevel) {
+    K_GUARD_BEGIN
     SkillAreaState().m_vecSkillIconChange.PushBack(
         SPlayerSkillAreaState::SSkillIconChange{oldSkill, oldLevel, newSkill, newLevel});
+    if (CPlayerShortcut* shortcut = GetPlayerShortcut())
+        shortcut->UpdateDragSkill(oldSkill, oldLevel, newSkill, newLevel, 1);
+    K_GUARD_END(u"KPlayerBase::OnSkillIconChanged")
 }
 
 void KPlayerBase::ClearSkill() {

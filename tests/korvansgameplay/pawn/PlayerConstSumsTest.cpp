@@ -24,6 +24,7 @@
 #include "pawn/Skill.h"
 #include "pets/PetManager.h"
 #include "pets/PlayerPetState.h"
+#include "skills/PlayerShortcut.h"
 #include "skills/PlayerSkillState.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
@@ -598,7 +599,13 @@ TEST_F(PlayerConstSumsTest, LearnedSkillMessageReplacesTheRecordAndRepointsChang
     Talent(0x0300, 10, 0, 0, 0, uint16_t(-2), 0, 0, {{11, 4}});
     SLearnSkillInfo& learned = m_Player.GetLearnSkillInfo();
     for (uint16_t t : {0x0100, 0x0200}) learned.vecTalent.PushBack(t);
+    // The bar's link of the old level follows the talent; that of skill 50 stays.
+    m_Player.GetPlayerShortcut()->AddLinkData(0, 3, CPlayerShortcut::kTypeSkill, 40, 1);
+    m_Player.GetPlayerShortcut()->AddLinkData(0, 4, CPlayerShortcut::kTypeSkill, 50, 1);
     ASSERT_EQ(Call(&KPlayerBase::S2CUpdateLearnSkill, LearnMessage(9, {0x0101, 0x0200, 0x0300})), 0);
+    EXPECT_EQ(m_Player.GetPlayerShortcut()->Entry(3).unID, 40u);
+    EXPECT_EQ(m_Player.GetPlayerShortcut()->Entry(3).byIndex, 2);
+    EXPECT_EQ(m_Player.GetPlayerShortcut()->Entry(4).byIndex, 1);
     EXPECT_EQ(learned.wValue, 9);
     std::vector<uint16_t> got(learned.vecTalent.begin(), learned.vecTalent.end());
     EXPECT_EQ(got, (std::vector<uint16_t>{0x0101, 0x0200, 0x0300}));

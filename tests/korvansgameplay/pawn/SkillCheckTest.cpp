@@ -21,7 +21,9 @@
 #include "guild/GuildSkillManager.h"
 #include "pawn/PlayerPawnState.h"
 #include "skills/PlayerSkillState.h"
+#include "skills/PlayerShortcut.h"
 #include "skills/SkillManager.h"
+#include "skills/StateManager.h"
 #include "skills/TalentManager.h"
 
 namespace {
@@ -267,6 +269,56 @@ TEST_F(SkillCheckTest, AGrowWeaponChangeReadsOnlyItsPairs) {
     }
     EXPECT_EQ(m_pMain->UpdateGWSkillShortCut(MessageOver(m.data(), 128)), -1) << "no count byte";
     EXPECT_EQ(m_pMain->SkillAreaState().m_vecSkillIconChange.Count(), 0);
+}
+
+// 42/15: a grow weapon's element changed; the shortcut bar's links of each
+// old element skill (at its exact level) now name the new skill and level.
+TEST_F(SkillCheckTest, AGrowWeaponChangeRepointsTheShortcutLinksOfItsSkills) {
+    auto* talents = Singletons().Fresh<CTalentManager>();
+    auto* states = Singletons().Fresh<CStateManager>();
+    constexpr uint16_t kOldSkill = 430, kNewSkill = 431;
+    // Talent (kind 21) -> state (function 25) -> the element's skill pairs.
+    auto element = [&](uint16_t talentId, uint16_t stateId, uint16_t skill, uint8_t level) {
+        auto* t = new STalentData;
+        t->wTalentID = talentId;
+        t->byCol8 = 21;
+        t->wCol9 = stateId;
+        talents->m_mapTalent.InsertUniqueResize(uint32_t(talentId), t);
+        auto* state = new SStateData;
+        state->wStateID = stateId;
+        state->wStateFuncType = 25;
+        state->vecFuncParam.PushBack(int32_t(skill));
+        state->vecFuncParam.PushBack(int32_t(level));
+        states->m_mapState.InsertUniqueResize(uint32_t(stateId), state);
+        auto* row = new SSkillAttr;
+        row->wSkillID = skill;
+        row->byLev = level;
+        m_pSkills->m_mapSkill.InsertUnique((uint32_t(skill) << 4) | level, row);
+    };
+    element(0x0A00, 900, kOldSkill, 2);
+    element(0x0A10, 901, kNewSkill, 3);
+    CPlayerShortcut* bar = m_pMain->GetPlayerShortcut();
+    bar->AddLinkData(1, 4, CPlayerShortcut::kTypeSkill, kOldSkill, 2);
+    bar->AddLinkData(2, 0, CPlayerShortcut::kTypeSkill, kOldSkill, 1);  // another level: stays
+    std::vector<uint8_t> m(129, 0);
+    const uint64_t id = kMainId;
+    std::memcpy(m.data(), &id, 8);
+    const uint16_t oldTalent = 0x0A00, newTalent = 0x0A10;
+    std::memcpy(m.data() + 8, &oldTalent, 2);
+    std::memcpy(m.data() + 68, &newTalent, 2);
+    m[128] = 1;
+    bar->m_bLoadedShortcut = 1;
+    Sent().Clear();
+    ASSERT_EQ(m_pMain->UpdateGWSkillShortCut(MessageOver(m.data(), int32_t(m.size()))), 0);
+    // The moved link is sent to the server as an add of its slot.
+    std::vector<uint8_t> add(8, 0);
+    add.insert(add.end(), {1, CPlayerShortcut::kTypeSkill, 3, 14, 0, 0, 0, 0, 0xAF, 0x01, 0, 0});
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 51, 0, add}}));
+    EXPECT_EQ(bar->Entry(14).byType, CPlayerShortcut::kTypeSkill);
+    EXPECT_EQ(bar->Entry(14).unID, kNewSkill);
+    EXPECT_EQ(bar->Entry(14).byIndex, 3);
+    EXPECT_EQ(bar->Entry(20).unID, kOldSkill);
+    EXPECT_EQ(bar->Entry(20).byIndex, 1);
 }
 
 // The table form's talents: every covering talent of kind 8 shortens the
