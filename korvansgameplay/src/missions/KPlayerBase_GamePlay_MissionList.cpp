@@ -93,7 +93,7 @@ void QuestLogTips() {
     if (KOrvanRecordDlg* log = KOrvanRecordDlg::Find()) log->UpdateOpenedTipQuestID();
 }
 void TalkDelCompleted(uint16_t missionId) {
-    if (KOrvanNPCTalkDlg::s_pTalkDlg) KOrvanNPCTalkDlg::s_pTalkDlg->DelCompletedQuestID(missionId);
+    if (KOrvanNPCTalkDlg* talk = KOrvanNPCTalkDlg::Find()) talk->DelCompletedQuestID(missionId);
 }
 
 // The marks of met item and money requirements, set without a line (login).

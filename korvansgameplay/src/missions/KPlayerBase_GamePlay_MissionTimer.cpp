@@ -263,7 +263,8 @@ void KPlayerBase::TickRefreshMissionUI(double dt) {
     if (QueryTimerMissionIndex(type, slot) != 0) return;
     const SPlayerMissionData* data = GetMissionData(type);
     const uint16_t missionId = data ? data->wMissionID[size_t(slot)] : 0;
-    if (missionId != 0 && KOrvanNPCTalkDlg::s_pTalkDlg) KOrvanNPCTalkDlg::s_pTalkDlg->UpdateTimer(missionId);
+    if (missionId == 0) return;
+    if (KOrvanNPCTalkDlg* talk = KOrvanNPCTalkDlg::Find()) talk->UpdateTimer(missionId);
 }
 
 // ---- the server's timer messages -------------------------------------------------------

@@ -104,15 +104,17 @@ void CMissionManager::UpdateMatchQuest(uint16_t npcId, uint16_t missionId, int32
         if (allMet) TempQuestStatus(npcId, uint8_t(3 * category + 1));
         return;
     }
+    // The talk window of the layout (when there is one) keeps the missions
+    // its NPC may take back.
     if (allMet) {
         TempQuestStatus(npcId, uint8_t(3 * category + 3));
-        if (KOrvanNPCTalkDlg::s_pTalkDlg) KOrvanNPCTalkDlg::s_pTalkDlg->AddCompletedQuestID(missionId);
+        if (KOrvanNPCTalkDlg* talk = KOrvanNPCTalkDlg::Find()) talk->AddCompletedQuestID(missionId);
         return;
     }
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (player && player.CheckMissionID(missionId)) {
         TempQuestStatus(npcId, uint8_t(3 * category + 2));
-        if (KOrvanNPCTalkDlg::s_pTalkDlg) KOrvanNPCTalkDlg::s_pTalkDlg->DelCompletedQuestID(missionId);
+        if (KOrvanNPCTalkDlg* talk = KOrvanNPCTalkDlg::Find()) talk->DelCompletedQuestID(missionId);
     }
 }
 

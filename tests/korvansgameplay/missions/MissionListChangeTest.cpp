@@ -240,6 +240,17 @@ TEST_F(MissionListChangeTest, AGiveUpOrACompletionLeavesTheTalkWindowsHandInList
     }
 }
 
+// The same reaches the talk window of the layout (no window set by hand).
+TEST_F(MissionListChangeTest, ACompletionLeavesTheHandInListOfTheLayoutsTalkWindow) {
+    ValueScope<KOrvanNPCTalkDlg*> noneSet(KOrvanNPCTalkDlg::s_pTalkDlg, nullptr);
+    auto* talk = static_cast<KOrvanNPCTalkDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanNPCTalkDlg", 0, 0, 420, 480, 2, 1, 1));
+    ASSERT_NE(talk, nullptr);
+    talk->m_vecCompletedQuest = {59, 60, 61};
+    EXPECT_EQ(Dispatch(eMainFuncType_Mission, 2, Change(3, 2, 60)), 0);
+    EXPECT_EQ(talk->m_vecCompletedQuest, (std::vector<uint16_t>{59, 61}));
+}
+
 // A refused change shows the debug line of the first check it fails: the
 // mission's list, then the slot, then the action.
 TEST_F(MissionListChangeTest, ARefusedChangeShowsTheLineOfItsFirstFailedCheck) {

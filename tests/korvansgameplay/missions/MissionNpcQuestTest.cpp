@@ -5,6 +5,7 @@
 #include "WindowTestSupport.h"
 #include "ui/KWindowManager.h"
 #include "engine/KGamePlayEngine.h"
+#include "missions/KOrvanNPCTalkDlg.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/MissionRequire.h"
 #include "world/PreLoadNPCManager.h"
@@ -182,6 +183,27 @@ TEST_F(MissionNpcQuestTest, TheMonsterKeyMessageRedrawsTheQuestLogAndTheTalkWind
     EXPECT_EQ(m_pMissions->S2CUpdateMonsterMissionRandomKey(message), 0);
     EXPECT_EQ(questLog->m_bCacheValid, 0);
     EXPECT_EQ(talk->m_bCacheValid, 0);
+}
+
+// The talk window of the layout learns which missions its NPC takes back:
+// a met report group enters the mission into its hand-in list, a held
+// mission whose report group is not met leaves it again.
+TEST_F(MissionNpcQuestTest, AReportGroupTellsTheLayoutsTalkWindowWhatMayBeHandedIn) {
+    UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 16, 8, 0}});
+    auto* talk = dynamic_cast<KOrvanNPCTalkDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanNPCTalkDlg", 0, 0, 420, 480, 2, 1, 1));
+    ASSERT_NE(talk, nullptr);
+    ASSERT_EQ(KOrvanNPCTalkDlg::s_pTalkDlg, nullptr) << "the window is found in the layout, not set by hand";
+    Hold(60);
+    m_pQuests->AddQuest(NpcCondition(7, 60, 1, ECQCT_KILL, 0, 5));
+    m_pPlayer->GetMissionData(0)->byProgress[0][0] = 5;
+    m_pMissions->UpdateNpcQuestState(7);
+    EXPECT_EQ(m_pMissions->GetNpcQuestStateTmp(7), 3);
+    EXPECT_EQ(talk->m_vecCompletedQuest, (std::vector<uint16_t>{60}));
+    m_pPlayer->GetMissionData(0)->byProgress[0][0] = 4;
+    m_pMissions->UpdateNpcQuestState(7);
+    EXPECT_EQ(m_pMissions->GetNpcQuestStateTmp(7), 2);
+    EXPECT_TRUE(talk->m_vecCompletedQuest.empty());
 }
 
 TEST_F(MissionNpcQuestTest, FollowAndReportNpcsAreLookedUp) {

@@ -89,6 +89,19 @@ TEST_F(MissionTimerTest, ADueDateTimesOutOnceAndRefreshesTheTalkTimer) {
     EXPECT_EQ(TimeOuts()[0].route, 3);
 }
 
+// The refresh reaches the talk window of the layout (no window set by hand).
+TEST_F(MissionTimerTest, TheTimerRefreshReachesTheLayoutsTalkWindow) {
+    ValueScope<KOrvanNPCTalkDlg*> noneSet(KOrvanNPCTalkDlg::s_pTalkDlg, nullptr);
+    UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 16, 8, 0}});
+    auto* talk = dynamic_cast<KOrvanNPCTalkDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanNPCTalkDlg", 0, 0, 420, 480, 2, 1, 1));
+    ASSERT_NE(talk, nullptr);
+    ASSERT_EQ(DueDate(0, 1, 3), 0);
+    for (int i = 0; i < 6; ++i) m_pPlayer->TickMissionTimer(0.25);
+    EXPECT_EQ(talk->m_vecTimerUpdates, (std::vector<uint16_t>{80}));
+    EXPECT_TRUE(m_TalkDlg.m_vecTimerUpdates.empty());
+}
+
 // Either timer counts down alone while the other stays unset: the step
 // reads the records only while a timer is set, and must not stop at the
 // unset first one.
