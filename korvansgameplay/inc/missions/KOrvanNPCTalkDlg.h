@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "base/NpcTalkResponse.h"
-#include "base/OrvansDialogKinds_Missions.h"
 #include "core/KBasicString.h"
 #include "ui/KDialogBase.h"
 
@@ -24,8 +23,8 @@ struct SNpcTalkRequest;
 class KOrvanNPCTalkDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanNPCTalkDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_NPCTalkDlg;
-    static constexpr int32_t kDialogKind = kKind;
+    static const uint16_t kKind;        // eDialog_NPCTalkDlg, defined in its source
+    static const int32_t kDialogKind;   // the same kind
     static constexpr int32_t kButtons = 5;
     // The buttons by role; 5 empties a slot.
     enum : int32_t {

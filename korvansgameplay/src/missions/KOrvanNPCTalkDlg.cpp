@@ -4,6 +4,7 @@
 
 #include "audio/SystemSoundManager.h"
 #include "base/MissionHooks.h"
+#include "base/OrvansDialogKinds_Missions.h"
 #include "bridge/GameClientBridge.h"
 #include "items/ItemManager.h"
 #include "pawn/KNPCBase.h"
@@ -32,6 +33,9 @@
 #include "world/NPCManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanNPCTalkDlg, KDialogBase, 0)
+
+const uint16_t KOrvanNPCTalkDlg::kKind = eDialog_NPCTalkDlg;
+const int32_t KOrvanNPCTalkDlg::kDialogKind = eDialog_NPCTalkDlg;
 
 KOrvanNPCTalkDlg* KOrvanNPCTalkDlg::s_pTalkDlg = nullptr;
 
