@@ -3,6 +3,7 @@
 // NPC menu's lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -674,6 +675,65 @@ TEST_F(NpcTalkTest, TheLowLevelMarkComparesTheTutorialPlayersLevelInTheTutorial)
     }
     engine.SetCurrentState(nullptr);
     CTutorialManager::Instance()->SetPlayer(nullptr);
+}
+
+// The talk page's groups are drawn under their headers: each header (size
+// 18, the header colour with the content's alpha) at the cursor row of the
+// content, its lines 30 below it and 26 apart; the far-below offered line
+// draws its low-level mark against its own right edge, at its top.
+TEST_F(NpcTalkTest, TheTalkPageDrawsItsGroupHeadersAndTheLowLevelMark) {
+    Switches().Set(FO_ENABLENEWNPCMENU, 0);
+    GameTextTables tables;
+    tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n7017\tx\t0\t0\n7019\tx\t0\t0\n7020\tx\t0\t0\n7103\tx\t0\t0\n");
+    tables.Set(GameTextTables::kHome, "1\tone\n7017\tOffered\n7019\tTo hand in\n7020\tTalk\n7103\tLow\n");
+    tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    KOrvanNPCTalkDlg* talk = MakeTalk();
+    ASSERT_NE(talk, nullptr);
+    WriteAttr({MissionAttrRow(101), MissionAttrRow(102)});  // level 1 against the player's 10
+    ASSERT_EQ(m_pMissions->LoadMissionAttrData(), 0);
+    CMissionMsgManager* names = CMissionMsgManager::Exists() ? CMissionMsgManager::Instance()
+                                                             : Singletons().Fresh<CMissionMsgManager>();
+    for (uint32_t id : {101u, 102u})
+        names->SetQuestMsg(id, 1, KBasicString(u"Hunt"), 0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString());
+    CQuestMsgManager::Instance()->SetMsg(KBasicString(u"900001"), KBasicString(u"Weather?"));
+    m_pPlayer->GetMissionData(0)->wMissionID[0] = 102;
+    talk->m_nCurPage = KOrvanNPCTalkDlg::kTalkPage;
+    talk->m_dwTalkCode = 0;
+    SNpcTalkResponse reply;
+    const SNpcTalkItem items[] = {{201, 0, 0, 101, 0}, {202, 0, 0, 102, 0}, {203, 0, 0, 900001, 31}};
+    reply.wCount = uint16_t(std::size(items));
+    for (size_t i = 0; i < std::size(items); ++i) reply.arrItem[i] = items[i];
+    ASSERT_EQ(talk->HandleMissionMsg_Parse(reply), 0);
+    KNPCTalkContent* content = talk->m_pContent;
+    ASSERT_EQ(std::make_tuple(content->m_nX, content->m_nY), std::make_tuple(20, 141)) << "the talk page's place";
+    content->CalcTotalHeight();
+    talk->ShowClientWindows(1);
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;  // "Low" is 21 wide at size 14
+    content->RenderWindow(KPoint{100, 50}, 0);
+    const int32_t left = 100 + 20, top = 50 + 141;
+    const double header = double(content->GetAlphaLevel(0)) * 16777216.0 + 0xFF * 65536.0 + 0xCA * 256.0 + 0x8C;
+    const double mark = 0xFF * 16777216.0 + 0x82 * 65536.0 + 0x82 * 256.0 + 0x8C;
+    std::vector<std::tuple<std::u16string, double, double, double, double>> drawn;
+    for (const RecordingRenderInterface::Call& call : renderer.m_vecCalls)
+        if (call.name == "DrawText") drawn.emplace_back(call.text, call.args[0], call.args[1], call.args[2], call.args[5]);
+    const std::vector<std::tuple<std::u16string, double, double, double, double>> expected = {
+        {u"Offered", left, top + 10, header, 18},
+        {u"To hand in", left, top + 10 + 30 + 26, header, 18},
+        {u"Talk", left, top + 10 + 2 * (30 + 26), header, 18},
+    };
+    std::vector<std::tuple<std::u16string, double, double, double, double>> headers, marks;
+    for (const auto& d : drawn) (std::get<0>(d) == u"Low" ? marks : headers).push_back(d);
+    headers.erase(std::remove_if(headers.begin(), headers.end(),
+                                 [](const auto& d) { return std::get<4>(d) != 18; }),
+                  headers.end());
+    EXPECT_EQ(headers, expected);
+    KResponseButton* offered = content->m_vecOffered.at(0);
+    EXPECT_EQ(offered->m_nY, 10 + 30) << "the line 30 below its header";
+    ASSERT_EQ(marks.size(), 1u) << "only the offered line is far below the player";
+    EXPECT_EQ(marks[0], std::make_tuple(std::u16string(u"Low"), double(left + offered->m_nWidth - 21),
+                                        double(top + offered->m_nY), mark, 14.0));
 }
 
 // An item line of a monster card counts the pack and what the book
