@@ -736,6 +736,66 @@ TEST_F(NpcTalkTest, TheTalkPageDrawsItsGroupHeadersAndTheLowLevelMark) {
                                         double(top + offered->m_nY), mark, 14.0));
 }
 
+// The mission page stacks its parts from the top of the content: the
+// title picture and the title at row 10 (the title 16 in), each section's
+// header at the cursor and its text 30 below it, then the requirement
+// view; with ENABLENEWMISSIONUIORDER the description comes after the
+// requirement view.
+TEST_F(NpcTalkTest, TheMissionPageStacksTitleSectionsAndRequirements) {
+    Switches().Set(FO_ENABLENEWNPCMENU, 0);
+    GameTextTables tables;
+    tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n7021\tx\t0\t0\n7022\tx\t0\t0\n");
+    tables.Set(GameTextTables::kHome, "1\tone\n7021\tObjective\n7022\tStory\n");
+    tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    KOrvanNPCTalkDlg* talk = MakeTalk();
+    ASSERT_NE(talk, nullptr);
+    for (const int32_t descriptionLast : {0, 1}) {
+        SCOPED_TRACE(descriptionLast ? "description last" : "description before the requirements");
+        Switches().Set(FO_ENABLENEWMISSIONUIORDER, descriptionLast);
+        talk->ResetUIComponent();
+        talk->m_nRequestPage = KOrvanNPCTalkDlg::kMissionPage;
+        talk->SwitchPage();
+        KNPCTalkContent* content = talk->m_pContent;
+        ASSERT_EQ(std::make_tuple(content->m_nY, content->m_nHeight), std::make_tuple(52, 370));
+        content->SetName(KBasicString(u"Hunt"), KBasicString());
+        content->SetObjective(KBasicString(u"Ten wolves"));
+        content->SetDescript(KBasicString(u"The wolves came back."));
+        KMissionRequire* require = content->GetRequire();
+        ASSERT_NE(require, nullptr);
+        require->AddRequire(KBasicString(u"Wolf 0 / 10"), 10, 0, 0);
+        talk->ShowClientWindows(1);
+        EngineTestRenderer renderer;
+        content->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<std::pair<std::u16string, double>> headers;
+        for (const RecordingRenderInterface::Call& call : renderer.m_vecCalls)
+            if (call.name == "DrawText" && call.args[5] == 18 && (call.text == u"Objective" || call.text == u"Story"))
+                headers.emplace_back(call.text, call.args[1] - 52);
+        KWindowBase* back = content->m_pTitleBack;
+        KRichEditorBase* title = content->m_pTitle;
+        KRichEditorBase* objective = content->m_pObjective;
+        KRichEditorBase* story = content->m_pDescript;
+        ASSERT_TRUE(back && title && objective && story);
+        EXPECT_EQ(back->m_nY, 10);
+        EXPECT_FALSE(back->IsHidden()) << "a title shows its picture";
+        EXPECT_EQ(std::make_tuple(title->m_nX, title->m_nY), std::make_tuple(16, 10));
+        int32_t y = title->m_nHeight + 20;
+        std::vector<std::pair<std::u16string, double>> expected{{u"Objective", y}};
+        EXPECT_EQ(objective->m_nY, y + 30);
+        y += objective->m_nHeight + 40;
+        auto storyAt = [&] {
+            expected.emplace_back(u"Story", y);
+            EXPECT_EQ(story->m_nY, y + 30);
+            y += story->m_nHeight + 40;
+        };
+        if (!descriptionLast) storyAt();
+        EXPECT_EQ(require->m_nY, y);
+        y += require->GetHeight() + 10;
+        if (descriptionLast) storyAt();
+        EXPECT_EQ(headers, expected);
+    }
+}
+
 // An item line of a monster card counts the pack and what the book
 // registered of the card's monster; without that entry of the book no
 // line; without the switch the pack alone counts.
