@@ -796,6 +796,48 @@ TEST_F(NpcTalkTest, TheMissionPageStacksTitleSectionsAndRequirements) {
     }
 }
 
+// An NPC's talk: its first reply opens the talk page; a reply of one speech
+// item gets Continue in the right slot beside Quit; a second reply under the
+// talk code shown is ignored (the shown reply stays, cached), another code is
+// shown. The new menu ignores the shown code the same way.
+TEST_F(NpcTalkTest, AReplyUnderTheShownTalkCodeIsIgnored) {
+    CQuestMsgManager* texts = CQuestMsgManager::Instance();
+    texts->SetMsg(KBasicString(u"900001"), KBasicString(u"Hello."));
+    texts->SetMsg(KBasicString(u"900002"), KBasicString(u"Weather?"));
+    auto reply = [](uint32_t code, std::initializer_list<SNpcTalkItem> items) {
+        auto r = std::make_unique<SNpcTalkResponse>();
+        r->dwTalkCode = code;
+        r->wNpcID = kNpcId;
+        r->wCount = uint16_t(items.size());
+        size_t i = 0;
+        for (const SNpcTalkItem& item : items) r->arrItem[i++] = item;
+        return r;
+    };
+    KOrvanNPCTalkDlg* talk = MakeTalk();
+    ASSERT_NE(talk, nullptr);
+    for (const int32_t newMenu : {0, 1}) {
+        SCOPED_TRACE(newMenu ? "new menu" : "classic");
+        Switches().Set(FO_ENABLENEWNPCMENU, newMenu);
+        // A chat talk under the new menu, the main talk else; then another.
+        const uint32_t code = newMenu ? 44 : 0, other = newMenu ? 54 : 4;
+        NpcTalkResponsePtr first = reply(code, {{200, 0, 0, 900001, 0}});
+        const SNpcTalkResponse* shown = first.get();
+        talk->ResponseNpcTalk(kNpcId, std::move(first));
+        EXPECT_FALSE(talk->IsHidden());
+        EXPECT_EQ(talk->m_dwTalkCode, code);
+        EXPECT_EQ(talk->m_nSlot[0], KOrvanNPCTalkDlg::eBtn_Quit);
+        EXPECT_EQ(talk->m_nSlot[1], KOrvanNPCTalkDlg::eBtn_Continue);
+        talk->ResponseNpcTalk(kNpcId, reply(code, {{203, 0, 0, 900002, 31}}));
+        EXPECT_TRUE(talk->m_pContent->m_vecChat.empty()) << "the duplicate is not shown";
+        EXPECT_EQ(talk->GetMissionMsgData(code), shown) << "nor cached";
+        EXPECT_EQ(talk->m_nSlot[1], KOrvanNPCTalkDlg::eBtn_Continue);
+        talk->ResponseNpcTalk(kNpcId, reply(other, {{203, 0, 0, 900002, 31}}));
+        EXPECT_EQ(talk->m_pContent->m_vecChat.size(), 1u) << "another code is shown";
+        EXPECT_EQ(talk->m_nSlot[1], -1);
+        talk->execDo_close();
+    }
+}
+
 // An item line of a monster card counts the pack and what the book
 // registered of the card's monster; without that entry of the book no
 // line; without the switch the pack alone counts.
