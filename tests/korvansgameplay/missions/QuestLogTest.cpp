@@ -43,6 +43,7 @@
 #include "missions/MissionMessages.h"
 #include "missions/PlayerMissionState.h"
 #include "ui/KMessageBox.h"
+#include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KCheckBox.h"
 #include "ui/KGameButtons.h"
 #include "ui/KItemPicture.h"
@@ -54,7 +55,8 @@ constexpr const char* kQuestLogTexts[][2] = {
     {"2400", " down"},  {"7002", " EXP"},       {"7004", "Missions"}, {"7005", "Lv"},        {"7008", "New: "},
     {"7014", "!"},      {"7021", "Objective"},  {"7022", "Story"},    {"7024", "Rewards"},   {"7025", "You get"},
     {"7030", "Drop "},  {"7031", "Needs"},      {"7039", "-done"},    {"7040", "Slay "},     {"7041", "Money"},
-    {"7061", "Main"},   {"7065", " (bonus lost)"}, {"7096", "Report to "}, {"51602", "Choose a reward"},
+    {"7061", "Main"},   {"7065", " (bonus lost)"}, {"7096", "Report to "}, {"14169", "Your missions"},
+    {"51602", "Choose a reward"},
 };
 
 SMissionProgressEntry LogEntry(uint16_t slot, uint16_t id, uint8_t first = 0) {
@@ -414,6 +416,24 @@ TEST_F(QuestLogTest, ProgressTurnsTheLineYellowAndAGiveUpRemovesLineAndDetail) {
     EXPECT_EQ(Detail()->m_nMissionID, 0);
     EXPECT_TRUE(Detail()->m_strName.IsEmpty());
     EXPECT_TRUE(Has(Drawn(List()), u"Missions0/20"));
+}
+
+// Opening the log pops its guide tip while the player has not learned it
+// (game-function flag 40 of group 0 clear), and not once it is learned.
+TEST_F(QuestLogTest, OpeningTheLogPopsItsGuideTipUntilItIsLearned) {
+    auto* tips = static_cast<KOrvanGuideTipDlg*>(UI().Manager()->CreateKDialog(u"KOrvanGuideTipDlg", 0, 0, 1024, 768, 2, 0, 0));
+    ASSERT_NE(tips, nullptr);
+    ValueScope<KOrvanGuideTipDlg*> tipScope(KOrvansWindowManager::s_pGuideTipDlg, tips);
+    m_pPlayer->SetGameFunctionFlag(0, 40, 0);
+    m_pLog->ShowWindow(eShow_Hide, 0);
+    m_pLog->ShowWindow(eShow_Show, 0);
+    ASSERT_EQ(tips->m_vecTipButtons.size(), 1u);
+    EXPECT_EQ(tips->m_vecTipButtons[0].m_pData->m_nHelpStringID, 0xFE0B);
+    EXPECT_EQ(tips->m_vecTipButtons[0].m_pData->m_strText, KBasicString(u"Your missions"));
+    m_pPlayer->SetGameFunctionFlag(0, 40, 1);
+    m_pLog->ShowWindow(eShow_Hide, 0);
+    m_pLog->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(tips->m_vecTipButtons.size(), 1u) << "a learned tip is not popped again";
 }
 
 // The give-up question names the mission as its line lists it, and warns
