@@ -332,8 +332,11 @@ int KPlayerBase::S2CSetMission(CMessageReader& message) {
                 // leaves its slot, and the stale timer is left alone.
                 mission_list::Debug(u"Debug：S2CSetMission() QueryTimerMissionIndex");
                 mission_list::Refused(kHandler, u"a running timer without a timed mission; the slot is cleared");
-            } else if (GetMissionData(timerType) == list && timerSlot == int32_t(slot) &&
-                       list->wMissionID[slot] == missionId) {
+            } else if (const SPlayerMissionData* timed = GetMissionData(timerType);
+                       timed && timerSlot >= 0 && timerSlot < SPlayerMissionData::kSlots &&
+                       timed->wMissionID[size_t(timerSlot)] == missionId) {
+                // The timer belongs to the mission, wherever the message
+                // says it sat: the ended timed mission stops its clock.
                 ext->byTimerRunning = 0;
                 ext->dwValue1 = 0;
                 ext->dwValue2 = 0;

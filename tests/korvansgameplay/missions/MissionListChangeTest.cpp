@@ -331,6 +331,7 @@ TEST_F(MissionListChangeTest, EndingTheTimedMissionStopsItsTimerAndOnlyThatOne) 
     const SCase cases[] = {
         {"the timed mission completes", 4, 4, 60, true, nullptr},
         {"another mission completes", 4, 9, 61, false, nullptr},
+        {"the timed mission completes under another slot", 4, 9, 60, true, nullptr},
         {"a timer but no timed mission", 0, 9, 61, false, u"a running timer without a timed mission"},
     };
     for (const SCase& c : cases) {

@@ -3,6 +3,7 @@
 // NPC menu's lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -674,6 +675,167 @@ TEST_F(NpcTalkTest, TheLowLevelMarkComparesTheTutorialPlayersLevelInTheTutorial)
     }
     engine.SetCurrentState(nullptr);
     CTutorialManager::Instance()->SetPlayer(nullptr);
+}
+
+// The talk page's groups are drawn under their headers: each header (size
+// 18, the header colour with the content's alpha) at the cursor row of the
+// content, its lines 30 below it and 26 apart; the far-below offered line
+// draws its low-level mark against its own right edge, at its top.
+TEST_F(NpcTalkTest, TheTalkPageDrawsItsGroupHeadersAndTheLowLevelMark) {
+    Switches().Set(FO_ENABLENEWNPCMENU, 0);
+    GameTextTables tables;
+    tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n7017\tx\t0\t0\n7019\tx\t0\t0\n7020\tx\t0\t0\n7103\tx\t0\t0\n");
+    tables.Set(GameTextTables::kHome, "1\tone\n7017\tOffered\n7019\tTo hand in\n7020\tTalk\n7103\tLow\n");
+    tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    KOrvanNPCTalkDlg* talk = MakeTalk();
+    ASSERT_NE(talk, nullptr);
+    WriteAttr({MissionAttrRow(101), MissionAttrRow(102)});  // level 1 against the player's 10
+    ASSERT_EQ(m_pMissions->LoadMissionAttrData(), 0);
+    CMissionMsgManager* names = CMissionMsgManager::Exists() ? CMissionMsgManager::Instance()
+                                                             : Singletons().Fresh<CMissionMsgManager>();
+    for (uint32_t id : {101u, 102u})
+        names->SetQuestMsg(id, 1, KBasicString(u"Hunt"), 0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString());
+    CQuestMsgManager::Instance()->SetMsg(KBasicString(u"900001"), KBasicString(u"Weather?"));
+    m_pPlayer->GetMissionData(0)->wMissionID[0] = 102;
+    talk->m_nCurPage = KOrvanNPCTalkDlg::kTalkPage;
+    talk->m_dwTalkCode = 0;
+    SNpcTalkResponse reply;
+    const SNpcTalkItem items[] = {{201, 0, 0, 101, 0}, {202, 0, 0, 102, 0}, {203, 0, 0, 900001, 31}};
+    reply.wCount = uint16_t(std::size(items));
+    for (size_t i = 0; i < std::size(items); ++i) reply.arrItem[i] = items[i];
+    ASSERT_EQ(talk->HandleMissionMsg_Parse(reply), 0);
+    KNPCTalkContent* content = talk->m_pContent;
+    ASSERT_EQ(std::make_tuple(content->m_nX, content->m_nY), std::make_tuple(20, 141)) << "the talk page's place";
+    content->CalcTotalHeight();
+    talk->ShowClientWindows(1);
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;  // "Low" is 21 wide at size 14
+    content->RenderWindow(KPoint{100, 50}, 0);
+    const int32_t left = 100 + 20, top = 50 + 141;
+    const double header = double(content->GetAlphaLevel(0)) * 16777216.0 + 0xFF * 65536.0 + 0xCA * 256.0 + 0x8C;
+    const double mark = 0xFF * 16777216.0 + 0x82 * 65536.0 + 0x82 * 256.0 + 0x8C;
+    std::vector<std::tuple<std::u16string, double, double, double, double>> drawn;
+    for (const RecordingRenderInterface::Call& call : renderer.m_vecCalls)
+        if (call.name == "DrawText") drawn.emplace_back(call.text, call.args[0], call.args[1], call.args[2], call.args[5]);
+    const std::vector<std::tuple<std::u16string, double, double, double, double>> expected = {
+        {u"Offered", left, top + 10, header, 18},
+        {u"To hand in", left, top + 10 + 30 + 26, header, 18},
+        {u"Talk", left, top + 10 + 2 * (30 + 26), header, 18},
+    };
+    std::vector<std::tuple<std::u16string, double, double, double, double>> headers, marks;
+    for (const auto& d : drawn) (std::get<0>(d) == u"Low" ? marks : headers).push_back(d);
+    headers.erase(std::remove_if(headers.begin(), headers.end(),
+                                 [](const auto& d) { return std::get<4>(d) != 18; }),
+                  headers.end());
+    EXPECT_EQ(headers, expected);
+    KResponseButton* offered = content->m_vecOffered.at(0);
+    EXPECT_EQ(offered->m_nY, 10 + 30) << "the line 30 below its header";
+    ASSERT_EQ(marks.size(), 1u) << "only the offered line is far below the player";
+    EXPECT_EQ(marks[0], std::make_tuple(std::u16string(u"Low"), double(left + offered->m_nWidth - 21),
+                                        double(top + offered->m_nY), mark, 14.0));
+}
+
+// The mission page stacks its parts from the top of the content: the
+// title picture and the title at row 10 (the title 16 in), each section's
+// header at the cursor and its text 30 below it, then the requirement
+// view; with ENABLENEWMISSIONUIORDER the description comes after the
+// requirement view.
+TEST_F(NpcTalkTest, TheMissionPageStacksTitleSectionsAndRequirements) {
+    Switches().Set(FO_ENABLENEWNPCMENU, 0);
+    GameTextTables tables;
+    tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n7021\tx\t0\t0\n7022\tx\t0\t0\n");
+    tables.Set(GameTextTables::kHome, "1\tone\n7021\tObjective\n7022\tStory\n");
+    tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    KOrvanNPCTalkDlg* talk = MakeTalk();
+    ASSERT_NE(talk, nullptr);
+    for (const int32_t descriptionLast : {0, 1}) {
+        SCOPED_TRACE(descriptionLast ? "description last" : "description before the requirements");
+        Switches().Set(FO_ENABLENEWMISSIONUIORDER, descriptionLast);
+        talk->ResetUIComponent();
+        talk->m_nRequestPage = KOrvanNPCTalkDlg::kMissionPage;
+        talk->SwitchPage();
+        KNPCTalkContent* content = talk->m_pContent;
+        ASSERT_EQ(std::make_tuple(content->m_nY, content->m_nHeight), std::make_tuple(52, 370));
+        content->SetName(KBasicString(u"Hunt"), KBasicString());
+        content->SetObjective(KBasicString(u"Ten wolves"));
+        content->SetDescript(KBasicString(u"The wolves came back."));
+        KMissionRequire* require = content->GetRequire();
+        ASSERT_NE(require, nullptr);
+        require->AddRequire(KBasicString(u"Wolf 0 / 10"), 10, 0, 0);
+        talk->ShowClientWindows(1);
+        EngineTestRenderer renderer;
+        content->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<std::pair<std::u16string, double>> headers;
+        for (const RecordingRenderInterface::Call& call : renderer.m_vecCalls)
+            if (call.name == "DrawText" && call.args[5] == 18 && (call.text == u"Objective" || call.text == u"Story"))
+                headers.emplace_back(call.text, call.args[1] - 52);
+        KWindowBase* back = content->m_pTitleBack;
+        KRichEditorBase* title = content->m_pTitle;
+        KRichEditorBase* objective = content->m_pObjective;
+        KRichEditorBase* story = content->m_pDescript;
+        ASSERT_TRUE(back && title && objective && story);
+        EXPECT_EQ(back->m_nY, 10);
+        EXPECT_FALSE(back->IsHidden()) << "a title shows its picture";
+        EXPECT_EQ(std::make_tuple(title->m_nX, title->m_nY), std::make_tuple(16, 10));
+        int32_t y = title->m_nHeight + 20;
+        std::vector<std::pair<std::u16string, double>> expected{{u"Objective", y}};
+        EXPECT_EQ(objective->m_nY, y + 30);
+        y += objective->m_nHeight + 40;
+        auto storyAt = [&] {
+            expected.emplace_back(u"Story", y);
+            EXPECT_EQ(story->m_nY, y + 30);
+            y += story->m_nHeight + 40;
+        };
+        if (!descriptionLast) storyAt();
+        EXPECT_EQ(require->m_nY, y);
+        y += require->GetHeight() + 10;
+        if (descriptionLast) storyAt();
+        EXPECT_EQ(headers, expected);
+    }
+}
+
+// An NPC's talk: its first reply opens the talk page; a reply of one speech
+// item gets Continue in the right slot beside Quit; a second reply under the
+// talk code shown is ignored (the shown reply stays, cached), another code is
+// shown. The new menu ignores the shown code the same way.
+TEST_F(NpcTalkTest, AReplyUnderTheShownTalkCodeIsIgnored) {
+    CQuestMsgManager* texts = CQuestMsgManager::Instance();
+    texts->SetMsg(KBasicString(u"900001"), KBasicString(u"Hello."));
+    texts->SetMsg(KBasicString(u"900002"), KBasicString(u"Weather?"));
+    auto reply = [](uint32_t code, std::initializer_list<SNpcTalkItem> items) {
+        auto r = std::make_unique<SNpcTalkResponse>();
+        r->dwTalkCode = code;
+        r->wNpcID = kNpcId;
+        r->wCount = uint16_t(items.size());
+        size_t i = 0;
+        for (const SNpcTalkItem& item : items) r->arrItem[i++] = item;
+        return r;
+    };
+    KOrvanNPCTalkDlg* talk = MakeTalk();
+    ASSERT_NE(talk, nullptr);
+    for (const int32_t newMenu : {0, 1}) {
+        SCOPED_TRACE(newMenu ? "new menu" : "classic");
+        Switches().Set(FO_ENABLENEWNPCMENU, newMenu);
+        // A chat talk under the new menu, the main talk else; then another.
+        const uint32_t code = newMenu ? 44 : 0, other = newMenu ? 54 : 4;
+        NpcTalkResponsePtr first = reply(code, {{200, 0, 0, 900001, 0}});
+        const SNpcTalkResponse* shown = first.get();
+        talk->ResponseNpcTalk(kNpcId, std::move(first));
+        EXPECT_FALSE(talk->IsHidden());
+        EXPECT_EQ(talk->m_dwTalkCode, code);
+        EXPECT_EQ(talk->m_nSlot[0], KOrvanNPCTalkDlg::eBtn_Quit);
+        EXPECT_EQ(talk->m_nSlot[1], KOrvanNPCTalkDlg::eBtn_Continue);
+        talk->ResponseNpcTalk(kNpcId, reply(code, {{203, 0, 0, 900002, 31}}));
+        EXPECT_TRUE(talk->m_pContent->m_vecChat.empty()) << "the duplicate is not shown";
+        EXPECT_EQ(talk->GetMissionMsgData(code), shown) << "nor cached";
+        EXPECT_EQ(talk->m_nSlot[1], KOrvanNPCTalkDlg::eBtn_Continue);
+        talk->ResponseNpcTalk(kNpcId, reply(other, {{203, 0, 0, 900002, 31}}));
+        EXPECT_EQ(talk->m_pContent->m_vecChat.size(), 1u) << "another code is shown";
+        EXPECT_EQ(talk->m_nSlot[1], -1);
+        talk->execDo_close();
+    }
 }
 
 // An item line of a monster card counts the pack and what the book

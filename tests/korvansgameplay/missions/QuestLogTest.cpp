@@ -42,6 +42,8 @@
 #include "missions/KOrvanRecordDlg.h"
 #include "missions/MissionMessages.h"
 #include "missions/PlayerMissionState.h"
+#include "ui/KMessageBox.h"
+#include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KCheckBox.h"
 #include "ui/KGameButtons.h"
 #include "ui/KItemPicture.h"
@@ -53,7 +55,8 @@ constexpr const char* kQuestLogTexts[][2] = {
     {"2400", " down"},  {"7002", " EXP"},       {"7004", "Missions"}, {"7005", "Lv"},        {"7008", "New: "},
     {"7014", "!"},      {"7021", "Objective"},  {"7022", "Story"},    {"7024", "Rewards"},   {"7025", "You get"},
     {"7030", "Drop "},  {"7031", "Needs"},      {"7039", "-done"},    {"7040", "Slay "},     {"7041", "Money"},
-    {"7061", "Main"},   {"7096", "Report to "}, {"51602", "Choose a reward"},
+    {"7061", "Main"},   {"7065", " (bonus lost)"}, {"7096", "Report to "}, {"14169", "Your missions"},
+    {"51602", "Choose a reward"},
 };
 
 SMissionProgressEntry LogEntry(uint16_t slot, uint16_t id, uint8_t first = 0) {
@@ -413,6 +416,50 @@ TEST_F(QuestLogTest, ProgressTurnsTheLineYellowAndAGiveUpRemovesLineAndDetail) {
     EXPECT_EQ(Detail()->m_nMissionID, 0);
     EXPECT_TRUE(Detail()->m_strName.IsEmpty());
     EXPECT_TRUE(Has(Drawn(List()), u"Missions0/20"));
+}
+
+// Opening the log pops its guide tip while the player has not learned it
+// (game-function flag 40 of group 0 clear), and not once it is learned.
+TEST_F(QuestLogTest, OpeningTheLogPopsItsGuideTipUntilItIsLearned) {
+    auto* tips = static_cast<KOrvanGuideTipDlg*>(UI().Manager()->CreateKDialog(u"KOrvanGuideTipDlg", 0, 0, 1024, 768, 2, 0, 0));
+    ASSERT_NE(tips, nullptr);
+    ValueScope<KOrvanGuideTipDlg*> tipScope(KOrvansWindowManager::s_pGuideTipDlg, tips);
+    m_pPlayer->SetGameFunctionFlag(0, 40, 0);
+    m_pLog->ShowWindow(eShow_Hide, 0);
+    m_pLog->ShowWindow(eShow_Show, 0);
+    ASSERT_EQ(tips->m_vecTipButtons.size(), 1u);
+    EXPECT_EQ(tips->m_vecTipButtons[0].m_pData->m_nHelpStringID, 0xFE0B);
+    EXPECT_EQ(tips->m_vecTipButtons[0].m_pData->m_strText, KBasicString(u"Your missions"));
+    m_pPlayer->SetGameFunctionFlag(0, 40, 1);
+    m_pLog->ShowWindow(eShow_Hide, 0);
+    m_pLog->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(tips->m_vecTipButtons.size(), 1u) << "a learned tip is not popped again";
+}
+
+// The give-up question names the mission as its line lists it, and warns
+// when the mission has bonus rewards (attribute flag 0x02).
+TEST_F(QuestLogTest, TheGiveUpQuestionNamesTheMissionAndWarnsOfItsBonus) {
+    UI().Manager()->InitMessageBox(WindowTestLayouts());
+    ASSERT_EQ(Login({LogEntry(0, 60), LogEntry(1, 61)}), 0);
+    const struct {
+        uint32_t mission;
+        const char16_t* warning;
+    } cases[] = {{60, u""}, {61, u" (bonus lost)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mission);
+        m_pPlayer->m_bMessageBoxPending = 0;
+        Click(c.mission);
+        SMISSIONLISTBOXINFO* line = List()->GetSelectLine();
+        ASSERT_NE(line, nullptr);
+        ASSERT_EQ(line->dwMissionID, c.mission);
+        m_pLog->OnDropCallBack();
+        KMessageBox* box = UI().Manager()->GetMessageBox();
+        ASSERT_TRUE(box && box->m_pEditor);
+        EXPECT_FALSE(box->IsHidden());
+        KBasicString question;
+        box->m_pEditor->GetTextContent(question);
+        EXPECT_EQ(std::u16string(question.View()), u"Drop " + std::u16string(line->strText.View()) + c.warning + u"\r\n");
+    }
 }
 
 // While debug messages are shown, a progress message has the list box
