@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "actors/ActorManager.h"
+#include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "base/EquipWindowHooks.h"
 #include "base/KPlayerFace.h"
@@ -28,6 +29,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "input/InputManager.h"
+#include "pawn/PlayerStateIds.h"
 #include "ui/KSpellTileFun.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
@@ -881,6 +883,15 @@ void KRolePage::LoadingPlayerDoll() {
     m_pDoll->SetPossessResource(1);
     if (!shortCopy) {
         m_nDollWeaponEffects = player.DressDollFromWorn(m_pDoll, player.Get(), m_pMountDoll, m_apDollGlow);
+        // While the player gathers, the doll's hands show no weapon effect:
+        // the emitters of both weapon attachments go.
+        if (player.GetCurrentStateID() == EPS_Gather) {
+            for (int32_t slot : {6, 7})
+                if (auto* weapon = dynamic_cast<KMeshActor*>(m_pDoll->m_apAttachment[slot]);
+                    weapon && !weapon->IsDestroyed())
+                    weapon->DestroyAllAttachEmitter();
+            m_nDollWeaponEffects = 0;
+        }
         ++m_nDollLoads;
     }
     m_bDollNeedsLoading = 0;

@@ -11,6 +11,7 @@
 #include "base/TurnTryOnHooks.h"
 #include "base/WindowChildCursor.h"
 #include "bridge/GameClientBridge.h"
+#include "character/CharacterMotionManager.h"
 #include "hud/KOrvanEquipBars.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -397,8 +398,24 @@ void KOrvanTargetRolePageDlg::LoadDollRide(const KPlayerBase* observed) {
         !ride)
         return;
     uint16_t turn = 0;
-    if (STurnTryOnHooks::RidingTurn(uint16_t(ride->GetArgument(1)), turn) == STurnTryOnHooks::eRiding_NoSkill) return;
+    const int32_t riding = STurnTryOnHooks::RidingTurn(uint16_t(ride->GetArgument(1)), turn);
+    if (riding == STurnTryOnHooks::eRiding_NoSkill) return;
     m_pDoll->SetRideRestriction(ride->GetArgument(5) == 0 ? 1 : 0);
+    // The riding state's motion record: its idle (entry 5 of set 0) is the
+    // standing motion of the mount doll and of the doll on it.
+    const SCHARACTERTYPE_MOTION_ATTR* motions =
+        riding == STurnTryOnHooks::eRiding_Found && CCharacterMotionManager::Exists()
+            ? CCharacterMotionManager::Instance()->GetCharacterTypeMotion(turn)
+            : nullptr;
+    const SCHARACTER_MOTION* idle =
+        motions && motions->vecWeaponGroup.Count() > 0 && motions->vecWeaponGroup[0] &&
+                motions->vecWeaponGroup[0]->vecMotion.Count() > KPlayerBase::kDollIdleEntry
+            ? motions->vecWeaponGroup[0]->vecMotion[KPlayerBase::kDollIdleEntry]
+            : nullptr;
+    if (idle && !idle->strAnimName.IsEmpty()) {
+        if (m_pMountDoll) m_pMountDoll->m_strDefaultMotion = idle->strAnimName;
+        if (m_pDollModel) m_pDollModel->m_strDefaultMotion = idle->strAnimName;
+    }
     m_pDoll->m_nRideItemID = int32_t(ride->unItemID);
     m_pDoll->m_fRideSpeed = float(ride->GetArgument(0));
     uint32_t colour = 0;
