@@ -117,8 +117,9 @@ void KOrvanTargetRolePageDlg::Destroy() {
         if (*actor && !(*actor)->IsDestroyed()) (*actor)->Destroy();
         *actor = nullptr;
     }
-    for (KLight* light : m_vecpDollLight)
-        if (light && !light->IsDestroyed()) light->Destroy();
+    // The lights go from the last to the first.
+    for (int32_t i = m_vecpDollLight.Count() - 1; i >= 0; --i)
+        if (KLight* light = m_vecpDollLight[i]; light && !light->IsDestroyed()) light->Destroy();
     m_vecpDollLight.Resize(0);
     if (m_pRenderTexture && !m_pRenderTexture->IsDestroyed()) {
         if (m_pRenderTexture->m_nRefCount > 0) m_pRenderTexture->Release();
@@ -161,6 +162,9 @@ int KOrvanTargetRolePageDlg::UpdateDataFromServer(const uint8_t* payload, int32_
         m_pDoll->m_byCharType = observed->m_byCharType;
         m_pDoll->SetPlayerLev(observed->GetLev());
         m_pDoll->m_strName = observed->m_strName;
+        // The name the doll answers as a pawn (the owner named by its items'
+        // tips) is the observed player's too.
+        m_pDoll->SetNickName(observed->m_strNickName);
         m_pDoll->SetPlayerJobLev(observed->GetJobLev());
         m_pDoll->SetCareer(observed->GetCareer());
         LoadingPlayerDoll(observed);

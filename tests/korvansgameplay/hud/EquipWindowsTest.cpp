@@ -650,7 +650,7 @@ TEST_F(EquipWindowsTest, ObservedPlayerFillsWindow282AndEscapeClearsIt) {
     KOrvanTargetRolePageDlg* page = ObservedPage();
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->GetDoll(), nullptr);
-    ObservedPlayer();
+    ObservedPlayer()->SetNickName(KBasicString(u"Other"));
     auto payload = [](uint64_t id) {
         std::vector<uint8_t> bytes(size_t(SObserveRoleLayout::kPayloadBytes), 0);
         for (int i = 0; i < 8; ++i) bytes[size_t(i)] = uint8_t(id >> (8 * i));
@@ -674,6 +674,7 @@ TEST_F(EquipWindowsTest, ObservedPlayerFillsWindow282AndEscapeClearsIt) {
     EXPECT_TRUE(page->IsHidden());
     EXPECT_EQ(page->UpdateDataFromServer(payload(0x0000000900000042ull).data(), SObserveRoleLayout::kPayloadBytes), 0);
     EXPECT_FALSE(page->IsHidden());
+    EXPECT_EQ(std::u16string(page->GetDoll()->m_strNickName.View()), u"Other") << "the doll's pawn name";
     CCompItemData* worn = nullptr;
     EXPECT_EQ(page->GetDoll()->GetDollEquip(6, worn), 100);
     EXPECT_EQ(page->m_apSlot[9]->m_dwItemId, kSword);
