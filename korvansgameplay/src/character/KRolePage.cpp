@@ -29,7 +29,6 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "input/InputManager.h"
-#include "pawn/PlayerStateIds.h"
 #include "ui/KSpellTileFun.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
@@ -886,7 +885,7 @@ void KRolePage::LoadingPlayerDoll() {
         m_nDollWeaponEffects = player.DressDollFromWorn(m_pDoll, player.Get(), m_pMountDoll, m_apDollGlow);
         // While the player gathers, the doll's hands show no weapon effect:
         // the emitters of both weapon attachments go.
-        if (player.GetCurrentStateID() == EPS_Gather) {
+        if (player.GetCurrentStateID() == kGatherState) {
             for (int32_t slot : {6, 7})
                 if (auto* weapon = dynamic_cast<KMeshActor*>(m_pDoll->m_apAttachment[slot]);
                     weapon && !weapon->IsDestroyed())
