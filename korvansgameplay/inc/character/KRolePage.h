@@ -195,6 +195,9 @@ public:
     bool BeginDollDraw();
     void EndDollDraw();
     static constexpr int32_t kWeaponsShownRideItem = 5121;
+    // The player controller's gathering state (KPlayerFace::GetCurrentStateID):
+    // the doll shows no weapon effect meanwhile.
+    static constexpr int32_t kGatherState = 10;
     std::array<int32_t, 11> m_anSavedHide{};   // the player's attachments' hide states, per draw
     std::array<int32_t, 11> m_anSavedBlend{};  // the doll attachments' blend switches, per draw
     int32_t m_bDollDrawBegun = 0;

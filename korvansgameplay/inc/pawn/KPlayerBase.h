@@ -365,7 +365,8 @@ public:
                           KEmitterActor* glows[kDefenseEmitters] = nullptr);
     static int SpawnDollWeaponEffect(KActor* attachment, uint32_t itemId, uint16_t mergeId);
     // The role page doll's copy of this player's look. Full: the body and
-    // skeleton by name, the 11 attachments mirrored (MirrorDollAttachment)
+    // skeleton by name, the section colours (copies of its own), the 11
+    // attachments mirrored (MirrorDollAttachment)
     // and the hair (attachment 9, when both have it) tinted with the hair
     // colour in mode 8. Short (a transformation that does not keep the
     // body): the attachments mirrored and, while a cloak is worn at 12 and

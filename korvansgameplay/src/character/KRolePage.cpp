@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "actors/ActorManager.h"
+#include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "base/EquipWindowHooks.h"
 #include "base/KPlayerFace.h"
@@ -763,8 +764,9 @@ void KRolePage::Destroy() {
     for (KEmitterActor*& glow : m_apDollGlow) glow = nullptr;  // the doll's own, gone with it
     if (m_pMountDoll && !m_pMountDoll->IsDestroyed()) m_pMountDoll->Destroy();
     m_pMountDoll = nullptr;
-    for (KLight* light : m_vecpDollLight)
-        if (light && !light->IsDestroyed()) light->Destroy();
+    // The lights go from the last to the first.
+    for (int32_t i = m_vecpDollLight.Count() - 1; i >= 0; --i)
+        if (KLight* light = m_vecpDollLight[i]; light && !light->IsDestroyed()) light->Destroy();
     m_vecpDollLight.Resize(0);
     if (m_pRenderTexture && !m_pRenderTexture->IsDestroyed()) {
         if (m_pRenderTexture->m_nRefCount > 0) m_pRenderTexture->Release();
@@ -881,6 +883,15 @@ void KRolePage::LoadingPlayerDoll() {
     m_pDoll->SetPossessResource(1);
     if (!shortCopy) {
         m_nDollWeaponEffects = player.DressDollFromWorn(m_pDoll, player.Get(), m_pMountDoll, m_apDollGlow);
+        // While the player gathers, the doll's hands show no weapon effect:
+        // the emitters of both weapon attachments go.
+        if (player.GetCurrentStateID() == kGatherState) {
+            for (int32_t slot : {6, 7})
+                if (auto* weapon = dynamic_cast<KMeshActor*>(m_pDoll->m_apAttachment[slot]);
+                    weapon && !weapon->IsDestroyed())
+                    weapon->DestroyAllAttachEmitter();
+            m_nDollWeaponEffects = 0;
+        }
         ++m_nDollLoads;
     }
     m_bDollNeedsLoading = 0;

@@ -11,6 +11,7 @@
 #include "base/TurnTryOnHooks.h"
 #include "base/WindowChildCursor.h"
 #include "bridge/GameClientBridge.h"
+#include "character/CharacterMotionManager.h"
 #include "hud/KOrvanEquipBars.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -116,8 +117,9 @@ void KOrvanTargetRolePageDlg::Destroy() {
         if (*actor && !(*actor)->IsDestroyed()) (*actor)->Destroy();
         *actor = nullptr;
     }
-    for (KLight* light : m_vecpDollLight)
-        if (light && !light->IsDestroyed()) light->Destroy();
+    // The lights go from the last to the first.
+    for (int32_t i = m_vecpDollLight.Count() - 1; i >= 0; --i)
+        if (KLight* light = m_vecpDollLight[i]; light && !light->IsDestroyed()) light->Destroy();
     m_vecpDollLight.Resize(0);
     if (m_pRenderTexture && !m_pRenderTexture->IsDestroyed()) {
         if (m_pRenderTexture->m_nRefCount > 0) m_pRenderTexture->Release();
@@ -160,6 +162,9 @@ int KOrvanTargetRolePageDlg::UpdateDataFromServer(const uint8_t* payload, int32_
         m_pDoll->m_byCharType = observed->m_byCharType;
         m_pDoll->SetPlayerLev(observed->GetLev());
         m_pDoll->m_strName = observed->m_strName;
+        // The name the doll answers as a pawn (the owner named by its items'
+        // tips) is the observed player's too.
+        m_pDoll->SetNickName(observed->m_strNickName);
         m_pDoll->SetPlayerJobLev(observed->GetJobLev());
         m_pDoll->SetCareer(observed->GetCareer());
         LoadingPlayerDoll(observed);
@@ -397,8 +402,24 @@ void KOrvanTargetRolePageDlg::LoadDollRide(const KPlayerBase* observed) {
         !ride)
         return;
     uint16_t turn = 0;
-    if (STurnTryOnHooks::RidingTurn(uint16_t(ride->GetArgument(1)), turn) == STurnTryOnHooks::eRiding_NoSkill) return;
+    const int32_t riding = STurnTryOnHooks::RidingTurn(uint16_t(ride->GetArgument(1)), turn);
+    if (riding == STurnTryOnHooks::eRiding_NoSkill) return;
     m_pDoll->SetRideRestriction(ride->GetArgument(5) == 0 ? 1 : 0);
+    // The riding state's motion record: its idle (entry 5 of set 0) is the
+    // standing motion of the mount doll and of the doll on it.
+    const SCHARACTERTYPE_MOTION_ATTR* motions =
+        riding == STurnTryOnHooks::eRiding_Found && CCharacterMotionManager::Exists()
+            ? CCharacterMotionManager::Instance()->GetCharacterTypeMotion(turn)
+            : nullptr;
+    const SCHARACTER_MOTION* idle =
+        motions && motions->vecWeaponGroup.Count() > 0 && motions->vecWeaponGroup[0] &&
+                motions->vecWeaponGroup[0]->vecMotion.Count() > KPlayerBase::kDollIdleEntry
+            ? motions->vecWeaponGroup[0]->vecMotion[KPlayerBase::kDollIdleEntry]
+            : nullptr;
+    if (idle && !idle->strAnimName.IsEmpty()) {
+        if (m_pMountDoll) m_pMountDoll->m_strDefaultMotion = idle->strAnimName;
+        if (m_pDollModel) m_pDollModel->m_strDefaultMotion = idle->strAnimName;
+    }
     m_pDoll->m_nRideItemID = int32_t(ride->unItemID);
     m_pDoll->m_fRideSpeed = float(ride->GetArgument(0));
     uint32_t colour = 0;

@@ -39,6 +39,24 @@ void CopySkeleton(KSkeletalMeshActor* doll, const KSkeletalMeshActor* source) {
         if (section) doll->AddSection(section->m_strSkelMeshResname, FirstMaterialName(section->m_vecpSectionMaterialProp));
 }
 
+// The section colours of a skeletal actor (the horse colour of a mount,
+// a tint of a body) copied into a doll as entries of its own: the doll
+// owns and destroys its list.
+void CopySectionColours(KSkeletalMeshActor* doll, const KSkeletalMeshActor* source) {
+    for (KSkelMeshSectionColor* colour : doll->m_vecpMeshSectionColor)
+        if (colour && !colour->IsDestroyed()) colour->Destroy();
+    doll->m_vecpMeshSectionColor.Resize(0);
+    for (const KSkelMeshSectionColor* colour : source->m_vecpMeshSectionColor) {
+        auto* copy = static_cast<KSkelMeshSectionColor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelMeshSectionColor)));
+        if (!copy) continue;
+        if (colour) {
+            copy->m_bEnableMeshSectionColor = colour->m_bEnableMeshSectionColor;
+            copy->m_oMeshSectionColor = colour->m_oMeshSectionColor;
+        }
+        doll->m_vecpMeshSectionColor.PushBack(copy);
+    }
+}
+
 void CopyPlayerModel(KSkeletalMeshActor* doll, const KPlayerBase* player, uint32_t skipped) {
     for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) {
         if (doll->m_apAttachment[slot] && !doll->m_apAttachment[slot]->IsDestroyed()) doll->m_apAttachment[slot]->Destroy();
@@ -112,8 +130,9 @@ int KPlayerBase::SpawnDollWeaponEffect(KActor* attachment, uint32_t itemId, uint
 // What this pawn's worn records say, put on a doll that holds a copy
 // of look's model: the cloak's emblem switch (a guild cloak at 12, with
 // look's emblem sheet) and dye, the weapon effects of enchanted weapons
-// at 8 and 6, and look's mount copied into mountDoll (hidden when look
-// does not ride). The count of weapon effects spawned. With glows, the
+// at 8 and 6, and look's mount copied into mountDoll (its sections,
+// animation and section colours by name, loaded whole at key frame 0;
+// hidden when look does not ride). The count of weapon effects spawned. With glows, the
 // armour glow of gloves, armour and boots (9, 4, 10) too: made on the
 // doll where look carries its own glow there and wears an item of merge
 // level 4 or more, erased elsewhere.
@@ -161,9 +180,18 @@ int KPlayerBase::DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* 
         const KSkeletalMeshActor* mount = look ? look->GetMount() : nullptr;
         if (mount && !mount->IsDestroyed()) {
             CopySkeleton(mountDoll, mount);
+            CopySectionColours(mountDoll, mount);
             mountDoll->m_strDefaultMotion = mount->m_strDefaultMotion;
             mountDoll->m_strPlayMotion = mount->m_strPlayMotion;
             mountDoll->DirectQueryResource();
+            mountDoll->RefreshMeshSectionEffectAttachment();
+            // It stands in no level: its animation is rebuilt here, at key
+            // frame 0, and its resources marked held, so that it draws under
+            // the doll (with its emitters shown) at once.
+            mountDoll->RestoreAnimation();
+            mountDoll->SetKeyFrame(0.0f);
+            mountDoll->m_fCurKeyFrame = 0.0f;
+            mountDoll->SetPossessResource(1);
             mountDoll->m_bHide = 0;
         } else {
             mountDoll->m_bHide = 1;
@@ -219,7 +247,10 @@ void KPlayerBase::MirrorDollAttachment(KSkeletalMeshActor* doll, int32_t slot) c
 
 void KPlayerBase::CopyDollLook(KSkeletalMeshActor* doll, bool full) {
     if (!doll) return;
-    if (full) CopySkeleton(doll, this);
+    if (full) {
+        CopySkeleton(doll, this);
+        CopySectionColours(doll, this);
+    }
     for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) MirrorDollAttachment(doll, slot);
     if (full) {
         auto* hair = dynamic_cast<KMeshActor*>(doll->m_apAttachment[kAttachHair]);

@@ -36,6 +36,7 @@
 #include "items/ItemAreaMain.h"
 #include "character/PlayerAttrManager.h"
 #include "items/ItemManager.h"
+#include "items/ItemMergeManager.h"
 #include "items/WeaponManager.h"
 #include "GameFolderTestSupport.h"
 #include "GameTreeWriter.h"
@@ -45,6 +46,8 @@
 #include "items/PlayerItemState.h"
 #include "pawn/KPet.h"
 #include "pawn/KOrvansController.h"
+#include "pawn/KPlayerController.h"
+#include "pawn/PlayerStateIds.h"
 #include "mail/MarriageManager.h"
 #include "options/KOrvansInputMapper.h"
 #include "pets/PlayerPetState.h"
@@ -647,7 +650,7 @@ TEST_F(EquipWindowsTest, ObservedPlayerFillsWindow282AndEscapeClearsIt) {
     KOrvanTargetRolePageDlg* page = ObservedPage();
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->GetDoll(), nullptr);
-    ObservedPlayer();
+    ObservedPlayer()->SetNickName(KBasicString(u"Other"));
     auto payload = [](uint64_t id) {
         std::vector<uint8_t> bytes(size_t(SObserveRoleLayout::kPayloadBytes), 0);
         for (int i = 0; i < 8; ++i) bytes[size_t(i)] = uint8_t(id >> (8 * i));
@@ -671,6 +674,7 @@ TEST_F(EquipWindowsTest, ObservedPlayerFillsWindow282AndEscapeClearsIt) {
     EXPECT_TRUE(page->IsHidden());
     EXPECT_EQ(page->UpdateDataFromServer(payload(0x0000000900000042ull).data(), SObserveRoleLayout::kPayloadBytes), 0);
     EXPECT_FALSE(page->IsHidden());
+    EXPECT_EQ(std::u16string(page->GetDoll()->m_strNickName.View()), u"Other") << "the doll's pawn name";
     CCompItemData* worn = nullptr;
     EXPECT_EQ(page->GetDoll()->GetDollEquip(6, worn), 100);
     EXPECT_EQ(page->m_apSlot[9]->m_dwItemId, kSword);
@@ -949,6 +953,21 @@ TEST_F(EquipWindowsTest, TheObservedDollRidesTheObservedMountAndDrawsUnderTheChi
     auto* oneState = new SSkillAttr;
     oneState->vecGiveState.PushBack(1);
     skills->m_mapSkill.InsertUnique((uint32_t(701) << 4) | 1, oneState);
+    // The riding state (the skill's second) names motion table 3, whose
+    // idle (entry 5 of set 0, key 30105) the riding doll and its mount stand
+    // in; table 0 is the observed player's own.
+    auto* ridingState = new SStateData;
+    ridingState->wStateID = 2;
+    ridingState->wTurnID = 3;
+    Singletons().Fresh<CStateManager>()->m_mapState.InsertUniqueResize(2, ridingState);
+    ScratchGameTree tree("ridingidle");
+    ASSERT_TRUE(GameTreeWriter::WriteFileBytes(
+        tree.Path("RiriData/ClientSide1/CharacterMotion.KDat"),
+        GameTreeWriter::Utf16TextFromUtf8("0\tstand\tW0ID01\tW0ID01\t0\t0\t-\n105\tidle\tC0ID05\tC0ID05\t0\t0\t-\n"
+                                          "30105\tride\tRIDE05\tRIDE05\t0\t0\t-\n",
+                                          true)));
+    ASSERT_EQ(Singletons().Fresh<CCharacterMotionManager>()->Init(), 0);
+    const std::u16string ridingIdle(u"RIDE05");
     KOrvanTargetRolePageDlg* page = ObservedPage(40, 30);
     ASSERT_NE(page, nullptr);
     KPlayerBase* other = ObservedPlayer();
@@ -985,6 +1004,12 @@ TEST_F(EquipWindowsTest, TheObservedDollRidesTheObservedMountAndDrawsUnderTheChi
         EXPECT_EQ(page->GetDoll()->m_fRideSpeed, c.speed);
         KSkeletalMeshActor* model = page->m_pDollModel;
         ASSERT_NE(model, nullptr);
+        if (c.dollRide != 0) {
+            EXPECT_EQ(std::u16string(model->m_strDefaultMotion.View()), ridingIdle) << "the rider's riding idle";
+            EXPECT_EQ(std::u16string(page->m_pMountDoll->m_strDefaultMotion.View()), ridingIdle);
+        } else {
+            EXPECT_NE(std::u16string(model->m_strDefaultMotion.View()), ridingIdle);
+        }
         for (int32_t slot : {6, 7}) {
             if (!model->m_apAttachment[slot])
                 model->m_apAttachment[slot] = static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KActor)));
@@ -1233,6 +1258,87 @@ TEST_F(EquipWindowsTest, TheFullCopyTintsTheDollsHairWithThePlayersHairColour) {
     worn->Destroy();
 }
 
+// The full copy gives the doll the player's section colours (entries of
+// its own, so that the player may change or drop his while the doll keeps
+// its copy).
+TEST_F(EquipWindowsTest, TheFullCopyGivesTheDollThePlayersSectionColours) {
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    KSkeletalMeshActor* doll = page->m_pDoll;
+    ASSERT_NE(doll, nullptr);
+    ValueScope<CMeshActorState*> loaded(Player().m_pResourceState, CSkelMeshActorStateRoutineWork::Instance());
+    auto* tint = static_cast<KSkelMeshSectionColor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelMeshSectionColor)));
+    ASSERT_NE(tint, nullptr);
+    tint->m_bEnableMeshSectionColor = 1;
+    tint->m_oMeshSectionColor = 0x0A141EFFu;
+    Player().m_vecpMeshSectionColor.PushBack(tint);
+    page->UpdatePlayerDoll(0);
+    ASSERT_EQ(page->m_bDollNeedsLoading, 0);
+    ASSERT_EQ(doll->m_vecpMeshSectionColor.Count(), 1);
+    KSkelMeshSectionColor* copy = doll->m_vecpMeshSectionColor[0];
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, tint);
+    EXPECT_EQ(copy->m_bEnableMeshSectionColor, 1);
+    EXPECT_EQ(copy->m_oMeshSectionColor, 0x0A141EFFu);
+    Player().m_vecpMeshSectionColor.Resize(0);
+    tint->Destroy();
+    page->UpdatePlayerDoll(0);
+    EXPECT_EQ(doll->m_vecpMeshSectionColor.Count(), 0) << "the player's colours gone, the doll's too";
+}
+
+// An enchanted weapon worn at 6 shows its merge row's effect on the doll's
+// attachment 7, except while the player gathers: then both weapon
+// attachments lose their emitters.
+TEST_F(EquipWindowsTest, TheDollsWeaponShowsNoEffectWhileThePlayerGathers) {
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    KSkeletalMeshActor* doll = page->m_pDoll;
+    ASSERT_NE(doll, nullptr);
+    ValueScope<CMeshActorState*> loaded(Player().m_pResourceState, CSkelMeshActorStateRoutineWork::Instance());
+    auto* merges = Singletons().Fresh<CItemMergeManager>();
+    SItemMergeData glow;
+    glow.wMergeID = 104;
+    glow.strEnchantEffect = u"GLOW";
+    merges->AddMergeData(glow);
+    auto* weapons = Singletons().Fresh<CWeaponManager>();
+    weapons->m_arrpWeaponAttr.resize(2000);
+    weapons->m_arrpWeaponAttr[kSword] = std::make_unique<SWEAPONATTR>();
+    weapons->m_arrpWeaponAttr[kSword]->unItemID = kSword;
+    CCompItemData sword;
+    sword.SetItemID(kSword);
+    sword.SetCount(1);
+    sword.SetMergeID(104);
+    ASSERT_EQ(Player().SetDollEquip(6, &sword, 0), 0);
+    KMeshActor* hand = NamedPart(u"PART.SWORD");
+    KMeshActor* worn = NamedPart(u"PART.SWORD");
+    ASSERT_TRUE(hand && worn);
+    doll->m_apAttachment[7] = hand;
+    ValueScope<KActor*> part(Player().m_apAttachment[7], worn);
+    ValueScope<KMeshActor::SpawnEmitterFn> spawn(
+        KMeshActor::s_pfnSpawnEmitter, [](const KVector3&, const KBasicString&, KActor*, bool) -> KEmitterActor* {
+            return static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+        });
+    KPlayerController controller;
+    controller.SetPawn(&Player());
+    ValueScope<KPlayerController*> own(Player().m_pController, &controller);
+    struct Case {
+        const char* name;
+        int32_t state;
+        int32_t effects;
+    } const cases[] = {{"standing", EPS_Stand, 1}, {"gathering", EPS_Gather, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.m_eCurPlayerState = c.state;
+        page->UpdatePlayerDoll(0);
+        ASSERT_EQ(page->m_bDollNeedsLoading, 0);
+        ASSERT_EQ(doll->m_apAttachment[7], hand) << "kept";
+        EXPECT_EQ(page->m_nDollWeaponEffects, c.effects);
+        EXPECT_EQ(hand->m_vecpAttachEmitter.Count(), c.effects);
+    }
+    hand->DestroyAllAttachEmitter();
+    worn->Destroy();
+}
+
 // One draw of the doll: each part takes the player's hide state and loses
 // its blend switch for the draw, and gets both back after it; the weapons
 // are put away on a mount (not on ride item 5121); a model of its own
@@ -1427,10 +1533,23 @@ TEST_F(EquipWindowsTest, TheDollTakesTheWornCloaksEmblemAndDyeAndTheMount) {
     ridden->AddSection(KBasicString(u"HORSE.BODY"), KBasicString(u"NONE"));
     ValueScope<KSkeletalMeshActor*> mountActor(Player().m_pMountActor, ridden);
     ValueScope<int32_t> rideItem(Player().m_nRideItemID, 5001);
+    Player().SetHorseColor(0x55667788u);
     Player().DressDollFromWorn(doll, &Player(), mount);
     EXPECT_EQ(mount->m_bHide, 0);
     ASSERT_EQ(mount->m_vecpMeshSection.Count(), 1);
     EXPECT_EQ(std::u16string(mount->m_vecpMeshSection[0]->m_strSkelMeshResname.View()), u"HORSE.BODY");
+    // The mount doll stands in no level: it is loaded whole here, its
+    // resources held (its emitters shown), at key frame 0, and it carries
+    // the ridden mount's horse colour as its own section colour.
+    EXPECT_EQ(mount->PossessResource(), 1);
+    EXPECT_EQ(mount->m_fCurKeyFrame, 0.0f);
+    ASSERT_EQ(mount->m_vecpMeshSectionColor.Count(), 1);
+    ASSERT_NE(mount->m_vecpMeshSectionColor[0], nullptr);
+    EXPECT_NE(mount->m_vecpMeshSectionColor[0], ridden->m_vecpMeshSectionColor[0]) << "a copy of its own";
+    EXPECT_EQ(mount->m_vecpMeshSectionColor[0]->m_bEnableMeshSectionColor, 1);
+    EXPECT_EQ(mount->m_vecpMeshSectionColor[0]->m_oMeshSectionColor, 0x55667788u);
+    Player().DressDollFromWorn(doll, &Player(), mount);
+    EXPECT_EQ(mount->m_vecpMeshSectionColor.Count(), 1) << "a reload does not pile the colours up";
     Player().m_nRideItemID = 0;
     Player().DressDollFromWorn(doll, &Player(), mount);
     EXPECT_EQ(mount->m_bHide, 1) << "off the mount";
