@@ -855,6 +855,8 @@ public:
     // found); 0, null, 0 and -1 (out left as it is) for an empty face.
     int IsTurnModel() const;
     STurnData* GetNowTurnAttr() const;
+    // KPawnBase::IsTurnWithoutHeadAnchor; 0 for an empty face.
+    int IsTurnWithoutHeadAnchor() const;
     int IsRiding() const;
     int32_t GetRideItemID() const;
     float GetUnscaledCollisionTop() const;
@@ -1235,6 +1237,7 @@ struct SPlayerFaceAnswers {
     int32_t (*GetTalentValuePlus60)(KPlayerBase* player);
     int (*IsTurnModel)(KPlayerBase* player);
     STurnData* (*GetNowTurnAttr)(KPlayerBase* player);
+    int (*IsTurnWithoutHeadAnchor)(KPlayerBase* player);
     int (*IsRiding)(KPlayerBase* player);
     int32_t (*GetRideItemID)(KPlayerBase* player);
     float (*GetUnscaledCollisionTop)(KPlayerBase* player);

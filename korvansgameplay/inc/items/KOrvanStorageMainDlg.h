@@ -158,8 +158,10 @@ public:
     };
     static std::array<STabPlace, kPages> TabPlaces(const uint32_t (&states)[kPages], const int32_t (&inside)[kPages]);
     // Reads every page's state into `states` and moves the inside pages'
-    // tabs to their places.
-    void PlaceTabs(uint32_t (&states)[kPages]);
+    // tabs to their places, mission pages first. A missing tab among the
+    // other pages ends it (false): the tabs before it in that order are
+    // placed, the rest are not; a mission page's missing tab is passed over.
+    bool PlaceTabs(uint32_t (&states)[kPages]);
     // Whether a page's tab shows: rent pages while rented (or overdue and
     // holding items), mission pages always, closed pages never; -1 for a
     // rent state out of range.

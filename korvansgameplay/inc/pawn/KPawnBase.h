@@ -671,6 +671,9 @@ public:
     virtual void SetNowTurnAttr(SStateData* state);
     int32_t GetTurnEquipGroupByState(SStateData* state);
     int IsTurnModel() const;
+    // Transformed into a model whose turn record's head mode is
+    // STurnData::kNoHeadAnchor: marks over the head take the box's top.
+    int IsTurnWithoutHeadAnchor() const;
     // The model switches (KPlayerBase has its own forms): 0.
     virtual int TurnSkelModel();
     virtual int TurnRestoreSkelModel();

@@ -35,7 +35,11 @@ struct STurnData {
     KBasicString strMeshName;
     KBasicString strAnimName;
     KBasicString strTextureName;
+    // Column 8, the head mode: 1 hides the face, 2 and 3 the face and hair
+    // (the pawn logic); kNoHeadAnchor says the model has no head to hang
+    // the activity mark and the name plate on (they take the box's top).
     uint8_t byCol8 = 0;
+    static constexpr uint8_t kNoHeadAnchor = 255;
     KVector<int32_t> vecParam;  // column 9, at most 16
     uint16_t wRaceSexTurnID[kRaces][kSexes] = {};
     uint16_t wCol11 = 0;

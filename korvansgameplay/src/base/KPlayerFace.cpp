@@ -348,6 +348,9 @@ int KPlayerFace::CheckSkillTarget(const SSkillAttr& skill, KPawnBase* target) co
 int32_t KPlayerFace::GetTalentValuePlus60() const { return Ask<&SPlayerFaceAnswers::GetTalentValuePlus60>(m_pPlayer); }
 int KPlayerFace::IsTurnModel() const { return Ask<&SPlayerFaceAnswers::IsTurnModel>(m_pPlayer); }
 STurnData* KPlayerFace::GetNowTurnAttr() const { return Ask<&SPlayerFaceAnswers::GetNowTurnAttr>(m_pPlayer); }
+int KPlayerFace::IsTurnWithoutHeadAnchor() const {
+    return Ask<&SPlayerFaceAnswers::IsTurnWithoutHeadAnchor>(m_pPlayer);
+}
 int KPlayerFace::IsRiding() const { return Ask<&SPlayerFaceAnswers::IsRiding>(m_pPlayer); }
 int32_t KPlayerFace::GetRideItemID() const { return Ask<&SPlayerFaceAnswers::GetRideItemID>(m_pPlayer); }
 float KPlayerFace::GetUnscaledCollisionTop() const { return Ask<&SPlayerFaceAnswers::GetUnscaledCollisionTop>(m_pPlayer); }

@@ -142,7 +142,7 @@ int32_t CPlayerHeadInfo::UpdatePos(KViewport* viewport) {
     const float height = player.GetPawnHeight();
     uint16_t bone = 0;
     const bool scaled = PlateScaleX(player) != 1.0f;
-    if (!scaled && player.GetBoneIndexByName(m_strHeadBone, bone) == 1) {
+    if (!scaled && !player.IsTurnWithoutHeadAnchor() && player.GetBoneIndexByName(m_strHeadBone, bone) == 1) {
         m_vAnchor = player.GetBonePosition(bone);
         m_vAnchor.z += height <= 10.0f ? 6.0f : 0.6f * height;
     } else {

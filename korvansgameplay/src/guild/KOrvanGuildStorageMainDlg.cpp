@@ -234,13 +234,18 @@ void KOrvanGuildStorageMainDlg::RefreshSwitchPage(int32_t page) {
     CItemAreaMain* area = Area();
     const int32_t maxPage = area ? std::min<int32_t>(area->GetMaxPage(), kPages) : 0;
     if (!IsShowablePage(page, maxPage, m_bInsidePage, u"Debug: KOrvanGuildStorageMainDlg::RefreshSwitchPage()")) return;
+    // The tabs are placed first, one row; a layout short of a tab selects
+    // no page.
     for (int32_t p = 0; p < kPages; ++p) {
         KButtonBase* tab = m_pSwitchBtn[p];
         if (!tab) {
             KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::RefreshSwitchPage() pBtn NULL 3");
-            break;
+            return;
         }
         if (m_bInsidePage[p]) tab->MoveTo(35 + 89 * p, 43, 0);
+    }
+    for (int32_t p = 0; p < kPages; ++p) {
+        KButtonBase* tab = m_pSwitchBtn[p];
         const int32_t rent = CRentManager::Exists() ? CRentManager::Instance()->CheckGuildRentState(p) : kRentNone;
         if (rent != kRentNone && rent != kRentRunning && rent != kRentOverdue) {
             KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::RefreshSwitchPage() m_eRentState ERROR");

@@ -370,13 +370,22 @@ std::array<KOrvanStorageMainDlg::STabPlace, KOrvanStorageMainDlg::kPages> KOrvan
     return places;
 }
 
-void KOrvanStorageMainDlg::PlaceTabs(uint32_t (&states)[kPages]) {
+bool KOrvanStorageMainDlg::PlaceTabs(uint32_t (&states)[kPages]) {
     K_GUARD_BEGIN
     for (int32_t p = 0; p < kPages; ++p) states[p] = PageState(p);
     const auto places = TabPlaces(states, m_bInsidePage);
-    for (int32_t p = 0; p < kPages; ++p)
+    auto place = [&](int32_t p) {
         if (m_pSwitchBtn[p] && places[size_t(p)].bPlaced)
             m_pSwitchBtn[p]->MoveTo(places[size_t(p)].x, places[size_t(p)].y, 0);
+    };
+    for (int32_t p = 0; p < kPages; ++p)
+        if (states[p] == kPageMission) place(p);
+    for (int32_t p = 0; p < kPages; ++p) {
+        if (states[p] == kPageMission) continue;
+        if (!m_pSwitchBtn[p]) return false;
+        place(p);
+    }
+    return true;
     K_GUARD_END(u"KOrvanStorageMainDlg::PlaceTabs")
 }
 
@@ -624,13 +633,14 @@ void KOrvanStorageMainDlg::RefreshSwitchPage(int32_t page) {
     const int32_t maxPage = storage ? std::min<int32_t>(storage->GetMaxPage(), kPages) : 0;
     if (!IsShowablePage(page, maxPage, m_bInsidePage, u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage()")) return;
     uint32_t states[kPages] = {};
-    PlaceTabs(states);
+    if (!PlaceTabs(states)) {
+        // A layout short of a tab: no page is selected.
+        DebugLine(u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage() pBtn NULL 3");
+        return;
+    }
     for (int32_t p = 0; p < kPages; ++p) {
         KButtonBase* tab = m_pSwitchBtn[p];
-        if (!tab) {
-            DebugLine(u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage() pBtn NULL 3");
-            break;
-        }
+        if (!tab) break;  // a mission page's: the tabs after it keep their state
         const int32_t shown = TabShown(states[p], GetPageRentState(p), storage->GetItemSavedByPage(p));
         if (shown < 0) {
             DebugLine(u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage() m_eRentState ERROR");

@@ -44,6 +44,10 @@ int32_t SlotBehind(const KVector<SStateData*>& list, uint16_t p) {
 
 int KPawnBase::IsTurnModel() const { return m_pNowTurnAttr && m_pNowTurnAttr->byTurnType != 3 ? 1 : 0; }
 
+int KPawnBase::IsTurnWithoutHeadAnchor() const {
+    return IsTurnModel() && m_pNowTurnAttr->byCol8 == STurnData::kNoHeadAnchor ? 1 : 0;
+}
+
 int32_t KPawnBase::GetTurnEquipGroupByState(SStateData* state) {
     if (!state) return 0;
     const STurnData* turn = TurnOf(state);

@@ -172,7 +172,8 @@ void PlaceActivityMark(KPlayerBase& self) {
     const float tenth = h <= 10.0f ? 1.0f : h / 10.0f;
     uint16_t bone = 0;
     KVector3 at;
-    const bool headAnchor = self.m_vScaleSize.z == 1.0f && self.GetBoneIndexByName(KBasicString(u"Bip01 Head"), bone);
+    const bool headAnchor = !self.IsTurnWithoutHeadAnchor() && self.m_vScaleSize.z == 1.0f &&
+                            self.GetBoneIndexByName(KBasicString(u"Bip01 Head"), bone);
     if (headAnchor) {
         at = self.GetBonePosition(bone);
         at.z += 6.0f * tenth;

@@ -417,6 +417,7 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
     .GetTalentValuePlus60 = [](KPlayerBase* player) -> int32_t { return player ? player->GetTalentValuePlus60() : 0; },
     .IsTurnModel = [](KPlayerBase* player) -> int { return player ? player->IsTurnModel() : 0; },
     .GetNowTurnAttr = [](KPlayerBase* player) -> STurnData* { return player ? player->m_pNowTurnAttr : nullptr; },
+    .IsTurnWithoutHeadAnchor = [](KPlayerBase* player) -> int { return player ? player->IsTurnWithoutHeadAnchor() : 0; },
     .IsRiding = [](KPlayerBase* player) -> int { return player ? player->IsRiding() : 0; },
     .GetRideItemID = [](KPlayerBase* player) -> int32_t { return player ? player->m_nRideItemID : 0; },
     .GetUnscaledCollisionTop = [](KPlayerBase* player) -> float { return player ? player->GetUnscaledCollisionTop() : 0.0f; },

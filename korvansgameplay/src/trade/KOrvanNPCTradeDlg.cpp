@@ -23,10 +23,12 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KNPCBase.h"
 #include "base/KPlayerFace.h"
+#include "render/Font.h"
 #include "render/KRenderInterface.h"
 #include "trade/NpcTradeManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
+#include "ui/KEdit.h"
 #include "ui/EffectUIManager.h"
 #include "ui/KItemPicture.h"
 #include "ui/KSpellTileFun.h"
@@ -290,10 +292,17 @@ void KSubNPCTradeLine::SetDisable(int32_t disabled) {
 }
 
 KBasicString KSubNPCTradeLine::CutName(const KBasicString& name, int32_t pixelWidth) {
-    const int32_t units = StringCellCount(std::u16string_view(name.c_str(), size_t(name.Length())));
+    // Width units as the font cache counts them (two for ideographs,
+    // full-width forms and CJK punctuation, in region 2 also kana; one for
+    // anything else, Hangul included), and the cut by the same weights.
+    const int32_t units = CD3DCacheFont::CalcTextWidth(name.c_str());
     if (pixelWidth <= 125 || units <= 0) return name;
-    int32_t shortened = 0;
-    return StringTooLongProcess(name, int32_t(int64_t(units) * 125 / pixelWidth), KBasicString(u"..."), shortened);
+    const int32_t limit = int32_t(int64_t(units) * 125 / pixelWidth);
+    if (units <= limit) return name;
+    const KBasicString suffix(u"...");
+    KBasicString cut = KEdit::GetFixLength(name, limit - CD3DCacheFont::CalcTextWidth(suffix.c_str()));
+    cut += suffix;
+    return cut;
 }
 
 namespace {

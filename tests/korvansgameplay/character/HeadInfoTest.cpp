@@ -31,6 +31,11 @@
 #include "scene/KViewport.h"
 #include "team/TeamSignManager.h"
 #include "pawn/NPCHeadInfo.h"
+#include "pawn/PlayerPawnState.h"
+#include "actors/KSkeletalAnimation.h"
+#include "actors/KSkeletalMeshSection.h"
+#include "particles/KEmitterActor.h"
+#include "skills/TurnManager.h"
 
 namespace {
 
@@ -807,3 +812,55 @@ TEST_F(HeadInfoTest, TheInterfaceFilesNameSwitchesAreRead) {
 }
 
 }  // namespace
+
+// A transformation whose record's head mode says "no head anchor" (255)
+// puts the name plate and the activity mark on the box's top, as for a
+// model without a head bone; any other head mode keeps them on the bone.
+TEST_F(HeadInfoTest, ATransformationWithoutHeadAnchorPutsThePlateAndTheMarkOnTheBox) {
+    auto* anim = static_cast<KSkeletalAnimation*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalAnimation)));
+    anim->m_vecpBone.PushBack(new SAnimBone{KBasicString(u"Bip01 Head"), 0});
+    anim->AddRef();
+    auto* skeleton = static_cast<KSkelAnimProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelAnimProperity)));
+    skeleton->SetFullPkgName(u"HEADTEST.BONES");
+    skeleton->m_pResource = anim;
+    KSkelAnimProperity* const own = m_pPlayer->m_pAnimResName;
+    auto* mark = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+    m_pPlayer->PawnState().m_pActivityEmitter = mark;
+    m_pPlayer->PawnState().m_bActivityMarkShown = 1;
+    m_pPlayer->m_Pos = KVector3{0, 0, 0};
+    m_pPlayer->m_vWorldCenter = KVector3{0, 0, 10};
+    m_pPlayer->m_OBB.m_vExtent.z = 20.0f;  // 40 high
+    STurnData turn;
+    turn.byTurnType = 1;
+    // The plate's and the mark's heights for: no head bone, the bone and no
+    // transformation, then the bone under each head mode.
+    auto place = [&](bool bone, int32_t headMode) {
+        m_pPlayer->m_pAnimResName = bone ? skeleton : nullptr;
+        turn.byCol8 = uint8_t(headMode < 0 ? 0 : headMode);
+        m_pPlayer->m_pNowTurnAttr = headMode < 0 ? nullptr : &turn;
+        m_pPlate->UpdatePos(nullptr);
+        m_pPlayer->Tick(0.01);
+        return std::pair<float, float>{m_pPlate->m_vAnchor.z, mark->m_Pos.z};
+    };
+    const std::pair<float, float> box = place(false, -1);
+    const std::pair<float, float> head = place(true, -1);
+    EXPECT_NE(head.first, box.first);
+    EXPECT_NE(head.second, box.second);
+    struct Case {
+        int32_t headMode;
+        bool onTheBox;
+    } const cases[] = {{0, false}, {2, false}, {254, false}, {STurnData::kNoHeadAnchor, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.headMode);
+        const std::pair<float, float> at = place(true, c.headMode);
+        EXPECT_FLOAT_EQ(at.first, c.onTheBox ? box.first : head.first);
+        EXPECT_FLOAT_EQ(at.second, c.onTheBox ? box.second : head.second);
+    }
+    m_pPlayer->m_pNowTurnAttr = nullptr;
+    m_pPlayer->m_pAnimResName = own;
+    m_pPlayer->PawnState().m_pActivityEmitter = nullptr;
+    m_pPlayer->PawnState().m_bActivityMarkShown = 0;
+    mark->Destroy();
+    skeleton->ReleaseResource();
+    skeleton->Destroy();
+}

@@ -498,3 +498,29 @@ TEST_F(GuildStorageWindowTest, TheDebugLinesShowTheQuotasRightsAndRecords) {
         EXPECT_EQ(uint32_t(lines[i].args[2]), 0xFF82828Cu) << "dark grey";
     }
 }
+
+// A layout short of a floor tab: the tabs before it are placed, the debug
+// line names it, and no floor is selected (the shown floor and its pressed
+// tab stay). With every tab the floor is selected.
+TEST_F(GuildStorageWindowTest, AMissingTabSelectsNoFloor) {
+    ASSERT_NE(m_pWindow, nullptr);
+    m_pWindow->RefreshSwitchPage(0);
+    ASSERT_EQ(m_pWindow->m_bySwitchPage, 0);
+    KButtonBase* const last = m_pWindow->m_pSwitchBtn[3];
+    ASSERT_NE(last, nullptr);
+    m_pWindow->m_pSwitchBtn[3] = nullptr;
+    m_pWindow->m_pSwitchBtn[1]->SetButtonDefaultState(eButtonState_Normal);
+    m_pWindow->m_pSwitchBtn[2]->MoveTo(0, 0, 0);
+    DebugLevel().Show(true);
+    KLogCapture log;
+    m_pWindow->RefreshSwitchPage(1);
+    m_pWindow->m_pSwitchBtn[3] = last;
+    EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::RefreshSwitchPage() pBtn NULL 3")) << log.Dump();
+    EXPECT_EQ(m_pWindow->m_bySwitchPage, 0);
+    EXPECT_NE(m_pWindow->m_pSwitchBtn[1]->m_nButtonState, eButtonState_Pressed);
+    EXPECT_EQ(m_pWindow->m_pSwitchBtn[2]->m_nX, 35 + 89 * 2) << "placed before the missing tab";
+    EXPECT_EQ(m_pWindow->m_pSwitchBtn[2]->m_nY, 43);
+    m_pWindow->RefreshSwitchPage(1);
+    EXPECT_EQ(m_pWindow->m_bySwitchPage, 1);
+    EXPECT_EQ(m_pWindow->m_pSwitchBtn[1]->m_nButtonState, eButtonState_Pressed);
+}

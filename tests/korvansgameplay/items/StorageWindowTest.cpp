@@ -240,6 +240,9 @@ TEST_F(StorageWindowTest, AGuideTabClickShowsThePageAndAsksForItsDetails) {
     Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
     States({1, 1, 1, 1, 0, 0, 0, 0, 0, 0});
     Bridge();
+    // The layout's ten tabs (a layout short of one selects no page).
+    for (KButtonBase*& tab : m_pWindow->m_pSwitchBtn)
+        tab = static_cast<KButtonBase*>(m_pWindow->AddClientWindow(u"KButtonBase", 0, 0, 60, 20, 0, 1));
     auto* link = m_pWindow->m_pLinkIBShopBtn;
     if (link) link->ShowWindow(0x12, 0);
     // Page 3 (slots 120-159) holds an item whose details are still to come.
@@ -715,4 +718,51 @@ TEST_F(StorageGuideTest, DockingHidesEveryPageWindowThenShowsTheDetachedOnes) {
     m_pWindow->RefreshDockPage();
     for (int p : {0, 1, 2, 3, 4}) EXPECT_TRUE(m_pPages[p]->IsHidden()) << p;
     for (int p : {7, 8}) EXPECT_FALSE(m_pPages[p]->IsHidden()) << "the docking ended at page 5, before page " << p;
+}
+
+// The plain tabs (no mall guide): a missing tab among the pages laid out
+// after the mission pages ends the selection with its debug line, after the
+// tabs before it in that order are placed; a mission page's missing tab is
+// passed over and the page is still selected.
+class StoragePlainTabsTest : public StorageGuideTest {
+protected:
+    StoragePlainTabsTest() {
+        Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 0);
+        Region().Set(0);
+    }
+};
+
+TEST_F(StoragePlainTabsTest, AMissingTabAfterTheMissionPagesSelectsNoPage) {
+    m_pWindow->RefreshSwitchPage(0);
+    ASSERT_EQ(m_pWindow->m_bySwitchPage, 0);
+    ASSERT_EQ(Tab(0)->m_nButtonState, eButtonState_Pressed);
+    KButtonBase* const closedTab = Tab(6);
+    KButtonBase* const missionTab = Tab(3);
+    m_pWindow->m_pSwitchBtn[6] = nullptr;
+    Tab(1)->SetButtonDefaultState(eButtonState_Normal);
+    Tab(2)->MoveTo(0, 0, 0);
+    Tab(7)->MoveTo(0, 0, 0);
+    DebugLevel().Show(true);
+    {
+        KLogCapture log;
+        m_pWindow->RefreshSwitchPage(1);
+        EXPECT_TRUE(log.Contains(u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage() pBtn NULL 3")) << log.Dump();
+    }
+    m_pWindow->m_pSwitchBtn[6] = closedTab;
+    EXPECT_EQ(m_pWindow->m_bySwitchPage, 0);
+    EXPECT_NE(Tab(1)->m_nButtonState, eButtonState_Pressed);
+    // Mission page 3 first, then 0, 1, 2: page 2 is the fourth tab.
+    EXPECT_EQ(Tab(2)->m_nX, 28 + 66 * 3) << "placed before the missing tab";
+    EXPECT_EQ(Tab(7)->m_nX, 0) << "not placed after it";
+    // The mission page's tab missing: the page is selected all the same.
+    m_pWindow->m_pSwitchBtn[3] = nullptr;
+    {
+        KLogCapture log;
+        m_pWindow->RefreshSwitchPage(1);
+        EXPECT_FALSE(log.Contains(u"pBtn NULL 3")) << log.Dump();
+    }
+    m_pWindow->m_pSwitchBtn[3] = missionTab;
+    EXPECT_EQ(m_pWindow->m_bySwitchPage, 1);
+    EXPECT_EQ(Tab(1)->m_nButtonState, eButtonState_Pressed);
+    EXPECT_EQ(Tab(7)->m_nX, 28 + 66) << "the eighth tab, second on the second row";
 }

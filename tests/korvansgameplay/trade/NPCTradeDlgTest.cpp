@@ -1020,3 +1020,32 @@ TEST_F(NPCTradeDlgTest, OpeningTheShopRedrawsIt) {
     EXPECT_EQ(m_pShop->SetSeller1(npc.get(), 99), 0);
     EXPECT_EQ(m_pShop->m_bCacheValid, 1);
 }
+
+// A goods name is cut to 125 pixels by width units: two for ideographs,
+// full-width forms and CJK punctuation (in region 2 also kana), one for
+// every other character, Hangul and kana elsewhere included.
+TEST_F(NPCTradeDlgTest, AGoodsNameIsCutByTheFontsWidthUnits) {
+    struct Case {
+        int32_t region;
+        std::u16string name;
+        int32_t pixelWidth;
+        std::u16string shown;
+    } const cases[] = {
+        {0, u"abcdefghij", 250, u"ab..."},                      // 10 units, limit 5
+        {0, u"abcdefghij", 120, u"abcdefghij"},                 // fits
+        {0, u"\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D", 250,
+         u"\u4E2D\u4E2D\u4E2D..."},                             // 20 units, limit 10, 7 left
+        {0, u"\uAC00\uAC00\uAC00\uAC00\uAC00\uAC00\uAC00\uAC00\uAC00\uAC00", 250,
+         u"\uAC00\uAC00..."},                                   // Hangul: 10 units, limit 5
+        {0, u"\u3042\u3042\u3042\u3042\u3042\u3042\u3042\u3042\u3042\u3042", 250,
+         u"\u3042\u3042..."},                                   // kana outside region 2: one each
+        {2, u"\u3042\u3042\u3042\u3042\u3042\u3042\u3042\u3042\u3042\u3042", 250,
+         u"\u3042\u3042\u3042..."},                             // kana in region 2: two each
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.region) + " " + std::to_string(c.name.size()) + " " + std::to_string(c.pixelWidth));
+        Region().Set(c.region);
+        const KBasicString shown = KSubNPCTradeLine::CutName(KBasicString(c.name.c_str()), c.pixelWidth);
+        EXPECT_EQ(std::u16string(shown.View()), c.shown);
+    }
+}
