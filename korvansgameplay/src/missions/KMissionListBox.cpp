@@ -11,6 +11,7 @@
 #include "missions/PlayerMissionState.h"
 #include "base/KPlayerFace.h"
 #include "ui/KButtonBase.h"
+#include "ui/KDragDrop.h"
 #include "ui/KCheckBox.h"
 #include "ui/KGameButtons.h"
 #include "ui/KItemPicture.h"
@@ -512,6 +513,14 @@ void KMissionListBox::ClickTree(int32_t code, int32_t catalogIndex, uint32_t mis
     }
     OnDirtyNotify();
     K_GUARD_END(u"KMissionListBox::ClickTree")
+}
+
+void KMissionListBox::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) {
+    K_GUARD_BEGIN
+    (void)point;
+    (void)cancelled;
+    if (data && result == 0) data->m_wSourceKind = 0;
+    K_GUARD_END(u"KMissionListBox::OnDropped")
 }
 
 int KMissionListBox::OnCommand(uint32_t command, intptr_t param) {

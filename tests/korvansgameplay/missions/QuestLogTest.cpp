@@ -36,6 +36,7 @@
 #include "input/InputManager.h"
 #include "missions/KMissionDetail.h"
 #include "missions/KMissionListBox.h"
+#include "ui/KDragDrop.h"
 #include "missions/KMissionRequire.h"
 #include "missions/KMissionReward.h"
 #include "missions/KOrvanNPCTalkDlg.h"
@@ -572,6 +573,21 @@ TEST_F(QuestLogTest, ShiftAndAClickTracksInsteadOfSelecting) {
     input->m_byInputState = 0;
     Click(60);
     EXPECT_NE(List()->GetSelectLine(), nullptr);
+}
+
+// A drag let go where nothing took it forgets its source kind at the list;
+// one that was taken keeps it.
+TEST_F(QuestLogTest, ARefusedDropForgetsItsSourceKindAtTheList) {
+    struct Case {
+        int32_t result;
+        uint16_t sourceKind;
+    } cases[] = {{0, 0}, {1, 7}};
+    for (const Case& c : cases) {
+        SDragData data;
+        data.m_wSourceKind = 7;
+        List()->OnDropped(&data, KPoint{10, 10}, c.result, 0);
+        EXPECT_EQ(data.m_wSourceKind, c.sourceKind) << c.result;
+    }
 }
 
 TEST_F(QuestLogTest, TheRandomPageListsOfferedLinesAndDropsABadCount) {
