@@ -90,11 +90,14 @@ KBasicString SMISSIONLISTBOXINFO::CompletionMark(int32_t state) {
 }
 
 void SMISSIONLISTBOXINFO::UpdateMissionComplete(int32_t state) {
+    K_GUARD_BEGIN
     nState = state;
     if (pButton) pButton->SetPic(0, CompletionMark(state));
+    K_GUARD_END(u"SMISSIONLISTBOXINFO::UpdateMissionComplete")
 }
 
 void SMISSIONLISTBOXINFO::RefreshMissionTimer() {
+    K_GUARD_BEGIN
     bTimeOut = 0;
     const SMISSIONATTR* attr = nullptr;
     if (!CMissionManager::Exists() || CMissionManager::GetMissionAttrByID(int32_t(dwMissionID), attr) != 0 || !attr)
@@ -112,6 +115,7 @@ void SMISSIONLISTBOXINFO::RefreshMissionTimer() {
     }
     const SMissionDataExt* ext = player.GetUnfixMissionDataExt(attr->nAcceptType - 2);
     if (ext && ext->byTimerRunning != 0 && player.MissionState()->m_afMissionTimer[1] == 0.0f) bTimeOut = 1;
+    K_GUARD_END(u"SMISSIONLISTBOXINFO::RefreshMissionTimer")
 }
 
 // ---- the list ----
