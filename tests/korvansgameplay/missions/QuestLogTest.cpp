@@ -659,6 +659,21 @@ TEST_F(QuestLogTest, ALineIsTimedOutAtExactlyNoTimeLeft) {
     }
 }
 
+// Dropping the offers the player did not take: an offer he holds by now
+// stays listed, the others go, and the page forgets them all.
+TEST_F(QuestLogTest, DroppingTheOffersKeepsTheOnesThePlayerHolds) {
+    ASSERT_EQ(Login({LogEntry(0, 61)}), 0);
+    KMissionTypePage* page = m_pLog->m_pMissionTypePage[3];
+    page->InsertMission(60, 2, 0);
+    page->InsertMission(61, 2, 0);
+    ASSERT_EQ(page->m_vecInsertedMissionID.Count(), 2);
+    page->RemoveMissionNotYetAccept();
+    SMISSIONLISTBOXINFO* line = nullptr;
+    EXPECT_LT(List(3)->QueryMissionCatalog(60, line), 0);
+    EXPECT_GE(List(3)->QueryMissionCatalog(61, line), 0);
+    EXPECT_EQ(page->m_vecInsertedMissionID.Count(), 0);
+}
+
 // A drag let go where nothing took it forgets its source kind at the list;
 // one that was taken keeps it.
 TEST_F(QuestLogTest, ARefusedDropForgetsItsSourceKindAtTheList) {
