@@ -674,6 +674,22 @@ TEST_F(QuestLogTest, DroppingTheOffersKeepsTheOnesThePlayerHolds) {
     EXPECT_EQ(page->m_vecInsertedMissionID.Count(), 0);
 }
 
+// A click reported for another mission than the selected line changes
+// neither the line nor the detail.
+TEST_F(QuestLogTest, AClickForAnotherMissionThanTheSelectedLineChangesNothing) {
+    ASSERT_EQ(Login({LogEntry(0, 60), LogEntry(1, 61)}), 0);
+    Click(60);
+    KMissionTypePage* page = m_pLog->m_pMissionTypePage[0];
+    SMISSIONLISTBOXINFO* line = List()->GetSelectLine();
+    ASSERT_NE(line, nullptr);
+    const int32_t state = line->nState;
+    Detail()->m_nScrollOffset = 16;
+    page->UpdateMissionDetailByClick(state + 1, 61);
+    EXPECT_EQ(line->nState, state);
+    EXPECT_EQ(Detail()->m_nMissionID, 60);
+    EXPECT_EQ(Detail()->m_nScrollOffset, 16) << "the detail was not filled again";
+}
+
 // A drag let go where nothing took it forgets its source kind at the list;
 // one that was taken keeps it.
 TEST_F(QuestLogTest, ARefusedDropForgetsItsSourceKindAtTheList) {
