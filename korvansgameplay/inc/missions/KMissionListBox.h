@@ -93,6 +93,9 @@ public:
     int OnCommand(uint32_t command, intptr_t param) override;
     int AskDragData(int32_t, SDragData*) override { return 0; }
     int OnDrop(SDragData*) override { return 0; }
+    // A drag let go of where nothing took it forgets where it came from; the
+    // notice goes no further up (the page and the quest log start no drags).
+    void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;

@@ -11,6 +11,7 @@
 #include "missions/PlayerMissionState.h"
 #include "base/KPlayerFace.h"
 #include "ui/KButtonBase.h"
+#include "ui/KDragDrop.h"
 #include "ui/KCheckBox.h"
 #include "ui/KGameButtons.h"
 #include "ui/KItemPicture.h"
@@ -89,11 +90,14 @@ KBasicString SMISSIONLISTBOXINFO::CompletionMark(int32_t state) {
 }
 
 void SMISSIONLISTBOXINFO::UpdateMissionComplete(int32_t state) {
+    K_GUARD_BEGIN
     nState = state;
     if (pButton) pButton->SetPic(0, CompletionMark(state));
+    K_GUARD_END(u"SMISSIONLISTBOXINFO::UpdateMissionComplete")
 }
 
 void SMISSIONLISTBOXINFO::RefreshMissionTimer() {
+    K_GUARD_BEGIN
     bTimeOut = 0;
     const SMISSIONATTR* attr = nullptr;
     if (!CMissionManager::Exists() || CMissionManager::GetMissionAttrByID(int32_t(dwMissionID), attr) != 0 || !attr)
@@ -111,6 +115,7 @@ void SMISSIONLISTBOXINFO::RefreshMissionTimer() {
     }
     const SMissionDataExt* ext = player.GetUnfixMissionDataExt(attr->nAcceptType - 2);
     if (ext && ext->byTimerRunning != 0 && player.MissionState()->m_afMissionTimer[1] == 0.0f) bTimeOut = 1;
+    K_GUARD_END(u"SMISSIONLISTBOXINFO::RefreshMissionTimer")
 }
 
 // ---- the list ----
@@ -512,6 +517,14 @@ void KMissionListBox::ClickTree(int32_t code, int32_t catalogIndex, uint32_t mis
     }
     OnDirtyNotify();
     K_GUARD_END(u"KMissionListBox::ClickTree")
+}
+
+void KMissionListBox::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) {
+    K_GUARD_BEGIN
+    (void)point;
+    (void)cancelled;
+    if (data && result == 0) data->m_wSourceKind = 0;
+    K_GUARD_END(u"KMissionListBox::OnDropped")
 }
 
 int KMissionListBox::OnCommand(uint32_t command, intptr_t param) {

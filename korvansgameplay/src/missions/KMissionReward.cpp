@@ -85,37 +85,50 @@ void KMissionReward::Destroy() {
 // ---- filling ----
 
 void KMissionReward::SetMoney(int32_t amount, int32_t moneyKind) {
+    K_GUARD_BEGIN
     m_nMoney = amount;
     m_nMoneyKind = moneyKind;
     CalcHeight();
+    K_GUARD_END(u"KMissionReward::SetMoney")
 }
 
 void KMissionReward::SetExp(int32_t amount) {
+    K_GUARD_BEGIN
     m_nExp = amount;
     CalcHeight();
+    K_GUARD_END(u"KMissionReward::SetExp")
 }
 
 void KMissionReward::SetJobExp(int32_t amount) {
+    K_GUARD_BEGIN
     m_nJobExp = amount;
     CalcHeight();
+    K_GUARD_END(u"KMissionReward::SetJobExp")
 }
 
 void KMissionReward::SetGuildMoney(int32_t amount) {
+    K_GUARD_BEGIN
     m_nGuildMoney = amount;
     CalcHeight();
+    K_GUARD_END(u"KMissionReward::SetGuildMoney")
 }
 
 void KMissionReward::SetGuildDedication(int32_t amount) {
+    K_GUARD_BEGIN
     m_nGuildDedication = amount;
     CalcHeight();
+    K_GUARD_END(u"KMissionReward::SetGuildDedication")
 }
 
 void KMissionReward::SetDeityKeyChip(int32_t count) {
+    K_GUARD_BEGIN
     m_nDeityKeyChip = count;
     CalcHeight();
+    K_GUARD_END(u"KMissionReward::SetDeityKeyChip")
 }
 
 void KMissionReward::AddDeityKeyID(int32_t keyId) {
+    K_GUARD_BEGIN
     if (m_nDeityKeyCount == 0) {
         m_nDeityKey1 = keyId;
         m_nDeityKeyCount = 1;
@@ -126,25 +139,33 @@ void KMissionReward::AddDeityKeyID(int32_t keyId) {
         MissionViews::Debug(u"Debug: KMissionReward::AddDeityKeyID() ERROR");
     }
     CalcHeight();
+    K_GUARD_END(u"KMissionReward::AddDeityKeyID")
 }
 
 void KMissionReward::SetBonusMonsterBookLevelUp(int32_t value) {
+    K_GUARD_BEGIN
     m_nMonsterBookLevelUp = value;
     CalcHeight();
+    K_GUARD_END(u"KMissionReward::SetBonusMonsterBookLevelUp")
 }
 
 void KMissionReward::SetMargin(int32_t amount, int32_t conditionKind, int32_t conditionValue) {
+    K_GUARD_BEGIN
     m_nMargin = amount;
     m_MarginCondition = {conditionKind, conditionValue};
     CalcHeight();
+    K_GUARD_END(u"KMissionReward::SetMargin")
 }
 
 void KMissionReward::SetBonusMoneyKind(int32_t moneyKind) {
+    K_GUARD_BEGIN
     m_nBonusMoneyKind = moneyKind;
     CalcHeight();
+    K_GUARD_END(u"KMissionReward::SetBonusMoneyKind")
 }
 
 void KMissionReward::AddBonus(KVector<SBonusAmount*>& list, int32_t amount, int32_t kind, int32_t value) {
+    K_GUARD_BEGIN
     if (IsAddShowBonus(kind, value)) {
         list.PushBack(new SBonusAmount{kind, value, amount});
         // Equal amounts keep the order they came in: a strict comparison
@@ -153,21 +174,29 @@ void KMissionReward::AddBonus(KVector<SBonusAmount*>& list, int32_t amount, int3
                          [](const SBonusAmount* a, const SBonusAmount* b) { return a->nAmount < b->nAmount; });
     }
     CalcHeight();
+    K_GUARD_END(u"KMissionReward::AddBonus")
 }
 
 void KMissionReward::SetBonusMoney(int32_t amount, int32_t conditionKind, int32_t conditionValue) {
+    K_GUARD_BEGIN
     AddBonus(m_vecBonusMoney, amount, conditionKind, conditionValue);
+    K_GUARD_END(u"KMissionReward::SetBonusMoney")
 }
 
 void KMissionReward::SetBonusExp(int32_t amount, int32_t conditionKind, int32_t conditionValue) {
+    K_GUARD_BEGIN
     AddBonus(m_vecBonusExp, amount, conditionKind, conditionValue);
+    K_GUARD_END(u"KMissionReward::SetBonusExp")
 }
 
 void KMissionReward::SetBonusJobExp(int32_t amount, int32_t conditionKind, int32_t conditionValue) {
+    K_GUARD_BEGIN
     AddBonus(m_vecBonusJobExp, amount, conditionKind, conditionValue);
+    K_GUARD_END(u"KMissionReward::SetBonusJobExp")
 }
 
 KItemPicture* KMissionReward::MakePicture(const KBasicString& icon, uint16_t count, int32_t index, uint32_t itemId) {
+    K_GUARD_BEGIN
     KWindowBase* window = AddClientWindow(u"KItemPicture", 8, 0, 32, 32, 0, 1);
     if (!window || !window->IsKindOf(KRUNTIME_CLASS(KItemPicture))) {
         if (window) DelClientWindow(window);
@@ -178,6 +207,7 @@ KItemPicture* KMissionReward::MakePicture(const KBasicString& icon, uint16_t cou
     picture->SetItemIndex(index);
     picture->SetItemID(itemId);
     return picture;
+    K_GUARD_END(u"KMissionReward::MakePicture")
 }
 
 void KMissionReward::AddAlwaysGetItem(uint32_t itemId, uint16_t count, int32_t hasCondition, int32_t conditionKind,
@@ -258,11 +288,13 @@ void KMissionReward::AddSelectGetKey(int32_t keyId1, int32_t keyId2) {
 }
 
 void KMissionReward::FreeItems(KVector<SRewardItem*>& list) {
+    K_GUARD_BEGIN
     for (SRewardItem* item : list) {
         if (item->pPicture) DelClientWindow(item->pPicture);
         delete item;
     }
     list.Resize(0);
+    K_GUARD_END(u"KMissionReward::FreeItems")
 }
 
 void KMissionReward::ClearReward() {
@@ -294,19 +326,24 @@ void KMissionReward::ClearReward() {
 // ---- height ----
 
 bool KMissionReward::HasGeneralReward() const {
+    K_GUARD_BEGIN
     return m_vecAlwaysItem.Count() > 0 || m_nMoney > 0 || m_nMargin > 0 || m_nExp > 0 || m_nJobExp > 0 ||
            m_nDeityKeyChip > 0 || m_nDeityKey1 > 0 || m_nDeityKey2 > 0 || m_nGuildMoney > 0 ||
            m_nGuildDedication > 0 || m_vecBonusExp.Count() > 0 || m_vecBonusJobExp.Count() > 0 ||
            m_vecBonusMoney.Count() > 0 || m_nMonsterBookLevelUp != 0;
+    K_GUARD_END(u"KMissionReward::HasGeneralReward")
 }
 
 bool KMissionReward::HasRandomReward() const {
+    K_GUARD_BEGIN
     return MissionViews::SwitchOn(FO_ENABLENEWRANDOMMISSION) &&
            (m_vecRandomItem.Count() > 0 || m_nRandomMoney > 0 || m_nRandomExp > 0 || m_nRandomJobExp > 0 ||
             m_nRandomValueA > 0 || m_nRandomValueB > 0);
+    K_GUARD_END(u"KMissionReward::HasRandomReward")
 }
 
 void KMissionReward::CalcHeight() {
+    K_GUARD_BEGIN
     int32_t h = 0;
     if (m_vecSelectItem.Count() > 0) h = 16 * (m_nHeaderRows + 2 * m_vecSelectItem.Count()) + 20;
     if (m_vecKeyPair.Count() > 0) h += 32 * m_vecKeyPair.Count() + 36;
@@ -333,6 +370,7 @@ void KMissionReward::CalcHeight() {
     if (h != 0) h += 30;
     m_nHeight = h;
     OnDirtyNotify();
+    K_GUARD_END(u"KMissionReward::CalcHeight")
 }
 
 // ---- bonus conditions ----
@@ -417,7 +455,9 @@ KMissionReward::SRewardKeyPair* KMissionReward::GetSelectedKey() {
 // ---- drawing ----
 
 void KMissionReward::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     for (const KBasicString& text : m_vecDrawnTexts) out.PushBack(text);
+    K_GUARD_END(u"KMissionReward::GetDrawnTexts")
 }
 
 void KMissionReward::RenderWindow(const KPoint& origin, int32_t mode) {

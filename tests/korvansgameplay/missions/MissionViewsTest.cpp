@@ -876,6 +876,30 @@ TEST_F(MissionDetailTest, TheNewOrderPutsTheDescriptionLast) {
     }
 }
 
+// A heading is drawn only when its 20-pixel row ends at 267 or above; its
+// editor is moved all the same.
+TEST_F(MissionDetailTest, AHeadingBelowTheViewIsNotDrawnButItsTextIsPlaced) {
+    struct Case {
+        int32_t objectiveRows;
+        bool headingDrawn;
+    } cases[] = {{10, true}, {12, false}};
+    for (const Case& c : cases) {
+        Switches().Set(FO_ENABLENEWMISSIONUIORDER, 0);
+        KMissionDetail* detail = Detail();
+        detail->SetName(u"Q1", u"");
+        std::u16string rows;
+        for (int32_t i = 0; i < c.objectiveRows; ++i) rows += i ? u"\nrow" : u"row";
+        detail->SetObjective(KBasicString(rows.c_str()));
+        detail->SetDescript(u"story");
+        detail->CalcTotalHeight();
+        const auto texts = Texts(Draw(detail));
+        const int32_t heading = 36 + 40 + 16 * c.objectiveRows;
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), u"Description") != texts.end(), c.headingDrawn)
+            << c.objectiveRows;
+        EXPECT_EQ(detail->m_pDescript->m_nY, heading + 30) << c.objectiveRows;
+    }
+}
+
 TEST_F(MissionDetailTest, TheWheelScrollsWithinTheRange) {
     KMissionDetail* detail = Detail();
     detail->SetName(u"Q1", u"");

@@ -13,8 +13,10 @@
 #include "missions/KMissionDetail.h"
 #include "missions/KMissionListBox.h"
 #include "missions/KMissionRequire.h"
+#include "missions/KMissionReward.h"
 #include "missions/KMissionTypePage.h"
 #include "missions/KOrvanRecordDlg.h"
+#include "ui/KGameButtons.h"
 
 namespace {
 
@@ -26,6 +28,12 @@ struct SThrowingList : KMissionListBox {
 };
 struct SThrowingRecord : KOrvanRecordDlg {
     void ShowWindow(int32_t, int32_t) override { throw u"show failed"; }
+};
+struct SThrowingReward : KMissionReward {
+    int OnDirtyNotify() override { throw u"redraw failed"; }
+};
+struct SThrowingMissionButton : KMissionButton {
+    void SetPic(int32_t, const KBasicString&) override { throw u"picture failed"; }
 };
 struct SThrowingParent : KWindowBase {
     int32_t GetWindowKind() override { throw u"kind failed"; }
@@ -61,6 +69,28 @@ TEST_F(MissionWindowsGuardTest, AThrowingOperationIsRecordedInTheExceptionHistor
     });
     page.m_pMissionDetail = nullptr;
     page.m_pMissionListBox = nullptr;
+}
+
+// The reward view's setters and the list line's record operations.
+TEST_F(MissionWindowsGuardTest, TheRewardViewAndTheLineRecordAreRecordedToo) {
+    SThrowingReward reward;
+    SThrowingMissionButton button;
+    SMISSIONLISTBOXINFO line;
+    line.pButton = &button;
+    const std::u16string height = u"KMissionReward::CalcHeight";
+    ExpectEachOperationRecorded({
+        {u"KMissionReward::SetMoney", [&] { reward.SetMoney(10, 0); }, {height}},
+        {u"KMissionReward::SetExp", [&] { reward.SetExp(10); }, {height}},
+        {u"KMissionReward::SetJobExp", [&] { reward.SetJobExp(10); }, {height}},
+        {u"KMissionReward::SetDeityKeyChip", [&] { reward.SetDeityKeyChip(1); }, {height}},
+        {u"KMissionReward::AddDeityKeyID", [&] { reward.AddDeityKeyID(1); }, {height}},
+        {u"KMissionReward::SetMargin", [&] { reward.SetMargin(5, 0, 0); }, {height}},
+        {u"KMissionReward::SetBonusMonsterBookLevelUp", [&] { reward.SetBonusMonsterBookLevelUp(1); }, {height}},
+        {u"KMissionReward::SetBonusExp", [&] { reward.SetBonusExp(5, 0, 0); },
+         {u"KMissionReward::AddBonus", height}},
+        {u"SMISSIONLISTBOXINFO::UpdateMissionComplete", [&] { line.UpdateMissionComplete(1); }},
+    });
+    line.pButton = nullptr;
 }
 
 }  // namespace

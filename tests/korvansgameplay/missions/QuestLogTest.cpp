@@ -25,6 +25,10 @@
 #include "MissionWorld.h"
 #include "WindowTestSupport.h"
 #include "ui/KRichEditor.h"
+#include "missions/NPCClientQuestManager.h"
+#include "world/NPCManager.h"
+#include "world/MapManager.h"
+#include "ui/KOrvanRichEditor.h"
 #include "base/FunctionBarHooks.h"
 #include "base/GamePlaySettings.h"
 #include "chat/KOrvanChannelSetDlg.h"
@@ -36,6 +40,7 @@
 #include "input/InputManager.h"
 #include "missions/KMissionDetail.h"
 #include "missions/KMissionListBox.h"
+#include "ui/KDragDrop.h"
 #include "missions/KMissionRequire.h"
 #include "missions/KMissionReward.h"
 #include "missions/KOrvanNPCTalkDlg.h"
@@ -619,6 +624,132 @@ TEST_F(QuestLogTest, ShiftAndAClickTracksInsteadOfSelecting) {
     input->m_byInputState = 0;
     Click(60);
     EXPECT_NE(List()->GetSelectLine(), nullptr);
+}
+
+// With ENABLEMISSIONAUTOFINDPATH the objective ends with where the
+// completing NPC stands: a link to its place when its map is known (two
+// spaces after the label in English regions), else its name alone.
+TEST_F(QuestLogTest, TheObjectiveEndsWithWhereTheCompletingNpcStands) {
+    Switches().Set(FO_ENABLEMISSIONAUTOFINDPATH, 1);
+    SNPCClientQuest complete;
+    complete.wNpcID = 40;
+    complete.wQuestID = 60;
+    complete.bComplete = 1;
+    complete.byType = ECQCT_NONE;
+    CNPCClientQuestManager::Instance()->AddQuest(complete);
+    ASSERT_EQ(m_pMissions->GetCompleteMissionNpcID(60), 40);
+    SNPCData* npc = CNPCManager::Instance()->m_vecNPCData[40];
+    npc->m_nSceneID = 100;
+    npc->m_nX = 12;
+    npc->m_nY = 34;
+    CMapManager* maps = Singletons().Fresh<CMapManager>();
+    ASSERT_EQ(Login({LogEntry(0, 60)}), 0);
+    struct Case {
+        int32_t region;
+        bool mapKnown;
+        const char16_t* ending;
+        int32_t links;  // -1: not counted
+    } cases[] = {
+        {3, true, u"Slay two wolves.Report to   Wolf", 1},
+        {3, false, u"Slay two wolves.Report to Wolf", 0},
+        // Elsewhere the chat formatting pads the text; no spaces follow the label.
+        {0, true, u" Slay two wolves.Report to Wolf ", -1},
+    };
+    for (const Case& c : cases) {
+        Region().Set(c.region);
+        for (SMapData* map : maps->m_vecMapData) delete map;
+        maps->m_vecMapData.Resize(0);
+        if (c.mapKnown) {
+            auto* map = new SMapData;
+            map->m_dwMapID = 100;
+            map->m_strMapName = u"Vale";
+            maps->m_vecMapData.PushBack(map);
+        }
+        Click(60);
+        auto* editor = static_cast<KOrvanRichEditor*>(Detail()->m_pObjective);
+        KBasicString objective;
+        editor->DebugGetVecSeparateText(objective);
+        std::u16string shown(objective.View());
+        shown.erase(std::remove(shown.begin(), shown.end(), u'\n'), shown.end());
+        EXPECT_EQ(shown, std::u16string(c.ending)) << c.region << " " << c.mapKnown;
+        if (c.links >= 0) EXPECT_EQ(editor->GetLinkCount(), c.links) << c.region << " " << c.mapKnown;
+    }
+}
+
+// A line is timed out only while the list's timer runs for a timed mission
+// and exactly 0.0 seconds are left.
+TEST_F(QuestLogTest, ALineIsTimedOutAtExactlyNoTimeLeft) {
+    SNPCClientQuest timer;
+    timer.wNpcID = 40;
+    timer.wQuestID = 60;
+    timer.byType = ECQCT_TIMER_USABLE;
+    CNPCClientQuestManager::Instance()->AddQuest(timer);
+    struct Case {
+        uint32_t mission;
+        uint8_t running;
+        float left;
+        int32_t timedOut;
+    } cases[] = {
+        {60, 1, 0.0f, 1},
+        {60, 1, 0.5f, 0},
+        {60, 0, 0.0f, 0},
+        {61, 1, 0.0f, 0},  // not a timed mission
+    };
+    for (const Case& c : cases) {
+        m_pPlayer->MissionState().m_FixMissionDataExt.byTimerRunning = c.running;
+        m_pPlayer->MissionState().m_afMissionTimer[0] = c.left;
+        SMISSIONLISTBOXINFO line;
+        line.dwMissionID = c.mission;
+        line.bTimeOut = 1 - c.timedOut;
+        line.RefreshMissionTimer();
+        EXPECT_EQ(line.bTimeOut, c.timedOut) << c.mission << " " << int(c.running) << " " << c.left;
+    }
+}
+
+// Dropping the offers the player did not take: an offer he holds by now
+// stays listed, the others go, and the page forgets them all.
+TEST_F(QuestLogTest, DroppingTheOffersKeepsTheOnesThePlayerHolds) {
+    ASSERT_EQ(Login({LogEntry(0, 61)}), 0);
+    KMissionTypePage* page = m_pLog->m_pMissionTypePage[3];
+    page->InsertMission(60, 2, 0);
+    page->InsertMission(61, 2, 0);
+    ASSERT_EQ(page->m_vecInsertedMissionID.Count(), 2);
+    page->RemoveMissionNotYetAccept();
+    SMISSIONLISTBOXINFO* line = nullptr;
+    EXPECT_LT(List(3)->QueryMissionCatalog(60, line), 0);
+    EXPECT_GE(List(3)->QueryMissionCatalog(61, line), 0);
+    EXPECT_EQ(page->m_vecInsertedMissionID.Count(), 0);
+}
+
+// A click reported for another mission than the selected line changes
+// neither the line nor the detail.
+TEST_F(QuestLogTest, AClickForAnotherMissionThanTheSelectedLineChangesNothing) {
+    ASSERT_EQ(Login({LogEntry(0, 60), LogEntry(1, 61)}), 0);
+    Click(60);
+    KMissionTypePage* page = m_pLog->m_pMissionTypePage[0];
+    SMISSIONLISTBOXINFO* line = List()->GetSelectLine();
+    ASSERT_NE(line, nullptr);
+    const int32_t state = line->nState;
+    Detail()->m_nScrollOffset = 16;
+    page->UpdateMissionDetailByClick(state + 1, 61);
+    EXPECT_EQ(line->nState, state);
+    EXPECT_EQ(Detail()->m_nMissionID, 60);
+    EXPECT_EQ(Detail()->m_nScrollOffset, 16) << "the detail was not filled again";
+}
+
+// A drag let go where nothing took it forgets its source kind at the list;
+// one that was taken keeps it.
+TEST_F(QuestLogTest, ARefusedDropForgetsItsSourceKindAtTheList) {
+    struct Case {
+        int32_t result;
+        uint16_t sourceKind;
+    } cases[] = {{0, 0}, {1, 7}};
+    for (const Case& c : cases) {
+        SDragData data;
+        data.m_wSourceKind = 7;
+        List()->OnDropped(&data, KPoint{10, 10}, c.result, 0);
+        EXPECT_EQ(data.m_wSourceKind, c.sourceKind) << c.result;
+    }
 }
 
 TEST_F(QuestLogTest, TheRandomPageListsOfferedLinesAndDropsABadCount) {
