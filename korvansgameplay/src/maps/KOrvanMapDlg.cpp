@@ -72,15 +72,13 @@ void SetShown(KWindowBase* window, bool shown) {
     if (window) window->ShowWindow(shown ? kShowFocus : kHide, 0);
 }
 
-// The four pictures of a picture button, cut at 32 x 32.
+// The four pictures of a picture button, cut at 32 x 32, one per button
+// state: the name for normal (0), then "P" pressed (1), "D" disabled (2)
+// and "L" hovered (3).
 void SetButtonPictures(KWindowBase* window, const char16_t* name) {
     auto* button = dynamic_cast<KButtonBase*>(window);
     if (!button) return;
-    const KBasicString base(name);
-    button->SetPic(1, base);
-    button->SetPic(2, base + u"P");
-    button->SetPic(3, base + u"D");
-    button->SetPic(4, base + u"L");
+    button->SetStatePics(KBasicString(name));
 }
 
 }  // namespace

@@ -1361,3 +1361,43 @@ TEST_F(MinimapTest, ABattlegroundNoticeOfKindOneShowsTheSidesBoard) {
 }
 
 }  // namespace
+
+// Each of the four picture buttons draws its own picture of a state: the
+// plain name while normal, "P" pressed, "D" disabled, "L" hovered.
+TEST_F(MinimapTest, ThePictureButtonsDrawTheirPictureOfEachState) {
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    const struct {
+        KWindowBase* button;
+        const char16_t* name;
+    } buttons[] = {{minimap->m_pBtnLargeMap, u"NMINIMAP.MAPB020"},
+                   {minimap->m_pBtnWorldMap, u"NMINIMAP.MAPB090"},
+                   {minimap->m_pBtnZoomIn, u"NMINIMAP.MAPB040"},
+                   {minimap->m_pBtnZoomOut, u"NMINIMAP.MAPB030"}};
+    const struct {
+        int32_t state;
+        const char16_t* suffix;
+    } states[] = {{0, u""}, {1, u"P"}, {2, u"D"}, {3, u"L"}};
+    for (const auto& b : buttons) {
+        auto* button = dynamic_cast<KButtonBase*>(b.button);
+        ASSERT_NE(button, nullptr) << KBasicStringToUtf8(KBasicString(b.name));
+        for (const auto& s : states) {
+            const std::u16string wanted = std::u16string(b.name) + s.suffix;
+            const SCutPicData* pic = button->GetPic(s.state);
+            ASSERT_NE(pic, nullptr) << s.state;
+            EXPECT_EQ(std::u16string(pic->m_strPicName.View()), wanted) << s.state;
+        }
+    }
+    // Drawn: the zoom-out button of a restricted map at level 2 is disabled.
+    SMapData arena;
+    arena.m_eInstanceType = 1;
+    arena.m_strMapName = u"Arena";
+    minimap->UpdateMapData(&arena, 512, 512);
+    ASSERT_EQ(KOrvanMapDlg::ButtonState(minimap->m_pBtnZoomOut), 2);
+    m_Renderer.ClearCalls();
+    minimap->m_pBtnZoomOut->RenderWindow(KPoint{0, 0}, 1);
+    bool disabledDrawn = false;
+    for (const auto& call : m_Renderer.Calls("DrawTileName"))
+        disabledDrawn = disabledDrawn || call.text == u"NMINIMAP.MAPB030D";
+    EXPECT_TRUE(disabledDrawn);
+}

@@ -25,6 +25,7 @@
 #include "files/KSystemConfig.h"
 #include "HudTestSupport.h"
 #include "WindowTestSupport.h"
+#include "base/GameMessageHooks.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "base/SysFunctionManager.h"
@@ -59,7 +60,7 @@ protected:
             {7012, "Time %u:%02u"}, {7021, "Objective"}, {7022, "Description"}, {7023, "Choose one"},
             {7024, "Rewards"}, {7025, "You get"}, {7027, "(round %d/%d)"}, {7028, "(step %d of %d)"},
             {7029, "Item"}, {7031, "Requirements"}, {7032, "Items"}, {7039, "-done"},
-            {7048, "Chips"}, {7049, "Key"}, {7056, "-lap %d"}, {7057, "(count %d/%d)"},
+            {7048, "Chips"}, {7049, "Key"}, {7052, "Not on this try"}, {7056, "-lap %d"}, {7057, "(count %d/%d)"},
             {7097, "Go there"}, {13951, "Hunt-"}, {13984, "-rounds-"}, {13964, "Join"},
             {2400, "kills"}, {50829, "Dedication"}};
         std::sort(strings.begin(), strings.end());  // the tables are read in id order
@@ -506,6 +507,37 @@ TEST_F(MissionViewsTest, ChoiceGettersAnswerOnlyValidChoices) {
     view->m_nSelectItem = 0;
     view->AddSelectGetItem(10, 1, 0, 0, 0);
     EXPECT_EQ(view->m_nSelectItem, -1);
+}
+
+// Handing in: a chosen reward whose try-count condition is not the
+// player's current try is refused with game message 7052; a choice without
+// a condition, of another kind or none at all goes through silently.
+std::vector<std::u16string> g_ChatLinesSeen;
+
+TEST_F(MissionViewsTest, AChosenRewardOfAnotherTryIsRefusedWithItsMessage) {
+    ValueScope chatWindow(SGameMessageHooks::s_pfnHasChatWindow, +[] { return true; });
+    ValueScope chatLine(SGameMessageHooks::s_pfnShowChatLine, +[](const KBasicString& text, uint8_t, int32_t) {
+        g_ChatLinesSeen.emplace_back(text.View());
+    });
+    BonusQuest(3, 0, 1);  // the player is on try 1
+    KMissionReward* view = Reward();
+    view->AddSelectGetItem(20, 1, 0, 1, 1);  // try 1
+    view->AddSelectGetItem(21, 1, 0, 2, 1);  // try 2
+    view->AddSelectGetItem(11, 1, 0, 2, 0);  // no condition
+    view->AddSelectGetItem(12, 1, 5, 9, 1);  // a kind with no rule
+    const struct {
+        int32_t chosen, allowed;
+        bool refused;
+    } cases[] = {{-1, 1, false}, {0, 1, false}, {1, 0, true}, {2, 1, false}, {3, 1, false}};
+    for (const auto& c : cases) {
+        g_ChatLinesSeen.clear();
+        view->m_nSelectItem = c.chosen;
+        EXPECT_EQ(view->IsRightSelectedItemIDBonus(), c.allowed) << c.chosen;
+        const bool shown = std::find(g_ChatLinesSeen.begin(), g_ChatLinesSeen.end(), u"Not on this try") !=
+                           g_ChatLinesSeen.end();
+        EXPECT_EQ(shown, c.refused) << c.chosen;
+    }
+    g_ChatLinesSeen.clear();
 }
 
 TEST_F(MissionViewsTest, ClearRewardKeepsMoneyKindsAndTheChosenPair) {
