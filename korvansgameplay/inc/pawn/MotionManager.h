@@ -93,9 +93,10 @@ public:
     static constexpr uint32_t kSymbolShowingMessage = 4703;
     static constexpr int32_t kMotionCommand = 15;
     static constexpr int32_t kSymbolCommand = 25;
-    // The motion of a pawn is shown: its row's sound ("PACKAGE.OBJECT",
-    // with the region's package suffix) at the pawn and its game message
-    // with the pawn's name. Nothing for an id without a row or a null pawn.
+    // The motion of a pawn is shown: its game message with the pawn's name,
+    // then its row's sound ("PACKAGE.OBJECT", the package as written; only
+    // a battle message in a chat line takes the region's package suffix).
+    // Nothing for an id without a row or a null pawn.
     void ShowMotion(KPawnBase* pawn, uint32_t id);
     // The icon picture of an emotion's row (empty without one).
     KBasicString GetEmotionIconName(uint32_t id) const {

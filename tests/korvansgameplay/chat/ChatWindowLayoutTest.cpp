@@ -1193,4 +1193,98 @@ TEST_F(ChatWindowLayoutTest, TheWindowDrawsItsCacheIndicatorAndFadeLineInTheirPl
     EXPECT_EQ(find(std::u16string(line.View())), nullptr);
 }
 
+// The board's back picture is drawn inset from the board (20 right, 2 up,
+// 25 narrower, 2 lower) at the board's fade level; the blinking mark over
+// it at its own place in the board; and a tab dragged in the drag pass
+// draws its board 28 to its left and 18 below it.
+TEST_F(ChatWindowLayoutTest, ABoardsPicturesAndADraggedTabsBoardDrawInTheirPlaces) {
+    EngineTestRenderer renderer;
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->HasFullLayout());
+    KChannelBoard* board = w->Board(0);
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->m_pSpellTile, nullptr);
+    ASSERT_NE(board->m_pNewMessageMark, nullptr);
+    ASSERT_NE(board->m_pNewMessageMark->m_pSpellTile, nullptr);
+    // The rectangle a tiled picture covers: its first piece's corner and
+    // the far edges of its far jambs (the middle tiles are drawn whole and
+    // may reach past them).
+    struct Box {
+        double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+        double farSrcX = -1, farSrcY = -1;
+        uint32_t alpha = 0;
+        int pieces = 0;
+    };
+    auto box = [&](const std::u16string& picture) {
+        Box b;
+        for (const auto& call : renderer.Calls("DrawTileName")) {
+            if (call.text.rfind(picture, 0) != 0) continue;
+            b.left = std::min(b.left, call.args[2]);
+            b.top = std::min(b.top, call.args[3]);
+            if (call.args[0] > b.farSrcX) b.farSrcX = call.args[0], b.right = -1e9;
+            if (call.args[0] == b.farSrcX) b.right = std::max(b.right, call.args[2] + call.args[4]);
+            if (call.args[1] > b.farSrcY) b.farSrcY = call.args[1], b.bottom = -1e9;
+            if (call.args[1] == b.farSrcY) b.bottom = std::max(b.bottom, call.args[3] + call.args[5]);
+            b.alpha = uint32_t(call.args[9]) >> 24;
+            ++b.pieces;
+        }
+        return b;
+    };
+    const std::u16string back = u"NCHAT.CHS02";
+    const std::u16string mark = u"NCHAT.CHB22";
+
+    // The board in its window, its mark shown.
+    board->m_pNewMessageMark->m_bHidden = 0;
+    const KPoint origin = w->GetWindowPos();
+    const KPoint at{origin.x + board->m_nX, origin.y + board->m_nY};
+    renderer.ClearCalls();
+    board->RenderWindow(origin, 2);
+    const Box drawn = box(back);
+    ASSERT_GT(drawn.pieces, 0);
+    EXPECT_EQ(drawn.left, double(at.x + 20));
+    EXPECT_EQ(drawn.top, double(at.y - 2));
+    EXPECT_EQ(drawn.right, double(at.x + 20 + board->m_nWidth - 25));
+    EXPECT_EQ(drawn.bottom, double(at.y - 2 + board->m_nHeight - 2));
+    EXPECT_EQ(drawn.alpha, uint32_t(board->GetAlphaLevel(0)) * KChannelBoard::kRestAlpha / 255);
+    const Box shownMark = box(mark);
+    ASSERT_GT(shownMark.pieces, 0);
+    EXPECT_EQ(shownMark.left, double(at.x + board->m_pNewMessageMark->m_nX));
+    EXPECT_EQ(shownMark.top, double(at.y + board->m_pNewMessageMark->m_nY));
+    EXPECT_FALSE(board->m_pNewMessageMark->m_bHidden) << "the mark is shown again after the drawing";
+    const auto& calls = renderer.m_vecCalls;
+    size_t lastBack = 0, firstMark = calls.size();
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].name != "DrawTileName") continue;
+        if (calls[i].text.rfind(back, 0) == 0) lastBack = i;
+        if (calls[i].text.rfind(mark, 0) == 0 && firstMark == calls.size()) firstMark = i;
+    }
+    EXPECT_LT(lastBack, firstMark) << "the mark is drawn over the board";
+    board->m_pNewMessageMark->m_bHidden = 1;
+
+    // A tab in the drag pass: alpha 200 as the current tab, 100 otherwise,
+    // and its board travels with it.
+    KChannelTab* tab = w->Tab(0);
+    ASSERT_NE(tab, nullptr);
+    ASSERT_EQ(tab->m_pAttachWindow, board);
+    tab->ForceButtonState(eButtonState_Pressed);
+    renderer.ClearCalls();
+    tab->RenderWindow(origin, 2);
+    EXPECT_EQ(tab->m_byAlphaLevel, KChannelTab::kCurrentAlpha);
+    const KPoint tabAt{origin.x + tab->m_nX, origin.y + tab->m_nY};
+    const Box carried = box(back);
+    ASSERT_GT(carried.pieces, 0);
+    EXPECT_EQ(carried.left, double(tabAt.x + KChannelTab::kBoardOffsetX + 20));
+    EXPECT_EQ(carried.top, double(tabAt.y + KChannelTab::kBoardOffsetY - 2));
+    EXPECT_EQ(KChannelTab::kBoardOffsetX, -28);
+    EXPECT_EQ(KChannelTab::kBoardOffsetY, 18);
+    // Outside the drag pass the tab draws no board.
+    renderer.ClearCalls();
+    tab->RenderWindow(origin, 0);
+    EXPECT_EQ(box(back).pieces, 0);
+    tab->ForceButtonState(eButtonState_Normal);
+    tab->RenderWindow(origin, 0);
+    EXPECT_EQ(tab->m_byAlphaLevel, KChannelTab::kOtherAlpha);
+}
+
 }  // namespace
