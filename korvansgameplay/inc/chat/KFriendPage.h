@@ -132,6 +132,9 @@ public:
     int XMLSetProperties(TiXmlElement* element) override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
+    // The hover picture follows the cursor into the picker's cached picture.
+    void OnIntoWindow() override;
+    void OnLeaveWindow() override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;
     void UpdateMemberData(const SFriendData& record);
     void SetSelected(int32_t selected);

@@ -650,6 +650,33 @@ TEST_F(SocialWindowTest, TheFriendPagesDrawTheirBackgroundIntoTheCache) {
     }
 }
 
+// The cursor coming onto a row of the picker's friend page, or leaving it,
+// makes the picker draw its cached picture again, so the row's hover
+// picture appears and goes with the cursor.
+TEST_F(SocialWindowTest, APickerRowsHoverRedrawsThePickersCache) {
+    auto* picker = static_cast<KDialogBase*>(
+        UI().Manager()->CreateKDialog(u"KOrvanSocialMemberSelectDlg", 0, 0, 320, 360, 2, 0, 0));
+    ASSERT_NE(picker, nullptr);
+    auto* page = static_cast<KFriendSelectPage*>(picker->AddClientWindow(u"KFriendSelectPage", 0, 0, 300, 340, 0, 1));
+    ASSERT_NE(page, nullptr);
+    auto* row = dynamic_cast<KSubFriendSelectLine*>(page->AddClientWindow(u"KSubFriendSelectLine", 0, 20, 280, 18, 0, 1));
+    ASSERT_NE(row, nullptr);
+    struct SCase {
+        const char* what;
+        void (*move)(KSubFriendSelectLine&);
+        int32_t hover;
+    };
+    const SCase cases[] = {{"onto the row", [](KSubFriendSelectLine& r) { r.OnIntoWindow(); }, 1},
+                           {"off the row", [](KSubFriendSelectLine& r) { r.OnLeaveWindow(); }, 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        picker->m_bCacheValid = 1;
+        c.move(*row);
+        EXPECT_EQ(row->m_bHover, c.hover);
+        EXPECT_EQ(picker->m_bCacheValid, 0);
+    }
+}
+
 // A friend row: its online mark at (4, 13), 15 x 15; the name and the
 // message at (20, 5); level, career, place and career level at (20, 22);
 // the state and the line below them (or at (20, 22) when there is no second
