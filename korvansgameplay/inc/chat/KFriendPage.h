@@ -42,8 +42,6 @@ public:
     int OnRButtonUp(const KPoint& origin, const KPoint& cursor) override;
     // The pop-up menu's choice (command 6) goes on to the page (30 / 1).
     int OnCommand(uint32_t command, intptr_t param) override;
-    void OnIntoWindow() override;
-    void OnLeaveWindow() override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;
     // Fills the texts and the picture from a record.
     void UpdateFriendData(const SFriendData& record);
@@ -132,9 +130,6 @@ public:
     int XMLSetProperties(TiXmlElement* element) override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
-    // The hover picture follows the cursor into the picker's cached picture.
-    void OnIntoWindow() override;
-    void OnLeaveWindow() override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;
     void UpdateMemberData(const SFriendData& record);
     void SetSelected(int32_t selected);

@@ -51,14 +51,6 @@ int KSubFriendSelectLine::OnLButtonDown(const KPoint& origin, const KPoint& curs
     OnDirtyNotify();
     return KWindowBase::OnLButtonDown(origin, cursor);
 }
-void KSubFriendSelectLine::OnIntoWindow() {
-    KSocialRowBase::OnIntoWindow();
-    OnDirtyNotify();
-}
-void KSubFriendSelectLine::OnLeaveWindow() {
-    KSocialRowBase::OnLeaveWindow();
-    OnDirtyNotify();
-}
 void KSubFriendSelectLine::GetDrawnTexts(KVector<KBasicString>& out) {
     if (!m_strName.IsEmpty()) out.PushBack(m_strName);
 }

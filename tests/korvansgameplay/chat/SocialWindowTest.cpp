@@ -650,30 +650,40 @@ TEST_F(SocialWindowTest, TheFriendPagesDrawTheirBackgroundIntoTheCache) {
     }
 }
 
-// The cursor coming onto a row of the picker's friend page, or leaving it,
-// makes the picker draw its cached picture again, so the row's hover
-// picture appears and goes with the cursor.
-TEST_F(SocialWindowTest, APickerRowsHoverRedrawsThePickersCache) {
+// The cursor coming onto a row of a social page, or leaving it, makes the
+// holding window (the social window, the member picker) draw its cached
+// picture again, so the row's hover picture appears and goes with the
+// cursor instead of staying in the cache.
+TEST_F(SocialWindowTest, ARowsHoverRedrawsItsWindowsCache) {
     auto* picker = static_cast<KDialogBase*>(
         UI().Manager()->CreateKDialog(u"KOrvanSocialMemberSelectDlg", 0, 0, 320, 360, 2, 0, 0));
     ASSERT_NE(picker, nullptr);
     auto* page = static_cast<KFriendSelectPage*>(picker->AddClientWindow(u"KFriendSelectPage", 0, 0, 300, 340, 0, 1));
     ASSERT_NE(page, nullptr);
-    auto* row = dynamic_cast<KSubFriendSelectLine*>(page->AddClientWindow(u"KSubFriendSelectLine", 0, 20, 280, 18, 0, 1));
-    ASSERT_NE(row, nullptr);
+    auto* pickerRow =
+        dynamic_cast<KSocialRowBase*>(page->AddClientWindow(u"KSubFriendSelectLine", 0, 20, 280, 18, 0, 1));
+    ASSERT_NE(pickerRow, nullptr);
+    ASSERT_NE(m_pSocial->m_pBlackPage, nullptr);
+    ASSERT_NE(m_pSocial->m_pBlackPage->m_apRow[0], nullptr);
+    ASSERT_NE(Page()->m_apRow[0], nullptr);
     struct SCase {
         const char* what;
-        void (*move)(KSubFriendSelectLine&);
-        int32_t hover;
+        KSocialRowBase* row;
+        KDialogBase* holder;
     };
-    const SCase cases[] = {{"onto the row", [](KSubFriendSelectLine& r) { r.OnIntoWindow(); }, 1},
-                           {"off the row", [](KSubFriendSelectLine& r) { r.OnLeaveWindow(); }, 0}};
+    const SCase cases[] = {{"a row of the picker's friend page", pickerRow, picker},
+                           {"a row of the black-list page", m_pSocial->m_pBlackPage->m_apRow[0], m_pSocial},
+                           {"a row of the friend page", Page()->m_apRow[0], m_pSocial}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
-        picker->m_bCacheValid = 1;
-        c.move(*row);
-        EXPECT_EQ(row->m_bHover, c.hover);
-        EXPECT_EQ(picker->m_bCacheValid, 0);
+        c.holder->m_bCacheValid = 1;
+        c.row->OnIntoWindow();
+        EXPECT_EQ(c.row->m_bHover, 1);
+        EXPECT_EQ(c.holder->m_bCacheValid, 0) << "onto the row";
+        c.holder->m_bCacheValid = 1;
+        c.row->OnLeaveWindow();
+        EXPECT_EQ(c.row->m_bHover, 0);
+        EXPECT_EQ(c.holder->m_bCacheValid, 0) << "off the row";
     }
 }
 
