@@ -42,8 +42,6 @@ public:
     int OnRButtonUp(const KPoint& origin, const KPoint& cursor) override;
     // The pop-up menu's choice (command 6) goes on to the page (30 / 1).
     int OnCommand(uint32_t command, intptr_t param) override;
-    void OnIntoWindow() override;
-    void OnLeaveWindow() override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;
     // Fills the texts and the picture from a record.
     void UpdateFriendData(const SFriendData& record);

@@ -29,8 +29,9 @@ public:
     void ReadSubID(TiXmlElement* element, int32_t rows, const char16_t* outOfRange);
     // The first two children are the hover and the selection pictures.
     void InitWindow() override;
-    // The hover state follows the cursor.
-    void OnIntoWindow() override { m_bHover = 1; }
+    // The hover state follows the cursor, and the row is drawn again: its
+    // hover picture lies in the holding window's cached picture too.
+    void OnIntoWindow() override;
     void OnLeaveWindow() override;
     // Shows the pictures that match the row's state (before it draws).
     void ShowStatePictures() {

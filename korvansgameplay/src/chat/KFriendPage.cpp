@@ -117,14 +117,6 @@ void KSubFriendLine::SetSelected(int32_t selected) {
     OnDirtyNotify();
 }
 // The friend row redraws as the hover changes.
-void KSubFriendLine::OnIntoWindow() {
-    KSocialRowBase::OnIntoWindow();
-    OnDirtyNotify();
-}
-void KSubFriendLine::OnLeaveWindow() {
-    KSocialRowBase::OnLeaveWindow();
-    OnDirtyNotify();
-}
 
 int KSubFriendLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
     m_bSelected = 1;

@@ -387,6 +387,9 @@ void KOrvanEmotionDlg::OnMacroCmd(uint32_t number) {
         if (!window) return;
         if (window->IsHidden() && main.GetGuildID() != 0) {
             window->ShowWindow(eShow_Show, 0);
+            // The keys go to the siege window even when its layout keeps it
+            // from taking them as it is shown (once it is shown at all).
+            if (!window->IsHidden()) window->ObtainFocus();
             if (auto* siege = dynamic_cast<KOrvanSiegeManufactDlg*>(window)) {
                 siege->UpdateManufactType(0);
                 siege->SetLifeSkillFlag(0);

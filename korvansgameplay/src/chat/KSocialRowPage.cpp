@@ -18,9 +18,15 @@ void KSocialRowBase::InitWindow() {
     m_pSelectPic = m_vecChild.Count() > 1 ? m_vecChild[1] : nullptr;
 }
 
+void KSocialRowBase::OnIntoWindow() {
+    m_bHover = 1;
+    OnDirtyNotify();
+}
+
 void KSocialRowBase::OnLeaveWindow() {
     KWindowBase::OnLeaveWindow();
     m_bHover = 0;
+    OnDirtyNotify();
 }
 
 void KSocialRowBase::RenderWithoutMarks(const KPoint& origin, int32_t mode) {

@@ -233,6 +233,13 @@ TEST_F(EmotionWindowTest, MacroNineOpensTheSiegeManufactureWithTheInputFocus) {
     EXPECT_EQ(KWindowManager::GetFocus(), siege);
     m_pEmotions->OnCommand(kClick, intptr_t(macroNine));
     EXPECT_TRUE(siege->IsHidden());
+    // A siege window whose layout does not take the keys as it is shown
+    // still gets them from the macro.
+    siege->m_bNeedKeyFocus = 0;
+    m_pEmotions->ObtainFocus();
+    m_pEmotions->OnCommand(kClick, intptr_t(macroNine));
+    EXPECT_FALSE(siege->IsHidden());
+    EXPECT_EQ(KWindowManager::GetFocus(), siege);
 }
 
 // The window's background goes into its cached picture in opaque white,

@@ -650,6 +650,43 @@ TEST_F(SocialWindowTest, TheFriendPagesDrawTheirBackgroundIntoTheCache) {
     }
 }
 
+// The cursor coming onto a row of a social page, or leaving it, makes the
+// holding window (the social window, the member picker) draw its cached
+// picture again, so the row's hover picture appears and goes with the
+// cursor instead of staying in the cache.
+TEST_F(SocialWindowTest, ARowsHoverRedrawsItsWindowsCache) {
+    auto* picker = static_cast<KDialogBase*>(
+        UI().Manager()->CreateKDialog(u"KOrvanSocialMemberSelectDlg", 0, 0, 320, 360, 2, 0, 0));
+    ASSERT_NE(picker, nullptr);
+    auto* page = static_cast<KFriendSelectPage*>(picker->AddClientWindow(u"KFriendSelectPage", 0, 0, 300, 340, 0, 1));
+    ASSERT_NE(page, nullptr);
+    auto* pickerRow =
+        dynamic_cast<KSocialRowBase*>(page->AddClientWindow(u"KSubFriendSelectLine", 0, 20, 280, 18, 0, 1));
+    ASSERT_NE(pickerRow, nullptr);
+    ASSERT_NE(m_pSocial->m_pBlackPage, nullptr);
+    ASSERT_NE(m_pSocial->m_pBlackPage->m_apRow[0], nullptr);
+    ASSERT_NE(Page()->m_apRow[0], nullptr);
+    struct SCase {
+        const char* what;
+        KSocialRowBase* row;
+        KDialogBase* holder;
+    };
+    const SCase cases[] = {{"a row of the picker's friend page", pickerRow, picker},
+                           {"a row of the black-list page", m_pSocial->m_pBlackPage->m_apRow[0], m_pSocial},
+                           {"a row of the friend page", Page()->m_apRow[0], m_pSocial}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.holder->m_bCacheValid = 1;
+        c.row->OnIntoWindow();
+        EXPECT_EQ(c.row->m_bHover, 1);
+        EXPECT_EQ(c.holder->m_bCacheValid, 0) << "onto the row";
+        c.holder->m_bCacheValid = 1;
+        c.row->OnLeaveWindow();
+        EXPECT_EQ(c.row->m_bHover, 0);
+        EXPECT_EQ(c.holder->m_bCacheValid, 0) << "off the row";
+    }
+}
+
 // A friend row: its online mark at (4, 13), 15 x 15; the name and the
 // message at (20, 5); level, career, place and career level at (20, 22);
 // the state and the line below them (or at (20, 22) when there is no second
