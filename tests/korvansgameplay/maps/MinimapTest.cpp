@@ -925,6 +925,16 @@ TEST_F(DamageIconTest, TheShieldIconKeepsItsRowAndTheMinimapShowsTheSet) {
     EXPECT_EQ(tiles[0].text, u"NMINIMAP.SHIELD1");
     EXPECT_EQ(tiles[0].args[2], 900);
     EXPECT_EQ(tiles[0].args[3], 30 + 40 + 120);
+    // White at the window's own alpha level.
+    set->m_byAlphaMode = 2;  // its own level
+    set->m_byAlphaLevel = 128;
+    set->m_bNeedCalculateAlpha = 1;
+    m_Renderer.ClearCalls();
+    set->RenderWindow(KPoint{0, 40}, 0);
+    tiles = m_Renderer.Calls("DrawTileName");
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_EQ(uint32_t(tiles[0].args[9]), (uint32_t(set->GetAlphaLevel(0)) << 24) | 0xFFFFFFu);
+    EXPECT_EQ(set->GetAlphaLevel(0), 128);
     g_aWorn[8] = 1;
     set->IsUpdateEquipDamageIcon();
     m_Renderer.ClearCalls();

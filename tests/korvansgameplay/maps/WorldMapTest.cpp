@@ -516,6 +516,154 @@ TEST_F(WorldMapTest, WhileDebugMessagesAreOnEachMarkHasALineDownTheLeft) {
     DebugLevel().Show(false);
 }
 
+// The world view writes each region's name at its label point, centred on
+// it, yellow and outlined in black (the outline colour set before and after
+// each name); the region view lays the region's maps over it, a visited map
+// in its lit picture ("L" after the name), at their scaled rectangles, and
+// leaves out the maps off the shelf and those of restricted instance types.
+TEST_F(WorldMapTest, TheWorldViewNamesItsRegionsAndTheRegionViewLightsItsVisitedMaps) {
+    SetUIStrings({{7001, u"Coast"}, {7002, u"Hills"}});
+    SWorldMapL1Data* coast = AddRegion(1, 100, 100, 300, 300, u"WORLDMAP.COAST");
+    coast->m_nValue[4] = 200;
+    coast->m_nValue[5] = 120;
+    coast->m_nValue[6] = 7001;
+    SWorldMapL1Data* hills = AddRegion(2, 400, 100, 600, 300, u"WORLDMAP.HILLS");
+    hills->m_nValue[6] = 7002;
+    SWorldMapL2Data* harbour = AddEntry(coast, 101, 1, AddMap(10000, 16, u"Harbour"), 120, 130, 200, 210);
+    harbour->m_strText = u"WORLDMAP.HARBOUR";
+    harbour->m_bVisited = 1;
+    SWorldMapL2Data* field = AddEntry(coast, 102, 2, AddMap(20000, 16, u"Field"), 220, 140, 280, 260);
+    field->m_strText = u"WORLDMAP.FIELD";
+    AddEntry(coast, 103, 3, AddMap(30000, 4, u"Cave"), 120, 220, 180, 280)->m_strText = u"WORLDMAP.CAVE";
+    SMapData* shut = AddMap(40000, 16, u"Shut");
+    shut->m_bOnShelf = 0;
+    AddEntry(coast, 104, 4, shut, 200, 220, 260, 280)->m_strText = u"WORLDMAP.SHUT";
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    world->SetRegions(&m_pMaps->m_vecWorldMap);
+    world->SetScreen(1920, 1080);
+    const double s = 1080.0 / 1024.0, o = 420.0;
+    m_Renderer.m_fCharWidth = 7.0f;  // "Coast" at size 22: 55 pixels
+    m_Renderer.ClearCalls();
+    world->RenderObjectMark(KPoint{0, 0});
+    std::vector<RecordingRenderInterface::Call> names;
+    std::string order;
+    for (const auto& call : m_Renderer.m_vecCalls) {
+        if (call.name == "SetTextColorOutline") {
+            order += 'o';
+            EXPECT_EQ(uint32_t(call.args[0]), 0xFF000000u) << "opaque black";
+        } else if (call.name == "DrawText") {
+            order += 'T';
+            names.push_back(call);
+        }
+    }
+    EXPECT_EQ(order, "oTooTo");
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0].text, u"Coast");
+    EXPECT_EQ(names[0].args[0], double(int32_t(o + 200 * s - 55 * 0.5 * s)));
+    EXPECT_EQ(names[0].args[1], double(int32_t(120 * s)));
+    EXPECT_EQ(uint32_t(names[0].args[2]), 0xFFFFFF91u);  // (255, 255, 255, 145)
+    EXPECT_EQ(names[0].args[3], 2.0);                    // outlined
+    EXPECT_EQ(names[0].args[5], 22.0);
+    EXPECT_EQ(names[1].text, u"Hills");
+    // Into the coast's region view.
+    world->OnLButtonDown(KPoint{0, 0}, KPoint{int32_t(150 * s + o), int32_t(150 * s)});
+    ASSERT_EQ(world->IsWorldView(), 0);
+    m_Renderer.ClearCalls();
+    world->RenderObjectMark(KPoint{0, 0});
+    std::vector<RecordingRenderInterface::Call> maps;
+    for (const auto& call : m_Renderer.Calls("DrawTileName"))
+        if (call.text != u"WORLDMAP.W2M005") maps.push_back(call);
+    ASSERT_EQ(maps.size(), 2u);
+    EXPECT_EQ(maps[0].text, u"WORLDMAP.HARBOURL");
+    EXPECT_EQ(maps[1].text, u"WORLDMAP.FIELD");
+    const struct {
+        double x, y, w, h;
+    } places[] = {{120 * s + o, 130 * s, 80, 80}, {220 * s + o, 140 * s, 60, 120}};
+    for (size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_FLOAT_EQ(float(maps[k].args[2]), float(places[k].x));
+        EXPECT_FLOAT_EQ(float(maps[k].args[3]), float(places[k].y));
+        EXPECT_EQ(maps[k].args[4], places[k].w);
+        EXPECT_EQ(maps[k].args[5], places[k].h);
+        EXPECT_FLOAT_EQ(float(maps[k].args[6]), float(s));
+        EXPECT_FLOAT_EQ(float(maps[k].args[7]), float(s));
+        EXPECT_EQ(uint32_t(maps[k].args[9]), 0xFFFFFFFFu);
+    }
+    EXPECT_TRUE(m_Renderer.Calls("DrawText").empty()) << "no region names in the region view";
+}
+
+// A mark is hit within half its width of its centre on both axes: the
+// player's 15 x 20 mark answers 7 pixels above or below its centre, not 8.
+TEST_F(WorldMapTest, AMarkIsHitWithinHalfItsWidthOnBothAxes) {
+    SMapData* home = AddMap(10000, 16, u"Harbour");
+    SWorldMapL1Data* coast = AddRegion(1, 100, 100, 201, 201, u"WORLDMAP.COAST");
+    AddEntry(coast, 101, 1, home, 120, 120, 200, 200);
+    m_Player.m_pNowMapData = home;
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    world->SetRegions(&m_pMaps->m_vecWorldMap);
+    world->SetShowMode(2);
+    ASSERT_EQ(world->AddPawnIcon(0x100, KBasicString(u"me"), 32), 0);
+    world->UpdateObject();
+    const SPAWNICON2* mine = world->FindPawnIcon(0x100);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_EQ(mine->Size.x, 15);
+    ASSERT_EQ(mine->Size.y, 20);
+    const int32_t cx = int32_t(mine->oPosition.x), cy = int32_t(mine->oPosition.y);
+    const struct {
+        int32_t dx, dy;
+        bool hit;
+    } cases[] = {{0, 7, true}, {0, -7, true}, {7, 0, true}, {0, 8, false}, {0, -8, false}, {8, 0, false}};
+    for (const auto& c : cases) {
+        world->OnMouseMove(KPoint{0, 0}, KPoint{cx + c.dx, cy + c.dy}, 0, 0);
+        size_t lines = 0;
+        for (const SFormattedTextItem* item : world->GetTipData().m_vecItems)
+            if (item && item->m_nType == SFormattedTextItem::eText) ++lines;
+        EXPECT_EQ(lines, c.hit ? 1u : 0u) << c.dx << "," << c.dy;
+    }
+}
+
+// Opening the map pops the two guide tips whose game-function flags (group
+// 0, bits 42 and 43) are still clear, each with its help and text strings.
+std::vector<std::u16string>* g_pGuideTips = nullptr;
+uint32_t g_nGuideFlagsSet = 0;  // bit 0: flag 42, bit 1: flag 43
+
+TEST_F(WorldMapTest, OpeningPopsTheGuideTipsNotYetSeen) {
+    SetUIStrings({{14197, u"Regions"}, {14198, u"Travel"}});
+    std::vector<std::u16string> tips;
+    ValueScope<std::vector<std::u16string>*> tipsScope(g_pGuideTips, &tips);
+    ValueScope<decltype(SMapWindowHooks::s_pfnPopGuideTip)> popScope(
+        SMapWindowHooks::s_pfnPopGuideTip, [](int32_t kind, int32_t help, const KBasicString& text) {
+            KBasicString line;
+            line.sprintf(u"%d/%d/", kind, help);
+            g_pGuideTips->push_back(std::u16string(line.View()) + std::u16string(text.View()));
+        });
+    ValueScope<decltype(SMapWindowHooks::s_pfnGameFunctionFlag)> flagScope(
+        SMapWindowHooks::s_pfnGameFunctionFlag, [](int32_t group, int32_t bit) -> int32_t {
+            if (group != 0) return 0;
+            return (bit == 42 && (g_nGuideFlagsSet & 1)) || (bit == 43 && (g_nGuideFlagsSet & 2)) ? 1 : 0;
+        });
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    const struct {
+        uint32_t flags;
+        std::vector<std::u16string> tips;
+    } cases[] = {{0, {u"42/65037/Regions", u"43/65038/Travel"}},
+                 {1, {u"43/65038/Travel"}},
+                 {2, {u"42/65037/Regions"}},
+                 {3, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        g_nGuideFlagsSet = c.flags;
+        tips.clear();
+        world->ShowWindow(eShow_Hide, 0);
+        world->ShowWindow(0x12, 0);
+        EXPECT_EQ(tips, c.tips);
+    }
+    g_nGuideFlagsSet = 0;
+}
+
 // ---- automatic travel ------------------------------------------------------------------------
 
 TEST_F(WorldMapTest, ARouteOf300PlaysItsStepsOnTheDialogsClock) {
@@ -754,6 +902,24 @@ TEST_F(WorldMapTest, TheMarkersSitOnTheTravelsEndsFromTheirSteps) {
         RunToEnd(world, 1.0 / 16, 30.0, nullptr, nullptr);
         world->ShowWindow(0x12, 0);
     }
+    // Started hidden: while the board fades (the map drawn from its first
+    // second on) no marker shows; the start marker comes with the next step.
+    auto starts = [&] {
+        m_Renderer.ClearCalls();
+        world->RenderPathRun();
+        size_t n = 0;
+        for (const auto& call : m_Renderer.Calls("DrawTileName")) n += call.text == u"TESTMARK.START";
+        return n;
+    };
+    world->ShowWindow(eShow_Hide, 0);
+    world->StartPathRun(&route, 0);
+    world->TickWindow(nullptr, 1.25);
+    ASSERT_EQ(world->GetPathRunStep(), KOrvanWorldMapDlg::ePathRunStep_FadeIn);
+    EXPECT_EQ(starts(), 0u);
+    world->TickWindow(nullptr, 0.25);
+    ASSERT_EQ(world->GetPathRunStep(), KOrvanWorldMapDlg::ePathRunStep_Run_O);
+    EXPECT_EQ(starts(), 1u);
+    RunToEnd(world, 1.0 / 16, 30.0, nullptr, nullptr);
 }
 
 TEST_F(WorldMapTest, AReversedRouteGrowsFromItsFarEnd) {

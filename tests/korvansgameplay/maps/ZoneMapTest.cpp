@@ -501,6 +501,29 @@ TEST_F(ZoneMapTest, PreLoadedMarksAreTakenOverByIdAndByPlaceAndStayWhenTheNpcLea
     EXPECT_EQ(zone->GetPawnIcons().size(), 3u);
 }
 
+// Pre-loaded NPCs of activity type 3 are told apart by place: a spawn
+// takes one over only within one map pixel of it on both axes.
+TEST_F(ZoneMapTest, APlacedNpcIsTakenOverWithinOneMapPixelOnly) {
+    auto* zone = MakeZoneMap();
+    ASSERT_NE(zone, nullptr);
+    m_World.npcs[20] = Npc(u"Guard");
+    const struct {
+        float dx, dy;  // world units from the mark (8 to a map pixel)
+        bool takenOver;
+    } cases[] = {{0.0f, 0.0f, true}, {8.0f, 0.0f, true}, {0.0f, -8.0f, true}, {8.0f, 8.0f, true},
+                 {16.0f, 0.0f, false}, {0.0f, 16.0f, false}, {-16.0f, 8.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
+        zone->UpdateMapData(m_pHome, 2048, 2048);
+        m_World.preload = {{20, 400.0f, 400.0f, 0, 3}};
+        zone->PreLoadNPCPawnIcon();
+        ASSERT_EQ(zone->GetPawnIcons().size(), 1u);
+        zone->AddPawnIcon(0x720, 0, 400.0f + c.dx, 400.0f + c.dy, KBasicString(u"Guard"), 16, 20);
+        EXPECT_EQ(zone->GetPawnIcons().size(), c.takenOver ? 1u : 2u);
+        EXPECT_EQ(zone->GetPawnIcons()[0]->UID, c.takenOver ? 0x720u : 0u);
+    }
+}
+
 TEST_F(ZoneMapTest, InstanceMapsGetWarpMarksButNoPreLoadedNpcs) {
     auto* zone = MakeZoneMap();
     ASSERT_NE(zone, nullptr);
@@ -543,6 +566,19 @@ TEST_F(ZoneMapTest, InstanceMapsGetWarpMarksButNoPreLoadedNpcs) {
         EXPECT_EQ(npcs, c.npcs);
         EXPECT_EQ(warps, 1u);
     }
+    // While debug messages are on the warp's label also names the point.
+    m_pHome->m_eInstanceType = 16;
+    m_World.warps[0].strName = u"W03";
+    m_World.warps[0].strComment = u"pier";
+    DebugLevel().Show(true);
+    zone->UpdateMapData(m_pHome, 2048, 2048);
+    zone->PreLoadWarpIcon();
+    DebugLevel().Show(false);
+    const SPAWNICON2* labelled = nullptr;
+    for (const auto& icon : zone->GetPawnIcons())
+        if (icon->eIconType == 1024) labelled = icon.get();
+    ASSERT_NE(labelled, nullptr);
+    EXPECT_EQ(Str(labelled->strName), u"Ferry (DEBUG)W03pier");
 }
 
 TEST_F(ZoneMapTest, BadPreLoadEntriesStopThePreLoadWithALogLine) {
@@ -634,6 +670,43 @@ TEST_F(ZoneMapTest, MissionMarksTurnBetweenOfferAndPlainAndTheWalkNeverRunsOffTh
     KLogCapture log;
     zone->UpdateMissionState();
     EXPECT_TRUE(log.Contains(u"byActiveType"));
+}
+
+// A follow-mission NPC that is not around loses its pre-loaded mark when
+// the player comes within 500 world units of its pre-load place, or within
+// sqrt(31250) map pixels of its mark; either alone is enough.
+TEST_F(ZoneMapTest, AFollowNpcsMarkGoesNearItsPlaceOrNearItsMark) {
+    auto* zone = MakeZoneMap();
+    ASSERT_NE(zone, nullptr);
+    m_World.npcs[10] = Npc(u"Elder");
+    m_World.followNpcs = {10};
+    const struct {
+        const char* what;
+        float markX, markY;    // where the mark was laid (world)
+        float placeX, placeY;  // the pre-load place
+        bool removed;
+    } cases[] = {
+        {"at its place and its mark", 0.0f, 0.0f, 0.0f, 0.0f, true},
+        {"at its mark, far from its place", 0.0f, 0.0f, 1500.0f, 1500.0f, true},
+        {"at its place, 125 map pixels from its mark on each axis", 1000.0f, 1000.0f, 0.0f, 0.0f, true},
+        {"near neither", 1000.0f, 1000.0f, 1500.0f, 1500.0f, false},
+    };
+    m_Player.m_Pos = KVector3(0.0f, 0.0f, 0.0f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        zone->UpdateMapData(m_pHome, 2048, 2048);
+        m_World.preload = {{10, c.markX, c.markY, 0, 0}};
+        zone->PreLoadNPCPawnIcon();
+        ASSERT_EQ(zone->GetPawnIcons().size(), 1u);
+        PreLoadNPCManager* preload = Singletons().Fresh<PreLoadNPCManager>();
+        auto* entry = new SPreLoadNPCData;
+        entry->nNpcID = 10;
+        entry->fPos[0] = c.placeX;
+        entry->fPos[1] = c.placeY;
+        preload->m_vecPreLoadNPC.PushBack(entry);
+        zone->UpdateMissionState();
+        EXPECT_EQ(zone->GetPawnIcons().empty(), c.removed);
+    }
 }
 
 // Actors in sight: a function NPC's mark follows the actor and takes the
@@ -789,6 +862,21 @@ TEST_F(ZoneMapTeamTest, MembersOnThisMapOnOtherMapsOnOtherBranchesAndDead) {
     m_pZone->UpdateTeamState();
     EXPECT_TRUE(log.Contains(u"77777"));
     m_pTeam->m_aMemberState[3].nMapID = 30000;
+    // Marks of other actors with an id: monsters, NPCs and mission NPCs
+    // keep their kinds; any other kind (here a dead stranger) is hidden.
+    m_pZone->SetShowMode(1 | 8);
+    m_pZone->AddPawnIcon(0x900, 0, 100.0f, 100.0f, KBasicString(u"Wolf"), 1, 40);
+    m_pZone->AddPawnIcon(0x901, 0, 120.0f, 100.0f, KBasicString(u"Guide"), 16, 41);
+    m_pZone->AddPawnIcon(0x902, 0, 140.0f, 100.0f, KBasicString(u"Corpse"), 8, -1);
+    m_pZone->UpdateTeamState();
+    const struct {
+        uint64_t uid;
+        int32_t kind;
+    } strangers[] = {{0x900, 1}, {0x901, 16}, {0x902, 2}};
+    for (const auto& c : strangers) {
+        ASSERT_NE(m_pZone->FindPawnIcon(c.uid), nullptr) << c.uid;
+        EXPECT_EQ(m_pZone->FindPawnIcon(c.uid)->eIconType, c.kind) << c.uid;
+    }
     // A member who leaves keeps a hidden kind-2 record.
     RemoveMember(1);
     m_pZone->UpdateTeamState();
