@@ -5,6 +5,7 @@
 // folding, height and bulletin fade lines (all times handed in).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <random>
@@ -26,6 +27,7 @@
 #include "character/KOrvanDressUpDlg.h"
 #include "chat/KChannelBoard.h"
 #include "chat/KChannelTab.h"
+#include "ui/KButtonBase.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
@@ -756,6 +758,76 @@ TEST_F(ChatWindowLayoutTest, TabsDragDockAndFoldByTheirRules) {
     EXPECT_EQ(w->Board(0)->m_nY, KOrvanChannelSetDlg::kDockedBoardY);
 }
 
+// The fold button shows CHB20 unfolded (at y = 2) and CHB21 folded (on the
+// input line); the bulletin button ALS051 while the board is off, ALS050
+// on. While folded only the fold button and what lies outside the hidden
+// docked pairs count as the window in the hit test (a hidden docked board
+// still covers its place).
+TEST_F(ChatWindowLayoutTest, TheFoldAndBulletinButtonsShowTheirStatesAndFoldedPairsDoNotHit) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    auto* fold = dynamic_cast<KButtonBase*>(w->m_pFoldButton);
+    auto* bulletin = dynamic_cast<KButtonBase*>(w->m_pSystemChannelButton);
+    ASSERT_NE(fold, nullptr);
+    ASSERT_NE(bulletin, nullptr);
+    auto picture = [](KButtonBase* button) {
+        SCutPicData* pic = button->GetPic(0);
+        return pic ? std::u16string(pic->m_strPicName.View()) : std::u16string();
+    };
+    w->OnFoldingCallBack();
+    ASSERT_TRUE(w->m_bFolded);
+    EXPECT_EQ(picture(fold), u"NCHAT.CHB21");
+    EXPECT_EQ(fold->m_nY, w->m_pInputFrame->m_nY - fold->m_nHeight);
+    // Folded: over the hidden docked tab 1 no hit, over the fold button and
+    // elsewhere inside the window a hit.
+    const KPoint at = w->GetWindowPos();
+    const KPoint parent = w->GetParentPos();
+    auto hits = [&](int32_t x, int32_t y) { return w->MouseCursorInWindow(parent.x, parent.y, x, y); };
+    KChannelTab* tab = w->Tab(1);
+    EXPECT_EQ(hits(at.x + tab->m_nX + 2, at.y + tab->m_nY + 2), 0);
+    EXPECT_EQ(hits(at.x + fold->m_nX + 1, at.y + fold->m_nY + 1), 1);
+    const KChannelBoard* board = w->Board(1);
+    ASSERT_LT(board->m_nY + board->m_nHeight, w->m_nHeight);
+    EXPECT_EQ(hits(at.x + w->m_nWidth - 1, at.y + board->m_nY + 2), 0);
+    EXPECT_EQ(hits(at.x + w->m_nWidth - 1, at.y + w->m_nHeight - 1), 1);
+    w->OnFoldingCallBack();
+    ASSERT_FALSE(w->m_bFolded);
+    EXPECT_EQ(picture(fold), u"NCHAT.CHB20");
+    EXPECT_EQ(fold->m_nY, 2);
+    EXPECT_EQ(hits(at.x + tab->m_nX + 2, at.y + tab->m_nY + 2), 1);
+    EXPECT_EQ(hits(at.x + w->m_nWidth - 1, at.y + board->m_nY + 2), 1);
+
+    w->OnToggleSystemChannel();  // off
+    EXPECT_EQ(picture(bulletin), u"NALLIANCE.ALS051");
+    w->OnToggleSystemChannel();  // on
+    EXPECT_EQ(picture(bulletin), u"NALLIANCE.ALS050");
+}
+
+// A drag of one of the window's tabs over the window hides the docked tabs
+// and the current board (a floating board takes the window's height); when
+// it leaves they show again. Another window's drag changes nothing.
+TEST_F(ChatWindowLayoutTest, ADockingDragHidesTheDockedPairsUntilItLeaves) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    SDragData data;
+    ASSERT_EQ(w->AskDragData(2, &data), 1);  // tab 2 floats
+    const int32_t current = w->m_byCurrentTab;
+    ASSERT_NE(current, 2);
+    SDragData other;
+    other.m_pSourceWindow = w->Board(3);
+    w->OnDock(&other, 1);
+    EXPECT_FALSE(w->Tab(0)->m_bHidden);
+    EXPECT_FALSE(w->Board(current)->m_bHidden);
+    w->OnDock(&data, 1);
+    for (int i : {0, 1, 3}) EXPECT_TRUE(w->Tab(i)->m_bHidden) << i;
+    EXPECT_TRUE(w->Board(current)->m_bHidden);
+    EXPECT_FALSE(w->Tab(2)->m_bHidden);
+    EXPECT_EQ(w->Board(2)->m_nHeight, w->m_nHeight - 38);
+    w->OnDock(&data, 0);
+    for (int i : {0, 1, 3}) EXPECT_FALSE(w->Tab(i)->m_bHidden) << i;
+    EXPECT_FALSE(w->Board(current)->m_bHidden);
+}
+
 TEST_F(ChatWindowLayoutTest, TheHeightAndScreenSizeKeepTheirBounds) {
     KOrvanChannelSetDlg* w = Window();
     ASSERT_NE(w, nullptr);
@@ -1159,10 +1231,37 @@ TEST_F(ChatWindowLayoutTest, TheWindowDrawsItsCacheIndicatorAndFadeLineInTheirPl
             if (call.text == text) return &call;
         return nullptr;
     };
+    // The input frame draws no picture of its own: the window puts it into
+    // its cache, at the frame's place inside the window, in the window's
+    // alpha.
+    ASSERT_NE(w->m_pInputFrame->m_pSpellTile, nullptr);
+    w->m_pInputFrame->m_pSpellTile->CutPicSetName(0, KBasicString(u"NCHAT.TESTFRAME"));
+    w->m_pInputFrame->SetRelativePos(w->m_pInputFrame->m_nX + 3, w->m_pInputFrame->m_nY);
+    w->m_bCacheValid = 0;
     for (int frame = 0; frame < 2; ++frame) {  // building the cache, then drawing it
         SCOPED_TRACE(frame);
         renderer.ClearCalls();
         w->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<RecordingRenderInterface::Call> frames;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"NCHAT.TESTFRAME") frames.push_back(call);
+        if (frame == 0) {
+            ASSERT_FALSE(frames.empty());
+            double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+            for (const auto& call : frames) {
+                left = std::min(left, call.args[2]);
+                top = std::min(top, call.args[3]);
+                right = std::max(right, call.args[2] + call.args[4] * call.args[6]);
+                bottom = std::max(bottom, call.args[3] + call.args[5] * call.args[7]);
+                EXPECT_EQ(uint32_t(call.args[9]) >> 24, uint32_t(w->GetAlphaLevel(0)));
+            }
+            EXPECT_EQ(left, double(w->m_pInputFrame->m_nX));
+            EXPECT_EQ(top, double(w->m_pInputFrame->m_nY));
+            EXPECT_NEAR(right - left, double(w->m_pInputFrame->m_nWidth), 0.01);
+            EXPECT_NEAR(bottom - top, double(w->m_pInputFrame->m_nHeight), 0.01);
+        } else {
+            EXPECT_TRUE(frames.empty());  // it lives in the cache
+        }
         const auto* ime = find(u"En");
         ASSERT_NE(ime, nullptr);
         EXPECT_EQ(ime->args[0], double(at.x + w->m_nWidth - 58));

@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "PlatformClock.h"
+#include "RecordingSoundInterface.h"
+#include "ValueScope.h"
 #include "GameScopes.h"
 #include "SocialTestSupport.h"
 #include "WindowTestSupport.h"
+#include "audio/SystemSoundManager.h"
 #include "base/GamePlaySettings.h"
+#include "base/StateWindowHooks.h"
 #include "base/SysFunctionManager.h"
 #include "chat/BlacksManager.h"
 #include "engine/KEngine.h"
@@ -407,6 +411,51 @@ TEST_F(MailManagerTest, ResultsShowTheirTexts) {
     }
     EXPECT_EQ(Send(kMail, 6, SocialPayload(1)), -1);
     EXPECT_EQ(Send(kMail, 9, SocialPayload(4)), -1);
+}
+
+// The results of new mail and the other notices (11 to 14) play system
+// sound 32, and 11 turns the state window's new-mail sign on; a full bag
+// (6) sends the player from the read-mail window back to the mail box.
+TEST_F(MailManagerTest, NewMailResultsSoundAndSignAndAFullBagReturnsToTheBox) {
+    Singletons().Fresh<CSystemSoundManager>();
+    SoundRequestRecorder::NameSystemSounds({32});
+    SoundRequestRecorder sounds;
+    std::vector<int32_t> signs;
+    static std::vector<int32_t>* s_pSigns = nullptr;
+    s_pSigns = &signs;
+    ValueScope<void (*)(int32_t)> sign(SStateWindowHooks::s_pfnSetNewMailTip,
+                                       [](int32_t on) {
+                                           if (s_pSigns) s_pSigns->push_back(on);
+                                       });
+    const std::vector<std::string> played{"SYSSOUND.S32"}, silent;
+    struct SCase {
+        uint8_t result;
+        const std::vector<std::string>& sounds;
+        std::vector<int32_t> signs;
+    } const cases[] = {{0, silent, {}},  {5, silent, {}},  {10, silent, {}}, {11, played, {1}},
+                       {12, played, {}}, {13, played, {}}, {14, played, {}}, {15, silent, {}}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(int(c.result));
+        sounds.Clear();
+        signs.clear();
+        EXPECT_EQ(Send(kMail, 6, SocialPayload(4).U8(0, 0).U8(1, c.result)), 0);
+        EXPECT_EQ(sounds.Requests(), c.sounds);
+        EXPECT_EQ(signs, c.signs);
+    }
+    s_pSigns = nullptr;
+
+    auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
+    auto* box = Make<KOrvanMailDlg_NEW>(u"KOrvanMailDlg_NEW");
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(box, nullptr);
+    for (uint8_t command : {4, 5, 0}) {
+        SCOPED_TRACE(int(command));
+        read->ShowWindow(eShow_Show, 0);
+        box->ShowWindow(eShow_Hide, 0);
+        EXPECT_EQ(Send(kMail, 6, SocialPayload(4).U8(0, command).U8(1, 6)), 0);
+        EXPECT_TRUE(read->IsHidden());
+        EXPECT_TRUE(box->IsVisible());
+    }
 }
 
 TEST_F(MailManagerTest, TheSavedMailIsNamedByTheLocalTimeAndHoldsTheMail) {
