@@ -1292,4 +1292,29 @@ TEST_F(ChatWindowLayoutTest, TheWindowDrawsItsCacheIndicatorAndFadeLineInTheirPl
     EXPECT_EQ(find(std::u16string(line.View())), nullptr);
 }
 
+// Regions 3, 6 and 7 type without an input method: no indicator beside the
+// input line, and the line leaves 58 pixels of its frame instead of 82.
+TEST_F(ChatWindowLayoutTest, TheInputMethodIndicatorAndTheLinesWidthFollowTheRegion) {
+    EngineTestRenderer renderer;
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->HasFullLayout());
+    CInputManager::Instance()->m_strIMEName = KBasicString(u"IME");
+    int32_t screen = 1000;
+    for (int32_t region : {3, 0, 6, 2, 7}) {
+        SCOPED_TRACE(region);
+        Region().Set(region);
+        const bool english = region == 3 || region == 6 || region == 7;
+        screen += 64;  // a new width lays the line out again
+        w->OnAdjustLayout(screen, 800);
+        EXPECT_EQ(w->GetInputEdit()->m_nWidth, w->m_pInputFrame->m_nWidth - (english ? 58 : 82));
+        renderer.ClearCalls();
+        w->RenderWindow(KPoint{0, 0}, 0);
+        size_t drawn = 0;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == u"IME") ++drawn;
+        EXPECT_EQ(drawn, english ? 0u : 1u);
+    }
+}
+
 }  // namespace
