@@ -669,6 +669,63 @@ TEST_F(ChatWindowLayoutTest, AnItemLinksTipCarriesItsMakerAndCtrlTriesItOn) {
     EXPECT_EQ(dressUp->m_vecTries.size(), 3u);
 }
 
+// Left clicks on a board's links: a name whispers to the name between the
+// brackets (chat type 0x50) with the input line focused, a name of two
+// characters or fewer does nothing, a map tag turns to map chat (0x20);
+// with Shift a name or an item by id goes into the focused edit line.
+TEST_F(ChatWindowLayoutTest, LeftClicksOnNameAndMapLinksWhisperOrInsert) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    KOrvanChannelEdit* edit = w->GetInputEdit();
+    ASSERT_NE(edit, nullptr);
+    CInputManager* input = CInputManager::Instance();
+    struct SCase {
+        const char* why;
+        uint32_t sub;
+        std::u16string text;
+        int32_t value;
+        uint16_t count;
+        bool shift;
+        int32_t chatType;         // afterwards
+        std::u16string target;    // the whisper target afterwards
+        bool focused;             // the input line holds the key focus
+        std::u16string line;      // the input line afterwards
+    } const cases[] = {
+        {"a name whispers", 11, u"[Bob]", 0, 0, false, 0x50, u"Bob", true, u""},
+        {"an empty name does nothing", 11, u"[]", 0, 0, false, 0x10, u"", false, u""},
+        {"a map tag turns to map chat", 12, u"[Kora]", 0, 0, false, 0x20, u"", true, u""},
+        {"Shift puts the name in the line", 11, u"[Bob]", 0, 0, true, 0x10, u"", true, u"Bob"},
+        {"Shift puts an item by id in the line", 10, u"[Sword]", 1201, 3, true, 0x10, u"", true,
+         u"\\I1201C3\\"},
+        {"without a count no C", 10, u"[Sword]", 1201, 0, true, 0x10, u"", true, u"\\I1201\\"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        w->SetNowChatType(0x10);
+        w->SetWhisperTarget(KBasicString());
+        edit->SetWindowText(KBasicString(), 0);
+        if (c.shift)
+            UI().Manager()->SetFocus(edit);
+        else
+            edit->ReleaseFocus();
+        ASSERT_EQ(KWindowManager::GetFocus() == edit, c.shift);
+        ValueScope<uint8_t> state(input->m_byInputState,
+                                  uint8_t(c.shift ? input->m_byInputState | 0x40 : input->m_byInputState & ~0x40));
+        SHyperLinkData link;
+        link.m_wKind = uint16_t(c.sub);
+        link.m_strText = KBasicString(c.text);
+        link.m_nValue = c.value;
+        link.m_wCount = c.count;
+        EXPECT_EQ(w->OnCommand((c.sub << 16) | uint32_t(KOrvanRichEditor::kEventLClick),
+                               reinterpret_cast<intptr_t>(&link)),
+                  1);
+        EXPECT_EQ(w->GetNowChatType(), c.chatType);
+        EXPECT_EQ(U(w->GetWhisperTarget()), c.target);
+        EXPECT_EQ(KWindowManager::GetFocus() == edit, c.focused);
+        EXPECT_EQ(U(edit->GetWindowText()), c.line);
+    }
+}
+
 // A right click on a name link of a board keeps the link's text as the
 // name last clicked; a right click on another link or a left click on the
 // name keeps the name before.
