@@ -490,6 +490,36 @@ TEST_F(MailManagerTest, TheSavedMailIsNamedByTheLocalTimeAndHoldsTheMail) {
     EXPECT_TRUE(Shown(13062));
 }
 
+// The kind caption before the subject follows the first kind bit set: 2
+// gives 13004, 4 gives 13006, 8 gives 13005, as the mail box loaded them.
+TEST_F(MailManagerTest, TheSavedMailsKindCaptionFollowsItsFirstKindBit) {
+    Platform::TestClock clock;
+    clock.SetLocalTime(Platform::SystemTime{2024, 3, 5, 15, 9, 30, 5, 0});
+    Platform::SetTestClock(&clock);
+    ValueScope<char16_t> folder(g_szGameFolderPath[0], u'\0');
+    std::filesystem::create_directories(m_Tree.Game() / "Message");
+    auto* box = Make<KOrvanMailDlg_NEW>(u"KOrvanMailDlg_NEW");
+    ASSERT_NE(box, nullptr);
+    const struct {
+        uint8_t flags;
+        const char16_t* caption;
+    } cases[] = {{2, u"<13004>"}, {4, u"<13006>"}, {8, u"<13005>"}, {2 | 4 | 8, u"<13004>"},
+                 {4 | 8 | 1, u"<13006>"}, {8 | 16, u"<13005>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.flags));
+        SUIMAILCONTENT mail;
+        mail.byFlags = c.flags;
+        mail.strSender = KBasicString(u"Bob");
+        mail.strSubject = KBasicString(u"Hi");
+        EXPECT_EQ(m_pMail->SaveMailFile_NEW(&mail), 0);
+        const std::vector<uint8_t> bytes = m_Tree.Read("Game/Message/OrvansMail20240315_093005.txt");
+        std::u16string text;
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2) text.push_back(char16_t(bytes[i] | (bytes[i + 1] << 8)));
+        EXPECT_NE(text.find(std::u16string(c.caption) + u"Hi\r\n\r\n"), std::u16string::npos);
+    }
+    Platform::SetTestClock(nullptr);
+}
+
 TEST_F(MailManagerTest, AFolderThatIsNotThereFailsWith13062) {
     ValueScope<char16_t> folder(g_szGameFolderPath[0], u'\0');
     auto* box = Make<KOrvanMailDlg_NEW>(u"KOrvanMailDlg_NEW");
