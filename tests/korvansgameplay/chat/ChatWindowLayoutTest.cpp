@@ -726,6 +726,23 @@ TEST_F(ChatWindowLayoutTest, LeftClicksOnNameAndMapLinksWhisperOrInsert) {
     }
 }
 
+// Giving the input line the key focus drops the window's cache (the line
+// is drawn into it); asking again while the line holds the focus keeps it.
+TEST_F(ChatWindowLayoutTest, FocusingTheInputLineDropsTheWindowsCacheOnce) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    KOrvanChannelEdit* edit = w->GetInputEdit();
+    ASSERT_NE(edit, nullptr);
+    edit->ReleaseFocus();
+    w->m_bCacheValid = 1;
+    w->SetFocusMessageInputBar();
+    EXPECT_EQ(KWindowManager::GetFocus(), edit);
+    EXPECT_EQ(w->m_bCacheValid, 0);
+    w->m_bCacheValid = 1;
+    w->SetFocusMessageInputBar();
+    EXPECT_EQ(w->m_bCacheValid, 1);
+}
+
 // A right click on a name link of a board keeps the link's text as the
 // name last clicked; a right click on another link or a left click on the
 // name keeps the name before.
