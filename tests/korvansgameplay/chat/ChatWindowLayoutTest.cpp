@@ -902,6 +902,91 @@ TEST_F(ChatWindowLayoutTest, ADockingDragHidesTheDockedPairsUntilItLeaves) {
     EXPECT_FALSE(w->Board(current)->m_bHidden);
 }
 
+// The fold button is the height handle: a press released without a move
+// up or down folds (and unfolds) the window; a drag's first move only
+// starts it, each later move within tab 4 + board 4 + 5 .. H - F - 113 sets
+// the height with the window's bottom kept on the function bar, and its
+// release folds nothing. Every other move (sideways, outside the range, or
+// while folded) goes to the children: the window itself never moves.
+TEST_F(ChatWindowLayoutTest, TheFoldButtonFoldsOnAClickAndDragsOnlyTheHeight) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    KWindowBase* fold = w->m_pFoldButton;
+    ASSERT_NE(fold, nullptr);
+    ASSERT_FALSE(w->m_bFolded);
+    CInputManager* input = CInputManager::Instance();
+    ValueScope<uint8_t> state(input->m_byInputState, uint8_t(input->m_byInputState | 0x01));
+    ValueScope<KPoint> cursor(input->m_ptCursor, input->m_ptCursor);
+    const KPoint origin{0, 0};
+    KPoint last{};
+    auto press = [&](const KPoint& at) {
+        input->m_ptCursor = last = at;
+        fold->m_bHovered = 1;  // the cursor stands over it
+        w->OnLButtonDown(origin, at);
+    };
+    auto move = [&](const KPoint& to) {
+        input->m_ptCursor = to;
+        const int r = w->OnMouseMove(origin, to, to.x - last.x, to.y - last.y);
+        last = to;
+        return r;
+    };
+    auto foldCentre = [&] {
+        const KPoint at = fold->GetWindowPos();
+        return KPoint{at.x + fold->m_nWidth / 2, at.y + fold->m_nHeight / 2};
+    };
+    const KPoint place = w->GetWindowPos();
+    for (int32_t folded : {1, 0}) {
+        SCOPED_TRACE(folded);
+        const KPoint at = foldCentre();
+        press(at);
+        move(KPoint{at.x + 3, at.y});  // sideways only
+        move(at);
+        w->OnLButtonUp(origin, at);
+        EXPECT_EQ(w->m_bFolded, folded);
+        EXPECT_EQ(w->GetWindowPos().x, place.x);
+        EXPECT_EQ(w->GetWindowPos().y, place.y);
+    }
+    int32_t sw = 0, sh = 0;
+    KWindowBase::GetScreenSize(sw, sh);
+    const int32_t bar = KOrvanChannelSetDlg::FunctionBarHeight();
+    const int32_t height = w->m_nHeight;
+    const KPoint at = foldCentre();
+    press(at);
+    EXPECT_EQ(move(KPoint{at.x, at.y - 10}), 1);
+    EXPECT_EQ(w->m_nHeight, height) << "the first move only starts the drag";
+    const int32_t low = w->Tab(4)->m_nHeight + w->Board(4)->m_nHeight + 5;
+    const int32_t high = sh - bar - 113;
+    struct SMove {
+        int32_t d;  // cursor y - grab offset
+        bool taken;
+    } const moves[] = {{high, true}, {high + 7, false}, {low, true}, {low - 9, false}, {(low + high) / 2, true}};
+    int32_t expected = height;
+    for (const SMove& m : moves) {
+        SCOPED_TRACE(m.d);
+        move(KPoint{at.x + 5, m.d + w->m_nGrabOffset});
+        if (m.taken) expected = sh - bar - m.d;
+        EXPECT_EQ(w->m_nHeight, expected);
+        EXPECT_EQ(w->GetWindowPos().y, sh - bar - w->m_nHeight + 2);
+        EXPECT_EQ(w->GetWindowPos().x, place.x);
+    }
+    w->OnLButtonUp(origin, last);
+    EXPECT_FALSE(w->m_bFolded) << "a drag's release folds nothing";
+    EXPECT_EQ(w->m_bResizing, 0);
+    EXPECT_EQ(w->m_bMoving, 0);
+
+    // Folded, a drag on the button moves nothing.
+    w->OnFoldingCallBack();
+    ASSERT_TRUE(w->m_bFolded);
+    const KPoint still = w->GetWindowPos();
+    const KPoint on = foldCentre();
+    press(on);
+    move(KPoint{on.x + 20, on.y - 40});
+    move(KPoint{on.x + 30, on.y - 80});
+    EXPECT_EQ(w->GetWindowPos().x, still.x);
+    EXPECT_EQ(w->GetWindowPos().y, still.y);
+    w->OnLButtonUp(origin, last);
+}
+
 TEST_F(ChatWindowLayoutTest, TheHeightAndScreenSizeKeepTheirBounds) {
     KOrvanChannelSetDlg* w = Window();
     ASSERT_NE(w, nullptr);
