@@ -284,7 +284,11 @@ int KOrvanChannelSetDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor,
             return 1;
         }
     }
-    return KDialogBase::OnMouseMove(origin, cursor, dx, dy);
+    // Any other move goes to the children. Not the dialog's own handling:
+    // the fold button's press puts the window into the moving state, in
+    // which the dialog would drag the whole window along with the cursor.
+    KWindowBase::OnMouseMove(origin, cursor, dx, dy);
+    return 1;
     K_GUARD_END(u"KOrvanChannelSetDlg::OnMouseMove")
 }
 

@@ -188,4 +188,52 @@ TEST_F(CenterInfoTest, ColoursFollowTheTypeWhileTheSwitchIsOn) {
     EXPECT_EQ(m_pWindow->m_nCenterColor, 0x32C565);
 }
 
+// A change of screen size centres every shown line again at font size 18
+// (the kept line on 0.2 of the height, line A lower, line B middle); queued
+// event tips keep their places. Each line is drawn where it stands, the kept
+// line red and the tips yellow at size 26.
+TEST_F(CenterInfoTest, ANewScreenSizeCentresTheLinesAgainAndTheyAreDrawnThere) {
+    ASSERT_NE(m_pWindow, nullptr);
+    m_pWindow->ShowCenterKeepInfo(KBasicString(u"kept"));
+    m_pWindow->ShowCenterInfo(KBasicString(u"first"), 0);
+    m_pWindow->ShowCenterInfo(KBasicString(u"second"), 0);
+    m_pWindow->ShowEventTip(KBasicString(u"tip"));
+    Tick(1.0);
+    const int32_t tipX = m_pWindow->m_EventTips.front().x, tipY = m_pWindow->m_EventTips.front().y;
+    m_pWindow->OnAdjustLayout(800, 600);
+    const int32_t top = int32_t(0.2 * 600), step = 18 + 4;
+    auto centred = [](const char16_t* text) {
+        return int32_t((800.0f - 7.0f * 18.0f / 14.0f * float(std::u16string_view(text).size())) / 2.0f);
+    };
+    EXPECT_EQ(m_pWindow->m_nKeepX, centred(u"kept"));
+    EXPECT_EQ(m_pWindow->m_nKeepY, top);
+    EXPECT_EQ(m_pWindow->m_nInfoAX, centred(u"first"));
+    EXPECT_EQ(m_pWindow->m_nInfoAY, top + 2 * step);
+    EXPECT_EQ(m_pWindow->m_nInfoBX, centred(u"second"));
+    EXPECT_EQ(m_pWindow->m_nInfoBY, top + step);
+    EXPECT_EQ(m_pWindow->m_EventTips.front().x, tipX);
+    EXPECT_EQ(m_pWindow->m_EventTips.front().y, tipY);
+    m_Renderer.ClearCalls();
+    m_pWindow->RenderWindow(KPoint{0, 0}, 0);
+    struct SDrawn {
+        const char16_t* text;
+        int32_t x, y, size;
+        uint32_t rgb;
+    } const expected[] = {{u"kept", m_pWindow->m_nKeepX, top, 18, 0xFF0000},
+                          {u"first", m_pWindow->m_nInfoAX, top + 2 * step, 18, 0xFF0000},
+                          {u"second", m_pWindow->m_nInfoBX, top + step, 18, 0xFF0000},
+                          {u"tip", tipX, tipY, 26, 0xFFFF00}};
+    const auto calls = m_Renderer.Calls("DrawText");
+    ASSERT_EQ(calls.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(calls[i].text, expected[i].text);
+        EXPECT_EQ(calls[i].args[0], double(expected[i].x));
+        EXPECT_EQ(calls[i].args[1], double(expected[i].y));
+        EXPECT_EQ(calls[i].args[5], double(expected[i].size));
+        EXPECT_EQ(uint32_t(calls[i].args[2]) & 0xFFFFFF, expected[i].rgb);
+    }
+}
+
 }  // namespace
+

@@ -5,6 +5,7 @@
 // folding, height and bulletin fade lines (all times handed in).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <random>
@@ -26,6 +27,7 @@
 #include "character/KOrvanDressUpDlg.h"
 #include "chat/KChannelBoard.h"
 #include "chat/KChannelTab.h"
+#include "ui/KButtonBase.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
@@ -667,6 +669,80 @@ TEST_F(ChatWindowLayoutTest, AnItemLinksTipCarriesItsMakerAndCtrlTriesItOn) {
     EXPECT_EQ(dressUp->m_vecTries.size(), 3u);
 }
 
+// Left clicks on a board's links: a name whispers to the name between the
+// brackets (chat type 0x50) with the input line focused, a name of two
+// characters or fewer does nothing, a map tag turns to map chat (0x20);
+// with Shift a name or an item by id goes into the focused edit line.
+TEST_F(ChatWindowLayoutTest, LeftClicksOnNameAndMapLinksWhisperOrInsert) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    KOrvanChannelEdit* edit = w->GetInputEdit();
+    ASSERT_NE(edit, nullptr);
+    CInputManager* input = CInputManager::Instance();
+    struct SCase {
+        const char* why;
+        uint32_t sub;
+        std::u16string text;
+        int32_t value;
+        uint16_t count;
+        bool shift;
+        int32_t chatType;         // afterwards
+        std::u16string target;    // the whisper target afterwards
+        bool focused;             // the input line holds the key focus
+        std::u16string line;      // the input line afterwards
+    } const cases[] = {
+        {"a name whispers", 11, u"[Bob]", 0, 0, false, 0x50, u"Bob", true, u""},
+        {"an empty name does nothing", 11, u"[]", 0, 0, false, 0x10, u"", false, u""},
+        {"a map tag turns to map chat", 12, u"[Kora]", 0, 0, false, 0x20, u"", true, u""},
+        {"Shift puts the name in the line", 11, u"[Bob]", 0, 0, true, 0x10, u"", true, u"Bob"},
+        {"Shift puts an item by id in the line", 10, u"[Sword]", 1201, 3, true, 0x10, u"", true,
+         u"\\I1201C3\\"},
+        {"without a count no C", 10, u"[Sword]", 1201, 0, true, 0x10, u"", true, u"\\I1201\\"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        w->SetNowChatType(0x10);
+        w->SetWhisperTarget(KBasicString());
+        edit->SetWindowText(KBasicString(), 0);
+        if (c.shift)
+            UI().Manager()->SetFocus(edit);
+        else
+            edit->ReleaseFocus();
+        ASSERT_EQ(KWindowManager::GetFocus() == edit, c.shift);
+        ValueScope<uint8_t> state(input->m_byInputState,
+                                  uint8_t(c.shift ? input->m_byInputState | 0x40 : input->m_byInputState & ~0x40));
+        SHyperLinkData link;
+        link.m_wKind = uint16_t(c.sub);
+        link.m_strText = KBasicString(c.text);
+        link.m_nValue = c.value;
+        link.m_wCount = c.count;
+        EXPECT_EQ(w->OnCommand((c.sub << 16) | uint32_t(KOrvanRichEditor::kEventLClick),
+                               reinterpret_cast<intptr_t>(&link)),
+                  1);
+        EXPECT_EQ(w->GetNowChatType(), c.chatType);
+        EXPECT_EQ(U(w->GetWhisperTarget()), c.target);
+        EXPECT_EQ(KWindowManager::GetFocus() == edit, c.focused);
+        EXPECT_EQ(U(edit->GetWindowText()), c.line);
+    }
+}
+
+// Giving the input line the key focus drops the window's cache (the line
+// is drawn into it); asking again while the line holds the focus keeps it.
+TEST_F(ChatWindowLayoutTest, FocusingTheInputLineDropsTheWindowsCacheOnce) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    KOrvanChannelEdit* edit = w->GetInputEdit();
+    ASSERT_NE(edit, nullptr);
+    edit->ReleaseFocus();
+    w->m_bCacheValid = 1;
+    w->SetFocusMessageInputBar();
+    EXPECT_EQ(KWindowManager::GetFocus(), edit);
+    EXPECT_EQ(w->m_bCacheValid, 0);
+    w->m_bCacheValid = 1;
+    w->SetFocusMessageInputBar();
+    EXPECT_EQ(w->m_bCacheValid, 1);
+}
+
 // A right click on a name link of a board keeps the link's text as the
 // name last clicked; a right click on another link or a left click on the
 // name keeps the name before.
@@ -754,6 +830,161 @@ TEST_F(ChatWindowLayoutTest, TabsDragDockAndFoldByTheirRules) {
     EXPECT_FALSE(w->Tab(0)->m_bFloating);
     EXPECT_EQ(w->m_byCurrentTab, 0);
     EXPECT_EQ(w->Board(0)->m_nY, KOrvanChannelSetDlg::kDockedBoardY);
+}
+
+// The fold button shows CHB20 unfolded (at y = 2) and CHB21 folded (on the
+// input line); the bulletin button ALS051 while the board is off, ALS050
+// on. While folded only the fold button and what lies outside the hidden
+// docked pairs count as the window in the hit test (a hidden docked board
+// still covers its place).
+TEST_F(ChatWindowLayoutTest, TheFoldAndBulletinButtonsShowTheirStatesAndFoldedPairsDoNotHit) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    auto* fold = dynamic_cast<KButtonBase*>(w->m_pFoldButton);
+    auto* bulletin = dynamic_cast<KButtonBase*>(w->m_pSystemChannelButton);
+    ASSERT_NE(fold, nullptr);
+    ASSERT_NE(bulletin, nullptr);
+    auto picture = [](KButtonBase* button) {
+        SCutPicData* pic = button->GetPic(0);
+        return pic ? std::u16string(pic->m_strPicName.View()) : std::u16string();
+    };
+    w->OnFoldingCallBack();
+    ASSERT_TRUE(w->m_bFolded);
+    EXPECT_EQ(picture(fold), u"NCHAT.CHB21");
+    EXPECT_EQ(fold->m_nY, w->m_pInputFrame->m_nY - fold->m_nHeight);
+    // Folded: over the hidden docked tab 1 no hit, over the fold button and
+    // elsewhere inside the window a hit.
+    const KPoint at = w->GetWindowPos();
+    const KPoint parent = w->GetParentPos();
+    auto hits = [&](int32_t x, int32_t y) { return w->MouseCursorInWindow(parent.x, parent.y, x, y); };
+    KChannelTab* tab = w->Tab(1);
+    EXPECT_EQ(hits(at.x + tab->m_nX + 2, at.y + tab->m_nY + 2), 0);
+    EXPECT_EQ(hits(at.x + fold->m_nX + 1, at.y + fold->m_nY + 1), 1);
+    const KChannelBoard* board = w->Board(1);
+    ASSERT_LT(board->m_nY + board->m_nHeight, w->m_nHeight);
+    EXPECT_EQ(hits(at.x + w->m_nWidth - 1, at.y + board->m_nY + 2), 0);
+    EXPECT_EQ(hits(at.x + w->m_nWidth - 1, at.y + w->m_nHeight - 1), 1);
+    w->OnFoldingCallBack();
+    ASSERT_FALSE(w->m_bFolded);
+    EXPECT_EQ(picture(fold), u"NCHAT.CHB20");
+    EXPECT_EQ(fold->m_nY, 2);
+    EXPECT_EQ(hits(at.x + tab->m_nX + 2, at.y + tab->m_nY + 2), 1);
+    EXPECT_EQ(hits(at.x + w->m_nWidth - 1, at.y + board->m_nY + 2), 1);
+
+    w->OnToggleSystemChannel();  // off
+    EXPECT_EQ(picture(bulletin), u"NALLIANCE.ALS051");
+    w->OnToggleSystemChannel();  // on
+    EXPECT_EQ(picture(bulletin), u"NALLIANCE.ALS050");
+}
+
+// A drag of one of the window's tabs over the window hides the docked tabs
+// and the current board (a floating board takes the window's height); when
+// it leaves they show again. Another window's drag changes nothing.
+TEST_F(ChatWindowLayoutTest, ADockingDragHidesTheDockedPairsUntilItLeaves) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    SDragData data;
+    ASSERT_EQ(w->AskDragData(2, &data), 1);  // tab 2 floats
+    const int32_t current = w->m_byCurrentTab;
+    ASSERT_NE(current, 2);
+    SDragData other;
+    other.m_pSourceWindow = w->Board(3);
+    w->OnDock(&other, 1);
+    EXPECT_FALSE(w->Tab(0)->m_bHidden);
+    EXPECT_FALSE(w->Board(current)->m_bHidden);
+    w->OnDock(&data, 1);
+    for (int i : {0, 1, 3}) EXPECT_TRUE(w->Tab(i)->m_bHidden) << i;
+    EXPECT_TRUE(w->Board(current)->m_bHidden);
+    EXPECT_FALSE(w->Tab(2)->m_bHidden);
+    EXPECT_EQ(w->Board(2)->m_nHeight, w->m_nHeight - 38);
+    w->OnDock(&data, 0);
+    for (int i : {0, 1, 3}) EXPECT_FALSE(w->Tab(i)->m_bHidden) << i;
+    EXPECT_FALSE(w->Board(current)->m_bHidden);
+}
+
+// The fold button is the height handle: a press released without a move
+// up or down folds (and unfolds) the window; a drag's first move only
+// starts it, each later move within tab 4 + board 4 + 5 .. H - F - 113 sets
+// the height with the window's bottom kept on the function bar, and its
+// release folds nothing. Every other move (sideways, outside the range, or
+// while folded) goes to the children: the window itself never moves.
+TEST_F(ChatWindowLayoutTest, TheFoldButtonFoldsOnAClickAndDragsOnlyTheHeight) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    KWindowBase* fold = w->m_pFoldButton;
+    ASSERT_NE(fold, nullptr);
+    ASSERT_FALSE(w->m_bFolded);
+    CInputManager* input = CInputManager::Instance();
+    ValueScope<uint8_t> state(input->m_byInputState, uint8_t(input->m_byInputState | 0x01));
+    ValueScope<KPoint> cursor(input->m_ptCursor, input->m_ptCursor);
+    const KPoint origin{0, 0};
+    KPoint last{};
+    auto press = [&](const KPoint& at) {
+        input->m_ptCursor = last = at;
+        fold->m_bHovered = 1;  // the cursor stands over it
+        w->OnLButtonDown(origin, at);
+    };
+    auto move = [&](const KPoint& to) {
+        input->m_ptCursor = to;
+        const int r = w->OnMouseMove(origin, to, to.x - last.x, to.y - last.y);
+        last = to;
+        return r;
+    };
+    auto foldCentre = [&] {
+        const KPoint at = fold->GetWindowPos();
+        return KPoint{at.x + fold->m_nWidth / 2, at.y + fold->m_nHeight / 2};
+    };
+    const KPoint place = w->GetWindowPos();
+    for (int32_t folded : {1, 0}) {
+        SCOPED_TRACE(folded);
+        const KPoint at = foldCentre();
+        press(at);
+        move(KPoint{at.x + 3, at.y});  // sideways only
+        move(at);
+        w->OnLButtonUp(origin, at);
+        EXPECT_EQ(w->m_bFolded, folded);
+        EXPECT_EQ(w->GetWindowPos().x, place.x);
+        EXPECT_EQ(w->GetWindowPos().y, place.y);
+    }
+    int32_t sw = 0, sh = 0;
+    KWindowBase::GetScreenSize(sw, sh);
+    const int32_t bar = KOrvanChannelSetDlg::FunctionBarHeight();
+    const int32_t height = w->m_nHeight;
+    const KPoint at = foldCentre();
+    press(at);
+    EXPECT_EQ(move(KPoint{at.x, at.y - 10}), 1);
+    EXPECT_EQ(w->m_nHeight, height) << "the first move only starts the drag";
+    const int32_t low = w->Tab(4)->m_nHeight + w->Board(4)->m_nHeight + 5;
+    const int32_t high = sh - bar - 113;
+    struct SMove {
+        int32_t d;  // cursor y - grab offset
+        bool taken;
+    } const moves[] = {{high, true}, {high + 7, false}, {low, true}, {low - 9, false}, {(low + high) / 2, true}};
+    int32_t expected = height;
+    for (const SMove& m : moves) {
+        SCOPED_TRACE(m.d);
+        move(KPoint{at.x + 5, m.d + w->m_nGrabOffset});
+        if (m.taken) expected = sh - bar - m.d;
+        EXPECT_EQ(w->m_nHeight, expected);
+        EXPECT_EQ(w->GetWindowPos().y, sh - bar - w->m_nHeight + 2);
+        EXPECT_EQ(w->GetWindowPos().x, place.x);
+    }
+    w->OnLButtonUp(origin, last);
+    EXPECT_FALSE(w->m_bFolded) << "a drag's release folds nothing";
+    EXPECT_EQ(w->m_bResizing, 0);
+    EXPECT_EQ(w->m_bMoving, 0);
+
+    // Folded, a drag on the button moves nothing.
+    w->OnFoldingCallBack();
+    ASSERT_TRUE(w->m_bFolded);
+    const KPoint still = w->GetWindowPos();
+    const KPoint on = foldCentre();
+    press(on);
+    move(KPoint{on.x + 20, on.y - 40});
+    move(KPoint{on.x + 30, on.y - 80});
+    EXPECT_EQ(w->GetWindowPos().x, still.x);
+    EXPECT_EQ(w->GetWindowPos().y, still.y);
+    w->OnLButtonUp(origin, last);
 }
 
 TEST_F(ChatWindowLayoutTest, TheHeightAndScreenSizeKeepTheirBounds) {
@@ -1159,10 +1390,37 @@ TEST_F(ChatWindowLayoutTest, TheWindowDrawsItsCacheIndicatorAndFadeLineInTheirPl
             if (call.text == text) return &call;
         return nullptr;
     };
+    // The input frame draws no picture of its own: the window puts it into
+    // its cache, at the frame's place inside the window, in the window's
+    // alpha.
+    ASSERT_NE(w->m_pInputFrame->m_pSpellTile, nullptr);
+    w->m_pInputFrame->m_pSpellTile->CutPicSetName(0, KBasicString(u"NCHAT.TESTFRAME"));
+    w->m_pInputFrame->SetRelativePos(w->m_pInputFrame->m_nX + 3, w->m_pInputFrame->m_nY);
+    w->m_bCacheValid = 0;
     for (int frame = 0; frame < 2; ++frame) {  // building the cache, then drawing it
         SCOPED_TRACE(frame);
         renderer.ClearCalls();
         w->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<RecordingRenderInterface::Call> frames;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"NCHAT.TESTFRAME") frames.push_back(call);
+        if (frame == 0) {
+            ASSERT_FALSE(frames.empty());
+            double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+            for (const auto& call : frames) {
+                left = std::min(left, call.args[2]);
+                top = std::min(top, call.args[3]);
+                right = std::max(right, call.args[2] + call.args[4] * call.args[6]);
+                bottom = std::max(bottom, call.args[3] + call.args[5] * call.args[7]);
+                EXPECT_EQ(uint32_t(call.args[9]) >> 24, uint32_t(w->GetAlphaLevel(0)));
+            }
+            EXPECT_EQ(left, double(w->m_pInputFrame->m_nX));
+            EXPECT_EQ(top, double(w->m_pInputFrame->m_nY));
+            EXPECT_NEAR(right - left, double(w->m_pInputFrame->m_nWidth), 0.01);
+            EXPECT_NEAR(bottom - top, double(w->m_pInputFrame->m_nHeight), 0.01);
+        } else {
+            EXPECT_TRUE(frames.empty());  // it lives in the cache
+        }
         const auto* ime = find(u"En");
         ASSERT_NE(ime, nullptr);
         EXPECT_EQ(ime->args[0], double(at.x + w->m_nWidth - 58));
@@ -1285,6 +1543,31 @@ TEST_F(ChatWindowLayoutTest, ABoardsPicturesAndADraggedTabsBoardDrawInTheirPlace
     tab->ForceButtonState(eButtonState_Normal);
     tab->RenderWindow(origin, 0);
     EXPECT_EQ(tab->m_byAlphaLevel, KChannelTab::kOtherAlpha);
+}
+
+// Regions 3, 6 and 7 type without an input method: no indicator beside the
+// input line, and the line leaves 58 pixels of its frame instead of 82.
+TEST_F(ChatWindowLayoutTest, TheInputMethodIndicatorAndTheLinesWidthFollowTheRegion) {
+    EngineTestRenderer renderer;
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->HasFullLayout());
+    CInputManager::Instance()->m_strIMEName = KBasicString(u"IME");
+    int32_t screen = 1000;
+    for (int32_t region : {3, 0, 6, 2, 7}) {
+        SCOPED_TRACE(region);
+        Region().Set(region);
+        const bool english = region == 3 || region == 6 || region == 7;
+        screen += 64;  // a new width lays the line out again
+        w->OnAdjustLayout(screen, 800);
+        EXPECT_EQ(w->GetInputEdit()->m_nWidth, w->m_pInputFrame->m_nWidth - (english ? 58 : 82));
+        renderer.ClearCalls();
+        w->RenderWindow(KPoint{0, 0}, 0);
+        size_t drawn = 0;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == u"IME") ++drawn;
+        EXPECT_EQ(drawn, english ? 0u : 1u);
+    }
 }
 
 }  // namespace

@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "PlatformClock.h"
+#include "RecordingSoundInterface.h"
+#include "ValueScope.h"
 #include "GameScopes.h"
 #include "SocialTestSupport.h"
 #include "WindowTestSupport.h"
+#include "audio/SystemSoundManager.h"
 #include "base/GamePlaySettings.h"
+#include "base/StateWindowHooks.h"
 #include "base/SysFunctionManager.h"
 #include "chat/BlacksManager.h"
 #include "engine/KEngine.h"
@@ -409,6 +413,51 @@ TEST_F(MailManagerTest, ResultsShowTheirTexts) {
     EXPECT_EQ(Send(kMail, 9, SocialPayload(4)), -1);
 }
 
+// The results of new mail and the other notices (11 to 14) play system
+// sound 32, and 11 turns the state window's new-mail sign on; a full bag
+// (6) sends the player from the read-mail window back to the mail box.
+TEST_F(MailManagerTest, NewMailResultsSoundAndSignAndAFullBagReturnsToTheBox) {
+    Singletons().Fresh<CSystemSoundManager>();
+    SoundRequestRecorder::NameSystemSounds({32});
+    SoundRequestRecorder sounds;
+    std::vector<int32_t> signs;
+    static std::vector<int32_t>* s_pSigns = nullptr;
+    s_pSigns = &signs;
+    ValueScope<void (*)(int32_t)> sign(SStateWindowHooks::s_pfnSetNewMailTip,
+                                       [](int32_t on) {
+                                           if (s_pSigns) s_pSigns->push_back(on);
+                                       });
+    const std::vector<std::string> played{"SYSSOUND.S32"}, silent;
+    struct SCase {
+        uint8_t result;
+        const std::vector<std::string>& sounds;
+        std::vector<int32_t> signs;
+    } const cases[] = {{0, silent, {}},  {5, silent, {}},  {10, silent, {}}, {11, played, {1}},
+                       {12, played, {}}, {13, played, {}}, {14, played, {}}, {15, silent, {}}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(int(c.result));
+        sounds.Clear();
+        signs.clear();
+        EXPECT_EQ(Send(kMail, 6, SocialPayload(4).U8(0, 0).U8(1, c.result)), 0);
+        EXPECT_EQ(sounds.Requests(), c.sounds);
+        EXPECT_EQ(signs, c.signs);
+    }
+    s_pSigns = nullptr;
+
+    auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
+    auto* box = Make<KOrvanMailDlg_NEW>(u"KOrvanMailDlg_NEW");
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(box, nullptr);
+    for (uint8_t command : {4, 5, 0}) {
+        SCOPED_TRACE(int(command));
+        read->ShowWindow(eShow_Show, 0);
+        box->ShowWindow(eShow_Hide, 0);
+        EXPECT_EQ(Send(kMail, 6, SocialPayload(4).U8(0, command).U8(1, 6)), 0);
+        EXPECT_TRUE(read->IsHidden());
+        EXPECT_TRUE(box->IsVisible());
+    }
+}
+
 TEST_F(MailManagerTest, TheSavedMailIsNamedByTheLocalTimeAndHoldsTheMail) {
     Platform::TestClock clock;
     clock.SetLocalTime(Platform::SystemTime{2024, 3, 5, 15, 9, 30, 5, 0});
@@ -439,6 +488,36 @@ TEST_F(MailManagerTest, TheSavedMailIsNamedByTheLocalTimeAndHoldsTheMail) {
     mail.byFlags = 1;
     EXPECT_EQ(m_pMail->SaveMailFile_NEW(&mail), -1);
     EXPECT_TRUE(Shown(13062));
+}
+
+// The kind caption before the subject follows the first kind bit set: 2
+// gives 13004, 4 gives 13006, 8 gives 13005, as the mail box loaded them.
+TEST_F(MailManagerTest, TheSavedMailsKindCaptionFollowsItsFirstKindBit) {
+    Platform::TestClock clock;
+    clock.SetLocalTime(Platform::SystemTime{2024, 3, 5, 15, 9, 30, 5, 0});
+    Platform::SetTestClock(&clock);
+    ValueScope<char16_t> folder(g_szGameFolderPath[0], u'\0');
+    std::filesystem::create_directories(m_Tree.Game() / "Message");
+    auto* box = Make<KOrvanMailDlg_NEW>(u"KOrvanMailDlg_NEW");
+    ASSERT_NE(box, nullptr);
+    const struct {
+        uint8_t flags;
+        const char16_t* caption;
+    } cases[] = {{2, u"<13004>"}, {4, u"<13006>"}, {8, u"<13005>"}, {2 | 4 | 8, u"<13004>"},
+                 {4 | 8 | 1, u"<13006>"}, {8 | 16, u"<13005>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.flags));
+        SUIMAILCONTENT mail;
+        mail.byFlags = c.flags;
+        mail.strSender = KBasicString(u"Bob");
+        mail.strSubject = KBasicString(u"Hi");
+        EXPECT_EQ(m_pMail->SaveMailFile_NEW(&mail), 0);
+        const std::vector<uint8_t> bytes = m_Tree.Read("Game/Message/OrvansMail20240315_093005.txt");
+        std::u16string text;
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2) text.push_back(char16_t(bytes[i] | (bytes[i + 1] << 8)));
+        EXPECT_NE(text.find(std::u16string(c.caption) + u"Hi\r\n\r\n"), std::u16string::npos);
+    }
+    Platform::SetTestClock(nullptr);
 }
 
 TEST_F(MailManagerTest, AFolderThatIsNotThereFailsWith13062) {
