@@ -29,6 +29,7 @@
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLabel.h"
+#include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KSpellTileFun.h"
@@ -39,7 +40,7 @@ constexpr uint8_t kSocialFriends = 25;
 
 class SocialWindowTest : public SocialFixture {
 protected:
-    SocialWindowTest() : SocialFixture({4515, 4516, 16081, 16240, 5026, 5027, 50603}, {4512, 50401}) {
+    SocialWindowTest() : SocialFixture({4515, 4516, 14138, 14140, 16081, 16240, 5026, 5027, 50603}, {4512, 50401}) {
         m_pFriends = Singletons().Fresh<CFriendsManager>();
         OpenBridge();
         Singletons().Fresh<CIgnoreWordManager>()->AddChatIgnoreWord(u"Bad");
@@ -900,6 +901,28 @@ TEST_F(SocialWindowTest, AHiddenPageAndAHiddenWindowStandStill) {
     m_pSocial->ShowWindow(eShow_Hide, 0);
     m_pSocial->TickWindow(nullptr, 0.2);
     EXPECT_EQ(own->m_bCursorPhase, phase);
+}
+
+// Opening the window pops the two guide tips of the social window unless
+// the player has learned them: both hang on bit 26 of the first group of
+// game-function flags, whatever bit 27 holds.
+TEST_F(SocialWindowTest, OpeningPopsBothGuideTipsUntilBit26IsLearned) {
+    auto* tips = static_cast<KOrvanGuideTipDlg*>(UI().Manager()->CreateKDialog(u"KOrvanGuideTipDlg", 0, 0, 1024, 768, 2, 0, 0));
+    ASSERT_NE(tips, nullptr);
+    ValueScope<KOrvanGuideTipDlg*> tipScope(KOrvansWindowManager::s_pGuideTipDlg, tips);
+    m_Player.CreateUnfixDBData();  // the flag groups
+    ASSERT_EQ(m_Player.SetGameFunctionFlag(0, 26, 1), 0);
+    m_pSocial->ShowWindow(eShow_Show, 0);
+    EXPECT_TRUE(tips->m_vecTipButtons.empty());
+    m_pSocial->ShowWindow(eShow_Hide, 0);
+    m_Player.SetGameFunctionFlag(0, 26, 0);
+    m_Player.SetGameFunctionFlag(0, 27, 1);
+    m_pSocial->ShowWindow(eShow_Show, 0);
+    std::vector<std::pair<int32_t, std::u16string>> popped;
+    for (const auto& tip : tips->m_vecTipButtons)
+        popped.push_back({tip.m_pData->m_nHelpStringID, std::u16string(tip.m_pData->m_strText.View())});
+    std::sort(popped.begin(), popped.end());
+    EXPECT_EQ(popped, (std::vector<std::pair<int32_t, std::u16string>>{{0xFE01, u"<14138>"}, {0xFE02, u"<14140>"}}));
 }
 
 }  // namespace
