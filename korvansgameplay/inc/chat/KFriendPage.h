@@ -67,6 +67,9 @@ public:
     void Destroy() override;
     void InitWindow() override;
     int OnShowWindow(int32_t shown) override;
+    // The children tick only while the page is shown: a page hidden behind
+    // another page of the social window stands still.
+    void TickWindow(KViewport* viewport, double elapsed) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
 

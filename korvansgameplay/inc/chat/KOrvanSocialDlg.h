@@ -37,6 +37,8 @@ public:
     void InitWindow() override;
     int OnShowWindow(int32_t shown) override;
     void OnCancel() override;
+    // The pages and buttons tick only while the window is shown.
+    void TickWindow(KViewport* viewport, double elapsed) override;
     // Through the dialog's cache; before the cache is drawn again the pages
     // move to the front of the children, so that they lie under the rest.
     void RenderWindow(const KPoint& origin, int32_t mode) override;

@@ -288,6 +288,11 @@ int KFriendPage::OnShowWindow(int32_t shown) {
     return result;
 }
 
+void KFriendPage::TickWindow(KViewport* viewport, double elapsed) {
+    if (m_bHidden) return;
+    KPropertyPageBase::TickWindow(viewport, elapsed);
+}
+
 int KFriendPage::OnCommand(uint32_t command, intptr_t param) {
     const uint32_t sub = command >> 16, event = command & 0xFFFFu;
     if (sub == kFriendLineSelect && (event == 1 || event == 2)) {

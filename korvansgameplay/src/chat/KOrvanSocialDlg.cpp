@@ -30,6 +30,11 @@ KOrvanSocialDlg* KOrvanSocialDlg::Find() {
 }
 
 
+void KOrvanSocialDlg::TickWindow(KViewport* viewport, double elapsed) {
+    if (IsHidden()) return;
+    KDialogBase::TickWindow(viewport, elapsed);
+}
+
 void KOrvanSocialDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
     if (!m_bCacheValid) m_PageManager.RenderButtomProcess(this);

@@ -19,13 +19,17 @@
 #include "chat/IgnoreWordManager.h"
 #include "chat/KBlackPage.h"
 #include "chat/KFriendPage.h"
+#include "guild/GuildManager.h"
 #include "guild/KGuildPage.h"
 #include "chat/KOrvanSocialDlg.h"
 #include "chat/KOrvanHusbandWifePage.h"
 #include "base/MapRecords.h"
+#include "mail/MarriageManager.h"
+#include "ui/KEdit.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLabel.h"
+#include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KSpellTileFun.h"
@@ -36,7 +40,7 @@ constexpr uint8_t kSocialFriends = 25;
 
 class SocialWindowTest : public SocialFixture {
 protected:
-    SocialWindowTest() : SocialFixture({4515, 4516, 16081, 16240, 5026, 5027, 50603}, {4512, 50401}) {
+    SocialWindowTest() : SocialFixture({4515, 4516, 14138, 14140, 16081, 16240, 5026, 5027, 50603}, {4512, 50401}) {
         m_pFriends = Singletons().Fresh<CFriendsManager>();
         OpenBridge();
         Singletons().Fresh<CIgnoreWordManager>()->AddChatIgnoreWord(u"Bad");
@@ -859,6 +863,103 @@ TEST_F(SocialWindowTest, TheHelpButtonOpensTheSocialPageInTheRegionsHelpWindow) 
     RegionHelpWindows help(UI().Manager());
     ASSERT_TRUE(help.Made());
     EXPECT_EQ(help.CheckEveryRegion([&](int32_t region) { Region().Set(region); }, [&] { m_pSocial->OnOpenHelpDlg(); }, "page 1004"), "");
+}
+
+// The switches: the current page's pressed, the guild switch disabled
+// without the guild switch or a guild, the husband-and-wife switch shown
+// only for a married player with ENABLESWEETHEART on; opening always lands
+// on the friend page.
+TEST_F(SocialWindowTest, TheSwitchesFollowTheGuildAndTheMarriage) {
+    CGuildManager* guild = Singletons().Fresh<CGuildManager>();
+    Singletons().Fresh<CMarriageManager>();
+    KButtonBase** switches = m_pSocial->m_apSwitchBtn;
+    for (int i = 0; i < 4; ++i) ASSERT_NE(switches[i], nullptr) << i;
+    Switches().Set(FO_ENABLEGUILD, 1);
+    m_pSocial->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(switches[0]->m_nButtonState, 1);
+    EXPECT_EQ(switches[2]->m_nButtonState, 2);
+    m_pSocial->OnSwitchPage3();
+    EXPECT_TRUE(m_pSocial->m_pGuildPage->IsHidden());
+    EXPECT_FALSE(Page()->IsHidden());
+    // The black-list page, then the window again: the friend page.
+    m_pSocial->OnSwitchPage2();
+    EXPECT_EQ(switches[1]->m_nButtonState, 1);
+    EXPECT_EQ(switches[0]->m_nButtonState, 0);
+    m_pSocial->ShowWindow(eShow_Hide, 0);
+    m_pSocial->ShowWindow(eShow_Show, 0);
+    EXPECT_FALSE(Page()->IsHidden());
+    EXPECT_TRUE(m_pSocial->m_pBlackPage->IsHidden());
+    EXPECT_EQ(switches[0]->m_nButtonState, 1);
+    EXPECT_EQ(switches[1]->m_nButtonState, 0);
+    // After joining a guild the next switch enables the guild switch.
+    guild->m_bHasGuild = 1;
+    m_pSocial->OnSwitchPage1();
+    EXPECT_EQ(switches[2]->m_nButtonState, 0);
+    m_pSocial->OnSwitchPage3();
+    EXPECT_FALSE(m_pSocial->m_pGuildPage->IsHidden());
+    EXPECT_EQ(switches[2]->m_nButtonState, 1);
+    // Without the guild switch the guild switch is disabled again.
+    Switches().Set(FO_ENABLEGUILD, 0);
+    m_pSocial->OnSwitchPage1();
+    EXPECT_EQ(switches[2]->m_nButtonState, 2);
+    // A married player (86/3 with a state other than 0 and both partners).
+    Switches().Set(FO_ENABLESWEETHEART, 1);
+    EXPECT_EQ(Send(86, 3, SocialPayload(152).U8(0, 1).U64(24, 0x77).U64(32, kHeroId)), 0);
+    m_pSocial->OnSwitchPage1();
+    EXPECT_FALSE(switches[3]->IsHidden());
+    // With ENABLESWEETHEART off the switch is hidden and does nothing.
+    Switches().Set(FO_ENABLESWEETHEART, 0);
+    m_pSocial->OnSwitchPage1();
+    EXPECT_TRUE(switches[3]->IsHidden());
+    m_pSocial->OnSwitchPage4();
+    EXPECT_TRUE(m_pSocial->m_pHusbandWifePage->IsHidden());
+    EXPECT_FALSE(Page()->IsHidden());
+}
+
+// Only what is shown ticks: the friend page's children stand still behind
+// the black-list page, and the window's children while it is hidden (the
+// person-message edit's caret is the witness).
+TEST_F(SocialWindowTest, AHiddenPageAndAHiddenWindowStandStill) {
+    m_pSocial->ShowWindow(eShow_Show, 0);
+    KEdit* edit = Page()->m_pAdviseEdit;
+    ASSERT_NE(edit, nullptr);
+    int32_t phase = edit->m_bCursorPhase;
+    m_pSocial->TickWindow(nullptr, 0.2);
+    EXPECT_NE(edit->m_bCursorPhase, phase);
+    m_pSocial->OnSwitchPage2();
+    ASSERT_TRUE(Page()->IsHidden());
+    phase = edit->m_bCursorPhase;
+    m_pSocial->TickWindow(nullptr, 0.2);
+    EXPECT_EQ(edit->m_bCursorPhase, phase);
+    auto* own = dynamic_cast<KEdit*>(m_pSocial->AddClientWindow(u"KEdit", 0, 0, 40, 20, 0, 1));
+    ASSERT_NE(own, nullptr);
+    m_pSocial->TickWindow(nullptr, 0.2);
+    phase = own->m_bCursorPhase;
+    m_pSocial->ShowWindow(eShow_Hide, 0);
+    m_pSocial->TickWindow(nullptr, 0.2);
+    EXPECT_EQ(own->m_bCursorPhase, phase);
+}
+
+// Opening the window pops the two guide tips of the social window unless
+// the player has learned them: both hang on bit 26 of the first group of
+// game-function flags, whatever bit 27 holds.
+TEST_F(SocialWindowTest, OpeningPopsBothGuideTipsUntilBit26IsLearned) {
+    auto* tips = static_cast<KOrvanGuideTipDlg*>(UI().Manager()->CreateKDialog(u"KOrvanGuideTipDlg", 0, 0, 1024, 768, 2, 0, 0));
+    ASSERT_NE(tips, nullptr);
+    ValueScope<KOrvanGuideTipDlg*> tipScope(KOrvansWindowManager::s_pGuideTipDlg, tips);
+    m_Player.CreateUnfixDBData();  // the flag groups
+    ASSERT_EQ(m_Player.SetGameFunctionFlag(0, 26, 1), 0);
+    m_pSocial->ShowWindow(eShow_Show, 0);
+    EXPECT_TRUE(tips->m_vecTipButtons.empty());
+    m_pSocial->ShowWindow(eShow_Hide, 0);
+    m_Player.SetGameFunctionFlag(0, 26, 0);
+    m_Player.SetGameFunctionFlag(0, 27, 1);
+    m_pSocial->ShowWindow(eShow_Show, 0);
+    std::vector<std::pair<int32_t, std::u16string>> popped;
+    for (const auto& tip : tips->m_vecTipButtons)
+        popped.push_back({tip.m_pData->m_nHelpStringID, std::u16string(tip.m_pData->m_strText.View())});
+    std::sort(popped.begin(), popped.end());
+    EXPECT_EQ(popped, (std::vector<std::pair<int32_t, std::u16string>>{{0xFE01, u"<14138>"}, {0xFE02, u"<14140>"}}));
 }
 
 }  // namespace
