@@ -519,16 +519,25 @@ int32_t CItemAreaMain::DefragPushItem(int32_t page) {
         int32_t total = 0;
         int32_t maxStack = 1;
     };
+    // Every occupied slot's item is looked up and the stacks are grouped
+    // before any of them leaves its slot, so a refusal (-1: an unknown item,
+    // or merged amounts that would need more slots than the page has) leaves
+    // the page as it was.
     std::vector<SGroup> groups;
+    std::vector<int32_t> stackSlots;
     auto sameHead = [](const SPLAYERITEM& a, const SPLAYERITEM& b) {
         SPLAYERITEM x = a, y = b;
         x.SetCount(0);
         y.SetCount(0);
         return x == y;
     };
+    int32_t emptySlots = 0;
     for (int32_t s = 0; s < area->GetMaxArea(); ++s) {
         CCompItemData* record = nullptr;
-        if (area->GetItemByIdx(s, record) != kFound) continue;
+        if (area->GetItemByIdx(s, record) != kFound) {
+            ++emptySlots;
+            continue;
+        }
         const SITEMATTR* attr = nullptr;
         if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(record->GetItemID(), attr) != 0 || !attr)
             return -1;
@@ -536,20 +545,23 @@ int32_t CItemAreaMain::DefragPushItem(int32_t page) {
         auto it = std::find_if(groups.begin(), groups.end(),
                                [&](const SGroup& g) { return sameHead(g.record.Head(), record->Head()); });
         if (it == groups.end()) {
-            groups.push_back(SGroup{*record, 0, CItemArea::MaxStackOf(record->GetItemID())});
+            groups.push_back(SGroup{*record, 0, std::max<int32_t>(1, CItemArea::MaxStackOf(record->GetItemID()))});
             it = groups.end() - 1;
         }
         it->total += record->GetCount();
-        area->SetEraseItem(s);
+        stackSlots.push_back(s);
     }
+    int32_t needed = 0;
+    for (const SGroup& g : groups) needed += (g.total + g.maxStack - 1) / g.maxStack;
+    if (needed > emptySlots + int32_t(stackSlots.size())) {
+        MainAreaLog(LOG_ERROR, u"CItemAreaMain::DefragPushItem() Combine scattered stackable items first EIR=%d\n", kNoRoom);
+        return -1;
+    }
+    for (int32_t s : stackSlots) area->SetEraseItem(s);
     for (SGroup& g : groups) {
         while (g.total > 0) {
             const int32_t s = area->GetFirstEmptyIndex();
-            if (s < 0) {
-                MainAreaLog(LOG_ERROR,
-                        u"CItemAreaMain::DefragPushItem() Combine scattered stackable items first EIR=%d\n", kNoRoom);
-                return -1;
-            }
+            if (s < 0) return -1;  // not reached: the room was counted above
             const int32_t put = std::min(g.total, g.maxStack);
             SITEMSTATUS& slot = *area->Slot(s);
             *slot.pItem = g.record;

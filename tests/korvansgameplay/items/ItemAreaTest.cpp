@@ -277,6 +277,30 @@ TEST_F(ItemAreaTest, DefragMergesOnlyEqualHeadsAndKeepsThem) {
     EXPECT_EQ(r->n64BindUID, 77u);
 }
 
+// A merge it refuses (-1) leaves every stack where it was: an item the
+// table does not know after the stacks, or merged amounts that need more
+// slots than the page has (a stack above its maximum on a full page).
+TEST_F(ItemAreaTest, ARefusedDefragLeavesThePageAsItWas) {
+    m_Backpack.PutItem(0, 50, 7);
+    m_Backpack.PutItem(2, 50, 4);
+    m_Backpack.PutItem(3, 999, 1);
+    const SlotList unknown{{0, 50, 7}, {2, 50, 4}, {3, 999, 1}};
+    EXPECT_EQ(m_Backpack.DefragPushItem(0), -1);
+    EXPECT_EQ(Slots(m_Backpack, 0), unknown);
+
+    m_Backpack.EraseAll();
+    m_Backpack.PutItem(0, 50, 25);
+    SlotList full{{0, 50, 25}};
+    for (int s = 1; s < 20; ++s) {
+        m_Backpack.PutItem(s, 10, 1);
+        full.emplace_back(s, 10u, 1);
+    }
+    KLogCapture log;
+    EXPECT_EQ(m_Backpack.DefragPushItem(0), -1);
+    EXPECT_EQ(Slots(m_Backpack, 0), full);
+    EXPECT_TRUE(log.Contains(u"CItemAreaMain::DefragPushItem() Combine scattered stackable items first EIR=6")) << log.Dump();
+}
+
 TEST_F(ItemAreaTest, SortOrdersByIdThenOldSlot) {
     m_Backpack.PutItem(4, 300, 1);
     m_Backpack.PutItem(7, 120, 1);
