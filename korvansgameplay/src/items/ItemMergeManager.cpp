@@ -68,9 +68,11 @@ bool ItemKnown(uint32_t itemId) {
     return SItemTableHooks::Look(itemId, look);
 }
 
-// The region form first (when the region is not 0), then the plain table.
-int OpenRegionOrPlain(CU16TableReader& table, const char16_t* regionFormat, const char16_t* plainPath, int32_t region) {
-    if (region == 0) return table.Open(plainPath) == 0 ? 0 : -1;
+// With `regional` the region form (numbered `region`) first, then the plain
+// table; without it the plain table only.
+int OpenRegionOrPlain(CU16TableReader& table, const char16_t* regionFormat, const char16_t* plainPath, bool regional,
+                      int32_t region) {
+    if (!regional) return table.Open(plainPath) == 0 ? 0 : -1;
     KBasicString regionPath;
     regionPath.sprintf(regionFormat, region);
     return table.OpenFirst({regionPath.c_str(), plainPath}) >= 0 ? 0 : -1;
@@ -263,7 +265,7 @@ int CItemMergeManager::ReadMergeTable(CU16TableReader& table, bool newSystem, bo
 int CItemMergeManager::LoadItemMergeData() {
     CU16TableReader table(1024);
     const int32_t region = WorldTables::BaseTableRegion();
-    if (OpenRegionOrPlain(table, kMergeRegionFormat, kMergePath, region) != 0) {
+    if (OpenRegionOrPlain(table, kMergeRegionFormat, kMergePath, region != 0, region) != 0) {
         if (region != 0)
             MergeLog(LOG_ERROR, u"CItemMergeManager::LoadItemMergeData() Open ItemMerge.KDat  Region=%d  error\n", region);
         else
@@ -285,7 +287,7 @@ int CItemMergeManager::LoadItemMergeExtendData() {
 int CItemMergeManager::LoadItemMergeV2Data() {
     CU16TableReader table(1024);
     const int32_t region = WorldTables::BaseTableRegion();
-    if (OpenRegionOrPlain(table, kMergeV2RegionFormat, kMergeV2Path, region) != 0) {
+    if (OpenRegionOrPlain(table, kMergeV2RegionFormat, kMergeV2Path, region != 0, region) != 0) {
         if (region != 0)
             MergeLog(LOG_ERROR, u"CItemMergeManager::LoadItemMergeV2Data() Open File[%s]  Region=%d  error\n",
                      kMergeV2Path, region);
@@ -299,9 +301,9 @@ int CItemMergeManager::LoadItemMergeV2Data() {
 int CItemMergeManager::LoadItemMergeV2ProbData() {
     CU16TableReader table(2048);
     const int32_t baseRegion = WorldTables::BaseTableRegion();
-    // The probability file takes the system's region number, not BASETABLEREGION.
-    if (OpenRegionOrPlain(table, kProbRegionFormat, kProbPath, baseRegion ? WorldTables::Region() : 0) !=
-        0) {
+    // BASETABLEREGION decides whether a region form is tried; the form takes
+    // the system's region number (region 0 included), not BASETABLEREGION.
+    if (OpenRegionOrPlain(table, kProbRegionFormat, kProbPath, baseRegion != 0, WorldTables::Region()) != 0) {
         if (baseRegion != 0)
             MergeLog(LOG_ERROR, u"CItemMergeManager::LoadItemMergeV2ProbData() Open [%s]  Region=%d  error\n", kProbPath,
                      baseRegion);

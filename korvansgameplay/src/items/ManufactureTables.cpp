@@ -740,19 +740,24 @@ int32_t CSiegeManufactureManager::CheckItemManufactData(const SSiegeManufactData
 int32_t CSiegeManufactureManager::GetManufactData(int32_t kind, int32_t group, int32_t eManufactType,
                                                   const SSiegeFormulaList*& out) const {
     out = nullptr;
-    if (eManufactType != 0 || group < 0 || size_t(group) >= m_vecTable.size()) return -1;
-    const auto& kinds = m_vecTable[size_t(group)];
-    if (kind < 0 || size_t(kind) >= kinds.size()) return -1;
-    out = &kinds[size_t(kind)];
-    return 0;
+    if (eManufactType == 0 && group >= 0 && size_t(group) < m_vecTable.size()) {
+        const auto& kinds = m_vecTable[size_t(group)];
+        if (kind >= 0 && size_t(kind) < kinds.size()) out = &kinds[size_t(kind)];
+    }
+    if (out) return 0;
+    KBasicString line;
+    line.sprintf(u"Debug:CSiegeManufactureManager::GetManufactData() Type=%d, Group=%d, Kind=%d", eManufactType, group,
+                 kind);
+    QueryDebug(line);
+    return -1;
 }
 
 int32_t CSiegeManufactureManager::GetManufactDataByIDIndex(int32_t kind, int32_t group, int32_t eManufactType,
                                                            int32_t nFormulaIndex, const SSiegeManufactData*& out) const {
     out = nullptr;
     const SSiegeFormulaList* list = nullptr;
-    if (GetManufactData(kind, group, eManufactType, list) != 0 || nFormulaIndex < 0 ||
-        size_t(nFormulaIndex) >= list->size()) {
+    if (GetManufactData(kind, group, eManufactType, list) != 0) return -1;  // told there
+    if (nFormulaIndex < 0 || size_t(nFormulaIndex) >= list->size()) {
         KBasicString line;
         line.sprintf(u"Debug:CSiegeManufactureManager::GetManufactDataByIDIndex() Type=%d, Group=%d, Kind=%d, Index=%d",
                      eManufactType, group, kind, nFormulaIndex);
@@ -782,14 +787,22 @@ int32_t CSiegeManufactureManager::GetManufactFormulaSize2(int32_t kind, int32_t,
 int32_t CSiegeManufactureManager::GetLifeSkillMaxExp(KPlayerBase* player, int32_t eManufactType, int32_t group,
                                                      int32_t kind, int32_t nFormulaIndex) const {
     const SSiegeManufactData* record = nullptr;
-    if (!player || GetManufactDataByIDIndex(kind, group, eManufactType, nFormulaIndex, record) != 0) return -1;
+    if (!player) {
+        QueryDebug(KBasicString(u"Debug:CSiegeManufactureManager::GetLifeSkillMaxExp() Player=Null"));
+        return -1;
+    }
+    if (GetManufactDataByIDIndex(kind, group, eManufactType, nFormulaIndex, record) != 0) return -1;
     return MaxRepetitions(player, *record);
 }
 
 int32_t CSiegeManufactureManager::CheckManufactPay_Material(KPlayerBase* player, int32_t eManufactType, int32_t group,
                                                             int32_t kind, int32_t nFormulaIndex) const {
     const SSiegeManufactData* record = nullptr;
-    if (!player || GetManufactDataByIDIndex(kind, group, eManufactType, nFormulaIndex, record) != 0) return 7;
+    if (!player) {
+        QueryDebug(KBasicString(u"Debug:CSiegeManufactureManager::CheckManufactPay_Material() Player=Null"));
+        return 7;
+    }
+    if (GetManufactDataByIDIndex(kind, group, eManufactType, nFormulaIndex, record) != 0) return 7;
     return PayMaterials(player, *record);
 }
 

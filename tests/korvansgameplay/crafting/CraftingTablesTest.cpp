@@ -82,6 +82,13 @@ TEST_F(CraftingTablesTest, RegionTablesTakeTheirNumberFromTheirOwnSetting) {
     EXPECT_EQ(row->wMaxValue, 100);
     EXPECT_EQ(row->eMergeType, 7u);
     EXPECT_EQ(m_pMerges->GetItemMergeProbility(1, 3), 700);
+
+    // System region 0 still names a region form while BASETABLEREGION is set.
+    Region().Set(0);
+    Write("RiriData/Common1/ItemMergeV2Pro_R0.KDat", ItemTestTables::MergeProbRow(1, 300));
+    Write(ItemTestTables::kMergeV2Prob, ItemTestTables::MergeProbRow(1, 500));
+    ASSERT_EQ(InitMerges(), 0);
+    EXPECT_EQ(m_pMerges->GetItemMergeProbility(1, 3), 300);
 }
 
 TEST_F(CraftingTablesTest, RowChecksRefuseBadRowsAndNameThem) {

@@ -255,6 +255,7 @@ TEST_F(ManufactureTablesTest, TranslationsBetweenFlagsGroupsAndFunctions) {
 TEST_F(ManufactureTablesTest, FailedQueriesShowADebugLineOnlyWhileDebugIsOn) {
     ASSERT_EQ(LoadItems(), 0);
     ASSERT_EQ(LoadManufact(MT::ManufactRow(2, 0, 1, {{6, "1"}, {8, "2"}, {9, "10"}, {10, "1"}})), 0);
+    ASSERT_EQ(LoadSiege(MT::SiegeRow(1, 0)), 0);
     static std::vector<std::u16string> s_Lines;
     ValueScope<bool (*)()> window(SGameMessageHooks::s_pfnHasChatWindow, [] { return true; });
     ValueScope<void (*)(const KBasicString&, uint8_t, int32_t)> chat(
@@ -277,6 +278,22 @@ TEST_F(ManufactureTablesTest, FailedQueriesShowADebugLineOnlyWhileDebugIsOn) {
          u"Debug:CItemManufactureManager::GetManufactData() Type=2, JobType=0, JobLev=9"},
         {"a formula past the list", [&] { Manufact()->GetLifeSkillMaxExp(&player, 2, 0, 1, 3); },
          u"Debug:CItemManufactureManager::GetManufactDataByIDIndex() Type=2, JobType=0, JobLev=1, Index=3"},
+        {"no player to count for", [] { Manufact()->GetLifeSkillMaxExp(nullptr, 2, 0, 1, 0); },
+         u"Debug:CItemManufactureManager::GetLifeSkillMaxExp() Player=Null"},
+        {"a siege kind past the table",
+         [] {
+             const SSiegeFormulaList* list = nullptr;
+             Siege()->GetManufactData(5, 0, 0, list);
+         },
+         u"Debug:CSiegeManufactureManager::GetManufactData() Type=0, Group=0, Kind=5"},
+        {"a siege formula of a kind past the table, told once", [&] { Siege()->GetLifeSkillMaxExp(&player, 0, 0, 5, 0); },
+         u"Debug:CSiegeManufactureManager::GetManufactData() Type=0, Group=0, Kind=5"},
+        {"a siege formula past its list", [&] { Siege()->GetLifeSkillMaxExp(&player, 0, 0, 1, 3); },
+         u"Debug:CSiegeManufactureManager::GetManufactDataByIDIndex() Type=0, Group=0, Kind=1, Index=3"},
+        {"no player to count siege materials for", [] { Siege()->GetLifeSkillMaxExp(nullptr, 0, 0, 1, 0); },
+         u"Debug:CSiegeManufactureManager::GetLifeSkillMaxExp() Player=Null"},
+        {"no player to check siege materials for", [] { Siege()->CheckManufactPay_Material(nullptr, 0, 0, 1, 0); },
+         u"Debug:CSiegeManufactureManager::CheckManufactPay_Material() Player=Null"},
     };
     for (const Case& c : cases)
         for (const bool debug : {false, true}) {
