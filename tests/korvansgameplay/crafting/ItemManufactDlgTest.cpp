@@ -257,6 +257,52 @@ TEST_F(ItemManufactDlgTest, TheIconAndTheSlotFramesAreStampedUnderTheChildren) {
         EXPECT_NE(call.text, u"LUCKY.OVERLAY");
 }
 
+// The cached picture's texts, in font size 14 and white: the count centred
+// on x 132 at y 442, the text under the product centred 16 pixels right of
+// the main product's left edge and 37 below its top, and the material
+// heading centred on x 281, 17 pixels above the material row (y 98). The
+// product stands away from its layout place, so a text placed by the
+// layout alone or by the layout plus the offset shows.
+TEST_F(ItemManufactDlgTest, TheCountAndTheProductAndMaterialTextsStandAtTheirPlaces) {
+    ASSERT_NE(m_pDlg, nullptr);
+    Ready(1);
+    m_pDlg->m_strCount = KBasicString(u"3/12");           // 28 wide at 7 a character
+    m_pDlg->m_strUnderProduct = KBasicString(u"MAKE");    // 28
+    m_pDlg->m_strMaterialHeading = KBasicString(u"STUFF!");  // 42
+    m_pDlg->m_pMainProduct->MoveTo(250, 300, 0);
+    m_pDlg->m_pMainProduct->ShowWindow(eShow_Show, 0);
+    m_pDlg->m_apMaterial[0]->MoveTo(226, 140, 0);
+    m_pDlg->m_apMaterial[0]->ShowWindow(eShow_Show, 0);
+    m_pDlg->OnDirtyNotify();
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    m_pDlg->RenderWindow(KPoint{}, 0);
+    struct SLine {
+        std::u16string text;
+        double x, y;
+        bool operator==(const SLine&) const = default;
+    };
+    std::vector<SLine> lines;
+    for (const auto& call : renderer.Calls("DrawText")) {
+        if (call.text != u"3/12" && call.text != u"MAKE" && call.text != u"STUFF!") continue;
+        EXPECT_EQ(call.args[5], 14.0) << std::string(call.text.begin(), call.text.end());
+        EXPECT_EQ(uint32_t(call.args[2]), 0xFFFFFFFFu);
+        lines.push_back({call.text, call.args[0], call.args[1]});
+    }
+    EXPECT_EQ(lines, (std::vector<SLine>{{u"3/12", 132 - 14, 442}, {u"MAKE", 250 + 16 - 14, 300 + 37}, {u"STUFF!", 281 - 21, 81}}));
+    // Without a formula the text under the product goes; without a shown
+    // material the heading goes; the count stays.
+    m_pDlg->m_nFormulaRealIndex = -1;
+    for (KItemPicture* material : m_pDlg->m_apMaterial) material->ShowWindow(eShow_Hide, 0);
+    m_pDlg->OnDirtyNotify();
+    renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{}, 0);
+    std::vector<std::u16string> left;
+    for (const auto& call : renderer.Calls("DrawText"))
+        if (call.text == u"3/12" || call.text == u"MAKE" || call.text == u"STUFF!") left.push_back(call.text);
+    EXPECT_EQ(left, (std::vector<std::u16string>{u"3/12"}));
+}
+
 TEST_F(ItemManufactDlgTest, EachRepetitionSendsOneRequestAfterItsBar) {
     ASSERT_NE(m_pDlg, nullptr);
     ASSERT_NE(m_pDlg->m_pTimeBar, nullptr);

@@ -350,6 +350,53 @@ TEST_F(SocketWindowsTest, MountWindowSendsOneExactRequestAndNamesTheAnswer) {
     EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 2);
 }
 
+// The mount window draws into its cached picture, in font size 14: the cost
+// and the gold right-aligned so they end at x 208, on y 357 and 382, each in
+// its digit count's money colour, and the captions 15902 and 19308 in white,
+// centred 16 pixels right of their icon's left edge and 16 pixels above it.
+// The icons stand away from their layout places, so a caption placed by the
+// layout alone shows.
+TEST_F(SocketWindowsTest, MountWindowDrawsItsAmountsAndCaptionsAtTheirPlaces) {
+    CCompItemData* weapon = Put(2, kWeapon);
+    Sockets(weapon, {0xFFFE});
+    Put(5, kStone, 3);
+    auto* dlg = Load<KOrvanItemMountDlg>("KOrvanItemMountDlg");
+    ASSERT_NE(dlg, nullptr);
+    Drop(dlg, kWeapon, 2);
+    Drop(dlg, kStone, 5);
+    ASSERT_EQ(dlg->m_strCost, KBasicString(u"2000"));
+    ASSERT_EQ(dlg->m_strMoney, KBasicString(u"100000"));
+    dlg->m_pEquipIcon->MoveTo(40, 100, 0);
+    dlg->m_pStoneIcon->MoveTo(120, 140, 0);
+    dlg->OnDirtyNotify();
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    dlg->RenderWindow(KPoint{}, 0);
+    struct SLine {
+        std::u16string text;
+        double x, y;
+        uint32_t argb;
+        bool operator==(const SLine&) const = default;
+    };
+    const std::u16string equip = S(15902), stone = S(19308);
+    ASSERT_EQ(equip.size(), 6u);
+    ASSERT_EQ(stone.size(), 6u);
+    std::vector<SLine> lines;
+    for (const auto& call : renderer.Calls("DrawText")) {
+        if (call.text != u"2000" && call.text != u"100000" && call.text != equip && call.text != stone) continue;
+        EXPECT_EQ(call.args[5], 14.0);
+        lines.push_back({call.text, call.args[0], call.args[1], uint32_t(call.args[2])});
+    }
+    EXPECT_EQ(lines, (std::vector<SLine>{{u"2000", 208 - 28, 357, 0xFFFFFF00u},      // four digits
+                                         {u"100000", 208 - 42, 382, 0xFF03FFD3u},    // six digits
+                                         {equip, 40 + 16 - 21, 100 - 16, 0xFFFFFFFFu},
+                                         {stone, 120 + 16 - 21, 140 - 16, 0xFFFFFFFFu}}));
+    // A valid cache draws none of them again.
+    renderer.ClearCalls();
+    dlg->RenderWindow(KPoint{}, 0);
+    for (const auto& call : renderer.Calls("DrawText")) EXPECT_NE(call.text, u"2000");
+}
+
 TEST_F(SocketWindowsTest, DismountWindowTakesPliersWholeChoosesSocketsAndChecksTheChoiceAtTheFullBar) {
     size_t before = ChatLines().size();
     auto* dlg = Load<KOrvanItemDismountDlg>("KOrvanItemDismountDlg");
