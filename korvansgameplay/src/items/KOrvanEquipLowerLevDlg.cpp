@@ -501,6 +501,10 @@ void KOrvanEquipLowerLevVirClass::UpdatePliersIcon() {
         none();
         return;
     }
+    // The search and the taken mark both go through the backpack window:
+    // without it the pliers are not looked for, and no "no pliers" message
+    // is shown for a backpack the player cannot see.
+    if (!CItemOperationCycle::Backpack()) return;
     CItemAreaMain* area = LowerLevDlg::Area();
     const int32_t last = area ? area->GetLastUnemptyIndex() : -1;
     int32_t found = -1;

@@ -212,6 +212,25 @@ TEST_F(EquipLowerLevDlgTest, TableChancesByLevelBandAndNoneWhereTheTablesEnd) {
     EXPECT_EQ(std::u16string(dlg->m_strLevel.View()), u"28");
 }
 
+TEST_F(EquipLowerLevDlgTest, WithoutTheBackpackWindowThePliersAreNotLookedFor) {
+    auto* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_EQ(dlg->m_unPliersID, uint32_t(kPliers));
+    ASSERT_EQ(dlg->m_byPliersIndex, 6);
+    // The pliers leave the backpack, and so does the backpack window: the
+    // search is not run, so neither "no pliers" nor an emptied slot follows.
+    m_Main.GetItemAreaMain()->RemoveItem(2);
+    m_Main.GetItemAreaMain()->RemoveItem(6);
+    m_Main.GetItemAreaMain()->RemoveItem(4);
+    UI().Manager()->DestroyKDialog(m_pBackpack);
+    m_pBackpack = nullptr;
+    const size_t before = ChatLines().size();
+    dlg->UpdatePliersIcon();
+    EXPECT_TRUE(NewLines(before).empty());
+    EXPECT_EQ(dlg->m_unPliersID, uint32_t(kPliers));
+    EXPECT_EQ(dlg->m_byPliersIndex, 6);
+}
+
 TEST_F(EquipLowerLevDlgTest, AnEquipmentThatLeftItsSlotKeepsWhatIsShownAndCannotBeAgreed) {
     ASSERT_EQ(m_Main.AddEquipLowerLevData(0, 0, 3), 0);
     auto* dlg = Load();
