@@ -758,19 +758,25 @@ int KOrvanItemManufactDlg::OnCommand(uint32_t command, intptr_t param) {
             return 1;
         }
         break;
-    case 3:
+    case 3: {
         // A double click on an item picture: the picture's sub id is the parameter.
-        if (int32_t(param) == kLuckyStoneSubId && !MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM)) {
-            if (IsRunning()) {
-                MD::Debug(KBasicString(u"Debug：OnCommand() TimeBar SKIP!!"));
-                return 1;
-            }
-            if (KOrvanBackpackMainDlg* backpack = MD::Backpack(); backpack && m_oLuckyStone.unItemID != 0)
+        const bool luckyStone = int32_t(param) == kLuckyStoneSubId && !MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM);
+        if (IsRunning()) {
+            if (luckyStone) MD::Debug(KBasicString(u"Debug：OnCommand() TimeBar SKIP!!"));
+            return 1;
+        }
+        // A double click the window takes pauses the backpack's item-mall
+        // guide, as in the other item windows.
+        KOrvanBackpackMainDlg* backpack = MD::Backpack();
+        if (backpack) backpack->EnableSeparateIBGuideTime();
+        if (luckyStone) {
+            if (backpack && m_oLuckyStone.unItemID != 0)
                 backpack->SetDragCount(m_oLuckyStone.unItemID, m_oLuckyStone.byBackPackIndex, -1);
             m_oLuckyStone.unItemID = 0;
             UpdatePicLuckyStone();
         }
         return 1;
+    }
     case eCmd_SelChange: {
         if (!m_pCombo) return 1;
         if (IsRunning()) {

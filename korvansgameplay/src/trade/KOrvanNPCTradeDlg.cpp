@@ -394,6 +394,9 @@ int KSubNPCTradeLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int3
 void KSubNPCTradeLine::OnLeaveWindow() {
     KWindowBase::OnLeaveWindow();
     m_bHovered = 0;
+    // The goods' tip goes with the cursor, also when it left from the line
+    // and not from the goods' icon.
+    if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
     OnDirtyNotify();
 }
 
@@ -460,7 +463,9 @@ void KSubNPCTradeLine::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     KRenderInterface* renderer = g_KRenderInterface;
     if (renderer) {
-        const KColor white{alpha, 255, 255, 255};
+        // The line's texts are white as they are, opaque like the price
+        // beside them: only the pictures take the line's alpha.
+        const KColor white{255, 255, 255, 255};
         const KBasicString name = ShownName();
         renderer->DrawText(abs.x + 42, abs.y + 8, name.c_str(), &white, int32_t(0), 1, 14);
         const KBasicString unit = ShownText(m_strUnit, 48);

@@ -335,6 +335,25 @@ TEST_F(ItemManufactDlgTest, EachRepetitionSendsOneRequestAfterItsBar) {
     EXPECT_EQ(m_pDlg->m_nProcessTimes, 1);
 }
 
+// A double click the window takes (the lucky stone taken back out) pauses
+// the backpack's item-mall guide; one refused while a run goes does not.
+TEST_F(ItemManufactDlgTest, ADoubleClickPausesTheBackpacksItemMallGuide) {
+    ASSERT_NE(m_pDlg, nullptr);
+    ASSERT_NE(m_pBackpack, nullptr);
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    Ready(2, 500);
+    m_pBackpack->m_bSeparateIBGuide = 0;
+    m_pDlg->OnCommand(3, KOrvanItemManufactDlg::kLuckyStoneSubId);
+    EXPECT_EQ(m_pBackpack->m_bSeparateIBGuide, 1);
+    EXPECT_EQ(m_pDlg->m_oLuckyStone.unItemID, 0u) << "the stone is taken out";
+    m_pBackpack->m_bSeparateIBGuide = 0;
+    m_pDlg->OnAgree();
+    ASSERT_TRUE(m_pDlg->IsRunning());
+    m_pDlg->OnCommand(3, KOrvanItemManufactDlg::kLuckyStoneSubId);
+    EXPECT_EQ(m_pBackpack->m_bSeparateIBGuide, 0);
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 0);
+}
+
 // Without a lucky stone in view the guide button stands on every type,
 // also where the guide is turned off (its click and tip then do nothing).
 TEST_F(ItemManufactDlgTest, TheGuideButtonStandsWhereNoLuckyStoneShows) {

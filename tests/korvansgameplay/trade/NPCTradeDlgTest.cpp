@@ -1049,3 +1049,44 @@ TEST_F(NPCTradeDlgTest, AGoodsNameIsCutByTheFontsWidthUnits) {
         EXPECT_EQ(std::u16string(shown.View()), c.shown);
     }
 }
+
+// A goods line's texts are white as they are while the shop fades: the
+// name, the unit text and the second text stay opaque, as the price does.
+TEST_F(NPCTradeDlgTest, AGoodsLinesTextsStayOpaqueWhileTheShopFades) {
+    SITEMATTR& goods = Item(100, 15);
+    goods.strItemName = u"Tonic";
+    Page(1, {SNPCTRADEITEM(100, 15, 4, 0, 1)});
+    m_pShop->SwitchBonusMode(eNPCTradeMode_Bonus);
+    m_pShop->m_byCurrentPage = 0;
+    m_pShop->UpdateSaleList();
+    ASSERT_FALSE(Line(0)->IsHidden());
+    m_pShop->m_byAlphaLevel = 128;
+    m_pShop->m_bNeedCalculateAlpha = 1;
+    Line(0)->m_bNeedCalculateAlpha = 1;
+    ASSERT_LT(Line(0)->GetAlphaLevel(0), 255);
+    Line(0)->m_bNeedCalculateAlpha = 1;
+    EngineTestRenderer renderer;
+    Line(0)->RenderWindow(KPoint{0, 0}, 0);
+    // The name, the unit text, the price (two digits: white) and the
+    // second text.
+    const auto texts = renderer.Calls("DrawText");
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0].text, u"Tonic");
+    for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(uint32_t(texts[i].args[2]), 0xFFFFFFFFu) << "text " << i;
+}
+
+// Leaving a goods line hides the shop's tip, also when the cursor left from
+// the line and not from the goods' icon; another window's tip stays.
+TEST_F(NPCTradeDlgTest, LeavingAGoodsLineHidesTheShopsTip) {
+    UI().Manager()->InitTip(WindowTestLayouts());
+    ASSERT_NE(UI().Manager()->GetTip(), nullptr);
+    CTipManager* tips = CTipManager::Instance();
+    UI().Manager()->ShowTip(KPoint{5, 5}, KBasicString(u"goods"));
+    ASSERT_EQ(KWindowManager::IsTipShown(), 1);
+    tips->m_pTipOwner = KOrvansWindowManager::s_pChannelSetDlg;
+    Line(0)->OnLeaveWindow();
+    EXPECT_EQ(KWindowManager::IsTipShown(), 1) << "another window's tip";
+    tips->m_pTipOwner = m_pShop;
+    Line(0)->OnLeaveWindow();
+    EXPECT_EQ(KWindowManager::IsTipShown(), 0);
+}
