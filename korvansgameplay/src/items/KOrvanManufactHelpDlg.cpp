@@ -421,6 +421,7 @@ void KOrvanManufactHelpDlg::UpdateProduct(bool main) {
     if (icon) {
         icon->ShowWindow(kHide, 0);
         icon->SetItemID(0);
+        icon->SetStaticText(KBasicString(), 0);  // the icon's caption
         icon->SetItemPic(KBasicString(), 1);
     }
     if (text) text->ClearData(1);

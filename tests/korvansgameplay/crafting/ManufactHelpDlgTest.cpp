@@ -191,9 +191,15 @@ TEST_F(ManufactHelpDlgTest, AShortMaterialIsGreyAndForbiddenTheOthersNormal) {
     EXPECT_EQ(dlg->m_pMainLabel->m_nX, dlg->m_pMainIcon->m_nX + 40);
     EXPECT_EQ(dlg->m_pSubIcon->m_dwItemId, 20u);
     EXPECT_FALSE(dlg->m_pSubLabel->IsHidden());
-    // Formula 1 has no sub product: its icon and label go.
+    // Formula 1 has no sub product: its icon and label go, and so does a
+    // caption the layout gave the icon.
+    const KColor white{255, 255, 255, 255};
+    if (dlg->m_pSubIcon->GetStaticTextCount() == 0) dlg->m_pSubIcon->AddStaticText(KBasicString(u" "), 0, 34, white, white);
+    dlg->m_pSubIcon->SetStaticText(KBasicString(u"Beside"), 0);
+    ASSERT_EQ(dlg->m_pSubIcon->GetStaticText(0), u"Beside");
     dlg->ChooseFormulaBtn(1);
     EXPECT_EQ(dlg->m_pSubIcon->m_dwItemId, 0u);
+    EXPECT_TRUE(dlg->m_pSubIcon->GetStaticText(0).IsEmpty());
     EXPECT_TRUE(dlg->m_pSubIcon->IsHidden());
     EXPECT_TRUE(dlg->m_pSubLabel->IsHidden());
     EXPECT_TRUE(dlg->m_pMaterialIcon[1]->IsHidden());
