@@ -205,9 +205,11 @@ bool KOrvanItemPunchHoleVirClass::OnOwnCommand(uint32_t event, uint32_t, intptr_
             }
             return true;
         case PunchWindow::kGuideCommand: {
+            // With automatic placement the stones come from the boxes, whose
+            // own triggers open their guides: the window's two open none.
             const int32_t guide = int32_t(param & 0xFFFF);
             const SItemOpSlot* slot = guide == 10 ? &m_oLuckyStone : guide == 11 ? &m_oAntiDestroyStone : nullptr;
-            if (slot && slot->IsEmpty() && CItemFunctionManager::Exists())
+            if (!m_Cycle.AutoPutOn() && slot && slot->IsEmpty() && CItemFunctionManager::Exists())
                 CItemFunctionManager::Instance()->TriggerIBItemGuide(guide);
             return true;
         }

@@ -51,7 +51,7 @@ std::string SampleWindow(const std::string& cls) {
 }
 
 std::vector<int> SocketWindowTextIds() {
-    return {15902, 15908, 18956, 19301, 19302, 19303, 19304, 19305, 19308, 19309, 19310, 19330, 19333, 19341,
+    return {1253, 15902, 15908, 18956, 19301, 19302, 19303, 19304, 19305, 19308, 19309, 19310, 19330, 19333, 19341,
             19347, 19348, 19349, 19350, 19373, 19374, 19375, 19377, 19379, 19380, 51812};
 }
 std::vector<std::pair<int, std::string>> SocketWindowTexts() {
@@ -626,6 +626,35 @@ TEST_F(SocketWindowsTest, TheBoxesRefuseAMissingToolStoneOrAWeakAntiDestroyStone
     EXPECT_EQ(dlg->CheckAutoPutItem(), -1);
     EXPECT_TRUE(dlg->m_oAntiDestroyStone.IsEmpty());
     EXPECT_EQ(NewLines(before), (std::vector<std::u16string>{S(19379), S(19380), S(19333)}));
+}
+
+// The window's own guide triggers (event 58 with guide type 10 or 11) open
+// a guide only while their stone's slot is empty and only without
+// automatic placement: with the boxes each box opens its own guide. (With
+// the guides on and the mall shut, an opened guide says 1253.)
+TEST_F(SocketWindowsTest, ThePunchGuideTriggersOpenAGuideOnlyWithoutTheBoxes) {
+    Singletons().Fresh<CItemFunctionManager>();
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    Switches().Set(FO_ENABLEIBSHOP, 0);
+    struct SCase {
+        bool autoPut;
+        int32_t guide;
+        bool luckyHeld;
+        size_t lines;
+    } cases[] = {{false, 10, false, 1}, {false, 11, false, 1}, {false, 10, true, 0}, {false, 32, false, 0},
+                 {true, 10, false, 0},  {true, 11, false, 0}};
+    auto* dlg = Load<KOrvanItemPunchHoleDlg>("KOrvanItemPunchHoleDlg");
+    ASSERT_NE(dlg, nullptr);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "autoPut " << c.autoPut << " guide " << c.guide << " lucky " << c.luckyHeld);
+        Switches().Set(FO_ENABLEAUTOPUTIBITEM, c.autoPut ? 1 : 0);
+        ASSERT_EQ(dlg->m_Cycle.AutoPutOn(), c.autoPut);
+        dlg->m_oLuckyStone = c.luckyHeld ? SItemOpSlot{4, kLucky} : SItemOpSlot{};
+        dlg->m_oAntiDestroyStone = SItemOpSlot{};
+        const size_t before = ChatLines().size();
+        EXPECT_EQ(dlg->OnCommand(58, c.guide), 1);
+        EXPECT_EQ(NewLines(before).size(), c.lines);
+    }
 }
 
 TEST_F(SocketWindowsTest, ThePunchBoxesHandTheirToolAndLuckyStoneToTheRateAndAgree) {
