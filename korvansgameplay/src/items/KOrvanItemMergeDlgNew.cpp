@@ -178,13 +178,13 @@ int KOrvanItemMergeDlgNew::OnDrop(SDragData* data) {
         }
         if (CItemMergeManager::TransEquipClassify2MergeEquipType(attr->wClassify) == 6) return 1;
         TakeEquip(itemId, index, source, data);
+    } else if (source != eItemOpSource_Backpack) {
+        return 1;  // worn: equipment only
     } else if (attr->wClassify == kStoneClass && !AutoPutOn()) {
-        if (source != eItemOpSource_Backpack) return 1;
         PutStone(itemId, index);
         UpdateBtnState();
-    } else if (attr->wClassify != kStoneClass) {
-        return 1;
     }
+    // Any other backpack item is not taken, but the empty box still says so.
     if (AutoPutOn() && m_pAutoPutBox) {
         uint32_t id = 0;
         uint8_t at = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/KMessageBox.h"
+#include "ui/KRichEditor.h"
 
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ namespace {
 class LifeSkillForgetDlgTest : public ItemOperationFixture {
 protected:
     LifeSkillForgetDlgTest()
-        : ItemOperationFixture("lifeforget", {8162, 14114, 14115, 14126}, {{2398, "forget %s?"}}) {}
+        : ItemOperationFixture("lifeforget", {8162, 14114, 14115, 14126, 18894, 18895}, {{2398, "forget %s?"}}) {}
     KOrvanSingleLifeSkillForgetDlg* Load() {
         std::string t = R"(<Layout><Dialog Class="KOrvanSingleLifeSkillForgetDlg" X="100" Y="40" Width="300" Height="200">)";
         t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="8" Height="8"/>)";
@@ -169,6 +170,83 @@ TEST_F(LifeSkillForgetDlgTest, WithDebugOutputASkillTipEndsWithItsSlotLine) {
     dlg->GetSlotIcon(2)->SetItemID(4711);
     EXPECT_EQ(lastLine(), u"(Debug)Index[2/5] Real=4711 ItemIndex=12");
     DebugLevel().Show(false);
+}
+
+}  // namespace
+
+namespace {
+
+// What the player reads: the tip's two lines in their colours and the
+// question naming the chosen skill.
+TEST_F(LifeSkillForgetDlgTest, TheTipAndTheQuestionNameTheSkill) {
+    auto* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    Learn({1, 17});
+    dlg->ShowWindow(0x12, 0);
+    ASSERT_EQ(dlg->GetSlotSkillType(0), 1);
+    KFormattedTextData* tip = nullptr;
+    ASSERT_EQ(dlg->QueryTipData(dlg->GetSlotIcon(0), &tip, nullptr, nullptr, 10), 0);
+    ASSERT_NE(tip, nullptr);
+    std::vector<std::pair<std::u16string, KColor>> lines;
+    for (const auto& item : tip->m_vecItems)
+        if (item && !item->m_strText.IsEmpty()) lines.emplace_back(std::u16string(item->m_strText.View()), item->m_Color);
+    EXPECT_EQ(lines, (std::vector<std::pair<std::u16string, KColor>>{{S(14114), KColor{255, 150, 150, 255}},
+                                                                     {S(14115), KColor{255, 255, 255, 255}}}));
+    dlg->OnCommand((7u << 16) | eCmd_LClick, 12);
+    dlg->OnConfirm();
+    KMessageBox* box = UI().Manager()->GetMessageBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(box->IsHidden());
+    EXPECT_EQ(box->m_wMsgType, 24);
+    ASSERT_NE(box->m_pEditor, nullptr);
+    KBasicString question;
+    box->m_pEditor->GetTextContent(question);
+    EXPECT_EQ(std::u16string(question.View()), u"forget " + S(14126) + u"?\r\n");
+}
+
+// Every opening starts afresh: a slot of a skill no longer learned is empty
+// and hidden, and OK, disabled by the request sent before, works again.
+TEST_F(LifeSkillForgetDlgTest, OpeningAgainRefillsTheSlotsAndEnablesOk) {
+    auto* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    Learn({0, 2, 17});
+    dlg->ShowWindow(0x12, 0);
+    dlg->OnCommand((7u << 16) | eCmd_LClick, 11);
+    m_pBackpack->SetConfirmItemInfo({7, 1, 0, 5000});
+    dlg->OnConfirm();
+    KOrvanSingleLifeSkillForgetDlg::MessageDlgCallBack(dlg, 8, 0, nullptr, 0);
+    ASSERT_EQ(dlg->m_pOkButton->m_nButtonState, 2);
+    dlg->ShowWindow(eShow_Hide, 0);
+    ASSERT_EQ(m_Main.SetGameFunctionFlag(4, 2, 0), 0);
+    dlg->ShowWindow(0x12, 0);
+    EXPECT_EQ(dlg->m_pOkButton->m_nButtonState, 0);
+    EXPECT_EQ(dlg->GetSlotSkillType(1), 22);
+    EXPECT_TRUE(dlg->GetSlotIcon(1)->IsHidden());
+    EXPECT_EQ(dlg->GetSlotSkillType(0), 0);
+    EXPECT_EQ(dlg->SelectedSlot(), -1) << "no selection survives the reopening";
+}
+
+// The server's answer to the forget request: result 1 and 0 each show their
+// message, another result none; every answer closes the window.
+TEST_F(LifeSkillForgetDlgTest, TheAnswerShowsItsMessageAndClosesTheWindow) {
+    auto* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    Learn({17});
+    const struct {
+        uint8_t result;
+        std::vector<std::u16string> lines;
+    } cases[] = {{1, {S(18895)}}, {0, {S(18894)}}, {2, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.result));
+        dlg->ShowWindow(0x12, 0);
+        ASSERT_FALSE(dlg->IsHidden());
+        const size_t before = ChatLines().size();
+        CMessageWriter answer;
+        answer.WriteBytes(&c.result, 1);
+        EXPECT_EQ(Dispatch(50, 28, answer), 0);
+        EXPECT_EQ(NewLines(before), c.lines);
+        EXPECT_TRUE(dlg->IsHidden());
+    }
 }
 
 }  // namespace

@@ -462,6 +462,11 @@ TEST_F(NewItemMergeDisplayTest, WithAutomaticPlacementTheSwordAndScrollStayForAn
     Drop(*dlg, kStone, 3);
     EXPECT_TRUE(dlg->m_oMergeStickyStone.IsEmpty());
     EXPECT_EQ(NewLines(before), std::vector<std::u16string>{S(15923)});
+    // So does a backpack item the window takes nowhere.
+    before = ChatLines().size();
+    Drop(*dlg, kDust, 5);
+    EXPECT_EQ(NewLines(before), std::vector<std::u16string>{S(15923)});
+    EXPECT_EQ(dlg->m_oOriginEquip.unItemID, kSword);
     dlg->OnCommand(20, 0);
     ASSERT_EQ(dlg->m_wNewMergeID, 1);
     // The box ticked on the stone: agree is on.
