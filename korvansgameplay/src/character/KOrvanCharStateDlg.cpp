@@ -256,13 +256,15 @@ int KOrvanCharStateDlg::OnShowWindow(int32_t shown) {
 
 void KOrvanCharStateDlg::ShowPointReductionUI() {
     K_GUARD_BEGIN
-    KWindowManager* windows = CharStateWindows();
-    if (windows) windows->ShowDialog(eShow_Hide, GetDialogKind(), 0);
+    // A layout without its state page cannot offer the reduction: refused
+    // before the window is hidden, so it stays as it was.
     if (!m_apPage[ePage_State]) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"%s::ShowPointReductionUI() the layout has no state page\n",
                                             DebugName());
         return;
     }
+    KWindowManager* windows = CharStateWindows();
+    if (windows) windows->ShowDialog(eShow_Hide, GetDialogKind(), 0);
     m_PageManager.ShowPage(uint16_t(ePage_State), 1);
     RefreshSwitchBtnState();
     for (int32_t t : {0, 2, 3})

@@ -701,6 +701,20 @@ TEST_F(CharStateDlgTest, ACurrentPageWithoutATabLogsAndLeavesTheTabs) {
     EXPECT_EQ(m_pDlg->m_apTab[1]->m_nButtonState, eButtonState_Disabled);
 }
 
+TEST_F(CharStateDlgTest, AReductionWithoutAStatePageIsRefusedBeforeTheWindowChanges) {
+    ASSERT_NE(Open(), nullptr);
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    ASSERT_FALSE(m_pDlg->IsHidden());
+    KPropertyPageBase* current = m_pDlg->GetCurrentPage();
+    m_pDlg->m_apPage[1] = nullptr;
+    KLogCapture log;
+    EXPECT_NO_THROW(m_pDlg->ShowPointReductionUI());
+    EXPECT_TRUE(log.Contains(u"ShowPointReductionUI() the layout has no state page")) << log.Dump();
+    EXPECT_FALSE(m_pDlg->IsHidden()) << "the refused reduction leaves the window shown";
+    EXPECT_EQ(m_pDlg->GetCurrentPage(), current);
+    EXPECT_EQ(m_pDlg->m_apTab[0]->m_nButtonState, eButtonState_Pressed);
+}
+
 TEST_F(CharStateDlgTest, TheExtendedFormBindsSevenPagesAndIsTheOneFound) {
     Switches().Set(FO_ENABLEEXTNEWGAMEUI, 1);
     SCharStateLayout layout;
