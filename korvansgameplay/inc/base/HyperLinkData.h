@@ -65,6 +65,7 @@ struct SChatItemPack : SItemLinkSplitRecord {
     void Clear() { *this = SChatItemPack{}; }
 };
 static_assert(sizeof(SChatItemPack) == 276, "SChatItemPack is 276 bytes");
+static_assert(offsetof(SItemLinkSplitRecord, m_awPackData) == 0);
 static_assert(offsetof(SItemLinkSplitRecord, m_wTerminator) == 232);
 static_assert(offsetof(SItemLinkSplitRecord, m_awForgeName) == 234);
 static_assert(offsetof(SItemLinkSplitRecord, m_nForgeNameLength) == 268);

@@ -348,6 +348,9 @@ public:
     void UpdateTriggerTip() { ShowTriggerOverEmpty(m_pGuideTrigger, m_pLuckyIcon); }
     bool AgreeReady() const override;
     void UpdateAutoPutItem();
+    // The window's row list is never filled: refreshing it only marks the
+    // window for redrawing.
+    void UpdateScrollList() { OnDirtyNotify(); }
     // The lucky stone from the box: 0 to go on, -1 (19380) to stop.
     int32_t CheckAutoPutItem() override;
     void TakeOutSlot(int32_t subId) override;

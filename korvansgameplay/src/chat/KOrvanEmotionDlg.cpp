@@ -128,7 +128,10 @@ void KSubEmotPageBase::OnScrollBarNotify(int32_t position) {
 }
 
 int KSubEmotPageBase::OnMouseWheel(int32_t delta) {
-    if (!Scrolls() || delta == 0) return 1;
+    // The battle-message page has no scroll bar and no wheel of its own: the
+    // wheel goes on as any window's would (to a hovered child, else unused).
+    if (!Scrolls()) return KWindowBase::OnMouseWheel(delta);
+    if (delta == 0) return 1;
     if (!m_pScrollBar) return 1;
     const int32_t now = m_pScrollBar->GetPosition();
     m_pScrollBar->SetPosition(delta < 0 ? std::min(now + 1, m_pScrollBar->m_nRange) : std::max(now - 1, 0));

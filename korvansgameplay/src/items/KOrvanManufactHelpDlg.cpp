@@ -397,7 +397,9 @@ void KOrvanManufactHelpDlg::UpdatePicMaterial() {
     const int32_t materials = std::clamp(formula->nOptionCount, 0, kMaterials);
     for (int32_t j = 0; j < materials; ++j) {
         const SITEMATTR* material = HelpItem(formula->zunMaterialID[j]);
-        if (!material) break;
+        // A material without its table row ends the operation; every caller
+        // refreshes the window after the products.
+        if (!material) return;
         KItemPicture* icon = m_pMaterialIcon[size_t(j)];
         if (!icon) continue;
         const uint16_t needed = formula->zwMaterialCount[j];

@@ -107,7 +107,8 @@ int KOrvanLargeMapDlg::AddPawnIcon(uint32_t uidLow, uint32_t uidHigh, float x, f
                             actor.nNPCKind == 63;
         if (!noMark) AppendPawnIcon(std::move(icon));
     }
-    if (m_vecPawnIcon.empty()) return -1;
+    // Nothing added to an empty list (a kind-63 NPC): no picture to refresh.
+    if (m_vecPawnIcon.empty()) return 0;
     return MapMarkRefreshSymbol(*m_vecPawnIcon.back());
     K_GUARD_END(u"KOrvanLargeMapDlg::AddPawnIcon")
 }

@@ -96,6 +96,22 @@ TEST_F(EmotionWindowTest, TheSymbolPageShowsTheUnlockedSymbolsAndAClickPlaysThem
     EXPECT_EQ(page->AskDragData(5, &drag), 0);  // a hidden icon
 }
 
+// The symbol page takes the wheel (one row per turn); the battle-message page
+// has no wheel handler and leaves the wheel unused.
+TEST_F(EmotionWindowTest, OnlyTheScrollingPagesTakeTheWheel) {
+    KSubEmotSymbol* symbols = m_pEmotions->m_pSymbolPage;
+    KSubBattleMessage* battle = m_pEmotions->m_pBattlePage;
+    ASSERT_NE(symbols, nullptr);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(symbols->m_pScrollBar, nullptr);
+    symbols->m_pScrollBar->SetRange(2);
+    EXPECT_EQ(symbols->OnMouseWheel(-120), 1);
+    EXPECT_EQ(symbols->m_pScrollBar->GetPosition(), 1);
+    EXPECT_EQ(battle->OnMouseWheel(-120), 0);
+    EXPECT_EQ(battle->OnMouseWheel(120), 0);
+    EXPECT_EQ(battle->m_nFirstRow, 0);
+}
+
 TEST_F(EmotionWindowTest, TheShortcutBarsWordPlaysASymbolWhileTheWindowIsClosed) {
     m_pEmotions->ShowWindow(eShow_Hide, 0);
     EXPECT_EQ(m_pEmotions->OnCommand((8u << 16) | 1u, intptr_t(0x1000000 + 30)), 1);

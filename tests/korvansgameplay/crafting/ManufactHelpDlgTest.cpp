@@ -212,6 +212,33 @@ TEST_F(ManufactHelpDlgTest, AShortMaterialIsGreyAndForbiddenTheOthersNormal) {
     EXPECT_EQ(dlg->m_pMainIcon->m_dwItemId, 10u);
 }
 
+// A material without its table row ends the materials there: no icon is
+// shown and the materials do not refresh the window.
+TEST_F(ManufactHelpDlgTest, AMaterialWithoutItsRowEndsTheMaterialsWithoutARefresh) {
+    ASSERT_EQ(LoadItems(), 0);
+    m_Player.m_pUnfixDBData->vecLifeSkill.PushBack(SLifeSkillEntry{0, 3, 0, 0});
+    ASSERT_EQ(LoadManufact(MT::ManufactRow(1, 0, 3, {{6, "2"}, {7, "20"}, {8, "1"}, {9, "30"}, {10, "1"}})), 0);
+    KOrvanManufactHelpDlg* dlg = Window();
+    ASSERT_NE(dlg, nullptr);
+    dlg->UpdateLifeSkillFlag(kSmith);
+    dlg->OnCommand(KOrvanManufactHelpDlg::kFormulaEvent, 0);
+    ASSERT_EQ(dlg->m_nFormulaRealIndex, 0);
+    ASSERT_FALSE(dlg->m_pMaterialIcon[1]->IsHidden());
+    // The first material's item row goes (the table loaded it, the formula
+    // was checked against it).
+    CItemManager::Instance()->m_arrpItemAttr[20].reset();
+    dlg->UpdatePicMaterial();
+    // Again, with the icons already hidden (hiding a shown icon marks the
+    // window by itself): the materials add no refresh of their own.
+    dlg->m_bCacheValid = 1;
+    dlg->UpdatePicMaterial();
+    for (KItemPicture* icon : dlg->m_pMaterialIcon) {
+        ASSERT_NE(icon, nullptr);
+        EXPECT_TRUE(icon->IsHidden()) << "the second material is not reached";
+    }
+    EXPECT_EQ(dlg->m_bCacheValid, 1);
+}
+
 TEST_F(ManufactHelpDlgTest, ScrollingKeepsTheChosenFormulaPressedWhileInView) {
     ASSERT_EQ(LoadItems(), 0);
     ASSERT_EQ(LoadManufact(Rows(20, 3)), 0);

@@ -356,6 +356,16 @@ TEST_F(SocketWindowsTest, MountWindowSendsOneExactRequestAndNamesTheAnswer) {
 // centred 16 pixels right of their icon's left edge and 16 pixels above it.
 // The icons stand away from their layout places, so a caption placed by the
 // layout alone shows.
+// The mount window's row list is never filled; refreshing it marks the
+// window for redrawing.
+TEST_F(SocketWindowsTest, RefreshingTheMountWindowsListOnlyMarksItForRedrawing) {
+    auto* dlg = Load<KOrvanItemMountDlg>("KOrvanItemMountDlg");
+    ASSERT_NE(dlg, nullptr);
+    dlg->m_bCacheValid = 1;
+    dlg->UpdateScrollList();
+    EXPECT_EQ(dlg->m_bCacheValid, 0);
+}
+
 TEST_F(SocketWindowsTest, MountWindowDrawsItsAmountsAndCaptionsAtTheirPlaces) {
     CCompItemData* weapon = Put(2, kWeapon);
     Sockets(weapon, {0xFFFE});

@@ -30,6 +30,7 @@
 #include "guild/KOrvanGuildMemberStateDlg.h"
 #include "guild/KOrvanGuildNPCFuncDlg.h"
 #include "missions/KOrvanRecordDlg.h"
+#include "ui/KButton.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
 #include "ui/KLabel.h"
@@ -568,10 +569,15 @@ TEST_F(GuildPageTest, TheGuildRecordHeadsThePageHidesTheMemberStateAndTipsOnce) 
     ASSERT_EQ(tips->m_vecTipButtons.size(), 1u);
     EXPECT_EQ(tips->m_vecTipButtons[0].m_pData->m_nHelpStringID, 65013);
     EXPECT_EQ(tips->m_vecTipButtons[0].m_pData->m_strText, KBasicString(u"<14143>"));
-    // A player who has learned it gets no tip.
-    m_Player.SetGameFunctionFlag(0, 14, 1);
+    // A player who has learned it gets no tip: the flag is set for real (the
+    // player's flag groups exist) and the first tip is read off the queue
+    // first (the queue would drop the same tip again as a duplicate).
+    m_Player.CreateUnfixDBData();
+    ASSERT_EQ(m_Player.SetGameFunctionFlag(0, 14, 1), 0);
+    tips->OnCommand(eCmd_LClick, tips->m_vecTipButtons[0].m_pButton->m_nParam);
+    ASSERT_TRUE(tips->m_vecTipButtons.empty());
     EXPECT_EQ(record(), 0);
-    EXPECT_EQ(tips->m_vecTipButtons.size(), 1u);
+    EXPECT_TRUE(tips->m_vecTipButtons.empty());
 }
 
 // A level up (26/39) shows the level on the guild page and tells it through

@@ -767,6 +767,24 @@ TEST_F(ZoneMapTest, ActorsInSightFollowTheirMarksAndKind63NpcsGetNone) {
     EXPECT_EQ(Str(zone->FindPawnIcon(0x801)->strName), u"Smith");
 }
 
+// A kind-63 NPC coming into sight on an empty zone map adds nothing, and
+// nothing added answers 0 (not the failed picture look-up's -1).
+TEST_F(ZoneMapTest, AKind63NpcOnAnEmptyMapAddsNothingAndAnswersZero) {
+    auto* zone = MakeZoneMap();
+    ASSERT_NE(zone, nullptr);
+    zone->UpdateMapData(m_pHome, 2048, 2048);
+    ValueScope<decltype(SMapWindowHooks::s_pfnFindActor)> find(
+        SMapWindowHooks::s_pfnFindActor, [](uint64_t uid, SMapWindowHooks::SActor& out) {
+            if (uid != 0x802) return 0;
+            out.bNPC = out.bHasNPCData = 1;
+            out.nNPCKind = 63;
+            out.nNPCID = 41;
+            return 1;
+        });
+    EXPECT_EQ(zone->AddPawnIcon(0x802, 0, 0.0f, 0.0f, KBasicString(u"Hidden"), 16, 41), 0);
+    EXPECT_TRUE(zone->GetPawnIcons().empty());
+}
+
 TEST_F(ZoneMapTest, OneCircleAtATime) {
     auto* zone = MakeZoneMap();
     auto* raid = MakeRaidMap();
