@@ -723,11 +723,6 @@ void KMissionListBox::RenderWindow(const KPoint& origin, int32_t mode) {
             y += kRow;
             for (SMISSIONLISTBOXINFO* line : catalog->vecLine) {
                 if (!catalog->bFolded && visible(y)) {
-                    const int32_t kindString = ListKindString(line->nClassType);
-                    if (kindString < 0) {
-                        MissionViews::Debug(u"Debug\xFF1AKMissionListBox::RenderWindow() byState");
-                        return;
-                    }
                     if (tipBoxes) {
                         ListPlace(line->pButton, 40, y);
                         ListPlace(line->pCheckBox, 24, y + 1);
@@ -744,6 +739,14 @@ void KMissionListBox::RenderWindow(const KPoint& origin, int32_t mode) {
                                                                  float(m_pFailMark->m_nHeight), 1.0f, 1.0f, 0,
                                                                  white, 1, -1, 1);
                         ++m_nFailMarksDrawn;
+                    }
+                    // The line stands placed with its marker before its kind
+                    // is looked at: a kind the list cannot show ends the
+                    // frame's drawing there, children included.
+                    const int32_t kindString = ListKindString(line->nClassType);
+                    if (kindString < 0) {
+                        MissionViews::Debug(u"Debug\xFF1AKMissionListBox::RenderWindow() byState");
+                        return;
                     }
                     if (english) {
                         // Each visible line shows its own icon.

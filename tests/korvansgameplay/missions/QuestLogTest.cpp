@@ -615,6 +615,21 @@ TEST_F(QuestLogTest, AnUnknownClassTypeStopsTheListsDrawingThatFrame) {
     EXPECT_EQ(texts.size(), 1u);  // the header only; no children drawn
 }
 
+// The line of an unknown kind is still placed and shown, and its failed
+// mark still written, before the drawing stops at it.
+TEST_F(QuestLogTest, AnUnknownClassTypeStopsAfterItsLineIsPlacedAndMarked) {
+    KMissionListBox* list = List();
+    list->AddMission(KBasicString(u"A"), 60, 1, u"Q1", 2, 0);
+    list->SetFailMissionInfo(60);
+    SMISSIONLISTBOXINFO* line = nullptr;
+    ASSERT_GE(list->QueryMissionCatalog(60, line), 0);
+    const auto texts = Drawn(list);
+    EXPECT_TRUE(Has(texts, u"!"));  // 7014, the failed mark without the tip boxes
+    EXPECT_EQ(texts.size(), 2u);    // the header and the mark; no kind label, no children
+    EXPECT_FALSE(static_cast<KWindowBase*>(line->pButton)->IsHidden());
+    EXPECT_EQ(line->pButton->m_nX, 32);
+}
+
 TEST_F(QuestLogTest, ShiftAndAClickTracksInsteadOfSelecting) {
     ASSERT_EQ(Login({LogEntry(0, 60)}), 0);
     CInputManager* input = Singletons().Fresh<CInputManager>();
