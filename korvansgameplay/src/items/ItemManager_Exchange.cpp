@@ -64,7 +64,9 @@ int32_t CItemManager::GetExchangeItemDataParserToken(SEXCHANGEITEMATTR& attr, co
                 return -1;
             }
             const int32_t itemId = ItemTable::Int(parts[0]), size = ItemTable::Int(parts[1]);
-            if (GetItemData(uint32_t(itemId), item) != 0 || size > 99) {
+            // A count outside 1-99 (none, or one that would wrap the byte)
+            // is refused with the same line as one above 99.
+            if (GetItemData(uint32_t(itemId), item) != 0 || size < 1 || size > 99) {
                 log->LogMessage(LOG_ERROR, kLogCategory,
                                 u"CItemManager::GetExchangeItemDataParserToken() No pItemAttr, ID = %d || Size > 99, "
                                 u"Size = %d\n",
@@ -104,7 +106,7 @@ int32_t CItemManager::GetExchangeItemDataParserToken(SEXCHANGEITEMATTR& attr, co
                 return -1;
             }
             const int32_t itemId = ItemTable::Int(parts[0]), size = ItemTable::Int(parts[1]);
-            if (GetItemData(uint32_t(itemId), item) != 0 || size > 99) {
+            if (GetItemData(uint32_t(itemId), item) != 0 || size < 1 || size > 99) {
                 log->LogMessage(LOG_ERROR, kLogCategory, lines.missing, itemId, size);
                 return -1;
             }

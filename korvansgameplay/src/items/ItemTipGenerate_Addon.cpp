@@ -175,9 +175,11 @@ void KOrvanTipReferenceData::Tip_AddEquipPackage(const SITEMATTR* attr, const vo
     if (race >= equip->arrnSetIDByRace.size()) return;
     int32_t setId = equip->arrnSetIDByRace[race];
     if (setId == 0) setId = equip->nSetID;
-    if (setId <= 0 || setId > 0xFFFF) return;
+    if (setId == 0) return;
+    // A set id beyond the set table's keys is a missing set: logged like one.
     const SEQUIPMENTSETATTR* set = nullptr;
-    if (CItemManager::Instance()->GetEquipmentSetData(uint16_t(setId), set) != 0 || !set) {
+    if (setId < 0 || setId > 0xFFFF || CItemManager::Instance()->GetEquipmentSetData(uint16_t(setId), set) != 0 ||
+        !set) {
         CLogManager::Instance()->LogMessage(
             LOG_ERROR, 0,
             u"KOrvanTipReferenceData::Tip_AddEquipPackage() EquipmentSet Data NotFound. wItemID=%d, wEquipmentSetID=%d\n",

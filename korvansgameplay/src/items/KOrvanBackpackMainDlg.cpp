@@ -629,12 +629,17 @@ void KOrvanBackpackMainDlg::OnSortItem() {
         BackpackPages::ShowMessage(kForbiddenPageMessage);
         return;
     }
+    // The request goes out before anything changes: a sort the player's
+    // state refuses leaves the button, the wait and the selection as they
+    // were. With nothing to sort no request is made and the cycle runs as
+    // for a sent sort.
+    CItemAreaMain* area = BackpackPages::MainBackpack();
+    const bool hasItems = area && area->GetItemSaved() > 0;
+    if (hasItems && KPlayerFace::MainPlayer().C2SSortPackItem(uint8_t(m_nSwitchPage)) != 0) return;
     m_bCanSort = 0;
     SetSortBtnState(kBtnDisabled);
     m_bSortWait = 1;
-    CItemAreaMain* area = BackpackPages::MainBackpack();
-    if (area && area->GetItemSaved() > 0) {
-        KPlayerFace::MainPlayer().C2SSortPackItem(uint8_t(m_nSwitchPage));
+    if (hasItems) {
         m_nSelectRealIndex = -1;
         SetSelectRealIndex();
         SetDropBtnState(kBtnDisabled);

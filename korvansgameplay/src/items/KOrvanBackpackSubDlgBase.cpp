@@ -666,13 +666,16 @@ void KOrvanBackpackSubDlgBase::OnSortItem() {
         BackpackPages::ShowMessage(kBackpackSubForbidMessage);
         return;
     }
+    // As the backpack window's sort: a request the player's state refuses
+    // changes nothing.
+    const KPlayerFace player = KPlayerFace::MainPlayer();
+    CItemAreaMain* area = BackpackSubArea(player);
+    const bool hasItems = area && area->GetItemSaved() > 0;
+    if (hasItems && player.C2SSortPackItem(uint8_t(m_wSubID)) != 0) return;
     m_bCanSort = 0;
     main->SetSortBtnState(eButtonState_Disabled);
     m_bSortPending = 1;
-    const KPlayerFace player = KPlayerFace::MainPlayer();
-    CItemAreaMain* area = BackpackSubArea(player);
-    if (area && area->GetItemSaved() > 0) {
-        player.C2SSortPackItem(uint8_t(m_wSubID));
+    if (hasItems) {
         main->m_nSelectRealIndex = -1;
         main->SetSelectRealIndex();
         RefreshSelectIcon();

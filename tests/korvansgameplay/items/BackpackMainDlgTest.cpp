@@ -298,6 +298,28 @@ TEST_F(BackpackMainDlgTest, SortSendsOncePerCycleAndTheButtonWaitsForTheSecondRe
     EXPECT_EQ(Sent().Sent().size(), 2u);
 }
 
+TEST_F(BackpackMainDlgTest, ASortThePlayersStateRefusesChangesNothing) {
+    Bridge();
+    Area().PutItem(3, kOre, 1);
+    Show();
+    m_pBackpack->OnCommand((7u << 16) | 1u, 3);
+    ASSERT_EQ(m_pBackpack->GetSelectRealIndex(), 3);
+    m_pMain->m_qwForbiddenCommands = uint64_t(1) << 7;
+    m_pBackpack->OnSortItem();
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(m_pBackpack->m_pSortBtn->m_nButtonState, 0);
+    EXPECT_EQ(m_pBackpack->m_bCanSort, 1);
+    EXPECT_EQ(m_pBackpack->m_bSortWait, 0);
+    EXPECT_EQ(m_pBackpack->GetSelectRealIndex(), 3);
+    // Allowed again, the sort goes out and its cycle starts.
+    m_pMain->m_qwForbiddenCommands = 0;
+    m_pBackpack->OnSortItem();
+    EXPECT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(m_pBackpack->m_pSortBtn->m_nButtonState, 2);
+    EXPECT_EQ(m_pBackpack->m_bSortWait, 1);
+    EXPECT_EQ(m_pBackpack->GetSelectRealIndex(), -1);
+}
+
 TEST_F(BackpackMainDlgTest, ShowingAsksPageZeroOnceAndATabAsksItsPage) {
     Bridge();
     Area().EraseAll();  // nothing loaded

@@ -1274,3 +1274,22 @@ TEST_F(BackpackSubDlgTest, TheGuidePauseLastsFiveSecondsOfFrameTime) {
 }
 
 }  // namespace
+
+TEST_F(BackpackSubDlgTest, ASortThePlayersStateRefusesChangesNothing) {
+    Backpack().PutItem(20, kPagesOre, 4);
+    KOrvanBackpackSubDlgBase* dialog = OpenSeparate(1);
+    dialog->UpdateBackPackBtn();
+    ASSERT_EQ(dialog->m_pSortButton->m_nButtonState, 0);
+    m_Player.m_qwForbiddenCommands = uint64_t(1) << 7;
+    Sent().Clear();
+    dialog->OnSortItem();
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(dialog->m_pSortButton->m_nButtonState, 0);
+    EXPECT_EQ(dialog->m_bCanSort, 1);
+    EXPECT_EQ(dialog->m_bSortPending, 0);
+    m_Player.m_qwForbiddenCommands = 0;
+    dialog->OnSortItem();
+    EXPECT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(dialog->m_pSortButton->m_nButtonState, 2);
+    EXPECT_EQ(dialog->m_bSortPending, 1);
+}

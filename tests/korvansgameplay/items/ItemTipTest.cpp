@@ -15,6 +15,7 @@
 #include "core/KException.h"
 #include "GameFolderTestSupport.h"
 #include "GameTestFixture.h"
+#include "KLogCapture.h"
 #include "GameTextTablesTestSupport.h"
 #include "TestPaths.h"
 #include "WindowTestSupport.h"
@@ -426,6 +427,23 @@ TEST_F(ItemTipTest, ASetShowsItsWornPiecesStagesAndTalents) {
     ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kHelm, 50), nullptr, &player), 0);
     EXPECT_EQ(TipDump::Dump(m_Tip).find("Iron Guard"), std::string::npos);
     EXPECT_EQ(player.GetPackageEquipMatchCount(kHelm), 0);
+}
+
+TEST_F(ItemTipTest, ASetIdWithoutASetRecordIsLoggedAndLeavesTheSetOut) {
+    KPlayerBase player;
+    ASSERT_EQ(player.CreateUnfixDBData_NonLogin(), 0);
+    player.m_byCharType = 2;  // race 1
+    for (int32_t setId : {8, 70000, -3}) {
+        Equip(kHelm).arrnSetIDByRace = {0, setId, 0, 0, 0};
+        KLogCapture log;
+        m_Tip.ClearTipData();
+        ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kHelm, 50), nullptr, &player), 0);
+        EXPECT_EQ(TipDump::Dump(m_Tip).find("(set)"), std::string::npos) << setId;
+        std::u16string line = u"Tip_AddEquipPackage() EquipmentSet Data NotFound. wItemID=1101, wEquipmentSetID=";
+        for (char c : std::to_string(setId)) line += char16_t(c);
+        EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 1u) << setId << log.Dump();
+        EXPECT_TRUE(log.Contains(line)) << setId << log.Dump();
+    }
 }
 
 TEST_F(ItemTipTest, AddOnsShowTheirUnitsInDisplayOrder) {
