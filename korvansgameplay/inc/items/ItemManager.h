@@ -390,6 +390,10 @@ public:
     int32_t m_bShowItemMsgTemp = 0;
     std::vector<std::unique_ptr<SACCOUNTPLAYERNAME>> m_vecpAccountPlayerName;
     CCompItemData m_arrReserveExtData[2];
+    // How many of the two records the last reserve kept for its transaction
+    // (0 when it found not every item it looked for); a restore puts back
+    // only what that reserve kept.
+    int32_t m_nReservedExtData = 0;
 
 private:
     CItemManager() = default;

@@ -309,21 +309,25 @@ constexpr SMoveKinds kBackpackKinds{EIPT_PackMoveEmpty, EIPT_PackMoveSwap};
 constexpr SMoveKinds kStorageKinds{EIPT_StorageMoveEmpty, EIPT_StorageMoveSwap};
 
 // Each pair names itself in its debug line ("Debug: ReserveSotrageExtData()
-// NotFound" and the like).
-void Reserve(CCompItemData (&reserve)[2], const SBackpackTransaction* t, CItemAreaMain* area, SMoveKinds kinds,
-             const char16_t* notFound) {
+// NotFound" and the like). Every item is looked up before a record is kept:
+// a reserve that misses one keeps nothing, so the restore after it cannot
+// put an earlier transaction's record onto an item.
+void Reserve(CCompItemData (&reserve)[2], int32_t& kept, const SBackpackTransaction* t, CItemAreaMain* area,
+             SMoveKinds kinds, const char16_t* notFound) {
+    kept = 0;
     if (!t || !area) return;
     const int32_t entries = t->byProcType == kinds.move ? 1 : t->byProcType == kinds.swap ? 2 : 0;
     if (entries > t->byCmdCount) return;
+    CCompItemData* found[2] = {nullptr, nullptr};
     for (int32_t i = 0; i < entries; ++i) {
         const SItemTransCmd& c = t->arrCmd[size_t(i)];
-        CCompItemData* item = nullptr;
-        if (area->GetItemByIDIndex(c.sItem.GetItemID(), c.nIndex, item) != 0 || !item) {
+        if (area->GetItemByIDIndex(c.sItem.GetItemID(), c.nIndex, found[i]) != 0 || !found[i]) {
             ItemMessageDebug(notFound);
             return;
         }
-        reserve[i] = *item;
     }
+    for (int32_t i = 0; i < entries; ++i) reserve[i] = *found[i];
+    kept = entries;
 }
 
 // The kept record goes onto the moved item; the item keeps the count the
@@ -335,9 +339,18 @@ void PutReserved(CCompItemData& item, const CCompItemData& kept) {
     item.SetCount(count);
 }
 
-void Restore(const CCompItemData (&reserve)[2], const SBackpackTransaction* t, CItemAreaMain* area,
+// Only the records the reserve of this transaction kept go back, once.
+void Restore(const CCompItemData (&reserve)[2], int32_t& kept, const SBackpackTransaction* t, CItemAreaMain* area,
              SMoveKinds kinds, const char16_t* notFound) {
+    const int32_t available = kept;
+    kept = 0;
     if (!t || !area || t->byCmdCount < 2) return;
+    const int32_t needed = t->byProcType == kinds.move ? 1 : t->byProcType == kinds.swap ? 2 : 0;
+    if (needed == 0) return;
+    if (available < needed) {
+        ItemMessageDebug(notFound);
+        return;
+    }
     const SItemTransCmd& first = t->arrCmd[0];
     const SItemTransCmd& second = t->arrCmd[1];
     CCompItemData* item = nullptr;
@@ -347,7 +360,7 @@ void Restore(const CCompItemData (&reserve)[2], const SBackpackTransaction* t, C
             return;
         }
         PutReserved(*item, reserve[0]);
-    } else if (t->byProcType == kinds.swap) {
+    } else {
         if (area->GetItemByIdx(first.nIndex, item) != 0 || !item) {
             ItemMessageDebug(notFound);
             return;
@@ -371,22 +384,28 @@ CItemAreaMain* MainStorage() {
 }  // namespace
 
 void CItemManager::ReserveBackpackExtData(const SBackpackTransaction* t) {
-    Reserve(m_arrReserveExtData, t, MainBackpack(), kBackpackKinds, u"Debug: ReserveBackpackExtData() NotFound");
+    Reserve(m_arrReserveExtData, m_nReservedExtData, t, MainBackpack(), kBackpackKinds,
+            u"Debug: ReserveBackpackExtData() NotFound");
 }
 void CItemManager::RestoreBackpackExtData(const SBackpackTransaction* t) {
-    Restore(m_arrReserveExtData, t, MainBackpack(), kBackpackKinds, u"Debug: RestoreBackpackExtData() NotFound");
+    Restore(m_arrReserveExtData, m_nReservedExtData, t, MainBackpack(), kBackpackKinds,
+            u"Debug: RestoreBackpackExtData() NotFound");
 }
 void CItemManager::ReserveSotrageExtData(const SBackpackTransaction* t) {
-    Reserve(m_arrReserveExtData, t, MainStorage(), kStorageKinds, u"Debug: ReserveSotrageExtData() NotFound");
+    Reserve(m_arrReserveExtData, m_nReservedExtData, t, MainStorage(), kStorageKinds,
+            u"Debug: ReserveSotrageExtData() NotFound");
 }
 void CItemManager::RestoreSotrageExtData(const SBackpackTransaction* t) {
-    Restore(m_arrReserveExtData, t, MainStorage(), kStorageKinds, u"Debug: RestoreSotrageExtData() NotFound");
+    Restore(m_arrReserveExtData, m_nReservedExtData, t, MainStorage(), kStorageKinds,
+            u"Debug: RestoreSotrageExtData() NotFound");
 }
 void CItemManager::ReserveGuildSotrageExtData(const SBackpackTransaction* t, CItemAreaMain* area) {
-    Reserve(m_arrReserveExtData, t, area, kStorageKinds, u"Debug: ReserveGuildSotrageExtData() NotFound");
+    Reserve(m_arrReserveExtData, m_nReservedExtData, t, area, kStorageKinds,
+            u"Debug: ReserveGuildSotrageExtData() NotFound");
 }
 void CItemManager::RestoreGuildSotrageExtData(const SBackpackTransaction* t, CItemAreaMain* area) {
-    Restore(m_arrReserveExtData, t, area, kStorageKinds, u"Debug: RestoreGuildSotrageExtData() NotFound");
+    Restore(m_arrReserveExtData, m_nReservedExtData, t, area, kStorageKinds,
+            u"Debug: RestoreGuildSotrageExtData() NotFound");
 }
 
 // ---------------------------------------------------------------- held-back responses

@@ -301,6 +301,49 @@ TEST_F(ItemManagerMessagesTest, KeptExtensionDataNamesItsAreaWhenTheItemIsMissin
     }
 }
 
+// A reserve that misses one of its items keeps nothing: the restore of that
+// transaction leaves the items alone instead of putting the records of an
+// earlier move onto them (a whole record, item id and all).
+TEST_F(ItemManagerMessagesTest, ARestoreAfterAFailedReservePutsNoEarlierRecordBack) {
+    Backpack().PutItem(0, 10, 1);
+    Backpack().PutItem(5, 11, 1);
+    Backpack().PutItem(6, 10, 1);
+    auto at = [&](int slot) {
+        CCompItemData* r = nullptr;
+        return Backpack().GetItemByIdx(slot, r) == 0 ? r : nullptr;
+    };
+    at(0)->n64BindUID = 100;
+    at(5)->n64BindUID = 500;
+    at(6)->n64BindUID = 600;
+    auto transaction = [](uint8_t kind, std::vector<std::pair<int32_t, uint32_t>> entries) {
+        auto t = std::make_unique<SBackpackTransaction>();
+        t->byProcType = kind;
+        t->byCmdCount = uint8_t(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            t->arrCmd[i] = SItemTransCmd{0xFF, entries[i].first, 1, SPLAYERITEM{}};
+            t->arrCmd[i].sItem.SetItemID(entries[i].second);
+        }
+        return t;
+    };
+    struct SCase {
+        const char* name;
+        std::unique_ptr<SBackpackTransaction> t;  // its first entry names no item
+    };
+    SCase cases[] = {
+        {"a move", transaction(EIPT_PackMoveEmpty, {{3, 11}, {5, 11}})},
+        {"a swap", transaction(EIPT_PackMoveSwap, {{5, 11}, {4, 10}})},
+    };
+    for (SCase& c : cases) {
+        // A reserve that found its item: item 10 of slot 0 is kept.
+        const auto earlier = transaction(EIPT_PackMoveSwap, {{0, 10}, {6, 10}});
+        m_pItems->ReserveBackpackExtData(earlier.get());
+        m_pItems->ReserveBackpackExtData(c.t.get());
+        m_pItems->RestoreBackpackExtData(c.t.get());
+        EXPECT_EQ(at(5)->GetItemID(), 11u) << c.name;
+        EXPECT_EQ(at(5)->GetUID(), 500u) << c.name;
+    }
+}
+
 TEST_F(ItemManagerMessagesTest, HeldBackResponsesWaitForTheirItemsExtension) {
     for (int i = 0; i < 25; ++i) m_pItems->AddItemMsgTempData(3, 10, i, 0, 0, 21);
     EXPECT_EQ(m_pItems->GetItemMsgTempCount(), CItemManager::kMaxItemMsgTemp);
