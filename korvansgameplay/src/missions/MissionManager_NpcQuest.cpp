@@ -38,6 +38,28 @@ uint16_t NpcQuestCountdownMission(KPlayerFace player, bool& closed, int32_t& lis
     return data->wMissionID[size_t(slot)];
 }
 
+// The conditions of an NPC are asked with their mission as the player's
+// current quest (the timer and bonus tests read it there); the quest the
+// player looks at in the dialogs is back once the NPC is done.
+class NpcQuestMissionUnderTest {
+public:
+    explicit NpcQuestMissionUnderTest(KPlayerFace player) : m_pState(player ? player.MissionState() : nullptr) {
+        if (m_pState) m_wCurrent = m_pState->m_wCurrentQuestID, m_wCheck = m_pState->m_wCheckMissionID;
+    }
+    ~NpcQuestMissionUnderTest() {
+        if (m_pState) m_pState->m_wCurrentQuestID = m_wCurrent, m_pState->m_wCheckMissionID = m_wCheck;
+    }
+    NpcQuestMissionUnderTest(const NpcQuestMissionUnderTest&) = delete;
+    NpcQuestMissionUnderTest& operator=(const NpcQuestMissionUnderTest&) = delete;
+    void Set(uint16_t missionId) const {
+        if (m_pState) m_pState->m_wCheckMissionID = m_pState->m_wCurrentQuestID = missionId;
+    }
+
+private:
+    SPlayerMissionState* m_pState;
+    uint16_t m_wCurrent = 0, m_wCheck = 0;
+};
+
 }  // namespace
 
 // ---- the two states ---------------------------------------------------------
@@ -131,6 +153,7 @@ void CMissionManager::UpdateNpcQuestState(uint16_t npcId) {
         return;
     const bool randomOn = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRANDOMMISSION);
     const bool noNpcAccept = CSysFunctionManager::IsSwitchOn(FO_ENABLENONPCMISSIONACCEPT);
+    const NpcQuestMissionUnderTest underTest(player);
     uint16_t mission = 0;
     int32_t complete = 0, counted = 0, met = 0, killSlot = 0;
     int32_t enabled = 0, random = 0;
@@ -147,7 +170,7 @@ void CMissionManager::UpdateNpcQuestState(uint16_t npcId) {
         if (countdownClosed && countdownMission != 0 && c.wQuestID == countdownMission) continue;
         // The mission under test is the player's current quest while its
         // conditions are asked (the timer and bonus tests read it).
-        player.MissionState()->m_wCheckMissionID = player.MissionState()->m_wCurrentQuestID = c.wQuestID;
+        underTest.Set(c.wQuestID);
         ++counted;
         if (!enabled || random == 2) continue;
         CheckMissionCondition(c, met, killSlot, c.wQuestID);
@@ -242,6 +265,7 @@ void CMissionManager::DebugCheckMatchQuest(uint16_t npcId, std::vector<KBasicStr
     const uint16_t countdownMission = NpcQuestCountdownMission(player, countdownClosed, list);
     std::vector<SNPCClientQuest> conditions;
     if (CNPCClientQuestManager::Instance()->GetNPCClientQuestByNPCID(npcId, conditions) != 0) return;
+    const NpcQuestMissionUnderTest underTest(player);
     std::u16string work;
     uint16_t mission = 0;
     int32_t complete = -1, killSlot = 0;
@@ -259,7 +283,7 @@ void CMissionManager::DebugCheckMatchQuest(uint16_t npcId, std::vector<KBasicStr
             NpcQuestDebugFlush(tip, work, false);
             continue;
         }
-        player.MissionState()->m_wCheckMissionID = player.MissionState()->m_wCurrentQuestID = c.wQuestID;
+        underTest.Set(c.wQuestID);
         const int32_t slotBefore = killSlot;
         int32_t met = 0;
         CheckMissionCondition(c, met, killSlot, 0);

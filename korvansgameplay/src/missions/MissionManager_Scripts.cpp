@@ -704,6 +704,14 @@ int CMissionManager::AutoGenerateMissionScriptCommand() {
             IsMissionEnable(attr->nMissionID) != 0)
             monsterKey.push_back(attr.get());
     }
+    // Every script of every mission is found and every command checked
+    // before the first is appended: a failing step leaves the scripts as
+    // they were loaded.
+    struct SPending {
+        MissionScriptList* list;
+        SMissionScriptCmd cmd;
+    };
+    std::vector<SPending> pending;
     int32_t counter = 0;
     for (SMISSIONATTR* attr : monsterKey) {
         for (int32_t action = 8; action <= 11; ++action) {
@@ -727,10 +735,13 @@ int CMissionManager::AutoGenerateMissionScriptCommand() {
                                  attr->nMissionID);
                 return -1;
             }
-            (*list)->PushBack(cmd);
+            pending.push_back(SPending{list->get(), cmd});
         }
-        attr->nGeneratedIndex = counter++;
+        ++counter;
     }
+    for (const SPending& p : pending) p.list->PushBack(p.cmd);
+    counter = 0;
+    for (SMISSIONATTR* attr : monsterKey) attr->nGeneratedIndex = counter++;
     return 0;
     K_GUARD_END(u"CMissionManager::AutoGenerateMissionScriptCommand")
 }

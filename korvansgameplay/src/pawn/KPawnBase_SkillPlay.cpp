@@ -229,16 +229,20 @@ int KPawnBase::SetSkillData(SSkillAttr* skill, const uint8_t* message, size_t le
     };
     switch (phase) {
     case 0:
-        m_bSkillInProgress = 1;
+        // The cast state reads the time also for a use the slot cannot
+        // play; the pawn counts as casting only once its slot holds the
+        // use: a refused emitter leaves it free for the next use (no end
+        // phase of an inactive slot would clear it).
         m_fCastTime = phaseTime;
         if (!start()) return -1;
+        m_bSkillInProgress = 1;
         turn();
         SkillPlayShowPhaseMessage(this, skill->nCol42);
         return 0;
     case 16: {
-        m_bSkillInProgress = 1;
         m_fProcessTime = phaseTime;
         if (!matches && !start()) return -1;
+        m_bSkillInProgress = 1;
         turn();
         if ((skill->bySkillKind == 5 || skill->bySkillKind == 14) && GetActorKind() == kPlayerActorKind) {
             if (const KPlayerFace player = KPlayerFace::Of(this);

@@ -799,13 +799,15 @@ void KOrvanNPCTradeDlg::RefreshPageBtn() {
 }
 
 void KOrvanNPCTradeDlg::RefreshSwitchPage(uint8_t page) {
-    for (KButtonBase* tab : m_apTabs)
-        if (tab) tab->SetButtonDefaultState(0);
+    // A page past the tabs is refused before the tabs change: the shown
+    // page keeps its pressed tab.
     if (page > 4) {
         NpcShop::Log(LOG_ERROR, u"KOrvanNPCTradeDlg::RefreshSwitchPage() NPC ERROR!! byPageNow=%d OUT OF RANGE\n",
                      int32_t(page));
         return;
     }
+    for (KButtonBase* tab : m_apTabs)
+        if (tab) tab->SetButtonDefaultState(0);
     if (m_apTabs[page]) m_apTabs[page]->SetButtonDefaultState(1);
     if (m_nTradeMode == eNPCTradeMode_DeityKeyMisc)
         for (KButtonBase* tab : m_apTabs) NpcShop::Show(tab, false);

@@ -114,6 +114,24 @@ TEST_F(MissionNpcQuestTest, AnAcceptGroupOutranksARunningMissionInEitherOrder) {
     EXPECT_EQ(m_pMissions->GetNpcQuestStateTmp(7), 3);
 }
 
+// The NPC's conditions are asked with their mission as the current quest;
+// the quest the player looks at is back afterwards, for the recomputation
+// and for the debug listing alike.
+TEST_F(MissionNpcQuestTest, AskingAnNpcsConditionsKeepsTheQuestThePlayerLooksAt) {
+    Hold(60);
+    m_pQuests->AddQuest(NpcCondition(7, 61, 0, ECQCT_NONE));
+    m_pQuests->AddQuest(NpcCondition(7, 60, 1, ECQCT_KILL, 0, 5));
+    m_pPlayer->MissionState().m_wCurrentQuestID = 42;
+    m_pPlayer->MissionState().m_wCheckMissionID = 43;
+    m_pMissions->UpdateNpcQuestState(7);
+    EXPECT_EQ(m_pPlayer->MissionState().m_wCurrentQuestID, 42);
+    EXPECT_EQ(m_pPlayer->MissionState().m_wCheckMissionID, 43);
+    std::vector<KBasicString> tip;
+    m_pMissions->DebugCheckMatchQuest(7, tip);
+    EXPECT_EQ(m_pPlayer->MissionState().m_wCurrentQuestID, 42);
+    EXPECT_EQ(m_pPlayer->MissionState().m_wCheckMissionID, 43);
+}
+
 // A report group of a mission that is not open counts its conditions but
 // never meets them.
 TEST_F(MissionNpcQuestTest, AClosedMissionGivesNoReportMark) {

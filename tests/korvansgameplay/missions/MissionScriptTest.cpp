@@ -381,14 +381,21 @@ TEST_F(MissionScriptTest, GeneratedIndexesFollowTheMissionIds) {
         EXPECT_EQ(Quest(5000 + action), (std::vector<SMissionScriptCmd>{Cmd(200, 0, {action}), Cmd(1, 135, {1})}));
     EXPECT_EQ(Quest(3008).size(), 1u);
 
-    // A monster-key mission without its script of action 10 fails the step.
+    // A monster-key mission without its script of action 10 fails the step,
+    // and no script gains a command: neither the earlier mission's nor the
+    // failing mission's own scripts of actions 8 and 9.
     Missions()->ClearMissionScript();
-    ASSERT_EQ(LoadScripts("[Q2008]\nTALK=1\n[Q2009]\nTALK=1\n[Q2011]\nTALK=1\n"), 0);
+    ASSERT_EQ(LoadScripts("[Q1008]\nTALK=1\n[Q1009]\nTALK=1\n[Q1010]\nTALK=1\n[Q1011]\nTALK=1\n"
+                          "[Q2008]\nTALK=1\n[Q2009]\nTALK=1\n[Q2011]\nTALK=1\n"),
+              0);
     ClearMissions();
+    AddMission(10, 0x80);
     AddMission(20, 0x80);
     KLogCapture log;
     EXPECT_EQ(Missions()->AutoGenerateMissionScriptCommand(), -1);
     EXPECT_TRUE(log.Contains(u"CMissionManager::AutoGenerateMissionScriptCommand 3 MissionID[20] error\n"));
+    for (int key : {1008, 1009, 1010, 1011, 2008, 2009, 2011}) EXPECT_EQ(Quest(key).size(), 1u) << key;
+    EXPECT_EQ(Missions()->GetMissionAttrForWrite(10)->nGeneratedIndex, -1);
 }
 
 TEST_F(MissionScriptTest, BadFilesFailInitWithTheirLines) {

@@ -254,9 +254,11 @@ TEST_F(SkillPlayTest, BadSkillUsesAreLoggedAndLeaveNoSlotBusy) {
         std::vector<uint8_t> m = Use(kMainId, c.phase, 5, kSkillPlayOtherId, 0, 0, records);
         if (c.claimedRecords) m[13] = c.claimedRecords;
         m.resize(m.size() - c.cut);
+        m_pMain->m_bSkillInProgress = 0;
         KLogCapture log;
         EXPECT_EQ(Play(m_pMain, skill, m), -1);
         EXPECT_TRUE(log.Contains(c.log));
+        EXPECT_EQ(m_pMain->m_bSkillInProgress, 0) << "a refused use leaves the pawn free to cast";
         const SSkillSlot& slot = *m_pMain->GetSkillEffect(1);
         EXPECT_EQ(slot.bActive, 0);
         EXPECT_EQ(slot.pEmitter, nullptr);

@@ -578,6 +578,7 @@ TEST_F(NPCTradeDlgTest, TabsPagesAndPageRequests) {
     m_pShop->RefreshSwitchPage(5);
     EXPECT_TRUE(log.Contains(u"byPageNow=5 OUT OF RANGE"));
     EXPECT_EQ(m_pShop->m_byCurrentPage, 2);
+    EXPECT_EQ(m_pShop->m_apTabs[2]->m_nButtonState, 1) << "the shown page keeps its pressed tab";
     // The first page with goods for the player among pages 0 to 4.
     EXPECT_EQ(m_pShop->AutoGenerateSwitchPage(), 0);
     m_pTrade->GetNpcTradePageList(kShop)->Page(0)->vecItems.clear();
