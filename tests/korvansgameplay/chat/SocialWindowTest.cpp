@@ -30,6 +30,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KLabel.h"
 #include "ui/KOrvanGuideTipDlg.h"
+#include "ui/KOrvanPopupEdit.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KSpellTileFun.h"
