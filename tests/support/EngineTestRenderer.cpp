@@ -4,6 +4,7 @@
 
 #include "render/KBoardTransition.h"
 #include "resources/KTexture.h"
+#include "ui/KWindowBase.h"
 
 static double Argb(const KColor* c) { return c ? double(c->ToARGB()) : -1.0; }
 
@@ -183,4 +184,10 @@ int EngineTestRenderer::Draw3DCircle(const KColor* color, const KVector3& center
     Record("Draw3DCircle", {color ? double(color->ToARGB()) : -1.0, center.x, center.y, center.z, radius,
                             double(segments), axisU.x, axisU.y, axisU.z, axisV.x, axisV.y, axisV.z});
     return 0;
+}
+
+void EngineTestRenderer::DrawAfresh(KWindowBase& window, float charWidth) {
+    m_fCharWidth = charWidth;
+    window.OnDirtyNotify();
+    window.RenderWindow(KPoint{}, 0);
 }

@@ -17,6 +17,8 @@
 #include "RecordingRenderInterface.h"
 #include "render/TransitionManager.h"
 
+class KWindowBase;
+
 class EngineTestRenderer : public RecordingRenderInterface {
 public:
     EngineTestRenderer() = default;
@@ -94,6 +96,10 @@ public:
     // the two axes' x, y, z.
     int Draw3DCircle(const KColor* color, const KVector3& center, float radius, const KVector3& axisU,
                      const KVector3& axisV, int32_t segments) override;
+    // Marks the window's cached picture stale and draws the window once at
+    // the origin, each character `charWidth` pixels wide at size 14 (and so
+    // for later draws): what a window draws into its cached picture.
+    void DrawAfresh(KWindowBase& window, float charWidth);
 
     std::vector<KVector3> m_vecLinePoints;
     std::vector<KVector3> m_vec2DLinePoints;

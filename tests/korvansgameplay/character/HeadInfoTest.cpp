@@ -46,6 +46,16 @@ protected:
         m_pPlayer = m_Pawns.Player(u"Hero", 12, 77);
         m_pPlate = GetPlayerHeadInfo(*m_pPlayer);
     }
+    // A head 50 over the ground with a 10-wide name and its second line
+    // shown, at the camp stage `pvp` with the title, the key mark on.
+    static void ShowKeyMark(CHeadInfo& info, int32_t pvp, const char16_t* title) {
+        info.m_vAnchor = KVector3{0, 0, 50};
+        info.m_fNameWidth = 10.0f;
+        info.m_bShowSecondLine = 1;
+        info.m_nPVPStage = pvp;
+        info.m_strTitle = KBasicString(title);
+        info.m_bKeyFlag = 1;
+    }
     HudTestRenderer m_Renderer;
     HudPawns m_Pawns;
     KPlayerBase* m_pPlayer = nullptr;
@@ -162,12 +172,7 @@ TEST_F(HeadInfoTest, TheKeyCountStandsBesideTheKeyMarkByThePawnsKind) {
     };
     for (const SCase& c : cases) {
         CHeadInfo info(c.owner);
-        info.m_vAnchor = KVector3{0, 0, 50};
-        info.m_fNameWidth = 10.0f;
-        info.m_bShowSecondLine = 1;
-        info.m_nPVPStage = c.pvp;
-        info.m_strTitle = KBasicString(c.title);
-        info.m_bKeyFlag = 1;
+        ShowKeyMark(info, c.pvp, c.title);
         info.m_strKeyCount = KBasicString(u"3");
         m_Renderer.ClearCalls();
         info.RenderBattleFlag(nullptr);
@@ -221,12 +226,7 @@ TEST_F(HeadInfoTest, TheBattleFlagAndKeyMarkStandByThePawnsKindAndCamp) {
         ValueScope<int32_t> region(KSystemConfig::Instance()->m_nRegionNo, c.english ? 3 : 0);
         c.owner->SetCampMask(c.camp);
         CHeadInfo info(c.owner);
-        info.m_vAnchor = KVector3{0, 0, 50};
-        info.m_fNameWidth = 10.0f;
-        info.m_bShowSecondLine = 1;
-        info.m_nPVPStage = c.pvp;
-        info.m_strTitle = KBasicString(c.title);
-        info.m_bKeyFlag = 1;
+        ShowKeyMark(info, c.pvp, c.title);
         m_Renderer.ClearCalls();
         info.RenderBattleFlag(nullptr);
         const auto icons = m_Renderer.Calls("Draw3DIcon");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ClockTestSupport.h"
 #include "PlatformClock.h"
 #include "RecordingSoundInterface.h"
 #include "ValueScope.h"
@@ -49,6 +50,20 @@ protected:
         for (uint8_t i = 0; i < n; ++i) p.U64(8 + 244 * size_t(i), firstUid + i).U8(8 + 244 * size_t(i) + 9, 2);
         return p;
     }
+    // For a saved mail: the local time stopped at 09:30:05.000 on Friday
+    // 15 March 2024, and the game folder the scratch tree's, with its
+    // "Message" folder made; both put back when the scope ends.
+    class SavingScope {
+    public:
+        explicit SavingScope(const std::filesystem::path& game) {
+            m_Clock.Clock().SetLocalTime(Platform::SystemTime{2024, 3, 5, 15, 9, 30, 5, 0});
+            std::filesystem::create_directories(game / "Message");
+        }
+
+    private:
+        PlatformClockScope m_Clock;
+        ValueScope<char16_t> m_Folder{g_szGameFolderPath[0], u'\0'};
+    };
     CMailManager* m_pMail = nullptr;
 };
 
@@ -459,11 +474,7 @@ TEST_F(MailManagerTest, NewMailResultsSoundAndSignAndAFullBagReturnsToTheBox) {
 }
 
 TEST_F(MailManagerTest, TheSavedMailIsNamedByTheLocalTimeAndHoldsTheMail) {
-    Platform::TestClock clock;
-    clock.SetLocalTime(Platform::SystemTime{2024, 3, 5, 15, 9, 30, 5, 0});
-    Platform::SetTestClock(&clock);
-    ValueScope<char16_t> folder(g_szGameFolderPath[0], u'\0');
-    std::filesystem::create_directories(m_Tree.Game() / "Message");
+    SavingScope saving(m_Tree.Game());
     auto* box = Make<KOrvanMailDlg_NEW>(u"KOrvanMailDlg_NEW");
     ASSERT_NE(box, nullptr);
     SUIMAILCONTENT mail;
@@ -493,11 +504,7 @@ TEST_F(MailManagerTest, TheSavedMailIsNamedByTheLocalTimeAndHoldsTheMail) {
 // The kind caption before the subject follows the first kind bit set: 2
 // gives 13004, 4 gives 13006, 8 gives 13005, as the mail box loaded them.
 TEST_F(MailManagerTest, TheSavedMailsKindCaptionFollowsItsFirstKindBit) {
-    Platform::TestClock clock;
-    clock.SetLocalTime(Platform::SystemTime{2024, 3, 5, 15, 9, 30, 5, 0});
-    Platform::SetTestClock(&clock);
-    ValueScope<char16_t> folder(g_szGameFolderPath[0], u'\0');
-    std::filesystem::create_directories(m_Tree.Game() / "Message");
+    SavingScope saving(m_Tree.Game());
     auto* box = Make<KOrvanMailDlg_NEW>(u"KOrvanMailDlg_NEW");
     ASSERT_NE(box, nullptr);
     const struct {
@@ -517,7 +524,6 @@ TEST_F(MailManagerTest, TheSavedMailsKindCaptionFollowsItsFirstKindBit) {
         for (size_t i = 2; i + 1 < bytes.size(); i += 2) text.push_back(char16_t(bytes[i] | (bytes[i + 1] << 8)));
         EXPECT_NE(text.find(std::u16string(c.caption) + u"Hi\r\n\r\n"), std::u16string::npos);
     }
-    Platform::SetTestClock(nullptr);
 }
 
 TEST_F(MailManagerTest, AFolderThatIsNotThereFailsWith13062) {
@@ -535,11 +541,7 @@ TEST_F(MailManagerTest, AFolderThatIsNotThereFailsWith13062) {
 // the key is there, else the game folder's "Message" folder; a SAVEPATH that
 // is no folder fails with 13062 and writes nothing.
 TEST_F(MailManagerTest, TheSaveFolderIsSavePathOnlyWithItsSwitchAndKey) {
-    Platform::TestClock clock;
-    clock.SetLocalTime(Platform::SystemTime{2024, 3, 5, 15, 9, 30, 5, 0});
-    Platform::SetTestClock(&clock);
-    ValueScope<char16_t> folder(g_szGameFolderPath[0], u'\0');
-    std::filesystem::create_directories(m_Tree.Game() / "Message");
+    SavingScope saving(m_Tree.Game());
     std::filesystem::create_directories(m_Tree.Game() / "Mails");
     static KConfigTokenBase* s_pSettings = nullptr;
     ValueScope<KConfigTokenBase* (*)()> get(SGamePlaySettings::s_pfnInterfaceSettings, [] { return s_pSettings; });
@@ -577,7 +579,6 @@ TEST_F(MailManagerTest, TheSaveFolderIsSavePathOnlyWithItsSwitchAndKey) {
     }
     s_pSettings = nullptr;
     EXPECT_TRUE(Shown(13062));
-    Platform::SetTestClock(nullptr);
 }
 
 TEST_F(MailManagerTest, TheDeleteBoxesDeleteFromTheirListOnYes) {

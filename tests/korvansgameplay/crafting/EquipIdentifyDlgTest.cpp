@@ -210,10 +210,8 @@ TEST_F(EquipIdentifyDlgTest, CostAndGoldEndAtTheirColumnInTheirDigitColours) {
     m_pDlg->ShowWindow(eShow_Show, 0);
     m_pDlg->m_strCost = KBasicString(u"1234567");
     m_pDlg->m_strGold = KBasicString(u"50");
-    m_pDlg->OnDirtyNotify();
     EngineTestRenderer renderer;
-    renderer.m_fCharWidth = 7.0f;
-    m_pDlg->RenderWindow(KPoint{}, 0);
+    renderer.DrawAfresh(*m_pDlg, 7.0f);
     struct SLine {
         std::u16string text;
         double x, y, argb;

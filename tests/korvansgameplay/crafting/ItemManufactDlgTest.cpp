@@ -273,10 +273,8 @@ TEST_F(ItemManufactDlgTest, TheCountAndTheProductAndMaterialTextsStandAtTheirPla
     m_pDlg->m_pMainProduct->ShowWindow(eShow_Show, 0);
     m_pDlg->m_apMaterial[0]->MoveTo(226, 140, 0);
     m_pDlg->m_apMaterial[0]->ShowWindow(eShow_Show, 0);
-    m_pDlg->OnDirtyNotify();
     EngineTestRenderer renderer;
-    renderer.m_fCharWidth = 7.0f;
-    m_pDlg->RenderWindow(KPoint{}, 0);
+    renderer.DrawAfresh(*m_pDlg, 7.0f);
     struct SLine {
         std::u16string text;
         double x, y;

@@ -106,6 +106,20 @@ protected:
         drag.m_wSlotIndex = uint16_t(slot);
         return dlg->OnDrop(&drag);
     }
+    // The mount window shown, with the weapon from slot 2 (one socket, still
+    // empty) and a stone from slot 5 (three there) dropped on it; null when
+    // the window is not made. The weapon's record goes to `weapon`.
+    KOrvanItemMountDlg* LoadMountWithStone(CCompItemData** weapon = nullptr) {
+        CCompItemData* item = Put(2, kWeapon);
+        Sockets(item, {0xFFFE});
+        Put(5, kStone, 3);
+        if (weapon) *weapon = item;
+        auto* dlg = Load<KOrvanItemMountDlg>("KOrvanItemMountDlg");
+        if (!dlg) return nullptr;
+        Drop(dlg, kWeapon, 2);
+        Drop(dlg, kStone, 5);
+        return dlg;
+    }
     // Puts the lucky stone (when there is one) in slot 4 and drops it on the
     // window, then checks the rate and the cost the window shows, and that
     // it shows no money; the stone leaves slot 4 again after.
@@ -318,13 +332,9 @@ TEST_F(SocketWindowsTest, PunchIconsLinkTheirItemsWithTheSlotsLinkValue) {
 }
 
 TEST_F(SocketWindowsTest, MountWindowSendsOneExactRequestAndNamesTheAnswer) {
-    CCompItemData* weapon = Put(2, kWeapon);
-    Sockets(weapon, {0xFFFE});
-    Put(5, kStone, 3);
-    auto* dlg = Load<KOrvanItemMountDlg>("KOrvanItemMountDlg");
+    CCompItemData* weapon = nullptr;
+    auto* dlg = LoadMountWithStone(&weapon);
     ASSERT_NE(dlg, nullptr);
-    Drop(dlg, kWeapon, 2);
-    Drop(dlg, kStone, 5);
     EXPECT_FALSE(dlg->m_pStoneIcon->IsHidden());
     EXPECT_EQ(m_pBackpack->GetDragCount(kStone, 5), 1);
     EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 0);
@@ -350,12 +360,6 @@ TEST_F(SocketWindowsTest, MountWindowSendsOneExactRequestAndNamesTheAnswer) {
     EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 2);
 }
 
-// The mount window draws into its cached picture, in font size 14: the cost
-// and the gold right-aligned so they end at x 208, on y 357 and 382, each in
-// its digit count's money colour, and the captions 15902 and 19308 in white,
-// centred 16 pixels right of their icon's left edge and 16 pixels above it.
-// The icons stand away from their layout places, so a caption placed by the
-// layout alone shows.
 // The mount window's row list is never filled; refreshing it marks the
 // window for redrawing.
 TEST_F(SocketWindowsTest, RefreshingTheMountWindowsListOnlyMarksItForRedrawing) {
@@ -366,14 +370,15 @@ TEST_F(SocketWindowsTest, RefreshingTheMountWindowsListOnlyMarksItForRedrawing) 
     EXPECT_EQ(dlg->m_bCacheValid, 0);
 }
 
+// The mount window draws into its cached picture, in font size 14: the cost
+// and the gold right-aligned so they end at x 208, on y 357 and 382, each in
+// its digit count's money colour, and the captions 15902 and 19308 in white,
+// centred 16 pixels right of their icon's left edge and 16 pixels above it.
+// The icons stand away from their layout places, so a caption placed by the
+// layout alone shows.
 TEST_F(SocketWindowsTest, MountWindowDrawsItsAmountsAndCaptionsAtTheirPlaces) {
-    CCompItemData* weapon = Put(2, kWeapon);
-    Sockets(weapon, {0xFFFE});
-    Put(5, kStone, 3);
-    auto* dlg = Load<KOrvanItemMountDlg>("KOrvanItemMountDlg");
+    auto* dlg = LoadMountWithStone();
     ASSERT_NE(dlg, nullptr);
-    Drop(dlg, kWeapon, 2);
-    Drop(dlg, kStone, 5);
     ASSERT_EQ(dlg->m_strCost, KBasicString(u"2000"));
     ASSERT_EQ(dlg->m_strMoney, KBasicString(u"100000"));
     dlg->m_pEquipIcon->MoveTo(40, 100, 0);

@@ -66,6 +66,26 @@ protected:
         if (world) world->SetScreen(1024, 1024);  // scale 1, offset 0: map units are pixels
         return world;
     }
+    // The world map over one region (100..201 square) holding one map, the
+    // player's, its entry at 120..200; the regions given to the window.
+    // Null when the window is not made.
+    KOrvanWorldMapDlg* MakeWorldAtHome() {
+        SMapData* home = AddMap(10000, 16, u"Harbour");
+        SWorldMapL1Data* coast = AddRegion(1, 100, 100, 201, 201, u"WORLDMAP.COAST");
+        AddEntry(coast, 101, 1, home, 120, 120, 200, 200);
+        m_Player.m_pNowMapData = home;
+        auto* world = MakeWorld();
+        if (world) world->SetRegions(&m_pMaps->m_vecWorldMap);
+        return world;
+    }
+    // The player's own mark, added as a plain player mark (show mode 2 lets
+    // a test add one) and placed; null when the window has none.
+    static const SPAWNICON2* AddOwnMark(KOrvanWorldMapDlg* world) {
+        world->SetShowMode(2);
+        EXPECT_EQ(world->AddPawnIcon(0x100, KBasicString(u"me"), 32), 0);
+        world->UpdateObject();
+        return world->FindPawnIcon(0x100);
+    }
     SMapData* AddMap(uint32_t mapId, int32_t type, const char16_t* name) {
         auto* map = new SMapData;
         map->m_dwMapID = mapId;
@@ -353,17 +373,9 @@ TEST_F(WorldMapTest, VisitedFlagsStopAtTheirGroupAndTheTwoScansDifferAtScene256)
 }
 
 TEST_F(WorldMapTest, MembersMarksFollowTheirRecordsAndPlaces) {
-    SMapData* home = AddMap(10000, 16, u"Harbour");
-    SWorldMapL1Data* coast = AddRegion(1, 100, 100, 201, 201, u"WORLDMAP.COAST");
-    AddEntry(coast, 101, 1, home, 120, 120, 200, 200);
-    m_Player.m_pNowMapData = home;
-    auto* world = MakeWorld();
+    auto* world = MakeWorldAtHome();
     ASSERT_NE(world, nullptr);
-    world->SetRegions(&m_pMaps->m_vecWorldMap);
-    world->SetShowMode(2);  // so that the test can add a plain player mark
-    ASSERT_EQ(world->AddPawnIcon(0x100, KBasicString(u"me"), 32), 0);
-    world->UpdateObject();
-    const SPAWNICON2* mine = world->FindPawnIcon(0x100);
+    const SPAWNICON2* mine = AddOwnMark(world);
     ASSERT_NE(mine, nullptr);
     EXPECT_FLOAT_EQ(mine->oPosition.x, 150.0f);
     EXPECT_EQ(mine->nMapID, 1);
@@ -477,13 +489,8 @@ TEST_F(WorldMapTest, TheFrameIsDrawnOnceIntoTheCacheAndTheCacheEveryFrame) {
 }
 
 TEST_F(WorldMapTest, WhileDebugMessagesAreOnEachMarkHasALineDownTheLeft) {
-    SMapData* home = AddMap(10000, 16, u"Harbour");
-    SWorldMapL1Data* coast = AddRegion(1, 100, 100, 201, 201, u"WORLDMAP.COAST");
-    AddEntry(coast, 101, 1, home, 120, 120, 200, 200);
-    m_Player.m_pNowMapData = home;
-    auto* world = MakeWorld();
+    auto* world = MakeWorldAtHome();
     ASSERT_NE(world, nullptr);
-    world->SetRegions(&m_pMaps->m_vecWorldMap);
     world->ShowWindow(eShow_Show, 0);
     world->SetShowMode(2);
     ASSERT_EQ(world->AddPawnIcon(0x100, KBasicString(u"me"), 32), 0);
@@ -598,17 +605,9 @@ TEST_F(WorldMapTest, TheWorldViewNamesItsRegionsAndTheRegionViewLightsItsVisited
 // A mark is hit within half its width of its centre on both axes: the
 // player's 15 x 20 mark answers 7 pixels above or below its centre, not 8.
 TEST_F(WorldMapTest, AMarkIsHitWithinHalfItsWidthOnBothAxes) {
-    SMapData* home = AddMap(10000, 16, u"Harbour");
-    SWorldMapL1Data* coast = AddRegion(1, 100, 100, 201, 201, u"WORLDMAP.COAST");
-    AddEntry(coast, 101, 1, home, 120, 120, 200, 200);
-    m_Player.m_pNowMapData = home;
-    auto* world = MakeWorld();
+    auto* world = MakeWorldAtHome();
     ASSERT_NE(world, nullptr);
-    world->SetRegions(&m_pMaps->m_vecWorldMap);
-    world->SetShowMode(2);
-    ASSERT_EQ(world->AddPawnIcon(0x100, KBasicString(u"me"), 32), 0);
-    world->UpdateObject();
-    const SPAWNICON2* mine = world->FindPawnIcon(0x100);
+    const SPAWNICON2* mine = AddOwnMark(world);
     ASSERT_NE(mine, nullptr);
     ASSERT_EQ(mine->Size.x, 15);
     ASSERT_EQ(mine->Size.y, 20);
