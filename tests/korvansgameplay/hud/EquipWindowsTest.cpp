@@ -1807,6 +1807,36 @@ TEST_F(EquipBarsTest, TheObservedPagesBarButtonsOpenTheObservedBarsAndShowTheCur
     other->m_pAssignTurnState = nullptr;
 }
 
+// The bars have buttons for groups 0-2 only: a turn state of the equipment
+// kind whose record names another group (255, no group) is no group of the
+// bar, on the own bar and on the observed one alike, so the bar answers -1
+// (untransformed) and marks the no-transformation button.
+TEST_F(EquipBarsTest, AGroupOutsideTheBarsThreeCountsAsNoGroup) {
+    ASSERT_NE(m_pBar, nullptr);
+    ASSERT_NE(m_pObservedBar, nullptr);
+    SStateData* loose = TurnState(705, 255, u"TURN.E", u"Fox,Looks sly");
+    Player().m_vecTurnModel.PushBack(loose);
+    EXPECT_EQ(m_pBar->DetectNowTurnGroupIndex(), -1) << "own bar, the last turn state's group is 255";
+    Player().m_vecTurnModel.PushBack(m_pStateC);
+    EXPECT_EQ(m_pBar->DetectNowTurnGroupIndex(), 2) << "the last turn state decides";
+    Player().m_vecTurnModel.Resize(0);
+
+    KOrvanTargetRolePageDlg* page = ObservedPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->GetDoll(), nullptr);
+    page->ShowWindow(eShow_Show, 0);
+    KPlayerBase* doll = page->GetDoll();
+    STurnData* looseTurn = nullptr;
+    STurnData* bearTurn = nullptr;
+    ASSERT_EQ(m_pTurns->GetTurnData(705, looseTurn, -1, -1), 0);
+    ASSERT_EQ(m_pTurns->GetTurnData(703, bearTurn, -1, -1), 0);
+    doll->m_pNowTurnAttr = looseTurn;
+    EXPECT_EQ(m_pObservedBar->DetectNowTurnGroupIndex(), -1) << "observed bar, the current turn's group is 255";
+    doll->m_pNowTurnAttr = bearTurn;
+    EXPECT_EQ(m_pObservedBar->DetectNowTurnGroupIndex(), 2);
+    doll->m_pNowTurnAttr = nullptr;
+}
+
 // Picking a group whose turn brings its own collision box: on foot the
 // player takes the turn's box; while riding the box it had before is read
 // and applied again after the local change.
