@@ -788,7 +788,11 @@ void KOrvanBackpackMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     RenderCachedFace(abs, alpha, true, loaded);
     RenderVisibleChildren(abs, mode, loaded);
     RenderDragTargetPage(abs);
-    RenderForbidBoard(abs, 1);
+    // The frame's pass is no cache pass: a forbidden page's plain board is
+    // drawn again over the cached picture, while the guide board over a page
+    // not open lies in the cache only and only its guide button is drawn
+    // live, as on the storage window and the page windows.
+    RenderForbidBoard(abs, 0);
     DropDragTargetOutside();
     if (IsDebugOutputOn() && renderer) {
         const KPlayerFace player = KPlayerFace::MainPlayer();

@@ -670,10 +670,11 @@ TEST_F(BackpackSubDlgTest, TheBackpackWindowsBoardsDrawTheirRedTextsOutlinedInBl
     board->ShowWindow(eShow_Hide, 0);
     m_pMain->m_pForbidBoard = board;
     const double x = m_pMain->m_nX, y = m_pMain->m_nY;
-    auto frame = [&] {
+    auto frame = [&](bool boardOnFrame) {
         renderer.ClearCalls();
         m_pMain->OnDirtyNotify();
         m_pMain->RenderWindow(KPoint{0, 0}, 0);
+        if (!boardOnFrame) return;
         // The board's picture from the window's corner, its own place on top
         // (the frame's pass, after the cache).
         bool cache = false;
@@ -691,16 +692,61 @@ TEST_F(BackpackSubDlgTest, TheBackpackWindowsBoardsDrawTheirRedTextsOutlinedInBl
     for (int32_t guide : {0, 1}) {
         SCOPED_TRACE(guide);
         Switches().Set(FO_ENABLEIBITEMGUIDEINFO, guide);
-        frame();
+        frame(true);
         ExpectOutlinedRedTexts(BoardTexts(renderer, {u"Locked page", u"Ask a master"}),
                                {{x + 80, y + 120}, {x + 70, y + 150}}, 26.0);
     }
     m_pItems->m_arrbPackForbid[0] = 0;
     m_pMain->m_nSwitchPage = 6;  // five pages are open
-    frame();
+    frame(false);
+    // The guide board lies in the cache only: its text is centred on the
+    // window from the cache's origin.
     const double width = renderer.CalcTextWidth(u"Buy this page", 22, 0);
     ExpectOutlinedRedTexts(BoardTexts(renderer, {u"Buy this page"}),
-                           {{x + (m_pMain->m_nWidth - int32_t(width)) / 2, y + (m_pMain->m_nHeight - 22) / 2}}, 22.0);
+                           {{double((m_pMain->m_nWidth - int32_t(width)) / 2), double((m_pMain->m_nHeight - 22) / 2)}},
+                           22.0);
+}
+
+// In guide mode the backpack window's guide board over a page that is not
+// open (its picture and 2233) is drawn into the window's cache only; every
+// frame draws only the guide button over the cached picture, at its place.
+TEST_F(BackpackSubDlgTest, TheMainWindowsGuideBoardLiesInItsCacheAndItsGuideButtonIsDrawnOnEveryFrame) {
+    EngineTestRenderer renderer;
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    m_pMain->ShowWindow(eShow_Show, 0);
+    KWindowBase* board = m_pMain->AddClientWindow(u"KSimplePicture", 12, 16, 64, 64, 0, 1);
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->m_pSpellTile, nullptr);
+    board->m_pSpellTile->CutPicSetName(0, KBasicString(u"MAIN.BOARD"));
+    board->ShowWindow(eShow_Hide, 0);
+    m_pMain->m_pForbidBoard = board;
+    KWindowBase* button = m_pMain->AddClientWindow(u"KSimplePicture", 40, 200, 80, 24, 0, 1);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->m_pSpellTile, nullptr);
+    button->m_pSpellTile->CutPicSetName(0, KBasicString(u"MAIN.GUIDE"));
+    button->ShowWindow(eShow_Show, 0);
+    m_pMain->m_pLinkIBShopBtn = button;
+    m_pMain->m_nSwitchPage = 6;  // five pages are open
+    const double x = m_pMain->m_nX, y = m_pMain->m_nY;
+    auto seen = [&](const std::string& name, const std::u16string& text) { return SeenInAndOutOfCache(renderer, name, text); };
+    renderer.ClearCalls();
+    m_pMain->OnDirtyNotify();
+    m_pMain->RenderWindow(KPoint{0, 0}, 0);
+    const SSeen picture = seen("DrawTileName", u"MAIN.BOARD");
+    EXPECT_GT(picture.inCache, 0) << "the guide board goes into the cache";
+    EXPECT_EQ(picture.onFrame, 0) << "the frame does not draw the guide board again";
+    EXPECT_EQ(seen("DrawText", u"Buy this page").inCache, 1);
+    EXPECT_EQ(seen("DrawText", u"Buy this page").onFrame, 0);
+    const SSeen guide = seen("DrawTileName", u"MAIN.GUIDE");
+    ASSERT_GT(guide.onFrame, 0) << "the guide button is drawn over the cache";
+    EXPECT_EQ(guide.firstOnFrame[2], x + 40.0);
+    EXPECT_EQ(guide.firstOnFrame[3], y + 200.0);
+    // A frame from the valid cache: the button alone.
+    renderer.ClearCalls();
+    m_pMain->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(seen("DrawTileName", u"MAIN.BOARD").onFrame + seen("DrawTileName", u"MAIN.BOARD").inCache, 0);
+    EXPECT_EQ(seen("DrawText", u"Buy this page").onFrame, 0);
+    EXPECT_GT(seen("DrawTileName", u"MAIN.GUIDE").onFrame, 0);
 }
 
 // The backpack window's cache holds its children and the board of a
