@@ -6,6 +6,7 @@
 #include "ui/KWindowManager.h"
 #include "engine/KGamePlayEngine.h"
 #include "missions/KOrvanNPCTalkDlg.h"
+#include "missions/PlayerMissionState.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/MissionRequire.h"
 #include "world/PreLoadNPCManager.h"
