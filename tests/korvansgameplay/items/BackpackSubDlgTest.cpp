@@ -163,6 +163,16 @@ protected:
         return data;
     }
 
+    // A named picture child of the backpack window at (x, y), shown or
+    // hidden; null when it could not be made.
+    KWindowBase* AddPicture(int32_t x, int32_t y, int32_t w, int32_t h, const char16_t* name, bool shown) {
+        KWindowBase* picture = m_pMain->AddClientWindow(u"KSimplePicture", x, y, w, h, 0, 1);
+        if (!picture || !picture->m_pSpellTile) return nullptr;
+        picture->m_pSpellTile->CutPicSetName(0, KBasicString(name));
+        picture->ShowWindow(shown ? eShow_Show : eShow_Hide, 0);
+        return picture;
+    }
+
     ScratchGameTree m_Tree;
     GameTextTables m_Tables;
     ValueScope<int32_t> m_Language;
@@ -663,11 +673,8 @@ TEST_F(BackpackSubDlgTest, APlainForbiddenPageWindowDrawsItsRedTextsOutlinedInBl
 TEST_F(BackpackSubDlgTest, TheBackpackWindowsBoardsDrawTheirRedTextsOutlinedInBlack) {
     EngineTestRenderer renderer;
     m_pMain->ShowWindow(eShow_Show, 0);
-    KWindowBase* board = m_pMain->AddClientWindow(u"KSimplePicture", 12, 16, 64, 64, 0, 1);
+    KWindowBase* board = AddPicture(12, 16, 64, 64, u"MAIN.BOARD", false);
     ASSERT_NE(board, nullptr);
-    ASSERT_NE(board->m_pSpellTile, nullptr);
-    board->m_pSpellTile->CutPicSetName(0, KBasicString(u"MAIN.BOARD"));
-    board->ShowWindow(eShow_Hide, 0);
     m_pMain->m_pForbidBoard = board;
     const double x = m_pMain->m_nX, y = m_pMain->m_nY;
     auto frame = [&](bool boardOnFrame) {
@@ -714,17 +721,11 @@ TEST_F(BackpackSubDlgTest, TheMainWindowsGuideBoardLiesInItsCacheAndItsGuideButt
     EngineTestRenderer renderer;
     Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
     m_pMain->ShowWindow(eShow_Show, 0);
-    KWindowBase* board = m_pMain->AddClientWindow(u"KSimplePicture", 12, 16, 64, 64, 0, 1);
+    KWindowBase* board = AddPicture(12, 16, 64, 64, u"MAIN.BOARD", false);
     ASSERT_NE(board, nullptr);
-    ASSERT_NE(board->m_pSpellTile, nullptr);
-    board->m_pSpellTile->CutPicSetName(0, KBasicString(u"MAIN.BOARD"));
-    board->ShowWindow(eShow_Hide, 0);
     m_pMain->m_pForbidBoard = board;
-    KWindowBase* button = m_pMain->AddClientWindow(u"KSimplePicture", 40, 200, 80, 24, 0, 1);
+    KWindowBase* button = AddPicture(40, 200, 80, 24, u"MAIN.GUIDE", true);
     ASSERT_NE(button, nullptr);
-    ASSERT_NE(button->m_pSpellTile, nullptr);
-    button->m_pSpellTile->CutPicSetName(0, KBasicString(u"MAIN.GUIDE"));
-    button->ShowWindow(eShow_Show, 0);
     m_pMain->m_pLinkIBShopBtn = button;
     m_pMain->m_nSwitchPage = 6;  // five pages are open
     const double x = m_pMain->m_nX, y = m_pMain->m_nY;
@@ -758,15 +759,10 @@ TEST_F(BackpackSubDlgTest, TheBackpackWindowsCacheHoldsItsChildrenAndBoardAndIts
     EngineTestRenderer renderer;
     ValueScope<int32_t> debug(DebugMessageLevel, kDebugMessageLevelOn);
     m_pMain->ShowWindow(eShow_Show, 0);
-    KWindowBase* knob = m_pMain->AddClientWindow(u"KSimplePicture", 20, 30, 32, 32, 0, 1);
+    KWindowBase* knob = AddPicture(20, 30, 32, 32, u"MAIN.KNOB", true);
     ASSERT_NE(knob, nullptr);
-    ASSERT_NE(knob->m_pSpellTile, nullptr);
-    knob->m_pSpellTile->CutPicSetName(0, KBasicString(u"MAIN.KNOB"));
-    knob->ShowWindow(eShow_Show, 0);
-    KWindowBase* board = m_pMain->AddClientWindow(u"KSimplePicture", 12, 16, 64, 64, 0, 1);
+    KWindowBase* board = AddPicture(12, 16, 64, 64, u"MAIN.BOARD", false);
     ASSERT_NE(board, nullptr);
-    board->m_pSpellTile->CutPicSetName(0, KBasicString(u"MAIN.BOARD"));
-    board->ShowWindow(eShow_Hide, 0);
     m_pMain->m_pForbidBoard = board;
     m_pItems->m_arrbPackForbid[0] = 1;
     Backpack().SetLoadedPageData(0);
