@@ -118,6 +118,11 @@ int KDragDrop::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
     m_bDropped = 1;
     try {
         ReleaseCapture();
+        // While the drag held the capture no window under the cursor was told
+        // it was entered: tell them now, as a move to the release point would,
+        // before the drop, so a window the drop shows there (a slot's icon and
+        // its tip) sits in windows that hear the cursor leave.
+        KWindowManager::Instance()->OnMouseMove(cursor, 0, 0);
         int32_t result = 0;
         if (m_pTarget) {
             if (m_bDocked) {

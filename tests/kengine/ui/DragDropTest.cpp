@@ -4,6 +4,7 @@
 // and targets that are destroyed during a drag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ public:
     void OnDock(SDragData*, int32_t docked) override { Log("Dock " + std::to_string(docked)); }
     int OnDrop(SDragData* data) override {
         Log("Drop " + std::to_string(data ? data->m_wSlotIndex : -1));
+        if (m_pShowOnDrop) m_pShowOnDrop->ShowWindow(eShow_Show, 0);
         return m_nDropResult;
     }
     void OnDropped(SDragData*, const KPoint& p, int32_t result, int32_t cancelled) override {
@@ -56,6 +58,7 @@ public:
     int32_t m_bSnaps = 0;
     int32_t m_nDropResult = 7;
     KPoint m_ptLastMove{0, 0};
+    KWindowBase* m_pShowOnDrop = nullptr;  // shown by the drop, as a slot shows its new icon
 };
 
 class DragDropTest : public ::testing::Test {
@@ -233,6 +236,33 @@ TEST_F(DragDropTest, ASourceDestroyedMidDragEndsItAndADestroyedTargetIsForgotten
     EXPECT_EQ(m_pDrag->m_pTarget, nullptr);
     Release(150, 150);
     EXPECT_EQ(TakeLog(), std::vector<std::string>{"Src2.Dropped 0 0 at 150,150"});
+}
+
+// The drag held the mouse while the cursor crossed the target's dialog, so
+// nothing there was told it was entered; the release tells them, before the
+// drop. A window the drop shows under the cursor then sits in entered
+// windows and hears the cursor leave with them.
+TEST_F(DragDropTest, AWindowTheDropShowsUnderTheCursorHearsTheCursorLeave) {
+    auto* icon = static_cast<KDragTestWindow*>(m_pA->AddClientWindow(u"KDragTestWindow", 0, 0, 40, 40, 0, 1));
+    ASSERT_NE(icon, nullptr);
+    icon->m_strName = "Icon";
+    icon->ShowWindow(eShow_Hide, 0);
+    m_pA->m_pShowOnDrop = icon;
+    ASSERT_EQ(Manager()->Drag(m_pSource, 0, 0, 2), 1);
+    Move(220, 30);
+    Release(220, 30);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Src.AskDragData 2", "A.Dock 1", "A.Dock 0", "A.Drop 2",
+                                               "Src.Dropped 7 0 at 220,30"}));
+    EXPECT_EQ(m_pTargetDialog->m_bHovered, 1);
+    EXPECT_EQ(m_pA->m_bHovered, 1);
+    EXPECT_EQ(icon->m_bHovered, 1);
+    m_ui.ClearEvents();
+    Move(150, 150);  // off every window
+    EXPECT_EQ(icon->m_bHovered, 0);
+    EXPECT_EQ(m_pA->m_bHovered, 0);
+    EXPECT_EQ(m_pTargetDialog->m_bHovered, 0);
+    const std::vector<std::string> events = m_ui.Events();
+    EXPECT_NE(std::find(events.begin(), events.end(), "Icon.Leave"), events.end());
 }
 
 TEST(DragDropGallery, TheGallerysSourceDialogDragsOntoItsTargetDialog) {
