@@ -33,6 +33,8 @@ class KSkeletalMeshActor;
 // none, and the doll would be drawn black). A list that holds a light is
 // left as it is.
 void AddDollSunLight(KVector<KLight*>& lights);
+// Destroys a doll's lights, the last first, and empties the list.
+void DestroyDollLights(KVector<KLight*>& lights);
 
 // Draws a mount that is not hidden at the doll's place and puts its
 // section effects onto their bones; a hidden mount or none draws nothing.

@@ -8,6 +8,12 @@
 #include "scene/KLight.h"
 #include "scene/KViewport.h"
 
+void DestroyDollLights(KVector<KLight*>& lights) {
+    for (int32_t i = lights.Count() - 1; i >= 0; --i)
+        if (KLight* light = lights[i]; light && !light->IsDestroyed()) light->Destroy();
+    lights.Resize(0);
+}
+
 void AddDollSunLight(KVector<KLight*>& lights) {
     if (!lights.IsEmpty()) return;
     if (auto* sun = static_cast<KLight*>(KObject::CreateObject(KRUNTIME_CLASS(KSunLight)))) {

@@ -92,9 +92,7 @@ void KPlayerDollPreview::Destroy() {
         m_pDoll->Destroy();
     }
     m_pDoll = nullptr;
-    for (KLight* light : m_vecpLight)
-        if (light && !light->IsDestroyed()) light->Destroy();
-    m_vecpLight.Resize(0);
+    DestroyDollLights(m_vecpLight);
     // The window's reference goes first; a registered texture is then ended
     // by the resource manager's forced unload, an unregistered one here.
     if (m_pTexture && !m_pTexture->IsDestroyed()) {

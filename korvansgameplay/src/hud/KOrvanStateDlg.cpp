@@ -401,9 +401,7 @@ void KOrvanStateDlg::DestroyPortrait() {
     m_pRhythm = nullptr;
     if (m_pDoll && !m_pDoll->IsDestroyed()) m_pDoll->Destroy();
     m_pDoll = nullptr;
-    for (KLight* light : m_vecpDollLight)
-        if (light && !light->IsDestroyed()) light->Destroy();
-    m_vecpDollLight.Resize(0);
+    DestroyDollLights(m_vecpDollLight);
     EndPortraitResource(m_pCombiner, u"002");
     m_pCombiner = nullptr;
     EndPortraitResource(m_pRenderTexture, u"001");

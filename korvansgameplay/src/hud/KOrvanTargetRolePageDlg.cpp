@@ -117,10 +117,7 @@ void KOrvanTargetRolePageDlg::Destroy() {
         if (*actor && !(*actor)->IsDestroyed()) (*actor)->Destroy();
         *actor = nullptr;
     }
-    // The lights go from the last to the first.
-    for (int32_t i = m_vecpDollLight.Count() - 1; i >= 0; --i)
-        if (KLight* light = m_vecpDollLight[i]; light && !light->IsDestroyed()) light->Destroy();
-    m_vecpDollLight.Resize(0);
+    DestroyDollLights(m_vecpDollLight);
     if (m_pRenderTexture && !m_pRenderTexture->IsDestroyed()) {
         if (m_pRenderTexture->m_nRefCount > 0) m_pRenderTexture->Release();
         if (m_pRenderTexture->m_nRefCount == 0 && !m_pRenderTexture->IsDestroyed()) m_pRenderTexture->Destroy();
