@@ -24,11 +24,13 @@ int32_t MainPlayerMapType() {
 
 constexpr int kItemListParts = 128;
 
-// Splits a comma-separated list of ids; the part count (up to 129, so a
-// count of 128 or more tells a list that is too long).
-int SplitItemIds(const KBasicString& text, std::vector<KBasicString>& parts) {
-    parts.assign(kItemListParts + 1, KBasicString());
-    return KParseWideStringToToken(text.c_str(), parts.data(), u',', kItemListParts + 1);
+// Splits a comma-separated list of ids into at most maxParts parts; the
+// part count. The function table splits into 128 (a list of 128 or more
+// counts 128), the guide into 129 (a longer list counts 129); either way a
+// count of 128 or more tells a list that is too long.
+int SplitItemIds(const KBasicString& text, std::vector<KBasicString>& parts, int maxParts = kItemListParts + 1) {
+    parts.assign(size_t(maxParts), KBasicString());
+    return KParseWideStringToToken(text.c_str(), parts.data(), u',', maxParts);
 }
 
 }  // namespace
@@ -119,7 +121,7 @@ int CItemFunctionManager::LoadItemFunctionData() {
             return false;
         }
         const int32_t type = cols[0].ToInt();
-        const int parts = SplitItemIds(cols[2], ids);
+        const int parts = SplitItemIds(cols[2], ids, kItemListParts);
         if (parts >= kItemListParts) {
             CharacterTables::Log(LOG_ERROR, u"CItemFunctionManager::LoadItemFunctionData KParseWideStringToToken error! [%d][%d]\n",
                                  parts, kItemListParts);

@@ -71,9 +71,17 @@ TEST_F(ItemFunctionManagerTest, BadTablesFailTheLoad) {
         const char16_t* line;
     };
     const std::string goodGuide = GuideRows();
+    std::string longList = "1";
+    for (int i = 2; i <= 130; ++i) longList += "," + std::to_string(i);
     const SCase cases[] = {
         {"function columns", "9\ta\n", goodGuide, u"KParseWideStringToToken error! [2][3]"},
         {"function type 106", "106\ta\t1\n", goodGuide, u"wItemFuncID! [106]"},
+        // The function table splits its list into at most 128 parts: a list of
+        // 130 ids counts 128.
+        {"function list of 130 ids", "9\ta\t" + longList + "\n", goodGuide,
+         u"LoadItemFunctionData KParseWideStringToToken error! [128][128]"},
+        {"guide search list of 130 ids", "9\ta\t1\n", "0\tg\t300\t" + longList + "\tNONE\n",
+         u"物品ID欄位的子欄位有誤 now[129]max[128]"},
         {"unknown item", "9\ta\t404\n", goodGuide, u"unItemID error! [404]"},
         {"function over-long", "9\ta\t1\n" + OverLongLine(), goodGuide, u"longer than"},
         {"guide ends at 34", "9\ta\t1\n", GuideRows({}, 34), u"數量有誤!! nMaxID=34"},
