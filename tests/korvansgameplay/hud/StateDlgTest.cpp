@@ -617,6 +617,62 @@ TEST_F(StateDlgTest, ThePortraitShowsOnlyOnceItsMaskAndItsCombinedPictureAreLoad
     }
 }
 
+// What the window draws of its portrait, read from the renderer: the centre
+// of the pulsed picture (the rhythm, texture coordinates 0.25-0.75), 82 x 82
+// one pixel right of the window's corner, white at the window's alpha, or
+// at 127 while the player is dead; after the cached picture and the
+// children, before the life bar.
+TEST_F(StateDlgTest, ThePortraitIsTheRhythmsCentreInWhiteAtTheWindowsAlphaOrHalfWhileDead) {
+    ASSERT_NE(m_pPlayer->AddSection(KBasicString(u"A01.U01"), KBasicString(u"TEX.U01")), nullptr);
+    m_pPlayer->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    m_pPlayer->m_nMaxHP = 200;
+    m_pPlayer->SetHP(100);
+    m_pDlg->TickWindow(nullptr, 0.02);
+    ASSERT_EQ(m_pDlg->m_bDollReloadPending, 0);
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    ValueScope<uint8_t> uiAlpha(UI().Manager()->m_byUIAlpha, uint8_t(200));
+    ValueScope<int32_t> dead(m_pDlg->m_bPlayerDead, 0);
+    const struct {
+        int32_t dead;
+        uint32_t alpha;
+    } cases[] = {{0, 200u}, {1, 127u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dead);
+        m_pDlg->m_bPlayerDead = c.dead;
+        m_pDlg->m_bNeedCalculateAlpha = 1;
+        m_pDlg->OnDirtyNotify();
+        m_Renderer.ClearCalls();
+        m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+        ASSERT_EQ(m_pDlg->GetAlphaLevel(0), 200);
+        const int64_t portrait = CallIndex(m_Renderer, "DrawMaskTile");
+        ASSERT_GE(portrait, 0);
+        const auto& tile = m_Renderer.m_vecCalls[size_t(portrait)];
+        EXPECT_EQ(tile.object, m_pDlg->m_pRhythm);
+        EXPECT_EQ(tile.args[0], 0.25);
+        EXPECT_EQ(tile.args[1], 0.25);
+        EXPECT_EQ(tile.args[2], 0.75);
+        EXPECT_EQ(tile.args[3], 0.75);
+        EXPECT_EQ(tile.args[4], double(m_pDlg->m_nX + 1));
+        EXPECT_EQ(tile.args[5], double(m_pDlg->m_nY));
+        EXPECT_EQ(tile.args[6], 82.0);
+        EXPECT_EQ(tile.args[7], 82.0);
+        EXPECT_EQ(uint32_t(tile.args[8]), (c.alpha << 24) | 0xFFFFFFu);
+        // The cached picture lies under it; the life bar over it.
+        int64_t cache = -1, bar = -1;
+        for (size_t i = 0; i < m_Renderer.m_vecCalls.size(); ++i) {
+            const auto& call = m_Renderer.m_vecCalls[i];
+            if (call.name == "DrawTileTexture" && call.object == m_pDlg->m_pCacheTexture) cache = int64_t(i);
+            if (bar < 0 && call.name == "DrawTileName" && call.args[2] == double(m_pDlg->m_nX + 81) &&
+                call.args[3] == double(m_pDlg->m_nY + 36))
+                bar = int64_t(i);
+        }
+        ASSERT_GE(cache, 0);
+        ASSERT_GE(bar, 0);
+        EXPECT_LT(cache, portrait);
+        EXPECT_LT(portrait, bar);
+    }
+}
+
 TEST_F(StateDlgTest, AClickOnThePanelSelectsThePlayerThroughHisController) {
     m_pDlg->ShowWindow(eShow_Show, 0);
     const KPoint inside{m_pDlg->m_nX + 250, m_pDlg->m_nY + 100};
