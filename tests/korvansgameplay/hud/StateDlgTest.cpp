@@ -394,6 +394,28 @@ TEST_F(StateDlgTest, EveryTipOfTheTableAndItsDebugLine) {
     }
 }
 
+// A side icon's sub id is its state's place in the list: at place 44 (the
+// life bar's tip id) it still shows its state, while the bar's own tip area
+// keeps the life tip.
+TEST_F(StateDlgTest, AStateIconAtTheBarsSubIdShowsItsState) {
+    NumberedStringTable strings(Singletons(), {14001, 14002});
+    ASSERT_EQ(strings.InitResult(), 0);
+    for (uint16_t id = 200; id < 244; ++id) {
+        AddState(id);
+        ASSERT_NE(m_pPlayer->SetSkillState(id, 0, 0, 0, 0, 1), nullptr);
+    }
+    AddState(0x7001);
+    ASSERT_NE(m_pPlayer->SetSkillState(0x7001, 0, 0, 0, 0, 1), nullptr);
+    m_pDlg->UpdateSpecState(m_pPlayer);
+    ASSERT_EQ(m_pDlg->m_vecSideIcon.Count(), 1);
+    KAcceleratePicture* side = m_pDlg->m_vecSideIcon[0];
+    const std::string icon = StateTip(m_pDlg, side, KOrvanStateDlg::ESSTT_HP);
+    EXPECT_NE(icon.find("\"Haste\""), std::string::npos) << icon;
+    EXPECT_EQ(icon.find("T14001"), std::string::npos) << icon;
+    const std::string bar = StateTip(m_pDlg, m_pDlg->m_pBarPic, KOrvanStateDlg::ESSTT_HP);
+    EXPECT_NE(bar.find("T14001"), std::string::npos) << bar;
+}
+
 TEST_F(StateDlgTest, StateTipsComeFromTheLiveEntryAndTheMailTipReadsTheNote) {
     NumberedStringTable strings(Singletons(), {14316, 14317});
     m_pPlayer->DeityState().m_abyDNAData[0] = 7;
