@@ -1427,7 +1427,15 @@ int KOrvanStateDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data
         if (m_TipData.GenerateSkillStateTipData(record(id), state->m_nRemainSec, 0, 0) != 0) return 1;
         return handOut();
     };
-    switch (index) {
+    // A state icon's sub id is the state's place in the player's list, which
+    // may reach the tip areas' ids (44-49) while he holds many states: the
+    // icon answers with its state, never with the bar or bulb of that id.
+    bool stateIcon = false;
+    if (hovered) {
+        for (KAcceleratePicture* icon : m_apFixedIcon) stateIcon = stateIcon || hovered == icon;
+        for (int32_t i = 0; i < m_vecSideIcon.Count(); ++i) stateIcon = stateIcon || hovered == m_vecSideIcon[i];
+    }
+    switch (stateIcon ? -1 : index) {
         case ESSTT_HP:
             barRows(kHPTip, player->GetHP(), player->GetMaxHP(), kHPTip + 1);
             if (player->m_bExtraGauge)

@@ -1834,6 +1834,11 @@ TEST_F(EquipBarsTest, AGroupOutsideTheBarsThreeCountsAsNoGroup) {
     EXPECT_EQ(m_pObservedBar->DetectNowTurnGroupIndex(), -1) << "observed bar, the current turn's group is 255";
     doll->m_pNowTurnAttr = bearTurn;
     EXPECT_EQ(m_pObservedBar->DetectNowTurnGroupIndex(), 2);
+    // Nobody observed (282 hidden) is no group either, not group 1.
+    page->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(m_pObservedBar->DetectNowTurnGroupIndex(), -1) << "282 hidden";
+    page->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(m_pObservedBar->DetectNowTurnGroupIndex(), 2);
     doll->m_pNowTurnAttr = nullptr;
 }
 

@@ -394,6 +394,28 @@ TEST_F(StateDlgTest, EveryTipOfTheTableAndItsDebugLine) {
     }
 }
 
+// A side icon's sub id is its state's place in the list: at place 44 (the
+// life bar's tip id) it still shows its state, while the bar's own tip area
+// keeps the life tip.
+TEST_F(StateDlgTest, AStateIconAtTheBarsSubIdShowsItsState) {
+    NumberedStringTable strings(Singletons(), {14001, 14002});
+    ASSERT_EQ(strings.InitResult(), 0);
+    for (uint16_t id = 200; id < 244; ++id) {
+        AddState(id);
+        ASSERT_NE(m_pPlayer->SetSkillState(id, 0, 0, 0, 0, 1), nullptr);
+    }
+    AddState(0x7001);
+    ASSERT_NE(m_pPlayer->SetSkillState(0x7001, 0, 0, 0, 0, 1), nullptr);
+    m_pDlg->UpdateSpecState(m_pPlayer);
+    ASSERT_EQ(m_pDlg->m_vecSideIcon.Count(), 1);
+    KAcceleratePicture* side = m_pDlg->m_vecSideIcon[0];
+    const std::string icon = StateTip(m_pDlg, side, KOrvanStateDlg::ESSTT_HP);
+    EXPECT_NE(icon.find("\"Haste\""), std::string::npos) << icon;
+    EXPECT_EQ(icon.find("T14001"), std::string::npos) << icon;
+    const std::string bar = StateTip(m_pDlg, m_pDlg->m_pBarPic, KOrvanStateDlg::ESSTT_HP);
+    EXPECT_NE(bar.find("T14001"), std::string::npos) << bar;
+}
+
 TEST_F(StateDlgTest, StateTipsComeFromTheLiveEntryAndTheMailTipReadsTheNote) {
     NumberedStringTable strings(Singletons(), {14316, 14317});
     m_pPlayer->DeityState().m_abyDNAData[0] = 7;
@@ -614,6 +636,62 @@ TEST_F(StateDlgTest, ThePortraitShowsOnlyOnceItsMaskAndItsCombinedPictureAreLoad
             EXPECT_EQ(tile.args[4], 41.0);  // x + 1
             EXPECT_EQ(tile.args[5], 60.0);
         }
+    }
+}
+
+// What the window draws of its portrait, read from the renderer: the centre
+// of the pulsed picture (the rhythm, texture coordinates 0.25-0.75), 82 x 82
+// one pixel right of the window's corner, white at the window's alpha, or
+// at 127 while the player is dead; after the cached picture and the
+// children, before the life bar.
+TEST_F(StateDlgTest, ThePortraitIsTheRhythmsCentreInWhiteAtTheWindowsAlphaOrHalfWhileDead) {
+    ASSERT_NE(m_pPlayer->AddSection(KBasicString(u"A01.U01"), KBasicString(u"TEX.U01")), nullptr);
+    m_pPlayer->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    m_pPlayer->m_nMaxHP = 200;
+    m_pPlayer->SetHP(100);
+    m_pDlg->TickWindow(nullptr, 0.02);
+    ASSERT_EQ(m_pDlg->m_bDollReloadPending, 0);
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    ValueScope<uint8_t> uiAlpha(UI().Manager()->m_byUIAlpha, uint8_t(200));
+    ValueScope<int32_t> dead(m_pDlg->m_bPlayerDead, 0);
+    const struct {
+        int32_t dead;
+        uint32_t alpha;
+    } cases[] = {{0, 200u}, {1, 127u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dead);
+        m_pDlg->m_bPlayerDead = c.dead;
+        m_pDlg->m_bNeedCalculateAlpha = 1;
+        m_pDlg->OnDirtyNotify();
+        m_Renderer.ClearCalls();
+        m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+        ASSERT_EQ(m_pDlg->GetAlphaLevel(0), 200);
+        const int64_t portrait = CallIndex(m_Renderer, "DrawMaskTile");
+        ASSERT_GE(portrait, 0);
+        const auto& tile = m_Renderer.m_vecCalls[size_t(portrait)];
+        EXPECT_EQ(tile.object, m_pDlg->m_pRhythm);
+        EXPECT_EQ(tile.args[0], 0.25);
+        EXPECT_EQ(tile.args[1], 0.25);
+        EXPECT_EQ(tile.args[2], 0.75);
+        EXPECT_EQ(tile.args[3], 0.75);
+        EXPECT_EQ(tile.args[4], double(m_pDlg->m_nX + 1));
+        EXPECT_EQ(tile.args[5], double(m_pDlg->m_nY));
+        EXPECT_EQ(tile.args[6], 82.0);
+        EXPECT_EQ(tile.args[7], 82.0);
+        EXPECT_EQ(uint32_t(tile.args[8]), (c.alpha << 24) | 0xFFFFFFu);
+        // The cached picture lies under it; the life bar over it.
+        int64_t cache = -1, bar = -1;
+        for (size_t i = 0; i < m_Renderer.m_vecCalls.size(); ++i) {
+            const auto& call = m_Renderer.m_vecCalls[i];
+            if (call.name == "DrawTileTexture" && call.object == m_pDlg->m_pCacheTexture) cache = int64_t(i);
+            if (bar < 0 && call.name == "DrawTileName" && call.args[2] == double(m_pDlg->m_nX + 81) &&
+                call.args[3] == double(m_pDlg->m_nY + 36))
+                bar = int64_t(i);
+        }
+        ASSERT_GE(cache, 0);
+        ASSERT_GE(bar, 0);
+        EXPECT_LT(cache, portrait);
+        EXPECT_LT(portrait, bar);
     }
 }
 
