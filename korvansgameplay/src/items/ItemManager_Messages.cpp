@@ -442,7 +442,8 @@ void CItemManager::ShowItemMsgTempData(uint32_t itemId, int32_t slot) {
 // ---------------------------------------------------------------- non-state items
 
 int CItemManager::C2SBlockNonStateItem(KPlayerBase* player, uint8_t kind, int32_t block) {
-    if (block == 1 && kind <= ENSIF_Crystalize && player && !player->CheckIsLegalCommand(kLegalNonStateItem)) return 0;
+    // Any non-zero flag goes out as a block (1), so it passes the same check.
+    if (block != 0 && kind <= ENSIF_Crystalize && player && !player->CheckIsLegalCommand(kLegalNonStateItem)) return 0;
     SendRecord(kRequestRoute, kLifeSkillItemMain, 3, SBlockNonStateItemRequest{uint8_t(block ? 1 : 0), kind});
     return 0;
 }

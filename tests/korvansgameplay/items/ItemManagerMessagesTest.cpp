@@ -399,6 +399,7 @@ TEST_F(ItemManagerMessagesTest, ForbiddenPagesAndTheNonStateItemBlock) {
     // A block for manufacture needs command 21; payment unbind and unblocks go always.
     m_Player.m_qwForbiddenCommands = 1ull << 21;
     m_pItems->C2SBlockNonStateItem(&m_Player, 0, 1);
+    m_pItems->C2SBlockNonStateItem(&m_Player, 1, 2);  // any non-zero flag is a block: checked too
     m_pItems->C2SBlockNonStateItem(&m_Player, 2, 1);
     m_pItems->C2SBlockNonStateItem(&m_Player, 0, 0);
     Bridge().UnBindAllKActor();
