@@ -22,7 +22,11 @@ void Unknown(const char16_t* format, int32_t value) {
     CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, format, value);
 }
 
+// The slim rising bar is full once its time is up, a bar of no length at
+// once; the other types divide by the length, so with none they have no
+// fill.
 int32_t FillWidth(int32_t type, float elapsed, float length) {
+    if (type == 2 && !(elapsed < length)) return 278;
     if (length <= 0.0f) return 0;
     switch (type) {
         case 0: return int32_t(std::floor(elapsed * 310.0f / length));

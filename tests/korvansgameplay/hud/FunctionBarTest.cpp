@@ -1401,6 +1401,30 @@ TEST_F(FunctionBarTest, TheTimeBarFillsHoldsAndFades) {
     EXPECT_EQ(bar->m_eTimeBarFlow, KOrvanTimeBarDlg::eFlow_HeldBroken);
 }
 
+// A bar of no length (a skill of no cast time): the slim rising bar is
+// full as soon as any time has passed, the other types draw no fill.
+TEST_F(FunctionBarTest, ATimeBarOfNoLengthIsFullOnlyWhenItIsTheSlimRisingOne) {
+    auto* bar = static_cast<KOrvanTimeBarDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanTimeBarDlg", 100, 500, 310, 60, 2, 1, 0));
+    ASSERT_NE(bar, nullptr);
+    for (int32_t i = 0; i < 4; ++i) bar->AddClientWindow(u"KWindowBase", 0, 0, 16, 16, 0, 1);
+    bar->InitWindow();
+    struct Case {
+        int32_t type, common;
+        int32_t fillW;
+    };
+    const Case cases[] = {{2, 2, 278}, {0, 5, 0}, {1, 5, 0}, {3, 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type);
+        bar->BeginBar(c.type, c.common, 0.0f, 0);
+        bar->SetPassTime(0.5f);
+        bar->RenderWindow(KPoint{0, 0}, 0);  // fills the cache
+        bar->RenderWindow(KPoint{0, 0}, 0);
+        ASSERT_FALSE(bar->m_vecDrawn.empty());
+        EXPECT_EQ(bar->m_vecDrawn[0].w, c.fillW);
+    }
+}
+
 // Each type's pictures and its running fill: the skill bar 310 wide with the
 // head 16 left of the fill's end, the slim bar 278 wide inside (8, 7) with
 // the head 8 left of it; types 1 and 3 run down.
