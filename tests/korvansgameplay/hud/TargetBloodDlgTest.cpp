@@ -316,6 +316,69 @@ TEST_F(TargetBloodDlgTest, TheLevelLineAndTheNameByTheTargetsKind) {
     m_pPlayer->SetTargetPawn(nullptr);
 }
 
+// The target's own target, right of the window: a monster's is the pawn it
+// keeps as its enemy (the server's "target of" message sets it), a player's
+// the pawn he has targeted, never himself. The frame picture is sized to the
+// name and drawn at the window's alpha; the name in white at three quarters
+// of it; the box's rectangle (edges included) belongs to the window.
+TEST_F(TargetBloodDlgTest, TheTargetsTargetIsDrawnBesideTheWindow) {
+    KOrvanTargetBloodDlg* dlg = MakeDialog();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_NE(dlg->m_pTargetTargetFrame, nullptr);
+    ASSERT_TRUE(dlg->m_pTargetTargetFrame->IsKindOf(KRUNTIME_CLASS(KPictureBase)));
+    static_cast<KPictureBase*>(dlg->m_pTargetTargetFrame)->SetPic(KBasicString(u"SKIN.TTFRAME"));
+    KPlayerBase* other = m_Pawns.Player(u"Other", 7, 6);
+    KNPCBase* wolf = m_Pawns.NPC(u"Wolf", 25, 300, &m_Data[0]);
+    m_pPlayer->SetTargetPawn(wolf);
+    dlg->ShowWindow(eShow_Show, 0);
+    ValueScope<uint8_t> alpha(UI().Manager()->m_byUIAlpha, uint8_t(200));
+    dlg->m_bNeedCalculateAlpha = 1;
+    auto drawn = [&](const std::u16string& name) {
+        m_Renderer.ClearCalls();
+        dlg->RenderWindow(KPoint{0, 0}, 0);
+        // The box's name: the only text right of the window.
+        std::vector<double> out;
+        for (const auto& call : m_Renderer.Calls("DrawText"))
+            if (call.text == name && call.args[0] >= 300 + 200) out = {call.args[0], call.args[1], call.args[2]};
+        return out;
+    };
+    auto frame = [&] {
+        std::vector<double> out;
+        for (const auto& call : m_Renderer.Calls("DrawTileName"))
+            if (call.text == u"SKIN.TTFRAME" && out.empty()) out = {call.args[2], call.args[3], call.args[9]};
+        return out;
+    };
+    const double textColour = double(KColor{150, 255, 255, 255}.ToARGB());
+    const double frameColour = double(KColor{200, 255, 255, 255}.ToARGB());
+    wolf->m_pEnemyPawn = other;
+    drawn(u"Other");  // the first frame works the alpha out
+    EXPECT_EQ(drawn(u"Other"), (std::vector<double>{300 + 200 + 2, 20, textColour}));
+    EXPECT_EQ(frame(), (std::vector<double>{300 + 200 - 11, 17, frameColour}));
+    ASSERT_EQ(dlg->m_bTargetTargetShown, 1);
+    EXPECT_EQ(dlg->m_anTargetTargetRect[0], 300 + 200 - 10);
+    EXPECT_EQ(dlg->m_anTargetTargetRect[1], 17);
+    EXPECT_EQ(dlg->m_anTargetTargetRect[2], 5 * 7 + 23);
+    EXPECT_EQ(dlg->m_anTargetTargetRect[3], 26);
+    EXPECT_EQ(dlg->m_pTargetTargetFrame->m_nWidth, 5 * 7 + 23);
+    EXPECT_EQ(dlg->m_pTargetTargetFrame->m_nHeight, 20);
+    EXPECT_EQ(dlg->MouseCursorInWindow(300 + 200 - 10 + 58, 17 + 26), 1);  // the far corner
+    dlg->m_bShowTargetTarget = 0;
+    EXPECT_TRUE(drawn(u"Other").empty());
+    EXPECT_EQ(dlg->m_bTargetTargetShown, 0);
+    dlg->m_bShowTargetTarget = 1;
+
+    // A player target: the pawn he targets, and nothing while he targets himself.
+    m_pPlayer->SetTargetPawn(other);
+    other->m_pTargetPawn = wolf;
+    EXPECT_EQ(drawn(u"Wolf").size(), 3u);
+    other->m_pTargetPawn = other;
+    EXPECT_TRUE(drawn(u"Other").empty());
+    EXPECT_EQ(dlg->m_bTargetTargetShown, 0);
+    other->m_pTargetPawn = nullptr;
+    wolf->m_pEnemyPawn = nullptr;
+    m_pPlayer->SetTargetPawn(nullptr);
+}
+
 // The elite frames come from the new-mob-type byte of the NPC's table row
 // (looked up by its NPC id), drawn around the window's screen place; the
 // debug overlay names the byte for NPCs only.
