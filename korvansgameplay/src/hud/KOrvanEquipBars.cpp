@@ -489,11 +489,12 @@ int KOrvanTargetRingBarDlg::QueryTipData(KWindowBase* hovered, KFormattedTextDat
     SItemTipArgument arg;
     arg.nDataSource = 0;
     KPlayerBase* pawn = observed;
-    if (QueryingSecondTip()) {
-        // The comparison: the main player's own ring in that slot.
+    if (QueryingSecondTip() && wearing) {
+        // The comparison: the main player's own ring in that slot. An empty
+        // observed slot answers its region's name to both queries.
         KPlayerBase* main = KPlayerBase::s_pMainPlayer;
         CCompItemData* own = nullptr;
-        if (!wearing || !main || main->GetDollEquip(position, own) != 100 || !own || own->GetItemID() == 0) return 1;
+        if (!main || main->GetDollEquip(position, own) != 100 || !own || own->GetItemID() == 0) return 1;
         arg.nOwnerType = 1;
         arg.nAreaType = 1;
         arg.byAreaIndex = position;
@@ -540,8 +541,7 @@ template <class Bar>
 void FillTurnButtons(Bar* bar, KPawnBase* pawn) {
     for (KItemPicture* button : bar->m_apGroupButton)
         if (button) button->ShowWindow(eShow_Hide, 0);
-    if (!pawn) return;
-    for (int32_t g = 0; g < KOrvanTurnEquipBarDlg::kGroups; ++g) {
+    for (int32_t g = 0; pawn && g < KOrvanTurnEquipBarDlg::kGroups; ++g) {
         SStateData* state = nullptr;
         KItemPicture* button = bar->m_apGroupButton[size_t(g)];
         if (!button || pawn->FindNowTurnStateAttrByItemGroup(uint8_t(g), state) != 0 || !state) continue;

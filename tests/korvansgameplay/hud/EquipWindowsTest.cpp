@@ -2063,6 +2063,49 @@ TEST_F(EquipBarsTest, TheRingBarsDebugLineFollowsOnlyAWornRingsTip) {
     EXPECT_EQ(data->m_vecItems[data->m_vecItems.Count() - 1]->m_Color, (KColor{255, 130, 130, 140}));
 }
 
+// The observed ring bar's second tip: an empty observed slot answers its
+// region's name as the first tip does (whatever the main player wears
+// there); a worn observed ring compares with the main player's own ring,
+// none when he wears nothing there.
+TEST_F(EquipBarsTest, TheObservedRingBarsSecondTipOfAnEmptySlotIsItsRegionsName) {
+    ASSERT_NE(m_pObservedRing, nullptr);
+    m_pItems->m_arrstrRegionName[14] = KBasicString(u"Ring");
+    KOrvanTargetRolePageDlg* page = ObservedPage(40, 30);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(ObservedPlayer(), nullptr);
+    std::vector<uint8_t> payload(size_t(SObserveRoleLayout::kPayloadBytes), 0);
+    payload[0] = 0x42;
+    payload[4] = 9;
+    ASSERT_EQ(page->UpdateDataFromServer(payload.data(), SObserveRoleLayout::kPayloadBytes), 0);
+    ASSERT_FALSE(page->IsHidden());
+    ASSERT_NE(page->GetDoll(), nullptr);
+    Wear(*page->GetDoll(), 11, kRing);
+    Wear(Player(), 14, kRing);
+    auto* tips = Singletons().Fresh<CTipManager>();
+    tips->m_bQueryingTip2 = 1;
+    KFormattedTextData* data = nullptr;
+    int32_t mode = 0, direction = 0;
+    EXPECT_EQ(m_pObservedRing->QueryTipData(m_pObservedRing, &data, &mode, &direction, 1), 1)
+        << "a worn observed ring with nothing of the main player's to compare";
+    ASSERT_EQ(m_pObservedRing->QueryTipData(m_pObservedRing, &data, &mode, &direction, 2), 0);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(TipText(*data), u"Ring");
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(direction, 2);
+    tips->m_bQueryingTip2 = 0;
+}
+
+// With no observed player the observed turn bar hides its group buttons
+// and drops its cached picture, which still holds the buttons it showed.
+TEST_F(EquipBarsTest, TheObservedTurnBarDropsItsCacheWhenNoPlayerIsObserved) {
+    ASSERT_NE(m_pObservedBar, nullptr);
+    m_pObservedBar->m_bCacheValid = 1;
+    m_pObservedBar->UpdateButtonIcon();
+    for (KItemPicture* button : m_pObservedBar->m_apGroupButton)
+        if (button) EXPECT_TRUE(button->IsHidden());
+    EXPECT_EQ(m_pObservedBar->m_bCacheValid, 0);
+}
+
 // The ring bars draw their frames into the cache once: the closed frame in
 // every slot, the open one over the open slots (with the sweetheart ring,
 // slot 3 is open only while married); the observed bar its slot frame in
