@@ -73,11 +73,7 @@ public:
         if (this != &o) { Reset(); m_p = o.m_p; o.m_p = nullptr; }
         return *this;
     }
-    // Holding the object already held changes no count: the device's
-    // setters and state blocks hand back the texture or buffer that is
-    // bound far more often than a new one.
     void Assign(T* p) {
-        if (p == m_p) return;
         if (p) p->AddRef();
         Reset();
         m_p = p;
