@@ -518,6 +518,65 @@ TEST_F(ItemTipTest, TheGrowExperienceLineTakesItsLevelsTableEntry) {
     }
 }
 
+// A grown accessory (classes 109-113) shows its defence and magic defence
+// as the sums of the two parts, in white; a helm (class 100) or an item
+// without a grow block shows no grown defence.
+TEST_F(ItemTipTest, GrownDefenceSumsItsPartsForAccessoriesOnly) {
+    struct Case {
+        const char* name;
+        uint32_t itemId;
+        bool grows;
+        const char* expected;
+    } const cases[] = {
+        {"ring", kRing, true,
+         "N\nT \"Defence 200\" w=0/0 c=0xFFFFFFFF wrap=0 align=0 font=14/15\n"
+         "N\nT \"Magic defence 70\" w=0/0 c=0xFFFFFFFF wrap=0 align=0 font=14/15\n"},
+        {"helm", kHelm, true, ""},
+        {"ring without a grow block", kRing, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCompItemData item;
+        item.SetItemID(c.itemId);
+        if (c.grows) {
+            SGROWWEAPONDATA* grow = item.EnsureGrowWeapon();
+            grow->byLev = 3;
+            grow->wPhyAtk1 = 150;
+            grow->wPhyAtk2 = 50;
+            grow->wMagAtk1 = 30;
+            grow->wMagAtk2 = 40;
+        }
+        m_Tip.ClearTipData();
+        m_Tip.Tip_AddEquipDefence_Grow(m_pItems->m_arrpItemAttr[c.itemId].get(), &item);
+        EXPECT_EQ(TipDump::Dump(m_Tip), c.expected);
+    }
+}
+
+// A talent id without a record ends the talent section: the talents before
+// it stay, none after it is listed.
+TEST_F(ItemTipTest, AMissingGrowTalentEndsTheTalentList) {
+    CTalentManager* talents = Singletons().Fresh<CTalentManager>();
+    for (const auto& [id, name] : {std::pair<uint16_t, const char16_t*>{51, u"Keen Edge"}, {53, u"Iron Will"}}) {
+        auto* talent = new STalentData();
+        talent->strName = name;
+        talents->m_mapTalent[id].value = talent;
+    }
+    CCompItemData item;
+    item.SetItemID(kGrowSword);
+    SGROWWEAPONDATA* grow = item.EnsureGrowWeapon();
+    grow->vecwTalentID.PushBack(51);
+    grow->vecwTalentID.PushBack(0);
+    grow->vecwTalentID.PushBack(60);  // no such talent
+    grow->vecwTalentID.PushBack(53);
+    grow->vecoTalent_Rank.PushBack(53);
+    m_Tip.ClearTipData();
+    m_Tip.Tip_AddGrowWeapon_Talent(&item);
+    std::string shown;
+    for (const SFormattedTextItem* run : m_Tip.m_vecItems)
+        shown += run->m_nType == SFormattedTextItem::eNewLine ? std::string("N|") : "T " + TipDump::Utf8(run->m_strText) + "|";
+    EXPECT_EQ(shown, "N|T Keen Edge|");
+}
+
 TEST_F(ItemTipTest, StageMarksAndStageSums) {
     struct Case {
         uint8_t level, lit;
