@@ -552,6 +552,57 @@ TEST_F(ItemTipTest, GrownDefenceSumsItsPartsForAccessoriesOnly) {
     }
 }
 
+// The grow information of the item-info mode: one line naming why there is
+// none (switch off, no record, no grow block, not a grow item), else the
+// heading and the block's values; nothing outside that mode.
+TEST_F(ItemTipTest, GrowInformationOfTheItemInfoMode) {
+    KEngine engine;
+    ValueScope<KEngine*> current{g_pKEngine, &engine};
+    CCompItemData grown;
+    grown.SetItemID(kGrowSword);
+    SGROWWEAPONDATA* grow = grown.EnsureGrowWeapon();
+    grow->byLev = 12;
+    grow->unExp = 345;
+    grow->wPhyAtk1 = 10;
+    grow->wPhyAtk2 = 5;
+    grow->wMagAtk1 = 7;
+    grow->wBefPhyAtk = 9;
+    grow->wBefMagAtk = 4;
+    grow->vecoTalent_Rank.PushBack(51);
+    CCompItemData bare;
+    bare.SetItemID(kGrowSword);
+    CCompItemData sword;
+    sword.SetItemID(kSword);
+    sword.EnsureGrowWeapon();
+    struct Case {
+        const char* name;
+        int32_t mode;
+        int32_t growSwitch;
+        const CCompItemData* item;
+        std::string expected;
+    } const cases[] = {
+        {"switch off", 7, 0, &grown, "(DEBUG)FuncOption GrowWeapon OFF|"},
+        {"no record", 7, 1, nullptr, "(DEBUG)Item NULL|"},
+        {"no grow block", 7, 1, &bare, "(DEBUG)GrowWeapon NULL|"},
+        {"not a grow item", 7, 1, &sword, "(DEBUG)Non GrowWeapon|"},
+        {"grow weapon", 7, 1, &grown,
+         "(DEBUG)GrowWeapon|(Debug)byLev=12|(Debug)unExp=345|(Debug)wPhyAtk=15|(Debug)wMagAtk=7|"
+         "(Debug)wBefPhyAtk=9|(Debug)wBefMagAtk=4|(Debug)vecoTalent_Rank[0]=51|"},
+        {"outside the item-info mode", 0, 1, &grown, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.m_nDebugMode = c.mode;
+        Switches().Set(FO_ENABLEGROWWEAPON, c.growSwitch);
+        m_Tip.ClearTipData();
+        m_Tip.Tip_AddGrowWeaponInfo(c.item);
+        std::string shown;
+        for (const SFormattedTextItem* run : m_Tip.m_vecItems)
+            if (run->m_nType == SFormattedTextItem::eText) shown += TipDump::Utf8(run->m_strText) + "|";
+        EXPECT_EQ(shown, c.expected);
+    }
+}
+
 // A talent id without a record ends the talent section: the talents before
 // it stay, none after it is listed.
 TEST_F(ItemTipTest, AMissingGrowTalentEndsTheTalentList) {
