@@ -351,6 +351,25 @@ TEST_F(ItemAreaTest, ChecksumsAreSumsOfTwentyGlobalIndexes) {
     }
 }
 
+// The search backwards starts at the given slot of its page and goes on
+// from the last slot of each earlier page; an item held nowhere before the
+// start answers -1.
+TEST_F(ItemAreaTest, TheSearchBackwardsCrossesPagesFromTheStartSlot) {
+    m_Backpack.PutItem(3, 7, 2);    // page 0
+    m_Backpack.PutItem(19, 10, 1);  // page 0, last slot: another item
+    m_Backpack.PutItem(25, 7, 4);   // page 1
+    m_Backpack.PutItem(47, 7, 1);   // page 2
+    struct Case {
+        int32_t start;
+        uint32_t itemId;
+        int32_t found;
+    } const cases[] = {
+        {47, 7, 47}, {46, 7, 25}, {25, 7, 25}, {24, 7, 3}, {2, 7, -1}, {139, 7, 47}, {30, 10, 19}, {18, 10, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(m_Backpack.GetPrevIndexByItemID(c.start, c.itemId), c.found) << c.start << " " << c.itemId;
+}
+
 TEST_F(ItemAreaTest, TheKeyLookUpSearchesEveryUsableSlot) {
     m_Storage.PutItem(65, 10, 1);  // page 1, slot 25
     CCompItemData* record = nullptr;

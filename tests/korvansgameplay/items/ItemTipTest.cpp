@@ -518,6 +518,116 @@ TEST_F(ItemTipTest, TheGrowExperienceLineTakesItsLevelsTableEntry) {
     }
 }
 
+// A grown accessory (classes 109-113) shows its defence and magic defence
+// as the sums of the two parts, in white; a helm (class 100) or an item
+// without a grow block shows no grown defence.
+TEST_F(ItemTipTest, GrownDefenceSumsItsPartsForAccessoriesOnly) {
+    struct Case {
+        const char* name;
+        uint32_t itemId;
+        bool grows;
+        const char* expected;
+    } const cases[] = {
+        {"ring", kRing, true,
+         "N\nT \"Defence 200\" w=0/0 c=0xFFFFFFFF wrap=0 align=0 font=14/15\n"
+         "N\nT \"Magic defence 70\" w=0/0 c=0xFFFFFFFF wrap=0 align=0 font=14/15\n"},
+        {"helm", kHelm, true, ""},
+        {"ring without a grow block", kRing, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCompItemData item;
+        item.SetItemID(c.itemId);
+        if (c.grows) {
+            SGROWWEAPONDATA* grow = item.EnsureGrowWeapon();
+            grow->byLev = 3;
+            grow->wPhyAtk1 = 150;
+            grow->wPhyAtk2 = 50;
+            grow->wMagAtk1 = 30;
+            grow->wMagAtk2 = 40;
+        }
+        m_Tip.ClearTipData();
+        m_Tip.Tip_AddEquipDefence_Grow(m_pItems->m_arrpItemAttr[c.itemId].get(), &item);
+        EXPECT_EQ(TipDump::Dump(m_Tip), c.expected);
+    }
+}
+
+// The grow information of the item-info mode: one line naming why there is
+// none (switch off, no record, no grow block, not a grow item), else the
+// heading and the block's values; nothing outside that mode.
+TEST_F(ItemTipTest, GrowInformationOfTheItemInfoMode) {
+    KEngine engine;
+    ValueScope<KEngine*> current{g_pKEngine, &engine};
+    CCompItemData grown;
+    grown.SetItemID(kGrowSword);
+    SGROWWEAPONDATA* grow = grown.EnsureGrowWeapon();
+    grow->byLev = 12;
+    grow->unExp = 345;
+    grow->wPhyAtk1 = 10;
+    grow->wPhyAtk2 = 5;
+    grow->wMagAtk1 = 7;
+    grow->wBefPhyAtk = 9;
+    grow->wBefMagAtk = 4;
+    grow->vecoTalent_Rank.PushBack(51);
+    CCompItemData bare;
+    bare.SetItemID(kGrowSword);
+    CCompItemData sword;
+    sword.SetItemID(kSword);
+    sword.EnsureGrowWeapon();
+    struct Case {
+        const char* name;
+        int32_t mode;
+        int32_t growSwitch;
+        const CCompItemData* item;
+        std::string expected;
+    } const cases[] = {
+        {"switch off", 7, 0, &grown, "(DEBUG)FuncOption GrowWeapon OFF|"},
+        {"no record", 7, 1, nullptr, "(DEBUG)Item NULL|"},
+        {"no grow block", 7, 1, &bare, "(DEBUG)GrowWeapon NULL|"},
+        {"not a grow item", 7, 1, &sword, "(DEBUG)Non GrowWeapon|"},
+        {"grow weapon", 7, 1, &grown,
+         "(DEBUG)GrowWeapon|(Debug)byLev=12|(Debug)unExp=345|(Debug)wPhyAtk=15|(Debug)wMagAtk=7|"
+         "(Debug)wBefPhyAtk=9|(Debug)wBefMagAtk=4|(Debug)vecoTalent_Rank[0]=51|"},
+        {"outside the item-info mode", 0, 1, &grown, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.m_nDebugMode = c.mode;
+        Switches().Set(FO_ENABLEGROWWEAPON, c.growSwitch);
+        m_Tip.ClearTipData();
+        m_Tip.Tip_AddGrowWeaponInfo(c.item);
+        std::string shown;
+        for (const SFormattedTextItem* run : m_Tip.m_vecItems)
+            if (run->m_nType == SFormattedTextItem::eText) shown += TipDump::Utf8(run->m_strText) + "|";
+        EXPECT_EQ(shown, c.expected);
+    }
+}
+
+// A talent id without a record ends the talent section: the talents before
+// it stay, none after it is listed.
+TEST_F(ItemTipTest, AMissingGrowTalentEndsTheTalentList) {
+    CTalentManager* talents = Singletons().Fresh<CTalentManager>();
+    for (const auto& [id, name] : {std::pair<uint16_t, const char16_t*>{51, u"Keen Edge"}, {53, u"Iron Will"}}) {
+        auto* talent = new STalentData();
+        talent->strName = name;
+        talents->m_mapTalent[id].value = talent;
+    }
+    CCompItemData item;
+    item.SetItemID(kGrowSword);
+    SGROWWEAPONDATA* grow = item.EnsureGrowWeapon();
+    grow->vecwTalentID.PushBack(51);
+    grow->vecwTalentID.PushBack(0);
+    grow->vecwTalentID.PushBack(60);  // no such talent
+    grow->vecwTalentID.PushBack(53);
+    grow->vecoTalent_Rank.PushBack(53);
+    m_Tip.ClearTipData();
+    m_Tip.Tip_AddGrowWeapon_Talent(&item);
+    std::string shown;
+    for (const SFormattedTextItem* run : m_Tip.m_vecItems)
+        shown += run->m_nType == SFormattedTextItem::eNewLine ? std::string("N|") : "T " + TipDump::Utf8(run->m_strText) + "|";
+    EXPECT_EQ(shown, "N|T Keen Edge|");
+}
+
 TEST_F(ItemTipTest, StageMarksAndStageSums) {
     struct Case {
         uint8_t level, lit;
