@@ -1346,6 +1346,27 @@ TEST_F(ItemTipTest, SocketsEmptyAndStone) {
     ExpectTip("weapon-sockets");
 }
 
+// In debug output the sockets not punched yet are named up to the socket
+// maximum; a maximum the server sends (the fifth equipment value) stops at
+// socket 63.
+TEST_F(ItemTipTest, DebugNoPunchLinesStopAtSocket63) {
+    DebugLevel().Show(true);
+    Switches().Set(FO_EQUIPIDENTIFYNPC, 1);
+    CCompItemData item;
+    item.SetItemID(kSword);
+    item.SetEndurance(100);
+    item.SetEquipInfo_AdditiveValue(4, 1000);
+    item.AddMountStone_StoneID(CCompItemData::kEmptyHole);
+    SItemTipArgument arg;
+    arg.pItem = &item;
+    ASSERT_EQ(m_Tip.GenerateItemTipData(item.Head(), &arg, nullptr), 0);
+    const std::string dump = TipDump::Dump(m_Tip);
+    EXPECT_EQ(dump.find("\"(Debug)[0]Mount NoPunch\""), std::string::npos) << "socket 0 is punched";
+    EXPECT_NE(dump.find("\"(Debug)[1]Mount NoPunch\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"(Debug)[63]Mount NoPunch\""), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("\"(Debug)[64]Mount NoPunch\""), std::string::npos) << dump;
+}
+
 TEST_F(ItemTipTest, AnUnknownStoneEndsTheTipWithItsEarlierLines) {
     CCompItemData item;
     item.SetItemID(kSword);
