@@ -402,6 +402,18 @@ TEST(CompItemDataTest, TheChatFormMarksAndRefusesAsItsTableSays) {
         if (result < 0) EXPECT_EQ(block[0], 0xAA) << "a refused form writes nothing";
         if (std::string(c.name) == "seven stones send six") EXPECT_EQ(block[10], 6);
     }
+    // A form that fits the block but not a smaller limit is refused the
+    // same way: -1, and the caller's bytes stay as they were.
+    CCompItemData r;
+    r.SetItemID(0x1234);
+    r.wMaxEndurance = 0x0101;
+    for (const int32_t limit : {11, 12}) {
+        SCOPED_TRACE(limit);
+        std::vector<uint8_t> out(234, 0xAA);
+        const int32_t result = r.PackInChat_New(out.data(), limit);
+        EXPECT_EQ(result, limit >= 12 ? 12 : -1);
+        if (result < 0) EXPECT_EQ(std::count(out.begin(), out.end(), uint8_t(0xAA)), 234);
+    }
 }
 
 TEST(CompItemDataTest, TheChatFormCarriesRentMarkersAndColours) {

@@ -1334,6 +1334,16 @@ TEST_F(ItemManagerTest, LookUpsAnswerInsideTheirKeyRanges) {
     EXPECT_EQ(m_pItems->GetItemMainClassName(527), u"Special");
     EXPECT_THROW(m_pItems->GetItemClassName(606), const char16_t*);
     ResetExceptionHistory();
+    // A class below 0 is as far outside the 606 names as one above 605:
+    // both look-ups report it over the range instead of reading before the
+    // table.
+    for (const int32_t outside : {-1, -100, 606}) {
+        SCOPED_TRACE(outside);
+        EXPECT_THROW(m_pItems->GetItemClassName(outside), const char16_t*);
+        ResetExceptionHistory();
+        EXPECT_THROW(m_pItems->GetItemMainClassName(outside), const char16_t*);
+        ResetExceptionHistory();
+    }
     EXPECT_EQ(m_pItems->GetMaxStack(30), 99);
     EXPECT_EQ(m_pItems->GetMaxStack(10), 1);
     EXPECT_THROW(m_pItems->GetMaxStack(0), const char16_t*);
