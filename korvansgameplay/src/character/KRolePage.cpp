@@ -1099,18 +1099,18 @@ void KRolePage::TickWindow(KViewport* viewport, double elapsed) {
     LoadingPlayerDoll();
     // The doll fades in and plays its motion like a pawn in the world (it
     // lives in no level: nothing else ticks it, and drawn at alpha 0 it
-    // would never show). The emitters its motion's frames spawn are ended
-    // at once: no level ticks or draws them.
-    if (m_pDoll && !m_bDollNeedsLoading) {
-        m_pDoll->Tick(elapsed);
-        TickDollEffects(elapsed);
-    }
+    // would never show).
+    if (m_pDoll && !m_bDollNeedsLoading) m_pDoll->Tick(elapsed);
     const KPoint cursor = RoleCursor();
     auto held = [&cursor](KWindowBase* window) {
         auto* button = dynamic_cast<KButtonBase*>(window);
         return button && button->IsHeldDownAt(cursor);
     };
     TickDollTurning(held(m_apTurnButton[0]), held(m_apTurnButton[1]));
+    // Then the doll's effects, by the frame time: the emitters its motion's
+    // frames spawned are ended at once (no level ticks or draws them), the
+    // rest advanced.
+    if (m_pDoll && !m_bDollNeedsLoading) TickDollEffects(elapsed);
     if (m_bTurnBarRefreshPending) {
         m_dTurnBarRefreshTime += elapsed;
         if (m_dTurnBarRefreshTime >= kTurnBarRefreshDelay) {
