@@ -207,6 +207,10 @@ public:
     // attached emitters (not while the player wears a turn record) and,
     // under a rider, the mount doll's attached emitters, each shown.
     void DrawDollEffects();
+    // Ends the emitters of a doll's own attached-emitter list except its
+    // five armour glows (which share that list and stay until its next
+    // load). The observed player's window ends its doll's the same way.
+    static void EndDollFrameEmitters(KSkeletalMeshActor& doll, KEmitterActor* const glows[5]);
     // Whether an emitter is one of the doll's five armour glows.
     bool IsDollGlow(const KEmitterActor* emitter) const;
     static constexpr int32_t kWeaponsShownRideItem = 5121;

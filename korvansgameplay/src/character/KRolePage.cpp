@@ -1033,23 +1033,32 @@ bool KRolePage::IsDollGlow(const KEmitterActor* emitter) const {
     return std::find(std::begin(m_apDollGlow), std::end(m_apDollGlow), emitter) != std::end(m_apDollGlow);
 }
 
-void KRolePage::TickDollEffects(double elapsed) {
+void KRolePage::EndDollFrameEmitters(KSkeletalMeshActor& doll, KEmitterActor* const glows[5]) {
     K_GUARD_BEGIN
-    if (!m_pDoll) return;
     // The motion frames' emitters go at once (no level would tick or draw
     // them); the armour glows, in the same list, are kept out of it.
-    KVector<KEffectAttachment*>& list = m_pDoll->m_vecpAttachEmitter;
-    KVector<KEffectAttachment*> all, glows;
+    auto isGlow = [glows](const KEmitterActor* emitter) {
+        return emitter && std::find(glows, glows + 5, emitter) != glows + 5;
+    };
+    KVector<KEffectAttachment*>& list = doll.m_vecpAttachEmitter;
+    KVector<KEffectAttachment*> all, kept;
     all.Swap(list);
     for (int32_t i = 0; i < all.Count(); ++i) {
         KEffectAttachment* record = all[i];
-        if (record && !record->IsDestroyed() && IsDollGlow(record->m_pEmitter))
-            glows.PushBack(record);
+        if (record && !record->IsDestroyed() && isGlow(record->m_pEmitter))
+            kept.PushBack(record);
         else
             list.PushBack(record);
     }
-    m_pDoll->EraseAllEmitter(1);
-    list.Swap(glows);
+    doll.EraseAllEmitter(1);
+    list.Swap(kept);
+    K_GUARD_END(u"KRolePage::EndDollFrameEmitters")
+}
+
+void KRolePage::TickDollEffects(double elapsed) {
+    K_GUARD_BEGIN
+    if (!m_pDoll) return;
+    EndDollFrameEmitters(*m_pDoll, m_apDollGlow);
     auto tick = [elapsed](KEmitterActor& emitter) { emitter.Tick(elapsed); };
     ForEachActorEmitter(*m_pDoll, tick);
     if (m_pMountDoll && !m_pMountDoll->IsDestroyed()) ForEachActorEmitter(*m_pMountDoll, tick);

@@ -777,6 +777,33 @@ TEST_F(EquipWindowsTest, AnObservedPageThatFailsToRefreshIsRecordedInTheExceptio
 
 // Window 282's tick fades its loaded doll in, as the role page's tick does
 // its own: loading leaves the doll at alpha 0, and nothing else ticks it.
+// The observed player's doll ends the emitters of its motion frames each
+// tick, as the role page's does, but keeps its armour glows.
+TEST_F(EquipWindowsTest, TheObservedPagesTickKeepsItsDollsArmourGlow) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    KOrvanTargetRolePageDlg* page = ObservedPage();
+    ASSERT_NE(page, nullptr);
+    KSkeletalMeshActor* doll = page->m_pDollModel;
+    ASSERT_NE(doll, nullptr);
+    ValueScope<KMeshActor::SpawnEmitterFn> spawn(
+        KMeshActor::s_pfnSpawnEmitter, [](const KVector3&, const KBasicString&, KActor*, bool) -> KEmitterActor* {
+            return static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+        });
+    KEmitterActor* glow = doll->SpawnEffectAttachment(KBasicString(u"GLOW"), KBasicString(u"NONE"), KVector3{}, 0);
+    ASSERT_NE(doll->SpawnEffectAttachment(KBasicString(u"FRAME"), KBasicString(u"NONE"), KVector3{}, 0), nullptr);
+    ASSERT_NE(glow, nullptr);
+    page->m_apDollGlow[4] = glow;
+    page->m_bHidden = 0;
+    page->m_bDollLoaded = 1;
+    page->TickWindow(nullptr, 0.1);
+    ASSERT_EQ(doll->m_vecpAttachEmitter.Count(), 1) << "the frame's emitter ends, the glow stays";
+    EXPECT_EQ(doll->m_vecpAttachEmitter[0]->m_pEmitter, glow);
+    page->m_apDollGlow[4] = nullptr;
+    doll->EraseAllEmitter(1);
+    page->m_bDollLoaded = 0;
+    page->m_bHidden = 1;
+}
+
 TEST_F(EquipWindowsTest, TheObservedPagesTickFadesItsDollIn) {
     UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
     KOrvanTargetRolePageDlg* page = ObservedPage();
