@@ -194,6 +194,25 @@ public:
     // player's hide state. False (nothing changed) without the model.
     bool BeginDollDraw();
     void EndDollDraw();
+    // The doll's effects, which nothing else ticks or draws outside a
+    // level. Each tick ends the emitters the doll's motion frames spawned
+    // (its attached emitters other than the armour glows, which stay
+    // until the next load) and advances the glows, every attachment's
+    // emitters, the mount doll's attached emitters, the attached emitters'
+    // places on their bones (the doll's and the mount's) and the cloak.
+    void TickDollEffects(double elapsed);
+    // After the doll's draw: every attachment's emitters (a hidden one is
+    // shown for its draw and hidden again; while the player rides a
+    // hidden one stays undrawn), the armour glows, the doll's other
+    // attached emitters (not while the player wears a turn record) and,
+    // under a rider, the mount doll's attached emitters, each shown.
+    void DrawDollEffects();
+    // Ends the emitters of a doll's own attached-emitter list except its
+    // five armour glows (which share that list and stay until its next
+    // load). The observed player's window ends its doll's the same way.
+    static void EndDollFrameEmitters(KSkeletalMeshActor& doll, KEmitterActor* const glows[5]);
+    // Whether an emitter is one of the doll's five armour glows.
+    bool IsDollGlow(const KEmitterActor* emitter) const;
     static constexpr int32_t kWeaponsShownRideItem = 5121;
     // The player controller's gathering state (KPlayerFace::GetCurrentStateID):
     // the doll shows no weapon effect meanwhile.

@@ -12,10 +12,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "actors/ActorManager.h"
 #include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"
+#include "particles/KEmitterActor.h"
 #include "base/EquipWindowHooks.h"
 #include "base/KPlayerFace.h"
 #include "base/OrvansDialogKinds_Hud_Equip.h"
@@ -988,12 +990,116 @@ void KRolePage::RenderDollTile(const KPoint& at, const SDollTile& tile) {
                                          KVector3{0.0f, 0.0f, 1.0f});
     // The attachments take the player's draw state for this draw only.
     BeginDollDraw();
-    if (RenderDollToTexture(renderer, m_pRenderTexture, m_pDoll, view, m_matProjection, m_vecpDollLight, m_pMountDoll)) ++m_nDollRenders;
+    auto afterDoll = [](void* page) { static_cast<KRolePage*>(page)->DrawDollEffects(); };
+    if (RenderDollToTexture(renderer, m_pRenderTexture, m_pDoll, view, m_matProjection, m_vecpDollLight, m_pMountDoll,
+                            nullptr, nullptr, this, afterDoll))
+        ++m_nDollRenders;
     EndDollDraw();
     const KColor white{GetAlphaLevel(0), 255, 255, 255};
     renderer->DrawTile(static_cast<KTexture*>(m_pRenderTexture), tile.fSourceX, tile.fSourceY, float(at.x + tile.nPageX),
                        float(at.y + tile.nPageY), tile.fWidth, tile.fHeight, 1.0f, 1.0f, 0, &white, 0, 0, 0);
     K_GUARD_END(u"KRolePage::RenderDollTile")
+}
+
+namespace {
+
+bool LiveDollEmitter(const KEmitterActor* emitter) { return emitter && !emitter->IsDestroyed(); }
+
+// Each live emitter attached to one of a doll's equipment attachments.
+template <class F>
+void ForEachDollPartEmitter(KSkeletalMeshActor& doll, F&& f) {
+    for (KActor* attachment : doll.m_apAttachment) {
+        auto* mesh = dynamic_cast<KMeshActor*>(attachment);
+        if (!mesh || mesh->IsDestroyed()) continue;
+        for (int32_t i = 0; i < mesh->m_vecpAttachEmitter.Count(); ++i)
+            if (SAttachEmitterData* record = mesh->m_vecpAttachEmitter[i]; record && LiveDollEmitter(record->m_pEmitter))
+                f(*record->m_pEmitter);
+    }
+}
+
+// Each live emitter of a skeletal actor's own attached-emitter list.
+template <class F>
+void ForEachActorEmitter(KSkeletalMeshActor& actor, F&& f) {
+    for (int32_t i = 0; i < actor.m_vecpAttachEmitter.Count(); ++i)
+        if (KEffectAttachment* record = actor.m_vecpAttachEmitter[i];
+            record && !record->IsDestroyed() && LiveDollEmitter(record->m_pEmitter))
+            f(*record->m_pEmitter);
+}
+
+}  // namespace
+
+bool KRolePage::IsDollGlow(const KEmitterActor* emitter) const {
+    if (!emitter) return false;
+    return std::find(std::begin(m_apDollGlow), std::end(m_apDollGlow), emitter) != std::end(m_apDollGlow);
+}
+
+void KRolePage::EndDollFrameEmitters(KSkeletalMeshActor& doll, KEmitterActor* const glows[5]) {
+    K_GUARD_BEGIN
+    // The motion frames' emitters go at once (no level would tick or draw
+    // them); the armour glows, in the same list, are kept out of it.
+    auto isGlow = [glows](const KEmitterActor* emitter) {
+        return emitter && std::find(glows, glows + 5, emitter) != glows + 5;
+    };
+    KVector<KEffectAttachment*>& list = doll.m_vecpAttachEmitter;
+    KVector<KEffectAttachment*> all, kept;
+    all.Swap(list);
+    for (int32_t i = 0; i < all.Count(); ++i) {
+        KEffectAttachment* record = all[i];
+        if (record && !record->IsDestroyed() && isGlow(record->m_pEmitter))
+            kept.PushBack(record);
+        else
+            list.PushBack(record);
+    }
+    doll.EraseAllEmitter(1);
+    list.Swap(kept);
+    K_GUARD_END(u"KRolePage::EndDollFrameEmitters")
+}
+
+void KRolePage::TickDollEffects(double elapsed) {
+    K_GUARD_BEGIN
+    if (!m_pDoll) return;
+    EndDollFrameEmitters(*m_pDoll, m_apDollGlow);
+    auto tick = [elapsed](KEmitterActor& emitter) { emitter.Tick(elapsed); };
+    ForEachActorEmitter(*m_pDoll, tick);
+    if (m_pMountDoll && !m_pMountDoll->IsDestroyed()) ForEachActorEmitter(*m_pMountDoll, tick);
+    ForEachDollPartEmitter(*m_pDoll, tick);
+    m_pDoll->TickEmitter(elapsed);
+    if (m_pMountDoll && !m_pMountDoll->IsDestroyed()) m_pMountDoll->TickEmitter(elapsed);
+    if (KActor* cloak = m_pDoll->m_apAttachment[3]; cloak && !cloak->IsDestroyed()) cloak->Tick(elapsed);
+    K_GUARD_END(u"KRolePage::TickDollEffects")
+}
+
+void KRolePage::DrawDollEffects() {
+    K_GUARD_BEGIN
+    if (!m_pDoll) return;
+    const KPlayerFace player(Player());
+    const bool riding = player && player.IsRiding();
+    ForEachDollPartEmitter(*m_pDoll, [this, riding](KEmitterActor& emitter) {
+        const int32_t hidden = emitter.m_bHide;
+        if (hidden && riding) return;
+        if (hidden) emitter.SetHide(0);
+        emitter.Render(nullptr, &m_vecpDollLight, 0);
+        if (hidden) emitter.SetHide(1);
+    });
+    auto showAndDraw = [this](KEmitterActor& emitter) {
+        emitter.SetHide(0);
+        emitter.Render(nullptr, &m_vecpDollLight, 0);
+    };
+    for (KEmitterActor* glow : m_apDollGlow)
+        if (LiveDollEmitter(glow)) showAndDraw(*glow);
+    const bool turned = player && player.IsTurnModel() && player.GetNowTurnAttr();
+    ForEachActorEmitter(*m_pDoll, [&](KEmitterActor& emitter) {
+        if (IsDollGlow(&emitter)) return;
+        if (turned)
+            emitter.SetHide(1);
+        else
+            showAndDraw(emitter);
+    });
+    if (riding && m_pMountDoll && !m_pMountDoll->IsDestroyed() && !m_pMountDoll->m_bHide) {
+        m_pMountDoll->TickEmitter(0.0);  // onto the bones its sections list
+        ForEachActorEmitter(*m_pMountDoll, showAndDraw);
+    }
+    K_GUARD_END(u"KRolePage::DrawDollEffects")
 }
 
 void KRolePage::TickWindow(KViewport* viewport, double elapsed) {
@@ -1002,18 +1108,18 @@ void KRolePage::TickWindow(KViewport* viewport, double elapsed) {
     LoadingPlayerDoll();
     // The doll fades in and plays its motion like a pawn in the world (it
     // lives in no level: nothing else ticks it, and drawn at alpha 0 it
-    // would never show). The emitters its motion's frames spawn are ended
-    // at once: no level ticks or draws them.
-    if (m_pDoll && !m_bDollNeedsLoading) {
-        m_pDoll->Tick(elapsed);
-        m_pDoll->EraseAllEmitter(1);
-    }
+    // would never show).
+    if (m_pDoll && !m_bDollNeedsLoading) m_pDoll->Tick(elapsed);
     const KPoint cursor = RoleCursor();
     auto held = [&cursor](KWindowBase* window) {
         auto* button = dynamic_cast<KButtonBase*>(window);
         return button && button->IsHeldDownAt(cursor);
     };
     TickDollTurning(held(m_apTurnButton[0]), held(m_apTurnButton[1]));
+    // Then the doll's effects, by the frame time: the emitters its motion's
+    // frames spawned are ended at once (no level ticks or draws them), the
+    // rest advanced.
+    if (m_pDoll && !m_bDollNeedsLoading) TickDollEffects(elapsed);
     if (m_bTurnBarRefreshPending) {
         m_dTurnBarRefreshTime += elapsed;
         if (m_dTurnBarRefreshTime >= kTurnBarRefreshDelay) {

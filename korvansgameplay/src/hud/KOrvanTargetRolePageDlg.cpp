@@ -324,10 +324,11 @@ void KOrvanTargetRolePageDlg::TickWindow(KViewport* viewport, double elapsed) {
         // The doll fades in and plays its motion as the role page's does: it
         // lives in no level, so nothing else ticks it, and a doll left at
         // the alpha 0 its load gives would never show. The emitters its
-        // motion's frames spawn are ended at once (no level ticks them).
+        // motion's frames spawn are ended at once (no level ticks them);
+        // its armour glows stay until its next load.
         if (m_bDollLoaded && m_pDollModel) {
             m_pDollModel->Tick(elapsed);
-            m_pDollModel->EraseAllEmitter(1);
+            KRolePage::EndDollFrameEmitters(*m_pDollModel, m_apDollGlow);
         }
         KRolePage::TurnDoll(m_byTurning, m_nDollYaw, held(m_apTurnButton[0]), held(m_apTurnButton[1]));
     }

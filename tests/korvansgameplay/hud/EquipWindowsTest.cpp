@@ -777,6 +777,33 @@ TEST_F(EquipWindowsTest, AnObservedPageThatFailsToRefreshIsRecordedInTheExceptio
 
 // Window 282's tick fades its loaded doll in, as the role page's tick does
 // its own: loading leaves the doll at alpha 0, and nothing else ticks it.
+// The observed player's doll ends the emitters of its motion frames each
+// tick, as the role page's does, but keeps its armour glows.
+TEST_F(EquipWindowsTest, TheObservedPagesTickKeepsItsDollsArmourGlow) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    KOrvanTargetRolePageDlg* page = ObservedPage();
+    ASSERT_NE(page, nullptr);
+    KSkeletalMeshActor* doll = page->m_pDollModel;
+    ASSERT_NE(doll, nullptr);
+    ValueScope<KMeshActor::SpawnEmitterFn> spawn(
+        KMeshActor::s_pfnSpawnEmitter, [](const KVector3&, const KBasicString&, KActor*, bool) -> KEmitterActor* {
+            return static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+        });
+    KEmitterActor* glow = doll->SpawnEffectAttachment(KBasicString(u"GLOW"), KBasicString(u"NONE"), KVector3{}, 0);
+    ASSERT_NE(doll->SpawnEffectAttachment(KBasicString(u"FRAME"), KBasicString(u"NONE"), KVector3{}, 0), nullptr);
+    ASSERT_NE(glow, nullptr);
+    page->m_apDollGlow[4] = glow;
+    page->m_bHidden = 0;
+    page->m_bDollLoaded = 1;
+    page->TickWindow(nullptr, 0.1);
+    ASSERT_EQ(doll->m_vecpAttachEmitter.Count(), 1) << "the frame's emitter ends, the glow stays";
+    EXPECT_EQ(doll->m_vecpAttachEmitter[0]->m_pEmitter, glow);
+    page->m_apDollGlow[4] = nullptr;
+    doll->EraseAllEmitter(1);
+    page->m_bDollLoaded = 0;
+    page->m_bHidden = 1;
+}
+
 TEST_F(EquipWindowsTest, TheObservedPagesTickFadesItsDollIn) {
     UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
     KOrvanTargetRolePageDlg* page = ObservedPage();
@@ -1337,6 +1364,57 @@ TEST_F(EquipWindowsTest, TheDollsWeaponShowsNoEffectWhileThePlayerGathers) {
     }
     hand->DestroyAllAttachEmitter();
     worn->Destroy();
+}
+
+// The doll stands in no level, so the page ticks and draws its effects. A
+// tick ends the emitters the doll's motion frames spawned at once but keeps
+// the armour glows (in the same list) until the next load; the draw after
+// the doll shows the glows and draws a hidden weapon effect shown, hiding
+// it again after.
+TEST_F(EquipWindowsTest, TheRolePageKeepsTicksAndDrawsTheDollsArmourGlow) {
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(page->IsHidden());
+    KSkeletalMeshActor* doll = page->m_pDoll;
+    ASSERT_NE(doll, nullptr);
+    ValueScope<KMeshActor::SpawnEmitterFn> spawn(
+        KMeshActor::s_pfnSpawnEmitter, [](const KVector3&, const KBasicString&, KActor*, bool) -> KEmitterActor* {
+            return static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+        });
+    KEmitterActor* glow = doll->SpawnEffectAttachment(KBasicString(u"GLOW"), KBasicString(u"NONE"), KVector3{}, 0);
+    KEmitterActor* frame = doll->SpawnEffectAttachment(KBasicString(u"FRAME"), KBasicString(u"NONE"), KVector3{}, 0);
+    ASSERT_TRUE(glow && frame);
+    page->m_apDollGlow[1] = glow;
+    // The test's emitters have no particle data: paused, a tick does not
+    // end them as finished.
+    glow->SetEmitterVisible(false);
+    page->m_bDollNeedsLoading = 0;
+    page->TickWindow(nullptr, 0.1);
+    ASSERT_EQ(doll->m_vecpAttachEmitter.Count(), 1) << "the motion frame's emitter ends, the glow stays";
+    EXPECT_EQ(doll->m_vecpAttachEmitter[0]->m_pEmitter, glow);
+    EXPECT_FALSE(glow->IsDestroyed());
+
+    KMeshActor* hand = NamedPart(u"PART.SWORD");
+    ASSERT_NE(hand, nullptr);
+    doll->m_apAttachment[7] = hand;
+    ASSERT_TRUE(hand->SpawnAttachEmitter(KBasicString(u"ENCHANT"), KVector3{}, KVector3{1.0f, 1.0f, 1.0f}, 1, 0));
+    ASSERT_EQ(hand->m_vecpAttachEmitter.Count(), 1);
+    KEmitterActor* enchant = hand->m_vecpAttachEmitter[0]->m_pEmitter;
+    ASSERT_NE(enchant, nullptr);
+    enchant->SetEmitterVisible(false);
+    enchant->SetHide(1);
+    glow->SetHide(1);
+    page->DrawDollEffects();
+    EXPECT_EQ(glow->m_bHide, 0) << "the glow is shown for the doll";
+    EXPECT_EQ(enchant->m_bHide, 1) << "a hidden weapon effect is hidden again after its draw";
+    page->TickWindow(nullptr, 0.1);
+    EXPECT_EQ(hand->m_vecpAttachEmitter.Count(), 1) << "the weapon's effect is the weapon's, not the motion's";
+
+    page->m_apDollGlow[1] = nullptr;
+    doll->m_apAttachment[7] = nullptr;
+    hand->DestroyAllAttachEmitter();
+    hand->Destroy();
+    doll->EraseAllEmitter(1);
 }
 
 // One draw of the doll: each part takes the player's hide state and loses

@@ -741,6 +741,46 @@ TEST_F(ItemManagerTest, ItemRowsAreReadColumnByColumn) {
     EXPECT_EQ(noScene->nSceneX, 0);
 }
 
+// The columns the test above leaves at their plain values, each given one
+// of its own, land in their own fields.
+TEST_F(ItemManagerTest, TheOtherItemColumnsLandInTheirOwnFields) {
+    ItemTestTables tables;
+    tables.Append(ItemTestTables::kItemset,
+                  ItemTestTables::ItemRow(70, 0, 8,
+                                          {{11, "4,5"}, {12, "6"}, {14, "1"}, {16, "3"}, {18, "1,33"}, {20, "5"},
+                                           {25, "1"}, {26, "true"}, {28, "40"}, {29, "777"}, {35, "RES.ONE"},
+                                           {36, "RES.TWO"}, {37, "RES.THREE"}, {39, "MAT.A,MAT.B"}, {40, "MESH.TWO"},
+                                           {41, "MAT.TWO"}}));
+    tables.Append(ItemTestTables::kEquipment, ItemTestTables::EquipmentRow(70));
+    KLogCapture log;
+    ASSERT_EQ(Load(tables), 0) << log.Dump();
+    const SITEMATTR* attr = Item(70);
+    ASSERT_NE(attr, nullptr);
+    EXPECT_EQ(attr->vecbyValueList2, (std::vector<uint8_t>{4, 5}));
+    EXPECT_EQ(attr->vecbyValueList3, (std::vector<uint8_t>{6}));
+    EXPECT_EQ(attr->byGender, 1);
+    EXPECT_EQ(attr->byMinRank, 3);
+    for (int32_t career = 0; career < kItemCareerCount; ++career)
+        EXPECT_EQ(attr->pbCareer[size_t(career)], career == 1 || career == 33 ? 1u : 0u) << career;
+    EXPECT_EQ(attr->nPrice, 0);
+    EXPECT_EQ(attr->nSilverPrice, 5);
+    EXPECT_EQ(attr->bBind4TakeNpc, 0u);
+    EXPECT_EQ(attr->bBind4TakeMission, 1u);
+    EXPECT_EQ(attr->bBind4TakeMob, 1u);
+    EXPECT_EQ(attr->wMaxOtherDurability, 40);
+    EXPECT_EQ(attr->nUseConfirmStringID, 777);
+    EXPECT_EQ(attr->strResourceName1, u"RES.ONE");
+    EXPECT_EQ(attr->strResourceName2, u"RES.TWO");
+    EXPECT_EQ(attr->strResourceName3, u"RES.THREE");
+    ASSERT_EQ(attr->strStatMeshMaterial1PkName.size(), 2u);
+    EXPECT_EQ(attr->strStatMeshMaterial1PkName[1], u"MAT.B");
+    ASSERT_EQ(attr->vecstrStatMesh2PkName.size(), 1u);
+    EXPECT_EQ(attr->vecstrStatMesh2PkName[0], u"MESH.TWO");
+    ASSERT_EQ(attr->vecstrStatMeshMaterial2PkName.size(), 1u);
+    EXPECT_EQ(attr->vecstrStatMeshMaterial2PkName[0], u"MAT.TWO");
+    EXPECT_EQ(attr->unItemKey, 70u * 64u);
+}
+
 TEST_F(ItemManagerTest, IconAndEditionColumnsFollowRegionAndEdition) {
     struct Case {
         int region, edition;
