@@ -233,7 +233,7 @@ TEST_F(CharStateDlgTest, TheRefreshDispatcherReachesThePagesOfTheCharacterStateW
 TEST_F(CharStateDlgTest, CostsFollowTheBlocksOfTen) {
     const struct {
         int32_t invested, cost;
-    } table[] = {{0, 1}, {9, 1}, {10, 2}, {19, 2}, {20, 3}, {199, 20}, {200, 21}, {254, 26}, {-1, 1}};
+    } table[] = {{0, 1}, {9, 1}, {10, 2}, {19, 2}, {20, 3}, {199, 20}, {200, 21}, {254, 26}, {-1, 1}, {-25, 1}};
     for (const auto& c : table) EXPECT_EQ(KStatePage::CostOf(c.invested), c.cost) << c.invested;
     // 9 -> 10 costs 1, 10 -> 11 costs 2; lowering 10 -> 9 refunds 1.
     Invest(9, 0, 0, 0, 0, 10);
