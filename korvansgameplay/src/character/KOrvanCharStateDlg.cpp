@@ -89,7 +89,8 @@ void KSubAttribString::OnIntoWindow() {
     K_GUARD_BEGIN
     if (!IsHidden() && CTipManager::Exists()) {
         const KPoint at = GetWindowPos();
-        if (!CTipManager::Instance()->ShowTip(at, this, m_byTipIndex, m_nWidth, m_nHeight))
+        // The tip manager answers non-zero when it could show nothing.
+        if (CTipManager::Instance()->ShowTip(at, this, m_byTipIndex, m_nWidth, m_nHeight) != 0)
             CharStateDebug(KBasicString(u"Debug: KSubAttribString ShowTip"));
     }
     OnDirtyNotify();

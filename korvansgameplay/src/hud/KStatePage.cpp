@@ -613,12 +613,17 @@ void KStatePage::RenderWindow(const KPoint& origin, int32_t mode) {
         auto left = [&](const KBasicString& text, int32_t x, int32_t y, const KColor& colour) {
             renderer->DrawText(x, y, text.c_str(), &colour, int32_t(0), 1, 14);
         };
-        // The page's own picture first, at the page's rectangle.
+        // The page's own picture first, over its parent's area (the
+        // character window's rectangle: origin is the window's place), so
+        // that a page gives the whole window its backdrop; the tabs, the
+        // close button and the caption are drawn after the pages.
         if (m_pSpellTile && m_pSpellTile->Count() > 0) {
             const SCutPicData* own = m_pSpellTile->AccessCutPic(0);
+            const int32_t w = m_pParent ? m_pParent->m_nWidth : m_nWidth, h = m_pParent ? m_pParent->m_nHeight : m_nHeight;
+            const float px = m_pParent ? float(origin.x) : float(x0), py = m_pParent ? float(origin.y) : float(y0);
             if (own && !own->m_strPicName.IsEmpty())
-                m_pSpellTile->DrawSpellTile(0, float(x0), float(y0), float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0,
-                                            KColor{alpha, 255, 255, 255}, 1, -1, 1);
+                m_pSpellTile->DrawSpellTile(0, px, py, float(w), float(h), 1.0f, 1.0f, 0, KColor{alpha, 255, 255, 255}, 1,
+                                            -1, 1);
         }
         RenderPotentialLevels(x0, y0, alpha);
         const KColor white = StateWithAlpha(kWhite, alpha);

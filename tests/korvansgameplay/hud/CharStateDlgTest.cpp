@@ -233,7 +233,7 @@ TEST_F(CharStateDlgTest, TheRefreshDispatcherReachesThePagesOfTheCharacterStateW
 TEST_F(CharStateDlgTest, CostsFollowTheBlocksOfTen) {
     const struct {
         int32_t invested, cost;
-    } table[] = {{0, 1}, {9, 1}, {10, 2}, {19, 2}, {20, 3}, {199, 20}, {200, 21}, {254, 26}, {-1, 1}};
+    } table[] = {{0, 1}, {9, 1}, {10, 2}, {19, 2}, {20, 3}, {199, 20}, {200, 21}, {254, 26}, {-1, 1}, {-25, 1}};
     for (const auto& c : table) EXPECT_EQ(KStatePage::CostOf(c.invested), c.cost) << c.invested;
     // 9 -> 10 costs 1, 10 -> 11 costs 2; lowering 10 -> 9 refunds 1.
     Invest(9, 0, 0, 0, 0, 10);
@@ -648,6 +648,48 @@ TEST_F(CharStateDlgTest, AnAttributeLabelFitsItsTextAndStandsByItsAlignment) {
     }
 }
 
+// Hovering an attribute label asks its page for the tip of its index; the
+// debug line "Debug: KSubAttribString ShowTip" (debug output on) tells only
+// of a tip that could not be shown: the page answered but there is no tip
+// window. A label without a tip (index 255) and a tip that is shown write
+// nothing.
+TEST_F(CharStateDlgTest, AnAttributeLabelWritesItsDebugLineOnlyWhenItsTipFails) {
+    if (!CStringInfoManager::Exists()) Singletons().Fresh<CStringInfoManager>();
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_EQ(m_pDlg->RefreshSwitchPage(1), 0);
+    KStatePage* page = State();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->m_apTipRange[4]->IsKindOf(KRUNTIME_CLASS(KSubAttribString)));
+    auto* label = static_cast<KSubAttribString*>(page->m_apTipRange[4]);
+    DebugLevel().Show(true);
+    KWindowManager* windows = UI().Manager();
+    windows->InitTip(WindowTestLayouts());
+    if (!CTipManager::Exists()) Singletons().Fresh<CTipManager>();
+    KDialogBase* const tipWindow = windows->m_pTip;
+    ASSERT_NE(windows->GetTip(), nullptr);
+    struct Case {
+        const char* name;
+        uint8_t index;
+        bool tipWindow, line;
+    };
+    const Case cases[] = {
+        {"no tip for the label", KSubAttribString::kNoTip, true, false},
+        {"no tip for the label, no tip window", KSubAttribString::kNoTip, false, false},
+        {"the page answers, no tip window", 4, false, true},
+        {"the tip is shown", 4, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        label->m_byTipIndex = c.index;
+        windows->m_pTip = c.tipWindow ? tipWindow : nullptr;
+        KLogCapture log;
+        label->OnIntoWindow();
+        EXPECT_EQ(log.Contains(u"ShowGameMessage Debug: KSubAttribString ShowTip"), c.line) << log.Dump();
+        label->OnLeaveWindow();
+    }
+    windows->m_pTip = tipWindow;
+}
+
 TEST_F(CharStateDlgTest, ShortOrWrongLayoutsLogAndBindWhatTheyHave) {
     struct Case {
         const char* name;
@@ -821,6 +863,10 @@ TEST_F(CharStateDlgTest, AThrowingRolePageOperationIsRecordedInTheExceptionHisto
     });
 }
 
+// The role page draws its own picture at its rectangle; the state page lays
+// its picture over its parent's area (the window's rectangle, from the
+// window's place), below the tabs and caption that the window draws after
+// its pages. Both into the cache only.
 TEST_F(CharStateDlgTest, TheStateAndRolePagesDrawTheirOwnPictureAtTheirRectangle) {
     ASSERT_NE(Open(), nullptr);
     KStatePage* state = State();
@@ -839,10 +885,14 @@ TEST_F(CharStateDlgTest, TheStateAndRolePagesDrawTheirOwnPictureAtTheirRectangle
         HudTestRenderer renderer;
         page->RenderWindow(origin, 1);
         const char16_t* name = isState ? u"PAGE.STATE" : u"PAGE.ROLE";
-        EXPECT_TRUE(DrewTileAt(renderer, name, 47, 69));
+        const int32_t left = isState ? 40 : 47, top = isState ? 60 : 69;
+        const int32_t width = isState ? m_pDlg->m_nWidth : page->m_nWidth;
+        const int32_t height = isState ? m_pDlg->m_nHeight : page->m_nHeight;
+        if (isState) ASSERT_NE(width, page->m_nWidth) << "the window is wider than its pages";
+        EXPECT_TRUE(DrewTileAt(renderer, name, left, top));
         const STileExtent extent = TileExtent(renderer, name);
-        EXPECT_DOUBLE_EQ(extent.right, 47.0 + page->m_nWidth);
-        EXPECT_DOUBLE_EQ(extent.bottom, 69.0 + page->m_nHeight);
+        EXPECT_DOUBLE_EQ(extent.right, double(left + width));
+        EXPECT_DOUBLE_EQ(extent.bottom, double(top + height));
         renderer.ClearCalls();
         page->RenderWindow(origin, 0);
         EXPECT_TRUE(TilePlaces(renderer, name).empty()) << "drawn into the cache only";
