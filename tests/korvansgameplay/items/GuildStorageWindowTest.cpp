@@ -339,7 +339,8 @@ TEST_F(GuildStorageWindowTest, TheRefreshesShowPulledOutFloorsAndHideInsideOnes)
     EXPECT_TRUE(floor->IsHidden()) << "hidden with the storage";
 }
 
-// A tab shows by its floor window's own rent state: a window that reads
+// A tab, its drawn caption and the opening choice go by the floor
+// window's own rent state: a window that reads
 // its floor rented shows the tab even where the rent manager has no rent
 // yet, and a window whose state is none of the three (4, or 5 before its
 // first rent update) gives the error line and leaves the later tabs as
@@ -361,6 +362,21 @@ TEST_F(GuildStorageWindowTest, TabsShowByTheirFloorWindowsRentState) {
     floor->m_eRentState = GuildDlg::kRentRunning;
     m_pWindow->RefreshSwitchPage(0);
     EXPECT_FALSE(tab2->IsHidden()) << "the floor window reads the floor rented";
+    // The opening choice: floors 0 and 1 out, floor 2 rented by its window.
+    m_pWindow->m_bInsidePage[0] = m_pWindow->m_bInsidePage[1] = 0;
+    EXPECT_EQ(m_pWindow->AutoGenerateSwitchPage(), 2);
+    m_pWindow->m_bInsidePage[0] = m_pWindow->m_bInsidePage[1] = 1;
+    // The caption drawn each frame: red while the floor window reads overdue.
+    tab2->ClearStaticText();
+    SStaticText* caption = tab2->AddStaticText(KBasicString(u"F"), 0, 0, KColor{255, 1, 2, 3}, KColor{255, 1, 2, 3});
+    ASSERT_NE(caption, nullptr);
+    tab2->SetButtonDefaultState(eButtonState_Normal);
+    floor->m_eRentState = GuildDlg::kRentOverdue;
+    {
+        EngineTestRenderer renderer;
+        m_pWindow->RenderWindow(KPoint{}, 0);
+    }
+    EXPECT_EQ(caption->m_Color.ToARGB(), 0xFFFF0000u);
     DebugLevel().Show(true);
     for (int32_t state : {int32_t(GuildDlg::kRentError), int32_t(GuildDlg::kRentStart)}) {
         SCOPED_TRACE(state);
