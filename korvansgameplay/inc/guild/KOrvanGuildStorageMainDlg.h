@@ -169,6 +169,10 @@ public:
     void HideItemPage(int32_t page) override;
     // Inside floors that can hold items (rented, or holding items).
     int32_t GetInsideBoardCount() const;
+    // The rent state a floor's tab and the opening choice go by: its
+    // window's own (5 until that window's first rent update), the rent
+    // manager's when the floor has no window.
+    static int32_t GetPageRentState(int32_t page);
 
     KButtonBase* m_pCloseBtn = nullptr;
     KBasicString m_strItemCount;

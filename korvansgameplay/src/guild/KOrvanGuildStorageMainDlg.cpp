@@ -135,10 +135,7 @@ void KOrvanGuildStorageMainDlg::UpdateRentState() {
     for (int32_t p = 0; p < kPages; ++p) {
         KOrvanGuildStorageSubDlgBase* window = GetItemSubDlg(p);
         if (window) window->UpdateRentState();
-        const int32_t state = window ? window->m_eRentState
-                              : CRentManager::Exists() ? CRentManager::Instance()->CheckGuildRentState(p)
-                                                       : kRentNone;
-        RefreshRentButtonPicture(p, state, m_pSwitchBtn[p]);
+        RefreshRentButtonPicture(p, GetPageRentState(p), m_pSwitchBtn[p]);
     }
     MarkDirty();
 }
@@ -222,8 +219,8 @@ int32_t KOrvanGuildStorageMainDlg::AutoGenerateSwitchPage() const {
     CItemAreaMain* area = Area();
     for (int32_t p = 0; p < kPages; ++p) {
         if (!m_bInsidePage[p]) continue;
-        const int32_t rent = CRentManager::Exists() ? CRentManager::Instance()->CheckGuildRentState(p) : kRentNone;
-        if (rent == kRentRunning || (area && p < area->GetPageCount() && area->GetItemSavedByPage(p) > 0)) return p;
+        if (GetPageRentState(p) == kRentRunning || (area && p < area->GetPageCount() && area->GetItemSavedByPage(p) > 0))
+            return p;
     }
     KOrvanStorageWindowBase::DebugLine(u"DEBUG:Storage AutoGenerateSwitchPage() NotFound.");
     return -1;
@@ -246,7 +243,7 @@ void KOrvanGuildStorageMainDlg::RefreshSwitchPage(int32_t page) {
     }
     for (int32_t p = 0; p < kPages; ++p) {
         KButtonBase* tab = m_pSwitchBtn[p];
-        const int32_t rent = CRentManager::Exists() ? CRentManager::Instance()->CheckGuildRentState(p) : kRentNone;
+        const int32_t rent = GetPageRentState(p);
         if (rent != kRentNone && rent != kRentRunning && rent != kRentOverdue) {
             KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::RefreshSwitchPage() m_eRentState ERROR");
             break;
@@ -828,9 +825,7 @@ void KOrvanGuildStorageMainDlg::RenderWindow(const KPoint& origin, int32_t mode)
     }
     for (int32_t p = 0; p < kPages; ++p) {
         KButtonBase* tab = m_pSwitchBtn[p];
-        if (!tab || tab->GetStaticTextCount() == 0 || !CRentManager::Exists() ||
-            CRentManager::Instance()->CheckGuildRentState(p) != kRentOverdue)
-            continue;
+        if (!tab || tab->GetStaticTextCount() == 0 || GetPageRentState(p) != kRentOverdue) continue;
         tab->SetStaticText(tab->m_nButtonState == eButtonState_Normal ? KColor{255, 255, 0, 0} : KColor{255, 255, 150, 150},
                            0);
     }
@@ -888,13 +883,18 @@ void KOrvanGuildStorageMainDlg::HideItemPage(int32_t page) {
 
 KWindowBase* KOrvanGuildStorageMainDlg::PageWindow(int32_t page) const { return GetItemSubDlg(page); }
 
+int32_t KOrvanGuildStorageMainDlg::GetPageRentState(int32_t page) {
+    if (const KOrvanGuildStorageSubDlgBase* window = GetItemSubDlg(page)) return window->m_eRentState;
+    return CRentManager::Exists() ? CRentManager::Instance()->CheckGuildRentState(page) : kRentNone;
+}
+
 int32_t KOrvanGuildStorageMainDlg::GetInsideBoardCount() const {
     CItemAreaMain* area = Area();
     int32_t count = 0;
     for (int32_t p = 0; p < kPages; ++p) {
         if (!m_bInsidePage[p]) continue;
-        const int32_t rent = CRentManager::Exists() ? CRentManager::Instance()->CheckGuildRentState(p) : kRentNone;
-        if (rent == kRentRunning || (area && p < area->GetPageCount() && area->GetItemSavedByPage(p) > 0)) ++count;
+        if (GetPageRentState(p) == kRentRunning || (area && p < area->GetPageCount() && area->GetItemSavedByPage(p) > 0))
+            ++count;
     }
     return count;
 }

@@ -339,6 +339,59 @@ TEST_F(GuildStorageWindowTest, TheRefreshesShowPulledOutFloorsAndHideInsideOnes)
     EXPECT_TRUE(floor->IsHidden()) << "hidden with the storage";
 }
 
+// A tab, its drawn caption and the opening choice go by the floor
+// window's own rent state: a window that reads
+// its floor rented shows the tab even where the rent manager has no rent
+// yet, and a window whose state is none of the three (4, or 5 before its
+// first rent update) gives the error line and leaves the later tabs as
+// they were; the floor is still selected.
+TEST_F(GuildStorageWindowTest, TabsShowByTheirFloorWindowsRentState) {
+    ASSERT_NE(m_pWindow, nullptr);
+    const std::vector<KDialogBase*> made = LoadLayoutText(
+        UI().Manager(),
+        R"(<Layout><Dialog Class="KOrvanGuildStorageSubDlg3" SubID="2" X="700" Y="100" Width="480" Height="420" Hidden="1"></Dialog></Layout>)");
+    ASSERT_EQ(made.size(), 1u);
+    auto* floor = dynamic_cast<KOrvanGuildStorageSubDlgBase*>(made[0]);
+    ASSERT_NE(floor, nullptr);
+    ASSERT_EQ(GuildDlg::GetItemSubDlg(2), floor);
+    KButtonBase* tab2 = m_pWindow->m_pSwitchBtn[2];
+    KButtonBase* tab3 = m_pWindow->m_pSwitchBtn[3];
+    ASSERT_NE(tab2, nullptr);
+    ASSERT_NE(tab3, nullptr);
+    ASSERT_EQ(m_pRent->CheckGuildRentState(2), GuildDlg::kRentNone);
+    floor->m_eRentState = GuildDlg::kRentRunning;
+    m_pWindow->RefreshSwitchPage(0);
+    EXPECT_FALSE(tab2->IsHidden()) << "the floor window reads the floor rented";
+    // The opening choice: floors 0 and 1 out, floor 2 rented by its window.
+    m_pWindow->m_bInsidePage[0] = m_pWindow->m_bInsidePage[1] = 0;
+    EXPECT_EQ(m_pWindow->AutoGenerateSwitchPage(), 2);
+    m_pWindow->m_bInsidePage[0] = m_pWindow->m_bInsidePage[1] = 1;
+    // The caption drawn each frame: red while the floor window reads overdue.
+    tab2->ClearStaticText();
+    SStaticText* caption = tab2->AddStaticText(KBasicString(u"F"), 0, 0, KColor{255, 1, 2, 3}, KColor{255, 1, 2, 3});
+    ASSERT_NE(caption, nullptr);
+    tab2->SetButtonDefaultState(eButtonState_Normal);
+    floor->m_eRentState = GuildDlg::kRentOverdue;
+    {
+        EngineTestRenderer renderer;
+        m_pWindow->RenderWindow(KPoint{}, 0);
+    }
+    EXPECT_EQ(caption->m_Color.ToARGB(), 0xFFFF0000u);
+    DebugLevel().Show(true);
+    for (int32_t state : {int32_t(GuildDlg::kRentError), int32_t(GuildDlg::kRentStart)}) {
+        SCOPED_TRACE(state);
+        floor->m_eRentState = state;
+        tab3->ShowWindow(0x12, 0);
+        KLogCapture log;
+        m_pWindow->RefreshSwitchPage(0);
+        EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::RefreshSwitchPage() m_eRentState ERROR")) << log.Dump();
+        EXPECT_FALSE(tab3->IsHidden()) << "the tabs after it keep their state";
+        EXPECT_EQ(m_pWindow->m_bySwitchPage, 0);
+        EXPECT_EQ(m_pWindow->m_pSwitchBtn[0]->m_nButtonState, eButtonState_Pressed);
+    }
+    floor->m_eRentState = GuildDlg::kRentNone;
+}
+
 // A tab's caption by its floor's rent state: white while rented, red when
 // overdue, kept when not rented, a debug line for another state.
 TEST_F(GuildStorageWindowTest, TabCaptionsByRentState) {
