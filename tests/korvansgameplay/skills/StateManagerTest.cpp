@@ -56,6 +56,11 @@ TEST_F(StateManagerTest, ColumnsReadIntoTheRecord) {
     EXPECT_EQ(s->vecParamText[1]->View(), u"FAST");
     EXPECT_EQ(s->wTurnID, 12);
     EXPECT_EQ(s->vecFuncParam.Count(), 3);
+    // A first value of at least 1 keeps the whole list, its zeros too.
+    ASSERT_EQ(s->vecFuncParam2.Count(), 3);
+    EXPECT_EQ(s->vecFuncParam2[0], 2);
+    EXPECT_EQ(s->vecFuncParam2[1], 0);
+    EXPECT_EQ(s->vecFuncParam2[2], 5);
     EXPECT_EQ(s->vecFuncParam2.Count(), 3);
     EXPECT_EQ(s->nMaxPileTime, 48 * 3600);
     EXPECT_TRUE(s->bShowOnTeam);
@@ -108,6 +113,8 @@ TEST_F(StateManagerTest, BadRowsFailInitWithTheirText) {
         KLogCapture log;
         EXPECT_EQ(States()->Init(), -1) << c.name;
         EXPECT_TRUE(log.Contains(c.text)) << c.name << log.Dump();
+        // Every load fault of the state table is an ERROR line.
+        EXPECT_EQ(LevelOf(log, c.text), LOG_ERROR) << c.name << log.Dump();
     }
 }
 
@@ -147,6 +154,7 @@ TEST_F(StateManagerTest, TranslationToleranceAndExtensionRows) {
         KLogCapture refused;
         EXPECT_EQ(States()->Init(), -1) << c.name;
         EXPECT_TRUE(refused.Contains(c.text)) << c.name << refused.Dump();
+        EXPECT_EQ(LevelOf(refused, c.text), LOG_ERROR) << c.name << refused.Dump();
     }
 }
 
