@@ -2,6 +2,8 @@
 // step, extension rows and the row and order checks.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "SkillTableFixture.h"
 #include "character/BoneNameListManager.h"
 #include "skills/StateManager.h"
@@ -77,7 +79,9 @@ TEST_F(StateManagerTest, DurationsCountFromTheRight) {
     const struct {
         const char* text;
         int seconds;  // -1: the row fails
-    } cases[] = {{"1,30", 90}, {"2,0,0,0", 172800}, {"1,0,0", 3600}, {"45", 45}, {"1,1,1,1,1", -1}};
+        // Beyond 32 bits of seconds: kept at the bound, not wrapped.
+    } cases[] = {{"1,30", 90}, {"2,0,0,0", 172800}, {"1,0,0", 3600},
+                 {"45", 45},   {"1,1,1,1,1", -1},   {"30000,0,0,0", INT32_MAX}};
     for (const auto& c : cases) {
         WriteStates({StateRow(1).Set(11, c.text)});
         KLogCapture log;
@@ -88,8 +92,18 @@ TEST_F(StateManagerTest, DurationsCountFromTheRight) {
         } else {
             ASSERT_EQ(rc, 0) << c.text << log.Dump();
             EXPECT_EQ(States()->GetStateData(1)->nContinueTime, c.seconds) << c.text;
+            const bool bound = c.seconds == INT32_MAX;
+            EXPECT_EQ(LevelOf(log, u"state[1]'s ContinueTime is beyond 32 bits of seconds"), bound ? LOG_WARNING : -1)
+                << c.text << log.Dump();
         }
     }
+    // The longest stacked duration counts hours; too many hours keep the bound too.
+    WriteStates({StateRow(1).Set(112, "600000")});
+    KLogCapture log;
+    ASSERT_EQ(States()->Init(), 0) << log.Dump();
+    EXPECT_EQ(States()->GetStateData(1)->nMaxPileTime, INT32_MAX);
+    EXPECT_TRUE(log.Contains(u"state[1]'s MaxPileTime is beyond 32 bits of seconds; kept at 2147483647\n"))
+        << log.Dump();
 }
 
 TEST_F(StateManagerTest, BadRowsFailInitWithTheirText) {
