@@ -1,5 +1,7 @@
 #include "skills/StateManager.h"
 
+#include <cstdint>
+
 #include "character/CharacterTables.h"
 #include "core/KException.h"
 #include "core/KWideChar.h"
@@ -14,6 +16,17 @@ namespace {
 
 constexpr const char16_t* kStatePath = u"..\\RiriData\\Common2\\State.KDat";
 
+// A duration in seconds that a 32-bit field cannot hold is kept at the
+// field's bound (noted), rather than wrapping into a negative duration.
+int32_t ClampSeconds(int64_t seconds, uint16_t stateId, const char16_t* field) {
+    constexpr int64_t kMost = INT32_MAX, kLeast = INT32_MIN;
+    if (seconds >= kLeast && seconds <= kMost) return int32_t(seconds);
+    const int32_t kept = int32_t(seconds > kMost ? kMost : kLeast);
+    Log(LOG_WARNING, u"CStateManager::GetParserToken state[%d]'s %s is beyond 32 bits of seconds; kept at %d\n",
+        int32_t(stateId), field, kept);
+    return kept;
+}
+
 // Column 11: "d,h,m,s" read from the right; more than four parts fail.
 int ReadContinueTime(const KBasicString& text, uint16_t stateId, int32_t& out) {
     KBasicString parts[20];
@@ -26,7 +39,7 @@ int ReadContinueTime(const KBasicString& text, uint16_t stateId, int32_t& out) {
     static constexpr int32_t kUnit[4] = {1, 60, 3600, 86400};
     int64_t total = 0;
     for (int i = 0; i < count; ++i) total += int64_t(KWtol(parts[count - 1 - i].c_str())) * kUnit[i];
-    out = int32_t(total);
+    out = ClampSeconds(total, stateId, u"ContinueTime");
     return 0;
 }
 
@@ -168,7 +181,7 @@ int CStateManager::GetParserToken(SStateData* s, const KBasicString* cols, int o
     s->bCol109 = Bool(cols[109]);
     s->bCol110 = Bool(cols[110]);
     s->bShowOnTeam = Bool(cols[111]);
-    s->nMaxPileTime = int32_t(int64_t(Int(cols[112])) * 3600);
+    s->nMaxPileTime = ClampSeconds(int64_t(Int(cols[112])) * 3600, s->wStateID, u"MaxPileTime");
     s->bCol113 = Bool(cols[113]);
     return 0;
     K_GUARD_END(u"CStateManager::GetParserToken")

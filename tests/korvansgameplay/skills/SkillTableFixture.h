@@ -26,6 +26,14 @@ using SkillRow = WorldRow;
 
 inline std::string SkillLines(const std::vector<SkillRow>& rows) { return Lines(rows); }
 
+// The level of the first captured line that contains the text; -1 when
+// none does. The tables give each of their load lines a level of its own.
+inline int LevelOf(const KLogCapture& log, std::u16string_view text) {
+    for (const KLogCaptureEntry& entry : log.Entries())
+        if (entry.message.find(text) != std::u16string::npos) return entry.level;
+    return -1;
+}
+
 class SkillTableTest : public ::testing::Test {
 protected:
     SkillTableTest() {

@@ -2,6 +2,8 @@
 // step, extension rows and the row and order checks.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "SkillTableFixture.h"
 #include "character/BoneNameListManager.h"
 #include "skills/StateManager.h"
@@ -56,6 +58,11 @@ TEST_F(StateManagerTest, ColumnsReadIntoTheRecord) {
     EXPECT_EQ(s->vecParamText[1]->View(), u"FAST");
     EXPECT_EQ(s->wTurnID, 12);
     EXPECT_EQ(s->vecFuncParam.Count(), 3);
+    // A first value of at least 1 keeps the whole list, its zeros too.
+    ASSERT_EQ(s->vecFuncParam2.Count(), 3);
+    EXPECT_EQ(s->vecFuncParam2[0], 2);
+    EXPECT_EQ(s->vecFuncParam2[1], 0);
+    EXPECT_EQ(s->vecFuncParam2[2], 5);
     EXPECT_EQ(s->vecFuncParam2.Count(), 3);
     EXPECT_EQ(s->nMaxPileTime, 48 * 3600);
     EXPECT_TRUE(s->bShowOnTeam);
@@ -72,7 +79,9 @@ TEST_F(StateManagerTest, DurationsCountFromTheRight) {
     const struct {
         const char* text;
         int seconds;  // -1: the row fails
-    } cases[] = {{"1,30", 90}, {"2,0,0,0", 172800}, {"1,0,0", 3600}, {"45", 45}, {"1,1,1,1,1", -1}};
+        // Beyond 32 bits of seconds: kept at the bound, not wrapped.
+    } cases[] = {{"1,30", 90}, {"2,0,0,0", 172800}, {"1,0,0", 3600},
+                 {"45", 45},   {"1,1,1,1,1", -1},   {"30000,0,0,0", INT32_MAX}};
     for (const auto& c : cases) {
         WriteStates({StateRow(1).Set(11, c.text)});
         KLogCapture log;
@@ -83,8 +92,18 @@ TEST_F(StateManagerTest, DurationsCountFromTheRight) {
         } else {
             ASSERT_EQ(rc, 0) << c.text << log.Dump();
             EXPECT_EQ(States()->GetStateData(1)->nContinueTime, c.seconds) << c.text;
+            const bool bound = c.seconds == INT32_MAX;
+            EXPECT_EQ(LevelOf(log, u"state[1]'s ContinueTime is beyond 32 bits of seconds"), bound ? LOG_WARNING : -1)
+                << c.text << log.Dump();
         }
     }
+    // The longest stacked duration counts hours; too many hours keep the bound too.
+    WriteStates({StateRow(1).Set(112, "600000")});
+    KLogCapture log;
+    ASSERT_EQ(States()->Init(), 0) << log.Dump();
+    EXPECT_EQ(States()->GetStateData(1)->nMaxPileTime, INT32_MAX);
+    EXPECT_TRUE(log.Contains(u"state[1]'s MaxPileTime is beyond 32 bits of seconds; kept at 2147483647\n"))
+        << log.Dump();
 }
 
 TEST_F(StateManagerTest, BadRowsFailInitWithTheirText) {
@@ -108,6 +127,8 @@ TEST_F(StateManagerTest, BadRowsFailInitWithTheirText) {
         KLogCapture log;
         EXPECT_EQ(States()->Init(), -1) << c.name;
         EXPECT_TRUE(log.Contains(c.text)) << c.name << log.Dump();
+        // Every load fault of the state table is an ERROR line.
+        EXPECT_EQ(LevelOf(log, c.text), LOG_ERROR) << c.name << log.Dump();
     }
 }
 
@@ -147,6 +168,7 @@ TEST_F(StateManagerTest, TranslationToleranceAndExtensionRows) {
         KLogCapture refused;
         EXPECT_EQ(States()->Init(), -1) << c.name;
         EXPECT_TRUE(refused.Contains(c.text)) << c.name << refused.Dump();
+        EXPECT_EQ(LevelOf(refused, c.text), LOG_ERROR) << c.name << refused.Dump();
     }
 }
 

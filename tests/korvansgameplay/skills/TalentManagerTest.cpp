@@ -105,19 +105,23 @@ TEST_F(TalentManagerTest, BadRowsAndRegionsFailInit) {
         std::vector<SkillRow> rows;
         std::string trans;
         const char16_t* text;
+        int level;  // ids out of order are DEBUG lines, the other faults ERROR
     } cases[] = {
-        {"few columns", {TalentRow(16).Cut(76)}, "", u"CTalentManager::Init() Error!! nTokenCount=76, TALENTCOLSIZE=77"},
-        {"falling ids", {TalentRow(32), TalentRow(16)}, "", u"CTalentManager::Init error wTalentID=16"},
-        {"translation id", {TalentRow(16)}, TalentTrans(17), u"pTalent->wTalentID[16] != LoadTalentMultiLangData[17]"},
+        {"few columns", {TalentRow(16).Cut(76)}, "", u"CTalentManager::Init() Error!! nTokenCount=76, TALENTCOLSIZE=77",
+         LOG_ERROR},
+        {"falling ids", {TalentRow(32), TalentRow(16)}, "", u"CTalentManager::Init error wTalentID=16", LOG_DEBUG},
+        {"translation id", {TalentRow(16)}, TalentTrans(17), u"pTalent->wTalentID[16] != LoadTalentMultiLangData[17]",
+         LOG_ERROR},
         {"translation columns", {TalentRow(16)}, "16\tx\n",
-         u"CTalentManager::Init() Error!! nTokenCount=2, TALENTMULTILANGCOLSIZE=3"},
-        {"translation short", {TalentRow(16), TalentRow(32)}, TalentTrans(16), u"ends before"},
+         u"CTalentManager::Init() Error!! nTokenCount=2, TALENTMULTILANGCOLSIZE=3", LOG_ERROR},
+        {"translation short", {TalentRow(16), TalentRow(32)}, TalentTrans(16), u"ends before", LOG_ERROR},
     };
     for (const auto& c : cases) {
         WriteTalents(c.rows, c.trans);
         KLogCapture log;
         EXPECT_EQ(Talents()->Init(), -1) << c.name;
         EXPECT_TRUE(log.Contains(c.text)) << c.name << log.Dump();
+        EXPECT_EQ(LevelOf(log, c.text), c.level) << c.name << log.Dump();
     }
     WriteTalents({TalentRow(16)});
     // Region 9's group lies past the row; above 9 the table's own text too.
@@ -149,21 +153,26 @@ TEST_F(TalentManagerTest, ExtensionRowsOverwriteExistingTalents) {
         const char* name;
         std::vector<SkillRow> rows;
         const char16_t* text;
+        int level;
     } cases[] = {
         {"absent talent", {TalentRow(48)},
          u"CTalentManager::LoadTalentExtendData() ..\\RiriData\\Common1\\TalentExt_R0.KDat line 1: wTalentID=48 is not "
-         u"in the table"},
+         u"in the table",
+         LOG_ERROR},
         // 65552 reaches talent 16 only through the 16-bit reduction.
-        {"id past 16 bits", {TalentRow(65552)}, u"CTalentManager::GetParserToken TalentExt  wTalentID  Error \n"},
-        {"falling ids", {TalentRow(32), TalentRow(16)}, u"CTalentManager::LoadTalentExtendData error wTalentID=16\n"},
+        {"id past 16 bits", {TalentRow(65552)}, u"CTalentManager::GetParserToken TalentExt  wTalentID  Error \n",
+         LOG_ERROR},
+        {"falling ids", {TalentRow(32), TalentRow(16)}, u"CTalentManager::LoadTalentExtendData error wTalentID=16\n",
+         LOG_DEBUG},
         {"few columns", {TalentRow(32).Cut(76)},
-         u"CTalentManager::LoadTalentExtendData() Error!! nTokenCount=76, TALENTCOLSIZE=77\n"},
+         u"CTalentManager::LoadTalentExtendData() Error!! nTokenCount=76, TALENTCOLSIZE=77\n", LOG_ERROR},
     };
     for (const auto& c : cases) {
         Write("RiriData/Common1/TalentExt_R0.KDat", SkillLines(c.rows));
         KLogCapture log;
         EXPECT_EQ(Talents()->Init(), -1) << c.name;
         EXPECT_TRUE(log.Contains(c.text)) << c.name << log.Dump();
+        EXPECT_EQ(LevelOf(log, c.text), c.level) << c.name << log.Dump();
         EXPECT_NE(Talents()->GetTalentData(16), nullptr) << c.name;
     }
 }

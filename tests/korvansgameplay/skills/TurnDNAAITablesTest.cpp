@@ -1,6 +1,8 @@
 // The transformation, DNA-buff and AI-command tables.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "SkillTableFixture.h"
 #include "skills/AIModuleManager.h"
 #include "skills/DNABuffManager.h"
@@ -117,6 +119,11 @@ TEST_F(TurnDNAAITablesTest, MalformedTurnRowsAreFatal) {
         EXPECT_ANY_THROW(CTurnManager::Instance()->Init()) << c.name;
         EXPECT_TRUE(log.Contains(c.text)) << c.name << log.Dump();
     }
+    // Ids out of order are noted at DEBUG level before the fatal report.
+    Write("RiriData/Common1/Turn.KDat", SkillLines({TurnRow(2), TurnRow(1)}));
+    KLogCapture falling;
+    EXPECT_ANY_THROW(CTurnManager::Instance()->Init());
+    EXPECT_EQ(LevelOf(falling, u"CTurnManager::Init error wTurnID=1"), LOG_DEBUG) << falling.Dump();
 }
 
 TEST_F(TurnDNAAITablesTest, TurnExtensionRowsAndSkeletalResourcesReportTheirFaults) {
@@ -129,6 +136,7 @@ TEST_F(TurnDNAAITablesTest, TurnExtensionRowsAndSkeletalResourcesReportTheirFaul
         {"absent id", {TurnRow(5)}, u"(src\\TurnManager:502) Fatal error!!"},
         {"falling ids", {TurnRow(2), TurnRow(1)}, u"CTurnManager::LoadTurnExtendData error wTurnID=1\n"},
     };
+    const int extensionLevel[] = {-1, -1, LOG_DEBUG};  // the fatal reports alone carry no line of the table
     // A row of type 3 leaves columns 11-14 unread: the extension row keeps
     // the values the table gave.
     Write("RiriData/Common1/Turn.KDat", SkillLines({TurnRow(1).Set(11, "5").Set(14, "6"), TurnRow(2)}));
@@ -139,11 +147,13 @@ TEST_F(TurnDNAAITablesTest, TurnExtensionRowsAndSkeletalResourcesReportTheirFaul
     EXPECT_EQ(kept->byTurnType, 3);
     EXPECT_EQ(kept->wCol11, 5);
     EXPECT_EQ(kept->wCol14, 6);
-    for (const auto& c : extension) {
+    for (int i = 0; i < int(std::size(extension)); ++i) {
+        const auto& c = extension[i];
         Write("RiriData/Common1/TurnExt_R0.KDat", SkillLines(c.rows));
         KLogCapture log;
         EXPECT_ANY_THROW(CTurnManager::Instance()->Init()) << c.name;
         EXPECT_TRUE(log.Contains(c.text)) << c.name << log.Dump();
+        if (extensionLevel[i] >= 0) EXPECT_EQ(LevelOf(log, c.text), extensionLevel[i]) << c.name << log.Dump();
     }
     std::filesystem::remove(m_Tree.Path("RiriData/Common1/TurnExt_R0.KDat"));
 
@@ -213,13 +223,15 @@ TEST_F(TurnDNAAITablesTest, DNABuffsLoadInOrderAndAnswerTheirStrings) {
         bool guild;
         const char* file;
         const char16_t* text;
+        int level;  // short rows are ERROR lines, ids out of order DEBUG lines
     } cases[] = {
-        {false, "1\ta\t1\n3\tb\t2\n3\tc\t3\n", u"CDNABuffManager::ProduceDNABuffData error nBuffID=3"},
-        {false, "1\ta\n", u"CDNABuffManager::ProduceDNABuffData Bad Column number nCount=2, DNABUFFCOLSIZE=3"},
-        {false, "0\ta\t1\n", u"CDNABuffManager::ProduceDNABuffData error nBuffID=0"},
-        {true, "2\tg\t1\n2\th\t2\n", u"CDNABuffManager::ProduceDNAGuildBuffData error nBuffID=2"},
+        {false, "1\ta\t1\n3\tb\t2\n3\tc\t3\n", u"CDNABuffManager::ProduceDNABuffData error nBuffID=3", LOG_DEBUG},
+        {false, "1\ta\n", u"CDNABuffManager::ProduceDNABuffData Bad Column number nCount=2, DNABUFFCOLSIZE=3",
+         LOG_ERROR},
+        {false, "0\ta\t1\n", u"CDNABuffManager::ProduceDNABuffData error nBuffID=0", LOG_DEBUG},
+        {true, "2\tg\t1\n2\th\t2\n", u"CDNABuffManager::ProduceDNAGuildBuffData error nBuffID=2", LOG_DEBUG},
         {true, "1\tg\n",
-         u"CDNABuffManager::ProduceDNAGuildBuffData Bad Column number nCount=2, DNAGUILDBUFFCOLSIZE=3"},
+         u"CDNABuffManager::ProduceDNAGuildBuffData Bad Column number nCount=2, DNAGUILDBUFFCOLSIZE=3", LOG_ERROR},
     };
     for (const auto& c : cases) {
         Write("RiriData/Common1/DNABuff.KDat", c.guild ? "5\ta\t1\n" : c.file);
@@ -227,6 +239,7 @@ TEST_F(TurnDNAAITablesTest, DNABuffsLoadInOrderAndAnswerTheirStrings) {
         KLogCapture log;
         EXPECT_ANY_THROW(dna->Init()) << c.file;
         EXPECT_TRUE(log.Contains(c.text)) << log.Dump();
+        EXPECT_EQ(LevelOf(log, c.text), c.level) << c.file << log.Dump();
     }
     // Ids of the guild file start again from 1 after the buff file's 5.
     Write("RiriData/Common1/DNAGuildBuff.KDat", "1\tg\t701\n");
@@ -244,6 +257,8 @@ TEST_F(TurnDNAAITablesTest, AICommandsFileByEventAndKeepPairLists) {
     CAIModuleManager* ai = CAIModuleManager::Instance();
     ASSERT_EQ(ai->Init(), 0);
     EXPECT_TRUE(log.Contains(u"CAIModuleManager::LoadAICmdExtendData() Open AICmdExt_R0.KDat error"));
+    // A missing extension file is only a warning.
+    EXPECT_EQ(LevelOf(log, u"CAIModuleManager::LoadAICmdExtendData() Open AICmdExt_R0.KDat error"), LOG_WARNING);
     EXPECT_EQ(ai->GetTacticLists()[3].Count(), 2);
     STacticAI* tactic = nullptr;
     ASSERT_EQ(ai->GetAIAction(1, 3, tactic), 0);
@@ -265,6 +280,9 @@ TEST_F(TurnDNAAITablesTest, AICommandsFileByEventAndKeepPairLists) {
         EXPECT_EQ(ai->Init(), -1);
         EXPECT_TRUE(absent.Contains(u"CAIModuleManager::LoadAICmdExtendData() error nAIEventIndex=4, nEventID=5\n"))
             << absent.Dump();
+        EXPECT_EQ(LevelOf(absent, u"CAIModuleManager::LoadAICmdExtendData() error nAIEventIndex=4, nEventID=5\n"),
+                  LOG_DEBUG)
+            << absent.Dump();
     }
     // Extension indexes rise strictly as well.
     Write("RiriData/Common2/AICmdExt_R0.KDat", SkillLines({AIRow(4, 3), AIRow(1, 3)}));
@@ -282,7 +300,13 @@ TEST_F(TurnDNAAITablesTest, AICommandsFileByEventAndKeepPairLists) {
     EXPECT_EQ(ai->Init(), -1);
     EXPECT_TRUE(refused.Contains(u"has no list")) << refused.Dump();
     Write("RiriData/Common2/AICmd.KDat", SkillLines({AIRow(2, 1), AIRow(2, 1)}));
-    EXPECT_ANY_THROW(ai->Init());
+    {
+        KLogCapture disordered;
+        EXPECT_ANY_THROW(ai->Init());
+        EXPECT_EQ(LevelOf(disordered, u"CAIModuleManager::Init() error nAIEventIndex=2\n"), LOG_DEBUG)
+            << disordered.Dump();
+        EXPECT_TRUE(disordered.Contains(u"(src\\AIModuleManager:103) Fatal error!!")) << disordered.Dump();
+    }
     Write("RiriData/Common2/AICmd.KDat", AIRow(1, 1).Cut(23).Line());
     EXPECT_ANY_THROW(ai->Init());
 }
