@@ -27,6 +27,9 @@ struct SEquipWindowHooks {
     static bool TurnBarRefresh(KBasicString& picture) {
         return s_pfnTurnBarRefresh && s_pfnTurnBarRefresh(picture);
     }
+    // Whether the bar exists and its forbid flag is set (m_bForbid): the use
+    // of a turn-equipment item is refused then.
+    static bool TurnBarForbidsUse() { return s_pfnTurnBarForbidsUse && s_pfnTurnBarForbidsUse(); }
     // RefreshButtonSelect_OnCommand (selection 0-3).
     static void TurnBarSelect(int32_t selection) {
         if (s_pfnTurnBarSelect) s_pfnTurnBarSelect(selection);
@@ -58,6 +61,7 @@ struct SEquipWindowHooks {
     }
 
     static inline bool (*s_pfnTurnBarExists)() = nullptr;
+    static inline bool (*s_pfnTurnBarForbidsUse)() = nullptr;
     static inline int32_t (*s_pfnRingBarOpenSize)() = nullptr;
     static inline void (*s_pfnRingBarSetOpenSize)(int32_t count) = nullptr;
     static inline int32_t (*s_pfnTurnBarDetectGroup)() = nullptr;

@@ -160,6 +160,9 @@ public:
     KItemPicture* m_pNoTurnButton = nullptr;
     std::array<KItemPicture*, kGroups> m_apGroupButton{};
     int32_t m_nMarkedGroup = -2;  // the last group marked (-2 none yet)
+    // While set, the player's use of a turn-equipment item (item function 1,
+    // CItemManager::IsTurnEquipItem) is refused before any request goes out.
+    int32_t m_bForbid = 0;
     KOrvanTipReferenceData m_TipData;
 };
 

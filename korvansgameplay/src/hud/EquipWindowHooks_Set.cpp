@@ -26,6 +26,10 @@ void InstallEquipWindowHooks() {
     SEquipWindowHooks::s_pfnTurnBarExists = [] {
         return EquipHookDialog<KOrvanTurnEquipBarDlg>(KOrvanTurnEquipBarDlg::kKind) != nullptr;
     };
+    SEquipWindowHooks::s_pfnTurnBarForbidsUse = [] {
+        auto* bar = EquipHookDialog<KOrvanTurnEquipBarDlg>(KOrvanTurnEquipBarDlg::kKind);
+        return bar && bar->m_bForbid != 0;
+    };
     SEquipWindowHooks::s_pfnTurnBarDetectGroup = []() -> int32_t {
         auto* bar = EquipHookDialog<KOrvanTurnEquipBarDlg>(KOrvanTurnEquipBarDlg::kKind);
         return bar ? bar->DetectNowTurnGroupIndex() : -1;

@@ -1051,6 +1051,14 @@ int KPlayerBase::ProcUseItem_CheckFunction(uint32_t itemId) {
     if (!attr) return -1;
     const int32_t function = attr->byFunction;
     switch (function) {
+        case 1:
+            // A turn-equipment item waits while the turn-equipment bar forbids it.
+            if (SEquipWindowHooks::TurnBarForbidsUse() && CItemManager::Exists() &&
+                CItemManager::Instance()->IsTurnEquipItem(itemId) == 1) {
+                ItemDebugLine(u"KOrvanTurnEquipBarDlg::OnCommand() FORBID");
+                return -1;
+            }
+            return 0;
         case 12: case 69: case 76: case 77: return -1;
         case 50: case 55: case 58: case 66: case 67: case 68: case 70: return m_bMessageBoxPending ? -1 : 0;
         case 56: return m_bMessageBoxPending || !SwitchOn(FO_EQUIPIDENTIFYNPC) ? -1 : 0;

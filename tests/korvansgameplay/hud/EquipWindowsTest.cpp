@@ -46,6 +46,10 @@
 #include "items/PlayerItemState.h"
 #include "pawn/KPet.h"
 #include "pawn/KOrvansController.h"
+#include "SkillTableFill.h"
+#include "skills/SkillManager.h"
+#include "skills/StateManager.h"
+#include "skills/TurnManager.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerStateIds.h"
 #include "mail/MarriageManager.h"
@@ -390,6 +394,51 @@ TEST_F(EquipWindowsTest, ARingSlotItemIsUsableOnlyForTheNextSlotTheRingSizeAllow
         Switches().Set(FO_FUNCOPTRINGSIZE, c.ringSize);
         bar->SetOpenRingSize(c.open);
         EXPECT_EQ(Player().ProcUseItem_CheckFunction(kRingKey), c.result);
+    }
+}
+
+// A skill item (function 1) that turns the player into an equipment group
+// is refused while the turn-equipment bar's forbid flag is set; other skill
+// items, and turn items while the flag is clear or without the bar, pass.
+TEST_F(EquipWindowsTest, ATurnEquipmentItemIsRefusedWhileTheTurnBarForbidsIt) {
+    Singletons().Fresh<CSkillManager>();
+    Singletons().Fresh<CStateManager>();
+    CTurnManager* turns = Singletons().Fresh<CTurnManager>();
+    SkillTableFill::AddSkill(70, 1, 0, {700});
+    SkillTableFill::AddSkill(71, 1, 0, {});
+    SkillTableFill::AddState(700);
+    CStateManager::Instance()->GetStateData(700)->wTurnID = 90;
+    auto* turn = new STurnData;
+    turn->wTurnID = 90;
+    turn->byItemGroup = 1;
+    ASSERT_TRUE(turns->m_mapTurn.InsertUniqueResize(90u, turn).inserted);
+    constexpr uint32_t kTurnItem = 1710, kOtherSkillItem = 1711;
+    for (auto [id, skill] : {std::pair{kTurnItem, 70}, std::pair{kOtherSkillItem, 71}}) {
+        Add(id, 209);
+        SITEMATTR& attr = *m_pItems->m_arrpItemAttr[id];
+        attr.byFunction = 1;
+        attr.nArgumentCount = 2;
+        attr.pnArgument = {skill, 1};
+    }
+    ASSERT_EQ(m_pItems->IsTurnEquipItem(kTurnItem), 1);
+    EXPECT_EQ(Player().ProcUseItem_CheckFunction(kTurnItem), 0) << "no turn-equipment bar";
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    std::string layout = R"(<Layout><Dialog Class="KOrvanTurnEquipBarDlg" Width="160" Height="40">)";
+    for (int i = 0; i < 3; ++i) layout += R"(<Child Kind="KWindowBase" Width="32" Height="32"/>)";
+    for (int i = 0; i < 4; ++i) layout += R"(<Child Kind="KItemPicture" Width="32" Height="32"/>)";
+    layout += R"(</Dialog></Layout>)";
+    const std::vector<KDialogBase*> dialogs = LoadLayoutText(UI().Manager(), layout);
+    ASSERT_EQ(dialogs.size(), 1u);
+    auto* bar = static_cast<KOrvanTurnEquipBarDlg*>(dialogs[0]);
+    struct Case {
+        int32_t forbid;
+        uint32_t item;
+        int result;
+    } const cases[] = {{0, kTurnItem, 0}, {1, kTurnItem, -1}, {1, kOtherSkillItem, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.forbid * 10000 + int(c.item));
+        bar->m_bForbid = c.forbid;
+        EXPECT_EQ(Player().ProcUseItem_CheckFunction(c.item), c.result);
     }
 }
 
