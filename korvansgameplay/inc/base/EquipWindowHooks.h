@@ -34,6 +34,13 @@ struct SEquipWindowHooks {
     static void TurnBarSelect(int32_t selection) {
         if (s_pfnTurnBarSelect) s_pfnTurnBarSelect(selection);
     }
+    // The main player's assigned transformation changed: the bar marks the
+    // current group's button (RefreshButtonSelect) and the character
+    // window's role page asks for its turn-equipment button to be refreshed
+    // (KRolePage::RequestTurnEquipBarBtnUpdate).
+    static void TurnAssignmentChanged() {
+        if (s_pfnTurnAssignmentChanged) s_pfnTurnAssignmentChanged();
+    }
     // ---- the ring bar (279) ----
     // How many of its slots are open, or -1 without the bar.
     static int32_t RingBarOpenSize() { return s_pfnRingBarOpenSize ? s_pfnRingBarOpenSize() : -1; }
@@ -67,6 +74,7 @@ struct SEquipWindowHooks {
     static inline int32_t (*s_pfnTurnBarDetectGroup)() = nullptr;
     static inline void (*s_pfnTurnBarSelect)(int32_t selection) = nullptr;
     static inline bool (*s_pfnTurnBarRefresh)(KBasicString& picture) = nullptr;
+    static inline void (*s_pfnTurnAssignmentChanged)() = nullptr;
     static inline int (*s_pfnObserveRole)(const uint8_t* payload, int32_t size) = nullptr;
     static inline void (*s_pfnRefreshEquipWindows)(bool equipmentUpdate) = nullptr;
     static inline void (*s_pfnPressEquipSlot)(int32_t slot) = nullptr;

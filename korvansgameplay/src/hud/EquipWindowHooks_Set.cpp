@@ -3,6 +3,8 @@
 #include "base/EquipWindowHooks.h"
 #include "base/SysFunctionManager.h"
 
+#include "character/KOrvanCharStateDlg.h"
+#include "character/KRolePage.h"
 #include "hud/KOrvanEquipBars.h"
 #include "hud/KOrvanEquipDlg.h"
 #include "hud/KOrvanTargetRolePageDlg.h"
@@ -45,6 +47,12 @@ void InstallEquipWindowHooks() {
     SEquipWindowHooks::s_pfnTurnBarSelect = [](int32_t selection) {
         if (auto* bar = EquipHookDialog<KOrvanTurnEquipBarDlg>(KOrvanTurnEquipBarDlg::kKind))
             bar->RefreshButtonSelect_OnCommand(selection);
+    };
+    SEquipWindowHooks::s_pfnTurnAssignmentChanged = [] {
+        if (auto* bar = EquipHookDialog<KOrvanTurnEquipBarDlg>(KOrvanTurnEquipBarDlg::kKind))
+            bar->RefreshButtonSelect(bar->DetectNowTurnGroupIndex());
+        KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find();
+        if (KRolePage* page = character ? character->GetRolePage() : nullptr) page->RequestTurnEquipBarBtnUpdate();
     };
     SEquipWindowHooks::s_pfnObserveRole = [](const uint8_t* payload, int32_t size) -> int {
         auto* page = EquipHookDialog<KOrvanTargetRolePageDlg>(KOrvanTargetRolePageDlg::kKind);

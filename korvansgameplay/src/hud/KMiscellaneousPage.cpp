@@ -15,6 +15,7 @@
 #include "base/KPlayerFace.h"
 #include "team/BattleGroundManager.h"
 #include "ui/KButtonBase.h"
+#include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanHelpDlg.h"
 #include "ui/KRichEditor.h"
@@ -127,7 +128,15 @@ void KMiscSubLine::SetIconCanDrag(int32_t permitted, uint16_t kind, uint32_t val
     if (m_pIcon) m_pIcon->SetShowMouseHover(permitted);
 }
 
-int KMiscSubLine::AskDragData(int32_t, SDragData*) { return 0; }
+// A line hands out its stored drag only while dragging is permitted; the
+// page itself never permits it.
+int KMiscSubLine::AskDragData(int32_t, SDragData* data) {
+    if (!m_bCanDrag || !data) return 0;
+    data->m_pSourceWindow = this;
+    data->m_wSourceKind = m_wDragKind;
+    data->m_dwItemId = m_dwDragValue;
+    return 1;
+}
 
 int KMiscSubLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
     K_GUARD_BEGIN

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "actors/KMeshActor.h"
+#include "base/EquipWindowHooks.h"
 #include <cstring>
 #include "character/CharacterTables.h"
 #include "core/KException.h"
@@ -203,6 +204,8 @@ void KPawnBase::AssignTurnModel(SStateData* s) {
             ApplyByKind(*this);
         }
     }
+    // The main player's bar and role page follow the assignment.
+    if (m_bMainPlayer) SEquipWindowHooks::TurnAssignmentChanged();
     K_GUARD_END(u"KPawnBase::AssignTurnModel")
 }
 

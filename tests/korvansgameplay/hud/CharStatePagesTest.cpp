@@ -32,6 +32,7 @@
 #include "team/BattleGroundManager.h"
 #include "team/PlayerTeamState.h"
 #include "trade/PlayerTradeState.h"
+#include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
 #include "ui/KProgressBar.h"
 #include "ui/KRichEditor.h"
@@ -849,6 +850,27 @@ TEST_F(MiscPageTest, AnUnlearnedStallSkillIsGreyAndHasNoDetails) {
     // The battle record: three labels without values at score 0.
     page->OnCommand(32, 0);
     EXPECT_EQ(page->m_pDetail->m_vecLines.size(), 4u);
+}
+
+// A line hands out no drag as the page fills it; once dragging is permitted
+// it hands out itself, the stored kind and the stored value.
+TEST_F(MiscPageTest, ALineHandsOutItsDragOnlyWhilePermitted) {
+    KMiscellaneousPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    KMiscSubLine* line = page->m_apLine[0];
+    ASSERT_NE(line, nullptr);
+    SDragData drag;
+    EXPECT_EQ(line->AskDragData(0, &drag), 0);
+    EXPECT_EQ(drag.m_pSourceWindow, nullptr);
+    line->SetIconCanDrag(1, 9, 4321);
+    ASSERT_EQ(line->AskDragData(0, &drag), 1);
+    EXPECT_EQ(drag.m_pSourceWindow, line);
+    EXPECT_EQ(drag.m_wSourceKind, 9);
+    EXPECT_EQ(drag.m_dwItemId, 4321u);
+    // The page's refresh takes the permission back.
+    page->UpdateSubLineData();
+    SDragData again;
+    EXPECT_EQ(line->AskDragData(0, &again), 0);
 }
 
 // With a battle score the rank's name follows its label; a rank id without

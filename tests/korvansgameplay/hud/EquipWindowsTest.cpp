@@ -2063,6 +2063,28 @@ TEST_F(EquipBarsTest, ARefusedSkillRefreshesTheRolePagesTurnButton) {
     EXPECT_EQ(page->m_nTurnBarRefreshes, before + 1);
 }
 
+// A change of the main player's assigned transformation asks the role
+// page for its turn-equipment button, which follows half a second of ticks
+// later; another pawn's change asks nothing.
+TEST_F(EquipBarsTest, AnAssignedTurnOfTheMainPlayerAsksTheRolePageForItsTurnButton) {
+    ASSERT_NE(m_pBar, nullptr);
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    page->ShowWindow(eShow_Show, 0);
+    page->m_bTurnBarRefreshPending = 0;
+    Player().AssignTurnModel(nullptr);
+    EXPECT_EQ(page->m_bTurnBarRefreshPending, 0) << "not the main player";
+    ValueScope<uint8_t> main(Player().m_bMainPlayer, 1);
+    Player().AssignTurnModel(nullptr);
+    EXPECT_EQ(page->m_bTurnBarRefreshPending, 1);
+    const int32_t before = page->m_nTurnBarRefreshes;
+    page->TickWindow(nullptr, 0.25);
+    EXPECT_EQ(page->m_nTurnBarRefreshes, before) << "before half a second";
+    page->TickWindow(nullptr, 0.25);
+    EXPECT_EQ(page->m_nTurnBarRefreshes, before + 1);
+    EXPECT_EQ(page->m_bTurnBarRefreshPending, 0);
+}
+
 // A group dragged out of the bar and let go where no window took it uses
 // the backpack item that grants it: the first of class 209/210 whose skill
 // gives exactly two states, the second the group's. The button picture of
