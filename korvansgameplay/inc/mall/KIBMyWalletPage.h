@@ -44,7 +44,7 @@ public:
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnCommand(uint32_t command, intptr_t parameter) override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;
-    void HideHyperLinkTip();
+    void HideHyperLinkTip() override;
 
     void UpdateMyWalletData(int32_t balance, const KBasicString& text);
     void OnExchangeGemPoint();
@@ -82,7 +82,7 @@ public:
     void Destroy() override;
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
-    void HideHyperLinkTip();
+    void HideHyperLinkTip() override;
 
     void OnLinkToWeb();
     static void OnConfirmLinkToWeb(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size);

@@ -36,6 +36,7 @@
 #include "ui/KItemPicture.h"
 #include "ui/KMessageBox.h"
 #include "ui/KRichEditor.h"
+#include "ui/KTip.h"
 #include "ui/KWindowManager.h"
 
 namespace {
@@ -1234,6 +1235,32 @@ TEST_F(RegionMallTest, TheShortWalletPageAsksOnceAndOpensTheAddressOnYes) {
         KIBMyWalletPage_R5::OnConfirmLinkToWeb(page, c.answer, 811, nullptr, 0);
         EXPECT_EQ(g_nBoxPending, 0);
         EXPECT_EQ(RecordingUrlOpener::Opened(), c.opened);
+    }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// A wallet page's text hands the leaving cursor to its page, which hides
+// the tip windows (a hyperlink's tip is not left standing once the cursor
+// is off the text); both page forms do.
+TEST_F(RegionMallTest, TheWalletPagesHideTheTipWhenTheCursorLeavesTheirText) {
+    UI().Manager()->InitTip(WindowTestLayouts());
+    ASSERT_NE(UI().Manager()->GetTip(), nullptr);
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    const struct {
+        const char16_t* cls;
+        const char* name;
+    } cases[] = {{u"KIBMyWalletPage_CN", "the wallet page"}, {u"KIBMyWalletPage_R5", "the short wallet page"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KWindowBase* page = shop->AddClientWindow(c.cls, 20, 30, 310, 480, 0, 0);
+        ASSERT_NE(page, nullptr);
+        KWindowBase* text = page->AddClientWindow(u"KOrvanRichEditor", 0, 60, 200, 60, 0, 1);
+        ASSERT_NE(text, nullptr);
+        UI().Manager()->ShowDialog(eShow_Show, 0, 0);
+        ASSERT_FALSE(UI().Manager()->GetTip()->IsHidden());
+        text->OnLeaveWindow();
+        EXPECT_TRUE(UI().Manager()->GetTip()->IsHidden()) << "the tip stays after the cursor left the text";
     }
     UI().Manager()->DestroyKDialog(shop);
 }
