@@ -249,10 +249,6 @@ void KOrvanStorageSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
     DrawPageCache(abs);
     const bool guide = CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO);
-    // In guide mode the guide board's frame pass runs in every region: up to
-    // region 2 over the page's own board in the cache, above it over the
-    // guide board's own cache pass.
-    if (guide) RenderForbidBoard_IBGuide(abs, 0);
     if (!guide && m_pPageTab && m_pPageTab->GetStaticTextCount() > 0) {
         const uint32_t state = SubPageState(m_wSubID);
         if (IsLocked() || state == Main::kPageClosed)
@@ -264,7 +260,14 @@ void KOrvanStorageSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     RenderChilds(abs, mode);
     RenderDragTargetPage(abs);
-    if (!guide) DrawOwnBoard(abs);
+    // The lock board lies over the slots and the target mark. In guide mode
+    // the guide board's frame pass runs in every region: up to region 2 over
+    // the page's own board in the cache, above it over the guide board's own
+    // cache pass.
+    if (guide)
+        RenderForbidBoard_IBGuide(abs, 0);
+    else
+        DrawOwnBoard(abs);
     KOrvanStorageMainDlg* main = MainDlg();
     if (main && main->GetDragTargetPage() == m_wSubID) {
         const KPoint cursor = SubCursor();
