@@ -221,8 +221,9 @@ void KOrvanStorageSubDlgBase::DrawOwnBoard(const KPoint& abs) {
             renderer->DrawText(abs.x + 93, abs.y + 93, SubText(2231).c_str(), &white, 0, 0, 20);
             renderer->DrawText(abs.x + 93, abs.y + 123, SubText(2232).c_str(), &white, 0, 0, 20);
         }
-    } else if ((state != Main::kPageMission && state != Main::kPageRent) ||
-               (state == Main::kPageRent && m_eRentState == Main::kRentOverdue)) {
+    } else if (state == Main::kPageClosed || (state == Main::kPageRent && m_eRentState == Main::kRentOverdue)) {
+        // A page state outside 0-2 is refused but gets no board, as on the
+        // storage window.
         if (m_pForbidBoard)
             m_pForbidBoard->DrawCacheBackPic(0, float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
         // Drawn at the page's origin, each window's own place on the page

@@ -481,6 +481,34 @@ TEST_F(StoragePagesTest, AGuideBoardsFramePassComesOverTheTargetMark) {
     }
 }
 
+// The forbid board covers a closed page (state 0) and an overdue rent page;
+// a page state outside 0-2 is refused but gets no board, as on the storage
+// window.
+TEST_F(StoragePagesTest, OnlyAClosedOrOverduePageWindowGetsTheForbidBoard) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    const struct {
+        int page;
+        uint8_t state;
+        bool board;
+    } cases[] = {{5, 0, true}, {2, 1, true}, {0, 1, false}, {6, 3, false}, {7, 200, false}};
+    for (const auto& c : cases) {
+        m_Player.SetStoragePageState(c.page, c.state);
+        StoragePage* page = Page(c.page);
+        page->ShowWindow(0x12, 0);
+        page->UpdateRentState();
+        ASSERT_TRUE(page->m_pForbidBoard);
+        ASSERT_TRUE(GiveBackPicture(page->m_pForbidBoard, u"PAGE.BOARD"));
+        EngineTestRenderer renderer;
+        page->OnDirtyNotify();
+        page->RenderWindow(KPoint{0, 0}, 0);
+        int drawn = 0;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"PAGE.BOARD") ++drawn;
+        EXPECT_EQ(drawn > 0, c.board) << "page " << c.page << " state " << int(c.state);
+    }
+}
+
 // A closed page window draws the forbid board and its two windows from the
 // page's origin, each at its own place on the page once.
 TEST_F(StoragePagesTest, AClosedPagesBoardWindowsLieAtTheirPlacesOnThePageOnce) {
