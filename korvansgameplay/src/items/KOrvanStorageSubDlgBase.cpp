@@ -221,8 +221,9 @@ void KOrvanStorageSubDlgBase::DrawOwnBoard(const KPoint& abs) {
             renderer->DrawText(abs.x + 93, abs.y + 93, SubText(2231).c_str(), &white, 0, 0, 20);
             renderer->DrawText(abs.x + 93, abs.y + 123, SubText(2232).c_str(), &white, 0, 0, 20);
         }
-    } else if ((state != Main::kPageMission && state != Main::kPageRent) ||
-               (state == Main::kPageRent && m_eRentState == Main::kRentOverdue)) {
+    } else if (state == Main::kPageClosed || (state == Main::kPageRent && m_eRentState == Main::kRentOverdue)) {
+        // A page state outside 0-2 is refused but gets no board, as on the
+        // storage window.
         if (m_pForbidBoard)
             m_pForbidBoard->DrawCacheBackPic(0, float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
         // Drawn at the page's origin, each window's own place on the page
@@ -249,10 +250,6 @@ void KOrvanStorageSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
     DrawPageCache(abs);
     const bool guide = CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO);
-    // In guide mode the guide board's frame pass runs in every region: up to
-    // region 2 over the page's own board in the cache, above it over the
-    // guide board's own cache pass.
-    if (guide) RenderForbidBoard_IBGuide(abs, 0);
     if (!guide && m_pPageTab && m_pPageTab->GetStaticTextCount() > 0) {
         const uint32_t state = SubPageState(m_wSubID);
         if (IsLocked() || state == Main::kPageClosed)
@@ -264,7 +261,14 @@ void KOrvanStorageSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     RenderChilds(abs, mode);
     RenderDragTargetPage(abs);
-    if (!guide) DrawOwnBoard(abs);
+    // The lock board lies over the slots and the target mark. In guide mode
+    // the guide board's frame pass runs in every region: up to region 2 over
+    // the page's own board in the cache, above it over the guide board's own
+    // cache pass.
+    if (guide)
+        RenderForbidBoard_IBGuide(abs, 0);
+    else
+        DrawOwnBoard(abs);
     KOrvanStorageMainDlg* main = MainDlg();
     if (main && main->GetDragTargetPage() == m_wSubID) {
         const KPoint cursor = SubCursor();

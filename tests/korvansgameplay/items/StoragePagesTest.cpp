@@ -449,6 +449,66 @@ TEST_F(StoragePagesTest, AGuideBoardsPictureLiesInThePagesCacheItsTextAndButtonO
     EXPECT_GE(rent.onFrame, 1);
 }
 
+// On every frame a page window's guide board comes last, over the drop
+// target's mark on its tab, as the page's own board does without guide mode.
+TEST_F(StoragePagesTest, AGuideBoardsFramePassComesOverTheTargetMark) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    StoragePage* page = Page(5);  // closed
+    page->ShowWindow(0x12, 0);
+    page->UpdateRentState();
+    ASSERT_TRUE(page->m_pPageTab);
+    EngineTestRenderer renderer;
+    for (const int32_t region : {2, 3}) {
+        Region().Set(region);
+        m_pMain->SetDragTargetPage(1, 5);
+        renderer.ClearCalls();
+        page->OnDirtyNotify();
+        page->RenderWindow(KPoint{0, 0}, 0);
+        int mark = -1, board = -1, at = 0;
+        bool cache = false;
+        for (const auto& c : renderer.m_vecCalls) {
+            if (c.name == "SetRenderTarget") cache = true;
+            if (c.name == "RestoreRenderTarget") cache = false;
+            if (!cache && c.name == "DrawTileName" && c.text == u"UIEM01.025") mark = at;
+            if (!cache && c.name == "DrawText" && c.text == u"<2233>") board = at;
+            ++at;
+        }
+        ASSERT_GE(mark, 0) << region;
+        ASSERT_GE(board, 0) << region;
+        EXPECT_GT(board, mark) << "region " << region;
+    }
+}
+
+// The forbid board covers a closed page (state 0) and an overdue rent page;
+// a page state outside 0-2 is refused but gets no board, as on the storage
+// window.
+TEST_F(StoragePagesTest, OnlyAClosedOrOverduePageWindowGetsTheForbidBoard) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    const struct {
+        int page;
+        uint8_t state;
+        bool board;
+    } cases[] = {{5, 0, true}, {2, 1, true}, {0, 1, false}, {6, 3, false}, {7, 200, false}};
+    for (const auto& c : cases) {
+        m_Player.SetStoragePageState(c.page, c.state);
+        StoragePage* page = Page(c.page);
+        page->ShowWindow(0x12, 0);
+        page->UpdateRentState();
+        ASSERT_TRUE(page->m_pForbidBoard);
+        ASSERT_TRUE(GiveBackPicture(page->m_pForbidBoard, u"PAGE.BOARD"));
+        EngineTestRenderer renderer;
+        page->OnDirtyNotify();
+        page->RenderWindow(KPoint{0, 0}, 0);
+        int drawn = 0;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"PAGE.BOARD") ++drawn;
+        EXPECT_EQ(drawn > 0, c.board) << "page " << c.page << " state " << int(c.state);
+    }
+}
+
 // A closed page window draws the forbid board and its two windows from the
 // page's origin, each at its own place on the page once.
 TEST_F(StoragePagesTest, AClosedPagesBoardWindowsLieAtTheirPlacesOnThePageOnce) {
