@@ -1818,6 +1818,12 @@ public:
     void CalcDodge();
     void CalcCritHitData();
     void CalcDD();
+    // One attribute-scaled bonus onto a statistics set: source 1-5 (STR,
+    // CON, AGI, INT, SPR of the set), target 1 the physical, 2 the magic
+    // attack value; the target gains truncate(attribute x factor x 0.01).
+    // -1 for a null bonus or a source outside 1-5; another target changes
+    // nothing (0).
+    int AddAttribPercentBonus(SConstSet& stats, const SAttrScale* bonus);
     void CalcMaxHp();
     void CalcMaxMp();
     // The potential bonuses (the truncated product modulo 65536).

@@ -262,19 +262,7 @@ void KPlayerBase::CalcDD() {
     }
 
     // Attribute-scaled attack bonuses of the states.
-    static constexpr int32_t kScaleAttr[6] = {0, EAT_STR, EAT_CON, EAT_AGI, EAT_INT, EAT_SPR};
-    for (const SAttrScale& entry : m_vecAttrScale) {
-        if (entry.nKind < 1 || entry.nKind > 5) continue;
-        int32_t target = 0;
-        if (entry.nTarget == 1)
-            target = EAT_PHYATKVAL;
-        else if (entry.nTarget == 2)
-            target = EAT_MAGATKVAL;
-        else
-            continue;
-        const int32_t product = int32_t(uint32_t(entry.nFactor) * uint32_t(V(T, kScaleAttr[entry.nKind])));
-        SetConstValue(T, target, Trunc(double(V(T, target)) + double(product) * 0.01));
-    }
+    for (const SAttrScale& entry : m_vecAttrScale) AddAttribPercentBonus(T, &entry);
 
     // Element values and the element potentials (1 EARTH .. 6 DARK).
     for (int32_t t = EAT_MATATKEARTH; t <= EAT_MATDEFPHY; ++t)
@@ -284,6 +272,25 @@ void KPlayerBase::CalcDD() {
         AddConstValue(T, 35 + i, 30 * int32_t(PawnState().m_abyElemDefPotentialLev[i]));
     }
     K_GUARD_END(u"KPlayerBase::CalcDD")
+}
+
+int KPlayerBase::AddAttribPercentBonus(SConstSet& stats, const SAttrScale* bonus) {
+    K_GUARD_BEGIN
+    static constexpr int32_t kScaleAttr[6] = {0, EAT_STR, EAT_CON, EAT_AGI, EAT_INT, EAT_SPR};
+    if (!bonus || bonus->nKind < 1 || bonus->nKind > 5) return -1;
+    int32_t target = 0;
+    if (bonus->nTarget == 1)
+        target = EAT_PHYATKVAL;
+    else if (bonus->nTarget == 2)
+        target = EAT_MAGATKVAL;
+    else
+        return 0;
+    // The bonus is truncated on its own, then added: a negative factor takes
+    // off the truncated share, not a share of the sum rounded toward zero.
+    const int32_t product = int32_t(uint32_t(bonus->nFactor) * uint32_t(V(stats, kScaleAttr[bonus->nKind])));
+    SetConstValue(stats, target, int32_t(uint32_t(V(stats, target)) + uint32_t(Trunc(double(product) * 0.01))));
+    return 0;
+    K_GUARD_END(u"KPlayerBase::AddAttribPercentBonus")
 }
 
 uint16_t KPlayerBase::GetHPPotential() {

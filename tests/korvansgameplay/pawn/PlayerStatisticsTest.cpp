@@ -526,6 +526,34 @@ TEST_F(PlayerStatisticsTest, AttributeScaledBonusesAddToTheirTargetInListOrder) 
     m_Player.m_vecAttrScale.Resize(0);
 }
 
+TEST_F(PlayerStatisticsTest, AnAttributeBonusIsTruncatedBeforeItIsAdded) {
+    Inputs in = ForCareer(kCareers[0]);
+    in.level = 20;
+    in.str = 50;
+    Apply(1, in);
+    SConstSet stats = m_Player.m_TotalConst;
+    const int phy = stats.GetValue(2), mag = stats.GetValue(4);
+    ASSERT_GT(phy, 2);
+    // 50 x -3 / 100 = -1.5: the bonus is -1 (truncated on its own), not the
+    // sum truncated toward zero (which would take 2 off).
+    KPawnBase::SAttrScale lessening{1, 1, -3};
+    EXPECT_EQ(m_Player.AddAttribPercentBonus(stats, &lessening), 0);
+    EXPECT_EQ(stats.GetValue(2), phy - 1);
+    // A source outside 1-5 or no bonus: -1; a target other than 1 or 2: 0,
+    // and nothing changes.
+    KPawnBase::SAttrScale noSource{6, 1, 100}, noTarget{1, 3, 100};
+    EXPECT_EQ(m_Player.AddAttribPercentBonus(stats, &noSource), -1);
+    EXPECT_EQ(m_Player.AddAttribPercentBonus(stats, nullptr), -1);
+    EXPECT_EQ(m_Player.AddAttribPercentBonus(stats, &noTarget), 0);
+    EXPECT_EQ(stats.GetValue(2), phy - 1);
+    EXPECT_EQ(stats.GetValue(4), mag);
+    // Through the statistics: the same truncation in CalcPlayerConst.
+    m_Player.m_vecAttrScale.PushBack(lessening);
+    m_Player.CalcPlayerConst();
+    EXPECT_EQ(m_Player.m_TotalConst.GetValue(2), phy - 1);
+    m_Player.m_vecAttrScale.Resize(0);
+}
+
 TEST_F(PlayerStatisticsTest, ThePreviewLeavesEverySetAsItWas) {
     Inputs in = ForCareer(kCareers[1]);
     in.level = 40;
