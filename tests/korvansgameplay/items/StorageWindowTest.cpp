@@ -802,3 +802,17 @@ TEST_F(StorageWindowTest, AShiftClickLinksTheItemAndAnEmptySlotSpeaksOnlyToAChat
     EXPECT_EQ(m_pWindow->InsertHyperLink(44), 0);
     EXPECT_EQ(chat.Take(), (std::vector<std::u16string>{u"Debug: item link GetItemByIdx"}));
 }
+
+// A layout short of children is logged with the number it gives; the
+// members past its end stay unbound.
+TEST_F(StorageWindowTest, ALayoutShortOfChildrenIsLoggedAndLeavesTheRestUnbound) {
+    ASSERT_NE(m_pWindow, nullptr);
+    for (int i = 0; i < 20; ++i) m_pWindow->AddClientWindow(u"KItemPicture", 0, 0, 32, 32, 0, 1);
+    KLogCapture log;
+    m_pWindow->InitWindow();
+    EXPECT_TRUE(log.Contains(u"KOrvanStorageMainDlg: the layout gives 20 of its 58 children")) << log.Dump();
+    EXPECT_NE(m_pWindow->m_pItemIcon[6], nullptr);
+    EXPECT_EQ(m_pWindow->m_pItemIcon[7], nullptr);
+    EXPECT_EQ(m_pWindow->m_pForbidBoard, nullptr);
+    EXPECT_EQ(m_pWindow->m_pLinkIBShopBtn, nullptr);
+}
