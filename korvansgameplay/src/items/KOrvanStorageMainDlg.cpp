@@ -894,11 +894,10 @@ int32_t KOrvanStorageMainDlg::InsertHyperLink(int32_t global) {
     const KPlayerFace owner = Owner();
     CItemAreaMain* storage = owner ? owner.GetStorageArea() : nullptr;
     CCompItemData* item = nullptr;
-    if (!storage || global < 0 || global >= storage->GetTotalSize() || storage->GetItemByIdx(global, item) != 0 ||
-        !item || item->GetItemID() == 0) {
-        DebugLine(u"Debug: KOrvanStorageMainDlg::InsertHyperLink() GetItemByIdx");
-        return 0;
-    }
+    // No item is told only to a line that takes links (as the backpack's
+    // link does): a Shift + click with no chat line open shows nothing.
+    if (!storage || global < 0 || global >= storage->GetTotalSize() || storage->GetItemByIdx(global, item) != 0)
+        item = nullptr;
     return ItemChatLink::InsertIntoFocusedInput(item);
     K_GUARD_END(u"KOrvanStorageMainDlg::InsertHyperLink")
 }

@@ -197,6 +197,25 @@ TEST_F(GuildStorageFloorTest, TheLayoutsBindEveryChildInItsPlace) {
     EXPECT_TRUE(log.Contains(u"SubID 4 is not a floor")) << log.Dump();
 }
 
+// The guild storage window's overdue board keeps its layout place, except
+// in regions 4 and 5 (fixed places) and 6 (centred, its foot at 452).
+TEST_F(GuildStorageFloorTest, TheOverdueBoardIsPlacedByRegion) {
+    ASSERT_NE(m_pMain, nullptr);
+    KWindowBase* board = m_pMain->m_pForbidBoard;
+    ASSERT_NE(board, nullptr);
+    const struct {
+        int32_t region, x, y;
+    } cases[] = {{0, 0, 0}, {6, 480 / 2 - 64 / 2, 452 - 64}, {4, 152, 253}, {5, 140, 250}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.region);
+        Region().Set(c.region);
+        m_pMain->InitWindow();
+        EXPECT_EQ(board->m_nX, c.x);
+        EXPECT_EQ(board->m_nY, c.y);
+    }
+    Region().Set(0);
+}
+
 TEST_F(GuildStorageFloorTest, TheRentLineByStateAndHoursLeft) {
     struct Case {
         int32_t page, state;

@@ -304,6 +304,10 @@ TEST_F(BackpackSubDlgTest, AUsedItemsEffectPlaysOnItsSlotWhileTheBackpackShows) 
     SUseEffectsSeen::s_vecSeen.clear();
     m_pItems->m_arrpItemAttr[kPagesHerb]->wClassify = 210;
     KOrvanBackpackSubDlgBase* page = OpenSeparate(1);
+    // The backpack and the separate page stand apart, so that the slot's
+    // place is the page's icon on the screen, whatever the backpack's.
+    m_pMain->MoveTo(37, 53, 0);
+    page->MoveTo(300, 211, 0);
     Backpack().SetLoadedPageData(1);
     Backpack().PutItem(23, kPagesHerb, 5);
     SUseItemAnswer answer;
@@ -316,6 +320,8 @@ TEST_F(BackpackSubDlgTest, AUsedItemsEffectPlaysOnItsSlotWhileTheBackpackShows) 
     const KPoint icon = page->m_pItemIcon[3]->GetWindowPos();
     EXPECT_EQ(SUseEffectsSeen::s_vecSeen[0].second.x, icon.x + 16);
     EXPECT_EQ(SUseEffectsSeen::s_vecSeen[0].second.y, icon.y + 16);
+    EXPECT_EQ(icon.x, 300 + page->m_pItemIcon[3]->m_nX);
+    EXPECT_EQ(icon.y, 211 + page->m_pItemIcon[3]->m_nY);
     // The effect by the item's class, outside a safe area (no level here).
     const struct {
         uint16_t itemClass;

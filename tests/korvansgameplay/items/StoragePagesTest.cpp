@@ -173,6 +173,25 @@ TEST_F(StoragePagesTest, TheLayoutsBindEveryChildInItsPlace) {
     EXPECT_EQ(m_pMain->GetItemSubDlg(10), nullptr);
 }
 
+// The rent board keeps its layout place, except in regions 5 (a fixed
+// place) and 6 (centred across the window, its foot at 255).
+TEST_F(StoragePagesTest, TheRentBoardIsPlacedByRegion) {
+    ASSERT_NE(m_pMain, nullptr);
+    KWindowBase* board = m_pMain->m_pForbidBoard;
+    ASSERT_NE(board, nullptr);
+    const struct {
+        int32_t region, x, y;
+    } cases[] = {{0, 0, 0}, {6, 460 / 2 - 64 / 2, 255 - 64}, {5, 120, 90}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.region);
+        Region().Set(c.region);
+        m_pMain->InitWindow();
+        EXPECT_EQ(board->m_nX, c.x);
+        EXPECT_EQ(board->m_nY, c.y);
+    }
+    Region().Set(0);
+}
+
 TEST_F(StoragePagesTest, TabsShowByRentStateAndCaptionsColourClosedPages) {
     struct SCase {
         uint32_t pageState;
@@ -891,12 +910,28 @@ TEST_F(StoragePagesTest, APageIsPulledOutByItsTabAndComesBackOverTheMovedWindow)
     Page(4)->MoveTo(700, 700, 0);
     dynamic_cast<KStorageSwitchButton2*>(m_pMain->m_pSwitchBtn[4])->OnMouseMove(KPoint{0, 0}, KPoint{50, 50}, 0, 0);
     EXPECT_TRUE(Page(4)->IsHidden());
-    // The window moved over page 1's window: page 1 comes back inside.
-    page->MoveTo(m_pMain->GetWindowPos().x + 20, m_pMain->GetWindowPos().y + 20, 0);
+    // A button let go without a move brings back nothing, even over the
+    // window.
+    const KPoint at = m_pMain->GetWindowPos();
+    page->MoveTo(at.x + 20, at.y + 20, 0);
+    m_pMain->m_bMoving = 0;
+    m_pMain->OnLButtonUp(KPoint{0, 0}, KPoint{0, 0});
+    EXPECT_EQ(m_pMain->IsInsidePage(1), 0);
+    // The window moved over page 1's window: page 1 comes back inside;
+    // page 0's window, away from it, stays out.
+    Page(0)->ShowWindow(0x12, 0);
     m_pMain->m_bMoving = 1;
     m_pMain->OnLButtonUp(KPoint{0, 0}, KPoint{0, 0});
     EXPECT_EQ(m_pMain->IsInsidePage(1), 1);
     EXPECT_TRUE(page->IsHidden());
+    EXPECT_EQ(m_pMain->IsInsidePage(0), 0);
+    EXPECT_FALSE(Page(0)->IsHidden());
+    // Any corner counts: page 0's window with only its lower right corner
+    // over the window comes back too.
+    Page(0)->MoveTo(at.x + 10 - Page(0)->m_nWidth, at.y + 10 - Page(0)->m_nHeight, 0);
+    m_pMain->m_bMoving = 1;
+    m_pMain->OnLButtonUp(KPoint{0, 0}, KPoint{0, 0});
+    EXPECT_EQ(m_pMain->IsInsidePage(0), 1);
     // The page window's close brings its page back as well.
     m_pMain->SetInsidePage(3, 0);
     Page(3)->OnCancel();

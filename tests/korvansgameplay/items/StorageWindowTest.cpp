@@ -1,7 +1,7 @@
 // The storage window's page rules: which pages may be used, the rent label
 // of a page (text, colour, hours left), the tabs' places, the page shown on
-// opening, the slot a dropped item lands in, and the refusals of deposit,
-// take-out and sort.
+// opening, the slot a dropped item lands in, the refusals of deposit,
+// take-out and sort, and the item link.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BackPictureTestSupport.h"
+#include "ChatWindowLines.h"
 #include "BackpackTestSupport.h"
 #include "EngineTestRenderer.h"
 #include "GameMessageTestSupport.h"
@@ -17,6 +18,7 @@
 #include "KLogCapture.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
+#include "base/OrvansDialogKinds_Chat.h"
 #include "base/PopupMenuData.h"
 #include "base/PopupMenuHooks.h"
 #include "base/StringInfoManager.h"
@@ -32,6 +34,7 @@
 #include "items/PlayerItemState.h"
 #include "items/KOrvanStorageMainDlg.h"
 #include "items/KOrvanStorageSubDlgBase.h"
+#include "ui/KEdit.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvansWindowManager.h"
 
@@ -182,6 +185,7 @@ TEST_F(StorageWindowTest, TheRentLabelByPageStateRentStateAndFlag) {
         std::u16string text;
         bool red;
         int32_t kept;  // the rent state the window keeps (-1 its own)
+        bool keepText = false;  // the text stays as it was (a debug line)
     };
     const SCase cases[] = {
         {"closed page 4 shows 0", 4, 0, 0, false, 0, u"<2222>0<2223>", false, -1},
@@ -193,6 +197,8 @@ TEST_F(StorageWindowTest, TheRentLabelByPageStateRentStateAndFlag) {
         {"none left", 2, 1, 1, false, 0, u"<2225><2228>", false, 1},
         {"mission page, locked", 5, 2, 0, false, 0, u"<2230>", true, 3},
         {"mission page, open", 5, 2, 0, true, 0, u"<2229>", false, 3},
+        {"rent page with a rent error", 2, 1, 4, false, 0, u"", false, 4, true},
+        {"unknown page state", 2, 3, 1, false, 0, u"", false, -1, true},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,6 +206,7 @@ TEST_F(StorageWindowTest, TheRentLabelByPageStateRentStateAndFlag) {
         EXPECT_EQ(Text(view.strText), c.text);
         EXPECT_EQ(view.bRed, c.red);
         EXPECT_EQ(view.nRentState, c.kept);
+        EXPECT_EQ(view.bKeepText, c.keepText);
     }
     // The page numbers: [1, 2, 3, 4, 0, 5, 6, 7, 8, 9].
     const int32_t numbers[] = {1, 2, 3, 4, 0, 5, 6, 7, 8, 9};
@@ -765,4 +772,47 @@ TEST_F(StoragePlainTabsTest, AMissingTabAfterTheMissionPagesSelectsNoPage) {
     EXPECT_EQ(m_pWindow->m_bySwitchPage, 1);
     EXPECT_EQ(Tab(1)->m_nButtonState, eButtonState_Pressed);
     EXPECT_EQ(Tab(7)->m_nX, 28 + 66) << "the eighth tab, second on the second row";
+}
+
+// Shift + click on an icon links its item into the chat line; an empty
+// slot says so on the debug line only to a line that takes links.
+TEST_F(StorageWindowTest, AShiftClickLinksTheItemAndAnEmptySlotSpeaksOnlyToAChatLine) {
+    ASSERT_NE(m_pWindow, nullptr);
+    KTestDialog* channel = UI().Dialog(uint16_t(eDialog_ChannelSetDlg), 0, 0, 300, 200, 2);
+    auto* edit = static_cast<KEdit*>(channel->AddClientWindow(u"KEdit", 0, 0, 200, 20, 0, 1));
+    ASSERT_NE(edit, nullptr);
+    edit->SetMaxLength(1000);
+    KWindowManager::Instance()->SetFocus(edit);
+    Storage().PutItem(43, 10, 1);
+    m_pWindow->m_bySwitchPage = 1;
+    m_pWindow->OnCommand(uint32_t(StorageDlg::kIconCommand) << 16 | uint32_t(StorageDlg::kLinkEvent), 3);
+    const std::u16string text(edit->GetWindowText().View());
+    ASSERT_GE(text.size(), 3u);
+    EXPECT_EQ(text.substr(0, 2), u"\\T");
+    EXPECT_EQ(text.back(), u'\\');
+    EXPECT_EQ(m_pWindow->InsertHyperLink(43), 0) << "one link per edit line";
+    Singletons().Fresh<CStringInfoManager>();
+    ChatWindowLines chat(UI());
+    DebugLevel().Show(true);
+    KWindowManager::Instance()->SetFocus(nullptr);
+    EXPECT_EQ(m_pWindow->InsertHyperLink(44), 0);
+    EXPECT_TRUE(chat.Take().empty());
+    edit->SetWindowText(KBasicString(), 0);
+    KWindowManager::Instance()->SetFocus(edit);
+    EXPECT_EQ(m_pWindow->InsertHyperLink(44), 0);
+    EXPECT_EQ(chat.Take(), (std::vector<std::u16string>{u"Debug: item link GetItemByIdx"}));
+}
+
+// A layout short of children is logged with the number it gives; the
+// members past its end stay unbound.
+TEST_F(StorageWindowTest, ALayoutShortOfChildrenIsLoggedAndLeavesTheRestUnbound) {
+    ASSERT_NE(m_pWindow, nullptr);
+    for (int i = 0; i < 20; ++i) m_pWindow->AddClientWindow(u"KItemPicture", 0, 0, 32, 32, 0, 1);
+    KLogCapture log;
+    m_pWindow->InitWindow();
+    EXPECT_TRUE(log.Contains(u"KOrvanStorageMainDlg: the layout gives 20 of its 58 children")) << log.Dump();
+    EXPECT_NE(m_pWindow->m_pItemIcon[6], nullptr);
+    EXPECT_EQ(m_pWindow->m_pItemIcon[7], nullptr);
+    EXPECT_EQ(m_pWindow->m_pForbidBoard, nullptr);
+    EXPECT_EQ(m_pWindow->m_pLinkIBShopBtn, nullptr);
 }
