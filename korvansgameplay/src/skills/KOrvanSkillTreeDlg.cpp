@@ -571,8 +571,16 @@ void KOrvanSkillTreeDlg::RenderChilds(const KPoint& origin, int32_t mode) {
     // other child: each drawn back picture sits out the children's pass.
     KWindowBase* const backs[] = {m_pTitleBackPic, m_pBodyBackPic, m_pTreeBackPic};
     bool drawn[3] = {false, false, false};
+    const uint8_t dialogAlpha = GetAlphaLevel(0);
     for (int32_t i = 0; i < 3; ++i) {
         if (!backs[i] || backs[i]->m_bHidden) continue;
+        // The title and body pictures take the window's alpha as their own,
+        // whatever alpha the layout gave them, so they fade with the window.
+        if (i < 2) {
+            backs[i]->m_byAlphaMode = 2;
+            backs[i]->m_byAlphaLevel = dialogAlpha;
+            backs[i]->m_bNeedCalculateAlpha = 1;
+        }
         backs[i]->RenderWindow(origin, mode);
         backs[i]->m_bCached = 1;
         backs[i]->m_bHidden = 1;

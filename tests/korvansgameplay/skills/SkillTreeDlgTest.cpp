@@ -342,6 +342,30 @@ TEST_F(SkillTreeDlgTest, TheCachePassDrawsTheBackPicturesThenTheTreeTextsThenThe
     }
 }
 
+// The title and body back pictures are drawn into the cache in the window's
+// alpha, not in an alpha of their own from the layout (one below the
+// window's, one that ignores the window).
+TEST_F(SkillTreeDlgTest, TheTitleAndBodyBackPicturesTakeTheWindowsAlpha) {
+    ASSERT_NE(TwoTalents(3), nullptr);
+    EngineTestRenderer renderer;
+    ASSERT_TRUE(GiveBackPicture(m_pDlg->m_pTitleBackPic, u"SKILL.TITLE"));
+    ASSERT_TRUE(GiveBackPicture(m_pDlg->m_pBodyBackPic, u"SKILL.BODY"));
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    m_pDlg->m_byAlphaMode = 2;
+    m_pDlg->m_byAlphaLevel = 180;
+    m_pDlg->m_bNeedCalculateAlpha = 1;
+    m_pDlg->m_pTitleBackPic->m_byAlphaLevel = 100;
+    m_pDlg->m_pBodyBackPic->m_byAlphaMode = 1;
+    m_pDlg->OnDirtyNotify();
+    renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    for (const char16_t* name : {u"SKILL.TITLE", u"SKILL.BODY"}) {
+        const int64_t at = CallIndex(renderer, "DrawTileName", name);
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(uint32_t(renderer.m_vecCalls[size_t(at)].args[9]) >> 24, 180u);
+    }
+}
+
 // The tree page's two texts in the cache: the remaining points white while
 // nothing is added and red (the window's alpha kept) once a point is; the
 // career's name at x 40 in the English regions (3, 6, 7), centred elsewhere.
