@@ -82,7 +82,9 @@ TEST_F(MissionRandomTest, TheCycleColumnReadsMinutesHoursAndDays) {
     const struct {
         const char16_t* cell;
         int32_t seconds;
-    } cases[] = {{u"90", 5400}, {u"1,30", 5400}, {u"1,0,30", 88200}, {u"1,2,3,4", -1}, {u"0", 0}};
+    } cases[] = {{u"90", 5400}, {u"1,30", 5400}, {u"1,0,30", 88200}, {u"1,2,3,4", -1}, {u"0", 0},
+                   // the seconds field's bounds: no negative cycle, none past 32 bits
+                   {u"-5", -1}, {u"0,-1", -1}, {u"24855,0,0", 2147472000}, {u"24856,0,0", -1}};
     for (const auto& c : cases)
         EXPECT_EQ(CMissionManager::ParseRandomCycleSeconds(KBasicString(c.cell)), c.seconds)
             << std::u16string_view(c.cell).size();
