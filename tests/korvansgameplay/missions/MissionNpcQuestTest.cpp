@@ -156,6 +156,11 @@ TEST_F(MissionNpcQuestTest, MonsterKeysComposeAndSplitByThousands) {
         EXPECT_EQ(CMissionManager::GetMonsterKeyType(c.key), c.type);
         EXPECT_EQ(CMissionManager::GetMonsterKeyIndex(c.key), c.index);
     }
+    // A negative part is its remainder 0 to 999: the key still splits into three parts.
+    const int32_t negative = CMissionManager::ComposeMonsterKeyIndex(-1, 5, -1001);
+    EXPECT_EQ(negative, 999005999);
+    EXPECT_EQ(CMissionManager::GetMonsterKeyZone(negative), 999);
+    EXPECT_EQ(CMissionManager::GetMonsterKeyIndex(negative), 999);
 }
 
 // 56/19 with key 2 makes the monster-key mission of index 2 offerable at
