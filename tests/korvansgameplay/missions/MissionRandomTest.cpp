@@ -100,6 +100,12 @@ TEST_F(MissionRandomTest, GroupRowsListTheirMissions) {
     EXPECT_EQ(Group(100, "20"), -1) << "groups end at 99";
     EXPECT_EQ(Group(2, "20,999"), -1) << "a mission without attributes fails the load";
     EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 2u);
+    // A list holds at most 200 missions: the 201st (here one without
+    // attributes, which would fail the row) is not read.
+    std::string many;
+    for (int i = 0; i < 200; ++i) many += "21,";
+    EXPECT_EQ(Group(3, many + "999"), 0);
+    EXPECT_EQ(m_pMissions->GetRandomGroupCandidates(3).size(), 200u);
 }
 
 // A console takes its columns 3 to 5 from its first row; a repeated group
