@@ -260,6 +260,27 @@ TEST_F(MissionNpcQuestTest, TheDebugListingNamesUnmetConditions) {
     EXPECT_EQ(tip[0].Length() + tip[1].Length(), 5 + 30 * 6);
 }
 
+// The listing ends at an unmet condition it has no label for, and at a
+// finished monster key 0 after its notice; what it gathered before stays.
+TEST_F(MissionNpcQuestTest, TheDebugListingStopsWhereItCannotNameACondition) {
+    m_pQuests->AddQuest(NpcCondition(7, 60, 0, ECQCT_LEVEL, 40));
+    m_pQuests->AddQuest(NpcCondition(7, 60, 0, ECQCT_MONSTERKEY_FINISHED, 0));
+    m_pQuests->AddQuest(NpcCondition(7, 60, 0, ECQCT_FLAG, 1000));
+    m_pQuests->AddQuest(NpcCondition(8, 60, 0, ECQCT_FLAG, 1000));
+    m_pQuests->AddQuest(NpcCondition(8, 60, 0, ECQCT_TEAM));  // no team: unmet, no label
+    m_pQuests->AddQuest(NpcCondition(8, 61, 0, ECQCT_FLAG, 1001));
+    Singletons().Fresh<CStringInfoManager>();
+    DebugLevel().Show(true);
+    KLogCapture log;
+    std::vector<KBasicString> tip;
+    m_pMissions->DebugCheckMatchQuest(7, tip);
+    EXPECT_EQ(tip, (std::vector<KBasicString>{KBasicString(u"#Q60:L40 ")}));
+    EXPECT_TRUE(log.Contains(u"ShowGameMessage Debug：DebugCheckMatchQuest() nMonsterKeyIndex=0")) << log.Dump();
+    m_pMissions->DebugCheckMatchQuest(8, tip);
+    EXPECT_EQ(tip, (std::vector<KBasicString>{KBasicString(u"#Q60:F1000 ")}));
+    DebugLevel().Show(false);
+}
+
 // In the quest debug display mode an NPC's tip ends with the quest-match
 // lines of its id: a full line of 100 characters cut at 900 pixels, the
 // rest at 800. Other modes and ids outside the table add nothing.
