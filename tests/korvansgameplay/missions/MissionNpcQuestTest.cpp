@@ -260,6 +260,23 @@ TEST_F(MissionNpcQuestTest, TheDebugListingNamesUnmetConditions) {
     EXPECT_EQ(tip[0].Length() + tip[1].Length(), 5 + 30 * 6);
 }
 
+// While the player's countdown is closed, the conditions of the countdown
+// mission are not counted (a report group of them is not met) and the
+// listing names them closed.
+TEST_F(MissionNpcQuestTest, AClosedCountdownMissionsConditionsAreSkipped) {
+    Hold(60);
+    m_pQuests->AddQuest(NpcCondition(99, 60, 0, ECQCT_TIMER_USABLE));  // 60 is a timer mission
+    m_pQuests->AddQuest(NpcCondition(7, 60, 1, ECQCT_NONE));
+    m_pMissions->UpdateNpcQuestState(7);
+    ASSERT_EQ(m_pMissions->GetNpcQuestStateTmp(7), 3) << "an open countdown counts the condition";
+    m_pPlayer->MissionState().m_anTimerMissionFailed[0] = 1;
+    m_pMissions->UpdateNpcQuestState(7);
+    EXPECT_EQ(m_pMissions->GetNpcQuestStateTmp(7), 2) << "held, its report group not met";
+    std::vector<KBasicString> tip;
+    m_pMissions->DebugCheckMatchQuest(7, tip);
+    EXPECT_EQ(tip, (std::vector<KBasicString>{KBasicString(u"#Q60:Countdown mission is closed")}));
+}
+
 // The listing ends at an unmet condition it has no label for, and at a
 // finished monster key 0 after its notice; what it gathered before stays.
 TEST_F(MissionNpcQuestTest, TheDebugListingStopsWhereItCannotNameACondition) {
