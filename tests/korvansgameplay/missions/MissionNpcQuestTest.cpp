@@ -156,6 +156,11 @@ TEST_F(MissionNpcQuestTest, MonsterKeysComposeAndSplitByThousands) {
         EXPECT_EQ(CMissionManager::GetMonsterKeyType(c.key), c.type);
         EXPECT_EQ(CMissionManager::GetMonsterKeyIndex(c.key), c.index);
     }
+    // A negative part is its remainder 0 to 999: the key still splits into three parts.
+    const int32_t negative = CMissionManager::ComposeMonsterKeyIndex(-1, 5, -1001);
+    EXPECT_EQ(negative, 999005999);
+    EXPECT_EQ(CMissionManager::GetMonsterKeyZone(negative), 999);
+    EXPECT_EQ(CMissionManager::GetMonsterKeyIndex(negative), 999);
 }
 
 // 56/19 with key 2 makes the monster-key mission of index 2 offerable at
@@ -253,6 +258,44 @@ TEST_F(MissionNpcQuestTest, TheDebugListingNamesUnmetConditions) {
     EXPECT_EQ(tip[0].Length(), 100);
     EXPECT_EQ(tip[0].Mid(0, 10), u"#Q60:F1000");
     EXPECT_EQ(tip[0].Length() + tip[1].Length(), 5 + 30 * 6);
+}
+
+// While the player's countdown is closed, the conditions of the countdown
+// mission are not counted (a report group of them is not met) and the
+// listing names them closed.
+TEST_F(MissionNpcQuestTest, AClosedCountdownMissionsConditionsAreSkipped) {
+    Hold(60);
+    m_pQuests->AddQuest(NpcCondition(99, 60, 0, ECQCT_TIMER_USABLE));  // 60 is a timer mission
+    m_pQuests->AddQuest(NpcCondition(7, 60, 1, ECQCT_NONE));
+    m_pMissions->UpdateNpcQuestState(7);
+    ASSERT_EQ(m_pMissions->GetNpcQuestStateTmp(7), 3) << "an open countdown counts the condition";
+    m_pPlayer->MissionState().m_anTimerMissionFailed[0] = 1;
+    m_pMissions->UpdateNpcQuestState(7);
+    EXPECT_EQ(m_pMissions->GetNpcQuestStateTmp(7), 2) << "held, its report group not met";
+    std::vector<KBasicString> tip;
+    m_pMissions->DebugCheckMatchQuest(7, tip);
+    EXPECT_EQ(tip, (std::vector<KBasicString>{KBasicString(u"#Q60:Countdown mission is closed")}));
+}
+
+// The listing ends at an unmet condition it has no label for, and at a
+// finished monster key 0 after its notice; what it gathered before stays.
+TEST_F(MissionNpcQuestTest, TheDebugListingStopsWhereItCannotNameACondition) {
+    m_pQuests->AddQuest(NpcCondition(7, 60, 0, ECQCT_LEVEL, 40));
+    m_pQuests->AddQuest(NpcCondition(7, 60, 0, ECQCT_MONSTERKEY_FINISHED, 0));
+    m_pQuests->AddQuest(NpcCondition(7, 60, 0, ECQCT_FLAG, 1000));
+    m_pQuests->AddQuest(NpcCondition(8, 60, 0, ECQCT_FLAG, 1000));
+    m_pQuests->AddQuest(NpcCondition(8, 60, 0, ECQCT_TEAM));  // no team: unmet, no label
+    m_pQuests->AddQuest(NpcCondition(8, 61, 0, ECQCT_FLAG, 1001));
+    Singletons().Fresh<CStringInfoManager>();
+    DebugLevel().Show(true);
+    KLogCapture log;
+    std::vector<KBasicString> tip;
+    m_pMissions->DebugCheckMatchQuest(7, tip);
+    EXPECT_EQ(tip, (std::vector<KBasicString>{KBasicString(u"#Q60:L40 ")}));
+    EXPECT_TRUE(log.Contains(u"ShowGameMessage Debug：DebugCheckMatchQuest() nMonsterKeyIndex=0")) << log.Dump();
+    m_pMissions->DebugCheckMatchQuest(8, tip);
+    EXPECT_EQ(tip, (std::vector<KBasicString>{KBasicString(u"#Q60:F1000 ")}));
+    DebugLevel().Show(false);
 }
 
 // In the quest debug display mode an NPC's tip ends with the quest-match

@@ -82,7 +82,9 @@ TEST_F(MissionRandomTest, TheCycleColumnReadsMinutesHoursAndDays) {
     const struct {
         const char16_t* cell;
         int32_t seconds;
-    } cases[] = {{u"90", 5400}, {u"1,30", 5400}, {u"1,0,30", 88200}, {u"1,2,3,4", -1}, {u"0", 0}};
+    } cases[] = {{u"90", 5400}, {u"1,30", 5400}, {u"1,0,30", 88200}, {u"1,2,3,4", -1}, {u"0", 0},
+                   // the seconds field's bounds: no negative cycle, none past 32 bits
+                   {u"-5", -1}, {u"0,-1", -1}, {u"24855,0,0", 2147472000}, {u"24856,0,0", -1}};
     for (const auto& c : cases)
         EXPECT_EQ(CMissionManager::ParseRandomCycleSeconds(KBasicString(c.cell)), c.seconds)
             << std::u16string_view(c.cell).size();
@@ -98,6 +100,12 @@ TEST_F(MissionRandomTest, GroupRowsListTheirMissions) {
     EXPECT_EQ(Group(100, "20"), -1) << "groups end at 99";
     EXPECT_EQ(Group(2, "20,999"), -1) << "a mission without attributes fails the load";
     EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 2u);
+    // A list holds at most 200 missions: the 201st (here one without
+    // attributes, which would fail the row) is not read.
+    std::string many;
+    for (int i = 0; i < 200; ++i) many += "21,";
+    EXPECT_EQ(Group(3, many + "999"), 0);
+    EXPECT_EQ(m_pMissions->GetRandomGroupCandidates(3).size(), 200u);
 }
 
 // A console takes its columns 3 to 5 from its first row; a repeated group

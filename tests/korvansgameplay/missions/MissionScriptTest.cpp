@@ -116,6 +116,8 @@ TEST_F(MissionScriptTest, InstructionLinesFollowTheTokenRules) {
         {"too few arguments", "GIVE=1", -1, {},
          u"CMissionManager::ParseMissionSection() Func Param Count[1][2] Func1[206] Func2[0] error!\n"},
         {"a fifth stored value after a CHECK word", "IF=FOURARGS,1,2,3,4", 0, {Cmd(1, 102, {1, 2, 3, 4})}, u""},
+        {"a fifth number after a CHECK word is past the fifth comma", "IF=FOURARGS,1,2,3,4,5", 0,
+         {Cmd(1, 102, {1, 2, 3, 4})}, u""},
         {"a fifth value from token 0", "TALK=1,2,3,4,5", -1, {},
          u"CMissionManager::ParseMissionSection() p3 KSCR_ArguNumeric, KSCR_ArguNonNumeric error! [4][4]\n"},
         {"an unknown argument word", "TALK=LOTS", -1, {},

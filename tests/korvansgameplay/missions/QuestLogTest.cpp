@@ -506,6 +506,23 @@ TEST_F(QuestLogTest, ProgressReportsLinesOutOfStepWhileDebugMessagesAreShown) {
     DebugLevel().Show(false);
 }
 
+// The monster-mission key (56/19) changes which lines may be taken now:
+// the log's mission lines take their colours anew.
+TEST_F(QuestLogTest, TheMonsterKeyMessageColoursTheLinesAnew) {
+    KMissionListBox* list = List();
+    ASSERT_EQ(list->AddMission(KBasicString(u"Hunt"), 60, 3, u"Q1", 1, 0), 0);
+    SMISSIONLISTBOXINFO* line = nullptr;
+    ASSERT_GE(list->QueryMissionCatalog(60, line), 0);
+    ASSERT_NE(line, nullptr);
+    const uint32_t colour = line->dwColor;
+    ASSERT_NE(colour, 0u);
+    line->dwColor = 0;
+    const uint8_t key[4] = {2, 0, 0, 0};
+    CMessageReader message(key, sizeof key);
+    EXPECT_EQ(m_pMissions->S2CUpdateMonsterMissionRandomKey(message), 0);
+    EXPECT_EQ(line->dwColor, colour);
+}
+
 TEST_F(QuestLogTest, ARepeatedAddCountsOnce) {
     KMissionListBox* list = List();
     const KBasicString catalog(u"Hunt");
