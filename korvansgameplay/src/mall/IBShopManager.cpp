@@ -701,13 +701,15 @@ void CIBShopManager::ClearShowcaseTypeData() {
 int CIBShopManager::SetShowcaseTypeData(CMessageReader& message) {
     SIBShowcaseHead head;
     if (!ReadRecord(message, head)) return -1;
+    // A count whose entries run past the message is refused before the
+    // catalogue of the session is let go: a cut message must not empty the mall.
+    if (!ListFits(kNewReceiver, eIBShopCmd_NewIB_IBShopData_Showcase, message, head.byCount, SIBShowcaseEntry::kBytes))
+        return -1;
     ClearShowcaseTypeData();
     if (head.byCount == 0) {
         MallLog(LOG_ERROR, u"eIBShopCmd_NewIB_IBShopData_Showcase ERROR: no showcase\n");
         return -1;
     }
-    if (!ListFits(kNewReceiver, eIBShopCmd_NewIB_IBShopData_Showcase, message, head.byCount, SIBShowcaseEntry::kBytes))
-        return -1;
     for (int32_t i = 0; i < head.byCount; ++i) {
         SIBShowcaseEntry entry;
         if (!ReadRecord(message, entry)) return -1;

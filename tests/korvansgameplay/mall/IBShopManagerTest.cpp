@@ -281,6 +281,13 @@ TEST_F(IBShopManagerTest, TheCatalogueIsBuiltShelfByShelfAndBadShelvesAloneAreDr
     ASSERT_EQ(Mall(103, Showcases({0, 1})), 0);
     ASSERT_EQ(m_pMall->Showcases().size(), 2u);
     EXPECT_EQ(m_pMall->Showcases()[1]->wShowcaseID, 5);
+    // A count of three with one entry sent: refused, and the catalogue
+    // received before stays (a cut message never empties the mall).
+    std::vector<uint8_t> cut = Showcases({2});
+    cut[0] = 3;
+    EXPECT_EQ(Mall(103, cut), -1);
+    EXPECT_TRUE(log.Contains(u"run past the payload"));
+    EXPECT_EQ(m_pMall->Showcases().size(), 2u) << "a cut showcase message keeps the catalogue";
 
     // Shelf 3 before 1 and 2: two empty slots.
     EXPECT_EQ(Mall(104, Shelf(0, 3, {{kPotion, 10, 0, 3, true, 9}})), 0);

@@ -48,6 +48,7 @@
 #include "ui/KItemPicture.h"
 #include "ui/KListCtrl.h"
 #include "ui/KMessageBox.h"
+#include "base/PopupCallbackData.h"
 #include "ui/KOrvanPopupEdit.h"
 #include "ui/KOrvansWindowManager.h"
 
@@ -390,6 +391,48 @@ TEST_F(AuctionHouseTest, TheServerOpensTheHouseASearchGoesOutAndEscapeAsksToClos
 
 // Each browse page reports a failure under its own class name, whichever
 // shares the implementation.
+// The level pop-ups answer through the house they name as owner: a level
+// of 0 or a minimum above the maximum (and the reverse) is refused with its
+// box and the edit keeps its number; an unconfirmed answer changes nothing.
+TEST_F(AuctionHouseTest, TheLevelPopupsReachTheBrowsePageThroughTheHouse) {
+    {
+        KViewAuctionsVirClass* page = m_pHouse->GetViewPage();
+        ASSERT_EQ(page, m_pView);
+        KOrvanPopupEdit* low = page->m_pMinLevel;
+        KOrvanPopupEdit* high = page->m_pMaxLevel;
+        ASSERT_NE(low->m_pfnPopupCallBack, nullptr);
+        ASSERT_NE(high->m_pfnPopupCallBack, nullptr);
+        EXPECT_EQ(low->m_pPopupCallBackOwner, static_cast<void*>(m_pHouse));
+        EXPECT_EQ(high->m_pPopupCallBackOwner, static_cast<void*>(m_pHouse));
+        auto answer = [](KOrvanPopupEdit* edit, int32_t confirmed, int32_t value) {
+            SPopupCallbackData data;
+            data.nResult = confirmed;
+            data.nNumber = value;
+            edit->m_pfnPopupCallBack(edit->m_pPopupCallBackOwner, &data, int32_t(sizeof(data)));
+        };
+        auto number = [](KOrvanPopupEdit* edit) { return std::u16string(edit->GetWindowText().View()); };
+        answer(high, 1, 60);
+        EXPECT_EQ(number(high), u"60");
+        answer(low, 1, 20);
+        EXPECT_EQ(number(low), u"20");
+        answer(low, 0, 30);
+        EXPECT_EQ(number(low), u"20") << "an unconfirmed answer changes nothing";
+        const struct {
+            KOrvanPopupEdit* edit;
+            int32_t value;
+            const char16_t* kept;
+        } refused[] = {{low, 61, u"20"}, {low, 0, u"20"}, {high, 19, u"60"}};
+        for (const auto& row : refused) {
+            SCOPED_TRACE(row.value);
+            if (Box()) Box()->ShowWindow(1, 0);
+            answer(row.edit, 1, row.value);
+            EXPECT_EQ(number(row.edit), row.kept);
+            ASSERT_NE(Box(), nullptr);
+            EXPECT_FALSE(Box()->IsHidden());
+        }
+    }
+}
+
 TEST_F(AuctionHouseTest, AFailingBrowsePageNamesItsOwnClassInTheExceptionHistory) {
     struct Case {
         const char16_t* cls;
