@@ -11,6 +11,7 @@
 
 #include "EngineTestRenderer.h"
 #include "BackPictureTestSupport.h"
+#include "audio/KAudioManager.h"
 #include "GameMessageTestSupport.h"
 #include "GameTextTablesTestSupport.h"
 #include "ValueScope.h"
@@ -1264,6 +1265,27 @@ TEST_F(NpcTalkTest, HeaderCaptionsAreDrawnLiveUnderTheChildren) {
     EXPECT_EQ(std::get<5>(drawn), 18);
     ASSERT_NE(live, 0u) << "the live child drew";
     EXPECT_LT(header, live) << "the header under the live children";
+}
+
+// Showing the menu plays its show sound (once a conversation, the window
+// manager's rule); hiding it plays nothing.
+TEST_F(NpcTalkTest, ShowingTheMenuPlaysItsShowSound) {
+    KOrvansWindowManager* windows = KOrvansWindowManager::Exists() ? KOrvansWindowManager::Instance()
+                                                                   : Singletons().Fresh<KOrvansWindowManager>();
+    windows->SetNpcMenuSoundPlayed(0);
+    std::vector<std::u16string> played;
+    KAudioManager::Instance()->Set2DPlayRequestObserver(
+        [&played](const KBasicString& package, const KBasicString& object, int32_t) {
+            played.push_back(std::u16string(package.View()) + u"|" + std::u16string(object.View()));
+        });
+    m_pMenu->m_strShowSound = u"SND.OPEN";
+    m_pMenu->ShowWindow(eShow_Hide, 0);
+    EXPECT_TRUE(played.empty());
+    m_pMenu->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(played, std::vector<std::u16string>{u"SND|OPEN"});
+    m_pMenu->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(played.size(), 1u);
+    KAudioManager::Instance()->Set2DPlayRequestObserver(nullptr);
 }
 
 // Only an NPC proper is the talking NPC: a player pawn under the id gives
