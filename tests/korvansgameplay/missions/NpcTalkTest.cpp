@@ -44,6 +44,7 @@
 #include "pawn/KPlayerController.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/MissionRequire.h"
+#include "team/PlayerTeamState.h"
 #include "team/RAIDManager.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KSpellTileFun.h"
@@ -1265,6 +1266,50 @@ TEST_F(NpcTalkTest, HeaderCaptionsAreDrawnLiveUnderTheChildren) {
     EXPECT_EQ(std::get<5>(drawn), 18);
     ASSERT_NE(live, 0u) << "the live child drew";
     EXPECT_LT(header, live) << "the header under the live children";
+}
+
+// FORFEIT carries string 9208 while the player is in a battleground; the
+// wheel stops at 0 and at the range; Escape ends the talk.
+TEST_F(NpcTalkTest, ForfeitInABattlegroundTheWheelsBoundsAndEscape) {
+    Region().Set(0);
+    GameTextTables tables;
+    tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n9208\tx\t0\t0\n");
+    tables.Set(GameTextTables::kHome, "1\tone\n9208\t (battle)\n");
+    tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    m_pMenu->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    m_pMenu->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    m_pMenu->AddClientWindow(u"KRichEditor", 0, 0, 200, 100, 0, 1);
+    for (int b = 0; b < KOrvanNpcMenuDlg::kMaxLineButtons; ++b) m_pMenu->AddClientWindow(u"KTextButton", 32, 160, 265, 20, 0, 1);
+    m_pMenu->AddClientWindow(u"KScrollBar", 300, 160, 19, 260, 0, 1);
+    m_pMenu->InitWindow();
+    ASSERT_NE(m_pMenu->m_pScrollBar, nullptr);
+    m_pMenu->AddData(KOrvanNpcMenuDlg::eFunc_Forfeit, KBasicString(u"Give up"), 0, nullptr, 0, KColor{255, 255, 255, 255});
+    m_pPlayer->TeamState().m_wBattleGroundState = 2;
+    m_pMenu->AddData(KOrvanNpcMenuDlg::eFunc_Forfeit, KBasicString(u"Give up"), 0, nullptr, 0, KColor{255, 255, 255, 255});
+    m_pPlayer->TeamState().m_wBattleGroundState = 0;
+    ASSERT_EQ(m_pMenu->m_vecMenuItem.size(), 2u);
+    EXPECT_EQ(m_pMenu->m_vecMenuItem[0]->stCaption.m_strText, KBasicString(u"Give up"));
+    EXPECT_EQ(m_pMenu->m_vecMenuItem[1]->stCaption.m_strText, KBasicString(u"Give up (battle)"));
+
+    for (int i = 0; i < 12; ++i) m_pMenu->AddData(7, KBasicString(u"line"), 0, nullptr, 0, KColor{255, 255, 255, 255});
+    ASSERT_EQ(m_pMenu->ScrollRange(), 4);  // 14 lines, 11 shown
+    m_pMenu->OnMouseWheel(120);
+    EXPECT_EQ(m_pMenu->m_byTopLine, 0) << "wheel up at 0 keeps 0";
+    for (int i = 0; i < 6; ++i) m_pMenu->OnMouseWheel(-120);
+    EXPECT_EQ(m_pMenu->m_byTopLine, 4) << "wheel down stops at the range";
+    m_pMenu->OnMouseWheel(-120);
+    EXPECT_EQ(m_pMenu->m_byTopLine, 4);
+
+    // Escape hides the menu, forgets the talk action and ends the talk
+    // with 54/3, function 112.
+    m_pMenu->ShowWindow(eShow_Show, 0);
+    m_pMenu->m_nTalkAction = 2;
+    Sent().Clear();
+    m_pMenu->OnCancel();
+    EXPECT_TRUE(m_pMenu->IsHidden());
+    EXPECT_EQ(m_pMenu->m_nTalkAction, 0);
+    EXPECT_EQ(Npc54(), (std::vector<SSentGameMessage>{{3, 54, 3, Func(112, 0, 0)}}));
 }
 
 // Showing the menu plays its show sound (once a conversation, the window
