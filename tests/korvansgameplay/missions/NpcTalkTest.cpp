@@ -959,9 +959,26 @@ TEST_F(NpcTalkTest, TheClassicMenuListsTheDescribesFunctionsWithTheirTexts) {
         std::string file;
         int32_t shown;
         std::vector<int32_t> functions;  // -1: a header
+        KColor goods = KColor{255, 255, 220, 120};
     } cases[] = {
         {"three functions", describe, 1, {-1, 1, 5, -1, 0}},
         {"sections without a text id", "[STORAGE]\nENABLE=TRUE\n[TRADE]\nENABLE=TRUE\n", 0, {}},
+        // A colour of two parts leaves white.
+        {"two-part colour",
+         "[STORAGE]\nENABLE=TRUE\nDESCRIBETEXTID=20407\n[TRADE]\nENABLE=TRUE\nDESCRIBETEXTID=20408\n"
+         "MSGCOLOR=255,220\n",
+         1, {-1, 1, 5}, KColor{255, 255, 255, 255}},
+        // "true" in lower case tests nothing; "TRUE" asks the switch, and
+        // storage has none: left out.
+        {"the option's case",
+         "[STORAGE]\nENABLE=TRUE\nDESCRIBETEXTID=20407\nCHECKFUNCOPTION=TRUE\n[TRADE]\nENABLE=TRUE\n"
+         "DESCRIBETEXTID=20408\nCHECKFUNCOPTION=true\n",
+         1, {-1, 1}, KColor{255, 255, 255, 255}},
+        // A mission section for PvP servers only, read false: no mission line.
+        {"mission for PvP servers only",
+         "[MISSION]\nENABLE=TRUE\nDESCRIBETEXTID=20406\nPVPSERVERONLY=FALSE\n[TRADE]\nENABLE=TRUE\n"
+         "DESCRIBETEXTID=20408\nMSGCOLOR=255,220,120\n",
+         1, {-1, 1}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -976,8 +993,9 @@ TEST_F(NpcTalkTest, TheClassicMenuListsTheDescribesFunctionsWithTheirTexts) {
         EXPECT_EQ(functions, c.functions);
         if (c.shown) {
             EXPECT_EQ(m_pMenu->m_vecMenuItem[1]->stCaption.m_strText.View(), u"Goods");
-            EXPECT_EQ(m_pMenu->m_vecMenuItem[1]->stCaption.m_Color, (KColor{255, 255, 220, 120}));
-            EXPECT_EQ(m_pMenu->m_vecMenuItem[2]->stCaption.m_strText.View(), u"Storage");
+            EXPECT_EQ(m_pMenu->m_vecMenuItem[1]->stCaption.m_Color, c.goods);
+            if (c.functions.size() > 2)
+                EXPECT_EQ(m_pMenu->m_vecMenuItem[2]->stCaption.m_strText.View(), u"Storage");
         }
         m_pNpc->m_pNPCDescribe = nullptr;
         CNPCManager::Instance()->m_DescribeMap.Erase(uint32_t(kNpcId));
