@@ -1330,6 +1330,41 @@ TEST_F(NpcTalkTest, ForfeitInABattlegroundTheWheelsBoundsAndEscape) {
     EXPECT_EQ(Npc54(), (std::vector<SSentGameMessage>{{3, 54, 3, Func(112, 0, 0)}}));
 }
 
+// The function-limit records: a player at (or below) the record's level is
+// refused, one above it passes unless a mission flag of the record is not
+// set; another function and the switch off always pass. The title is
+// given as the talking NPC's name only while that NPC is in view.
+TEST_F(NpcTalkTest, TheLimitRecordsRefuseUpToTheirLevelAndWithoutTheirFlags) {
+    ASSERT_EQ(m_pPlayer->GetLev(), 10);
+    CNPCManager* npcs = CNPCManager::Instance();
+    npcs->ClearLimitNPCFunctionData();
+    while (npcs->m_vecLimitNPCFunction.Count() <= int32_t(kNpcId)) npcs->m_vecLimitNPCFunction.PushBack(nullptr);
+    auto* list = new KVector<SLimitNPCFunctionData*>;
+    auto* record = new SLimitNPCFunctionData;
+    record->wNpcID = kNpcId;
+    record->m_eNPCFunc = 5;
+    record->m_byLevelLimit = 10;
+    list->PushBack(record);
+    npcs->m_vecLimitNPCFunction[kNpcId] = list;
+    EXPECT_EQ(m_pMenu->IsLimitNPCFunctionPermitOpen(5, m_pNpc), 1) << "switch off";
+    Switches().Set(FO_ENABLELIMITNPCFUNCTION, 1);
+    EXPECT_EQ(m_pMenu->IsLimitNPCFunctionPermitOpen(5, m_pNpc), 0) << "level equal to the record's";
+    EXPECT_EQ(m_pMenu->IsLimitNPCFunctionPermitOpen(6, m_pNpc), 1) << "another function";
+    record->m_byLevelLimit = 9;
+    EXPECT_EQ(m_pMenu->IsLimitNPCFunctionPermitOpen(5, m_pNpc), 1);
+    record->m_vecMission.PushBack(uint16_t(77));
+    EXPECT_EQ(m_pMenu->IsLimitNPCFunctionPermitOpen(5, m_pNpc), 0) << "a mission flag not set";
+    npcs->ClearLimitNPCFunctionData();
+
+    KBasicString name(u"untouched");
+    EXPECT_EQ(m_pMenu->GetTalkNpcName(name), 0);
+    m_pMenu->SetTalkNpcID(0x0102030405060708ull);
+    name = KBasicString(u"untouched");
+    EXPECT_EQ(m_pMenu->GetTalkNpcName(name), -1);
+    EXPECT_EQ(name, KBasicString(u"untouched"));
+    m_pMenu->SetTalkNpcID(kNpcObject);
+}
+
 // Showing the menu plays its show sound (once a conversation, the window
 // manager's rule); hiding it plays nothing.
 TEST_F(NpcTalkTest, ShowingTheMenuPlaysItsShowSound) {
