@@ -49,6 +49,7 @@
 #include "tutorial/TutorialManager.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KRichEditor.h"
+#include "ui/KScrollBar.h"
 #include "ui/KTextButton.h"
 #include "world/KNPCDescribe.h"
 #include "world/NPCManager.h"
@@ -1363,6 +1364,33 @@ TEST_F(NpcTalkTest, TheLimitRecordsRefuseUpToTheirLevelAndWithoutTheirFlags) {
     EXPECT_EQ(m_pMenu->GetTalkNpcName(name), -1);
     EXPECT_EQ(name, KBasicString(u"untouched"));
     m_pMenu->SetTalkNpcID(kNpcObject);
+}
+
+// The new menu binds 11 line buttons, the child after them is its scroll
+// bar, shown; outside the English regions every line button is 265 wide.
+TEST_F(NpcTalkTest, TheNewMenuBindsElevenButtonsShowsItsBarAndWidensOutsideEnglish) {
+    Switches().Set(FO_ENABLENEWNPCMENU, 1);
+    Region().Set(0);
+    m_pMenu->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    m_pMenu->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    m_pMenu->AddClientWindow(u"KRichEditor", 0, 0, 200, 100, 0, 1);
+    std::vector<KWindowBase*> buttons;
+    for (int b = 0; b < KOrvanNpcMenuDlg::kNewMenuLineButtons; ++b)
+        buttons.push_back(m_pMenu->AddClientWindow(u"KTextButton", 32, 160, 200, 20, 0, 1));
+    KWindowBase* bar = m_pMenu->AddClientWindow(u"KScrollBar", 300, 160, 19, 260, 0, 1);
+    bar->ShowWindow(eShow_Hide, 0);
+    m_pMenu->InitWindow();
+    EXPECT_EQ(static_cast<KWindowBase*>(m_pMenu->m_pScrollBar), bar);
+    EXPECT_FALSE(bar->IsHidden());
+    for (int b = 0; b < KOrvanNpcMenuDlg::kNewMenuLineButtons; ++b) {
+        EXPECT_EQ(static_cast<KWindowBase*>(m_pMenu->m_pLineButton[b]), buttons[size_t(b)]);
+        EXPECT_EQ(buttons[size_t(b)]->m_nWidth, 265);
+        buttons[size_t(b)]->m_nWidth = 200;
+    }
+    EXPECT_EQ(m_pMenu->m_pLineButton[11], nullptr);
+    Region().Set(3);
+    m_pMenu->InitWindow();
+    EXPECT_EQ(buttons[0]->m_nWidth, 200) << "an English region keeps the layout's width";
 }
 
 // Showing the menu plays its show sound (once a conversation, the window
