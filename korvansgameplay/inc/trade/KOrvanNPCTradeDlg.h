@@ -216,7 +216,9 @@ public:
     uint8_t m_byBuyCount = 0;
     int32_t m_nLinesPerPage = 0;
     KScrollBarBase* m_pScrollBar = nullptr;
-    uint8_t m_byTopRow = 0;
+    // The first row of sale lines shown (the scroll position; an int: a page
+    // of more than 255 rows scrolls on past them).
+    int32_t m_nTopRow = 0;
     int32_t m_nTradeMode = eNPCTradeMode_Gold;
     int32_t m_nMoneyType = 0;  // 0 gold, 1 silver
     int32_t m_nPriceRate = 100;

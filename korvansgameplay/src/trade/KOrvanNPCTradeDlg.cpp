@@ -1,6 +1,7 @@
 #include "trade/KOrvanNPCTradeDlg.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "base/OrvansDialogKinds_Trade.h"
@@ -687,7 +688,7 @@ void KOrvanNPCTradeDlg::UpdateSaleList() {
     for (int32_t i = 0; i < kLineCount; ++i) {
         KSubNPCTradeLine* line = m_apLines[size_t(i)];
         if (!line) continue;
-        const int32_t g = i + m_byTopRow * 2;
+        const int32_t g = i + m_nTopRow * 2;
         if (i >= m_nLinesPerPage || g >= count) {
             NpcShop::Show(line, false);
             continue;
@@ -740,7 +741,7 @@ void KOrvanNPCTradeDlg::SetItemSelect(int32_t index) {
     m_nSelectedIndex = index;
     for (int32_t i = 0; i < kLineCount && i < m_nLinesPerPage; ++i)
         if (m_apLines[size_t(i)]) m_apLines[size_t(i)]->SetSelected(0);
-    const int32_t line = index - m_byTopRow * 2;
+    const int32_t line = index - m_nTopRow * 2;
     if (index >= 0 && line >= 0 && line < m_nLinesPerPage && line < kLineCount) {
         if (m_apLines[size_t(line)]) m_apLines[size_t(line)]->SetSelected(1);
     } else {
@@ -755,7 +756,7 @@ void KOrvanNPCTradeDlg::RefreshButton() {
         m_pBuyButton->SetButtonDefaultState(2);
         return;
     }
-    const int32_t line = m_nSelectedIndex - m_byTopRow * 2;
+    const int32_t line = m_nSelectedIndex - m_nTopRow * 2;
     if (line >= 0 && line < m_nLinesPerPage && line < kLineCount && m_apLines[size_t(line)] &&
         !m_apLines[size_t(line)]->IsHidden())
         m_pBuyButton->SetButtonDefaultState(0);
@@ -817,7 +818,7 @@ void KOrvanNPCTradeDlg::RefreshSwitchPage(uint8_t page) {
         asked = true;
     }
     m_byCurrentPage = page;
-    m_byTopRow = 0;
+    m_nTopRow = 0;
     // The bar's notification must not fill the list before the answer.
     m_bHoldSaleList = 1;
     if (m_pScrollBar) m_pScrollBar->SetPosition(0);
@@ -903,7 +904,7 @@ int KOrvanNPCTradeDlg::OnCommand(uint32_t command, intptr_t param) {
             return 0;
         }
     }
-    const int32_t g = index + m_byTopRow * 2;
+    const int32_t g = index + m_nTopRow * 2;
     switch (command) {
         case KSubNPCTradeLine::kCmdLButtonDown:
             SetItemSelect(g);
@@ -957,7 +958,7 @@ int KOrvanNPCTradeDlg::AskDragData(int32_t element, SDragData* data) {
     if (element < 0 || element >= m_nLinesPerPage || element >= kLineCount) return 0;
     KSubNPCTradeLine* line = m_apLines[size_t(element)];
     if (!line || line->IsHidden()) return 0;
-    const int32_t g = element + m_byTopRow * 2;
+    const int32_t g = element + m_nTopRow * 2;
     if (g != m_nSelectedIndex) return 0;
     const SNPCTRADEITEM* entry = GetPageItem(g);
     const SITEMATTR* attr = entry ? NpcShop::Item(entry->unTradeItemID) : nullptr;
@@ -982,7 +983,10 @@ int KOrvanNPCTradeDlg::OnMouseWheel(int32_t delta) {
 }
 
 void KOrvanNPCTradeDlg::OnScrollBarNotify(int32_t position) {
-    m_byTopRow = uint8_t(std::clamp(position, 0, 255));
+    // The position as it is, held to 0 and to a row whose goods index
+    // (row x 2 + line) still fits an int.
+    constexpr int32_t kLastTopRow = (INT32_MAX - kLineCount) / 2;
+    m_nTopRow = std::clamp(position, 0, kLastTopRow);
     if (!m_bHoldSaleList) UpdateSaleList();
 }
 
@@ -1338,7 +1342,7 @@ void KOrvanNPCTradeDlg::RenderGoodsDebugList(const KPoint& abs) {
     for (int32_t i = 0; i < kLineCount && i < m_nLinesPerPage; ++i) {
         const KSubNPCTradeLine* line = m_apLines[size_t(i)];
         if (!line || line->IsHidden()) continue;
-        const int32_t g = i + m_byTopRow * 2;
+        const int32_t g = i + m_nTopRow * 2;
         if (g >= count) continue;
         const SNPCTRADEITEM& entry = page->vecItems[size_t(g)];
         KBasicString text;

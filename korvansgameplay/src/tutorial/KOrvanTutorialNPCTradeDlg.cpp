@@ -197,7 +197,7 @@ int KOrvanTutorialNPCTradeDlg::OnCommand(uint32_t command, intptr_t param) {
     const uint32_t event = command & 0xFFFF;
     const int32_t line = int32_t(param);
     const bool inUse = line >= 0 && line < m_nLinesPerPage && line < kLineCount;
-    const int32_t goods = line + m_byTopRow * 2;
+    const int32_t goods = line + m_nTopRow * 2;
     switch (event) {
         case KSubNPCTradeLine::kCmdLButtonDown:
             if (!inUse) return 1;

@@ -11,6 +11,7 @@
 
 #include "EngineTestRenderer.h"
 #include "BackPictureTestSupport.h"
+#include "audio/KAudioManager.h"
 #include "GameMessageTestSupport.h"
 #include "GameTextTablesTestSupport.h"
 #include "ValueScope.h"
@@ -43,10 +44,12 @@
 #include "pawn/KPlayerController.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/MissionRequire.h"
+#include "team/PlayerTeamState.h"
 #include "team/RAIDManager.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KRichEditor.h"
+#include "ui/KScrollBar.h"
 #include "ui/KTextButton.h"
 #include "world/KNPCDescribe.h"
 #include "world/NPCManager.h"
@@ -957,9 +960,26 @@ TEST_F(NpcTalkTest, TheClassicMenuListsTheDescribesFunctionsWithTheirTexts) {
         std::string file;
         int32_t shown;
         std::vector<int32_t> functions;  // -1: a header
+        KColor goods = KColor{255, 255, 220, 120};
     } cases[] = {
         {"three functions", describe, 1, {-1, 1, 5, -1, 0}},
         {"sections without a text id", "[STORAGE]\nENABLE=TRUE\n[TRADE]\nENABLE=TRUE\n", 0, {}},
+        // A colour of two parts leaves white.
+        {"two-part colour",
+         "[STORAGE]\nENABLE=TRUE\nDESCRIBETEXTID=20407\n[TRADE]\nENABLE=TRUE\nDESCRIBETEXTID=20408\n"
+         "MSGCOLOR=255,220\n",
+         1, {-1, 1, 5}, KColor{255, 255, 255, 255}},
+        // "true" in lower case tests nothing; "TRUE" asks the switch, and
+        // storage has none: left out.
+        {"the option's case",
+         "[STORAGE]\nENABLE=TRUE\nDESCRIBETEXTID=20407\nCHECKFUNCOPTION=TRUE\n[TRADE]\nENABLE=TRUE\n"
+         "DESCRIBETEXTID=20408\nCHECKFUNCOPTION=true\n",
+         1, {-1, 1}, KColor{255, 255, 255, 255}},
+        // A mission section for PvP servers only, read false: no mission line.
+        {"mission for PvP servers only",
+         "[MISSION]\nENABLE=TRUE\nDESCRIBETEXTID=20406\nPVPSERVERONLY=FALSE\n[TRADE]\nENABLE=TRUE\n"
+         "DESCRIBETEXTID=20408\nMSGCOLOR=255,220,120\n",
+         1, {-1, 1}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -974,8 +994,9 @@ TEST_F(NpcTalkTest, TheClassicMenuListsTheDescribesFunctionsWithTheirTexts) {
         EXPECT_EQ(functions, c.functions);
         if (c.shown) {
             EXPECT_EQ(m_pMenu->m_vecMenuItem[1]->stCaption.m_strText.View(), u"Goods");
-            EXPECT_EQ(m_pMenu->m_vecMenuItem[1]->stCaption.m_Color, (KColor{255, 255, 220, 120}));
-            EXPECT_EQ(m_pMenu->m_vecMenuItem[2]->stCaption.m_strText.View(), u"Storage");
+            EXPECT_EQ(m_pMenu->m_vecMenuItem[1]->stCaption.m_Color, c.goods);
+            if (c.functions.size() > 2)
+                EXPECT_EQ(m_pMenu->m_vecMenuItem[2]->stCaption.m_strText.View(), u"Storage");
         }
         m_pNpc->m_pNPCDescribe = nullptr;
         CNPCManager::Instance()->m_DescribeMap.Erase(uint32_t(kNpcId));
@@ -1264,6 +1285,133 @@ TEST_F(NpcTalkTest, HeaderCaptionsAreDrawnLiveUnderTheChildren) {
     EXPECT_EQ(std::get<5>(drawn), 18);
     ASSERT_NE(live, 0u) << "the live child drew";
     EXPECT_LT(header, live) << "the header under the live children";
+}
+
+// FORFEIT carries string 9208 while the player is in a battleground; the
+// wheel stops at 0 and at the range; Escape ends the talk.
+TEST_F(NpcTalkTest, ForfeitInABattlegroundTheWheelsBoundsAndEscape) {
+    Region().Set(0);
+    GameTextTables tables;
+    tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n9208\tx\t0\t0\n");
+    tables.Set(GameTextTables::kHome, "1\tone\n9208\t (battle)\n");
+    tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    m_pMenu->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    m_pMenu->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    m_pMenu->AddClientWindow(u"KRichEditor", 0, 0, 200, 100, 0, 1);
+    for (int b = 0; b < KOrvanNpcMenuDlg::kMaxLineButtons; ++b) m_pMenu->AddClientWindow(u"KTextButton", 32, 160, 265, 20, 0, 1);
+    m_pMenu->AddClientWindow(u"KScrollBar", 300, 160, 19, 260, 0, 1);
+    m_pMenu->InitWindow();
+    ASSERT_NE(m_pMenu->m_pScrollBar, nullptr);
+    m_pMenu->AddData(KOrvanNpcMenuDlg::eFunc_Forfeit, KBasicString(u"Give up"), 0, nullptr, 0, KColor{255, 255, 255, 255});
+    m_pPlayer->TeamState().m_wBattleGroundState = 2;
+    m_pMenu->AddData(KOrvanNpcMenuDlg::eFunc_Forfeit, KBasicString(u"Give up"), 0, nullptr, 0, KColor{255, 255, 255, 255});
+    m_pPlayer->TeamState().m_wBattleGroundState = 0;
+    ASSERT_EQ(m_pMenu->m_vecMenuItem.size(), 2u);
+    EXPECT_EQ(m_pMenu->m_vecMenuItem[0]->stCaption.m_strText, KBasicString(u"Give up"));
+    EXPECT_EQ(m_pMenu->m_vecMenuItem[1]->stCaption.m_strText, KBasicString(u"Give up (battle)"));
+
+    for (int i = 0; i < 12; ++i) m_pMenu->AddData(7, KBasicString(u"line"), 0, nullptr, 0, KColor{255, 255, 255, 255});
+    ASSERT_EQ(m_pMenu->ScrollRange(), 4);  // 14 lines, 11 shown
+    m_pMenu->OnMouseWheel(120);
+    EXPECT_EQ(m_pMenu->m_byTopLine, 0) << "wheel up at 0 keeps 0";
+    for (int i = 0; i < 6; ++i) m_pMenu->OnMouseWheel(-120);
+    EXPECT_EQ(m_pMenu->m_byTopLine, 4) << "wheel down stops at the range";
+    m_pMenu->OnMouseWheel(-120);
+    EXPECT_EQ(m_pMenu->m_byTopLine, 4);
+
+    // Escape hides the menu, forgets the talk action and ends the talk
+    // with 54/3, function 112.
+    m_pMenu->ShowWindow(eShow_Show, 0);
+    m_pMenu->m_nTalkAction = 2;
+    Sent().Clear();
+    m_pMenu->OnCancel();
+    EXPECT_TRUE(m_pMenu->IsHidden());
+    EXPECT_EQ(m_pMenu->m_nTalkAction, 0);
+    EXPECT_EQ(Npc54(), (std::vector<SSentGameMessage>{{3, 54, 3, Func(112, 0, 0)}}));
+}
+
+// The function-limit records: a player at (or below) the record's level is
+// refused, one above it passes unless a mission flag of the record is not
+// set; another function and the switch off always pass. The title is
+// given as the talking NPC's name only while that NPC is in view.
+TEST_F(NpcTalkTest, TheLimitRecordsRefuseUpToTheirLevelAndWithoutTheirFlags) {
+    ASSERT_EQ(m_pPlayer->GetLev(), 10);
+    CNPCManager* npcs = CNPCManager::Instance();
+    npcs->ClearLimitNPCFunctionData();
+    while (npcs->m_vecLimitNPCFunction.Count() <= int32_t(kNpcId)) npcs->m_vecLimitNPCFunction.PushBack(nullptr);
+    auto* list = new KVector<SLimitNPCFunctionData*>;
+    auto* record = new SLimitNPCFunctionData;
+    record->wNpcID = kNpcId;
+    record->m_eNPCFunc = 5;
+    record->m_byLevelLimit = 10;
+    list->PushBack(record);
+    npcs->m_vecLimitNPCFunction[kNpcId] = list;
+    EXPECT_EQ(m_pMenu->IsLimitNPCFunctionPermitOpen(5, m_pNpc), 1) << "switch off";
+    Switches().Set(FO_ENABLELIMITNPCFUNCTION, 1);
+    EXPECT_EQ(m_pMenu->IsLimitNPCFunctionPermitOpen(5, m_pNpc), 0) << "level equal to the record's";
+    EXPECT_EQ(m_pMenu->IsLimitNPCFunctionPermitOpen(6, m_pNpc), 1) << "another function";
+    record->m_byLevelLimit = 9;
+    EXPECT_EQ(m_pMenu->IsLimitNPCFunctionPermitOpen(5, m_pNpc), 1);
+    record->m_vecMission.PushBack(uint16_t(77));
+    EXPECT_EQ(m_pMenu->IsLimitNPCFunctionPermitOpen(5, m_pNpc), 0) << "a mission flag not set";
+    npcs->ClearLimitNPCFunctionData();
+
+    KBasicString name(u"untouched");
+    EXPECT_EQ(m_pMenu->GetTalkNpcName(name), 0);
+    m_pMenu->SetTalkNpcID(0x0102030405060708ull);
+    name = KBasicString(u"untouched");
+    EXPECT_EQ(m_pMenu->GetTalkNpcName(name), -1);
+    EXPECT_EQ(name, KBasicString(u"untouched"));
+    m_pMenu->SetTalkNpcID(kNpcObject);
+}
+
+// The new menu binds 11 line buttons, the child after them is its scroll
+// bar, shown; outside the English regions every line button is 265 wide.
+TEST_F(NpcTalkTest, TheNewMenuBindsElevenButtonsShowsItsBarAndWidensOutsideEnglish) {
+    Switches().Set(FO_ENABLENEWNPCMENU, 1);
+    Region().Set(0);
+    m_pMenu->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    m_pMenu->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    m_pMenu->AddClientWindow(u"KRichEditor", 0, 0, 200, 100, 0, 1);
+    std::vector<KWindowBase*> buttons;
+    for (int b = 0; b < KOrvanNpcMenuDlg::kNewMenuLineButtons; ++b)
+        buttons.push_back(m_pMenu->AddClientWindow(u"KTextButton", 32, 160, 200, 20, 0, 1));
+    KWindowBase* bar = m_pMenu->AddClientWindow(u"KScrollBar", 300, 160, 19, 260, 0, 1);
+    bar->ShowWindow(eShow_Hide, 0);
+    m_pMenu->InitWindow();
+    EXPECT_EQ(static_cast<KWindowBase*>(m_pMenu->m_pScrollBar), bar);
+    EXPECT_FALSE(bar->IsHidden());
+    for (int b = 0; b < KOrvanNpcMenuDlg::kNewMenuLineButtons; ++b) {
+        EXPECT_EQ(static_cast<KWindowBase*>(m_pMenu->m_pLineButton[b]), buttons[size_t(b)]);
+        EXPECT_EQ(buttons[size_t(b)]->m_nWidth, 265);
+        buttons[size_t(b)]->m_nWidth = 200;
+    }
+    EXPECT_EQ(m_pMenu->m_pLineButton[11], nullptr);
+    Region().Set(3);
+    m_pMenu->InitWindow();
+    EXPECT_EQ(buttons[0]->m_nWidth, 200) << "an English region keeps the layout's width";
+}
+
+// Showing the menu plays its show sound (once a conversation, the window
+// manager's rule); hiding it plays nothing.
+TEST_F(NpcTalkTest, ShowingTheMenuPlaysItsShowSound) {
+    KOrvansWindowManager* windows = KOrvansWindowManager::Exists() ? KOrvansWindowManager::Instance()
+                                                                   : Singletons().Fresh<KOrvansWindowManager>();
+    windows->SetNpcMenuSoundPlayed(0);
+    std::vector<std::u16string> played;
+    KAudioManager::Instance()->Set2DPlayRequestObserver(
+        [&played](const KBasicString& package, const KBasicString& object, int32_t) {
+            played.push_back(std::u16string(package.View()) + u"|" + std::u16string(object.View()));
+        });
+    m_pMenu->m_strShowSound = u"SND.OPEN";
+    m_pMenu->ShowWindow(eShow_Hide, 0);
+    EXPECT_TRUE(played.empty());
+    m_pMenu->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(played, std::vector<std::u16string>{u"SND|OPEN"});
+    m_pMenu->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(played.size(), 1u);
+    KAudioManager::Instance()->Set2DPlayRequestObserver(nullptr);
 }
 
 // Only an NPC proper is the talking NPC: a player pawn under the id gives

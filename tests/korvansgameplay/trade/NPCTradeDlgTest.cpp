@@ -199,6 +199,23 @@ TEST_F(NPCTradeDlgTest, TheListShowsPricesAtTheRateAndScrollsByRows) {
     }
 }
 
+TEST_F(NPCTradeDlgTest, APageOfMoreThan255RowsScrollsToItsLastRows) {
+    Item(100, 15);
+    std::vector<SNPCTRADEITEM> goods(600, SNPCTRADEITEM(100, 15, 0, 0, 1));
+    goods[560].unPrice = 77;
+    goods[20].unPrice = 33;
+    Page(1, goods);
+    m_pShop->UpdateSaleList();
+    EXPECT_EQ(m_pShop->m_pScrollBar->m_nRange, 295);
+    // Row 280 shows goods 560 on the first line, not row 255's (or row 10's).
+    m_pShop->OnScrollBarNotify(280);
+    EXPECT_EQ(Line(0)->m_strPrice, KBasicString(u"77"));
+    m_pShop->OnScrollBarNotify(-3);
+    EXPECT_EQ(Line(0)->m_strPrice, KBasicString(u"15"));
+    m_pShop->OnScrollBarNotify(10);
+    EXPECT_EQ(Line(0)->m_strPrice, KBasicString(u"33"));
+}
+
 TEST_F(NPCTradeDlgTest, AKeyShopFollowsTheFirstGoodsOfItsPage) {
     Page(1, {SNPCTRADEITEM(3, 5, 0, 2, 1)});  // a key elf first
     Page(2, {SNPCTRADEITEM(4, 5, 0, 7, 2)});  // a deity key first
@@ -712,6 +729,12 @@ TEST_F(NPCTradeDlgTest, DroppedBackpackItemsAreSoldRareOnesAfterAsking) {
                                  Message(eMainFuncType_NPCTrade, 0, SNPCTRADEREQ{2, 0xFF, 4, 3, 500, kNpcObject}),
                                  Message(eMainFuncType_NPCTrade, 0, SNPCTRADEREQ{2, 0xFF, 4, 3, 500, kNpcObject})}));
     Sent().Clear();
+    // A drag that set its flag byte (dragged from a shortcut icon) is taken
+    // and sells nothing.
+    drag.m_byShortcut = 1;
+    EXPECT_EQ(m_pShop->OnDrop(&drag), 1);
+    EXPECT_TRUE(Sent().Sent().empty());
+    drag.m_byShortcut = 0;
     // Rare level 2 asks; a second sale while the box is open does nothing.
     drag.m_dwItemId = 501;
     drag.m_wSlotIndex = 5;
