@@ -40,8 +40,9 @@ public:
     // The payload of 58/36: page index, page count, entry count, a spare
     // byte, then 12-byte entries (type 1-15, month - 1, day, hour, minute,
     // spare, year - 1900, item id). An entry of an unknown type or item ends
-    // the page at once (the label and buttons keep their state). 0, or -1
-    // for a payload shorter than its head or its entries.
+    // the page at once (the label and buttons keep their state). Entries
+    // the count claims past the payload's end are absent. 0, or -1 for a
+    // payload shorter than its head.
     int SetPageData(const uint8_t* payload, int32_t size);
     void ClearData();
     void UpdateRenderString();

@@ -1,5 +1,7 @@
 #include "trade/KOrvanAuctionBBCallDlg.h"
 
+#include <algorithm>
+
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
@@ -130,18 +132,25 @@ void KOrvanAuctionBBCallDlg::InitWindow() {
 
 int KOrvanAuctionBBCallDlg::SetPageData(const uint8_t* payload, int32_t size) {
     K_GUARD_BEGIN
-    if (!payload || size < kHeadBytes || size < kHeadBytes + kEntryBytes * int32_t(payload[2])) {
+    if (!payload || size < kHeadBytes) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
-                                            u"KOrvanAuctionBBCallDlg::SetPageData: %d bytes do not hold the page's entries\n",
+                                            u"KOrvanAuctionBBCallDlg::SetPageData: %d bytes do not hold the page's head\n",
                                             size);
         return -1;
     }
+    // Entries the count claims past the message's end are absent: the page
+    // shows those that arrived.
+    const int32_t held = (size - kHeadBytes) / kEntryBytes;
+    const int32_t count = std::min<int32_t>(payload[2], held);
+    if (count < int32_t(payload[2]))
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
+                                            u"KOrvanAuctionBBCallDlg::SetPageData: %d of %d notices in %d bytes\n", count,
+                                            int32_t(payload[2]), size);
     for (KRichEditor* area : m_pNotice)
         if (area) area->ClearData(1);
     m_vecShown.clear();
     m_nPageIndex = payload[0];
     m_nPageCount = payload[1];
-    const int32_t count = payload[2];
     m_bTwoNotices = count > 1 ? 1 : 0;
     const CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
     for (int32_t i = 0; i < count; ++i) {

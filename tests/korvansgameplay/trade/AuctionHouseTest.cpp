@@ -158,7 +158,8 @@ protected:
             {18208, "got %d"},      {18209, "took %s"},     {18229, "outbid on %s"}, {18253, "back %d"},
             {18244, "sold %s"},     {18268, "bought %s"},   {18232, "raise by %lld"}, {18228, "bid %lld on %s?"},
             {18226, "buy %lld %s?"}, {18202, "put up %s?"},  {18213, "cancel %s?"},   {18252, "take back %s?"},
-            {18283, "clear?"},      {18241, "no result"},   {30001, "Herbs"},        {18200, "not %s"}};
+            {18283, "clear?"},      {18241, "no result"},   {30001, "Herbs"},        {18200, "not %s"},
+            {18287, "%d-%d-%d %d:%d"}, {18284, "sold off %s"}};
         for (int id : {18249, 18251, 18256, 18257, 18258, 18259, 18260, 18262, 18261, 18263, 18203, 18230, 18210,
                        18235, 18265, 18266, 18269, 18271, 18272, 18231, 18234, 18270, 18201, 2805, 2806})
             texts.emplace_back(id, "m" + std::to_string(id));
@@ -1218,6 +1219,61 @@ TEST_F(AuctionHouseTest, TheBoardClearsAfterItsQuestionAndPagesWithinItsCount) {
     EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Request(0, SAuctionNoticePageRequest{35, 0, 1}),
                                                             Request(0, SAuctionClearNoticesRequest{})}));
+}
+
+// A notice page fills the board's two areas with the notices that arrived:
+// an unknown type ends the page where it stands (label and buttons as they
+// were), and notices the count claims past the message's end are absent.
+TEST_F(AuctionHouseTest, TheBoardShowsTheNoticesItsPageHolds) {
+    auto* board = dynamic_cast<KOrvanAuctionBBCallDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanAuctionBBCallDlg", 0, 0, 376, 232, 2, 0, 1));
+    ASSERT_NE(board, nullptr);
+    for (const char16_t* kind : {u"KWindowBase", u"KRichEditor", u"KRichEditor", u"KButton", u"KButton", u"KButton",
+                                 u"KButton", u"KWindowBase"})
+        board->AddClientWindow(kind, 0, 0, 100, 40, 0, 1);
+    board->InitWindow();
+    auto notice = [](uint8_t type, uint32_t item) {
+        // Type, month - 1, day, hour, minute, spare, year - 1900, item id.
+        std::vector<uint8_t> e = {type, 2, 14, 9, 5, 0, 126, 0};
+        for (int i = 0; i < 4; ++i) e.push_back(uint8_t(item >> (8 * i)));
+        return e;
+    };
+    struct Case {
+        const char* name;
+        uint8_t claimed;
+        std::vector<std::vector<uint8_t>> notices;
+        size_t shown;
+        int32_t two;
+        const char16_t* label;  // nullptr: the label as it was
+    };
+    const std::vector<Case> cases = {
+        {"one notice", 1, {notice(1, kHerb)}, 1, 0, u"2 / 4"},
+        {"two notices", 2, {notice(1, kHerb), notice(1, kHerb)}, 2, 1, u"2 / 4"},
+        {"type 16 ends the page", 2, {notice(1, kHerb), notice(16, kHerb)}, 1, 1, nullptr},
+        {"unknown item ends the page", 2, {notice(1, kHerb), notice(1, 2999)}, 1, 1, nullptr},
+        {"count past the message's end", 3, {notice(1, kHerb), notice(1, kHerb)}, 2, 1, u"2 / 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        board->ClearData();
+        const KBasicString before = board->m_strPageLabel;
+        std::vector<uint8_t> payload = {1, 4, c.claimed, 0};
+        for (const auto& n : c.notices) payload.insert(payload.end(), n.begin(), n.end());
+        EXPECT_EQ(board->SetPageData(payload.data(), int32_t(payload.size())), 0);
+        ASSERT_EQ(board->m_vecShown.size(), c.shown);
+        EXPECT_EQ(board->m_vecShown[0].strTime, KBasicString(u"2026-3-14 9:5"));
+        EXPECT_EQ(board->m_vecShown[0].strMessage, KBasicString(u"sold off Herb"));
+        EXPECT_EQ(board->m_vecShown[0].color, KColor(255, 255, 245, 0));
+        EXPECT_EQ(board->m_bTwoNotices, c.two);
+        EXPECT_EQ(board->m_nPageIndex, 1);
+        if (c.label)
+            EXPECT_TRUE(board->m_strPageLabel.View().ends_with(c.label)) << KBasicStringToUtf8(board->m_strPageLabel);
+        else
+            EXPECT_EQ(board->m_strPageLabel, before);
+    }
+    // A page shorter than its head is dropped.
+    const uint8_t head[3] = {0, 1, 0};
+    EXPECT_EQ(board->SetPageData(head, 3), -1);
 }
 
 // The board draws its cached background with its frame strip, and between
