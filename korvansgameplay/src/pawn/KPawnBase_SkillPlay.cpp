@@ -126,7 +126,8 @@ void SkillPlayShowLine(KPawnBase* recorder, ESkillLineRow row, int32_t column, c
     recorder->m_dwLastSkillLine = id;
     if (!CStringInfoManager::Exists()) return;
     CStringInfoManager* strings = CStringInfoManager::Instance();
-    const int32_t was = strings->m_bShowAtOnce;
+    // Set while the line is shown, cleared afterwards: the messages that
+    // follow wait for an opening level again.
     strings->m_bShowAtOnce = 1;
     switch (row) {
     case eLineCasterOther:
@@ -146,7 +147,7 @@ void SkillPlayShowLine(KPawnBase* recorder, ESkillLineRow row, int32_t column, c
         else strings->ShowGameMessage(id, caster, skill);
         break;
     }
-    strings->m_bShowAtOnce = was;
+    strings->m_bShowAtOnce = 0;
 }
 
 // Every line of a record: HP, then MP; the no-number line when both are 0.

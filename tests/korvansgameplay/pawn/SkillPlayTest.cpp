@@ -12,6 +12,7 @@
 #include "SkillWorld.h"
 #include "WalkFixture.h"
 #include "actors/ActorManager.h"
+#include "base/StringInfoManager.h"
 #include "scene/KViewport.h"
 #include "skills/KSkillEmitterBase.h"
 #include "skills/PlayerSkillState.h"
@@ -214,6 +215,24 @@ TEST_F(SkillPlayTest, ADamageImmunePawnShowsNoLoss) {
               0);
     EXPECT_EQ(m_pOther->m_nLastDamageShown, -1) << "no number spawned";
     EXPECT_EQ(m_pMain->m_dwLastSkillLine, 56603u) << "the no-number line";
+}
+
+// The show-at-once flag is cleared after the combat lines: the messages that
+// follow wait for an opening level again, whatever the flag held before.
+TEST_F(SkillPlayTest, CombatLinesLeaveTheShowAtOnceFlagCleared) {
+    CStringInfoManager* strings = Singletons().Fresh<CStringInfoManager>();
+    SSkillAttr* skill = Skill();
+    CStringInfoManager::BeginQueueGameMessage();
+    strings->m_bShowAtOnce = 1;
+    ASSERT_EQ(Play(m_pMain, skill, Use(kMainId, 16, 5, kSkillPlayOtherId, 0, 0)), 0);
+    m_pMain->SkillEffectFinish(1);
+    ASSERT_EQ(Play(m_pMain, skill, Use(kMainId, 32, 0, kSkillPlayOtherId, 0, 0, {{kSkillPlayOtherId, -70, 0, 2}})),
+              0);
+    EXPECT_EQ(m_pMain->m_dwLastSkillLine, 56601u);
+    EXPECT_EQ(strings->m_bShowAtOnce, 0);
+    strings->ShowChannelMessage(KBasicString(u"next"), 0, -1);
+    EXPECT_EQ(strings->QueuedCount(), 1) << "the next message waits for the level";
+    CStringInfoManager::EndQueueGameMessage();
 }
 
 // A transfer skill gives the caster the first record's change reversed.

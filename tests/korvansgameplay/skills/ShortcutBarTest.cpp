@@ -858,3 +858,32 @@ TEST_F(ShortcutBarTest, ABackpackOrEquippedLinksIconCarriesItsItemsMergeIdAgains
 }
 
 }  // namespace
+
+namespace {
+
+// The page number is written like the key labels: white in the bar's alpha,
+// so a bar faded with its window fades its number too.
+TEST_F(ShortcutBarTest, ThePageNumberIsWhiteInTheBarsAlpha) {
+    ASSERT_NE(Load(), nullptr);
+    KOrvanShortcutPage* bar = m_pDialog->GetPageWidget(0);
+    ASSERT_NE(bar, nullptr);
+    m_pDialog->m_byAlphaLevel = 128;
+    m_pDialog->m_bNeedCalculateAlpha = 1;
+    bar->m_bNeedCalculateAlpha = 1;
+    for (KWindowBase* child : bar->m_vecChild)
+        if (child) child->m_bNeedCalculateAlpha = 1;
+    const uint8_t alpha = bar->GetAlphaLevel(0);
+    ASSERT_LT(alpha, 255);
+    const std::string digits = std::to_string(bar->GetPageIndex() + 1);
+    const std::u16string number(digits.begin(), digits.end());
+    EngineTestRenderer renderer;
+    bar->RenderWindow(KPoint{0, 0}, 0);
+    const auto texts = renderer.Calls("DrawText");
+    const auto label = std::find_if(texts.begin(), texts.end(), [&](const auto& call) { return call.text == number; });
+    ASSERT_NE(label, texts.end());
+    ASSERT_GE(label->args.size(), 3u);
+    EXPECT_EQ(uint32_t(label->args[2]) >> 24, uint32_t(alpha));
+    EXPECT_EQ(uint32_t(label->args[2]) & 0xFFFFFFu, 0xFFFFFFu);
+}
+
+}  // namespace
