@@ -128,7 +128,9 @@ void KIBCartListLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     const KColor white{GetAlphaLevel(0), 255, 255, 255};
-    if (m_pSpellTile)
+    // Into the window's cache once, as the other mall panels: the live pass
+    // over the cache would cover what the icon drew into it.
+    if (m_pSpellTile && !(mode == 0 && m_bCached))
         m_pSpellTile->DrawSpellTile(float(x), float(y), float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, white, 0,
                                     -1, 1);
     if (g_KRenderInterface) {
@@ -338,8 +340,10 @@ void KIBCartListPage::RenderWindow(const KPoint& origin, int32_t mode) {
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     const uint8_t alpha = GetAlphaLevel(0);
     const KColor white{alpha, 255, 255, 255}, black{alpha, 0, 0, 0};
-    // White at the page's alpha: the panel fades with the window.
-    if (m_pSpellTile)
+    // White at the page's alpha: the panel fades with the window. Drawn into
+    // the window's cache once: the live pass over the cache would cover what
+    // the children drew into it.
+    if (m_pSpellTile && !(mode == 0 && m_bCached))
         m_pSpellTile->DrawSpellTile(float(x), float(y), float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, white, 0, -1,
                                     1);
     KWindowBase::RenderChilds(KPoint{origin.x + m_nX, origin.y + m_nY}, mode);

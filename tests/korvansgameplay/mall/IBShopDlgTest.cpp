@@ -105,6 +105,19 @@ TEST_F(IBShopDlgTest, TheCategoryTreeFollowsTheTableAndTheSwitches) {
     }
 }
 
+// A table whose first credit row comes before its first BRX-money row keeps
+// each kind's categories apart: the same category id under both kinds gives
+// two nodes, and the lucky-bar category joins the BRX-money kind.
+TEST_F(IBShopDlgTest, ACreditRowBeforeTheFirstBrxRowKeepsTheKindsApart) {
+    Switches().Set(FO_ENABLEIBCREDIT, true);
+    Switches().Set(FO_ENABLEFRUITMACHINE1, true);
+    Write(kPageTable, "2\t5\t103\t-\n1\t5\t100\t-\n2\t10\t104\t-\n");
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(Tree(shop), (Categories{{0, {5, 10}}, {1, {5, 10}}}));
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 // Clicks: a category asks for its first page (28/5 with the key); the lucky
 // bar node and a switched-off kind send nothing; a command with sub id 0
 // sends nothing; Escape from the tree reaches the window and closes.

@@ -838,6 +838,40 @@ TEST_F(MallPagesTest, TheCartsPanelIsWhiteAtThePagesAlpha) {
     UI().Manager()->DestroyKDialog(shop);
 }
 
+// The cart page's panel and a cart line's panel go into the window's cache
+// as the other mall panels do: the live pass over the cache does not draw
+// them again over what the children drew there.
+TEST_F(MallPagesTest, TheCartsPanelsAreNotDrawnAgainOverTheCache) {
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBCartListPage* cart = Cart(shop);
+    ASSERT_NE(cart, nullptr);
+    cart->AddToCart(Stuff(1, 0, u"125"));
+    KIBCartListLine* line = cart->m_apLine[0];
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(GiveBackPicture(cart, u"T.CARTPANEL", 900.0f, 500.0f));
+    ASSERT_TRUE(GiveBackPicture(line, u"T.CARTLINE", 300.0f, 50.0f));
+    cart->m_bHidden = 0;
+    line->m_bHidden = 0;
+    struct SCase {
+        int32_t cached;
+        int32_t mode;
+        bool drawn;
+    };
+    for (const SCase& c : {SCase{0, 0, true}, SCase{1, 1, true}, SCase{1, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << "cached " << c.cached << ", mode " << c.mode);
+        cart->m_bCached = c.cached;
+        line->m_bCached = c.cached;
+        EngineTestRenderer renderer;
+        cart->RenderWindow(KPoint{5, 6}, c.mode);
+        EXPECT_EQ(!TilePlaces(renderer, u"T.CARTPANEL").empty(), c.drawn);
+        EngineTestRenderer lines;
+        line->RenderWindow(KPoint{5, 6}, c.mode);
+        EXPECT_EQ(!TilePlaces(lines, u"T.CARTLINE").empty(), c.drawn);
+    }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 // The holding area: its own picture at its corner, the header 18061 at
 // +75, +29 and, until its tab has been shown, string 18000 at +78, +430 and
 // no icons; once shown, the icons and, only for an error, the error text
