@@ -548,6 +548,18 @@ void KIBSpecialSalePage_CN::RenderWindow(const KPoint& origin, int32_t mode) {
     if (!(mode == 0 && m_bCached)) DrawCacheBackPic(float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &back, 0, -1, 1);
     SaleText(x + 566 - SaleWidth(m_strPage, kSaleTextSize) / 2, y + 482, m_strPage,
              KColor{GetAlphaLevel(0), 255, 255, 255});
+    // The no-countdown window and the seven digits are plain windows, which
+    // draw no picture of their own: the page draws the shown ones, each at
+    // its place on the page (the back picture adds it to the page's origin).
+    // Live only: the digits change every second without a dirty notice, so
+    // a copy in the dialog's cache would go stale.
+    if (mode == 0) {
+        const auto drawPlain = [&](KWindowBase* w) {
+            if (w && !w->m_bHidden) w->DrawCacheBackPic(float(x), float(y), 1.0f, 1.0f, 0, &back, 0, -1, 1);
+        };
+        drawPlain(m_pNoCountdown);
+        for (KWindowBase* digit : m_apDigit) drawPlain(digit);
+    }
     KWindowBase::RenderChilds(KPoint{x, y}, mode);
     K_GUARD_END(u"KIBSpecialSalePage_CN::RenderWindow")
 }

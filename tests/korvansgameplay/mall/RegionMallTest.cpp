@@ -872,6 +872,51 @@ TEST_F(RegionMallTest, TheCountdownCountsDownAndAsksOnceAtZero) {
     UI().Manager()->DestroyKDialog(shop);
 }
 
+// A running sale draws its seven countdown digits (plain windows whose
+// picture the page sets) in the live pass, where a digit that changed
+// every second shows without a dirty notice; the cache never holds them.
+TEST_F(RegionMallTest, TheRunningSaleDrawsItsCountdownDigits) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    shop->ShowWindow(eShow_Show, 0);
+    KIBSpecialSalePage_CN* sale = shop->m_pSpecialSalePage;
+    SIBSpecialSaleHead head;
+    head.byCount = 1;
+    head.byPageCount = 1;
+    head.byState = 1;
+    head.dwValue[0] = 3600 + 2 * 60 + 3;
+    std::vector<SIBSpecialSaleEntry> entries(1);
+    entries[0].byCategory = 200;
+    entries[0].byBundleCount = 1;
+    entries[0].unItemID = kPotion;
+    entries[0].unPrice = 50;
+    ASSERT_EQ(Mall(110, Message(head, entries)), 0);
+    sale->TickWindow(nullptr, 0.0);
+    ASSERT_EQ(sale->CountdownText(), KBasicString(u"001:02:03"));
+    for (int32_t mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        EngineTestRenderer renderer;
+        sale->RenderWindow(KPoint{5, 6}, mode);
+        if (mode == 1) {
+            EXPECT_TRUE(TilePlaces(renderer, u"SHOPPAGE.MAL100CN").empty());
+            continue;
+        }
+        const int32_t x = 5 + sale->m_nX, y = 6 + sale->m_nY;
+        const char16_t* const pictures[7] = {u"SHOPPAGE.MAL100CN", u"SHOPPAGE.MAL100CN", u"SHOPPAGE.MAL101CN",
+                                             u"SHOPPAGE.MAL100CN", u"SHOPPAGE.MAL102CN", u"SHOPPAGE.MAL100CN",
+                                             u"SHOPPAGE.MAL103CN"};
+        for (int32_t i = 0; i < 7; ++i) {
+            KWindowBase* digit = sale->m_apDigit[i];
+            ASSERT_NE(digit, nullptr);
+            bool drawn = false;
+            for (const auto& place : TilePlaces(renderer, pictures[i]))
+                drawn = drawn || place == std::pair<double, double>{double(x + digit->m_nX), double(y + digit->m_nY)};
+            EXPECT_TRUE(drawn) << "digit " << i;
+        }
+    }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 // A sale line of another money kind draws child 3's picture as its money
 // icon 9 right of and 2 below the line's corner, whatever place the layout
 // gives that window on the line.
