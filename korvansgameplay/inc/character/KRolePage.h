@@ -201,12 +201,20 @@ public:
     // emitters, the mount doll's attached emitters, the attached emitters'
     // places on their bones (the doll's and the mount's) and the cloak.
     void TickDollEffects(double elapsed);
+    // The same for any doll, its mount doll (may be null) and its five
+    // armour glows; the observed player's window ticks its doll with it.
+    static void TickDollEffects(KSkeletalMeshActor& doll, KSkeletalMeshActor* mount, KEmitterActor* const glows[5],
+                                double elapsed);
     // After the doll's draw: every attachment's emitters (a hidden one is
     // shown for its draw and hidden again; while the player rides a
     // hidden one stays undrawn), the armour glows, the doll's other
     // attached emitters (not while the player wears a turn record) and,
     // under a rider, the mount doll's attached emitters, each shown.
     void DrawDollEffects();
+    // The same for any doll: 'riding' and 'turned' are the shown player's
+    // (on a mount; wearing a turn record).
+    static void DrawDollEffects(KSkeletalMeshActor& doll, KSkeletalMeshActor* mount, KEmitterActor* const glows[5],
+                                KVector<KLight*>& lights, bool riding, bool turned);
     // Ends the emitters of a doll's own attached-emitter list except its
     // five armour glows (which share that list and stay until its next
     // load). The observed player's window ends its doll's the same way.

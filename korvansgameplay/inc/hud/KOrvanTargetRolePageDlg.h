@@ -84,6 +84,9 @@ public:
     void ApplyDollRideLook();
     static constexpr int32_t kWeaponsShownRideItem = 5121;
     void RenderPlayerDoll(const KPoint& at);
+    // After the doll's draw, into its texture: its effects as the role
+    // page draws its doll's (riding and turned are the observed player's).
+    void DrawDollEffects();
 
     // Fills the doll from the answer's payload and shows the window: 0, or
     // -1 when ignored (no doll, the main player's own id, no such player).

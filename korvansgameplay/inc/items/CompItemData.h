@@ -77,8 +77,10 @@ struct SGROWWEAPONDATA {
 
     // Every field 0, every list empty.
     void Reset();
-    uint16_t GetPhyAtk() const { return uint16_t(wPhyAtk1 + wPhyAtk2); }
-    uint16_t GetMagAtk() const { return uint16_t(wMagAtk1 + wMagAtk2); }
+    // The grown values: part 1 + part 2, in full (two 16-bit parts may sum
+    // above 65535; nothing stores or sends the sum).
+    int32_t GetPhyAtk() const { return int32_t(wPhyAtk1) + int32_t(wPhyAtk2); }
+    int32_t GetMagAtk() const { return int32_t(wMagAtk1) + int32_t(wMagAtk2); }
     bool operator==(const SGROWWEAPONDATA& other) const;
 };
 

@@ -198,9 +198,10 @@ public:
     int32_t GetEquipDurabilityType(const CCompItemData* itemRecord) const;
     int32_t GetEquipPicShowType(const CCompItemData* itemRecord) const;
     // Dynamic flags 1-7 of an item's head: set (non-zero) or clear, and read
-    // (1 or 0). Another flag number changes nothing and answers 0, with a
+    // (1 or 0). Setting answers 1 once the flag is set or cleared. Another
+    // flag number (or no record) changes nothing and answers 0, with a
     // debug line while debug output is on.
-    static void SetPlayerItem_DynamicFlag(CCompItemData* record, int32_t flag, int32_t set);
+    static int32_t SetPlayerItem_DynamicFlag(CCompItemData* record, int32_t flag, int32_t set);
     static int32_t GetPlayerItem_DynamicFlag(const CCompItemData* record, int32_t flag);
     // 1 when the doll's positions 6 and 8 both hold known items of classes
     // 0-15, else 0 (also for a null player).

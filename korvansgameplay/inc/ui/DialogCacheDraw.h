@@ -140,6 +140,23 @@ void RenderWithOwnPicture(Window& window, const KPoint& origin, int32_t mode) {
     window.Base::RenderWindow(origin, mode);
 }
 
+// A page drawn as its base class 'Base' draws it, after its own cut picture
+// over its parent's area (DrawOwnPicture at the parent's place, the origin
+// it is drawn from, at the parent's width and height; at its own rectangle
+// without a parent), cache pass only; nothing while hidden. A character
+// window moves its pages to the front of its children before it fills its
+// cache, so such a picture is the window's backdrop below its tabs and
+// buttons.
+template <class Base, class Window>
+void RenderWithOwnPictureOverParent(Window& window, const KPoint& origin, int32_t mode) {
+    if (window.IsHidden()) return;
+    if (const KWindowBase* parent = window.m_pParent)
+        DrawOwnPicture(window, origin.x, origin.y, parent->m_nWidth, parent->m_nHeight, mode);
+    else
+        DrawOwnPicture(window, origin.x + window.m_nX, origin.y + window.m_nY, window.m_nWidth, window.m_nHeight, mode);
+    window.Base::RenderWindow(origin, mode);
+}
+
 // The same over the page less 30 pixels of height (the pages whose foot
 // the window's own picture shows).
 inline void DrawPageBackShort(KWindowBase& page, const KPoint& origin, int32_t mode) {

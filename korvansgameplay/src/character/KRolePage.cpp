@@ -1056,48 +1056,60 @@ void KRolePage::EndDollFrameEmitters(KSkeletalMeshActor& doll, KEmitterActor* co
 }
 
 void KRolePage::TickDollEffects(double elapsed) {
+    if (m_pDoll) TickDollEffects(*m_pDoll, m_pMountDoll, m_apDollGlow, elapsed);
+}
+
+void KRolePage::TickDollEffects(KSkeletalMeshActor& doll, KSkeletalMeshActor* mount, KEmitterActor* const glows[5],
+                                double elapsed) {
     K_GUARD_BEGIN
-    if (!m_pDoll) return;
-    EndDollFrameEmitters(*m_pDoll, m_apDollGlow);
+    EndDollFrameEmitters(doll, glows);
     auto tick = [elapsed](KEmitterActor& emitter) { emitter.Tick(elapsed); };
-    ForEachActorEmitter(*m_pDoll, tick);
-    if (m_pMountDoll && !m_pMountDoll->IsDestroyed()) ForEachActorEmitter(*m_pMountDoll, tick);
-    ForEachDollPartEmitter(*m_pDoll, tick);
-    m_pDoll->TickEmitter(elapsed);
-    if (m_pMountDoll && !m_pMountDoll->IsDestroyed()) m_pMountDoll->TickEmitter(elapsed);
-    if (KActor* cloak = m_pDoll->m_apAttachment[3]; cloak && !cloak->IsDestroyed()) cloak->Tick(elapsed);
+    ForEachActorEmitter(doll, tick);
+    if (mount && !mount->IsDestroyed()) ForEachActorEmitter(*mount, tick);
+    ForEachDollPartEmitter(doll, tick);
+    doll.TickEmitter(elapsed);
+    if (mount && !mount->IsDestroyed()) mount->TickEmitter(elapsed);
+    if (KActor* cloak = doll.m_apAttachment[3]; cloak && !cloak->IsDestroyed()) cloak->Tick(elapsed);
     K_GUARD_END(u"KRolePage::TickDollEffects")
 }
 
 void KRolePage::DrawDollEffects() {
-    K_GUARD_BEGIN
     if (!m_pDoll) return;
     const KPlayerFace player(Player());
     const bool riding = player && player.IsRiding();
-    ForEachDollPartEmitter(*m_pDoll, [this, riding](KEmitterActor& emitter) {
+    const bool turned = player && player.IsTurnModel() && player.GetNowTurnAttr();
+    DrawDollEffects(*m_pDoll, m_pMountDoll, m_apDollGlow, m_vecpDollLight, riding, turned);
+}
+
+void KRolePage::DrawDollEffects(KSkeletalMeshActor& doll, KSkeletalMeshActor* mount, KEmitterActor* const glows[5],
+                                KVector<KLight*>& lights, bool riding, bool turned) {
+    K_GUARD_BEGIN
+    ForEachDollPartEmitter(doll, [&lights, riding](KEmitterActor& emitter) {
         const int32_t hidden = emitter.m_bHide;
         if (hidden && riding) return;
         if (hidden) emitter.SetHide(0);
-        emitter.Render(nullptr, &m_vecpDollLight, 0);
+        emitter.Render(nullptr, &lights, 0);
         if (hidden) emitter.SetHide(1);
     });
-    auto showAndDraw = [this](KEmitterActor& emitter) {
+    auto showAndDraw = [&lights](KEmitterActor& emitter) {
         emitter.SetHide(0);
-        emitter.Render(nullptr, &m_vecpDollLight, 0);
+        emitter.Render(nullptr, &lights, 0);
     };
-    for (KEmitterActor* glow : m_apDollGlow)
-        if (LiveDollEmitter(glow)) showAndDraw(*glow);
-    const bool turned = player && player.IsTurnModel() && player.GetNowTurnAttr();
-    ForEachActorEmitter(*m_pDoll, [&](KEmitterActor& emitter) {
-        if (IsDollGlow(&emitter)) return;
+    auto isGlow = [glows](const KEmitterActor* emitter) {
+        return emitter && std::find(glows, glows + 5, emitter) != glows + 5;
+    };
+    for (int32_t i = 0; i < 5; ++i)
+        if (LiveDollEmitter(glows[i])) showAndDraw(*glows[i]);
+    ForEachActorEmitter(doll, [&](KEmitterActor& emitter) {
+        if (isGlow(&emitter)) return;
         if (turned)
             emitter.SetHide(1);
         else
             showAndDraw(emitter);
     });
-    if (riding && m_pMountDoll && !m_pMountDoll->IsDestroyed() && !m_pMountDoll->m_bHide) {
-        m_pMountDoll->TickEmitter(0.0);  // onto the bones its sections list
-        ForEachActorEmitter(*m_pMountDoll, showAndDraw);
+    if (riding && mount && !mount->IsDestroyed() && !mount->m_bHide) {
+        mount->TickEmitter(0.0);  // onto the bones its sections list
+        ForEachActorEmitter(*mount, showAndDraw);
     }
     K_GUARD_END(u"KRolePage::DrawDollEffects")
 }

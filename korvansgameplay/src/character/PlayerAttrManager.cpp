@@ -375,6 +375,10 @@ int CPlayerAttrManager::SetSkelMeshData(int32_t build, const SPCAttrData& look) 
 bool CPlayerAttrManager::UsesPlainRide(int32_t category) const {
     K_GUARD_BEGIN
     if (category != eState_Ride || !CSysFunctionManager::SwitchValue(FO_ENABLEAUTOREMOVERIDE)) return false;
+    // The plain copy is loaded only in regions above 2; without it the
+    // riding rows stay those of the category (an empty table would refuse
+    // a rider every event).
+    if (m_vecPlainRideKeys.empty()) return false;
     // The interface option AUTOREMOVERIDE, as the option window keeps it on
     // the game engine (off while no game engine runs).
     const SGamePlaySettings* game = GamePlaySettings();

@@ -392,7 +392,7 @@ int KLivingSkillPage::OnShowWindow(int32_t shown) {
 
 void KLivingSkillPage::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
-    DialogCache::RenderWithOwnPicture<KPropertyPageBase>(*this, origin, mode);
+    DialogCache::RenderWithOwnPictureOverParent<KPropertyPageBase>(*this, origin, mode);
     K_GUARD_END(u"KLivingSkillPage::RenderWindow")
 }
 

@@ -447,12 +447,16 @@ int KMiscellaneousPage::OnCommand(uint32_t command, intptr_t param) {
 void KMiscellaneousPage::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (IsHidden()) return;
+    // Picture 0 of the page's set (which holds the lines' pictures too)
+    // over its parent's area: the parent's place, the origin the page is
+    // drawn from, at the parent's width and height.
     if (mode == 1 && m_pSpellTile && m_pSpellTile->Count() > 0) {
         const SCutPicData* own = m_pSpellTile->AccessCutPic(0);
+        const bool parent = m_pParent != nullptr;
+        const float x = float(parent ? origin.x : origin.x + m_nX), y = float(parent ? origin.y : origin.y + m_nY);
+        const float w = float(parent ? m_pParent->m_nWidth : m_nWidth), h = float(parent ? m_pParent->m_nHeight : m_nHeight);
         if (own && !own->m_strPicName.IsEmpty())
-            m_pSpellTile->DrawSpellTile(0, float(origin.x + m_nX), float(origin.y + m_nY), float(m_nWidth),
-                                        float(m_nHeight), 1.0f, 1.0f, 0, KColor{GetAlphaLevel(0), 255, 255, 255}, 1,
-                                        -1, 1);
+            m_pSpellTile->DrawSpellTile(0, x, y, w, h, 1.0f, 1.0f, 0, KColor{GetAlphaLevel(0), 255, 255, 255}, 1, -1, 1);
     }
     KPropertyPageBase::RenderWindow(origin, mode);
     K_GUARD_END(u"KMiscellaneousPage::RenderWindow")

@@ -395,7 +395,7 @@ void KKeyOfSoulWindow::RenderWindow(const KPoint& origin, int32_t mode) {
 
 void KMultiCareer::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
-    DialogCache::RenderWithOwnPicture<KPropertyPageBase>(*this, origin, mode);
+    DialogCache::RenderWithOwnPictureOverParent<KPropertyPageBase>(*this, origin, mode);
     K_GUARD_END(u"KMultiCareer::RenderWindow")
 }
 

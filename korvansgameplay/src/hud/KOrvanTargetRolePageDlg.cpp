@@ -326,11 +326,13 @@ void KOrvanTargetRolePageDlg::TickWindow(KViewport* viewport, double elapsed) {
         // the alpha 0 its load gives would never show. The emitters its
         // motion's frames spawn are ended at once (no level ticks them);
         // its armour glows stay until its next load.
-        if (m_bDollLoaded && m_pDollModel) {
-            m_pDollModel->Tick(elapsed);
-            KRolePage::EndDollFrameEmitters(*m_pDollModel, m_apDollGlow);
-        }
+        if (m_bDollLoaded && m_pDollModel) m_pDollModel->Tick(elapsed);
         KRolePage::TurnDoll(m_byTurning, m_nDollYaw, held(m_apTurnButton[0]), held(m_apTurnButton[1]));
+        // Then the doll's effects advance by the frame time as the role
+        // page's do: its glows, its weapons' and mount's emitters, the
+        // emitters on its bones and its cloak.
+        if (m_bDollLoaded && m_pDollModel)
+            KRolePage::TickDollEffects(*m_pDollModel, m_pMountDoll, m_apDollGlow, elapsed);
     }
     KDialogBase::TickWindow(viewport, elapsed);
     K_GUARD_END(u"KOrvanTargetRolePageDlg::TickWindow")
@@ -449,6 +451,15 @@ void KOrvanTargetRolePageDlg::ApplyDollRideLook() {
     K_GUARD_END(u"KOrvanTargetRolePageDlg::ApplyDollRideLook")
 }
 
+void KOrvanTargetRolePageDlg::DrawDollEffects() {
+    K_GUARD_BEGIN
+    if (!m_pDollModel) return;
+    const bool riding = m_pDoll && m_pDoll->IsRiding() != 0;
+    const bool turned = m_pDoll && m_pDoll->IsTurnModel() && m_pDoll->m_pNowTurnAttr;
+    KRolePage::DrawDollEffects(*m_pDollModel, m_pMountDoll, m_apDollGlow, m_vecpDollLight, riding, turned);
+    K_GUARD_END(u"KOrvanTargetRolePageDlg::DrawDollEffects")
+}
+
 void KOrvanTargetRolePageDlg::RenderPlayerDoll(const KPoint& at) {
     K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
@@ -461,8 +472,11 @@ void KOrvanTargetRolePageDlg::RenderPlayerDoll(const KPoint& at) {
     m_pDollModel->ComputeCurrentWorldMatrix();
     const KMatrix view = KLookAtLHMatrix(KVector3{m_fCameraX, 0.0f, m_fCameraZ}, KVector3{0.0f, 0.0f, m_fCameraZ},
                                          KVector3{0.0f, 0.0f, 1.0f});
+    // After the doll, its effects into the same texture, as the role page
+    // draws its doll's.
+    auto afterDoll = [](void* window) { static_cast<KOrvanTargetRolePageDlg*>(window)->DrawDollEffects(); };
     if (RenderDollToTexture(renderer, m_pRenderTexture, m_pDollModel, view, m_matProjection, m_vecpDollLight,
-                            m_pMountDoll))
+                            m_pMountDoll, nullptr, nullptr, this, afterDoll))
         ++m_nDollRenders;
     const KColor white{GetAlphaLevel(0), 255, 255, 255};
     renderer->DrawTile(static_cast<KTexture*>(m_pRenderTexture), 369.0f, 276.0f, float(at.x + 72), float(at.y + 112),

@@ -338,7 +338,7 @@ void KRoleTitlePage::InitWindow() {
 void KRoleTitlePage::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (!m_pParent) return;
-    DialogCache::RenderWithOwnPicture<KPropertyPageBase>(*this, origin, mode);
+    DialogCache::RenderWithOwnPictureOverParent<KPropertyPageBase>(*this, origin, mode);
     K_GUARD_END(u"KRoleTitlePage::RenderWindow")
 }
 

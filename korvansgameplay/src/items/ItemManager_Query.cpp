@@ -324,14 +324,15 @@ int32_t CItemManager::IsPlayerAttachTwoHandWeapon(KPlayerBase* player) {
     K_GUARD_END(u"CItemManager::IsPlayerAttachTwoHandWeapon")
 }
 
-void CItemManager::SetPlayerItem_DynamicFlag(CCompItemData* record, int32_t flag, int32_t set) {
-    if (!record) return;
+int32_t CItemManager::SetPlayerItem_DynamicFlag(CCompItemData* record, int32_t flag, int32_t set) {
+    if (!record) return 0;
     if (flag < 1 || flag > 7) {
         if (IsDebugOutputOn() && CStringInfoManager::Exists())
             CStringInfoManager::Instance()->ShowGameMessage(u"DEBUG:CItemManager::SetPlayerItem_DynamicFlag");
-        return;
+        return 0;
     }
     record->Head().SetDynamicFlag(flag, set);
+    return 1;
 }
 
 int32_t CItemManager::GetPlayerItem_DynamicFlag(const CCompItemData* record, int32_t flag) {

@@ -170,6 +170,23 @@ TEST_F(PlayerAttrManagerTest, TheAutoRemoveRideOptionPicksThePlainRidingRows) {
     EXPECT_EQ(Attr()->GetEvent2State(&player, 14), 1);
 }
 
+// Regions 0 to 2 load no plain riding copy: with the switch on and the
+// option off a rider keeps the category's riding rows rather than being
+// refused every event.
+TEST_F(PlayerAttrManagerTest, WithoutThePlainRidingCopyTheOptionKeepsTheRidingRows) {
+    WriteTables();
+    Write("RiriData/Common1/StateEvent/RideState.KDat", StateRow(2, {14}) + StateRow(3) + StateRow(11));
+    Region().Set(2);
+    ASSERT_EQ(Attr()->Init(), 0);
+    Switches().Set(FO_ENABLEAUTOREMOVERIDE, 1);
+    KPlayerBase player;
+    player.m_nPlayerStateId = 2;
+    player.SkillAreaState().m_anStateCategoryCount[3] = 1;
+    EXPECT_EQ(Attr()->GetEvent2State(&player, 13), 1) << "the riding rows allow it";
+    EXPECT_EQ(Attr()->GetEvent2State(&player, 14), 0) << "and refuse sitting";
+    EXPECT_EQ(Attr()->GetStateDataPos(3, 2), 0);
+}
+
 TEST_F(PlayerAttrManagerTest, BuildsRacesAndColours) {
     WriteTables();
     ASSERT_EQ(Attr()->Init(), 0);

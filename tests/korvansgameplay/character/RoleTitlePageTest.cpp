@@ -478,9 +478,10 @@ TEST_F(RoleTitlePageTest, TheSelectionFrameFollowsItsEntryUnderTheLines) {
     }
 }
 
-// The page, its lists and their lines paint their own picture into the
-// character window's cache over their own rectangle; a redraw from a valid
-// cache paints none of them again.
+// The page paints its own picture into the character window's cache over
+// its parent's area (the window's, from the cache origin), its lists and
+// their lines over their own rectangle; a redraw from a valid cache paints
+// none of them again.
 TEST_F(RoleTitlePageTest, ThePageItsListsAndTheirLinesPaintTheirOwnPicturesIntoTheCache) {
     KRoleTitlePage* page = Open();
     ASSERT_NE(page, nullptr);
@@ -505,8 +506,9 @@ TEST_F(RoleTitlePageTest, ThePageItsListsAndTheirLinesPaintTheirOwnPicturesIntoT
         KWindowBase* window;
         double x, y;
     };
+    ASSERT_NE(m_pDlg->m_nWidth, page->m_nWidth) << "the window is wider than its pages";
     const Case cases[] = {
-        {u"PAGE.TITLE", page, 10, 20},
+        {u"PAGE.TITLE", m_pDlg, 0, 0},
         {u"LIST.NOUN", list, 10 + 30, 20 + 40},
         {u"LINE.NOUN", line, 10 + 30 + 5, 20 + 40 + 33},
     };

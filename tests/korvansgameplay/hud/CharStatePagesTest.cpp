@@ -778,9 +778,17 @@ TEST_F(MiscPageTest, PageAndLinesDrawTheirPicturesNamesAndMarksAtTheirPlaces) {
     ValueScope<uint8_t> alpha(UI().Manager()->m_byUIAlpha, uint8_t(128));
     for (KWindowBase* window : std::initializer_list<KWindowBase*>{m_pDlg, page, line}) window->m_bNeedCalculateAlpha = 1;
     ASSERT_EQ(line->GetAlphaLevel(0), 128);
+    // Picture 0 over the parent's area: from the origin (the window's
+    // place), the window's width and height.
+    page->m_nX = 7;
+    page->m_nY = 9;
+    ASSERT_NE(m_pDlg->m_nWidth, page->m_nWidth) << "the window is wider than its pages";
     page->RenderWindow(origin, 1);
     const int32_t x = origin.x + page->m_nX + 20, y = origin.y + page->m_nY + 30;
-    EXPECT_TRUE(DrewTileAt(renderer, u"MISC.BACK", origin.x + page->m_nX, origin.y + page->m_nY));
+    EXPECT_TRUE(DrewTileAt(renderer, u"MISC.BACK", origin.x, origin.y));
+    const STileExtent back = TileExtent(renderer, u"MISC.BACK");
+    EXPECT_DOUBLE_EQ(back.right, double(origin.x + m_pDlg->m_nWidth));
+    EXPECT_DOUBLE_EQ(back.bottom, double(origin.y + m_pDlg->m_nHeight));
     bool name = false;
     for (const auto& call : renderer.Calls("DrawText"))
         if (call.text == line->m_strName.View() && call.args[0] == x + 8 && call.args[1] == y + 10) {
@@ -898,21 +906,24 @@ TEST_F(MiscPageTest, ARankWithoutItsNameGivesTheMissingTextLine) {
 
 }  // namespace
 
-// The life-skill and multi-career pages and the key windows paint their
-// own picture into the dialog's cache over their own rectangle.
+// The life-skill and multi-career pages paint their own picture into the
+// dialog's cache over their parent's area (the window's, from the cache
+// origin); the key windows over their own rectangle.
 TEST_F(LifeSkillPageTest, ThePagePaintsItsOwnPictureOverTheDialogIntoTheCache) {
     KLivingSkillPage* page = Page();
     ASSERT_NE(page, nullptr);
     m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_LifeSkill);
     ASSERT_FALSE(page->IsHidden());
     ASSERT_TRUE(GiveBackPicture(page, u"PAGE.LIFE"));
+    page->MoveTo(7, 9, 0);
+    ASSERT_NE(m_pDlg->m_nWidth, page->m_nWidth) << "the window is wider than its pages";
     HudTestRenderer renderer;
     m_pDlg->OnDirtyNotify();
     m_pDlg->RenderWindow(KPoint{0, 0}, 0);
-    EXPECT_TRUE(DrewTileAt(renderer, u"PAGE.LIFE", page->m_nX, page->m_nY));
+    EXPECT_TRUE(DrewTileAt(renderer, u"PAGE.LIFE", 0, 0));
     const STileExtent extent = TileExtent(renderer, u"PAGE.LIFE");
-    EXPECT_EQ(extent.right, double(page->m_nX + page->m_nWidth));
-    EXPECT_EQ(extent.bottom, double(page->m_nY + page->m_nHeight));
+    EXPECT_EQ(extent.right, double(m_pDlg->m_nWidth));
+    EXPECT_EQ(extent.bottom, double(m_pDlg->m_nHeight));
     renderer.ClearCalls();
     m_pDlg->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_TRUE(TilePlaces(renderer, u"PAGE.LIFE").empty()) << "drawn from the cache";
@@ -1016,8 +1027,10 @@ TEST_F(MultiCareerTest, ThePageAndItsKeysPaintTheirOwnPicturesIntoTheCache) {
     HudTestRenderer renderer;
     m_pDlg->OnDirtyNotify();
     m_pDlg->RenderWindow(KPoint{0, 0}, 0);
-    EXPECT_TRUE(DrewTileAt(renderer, u"PAGE.CAREER", page->m_nX, page->m_nY));
-    EXPECT_EQ(TileExtent(renderer, u"PAGE.CAREER").right, double(page->m_nX + page->m_nWidth));
+    ASSERT_NE(m_pDlg->m_nWidth, page->m_nWidth) << "the window is wider than its pages";
+    EXPECT_TRUE(DrewTileAt(renderer, u"PAGE.CAREER", 0, 0)) << "over the window's area";
+    EXPECT_EQ(TileExtent(renderer, u"PAGE.CAREER").right, double(m_pDlg->m_nWidth));
+    EXPECT_EQ(TileExtent(renderer, u"PAGE.CAREER").bottom, double(m_pDlg->m_nHeight));
     EXPECT_TRUE(DrewTileAt(renderer, u"KEY.ZERO", page->m_nX + 30, page->m_nY + 40));
     EXPECT_EQ(TileExtent(renderer, u"KEY.ZERO").right, double(page->m_nX + 30 + key->m_nWidth));
 }

@@ -1466,6 +1466,52 @@ TEST_F(EquipWindowsTest, TheRolePageKeepsTicksAndDrawsTheDollsArmourGlow) {
     doll->EraseAllEmitter(1);
 }
 
+// The observed player's doll stands in no level either: its window advances
+// the doll's effects each tick by the frame time (its glows and its weapons'
+// emitters) and draws them after the doll, as the role page does.
+TEST_F(EquipWindowsTest, TheObservedPageTicksAndDrawsItsDollsEffects) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    KOrvanTargetRolePageDlg* page = ObservedPage();
+    ASSERT_NE(page, nullptr);
+    KSkeletalMeshActor* doll = page->m_pDollModel;
+    ASSERT_NE(doll, nullptr);
+    ValueScope<KMeshActor::SpawnEmitterFn> spawn(
+        KMeshActor::s_pfnSpawnEmitter, [](const KVector3&, const KBasicString&, KActor*, bool) -> KEmitterActor* {
+            return static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+        });
+    KEmitterActor* glow = doll->SpawnEffectAttachment(KBasicString(u"GLOW"), KBasicString(u"NONE"), KVector3{}, 0);
+    ASSERT_NE(glow, nullptr);
+    page->m_apDollGlow[0] = glow;
+    KMeshActor* hand = NamedPart(u"PART.SWORD");
+    ASSERT_NE(hand, nullptr);
+    doll->m_apAttachment[7] = hand;
+    ASSERT_TRUE(hand->SpawnAttachEmitter(KBasicString(u"ENCHANT"), KVector3{}, KVector3{1.0f, 1.0f, 1.0f}, 1, 0));
+    KEmitterActor* enchant = hand->m_vecpAttachEmitter[0]->m_pEmitter;
+    ASSERT_NE(enchant, nullptr);
+    // A start delay makes an advance visible without particle data.
+    glow->m_fRemainDelay = 5.0f;
+    enchant->m_fRemainDelay = 5.0f;
+    page->m_bHidden = 0;
+    page->m_bDollLoaded = 1;
+    page->TickWindow(nullptr, 0.5);
+    EXPECT_FLOAT_EQ(glow->m_fRemainDelay, 4.5f) << "the armour glow advances";
+    EXPECT_FLOAT_EQ(enchant->m_fRemainDelay, 4.5f) << "the weapon's effect advances";
+
+    glow->SetHide(1);
+    enchant->SetHide(1);
+    page->DrawDollEffects();
+    EXPECT_EQ(glow->m_bHide, 0) << "the glow is shown for the doll";
+    EXPECT_EQ(enchant->m_bHide, 1) << "a hidden weapon effect is hidden again after its draw";
+
+    page->m_apDollGlow[0] = nullptr;
+    doll->m_apAttachment[7] = nullptr;
+    hand->DestroyAllAttachEmitter();
+    hand->Destroy();
+    doll->EraseAllEmitter(1);
+    page->m_bDollLoaded = 0;
+    page->m_bHidden = 1;
+}
+
 // One draw of the doll: each part takes the player's hide state and loses
 // its blend switch for the draw, and gets both back after it; the weapons
 // are put away on a mount (not on ride item 5121); a model of its own

@@ -37,11 +37,11 @@ TEST(CompItemDataTest, TheHeadKeepsItsBitsApart) {
          {0xFF, 0xFF, 0x01, 1, 0xFF, 0x44, 0, 0}, 0x3FFFF, 0xFF, 1},
         {"id 0x1FFFF clears bit 17", [](CCompItemData& x) { x.SetItemID(0x1FFFF); },
          {0xFF, 0xFF, 0x01, 1, 0xFF, 0x04, 0, 0}, 0x1FFFF, 0xFF, 1},
-        {"flag 7 beside id bit 16", [](CCompItemData& x) { CItemManager::SetPlayerItem_DynamicFlag(&x, 7, 1); },
+        {"flag 7 beside id bit 16", [](CCompItemData& x) { EXPECT_EQ(CItemManager::SetPlayerItem_DynamicFlag(&x, 7, 1), 1); },
          {0xFF, 0xFF, 0x81, 1, 0xFF, 0x04, 0, 0}, 0x1FFFF, 0xFF, 1},
         {"flags 0 and 8 change nothing", [](CCompItemData& x) {
-             CItemManager::SetPlayerItem_DynamicFlag(&x, 0, 1);
-             CItemManager::SetPlayerItem_DynamicFlag(&x, 8, 1);
+             EXPECT_EQ(CItemManager::SetPlayerItem_DynamicFlag(&x, 0, 1), 0) << "a bad flag number answers 0";
+             EXPECT_EQ(CItemManager::SetPlayerItem_DynamicFlag(&x, 8, 1), 0);
          }, {0xFF, 0xFF, 0x81, 1, 0xFF, 0x04, 0, 0}, 0x1FFFF, 0xFF, 1},
         {"an id above 18 bits is cut", [](CCompItemData& x) { x.SetItemID(0x7FFFF); },
          {0xFF, 0xFF, 0x81, 1, 0xFF, 0x44, 0, 0}, 0x3FFFF, 0xFF, 1},

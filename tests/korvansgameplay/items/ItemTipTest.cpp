@@ -519,18 +519,24 @@ TEST_F(ItemTipTest, TheGrowExperienceLineTakesItsLevelsTableEntry) {
 }
 
 // A grown accessory (classes 109-113) shows its defence and magic defence
-// as the sums of the two parts, in white; a helm (class 100) or an item
-// without a grow block shows no grown defence.
+// as the sums of the two parts, in white (parts summing above 65535 are
+// not cut to 16 bits); a helm (class 100) or an item without a grow block
+// shows no grown defence.
 TEST_F(ItemTipTest, GrownDefenceSumsItsPartsForAccessoriesOnly) {
     struct Case {
         const char* name;
         uint32_t itemId;
         bool grows;
         const char* expected;
+        uint16_t parts[4] = {150, 50, 30, 40};  // physical 1, 2; magic 1, 2
     } const cases[] = {
         {"ring", kRing, true,
          "N\nT \"Defence 200\" w=0/0 c=0xFFFFFFFF wrap=0 align=0 font=14/15\n"
          "N\nT \"Magic defence 70\" w=0/0 c=0xFFFFFFFF wrap=0 align=0 font=14/15\n"},
+        {"ring whose parts pass 65535", kRing, true,
+         "N\nT \"Defence 70000\" w=0/0 c=0xFFFFFFFF wrap=0 align=0 font=14/15\n"
+         "N\nT \"Magic defence 131070\" w=0/0 c=0xFFFFFFFF wrap=0 align=0 font=14/15\n",
+         {40000, 30000, 65535, 65535}},
         {"helm", kHelm, true, ""},
         {"ring without a grow block", kRing, false, ""},
     };
@@ -541,10 +547,10 @@ TEST_F(ItemTipTest, GrownDefenceSumsItsPartsForAccessoriesOnly) {
         if (c.grows) {
             SGROWWEAPONDATA* grow = item.EnsureGrowWeapon();
             grow->byLev = 3;
-            grow->wPhyAtk1 = 150;
-            grow->wPhyAtk2 = 50;
-            grow->wMagAtk1 = 30;
-            grow->wMagAtk2 = 40;
+            grow->wPhyAtk1 = c.parts[0];
+            grow->wPhyAtk2 = c.parts[1];
+            grow->wMagAtk1 = c.parts[2];
+            grow->wMagAtk2 = c.parts[3];
         }
         m_Tip.ClearTipData();
         m_Tip.Tip_AddEquipDefence_Grow(m_pItems->m_arrpItemAttr[c.itemId].get(), &item);
