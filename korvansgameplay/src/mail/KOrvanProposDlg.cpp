@@ -239,7 +239,9 @@ void KOrvanProposDlg::OnBtnCheckOK() {
         KBasicString text;
         if (m_pInput) m_pInput->GetPureTextContent(text);
         if (!m_pRing[0] || !m_pRing[1] || m_pRing[0]->m_dwItemId == 0 || m_pRing[1]->m_dwItemId == 0) return;
-        if (SSocialChatHooks::HasForbiddenWord(text)) {
+        // The chat list alone: a proposal is a message to one player, not a
+        // name, so the name list's words do not stop it.
+        if (SSocialChatHooks::HasForbiddenChatWord(text)) {
             KOrvansWindowManager::MessageBox(14437, nullptr, nullptr, 0, 0, nullptr, nullptr, 4, 4, 1, 0, 0, 0, nullptr,
                                              0, 0.0f, 0, 0, 0);
             return;

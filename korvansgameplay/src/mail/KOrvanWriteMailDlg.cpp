@@ -77,6 +77,8 @@ void KOrvanWriteMailDlg::TakeMoreChildren(SChildren& children) { m_pKindLabel = 
 void KOrvanWriteMailDlg::InitWindow() {
     KOrvanSendMailDlgBase::InitWindow();
     if (m_pKindLabel && KindLabelWidth() > 0) m_pKindLabel->SetLabelWidth(KindLabelWidth());
+    // A click on the bar's track turns the text by a whole view of rows.
+    if (m_pScrollBar) m_pScrollBar->m_nPage = ViewRows();
 }
 
 KBasicString KOrvanWriteMailDlg::Title() const {

@@ -1019,6 +1019,8 @@ TEST_F(MailWindowsTest, TheOldWriteWindowTakesAPlainTitleAndTwelveRows) {
     ASSERT_NE(old->m_pScrollBar, nullptr);
     EXPECT_EQ(old->m_pScrollBar->m_nViewRange, 12);
     EXPECT_EQ(m_pWrite->m_pScrollBar->m_nViewRange, 11);
+    EXPECT_EQ(old->m_pScrollBar->m_nPage, 12) << "a track click turns a view of rows";
+    EXPECT_EQ(m_pWrite->m_pScrollBar->m_nPage, 11);
     EXPECT_EQ(old->m_pKindLabel->m_nLabelWidth, 425);
     EXPECT_NE(m_pWrite->m_pKindLabel->m_nLabelWidth, 425);
     struct SCase {

@@ -13,6 +13,7 @@
 #include "WindowTestSupport.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "chat/IgnoreWordManager.h"
 #include "items/ItemManager.h"
 #include "mail/KOrvanProposDlg.h"
 #include "mail/MarriageManager.h"
@@ -152,6 +153,29 @@ TEST_F(ProposalWindowTest, TheProposalCarriesTheCutTextWithItsTerminatorWhileItF
     m_pWindow->OnBtnCheckOK();
     EXPECT_TRUE(Of(86, 0).empty());
     EXPECT_FALSE(m_pWindow->IsHidden());
+}
+
+// The text is checked against the chat word list only: a word of the name
+// list goes out, a chat word keeps the window open and sends nothing.
+TEST_F(ProposalWindowTest, OnlyForbiddenChatWordsStopTheProposal) {
+    auto* words = Singletons().Fresh<CIgnoreWordManager>();
+    words->AddChatIgnoreWord(u"rude");
+    words->AddCreateIgnoreWord(u"crown");
+    const struct {
+        const char16_t* text;
+        bool sent;
+    } cases[] = {{u"a crown for you", true}, {u"a rude crown", false}, {u"be mine", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::u16string(c.text).size());
+        Sent().Clear();
+        m_pWindow->ShowWindow(eShow_Show, 0);
+        Rings();
+        m_pWindow->m_pInput->SetDefaultContent(KBasicString(c.text));
+        m_pWindow->OnBtnCheckOK();
+        EXPECT_EQ(Of(86, 0).size(), c.sent ? 1u : 0u);
+        EXPECT_EQ(m_pWindow->IsHidden(), c.sent);
+        m_pWindow->ShowWindow(eShow_Hide, 0);
+    }
 }
 
 TEST_F(ProposalWindowTest, AReceivedProposalIsAnsweredOnce) {
