@@ -171,6 +171,13 @@ void KIBHistoryPage::RenderWindow(const KPoint& origin, int32_t mode) {
     // parent's origin it is given. Drawn into the window's cache once: the
     // live pass over the cache would cover the cached children.
     if (!(mode == 0 && m_bCached)) DrawCacheBackPic(float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+    // The texts and pictures below go into the dialog's cache with the back
+    // picture: drawn again in the live pass over it, translucent ones would
+    // blend twice. Every change of them sends a dirty notice.
+    if (mode == 0 && m_bCached) {
+        RenderChilds(KPoint{origin.x + m_nX, origin.y + m_nY}, mode);
+        return;
+    }
     KBasicString header;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(18062, header);
     HistoryText(x + 75, y + 30, header, black);

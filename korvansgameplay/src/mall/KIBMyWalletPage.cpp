@@ -249,6 +249,13 @@ void KIBMyWalletPage_CN::RenderWindow(const KPoint& origin, int32_t mode) {
     // parent's origin it is given. Drawn into the window's cache once: the
     // live pass over the cache would cover the cached children.
     if (!(mode == 0 && m_bCached)) DrawCacheBackPic(float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &back, 0, -1, 1);
+    // The texts and pictures below go into the dialog's cache with the back
+    // picture: drawn again in the live pass over it, translucent ones would
+    // blend twice. Every change of them sends a dirty notice.
+    if (mode == 0 && m_bCached) {
+        KWindowBase::RenderChilds(KPoint{x, y}, mode);
+        return;
+    }
     WalletDraw(x + 75, y + 29, m_astrText[eHeading], black);
     WalletDraw(x + 23, y + 77, m_astrText[eExplain0], black);
     WalletDraw(x + 23, y + 97, m_astrText[eExplain1], black);
@@ -320,7 +327,8 @@ void KIBMyWalletPage_R5::RenderWindow(const KPoint& origin, int32_t mode) {
     // parent's origin it is given. Drawn into the window's cache once: the
     // live pass over the cache would cover the cached children.
     if (!(mode == 0 && m_bCached)) DrawCacheBackPic(float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &back, 0, -1, 1);
-    WalletDraw(x + 75, y + 29, m_strCaption, KColor{GetAlphaLevel(0), 0, 0, 0});
+    // The caption goes into the dialog's cache with the back picture.
+    if (!(mode == 0 && m_bCached)) WalletDraw(x + 75, y + 29, m_strCaption, KColor{GetAlphaLevel(0), 0, 0, 0});
     // Then the window's default drawing: the children and the page's own
     // static texts.
     KWindowBase::RenderWindow(origin, mode);

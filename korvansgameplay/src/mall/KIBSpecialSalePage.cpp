@@ -292,6 +292,13 @@ void KIBSpecialSaleLine_CN::RenderWindow(const KPoint& origin, int32_t mode) {
     // live pass over the cache would cover the cached children.
     if (!(mode == 0 && m_bCached)) DrawCacheBackPic(float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &back, 0, -1, 1);
     if (!m_bFilled) return;
+    // The texts and pictures below go into the dialog's cache with the back
+    // picture: drawn again in the live pass over it, translucent ones would
+    // blend twice. Every change of them sends a dirty notice.
+    if (mode == 0 && m_bCached) {
+        KWindowBase::RenderChilds(KPoint{x, y}, mode);
+        return;
+    }
     SaleText(x + 9, y + 4, SaleFitted(m_Record.strName, 33), kSaleWhite);
     int32_t offset = 16;
     if (m_Record.byMoneyKind == 0) {
@@ -546,8 +553,11 @@ void KIBSpecialSalePage_CN::RenderWindow(const KPoint& origin, int32_t mode) {
     // parent's origin it is given. Drawn into the window's cache once: the
     // live pass over the cache would cover the cached children.
     if (!(mode == 0 && m_bCached)) DrawCacheBackPic(float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &back, 0, -1, 1);
-    SaleText(x + 566 - SaleWidth(m_strPage, kSaleTextSize) / 2, y + 482, m_strPage,
-             KColor{GetAlphaLevel(0), 255, 255, 255});
+    // The page text goes into the dialog's cache (each new page sends a
+    // dirty notice): drawn again over it, it would blend twice.
+    if (!(mode == 0 && m_bCached))
+        SaleText(x + 566 - SaleWidth(m_strPage, kSaleTextSize) / 2, y + 482, m_strPage,
+                 KColor{GetAlphaLevel(0), 255, 255, 255});
     // The no-countdown window and the seven digits are plain windows, which
     // draw no picture of their own: the page draws the shown ones, each at
     // its place on the page (the back picture adds it to the page's origin).

@@ -334,6 +334,13 @@ void KIBStuffListLine::RenderWindow(const KPoint& origin, int32_t mode) {
     // live pass over the cache would cover the cached children.
     if (!(mode == 0 && m_bCached)) DrawCacheBackPic(float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &back, 0, -1, 1);
     if (!m_bFilled) return;
+    // The texts and pictures below go into the dialog's cache with the back
+    // picture: drawn again in the live pass over it, translucent ones would
+    // blend twice. Every change of them sends a dirty notice.
+    if (mode == 0 && m_bCached) {
+        KWindowBase::RenderChilds(KPoint{x, y}, mode);
+        return;
+    }
     const uint8_t alpha = GetAlphaLevel(0);
     LineText(x + 9, y + 4, LineFitted(m_Record.strName, 33), white);
     int32_t d = 16;
@@ -488,7 +495,9 @@ void KIBStuffListPage::RenderWindow(const KPoint& origin, int32_t mode) {
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     const KColor white{GetAlphaLevel(0), 255, 255, 255};
     const int32_t half = g_KRenderInterface ? int32_t(g_KRenderInterface->CalcTextWidth(m_strPage.c_str(), kLineTextSize, 0) / 2.0f) : 0;
-    LineText(x + 577 - half, y + 484, m_strPage, white);
+    // Into the dialog's cache only (each new page sends a dirty notice):
+    // drawn again over it, the text would blend twice.
+    if (!(mode == 0 && m_bCached)) LineText(x + 577 - half, y + 484, m_strPage, white);
     KWindowBase::RenderWindow(origin, mode);
     K_GUARD_END(u"KIBStuffListPage::RenderWindow")
 }

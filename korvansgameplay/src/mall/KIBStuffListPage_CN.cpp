@@ -111,7 +111,8 @@ void KIBStuffListLine_CN::RefreshLine(int32_t filled) {
 void KIBStuffListLine_CN::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     KIBStuffListLine::RenderWindow(origin, mode);
-    if (m_bHidden || !m_bFilled || !m_Record.bNew || !g_KRenderInterface) return;
+    // The badge goes into the dialog's cache with the line's texts.
+    if (m_bHidden || !m_bFilled || !m_Record.bNew || !g_KRenderInterface || (mode == 0 && m_bCached)) return;
     KBasicString badge;
     if (KOrvanIBShopDlg::s_pfnEffectPicture && KOrvanIBShopDlg::s_pfnEffectPicture(811, 4, badge))
         g_KRenderInterface->DrawTile(badge, 0.0f, 0.0f, float(origin.x + m_nX), float(origin.y + m_nY + 40), 37.0f,

@@ -1105,3 +1105,62 @@ TEST_F(MallPagesTest, HistoryNamesAreCutAndLinesFillTwoColumns) {
 }
 
 }  // namespace
+
+// What the goods page, a goods line and the history draw over their back
+// pictures goes into the window's cache with them, and the live pass over
+// the cache draws only the children: drawn again, translucent text would
+// blend twice. A window not yet in the cache draws its texts in the live
+// pass.
+TEST_F(MallPagesTest, ThePagesTextsGoIntoTheCacheAndAreNotDrawnAgainOverIt) {
+    {
+        GameTextTables tables;
+        tables.m_Files[GameTextTables::kBase] += "18062\tx\t0\t0\n";
+        tables.m_Files[GameTextTables::kHome] += "18062\tHistory\n";
+        tables.Write(m_Tree);
+        KLogCapture quiet;
+        ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0) << quiet.Dump();
+    }
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBStuffListPage* page = Page(shop);
+    ASSERT_NE(page, nullptr);
+    m_pMall->IBStuffPageReq(0, 1, 0);
+    ReceivePage(4, 3);
+    ASSERT_EQ(page->m_strPage, KBasicString(u"1/3"));
+    KIBStuffListLine* line = page->m_apLine[0];
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->m_bFilled);
+    auto* history = dynamic_cast<KIBHistoryPage*>(shop->m_pHistoryPage);
+    ASSERT_NE(history, nullptr);
+    std::vector<SIBHistoryEntry> entries(1, HistoryEntry(kPotion));
+    entries[0].nAmount = 321;
+    history->SetData(0, entries);
+    struct SWindow {
+        const char* name;
+        KWindowBase* window;
+        std::u16string text;
+    };
+    const SWindow windows[] = {
+        {"goods page", page, u"1/3"},
+        {"goods line", line, std::u16string(line->m_Record.strPrice.View())},
+        {"history", history, u"History"},
+        {"history line", history, u"321"},
+    };
+    struct SPass {
+        int32_t cached;
+        int32_t mode;
+        bool drawn;
+    };
+    for (const SWindow& w : windows) {
+        ASSERT_FALSE(w.text.empty()) << w.name;
+        for (const SPass& p : {SPass{0, 0, true}, SPass{1, 1, true}, SPass{1, 0, false}}) {
+            SCOPED_TRACE(testing::Message() << w.name << ", cached " << p.cached << ", mode " << p.mode);
+            w.window->m_bHidden = 0;
+            w.window->m_bCached = p.cached;
+            EngineTestRenderer renderer;
+            w.window->RenderWindow(KPoint{5, 6}, p.mode);
+            EXPECT_EQ(DrewText(renderer, w.text), p.drawn);
+        }
+    }
+    UI().Manager()->DestroyKDialog(shop);
+}

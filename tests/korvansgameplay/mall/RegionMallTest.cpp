@@ -1812,3 +1812,80 @@ TEST_F(RegionMallTest, OtherMoneyKindsAskBeforeReplacingTheRegionCart) {
     UI().Manager()->DestroyKDialog(shop);
 }
 
+
+// What a region page or line draws over its back picture goes into the
+// window's cache with it, and the live pass over the cache draws only the
+// children: drawn again, translucent text would blend twice. A window not
+// yet in the cache draws its texts in the live pass. The goods line's new
+// badge goes with its texts.
+TEST_F(RegionMallTest, ThePagesTextsGoIntoTheCacheAndAreNotDrawnAgainOverIt) {
+    using Effect = bool (*)(uint32_t, int32_t, KBasicString&);
+    ValueScope<Effect> effect(KOrvanIBShopDlg::s_pfnEffectPicture, +[](uint32_t kind, int32_t n, KBasicString& out) {
+        if (kind != 811 || n != 4) return false;
+        out = KBasicString(u"FX.NEWBADGE");
+        return true;
+    });
+    UI().Manager()->SetUIStringCallback(+[](int32_t id, KBasicString* out) -> int32_t {
+        if (out) out->sprintf(u"ui %d", id);
+        return 0;
+    });
+    Region().Set(6);
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    shop->ShowWindow(eShow_Show, 0);
+    ASSERT_EQ(Mall(110, RunningSale(1, 2, 3)), 0);
+    Catalogue();
+    m_pMall->SetNewIBStuffPageData(4, 1, 0);
+    KIBStuffListLine_CN* goods = Line(shop, 0);
+    ASSERT_NE(goods, nullptr);
+    ASSERT_TRUE(goods->m_bFilled);
+    goods->m_Record.bNew = 1;
+    KIBMyWalletPage_CN* wallet = shop->m_pWalletPage;
+    ASSERT_NE(wallet, nullptr);
+    wallet->ShowWindow(eShow_Show, 0);
+    KIBSpecialSalePage_CN* sale = shop->m_pSpecialSalePage;
+    ASSERT_NE(sale, nullptr);
+    ASSERT_FALSE(sale->m_strPage.IsEmpty());
+    KIBSpecialSaleLine_CN* saleLine = sale->m_apLine[0];
+    ASSERT_NE(saleLine, nullptr);
+    ASSERT_TRUE(saleLine->m_bFilled);
+    ASSERT_TRUE(goods->m_bFilled);
+    auto* shortWallet =
+        dynamic_cast<KIBMyWalletPage_R5*>(shop->AddClientWindow(u"KIBMyWalletPage_R5", 20, 30, 310, 480, 0, 0));
+    ASSERT_NE(shortWallet, nullptr);
+    shortWallet->AddClientWindow(u"KRichEditorBase", 0, 60, 200, 60, 0, 1);
+    Button(shortWallet);
+    shortWallet->InitWindow();
+    ASSERT_FALSE(shortWallet->m_strCaption.IsEmpty());
+    struct SWindow {
+        const char* name;
+        KWindowBase* window;
+        std::u16string text;    // a text of the window's own
+        std::u16string badge;   // a picture of the window's own, or empty
+    };
+    const SWindow windows[] = {
+        {"goods line", goods, std::u16string(goods->m_strCount.View()), u"FX.NEWBADGE"},
+        {"wallet", wallet, u"ui 7050", u""},
+        {"short wallet", shortWallet, std::u16string(shortWallet->m_strCaption.View()), u""},
+        {"sale line", saleLine, std::u16string(saleLine->m_Record.strPrice.View()), u""},
+        {"sale page", sale, std::u16string(sale->m_strPage.View()), u""},
+    };
+    struct SPass {
+        int32_t cached;
+        int32_t mode;
+        bool drawn;
+    };
+    for (const SWindow& w : windows) {
+        ASSERT_FALSE(w.text.empty()) << w.name;
+        for (const SPass& p : {SPass{0, 0, true}, SPass{1, 1, true}, SPass{1, 0, false}}) {
+            SCOPED_TRACE(testing::Message() << w.name << ", cached " << p.cached << ", mode " << p.mode);
+            w.window->m_bHidden = 0;
+            w.window->m_bCached = p.cached;
+            EngineTestRenderer renderer;
+            w.window->RenderWindow(KPoint{5, 6}, p.mode);
+            EXPECT_EQ(DrawnText(renderer, w.text) != nullptr, p.drawn);
+            if (!w.badge.empty()) EXPECT_EQ(!TilePlaces(renderer, w.badge.c_str()).empty(), p.drawn);
+        }
+    }
+    UI().Manager()->DestroyKDialog(shop);
+}
