@@ -239,7 +239,7 @@ TEST_F(AuctionNoticeBoardTest, APageFillsTheBoardAndShowsIt) {
     EXPECT_EQ(Sent().Sent().back(), (SSentGameMessage{3, 58, 0, {35, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}}));
 }
 
-TEST_F(AuctionNoticeBoardTest, ABadNoticeEndsThePageAndACutPageIsDropped) {
+TEST_F(AuctionNoticeBoardTest, ABadNoticeEndsThePageAndACutPageShowsWhatArrived) {
     ASSERT_EQ(Dispatch58(Page(0, 0, {})), 0);
     EXPECT_EQ(State(4), 2);  // nothing to clear
     EXPECT_EQ(State(6), 2);
@@ -249,9 +249,15 @@ TEST_F(AuctionNoticeBoardTest, ABadNoticeEndsThePageAndACutPageIsDropped) {
     EXPECT_EQ(m_pBoard->m_vecShown.size(), 1u);
     EXPECT_TRUE(log.Contains(u"type 16")) << log.Dump();
     EXPECT_EQ(State(6), 2);  // the label and the buttons kept their state
+    // A page cut inside its only notice: the notice is absent, the page is
+    // taken with what arrived (none), with its warning line.
     std::vector<uint8_t> cut = Page(0, 1, {{1, 2001}});
     cut.pop_back();
-    EXPECT_EQ(Dispatch58(cut), -1);
+    Dispatch58(cut);
+    EXPECT_TRUE(log.Contains(u"0 of 1 notices")) << log.Dump();
+    EXPECT_TRUE(m_pBoard->m_vecShown.empty());
+    // A message too short for the page's head is dropped.
+    EXPECT_EQ(Dispatch58(std::vector<uint8_t>(cut.begin(), cut.begin() + 2)), -1);
     EXPECT_TRUE(log.Contains(u"do not hold")) << log.Dump();
 }
 
