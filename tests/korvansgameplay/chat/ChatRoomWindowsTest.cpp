@@ -30,6 +30,7 @@
 #include "base/PopupMenuHooks.h"
 #include "base/SysFunctionManager.h"
 #include "chat/ChatRoomManager.h"
+#include "files/KSystemConfig.h"
 #include "mail/KOrvanAddNewChatRoomDlg.h"
 #include "mail/KOrvanChatRoomLobbyDlg.h"
 #include "resources/KTexture.h"
@@ -905,4 +906,89 @@ TEST_F(ChatRoomWindowsTest, TheLobbysHelpButtonOpensItsPageInTheRegionsHelpWindo
     RegionHelpWindows help(UI().Manager());
     ASSERT_TRUE(help.Made());
     EXPECT_EQ(help.CheckEveryRegion([&](int32_t region) { Region().Set(region); }, [&] { lobby->OnOpenHelpDlg(); }, "page 6001"), "");
+}
+
+// The page buttons: each asks for its neighbour page (21/2 with the page)
+// and stays disabled until the next page arrives; the previous-page button
+// asks nothing on the first page.
+TEST_F(ChatRoomWindowsTest, ThePageButtonsAskForTheNeighbourPageAndWaitForIt) {
+    auto* lobby = MakeLobby();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_NE(lobby->m_pPrevBtn, nullptr);
+    ASSERT_NE(lobby->m_pNextBtn, nullptr);
+    SocialPayload rooms(4 + 76);
+    rooms.U8(2, 1);
+    Room(rooms, 0, 7, 0, 0, u"Den", u"Bob");
+    struct SCase {
+        const char* name;
+        uint8_t page;
+        void (KOrvanChatRoomLobbyVirClass::*press)();
+        int32_t asked;  // -1: nothing sent
+        int32_t prev, next;
+    };
+    const SCase cases[] = {
+        {"next from the middle", 1, &KOrvanChatRoomLobbyVirClass::OnNextPage, 2, 0, 2},
+        {"back from the middle", 1, &KOrvanChatRoomLobbyVirClass::OnPrevPage, 0, 2, 0},
+        {"back from the first", 0, &KOrvanChatRoomLobbyVirClass::OnPrevPage, -1, 2, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto page = Page(c.page, 3, rooms);
+        lobby->SetLobbyPageData(page.data(), int32_t(page.size()));
+        Sent().Clear();
+        (lobby->*c.press)();
+        const auto sent = SentRooms();
+        if (c.asked < 0) {
+            EXPECT_TRUE(sent.empty());
+        } else {
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0].byCmdType, 2);
+            ASSERT_EQ(sent[0].payload.size(), 4u);
+            EXPECT_EQ(sent[0].payload[0], c.asked);
+        }
+        EXPECT_EQ(lobby->m_pPrevBtn->m_nButtonState, c.prev);
+        EXPECT_EQ(lobby->m_pNextBtn->m_nButtonState, c.next);
+    }
+    // Hiding the lobby forgets the page it showed.
+    lobby->ShowWindow(eShow_Show, 0);
+    lobby->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(lobby->m_nCurPage, 0);
+    EXPECT_EQ(lobby->m_nPageCount, 0);
+}
+
+// The help button is there only in the open versions 1 and 2.
+TEST_F(ChatRoomWindowsTest, TheLobbysHelpButtonShowsOnlyInOpenVersionsOneAndTwo) {
+    ValueScope<int32_t> open(KSystemConfig::Instance()->m_nOpenVersion);
+    auto* lobby = MakeLobby();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_NE(lobby->m_pHelpBtn, nullptr);
+    for (const auto& [version, shown] : {std::pair{0, false}, {1, true}, {2, true}, {3, false}}) {
+        SCOPED_TRACE(version);
+        KSystemConfig::Instance()->m_nOpenVersion = version;
+        lobby->InitWindow();
+        EXPECT_EQ(!lobby->m_pHelpBtn->IsHidden(), shown);
+    }
+}
+
+// A room entered by its number: the typed digits go out as the number of
+// 21/12; an empty number sends nothing.
+TEST_F(ChatRoomWindowsTest, ARoomNumberTypedGoesOutAsTheRoomToEnter) {
+    auto* lobby = MakeLobby();
+    ASSERT_NE(lobby, nullptr);
+    SPopupCallbackData typed{};
+    typed.nResult = 1;
+    const std::u16string number = u"4321";
+    for (size_t i = 0; i < number.size(); ++i) typed.szText[i] = number[i];
+    Sent().Clear();
+    KOrvanChatRoomLobbyVirClass::EnterRoomByIDCallBack(lobby, &typed, int32_t(sizeof(typed)));
+    auto sent = SentRooms();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].byCmdType, 12);
+    ASSERT_EQ(sent[0].payload.size(), 4u);
+    EXPECT_EQ(sent[0].payload[0] | sent[0].payload[1] << 8, 4321);
+    SPopupCallbackData empty{};
+    empty.nResult = 1;
+    Sent().Clear();
+    KOrvanChatRoomLobbyVirClass::EnterRoomByIDCallBack(lobby, &empty, int32_t(sizeof(empty)));
+    EXPECT_TRUE(SentRooms().empty());
 }
