@@ -38,6 +38,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KEdit.h"
+#include "ui/KLabel.h"
 #include "ui/KListCtrl.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
@@ -991,4 +992,34 @@ TEST_F(ChatRoomWindowsTest, ARoomNumberTypedGoesOutAsTheRoomToEnter) {
     Sent().Clear();
     KOrvanChatRoomLobbyVirClass::EnterRoomByIDCallBack(lobby, &empty, int32_t(sizeof(empty)));
     EXPECT_TRUE(SentRooms().empty());
+}
+
+// Creating a room hands the room window its keeper (the main player) and
+// the room's name before the request goes out; a refused creation (no
+// name) leaves the room window alone.
+TEST_F(ChatRoomWindowsTest, CreatingARoomMakesTheMainPlayerTheRoomWindowsKeeper) {
+    Switches().Set(FO_ENABLECHATROOM, 1);
+    ASSERT_NE(m_pRoom, nullptr);
+    ASSERT_NE(m_pRoom->m_pAdminLabel, nullptr);
+    ASSERT_NE(m_pRoom->m_pInfoLabel, nullptr);
+    auto* create = static_cast<KOrvanAddNewChatRoomDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanAddNewChatRoomDlg", 0, 0, 300, 220, 2, 0, 0));
+    ASSERT_NE(create, nullptr);
+    const char16_t* children[] = {u"KButton",   u"KButton",     u"KEdit",  u"KEdit",  u"KCheckBox",
+                                  u"KCheckBox", u"KWindowBase", u"KLabel", u"KLabel", u"KLabel"};
+    for (const char16_t* name : children) create->AddClientWindow(name, 0, 0, 100, 20, 0, 1);
+    create->InitWindow();
+    create->ShowWindow(eShow_Show, 0);
+    m_pRoom->m_qwAdminUID = 0;
+    create->OnCreate();
+    EXPECT_EQ(m_pRoom->m_qwAdminUID, 0u) << "no name: nothing handed over";
+    create->m_pNameEdit->SetWindowText(KBasicString(u"Den"), 0);
+    Sent().Clear();
+    create->OnCreate();
+    EXPECT_EQ(m_pRoom->m_qwAdminUID, kHeroId);
+    ASSERT_EQ(m_pRoom->m_pAdminLabel->GetLines().size(), 1u);
+    EXPECT_EQ(m_pRoom->m_pAdminLabel->GetLines()[0], u"Hero");
+    ASSERT_EQ(m_pRoom->m_pInfoLabel->GetLines().size(), 1u);
+    EXPECT_EQ(m_pRoom->m_pInfoLabel->GetLines()[0], u"Den");
+    EXPECT_EQ(SentRooms().size(), 1u);
 }
