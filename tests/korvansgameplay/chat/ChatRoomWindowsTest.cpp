@@ -1023,3 +1023,37 @@ TEST_F(ChatRoomWindowsTest, CreatingARoomMakesTheMainPlayerTheRoomWindowsKeeper)
     EXPECT_EQ(m_pRoom->m_pInfoLabel->GetLines()[0], u"Den");
     EXPECT_EQ(SentRooms().size(), 1u);
 }
+
+// The new game look (ENABLEEXTNEWGAMEUI) narrows the open box to 80 and
+// moves the locked box 31 to the right; without it the layout stands.
+TEST_F(ChatRoomWindowsTest, TheNewGameLookNarrowsTheOpenBoxAndMovesTheLockedOne) {
+    for (const int32_t look : {0, 1}) {
+        SCOPED_TRACE(look);
+        Switches().Set(FO_ENABLEEXTNEWGAMEUI, look);
+        auto* create = static_cast<KOrvanAddNewChatRoomDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanAddNewChatRoomDlg", 0, 0, 300, 220, 2, 0, 0));
+        ASSERT_NE(create, nullptr);
+        const char16_t* children[] = {u"KButton",   u"KButton",     u"KEdit",  u"KEdit",  u"KCheckBox",
+                                      u"KCheckBox", u"KWindowBase", u"KLabel", u"KLabel", u"KLabel"};
+        for (const char16_t* name : children) create->AddClientWindow(name, 10, 0, 100, 20, 0, 1);
+        const int32_t lockedX = create->m_vecChild[5]->m_nX;
+        create->InitWindow();
+        ASSERT_NE(create->m_pOpenBox, nullptr);
+        ASSERT_NE(create->m_pLockedBox, nullptr);
+        EXPECT_EQ(create->m_pOpenBox->m_nWidth, look ? 80 : 100);
+        EXPECT_EQ(create->m_pLockedBox->m_nX, lockedX + (look ? 31 : 0));
+        UI().Manager()->DestroyKDialog(create);
+    }
+}
+
+// The page text: string 14401, the page counted from 1, " / ", the count.
+TEST_F(ChatRoomWindowsTest, ThePageTextCountsThePagesFromOne) {
+    auto* lobby = MakeLobby();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_NE(lobby->m_pPageLabel, nullptr);
+    SocialPayload rooms(4);
+    const auto page = Page(0, 3, rooms);
+    lobby->SetLobbyPageData(page.data(), int32_t(page.size()));
+    ASSERT_EQ(lobby->m_pPageLabel->GetLines().size(), 1u);
+    EXPECT_EQ(lobby->m_pPageLabel->GetLines()[0], u"<14401>1 / 3");
+}
