@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../pawn/WalkFixture.h"
+#include "BackPictureTestSupport.h"
 #include "WindowTestSupport.h"
 #include "base/MapRecords.h"
 #include "base/SysFunctionManager.h"
@@ -180,6 +181,46 @@ TEST_F(HusbandWifePageTest, TheWheelTipAndEscapeDoNothingWhileTheSwitchIsOff) {
         EXPECT_EQ(mode, on ? 3 : -1);
         m_pPage->OnCancel();
         EXPECT_EQ(m_pPage->IsHidden(), on == 1);
+    }
+}
+
+
+// The page's back picture goes into the cache pass over the whole social
+// window (its parent's width and height, from the parent's corner), with
+// the page's alpha, and not while the page holds the key focus; the live
+// pass draws none of it.
+TEST_F(HusbandWifePageTest, TheBackPictureCoversTheParentInTheCachePassOnly) {
+    auto* dialog = static_cast<KDialogBase*>(m_pPage->m_pParent);
+    ASSERT_NE(dialog, nullptr);
+    m_pPage->MoveTo(10, 30, 0);
+    m_pPage->m_nWidth = 300;
+    m_pPage->m_nHeight = 200;
+    ASSERT_TRUE(GiveBackPicture(m_pPage, u"NSOCIAL.MARRY"));
+    m_pPage->m_bHidden = 0;
+    struct Case {
+        const char* name;
+        int32_t pass;
+        bool focus;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"cache pass", 1, false, true},
+        {"live pass", 0, false, false},
+        {"cache pass, focused", 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.focus) m_pPage->ObtainFocus();
+        EngineTestRenderer renderer;
+        m_pPage->RenderWindow(KPoint{5, 7}, c.pass);
+        if (!c.drawn) {
+            EXPECT_TRUE(TilePlaces(renderer, u"NSOCIAL.MARRY").empty());
+            continue;
+        }
+        EXPECT_TRUE(DrewTileAt(renderer, u"NSOCIAL.MARRY", 5, 7));
+        const STileExtent extent = TileExtent(renderer, u"NSOCIAL.MARRY");
+        EXPECT_NEAR(extent.right, 5.0 + dialog->m_nWidth, 0.01) << "over the parent's width";
+        EXPECT_NEAR(extent.bottom, 7.0 + dialog->m_nHeight, 0.01) << "and its height";
     }
 }
 
