@@ -1057,3 +1057,30 @@ TEST_F(ChatRoomWindowsTest, ThePageTextCountsThePagesFromOne) {
     ASSERT_EQ(lobby->m_pPageLabel->GetLines().size(), 1u);
     EXPECT_EQ(lobby->m_pPageLabel->GetLines()[0], u"<14401>1 / 3");
 }
+
+// The lobby's new-room button: in a room already, nothing; otherwise the
+// new-room window opens without a target.
+TEST_F(ChatRoomWindowsTest, TheLobbysNewRoomButtonOpensTheWindowWithoutATarget) {
+    auto* lobby = MakeLobby();
+    ASSERT_NE(lobby, nullptr);
+    auto* create = static_cast<KOrvanAddNewChatRoomDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanAddNewChatRoomDlg", 0, 0, 300, 220, 2, 1, 0));
+    ASSERT_NE(create, nullptr);
+    const char16_t* children[] = {u"KButton",   u"KButton",     u"KEdit",  u"KEdit",  u"KCheckBox",
+                                  u"KCheckBox", u"KWindowBase", u"KLabel", u"KLabel", u"KLabel"};
+    for (const char16_t* name : children) create->AddClientWindow(name, 0, 0, 100, 20, 0, 1);
+    create->InitWindow();
+    create->ShowWindow(eShow_Hide, 0);
+    create->m_qwTargetId = 0x55;
+    create->SetTargetName(KBasicString(u"Bob"));
+    ValueScope<int32_t> room(m_Player.m_nChatRoomId, 4);
+    lobby->OnAddNewRoom();
+    EXPECT_TRUE(create->IsHidden()) << "in a room already";
+    EXPECT_EQ(create->m_qwTargetId, 0x55u);
+    m_Player.m_nChatRoomId = -1;
+    lobby->OnAddNewRoom();
+    EXPECT_FALSE(create->IsHidden());
+    EXPECT_EQ(create->m_qwTargetId, 0u);
+    EXPECT_TRUE(create->m_strTargetName.IsEmpty());
+    EXPECT_TRUE(UI().Manager()->IsLockActive(0));
+}
