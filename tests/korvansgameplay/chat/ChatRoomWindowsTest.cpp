@@ -40,6 +40,7 @@
 #include "ui/KEdit.h"
 #include "ui/KLabel.h"
 #include "ui/KListCtrl.h"
+#include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KRichEditorInput.h"
@@ -1083,4 +1084,48 @@ TEST_F(ChatRoomWindowsTest, TheLobbysNewRoomButtonOpensTheWindowWithoutATarget) 
     EXPECT_EQ(create->m_qwTargetId, 0u);
     EXPECT_TRUE(create->m_strTargetName.IsEmpty());
     EXPECT_TRUE(UI().Manager()->IsLockActive(0));
+}
+
+// A locked room asks its password in the pop-up input (a lock dialog in
+// password mode); the confirmed password enters the selected room, a
+// cancelled input sends nothing.
+TEST_F(ChatRoomWindowsTest, ALockedRoomAsksItsPasswordAndEntersWithIt) {
+    auto* lobby = MakeLobby();
+    ASSERT_NE(lobby, nullptr);
+    auto* input = static_cast<KOrvanPopupInputDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanPopupInputDlg", 0, 0, 282, 161, 2, 0, 1));
+    ASSERT_NE(input, nullptr);
+    input->ShowWindow(eShow_Hide, 0);
+    SocialPayload rooms(4 + 76);
+    rooms.U8(2, 1);
+    Room(rooms, 0, 7, 1, 0, u"Den", u"Bob");
+    const auto page = Page(0, 1, rooms);
+    lobby->SetLobbyPageData(page.data(), int32_t(page.size()));
+    lobby->SetSelectChatRoom(0);
+    Sent().Clear();
+    lobby->OnEnterRoom();
+    EXPECT_TRUE(SentRooms().empty()) << "the password first";
+    EXPECT_FALSE(input->IsHidden());
+    EXPECT_EQ(input->m_bPasswordMode, 1);
+    EXPECT_EQ(input->m_pCallbackOwner, lobby);
+    EXPECT_TRUE(UI().Manager()->IsLockActive(0));
+
+    SPopupCallbackData cancelled{};
+    cancelled.nResult = 0;
+    cancelled.szText[0] = u'x';
+    KOrvanChatRoomLobbyVirClass::EnterRoomCallBack(lobby, &cancelled, int32_t(sizeof(cancelled)));
+    EXPECT_TRUE(SentRooms().empty());
+    SPopupCallbackData typed{};
+    typed.nResult = 1;
+    typed.szText[0] = u'a';
+    typed.szText[1] = u'b';
+    KOrvanChatRoomLobbyVirClass::EnterRoomCallBack(lobby, &typed, int32_t(sizeof(typed)));
+    const auto sent = SentRooms();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].byCmdType, 9);
+    ASSERT_EQ(sent[0].payload.size(), 38u);
+    EXPECT_EQ(sent[0].payload[0], 7);
+    EXPECT_EQ(sent[0].payload[4], 'a');
+    EXPECT_EQ(sent[0].payload[6], 'b');
+    EXPECT_EQ(sent[0].payload[8], 0);
 }
