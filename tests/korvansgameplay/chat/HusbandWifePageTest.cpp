@@ -12,6 +12,7 @@
 #include "base/MapRecords.h"
 #include "base/SysFunctionManager.h"
 #include "chat/KOrvanHusbandWifePage.h"
+#include "chat/KOrvanSocialDlg.h"
 #include "mail/KOrvanFacebookCancelDlg.h"
 #include "mail/MarriageManager.h"
 #include "ui/KRichEditor.h"
@@ -181,6 +182,30 @@ TEST_F(HusbandWifePageTest, TheWheelTipAndEscapeDoNothingWhileTheSwitchIsOff) {
         EXPECT_EQ(mode, on ? 3 : -1);
         m_pPage->OnCancel();
         EXPECT_EQ(m_pPage->IsHidden(), on == 1);
+    }
+}
+
+// With the switch off the bar's notice moves no text and the close button
+// leaves the social window open.
+TEST_F(HusbandWifePageTest, TheBarAndTheCloseButtonDoNothingWhileTheSwitchIsOff) {
+    ASSERT_NE(m_pPage->m_pTextBox, nullptr);
+    KWindowBase* social = UI().Dialog(KOrvanSocialDlg::kKind, 0, 0, 300, 200, 2);
+    ASSERT_NE(social, nullptr);
+    SHusbandWifeRecord record;
+    std::u16string text;
+    for (int i = 0; i < 10; ++i) text += u"line\n";
+    record.text = text.c_str();
+    m_pPage->SetHusbandWifeInfo(record);
+    ASSERT_GT(m_pPage->m_pTextBox->GetLineCount(), 2);
+    for (int on : {0, 1}) {
+        SCOPED_TRACE(on);
+        Switches().Set(FO_ENABLESWEETHEART, on);
+        m_pPage->m_pTextBox->SetCurrentPos(0);
+        m_pPage->OnScrollBarNotify(1);
+        EXPECT_EQ(m_pPage->m_pTextBox->m_wCurrentPos, on ? 1 : 0);
+        social->ShowWindow(eShow_Show, 0);
+        m_pPage->OnClose();
+        EXPECT_EQ(social->IsHidden(), on == 1);
     }
 }
 
