@@ -72,7 +72,7 @@ void KOrvanHusbandWifePage::InitWindow() {
 }
 
 void KOrvanHusbandWifePage::OnClose() {
-    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, KOrvanSocialDlg::kKind, 0);
+    if (PageOn() && KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, KOrvanSocialDlg::kKind, 0);
 }
 
 int KOrvanHusbandWifePage::OnShowWindow(int32_t shown) {
@@ -234,5 +234,5 @@ void KOrvanHusbandWifePage::OnCancel() {
 }
 
 void KOrvanHusbandWifePage::OnScrollBarNotify(int32_t position) {
-    if (m_pTextBox) m_pTextBox->SetCurrentPos(position);
+    if (PageOn() && m_pTextBox) m_pTextBox->SetCurrentPos(position);
 }

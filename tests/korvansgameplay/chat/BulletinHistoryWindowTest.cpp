@@ -211,3 +211,40 @@ TEST_F(BulletinHistoryWindowTest, TheCacheHoldsTheFrameStripAndTheTopPartsPictur
     }
 }
 
+
+namespace {
+
+// More lines than the ten shown: the bar's range is the lines past ten; the
+// wheel moves one line a notch, down to the range at most and up to 0 at
+// least, and the text follows the bar.
+TEST_F(BulletinHistoryWindowTest, TheWheelScrollsOneLineWithinTheLinesPastTen) {
+    KOrvanBulletinHistoryDlg* window = LoadHistory();
+    ASSERT_NE(window, nullptr);
+    CBulletinManager* bulletins = Singletons().Fresh<CBulletinManager>();
+    for (int i = 0; i < 10; ++i) {
+        const std::vector<uint8_t> b = Bulletin(u"Bob", std::u16string(1, char16_t(u'a' + i)) + u"\nx\ny");
+        ASSERT_EQ(bulletins->SaveToHistory(b.data(), b.size()), 0);
+    }
+    window->ShowWindow(eShow_Show, 0);
+    ASSERT_NE(window->m_pText, nullptr);
+    ASSERT_NE(window->m_pScrollBar, nullptr);
+    const int32_t lines = window->m_pText->GetLineCount();
+    ASSERT_GT(lines, 11) << "each long bulletin takes more than one line";
+    const int32_t range = lines - 10;
+    EXPECT_EQ(window->m_pScrollBar->m_nRange, range);
+    window->m_pScrollBar->SetPosition(0);
+    window->OnScrollBarNotify(0);
+    EXPECT_EQ(window->OnMouseWheel(0), 1);
+    EXPECT_EQ(window->m_pScrollBar->GetPosition(), 0);
+    EXPECT_EQ(window->OnMouseWheel(-120), 1);
+    EXPECT_EQ(window->m_pScrollBar->GetPosition(), 1);
+    EXPECT_EQ(window->m_pText->m_wCurrentPos, 1);
+    for (int32_t i = 0; i < range + 3; ++i) window->OnMouseWheel(-120);
+    EXPECT_EQ(window->m_pScrollBar->GetPosition(), range) << "not past the range";
+    EXPECT_EQ(window->m_pText->m_wCurrentPos, range);
+    for (int32_t i = 0; i < range + 3; ++i) window->OnMouseWheel(120);
+    EXPECT_EQ(window->m_pScrollBar->GetPosition(), 0) << "not above the first line";
+    EXPECT_EQ(window->m_pText->m_wCurrentPos, 0);
+}
+
+}  // namespace

@@ -30,6 +30,7 @@
 #include "base/PopupMenuHooks.h"
 #include "base/SysFunctionManager.h"
 #include "chat/ChatRoomManager.h"
+#include "files/KSystemConfig.h"
 #include "mail/KOrvanAddNewChatRoomDlg.h"
 #include "mail/KOrvanChatRoomLobbyDlg.h"
 #include "resources/KTexture.h"
@@ -37,7 +38,9 @@
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KEdit.h"
+#include "ui/KLabel.h"
 #include "ui/KListCtrl.h"
+#include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KRichEditorInput.h"
@@ -905,4 +908,224 @@ TEST_F(ChatRoomWindowsTest, TheLobbysHelpButtonOpensItsPageInTheRegionsHelpWindo
     RegionHelpWindows help(UI().Manager());
     ASSERT_TRUE(help.Made());
     EXPECT_EQ(help.CheckEveryRegion([&](int32_t region) { Region().Set(region); }, [&] { lobby->OnOpenHelpDlg(); }, "page 6001"), "");
+}
+
+// The page buttons: each asks for its neighbour page (21/2 with the page)
+// and stays disabled until the next page arrives; the previous-page button
+// asks nothing on the first page.
+TEST_F(ChatRoomWindowsTest, ThePageButtonsAskForTheNeighbourPageAndWaitForIt) {
+    auto* lobby = MakeLobby();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_NE(lobby->m_pPrevBtn, nullptr);
+    ASSERT_NE(lobby->m_pNextBtn, nullptr);
+    SocialPayload rooms(4 + 76);
+    rooms.U8(2, 1);
+    Room(rooms, 0, 7, 0, 0, u"Den", u"Bob");
+    struct SCase {
+        const char* name;
+        uint8_t page;
+        void (KOrvanChatRoomLobbyVirClass::*press)();
+        int32_t asked;  // -1: nothing sent
+        int32_t prev, next;
+    };
+    const SCase cases[] = {
+        {"next from the middle", 1, &KOrvanChatRoomLobbyVirClass::OnNextPage, 2, 0, 2},
+        {"back from the middle", 1, &KOrvanChatRoomLobbyVirClass::OnPrevPage, 0, 2, 0},
+        {"back from the first", 0, &KOrvanChatRoomLobbyVirClass::OnPrevPage, -1, 2, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto page = Page(c.page, 3, rooms);
+        lobby->SetLobbyPageData(page.data(), int32_t(page.size()));
+        Sent().Clear();
+        (lobby->*c.press)();
+        const auto sent = SentRooms();
+        if (c.asked < 0) {
+            EXPECT_TRUE(sent.empty());
+        } else {
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0].byCmdType, 2);
+            ASSERT_EQ(sent[0].payload.size(), 4u);
+            EXPECT_EQ(sent[0].payload[0], c.asked);
+        }
+        EXPECT_EQ(lobby->m_pPrevBtn->m_nButtonState, c.prev);
+        EXPECT_EQ(lobby->m_pNextBtn->m_nButtonState, c.next);
+    }
+    // Hiding the lobby forgets the page it showed.
+    lobby->ShowWindow(eShow_Show, 0);
+    lobby->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(lobby->m_nCurPage, 0);
+    EXPECT_EQ(lobby->m_nPageCount, 0);
+}
+
+// The help button is there only in the open versions 1 and 2.
+TEST_F(ChatRoomWindowsTest, TheLobbysHelpButtonShowsOnlyInOpenVersionsOneAndTwo) {
+    ValueScope<int32_t> open(KSystemConfig::Instance()->m_nOpenVersion);
+    auto* lobby = MakeLobby();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_NE(lobby->m_pHelpBtn, nullptr);
+    for (const auto& [version, shown] : {std::pair{0, false}, {1, true}, {2, true}, {3, false}}) {
+        SCOPED_TRACE(version);
+        KSystemConfig::Instance()->m_nOpenVersion = version;
+        lobby->InitWindow();
+        EXPECT_EQ(!lobby->m_pHelpBtn->IsHidden(), shown);
+    }
+}
+
+// A room entered by its number: the typed digits go out as the number of
+// 21/12; an empty number sends nothing.
+TEST_F(ChatRoomWindowsTest, ARoomNumberTypedGoesOutAsTheRoomToEnter) {
+    auto* lobby = MakeLobby();
+    ASSERT_NE(lobby, nullptr);
+    SPopupCallbackData typed{};
+    typed.nResult = 1;
+    const std::u16string number = u"4321";
+    for (size_t i = 0; i < number.size(); ++i) typed.szText[i] = number[i];
+    Sent().Clear();
+    KOrvanChatRoomLobbyVirClass::EnterRoomByIDCallBack(lobby, &typed, int32_t(sizeof(typed)));
+    auto sent = SentRooms();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].byCmdType, 12);
+    ASSERT_EQ(sent[0].payload.size(), 4u);
+    EXPECT_EQ(sent[0].payload[0] | sent[0].payload[1] << 8, 4321);
+    SPopupCallbackData empty{};
+    empty.nResult = 1;
+    Sent().Clear();
+    KOrvanChatRoomLobbyVirClass::EnterRoomByIDCallBack(lobby, &empty, int32_t(sizeof(empty)));
+    EXPECT_TRUE(SentRooms().empty());
+}
+
+// Creating a room hands the room window its keeper (the main player) and
+// the room's name before the request goes out; a refused creation (no
+// name) leaves the room window alone.
+TEST_F(ChatRoomWindowsTest, CreatingARoomMakesTheMainPlayerTheRoomWindowsKeeper) {
+    Switches().Set(FO_ENABLECHATROOM, 1);
+    ASSERT_NE(m_pRoom, nullptr);
+    ASSERT_NE(m_pRoom->m_pAdminLabel, nullptr);
+    ASSERT_NE(m_pRoom->m_pInfoLabel, nullptr);
+    auto* create = static_cast<KOrvanAddNewChatRoomDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanAddNewChatRoomDlg", 0, 0, 300, 220, 2, 0, 0));
+    ASSERT_NE(create, nullptr);
+    const char16_t* children[] = {u"KButton",   u"KButton",     u"KEdit",  u"KEdit",  u"KCheckBox",
+                                  u"KCheckBox", u"KWindowBase", u"KLabel", u"KLabel", u"KLabel"};
+    for (const char16_t* name : children) create->AddClientWindow(name, 0, 0, 100, 20, 0, 1);
+    create->InitWindow();
+    create->ShowWindow(eShow_Show, 0);
+    m_pRoom->m_qwAdminUID = 0;
+    create->OnCreate();
+    EXPECT_EQ(m_pRoom->m_qwAdminUID, 0u) << "no name: nothing handed over";
+    create->m_pNameEdit->SetWindowText(KBasicString(u"Den"), 0);
+    Sent().Clear();
+    create->OnCreate();
+    EXPECT_EQ(m_pRoom->m_qwAdminUID, kHeroId);
+    ASSERT_EQ(m_pRoom->m_pAdminLabel->GetLines().size(), 1u);
+    EXPECT_EQ(m_pRoom->m_pAdminLabel->GetLines()[0], u"Hero");
+    ASSERT_EQ(m_pRoom->m_pInfoLabel->GetLines().size(), 1u);
+    EXPECT_EQ(m_pRoom->m_pInfoLabel->GetLines()[0], u"Den");
+    EXPECT_EQ(SentRooms().size(), 1u);
+}
+
+// The new game look (ENABLEEXTNEWGAMEUI) narrows the open box to 80 and
+// moves the locked box 31 to the right; without it the layout stands.
+TEST_F(ChatRoomWindowsTest, TheNewGameLookNarrowsTheOpenBoxAndMovesTheLockedOne) {
+    for (const int32_t look : {0, 1}) {
+        SCOPED_TRACE(look);
+        Switches().Set(FO_ENABLEEXTNEWGAMEUI, look);
+        auto* create = static_cast<KOrvanAddNewChatRoomDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanAddNewChatRoomDlg", 0, 0, 300, 220, 2, 0, 0));
+        ASSERT_NE(create, nullptr);
+        const char16_t* children[] = {u"KButton",   u"KButton",     u"KEdit",  u"KEdit",  u"KCheckBox",
+                                      u"KCheckBox", u"KWindowBase", u"KLabel", u"KLabel", u"KLabel"};
+        for (const char16_t* name : children) create->AddClientWindow(name, 10, 0, 100, 20, 0, 1);
+        const int32_t lockedX = create->m_vecChild[5]->m_nX;
+        create->InitWindow();
+        ASSERT_NE(create->m_pOpenBox, nullptr);
+        ASSERT_NE(create->m_pLockedBox, nullptr);
+        EXPECT_EQ(create->m_pOpenBox->m_nWidth, look ? 80 : 100);
+        EXPECT_EQ(create->m_pLockedBox->m_nX, lockedX + (look ? 31 : 0));
+        UI().Manager()->DestroyKDialog(create);
+    }
+}
+
+// The page text: string 14401, the page counted from 1, " / ", the count.
+TEST_F(ChatRoomWindowsTest, ThePageTextCountsThePagesFromOne) {
+    auto* lobby = MakeLobby();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_NE(lobby->m_pPageLabel, nullptr);
+    SocialPayload rooms(4);
+    const auto page = Page(0, 3, rooms);
+    lobby->SetLobbyPageData(page.data(), int32_t(page.size()));
+    ASSERT_EQ(lobby->m_pPageLabel->GetLines().size(), 1u);
+    EXPECT_EQ(lobby->m_pPageLabel->GetLines()[0], u"<14401>1 / 3");
+}
+
+// The lobby's new-room button: in a room already, nothing; otherwise the
+// new-room window opens without a target.
+TEST_F(ChatRoomWindowsTest, TheLobbysNewRoomButtonOpensTheWindowWithoutATarget) {
+    auto* lobby = MakeLobby();
+    ASSERT_NE(lobby, nullptr);
+    auto* create = static_cast<KOrvanAddNewChatRoomDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanAddNewChatRoomDlg", 0, 0, 300, 220, 2, 1, 0));
+    ASSERT_NE(create, nullptr);
+    const char16_t* children[] = {u"KButton",   u"KButton",     u"KEdit",  u"KEdit",  u"KCheckBox",
+                                  u"KCheckBox", u"KWindowBase", u"KLabel", u"KLabel", u"KLabel"};
+    for (const char16_t* name : children) create->AddClientWindow(name, 0, 0, 100, 20, 0, 1);
+    create->InitWindow();
+    create->ShowWindow(eShow_Hide, 0);
+    create->m_qwTargetId = 0x55;
+    create->SetTargetName(KBasicString(u"Bob"));
+    ValueScope<int32_t> room(m_Player.m_nChatRoomId, 4);
+    lobby->OnAddNewRoom();
+    EXPECT_TRUE(create->IsHidden()) << "in a room already";
+    EXPECT_EQ(create->m_qwTargetId, 0x55u);
+    m_Player.m_nChatRoomId = -1;
+    lobby->OnAddNewRoom();
+    EXPECT_FALSE(create->IsHidden());
+    EXPECT_EQ(create->m_qwTargetId, 0u);
+    EXPECT_TRUE(create->m_strTargetName.IsEmpty());
+    EXPECT_TRUE(UI().Manager()->IsLockActive(0));
+}
+
+// A locked room asks its password in the pop-up input (a lock dialog in
+// password mode); the confirmed password enters the selected room, a
+// cancelled input sends nothing.
+TEST_F(ChatRoomWindowsTest, ALockedRoomAsksItsPasswordAndEntersWithIt) {
+    auto* lobby = MakeLobby();
+    ASSERT_NE(lobby, nullptr);
+    auto* input = static_cast<KOrvanPopupInputDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanPopupInputDlg", 0, 0, 282, 161, 2, 0, 1));
+    ASSERT_NE(input, nullptr);
+    input->ShowWindow(eShow_Hide, 0);
+    SocialPayload rooms(4 + 76);
+    rooms.U8(2, 1);
+    Room(rooms, 0, 7, 1, 0, u"Den", u"Bob");
+    const auto page = Page(0, 1, rooms);
+    lobby->SetLobbyPageData(page.data(), int32_t(page.size()));
+    lobby->SetSelectChatRoom(0);
+    Sent().Clear();
+    lobby->OnEnterRoom();
+    EXPECT_TRUE(SentRooms().empty()) << "the password first";
+    EXPECT_FALSE(input->IsHidden());
+    EXPECT_EQ(input->m_bPasswordMode, 1);
+    EXPECT_EQ(input->m_pCallbackOwner, lobby);
+    EXPECT_TRUE(UI().Manager()->IsLockActive(0));
+
+    SPopupCallbackData cancelled{};
+    cancelled.nResult = 0;
+    cancelled.szText[0] = u'x';
+    KOrvanChatRoomLobbyVirClass::EnterRoomCallBack(lobby, &cancelled, int32_t(sizeof(cancelled)));
+    EXPECT_TRUE(SentRooms().empty());
+    SPopupCallbackData typed{};
+    typed.nResult = 1;
+    typed.szText[0] = u'a';
+    typed.szText[1] = u'b';
+    KOrvanChatRoomLobbyVirClass::EnterRoomCallBack(lobby, &typed, int32_t(sizeof(typed)));
+    const auto sent = SentRooms();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].byCmdType, 9);
+    ASSERT_EQ(sent[0].payload.size(), 38u);
+    EXPECT_EQ(sent[0].payload[0], 7);
+    EXPECT_EQ(sent[0].payload[4], 'a');
+    EXPECT_EQ(sent[0].payload[6], 'b');
+    EXPECT_EQ(sent[0].payload[8], 0);
 }

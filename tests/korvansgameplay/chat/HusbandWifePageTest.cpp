@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "../pawn/WalkFixture.h"
+#include "BackPictureTestSupport.h"
 #include "WindowTestSupport.h"
 #include "base/MapRecords.h"
 #include "base/SysFunctionManager.h"
 #include "chat/KOrvanHusbandWifePage.h"
+#include "chat/KOrvanSocialDlg.h"
 #include "mail/KOrvanFacebookCancelDlg.h"
 #include "mail/MarriageManager.h"
 #include "ui/KRichEditor.h"
@@ -180,6 +182,70 @@ TEST_F(HusbandWifePageTest, TheWheelTipAndEscapeDoNothingWhileTheSwitchIsOff) {
         EXPECT_EQ(mode, on ? 3 : -1);
         m_pPage->OnCancel();
         EXPECT_EQ(m_pPage->IsHidden(), on == 1);
+    }
+}
+
+// With the switch off the bar's notice moves no text and the close button
+// leaves the social window open.
+TEST_F(HusbandWifePageTest, TheBarAndTheCloseButtonDoNothingWhileTheSwitchIsOff) {
+    ASSERT_NE(m_pPage->m_pTextBox, nullptr);
+    KWindowBase* social = UI().Dialog(KOrvanSocialDlg::kKind, 0, 0, 300, 200, 2);
+    ASSERT_NE(social, nullptr);
+    SHusbandWifeRecord record;
+    std::u16string text;
+    for (int i = 0; i < 10; ++i) text += u"line\n";
+    record.text = text.c_str();
+    m_pPage->SetHusbandWifeInfo(record);
+    ASSERT_GT(m_pPage->m_pTextBox->GetLineCount(), 2);
+    for (int on : {0, 1}) {
+        SCOPED_TRACE(on);
+        Switches().Set(FO_ENABLESWEETHEART, on);
+        m_pPage->m_pTextBox->SetCurrentPos(0);
+        m_pPage->OnScrollBarNotify(1);
+        EXPECT_EQ(m_pPage->m_pTextBox->m_wCurrentPos, on ? 1 : 0);
+        social->ShowWindow(eShow_Show, 0);
+        m_pPage->OnClose();
+        EXPECT_EQ(social->IsHidden(), on == 1);
+    }
+}
+
+
+// The page's back picture goes into the cache pass over the whole social
+// window (its parent's width and height, from the parent's corner), with
+// the page's alpha, and not while the page holds the key focus; the live
+// pass draws none of it.
+TEST_F(HusbandWifePageTest, TheBackPictureCoversTheParentInTheCachePassOnly) {
+    auto* dialog = static_cast<KDialogBase*>(m_pPage->m_pParent);
+    ASSERT_NE(dialog, nullptr);
+    m_pPage->MoveTo(10, 30, 0);
+    m_pPage->m_nWidth = 300;
+    m_pPage->m_nHeight = 200;
+    ASSERT_TRUE(GiveBackPicture(m_pPage, u"NSOCIAL.MARRY"));
+    m_pPage->m_bHidden = 0;
+    struct Case {
+        const char* name;
+        int32_t pass;
+        bool focus;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"cache pass", 1, false, true},
+        {"live pass", 0, false, false},
+        {"cache pass, focused", 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.focus) m_pPage->ObtainFocus();
+        EngineTestRenderer renderer;
+        m_pPage->RenderWindow(KPoint{5, 7}, c.pass);
+        if (!c.drawn) {
+            EXPECT_TRUE(TilePlaces(renderer, u"NSOCIAL.MARRY").empty());
+            continue;
+        }
+        EXPECT_TRUE(DrewTileAt(renderer, u"NSOCIAL.MARRY", 5, 7));
+        const STileExtent extent = TileExtent(renderer, u"NSOCIAL.MARRY");
+        EXPECT_NEAR(extent.right, 5.0 + dialog->m_nWidth, 0.01) << "over the parent's width";
+        EXPECT_NEAR(extent.bottom, 7.0 + dialog->m_nHeight, 0.01) << "and its height";
     }
 }
 

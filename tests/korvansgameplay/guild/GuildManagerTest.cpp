@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "GameMessageTestSupport.h"
+#include "GameTextTablesTestSupport.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
 #include "base/GuildPlayerHooks.h"
+#include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "guild/GuildManager.h"
 #include "guild/GuildMessages.h"
@@ -556,3 +558,43 @@ TEST_F(GuildManagerTest, TheShownGuildStorageIsRefreshedWithAReminderEvery175Sec
 
 }  // namespace
 
+
+namespace {
+
+// Rank names: a slot of the guild record names its rank; an empty one takes
+// strings 3031 to 3036. A rank outside 0-5 asked for its name or its draw
+// limits is a line and an empty answer.
+TEST_F(GuildManagerTest, EmptyRankNamesTakeTheirStringsAndBadRanksAnswerNothing) {
+    ScratchGameTree tree("guildranks");
+    GameTextTables tables;
+    std::string base = "1\tx\t0\t0\n", home = "1\tone\n";
+    for (int id = 3031; id <= 3036; ++id) {
+        base += std::to_string(id) + "\tx\t0\t0\n";
+        home += std::to_string(id) + "\tR" + std::to_string(id - 3031) + "\n";
+    }
+    tables.Set(GameTextTables::kBase, base);
+    tables.Set(GameTextTables::kHome, home);
+    tables.Write(tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    const char16_t names[6][9] = {u"Chief", u"", u"Elder", u"", u"", u"Member"};
+    m_pGuild->InitGuildRankName(names);
+    const std::u16string expected[6] = {u"Chief", u"R1", u"Elder", u"R3", u"R4", u"Member"};
+    for (int32_t rank = 0; rank < 6; ++rank) {
+        KBasicString name;
+        EXPECT_EQ(std::u16string(m_pGuild->GetStrGuildRank(name, rank).View()), expected[rank]) << rank;
+    }
+    KLogCapture log;
+    KBasicString name(u"kept");
+    EXPECT_TRUE(m_pGuild->GetStrGuildRank(name, 6).IsEmpty());
+    EXPECT_TRUE(log.Contains(u"GetStrGuildRank() eRank (=6) OUT OF RANGE"));
+    m_pGuild->m_pGuildInfo->m_adwRankMoney[5] = 700;
+    m_pGuild->m_pGuildInfo->m_adwRankItem[5] = 9;
+    EXPECT_EQ(m_pGuild->m_pGuildInfo->GetRankAuthorityMoney(5), 700u);
+    EXPECT_EQ(m_pGuild->m_pGuildInfo->GetRankAuthorityItem(5), 9u);
+    EXPECT_EQ(m_pGuild->m_pGuildInfo->GetRankAuthorityMoney(-1), 0u);
+    EXPECT_EQ(m_pGuild->m_pGuildInfo->GetRankAuthorityItem(6), 0u);
+    EXPECT_TRUE(log.Contains(u"CGuildInfo::GetRankAuthorityMoney() eRank (=-1) OUT OF RANGE"));
+    EXPECT_TRUE(log.Contains(u"CGuildInfo::GetRankAuthorityItem() eRank (=6) OUT OF RANGE"));
+}
+
+}  // namespace

@@ -22,6 +22,7 @@
 #include "mail/BulletinWriting.h"
 #include "mail/KOrvanBulletinDlg.h"
 #include "mail/KOrvanSimpleBulletinDlg.h"
+#include "npc/KOrvanGMBroadcastDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
 #include "ui/KOrvanRichEditorInput.h"
@@ -275,6 +276,35 @@ TEST_F(BulletinWindowsTest, ThePreviewEndsAfterTenSeconds) {
     m_pMain->m_strNickName = u"ANameOfSeventeenX";
     m_pFull->OnBtnPreview();
     EXPECT_EQ(CBulletinManager::Instance()->IsPreview(), 0);
+}
+
+// A game master's preview plays on the GM broadcast window, shown, as a
+// preview of the typed cells; the top panel's preview is not started.
+// Without that window it falls back to the top panel.
+TEST_F(BulletinWindowsTest, AGameMastersPreviewPlaysOnTheBroadcastWindow) {
+    m_pFull->ShowWindow(eShow_Show, 0);
+    m_pFull->SetGMMode(1);
+    m_pFull->m_pInput->OnChar(u"Hi");
+    m_pFull->OnBtnPreview();
+    EXPECT_EQ(CBulletinManager::Instance()->IsPreview(), 1) << "no broadcast window: the top panel";
+    m_pFull->ResetData();
+
+    auto* broadcast = static_cast<KOrvanGMBroadcastDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanGMBroadcastDlg", 0, 0, 600, 40, 2, 0, 1));
+    ASSERT_NE(broadcast, nullptr);
+    broadcast->ShowWindow(eShow_Hide, 0);
+    m_pFull->SetGMMode(1);
+    m_pFull->m_pInput->OnChar(u"Hi");
+    m_pFull->OnBtnPreview();
+    EXPECT_FALSE(broadcast->IsHidden());
+    ASSERT_EQ(broadcast->Messages().size(), 1u);
+    EXPECT_EQ(broadcast->Messages()[0].preview, 1);
+    EXPECT_EQ(broadcast->Messages()[0].kind, 0);
+    EXPECT_EQ(broadcast->Messages()[0].count, 2);
+    EXPECT_EQ(CBulletinManager::Instance()->IsPreview(), 0);
+    EXPECT_EQ(m_pFull->m_pButton[4]->m_nButtonState, eButtonState_Normal);
+    EXPECT_EQ(m_pFull->m_bPreviewLock, 0);
+    EXPECT_TRUE(Of(30, 2).empty());
 }
 
 }  // namespace

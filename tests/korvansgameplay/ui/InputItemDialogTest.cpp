@@ -647,4 +647,44 @@ TEST_F(InputItemDialogTest, AnAdmittedTicketCountsDownAHundredSeconds) {
               (KPlayerBase::SNpcFuncViewRequest{2, 77, 0}));
 }
 
+// A double click that takes the ticket back out ("UseSelf", sub command 7)
+// clears the admission and restarts the backpack's item-mall guide; a
+// double click with another sub command keeps the ticket and writes its
+// debug line.
+TEST_F(InputItemDialogTest, ATicketTakenOutByADoubleClickClearsTheAdmission) {
+    auto* dialog = Load<KOrvanAdmissionMarryDlg>(kInputMarryLayout);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->m_pOKButton, nullptr);
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    DebugLevel().Show(true);
+    UI().Manager()->ShowDialog(18, KOrvanAdmissionMarryDlg::kKind, 0);
+    ASSERT_FALSE(dialog->IsHidden());
+    uint32_t seed = 1;
+    for (;; ++seed) {
+        Platform::SRand(seed);
+        if (Platform::Rand() % 5 == 0) break;
+    }
+    Platform::SRand(seed);
+    SDragData ticket;
+    ticket.m_dwItemId = kTicketItem;
+    ASSERT_EQ(dialog->CheckCorrectItem(&ticket), 1);
+    ASSERT_EQ(dialog->m_nAdmissionState, 0);
+    ASSERT_EQ(dialog->m_pOKButton->m_nButtonState, eButtonState_Normal);
+
+    m_pBackpack->m_bSeparateIBGuide = 0;
+    dialog->OnCommand(3u | (5u << 16), 0);
+    EXPECT_EQ(dialog->m_nAdmissionState, 0) << "another sub command keeps the ticket";
+    EXPECT_EQ(m_pBackpack->m_bSeparateIBGuide, 0);
+    const std::vector<std::u16string> lines = Messages();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), u"Debug:KOrvanAdmissionMarryDlg::OnCommand wHighCmd != EUE_UseSelf"),
+              lines.end());
+
+    dialog->OnCommand(3u | (7u << 16), 0);
+    EXPECT_EQ(dialog->m_nAdmissionState, KOrvanAdmissionMarryDlg::kNoAdmission);
+    EXPECT_EQ(dialog->m_dCountDown, 0.0);
+    EXPECT_EQ(dialog->m_pOKButton->m_nButtonState, eButtonState_Disabled);
+    EXPECT_EQ(EditorRows(dialog->m_pStatusEditor), std::vector<std::u16string>{u" "});
+    EXPECT_EQ(m_pBackpack->m_bSeparateIBGuide, 1);
+}
+
 }  // namespace
