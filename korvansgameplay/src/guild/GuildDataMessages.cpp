@@ -13,6 +13,7 @@
 #include "base/ActivityTableHooks.h"
 #include "base/GuildPlayerHooks.h"
 #include "base/StringInfoManager.h"
+#include "base/WorldTables.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "base/KPlayerFace.h"
@@ -604,7 +605,9 @@ int CGuildManager::UpdateDonateData(int32_t kind, CMessageReader& message) {
     default:
         g.m_qwThirdKindAmount = AddCapped(g.m_qwThirdKindAmount, amount, kOfferMoneyCap);
         if (own) own->m_dwThirdKindTotal = AddCapped(own->m_dwThirdKindTotal, amount, kOwnThirdCap);
-        Show(50828, name, int32_t(amount));
+        // Regions 3 and 7 word this notice amount first.
+        if (const int32_t region = WorldTables::Region(); region == 3 || region == 7) Show(50828, int32_t(amount), name);
+        else Show(50828, name, int32_t(amount));
         break;
     }
     guild_setup_refresh::GuildData();

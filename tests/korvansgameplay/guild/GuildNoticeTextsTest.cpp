@@ -19,7 +19,7 @@ class GuildNoticeTextsTest : public ItemOperationFixture {
 protected:
     GuildNoticeTextsTest()
         : ItemOperationFixture("guildnotices", {84378, 84379, 84380},
-                               {{50815, "on %s"}, {50820, "off %s"}, {84377, "rank %s %d %d"}}) {
+                               {{50815, "on %s"}, {50820, "off %s"}, {84377, "rank %s %d %d"}, {50828, "third %d %s"}}) {
         m_pGuild = Singletons().Fresh<CGuildManager>();
         m_pGuild->m_pGuildInfo = std::make_unique<CGuildInfo>();
     }
@@ -79,6 +79,25 @@ TEST_F(GuildNoticeTextsTest, TheRankingNoticeIsShownInLightBlueWithItsKindsName)
         const std::string expected = "rank s" + std::to_string(84378 + kind) + " 7 42";
         EXPECT_EQ(std::u16string(lines.back().m_strText.View()), std::u16string(expected.begin(), expected.end()));
         EXPECT_EQ(uint32_t(lines.back().m_nColor), 0xFF9696FFu);
+    }
+}
+
+TEST_F(GuildNoticeTextsTest, TheThirdKindOfferingNamesTheAmountFirstInRegionsThreeAndSeven) {
+    std::vector<uint8_t> p(48, 0);
+    p[0] = 7;  // another member's offering
+    const std::u16string donor = u"Bo";
+    for (size_t i = 0; i < donor.size(); ++i) p[10 + 2 * i] = uint8_t(donor[i]);
+    p[44] = 25;
+    for (int32_t region : {0, 3, 5, 7}) {
+        SCOPED_TRACE(::testing::Message() << "region " << region);
+        Region().Set(region);
+        const size_t before = ChatLines().size();
+        ASSERT_EQ(Receive(70, p), 0);
+        // The sample text is the amount-first wording; in the name-first
+        // order neither conversion meets its kind of argument, and the
+        // formatter prints such conversions as written.
+        const std::u16string expected = region == 3 || region == 7 ? u"third 25 Bo" : u"third %d %s";
+        EXPECT_EQ(NewLines(before), std::vector<std::u16string>{expected});
     }
 }
 
