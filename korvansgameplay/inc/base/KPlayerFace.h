@@ -218,6 +218,10 @@ public:
     // The extension of an unfixed mission list's kind
     // (KPlayerBase::GetUnfixMissionDataExt), or null.
     SMissionDataExt* GetUnfixMissionDataExt(int32_t kind) const;
+    // Makes sure the unfixed mission list of the kind exists
+    // (KPlayerBase::AddUnfixMissionData; only kind 0, the guild's missions,
+    // has one); nothing for an empty face.
+    void AddUnfixMissionData(int32_t kind) const;
     // 1 when one of the player's mission lists holds the mission
     // (KPlayerBase::CheckMissionID); 0 for an empty face.
     int32_t CheckMissionID(uint16_t missionId) const;
@@ -978,6 +982,7 @@ struct SPlayerFaceAnswers {
     CPlayerHeadInfo* (*GetPlayerHeadInfo)(KPlayerBase* player);
     SPlayerMissionState* (*MissionState)(KPlayerBase* player);
     SMissionDataExt* (*GetUnfixMissionDataExt)(KPlayerBase* player, int32_t kind);
+    void (*AddUnfixMissionData)(KPlayerBase* player, int32_t kind);
     int32_t (*CheckMissionID)(KPlayerBase* player, uint16_t missionId);
     int32_t (*QueryMissionCompleteByQuest)(KPlayerBase* player, uint16_t questId, const uint8_t* progress, SMissionRequireState& state);
     int32_t (*ComposeMissionCompleteByQuest)(KPlayerBase* player, KBasicString& text, uint16_t questId, const SMissionRequireEntry& entry, int32_t withQuestName, int32_t width);

@@ -89,6 +89,7 @@ void KPlayerFace::SetPVPInfo(int32_t value) const { Ask<&SPlayerFaceAnswers::Set
 CPlayerHeadInfo* KPlayerFace::GetPlayerHeadInfo() const { return Ask<&SPlayerFaceAnswers::GetPlayerHeadInfo>(m_pPlayer); }
 SPlayerMissionState* KPlayerFace::MissionState() const { return Ask<&SPlayerFaceAnswers::MissionState>(m_pPlayer); }
 SMissionDataExt* KPlayerFace::GetUnfixMissionDataExt(int32_t kind) const { return Ask<&SPlayerFaceAnswers::GetUnfixMissionDataExt>(m_pPlayer, kind); }
+void KPlayerFace::AddUnfixMissionData(int32_t kind) const { Ask<&SPlayerFaceAnswers::AddUnfixMissionData>(m_pPlayer, kind); }
 int32_t KPlayerFace::CheckMissionID(uint16_t missionId) const { return Ask<&SPlayerFaceAnswers::CheckMissionID>(m_pPlayer, missionId); }
 int32_t KPlayerFace::QueryMissionCompleteByQuest(uint16_t questId, const uint8_t* progress, SMissionRequireState& state) const { return Ask<&SPlayerFaceAnswers::QueryMissionCompleteByQuest>(m_pPlayer, questId, progress, state); }
 int32_t KPlayerFace::ComposeMissionCompleteByQuest(KBasicString& text, uint16_t questId, const SMissionRequireEntry& entry, int32_t withQuestName, int32_t width) const { return Ask<&SPlayerFaceAnswers::ComposeMissionCompleteByQuest>(m_pPlayer, text, questId, entry, withQuestName, width); }

@@ -13,6 +13,7 @@
 #include "base/ActivityTableHooks.h"
 #include "base/GuildPlayerHooks.h"
 #include "base/StringInfoManager.h"
+#include "base/WorldTables.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "base/KPlayerFace.h"
@@ -94,6 +95,14 @@ void RefreshGuildViews(std::initializer_list<int32_t> updateTypes) {
     for (int32_t type : updateTypes) CModifyManager::Instance()->RecvAllUpdateMessage(main, type, 0);
 }
 
+// A message of the member picker's that cannot be taken: its line is logged
+// and, while debug lines are on, shown in the chat too; -1.
+int DebugDrop(const char16_t* line) {
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"%s\n", KBasicString(line));
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(line);
+    return -1;
+}
+
 }  // namespace
 
 int CGuildManager::S2CUpdateGuildInfo(CMessageReader& message) {
@@ -147,6 +156,8 @@ int CGuildManager::S2CUpdateGuildInfo(CMessageReader& message) {
     guild_setup_refresh::GuildData();
     if (SGuildPlayerHooks::TakeShowBulletin() && !g.m_strBulletin.IsEmpty()) Show(50821, g.m_strBulletin);
     RefreshGuildViews({31, 32, 36, 37, 10});
+    // A guild member holds a list for the guild's missions.
+    KPlayerFace::MainPlayer().AddUnfixMissionData(0);
     return 0;
     K_GUARD_END(u"CGuildManager::S2CUpdateGuildInfo")
 }
@@ -234,14 +245,14 @@ int CGuildManager::S2CSetMemberListPageIndex(CMessageReader& message) {
 
 int CGuildManager::S2CSetMemberListPageIndex_SMS(CMessageReader& message) {
     const SGuildPayload p{message.Current(), message.Remaining()};
-    if (!m_pGuildInfo) return Drop(u"Debug: CGuildManager::S2CSetMemberListPageIndex_SMS m_pGuildInfo\n");
+    if (!m_pGuildInfo) return DebugDrop(u"Debug: CGuildManager::S2CSetMemberListPageIndex_SMS m_pGuildInfo");
     const uint8_t page = p.U8(0), n = p.U8(1);
     const uint16_t count = p.U16(2);
-    if (n > 15) return Drop(u"Debug: CGuildManager::S2CSetMemberListPageIndex_SMS SOCIALMEMBERSELECT_PAGE_MEMBERLISTNUMBER\n");
-    if (count > 300) return Drop(u"Debug: CGuildManager::S2CSetMemberListPageIndex_SMS GUILDMEMBER_MAX\n");
+    if (n > 15) return DebugDrop(u"Debug: CGuildManager::S2CSetMemberListPageIndex_SMS SOCIALMEMBERSELECT_PAGE_MEMBERLISTNUMBER");
+    if (count > 300) return DebugDrop(u"Debug: CGuildManager::S2CSetMemberListPageIndex_SMS GUILDMEMBER_MAX");
     if (!p.Has(8, 34 * size_t(n))) return Drop(u"S2CSetMemberListPageIndex_SMS() %d names past the message\n", n);
     for (int32_t k = 0; k < n; ++k)
-        if (page * 15 + k >= count) return Drop(u"Debug: CGuildManager::S2CSetMemberListPageIndex_SMS wTotalMemberCount\n");
+        if (page * 15 + k >= count) return DebugDrop(u"Debug: CGuildManager::S2CSetMemberListPageIndex_SMS wTotalMemberCount");
     m_pGuildInfo->m_wMemberCount = count;
     m_pGuildInfo->m_wOnlineCount = p.U16(6);
     const uint16_t online = p.U16(4);
@@ -370,7 +381,7 @@ int CGuildManager::S2CGetGuildMemberState(CMessageReader& message) {
 int CGuildManager::S2CGetGuildMemberState_SMS(CMessageReader& message) {
     const SGuildPayload p{message.Current(), message.Remaining()};
     if (p.U8(1) != 4 || !m_pGuildInfo)
-        return Drop(u"Debug: CGuildManager::S2CGetGuildMemberState_SMS() GUILD_UPDATEMEMBERINFOTYPE\n");
+        return DebugDrop(u"Debug: CGuildManager::S2CGetGuildMemberState_SMS() GUILD_UPDATEMEMBERINFOTYPE");
     m_pGuildInfo->m_wOnlineCount = p.U16(2);
     if (SGuildMemberInfo* m = m_pGuildInfo->FindMember(p.U64(8))) m->m_byOnline = uint8_t(p.U32(4));
     GuildSupport::RefreshGuildSelectPage();
@@ -594,7 +605,9 @@ int CGuildManager::UpdateDonateData(int32_t kind, CMessageReader& message) {
     default:
         g.m_qwThirdKindAmount = AddCapped(g.m_qwThirdKindAmount, amount, kOfferMoneyCap);
         if (own) own->m_dwThirdKindTotal = AddCapped(own->m_dwThirdKindTotal, amount, kOwnThirdCap);
-        Show(50828, name, int32_t(amount));
+        // Regions 3 and 7 word this notice amount first.
+        if (const int32_t region = WorldTables::Region(); region == 3 || region == 7) Show(50828, int32_t(amount), name);
+        else Show(50828, name, int32_t(amount));
         break;
     }
     guild_setup_refresh::GuildData();

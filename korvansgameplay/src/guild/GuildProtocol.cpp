@@ -6,6 +6,7 @@
 // limit or past the message is logged and the message dropped (-1).
 #include <cstring>
 
+#include "base/GamePlaySettings.h"
 #include "base/GuildPlayerHooks.h"
 #include "base/MissionHooks.h"
 #include "base/StringInfoManager.h"
@@ -309,7 +310,11 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
         }
         case 64:
             if (m_pGuildInfo) m_pGuildInfo->m_wOnlineCount = p.U8(3);
-            Show(p.U8(2) != 0 ? 50815 : 50820, name);
+            // The member's coming and going is told only while the player
+            // keeps the interface option for it on.
+            if (const SGamePlaySettings* settings = GamePlaySettings();
+                settings && settings->GetInterfaceOption(SGamePlaySettings::eIO_ShowGuildMemberLogin))
+                Show(p.U8(2) != 0 ? 50815 : 50820, name);
             return 0;
         case 99: Show(18449); return 0;
         default:
@@ -338,9 +343,12 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
         if (!p.Has(8, 1)) return Drop(u"ProcRecvGuildCommand ERROR: sub 107, %d bytes\n", int32_t(p.size));
         const uint8_t kind = p.U8(8);
         if (kind > 2) return 0;
+        if (!CStringInfoManager::Exists()) return 0;
+        CStringInfoManager* strings = CStringInfoManager::Instance();
         KBasicString name;
-        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(84378 + kind, name);
-        Show(84377, name, int32_t(p.U32(0)), int32_t(p.U32(4)));
+        strings->GetStringInfoData(84378 + kind, name);
+        // The ranking notice stands out in light blue.
+        strings->ShowColorGameMessage(int32_t(0xFF9696FF), 84377u, name, int32_t(p.U32(0)), int32_t(p.U32(4)));
         return 0;
     }
     default: {

@@ -305,10 +305,12 @@ int CGuildManager::C2SDelGuildMember(uint64_t memberId) {
 
 int CGuildManager::ProcessChannelCmd(const KBasicString& text) {
     const std::u16string_view view = text.View();
+    // The command is the text before the first space; a text without one is
+    // all command and has an empty argument ("/gdinvite" alone is taken and
+    // its empty name refused by the request).
     const size_t space = view.find(u' ');
-    if (space == std::u16string_view::npos) return 0;
     const std::u16string_view command = view.substr(0, space);
-    const std::u16string_view rest = view.substr(space + 1);
+    const std::u16string_view rest = space == std::u16string_view::npos ? std::u16string_view() : view.substr(space + 1);
     KBasicString argument;
     argument.Assign(rest.data(), int32_t(rest.size()));
     if (command == u"/gdinvite") {

@@ -111,6 +111,7 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
     // ---- read by the missions and the tutorial ----
     .MissionState = [](KPlayerBase* player) -> SPlayerMissionState* { return player ? &player->MissionState() : nullptr; },
     .GetUnfixMissionDataExt = [](KPlayerBase* player, int32_t kind) -> SMissionDataExt* { return player ? player->GetUnfixMissionDataExt(kind) : nullptr; },
+    .AddUnfixMissionData = [](KPlayerBase* player, int32_t kind) { if (player) player->AddUnfixMissionData(kind); },
     .CheckMissionID = [](KPlayerBase* player, uint16_t missionId) -> int32_t { return player ? player->CheckMissionID(missionId) : 0; },
     .QueryMissionCompleteByQuest = [](KPlayerBase* player, uint16_t questId, const uint8_t* progress, SMissionRequireState& state) -> int32_t { return player ? player->QueryMissionCompleteByQuest(questId, progress, state) : -1; },
     .ComposeMissionCompleteByQuest = [](KPlayerBase* player, KBasicString& text, uint16_t questId, const SMissionRequireEntry& entry, int32_t withQuestName, int32_t width) -> int32_t { return player ? player->ComposeMissionCompleteByQuest(text, questId, entry, withQuestName, width) : -1; },

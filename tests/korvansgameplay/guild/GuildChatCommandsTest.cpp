@@ -61,7 +61,8 @@ TEST_F(GuildChatCommandsTest, InviteAndFireAreTakenWithTheirRequests) {
         {u"/gdfire Ann", 1, {{2, 26, 8, fire}}},
         {u"/gdfire Nobody", 0, {}},
         {u"/gdfire Ghost", 0, {}},
-        {u"/gdinvite", 0, {}},              // no space: no command
+        {u"/gdinvite", 1, {}},              // no space: all command, the empty name refused
+        {u"/gdfire", 0, {}},                // no space: no name the world knows
         {u"/GDINVITE Bob", 0, {}},          // exact words only
         {u"/gdinvitex Bob", 0, {}},
         {u"hello there", 0, {}},

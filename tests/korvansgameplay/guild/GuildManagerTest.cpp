@@ -415,7 +415,10 @@ TEST_F(GuildManagerTest, TheMainPlayersGuildDataRaisesItsRefreshes) {
     main.m_bDestroyed = 0;
     main.m_bMainPlayer = 1;
     ValueScope<KPlayerBase*> mainScope{KPlayerBase::s_pMainPlayer, &main};
+    ASSERT_EQ(main.GetUnfixMissionData(0), nullptr);
     ASSERT_EQ(Receive(11, GuildRecord(3)), 0);
+    // The guild record gives the main player his list of guild missions.
+    EXPECT_NE(main.GetUnfixMissionData(0), nullptr);
     CGuildInfo& g = *m_pGuild->m_pGuildInfo;
     g.m_pOwnMember = std::make_unique<SGuildMemberInfo>();
     g.m_pOwnMember->m_qwMemberId = 42;
