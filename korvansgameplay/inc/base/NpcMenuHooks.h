@@ -19,9 +19,9 @@
 class KPawnBase;
 
 struct SNpcMenuHooks {
-    // Hides the exclusive windows and shows the common menu (1031) with the
-    // function's contents for the NPC the NPC menu talks to; false (nothing
-    // done) without the NPC menu or the common menu.
+    // Hides the exclusive windows and shows the common menu (1031), when the
+    // layout has it, with the function's contents for the NPC the NPC menu
+    // talks to; false (nothing done) without the NPC menu.
     static bool ShowCommonMenu(int32_t function) { return s_pfnShowCommonMenu && s_pfnShowCommonMenu(function); }
 
     // KOrvanNpcMenuDlg::Find() answers a window; false without the hook.

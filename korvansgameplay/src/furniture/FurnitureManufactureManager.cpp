@@ -1,5 +1,7 @@
 #include "furniture/FurnitureManufactureManager.h"
 
+#include <algorithm>
+
 #include "core/KBasicString.h"
 #include "core/KException.h"
 #include "core/KWideChar.h"
@@ -175,7 +177,12 @@ int CFurnitureManufactureManager::LoadFurnitureManufactData() {
         if (rc == 1) return 0;
         if (rc < 0) return -1;
         KBasicString columns[kColumns + 1];
-        if (ProduceFurnitureManufactData(columns, table.Split(columns, kColumns + 1)) != 0) {
+        // The split stops one past the columns a formula takes: a longer
+        // line is counted by its tabs, so that its log line says how many
+        // columns it has.
+        int32_t count = table.Split(columns, kColumns + 1);
+        if (count > kColumns) count = 1 + int32_t(std::count(table.Line(), table.Line() + table.LineLength(), u'\t'));
+        if (ProduceFurnitureManufactData(columns, count) != 0) {
             CLogManager::Instance()->LogMessage(LOG_ERROR, kManufactLogCategory, u"%s line %d: a damaged formula\n",
                                                 table.GetPath(), table.LineNumber());
             return -1;

@@ -122,8 +122,9 @@ int CGuildManager::S2CGetStroageRentState(CMessageReader& message) {
             CStringInfoManager::Instance()->ShowGameMessage(u"Debug：CGuildManager::S2CGetStroageRentState() byResult");
         return 0;
     }
-    SNpcMenuHooks::ShowCommonMenu(kRentMenuFunction);
-    return 0;
+    // The floors are offered for the NPC the NPC menu talks to: without that
+    // menu there is no NPC to offer them for.
+    return SNpcMenuHooks::ShowCommonMenu(kRentMenuFunction) ? 0 : -1;
     K_GUARD_END(u"CGuildManager::S2CGetStroageRentState")
 }
 

@@ -14,11 +14,13 @@ const bool g_bNpcMenuHooksSet = (SNpcMenuHooks::s_pfnShowCommonMenu =
                                      [](int32_t function) {
                                          KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
                                          KOrvanCommonMenuDlg* common = KOrvanCommonMenuDlg::Find();
-                                         if (!menu || !common || !KWindowManager::Exists()) return false;
+                                         if (!menu || !KWindowManager::Exists()) return false;
                                          KWindowManager::Instance()->HideAllExclusiveDialog(0);
-                                         common->SetNPCFunc(function);
-                                         common->SetNPCDescription(menu->GetTalkNpcPawn());
-                                         common->ShowWindow(eShow_Show, 0);
+                                         if (common) {
+                                             common->SetNPCFunc(function);
+                                             common->SetNPCDescription(menu->GetTalkNpcPawn());
+                                             common->ShowWindow(eShow_Show, 0);
+                                         }
                                          return true;
                                      },
                                  SNpcMenuHooks::s_pfnHasNpcMenu = [] { return KOrvanNpcMenuDlg::Find() != nullptr; },

@@ -102,7 +102,9 @@ void ClearMainPlayerGuild() {
 }
 
 void OkBox(uint32_t stringId) {
-    KOrvansWindowManager::MessageBox(stringId, nullptr, nullptr, 0, 1, nullptr, nullptr, 1, 1, 1, 0, 0, 0, nullptr, 0,
+    // A plain notice (type 2: its one OK button, no callback), placed as the
+    // other plain notices are.
+    KOrvansWindowManager::MessageBox(stringId, nullptr, nullptr, 0, 2, nullptr, nullptr, 4, 4, 1, 0, 0, 0, nullptr, 0,
                                      0.0f, 0, 0, 0);
 }
 

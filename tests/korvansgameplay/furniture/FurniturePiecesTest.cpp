@@ -118,6 +118,8 @@ TEST_F(FurnitureManufactureTest, BadFormulasFailTheLoadWithTheirLine) {
     };
     const Case cases[] = {
         {"15 columns", "0\tn\t-\t301:1\t1\t10\t1\t0\t0\t0\t0\t0\t0\t0\t0\n", u"Column=15, Correct Column=16"},
+        {"20 columns", "0\tn\t-\t301:1\t1\t10\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\tx\tx\tx\tx\n",
+         u"Column=20, Correct Column=16"},
         {"no products", Line(0, "", 1, kTwoMaterials), u"MainProduct(;) Column=0"},
         {"a product without its probability", Line(0, "301", 1, kTwoMaterials), u"MainProduct(:) token Column=1"},
         {"probability 1001", Line(0, "301:1001", 1, kTwoMaterials), u"nMainSuccessProb=1001"},

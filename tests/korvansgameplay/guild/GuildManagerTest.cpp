@@ -10,6 +10,8 @@
 
 #include "GameMessageTestSupport.h"
 #include "GameTextTablesTestSupport.h"
+#include "base/StringInfoManager.h"
+#include "ui/KMessageBox.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
@@ -557,6 +559,21 @@ TEST_F(GuildManagerTest, TheShownGuildStorageIsRefreshedWithAReminderEvery175Sec
     m_pGuild->Tick(1.0, 0);
     EXPECT_EQ(s_vecBoxes, (std::vector<uint32_t>{3283, 3283}));
     SGuildPlayerHooks::s_pfnOkBox = previous;
+}
+
+// The reminder (and the guild's other notices) is a plain notice: message
+// type 2, one OK button and no callback.
+TEST_F(GuildManagerTest, TheStorageReminderIsAPlainNoticeWithOneOkButton) {
+    Singletons().Fresh<CStringInfoManager>();
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    UI().Manager()->InitMessageBox(WindowTestLayouts());
+    SGuildPlayerHooks::OkBox(3283);
+    KMessageBox* box = UI().Manager()->GetMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->IsHidden());
+    EXPECT_EQ(box->m_wMsgType, 2);
+    EXPECT_EQ(box->m_pfnCallBack, nullptr);
+    box->CloseMsgBox();
 }
 
 }  // namespace

@@ -202,6 +202,9 @@ TEST_F(GuildSkillTest, EffectRowsTakeTwoValueColumnsOfAtMostTenEach) {
     EXPECT_TRUE(log.Contains(u"Field Count=3, Max=4"));
     EXPECT_EQ(effect({u"6", u"1,2,3,4,5,6,7,8,9,10,11", u"1", u"x"}), -1);
     EXPECT_TRUE(log.Contains(u"more than 10 values"));
+    // 65540 is past the 16-bit key: refused, never taken as record 4.
+    EXPECT_EQ(effect({u"65540", u"7", u"7", u"x"}), -1);
+    EXPECT_TRUE(log.Contains(u"SpEff ID[65540] out of range"));
     ASSERT_NE(m_pTable->GetGuildSkillSpEff(4), nullptr);
     const KVector<int32_t>& values = m_pTable->GetGuildSkillSpEff(4)->vecValue;
     ASSERT_EQ(values.Count(), 4);

@@ -193,6 +193,7 @@ TEST_F(GuildStorageTest, TheDailyTakeQuotaCountsItemsAndGoldAndStartsAgainOnANew
         {"5 of 5 on an earlier day", 5, 5, 0, 0, 95, eAT_TakeItem, 1, 0, 0, 1, 0, false},
         {"gold over its quota", 0, 0, 1000, 900, 99, eAT_TakeGold, 0, 101, -1, 0, 900, true},
         {"gold up to its quota", 0, 0, 1000, 900, 99, eAT_TakeGold, 0, 100, 0, 0, 1000, false},
+        {"gold that would wrap past 32 bits", 0, 0, 1000, 900, 99, eAT_TakeGold, 0, 4294967000u, -1, 0, 900, true},
         {"no gold limit", 0, 0, 9999999, 4000000000u, 99, eAT_TakeGold, 0, 200000000, 0, 0, 4200000000u, false},
         {"nothing asked", 5, 0, 0, 0, 99, eAT_TakeItem, 0, 0, -1, 0, 0, false},
         {"100 items at once", 0xFFFF, 0, 0, 0, 99, eAT_TakeItem, 100, 0, -1, 0, 0, false},

@@ -647,6 +647,37 @@ TEST_F(CommonMenuTest, TheRentStateAnswerOpensTheFloorsAndAShortOneIsDropped) {
 
 namespace {
 
+TEST_F(CommonMenuTest, TheRentStateAnswerNeedsTheNpcMenuAndClosesTheExclusiveWindowsWithoutTheCommonMenu) {
+    Describe(MenukNpcKind, {{u"GUILDSTORAGE", u"ENABLE=TRUE"}, {u"GSTORAGERENT", u"ENABLE=TRUE;LINKEDPARENT=GUILDSTORAGE"},
+                            Sub(u"GSTORAGERENT_1F", u"GSTORAGERENT", 1)});
+    Singletons().Fresh<CGuildManager>();
+    KWindowManager* windows = UI().Manager();
+    // An exclusive window of layer 0 that the answer closes.
+    KDialogBase* exclusive = static_cast<KDialogBase*>(windows->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 1, 1));
+    ASSERT_NE(exclusive, nullptr);
+    exclusive->m_nShowAct = eShowAct_Exclusive;
+    auto showExclusive = [&] {
+        windows->ShowDialog(eShow_Display, exclusive->GetDialogKind(), 0);
+        ASSERT_FALSE(exclusive->IsHidden());
+    };
+    CMessageWriter ok;
+    ok.WriteU8(0);
+    // Without the common menu the exclusive windows still close: the answer
+    // is for the NPC the NPC menu talks to.
+    windows->DestroyKDialog(m_pWindow);
+    m_pWindow = nullptr;
+    showExclusive();
+    EXPECT_EQ(Dispatch(44, 25, ok), 0);
+    EXPECT_TRUE(exclusive->IsHidden());
+    // Without the NPC menu there is no NPC to offer the floors for: refused,
+    // and nothing closes.
+    windows->DestroyKDialog(m_pMenu);
+    m_pMenu = nullptr;
+    showExclusive();
+    EXPECT_EQ(Dispatch(44, 25, ok), -1);
+    EXPECT_FALSE(exclusive->IsHidden());
+}
+
 TEST_F(CommonMenuTest, TheGuildStorageAnswersShowTheirTextsAndAFailedOpeningEndsTheStorageFunction) {
     Singletons().Fresh<CGuildManager>();
     ValueScope<KOrvanChannelSetDlg*> chat(KOrvansWindowManager::s_pChannelSetDlg);
