@@ -93,7 +93,12 @@ void KSubGuildMemberLine::UpdateMemberData(const SGuildMemberInfo& member) {
     }
     for (size_t i = 0; i < 3 && i < m_vecOfferingPics.size(); ++i) {
         const uint32_t itemId = member.m_aDonate[i].dwItemID;
-        if (!OfferingItemRow(itemId)) continue;
+        if (!OfferingItemRow(itemId)) {
+            // The picture must not keep an earlier fill's item: the honour
+            // tip would list that item with another slot's count.
+            m_vecOfferingPics[i]->SetItemID(0);
+            continue;
+        }
         m_vecOfferingPics[i]->SetItemID(itemId);
         m_vecOfferingPics[i]->SetItemIndex(0);
         m_vecOfferingPics[i]->ShowWindow(eShow_Hide, 0);

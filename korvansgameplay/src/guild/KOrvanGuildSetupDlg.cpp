@@ -197,8 +197,12 @@ void KOrvanGuildSetupDlg::RefreshSwitchBtnState() {
             return;
         }
     // Only a layout short of pages gets here (its first page is missing).
-    if (current != KPropertyPageManager::kNoPage)
-        Log(LOG_ERROR, u"KOrvanGuildSetupDlg::RefreshSwitchBtnState() page %d is none of the window's\n", current);
+    // The line names the form's source place; the game goes on.
+    if (current != KPropertyPageManager::kNoPage) {
+        const bool renewed = ButtonCount() == 7;
+        Log(LOG_ERROR, u"(%s:%d) %s\n", renewed ? u"src\\KOrvanGuildSetupDlg_CN" : u"src\\KOrvanGuildSetupDlg",
+            renewed ? 288 : 268, u"Fatal Error!!");
+    }
     K_GUARD_END(u"KOrvanGuildSetupDlg::RefreshSwitchBtnState")
 }
 

@@ -38,6 +38,8 @@
 #include "ui/KCheckBox.h"
 #include "ui/KComboBox.h"
 #include "ui/KItemPicture.h"
+#include "items/ItemManager.h"
+#include "base/ItemRecords.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KListCtrl.h"
 #include "ui/KOrvanCalculateDlg.h"
@@ -360,6 +362,29 @@ TEST_F(GuildSetupWindowTest, ALayoutShortOfPagesIsLoggedAndShowsWhatItHas) {
     partial->OnSwitchPage4();
     EXPECT_EQ(partial->m_PageManager.m_wCurrentIndex, partial->RolePageId(KOrvanGuildSetupDlg::eInfo));
     partial->Destroy();
+}
+
+TEST_F(GuildSetupWindowTest, ACurrentPageNoneOfTheFormsIsLoggedWithTheFormsSourcePlace) {
+    struct Case {
+        bool renewed;
+        const char16_t* line;
+    } const cases[] = {
+        {false, u"(src\\KOrvanGuildSetupDlg:268) Fatal Error!!"},
+        {true, u"(src\\KOrvanGuildSetupDlg_CN:288) Fatal Error!!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.renewed ? "new form" : "base form");
+        KOrvanGuildSetupDlg* window = Build(c.renewed);
+        Show(window);
+        KLogCapture log;
+        window->m_PageManager.m_wCurrentIndex = 9;
+        window->RefreshSwitchBtnState();
+        EXPECT_TRUE(log.Contains(c.line));
+        for (int role = 0; role < KOrvanGuildSetupDlg::eRoles; ++role)
+            if (KButtonBase* b = window->RoleButton(KOrvanGuildSetupDlg::ERole(role))) EXPECT_EQ(b->m_nButtonState, 0);
+        window->m_PageManager.m_wCurrentIndex = window->RolePageId(KOrvanGuildSetupDlg::eInfo);
+        window->Destroy();
+    }
 }
 
 // ---- money colours ------------------------------------------------------------------------
@@ -939,6 +964,33 @@ TEST_F(GuildSetupWindowTest, NamesAreCutAtTheirFormsWidthAndLinesMakeTheirPictur
         }
         window->Destroy();
     }
+}
+
+// An offering whose item the table does not hold (any more) gives no honour
+// tip, also when an earlier fill put a known item into its picture.
+TEST_F(GuildSetupWindowTest, AnOfferingItemTheTableDoesNotHoldEndsTheHonourTipAfterAnEarlierFill) {
+    auto* items = Singletons().Fresh<CItemManager>();
+    items->m_arrpItemAttr.resize(kItemIdSlots);
+    for (uint32_t id : {301u, 302u, 303u}) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->strIconName = u"ICONS.OFFER";
+        items->m_arrpItemAttr[id] = std::move(attr);
+    }
+    KOrvanGuildSetupDlg* window = Build(false);
+    auto* line = dynamic_cast<KSubGuildMemberLine*>(window->MemberPage()->m_vecLines[0]);
+    ASSERT_NE(line, nullptr);
+    SGuildMemberInfo member;
+    member.m_strName = KBasicString(u"Ann");
+    for (uint32_t i = 0; i < 3; ++i) member.m_aDonate[i] = {301 + i, 5 + i};
+    line->UpdateMemberData(member);
+    EXPECT_TRUE(line->BuildTip({955, 8}));
+    member.m_aDonate[0] = {999, 4};  // not in the item table
+    line->UpdateMemberData(member);
+    EXPECT_EQ(line->m_vecOfferingPics[0]->m_dwItemId, 0u);
+    EXPECT_FALSE(line->BuildTip({955, 8}));
+    EXPECT_EQ(line->m_bTipItemMissing, 1);
+    window->Destroy();
 }
 
 // The new member line names its own class in the exception history.
