@@ -336,9 +336,10 @@ void KOrvanBackpackMainDlg::DockPageWindows(CItemAreaMain* area) {
     K_GUARD_BEGIN
     for (int32_t p = 0; p < kTabCount; ++p) {
         KDialogBase* window = GetItemSubDlg(p);
+        // A missing page window ends the docking there: what was hidden
+        // stays hidden and this window's own picture is left as it is.
         if (!window) {
             BackpackPages::DebugText(u"KOrvanBackpackMainDlg::RefreshDockPage() pPage");
-            MarkDirty();
             return;
         }
         window->ShowWindow(kHide, 0);
@@ -346,7 +347,7 @@ void KOrvanBackpackMainDlg::DockPageWindows(CItemAreaMain* area) {
     const int32_t maxPage = area ? area->GetMaxPage() : 0;
     for (int32_t p = 0; p < kTabCount; ++p) {
         KDialogBase* window = GetItemSubDlg(p);
-        if (!window) break;
+        if (!window) return;
         window->ShowWindow(!m_bInsidePage[p] && p < maxPage ? kShowFocus : kHide, 0);
     }
     MarkDirty();

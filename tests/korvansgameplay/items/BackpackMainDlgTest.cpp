@@ -620,6 +620,28 @@ TEST_F(BackpackMainDlgTest, EscapeHidesTheWindowUnlessTheCloseButtonIsDisabled) 
 
 namespace {
 
+TEST_F(BackpackMainDlgTest, DockingThatStopsAtAMissingPageWindowLeavesTheWindowsPictureAsItIs) {
+    // Page windows 0-2 exist, page 3's is missing: the docking hides 0-2,
+    // stops at 3 with its debug line and does not mark the window dirty.
+    std::vector<KDialogBase*> pages;
+    for (int32_t p = 0; p < 3; ++p)
+        pages.push_back(UI().Dialog(uint16_t(KOrvanBackpackMainDlg::kFirstPageKind + p), 100 + 10 * p, 100, 120, 200, 2,
+                                    1));
+    Show();
+    m_pBackpack->RenderWindow(KPoint{0, 0}, 0);
+    ASSERT_EQ(m_pBackpack->m_bCacheValid, 1);
+    for (KDialogBase* page : pages) page->ShowWindow(18, 0);
+    m_pBackpack->RefreshDockPage();
+    for (KDialogBase* page : pages) EXPECT_TRUE(page->IsHidden());
+    EXPECT_EQ(m_pBackpack->m_bCacheValid, 1);
+    // With every page window there the docking ends with the dirty mark.
+    for (int32_t p = 3; p < 8; ++p)
+        pages.push_back(UI().Dialog(uint16_t(KOrvanBackpackMainDlg::kFirstPageKind + p), 100 + 10 * p, 100, 120, 200, 2,
+                                    1));
+    m_pBackpack->RefreshDockPage();
+    EXPECT_EQ(m_pBackpack->m_bCacheValid, 0);
+}
+
 TEST_F(BackpackMainDlgTest, ADetachedPageShowsItsWindowHidesItsTabAndDocksWhenTheBackpackIsMovedOverIt) {
     // Plain dialogs under the page kinds 776-783 stand in for the page windows.
     std::vector<KDialogBase*> pages;
