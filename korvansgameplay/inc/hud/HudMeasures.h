@@ -17,6 +17,8 @@ int32_t LatencyCutX(double latencySeconds);
 
 // The experience bar's fill width for a screen shift s (screen width -
 // 1024): floor((s + 1008) * value / needed); 0 unless both are above 0.
+// A value above the need (the server's figures are not bounded) fills the
+// bar's full width s + 1008 and no more.
 int32_t ExpFillWidth(int32_t shift, int64_t value, int64_t needed);
 // The x of tick i (1..19) from the bar's screen x.
 int32_t ExpTickX(int32_t barX, int32_t shift, int32_t i);

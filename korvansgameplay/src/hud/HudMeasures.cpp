@@ -15,6 +15,7 @@ int32_t LatencyCutX(double latencySeconds) {
 int32_t ExpFillWidth(int32_t shift, int64_t value, int64_t needed) {
     if (value <= 0 || needed <= 0) return 0;
     const double w = double(shift + 1008);
+    if (value >= needed) return shift + 1008;  // never past the bar (nor out of the integer range)
     return int32_t(std::trunc(w * double(value) / double(needed)));
 }
 

@@ -139,20 +139,25 @@ int32_t CItemManager::GetExchangeItemDataParserToken(SEXCHANGEITEMATTR& attr, co
     }
     const KSystemConfig* config = KSystemConfig::Instance();
     const int32_t region = config->m_nRegionNo;
+    int32_t openColumn = -1;  // an edition outside 1-6 reads no column: closed
+    switch (config->m_nOpenVersion) {
+        case 1:
+        case 2:
+        case 3: openColumn = 11; break;
+        case 4: openColumn = 12; break;
+        case 5:
+        case 6: openColumn = 13; break;
+        default: break;
+    }
+    attr.bOpenInVersion = 0;
+    if (openColumn < 0) return 0;
+    // The row has three open columns for each of the regions 0-8 only.
     if (region < 0 || region >= 9) {
         log->LogMessage(LOG_ERROR, kLogCategory, u"CItemManager::GetExchangeItemDataParserToken error! [%d][%d]\n",
                         11, 38);
         return -1;
     }
-    switch (config->m_nOpenVersion) {
-        case 1:
-        case 2:
-        case 3: attr.bOpenInVersion = ItemTable::Bool(cols[11 + 3 * region]); break;
-        case 4: attr.bOpenInVersion = ItemTable::Bool(cols[12 + 3 * region]); break;
-        case 5:
-        case 6: attr.bOpenInVersion = ItemTable::Bool(cols[13 + 3 * region]); break;
-        default: attr.bOpenInVersion = 0; break;
-    }
+    attr.bOpenInVersion = ItemTable::Bool(cols[openColumn + 3 * region]);
     return 0;
 }
 

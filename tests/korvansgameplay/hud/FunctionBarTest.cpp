@@ -71,6 +71,12 @@ TEST(HudMeasuresTest, ExperienceFillsAndTicks) {
     EXPECT_EQ(HudMeasures::ExpFillWidth(256, 1000, 1000), 1264);
     EXPECT_EQ(HudMeasures::ExpFillWidth(0, 500, 0), 0);
     EXPECT_EQ(HudMeasures::ExpFillWidth(0, 0, 1000), 0);
+    // An experience above the need (server figures) fills the bar, no more:
+    // 1.5 times the need, and the largest figure over a need of 1, whose
+    // product would be no 32-bit width at all.
+    EXPECT_EQ(HudMeasures::ExpFillWidth(0, 1500, 1000), 1008);
+    EXPECT_EQ(HudMeasures::ExpFillWidth(256, INT32_MAX, 1), 1264);
+    EXPECT_EQ(HudMeasures::ExpFillWidth(0, 999, 1000), 1006);
     EXPECT_EQ(HudMeasures::ExpTickX(10, 256, 1), 10 + 63);
     EXPECT_EQ(HudMeasures::ExpTickX(10, 256, 19), 10 + 1212);
     EXPECT_EQ(HudMeasures::ExpTickX(0, 0, 10), 510);

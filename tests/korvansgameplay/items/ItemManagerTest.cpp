@@ -1416,6 +1416,36 @@ TEST_F(ItemManagerTest, LookUpsAnswerInsideTheirKeyRanges) {
     EXPECT_EQ(m_pItems->GetItemFunctionUseItemIndex(), 4);
 }
 
+// The open flag of an exchange row is read from one of three columns per
+// region 0-8. An edition with no open column leaves every row closed, in any
+// region; only an edition that reads a column fails a region outside 0-8.
+TEST_F(ItemManagerTest, ExchangeOpenFlagNeedsARegionColumnOnlyWhereOneIsRead) {
+    ItemTestTables tables;
+    ASSERT_EQ(Load(tables), 0);
+    std::vector<KBasicString> cols(38);
+    std::string text = ItemTestTables::ExchangeRow(12);
+    text.pop_back();  // the line's end
+    const KBasicString row(std::u16string(text.begin(), text.end()));
+    ASSERT_EQ(KParseWideStringToToken(row.c_str(), cols.data(), u'\t', 38), 38);
+    struct Case {
+        int region, edition;
+        int32_t rc;
+        uint32_t open;
+        bool columnLine;
+    };
+    for (const Case& c : std::vector<Case>{{9, 7, 0, 0, false}, {-1, 0, 0, 0, false}, {9, 1, -1, 0, true},
+                                           {12, 5, -1, 0, true}, {0, 2, 0, 1, false}}) {
+        SCOPED_TRACE(c.region * 10 + c.edition);
+        Region().Set(c.region);
+        KSystemConfig::Instance()->m_nOpenVersion = c.edition;
+        SEXCHANGEITEMATTR attr;
+        KLogCapture log;
+        EXPECT_EQ(m_pItems->GetExchangeItemDataParserToken(attr, cols.data()), c.rc);
+        if (c.rc == 0) EXPECT_EQ(attr.bOpenInVersion, c.open);
+        EXPECT_EQ(log.Contains(u"CItemManager::GetExchangeItemDataParserToken error! [11][38]\n"), c.columnLine);
+    }
+}
+
 // A class, main class or region whose string is missing keeps what the string
 // manager answers for it: the edition's error text, or, in an edition without
 // one, the general item name the class names start from. A tip that names
