@@ -72,6 +72,9 @@ public:
     static constexpr int32_t kStateSlots = 10;
     static constexpr int32_t kDigitStep = 19;
     static constexpr int32_t kBarWidth = 82;
+    // A member line's back tile: 140 x 43 at the line's place.
+    static constexpr int32_t kLineBackWidth = 140;
+    static constexpr int32_t kLineBackHeight = 43;
 
     void class_PropertiesSetup() override {}
     uint16_t GetDialogKind() override { return kKind; }

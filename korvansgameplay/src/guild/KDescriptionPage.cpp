@@ -70,7 +70,9 @@ void KDescriptionPage::OnScrollBarNotify(int32_t position) {
 int KDescriptionPage::OnCommand(uint32_t command, intptr_t param) {
     if ((command & 0xFFFFu) != 13 || param == 0 || !m_pScrollBar) return 0;
     const int32_t position = m_pScrollBar->GetPosition();
-    const int32_t range = ScrollRange();
+    // The wheel stops at the bar's own range, which a key without an entry
+    // leaves as the last description set it.
+    const int32_t range = std::max(m_pScrollBar->m_nRange, 0);
     const int32_t next = param < 0 ? std::min(position + 1, range) : std::max(position - 1, 0);
     m_pScrollBar->SetPosition(next);
     OnScrollBarNotify(next);

@@ -5,6 +5,7 @@
 #include "character/CareerManager.h"
 #include "character/PlayerAttrManager.h"
 #include "core/KException.h"
+#include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "render/KRenderInterface.h"
@@ -39,6 +40,7 @@ constexpr uint32_t kRdlgRightClick = 2;
 constexpr uint32_t kRdlgEntrySubCommand = 26;
 constexpr uint32_t kRdlgMenuChoice = 6;
 constexpr uint32_t kRdlgCheckChanged = 7;
+constexpr int32_t kRdlgLogCategory = 13;
 
 KBasicString RdlgText(uint32_t id) {
     KBasicString out;
@@ -184,7 +186,14 @@ int KMemberEntry::AskDragData(int32_t, SDragData* data) {
 
 int KMemberList::XMLSetProperties(TiXmlElement* element) {
     int32_t team = 0;
-    if (element && LayoutReadInt(element, "TeamIndex", team)) m_byTeamIndex = uint8_t(team);
+    if (element && LayoutReadInt(element, "TeamIndex", team)) {
+        if (team >= 0 && team <= 9)
+            m_byTeamIndex = uint8_t(team);
+        else
+            CLogManager::Instance()->LogMessage(LOG_WARNING, kRdlgLogCategory,
+                                                u"KMemberList::XMLSetProperties() TeamIndex (=%d) out of range, %d kept\n",
+                                                team, int32_t(m_byTeamIndex));
+    }
     return KWindowBase::XMLSetProperties(element);
 }
 

@@ -86,7 +86,13 @@ void KSubTeamMember::RenderWindow(const KPoint& origin, int32_t mode) {
     const int32_t row = CTeamManager::Exists() ? CTeamManager::Instance()->FindMemberInfoIndex(record->qwUID) : -1;
     const int32_t sign = m_wSubID < KOrvanTeamMemberDlg::kLines ? m_wSubID : 0;
     if (mode == 1) {
-        DrawCacheBackPic(0, float(x - m_nX), float(y - m_nY), 1.0f, 1.0f, 0, nullptr, 0, 0, 1);
+        // The back tile has the line's fixed size, whatever size the layout
+        // gives the line.
+        m_bNeedCalculateAlpha = 1;
+        if (m_pSpellTile)
+            m_pSpellTile->DrawSpellTile(0, float(x), float(y), float(KOrvanTeamMemberDlg::kLineBackWidth),
+                                        float(KOrvanTeamMemberDlg::kLineBackHeight), 1.0f, 1.0f, 0,
+                                        KColor{GetAlphaLevel(0), 255, 255, 255}, 0, 0, 1);
         if (record->nDNAKey > 0) {
             TmdDrawPicture(window->m_pDigitPic, float(x + 103), float(y + 16), white, float(window->m_aDigitSign[sign][0]));
             TmdDrawPicture(window->m_pDigitPic, float(x + 114), float(y + 16), white, float(window->m_aDigitSign[sign][1]));

@@ -821,6 +821,13 @@ TEST_F(DescriptionPageTest, TheRangeIsTheLinesPastTwentyFiveAndTheWheelStopsAtIt
         m_pPage->ShowWindow(eShow_Display, 0);
         EXPECT_EQ(m_pPage->m_pTextBox->GetLineCount(), 0) << int(key);
     }
+    // The empty box leaves the bar its range (1, from the last war shown):
+    // the wheel still moves within it.
+    ASSERT_EQ(Position(), 0);
+    m_pPage->OnCommand(13, -120);
+    EXPECT_EQ(Position(), 1);
+    m_pPage->OnCommand(13, -120);
+    EXPECT_EQ(Position(), 1);
 }
 
 }  // namespace description_page_test

@@ -7,6 +7,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -1390,6 +1391,7 @@ TEST_F(TeamsAndRaidsTest, AMemberLineCachesItsSignAndStateIconsInTheirPlaces) {
     for (int32_t slot = 0; slot < 10; ++slot) m_pWindow->SetState(row, slot, keys[slot]);
 
     KSubTeamMember* line = m_pWindow->m_apLine[0];
+    TmwPicture(line, u"LINE.BACK", 160, 60);
     const KPoint origin{100, 200};
     const double x = 105, y = 230;
     auto icons = [&](EngineTestRenderer& renderer) {
@@ -1416,6 +1418,13 @@ TEST_F(TeamsAndRaidsTest, AMemberLineCachesItsSignAndStateIconsInTheirPlaces) {
             if (call.text == u"MINIMAP02.POINT12") digits.push_back({call.args[0], call.args[2]});
         EXPECT_EQ(digits, (std::vector<std::pair<double, double>>{{38, x + 103}, {57, x + 114}}));
         EXPECT_EQ(TmwDrawnWidth(renderer, u"MINIMAP02.POINT10", y), 0.0) << "a key: no no-key picture";
+        // The back tile keeps its 140 x 43 whatever size the layout gives
+        // the line (this one is laid out at 160 x 60).
+        EXPECT_EQ(TmwDrawnWidth(renderer, u"LINE.BACK", y), 140.0);
+        double bottom = 0.0;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"LINE.BACK") bottom = std::max(bottom, call.args[3] + call.args[5] * call.args[7]);
+        EXPECT_EQ(std::round(bottom), y + 43);
         // The plain pass draws no icon.
         EngineTestRenderer plain;
         line->RenderWindow(origin, 0);
@@ -1682,6 +1691,34 @@ TEST_F(TeamsAndRaidsTest, ALinesSubIdPicksItsSignAndOutOfRangeIdsAreLogged) {
 // A right click on a raid entry opens the player menu (kind 0, entry set
 // 5) on that member with the raid's record of him as the target entry, so
 // that the menu knows whether he leads a team.
+// A raid list's "TeamIndex" names one of the ten teams; a number outside
+// them is logged and the list keeps its team.
+TEST_F(TeamsAndRaidsTest, AListsTeamIndexOutsideTheTenTeamsIsLoggedAndKept) {
+    struct Case {
+        const char* xml;
+        uint8_t team;
+        bool logged;
+    } const cases[] = {
+        {"<Child TeamIndex=\"7\"/>", 7, false},
+        {"<Child TeamIndex=\"9\"/>", 9, false},
+        {"<Child X=\"5\"/>", 0, false},
+        {"<Child TeamIndex=\"10\"/>", 0, true},
+        {"<Child TeamIndex=\"-1\"/>", 0, true},
+        {"<Child TeamIndex=\"263\"/>", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        TiXmlDocument document;
+        ASSERT_TRUE(LayoutParseText(document, c.xml, u"raid list"));
+        auto* list = static_cast<KMemberList*>(m_pWindow->AddClientWindow(u"KMemberList", 0));
+        ASSERT_NE(list, nullptr);
+        KLogCapture log;
+        list->XMLSetProperties(document.RootElement());
+        EXPECT_EQ(list->m_byTeamIndex, c.team);
+        EXPECT_EQ(log.Contains(u"TeamIndex"), c.logged) << log.Dump();
+    }
+}
+
 TEST_F(TeamsAndRaidsTest, ARaidEntrysMenuCarriesTheMembersRaidRecord) {
     auto* raid = dynamic_cast<KOrvanRaidDlg*>(UI().Manager()->CreateKDialog(u"KOrvanRaidDlg", 0, 0, 800, 500, 2, 0, 0));
     ASSERT_NE(raid, nullptr);
