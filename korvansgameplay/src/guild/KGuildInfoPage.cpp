@@ -465,18 +465,22 @@ void KGuildInfoPage::UpdateOfferingsIcon() {
 
 namespace {
 
-// The guild's badge as a 24 x 24 picture scaled by 2 at (x, y): the guild's
-// own texture, or the common picture while the guild has none yet (as the
-// president page draws it); a badge still loading draws nothing.
+// The guild's badge as a 24 x 24 picture scaled by 2 at (x, y), by the icon
+// version the player shows (as the president page draws it): version 0 (no
+// badge yet) takes the common picture, even while an older texture is still
+// held; another version its texture once it is loaded, and nothing until then.
 void InfoDrawBadge(int32_t x, int32_t y) {
     const KPlayerFace main = KPlayerFace::MainPlayer();
     KRenderInterface* renderer = g_KRenderInterface;
     if (!main || !renderer) return;
-    if (KTexture* badge = main.GetGuildCapeIcon())
-        renderer->DrawTile(badge, 0.0f, 0.0f, float(x), float(y), 24.0f, 24.0f, 2.0f, 2.0f, 0, &InfoWhite(), 1, 256, 1);
-    else if (!main.GetGuildIconRecord())
+    if (main.GuildState()->GetGuildCapeID() != 0) {
+        if (KTexture* badge = main.GetGuildCapeIcon())
+            renderer->DrawTile(badge, 0.0f, 0.0f, float(x), float(y), 24.0f, 24.0f, 2.0f, 2.0f, 0, &InfoWhite(), 1, 256,
+                               1);
+    } else {
         renderer->DrawTile(KBasicString(u"NSOCIAL.SOC050"), 0.0f, 0.0f, float(x), float(y), 24.0f, 24.0f, 2.0f, 2.0f, 0,
                            &InfoWhite(), 1, 256, 1);
+    }
 }
 
 bool InfoMainPlayerInGuild() { return KPlayerFace::MainPlayer() && KPlayerFace::MainPlayer().GuildState()->m_bInGuild; }

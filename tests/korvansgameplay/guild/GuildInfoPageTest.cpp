@@ -37,6 +37,7 @@
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
 #include "ui/KSpellTileFun.h"
+#include "resources/KTexture.h"
 
 namespace guild_info_page_test {
 
@@ -516,6 +517,67 @@ TEST_F(GuildInfoPageTest, TheInformationPagesDrawTheBadgeAndTheOwnData) {
     base->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_TRUE(ownName());
     m_Player.GuildState().m_bInGuild = 0;
+}
+
+// Both information pages draw the badge by the icon version the player
+// shows, as the president page does: the common picture for version 0 (even
+// while an older texture is still held), the loaded texture for another
+// version, and nothing while that texture has not come.
+TEST_F(GuildInfoPageTest, TheInformationPagesDrawTheBadgeByTheIconVersion) {
+    EngineTestRenderer renderer;
+    KTexture texture;
+    constexpr uint64_t kGuildUid = 0x71;
+    auto* base = static_cast<KGuildInfoPage*>(m_pHost->AddClientWindow(u"KGuildInfoPage", 0, 0, 900, 500, 0, 0));
+    base->InitWindow();
+    KGuildInfoPage_CN* renewed = Info();
+    struct Case {
+        const char* what;
+        bool renewed;
+        uint16_t version;
+        bool loaded;
+        std::string call;  // empty: nothing drawn
+    } const cases[] = {
+        {"base, version 0, an old texture held", false, 0, true, "DrawTileName"},
+        {"base, version 7, loaded", false, 7, true, "DrawTileTexture"},
+        {"base, version 7, not loaded yet", false, 7, false, ""},
+        {"new, version 0, an old texture held", true, 0, true, "DrawTileName"},
+        {"new, version 7, not loaded yet", true, 7, false, ""},
+    };
+    m_pGuild->m_pGuildInfo->m_byLevel = 3;
+    m_Player.GuildState().m_bInGuild = 1;
+    m_Player.m_qwGuildID = kGuildUid;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pGuild->m_mapGuildIcon.clear();
+        m_Player.m_pGuildIconRecord = nullptr;
+        if (c.loaded) {
+            auto icon = std::make_unique<SGuildIcon>();
+            icon->wVersion = c.version;
+            icon->pTexture = &texture;
+            m_Player.m_pGuildIconRecord = icon.get();
+            m_pGuild->m_mapGuildIcon[kGuildUid] = std::move(icon);
+        }
+        m_Player.GuildState().m_wGuildCapeID = c.version;
+        renderer.ClearCalls();
+        KGuildInfoPage* page = c.renewed ? static_cast<KGuildInfoPage*>(renewed) : base;
+        page->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<RecordingRenderInterface::Call> calls;
+        for (const char* kind : {"DrawTileName", "DrawTileTexture"})
+            for (const auto& call : renderer.Calls(kind))
+                if (call.args[4] == 24.0) calls.push_back(call);
+        if (c.call.empty()) {
+            EXPECT_TRUE(calls.empty());
+            continue;
+        }
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].name, c.call);
+        if (c.call == "DrawTileName") EXPECT_EQ(calls[0].text, u"NSOCIAL.SOC050");
+    }
+    m_Player.m_pGuildIconRecord = nullptr;
+    m_pGuild->m_mapGuildIcon.clear();
+    m_Player.GuildState().m_wGuildCapeID = 0;
+    m_Player.GuildState().m_bInGuild = 0;
+    m_Player.m_qwGuildID = 0;
 }
 
 // The level-up page's tips: the guild's offered items show their item tip,
