@@ -512,7 +512,9 @@ void KGuildPage::RenderWindow(const KPoint& origin, int32_t mode) {
     KRenderInterface* renderer = g_KRenderInterface;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     if (renderer) {
-        const KColor white{GetAlphaLevel(0), 255, 255, 255};
+        // Opaque white whatever the page's alpha (the back picture alone
+        // takes it), as the line texts are.
+        const KColor white{255, 255, 255, 255};
         renderer->DrawText(x + 7, y + 10, m_strCaption.c_str(), &white, int32_t(0), 1, 14);
     }
     KPropertyPageBase::RenderWindow(origin, mode);
@@ -525,7 +527,7 @@ void KGuildPage::RenderWindow(const KPoint& origin, int32_t mode) {
         count = info->m_wMemberCount;
         for (int32_t i = 0; i < count && i < int32_t(std::size(info->m_apMembers)); ++i) held += info->m_apMembers[i] ? 1 : 0;
     }
-    const KColor grey{GetAlphaLevel(0), 130, 130, 140};
+    const KColor grey{255, 130, 130, 140};
     KBasicString members, guild;
     members.sprintf(u"(Debug)人數:%d, 已讀取:%d", count, held);
     const KPlayerFace main = KPlayerFace::MainPlayer();

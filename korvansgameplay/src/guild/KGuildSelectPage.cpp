@@ -77,7 +77,9 @@ void KSubGuildSelectLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     if (KRenderInterface* renderer = g_KRenderInterface) {
-        const KColor white{GetAlphaLevel(0), 255, 255, 255};
+        // Opaque white whatever the window's alpha, as the picker's other
+        // rows and page texts.
+        const KColor white{255, 255, 255, 255};
         KBasicString text = m_strName;
         text += u" ";
         text += m_strState;
@@ -280,7 +282,9 @@ void KGuildSelectPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     DialogCache::DrawPageBackOverParent(*this, origin, mode);
     if (KRenderInterface* renderer = g_KRenderInterface) {
-        const KColor white{GetAlphaLevel(0), 255, 255, 255};
+        // The counts are opaque white; only the back picture takes the
+        // page's alpha.
+        const KColor white{255, 255, 255, 255};
         const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
         renderer->DrawText(x + 10, y + 10, m_strCount.c_str(), &white, int32_t(0), 0, 14);
         renderer->DrawText(x + 11, y + 308, m_strPage.c_str(), &white, int32_t(0), 0, 14);

@@ -903,6 +903,41 @@ TEST_F(MailWindowsTest, ThePickersGuildPageListsTheTableAndHandsTheNameOver) {
     EXPECT_TRUE(InChat(u"Debug: KGuildSelectPage::OnDecideMember() EOrvansDialogKinds"));
     EXPECT_FALSE(picker->IsHidden());
     DebugLevel().Show(false);
+
+    // In a faded picker the counts, the page text and a line's name and
+    // state stay opaque white, at their places.
+    page->ShowWindow(eShow_Show, 0);
+    page->UpdateMemberData();
+    KSubGuildSelectLine* line = page->m_vecLines[0];
+    ASSERT_FALSE(line->IsHidden());
+    for (KWindowBase* faded : {static_cast<KWindowBase*>(page), static_cast<KWindowBase*>(line)}) {
+        faded->m_byAlphaMode = 2;
+        faded->m_byAlphaLevel = 90;
+        faded->m_bNeedCalculateAlpha = 1;
+    }
+    EngineTestRenderer renderer;
+    page->RenderWindow(KPoint{0, 0}, 0);
+    KBasicString lineText = line->m_strName;
+    lineText += u" ";
+    lineText += line->m_strState;
+    const struct {
+        std::u16string text;
+        double x, y;
+    } texts[] = {{std::u16string(page->m_strCount.View()), 10, 10},
+                 {std::u16string(page->m_strPage.View()), 11, 308},
+                 {std::u16string(lineText.View()), 20, 3}};
+    for (const auto& t : texts) {
+        SCOPED_TRACE(int(t.y));
+        bool drawn = false;
+        for (const auto& call : renderer.Calls("DrawText")) {
+            if (call.text != t.text) continue;
+            drawn = true;
+            EXPECT_EQ(uint32_t(call.args[2]), 0xFFFFFFFFu) << "opaque white";
+            EXPECT_EQ(call.args[0], t.x);
+            EXPECT_EQ(call.args[1], t.y);
+        }
+        EXPECT_TRUE(drawn);
+    }
 }
 
 TEST_F(MailWindowsTest, TheSaveFolderIsTestedAndStored) {

@@ -421,6 +421,29 @@ TEST_F(GuildPageTest, ThePageDrawsItsBackOverTheWindowAndItsDebugLines) {
     renderer.ClearCalls();
     m_pPage->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_EQ(debugLines(), (std::vector<std::u16string>{u"(Debug)人數:3, 已讀取:2", u"(Debug)GuildID:77"}));
+    // In a faded window the caption stays opaque white and the debug lines
+    // opaque grey; only the back picture takes the page's alpha.
+    m_pPage->UpdateGuildName(KBasicString(u"Owls"));
+    m_pPage->m_byAlphaMode = 2;
+    m_pPage->m_byAlphaLevel = 90;
+    m_pPage->m_bNeedCalculateAlpha = 1;
+    renderer.ClearCalls();
+    m_pPage->RenderWindow(KPoint{0, 0}, 0);
+    size_t caption = 0, debug = 0;
+    for (const auto& call : renderer.Calls("DrawText")) {
+        if (call.text.size() >= 4 && call.text.compare(call.text.size() - 4, 4, u"Owls") == 0) {
+            ++caption;
+            EXPECT_EQ(uint32_t(call.args[2]), 0xFFFFFFFFu) << "the caption, opaque white";
+            EXPECT_EQ(call.args[0], 7.0);
+            EXPECT_EQ(call.args[1], 10.0);
+        }
+        if (call.text.rfind(u"(Debug)", 0) == 0) {
+            ++debug;
+            EXPECT_EQ(uint32_t(call.args[2]), 0xFF82828Cu) << "a debug line, opaque grey";
+        }
+    }
+    EXPECT_EQ(caption, 1u);
+    EXPECT_EQ(debug, 2u);
 }
 
 }  // namespace

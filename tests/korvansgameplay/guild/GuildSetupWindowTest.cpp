@@ -949,6 +949,14 @@ TEST_F(GuildSetupWindowTest, NamesAreCutAtTheirFormsWidthAndLinesMakeTheirPictur
         EXPECT_EQ(line->m_abCut[0], renewed ? 1 : 0);
         EXPECT_EQ(line->BuildTip({10, 5}), renewed);
         EXPECT_FALSE(line->BuildTip({150, 5}));
+        // A name cut in both forms (23 characters, 161): at x 150 the base
+        // form's name column offers its tip, the new form's ends at 139.
+        line->m_astrText[KSubGuildLine::eName] = KBasicString(std::u16string_view(std::u16string(23, u'w')));
+        line->UpdateDrawTitle();
+        EXPECT_EQ(line->m_abCut[0], 1);
+        EXPECT_TRUE(line->BuildTip({139, 5}));
+        EXPECT_EQ(line->BuildTip({150, 5}), !renewed);
+        EXPECT_FALSE(line->BuildTip({158, 5}));
         // The honour tip needs the offering items in the item table.
         EXPECT_FALSE(line->BuildTip({955, 8}));
         // Over the honour icon's range (past the icon itself, x 968) such an
