@@ -426,15 +426,17 @@ int CGuildManager::S2CModifyRankName(CMessageReader& message) {
     if (!p.Has(14, 22 * size_t(n))) return Drop(u"S2CModifyRankName() %d names past the message\n", n);
     for (uint8_t k = 0; k < n; ++k)
         if (p.U8(4 + k) > 5) return Drop(u"S2CModifyRankName() rank (=%d) OUT OF RANGE\n", p.U8(4 + k));
-    std::vector<int32_t> changed;
+    // Every rank the message names gets its button renamed, also when the
+    // stored name stays: the button follows the server's word on that rank
+    // whatever it showed before.
+    std::vector<int32_t> named;
     for (uint8_t k = 0; k < n; ++k) {
         const uint8_t rank = p.U8(4 + k);
-        KBasicString name = p.Text(14 + 22 * size_t(k), 9);
-        if (!(name == m_astrRankName[rank])) changed.push_back(rank);
-        m_astrRankName[rank] = std::move(name);
+        m_astrRankName[rank] = p.Text(14 + 22 * size_t(k), 9);
+        named.push_back(rank);
     }
     RefreshGuildPage();
-    guild_setup_refresh::RankNames(changed, m_astrRankName);
+    guild_setup_refresh::RankNames(named, m_astrRankName);
     guild_setup_refresh::ShownMemberPage();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "base/StringInfoManager.h"
 #include "base/GuildPlayerHooks.h"
 #include "guild/GuildMessages.h"
+#include "guild/KOrvanGuildSetupDlg.h"
 
 namespace {
 
@@ -213,6 +214,9 @@ int CGuildManager::C2SSetGuildStatement() {
 }
 
 int CGuildManager::C2SVerifyCandidate(int32_t accept, uint8_t value) {
+    // The selection is the setup window's applicant list's: without that
+    // window there is none to answer for.
+    if (!KOrvanGuildSetupDlg::FindInUse()) return -1;
     if (m_nSelectedCandidate < 0 || m_qwSelectedCandidateUID == 0) return -1;
     CMessageWriter m;
     GuildHeader(m, 49);

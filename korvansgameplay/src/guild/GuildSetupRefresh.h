@@ -72,14 +72,15 @@ inline void RankValues(uint8_t sub) {
     else page->SetAuthorityItem();
 }
 
-// Rank names stored (26/25): the ranks whose name changed.
+// Rank names stored (26/25): every rank the message named.
 inline void RankNames(const std::vector<int32_t>& ranks, const KBasicString* names) {
     KGuildPresidentPage* page = President(true);
     if (!page) return;
     for (int32_t rank : ranks) page->SetSwitchBtnName(rank, names[rank]);
 }
 
-// The bulletin board stored (26/23): the information page reloads.
+// The bulletin board stored (26/23): the information page reloads, also
+// while the window is hidden (it opens on the stored board).
 inline void InfoPageData() {
     KOrvanGuildSetupDlg* window = Window();
     if (KGuildInfoPage* info = window ? window->InfoPage() : nullptr) info->UpdateSetupData();

@@ -819,6 +819,15 @@ TEST_F(GuildSetupWindowTest, ApplicantPagesAnswersAndTheRowClick) {
     EXPECT_EQ(Send(26, 48, full), 0);
     EXPECT_EQ(Text(m_pGuild->m_vecCandidates[0].strName).size(), 16u);
     window->Destroy();
+
+    // Without the setup window there is no applicant list to answer for: a
+    // selection the manager still holds sends nothing.
+    ASSERT_EQ(KOrvanGuildSetupDlg::FindInUse(), nullptr);
+    m_pGuild->m_nSelectedCandidate = 0;
+    m_pGuild->m_qwSelectedCandidateUID = 0xA1;
+    Sent().Clear();
+    EXPECT_EQ(m_pGuild->C2SVerifyCandidate(1, 0), -1);
+    EXPECT_EQ(Count(49), 0u);
 }
 
 // ---- the member page ----------------------------------------------------------------------
@@ -913,6 +922,16 @@ TEST_F(GuildSetupWindowTest, MemberStatesRankNamesAndTheBoardRefreshTheirPages) 
     names.U8(0, 1).U8(4, 3).Text(14, u"Scout");
     EXPECT_EQ(Send(26, 25, names), 0);
     EXPECT_EQ(ShownLines(page), 2);
+    // Every named rank's button takes the name, also when the stored name
+    // stays: a button out of step with it follows the server's name.
+    KGuildPresidentPage* president = window->PresidentPage();
+    ASSERT_NE(president, nullptr);
+    ASSERT_NE(president->m_pRankSwitchButton[3], nullptr);
+    EXPECT_EQ(Text(m_pGuild->m_astrRankName[3]), u"Scout");
+    president->m_pRankSwitchButton[3]->AddStaticText(KBasicString(u"Typed"), 0, 0, KColor{255, 255, 255, 255},
+                                                     KColor{255, 255, 255, 255});
+    EXPECT_EQ(Send(26, 25, names), 0);
+    EXPECT_EQ(Text(president->m_pRankSwitchButton[3]->GetStaticText(0)), u"Scout");
 
     KGuildInfoPage* info = window->InfoPage();
     ASSERT_NE(info, nullptr);
