@@ -46,7 +46,12 @@ public:
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
     int OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) override;
-    void OnIntoWindow() override { m_bHover = 1; }
+    // The marks lie in the mail box's cached picture too: coming onto the
+    // line or leaving it redraws the cache.
+    void OnIntoWindow() override {
+        m_bHover = 1;
+        OnDirtyNotify();
+    }
     void OnLeaveWindow() override;
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;

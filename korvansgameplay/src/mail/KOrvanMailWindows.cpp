@@ -547,6 +547,7 @@ int KSubMailListLine::XMLSetProperties(TiXmlElement* element) {
 void KSubMailListLine::OnLeaveWindow() {
     KWindowBase::OnLeaveWindow();
     m_bHover = 0;
+    OnDirtyNotify();
 }
 
 void KSubMailListLine::TakeSender(const SMailListEntry& entry) {

@@ -295,10 +295,12 @@ int KIBStuffListLine_CN::SendBuyRightNow(const SIBStuffData& record, int32_t gif
 }
 
 bool KIBStuffListLine_CN::IsCanGiveGift() const {
+    K_GUARD_BEGIN
     if (m_Record.nBuyCount <= 0 || m_Record.nBuyCount >= 7) return false;
     for (uint32_t flag : {1u, 2u, 8u, 16u, 32u, 64u})
         if (s_pfnUserFunctionFlag && s_pfnUserFunctionFlag(m_Record.unItemID, flag)) return false;
     return true;
+    K_GUARD_END(u"KIBStuffListLine_CN::IsCanGiveGift")
 }
 
 // ---- the page ------------------------------------------------------------------------
@@ -357,6 +359,20 @@ void KIBStuffListPage_CN::Sort(int32_t kind) {
     mall->SetNewIBStuffPageData(m_nFirst, m_nSecond, m_nCurPage);
 }
 
-void KIBStuffListPage_CN::OnSortByTime() { Sort(eSortKind_Time); }
-void KIBStuffListPage_CN::OnSortByPrice() { Sort(eSortKind_Price); }
-void KIBStuffListPage_CN::OnSortByPopular() { Sort(eSortKind_Popular); }
+void KIBStuffListPage_CN::OnSortByTime() {
+    K_GUARD_BEGIN
+    Sort(eSortKind_Time);
+    K_GUARD_END(u"KIBStuffListPage_CN::OnSortByTime")
+}
+
+void KIBStuffListPage_CN::OnSortByPrice() {
+    K_GUARD_BEGIN
+    Sort(eSortKind_Price);
+    K_GUARD_END(u"KIBStuffListPage_CN::OnSortByPrice")
+}
+
+void KIBStuffListPage_CN::OnSortByPopular() {
+    K_GUARD_BEGIN
+    Sort(eSortKind_Popular);
+    K_GUARD_END(u"KIBStuffListPage_CN::OnSortByPopular")
+}

@@ -197,6 +197,21 @@ TEST_F(MailWindowsTest, AnEmptyListShowsOnePageAndNoButtons) {
     for (int i = 0; i < 7; ++i) EXPECT_TRUE(m_pPage1->m_apLine[i]->IsHidden()) << i;
 }
 
+// The hover mark lies in the mail box's cached picture too: the cursor
+// coming onto a line or leaving it redraws the cache, so no mark stays.
+TEST_F(MailWindowsTest, ALinesHoverRedrawsTheBoxsCacheComingAndLeaving) {
+    KSubMailListLine* line = m_pPage1->m_apLine[0];
+    ASSERT_NE(line, nullptr);
+    m_pBox->m_bCacheValid = 1;
+    line->OnIntoWindow();
+    EXPECT_EQ(line->m_bHover, 1);
+    EXPECT_EQ(m_pBox->m_bCacheValid, 0) << "coming onto the line";
+    m_pBox->m_bCacheValid = 1;
+    line->OnLeaveWindow();
+    EXPECT_EQ(line->m_bHover, 0);
+    EXPECT_EQ(m_pBox->m_bCacheValid, 0) << "leaving the line";
+}
+
 TEST_F(MailWindowsTest, MarkedMailsAreHiddenAndTheLaterOnesStillShow) {
     // Eight mails on two pages; the second is a blocked sender's, returned.
     SocialPayload first = MwPage(0, 0, 8, 7, 10);

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "BackPictureTestSupport.h"
@@ -22,6 +23,7 @@
 #include "RecordingUrlOpener.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "core/KException.h"
 #include "files/KSystemConfig.h"
 #include "items/KOrvanBuyRightNowConfirmDlg.h"
 #include "mall/KIBBulletin.h"
@@ -535,6 +537,46 @@ TEST_F(RegionMallTest, TheSpecialSaleNodeCoolsDownAndShelvesPageLocally) {
     goods->OnSortByTime();
     goods->OnSortByPopular();
     EXPECT_TRUE(Sent().Sent().empty());
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// The sorts and the gift test name themselves in the exception history when
+// a failure passes through them.
+TEST_F(RegionMallTest, TheSortsAndTheGiftTestNameThemselvesInTheExceptionHistory) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    Catalogue();
+    shop->LoadIBPageTableCreateTreeCtrl();
+    shop->ShowWindow(eShow_Show, 0);
+    KIBItemKindTreeCtrl_CN* tree = shop->m_pTreeCN;
+    CIBItemKindTreeNode_CN* shelf = nullptr;
+    tree->FindTreeNodeByType(tree->m_pRootNode, 4, 1, shelf);
+    ASSERT_NE(shelf, nullptr);
+    tree->OnClickNode(shelf, KPoint{0, 0});
+    KIBStuffListPage_CN* goods = Goods(shop);
+    ASSERT_NE(goods, nullptr);
+    {
+        // A line refilled by the sort fails while it takes its item.
+        ValueScope icon(KIBStuffListLine::s_pfnSetIconItemID,
+                        +[](KWindowBase*, uint32_t) { throw static_cast<const char16_t*>(u"icon failed"); });
+        const std::pair<void (KIBStuffListPage_CN::*)(), const char16_t*> sorts[] = {
+            {&KIBStuffListPage_CN::OnSortByTime, u"KIBStuffListPage_CN::OnSortByTime"},
+            {&KIBStuffListPage_CN::OnSortByPrice, u"KIBStuffListPage_CN::OnSortByPrice"},
+            {&KIBStuffListPage_CN::OnSortByPopular, u"KIBStuffListPage_CN::OnSortByPopular"}};
+        for (const auto& [sort, name] : sorts) {
+            ResetExceptionHistory();
+            EXPECT_ANY_THROW((goods->*sort)());
+            EXPECT_NE(GetExceptionHistory().find(name), std::u16string::npos);
+        }
+    }
+    ValueScope flags(KIBStuffListLine_CN::s_pfnUserFunctionFlag,
+                     +[](uint32_t, uint32_t) -> bool { throw static_cast<const char16_t*>(u"flags failed"); });
+    KIBStuffListLine_CN* line = Line(shop, 0);
+    line->m_Record.nBuyCount = 1;
+    ResetExceptionHistory();
+    EXPECT_ANY_THROW(line->IsCanGiveGift());
+    EXPECT_NE(GetExceptionHistory().find(u"KIBStuffListLine_CN::IsCanGiveGift"), std::u16string::npos);
+    ResetExceptionHistory();
     UI().Manager()->DestroyKDialog(shop);
 }
 
