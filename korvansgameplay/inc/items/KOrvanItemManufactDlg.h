@@ -165,6 +165,4 @@ protected:
     // overlay), the line under the product and the materials' heading, under
     // the children.
     void DrawTexts(KRenderInterface& renderer, const KColor& white) override;
-    // A picture's own picture stamped at (x, y) of the cached picture.
-    static void StampPicture(const KWindowBase* picture, int32_t x, int32_t y, const KColor& white);
 };

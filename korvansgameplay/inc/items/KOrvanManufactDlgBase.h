@@ -184,6 +184,8 @@ protected:
     // One line in size 14 with its outline, centred on x when asked.
     static void DrawLine(KRenderInterface& renderer, const KColor& white, const KBasicString& line, int32_t x,
                          int32_t y, bool centred);
+    // A picture's own picture stamped at (x, y) of the cached picture.
+    static void StampPicture(const KWindowBase* picture, int32_t x, int32_t y, const KColor& white);
     // The line under the shown main product of a chosen formula and the
     // heading over the shown materials.
     void DrawProductTexts(KRenderInterface& renderer, const KColor& white, const KBasicString& underProduct,

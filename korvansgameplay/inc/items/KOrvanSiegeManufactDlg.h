@@ -36,6 +36,8 @@ public:
     static constexpr int32_t kViewRows = 11;
     static constexpr int32_t kChildren = 44;
     static constexpr int32_t kMaxTypesShown = 5;
+    // Where the cached picture holds the product board.
+    static constexpr int32_t kProductBoardX = 237, kProductBoardY = 155;
 
     struct SLuckyStone {
         uint16_t wOccurrence = 0;  // which of the backpack slots holding the item
@@ -139,7 +141,9 @@ protected:
     void ReleaseLuckyStone(const SDragData& data) override;
     // Logged and skipped.
     void OnUnknownItem(const char16_t* what, uint32_t id) override;
-    // The title, the count's caption and the count, the line under the
-    // product and the materials' heading, under the children.
+    // The title, the product board at its fixed place, the count's caption
+    // and the count, the slot frames around the chosen main product and the
+    // shown materials, the line under the product and the materials'
+    // heading, under the children.
     void DrawTexts(KRenderInterface& renderer, const KColor& white) override;
 };

@@ -953,12 +953,6 @@ int KOrvanItemManufactDlg::HeldLuckyStoneTip(KFormattedTextData** data) {
     return LuckyStoneTip(MD::BackpackItemAt(m_oLuckyStone.unItemID, m_oLuckyStone.byBackPackIndex),
                          m_oLuckyStone.byBackPackIndex, m_oLuckyStone.unItemID, data);
 }
-void KOrvanItemManufactDlg::StampPicture(const KWindowBase* picture, int32_t x, int32_t y, const KColor& white) {
-    if (!picture || !picture->m_pSpellTile) return;
-    picture->m_pSpellTile->DrawSpellTile(float(x), float(y), float(picture->m_nWidth), float(picture->m_nHeight), 1.0f,
-                                         1.0f, 0, white, 1, -1, 1);
-}
-
 void KOrvanItemManufactDlg::DrawTexts(KRenderInterface& renderer, const KColor& white) {
     // At the window's own coordinates, under the children: the life-skill
     // icon at its fixed place, the count, the slot frames behind the

@@ -18,6 +18,7 @@
 #include "ui/KPictureBase.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KTimeBar.h"
 #include "ui/KWindowManager.h"
 #include "ui/ScrollWheelStep.h"
@@ -429,6 +430,12 @@ void KOrvanManufactDlgBase::DrawLine(KRenderInterface& renderer, const KColor& w
     if (line.IsEmpty()) return;
     const float width = centred ? renderer.CalcTextWidth(line.c_str(), 14, 0) : 0.0f;
     renderer.DrawText(int32_t(float(x) - width / 2.0f), y, line.c_str(), &white, 0, 1, 14);
+}
+
+void KOrvanManufactDlgBase::StampPicture(const KWindowBase* picture, int32_t x, int32_t y, const KColor& white) {
+    if (!picture || !picture->m_pSpellTile) return;
+    picture->m_pSpellTile->DrawSpellTile(float(x), float(y), float(picture->m_nWidth), float(picture->m_nHeight), 1.0f,
+                                         1.0f, 0, white, 1, -1, 1);
 }
 
 void KOrvanManufactDlgBase::DrawProductTexts(KRenderInterface& renderer, const KColor& white,

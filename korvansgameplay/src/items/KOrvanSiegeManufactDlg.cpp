@@ -80,7 +80,10 @@ void KOrvanSiegeManufactDlg::BindChildren() {
     if (!(m_pCombo = dynamic_cast<KComboBox*>(ChildAt(3)))) return;
     if (!BindFormulaAndProductChildren(4)) return;
     if (!BindCountButtonsAndTimeBar(38)) return;
+    // The board and the frame are stamps of the cached picture (at fixed
+    // places and around icons), so they never draw themselves as children.
     if (!(m_pProductBoard = dynamic_cast<KPictureBase*>(ChildAt(42)))) return;
+    m_pProductBoard->ShowWindow(eShow_Hide, 0);
     if (!(m_pSlotFrame = dynamic_cast<KPictureBase*>(ChildAt(43)))) return;
     m_pSlotFrame->ShowWindow(eShow_Hide, 0);
 }
@@ -683,7 +686,14 @@ int KOrvanSiegeManufactDlg::HeldLuckyStoneTip(KFormattedTextData** data) {
 }
 void KOrvanSiegeManufactDlg::DrawTexts(KRenderInterface& renderer, const KColor& white) {
     DrawLine(renderer, white, m_astrText[11], 195, 45, true);
+    StampPicture(m_pProductBoard, kProductBoardX, kProductBoardY, white);
     DrawLine(renderer, white, m_astrText[12], 31, 442, false);
     DrawLine(renderer, white, m_astrText[13], 132, 442, true);
+    // The frame lies two pixels outside the icon it surrounds.
+    if (m_nFormulaRealIndex >= 0 && m_pMainProduct && m_pMainProduct->IsVisible())
+        StampPicture(m_pSlotFrame, m_pMainProduct->m_nX - 2, m_pMainProduct->m_nY - 2, white);
+    for (const KItemPicture* material : m_apMaterial)
+        if (material && material->IsVisible())
+            StampPicture(m_pSlotFrame, material->m_nX - 2, material->m_nY - 2, white);
     DrawProductTexts(renderer, white, m_astrText[1], m_strMaterialTitle);
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "BackPictureTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "GameFolderTestSupport.h"
 #include "GameScopes.h"
 #include "GameTestFixture.h"
@@ -207,6 +209,53 @@ TEST_F(SiegeManufactDlgTest, RepeatRangeFollowsTheMaterialsHeld) {
         EXPECT_EQ(m_pDlg->m_pAgreeButton->m_nButtonState, c.enough ? 0 : 2) << c.held;
         EXPECT_EQ(std::u16string(m_pDlg->CountText().View()), c.text) << c.held;
     }
+}
+
+// The cached picture holds, under the children: the product board at
+// (237, 155) whatever its layout place (it does not draw itself a second
+// time), and the slot frame two pixels outside the chosen main product and
+// outside each shown material, none at a hidden one.
+TEST_F(SiegeManufactDlgTest, TheBoardAndTheSlotFramesAreStampedUnderTheChildren) {
+    ASSERT_NE(m_pDlg, nullptr);
+    Hold(5);
+    Open();
+    m_pDlg->ChooseFormulaBtn(0);
+    ASSERT_GE(m_pDlg->m_nFormulaRealIndex, 0);
+    ASSERT_TRUE(GiveBackPicture(m_pDlg->m_pProductBoard, u"PRODUCT.BOARD", 150, 60));
+    ASSERT_TRUE(GiveBackPicture(m_pDlg->m_pSlotFrame, u"SLOT.FRAME", 36, 36));
+    m_pDlg->m_pProductBoard->MoveTo(20, 30, 0);
+    m_pDlg->m_pMainProduct->MoveTo(264, 290, 0);
+    m_pDlg->m_pMainProduct->ShowWindow(eShow_Show, 0);
+    m_pDlg->m_apMaterial[0]->MoveTo(226, 98, 0);
+    m_pDlg->m_apMaterial[0]->ShowWindow(eShow_Show, 0);
+    m_pDlg->m_apMaterial[1]->MoveTo(302, 98, 0);
+    m_pDlg->m_apMaterial[1]->ShowWindow(eShow_Show, 0);
+    for (int32_t j = 2; j < KOrvanSiegeManufactDlg::kMaterials; ++j) {
+        m_pDlg->m_apMaterial[j]->MoveTo(188, 98, 0);
+        m_pDlg->m_apMaterial[j]->ShowWindow(eShow_Hide, 0);
+    }
+    m_pDlg->OnDirtyNotify();
+    EngineTestRenderer renderer;
+    m_pDlg->RenderWindow(KPoint{}, 0);
+    using P = std::pair<double, double>;
+    std::vector<std::pair<std::u16string, P>> stamps;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"PRODUCT.BOARD" || call.text == u"SLOT.FRAME")
+            stamps.push_back({call.text, P{call.args[2], call.args[3]}});
+    const std::vector<std::pair<std::u16string, P>> expected = {
+        {u"PRODUCT.BOARD", P{237, 155}},
+        {u"SLOT.FRAME", P{262, 288}},
+        {u"SLOT.FRAME", P{224, 96}},
+        {u"SLOT.FRAME", P{300, 96}},
+    };
+    EXPECT_EQ(stamps, expected);
+    // Without a chosen formula the product has no frame.
+    m_pDlg->m_nFormulaRealIndex = -1;
+    m_pDlg->OnDirtyNotify();
+    renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{}, 0);
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"SLOT.FRAME") EXPECT_NE(call.args[2], 262.0);
 }
 
 TEST_F(SiegeManufactDlgTest, NoGuildSkillLeavesTheWindowEmpty) {
