@@ -178,14 +178,20 @@ void KOrvanReadMailDlg::UpdateData(const SUIMAILCONTENT& detail) {
         if (detail.wContextStrLen != 0) m_pTextView->AddParagraph(detail.strText, kMailWhite, 0, 1);
     }
     m_nAttachedMoney = int32_t(detail.dwValue);
-    const int32_t slots = SlotCount();
+    // Nothing of the mail shown before outlives a stop below: every slot is
+    // emptied and the id is forgotten before this mail's are read, so no
+    // take or delete can name the other mail.
+    m_qwMailUID = 0;
     for (int32_t i = 0; i < kSlots; ++i) {
-        SSlot& slot = m_aSlot[i];
-        slot = SSlot();
+        m_aSlot[i] = SSlot();
         if (m_apIcon[i]) {
             m_apIcon[i]->SetItemID(0);
             m_apIcon[i]->SetItemIndex(0);
         }
+    }
+    const int32_t slots = SlotCount();
+    for (int32_t i = 0; i < kSlots; ++i) {
+        SSlot& slot = m_aSlot[i];
         const SMailAttachment& attachment = detail.attachments[i];
         if (i >= slots || attachment.itemLength == 0) continue;
         if (slot.item.Unpack_New3(1, attachment.item.data(), attachment.itemLength) < 0) {
