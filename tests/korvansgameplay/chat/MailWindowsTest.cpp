@@ -682,10 +682,16 @@ TEST_F(MailWindowsTest, AnUnreadableAttachmentLeavesNothingOfTheMailReadBefore) 
     second.byFlags = 2;
     second.attachments[0].itemLength = 3;
     second.attachments[0].item.fill(0xFF);
+    second.dwValue = 100;
     read->UpdateData(second);
     EXPECT_EQ(read->m_aSlot[3].itemId, 0u);
-    EXPECT_FALSE(read->HasAttachments());
     EXPECT_EQ(read->m_qwMailUID, 0u);
+    // Without a known mail no take or delete goes out.
+    Sent().Clear();
+    read->OnGetAttachGold();
+    read->OnGetAttachItem();
+    EXPECT_TRUE(SentOf(kMwMail).empty());
+    EXPECT_EQ(read->m_nAttachedMoney, 100);
 }
 
 TEST_F(MailWindowsTest, TakingGoldWaitsForTheAnswerAndStopsAtTheCap) {
