@@ -317,6 +317,9 @@ public:
     uint8_t m_eMailListType = 2;
     uint8_t m_byFlags = 0;
     uint64_t m_qwMailUID = 0;
+    // Whether the shown mail's list entry (and so its id) was found; takes
+    // and deletes wait for it.
+    bool m_bMailKnown = false;
     int32_t m_nAttachedMoney = 0;
     SSlot m_aSlot[kSlots];
     int32_t m_nGoldType = 2;

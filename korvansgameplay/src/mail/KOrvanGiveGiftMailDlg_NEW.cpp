@@ -1,5 +1,6 @@
 // KOrvanGiveGiftMailDlg and KOrvanGiveGiftMailDlg_NEW: the gift mail of an
 // item bought in the mall as a gift, in the old and the new mail family.
+#include <algorithm>
 #include <cstring>
 
 #include "MailWindowSupport.h"
@@ -124,6 +125,15 @@ bool KOrvanGiveGiftMailDlg::SetSendMailItem(uint32_t itemId, uint8_t countPerSlo
     if (m_vecBackpackIndex.empty()) return false;
     CItemManager* items = CItemManager::Instance();
     const int32_t maxStack = items->CheckSystemFunctionFlag(itemId, 8) ? int32_t(items->GetMaxStack(itemId) & 0xFF) : 0;
+    if (SlotCount() == 6) {
+        // The stack the first slot takes must still be readable.
+        SPLAYERITEM first;
+        if (area->GetItemByIdx_ITEM(m_vecBackpackIndex.front(), first) != CItemAreaMain::kFound) {
+            social_wire::Log(LOG_ERROR, u"KOrvanGiveGiftMailDlg::SetSendMailItem() backpack place %d unreadable\n",
+                             int32_t(m_vecBackpackIndex.front()));
+            return false;
+        }
+    }
     if (slots > SlotCount()) slots = SlotCount();
     if (slots < 1) slots = 1;
     size_t position = 0;
@@ -173,9 +183,10 @@ void KOrvanGiveGiftMailDlg::UpdateRenderString() {
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (kind == 0 || kind == 1) {
         m_strCaption = StringText(kind == 0 ? 13033 : 13034);
-        const int64_t held = kind == 0 ? main.GetGold() : main.GetSilver();
-        const int32_t low = int32_t(uint32_t(uint64_t(held)));
-        m_nMoneyMax = low < kMaxAttachGold ? low : kMaxAttachGold;
+        // The whole 64-bit amount bounds the field: its low 32 bits alone
+        // would offer 5 to a player holding 2^32 + 5.
+        const int64_t held = main ? (kind == 0 ? main.GetGold() : main.GetSilver()) : 0;
+        m_nMoneyMax = int32_t(std::clamp<int64_t>(held, 0, kMaxAttachGold));
     } else {
         m_strCaption = KBasicString();
         m_nMoneyMax = 0;

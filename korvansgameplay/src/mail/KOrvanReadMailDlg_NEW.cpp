@@ -178,14 +178,21 @@ void KOrvanReadMailDlg::UpdateData(const SUIMAILCONTENT& detail) {
         if (detail.wContextStrLen != 0) m_pTextView->AddParagraph(detail.strText, kMailWhite, 0, 1);
     }
     m_nAttachedMoney = int32_t(detail.dwValue);
-    const int32_t slots = SlotCount();
+    // Nothing of the mail shown before outlives a stop below: every slot is
+    // emptied and the id is forgotten before this mail's are read, so no
+    // take or delete can name the other mail.
+    m_qwMailUID = 0;
+    m_bMailKnown = false;
     for (int32_t i = 0; i < kSlots; ++i) {
-        SSlot& slot = m_aSlot[i];
-        slot = SSlot();
+        m_aSlot[i] = SSlot();
         if (m_apIcon[i]) {
             m_apIcon[i]->SetItemID(0);
             m_apIcon[i]->SetItemIndex(0);
         }
+    }
+    const int32_t slots = SlotCount();
+    for (int32_t i = 0; i < kSlots; ++i) {
+        SSlot& slot = m_aSlot[i];
         const SMailAttachment& attachment = detail.attachments[i];
         if (i >= slots || attachment.itemLength == 0) continue;
         if (slot.item.Unpack_New3(1, attachment.item.data(), attachment.itemLength) < 0) {
@@ -213,6 +220,7 @@ void KOrvanReadMailDlg::UpdateData(const SUIMAILCONTENT& detail) {
         return;
     }
     m_qwMailUID = entry->Uid();
+    m_bMailKnown = true;
     if (m_byFlags & 0x08) m_strNoticeName = m_MailContent.strSecondName;
     UpdateRenderString();
     UpdateAttachItemIcon();
@@ -373,6 +381,10 @@ void KOrvanReadMailDlg::OnRewriteMail() {
 
 void KOrvanReadMailDlg::OnDeleteMail() {
     if (Disabled(m_pDeleteBtn)) return;
+    if (!m_bMailKnown) {
+        social_wire::Log(LOG_NOTICE, u"KOrvanReadMailDlg::OnDeleteMail() no mail is shown\n");
+        return;
+    }
     if (HasAttachments()) {
         social_wire::Show(13065);
         return;
@@ -408,6 +420,10 @@ void KOrvanReadMailDlg::OnSavePath() {
 
 void KOrvanReadMailDlg::OnGetAttachGold() {
     if (Disabled(m_pGoldBtn)) return;
+    if (!m_bMailKnown) {
+        social_wire::Log(LOG_NOTICE, u"KOrvanReadMailDlg::OnGetAttachGold() no mail is shown\n");
+        return;
+    }
     if (m_nAttachedMoney <= 0) {
         Debug(u"Debug：KOrvanReadMailDlg::OnGetAttachGold() m_nAttachedMoney");
         return;
@@ -428,6 +444,10 @@ void KOrvanReadMailDlg::OnGetAttachGold() {
 
 void KOrvanReadMailDlg::OnGetAttachItem() {
     if (Disabled(m_pItemBtn)) return;
+    if (!m_bMailKnown) {
+        social_wire::Log(LOG_NOTICE, u"KOrvanReadMailDlg::OnGetAttachItem() no mail is shown\n");
+        return;
+    }
     const KPlayerFace main = KPlayerFace::MainPlayer();
     CItemAreaMain* backpack = main ? main.GetItemAreaMain() : nullptr;
     if (!backpack) return;

@@ -488,8 +488,12 @@ TEST_F(MailWindowsTest, AMailSentAgainChecksOnlyThePostage) {
 }
 
 // The money field's maximum is the amount of the shown kind held, at most
-// the attachable 100,000, however large the amount is.
+// the attachable 100,000, however large the amount is: in the write and the
+// gift window alike.
 TEST_F(MailWindowsTest, TheMoneyMaximumIsTheAmountHeldUpToTheAttachableMoney) {
+    auto* gift = Make<KOrvanGiveGiftMailDlg_NEW>(u"KOrvanGiveGiftMailDlg_NEW");
+    AddSendChildren(gift, false);
+    gift->InitWindow();
     struct SCase {
         int32_t kind;
         int64_t gold, silver;
@@ -503,6 +507,7 @@ TEST_F(MailWindowsTest, TheMoneyMaximumIsTheAmountHeldUpToTheAttachableMoney) {
         {0, (int64_t(1) << 32) + 5, 7, 100000},  // above 32 bits: still the whole 100,000
         {1, 500, 42, 42},
         {1, 500, int64_t(1) << 40, 100000},
+        {0, int64_t(0x80000000), 7, 100000},  // low 32 bits past the sign
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.gold);
@@ -511,6 +516,11 @@ TEST_F(MailWindowsTest, TheMoneyMaximumIsTheAmountHeldUpToTheAttachableMoney) {
         m_pWrite->SetGoldType(c.kind);
         m_pWrite->UpdateRenderString();
         EXPECT_EQ(m_pWrite->m_pMoneyEdit->m_nMaxValue, c.maximum);
+        gift->SetGoldType(c.kind);
+        gift->UpdateRenderString();
+        ASSERT_NE(gift->m_pMoneyEdit, nullptr);
+        EXPECT_EQ(gift->m_pMoneyEdit->m_nMaxValue, c.maximum) << "gift";
+        EXPECT_EQ(gift->MoneyMaximum(), c.maximum) << "gift";
     }
 }
 
@@ -667,6 +677,36 @@ TEST_F(MailWindowsTest, ReplyingFillsTheWriteWindowWithTheSender) {
     // Write-again is only for returned mails.
     read->OnRewriteMail();
     EXPECT_EQ(m_pWrite->m_byFlags, 0x04);
+}
+
+// A mail whose attachment cannot be read stops its update; the slots and
+// the id of the mail read before are gone by then, so no take or delete
+// names that other mail.
+TEST_F(MailWindowsTest, AnUnreadableAttachmentLeavesNothingOfTheMailReadBefore) {
+    auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
+    ASSERT_EQ(Send(kMwMail, 1, MwPage(0, 0, 1, 1, 77)), 0);
+    SUIMAILCONTENT first;
+    first.byFlags = 2;
+    first.attachments[3].itemLength = 17;
+    first.attachments[3].item[0] = uint8_t(kMwPotion);
+    first.attachments[3].item[3] = 1;
+    read->UpdateData(first);
+    ASSERT_EQ(read->m_aSlot[3].itemId, kMwPotion);
+    ASSERT_EQ(read->m_qwMailUID, 77u);
+    SUIMAILCONTENT second;
+    second.byFlags = 2;
+    second.attachments[0].itemLength = 3;
+    second.attachments[0].item.fill(0xFF);
+    second.dwValue = 100;
+    read->UpdateData(second);
+    EXPECT_EQ(read->m_aSlot[3].itemId, 0u);
+    EXPECT_EQ(read->m_qwMailUID, 0u);
+    // Without a known mail no take or delete goes out.
+    Sent().Clear();
+    read->OnGetAttachGold();
+    read->OnGetAttachItem();
+    EXPECT_TRUE(SentOf(kMwMail).empty());
+    EXPECT_EQ(read->m_nAttachedMoney, 100);
 }
 
 TEST_F(MailWindowsTest, TakingGoldWaitsForTheAnswerAndStopsAtTheCap) {
