@@ -283,9 +283,10 @@ void KGuildLevInfo_CN::RenderWindow(const KPoint& origin, int32_t mode) {
     KWindowBase::RenderWindow(origin, mode);
 }
 
-int KGuildLevInfo_CN::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t*,
+int KGuildLevInfo_CN::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* flag,
                                    int32_t index) {
     if (startMode) *startMode = 3;
+    if (flag) *flag = 0;
     m_TipData.Clear();
     uint32_t item = 0;
     if (index >= 0 && index < m_vecIcon.Count() && m_vecIcon[index]) item = m_vecIcon[index]->m_dwItemId;
@@ -963,9 +964,10 @@ void KGuildLevUpPage_CN::OnScrollBarNotify(int32_t position) {
     OnDirtyNotify();
 }
 
-int KGuildLevUpPage_CN::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t*,
+int KGuildLevUpPage_CN::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* flag,
                                      int32_t index) {
     if (startMode) *startMode = 3;
+    if (flag) *flag = 0;
     m_TipData.Clear();
     if (index >= 0 && index <= 2 && m_aGuildItem[index].dwItemID != 0) {
         m_TipData.GenerateItemTipData(m_aGuildItem[index].dwItemID);

@@ -613,6 +613,32 @@ TEST_F(GuildInfoPageTest, TheOwnOfferedItemsTipsCarryTheirCount) {
     EXPECT_EQ(answer, 1);
 }
 
+// The level-up page and its level panel answer every tip query with tip
+// kind 3 and flag 0, whether they give a tip or not (as the president page
+// does), so a flag left over from another window never reaches the tip.
+TEST_F(GuildInfoPageTest, TheLevelUpTipsAnswerKindThreeAndFlagZero) {
+    m_pGuild->m_vecLevData.push_back({1, {10, 1000000, 100, 0}, {{101, 10}}});
+    KGuildLevUpPage_CN* page = LevUp();
+    KGuildLevInfo_CN* panel = page->m_pLevInfo;
+    ASSERT_NE(panel, nullptr);
+    m_pGuild->m_pGuildInfo->m_byLevel = 1;
+    page->LoadGuildLevData();
+    page->m_aGuildItem[0] = {101, 4};
+    struct Case {
+        KWindowBase* window;
+        int32_t index;
+        int answer;
+    } const cases[] = {{page, 0, 0}, {page, 6, 1}, {panel, 0, 0}, {panel, 9, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        KFormattedTextData* tip = nullptr;
+        int32_t kind = 0, flag = 7;
+        EXPECT_EQ(c.window->QueryTipData(nullptr, &tip, &kind, &flag, c.index), c.answer);
+        EXPECT_EQ(kind, 3);
+        EXPECT_EQ(flag, 0);
+    }
+}
+
 
 // The level-up page draws its back picture over its rectangle less 30
 // pixels of height in the cache pass, and its capital lines from
