@@ -227,10 +227,11 @@ int32_t CNPCClientQuestManager::CheckQuestData(const SNPCClientQuest& c) {
         case ECQCT_MONSTERKEY_FINISHED: {
             const bool count = c.byType == ECQCT_MONSTERKEY_COUNT;
             if (a0 == 0) return ClientQuestRefuse(count ? u"2 nMonsterKey=0 error!\n" : u"nMonsterKey=0 error!\n");
-            // The mission manager's split (each part modulo 1000), so that the
-            // load check tests the zone the evaluation will use.
-            const int32_t key = int32_t(a0);
-            const int32_t zone = key / 1000000 % 1000, type = key / 1000 % 1000, index = key % 1000;
+            // The mission manager's split (each part modulo 1000, of the whole
+            // 64-bit key), so that the load check tests the zone the
+            // evaluation will use.
+            const int32_t zone = int32_t(a0 / 1000000 % 1000), type = int32_t(a0 / 1000 % 1000),
+                          index = int32_t(a0 % 1000);
             if (zone < 1 || zone > 255) return ClientQuestRefuse(u"nZoneID [%d][%d] error!\n", zone, 255);
             if (count) {
                 if (type < 1 || type > 50) return ClientQuestRefuse(u"nMonsterType [%d][%d] error!\n", type, 50);

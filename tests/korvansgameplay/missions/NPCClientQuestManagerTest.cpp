@@ -275,6 +275,9 @@ TEST_F(ClientQuestTest, TheLoadCheckOfEachTypeAtItsBounds) {
         {5, 100, 24, 255050064, 99, nullptr},
         {5, 100, 24, 256001001, 1, u"nZoneID [256][255] error!\n"},
         {5, 100, 24, 1001001001, 1, nullptr},  // zone 1: each part is taken modulo 1000
+        // A key past 32 bits is split whole, as the evaluation splits it:
+        // its low 32 bits alone would read zone 1.
+        {5, 100, 24, 4295968297, 1, u"nZoneID [295][255] error!\n"},
         {5, 100, 25, 1000001001, 0, u"nZoneID [0][255] error!\n"},
         {5, 100, 24, 1051001, 1, u"nMonsterType [51][50] error!\n"},
         {5, 100, 24, 1001065, 1, u"nMonsterIdx [65][64] error!\n"},
