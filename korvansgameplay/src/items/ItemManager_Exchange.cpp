@@ -312,8 +312,9 @@ int32_t CItemManager::LoadItemClassifyData() {
 
 int32_t CItemManager::GetItemInfoParserToken(SITEMINFO& info, const KBasicString* cols) {
     CLogManager* log = ExchangeLog();
-    const int32_t region = KSystemConfig::Instance()->m_nRegionNo;
-    if (region < 0 || region >= 9) return -1;
+    // The row reads no column by region: only a region past the tables' nine
+    // is refused.
+    if (KSystemConfig::Instance()->m_nRegionNo >= 9) return -1;
     info.unItemID = uint32_t(ItemTable::Int(cols[0]));
     auto readIds = [&](const KBasicString& cell, std::vector<int32_t>& out, const char16_t* line) {
         out.clear();

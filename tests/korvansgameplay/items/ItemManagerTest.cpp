@@ -1446,6 +1446,25 @@ TEST_F(ItemManagerTest, ExchangeOpenFlagNeedsARegionColumnOnlyWhereOneIsRead) {
     }
 }
 
+// An information row reads no region column: a region of 9 or more fails it,
+// any region below 9 (a negative one too) reads it.
+TEST_F(ItemManagerTest, InformationRowIsRefusedOnlyForARegionPastNine) {
+    ItemTestTables tables;
+    ASSERT_EQ(Load(tables), 0);
+    std::vector<KBasicString> cols(22);
+    std::string text = ItemTestTables::ItemInfoRow(30);
+    text.pop_back();  // the line's end
+    const KBasicString row(std::u16string(text.begin(), text.end()));
+    ASSERT_EQ(KParseWideStringToToken(row.c_str(), cols.data(), u'\t', 22), 22);
+    for (const auto& [region, rc] : std::vector<std::pair<int, int32_t>>{{-1, 0}, {0, 0}, {8, 0}, {9, -1}}) {
+        SCOPED_TRACE(region);
+        Region().Set(region);
+        SITEMINFO info;
+        EXPECT_EQ(m_pItems->GetItemInfoParserToken(info, cols.data()), rc);
+        if (rc == 0) EXPECT_EQ(info.unItemID, 30u);
+    }
+}
+
 // A class, main class or region whose string is missing keeps what the string
 // manager answers for it: the edition's error text, or, in an edition without
 // one, the general item name the class names start from. A tip that names
