@@ -917,6 +917,11 @@ TEST_F(CharStateDlgTest, GaugeBarsAreDrawnInTheirColoursAtTheirShareOf162) {
     } cases[] = {
         {{50, 30, 0, 9}, {100, 30, 10, 3}, {81, 162, 0, 162}, {0xFFFF3737u, 0xFF1A44FFu, 0xFF42D1FEu}},
         {{1, -5, 7, 0}, {0, 10, 14, 0}, {162, 0, 81, 0}, {0xFFFF3737u, 0xFF8E31FEu}},
+        // Experience figures far past what a 32-bit product of 162 holds.
+        {{50, 30, 1000000000, 2147483647},
+         {100, 30, 2000000000, 2147483647},
+         {81, 162, 81, 162},
+         {0xFFFF3737u, 0xFF1A44FFu, 0xFF8E31FEu, 0xFF42D1FEu}},
     };
     for (const auto& c : cases) {
         for (int g = 0; g < 4; ++g) {

@@ -1103,6 +1103,13 @@ TEST_F(StateDlgTest, DrawingNeedsAMainPlayerAndShowsBarsAndPortrait) {
     m_pDlg->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_EQ(m_pDlg->m_nHPBarWidth, 34);  // 139 * 50 / 200
     EXPECT_EQ(m_pDlg->m_nMPBarWidth, 139);
+    // Life figures far past what a 32-bit product of 139 holds.
+    m_pPlayer->m_nMaxHP = 2000000000;
+    m_pPlayer->SetHP(1000000000);
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(m_pDlg->m_nHPBarWidth, 69);  // 139 * 1000000000 / 2000000000
+    m_pPlayer->m_nMaxHP = 200;
+    m_pPlayer->SetHP(50);
     // The doll waits for the player's model: no portrait yet.
     EXPECT_EQ(m_pDlg->m_nPortraitDraws, 0);
     EXPECT_EQ(m_Renderer.Count("DrawMaskTile"), 0u);
