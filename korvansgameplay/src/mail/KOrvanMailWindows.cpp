@@ -379,10 +379,10 @@ void KMailListPage::SetItemSelect(int32_t index) {
         if (line) line->SetSelect(0);
     const int32_t perPage = LinesPerPage();
     const int32_t row = index - perPage * m_nNowPage;
-    if (index != -1 && row >= 0 && row < perPage && m_apLine[row]) {
-        m_apLine[row]->SetSelect(1);
-        OnDirtyNotify();
-    }
+    if (index != -1 && row >= 0 && row < perPage && m_apLine[row]) m_apLine[row]->SetSelect(1);
+    // The selection mark lies in the box's cache: a cleared selection
+    // redraws it as well as a new one.
+    OnDirtyNotify();
 }
 
 void KMailListPage::RefreshButtonState() {
@@ -471,7 +471,13 @@ void KMailListPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden || !box) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     const uint8_t alpha = uint8_t(GetAlphaLevel(0));
-    if (m_byListType == EMLT_SendAndBack) {
+    // The pictures and texts below go into the box's cache: drawn again in
+    // the live pass over it, translucent ones would blend twice. Every
+    // change of them sends a dirty notice; the debug counts follow the mail
+    // manager without one and stay live.
+    const bool overCache = mode == 0 && m_bCached;
+    if (overCache) KWindowBase::RenderWindow(origin, mode);
+    if (!overCache && m_byListType == EMLT_SendAndBack) {
         // Picture B, then picture A, under the page (their windows are not
         // drawn as children), then the sent-mail text.
         KColor back{alpha, 255, 255, 255};
@@ -486,9 +492,11 @@ void KMailListPage::RenderWindow(const KPoint& origin, int32_t mode) {
     int32_t width = 0;
     if (KRenderInterface* renderer = g_KRenderInterface)
         width = label.IsEmpty() ? 0 : int32_t(renderer->CalcTextWidth(label.c_str(), 14, 0));
-    DrawText(x + 7, y + 506, label, white, 14);
-    DrawText(x + 7 + width, y + 506, m_strPage, white, 14);
-    KWindowBase::RenderWindow(origin, mode);
+    if (!overCache) {
+        DrawText(x + 7, y + 506, label, white, 14);
+        DrawText(x + 7 + width, y + 506, m_strPage, white, 14);
+        KWindowBase::RenderWindow(origin, mode);
+    }
     // With debug output on: the list's count and the return-marked mails.
     if (!IsDebugOutputOn() || !CMailManager::Exists()) return;
     const CMailManager* mail = CMailManager::Instance();
@@ -630,6 +638,13 @@ void KSubMailListLine::RenderWindow(const KPoint& origin, int32_t mode) {
     const uint8_t alpha = uint8_t(GetAlphaLevel(0));
     const KColor white = WithAlpha(kMailWhite, alpha);
     const KColor green = WithAlpha(kLineGreen, alpha), notice = WithAlpha(kLineNotice, alpha);
+    // Over the box's cache only the children: the marks and texts are in
+    // the cache (every change of them sends a dirty notice), and drawn again
+    // the translucent texts would blend twice.
+    if (mode == 0 && m_bCached) {
+        KWindowBase::RenderWindow(origin, mode);
+        return;
+    }
     // The hover and selection marks go under the texts, which they would
     // otherwise cover.
     DrawMarks(*box, x, y);
@@ -654,6 +669,11 @@ void KSubMailListLine_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden || !box) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     const KColor white = WithAlpha(kMailWhite, uint8_t(GetAlphaLevel(0)));
+    // As the old line: over the cache only the children.
+    if (mode == 0 && m_bCached) {
+        KWindowBase::RenderWindow(origin, mode);
+        return;
+    }
     DrawMarks(*box, x, y);
     DrawText(x + 6, y + 12, box->FixString(4), white, 14);
     DrawText(x + 67, y + 12, m_strSender, white, 14);

@@ -1767,3 +1767,56 @@ TEST_F(MailWindowsTest, TheMailWindowsLabelsLieUnderTheirChildren) {
         c.window->m_bHidden = 1;
     }
 }
+
+// What a mail page and a mail line draw over their back pictures goes into
+// the box's cache with them; the live pass over the cache draws only their
+// children, since translucent text drawn again would blend twice. A window
+// not yet in the cache draws its texts in the live pass.
+TEST_F(MailWindowsTest, ThePagesAndLinesTextsGoIntoTheCacheAndAreNotDrawnAgainOverIt) {
+    ASSERT_EQ(Send(kMwMail, 1, MwPage(0, 0, 1, 1, 10)), 0);
+    m_pPage1->UpdateMemberData();
+    KSubMailListLine* line = m_pPage1->m_apLine[0];
+    ASSERT_NE(line, nullptr);
+    ASSERT_FALSE(line->IsHidden());
+    ASSERT_EQ(line->m_strSender, KBasicString(u"Bob"));
+    struct SWindow {
+        const char* name;
+        KWindowBase* window;
+        std::u16string text;
+    };
+    const SWindow windows[] = {
+        {"page", m_pPage1, std::u16string(m_pPage1->PageText().View())},
+        {"line", line, u"Bob"},
+    };
+    struct SPass {
+        int32_t cached;
+        int32_t mode;
+        bool drawn;
+    };
+    for (const SWindow& w : windows) {
+        ASSERT_FALSE(w.text.empty()) << w.name;
+        for (const SPass& p : {SPass{0, 0, true}, SPass{1, 1, true}, SPass{1, 0, false}}) {
+            SCOPED_TRACE(testing::Message() << w.name << ", cached " << p.cached << ", mode " << p.mode);
+            w.window->m_bHidden = 0;
+            w.window->m_bCached = p.cached;
+            EngineTestRenderer renderer;
+            w.window->RenderWindow(KPoint{5, 6}, p.mode);
+            bool drawn = false;
+            for (const auto& call : renderer.m_vecCalls)
+                if (call.name.rfind("DrawText", 0) == 0 && call.text == w.text) drawn = true;
+            EXPECT_EQ(drawn, p.drawn);
+        }
+    }
+}
+
+// The selection mark lies in the box's cache: clearing the selection
+// redraws the cache as choosing one does.
+TEST_F(MailWindowsTest, ClearingTheSelectionRedrawsTheBoxsCache) {
+    ASSERT_EQ(Send(kMwMail, 1, MwPage(0, 0, 1, 1, 10)), 0);
+    m_pPage1->UpdateMemberData();
+    m_pPage1->SetItemSelect(0);
+    m_pBox->m_bCacheValid = 1;
+    m_pPage1->SetItemSelect(-1);
+    EXPECT_EQ(m_pPage1->m_apLine[0]->m_bSelected, 0);
+    EXPECT_EQ(m_pBox->m_bCacheValid, 0);
+}
