@@ -436,8 +436,12 @@ void KOrvanP2PTradeDlg::TakeCount(int32_t count) {
     if (own >= 0) {
         SPCTOPCTRADESELECT record = P2PSelect(EPTU_Modify, uint8_t(own));
         const SPCTOPCTRADEITEM& entry = m_vecOwnItems[size_t(own)];
+        // The entry as the server confirmed it, forge bytes included, with
+        // the raised count.
         record.bySlot = entry.bySlot;
         record.byCount = uint8_t(entry.byCount + count);
+        record.byItemForgeFlag = entry.byForgeFlag;
+        record.byItemForgeNameLen = entry.byForgeNameLen;
         record.wDurability = entry.wDurability;
         record.wItemWord6 = entry.wItemWord6;
         record.unItemID = entry.unItemID;

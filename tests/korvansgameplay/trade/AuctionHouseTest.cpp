@@ -769,6 +769,20 @@ TEST_F(AuctionHouseTest, BidChecksRefuseWithTheirMessagesAndOkSendsTheDifference
                                  Request(16, SAuctionBidRequest{1, 0, 6000, 3000, kAuctioneer, 7})}));
 }
 
+// A docked stack whose count times unit price passes what the put-up's
+// 32-bit prices hold starts both prices at 4,294,967,295 (not a wrapped
+// small number); equal prices keep the OK button disabled.
+TEST_F(AuctionHouseTest, ADockedStackDearerThanThePricesHoldStartsThemAtTheirLimit) {
+    Item(kHerb, u"Herb", 2000000000, 200);
+    Open();
+    m_pSetup->ShowWindow(18, 0);
+    m_pSetup->DirectSetItemData(3u | 5u << 8, kHerb, 0);
+    EXPECT_EQ(uint32_t(m_pSetup->m_nBasePrice), 4294967295u);
+    EXPECT_EQ(uint32_t(m_pSetup->m_nSatisfiedPrice), 4294967295u);
+    m_pSetup->RefreshButtonState();
+    EXPECT_EQ(State(m_pSetup->m_pOKButton), 2);
+}
+
 TEST_F(AuctionHouseTest, APutUpComputesPricesAndFeeAndSendsWhatTheBoxCarries) {
     struct Fee {
         uint32_t base;

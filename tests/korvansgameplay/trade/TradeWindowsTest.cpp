@@ -488,7 +488,11 @@ TEST_F(TradeWindowsTest, TheTradeWindowsButtonsFollowBothStepsAndItsDropsAreChec
     add.byCount = 1;
     add.unItemID = kSingle;
     EXPECT_EQ(Sent().Sent()[0], (SSentGameMessage{3, 41, 10, Bytes(add)}));
+    // The server's confirmation carries the item's forge bytes: the entry
+    // keeps them and its change of count sends them back with it.
     add.byIsOwn = 1;
+    add.byItemForgeFlag = 1;
+    add.byItemForgeNameLen = 3;
     trade->SetMyItemInfo(add);
     Sent().Clear();
     trade->m_nCalcSlot = 1;
@@ -499,6 +503,8 @@ TEST_F(TradeWindowsTest, TheTradeWindowsButtonsFollowBothStepsAndItsDropsAreChec
     ASSERT_TRUE(ReadAs(Sent().Sent()[0].payload, modify));
     EXPECT_EQ(modify.byUpdateType, EPTU_Modify);
     EXPECT_EQ(modify.byCount, 2);
+    EXPECT_EQ(modify.byItemForgeFlag, 1);
+    EXPECT_EQ(modify.byItemForgeNameLen, 3);
     // A change confirmed with a lower count changes nothing; indexes past the lists are logged.
     modify.byCount = 0;
     modify.byIsOwn = 1;
