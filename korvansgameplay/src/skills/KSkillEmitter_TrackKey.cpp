@@ -6,6 +6,7 @@
 #include "base/PawnHooks.h"
 #include "base/SkillPawnHooks.h"
 #include "core/KException.h"
+#include "core/KMath.h"
 #include "core/LogManager.h"
 #include "files/EngineManagers.h"
 #include "scene/KLevel.h"
@@ -29,7 +30,10 @@ int KSkillEmitter_TrackKey::SetDefaultValue(const SSkillEmitterSpawn* spawn) {
                                             int32_t(spawn->pSkillData->wSkillID));
         return -1;
     }
-    m_wSpeed = uint16_t(int32_t(spawn->pSkillData->vecHitTime[1]));
+    // The start speed is a float column of the skill table: out of int32's
+    // range or NaN it truncates to INT32_MIN (speed 0) instead of a
+    // conversion the language leaves undefined.
+    m_wSpeed = uint16_t(TruncToInt32(spawn->pSkillData->vecHitTime[1]));
     return KSkillEmitterBase::SetDefaultValue(spawn);
     K_GUARD_END(u"KSkillEmitter_TrackKey::SetDefaultValue")
 }

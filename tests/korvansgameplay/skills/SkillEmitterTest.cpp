@@ -624,6 +624,24 @@ TEST_F(SkillEmitterTest, TheKeysFreeFlightBendsDownAtItsSpeedAndSlowsWhileHoming
     key->Destroy();
 }
 
+TEST_F(SkillEmitterTest, AKeyStartSpeedTruncatesIntoSixteenBits) {
+    struct Case {
+        float column;
+        uint16_t speed;
+    };
+    for (const Case c : {Case{200.9f, 200}, Case{70000.5f, 4464}, Case{-1.5f, 65535}, Case{1e12f, 0},
+                         Case{-1e12f, 0}, Case{std::nanf(""), 0}}) {
+        SSkillAttr& skill = world.Skill({}, u"FX.KEY,128");
+        skill.vecHitTime.PushBack(0.0f);
+        skill.vecHitTime.PushBack(c.column);
+        auto* key = NewEmitter<KSkillEmitter_TrackKey>();
+        SSkillEmitterSpawn spawn = SkillEmitterWorld::SpawnRecord(nullptr, 0x20, KVector3{}, skill);
+        EXPECT_EQ(key->SetDefaultValue(&spawn), 0);
+        EXPECT_EQ(key->m_wSpeed, c.speed) << c.column;
+        key->Destroy();
+    }
+}
+
 TEST_F(SkillEmitterTest, AKeyRecordWithoutTwoHitTimesIsRefused) {
     KLogCapture log;
     SSkillAttr& skill = world.Skill({}, u"FX.KEY,128");
