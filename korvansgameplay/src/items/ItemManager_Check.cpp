@@ -29,9 +29,14 @@ int32_t CheckFail(const char16_t* format, const A&... args) {
     return -1;
 }
 
-bool SkillExists(int32_t skill, int32_t level) {
-    return CSkillManager::Instance()->GetSkillData(uint16_t(skill), uint8_t(level)) != nullptr;
+// Skill numbers are 16 bits and levels 8: an argument beyond them names no
+// skill, rather than the one its cut bits happen to name.
+const SSkillAttr* FindSkill(int32_t skill, int32_t level) {
+    if (skill < 0 || skill > 0xFFFF || level < 0 || level > 0xFF) return nullptr;
+    return CSkillManager::Instance()->GetSkillData(uint16_t(skill), uint8_t(level));
 }
+
+bool SkillExists(int32_t skill, int32_t level) { return FindSkill(skill, level) != nullptr; }
 
 bool IsMultipleOf20In(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high && value % 20 == 0; }
 
@@ -192,7 +197,7 @@ int32_t CItemManager::CheckItemData_Argument(SITEMATTR* attr) {
     auto arg = [attr](int32_t n) { return attr->GetArgument(n); };
     switch (function) {
         case 1: {
-            const SSkillAttr* skill = CSkillManager::Instance()->GetSkillData(uint16_t(arg(0)), uint8_t(arg(1)));
+            const SSkillAttr* skill = FindSkill(arg(0), arg(1));
             if (!skill) return CheckFail(u"ItemSet.dat (Err.510) EIF_UseSkill SkillNotFound. ItemID=%d\n", id);
             if ((skill->wEffectType == 4 || skill->wEffectType == 8) && !skill->vecGiveState.IsEmpty() &&
                 !CStateManager::Instance()->GetStateData(skill->vecGiveState[0]))

@@ -2,6 +2,7 @@
 // with its merges, attack, defence, durability, merge bonuses and the
 // identification line). Building a tip never changes the item record: the
 // extended merges are read where they are, never created.
+#include <algorithm>
 #include <cmath>
 
 #include "base/StringInfoManager.h"
@@ -136,8 +137,11 @@ KBasicString EqUIText(int32_t id) {
 
 void KOrvanTipReferenceData::CalcDamageRange(int32_t base, int32_t range, int32_t& minimum, int32_t& maximum) {
     const double half = double(range) * 0.5 / 1000.0;
-    minimum = int32_t(std::trunc((1.0 - half) * double(base)));
-    maximum = int32_t(std::trunc((half + 1.0) * double(base)));
+    // Held to 32 bits: a large attack with a large range value leaves the
+    // integer range, and turning such a double into an int32_t is undefined.
+    auto cut = [](double v) { return int32_t(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0)); };
+    minimum = cut((1.0 - half) * double(base));
+    maximum = cut((half + 1.0) * double(base));
 }
 
 // ---- name line ------------------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // KOrvanTipReferenceData: the grow-weapon sections of the item tip (stage
 // marks, experience, bonuses, talents, grown attack, defence, durability
 // and the grow information of the item-info mode).
+#include <algorithm>
 #include <cmath>
 
 #include "base/StringInfoManager.h"
@@ -126,8 +127,11 @@ void KOrvanTipReferenceData::Tip_AddGrowWeapon_Talent(const CCompItemData* item)
 
 void KOrvanTipReferenceData::CalcGrowDamageRange(int32_t base, int32_t range, int32_t& minimum, int32_t& maximum) {
     const double factor = double(0.001f);
-    minimum = int32_t(std::trunc(double(1000 - range) * factor * double(base)));
-    maximum = int32_t(std::trunc(double(range + 1000) * factor * double(base)));
+    // In 64 bits and held to 32: a range value near the int32_t limit would
+    // overflow 1000 - range, and a large product leaves the int32_t range.
+    auto cut = [](double v) { return int32_t(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0)); };
+    minimum = cut(double(1000 - int64_t(range)) * factor * double(base));
+    maximum = cut(double(int64_t(range) + 1000) * factor * double(base));
 }
 
 void KOrvanTipReferenceData::Tip_AddWeaponAttack_Grow(const SITEMATTR* attr, const CCompItemData* item) {

@@ -97,6 +97,8 @@ TEST(TipDamageRangeTest, RangesAreCutTowardZero) {
     } const cases[] = {
         {200, 100, 190, 210}, {200, 0, 200, 200}, {200, 200, 180, 220}, {15, 100, 14, 15},
         {0, 100, 0, 0},       {-20, 100, -19, -21}, {1000, 2000, 0, 2000}, {7, 3, 6, 7},
+        // Beyond 32 bits the range is held to the int32_t limits.
+        {2147483647, 2000, 0, 2147483647}, {2147483647, 6000, -2147483648, 2147483647},
     };
     for (const Case& c : cases) {
         int32_t low = -99, high = -99;
@@ -111,6 +113,7 @@ TEST(TipDamageRangeTest, GrownRangesUseTheFullRangeValue) {
         int32_t base, range, low, high;
     } const cases[] = {
         {200, 100, 180, 220}, {200, 0, 200, 200}, {1000, 0, 1000, 1000}, {0, 300, 0, 0}, {65535, 1000, 0, 131070},
+        {2147483647, 1000, 0, 2147483647}, {2000, 2147483647, -2147483648, 2147483647},
     };
     for (const Case& c : cases) {
         int32_t low = -99, high = -99;
