@@ -2,6 +2,8 @@
 // item sections (name line of other items, help, bind, lock, forbidden
 // actions, requirements, rare level, item information, rent, pet colour,
 // tickets, mount stones, sell price and the debug tail).
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "base/GuildItemHooks.h"
@@ -26,6 +28,13 @@
 #include "ui/KWindowManager.h"
 
 namespace {
+
+// Whole hours as minutes for the remaining-time lines: the hours come from
+// the server, and their minutes worked out in 32 bits would wrap a period
+// far off into a short one; held at the largest count a line shows.
+uint32_t HoursAsMinutes(uint32_t hours) {
+    return uint32_t(std::min<uint64_t>(uint64_t(hours) * 60u, UINT32_MAX));
+}
 
 constexpr uint32_t kTipSysBindByEquip = 0x01;
 constexpr uint32_t kTipSysPushable = 0x08;
@@ -639,7 +648,7 @@ int32_t KOrvanTipReferenceData::Tip_AddItemRent(const SPLAYERITEM& head, const S
     const uint32_t now = byHours ? rent->GetNowPassedHours() : rent->GetNowPassedMinute();
     uint32_t remaining = 0;
     if (byHours) {
-        remaining = deadline >= now ? (deadline - now) * 60u : 0u;
+        remaining = deadline >= now ? HoursAsMinutes(deadline - now) : 0u;
     } else {
         const int64_t left = int64_t(deadline) - int64_t(now) - 1;
         if (left < 0) DebugChat(u"DEBUG:KOrvanTipReferenceData::Tip_AddItemRent()nTotalMinute < 0");
@@ -759,7 +768,7 @@ void KOrvanTipReferenceData::Tip_AddItemPaymentUnbind(const SItemTipArgument* ar
     const uint32_t now = CRentManager::Instance()->GetNowPassedHours();
     if (unbind->dwEndHour >= now) {
         // Whole hours left, shown in minutes; the last hour has its own text.
-        const uint32_t minutes = (unbind->dwEndHour - now) * 60u;
+        const uint32_t minutes = HoursAsMinutes(unbind->dwEndHour - now);
         if (minutes == 0) {
             AddNewLineTipString(18984u, blue, 0, 0);
         } else {

@@ -782,6 +782,9 @@ TEST_F(ItemTipTest, PaymentUnbindPeriodsAndTheRevertedBind) {
         {10025, "unbind-running"},
         {10000, "unbind-last-hour"},
         {9999, "unbind-over"},
+        // An end hour far off: its minutes past 32 bits do not wrap into a
+        // short period.
+        {10000 + 71582789, "unbind-far-off"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
