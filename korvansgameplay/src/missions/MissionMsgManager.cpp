@@ -1,6 +1,7 @@
 #include "missions/MissionMsgManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <tuple>
 
@@ -37,6 +38,21 @@ int32_t MissionMsgInt(const char* text) {
     uint32_t value = 0;
     for (; *text >= '0' && *text <= '9'; ++text) value = value * 10u + uint32_t(*text - '0');
     return int32_t(negative ? 0u - value : value);
+}
+
+// The version number, held to the 32-bit range rather than wrapped: a
+// wrapped number of more digits could equal the quest message file's
+// version and let a file of another export pass the comparison.
+int32_t MissionMsgVersionInt(const char* text) {
+    if (!text) return 0;
+    while (*text == ' ') ++text;
+    bool negative = false;
+    if (*text == '-' || *text == '+') negative = *text++ == '-';
+    int64_t value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text)
+        value = std::min<int64_t>(value * 10 + (*text - '0'), int64_t(INT32_MAX) + 1);
+    if (negative) value = -value;
+    return int32_t(std::min<int64_t>(value, INT32_MAX));
 }
 
 // The attribute as an integer; false (out 0) when it is absent.
@@ -167,7 +183,7 @@ int32_t CMissionMsgManager::ParseMissionMsg_Version(int32_t& out, const TiXmlDoc
     const TiXmlElement* version = root ? root->FirstChildElement("ExportVersion") : nullptr;
     const char* text = MissionMsgText(version);
     if (!text) return -1;
-    out = MissionMsgInt(text);
+    out = MissionMsgVersionInt(text);
     return 0;
     K_GUARD_END(u"CMissionMsgManager::ParseMissionMsg_Version")
 }

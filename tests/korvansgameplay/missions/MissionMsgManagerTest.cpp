@@ -270,6 +270,7 @@ TEST_F(MissionMsgManagerTest, TheVersionMustBeThere) {
         {"no version", Doc(Quest(1, ""), "")},
         {"an empty version", Doc(Quest(1, ""), "<ExportVersion/>")},
         {"another version", Doc(Quest(1, ""), "<ExportVersion>2</ExportVersion>")},
+        {"a version past 32 bits", Doc(Quest(1, ""), "<ExportVersion>4294967297</ExportVersion>")},
         {"another root", "<Quest><ExportVersion>1</ExportVersion></Quest>"},
         {"not XML", "<MissionXML><ExportVersion>1</Export"},
         {"nothing", ""},
