@@ -737,6 +737,7 @@ public:
     // list grows with blank records up to it). The record, or null for an
     // id without a row or a category of 5 or more.
     SFurnitureInfo* FillFurnitureInfo(const uint8_t* entry);
+    void FreeFurnitureRecord(uint32_t category, uint32_t slot);
 
 private:
     CGuildManager() = default;

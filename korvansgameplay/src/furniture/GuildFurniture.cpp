@@ -72,7 +72,8 @@ int CGuildManager::C2SNotUseFurniture() {
     message.WriteU8(0);
     message.WriteU16(placement->wFurnitureID);
     message.WriteU64(HostId());
-    m_bUseFurniture = 0;
+    // The player still uses the piece until the server's answer (26/90)
+    // lets go of it.
     return SendGameMessage(message, false) < 0 ? -1 : 0;
     K_GUARD_END(u"CGuildManager::C2SNotUseFurniture")
 }

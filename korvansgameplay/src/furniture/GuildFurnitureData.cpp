@@ -784,6 +784,19 @@ SFurnitureInfo* AnsweredRecord(const CGuildManager& guild, uint16_t id, uint8_t 
 
 }  // namespace
 
+// Frees the record at a slot and empties the slot. A sale or a deletion
+// may name a piece that is still spawned (the server decides): no spawned
+// piece and no pending take-out is left pointing at the freed record. A
+// piece its level has already taken away is passed over untouched.
+void CGuildManager::FreeFurnitureRecord(uint32_t category, uint32_t slot) {
+    SFurnitureInfo* gone = FindFurnitureInfo(category, slot);
+    if (!gone) return;
+    for (KFurnitureActor* actor : m_FurnitureActors)
+        if (actor && KObject::IsObjectFiled(actor) && actor->m_pFurnitureInfo == gone) actor->m_pFurnitureInfo = nullptr;
+    if (m_pTakeOutRecord == gone) m_pTakeOutRecord = nullptr;
+    m_pFurnitureLists->category[category][slot].reset();
+}
+
 int CGuildManager::S2CPutFurnitureIntoStorage(const uint8_t* payload, size_t size) {
     const GuildWire::SGuildPayload p{payload, size};
     if (!p.Has(0, 3)) return -1;
@@ -816,7 +829,7 @@ int CGuildManager::S2CSellFurniture(const uint8_t* payload, size_t size) {
     GetFurnitureDataByID(id, row);
     const int64_t total = int64_t(m_nFurnitureValueTotal) - int64_t(row->dwValue32);
     m_nFurnitureValueTotal = total < 0 ? 0 : int32_t(total);
-    m_pFurnitureLists->category[row->byCategory][slot].reset();
+    FreeFurnitureRecord(row->byCategory, slot);
     GenerateUIFurnitureInfo();
     if (CStringInfoManager::Exists()) {
         KBasicString format, text;
@@ -836,10 +849,7 @@ int CGuildManager::S2CDelFurniture(const uint8_t* payload, size_t size) {
     if (!AnsweredRecord(*this, id, slot)) return 0;
     const SFurnitureData* row = nullptr;
     GetFurnitureDataByID(id, row);
-    SFurnitureInfo* gone = m_pFurnitureLists->category[row->byCategory][slot].get();
-    for (KFurnitureActor* actor : m_FurnitureActors)
-        if (actor && actor->m_pFurnitureInfo == gone) actor->m_pFurnitureInfo = nullptr;
-    m_pFurnitureLists->category[row->byCategory][slot].reset();
+    FreeFurnitureRecord(row->byCategory, slot);
     GenerateUIFurnitureInfo();
     return 0;
 }
@@ -847,7 +857,10 @@ int CGuildManager::S2CDelFurniture(const uint8_t* payload, size_t size) {
 int CGuildManager::S2CFurnitureManufactUpdateOthers(const uint8_t* payload, size_t size) {
     if (!payload || size < kFurnitureEntryBytes) return -1;
     if (!m_pFurnitureLists) m_pFurnitureLists = std::make_unique<SFurnitureLists>();
-    if (FillFurnitureInfo(payload)) GenerateUIFurnitureInfo();
+    // An entry without its row (or of no category) changes nothing and
+    // refreshes nothing.
+    if (!FillFurnitureInfo(payload)) return 0;
+    GenerateUIFurnitureInfo();
     FurnitureWindowRefresh::StorageChanged();
     return 0;
 }

@@ -205,6 +205,21 @@ TEST_F(FurnitureStorageWindowTest, ClosingTellsTheServerOnceAndEndsTheFunction) 
     EXPECT_FALSE(m_pDlg->IsHidden());
 }
 
+TEST_F(FurnitureStorageWindowTest, AnotherMembersPieceRefreshesTheStorageOnlyWhenItsRowIsKnown) {
+    ASSERT_NE(m_pDlg, nullptr);
+    ASSERT_EQ(List(2, 1, {{302, 7, 1, 0}}, 30), 0);
+    auto entry = [](uint16_t id, uint8_t slot) {
+        return std::vector<uint8_t>{uint8_t(id), uint8_t(id >> 8), 5, 0, 1, 1, slot, 0, 0, 0, 0, 0};
+    };
+    m_pDlg->m_bCacheValid = 1;
+    ASSERT_EQ(Receive(106, entry(999, 1)), 0);
+    EXPECT_TRUE(m_pDlg->m_bCacheValid) << "an entry without its row changes nothing, the window included";
+    EXPECT_EQ(Shown(), 1);
+    ASSERT_EQ(Receive(106, entry(302, 1)), 0);
+    EXPECT_FALSE(m_pDlg->m_bCacheValid) << "a known piece refreshes the storage";
+    EXPECT_EQ(Shown(), 2);
+}
+
 TEST_F(FurnitureStorageWindowTest, AListNamingAnUnknownWindowIsRefusedBeforeItChangesAnything) {
     ASSERT_NE(m_pDlg, nullptr);
     KLogCapture log;

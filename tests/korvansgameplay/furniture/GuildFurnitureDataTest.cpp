@@ -636,6 +636,40 @@ TEST_F(GuildFurnitureListTest, ClearingDestroysTheSpawnedPiecesBeforeTheirRecord
 
 
 
+TEST_F(GuildFurnitureListTest, ASaleOrDeletionOfASpawnedPieceLeavesNoActorOnTheFreedRecord) {
+    auto answer = [](uint16_t id, uint8_t slot) { return std::vector<uint8_t>{uint8_t(id), uint8_t(id >> 8), slot, 0, 0, 0, 0, 0}; };
+    for (uint8_t sub : {uint8_t(75), uint8_t(105)}) {
+        ASSERT_EQ(Receive(72, FurnitureList(0, 0, {{301, 7, 1, 0, 0, 1}})), 0);
+        auto* piece = static_cast<KFurnitureActor*>(KObject::CreateObject(KRUNTIME_CLASS(KFurnitureActor)));
+        ASSERT_NE(piece, nullptr);
+        SFurnitureInfo* record = m_pGuild->m_pFurnitureLists->category[2][0].get();
+        piece->m_pFurnitureInfo = record;
+        m_pGuild->m_FurnitureActors = {piece};
+        m_pGuild->m_pTakeOutRecord = record;
+        EXPECT_EQ(Receive(sub, answer(301, 0)), 0);
+        EXPECT_EQ(m_pGuild->m_pFurnitureLists->category[2][0], nullptr) << "sub " << int(sub);
+        EXPECT_EQ(piece->m_pFurnitureInfo, nullptr) << "sub " << int(sub) << ": the piece keeps no freed record";
+        EXPECT_EQ(m_pGuild->m_pTakeOutRecord, nullptr) << "sub " << int(sub);
+        m_pGuild->m_FurnitureActors.clear();
+        piece->Destroy();
+    }
+}
+
+TEST_F(GuildFurnitureListTest, GettingUpFromAPieceKeepsTheUseUntilTheServerAnswers) {
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0, {{301, 7, 1, 0, 0, 1}})), 0);
+    auto* piece = static_cast<KFurnitureActor*>(KObject::CreateObject(KRUNTIME_CLASS(KFurnitureActor)));
+    ASSERT_NE(piece, nullptr);
+    piece->m_pFurnitureInfo = m_pGuild->m_pFurnitureLists->category[2][0].get();
+    m_pGuild->m_FurnitureActors = {piece};
+    m_pGuild->m_pSelectedFurniture = piece;
+    m_pGuild->m_bUseFurniture = 1;
+    m_pGuild->C2SNotUseFurniture();
+    EXPECT_EQ(m_pGuild->m_bUseFurniture, 1) << "only the answer (26/90), notice 91 or sub 98 clear the use";
+    m_pGuild->m_pSelectedFurniture = nullptr;
+    m_pGuild->m_FurnitureActors.clear();
+    piece->Destroy();
+}
+
 TEST_F(GuildFurnitureListTest, SalesAndOrdersGoOutAsTheyAre) {
     SFurnitureInfo record;
     record.wFurnitureID = 301;

@@ -872,7 +872,7 @@ TEST_F(FightInputTest, UsableFurnitureShowsItsCursorAsksOnceAndAClickPreChecksIt
     EXPECT_EQ(stop.payload[0], 7);
     EXPECT_EQ(stop.payload[2] | (stop.payload[3] << 8), 0x0203);
     EXPECT_EQ(stop.payload[4], 0x55);
-    EXPECT_EQ(guild->m_bUseFurniture, 0);
+    EXPECT_EQ(guild->m_bUseFurniture, 1) << "the use ends with the server's answer (26/90), not with the request";
     EXPECT_TRUE(Moves().empty()) << "no walk";
     // With nothing placed chosen, no pre-check goes out.
     guild->SetSelectFurniture(&shelf, 0);
