@@ -50,20 +50,27 @@ bool IsTrueWord(const KBasicString& text) {
     return text == u"1" || text == u"TRUE" || text == u"true" || text == u"True";
 }
 
-int32_t ParseLeadingInt(const char16_t* text) {
+namespace {
+
+template <class Char>
+int32_t ParseLeadingIntOf(const Char* text) {
     if (!text) return 0;
-    while (*text == u' ' || *text == u'\t' || *text == u'\n' || *text == u'\r' || *text == u'\v' || *text == u'\f')
-        ++text;
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\v' || *text == '\f') ++text;
     bool negative = false;
-    if (*text == u'-' || *text == u'+') negative = *text++ == u'-';
+    if (*text == '-' || *text == '+') negative = *text++ == '-';
     int64_t value = 0;
-    while (*text >= u'0' && *text <= u'9') {
-        value = value * 10 + (*text++ - u'0');
+    while (*text >= '0' && *text <= '9') {
+        value = value * 10 + (*text++ - '0');
         if (value > int64_t(INT32_MAX) + 1) value = int64_t(INT32_MAX) + 1;
     }
     if (negative) value = -value;
     if (value > INT32_MAX) value = INT32_MAX;
     return int32_t(value);
 }
+
+}  // namespace
+
+int32_t ParseLeadingInt(const char16_t* text) { return ParseLeadingIntOf(text); }
+int32_t ParseLeadingInt(const char* text) { return ParseLeadingIntOf(text); }
 
 }  // namespace MissionFiles

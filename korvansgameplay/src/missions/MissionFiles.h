@@ -34,6 +34,7 @@ bool IsTrueWord(const KBasicString& text);
 // A decimal number read as atoi reads it (leading blanks, a sign, digits up
 // to the first other character); 0 for none. Clamped to 32 bits.
 int32_t ParseLeadingInt(const char16_t* text);
+int32_t ParseLeadingInt(const char* text);
 
 template <class... A>
 void Log(int level, const char16_t* format, const A&... args) {

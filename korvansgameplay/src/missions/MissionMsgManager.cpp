@@ -14,6 +14,7 @@
 #include "files/FileIO.h"
 #include "items/ItemManager.h"
 #include "missions/MissionManager.h"
+#include "MissionFiles.h"
 #include "missions/QuestMsgManager.h"
 #include "ui/KLayoutReader.h"
 #include "world/NPCManager.h"
@@ -40,20 +41,11 @@ int32_t MissionMsgInt(const char* text) {
     return int32_t(negative ? 0u - value : value);
 }
 
-// The version number, held to the 32-bit range rather than wrapped: a
-// wrapped number of more digits could equal the quest message file's
-// version and let a file of another export pass the comparison.
-int32_t MissionMsgVersionInt(const char* text) {
-    if (!text) return 0;
-    while (*text == ' ') ++text;
-    bool negative = false;
-    if (*text == '-' || *text == '+') negative = *text++ == '-';
-    int64_t value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text)
-        value = std::min<int64_t>(value * 10 + (*text - '0'), int64_t(INT32_MAX) + 1);
-    if (negative) value = -value;
-    return int32_t(std::min<int64_t>(value, INT32_MAX));
-}
+// The version number, held to the 32-bit range rather than wrapped
+// (`MissionFiles::ParseLeadingInt`): a wrapped number of more digits could
+// equal the quest message file's version and let a file of another export
+// pass the comparison.
+int32_t MissionMsgVersionInt(const char* text) { return MissionFiles::ParseLeadingInt(text); }
 
 // The attribute as an integer; false (out 0) when it is absent.
 bool MissionMsgAttr(const TiXmlElement* e, const char* name, int32_t& out) {
