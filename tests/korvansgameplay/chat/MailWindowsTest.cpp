@@ -1788,24 +1788,14 @@ TEST_F(MailWindowsTest, ThePagesAndLinesTextsGoIntoTheCacheAndAreNotDrawnAgainOv
         {"page", m_pPage1, std::u16string(m_pPage1->PageText().View())},
         {"line", line, u"Bob"},
     };
-    struct SPass {
-        int32_t cached;
-        int32_t mode;
-        bool drawn;
-    };
     for (const SWindow& w : windows) {
         ASSERT_FALSE(w.text.empty()) << w.name;
-        for (const SPass& p : {SPass{0, 0, true}, SPass{1, 1, true}, SPass{1, 0, false}}) {
-            SCOPED_TRACE(testing::Message() << w.name << ", cached " << p.cached << ", mode " << p.mode);
-            w.window->m_bHidden = 0;
-            w.window->m_bCached = p.cached;
-            EngineTestRenderer renderer;
-            w.window->RenderWindow(KPoint{5, 6}, p.mode);
+        ExpectDrawnIntoTheCacheOnly(w.window, w.name, [&](const EngineTestRenderer& renderer, bool expected) {
             bool drawn = false;
             for (const auto& call : renderer.m_vecCalls)
                 if (call.name.rfind("DrawText", 0) == 0 && call.text == w.text) drawn = true;
-            EXPECT_EQ(drawn, p.drawn);
-        }
+            EXPECT_EQ(drawn, expected);
+        });
     }
 }
 

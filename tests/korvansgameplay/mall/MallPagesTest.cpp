@@ -1146,21 +1146,11 @@ TEST_F(MallPagesTest, ThePagesTextsGoIntoTheCacheAndAreNotDrawnAgainOverIt) {
         {"history", history, u"History"},
         {"history line", history, u"321"},
     };
-    struct SPass {
-        int32_t cached;
-        int32_t mode;
-        bool drawn;
-    };
     for (const SWindow& w : windows) {
         ASSERT_FALSE(w.text.empty()) << w.name;
-        for (const SPass& p : {SPass{0, 0, true}, SPass{1, 1, true}, SPass{1, 0, false}}) {
-            SCOPED_TRACE(testing::Message() << w.name << ", cached " << p.cached << ", mode " << p.mode);
-            w.window->m_bHidden = 0;
-            w.window->m_bCached = p.cached;
-            EngineTestRenderer renderer;
-            w.window->RenderWindow(KPoint{5, 6}, p.mode);
-            EXPECT_EQ(DrewText(renderer, w.text), p.drawn);
-        }
+        ExpectDrawnIntoTheCacheOnly(w.window, w.name, [&](const EngineTestRenderer& renderer, bool expected) {
+            EXPECT_EQ(DrewText(renderer, w.text), expected);
+        });
     }
     UI().Manager()->DestroyKDialog(shop);
 }

@@ -1912,22 +1912,12 @@ TEST_F(RegionMallTest, ThePagesTextsGoIntoTheCacheAndAreNotDrawnAgainOverIt) {
         {"sale line", saleLine, std::u16string(saleLine->m_Record.strPrice.View()), u""},
         {"sale page", sale, std::u16string(sale->m_strPage.View()), u""},
     };
-    struct SPass {
-        int32_t cached;
-        int32_t mode;
-        bool drawn;
-    };
     for (const SWindow& w : windows) {
         ASSERT_FALSE(w.text.empty()) << w.name;
-        for (const SPass& p : {SPass{0, 0, true}, SPass{1, 1, true}, SPass{1, 0, false}}) {
-            SCOPED_TRACE(testing::Message() << w.name << ", cached " << p.cached << ", mode " << p.mode);
-            w.window->m_bHidden = 0;
-            w.window->m_bCached = p.cached;
-            EngineTestRenderer renderer;
-            w.window->RenderWindow(KPoint{5, 6}, p.mode);
-            EXPECT_EQ(DrawnText(renderer, w.text) != nullptr, p.drawn);
-            if (!w.badge.empty()) EXPECT_EQ(!TilePlaces(renderer, w.badge.c_str()).empty(), p.drawn);
-        }
+        ExpectDrawnIntoTheCacheOnly(w.window, w.name, [&](const EngineTestRenderer& renderer, bool expected) {
+            EXPECT_EQ(DrawnText(renderer, w.text) != nullptr, expected);
+            if (!w.badge.empty()) EXPECT_EQ(!TilePlaces(renderer, w.badge.c_str()).empty(), expected);
+        });
     }
     UI().Manager()->DestroyKDialog(shop);
 }

@@ -95,3 +95,24 @@ struct SLiveTextChild : KWindowBase {
         m_bDestroyed = 1;
     }
 };
+
+// Draws a window in the three passes a cached dialog gives it (not yet
+// cached, live; into the cache; live over the valid cache) and expects
+// `drawn(renderer)` in the first two only: what the window draws into its
+// dialog's cache is not drawn again over it.
+template <class Drawn>
+void ExpectDrawnIntoTheCacheOnly(KWindowBase* window, const char* name, Drawn drawn) {
+    struct SPass {
+        int32_t cached;
+        int32_t mode;
+        bool drawn;
+    };
+    for (const SPass& p : {SPass{0, 0, true}, SPass{1, 1, true}, SPass{1, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << name << ", cached " << p.cached << ", mode " << p.mode);
+        window->m_bHidden = 0;
+        window->m_bCached = p.cached;
+        EngineTestRenderer renderer;
+        window->RenderWindow(KPoint{5, 6}, p.mode);
+        drawn(renderer, p.drawn);
+    }
+}
