@@ -113,4 +113,27 @@ TEST_F(PawnDataChangeManagerTest, ListsLeftEmptyByTheNoticesAreNoRegistrationAtS
     EXPECT_TRUE(log.Contains(u"CPawnDataChangeManager::Destroy\n")) << log.Dump();
 }
 
+// A pawn that takes itself as target or enemy would be its own observer: its
+// death notice would then unregister the one entry twice, the second time a
+// broken-bookkeeping report. The pair of one pawn registers nothing.
+TEST_F(PawnDataChangeManagerTest, APawnPairedWithItselfObservesNobody) {
+    CPawnDataChangeManager* m = CPawnDataChangeManager::Instance();
+    ASSERT_EQ(m->Init(), 0);
+    KActor* self = m_aPawn[0];
+    m->ObserveEachOther(self, self);
+    EXPECT_TRUE(m->GetSubject(0)->Observers(self).empty());
+    EXPECT_EQ(m->GetSubject(0)->PublisherCount(), 0u);
+    KLogCapture log;
+    EXPECT_EQ(m->Notify(0, self), 0);
+    EXPECT_TRUE(g_vecObserverNotices.empty());
+    m->ForgetEachOther(self, self);
+    EXPECT_FALSE(log.Contains(u"Fatal error!!")) << log.Dump();
+    m->ObserveEachOther(self, m_aPawn[1]);  // a real pair still observes both ways
+    EXPECT_EQ(m->GetSubject(0)->Observers(self), (std::vector<KActor*>{m_aPawn[1]}));
+    EXPECT_EQ(m->GetSubject(0)->Observers(m_aPawn[1]), (std::vector<KActor*>{self}));
+    m->ForgetEachOther(self, m_aPawn[1]);
+    EXPECT_EQ(m->DelPublisher(0, self), 0);
+    EXPECT_EQ(m->DelPublisher(0, m_aPawn[1]), 0);
+}
+
 }  // namespace
