@@ -137,10 +137,21 @@ int CFurnitureManufactureManager::ProduceFurnitureManufactData(const KBasicStrin
         formula->vecMainProduct.push_back(
             {uint32_t(KWtoi64(pair[0].c_str())), uint32_t(KWtoi64(pair[1].c_str())), 1});
     }
-    formula->nOptionCount = uint8_t(KWtol(columns[4].c_str()));
+    // The counts are checked at their full value: narrowed first, a material
+    // count of 257 would read 1 and 65,537 of a material 1, and a damaged row
+    // would load as a cheap formula.
+    const int64_t materials = KWtoi64(columns[4].c_str());
+    formula->nOptionCount = uint32_t(std::clamp<int64_t>(materials, 0, INT32_MAX));
     for (int32_t i = 0; i < SFurnitureManufactData::kMaxMaterials; ++i) {
         formula->zunMaterialID[i] = uint32_t(KWtoi64(columns[5 + 2 * i].c_str()));
-        formula->zwMaterialCount[i] = uint16_t(KWtol(columns[6 + 2 * i].c_str()));
+        const int64_t amount = KWtoi64(columns[6 + 2 * i].c_str());
+        // Only the used materials are read; the other columns may hold anything.
+        if (uint32_t(i) < formula->nOptionCount && (amount < 0 || amount > 65535)) {
+            ManufactLog(u"CFurnitureManufactureManager::CheckFurnitureManufactData zunMaterialID[%d/%d]Count=%d\n",
+                        i, int32_t(formula->nOptionCount), int32_t(std::clamp<int64_t>(amount, INT32_MIN, INT32_MAX)));
+            return -1;
+        }
+        formula->zwMaterialCount[i] = uint16_t(amount);
     }
     KBasicString extras[kMaxExtraProducts];
     const int32_t extraCount = KParseWideStringToToken(columns[15].c_str(), extras, u',', kMaxExtraProducts);

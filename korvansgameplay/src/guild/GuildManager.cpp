@@ -272,8 +272,17 @@ int CGuildManager::LoadGuildLevTable() {
 int CGuildManager::ProduceGuildLevData(const KBasicString* columns, int32_t count) {
     if (count != 8) return -1;
     SGuildLevData row;
-    row.nSerial = int32_t(ParseGuildInt64(columns[0]));
-    if (row.nSerial <= m_nLastLevSerial) {
+    // The serial is compared in 64 bits: cut to 32 first, a serial past
+    // 2147483647 would wrap to a small number and pass as a rising one.
+    const int64_t serial = ParseGuildInt64(columns[0]);
+    if (serial > INT32_MAX) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"CGuildManager::ProduceGuildLevData nSerialID=%s past 2147483647\n",
+                                            columns[0].c_str());
+        return -1;
+    }
+    row.nSerial = int32_t(serial);
+    if (serial <= m_nLastLevSerial) {
         CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory,
                                             u"CGuildManager::ProduceGuildLevData error nSerialID=%d\n", row.nSerial);
         return -1;

@@ -129,6 +129,9 @@ TEST_F(FurnitureManufactureTest, BadFormulasFailTheLoadWithTheirLine) {
         {"an unknown material", Line(0, "301:10", 2, "10\t3\t77\t1\t0\t0\t0\t0\t0\t0"),
          u"zunMaterialID[1/2]ItemID=77"},
         {"100 of a material", Line(0, "301:10", 1, "10\t100\t0\t0\t0\t0\t0\t0\t0\t0"), u"zunMaterialID[0/1]Count=100"},
+        {"257 materials", Line(0, "301:10", 257, kTwoMaterials), u"nOptionCount=257"},
+        {"65,537 of a material", Line(0, "301:10", 1, "10\t65537\t0\t0\t0\t0\t0\t0\t0\t0"),
+         u"zunMaterialID[0/1]Count=65537"},
         {"type 256", Line(256, "301:10", 1, kTwoMaterials), u"type=256 is outside 0-255"},
         {"a negative type", Line(-1, "301:10", 1, kTwoMaterials), u"type=-1 is outside 0-255"},
     };

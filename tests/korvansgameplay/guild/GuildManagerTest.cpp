@@ -487,6 +487,9 @@ TEST_F(GuildManagerTest, LevelRowsLoadByPositionAndDamagedRowsFail) {
     KLogCapture log;
     EXPECT_EQ(row({u"5", u"c", u"1", u"1", u"1", u"1", u"3", items}), -1);
     EXPECT_TRUE(log.Contains(u"ProduceGuildLevData error nSerialID=5"));
+    // A serial past 32 bits is refused rather than wrapped to 6 (2^32 + 6).
+    EXPECT_EQ(row({u"4294967302", u"c", u"1", u"1", u"1", u"1", u"3", items}), -1);
+    EXPECT_TRUE(log.Contains(u"ProduceGuildLevData nSerialID=4294967302 past 2147483647"));
     EXPECT_EQ(row({u"6", u"c", u"1", u"1", u"1", u"1", u"2", u"1001,1;1002,1"}), -1);
     EXPECT_EQ(row({u"7", u"c", u"1", u"1", u"1", u"1", u"3"}), -1);
     EXPECT_EQ(row({u"8", u"c", u"1", u"1", u"1", u"1", u"3", u"1001,1;1002,1"}), -1);
