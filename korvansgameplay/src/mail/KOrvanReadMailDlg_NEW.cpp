@@ -430,7 +430,9 @@ void KOrvanReadMailDlg::OnGetAttachGold() {
     }
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return;
-    if (main.GetGold() + int64_t(m_nAttachedMoney) > kMaxGold) {
+    // Compared as gold > cap - money: the gold is the server's 64-bit amount,
+    // and a sum near its top would wrap round and pass the cap.
+    if (main.GetGold() > kMaxGold - int64_t(m_nAttachedMoney)) {
         social_wire::Show(13060);
         return;
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -725,6 +726,10 @@ TEST_F(MailWindowsTest, TakingGoldWaitsForTheAnswerAndStopsAtTheCap) {
     Sent().Clear();
     read->OnGetAttachGold();
     EXPECT_TRUE(Shown(13060));
+    EXPECT_TRUE(SentOf(kMwMail).empty());
+    // Gold at the top of its 64 bits is over the cap too; the sum never wraps.
+    m_Player.m_nGold = std::numeric_limits<int64_t>::max();
+    read->OnGetAttachGold();
     EXPECT_TRUE(SentOf(kMwMail).empty());
     m_Player.m_nGold = 2140000000 - 100;  // exactly to the cap
     read->OnGetAttachGold();
