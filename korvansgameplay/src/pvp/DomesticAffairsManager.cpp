@@ -125,7 +125,16 @@ int CDomesticAffairsManager::LoadBuilding() {
         std::vector<DomesticBuildingLevels>& buildings = m_aBuildings[castle];
         if (int32_t(buildings.size()) <= index) buildings.resize(size_t(index) + 1);
         DomesticBuildingLevels& levels = buildings[size_t(index)];
-        const uint16_t level = uint16_t(c[2].ToInt());
+        // A level travels as one byte in the contribution request, and a
+        // record is kept at its level's place: a wild level (a negative one
+        // read as 65535) would grow the list by tens of thousands of records
+        // and name a level no request can carry.
+        const int32_t readLevel = c[2].ToInt();
+        if (readLevel < 0 || readLevel > 255) {
+            AffairsLog(LOG_ERROR, u"DomesticAffairsManager::Init() Level =%d\n", readLevel);
+            return false;
+        }
+        const uint16_t level = uint16_t(readLevel);
         if (levels.size() <= level) levels.resize(size_t(level) + 1);
         SDomesticBuildingData& r = levels[level];
         r.wCastleID = uint16_t(castle);

@@ -231,6 +231,11 @@ TEST_F(DomesticTablesTest, BadRowsFailWithTheirLineAndGoodOnesLoad) {
     });
     add("castle 3", -1, u"CastleID =3", [](SLevelRow& r) { r.castle = 3; });
     add("castle -1", -1, u"CastleID =-1", [](SLevelRow& r) { r.castle = -1; });
+    // A closed row after the closed gaps keeps the order rules, so only the
+    // level itself decides.
+    add("level 255", 0, nullptr, [](SLevelRow& r) { r.level = 255, r.open = "FALSE"; });
+    add("level 256", -1, u"Level =256", [](SLevelRow& r) { r.level = 256, r.open = "FALSE"; });
+    add("level -1", -1, u"Level =-1", [](SLevelRow& r) { r.level = -1, r.open = "FALSE"; });
     Write(kMaterialFile, "");
     Write(kInterestFile, "");
     for (const Case& c : cases) {
