@@ -536,14 +536,21 @@ int KPlayerBase::S2CStallUpdateAll(CMessageReader& message) {
         return -1;
     }
     // Each entry goes to the place its own first byte names; an entry whose
-    // place, text or text length cannot be right is left out.
+    // place lies outside the list is left out. A note longer than its field
+    // is not copied, but the item is still on the stall for the buyer.
     for (int32_t i = 0; i < head.byCount; ++i) {
         SStallWireEntry wire;
         if (!ReadRecord(message, wire)) return -1;
-        if (wire.byPlace >= kStallPlaces || wire.byPlace >= owner->TradeState().m_vecStallItem.Count() ||
-            wire.unTextLength > kStallTextMaxLength || wire.strText.size() > kStallTextMaxLength) {
+        if (wire.byPlace >= kStallPlaces || wire.byPlace >= owner->TradeState().m_vecStallItem.Count()) {
             StallLog(LOG_ERROR, u"KPlayerBase::S2CStallUpdateAll() entry of place %d dropped\n", wire.byPlace);
             continue;
+        }
+        if (wire.unTextLength > kStallTextMaxLength || wire.strText.size() > kStallTextMaxLength) {
+            CLogManager::Instance()->LogMessage(
+                LOG_WARNING, 1, u"KPlayerBase::S2CStallUpdateAll() entry of place %d: a note of %u characters not kept\n",
+                int32_t(wire.byPlace), wire.unTextLength);
+            wire.strText.clear();
+            wire.unTextLength = 0;
         }
         SStallItem& entry = *owner->TradeState().m_vecStallItem[wire.byPlace];
         entry.Clear();

@@ -177,7 +177,7 @@ TEST_F(StallListTest, AStallWithinTwentyUnitsOverTheGroundBlocksANewOne) {
 TEST_F(StallListTest, TheWholeStallFilesEntriesByTheirOwnPlaceAndDropsBadOnes) {
     SStallWireEntry good{7, 30, 4, 0x0102, 55, 500, 25, u"note", 4, 9};
     SStallWireEntry farPlace{20, 31, 1, 0, 0, 501, 1, u"", 0, 0};
-    SStallWireEntry longText{3, 32, 1, 0, 0, 502, 1, u"", 17, 0};
+    SStallWireEntry longText{3, 32, 1, 0, 0, 502, 1, u"long", 17, 0};
     SStallWireEntry second{1, 33, 2, 0, 0, 503, 8, u"", 0, 0};
     KLogCapture log;
     EXPECT_EQ(Apply(10, Bytes(SStallUpdateAllHead{kOwnerId, 4}, good, farPlace, longText, second)), 0);
@@ -191,10 +191,15 @@ TEST_F(StallListTest, TheWholeStallFilesEntriesByTheirOwnPlaceAndDropsBadOnes) {
     EXPECT_EQ(entry->strText.View(), u"note");
     EXPECT_EQ(entry->unExtra, 9u);
     EXPECT_EQ(m_pOwner->GetStallListItem(1, &entry), 0);
-    EXPECT_EQ(m_pOwner->GetStallListItem(3, nullptr), -1);
-    EXPECT_EQ(m_pOwner->GetStallItemCount(), 2);
+    // A note length past its field keeps the item on sale, without the note.
+    ASSERT_EQ(m_pOwner->GetStallListItem(3, &entry), 0);
+    EXPECT_EQ(entry->sItem.GetItemID(), 502u);
+    EXPECT_TRUE(entry->strText.IsEmpty());
+    EXPECT_EQ(entry->unTextLength, 0u);
+    EXPECT_EQ(m_pOwner->GetStallItemCount(), 3);
     EXPECT_EQ(log.Count(u"KPlayerBase::S2CStallUpdateAll() entry of place 20 dropped\n"), 1u) << log.Dump();
-    EXPECT_EQ(log.Count(u"KPlayerBase::S2CStallUpdateAll() entry of place 3 dropped\n"), 1u) << log.Dump();
+    EXPECT_EQ(log.Count(u"KPlayerBase::S2CStallUpdateAll() entry of place 3: a note of 17 characters not kept\n"), 1u)
+        << log.Dump();
 
     struct Bad {
         const char* name;
