@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -212,7 +213,10 @@ void KIBCartListPage::AddToCart(const SIBStuffData& r) {
         entry->wShelfID = KeepsShelf() ? r.wShelfID : 0;
         const int32_t pair = PairOf(entry->byMoneyKind);
         m_anTotal[2 * pair] += 1;
-        m_anTotal[2 * pair + 1] += entry->UnitPrice();
+        // Up to 24 server prices: the sum is held to 32 bits rather than
+        // wrapped into a negative total.
+        m_anTotal[2 * pair + 1] = int32_t(std::clamp<int64_t>(int64_t(m_anTotal[2 * pair + 1]) + entry->UnitPrice(),
+                                                              0, INT32_MAX));
         m_vecEntries.push_back(std::move(entry));
     }
     RefreshShowLines();

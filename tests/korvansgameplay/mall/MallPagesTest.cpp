@@ -588,6 +588,15 @@ TEST_F(MallPagesTest, TheCartHoldsTwentyFourUnitsAndSumsUnitPrices) {
     EXPECT_EQ(cart->m_anTotal[0], 3);
     EXPECT_EQ(cart->m_anTotal[1], 300);
     EXPECT_EQ(cart->Entry(2).byBundleCount, 10);
+    {
+        // Dear goods: the total is held at the largest 32-bit sum, never
+        // wrapped into a negative one.
+        cart->ClearData();
+        cart->AddToCart(Stuff(12, 0, u"200000000"));
+        EXPECT_EQ(cart->m_anTotal[1], INT32_MAX);
+        cart->ClearData();
+        cart->AddToCart(Stuff(3));
+    }
     EXPECT_FALSE(cart->m_apLine[2]->IsHidden());
     EXPECT_TRUE(cart->m_apLine[3]->IsHidden());
     EXPECT_EQ(cart->m_apLine[2]->m_nIndex, 2);
