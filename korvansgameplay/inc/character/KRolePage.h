@@ -219,8 +219,6 @@ public:
     // five armour glows (which share that list and stay until its next
     // load). The observed player's window ends its doll's the same way.
     static void EndDollFrameEmitters(KSkeletalMeshActor& doll, KEmitterActor* const glows[5]);
-    // Whether an emitter is one of the doll's five armour glows.
-    bool IsDollGlow(const KEmitterActor* emitter) const;
     static constexpr int32_t kWeaponsShownRideItem = 5121;
     // The player controller's gathering state (KPlayerFace::GetCurrentStateID):
     // the doll shows no weapon effect meanwhile.

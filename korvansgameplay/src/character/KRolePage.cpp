@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 #include "actors/ActorManager.h"
 #include "actors/KMeshActor.h"
@@ -1026,26 +1025,29 @@ void ForEachActorEmitter(KSkeletalMeshActor& actor, F&& f) {
             f(*record->m_pEmitter);
 }
 
-}  // namespace
-
-bool KRolePage::IsDollGlow(const KEmitterActor* emitter) const {
-    if (!emitter) return false;
-    return std::find(std::begin(m_apDollGlow), std::end(m_apDollGlow), emitter) != std::end(m_apDollGlow);
+// One of the doll's five armour glows.
+bool IsDollGlow(KEmitterActor* const glows[5], const KEmitterActor* emitter) {
+    return emitter && std::find(glows, glows + 5, emitter) != glows + 5;
 }
+
+}  // namespace
 
 void KRolePage::EndDollFrameEmitters(KSkeletalMeshActor& doll, KEmitterActor* const glows[5]) {
     K_GUARD_BEGIN
     // The motion frames' emitters go at once (no level would tick or draw
     // them); the armour glows, in the same list, are kept out of it.
-    auto isGlow = [glows](const KEmitterActor* emitter) {
-        return emitter && std::find(glows, glows + 5, emitter) != glows + 5;
+    auto isGlow = [glows](const KEffectAttachment* record) {
+        return record && !record->IsDestroyed() && IsDollGlow(glows, record->m_pEmitter);
     };
     KVector<KEffectAttachment*>& list = doll.m_vecpAttachEmitter;
+    bool onlyGlows = true;
+    for (int32_t i = 0; i < list.Count() && onlyGlows; ++i) onlyGlows = isGlow(list[i]);
+    if (onlyGlows) return;  // the steady frame: nothing to end
     KVector<KEffectAttachment*> all, kept;
     all.Swap(list);
     for (int32_t i = 0; i < all.Count(); ++i) {
         KEffectAttachment* record = all[i];
-        if (record && !record->IsDestroyed() && isGlow(record->m_pEmitter))
+        if (isGlow(record))
             kept.PushBack(record);
         else
             list.PushBack(record);
@@ -1095,13 +1097,10 @@ void KRolePage::DrawDollEffects(KSkeletalMeshActor& doll, KSkeletalMeshActor* mo
         emitter.SetHide(0);
         emitter.Render(nullptr, &lights, 0);
     };
-    auto isGlow = [glows](const KEmitterActor* emitter) {
-        return emitter && std::find(glows, glows + 5, emitter) != glows + 5;
-    };
     for (int32_t i = 0; i < 5; ++i)
         if (LiveDollEmitter(glows[i])) showAndDraw(*glows[i]);
     ForEachActorEmitter(doll, [&](KEmitterActor& emitter) {
-        if (isGlow(&emitter)) return;
+        if (IsDollGlow(glows, &emitter)) return;
         if (turned)
             emitter.SetHide(1);
         else
