@@ -205,7 +205,10 @@ protected:
 
     // ---- formula rows ----
     void HideFormulaButtons();
-    void ShowFormulaButton(KButtonBase* button, const SITEMATTR& product, bool enough);
+    // A row's caption, then shown, then its colour. A text button takes the
+    // caption with `SetTxt` and the placement codes given (horizontal,
+    // vertical); any other button gets it as its first static text.
+    void ShowFormulaButton(KButtonBase* button, const SITEMATTR& product, bool enough, int32_t hAlign, int32_t vAlign);
     // The scroll range of `count` formulas in `view` rows and the chosen
     // formula's button pressed when it is among the `rows` shown.
     void FinishFormulaList(int32_t count, int32_t view, int32_t rows);

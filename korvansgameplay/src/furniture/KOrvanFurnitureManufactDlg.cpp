@@ -315,17 +315,20 @@ void KOrvanFurnitureManufactDlg::UpdateBtnFormulaList() {
         KButtonBase* button = m_apFormulaButton[i];
         if (!button) continue;
         const KColor colour = IsStuffEnough(m_nScrollPos + i) ? FW::kWhite : kGrey;
-        if (auto* text = dynamic_cast<KTextButton*>(button)) {
+        auto* text = dynamic_cast<KTextButton*>(button);
+        if (text) {
             SStaticText caption;
             caption.m_strText = row->strName;
             caption.m_strOriginal = row->strName;
-            caption.m_Color = colour;
             text->SetTxt(caption, 4, 4);
         } else {
             button->SetStaticText(row->strName, 0);
-            button->SetStaticText(colour, 0);
         }
         button->ShowWindow(eShow_Show, 0);
+        // After the caption: in English regions `SetTxt` keeps the button's
+        // own caption colour.
+        if (text) text->m_Caption.m_Color = colour;
+        else button->SetStaticText(colour, 0);
     }
     if (m_pScrollBar) {
         m_pScrollBar->SetRange(std::max(0, count - view));

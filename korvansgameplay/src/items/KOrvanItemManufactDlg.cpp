@@ -412,7 +412,7 @@ void KOrvanItemManufactDlg::UpdateBtnFormulaList() {
         if (!formula || formula->vecMainProduct.Count() == 0) break;
         const SITEMATTR* product = MD::Item(formula->vecMainProduct[0].unItemID);
         if (!product || !button) break;
-        ShowFormulaButton(button, *product, IsStuffEnough(m_nScrollOffset + j));
+        ShowFormulaButton(button, *product, IsStuffEnough(m_nScrollOffset + j), 4, 4);
     }
     FinishFormulaList(count, m_nVisibleRows, shown);
     K_GUARD_END(u"KOrvanItemManufactDlg::UpdateBtnFormulaList")

@@ -19,6 +19,7 @@
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
 #include "ui/KSpellTileFun.h"
+#include "ui/KTextButton.h"
 #include "ui/KTimeBar.h"
 #include "ui/KWindowManager.h"
 #include "ui/ScrollWheelStep.h"
@@ -185,10 +186,22 @@ void KOrvanManufactDlgBase::HideFormulaButtons() {
     }
 }
 
-void KOrvanManufactDlgBase::ShowFormulaButton(KButtonBase* button, const SITEMATTR& product, bool enough) {
-    button->SetStaticText(product.strItemName, 0);
+void KOrvanManufactDlgBase::ShowFormulaButton(KButtonBase* button, const SITEMATTR& product, bool enough,
+                                              int32_t hAlign, int32_t vAlign) {
+    const KColor colour = ManufactRowColour(enough ? kWhite : kGrey);
+    auto* text = dynamic_cast<KTextButton*>(button);
+    if (text) {
+        SStaticText caption = text->m_Caption;
+        caption.m_strText = product.strItemName;
+        text->SetTxt(caption, hAlign, vAlign);
+    } else {
+        button->SetStaticText(product.strItemName, 0);
+    }
     button->ShowWindow(eShow_Show, 0);
-    button->SetStaticText(ManufactRowColour(enough ? kWhite : kGrey), 0);
+    // After the caption: in English regions `SetTxt` keeps the button's own
+    // caption colour, so the colour is set on its own.
+    if (text) text->m_Caption.m_Color = colour;
+    else button->SetStaticText(colour, 0);
 }
 
 void KOrvanManufactDlgBase::FinishFormulaList(int32_t count, int32_t view, int32_t rows) {

@@ -249,7 +249,10 @@ void KOrvanSiegeManufactDlg::UpdateBtnFormulaList() {
         }
         KButtonBase* button = m_apFormulaButton[k];
         if (!button) continue;
-        ShowFormulaButton(button, *product, IsStuffEnough(m_nScrollOffset + k));
+        // Left and centred in height in English regions, centred both ways
+        // elsewhere.
+        ShowFormulaButton(button, *product, IsStuffEnough(m_nScrollOffset + k),
+                          KSystemConfig::IsEnglishRegionLoaded() ? 0 : 4, 4);
     }
     FinishFormulaList(count, view, rows);
     K_GUARD_END(u"KOrvanSiegeManufactDlg::UpdateBtnFormulaList")

@@ -36,6 +36,7 @@
 #include "ui/KComboBox.h"
 #include "ui/KItemPicture.h"
 #include "ui/KScrollBar.h"
+#include "ui/KTextButton.h"
 #include "ui/KTimeBar.h"
 
 namespace {
@@ -49,15 +50,17 @@ public:
 };
 
 // The window's 44 children in their order, read from layout text.
-std::string SiegeLayout() {
+// `rowKind` is the kind of the twelve formula rows.
+std::string SiegeLayout(const char* rowKind = "KButton") {
     std::string text = R"(<Layout><Dialog Class="KOrvanSiegeManufactDlg" Width="400" Height="476">)";
-    auto child = [&](const char* kind, int n = 1) {
+    auto child = [&](const char* kind, int n = 1, int width = 30) {
         for (int j = 0; j < n; ++j)
-            text += std::string(R"(<Child Kind=")") + kind + R"(" X="0" Y="0" Width="30" Height="20"/>)";
+            text += std::string(R"(<Child Kind=")") + kind + R"(" X="0" Y="0" Width=")" + std::to_string(width) +
+                    R"(" Height="20"/>)";
     };
     child("KButton", 3);
     child("KComboBox");
-    child("KButton", 12);
+    child(rowKind, 12, 140);
     child("KScrollBar");
     child("KItemPicture", 5);
     child("KSimplePicture", 5 + 1 + 4);
@@ -77,7 +80,7 @@ std::string SiegeLayout() {
 // backpack window and the siege window.
 class SiegeManufactDlgTest : public GameTestFixture {
 protected:
-    SiegeManufactDlgTest()
+    explicit SiegeManufactDlgTest(const char* rowKind = "KButton")
         : m_Tree("siege"), m_OpenVersion(KSystemConfig::Instance()->m_nOpenVersion, 1), m_MainScope(&m_Main) {
         Region().Set(0);
         Switches().Set(FO_RACEMASK, 1);
@@ -111,7 +114,7 @@ protected:
         UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
         KWindowManager* toolkit = UI().Manager();
         toolkit->CreateKDialog(u"KOrvanBackpackMainDlg", 600, 0, 200, 300, 2, 0, 1);
-        const std::vector<KDialogBase*> dialogs = LoadLayoutText(toolkit, SiegeLayout());
+        const std::vector<KDialogBase*> dialogs = LoadLayoutText(toolkit, SiegeLayout(rowKind));
         m_pDlg = dialogs.size() == 1 ? dynamic_cast<KOrvanSiegeManufactDlg*>(dialogs[0]) : nullptr;
         Bridge();
     }
@@ -421,6 +424,43 @@ std::string SampleSiegeLayout() {
     std::string window = all.substr(start, end - start);
     window.replace(0, std::strlen(head), R"(<Dialog Class="KOrvanSiegeManufactDlg")");
     return "<Layout>" + window + "</Dialog></Layout>";
+}
+
+// Formula rows that are text buttons take their caption with its placement:
+// left and centred in height in English regions (3), centred both ways
+// elsewhere; the caption colour is white with the materials held, grey
+// without, in either region.
+class SiegeTextRowTest : public SiegeManufactDlgTest {
+protected:
+    SiegeTextRowTest() : SiegeManufactDlgTest("KTextButton") {}
+};
+
+TEST_F(SiegeTextRowTest, RowCaptionsArePlacedByRegionAndColouredByTheMaterialsHeld) {
+    ASSERT_NE(m_pDlg, nullptr);
+    const struct {
+        int region, held;
+        bool left;
+        uint8_t grey;
+    } cases[] = {{0, 0, false, 200}, {0, 1, false, 255}, {3, 0, true, 200}, {3, 1, true, 255}, {0, 0, false, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.region);
+        SCOPED_TRACE(c.held);
+        Region().Set(c.region);
+        for (int slot = 0; slot < 40; ++slot) m_Main.GetItemAreaMain()->PutItem(slot, 0, 0);
+        Hold(c.held);
+        Open();
+        auto* row = dynamic_cast<KTextButton*>(m_pDlg->m_apFormulaButton[0]);
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(row->IsVisible());
+        EXPECT_FALSE(row->m_Caption.m_strText.IsEmpty()) << "the product's name";
+        EXPECT_EQ(row->m_vecStaticText.Count(), 0) << "the caption is the button's own, not a static text";
+        if (c.left)
+            EXPECT_EQ(row->m_Caption.m_nX, 0);
+        else
+            EXPECT_GT(row->m_Caption.m_nX, 0);
+        EXPECT_EQ(row->m_Caption.m_Color.g, c.grey);
+        EXPECT_EQ(row->m_Caption.m_Color.a, 255);
+    }
 }
 
 TEST_F(SiegeManufactDlgTest, TheSampleLayoutBindsEveryChildAndListsTheFormulas) {

@@ -345,15 +345,21 @@ TEST_F(FurnitureManufactWindowTest, AShortMaterialGreysTheRecipeAndForbidsItsSlo
     ASSERT_NE(m_pDlg, nullptr);
     ASSERT_EQ(m_nItemsLoaded, 0);
     ASSERT_EQ(AddFormula(1, {{30, 5}}), 0);
+    // Region 3 is an English one: there the caption record's colour is not
+    // taken, so the row's colour must be set on its own.
     const struct {
-        int held;
+        int region, held;
         int shown, state, agree;
         uint8_t grey;
-    } cases[] = {{2, 2, KItemPicture::eIcon_Forbid, eButtonState_Disabled, 200},
-                 {5, 5, KItemPicture::eIcon_None, eButtonState_Normal, 255},
-                 {9, 5, KItemPicture::eIcon_None, eButtonState_Normal, 255}};
+    } cases[] = {{0, 2, 2, KItemPicture::eIcon_Forbid, eButtonState_Disabled, 200},
+                 {0, 5, 5, KItemPicture::eIcon_None, eButtonState_Normal, 255},
+                 {0, 9, 5, KItemPicture::eIcon_None, eButtonState_Normal, 255},
+                 {3, 2, 2, KItemPicture::eIcon_Forbid, eButtonState_Disabled, 200},
+                 {3, 5, 5, KItemPicture::eIcon_None, eButtonState_Normal, 255}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.held);
+        SCOPED_TRACE(c.region);
+        Region().Set(c.region);
         for (int slot = 0; slot < 40; ++slot) m_Main.GetItemAreaMain()->PutItem(slot, 0, 0);
         Hold(30, c.held);
         Open();
@@ -368,7 +374,7 @@ TEST_F(FurnitureManufactWindowTest, AShortMaterialGreysTheRecipeAndForbidsItsSlo
         auto* recipe = dynamic_cast<KTextButton*>(m_pDlg->m_apFormulaButton[0]);
         ASSERT_NE(recipe, nullptr);
         EXPECT_EQ(recipe->m_Caption.m_Color.g, c.grey) << "white, or grey when short";
-        EXPECT_EQ(recipe->m_Caption.m_strText, KBasicString(u"Piece"));
+        EXPECT_EQ(recipe->m_Caption.m_strOriginal, KBasicString(u"Piece")) << "the full name; English regions may cut what is shown";
         EXPECT_EQ(m_pDlg->IsStuffEnough(0), c.held >= 5 ? 1 : 0);
     }
 }
