@@ -86,7 +86,8 @@ std::vector<uint8_t> Reply(const STalkReplyHead& head, const std::vector<uint16_
 class NpcTalkTest : public MissionFilesTest {
 protected:
     void SetUp() override {
-        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 16, 8, 0}});
+        // Group 8 reaches the description window (0x820).
+        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 16, 40, 0}});
         KPlayerBase& player = StartPlayer(10);
         player.m_bMainPlayer = 1;
         player.m_pController = &m_Controller;
@@ -1183,6 +1184,67 @@ TEST_F(NpcTalkTest, RandomSuffixConversationHeaderAndTheLastDescription) {
     m_pMenu->m_pDescript->DebugGetVecSeparateText(description);
     EXPECT_NE(std::u16string(description.View()).find(u"Last words"), std::u16string::npos);
     EXPECT_EQ(std::u16string(description.View()).find(u"First words"), std::u16string::npos);
+}
+
+// A reply after a hand-in (talk action 2) with two offered missions: the
+// title becomes the name of the mission the talk code names, and with the
+// automatic menu on the first offered line in display order goes straight
+// to the talk window (its name line, the offer page asked for) and the menu
+// hides. After an accept with nothing left to offer, the menu ends the talk
+// while the description window is hidden; a reply that is not a mission
+// talk keeps the NPC's name as the title.
+TEST_F(NpcTalkTest, AReplyAfterAHandInOpensTheFirstOfferOrEndsTheTalk) {
+    Switches().Set(FO_ENABLENEWNPCMENU, 1);
+    Switches().Set(FO_ENABLEAUTOMISSIONMENU, 1);
+    KOrvanNPCTalkDlg* talk = MakeTalk();
+    ASSERT_NE(talk, nullptr);
+    WriteAttr({MissionAttrRow(101), MissionAttrRow(102)});
+    ASSERT_EQ(m_pMissions->LoadMissionAttrData(), 0);
+    CMissionMsgManager* names = CMissionMsgManager::Exists() ? CMissionMsgManager::Instance()
+                                                             : Singletons().Fresh<CMissionMsgManager>();
+    names->SetQuestMsg(101, 1, KBasicString(u"Alpha"), 0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString());
+    names->SetQuestMsg(102, 1, KBasicString(u"Beta"), 0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString());
+    m_pNpc->m_strNickName = u"Elder";
+    m_pMenu->AddStaticText(KBasicString(u"title"), 0, 0, KColor{255, 255, 255, 255}, KColor{255, 255, 255, 255});
+    auto reply = std::make_unique<SNpcTalkResponse>();
+    // Offered in the reply's order 102, 101: the menu lists them so.
+    reply->arrItem[0] = SNpcTalkItem{201, 0, 0, 102, 0};
+    reply->arrItem[1] = SNpcTalkItem{201, 0, 0, 101, 0};
+    reply->wCount = 2;
+    reply->wNpcID = 1;
+    reply->dwTalkCode = 1011;
+    m_pMenu->m_nTalkAction = 2;
+    Sent().Clear();
+    m_pMenu->SetNPCMenu2(std::move(reply));
+    ASSERT_GT(m_pMenu->m_vecStaticText.Count(), 0);
+    EXPECT_EQ(m_pMenu->m_vecStaticText[0]->m_strText, KBasicString(u"Alpha")) << "the mission 1011 / 10 names";
+    ASSERT_NE(m_pMenu->m_pFirstCanAccept, nullptr);
+    EXPECT_EQ(m_pMenu->m_pFirstCanAccept->dwTalkEntry.qwPARAM1, 102u);
+    EXPECT_TRUE(m_pMenu->IsHidden());
+    EXPECT_EQ(talk->m_pContent->m_strNamePicture, KBasicString(u"MISSION.MIS008"));
+    EXPECT_NE(std::u16string(talk->m_pContent->m_strName.View()).find(u"Beta"), std::u16string::npos);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, 56);
+    EXPECT_EQ(Sent().Sent()[0].payload[1], 4) << "a mission page";
+    EXPECT_EQ(Sent().Sent()[0].payload[2], 102) << "the first offer in display order";
+
+    // After an accept, nothing offered: the menu closes and ends the talk
+    // only while the description window is hidden; the title stays the
+    // NPC's when the reply is not a mission talk.
+    auto* description = UI().Manager()->CreateKDialog(u"KOrvanTextImageDescriptionDlg", 0, 0, 300, 300, 2, 1, 1);
+    ASSERT_NE(description, nullptr);
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        description->ShowWindow(shown ? eShow_Show : eShow_Hide, 0);
+        m_pMenu->m_nTalkAction = 1;
+        auto plain = std::make_unique<SNpcTalkResponse>();
+        plain->wNpcID = 0;
+        plain->dwItemID = 0;
+        m_pMenu->SetNPCMenu2(std::move(plain));
+        EXPECT_EQ(m_pMenu->m_vecStaticText[0]->m_strText, KBasicString(u"Elder"));
+        EXPECT_EQ(m_pMenu->IsHidden(), !shown);
+        EXPECT_EQ(m_pMenu->m_nTalkAction, shown ? 1 : 0);
+    }
 }
 
 TEST_F(NpcTalkTest, LinesAreLaidOutFrom160AndCutAt426) {
