@@ -458,6 +458,10 @@ int KOrvanFunctionDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
         int64_t value = job ? int64_t(player.GetJobExp()) : int64_t(player.GetExp());
         int64_t needed = job ? player.GetMaxJobExp() : player.GetMaxExp();
         if (value < 0) value = 0;
+        // The figure is printed as a 32-bit number: an unsigned experience
+        // above 2147483647 is held there, as the bar holds it, instead of
+        // printing as a negative sum.
+        if (value > INT32_MAX) value = INT32_MAX;
         double percent = 0.0;
         if (needed > 0)
             percent = double(float(double(value) / double(needed) * 100.0));

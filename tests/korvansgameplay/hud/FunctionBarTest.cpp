@@ -402,6 +402,43 @@ TEST_F(FunctionBarTest, TipsPerChildNameTheirKeysAndTheSystemButtonEsc) {
 // lines in white, the network tip's channel in cyan on the title's line,
 // the jewel tip in purple only with both mall switches; "|" marks a new
 // line.
+TEST_F(FunctionBarTest, TheExperienceTipsPrintTheirFiguresAsTheBarHoldsThem) {
+    KOrvanFunctionDlg* bar = BuildBar();
+    ScratchGameTree tree("strings");
+    GameTextTables tables;
+    tables.AddStrings({{14158, "%d/%d"}, {14205, "%d/%d"}});
+    tables.Write(tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    auto tip = [bar](int32_t half) {
+        KFormattedTextData* data = nullptr;
+        int32_t start = 0, direction = 0;
+        EXPECT_EQ(bar->QueryTipData(bar->m_pExpBar, &data, &start, &direction, half), 0);
+        return data ? TipDataText(*data) : std::u16string();
+    };
+    const struct {
+        uint32_t exp;
+        int32_t need;
+        uint32_t job;
+        int32_t jobNeed;
+        std::u16string upper, lower;
+    } cases[] = {
+        {500, 1000, 30, 60, u"500/1000", u"30/60"},
+        {500, -1, 30, 0, u"500/0", u"30/0"},
+        // An unsigned figure past the 32-bit range of the text: held at its
+        // top, as the bar holds it, never printed as a negative sum.
+        {3000000000u, 2000000000, 4294967295u, 100, u"2147483647/2000000000", u"2147483647/100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.exp << "/" << c.need);
+        m_Player.m_dwExp = c.exp;
+        m_Player.m_nMaxExp = c.need;
+        m_Player.JobState().m_dwJobExp = c.job;
+        m_Player.JobState().m_nMaxJobExp = c.jobNeed;
+        EXPECT_EQ(tip(0), c.upper);
+        EXPECT_EQ(tip(1), c.lower);
+    }
+}
+
 TEST_F(FunctionBarTest, IndexedTipsAndTheHideButtonsTipShowTheirLinesInTheirColours) {
     m_pStrings = std::make_unique<NumberedStringTable>(
         Singletons(), std::initializer_list<int>{8063, 14103, 14104, 14230, 14231, 14267, 14271, 14272, 14322, 14323,
