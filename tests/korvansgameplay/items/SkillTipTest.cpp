@@ -356,6 +356,16 @@ TEST_F(SkillTipTest, APetGroupTalentStateListsTheSumsOfThePactInForce) {
     m_Tip.ClearTipData();
     EXPECT_EQ(m_Tip.GenerateSkillStateTipData(&state, 10, 0, 0), 0);
     ExpectTip("state-pet-group-talents");
+
+    // Without the text of the second list's heading (22001) the heading is
+    // left out with its line break; the second list still follows.
+    WriteStrings({22001});
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    m_Tip.ClearTipData();
+    EXPECT_EQ(m_Tip.GenerateSkillStateTipData(&state, 10, 0, 0), 0);
+    const std::string dump = Dump();
+    EXPECT_EQ(dump.find("c=" + TipDump::ColourWord(TipColor(0xC000C0FF))), std::string::npos) << dump;
+    EXPECT_NE(dump.find("c=" + TipDump::ColourWord(TipColor(TipColors::kPink))), std::string::npos) << dump;
 }
 
 TEST_F(SkillTipTest, TalentTipsEmbedTheSkillTheyGiveAndPreviewTheNextLevel) {
