@@ -370,7 +370,7 @@ void KOrvanTipReferenceData::Tip_AddFurnitureLines(const SFurnitureData& row, ui
     AddTipString(u"  [" + kind + u"]", white, 0, 0);
     AddNewLineTipString(row.strDescription, kTipWidth, kTipWidth, white, 1, 0);
     if (row.wValue16 == 0)
-        AddNewLineTipString(TipText(18429), kTipWidth, kTipWidth, white, 1, 0);
+        AddNewLineTipString(18429u, kTipWidth, kTipWidth, white, 1, 0);
     else
         AddNewLineTipString(TipText(18413) + TipNumber(value), kTipWidth, kTipWidth, white, 1, 0);
     if (row.dwValue32 > 0)

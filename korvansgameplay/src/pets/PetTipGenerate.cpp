@@ -61,7 +61,7 @@ int32_t KOrvanTipReferenceData::Tip_AddPetGroupTalentList(const KColor& base) {
     };
     addList(first, base);
     if (secondInUse) {
-        AddNewLineTipString(TipText(22001), kTipWidth, 0, TipColor(kPtPurple), 1, 0);
+        AddNewLineTipString(22001u, kTipWidth, 0, TipColor(kPtPurple), 1, 0);
         addList(second, TipColor(TipColors::kPink));
     }
     return 0;

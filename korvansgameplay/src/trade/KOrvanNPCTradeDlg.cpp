@@ -33,6 +33,7 @@
 #include "ui/EffectUIManager.h"
 #include "ui/KItemPicture.h"
 #include "ui/KSpellTileFun.h"
+#include "ui/TipDialogKind.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KOrvanCalculateDlg.h"
 #include "ui/KOrvansWindowManager.h"
@@ -344,6 +345,9 @@ int KSubNPCTradeLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int3
     K_GUARD_BEGIN
     if (m_unItemID == 0 || !data) return 1;
     m_TipData.ClearTipData();
+    // The goods' tips belong to the shop (0x503): the bind line of goods
+    // that bind when bought from an NPC is chosen by it.
+    NoteTipDialogKind(this);
     auto debugLine = [this](uint32_t id, int32_t value) {
         if (!IsDebugOutputOn()) return;
         KBasicString format;

@@ -356,6 +356,16 @@ TEST_F(SkillTipTest, APetGroupTalentStateListsTheSumsOfThePactInForce) {
     m_Tip.ClearTipData();
     EXPECT_EQ(m_Tip.GenerateSkillStateTipData(&state, 10, 0, 0), 0);
     ExpectTip("state-pet-group-talents");
+
+    // Without the text of the second list's heading (22001) the heading is
+    // left out with its line break; the second list still follows.
+    WriteStrings({22001});
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    m_Tip.ClearTipData();
+    EXPECT_EQ(m_Tip.GenerateSkillStateTipData(&state, 10, 0, 0), 0);
+    const std::string dump = Dump();
+    EXPECT_EQ(dump.find("c=" + TipDump::ColourWord(TipColor(0xC000C0FF))), std::string::npos) << dump;
+    EXPECT_NE(dump.find("c=" + TipDump::ColourWord(TipColor(TipColors::kPink))), std::string::npos) << dump;
 }
 
 TEST_F(SkillTipTest, TalentTipsEmbedTheSkillTheyGiveAndPreviewTheNextLevel) {
@@ -410,9 +420,10 @@ TEST_F(SkillTipTest, TalentTipsEmbedTheSkillTheyGiveAndPreviewTheNextLevel) {
 
 // A run of one string id is left out, with its line break, when the tables
 // lack its text: the talent kind, the next-level heading, the emotion
-// label and the texts for no cool-down and no cast time.
+// label, the texts for no cool-down and no cast time, and a furniture's
+// text for no value.
 TEST_F(SkillTipTest, RunsOfOneStringIdWithoutTextAreLeftOut) {
-    WriteStrings({1119, 1123, 1124, 1131, 1133});
+    WriteStrings({1119, 1123, 1124, 1131, 1133, 18429});
     ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
     ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &m_Player);
     SkillTableFill::AddTalent(0x1230);
@@ -450,6 +461,17 @@ TEST_F(SkillTipTest, RunsOfOneStringIdWithoutTextAreLeftOut) {
     dump = Dump();
     EXPECT_EQ(dump.find("T \"\""), std::string::npos) << dump;
     EXPECT_NE(dump.find("N\nT \"/wave;   /wv\""), std::string::npos) << dump;
+
+    SFurnitureData row;
+    row.wFurnitureID = 12;
+    row.strName = u"Oak Table";
+    row.strDescription = u"Sturdy.";
+    row.byKind = 1;
+    m_Tip.ClearTipData();
+    m_Tip.GenerateFurnitureTipData(&row);
+    dump = Dump();
+    EXPECT_NE(dump.find("T \"Sturdy.\" w=290/290"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("T \"\" w=290/290"), std::string::npos) << dump;
 }
 
 TEST_F(SkillTipTest, ATalentWhoseGivenRecordIsMissingEndsAfterItsDescription) {

@@ -35,6 +35,7 @@
 #include "deity/PlayerDeityState.h"
 #include "ui/EffectUIManager.h"
 #include "ui/KDragDrop.h"
+#include "ui/KFormattedTextData.h"
 #include "ui/KItemPicture.h"
 #include "world/NPCManager.h"
 #include "base/NpcShopHooks.h"
@@ -60,7 +61,7 @@ protected:
           m_Chat(KOrvansWindowManager::s_pChannelSetDlg), m_Main(&m_Player) {
         Region().Set(0);
         const std::vector<std::pair<int, std::string>> texts = {
-            {2100, "not enough money"}, {3031, "Leader"}, {3033, "Elder"}, {6501, "pay %lld silver?"}, {16031, "Deity key goods"}, {16219, "sell it?"}, {18880, "no key shop for you"}, {20315, "Gold"}, {20316, "Silver"}, {84702, "only for %s"}};
+            {2100, "not enough money"}, {3031, "Leader"}, {3033, "Elder"}, {6501, "pay %lld silver?"}, {16031, "Deity key goods"}, {16219, "sell it?"}, {18880, "no key shop for you"}, {19055, "binds when bought"}, {20315, "Gold"}, {20316, "Silver"}, {84702, "only for %s"}};
         std::string base, home;
         for (const auto& [id, text] : texts) {
             base += std::to_string(id) + "\tx\t0\t0\n";
@@ -438,6 +439,39 @@ TEST_F(NPCTradeDlgTest, TheLineMenuBuysTheSelectedGoodsAndLinesGiveTheirItemsTip
     EXPECT_EQ(Line(0)->QueryTipData(Line(0), &tip, nullptr, nullptr, 0), 1);
     EXPECT_EQ(tip, nullptr);
     tips->m_bQueryingTip2 = 0;
+}
+
+// The goods' tips are the shop's (0x503): goods that bind when bought from
+// an NPC say so (19055), goods that bind on any other take do not.
+TEST_F(NPCTradeDlgTest, GoodsTipsNameTheShopForTheirBindLine) {
+    Page(1, {SNPCTRADEITEM(100, 10, 0, 0, 1)});
+    auto* tips = Singletons().Fresh<CTipManager>();
+    struct Case {
+        const char* name;
+        uint32_t bindByNpc;
+        uint32_t systemFlags;
+        bool bindLine;
+    } const cases[] = {
+        {"bound when bought", 1, 0, true},
+        {"bound on another take", 0, 0x40000, false},
+        {"not bound", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SITEMATTR& goods = Item(100, 10);
+        goods.bBind4TakeNpc = c.bindByNpc;
+        goods.dwSystemFunctionFlag = c.systemFlags;
+        m_pShop->UpdateSaleList();
+        tips->m_nTipDialogKind = 0xFFFF;
+        KFormattedTextData* tip = nullptr;
+        ASSERT_EQ(Line(0)->QueryTipData(Line(0), &tip, nullptr, nullptr, 0), 0);
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tips->m_nTipDialogKind, 0x503u);
+        bool found = false;
+        for (const SFormattedTextItem* run : tip->m_vecItems)
+            if (run && run->m_strText == KBasicString(u"binds when bought")) found = true;
+        EXPECT_EQ(found, c.bindLine);
+    }
 }
 
 TEST_F(NPCTradeDlgTest, BadIndexesCountsAndIdsBuyNothing) {
