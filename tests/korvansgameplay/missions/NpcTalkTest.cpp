@@ -1486,6 +1486,16 @@ TEST_F(NpcTalkTest, APlayerUnderTheTalkIdIsNoTalkingNpc) {
     m_pMenu->SetTalkNpcID(kPlayerObject);
     EXPECT_EQ(m_pMenu->GetTalkNpcPawn(), nullptr);
     EXPECT_TRUE(log.Contains(u"ShowGameMessage Debug: KOrvanNpcMenuDlg::GetTalkNpcPawn() NULL")) << log.Dump();
+    // An id not in view gives the second notice; no talk (id 0) gives null
+    // without one.
+    for (uint64_t id : {uint64_t(0), uint64_t(0x0102030400000009ull)}) {
+        SCOPED_TRACE(id);
+        KLogCapture unknown;
+        m_pMenu->SetTalkNpcID(id);
+        EXPECT_EQ(m_pMenu->GetTalkNpcPawn(), nullptr);
+        EXPECT_EQ(unknown.Contains(u"ShowGameMessage Debug: KOrvanNpcMenuDlg::GetTalkNpcPawn()2 NULL"), id != 0)
+            << unknown.Dump();
+    }
     m_pMenu->SetTalkNpcID(kNpcObject);
     EXPECT_EQ(m_pMenu->GetTalkNpcPawn(), m_pNpc);
     Bridge().UnBind(uint32_t(kPlayerObject), uint32_t(kPlayerObject >> 32));
