@@ -379,6 +379,7 @@ TEST_F(ItemManagerMessagesTest, ForbiddenPagesAndTheNonStateItemBlock) {
         {"page 8", {1, 8, 0}, -1, {0, 0, 0, 1, 1, 1, 1, 1}},
         {"all allowed", {0, 5, 0}, 0, {0, 0, 0, 0, 0, 0, 0, 0}},
         {"from page 0", {1, 0, 0}, 0, {1, 1, 1, 1, 1, 1, 1, 1}},
+        {"a flag other than 1 allows every page", {2, 3, 0}, 0, {0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const SCase& c : cases) {
         EXPECT_EQ(Dispatch(46, 16, c.answer), c.result) << c.name;
@@ -396,6 +397,8 @@ TEST_F(ItemManagerMessagesTest, ForbiddenPagesAndTheNonStateItemBlock) {
     EXPECT_EQ(m_pItems->IsBlockNonStateItem(), 0);
     EXPECT_EQ(Dispatch(48, 3, SBlockNonStateItemAnswer{kExtensionOwnerId, 1, 7, 0}), 0);  // unknown kind
     EXPECT_EQ(m_pItems->IsBlockNonStateItem(), 0);
+    EXPECT_EQ(Dispatch(48, 3, SBlockNonStateItemAnswer{kExtensionOwnerId, 2, 1, 0}), 0);  // any non-zero flag blocks
+    EXPECT_EQ(m_pItems->IsBlockNonStateItem(), 1);
     // A block for manufacture needs command 21; payment unbind and unblocks go always.
     m_Player.m_qwForbiddenCommands = 1ull << 21;
     m_pItems->C2SBlockNonStateItem(&m_Player, 0, 1);

@@ -1469,6 +1469,20 @@ TEST_F(ItemManagerTest, InformationRowIsRefusedOnlyForARegionPastNine) {
     }
 }
 
+// The identification table reads no column by region: its rows fail only in
+// a region of 9 or more, and every row clears the table first.
+TEST_F(ItemManagerTest, IdentificationRowsAreRefusedOnlyForARegionPastNine) {
+    ItemTestTables tables;
+    tables.Set(ItemTestTables::kIdentify, "16\tPHYATK\t1\n");
+    ASSERT_EQ(Load(tables), 0);
+    for (const auto& [region, rc] : std::vector<std::pair<int, int32_t>>{{-1, 0}, {0, 0}, {8, 0}, {9, -1}}) {
+        SCOPED_TRACE(region);
+        Region().Set(region);
+        EXPECT_EQ(m_pItems->LoadIdentifyTheAttribute(), rc);
+        EXPECT_EQ(m_pItems->GetIdentifyTheAttribute(16), rc == 0 ? 1 : 0);
+    }
+}
+
 // A class, main class or region whose string is missing keeps what the string
 // manager answers for it: the edition's error text, or, in an edition without
 // one, the general item name the class names start from. A tip that names
