@@ -3,6 +3,7 @@
 // the non-state item block (48/3) and the account's names (50/18).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -224,6 +225,52 @@ TEST_F(ItemManagerMessagesTest, TheEquipmentAnswerRecomputesTheValuesAndEveryAns
     EXPECT_EQ(m_Player.EquipState().m_nHairRefreshCount, hair + 1);
     EXPECT_EQ(Send(50, 14, Extension(1, 0, 1, {9, 0, 0})), -1) << "nothing worn at 9";
     EXPECT_EQ(m_Player.EquipState().m_nHairRefreshCount, hair + 1) << "no refresh after a refused answer";
+}
+
+// Each applied answer refreshes the main player's windows of its area: the
+// backpack's and the storage's refresh the backpack, the doll's the doll,
+// the character state and the equipment; a refused answer refreshes none.
+TEST_F(ItemManagerMessagesTest, EachAppliedAnswerRefreshesTheWindowsOfItsArea) {
+    static std::array<int, 4> s_nRefreshes{};  // backpack, doll, character state, equipment
+    s_nRefreshes = {};
+    Singletons().Fresh<KOrvansWindowManager>();
+    ValueScope<void (*)(KPlayerBase*)> backpack(SPlayerWindowHooks::s_pfnUpdateBackpack,
+                                               [](KPlayerBase*) { ++s_nRefreshes[0]; });
+    ValueScope<void (*)(KPlayerBase*)> doll(SPlayerWindowHooks::s_pfnUpdatePlayerDoll,
+                                           [](KPlayerBase*) { ++s_nRefreshes[1]; });
+    ValueScope<void (*)(KPlayerBase*, int32_t)> state(SPlayerWindowHooks::s_pfnUpdateCharState,
+                                                     [](KPlayerBase*, int32_t) { ++s_nRefreshes[2]; });
+    ValueScope<void (*)(KPlayerBase*)> equipment(SPlayerWindowHooks::s_pfnUpdateEquipment,
+                                                [](KPlayerBase*) { ++s_nRefreshes[3]; });
+    Backpack().PutItem(21, 10, 1);
+    Backpack().SetLoadedPageData(1);
+    m_Player.GetStorageArea()->SetMaxArea(400);
+    m_Player.GetStorageArea()->PutItem(3, 10, 1);
+    m_Player.CreateUnfixDBData();
+    m_Player.CreateUnfixDBData_NonLogin();
+    CCompItemData worn;
+    worn.SetItemID(10);
+    worn.SetCount(1);
+    ASSERT_EQ(m_Player.SetDollEquip(6, &worn, 0), 0);
+    struct SCase {
+        const char* name;
+        std::vector<uint8_t> message;
+        int result;
+        std::array<int, 4> refreshes;
+    };
+    const SCase cases[] = {
+        {"a backpack page", Extension(0, 1, 1, {21, 0, 0}), 0, {1, 0, 0, 0}},
+        {"a refused backpack page", Extension(0, 1, 1, {23, 0, 0}), -1, {0, 0, 0, 0}},
+        {"the storage", Extension(2, 0, 1, {3, 0, 0}), 0, {1, 0, 0, 0}},
+        {"a refused storage slot", Extension(2, 0, 1, {4, 0, 0}), -1, {0, 0, 0, 0}},
+        {"the doll", Extension(1, 0, 1, {6, 0, 0}), 0, {0, 1, 1, 1}},
+        {"a refused doll position", Extension(1, 0, 1, {9, 0, 0}), -1, {0, 0, 0, 0}},
+    };
+    for (const SCase& c : cases) {
+        s_nRefreshes = {};
+        EXPECT_EQ(Send(50, 14, c.message), c.result) << c.name;
+        EXPECT_EQ(s_nRefreshes, c.refreshes) << c.name;
+    }
 }
 
 // An answer with the re-show flag asks the open tip again, so it shows the
