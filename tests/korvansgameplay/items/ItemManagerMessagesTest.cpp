@@ -30,6 +30,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/ItemMessages.h"
+#include "skills/KOrvanShortcutDlg.h"
 #include "ui/KTip.h"
 #include "WindowTestSupport.h"
 #include "pawn/PlayerEquipState.h"
@@ -456,6 +457,34 @@ TEST_F(ItemManagerMessagesTest, ForbiddenPagesAndTheNonStateItemBlock) {
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 46, 15, {1, 3, 0, 0}},
                                                              {3, 48, 3, {1, 2, 0, 0}},
                                                              {3, 48, 3, {0, 0, 0, 0}}}));
+}
+
+// An applied forbid answer redraws the shortcut bar's pictures (a shortcut
+// of an item on a page that is now forbidden shows it); a refused one, or
+// one naming page 8, leaves the bar alone.
+TEST_F(ItemManagerMessagesTest, AnAppliedForbidAnswerRedrawsTheShortcutBar) {
+    static int s_nBarRedraws = 0;
+    s_nBarRedraws = 0;
+    ValueScope<void (*)()> redraws(KOrvanShortcutDlg::s_pfnRefreshPetBotPics, [] { ++s_nBarRedraws; });
+    UI().Layouts({{16, 16, 16, 16, 16, 16, 16, 16, 16, 16}});
+    ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanShortcutDlg", 0, 0, 400, 40, 2, 0, 1), nullptr);
+    ASSERT_NE(KWindowManager::Find<KOrvanShortcutDlg>(KOrvanShortcutDlg::kKind), nullptr);
+    struct SCase {
+        const char* name;
+        SForbidPackAnswer answer;
+        int redraws;
+    };
+    const SCase cases[] = {
+        {"pages from 3", {1, 3, 0}, 1},
+        {"all allowed", {0, 0, 0}, 1},
+        {"refused", {1, 3, 4}, 0},
+        {"page 8", {1, 8, 0}, 0},
+    };
+    for (const SCase& c : cases) {
+        s_nBarRedraws = 0;
+        Dispatch(46, 16, c.answer);
+        EXPECT_EQ(s_nBarRedraws, c.redraws) << c.name;
+    }
 }
 
 TEST_F(ItemManagerMessagesTest, AccountNamesAreReplacedWholeOrNotAtAll) {
