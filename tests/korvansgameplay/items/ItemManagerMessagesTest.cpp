@@ -30,6 +30,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/ItemMessages.h"
+#include "items/KOrvanItemManufactDlg.h"
 #include "skills/KOrvanShortcutDlg.h"
 #include "ui/KTip.h"
 #include "WindowTestSupport.h"
@@ -485,6 +486,49 @@ TEST_F(ItemManagerMessagesTest, AnAppliedForbidAnswerRedrawsTheShortcutBar) {
         Dispatch(46, 16, c.answer);
         EXPECT_EQ(s_nBarRedraws, c.redraws) << c.name;
     }
+}
+
+// A confirmed block opens the window of its function: manufacture (kind 0)
+// as the talent's own manufacture (type 3, flag 22, its guide off), the
+// crystallize window (kind 1); a refused or unknown block opens none.
+TEST_F(ItemManagerMessagesTest, AConfirmedBlockOpensTheWindowOfItsFunction) {
+    UI().Layouts({{16, 16, 16, 16, 16, 16, 16, 16, 16, 16}});
+    auto* manufacture = dynamic_cast<KOrvanItemManufactDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanItemManufactDlg", 0, 0, 300, 300, 2, 1, 0));
+    ASSERT_NE(manufacture, nullptr);
+    ValueScope<uint16_t> kind(KTestDialog::s_wNextKind, 0x306);
+    KDialogBase* crystallize = UI().Manager()->CreateKDialog(u"KTestDialog", 0, 0, 100, 100, 2, 1, 0);
+    ASSERT_NE(crystallize, nullptr);
+    Bridge().BindKActor(uint32_t(kExtensionOwnerId), uint32_t(kExtensionOwnerId >> 32), &m_Player);
+    struct SCase {
+        const char* name;
+        SBlockNonStateItemAnswer answer;
+        bool manufactureShown;
+        bool crystallizeShown;
+    };
+    const SCase cases[] = {
+        {"manufacture", {kExtensionOwnerId, 1, 0, 0}, true, false},
+        {"crystallize", {kExtensionOwnerId, 1, 1, 0}, false, true},
+        {"refused", {kExtensionOwnerId, 1, 0, 2}, false, false},
+        {"an unknown kind", {kExtensionOwnerId, 1, 5, 0}, false, false},
+        {"an unblock", {kExtensionOwnerId, 0, 0, 0}, false, false},
+    };
+    for (const SCase& c : cases) {
+        manufacture->ShowWindow(eShow_Hide, 0);
+        crystallize->ShowWindow(eShow_Hide, 0);
+        manufacture->m_eManufactType = 1;
+        manufacture->m_eLifeSkillFlag = 8;
+        manufacture->m_bGuideOff = 0;
+        EXPECT_EQ(Dispatch(48, 3, c.answer), 0) << c.name;
+        EXPECT_EQ(!manufacture->IsHidden(), c.manufactureShown) << c.name;
+        EXPECT_EQ(!crystallize->IsHidden(), c.crystallizeShown) << c.name;
+        if (c.manufactureShown) {
+            EXPECT_EQ(manufacture->m_eManufactType, 3) << c.name;
+            EXPECT_EQ(manufacture->m_eLifeSkillFlag, 22) << c.name;
+            EXPECT_EQ(manufacture->m_bGuideOff, 1) << c.name;
+        }
+    }
+    Bridge().UnBindAllKActor();
 }
 
 TEST_F(ItemManagerMessagesTest, AccountNamesAreReplacedWholeOrNotAtAll) {
