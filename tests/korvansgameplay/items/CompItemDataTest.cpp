@@ -191,6 +191,20 @@ TEST(CompItemDataTest, IdentifyRangesAreBitExact) {
         {0, 0.0f, 2, 100, 4, 90, 110, -10, 10},
         {1, 0.0f, 2, 100, 2, 107, 115, 8, 16},  // 0.08f and 0.16f lie just below
         {1, 0.0f, 47, 100, 2, 100, 100, 0, 0},
+        // The card tables row by row: without the switch cards 1 and 2 are
+        // symmetric, card 3 additive; with it every card is additive.
+        {0, 0.0f, 12, 100, 1, 66, 144, -35, 45},
+        {0, 0.0f, 12, 100, 2, 70, 150, -30, 50},
+        {0, 0.0f, 2, 100, 3, 100, 115, 0, 15},
+        {0, 0.0f, 2, 100, 2, 93, 112, -7, 13},
+        {0, 0.5f, 47, 100, 2, 93, 112, -7, 13},  // g taken as 0
+        {1, 0.0f, 12, 100, 1, 110, 140, 10, 40},
+        {1, 0.0f, 12, 100, 2, 120, 150, 20, 50},
+        {1, 0.0f, 12, 100, 3, 130, 160, 30, 60},
+        {1, 0.0f, 2, 100, 1, 105, 112, 5, 13},
+        {1, 0.0f, 2, 100, 3, 111, 120, 12, 20},
+        {1, 0.0f, 2, 100, 0, 101, 110, 2, 10},
+        {1, 0.0f, 2, 100, 5, 101, 110, 2, 10},  // no such card: the plain range
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.china << " " << c.g << " " << c.attr << " " << c.value << " " << c.card);
