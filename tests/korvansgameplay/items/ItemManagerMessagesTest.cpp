@@ -31,6 +31,7 @@
 #include "items/ItemManager.h"
 #include "items/ItemMessages.h"
 #include "items/KOrvanItemManufactDlg.h"
+#include "items/KOrvanItemMountDlg.h"
 #include "skills/KOrvanShortcutDlg.h"
 #include "ui/KTip.h"
 #include "WindowTestSupport.h"
@@ -272,6 +273,35 @@ TEST_F(ItemManagerMessagesTest, EachAppliedAnswerRefreshesTheWindowsOfItsArea) {
         s_nRefreshes = {};
         EXPECT_EQ(Send(50, 14, c.message), c.result) << c.name;
         EXPECT_EQ(s_nRefreshes, c.refreshes) << c.name;
+    }
+}
+
+// A backpack answer redraws the texts of the punch-hole window while it is
+// shown (an item's sockets may have changed); a hidden one, or a refused
+// answer, leaves them.
+TEST_F(ItemManagerMessagesTest, ABackpackAnswerRedrawsTheShownPunchHoleWindow) {
+    UI().Layouts({{64, 64, 64, 64, 64, 64, 64, 64, 64, 64}});  // slot 0x21 of group 3
+    auto* punch = dynamic_cast<KOrvanItemPunchHoleDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanItemPunchHoleDlg", 0, 0, 300, 300, 2, 1, 0));
+    ASSERT_NE(punch, nullptr);
+    Backpack().PutItem(21, 10, 1);
+    Backpack().SetLoadedPageData(1);
+    struct SCase {
+        const char* name;
+        bool shown;
+        std::vector<uint8_t> data;
+        bool redrawn;
+    };
+    const SCase cases[] = {
+        {"shown", true, {21, 0, 0}, true},
+        {"hidden", false, {21, 0, 0}, false},
+        {"shown, the answer refused", true, {23, 0, 0}, false},
+    };
+    for (const SCase& c : cases) {
+        punch->ShowWindow(c.shown ? eShow_Show : eShow_Hide, 0);
+        punch->m_strCost = u"unchanged";
+        Send(50, 14, Extension(0, 1, 1, c.data));
+        EXPECT_EQ(punch->m_strCost != u"unchanged", c.redrawn) << c.name;
     }
 }
 
