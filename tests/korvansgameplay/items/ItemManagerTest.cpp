@@ -1543,7 +1543,8 @@ TEST(ItemQueriesTest, ClassesPositionsColoursAndUnits) {
     };
     for (const Position& p : std::vector<Position>{{1, 8}, {113, 8}, {14, 6}, {15, 17}, {0, 6}, {100, 0}, {104, 1},
                                                    {102, 2}, {107, 3}, {109, 4}, {106, 5}, {110, 7}, {111, 9},
-                                                   {112, 10}, {108, 11}, {114, 12}, {116, 16}, {115, 17}, {200, 17}})
+                                                   {112, 10}, {108, 11}, {114, 12}, {116, 16}, {115, 17}, {200, 17},
+                                                   {2, 6}, {13, 6}, {103, 0}, {105, 0}, {101, 1}, {-1, 17}})
         EXPECT_EQ(CItemManager::TransEquipClassify2Index(p.itemClass), p.position) << p.itemClass;
     EXPECT_EQ(CItemManager::TransEquipIndex2EquipBDLIndex(3), 9);
     EXPECT_EQ(CItemManager::TransEquipIndex2EquipBDLIndex(13), 8);
@@ -1563,6 +1564,19 @@ TEST(ItemQueriesTest, ClassesPositionsColoursAndUnits) {
     EXPECT_EQ(colour, 7u);
     EXPECT_EQ(CItemManager::GetEquipColorByRank(2, colour), 0);
     EXPECT_EQ(colour, 0x00DC00FFu);
+    // Every rank's colour word (bytes alpha, red, green, blue in memory).
+    const uint32_t rankColours[8] = {0,          0xFFFFFFFFu, 0x00DC00FFu, 0xFF6432FFu,
+                                     0xFF96C8FFu, 0x0061EBFFu, 0xFF6432FFu, 0xFF96C8FFu};
+    for (uint8_t rank = 1; rank <= 7; ++rank) {
+        colour = 0;
+        EXPECT_EQ(CItemManager::GetEquipColorByRank(rank, colour), 0) << int(rank);
+        EXPECT_EQ(colour, rankColours[rank]) << int(rank);
+    }
+    for (const auto& [weaponClass, mainHand] :
+         std::vector<std::pair<int32_t, int32_t>>{{2, 0}, {3, 1}, {6, 0}, {11, 0}, {12, 1}, {13, 1}, {14, 0}})
+        EXPECT_EQ(CItemManager::IsMainHandWeaponClass(weaponClass), mainHand) << weaponClass;
+    for (const auto& [weaponClass, either] : std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {1, 0}, {6, 1}, {7, 0}})
+        EXPECT_EQ(CItemManager::IsEitherHandWeaponClass(weaponClass), either) << weaponClass;
     struct Unit {
         int32_t number, flag, unit, result;
     };
