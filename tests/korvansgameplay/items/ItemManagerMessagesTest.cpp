@@ -15,6 +15,7 @@
 #include "ValueScope.h"
 #include "base/PlayerWindowHooks.h"
 #include "base/StringInfoManager.h"
+#include "character/ModifyManager.h"
 #include "guild/GuildManager.h"
 #include "guild/KOrvanGuildStorageMainDlg.h"
 #include "items/KOrvanStorageMainDlg.h"
@@ -260,19 +261,26 @@ TEST_F(ItemManagerMessagesTest, EachAppliedAnswerRefreshesTheWindowsOfItsArea) {
         std::vector<uint8_t> message;
         int result;
         std::array<int, 4> refreshes;
+        std::vector<int32_t> updates;  // the update types the main player's values were told
     };
     const SCase cases[] = {
-        {"a backpack page", Extension(0, 1, 1, {21, 0, 0}), 0, {1, 0, 0, 0}},
-        {"a refused backpack page", Extension(0, 1, 1, {23, 0, 0}), -1, {0, 0, 0, 0}},
-        {"the storage", Extension(2, 0, 1, {3, 0, 0}), 0, {1, 0, 0, 0}},
-        {"a refused storage slot", Extension(2, 0, 1, {4, 0, 0}), -1, {0, 0, 0, 0}},
-        {"the doll", Extension(1, 0, 1, {6, 0, 0}), 0, {0, 1, 1, 1}},
-        {"a refused doll position", Extension(1, 0, 1, {9, 0, 0}), -1, {0, 0, 0, 0}},
+        {"a backpack page", Extension(0, 1, 1, {21, 0, 0}), 0, {1, 0, 0, 0}, {2}},
+        {"a refused backpack page", Extension(0, 1, 1, {23, 0, 0}), -1, {0, 0, 0, 0}, {}},
+        {"the storage", Extension(2, 0, 1, {3, 0, 0}), 0, {1, 0, 0, 0}, {}},
+        {"a refused storage slot", Extension(2, 0, 1, {4, 0, 0}), -1, {0, 0, 0, 0}, {}},
+        {"the doll", Extension(1, 0, 1, {6, 0, 0}), 0, {0, 1, 1, 1}, {3}},
+        {"a refused doll position", Extension(1, 0, 1, {9, 0, 0}), -1, {0, 0, 0, 0}, {}},
     };
+    CModifyManager* modify = Singletons().Fresh<CModifyManager>();
     for (const SCase& c : cases) {
         s_nRefreshes = {};
+        modify->m_vecUpdates.clear();
         EXPECT_EQ(Send(50, 14, c.message), c.result) << c.name;
         EXPECT_EQ(s_nRefreshes, c.refreshes) << c.name;
+        std::vector<int32_t> updates;
+        for (const auto& [pawn, type] : modify->m_vecUpdates)
+            if (pawn == &m_Player) updates.push_back(type);
+        EXPECT_EQ(updates, c.updates) << c.name;
     }
 }
 
@@ -511,10 +519,16 @@ TEST_F(ItemManagerMessagesTest, AnAppliedForbidAnswerRedrawsTheShortcutBar) {
         {"refused", {1, 3, 4}, 0},
         {"page 8", {1, 8, 0}, 0},
     };
+    CModifyManager* modify = Singletons().Fresh<CModifyManager>();
     for (const SCase& c : cases) {
         s_nBarRedraws = 0;
+        modify->m_vecUpdates.clear();
         Dispatch(46, 16, c.answer);
         EXPECT_EQ(s_nBarRedraws, c.redraws) << c.name;
+        // The main player's values hear of the new pages (update type 43) with the bar.
+        const bool told = modify->m_vecUpdates.size() == 1 && modify->m_vecUpdates[0].first == &m_Player &&
+                          modify->m_vecUpdates[0].second == 43;
+        EXPECT_EQ(told, c.redraws == 1) << c.name;
     }
 }
 
