@@ -404,6 +404,19 @@ TEST(CompItemDataTest, TheChatFormMarksAndRefusesAsItsTableSays) {
         {"an empty merge list is still written", [](CCompItemData& r) {
              r.pvecpExtMergeInfo = new KVector<SEXTMERGEINFO*>;
          }, 11},
+        // The grow body's first pair list sends at most five pairs, the
+        // second at most six: 48 bytes of field with five first pairs, 51
+        // with no first pair and six second ones.
+        {"seven first grow pairs send five", [](CCompItemData& r) {
+             SGROWWEAPONDATA* g = r.EnsureGrowWeapon();
+             g->byLev = 1;
+             for (int i = 0; i < 7; ++i) g->vecoGrowPair1.PushBack(SGROWPAIR{1, 0x0101});
+         }, 9 + 48},
+        {"seven second grow pairs send six", [](CCompItemData& r) {
+             SGROWWEAPONDATA* g = r.EnsureGrowWeapon();
+             g->byLev = 1;
+             for (int i = 0; i < 7; ++i) g->vecoGrowPair2.PushBack(SGROWPAIR{1, 0x0101});
+         }, 9 + 51},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -415,6 +428,8 @@ TEST(CompItemDataTest, TheChatFormMarksAndRefusesAsItsTableSays) {
         EXPECT_EQ(result, c.result);
         if (result < 0) EXPECT_EQ(block[0], 0xAA) << "a refused form writes nothing";
         if (std::string(c.name) == "seven stones send six") EXPECT_EQ(block[10], 6);
+        if (std::string(c.name) == "seven first grow pairs send five") EXPECT_EQ(block[39], 5 + 1);
+        if (std::string(c.name) == "seven second grow pairs send six") EXPECT_EQ(block[40], 6 + 1);
     }
     // A form that fits the block but not a smaller limit is refused the
     // same way: -1, and the caller's bytes stay as they were.
