@@ -9,6 +9,7 @@
 
 #include "GameScopes.h"
 #include "GameTestFixture.h"
+#include "KLogCapture.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 
@@ -476,6 +477,48 @@ TEST(CompItemDataTest, TheChatFormCarriesRentMarkersAndColours) {
     EXPECT_EQ(back.GetDyeColor1(), 1);
     EXPECT_EQ(back.GetDyeColor2(), 5);
     EXPECT_EQ(back.GetDyeColor3(), 1);
+}
+
+// The chat form's coders refuse a size above the block with their DEBUG
+// line; the server form names a field past a long buffer on the console,
+// and neither an unknown tag nor a short buffer's cut field does.
+TEST(CompItemDataTest, TheWireFormsNameTheirRefusals) {
+    {
+        KLogCapture log;
+        CCompItemData r;
+        r.SetItemID(0x1234);
+        std::vector<uint8_t> out(240, 0xAA);
+        EXPECT_EQ(r.PackInChat_New(out.data(), 233), -1);
+        EXPECT_EQ(r.UnpackInChat_New3(out.data(), 233), -1);
+        const std::vector<KLogCaptureEntry> entries = log.Entries();
+        ASSERT_EQ(entries.size(), 2u) << log.Dump();
+        EXPECT_EQ(entries[0].message, u"CCompItemData::PackInChat_New3 nBufferSize\n");
+        EXPECT_EQ(entries[1].message, u"CCompItemData::UnpackInChat nBufferSize\n");
+        for (const KLogCaptureEntry& e : entries) EXPECT_EQ(e.level, LOG_DEBUG);
+        EXPECT_EQ(r.GetItemID(), 0x1234u);
+    }
+    struct Case {
+        const char* name;
+        uint8_t tag;       // the one field: 9 with 100 merge entries runs past the buffer
+        int32_t length;
+        bool named;
+    } const cases[] = {
+        {"cut field, 241 bytes", 9, 241, true},
+        {"cut field, 240 bytes", 9, 240, false},
+        {"unknown tag, 241 bytes", 10, 241, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> form(size_t(c.length), 0);
+        form[0] = 1;
+        form[1] = c.tag;
+        form[2] = 100;
+        CCompItemData r;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(r.Unpack_New3(0, form.data(), c.length), -1);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.find("[ERROR]CCompItemData::Unpack3 nNowOffset\n") != std::string::npos, c.named) << out;
+    }
 }
 
 TEST(CompItemDataTest, TheChatDecoderRefusesBadBlocks) {
