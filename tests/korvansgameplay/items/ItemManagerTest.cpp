@@ -1050,6 +1050,14 @@ std::vector<SBadRow> OtherTableCases() {
          u"此套裝的物品對應的Equipment的套裝ID不能同一種族對應兩件以上套裝 EquipmentSetID[2] EquipmentID[20] "
          u"Race[0]\n",
          setFail},
+        // A race past the five race entries of the pieces is refused, not stored.
+        {"set race past 4",
+         [](ItemTestTables& t) {
+             t.Append(ItemTestTables::kItemset, ItemTestTables::ItemRow(60, 101, 8, {{7, "5"}, {13, "5"}}));
+             t.Append(ItemTestTables::kEquipment, ItemTestTables::EquipmentRow(60));
+             t.Append(ItemTestTables::kEquipmentSet, "2\t-\t18900\t60\tNONE\tNONE\tNONE\tNONE\t0\t0\t0\n");
+         },
+         u"CItemManager::GetEquipmentSetParserToken EquipmentSetID[2] Race[5] > 4\n", setFail},
         {"set id", append(ItemTestTables::kEquipmentSet, "10000\t-\t18900\t40\tNONE\tNONE\tNONE\tNONE\t0\t0\t0\n"),
          u"CItemManager::CheckEquipmentSetData() pEquipmentSetAttr->nEquipmentSetID=10000\n", setFail},
         {"set piece", append(ItemTestTables::kEquipmentSet, "2\t-\t18900\t40,60\tNONE\tNONE\tNONE\tNONE\t0\t0\t0\n"),
