@@ -325,7 +325,7 @@ int32_t CItemManager::LoadIdentifyTheAttribute() {
                             count, 3);
             return -1;
         }
-        if (region < 0 || region >= 9) return -1;
+        if (region >= 9) return -1;
         const int32_t number = ItemTable::Int(cols[0]);
         if (number >= 0 && number < kAdditiveAttributeCount)
             m_arrnIdentifyTheAttribute[size_t(number)] = int32_t(ItemTable::Bool(cols[2]));

@@ -9,6 +9,7 @@
 
 #include "GameScopes.h"
 #include "GameTestFixture.h"
+#include "KLogCapture.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 
@@ -191,6 +192,20 @@ TEST(CompItemDataTest, IdentifyRangesAreBitExact) {
         {0, 0.0f, 2, 100, 4, 90, 110, -10, 10},
         {1, 0.0f, 2, 100, 2, 107, 115, 8, 16},  // 0.08f and 0.16f lie just below
         {1, 0.0f, 47, 100, 2, 100, 100, 0, 0},
+        // The card tables row by row: without the switch cards 1 and 2 are
+        // symmetric, card 3 additive; with it every card is additive.
+        {0, 0.0f, 12, 100, 1, 66, 144, -35, 45},
+        {0, 0.0f, 12, 100, 2, 70, 150, -30, 50},
+        {0, 0.0f, 2, 100, 3, 100, 115, 0, 15},
+        {0, 0.0f, 2, 100, 2, 93, 112, -7, 13},
+        {0, 0.5f, 47, 100, 2, 93, 112, -7, 13},  // g taken as 0
+        {1, 0.0f, 12, 100, 1, 110, 140, 10, 40},
+        {1, 0.0f, 12, 100, 2, 120, 150, 20, 50},
+        {1, 0.0f, 12, 100, 3, 130, 160, 30, 60},
+        {1, 0.0f, 2, 100, 1, 105, 112, 5, 13},
+        {1, 0.0f, 2, 100, 3, 111, 120, 12, 20},
+        {1, 0.0f, 2, 100, 0, 101, 110, 2, 10},
+        {1, 0.0f, 2, 100, 5, 101, 110, 2, 10},  // no such card: the plain range
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.china << " " << c.g << " " << c.attr << " " << c.value << " " << c.card);
@@ -390,6 +405,19 @@ TEST(CompItemDataTest, TheChatFormMarksAndRefusesAsItsTableSays) {
         {"an empty merge list is still written", [](CCompItemData& r) {
              r.pvecpExtMergeInfo = new KVector<SEXTMERGEINFO*>;
          }, 11},
+        // The grow body's first pair list sends at most five pairs, the
+        // second at most six: 48 bytes of field with five first pairs, 51
+        // with no first pair and six second ones.
+        {"seven first grow pairs send five", [](CCompItemData& r) {
+             SGROWWEAPONDATA* g = r.EnsureGrowWeapon();
+             g->byLev = 1;
+             for (int i = 0; i < 7; ++i) g->vecoGrowPair1.PushBack(SGROWPAIR{1, 0x0101});
+         }, 9 + 48},
+        {"seven second grow pairs send six", [](CCompItemData& r) {
+             SGROWWEAPONDATA* g = r.EnsureGrowWeapon();
+             g->byLev = 1;
+             for (int i = 0; i < 7; ++i) g->vecoGrowPair2.PushBack(SGROWPAIR{1, 0x0101});
+         }, 9 + 51},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -401,6 +429,8 @@ TEST(CompItemDataTest, TheChatFormMarksAndRefusesAsItsTableSays) {
         EXPECT_EQ(result, c.result);
         if (result < 0) EXPECT_EQ(block[0], 0xAA) << "a refused form writes nothing";
         if (std::string(c.name) == "seven stones send six") EXPECT_EQ(block[10], 6);
+        if (std::string(c.name) == "seven first grow pairs send five") EXPECT_EQ(block[39], 5 + 1);
+        if (std::string(c.name) == "seven second grow pairs send six") EXPECT_EQ(block[40], 6 + 1);
     }
     // A form that fits the block but not a smaller limit is refused the
     // same way: -1, and the caller's bytes stay as they were.
@@ -447,6 +477,48 @@ TEST(CompItemDataTest, TheChatFormCarriesRentMarkersAndColours) {
     EXPECT_EQ(back.GetDyeColor1(), 1);
     EXPECT_EQ(back.GetDyeColor2(), 5);
     EXPECT_EQ(back.GetDyeColor3(), 1);
+}
+
+// The chat form's coders refuse a size above the block with their DEBUG
+// line; the server form names a field past a long buffer on the console,
+// and neither an unknown tag nor a short buffer's cut field does.
+TEST(CompItemDataTest, TheWireFormsNameTheirRefusals) {
+    {
+        KLogCapture log;
+        CCompItemData r;
+        r.SetItemID(0x1234);
+        std::vector<uint8_t> out(240, 0xAA);
+        EXPECT_EQ(r.PackInChat_New(out.data(), 233), -1);
+        EXPECT_EQ(r.UnpackInChat_New3(out.data(), 233), -1);
+        const std::vector<KLogCaptureEntry> entries = log.Entries();
+        ASSERT_EQ(entries.size(), 2u) << log.Dump();
+        EXPECT_EQ(entries[0].message, u"CCompItemData::PackInChat_New3 nBufferSize\n");
+        EXPECT_EQ(entries[1].message, u"CCompItemData::UnpackInChat nBufferSize\n");
+        for (const KLogCaptureEntry& e : entries) EXPECT_EQ(e.level, LOG_DEBUG);
+        EXPECT_EQ(r.GetItemID(), 0x1234u);
+    }
+    struct Case {
+        const char* name;
+        uint8_t tag;       // the one field: 9 with 100 merge entries runs past the buffer
+        int32_t length;
+        bool named;
+    } const cases[] = {
+        {"cut field, 241 bytes", 9, 241, true},
+        {"cut field, 240 bytes", 9, 240, false},
+        {"unknown tag, 241 bytes", 10, 241, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> form(size_t(c.length), 0);
+        form[0] = 1;
+        form[1] = c.tag;
+        form[2] = 100;
+        CCompItemData r;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(r.Unpack_New3(0, form.data(), c.length), -1);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.find("[ERROR]CCompItemData::Unpack3 nNowOffset\n") != std::string::npos, c.named) << out;
+    }
 }
 
 TEST(CompItemDataTest, TheChatDecoderRefusesBadBlocks) {

@@ -3,6 +3,7 @@
 // the non-state item block (48/3) and the account's names (50/18).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "ValueScope.h"
 #include "base/PlayerWindowHooks.h"
 #include "base/StringInfoManager.h"
+#include "character/ModifyManager.h"
 #include "guild/GuildManager.h"
 #include "guild/KOrvanGuildStorageMainDlg.h"
 #include "items/KOrvanStorageMainDlg.h"
@@ -29,6 +31,9 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/ItemMessages.h"
+#include "items/KOrvanItemManufactDlg.h"
+#include "items/KOrvanItemMountDlg.h"
+#include "skills/KOrvanShortcutDlg.h"
 #include "ui/KTip.h"
 #include "WindowTestSupport.h"
 #include "pawn/PlayerEquipState.h"
@@ -226,6 +231,88 @@ TEST_F(ItemManagerMessagesTest, TheEquipmentAnswerRecomputesTheValuesAndEveryAns
     EXPECT_EQ(m_Player.EquipState().m_nHairRefreshCount, hair + 1) << "no refresh after a refused answer";
 }
 
+// Each applied answer refreshes the main player's windows of its area: the
+// backpack's and the storage's refresh the backpack, the doll's the doll,
+// the character state and the equipment; a refused answer refreshes none.
+TEST_F(ItemManagerMessagesTest, EachAppliedAnswerRefreshesTheWindowsOfItsArea) {
+    static std::array<int, 4> s_nRefreshes{};  // backpack, doll, character state, equipment
+    s_nRefreshes = {};
+    Singletons().Fresh<KOrvansWindowManager>();
+    ValueScope<void (*)(KPlayerBase*)> backpack(SPlayerWindowHooks::s_pfnUpdateBackpack,
+                                               [](KPlayerBase*) { ++s_nRefreshes[0]; });
+    ValueScope<void (*)(KPlayerBase*)> doll(SPlayerWindowHooks::s_pfnUpdatePlayerDoll,
+                                           [](KPlayerBase*) { ++s_nRefreshes[1]; });
+    ValueScope<void (*)(KPlayerBase*, int32_t)> state(SPlayerWindowHooks::s_pfnUpdateCharState,
+                                                     [](KPlayerBase*, int32_t) { ++s_nRefreshes[2]; });
+    ValueScope<void (*)(KPlayerBase*)> equipment(SPlayerWindowHooks::s_pfnUpdateEquipment,
+                                                [](KPlayerBase*) { ++s_nRefreshes[3]; });
+    Backpack().PutItem(21, 10, 1);
+    Backpack().SetLoadedPageData(1);
+    m_Player.GetStorageArea()->SetMaxArea(400);
+    m_Player.GetStorageArea()->PutItem(3, 10, 1);
+    m_Player.CreateUnfixDBData();
+    m_Player.CreateUnfixDBData_NonLogin();
+    CCompItemData worn;
+    worn.SetItemID(10);
+    worn.SetCount(1);
+    ASSERT_EQ(m_Player.SetDollEquip(6, &worn, 0), 0);
+    struct SCase {
+        const char* name;
+        std::vector<uint8_t> message;
+        int result;
+        std::array<int, 4> refreshes;
+        std::vector<int32_t> updates;  // the update types the main player's values were told
+    };
+    const SCase cases[] = {
+        {"a backpack page", Extension(0, 1, 1, {21, 0, 0}), 0, {1, 0, 0, 0}, {2}},
+        {"a refused backpack page", Extension(0, 1, 1, {23, 0, 0}), -1, {0, 0, 0, 0}, {}},
+        {"the storage", Extension(2, 0, 1, {3, 0, 0}), 0, {1, 0, 0, 0}, {}},
+        {"a refused storage slot", Extension(2, 0, 1, {4, 0, 0}), -1, {0, 0, 0, 0}, {}},
+        {"the doll", Extension(1, 0, 1, {6, 0, 0}), 0, {0, 1, 1, 1}, {3}},
+        {"a refused doll position", Extension(1, 0, 1, {9, 0, 0}), -1, {0, 0, 0, 0}, {}},
+    };
+    CModifyManager* modify = Singletons().Fresh<CModifyManager>();
+    for (const SCase& c : cases) {
+        s_nRefreshes = {};
+        modify->m_vecUpdates.clear();
+        EXPECT_EQ(Send(50, 14, c.message), c.result) << c.name;
+        EXPECT_EQ(s_nRefreshes, c.refreshes) << c.name;
+        std::vector<int32_t> updates;
+        for (const auto& [pawn, type] : modify->m_vecUpdates)
+            if (pawn == &m_Player) updates.push_back(type);
+        EXPECT_EQ(updates, c.updates) << c.name;
+    }
+}
+
+// A backpack answer redraws the texts of the punch-hole window while it is
+// shown (an item's sockets may have changed); a hidden one, or a refused
+// answer, leaves them.
+TEST_F(ItemManagerMessagesTest, ABackpackAnswerRedrawsTheShownPunchHoleWindow) {
+    UI().Layouts({{64, 64, 64, 64, 64, 64, 64, 64, 64, 64}});  // slot 0x21 of group 3
+    auto* punch = dynamic_cast<KOrvanItemPunchHoleDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanItemPunchHoleDlg", 0, 0, 300, 300, 2, 1, 0));
+    ASSERT_NE(punch, nullptr);
+    Backpack().PutItem(21, 10, 1);
+    Backpack().SetLoadedPageData(1);
+    struct SCase {
+        const char* name;
+        bool shown;
+        std::vector<uint8_t> data;
+        bool redrawn;
+    };
+    const SCase cases[] = {
+        {"shown", true, {21, 0, 0}, true},
+        {"hidden", false, {21, 0, 0}, false},
+        {"shown, the answer refused", true, {23, 0, 0}, false},
+    };
+    for (const SCase& c : cases) {
+        punch->ShowWindow(c.shown ? eShow_Show : eShow_Hide, 0);
+        punch->m_strCost = u"unchanged";
+        Send(50, 14, Extension(0, 1, 1, c.data));
+        EXPECT_EQ(punch->m_strCost != u"unchanged", c.redrawn) << c.name;
+    }
+}
+
 // An answer with the re-show flag asks the open tip again, so it shows the
 // new data; without the flag, or with no tip open, the tip is left alone.
 TEST_F(ItemManagerMessagesTest, AnAnswerWithTheReShowFlagRefreshesTheOpenTip) {
@@ -379,6 +466,7 @@ TEST_F(ItemManagerMessagesTest, ForbiddenPagesAndTheNonStateItemBlock) {
         {"page 8", {1, 8, 0}, -1, {0, 0, 0, 1, 1, 1, 1, 1}},
         {"all allowed", {0, 5, 0}, 0, {0, 0, 0, 0, 0, 0, 0, 0}},
         {"from page 0", {1, 0, 0}, 0, {1, 1, 1, 1, 1, 1, 1, 1}},
+        {"a flag other than 1 allows every page", {2, 3, 0}, 0, {0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const SCase& c : cases) {
         EXPECT_EQ(Dispatch(46, 16, c.answer), c.result) << c.name;
@@ -396,6 +484,8 @@ TEST_F(ItemManagerMessagesTest, ForbiddenPagesAndTheNonStateItemBlock) {
     EXPECT_EQ(m_pItems->IsBlockNonStateItem(), 0);
     EXPECT_EQ(Dispatch(48, 3, SBlockNonStateItemAnswer{kExtensionOwnerId, 1, 7, 0}), 0);  // unknown kind
     EXPECT_EQ(m_pItems->IsBlockNonStateItem(), 0);
+    EXPECT_EQ(Dispatch(48, 3, SBlockNonStateItemAnswer{kExtensionOwnerId, 2, 1, 0}), 0);  // any non-zero flag blocks
+    EXPECT_EQ(m_pItems->IsBlockNonStateItem(), 1);
     // A block for manufacture needs command 21; payment unbind and unblocks go always.
     m_Player.m_qwForbiddenCommands = 1ull << 21;
     m_pItems->C2SBlockNonStateItem(&m_Player, 0, 1);
@@ -406,6 +496,83 @@ TEST_F(ItemManagerMessagesTest, ForbiddenPagesAndTheNonStateItemBlock) {
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 46, 15, {1, 3, 0, 0}},
                                                              {3, 48, 3, {1, 2, 0, 0}},
                                                              {3, 48, 3, {0, 0, 0, 0}}}));
+}
+
+// An applied forbid answer redraws the shortcut bar's pictures (a shortcut
+// of an item on a page that is now forbidden shows it); a refused one, or
+// one naming page 8, leaves the bar alone.
+TEST_F(ItemManagerMessagesTest, AnAppliedForbidAnswerRedrawsTheShortcutBar) {
+    static int s_nBarRedraws = 0;
+    s_nBarRedraws = 0;
+    ValueScope<void (*)()> redraws(KOrvanShortcutDlg::s_pfnRefreshPetBotPics, [] { ++s_nBarRedraws; });
+    UI().Layouts({{16, 16, 16, 16, 16, 16, 16, 16, 16, 16}});
+    ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanShortcutDlg", 0, 0, 400, 40, 2, 0, 1), nullptr);
+    ASSERT_NE(KWindowManager::Find<KOrvanShortcutDlg>(KOrvanShortcutDlg::kKind), nullptr);
+    struct SCase {
+        const char* name;
+        SForbidPackAnswer answer;
+        int redraws;
+    };
+    const SCase cases[] = {
+        {"pages from 3", {1, 3, 0}, 1},
+        {"all allowed", {0, 0, 0}, 1},
+        {"refused", {1, 3, 4}, 0},
+        {"page 8", {1, 8, 0}, 0},
+    };
+    CModifyManager* modify = Singletons().Fresh<CModifyManager>();
+    for (const SCase& c : cases) {
+        s_nBarRedraws = 0;
+        modify->m_vecUpdates.clear();
+        Dispatch(46, 16, c.answer);
+        EXPECT_EQ(s_nBarRedraws, c.redraws) << c.name;
+        // The main player's values hear of the new pages (update type 43) with the bar.
+        const bool told = modify->m_vecUpdates.size() == 1 && modify->m_vecUpdates[0].first == &m_Player &&
+                          modify->m_vecUpdates[0].second == 43;
+        EXPECT_EQ(told, c.redraws == 1) << c.name;
+    }
+}
+
+// A confirmed block opens the window of its function: manufacture (kind 0)
+// as the talent's own manufacture (type 3, flag 22, its guide off), the
+// crystallize window (kind 1); a refused or unknown block opens none.
+TEST_F(ItemManagerMessagesTest, AConfirmedBlockOpensTheWindowOfItsFunction) {
+    UI().Layouts({{16, 16, 16, 16, 16, 16, 16, 16, 16, 16}});
+    auto* manufacture = dynamic_cast<KOrvanItemManufactDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanItemManufactDlg", 0, 0, 300, 300, 2, 1, 0));
+    ASSERT_NE(manufacture, nullptr);
+    ValueScope<uint16_t> kind(KTestDialog::s_wNextKind, 0x306);
+    KDialogBase* crystallize = UI().Manager()->CreateKDialog(u"KTestDialog", 0, 0, 100, 100, 2, 1, 0);
+    ASSERT_NE(crystallize, nullptr);
+    Bridge().BindKActor(uint32_t(kExtensionOwnerId), uint32_t(kExtensionOwnerId >> 32), &m_Player);
+    struct SCase {
+        const char* name;
+        SBlockNonStateItemAnswer answer;
+        bool manufactureShown;
+        bool crystallizeShown;
+    };
+    const SCase cases[] = {
+        {"manufacture", {kExtensionOwnerId, 1, 0, 0}, true, false},
+        {"crystallize", {kExtensionOwnerId, 1, 1, 0}, false, true},
+        {"refused", {kExtensionOwnerId, 1, 0, 2}, false, false},
+        {"an unknown kind", {kExtensionOwnerId, 1, 5, 0}, false, false},
+        {"an unblock", {kExtensionOwnerId, 0, 0, 0}, false, false},
+    };
+    for (const SCase& c : cases) {
+        manufacture->ShowWindow(eShow_Hide, 0);
+        crystallize->ShowWindow(eShow_Hide, 0);
+        manufacture->m_eManufactType = 1;
+        manufacture->m_eLifeSkillFlag = 8;
+        manufacture->m_bGuideOff = 0;
+        EXPECT_EQ(Dispatch(48, 3, c.answer), 0) << c.name;
+        EXPECT_EQ(!manufacture->IsHidden(), c.manufactureShown) << c.name;
+        EXPECT_EQ(!crystallize->IsHidden(), c.crystallizeShown) << c.name;
+        if (c.manufactureShown) {
+            EXPECT_EQ(manufacture->m_eManufactType, 3) << c.name;
+            EXPECT_EQ(manufacture->m_eLifeSkillFlag, 22) << c.name;
+            EXPECT_EQ(manufacture->m_bGuideOff, 1) << c.name;
+        }
+    }
+    Bridge().UnBindAllKActor();
 }
 
 TEST_F(ItemManagerMessagesTest, AccountNamesAreReplacedWholeOrNotAtAll) {

@@ -1050,6 +1050,14 @@ std::vector<SBadRow> OtherTableCases() {
          u"此套裝的物品對應的Equipment的套裝ID不能同一種族對應兩件以上套裝 EquipmentSetID[2] EquipmentID[20] "
          u"Race[0]\n",
          setFail},
+        // A race past the five race entries of the pieces is refused, not stored.
+        {"set race past 4",
+         [](ItemTestTables& t) {
+             t.Append(ItemTestTables::kItemset, ItemTestTables::ItemRow(60, 101, 8, {{7, "5"}, {13, "5"}}));
+             t.Append(ItemTestTables::kEquipment, ItemTestTables::EquipmentRow(60));
+             t.Append(ItemTestTables::kEquipmentSet, "2\t-\t18900\t60\tNONE\tNONE\tNONE\tNONE\t0\t0\t0\n");
+         },
+         u"CItemManager::GetEquipmentSetParserToken EquipmentSetID[2] Race[5] > 4\n", setFail},
         {"set id", append(ItemTestTables::kEquipmentSet, "10000\t-\t18900\t40\tNONE\tNONE\tNONE\tNONE\t0\t0\t0\n"),
          u"CItemManager::CheckEquipmentSetData() pEquipmentSetAttr->nEquipmentSetID=10000\n", setFail},
         {"set piece", append(ItemTestTables::kEquipmentSet, "2\t-\t18900\t40,60\tNONE\tNONE\tNONE\tNONE\t0\t0\t0\n"),
@@ -1469,6 +1477,20 @@ TEST_F(ItemManagerTest, InformationRowIsRefusedOnlyForARegionPastNine) {
     }
 }
 
+// The identification table reads no column by region: its rows fail only in
+// a region of 9 or more, and every row clears the table first.
+TEST_F(ItemManagerTest, IdentificationRowsAreRefusedOnlyForARegionPastNine) {
+    ItemTestTables tables;
+    tables.Set(ItemTestTables::kIdentify, "16\tPHYATK\t1\n");
+    ASSERT_EQ(Load(tables), 0);
+    for (const auto& [region, rc] : std::vector<std::pair<int, int32_t>>{{-1, 0}, {0, 0}, {8, 0}, {9, -1}}) {
+        SCOPED_TRACE(region);
+        Region().Set(region);
+        EXPECT_EQ(m_pItems->LoadIdentifyTheAttribute(), rc);
+        EXPECT_EQ(m_pItems->GetIdentifyTheAttribute(16), rc == 0 ? 1 : 0);
+    }
+}
+
 // A class, main class or region whose string is missing keeps what the string
 // manager answers for it: the edition's error text, or, in an edition without
 // one, the general item name the class names start from. A tip that names
@@ -1529,7 +1551,8 @@ TEST(ItemQueriesTest, ClassesPositionsColoursAndUnits) {
     };
     for (const Position& p : std::vector<Position>{{1, 8}, {113, 8}, {14, 6}, {15, 17}, {0, 6}, {100, 0}, {104, 1},
                                                    {102, 2}, {107, 3}, {109, 4}, {106, 5}, {110, 7}, {111, 9},
-                                                   {112, 10}, {108, 11}, {114, 12}, {116, 16}, {115, 17}, {200, 17}})
+                                                   {112, 10}, {108, 11}, {114, 12}, {116, 16}, {115, 17}, {200, 17},
+                                                   {2, 6}, {13, 6}, {103, 0}, {105, 0}, {101, 1}, {-1, 17}})
         EXPECT_EQ(CItemManager::TransEquipClassify2Index(p.itemClass), p.position) << p.itemClass;
     EXPECT_EQ(CItemManager::TransEquipIndex2EquipBDLIndex(3), 9);
     EXPECT_EQ(CItemManager::TransEquipIndex2EquipBDLIndex(13), 8);
@@ -1549,6 +1572,19 @@ TEST(ItemQueriesTest, ClassesPositionsColoursAndUnits) {
     EXPECT_EQ(colour, 7u);
     EXPECT_EQ(CItemManager::GetEquipColorByRank(2, colour), 0);
     EXPECT_EQ(colour, 0x00DC00FFu);
+    // Every rank's colour word (bytes alpha, red, green, blue in memory).
+    const uint32_t rankColours[8] = {0,          0xFFFFFFFFu, 0x00DC00FFu, 0xFF6432FFu,
+                                     0xFF96C8FFu, 0x0061EBFFu, 0xFF6432FFu, 0xFF96C8FFu};
+    for (uint8_t rank = 1; rank <= 7; ++rank) {
+        colour = 0;
+        EXPECT_EQ(CItemManager::GetEquipColorByRank(rank, colour), 0) << int(rank);
+        EXPECT_EQ(colour, rankColours[rank]) << int(rank);
+    }
+    for (const auto& [weaponClass, mainHand] :
+         std::vector<std::pair<int32_t, int32_t>>{{2, 0}, {3, 1}, {6, 0}, {11, 0}, {12, 1}, {13, 1}, {14, 0}})
+        EXPECT_EQ(CItemManager::IsMainHandWeaponClass(weaponClass), mainHand) << weaponClass;
+    for (const auto& [weaponClass, either] : std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {1, 0}, {6, 1}, {7, 0}})
+        EXPECT_EQ(CItemManager::IsEitherHandWeaponClass(weaponClass), either) << weaponClass;
     struct Unit {
         int32_t number, flag, unit, result;
     };
