@@ -400,6 +400,40 @@ TEST_F(HeadInfoTest, ThePlateIsPlacedAgainWhenTheViewportReportsAChangedView) {
     camera->m_bViewChanged = 0;
 }
 
+// A plate's frame draws its bubble only while the interface shows bubbles
+// and the point over the head lies in the camera's view: a pawn behind the
+// camera or a player who turned bubbles off sees no box.
+TEST_F(HeadInfoTest, TheFrameDrawsTheBubbleOnlyWhenShownAndInView) {
+    KNPCBase* npc = m_Pawns.NPC(u"Boar", 3, 900, &m_NPCData);
+    KInterfaceConfig* config = Singletons().Fresh<KInterfaceConfig>();
+    KViewport* camera = &UI().Viewport();
+    camera->SetCamera(KVector3{0, -50, 0}, KVector3{0, 0, 0}, KVector3{0, 0, 1});
+    camera->ComputeFurstum();
+    const struct {
+        const char16_t* showBubble;
+        float y;  // the pawn's place along the camera's line of sight
+        size_t tiles;
+    } cases[] = {
+        {u"1", 0.0f, 5},     // in front of the camera: the five tiles of the box
+        {u"0", 0.0f, 0},     // bubbles turned off
+        {u"1", -200.0f, 0},  // behind the camera
+    };
+    for (const auto& c : cases) {
+        config->Reset();
+        config->SetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"SHOWBUBBLE"), KBasicString(c.showBubble));
+        npc->m_Pos = KVector3{0, c.y, 0};
+        CHeadInfo plate(npc);
+        m_Renderer.m_byResizeLines = 1;
+        ASSERT_EQ(plate.SetBubbleMsg(KBasicString(u"hey"), CHeadInfo::kBubbleSpeech, KColor{255, 255, 255, 255}), 0);
+        m_Renderer.ClearCalls();
+        plate.Render(camera);
+        size_t bubbleTiles = 0;
+        for (const auto& call : m_Renderer.Calls("DrawTileName"))
+            if (call.text == u"SYS.BUBBLE") ++bubbleTiles;
+        EXPECT_EQ(bubbleTiles, c.tiles) << "SHOWBUBBLE=" << (c.showBubble[0] == u'1') << " y " << c.y;
+    }
+}
+
 // A fault inside a plate's drawing or its bubble leaves the plate's
 // operation in the exception history on its way out.
 TEST_F(HeadInfoTest, AThrowingPlateOperationIsRecordedInTheExceptionHistory) {
