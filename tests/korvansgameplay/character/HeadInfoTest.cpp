@@ -379,6 +379,25 @@ TEST_F(HeadInfoTest, TeamSignsPickTheirPictureAndChangeOnce) {
     EXPECT_EQ(m_pPlate->m_nTeamSign, CHeadInfo::kNoTeamSign);
 }
 
+// A new team sign places the plate again with the main view, so the sign
+// stands over the pawn at its first draw; taking the sign away places
+// nothing.
+TEST_F(HeadInfoTest, ANewTeamSignPlacesThePlateAndNoSignDoesNot) {
+    KViewport* camera = &UI().Viewport();
+    ASSERT_EQ(g_pActiveViewport, camera);
+    camera->SetCamera(KVector3{0, -50, 0}, KVector3{0, 0, 0}, KVector3{0, 0, 1});
+    m_pPlayer->m_Pos = KVector3{0, 0, 0};
+    m_pPlate->m_nSignX = m_pPlate->m_nSignY = -12345;  // a stale place
+    ASSERT_EQ(m_pPlate->SetTeamSign(3), 1);
+    EXPECT_NE(m_pPlate->m_nSignX, -12345);
+    EXPECT_NE(m_pPlate->m_nSignY, -12345);
+    m_pPlate->m_nSignX = m_pPlate->m_nSignY = -12345;
+    ASSERT_EQ(m_pPlate->SetTeamSign(12), 1);  // the sign goes
+    EXPECT_EQ(m_pPlate->m_nTeamSign, CHeadInfo::kNoTeamSign);
+    EXPECT_EQ(m_pPlate->m_nSignX, -12345);
+    EXPECT_EQ(m_pPlate->m_nSignY, -12345);
+}
+
 // An NPC's plate keeps its place until it is told to move: the viewport's
 // report of a changed view places it again even when the eye and the point
 // looked at stand where they stood.
