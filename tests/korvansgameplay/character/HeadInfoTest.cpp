@@ -379,6 +379,25 @@ TEST_F(HeadInfoTest, TeamSignsPickTheirPictureAndChangeOnce) {
     EXPECT_EQ(m_pPlate->m_nTeamSign, CHeadInfo::kNoTeamSign);
 }
 
+// A new team sign places the plate again with the main view, so the sign
+// stands over the pawn at its first draw; taking the sign away places
+// nothing.
+TEST_F(HeadInfoTest, ANewTeamSignPlacesThePlateAndNoSignDoesNot) {
+    KViewport* camera = &UI().Viewport();
+    ASSERT_EQ(g_pActiveViewport, camera);
+    camera->SetCamera(KVector3{0, -50, 0}, KVector3{0, 0, 0}, KVector3{0, 0, 1});
+    m_pPlayer->m_Pos = KVector3{0, 0, 0};
+    m_pPlate->m_nSignX = m_pPlate->m_nSignY = -12345;  // a stale place
+    ASSERT_EQ(m_pPlate->SetTeamSign(3), 1);
+    EXPECT_NE(m_pPlate->m_nSignX, -12345);
+    EXPECT_NE(m_pPlate->m_nSignY, -12345);
+    m_pPlate->m_nSignX = m_pPlate->m_nSignY = -12345;
+    ASSERT_EQ(m_pPlate->SetTeamSign(12), 1);  // the sign goes
+    EXPECT_EQ(m_pPlate->m_nTeamSign, CHeadInfo::kNoTeamSign);
+    EXPECT_EQ(m_pPlate->m_nSignX, -12345);
+    EXPECT_EQ(m_pPlate->m_nSignY, -12345);
+}
+
 // An NPC's plate keeps its place until it is told to move: the viewport's
 // report of a changed view places it again even when the eye and the point
 // looked at stand where they stood.
@@ -398,6 +417,40 @@ TEST_F(HeadInfoTest, ThePlateIsPlacedAgainWhenTheViewportReportsAChangedView) {
     plate.Render(camera);
     EXPECT_FLOAT_EQ(plate.m_vAnchor.x, 5.0f);
     camera->m_bViewChanged = 0;
+}
+
+// A plate's frame draws its bubble only while the interface shows bubbles
+// and the point over the head lies in the camera's view: a pawn behind the
+// camera or a player who turned bubbles off sees no box.
+TEST_F(HeadInfoTest, TheFrameDrawsTheBubbleOnlyWhenShownAndInView) {
+    KNPCBase* npc = m_Pawns.NPC(u"Boar", 3, 900, &m_NPCData);
+    KInterfaceConfig* config = Singletons().Fresh<KInterfaceConfig>();
+    KViewport* camera = &UI().Viewport();
+    camera->SetCamera(KVector3{0, -50, 0}, KVector3{0, 0, 0}, KVector3{0, 0, 1});
+    camera->ComputeFurstum();
+    const struct {
+        const char16_t* showBubble;
+        float y;  // the pawn's place along the camera's line of sight
+        size_t tiles;
+    } cases[] = {
+        {u"1", 0.0f, 5},     // in front of the camera: the five tiles of the box
+        {u"0", 0.0f, 0},     // bubbles turned off
+        {u"1", -200.0f, 0},  // behind the camera
+    };
+    for (const auto& c : cases) {
+        config->Reset();
+        config->SetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"SHOWBUBBLE"), KBasicString(c.showBubble));
+        npc->m_Pos = KVector3{0, c.y, 0};
+        CHeadInfo plate(npc);
+        m_Renderer.m_byResizeLines = 1;
+        ASSERT_EQ(plate.SetBubbleMsg(KBasicString(u"hey"), CHeadInfo::kBubbleSpeech, KColor{255, 255, 255, 255}), 0);
+        m_Renderer.ClearCalls();
+        plate.Render(camera);
+        size_t bubbleTiles = 0;
+        for (const auto& call : m_Renderer.Calls("DrawTileName"))
+            if (call.text == u"SYS.BUBBLE") ++bubbleTiles;
+        EXPECT_EQ(bubbleTiles, c.tiles) << "SHOWBUBBLE=" << (c.showBubble[0] == u'1') << " y " << c.y;
+    }
 }
 
 // A fault inside a plate's drawing or its bubble leaves the plate's
