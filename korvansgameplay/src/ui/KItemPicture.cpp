@@ -103,8 +103,8 @@ void KItemPicture::SetShowMouseHover(int32_t show) {
 void KItemPicture::SetShowIconState(int32_t state) {
     if (state < eIcon_None || state > eIcon_Forbid) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
-                                            u"KItemPicture::SetShowIconState eState ERROR: %d taken as 0\n", state);
-        state = eIcon_None;
+                                            u"KItemPicture::SetShowIconState eState ERROR: %d ignored\n", state);
+        return;
     }
     m_nIconState = state;
 }

@@ -2502,6 +2502,27 @@ TEST_F(EquipWindowsTest, StatRangesAndButtonsGiveTheirTipsOnBothRolePages) {
     EXPECT_EQ(data->m_vecItems[data->m_vecItems.Count() - 1]->m_Color, (KColor{255, 130, 130, 140}));
 }
 
+// The role page's slots show the main player's own pieces: a second-tip
+// query (the comparison beside an item tip) gets no answer, worn or empty,
+// so the same piece never stands twice side by side.
+TEST_F(EquipWindowsTest, TheRolePageAnswersNoSecondTipQuery) {
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    Wear(Player(), 6, kSword);  // shown slot 9
+    auto* tips = Singletons().Fresh<CTipManager>();
+    for (const int32_t slot : {9, 0}) {
+        SCOPED_TRACE(slot);
+        KFormattedTextData* data = nullptr;
+        EXPECT_EQ(page->QueryTipData(page->m_apSlot[size_t(slot)], &data, nullptr, nullptr, slot), 0);
+        EXPECT_NE(data, nullptr);
+        tips->m_bQueryingTip2 = 1;
+        data = nullptr;
+        EXPECT_EQ(page->QueryTipData(page->m_apSlot[size_t(slot)], &data, nullptr, nullptr, slot), 1);
+        EXPECT_EQ(data, nullptr);
+        tips->m_bQueryingTip2 = 0;
+    }
+}
+
 // The equipment picker's tip: a worn piece at the picture's position gives
 // its item tip; a picture index past 5, -1 or an empty position none.
 TEST_F(EquipWindowsTest, ThePickersTipIsTheWornPiecesItemTip) {

@@ -299,8 +299,12 @@ TEST_F(IconPicturesTest, IconStateWordsAndBadStates) {
     EXPECT_EQ(item->m_nIconState, 3);
     KLogCapture log;
     ReadElement(item, "<Child IconState=\"7\"/>");
-    EXPECT_EQ(item->m_nIconState, 0);
+    EXPECT_EQ(item->m_nIconState, 3) << "a state outside 0-3 leaves the one stored";
     EXPECT_TRUE(log.Contains(u"KItemPicture::SetShowIconState eState ERROR"));
+    // So does one from code: a worn piece's damage mark stays.
+    item->SetShowIconState(1);
+    item->SetShowIconState(-1);
+    EXPECT_EQ(item->m_nIconState, 1);
 }
 
 TEST_F(IconPicturesTest, HoveringAnIconRemembersItsTipRequest) {
