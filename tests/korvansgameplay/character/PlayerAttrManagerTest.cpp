@@ -66,6 +66,7 @@ TEST_F(PlayerAttrManagerTest, ExperienceTablesFollowTheRegionForms) {
         {1, 10, 2555},    {2, 120, 142540000}, {5, 66, 2140000},
         {6, 1, 100},      {6, 32, 41147},    {6, 100, 114012000}, {6, 101, 114012000}, {6, 120, 114012000},
         {3, 60, 744274},  {3, 61, 1561718},  {3, 101, 126680000}, {4, 120, 126680000}, {7, 32, 37407},
+        {-1, 61, 1561718},  // a region no form names takes table B
     };
     for (const SCase& c : cases) {
         if (c.level == 65) continue;
