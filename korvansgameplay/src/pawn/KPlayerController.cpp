@@ -51,7 +51,10 @@ int KPlayerController::Init() {
     m_pCurPlayerState = &m_StandState;
     m_ePrevPlayerState = 2;
     m_eCurPlayerState = 2;
-    if (m_pPawn) m_pPawn->m_nPlayerStateId = 2;
+    if (m_pPawn) {
+        m_pPawn->m_nPlayerStateId = 2;
+        m_pPawn->m_bFightState = m_bFightState != 0 ? 1 : 0;
+    }
     return 0;
     K_GUARD_END(u"KPlayerController::Init")
 }
@@ -221,6 +224,9 @@ void KPlayerController::IntoFightState(const KVector3& point, int32_t fight) {
         SPlayerChatHooks::ShowColorCenterInfo(text, 0xFFFFFF);
     }
     m_bFightState = fight;
+    // The pawn's copy, which the event/state permission table reads on
+    // every question (its fight category applies while it is set).
+    if (pawn) pawn->m_bFightState = fight != 0 ? 1 : 0;
     K_GUARD_END(u"KPlayerController::IntoFightState")
 }
 

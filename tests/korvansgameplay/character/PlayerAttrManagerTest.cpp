@@ -66,6 +66,7 @@ TEST_F(PlayerAttrManagerTest, ExperienceTablesFollowTheRegionForms) {
         {1, 10, 2555},    {2, 120, 142540000}, {5, 66, 2140000},
         {6, 1, 100},      {6, 32, 41147},    {6, 100, 114012000}, {6, 101, 114012000}, {6, 120, 114012000},
         {3, 60, 744274},  {3, 61, 1561718},  {3, 101, 126680000}, {4, 120, 126680000}, {7, 32, 37407},
+        {-1, 61, 1561718},  // a region no form names takes table B
     };
     for (const SCase& c : cases) {
         if (c.level == 65) continue;
@@ -105,6 +106,8 @@ TEST_F(PlayerAttrManagerTest, EventPermissionByStateAndCategory) {
     Write("RiriData/Common1/StateEvent/RideState.KDat", StateRow(2, {14}) + StateRow(3) + StateRow(11, {12, 14}));
     // Festival suits refuse trading (17).
     Write("RiriData/Common1/StateEvent/FestivalSuitState.KDat", StateRow(2, {17}) + StateRow(3) + StateRow(11));
+    // The fight table refuses clicking interactive NPCs (26).
+    Write("RiriData/Common1/StateEvent/FightState.KDat", StateRow(2, {26}) + StateRow(3) + StateRow(11));
     // Each other counted category (turn 4, guise 5, defence 6, dragon 7,
     // riding dragon 9) refuses an event of its own (16 + the category).
     for (int c : {4, 5, 6, 7, 9})
@@ -126,7 +129,7 @@ TEST_F(PlayerAttrManagerTest, EventPermissionByStateAndCategory) {
         {2, 8, 17, 0},   {2, 8, 16, 1},                       // festival suit
         {2, 4, 20, 0},   {2, 4, 21, 1},   {2, 5, 21, 0},   {2, 6, 22, 0},  // the other counted ones
         {2, 7, 23, 0},   {2, 9, 25, 0},   {2, 9, 24, 1},   {2, -1, 25, 1},
-        {2, 2, 0, 1},                                         // fight table allows
+        {2, 2, 0, 1},    {2, 2, 26, 0},   {2, -1, 26, 1},    // the fight table, only in a fight
         {2, -1, 31, 0},  {2, -1, -1, 0},                      // no such event
         {-1, -1, 0, 0},                                       // no current state
     };

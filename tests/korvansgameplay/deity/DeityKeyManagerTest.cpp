@@ -182,6 +182,62 @@ TEST_F(DeityKeyManagerTest, BadTablesFailTheLoad) {
     EXPECT_TRUE(log.Contains(u"CDeityKeyElfManager::GetItem=900 error..."));
 }
 
+// Elf and description rows name the column that failed: the elf's three
+// texts are resolved trade name first (the record's order), the trade name's
+// line printing the string id and the others the elf id.
+TEST_F(DeityKeyManagerTest, ElfAndDescriptionRowsNameTheirFailingColumn) {
+    auto elf = [](const char* itemAndCount, int columns = 14) {
+        WorldRow r(columns, "0");
+        r.Set(0, "3").Set(1, "e").Set(2, "41").Set(3, "42").Set(4, "43").Set(5, itemAndCount);
+        return r.Line();
+    };
+    struct SCase {
+        const char* name;
+        std::string elves;
+        std::set<int32_t> missing;  // string ids that do not resolve
+        const char16_t* line;
+    };
+    const SCase cases[] = {
+        {"trade name", elf("900,2"), {42}, u"CDeityKeyElfManager::GetParserToken ElfTradeName ID=42"},
+        {"trade name before name", elf("900,2"), {41, 42}, u"CDeityKeyElfManager::GetParserToken ElfTradeName ID=42"},
+        {"name", elf("900,2"), {41}, u"CDeityKeyElfManager::GetParserToken A1 rKeyAttr.nKeyID=3"},
+        {"third text", elf("900,2"), {43}, u"CDeityKeyElfManager::GetParserToken A2 rKeyAttr.nKeyID=3"},
+        {"one number in column 5", elf("900"), {}, u"CDeityKeyElfManager::GetParserToken() A3 rKeyAttr.nKeyID=3"},
+        {"13 columns", elf("900,2", 13), {}, u"CDeityKeyManager::LoadDeityKeyElf() nTokenCount=13, MAX=14!!!"},
+    };
+    WriteTables();
+    for (const SCase& c : cases) {
+        Write("RiriData/Common1/DeityKeyElfAttr.KDat", c.elves);
+        MissingStrings() = c.missing;
+        KLogCapture log;
+        EXPECT_EQ(Keys()->Init(), -1) << c.name;
+        EXPECT_TRUE(log.Contains(c.line)) << c.name << log.Dump();
+    }
+    MissingStrings().clear();
+    WriteTables();
+    Switches().Set(FO_ENABLENEWDEITYKEYTIP, 1);
+    auto des = [](int key) {
+        WorldRow r(13, "0");
+        r.Set(0, std::to_string(key)).Set(1, "d");
+        for (int i = 0; i < 11; ++i) r.Set(2 + i, std::to_string(60 + i));
+        return r.Line();
+    };
+    {
+        Write("RiriData/ClientSide1/DeityKeyDes.KDat", des(9));  // no key 9 in the key table
+        KLogCapture log;
+        EXPECT_EQ(Keys()->Init(), -1);
+        EXPECT_TRUE(log.Contains(u"CDeityKeyManager::GetParserTokenKeyDes() rDeityKeyDes.nKeyID=9  ERROR")) << log.Dump();
+    }
+    {
+        Write("RiriData/ClientSide1/DeityKeyDes.KDat", des(1));
+        MissingStrings() = {65};
+        KLogCapture log;
+        EXPECT_EQ(Keys()->Init(), -1);
+        EXPECT_TRUE(log.Contains(u"CDeityKeyManager::GetParserTokenKeyDes() rDeityKeyDes.nKeyID=1, StringInfoID=65"))
+            << log.Dump();
+    }
+}
+
 // A player pawn that the test owns.
 class ComposeTipPlayer : public KPlayerBase {
 public:

@@ -102,9 +102,11 @@ TEST_F(PlayerControllerTest, IntoFightStatePlacesThePawnFrom200Units) {
     c->IntoFightState(KVector3{start.x + 199.0f, start.y, 0.0f}, 1);
     EXPECT_EQ(m_pOther->m_Pos.x, start.x);
     EXPECT_EQ(c->m_bFightState, 1);
+    EXPECT_EQ(m_pOther->m_bFightState, 1);  // the pawn's copy, which the event table reads
     c->IntoFightState(KVector3{start.x + 200.0f, start.y, 0.0f}, 0);
     EXPECT_EQ(m_pOther->m_Pos.x, start.x + 200.0f);
     EXPECT_EQ(c->m_bFightState, 0);
+    EXPECT_EQ(m_pOther->m_bFightState, 0);
 }
 
 TEST_F(PlayerControllerTest, StopWarpKeepsAPause) {
