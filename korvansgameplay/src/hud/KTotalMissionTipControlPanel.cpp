@@ -328,13 +328,17 @@ void KTotalMissionTipControlPanel::OnIntoWindow() {
 void KTotalMissionTipControlPanel::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     KOrvanFunctionDlg* bar = PanelBar();
-    if (bar && bar->GetMissionTipCount() == 0) {
+    KMissionTip* timed = bar ? bar->RemainTimeTip() : nullptr;
+    // Without tracked tips the panel hides itself, unless the remaining-time
+    // tip still shows its countdown (shown and unfolded): then the panel
+    // stays and draws it (docs/hud-strip.md).
+    const bool timerShows = timed && !timed->IsHidden() && timed->m_pControlPanel &&
+                            timed->m_pControlPanel->m_bExpanded;
+    if (bar && bar->GetMissionTipCount() == 0 && !timerShows) {
         ShowWindow(eShow_Hide, 0);
-        KMissionTip* timed = bar->RemainTimeTip();
-        if (!timed || timed->IsHidden()) return;
+        return;
     }
-    if (m_bHidden && !(bar && bar->RemainTimeTip() && !bar->RemainTimeTip()->IsHidden())) return;
-    if (mode == 1) return;
+    if (m_bHidden || mode == 1) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     if (!m_bClosed) {
         const KColor back{uint8_t(std::max<int32_t>(m_byAlphaLevel, 20)), 255, 255, 255};

@@ -1290,6 +1290,31 @@ TEST_F(FunctionBarTest, OuterPanelFadesAfterAHoverAndKeepsItsMinimumHeight) {
     EXPECT_TRUE(panel->m_pGrip->IsHidden());
 }
 
+// With no tracked tip the panel hides itself, but not while the
+// remaining-time tip shows its countdown: it stays and draws that tip, which
+// checks its timer there (none runs here, so it folds); the next frame, with
+// no countdown showing, the panel hides.
+TEST_F(FunctionBarTest, ThePanelStaysWhileTheRemainingTimeTipShowsWithoutTrackedTips) {
+    KOrvanFunctionDlg* bar = BuildBar();
+    KTotalMissionTipControlPanel* panel = bar->m_pMissionTipPanel;
+    ASSERT_NE(panel, nullptr);
+    KMissionTip* timed = bar->RemainTimeTip();
+    ASSERT_NE(timed, nullptr);
+    timed->InitWindow();  // its strip, as the layout's build gives it
+    ASSERT_NE(timed->m_pControlPanel, nullptr);
+    ASSERT_EQ(bar->GetMissionTipCount(), 0);
+    panel->ShowWindow(eShow_Display, 0);
+    timed->ShowWindow(eShow_Display, 0);
+    timed->m_pControlPanel->m_bExpanded = 1;
+    EngineTestRenderer renderer;
+    ValueScope<KRenderInterface*> installed(g_KRenderInterface, &renderer);
+    panel->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_FALSE(panel->IsHidden()) << "the remaining-time tip still shows";
+    EXPECT_EQ(timed->m_pControlPanel->m_bExpanded, 0) << "the tip was drawn and found no timer";
+    panel->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(panel->IsHidden());
+}
+
 // The grip's drag from the press on: the press takes the capture, the first
 // move with the left button down starts the adjusting, the next ones move
 // the bottom, the release ends it and gives the capture back. A press off
