@@ -343,7 +343,12 @@ int CPlayerAttrManager::GetRaceColor(int32_t race, uint32_t& colour) {
 const KBasicString& CPlayerAttrManager::GetStrRace(int32_t race) {
     K_GUARD_BEGIN
     const int32_t r = race & 0xFF;
-    if (r >= 5) K_FATAL_ASSERT(u"src\\PlayerAttrManager", 780, u"Fatal error!!");
+    // A race past the five comes from a spawn record, the character list or
+    // the item table's race column: logged, and the empty name.
+    if (r >= 5) {
+        CharacterTables::Log(LOG_ERROR, u"CPlayerAttrManager::GetStrRace race %d outside 0-4\n", r);
+        return m_strNoRace;
+    }
     if (r >= m_vecRace.Count() || !m_vecRace[r]) return m_strNoRace;  // a race without a row
     return m_vecRace[r]->strRaceName;
     K_GUARD_END(u"CPlayerAttrManager::GetStrRace")

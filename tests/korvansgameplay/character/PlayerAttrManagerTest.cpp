@@ -208,7 +208,14 @@ TEST_F(PlayerAttrManagerTest, BuildsRacesAndColours) {
     EXPECT_EQ(Attr()->GetStrRace(3).View(), u"T503");
     EXPECT_EQ(Attr()->GetStrRace(0x100).View(), u"T500");  // low byte
     EXPECT_TRUE(Attr()->GetStrRace(1).IsEmpty());          // no row: empty, never a missing record
-    EXPECT_ANY_THROW(Attr()->GetStrRace(5));
+    {
+        // A race past the five (a spawn record's or the item table's byte)
+        // is a logged empty name, never the end of the game.
+        KLogCapture log;
+        EXPECT_TRUE(Attr()->GetStrRace(5).IsEmpty());
+        EXPECT_TRUE(Attr()->GetStrRace(127).IsEmpty());
+        EXPECT_TRUE(log.Contains(u"CPlayerAttrManager::GetStrRace race 127 outside 0-4")) << log.Dump();
+    }
     uint32_t colour = 7;
     EXPECT_EQ(Attr()->GetRaceColor(1, colour), 0);
     EXPECT_EQ(colour, 0x37C700FFu);
