@@ -3,6 +3,7 @@
 #include "base/MissionTipHooks.h"
 #include "missions/KMissionListBox.h"
 #include "missions/KOrvanRecordDlg.h"
+#include "ui/KWindowManager.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
 #include "ui/KWindowBase.h"
@@ -41,12 +42,15 @@ void InstallMissionTipHooks() {
         // Shown on this mission already: only brought up again with key focus.
         KMissionListBox* list = log->IsHidden() ? nullptr : log->GetMissionListBox();
         const SMISSIONLISTBOXINFO* selected = list ? list->GetSelectLine() : nullptr;
+        // Shown through the window manager, which brings up the layout that
+        // holds the log when the current one does not.
+        auto show = [] { KWindowManager::Instance()->ShowDialog(eShow_Show, KOrvanRecordDlg::kKind, 0); };
         if (selected && selected->dwMissionID == uint32_t(missionId)) {
-            log->ShowWindow(eShow_Show, 0);
+            show();
             return;
         }
         log->OpenMissionDetial(uint32_t(missionId));
-        log->ShowWindow(eShow_Show, 0);
+        show();
         log->OpenMissionDetial(uint32_t(missionId));
     };
     SMissionTipHooks::s_pfnQuestLogOpenRandomPage = [] {
