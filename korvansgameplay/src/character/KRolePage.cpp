@@ -924,7 +924,9 @@ bool KRolePage::BeginDollDraw() {
     const bool weaponsAway = player.IsRiding() && player.GetRideItemID() != kWeaponsShownRideItem;
     for (int32_t slot : {6, 7})
         if (KActor* part = m_pDoll->m_apAttachment[slot]) part->m_bHide = weaponsAway ? 1 : 0;
-    if (KActor* cloak = m_pDoll->m_apAttachment[3]; cloak && !ExtraShowRule(3)) cloak->m_bHide = 1;
+    // The cloak shows exactly by the show rule, also where the player's own
+    // cloak is hidden for the moment (its hide state comes back after the draw).
+    if (KActor* cloak = m_pDoll->m_apAttachment[3]) cloak->m_bHide = ExtraShowRule(3) ? 0 : 1;
     if (keepsBody && STurnTryOnHooks::TurnType(turn) == 1 && (model || m_bTurnShowsModel)) {
         // The face and the hair give way while the turn state worn is the
         // transformation itself.

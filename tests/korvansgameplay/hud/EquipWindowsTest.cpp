@@ -1548,8 +1548,11 @@ TEST_F(EquipWindowsTest, TheDollsPartsTakeThePlayersDrawStateForOneDraw) {
         bool turned, model, body;
         uint16_t turnId;
         std::vector<int32_t> hidden;
+        bool cloakHidden = false;  // the player wears a cloak, hidden for the moment
     } const cases[] = {
         {"standing", 0, false, false, false, 0, {1}},
+        // Not transformed, the cloak's show rule shows it.
+        {"standing, the player's cloak hidden", 0, false, false, false, 0, {1}, true},
         {"riding", 1801, false, false, false, 0, {1, 6, 7}},
         {"riding item 5121", KRolePage::kWeaponsShownRideItem, false, false, false, 0, {1}},
         // A model of its own shows no cloak the player does not have.
@@ -1566,6 +1569,9 @@ TEST_F(EquipWindowsTest, TheDollsPartsTakeThePlayersDrawStateForOneDraw) {
         turn.wTurnID = c.turnId;
         ValueScope<STurnData*> now(Player().m_pNowTurnAttr, c.turned ? &turn : nullptr);
         ValueScope<int32_t> ride(Player().m_nRideItemID, c.ride);
+        KMeshActor* cloak = c.cloakHidden ? NamedPart(u"PART.CLOAK") : nullptr;
+        if (cloak) cloak->m_bHide = 1;
+        ValueScope<KActor*> wornCloak(Player().m_apAttachment[3], cloak ? cloak : Player().m_apAttachment[3]);
         ASSERT_TRUE(page->BeginDollDraw());
         std::vector<int32_t> hidden;
         for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) {
@@ -1576,8 +1582,9 @@ TEST_F(EquipWindowsTest, TheDollsPartsTakeThePlayersDrawStateForOneDraw) {
         page->EndDollDraw();
         for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) {
             EXPECT_EQ(parts[size_t(slot)]->m_bEnableBlendColor, 1) << slot;
-            EXPECT_EQ(parts[size_t(slot)]->m_bHide, slot == 1 ? 1 : 0) << slot;
+            EXPECT_EQ(parts[size_t(slot)]->m_bHide, slot == 1 || (slot == 3 && c.cloakHidden) ? 1 : 0) << slot;
         }
+        if (cloak) cloak->Destroy();
     }
     helm->Destroy();
 }
