@@ -148,8 +148,10 @@ int KPlayerBase::DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* 
         if (GetDollEquip(12, record) == 100 && record && CItemManager::Exists() &&
             CItemManager::Instance()->GetItemData(record->GetItemID(), attr) == 0 && attr) {
             cloak->m_bReplaceMaterial = SITEMATTR::HasSystemFunctionFlag(attr, 0x400000);
+            // The emblem sheet only of a wearer in a guild (guild id above 0).
             const auto* worn = look ? dynamic_cast<const KCloakMeshActor*>(look->m_apAttachment[3]) : nullptr;
-            cloak->SetReplaceMaterial(cloak->m_bReplaceMaterial && worn ? worn->m_pReplaceMaterial : nullptr);
+            const bool inGuild = look && look->m_qwGuildID > 0;
+            cloak->SetReplaceMaterial(cloak->m_bReplaceMaterial && worn && inGuild ? worn->m_pReplaceMaterial : nullptr);
             DyeCloak(cloak, DyeColourOf(*record));
         }
     }

@@ -23,6 +23,7 @@
 #include "WindowTestSupport.h"
 #include "actors/ActorManager.h"
 #include "actors/KCloakMeshActor.h"
+#include "resources/KMaterial.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "particles/KEmitterActor.h"
@@ -1708,6 +1709,27 @@ TEST_F(EquipWindowsTest, TheDollTakesTheWornCloaksEmblemAndDyeAndTheMount) {
         EXPECT_EQ(cloak->m_SectionColor, (KColor{255, 10, 20, 30}));
         EXPECT_EQ(mount->m_bHide, 1) << "not riding";
     }
+    // The wearer's emblem sheet goes onto a guild cloak's doll only while the
+    // wearer belongs to a guild.
+    m_pItems->m_arrpItemAttr[kCloak]->dwSystemFunctionFlag = 0x400000u;
+    auto* worn = dynamic_cast<KCloakMeshActor*>(KObject::CreateObject(u"KCloakMeshActor"));
+    ASSERT_NE(worn, nullptr);
+    auto* sheet = static_cast<KMaterial*>(KObject::CreateObject(KRUNTIME_CLASS(KMaterial)));
+    ASSERT_NE(sheet, nullptr);
+    worn->SetReplaceMaterial(sheet);
+    {
+        ValueScope<KActor*> wornCloak(Player().m_apAttachment[3], worn);
+        for (const auto& [guild, given] : std::vector<std::pair<uint64_t, KMaterial*>>{{0, nullptr}, {5, sheet}}) {
+            SCOPED_TRACE(guild);
+            ValueScope<uint64_t> id(Player().m_qwGuildID, guild);
+            Player().DressDollFromWorn(doll, &Player(), mount);
+            EXPECT_EQ(cloak->m_bReplaceMaterial, 1);
+            EXPECT_EQ(cloak->m_pReplaceMaterial, given);
+        }
+    }
+    worn->Destroy();
+    cloak->SetReplaceMaterial(nullptr);
+    sheet->Destroy();
     auto* ridden = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
     ASSERT_NE(ridden, nullptr);
     ridden->AddSection(KBasicString(u"HORSE.BODY"), KBasicString(u"NONE"));
