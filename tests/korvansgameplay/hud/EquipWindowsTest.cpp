@@ -1094,11 +1094,16 @@ TEST_F(EquipWindowsTest, TheObservedDollRidesTheObservedMountAndDrawsUnderTheChi
             model->m_apAttachment[slot]->m_bHide = 1 - c.weaponsHidden;
         }
         page->m_pMountDoll->m_bEnableBlendColor = 0;
+        // A riding doll's mount takes the doll's scale, also from a scale of 0.
+        model->m_vScaleSize = KVector3{1.5f, 1.5f, 1.5f};
+        page->m_pMountDoll->m_vScaleSize = KVector3{0.0f, 0.0f, 0.0f};
         ASSERT_NE(page->m_apTurnButton[0], nullptr);
         ASSERT_TRUE(GiveBackPicture(page->m_apTurnButton[0], u"TURN.LEFT"));
         HudTestRenderer renderer;
         page->OnDirtyNotify();
         page->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(page->m_pMountDoll->m_vScaleSize.x, c.dollRide != 0 ? 1.5f : 0.0f);
+        EXPECT_EQ(page->m_pMountDoll->m_vScaleSize.z, c.dollRide != 0 ? 1.5f : 0.0f);
         EXPECT_EQ(model->m_apAttachment[6]->m_bHide, c.weaponsHidden);
         EXPECT_EQ(model->m_apAttachment[7]->m_bHide, c.weaponsHidden);
         EXPECT_EQ(page->m_pMountDoll->m_bEnableBlendColor, c.tinted ? 1 : 0);
