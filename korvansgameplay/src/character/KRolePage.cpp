@@ -859,7 +859,12 @@ void KRolePage::LoadingPlayerDoll() {
     // and only follows the player's parts and the worn cloak's dye (the
     // short copy; it needs no loaded model of the player).
     const bool shortCopy = turn && !STurnTryOnHooks::KeepsBody(turn);
-    if (!shortCopy && !IsSkelMeshModelShown(player.GetResourceState())) return;
+    if (!shortCopy && !IsSkelMeshModelShown(player.GetResourceState())) {
+        // Until the player's model is loaded only the mount is copied; the
+        // reload stays pending.
+        player.DressDollFromWorn(nullptr, player.Get(), m_pMountDoll, nullptr);
+        return;
+    }
     // The idle: the player's motion 105 (the plain idle when he has none);
     // in the short copy the doll's own or the weapon set's idle, and the
     // doll's motion stays when neither is found.

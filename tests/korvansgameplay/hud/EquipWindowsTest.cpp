@@ -1763,6 +1763,27 @@ TEST_F(EquipWindowsTest, TheDollTakesTheWornCloaksEmblemAndDyeAndTheMount) {
     for (KSkeletalMeshActor* actor : {doll, mount, ridden}) actor->Destroy();
 }
 
+// Until the player's model is loaded the role page's doll copies only the
+// ridden mount, and its reload stays pending.
+TEST_F(EquipWindowsTest, AWaitingDollCopiesOnlyTheMountAndStaysPending) {
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->m_pMountDoll, nullptr);
+    auto* ridden = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+    ASSERT_NE(ridden, nullptr);
+    ridden->AddSection(KBasicString(u"HORSE.BODY"), KBasicString(u"NONE"));
+    ValueScope<KSkeletalMeshActor*> mountActor(Player().m_pMountActor, ridden);
+    ValueScope<int32_t> rideItem(Player().m_nRideItemID, 5001);
+    ValueScope<CMeshActorState*> waiting(Player().m_pResourceState, nullptr);
+    page->m_pMountDoll->m_bHide = 1;
+    page->UpdatePlayerDoll(0);  // asks for a reload and loads at once
+    EXPECT_EQ(page->m_bDollNeedsLoading, 1) << "no complete copy yet";
+    EXPECT_EQ(page->m_pMountDoll->m_bHide, 0);
+    ASSERT_EQ(page->m_pMountDoll->m_vecpMeshSection.Count(), 1);
+    EXPECT_EQ(std::u16string(page->m_pMountDoll->m_vecpMeshSection[0]->m_strSkelMeshResname.View()), u"HORSE.BODY");
+    ridden->Destroy();
+}
+
 // The doll's armour glow: asked for at a position only while the wearer
 // carries its own glow there and wears an item of merge level 4 or more
 // (the glow itself then needs the item's defence effect row, which this
