@@ -859,7 +859,12 @@ void KRolePage::LoadingPlayerDoll() {
     // and only follows the player's parts and the worn cloak's dye (the
     // short copy; it needs no loaded model of the player).
     const bool shortCopy = turn && !STurnTryOnHooks::KeepsBody(turn);
-    if (!shortCopy && !IsSkelMeshModelShown(player.GetResourceState())) return;
+    if (!shortCopy && !IsSkelMeshModelShown(player.GetResourceState())) {
+        // Until the player's model is loaded only the mount is copied; the
+        // reload stays pending.
+        player.DressDollFromWorn(nullptr, player.Get(), m_pMountDoll, nullptr);
+        return;
+    }
     // The idle: the player's motion 105 (the plain idle when he has none);
     // in the short copy the doll's own or the weapon set's idle, and the
     // doll's motion stays when neither is found.
@@ -924,7 +929,9 @@ bool KRolePage::BeginDollDraw() {
     const bool weaponsAway = player.IsRiding() && player.GetRideItemID() != kWeaponsShownRideItem;
     for (int32_t slot : {6, 7})
         if (KActor* part = m_pDoll->m_apAttachment[slot]) part->m_bHide = weaponsAway ? 1 : 0;
-    if (KActor* cloak = m_pDoll->m_apAttachment[3]; cloak && !ExtraShowRule(3)) cloak->m_bHide = 1;
+    // The cloak shows exactly by the show rule, also where the player's own
+    // cloak is hidden for the moment (its hide state comes back after the draw).
+    if (KActor* cloak = m_pDoll->m_apAttachment[3]) cloak->m_bHide = ExtraShowRule(3) ? 0 : 1;
     if (keepsBody && STurnTryOnHooks::TurnType(turn) == 1 && (model || m_bTurnShowsModel)) {
         // The face and the hair give way while the turn state worn is the
         // transformation itself.

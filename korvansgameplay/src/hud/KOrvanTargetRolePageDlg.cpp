@@ -446,8 +446,8 @@ void KOrvanTargetRolePageDlg::ApplyDollRideLook() {
     }
     const KVector3 scale = m_pDollModel->m_vScaleSize;
     const KVector3 own = m_pMountDoll->m_vScaleSize;
-    if ((own.x != scale.x || own.y != scale.y || own.z != scale.z) && own.x != 0.0f && own.y != 0.0f && own.z != 0.0f)
-        m_pMountDoll->SetScale(scale);
+    // Also from a zero scale: the actor keeps its box on such an axis.
+    if (own.x != scale.x || own.y != scale.y || own.z != scale.z) m_pMountDoll->SetScale(scale);
     K_GUARD_END(u"KOrvanTargetRolePageDlg::ApplyDollRideLook")
 }
 

@@ -127,6 +127,36 @@ int KPlayerBase::SpawnDollWeaponEffect(KActor* attachment, uint32_t itemId, uint
     return mesh->SpawnAttachEmitter(name, effect->vEnchantPos, effect->vEnchantSize, 1, 0) ? 1 : 0;
 }
 
+namespace {
+
+// The wearer's ridden actor copied by name into a mount doll (its sections,
+// animation and section colours, loaded whole at key frame 0); hidden when
+// the wearer does not ride.
+void CopyMountDoll(KSkeletalMeshActor* mountDoll, const KPlayerBase* look) {
+    if (!mountDoll) return;
+    const KSkeletalMeshActor* mount = look ? look->GetMount() : nullptr;
+    if (mount && !mount->IsDestroyed()) {
+        CopySkeleton(mountDoll, mount);
+        CopySectionColours(mountDoll, mount);
+        mountDoll->m_strDefaultMotion = mount->m_strDefaultMotion;
+        mountDoll->m_strPlayMotion = mount->m_strPlayMotion;
+        mountDoll->DirectQueryResource();
+        mountDoll->RefreshMeshSectionEffectAttachment();
+        // It stands in no level: its animation is rebuilt here, at key
+        // frame 0, and its resources marked held, so that it draws under
+        // the doll (with its emitters shown) at once.
+        mountDoll->RestoreAnimation();
+        mountDoll->SetKeyFrame(0.0f);
+        mountDoll->m_fCurKeyFrame = 0.0f;
+        mountDoll->SetPossessResource(1);
+        mountDoll->m_bHide = 0;
+    } else {
+        mountDoll->m_bHide = 1;
+    }
+}
+
+}  // namespace
+
 // What this pawn's worn records say, put on a doll that holds a copy
 // of look's model: the cloak's emblem switch (a guild cloak at 12, with
 // look's emblem sheet) and dye, the weapon effects of enchanted weapons
@@ -138,7 +168,12 @@ int KPlayerBase::SpawnDollWeaponEffect(KActor* attachment, uint32_t itemId, uint
 // level 4 or more, erased elsewhere.
 int KPlayerBase::DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* look, KSkeletalMeshActor* mountDoll,
                                    KEmitterActor* glows[kDefenseEmitters]) {
-    if (!doll) return 0;
+    // Without a doll only the mount is copied (a doll waiting for its
+    // player's model still shows the mount).
+    if (!doll) {
+        CopyMountDoll(mountDoll, look);
+        return 0;
+    }
     int effects = 0;
     CCompItemData* record = nullptr;
     // The cloak: the emblem switch of a guild cloak (system flag 0x400000)
@@ -148,8 +183,10 @@ int KPlayerBase::DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* 
         if (GetDollEquip(12, record) == 100 && record && CItemManager::Exists() &&
             CItemManager::Instance()->GetItemData(record->GetItemID(), attr) == 0 && attr) {
             cloak->m_bReplaceMaterial = SITEMATTR::HasSystemFunctionFlag(attr, 0x400000);
+            // The emblem sheet only of a wearer in a guild (guild id above 0).
             const auto* worn = look ? dynamic_cast<const KCloakMeshActor*>(look->m_apAttachment[3]) : nullptr;
-            cloak->SetReplaceMaterial(cloak->m_bReplaceMaterial && worn ? worn->m_pReplaceMaterial : nullptr);
+            const bool inGuild = look && look->m_qwGuildID > 0;
+            cloak->SetReplaceMaterial(cloak->m_bReplaceMaterial && worn && inGuild ? worn->m_pReplaceMaterial : nullptr);
             DyeCloak(cloak, DyeColourOf(*record));
         }
     }
@@ -176,27 +213,7 @@ int KPlayerBase::DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* 
         }
     }
     // The mount: the wearer's ridden actor copied by name.
-    if (mountDoll) {
-        const KSkeletalMeshActor* mount = look ? look->GetMount() : nullptr;
-        if (mount && !mount->IsDestroyed()) {
-            CopySkeleton(mountDoll, mount);
-            CopySectionColours(mountDoll, mount);
-            mountDoll->m_strDefaultMotion = mount->m_strDefaultMotion;
-            mountDoll->m_strPlayMotion = mount->m_strPlayMotion;
-            mountDoll->DirectQueryResource();
-            mountDoll->RefreshMeshSectionEffectAttachment();
-            // It stands in no level: its animation is rebuilt here, at key
-            // frame 0, and its resources marked held, so that it draws under
-            // the doll (with its emitters shown) at once.
-            mountDoll->RestoreAnimation();
-            mountDoll->SetKeyFrame(0.0f);
-            mountDoll->m_fCurKeyFrame = 0.0f;
-            mountDoll->SetPossessResource(1);
-            mountDoll->m_bHide = 0;
-        } else {
-            mountDoll->m_bHide = 1;
-        }
-    }
+    CopyMountDoll(mountDoll, look);
     return effects;
 }
 

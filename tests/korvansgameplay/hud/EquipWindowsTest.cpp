@@ -23,6 +23,7 @@
 #include "WindowTestSupport.h"
 #include "actors/ActorManager.h"
 #include "actors/KCloakMeshActor.h"
+#include "resources/KMaterial.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "particles/KEmitterActor.h"
@@ -1093,11 +1094,16 @@ TEST_F(EquipWindowsTest, TheObservedDollRidesTheObservedMountAndDrawsUnderTheChi
             model->m_apAttachment[slot]->m_bHide = 1 - c.weaponsHidden;
         }
         page->m_pMountDoll->m_bEnableBlendColor = 0;
+        // A riding doll's mount takes the doll's scale, also from a scale of 0.
+        model->m_vScaleSize = KVector3{1.5f, 1.5f, 1.5f};
+        page->m_pMountDoll->m_vScaleSize = KVector3{0.0f, 0.0f, 0.0f};
         ASSERT_NE(page->m_apTurnButton[0], nullptr);
         ASSERT_TRUE(GiveBackPicture(page->m_apTurnButton[0], u"TURN.LEFT"));
         HudTestRenderer renderer;
         page->OnDirtyNotify();
         page->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(page->m_pMountDoll->m_vScaleSize.x, c.dollRide != 0 ? 1.5f : 0.0f);
+        EXPECT_EQ(page->m_pMountDoll->m_vScaleSize.z, c.dollRide != 0 ? 1.5f : 0.0f);
         EXPECT_EQ(model->m_apAttachment[6]->m_bHide, c.weaponsHidden);
         EXPECT_EQ(model->m_apAttachment[7]->m_bHide, c.weaponsHidden);
         EXPECT_EQ(page->m_pMountDoll->m_bEnableBlendColor, c.tinted ? 1 : 0);
@@ -1548,8 +1554,11 @@ TEST_F(EquipWindowsTest, TheDollsPartsTakeThePlayersDrawStateForOneDraw) {
         bool turned, model, body;
         uint16_t turnId;
         std::vector<int32_t> hidden;
+        bool cloakHidden = false;  // the player wears a cloak, hidden for the moment
     } const cases[] = {
         {"standing", 0, false, false, false, 0, {1}},
+        // Not transformed, the cloak's show rule shows it.
+        {"standing, the player's cloak hidden", 0, false, false, false, 0, {1}, true},
         {"riding", 1801, false, false, false, 0, {1, 6, 7}},
         {"riding item 5121", KRolePage::kWeaponsShownRideItem, false, false, false, 0, {1}},
         // A model of its own shows no cloak the player does not have.
@@ -1566,6 +1575,9 @@ TEST_F(EquipWindowsTest, TheDollsPartsTakeThePlayersDrawStateForOneDraw) {
         turn.wTurnID = c.turnId;
         ValueScope<STurnData*> now(Player().m_pNowTurnAttr, c.turned ? &turn : nullptr);
         ValueScope<int32_t> ride(Player().m_nRideItemID, c.ride);
+        KMeshActor* cloak = c.cloakHidden ? NamedPart(u"PART.CLOAK") : nullptr;
+        if (cloak) cloak->m_bHide = 1;
+        ValueScope<KActor*> wornCloak(Player().m_apAttachment[3], cloak ? cloak : Player().m_apAttachment[3]);
         ASSERT_TRUE(page->BeginDollDraw());
         std::vector<int32_t> hidden;
         for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) {
@@ -1576,8 +1588,9 @@ TEST_F(EquipWindowsTest, TheDollsPartsTakeThePlayersDrawStateForOneDraw) {
         page->EndDollDraw();
         for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) {
             EXPECT_EQ(parts[size_t(slot)]->m_bEnableBlendColor, 1) << slot;
-            EXPECT_EQ(parts[size_t(slot)]->m_bHide, slot == 1 ? 1 : 0) << slot;
+            EXPECT_EQ(parts[size_t(slot)]->m_bHide, slot == 1 || (slot == 3 && c.cloakHidden) ? 1 : 0) << slot;
         }
+        if (cloak) cloak->Destroy();
     }
     helm->Destroy();
 }
@@ -1701,6 +1714,27 @@ TEST_F(EquipWindowsTest, TheDollTakesTheWornCloaksEmblemAndDyeAndTheMount) {
         EXPECT_EQ(cloak->m_SectionColor, (KColor{255, 10, 20, 30}));
         EXPECT_EQ(mount->m_bHide, 1) << "not riding";
     }
+    // The wearer's emblem sheet goes onto a guild cloak's doll only while the
+    // wearer belongs to a guild.
+    m_pItems->m_arrpItemAttr[kCloak]->dwSystemFunctionFlag = 0x400000u;
+    auto* worn = dynamic_cast<KCloakMeshActor*>(KObject::CreateObject(u"KCloakMeshActor"));
+    ASSERT_NE(worn, nullptr);
+    auto* sheet = static_cast<KMaterial*>(KObject::CreateObject(KRUNTIME_CLASS(KMaterial)));
+    ASSERT_NE(sheet, nullptr);
+    worn->SetReplaceMaterial(sheet);
+    {
+        ValueScope<KActor*> wornCloak(Player().m_apAttachment[3], worn);
+        for (const auto& [guild, given] : std::vector<std::pair<uint64_t, KMaterial*>>{{0, nullptr}, {5, sheet}}) {
+            SCOPED_TRACE(guild);
+            ValueScope<uint64_t> id(Player().m_qwGuildID, guild);
+            Player().DressDollFromWorn(doll, &Player(), mount);
+            EXPECT_EQ(cloak->m_bReplaceMaterial, 1);
+            EXPECT_EQ(cloak->m_pReplaceMaterial, given);
+        }
+    }
+    worn->Destroy();
+    cloak->SetReplaceMaterial(nullptr);
+    sheet->Destroy();
     auto* ridden = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
     ASSERT_NE(ridden, nullptr);
     ridden->AddSection(KBasicString(u"HORSE.BODY"), KBasicString(u"NONE"));
@@ -1727,6 +1761,27 @@ TEST_F(EquipWindowsTest, TheDollTakesTheWornCloaksEmblemAndDyeAndTheMount) {
     Player().DressDollFromWorn(doll, &Player(), mount);
     EXPECT_EQ(mount->m_bHide, 1) << "off the mount";
     for (KSkeletalMeshActor* actor : {doll, mount, ridden}) actor->Destroy();
+}
+
+// Until the player's model is loaded the role page's doll copies only the
+// ridden mount, and its reload stays pending.
+TEST_F(EquipWindowsTest, AWaitingDollCopiesOnlyTheMountAndStaysPending) {
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->m_pMountDoll, nullptr);
+    auto* ridden = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+    ASSERT_NE(ridden, nullptr);
+    ridden->AddSection(KBasicString(u"HORSE.BODY"), KBasicString(u"NONE"));
+    ValueScope<KSkeletalMeshActor*> mountActor(Player().m_pMountActor, ridden);
+    ValueScope<int32_t> rideItem(Player().m_nRideItemID, 5001);
+    ValueScope<CMeshActorState*> waiting(Player().m_pResourceState, nullptr);
+    page->m_pMountDoll->m_bHide = 1;
+    page->UpdatePlayerDoll(0);  // asks for a reload and loads at once
+    EXPECT_EQ(page->m_bDollNeedsLoading, 1) << "no complete copy yet";
+    EXPECT_EQ(page->m_pMountDoll->m_bHide, 0);
+    ASSERT_EQ(page->m_pMountDoll->m_vecpMeshSection.Count(), 1);
+    EXPECT_EQ(std::u16string(page->m_pMountDoll->m_vecpMeshSection[0]->m_strSkelMeshResname.View()), u"HORSE.BODY");
+    ridden->Destroy();
 }
 
 // The doll's armour glow: asked for at a position only while the wearer

@@ -1491,6 +1491,25 @@ TEST_F(ItemManagerTest, IdentificationRowsAreRefusedOnlyForARegionPastNine) {
     }
 }
 
+// An item row reads its icon and open columns by region: a region below 0
+// fails the row as one of 9 or more does, instead of reading before it.
+TEST_F(ItemManagerTest, AnItemRowIsRefusedForARegionOutsideZeroToEight) {
+    ItemTestTables tables;
+    ASSERT_EQ(Load(tables), 0);
+    std::string text = ItemTestTables::ItemRow(10, 0, 8);
+    text.pop_back();  // the line's end
+    const std::u16string row(text.begin(), text.end());
+    std::u16string_view cols[71];
+    ASSERT_EQ(KSplitWideStringView(row, cols, u'\t', 71), 71);
+    for (const auto& [region, rc] : std::vector<std::pair<int, int32_t>>{{-1, -1}, {0, 0}, {8, 0}, {9, -1}}) {
+        SCOPED_TRACE(region);
+        Region().Set(region);
+        SITEMATTR attr;
+        EXPECT_EQ(m_pItems->GetItemDataParserToken(attr, cols), rc);
+        if (rc == 0) EXPECT_EQ(attr.unItemID, 10u);
+    }
+}
+
 // A class, main class or region whose string is missing keeps what the string
 // manager answers for it: the edition's error text, or, in an edition without
 // one, the general item name the class names start from. A tip that names
