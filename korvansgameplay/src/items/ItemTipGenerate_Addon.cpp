@@ -139,7 +139,7 @@ void KOrvanTipReferenceData::Tip_AddEquipAddonAll4IdentifiedEquip(uint32_t itemI
         if (listed.GetValue(row.nType) == 0) continue;
         const int32_t t = table.GetValue(row.nType);
         const int32_t i = own.GetValue(row.nType);
-        const int32_t d = i - t;
+        const int32_t d = ItemTipSets::Difference(i, t);
         KBasicString text = AoText(uint32_t(row.nStringID));
         if (t > 0) text += u"+";
         int32_t unit = 0;

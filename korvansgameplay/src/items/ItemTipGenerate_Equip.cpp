@@ -19,10 +19,20 @@
 
 namespace ItemTipSets {
 
+int32_t HeldTo32(int64_t value) {
+    return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
 void AddPair(SConstSet& set, int32_t type, int32_t value) {
+    if (type >= 0 && type < SConstSet::kWideTypes) {
+        SetConstValue(set, type, HeldTo32(int64_t(set.GetValue(type)) + value));
+        return;
+    }
     const std::pair<int32_t, int32_t> pair{type, value};
     SConstSet::AddAdditiveList(set, &pair, 1);
 }
+
+int32_t Difference(int32_t own, int32_t table) { return HeldTo32(int64_t(own) - table); }
 
 void AddAddOns(SConstSet& set, const AddOnList& list) {
     for (const SADDONDATA& entry : list) AddPair(set, int32_t(entry.unType), entry.nValue);
@@ -280,10 +290,10 @@ void KOrvanTipReferenceData::Tip_AddWeaponAttack(const SITEMATTR* attr, const CC
         CalcDamageRange(base, tableRange, tmin, tmax);
         CalcDamageRange(ownBase, ownRange, imin, imax);
         KBasicString text = EqText(label) + KBasicString(u" ") + EqNumber(tmin);
-        AppendSignNumber_HideZero(text, imin - tmin, 1);
+        AppendSignNumber_HideZero(text, ItemTipSets::Difference(imin, tmin), 1);
         text += u" - ";
         text += EqNumber(tmax);
-        AppendSignNumber_HideZero(text, imax - tmax, 1);
+        AppendSignNumber_HideZero(text, ItemTipSets::Difference(imax, tmax), 1);
         AddNewLineTipString(text, width, 0, white, 0, 0);
         if (IsDebugOutputOn())
             AddDebugLine(KBasicString(u"[DEBUG]nValue_New=") + EqNumber(imin) + KBasicString(u" - ") + EqNumber(imax));
@@ -312,7 +322,7 @@ void KOrvanTipReferenceData::Tip_AddEquipDefence(const SITEMATTR* attr, const CC
     const KColor white = EqC(TipColors::kWhite);
     for (const auto& [label, number] : {std::pair<uint32_t, int32_t>{14358, 3}, {14359, 5}}) {
         KBasicString text = EqText(label) + KBasicString(u" ") + EqNumber(table.GetValue(number));
-        AppendSignNumber_HideZero(text, own.GetValue(number) - table.GetValue(number), 1);
+        AppendSignNumber_HideZero(text, ItemTipSets::Difference(own.GetValue(number), table.GetValue(number)), 1);
         AddNewLineTipString(text, white, 0, 0);
         if (IsDebugOutputOn()) AddDebugLine(KBasicString(u"[DEBUG]nValue_New=") + EqNumber(own.GetValue(number)));
     }

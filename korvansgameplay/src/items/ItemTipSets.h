@@ -5,6 +5,11 @@
 // 2, attack 2 to 4, defence 1 to 3, defence 2 to 5) and the item set of a
 // record (its four base values to the same numbers, plus its own additive
 // entries of numbers 0-5 and 11-92). Defined in ItemTipGenerate_Equip.cpp.
+//
+// The 32-bit values of numbers 0-5 come partly from the server (the
+// record's additive entries): their sums and the difference of an item
+// value and a table value are taken in 64 bits and held to the 32-bit range,
+// so a huge value shows the nearest limit rather than a wrapped number.
 #include <cstdint>
 
 #include "base/ItemRecords.h"
@@ -19,5 +24,7 @@ void AddAddOns(SConstSet& set, const AddOnList& list);
 SConstSet AddOnSet(const AddOnList& list);
 SConstSet TableSet(const SEQUIPMENTATTR& equip);
 SConstSet ItemSet(const CCompItemData& item);
+// own - table, held to the 32-bit range.
+int32_t Difference(int32_t own, int32_t table);
 
 }  // namespace ItemTipSets

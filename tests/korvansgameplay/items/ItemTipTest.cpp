@@ -32,6 +32,7 @@
 #include "engine/KGamePlayEngine.h"
 #include "character/PlayerAttrManager.h"
 #include "items/ItemManager.h"
+#include "skills/ConstSet.h"
 #include "items/PlayerItemState.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "items/RentManager.h"
@@ -460,6 +461,44 @@ TEST_F(ItemTipTest, AddOnsShowTheirUnitsInDisplayOrder) {
     const std::string sword = TipDump::Dump(m_Tip);
     ASSERT_NE(sword.find("Strength+5"), std::string::npos) << sword;
     EXPECT_LT(sword.find("Strength+5"), sword.find("Attack+2.5%")) << sword;
+}
+
+// The ring's own add-on of number 3 (defence value, table 8 + 2 = 10) with
+// an item value from the server near the 32-bit limit: the item's sum and
+// its difference from the table show the nearest limit, never a wrapped
+// (negative) number.
+TEST_F(ItemTipTest, IdentifiedAddOnsHoldHugeItemValuesToThe32BitRange) {
+    struct Case {
+        const char* name;
+        uint16_t base;        // arrwBaseValue[2], added to number 3
+        uint32_t additive;    // the record's own entry of number 3
+        int32_t tableValue;   // 0: the ring's table; else a table set of its own
+        const char* expected;
+    } const cases[] = {
+        {"sum past the limit", 100, 0x7FFFFFFFu, 0, "T \"+10(+2147483637)\""},
+        {"difference past the limit", 0, 0x7FFFFFFFu, -10, "T \"-10(+2147483647)\""},
+        {"small values unchanged", 5, 7, 0, "T \"+10(+2)\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCompItemData item;
+        item.SetItemID(kRing);
+        item.pEquipInfo = new SEQUIPINFODATA;
+        item.pEquipInfo->arrwBaseValue[2] = c.base;
+        item.pEquipInfo->vecAdditive.PushBack(SEQUIPADDITIVE{3, c.additive});
+        m_Tip.ClearTipData();
+        if (c.tableValue == 0) {
+            m_Tip.Tip_AddEquipAddon4FullData(m_pItems->m_arrpItemAttr[kRing].get(), &item);
+        } else {
+            SConstSet table;
+            SetConstValue(table, 3, c.tableValue);
+            SConstSet own;
+            SetConstValue(own, 3, INT32_MAX);
+            m_Tip.Tip_AddEquipAddonAll4IdentifiedEquip(kRing, table, own, 0, TipColor(TipColors::kWhite), 1);
+        }
+        const std::string dump = TipDump::Dump(m_Tip);
+        EXPECT_NE(dump.find(c.expected), std::string::npos) << dump;
+    }
 }
 
 TEST_F(ItemTipTest, TheTipManagerShowsTheWeaponNameInItsRankColour) {
