@@ -201,7 +201,7 @@ namespace {
 
 // Under a skill emitter on a pawn, an entry at a bone (no bit 0x80) stands
 // at that bone's current world position in the pawn's skeleton, not at the
-// pawn's foot point.
+// pawn's foot point; at a bone the skeleton lacks, at the pawn's position.
 TEST(EffectPackBoneTest, ASkillEmitterSpawnAtABoneStandsAtTheBonesWorldPosition) {
     RecordTestEnvironment env;
     KSingletonScope singletons;
@@ -211,6 +211,7 @@ TEST(EffectPackBoneTest, ASkillEmitterSpawnAtABoneStandsAtTheBonesWorldPosition)
     timer->Init();
     RecordingEmitterSpawn spawns;
     CBoneNameListManager::Instance()->SetBoneName(6, KBasicString(u"Bip01 Spine1"));
+    CBoneNameListManager::Instance()->SetBoneName(7, KBasicString(u"Bip01 Tail"));
     auto* pawn = static_cast<KPawnBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPawnBase)));
     ASSERT_NE(pawn, nullptr);
     pawn->InitProperties();
@@ -243,6 +244,13 @@ TEST(EffectPackBoneTest, ASkillEmitterSpawnAtABoneStandsAtTheBonesWorldPosition)
     EXPECT_FLOAT_EQ(at.position.x, bone.x);
     EXPECT_FLOAT_EQ(at.position.y, bone.y);
     EXPECT_FLOAT_EQ(at.position.z, bone.z);
+    // A bone the skeleton lacks leaves the pawn's own position.
+    SEffectPack missing;
+    ASSERT_EQ(missing.ParseColumn(KBasicString(u"FX.TAIL,7")), 1);
+    missing.Spawn(owner, pawn, handles);
+    ASSERT_EQ(spawns.Spawns().size(), before + 2);
+    EXPECT_FLOAT_EQ(spawns.Spawns().back().position.x, pawn->m_Pos.x);
+    EXPECT_FLOAT_EQ(spawns.Spawns().back().position.z, pawn->m_Pos.z);
     owner->Destroy();
     pawn->Destroy();
 }
