@@ -74,6 +74,9 @@ public:
     void SetGuideType(int32_t type) { m_nGuideType = type; }
     // Width of the list for n found entries.
     static int32_t ListWidth(int32_t found);
+    // An entry's backpack total as an icon count: the picture's count is
+    // 16 bits, so a larger total shows 65535 rather than wrapping.
+    static uint16_t IconCount(int32_t total);
 
     KWindowBase* m_pLabel = nullptr;
     KWindowBase* m_pAnchor = nullptr;

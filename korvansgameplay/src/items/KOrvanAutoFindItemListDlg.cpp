@@ -153,7 +153,7 @@ void KOrvanAutoFindItemListDlg::UpdateAutoFindItemList() {
         const SAutoFindItem* e = entries[size_t(entry)];
         if (!e || e->unItemID == 0) break;
         KItemPicture* p = m_vecItemPic[picture];
-        p->SetItemPic(AutoFindList::IconOf(e->unItemID), uint16_t(e->nCount));
+        p->SetItemPic(AutoFindList::IconOf(e->unItemID), KOrvanAutoPutItem::IconCount(e->nCount));
         p->SetItemID(e->unItemID);
         p->SetShowMouseHover(1);
         p->SetItemIndex(int32_t(picture));

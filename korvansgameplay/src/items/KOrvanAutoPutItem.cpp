@@ -193,7 +193,7 @@ void KOrvanAutoPutItem::UpdateAutoFindItemList() {
 
 void KOrvanAutoPutItem::PutEntry(KItemPicture* picture, const SAutoFindItem& entry, int32_t count) {
     if (!picture) return;
-    picture->SetItemPic(AutoPutItems::IconOf(entry.unItemID), uint16_t(count));
+    picture->SetItemPic(AutoPutItems::IconOf(entry.unItemID), IconCount(count));
     picture->SetItemID(entry.unItemID);
     const int32_t last = entry.vecIndex.Count() > 0 ? entry.vecIndex[entry.vecIndex.Count() - 1] : -1;
     picture->SetItemIndex(last);
@@ -281,6 +281,11 @@ void KOrvanAutoPutItem::AutoPutSelectItemByItemID(const uint32_t* itemId, int32_
 void KOrvanAutoPutItem::GetTheSelectItemIDAndIndex(uint32_t& itemId, uint8_t& index) const {
     itemId = m_pItemPic ? m_pItemPic->m_dwItemId : 0;
     index = m_pItemPic ? uint8_t(m_pItemPic->m_nIndex & 0xFF) : 0;
+}
+
+uint16_t KOrvanAutoPutItem::IconCount(int32_t total) {
+    if (total <= 0) return 0;
+    return total > 0xFFFF ? uint16_t(0xFFFF) : uint16_t(total);
 }
 
 int32_t KOrvanAutoPutItem::ListWidth(int32_t found) {

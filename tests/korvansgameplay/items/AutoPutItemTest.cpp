@@ -220,6 +220,27 @@ TEST_F(AutoPutItemTest, PuttingTakesTheFirstEntryUnlessClearedAndKeepsAChosenIte
     EXPECT_EQ(m_pWidget->m_pCheckBox->m_bEnable, 0);
 }
 
+// A found entry's backpack total is shown on the icon's 16-bit count: a
+// total beyond it (the backpack's pages together can hold more of one item)
+// shows the largest count, in the widget's picture and in the list, rather
+// than wrapping round to a small one.
+TEST_F(AutoPutItemTest, ABackpackTotalBeyondTheIconsCountShowsTheLargestCount) {
+    ASSERT_NE(m_pWidget, nullptr);
+    ASSERT_NE(m_pList, nullptr);
+    FoundEntries(2);
+    ASSERT_EQ(m_pWidget->m_nFoundCount, 2);
+    m_pWidget->m_vecFoundItem[0]->nCount = 70000;
+    m_pWidget->m_vecFoundItem[1]->nCount = 300;
+    m_pWidget->AutoPutFirstItem();
+    EXPECT_EQ(m_pWidget->m_pItemPic->m_dwItemId, 100u);
+    EXPECT_EQ(m_pWidget->m_pItemPic->m_wCount, 65535);
+    m_pList->SetAutoFindItemList(&m_pWidget->m_vecFoundItem, 2, m_pWidget->m_pItemPic, &m_pWidget->m_bRefreshCheck);
+    m_pList->UpdateAutoFindItemList();
+    EXPECT_EQ(m_pList->m_vecItemPic[1]->m_dwItemId, 100u);
+    EXPECT_EQ(m_pList->m_vecItemPic[1]->m_wCount, 65535) << "the list's picture";
+    EXPECT_EQ(m_pList->m_vecItemPic[2]->m_wCount, 300) << "a total that fits is shown as it is";
+}
+
 // Every refresh that disables the box unticks it too: a disabled box keeps
 // its tick against SetCheck, so a box ticked before would stay ticked.
 TEST_F(AutoPutItemTest, ARefreshThatDisablesTheCheckBoxUnticksIt) {

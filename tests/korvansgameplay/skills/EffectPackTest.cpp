@@ -2,11 +2,15 @@
 // scaling of the "KYSKST02" emitters.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
+#include "MaterialTestSupport.h"
+#include "actors/KSkeletalMeshSection.h"
+#include "core/FrameTimer.h"
 #include "MeshActorTestSupport.h"
 #include "character/BoneNameListManager.h"
 #include "core/KObject.h"
@@ -189,6 +193,66 @@ TEST_F(EffectPackTest, SpawnsWithoutAPawnOrSkillEmitterDoNothing) {
     pack.Spawn(static_cast<KSkillEmitterBase*>(nullptr), static_cast<KPawnBase*>(nullptr), handles);
     pack.Spawn(static_cast<KSkillEmitterBase*>(nullptr), KVector3{1, 2, 3}, handles);
     EXPECT_EQ(handles.Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Under a skill emitter on a pawn, an entry at a bone (no bit 0x80) stands
+// at that bone's current world position in the pawn's skeleton, not at the
+// pawn's foot point; at a bone the skeleton lacks, at the pawn's position.
+TEST(EffectPackBoneTest, ASkillEmitterSpawnAtABoneStandsAtTheBonesWorldPosition) {
+    RecordTestEnvironment env;
+    KSingletonScope singletons;
+    env.WriteSamplePackages();
+    TestClockScope clock;
+    CFrameTimer* timer = singletons.Fresh<CFrameTimer>();
+    timer->Init();
+    RecordingEmitterSpawn spawns;
+    CBoneNameListManager::Instance()->SetBoneName(6, KBasicString(u"Bip01 Spine1"));
+    CBoneNameListManager::Instance()->SetBoneName(7, KBasicString(u"Bip01 Tail"));
+    auto* pawn = static_cast<KPawnBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPawnBase)));
+    ASSERT_NE(pawn, nullptr);
+    pawn->InitProperties();
+    pawn->SetupProperties();
+    pawn->m_pAnimResName->SetFullPkgName(u"SKELANIM5000.WALK");
+    pawn->AddSection(u"SKELETAL5000.MAN", u"NONE.NONE");
+    pawn->DirectQueryResource();
+    pawn->m_bPossessResource = 1;
+    pawn->RestoreAnimation();
+    pawn->SetPosition({100.0f, 0.0f, 0.0f});
+    pawn->GetCurrentKeyFrame(0);
+    pawn->SetKeyFrame(12.0f);
+    pawn->GetCurrentBonesCoords(0);
+    uint16_t spine = 0;
+    ASSERT_EQ(pawn->GetBoneIndexByName(KBasicString(u"Bip01 Spine1"), spine), 1);
+    const KVector3 bone = pawn->GetBonePosition(spine);
+    ASSERT_GT(std::fabs(bone.z - pawn->m_Pos.z), 1.0f) << "the spine stands above the foot point";
+
+    auto* owner = static_cast<KSkillEmitterBase*>(KObject::CreateObject(KRUNTIME_CLASS(KSkillEmitter_TrackBall)));
+    ASSERT_NE(owner, nullptr);
+    SEffectPack pack;
+    ASSERT_EQ(pack.ParseColumn(KBasicString(u"FX.SPINE,6")), 1);
+    KVector<SEmitterInfo> handles;
+    // The mesh's own section effects were spawned when it was built.
+    const size_t before = spawns.Spawns().size();
+    pack.Spawn(owner, pawn, handles);
+    ASSERT_EQ(spawns.Spawns().size(), before + 1);
+    const RecordingEmitterSpawn::Spawn& at = spawns.Spawns().back();
+    EXPECT_EQ(at.name, u"FX.SPINE");
+    EXPECT_FLOAT_EQ(at.position.x, bone.x);
+    EXPECT_FLOAT_EQ(at.position.y, bone.y);
+    EXPECT_FLOAT_EQ(at.position.z, bone.z);
+    // A bone the skeleton lacks leaves the pawn's own position.
+    SEffectPack missing;
+    ASSERT_EQ(missing.ParseColumn(KBasicString(u"FX.TAIL,7")), 1);
+    missing.Spawn(owner, pawn, handles);
+    ASSERT_EQ(spawns.Spawns().size(), before + 2);
+    EXPECT_FLOAT_EQ(spawns.Spawns().back().position.x, pawn->m_Pos.x);
+    EXPECT_FLOAT_EQ(spawns.Spawns().back().position.z, pawn->m_Pos.z);
+    owner->Destroy();
+    pawn->Destroy();
 }
 
 }  // namespace
