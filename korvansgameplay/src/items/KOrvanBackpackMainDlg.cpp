@@ -154,8 +154,10 @@ void KOrvanBackpackMainDlg::InitWindow() {
     int32_t at = 0;
     auto next = [&]() -> KWindowBase* { return at < n ? m_vecChild[at++] : nullptr; };
     auto nextButton = [&]() -> KButtonBase* { return dynamic_cast<KButtonBase*>(next()); };
-    auto finish = [&]() {
-        if (at >= n || !m_pCloseBtn) BackpackPages::BadInput(u"Debug: KOrvanBackpackMainDlg::InitWindow() child missing");
+    // complete: every child was found; the last child of a full layout
+    // leaves no child unread, which is no missing child.
+    auto finish = [&](bool complete = false) {
+        if (!complete) BackpackPages::BadInput(u"Debug: KOrvanBackpackMainDlg::InitWindow() child missing");
         RefreshSwitchPage(0);
         RefreshDockPage();
         if (!m_pMenuItemData) m_pMenuItemData = static_cast<KMenuItemData*>(KObject::CreateObject(u"KMenuItemData"));
@@ -193,7 +195,7 @@ void KOrvanBackpackMainDlg::InitWindow() {
         m_pLinkIBShopBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnLinkIBShop(); };
         m_pLinkIBShopBtn->ShowWindow(kHide, 0);
     }
-    finish();
+    finish(m_pLinkIBShopBtn != nullptr);
     K_GUARD_END(u"KOrvanBackpackMainDlg::InitWindow")
 }
 

@@ -451,7 +451,7 @@ int KPlayerBase::CheckItemUsable(const SITEMATTR* attr, const CCompItemData* ite
     // 1. Guild items: a guild, and a rank the item lists.
     if (use & 0x400u) {
         if (m_qwGuildID == 0) return 61;
-        const int32_t rank = CGuildManager::Exists() ? CGuildManager::Instance()->GetMainPlayerRank() : 6;
+        const int32_t rank = CGuildManager::Exists() ? CGuildManager::Instance()->GetMainPlayerRank() : -1;
         bool listed = false;
         for (uint8_t r : attr->vecbyValueList1) listed = listed || int32_t(r) == rank;
         if (!listed) return 61;

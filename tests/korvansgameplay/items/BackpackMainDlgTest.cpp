@@ -130,13 +130,20 @@ TEST_F(BackpackMainDlgTest, TheLayoutIsBoundByChildOrderWithTheUpgradeButtonsSki
 }
 
 TEST_F(BackpackMainDlgTest, MissingChildrenEndTheBindingWithALogLineAndTheWindowStillWorks) {
-    for (int32_t children : {0, 5, 20}) {
+    // The full layout (38 children) binds without the line; one child short
+    // (no mall link) is a missing child.
+    const struct {
+        int32_t children;
+        bool line, board;
+    } cases[] = {{0, true, false}, {5, true, false}, {20, true, false}, {37, true, true}, {38, false, true}};
+    for (const auto& c : cases) {
+        const int32_t children = c.children;
         KLogCapture log;
         UI().Manager()->DestroyKDialog(m_pBackpack);
         KOrvanBackpackMainDlg* w = m_pBackpack = Load(BackpackLayout(children));
         ASSERT_NE(w, nullptr) << children;
-        EXPECT_TRUE(log.Contains(u"InitWindow() child missing")) << children;
-        EXPECT_EQ(w->m_pForbidBoard, nullptr);
+        EXPECT_EQ(log.Contains(u"InitWindow() child missing"), c.line) << children;
+        EXPECT_EQ(w->m_pForbidBoard != nullptr, c.board) << children;
         Area().PutItem(0, kOre, 3);
         w->UpdateBackPackBtn();
         w->UpdateRenderString();

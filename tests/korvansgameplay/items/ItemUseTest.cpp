@@ -385,6 +385,20 @@ TEST_F(ItemUseTest, EachUsabilityRuleGivesItsCode) {
     EXPECT_EQ(m_Main.CheckItemUsable(301u), 27);
 }
 
+TEST_F(ItemUseTest, AGuildItemWithoutTheGuildManagerIsRefused) {
+    // No guild manager: the player holds no rank, whatever ranks the item
+    // lists (6 included).
+    SITEMATTR* attr = Add(302, 200, 0x400);
+    attr->vecbyValueList1 = {0, 6};
+    m_Main.m_qwGuildID = 9;
+    CGuildManager::DestroyInstance();
+    EXPECT_EQ(m_Main.CheckItemUsable(attr, nullptr), 61);
+    Singletons().Fresh<CGuildManager>();
+    CGuildManager::Instance()->m_nRank = 6;
+    EXPECT_EQ(m_Main.CheckItemUsable(attr, nullptr), 0);
+    m_Main.m_qwGuildID = 0;
+}
+
 TEST_F(ItemUseTest, EveryResultCodeHasItsText) {
     Add(55, 200);
     const std::u16string link = u"\\I55\\";
