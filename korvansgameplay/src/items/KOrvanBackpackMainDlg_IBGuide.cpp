@@ -54,7 +54,7 @@ void KOrvanBackpackMainDlg::RefreshSwitchPage_CN(int32_t page) {
         return;
     }
     if (!IsInsidePage(page)) {
-        BackpackPages::BadInput(u"Debug: KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn IsStandAlone");
+        BackpackPages::DebugText(u"Debug: KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn IsStandAlone");
         return;
     }
     // Positions: the row of the current page is the front row (y 86).

@@ -1122,8 +1122,9 @@ void KOrvanNPCTradeDlg::BuyItemOnReal(int32_t index) {
     }
     const KPlayerFace player = NpcShop::Main();
     if (!player || player.IsMessageBoxEngaged()) return;
+    // The box's OK sends the held purchase itself: the trading state, which
+    // routes the calculator's answer, stays as it was.
     player.SetMessageBoxPending(1);
-    m_eTradingState = kStateBuying;
     m_PendingReq = SNPCTRADEREQ{1, m_byCurrentPage, uint8_t(index), uint8_t(count), entry->unTradeItemID, m_qwNpcObjectID};
     KOrvansWindowManager::MessageBox(NpcShop::kSilverBoxString, total, nullptr, 0, 3, player.Get(),
                                      &KPlayerFace::MessageDlgCallBack, 0, 0, 1, 0, NpcShop::kPurchaseBoxCode, 0,
