@@ -358,6 +358,9 @@ int KSubNPCTradeLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int3
     };
     if (m_nTradeMode == eNPCTradeMode_DeityKey || m_nTradeMode == eNPCTradeMode_KeyElf) {
         // Keys and key elves have tips of their own: the line's id names them.
+        // Their id names no item, so there is no worn equipment to compare
+        // with: the second tip gets nothing.
+        if (CTipManager::Exists() && CTipManager::Instance()->IsQueryingTip2()) return 1;
         if (m_nTradeMode == eNPCTradeMode_DeityKey)
             m_TipData.GenerateDeityKeyTipData(int32_t(m_unItemID));
         else

@@ -1084,6 +1084,14 @@ TEST_F(NPCTradeDlgTest, KeyTipsEndWithTheLineIndexWhileDebugOutputIsOn) {
         ASSERT_NE(tip, nullptr);
         EXPECT_EQ(tip->m_vecItems.Count(), on ? 2 : 1);
     }
+    // The second tip compares worn equipment: a key is none, so the key's
+    // line answers no second tip (not its own tip a second time).
+    auto* tips = Singletons().Fresh<CTipManager>();
+    tips->m_bQueryingTip2 = 1;
+    KFormattedTextData* tip = nullptr;
+    EXPECT_EQ(Line(0)->QueryTipData(Line(0), &tip, nullptr, nullptr, 0), 1);
+    EXPECT_EQ(tip, nullptr);
+    tips->m_bQueryingTip2 = 0;
 }
 
 // Opening the shop redraws it, also for an NPC without data or settings.
