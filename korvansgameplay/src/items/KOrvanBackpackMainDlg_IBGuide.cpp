@@ -54,22 +54,23 @@ void KOrvanBackpackMainDlg::RefreshSwitchPage_CN(int32_t page) {
         return;
     }
     if (!IsInsidePage(page)) {
-        BackpackPages::BadInput(u"Debug: KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn IsStandAlone");
+        BackpackPages::DebugText(u"Debug: KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn IsStandAlone");
         return;
     }
-    // Positions: the row of the current page is the front row (y 86).
-    const bool backRowFirst = page >= 4;
+    // Positions: the inside tabs in two rows, the current page's one pixel
+    // lower; from page 4 on the rows change places (every tab's row), so
+    // the row of the current page is the front row (y 86).
     for (int32_t k = 0; k < kTabCount; ++k) {
         KButtonBase* tab = m_pSwitchBtn[k];
         if (!tab) {
             BackpackPages::BadInput(u"KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn 2");
             return;
         }
-        if (!IsInsidePage(k)) continue;
-        const bool frontRow = backRowFirst ? k >= 4 : k < 4;
-        const int32_t y = (frontRow ? 86 : 62) + (k == page ? 1 : 0);
-        tab->SetRelativePos(27 + 52 * (k % 4), y);
+        if (IsInsidePage(k)) tab->SetRelativePos(27 + 52 * (k % 4), 86 - 24 * (k / 4) + (k == page ? 1 : 0));
     }
+    if (page >= 4)
+        for (int32_t k = 0; k < kTabCount; ++k)
+            m_pSwitchBtn[k]->SetRelativePos(m_pSwitchBtn[k]->m_nX, k >= 4 ? 86 + (k == page ? 1 : 0) : 62);
     for (int32_t k = 0; k < kTabCount; ++k) {
         KButtonBase* tab = m_pSwitchBtn[k];
         if (!tab) {

@@ -358,6 +358,9 @@ int KSubNPCTradeLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int3
     };
     if (m_nTradeMode == eNPCTradeMode_DeityKey || m_nTradeMode == eNPCTradeMode_KeyElf) {
         // Keys and key elves have tips of their own: the line's id names them.
+        // Their id names no item, so there is no worn equipment to compare
+        // with: the second tip gets nothing.
+        if (CTipManager::Exists() && CTipManager::Instance()->IsQueryingTip2()) return 1;
         if (m_nTradeMode == eNPCTradeMode_DeityKey)
             m_TipData.GenerateDeityKeyTipData(int32_t(m_unItemID));
         else
@@ -1122,8 +1125,9 @@ void KOrvanNPCTradeDlg::BuyItemOnReal(int32_t index) {
     }
     const KPlayerFace player = NpcShop::Main();
     if (!player || player.IsMessageBoxEngaged()) return;
+    // The box's OK sends the held purchase itself: the trading state, which
+    // routes the calculator's answer, stays as it was.
     player.SetMessageBoxPending(1);
-    m_eTradingState = kStateBuying;
     m_PendingReq = SNPCTRADEREQ{1, m_byCurrentPage, uint8_t(index), uint8_t(count), entry->unTradeItemID, m_qwNpcObjectID};
     KOrvansWindowManager::MessageBox(NpcShop::kSilverBoxString, total, nullptr, 0, 3, player.Get(),
                                      &KPlayerFace::MessageDlgCallBack, 0, 0, 1, 0, NpcShop::kPurchaseBoxCode, 0,

@@ -468,6 +468,13 @@ TEST_F(BackpackSubDlgTest, TheMainWindowsGuideTabsFollowThePageAndOfferThePurcha
     m_pMain->SetInsidePage(2, 0);
     m_pMain->RefreshSwitchPage(2);
     EXPECT_EQ(m_pMain->GetCurrentPage(), 5);
+    // A separate page's tab keeps its place in its row, but from page 4 on
+    // the rows change places for every tab.
+    tabs[2]->SetRelativePos(300, 10);
+    m_pMain->RefreshSwitchPage(4);
+    EXPECT_EQ(tabs[2]->m_nX, 300);
+    EXPECT_EQ(tabs[2]->m_nY, 62);
+    EXPECT_EQ(tabs[4]->m_nY, 87);
 }
 
 TEST_F(BackpackSubDlgTest, GuideModeDrawsTheBoardOverAPageNotOpenOnly) {

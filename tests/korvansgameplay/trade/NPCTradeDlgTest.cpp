@@ -741,6 +741,33 @@ TEST_F(NPCTradeDlgTest, TheDeityKeyGoodsHookShowsModeFourOnPageThree) {
     }
 }
 
+// A silver purchase that waits for its box does not take over the trading
+// state: the calculator's answer for a sale under way still sells.
+TEST_F(NPCTradeDlgTest, ASilverPurchaseWaitingForItsBoxLeavesTheSaleUnderWay) {
+    Switches().Set(FO_SETGENERALNPCGOLDTYPE, 1);
+    Item(100, 0, 40);
+    Item(500, 10).byRareLevel = 0;
+    m_Player.GetItemAreaMain()->PutItem(4, 500, 3);
+    Page(1, {SNPCTRADEITEM(100, 0, 0, 0, 1)});
+    m_pShop->SwitchBonusMode(eNPCTradeMode_Silver);
+    m_pShop->UpdateSaleList();
+    m_pShop->m_unSaleItemID = 500;
+    m_pShop->m_bySaleSlot = 4;
+    m_pShop->m_bySaleCount = 3;
+    m_pShop->m_eTradingState = KOrvanNPCTradeDlg::kStateSelling;
+    m_pShop->SetItemSelect(0);
+    m_pShop->m_byBuyCount = 1;
+    m_pShop->BuyItemOnReal(0);
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_pShop->m_eTradingState, KOrvanNPCTradeDlg::kStateSelling);
+    SPopupCallbackData answer;
+    answer.nResult = 1;
+    answer.nNumber = 2;
+    KOrvanNPCTradeDlg::OnCalcOK_Count(m_pShop, &answer, int32_t(sizeof(answer)));
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
+                                 Message(eMainFuncType_NPCTrade, 0, SNPCTRADEREQ{2, 0xFF, 4, 2, 500, kNpcObject})}));
+}
+
 TEST_F(NPCTradeDlgTest, DroppedBackpackItemsAreSoldRareOnesAfterAsking) {
     Item(500, 10).byRareLevel = 0;
     Item(501, 10).byRareLevel = 2;
@@ -1057,6 +1084,14 @@ TEST_F(NPCTradeDlgTest, KeyTipsEndWithTheLineIndexWhileDebugOutputIsOn) {
         ASSERT_NE(tip, nullptr);
         EXPECT_EQ(tip->m_vecItems.Count(), on ? 2 : 1);
     }
+    // The second tip compares worn equipment: a key is none, so the key's
+    // line answers no second tip (not its own tip a second time).
+    auto* tips = Singletons().Fresh<CTipManager>();
+    tips->m_bQueryingTip2 = 1;
+    KFormattedTextData* tip = nullptr;
+    EXPECT_EQ(Line(0)->QueryTipData(Line(0), &tip, nullptr, nullptr, 0), 1);
+    EXPECT_EQ(tip, nullptr);
+    tips->m_bQueryingTip2 = 0;
 }
 
 // Opening the shop redraws it, also for an NPC without data or settings.
