@@ -143,10 +143,9 @@ public:
     void RefreshSelectIcon_InsidePage();
     // The first inside page that is rented or holds items; -1 for none.
     int32_t AutoGenerateSwitchPage() const override;
-    int32_t IsInsidePage(int32_t page) const override { return page >= 0 && page < kPages ? m_bInsidePage[page] : 0; }
-    void SetInsidePage(int32_t page, int32_t inside) override {
-        if (page >= 0 && page < kPages) m_bInsidePage[page] = inside;
-    }
+    // A floor outside 0-3: 0 (read) or nothing written, with a debug line.
+    int32_t IsInsidePage(int32_t page) const override;
+    void SetInsidePage(int32_t page, int32_t inside) override;
 
     // The rent text of a page: T(2222) page T(2223) not rented, T(3201)
     // rented (with T(3202) formatted with the whole days left), T(2224) page

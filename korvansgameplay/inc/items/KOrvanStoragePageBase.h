@@ -46,6 +46,7 @@ public:
         bool bForwardsLinkEvent = false;          // the icons' link event goes to the storage window
         bool bRentStateOnShow = false;            // showing refreshes the rent state too
         bool bNoWindowAnswersZero = false;        // a button-up without the storage window answers 0
+        bool bNamesTipOwner = false;              // a tip names this window's kind to the tip manager
     };
     static constexpr int32_t kIconCommand = 7, kTabCommand = 19, kLinkEvent = 51;
 

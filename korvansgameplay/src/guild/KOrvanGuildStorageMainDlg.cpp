@@ -883,6 +883,22 @@ void KOrvanGuildStorageMainDlg::HideItemPage(int32_t page) {
 
 KWindowBase* KOrvanGuildStorageMainDlg::PageWindow(int32_t page) const { return GetItemSubDlg(page); }
 
+int32_t KOrvanGuildStorageMainDlg::IsInsidePage(int32_t page) const {
+    if (page < 0 || page >= kPages) {
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::IsInsidePage() nPageID");
+        return 0;
+    }
+    return m_bInsidePage[page];
+}
+
+void KOrvanGuildStorageMainDlg::SetInsidePage(int32_t page, int32_t inside) {
+    if (page < 0 || page >= kPages) {
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::SetInsidePage() nPageID");
+        return;
+    }
+    m_bInsidePage[page] = inside;
+}
+
 int32_t KOrvanGuildStorageMainDlg::GetPageRentState(int32_t page) {
     if (const KOrvanGuildStorageSubDlgBase* window = GetItemSubDlg(page)) return window->m_eRentState;
     return CRentManager::Exists() ? CRentManager::Instance()->CheckGuildRentState(page) : kRentNone;

@@ -58,7 +58,7 @@ CGuildManager* FloorGuild() { return CGuildManager::Exists() ? CGuildManager::In
 
 constexpr KOrvanStoragePageBase::SRules kGuildFloorRules{
     u"KOrvanGuildStorageSubDlgBase", u"floor", Main::kPages, kSlots, Main::kSlots, Main::kDragGuildStorage,
-    uint8_t(CItemManager::EIRA_GuildStorage), 2, true, false, false, true, false};
+    uint8_t(CItemManager::EIRA_GuildStorage), 2, true, false, false, true, false, true};
 
 }  // namespace GuildFloorDetail
 

@@ -394,7 +394,7 @@ void KOrvanStorageMainDlg::ReceiveAllAlonePage() {
     for (int32_t& inside : m_bInsidePage) inside = 1;
     const int32_t page = AutoGenerateSwitchPage();
     if (page < 0) return;
-    m_bySwitchPage = uint8_t(page);
+    RefreshSwitchPage(page);
     FullRefresh();
     K_GUARD_END(u"KOrvanStorageMainDlg::ReceiveAllAlonePage")
 }
@@ -971,8 +971,13 @@ int KOrvanStorageMainDlg::OnCommand(uint32_t command, intptr_t param) {
             return sub;
         }
         if (page < 0 || page >= std::min<int32_t>(storage->GetMaxPage(), kPages) || !m_bInsidePage[page]) return sub;
-        m_bySwitchPage = uint8_t(page);
-        FullRefresh();
+        // The page choice sets the shown page: a choice that stops (a tab
+        // missing from the layout) leaves the page shown as it was.
+        RefreshSwitchPage(page);
+        RefreshDockPage();
+        UpdateStorageBtn();
+        UpdateRentState();
+        UpdateRenderString();
         ExtensionRequest(page);
     }
     return sub;

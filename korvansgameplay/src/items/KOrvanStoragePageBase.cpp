@@ -364,7 +364,10 @@ int KOrvanStoragePageBase::QueryTipData(KWindowBase* hovered, KFormattedTextData
     (void)index;
     const int32_t icon =
         KOrvanStorageWindowBase::BeginTip(hovered, startMode, direction, m_TipData, Icons(), Rules().nPageSlots);
-    if (CTipManager::Exists()) CTipManager::Instance()->m_nTipDialogKind = GetDialogKind();
+    // The guild's floors name themselves as the tip's owner, as the guild
+    // storage window does; the personal storage's pages leave the owner as
+    // it was, as the storage window does.
+    if (Rules().bNamesTipOwner && CTipManager::Exists()) CTipManager::Instance()->m_nTipDialogKind = GetDialogKind();
     if (icon < 0) {
         uint32_t text = 0;
         if (!hovered) return 1;

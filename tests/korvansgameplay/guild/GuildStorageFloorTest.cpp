@@ -300,6 +300,23 @@ TEST_F(GuildStorageFloorTest, TheIconRefreshSkipsAnUnknownItemAndKeepsTheSortMar
     EXPECT_EQ(floor->m_bSortPending, 1);
 }
 
+// A floor window's icon tip names the floor window as the tip's owner, as
+// the guild storage window names itself.
+TEST_F(GuildStorageFloorTest, AFloorsTipNamesTheFloorAsItsOwner) {
+    Area().PutItem(80, kFloorSword, 1);
+    Open();
+    Floor* floor = Detach1();
+    ASSERT_NE(floor, nullptr);
+    floor->UpdateStorageBtn();
+    ASSERT_FALSE(floor->m_pItemIcon[0]->IsHidden());
+    CTipManager* tips = Singletons().Fresh<CTipManager>();
+    tips->m_nTipDialogKind = 0x503;
+    KFormattedTextData* data = nullptr;
+    int32_t mode = 0, direction = 0;
+    EXPECT_EQ(floor->QueryTipData(floor->m_pItemIcon[0], &data, &mode, &direction, 0), 0);
+    EXPECT_EQ(tips->m_nTipDialogKind, uint32_t(floor->GetDialogKind()));
+}
+
 TEST_F(GuildStorageFloorTest, TheDropTableByDragKindAndMark) {
     struct Case {
         uint16_t kind;

@@ -887,6 +887,33 @@ TEST_F(StoragePagesTest, PageIconsSkipAnUnknownItemAndSortWaitsTwoRefreshes) {
     EXPECT_EQ(page->m_bCanSort, 0);
 }
 
+// The personal storage names no owner of the tips it builds: the storage
+// window and its page windows leave the tip manager's owner kind as it was
+// (the guild storage and its floors name themselves).
+TEST_F(StoragePagesTest, TheStorageAndItsPageWindowsLeaveTheTipsOwnerKind) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    Storage().PutItem(0, kPagesSword, 1);
+    Storage().PutItem(40, kPagesSword, 1);
+    m_pMain->UpdateStorage();
+    StoragePage* page = Page(1);
+    page->ShowWindow(0x12, 0);
+    page->UpdateStorageBtn();
+    ASSERT_FALSE(page->m_pItemIcon[0]->IsHidden());
+    CTipManager* tips = Singletons().Fresh<CTipManager>();
+    const struct {
+        KDialogBase* window;
+        KWindowBase* icon;
+    } cases[] = {{m_pMain, m_pMain->m_pItemIcon[0]}, {page, page->m_pItemIcon[0]}};
+    for (const auto& c : cases) {
+        tips->m_nTipDialogKind = 0x503;  // a shop's tip before
+        KFormattedTextData* data = nullptr;
+        int32_t mode = 0, direction = 0;
+        EXPECT_EQ(c.window->QueryTipData(c.icon, &data, &mode, &direction, 0), 0) << c.window->GetDialogKind();
+        EXPECT_EQ(tips->m_nTipDialogKind, 0x503u) << c.window->GetDialogKind();
+    }
+}
+
 TEST_F(StoragePagesTest, APageIsPulledOutByItsTabAndComesBackOverTheMovedWindow) {
     ASSERT_NE(m_pMain, nullptr);
     OpenStorage();

@@ -69,6 +69,12 @@ protected:
     }
     CItemAreaMain& Storage() { return *m_Player.GetStorageArea(); }
     static std::u16string Text(const KBasicString& s) { return std::u16string(s.View()); }
+    // The ten page tabs, without the rest of the layout: the page choice
+    // lays the tabs out and stops at a missing one.
+    void GiveTabs() {
+        for (auto& tab : m_pWindow->m_pSwitchBtn)
+            tab = static_cast<KButtonBase*>(m_pWindow->AddClientWindow(u"KButtonBase", 0, 0, 60, 20, 0, 1));
+    }
     void States(std::initializer_list<uint8_t> states) {
         int page = 0;
         for (uint8_t s : states) m_Player.SetStoragePageState(page++, s);
@@ -311,6 +317,7 @@ TEST_F(StorageWindowTest, GuideTabColoursFollowThePagesState) {
 
 TEST_F(StorageWindowTest, TheOpeningPageAndTheInsideCount) {
     ASSERT_NE(m_pWindow, nullptr);
+    GiveTabs();
     States({1, 1, 0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(m_pWindow->AutoGenerateSwitchPage(), -1);  // nothing rented, nothing held
     Storage().PutItem(45, 10, 1);
@@ -428,6 +435,7 @@ TEST_F(StorageWindowTest, TheIconsSkipAnItemWithoutItsRecordAndFillTheOthers) {
 
 TEST_F(StorageWindowTest, IconCommandsSelectSplitTakeOutAndTabsSwitch) {
     ASSERT_NE(m_pWindow, nullptr);
+    GiveTabs();
     States({1, 1, 1, 0, 0, 0, 0, 0, 0, 0});
     for (int p = 0; p < 3; ++p) m_pWindow->SetPageRentState(p, StorageDlg::kRentRunning);
     auto* backpack = static_cast<KOrvanBackpackMainDlg*>(
@@ -772,6 +780,27 @@ TEST_F(StoragePlainTabsTest, AMissingTabAfterTheMissionPagesSelectsNoPage) {
     EXPECT_EQ(m_pWindow->m_bySwitchPage, 1);
     EXPECT_EQ(Tab(1)->m_nButtonState, eButtonState_Pressed);
     EXPECT_EQ(Tab(7)->m_nX, 28 + 66) << "the eighth tab, second on the second row";
+}
+
+// A tab's click and the opening's return of the detached pages choose the
+// page through the tab layout: when that stops at a missing tab, the page
+// shown stays the one shown before, and its rent text and icons with it.
+TEST_F(StoragePlainTabsTest, APageChoiceThatStopsAtAMissingTabKeepsThePageShown) {
+    m_pWindow->RefreshSwitchPage(0);
+    ASSERT_EQ(m_pWindow->m_bySwitchPage, 0);
+    KButtonBase* const closedTab = Tab(6);
+    m_pWindow->m_pSwitchBtn[6] = nullptr;
+    const uint32_t click = uint32_t(StorageDlg::kTabCommand) << 16 | uint32_t(eCmd_LClick);
+    m_pWindow->OnCommand(click, 1);
+    EXPECT_EQ(m_pWindow->m_bySwitchPage, 0) << "a tab click";
+    m_pWindow->SetInsidePage(0, 0);
+    m_pWindow->ReceiveAllAlonePage();
+    EXPECT_EQ(m_pWindow->m_bySwitchPage, 0) << "the pages brought back";
+    m_pWindow->m_pSwitchBtn[6] = closedTab;
+    // With the layout whole the click shows the page.
+    m_pWindow->OnCommand(click, 1);
+    EXPECT_EQ(m_pWindow->m_bySwitchPage, 1);
+    EXPECT_EQ(Tab(1)->m_nButtonState, eButtonState_Pressed);
 }
 
 // Shift + click on an icon links its item into the chat line; an empty
