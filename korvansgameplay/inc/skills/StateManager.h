@@ -100,4 +100,7 @@ private:
     CStateManager() = default;
     void ClearStates();
     int LoadStateExtendData();
+    // Attaches a translation row's memo to its record: 0, or -1 when the
+    // row names another state and no tolerance lets it through (logged).
+    int LoadStateMultiLangData(SStateData* state, const KBasicString* transCols);
 };

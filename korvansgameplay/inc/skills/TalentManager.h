@@ -69,5 +69,9 @@ private:
     CTalentManager() = default;
     void ClearTalents();
     int LoadTalentExtendData();
+    // Attaches a translation row's name and description to its record: 0,
+    // or -1 when the row names another talent and no tolerance lets it
+    // through (logged).
+    int LoadTalentMultiLangData(STalentData* talent, const KBasicString* transCols);
     void DigestCareerSkill();
 };

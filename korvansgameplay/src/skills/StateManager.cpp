@@ -187,6 +187,18 @@ int CStateManager::GetParserToken(SStateData* s, const KBasicString* cols, int o
     K_GUARD_END(u"CStateManager::GetParserToken")
 }
 
+int CStateManager::LoadStateMultiLangData(SStateData* state, const KBasicString* transCols) {
+    K_GUARD_BEGIN
+    if (Int(transCols[0]) != int32_t(state->wStateID)) {
+        Log(LOG_ERROR, u"pState->wStateID[%d] != LoadStateMultiLangDataID[%d]\n", int32_t(state->wStateID),
+            Int(transCols[0]));
+        if (!TolerateLangMismatch()) return -1;
+    }
+    state->strSkillMemo = transCols[1];
+    return 0;
+    K_GUARD_END(u"CStateManager::LoadStateMultiLangData")
+}
+
 int CStateManager::Init() {
     K_GUARD_BEGIN
     ClearStates();
@@ -230,16 +242,11 @@ int CStateManager::Init() {
             delete state;
             return -1;
         }
-        if (Int(transCols[0]) != int32_t(state->wStateID)) {
-            Log(LOG_ERROR, u"pState->wStateID[%d] != LoadStateMultiLangDataID[%d]\n", int32_t(state->wStateID),
-                Int(transCols[0]));
-            if (!TolerateLangMismatch()) {
-                Log(LOG_ERROR, u"CStateManager::Init() GetParserToken wStateID=%d\n", int32_t(state->wStateID));
-                delete state;
-                return -1;
-            }
+        if (LoadStateMultiLangData(state, transCols) != 0) {
+            Log(LOG_ERROR, u"CStateManager::Init() GetParserToken wStateID=%d\n", int32_t(state->wStateID));
+            delete state;
+            return -1;
         }
-        state->strSkillMemo = transCols[1];
         const int32_t id = state->wStateID;
         // An existing id keeps its first record.
         if (!m_mapState.InsertUniqueResize(uint32_t(id), state).inserted) delete state;

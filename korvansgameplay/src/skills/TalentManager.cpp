@@ -117,6 +117,19 @@ int CTalentManager::GetParserToken(STalentData* t, const KBasicString* cols, int
     K_GUARD_END(u"CTalentManager::GetParserToken")
 }
 
+int CTalentManager::LoadTalentMultiLangData(STalentData* talent, const KBasicString* transCols) {
+    K_GUARD_BEGIN
+    if (Int(transCols[0]) != int32_t(talent->wTalentID)) {
+        Log(LOG_ERROR, u"pTalent->wTalentID[%d] != LoadTalentMultiLangData[%d]\n", int32_t(talent->wTalentID),
+            Int(transCols[0]));
+        if (!TolerateLangMismatch()) return -1;
+    }
+    talent->strName = transCols[1];
+    talent->strMemo = transCols[2];
+    return 0;
+    K_GUARD_END(u"CTalentManager::LoadTalentMultiLangData")
+}
+
 int CTalentManager::Init() {
     K_GUARD_BEGIN
     ClearTalents();
@@ -169,16 +182,10 @@ int CTalentManager::Init() {
             delete talent;
             return -1;
         }
-        if (Int(transCols[0]) != int32_t(talent->wTalentID)) {
-            Log(LOG_ERROR, u"pTalent->wTalentID[%d] != LoadTalentMultiLangData[%d]\n", int32_t(talent->wTalentID),
-                Int(transCols[0]));
-            if (!TolerateLangMismatch()) {
-                delete talent;
-                return -1;
-            }
+        if (LoadTalentMultiLangData(talent, transCols) != 0) {
+            delete talent;
+            return -1;
         }
-        talent->strName = transCols[1];
-        talent->strMemo = transCols[2];
         const int32_t id = talent->wTalentID;
         if (!m_mapTalent.InsertUniqueResize(uint32_t(id), talent).inserted) delete talent;
         if (id <= lastId) {

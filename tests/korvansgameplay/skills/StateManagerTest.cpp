@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 
 #include "SkillTableFixture.h"
 #include "character/BoneNameListManager.h"
@@ -213,6 +214,44 @@ TEST_F(StateManagerTest, TipStringsSplitAtTheFirstComma) {
         EXPECT_TRUE(log.Contains(c.line)) << c.id << log.Dump();
         EXPECT_EQ(log.CountAtLevel(LOG_DEBUG), log.Count(kParts)) << c.id << log.Dump();
     }
+}
+
+TEST_F(StateManagerTest, RegionalTableTakesThePlainOnesPlaceAndMissingFilesAreNamed) {
+    WriteStates({StateRow(1).Set(2, "4")});
+    Write("RiriData/Common2/State_R3.KDat", "# regional states\n" + StateRow(1).Set(2, "8").Line());
+    // BASETABLEREGION 3 reads the regional form; 0 the plain file.
+    const struct {
+        int32_t baseRegion;
+        int group;
+    } reads[] = {{3, 8}, {0, 4}};
+    for (const auto& r : reads) {
+        m_Switches.Set(FO_BASETABLEREGION, r.baseRegion);
+        ASSERT_EQ(States()->Init(), 0) << r.baseRegion;
+        ASSERT_NE(States()->GetStateData(1), nullptr) << r.baseRegion;
+        EXPECT_EQ(States()->GetStateData(1)->wGroupID, r.group) << r.baseRegion;
+    }
+    std::filesystem::remove(m_Tree.Path("RiriData/Common2/State_R3.KDat"));
+    std::filesystem::remove(m_Tree.Path("RiriData/Common2/State.KDat"));
+    const struct {
+        int32_t baseRegion;
+        const char16_t* text;
+    } missing[] = {{0, u"CStateManager::Init() Open State.KDat error\n"},
+                   {3, u"CStateManager::Init() Open State.KDat  Region=3  error\n"}};
+    for (const auto& m : missing) {
+        m_Switches.Set(FO_BASETABLEREGION, m.baseRegion);
+        KLogCapture log;
+        EXPECT_EQ(States()->Init(), -1) << m.baseRegion;
+        EXPECT_EQ(LevelOf(log, m.text), LOG_ERROR) << log.Dump();
+    }
+    // A table without its translation names the translation it lacks.
+    m_Switches.Set(FO_BASETABLEREGION, 0);
+    WriteStates({StateRow(1)});
+    std::filesystem::remove(m_Tree.Path("RiriData/Common2/MultiLangData_Common/R0/L0/State_R0_L0.KDat"));
+    KLogCapture log;
+    EXPECT_EQ(States()->Init(), -1);
+    EXPECT_TRUE(log.Contains(u"CStateManager::Init() Open ..\\RiriData\\Common2\\MultiLangData_Common\\R0\\L0\\"
+                             u"State_R0_L0.KDat error\n"))
+        << log.Dump();
 }
 
 }  // namespace

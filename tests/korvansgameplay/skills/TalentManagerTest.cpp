@@ -2,6 +2,8 @@
 // inheritance and the top level a career may learn.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "SkillTableFixture.h"
 #include "character/CareerManager.h"
 #include "skills/TalentManager.h"
@@ -174,6 +176,35 @@ TEST_F(TalentManagerTest, ExtensionRowsOverwriteExistingTalents) {
         EXPECT_TRUE(log.Contains(c.text)) << c.name << log.Dump();
         EXPECT_EQ(LevelOf(log, c.text), c.level) << c.name << log.Dump();
         EXPECT_NE(Talents()->GetTalentData(16), nullptr) << c.name;
+    }
+}
+
+TEST_F(TalentManagerTest, RegionalTableTakesThePlainOnesPlaceAndMissingFilesAreNamed) {
+    WriteTalents({TalentRow(16).Set(46, "4")});
+    Write("RiriData/Common1/Talent_R3.KDat", "# regional talents\n" + TalentRow(16).Set(46, "8").Line());
+    // BASETABLEREGION 3 reads the regional form; 0 the plain file.
+    const struct {
+        int32_t baseRegion;
+        int value;
+    } reads[] = {{3, 8}, {0, 4}};
+    for (const auto& r : reads) {
+        m_Switches.Set(FO_BASETABLEREGION, r.baseRegion);
+        ASSERT_EQ(Talents()->Init(), 0) << r.baseRegion;
+        ASSERT_NE(Talents()->GetTalentData(16), nullptr) << r.baseRegion;
+        EXPECT_EQ(Talents()->GetTalentData(16)->wSkillEffectValue, r.value) << r.baseRegion;
+    }
+    std::filesystem::remove(m_Tree.Path("RiriData/Common1/Talent_R3.KDat"));
+    std::filesystem::remove(m_Tree.Path("RiriData/Common1/Talent.KDat"));
+    const struct {
+        int32_t baseRegion;
+        const char16_t* text;
+    } missing[] = {{0, u"CTalentManager::Init() Open Talent.KDat error\n"},
+                   {3, u"CTalentManager::Init() Open Talent.KDat  Region=3  error\n"}};
+    for (const auto& m : missing) {
+        m_Switches.Set(FO_BASETABLEREGION, m.baseRegion);
+        KLogCapture log;
+        EXPECT_EQ(Talents()->Init(), -1) << m.baseRegion;
+        EXPECT_EQ(LevelOf(log, m.text), LOG_ERROR) << log.Dump();
     }
 }
 

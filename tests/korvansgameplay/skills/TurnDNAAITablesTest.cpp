@@ -109,7 +109,12 @@ TEST_F(TurnDNAAITablesTest, MalformedTurnRowsAreFatal) {
     } cases[] = {
         {"eight race values", {TurnRow(1, "0,0,0,0,0,0,0,0")},
          u"CTurnManager::GetParserToken() Turn[1]'s RaceSexTurnID params number not match!"},
+        // One value for each race and sex: eleven fail as eight do.
+        {"eleven race values", {TurnRow(1, "0,0,0,0,0,0,0,0,0,0,0")},
+         u"CTurnManager::GetParserToken() Turn[1]'s RaceSexTurnID params number not match!"},
         {"item group 7", {TurnRow(1).Set(21, "7")}, u"CTurnManager::GetParserToken() wTurnID=1, nItemGroup=7"},
+        // The group is tested as its 8-bit field keeps it: 300 is group 44.
+        {"item group 300", {TurnRow(1).Set(21, "300")}, u"CTurnManager::GetParserToken() wTurnID=1, nItemGroup=44"},
         {"falling ids", {TurnRow(2), TurnRow(1)}, u"CTurnManager::Init error wTurnID=1"},
         {"few columns", {TurnRow(1).Cut(21)}, u"Fatal error!!"},
     };
