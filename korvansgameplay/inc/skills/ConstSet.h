@@ -5,6 +5,7 @@
 // types 0-5, then one 16-bit value for each type 11-92, in type order.
 // Types 6-10 and those above 92 hold nothing: they read 0 and adding to
 // them does nothing. A 16-bit value reads sign-extended (0xFFFF is -1).
+#include <climits>
 #include <cstdint>
 #include <utility>
 
@@ -17,6 +18,9 @@ struct SConstSet {
     int16_t m_sValue[kLastNarrowType - kFirstNarrowType + 1] = {};
 
     static void Clear(SConstSet& set) { set = SConstSet{}; }
+    static int32_t HeldTo32(int64_t value) {
+        return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : int32_t(value);
+    }
     int32_t GetValue(int32_t type) const {
         if (type >= 0 && type < kWideTypes) return m_nValue[type];
         if (type >= kFirstNarrowType && type <= kLastNarrowType) return m_sValue[type - kFirstNarrowType];
@@ -35,12 +39,15 @@ struct SConstSet {
             set.m_sValue[t - kFirstNarrowType] =
                 int16_t(set.m_sValue[t - kFirstNarrowType] + other.m_sValue[t - kFirstNarrowType]);
     }
-    // Adds (type, value) pairs.
+    // Adds (type, value) pairs. A 32-bit sum (types 0-5) is taken in 64 bits
+    // and held to the 32-bit range: the values come partly from the server
+    // (an item's additive entries), and a wrapped sum would show a huge
+    // bonus as a negative one.
     static void AddAdditiveList(SConstSet& set, const std::pair<int32_t, int32_t>* pairs, int32_t count) {
         for (int32_t i = 0; i < count; ++i) {
             const int32_t type = pairs[i].first;
             if (type >= 0 && type < kWideTypes)
-                set.m_nValue[type] += pairs[i].second;
+                set.m_nValue[type] = HeldTo32(int64_t(set.m_nValue[type]) + pairs[i].second);
             else if (type >= kFirstNarrowType && type <= kLastNarrowType)
                 set.m_sValue[type - kFirstNarrowType] = int16_t(set.m_sValue[type - kFirstNarrowType] + pairs[i].second);
         }

@@ -19,20 +19,12 @@
 
 namespace ItemTipSets {
 
-int32_t HeldTo32(int64_t value) {
-    return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 void AddPair(SConstSet& set, int32_t type, int32_t value) {
-    if (type >= 0 && type < SConstSet::kWideTypes) {
-        SetConstValue(set, type, HeldTo32(int64_t(set.GetValue(type)) + value));
-        return;
-    }
     const std::pair<int32_t, int32_t> pair{type, value};
     SConstSet::AddAdditiveList(set, &pair, 1);
 }
 
-int32_t Difference(int32_t own, int32_t table) { return HeldTo32(int64_t(own) - table); }
+int32_t Difference(int32_t own, int32_t table) { return SConstSet::HeldTo32(int64_t(own) - table); }
 
 void AddAddOns(SConstSet& set, const AddOnList& list) {
     for (const SADDONDATA& entry : list) AddPair(set, int32_t(entry.unType), entry.nValue);

@@ -251,6 +251,29 @@ TEST_F(CraftingTablesTest, AdditiveTokensAnswerByKeyAndBySet) {
     EXPECT_EQ(token.nType, 12);
 }
 
+// A 32-bit sum (numbers 0-5) is held to the 32-bit range, both ways, where
+// a server's huge additive value would otherwise wrap; a 16-bit sum keeps
+// its 16 bits.
+TEST(ConstSetSums, WideSumsAreHeldToThe32BitRange) {
+    const struct {
+        int32_t start, add, sum;
+    } cases[] = {{2000000000, 2000000000, INT32_MAX},
+                 {-2000000000, -2000000000, INT32_MIN},
+                 {INT32_MAX, -1, INT32_MAX - 1},
+                 {5, 7, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        SConstSet set;
+        const std::pair<int32_t, int32_t> pairs[] = {{3, c.start}, {3, c.add}};
+        SConstSet::AddAdditiveList(set, pairs, 2);
+        EXPECT_EQ(set.GetValue(3), c.sum);
+    }
+    SConstSet narrow;
+    const std::pair<int32_t, int32_t> wrap[] = {{12, 30000}, {12, 30000}};
+    SConstSet::AddAdditiveList(narrow, wrap, 2);
+    EXPECT_EQ(narrow.GetValue(12), int16_t(60000));
+}
+
 // --- growing weapons ---
 
 class GrowWeaponTablesTest : public CraftingTablesTest {
