@@ -212,6 +212,20 @@ TEST_F(StateDlgTest, DNADigitsAndBulbs) {
     m_pPlayer->SetPlayerLev(5);
     m_pDlg->RefreshShowUI_DNAKeySign();
     EXPECT_EQ(m_pDlg->m_bDNAKeyShown, 1);
+    // A key the digits cannot show (55) still turns the key on and off in
+    // the cached picture: the refresh marks the window dirty by itself.
+    m_pPlayer->DeityState().m_abyDNAData[0] = 55;
+    m_pPlayer->SetPlayerLev(4);
+    m_pDlg->m_bCacheValid = 1;
+    m_pDlg->RefreshShowUI_DNAKeySign();
+    EXPECT_EQ(m_pDlg->m_bDNAKeyShown, 0);
+    EXPECT_EQ(m_pDlg->m_bCacheValid, 0) << "the digits' frame is drawn again";
+    m_pPlayer->SetPlayerLev(5);
+    m_pDlg->m_bCacheValid = 1;
+    m_pDlg->RefreshShowUI_DNAKeySign();
+    EXPECT_EQ(m_pDlg->m_bDNAKeyShown, 1);
+    EXPECT_EQ(m_pDlg->m_bCacheValid, 0);
+    m_pPlayer->DeityState().m_abyDNAData[0] = 12;
     // The team bulb keeps a list of ids; an id not in it changes nothing.
     GiveStates({900, 901});
     m_pDlg->SetShowTeamDNABuffBulb(1, 900);
