@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GameMessageTestSupport.h"
@@ -817,6 +818,86 @@ TEST_F(StateDlgTest, TheLevelBadgeIsDrawnAtTheWindowPosition) {
     using At = std::vector<std::pair<double, double>>;
     EXPECT_EQ(badgeTiles(), (At{{40.0, 8.0}}));
     EXPECT_FALSE(badge->IsHidden());  // shown again after the children's pass
+}
+
+// Where the window's own texts go and in which colour and size: the level
+// and the name in the cached picture (window-relative), the bars' numbers
+// about x = 142 (the current values end there, the maxima start there),
+// the badge's level under the badge, the new-mail note in its frame beside
+// the mail beacon.
+TEST_F(StateDlgTest, TheWindowsTextsAreDrawnAtTheirPlaces) {
+    SetUIStrings({{6402, u"Lv."}, {13068, u"New mail"}});
+    m_Renderer.m_fCharWidth = 7.0f;  // a text is characters x 7 x size / 14 wide
+    m_pDlg->SetRelativePos(100, 50);
+    m_pPlayer->m_nMaxHP = 200;
+    m_pPlayer->SetHP(50);
+    m_pPlayer->m_nMaxMP = 100;
+    m_pPlayer->SetMP(40);
+    m_pDlg->m_bShowNumbers = 1;
+    using Text = std::tuple<std::u16string, double, double, uint32_t, double>;  // text, x, y, colour, size
+    auto texts = [this] {
+        m_pDlg->m_bCacheValid = 0;
+        m_Renderer.ClearCalls();
+        m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<Text> out;
+        for (const auto& call : m_Renderer.Calls("DrawText"))
+            out.emplace_back(call.text, call.args[0], call.args[1], uint32_t(call.args[2]), call.args[5]);
+        return out;
+    };
+    const uint32_t white = KColor{m_pDlg->GetAlphaLevel(0), 255, 255, 255}.ToARGB();
+    Switches().Set(FO_ENABLEMAINPLAYERLEVUI, 0);
+    m_pDlg->UpdateRenderString();
+    EXPECT_EQ(texts(), (std::vector<Text>{
+                           {u"Lv.30", 87, 14, white, 14},
+                           {u"Hero", 145, 14, white, 14},
+                           {u"50", 242 - 10, 85, white, 10},  // "50" is 10 wide at size 10
+                           {u"40", 242 - 10, 95, white, 10},
+                           {u"  /  200", 242, 85, white, 10},
+                           {u"  /  100", 242, 95, white, 10},
+                       }));
+    // The extra gauge's numbers take the life's place, its maximum after " / ".
+    m_pPlayer->m_bExtraGauge = 1;
+    m_pPlayer->m_nExtraGauge = 7;
+    m_pPlayer->m_nExtraGaugeMax = 9;
+    std::vector<Text> gauge = texts();
+    ASSERT_EQ(gauge.size(), 6u);
+    EXPECT_EQ(gauge[2], Text(u"7", 242 - 5, 85, white, 10));
+    EXPECT_EQ(gauge[4], Text(u" / 9", 242, 85, white, 10));
+    EXPECT_EQ(gauge[5], Text(u"  /  100", 242, 95, white, 10));
+    m_pPlayer->m_bExtraGauge = 0;
+    m_pDlg->m_bShowNumbers = 0;
+
+    // With the level badge: the name alone, centred on x = 175 at y = 16 in
+    // size 12; the level under the badge, in its yellow, at screen
+    // x = badge width / 2 - text width / 2 and screen y = 92.
+    Switches().Set(FO_ENABLEMAINPLAYERLEVUI, 1);
+    m_pDlg->m_pLevelBadge->ShowWindow(eShow_Show, 0);
+    m_pDlg->UpdateRenderString();
+    const uint32_t badge = KColor{m_pDlg->GetAlphaLevel(0), 250, 240, 60}.ToARGB();
+    EXPECT_EQ(texts(), (std::vector<Text>{
+                           {u"Hero", 175 - 12, 16, white, 12},  // "Hero" is 24 wide at size 12
+                           {u"30", 32 / 2 - 7, 92, badge, 14},
+                       }));
+    Switches().Set(FO_ENABLEMAINPLAYERLEVUI, 0);
+    m_pDlg->m_pLevelBadge->ShowWindow(eShow_Hide, 0);
+    m_pDlg->UpdateRenderString();
+
+    // The new-mail note: its frame from the mail beacon's right edge at half
+    // its height (screen), the text 5 pixels in, in plain white.
+    m_pDlg->m_apBeacon[0]->SetRelativePos(20, 10);
+    m_pDlg->SetNewMailTip(1);
+    const std::vector<Text> withNote = texts();
+    ASSERT_EQ(withNote.size(), 3u);
+    EXPECT_EQ(withNote[2], Text(u"New mail", 100 + 20 + 32 + 5, 50 + 10 + 16 + 5, 0xFFFFFFFFu, 14));
+    double frameX = -1, frameY = -1;
+    for (const auto& call : m_Renderer.Calls("DrawTileName"))
+        if (call.text == u"NALLIANCE.ALS019" && frameX < 0) {
+            frameX = call.args[2];
+            frameY = call.args[3];
+        }
+    EXPECT_EQ(frameX, 152.0);
+    EXPECT_EQ(frameY, 76.0);
+    m_pDlg->SetNewMailTip(0);
 }
 
 TEST_F(StateDlgTest, CountDownIdsStackingAndTexts) {
