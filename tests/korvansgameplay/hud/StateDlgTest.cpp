@@ -32,6 +32,7 @@
 #include "TipDumpTestSupport.h"
 #include "KLogCapture.h"
 #include "resources/KMaterial.h"
+#include "resources/KTextureAnim.h"
 #include "MeshActorTestSupport.h"
 #include "particles/KEmitterActor.h"
 #include "WindowTestSupport.h"
@@ -794,6 +795,42 @@ TEST_F(StateDlgTest, TheTeamSignLiesBetweenTheBarsAndTheirNumbers) {
 // The level badge is drawn once, by the window, at the window's position
 // (not at the badge's own place in the children's pass), under its level
 // text; it stays shown while the switch is on.
+// The DNA key's animation while it plays: its current frame 42 x 34 at
+// (226, 41) from the window, with the window's alpha; nothing once stopped.
+TEST_F(StateDlgTest, TheKeyAnimationsFrameIsDrawnBesideThePortrait) {
+    auto* anim = static_cast<KTextureAnim*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureAnim)));
+    ASSERT_NE(anim, nullptr);
+    for (const char16_t* name : {u"T.KEY1", u"T.KEY2"}) {
+        auto* frame = static_cast<KTextureFrame*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureFrame)));
+        ASSERT_NE(frame, nullptr);
+        frame->m_strTextureFrameResNameProp = name;
+        frame->GetTextureFrameByPkgName();
+        frame->m_fKeyTime = 1000.0f;
+        anim->m_vcepTextureAnim.PushBack(frame);
+    }
+    if (m_pDlg->m_pAnimation && !m_pDlg->m_pAnimation->IsDestroyed()) m_pDlg->m_pAnimation->Destroy();
+    m_pDlg->m_pAnimation = anim;
+    m_pDlg->SetRelativePos(100, 50);
+    auto frames = [this] {
+        m_pDlg->m_bCacheValid = 0;
+        m_Renderer.ClearCalls();
+        m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<std::vector<double>> out;
+        for (const auto& call : m_Renderer.Calls("DrawTileName"))
+            if (call.text == u"T.KEY1")
+                out.push_back({call.args[2], call.args[3], call.args[4], call.args[5], call.args[9]});
+        return out;
+    };
+    EXPECT_TRUE(frames().empty());
+    m_pDlg->PlayAnimation();
+    const double colour = double(KColor{m_pDlg->GetAlphaLevel(0), 255, 255, 255}.ToARGB());
+    EXPECT_EQ(frames(), (std::vector<std::vector<double>>{{326, 91, 42, 34, colour}}));
+    anim->PlayAnimation(0);
+    m_pDlg->TickWindow(nullptr, 0.02);
+    EXPECT_EQ(m_pDlg->m_bAnimationPlaying, 0);
+    EXPECT_TRUE(frames().empty());
+}
+
 TEST_F(StateDlgTest, TheLevelBadgeIsDrawnAtTheWindowPosition) {
     KWindowBase* badge = m_pDlg->m_pLevelBadge;
     ASSERT_NE(badge, nullptr);
