@@ -74,7 +74,13 @@ struct SStateWindowHooks {
     static void SpawnMobCollectEffect() {
         if (s_pfnSpawnMobCollectEffect) s_pfnSpawnMobCollectEffect();
     }
+    // The deity key's effect on the state window (SpawnDeityKeyEffect),
+    // when the deity-key functions open (game-function group 6, bit 0).
+    static void SpawnDeityKeyEffect() {
+        if (s_pfnSpawnDeityKeyEffect) s_pfnSpawnDeityKeyEffect();
+    }
     static inline void (*s_pfnSpawnMobCollectEffect)() = nullptr;
+    static inline void (*s_pfnSpawnDeityKeyEffect)() = nullptr;
     static inline void (*s_pfnSetNewMailTip)(int32_t on) = nullptr;
     static inline void (*s_pfnSetNewChatRoomTip)(int32_t on) = nullptr;
     // The answer of the box that asks to turn the team into a raid

@@ -312,7 +312,12 @@ private:
     // The children's pass without the level badge, which RenderWindow draws
     // itself at the window position.
     void RenderChildsWithoutBadge(const KPoint& origin, int32_t mode);
-    void CreatePortrait();
+    // The render texture HEADSHOT.001, the doll (a quarter turn, its eleven
+    // attachment bones, its collision box) and its sun light.
+    void CreatePlayerDoll();
+    // The combiner HEADSHOT.002 (the mask over the doll's texture) and the
+    // rhythm that pulses and flashes it.
+    void CreatePortraitMaterials();
     void DestroyPortrait();
     void PlaceSideIcon(KAcceleratePicture* icon, int32_t k, int32_t size, int32_t perColumn);
     void RestackCountDown();

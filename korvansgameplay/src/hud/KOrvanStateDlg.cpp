@@ -300,8 +300,9 @@ void KOrvanStateDlg::InitWindow() {
     if (m_pLevelBadge)
         m_pLevelBadge->ShowWindow(CSysFunctionManager::IsSwitchOn(FO_ENABLEMAINPLAYERLEVUI) ? eShow_Show : eShow_Hide,
                                   0);
-    CreatePortrait();
+    CreatePlayerDoll();
     UpdatePlayerDoll();
+    CreatePortraitMaterials();
     SetFlashParam(3, 0.8f, 0xFF800000u);
     // The window's own copy of the animation, played once per start.
     if (!m_pAnimation) m_pAnimation = KTextureAnim::CopyAnimation(KBasicString(u"USERINFO.000"), 0);
@@ -324,7 +325,7 @@ void KOrvanStateDlg::InitBeaconData() {
     K_GUARD_END(u"KOrvanStateDlg::InitBeaconData")
 }
 
-void KOrvanStateDlg::CreatePortrait() {
+void KOrvanStateDlg::CreatePlayerDoll() {
     K_GUARD_BEGIN
     CResourceManager* resources = CResourceManager::Exists() ? CResourceManager::Instance() : nullptr;
     if (!m_pRenderTexture) {
@@ -354,6 +355,12 @@ void KOrvanStateDlg::CreatePortrait() {
         }
     }
     AddDollSunLight(m_vecpDollLight);
+    K_GUARD_END(u"KOrvanStateDlg::CreatePlayerDoll")
+}
+
+void KOrvanStateDlg::CreatePortraitMaterials() {
+    K_GUARD_BEGIN
+    CResourceManager* resources = CResourceManager::Exists() ? CResourceManager::Instance() : nullptr;
     if (!m_pCombiner) {
         m_pCombiner = static_cast<KCombiner*>(KObject::CreateObject(KRUNTIME_CLASS(KCombiner)));
         if (m_pCombiner) {
@@ -373,7 +380,7 @@ void KOrvanStateDlg::CreatePortrait() {
         m_pRhythm = static_cast<KRhythm*>(KObject::CreateObject(KRUNTIME_CLASS(KRhythm)));
         if (m_pRhythm && m_pRhythm->m_pTextureProp) m_pRhythm->m_pTextureProp->SetFullPkgName(u"HEADSHOT.002");
     }
-    K_GUARD_END(u"KOrvanStateDlg::CreatePortrait")
+    K_GUARD_END(u"KOrvanStateDlg::CreatePortraitMaterials")
 }
 
 namespace {
@@ -397,11 +404,11 @@ void EndPortraitResource(KResource* resource, const char16_t* object) {
 
 void KOrvanStateDlg::DestroyPortrait() {
     K_GUARD_BEGIN
-    if (m_pRhythm && !m_pRhythm->IsDestroyed()) m_pRhythm->Destroy();
-    m_pRhythm = nullptr;
     if (m_pDoll && !m_pDoll->IsDestroyed()) m_pDoll->Destroy();
     m_pDoll = nullptr;
     DestroyDollLights(m_vecpDollLight);
+    if (m_pRhythm && !m_pRhythm->IsDestroyed()) m_pRhythm->Destroy();
+    m_pRhythm = nullptr;
     EndPortraitResource(m_pCombiner, u"002");
     m_pCombiner = nullptr;
     EndPortraitResource(m_pRenderTexture, u"001");
@@ -957,6 +964,9 @@ void KOrvanStateDlg::RefreshShowUI_DNAKeySign() {
     else
         m_bDNAKeyShown = value != 0 ? 1 : 0;
     if (m_pDNATip) m_pDNATip->ShowWindow(m_bDNAKeyShown ? eShow_Show : eShow_Hide, 0);
+    // The cached picture holds the key's digits or its frame: it is built
+    // again whether or not the digits below take the value.
+    OnDirtyNotify();
     TransDNAKeyToSign(value);
     K_GUARD_END(u"KOrvanStateDlg::RefreshShowUI_DNAKeySign")
 }

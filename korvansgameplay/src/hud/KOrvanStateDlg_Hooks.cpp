@@ -60,6 +60,9 @@ void InstallStateWindowHooks() {
     SStateWindowHooks::s_pfnSpawnMobCollectEffect = []() {
         if (KOrvanStateDlg* state = OpenStateWindow()) state->SpawnMobCollectEffect();
     };
+    SStateWindowHooks::s_pfnSpawnDeityKeyEffect = []() {
+        if (KOrvanStateDlg* state = OpenStateWindow()) state->SpawnDeityKeyEffect();
+    };
 }
 
 const bool g_bStateWindowHooksSet = (InstallStateWindowHooks(), true);

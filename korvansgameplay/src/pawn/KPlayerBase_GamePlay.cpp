@@ -20,6 +20,7 @@
 #include "core/LogManager.h"
 #include "base/GamePlaySettings.h"
 #include "base/PlayerMailHooks.h"
+#include "base/StateWindowHooks.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/SpawnMessages.h"
 #include "items/ItemManager.h"
@@ -450,7 +451,11 @@ int KPlayerBase::S2CSetGameFuncFlag(CMessageReader& payload) {
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetGameFuncFlag", 4, int32_t(payload.Size()), 12);
     const int result = SetGameFunctionFlag(group, bit, on);
     if (group == 5 && result == 0 && m_bMainPlayer) RefreshMiscFunctionFlag(*this, bit, on);
-    if (group == 6 && bit == 0 && on && result == 0 && m_bMainPlayer) SDeityKeyStateHooks::DeityFunctionsOpened();
+    if (group == 6 && bit == 0 && on && result == 0 && m_bMainPlayer) {
+        SDeityKeyStateHooks::DeityFunctionsOpened();
+        // The state window's deity-key button lights up with its effect.
+        SStateWindowHooks::SpawnDeityKeyEffect();
+    }
     if (group == 9 && on && result == 0 && m_bMainPlayer) {
         const SEventTipData* tip =
             CEventTipManager::Exists() ? CEventTipManager::Instance()->GetEventTipDatabyTypeFlag(2, bit) : nullptr;

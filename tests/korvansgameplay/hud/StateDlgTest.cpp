@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GameMessageTestSupport.h"
@@ -31,6 +32,7 @@
 #include "TipDumpTestSupport.h"
 #include "KLogCapture.h"
 #include "resources/KMaterial.h"
+#include "resources/KTextureAnim.h"
 #include "MeshActorTestSupport.h"
 #include "particles/KEmitterActor.h"
 #include "WindowTestSupport.h"
@@ -212,6 +214,20 @@ TEST_F(StateDlgTest, DNADigitsAndBulbs) {
     m_pPlayer->SetPlayerLev(5);
     m_pDlg->RefreshShowUI_DNAKeySign();
     EXPECT_EQ(m_pDlg->m_bDNAKeyShown, 1);
+    // A key the digits cannot show (55) still turns the key on and off in
+    // the cached picture: the refresh marks the window dirty by itself.
+    m_pPlayer->DeityState().m_abyDNAData[0] = 55;
+    m_pPlayer->SetPlayerLev(4);
+    m_pDlg->m_bCacheValid = 1;
+    m_pDlg->RefreshShowUI_DNAKeySign();
+    EXPECT_EQ(m_pDlg->m_bDNAKeyShown, 0);
+    EXPECT_EQ(m_pDlg->m_bCacheValid, 0) << "the digits' frame is drawn again";
+    m_pPlayer->SetPlayerLev(5);
+    m_pDlg->m_bCacheValid = 1;
+    m_pDlg->RefreshShowUI_DNAKeySign();
+    EXPECT_EQ(m_pDlg->m_bDNAKeyShown, 1);
+    EXPECT_EQ(m_pDlg->m_bCacheValid, 0);
+    m_pPlayer->DeityState().m_abyDNAData[0] = 12;
     // The team bulb keeps a list of ids; an id not in it changes nothing.
     GiveStates({900, 901});
     m_pDlg->SetShowTeamDNABuffBulb(1, 900);
@@ -779,6 +795,42 @@ TEST_F(StateDlgTest, TheTeamSignLiesBetweenTheBarsAndTheirNumbers) {
 // The level badge is drawn once, by the window, at the window's position
 // (not at the badge's own place in the children's pass), under its level
 // text; it stays shown while the switch is on.
+// The DNA key's animation while it plays: its current frame 42 x 34 at
+// (226, 41) from the window, with the window's alpha; nothing once stopped.
+TEST_F(StateDlgTest, TheKeyAnimationsFrameIsDrawnBesideThePortrait) {
+    auto* anim = static_cast<KTextureAnim*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureAnim)));
+    ASSERT_NE(anim, nullptr);
+    for (const char16_t* name : {u"T.KEY1", u"T.KEY2"}) {
+        auto* frame = static_cast<KTextureFrame*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureFrame)));
+        ASSERT_NE(frame, nullptr);
+        frame->m_strTextureFrameResNameProp = name;
+        frame->GetTextureFrameByPkgName();
+        frame->m_fKeyTime = 1000.0f;
+        anim->m_vcepTextureAnim.PushBack(frame);
+    }
+    if (m_pDlg->m_pAnimation && !m_pDlg->m_pAnimation->IsDestroyed()) m_pDlg->m_pAnimation->Destroy();
+    m_pDlg->m_pAnimation = anim;
+    m_pDlg->SetRelativePos(100, 50);
+    auto frames = [this] {
+        m_pDlg->m_bCacheValid = 0;
+        m_Renderer.ClearCalls();
+        m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<std::vector<double>> out;
+        for (const auto& call : m_Renderer.Calls("DrawTileName"))
+            if (call.text == u"T.KEY1")
+                out.push_back({call.args[2], call.args[3], call.args[4], call.args[5], call.args[9]});
+        return out;
+    };
+    EXPECT_TRUE(frames().empty());
+    m_pDlg->PlayAnimation();
+    const double colour = double(KColor{m_pDlg->GetAlphaLevel(0), 255, 255, 255}.ToARGB());
+    EXPECT_EQ(frames(), (std::vector<std::vector<double>>{{326, 91, 42, 34, colour}}));
+    anim->PlayAnimation(0);
+    m_pDlg->TickWindow(nullptr, 0.02);
+    EXPECT_EQ(m_pDlg->m_bAnimationPlaying, 0);
+    EXPECT_TRUE(frames().empty());
+}
+
 TEST_F(StateDlgTest, TheLevelBadgeIsDrawnAtTheWindowPosition) {
     KWindowBase* badge = m_pDlg->m_pLevelBadge;
     ASSERT_NE(badge, nullptr);
@@ -803,6 +855,86 @@ TEST_F(StateDlgTest, TheLevelBadgeIsDrawnAtTheWindowPosition) {
     using At = std::vector<std::pair<double, double>>;
     EXPECT_EQ(badgeTiles(), (At{{40.0, 8.0}}));
     EXPECT_FALSE(badge->IsHidden());  // shown again after the children's pass
+}
+
+// Where the window's own texts go and in which colour and size: the level
+// and the name in the cached picture (window-relative), the bars' numbers
+// about x = 142 (the current values end there, the maxima start there),
+// the badge's level under the badge, the new-mail note in its frame beside
+// the mail beacon.
+TEST_F(StateDlgTest, TheWindowsTextsAreDrawnAtTheirPlaces) {
+    SetUIStrings({{6402, u"Lv."}, {13068, u"New mail"}});
+    m_Renderer.m_fCharWidth = 7.0f;  // a text is characters x 7 x size / 14 wide
+    m_pDlg->SetRelativePos(100, 50);
+    m_pPlayer->m_nMaxHP = 200;
+    m_pPlayer->SetHP(50);
+    m_pPlayer->m_nMaxMP = 100;
+    m_pPlayer->SetMP(40);
+    m_pDlg->m_bShowNumbers = 1;
+    using Text = std::tuple<std::u16string, double, double, uint32_t, double>;  // text, x, y, colour, size
+    auto texts = [this] {
+        m_pDlg->m_bCacheValid = 0;
+        m_Renderer.ClearCalls();
+        m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<Text> out;
+        for (const auto& call : m_Renderer.Calls("DrawText"))
+            out.emplace_back(call.text, call.args[0], call.args[1], uint32_t(call.args[2]), call.args[5]);
+        return out;
+    };
+    const uint32_t white = KColor{m_pDlg->GetAlphaLevel(0), 255, 255, 255}.ToARGB();
+    Switches().Set(FO_ENABLEMAINPLAYERLEVUI, 0);
+    m_pDlg->UpdateRenderString();
+    EXPECT_EQ(texts(), (std::vector<Text>{
+                           {u"Lv.30", 87, 14, white, 14},
+                           {u"Hero", 145, 14, white, 14},
+                           {u"50", 242 - 10, 85, white, 10},  // "50" is 10 wide at size 10
+                           {u"40", 242 - 10, 95, white, 10},
+                           {u"  /  200", 242, 85, white, 10},
+                           {u"  /  100", 242, 95, white, 10},
+                       }));
+    // The extra gauge's numbers take the life's place, its maximum after " / ".
+    m_pPlayer->m_bExtraGauge = 1;
+    m_pPlayer->m_nExtraGauge = 7;
+    m_pPlayer->m_nExtraGaugeMax = 9;
+    std::vector<Text> gauge = texts();
+    ASSERT_EQ(gauge.size(), 6u);
+    EXPECT_EQ(gauge[2], Text(u"7", 242 - 5, 85, white, 10));
+    EXPECT_EQ(gauge[4], Text(u" / 9", 242, 85, white, 10));
+    EXPECT_EQ(gauge[5], Text(u"  /  100", 242, 95, white, 10));
+    m_pPlayer->m_bExtraGauge = 0;
+    m_pDlg->m_bShowNumbers = 0;
+
+    // With the level badge: the name alone, centred on x = 175 at y = 16 in
+    // size 12; the level under the badge, in its yellow, at screen
+    // x = badge width / 2 - text width / 2 and screen y = 92.
+    Switches().Set(FO_ENABLEMAINPLAYERLEVUI, 1);
+    m_pDlg->m_pLevelBadge->ShowWindow(eShow_Show, 0);
+    m_pDlg->UpdateRenderString();
+    const uint32_t badge = KColor{m_pDlg->GetAlphaLevel(0), 250, 240, 60}.ToARGB();
+    EXPECT_EQ(texts(), (std::vector<Text>{
+                           {u"Hero", 175 - 12, 16, white, 12},  // "Hero" is 24 wide at size 12
+                           {u"30", 32 / 2 - 7, 92, badge, 14},
+                       }));
+    Switches().Set(FO_ENABLEMAINPLAYERLEVUI, 0);
+    m_pDlg->m_pLevelBadge->ShowWindow(eShow_Hide, 0);
+    m_pDlg->UpdateRenderString();
+
+    // The new-mail note: its frame from the mail beacon's right edge at half
+    // its height (screen), the text 5 pixels in, in plain white.
+    m_pDlg->m_apBeacon[0]->SetRelativePos(20, 10);
+    m_pDlg->SetNewMailTip(1);
+    const std::vector<Text> withNote = texts();
+    ASSERT_EQ(withNote.size(), 3u);
+    EXPECT_EQ(withNote[2], Text(u"New mail", 100 + 20 + 32 + 5, 50 + 10 + 16 + 5, 0xFFFFFFFFu, 14));
+    double frameX = -1, frameY = -1;
+    for (const auto& call : m_Renderer.Calls("DrawTileName"))
+        if (call.text == u"NALLIANCE.ALS019" && frameX < 0) {
+            frameX = call.args[2];
+            frameY = call.args[3];
+        }
+    EXPECT_EQ(frameX, 152.0);
+    EXPECT_EQ(frameY, 76.0);
+    m_pDlg->SetNewMailTip(0);
 }
 
 TEST_F(StateDlgTest, CountDownIdsStackingAndTexts) {

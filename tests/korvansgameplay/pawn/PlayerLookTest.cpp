@@ -68,6 +68,7 @@
 #include "skills/StateManager.h"
 #include "pawn/KStateBase.h"
 #include "base/PvpHooks.h"
+#include "base/StateWindowHooks.h"
 #include "bridge/SpawnMessages.h"
 #include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
@@ -986,6 +987,33 @@ TEST_F(PlayerLookTest, GroupFiveFlagsRefreshTheirWindows) {
             if (sent.mainType == eMainFuncType_Entitle && sent.byCmdType == 6) ++titles;
         EXPECT_EQ(titles, c.titleRequests) << int(c.bit) << " " << int(c.on);
         EXPECT_EQ(s_backpackRefreshes, c.backpackRefreshes) << int(c.bit);
+    }
+}
+
+// Group 6, bit 0 opens the deity-key functions: the state window's
+// deity-key button shows its effect, once per opening; a cleared flag, an
+// other bit or an other group spawns nothing.
+TEST_F(PlayerLookTest, TheDeityKeyFlagLightsTheStateWindowsDeityKeyButton) {
+    m_pPlayer->m_bMainPlayer = 1;
+    ASSERT_EQ(Login(m_pPlayer, LoginRecord()), 0);
+    static int32_t s_effects = 0;
+    ValueScope<void (*)()> effect(SStateWindowHooks::s_pfnSpawnDeityKeyEffect, [] { ++s_effects; });
+    struct SCase {
+        uint8_t group, bit, on;
+        int32_t effects;
+    } const cases[] = {{6, 0, 1, 1}, {6, 0, 0, 0}, {6, 1, 1, 0}, {7, 0, 1, 0}};
+    for (const SCase& c : cases) {
+        s_effects = 0;
+        CMessageWriter w;
+        w.WriteU64(kLookPlayerId);
+        w.WriteU8(9);
+        w.WriteU8(c.group);
+        w.WriteU8(c.bit);
+        w.WriteU8(c.on);
+        w.WriteZeros(4);
+        CMessageReader reader(w.Data(), size_t(w.Length()));
+        EXPECT_EQ(m_pPlayer->UpdatePawnInfo(reader), 0);
+        EXPECT_EQ(s_effects, c.effects) << int(c.group) << " " << int(c.bit) << " " << int(c.on);
     }
 }
 
