@@ -468,15 +468,12 @@ void KOrvanSkillTreeDlg::SubmitAddPoint() {
     if (CEmitterManager::Exists())
         for (KSkillInfo* cell : cells) {
             const KPoint at = cell->GetWindowPos();
-            const float x = float(at.x + 25), y = float(at.y + 25);
-            KEmitterActor* emitter = CEmitterManager::Instance()->SpawnPostUIEmitterActor(KBasicString(kSubmitEffect), 0,
-                                                                                          0, x, x, y, y, false, false);
+            // Placed by its left and top offsets (anchors left and top), so
+            // that it stands on the cell's screen point.
+            KEmitterActor* emitter = CEmitterManager::Instance()->SpawnPostUIEmitterAt(
+                KBasicString(kSubmitEffect), float(at.x + 25), float(at.y + 25));
             if (!emitter) continue;
-            auto* effect = new SAddPointEffect;
-            effect->emitter = SEmitterInfo(emitter);
-            effect->nOffsetX = at.x + 25 - dialogPos.x;
-            effect->nOffsetY = at.y + 25 - dialogPos.y;
-            m_vecAddPointEffect.PushBack(effect);
+            TrackAddPointEffect(emitter, at.x + 25 - dialogPos.x, at.y + 25 - dialogPos.y);
         }
     ResetAddPoint(false);
     K_GUARD_END(u"KOrvanSkillTreeDlg::SubmitAddPoint")
@@ -657,10 +654,9 @@ void KOrvanSkillTreeDlg::OnMoved(int32_t x, int32_t y) {
             continue;
         }
         if (!CEmitterManager::Exists()) continue;
-        const float sx = float(parent.x + x + effect->nOffsetX), sy = float(parent.y + y + effect->nOffsetY);
-        SPostUIPlacement placement;
-        placement.m_fLeft = placement.m_fRight = sx;
-        placement.m_fTop = placement.m_fBottom = sy;
+        SPostUIPlacement placement;  // anchors left and top
+        placement.m_fLeft = float(parent.x + x + effect->nOffsetX);
+        placement.m_fTop = float(parent.y + y + effect->nOffsetY);
         KVector3 world;
         CEmitterManager::Instance()->CalculatePostUIWorldPos(placement, world);
         emitter->SetPosition(world);

@@ -249,9 +249,10 @@ void KExtraSkillPage::Construct(KSkillTreePage* treePage) {
         m_nHeight = treePage->m_nHeight + 25;
     }
     skillpages::ClearCells(this, m_vecSkillInfo);
+    // Without a main player the list is empty: the titles still follow it.
     const KPlayerFace player = KPlayerFace::MainPlayer();
-    if (!player) return;
-    const KVector<SPlayerSkillAreaState::SExtraSkill> extra = player.SkillAreaState()->m_vecExtraSkill;
+    const KVector<SPlayerSkillAreaState::SExtraSkill> extra =
+        player ? player.SkillAreaState()->m_vecExtraSkill : KVector<SPlayerSkillAreaState::SExtraSkill>();
     KVector<SPlainCell> groupA, groupB;
     for (const SPlayerSkillAreaState::SExtraSkill& e : extra) {
         if (e.nSkillID < 0 || e.nSkillID > 0xFFF || e.nLevel < 0 || e.nLevel > 15) continue;

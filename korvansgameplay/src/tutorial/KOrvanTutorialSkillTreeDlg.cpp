@@ -147,9 +147,8 @@ void KOrvanTutorialSkillTreeDlg::TutorialSubmitAddPoint() {
     if (CEmitterManager::Exists())
         for (KSkillInfo* cell : cells) {
             const KPoint at = cell->GetWindowPos();
-            const float x = float(at.x + 25), y = float(at.y + 25);
-            KEmitterActor* emitter = CEmitterManager::Instance()->SpawnPostUIEmitterActor(KBasicString(kSubmitEffect), 0,
-                                                                                          0, x, x, y, y, false, false);
+            KEmitterActor* emitter = CEmitterManager::Instance()->SpawnPostUIEmitterAt(
+                KBasicString(kSubmitEffect), float(at.x + 25), float(at.y + 25));
             if (!emitter) continue;
             TrackAddPointEffect(emitter, at.x + 25 - dialogPos.x, at.y + 25 - dialogPos.y);
         }

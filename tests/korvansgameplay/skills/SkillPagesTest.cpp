@@ -124,6 +124,27 @@ TEST_F(SkillPagesTest, TheExtraPageGroupsByTheSkillPageAndPlacesTheSecondTitle) 
     }
 }
 
+// Without a main player the extra skill list is empty: the page makes no
+// cell and hides both group titles, as for a player who holds none.
+TEST_F(SkillPagesTest, WithoutAMainPlayerTheExtraPageHidesBothTitles) {
+    Skill(100, 1, 1);
+    m_Player.RegisterExtraSkill(100, 1);
+    Skill(101, 1, 0);
+    m_Player.RegisterExtraSkill(101, 1);
+    ASSERT_NE(OpenWide(8), nullptr);
+    KExtraSkillPage* page = m_pDlg->m_pExtraSkillPage;
+    page->Construct(nullptr);
+    ASSERT_EQ(page->m_vecSkillInfo.Count(), 2);
+    ASSERT_FALSE(m_pDlg->m_pExtraSkillTitle->IsHidden());
+    ASSERT_FALSE(m_pDlg->m_pExNormalSkillTitle->IsHidden());
+    m_Main.Set(nullptr);
+    page->Construct(nullptr);
+    EXPECT_EQ(page->m_vecSkillInfo.Count(), 0);
+    EXPECT_TRUE(m_pDlg->m_pExtraSkillTitle->IsHidden());
+    EXPECT_TRUE(m_pDlg->m_pExNormalSkillTitle->IsHidden());
+    m_Main.Set(&m_Player);
+}
+
 TEST_F(SkillPagesTest, AnExtraSkillRegisteredAtLevelThreeOffersOnlyLevelThree) {
     Skill(120, 3, 0);
     m_Player.RegisterExtraSkill(120, 3);

@@ -25,6 +25,11 @@
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ValueScope.h"
+#include "PackageWriter.h"
+#include "ResourceTestSupport.h"
+#include "particles/EmitterManager.h"
+#include "particles/KEmitterActor.h"
+#include "resources/KResourceKind.h"
 #include "ui/KGameButtons.h"
 
 namespace {
@@ -96,6 +101,48 @@ TEST_F(SkillTreeDlgTest, ARefusedRequestKeepsTheAddedPointsAndSpawnsNoEffect) {
     EXPECT_EQ(m_pDlg->m_wNowRemainPoint, 7) << "the points stay added";
     EXPECT_EQ(Cell(33)->m_byAddLv, 1);
     EXPECT_TRUE(m_pDlg->m_vecAddPointEffect.IsEmpty());
+}
+
+// A submit's effect ("UIEM01.006", from the sample tree's packages) stands
+// on its cell's screen point + (25, 25), on that pixel's row, not on the
+// screen's top row; moving the window takes it along by its stored offset.
+TEST_F(SkillTreeDlgTest, TheSubmitEffectsStandOnTheirCellsAndFollowTheWindow) {
+    ASSERT_NE(TwoTalents(5), nullptr);
+    ResourceTestEnvironment resources(false);
+    for (const SResourceKindDescriptor& row : g_aResourceKinds)
+        resources.Manager()->SetRecordReader(row.m_nKind, row.m_Reader);
+    ASSERT_TRUE(PackageWriter::WriteSamplePackages(resources.Tree().Root()));
+    CEmitterManager* emitters = Singletons().Fresh<CEmitterManager>();
+    ASSERT_NE(g_pActiveViewport, nullptr);
+    auto pixel = [emitters](int32_t x, int32_t y) {
+        SPostUIPlacement placement;  // anchors left and top
+        placement.m_fLeft = float(x);
+        placement.m_fTop = float(y);
+        KVector3 at;
+        emitters->CalculatePostUIWorldPos(placement, at);
+        return at;
+    };
+    auto expectAt = [](const KVector3& got, const KVector3& want, const char* what) {
+        EXPECT_NEAR(got.x, want.x, 1e-3f) << what;
+        EXPECT_NEAR(got.y, want.y, 1e-3f) << what;
+        EXPECT_NEAR(got.z, want.z, 1e-3f) << what;
+    };
+    m_pDlg->SetRelativePos(100, 150);
+    Click(Cell(1), 1);
+    Bridge();
+    const KPoint cell = Cell(1)->GetWindowPos();
+    const uint32_t id = emitters->m_dwNextEmitterID;
+    m_pDlg->SubmitAddPoint();
+    KEmitterActor* effect = emitters->GetEmitterActor(id, false);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->m_strPackageName, KBasicString(u"UIEM01.006"));
+    ASSERT_TRUE(pixel(cell.x + 25, cell.y + 25).NotEqual(pixel(cell.x + 25, 0)));
+    expectAt(effect->m_Pos, pixel(cell.x + 25, cell.y + 25), "spawned over the cell");
+    m_pDlg->SetRelativePos(300, 40);
+    m_pDlg->OnMoved(300, 40);
+    expectAt(effect->m_Pos, pixel(cell.x + 25 + 200, cell.y + 25 - 110), "moved with the window");
+    // The effects hold the environment's resources: they end first.
+    m_pDlg->DestroyAddPointEffects();
 }
 
 TEST_F(SkillTreeDlgTest, ResetAndEscapeGiveTheLevelsBackAndEscapeNeedsAnEnabledClose) {

@@ -16,6 +16,10 @@
 #include "KLogCapture.h"
 #include "TipDumpTestSupport.h"
 #include "ValueScope.h"
+#include "PackageWriter.h"
+#include "ResourceTestSupport.h"
+#include "particles/EmitterManager.h"
+#include "resources/KResourceKind.h"
 #include "WindowTestSupport.h"
 #include "base/StringInfoManager.h"
 #include "character/CareerManager.h"
@@ -249,6 +253,43 @@ TEST_F(TutorialSkillTreeTest, ClosingEndsTheRunningSubmitEffects) {
     m_pDlg->ShowWindow(eShow_Show, 0);
     EXPECT_EQ(m_pDlg->m_vecAddPointEffect.Count(), 0);
     emitter->Destroy();
+}
+
+// A submit's effect ("UIEM01.006", from the sample tree's packages) stands
+// on the changed cell's screen point + (25, 25), on that pixel's row, not
+// on the screen's top row.
+TEST_F(TutorialSkillTreeTest, TheSubmitEffectStandsOnItsCell) {
+    ASSERT_NE(Chain(), nullptr);
+    ResourceTestEnvironment resources(false);
+    for (const SResourceKindDescriptor& row : g_aResourceKinds)
+        resources.Manager()->SetRecordReader(row.m_nKind, row.m_Reader);
+    ASSERT_TRUE(PackageWriter::WriteSamplePackages(resources.Tree().Root()));
+    CEmitterManager* emitters = Singletons().Fresh<CEmitterManager>();
+    ASSERT_NE(g_pActiveViewport, nullptr);
+    auto pixel = [emitters](int32_t x, int32_t y) {
+        SPostUIPlacement placement;  // anchors left and top
+        placement.m_fLeft = float(x);
+        placement.m_fTop = float(y);
+        KVector3 at;
+        emitters->CalculatePostUIWorldPos(placement, at);
+        return at;
+    };
+    m_pDlg->SetRelativePos(120, 160);
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    Add(Cell(1));
+    const KPoint cell = Cell(1)->GetWindowPos();
+    const uint32_t id = emitters->m_dwNextEmitterID;
+    Submit();
+    KEmitterActor* effect = emitters->GetEmitterActor(id, false);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->m_strPackageName, KBasicString(u"UIEM01.006"));
+    const KVector3 want = pixel(cell.x + 25, cell.y + 25);
+    ASSERT_TRUE(want.NotEqual(pixel(cell.x + 25, 0)));
+    EXPECT_NEAR(effect->m_Pos.x, want.x, 1e-3f);
+    EXPECT_NEAR(effect->m_Pos.y, want.y, 1e-3f);
+    EXPECT_NEAR(effect->m_Pos.z, want.z, 1e-3f);
+    // The effect holds the environment's resources: it ends first.
+    m_pDlg->DestroyAddPointEffects();
 }
 
 TEST_F(TutorialSkillTreeTest, SubmittingKeepsLearnedLevelsAndLocks) {
