@@ -534,7 +534,8 @@ int32_t KOrvanShortcutPage::RefreshShortcutTipData(int32_t page, int32_t slot) {
         default: ShortcutDebugLine(u"Debug：RefreshShortcutTipData() EDRAGTYPE"); return -1;
     }
     if (IsDebugOutputOn()) {
-        const KColor grey{0x8C, 0x82, 0x82, 0xFF};
+        // The colour word 0x8C8282FF: alpha 255, red and green 130, blue 140.
+        const KColor grey = TipColor(TipColors::kDebugGrey);
         KBasicString line;
         if (link.m_wDragType == CPlayerShortcut::kTypeBattleMessage) {
             std::u16string text = u"BattleMessageID=";

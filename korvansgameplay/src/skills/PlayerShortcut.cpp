@@ -350,7 +350,10 @@ void CPlayerShortcut::RefreshShortcutState(int32_t page, int32_t iconIndex) {
     }
     const int32_t slot = page * kIconCount + iconIndex;
     const SShortcutData e = m_arrShortcut[slot];
-    SSlotState& state = m_arrState[slot];
+    // The state is worked out afresh for the link the slot holds now: a link
+    // put over another keeps nothing of the one before (an item's count over
+    // a skill's level, an item's damage picture on a skill).
+    SSlotState state;
     const KPlayerFace main = KPlayerFace::MainPlayer();
     switch (e.byType) {
     case 0: case 5: case 6: case 11: case 14: case 22: return;
@@ -387,6 +390,8 @@ void CPlayerShortcut::RefreshShortcutState(int32_t page, int32_t iconIndex) {
         CCompItemData* worn = nullptr;
         if (main && main.GetDollEquip(e.byIndex, worn) == 100 && SSkillItemHooks::ItemManagerExists())
             state.nEquipPicShowType = SSkillItemHooks::EquipPicShowType(worn);
+        else
+            state.nEquipPicShowType = m_arrState[slot].nEquipPicShowType;  // nothing worn there: as it was
         break;
     }
     case kTypeSkill: {
@@ -424,6 +429,7 @@ void CPlayerShortcut::RefreshShortcutState(int32_t page, int32_t iconIndex) {
         ShortcutDebugText(ShortcutNumberText(u"Debug：RefreshShortcutState() oShortCut.byType=", e.byType));
         return;
     }
+    m_arrState[slot] = state;
     KOrvanShortcutDlg* bar = ShortcutBar();
     if (KAcceleratePicture* icon = bar ? bar->GetShortcutIcon(page, iconIndex) : nullptr) {
         icon->SetUseState(state.nUsable);

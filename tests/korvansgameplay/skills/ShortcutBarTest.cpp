@@ -724,6 +724,30 @@ TEST_F(ShortcutBarTest, ASkillLinksTipIsTheSkillsOwnTip) {
     EXPECT_EQ(TipDump::Dump(*static_cast<KOrvanTipReferenceData*>(data)), TipDump::Dump(expected));
 }
 
+// With debug output on, a link's tip ends with a line naming its id, in the
+// grey of the colour word 0x8C8282FF (alpha 255, red and green 130, blue
+// 140), as every tip's debug line is.
+TEST_F(ShortcutBarTest, DebugOutputEndsALinksTipWithItsIdInGrey) {
+    Singletons().Fresh<CStringInfoManager>();
+    ASSERT_NE(Load(), nullptr);
+    KOrvanShortcutPage* bar = m_pDialog->GetPageWidget(0);
+    ASSERT_NE(bar, nullptr);
+    // The server's list is not in: the redraw's removal of a link to an
+    // unknown battle message is refused, so the link stays for its tip.
+    Set().AddLinkData(bar->GetPageIndex(), 3, CPlayerShortcut::kTypeBattleMessage, 7, 0);
+    ASSERT_EQ(Set().Entry(bar->GetPageIndex() * 10 + 3).byType, CPlayerShortcut::kTypeBattleMessage);
+    DebugLevel().Show(true);
+    KFormattedTextData* data = nullptr;
+    int32_t start = 0, direction = 0;
+    ASSERT_EQ(bar->QueryTipData(bar, &data, &start, &direction, 3), 0);
+    ASSERT_NE(data, nullptr);
+    const std::string tip = TipDump::Dump(*data);
+    const size_t at = tip.find("T \"BattleMessageID=7\"");
+    ASSERT_NE(at, std::string::npos) << tip;
+    EXPECT_NE(tip.find("c=0x8C8282FF", at), std::string::npos) << tip;
+    EXPECT_EQ(tip.find("\nT ", at), std::string::npos) << "the debug line comes last:\n" << tip;
+}
+
 }  // namespace
 
 namespace {

@@ -317,6 +317,25 @@ TEST_F(ShortcutDataTest, LinksOfAUsedUpStackFollowTheItemAndTheirSlotsRefresh) {
     EXPECT_EQ(Set().SlotState(17).nEquipPicShowType, 3);
 }
 
+// A link put over another keeps nothing of the one before: a skill link
+// over a used-up stack's link shows neither the stack's count (its count is
+// its level, set by the redraw) nor the damage picture of the vanished item,
+// at every later refresh of its state.
+TEST_F(ShortcutDataTest, ALinkPutOverAnotherKeepsNoneOfItsStateAtLaterRefreshes) {
+    m_pItems->m_arrpItemAttr[70]->dwSystemFunctionFlag |= 8;
+    CItemAreaMain& pack = *m_Main.GetItemAreaMain();
+    pack.PutItem(4, 70, 5);
+    Set().AddLinkData(0, 3, 1, 70, 4);
+    ASSERT_EQ(Set().SlotState(3).nCount, 5);
+    pack.RemoveItem(4);
+    Set().RefreshShortcutState(0, 3);
+    ASSERT_EQ(Set().SlotState(3).nEquipPicShowType, 3);
+    Set().AddLinkData(0, 3, 3, 300, 4);
+    Set().RefreshShortcutStateAll(0);
+    EXPECT_EQ(Set().SlotState(3).nCount, -1) << "no count of the state over the skill's level";
+    EXPECT_EQ(Set().SlotState(3).nEquipPicShowType, 0);
+}
+
 // The talent macro 2 is usable only with a talent value of kind 16 (its
 // value plus 60 above 60); the other macros 4-9 always.
 TEST_F(ShortcutDataTest, TheTalentMacroWaitsForItsTalentValue) {
