@@ -700,8 +700,7 @@ int CMissionManager::AutoGenerateMissionScriptCommand() {
     for (std::unique_ptr<SMISSIONATTR>& attr : m_vecMissionAttr) {
         if (!attr) continue;
         attr->nGeneratedIndex = -1;
-        if ((attr->nFlags & SMISSIONATTR::kFlagMonsterKey) && attr->nMissionID != 0 &&
-            IsMissionEnable(attr->nMissionID) != 0)
+        if ((attr->nFlags & SMISSIONATTR::kFlagMonsterKey) && IsMissionEnable(attr->nMissionID) != 0)
             monsterKey.push_back(attr.get());
     }
     // Every script of every mission is found and every command checked

@@ -212,8 +212,8 @@ int32_t CNPCClientQuestManager::CheckQuestData(const SNPCClientQuest& c) {
             if (a0 < 1 || a0 > 255) return ClientQuestRefuse(u"EMPTYKEYCHIP. nNeedCount=%d\n", int32_t(a0));
             return 0;
         case ECQCT_DEITYKEY: {
-            SDeityKeyDes* key = nullptr;
-            if (!CDeityKeyManager::Exists() || CDeityKeyManager::Instance()->GetDeityKeyDes(int32_t(a0), key) != 0 || !key)
+            SDeityKeyAttr* key = nullptr;
+            if (!CDeityKeyManager::Exists() || CDeityKeyManager::Instance()->GetKeyAttr(int32_t(a0), key) != 0 || !key)
                 return ClientQuestRefuse(u"DEITYKEY. nDKeyID=%d\n", int32_t(a0));
             return 0;
         }
@@ -239,14 +239,18 @@ int32_t CNPCClientQuestManager::CheckQuestData(const SNPCClientQuest& c) {
                 if (a1 < 1 || a1 > 99) return ClientQuestRefuse(u"nKeyCount [%d][%d] error!\n", int32_t(a1), 99);
                 return 0;
             }
-            // The finished form tells of a bad type or index as warnings and
-            // still loads.
-            if (!((type >= 1 && type <= 50) || type == 999))
+            // The finished form names a bad type or index in the mission
+            // manager's WARNING lines (999 is any) and refuses the key.
+            if (!((type >= 1 && type <= 50) || type == 999)) {
                 MissionFiles::Log(LOG_WARNING, u"CMissionManager::CheckMissionArgument_Valid() nMonsterType [%d][%d] error!\n",
                                   type, 50);
-            if (!((index >= 1 && index <= 64) || index == 999))
+                return -1;
+            }
+            if (!((index >= 1 && index <= 64) || index == 999)) {
                 MissionFiles::Log(LOG_WARNING, u"CMissionManager::CheckMissionArgument_Valid() nMonsterIdx [%d][%d] error!\n",
                                   index, 64);
+                return -1;
+            }
             return 0;
         }
         case ECQCT_GUILDRANK:
@@ -290,7 +294,7 @@ void CNPCClientQuestManager::InsertIntoNpcList(const SNPCClientQuest& condition,
 
 int32_t CNPCClientQuestManager::AutoGenerateNPCClientQuestCommand() {
     const CMissionManager* missions = CMissionManager::Instance();
-    for (int32_t id = 1; id < CMissionManager::kAttrSlots; ++id) {
+    for (int32_t id = 0; id < CMissionManager::kAttrSlots; ++id) {
         const SMISSIONATTR* attr = nullptr;
         if (missions->FindMissionAttr(id, attr) != 0) continue;
         auto quest = m_mapQuest.find(uint16_t(id));

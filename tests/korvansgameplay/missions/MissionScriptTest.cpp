@@ -398,6 +398,15 @@ TEST_F(MissionScriptTest, GeneratedIndexesFollowTheMissionIds) {
     EXPECT_TRUE(log.Contains(u"CMissionManager::AutoGenerateMissionScriptCommand 3 MissionID[20] error\n"));
     for (int key : {1008, 1009, 1010, 1011, 2008, 2009, 2011}) EXPECT_EQ(Quest(key).size(), 1u) << key;
     EXPECT_EQ(Missions()->GetMissionAttrForWrite(10)->nGeneratedIndex, -1);
+
+    // An enabled monster-key record of id 0 names no quest script (quest id
+    // 0 composes no key): the step fails with its lines, not skipping it.
+    ClearMissions();
+    AddMission(0, 0x80);
+    KLogCapture zero;
+    EXPECT_EQ(Missions()->AutoGenerateMissionScriptCommand(), -1);
+    EXPECT_TRUE(zero.Contains(u"CMissionManager::ComposeQuestKey() wQuestID=0\n")) << zero.Dump();
+    EXPECT_TRUE(zero.Contains(u"CMissionManager::AutoGenerateMissionScriptCommand 3 MissionID[0] error\n"));
 }
 
 TEST_F(MissionScriptTest, BadFilesFailInitWithTheirLines) {

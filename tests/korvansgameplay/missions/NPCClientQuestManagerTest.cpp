@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MissionTestSupport.h"
+#include "deity/DeityKeyManager.h"
 
 namespace {
 
@@ -95,6 +96,17 @@ TEST_F(ClientQuestTest, FollowMissionsGetAReportConditionAfterTheirFirstRun) {
     EXPECT_EQ(list.back(), (SNPCClientQuest{{100, 1, 0}, 7, 100, 1, 0, ECQCT_FOLLOWSTATE}));
     EXPECT_TRUE(ByQuest(quests, 102).empty()) << "a follow mission without conditions gets none";
     EXPECT_EQ(CMissionManager::Instance()->m_setFollowMissionNpc, (std::unordered_set<uint16_t>{7}));
+}
+
+// The generation walks the whole attribute table, a record of id 0 too: a
+// closed follow mission 0 (its conditions stored unchecked) gets its report
+// condition like any other.
+TEST_F(ClientQuestTest, TheGenerationWalksTheAttributeTableFromIdZero) {
+    CMissionManager* missions = Missions({MissionAttrRow(0, 0x04).Set(12, "0")});
+    KSystemConfig::Instance()->m_nOpenVersion = 3;  // mission 0 closed
+    ASSERT_EQ(missions->LoadMissionAttrData(), 0);
+    CNPCClientQuestManager* quests = Init("7\t0\t0\t0\t6\t1\t0\t0\n");
+    EXPECT_EQ(Shape(ByNpc(quests, 7)), (std::vector<std::tuple<int, int, int>>{{0, 0, 6}, {0, 1, 29}}));
 }
 
 TEST_F(ClientQuestTest, MonsterKeyMissionsGetGeneratedKeyConditionsInTheirRuns) {
@@ -220,6 +232,10 @@ TEST_F(ClientQuestTest, AnEnabledMissionWithoutMissionMessagesFailsTheLoad) {
 // The load check: each rule at its bounds.
 TEST_F(ClientQuestTest, TheLoadCheckOfEachTypeAtItsBounds) {
     AddItem(500);
+    // Deity key 4 is in the key table; it has no description row.
+    SDeityKeyAttr deityKey;
+    deityKey.nKeyID = 4;
+    Singletons().Fresh<CDeityKeyManager>()->PutKeyAttr(deityKey);
     Switches().Set(FO_MAXPLAYERLEV, 80);
     Switches().Set(FO_MAXPLAYERJOBLEV, 40);
     const std::u16string prefix = u"CNPCClientQuestManager::CheckQuestData() Project setting Error!! ";
@@ -267,6 +283,7 @@ TEST_F(ClientQuestTest, TheLoadCheckOfEachTypeAtItsBounds) {
         {5, 100, 20, 255, 0, nullptr},
         {5, 100, 20, 0, 0, u"EMPTYKEYCHIP. nNeedCount=0\n"},
         {5, 100, 21, 3, 0, u"DEITYKEY. nDKeyID=3\n"},
+        {5, 100, 21, 4, 0, nullptr},  // the key table decides, not the descriptions
         {5, 100, 22, 254, 0, nullptr},
         {5, 100, 22, 255, 0, u"MONSTERBOOK_ENABLE. nZoneID=255\n"},
         {5, 100, 23, 1024, 0, nullptr},
@@ -284,7 +301,11 @@ TEST_F(ClientQuestTest, TheLoadCheckOfEachTypeAtItsBounds) {
         {5, 100, 24, 1001001, 100, u"nKeyCount [100][99] error!\n"},
         {5, 100, 25, 0, 0, u"nMonsterKey=0 error!\n"},
         {5, 100, 25, 1999999, 0, nullptr},
-        {5, 100, 25, 1051065, 0, nullptr},  // warnings only
+        // A bad type or index of the finished form is named in the mission
+        // manager's WARNING lines and refused.
+        {5, 100, 25, 1051001, 0, u"CMissionManager::CheckMissionArgument_Valid() nMonsterType [51][50] error!\n"},
+        {5, 100, 25, 1001065, 0, u"CMissionManager::CheckMissionArgument_Valid() nMonsterIdx [65][64] error!\n"},
+        {5, 100, 25, 1999001, 0, nullptr},
         {5, 100, 25, 256001001, 0, u"nZoneID [256][255] error!\n"},
         {5, 100, 27, 5, 0, nullptr},
         {5, 100, 27, 6, 0, u"GUILDRANK. nGuildRank=6\n"},
@@ -309,7 +330,7 @@ TEST_F(ClientQuestTest, TheLoadCheckOfEachTypeAtItsBounds) {
         KLogCapture log;
         EXPECT_EQ(CNPCClientQuestManager::CheckQuestData(q), c.refusal ? -1 : 0);
         if (c.refusal) EXPECT_TRUE(log.Contains(c.refusal));
-        if (c.refusal && std::u16string_view(c.refusal).find(u"CNPCClientQuestManager") == std::u16string_view::npos)
+        if (c.refusal && std::u16string_view(c.refusal).find(u"Manager::") == std::u16string_view::npos)
             EXPECT_TRUE(log.Contains(prefix + c.refusal));
         if (!c.refusal) EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 0u);
     }
