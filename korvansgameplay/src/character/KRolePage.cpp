@@ -1094,7 +1094,8 @@ void KRolePage::DrawDollEffects() {
     if (!m_pDoll) return;
     const KPlayerFace player(Player());
     const bool riding = player && player.IsRiding();
-    const bool turned = player && player.IsTurnModel() && player.GetNowTurnAttr();
+    // Any turn record counts, turn equipment (type 3) too.
+    const bool turned = player && player.GetNowTurnAttr();
     DrawDollEffects(*m_pDoll, m_pMountDoll, m_apDollGlow, m_vecpDollLight, riding, turned);
 }
 

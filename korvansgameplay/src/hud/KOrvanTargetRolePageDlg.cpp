@@ -437,7 +437,9 @@ void KOrvanTargetRolePageDlg::DrawDollEffects() {
     K_GUARD_BEGIN
     if (!m_pDollModel) return;
     const bool riding = m_pDoll && m_pDoll->IsRiding() != 0;
-    const bool turned = m_pDoll && m_pDoll->IsTurnModel() && m_pDoll->m_pNowTurnAttr;
+    // The doll's turn record: the observed player's current turn-equipment
+    // group's (any turn record counts, turn equipment too).
+    const bool turned = m_pDoll && m_pDoll->m_pNowTurnAttr;
     KRolePage::DrawDollEffects(*m_pDollModel, m_pMountDoll, m_apDollGlow, m_vecpDollLight, riding, turned);
     K_GUARD_END(u"KOrvanTargetRolePageDlg::DrawDollEffects")
 }

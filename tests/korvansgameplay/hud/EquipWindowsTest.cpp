@@ -1653,6 +1653,50 @@ TEST_F(EquipWindowsTest, TheMountIsDrawnAfterTheDollAtItsTransformAndKeyFrame) {
     }
 }
 
+// A doll's own attached emitters (besides its armour glows) are hidden,
+// not drawn, while its player has a turn record, turn equipment (type 3)
+// as any other; both role pages. The observed doll's turn record is the
+// observed player's current turn-equipment group's.
+TEST_F(EquipWindowsTest, TheDollsOwnEmittersAreHiddenUnderEveryTurnRecord) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    KRolePage* own = Page();
+    KOrvanTargetRolePageDlg* observed = ObservedPage();
+    ASSERT_TRUE(own && observed);
+    ValueScope<KMeshActor::SpawnEmitterFn> spawn(
+        KMeshActor::s_pfnSpawnEmitter, [](const KVector3&, const KBasicString&, KActor*, bool) -> KEmitterActor* {
+            return static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+        });
+    struct Case {
+        const char* name;
+        bool record;
+        uint8_t type;
+    };
+    for (const Case& c : {Case{"no turn record", false, 0}, Case{"turn equipment", true, 3},
+                          Case{"a skeletal turn", true, 1}}) {
+        SCOPED_TRACE(c.name);
+        STurnData turn;
+        turn.byTurnType = c.type;
+        for (int page = 0; page < 2; ++page) {
+            SCOPED_TRACE(page == 0 ? "role page" : "window 282");
+            KSkeletalMeshActor* doll = page == 0 ? own->m_pDoll : observed->m_pDollModel;
+            ASSERT_NE(doll, nullptr);
+            KEmitterActor* spark = doll->SpawnEffectAttachment(KBasicString(u"SPARK"), KBasicString(u"NONE"), KVector3{}, 0);
+            ASSERT_NE(spark, nullptr);
+            spark->SetEmitterVisible(false);
+            spark->SetHide(0);
+            if (page == 0) {
+                ValueScope<STurnData*> now(Player().m_pNowTurnAttr, c.record ? &turn : nullptr);
+                own->DrawDollEffects();
+            } else {
+                ValueScope<STurnData*> now(observed->GetDoll()->m_pNowTurnAttr, c.record ? &turn : nullptr);
+                observed->DrawDollEffects();
+            }
+            EXPECT_EQ(spark->m_bHide, c.record ? 1 : 0);
+            doll->EraseAllEmitter(1);
+        }
+    }
+}
+
 // One draw of the doll: each part takes the player's hide state and loses
 // its blend switch for the draw, and gets both back after it; the weapons
 // are put away on a mount (not on ride item 5121); a model of its own
