@@ -145,6 +145,14 @@ public:
 
     // The slot pictures from the player's worn equipment.
     virtual void UpdateActiveEquipment();
+    // The slot pictures of either role page from a player's worn records,
+    // shown slots 0-13: an empty position hides its picture, clears its item
+    // id and merge id and gives it the picture "NONE"; a worn one takes the
+    // item's icon, id and merge id (the picture's source index), is shown
+    // unless the page is hidden, and takes the record's icon state (broken
+    // or worn-down equipment). False when an item is not in the item table:
+    // the refresh ends there (the later pictures keep what they showed).
+    static bool ShowWornPieces(KPlayerFace player, std::span<KItemPicture* const> slots, bool pageHidden);
     // The header and stat texts from the player (offline: level 0, career 1).
     void UpdateRenderString();
     // Takes off what is worn in a shown slot (slots above 16 ignored).
@@ -209,7 +217,8 @@ public:
     // shown for its draw and hidden again; while the player rides a
     // hidden one stays undrawn), the armour glows, the doll's other
     // attached emitters (not while the player wears a turn record) and,
-    // under a rider, the mount doll's attached emitters, each shown.
+    // under a rider, the mount doll (not hidden) at the doll's transform
+    // and key frame, then its attached emitters, each shown.
     void DrawDollEffects();
     // The same for any doll: 'riding' and 'turned' are the shown player's
     // (on a mount; wearing a turn record).

@@ -131,7 +131,8 @@ public:
     KSkeletalMeshActor* m_pMountDoll = nullptr;
     KRenderTexture* m_pRenderTexture = nullptr;
     KVector<KLight*> m_vecpDollLight;
-    KMatrix m_matProjection;
+    KMatrix m_matProjection;     // built at the first doll draw
+    int32_t m_bProjectionBuilt = 0;
     int32_t m_bDollLoaded = 0;
     int32_t m_nDollRenders = 0;
     int32_t m_nDollWeaponEffects = 0;

@@ -209,10 +209,17 @@ void KRolePage::UpdateActiveEquipment() {
     K_GUARD_BEGIN
     const KPlayerFace player(Player());
     if (!player) return;
-    for (int32_t shown = 0; shown < kSlots; ++shown) {
+    if (ShowWornPieces(player, m_apSlot, IsHidden() != 0)) OnDirtyNotify();
+    K_GUARD_END(u"KRolePage::UpdateActiveEquipment")
+}
+
+bool KRolePage::ShowWornPieces(KPlayerFace player, std::span<KItemPicture* const> slots, bool pageHidden) {
+    K_GUARD_BEGIN
+    if (!player) return false;
+    for (int32_t shown = 0; shown < kSlots && shown < int32_t(slots.size()); ++shown) {
         const uint8_t position = TransRegionView2Real(shown);
         if (position >= 14) break;
-        KItemPicture* picture = m_apSlot[size_t(shown)];
+        KItemPicture* picture = slots[size_t(shown)];
         if (!picture) continue;
         CCompItemData* worn = nullptr;
         if (player.GetDollEquip(position, worn) != 100) {
@@ -224,15 +231,15 @@ void KRolePage::UpdateActiveEquipment() {
         }
         const uint32_t itemId = SSkillItemHooks::ItemIdOf(worn);
         const SITEMATTR* attr = SItemModelHooks::ItemRow(itemId);
-        if (!attr) return;
+        if (!attr) return false;
         picture->SetItemPic(attr->strIconName, 1);
         picture->SetItemID(itemId);
         picture->m_wSourceIndex = SCharacterItemHooks::GetMergeID(worn);
-        if (!IsHidden()) picture->ShowWindow(eShow_Show, 0);
+        if (!pageHidden) picture->ShowWindow(eShow_Show, 0);
         picture->SetShowIconState(SSkillItemHooks::EquipPicShowType(worn));
     }
-    OnDirtyNotify();
-    K_GUARD_END(u"KRolePage::UpdateActiveEquipment")
+    return true;
+    K_GUARD_END(u"KRolePage::ShowWornPieces")
 }
 
 void KRolePage::UpdateRenderString() {
@@ -997,7 +1004,8 @@ void KRolePage::RenderDollTile(const KPoint& at, const SDollTile& tile) {
     // The attachments take the player's draw state for this draw only.
     BeginDollDraw();
     auto afterDoll = [](void* page) { static_cast<KRolePage*>(page)->DrawDollEffects(); };
-    if (RenderDollToTexture(renderer, m_pRenderTexture, m_pDoll, view, m_matProjection, m_vecpDollLight, m_pMountDoll,
+    // The mount is drawn after the doll and its effects (DrawDollEffects).
+    if (RenderDollToTexture(renderer, m_pRenderTexture, m_pDoll, view, m_matProjection, m_vecpDollLight, nullptr,
                             nullptr, nullptr, this, afterDoll))
         ++m_nDollRenders;
     EndDollDraw();
@@ -1086,7 +1094,8 @@ void KRolePage::DrawDollEffects() {
     if (!m_pDoll) return;
     const KPlayerFace player(Player());
     const bool riding = player && player.IsRiding();
-    const bool turned = player && player.IsTurnModel() && player.GetNowTurnAttr();
+    // Any turn record counts, turn equipment (type 3) too.
+    const bool turned = player && player.GetNowTurnAttr();
     DrawDollEffects(*m_pDoll, m_pMountDoll, m_apDollGlow, m_vecpDollLight, riding, turned);
 }
 
@@ -1113,7 +1122,18 @@ void KRolePage::DrawDollEffects(KSkeletalMeshActor& doll, KSkeletalMeshActor* mo
         else
             showAndDraw(emitter);
     });
+    // Under a rider, then, the mount: it takes the doll's transform (its
+    // place, turn and world matrix) and the doll's key frame, so that it
+    // turns and moves with the rider, is drawn, and its own attached
+    // emitters go onto the bones its sections list and are drawn shown.
     if (riding && mount && !mount->IsDestroyed() && !mount->m_bHide) {
+        mount->m_Pos = doll.m_Pos;
+        mount->m_Rot = doll.m_Rot;
+        mount->RebuildActorCoords();
+        mount->m_matWorld = doll.m_matWorld;
+        mount->SetKeyFrame(doll.m_fCurKeyFrame);
+        mount->Render(nullptr, &lights, 0);
+        mount->AttachMeshSectionEffects();
         mount->TickEmitter(0.0);  // onto the bones its sections list
         ForEachActorEmitter(*mount, showAndDraw);
     }

@@ -103,8 +103,6 @@ void KOrvanTargetRolePageDlg::InitWindow() {
     }
     if (m_pMountDoll) m_pMountDoll->m_bHide = 1;
     AddDollSunLight(m_vecpDollLight);
-    m_matProjection = KPerspectiveFovLHMatrix(1.0471731f, float(KRolePage::kDollTextureWidth),
-                                              float(KRolePage::kDollTextureHeight), 1.0f, 11000.0f);
     K_GUARD_END(u"KOrvanTargetRolePageDlg::InitWindow")
 }
 
@@ -235,22 +233,8 @@ void KOrvanTargetRolePageDlg::UpdateTurnEquipBarBtn() {
 void KOrvanTargetRolePageDlg::UpdateActiveEquipment() {
     K_GUARD_BEGIN
     if (!m_pDoll) return;
-    for (int32_t shown = 0; shown < KRolePage::kSlots; ++shown) {
-        KItemPicture* picture = m_apSlot[size_t(shown)];
-        if (!picture) continue;
-        CCompItemData* worn = nullptr;
-        const SITEMATTR* attr = nullptr;
-        if (m_pDoll->GetDollEquip(KRolePage::TransRegionView2Real(shown), worn) != 100) {
-            picture->ShowWindow(eShow_Hide, 0);
-            picture->SetItemID(0);
-            continue;
-        }
-        if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(worn->GetItemID(), attr) != 0) return;
-        picture->SetItemPic(attr->strIconName, 1);
-        picture->SetItemID(worn->GetItemID());
-        picture->ShowWindow(eShow_Show, 0);
-    }
-    OnDirtyNotify();
+    // As the role page's pictures, from the observed player's records.
+    if (KRolePage::ShowWornPieces(KPlayerFace(m_pDoll), m_apSlot, IsHidden() != 0)) OnDirtyNotify();
     K_GUARD_END(u"KOrvanTargetRolePageDlg::UpdateActiveEquipment")
 }
 
@@ -287,12 +271,10 @@ int KOrvanTargetRolePageDlg::OnShowWindow(int32_t shown) {
     K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
-        if (!m_pDoll) {
-            ShowWindow(eShow_Hide, 0);
-            return result;
-        }
         UpdataData();
         if (CTipManager::Exists()) CTipManager::Instance()->SetTip2Enable(1, kKind);
+        // Without a doll (the window off) it does not stay shown.
+        if (!m_pDoll) ShowWindow(eShow_Hide, 0);
     } else {
         if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
         if (KWindowManager::Exists()) {
@@ -455,7 +437,9 @@ void KOrvanTargetRolePageDlg::DrawDollEffects() {
     K_GUARD_BEGIN
     if (!m_pDollModel) return;
     const bool riding = m_pDoll && m_pDoll->IsRiding() != 0;
-    const bool turned = m_pDoll && m_pDoll->IsTurnModel() && m_pDoll->m_pNowTurnAttr;
+    // The doll's turn record: the observed player's current turn-equipment
+    // group's (any turn record counts, turn equipment too).
+    const bool turned = m_pDoll && m_pDoll->m_pNowTurnAttr;
     KRolePage::DrawDollEffects(*m_pDollModel, m_pMountDoll, m_apDollGlow, m_vecpDollLight, riding, turned);
     K_GUARD_END(u"KOrvanTargetRolePageDlg::DrawDollEffects")
 }
@@ -464,6 +448,11 @@ void KOrvanTargetRolePageDlg::RenderPlayerDoll(const KPoint& at) {
     K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!m_bDollLoaded || !m_pDollModel || !m_pRenderTexture || !renderer) return;
+    if (!m_bProjectionBuilt) {
+        m_matProjection = KPerspectiveFovLHMatrix(1.0471731f, float(KRolePage::kDollTextureWidth),
+                                                  float(KRolePage::kDollTextureHeight), 1.0f, 11000.0f);
+        m_bProjectionBuilt = 1;
+    }
     ApplyDollRideLook();
     m_pDollModel->m_Pos = KVector3{0.0f, 0.0f, 0.0f};
     m_pDollModel->m_Rot = KRotation{0, 0, m_nDollYaw};
@@ -472,11 +461,11 @@ void KOrvanTargetRolePageDlg::RenderPlayerDoll(const KPoint& at) {
     m_pDollModel->ComputeCurrentWorldMatrix();
     const KMatrix view = KLookAtLHMatrix(KVector3{m_fCameraX, 0.0f, m_fCameraZ}, KVector3{0.0f, 0.0f, m_fCameraZ},
                                          KVector3{0.0f, 0.0f, 1.0f});
-    // After the doll, its effects into the same texture, as the role page
-    // draws its doll's.
+    // After the doll, its effects and then the riding doll's mount into the
+    // same texture, as the role page draws its doll's.
     auto afterDoll = [](void* window) { static_cast<KOrvanTargetRolePageDlg*>(window)->DrawDollEffects(); };
-    if (RenderDollToTexture(renderer, m_pRenderTexture, m_pDollModel, view, m_matProjection, m_vecpDollLight,
-                            m_pMountDoll, nullptr, nullptr, this, afterDoll))
+    if (RenderDollToTexture(renderer, m_pRenderTexture, m_pDollModel, view, m_matProjection, m_vecpDollLight, nullptr,
+                            nullptr, nullptr, this, afterDoll))
         ++m_nDollRenders;
     const KColor white{GetAlphaLevel(0), 255, 255, 255};
     renderer->DrawTile(static_cast<KTexture*>(m_pRenderTexture), 369.0f, 276.0f, float(at.x + 72), float(at.y + 112),

@@ -178,11 +178,14 @@ int KPlayerBase::DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* 
     CCompItemData* record = nullptr;
     // The cloak: the emblem switch of a guild cloak (system flag 0x400000)
     // with the wearer's emblem sheet, and the cloak's dye.
+    // A piece the item table lacks has no flag: the switch is cleared, and
+    // the dye (the record's own bytes) still goes on.
     if (auto* cloak = dynamic_cast<KCloakMeshActor*>(doll->m_apAttachment[3]); cloak && !cloak->IsDestroyed()) {
         const SITEMATTR* attr = nullptr;
-        if (GetDollEquip(12, record) == 100 && record && CItemManager::Exists() &&
-            CItemManager::Instance()->GetItemData(record->GetItemID(), attr) == 0 && attr) {
-            cloak->m_bReplaceMaterial = SITEMATTR::HasSystemFunctionFlag(attr, 0x400000);
+        if (GetDollEquip(12, record) == 100 && record) {
+            const bool known = CItemManager::Exists() &&
+                               CItemManager::Instance()->GetItemData(record->GetItemID(), attr) == 0 && attr;
+            cloak->m_bReplaceMaterial = known && SITEMATTR::HasSystemFunctionFlag(attr, 0x400000) ? 1 : 0;
             // The emblem sheet only of a wearer in a guild (guild id above 0).
             const auto* worn = look ? dynamic_cast<const KCloakMeshActor*>(look->m_apAttachment[3]) : nullptr;
             const bool inGuild = look && look->m_qwGuildID > 0;

@@ -6,6 +6,7 @@
 // positions, tip and Escape.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -765,6 +766,57 @@ TEST_F(EquipWindowsTest, ObservedPlayerFillsWindow282AndEscapeClearsIt) {
     EXPECT_EQ(mode, 2);
 }
 
+// Window 282's slot pictures show the observed pieces as the role page shows
+// the main player's: the piece's merge id goes with its picture (its
+// try-on in the dress-up window takes it), its icon state marks broken or
+// worn-down equipment, and an empty position gives its picture "NONE" and
+// no merge id.
+TEST_F(EquipWindowsTest, TheObservedPagesSlotsTakeThePiecesMergeIdAndIconState) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    KOrvanTargetRolePageDlg* page = ObservedPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(ObservedPlayer(), nullptr);
+    m_pItems->m_arrpEquipmentAttr[kSword]->nMaxDamage = 100;  // worn down at 5 or less
+    struct Case {
+        const char* name;
+        bool worn;
+        uint16_t endurance;
+        uint16_t merge;
+        int32_t state;
+    };
+    const Case cases[] = {
+        {"broken", true, 0, 305, KItemPicture::eIcon_Destroy},
+        {"worn down", true, 3, 12, KItemPicture::eIcon_HeavyDamage},
+        {"sound", true, 80, 0, KItemPicture::eIcon_None},
+        {"nothing at the position", false, 0, 0, KItemPicture::eIcon_None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes(size_t(SObserveRoleLayout::kPayloadBytes), 0);
+        for (int i = 0; i < 8; ++i) bytes[size_t(i)] = uint8_t(kObservedId >> (8 * i));
+        if (c.worn) {
+            uint8_t* item = bytes.data() + 8 + 244 * 6 + 4;  // position 6: the sword's head
+            bytes[8 + 244 * 6] = 17;
+            item[0] = uint8_t(kSword);
+            item[1] = uint8_t(kSword >> 8);
+            item[3] = 1;
+            item[4] = uint8_t(c.endurance);
+            item[5] = uint8_t(c.endurance >> 8);
+            item[6] = uint8_t(c.merge);
+            item[7] = uint8_t(c.merge >> 8);
+        }
+        page->ShowWindow(eShow_Hide, 0);
+        ASSERT_EQ(page->UpdateDataFromServer(bytes.data(), SObserveRoleLayout::kPayloadBytes), 0);
+        KItemPicture* slot = page->m_apSlot[9];  // shown slot 9: position 6
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(slot->m_dwItemId, c.worn ? kSword : 0u);
+        EXPECT_EQ(slot->m_wSourceIndex, c.merge);
+        EXPECT_EQ(slot->m_nIconState, c.state);
+        EXPECT_EQ(slot->IsHidden() != 0, !c.worn);
+        if (!c.worn) EXPECT_EQ(slot->m_wCount, 0) << "the picture NONE, no count";
+    }
+}
+
 // The observed piece's tip counts its set by the observed player: his race
 // picks the set and his worn pieces mark the stages, not the main
 // player's (who here is of a race without that set).
@@ -1518,6 +1570,133 @@ TEST_F(EquipWindowsTest, TheObservedPageTicksAndDrawsItsDollsEffects) {
     page->m_bHidden = 1;
 }
 
+// A doll's mount that notes, when drawn, how often the doll's weapon
+// effect and its own effect had been drawn, and the frame and world matrix
+// it was drawn at.
+class RecordingMount : public KSkeletalMeshActor {
+public:
+    RecordingMount() { m_bDestroyed = 0; }
+    ~RecordingMount() noexcept(false) override { m_bDestroyed = 1; }
+    int Render(KViewport*, void*, int32_t) override {
+        ++m_nDraws;
+        m_nWeaponDrawsBefore = m_pWeaponEffect ? m_pWeaponEffect->m_nDraws : -1;
+        m_nOwnDrawsBefore = m_pOwnEffect ? m_pOwnEffect->m_nDraws : -1;
+        m_fFrameDrawn = m_fCurKeyFrame;
+        m_matDrawn = m_matWorld;
+        return 0;
+    }
+    struct Effect : KEmitterActor {
+        Effect() { m_bDestroyed = 0; }
+        ~Effect() noexcept(false) override { m_bDestroyed = 1; }
+        int Render(KViewport*, void*, int32_t) override { return ++m_nDraws, 0; }
+        int32_t m_nDraws = 0;
+    };
+    Effect* m_pWeaponEffect = nullptr;
+    Effect* m_pOwnEffect = nullptr;
+    int32_t m_nDraws = 0;
+    int32_t m_nWeaponDrawsBefore = -1;
+    int32_t m_nOwnDrawsBefore = -1;
+    float m_fFrameDrawn = -1.0f;
+    KMatrix m_matDrawn;
+};
+
+// Both role pages draw a rider's mount after the doll and the doll's
+// effects, at the doll's transform and key frame (so it turns with the
+// doll and moves with its motion), and its own effects after it; a doll on
+// foot draws no mount.
+TEST_F(EquipWindowsTest, TheMountIsDrawnAfterTheDollAtItsTransformAndKeyFrame) {
+    for (const bool riding : {true, false}) {
+        SCOPED_TRACE(riding ? "riding" : "on foot");
+        auto* doll = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+        ASSERT_NE(doll, nullptr);
+        auto* weapon = static_cast<KMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMeshActor)));
+        doll->m_apAttachment[7] = weapon;
+        RecordingMount::Effect spark, dust;
+        auto* record = new SAttachEmitterData;
+        record->m_pEmitter = &spark;
+        weapon->m_vecpAttachEmitter.PushBack(record);
+        RecordingMount mount;
+        mount.m_bHide = 0;
+        auto* effect = static_cast<KEffectAttachment*>(KObject::CreateObject(KRUNTIME_CLASS(KEffectAttachment)));
+        effect->m_pEmitter = &dust;
+        mount.m_vecpAttachEmitter.PushBack(effect);
+        mount.m_pWeaponEffect = &spark;
+        mount.m_pOwnEffect = &dust;
+        doll->m_Pos = KVector3{1.0f, 2.0f, 0.0f};
+        doll->m_Rot = KRotation{0, 0, 0x2000};
+        doll->ComputeCurrentWorldMatrix();
+        doll->m_fCurKeyFrame = 7.5f;
+        mount.m_fCurKeyFrame = 0.0f;
+        mount.m_nCurMotionIndex = 0;  // a motion playing (no animation loaded)
+        KEmitterActor* glows[5] = {};
+        KVector<KLight*> lights;
+        KRolePage::DrawDollEffects(*doll, &mount, glows, lights, riding, false);
+        EXPECT_EQ(spark.m_nDraws, 1);
+        EXPECT_EQ(mount.m_nDraws, riding ? 1 : 0);
+        EXPECT_EQ(dust.m_nDraws, riding ? 1 : 0);
+        if (riding) {
+            EXPECT_EQ(mount.m_nWeaponDrawsBefore, 1) << "after the doll's effects";
+            EXPECT_EQ(mount.m_nOwnDrawsBefore, 0) << "its own effects after it";
+            EXPECT_EQ(mount.m_Pos.x, 1.0f);
+            EXPECT_EQ(mount.m_Rot.yaw, 0x2000);
+            EXPECT_EQ(mount.m_fFrameDrawn, 7.5f) << "the doll's key frame";
+            EXPECT_EQ(std::memcmp(&mount.m_matDrawn, &doll->m_matWorld, sizeof(KMatrix)), 0) << "the doll's transform";
+        }
+        mount.m_fCurKeyFrame = 0.0f;
+        record->m_pEmitter = nullptr;
+        effect->m_pEmitter = nullptr;
+        mount.m_vecpAttachEmitter.Resize(0);
+        effect->Destroy();
+        doll->m_apAttachment[7] = nullptr;
+        weapon->Destroy();
+        doll->Destroy();
+    }
+}
+
+// A doll's own attached emitters (besides its armour glows) are hidden,
+// not drawn, while its player has a turn record, turn equipment (type 3)
+// as any other; both role pages. The observed doll's turn record is the
+// observed player's current turn-equipment group's.
+TEST_F(EquipWindowsTest, TheDollsOwnEmittersAreHiddenUnderEveryTurnRecord) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    KRolePage* own = Page();
+    KOrvanTargetRolePageDlg* observed = ObservedPage();
+    ASSERT_TRUE(own && observed);
+    ValueScope<KMeshActor::SpawnEmitterFn> spawn(
+        KMeshActor::s_pfnSpawnEmitter, [](const KVector3&, const KBasicString&, KActor*, bool) -> KEmitterActor* {
+            return static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+        });
+    struct Case {
+        const char* name;
+        bool record;
+        uint8_t type;
+    };
+    for (const Case& c : {Case{"no turn record", false, 0}, Case{"turn equipment", true, 3},
+                          Case{"a skeletal turn", true, 1}}) {
+        SCOPED_TRACE(c.name);
+        STurnData turn;
+        turn.byTurnType = c.type;
+        for (int page = 0; page < 2; ++page) {
+            SCOPED_TRACE(page == 0 ? "role page" : "window 282");
+            KSkeletalMeshActor* doll = page == 0 ? own->m_pDoll : observed->m_pDollModel;
+            ASSERT_NE(doll, nullptr);
+            KEmitterActor* spark = doll->SpawnEffectAttachment(KBasicString(u"SPARK"), KBasicString(u"NONE"), KVector3{}, 0);
+            ASSERT_NE(spark, nullptr);
+            spark->SetEmitterVisible(false);
+            spark->SetHide(0);
+            if (page == 0) {
+                ValueScope<STurnData*> now(Player().m_pNowTurnAttr, c.record ? &turn : nullptr);
+                own->DrawDollEffects();
+            } else {
+                ValueScope<STurnData*> now(observed->GetDoll()->m_pNowTurnAttr, c.record ? &turn : nullptr);
+                observed->DrawDollEffects();
+            }
+            EXPECT_EQ(spark->m_bHide, c.record ? 1 : 0);
+            doll->EraseAllEmitter(1);
+        }
+    }
+}
+
 // One draw of the doll: each part takes the player's hide state and loses
 // its blend switch for the draw, and gets both back after it; the weapons
 // are put away on a mount (not on ride item 5121); a model of its own
@@ -1713,6 +1892,22 @@ TEST_F(EquipWindowsTest, TheDollTakesTheWornCloaksEmblemAndDyeAndTheMount) {
         EXPECT_EQ(cloak->m_bUseSectionColor, 1);
         EXPECT_EQ(cloak->m_SectionColor, (KColor{255, 10, 20, 30}));
         EXPECT_EQ(mount->m_bHide, 1) << "not riding";
+    }
+    {
+        // A cloak the item table lacks has no emblem flag, and keeps its dye.
+        constexpr uint32_t kUnlisted = 1499;
+        ASSERT_TRUE(kUnlisted >= m_pItems->m_arrpItemAttr.size() || !m_pItems->m_arrpItemAttr[kUnlisted]);
+        CCompItemData record;
+        record.SetItemID(kUnlisted);
+        record.SetCount(1);
+        record.SetDyeColor(40, 50, 60);
+        ASSERT_EQ(Player().SetDollEquip(12, &record, 0), 0);
+        cloak->m_bReplaceMaterial = 1;
+        Player().DressDollFromWorn(doll, &Player(), mount);
+        EXPECT_EQ(cloak->m_bReplaceMaterial, 0) << "no flag";
+        EXPECT_EQ(cloak->m_SectionColor, (KColor{255, 40, 50, 60})) << "the record's dye";
+        record.SetItemID(kCloak);
+        ASSERT_EQ(Player().SetDollEquip(12, &record, 0), 0);
     }
     // The wearer's emblem sheet goes onto a guild cloak's doll only while the
     // wearer belongs to a guild.
