@@ -44,7 +44,7 @@ public:
 
     struct SEntry {
         uint32_t unItemID = 0;
-        uint32_t unValue = 0;  // the number on the picture (16 bits of it)
+        uint32_t unValue = 0;  // the number on the picture (held to 65535 there)
     };
 
     void class_PropertiesSetup() override;

@@ -1098,8 +1098,11 @@ int KOrvanBackpackMainDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData
         text = TabTipText(hovered);
     }
     if (text == 0) return 1;
-    m_TipData.AddNewLineTipString(text, KOrvanTipReferenceData::kTipWidth, KOrvanTipReferenceData::kTipWidth, white, 1,
-                                  0);
+    // A string id without a text in the string table gives no tip, not an
+    // empty tip box (as on the page windows).
+    if (!m_TipData.AddNewLineTipString(text, KOrvanTipReferenceData::kTipWidth, KOrvanTipReferenceData::kTipWidth, white,
+                                       1, 0))
+        return 1;
     if (data) *data = &m_TipData;
     return 0;
     K_GUARD_END(u"KOrvanBackpackMainDlg::QueryTipData")

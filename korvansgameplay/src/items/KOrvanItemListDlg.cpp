@@ -247,7 +247,9 @@ void KOrvanItemListDlg::UpdateItemList() {
                 auto* cell = static_cast<KListItemWinObject*>(row->AddContent(eListContent_WinObject, -1));
                 auto* picture = cell ? dynamic_cast<KItemPicture*>(cell->SetWinObject(u"KItemPicture", 32, 32)) : nullptr;
                 if (picture) {
-                    picture->SetItemPic(attr->strIconName, uint16_t(entry.unValue));
+                    // The picture's number is 16 bits: a larger count from the
+                    // box table shows 65535, not its low 16 bits.
+                    picture->SetItemPic(attr->strIconName, uint16_t(std::min<uint32_t>(entry.unValue, 0xFFFF)));
                     picture->SetItemID(entry.unItemID);
                     picture->SetItemIndex(idx);
                 }

@@ -298,8 +298,10 @@ int KOrvanStorageMainDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData*
         else if (hovered == m_pDropBtn) text = 14070;
         else if (hovered == m_pLinkIBShopBtn) text = BackpackPages::IBGuideTextID(22);
         if (text == 0) return 1;
-        m_TipData.AddNewLineTipString(text, KOrvanTipReferenceData::kTipWidth, KOrvanTipReferenceData::kTipWidth, white,
-                                      1, 0);
+        // A string id without a text gives no tip, not an empty tip box.
+        if (!m_TipData.AddNewLineTipString(text, KOrvanTipReferenceData::kTipWidth, KOrvanTipReferenceData::kTipWidth,
+                                           white, 1, 0))
+            return 1;
         if (data) *data = &m_TipData;
         return 0;
     }

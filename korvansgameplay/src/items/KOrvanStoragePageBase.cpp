@@ -377,8 +377,10 @@ int KOrvanStoragePageBase::QueryTipData(KWindowBase* hovered, KFormattedTextData
         else text = OtherButtonTip(hovered);
         if (text == 0) return 1;
         const KColor white{255, 255, 255, 255};
-        m_TipData.AddNewLineTipString(text, KOrvanTipReferenceData::kTipWidth, KOrvanTipReferenceData::kTipWidth, white,
-                                      1, 0);
+        // A string id without a text gives no tip, not an empty tip box.
+        if (!m_TipData.AddNewLineTipString(text, KOrvanTipReferenceData::kTipWidth, KOrvanTipReferenceData::kTipWidth,
+                                           white, 1, 0))
+            return 1;
         if (data) *data = &m_TipData;
         return 0;
     }

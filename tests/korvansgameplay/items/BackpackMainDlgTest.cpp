@@ -597,8 +597,11 @@ TEST_F(BackpackMainDlgTest, TipsNameTheButtonsAndTheItem) {
     Show();
     KFormattedTextData* tip = nullptr;
     int32_t start = 0, direction = 0;
-    EXPECT_EQ(m_pBackpack->QueryTipData(m_pBackpack->m_pSortBtn, &tip, &start, &direction, -1), 0);
-    EXPECT_EQ(tip, &m_pBackpack->m_TipData);
+    // No string table here: the sort button's string id has no text, and
+    // such a button gives no tip rather than an empty tip box (its text
+    // is shown where the table holds it: BackpackSubDlgTest).
+    EXPECT_EQ(m_pBackpack->QueryTipData(m_pBackpack->m_pSortBtn, &tip, &start, &direction, -1), 1);
+    EXPECT_EQ(tip, nullptr);
     EXPECT_EQ(start, 3);
     EXPECT_EQ(m_pBackpack->QueryTipData(m_pBackpack->m_pCloseBtn, &tip, &start, &direction, -1), 1);
     EXPECT_EQ(m_pBackpack->QueryTipData(Icon(1), &tip, &start, &direction, 1), 1);  // empty slot

@@ -928,6 +928,18 @@ TEST_F(BackpackSubDlgTest, ButtonTipsAndTheItemTip) {
         EXPECT_EQ(direction, 0);
         EXPECT_FALSE(dialog->m_TipData.IsEmpty());
     }
+    // The backpack window's own sort and drop buttons name their texts too
+    // (this layout gives the window none: two are added).
+    for (KButtonBase** member : {&m_pMain->m_pSortBtn, &m_pMain->m_pDropBtn})
+        if (!*member) *member = static_cast<KButtonBase*>(m_pMain->AddClientWindow(u"KButtonBase", 0, 0, 20, 20, 0, 1));
+    for (KWindowBase* button :
+         {static_cast<KWindowBase*>(m_pMain->m_pSortBtn), static_cast<KWindowBase*>(m_pMain->m_pDropBtn)}) {
+        ASSERT_NE(button, nullptr);
+        tip = nullptr;
+        EXPECT_EQ(m_pMain->QueryTipData(button, &tip, &start, &direction, -1), 0);
+        EXPECT_EQ(tip, &m_pMain->m_TipData);
+        EXPECT_FALSE(m_pMain->m_TipData.IsEmpty());
+    }
     // The board and the guide button without a guide record give none.
     EXPECT_EQ(dialog->QueryTipData(dialog->m_pForbidBoard, &tip, &start, &direction, -1), 1);
     EXPECT_EQ(dialog->QueryTipData(dialog->m_pIBGuideButton, &tip, &start, &direction, -1), 1);

@@ -914,6 +914,36 @@ TEST_F(StoragePagesTest, TheStorageAndItsPageWindowsLeaveTheTipsOwnerKind) {
     }
 }
 
+TEST_F(StoragePagesTest, AButtonTipWithoutItsTextGivesNoTipBox) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    StoragePage* page = Page(1);
+    ASSERT_NE(page, nullptr);
+    const struct {
+        KDialogBase* window;
+        KWindowBase* button;
+    } buttons[] = {{m_pMain, m_pMain->m_pSortBtn}, {m_pMain, m_pMain->m_pDropBtn}, {page, page->m_pCloseButton},
+                   {page, page->m_pSortButton},     {page, page->m_pDropButton}};
+    auto ask = [&](bool withTexts) {
+        for (const auto& b : buttons) {
+            ASSERT_NE(b.button, nullptr);
+            KFormattedTextData* data = nullptr;
+            int32_t mode = 0, direction = 0;
+            EXPECT_EQ(b.window->QueryTipData(b.button, &data, &mode, &direction, -1), withTexts ? 0 : 1)
+                << b.window->GetDialogKind() << " texts " << withTexts;
+            EXPECT_EQ(data != nullptr, withTexts) << b.window->GetDialogKind();
+        }
+    };
+    // The fixture's string table has no 19201, 14069 or 14070: no tip box
+    // with nothing in it.
+    ask(false);
+    m_Tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n14069\tx\t0\t0\n14070\tx\t0\t0\n19201\tx\t0\t0\n");
+    m_Tables.Set(GameTextTables::kHome, "1\tone\n14069\tSort\n14070\tDrop\n19201\tDock\n");
+    m_Tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    ask(true);
+}
+
 TEST_F(StoragePagesTest, APageIsPulledOutByItsTabAndComesBackOverTheMovedWindow) {
     ASSERT_NE(m_pMain, nullptr);
     OpenStorage();

@@ -178,6 +178,22 @@ TEST_F(ItemListTest, AnEmptyFillHidesBothButtonsAndUnknownItemsLeaveAGap) {
     EXPECT_NE(dynamic_cast<KListItemWinObject*>(first->m_vecContents[2]), nullptr);
 }
 
+// The picture's number is 16 bits: a count past 65535 shows 65535 rather
+// than its low 16 bits (70000 would read 4464).
+TEST_F(ItemListTest, ACountPastSixteenBitsShowsTheLargestNumber) {
+    ASSERT_NE(BuildList(), nullptr);
+    m_pList->m_vecItems = {{kPotion, 70000}, {kBread, 65535}, {kPotion, 0xFFFFFFFFu}};
+    m_pList->OnUpdate();
+    std::vector<uint16_t> counts;
+    for (int32_t r = 0; r < m_pList->m_pList->GetItemCount(); ++r) {
+        KListItem* row = m_pList->m_pList->GetListItem(r);
+        for (int32_t c = 0; c < row->GetContentCount(); ++c)
+            if (auto* cell = dynamic_cast<KListItemWinObject*>(row->m_vecContents[c]))
+                if (auto* picture = dynamic_cast<KItemPicture*>(cell->m_pWindow)) counts.push_back(picture->m_wCount);
+    }
+    EXPECT_EQ(counts, (std::vector<uint16_t>{65535, 65535, 65535}));
+}
+
 // A name of 49 characters stays in one cell; from 50 its first ten go in
 // one cell and the rest into the name's cell below them.
 TEST_F(ItemListTest, NamesOfFiftyCharactersSplitAfterTheTenth) {
