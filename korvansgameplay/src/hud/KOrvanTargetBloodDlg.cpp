@@ -295,7 +295,9 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         if (self) return max > 0 ? float(value) / float(max) : 0.0f;
         return float(value) / 100.0f;
     };
-    m_fHPFraction = fraction(target->GetHP(), target->GetMaxHP());
+    // The stored maxima: a maximum of 0 gives the player's own bars no fill
+    // (GetMaxHP would answer 1 for it and fill the bar with the value).
+    m_fHPFraction = fraction(target->GetHP(), target->m_nMaxHP);
     const int32_t mp = TargetMP(target);
     m_fMPFraction = fraction(mp, target->m_nMaxMP);
     m_ShownNameColour = TargetNameColour(target, player.AsPawn());

@@ -500,11 +500,16 @@ TEST_F(TargetBloodDlgTest, HidesWithoutTargetAndShowsTheTargetsName) {
     m_pPlayer->SetTargetPawn(m_pPlayer);
     m_pPlayer->m_nMaxMP = 0;
     m_pPlayer->m_nMP = 5;
+    m_pPlayer->m_nMaxHP = 0;
+    m_pPlayer->SetHP(5);
     dlg->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_FLOAT_EQ(dlg->m_fMPFraction, 0.0f);
+    EXPECT_FLOAT_EQ(dlg->m_fHPFraction, 0.0f);
     m_pPlayer->m_nMaxMP = 20;
+    m_pPlayer->m_nMaxHP = 20;
     dlg->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_FLOAT_EQ(dlg->m_fMPFraction, 0.25f);
+    EXPECT_FLOAT_EQ(dlg->m_fHPFraction, 0.25f);
     m_pPlayer->SetTargetPawn(nullptr);
 }
 
