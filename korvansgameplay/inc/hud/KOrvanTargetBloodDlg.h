@@ -59,6 +59,10 @@ public:
     static KColor TargetNameColour(KPawnBase* target, KPawnBase* player);
     // A bar's width for a fraction: 163 at or above 1.
     static int32_t BarWidth(float fraction);
+    // A fraction as the whole percentage the window prints: fraction x 100
+    // cut to an integer, held at 2147483647 (a value from the server whose
+    // share is past the 32-bit range).
+    static int32_t WholePercent(float fraction);
     // The NPC timer text of UI string 8417 (checked formatter) for seconds.
     static KBasicString FormatNPCTimer(float seconds);
     // Whether a player target gets the player menu (4294000000 does not).

@@ -1,6 +1,7 @@
 #include "hud/KOrvanTargetBloodDlg.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "ui/DialogCacheDraw.h"
 #include "base/OrvansDialogKinds_Hud_TargetBlood.h"
@@ -57,6 +58,15 @@ bool IsDeadPlayer(KPawnBase* pawn) {
     return KPlayerFace::Of(pawn).IsDead();
 }
 
+// The target's MP as its own class keeps it: a player's, an NPC's or pet's
+// (a percentage, like its HP), a ghost NPC's; 0 for any other pawn.
+int32_t TargetMP(KPawnBase* target) {
+    if (const KPlayerFace player = KPlayerFace::Of(target)) return player.GetMP();
+    if (target->IsKindOf(KRUNTIME_CLASS(KNPCBase))) return static_cast<KNPCBase*>(target)->GetMP();
+    if (target->IsKindOf(KRUNTIME_CLASS(KGhostNPC))) return static_cast<KGhostNPC*>(target)->GetMP();
+    return 0;
+}
+
 }  // namespace
 
 void KOrvanTargetBloodDlg::class_PropertiesSetup() {}
@@ -97,6 +107,15 @@ int32_t KOrvanTargetBloodDlg::BarWidth(float fraction) {
     if (fraction >= 1.0f) return kBarWidth;
     return int32_t(float(kBarWidth) * fraction);
     K_GUARD_END(u"KOrvanTargetBloodDlg::BarWidth")
+}
+
+int32_t KOrvanTargetBloodDlg::WholePercent(float fraction) {
+    const float percent = fraction * 100.0f;
+    // 2147483648 is the first float past the 32-bit range; converting it
+    // or anything above it would print a negative or arbitrary figure.
+    if (!(percent < 2147483648.0f)) return INT32_MAX;
+    if (percent <= -2147483648.0f) return INT32_MIN;
+    return int32_t(percent);
 }
 
 KBasicString KOrvanTargetBloodDlg::FormatNPCTimer(float seconds) {
@@ -276,8 +295,10 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         if (self) return max > 0 ? float(value) / float(max) : 0.0f;
         return float(value) / 100.0f;
     };
-    m_fHPFraction = fraction(target->GetHP(), target->GetMaxHP());
-    const int32_t mp = KPlayerFace::Of(target).GetMP();
+    // The stored maxima: a maximum of 0 gives the player's own bars no fill
+    // (GetMaxHP would answer 1 for it and fill the bar with the value).
+    m_fHPFraction = fraction(target->GetHP(), target->m_nMaxHP);
+    const int32_t mp = TargetMP(target);
     m_fMPFraction = fraction(mp, target->m_nMaxMP);
     m_ShownNameColour = TargetNameColour(target, player.AsPawn());
     m_ShownNameColour.a = alpha;
@@ -369,10 +390,10 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         HeadInfoRules::IsMonster(target) && HeadInfoRules::IsHostile(target, player.AsPawn())) {
         const KColor white{alpha, 255, 255, 255};
         KBasicString text;
-        text.sprintf(u"%d %%", int32_t(m_fHPFraction * 100.0f));
+        text.sprintf(u"%d %%", WholePercent(m_fHPFraction));
         int32_t w = int32_t(renderer->CalcTextWidth(text.c_str(), 10, 0));
         renderer->DrawText(abs.x + 18 + (kBarWidth - w) / 2, abs.y + 44, text.c_str(), &white, int32_t(0), 1, 10);
-        text.sprintf(u"%d %%", int32_t(m_fMPFraction * 100.0f));
+        text.sprintf(u"%d %%", WholePercent(m_fMPFraction));
         w = int32_t(renderer->CalcTextWidth(text.c_str(), 10, 0));
         renderer->DrawText(abs.x + 18 + (kBarWidth - w) / 2, abs.y + 54, text.c_str(), &white, int32_t(0), 1, 10);
     }
@@ -391,9 +412,9 @@ KVector<KBasicString> KOrvanTargetBloodDlg::DebugLines(KPawnBase* target) {
     K_GUARD_BEGIN
     KVector<KBasicString> out;
     KBasicString line;
-    line.sprintf(u"HP %d %%", int32_t(m_fHPFraction * 100.0f));
+    line.sprintf(u"HP %d %%", WholePercent(m_fHPFraction));
     out.PushBack(line);
-    line.sprintf(u"MP %d %%", int32_t(m_fMPFraction * 100.0f));
+    line.sprintf(u"MP %d %%", WholePercent(m_fMPFraction));
     out.PushBack(line);
     line.sprintf(u"UID %llu", static_cast<unsigned long long>(target->GetObjectID()));
     out.PushBack(line);

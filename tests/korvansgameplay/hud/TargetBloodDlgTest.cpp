@@ -500,11 +500,16 @@ TEST_F(TargetBloodDlgTest, HidesWithoutTargetAndShowsTheTargetsName) {
     m_pPlayer->SetTargetPawn(m_pPlayer);
     m_pPlayer->m_nMaxMP = 0;
     m_pPlayer->m_nMP = 5;
+    m_pPlayer->m_nMaxHP = 0;
+    m_pPlayer->SetHP(5);
     dlg->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_FLOAT_EQ(dlg->m_fMPFraction, 0.0f);
+    EXPECT_FLOAT_EQ(dlg->m_fHPFraction, 0.0f);
     m_pPlayer->m_nMaxMP = 20;
+    m_pPlayer->m_nMaxHP = 20;
     dlg->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_FLOAT_EQ(dlg->m_fMPFraction, 0.25f);
+    EXPECT_FLOAT_EQ(dlg->m_fHPFraction, 0.25f);
     m_pPlayer->SetTargetPawn(nullptr);
 }
 
@@ -622,6 +627,34 @@ TEST_F(TargetBloodDlgTest, TheTargetNPCsHpAndMpRedrawTheBars) {
     monster->SetMP(10);
     EXPECT_EQ(dlg->m_bCacheValid, 0);
     EXPECT_EQ(monster->GetMP(), 10);
+    // An NPC carries its MP as a percentage, as it does its HP: the MP bar
+    // shows it (not the empty bar of a pawn without MP).
+    dlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_FLOAT_EQ(dlg->m_fMPFraction, 0.1f);
+    EXPECT_EQ(KOrvanTargetBloodDlg::BarWidth(dlg->m_fMPFraction), 16);
+    m_pPlayer->SetTargetPawn(nullptr);
+}
+
+// A monster's HP and MP come from the server as 32-bit percentages: the
+// whole percentage printed over the bar is held at 2147483647 rather than
+// overflowing into a negative figure.
+TEST_F(TargetBloodDlgTest, AHostileMonstersPercentagesStayWithinThe32BitRange) {
+    KOrvanTargetBloodDlg* dlg = MakeDialog();
+    ASSERT_NE(dlg, nullptr);
+    KNPCBase* monster = m_Pawns.NPC(u"Wolf", 25, 300, &m_Data[7]);
+    monster->SetFightID(9);  // another side than the player's
+    ASSERT_EQ(m_pPlayer->SetTargetPawn(monster), 0);
+    dlg->m_bShowPercent = 1;
+    monster->SetHP(INT32_MAX);
+    monster->SetMP(40);
+    m_Renderer.ClearCalls();
+    dlg->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<std::u16string> percentages;
+    for (const auto& call : m_Renderer.Calls("DrawText"))
+        if (call.text.size() > 2 && call.text.substr(call.text.size() - 2) == u" %") percentages.push_back(call.text);
+    EXPECT_EQ(percentages, (std::vector<std::u16string>{u"2147483647 %", u"40 %"}));
+    EXPECT_EQ(KOrvanTargetBloodDlg::WholePercent(0.4f), 40);
+    EXPECT_EQ(KOrvanTargetBloodDlg::WholePercent(1.0e12f), INT32_MAX);
     m_pPlayer->SetTargetPawn(nullptr);
 }
 
