@@ -391,9 +391,11 @@ void KStatePage::UpdateHpMp(int32_t previewMaxHp, int32_t previewMaxMp) {
 void KStatePage::UpdateExp() {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (g_bConnectToServer && player) {
-        m_anGauge[2] = int32_t(player->m_dwExp);
+        // The unsigned experience is held at 2147483647, as the experience
+        // bar and its tips hold it, rather than printed as a negative sum.
+        m_anGauge[2] = int32_t(std::min<uint32_t>(player->m_dwExp, INT32_MAX));
         m_anGauge[6] = player->m_nMaxExp;
-        m_anGauge[3] = int32_t(player->GetJobExp());
+        m_anGauge[3] = int32_t(std::min<uint32_t>(player->GetJobExp(), INT32_MAX));
         m_anGauge[7] = player->JobState().m_nMaxJobExp;
     } else {
         m_anGauge[2] = 600;

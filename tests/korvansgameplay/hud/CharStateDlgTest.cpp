@@ -204,6 +204,11 @@ TEST_F(CharStateDlgTest, TheRefreshDispatcherReachesThePagesOfTheCharacterStateW
     EXPECT_EQ(page->m_anGauge[0], 77);
     EXPECT_EQ(std::u16string(page->m_astrGauge[0].View()), u"77");
     EXPECT_EQ(modify->m_vecLastSteps.front(), S::eStep_StatePageHpMp);
+    // An experience past 2^31 shows as 2147483647, as the bar and its tips
+    // hold it, never as a negative number.
+    Player().m_dwExp = 3000000000u;
+    page->UpdateExp();
+    EXPECT_EQ(std::u16string(page->m_astrGauge[2].View()), u"2147483647");
     page->m_bPreview = 1;
     Player().SetHP(55);
     modify->RecvAllUpdateMessage(&Player(), 1);
