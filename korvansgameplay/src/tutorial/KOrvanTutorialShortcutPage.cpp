@@ -90,6 +90,9 @@ int KOrvanTutorialShortcutPage::OnCommand(uint32_t command, intptr_t param) {
     if (sub == kSubUseSelf) {
         switch (link.m_wDragType) {
             case CPlayerShortcut::kTypeSkill: {
+                // Skill ids are 16-bit, as on the game bar: an id above 65535
+                // names no skill, and cut to 16 bits it would use another one.
+                if (link.m_dwItemId > 0xFFFF) break;
                 const uint32_t word1 = kSubUseLink << 16 | event;
                 const uint32_t word2 = (link.m_dwItemId & 0xFFFF) << 16 | uint32_t(link.m_wSlotIndex & 0xFF);
                 if (KDialogBase* skills = TutorialForms::Dialog(TutorialForms::kSkillTreeKind))

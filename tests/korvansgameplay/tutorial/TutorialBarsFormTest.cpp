@@ -348,6 +348,11 @@ TEST_F(TutorialBarsFormTest, SkillsGoToTheSkillWindowAndStepTenKeysUseTheLessonI
     first->OnFnCallBackCommon(128, 1);
     EXPECT_TRUE(KTutorialSkillKindDlg::s_vecCommands.empty());
     EXPECT_EQ(Slot(0), "16x2");
+    // A skill link above 65535 names no skill: nothing reaches the skill
+    // window (its low 16 bits would name skill 59392).
+    Links().AddLinkData(0, 2, 3, 0x10000u + 59392u, 1);
+    first->OnFnCallBackCommon(128, 2);
+    EXPECT_TRUE(KTutorialSkillKindDlg::s_vecCommands.empty());
     // Step 10 sub-step 1 of a lesson: the key uses backpack slot 0 while icon 0 holds a link.
     Place(3, 10, 1);
     first->OnFnCallBackCommon(128, 5);
