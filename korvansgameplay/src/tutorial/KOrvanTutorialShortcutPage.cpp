@@ -289,6 +289,9 @@ int32_t KOrvanTutorialShortcutPage::BuildTutorialTip(KPlayerBase* player, const 
                 arg.byAreaIndex = uint8_t(link.m_wSlotIndex);
                 built = m_TutorialTip.GenerateItemTipData(item, &arg, nullptr);
             } else {
+                // The item left the backpack: its tip as a link, as the game
+                // bar shows it, without the durability of an item nobody holds.
+                if (CTipManager::Exists()) CTipManager::Instance()->m_bItemLink = 1;
                 built = m_TutorialTip.GenerateItemTipData(link.m_dwItemId);
             }
             return built == 0 ? 0 : -1;

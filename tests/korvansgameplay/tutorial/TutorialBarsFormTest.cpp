@@ -570,7 +570,8 @@ protected:
         Region().Set(0);
         const std::vector<std::pair<int, std::string>> texts = {
             {14159, "Backpack slot %d"}, {14160, "Level %d"}, {14161, "Emotion %d"},
-            {14162, "Action %d"},        {14164, "Macro one"}, {14167, "Macro %d"}};
+            {14162, "Action %d"},        {14164, "Macro one"}, {14167, "Macro %d"},
+            {50205, "Worn out"}};
         std::string base, home;
         for (const auto& [id, text] : texts) {
             base += std::to_string(id) + "\tx\t0\t0\n";
@@ -653,6 +654,21 @@ TEST_F(TutorialBarTipTest, AnEquipmentLinkShowsThePieceWornInItsSlot) {
     worn.SetCount(1);
     ASSERT_EQ(m_Player.SetDollEquip(position, &worn, 0), 0);
     EXPECT_NE(Tip(page, 4), "(none)");
+}
+
+// A backpack link whose item has left the backpack shows the tip of the
+// item alone, as a link: no durability line of an item nobody holds (its
+// durability would read 0, "worn out").
+TEST_F(TutorialBarTipTest, ABackpackLinkToAGoneItemShowsNoDurability) {
+    auto* bar = LoadBar();
+    ASSERT_NE(bar, nullptr);
+    KOrvanTutorialShortcutPage* page = Widget(bar, 0);
+    ASSERT_NE(page, nullptr);
+    Item(16, 1, 10);
+    Links().AddLinkData(0, 3, 1, 16, 0);
+    const std::string tip = Tip(page, 3);
+    EXPECT_NE(tip, "(none)");
+    EXPECT_EQ(tip.find("Worn out"), std::string::npos) << tip;
 }
 
 }  // namespace
