@@ -261,6 +261,14 @@ void KOrvanShortcutPage::HandOverUse(CPlayerShortcut& shortcut, uint32_t command
             return;
         }
         case CPlayerShortcut::kTypeSkill:
+            // Skill ids are 16-bit: a link id above 65535 names no skill, and
+            // cut to 16 bits in the use word it would use another one.
+            if (e.unID > 0xFFFF) {
+                CLogManager::Instance()->LogMessage(LOG_WARNING, kShortcutPageLog,
+                                                    u"KOrvanShortcutPage: skill link %u in slot %d names no skill, not used\n",
+                                                    e.unID, m_nPageIndex * kIconCount + slot);
+                return;
+            }
             // The skill tree window carries skill uses out; without it the
             // use goes straight to the player, as the tree would send it.
             if (!toDialog(eDialog_SkillTreeDlg, e.unID << 16 | e.byIndex))

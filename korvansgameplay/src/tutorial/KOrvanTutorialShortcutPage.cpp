@@ -90,6 +90,9 @@ int KOrvanTutorialShortcutPage::OnCommand(uint32_t command, intptr_t param) {
     if (sub == kSubUseSelf) {
         switch (link.m_wDragType) {
             case CPlayerShortcut::kTypeSkill: {
+                // Skill ids are 16-bit, as on the game bar: an id above 65535
+                // names no skill, and cut to 16 bits it would use another one.
+                if (link.m_dwItemId > 0xFFFF) break;
                 const uint32_t word1 = kSubUseLink << 16 | event;
                 const uint32_t word2 = (link.m_dwItemId & 0xFFFF) << 16 | uint32_t(link.m_wSlotIndex & 0xFF);
                 if (KDialogBase* skills = TutorialForms::Dialog(TutorialForms::kSkillTreeKind))
@@ -286,6 +289,9 @@ int32_t KOrvanTutorialShortcutPage::BuildTutorialTip(KPlayerBase* player, const 
                 arg.byAreaIndex = uint8_t(link.m_wSlotIndex);
                 built = m_TutorialTip.GenerateItemTipData(item, &arg, nullptr);
             } else {
+                // The item left the backpack: its tip as a link, as the game
+                // bar shows it, without the durability of an item nobody holds.
+                if (CTipManager::Exists()) CTipManager::Instance()->m_bItemLink = 1;
                 built = m_TutorialTip.GenerateItemTipData(link.m_dwItemId);
             }
             return built == 0 ? 0 : -1;

@@ -195,11 +195,13 @@ void KTutorialSkillTreePage::TutorialConstruct(uint16_t career) {
         m_vecLinkPic.PushBack(SSkillTreeLinkPic{j, square.byThird, 0, picture});
     }
     KWindowBase* owner = m_pParent;
-    for (int32_t i = 0; i < skillEntries.Count(); ++i) {
+    // The cells' owner is the page's window: a page outside a window makes
+    // no cell, as the game page does, and its entries are not at fault.
+    for (int32_t i = 0; owner && i < skillEntries.Count(); ++i) {
         const SSkillTreeCell& square = m_pTreeData->vecCell[skillEntries[i]];
         // Every skill entry gets a cell, whatever its talent's availability;
         // an entry without talent record has nothing to show.
-        if (!square.pTalent || !owner) {
+        if (!square.pTalent) {
             tutorialskilltree::Log(u"KTutorialSkillTreePage::TutorialConstruct() entry %d has no talent record\n",
                                    skillEntries[i]);
             continue;

@@ -354,6 +354,12 @@ TEST_F(ShortcutBarTest, KeysOnEmptySlotsAndWithoutAPlayerDoNothing) {
     Set().AddLinkData(1, 9, CPlayerShortcut::kTypeSkill, 300, 4);
     EXPECT_TRUE(KInputCommandTargets::Get()->ShortcutUseIcon(1, 10));
     EXPECT_EQ(SkillUses(), 1u);
+    // A skill link whose id (as the server sent it) is above 65535 names no
+    // skill: its key uses nothing, not skill 300 that the id's low 16 bits name.
+    Set().AddLinkData(1, 8, CPlayerShortcut::kTypeSkill, 0x10000u + 300u, 4);
+    m_pDialog->TickWindow(nullptr, 1.0);
+    EXPECT_TRUE(KInputCommandTargets::Get()->ShortcutUseIcon(1, 9));
+    EXPECT_EQ(SkillUses(), 1u);
 }
 
 TEST_F(ShortcutBarTest, DropsAddSwapOrAreRefusedAndDraggingOffDeletes) {

@@ -348,6 +348,11 @@ TEST_F(TutorialBarsFormTest, SkillsGoToTheSkillWindowAndStepTenKeysUseTheLessonI
     first->OnFnCallBackCommon(128, 1);
     EXPECT_TRUE(KTutorialSkillKindDlg::s_vecCommands.empty());
     EXPECT_EQ(Slot(0), "16x2");
+    // A skill link above 65535 names no skill: nothing reaches the skill
+    // window (its low 16 bits would name skill 59392).
+    Links().AddLinkData(0, 2, 3, 0x10000u + 59392u, 1);
+    first->OnFnCallBackCommon(128, 2);
+    EXPECT_TRUE(KTutorialSkillKindDlg::s_vecCommands.empty());
     // Step 10 sub-step 1 of a lesson: the key uses backpack slot 0 while icon 0 holds a link.
     Place(3, 10, 1);
     first->OnFnCallBackCommon(128, 5);
@@ -565,7 +570,8 @@ protected:
         Region().Set(0);
         const std::vector<std::pair<int, std::string>> texts = {
             {14159, "Backpack slot %d"}, {14160, "Level %d"}, {14161, "Emotion %d"},
-            {14162, "Action %d"},        {14164, "Macro one"}, {14167, "Macro %d"}};
+            {14162, "Action %d"},        {14164, "Macro one"}, {14167, "Macro %d"},
+            {50205, "Worn out"}};
         std::string base, home;
         for (const auto& [id, text] : texts) {
             base += std::to_string(id) + "\tx\t0\t0\n";
@@ -648,6 +654,21 @@ TEST_F(TutorialBarTipTest, AnEquipmentLinkShowsThePieceWornInItsSlot) {
     worn.SetCount(1);
     ASSERT_EQ(m_Player.SetDollEquip(position, &worn, 0), 0);
     EXPECT_NE(Tip(page, 4), "(none)");
+}
+
+// A backpack link whose item has left the backpack shows the tip of the
+// item alone, as a link: no durability line of an item nobody holds (its
+// durability would read 0, "worn out").
+TEST_F(TutorialBarTipTest, ABackpackLinkToAGoneItemShowsNoDurability) {
+    auto* bar = LoadBar();
+    ASSERT_NE(bar, nullptr);
+    KOrvanTutorialShortcutPage* page = Widget(bar, 0);
+    ASSERT_NE(page, nullptr);
+    Item(16, 1, 10);
+    Links().AddLinkData(0, 3, 1, 16, 0);
+    const std::string tip = Tip(page, 3);
+    EXPECT_NE(tip, "(none)");
+    EXPECT_EQ(tip.find("Worn out"), std::string::npos) << tip;
 }
 
 }  // namespace

@@ -641,6 +641,18 @@ INSTANTIATE_TEST_SUITE_P(
                       SBadTree{"NoCareerLine", 23, true, false, u"career 25 has no career line"}),
     [](const ::testing::TestParamInfo<SBadTree>& info) { return std::string(info.param.name); });
 
+TEST_F(TutorialSkillTreeTest, APageOutsideAWindowMakesNoCellAndBlamesNoEntry) {
+    Square(0, 0, 0, Talent(1, 2));
+    const int32_t link = Square(0, 1, 4);
+    Link(0, {link});
+    KLogCapture log;
+    KTutorialSkillTreePage page;
+    page.TutorialConstruct(kCareer);
+    EXPECT_EQ(page.m_vecSkillInfo.Count(), 0);
+    EXPECT_EQ(page.m_vecLinkPic.Count(), 1);
+    EXPECT_FALSE(log.Contains(u"has no talent record")) << log.Dump();
+}
+
 // ---- tips ----
 
 class TutorialSkillTipTest : public TutorialSkillTreeTest {
