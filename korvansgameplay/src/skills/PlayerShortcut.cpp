@@ -434,7 +434,8 @@ void CPlayerShortcut::RefreshShortcutState(int32_t page, int32_t iconIndex) {
     if (KAcceleratePicture* icon = bar ? bar->GetShortcutIcon(page, iconIndex) : nullptr) {
         icon->SetUseState(state.nUsable);
         icon->SetEquipPicShowType(state.nEquipPicShowType);
-        if (state.nCount >= 0) icon->SetShowCount(uint16_t(state.nCount));
+        // The icon's count is 16 bits: a larger total shows 65535.
+        if (state.nCount >= 0) icon->SetShowCount(uint16_t(std::min<int32_t>(state.nCount, 65535)));
     }
 }
 
