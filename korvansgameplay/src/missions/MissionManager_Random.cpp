@@ -167,6 +167,14 @@ int32_t CMissionManager::ReadMissionRandomRow(const KBasicString* cols, int32_t 
         return -1;
     }
     info->nReportNumber = cols[13].ToInt();
+    // The record's key is group x 100,000 + report number: a report number
+    // outside 0 to 99,999 would be the key of another group's report.
+    if (info->nReportNumber < 0 || info->nReportNumber >= kRandomRewardKeyBase) {
+        MissionFiles::Log(LOG_ERROR,
+                          u"CMissionManager::LoadMissionRandom() Group=%d, report number %d outside 0 to 99999\n", group,
+                          info->nReportNumber);
+        return -1;
+    }
     m_arrRandomMaxReport[size_t(group)] = std::max(m_arrRandomMaxReport[size_t(group)], info->nReportNumber);
     info->arrReward = {cols[14].ToInt(), cols[15].ToInt(), cols[16].ToInt(), cols[20].ToInt(), cols[21].ToInt()};
     std::vector<int32_t> items;

@@ -77,8 +77,10 @@ bool MissionMsgVersionMatches(int32_t version) {
     return CQuestMsgManager::Instance()->CheckVersion(version) == 0;
 }
 
-bool MissionMsgEnabled(uint16_t id) {
-    return CMissionManager::Exists() && CMissionManager::Instance()->IsMissionEnable(id) != 0;
+// A quest id past 65535 has no attribute record, so it is never enabled:
+// cut to 16 bits it would borrow another mission's switch (65545 is 9's).
+bool MissionMsgEnabled(uint32_t id) {
+    return id <= 65535u && CMissionManager::Exists() && CMissionManager::Instance()->IsMissionEnable(int32_t(id)) != 0;
 }
 
 SQuestCondition MissionCondition(uint8_t type, int64_t value, int64_t count, uint8_t countType = 0,
@@ -722,7 +724,7 @@ bool CheckMissionMsgReward(const SQuestCondition& c) {
 
 int32_t CMissionMsgManager::CheckMissionMsg(uint32_t id) {
     K_GUARD_BEGIN
-    if (!MissionMsgEnabled(uint16_t(id))) return 0;
+    if (!MissionMsgEnabled(id)) return 0;
     const SQuestMsgData* record = nullptr;
     if (GetQuestData(id, record) != 0) {
         MissionMsgLog(u"CMissionMsgManager::CheckMissionMsg() GetQuestData, nMissionID=%d\n", int32_t(id));

@@ -120,6 +120,22 @@ int32_t CNPCClientQuestManager::InitQuestData() {
     KBasicString cols[kQuestColumns];
     return WorldTables::ReadLines(table, [&] {
         const int32_t count = table.Split(cols, kQuestColumns);
+        // The NPC and mission ids are 16-bit and the type 8-bit: a number
+        // past them would be cut to another NPC, mission or type, and the
+        // line would load as a condition of something the file never named.
+        const struct {
+            int32_t column, max;
+        } fields[] = {{0, 65535}, {1, 65535}, {4, 255}};
+        for (const auto& f : fields) {
+            if (count <= f.column) continue;
+            const int32_t value = cols[f.column].ToInt();
+            if (value < 0 || value > f.max) {
+                MissionFiles::Log(LOG_ERROR,
+                                  u"CNPCClientQuestManager::InitQuestData() column %d value %d outside 0 to %d\n",
+                                  f.column, value, f.max);
+                return false;
+            }
+        }
         GetQuestParserToken(current, cols, count);
         if (missions->IsMissionEnable(current.wQuestID) && CheckQuestData(current) != 0) {
             MissionFiles::Log(LOG_ERROR, u"CNPCClientQuestManager::InitQuestData() CheckQuestData\n");

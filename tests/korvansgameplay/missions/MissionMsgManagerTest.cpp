@@ -259,6 +259,11 @@ TEST_F(MissionMsgManagerTest, EachCheckAtItsBounds) {
     Messages()->ClearMsgTable();
     EXPECT_EQ(Load(Doc(Quest(10, "<request_gold count=\"1\" GoldType=\"2\"/>"))), 0);
     EXPECT_NE(Data(10), nullptr);
+    // Nor is a quest whose id has no attribute record because it is past
+    // 16 bits, even where its low 16 bits are an enabled mission's (9).
+    Messages()->ClearMsgTable();
+    EXPECT_EQ(Load(Doc(Quest(65536 + 9, "<request_gold count=\"1\" GoldType=\"2\"/>"))), 0);
+    EXPECT_NE(Data(65536 + 9), nullptr);
 }
 
 TEST_F(MissionMsgManagerTest, TheVersionMustBeThere) {

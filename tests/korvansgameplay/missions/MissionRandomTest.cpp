@@ -138,6 +138,10 @@ TEST_F(MissionRandomTest, RewardRowsBuildRecordsAndConsoles) {
         {RandomRow(7, 3, 1).Set(12, "1,2,3,4"), u"設定循環時間格式錯誤"},
         {RandomRow(7, 3, 1).Set(17, "777"), u"獎賞道具不存在[777]"},
         {RandomRow(7, 3, 1).Set(17, "501").Set(18, "1,2"), u"獎賞道具數量[1] != 堆疊數量[2]"},
+        // a report number past the key's room for one group would be
+        // another group's record (group 2 + 100,001 is group 3's first)
+        {RandomRow(7, 2, 100001), u"report number 100001 outside 0 to 99999"},
+        {RandomRow(7, 4, -99999), u"report number -99999 outside 0 to 99999"},
     };
     for (const auto& c : bad) {
         KLogCapture log;
