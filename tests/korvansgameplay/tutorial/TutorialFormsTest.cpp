@@ -146,6 +146,16 @@ TEST_F(TutorialFormsTest, TheStatePanelDrawsTheTutorialPlayersBarsByTheirShare) 
 // the panel's own pictures: drawn at their own places by the game panel's
 // flags even while their windows are hidden (as the layout keeps the team
 // sign); the level and the name stand at (87, 14) and (115, 14).
+TEST(TutorialStatePanelBars, AShareOfLargeFiguresIsWorkedOutWithoutOverflow) {
+    // 139 x 100000000 lies past the 32-bit range: the share is still half.
+    EXPECT_EQ(KOrvanTutorialStateDlg::BarWidth(100000000, 200000000), 69);
+    EXPECT_EQ(KOrvanTutorialStateDlg::BarWidth(2147483000, 2147483647), 138);
+    EXPECT_EQ(KOrvanTutorialStateDlg::BarWidth(2147483647, 2147483647), 139);
+    // A maximum of 0 counts as 1 (as a pawn reports it); no figure, no bar.
+    EXPECT_EQ(KOrvanTutorialStateDlg::BarWidth(5, 0), 139);
+    EXPECT_EQ(KOrvanTutorialStateDlg::BarWidth(0, 0), 0);
+}
+
 TEST_F(TutorialFormsTest, TheStatePanelDrawsItsSignsByTheirFlagsAndItsTexts) {
     auto* panel = LoadText<KOrvanTutorialStateDlg>(TutorialStateLayout());
     ASSERT_NE(panel, nullptr);
