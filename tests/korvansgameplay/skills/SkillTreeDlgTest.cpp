@@ -11,6 +11,7 @@
 
 #include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
+#include "PostUIEffectTestSupport.h"
 #include "KLogCapture.h"
 #include "SkillTreeTestSupport.h"
 #include "SkillWorld.h"
@@ -109,24 +110,11 @@ TEST_F(SkillTreeDlgTest, ARefusedRequestKeepsTheAddedPointsAndSpawnsNoEffect) {
 TEST_F(SkillTreeDlgTest, TheSubmitEffectsStandOnTheirCellsAndFollowTheWindow) {
     ASSERT_NE(TwoTalents(5), nullptr);
     ResourceTestEnvironment resources(false);
-    for (const SResourceKindDescriptor& row : g_aResourceKinds)
-        resources.Manager()->SetRecordReader(row.m_nKind, row.m_Reader);
-    ASSERT_TRUE(PackageWriter::WriteSamplePackages(resources.Tree().Root()));
+    ASSERT_TRUE(PostUIEffectTest::LoadSamplePackages(resources));
     CEmitterManager* emitters = Singletons().Fresh<CEmitterManager>();
     ASSERT_NE(g_pActiveViewport, nullptr);
-    auto pixel = [emitters](int32_t x, int32_t y) {
-        SPostUIPlacement placement;  // anchors left and top
-        placement.m_fLeft = float(x);
-        placement.m_fTop = float(y);
-        KVector3 at;
-        emitters->CalculatePostUIWorldPos(placement, at);
-        return at;
-    };
-    auto expectAt = [](const KVector3& got, const KVector3& want, const char* what) {
-        EXPECT_NEAR(got.x, want.x, 1e-3f) << what;
-        EXPECT_NEAR(got.y, want.y, 1e-3f) << what;
-        EXPECT_NEAR(got.z, want.z, 1e-3f) << what;
-    };
+    auto pixel = [emitters](int32_t x, int32_t y) { return PostUIEffectTest::Pixel(emitters, x, y); };
+    auto expectAt = PostUIEffectTest::ExpectAt;
     m_pDlg->SetRelativePos(100, 150);
     Click(Cell(1), 1);
     Bridge();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EngineTestRenderer.h"
+#include "PostUIEffectTestSupport.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
@@ -261,19 +262,10 @@ TEST_F(TutorialSkillTreeTest, ClosingEndsTheRunningSubmitEffects) {
 TEST_F(TutorialSkillTreeTest, TheSubmitEffectStandsOnItsCell) {
     ASSERT_NE(Chain(), nullptr);
     ResourceTestEnvironment resources(false);
-    for (const SResourceKindDescriptor& row : g_aResourceKinds)
-        resources.Manager()->SetRecordReader(row.m_nKind, row.m_Reader);
-    ASSERT_TRUE(PackageWriter::WriteSamplePackages(resources.Tree().Root()));
+    ASSERT_TRUE(PostUIEffectTest::LoadSamplePackages(resources));
     CEmitterManager* emitters = Singletons().Fresh<CEmitterManager>();
     ASSERT_NE(g_pActiveViewport, nullptr);
-    auto pixel = [emitters](int32_t x, int32_t y) {
-        SPostUIPlacement placement;  // anchors left and top
-        placement.m_fLeft = float(x);
-        placement.m_fTop = float(y);
-        KVector3 at;
-        emitters->CalculatePostUIWorldPos(placement, at);
-        return at;
-    };
+    auto pixel = [emitters](int32_t x, int32_t y) { return PostUIEffectTest::Pixel(emitters, x, y); };
     m_pDlg->SetRelativePos(120, 160);
     m_pDlg->ShowWindow(eShow_Show, 0);
     Add(Cell(1));
@@ -285,9 +277,7 @@ TEST_F(TutorialSkillTreeTest, TheSubmitEffectStandsOnItsCell) {
     EXPECT_EQ(effect->m_strPackageName, KBasicString(u"UIEM01.006"));
     const KVector3 want = pixel(cell.x + 25, cell.y + 25);
     ASSERT_TRUE(want.NotEqual(pixel(cell.x + 25, 0)));
-    EXPECT_NEAR(effect->m_Pos.x, want.x, 1e-3f);
-    EXPECT_NEAR(effect->m_Pos.y, want.y, 1e-3f);
-    EXPECT_NEAR(effect->m_Pos.z, want.z, 1e-3f);
+    PostUIEffectTest::ExpectAt(effect->m_Pos, want, "spawned over the cell");
     // The effect holds the environment's resources: it ends first.
     m_pDlg->DestroyAddPointEffects();
 }
