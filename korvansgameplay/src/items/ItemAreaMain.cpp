@@ -269,7 +269,10 @@ int32_t CItemAreaMain::GetNextPushIndexByItemID(int32_t page, uint32_t itemId) c
 }
 
 int32_t CItemAreaMain::GetPrevIndexByItemID(int32_t index, uint32_t itemId) const {
-    if (index < 0 || TransGlobalIndex2Page(index) >= GetMaxPage()) K_FATAL_ASSERT(kMainSource, 285, u"ERROR");
+    // An index of -1 to -(slots per page - 1) is page 0 with a negative start
+    // slot, which the page reports; one below that names no page at all.
+    if (TransGlobalIndex2Page(index) < 0 || TransGlobalIndex2Page(index) >= GetMaxPage())
+        K_FATAL_ASSERT(kMainSource, 285, u"ERROR");
     const int32_t startPage = TransGlobalIndex2Page(index);
     for (int32_t p = startPage; p >= 0; --p) {
         const CItemArea* page = m_vecpPage[p];

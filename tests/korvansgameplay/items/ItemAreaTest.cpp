@@ -370,6 +370,30 @@ TEST_F(ItemAreaTest, TheSearchBackwardsCrossesPagesFromTheStartSlot) {
         EXPECT_EQ(m_Backpack.GetPrevIndexByItemID(c.start, c.itemId), c.found) << c.start << " " << c.itemId;
 }
 
+// A start just before slot 0 is page 0 with a negative slot: the page
+// reports it ("Fatal error!!"); a start that names no page at all, or a page
+// past the open ones, is the area's own report ("ERROR").
+TEST_F(ItemAreaTest, TheSearchBackwardsReportsABadStartWhereItLies) {
+    m_Backpack.PutItem(3, 7, 2);
+    struct Case {
+        int32_t start;
+        const char16_t* report;
+        const char16_t* notReport;
+    } const cases[] = {
+        {-1, u"Fatal error!!", u") ERROR\n"},
+        {-19, u"Fatal error!!", u") ERROR\n"},
+        {-20, u") ERROR\n", u"Fatal error!!"},
+        {140, u") ERROR\n", u"Fatal error!!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        KLogCapture log;
+        EXPECT_ANY_THROW(m_Backpack.GetPrevIndexByItemID(c.start, 7));
+        EXPECT_TRUE(log.Contains(c.report)) << log.Dump();
+        EXPECT_FALSE(log.Contains(c.notReport)) << log.Dump();
+    }
+}
+
 TEST_F(ItemAreaTest, TheKeyLookUpSearchesEveryUsableSlot) {
     m_Storage.PutItem(65, 10, 1);  // page 1, slot 25
     CCompItemData* record = nullptr;
