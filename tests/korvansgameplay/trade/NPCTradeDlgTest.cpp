@@ -516,6 +516,16 @@ TEST_F(NPCTradeDlgTest, BadIndexesCountsAndIdsBuyNothing) {
     m_pShop->m_byCurrentPage = 0;
     EXPECT_EQ(m_pShop->GetItemByIdx(0), 100u);
     EXPECT_EQ(m_pShop->GetItemByIdx(3), 0u);
+    // A line's press, release or double click past the lines per page is
+    // logged and changes nothing: no selection, no purchase.
+    m_pShop->SetItemSelect(0);
+    for (const uint32_t command :
+         {KSubNPCTradeLine::kCmdLButtonDown, KSubNPCTradeLine::kCmdLButtonUp, KSubNPCTradeLine::kCmdDoubleClick}) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(m_pShop->OnCommand(command, 10), 0);
+        EXPECT_EQ(log.Messages().back(), u"KOrvanNPCTradeDlg::OnCommand() byIndex (=10) OUT OF RANGE\n");
+        EXPECT_EQ(m_pShop->m_nSelectedIndex, 0);
+    }
     EXPECT_TRUE(Sent().Sent().empty());
 }
 
