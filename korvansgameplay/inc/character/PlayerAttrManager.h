@@ -89,6 +89,8 @@ public:
     int GetStateDataPos(int32_t category, int32_t stateId);
     // 1 when every applicable category allows the event for the player.
     int GetEvent2State(KPlayerBase* player, int32_t event);
+    // Whether the state files have been read (Init got past them).
+    bool HasPermissionTable() const { return m_bPermissionTable; }
 
     // Entry level - 1 of each table for a level 1 to 120, else -1.
     int32_t GetLevelExp(int32_t level) const;
@@ -149,4 +151,5 @@ private:
     std::vector<uint32_t> m_vecMaskTable;
     KVector<SRaceAttrData*> m_vecRace;  // 5 slots, owned, null without a row
     KBasicString m_strNoRace;
+    bool m_bPermissionTable = false;
 };

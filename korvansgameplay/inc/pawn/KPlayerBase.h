@@ -1445,13 +1445,13 @@ public:
     int32_t m_bMessageBoxPending = 0;
     int32_t IsMessageBoxEngaged() const { return m_bMessageBoxPending; }
     uint64_t GetFollowMissionTarget() const;
-    // Bits of the commands the current event state forbids (command n is
-    // bit n; the permission table fills it once it is applied).
+    // Commands refused besides the permission table (command n is bit n):
+    // the tests that stand a player in a refusing state set them.
     uint64_t m_qwForbiddenCommands = 0;
-    // 1 when the player's current event state allows the command.
-    int32_t CheckIsLegalCommand(int32_t command) const {
-        return command < 0 || command > 63 || !((m_qwForbiddenCommands >> command) & 1u);
-    }
+    // 1 when the player's current event state allows the command: the
+    // permission table's answer (CPlayerAttrManager::GetEvent2State), every
+    // command allowed until the table is loaded (pawn/PlayerEventStates.cpp).
+    int32_t CheckIsLegalCommand(int32_t command) const;
     static void MessageDlgCallBack(void* owner, int32_t answer, uint16_t functionCode, void* data, int32_t size);
     // The name field of the friend answer 25/31 (16 units and the end).
     static constexpr int32_t kFriendNameUnits = 17;

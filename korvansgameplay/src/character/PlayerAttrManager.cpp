@@ -94,6 +94,7 @@ void CPlayerAttrManager::Clear() {
     m_vecPlainRideRows.clear();
     m_vecPlainRideMask.clear();
     m_vecMaskTable.clear();
+    m_bPermissionTable = false;
     K_GUARD_END(u"CPlayerAttrManager::Clear")
 }
 
@@ -254,6 +255,7 @@ int CPlayerAttrManager::InitPlayerAttr() {
         for (size_t i = 0; i < masks.size() && i < size_t(kStateIndexLimit); ++i)
             m_vecMaskTable[i * kMaskRow + size_t(c)] = masks[i];
     }
+    m_bPermissionTable = true;
 
     CU16TableReader table(4096);
     if (table.Open(kPlayerAttrPath) != 0) return -1;

@@ -83,3 +83,15 @@ int CPlayerAttrManager::SlowEvent2State(KPlayerBase* player, int32_t event, uint
     return int(allowed >> event & 1);
     K_GUARD_END(u"CPlayerAttrManager::GetEvent2State")
 }
+
+int32_t KPlayerBase::CheckIsLegalCommand(int32_t command) const {
+    K_GUARD_BEGIN
+    if (command >= 0 && command <= 63 && ((m_qwForbiddenCommands >> command) & 1u)) return 0;
+    // Before the permission table is loaded (a tool or a test without the
+    // data managers' start) there is no row to refuse by.
+    if (!CPlayerAttrManager::Exists()) return 1;
+    CPlayerAttrManager* attr = CPlayerAttrManager::Instance();
+    if (!attr->HasPermissionTable()) return 1;
+    return attr->GetEvent2State(const_cast<KPlayerBase*>(this), command);
+    K_GUARD_END(u"KPlayerBase::CheckIsLegalCommand")
+}

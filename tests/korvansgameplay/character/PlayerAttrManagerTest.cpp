@@ -147,6 +147,35 @@ TEST_F(PlayerAttrManagerTest, EventPermissionByStateAndCategory) {
     EXPECT_EQ(Attr()->GetEvent2State(nullptr, 0), 0);
 }
 
+// The player's commands are asked of the permission table: a state's row
+// refuses what it does not allow, a state without a row refuses every
+// command, and the bits a test sets refuse on top of the table.
+TEST_F(PlayerAttrManagerTest, ThePlayersCommandsAreAskedOfThePermissionTable) {
+    WriteTables();
+    KPlayerBase player;
+    player.m_nPlayerStateId = 11;
+    EXPECT_EQ(player.CheckIsLegalCommand(12), 1) << "no table loaded yet: nothing refuses";
+    ASSERT_EQ(Attr()->Init(), 0);
+    const struct {
+        int32_t state;
+        int32_t command;
+        int32_t legal;
+    } cases[] = {
+        {11, 12, 0}, {11, 13, 1},  // sitting refuses moving
+        {3, 5, 0},   {3, 6, 1},    // the dead: the ghost table
+        {2, 12, 1},  {7, 0, 0},    // a state without a row refuses everything
+        {2, 31, 0},                // no column answers it
+    };
+    for (const auto& c : cases) {
+        player.m_nPlayerStateId = c.state;
+        EXPECT_EQ(player.CheckIsLegalCommand(c.command), c.legal) << "state " << c.state << " command " << c.command;
+    }
+    player.m_nPlayerStateId = 2;
+    player.m_qwForbiddenCommands = uint64_t(1) << 13;
+    EXPECT_EQ(player.CheckIsLegalCommand(13), 0);
+    EXPECT_EQ(player.CheckIsLegalCommand(12), 1);
+}
+
 TEST_F(PlayerAttrManagerTest, TheAutoRemoveRideOptionPicksThePlainRidingRows) {
     WriteTables();
     Write("RiriData/Common1/StateEvent/RideState.KDat", StateRow(2, {14}) + StateRow(3) + StateRow(11));
