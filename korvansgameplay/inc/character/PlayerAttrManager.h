@@ -72,7 +72,7 @@ public:
     // Races 0 to 5: 0 and the colour; otherwise -1 (debug text), out as it was.
     int GetRaceColor(int32_t race, uint32_t& colour);
     // The race name (low byte of the argument); empty for a race 0 to 4
-    // without a row. 5 or more is a fatal error.
+    // without a row. 5 or more logs an ERROR line and answers the empty name.
     const KBasicString& GetStrRace(int32_t race);
     // Copies the look of a build: 0; -1 (debug text) for a build outside
     // 0 to 9 or a race without a row.
