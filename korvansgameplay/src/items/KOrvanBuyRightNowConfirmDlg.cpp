@@ -158,10 +158,15 @@ void KOrvanGiftPackDlg::UpdateData() {
     K_GUARD_BEGIN
     for (int32_t n = 0; n < m_nEntries; ++n) {
         SGiftItem& entry = m_aGiftItem[n];
+        if (!entry.pPicture) continue;
         const SITEMATTR* attr = nullptr;
-        if (!entry.pPicture || !entry.unItemID || !CItemManager::Exists() ||
-            CItemManager::Instance()->GetItemData(entry.unItemID, attr) != 0 || !attr)
+        if (!entry.unItemID || !CItemManager::Exists() ||
+            CItemManager::Instance()->GetItemData(entry.unItemID, attr) != 0 || !attr) {
+            // A content the item table lacks is not shown, not even as the
+            // item of a pack shown before it.
+            entry.pPicture->ShowWindow(eShow_Hide, 0);
             continue;
+        }
         entry.pPicture->SetItemPic(KBasicString(attr->strIconName), 0);
         entry.pPicture->SetItemID(attr->unItemID);
         entry.unItemID = attr->unItemID;

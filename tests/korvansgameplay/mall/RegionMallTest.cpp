@@ -1655,6 +1655,36 @@ TEST_F(RegionMallTest, TheGiftPackShowsItsItemAndOpens) {
     UI().Manager()->DestroyKDialog(gift);
 }
 
+// A second pack arriving while the window shows one, whose content the
+// item table lacks, hides the picture: the window must not go on showing
+// the first pack's item, name and count over the second pack's key. Open
+// still sends the second pack.
+TEST_F(RegionMallTest, TheGiftPacksUnknownContentHidesThePictureOfTheLastPack) {
+    KOrvanGiftPackDlg* gift = GiftPack();
+    ASSERT_NE(gift, nullptr);
+    constexpr uint32_t kUnknown = 0x3FFF0;
+    const SITEMATTR* attr = nullptr;
+    ASSERT_NE(CItemManager::Instance()->GetItemData(kUnknown, attr), 0) << "an item the table lacks";
+    SGiftPackRecord pack;
+    pack.unItemID = kPotion;
+    pack.byCount = 3;
+    pack.bySlot = 1;
+    gift->UpdateData(pack);
+    UI().Manager()->ShowDialog(eShow_Show, KOrvanGiftPackDlg::kKind, 0);
+    KItemPicture* picture = gift->m_aGiftItem[0].pPicture;
+    ASSERT_NE(picture, nullptr);
+    ASSERT_FALSE(picture->IsHidden());
+    pack.unItemID = kUnknown;
+    pack.bySlot = 2;
+    gift->UpdateData(pack);
+    EXPECT_TRUE(picture->IsHidden()) << "the first pack's item is not shown for the second";
+    Sent().Clear();
+    gift->OnOpenGiftPack();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0], (SSentGameMessage{3, 59, 25, {0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0}}));
+    UI().Manager()->DestroyKDialog(gift);
+}
+
 // Each entry's picture stands at (40, 40 + 32 n) with its text 37 right
 // and 8 down; the pack's entry shows its item's icon and "name * count".
 // Hiding the window and Escape each close the NPC function view of the
