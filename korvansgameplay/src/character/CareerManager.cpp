@@ -25,6 +25,15 @@ float CareerFloatColumn(const KBasicString& text) {
     return float(std::atof(narrow));
 }
 
+// The columns of the table's current line: the split stops one past the
+// table's count, so a longer line is counted at its tabs for the log line.
+int CareerColumnCount(const CU16TableReader& table, int split) {
+    if (split <= CCareerManager::kColumns) return split;
+    int count = 1;
+    for (const char16_t* p = table.Line(); *p; ++p) count += *p == u'\t';
+    return count;
+}
+
 }  // namespace
 
 CCareerManager::~CCareerManager() { Clear(); }
@@ -111,7 +120,7 @@ int CCareerManager::Init() {
     int32_t last = 0;
     const int rc = CharacterTables::ReadRows(table, [&] {
         KBasicString cols[kColumns + 1];
-        const int count = table.Split(cols, kColumns + 1);
+        const int count = CareerColumnCount(table, table.Split(cols, kColumns + 1));
         if (count != kColumns) {
             CharacterTables::Log(LOG_ERROR, u"CCareerManager::Init() Column=%d, Correct Column=%d\n", count, kColumns);
             return false;
@@ -172,7 +181,7 @@ int CCareerManager::LoadCareerExtendData() {
     int32_t last = 0;
     return CharacterTables::ReadRows(table, [&] {
         KBasicString cols[kColumns + 1];
-        const int count = table.Split(cols, kColumns + 1);
+        const int count = CareerColumnCount(table, table.Split(cols, kColumns + 1));
         if (count != kColumns) {
             CharacterTables::Log(LOG_ERROR, u"CCareerManager::LoadCareerExtendData() Column=%d, Correct Column=%d\n",
                                  count, kColumns);

@@ -161,7 +161,9 @@ int KNPCBase::S2CSetMotion(CMessageReader& message) {
                                                       LeastRecordBytes<SUpdatePawnInfoRecord>());
     if (!m_pMotionAttr) return 0;
     const int32_t m = info.byValue;
-    SCHARACTER_MOTION* entry = FindMotionEntry(m < 40 ? m : m + 60);
+    // The motion table's own look-up with weapon group 0: from 40 on entry
+    // m - 40 of that group's motions 0 to 39, so 80 and above name none.
+    SCHARACTER_MOTION* entry = m_pMotionAttr->GetMotionAttr(m, 0);
     if (!entry) return 0;
     SetPlayMotion(m, entry->strAnimName, 0.0, 1, 0.1f);
     // The entry's standing motion follows the played one (an entry without

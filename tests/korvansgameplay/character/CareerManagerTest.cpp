@@ -123,6 +123,11 @@ TEST_F(CareerManagerTest, TheRegionExtensionReplacesRowsAndRefusesUnknownCareers
     KLogCapture log;
     EXPECT_EQ(Careers()->Init(), -1);
     EXPECT_TRUE(log.Contains(u"CCareerManager::LoadCareerExtendData() unknown wCareerID=6")) << log.Dump();
+    // A row with too many columns is logged with the count it has.
+    Write("RiriData/Common1/CareerExt_R3.KDat", CareerRow(2, 1) + WorldRow(24).Line());
+    KLogCapture wide;
+    EXPECT_EQ(Careers()->Init(), -1);
+    EXPECT_TRUE(wide.Contains(u"CCareerManager::LoadCareerExtendData() Column=24, Correct Column=22")) << wide.Dump();
 }
 
 TEST_F(CareerManagerTest, BadTablesFailTheLoad) {
@@ -135,6 +140,7 @@ TEST_F(CareerManagerTest, BadTablesFailTheLoad) {
         {"first id 0", CareerRow(0, 0), u"CCareerManager::Init error wCareerID=0"},
         {"ids not rising", CareerRow(2, 0) + CareerRow(2, 0), u"CCareerManager::Init error wCareerID=2"},
         {"21 columns", WorldRow(21).Line(), u"CCareerManager::Init() Column=21, Correct Column=22"},
+        {"25 columns", WorldRow(25).Line(), u"CCareerManager::Init() Column=25, Correct Column=22"},
         {"emitter target 2", CareerRow(1, 0).substr(0, 0) + [] {
              WorldRow r(22, "0");
              r.Set(0, "1").Set(2, "5").Set(17, "2").Set(19, "5");

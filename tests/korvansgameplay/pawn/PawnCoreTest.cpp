@@ -327,6 +327,19 @@ TEST_F(PawnCoreTest, TheServersMotionKindSetsThePlayedAndTheStandingMotion) {
     CMessageReader second(four.data(), four.size());
     ASSERT_EQ(m_pNPC->S2CSetMotion(second), 0);
     EXPECT_EQ(m_pNPC->m_nDefaultMotionEndEvent, 9) << "entry 4 has no standing motion";
+    // From 40 on the motion is entry m - 40 of weapon group 0's motions 0 to
+    // 39: 41 plays that group's entry 1; 81 names entry 41, which such a
+    // list never holds, so nothing plays (not the group's motions from 40 on).
+    std::vector<uint8_t> fortyOne = record(41);
+    CMessageReader third(fortyOne.data(), fortyOne.size());
+    ASSERT_EQ(m_pNPC->S2CSetMotion(third), 0);
+    EXPECT_EQ(m_pNPC->LastMotion(), 41);
+    EXPECT_EQ(m_pNPC->m_strPlayMotion.View(), u"W1");
+    const size_t playedBefore = m_pNPC->played.size();
+    std::vector<uint8_t> eightyOne = record(81);
+    CMessageReader fourth(eightyOne.data(), eightyOne.size());
+    ASSERT_EQ(m_pNPC->S2CSetMotion(fourth), 0);
+    EXPECT_EQ(m_pNPC->played.size(), playedBefore) << "motion 81 has no entry";
 }
 
 TEST_F(PawnCoreTest, ArrivalReturnsTheWalkerToIdle) {
