@@ -188,11 +188,6 @@ void CEntitleManager::AnnounceTitle(uint32_t stringId, bool centre, const KBasic
                                     const KBasicString* second) {
     if (!CStringInfoManager::Exists()) return;
     CStringInfoManager* strings = CStringInfoManager::Instance();
-    if (second)
-        strings->ShowGameMessage(stringId, first, *second);
-    else
-        strings->ShowGameMessage(stringId, first);
-    if (!centre || !SGameMessageHooks::HasCenterText()) return;
     const KBasicString* format = nullptr;
     uint8_t type = 0, centreType = 0;
     strings->GetStringData_Info(stringId, format, type, centreType);
@@ -202,6 +197,12 @@ void CEntitleManager::AnnounceTitle(uint32_t stringId, bool centre, const KBasic
         line.sprintf(format->c_str(), first, *second);
     else
         line.sprintf(format->c_str(), first);
+    // The formatted line is a system line of the chat window whatever the
+    // entry's message type: routed by that type it could miss the chat
+    // window (2: a kept centre line, 3: the message box) or show the centre
+    // line twice (1).
+    strings->ShowGameMessage(line.c_str());
+    if (!centre || !SGameMessageHooks::HasCenterText()) return;
     SGameMessageHooks::ShowCenterInfo(line, centreType);
 }
 

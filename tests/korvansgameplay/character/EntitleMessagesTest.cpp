@@ -283,4 +283,26 @@ TEST_F(EntitleAnnouncementTest, GainedTitlesAreAnnouncedToTheirReaders) {
     EXPECT_EQ(centre(), u"you: T5011");
 }
 
+TEST_F(EntitleAnnouncementTest, AnAnnouncementIsAChatLineWhateverItsEntrysMessageType) {
+    // Entries that route their own game messages elsewhere: 17453 to a kept
+    // centre line (2), 17452 to the chat and the centre (1, centre type 0).
+    GameTextTables tables;
+    tables.Set(GameTextTables::kBase,
+               "1\tx\t0\t0\n2\tx\t1\t3\n1199\tx\t0\t0\n1296\tx\t0\t0\n1297\tx\t0\t0\n1298\tx\t0\t0\n1299\tx\t0\t0\n"
+               "17452\tx\t1\t0\n17453\tx\t2\t0\n17457\tx\t0\t0\n");
+    tables.Set(GameTextTables::kHome,
+               "1\tHello %s\n2\tDone\n1199\t%d seconds\n1296\tOK\n1297\tCancel\n1298\tYes\n1299\tNo\n"
+               "17452\tguild %s: %s\n17453\tyou: %s\n17457\tall: %s\n");
+    tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 8, SEntitleGainedRecord{kTitlePlayerId, 2, 4, u"Me"}), 0);
+    EXPECT_EQ(ChatLines(), (std::vector<std::u16string>{u"you: T1402"}));
+    EXPECT_EQ(std::u16string(KOrvansWindowManager::s_pCenterInfoDlg->KeepText().View()), u"")
+        << "the own title is no kept centre line";
+    CGuildManager::Instance()->m_bHasGuild = 1;
+    ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 8, SEntitleGainedRecord{kTitleOtherId, 2, 4, u"Ayla"}), 0);
+    EXPECT_EQ(ChatLines(), (std::vector<std::u16string>{u"you: T1402", u"guild Ayla: T1402"}));
+    EXPECT_EQ(std::u16string(KOrvansWindowManager::s_pCenterInfoDlg->CenterText().View()), u"guild Ayla: T1402");
+}
+
 }  // namespace
