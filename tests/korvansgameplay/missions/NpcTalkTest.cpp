@@ -145,6 +145,11 @@ protected:
         head.dwScriptID = script;
         return head;
     }
+    // The mission message table the talk reads its names from (the one the
+    // fixture's files loaded, or a fresh one).
+    CMissionMsgManager* MissionNames() {
+        return CMissionMsgManager::Exists() ? CMissionMsgManager::Instance() : Singletons().Fresh<CMissionMsgManager>();
+    }
     std::vector<SSentGameMessage> Npc54() {
         std::vector<SSentGameMessage> out;
         for (const SSentGameMessage& m : Sent().Sent())
@@ -594,8 +599,7 @@ TEST_F(NpcTalkTest, TheTalkPageListsItsLinesAndATipLineOnlyShowsItsTip) {
     ASSERT_NE(talk, nullptr);
     WriteAttr({MissionAttrRow(101), MissionAttrRow(102)});
     ASSERT_EQ(m_pMissions->LoadMissionAttrData(), 0);
-    CMissionMsgManager* names = CMissionMsgManager::Exists() ? CMissionMsgManager::Instance()
-                                                             : Singletons().Fresh<CMissionMsgManager>();
+    CMissionMsgManager* names = MissionNames();
     for (uint32_t id : {101u, 102u})
         names->SetQuestMsg(id, 1, KBasicString(u"Hunt"), 0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString());
     CQuestMsgManager* texts = CQuestMsgManager::Instance();
@@ -648,8 +652,7 @@ TEST_F(NpcTalkTest, TheLowLevelMarkComparesTheTutorialPlayersLevelInTheTutorial)
     ASSERT_NE(talk, nullptr);
     WriteAttr({MissionAttrRow(101)});
     ASSERT_EQ(m_pMissions->LoadMissionAttrData(), 0);
-    CMissionMsgManager* names = CMissionMsgManager::Exists() ? CMissionMsgManager::Instance()
-                                                             : Singletons().Fresh<CMissionMsgManager>();
+    CMissionMsgManager* names = MissionNames();
     names->SetQuestMsg(101, 1, KBasicString(u"Hunt"), 0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString());
     KGamePlayEngine engine;
     ValueScope<KEngine*> engineScope(g_pKEngine, &engine);
@@ -696,8 +699,7 @@ TEST_F(NpcTalkTest, TheTalkPageDrawsItsGroupHeadersAndTheLowLevelMark) {
     ASSERT_NE(talk, nullptr);
     WriteAttr({MissionAttrRow(101), MissionAttrRow(102)});  // level 1 against the player's 10
     ASSERT_EQ(m_pMissions->LoadMissionAttrData(), 0);
-    CMissionMsgManager* names = CMissionMsgManager::Exists() ? CMissionMsgManager::Instance()
-                                                             : Singletons().Fresh<CMissionMsgManager>();
+    CMissionMsgManager* names = MissionNames();
     for (uint32_t id : {101u, 102u})
         names->SetQuestMsg(id, 1, KBasicString(u"Hunt"), 0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString());
     CQuestMsgManager::Instance()->SetMsg(KBasicString(u"900001"), KBasicString(u"Weather?"));
@@ -1100,8 +1102,7 @@ TEST_F(NpcTalkTest, TheMissionLinesOfAReply) {
     Switches().Set(FO_ENABLENEWNPCMENU, 1);
     WriteAttr({MissionAttrRow(101), MissionAttrRow(102), MissionAttrRow(103, 0x08)});
     ASSERT_EQ(m_pMissions->LoadMissionAttrData(), 0);
-    CMissionMsgManager* names = CMissionMsgManager::Exists() ? CMissionMsgManager::Instance()
-                                                             : Singletons().Fresh<CMissionMsgManager>();
+    CMissionMsgManager* names = MissionNames();
     for (int id : {101, 102, 103})
         names->SetQuestMsg(uint32_t(id), 1, KBasicString(u"M") + KBasicString(std::u16string(1, char16_t(u'0' + id % 10))),
                            0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString());
@@ -1161,8 +1162,7 @@ TEST_F(NpcTalkTest, RandomSuffixConversationHeaderAndTheLastDescription) {
     ASSERT_EQ(m_pMissions->LoadMissionAttrData(), 0);
     const KBasicString group[2] = {u"1", u"102"};
     ASSERT_EQ(m_pMissions->ReadMissionRandomGroupRow(group, 2), 0);
-    CMissionMsgManager* names = CMissionMsgManager::Exists() ? CMissionMsgManager::Instance()
-                                                             : Singletons().Fresh<CMissionMsgManager>();
+    CMissionMsgManager* names = MissionNames();
     for (uint32_t id : {101u, 102u})
         names->SetQuestMsg(id, 1, KBasicString(u"Hunt"), 0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString());
     CQuestMsgManager* texts = CQuestMsgManager::Instance();
@@ -1200,8 +1200,7 @@ TEST_F(NpcTalkTest, AReplyAfterAHandInOpensTheFirstOfferOrEndsTheTalk) {
     ASSERT_NE(talk, nullptr);
     WriteAttr({MissionAttrRow(101), MissionAttrRow(102)});
     ASSERT_EQ(m_pMissions->LoadMissionAttrData(), 0);
-    CMissionMsgManager* names = CMissionMsgManager::Exists() ? CMissionMsgManager::Instance()
-                                                             : Singletons().Fresh<CMissionMsgManager>();
+    CMissionMsgManager* names = MissionNames();
     names->SetQuestMsg(101, 1, KBasicString(u"Alpha"), 0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString());
     names->SetQuestMsg(102, 1, KBasicString(u"Beta"), 0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString());
     m_pNpc->m_strNickName = u"Elder";
