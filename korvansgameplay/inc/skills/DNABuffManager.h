@@ -29,9 +29,10 @@ public:
     void Destroy() override;
     void Tick(double, int32_t) override {}
 
-    // The string id of the first buff with the id, or 0.
-    int32_t GetStringInfoID(int32_t buffId) const;
-    int32_t GetDNAGuildBuffStringInfoID(int32_t buffId) const;
+    // The string id of the first buff with the id, or 0. The second
+    // argument is taken and not used: the answer depends on the id alone.
+    int32_t GetStringInfoID(int32_t buffId, int32_t = 0) const;
+    int32_t GetDNAGuildBuffStringInfoID(int32_t buffId, int32_t = 0) const;
 
     KVector<SDNABuffData*> m_vecDNABuff;       // owned, file order
     KVector<SDNABuffData*> m_vecDNAGuildBuff;  // owned, file order

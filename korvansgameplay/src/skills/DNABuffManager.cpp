@@ -34,9 +34,9 @@ void CDNABuffManager::Destroy() {
     K_GUARD_END(u"CDNABuffManager::Destroy")
 }
 
-int32_t CDNABuffManager::GetStringInfoID(int32_t buffId) const { return FindString(m_vecDNABuff, buffId); }
+int32_t CDNABuffManager::GetStringInfoID(int32_t buffId, int32_t) const { return FindString(m_vecDNABuff, buffId); }
 
-int32_t CDNABuffManager::GetDNAGuildBuffStringInfoID(int32_t buffId) const {
+int32_t CDNABuffManager::GetDNAGuildBuffStringInfoID(int32_t buffId, int32_t) const {
     return FindString(m_vecDNAGuildBuff, buffId);
 }
 
