@@ -300,7 +300,13 @@ TEST_F(CompItemDataTableTest, AnEquipmentIsIdentifiedOnceItsValuesLeaveTheTable)
         CCompItemData other;
         other.SetItemID(id);
         EXPECT_EQ(other.SetupEquipmentDefaultValue(), -1) << id;
+        // No table defaults to compare with: not taken for the table's values.
+        other.SetEquipInfo_AdditiveValue(0, 5);
+        EXPECT_EQ(other.IsItemEverIdentified(), 1) << id;
     }
+    CCompItemData bare;
+    bare.SetItemID(700);
+    EXPECT_EQ(bare.IsItemEverIdentified(), 1) << "no additive block";
 }
 
 // ---------------------------------------------------------------- server form
@@ -344,6 +350,13 @@ TEST(CompItemDataTest, TheServerFormReadsItsByteCases) {
     EXPECT_EQ(r.GetMountStone_StoneID(5), 0x0606);
     EXPECT_EQ(r.wMaxEndurance, 0x10);
     EXPECT_EQ(r.wMergeValue, 0) << "the extension part is cleared first";
+    // A with-head form shorter than the head: the record keeps its own head.
+    r.wMergeValue = 9;
+    const uint8_t cutHead[] = {1, 0, 0, 3};
+    EXPECT_EQ(r.Unpack_New3(1, cutHead, int32_t(sizeof(cutHead))), -1);
+    EXPECT_EQ(r.GetItemID(), 42u);
+    EXPECT_EQ(r.GetCount(), 1);
+    EXPECT_EQ(r.wMergeValue, 0);
 }
 
 // ---------------------------------------------------------------- chat-link form
@@ -545,6 +558,7 @@ TEST(CompItemDataTest, TheChatDecoderRefusesBadBlocks) {
         {"tag 11", [](std::vector<uint8_t>& b) { b[9] = 11; }, 232, -1, false, true, 0},
         {"second field past the length", [](std::vector<uint8_t>&) {}, 14, -1, false, false, 0x0303},
         {"field count beyond the fields", [](std::vector<uint8_t>& b) { b[8] = 9; }, 232, -1, false, true, 0},
+        {"no room for the head and the count", [](std::vector<uint8_t>&) {}, 8, -1, false, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1179,6 +1179,8 @@ std::vector<SBadRow> OtherTableCases() {
         {"key taken",
          append(ItemTestTables::kLowerLevKey, ItemTestTables::LowerLevRow(1, "0") + ItemTestTables::LowerLevRow(1, "0")),
          u"CItemManager::LoadEquipLowerLevIndexData() SerialID Have Data Before! [1]\n", keyFail},
+        {"key beyond", append(ItemTestTables::kLowerLevKey, ItemTestTables::LowerLevRow(32, "0")),
+         u"CItemManager::LoadEquipLowerLevIndexData() SerialID[32] out of range 0-31\n", keyFail},
         {"key long line", append(ItemTestTables::kLowerLevKey, std::string(5000, 'x') + "\n"),
          u"wszBuff is too short 17, nReadLen = 4096\n", keyFail},
         {"info columns", append(ItemTestTables::kItemInfo, "30\t-\n"),
