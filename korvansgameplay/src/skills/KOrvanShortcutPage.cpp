@@ -270,9 +270,15 @@ void KOrvanShortcutPage::HandOverUse(CPlayerShortcut& shortcut, uint32_t command
                 return;
             }
             // The skill tree window carries skill uses out; without it the
-            // use goes straight to the player, as the tree would send it.
-            if (!toDialog(eDialog_SkillTreeDlg, e.unID << 16 | e.byIndex))
-                main.C2SUseSkill(uint16_t(e.unID), e.byIndex, 0);
+            // use goes straight to the player the way the tree sends it:
+            // only past the skill's limit check, and with no item slot (-1).
+            if (!toDialog(eDialog_SkillTreeDlg, e.unID << 16 | e.byIndex)) {
+                SSkillAttr* skill = CSkillManager::Exists()
+                                        ? CSkillManager::Instance()->GetSkillData(uint16_t(e.unID), e.byIndex)
+                                        : nullptr;
+                if (skill && main.CheckSkillLimit(*skill, nullptr) == 1)
+                    main.C2SUseSkill(uint16_t(e.unID), e.byIndex, -1);
+            }
             return;
         case CPlayerShortcut::kTypeEmotSymbol: toDialog(eDialog_EmotionDlg, 0x1000000u | (e.unID & 0xFFFF)); return;
         case CPlayerShortcut::kTypeEmotAnimat: toDialog(eDialog_EmotionDlg, 0x1010000u | e.unID); return;

@@ -727,20 +727,21 @@ int32_t CPlayerShortcut::S2CDelShortcut(CMessageReader& message) {
 int32_t CPlayerShortcut::S2CSwapShortcut(CMessageReader& message) {
     SShortcutSwapRecord reply;
     if (!ReadRecord(message, reply)) return -1;
-    if (reply.bySlot1 >= kSlotCount || reply.bySlot2 >= kSlotCount)
-        return DropShortcutReplySlot(u"CPlayerShortcut::S2CSwapShortcut", std::max(reply.bySlot1, reply.bySlot2),
-                                     u"Debug：SwapLinkData() ArguErr");
     // A reply to this client's own swap only clears it, whatever its result:
-    // the swap is applied already. Another pair is swapped when it says so.
+    // the swap is applied already. Another pair is swapped when it says so
+    // (a pending pair always names two of the sixty slots).
     const uint16_t pair = ShortcutSwapPair(reply.bySlot1, reply.bySlot2);
     for (int32_t i = 0; i < m_vecPendingSwap.Count(); ++i) {
         if (m_vecPendingSwap[i] != pair) continue;
         m_vecPendingSwap.EraseAt(i);
         return 0;
     }
-    if (reply.byResult)
-        SwapLinkData(reply.bySlot2 / kIconCount, reply.bySlot2 % kIconCount, reply.bySlot1 / kIconCount,
-                     reply.bySlot1 % kIconCount);
+    if (!reply.byResult) return 0;
+    if (reply.bySlot1 >= kSlotCount || reply.bySlot2 >= kSlotCount)
+        return DropShortcutReplySlot(u"CPlayerShortcut::S2CSwapShortcut", std::max(reply.bySlot1, reply.bySlot2),
+                                     u"Debug：SwapLinkData() ArguErr");
+    SwapLinkData(reply.bySlot2 / kIconCount, reply.bySlot2 % kIconCount, reply.bySlot1 / kIconCount,
+                 reply.bySlot1 % kIconCount);
     return 0;
 }
 

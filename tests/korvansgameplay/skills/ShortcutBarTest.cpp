@@ -362,6 +362,29 @@ TEST_F(ShortcutBarTest, KeysOnEmptySlotsAndWithoutAPlayerDoNothing) {
     EXPECT_EQ(SkillUses(), 1u);
 }
 
+TEST_F(ShortcutBarTest, ASkillUseWithoutTheTreeWindowGoesTheTreesWay) {
+    // No skill tree window: the bar hands the skill to the player as the
+    // tree would: past the skill's limit check, with no item slot (-1, a
+    // 255 on the wire), never as the use of an item in backpack slot 0.
+    ASSERT_NE(Load(), nullptr);
+    auto* limited = new SSkillAttr;
+    limited->wSkillID = 301;
+    limited->byLev = 1;
+    limited->wCostFlag = 0x20;     // restricted by the fight state:
+    limited->byRestrictKind = 1;   // only while fighting
+    CSkillManager::Instance()->m_mapSkill.InsertUnique((uint32_t(301) << 4) | 1, limited);
+    Set().AddLinkData(0, 0, CPlayerShortcut::kTypeSkill, 300, 4);
+    Set().AddLinkData(0, 1, CPlayerShortcut::kTypeSkill, 301, 1);
+    m_pDialog->TickWindow(nullptr, 1.0);
+    EXPECT_TRUE(KInputCommandTargets::Get()->ShortcutUseIcon(0, 1));
+    ASSERT_EQ(SkillUses(), 1u);
+    EXPECT_EQ(m_Main.ItemState().m_vecItemSkillUse[0].wSkillID, 300);
+    EXPECT_EQ(m_Main.ItemState().m_vecItemSkillUse[0].nSlot, -1);
+    m_pDialog->TickWindow(nullptr, 1.0);
+    EXPECT_TRUE(KInputCommandTargets::Get()->ShortcutUseIcon(0, 2));
+    EXPECT_EQ(SkillUses(), 1u);
+}
+
 TEST_F(ShortcutBarTest, DropsAddSwapOrAreRefusedAndDraggingOffDeletes) {
     ASSERT_NE(Load(), nullptr);
     Set().m_bLoadedShortcut = 1;

@@ -230,6 +230,14 @@ TEST_F(ShortcutDataTest, TheUpdateFillsAllSixtyAndShortOrBadRepliesChangeNothing
         if (c.line) EXPECT_GE(log.Count(c.line), 1u) << log.Dump();
         EXPECT_EQ(Entries(), loaded);
     }
+    {
+        // A swap reply whose result is 0 asks for nothing, so its slots
+        // are never taken: slot 60 there is no bad slot to refuse.
+        KLogCapture log;
+        EXPECT_EQ(Reply({3, 15, 0, 60, 15, 0, 1, 0}), 0);
+        EXPECT_EQ(log.Count(u"out of range"), 0u) << log.Dump();
+        EXPECT_EQ(Entries(), loaded);
+    }
 }
 
 TEST_F(ShortcutDataTest, ASwapReplyNeverUndoesTheClientsOwnSwap) {
