@@ -263,7 +263,7 @@ int KSignSubLine::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, 
             break;
         case ePrize_State: {
             const SStateData* state = states ? states->GetStateData(id) : nullptr;
-            if (!state || m_TipData.GenerateSkillStateTipData(state, 0, 0, 0) != 0) return 1;
+            if (!state || m_TipData.GenerateSkillStateTipData(state, 0, 1, 0) != 0) return 1;
             break;
         }
         case ePrize_Title: {
@@ -273,7 +273,7 @@ int KSignSubLine::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, 
             if (!title || !states) return 1;
             for (int32_t i = 0; i < title->vecAddValueState.Count(); ++i)
                 if (const SStateData* state = states->GetStateData(uint32_t(title->vecAddValueState[i])))
-                    m_TipData.GenerateSkillStateTipData(state, 0, 0, 0);
+                    m_TipData.GenerateSkillStateTipData(state, 0, 1, 0);
             break;
         }
         default: return 1;

@@ -317,7 +317,12 @@ void Reserve(CCompItemData (&reserve)[2], int32_t& kept, const SBackpackTransact
     kept = 0;
     if (!t || !area) return;
     const int32_t entries = t->byProcType == kinds.move ? 1 : t->byProcType == kinds.swap ? 2 : 0;
-    if (entries > t->byCmdCount) return;
+    // A move or swap that carries fewer entries than it reads names no item
+    // there: a failed look-up like any other.
+    if (entries > t->byCmdCount) {
+        ItemMessageDebug(notFound);
+        return;
+    }
     CCompItemData* found[2] = {nullptr, nullptr};
     for (int32_t i = 0; i < entries; ++i) {
         const SItemTransCmd& c = t->arrCmd[size_t(i)];
@@ -344,10 +349,11 @@ void Restore(const CCompItemData (&reserve)[2], int32_t& kept, const SBackpackTr
              SMoveKinds kinds, const char16_t* notFound) {
     const int32_t available = kept;
     kept = 0;
-    if (!t || !area || t->byCmdCount < 2) return;
+    if (!t || !area) return;
     const int32_t needed = t->byProcType == kinds.move ? 1 : t->byProcType == kinds.swap ? 2 : 0;
     if (needed == 0) return;
-    if (available < needed) {
+    // Both kinds put records back onto the items of entries 0 and 1.
+    if (available < needed || t->byCmdCount < 2) {
         ItemMessageDebug(notFound);
         return;
     }

@@ -666,8 +666,10 @@ int32_t KOrvanTipReferenceData::Tip_AddItemRent(const SPLAYERITEM& head, const S
         AddNewLineTipString(18979u, blue, 0, 0);
     else
         AddNewLineTipString(18978u, kTipWidth, kTipWidth, GenC(TipColors::kRed), 1, 0);
+    // A date that does not convert ends the section (every u32 converts).
     KBasicString date;
-    if (AppendDate(date, deadline, byHours ? 1 : 0) == 0) AddNewLineTipString(date, blue, 0, 0);
+    if (AppendDate(date, deadline, byHours ? 1 : 0) != 0) return 0;
+    AddNewLineTipString(date, blue, 0, 0);
     if (remaining != 0) {
         KBasicString text;
         KBasicString label;
@@ -843,7 +845,8 @@ void KOrvanTipReferenceData::Tip_AddTicketLines(const SItemTipArgument* arg, con
     }
     AddNewLineTipString(8157u, blue, 0, 0);
     KBasicString date;
-    if (AppendDate(date, ticket->dwEndMinute, 0) == 0) AddNewLineTipString(date, blue, 0, 0);
+    if (AppendDate(date, ticket->dwEndMinute, 0) != 0) return;
+    AddNewLineTipString(date, blue, 0, 0);
     if (left > 1440) {
         add(8158);
         text += u" ";

@@ -388,6 +388,45 @@ TEST_F(ItemManagerMessagesTest, KeptExtensionDataNamesItsAreaWhenTheItemIsMissin
     }
 }
 
+// A move or swap that carries fewer entries than its kind reads names no item
+// in the entries it lacks: the reserve or restore shows its NotFound line, as
+// for any item it does not find.
+TEST_F(ItemManagerMessagesTest, AMoveOrSwapShortOfEntriesShowsItsNotFoundLine) {
+    ChatWindowLines chat(UI());
+    DebugLevel().Show(true);
+    Backpack().PutItem(0, 10, 1);
+    auto transaction = [](uint8_t kind, uint8_t count) {
+        auto t = std::make_unique<SBackpackTransaction>();
+        t->byProcType = kind;
+        t->byCmdCount = count;
+        t->arrCmd[0] = SItemTransCmd{0xFF, 0, -1, SPLAYERITEM{}};
+        t->arrCmd[0].sItem.SetItemID(10);
+        return t;
+    };
+    struct SCase {
+        const char* name;
+        std::unique_ptr<SBackpackTransaction> t;
+        bool restore;  // the reserve finds its item; the restore lacks entry 1
+        const char16_t* line;
+    };
+    SCase cases[] = {
+        {"a move without entries", transaction(EIPT_PackMoveEmpty, 0), false,
+         u"Debug: ReserveBackpackExtData() NotFound"},
+        {"a swap of one entry", transaction(EIPT_PackMoveSwap, 1), false,
+         u"Debug: ReserveBackpackExtData() NotFound"},
+        {"a move of one entry", transaction(EIPT_PackMoveEmpty, 1), true,
+         u"Debug: RestoreBackpackExtData() NotFound"},
+    };
+    for (SCase& c : cases) {
+        m_pItems->ReserveBackpackExtData(c.t.get());
+        if (c.restore) {
+            EXPECT_TRUE(chat.Take().empty()) << c.name;
+            m_pItems->RestoreBackpackExtData(c.t.get());
+        }
+        EXPECT_EQ(chat.Take(), (std::vector<std::u16string>{c.line})) << c.name;
+    }
+}
+
 // A reserve that misses one of its items keeps nothing: the restore of that
 // transaction leaves the items alone instead of putting the records of an
 // earlier move onto them (a whole record, item id and all).
