@@ -23,12 +23,13 @@
 // Children by position (a missing child leaves its member null):
 //   279: open frame, closed frame, 4 slot windows, 4 ring pictures;
 //   283: slot frame, a further frame, 4 ring pictures;
-//   274, 284: 3 empty-group pictures, then (with at least seven children)
+//   274, 284: 3 empty-group pictures, then (with at least four children)
 //   the no-transformation button and 3 group buttons, else 3 group buttons.
 //
 // Main thread only.
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "base/OrvansDialogKinds_Hud_Equip.h"
 #include "core/KBasicString.h"
@@ -80,6 +81,11 @@ public:
     // the open slots; with the sweetheart ring slot 3 follows the marriage
     // (closed while single).
     bool SlotOpenInCache(int32_t slot) const;
+    // The slot frames the cache is built with, in drawing order: per slot
+    // the closed frame, the open one over an open slot, and for slot 3 with
+    // the sweetheart ring the closed frame again while single, else the
+    // open one.
+    void DrawSlotFrames(const std::function<void(KWindowBase*, int32_t)>& draw) const;
 
     std::array<KWindowBase*, kRingSlots> m_apSlotWindow{};
     std::array<KItemPicture*, kRingSlots> m_apRingPic{};

@@ -2,6 +2,7 @@
 #include "hud/KOrvanEquipBars.h"
 
 #include <algorithm>
+#include <functional>
 #include <type_traits>
 
 #include "base/MarriageHooks.h"
@@ -242,6 +243,17 @@ bool KOrvanRingBarDlg::SlotOpenInCache(int32_t slot) const {
     return slot < m_nOpenRingSize;
 }
 
+void KOrvanRingBarDlg::DrawSlotFrames(const std::function<void(KWindowBase*, int32_t)>& draw) const {
+    const bool sweetheart = CSysFunctionManager::IsSwitchOn(FO_ENABLESWEETHEART);
+    for (int32_t slot = 0; slot < RingSize(); ++slot) {
+        draw(m_pClosedFrame, slot);
+        if (slot < m_nOpenRingSize) draw(m_pOpenFrame, slot);
+        // The sweetheart ring's slot then gets the frame of the marriage,
+        // over whatever the open count drew there.
+        if (slot == 3 && sweetheart) draw(SlotOpenInCache(3) ? m_pOpenFrame : m_pClosedFrame, slot);
+    }
+}
+
 namespace {
 
 // A frame window's picture drawn 48 x 48 at a slot of a cache.
@@ -285,13 +297,9 @@ void RenderRingBar(KDialogBase* bar, const KPoint& origin, int32_t mode, Frames 
 
 void KOrvanRingBarDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
-    // The closed frame in every slot, the open one over the open slots.
-    RenderRingBar(this, origin, mode, [this] {
-        for (int32_t slot = 0; slot < RingSize(); ++slot) {
-            DrawSlotFrame(m_pClosedFrame, slot);
-            if (SlotOpenInCache(slot)) DrawSlotFrame(m_pOpenFrame, slot);
-        }
-    });
+    // The closed frame in every slot, the open one over the open slots, and
+    // with the sweetheart ring slot 3's frame by the marriage.
+    RenderRingBar(this, origin, mode, [this] { DrawSlotFrames(&DrawSlotFrame); });
     K_GUARD_END(u"KOrvanRingBarDlg::RenderWindow")
 }
 

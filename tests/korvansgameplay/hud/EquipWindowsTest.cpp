@@ -2579,6 +2579,24 @@ TEST_F(EquipBarsTest, TheRingBarsDrawTheirSlotFramesIntoTheCacheOnce) {
     marriage->m_bSingle = 0;
     m_pRing->OnDirtyNotify();
     EXPECT_EQ(frames(m_pRing).back(), (std::pair<std::u16string, int>{u"RING.OPEN", 144})) << "married";
+    // Single, the sweetheart slot gets the closed frame once more, over the
+    // open one when the open count reaches it.
+    auto atSlot3 = [&frames](KDialogBase* bar) {
+        std::vector<std::u16string> names;
+        for (const auto& [name, x] : frames(bar))
+            if (x == 144) names.push_back(name);
+        return names;
+    };
+    using Names = std::vector<std::u16string>;
+    marriage->m_bSingle = 1;
+    m_pRing->OnDirtyNotify();
+    EXPECT_EQ(atSlot3(m_pRing), (Names{u"RING.CLOSED", u"RING.CLOSED"})) << "single, two slots open";
+    m_pRing->SetOpenRingSize(4);
+    m_pRing->OnDirtyNotify();
+    EXPECT_EQ(atSlot3(m_pRing), (Names{u"RING.CLOSED", u"RING.OPEN", u"RING.CLOSED"})) << "single, four slots open";
+    marriage->m_bSingle = 0;
+    m_pRing->OnDirtyNotify();
+    EXPECT_EQ(atSlot3(m_pRing), (Names{u"RING.CLOSED", u"RING.OPEN", u"RING.OPEN"})) << "married, four slots open";
     m_pObservedRing->ShowWindow(eShow_Show, 0);
     m_pObservedRing->OnDirtyNotify();
     EXPECT_EQ(frames(m_pObservedRing),
