@@ -1182,13 +1182,16 @@ int KPlayerBase::SetUseItemPackage(int32_t slot) {
         if (tested <= 0) return tested;
     }
     // Pet skill items: the same tests on the commanded pet; without it (or
-    // without a state to test) a skill the pet bot still cools is refused.
+    // without a state to test) a skill the pet bot still cools is refused,
+    // and while the pet bot's window exists a skill without a record, whose
+    // cool-down cannot be read, is refused as the pet's own supply check
+    // refuses it.
     if (attr->byFunction == 60 || attr->byFunction == 61 || attr->byFunction == 82) {
         KPawnBase* pet = stated ? CommandedPetPawn(*this) : nullptr;
         if (pet) {
             const int tested = testState(*pet, skill->vecGiveState[0]);
             if (tested <= 0) return tested;
-        } else if (skill && SPetBotHooks::CoolDownRunning(skill->wCoolDownID)) {
+        } else if (skill ? SPetBotHooks::CoolDownRunning(skill->wCoolDownID) : SPetBotHooks::HasPetBot()) {
             return -1;
         }
     }

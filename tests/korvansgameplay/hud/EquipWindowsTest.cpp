@@ -551,6 +551,46 @@ TEST_F(EquipWindowsTest, APetSkillItemWaitsForThePetBotsCoolDownWithoutThePetsPa
     Player().PetState().m_PetList.vecPet.clear();
 }
 
+// A pet skill item whose skill has no record shows no cool-down to wait
+// for: while the pet bot's window exists it is refused as the pet's own
+// supply check refuses it; without that window the use goes.
+TEST_F(EquipWindowsTest, APetSkillItemWithoutItsSkillRecordWaitsWhileThePetBotExists) {
+    constexpr uint32_t kPetSkillItem = 1708;
+    constexpr uint64_t kPetId = 0x0000000500000001ull;
+    Add(kPetSkillItem, 200);
+    SITEMATTR& item = *m_pItems->m_arrpItemAttr[kPetSkillItem];
+    item.byFunction = 61;
+    item.nArgumentCount = 2;
+    item.pnArgument = {801, 1};
+    Singletons().Fresh<CSkillManager>();
+    SPetAttrInfo pet;
+    pet.qwPetID = kPetId;
+    pet.byLevel = 9;
+    Player().PetState().m_PetList.vecPet.push_back(pet);
+    ValueScope<uint64_t> summoned(Player().PetState().m_qwSummonPetID, kPetId);
+    ValueScope<bool (*)(int32_t)> cooling(SPetBotHooks::s_pfnCoolDownRunning, [](int32_t) { return false; });
+    CItemAreaMain* pack = Player().GetItemAreaMain();
+    ASSERT_NE(pack, nullptr);
+    pack->SetMaxArea(140);
+    ASSERT_EQ(pack->PutItem(3, kPetSkillItem, 1), 0);
+    auto useRequests = [this] {
+        int n = 0;
+        for (const SSentGameMessage& m : Sent().Sent()) n += m.mainType == eMainFuncType_Backpack && m.byCmdType == 8;
+        return n;
+    };
+    {
+        ValueScope<bool (*)()> petBot(SPetBotHooks::s_pfnHasPetBot, [] { return true; });
+        Sent().Clear();
+        EXPECT_EQ(Player().SetUseItemPackage(3), -1) << "the pet bot is there: no cool-down to read";
+        EXPECT_EQ(useRequests(), 0);
+    }
+    ValueScope<bool (*)()> noPetBot(SPetBotHooks::s_pfnHasPetBot, [] { return false; });
+    Sent().Clear();
+    EXPECT_EQ(Player().SetUseItemPackage(3), 0);
+    EXPECT_EQ(useRequests(), 1);
+    Player().PetState().m_PetList.vecPet.clear();
+}
+
 // A pet potion (functions 60, 61 and 82) needs a pet on duty at the
 // item's minimum level: without one, or below that level, it is refused.
 TEST_F(EquipWindowsTest, APetPotionNeedsAPetOnDutyAtItsMinimumLevel) {

@@ -401,6 +401,7 @@ TEST_F(BackpackActionsTest, SplitOffersOneLessThanTheStackAndSendsTheAnswerForTh
         {"zero", 3, 1, 0, {}, u"s2802"},
         {"no selection", -1, 1, 4, {}, nullptr},
         {"the whole stack", 3, 1, 9, {}, nullptr},
+        {"a negative count", 3, 1, -3, {}, nullptr},
         {"four of nine", 3, 1, 4, {{3, eMainFuncType_Backpack, 4, {3, 4, 0, 0, kActPotion, 0, 0, 0}}}, nullptr},
     };
     for (const Case& c : cases) {

@@ -471,13 +471,13 @@ TEST_F(BackpackTransactionTest, TheCountListIsCheckedWholeBeforeTheBackpackEmpti
 TEST_F(BackpackTransactionTest, RefusalsShowTheirBareDebugTexts) {
     Backpack().PutItem(0, 7, 5);
     DebugLevel().Show(true);
-    auto single = [](uint16_t slot) {
+    auto single = [](uint16_t slot, uint8_t kind = 13) {
         CMessageWriter w;
         SBackpackTransactionHead head;
         head.byFlags = SBackpackTransactionHead::kSingle | SBackpackTransactionHead::kIdOnly |
                        SBackpackTransactionHead::kSlot | SBackpackTransactionHead::kUnitCount |
                        SBackpackTransactionHead::kUnitGain;
-        head.byProcType = 13;
+        head.byProcType = kind;
         head.byShowMode = 2;
         head.Write(w);
         w.WriteBytes(std::vector<uint8_t>{7, 0, 0, 0, uint8_t(slot), uint8_t(slot >> 8)}.data(), 6);
@@ -495,6 +495,9 @@ TEST_F(BackpackTransactionTest, RefusalsShowTheirBareDebugTexts) {
     const SCase cases[] = {
         {"single command on slot 0xFFFF", 12, single(0xFFFF), u"ERROR: Backpack ESST_SIM"},
         {"single command on slot 140", 12, single(140), u"ERROR: Backpack ESST_SIM"},
+        // A page load whose one command lies past the backpack's pages
+        // names no page to empty, mark loaded or ask extensions for.
+        {"page load of a single command on slot 300", 12, single(300, 63), u"ERROR: Backpack nPageID_Init"},
         {"list command on slot 140", 12, ListTransaction(13, {{140, 7, 1}}, Sums()), u"Debug：S2CRecvItemCmd_Backpack() nIndex"},
         {"list command of an unknown item", 12, ListTransaction(13, {{1, 99, 1}}, Sums()),
          u"Debug：S2CRecvItemCmd_Backpack() GetItemID"},
@@ -505,7 +508,10 @@ TEST_F(BackpackTransactionTest, RefusalsShowTheirBareDebugTexts) {
         SCOPED_TRACE(c.name);
         const auto before = Slots();
         KLogCapture log;
+        Sent().Clear();
         EXPECT_EQ(Send(46, c.sub, c.payload), -1);
+        // A refused message asks no item extension.
+        for (const SSentGameMessage& m : Sent().Sent()) EXPECT_FALSE(m.mainType == 50 && m.byCmdType == 14);
         std::vector<std::u16string> shown;
         for (const std::u16string& m : log.Messages())
             if (m.rfind(u"ShowGameMessage ", 0) == 0) shown.push_back(m.substr(16, m.size() - 17));

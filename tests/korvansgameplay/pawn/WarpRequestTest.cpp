@@ -483,7 +483,12 @@ TEST_F(WarpRequestTest, TheWarpToAPlayerInputSendsTheName) {
     answer(0, u"Bob");                      // cancelled
     answer(1, u"Ann");                      // the player's own name: 8029
     EXPECT_EQ(m_pMain->m_dwLastShownText, 8029u);
-    answer(1, u"ABCDEFGHIJKLMNOPQ");        // 17 characters
+    {
+        KLogCapture log;
+        answer(1, u"ABCDEFGHIJKLMNOPQ");    // 17 characters: not sent, and the log says so
+        EXPECT_TRUE(log.Contains(u"KOrvanBackpackMainDlg::WarpToActorCallBack() a name of 17 characters: not sent"))
+            << log.Dump();
+    }
     EXPECT_TRUE(Out().empty());
     answer(1, u"");                         // 4513 in a box
     EXPECT_FALSE(UI().Manager()->GetMessageBox()->m_bHidden);
