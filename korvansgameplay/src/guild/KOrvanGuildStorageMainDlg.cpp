@@ -864,7 +864,11 @@ void KOrvanGuildStorageMainDlg::RenderDebugLines(const KPoint& abs) {
 // ---------------------------------------------------------------- floor windows
 
 KOrvanGuildStorageSubDlgBase* KOrvanGuildStorageMainDlg::GetItemSubDlg(int32_t page) {
-    if (page < 0 || page >= kPages || !KWindowManager::Exists()) return nullptr;
+    if (page < 0 || page >= kPages) {
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::GetItemSubDlg() nPageID");
+        return nullptr;
+    }
+    if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanGuildStorageSubDlgBase>(
         uint16_t(KOrvanGuildStorageSubDlgBase::kFirstKind + page));
 }

@@ -257,16 +257,18 @@ TEST_F(GuildStorageWindowTest, AMissingIconEndsTheSelectionMarkWithItsDebugLine)
     EXPECT_EQ(m_pWindow->m_pItemIcon[2]->m_bSelected, 1);
 }
 
-// A floor outside 0-3 is read as not inside and is not written, each with
-// its debug line, as on the personal storage window.
+// A floor outside 0-3 is read as not inside, is not written and has no
+// floor window, each with its debug line, as on the personal storage window.
 TEST_F(GuildStorageWindowTest, AFloorOutsideTheFourIsRefusedWithItsDebugLine) {
     ASSERT_NE(m_pWindow, nullptr);
     DebugLevel().Show(true);
     KLogCapture log;
     EXPECT_EQ(m_pWindow->IsInsidePage(4), 0);
     m_pWindow->SetInsidePage(-1, 0);
+    EXPECT_EQ(GuildDlg::GetItemSubDlg(4), nullptr);
     EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::IsInsidePage() nPageID")) << log.Dump();
     EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::SetInsidePage() nPageID")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::GetItemSubDlg() nPageID")) << log.Dump();
     for (int32_t p = 0; p < GuildDlg::kPages; ++p) EXPECT_EQ(m_pWindow->IsInsidePage(p), 1) << p;
 }
 

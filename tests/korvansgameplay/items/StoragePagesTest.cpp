@@ -590,6 +590,19 @@ TEST_F(StoragePagesTest, TheTargetOfADropAtTheCursor) {
     EXPECT_EQ(m_pMain->DecideDragItemTargetGrid(CInputManager::Instance()->m_ptCursor, kPagesDraught, 1,
                                                 Page(1)->m_pItemIcon.data(), 0),
               43);
+    // A closed page's tab lying over an open page's tab is passed over: the
+    // open page under it takes the item (the mission page, now open, holds
+    // nothing, so its first slot).
+    EXPECT_EQ(m_Player.SetGameFunctionFlag(5, 4, 1), 0);
+    Storage().PutItem(85, kPagesSword, 1);  // the overdue page 2 holds an item: its tab shows
+    m_pMain->UpdateStorage();
+    KButtonBase* closed = m_pMain->m_pSwitchBtn[2];
+    KButtonBase* open = m_pMain->m_pSwitchBtn[4];
+    ASSERT_FALSE(closed->IsHidden());
+    ASSERT_FALSE(open->IsHidden());
+    closed->MoveTo(open->m_nX, open->m_nY, 0);
+    PointAt(open);
+    EXPECT_EQ(m_pMain->DecideDragItemTargetGrid(CInputManager::Instance()->m_ptCursor, kPagesDraught, 0, icons, 0), 160);
 }
 
 TEST_F(StoragePagesTest, DropsDepositMoveOrRefuseByDragType) {
