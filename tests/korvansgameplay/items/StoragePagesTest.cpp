@@ -228,6 +228,22 @@ TEST_F(StoragePagesTest, TabsShowByRentStateAndCaptionsColourClosedPages) {
     // would be chosen on opening).
     EXPECT_EQ(m_pMain->m_pSwitchBtn[4]->m_nX, 28);
     EXPECT_EQ(m_pMain->m_pSwitchBtn[0]->m_nX, 94);
+    // A rent page whose window holds a rent state outside 0-2 ends the tabs'
+    // visibility with its debug line: the later tabs keep what they showed,
+    // and the page asked for is still selected with its tab pressed.
+    DebugLevel().Show(true);
+    for (int32_t state : {int32_t(StorageMain::kRentError), int32_t(StorageMain::kRentStart)}) {
+        SCOPED_TRACE(state);
+        Page(1)->m_eRentState = state;
+        m_pMain->m_pSwitchBtn[3]->ShowWindow(0x12, 0);
+        KLogCapture log;
+        m_pMain->RefreshSwitchPage(0);
+        EXPECT_TRUE(log.Contains(u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage() m_eRentState ERROR")) << log.Dump();
+        EXPECT_FALSE(m_pMain->m_pSwitchBtn[3]->IsHidden()) << "the tabs after it keep their state";
+        EXPECT_EQ(m_pMain->GetSwitchPage(), 0);
+        EXPECT_EQ(m_pMain->m_pSwitchBtn[0]->m_nButtonState, eButtonState_Pressed);
+    }
+    DebugLevel().Show(false);
 }
 
 TEST_F(StoragePagesTest, RentTextsOfThePageWindows) {
