@@ -753,9 +753,17 @@ TEST_F(StoragePagesTest, TheSplitAsksTheCalculatorAndSendsItsNumber) {
     KLogCapture log;
     StorageMain::UpdateCutItemCount(m_pMain, nullptr, 0);
     EXPECT_TRUE(log.Contains(u"UpdateCutItemCount: no answer")) << log.Dump();
-    // A stack of one is not split with Alt.
+    // Alt is the input manager's key state (bit 0x10), as on the backpack:
+    // the key messages' own Alt flag alone splits nothing.
     m_pMain->m_vecActions.clear();
-    ValueScope<int32_t> alt(CInputManager::Instance()->m_bAltDown, 1);
+    {
+        ValueScope<int32_t> messagesAlt(CInputManager::Instance()->m_bAltDown, 1);
+        ValueScope<uint8_t> keys(CInputManager::Instance()->m_byInputState, uint8_t(0));
+        m_pMain->OnCommand(uint32_t(StorageMain::kIconCommand) << 16 | 1, 6);
+        EXPECT_TRUE(m_pMain->m_vecActions.empty());
+    }
+    // A stack of one is not split with Alt.
+    ValueScope<uint8_t> alt(CInputManager::Instance()->m_byInputState, uint8_t(0x10));
     m_pMain->OnCommand(uint32_t(StorageMain::kIconCommand) << 16 | 1, 7);
     EXPECT_TRUE(m_pMain->m_vecActions.empty());
     m_pMain->OnCommand(uint32_t(StorageMain::kIconCommand) << 16 | 1, 6);
