@@ -547,7 +547,7 @@ int KOrvanGuildStorageMainDlg::OnCommand(uint32_t command, intptr_t param) {
             m_nSelectRealIndex = global;
             SetSelectRealIndex();
             const CInputManager* input = CInputManager::Exists() ? CInputManager::Instance() : nullptr;
-            const bool alt = input && (input->m_bAltDown || (input->m_byInputState & 0x10));
+            const bool alt = input && (input->m_byInputState & 0x10);  // the key state's Alt
             if (item && alt && item->GetCount() > 1) OnCutItem4Real(global);
         } else if (event == eCmd_LDBClick && item) {
             LoadStorageItem2Pack(item->GetItemID(), kAutomaticBackpackSlot, global);
@@ -864,7 +864,11 @@ void KOrvanGuildStorageMainDlg::RenderDebugLines(const KPoint& abs) {
 // ---------------------------------------------------------------- floor windows
 
 KOrvanGuildStorageSubDlgBase* KOrvanGuildStorageMainDlg::GetItemSubDlg(int32_t page) {
-    if (page < 0 || page >= kPages || !KWindowManager::Exists()) return nullptr;
+    if (page < 0 || page >= kPages) {
+        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::GetItemSubDlg() nPageID");
+        return nullptr;
+    }
+    if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanGuildStorageSubDlgBase>(
         uint16_t(KOrvanGuildStorageSubDlgBase::kFirstKind + page));
 }

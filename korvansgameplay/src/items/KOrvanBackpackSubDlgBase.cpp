@@ -722,7 +722,8 @@ int KOrvanBackpackSubDlgBase::AskDragData(int32_t element, SDragData* data) {
     const uint8_t g = uint8_t(int32_t(m_wSubID) * kSlotsPerPage + element);
     const uint32_t id = area->GetItemIDByIndex(g);
     if (id == 0) {
-        BackpackPages::BadInput(u"KOrvanBackpackSubDlgBase::AskDragData() ItemID=0");
+        // An empty slot: a chat note only, as on the backpack window.
+        BackpackPages::DebugText(u"KOrvanBackpackSubDlgBase::AskDragData() ItemID=0");
         return 0;
     }
     const SITEMATTR* attr = nullptr;

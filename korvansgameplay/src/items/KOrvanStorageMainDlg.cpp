@@ -934,7 +934,7 @@ int KOrvanStorageMainDlg::OnCommand(uint32_t command, intptr_t param) {
                 m_nSelectRealIndex = global;
                 SetSelectRealIndex();
                 const CInputManager* input = CInputManager::Exists() ? CInputManager::Instance() : nullptr;
-                const bool alt = input && (input->m_bAltDown || (input->m_byInputState & 0x10));
+                const bool alt = input && (input->m_byInputState & 0x10);  // the key state's Alt
                 if (item && alt && item->GetCount() > 1) OnCutItem4Real(global);
                 break;
             }

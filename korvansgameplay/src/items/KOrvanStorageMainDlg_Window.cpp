@@ -164,8 +164,9 @@ int32_t KOrvanStorageMainDlg::DecideDragItemTargetGrid(const KPoint& cursor, uin
     for (int32_t t = 0; t < kPages; ++t) {
         KButtonBase* tab = m_pSwitchBtn[t];
         if (!tab || tab->IsHidden() || !tab->MouseCursorInWindow(cursor.x, cursor.y)) continue;
-        // A closed page's tab is no target: the item goes to the page below.
-        if (!IsUsable(t)) break;
+        // A closed page's tab is no target: it is passed over, and with no
+        // usable tab under the cursor the item goes to the page below.
+        if (!IsUsable(t)) continue;
         return DecideAutoTargetSlot(t, itemId, automatic);
     }
     for (int32_t i = 0; i < kPageSlots; ++i) {

@@ -1198,6 +1198,12 @@ TEST_F(BackpackSubDlgTest, ADragOutOfAPageFillsTheRecordOrRefuses) {
     EXPECT_FALSE(log.Contains(u"AskDragData()")) << log.Dump();
     EXPECT_EQ(dialog->AskDragData(3, &data), 0) << "a hidden icon";
     EXPECT_EQ(dialog->AskDragData(2, nullptr), 0);
+    // A shown icon over an empty slot: no drag, and its note is a chat line
+    // only, no WARNING of the log (as the backpack window's own drag).
+    dialog->m_pItemIcon[3]->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(dialog->AskDragData(3, &data), 0) << "an empty slot";
+    EXPECT_TRUE(log.Contains(u"KOrvanBackpackSubDlgBase::AskDragData() ItemID=0")) << log.Dump();
+    EXPECT_EQ(log.CountAtLevel(LOG_WARNING), 0u) << log.Dump();
 }
 
 TEST_F(BackpackSubDlgTest, ReleasedOverNoWindowOffersDestructionOnlyForTheSameItem) {

@@ -30,6 +30,7 @@
 #include "ui/KDragDrop.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
+#include "ui/KOrvanCalculateDlg.h"
 
 namespace {
 
@@ -173,6 +174,35 @@ TEST_F(GuildStorageWindowTest, ABackpackItemGoesToTheShownFloorsFirstEmptySlotAn
     EXPECT_EQ(Of(28)[0].payload, Words({0}));
 }
 
+// A click with Alt held on a stack above 1 opens the split calculator; Alt
+// is the input manager's key state (bit 0x10), as on the backpack and the
+// personal storage windows.
+TEST_F(GuildStorageWindowTest, AltWithAClickSplitsAStackByTheKeyState) {
+    ASSERT_NE(m_pWindow, nullptr);
+    auto* calculator =
+        static_cast<KOrvanCalculatorBase*>(UI().Manager()->CreateKDialog(u"KOrvanCalculateDlg", 0, 0, 10, 10, 4, 1, 1));
+    ASSERT_NE(calculator, nullptr);
+    Area().PutItem(3, 7, 5);
+    Area().PutItem(4, 10, 1);
+    m_pWindow->UpdateStorage();
+    CInputManager* input = CInputManager::Instance();
+    const uint32_t click = uint32_t(GuildDlg::kIconCommand) << 16 | eCmd_LClick;
+    {
+        // The key messages' own Alt flag alone opens nothing.
+        ValueScope<int32_t> messagesAlt(input->m_bAltDown, 1);
+        ValueScope<uint8_t> keys(input->m_byInputState, uint8_t(0));
+        m_pWindow->OnCommand(click, 3);
+        EXPECT_EQ(calculator->m_pCallbackOwner, nullptr);
+    }
+    ValueScope<uint8_t> alt(input->m_byInputState, uint8_t(0x10));
+    m_pWindow->OnCommand(click, 4);  // a stack of one
+    EXPECT_EQ(calculator->m_pCallbackOwner, nullptr);
+    m_pWindow->OnCommand(click, 3);
+    EXPECT_EQ(m_pWindow->m_nSelectRealIndex, 3);
+    EXPECT_EQ(calculator->m_pCallbackOwner, m_pWindow);
+    EXPECT_EQ(calculator->m_nMaxValue, 4);
+}
+
 TEST_F(GuildStorageWindowTest, RecordViewsAndAnOverdueFloorRefuseDragsAndDrops) {
     ASSERT_NE(m_pWindow, nullptr);
     Area().PutItem(0, 7, 3);
@@ -257,16 +287,18 @@ TEST_F(GuildStorageWindowTest, AMissingIconEndsTheSelectionMarkWithItsDebugLine)
     EXPECT_EQ(m_pWindow->m_pItemIcon[2]->m_bSelected, 1);
 }
 
-// A floor outside 0-3 is read as not inside and is not written, each with
-// its debug line, as on the personal storage window.
+// A floor outside 0-3 is read as not inside, is not written and has no
+// floor window, each with its debug line, as on the personal storage window.
 TEST_F(GuildStorageWindowTest, AFloorOutsideTheFourIsRefusedWithItsDebugLine) {
     ASSERT_NE(m_pWindow, nullptr);
     DebugLevel().Show(true);
     KLogCapture log;
     EXPECT_EQ(m_pWindow->IsInsidePage(4), 0);
     m_pWindow->SetInsidePage(-1, 0);
+    EXPECT_EQ(GuildDlg::GetItemSubDlg(4), nullptr);
     EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::IsInsidePage() nPageID")) << log.Dump();
     EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::SetInsidePage() nPageID")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::GetItemSubDlg() nPageID")) << log.Dump();
     for (int32_t p = 0; p < GuildDlg::kPages; ++p) EXPECT_EQ(m_pWindow->IsInsidePage(p), 1) << p;
 }
 

@@ -228,6 +228,22 @@ TEST_F(StoragePagesTest, TabsShowByRentStateAndCaptionsColourClosedPages) {
     // would be chosen on opening).
     EXPECT_EQ(m_pMain->m_pSwitchBtn[4]->m_nX, 28);
     EXPECT_EQ(m_pMain->m_pSwitchBtn[0]->m_nX, 94);
+    // A rent page whose window holds a rent state outside 0-2 ends the tabs'
+    // visibility with its debug line: the later tabs keep what they showed,
+    // and the page asked for is still selected with its tab pressed.
+    DebugLevel().Show(true);
+    for (int32_t state : {int32_t(StorageMain::kRentError), int32_t(StorageMain::kRentStart)}) {
+        SCOPED_TRACE(state);
+        Page(1)->m_eRentState = state;
+        m_pMain->m_pSwitchBtn[3]->ShowWindow(0x12, 0);
+        KLogCapture log;
+        m_pMain->RefreshSwitchPage(0);
+        EXPECT_TRUE(log.Contains(u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage() m_eRentState ERROR")) << log.Dump();
+        EXPECT_FALSE(m_pMain->m_pSwitchBtn[3]->IsHidden()) << "the tabs after it keep their state";
+        EXPECT_EQ(m_pMain->GetSwitchPage(), 0);
+        EXPECT_EQ(m_pMain->m_pSwitchBtn[0]->m_nButtonState, eButtonState_Pressed);
+    }
+    DebugLevel().Show(false);
 }
 
 TEST_F(StoragePagesTest, RentTextsOfThePageWindows) {
@@ -590,6 +606,19 @@ TEST_F(StoragePagesTest, TheTargetOfADropAtTheCursor) {
     EXPECT_EQ(m_pMain->DecideDragItemTargetGrid(CInputManager::Instance()->m_ptCursor, kPagesDraught, 1,
                                                 Page(1)->m_pItemIcon.data(), 0),
               43);
+    // A closed page's tab lying over an open page's tab is passed over: the
+    // open page under it takes the item (the mission page, now open, holds
+    // nothing, so its first slot).
+    EXPECT_EQ(m_Player.SetGameFunctionFlag(5, 4, 1), 0);
+    Storage().PutItem(85, kPagesSword, 1);  // the overdue page 2 holds an item: its tab shows
+    m_pMain->UpdateStorage();
+    KButtonBase* closed = m_pMain->m_pSwitchBtn[2];
+    KButtonBase* open = m_pMain->m_pSwitchBtn[4];
+    ASSERT_FALSE(closed->IsHidden());
+    ASSERT_FALSE(open->IsHidden());
+    closed->MoveTo(open->m_nX, open->m_nY, 0);
+    PointAt(open);
+    EXPECT_EQ(m_pMain->DecideDragItemTargetGrid(CInputManager::Instance()->m_ptCursor, kPagesDraught, 0, icons, 0), 160);
 }
 
 TEST_F(StoragePagesTest, DropsDepositMoveOrRefuseByDragType) {
@@ -724,9 +753,17 @@ TEST_F(StoragePagesTest, TheSplitAsksTheCalculatorAndSendsItsNumber) {
     KLogCapture log;
     StorageMain::UpdateCutItemCount(m_pMain, nullptr, 0);
     EXPECT_TRUE(log.Contains(u"UpdateCutItemCount: no answer")) << log.Dump();
-    // A stack of one is not split with Alt.
+    // Alt is the input manager's key state (bit 0x10), as on the backpack:
+    // the key messages' own Alt flag alone splits nothing.
     m_pMain->m_vecActions.clear();
-    ValueScope<int32_t> alt(CInputManager::Instance()->m_bAltDown, 1);
+    {
+        ValueScope<int32_t> messagesAlt(CInputManager::Instance()->m_bAltDown, 1);
+        ValueScope<uint8_t> keys(CInputManager::Instance()->m_byInputState, uint8_t(0));
+        m_pMain->OnCommand(uint32_t(StorageMain::kIconCommand) << 16 | 1, 6);
+        EXPECT_TRUE(m_pMain->m_vecActions.empty());
+    }
+    // A stack of one is not split with Alt.
+    ValueScope<uint8_t> alt(CInputManager::Instance()->m_byInputState, uint8_t(0x10));
     m_pMain->OnCommand(uint32_t(StorageMain::kIconCommand) << 16 | 1, 7);
     EXPECT_TRUE(m_pMain->m_vecActions.empty());
     m_pMain->OnCommand(uint32_t(StorageMain::kIconCommand) << 16 | 1, 6);

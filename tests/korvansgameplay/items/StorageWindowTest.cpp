@@ -454,9 +454,9 @@ TEST_F(StorageWindowTest, IconCommandsSelectSplitTakeOutAndTabsSwitch) {
     EXPECT_EQ(m_pWindow->m_nSelectRealIndex, 41);
     EXPECT_TRUE(m_pWindow->m_vecActions.empty());
     CInputManager* input = Singletons().Fresh<CInputManager>();
-    input->m_bAltDown = 1;
+    input->m_byInputState = 0x10;
     m_pWindow->OnCommand(command(StorageDlg::kIconCommand, eCmd_LClick), 1);
-    input->m_bAltDown = 0;
+    input->m_byInputState = 0;
     EXPECT_EQ(m_pWindow->m_vecActions, (std::vector<StorageDlg::SAction>{{StorageDlg::eAction_Cut, 41}}));
     // A double click takes it to the backpack's shown page, first empty slot.
     Sent().Clear();
