@@ -731,11 +731,14 @@ int KRolePage::OnSelectManualRepairItem(int32_t position) {
     if (!KOrvansWindowManager::Exists() || !KOrvansWindowManager::Instance()->m_bManualRepairSelectMode) return 0;
     CCompItemData* worn = nullptr;
     if (player.GetDollEquip(position, worn) != 100 || !worn) return 0;
+    // The pick: the position, the worn record's fourth byte and its id.
+    const uint32_t itemId = SSkillItemHooks::ItemIdOf(worn);
     uint32_t useItemId = 0;
-    if (!SCharacterItemHooks::SetConfirmTargetSlot(uint8_t(position), useItemId)) return 0;
+    if (!SCharacterItemHooks::SetConfirmTargetSlot(uint8_t(position), SCharacterItemHooks::GetCount(worn), itemId,
+                                                   useItemId))
+        return 0;
     // The worn item's rows, then the tool's (each looked up only when the
     // one before it was found).
-    const uint32_t itemId = SSkillItemHooks::ItemIdOf(worn);
     const SITEMATTR* attr = SSkillItemHooks::ItemRow(itemId);
     const SEQUIPMENTATTR* equip = attr ? SCharacterItemHooks::EquipmentRow(itemId) : nullptr;
     const SITEMATTR* tool = equip ? SSkillItemHooks::ItemRow(useItemId) : nullptr;
