@@ -312,7 +312,9 @@ int KRolePage::OnCommand(uint32_t command, intptr_t param) {
                 return 1;
             case kEventShiftClick: InsertHyperLink(slot); return 1;
             case kEventRClick: {
-                if (slot < 0 || slot >= kSlots) return 1;
+                // Shown slots 14-16 are the positions themselves; past 16
+                // (a layout's picture index) nothing.
+                if (slot < 0 || slot > 16) return 1;
                 m_nMenuSlot = slot;
                 UpdateMenuData(TransRegionView2Real(slot));
                 KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
@@ -330,7 +332,7 @@ int KRolePage::OnCommand(uint32_t command, intptr_t param) {
                 return 1;
             }
             case kEventLClick:
-                if (slot >= 0 && slot < kSlots) OnSelectManualRepairItem(TransRegionView2Real(slot));
+                if (slot >= 0 && slot <= 16) OnSelectManualRepairItem(TransRegionView2Real(slot));
                 return 1;
             default: break;
         }
