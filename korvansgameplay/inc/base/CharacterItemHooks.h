@@ -26,14 +26,16 @@ struct SGrowWeaponTurn;
 
 struct SCharacterItemHooks {
     // The backpack window's confirm record (KOrvanBackpackMainDlg's
-    // GetConfirmItemInfo) takes slot as its target slot and is set back;
-    // useItemId is the record's item in use. False, and nothing changed,
-    // without the backpack window.
-    static bool SetConfirmTargetSlot(uint8_t slot, uint32_t& useItemId) {
-        return s_pfnSetConfirmTargetSlot && s_pfnSetConfirmTargetSlot(slot, useItemId);
+    // GetConfirmItemInfo) takes slot, extra (the picked record's fourth
+    // byte) and itemId as its picked target and is set back; useItemId is
+    // the record's item in use. False, and nothing changed, without the
+    // backpack window.
+    static bool SetConfirmTargetSlot(uint8_t slot, uint8_t extra, uint32_t itemId, uint32_t& useItemId) {
+        return s_pfnSetConfirmTargetSlot && s_pfnSetConfirmTargetSlot(slot, extra, itemId, useItemId);
     }
 
-    static inline bool (*s_pfnSetConfirmTargetSlot)(uint8_t slot, uint32_t& useItemId) = nullptr;
+    static inline bool (*s_pfnSetConfirmTargetSlot)(uint8_t slot, uint8_t extra, uint32_t itemId,
+                                                    uint32_t& useItemId) = nullptr;
 
     // ---- the role page's worn records and tables ----
     // A record's CCompItemData::GetMergeID, GetCount, GetEndurance and

@@ -301,6 +301,10 @@ void KOrvanCharStateDlg::ShowConstResult() {
 
 void KOrvanCharStateDlg::RefreshShownPage(int32_t flag) {
     if (IsHidden()) return;
+    // The role page's header and stat lines, while that page shows.
+    KPropertyPageBase* role = m_apPage[ePage_Role];
+    if (role && !role->IsHidden() && role->IsKindOf(KRUNTIME_CLASS(KRolePage)))
+        static_cast<KRolePage*>(role)->UpdateRenderString();
     KPropertyPageBase* state = m_apPage[ePage_State];
     if (state && !state->IsHidden() && s_pfnStatePageUpdate) s_pfnStatePageUpdate(state, flag);
     KPropertyPageBase* life = m_apPage[ePage_LifeSkill];

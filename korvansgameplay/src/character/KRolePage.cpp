@@ -312,7 +312,9 @@ int KRolePage::OnCommand(uint32_t command, intptr_t param) {
                 return 1;
             case kEventShiftClick: InsertHyperLink(slot); return 1;
             case kEventRClick: {
-                if (slot < 0 || slot >= kSlots) return 1;
+                // Shown slots 14-16 are the positions themselves; past 16
+                // (a layout's picture index) nothing.
+                if (slot < 0 || slot > 16) return 1;
                 m_nMenuSlot = slot;
                 UpdateMenuData(TransRegionView2Real(slot));
                 KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
@@ -330,7 +332,7 @@ int KRolePage::OnCommand(uint32_t command, intptr_t param) {
                 return 1;
             }
             case kEventLClick:
-                if (slot >= 0 && slot < kSlots) OnSelectManualRepairItem(TransRegionView2Real(slot));
+                if (slot >= 0 && slot <= 16) OnSelectManualRepairItem(TransRegionView2Real(slot));
                 return 1;
             default: break;
         }
@@ -731,11 +733,14 @@ int KRolePage::OnSelectManualRepairItem(int32_t position) {
     if (!KOrvansWindowManager::Exists() || !KOrvansWindowManager::Instance()->m_bManualRepairSelectMode) return 0;
     CCompItemData* worn = nullptr;
     if (player.GetDollEquip(position, worn) != 100 || !worn) return 0;
+    // The pick: the position, the worn record's fourth byte and its id.
+    const uint32_t itemId = SSkillItemHooks::ItemIdOf(worn);
     uint32_t useItemId = 0;
-    if (!SCharacterItemHooks::SetConfirmTargetSlot(uint8_t(position), useItemId)) return 0;
+    if (!SCharacterItemHooks::SetConfirmTargetSlot(uint8_t(position), SCharacterItemHooks::GetCount(worn), itemId,
+                                                   useItemId))
+        return 0;
     // The worn item's rows, then the tool's (each looked up only when the
     // one before it was found).
-    const uint32_t itemId = SSkillItemHooks::ItemIdOf(worn);
     const SITEMATTR* attr = SSkillItemHooks::ItemRow(itemId);
     const SEQUIPMENTATTR* equip = attr ? SCharacterItemHooks::EquipmentRow(itemId) : nullptr;
     const SITEMATTR* tool = equip ? SSkillItemHooks::ItemRow(useItemId) : nullptr;

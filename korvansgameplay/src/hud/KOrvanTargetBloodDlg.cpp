@@ -120,7 +120,9 @@ int32_t KOrvanTargetBloodDlg::WholePercent(float fraction) {
 
 KBasicString KOrvanTargetBloodDlg::FormatNPCTimer(float seconds) {
     K_GUARD_BEGIN
-    const int32_t whole = seconds > 0.0f ? int32_t(seconds) : 0;
+    // The time is the server's float: one at or past 2^31 seconds (or an
+    // infinite one) is held at 2147483647 rather than converted out of range.
+    const int32_t whole = !(seconds > 0.0f) ? 0 : seconds < 2147483648.0f ? int32_t(seconds) : INT32_MAX;
     KBasicString text;
     // The string is data: the checked formatter takes its arguments by type.
     text.sprintf(TargetUIString(kNPCTimerString).c_str(), whole / 60, whole % 60);
@@ -256,7 +258,7 @@ void KOrvanTargetBloodDlg::UpdateSpecState(KPawnBase* pawn) {
         }
     const int32_t size = i <= 5 ? 32 : 16;
     const int32_t perRow = i <= 5 ? 5 : 10;
-    const int32_t x0 = (m_nWidth - std::min(std::max(i, 1), perRow) * size) / 2;
+    const int32_t x0 = (m_nWidth - std::min(i, perRow) * size) / 2;
     // Remaining times only on the states of the main player's own pet on duty.
     const KPlayerFace main = KPlayerFace::MainPlayer();
     const int32_t ownPet = pet && main && main.GetOnDutyPetActor(KPlayerFace::SPetPawnObject{uint64_t(pawn->GetObjectID())}) ? 1 : 0;

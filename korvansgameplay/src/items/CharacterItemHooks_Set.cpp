@@ -9,12 +9,14 @@
 
 namespace {
 
-bool SetConfirmTargetSlot(uint8_t slot, uint32_t& useItemId) {
+bool SetConfirmTargetSlot(uint8_t slot, uint8_t extra, uint32_t itemId, uint32_t& useItemId) {
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
     auto* backpack = windows ? windows->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind) : nullptr;
     if (!backpack) return false;
     KOrvanBackpackMainDlg::SConfirmItemInfo info = backpack->GetConfirmItemInfo();
     info.byTargetSlot = slot;
+    info.byTargetExtra = extra;
+    info.dwTargetItemID = itemId;
     backpack->SetConfirmItemInfo(info);
     useItemId = info.dwUseItemID;
     return true;

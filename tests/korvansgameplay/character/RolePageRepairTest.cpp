@@ -140,6 +140,13 @@ TEST_F(RolePageRepairTest, UsingARepairToolStartsThePickAndTheSlotClickAsks) {
     EXPECT_EQ(m_pPage->OnCommand((7u << 16) | 1u, 9), 1);
     EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1) << "the repair box asks";
     EXPECT_EQ(m_pBackpack->GetConfirmItemInfo().byTargetSlot, 6);
+    // The pick also names the worn piece: its record's fourth byte and its id.
+    CCompItemData* worn = nullptr;
+    ASSERT_EQ(m_pMain->GetDollEquip(6, worn), 100);
+    ASSERT_NE(worn, nullptr);
+    EXPECT_NE(worn->GetCount(), 0);
+    EXPECT_EQ(m_pBackpack->GetConfirmItemInfo().byTargetExtra, worn->GetCount());
+    EXPECT_EQ(m_pBackpack->GetConfirmItemInfo().dwTargetItemID, kBlade);
 }
 
 // Without the string table the box's text is its numbers and item name in

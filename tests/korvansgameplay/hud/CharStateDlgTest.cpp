@@ -27,6 +27,7 @@
 #include "items/ItemAreaMain.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerBattle.h"
+#include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 
 namespace {
@@ -233,6 +234,26 @@ TEST_F(CharStateDlgTest, TheRefreshDispatcherReachesThePagesOfTheCharacterStateW
     modify->RecvAllUpdateMessage(&Player(), 0);
     EXPECT_EQ(extendedPage->m_anGauge[0], 66);
     EXPECT_EQ(page->m_anGauge[0], 77) << "not dialog 256's";
+}
+
+// The window manager's character refresh rebuilds the role page's header
+// (the level line) while that page shows; a hidden role page is left for
+// its next showing.
+TEST_F(CharStateDlgTest, TheCharacterRefreshGivesTheShownRolePageItsNewLevel) {
+    ASSERT_NE(Open(), nullptr);
+    KRolePage* role = m_pDlg->GetRolePage();
+    ASSERT_NE(role, nullptr);
+    ASSERT_FALSE(role->IsHidden()) << "every opening starts on the role page";
+    auto header = [&] { return std::u16string(role->GetHeader(0).View()); };
+    EXPECT_NE(header().find(u" 20 "), std::u16string::npos);
+    Player().SetPlayerLev(21);
+    KOrvansWindowManager::Instance()->UpdateCharStateUI(&Player(), 0);
+    EXPECT_NE(header().find(u" 21 "), std::u16string::npos);
+    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_State);
+    ASSERT_TRUE(role->IsHidden());
+    Player().SetPlayerLev(22);
+    KOrvansWindowManager::Instance()->UpdateCharStateUI(&Player(), 0);
+    EXPECT_NE(header().find(u" 21 "), std::u16string::npos) << "a hidden role page keeps its lines";
 }
 
 TEST_F(CharStateDlgTest, CostsFollowTheBlocksOfTen) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <algorithm>
 #include <string>
 #include <tuple>
@@ -123,6 +124,10 @@ TEST_F(TargetBloodDlgTest, BarsTimerAndMenus) {
     EXPECT_EQ(KOrvanTargetBloodDlg::BarWidth(1.2f), 163);
     EXPECT_EQ(KOrvanTargetBloodDlg::BarWidth(-0.1f), 0);
     EXPECT_EQ(KOrvanTargetBloodDlg::FormatNPCTimer(125.7f).View(), u"2:05");
+    // The NPC's time comes from the server as a float: past the 32-bit range
+    // it is held at 2147483647 seconds, never shown as a negative count.
+    EXPECT_EQ(KOrvanTargetBloodDlg::FormatNPCTimer(1e30f).View(), u"35791394:07");
+    EXPECT_EQ(KOrvanTargetBloodDlg::FormatNPCTimer(std::numeric_limits<float>::infinity()).View(), u"35791394:07");
     SetUIStrings({{8417, u"%s left"}});
     EXPECT_EQ(KOrvanTargetBloodDlg::FormatNPCTimer(60.0f).View(), u"%s left");  // checked formatter
     EXPECT_FALSE(KOrvanTargetBloodDlg::PlayerGetsMenu(4294000000ull));
@@ -148,6 +153,12 @@ TEST_F(TargetBloodDlgTest, IconsAndTips) {
             other->SkillAreaState().m_vecSkillState.PushBack(entry);
         }
     };
+    // No state: every icon hidden, the row start at the window's middle.
+    give(0);
+    dlg->UpdateSpecState(other);
+    EXPECT_EQ(dlg->m_nIconsShown, 0);
+    EXPECT_EQ(dlg->m_apIcon[0]->m_nX, 200 / 2);
+    EXPECT_EQ(dlg->m_apIcon[1]->m_nX, 200 / 2 + 32);
     give(5);
     dlg->UpdateSpecState(other);
     EXPECT_EQ(dlg->m_nIconsShown, 5);

@@ -559,6 +559,12 @@ TEST_F(PopupMenuBuildTest, EquipmentSlotsTakeOffAndTryOnThroughTheRolePage) {
     EXPECT_EQ(page->OnCommand(6, reinterpret_cast<intptr_t>(entries[3])), 1);
     EXPECT_EQ(entries[3]->m_nItemParam, 8);
     EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{takeOff});
+    // Shown slots 14-16 stand for their own positions (the rings beyond the
+    // pictures); a slot past 16 opens nothing.
+    EXPECT_EQ(page->OnCommand((7u << 16) | 2u, 14), 1);
+    EXPECT_EQ(page->m_nMenuSlot, 14);
+    EXPECT_EQ(page->OnCommand((7u << 16) | 2u, 17), 1);
+    EXPECT_EQ(page->m_nMenuSlot, 14);
 }
 
 TEST_F(PopupMenuBuildTest, ConfirmationsSignsBlackListAndWindows) {
