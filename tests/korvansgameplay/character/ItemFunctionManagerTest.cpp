@@ -75,6 +75,8 @@ TEST_F(ItemFunctionManagerTest, BadTablesFailTheLoad) {
     for (int i = 2; i <= 130; ++i) longList += "," + std::to_string(i);
     const SCase cases[] = {
         {"function columns", "9\ta\n", goodGuide, u"KParseWideStringToToken error! [2][3]"},
+        // A longer row is logged with the count of columns it has.
+        {"function row of 5 columns", "9\ta\t1\tx\ty\n", goodGuide, u"KParseWideStringToToken error! [5][3]"},
         {"function type 106", "106\ta\t1\n", goodGuide, u"wItemFuncID! [106]"},
         // The function table splits its list into at most 128 parts: a list of
         // 130 ids counts 128.
