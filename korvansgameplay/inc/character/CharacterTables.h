@@ -46,6 +46,17 @@ FIdLookup SetItemLookup(FIdLookup lookup);  // null: the default; returns the pr
 bool StateExists(int32_t stateId);
 FIdLookup SetStateLookup(FIdLookup lookup);
 
+// The column count of a table line for its log line: the split's count
+// when it is within the table's count of columns; a split that stopped past
+// that count (its last part holds the rest of the line) is counted again at
+// every tab, so a longer line is logged with the count it has.
+int ColumnCount(const char16_t* line, int split, int columns);
+
+// A decimal float of a table column, read with the C library's atof on the
+// text narrowed to 8 bits (a unit past 0x7F becomes '?'), however long the
+// text is.
+float NarrowFloat(const KBasicString& text);
+
 // A debug text shown as a game message while debug output is on.
 void ShowDebugText(const char16_t* text);
 

@@ -27,7 +27,7 @@ void CBoundingBoxManager::Destroy() {
 int CBoundingBoxManager::GetParserToken(const char16_t* line) {
     K_GUARD_BEGIN
     KBasicString cols[kColumns + 1];
-    const int count = KParseWideStringToToken(line, cols, u'\t', kColumns + 1);
+    const int count = CharacterTables::ColumnCount(line, KParseWideStringToToken(line, cols, u'\t', kColumns + 1), kColumns);
     if (count != kColumns) {
         CharacterTables::Log(LOG_ERROR, u"CBoundingBoxManager::GetParserToken() Field Count=%d, Max=%d\n", count,
                              kColumns);

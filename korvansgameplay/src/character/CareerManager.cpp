@@ -1,7 +1,5 @@
 #include "character/CareerManager.h"
 
-#include <cstdlib>
-
 #include "character/CharacterTables.h"
 #include "core/KException.h"
 #include "base/SysFunctionManager.h"
@@ -15,23 +13,12 @@ constexpr const char16_t* kCareerPath = u"..\\RiriData\\Common1\\Career.KDat";
 constexpr const char16_t* kCareerRegionFormat = u"..\\RiriData\\Common1\\Career_R%d.KDat";
 constexpr const char16_t* kCareerExtFormat = u"..\\RiriData\\Common1\\CareerExt_R%d.KDat";
 
-float CareerFloatColumn(const KBasicString& text) {
-    char narrow[64] = {};
-    int i = 0;
-    for (const char16_t c : text.View()) {
-        if (i >= 63) break;
-        narrow[i++] = c < 0x80 ? char(c) : '?';
-    }
-    return float(std::atof(narrow));
-}
+float CareerFloatColumn(const KBasicString& text) { return CharacterTables::NarrowFloat(text); }
 
 // The columns of the table's current line: the split stops one past the
 // table's count, so a longer line is counted at its tabs for the log line.
 int CareerColumnCount(const CU16TableReader& table, int split) {
-    if (split <= CCareerManager::kColumns) return split;
-    int count = 1;
-    for (const char16_t* p = table.Line(); *p; ++p) count += *p == u'\t';
-    return count;
+    return CharacterTables::ColumnCount(table.Line(), split, CCareerManager::kColumns);
 }
 
 }  // namespace

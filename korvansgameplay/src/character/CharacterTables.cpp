@@ -1,5 +1,8 @@
 #include "character/CharacterTables.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
 #include "base/StringInfoManager.h"
@@ -32,6 +35,20 @@ int OpenRegionOrPlain(CU16TableReader& table, const char16_t* regionFormat, cons
     KBasicString regionPath;
     regionPath.sprintf(regionFormat, region, region);
     return table.OpenFirst({regionPath.c_str(), plainPath}) >= 0 ? 0 : -1;
+}
+
+int ColumnCount(const char16_t* line, int split, int columns) {
+    if (split <= columns || !line) return split;
+    int count = 1;
+    for (const char16_t* p = line; *p; ++p) count += *p == u'\t';
+    return count;
+}
+
+float NarrowFloat(const KBasicString& text) {
+    std::string narrow;
+    narrow.reserve(size_t(text.Length()));
+    for (const char16_t c : text.View()) narrow.push_back(c < 0x80 ? char(c) : '?');
+    return float(std::atof(narrow.c_str()));
 }
 
 void ShowDebugText(const char16_t* text) {

@@ -114,7 +114,7 @@ int CItemFunctionManager::LoadItemFunctionData() {
     std::vector<KBasicString> ids;
     return CharacterTables::ReadRows(table, [&] {
         KBasicString cols[4];
-        const int count = table.Split(cols, 4);
+        const int count = CharacterTables::ColumnCount(table.Line(), table.Split(cols, 4), 3);
         if (count != 3) {
             CharacterTables::Log(LOG_ERROR, u"CItemFunctionManager::LoadItemFunctionData KParseWideStringToToken error! [%d][%d]\n",
                                  count, 3);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "base/GamePlaySettings.h"
 #include "character/CharacterTables.h"
@@ -48,15 +47,7 @@ constexpr const char16_t* kStateFileNames[CPlayerAttrManager::kStateCategories] 
 // Race colours of races 0 to 5 (alpha, red, green, blue in memory order).
 constexpr uint32_t kRaceColours[6] = {0x0FAFFFFFu, 0x37C700FFu, 0xAA9BD7FFu, 0xD7AA64FFu, 0x0FEBE6FFu, 0xFFFFFFFFu};
 
-float PlayerAttrFloat(const KBasicString& text) {
-    char narrow[64] = {};
-    int i = 0;
-    for (const char16_t c : text.View()) {
-        if (i >= 63) break;
-        narrow[i++] = c < 0x80 ? char(c) : '?';
-    }
-    return float(std::atof(narrow));
-}
+float PlayerAttrFloat(const KBasicString& text) { return CharacterTables::NarrowFloat(text); }
 
 }  // namespace
 
@@ -262,7 +253,7 @@ int CPlayerAttrManager::InitPlayerAttr() {
     for (int r = 0; r < 5; ++r) m_vecRace.PushBack(nullptr);
     return CharacterTables::ReadRows(table, [&] {
         KBasicString cols[kAttrColumns + 1];
-        const int count = table.Split(cols, kAttrColumns + 1);
+        const int count = CharacterTables::ColumnCount(table.Line(), table.Split(cols, kAttrColumns + 1), kAttrColumns);
         if (count != kAttrColumns) {
             CharacterTables::Log(LOG_ERROR, u"PlayerAttr.dat : token counts != %d/%d\n", count, kAttrColumns);
             return false;

@@ -119,6 +119,10 @@ TEST_F(CareerManagerTest, TheRegionExtensionReplacesRowsAndRefusesUnknownCareers
     ASSERT_EQ(Careers()->Init(), 0);
     EXPECT_EQ(Careers()->GetCareerName(2).View(), u"T900");
     EXPECT_FLOAT_EQ(Careers()->GetStrFactor(2), 4.0f);
+    // A factor is read whole, however many digits it is written with.
+    Write("RiriData/Common1/CareerExt_R3.KDat", CareerRow(2, 1, 900, std::string(70, '0') + "4.25"));
+    ASSERT_EQ(Careers()->Init(), 0);
+    EXPECT_FLOAT_EQ(Careers()->GetStrFactor(2), 4.25f);
     Write("RiriData/Common1/CareerExt_R3.KDat", CareerRow(2, 1) + CareerRow(6, 1));
     KLogCapture log;
     EXPECT_EQ(Careers()->Init(), -1);

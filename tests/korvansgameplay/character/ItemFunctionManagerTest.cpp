@@ -12,6 +12,8 @@
 #include "pawn/KPlayerBase.h"
 #include "ValueScope.h"
 #include "items/PlayerItemState.h"
+#include "ChatWindowLines.h"
+#include "NumberedStringTable.h"
 
 namespace {
 
@@ -75,6 +77,8 @@ TEST_F(ItemFunctionManagerTest, BadTablesFailTheLoad) {
     for (int i = 2; i <= 130; ++i) longList += "," + std::to_string(i);
     const SCase cases[] = {
         {"function columns", "9\ta\n", goodGuide, u"KParseWideStringToToken error! [2][3]"},
+        // A longer row is logged with the count of columns it has.
+        {"function row of 5 columns", "9\ta\t1\tx\ty\n", goodGuide, u"KParseWideStringToToken error! [5][3]"},
         {"function type 106", "106\ta\t1\n", goodGuide, u"wItemFuncID! [106]"},
         // The function table splits its list into at most 128 parts: a list of
         // 130 ids counts 128.
@@ -165,6 +169,43 @@ TEST_F(ItemGuideTest, TheGuideOpensTheMallOfItsForm) {
     g_nGuideLockAnswer = 0;
     Functions()->TriggerIBItemGuide(3);
     EXPECT_EQ(m_Player.ItemState().m_vecIBShopRequest.Count(), 0);
+}
+
+// A guide that does not open says why: the mall switched off (1253) and a
+// war map (4707) to the player, the guide's time lock and a type without a
+// guide in debug texts; an opened guide names its type and search items.
+TEST_F(ItemGuideTest, TheGuideSaysWhyItDoesNotOpen) {
+    ValueScope<CItemFunctionManager::FMapType> map(CItemFunctionManager::s_pfnCurrentMapType, &MapTypeForTest);
+    NumberedStringTable strings(Singletons(), {1253, 4707});
+    ASSERT_EQ(strings.InitResult(), 0);
+    ChatWindowLines chat(UI());
+    DebugLevel().Show(true);
+    struct SCase {
+        const char* name;
+        int shop, mapType, lock, type;
+        std::vector<std::u16string> lines;
+    };
+    const SCase cases[] = {
+        {"mall off", 0, 0, 0, 3, {u"T1253"}},
+        {"battleground map", 1, 1, 0, 3, {u"T4707"}},
+        {"country war map", 1, 12, 0, 3, {u"T4707"}},
+        {"time lock", 1, 0, 1, 3, {u"(DEBUG)CItemFunctionManager::TriggerIBItemGuide TIME Forbid"}},
+        {"no guide", 1, 0, 0, 2, {u"(DEBUG)CItemFunctionManager::TriggerIBItemGuide GetIBItemGuideInfo notfound"}},
+        {"opened", 1, 0, 0, 3, {u"[DEBUG]ShowIBShopByIBItemGuide eFuncType=3 vecunItemID= 1003 7"}},
+    };
+    for (const SCase& c : cases) {
+        Switches().Set(FO_ENABLEIBSHOP, c.shop);
+        g_nMapTypeForTest = c.mapType;
+        g_nGuideLockAnswer = c.lock;
+        chat.Take();
+        Functions()->TriggerIBItemGuide(c.type);
+        EXPECT_EQ(chat.Take(), c.lines) << c.name;
+    }
+    // With debug output off the debug texts stay away.
+    DebugLevel().Show(false);
+    g_nGuideLockAnswer = 1;
+    Functions()->TriggerIBItemGuide(3);
+    EXPECT_TRUE(chat.Take().empty());
 }
 
 // Without a test's own map type the guide reads the main player's current

@@ -72,6 +72,10 @@ TEST_F(MotionBoxBoneTest, BoxesKeepTheFirstRowAndCheckTheirColumns) {
     Write("RiriData/Common1/BoundingBox.KDat", "7\ta\t0\t1\t2\t3\n");
     EXPECT_EQ(boxes->Init(), -1);
     EXPECT_TRUE(log.Contains(u"CBoundingBoxManager::GetParserToken() Field Count=6, Max=7"));
+    // A longer row is logged with the count of columns it has.
+    Write("RiriData/Common1/BoundingBox.KDat", "7\ta\t0\t1\t2\t3\t4\t5\t6\t7\n");
+    EXPECT_EQ(boxes->Init(), -1);
+    EXPECT_TRUE(log.Contains(u"CBoundingBoxManager::GetParserToken() Field Count=10, Max=7")) << log.Dump();
     Write("RiriData/Common1/BoundingBox.KDat", OverLongLine());
     EXPECT_EQ(boxes->Init(), -1);
 }

@@ -231,6 +231,17 @@ TEST_F(PlayerAttrManagerTest, BuildsRacesAndColours) {
     EXPECT_EQ(look.m_aRideBox[12], (SBoundingBoxData{9, 8, 7, 6}));
     EXPECT_FLOAT_EQ(look.m_aRideCamera[4].x, 1.5f);
     EXPECT_FLOAT_EQ(look.m_aRideCamera[4].z, 2.5f);
+    {
+        // A camera number is read whole, however many digits it is written with.
+        WriteTables(AttrRow(0, "10;" + std::string(66, '0') + "1.5," + std::string(66, '0') + "2.5"));
+        ASSERT_EQ(Attr()->Init(), 0);
+        SPCAttrData padded;
+        ASSERT_EQ(Attr()->GetSkelMeshData(1, padded), 0);
+        EXPECT_FLOAT_EQ(padded.m_aRideCamera[0].x, 1.5f);
+        EXPECT_FLOAT_EQ(padded.m_aRideCamera[12].z, 2.5f);
+        WriteTables();
+        ASSERT_EQ(Attr()->Init(), 0);
+    }
     ASSERT_EQ(Attr()->GetSkelMeshData(0, look), 0);
     EXPECT_EQ(look.m_strDefaultSkelAnim.View(), u"M.ANIM");
     for (int build : {10, -1, 2, 3}) EXPECT_EQ(Attr()->GetSkelMeshData(build, look), -1) << build;  // race 1 has no row
@@ -263,6 +274,7 @@ TEST_F(PlayerAttrManagerTest, BadTablesFailTheLoadWithTheirLine) {
         {"32 columns", "# c\n" + WorldRow(32, "1").Line(), "", nullptr},
         {"over-long state line", StateRow(2) + std::string(4200, 'x') + "\n" + StateRow(3), "", u"longer"},
         {"attr column count", "", WorldRow(42).Line(), u"PlayerAttr.dat : token counts != 42/43"},
+        {"attr row of 46 columns", "", WorldRow(46).Line(), u"PlayerAttr.dat : token counts != 46/43"},
         {"race out of range", "", AttrRow(5), u"PlayerAttr.dat : RaceID OUT OF RANGE"},
         {"race twice", "", AttrRow(1) + AttrRow(1), u"PlayerAttr.dat : RaceID OUT OF RANGE"},
         {"ride without comma", "", AttrRow(0, "10;1.5"), u"玩家設定攝影機位置有問題 BoxID[10]!"},
