@@ -50,6 +50,7 @@ struct SEntitleRowTexts {
     const char16_t* fatalSource;
     int tooManyStatesLine;
     bool boss;  // list-text id from column 8
+    const char16_t* addValueOperation;  // the add-value parse's name in the exception history
 };
 
 namespace EntitleRows {

@@ -39,7 +39,7 @@ int ParseAddValueToken(const KBasicString& text, SEntitleData& record, const SEn
         record.vecAddValueState.PushBack(state);
     }
     return 0;
-    K_GUARD_END(u"CEntitleManger_TheOther::ParseAddValueToken")
+    K_GUARD_END(texts.addValueOperation)
 }
 
 int ParseRow(const CU16TableReader& table, const SEntitleRowTexts& texts, SEntitleData*& out) {

@@ -31,6 +31,7 @@ const SEntitleRowTexts kBossTitleTexts{
     u"src\\EntitleManager_TheBoss",
     372,
     true,
+    u"CEntitleManger_TheBoss::ParseAddValueToken",
 };
 
 constexpr uint8_t kBossTitleColour[4] = {255, 255, 245, 0};

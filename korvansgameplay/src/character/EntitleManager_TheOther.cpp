@@ -38,6 +38,7 @@ const SEntitleRowTexts kOtherTitleTexts{
     u"src\\EntitleManager_TheOther",
     600,
     false,
+    u"CEntitleManger_TheOther::ParseAddValueToken",
 };
 
 }  // namespace

@@ -25,6 +25,14 @@ void DeityClearSlots(T* (&slots)[CDeityKeyManager::kSlots]) {
 
 float DeityFloat(const KBasicString& text) { return text.ToFloat(); }
 
+// The tab-separated columns of a line that is not empty.
+int DeityColumnCount(const char16_t* line) {
+    int count = 1;
+    for (; *line; ++line)
+        if (*line == u'\t') ++count;
+    return count;
+}
+
 struct SDeityTableForm {
     const char16_t* path;
     int columns;
@@ -45,7 +53,10 @@ int DeityLoad(const SDeityTableForm& form, T* (&slots)[CDeityKeyManager::kSlots]
     int32_t last = -1;
     std::vector<KBasicString> cols(size_t(form.columns) + 1);
     return CharacterTables::ReadRows(table, [&] {
-        const int count = table.Split(cols.data(), form.columns + 1);
+        int count = table.Split(cols.data(), form.columns + 1);
+        // The split stops one column past the table's count; the line then
+        // names the row's own count, however many columns it has.
+        if (count > form.columns) count = DeityColumnCount(table.Line());
         if (count != form.columns) {
             CharacterTables::Log(LOG_ERROR, form.countLine, count, form.columns);
             return false;

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "EntitleTestSupport.h"
+#include "ExceptionHistoryCases.h"
 #include "character/EntitleManager.h"
 #include "character/EntitleManager_TheBoss.h"
 #include "character/EntitleManager_TheOther.h"
@@ -117,6 +118,38 @@ TEST_F(EntitleTablesTest, RowsColoursAndStates) {
     KLogCapture log;
     EXPECT_ANY_THROW(Titles()->Init());
     EXPECT_TRUE(log.Contains(u"CEntitleManger_TheBoss::ParseAddValueToken Add Value Error nTokens[11]!!"));
+}
+
+// More than ten add-value states stop the program with the table's own
+// fatal line, and the exception history names the parse of the manager
+// whose table it is.
+TEST_F(EntitleTablesTest, TooManyAddValueStatesAreFatalUnderTheirOwnTablesName) {
+    const std::string states = "1,2,3,4,5,6,7,8,9,10,11";
+    struct SCase {
+        int file;
+        std::string row;
+        const char16_t* line;
+        const char16_t* operation;
+        const char16_t* load;
+    };
+    const SCase cases[] = {
+        {0, TitleRow(0, 0, 1, 1, "501").Set(14, states).Line(),
+         u"(src\\EntitleManager_TheBoss:372) CEntitleManger_TheBoss::ParseAddValueToken Add Value Error!!",
+         u"CEntitleManger_TheBoss::ParseAddValueToken", u"CEntitleTheBossManager::Init"},
+        {1, TitleRow(3, 1, 0, 0, "1").Set(14, states).Line(),
+         u"(src\\EntitleManager_TheOther:600) CEntitleManger_TheBoss::ParseAddValueToken Add Value Error nTokens[11]!!",
+         u"CEntitleManger_TheOther::ParseAddValueToken", u"CEntitleManger_TheOther::InitByFileNameIndex"},
+    };
+    for (const SCase& c : cases) {
+        WriteTitleFiles(c.file, c.row);
+        KLogCapture log;
+        const std::u16string history =
+            ExpectOperationRecorded({c.operation, [&] { Titles()->Init(); }, {std::u16string(c.load)}});
+        EXPECT_TRUE(log.Contains(c.line)) << log.Dump();
+        if (c.file == 0)
+            EXPECT_EQ(history.find(u"CEntitleManger_TheOther::ParseAddValueToken"), std::u16string::npos)
+                << "the boss table's parse is the boss manager's";
+    }
 }
 
 // The base-table region picks each title file's region form first, then the

@@ -164,6 +164,7 @@ TEST_F(DeityKeyManagerTest, BadTablesFailTheLoad) {
         {"id 255", DeityKeyRow(255, 1, 1), u"CDeityKeyManager::LoadDeityKey() nKeyID=255 outside 0 to 254"},
         {"negative id", DeityKeyRow(-1, 1, 1), u"nKeyID=-1 outside 0 to 254"},
         {"16 columns", WorldRow(16).Line(), u"CDeityKeyManager::LoadDeityKey() nTokenCount=16, MAX=17!!!"},
+        {"20 columns", WorldRow(20).Line(), u"CDeityKeyManager::LoadDeityKey() nTokenCount=20, MAX=17!!!"},
         {"over-long", DeityKeyRow(1, 1, 1) + OverLongLine(), u"longer than"},
     };
     WriteTables();
