@@ -57,10 +57,13 @@ CItemAreaMain* MergeBackpackArea() {
     return player ? player.GetItemAreaMain() : nullptr;
 }
 
-// Whether the backpack still holds an item id anywhere.
+// Whether the backpack still holds an item id anywhere. An empty backpack
+// (no last occupied slot: -1) holds nothing; the search is never started
+// from -1, which the page refuses as a start outside its slots.
 bool MergeInBackpack(uint32_t itemId) {
     CItemAreaMain* area = MergeBackpackArea();
-    return area && area->GetPrevIndexByItemID(area->GetLastUnemptyIndex(), itemId) >= 0;
+    const int32_t last = area ? area->GetLastUnemptyIndex() : -1;
+    return last >= 0 && area->GetPrevIndexByItemID(last, itemId) >= 0;
 }
 
 bool AutoPutOn() { return CSysFunctionManager::IsSwitchOn(FO_ENABLEAUTOPUTIBITEM); }

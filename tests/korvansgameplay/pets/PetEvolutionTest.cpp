@@ -935,6 +935,29 @@ namespace pet_evolution_test {
 // A backpack change (update type 2) refreshes the merge window's stones
 // while the window exists, hidden or shown: a stone used up while it was
 // hidden is gone from its slot.
+// The required item and the stone leave with the last items of the
+// backpack: the slots empty, nothing is sent, and the search over an empty
+// backpack (no last occupied slot) never reaches the page's fatal report.
+TEST_F(PetMergeTest, AnEmptiedBackpackEmptiesTheSlotsWithoutAFault) {
+    Pets({Block(kFirst, kKind, u"Ember", 70), Block(kSecond, kKind, u"Blaze", 70)});
+    m_pMain->GetItemAreaMain()->PutItem(78, kLucky, 1);
+    m_pMerge->ShowWindow(eShow_Show, 0);
+    m_pMerge->m_pList->OnCommand(KOrvanPetMergeMasterList::kRowCommand, 1);
+    ASSERT_TRUE(m_pMerge->PutItem(kRequired, 76));
+    ASSERT_TRUE(m_pMerge->PutItem(kLucky, 78));
+    CItemAreaMain* pack = m_pMain->GetItemAreaMain();
+    for (int32_t i = 0; i < pack->GetTotalSize(); ++i) pack->RemoveItem(i);
+    ASSERT_EQ(pack->GetLastUnemptyIndex(), -1);
+    Sent().Clear();
+    EXPECT_NO_THROW(m_pMerge->UpdateRequirementIcon());
+    EXPECT_NO_THROW(m_pMerge->UpdateLuckyStoneIcon());
+    EXPECT_TRUE(m_pMerge->m_oRequirement.IsEmpty());
+    EXPECT_TRUE(m_pMerge->m_oLuckyStone.IsEmpty());
+    EXPECT_TRUE(m_pMerge->m_pRequirementPic->IsHidden());
+    EXPECT_NO_THROW(KOrvanPetMergeDlg::UpdateMessage(m_pMerge, 8, 0, nullptr, 0));
+    EXPECT_TRUE(PetRequests().empty());
+}
+
 TEST_F(PetMergeTest, ABackpackChangeRefreshesTheStonesOfAHiddenMergeWindow) {
     CModifyManager* modify = Singletons().Fresh<CModifyManager>();
     ASSERT_NE(UI().Dialog(CModifyManager::kRecordDlg, 0, 0, 50, 50, 2), nullptr);
