@@ -1186,6 +1186,42 @@ TEST_F(NpcTalkTest, RandomSuffixConversationHeaderAndTheLastDescription) {
     EXPECT_EQ(std::u16string(description.View()).find(u"First words"), std::u16string::npos);
 }
 
+// A mission line takes the colour of its name's key in the mission string
+// table, a conversation line that of its quest message: the colour record
+// (alpha, red, green, blue) read from its 32-bit form, first byte first. A
+// name whose key has no colour leaves the line opaque white.
+TEST_F(NpcTalkTest, MissionAndConversationLinesTakeTheirTextsColours) {
+    Switches().Set(FO_ENABLENEWNPCMENU, 1);
+    Region().Set(0);
+    GameTextTables tables;
+    tables.Set(GameTextTables::kMissionKeys, "K_HUNT\t100\n");
+    tables.Set(GameTextTables::MissionTrans(0, 0), "100\tHunt\t10\t20\t30\n");
+    tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    WriteAttr({MissionAttrRow(101), MissionAttrRow(102)});
+    ASSERT_EQ(m_pMissions->LoadMissionAttrData(), 0);
+    CMissionMsgManager* names = MissionNames();
+    names->SetQuestMsg(101, 1, KBasicString(u"Hunt"), 0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString(u"K_HUNT"));
+    names->SetQuestMsg(102, 1, KBasicString(u"Walk"), 0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString(u"K_NONE"));
+    uint32_t record = 0;
+    ASSERT_EQ(names->GetQuestMsgColor(101, record), 0);
+    CQuestMsgManager* texts = CQuestMsgManager::Instance();
+    texts->SetMsg(KBasicString(u"900011"), KBasicString(u"Words"));
+    texts->SetMsgColor(KBasicString(u"900011"), record);
+    SNpcTalkResponse reply;
+    const SNpcTalkItem items[] = {{201, 0, 0, 101, 0}, {201, 0, 0, 102, 0}, {203, 0, 0, 900011, 0}};
+    reply.wCount = uint16_t(std::size(items));
+    for (size_t i = 0; i < std::size(items); ++i) reply.arrItem[i] = items[i];
+    EXPECT_EQ(m_pMenu->HandleMissionMsg_Parse(reply), 0);
+    ASSERT_EQ(m_pMenu->m_vecMenuItem.size(), 5u);  // header, 101, 102, header, the words
+    const KColor hunt{255, 10, 20, 30};
+    const KColor white{255, 255, 255, 255};
+    EXPECT_EQ(m_pMenu->m_vecMenuItem[1]->stCaption.m_Color, hunt) << "the name key's colour";
+    EXPECT_EQ(m_pMenu->m_vecMenuItem[2]->stCaption.m_Color, white) << "a key without a colour";
+    EXPECT_EQ(m_pMenu->m_vecMenuItem[4]->nNpcFunc, 68);
+    EXPECT_EQ(m_pMenu->m_vecMenuItem[4]->stCaption.m_Color, hunt) << "the quest message's colour";
+}
+
 // A reply after a hand-in (talk action 2) with two offered missions: the
 // title becomes the name of the mission the talk code names, and with the
 // automatic menu on the first offered line in display order goes straight
