@@ -212,9 +212,10 @@ void KOrvanNpcMenuDlg::RenderOverCache(const KPoint& abs, int32_t mode) {
         const int32_t k = j + m_byTopLine;
         if (!button || k >= int32_t(m_vecMenuItem.size()) || !m_vecMenuItem[size_t(k)]->IsHeader()) continue;
         if (!button->IsHidden() || button->m_nY + kHeaderFontSize > kLinesBottom) continue;
-        renderer->DrawText(abs.x + button->m_nX, abs.y + button->m_nY,
-                           m_vecMenuItem[size_t(k)]->stCaption.m_strText.c_str(), &colour, int32_t(0), 1,
-                           kHeaderFontSize);
+        // The button's caption as SetTxt left it (cut to the button in the
+        // English regions), not the line's own text.
+        renderer->DrawText(abs.x + button->m_nX, abs.y + button->m_nY, button->m_Caption.m_strText.c_str(), &colour,
+                           int32_t(0), 1, kHeaderFontSize);
     }
     K_GUARD_END(u"KOrvanNpcMenuDlg::RenderOverCache")
 }

@@ -1384,6 +1384,37 @@ TEST_F(NpcTalkTest, HeaderCaptionsAreDrawnLiveUnderTheChildren) {
     EXPECT_LT(header, live) << "the header under the live children";
 }
 
+// The header caption the menu draws is the button's caption: in an English
+// region a header too long for its button is drawn cut with "...", as the
+// text button cut it, not as the line's whole text.
+TEST_F(NpcTalkTest, AHeaderCaptionIsDrawnAsItsButtonCutIt) {
+    Region().Set(3);
+    m_pMenu->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    m_pMenu->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    m_pMenu->AddClientWindow(u"KRichEditor", 0, 0, 200, 100, 0, 1);
+    for (int j = 0; j < 13; ++j) m_pMenu->AddClientWindow(u"KTextButton", 32, 160, 120, 22, 0, 1);
+    m_pMenu->AddClientWindow(u"KScrollBar", 300, 160, 16, 260, 0, 1);
+    m_pMenu->InitWindow();
+    ASSERT_EQ(m_pMenu->m_pLineButton[0]->m_nWidth, 120) << "English: the layout's width";
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    const std::u16string whole = u"The services of the elder of the village";
+    m_pMenu->AddData(-1, KBasicString(whole.c_str()), 0, nullptr, 0, KColor{255, 255, 255, 255});
+    m_pMenu->RefreshTxtBtnState();
+    const std::u16string cut(m_pMenu->m_pLineButton[0]->m_Caption.m_strText.View());
+    ASSERT_NE(cut, whole) << "the button cut the caption";
+    ASSERT_GE(cut.size(), 3u);
+    EXPECT_EQ(cut.substr(cut.size() - 3), u"...");
+    m_pMenu->ShowWindow(eShow_Show, 0);
+    renderer.m_vecCalls.clear();
+    m_pMenu->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<std::u16string> drawn;
+    for (const RecordingRenderInterface::Call& call : renderer.m_vecCalls)
+        if (call.name == "DrawText") drawn.push_back(call.text);
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), cut), drawn.end()) << "the button's caption";
+    EXPECT_EQ(std::find(drawn.begin(), drawn.end(), whole), drawn.end()) << "not the line's whole text";
+}
+
 // FORFEIT carries string 9208 while the player is in a battleground; the
 // wheel stops at 0 and at the range; Escape ends the talk.
 TEST_F(NpcTalkTest, ForfeitInABattlegroundTheWheelsBoundsAndEscape) {
