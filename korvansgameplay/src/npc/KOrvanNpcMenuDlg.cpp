@@ -213,9 +213,10 @@ void KOrvanNpcMenuDlg::RenderOverCache(const KPoint& abs, int32_t mode) {
         if (!button || k >= int32_t(m_vecMenuItem.size()) || !m_vecMenuItem[size_t(k)]->IsHeader()) continue;
         if (!button->IsHidden() || button->m_nY + kHeaderFontSize > kLinesBottom) continue;
         // The button's caption as SetTxt left it (cut to the button in the
-        // English regions), not the line's own text.
+        // English regions), not the line's own text; blended over the
+        // screen (flag 0), so it fades with the window's alpha.
         renderer->DrawText(abs.x + button->m_nX, abs.y + button->m_nY, button->m_Caption.m_strText.c_str(), &colour,
-                           int32_t(0), 1, kHeaderFontSize);
+                           int32_t(0), 0, kHeaderFontSize);
     }
     K_GUARD_END(u"KOrvanNpcMenuDlg::RenderOverCache")
 }

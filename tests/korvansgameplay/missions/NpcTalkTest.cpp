@@ -1360,7 +1360,7 @@ TEST_F(NpcTalkTest, HeaderCaptionsAreDrawnLiveUnderTheChildren) {
     m_pMenu->RenderWindow(KPoint{0, 0}, 0);
     child.DetachFrom(m_pMenu);
     // Where each text was drawn: in the cache or on the screen, in order.
-    std::vector<std::tuple<std::u16string, bool, double, double, double, double>> texts;
+    std::vector<std::tuple<std::u16string, bool, double, double, double, double, double>> texts;
     bool inCache = false;
     size_t header = 0, live = 0;
     for (const RecordingRenderInterface::Call& call : renderer.m_vecCalls) {
@@ -1369,7 +1369,8 @@ TEST_F(NpcTalkTest, HeaderCaptionsAreDrawnLiveUnderTheChildren) {
         else if (call.name == "DrawText") {
             if (call.text == u"Services") header = texts.size() + 1;
             if (call.text == u"live" && !inCache) live = texts.size() + 1;
-            texts.emplace_back(call.text, inCache, call.args[0], call.args[1], call.args[2], call.args[5]);
+            texts.emplace_back(call.text, inCache, call.args[0], call.args[1], call.args[2], call.args[5],
+                               call.args[4]);
         }
     }
     ASSERT_NE(header, 0u) << "the header caption is drawn";
@@ -1380,6 +1381,7 @@ TEST_F(NpcTalkTest, HeaderCaptionsAreDrawnLiveUnderTheChildren) {
     const double argb = double(m_pMenu->GetAlphaLevel(0)) * 16777216.0 + 255 * 65536.0 + 202 * 256.0 + 140;
     EXPECT_EQ(std::get<4>(drawn), argb);
     EXPECT_EQ(std::get<5>(drawn), 18);
+    EXPECT_EQ(std::get<6>(drawn), 0) << "blended over the screen (text flag 0)";
     ASSERT_NE(live, 0u) << "the live child drew";
     EXPECT_LT(header, live) << "the header under the live children";
 }
