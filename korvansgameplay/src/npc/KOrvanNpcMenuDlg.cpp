@@ -178,6 +178,9 @@ void KOrvanNpcMenuDlg::RefreshTxtBtnState() {
             for (int32_t state = 0; state < 4; ++state) button->SetPic(state, KBasicString(picture));
             button->ShowWindow(eShow_Show, 0);
             button->SetTxt(line.stCaption, 6, 6);
+            // The line's colour in every region: in the English regions
+            // SetTxt takes only the text and its place from the record.
+            button->m_Caption.m_Color = line.stCaption.m_Color;
             button->ClearStaticText();
             button->MoveTo(32, y, 0);
             y += kLineStep;

@@ -1417,6 +1417,28 @@ TEST_F(NpcTalkTest, AHeaderCaptionIsDrawnAsItsButtonCutIt) {
     EXPECT_EQ(std::find(drawn.begin(), drawn.end(), whole), drawn.end()) << "not the line's whole text";
 }
 
+// A shown line's caption takes its line's colour (a describe file's
+// MSGCOLOR, a mission name's colour) in the English regions too, where the
+// text button's SetTxt takes only the text and its place from the record.
+TEST_F(NpcTalkTest, ALinesColourReachesItsButtonInEveryRegion) {
+    m_pMenu->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    m_pMenu->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    m_pMenu->AddClientWindow(u"KRichEditor", 0, 0, 200, 100, 0, 1);
+    for (int j = 0; j < 13; ++j) m_pMenu->AddClientWindow(u"KTextButton", 32, 160, 265, 22, 0, 1);
+    m_pMenu->AddClientWindow(u"KScrollBar", 300, 160, 16, 260, 0, 1);
+    m_pMenu->InitWindow();
+    const KColor red{255, 200, 20, 30};
+    m_pMenu->AddData(5, KBasicString(u"Storage"), 0, nullptr, 0, red);
+    for (int region : {0, 3}) {
+        SCOPED_TRACE(region);
+        Region().Set(region);
+        m_pMenu->m_pLineButton[0]->m_Caption.m_Color = KColor{255, 255, 255, 255};
+        m_pMenu->RefreshTxtBtnState();
+        EXPECT_EQ(m_pMenu->m_pLineButton[0]->m_Caption.m_Color, red);
+        EXPECT_EQ(std::u16string(m_pMenu->m_pLineButton[0]->m_Caption.m_strText.View()), u"Storage");
+    }
+}
+
 // FORFEIT carries string 9208 while the player is in a battleground; the
 // wheel stops at 0 and at the range; Escape ends the talk.
 TEST_F(NpcTalkTest, ForfeitInABattlegroundTheWheelsBoundsAndEscape) {
