@@ -33,9 +33,12 @@ bool MenuLineString(uint32_t id, KBasicString& out) {
     return CStringInfoManager::Exists() && CStringInfoManager::Instance()->GetStringInfoData(id, out) == 0;
 }
 
-KColor MenuLineColour(uint32_t argb, bool found) {
+// The 32-bit colour of a mission or quest text is the string table's colour
+// record read as one number: its first byte (the low one) is the alpha, then
+// red, green and blue.
+KColor MenuLineColour(uint32_t record, bool found) {
     if (!found) return kMenuLineWhite;
-    return KColor{uint8_t(argb >> 24), uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb)};
+    return KColor{uint8_t(record), uint8_t(record >> 8), uint8_t(record >> 16), uint8_t(record >> 24)};
 }
 
 const SMISSIONATTR* MenuLineAttr(int64_t missionId) {
@@ -199,14 +202,16 @@ int32_t KOrvanNpcMenuDlg::HandleMissionMsg_Parse(const SNpcTalkResponse& reply) 
             AddData(-1, header, 0, nullptr, 0, kMenuLineWhite);
             headerAdded = true;
         }
-        uint32_t argb = 0;
-        const bool coloured = CMissionMsgManager::Instance()->GetQuestMsgColor(uint32_t(missionId), argb) == 0;
+        // Opaque white stays when the name's key has no colour (the query
+        // answers 0 and leaves it).
+        uint32_t colour = 0xFFFFFFFFu;
+        const bool coloured = CMissionMsgManager::Instance()->GetQuestMsgColor(uint32_t(missionId), colour) == 0;
         const bool random = randomSuffix && CMissionManager::Exists() &&
                             CMissionManager::Instance()->GetRandomMissionGroup(int32_t(missionId)) != 0;
         KBasicString suffix;
         MenuLineString(random ? 7111u : uint32_t(7109 + c), suffix);
         name += suffix;
-        AddData(function, name, uint16_t(missionId), entry, 0, MenuLineColour(argb, coloured));
+        AddData(function, name, uint16_t(missionId), entry, 0, MenuLineColour(colour, coloured));
     };
     auto holds = [&](int64_t id) { return player && id > 0 && id <= 0xFFFF && player.CheckMissionID(uint16_t(id)); };
     for (int32_t c = 0; c < kMenuCategories; ++c) {
@@ -228,10 +233,10 @@ int32_t KOrvanNpcMenuDlg::HandleMissionMsg_Parse(const SNpcTalkResponse& reply) 
             KBasicString text;
             if (!CQuestMsgManager::Exists() || CQuestMsgManager::Instance()->GetMsg(uint32_t(entry->qwPARAM1), text) != 0)
                 continue;
-            uint32_t argb = 0;
-            const bool coloured = CQuestMsgManager::Instance()->GetMsgColor(uint32_t(entry->qwPARAM1), argb) == 0;
+            uint32_t colour = 0;
+            const bool coloured = CQuestMsgManager::Instance()->GetMsgColor(uint32_t(entry->qwPARAM1), colour) == 0;
             AddData(eFunc_Conversation, text, uint16_t(entry->qwPARAM1), entry, entry->byParam2,
-                    MenuLineColour(argb, coloured));
+                    MenuLineColour(colour, coloured));
         }
     }
     // The lines are laid out whether or not the NPC lists functions below

@@ -221,6 +221,8 @@ int32_t CMissionManager::GetRandomMissionInfo(int64_t key, const SRandomMissionI
 
 int32_t CMissionManager::GetRandomMissionForGroup(int32_t group, std::vector<const SRandomMissionPick*>& out) const {
     if (group < 0 || group >= kRandomGroups) return -1;
+    // The caller's list becomes a copy of the pick list.
+    out.clear();
     for (const auto& pick : m_arrRandomPick[size_t(group)]) out.push_back(pick.get());
     return 0;
 }

@@ -178,6 +178,9 @@ void KOrvanNpcMenuDlg::RefreshTxtBtnState() {
             for (int32_t state = 0; state < 4; ++state) button->SetPic(state, KBasicString(picture));
             button->ShowWindow(eShow_Show, 0);
             button->SetTxt(line.stCaption, 6, 6);
+            // The line's colour in every region: in the English regions
+            // SetTxt takes only the text and its place from the record.
+            button->m_Caption.m_Color = line.stCaption.m_Color;
             button->ClearStaticText();
             button->MoveTo(32, y, 0);
             y += kLineStep;
@@ -212,9 +215,11 @@ void KOrvanNpcMenuDlg::RenderOverCache(const KPoint& abs, int32_t mode) {
         const int32_t k = j + m_byTopLine;
         if (!button || k >= int32_t(m_vecMenuItem.size()) || !m_vecMenuItem[size_t(k)]->IsHeader()) continue;
         if (!button->IsHidden() || button->m_nY + kHeaderFontSize > kLinesBottom) continue;
-        renderer->DrawText(abs.x + button->m_nX, abs.y + button->m_nY,
-                           m_vecMenuItem[size_t(k)]->stCaption.m_strText.c_str(), &colour, int32_t(0), 1,
-                           kHeaderFontSize);
+        // The button's caption as SetTxt left it (cut to the button in the
+        // English regions), not the line's own text; blended over the
+        // screen (flag 0), so it fades with the window's alpha.
+        renderer->DrawText(abs.x + button->m_nX, abs.y + button->m_nY, button->m_Caption.m_strText.c_str(), &colour,
+                           int32_t(0), 0, kHeaderFontSize);
     }
     K_GUARD_END(u"KOrvanNpcMenuDlg::RenderOverCache")
 }

@@ -329,6 +329,9 @@ TEST_F(MissionRandomTest, BadPickMessagesKeepTheList) {
     ASSERT_EQ(picks.size(), 2u);
     EXPECT_EQ(picks[1]->nMissionID, 11);
     EXPECT_EQ(picks[1]->nCycle, 7);
+    // The caller's list becomes the pick list, whatever it held before.
+    ASSERT_EQ(m_pMissions->GetRandomMissionForGroup(1, picks), 0);
+    EXPECT_EQ(picks.size(), 2u);
     EXPECT_EQ(m_pMissions->GetRandomMissionForGroup(100, picks), -1);
     Switches().Set(FO_ENABLENEWRANDOMMISSION, 0);
     EXPECT_EQ(Pick(1, {}, 7), -1) << "the switch off ignores the list";

@@ -1186,6 +1186,42 @@ TEST_F(NpcTalkTest, RandomSuffixConversationHeaderAndTheLastDescription) {
     EXPECT_EQ(std::u16string(description.View()).find(u"First words"), std::u16string::npos);
 }
 
+// A mission line takes the colour of its name's key in the mission string
+// table, a conversation line that of its quest message: the colour record
+// (alpha, red, green, blue) read from its 32-bit form, first byte first. A
+// name whose key has no colour leaves the line opaque white.
+TEST_F(NpcTalkTest, MissionAndConversationLinesTakeTheirTextsColours) {
+    Switches().Set(FO_ENABLENEWNPCMENU, 1);
+    Region().Set(0);
+    GameTextTables tables;
+    tables.Set(GameTextTables::kMissionKeys, "K_HUNT\t100\n");
+    tables.Set(GameTextTables::MissionTrans(0, 0), "100\tHunt\t10\t20\t30\n");
+    tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    WriteAttr({MissionAttrRow(101), MissionAttrRow(102)});
+    ASSERT_EQ(m_pMissions->LoadMissionAttrData(), 0);
+    CMissionMsgManager* names = MissionNames();
+    names->SetQuestMsg(101, 1, KBasicString(u"Hunt"), 0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString(u"K_HUNT"));
+    names->SetQuestMsg(102, 1, KBasicString(u"Walk"), 0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString(u"K_NONE"));
+    uint32_t record = 0;
+    ASSERT_EQ(names->GetQuestMsgColor(101, record), 0);
+    CQuestMsgManager* texts = CQuestMsgManager::Instance();
+    texts->SetMsg(KBasicString(u"900011"), KBasicString(u"Words"));
+    texts->SetMsgColor(KBasicString(u"900011"), record);
+    SNpcTalkResponse reply;
+    const SNpcTalkItem items[] = {{201, 0, 0, 101, 0}, {201, 0, 0, 102, 0}, {203, 0, 0, 900011, 0}};
+    reply.wCount = uint16_t(std::size(items));
+    for (size_t i = 0; i < std::size(items); ++i) reply.arrItem[i] = items[i];
+    EXPECT_EQ(m_pMenu->HandleMissionMsg_Parse(reply), 0);
+    ASSERT_EQ(m_pMenu->m_vecMenuItem.size(), 5u);  // header, 101, 102, header, the words
+    const KColor hunt{255, 10, 20, 30};
+    const KColor white{255, 255, 255, 255};
+    EXPECT_EQ(m_pMenu->m_vecMenuItem[1]->stCaption.m_Color, hunt) << "the name key's colour";
+    EXPECT_EQ(m_pMenu->m_vecMenuItem[2]->stCaption.m_Color, white) << "a key without a colour";
+    EXPECT_EQ(m_pMenu->m_vecMenuItem[4]->nNpcFunc, 68);
+    EXPECT_EQ(m_pMenu->m_vecMenuItem[4]->stCaption.m_Color, hunt) << "the quest message's colour";
+}
+
 // A reply after a hand-in (talk action 2) with two offered missions: the
 // title becomes the name of the mission the talk code names, and with the
 // automatic menu on the first offered line in display order goes straight
@@ -1324,7 +1360,7 @@ TEST_F(NpcTalkTest, HeaderCaptionsAreDrawnLiveUnderTheChildren) {
     m_pMenu->RenderWindow(KPoint{0, 0}, 0);
     child.DetachFrom(m_pMenu);
     // Where each text was drawn: in the cache or on the screen, in order.
-    std::vector<std::tuple<std::u16string, bool, double, double, double, double>> texts;
+    std::vector<std::tuple<std::u16string, bool, double, double, double, double, double>> texts;
     bool inCache = false;
     size_t header = 0, live = 0;
     for (const RecordingRenderInterface::Call& call : renderer.m_vecCalls) {
@@ -1333,7 +1369,8 @@ TEST_F(NpcTalkTest, HeaderCaptionsAreDrawnLiveUnderTheChildren) {
         else if (call.name == "DrawText") {
             if (call.text == u"Services") header = texts.size() + 1;
             if (call.text == u"live" && !inCache) live = texts.size() + 1;
-            texts.emplace_back(call.text, inCache, call.args[0], call.args[1], call.args[2], call.args[5]);
+            texts.emplace_back(call.text, inCache, call.args[0], call.args[1], call.args[2], call.args[5],
+                               call.args[4]);
         }
     }
     ASSERT_NE(header, 0u) << "the header caption is drawn";
@@ -1344,8 +1381,62 @@ TEST_F(NpcTalkTest, HeaderCaptionsAreDrawnLiveUnderTheChildren) {
     const double argb = double(m_pMenu->GetAlphaLevel(0)) * 16777216.0 + 255 * 65536.0 + 202 * 256.0 + 140;
     EXPECT_EQ(std::get<4>(drawn), argb);
     EXPECT_EQ(std::get<5>(drawn), 18);
+    EXPECT_EQ(std::get<6>(drawn), 0) << "blended over the screen (text flag 0)";
     ASSERT_NE(live, 0u) << "the live child drew";
     EXPECT_LT(header, live) << "the header under the live children";
+}
+
+// The header caption the menu draws is the button's caption: in an English
+// region a header too long for its button is drawn cut with "...", as the
+// text button cut it, not as the line's whole text.
+TEST_F(NpcTalkTest, AHeaderCaptionIsDrawnAsItsButtonCutIt) {
+    Region().Set(3);
+    m_pMenu->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    m_pMenu->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    m_pMenu->AddClientWindow(u"KRichEditor", 0, 0, 200, 100, 0, 1);
+    for (int j = 0; j < 13; ++j) m_pMenu->AddClientWindow(u"KTextButton", 32, 160, 120, 22, 0, 1);
+    m_pMenu->AddClientWindow(u"KScrollBar", 300, 160, 16, 260, 0, 1);
+    m_pMenu->InitWindow();
+    ASSERT_EQ(m_pMenu->m_pLineButton[0]->m_nWidth, 120) << "English: the layout's width";
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    const std::u16string whole = u"The services of the elder of the village";
+    m_pMenu->AddData(-1, KBasicString(whole.c_str()), 0, nullptr, 0, KColor{255, 255, 255, 255});
+    m_pMenu->RefreshTxtBtnState();
+    const std::u16string cut(m_pMenu->m_pLineButton[0]->m_Caption.m_strText.View());
+    ASSERT_NE(cut, whole) << "the button cut the caption";
+    ASSERT_GE(cut.size(), 3u);
+    EXPECT_EQ(cut.substr(cut.size() - 3), u"...");
+    m_pMenu->ShowWindow(eShow_Show, 0);
+    renderer.m_vecCalls.clear();
+    m_pMenu->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<std::u16string> drawn;
+    for (const RecordingRenderInterface::Call& call : renderer.m_vecCalls)
+        if (call.name == "DrawText") drawn.push_back(call.text);
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), cut), drawn.end()) << "the button's caption";
+    EXPECT_EQ(std::find(drawn.begin(), drawn.end(), whole), drawn.end()) << "not the line's whole text";
+}
+
+// A shown line's caption takes its line's colour (a describe file's
+// MSGCOLOR, a mission name's colour) in the English regions too, where the
+// text button's SetTxt takes only the text and its place from the record.
+TEST_F(NpcTalkTest, ALinesColourReachesItsButtonInEveryRegion) {
+    m_pMenu->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    m_pMenu->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    m_pMenu->AddClientWindow(u"KRichEditor", 0, 0, 200, 100, 0, 1);
+    for (int j = 0; j < 13; ++j) m_pMenu->AddClientWindow(u"KTextButton", 32, 160, 265, 22, 0, 1);
+    m_pMenu->AddClientWindow(u"KScrollBar", 300, 160, 16, 260, 0, 1);
+    m_pMenu->InitWindow();
+    const KColor red{255, 200, 20, 30};
+    m_pMenu->AddData(5, KBasicString(u"Storage"), 0, nullptr, 0, red);
+    for (int region : {0, 3}) {
+        SCOPED_TRACE(region);
+        Region().Set(region);
+        m_pMenu->m_pLineButton[0]->m_Caption.m_Color = KColor{255, 255, 255, 255};
+        m_pMenu->RefreshTxtBtnState();
+        EXPECT_EQ(m_pMenu->m_pLineButton[0]->m_Caption.m_Color, red);
+        EXPECT_EQ(std::u16string(m_pMenu->m_pLineButton[0]->m_Caption.m_strText.View()), u"Storage");
+    }
 }
 
 // FORFEIT carries string 9208 while the player is in a battleground; the
