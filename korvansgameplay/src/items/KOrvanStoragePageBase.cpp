@@ -327,7 +327,9 @@ int KOrvanStoragePageBase::OnLButtonUp(const KPoint& origin, const KPoint& curso
         main->SetInsidePage(m_wSubID, 0);
         page = main->AutoGenerateSwitchPage();
     }
-    if (page >= 0) main->RefreshSwitchPage(page);
+    // No inside page left (-1) goes to the storage window as it is: its page
+    // choice refuses it with its own debug line.
+    main->RefreshSwitchPage(page);
     main->UpdateStorageBtn();
     main->UpdateRentState();
     main->UpdateRenderString();
@@ -364,9 +366,8 @@ int KOrvanStoragePageBase::QueryTipData(KWindowBase* hovered, KFormattedTextData
     (void)index;
     const int32_t icon =
         KOrvanStorageWindowBase::BeginTip(hovered, startMode, direction, m_TipData, Icons(), Rules().nPageSlots);
-    // The guild's floors name themselves as the tip's owner, as the guild
-    // storage window does; the personal storage's pages leave the owner as
-    // it was, as the storage window does.
+    // Both kinds of page window name themselves as the tip's owner (the
+    // personal storage window itself leaves the owner as it was).
     if (Rules().bNamesTipOwner && CTipManager::Exists()) CTipManager::Instance()->m_nTipDialogKind = GetDialogKind();
     if (icon < 0) {
         uint32_t text = 0;

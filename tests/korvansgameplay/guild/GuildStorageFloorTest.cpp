@@ -515,4 +515,20 @@ TEST_F(GuildStorageFloorTest, AFloorIsPulledOutByItsTabAndComesBack) {
     EXPECT_TRUE(At(3)->IsHidden());
 }
 
+// A floor window let go after a move when no inside floor is left: the
+// storage window's page choice is asked for none (-1) and refuses it with
+// its debug line.
+TEST_F(GuildStorageFloorTest, AMoveEndWithNoInsideFloorLeftAsksThePageChoiceForNone) {
+    Open();
+    for (int p = 0; p < 4; ++p) m_pMain->SetInsidePage(p, 0);
+    Floor* floor = At(1);
+    floor->ShowWindow(0x12, 0);
+    floor->MoveTo(1500, 1500, 0);
+    DebugLevel().Show(true);
+    KLogCapture log;
+    floor->m_bMoving = 1;
+    floor->OnLButtonUp(KPoint{0, 0}, KPoint{0, 0});
+    EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::RefreshSwitchPage() byPageNow")) << log.Dump();
+}
+
 }  // namespace

@@ -924,10 +924,10 @@ TEST_F(StoragePagesTest, PageIconsSkipAnUnknownItemAndSortWaitsTwoRefreshes) {
     EXPECT_EQ(page->m_bCanSort, 0);
 }
 
-// The personal storage names no owner of the tips it builds: the storage
-// window and its page windows leave the tip manager's owner kind as it was
-// (the guild storage and its floors name themselves).
-TEST_F(StoragePagesTest, TheStorageAndItsPageWindowsLeaveTheTipsOwnerKind) {
+// The storage window names no owner of the tips it builds: it leaves the
+// tip manager's owner kind as it was; a page window names itself (its own
+// dialog kind), as the guild storage's floors do.
+TEST_F(StoragePagesTest, TheStorageLeavesTheTipsOwnerKindItsPageWindowsNameThemselves) {
     ASSERT_NE(m_pMain, nullptr);
     OpenStorage();
     Storage().PutItem(0, kPagesSword, 1);
@@ -940,14 +940,20 @@ TEST_F(StoragePagesTest, TheStorageAndItsPageWindowsLeaveTheTipsOwnerKind) {
     CTipManager* tips = Singletons().Fresh<CTipManager>();
     const struct {
         KDialogBase* window;
-        KWindowBase* icon;
-    } cases[] = {{m_pMain, m_pMain->m_pItemIcon[0]}, {page, page->m_pItemIcon[0]}};
+        KWindowBase* hovered;
+        uint32_t owner;
+        bool icon;
+    } cases[] = {{m_pMain, m_pMain->m_pItemIcon[0], 0x503u, true},
+                 {page, page->m_pItemIcon[0], 0x40Bu, true},
+                 // A button's tip names the page window as well.
+                 {page, page->m_pSortButton, 0x40Bu, false}};
     for (const auto& c : cases) {
         tips->m_nTipDialogKind = 0x503;  // a shop's tip before
         KFormattedTextData* data = nullptr;
         int32_t mode = 0, direction = 0;
-        EXPECT_EQ(c.window->QueryTipData(c.icon, &data, &mode, &direction, 0), 0) << c.window->GetDialogKind();
-        EXPECT_EQ(tips->m_nTipDialogKind, 0x503u) << c.window->GetDialogKind();
+        const int result = c.window->QueryTipData(c.hovered, &data, &mode, &direction, 0);
+        if (c.icon) EXPECT_EQ(result, 0) << c.window->GetDialogKind();
+        EXPECT_EQ(tips->m_nTipDialogKind, c.owner) << c.window->GetDialogKind();
     }
 }
 
@@ -1036,6 +1042,23 @@ TEST_F(StoragePagesTest, APageIsPulledOutByItsTabAndComesBackOverTheMovedWindow)
     m_pMain = nullptr;
     Page(5)->OnCancel();
     EXPECT_FALSE(Page(5)->IsHidden());
+}
+
+// A page window let go after a move when no inside page is left: the
+// storage window is asked for the page its choice gave (none, -1) and
+// refuses it with its own debug line.
+TEST_F(StoragePagesTest, AMoveEndWithNoInsidePageLeftAsksThePageChoiceForNone) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    for (int p = 0; p < 10; ++p) m_pMain->SetInsidePage(p, 0);
+    StoragePage* page = Page(1);
+    page->ShowWindow(0x12, 0);
+    DebugLevel().Show(true);
+    KLogCapture log;
+    page->m_bMoving = 1;
+    page->OnLButtonUp(KPoint{0, 0}, KPoint{0, 0});
+    EXPECT_TRUE(log.Contains(u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage() byPageNow")) << log.Dump();
+    EXPECT_EQ(m_pMain->GetSwitchPage(), 0);
 }
 
 TEST_F(StoragePagesTest, TheAccountRentStateByRecordAndClock) {
