@@ -119,6 +119,9 @@ public:
 protected:
     // The raised point's offset, projection and the bubble and sign boxes.
     void PlaceRaisedPoint(KViewport* viewport, float raise);
+    // A projected coordinate as a whole pixel, held within a million pixels
+    // of the screen (a point the projection cannot place counts as far off).
+    static int32_t ScreenPixel(float v);
     // The camera's up and right vectors (world z and x without a viewport).
     static KVector3 CameraUp(KViewport* viewport);
     static KVector3 CameraRight(KViewport* viewport);

@@ -158,17 +158,15 @@ void CHeadInfo::Render(KViewport* viewport) {
     K_GUARD_END(u"CHeadInfo::Render")
 }
 
-namespace {
 // A screen coordinate as a whole pixel. A point far off the screen, or one
 // the projection cannot place (not a number), is held well inside the
 // integer range, so the boxes placed from it never overflow.
-int32_t HeadInfoScreenPixel(float v) {
+int32_t CHeadInfo::ScreenPixel(float v) {
     constexpr float kFarOff = 1.0e6f;
     if (!(v > -kFarOff)) return -int32_t(kFarOff);
     if (v > kFarOff) return int32_t(kFarOff);
     return int32_t(v);
 }
-}  // namespace
 
 void CHeadInfo::PlaceRaisedPoint(KViewport* viewport, float raise) {
     m_fRaise = raise;
@@ -176,8 +174,8 @@ void CHeadInfo::PlaceRaisedPoint(KViewport* viewport, float raise) {
     m_vAnchorOffset = raised - OwnerPos(m_pOwner);
     float screen[4] = {0, 0, 0, 0};
     if (viewport) viewport->WorldToScreen(viewport, raised, screen);
-    const int32_t sx = HeadInfoScreenPixel(screen[0]);
-    const int32_t sy = HeadInfoScreenPixel(screen[1]);
+    const int32_t sx = ScreenPixel(screen[0]);
+    const int32_t sy = ScreenPixel(screen[1]);
     m_nBubbleX = sx - m_wBubbleWidth / 2;
     m_nBubbleY = sy - m_wBubbleHeight;
     m_nSignX = sx - 14;

@@ -164,8 +164,8 @@ int32_t CPlayerHeadInfo::UpdatePos(KViewport* viewport) {
     m_vSloganOffset = slogan - player.GetPos();
     float screen[4] = {0, 0, 0, 0};
     if (viewport) viewport->WorldToScreen(viewport, slogan, screen);
-    m_nSloganX = int32_t(screen[0]) - m_wSloganWidth / 2;
-    m_nSloganY = int32_t(screen[1]) - m_wSloganHeight;
+    m_nSloganX = ScreenPixel(screen[0]) - m_wSloganWidth / 2;
+    m_nSloganY = ScreenPixel(screen[1]) - m_wSloganHeight;
     if (IsShowSlogan()) k += 5.0f;
     if (m_bInStall) k += 8.0f;
     PlaceRaisedPoint(viewport, k);

@@ -344,7 +344,9 @@ void KOrvanFunctionDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         m_pBRXMoneyLabel->GetStaticTextCount() > 0)
         renderer->DrawText(abs.x + 448, abs.y + 25, m_pBRXMoneyLabel->GetStaticText(0).c_str(), &kBarYellow, int32_t(0), 1,
                            14);
-    RenderChilds(abs, mode);
+    // The children through the toolkit's own window draw, which also leaves
+    // the bar to work its alpha out afresh at the next frame.
+    KWindowBase::RenderWindow(origin, mode);
     K_GUARD_END(u"KOrvanFunctionDlg::RenderWindow")
 }
 

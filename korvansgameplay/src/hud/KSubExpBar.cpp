@@ -67,6 +67,8 @@ void KSubExpBar::RenderWindow(const KPoint& origin, int32_t mode) {
             m_pSpellTile->DrawSpellTile(1, float(HudMeasures::ExpTickX(x, m_nShift, i)), float(y), 2.0f, 16.0f, 1.0f,
                                         1.0f, 0, tick, 0, 0, 1);
     }
+    // Drawn: the next draw works the bar's alpha out afresh.
+    m_bNeedCalculateAlpha = 1;
     K_GUARD_END(u"KSubExpBar::RenderWindow")
 }
 

@@ -167,10 +167,12 @@ int KPlayerBase::S2CPlayEmotionSymbol(CMessageReader& message) {
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CPlayEmotionSymbol", 2,
                                                       int32_t(message.Size()), LeastRecordBytes<SPlayerMotionRecord>());
     CMotionManager* motions = CMotionManager::Exists() ? CMotionManager::Instance() : nullptr;
-    SMotionData* row = nullptr;
-    if (motions && motions->GetMotionDatabyMotionID(record.byId, row) == 0 && row && m_pPlayerHeadInfo &&
-        UsableEmitterName(row->m_strSymbolAnimName))
-        m_pPlayerHeadInfo->PlayEmotionSymbol(row->m_strSymbolAnimName);
+    // The symbol's animation as the emotion table gives it for a symbol (a
+    // row of another kind has none, and says so in the log).
+    KBasicString symbol;
+    if (motions && m_pPlayerHeadInfo && motions->GetEmotSymbolAniName(record.byId, symbol) == 0 &&
+        UsableEmitterName(symbol))
+        m_pPlayerHeadInfo->PlayEmotionSymbol(symbol);
     if (motions) motions->ShowMotion(this, record.byId);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CPlayEmotionSymbol")

@@ -527,10 +527,14 @@ TEST_F(HeadInfoTest, PlateColoursFollowDeathAndCamp) {
 TEST_F(HeadInfoTest, APlateFarOffTheScreenIsPlacedOffItWithoutOverflowing) {
     KViewport* camera = &UI().Viewport();
     camera->m_Pos = KVector3{0, -50, 0};
+    m_pPlate->m_wSloganWidth = 40;
+    m_pPlate->m_wSloganHeight = 30;
     for (const KVector3& at : {KVector3{1.0e30f, 0, 0}, KVector3{-1.0e30f, 0, 0}, KVector3{0, 0, 1.0e30f}}) {
         m_pPlayer->m_Pos = at;
         m_pPlate->UpdatePos(camera);
-        for (const int32_t placed : {m_pPlate->m_nSignX, m_pPlate->m_nSignY, m_pPlate->m_nBubbleX, m_pPlate->m_nBubbleY}) {
+        // The slogan box is placed from its own projected point, held as the others are.
+        for (const int32_t placed : {m_pPlate->m_nSignX, m_pPlate->m_nSignY, m_pPlate->m_nBubbleX, m_pPlate->m_nBubbleY,
+                                     m_pPlate->m_nSloganX, m_pPlate->m_nSloganY}) {
             EXPECT_GT(placed, -2000000) << at.x << " " << at.z;
             EXPECT_LT(placed, 2000000) << at.x << " " << at.z;
         }

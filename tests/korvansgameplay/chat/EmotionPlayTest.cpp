@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "ChatLinesSupport.h"
+#include "KLogCapture.h"
+#include "MessageReader.h"
 #include "audio/KAudioManager.h"
 #include "character/PlayerHeadInfo.h"
 #include "pawn/KPlayerController.h"
@@ -107,6 +109,29 @@ TEST_F(EmotionPlayTest, AnEmotionIsPlayedOnlyWhenItMayBe) {
     EXPECT_EQ(m_pMotions->PlayMotioSymbol(24), 0);
     m_Player.m_pPlayerHeadInfo = kept;
     EXPECT_EQ(Sent().Sent().size(), 1u);
+}
+
+// The server's symbol message (53/2) asks the emotion table for the symbol's
+// animation of its emotion: a row of a body motion has no symbol to show,
+// whatever animation name the row carries, and the table says so.
+TEST_F(EmotionPlayTest, TheServersSymbolMessageAsksTheTableForTheEmotionsSymbol) {
+    SMotionData* wave = nullptr;
+    ASSERT_EQ(m_pMotions->GetMotionDatabyMotionID(3, wave), 0);
+    ASSERT_NE(wave, nullptr);
+    wave->m_strSymbolAnimName = KBasicString(u"EMOTEST.WAVE");
+    CPlayerHeadInfo* kept = m_Player.m_pPlayerHeadInfo;
+    CPlayerHeadInfo head(&m_Player);
+    m_Player.m_pPlayerHeadInfo = &head;
+    for (const uint8_t id : {uint8_t(3), uint8_t(24)}) {
+        SCOPED_TRACE(int(id));
+        std::vector<uint8_t> payload(12, 0);
+        payload[11] = id;
+        CMessageReader reader(payload.data(), payload.size());
+        KLogCapture log;
+        EXPECT_EQ(m_Player.S2CPlayEmotionSymbol(reader), 0);
+        EXPECT_EQ(log.Contains(u"CMotionManager::GetEmotSymbolAniName() id=3 has no symbol"), id == 3) << log.Dump();
+    }
+    m_Player.m_pPlayerHeadInfo = kept;
 }
 
 TEST_F(EmotionPlayTest, TheUnlockedOnesAreCountedInTheirRanges) {

@@ -917,6 +917,45 @@ TEST_F(FunctionBarTest, TheMallMoneyIsDrawnBesideTheCountersOnlyWithTheJewelSwit
     EXPECT_TRUE(money().empty());
 }
 
+// Each draw of the bar and of its experience bar leaves them to work their
+// alpha out again, as every window's draw does: while the interface fades
+// in, the bar's background and the experience bar's ticks follow it frame by
+// frame instead of keeping the alpha of the first frame drawn.
+TEST_F(FunctionBarTest, TheBarsAndTheExperienceBarsAlphaFollowTheInterfaceFromOneDrawToTheNext) {
+    KOrvanFunctionDlg* bar = BuildBar();
+    ASSERT_TRUE(GiveBackPicture(bar, u"BAR.BACK", 1024.0f, 40.0f));
+    KSubExpBar* exp = bar->m_pExpBar;
+    ASSERT_NE(exp, nullptr);
+    ASSERT_TRUE(GiveBackPicture(exp, u"EXP.BACK", 1024.0f, 18.0f));
+    SCutPicData* tick = exp->m_pSpellTile->CutPicSetName(1, KBasicString(u"EXP.TICK"));
+    ASSERT_NE(tick, nullptr);
+    tick->m_fSrcWidth = 2.0f;
+    tick->m_fSrcHeight = 16.0f;
+    exp->ShowWindow(eShow_Display, 0);
+    EngineTestRenderer renderer;
+    ValueScope<KRenderInterface*> installed(g_KRenderInterface, &renderer);
+    ValueScope<uint8_t> alpha(UI().Manager()->m_byUIAlpha, uint8_t(128));
+    auto alphas = [&](const char16_t* picture) {
+        std::vector<uint32_t> out;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == picture) out.push_back(uint32_t(call.args[9]) >> 24);
+        return out;
+    };
+    bar->m_bNeedCalculateAlpha = 1;
+    bar->OnDirtyNotify();
+    renderer.ClearCalls();
+    bar->RenderWindow(KPoint{0, 0}, 0);
+    ASSERT_EQ(alphas(u"BAR.BACK"), (std::vector<uint32_t>{128u}));
+    ASSERT_EQ(alphas(u"EXP.TICK"), std::vector<uint32_t>(19, 128u));
+    UI().Manager()->m_byUIAlpha = 255;
+    bar->OnDirtyNotify();
+    renderer.ClearCalls();
+    bar->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(alphas(u"BAR.BACK"), (std::vector<uint32_t>{255u})) << "the background at the interface's alpha";
+    EXPECT_EQ(alphas(u"EXP.TICK"), std::vector<uint32_t>(19, 255u)) << "the ticks at the interface's alpha";
+    EXPECT_EQ(bar->GetAlphaLevel(0), 255);
+}
+
 TEST_F(FunctionBarTest, SinglesAreMutedWhileTheSendAllTimerRunsThenTheWholeListGoes) {
     Switches().Set(FO_ENABLENEWMISSIONTIP, 1);
     Accept({100, 205, 300});
