@@ -541,12 +541,14 @@ void KRoleTitlePage::RefreshPart(int32_t part, int32_t fileIndex) {
     (part == 0 ? m_nAdiEntry : m_nNounEntry) = -1;
     SetRoleTitleLabel(KBasicString(), part);
     SetRoleTitleDesEditorText(KBasicString(), part);
-    // Under the rule the shown title is preselected on its own type.
+    // Under the rule the shown title is preselected on its own type: the
+    // entry of its flag id, the no-title entry (0xFFFF) for a shown title
+    // without an adjective.
     const int32_t shownType = part == 0 ? m_wShownAdiType : m_wShownNounType;
     const int32_t shownFlag = part == 0 ? m_wShownAdiFlag : m_wShownNounFlag;
     if (!rule || type != shownType) return;
     for (size_t i = 0; i < flags.size(); ++i)
-        if (flags[i] == shownFlag && recordAt(int32_t(i))) {
+        if (flags[i] == shownFlag) {
             list->SetCurSel(int32_t(i), 1);
             return;
         }

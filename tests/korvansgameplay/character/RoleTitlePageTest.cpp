@@ -409,6 +409,34 @@ TEST_F(RoleTitlePageTest, ShowingThePagePreselectsTheShownTitleUnderTheRule) {
     record->bEnabled = 1;
 }
 
+// Under the rule a shown title without an adjective (its adjective flag
+// 0xFFFF) preselects the adjective list's no-title entry, as a shown
+// adjective preselects its own entry: the entry whose flag id is the shown
+// one, whether or not it names a title record.
+TEST_F(RoleTitlePageTest, ShowingThePagePreselectsTheShownNoAdjectiveEntryUnderTheRule) {
+    Own({1, 2, 3, 4});
+    Switches().Set(FO_ENABLENEWENTITLESELRULE, 1);
+    KRoleTitlePage* page = Open();
+    ASSERT_NE(page, nullptr);
+    struct Case {
+        const char* name;
+        uint16_t adjectiveFlag;
+        int32_t expectedFlag;
+    };
+    for (const Case& c : {Case{"an adjective", 1, 1}, Case{"no adjective", 0xFFFF, 0xFFFF}}) {
+        m_Player.EntitleState().m_ShownEntitle = SShownEntitle{3, 3, c.adjectiveFlag, 4};
+        page->OnShowWindow(0);
+        page->OnShowWindow(1);
+        int32_t usable = 0;
+        const int32_t adi = page->m_pAdiList->GetSelectedEntry(usable);
+        ASSERT_GE(adi, 0) << c.name;
+        EXPECT_EQ(page->m_pAdiList->GetAdiFlagIDs()[size_t(adi)], c.expectedFlag) << c.name;
+        EXPECT_EQ(page->m_nAdiEntry, adi) << c.name;
+        EXPECT_EQ(page->m_pUseBtn->m_nButtonState, eButtonState_Normal) << c.name;
+        EXPECT_EQ(page->m_pAdiLabel->GetStaticText(0).IsEmpty(), c.adjectiveFlag == 0xFFFF) << c.name;
+    }
+}
+
 // The sample layout's title page: its two combos announce their part, so a
 // noun type choice leaves the adjective side as it was.
 TEST_F(RoleTitlePageTest, TheSampleLayoutsNounComboChangesOnlyTheNounSide) {
