@@ -465,7 +465,9 @@ int KRoleTitlePage::OnCommand(uint32_t command, intptr_t param) {
             SetRoleTitleLabel(KBasicString(), 0);
             SetRoleTitleDesEditorText(KBasicString(), 0);
             if (m_pUseBtn) m_pUseBtn->SetButtonDefaultState(eButtonState_Disabled);
-        } else {
+        } else if (combo == 1) {
+            // A selection change of another sub id (no combo of this page)
+            // changes neither side.
             m_nNounType = kNoType;
             if (rule) m_nNounEntry = -1;
             if (row >= 0 && row < int32_t(m_vecNounTypes.size())) m_nNounType = m_vecNounTypes[size_t(row)];

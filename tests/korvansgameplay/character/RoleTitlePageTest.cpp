@@ -468,6 +468,29 @@ TEST_F(RoleTitlePageTest, TheSampleLayoutsNounComboChangesOnlyTheNounSide) {
     UI().Manager()->DestroyKDialog(dlg);
 }
 
+// A selection change names its combo by the sub id in its high 16 bits:
+// 0 the adjective combo, 1 the noun combo; another sub id is no combo of
+// the page and changes neither side.
+TEST_F(RoleTitlePageTest, ASelectionChangeOfAnotherSubIdChangesNeitherSide) {
+    KRoleTitlePage* page = Open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->m_nAdiType, 3);
+    ASSERT_EQ(page->m_nNounType, 0);
+    // A row past the type list leaves a combo's side with no type (18).
+    const int32_t nounRow = RowOf(page->m_vecNounTypes, 3);
+    ASSERT_GE(nounRow, 0);
+    struct Case {
+        int32_t subId, row, adjective, noun;
+    };
+    for (const Case& c : {Case{2, 99, 3, 0}, Case{0, 99, KRoleTitlePage::kNoType, 0},
+                          Case{1, nounRow, KRoleTitlePage::kNoType, 3}}) {
+        SCOPED_TRACE(c.subId);
+        page->OnCommand(eCmd_SelChange, (intptr_t(c.subId) << 16) | c.row);
+        EXPECT_EQ(page->m_nAdiType, c.adjective);
+        EXPECT_EQ(page->m_nNounType, c.noun);
+    }
+}
+
 // The entries move under the fixed lines and the selection frame follows
 // its entry; under the rule a pick with scrolling brings its entry up, as
 // far as the list's range allows.
