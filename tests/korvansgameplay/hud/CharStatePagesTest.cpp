@@ -228,6 +228,74 @@ TEST_F(MultiCareerTest, EachKeyShowsThePictureOfItsStateInItsStatePicture) {
     EXPECT_TRUE(DrewTileAt(renderer, u"NSTATE.CREA37L", at.x, at.y));
 }
 
+// A switch (the player's current key changed, SetNowKeyOfSoul) makes the
+// new key the current one (shown state 0) and puts the old current key back
+// among the open keys that wait for the bar (state 2); the bar starts
+// again from 0, running.
+TEST_F(MultiCareerTest, ASwitchMakesTheNewKeyCurrentAndTheOldOneWaitsForTheBar) {
+    Records({0, 0}, 0);
+    Player().JobState().m_dMultiJobTime = 20000.0;  // the bar full: both may be switched
+    Player().JobState().m_byMultiJobRate = 1;
+    KMultiCareer* page = Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_MultiCareer), 0);
+    ASSERT_EQ(page->m_nBarState, 3);
+    EXPECT_EQ(page->m_apKey[0]->m_nShownState, 0);
+    EXPECT_EQ(page->m_apKey[1]->m_nShownState, 1);
+    EXPECT_EQ(page->m_nCurrentKey, 0);
+    Player().JobState().m_nMultiJobIndex = 1;
+    EXPECT_EQ(page->SetNowKeyOfSoul(1), 0);
+    EXPECT_EQ(page->m_nCurrentKey, 1);
+    EXPECT_EQ(page->m_apKey[1]->m_nShownState, 0) << "the new current key";
+    EXPECT_EQ(page->m_apKey[0]->m_nShownState, 2) << "the old one waits for the bar";
+    EXPECT_EQ(page->m_apKey[0]->m_pSwitchBtn->m_nButtonState, eButtonState_Disabled);
+    EXPECT_EQ(page->m_apKey[1]->m_pSwitchBtn->m_nButtonState, eButtonState_Disabled);
+    EXPECT_EQ(page->m_nBarState, 0);
+    EXPECT_EQ(page->m_fBarValue, 0.0f);
+}
+
+// The time bar's tip (query -1 only): stopped, the stopped text alone;
+// otherwise the share run "%s%2.2f%" (100 when full), the state text and,
+// running or running faster, that state's line; all white.
+TEST_F(MultiCareerTest, TheTimeBarsTipGivesTheShareTheStateTextAndTheStatesLine) {
+    SetUIStrings({});
+    Records({0, 0}, 0);
+    KMultiCareer* page = Page();
+    ASSERT_NE(page, nullptr);
+    for (int32_t i = 0; i < 8; ++i) page->m_astrText[i].sprintf(u"T%d", i);
+    struct Case {
+        int32_t state;
+        float value;
+        std::vector<std::u16string> lines;
+    };
+    const Case cases[] = {
+        {1, 0.0f, {u"T1"}},
+        {0, 2700.0f, {u"T325.00%", u"T22:15:0", u"T4"}},
+        {2, 5400.0f, {u"T350.00%", u"T21:30:0", u"T5"}},
+        {3, 0.0f, {u"T3100.00%", u"T0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        page->SetStateAndTimeBarCount(c.state, 2.0f);
+        if (c.state != 1 && c.state != 3) page->m_fBarValue = c.value;
+        KFormattedTextData* data = nullptr;
+        int32_t start = 0, direction = 7;
+        EXPECT_EQ(page->QueryTipData(page->m_pTimeBar, &data, &start, &direction, 0), 1) << "only for the query -1";
+        ASSERT_EQ(page->QueryTipData(page->m_pTimeBar, &data, &start, &direction, -1), 0);
+        EXPECT_EQ(start, 3);
+        EXPECT_EQ(direction, 0);
+        std::vector<std::u16string> lines;
+        for (const SFormattedTextItem* item : page->m_TipData.m_vecItems)
+            if (!item->m_strText.IsEmpty()) {
+                lines.emplace_back(item->m_strText.View());
+                EXPECT_EQ(item->m_Color.ToARGB(), 0xFFFFFFFFu);
+            }
+        EXPECT_EQ(lines, c.lines);
+    }
+    KFormattedTextData* data = nullptr;
+    EXPECT_EQ(page->QueryTipData(page->m_pStateLabel, &data, nullptr, nullptr, -1), 1) << "only the time bar";
+}
+
 TEST_F(MultiCareerTest, TheSwitchButtonRefusesSendsOrOpensTheGiftWindow) {
     SetUIStrings({});
     const std::vector<KDialogBase*> gift =
