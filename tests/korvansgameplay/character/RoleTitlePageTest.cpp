@@ -13,6 +13,7 @@
 
 #include "BackPictureTestSupport.h"
 #include "EntitleTestSupport.h"
+#include "ExceptionHistoryCases.h"
 #include "HudTestSupport.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
@@ -489,6 +490,25 @@ TEST_F(RoleTitlePageTest, ASelectionChangeOfAnotherSubIdChangesNeitherSide) {
         EXPECT_EQ(page->m_nAdiType, c.adjective);
         EXPECT_EQ(page->m_nNounType, c.noun);
     }
+}
+
+// A fault where a title list redraws (its parent's dirty notice) leaves the
+// list's and the line's operations in the exception history.
+TEST_F(RoleTitlePageTest, AThrowingListOperationIsRecordedInTheExceptionHistory) {
+    KRoleTitlePage* page = Open();
+    ASSERT_NE(page, nullptr);
+    KRoleTitleSubWindow* list = page->m_pAdiList;
+    ASSERT_FALSE(list->m_vecLines.empty());
+    SFailsWhenDirty<KWindowBase> failing;
+    KWindowBase* parent = list->m_pParent;
+    list->m_pParent = &failing;
+    ExpectEachOperationRecorded({
+        {u"KRoleTitleSubWindow::SetCurSel", [&] { list->SetCurSel(0, 0); }, {u"KRoleTitleSubWindow::UpdateData"}},
+        {u"KRoleTitleSubWindow::OnScrollBarNotify", [&] { list->OnScrollBarNotify(0); }},
+        {u"KRoleTitleSubLine::OnLButtonClick", [&] { list->m_vecLines[0]->OnLButtonClick(KPoint{}, KPoint{}); },
+         {u"KRoleTitleSubWindow::OnCommand"}},
+    });
+    list->m_pParent = parent;
 }
 
 // The entries move under the fixed lines and the selection frame follows

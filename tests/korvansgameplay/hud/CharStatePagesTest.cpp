@@ -296,6 +296,26 @@ TEST_F(MultiCareerTest, TheTimeBarsTipGivesTheShareTheStateTextAndTheStatesLine)
     EXPECT_EQ(page->QueryTipData(page->m_pStateLabel, &data, nullptr, nullptr, -1), 1) << "only the time bar";
 }
 
+// A fault where the page redraws (its parent's dirty notice) leaves the
+// page's operation, and the steps it went through, in the exception history.
+TEST_F(MultiCareerTest, AThrowingPageOperationIsRecordedInTheExceptionHistory) {
+    Records({0, 0}, 0);
+    KMultiCareer* page = Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_MultiCareer), 0);
+    SFailsWhenDirty<KWindowBase> failing;
+    KWindowBase* parent = page->m_pParent;
+    page->m_pParent = &failing;
+    ExpectEachOperationRecorded({
+        {u"KMultiCareer::SetStateAndTimeBarCount", [&] { page->SetStateAndTimeBarCount(0, 1.0f); },
+         {u"KMultiCareer::RefreshStateLabel"}},
+        {u"KMultiCareer::TickWindow", [&] { page->TickWindow(nullptr, 1.0); }},
+        {u"KMultiCareer::SetNowKeyOfSoul", [&] { page->SetNowKeyOfSoul(1); }},
+        {u"KMultiCareer::OnShowWindow", [&] { page->OnShowWindow(1); }},
+    });
+    page->m_pParent = parent;
+}
+
 TEST_F(MultiCareerTest, TheSwitchButtonRefusesSendsOrOpensTheGiftWindow) {
     SetUIStrings({});
     const std::vector<KDialogBase*> gift =
@@ -473,6 +493,29 @@ TEST_F(LifeSkillPageTest, AThrowingPageOperationIsRecordedInTheExceptionHistory)
     page->m_vecChild.PushBack(&child);
     ExpectOperationRecorded({u"KLivingSkillPage::OnShowWindow", [&] { page->OnShowWindow(1); }});
     page->m_vecChild.Resize(page->m_vecChild.Count() - 1);
+}
+
+// A fault where a data box redraws (its parent's dirty notice) leaves the
+// box's operation, and the steps it went through, in the exception history.
+TEST_F(LifeSkillPageTest, AThrowingDataBoxOperationIsRecordedInTheExceptionHistory) {
+    Flags({8});
+    Record(0, 3, 10);
+    KLivingSkillPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->m_vecBoxes.size(), 3u);
+    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_LifeSkill);
+    KLivingSkillDataBox* box = page->m_vecBoxes[1];
+    ASSERT_EQ(box->m_vecRows.size(), 1u);
+    SFailsWhenDirty<KWindowBase> failing;
+    KWindowBase* parent = box->m_pParent;
+    box->m_pParent = &failing;
+    ExpectEachOperationRecorded({
+        {u"KLivingSkillDataBox::OnCommand", [&] { box->OnCommand(eCmd_LClick, 0); },
+         {u"KLivingSkillDataBox::ClickLivingSkillIcon"}},
+        {u"KLivingSkillDataBox::OnUpdate", [&] { box->OnUpdate(); },
+         {u"KManufactSkillDataBox::UpdateListCtralData", u"KLivingSkillDataBox::ClearData"}},
+    });
+    box->m_pParent = parent;
 }
 
 TEST_F(LifeSkillPageTest, EachFamilyShowsItsLearnedRowsInBitOrder) {
