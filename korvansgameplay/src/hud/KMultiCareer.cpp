@@ -172,13 +172,17 @@ int KKeyOfSoulWindow::QueryTipData(KWindowBase* hovered, KFormattedTextData** da
         if (CCareerManager::Exists()) m_TipData.AddNewLineTipString(CCareerManager::Instance()->GetCareerName(record->byCareer), white, 0, 0);
         line.sprintf(u"%s : %d", CareerUIText(82604).c_str(), int32_t(record->byJobLev));
         m_TipData.AddNewLineTipString(line, white, 0, 0);
-        int32_t m = CPlayerAttrManager::Exists() ? CPlayerAttrManager::Instance()->GetCareerExp(record->byJobLev) : 0;
-        if (m_nKeyIndex == 1) m += int32_t(double(m) * 0.5);
-        if (m_nKeyIndex == 2) m += int32_t(double(m) * 0.75);
+        // The need of a later key is raised by a share of the table's need:
+        // worked out in 64 bits, as the table's value may be near the top of
+        // 32 bits and its sum with the share would overflow there.
+        int64_t m = CPlayerAttrManager::Exists() ? CPlayerAttrManager::Instance()->GetCareerExp(record->byJobLev) : 0;
+        if (m_nKeyIndex == 1) m += int64_t(double(m) * 0.5);
+        if (m_nKeyIndex == 2) m += int64_t(double(m) * 0.75);
         KBasicString percent;
         if (record->dwJobExp == 0 || m <= 0) percent = KBasicString(u"(0.00%)");
         else percent.sprintf(u"(%3.2f%%)", double(record->dwJobExp) / double(m) * 100.0);
-        line.sprintf(u"%s : %d/%d%s", CareerUIText(82605).c_str(), int32_t(record->dwJobExp), m, percent.c_str());
+        line.sprintf(u"%s : %u/%lld%s", CareerUIText(82605).c_str(), record->dwJobExp,
+                     static_cast<long long>(m), percent.c_str());
         m_TipData.AddNewLineTipString(line, white, 0, 0);
         // The career's points left to spend and its skill points.
         line.sprintf(u"%s : %d", CareerUIText(82609).c_str(), int32_t(int16_t(record->wRemainConstPoint)));

@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "ExceptionHistoryCases.h"
+#include "character/PlayerAttrManager.h"
 #include "ValueScope.h"
 #include "core/KException.h"
 #include "CharStateTestSupport.h"
@@ -411,6 +412,41 @@ TEST_F(MultiCareerTest, AnOpenKeysTipNamesItsLevelExperienceAndBothCounters) {
     // The query for the whole window (-1) and another child give no tip.
     EXPECT_EQ(key->QueryTipData(key->m_pStatePic, &data, nullptr, nullptr, -1), 1);
     EXPECT_EQ(key->QueryTipData(key->m_pSwitchBtn, &data, nullptr, nullptr, 0), 1);
+}
+
+// A later key's experience need is the table's need raised by half (key 1)
+// or three quarters (key 2), each share cut to a whole number; a need near
+// the top of 32 bits and an experience past 2^31 are shown as they are.
+TEST_F(MultiCareerTest, AKeysTipShowsItsRaisedNeedAndItsExperienceWhole) {
+    Records({0, 0, 0}, 0);
+    auto* attrs = Singletons().Fresh<CPlayerAttrManager>();
+    attrs->m_anCareerExp[69] = 2000000000;  // level 70
+    KMultiCareer* page = Page();
+    ASSERT_NE(page, nullptr);
+    struct Case {
+        int32_t key;
+        uint32_t exp;
+        std::u16string line;
+    };
+    const Case cases[] = {
+        {0, 1000000000u, u" : 1000000000/2000000000(50.00%)"},
+        {1, 1500000000u, u" : 1500000000/3000000000(50.00%)"},
+        {2, 3000000000u, u" : 3000000000/3500000000(85.71%)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        SMultiJobInfo* record = Player().GetMultiJobInfo(c.key);
+        record->byJobLev = 70;
+        record->dwJobExp = c.exp;
+        KKeyOfSoulWindow* key = page->m_apKey[c.key];
+        key->SetNowMultiJobBtype(0);
+        KFormattedTextData* data = nullptr;
+        ASSERT_EQ(key->QueryTipData(key->m_pStatePic, &data, nullptr, nullptr, 0), 0);
+        bool found = false;
+        for (const SFormattedTextItem* item : key->m_TipData.m_vecItems)
+            found = found || std::u16string(item->m_strText.View()).ends_with(c.line);
+        EXPECT_TRUE(found) << std::string(c.line.begin(), c.line.end());
+    }
 }
 
 TEST_F(MultiCareerTest, TheExplanationScrollsByItsBarAndTheWheel) {
