@@ -67,7 +67,11 @@ constexpr STipPair kProduceTips[5] = {{14126, 14127}, {14128, 14129}, {14130, 14
 
 // ---------------------------------------------------------------- data boxes
 
-void KLivingSkillDataBox::InitWindow() { m_pListCtrl = m_vecChild.Count() > 0 ? m_vecChild[0] : nullptr; }
+void KLivingSkillDataBox::InitWindow() {
+    K_GUARD_BEGIN
+    m_pListCtrl = m_vecChild.Count() > 0 ? m_vecChild[0] : nullptr;
+    K_GUARD_END(u"KLivingSkillDataBox::InitWindow")
+}
 
 int32_t KLivingSkillDataBox::BarWidth(uint32_t exp, uint32_t maximum) {
     // The maximum is -1 at the level cap: not above any experience, the bar is full.
@@ -77,15 +81,18 @@ int32_t KLivingSkillDataBox::BarWidth(uint32_t exp, uint32_t maximum) {
 }
 
 std::vector<int32_t> KLivingSkillDataBox::GetLearnedLivingSkills() {
+    K_GUARD_BEGIN
     std::vector<int32_t> out;
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return out;
     for (int32_t b = GetLifeSkillFlagBegin(); b < GetLifeSkillFlagEnd(); ++b)
         if (player.GetGameFunctionFlag(4, b)) out.push_back(b);
     return out;
+    K_GUARD_END(u"KLivingSkillDataBox::GetLearnedLivingSkills")
 }
 
 void KLivingSkillDataBox::ClearData() {
+    K_GUARD_BEGIN
     for (SRow& row : m_vecRows) {
         if (row.pIcon) DelClientWindow(row.pIcon);
         if (row.pBarTip) DelClientWindow(row.pBarTip);
@@ -95,24 +102,30 @@ void KLivingSkillDataBox::ClearData() {
     if (m_pListCtrl) m_pListCtrl->m_nHeight = 0;
     AdjustHeight();
     OnDirtyNotify();
+    K_GUARD_END(u"KLivingSkillDataBox::ClearData")
 }
 
 void KLivingSkillDataBox::AdjustHeight() {
+    K_GUARD_BEGIN
     const int32_t top = m_pListCtrl ? m_pListCtrl->m_nY : 0;
     const int32_t height = top + m_nListHeight;
     if (height != m_nHeight) {
         m_nHeight = height;
         OnDirtyNotify();
     }
+    K_GUARD_END(u"KLivingSkillDataBox::AdjustHeight")
 }
 
 void KLivingSkillDataBox::OnUpdate() {
+    K_GUARD_BEGIN
     UpdateListCtralData();
     AdjustHeight();
     OnDirtyNotify();
+    K_GUARD_END(u"KLivingSkillDataBox::OnUpdate")
 }
 
 KLivingSkillDataBox::SRow& KLivingSkillDataBox::AddRow(int32_t kind, const KBasicString& icon, bool hover) {
+    K_GUARD_BEGIN
     SRow row;
     row.nKind = kind;
     row.strIcon = icon;
@@ -131,9 +144,11 @@ KLivingSkillDataBox::SRow& KLivingSkillDataBox::AddRow(int32_t kind, const KBasi
     }
     m_vecRows.push_back(row);
     return m_vecRows.back();
+    K_GUARD_END(u"KLivingSkillDataBox::AddRow")
 }
 
 void KLivingSkillDataBox::AddBarTip(SRow& row) {
+    K_GUARD_BEGIN
     const int32_t index = int32_t(&row - m_vecRows.data());
     const int32_t left = (m_pListCtrl ? m_pListCtrl->m_nX : 0) + 32 + 3;
     const int32_t top = (m_pListCtrl ? m_pListCtrl->m_nY : 0) + index * kRowHeight + 8;
@@ -141,22 +156,28 @@ void KLivingSkillDataBox::AddBarTip(SRow& row) {
     if (!w) return;
     if (w->IsKindOf(KRUNTIME_CLASS(KTriggerTipWindow))) static_cast<KTriggerTipWindow*>(w)->m_nShowIndex = index;
     row.pBarTip = w;
+    K_GUARD_END(u"KLivingSkillDataBox::AddBarTip")
 }
 
 void KLivingSkillDataBox::ClearMouseDown() {
+    K_GUARD_BEGIN
     for (auto it = m_vecRows.rbegin(); it != m_vecRows.rend(); ++it)
         if (it->pIcon) it->pIcon->SetMouseDownState(0);
+    K_GUARD_END(u"KLivingSkillDataBox::ClearMouseDown")
 }
 
 int32_t KLivingSkillDataBox::OpenLivingSkillHelpDlg(int32_t flagBit) {
+    K_GUARD_BEGIN
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
     auto* help = windows ? windows->FindDialog<KOrvanManufactHelpDlg>(KOrvanManufactHelpDlg::kKind) : nullptr;
     if (!help) return 0;
     help->UpdateLifeSkillFlag(flagBit);
     return help->IsHidden() ? 0 : 1;
+    K_GUARD_END(u"KLivingSkillDataBox::OpenLivingSkillHelpDlg")
 }
 
 void KLivingSkillDataBox::ClickLivingSkillIcon(int32_t row, int32_t firstBit) {
+    K_GUARD_BEGIN
     if (row < 0 || row >= int32_t(m_vecRows.size()) || !m_vecRows[size_t(row)].pIcon) return;
     ClearMouseDown();
     if (KOrvanCharStateDlg* dialog = KOrvanCharStateDlg::Find())
@@ -165,6 +186,7 @@ void KLivingSkillDataBox::ClickLivingSkillIcon(int32_t row, int32_t firstBit) {
     KItemPicture* icon = m_vecRows[size_t(row)].pIcon;
     icon->SetMouseDownState(OpenLivingSkillHelpDlg(int32_t(icon->m_dwItemId) + firstBit));
     OnDirtyNotify();
+    K_GUARD_END(u"KLivingSkillDataBox::ClickLivingSkillIcon")
 }
 
 void KLivingSkillDataBox::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -211,8 +233,10 @@ void KLivingSkillDataBox::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 int KLivingSkillDataBox::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if ((command & 0xFFFF) == eCmd_LClick) ClickLivingSkillIcon(int32_t(param), GetLifeSkillFlagBegin());
     return KWindowBase::OnCommand(command, param);
+    K_GUARD_END(u"KLivingSkillDataBox::OnCommand")
 }
 
 int KLivingSkillDataBox::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
@@ -261,11 +285,14 @@ int KLivingSkillDataBox::QueryTipData(KWindowBase* hovered, KFormattedTextData**
 
 // Gathering: kind = the flag bit.
 KBasicString KGatherSkillDataBox::GetLivingSkillIconName(int32_t kind) {
+    K_GUARD_BEGIN
     static const char16_t* const kNames[] = {u"LSICON.002", u"LSICON.001", u"LSICON.003"};
     return LifeIconName(kNames, 3, kind);
+    K_GUARD_END(u"KGatherSkillDataBox::GetLivingSkillIconName")
 }
 
 void KGatherSkillDataBox::UpdateListCtralData() {
+    K_GUARD_BEGIN
     ClearData();
     const std::vector<int32_t> bits = GetLearnedLivingSkills();
     const int32_t n = std::min<int32_t>(int32_t(bits.size()), GetMaxShowCount());
@@ -275,14 +302,18 @@ void KGatherSkillDataBox::UpdateListCtralData() {
     }
     if (m_pListCtrl) m_pListCtrl->m_nHeight = m_nListHeight;
     OnDirtyNotify();
+    K_GUARD_END(u"KGatherSkillDataBox::UpdateListCtralData")
 }
 
 KBasicString KManufactSkillDataBox::GetLivingSkillIconName(int32_t kind) {
+    K_GUARD_BEGIN
     static const char16_t* const kNames[] = {u"LSICON.004", u"LSICON.005", u"LSICON.006"};
     return LifeIconName(kNames, 3, kind);
+    K_GUARD_END(u"KManufactSkillDataBox::GetLivingSkillIconName")
 }
 
 void KManufactSkillDataBox::UpdateListCtralData() {
+    K_GUARD_BEGIN
     ClearData();
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
@@ -303,15 +334,19 @@ void KManufactSkillDataBox::UpdateListCtralData() {
     }
     if (m_pListCtrl) m_pListCtrl->m_nHeight = m_nListHeight;
     OnDirtyNotify();
+    K_GUARD_END(u"KManufactSkillDataBox::UpdateListCtralData")
 }
 
 KBasicString KProduceSkillDataBox::GetLivingSkillIconName(int32_t kind) {
+    K_GUARD_BEGIN
     static const char16_t* const kNames[] = {u"LSICON.007", u"LSICON.008", u"LSICON.009", u"LSICON.010",
                                              u"LSICON.011"};
     return LifeIconName(kNames, 5, kind);
+    K_GUARD_END(u"KProduceSkillDataBox::GetLivingSkillIconName")
 }
 
 int32_t KProduceSkillDataBox::GetLivingSkillTitle(int32_t record, KBasicString& out) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player || !player.GetGameFunctionFlag(4, 16)) return -1;
     const int32_t type = player.TransLearnedIndex2ProductType(record);
@@ -326,9 +361,11 @@ int32_t KProduceSkillDataBox::GetLivingSkillTitle(int32_t record, KBasicString& 
     const KBasicString levelName = LifeText(2379 + level);
     out = level <= 4 ? levelName + job : job + levelName;
     return 0;
+    K_GUARD_END(u"KProduceSkillDataBox::GetLivingSkillTitle")
 }
 
 void KProduceSkillDataBox::UpdateListCtralData() {
+    K_GUARD_BEGIN
     ClearData();
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player || !player.GetGameFunctionFlag(4, 16)) return;
@@ -356,6 +393,7 @@ void KProduceSkillDataBox::UpdateListCtralData() {
     }
     if (m_pListCtrl) m_pListCtrl->m_nHeight = m_nListHeight;
     OnDirtyNotify();
+    K_GUARD_END(u"KProduceSkillDataBox::UpdateListCtralData")
 }
 
 // ---------------------------------------------------------------- the pages

@@ -85,12 +85,14 @@ int32_t KKeyOfSoulWindow::SetStatePicName(int32_t index, const KBasicString& nam
 }
 
 void KKeyOfSoulWindow::SetKeyInfoJob(int32_t level) {
+    K_GUARD_BEGIN
     if (!m_pCareerLabel) return;
     KBasicString text;
     if (m_nShownState == 3) text = CareerUIText(82607);
     else if (m_nRecordState == 1) text = CareerUIText(82606);
     else text.sprintf(u"%s %d", CareerUIText(82604).c_str(), level);
     m_pCareerLabel->SetStaticText(text, 0);
+    K_GUARD_END(u"KKeyOfSoulWindow::SetKeyInfoJob")
 }
 
 int32_t KKeyOfSoulWindow::UpdateNowState(int32_t shown) {
@@ -170,13 +172,17 @@ int KKeyOfSoulWindow::QueryTipData(KWindowBase* hovered, KFormattedTextData** da
         if (CCareerManager::Exists()) m_TipData.AddNewLineTipString(CCareerManager::Instance()->GetCareerName(record->byCareer), white, 0, 0);
         line.sprintf(u"%s : %d", CareerUIText(82604).c_str(), int32_t(record->byJobLev));
         m_TipData.AddNewLineTipString(line, white, 0, 0);
-        int32_t m = CPlayerAttrManager::Exists() ? CPlayerAttrManager::Instance()->GetCareerExp(record->byJobLev) : 0;
-        if (m_nKeyIndex == 1) m += int32_t(double(m) * 0.5);
-        if (m_nKeyIndex == 2) m += int32_t(double(m) * 0.75);
+        // The need of a later key is raised by a share of the table's need:
+        // worked out in 64 bits, as the table's value may be near the top of
+        // 32 bits and its sum with the share would overflow there.
+        int64_t m = CPlayerAttrManager::Exists() ? CPlayerAttrManager::Instance()->GetCareerExp(record->byJobLev) : 0;
+        if (m_nKeyIndex == 1) m += int64_t(double(m) * 0.5);
+        if (m_nKeyIndex == 2) m += int64_t(double(m) * 0.75);
         KBasicString percent;
         if (record->dwJobExp == 0 || m <= 0) percent = KBasicString(u"(0.00%)");
         else percent.sprintf(u"(%3.2f%%)", double(record->dwJobExp) / double(m) * 100.0);
-        line.sprintf(u"%s : %d/%d%s", CareerUIText(82605).c_str(), int32_t(record->dwJobExp), m, percent.c_str());
+        line.sprintf(u"%s : %u/%lld%s", CareerUIText(82605).c_str(), record->dwJobExp,
+                     static_cast<long long>(m), percent.c_str());
         m_TipData.AddNewLineTipString(line, white, 0, 0);
         // The career's points left to spend and its skill points.
         line.sprintf(u"%s : %d", CareerUIText(82609).c_str(), int32_t(int16_t(record->wRemainConstPoint)));
@@ -196,6 +202,7 @@ int KKeyOfSoulWindow::QueryTipData(KWindowBase* hovered, KFormattedTextData** da
 // ---------------------------------------------------------------- the page
 
 void KMultiCareer::Init() {
+    K_GUARD_BEGIN
     KPropertyPageBase::Init();
     for (KKeyOfSoulWindow*& key : m_apKey) key = nullptr;
     m_fAccumulator = 0.0f;
@@ -203,6 +210,7 @@ void KMultiCareer::Init() {
     m_nCurrentKey = 3;
     m_nBarState = 1;
     for (int32_t i = 0; i < 8; ++i) m_astrText[i] = CareerUIText(kTextIds[i]);
+    K_GUARD_END(u"KMultiCareer::Init")
 }
 
 void KMultiCareer::InitWindow() {
@@ -245,23 +253,28 @@ void KMultiCareer::InitWindow() {
 }
 
 void KMultiCareer::UpDataOpenKeyOfSoulCount() {
+    K_GUARD_BEGIN
     m_nOpenKeys = 0;
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     for (int32_t i = 0; i < player.GetMultiJobCount(); ++i)
         if (SMultiJobInfo* r = player.GetMultiJobInfo(i); r && r->nState != 2) ++m_nOpenKeys;
+    K_GUARD_END(u"KMultiCareer::UpDataOpenKeyOfSoulCount")
 }
 
 KBasicString KMultiCareer::GetCalculateTime() const {
+    K_GUARD_BEGIN
     if (m_nBarState == 1) return m_astrText[1];
     const int32_t r = int32_t(m_fBarMax) - int32_t(m_fBarValue);
     if (r <= 0) return m_astrText[0];
     KBasicString text;
     text.sprintf(u"%s%d:%d:%d", m_astrText[2].c_str(), r / 3600, (r / 60) % 60, r % 60);
     return text;
+    K_GUARD_END(u"KMultiCareer::GetCalculateTime")
 }
 
 void KMultiCareer::ShowTimeBar() {
+    K_GUARD_BEGIN
     auto* bar = m_pTimeBar && m_pTimeBar->IsKindOf(KRUNTIME_CLASS(KProgressBar)) ? static_cast<KProgressBar*>(m_pTimeBar)
                                                                                   : nullptr;
     if (!bar) return;
@@ -269,15 +282,19 @@ void KMultiCareer::ShowTimeBar() {
     bar->m_bShowFill = m_bBarFill;
     bar->SetProgressMax(m_fBarMax);
     bar->SetProgressCount(m_fBarValue);
+    K_GUARD_END(u"KMultiCareer::ShowTimeBar")
 }
 
 void KMultiCareer::RefreshStateLabel() {
+    K_GUARD_BEGIN
     ShowTimeBar();
     if (m_pStateLabel) m_pStateLabel->SetStaticText(GetCalculateTime(), 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KMultiCareer::RefreshStateLabel")
 }
 
 void KMultiCareer::SetStateAndTimeBarCount(int32_t state, float rate) {
+    K_GUARD_BEGIN
     if (state < 0 || state > 3) return;
     m_fAccumulator = 0.0f;
     m_bBarFill = 1;
@@ -302,9 +319,11 @@ void KMultiCareer::SetStateAndTimeBarCount(int32_t state, float rate) {
     }
     m_nBarState = state;
     RefreshStateLabel();
+    K_GUARD_END(u"KMultiCareer::SetStateAndTimeBarCount")
 }
 
 int32_t KMultiCareer::SetNowTimerBarCount(double seconds) {
+    K_GUARD_BEGIN
     if (!m_pTimeBar) return -1;
     if (int32_t(m_fBarMax) <= int32_t(seconds)) {
         m_fBarValue = m_fBarMax;
@@ -314,9 +333,11 @@ int32_t KMultiCareer::SetNowTimerBarCount(double seconds) {
     m_fBarValue = float(seconds);
     RefreshStateLabel();
     return 0;
+    K_GUARD_END(u"KMultiCareer::SetNowTimerBarCount")
 }
 
 void KMultiCareer::SetBarTime() {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     if (m_nOpenKeys == 1) SetStateAndTimeBarCount(1, 1.0f);
@@ -325,6 +346,7 @@ void KMultiCareer::SetBarTime() {
         if (rate > 1) SetStateAndTimeBarCount(2, float(rate));
         else if (rate == 1) SetStateAndTimeBarCount(0, 1.0f);
     }
+    K_GUARD_END(u"KMultiCareer::SetBarTime")
 }
 
 int32_t KMultiCareer::UpdateData() {
@@ -356,22 +378,27 @@ int32_t KMultiCareer::UpdateData() {
 }
 
 int32_t KMultiCareer::SetOpenKeyOfSoul(int32_t) {
+    K_GUARD_BEGIN
     UpDataOpenKeyOfSoulCount();
     if (m_nOpenKeys == 2) SetStateAndTimeBarCount(0, 1.0f);
     if (IsHidden()) return 201;
     UpdateData();
     return 0;
+    K_GUARD_END(u"KMultiCareer::SetOpenKeyOfSoul")
 }
 
 int32_t KMultiCareer::SetNowKeyOfSoul(int32_t) {
+    K_GUARD_BEGIN
     UpDataOpenKeyOfSoulCount();
     SetStateAndTimeBarCount(0, 1.0f);
     SetNowTimerBarCount(0.0);
     UpdateData();
     return 0;
+    K_GUARD_END(u"KMultiCareer::SetNowKeyOfSoul")
 }
 
 int KMultiCareer::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int rc = KPropertyPageBase::OnShowWindow(shown);
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEMULTIPLEJOB)) return rc;
     if (!shown) {
@@ -385,6 +412,7 @@ int KMultiCareer::OnShowWindow(int32_t shown) {
     SetBarTime();
     UpdateData();
     return rc;
+    K_GUARD_END(u"KMultiCareer::OnShowWindow")
 }
 
 void KKeyOfSoulWindow::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -400,6 +428,7 @@ void KMultiCareer::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KMultiCareer::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     if (IsHidden() || (m_nBarState != 0 && m_nBarState != 2)) return;
     m_fAccumulator += float(elapsed);
     if (m_fAccumulator >= 1.0f) {
@@ -413,9 +442,11 @@ void KMultiCareer::TickWindow(KViewport* viewport, double elapsed) {
         }
     }
     KPropertyPageBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KMultiCareer::TickWindow")
 }
 
 void KMultiCareer::UpdateRenderString() {
+    K_GUARD_BEGIN
     if (!m_pEditor || !m_pEditor->IsKindOf(KRUNTIME_CLASS(KRichEditorBase))) return;
     auto* editor = static_cast<KRichEditorBase*>(m_pEditor);
     editor->ClearData(1);
@@ -425,23 +456,30 @@ void KMultiCareer::UpdateRenderString() {
     if (!m_pScrollBar) return;
     m_pScrollBar->SetRange(std::max(0, editor->GetLineCount() - int32_t(editor->m_byShowRows)));
     m_pScrollBar->m_bReachEnd = 1;
+    K_GUARD_END(u"KMultiCareer::UpdateRenderString")
 }
 
 void KMultiCareer::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     if (m_pEditor && m_pEditor->IsKindOf(KRUNTIME_CLASS(KRichEditorBase)))
         static_cast<KRichEditorBase*>(m_pEditor)->SetCurrentPos(position);
+    K_GUARD_END(u"KMultiCareer::OnScrollBarNotify")
 }
 
 int KMultiCareer::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (delta == 0 || !m_pScrollBar || m_pScrollBar->IsHidden()) return 1;
     const int32_t position = m_pScrollBar->GetPosition();
     m_pScrollBar->SetPosition(delta < 0 ? std::min(position + 1, std::max(0, m_pScrollBar->m_nRange))
                                         : std::max(position - 1, 0));
     return 1;
+    K_GUARD_END(u"KMultiCareer::OnMouseWheel")
 }
 
 void KMultiCareer::OnBtnCloseDlg() {
+    K_GUARD_BEGIN
     if (KOrvanCharStateDlg* dialog = KOrvanCharStateDlg::Find()) dialog->OnCancel();
+    K_GUARD_END(u"KMultiCareer::OnBtnCloseDlg")
 }
 
 int KMultiCareer::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,

@@ -67,19 +67,24 @@ void TitleShow(KWindowBase* w, bool shown) {
 // ---------------------------------------------------------------- a line
 
 void KRoleTitleSubLine::InitWindow() {
+    K_GUARD_BEGIN
     const int32_t count = m_vecChild.Count();
     m_pLabel = count > 0 ? m_vecChild[0] : nullptr;
     m_pAbilityPic = count > 1 ? m_vecChild[1] : nullptr;
     m_pHoverFrame = count > 2 ? m_vecChild[2] : nullptr;
     m_pSelectFrame = count > 3 ? m_vecChild[3] : nullptr;
+    K_GUARD_END(u"KRoleTitleSubLine::InitWindow")
 }
 
 int KRoleTitleSubLine::OnLButtonClick(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     if (m_pParent) m_pParent->OnCommand(eCmd_LClick, intptr_t(m_wLine));
     return KWindowBase::OnLButtonClick(origin, cursor);
+    K_GUARD_END(u"KRoleTitleSubLine::OnLButtonClick")
 }
 
 void KRoleTitleSubLine::ChangeAbilityPic(const KBasicString& picture, int32_t hidden) {
+    K_GUARD_BEGIN
     if (!m_pAbilityPic) return;
     if (KSpellTileFun* tile = m_pAbilityPic->m_pSpellTile) {
         tile->CheckSize(0);
@@ -93,6 +98,7 @@ void KRoleTitleSubLine::ChangeAbilityPic(const KBasicString& picture, int32_t hi
     m_pAbilityPic->m_nWidth = 30;
     m_pAbilityPic->m_nHeight = 30;
     TitleShow(m_pAbilityPic, hidden != 0);
+    K_GUARD_END(u"KRoleTitleSubLine::ChangeAbilityPic")
 }
 
 void KRoleTitleSubLine::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -129,17 +135,21 @@ int KRoleTitleSubLine::OnMouseMove(const KPoint& origin, const KPoint& cursor, i
 }
 
 void KRoleTitleSubLine::OnLeaveWindow() {
+    K_GUARD_BEGIN
     TitleShow(m_pHoverFrame, false);
     KWindowBase::OnLeaveWindow();
+    K_GUARD_END(u"KRoleTitleSubLine::OnLeaveWindow")
 }
 
 // ---------------------------------------------------------------- a list
 
 int KRoleTitleSubWindow::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
     const int rc = KWindowBase::XMLSetProperties(element);
     int32_t value = 0;
     if (element && LayoutReadInt(element, "ShowItemNum", value)) m_nShowItemNum = value;
     return rc;
+    K_GUARD_END(u"KRoleTitleSubWindow::XMLSetProperties")
 }
 
 void KRoleTitleSubWindow::InitWindow() {
@@ -224,6 +234,7 @@ void KRoleTitleSubWindow::AddRoleTitleData(int32_t part, int32_t type) {
 }
 
 void KRoleTitleSubWindow::UpdateData() {
+    K_GUARD_BEGIN
     for (size_t i = 0; i < m_vecLines.size(); ++i) {
         KRoleTitleSubLine* line = m_vecLines[i];
         const size_t n = size_t(m_nScrollPos) + i;
@@ -240,9 +251,11 @@ void KRoleTitleSubWindow::UpdateData() {
         }
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KRoleTitleSubWindow::UpdateData")
 }
 
 void KRoleTitleSubWindow::SetCurSel(int32_t line, int32_t scroll) {
+    K_GUARD_BEGIN
     const bool rule = TitleRuleOn();
     for (SEntry& e : m_vecEntries) e.bSelected = 0;
     if (rule)
@@ -258,17 +271,21 @@ void KRoleTitleSubWindow::SetCurSel(int32_t line, int32_t scroll) {
         if (rule && scroll) ScrollTo(0);
     }
     UpdateData();
+    K_GUARD_END(u"KRoleTitleSubWindow::SetCurSel")
 }
 
 void KRoleTitleSubWindow::ScrollTo(int32_t position) {
+    K_GUARD_BEGIN
     // The bar's notice may round the position to its track: the list keeps
     // the one asked for.
     if (m_pScrollBar && m_pScrollBar->IsKindOf(KRUNTIME_CLASS(KScrollBarBase)))
         static_cast<KScrollBarBase*>(m_pScrollBar)->SetPosition(position);
     m_nScrollPos = std::max(0, position);
+    K_GUARD_END(u"KRoleTitleSubWindow::ScrollTo")
 }
 
 int32_t KRoleTitleSubWindow::GetSelectedEntry(int32_t& usable) const {
+    K_GUARD_BEGIN
     for (size_t i = 0; i < m_vecEntries.size(); ++i)
         if (m_vecEntries[i].bSelected) {
             usable = m_vecEntries[i].bUsable;
@@ -276,20 +293,26 @@ int32_t KRoleTitleSubWindow::GetSelectedEntry(int32_t& usable) const {
         }
     usable = 0;
     return -1;
+    K_GUARD_END(u"KRoleTitleSubWindow::GetSelectedEntry")
 }
 
 int KRoleTitleSubWindow::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if ((command & 0xFFFF) == eCmd_LClick) SetCurSel(int32_t(param), 0);
     return 0;
+    K_GUARD_END(u"KRoleTitleSubWindow::OnCommand")
 }
 
 void KRoleTitleSubWindow::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     m_nScrollPos = std::max(0, position);
     UpdateData();
+    K_GUARD_END(u"KRoleTitleSubWindow::OnScrollBarNotify")
 }
 
 int KRoleTitleSubWindow::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                                       int32_t index) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     m_TipData.ClearTipData();
@@ -297,6 +320,7 @@ int KRoleTitleSubWindow::QueryTipData(KWindowBase*, KFormattedTextData** data, i
     // An empty tip: the lines have no tip of their own.
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KRoleTitleSubWindow::QueryTipData")
 }
 
 // ---------------------------------------------------------------- the page
@@ -343,6 +367,7 @@ void KRoleTitlePage::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KRoleTitlePage::UpdateEntitleAdiCombo() {
+    K_GUARD_BEGIN
     m_vecAdiTypes.clear();
     CEntitleManager* titles = TitleManager();
     const bool rule = TitleRuleOn();
@@ -364,9 +389,11 @@ void KRoleTitlePage::UpdateEntitleAdiCombo() {
     if (m_pAdiCombo) m_pAdiCombo->SetCurSel(0, 1);
     else OnCommand(eCmd_SelChange, 0);
     if (titles && m_vecAdiTypes[0] <= 16) titles->C2GSGetEntitleFlag(m_vecAdiTypes[0]);
+    K_GUARD_END(u"KRoleTitlePage::UpdateEntitleAdiCombo")
 }
 
 void KRoleTitlePage::UpdateEntitleNounCombo() {
+    K_GUARD_BEGIN
     m_vecNounTypes.clear();
     CEntitleManager* titles = TitleManager();
     for (int32_t t = 0; t <= 16 && titles; ++t) {
@@ -382,22 +409,28 @@ void KRoleTitlePage::UpdateEntitleNounCombo() {
     if (m_pNounCombo) m_pNounCombo->SetCurSel(0, 1);
     else OnCommand(eCmd_SelChange, intptr_t(1) << 16);
     if (titles) titles->C2GSGetEntitleFlag(m_vecNounTypes[0]);
+    K_GUARD_END(u"KRoleTitlePage::UpdateEntitleNounCombo")
 }
 
 void KRoleTitlePage::SetRoleTitleLabel(const KBasicString& text, int32_t part) {
+    K_GUARD_BEGIN
     KWindowBase* label = part == 0 ? m_pAdiLabel : part == 1 ? m_pNounLabel : nullptr;
     if (label) label->SetStaticText(text, 0);
+    K_GUARD_END(u"KRoleTitlePage::SetRoleTitleLabel")
 }
 
 void KRoleTitlePage::SetRoleTitleDesEditorText(const KBasicString& text, int32_t part) {
+    K_GUARD_BEGIN
     KWindowBase* w = part == 0 ? m_pAdiEditor : part == 1 ? m_pNounEditor : nullptr;
     if (!w) return;
     auto* editor = static_cast<KRichEditorBase*>(w);
     editor->ClearData(1);
     if (!text.IsEmpty()) editor->AddParagraph(text, TipColor(0xFFFFFFFF), 0, 1);
+    K_GUARD_END(u"KRoleTitlePage::SetRoleTitleDesEditorText")
 }
 
 int32_t KRoleTitlePage::SelectedFlagId(int32_t part, int32_t& type) const {
+    K_GUARD_BEGIN
     const KRoleTitleSubWindow* list = part == 0 ? m_pAdiList : m_pNounList;
     type = part == 0 ? m_nAdiType : m_nNounType;
     if (!list) return -1;
@@ -411,6 +444,7 @@ int32_t KRoleTitlePage::SelectedFlagId(int32_t part, int32_t& type) const {
     const std::vector<int32_t> types = part == 0 ? list->GetAdiTypes() : list->GetNounTypes();
     if (TitleRuleOn()) type = size_t(entry) < types.size() ? types[size_t(entry)] : kNoType;
     return size_t(entry) < flags.size() ? flags[size_t(entry)] : -1;
+    K_GUARD_END(u"KRoleTitlePage::SelectedFlagId")
 }
 
 void KRoleTitlePage::OnPickTitle() {
@@ -465,7 +499,9 @@ int KRoleTitlePage::OnCommand(uint32_t command, intptr_t param) {
             SetRoleTitleLabel(KBasicString(), 0);
             SetRoleTitleDesEditorText(KBasicString(), 0);
             if (m_pUseBtn) m_pUseBtn->SetButtonDefaultState(eButtonState_Disabled);
-        } else {
+        } else if (combo == 1) {
+            // A selection change of another sub id (no combo of this page)
+            // changes neither side.
             m_nNounType = kNoType;
             if (rule) m_nNounEntry = -1;
             if (row >= 0 && row < int32_t(m_vecNounTypes.size())) m_nNounType = m_vecNounTypes[size_t(row)];
@@ -501,9 +537,14 @@ void KRoleTitlePage::OnUseTitle() {
     K_GUARD_END(u"KRoleTitlePage::OnUseTitle")
 }
 
-void KRoleTitlePage::OnUnuseTitle() { CEntitleManger_TheBase::C2GSSettingEntitle(255, 255, 0, 0); }
+void KRoleTitlePage::OnUnuseTitle() {
+    K_GUARD_BEGIN
+    CEntitleManger_TheBase::C2GSSettingEntitle(255, 255, 0, 0);
+    K_GUARD_END(u"KRoleTitlePage::OnUnuseTitle")
+}
 
 void KRoleTitlePage::UpdateShownTitle() {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     const SPlayerEntitleState& titles = *player.EntitleState();
@@ -511,9 +552,11 @@ void KRoleTitlePage::UpdateShownTitle() {
     m_wShownNounType = titles.m_ShownEntitle.wNounType;
     m_wShownAdiFlag = titles.m_ShownEntitle.wAdjFlagID;
     m_wShownNounFlag = titles.m_ShownEntitle.wNounFlagID;
+    K_GUARD_END(u"KRoleTitlePage::UpdateShownTitle")
 }
 
 void KRoleTitlePage::RefreshPart(int32_t part, int32_t fileIndex) {
+    K_GUARD_BEGIN
     KRoleTitleSubWindow* list = part == 0 ? m_pAdiList : m_pNounList;
     const int32_t type = part == 0 ? m_nAdiType : m_nNounType;
     const bool rule = TitleRuleOn();
@@ -541,15 +584,18 @@ void KRoleTitlePage::RefreshPart(int32_t part, int32_t fileIndex) {
     (part == 0 ? m_nAdiEntry : m_nNounEntry) = -1;
     SetRoleTitleLabel(KBasicString(), part);
     SetRoleTitleDesEditorText(KBasicString(), part);
-    // Under the rule the shown title is preselected on its own type.
+    // Under the rule the shown title is preselected on its own type: the
+    // entry of its flag id, the no-title entry (0xFFFF) for a shown title
+    // without an adjective.
     const int32_t shownType = part == 0 ? m_wShownAdiType : m_wShownNounType;
     const int32_t shownFlag = part == 0 ? m_wShownAdiFlag : m_wShownNounFlag;
     if (!rule || type != shownType) return;
     for (size_t i = 0; i < flags.size(); ++i)
-        if (flags[i] == shownFlag && recordAt(int32_t(i))) {
+        if (flags[i] == shownFlag) {
             list->SetCurSel(int32_t(i), 1);
             return;
         }
+    K_GUARD_END(u"KRoleTitlePage::RefreshPart")
 }
 
 void KRoleTitlePage::OnUpdataPageData(int32_t fileIndex) {
@@ -561,6 +607,7 @@ void KRoleTitlePage::OnUpdataPageData(int32_t fileIndex) {
 }
 
 int KRoleTitlePage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int rc = KPropertyPageBase::OnShowWindow(shown);
     if (!TitleRuleOn()) return rc;
     if (!shown) {
@@ -581,10 +628,12 @@ int KRoleTitlePage::OnShowWindow(int32_t shown) {
             OnUpdataPageData(CEntitleManager::GetEntitleFileIndex(m_wShownNounType));
         }
     return rc;
+    K_GUARD_END(u"KRoleTitlePage::OnShowWindow")
 }
 
 int KRoleTitlePage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                  int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     m_TipData.ClearTipData();
@@ -592,4 +641,5 @@ int KRoleTitlePage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data
     if (hovered && hovered == m_pInfoWindow) m_TipData.AddTipString(TitleText(6610), TipColor(0xFFFFFFFF), 0, 0);
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KRoleTitlePage::QueryTipData")
 }

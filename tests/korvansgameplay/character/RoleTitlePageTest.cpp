@@ -13,6 +13,7 @@
 
 #include "BackPictureTestSupport.h"
 #include "EntitleTestSupport.h"
+#include "ExceptionHistoryCases.h"
 #include "HudTestSupport.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
@@ -409,6 +410,34 @@ TEST_F(RoleTitlePageTest, ShowingThePagePreselectsTheShownTitleUnderTheRule) {
     record->bEnabled = 1;
 }
 
+// Under the rule a shown title without an adjective (its adjective flag
+// 0xFFFF) preselects the adjective list's no-title entry, as a shown
+// adjective preselects its own entry: the entry whose flag id is the shown
+// one, whether or not it names a title record.
+TEST_F(RoleTitlePageTest, ShowingThePagePreselectsTheShownNoAdjectiveEntryUnderTheRule) {
+    Own({1, 2, 3, 4});
+    Switches().Set(FO_ENABLENEWENTITLESELRULE, 1);
+    KRoleTitlePage* page = Open();
+    ASSERT_NE(page, nullptr);
+    struct Case {
+        const char* name;
+        uint16_t adjectiveFlag;
+        int32_t expectedFlag;
+    };
+    for (const Case& c : {Case{"an adjective", 1, 1}, Case{"no adjective", 0xFFFF, 0xFFFF}}) {
+        m_Player.EntitleState().m_ShownEntitle = SShownEntitle{3, 3, c.adjectiveFlag, 4};
+        page->OnShowWindow(0);
+        page->OnShowWindow(1);
+        int32_t usable = 0;
+        const int32_t adi = page->m_pAdiList->GetSelectedEntry(usable);
+        ASSERT_GE(adi, 0) << c.name;
+        EXPECT_EQ(page->m_pAdiList->GetAdiFlagIDs()[size_t(adi)], c.expectedFlag) << c.name;
+        EXPECT_EQ(page->m_nAdiEntry, adi) << c.name;
+        EXPECT_EQ(page->m_pUseBtn->m_nButtonState, eButtonState_Normal) << c.name;
+        EXPECT_EQ(page->m_pAdiLabel->GetStaticText(0).IsEmpty(), c.adjectiveFlag == 0xFFFF) << c.name;
+    }
+}
+
 // The sample layout's title page: its two combos announce their part, so a
 // noun type choice leaves the adjective side as it was.
 TEST_F(RoleTitlePageTest, TheSampleLayoutsNounComboChangesOnlyTheNounSide) {
@@ -438,6 +467,48 @@ TEST_F(RoleTitlePageTest, TheSampleLayoutsNounComboChangesOnlyTheNounSide) {
     EXPECT_EQ(page->m_nNounType, 3);
     EXPECT_EQ(page->m_nAdiType, 3);
     UI().Manager()->DestroyKDialog(dlg);
+}
+
+// A selection change names its combo by the sub id in its high 16 bits:
+// 0 the adjective combo, 1 the noun combo; another sub id is no combo of
+// the page and changes neither side.
+TEST_F(RoleTitlePageTest, ASelectionChangeOfAnotherSubIdChangesNeitherSide) {
+    KRoleTitlePage* page = Open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->m_nAdiType, 3);
+    ASSERT_EQ(page->m_nNounType, 0);
+    // A row past the type list leaves a combo's side with no type (18).
+    const int32_t nounRow = RowOf(page->m_vecNounTypes, 3);
+    ASSERT_GE(nounRow, 0);
+    struct Case {
+        int32_t subId, row, adjective, noun;
+    };
+    for (const Case& c : {Case{2, 99, 3, 0}, Case{0, 99, KRoleTitlePage::kNoType, 0},
+                          Case{1, nounRow, KRoleTitlePage::kNoType, 3}}) {
+        SCOPED_TRACE(c.subId);
+        page->OnCommand(eCmd_SelChange, (intptr_t(c.subId) << 16) | c.row);
+        EXPECT_EQ(page->m_nAdiType, c.adjective);
+        EXPECT_EQ(page->m_nNounType, c.noun);
+    }
+}
+
+// A fault where a title list redraws (its parent's dirty notice) leaves the
+// list's and the line's operations in the exception history.
+TEST_F(RoleTitlePageTest, AThrowingListOperationIsRecordedInTheExceptionHistory) {
+    KRoleTitlePage* page = Open();
+    ASSERT_NE(page, nullptr);
+    KRoleTitleSubWindow* list = page->m_pAdiList;
+    ASSERT_FALSE(list->m_vecLines.empty());
+    SFailsWhenDirty<KWindowBase> failing;
+    KWindowBase* parent = list->m_pParent;
+    list->m_pParent = &failing;
+    ExpectEachOperationRecorded({
+        {u"KRoleTitleSubWindow::SetCurSel", [&] { list->SetCurSel(0, 0); }, {u"KRoleTitleSubWindow::UpdateData"}},
+        {u"KRoleTitleSubWindow::OnScrollBarNotify", [&] { list->OnScrollBarNotify(0); }},
+        {u"KRoleTitleSubLine::OnLButtonClick", [&] { list->m_vecLines[0]->OnLButtonClick(KPoint{}, KPoint{}); },
+         {u"KRoleTitleSubWindow::OnCommand"}},
+    });
+    list->m_pParent = parent;
 }
 
 // The entries move under the fixed lines and the selection frame follows

@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "ExceptionHistoryCases.h"
+#include "character/PlayerAttrManager.h"
 #include "ValueScope.h"
 #include "core/KException.h"
 #include "CharStateTestSupport.h"
@@ -228,6 +229,94 @@ TEST_F(MultiCareerTest, EachKeyShowsThePictureOfItsStateInItsStatePicture) {
     EXPECT_TRUE(DrewTileAt(renderer, u"NSTATE.CREA37L", at.x, at.y));
 }
 
+// A switch (the player's current key changed, SetNowKeyOfSoul) makes the
+// new key the current one (shown state 0) and puts the old current key back
+// among the open keys that wait for the bar (state 2); the bar starts
+// again from 0, running.
+TEST_F(MultiCareerTest, ASwitchMakesTheNewKeyCurrentAndTheOldOneWaitsForTheBar) {
+    Records({0, 0}, 0);
+    Player().JobState().m_dMultiJobTime = 20000.0;  // the bar full: both may be switched
+    Player().JobState().m_byMultiJobRate = 1;
+    KMultiCareer* page = Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_MultiCareer), 0);
+    ASSERT_EQ(page->m_nBarState, 3);
+    EXPECT_EQ(page->m_apKey[0]->m_nShownState, 0);
+    EXPECT_EQ(page->m_apKey[1]->m_nShownState, 1);
+    EXPECT_EQ(page->m_nCurrentKey, 0);
+    Player().JobState().m_nMultiJobIndex = 1;
+    EXPECT_EQ(page->SetNowKeyOfSoul(1), 0);
+    EXPECT_EQ(page->m_nCurrentKey, 1);
+    EXPECT_EQ(page->m_apKey[1]->m_nShownState, 0) << "the new current key";
+    EXPECT_EQ(page->m_apKey[0]->m_nShownState, 2) << "the old one waits for the bar";
+    EXPECT_EQ(page->m_apKey[0]->m_pSwitchBtn->m_nButtonState, eButtonState_Disabled);
+    EXPECT_EQ(page->m_apKey[1]->m_pSwitchBtn->m_nButtonState, eButtonState_Disabled);
+    EXPECT_EQ(page->m_nBarState, 0);
+    EXPECT_EQ(page->m_fBarValue, 0.0f);
+}
+
+// The time bar's tip (query -1 only): stopped, the stopped text alone;
+// otherwise the share run "%s%2.2f%" (100 when full), the state text and,
+// running or running faster, that state's line; all white.
+TEST_F(MultiCareerTest, TheTimeBarsTipGivesTheShareTheStateTextAndTheStatesLine) {
+    SetUIStrings({});
+    Records({0, 0}, 0);
+    KMultiCareer* page = Page();
+    ASSERT_NE(page, nullptr);
+    for (int32_t i = 0; i < 8; ++i) page->m_astrText[i].sprintf(u"T%d", i);
+    struct Case {
+        int32_t state;
+        float value;
+        std::vector<std::u16string> lines;
+    };
+    const Case cases[] = {
+        {1, 0.0f, {u"T1"}},
+        {0, 2700.0f, {u"T325.00%", u"T22:15:0", u"T4"}},
+        {2, 5400.0f, {u"T350.00%", u"T21:30:0", u"T5"}},
+        {3, 0.0f, {u"T3100.00%", u"T0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        page->SetStateAndTimeBarCount(c.state, 2.0f);
+        if (c.state != 1 && c.state != 3) page->m_fBarValue = c.value;
+        KFormattedTextData* data = nullptr;
+        int32_t start = 0, direction = 7;
+        EXPECT_EQ(page->QueryTipData(page->m_pTimeBar, &data, &start, &direction, 0), 1) << "only for the query -1";
+        ASSERT_EQ(page->QueryTipData(page->m_pTimeBar, &data, &start, &direction, -1), 0);
+        EXPECT_EQ(start, 3);
+        EXPECT_EQ(direction, 0);
+        std::vector<std::u16string> lines;
+        for (const SFormattedTextItem* item : page->m_TipData.m_vecItems)
+            if (!item->m_strText.IsEmpty()) {
+                lines.emplace_back(item->m_strText.View());
+                EXPECT_EQ(item->m_Color.ToARGB(), 0xFFFFFFFFu);
+            }
+        EXPECT_EQ(lines, c.lines);
+    }
+    KFormattedTextData* data = nullptr;
+    EXPECT_EQ(page->QueryTipData(page->m_pStateLabel, &data, nullptr, nullptr, -1), 1) << "only the time bar";
+}
+
+// A fault where the page redraws (its parent's dirty notice) leaves the
+// page's operation, and the steps it went through, in the exception history.
+TEST_F(MultiCareerTest, AThrowingPageOperationIsRecordedInTheExceptionHistory) {
+    Records({0, 0}, 0);
+    KMultiCareer* page = Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_MultiCareer), 0);
+    SFailsWhenDirty<KWindowBase> failing;
+    KWindowBase* parent = page->m_pParent;
+    page->m_pParent = &failing;
+    ExpectEachOperationRecorded({
+        {u"KMultiCareer::SetStateAndTimeBarCount", [&] { page->SetStateAndTimeBarCount(0, 1.0f); },
+         {u"KMultiCareer::RefreshStateLabel"}},
+        {u"KMultiCareer::TickWindow", [&] { page->TickWindow(nullptr, 1.0); }},
+        {u"KMultiCareer::SetNowKeyOfSoul", [&] { page->SetNowKeyOfSoul(1); }},
+        {u"KMultiCareer::OnShowWindow", [&] { page->OnShowWindow(1); }},
+    });
+    page->m_pParent = parent;
+}
+
 TEST_F(MultiCareerTest, TheSwitchButtonRefusesSendsOrOpensTheGiftWindow) {
     SetUIStrings({});
     const std::vector<KDialogBase*> gift =
@@ -325,6 +414,41 @@ TEST_F(MultiCareerTest, AnOpenKeysTipNamesItsLevelExperienceAndBothCounters) {
     EXPECT_EQ(key->QueryTipData(key->m_pSwitchBtn, &data, nullptr, nullptr, 0), 1);
 }
 
+// A later key's experience need is the table's need raised by half (key 1)
+// or three quarters (key 2), each share cut to a whole number; a need near
+// the top of 32 bits and an experience past 2^31 are shown as they are.
+TEST_F(MultiCareerTest, AKeysTipShowsItsRaisedNeedAndItsExperienceWhole) {
+    Records({0, 0, 0}, 0);
+    auto* attrs = Singletons().Fresh<CPlayerAttrManager>();
+    attrs->m_anCareerExp[69] = 2000000000;  // level 70
+    KMultiCareer* page = Page();
+    ASSERT_NE(page, nullptr);
+    struct Case {
+        int32_t key;
+        uint32_t exp;
+        std::u16string line;
+    };
+    const Case cases[] = {
+        {0, 1000000000u, u" : 1000000000/2000000000(50.00%)"},
+        {1, 1500000000u, u" : 1500000000/3000000000(50.00%)"},
+        {2, 3000000000u, u" : 3000000000/3500000000(85.71%)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        SMultiJobInfo* record = Player().GetMultiJobInfo(c.key);
+        record->byJobLev = 70;
+        record->dwJobExp = c.exp;
+        KKeyOfSoulWindow* key = page->m_apKey[c.key];
+        key->SetNowMultiJobBtype(0);
+        KFormattedTextData* data = nullptr;
+        ASSERT_EQ(key->QueryTipData(key->m_pStatePic, &data, nullptr, nullptr, 0), 0);
+        bool found = false;
+        for (const SFormattedTextItem* item : key->m_TipData.m_vecItems)
+            found = found || std::u16string(item->m_strText.View()).ends_with(c.line);
+        EXPECT_TRUE(found) << std::string(c.line.begin(), c.line.end());
+    }
+}
+
 TEST_F(MultiCareerTest, TheExplanationScrollsByItsBarAndTheWheel) {
     Records({0}, 0);
     KMultiCareer* page = Page();
@@ -405,6 +529,29 @@ TEST_F(LifeSkillPageTest, AThrowingPageOperationIsRecordedInTheExceptionHistory)
     page->m_vecChild.PushBack(&child);
     ExpectOperationRecorded({u"KLivingSkillPage::OnShowWindow", [&] { page->OnShowWindow(1); }});
     page->m_vecChild.Resize(page->m_vecChild.Count() - 1);
+}
+
+// A fault where a data box redraws (its parent's dirty notice) leaves the
+// box's operation, and the steps it went through, in the exception history.
+TEST_F(LifeSkillPageTest, AThrowingDataBoxOperationIsRecordedInTheExceptionHistory) {
+    Flags({8});
+    Record(0, 3, 10);
+    KLivingSkillPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->m_vecBoxes.size(), 3u);
+    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_LifeSkill);
+    KLivingSkillDataBox* box = page->m_vecBoxes[1];
+    ASSERT_EQ(box->m_vecRows.size(), 1u);
+    SFailsWhenDirty<KWindowBase> failing;
+    KWindowBase* parent = box->m_pParent;
+    box->m_pParent = &failing;
+    ExpectEachOperationRecorded({
+        {u"KLivingSkillDataBox::OnCommand", [&] { box->OnCommand(eCmd_LClick, 0); },
+         {u"KLivingSkillDataBox::ClickLivingSkillIcon"}},
+        {u"KLivingSkillDataBox::OnUpdate", [&] { box->OnUpdate(); },
+         {u"KManufactSkillDataBox::UpdateListCtralData", u"KLivingSkillDataBox::ClearData"}},
+    });
+    box->m_pParent = parent;
 }
 
 TEST_F(LifeSkillPageTest, EachFamilyShowsItsLearnedRowsInBitOrder) {

@@ -1208,6 +1208,14 @@ TEST_F(EquipWindowsTest, TheObservedDollRidesTheObservedMountAndDrawsUnderTheChi
         EXPECT_EQ(textures[1], static_cast<const void*>(page->m_pRenderTexture)) << "the doll after the cache";
         const int64_t doll = CallIndex(renderer, "DrawTileTexture") + 1;  // the second texture drawn
         ASSERT_EQ(renderer.m_vecCalls[size_t(doll)].object, static_cast<const void*>(page->m_pRenderTexture));
+        // The texture's region (369, 276), 293 x 262, unscaled at (72, 112)
+        // of the window, white with the window's alpha.
+        const std::vector<double> tile = renderer.Calls("DrawTileTexture")[1].args;
+        ASSERT_GE(tile.size(), 10u);
+        EXPECT_EQ((std::vector<double>(tile.begin(), tile.begin() + 8)),
+                  (std::vector<double>{369.0, 276.0, double(page->m_nX + 72), double(page->m_nY + 112), 293.0, 262.0,
+                                       1.0, 1.0}));
+        EXPECT_EQ(uint32_t(tile[9]), KColor(page->GetAlphaLevel(0), 255, 255, 255).ToARGB());
         int64_t button = -1;  // the button's last draw: the live one
         for (size_t i = 0; i < renderer.m_vecCalls.size(); ++i)
             if (renderer.m_vecCalls[i].name == "DrawTileName" && renderer.m_vecCalls[i].text == u"TURN.LEFT")
