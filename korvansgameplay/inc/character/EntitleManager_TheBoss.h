@@ -36,6 +36,8 @@ public:
     KVector<SEntitleData*>* GetEntitleTheBossData(int32_t type, int32_t group);
     int GetDefeatMobFromArea(uint16_t areaId, KVector<uint16_t>& out);
     int GetDefeatMobFromInstance(uint16_t instanceId, KVector<uint16_t>& out);
+    // The first NPC of the first enabled type-0 record of the group with
+    // members; 0 without one and while boss titles are off.
     uint16_t GetBossIDByGroup(uint16_t group);
     uint16_t GetEntitleSuccessNum(int32_t type, uint16_t id);
     int32_t GetEntitleNum();

@@ -213,6 +213,9 @@ int32_t CEntitleManger_TheBoss::FirstBossNpc(uint16_t group) {
 
 uint16_t CEntitleManger_TheBoss::GetBossIDByGroup(uint16_t group) {
     K_GUARD_BEGIN
+    // While boss titles are off every query answers empty or 0, though the
+    // table is loaded.
+    if (!m_bBossTitlesOn) return 0;
     const int32_t npc = FirstBossNpc(group);
     return npc < 0 ? 0 : uint16_t(npc);
     K_GUARD_END(u"CEntitleManger_TheBoss::GetBossIDByGroup")

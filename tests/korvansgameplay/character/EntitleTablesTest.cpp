@@ -359,6 +359,7 @@ TEST_F(EntitleTablesTest, BossOrderErrorsAreFatalAndBossTitlesOffAnswerEmpty) {
     EXPECT_EQ(boss->GetEntitleTypeData(0), nullptr);
     EXPECT_EQ(boss->CheckIsNeedHideAreaGroup(3), 1);
     EXPECT_EQ(boss->GetEntitleSuccessNum(0, 1), 0);
+    EXPECT_EQ(boss->GetBossIDByGroup(2), 0);  // group 2's boss is 502 while on
     EXPECT_EQ(boss->C2GSSettingEntitle(0, 1, 1, 0), -1);
     EXPECT_TRUE(Sent().Sent().empty());
     KVector<uint16_t> groups;
