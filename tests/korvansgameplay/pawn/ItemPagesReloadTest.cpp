@@ -73,6 +73,37 @@ TEST_F(ItemPagesReloadTest, OneReloadFiveSecondsAfterTheWarpInBothForms) {
     EXPECT_EQ(other.ItemState().m_bReloadBackpack, 0);
 }
 
+// A page asked for before the reload is asked for again after it, in both
+// forms: the reload clears the pages' request flags with their loaded
+// flags (or empties the area), and a page is asked for only once until then.
+TEST_F(ItemPagesReloadTest, APageAskedForBeforeTheReloadIsAskedForAgainAfterIt) {
+    auto pageRequests = [&](uint8_t page) {
+        size_t n = 0;
+        for (const SSentGameMessage& m : Sent().Sent())
+            if (m.mainType == 46 && m.byCmdType == 14 && !m.payload.empty() && m.payload[0] == page) ++n;
+        return n;
+    };
+    for (const int32_t upgrade : {0, 1}) {
+        SCOPED_TRACE(upgrade);
+        Switches().Set(FO_ENABLEIBBACKPACKUPGRADE, upgrade);
+        Backpack().SetMaxArea(140);
+        Backpack().PutItem(21, kReloadOre, 2);
+        Sent().Clear();
+        m_Player.C2SUpdateBackpackPage(1);
+        m_Player.C2SUpdateBackpackPage(1);
+        ASSERT_EQ(pageRequests(1), 1u) << "once until the reload";
+        EXPECT_EQ(Backpack().IsSentPageReq(1), 1);
+        m_Player.StartReloadBackpack();
+        m_Player.TickReloadBackpack(5.0);
+        ASSERT_EQ(ReloadRequests(), 1u);
+        EXPECT_EQ(Backpack().IsSentPageReq(1), 0);
+        EXPECT_EQ(Backpack().IsLoadedPageData(1), 0);
+        m_Player.C2SUpdateBackpackPage(1);
+        EXPECT_EQ(pageRequests(1), 2u) << "asked for again after the reload";
+        Backpack().EraseAll();
+    }
+}
+
 TEST_F(ItemPagesReloadTest, MallPagesFollowTheFlagsAndCountTheLastPages) {
     Backpack().SetMaxArea(140);
     Backpack().PutItem(139, kReloadOre, 1);  // the last page
