@@ -105,6 +105,7 @@ void KOrvanGuildStorageMainDlg::InitWindow() {
 
 bool KOrvanGuildStorageMainDlg::RentTexts(int32_t page, int32_t rentState, uint32_t hoursLeft, KBasicString& text,
                                           KBasicString& days) {
+    K_GUARD_BEGIN
     KBasicString number;
     number.sprintf(u"%d", page + 1);
     switch (rentState) {
@@ -128,9 +129,11 @@ bool KOrvanGuildStorageMainDlg::RentTexts(int32_t page, int32_t rentState, uint3
             return true;
         default: return false;
     }
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::RentTexts")
 }
 
 void KOrvanGuildStorageMainDlg::UpdateRentState() {
+    K_GUARD_BEGIN
     UpdateRentState_InsidePage();
     for (int32_t p = 0; p < kPages; ++p) {
         KOrvanGuildStorageSubDlgBase* window = GetItemSubDlg(p);
@@ -138,9 +141,11 @@ void KOrvanGuildStorageMainDlg::UpdateRentState() {
         RefreshRentButtonPicture(p, GetPageRentState(p), m_pSwitchBtn[p]);
     }
     MarkDirty();
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::UpdateRentState")
 }
 
 void KOrvanGuildStorageMainDlg::RefreshRentButtonPicture(int32_t page, int32_t rentState, KButtonBase* tab) {
+    K_GUARD_BEGIN
     (void)page;
     if (!tab) {
         KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::RefreshRentButtonPicture() pBtn NULL");
@@ -159,6 +164,7 @@ void KOrvanGuildStorageMainDlg::RefreshRentButtonPicture(int32_t page, int32_t r
             break;
     }
     MarkDirty();
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::RefreshRentButtonPicture")
 }
 
 void KOrvanGuildStorageMainDlg::UpdateRentState_InsidePage() {
@@ -192,17 +198,21 @@ void KOrvanGuildStorageMainDlg::UpdateRentState_InsidePage() {
 }
 
 void KOrvanGuildStorageMainDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
     CItemAreaMain* area = Area();
-    const bool has = area && m_bySwitchPage < area->GetPageCount();
+    if (!area) return;
+    const bool has = m_bySwitchPage < area->GetPageCount();
     m_strItemCount.sprintf(u"%d/%d", has ? area->GetItemSavedByPage(m_bySwitchPage) : 0,
                            has ? area->GetMaxAreaByPage(m_bySwitchPage) : 0);
     for (int32_t p = 0; p < kPages; ++p)
         if (KOrvanGuildStorageSubDlgBase* window = GetItemSubDlg(p); window && !window->IsHidden())
             window->UpdateRenderString();
     MarkDirty();
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::UpdateRenderString")
 }
 
 void KOrvanGuildStorageMainDlg::UpdateAccessRecord(int32_t page, int32_t kind) {
+    K_GUARD_BEGIN
     m_nLastRecordPage = page;
     m_nLastRecordKind = kind;
     if (kind == 1) {
@@ -211,11 +221,13 @@ void KOrvanGuildStorageMainDlg::UpdateAccessRecord(int32_t page, int32_t kind) {
         if (auto* records = dynamic_cast<KAccessRecordPage*>(m_pTakeRecordPage)) records->UpdateAccessRecord_Take(page);
     }
     MarkDirty();
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::UpdateAccessRecord")
 }
 
 // ---------------------------------------------------------------- pages and icons
 
 int32_t KOrvanGuildStorageMainDlg::AutoGenerateSwitchPage() const {
+    K_GUARD_BEGIN
     CItemAreaMain* area = Area();
     for (int32_t p = 0; p < kPages; ++p) {
         if (!m_bInsidePage[p]) continue;
@@ -224,6 +236,7 @@ int32_t KOrvanGuildStorageMainDlg::AutoGenerateSwitchPage() const {
     }
     KOrvanStorageWindowBase::DebugLine(u"DEBUG:Storage AutoGenerateSwitchPage() NotFound.");
     return -1;
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::AutoGenerateSwitchPage")
 }
 
 void KOrvanGuildStorageMainDlg::RefreshSwitchPage(int32_t page) {
@@ -269,8 +282,10 @@ void KOrvanGuildStorageMainDlg::RefreshDockPage() {
 }
 
 void KOrvanGuildStorageMainDlg::RefreshButton_InsidePage(int32_t shown) {
+    K_GUARD_BEGIN
     for (KButtonBase* button : {m_pSaveMoneyBtn, m_pTakeMoneyBtn})
         if (button) button->ShowWindow(shown ? 0x12 : 1, 0);
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::RefreshButton_InsidePage")
 }
 
 void KOrvanGuildStorageMainDlg::UpdateStorageBtn_InsidePage(int32_t fill) {
@@ -283,6 +298,7 @@ void KOrvanGuildStorageMainDlg::UpdateStorageBtn_InsidePage(int32_t fill) {
 }
 
 void KOrvanGuildStorageMainDlg::UpdateStorageBtn() {
+    K_GUARD_BEGIN
     switch (m_ePageType) {
         case ePage_Item:
             m_nSelectRealIndex = -1;
@@ -303,9 +319,11 @@ void KOrvanGuildStorageMainDlg::UpdateStorageBtn() {
             if (!window->IsHidden()) window->RefreshSelectIcon();
         }
     MarkDirty();
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::UpdateStorageBtn")
 }
 
 void KOrvanGuildStorageMainDlg::RefreshSelectIcon_InsidePage() {
+    K_GUARD_BEGIN
     CItemAreaMain* area = Area();
     const int32_t size = area ? area->GetTotalSize() : 0;
     if (m_nSelectRealIndex < -1 || m_nSelectRealIndex >= size) {
@@ -322,22 +340,27 @@ void KOrvanGuildStorageMainDlg::RefreshSelectIcon_InsidePage() {
         icon->SetMouseDownState(m_bySwitchPage * kPageSlots + i == m_nSelectRealIndex ? 1 : 0);
     }
     MarkDirty();
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::RefreshSelectIcon_InsidePage")
 }
 
 void KOrvanGuildStorageMainDlg::SetSelectRealIndex() {
+    K_GUARD_BEGIN
     RefreshSelectIcon_InsidePage();
     for (int32_t p = 0; p < kPages; ++p)
         if (KOrvanGuildStorageSubDlgBase* window = GetItemSubDlg(p); window && !window->IsHidden())
             window->RefreshSelectIcon();
     MarkDirty();
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::SetSelectRealIndex")
 }
 
 void KOrvanGuildStorageMainDlg::FullRefresh() {
+    K_GUARD_BEGIN
     RefreshSwitchPage(m_bySwitchPage);
     RefreshDockPage();
     UpdateStorageBtn();
     UpdateRentState();
     UpdateRenderString();
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::FullRefresh")
 }
 
 void KOrvanGuildStorageMainDlg::UpdateStorage() {
@@ -354,6 +377,7 @@ void KOrvanGuildStorageMainDlg::UpdateStorage() {
 // ---------------------------------------------------------------- views
 
 void KOrvanGuildStorageMainDlg::OnDepositeRecord() {
+    K_GUARD_BEGIN
     if (CGuildManager* guild = Guild()) guild->C2SGetStroageAccessRecordPage(0, 1, 1);
     m_ePageType = ePage_DepositRecord;
     if (m_pDepositRecordPage) m_pDepositRecordPage->ShowWindow(0x12, 0);
@@ -363,9 +387,11 @@ void KOrvanGuildStorageMainDlg::OnDepositeRecord() {
     if (m_pSwitchBtn[m_bySwitchPage % kPages]) m_pSwitchBtn[m_bySwitchPage % kPages]->SetButtonDefaultState(eButtonState_Normal);
     UpdateStorageBtn();
     MarkDirty();
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::OnDepositeRecord")
 }
 
 void KOrvanGuildStorageMainDlg::OnTakeRecord() {
+    K_GUARD_BEGIN
     if (CGuildManager* guild = Guild()) guild->C2SGetStroageAccessRecordPage(0, 0, 1);
     m_ePageType = ePage_TakeRecord;
     if (m_pTakeRecordPage) m_pTakeRecordPage->ShowWindow(0x12, 0);
@@ -375,6 +401,7 @@ void KOrvanGuildStorageMainDlg::OnTakeRecord() {
     if (m_pSwitchBtn[m_bySwitchPage % kPages]) m_pSwitchBtn[m_bySwitchPage % kPages]->SetButtonDefaultState(eButtonState_Normal);
     UpdateStorageBtn();
     MarkDirty();
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::OnTakeRecord")
 }
 
 // ---------------------------------------------------------------- requests
@@ -511,23 +538,31 @@ uint32_t CalculatorAmount(const void* data, int32_t size) {
 }  // namespace
 
 void KOrvanGuildStorageMainDlg::OnBtn_SaveMoney() {
+    K_GUARD_BEGIN
     if (m_pSaveMoneyBtn && m_pSaveMoneyBtn->m_nButtonState == eButtonState_Disabled) return;
     OpenGoldCalculator(this, &KOrvanGuildStorageMainDlg::OnSaveMoney, Player().GetGold());
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::OnBtn_SaveMoney")
 }
 
 void KOrvanGuildStorageMainDlg::OnBtn_TakeMoney() {
+    K_GUARD_BEGIN
     if (m_pTakeMoneyBtn && m_pTakeMoneyBtn->m_nButtonState == eButtonState_Disabled) return;
     OpenGoldCalculator(this, &KOrvanGuildStorageMainDlg::OnTakeMoney, Guild() ? int64_t(Guild()->m_qwStorageGold) : 0);
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::OnBtn_TakeMoney")
 }
 
 void KOrvanGuildStorageMainDlg::OnSaveMoney(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* self = static_cast<KOrvanGuildStorageMainDlg*>(owner);
     if (self && self->Guild()) self->Guild()->C2SSaveGold(CalculatorAmount(data, size));
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::OnSaveMoney")
 }
 
 void KOrvanGuildStorageMainDlg::OnTakeMoney(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* self = static_cast<KOrvanGuildStorageMainDlg*>(owner);
     if (self && self->Guild()) self->Guild()->C2STakeGold(CalculatorAmount(data, size));
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::OnTakeMoney")
 }
 
 // ---------------------------------------------------------------- commands
@@ -582,12 +617,14 @@ void KOrvanGuildStorageMainDlg::OnCancel() {
 }
 
 void KOrvanGuildStorageMainDlg::ExtensionRequest(int32_t page) {
+    K_GUARD_BEGIN
     CItemAreaMain* area = Area();
     const KPlayerFace player = Player();
     if (!area || !player || page < 0 || page >= area->GetPageCount() || !area->IsNeedReceiveDirty(page)) return;
     const uint64_t id = player.GetObjectID();
     CItemManager::C2SGetItemExtension(CItemManager::EIRA_GuildStorage, uint8_t(page), int32_t(uint32_t(id)),
                                       int32_t(uint32_t(id >> 32)), 0);
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::ExtensionRequest")
 }
 
 int KOrvanGuildStorageMainDlg::OnShowWindow(int32_t shown) {
@@ -681,11 +718,13 @@ int KOrvanGuildStorageMainDlg::AskDragDock(SDragData* data, KPoint* dock) {
 }
 
 int32_t KOrvanGuildStorageMainDlg::DropResultOfType(uint16_t dragType) {
+    K_GUARD_BEGIN
     switch (dragType) {
         case 2: case 10: case 11: case 13: case 14: case 17: case 29: return 0;
         case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 12: case 15: case 16: case 18: case 21: return 1;
         default: KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::OnDrop()TYPE"); return 1;
     }
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::DropResultOfType")
 }
 
 int KOrvanGuildStorageMainDlg::OnDrop(SDragData* data) {
@@ -752,8 +791,10 @@ int KOrvanGuildStorageMainDlg::OnDrop(SDragData* data) {
 }
 
 void KOrvanGuildStorageMainDlg::OnDropped(SDragData* data, const KPoint&, int32_t, int32_t cancelled) {
+    K_GUARD_BEGIN
     if (data && !cancelled && m_eRentState == kRentOverdue)
         KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::OnDropped() SKIP. Rent Overdue");
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::OnDropped")
 }
 
 // ---------------------------------------------------------------- tips and drawing
@@ -864,6 +905,7 @@ void KOrvanGuildStorageMainDlg::RenderDebugLines(const KPoint& abs) {
 // ---------------------------------------------------------------- floor windows
 
 KOrvanGuildStorageSubDlgBase* KOrvanGuildStorageMainDlg::GetItemSubDlg(int32_t page) {
+    K_GUARD_BEGIN
     if (page < 0 || page >= kPages) {
         KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::GetItemSubDlg() nPageID");
         return nullptr;
@@ -871,9 +913,11 @@ KOrvanGuildStorageSubDlgBase* KOrvanGuildStorageMainDlg::GetItemSubDlg(int32_t p
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanGuildStorageSubDlgBase>(
         uint16_t(KOrvanGuildStorageSubDlgBase::kFirstKind + page));
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::GetItemSubDlg")
 }
 
 void KOrvanGuildStorageMainDlg::HideItemPage(int32_t page) {
+    K_GUARD_BEGIN
     if (page < 0 || page >= kPages) {
         KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::HideItemPage() byPage");
         return;
@@ -883,32 +927,40 @@ void KOrvanGuildStorageMainDlg::HideItemPage(int32_t page) {
     m_ePageType = ePage_Item;
     FullRefresh();
     MarkDirty();
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::HideItemPage")
 }
 
 KWindowBase* KOrvanGuildStorageMainDlg::PageWindow(int32_t page) const { return GetItemSubDlg(page); }
 
 int32_t KOrvanGuildStorageMainDlg::IsInsidePage(int32_t page) const {
+    K_GUARD_BEGIN
     if (page < 0 || page >= kPages) {
         KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::IsInsidePage() nPageID");
         return 0;
     }
     return m_bInsidePage[page];
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::IsInsidePage")
 }
 
 void KOrvanGuildStorageMainDlg::SetInsidePage(int32_t page, int32_t inside) {
+    K_GUARD_BEGIN
     if (page < 0 || page >= kPages) {
         KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::SetInsidePage() nPageID");
         return;
     }
     m_bInsidePage[page] = inside;
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::SetInsidePage")
 }
 
 int32_t KOrvanGuildStorageMainDlg::GetPageRentState(int32_t page) {
+    K_GUARD_BEGIN
     if (const KOrvanGuildStorageSubDlgBase* window = GetItemSubDlg(page)) return window->m_eRentState;
     return CRentManager::Exists() ? CRentManager::Instance()->CheckGuildRentState(page) : kRentNone;
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::GetPageRentState")
 }
 
 int32_t KOrvanGuildStorageMainDlg::GetInsideBoardCount() const {
+    K_GUARD_BEGIN
     CItemAreaMain* area = Area();
     int32_t count = 0;
     for (int32_t p = 0; p < kPages; ++p) {
@@ -917,5 +969,6 @@ int32_t KOrvanGuildStorageMainDlg::GetInsideBoardCount() const {
             ++count;
     }
     return count;
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::GetInsideBoardCount")
 }
 

@@ -31,12 +31,14 @@ IMPLEMENT_KRUNTIME_CLASS(KOrvanStorageWindowBase, KDialogBase, 0)
 void KOrvanStorageWindowBase::class_PropertiesSetup() {}
 
 void KOrvanStorageWindowBase::HideItemPage_MoveOverlap() {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     for (int32_t p = 0; p < PageCount(); ++p) {
         KWindowBase* window = PageWindow(p);
         if (!window || window->IsHidden()) continue;
         if (BackpackPages::PageOverlapsHost(this, window)) HideItemPage(p);
     }
+    K_GUARD_END(u"KOrvanStorageWindowBase::HideItemPage_MoveOverlap")
 }
 
 int KOrvanStorageWindowBase::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {

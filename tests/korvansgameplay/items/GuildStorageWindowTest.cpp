@@ -4,6 +4,7 @@
 // request of Escape.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,12 +12,15 @@
 #include "BackPictureTestSupport.h"
 #include "BackpackTestSupport.h"
 #include "EngineTestRenderer.h"
+#include "ExceptionHistoryCases.h"
 #include "GameMessageTestSupport.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
+#include "KThrowingLog.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
+#include "base/KPlayerFace.h"
 #include "base/StringInfoManager.h"
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
@@ -621,4 +625,133 @@ TEST_F(GuildStorageWindowTest, AMissingTabSelectsNoFloor) {
     m_pWindow->RefreshSwitchPage(1);
     EXPECT_EQ(m_pWindow->m_bySwitchPage, 1);
     EXPECT_EQ(m_pWindow->m_pSwitchBtn[1]->m_nButtonState, eButtonState_Pressed);
+}
+
+// Without the guild storage area the count refresh changes nothing: the
+// count stays, no floor window is asked and the window is not redrawn.
+TEST_F(GuildStorageWindowTest, WithoutItsAreaTheCountRefreshLeavesTheWindowAsItWas) {
+    ASSERT_NE(m_pWindow, nullptr);
+    ValueScope<CItemAreaMain*> noArea(m_pGuild->m_pGuildStorageArea, nullptr);
+    SFailsWhenDirty<GuildDlg> window;
+    window.m_strItemCount = KBasicString(u"kept");
+    EXPECT_NO_THROW(window.UpdateRenderString());
+    EXPECT_EQ(Text(window.m_strItemCount), u"kept");
+}
+
+struct SGuildFailingShowButton : KButtonBase {
+    void ShowWindow(int32_t, int32_t) override { throw kOperationFault; }
+};
+
+// A fault inside an operation of the guild storage window leaves the
+// operation's name in the exception history on its way out: the window is
+// made to fail where it marks itself for redrawing, where it sets a
+// button, where it reads the player's gold or where it logs a line.
+TEST_F(GuildStorageWindowTest, AThrowingOperationIsRecordedInTheExceptionHistory) {
+    ASSERT_NE(m_pWindow, nullptr);
+    {
+        SFailsWhenDirty<GuildDlg> window;
+        KButtonBase tab;
+        std::vector<std::unique_ptr<KItemPicture>> icons;
+        ExpectEachOperationRecorded(
+            {
+                {u"KOrvanGuildStorageMainDlg::UpdateRenderString", [&] { window.UpdateRenderString(); }},
+                {u"KOrvanGuildStorageMainDlg::UpdateAccessRecord", [&] { window.UpdateAccessRecord(0, 1); }},
+                {u"KOrvanGuildStorageMainDlg::RefreshRentButtonPicture",
+                 [&] { window.RefreshRentButtonPicture(0, GuildDlg::kRentRunning, &tab); }},
+                {u"KOrvanGuildStorageMainDlg::UpdateRentState_InsidePage -> KOrvanGuildStorageMainDlg::UpdateRentState",
+                 [&] { window.UpdateRentState(); }},
+                {u"KOrvanGuildStorageMainDlg::SetSelectRealIndex", [&] { window.SetSelectRealIndex(); }},
+                {u"KOrvanGuildStorageMainDlg::UpdateStorageBtn",
+                 [&] {
+                     window.m_ePageType = GuildDlg::ePage_DepositRecord;
+                     window.UpdateStorageBtn();
+                 }},
+                {u"KOrvanGuildStorageMainDlg::FullRefresh -> KOrvanGuildStorageMainDlg::HideItemPage",
+                 [&] { window.HideItemPage(0); }},
+                {u"KOrvanGuildStorageMainDlg::RefreshSelectIcon_InsidePage",
+                 [&] {
+                     for (int32_t i = 0; i < GuildDlg::kPageSlots; ++i) {
+                         icons.push_back(std::make_unique<KItemPicture>());
+                         window.m_pItemIcon[i] = icons.back().get();
+                     }
+                     window.RefreshSelectIcon_InsidePage();
+                 }},
+            },
+            kOperationFault);
+        for (KItemPicture*& icon : window.m_pItemIcon) icon = nullptr;
+    }
+    {
+        GuildDlg window;
+        SGuildFailingShowButton gold;
+        SFailsOnDefaultState<KButtonBase> record;
+        window.m_pSaveMoneyBtn = &gold;
+        window.m_pDepositRecordBtn = &record;
+        window.m_pTakeRecordBtn = &record;
+        ExpectEachOperationRecorded(
+            {
+                {u"KOrvanGuildStorageMainDlg::RefreshButton_InsidePage", [&] { window.RefreshButton_InsidePage(1); }},
+                {u"KOrvanGuildStorageMainDlg::OnDepositeRecord", [&] { window.OnDepositeRecord(); }},
+                {u"KOrvanGuildStorageMainDlg::OnTakeRecord", [&] { window.OnTakeRecord(); }},
+            },
+            kOperationFault);
+        window.m_pSaveMoneyBtn = nullptr;
+        window.m_pDepositRecordBtn = window.m_pTakeRecordBtn = nullptr;
+    }
+    {
+        ASSERT_NE(KPlayerFace::s_pAnswers, nullptr);
+        SPlayerFaceAnswers failing = *KPlayerFace::s_pAnswers;
+        failing.GetGold = [](KPlayerBase*) -> int64_t { throw u"gold lookup failed"; };
+        ValueScope<const SPlayerFaceAnswers*> answers(KPlayerFace::s_pAnswers, &failing);
+        GuildDlg window;
+        const int32_t amount[2] = {1, 5};
+        ExpectEachOperationRecorded(
+            {
+                {u"KOrvanGuildStorageMainDlg::OnBtn_SaveMoney", [&] { window.OnBtn_SaveMoney(); }},
+                {u"CGuildManager::C2SSaveGold -> KOrvanGuildStorageMainDlg::OnSaveMoney",
+                 [&] { GuildDlg::OnSaveMoney(&window, amount, int32_t(sizeof(amount))); }},
+                {u"CGuildManager::C2STakeGold -> KOrvanGuildStorageMainDlg::OnTakeMoney",
+                 [&] { GuildDlg::OnTakeMoney(&window, amount, int32_t(sizeof(amount))); }},
+            },
+            u"gold lookup failed");
+    }
+    {
+        DebugLevel().Show(true);
+        KThrowingLog fault(u"KOrvanGuildStorageMainDlg::");
+        GuildDlg window;
+        ExpectEachOperationRecorded({
+            {u"KOrvanGuildStorageMainDlg::GetItemSubDlg", [&] { GuildDlg::GetItemSubDlg(GuildDlg::kPages); }},
+            {u"KOrvanGuildStorageMainDlg::IsInsidePage", [&] { window.IsInsidePage(GuildDlg::kPages); }},
+            {u"KOrvanGuildStorageMainDlg::SetInsidePage", [&] { window.SetInsidePage(GuildDlg::kPages, 1); }},
+            {u"KOrvanGuildStorageMainDlg::GetItemSubDlg -> KOrvanGuildStorageMainDlg::GetPageRentState",
+             [&] { GuildDlg::GetPageRentState(GuildDlg::kPages); }},
+            {u"KOrvanGuildStorageMainDlg::DropResultOfType", [&] { GuildDlg::DropResultOfType(19); }},
+            {u"KOrvanGuildStorageMainDlg::OnDropped",
+             [&] {
+                 SDragData data;
+                 window.m_eRentState = GuildDlg::kRentOverdue;
+                 window.OnDropped(&data, KPoint{0, 0}, 0, 0);
+             }},
+        });
+    }
+    {
+        // A tab click asks for the floor's item details with the player's id.
+        Area().PutItem(3, 7, 2);
+        CCompItemData* item = nullptr;
+        ASSERT_EQ(Area().GetItemByIdx(3, item), 0);
+        item->SetNeedExtension(1);
+        SPlayerFaceAnswers failing = *KPlayerFace::s_pAnswers;
+        failing.GetObjectID = [](KPlayerBase*) -> uint64_t { throw u"id lookup failed"; };
+        ValueScope<const SPlayerFaceAnswers*> answers(KPlayerFace::s_pAnswers, &failing);
+        ExpectOperationRecorded({u"KOrvanGuildStorageMainDlg::ExtensionRequest -> KOrvanGuildStorageMainDlg::OnCommand",
+                                 [&] { m_pWindow->OnCommand(uint32_t(GuildDlg::kTabCommand) << 16 | eCmd_LClick, 0); }},
+                                u"id lookup failed");
+    }
+    {
+        DebugLevel().Show(true);
+        KThrowingLog fault(u"AutoGenerateSwitchPage() NotFound");
+        GuildDlg window;
+        for (int32_t& inside : window.m_bInsidePage) inside = 0;
+        ExpectOperationRecorded(
+            {u"KOrvanGuildStorageMainDlg::AutoGenerateSwitchPage", [&] { (void)window.AutoGenerateSwitchPage(); }});
+    }
 }
