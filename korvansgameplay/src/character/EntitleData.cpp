@@ -119,25 +119,33 @@ int ParseRow(const CU16TableReader& table, const SEntitleRowTexts& texts, SEntit
 CEntitleMangerBase::~CEntitleMangerBase() { FreeRecords(); }
 
 void CEntitleMangerBase::MakeTypeLists() {
+    K_GUARD_BEGIN
     FreeRecords();
     for (int i = 0; i < EntitleRows::kTypes; ++i) m_vecTypeList.PushBack(new KVector<SEntitleData*>);
+    K_GUARD_END(u"CEntitleMangerBase::MakeTypeLists")
 }
 
 void CEntitleMangerBase::FreeRecords() {
+    K_GUARD_BEGIN
     for (KVector<SEntitleData*>* list : m_vecTypeList) {
         if (!list) continue;
         WorldTables::DeleteAll(*list);
         delete list;
     }
     m_vecTypeList.Resize(0);
+    K_GUARD_END(u"CEntitleMangerBase::FreeRecords")
 }
 
 KVector<SEntitleData*>* CEntitleMangerBase::TypeList(int32_t type) {
+    K_GUARD_BEGIN
     return type >= 0 && type < m_vecTypeList.Count() ? m_vecTypeList[type] : nullptr;
+    K_GUARD_END(u"CEntitleMangerBase::TypeList")
 }
 
 int32_t CEntitleMangerBase::RecordCount() const {
+    K_GUARD_BEGIN
     int32_t n = 0;
     for (const KVector<SEntitleData*>* list : m_vecTypeList) n += list ? list->Count() : 0;
     return n;
+    K_GUARD_END(u"CEntitleMangerBase::RecordCount")
 }

@@ -37,6 +37,7 @@ constexpr uint8_t kEntitleEmptyColour[4] = {255, 255, 245, 0};
 CEntitleManager::~CEntitleManager() { Free(); }
 
 void CEntitleManager::Free() {
+    K_GUARD_BEGIN
     if (m_pTheBoss) m_pTheBoss->Destroy();
     delete m_pTheBoss;
     m_pTheBoss = nullptr;
@@ -45,6 +46,7 @@ void CEntitleManager::Free() {
         delete other;
         other = nullptr;
     }
+    K_GUARD_END(u"CEntitleManager::Free")
 }
 
 void CEntitleManager::Destroy() {
@@ -83,31 +85,39 @@ int32_t CEntitleManager::GetEntitleFileIndex(int32_t type) {
 }
 
 CEntitleManger_TheOther* CEntitleManager::GetTheOtherManager(int32_t fileIndex) {
+    K_GUARD_BEGIN
     return fileIndex >= 1 && fileIndex <= 8 ? m_apTheOther[fileIndex] : nullptr;
+    K_GUARD_END(u"CEntitleManager::GetTheOtherManager")
 }
 
 KVector<SEntitleData*>* CEntitleManager::GetEntitleTypeData(int32_t type) {
+    K_GUARD_BEGIN
     if (type >= 0 && type <= 2) return m_pTheBoss ? m_pTheBoss->GetEntitleTypeData(type) : nullptr;
     if (type >= 3 && type <= 16) {
         CEntitleManger_TheOther* other = GetTheOtherManager(GetEntitleFileIndex(type));
         return other ? other->GetEntitleTypeData(type) : nullptr;
     }
     return nullptr;
+    K_GUARD_END(u"CEntitleManager::GetEntitleTypeData")
 }
 
 SEntitleData* CEntitleManager::GetEntitleInfoByFlagID(int32_t type, int32_t flagId) {
+    K_GUARD_BEGIN
     if (flagId < 0) return nullptr;
     KVector<SEntitleData*>* list = GetEntitleTypeData(type);
     if (!list) return nullptr;
     for (SEntitleData* record : *list)
         if (record->nFlagID == flagId) return record;
     return nullptr;
+    K_GUARD_END(u"CEntitleManager::GetEntitleInfoByFlagID")
 }
 
 int CEntitleManager::CheckEntitleUseAble(const SEntitleData* record, int32_t type) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!record || type < 0 || type > 16 || !player) return 1;
     return player.GetEntitleFlagByType(GetEntitleFileIndex(type), record->nFlagID) == 1 ? 0 : 1;
+    K_GUARD_END(u"CEntitleManager::CheckEntitleUseAble")
 }
 
 int CEntitleManager::C2GSGetEntitleFlag(int32_t type) {
@@ -137,16 +147,20 @@ int C2GSSettingEntitle(uint16_t adjType, uint16_t nounType, uint16_t adjFlagId, 
 }  // namespace CEntitleManger_TheBase
 
 KBasicString CEntitleManager::EntitleEffectName() {
+    K_GUARD_BEGIN
     const int32_t region = WorldTables::Region();
     if (region == 4) return KBasicString(u"SYSTEM02.CJOB01CN");
     if (region == 6) return KBasicString(u"SYSTEM02.CJOB01TR");
     return KBasicString(u"SYSTEM02.CJOB01");
+    K_GUARD_END(u"CEntitleManager::EntitleEffectName")
 }
 
 void CEntitleManager::PlayEntitleEffect(KPlayerBase* player) {
+    K_GUARD_BEGIN
     KSkeletalMeshActor* actor = KPlayerFace(player).GetSkeletalMeshActor();
     if (!player || !actor) return;
     actor->SpawnEffectAttachment(EntitleEffectName(), KBasicString(u"Bip01"), KVector3{0, 0, 0}, 1);
+    K_GUARD_END(u"CEntitleManager::PlayEntitleEffect")
 }
 
 void CEntitleManager::ProcRecvEntitleCommand_Setting(const SEntitleShownRecord& message, KPlayerBase* player) {
@@ -186,6 +200,7 @@ void CEntitleManager::ProcRecvEntitleCommand_NewEntitleMessage(const SEntitleGai
 
 void CEntitleManager::AnnounceTitle(uint32_t stringId, bool centre, const KBasicString& first,
                                     const KBasicString* second) {
+    K_GUARD_BEGIN
     if (!CStringInfoManager::Exists()) return;
     CStringInfoManager* strings = CStringInfoManager::Instance();
     const KBasicString* format = nullptr;
@@ -204,6 +219,7 @@ void CEntitleManager::AnnounceTitle(uint32_t stringId, bool centre, const KBasic
     strings->ShowGameMessage(line.c_str());
     if (!centre || !SGameMessageHooks::HasCenterText()) return;
     SGameMessageHooks::ShowCenterInfo(line, centreType);
+    K_GUARD_END(u"CEntitleManager::AnnounceTitle")
 }
 
 int CEntitleManager::ProcRecvEntitleCommand(uint8_t byCmdType, CMessageReader& message, GameKActorHashMap& actors) {

@@ -43,9 +43,11 @@ CEntitleManger_TheBoss::CEntitleManger_TheBoss() = default;
 
 const std::vector<uint16_t>& CEntitleManger_TheBoss::ListOf(
     const std::unordered_map<uint16_t, std::vector<uint16_t>>& lists, uint16_t id) {
+    K_GUARD_BEGIN
     static const std::vector<uint16_t> none;
     const auto found = lists.find(id);
     return found == lists.end() ? none : found->second;
+    K_GUARD_END(u"CEntitleManger_TheBoss::ListOf")
 }
 
 CEntitleManger_TheBoss::~CEntitleManger_TheBoss() = default;
@@ -118,14 +120,18 @@ int CEntitleManger_TheBoss::Init() {
 }
 
 bool CEntitleManger_TheBoss::IsFirstOfGroup(const KVector<SEntitleData*>& list, int32_t i) {
+    K_GUARD_BEGIN
     return i == 0 || list[i]->wGroup != list[i - 1]->wGroup;
+    K_GUARD_END(u"CEntitleManger_TheBoss::IsFirstOfGroup")
 }
 
 bool CEntitleManger_TheBoss::IsFirstEnabledOfGroup(const KVector<SEntitleData*>& list, int32_t i) {
+    K_GUARD_BEGIN
     if (!list[i]->bEnabled) return false;
     for (int32_t j = i - 1; j >= 0; --j)
         if (list[j]->bEnabled) return list[j]->wGroup != list[i]->wGroup;
     return true;
+    K_GUARD_END(u"CEntitleManger_TheBoss::IsFirstEnabledOfGroup")
 }
 
 void CEntitleManger_TheBoss::DigestData() {
@@ -204,11 +210,13 @@ int CEntitleManger_TheBoss::GetDefeatMobFromInstance(uint16_t instanceId, KVecto
 }
 
 int32_t CEntitleManger_TheBoss::FirstBossNpc(uint16_t group) {
+    K_GUARD_BEGIN
     KVector<SEntitleData*>* bosses = TypeList(0);
     if (!bosses) return -1;
     for (SEntitleData* r : *bosses)
         if (r->bEnabled && r->wGroup == group && !r->vecMember.IsEmpty()) return r->vecMember[0];
     return -1;
+    K_GUARD_END(u"CEntitleManger_TheBoss::FirstBossNpc")
 }
 
 uint16_t CEntitleManger_TheBoss::GetBossIDByGroup(uint16_t group) {
@@ -222,11 +230,14 @@ uint16_t CEntitleManger_TheBoss::GetBossIDByGroup(uint16_t group) {
 }
 
 uint16_t CEntitleManger_TheBoss::KillCountOf(uint16_t npcId) const {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     return player ? player.GetDefeatCount(npcId) : 0;
+    K_GUARD_END(u"CEntitleManger_TheBoss::KillCountOf")
 }
 
 uint16_t CEntitleManger_TheBoss::LeastKillCount(const std::vector<uint16_t>& npcs) const {
+    K_GUARD_BEGIN
     if (npcs.empty()) return 0;
     uint16_t least = 65535;
     for (uint16_t npc : npcs) {
@@ -235,15 +246,18 @@ uint16_t CEntitleManger_TheBoss::LeastKillCount(const std::vector<uint16_t>& npc
         least = std::min(least, count);
     }
     return least;
+    K_GUARD_END(u"CEntitleManger_TheBoss::LeastKillCount")
 }
 
 std::vector<uint16_t> CEntitleManger_TheBoss::GroupNpcs(const std::vector<uint16_t>& groups) {
+    K_GUARD_BEGIN
     std::vector<uint16_t> npcs;
     for (uint16_t group : groups) {
         const int32_t npc = FirstBossNpc(group);
         if (npc >= 0) npcs.push_back(uint16_t(npc));
     }
     return npcs;
+    K_GUARD_END(u"CEntitleManger_TheBoss::GroupNpcs")
 }
 
 uint16_t CEntitleManger_TheBoss::GetEntitleSuccessNum(int32_t type, uint16_t id) {
@@ -306,6 +320,7 @@ int CEntitleManger_TheBoss::CheckIsNeedHideAreaGroup(uint16_t areaId) {
 }
 
 bool CEntitleManger_TheBoss::ChooseTier(int32_t type, int32_t start, uint16_t count, uint16_t id) {
+    K_GUARD_BEGIN
     KVector<SEntitleData*>& list = *m_vecTypeList[type];
     const uint16_t group = list[start]->wGroup;
     for (int32_t i = start; i < list.Count(); ++i) {
@@ -318,6 +333,7 @@ bool CEntitleManger_TheBoss::ChooseTier(int32_t type, int32_t start, uint16_t co
         if (r->nKillCount >= count) break;
     }
     return false;
+    K_GUARD_END(u"CEntitleManger_TheBoss::ChooseTier")
 }
 
 void CEntitleManger_TheBoss::SetBossKilledNum(uint16_t npcId, uint16_t count) {

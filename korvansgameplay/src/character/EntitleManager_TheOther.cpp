@@ -52,11 +52,15 @@ void CEntitleManger_TheOther::Destroy() {
 }
 
 const char16_t* CEntitleManger_TheOther::PlainPath(int32_t fileIndex) {
+    K_GUARD_BEGIN
     return fileIndex >= 1 && fileIndex <= 8 ? kOtherTitleFiles[fileIndex].plain : nullptr;
+    K_GUARD_END(u"CEntitleManger_TheOther::PlainPath")
 }
 
 const char16_t* CEntitleManger_TheOther::RegionFormat(int32_t fileIndex) {
+    K_GUARD_BEGIN
     return fileIndex >= 1 && fileIndex <= 8 ? kOtherTitleFiles[fileIndex].region : nullptr;
+    K_GUARD_END(u"CEntitleManger_TheOther::RegionFormat")
 }
 
 int CEntitleManger_TheOther::InitByFileNameIndex(int32_t fileIndex) {

@@ -71,34 +71,46 @@ CHeadInfo::~CHeadInfo() {
 // ---- helpers ---------------------------------------------------------------------
 
 int32_t CHeadInfo::TitleDistance() {
+    K_GUARD_BEGIN
     SGamePlaySettings* engine = GamePlaySettings();
     return (engine && engine->m_nTitleMin > 0) ? engine->m_nTitleMin : kDefaultTitleDistance;
+    K_GUARD_END(u"CHeadInfo::TitleDistance")
 }
 
 float CHeadInfo::ScaleForDistance(float distance) {
+    K_GUARD_BEGIN
     const float title = float(TitleDistance());
     return distance > title ? distance / title : 1.0f;
+    K_GUARD_END(u"CHeadInfo::ScaleForDistance")
 }
 
 int32_t CHeadInfo::FadeAlpha(float distance, uint8_t alphaLevel) {
+    K_GUARD_BEGIN
     if (distance > kFadeFar) return -1;
     if (distance <= kFadeNear) return alphaLevel;
     return int32_t((1.0f - (distance - kFadeNear) / (kFadeFar - kFadeNear)) * float(alphaLevel));
+    K_GUARD_END(u"CHeadInfo::FadeAlpha")
 }
 
 KBasicString CHeadInfo::TeamSignPicture(int32_t sign) {
+    K_GUARD_BEGIN
     char16_t name[] = u"MINIMAP02.POINT00";
     name[16] = char16_t(u'0' + (sign == 9 ? 0 : sign + 1));
     return KBasicString(name);
+    K_GUARD_END(u"CHeadInfo::TeamSignPicture")
 }
 
 float CHeadInfo::CameraDistance(KViewport* viewport) const {
+    K_GUARD_BEGIN
     if (!viewport || !m_pOwner) return 0.0f;
     return (OwnerPos(m_pOwner) - viewport->m_Pos).Length();
+    K_GUARD_END(u"CHeadInfo::CameraDistance")
 }
 
 KVector3 CHeadInfo::CameraUp(KViewport* viewport) {
+    K_GUARD_BEGIN
     return viewport ? viewport->GetUp(0) : KVector3{0.0f, 0.0f, 1.0f};
+    K_GUARD_END(u"CHeadInfo::CameraUp")
 }
 
 KVector3 CHeadInfo::CameraRight(KViewport* viewport) {
@@ -107,17 +119,21 @@ KVector3 CHeadInfo::CameraRight(KViewport* viewport) {
 
 void CHeadInfo::DrawIcon(KViewport* viewport, const KVector3& at, float width, float height,
                          const KBasicString& picture) {
+    K_GUARD_BEGIN
     if (!m_pIconMaterial || !g_KRenderInterface || picture.IsEmpty()) return;
     m_pIconMaterial->SetFullPkgName(picture);
     if (KResource* resource = m_pIconMaterial->GetResource())
         g_KRenderInterface->Draw3DIcon(viewport, at.x, at.y, at.z, width, height, static_cast<KMaterial*>(resource));
     m_pIconMaterial->SetFullPkgName(u"");
+    K_GUARD_END(u"CHeadInfo::DrawIcon")
 }
 
 void CHeadInfo::DrawWorldText(KViewport* viewport, const KVector3& at, const KBasicString& text,
                               const KColor& colour, int32_t centred, float size, float distance) {
+    K_GUARD_BEGIN
     if (!g_KRenderInterface || text.IsEmpty()) return;
     g_KRenderInterface->Draw3DText(viewport, at, text.c_str(), &colour, centred, size, distance);
+    K_GUARD_END(u"CHeadInfo::DrawWorldText")
 }
 
 // ---- frame ----------------------------------------------------------------------------
@@ -162,13 +178,16 @@ void CHeadInfo::Render(KViewport* viewport) {
 // the projection cannot place (not a number), is held well inside the
 // integer range, so the boxes placed from it never overflow.
 int32_t CHeadInfo::ScreenPixel(float v) {
+    K_GUARD_BEGIN
     constexpr float kFarOff = 1.0e6f;
     if (!(v > -kFarOff)) return -int32_t(kFarOff);
     if (v > kFarOff) return int32_t(kFarOff);
     return int32_t(v);
+    K_GUARD_END(u"CHeadInfo::ScreenPixel")
 }
 
 void CHeadInfo::PlaceRaisedPoint(KViewport* viewport, float raise) {
+    K_GUARD_BEGIN
     m_fRaise = raise;
     const KVector3 raised = m_vAnchor + CameraUp(viewport) * (raise * m_fScale);
     m_vAnchorOffset = raised - OwnerPos(m_pOwner);
@@ -180,6 +199,7 @@ void CHeadInfo::PlaceRaisedPoint(KViewport* viewport, float raise) {
     m_nBubbleY = sy - m_wBubbleHeight;
     m_nSignX = sx - 14;
     m_nSignY = sy - 36;
+    K_GUARD_END(u"CHeadInfo::PlaceRaisedPoint")
 }
 
 int32_t CHeadInfo::UpdatePos(KViewport* viewport) {
@@ -245,6 +265,7 @@ int CHeadInfo::SetBubbleMsg(const KBasicString& text, int32_t kind, const KColor
 }
 
 void CHeadInfo::DrawSpeechTiles(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t alpha, int32_t lowerRowY) {
+    K_GUARD_BEGIN
     const KColor c{alpha, 255, 255, 255};
     const int32_t half = w / 2;
     const float upperH = float(lowerRowY - y);
@@ -254,6 +275,7 @@ void CHeadInfo::DrawSpeechTiles(int32_t x, int32_t y, int32_t w, int32_t h, uint
     Tile(kBubblePicture, float(266 - half), 227, float(x + half + 10), float(lowerRowY), float(half - 10), 29, 1.0f,
          c);
     Tile(kBubblePicture, 118, 227, float(x + half - 10), float(lowerRowY), 20, 29, 1.0f, c);
+    K_GUARD_END(u"CHeadInfo::DrawSpeechTiles")
 }
 
 void CHeadInfo::RenderBubble(KViewport* viewport) {

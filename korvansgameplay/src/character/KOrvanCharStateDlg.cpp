@@ -74,6 +74,7 @@ int KSubAttribString::XMLSetProperties(TiXmlElement* element) {
 }
 
 int32_t KSubAttribString::AdjustHAlign(int32_t x) {
+    K_GUARD_BEGIN
     if (m_nHAlign == 6) return x;
     int32_t widest = 0;
     if (KRenderInterface* renderer = g_KRenderInterface)
@@ -83,6 +84,7 @@ int32_t KSubAttribString::AdjustHAlign(int32_t x) {
     if (m_nHAlign == 1) return x - widest;
     if (m_nHAlign == 4) return x - (widest >> 1);
     return x;
+    K_GUARD_END(u"KSubAttribString::AdjustHAlign")
 }
 
 void KSubAttribString::OnIntoWindow() {
@@ -98,34 +100,42 @@ void KSubAttribString::OnIntoWindow() {
 }
 
 void KSubAttribString::OnLeaveWindow() {
+    K_GUARD_BEGIN
     KWindowBase::OnLeaveWindow();
     if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
     OnDirtyNotify();
+    K_GUARD_END(u"KSubAttribString::OnLeaveWindow")
 }
 
 // ---------------------------------------------------------------- the dialog
 
 KOrvanCharStateDlg* KOrvanCharStateDlg::Find() {
+    K_GUARD_BEGIN
     KWindowManager* windows = CharStateWindows();
     if (!windows) return nullptr;
     KDialogBase* dialog = windows->GetDialog(CModifyManager::CharStateDialogKind());
     return dialog && dialog->IsKindOf(KRUNTIME_CLASS(KOrvanCharStateDlg)) ? static_cast<KOrvanCharStateDlg*>(dialog)
                                                                           : nullptr;
+    K_GUARD_END(u"KOrvanCharStateDlg::Find")
 }
 
-KRolePage* KOrvanCharStateDlg::GetRolePage() { return CharStateFindRolePage(this); }
+KRolePage* KOrvanCharStateDlg::GetRolePage() { K_GUARD_BEGIN return CharStateFindRolePage(this);  K_GUARD_END(u"KOrvanCharStateDlg::GetRolePage") }
 
-int32_t KOrvanCharStateDlg::TabPageId(int32_t tab) { return tab >= 0 && tab < kMaxPages ? kTabPage[tab] : -1; }
+int32_t KOrvanCharStateDlg::TabPageId(int32_t tab) { K_GUARD_BEGIN return tab >= 0 && tab < kMaxPages ? kTabPage[tab] : -1;  K_GUARD_END(u"KOrvanCharStateDlg::TabPageId") }
 
 int32_t KOrvanCharStateDlg::PageIdTab(int32_t pageId) {
+    K_GUARD_BEGIN
     for (int32_t t = 0; t < kMaxPages; ++t)
         if (kTabPage[t] == pageId) return t;
     return -1;
+    K_GUARD_END(u"KOrvanCharStateDlg::PageIdTab")
 }
 
 int32_t KOrvanCharStateDlg::IsPointReduction() const {
+    K_GUARD_BEGIN
     KPropertyPageBase* state = m_apPage[ePage_State];
     return state && s_pfnStatePageInReduction ? s_pfnStatePageInReduction(state) : 0;
+    K_GUARD_END(u"KOrvanCharStateDlg::IsPointReduction")
 }
 
 void KOrvanCharStateDlg::InitWindow() {
@@ -197,6 +207,7 @@ int KOrvanCharStateDlg::OnSwitchPage(int32_t tab) {
 }
 
 int KOrvanCharStateDlg::RefreshSwitchPage(int32_t pageId) {
+    K_GUARD_BEGIN
     if (pageId < 0 || pageId >= PageCount() || !m_apPage[pageId]) {
         KBasicString line;
         line.sprintf(u"Debug: %s::RefreshSwitchPage() ePageID", DebugName());
@@ -204,6 +215,7 @@ int KOrvanCharStateDlg::RefreshSwitchPage(int32_t pageId) {
         return -1;
     }
     return OnSwitchPage(PageIdTab(pageId));
+    K_GUARD_END(u"KOrvanCharStateDlg::RefreshSwitchPage")
 }
 
 void KOrvanCharStateDlg::RefreshSwitchBtnState() {
@@ -276,8 +288,10 @@ void KOrvanCharStateDlg::ShowPointReductionUI() {
 }
 
 void KOrvanCharStateDlg::ClosePointReductionUI() {
+    K_GUARD_BEGIN
     if (IsPointReduction())
         if (KWindowManager* windows = CharStateWindows()) windows->ShowDialog(eShow_Hide, GetDialogKind(), 0);
+    K_GUARD_END(u"KOrvanCharStateDlg::ClosePointReductionUI")
 }
 
 void KOrvanCharStateDlg::ShowConstResult() {
@@ -300,6 +314,7 @@ void KOrvanCharStateDlg::ShowConstResult() {
 }
 
 void KOrvanCharStateDlg::RefreshShownPage(int32_t flag) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     // The role page's header and stat lines, while that page shows.
     KPropertyPageBase* role = m_apPage[ePage_Role];
@@ -309,17 +324,23 @@ void KOrvanCharStateDlg::RefreshShownPage(int32_t flag) {
     if (state && !state->IsHidden() && s_pfnStatePageUpdate) s_pfnStatePageUpdate(state, flag);
     KPropertyPageBase* life = m_apPage[ePage_LifeSkill];
     if (life && !life->IsHidden() && s_pfnLifeSkillPageUpdate) s_pfnLifeSkillPageUpdate(life);
+    K_GUARD_END(u"KOrvanCharStateDlg::RefreshShownPage")
 }
 
 void KOrvanCharStateDlg::OnUpdataRoleTitlePage(int32_t fileIndex) {
+    K_GUARD_BEGIN
     if (m_apPage[ePage_Title] && s_pfnTitlePageUpdate) s_pfnTitlePageUpdate(m_apPage[ePage_Title], fileIndex);
+    K_GUARD_END(u"KOrvanCharStateDlg::OnUpdataRoleTitlePage")
 }
 
 void KOrvanCharStateDlg::UpdateRoleTitlePageShownTitle() {
+    K_GUARD_BEGIN
     if (m_apPage[ePage_Title] && s_pfnTitlePageShownTitle) s_pfnTitlePageShownTitle(m_apPage[ePage_Title]);
+    K_GUARD_END(u"KOrvanCharStateDlg::UpdateRoleTitlePageShownTitle")
 }
 
 void KOrvanCharStateDlg::OnOpenHelpDlg() {
+    K_GUARD_BEGIN
     KWindowManager* windows = CharStateWindows();
     if (!windows) return;
     KOrvanHelpVirClass* help = nullptr;
@@ -328,12 +349,15 @@ void KOrvanCharStateDlg::OnOpenHelpDlg() {
     if (!help) return;
     help->ShowWindow(eShow_Show, 0);
     help->ShowExposition(kHelpEntry);
+    K_GUARD_END(u"KOrvanCharStateDlg::OnOpenHelpDlg")
 }
 
 void KOrvanCharStateDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (m_pCloseBtn && m_pCloseBtn->m_nButtonState == eButtonState_Disabled) return;
     if (m_pCloseBtn) m_pCloseBtn->OnLeaveWindow();
     if (KWindowManager* windows = CharStateWindows()) windows->ShowDialog(eShow_Hide, GetDialogKind(), 0);
+    K_GUARD_END(u"KOrvanCharStateDlg::OnCancel")
 }
 
 int KOrvanCharStateDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
@@ -348,10 +372,12 @@ int KOrvanCharStateDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, 
 }
 
 int KOrvanCharStateDlg::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     if (KDialogBase::MouseCursorInWindow(ox, oy, px, py)) return 1;
     if (m_pSideWindow && !m_pSideWindow->IsHidden())
         return m_pSideWindow->MouseCursorInWindow(ox + m_nX, oy + m_nY, px, py) ? 1 : 0;
     return 0;
+    K_GUARD_END(u"KOrvanCharStateDlg::MouseCursorInWindow")
 }
 
 void KOrvanCharStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {

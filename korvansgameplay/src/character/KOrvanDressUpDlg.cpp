@@ -943,10 +943,12 @@ bool KOrvanDressUpDlg::CopyCollisionBox(KPlayerFace player, KActor& doll) {
 }
 
 bool KOrvanDressUpDlg::HeadCameraFactor(int32_t characterType, float& factor) {
+    K_GUARD_BEGIN
     static constexpr float kFactor[10] = {9.8f, 9.0f, 8.85f, 7.1f, 10.6f, 10.85f, 7.8f, 7.6f, 8.75f, 8.65f};
     if (characterType < 0 || characterType > 9) return false;
     factor = kFactor[characterType];
     return true;
+    K_GUARD_END(u"KOrvanDressUpDlg::HeadCameraFactor")
 }
 
 KBasicString KOrvanDressUpDlg::BackgroundPicture(int32_t characterType) {

@@ -55,12 +55,15 @@ void SetPic(KWindowBase* window, const char16_t* name, float w, float h) {
 void KOrvanTimeBarDlg::class_PropertiesSetup() {}
 
 int KOrvanTimeBarDlg::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
     int32_t counting = 0;
     if (element && LayoutReadInt(element, "TimeCounting", counting)) m_fPassTime = float(counting);
     return KDialogBase::XMLSetProperties(element);
+    K_GUARD_END(u"KOrvanTimeBarDlg::XMLSetProperties")
 }
 
 void KOrvanTimeBarDlg::InitWindow() {
+    K_GUARD_BEGIN
     KDialogBase::InitWindow();
     auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
     m_pFill = child(0);
@@ -70,18 +73,23 @@ void KOrvanTimeBarDlg::InitWindow() {
     // The bar draws its parts itself.
     for (KWindowBase* part : {m_pFill, m_pHead, m_pFrame, m_pFourth})
         if (part) part->m_bHidden = 2;
+    K_GUARD_END(u"KOrvanTimeBarDlg::InitWindow")
 }
 
 int KOrvanTimeBarDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int rc = KDialogBase::OnShowWindow(shown);
     if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     return rc;
+    K_GUARD_END(u"KOrvanTimeBarDlg::OnShowWindow")
 }
 
 bool KOrvanTimeBarDlg::TypeValid(const char16_t* unknown) const {
+    K_GUARD_BEGIN
     if (m_eTimeBarType >= 0 && m_eTimeBarType <= 3) return true;
     Unknown(unknown, m_eTimeBarType);
     return false;
+    K_GUARD_END(u"KOrvanTimeBarDlg::TypeValid")
 }
 
 void KOrvanTimeBarDlg::RefreshPic() {
@@ -126,6 +134,7 @@ void KOrvanTimeBarDlg::BeginBar(int32_t type, int32_t commonType, float length, 
 }
 
 void KOrvanTimeBarDlg::CloseBar(int32_t flag) {
+    K_GUARD_BEGIN
     if (flag) {
         m_eTimeBarFlow = eFlow_HeldBroken;
         m_fPassTime = m_fLength;
@@ -135,6 +144,7 @@ void KOrvanTimeBarDlg::CloseBar(int32_t flag) {
         m_fHold = 0.5f;
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTimeBarDlg::CloseBar")
 }
 
 void KOrvanTimeBarDlg::TickWindow(KViewport* viewport, double elapsed) {
@@ -173,13 +183,16 @@ void KOrvanTimeBarDlg::TickWindow(KViewport* viewport, double elapsed) {
 
 void KOrvanTimeBarDlg::DrawChildPic(KWindowBase* child, int32_t x, int32_t y, int32_t w, int32_t h,
                                     const KColor& colour) {
+    K_GUARD_BEGIN
     SCutPicData* cut = Cut(child);
     if (!cut) return;
     m_vecDrawn.push_back(SDrawnPic{cut->m_strPicName, x, y, w, h});
     KSpellTileFun::DrawCutPic(*cut, float(x), float(y), float(w), float(h), 1.0f, 1.0f, 0, colour, 0, 0, 1);
+    K_GUARD_END(u"KOrvanTimeBarDlg::DrawChildPic")
 }
 
 void KOrvanTimeBarDlg::RenderBGround(const KPoint& at) {
+    K_GUARD_BEGIN
     if (!TypeValid(u"RenderBGround() m_eTimeBarType=%d NotFound.\n")) return;
     if (m_eTimeBarType <= 1) {
         m_nWidth = 310;
@@ -193,9 +206,11 @@ void KOrvanTimeBarDlg::RenderBGround(const KPoint& at) {
     if (m_pSpellTile)
         m_pSpellTile->DrawSpellTile(0, float(at.x), float(at.y), float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0,
                                     white, 0, 0, 1);
+    K_GUARD_END(u"KOrvanTimeBarDlg::RenderBGround")
 }
 
 void KOrvanTimeBarDlg::DrawFill(int32_t x, int32_t y) {
+    K_GUARD_BEGIN
     const KColor c{GetAlphaLevel(0), 255, 255, 255};
     const int32_t fill = FillWidth(m_eTimeBarType, m_fPassTime, m_fLength);
     if (m_eTimeBarType <= 1) {
@@ -204,9 +219,11 @@ void KOrvanTimeBarDlg::DrawFill(int32_t x, int32_t y) {
     } else {
         DrawChildPic(m_pFill, x + 8, y + 7, fill, 12, c);
     }
+    K_GUARD_END(u"KOrvanTimeBarDlg::DrawFill")
 }
 
 bool KOrvanTimeBarDlg::RenderProgress(int32_t x, int32_t y) {
+    K_GUARD_BEGIN
     switch (m_eTimeBarFlow) {
         case eFlow_Running: break;
         case eFlow_HeldDone:
@@ -235,9 +252,11 @@ bool KOrvanTimeBarDlg::RenderProgress(int32_t x, int32_t y) {
     else
         DrawChildPic(m_pHead, x + fill - 8, y - 3, hw, hh, opaque);
     return true;
+    K_GUARD_END(u"KOrvanTimeBarDlg::RenderProgress")
 }
 
 bool KOrvanTimeBarDlg::RenderProgressStop(int32_t x, int32_t y) {
+    K_GUARD_BEGIN
     switch (m_eTimeBarFlow) {
         case eFlow_HeldDone: break;
         case eFlow_Running:
@@ -255,9 +274,11 @@ bool KOrvanTimeBarDlg::RenderProgressStop(int32_t x, int32_t y) {
     }
     DrawFill(x, y);
     return true;
+    K_GUARD_END(u"KOrvanTimeBarDlg::RenderProgressStop")
 }
 
 bool KOrvanTimeBarDlg::RenderStopNormal(int32_t x, int32_t y) {
+    K_GUARD_BEGIN
     const KColor c{GetAlphaLevel(0), 255, 255, 255};
     switch (m_eTimeBarType) {
         case 0:
@@ -285,6 +306,7 @@ bool KOrvanTimeBarDlg::RenderStopNormal(int32_t x, int32_t y) {
         DrawChildPic(m_pFill, x + 8, y + 7, 278, 12, c);
     }
     return true;
+    K_GUARD_END(u"KOrvanTimeBarDlg::RenderStopNormal")
 }
 
 void KOrvanTimeBarDlg::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -322,6 +344,8 @@ void KOrvanTimeBarDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 KOrvanTimeBarDlg* KOrvanTimeBarDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanTimeBarDlg>(kKind);
+    K_GUARD_END(u"KOrvanTimeBarDlg::Find")
 }

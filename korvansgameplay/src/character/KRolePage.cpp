@@ -1078,7 +1078,9 @@ void KRolePage::EndDollFrameEmitters(KSkeletalMeshActor& doll, KEmitterActor* co
 }
 
 void KRolePage::TickDollEffects(double elapsed) {
+    K_GUARD_BEGIN
     if (m_pDoll) TickDollEffects(*m_pDoll, m_pMountDoll, m_apDollGlow, elapsed);
+    K_GUARD_END(u"KRolePage::TickDollEffects")
 }
 
 void KRolePage::TickDollEffects(KSkeletalMeshActor& doll, KSkeletalMeshActor* mount, KEmitterActor* const glows[5],
@@ -1096,12 +1098,14 @@ void KRolePage::TickDollEffects(KSkeletalMeshActor& doll, KSkeletalMeshActor* mo
 }
 
 void KRolePage::DrawDollEffects() {
+    K_GUARD_BEGIN
     if (!m_pDoll) return;
     const KPlayerFace player(Player());
     const bool riding = player && player.IsRiding();
     // Any turn record counts, turn equipment (type 3) too.
     const bool turned = player && player.GetNowTurnAttr();
     DrawDollEffects(*m_pDoll, m_pMountDoll, m_apDollGlow, m_vecpDollLight, riding, turned);
+    K_GUARD_END(u"KRolePage::DrawDollEffects")
 }
 
 void KRolePage::DrawDollEffects(KSkeletalMeshActor& doll, KSkeletalMeshActor* mount, KEmitterActor* const glows[5],

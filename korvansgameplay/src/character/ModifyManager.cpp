@@ -35,7 +35,9 @@ KDialogBase* Live(uint16_t kind) {
 }  // namespace
 
 uint16_t CModifyManager::CharStateDialogKind() {
+    K_GUARD_BEGIN
     return CSysFunctionManager::IsSwitchOn(FO_ENABLEEXTNEWGAMEUI) ? 286 : 256;
+    K_GUARD_END(u"CModifyManager::CharStateDialogKind")
 }
 
 std::vector<CModifyManager::EStep> CModifyManager::StepsOf(int32_t type) {
@@ -140,6 +142,7 @@ void CModifyManager::RecvAllUpdateMessage(KPawnBase* pawn, int32_t updateType, i
 }
 
 bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, int32_t argument) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::Of(SPawnHooks::ActorOf(pawn));
     switch (step) {
         case S::eStep_StateRenderString:
@@ -223,4 +226,5 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
         }
     }
     return false;
+    K_GUARD_END(u"CModifyManager::RunStep")
 }

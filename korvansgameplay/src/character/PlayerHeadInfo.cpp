@@ -84,9 +84,9 @@ CPlayerHeadInfo::~CPlayerHeadInfo() {
 }
 
 // The owner is a player (the constructor checks its kind).
-KPlayerBase* CPlayerHeadInfo::Player() const { return KPlayerFace::Of(SPawnHooks::ActorOf(m_pOwner)).Get(); }
+KPlayerBase* CPlayerHeadInfo::Player() const { K_GUARD_BEGIN return KPlayerFace::Of(SPawnHooks::ActorOf(m_pOwner)).Get();  K_GUARD_END(u"CPlayerHeadInfo::Player") }
 
-bool CPlayerHeadInfo::IsShowSlogan() const { return KPlayerFace(Player()).GetShowSlogan() != 0; }
+bool CPlayerHeadInfo::IsShowSlogan() const { K_GUARD_BEGIN return KPlayerFace(Player()).GetShowSlogan() != 0;  K_GUARD_END(u"CPlayerHeadInfo::IsShowSlogan") }
 
 // ---- frame ----------------------------------------------------------------------------
 

@@ -31,37 +31,47 @@ KBasicString BgText(int32_t id) {
 
 void KBattleGroundStatus::class_PropertiesSetup() {}
 
-double KBattleGroundStatus::Now() { return s_pfnNow ? s_pfnNow() : 0.0; }
-double KBattleGroundStatus::SceneSeconds() { return GetSceneSeconds(); }
+double KBattleGroundStatus::Now() { K_GUARD_BEGIN return s_pfnNow ? s_pfnNow() : 0.0;  K_GUARD_END(u"KBattleGroundStatus::Now") }
+double KBattleGroundStatus::SceneSeconds() { K_GUARD_BEGIN return GetSceneSeconds();  K_GUARD_END(u"KBattleGroundStatus::SceneSeconds") }
 
 void KBattleGroundStatus::InitWindow() {
+    K_GUARD_BEGIN
     KWindowBase::InitWindow();
     m_strRemainLabel = BgText(9217);
+    K_GUARD_END(u"KBattleGroundStatus::InitWindow")
 }
 
 void KBattleGroundStatus::SetTotalTime(uint32_t total, uint32_t remaining) {
+    K_GUARD_BEGIN
     m_dStart = Now();
     m_fTotalTime = m_fRemainTime = float(total);
     SetRemainTimeByPassedTime(double(total) - double(remaining));
+    K_GUARD_END(u"KBattleGroundStatus::SetTotalTime")
 }
 
 void KBattleGroundStatus::SetRemainTimeByPassedTime(double passed) {
+    K_GUARD_BEGIN
     m_dStart += double(m_fTotalTime) - passed - double(m_fRemainTime);
     m_fRemainTime = float(double(m_fTotalTime) - (Now() - m_dStart));
+    K_GUARD_END(u"KBattleGroundStatus::SetRemainTimeByPassedTime")
 }
 
 void KBattleGroundStatus::UpdateRemainTime() {
+    K_GUARD_BEGIN
     if (m_fTotalTime == 0.0f) return;
     m_fRemainTime = float(double(m_fTotalTime) - (Now() - m_dStart));
     if (m_fRemainTime <= 0.0f) {
         m_fRemainTime = 0.0f;
         m_fTotalTime = 0.0f;
     }
+    K_GUARD_END(u"KBattleGroundStatus::UpdateRemainTime")
 }
 
 KBasicString KBattleGroundStatus::ClockText() const {
+    K_GUARD_BEGIN
     if (m_fTotalTime <= 0.0f) return KBasicString();
     return HudMeasures::BattleClockText(m_strRemainLabel, m_fRemainTime);
+    K_GUARD_END(u"KBattleGroundStatus::ClockText")
 }
 
 void KBattleGroundStatus::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -74,10 +74,12 @@ void KLivingSkillDataBox::InitWindow() {
 }
 
 int32_t KLivingSkillDataBox::BarWidth(uint32_t exp, uint32_t maximum) {
+    K_GUARD_BEGIN
     // The maximum is -1 at the level cap: not above any experience, the bar is full.
     const int64_t m = int32_t(maximum);
     if (m <= int64_t(exp)) return kBarWidth;
     return int32_t(double(exp) * kBarWidth / double(maximum));
+    K_GUARD_END(u"KLivingSkillDataBox::BarWidth")
 }
 
 std::vector<int32_t> KLivingSkillDataBox::GetLearnedLivingSkills() {

@@ -87,11 +87,14 @@ KMiscellaneousPage* MiscPageOf(KWindowBase* window) {
 // ---------------------------------------------------------------- a line
 
 void KMiscSubLine::InitWindow() {
+    K_GUARD_BEGIN
     KWindowBase* w = m_vecChild.Count() > 0 ? m_vecChild[0] : nullptr;
     m_pIcon = w && w->IsKindOf(KRUNTIME_CLASS(KItemPicture)) ? static_cast<KItemPicture*>(w) : nullptr;
+    K_GUARD_END(u"KMiscSubLine::InitWindow")
 }
 
 void KMiscSubLine::UpdateData(int32_t type, int32_t picture, const KBasicString& name) {
+    K_GUARD_BEGIN
     if (type < 0 || type > 2) {
         KBasicString line;
         line.sprintf(u"Debug：KMiscSubLine::UpdateData() eSkillType=%d", type);
@@ -112,20 +115,25 @@ void KMiscSubLine::UpdateData(int32_t type, int32_t picture, const KBasicString&
     m_nType = type;
     m_strName = name;
     SetIconCanDrag(0, 0, 0);
+    K_GUARD_END(u"KMiscSubLine::UpdateData")
 }
 
 void KMiscSubLine::ShowIcon(int32_t shown) {
+    K_GUARD_BEGIN
     if (m_pIcon) m_pIcon->ShowWindow(shown ? eShow_Show : eShow_Hide, 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KMiscSubLine::ShowIcon")
 }
 
 void KMiscSubLine::SetIconCanDrag(int32_t permitted, uint16_t kind, uint32_t value) {
+    K_GUARD_BEGIN
     m_bCanDrag = permitted;
     if (permitted) {
         m_wDragKind = kind;
         m_dwDragValue = value;
     }
     if (m_pIcon) m_pIcon->SetShowMouseHover(permitted);
+    K_GUARD_END(u"KMiscSubLine::SetIconCanDrag")
 }
 
 // A line hands out its stored drag only while dragging is permitted; the
@@ -196,43 +204,54 @@ void KMiscSubLine::RenderWindow(const KPoint& origin, int32_t mode) {
 // ---------------------------------------------------------------- the detail text
 
 void KMiscDetailText::InitWindow() {
+    K_GUARD_BEGIN
     const int32_t count = m_vecChild.Count();
     KWindowBase* text = count > 0 ? m_vecChild[0] : nullptr;
     KWindowBase* bar = count > 1 ? m_vecChild[1] : nullptr;
     m_pText = text && text->IsKindOf(KRUNTIME_CLASS(KRichEditorBase)) ? static_cast<KRichEditorBase*>(text) : nullptr;
     m_pScrollBar = bar && bar->IsKindOf(KRUNTIME_CLASS(KScrollBarBase)) ? static_cast<KScrollBarBase*>(bar) : nullptr;
+    K_GUARD_END(u"KMiscDetailText::InitWindow")
 }
 
 void KMiscDetailText::AddMessage(const KBasicString& text, uint32_t colour) {
+    K_GUARD_BEGIN
     m_vecLines.push_back(text);
     if (m_pText) m_pText->AddParagraph(text, TipColor(colour), 0, 1);
     if (m_pScrollBar) {
         m_pScrollBar->SetRange(std::max(0, (m_pText ? m_pText->GetLineCount() : 0) - 7));
         m_pScrollBar->SetPosition(0);
     }
+    K_GUARD_END(u"KMiscDetailText::AddMessage")
 }
 
 int KMiscDetailText::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     MiscWheelStep(m_pScrollBar, delta);
     return 1;
+    K_GUARD_END(u"KMiscDetailText::OnMouseWheel")
 }
 
 void KMiscDetailText::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     if (m_pText) m_pText->SetCurrentPos(position);
+    K_GUARD_END(u"KMiscDetailText::OnScrollBarNotify")
 }
 
 void KMiscDetailText::ClearMessage() {
+    K_GUARD_BEGIN
     m_vecLines.clear();
     if (m_pText) m_pText->ClearData(1);
     if (m_pScrollBar) {
         m_pScrollBar->SetRange(0);
         m_pScrollBar->SetPosition(0);
     }
+    K_GUARD_END(u"KMiscDetailText::ClearMessage")
 }
 
 // ---------------------------------------------------------------- the page
 
 void KMiscellaneousPage::InitStringData() {
+    K_GUARD_BEGIN
     m_astrPicture[1] = KBasicString(u"NALLIANCE.ALS028");
     m_astrPicture[2] = KBasicString(u"SKILL01.SK029");
     m_astrPicture[3] = KBasicString(u"SKILL.SK086");
@@ -252,22 +271,29 @@ void KMiscellaneousPage::InitStringData() {
         m_pSpellTile->CutPicWidth(n, kSide[n]);
         m_pSpellTile->CutPicHeight(n, kSide[n]);
     }
+    K_GUARD_END(u"KMiscellaneousPage::InitStringData")
 }
 
 void KMiscellaneousPage::Init() {
+    K_GUARD_BEGIN
     KPropertyPageBase::Init();
     for (KMiscSubLine*& l : m_apLine) l = nullptr;
+    K_GUARD_END(u"KMiscellaneousPage::Init")
 }
 
 void KMiscellaneousPage::Destroy() {
+    K_GUARD_BEGIN
     m_vecEntries.clear();
     KPropertyPageBase::Destroy();
+    K_GUARD_END(u"KMiscellaneousPage::Destroy")
 }
 
 void KMiscellaneousPage::CreateSubData() {
+    K_GUARD_BEGIN
     m_vecEntries.clear();
     const int32_t pictures[3] = {2, 3, 7};
     for (int32_t type = 0; type < 3; ++type) m_vecEntries.push_back({type, pictures[type], MiscText(16300 + type)});
+    K_GUARD_END(u"KMiscellaneousPage::CreateSubData")
 }
 
 void KMiscellaneousPage::InitWindow() {
@@ -305,6 +331,7 @@ void KMiscellaneousPage::InitWindow() {
 }
 
 int32_t KMiscellaneousPage::TransStallState2IBFunc(uint16_t stallLook) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     const int32_t race = player ? player.GetCharacterType() >> 1 : 0;
     if (race > 4) {
@@ -320,6 +347,7 @@ int32_t KMiscellaneousPage::TransStallState2IBFunc(uint16_t stallLook) {
     }
     MiscDebug(KBasicString(u"Debug：TransStallState2IBFunc() NotFound wStallStateID"));
     return kNoKind;
+    K_GUARD_END(u"KMiscellaneousPage::TransStallState2IBFunc")
 }
 
 void KMiscellaneousPage::UpdateSubLineData() {
@@ -363,11 +391,13 @@ void KMiscellaneousPage::UpdateSubLineData() {
 }
 
 void KMiscellaneousPage::SetItemSelect(int32_t index) {
+    K_GUARD_BEGIN
     m_nSelected = index;
     for (KMiscSubLine* l : m_apLine)
         if (l) l->m_bSelected = 0;
     const int32_t row = int32_t(uint8_t(index - m_nFirstVisible));
     if (index != -1 && row >= 0 && row <= 3 && m_apLine[row]) m_apLine[row]->m_bSelected = 1;
+    K_GUARD_END(u"KMiscellaneousPage::SetItemSelect")
 }
 
 void KMiscellaneousPage::UpdateSubDetailData() {
@@ -432,6 +462,7 @@ void KMiscellaneousPage::UpdateSubDetailData() {
 }
 
 int KMiscellaneousPage::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if ((command & 0xFFFF) != 32) return 0;
     if (param >= 0 && param <= 2) {
         SetItemSelect(int32_t(param));
@@ -442,6 +473,7 @@ int KMiscellaneousPage::OnCommand(uint32_t command, intptr_t param) {
         MiscDebug(line);
     }
     return 0;
+    K_GUARD_END(u"KMiscellaneousPage::OnCommand")
 }
 
 void KMiscellaneousPage::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -463,16 +495,20 @@ void KMiscellaneousPage::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KMiscellaneousPage::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     m_nFirstVisible = position;
     UpdateSubLineData();
     SetItemSelect(m_nSelected);
+    K_GUARD_END(u"KMiscellaneousPage::OnScrollBarNotify")
 }
 
 int KMiscellaneousPage::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (m_pDetail && MiscCursorOver(m_pDetail) && m_pDetail->OnMouseWheel(delta)) return 1;
     if (m_pScrollBar && m_pScrollBar->IsKindOf(KRUNTIME_CLASS(KScrollBarBase)))
         MiscWheelStep(static_cast<KScrollBarBase*>(m_pScrollBar), delta);
     return 1;
+    K_GUARD_END(u"KMiscellaneousPage::OnMouseWheel")
 }
 
 void KMiscellaneousPage::OnOpenHelpDlg() {
@@ -487,7 +523,9 @@ void KMiscellaneousPage::OnOpenHelpDlg() {
 }
 
 int KMiscellaneousPage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int rc = KPropertyPageBase::OnShowWindow(shown);
     if (shown) UpdateSubLineData();
     return rc;
+    K_GUARD_END(u"KMiscellaneousPage::OnShowWindow")
 }

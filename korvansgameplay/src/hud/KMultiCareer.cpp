@@ -79,9 +79,11 @@ void KKeyOfSoulWindow::InitWindow() {
 }
 
 int32_t KKeyOfSoulWindow::SetStatePicName(int32_t index, const KBasicString& name) {
+    K_GUARD_BEGIN
     if (index < 0 || index > 2) return -1;
     m_astrPic[index] = name;
     return 0;
+    K_GUARD_END(u"KKeyOfSoulWindow::SetStatePicName")
 }
 
 void KKeyOfSoulWindow::SetKeyInfoJob(int32_t level) {

@@ -183,8 +183,10 @@ KRolePage* OwnRolePage() {
 // ---------------------------------------------------------------- ring bar
 
 uint8_t KOrvanRingBarDlg::DollSlotOf(int32_t ringSlot) {
+    K_GUARD_BEGIN
     static constexpr uint8_t kDoll[kRingSlots] = {11, 14, 15, 16};
     return ringSlot >= 0 && ringSlot < kRingSlots ? kDoll[ringSlot] : KPlayerBase::kNoEquipPos;
+    K_GUARD_END(u"KOrvanRingBarDlg::DollSlotOf")
 }
 
 uint8_t KOrvanRingBarDlg::DollSlotOfParameter(int32_t parameter) {
@@ -198,10 +200,12 @@ uint8_t KOrvanRingBarDlg::DollSlotOfParameter(int32_t parameter) {
 }
 
 int32_t KOrvanRingBarDlg::RingSize() {
+    K_GUARD_BEGIN
     const CFunctionOption* options =
         CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
     const int32_t size = options ? options->GetValue(FO_FUNCOPTRINGSIZE) : 1;
     return std::clamp(size, 1, kRingSlots);
+    K_GUARD_END(u"KOrvanRingBarDlg::RingSize")
 }
 
 void KOrvanRingBarDlg::InitWindow() {
@@ -217,8 +221,10 @@ void KOrvanRingBarDlg::InitWindow() {
 }
 
 void KOrvanRingBarDlg::SetOpenRingSize(int32_t count) {
+    K_GUARD_BEGIN
     m_nOpenRingSize = std::clamp(count, 1, kRingSlots);
     if (!IsHidden()) RefreshUI();
+    K_GUARD_END(u"KOrvanRingBarDlg::SetOpenRingSize")
 }
 
 void KOrvanRingBarDlg::RefreshUI() {
@@ -238,12 +244,15 @@ void KOrvanRingBarDlg::RefreshUI() {
 }
 
 bool KOrvanRingBarDlg::SlotOpenInCache(int32_t slot) const {
+    K_GUARD_BEGIN
     if (slot == 3 && CSysFunctionManager::IsSwitchOn(FO_ENABLESWEETHEART))
         return SMarriageHooks::HasPartner();
     return slot < m_nOpenRingSize;
+    K_GUARD_END(u"KOrvanRingBarDlg::SlotOpenInCache")
 }
 
 void KOrvanRingBarDlg::DrawSlotFrames(const std::function<void(KWindowBase*, int32_t)>& draw) const {
+    K_GUARD_BEGIN
     const bool sweetheart = CSysFunctionManager::IsSwitchOn(FO_ENABLESWEETHEART);
     for (int32_t slot = 0; slot < RingSize(); ++slot) {
         draw(m_pClosedFrame, slot);
@@ -252,6 +261,7 @@ void KOrvanRingBarDlg::DrawSlotFrames(const std::function<void(KWindowBase*, int
         // over whatever the open count drew there.
         if (slot == 3 && sweetheart) draw(SlotOpenInCache(3) ? m_pOpenFrame : m_pClosedFrame, slot);
     }
+    K_GUARD_END(u"KOrvanRingBarDlg::DrawSlotFrames")
 }
 
 namespace {
@@ -338,15 +348,18 @@ int KOrvanRingBarDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** da
 }
 
 int KOrvanRingBarDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         PlayBarShowSound(this);
         RefreshUI();
     }
     return result;
+    K_GUARD_END(u"KOrvanRingBarDlg::OnShowWindow")
 }
 
 int32_t KOrvanRingBarDlg::OpenSlotAt(const KPoint& cursor) const {
+    K_GUARD_BEGIN
     for (int32_t s = 0; s < m_nOpenRingSize; ++s) {
         KItemPicture* picture = m_apRingPic[size_t(s)];
         if (!picture) {
@@ -356,6 +369,7 @@ int32_t KOrvanRingBarDlg::OpenSlotAt(const KPoint& cursor) const {
         if (picture->MouseCursorInWindow(cursor.x, cursor.y)) return s;
     }
     return -1;
+    K_GUARD_END(u"KOrvanRingBarDlg::OpenSlotAt")
 }
 
 int KOrvanRingBarDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -376,6 +390,7 @@ int KOrvanRingBarDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 int KOrvanRingBarDlg::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
     if (!data || element < 1 || element > kRingSlots) {
         BarsDebug(u"KOrvanRingBarDlg::AskDragData() SKIP 0");
         return 0;
@@ -396,9 +411,11 @@ int KOrvanRingBarDlg::AskDragData(int32_t element, SDragData* data) {
     data->m_dwItemId = picture->m_dwItemId;
     data->m_wSlotIndex = uint16_t(element - 1);
     return 1;
+    K_GUARD_END(u"KOrvanRingBarDlg::AskDragData")
 }
 
 void KOrvanRingBarDlg::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) {
+    K_GUARD_BEGIN
     // A drag that lost the mouse (the bar hidden, another window took it)
     // was never let go: the ring stays on.
     if (!data || cancelled || result) return;
@@ -407,6 +424,7 @@ void KOrvanRingBarDlg::OnDropped(SDragData* data, const KPoint& point, int32_t r
     const uint8_t position = DollSlotOf(data->m_wSlotIndex);
     CCompItemData* worn = nullptr;
     if (player && player->GetDollEquip(position, worn) == 100) player->SetUnuseEquipPackage(position);
+    K_GUARD_END(u"KOrvanRingBarDlg::OnDropped")
 }
 
 int KOrvanRingBarDlg::OnDrop(SDragData* data) {
@@ -452,13 +470,16 @@ int KOrvanRingBarDlg::OnDrop(SDragData* data) {
 // ---------------------------------------------------------------- observed ring bar
 
 void KOrvanTargetRingBarDlg::InitWindow() {
+    K_GUARD_BEGIN
     KDialogBase::InitWindow();
     m_pSlotFrame = BarsChild<KWindowBase>(this, 0);
     m_pFurtherFrame = BarsChild<KWindowBase>(this, 1);
     for (int32_t i = 0; i < KOrvanRingBarDlg::kRingSlots; ++i) m_apRingPic[size_t(i)] = BarsChild<KItemPicture>(this, 2 + i);
+    K_GUARD_END(u"KOrvanTargetRingBarDlg::InitWindow")
 }
 
 int KOrvanTargetRingBarDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         PlayBarShowSound(this);
@@ -466,6 +487,7 @@ int KOrvanTargetRingBarDlg::OnShowWindow(int32_t shown) {
         RefreshUI();
     }
     return result;
+    K_GUARD_END(u"KOrvanTargetRingBarDlg::OnShowWindow")
 }
 
 void KOrvanTargetRingBarDlg::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -522,11 +544,13 @@ int KOrvanTargetRingBarDlg::QueryTipData(KWindowBase* hovered, KFormattedTextDat
 }
 
 void KOrvanTargetRingBarDlg::RefreshUI() {
+    K_GUARD_BEGIN
     KOrvanTargetRolePageDlg* page = ObservedPage();
     if (!page) return;
     for (int32_t s = 0; s < KOrvanRingBarDlg::kRingSlots; ++s)
         ShowWorn(m_apRingPic[size_t(s)], page->GetDoll(), KOrvanRingBarDlg::DollSlotOf(s));
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTargetRingBarDlg::RefreshUI")
 }
 
 // ---------------------------------------------------------------- turn-equipment bar
@@ -562,11 +586,14 @@ void FillTurnButtons(Bar* bar, KPawnBase* pawn) {
 }  // namespace
 
 void KOrvanTurnEquipBarDlg::InitWindow() {
+    K_GUARD_BEGIN
     KDialogBase::InitWindow();
     BindTurnBar(this);
+    K_GUARD_END(u"KOrvanTurnEquipBarDlg::InitWindow")
 }
 
 int32_t KOrvanTurnEquipBarDlg::DetectGroupOf(KPawnBase* pawn) {
+    K_GUARD_BEGIN
     if (!pawn) return -1;
     if (pawn->m_pAssignTurnState) {
         for (int32_t g = 0; g < kGroups; ++g) {
@@ -585,11 +612,13 @@ int32_t KOrvanTurnEquipBarDlg::DetectGroupOf(KPawnBase* pawn) {
         return -1;
     }
     return group;
+    K_GUARD_END(u"KOrvanTurnEquipBarDlg::DetectGroupOf")
 }
 
-int32_t KOrvanTurnEquipBarDlg::DetectNowTurnGroupIndex() { return DetectGroupOf(KPlayerBase::s_pMainPlayer); }
+int32_t KOrvanTurnEquipBarDlg::DetectNowTurnGroupIndex() { K_GUARD_BEGIN return DetectGroupOf(KPlayerBase::s_pMainPlayer);  K_GUARD_END(u"KOrvanTurnEquipBarDlg::DetectNowTurnGroupIndex") }
 
 void KOrvanTurnEquipBarDlg::RefreshButtonSelect(int32_t group) {
+    K_GUARD_BEGIN
     if (m_pNoTurnButton) m_pNoTurnButton->SetMouseDownState(0);
     for (KItemPicture* button : m_apGroupButton)
         if (button) button->SetMouseDownState(0);
@@ -598,17 +627,20 @@ void KOrvanTurnEquipBarDlg::RefreshButtonSelect(int32_t group) {
     if (group >= 0 && group < kGroups && m_apGroupButton[size_t(group)])
         m_apGroupButton[size_t(group)]->SetMouseDownState(1);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTurnEquipBarDlg::RefreshButtonSelect")
 }
 
-void KOrvanTurnEquipBarDlg::UpdateButtonIcon() { FillTurnButtons(this, KPlayerBase::s_pMainPlayer); }
+void KOrvanTurnEquipBarDlg::UpdateButtonIcon() { K_GUARD_BEGIN FillTurnButtons(this, KPlayerBase::s_pMainPlayer);  K_GUARD_END(u"KOrvanTurnEquipBarDlg::UpdateButtonIcon") }
 
 int KOrvanTurnEquipBarDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         PlayBarShowSound(this);
         UpdateButtonIcon();
     }
     return result;
+    K_GUARD_END(u"KOrvanTurnEquipBarDlg::OnShowWindow")
 }
 
 void KOrvanTurnEquipBarDlg::OnSwitchTurnEquip4Show(int32_t selection) {
@@ -641,19 +673,24 @@ void KOrvanTurnEquipBarDlg::OnSwitchTurnEquip4Show(int32_t selection) {
 }
 
 void KOrvanTurnEquipBarDlg::RefreshButtonSelect_OnCommand(int32_t selection) {
+    K_GUARD_BEGIN
     RefreshButtonSelect(selection - 1);
     OnSwitchTurnEquip4Show(selection);
+    K_GUARD_END(u"KOrvanTurnEquipBarDlg::RefreshButtonSelect_OnCommand")
 }
 
 int KOrvanTurnEquipBarDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if ((command & 0xFFFF) == 1 && (command >> 16) == 7) {
         RefreshButtonSelect_OnCommand(int32_t(param));
         return 1;
     }
     return KDialogBase::OnCommand(command, param);
+    K_GUARD_END(u"KOrvanTurnEquipBarDlg::OnCommand")
 }
 
 void KOrvanTurnEquipBarDlg::GetSelectButtonIcon(KBasicString& out) {
+    K_GUARD_BEGIN
     const int32_t group = DetectNowTurnGroupIndex();
     if (group == -1) {
         out = PictureOf(m_pNoTurnButton);
@@ -664,6 +701,7 @@ void KOrvanTurnEquipBarDlg::GetSelectButtonIcon(KBasicString& out) {
     if (group >= 0 && group < kGroups && player && player->FindNowTurnStateAttrByItemGroup(uint8_t(group), state) == 0 &&
         state)
         out = state->strIconName;
+    K_GUARD_END(u"KOrvanTurnEquipBarDlg::GetSelectButtonIcon")
 }
 
 int32_t KOrvanTurnEquipBarDlg::DetectNowTurnItemIndex(int32_t group) {
@@ -692,6 +730,7 @@ int32_t KOrvanTurnEquipBarDlg::DetectNowTurnItemIndex(int32_t group) {
 }
 
 int KOrvanTurnEquipBarDlg::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
     if (!data || element < 1 || element > kGroups) {
         BarsDebug(u"KOrvanBackpackMainDlg::AskDragData() SKIP 0");
         return 0;
@@ -717,6 +756,7 @@ int KOrvanTurnEquipBarDlg::AskDragData(int32_t element, SDragData* data) {
     data->m_dwItemId = 1;
     data->m_wSlotIndex = uint16_t(element - 1);
     return 1;
+    K_GUARD_END(u"KOrvanTurnEquipBarDlg::AskDragData")
 }
 
 void KOrvanTurnEquipBarDlg::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) {
@@ -814,25 +854,32 @@ int KOrvanTurnEquipBarDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData
 // ---------------------------------------------------------------- observed turn-equipment bar
 
 void KOrvanTargetTurnEquipBarDlg::InitWindow() {
+    K_GUARD_BEGIN
     KDialogBase::InitWindow();
     BindTurnBar(this);
+    K_GUARD_END(u"KOrvanTargetTurnEquipBarDlg::InitWindow")
 }
 
 int32_t KOrvanTargetTurnEquipBarDlg::DetectNowTurnGroupIndex() {
+    K_GUARD_BEGIN
     KOrvanTargetRolePageDlg* page = ObservedPage();
     // Without the observed page there is no group (not group 1).
     if (!page) return -1;
     KPlayerBase* doll = page->GetDoll();
     return doll && doll->m_pNowTurnAttr && doll->m_pNowTurnAttr->byItemGroup < 3 ? doll->m_pNowTurnAttr->byItemGroup
                                                                                     : -1;
+    K_GUARD_END(u"KOrvanTargetTurnEquipBarDlg::DetectNowTurnGroupIndex")
 }
 
 void KOrvanTargetTurnEquipBarDlg::UpdateButtonIcon() {
+    K_GUARD_BEGIN
     KOrvanTargetRolePageDlg* page = ObservedPage();
     FillTurnButtons(this, page ? page->GetDoll() : nullptr);
+    K_GUARD_END(u"KOrvanTargetTurnEquipBarDlg::UpdateButtonIcon")
 }
 
 int KOrvanTargetTurnEquipBarDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         PlayBarShowSound(this);
@@ -840,9 +887,11 @@ int KOrvanTargetTurnEquipBarDlg::OnShowWindow(int32_t shown) {
         UpdateButtonIcon();
     }
     return result;
+    K_GUARD_END(u"KOrvanTargetTurnEquipBarDlg::OnShowWindow")
 }
 
 void KOrvanTargetTurnEquipBarDlg::GetSelectButtonIcon(KBasicString& out) {
+    K_GUARD_BEGIN
     const int32_t group = DetectNowTurnGroupIndex();
     if (group == -1) {
         out = PictureOf(m_pNoTurnButton);
@@ -852,6 +901,7 @@ void KOrvanTargetTurnEquipBarDlg::GetSelectButtonIcon(KBasicString& out) {
     SStateData* state = nullptr;
     if (page && page->GetDoll() && page->GetDoll()->FindNowTurnStateAttrByItemGroup(uint8_t(group), state) == 0 && state)
         out = state->strIconName;
+    K_GUARD_END(u"KOrvanTargetTurnEquipBarDlg::GetSelectButtonIcon")
 }
 
 int KOrvanTargetTurnEquipBarDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,

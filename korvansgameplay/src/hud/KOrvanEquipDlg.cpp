@@ -35,25 +35,31 @@ bool PickerShown(uint16_t kind) {
 }  // namespace
 
 uint8_t KOrvanEquipDlg::TransRepairIdx2EquipIdx(int32_t repairIndex) {
+    K_GUARD_BEGIN
     if (repairIndex >= 0 && repairIndex < kPictures) return kRepairPositions[repairIndex];
     PickerDebug(u"Debug：KOrvanEquipDlg::TransRepairIdx2EquipIdx() eRepairIdx");
     return CItemManager::kNoEquipPosition;
+    K_GUARD_END(u"KOrvanEquipDlg::TransRepairIdx2EquipIdx")
 }
 
 int32_t KOrvanEquipDlg::TransEquipIdx2RepairIdx(int32_t position) {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < kPictures; ++i)
         if (kRepairPositions[i] == position) return i;
     PickerDebug(u"Debug：KOrvanEquipDlg::TransEquipIdx2RepairIdx() eEquipIdx");
     return kPictures;
+    K_GUARD_END(u"KOrvanEquipDlg::TransEquipIdx2RepairIdx")
 }
 
 void KOrvanEquipDlg::InitWindow() {
+    K_GUARD_BEGIN
     KDialogBase::InitWindow();
     for (int32_t i = 0; i < kPictures; ++i) {
         KWindowBase* child = i < m_vecChild.Count() ? m_vecChild[i] : nullptr;
         m_apPicture[size_t(i)] =
             child && child->IsKindOf(KRUNTIME_CLASS(KItemPicture)) ? static_cast<KItemPicture*>(child) : nullptr;
     }
+    K_GUARD_END(u"KOrvanEquipDlg::InitWindow")
 }
 
 void KOrvanEquipDlg::RefreshEquipedPic() {
@@ -84,8 +90,10 @@ void KOrvanEquipDlg::RefreshEquipedPic() {
 }
 
 void KOrvanEquipDlg::SetShowMouseDown(int32_t position) {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < kPictures; ++i)
         if (kRepairPositions[i] == position && m_apPicture[size_t(i)]) m_apPicture[size_t(i)]->SetMouseDownState(1);
+    K_GUARD_END(u"KOrvanEquipDlg::SetShowMouseDown")
 }
 
 int KOrvanEquipDlg::OnShowWindow(int32_t shown) {
@@ -97,6 +105,7 @@ int KOrvanEquipDlg::OnShowWindow(int32_t shown) {
 }
 
 int KOrvanEquipDlg::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
     if (!data || element < 0 || element >= kPictures) return 0;
     KItemPicture* picture = m_apPicture[size_t(element)];
     const KPlayerFace player = KPlayerFace::MainPlayer();
@@ -111,6 +120,7 @@ int KOrvanEquipDlg::AskDragData(int32_t element, SDragData* data) {
     data->m_pSourceWindow = this;
     data->m_strPicName = attr->strIconName;
     return 1;
+    K_GUARD_END(u"KOrvanEquipDlg::AskDragData")
 }
 
 int KOrvanEquipDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
@@ -140,6 +150,7 @@ int KOrvanEquipDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data
 }
 
 uint16_t KOrvanEquipDlg::CancelTarget() {
+    K_GUARD_BEGIN
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
     const uint16_t merge = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMERGESYSTEM)
                                ? uint16_t(english ? eDialog_ItemMergeExtendDlgNew : eDialog_ItemMergeDlgNew)
@@ -150,6 +161,7 @@ uint16_t KOrvanEquipDlg::CancelTarget() {
     if (mergeShown) return merge;
     if (identifyShown) return kIdentifyDialog;
     return 0;
+    K_GUARD_END(u"KOrvanEquipDlg::CancelTarget")
 }
 
 void KOrvanEquipDlg::OnCancel() {

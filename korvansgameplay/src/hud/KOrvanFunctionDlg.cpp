@@ -126,8 +126,10 @@ void BarSetHideFlag(int32_t hide) {
 void KOrvanFunctionDlg::class_PropertiesSetup() {}
 
 KOrvanFunctionDlg* KOrvanFunctionDlg::Find() {
+    K_GUARD_BEGIN
     KWindowManager* manager = BarManager();
     return manager ? manager->FindDialog<KOrvanFunctionDlg>(kKind) : nullptr;
+    K_GUARD_END(u"KOrvanFunctionDlg::Find")
 }
 
 void KOrvanFunctionDlg::Init() {
@@ -138,11 +140,13 @@ void KOrvanFunctionDlg::Init() {
 }
 
 void KOrvanFunctionDlg::Destroy() {
+    K_GUARD_BEGIN
     if (KWindowManager* manager = BarManager()) manager->UnRegisterTickDialog(this);
     m_vecMissionTip.Resize(0);
     m_pMissionTipPanel = nullptr;
     m_pRemainTimeTip = nullptr;
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanFunctionDlg::Destroy")
 }
 
 int KOrvanFunctionDlg::XMLSetProperties(TiXmlElement* element) {
@@ -159,6 +163,7 @@ int KOrvanFunctionDlg::XMLSetProperties(TiXmlElement* element) {
 // ---- building -------------------------------------------------------------------------------
 
 void KOrvanFunctionDlg::BindChildren() {
+    K_GUARD_BEGIN
     int32_t next = 0;
     auto take = [this, &next]() -> KWindowBase* { return next < m_vecChild.Count() ? m_vecChild[next++] : nullptr; };
     auto bind = [](KWindowBase* button, void (KOrvanFunctionDlg::*handler)(), KOrvanFunctionDlg* bar) {
@@ -219,6 +224,7 @@ void KOrvanFunctionDlg::BindChildren() {
     bind(m_pSystemBtn, &KOrvanFunctionDlg::OnOpenSystemDlg, this);
     bind(m_pZuStoreBtn, &KOrvanFunctionDlg::OnOpenZuStoreDlg, this);
     bind(m_pStorageWebBtn, &KOrvanFunctionDlg::OnOpenStorageWeb, this);
+    K_GUARD_END(u"KOrvanFunctionDlg::BindChildren")
 }
 
 void KOrvanFunctionDlg::InitWindow() {
@@ -351,9 +357,11 @@ void KOrvanFunctionDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanFunctionDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     if (BarSwitch(FO_ENABLENEWIBSHOPSHOWJEWEL) && m_pBRXMoneyLabel && m_pBRXMoneyLabel->GetStaticTextCount() > 0)
         out.PushBack(m_pBRXMoneyLabel->GetStaticText(0));
+    K_GUARD_END(u"KOrvanFunctionDlg::GetDrawnTexts")
 }
 
 void KOrvanFunctionDlg::TickWindow(KViewport* viewport, double elapsed) {
@@ -435,9 +443,11 @@ void KOrvanFunctionDlg::GetShortCutKey(const KBasicString& command, KBasicString
 }
 
 int KOrvanFunctionDlg::InputMapperKeyStr(const KBasicString& command, KBasicString& text) {
+    K_GUARD_BEGIN
     if (!CInputManager::Exists()) return 0;
     CInputMapper* mapper = CInputManager::Instance()->GetInputMapper();
     return mapper ? mapper->GetKeyStrByCmdStr(command, text) : 0;
+    K_GUARD_END(u"KOrvanFunctionDlg::InputMapperKeyStr")
 }
 
 // ---- tool-tips ------------------------------------------------------------------------------
@@ -553,7 +563,9 @@ int KOrvanFunctionDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
 // ---- buttons --------------------------------------------------------------------------------
 
 void KOrvanFunctionDlg::ToggleDialog(uint16_t kind) {
+    K_GUARD_BEGIN
     if (KDialogBase* dialog = BarDialog(kind)) dialog->ToggleShow();
+    K_GUARD_END(u"KOrvanFunctionDlg::ToggleDialog")
 }
 
 void KOrvanFunctionDlg::OnOpenRecordDlg() {
@@ -607,11 +619,13 @@ void KOrvanFunctionDlg::OnOpenPetDlg() {
 }
 
 int KOrvanFunctionDlg::SendGuildWindowRequest() {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, 2, 26, 62);
     message.WriteU8(111);
     for (int32_t i = 0; i < 11; ++i) message.WriteU8(0);
     return SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanFunctionDlg::SendGuildWindowRequest")
 }
 
 void KOrvanFunctionDlg::OnOpenGuildDlg() {
@@ -762,6 +776,7 @@ void KOrvanFunctionDlg::UpdateSysShortcutBtn_HidePlayer(const KBasicString& pict
 // ---- battleground clock ---------------------------------------------------------------------
 
 void KOrvanFunctionDlg::ShowBattleGroundStatus(int32_t show) {
+    K_GUARD_BEGIN
     if (!m_pBattleGroundStatus) return;
     if (show) {
         m_pBattleGroundStatus->ShowWindow(eShow_Show, 0);
@@ -774,8 +789,11 @@ void KOrvanFunctionDlg::ShowBattleGroundStatus(int32_t show) {
         score->TickWindow(0.0);
     else
         m_pBattleGroundStatus->SetRemainTimeByPassedTime(0.0);
+    K_GUARD_END(u"KOrvanFunctionDlg::ShowBattleGroundStatus")
 }
 
 int32_t KOrvanFunctionDlg::IsBattleGroundStatusShown() const {
+    K_GUARD_BEGIN
     return m_pBattleGroundStatus && !m_pBattleGroundStatus->IsHidden() ? 1 : 0;
+    K_GUARD_END(u"KOrvanFunctionDlg::IsBattleGroundStatusShown")
 }

@@ -110,12 +110,14 @@ int32_t KOrvanTargetBloodDlg::BarWidth(float fraction) {
 }
 
 int32_t KOrvanTargetBloodDlg::WholePercent(float fraction) {
+    K_GUARD_BEGIN
     const float percent = fraction * 100.0f;
     // 2147483648 is the first float past the 32-bit range; converting it
     // or anything above it would print a negative or arbitrary figure.
     if (!(percent < 2147483648.0f)) return INT32_MAX;
     if (percent <= -2147483648.0f) return INT32_MIN;
     return int32_t(percent);
+    K_GUARD_END(u"KOrvanTargetBloodDlg::WholePercent")
 }
 
 KBasicString KOrvanTargetBloodDlg::FormatNPCTimer(float seconds) {

@@ -133,7 +133,7 @@ KColor StateWithAlpha(uint32_t word, uint8_t alpha) {
 
 }  // namespace
 
-int32_t KStatePage::Invested(int32_t i) const { return ConstValue(m_Invested, kDisplayConst[i]); }
+int32_t KStatePage::Invested(int32_t i) const { K_GUARD_BEGIN return ConstValue(m_Invested, kDisplayConst[i]);  K_GUARD_END(u"KStatePage::Invested") }
 
 int KStatePage::XMLSetProperties(TiXmlElement* element) {
     K_GUARD_BEGIN
@@ -157,6 +157,7 @@ int KStatePage::XMLSetProperties(TiXmlElement* element) {
 }
 
 void KStatePage::InitTipRange(int32_t& cursor) {
+    K_GUARD_BEGIN
     const int32_t count = m_vecChild.Count();
     const bool pvp = SPvpHooks::PvpSwitchOn();
     for (int32_t r = 0; r < kTipRanges && cursor < count; ++r) {
@@ -178,6 +179,7 @@ void KStatePage::InitTipRange(int32_t& cursor) {
         m_anTipIds[6 + l][0] = kStatLineTable[l].nameId;
         m_anTipIds[6 + l][1] = kStatLineTable[l].textId;
     }
+    K_GUARD_END(u"KStatePage::InitTipRange")
 }
 
 void KStatePage::InitWindow() {
@@ -220,11 +222,13 @@ void KStatePage::InitWindow() {
 }
 
 void KStatePage::UpdateCostPoint() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < kAttributes; ++i) {
         m_anCost[i] = CostOf(Invested(i) + m_anPending[i]);
         m_astrCost[i] = StateDecimal(m_anCost[i]);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KStatePage::UpdateCostPoint")
 }
 
 void KStatePage::UpdateRenderString(int32_t flag) {
@@ -301,6 +305,7 @@ void KStatePage::UpdateRenderString(int32_t flag) {
 
 void KStatePage::FillStatLines(const SConstSet& preview, const SConstSet& total, const SConstSet& base,
                                const SConstSet& bonus, uint64_t skipped) {
+    K_GUARD_BEGIN
     for (int32_t l = 0; l < 27; ++l) {
         if (skipped & (uint64_t(1) << (6 + l))) continue;
         const SStatLine& s = kStatLineTable[l];
@@ -314,9 +319,11 @@ void KStatePage::FillStatLines(const SConstSet& preview, const SConstSet& total,
                 break;
         }
     }
+    K_GUARD_END(u"KStatePage::FillStatLines")
 }
 
 void KStatePage::UpdateSingleConstInfo(int32_t line, int32_t pending, int32_t value, int32_t bonus) {
+    K_GUARD_BEGIN
     if (line < 1 || line > kAttributes) return;
     if (pending != 0) {
         m_bPreview = 1;
@@ -330,10 +337,12 @@ void KStatePage::UpdateSingleConstInfo(int32_t line, int32_t pending, int32_t va
     if (bonus > 0) m_aBonus[line].text.sprintf(u"+%d", bonus);
     else if (bonus < 0) m_aBonus[line].text.sprintf(u"%d", bonus);
     m_aBonus[line].colour = bonus > 0 ? kGreen : kRed;
+    K_GUARD_END(u"KStatePage::UpdateSingleConstInfo")
 }
 
 void KStatePage::UpdateSingleInfo(int32_t line, int32_t preview, int32_t total, int32_t base, int32_t bonus,
                                   int32_t percent) {
+    K_GUARD_BEGIN
     if (line < 0 || line >= kStatLines) return;
     if (preview == total) {
         m_aShown[line] = {StateDecimal(total), StateByBonus(bonus)};
@@ -346,10 +355,12 @@ void KStatePage::UpdateSingleInfo(int32_t line, int32_t preview, int32_t total, 
     if (bonus > 0) m_aBonus[line].text.sprintf(percent ? u"+%d%%" : u"+%d", bonus);
     else if (bonus < 0) m_aBonus[line].text.sprintf(percent ? u"%d%%" : u"%d", bonus);
     m_aBonus[line].colour = bonus > 0 ? kGreen : kRed;
+    K_GUARD_END(u"KStatePage::UpdateSingleInfo")
 }
 
 void KStatePage::UpdateSingleInfo(int32_t line, float preview, float total, float base, float bonus,
                                   int32_t percent) {
+    K_GUARD_BEGIN
     if (line < 0 || line >= kStatLines) return;
     auto decimal = [](float v) {
         KBasicString t;
@@ -369,9 +380,11 @@ void KStatePage::UpdateSingleInfo(int32_t line, float preview, float total, floa
     if (bonus > 0.0f) m_aBonus[line].text.sprintf(percent ? u"+%1.1f%%" : u"+%1.1f", double(bonus));
     else if (bonus < 0.0f) m_aBonus[line].text.sprintf(percent ? u"-%1.1f%%" : u"-%1.1f", double(-bonus));
     m_aBonus[line].colour = bonus > 0.0f ? kGreen : kRed;
+    K_GUARD_END(u"KStatePage::UpdateSingleInfo")
 }
 
 void KStatePage::UpdateHpMp(int32_t previewMaxHp, int32_t previewMaxMp) {
+    K_GUARD_BEGIN
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (g_bConnectToServer && player) {
         m_anGauge[0] = player->GetHP();
@@ -386,9 +399,11 @@ void KStatePage::UpdateHpMp(int32_t previewMaxHp, int32_t previewMaxMp) {
     }
     for (int32_t g : {0, 1, 4, 5}) m_astrGauge[g] = StateDecimal(m_anGauge[g]);
     OnDirtyNotify();
+    K_GUARD_END(u"KStatePage::UpdateHpMp")
 }
 
 void KStatePage::UpdateExp() {
+    K_GUARD_BEGIN
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (g_bConnectToServer && player) {
         // The unsigned experience is held at 2147483647, as the experience
@@ -410,9 +425,11 @@ void KStatePage::UpdateExp() {
         else m_astrPercent[e].sprintf(u"%3.2f%%", double(current) / double(maximum) * 100.0);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KStatePage::UpdateExp")
 }
 
 void KStatePage::RefreshConstBtn() {
+    K_GUARD_BEGIN
     bool any = false;
     for (int32_t i = 0; i < kAttributes; ++i) {
         StateSetButton(m_apPlus[i], m_wWorkingPoint >= m_anCost[i] ? eButtonState_Normal : eButtonState_Disabled);
@@ -421,30 +438,37 @@ void KStatePage::RefreshConstBtn() {
     }
     StateSetButton(m_pConfirmBtn, any ? eButtonState_Normal : eButtonState_Disabled);
     OnDirtyNotify();
+    K_GUARD_END(u"KStatePage::RefreshConstBtn")
 }
 
 void KStatePage::ShowPointReductionUI() {
+    K_GUARD_BEGIN
     m_bPointReduction = 1;
     PointReductionUIRefreshConstBtn();
+    K_GUARD_END(u"KStatePage::ShowPointReductionUI")
 }
 
 void KStatePage::PointReductionUIRefreshConstBtn() {
+    K_GUARD_BEGIN
     StateSetButton(m_pConfirmBtn, eButtonState_Disabled);
     for (int32_t i = 0; i < kAttributes; ++i) {
         StateSetButton(m_apPlus[i], eButtonState_Disabled);
         StateSetButton(m_apMinus[i], eButtonState_Normal);
     }
+    K_GUARD_END(u"KStatePage::PointReductionUIRefreshConstBtn")
 }
 
 void KStatePage::PointReductionUIMinusFunction(int32_t index) {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < kAttributes; ++i) {
         StateSetButton(m_apPlus[i], i == index ? eButtonState_Normal : eButtonState_Disabled);
         StateSetButton(m_apMinus[i], eButtonState_Disabled);
     }
     StateSetButton(m_pConfirmBtn, eButtonState_Normal);
+    K_GUARD_END(u"KStatePage::PointReductionUIMinusFunction")
 }
 
-void KStatePage::PointReductionUIAddFunction(int32_t) { PointReductionUIRefreshConstBtn(); }
+void KStatePage::PointReductionUIAddFunction(int32_t) { K_GUARD_BEGIN PointReductionUIRefreshConstBtn();  K_GUARD_END(u"KStatePage::PointReductionUIAddFunction") }
 
 int KStatePage::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_BEGIN
@@ -594,10 +618,12 @@ int KStatePage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, in
 }
 
 KColor KStatePage::GaugeColour(int32_t gauge, uint8_t alpha) {
+    K_GUARD_BEGIN
     // HP, MP, experience, job experience.
     static constexpr uint8_t kRgb[4][3] = {{255, 55, 55}, {26, 68, 255}, {142, 49, 254}, {66, 209, 254}};
     const int32_t g = gauge >= 0 && gauge < 4 ? gauge : 0;
     return KColor{alpha, kRgb[g][0], kRgb[g][1], kRgb[g][2]};
+    K_GUARD_END(u"KStatePage::GaugeColour")
 }
 
 void KStatePage::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -675,13 +701,16 @@ void KStatePage::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KStatePage::DrawRightAligned(const KBasicString& text, int32_t x, int32_t y, const KColor& colour) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
     const int32_t w = int32_t(renderer->CalcTextWidth(text.c_str(), 14, 0));
     renderer->DrawText(x - w, y, text.c_str(), &colour, int32_t(0), 1, 14);
+    K_GUARD_END(u"KStatePage::DrawRightAligned")
 }
 
 void KStatePage::RenderPotentialLevels(int32_t x0, int32_t y0, uint8_t alpha) {
+    K_GUARD_BEGIN
     (void)alpha;
     const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player) return;
@@ -690,9 +719,11 @@ void KStatePage::RenderPotentialLevels(int32_t x0, int32_t y0, uint8_t alpha) {
     DrawRightAligned(StateDecimal(player->m_byHPPotentialLev), levelX, y0 + 116, lightGreen);
     DrawRightAligned(StateDecimal(player->m_byMPPotentialLev), levelX, y0 + 136, lightGreen);
     DrawRightAligned(StateDecimal(player->m_byGeneralPotentialLev), levelX, y0 + 156, lightGreen);
+    K_GUARD_END(u"KStatePage::RenderPotentialLevels")
 }
 
 void KStatePage::RenderPrestige(int32_t x0, int32_t y0, uint8_t alpha) {
+    K_GUARD_BEGIN
     const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player) return;
     const int32_t prestige = player->GetPVPInfo();
@@ -701,4 +732,5 @@ void KStatePage::RenderPrestige(int32_t x0, int32_t y0, uint8_t alpha) {
         const int32_t x = (prestige + 10000) * 124 / 20000 + 214;
         if (m_pPrestigeMarker->m_nX != x) m_pPrestigeMarker->MoveToX(x, 0);
     }
+    K_GUARD_END(u"KStatePage::RenderPrestige")
 }

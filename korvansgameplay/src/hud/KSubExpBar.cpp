@@ -22,11 +22,14 @@ int KSubExpBar::XMLSetProperties(TiXmlElement* element) {
 }
 
 void KSubExpBar::InitWindow() {
+    K_GUARD_BEGIN
     KWindowBase::InitWindow();
     if (m_vecChild.Count() > 0) m_pFillPic = m_vecChild[0];
+    K_GUARD_END(u"KSubExpBar::InitWindow")
 }
 
 void KSubExpBar::UpdateRenderString() {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     auto atLeastZero = [](int64_t v) { return v < 0 ? 0 : int32_t(v > INT32_MAX ? INT32_MAX : v); };
@@ -35,6 +38,7 @@ void KSubExpBar::UpdateRenderString() {
     m_nJobExp = atLeastZero(int64_t(player.GetJobExp()));
     m_nNeedJobExp = atLeastZero(player.GetMaxJobExp());
     OnDirtyNotify();
+    K_GUARD_END(u"KSubExpBar::UpdateRenderString")
 }
 
 void KSubExpBar::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -73,18 +77,23 @@ void KSubExpBar::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 int32_t KSubExpBar::HalfAt(int32_t cursorY) const {
+    K_GUARD_BEGIN
     const KPoint at = GetWindowPos();
     return cursorY - at.y > m_nHeight / 2 ? 1 : 0;
+    K_GUARD_END(u"KSubExpBar::HalfAt")
 }
 
 void KSubExpBar::AskTip(int32_t cursorX) {
+    K_GUARD_BEGIN
     ++m_nTipRequests;
     if (!CTipManager::Exists()) return;
     const KPoint at = GetWindowPos();
     CTipManager::Instance()->ShowTip(KPoint{cursorX, at.y}, this, m_nHoveredHalf, 0, 0);
+    K_GUARD_END(u"KSubExpBar::AskTip")
 }
 
 int KSubExpBar::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
     (void)origin;
     (void)dx;
     (void)dy;
@@ -93,17 +102,22 @@ int KSubExpBar::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t 
     m_nHoveredHalf = half;
     AskTip(cursor.x);
     return 1;
+    K_GUARD_END(u"KSubExpBar::OnMouseMove")
 }
 
 void KSubExpBar::OnIntoWindow() {
+    K_GUARD_BEGIN
     KPoint cursor{0, 0};
     if (CInputManager::Exists()) cursor = KPoint{CInputManager::Instance()->m_ptCursor.x, CInputManager::Instance()->m_ptCursor.y};
     m_nHoveredHalf = HalfAt(cursor.y);
     AskTip(cursor.x);
+    K_GUARD_END(u"KSubExpBar::OnIntoWindow")
 }
 
 void KSubExpBar::OnLeaveWindow() {
+    K_GUARD_BEGIN
     KWindowBase::OnLeaveWindow();
     if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
     m_nHoveredHalf = -1;
+    K_GUARD_END(u"KSubExpBar::OnLeaveWindow")
 }

@@ -75,6 +75,7 @@ void KTotalMissionTipControlPanel::InitWindow() {
 }
 
 void KTotalMissionTipControlPanel::AdjustWidth() {
+    K_GUARD_BEGIN
     const int32_t alpha = int32_t(m_byAlphaLevel);
     if (KMissionTip::WideLayout())
         m_nTitleX = int32_t((255 - alpha) * (220.0f - m_fTitleWidth) / 255.0f);
@@ -82,14 +83,18 @@ void KTotalMissionTipControlPanel::AdjustWidth() {
         m_nTitleX = (255 - alpha) * (100 - 6 * m_strTitle.Length()) / 255;
     if (GetStaticTextCount() > 0) SetStaticTextPos(m_nTitleX, GetStaticTextPos(0).y, 0);
     ShowControlPanel();
+    K_GUARD_END(u"KTotalMissionTipControlPanel::AdjustWidth")
 }
 
 void KTotalMissionTipControlPanel::RefreshCloseOpenButton() {
+    K_GUARD_BEGIN
     PanelShow(m_pOpenBtn, m_bClosed != 0);
     PanelShow(m_pCloseBtn, m_bClosed == 0);
+    K_GUARD_END(u"KTotalMissionTipControlPanel::RefreshCloseOpenButton")
 }
 
 void KTotalMissionTipControlPanel::ShowControlPanel() {
+    K_GUARD_BEGIN
     const int32_t t = m_nTitleX;
     if (m_pCloseBtn && m_pCloseBtn->m_nX >= t) {
         RefreshCloseOpenButton();
@@ -99,9 +104,11 @@ void KTotalMissionTipControlPanel::ShowControlPanel() {
     }
     if (m_pHideBtn) PanelShow(m_pHideBtn, m_pHideBtn->m_nX >= t);
     for (KWindowBase* b : {m_pRecoverBtn, m_pReductionBtn, m_pExpandBtn}) PanelShow(b, b && b->m_nX >= t);
+    K_GUARD_END(u"KTotalMissionTipControlPanel::ShowControlPanel")
 }
 
 void KTotalMissionTipControlPanel::HideControlPanel() {
+    K_GUARD_BEGIN
     m_nTitleX = KMissionTip::WideLayout() ? int32_t(220.0f - m_fTitleWidth) : 100 - 6 * m_strTitle.Length();
     m_byAlphaLevel = 0;
     m_dAlpha = 0.0;
@@ -113,9 +120,11 @@ void KTotalMissionTipControlPanel::HideControlPanel() {
     }
     PanelSetState(m_pGrip, 0);
     if (m_pGrip) m_pGrip->m_bHovered = 0;
+    K_GUARD_END(u"KTotalMissionTipControlPanel::HideControlPanel")
 }
 
 void KTotalMissionTipControlPanel::RefreshButtonState() {
+    K_GUARD_BEGIN
     PanelSetState(m_pReductionBtn, 2);
     PanelSetState(m_pExpandBtn, 2);
     if (!m_bClosed) {
@@ -123,6 +132,7 @@ void KTotalMissionTipControlPanel::RefreshButtonState() {
         PanelSetState(m_pExpandBtn, 0);
     }
     PanelShow(m_pGrip, !m_bClosed);
+    K_GUARD_END(u"KTotalMissionTipControlPanel::RefreshButtonState")
 }
 
 void KTotalMissionTipControlPanel::SetTitleHovered(int32_t hovered) {
@@ -168,8 +178,10 @@ void KTotalMissionTipControlPanel::TickWindow(KViewport* viewport, double elapse
 }
 
 bool KTotalMissionTipControlPanel::GripUnder(const KPoint& origin, const KPoint& cursor) const {
+    K_GUARD_BEGIN
     return m_pGrip && !m_pGrip->IsHidden() &&
            m_pGrip->MouseCursorInWindow(origin.x + m_nX, origin.y + m_nY, cursor.x, cursor.y);
+    K_GUARD_END(u"KTotalMissionTipControlPanel::GripUnder")
 }
 
 bool KTotalMissionTipControlPanel::TitleStripUnder(const KPoint& origin, const KPoint& cursor) const {
@@ -178,6 +190,7 @@ bool KTotalMissionTipControlPanel::TitleStripUnder(const KPoint& origin, const K
 }
 
 int KTotalMissionTipControlPanel::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     if (m_bHidden) return 0;
     const int32_t x = ox + m_nX, y = oy + m_nY;
     const bool overTitle = TitleStripUnder(KPoint{ox, oy}, KPoint{px, py});
@@ -188,13 +201,16 @@ int KTotalMissionTipControlPanel::MouseCursorInWindow(int32_t ox, int32_t oy, in
         for (KMissionTip* tip : bar->MissionTips())
             if (tip && !tip->IsHidden() && tip->MouseCursorInWindow(x, y, px, py)) return 1;
     return KDialogBase::MouseCursorInWindow(ox, oy, px, py);
+    K_GUARD_END(u"KTotalMissionTipControlPanel::MouseCursorInWindow")
 }
 
 bool KTotalMissionTipControlPanel::CursorOverGrip() {
+    K_GUARD_BEGIN
     if (!m_pGrip || m_pGrip->IsHidden() || !CInputManager::Exists()) return false;
     const KPoint at = GetWindowPos();
     const auto& c = CInputManager::Instance()->m_ptCursor;
     return m_pGrip->MouseCursorInWindow(at.x, at.y, int32_t(c.x), int32_t(c.y)) != 0;
+    K_GUARD_END(u"KTotalMissionTipControlPanel::CursorOverGrip")
 }
 
 void KTotalMissionTipControlPanel::SetHeightAdjustingCursor(int32_t on) {
@@ -224,20 +240,25 @@ void KTotalMissionTipControlPanel::SetHeightAdjustingCursor(int32_t on) {
 }
 
 void KTotalMissionTipControlPanel::StartGripDrag(int32_t cursorY) {
+    K_GUARD_BEGIN
     m_bHeightAdjusting = 1;
     m_bGripCapture = 1;
     m_nGrabOffset = m_nY + m_nHeight - cursorY;
     if (KWindowManager::Exists()) KWindowManager::Instance()->HideTip();
+    K_GUARD_END(u"KTotalMissionTipControlPanel::StartGripDrag")
 }
 
 void KTotalMissionTipControlPanel::DragGripTo(int32_t cursorY, int32_t gameWindowHeight) {
+    K_GUARD_BEGIN
     int32_t bottom = m_nGrabOffset + cursorY;
     if (bottom < m_nY + kMinHeight) bottom = m_nY + kMinHeight;
     // A bottom inside the game window is applied; one past it is not.
     if (bottom <= gameWindowHeight) ChangeHeight(bottom);
+    K_GUARD_END(u"KTotalMissionTipControlPanel::DragGripTo")
 }
 
 void KTotalMissionTipControlPanel::ChangeHeight(int32_t bottom) {
+    K_GUARD_BEGIN
     if (!m_bGripCapture) return;
     const int32_t height = bottom - m_nY;
     if (height == m_nHeight) return;
@@ -245,6 +266,7 @@ void KTotalMissionTipControlPanel::ChangeHeight(int32_t bottom) {
     if (m_pGrip) m_pGrip->MoveTo(m_pGrip->m_nX, height - m_pGrip->m_nHeight, 0);
     ReleaseCache();
     if (KOrvanFunctionDlg* bar = PanelBar()) bar->RefreshMissionTipPos();
+    K_GUARD_END(u"KTotalMissionTipControlPanel::ChangeHeight")
 }
 
 int KTotalMissionTipControlPanel::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
@@ -372,6 +394,7 @@ void KTotalMissionTipControlPanel::RenderStaticText(const KPoint& origin, int32_
 
 int KTotalMissionTipControlPanel::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                                int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     (void)startMode;
     (void)direction;
     (void)index;
@@ -387,34 +410,43 @@ int KTotalMissionTipControlPanel::QueryTipData(KWindowBase* hovered, KFormattedT
     m_TipData.AddNewLineTipString(uint32_t(id), 290, 290, KColor{255, 255, 255, 255}, 1, 0);
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KTotalMissionTipControlPanel::QueryTipData")
 }
 
 void KTotalMissionTipControlPanel::OnReduction() {
+    K_GUARD_BEGIN
     RefreshButtonState();
     if (KOrvanFunctionDlg* bar = PanelBar())
         for (KMissionTip* tip : bar->MissionTips())
             if (tip && tip->m_pControlPanel) tip->m_pControlPanel->OnReduction();
+    K_GUARD_END(u"KTotalMissionTipControlPanel::OnReduction")
 }
 
 void KTotalMissionTipControlPanel::OnExpand() {
+    K_GUARD_BEGIN
     RefreshButtonState();
     if (KOrvanFunctionDlg* bar = PanelBar())
         for (KMissionTip* tip : bar->MissionTips())
             if (tip && tip->m_pControlPanel) tip->m_pControlPanel->OnExpand();
+    K_GUARD_END(u"KTotalMissionTipControlPanel::OnExpand")
 }
 
 void KTotalMissionTipControlPanel::OnClose() {
+    K_GUARD_BEGIN
     m_bClosed = 1;
     RefreshCloseOpenButton();
     RefreshButtonState();
+    K_GUARD_END(u"KTotalMissionTipControlPanel::OnClose")
 }
 
 void KTotalMissionTipControlPanel::OnOpen() {
+    K_GUARD_BEGIN
     m_bClosed = 0;
     RefreshCloseOpenButton();
     RefreshButtonState();
+    K_GUARD_END(u"KTotalMissionTipControlPanel::OnOpen")
 }
 
-void KTotalMissionTipControlPanel::OnRecover() { RefreshButtonState(); }
+void KTotalMissionTipControlPanel::OnRecover() { K_GUARD_BEGIN RefreshButtonState();  K_GUARD_END(u"KTotalMissionTipControlPanel::OnRecover") }
 
-void KTotalMissionTipControlPanel::OnHide() { ShowWindow(eShow_Hide, 0); }
+void KTotalMissionTipControlPanel::OnHide() { K_GUARD_BEGIN ShowWindow(eShow_Hide, 0);  K_GUARD_END(u"KTotalMissionTipControlPanel::OnHide") }

@@ -1,5 +1,7 @@
 #include "items/BackpackPageSupport.h"
 
+#include "core/KException.h"
+
 #include "character/ItemFunctionManager.h"
 
 #include "base/KPlayerFace.h"
@@ -113,6 +115,7 @@ int32_t StorageItemTip(KOrvanTipReferenceData& tip, CItemAreaMain* area, KPlayer
 }  // namespace BackpackPages
 
 bool BackpackPages::PageOverlapsHost(KWindowBase* host, KWindowBase* page) {
+    K_GUARD_BEGIN
     if (!host || !page || page->IsHidden()) return false;
     const KPoint at = page->GetWindowPos();
     const KPoint corners[4] = {{at.x, at.y},
@@ -122,12 +125,15 @@ bool BackpackPages::PageOverlapsHost(KWindowBase* host, KWindowBase* page) {
     for (const KPoint& c : corners)
         if (host->MouseCursorInWindow(c.x, c.y)) return true;
     return false;
+    K_GUARD_END(u"BackpackPages::PageOverlapsHost")
 }
 
 uint32_t BackpackPages::IBGuideTextID(int32_t type) {
+    K_GUARD_BEGIN
     SIBITEMGUIDEINFO* guide = nullptr;
     if (!CItemFunctionManager::Exists() || CItemFunctionManager::Instance()->GetIBItemGuideInfo(type, guide) != 0 ||
         !guide)
         return 0;
     return uint32_t(guide->nTextID);
+    K_GUARD_END(u"BackpackPages::IBGuideTextID")
 }

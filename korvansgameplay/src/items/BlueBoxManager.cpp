@@ -17,11 +17,13 @@ void BoxLog(int level, const char16_t* format, const A&... args) {
 
 }  // namespace
 
-int CBlueBoxManager::Init() { return LoadBlueBoxData(); }
+int CBlueBoxManager::Init() { K_GUARD_BEGIN return LoadBlueBoxData();  K_GUARD_END(u"CBlueBoxManager::Init") }
 
 void CBlueBoxManager::Destroy() {
+    K_GUARD_BEGIN
     m_mapBoxes.clear();
     DeleteSelf();
+    K_GUARD_END(u"CBlueBoxManager::Destroy")
 }
 
 int CBlueBoxManager::LoadBlueBoxData() {
@@ -65,7 +67,9 @@ int CBlueBoxManager::LoadBlueBoxData() {
 }
 
 int CBlueBoxManager::GetBlueBoxData(uint32_t boxId, const SBlueBoxData*& out) const {
+    K_GUARD_BEGIN
     auto it = m_mapBoxes.find(boxId);
     out = it == m_mapBoxes.end() ? nullptr : &it->second;
     return out ? 0 : -1;
+    K_GUARD_END(u"CBlueBoxManager::GetBlueBoxData")
 }

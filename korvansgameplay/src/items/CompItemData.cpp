@@ -14,6 +14,7 @@
 // ---------------------------------------------------------------- grow block
 
 void SGROWWEAPONDATA::Reset() {
+    K_GUARD_BEGIN
     byLev = 0;
     std::memset(arrbyGrowAttr, 0, sizeof(arrbyGrowAttr));
     unExp = 0;
@@ -28,6 +29,7 @@ void SGROWWEAPONDATA::Reset() {
     vecoTalent_Rank.Resize(0);
     vecwGrowValue3.Resize(0);
     vecbyGrowValue.Resize(0);
+    K_GUARD_END(u"SGROWWEAPONDATA::Reset")
 }
 
 namespace {
@@ -60,12 +62,15 @@ CCompItemData::CCompItemData(const CCompItemData& other) { *this = other; }
 CCompItemData::~CCompItemData() { FreeBlocks(); }
 
 void CCompItemData::FreeExtMergeEntries() {
+    K_GUARD_BEGIN
     if (!pvecpExtMergeInfo) return;
     for (int32_t i = 0; i < pvecpExtMergeInfo->Count(); ++i) delete (*pvecpExtMergeInfo)[i];
     pvecpExtMergeInfo->Resize(0);
+    K_GUARD_END(u"CCompItemData::FreeExtMergeEntries")
 }
 
 void CCompItemData::FreeBlocks() {
+    K_GUARD_BEGIN
     delete pRentData;
     pRentData = nullptr;
     delete pvecwMountStone;
@@ -77,6 +82,7 @@ void CCompItemData::FreeBlocks() {
     FreeExtMergeEntries();
     delete pvecpExtMergeInfo;
     pvecpExtMergeInfo = nullptr;
+    K_GUARD_END(u"CCompItemData::FreeBlocks")
 }
 
 CCompItemData& CCompItemData::operator=(const CCompItemData& other) {
@@ -112,8 +118,10 @@ CCompItemData& CCompItemData::operator=(const CCompItemData& other) {
 }
 
 void CCompItemData::Clear() {
+    K_GUARD_BEGIN
     m_sHead = SPLAYERITEM{};
     ClearExtension();
+    K_GUARD_END(u"CCompItemData::Clear")
 }
 
 void CCompItemData::ClearExtension() {
@@ -139,8 +147,10 @@ void CCompItemData::ClearExtension() {
 // ---------------------------------------------------------------- extension accessors
 
 void CCompItemData::SetRentData(const SITEMRENTDATA& rent) {
+    K_GUARD_BEGIN
     delete pRentData;
     pRentData = new SITEMRENTDATA(rent);
+    K_GUARD_END(u"CCompItemData::SetRentData")
 }
 
 int32_t CCompItemData::IsRentDataEmpty() const {
@@ -148,6 +158,7 @@ int32_t CCompItemData::IsRentDataEmpty() const {
 }
 
 int32_t CCompItemData::GetExtMergeInfo(int32_t kind, SEXTMERGEINFO** out) {
+    K_GUARD_BEGIN
     if (out) *out = nullptr;
     int32_t kinds = 0;
     if (CSysFunctionManager::Exists() && CSysFunctionManager::Instance()->m_pFunctionOption)
@@ -160,53 +171,70 @@ int32_t CCompItemData::GetExtMergeInfo(int32_t kind, SEXTMERGEINFO** out) {
     if (kind < 0 || kind >= pvecpExtMergeInfo->Count()) return -1;
     if (out) *out = (*pvecpExtMergeInfo)[kind];
     return 0;
+    K_GUARD_END(u"CCompItemData::GetExtMergeInfo")
 }
 
 void CCompItemData::AddMountStone_StoneID(uint16_t stone) {
+    K_GUARD_BEGIN
     if (!pvecwMountStone) pvecwMountStone = new KVector<uint16_t>;
     if (pvecwMountStone->Count() >= kMaxMountStone) return;
     pvecwMountStone->PushBack(stone);
+    K_GUARD_END(u"CCompItemData::AddMountStone_StoneID")
 }
 
 uint16_t CCompItemData::GetMountStone_StoneID(int32_t index) const {
+    K_GUARD_BEGIN
     if (!pvecwMountStone || index < 0 || index >= pvecwMountStone->Count()) return 0;
     return (*pvecwMountStone)[index];
+    K_GUARD_END(u"CCompItemData::GetMountStone_StoneID")
 }
 
 int32_t CCompItemData::FindFirstMountStone() const {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < GetMountStoneCount(); ++i)
         if ((*pvecwMountStone)[i] != kEmptyHole) return i;
     return -1;
+    K_GUARD_END(u"CCompItemData::FindFirstMountStone")
 }
 
 void CCompItemData::SetEquipInfo_AdditiveValue(int32_t number, uint16_t value) {
+    K_GUARD_BEGIN
     if (!pEquipInfo) pEquipInfo = new SEQUIPINFODATA;
     if (number >= 0 && number < 5) pEquipInfo->arrwBaseValue[number] = value;
+    K_GUARD_END(u"CCompItemData::SetEquipInfo_AdditiveValue")
 }
 
 void CCompItemData::AddEquipInfo_AdditiveData(const SEQUIPADDITIVE& entry) {
+    K_GUARD_BEGIN
     if (!pEquipInfo) pEquipInfo = new SEQUIPINFODATA;
     if (pEquipInfo->vecAdditive.Count() >= kMaxAdditive) return;
     pEquipInfo->vecAdditive.PushBack(entry);
+    K_GUARD_END(u"CCompItemData::AddEquipInfo_AdditiveData")
 }
 
 uint16_t CCompItemData::GetEquipInfo_AdditiveValue(int32_t number) const {
+    K_GUARD_BEGIN
     if (!pEquipInfo || number < 0 || number >= 5) return 0;
     return pEquipInfo->arrwBaseValue[number];
+    K_GUARD_END(u"CCompItemData::GetEquipInfo_AdditiveValue")
 }
 
 int32_t CCompItemData::GetEquipInfo_AdditiveData(int32_t index, const SEQUIPADDITIVE** out) const {
+    K_GUARD_BEGIN
     if (out) *out = nullptr;
     if (!pEquipInfo || index < 0 || index >= pEquipInfo->vecAdditive.Count()) return -1;
     if (out) *out = &pEquipInfo->vecAdditive[index];
     return 0;
+    K_GUARD_END(u"CCompItemData::GetEquipInfo_AdditiveData")
 }
 
 int32_t CCompItemData::IsEquipInfoEmpty() const {
+    K_GUARD_BEGIN
     if (!pEquipInfo) return 1;
     for (uint16_t v : pEquipInfo->arrwBaseValue)
         if (v) return 0;
     return pEquipInfo->vecAdditive.Count() == 0 ? 1 : 0;
+    K_GUARD_END(u"CCompItemData::IsEquipInfoEmpty")
 }
 
 SGROWWEAPONDATA* CCompItemData::EnsureGrowWeapon() {
@@ -257,6 +285,7 @@ bool IsFixedAttr(uint32_t t) { return t == 47 || t == 48; }
 }  // namespace
 
 int32_t CCompItemData::SetupEquipmentDefaultValue() {
+    K_GUARD_BEGIN
     if (pEquipInfo || !CItemManager::Exists()) return -1;
     const SITEMATTR* attr = nullptr;
     if (CItemManager::Instance()->GetItemData(GetItemID(), attr) != 0 || !attr || !IsEquipmentClass(attr->wClassify))
@@ -272,9 +301,11 @@ int32_t CCompItemData::SetupEquipmentDefaultValue() {
     for (const SADDONDATA& addOn : equipment->vecAddOn)
         pEquipInfo->vecAdditive.PushBack(SEQUIPADDITIVE{addOn.unType, uint32_t(addOn.nValue)});
     return 0;
+    K_GUARD_END(u"CCompItemData::SetupEquipmentDefaultValue")
 }
 
 int32_t CCompItemData::IsItemEverIdentified() const {
+    K_GUARD_BEGIN
     CCompItemData defaults;
     defaults.SetItemID(GetItemID());
     if (defaults.SetupEquipmentDefaultValue() != 0 || !pEquipInfo) return 1;
@@ -283,6 +314,7 @@ int32_t CCompItemData::IsItemEverIdentified() const {
     for (int i = 0; i < 5; ++i)
         if (a.arrwBaseValue[i] != b.arrwBaseValue[i]) return 1;
     return SameList(a.vecAdditive, b.vecAdditive) ? 0 : 1;
+    K_GUARD_END(u"CCompItemData::IsItemEverIdentified")
 }
 
 namespace {
@@ -296,6 +328,7 @@ void TellIdentifyWindow(int32_t low, int32_t high) {
 }  // namespace
 
 int32_t CCompItemData::GetEquipCapRangeValue(uint32_t t, int32_t v, int32_t& minimum, int32_t& maximum) const {
+    K_GUARD_BEGIN
     const float g = IsFixedAttr(t) ? 0.0f : AssurePlus();
     SRange r{};
     if (ChinaRules()) {
@@ -317,10 +350,12 @@ int32_t CCompItemData::GetEquipCapRangeValue(uint32_t t, int32_t v, int32_t& min
     m_nLastRangePercentHi = r.hi;
     TellIdentifyWindow(r.lo, r.hi);
     return 0;
+    K_GUARD_END(u"CCompItemData::GetEquipCapRangeValue")
 }
 
 int32_t CCompItemData::GetEquipCapRangeValueByIdentifyQualityCard(uint32_t t, int32_t v, int32_t& minimum,
                                                                   int32_t& maximum, int32_t card) const {
+    K_GUARD_BEGIN
     if (ChinaRules()) return GetEquipCapRangeValueByIdentifyQualityCard_Ver2(t, v, minimum, maximum, card);
     if (card < 1 || card > 3) return GetEquipCapRangeValue(t, v, minimum, maximum);
     const float g = IsFixedAttr(t) ? 0.0f : AssurePlus();
@@ -337,10 +372,12 @@ int32_t CCompItemData::GetEquipCapRangeValueByIdentifyQualityCard(uint32_t t, in
     m_nLastRangePercentHi = r.hi;
     TellIdentifyWindow(r.lo, r.hi);
     return 0;
+    K_GUARD_END(u"CCompItemData::GetEquipCapRangeValueByIdentifyQualityCard")
 }
 
 int32_t CCompItemData::GetEquipCapRangeValueByIdentifyQualityCard_Ver2(uint32_t t, int32_t v, int32_t& minimum,
                                                                        int32_t& maximum, int32_t card) const {
+    K_GUARD_BEGIN
     if (card < 1 || card > 3) return GetEquipCapRangeValue(t, v, minimum, maximum);
     const float g = IsFixedAttr(t) ? 0.0f : AssurePlus();
     static const float kGrow[3][2] = {{0.1f, 0.4f}, {0.2f, 0.5f}, {0.3f, 0.6f}};
@@ -358,9 +395,11 @@ int32_t CCompItemData::GetEquipCapRangeValueByIdentifyQualityCard_Ver2(uint32_t 
     m_nLastRangePercentHi = r.hi;
     TellIdentifyWindow(r.lo, r.hi);
     return 0;
+    K_GUARD_END(u"CCompItemData::GetEquipCapRangeValueByIdentifyQualityCard_Ver2")
 }
 
 int32_t CCompItemData::GetEquipCapRangeValue_CanPunchHold(int32_t v, int32_t& minimum, int32_t& maximum) const {
+    K_GUARD_BEGIN
     static const int32_t kMinHole[10] = {0, 0, 1, 1, 1, 0, 1, 1, 0, 0};
     static const int32_t kMaxHole[10] = {0, 1, 2, 4, 5, 0, 4, 5, 0, 0};
     minimum = maximum = 0;
@@ -376,4 +415,5 @@ int32_t CCompItemData::GetEquipCapRangeValue_CanPunchHold(int32_t v, int32_t& mi
         maximum = kMaxHole[rank];
     }
     return 0;
+    K_GUARD_END(u"CCompItemData::GetEquipCapRangeValue_CanPunchHold")
 }

@@ -4,6 +4,8 @@
 // checked against the given length before it is read.
 #include <cstdio>
 
+#include "core/KException.h"
+
 #include "KByteOrder.h"
 #include "core/LogManager.h"
 #include "items/CompItemData.h"
@@ -134,6 +136,7 @@ void Log4(const char16_t* text) {
 // ---------------------------------------------------------------- server form
 
 int32_t CCompItemData::Unpack_New3(int32_t withHead, const uint8_t* buffer, int32_t length) {
+    K_GUARD_BEGIN
     ClearExtension();
     if (!buffer || length < 0) return -1;
     SCursor c(buffer, length, 0);
@@ -230,11 +233,13 @@ int32_t CCompItemData::Unpack_New3(int32_t withHead, const uint8_t* buffer, int3
         }
     }
     return c.At();
+    K_GUARD_END(u"CCompItemData::Unpack_New3")
 }
 
 // ---------------------------------------------------------------- chat-link form
 
 int32_t CCompItemData::PackInChat_New(uint8_t* buffer, int32_t limit) const {
+    K_GUARD_BEGIN
     if (limit > kChatLinkSize) {
         Log4(u"CCompItemData::PackInChat_New3 nBufferSize\n");
         return -1;
@@ -352,9 +357,11 @@ int32_t CCompItemData::PackInChat_New(uint8_t* buffer, int32_t limit) const {
     if (end > limit) return -1;
     std::memcpy(buffer, block, sizeof(block));
     return end;
+    K_GUARD_END(u"CCompItemData::PackInChat_New")
 }
 
 int32_t CCompItemData::UnpackInChat_New3(const uint8_t* buffer, int32_t length) {
+    K_GUARD_BEGIN
     if (length > kChatLinkSize) {
         Log4(u"CCompItemData::UnpackInChat nBufferSize\n");
         return -1;
@@ -466,4 +473,5 @@ int32_t CCompItemData::UnpackInChat_New3(const uint8_t* buffer, int32_t length) 
     const int32_t end = c.At();
     *this = temp;
     return cut ? -1 : end;
+    K_GUARD_END(u"CCompItemData::UnpackInChat_New3")
 }

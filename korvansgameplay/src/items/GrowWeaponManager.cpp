@@ -71,17 +71,21 @@ bool SplitRange(const KBasicString& cell, int32_t& low, int32_t& high) {
 CGrowWeaponManager::~CGrowWeaponManager() { ClearTables(); }
 
 void CGrowWeaponManager::ClearTables() {
+    K_GUARD_BEGIN
     DeleteValues(m_Grow);
     DeleteValues(m_Turn);
     DeleteValues(m_Attr);
     WorldTables::DeleteAll(m_vecUpgrade);
     WorldTables::DeleteAll(m_vecUpRef);
     WorldTables::DeleteAll(m_vecLevBonus);
+    K_GUARD_END(u"CGrowWeaponManager::ClearTables")
 }
 
 void CGrowWeaponManager::Destroy() {
+    K_GUARD_BEGIN
     ClearTables();
     DeleteSelf();
+    K_GUARD_END(u"CGrowWeaponManager::Destroy")
 }
 
 int CGrowWeaponManager::Init() {
@@ -96,6 +100,7 @@ int CGrowWeaponManager::Init() {
 }
 
 int CGrowWeaponManager::InitGrowWeapon_Attr() {
+    K_GUARD_BEGIN
     return ReadGrowTable(kAttrPath, 1024, 38, 38, false, u"CGrowWeaponManager::InitGrowWeapon_Attr open file[%s] error!\n",
                          u"CGrowWeaponManager::InitGrowWeapon_Attr() Column=%d, Correct Column=%d\n",
                          [&](const KBasicString* c) {
@@ -109,9 +114,11 @@ int CGrowWeaponManager::InitGrowWeapon_Attr() {
                              if (m_Attr.InsertUnique(key, row.get()).inserted) row.release();
                              return true;
                          });
+    K_GUARD_END(u"CGrowWeaponManager::InitGrowWeapon_Attr")
 }
 
 int CGrowWeaponManager::InitGrowWeapon_Grow() {
+    K_GUARD_BEGIN
     return ReadGrowTable(
         kGrowPath, 1024, 55, 55, false, u"CGrowWeaponManager::InitGrowWeapon_Grow open file[%s] error!\n",
         u"CGrowWeaponManager::InitGrowWeapon_Grow() Column=%d, Correct Column=%d\n", [&](const KBasicString* c) {
@@ -132,9 +139,11 @@ int CGrowWeaponManager::InitGrowWeapon_Grow() {
             if (m_Grow.InsertUnique(Key(row->nWeaponID, row->nLevel), row.get()).inserted) row.release();
             return true;
         });
+    K_GUARD_END(u"CGrowWeaponManager::InitGrowWeapon_Grow")
 }
 
 int CGrowWeaponManager::InitGrowWeapon_Turn() {
+    K_GUARD_BEGIN
     // Split with room for 20 columns and required to give exactly 19.
     return ReadGrowTable(kTurnPath, 1024, 19, 20, true, u"CGrowWeaponManager::InitGrowWeapon_Turn open file[%s] error!\n",
                          u"CGrowWeaponManager::InitGrowWeapon_Turn() Column=%d, Correct Column=%d\n",
@@ -154,9 +163,11 @@ int CGrowWeaponManager::InitGrowWeapon_Turn() {
                              if (m_Turn.InsertUnique(row->nWeaponID, row.get()).inserted) row.release();
                              return true;
                          });
+    K_GUARD_END(u"CGrowWeaponManager::InitGrowWeapon_Turn")
 }
 
 int CGrowWeaponManager::InitGrowWeapon_Upgrade() {
+    K_GUARD_BEGIN
     return ReadGrowTable(kUpgradePath, 1024, 3, 3, false,
                          u"CGrowWeaponManager::InitGrowWeapon_Ungrade open file[%s] error!\n",
                          u"CGrowWeaponManager::InitGrowWeapon_Ungrade() Column=%d, Correct Column=%d\n",
@@ -166,9 +177,11 @@ int CGrowWeaponManager::InitGrowWeapon_Upgrade() {
                              m_vecUpgrade.PushBack(row);
                              return true;
                          });
+    K_GUARD_END(u"CGrowWeaponManager::InitGrowWeapon_Upgrade")
 }
 
 int CGrowWeaponManager::InitGrowWeapon_UpRef() {
+    K_GUARD_BEGIN
     return ReadGrowTable(kUpRefPath, 2048, 39, 39, false,
                          u"CGrowWeaponManager::InitGrowWeapon_UpRef open file[%s] error!\n",
                          u"CGrowWeaponManager::InitGrowWeapon_UpRef() 資料欄位=%d, 程式需求欄位=%d\n",
@@ -189,9 +202,11 @@ int CGrowWeaponManager::InitGrowWeapon_UpRef() {
                              m_vecUpRef.PushBack(row.release());
                              return true;
                          });
+    K_GUARD_END(u"CGrowWeaponManager::InitGrowWeapon_UpRef")
 }
 
 int CGrowWeaponManager::InitGrowWeapon_LevBonus() {
+    K_GUARD_BEGIN
     return ReadGrowTable(kLevBonusPath, 2048, 25, 25, false, u"CGrowWeaponManager::InitGrowWeapon_LevBonus open file[%s] error!\n",
                          u"CGrowWeaponManager::InitGrowWeapon_LevBonus() Column=%d, Correct Column=%d\n",
                          [&](const KBasicString* c) {
@@ -200,23 +215,30 @@ int CGrowWeaponManager::InitGrowWeapon_LevBonus() {
                              m_vecLevBonus.PushBack(row);
                              return true;
                          });
+    K_GUARD_END(u"CGrowWeaponManager::InitGrowWeapon_LevBonus")
 }
 
 int32_t CGrowWeaponManager::GetGrowWeaponBaseID(int32_t itemId) const {
+    K_GUARD_BEGIN
     for (const SGrowWeaponUpgrade* row : m_vecUpgrade)
         for (int i = 0; i < 3; ++i)
             if (row->arrnItemID[i] == itemId) return row->arrnItemID[0];
     return itemId;
+    K_GUARD_END(u"CGrowWeaponManager::GetGrowWeaponBaseID")
 }
 
 int32_t CGrowWeaponManager::GetUpgradeListValue(const SGrowWeaponUpgrade* row, int32_t fallback) const {
+    K_GUARD_BEGIN
     for (const SGrowWeaponUpgrade* entry : m_vecUpgrade)
         if (entry == row) return entry->arrnItemID[0];
     return fallback;
+    K_GUARD_END(u"CGrowWeaponManager::GetUpgradeListValue")
 }
 
 int32_t CGrowWeaponManager::GetUpgrateInfo(const SGrowWeaponGrow*& out, int32_t itemId, int32_t level) const {
+    K_GUARD_BEGIN
     SGrowWeaponGrow** found = m_Grow.FindValue(Key(GetGrowWeaponBaseID(itemId), level));
     out = found ? *found : nullptr;
     return out ? 0 : -1;
+    K_GUARD_END(u"CGrowWeaponManager::GetUpgrateInfo")
 }

@@ -2,16 +2,21 @@
 // instance and the talent check of the upgrade rows. They read the item
 // records and the talent table, so they are defined with the item area.
 #include "items/CompItemData.h"
+
+#include "core/KException.h"
 #include "items/GrowWeaponManager.h"
 #include "items/ItemManager.h"
 #include "skills/TalentManager.h"
 
 bool CGrowWeaponManager::IsKnownTalent(int32_t talentId) {
+    K_GUARD_BEGIN
     return CTalentManager::Exists() && CTalentManager::Instance()->GetTalentData(uint32_t(talentId)) != nullptr;
+    K_GUARD_END(u"CGrowWeaponManager::IsKnownTalent")
 }
 
 int32_t CGrowWeaponManager::GetUpgrateInfo(const CCompItemData* item, const SGrowWeaponTurn*& out,
                                            KBasicString& name) const {
+    K_GUARD_BEGIN
     name = KBasicString();
     out = nullptr;
     if (!item || !item->pGrowWeapon || !CItemManager::Exists() ||
@@ -29,4 +34,5 @@ int32_t CGrowWeaponManager::GetUpgrateInfo(const CCompItemData* item, const SGro
             return 0;
         }
     return -1;
+    K_GUARD_END(u"CGrowWeaponManager::GetUpgrateInfo")
 }

@@ -55,6 +55,7 @@ CItemArea::~CItemArea() {
 }
 
 void CItemArea::SetMaxArea(int32_t size) {
+    K_GUARD_BEGIN
     if (size <= 0) {
         AreaLog(LOG_ERROR, u"CItemArea::SetMaxArea() size=%d kept %d\n", size, m_nMaxArea);
         return;
@@ -65,45 +66,57 @@ void CItemArea::SetMaxArea(int32_t size) {
     }
     for (int32_t i = m_nMaxArea; i < size; ++i) m_vecpSlot[i]->byEmpty = 1;
     m_nMaxArea = size;
+    K_GUARD_END(u"CItemArea::SetMaxArea")
 }
 
 // ---------------------------------------------------------------- item facts
 
 bool CItemArea::IsPushable(uint32_t itemId) {
+    K_GUARD_BEGIN
     return CItemManager::Exists() && CItemManager::Instance()->CheckSystemFunctionFlag(itemId, ESFF_Pushable) != 0;
+    K_GUARD_END(u"CItemArea::IsPushable")
 }
 
 int32_t CItemArea::MaxStackOf(uint32_t itemId) {
+    K_GUARD_BEGIN
     if (!CItemManager::Exists()) return 1;
     const SITEMATTR* attr = nullptr;
     if (itemId == 0 || CItemManager::Instance()->GetItemData(itemId, attr) != 0 || !attr) return 1;
     return (attr->dwSystemFunctionFlag & ESFF_Pushable) ? (attr->byMaxStack ? attr->byMaxStack : 1) : 1;
+    K_GUARD_END(u"CItemArea::MaxStackOf")
 }
 
 // ---------------------------------------------------------------- lookups
 
 int32_t CItemArea::IsEmpty(int32_t local) const {
+    K_GUARD_BEGIN
     if (local < 0 || local >= m_nMaxArea) K_FATAL_ASSERT(kSource, 160, u"Fatal error!!");
     return m_vecpSlot[local]->byEmpty;
+    K_GUARD_END(u"CItemArea::IsEmpty")
 }
 
 int32_t CItemArea::GetItemByIdx(int32_t local, CCompItemData*& out) const {
+    K_GUARD_BEGIN
     out = nullptr;
     if (local < 0 || local >= m_nMaxArea) return 4;
     const SITEMSTATUS* slot = m_vecpSlot[local];
     if (slot->byEmpty) return 5;
     out = slot->pItem;
     return 0;
+    K_GUARD_END(u"CItemArea::GetItemByIdx")
 }
 
 int32_t CItemArea::GetItemByIdx(int32_t local, SPLAYERITEM& out) const {
+    K_GUARD_BEGIN
     CCompItemData* record = nullptr;
     const int32_t result = GetItemByIdx(local, record);
     if (result == 0) out = record->Head();
     return result;
+    K_GUARD_END(u"CItemArea::GetItemByIdx")
 }
 
 int32_t CItemArea::GetItemByIDIndex(uint32_t itemId, int32_t local, CCompItemData*& out) const {
+    K_GUARD_BEGIN
     const int32_t result = GetItemByIdx(local, out);
     if (result != 0) return result;
     if (out->GetItemID() != itemId) {
@@ -111,42 +124,54 @@ int32_t CItemArea::GetItemByIDIndex(uint32_t itemId, int32_t local, CCompItemDat
         return 5;
     }
     return 0;
+    K_GUARD_END(u"CItemArea::GetItemByIDIndex")
 }
 
 int32_t CItemArea::GetItemByIDIndex(uint32_t itemId, int32_t local, SPLAYERITEM& out) const {
+    K_GUARD_BEGIN
     CCompItemData* record = nullptr;
     const int32_t result = GetItemByIDIndex(itemId, local, record);
     if (result == 0) out = record->Head();
     return result;
+    K_GUARD_END(u"CItemArea::GetItemByIDIndex")
 }
 
 uint32_t CItemArea::GetItemIDByIndex(int32_t local) const {
+    K_GUARD_BEGIN
     if (local < 0 || local >= m_nMaxArea) K_FATAL_ASSERT(kSource, 230, u"Fatal error!!");
     const SITEMSTATUS* slot = m_vecpSlot[local];
     return slot->byEmpty ? 0 : slot->pItem->GetItemID();
+    K_GUARD_END(u"CItemArea::GetItemIDByIndex")
 }
 
 int32_t CItemArea::GetItemCountByIndex(int32_t local) const {
+    K_GUARD_BEGIN
     if (local < 0 || local >= m_nMaxArea || m_vecpSlot[local]->byEmpty) K_FATAL_ASSERT(kSource, 250, u"Fatal error!!");
     return m_vecpSlot[local]->pItem->GetCount();
+    K_GUARD_END(u"CItemArea::GetItemCountByIndex")
 }
 
 int32_t CItemArea::GetFristIndexByItemID(uint32_t itemId) const {
+    K_GUARD_BEGIN
     if (itemId == 0) K_FATAL_ASSERT(kSource, 270, u"Fatal error!!");
     for (int32_t i = 0; i < m_nMaxArea; ++i)
         if (!m_vecpSlot[i]->byEmpty && m_vecpSlot[i]->pItem->GetItemID() == itemId) return i;
     return -1;
+    K_GUARD_END(u"CItemArea::GetFristIndexByItemID")
 }
 
 int32_t CItemArea::GetPrevIndexByItemID(int32_t start, uint32_t itemId) const {
+    K_GUARD_BEGIN
     if (m_pOwner && m_pOwner->IsPackForbid(m_nPageNumber)) return -1;
     if (itemId == 0 || start < 0 || start >= m_nMaxArea) K_FATAL_ASSERT(kSource, 290, u"Fatal error!!");
     for (int32_t i = start; i >= 0; --i)
         if (!m_vecpSlot[i]->byEmpty && m_vecpSlot[i]->pItem->GetItemID() == itemId) return i;
     return -1;
+    K_GUARD_END(u"CItemArea::GetPrevIndexByItemID")
 }
 
 int32_t CItemArea::GetNextPushIndexByItemID(int32_t start, uint32_t itemId) const {
+    K_GUARD_BEGIN
     if (itemId == 0 || start < 0 || start >= m_nMaxArea) K_FATAL_ASSERT(kSource, 310, u"Fatal error!!");
     const int32_t maxStack = MaxStackOf(itemId);
     for (int32_t i = start; i < m_nMaxArea; ++i) {
@@ -154,9 +179,11 @@ int32_t CItemArea::GetNextPushIndexByItemID(int32_t start, uint32_t itemId) cons
         if (!slot->byEmpty && slot->pItem->GetItemID() == itemId && slot->pItem->GetCount() < maxStack) return i;
     }
     return -1;
+    K_GUARD_END(u"CItemArea::GetNextPushIndexByItemID")
 }
 
 int32_t CItemArea::GetAllIndexByItemID(uint32_t itemId, KVector<int32_t>& out) const {
+    K_GUARD_BEGIN
     if (itemId == 0) K_FATAL_ASSERT(kSource, 330, u"GetAllIndexByItemID ERROR: unItemID");
     if (m_pOwner && m_pOwner->IsPackForbid(m_nPageNumber)) return -1;
     bool found = false;
@@ -166,21 +193,27 @@ int32_t CItemArea::GetAllIndexByItemID(uint32_t itemId, KVector<int32_t>& out) c
             found = true;
         }
     return found ? 100 : 101;
+    K_GUARD_END(u"CItemArea::GetAllIndexByItemID")
 }
 
 int32_t CItemArea::GetFirstEmptyIndex() const {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < m_nMaxArea; ++i)
         if (m_vecpSlot[i]->byEmpty) return i;
     return -1;
+    K_GUARD_END(u"CItemArea::GetFirstEmptyIndex")
 }
 
 int32_t CItemArea::GetLastUnemptyIndex() const {
+    K_GUARD_BEGIN
     for (int32_t i = m_nMaxArea - 1; i >= 0; --i)
         if (!m_vecpSlot[i]->byEmpty) return i;
     return -1;
+    K_GUARD_END(u"CItemArea::GetLastUnemptyIndex")
 }
 
 int32_t CItemArea::GetItemSaved() const {
+    K_GUARD_BEGIN
     int32_t saved = 0;
     for (int32_t i = 0; i < m_nMaxArea; ++i) {
         if (m_vecpSlot[i]->byEmpty) continue;
@@ -188,17 +221,21 @@ int32_t CItemArea::GetItemSaved() const {
         ++saved;
     }
     return saved;
+    K_GUARD_END(u"CItemArea::GetItemSaved")
 }
 
 int32_t CItemArea::GetTotalPushedByItemID(uint32_t itemId) const {
+    K_GUARD_BEGIN
     if (itemId == 0) K_FATAL_ASSERT(kSource, 420, u"Fatal error!!");
     int32_t total = 0;
     for (int32_t i = 0; i < m_nMaxArea; ++i)
         if (!m_vecpSlot[i]->byEmpty && m_vecpSlot[i]->pItem->GetItemID() == itemId) total += m_vecpSlot[i]->pItem->GetCount();
     return total;
+    K_GUARD_END(u"CItemArea::GetTotalPushedByItemID")
 }
 
 int32_t CItemArea::GetTotalEmptyByItemID(uint32_t itemId) const {
+    K_GUARD_BEGIN
     if (itemId == 0) K_FATAL_ASSERT(kSource, 440, u"Fatal error!!");
     const bool pushable = IsPushable(itemId);
     const int32_t maxStack = pushable ? MaxStackOf(itemId) : 1;
@@ -219,15 +256,19 @@ int32_t CItemArea::GetTotalEmptyByItemID(uint32_t itemId) const {
         }
     }
     return room;
+    K_GUARD_END(u"CItemArea::GetTotalEmptyByItemID")
 }
 
 int32_t CItemArea::IsNeedReceiveDirty() const {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < m_nMaxArea; ++i)
         if (m_vecpSlot[i]->pItem->IsNeedReceiveDirty()) return 1;
     return 0;
+    K_GUARD_END(u"CItemArea::IsNeedReceiveDirty")
 }
 
 uint32_t CItemArea::GenerateCheckSum(uint8_t local) const {
+    K_GUARD_BEGIN
     if (local >= GetCapacity()) return 0;
     const SITEMSTATUS* slot = m_vecpSlot[local];
     if (slot->byEmpty) return 0;
@@ -239,20 +280,25 @@ uint32_t CItemArea::GenerateCheckSum(uint8_t local) const {
         K_FATAL_ASSERT(kSource, 470, u"ERROR");
     }
     return (id + count * 100000u) * (uint32_t(local) + 1u);
+    K_GUARD_END(u"CItemArea::GenerateCheckSum")
 }
 
 // ---------------------------------------------------------------- changes
 
 void CItemArea::EraseSlot(SITEMSTATUS& slot) {
+    K_GUARD_BEGIN
     slot.byEmpty = 1;
     slot.pItem->ResetListIndexes();
+    K_GUARD_END(u"CItemArea::EraseSlot")
 }
 
 void CItemArea::FillSlot(SITEMSTATUS& slot, uint32_t itemId, int32_t count) {
+    K_GUARD_BEGIN
     slot.pItem->Clear();
     slot.pItem->SetItemID(itemId);
     slot.pItem->SetCount(uint8_t(count));
     slot.byEmpty = 0;
+    K_GUARD_END(u"CItemArea::FillSlot")
 }
 
 int32_t CItemArea::SetItem(uint32_t itemId, int32_t delta) {
@@ -374,24 +420,30 @@ int32_t CItemArea::SetMinusItem(uint32_t itemId, int32_t local, int32_t delta) {
 }
 
 int32_t CItemArea::SetEraseItem(int32_t local) {
+    K_GUARD_BEGIN
     if (local < 0 || local >= m_nMaxArea) return 4;
     SITEMSTATUS& slot = *m_vecpSlot[local];
     if (slot.byEmpty) return 7;
     EraseSlot(slot);
     return 0;
+    K_GUARD_END(u"CItemArea::SetEraseItem")
 }
 
 int32_t CItemArea::SetEraseItemByID(uint32_t itemId) {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < m_nMaxArea; ++i) {
         SITEMSTATUS& slot = *m_vecpSlot[i];
         if (!slot.byEmpty && slot.pItem->GetItemID() == itemId) EraseSlot(slot);
     }
     return 0;
+    K_GUARD_END(u"CItemArea::SetEraseItemByID")
 }
 
 void CItemArea::EraseAll() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < m_nMaxArea; ++i) m_vecpSlot[i]->byEmpty = 1;
     m_bLoaded = 0;
+    K_GUARD_END(u"CItemArea::EraseAll")
 }
 
 int32_t CItemArea::SimModifyAllItem(uint32_t type, uint8_t local, uint16_t argument) {

@@ -55,6 +55,7 @@ CItemAreaMain::~CItemAreaMain() {
 }
 
 void CItemAreaMain::SetOwner(uint32_t ownerType, KPlayerBase* player) {
+    K_GUARD_BEGIN
     if (ownerType > 2) {
         MainAreaLog(LOG_ERROR, u"CItemAreaMain::SetOwner() eType=%d\n", int32_t(ownerType));
         return;
@@ -65,12 +66,15 @@ void CItemAreaMain::SetOwner(uint32_t ownerType, KPlayerBase* player) {
     }
     m_nOwnerType = int32_t(ownerType);
     m_pOwner = player;
+    K_GUARD_END(u"CItemAreaMain::SetOwner")
 }
 
 int32_t CItemAreaMain::GetCapacity() const {
+    K_GUARD_BEGIN
     int32_t capacity = 0;
     for (int32_t p = 0; p < GetPageCount(); ++p) capacity += m_vecpPage[p]->GetCapacity();
     return capacity;
+    K_GUARD_END(u"CItemAreaMain::GetCapacity")
 }
 
 // ---------------------------------------------------------------- page states
@@ -101,69 +105,88 @@ void CItemAreaMain::SetMaxArea(int32_t slots) {
 }
 
 uint8_t CItemAreaMain::GetMaxPage() const {
+    K_GUARD_BEGIN
     for (int32_t p = GetPageCount() - 1; p >= 0; --p)
         if (!m_vecpPage[p]->IsPageClosed()) return uint8_t(p + 1);
     return 0;
+    K_GUARD_END(u"CItemAreaMain::GetMaxPage")
 }
 
 int32_t CItemAreaMain::GetMaxAreaByPage(int32_t page) const {
+    K_GUARD_BEGIN
     if (page < 0 || page >= GetPageCount()) K_FATAL_ASSERT(kMainSource, 120, u"ERROR");
     return m_vecpPage[page]->GetMaxArea();
+    K_GUARD_END(u"CItemAreaMain::GetMaxAreaByPage")
 }
 
 int32_t CItemAreaMain::GetItemSavedByPage(int32_t page) const {
+    K_GUARD_BEGIN
     if (page < 0 || page >= GetPageCount()) K_FATAL_ASSERT(kMainSource, 125, u"ERROR");
     return m_vecpPage[page]->GetItemSaved();
+    K_GUARD_END(u"CItemAreaMain::GetItemSavedByPage")
 }
 
 void CItemAreaMain::SetSentPageReq(int32_t page) {
+    K_GUARD_BEGIN
     if (page < 0 || page >= GetPageCount()) {
         MainAreaDebugLine(u"Debug: CItemAreaMain::SetSentPageReq() ERORR");
         return;
     }
     if (page < kRequestFlagPages) m_arrbSentPageReq[page] = 1;
+    K_GUARD_END(u"CItemAreaMain::SetSentPageReq")
 }
 
 int32_t CItemAreaMain::IsSentPageReq(int32_t page) const {
+    K_GUARD_BEGIN
     if (page < 0 || page >= GetPageCount()) {
         MainAreaDebugLine(u"Debug: CItemAreaMain::IsSentPageReq() ERORR");
         return 0;
     }
     return page < kRequestFlagPages ? m_arrbSentPageReq[page] : 0;
+    K_GUARD_END(u"CItemAreaMain::IsSentPageReq")
 }
 
 void CItemAreaMain::SetLoadedPageData(int32_t page) {
+    K_GUARD_BEGIN
     if (page < 0 || page >= GetPageCount()) {
         MainAreaDebugLine(u"Debug: CItemAreaMain::SetLoadedPageData() ERORR");
         return;
     }
     m_vecpPage[page]->SetLoadedPageData();
+    K_GUARD_END(u"CItemAreaMain::SetLoadedPageData")
 }
 
 int32_t CItemAreaMain::IsLoadedPageData(int32_t page) const {
+    K_GUARD_BEGIN
     if (page < 0 || page >= GetPageCount()) {
         MainAreaDebugLine(u"Debug: CItemAreaMain::IsLoadedPageData() ERORR");
         return 0;
     }
     return m_vecpPage[page]->IsLoadedPageData();
+    K_GUARD_END(u"CItemAreaMain::IsLoadedPageData")
 }
 
 int32_t CItemAreaMain::IsNeedReceiveDirty(int32_t page) const {
+    K_GUARD_BEGIN
     if (page < 0 || page >= GetPageCount()) {
         MainAreaDebugLine(u"Debug: CItemAreaMain::IsNeedReceiveDirty() ERORR");
         return 0;
     }
     return m_vecpPage[page]->IsNeedReceiveDirty();
+    K_GUARD_END(u"CItemAreaMain::IsNeedReceiveDirty")
 }
 
 int32_t CItemAreaMain::IsPackForbid(int32_t page) const {
+    K_GUARD_BEGIN
     if (m_nOwnerType != 0 || page < 0 || page >= GetPageCount() || !CItemManager::Exists()) return 0;
     return CItemManager::Instance()->IsPackForbid(page);
+    K_GUARD_END(u"CItemAreaMain::IsPackForbid")
 }
 
 // ---------------------------------------------------------------- slots
 
 bool CItemAreaMain::PageOfIndex(int32_t index, CItemArea*& page, int32_t& slot) const {
+    K_GUARD_BEGIN
     page = nullptr;
     slot = -1;
     if (index < 0) return false;
@@ -172,54 +195,70 @@ bool CItemAreaMain::PageOfIndex(int32_t index, CItemArea*& page, int32_t& slot) 
     page = m_vecpPage[p];
     slot = TransGlobalIndex2Local(index);
     return true;
+    K_GUARD_END(u"CItemAreaMain::PageOfIndex")
 }
 
 int32_t CItemAreaMain::GetItemByIdx(int32_t index, CCompItemData*& out) const {
+    K_GUARD_BEGIN
     out = nullptr;
     CItemArea* page = nullptr;
     int32_t slot = 0;
     if (!PageOfIndex(index, page, slot)) return kOutOfRange;
     return page->GetItemByIdx(slot, out);
+    K_GUARD_END(u"CItemAreaMain::GetItemByIdx")
 }
 
 int32_t CItemAreaMain::GetItemByIdx_ITEM(int32_t index, SPLAYERITEM& out) const {
+    K_GUARD_BEGIN
     CItemArea* page = nullptr;
     int32_t slot = 0;
     if (!PageOfIndex(index, page, slot)) return kOutOfRange;
     return page->GetItemByIdx(slot, out);
+    K_GUARD_END(u"CItemAreaMain::GetItemByIdx_ITEM")
 }
 
 int32_t CItemAreaMain::GetItemByIDIndex(uint32_t itemId, int32_t index, CCompItemData*& out) const {
+    K_GUARD_BEGIN
     out = nullptr;
     CItemArea* page = nullptr;
     int32_t slot = 0;
     if (!PageOfIndex(index, page, slot)) return kOutOfRange;
     return page->GetItemByIDIndex(itemId, slot, out);
+    K_GUARD_END(u"CItemAreaMain::GetItemByIDIndex")
 }
 
 int32_t CItemAreaMain::GetItemByIDIndex_ITEM(uint32_t itemId, int32_t index, SPLAYERITEM& out) const {
+    K_GUARD_BEGIN
     CItemArea* page = nullptr;
     int32_t slot = 0;
     if (!PageOfIndex(index, page, slot)) return kOutOfRange;
     return page->GetItemByIDIndex(itemId, slot, out);
+    K_GUARD_END(u"CItemAreaMain::GetItemByIDIndex_ITEM")
 }
 
 int32_t CItemAreaMain::IsEmpty(int32_t index) const {
+    K_GUARD_BEGIN
     CCompItemData* record = nullptr;
     return GetItemByIdx(index, record) == kFound ? 0 : 1;
+    K_GUARD_END(u"CItemAreaMain::IsEmpty")
 }
 
 uint32_t CItemAreaMain::GetItemIDByIndex(int32_t index) const {
+    K_GUARD_BEGIN
     CCompItemData* record = nullptr;
     return GetItemByIdx(index, record) == kFound ? record->GetItemID() : 0;
+    K_GUARD_END(u"CItemAreaMain::GetItemIDByIndex")
 }
 
 int32_t CItemAreaMain::GetItemCountByIndex(int32_t index) const {
+    K_GUARD_BEGIN
     CCompItemData* record = nullptr;
     return GetItemByIdx(index, record) == kFound ? record->GetCount() : 0;
+    K_GUARD_END(u"CItemAreaMain::GetItemCountByIndex")
 }
 
 int32_t CItemAreaMain::GetItemByUID(uint32_t keyLow, uint32_t keyHigh, CCompItemData*& out, int32_t& index) const {
+    K_GUARD_BEGIN
     out = nullptr;
     const int64_t key = int64_t((uint64_t(keyHigh) << 32) | keyLow);
     // Every usable slot of every page (pages of 40 and 80 slots too).
@@ -237,38 +276,48 @@ int32_t CItemAreaMain::GetItemByUID(uint32_t keyLow, uint32_t keyHigh, CCompItem
         }
     }
     return kEmptySlot;
+    K_GUARD_END(u"CItemAreaMain::GetItemByUID")
 }
 
 // ---------------------------------------------------------------- searches and counts
 
 int32_t CItemAreaMain::GetFirstEmptyIndex() const {
+    K_GUARD_BEGIN
     const int32_t pages = GetMaxPage();
     for (int32_t p = 0; p < pages; ++p) {
         const int32_t s = m_vecpPage[p]->GetFirstEmptyIndex();
         if (s >= 0) return TransLocalIndex2Global(p, s);
     }
     return -1;
+    K_GUARD_END(u"CItemAreaMain::GetFirstEmptyIndex")
 }
 
 int32_t CItemAreaMain::GetFirstEmptyIndexByPage(int32_t page) const {
+    K_GUARD_BEGIN
     if (page < 0 || page >= GetPageCount()) K_FATAL_ASSERT(kMainSource, 260, u"ERROR");
     return m_vecpPage[page]->GetFirstEmptyIndex();
+    K_GUARD_END(u"CItemAreaMain::GetFirstEmptyIndexByPage")
 }
 
 int32_t CItemAreaMain::GetLastUnemptyIndex() const {
+    K_GUARD_BEGIN
     for (int32_t p = GetMaxPage() - 1; p >= 0; --p) {
         const int32_t s = m_vecpPage[p]->GetLastUnemptyIndex();
         if (s >= 0) return TransLocalIndex2Global(p, s);
     }
     return -1;
+    K_GUARD_END(u"CItemAreaMain::GetLastUnemptyIndex")
 }
 
 int32_t CItemAreaMain::GetNextPushIndexByItemID(int32_t page, uint32_t itemId) const {
+    K_GUARD_BEGIN
     if (page < 0 || page >= GetMaxPage()) return -1;
     return m_vecpPage[page]->GetNextPushIndexByItemID(0, itemId);
+    K_GUARD_END(u"CItemAreaMain::GetNextPushIndexByItemID")
 }
 
 int32_t CItemAreaMain::GetPrevIndexByItemID(int32_t index, uint32_t itemId) const {
+    K_GUARD_BEGIN
     // An index of -1 to -(slots per page - 1) is page 0 with a negative start
     // slot, which the page reports; one below that names no page at all.
     if (TransGlobalIndex2Page(index) < 0 || TransGlobalIndex2Page(index) >= GetMaxPage())
@@ -281,99 +330,126 @@ int32_t CItemAreaMain::GetPrevIndexByItemID(int32_t index, uint32_t itemId) cons
         if (s >= 0) return TransLocalIndex2Global(p, s);
     }
     return -1;
+    K_GUARD_END(u"CItemAreaMain::GetPrevIndexByItemID")
 }
 
 int32_t CItemAreaMain::GetAllIndexByItemID(uint32_t itemId, KVector<int32_t>& out) const {
+    K_GUARD_BEGIN
     if (itemId == 0) K_FATAL_ASSERT(kMainSource, 300, u"GetAllIndexByItemID ERROR: unItemID");
     bool found = false;
     for (int32_t p = 0; p < GetMaxPage(); ++p)
         if (m_vecpPage[p]->GetAllIndexByItemID(itemId, out) == 100) found = true;
     return found ? 100 : 101;
+    K_GUARD_END(u"CItemAreaMain::GetAllIndexByItemID")
 }
 
 int32_t CItemAreaMain::GetItemSaved() const {
+    K_GUARD_BEGIN
     int32_t saved = 0;
     for (int32_t p = 0; p < GetMaxPage(); ++p) saved += m_vecpPage[p]->GetItemSaved();
     return saved;
+    K_GUARD_END(u"CItemAreaMain::GetItemSaved")
 }
 
 int32_t CItemAreaMain::GetItemSaved_Enable() const {
+    K_GUARD_BEGIN
     if (!m_pOwner) return 0;
     int32_t saved = 0;
     for (int32_t p = 0; p < GetPageCount(); ++p)
         if (!IsPackForbid(p)) saved += m_vecpPage[p]->GetItemSaved();
     return saved;
+    K_GUARD_END(u"CItemAreaMain::GetItemSaved_Enable")
 }
 
 int32_t CItemAreaMain::GetTotalPushedByItemID(uint32_t itemId) const {
+    K_GUARD_BEGIN
     if (itemId == 0) return 0;
     int32_t total = 0;
     for (int32_t p = 0; p < GetMaxPage(); ++p) total += m_vecpPage[p]->GetTotalPushedByItemID(itemId);
     return total;
+    K_GUARD_END(u"CItemAreaMain::GetTotalPushedByItemID")
 }
 
 int32_t CItemAreaMain::GetTotalPushedByItemID(int32_t page, uint32_t itemId) const {
+    K_GUARD_BEGIN
     if (itemId == 0 || page < 0 || page >= GetMaxPage()) return 0;
     return m_vecpPage[page]->GetTotalPushedByItemID(itemId);
+    K_GUARD_END(u"CItemAreaMain::GetTotalPushedByItemID")
 }
 
 int32_t CItemAreaMain::GetTotalEmptyByItemID(uint32_t itemId) const {
+    K_GUARD_BEGIN
     int32_t total = 0;
     for (int32_t p = 0; p < GetMaxPage(); ++p) total += m_vecpPage[p]->GetTotalEmptyByItemID(itemId);
     return total;
+    K_GUARD_END(u"CItemAreaMain::GetTotalEmptyByItemID")
 }
 
 int32_t CItemAreaMain::GetTotalEmptyByItemIDByPage(int32_t page, uint32_t itemId) const {
+    K_GUARD_BEGIN
     if (page < 0 || page >= GetPageCount()) return -1;
     return m_vecpPage[page]->GetTotalEmptyByItemID(itemId);
+    K_GUARD_END(u"CItemAreaMain::GetTotalEmptyByItemIDByPage")
 }
 
 int32_t CItemAreaMain::GetTotalPushedByItemID_Enable(uint32_t itemId) const {
+    K_GUARD_BEGIN
     if (!m_pOwner || itemId == 0) return 0;
     int32_t total = 0;
     for (int32_t p = 0; p < GetMaxPage(); ++p)
         if (!IsPackForbid(p)) total += m_vecpPage[p]->GetTotalPushedByItemID(itemId);
     return total;
+    K_GUARD_END(u"CItemAreaMain::GetTotalPushedByItemID_Enable")
 }
 
 int32_t CItemAreaMain::GetTotalEmptyByItemID_Enable(uint32_t itemId) const {
+    K_GUARD_BEGIN
     if (!m_pOwner) return 0;
     int32_t total = 0;
     for (int32_t p = 0; p < GetMaxPage(); ++p)
         if (!IsPackForbid(p)) total += m_vecpPage[p]->GetTotalEmptyByItemID(itemId);
     return total;
+    K_GUARD_END(u"CItemAreaMain::GetTotalEmptyByItemID_Enable")
 }
 
 int32_t CItemAreaMain::GetMaxArea_Enable() const {
+    K_GUARD_BEGIN
     if (!m_pOwner) return 0;
     int32_t total = 0;
     for (int32_t p = 0; p < GetMaxPage(); ++p)
         if (!IsPackForbid(p)) total += m_vecpPage[p]->GetMaxArea();
     return total;
+    K_GUARD_END(u"CItemAreaMain::GetMaxArea_Enable")
 }
 
 // ---------------------------------------------------------------- changes
 
 void CItemAreaMain::ClearLoadedPageData() {
+    K_GUARD_BEGIN
     for (int32_t p = 0; p < GetPageCount(); ++p) {
         if (m_vecpPage[p]) m_vecpPage[p]->ClearLoadedPageData();
         if (p < kRequestFlagPages) m_arrbSentPageReq[p] = 0;
     }
+    K_GUARD_END(u"CItemAreaMain::ClearLoadedPageData")
 }
 
 void CItemAreaMain::EraseAll() {
+    K_GUARD_BEGIN
     for (int32_t p = 0; p < GetMaxPage(); ++p) {
         m_vecpPage[p]->EraseAll();
         if (p < kRequestFlagPages) m_arrbSentPageReq[p] = 0;
     }
+    K_GUARD_END(u"CItemAreaMain::EraseAll")
 }
 
 void CItemAreaMain::ErasePageItem(int32_t page) {
+    K_GUARD_BEGIN
     if (page < 0 || page >= GetPageCount()) {
         MainAreaDebugLine(u"Debug: CItemAreaMain::ErasePageItem() ERORR");
         return;
     }
     m_vecpPage[page]->EraseAll();
+    K_GUARD_END(u"CItemAreaMain::ErasePageItem")
 }
 
 int32_t CItemAreaMain::AutoSetItem(uint8_t page, const SPLAYERITEM& item, int32_t slot, int32_t count) {
@@ -393,6 +469,7 @@ int32_t CItemAreaMain::AutoSetItem(uint8_t page, const SPLAYERITEM& item, int32_
 }
 
 int32_t CItemAreaMain::SimOne(CItemAreaMain& s, const SItemTransCmd& c, std::vector<SItemTransCmd>& out) const {
+    K_GUARD_BEGIN
     const uint32_t id = c.sItem.GetItemID();
     if (!IsKnownAreaItem(id)) return kEmptySlot;
     if (c.nCount == 0 || c.nCount < -999 || c.nCount > 999) return kNotEnough;
@@ -442,6 +519,7 @@ int32_t CItemAreaMain::SimOne(CItemAreaMain& s, const SItemTransCmd& c, std::vec
         if (remaining == 0) return 0;
     }
     return kNotEnough;
+    K_GUARD_END(u"CItemAreaMain::SimOne")
 }
 
 int32_t CItemAreaMain::SimSetAllItem_FULL(std::vector<SItemTransCmd>& list, int32_t mode) {
@@ -607,6 +685,7 @@ uint32_t CItemAreaMain::GenerateCheckSum(int32_t block) const {
 }
 
 int32_t CItemAreaMain::PutItem(int32_t index, uint32_t itemId, uint8_t count, uint16_t mergeId) {
+    K_GUARD_BEGIN
     CItemArea* page = nullptr;
     int32_t slot = 0;
     if (!PageOfIndex(index, page, slot) || slot >= page->GetMaxArea()) return -1;
@@ -622,4 +701,5 @@ int32_t CItemAreaMain::PutItem(int32_t index, uint32_t itemId, uint8_t count, ui
     s.pItem->SetMergeID(mergeId);
     s.byEmpty = 0;
     return 0;
+    K_GUARD_END(u"CItemAreaMain::PutItem")
 }

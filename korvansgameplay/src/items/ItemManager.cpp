@@ -82,6 +82,7 @@ std::unique_ptr<SITEMATTR> NewItemRecord(const CItemManager& items, std::u16stri
 // --- SITEMATTR ---------------------------------------------------------------------------------
 
 int32_t SITEMATTR::GetArgument(int32_t n) const {
+    K_GUARD_BEGIN
     const int32_t bound = byFunction != 8 ? CItemManager::GetFunctionArgumentCount(byFunction)
                                           : CItemManager::GetClassArgumentCount(wClassify);
     // The row may hold fewer arguments than its kind takes while it is being
@@ -91,21 +92,26 @@ int32_t SITEMATTR::GetArgument(int32_t n) const {
         return 0;
     }
     return pnArgument[size_t(n)];
+    K_GUARD_END(u"SITEMATTR::GetArgument")
 }
 
 void SITEMATTR::ParseStringData_IntArray(std::u16string_view cell, std::vector<int32_t>& out, int32_t maxParts) {
+    K_GUARD_BEGIN
     std::array<int32_t, ItemTable::Parts::kMax> values;
     const int32_t count = ItemTable::ForEachPart(cell, u',', maxParts, [&values, n = 0](std::u16string_view part) mutable {
         values[size_t(n++)] = ItemTable::PartInt(part);
         return true;
     });
     out.assign(values.begin(), values.begin() + count);
+    K_GUARD_END(u"SITEMATTR::ParseStringData_IntArray")
 }
 
 void SITEMATTR::ParseStringData_pArgument(std::u16string_view cell) {
+    K_GUARD_BEGIN
     pnArgument.clear();
     if (cell != u"NONE") ParseStringData_IntArray(cell, pnArgument, 20);
     nArgumentCount = int32_t(pnArgument.size());
+    K_GUARD_END(u"SITEMATTR::ParseStringData_pArgument")
 }
 
 bool SITEMATTR::IsArmourClass() const {
@@ -124,16 +130,21 @@ int32_t SITEMATTR::HasSystemFunctionFlag(const SITEMATTR* attr, uint32_t mask) {
 // --- argument counts ---------------------------------------------------------------------------
 
 int32_t CItemManager::GetFunctionArgumentCount(int32_t function) {
+    K_GUARD_BEGIN
     return function >= 0 && function < kItemFunctionCount ? kFunctionArgumentCounts.counts[function] : 0;
+    K_GUARD_END(u"CItemManager::GetFunctionArgumentCount")
 }
 
 int32_t CItemManager::GetClassArgumentCount(int32_t itemClass) {
+    K_GUARD_BEGIN
     return itemClass >= 0 && itemClass < kItemClassCount ? kClassArgumentCounts.counts[itemClass] : 0;
+    K_GUARD_END(u"CItemManager::GetClassArgumentCount")
 }
 
 // --- life ---------------------------------------------------------------------------------------
 
 void CItemManager::FreeTables() {
+    K_GUARD_BEGIN
     m_arrpItemAttr.clear();
     m_arrpItemMultiLangData.clear();
     m_arrpEquipmentAttr.clear();
@@ -146,16 +157,19 @@ void CItemManager::FreeTables() {
     m_hashItemClassify.clear();
     m_arrnIdentifyTheAttribute.fill(0);
     m_arrpItemInfo.clear();
+    K_GUARD_END(u"CItemManager::FreeTables")
 }
 
 CItemManager::~CItemManager() { RemoveTableLookups(); }
 
 void CItemManager::Destroy() {
+    K_GUARD_BEGIN
     m_vecpItemMsgTemp.clear();
     ClearAccountPlayerName();
     RemoveTableLookups();
     FreeTables();
     DeleteSelf();
+    K_GUARD_END(u"CItemManager::Destroy")
 }
 
 int CItemManager::Init() {
@@ -285,6 +299,7 @@ int32_t CItemManager::LoadItemData() {
 }
 
 int32_t CItemManager::GetItemDataParserToken(SITEMATTR& attr, const std::u16string_view* cols) {
+    K_GUARD_BEGIN
     CLogManager* log = CLogManager::Instance();
     const KSystemConfig* config = KSystemConfig::Instance();
     const int32_t region = config->m_nRegionNo;
@@ -389,11 +404,13 @@ int32_t CItemManager::GetItemDataParserToken(SITEMATTR& attr, const std::u16stri
     attr.bGainNotice = ItemTable::PartBool(cols[69]);
     attr.unItemKey = attr.unItemID * 64;
     return 0;
+    K_GUARD_END(u"CItemManager::GetItemDataParserToken")
 }
 
 // --- cell parsers ------------------------------------------------------------------------------------
 
 uint32_t CItemManager::ParseStringData_BitField(std::u16string_view cell) {
+    K_GUARD_BEGIN
     if (cell == u"NONE") return 0;
     uint32_t bits = 0;
     ItemTable::ForEachPart(cell, u',', 32, [&bits](std::u16string_view part) {
@@ -407,19 +424,23 @@ uint32_t CItemManager::ParseStringData_BitField(std::u16string_view cell) {
         return true;
     });
     return bits;
+    K_GUARD_END(u"CItemManager::ParseStringData_BitField")
 }
 
 void CItemManager::ParseCareerStringData_BoolArray(std::u16string_view cell,
                                                    std::array<uint32_t, kItemCareerCount>& out) {
+    K_GUARD_BEGIN
     out.fill(0);
     ItemTable::ForEachPart(cell, u',', kItemCareerCount, [&out](std::u16string_view part) {
         const int32_t career = ItemTable::PartInt(part);
         if (career >= 0 && career < kItemCareerCount) out[size_t(career)] = 1;
         return true;
     });
+    K_GUARD_END(u"CItemManager::ParseCareerStringData_BoolArray")
 }
 
 void CItemManager::ParseStringData_ByteList(std::u16string_view cell, std::vector<uint8_t>& out) {
+    K_GUARD_BEGIN
     // The bytes are gathered first and stored at once: a list that meets
     // "NONE" is left empty, one that does not is stored in one allocation.
     uint8_t bytes[10];
@@ -435,6 +456,7 @@ void CItemManager::ParseStringData_ByteList(std::u16string_view cell, std::vecto
     });
     out.clear();
     if (!none) out.assign(bytes, bytes + stored);
+    K_GUARD_END(u"CItemManager::ParseStringData_ByteList")
 }
 
 // --- resource names ------------------------------------------------------------------------------------
@@ -484,6 +506,7 @@ int32_t CItemManager::GetItemResourceName_AutoRenameMaterial(const SITEMATTR* at
 // --- item-name translation file ---------------------------------------------------------------------------
 
 int32_t CItemManager::SaveItemNameTrans() {
+    K_GUARD_BEGIN
     // Each line is built whole in a string (a name's UTF-8 form has no size
     // limit here) and the file is written by full path in the game folder:
     // no change of working folder or locale.
@@ -513,4 +536,5 @@ int32_t CItemManager::SaveItemNameTrans() {
         bytes += char(unit >> 8);
     }
     return Platform::WriteFileAtomically(folder / "ItemNameTrans.KDat", bytes.data(), bytes.size()) ? 0 : -1;
+    K_GUARD_END(u"CItemManager::SaveItemNameTrans")
 }

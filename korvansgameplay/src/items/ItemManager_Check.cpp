@@ -2,6 +2,8 @@
 // whole item table once every table is loaded. Each failure logs one line
 // whose error number the data designers look up.
 #include <algorithm>
+
+#include "core/KException.h"
 #include <string>
 
 #include "character/CareerManager.h"
@@ -43,6 +45,7 @@ bool IsMultipleOf20In(int32_t value, int32_t low, int32_t high) { return value >
 }  // namespace
 
 int32_t CItemManager::CheckItemData(SITEMATTR* attr) {
+    K_GUARD_BEGIN
     if (!attr) return CheckFail(u"CItemManager::CheckItemData() pItemAttr=NULL)\n");
     const int32_t id = int32_t(attr->unItemID);
     if (attr->unItemID >= kItemIdSlots) return CheckFail(u"ItemSet.dat (Err.1) ItemID is out-of-range, unItemID=%d\n", id);
@@ -175,9 +178,11 @@ int32_t CItemManager::CheckItemData(SITEMATTR* attr) {
             return CheckFail(u"ItemSet.dat EIC_GrowEquipUpgradeMaterial MinEquipLev OutOfRange. ItemID=%d)\n", id);
     }
     return 0;
+    K_GUARD_END(u"CItemManager::CheckItemData")
 }
 
 int32_t CItemManager::CheckItemData_Argument(SITEMATTR* attr) {
+    K_GUARD_BEGIN
     if (!attr) return CheckFail(u"CItemManager::CheckItemData() pItemAttr=NULL)\n");
     const int32_t id = int32_t(attr->unItemID);
     const int32_t function = attr->byFunction;
@@ -310,9 +315,11 @@ int32_t CItemManager::CheckItemData_Argument(SITEMATTR* attr) {
         default: break;
     }
     return 0;
+    K_GUARD_END(u"CItemManager::CheckItemData_Argument")
 }
 
 int32_t CItemManager::CheckEquipmentData(const SEQUIPMENTATTR* attr) {
+    K_GUARD_BEGIN
     if (!attr) return CheckFail(u"CItemManager::CheckEquipmentData() Equipment.dat pEquipmentAttr=NULL\n");
     const int32_t id = int32_t(attr->unItemID);
     if (attr->unItemID >= kItemIdSlots)
@@ -330,9 +337,11 @@ int32_t CItemManager::CheckEquipmentData(const SEQUIPMENTATTR* attr) {
         return CheckFail(u"CItemManager::CheckEquipmentData() Equipment.dat ID=%d, byEquipRank=%d\n", id,
                          int32_t(attr->byEquipRank));
     return 0;
+    K_GUARD_END(u"CItemManager::CheckEquipmentData")
 }
 
 int32_t CItemManager::CheckEquipmentSetData(const SEQUIPMENTSETATTR* attr) {
+    K_GUARD_BEGIN
     if (!attr) return CheckFail(u"CItemManager::CheckEquipmentSetData() pEquipmentSetAttr=NULL)\n");
     if (attr->nEquipmentSetID <= 0 || attr->nEquipmentSetID >= kEquipmentSetSlots)
         return CheckFail(u"CItemManager::CheckEquipmentSetData() pEquipmentSetAttr->nEquipmentSetID=%d\n",
@@ -345,9 +354,11 @@ int32_t CItemManager::CheckEquipmentSetData(const SEQUIPMENTSETATTR* attr) {
                 attr->nEquipmentSetID, itemId);
     }
     return 0;
+    K_GUARD_END(u"CItemManager::CheckEquipmentSetData")
 }
 
 int32_t CItemManager::CheckAllData() {
+    K_GUARD_BEGIN
     const SITEMATTR* other = nullptr;
     for (size_t next = m_arrpItemAttr.NextId(1); next < m_arrpItemAttr.size(); next = m_arrpItemAttr.NextId(next + 1)) {
         const uint32_t id = uint32_t(next);
@@ -374,4 +385,5 @@ int32_t CItemManager::CheckAllData() {
         }
     }
     return 0;
+    K_GUARD_END(u"CItemManager::CheckAllData")
 }

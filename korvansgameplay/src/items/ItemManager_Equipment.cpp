@@ -31,6 +31,7 @@ KBasicString UpperCase(const KBasicString& cell) {
 // --- add-on cells -------------------------------------------------------------------------------------------
 
 int32_t CItemManager::CapabilityAddOnPraser(AddOnList& out, const KBasicString& cell) {
+    K_GUARD_BEGIN
     CLogManager* log = EquipLog();
     ItemTable::Parts parts(0);
     const int32_t count = parts.Split(cell, u',', kAdditiveAttributeCount);
@@ -57,11 +58,13 @@ int32_t CItemManager::CapabilityAddOnPraser(AddOnList& out, const KBasicString& 
         if (value != 0) out.push_back({uint32_t(token.nType), value});
     }
     return 0;
+    K_GUARD_END(u"CItemManager::CapabilityAddOnPraser")
 }
 
 // --- Equipment.KDat --------------------------------------------------------------------------------------------
 
 int32_t CItemManager::GetEquipmentDataParserToken(SEQUIPMENTATTR& attr, const KBasicString* cols) {
+    K_GUARD_BEGIN
     attr.unItemID = uint32_t(ItemTable::Int(cols[0]));
     attr.byRequirement = uint8_t(ItemTable::Int(cols[6]));
     attr.byEquipRank = uint8_t(ItemTable::Int(cols[8]));
@@ -99,6 +102,7 @@ int32_t CItemManager::GetEquipmentDataParserToken(SEQUIPMENTATTR& attr, const KB
     attr.nMaxHole = ItemTable::Int(cols[21]);
     attr.arrnSetIDByRace.fill(0);
     return 0;
+    K_GUARD_END(u"CItemManager::GetEquipmentDataParserToken")
 }
 
 int32_t CItemManager::LoadEquipmentData() {
@@ -140,6 +144,7 @@ int32_t CItemManager::LoadEquipmentData() {
 // --- EquipmentSet.KDat ---------------------------------------------------------------------------------------
 
 int32_t CItemManager::GetEquipmentSetParserToken(SEQUIPMENTSETATTR& attr, const KBasicString* cols) {
+    K_GUARD_BEGIN
     CLogManager* log = EquipLog();
     attr.nEquipmentSetID = ItemTable::Int(cols[0]);
     const SStringInfo* text = nullptr;
@@ -204,6 +209,7 @@ int32_t CItemManager::GetEquipmentSetParserToken(SEQUIPMENTSETATTR& attr, const 
         entry = attr.nEquipmentSetID;
     }
     return 0;
+    K_GUARD_END(u"CItemManager::GetEquipmentSetParserToken")
 }
 
 int32_t CItemManager::LoadEquipmentSetData() {
@@ -256,12 +262,14 @@ int32_t CItemManager::LoadEquipmentSetData() {
 // --- MountStone.KDat ---------------------------------------------------------------------------------------------
 
 int32_t CItemManager::GetMountStoneParserToken(SMOUNTSTONEDATA& attr, const KBasicString* cols) {
+    K_GUARD_BEGIN
     attr.unItemID = uint32_t(ItemTable::Int(cols[0]));
     attr.nEquipKind = ItemTable::Int(cols[3]);
     const KBasicString cell = UpperCase(cols[4]);
     attr.vecAddOn.clear();
     if (cell != u"NONE" && CapabilityAddOnPraser(attr.vecAddOn, cell) != 0) return -1;
     return 0;
+    K_GUARD_END(u"CItemManager::GetMountStoneParserToken")
 }
 
 int32_t CItemManager::LoadMountStoneData() {
@@ -337,6 +345,7 @@ int32_t CItemManager::LoadIdentifyTheAttribute() {
 // --- EquipLowerLev.KDat and EquipLowerLevKey.KDat ------------------------------------------------------------
 
 int32_t CItemManager::GetEquipLowerLevParserToken(SEQUIPLOWERLEVATTR& attr, const KBasicString* cols) {
+    K_GUARD_BEGIN
     attr.nSerialID = ItemTable::Int(cols[0]);
     for (int32_t i = 0; i < 10; ++i) {
         const int32_t percent = uint8_t(ItemTable::Int(cols[2 + i]));
@@ -349,12 +358,15 @@ int32_t CItemManager::GetEquipLowerLevParserToken(SEQUIPLOWERLEVATTR& attr, cons
         }
     }
     return 0;
+    K_GUARD_END(u"CItemManager::GetEquipLowerLevParserToken")
 }
 
 int32_t CItemManager::GetEquipLowerLevIndexParserToken(SEQUIPLOWERLEVKEY& attr, const KBasicString* cols) {
+    K_GUARD_BEGIN
     attr.nSerialID = ItemTable::Int(cols[0]);
     for (int32_t i = 0; i < 10; ++i) attr.arrnLowerLevSerial[size_t(i)] = uint8_t(ItemTable::Int(cols[2 + i]));
     return 0;
+    K_GUARD_END(u"CItemManager::GetEquipLowerLevIndexParserToken")
 }
 
 int32_t CItemManager::LoadEquipLowerLevData() {
@@ -462,11 +474,15 @@ int32_t CItemManager::LoadEquipLowerLevIndexData() {
 }
 
 int32_t CItemManager::GetEquipLowerLevData(uint32_t serial, const SEQUIPLOWERLEVATTR*& out) const {
+    K_GUARD_BEGIN
     out = serial < m_vecpEquipLowerLev.size() ? m_vecpEquipLowerLev[serial].get() : nullptr;
     return out ? 0 : -1;
+    K_GUARD_END(u"CItemManager::GetEquipLowerLevData")
 }
 
 int32_t CItemManager::GetEquipLowerLevIndexData(uint32_t serial, const SEQUIPLOWERLEVKEY*& out) const {
+    K_GUARD_BEGIN
     out = serial < m_vecpEquipLowerLevKey.size() ? m_vecpEquipLowerLevKey[serial].get() : nullptr;
     return out ? 0 : -1;
+    K_GUARD_END(u"CItemManager::GetEquipLowerLevIndexData")
 }

@@ -35,6 +35,7 @@ struct SExchangeListLines {
 // --- ExchangeItem.KDat ------------------------------------------------------------------------------------------------
 
 int32_t CItemManager::GetExchangeItemDataParserToken(SEXCHANGEITEMATTR& attr, const KBasicString* cols) {
+    K_GUARD_BEGIN
     CLogManager* log = ExchangeLog();
     attr.unSerialID = uint32_t(ItemTable::Int(cols[0]));
     if (attr.unSerialID == 0) return 0;
@@ -159,6 +160,7 @@ int32_t CItemManager::GetExchangeItemDataParserToken(SEXCHANGEITEMATTR& attr, co
     }
     attr.bOpenInVersion = ItemTable::Bool(cols[openColumn + 3 * region]);
     return 0;
+    K_GUARD_END(u"CItemManager::GetExchangeItemDataParserToken")
 }
 
 int32_t CItemManager::LoadExchangeItemData() {
@@ -229,11 +231,14 @@ int32_t CItemManager::LoadExchangeItemData() {
 }
 
 const std::vector<const SEXCHANGEITEMATTR*>* CItemManager::GetLinkExchangeItemDataByNPCID(uint16_t npcId) const {
+    K_GUARD_BEGIN
     const auto it = m_hashExchangeItemByNPC.find(npcId);
     return it == m_hashExchangeItemByNPC.end() ? nullptr : &it->second;
+    K_GUARD_END(u"CItemManager::GetLinkExchangeItemDataByNPCID")
 }
 
 int32_t CItemManager::CheckExchangeItem(const SExchangeRequest& request) const {
+    K_GUARD_BEGIN
     const SEXCHANGEITEMATTR* attr = GetExchangeItemData(request.unSerialID);
     if (!attr || request.byCount > 10) return -1;
     bool npcFound = false;
@@ -259,6 +264,7 @@ int32_t CItemManager::CheckExchangeItem(const SExchangeRequest& request) const {
                 break;
             }
     return matched == attr->unCompleteSize ? 0 : -1;
+    K_GUARD_END(u"CItemManager::CheckExchangeItem")
 }
 
 // --- ItemClassify.KDat ------------------------------------------------------------------------------------------------
@@ -311,6 +317,7 @@ int32_t CItemManager::LoadItemClassifyData() {
 // --- ItemInfo.KDat ------------------------------------------------------------------------------------------------
 
 int32_t CItemManager::GetItemInfoParserToken(SITEMINFO& info, const KBasicString* cols) {
+    K_GUARD_BEGIN
     CLogManager* log = ExchangeLog();
     // The row reads no column by region: only a region past the tables' nine
     // is refused.
@@ -347,6 +354,7 @@ int32_t CItemManager::GetItemInfoParserToken(SITEMINFO& info, const KBasicString
                  u"CItemManager::LoadItemInfo() ItemID get purpose StringID=%d error\n"))
         return -1;
     return 0;
+    K_GUARD_END(u"CItemManager::GetItemInfoParserToken")
 }
 
 int32_t CItemManager::LoadItemInfo() {
@@ -405,6 +413,7 @@ int32_t CItemManager::LoadItemInfo() {
 }
 
 void CItemManager::GenItemInfo(uint32_t itemId, KBasicString& source, KBasicString& purpose) const {
+    K_GUARD_BEGIN
     const SITEMINFO* info = nullptr;
     if (GetItemInfoData(itemId, info) != 0) return;
     const char16_t* separator = KSystemConfig::Instance()->IsEnglishRegion() ? u", " : u"、";
@@ -425,4 +434,5 @@ void CItemManager::GenItemInfo(uint32_t itemId, KBasicString& source, KBasicStri
     };
     compose(source, info->abySource.data(), 8, m_arrstrItemSource.data(), info->vecnSourceStringID);
     compose(purpose, info->abyPurpose.data(), 10, m_arrstrItemPurpose.data(), info->vecnPurposeStringID);
+    K_GUARD_END(u"CItemManager::GenItemInfo")
 }

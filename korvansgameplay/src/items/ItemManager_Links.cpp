@@ -2,6 +2,8 @@
 // have loaded: whether an item id exists (the character tables' checks) and
 // an item link's name and colour (the chat's "I" and "T" codes).
 #include "character/CharacterTables.h"
+
+#include "core/KException.h"
 #include <cstring>
 
 #include "base/HyperLinkData.h"
@@ -57,19 +59,23 @@ bool UnpackLinkedItem(const uint8_t* packed, uint32_t& itemId) {
 int32_t CItemManager::IsLinkableItem(const SITEMATTR* attr) { return attr && attr->bOpenInVersion != 0 ? 1 : 0; }
 
 void CItemManager::InstallTableLookups() {
+    K_GUARD_BEGIN
     CharacterTables::SetItemLookup(&ItemTableKnows);
     CBattleGroundManager::s_pfnItemKnown = &RewardItemKnown;
     SItemLinkHooks hooks;
     hooks.LookUpItem = &LookUpLinkedItem;
     hooks.UnpackItem = &UnpackLinkedItem;
     SItemLinkHooks::Install(hooks);
+    K_GUARD_END(u"CItemManager::InstallTableLookups")
 }
 
 void CItemManager::RemoveTableLookups() {
+    K_GUARD_BEGIN
     const CharacterTables::FIdLookup previous = CharacterTables::SetItemLookup(nullptr);
     if (previous != &ItemTableKnows) CharacterTables::SetItemLookup(previous);
     if (CBattleGroundManager::s_pfnItemKnown == &RewardItemKnown) CBattleGroundManager::s_pfnItemKnown = nullptr;
     if (SItemLinkHooks::Installed().LookUpItem == &LookUpLinkedItem) SItemLinkHooks::Install(SItemLinkHooks{});
+    K_GUARD_END(u"CItemManager::RemoveTableLookups")
 }
 
-bool CItemManager::AreTableLookupsInstalled() { return SItemLinkHooks::Installed().LookUpItem == &LookUpLinkedItem; }
+bool CItemManager::AreTableLookupsInstalled() { K_GUARD_BEGIN return SItemLinkHooks::Installed().LookUpItem == &LookUpLinkedItem;  K_GUARD_END(u"CItemManager::AreTableLookupsInstalled") }

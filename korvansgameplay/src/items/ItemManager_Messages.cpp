@@ -124,6 +124,7 @@ int32_t UnpackExtension(CCompItemData& item, int32_t withHead, const uint8_t* da
 
 int CItemManager::C2SGetItemExtension(uint8_t areaType, uint8_t page, int32_t targetLow, int32_t targetHigh,
                                       uint8_t itemLink) {
+    K_GUARD_BEGIN
     SItemExtensionRequest request;
     request.byAreaType = areaType;
     request.byPage = page;
@@ -131,6 +132,7 @@ int CItemManager::C2SGetItemExtension(uint8_t areaType, uint8_t page, int32_t ta
     request.qwTargetID = uint64_t(uint32_t(targetLow)) | uint64_t(uint32_t(targetHigh)) << 32;
     SendRecord(kRequestRoute, kItemFunctionMain, 14, request);
     return 0;
+    K_GUARD_END(u"CItemManager::C2SGetItemExtension")
 }
 
 int CItemManager::S2CGetItemExtension(CMessageReader& message) {
@@ -390,34 +392,47 @@ CItemAreaMain* MainStorage() {
 }  // namespace
 
 void CItemManager::ReserveBackpackExtData(const SBackpackTransaction* t) {
+    K_GUARD_BEGIN
     Reserve(m_arrReserveExtData, m_nReservedExtData, t, MainBackpack(), kBackpackKinds,
             u"Debug: ReserveBackpackExtData() NotFound");
+    K_GUARD_END(u"CItemManager::ReserveBackpackExtData")
 }
 void CItemManager::RestoreBackpackExtData(const SBackpackTransaction* t) {
+    K_GUARD_BEGIN
     Restore(m_arrReserveExtData, m_nReservedExtData, t, MainBackpack(), kBackpackKinds,
             u"Debug: RestoreBackpackExtData() NotFound");
+    K_GUARD_END(u"CItemManager::RestoreBackpackExtData")
 }
 void CItemManager::ReserveSotrageExtData(const SBackpackTransaction* t) {
+    K_GUARD_BEGIN
     Reserve(m_arrReserveExtData, m_nReservedExtData, t, MainStorage(), kStorageKinds,
             u"Debug: ReserveSotrageExtData() NotFound");
+    K_GUARD_END(u"CItemManager::ReserveSotrageExtData")
 }
 void CItemManager::RestoreSotrageExtData(const SBackpackTransaction* t) {
+    K_GUARD_BEGIN
     Restore(m_arrReserveExtData, m_nReservedExtData, t, MainStorage(), kStorageKinds,
             u"Debug: RestoreSotrageExtData() NotFound");
+    K_GUARD_END(u"CItemManager::RestoreSotrageExtData")
 }
 void CItemManager::ReserveGuildSotrageExtData(const SBackpackTransaction* t, CItemAreaMain* area) {
+    K_GUARD_BEGIN
     Reserve(m_arrReserveExtData, m_nReservedExtData, t, area, kStorageKinds,
             u"Debug: ReserveGuildSotrageExtData() NotFound");
+    K_GUARD_END(u"CItemManager::ReserveGuildSotrageExtData")
 }
 void CItemManager::RestoreGuildSotrageExtData(const SBackpackTransaction* t, CItemAreaMain* area) {
+    K_GUARD_BEGIN
     Restore(m_arrReserveExtData, m_nReservedExtData, t, area, kStorageKinds,
             u"Debug: RestoreGuildSotrageExtData() NotFound");
+    K_GUARD_END(u"CItemManager::RestoreGuildSotrageExtData")
 }
 
 // ---------------------------------------------------------------- held-back responses
 
 void CItemManager::AddItemMsgTempData(int32_t type, int32_t itemId, int32_t value1, int32_t value2, int32_t value3,
                                       int32_t slot) {
+    K_GUARD_BEGIN
     CItemAreaMain* backpack = MainBackpack();
     if (!backpack || backpack->GetFirstEmptyIndex() == -1) {
         ItemMessageDebug(u"Debug: AddItemMsgTempData() SKIP, because BACKPACK FULL");
@@ -428,9 +443,11 @@ void CItemManager::AddItemMsgTempData(int32_t type, int32_t itemId, int32_t valu
         return;
     }
     m_vecpItemMsgTemp.push_back(std::make_unique<SITEMMSGTEMP>(SITEMMSGTEMP{type, itemId, value1, value2, value3, slot}));
+    K_GUARD_END(u"CItemManager::AddItemMsgTempData")
 }
 
 void CItemManager::ShowItemMsgTempData(uint32_t itemId, int32_t slot) {
+    K_GUARD_BEGIN
     for (size_t i = 0; i < m_vecpItemMsgTemp.size(); ++i) {
         const SITEMMSGTEMP& entry = *m_vecpItemMsgTemp[i];
         if (uint32_t(entry.nItemID) != itemId || entry.nSlot != slot) continue;
@@ -443,18 +460,22 @@ void CItemManager::ShowItemMsgTempData(uint32_t itemId, int32_t slot) {
         m_vecpItemMsgTemp.erase(m_vecpItemMsgTemp.begin() + ptrdiff_t(i));
         return;
     }
+    K_GUARD_END(u"CItemManager::ShowItemMsgTempData")
 }
 
 // ---------------------------------------------------------------- non-state items
 
 int CItemManager::C2SBlockNonStateItem(KPlayerBase* player, uint8_t kind, int32_t block) {
+    K_GUARD_BEGIN
     // Any non-zero flag goes out as a block (1), so it passes the same check.
     if (block != 0 && kind <= ENSIF_Crystalize && player && !player->CheckIsLegalCommand(kLegalNonStateItem)) return 0;
     SendRecord(kRequestRoute, kLifeSkillItemMain, 3, SBlockNonStateItemRequest{uint8_t(block ? 1 : 0), kind});
     return 0;
+    K_GUARD_END(u"CItemManager::C2SBlockNonStateItem")
 }
 
 int CItemManager::S2CBlockNonStateItem(CMessageReader& message) {
+    K_GUARD_BEGIN
     SBlockNonStateItemAnswer answer;
     if (!ReadRecord(message, answer)) return -1;
     if (answer.byResult != 0) return 0;
@@ -506,17 +527,21 @@ int CItemManager::S2CBlockNonStateItem(CMessageReader& message) {
             break;
     }
     return 0;
+    K_GUARD_END(u"CItemManager::S2CBlockNonStateItem")
 }
 
 // ---------------------------------------------------------------- forbidden pages
 
 int CItemManager::C2SForbidPack(KPlayerBase* player, uint8_t page, int32_t forbid) {
+    K_GUARD_BEGIN
     (void)player;
     SendRecord(kRequestRoute, kBackpackMain, 15, SForbidPackRequest{uint8_t(forbid ? 1 : 0), page});
     return 0;
+    K_GUARD_END(u"CItemManager::C2SForbidPack")
 }
 
 int CItemManager::S2CForbidPack(CMessageReader& message) {
+    K_GUARD_BEGIN
     SForbidPackAnswer answer;
     if (!ReadRecord(message, answer)) return -1;
     if (answer.byResult != 0) return 0;
@@ -531,11 +556,13 @@ int CItemManager::S2CForbidPack(CMessageReader& message) {
     if (KPlayerBase::s_pMainPlayer && CModifyManager::Exists())
         CModifyManager::Instance()->RecvAllUpdateMessage(KPlayerBase::s_pMainPlayer, 43, 0);
     return 0;
+    K_GUARD_END(u"CItemManager::S2CForbidPack")
 }
 
 // ---------------------------------------------------------------- account names
 
 int CItemManager::S2CUpdateAccountPlayerName(CMessageReader& message) {
+    K_GUARD_BEGIN
     SAccountPlayerNameHead head;
     if (!ReadRecord(message, head)) return -1;
     if (head.byMemberCount == 0 || head.byMemberCount > SAccountPlayerNameHead::kMaxMembers) {
@@ -559,11 +586,13 @@ int CItemManager::S2CUpdateAccountPlayerName(CMessageReader& message) {
         m_vecpAccountPlayerName.push_back(std::move(entry));
     }
     return 0;
+    K_GUARD_END(u"CItemManager::S2CUpdateAccountPlayerName")
 }
 
-void CItemManager::ClearAccountPlayerName() { m_vecpAccountPlayerName.clear(); }
+void CItemManager::ClearAccountPlayerName() { K_GUARD_BEGIN m_vecpAccountPlayerName.clear();  K_GUARD_END(u"CItemManager::ClearAccountPlayerName") }
 
 int CItemManager::GetAccountPlayerNameByUID(int32_t low, int32_t high, const SACCOUNTPLAYERNAME*& out) const {
+    K_GUARD_BEGIN
     out = nullptr;
     const uint64_t id = uint64_t(uint32_t(low)) | uint64_t(uint32_t(high)) << 32;
     if (id == 0) return -1;
@@ -573,4 +602,5 @@ int CItemManager::GetAccountPlayerNameByUID(int32_t low, int32_t high, const SAC
             return 0;
         }
     return -1;
+    K_GUARD_END(u"CItemManager::GetAccountPlayerNameByUID")
 }

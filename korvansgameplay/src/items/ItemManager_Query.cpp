@@ -32,31 +32,45 @@ int32_t LookUp(const KItemIdTable<T>& table, uint32_t key, uint32_t low, uint32_
 // --- look-ups ---------------------------------------------------------------------------------------------------
 
 int32_t CItemManager::GetItemMultiLangData(uint32_t itemId, const SITEMMULTILANGDATA*& out) const {
+    K_GUARD_BEGIN
     return LookUp(m_arrpItemMultiLangData, itemId, 1, kItemIdSlots - 1, out);
+    K_GUARD_END(u"CItemManager::GetItemMultiLangData")
 }
 
 int32_t CItemManager::GetEquipmentData(uint32_t itemId, const SEQUIPMENTATTR*& out) const {
+    K_GUARD_BEGIN
     return LookUp(m_arrpEquipmentAttr, itemId, 1, kItemIdSlots - 1, out);
+    K_GUARD_END(u"CItemManager::GetEquipmentData")
 }
 
 int32_t CItemManager::GetMountStoneData(uint32_t itemId, const SMOUNTSTONEDATA*& out) const {
+    K_GUARD_BEGIN
     return LookUp(m_arrpMountStoneData, itemId, 1, 0xFFFE, out);
+    K_GUARD_END(u"CItemManager::GetMountStoneData")
 }
 
 int32_t CItemManager::GetEquipmentSetData(uint16_t setId, const SEQUIPMENTSETATTR*& out) const {
+    K_GUARD_BEGIN
     return LookUp(m_arrpEquipmentSetAttr, setId, 1, kEquipmentSetSlots - 1, out);
+    K_GUARD_END(u"CItemManager::GetEquipmentSetData")
 }
 
 int32_t CItemManager::GetItemInfoData(uint32_t itemId, const SITEMINFO*& out) const {
+    K_GUARD_BEGIN
     return LookUp(m_arrpItemInfo, itemId, 1, kItemIdSlots - 1, out);
+    K_GUARD_END(u"CItemManager::GetItemInfoData")
 }
 
 const SEXCHANGEITEMATTR* CItemManager::GetExchangeItemData(uint32_t serialId) const {
+    K_GUARD_BEGIN
     return serialId < m_arrpExchangeItemAttr.size() ? m_arrpExchangeItemAttr[serialId].get() : nullptr;
+    K_GUARD_END(u"CItemManager::GetExchangeItemData")
 }
 
 int32_t CItemManager::GetIdentifyTheAttribute(int32_t number) const {
+    K_GUARD_BEGIN
     return number >= 0 && number < kAdditiveAttributeCount ? m_arrnIdentifyTheAttribute[size_t(number)] : 0;
+    K_GUARD_END(u"CItemManager::GetIdentifyTheAttribute")
 }
 
 // --- names ------------------------------------------------------------------------------------------------------------
@@ -69,6 +83,7 @@ int32_t CItemManager::GetIdentifyTheAttribute(int32_t number) const {
 // tried with their fallback in place, so a missing one is no missing name
 // of the tree.
 void CItemManager::InitItemClassTable() {
+    K_GUARD_BEGIN
     KMissingNameProbe probe;
     CStringInfoManager* strings = CStringInfoManager::Instance();
     KBasicString fallback;
@@ -93,13 +108,16 @@ void CItemManager::InitItemClassTable() {
     set(526, 19767 + (526 - 514));
     for (int32_t m = 0; m < kMainClassCount; ++m)
         strings->GetStringInfoData(uint32_t(19470 + m), m_arrstrItemMainClassName[size_t(m)]);
+    K_GUARD_END(u"CItemManager::InitItemClassTable")
 }
 
 void CItemManager::InitRegionName() {
+    K_GUARD_BEGIN
     KMissingNameProbe probe;
     CStringInfoManager* strings = CStringInfoManager::Instance();
     for (int32_t r = 0; r < kRegionNameCount; ++r)
         strings->GetStringInfoData(uint32_t(19400 + r), m_arrstrRegionName[size_t(r)]);
+    K_GUARD_END(u"CItemManager::InitRegionName")
 }
 
 const KBasicString& CItemManager::GetItemClassName(int32_t itemClass) const {
@@ -135,9 +153,11 @@ const KBasicString& CItemManager::GetItemMainClassName(int32_t itemClass) const 
 }
 
 const KBasicString& CItemManager::GetRegionName(int32_t region) const {
+    K_GUARD_BEGIN
     if (region >= 0 && region < kRegionNameCount) return m_arrstrRegionName[size_t(region)];
     ItemDebugLine(u"Debug: GetRegionName() eRegion");
     return m_arrstrRegionName[0];
+    K_GUARD_END(u"CItemManager::GetRegionName")
 }
 
 // --- classes and positions ----------------------------------------------------------------------------------------------
@@ -161,6 +181,7 @@ int32_t CItemManager::GetMountStoneEquipKind(int32_t c) {
 }
 
 uint8_t CItemManager::TransEquipClassify2Index(int32_t c) {
+    K_GUARD_BEGIN
     if (c == 0 || (c >= 2 && c <= 14)) return 6;
     switch (c) {
         case 1:
@@ -184,6 +205,7 @@ uint8_t CItemManager::TransEquipClassify2Index(int32_t c) {
     }
     ItemDebugLine(u"Debug: TransEquipIndex2LinkPos() eClassify");
     return kNoEquipPosition;
+    K_GUARD_END(u"CItemManager::TransEquipClassify2Index")
 }
 
 namespace {
@@ -191,16 +213,20 @@ constexpr uint8_t kModelPositions[9] = {0, 1, 2, 4, 6, 7, 8, 12, 13};
 }  // namespace
 
 uint8_t CItemManager::TransEquipIndex2EquipBDLIndex(int32_t position) {
+    K_GUARD_BEGIN
     for (uint8_t i = 0; i < 9; ++i)
         if (kModelPositions[i] == position) return i;
     ItemDebugLine(u"Debug: TransEquipIndex2EquipBDLIndex() eIndex");
     return kNoModelIndex;
+    K_GUARD_END(u"CItemManager::TransEquipIndex2EquipBDLIndex")
 }
 
 uint8_t CItemManager::TransEquipBDLIndex2EquipIndex(int32_t modelIndex) {
+    K_GUARD_BEGIN
     if (modelIndex >= 0 && modelIndex < 9) return kModelPositions[modelIndex];
     ItemDebugLine(u"Debug: TransEquipBDLIndex2EquipIndex() eIndex");
     return kNoEquipPosition;
+    K_GUARD_END(u"CItemManager::TransEquipBDLIndex2EquipIndex")
 }
 
 int32_t CItemManager::IsModelEquipPos(int32_t position) {
@@ -220,18 +246,24 @@ int32_t CItemManager::IsModelEquipPos(int32_t position) {
 // --- flags and limits ---------------------------------------------------------------------------------------------------
 
 int32_t CItemManager::CheckItemUseFlag(uint32_t itemId, uint32_t mask) const {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = nullptr;
     return itemId != 0 && GetItemData(itemId, attr) == 0 && (attr->dwItemUseFlag & mask) ? 1 : 0;
+    K_GUARD_END(u"CItemManager::CheckItemUseFlag")
 }
 
 int32_t CItemManager::CheckUserFunctionFlag(uint32_t itemId, uint32_t mask) const {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = nullptr;
     return itemId != 0 && GetItemData(itemId, attr) == 0 && (attr->dwUserFunctionFlag & mask) ? 1 : 0;
+    K_GUARD_END(u"CItemManager::CheckUserFunctionFlag")
 }
 
 int32_t CItemManager::CheckSystemFunctionFlag(uint32_t itemId, uint32_t mask) const {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = nullptr;
     return itemId != 0 && GetItemData(itemId, attr) == 0 && (attr->dwSystemFunctionFlag & mask) ? 1 : 0;
+    K_GUARD_END(u"CItemManager::CheckSystemFunctionFlag")
 }
 
 uint8_t CItemManager::GetMaxStack(uint32_t itemId) const {
@@ -256,35 +288,44 @@ int32_t CItemManager::GetMaxDamage(uint32_t itemId) const {
 }
 
 int32_t CItemManager::IsNoConsumeEquip(uint32_t itemId) const {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = nullptr;
     const SEQUIPMENTATTR* equipment = nullptr;
     if (GetItemData(itemId, attr) != 0 || attr->wClassify > 116 || GetEquipmentData(itemId, equipment) != 0) return -1;
     return equipment->bNoConsume1 ? 201 : 200;
+    K_GUARD_END(u"CItemManager::IsNoConsumeEquip")
 }
 
 int32_t CItemManager::IsNoConsumeEquip(const SITEMATTR* attr) const {
+    K_GUARD_BEGIN
     const SEQUIPMENTATTR* equipment = nullptr;
     if (!attr || attr->wClassify > 116 || GetEquipmentData(attr->unItemID, equipment) != 0) return -1;
     return equipment->bNoConsume2 ? 200 : 201;
+    K_GUARD_END(u"CItemManager::IsNoConsumeEquip")
 }
 
 int32_t CItemManager::IsNoConsumeEquip2(uint32_t itemId) const {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = nullptr;
     const SEQUIPMENTATTR* equipment = nullptr;
     if (GetItemData(itemId, attr) != 0 || attr->wClassify > 116 || GetEquipmentData(itemId, equipment) != 0) return -1;
     return equipment->bNoConsume3 ? 200 : 201;
+    K_GUARD_END(u"CItemManager::IsNoConsumeEquip2")
 }
 
 int32_t CItemManager::GetEquipDurabilityType(uint32_t itemId, int32_t endurance) const {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = nullptr;
     const SEQUIPMENTATTR* equipment = nullptr;
     if (GetItemData(itemId, attr) != 0 || attr->wClassify > 116 || GetEquipmentData(itemId, equipment) != 0) return 0;
     if (endurance == 0) return 3;
     const int32_t bound = CeilToInt(float(equipment->nMaxDamage) / 20.0f);
     return endurance <= bound ? 2 : 1;
+    K_GUARD_END(u"CItemManager::GetEquipDurabilityType")
 }
 
 int32_t CItemManager::GetEquipPicShowType(uint32_t itemId, int32_t endurance) const {
+    K_GUARD_BEGIN
     const int32_t type = GetEquipDurabilityType(itemId, endurance);
     switch (type) {
         case 0:
@@ -299,16 +340,21 @@ int32_t CItemManager::GetEquipPicShowType(uint32_t itemId, int32_t endurance) co
         CStringInfoManager::Instance()->ShowGameMessage(line.c_str());
     }
     return 0;
+    K_GUARD_END(u"CItemManager::GetEquipPicShowType")
 }
 
 int32_t CItemManager::GetEquipDurabilityType(const CCompItemData* itemRecord) const {
+    K_GUARD_BEGIN
     if (!itemRecord) return 0;
     return GetEquipDurabilityType(itemRecord->GetItemID(), itemRecord->GetEndurance());
+    K_GUARD_END(u"CItemManager::GetEquipDurabilityType")
 }
 
 int32_t CItemManager::GetEquipPicShowType(const CCompItemData* itemRecord) const {
+    K_GUARD_BEGIN
     if (!itemRecord) return 0;
     return GetEquipPicShowType(itemRecord->GetItemID(), itemRecord->GetEndurance());
+    K_GUARD_END(u"CItemManager::GetEquipPicShowType")
 }
 
 int32_t CItemManager::IsPlayerAttachTwoHandWeapon(KPlayerBase* player) {
@@ -325,6 +371,7 @@ int32_t CItemManager::IsPlayerAttachTwoHandWeapon(KPlayerBase* player) {
 }
 
 int32_t CItemManager::SetPlayerItem_DynamicFlag(CCompItemData* record, int32_t flag, int32_t set) {
+    K_GUARD_BEGIN
     if (!record) return 0;
     if (flag < 1 || flag > 7) {
         if (IsDebugOutputOn() && CStringInfoManager::Exists())
@@ -333,9 +380,11 @@ int32_t CItemManager::SetPlayerItem_DynamicFlag(CCompItemData* record, int32_t f
     }
     record->Head().SetDynamicFlag(flag, set);
     return 1;
+    K_GUARD_END(u"CItemManager::SetPlayerItem_DynamicFlag")
 }
 
 int32_t CItemManager::GetPlayerItem_DynamicFlag(const CCompItemData* record, int32_t flag) {
+    K_GUARD_BEGIN
     if (!record) return 0;
     if (flag < 1 || flag > 7) {
         if (IsDebugOutputOn() && CStringInfoManager::Exists())
@@ -343,11 +392,13 @@ int32_t CItemManager::GetPlayerItem_DynamicFlag(const CCompItemData* record, int
         return 0;
     }
     return record->Head().GetDynamicFlag(flag);
+    K_GUARD_END(u"CItemManager::GetPlayerItem_DynamicFlag")
 }
 
 // --- display ----------------------------------------------------------------------------------------------------------------
 
 int32_t CItemManager::GetEquipColorByRank(uint8_t rank, uint32_t& colour) {
+    K_GUARD_BEGIN
     static constexpr uint32_t kRankColours[8] = {0,          0xFFFFFFFF, 0x00DC00FF, 0xFF6432FF,
                                                  0xFF96C8FF, 0x0061EBFF, 0xFF6432FF, 0xFF96C8FF};
     if (rank < 1 || rank > 7) {
@@ -356,9 +407,11 @@ int32_t CItemManager::GetEquipColorByRank(uint8_t rank, uint32_t& colour) {
     }
     colour = kRankColours[rank];
     return 0;
+    K_GUARD_END(u"CItemManager::GetEquipColorByRank")
 }
 
 int32_t CItemManager::GetItemAdditiveUnit(int32_t n, int32_t& unit, int32_t firstValues) {
+    K_GUARD_BEGIN
     if (n == 0 || n == 1 || (n >= 11 && n <= 15))
         unit = 0;
     else if (n >= 2 && n <= 5)
@@ -375,24 +428,33 @@ int32_t CItemManager::GetItemAdditiveUnit(int32_t n, int32_t& unit, int32_t firs
         return -1;
     }
     return 0;
+    K_GUARD_END(u"CItemManager::GetItemAdditiveUnit")
 }
 
 int32_t CItemManager::CheckItemTypeCanAuction(int32_t itemClass) const {
+    K_GUARD_BEGIN
     const auto it = m_hashItemClassify.find(itemClass);
     return it == m_hashItemClassify.end() ? 0 : it->second.bCanAuction;
+    K_GUARD_END(u"CItemManager::CheckItemTypeCanAuction")
 }
 
 int32_t CItemManager::GetItemTypeAuctionSearchCombine(int32_t itemClass) const {
+    K_GUARD_BEGIN
     const auto it = m_hashItemClassify.find(itemClass);
     return it == m_hashItemClassify.end() ? 0 : it->second.nAuctionSearchCombine;
+    K_GUARD_END(u"CItemManager::GetItemTypeAuctionSearchCombine")
 }
 
 int32_t CItemManager::IsPackForbid(int32_t page) const {
+    K_GUARD_BEGIN
     return page >= 0 && page < kPackPageCount ? m_arrbPackForbid[size_t(page)] : 0;
+    K_GUARD_END(u"CItemManager::IsPackForbid")
 }
 
 int32_t CItemManager::IsAnyPackForbid() const {
+    K_GUARD_BEGIN
     for (const int32_t flag : m_arrbPackForbid)
         if (flag) return 1;
     return 0;
+    K_GUARD_END(u"CItemManager::IsAnyPackForbid")
 }

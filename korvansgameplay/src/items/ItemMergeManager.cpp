@@ -118,14 +118,18 @@ void FillRow(SItemMergeData& row, const KBasicString* c, bool newSystem) {
 CItemMergeManager::~CItemMergeManager() { ClearTables(); }
 
 void CItemMergeManager::ClearTables() {
+    K_GUARD_BEGIN
     for (auto it = m_MergeTable.Begin(); !it.IsEnd(); it.Next()) delete it.Value();
     m_MergeTable.Clear();
     WorldTables::DeleteAll(m_vecProb);
+    K_GUARD_END(u"CItemMergeManager::ClearTables")
 }
 
 void CItemMergeManager::Destroy() {
+    K_GUARD_BEGIN
     ClearTables();
     DeleteSelf();
+    K_GUARD_END(u"CItemMergeManager::Destroy")
 }
 
 int CItemMergeManager::Init() {
@@ -152,20 +156,25 @@ int CItemMergeManager::Init() {
 }
 
 int32_t CItemMergeManager::GetMergeData(uint16_t mergeId, const SItemMergeData*& out) const {
+    K_GUARD_BEGIN
     SItemMergeData** found = m_MergeTable.FindValue(mergeId);
     out = found ? *found : nullptr;
     return out ? 0 : -1;
+    K_GUARD_END(u"CItemMergeManager::GetMergeData")
 }
 
 void CItemMergeManager::AddMergeData(const SItemMergeData& row) {
+    K_GUARD_BEGIN
     if (SItemMergeData** found = m_MergeTable.FindValue(row.wMergeID)) {
         **found = row;
         return;
     }
     m_MergeTable.InsertUnique(row.wMergeID, new SItemMergeData(row));
+    K_GUARD_END(u"CItemMergeManager::AddMergeData")
 }
 
 int32_t CItemMergeManager::CheckItemMergeData(const SItemMergeData* row, bool newSystem) {
+    K_GUARD_BEGIN
     if (!row) {
         MergeLog(LOG_ERROR, u"CItemMergeManager::CheckItemMergeData pItemMerge=NULL error!\n");
         return -1;
@@ -206,11 +215,13 @@ int32_t CItemMergeManager::CheckItemMergeData(const SItemMergeData* row, bool ne
         }
     }
     return 0;
+    K_GUARD_END(u"CItemMergeManager::CheckItemMergeData")
 }
 
 // One merge table: the main tables of both generations and the first
 // generation's extension (which re-fills rows already loaded).
 int CItemMergeManager::ReadMergeTable(CU16TableReader& table, bool newSystem, bool extension) {
+    K_GUARD_BEGIN
     const int columns = newSystem ? kColumnsV2 : kColumnsV1;
     int32_t last = 0;
     // The cells' strings serve every row (a row's split sets every cell up
@@ -260,9 +271,11 @@ int CItemMergeManager::ReadMergeTable(CU16TableReader& table, bool newSystem, bo
         }
         return true;
     });
+    K_GUARD_END(u"CItemMergeManager::ReadMergeTable")
 }
 
 int CItemMergeManager::LoadItemMergeData() {
+    K_GUARD_BEGIN
     CU16TableReader table(1024);
     const int32_t region = WorldTables::BaseTableRegion();
     if (OpenRegionOrPlain(table, kMergeRegionFormat, kMergePath, region != 0, region) != 0) {
@@ -274,17 +287,21 @@ int CItemMergeManager::LoadItemMergeData() {
     }
     if (ReadMergeTable(table, false, false) != 0) return -1;
     return LoadItemMergeExtendData();
+    K_GUARD_END(u"CItemMergeManager::LoadItemMergeData")
 }
 
 int CItemMergeManager::LoadItemMergeExtendData() {
+    K_GUARD_BEGIN
     KBasicString path;
     path.sprintf(kExtFormat, WorldTables::Region());
     CU16TableReader table(1024);
     if (table.Open(path.c_str()) != 0) return 0;
     return ReadMergeTable(table, false, true);
+    K_GUARD_END(u"CItemMergeManager::LoadItemMergeExtendData")
 }
 
 int CItemMergeManager::LoadItemMergeV2Data() {
+    K_GUARD_BEGIN
     CU16TableReader table(1024);
     const int32_t region = WorldTables::BaseTableRegion();
     if (OpenRegionOrPlain(table, kMergeV2RegionFormat, kMergeV2Path, region != 0, region) != 0) {
@@ -296,9 +313,11 @@ int CItemMergeManager::LoadItemMergeV2Data() {
         return -1;
     }
     return ReadMergeTable(table, true, false);
+    K_GUARD_END(u"CItemMergeManager::LoadItemMergeV2Data")
 }
 
 int CItemMergeManager::LoadItemMergeV2ProbData() {
+    K_GUARD_BEGIN
     CU16TableReader table(2048);
     const int32_t baseRegion = WorldTables::BaseTableRegion();
     // BASETABLEREGION decides whether a region form is tried; the form takes
@@ -344,22 +363,28 @@ int CItemMergeManager::LoadItemMergeV2ProbData() {
         }
         m_vecProb.PushBack(row.release());
     }
+    K_GUARD_END(u"CItemMergeManager::LoadItemMergeV2ProbData")
 }
 
 bool CItemMergeManager::AddMergeProbRow(const SMergeProbRow& row) {
+    K_GUARD_BEGIN
     if (row.nMergeLev != m_vecProb.Count() + 1) return false;
     m_vecProb.PushBack(new SMergeProbRow(row));
     return true;
+    K_GUARD_END(u"CItemMergeManager::AddMergeProbRow")
 }
 
 int32_t CItemMergeManager::GetItemMergeProbility(int32_t mergeLev, int32_t probClass) const {
+    K_GUARD_BEGIN
     if (mergeLev < 1 || mergeLev > m_vecProb.Count() || probClass < 1 || probClass > 7) return 0;
     const SMergeProbRow* row = m_vecProb[mergeLev - 1];
     if (!row || row->nMergeLev != mergeLev) return 0;
     return row->arrClass[probClass - 1].nProb;
+    K_GUARD_END(u"CItemMergeManager::GetItemMergeProbility")
 }
 
 int32_t CItemMergeManager::CheckAddiTokenData() {
+    K_GUARD_BEGIN
     const SAdditiveToken* rows = AdditiveTokens();
     for (int32_t type = 0; type <= 92; ++type) {
         if (type >= 6 && type < 11) continue;
@@ -368,6 +393,7 @@ int32_t CItemMergeManager::CheckAddiTokenData() {
         if (!found) return -1;
     }
     return 0;
+    K_GUARD_END(u"CItemMergeManager::CheckAddiTokenData")
 }
 
 const SAdditiveToken* CItemMergeManager::AdditiveTokens() {
@@ -376,6 +402,7 @@ const SAdditiveToken* CItemMergeManager::AdditiveTokens() {
 }
 
 int32_t CItemMergeManager::GetAddiTokenDataByType(int32_t type, SAdditiveToken& out) const {
+    K_GUARD_BEGIN
     const SAdditiveToken* rows = AdditiveTokens();
     for (int32_t k = 0; k < kAdditiveTokenCount; ++k)
         if (rows[k].nType == type) {
@@ -384,9 +411,11 @@ int32_t CItemMergeManager::GetAddiTokenDataByType(int32_t type, SAdditiveToken& 
         }
     MergeDebugLine(u"Debug:CItemMergeManager::GetAddiTokenDataByType() FindAttr");
     return -1;
+    K_GUARD_END(u"CItemMergeManager::GetAddiTokenDataByType")
 }
 
 int32_t CItemMergeManager::GetAddiTokenDataByEngName(const char16_t* name, SAdditiveToken& out) const {
+    K_GUARD_BEGIN
     const std::u16string_view wanted = name ? std::u16string_view(name) : std::u16string_view();
     const SAdditiveToken* rows = AdditiveTokens();
     for (int32_t k = 0; k < kAdditiveTokenCount; ++k)
@@ -396,4 +425,5 @@ int32_t CItemMergeManager::GetAddiTokenDataByEngName(const char16_t* name, SAddi
         }
     MergeDebugLine(u"Debug:CItemMergeManager::GetAddiTokenDataByEngName() FindAttr");
     return -1;
+    K_GUARD_END(u"CItemMergeManager::GetAddiTokenDataByEngName")
 }

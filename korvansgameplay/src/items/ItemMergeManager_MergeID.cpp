@@ -1,6 +1,8 @@
 // CItemMergeManager: the parts of a merge id and the merge types' scrolls
 // and attributes.
 #include "base/StringInfoManager.h"
+
+#include "core/KException.h"
 #include "base/SysFunctionManager.h"
 #include "items/ItemMergeManager.h"
 
@@ -16,6 +18,7 @@ constexpr int32_t kMergeTypeAdditive[26] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 
 }  // namespace
 
 int32_t CItemMergeManager::GetMargeTypeByMergeID(uint16_t mergeId, int32_t& type) {
+    K_GUARD_BEGIN
     if (mergeId == 0) {
         type = 26;
         return 0;
@@ -26,9 +29,11 @@ int32_t CItemMergeManager::GetMargeTypeByMergeID(uint16_t mergeId, int32_t& type
     }
     type = mergeId / 1000;
     return 0;
+    K_GUARD_END(u"CItemMergeManager::GetMargeTypeByMergeID")
 }
 
 int32_t CItemMergeManager::GetEquipTypeByMergeID(uint16_t mergeId, int32_t& type) {
+    K_GUARD_BEGIN
     if (mergeId == 0) {
         type = 6;
         return 0;
@@ -39,9 +44,11 @@ int32_t CItemMergeManager::GetEquipTypeByMergeID(uint16_t mergeId, int32_t& type
     }
     type = (mergeId % 1000) / 100;
     return 0;
+    K_GUARD_END(u"CItemMergeManager::GetEquipTypeByMergeID")
 }
 
 int32_t CItemMergeManager::GetMargeLevByMergeID(uint16_t mergeId, int32_t& level) {
+    K_GUARD_BEGIN
     if (mergeId == 0) {
         level = 0;
         return 0;
@@ -53,18 +60,23 @@ int32_t CItemMergeManager::GetMargeLevByMergeID(uint16_t mergeId, int32_t& level
     }
     level = value;
     return 0;
+    K_GUARD_END(u"CItemMergeManager::GetMargeLevByMergeID")
 }
 
 int32_t CItemMergeManager::TransMergeType2Scroll(int32_t mergeType) {
+    K_GUARD_BEGIN
     if (mergeType >= 0 && mergeType <= 25) return mergeType / 2;
     MergeIdDebug(u"Debug：TransMergeType2Scroll() eMergeType=", mergeType);
     return 13;
+    K_GUARD_END(u"CItemMergeManager::TransMergeType2Scroll")
 }
 
 int32_t CItemMergeManager::TransMergeType2Additive(int32_t mergeType) {
+    K_GUARD_BEGIN
     if (mergeType >= 0 && mergeType <= 25) return kMergeTypeAdditive[mergeType];
     MergeIdDebug(u"Debug：TransMergeType2Additive() eMergeType=", mergeType);
     return 93;
+    K_GUARD_END(u"CItemMergeManager::TransMergeType2Additive")
 }
 
 namespace {
@@ -78,6 +90,7 @@ constexpr uint8_t kMergeTypeEquip[26] = {W,         A | P | S,     G, B, G, W, W
 }  // namespace
 
 int32_t CItemMergeManager::ComposeEquipMergeID(uint16_t& out, int32_t mergeType, int32_t equipType, int32_t level) {
+    K_GUARD_BEGIN
     if (mergeType < 0 || mergeType > 25) {
         MergeIdDebug(u"Debug：ComposeEquipMergeID() eMergeType=", mergeType);
         return -1;
@@ -92,9 +105,11 @@ int32_t CItemMergeManager::ComposeEquipMergeID(uint16_t& out, int32_t mergeType,
     }
     out = uint16_t(mergeType * 1000 + equipType * 100 + level);
     return 0;
+    K_GUARD_END(u"CItemMergeManager::ComposeEquipMergeID")
 }
 
 int32_t CItemMergeManager::TransEquipClassify2MergeEquipType(int32_t itemClass) {
+    K_GUARD_BEGIN
     int32_t type = 6, number = 0;
     if (itemClass >= 0 && itemClass <= 14) {
         type = 0;
@@ -110,9 +125,11 @@ int32_t CItemMergeManager::TransEquipClassify2MergeEquipType(int32_t itemClass) 
         return 6;
     }
     return CSysFunctionManager::SwitchValue(number) ? type : 6;
+    K_GUARD_END(u"CItemMergeManager::TransEquipClassify2MergeEquipType")
 }
 
 int32_t CItemMergeManager::CheckEquipAdditivePair(int32_t equipType, int32_t mergeType) {
+    K_GUARD_BEGIN
     if (equipType < 0 || equipType > 5) {
         MergeIdDebug(u"Debug：CheckEquipAdditivePair() eEquip=", equipType);
         return 0;
@@ -122,9 +139,11 @@ int32_t CItemMergeManager::CheckEquipAdditivePair(int32_t equipType, int32_t mer
         return 0;
     }
     return kEquipTypeEnabled[equipType] && (kMergeTypeEquip[mergeType] >> equipType & 1) ? 1 : 0;
+    K_GUARD_END(u"CItemMergeManager::CheckEquipAdditivePair")
 }
 
 int32_t CItemMergeManager::TransMergeScroll_Equip2Additive(int32_t equipType, int32_t scrollType) {
+    K_GUARD_BEGIN
     if (equipType < 0 || equipType > 5) {
         MergeIdDebug(u"Debug：TransMergeScroll_Equip2Additive() eEquipType=", equipType);
         return 26;
@@ -136,6 +155,7 @@ int32_t CItemMergeManager::TransMergeScroll_Equip2Additive(int32_t equipType, in
     if (CheckEquipAdditivePair(equipType, 2 * scrollType)) return 2 * scrollType;
     if (CheckEquipAdditivePair(equipType, 2 * scrollType + 1)) return 2 * scrollType + 1;
     return 26;
+    K_GUARD_END(u"CItemMergeManager::TransMergeScroll_Equip2Additive")
 }
 
 namespace {
@@ -151,8 +171,12 @@ int32_t ScrollName(int32_t scrollType, int32_t base, KBasicString& out) {
 }  // namespace
 
 int32_t CItemMergeManager::GetMergeScrollName(int32_t scrollType, KBasicString& out) {
+    K_GUARD_BEGIN
     return ScrollName(scrollType, 15800, out);
+    K_GUARD_END(u"CItemMergeManager::GetMergeScrollName")
 }
 int32_t CItemMergeManager::GetMergeScrollName2(int32_t scrollType, KBasicString& out) {
+    K_GUARD_BEGIN
     return ScrollName(scrollType, 15850, out);
+    K_GUARD_END(u"CItemMergeManager::GetMergeScrollName2")
 }

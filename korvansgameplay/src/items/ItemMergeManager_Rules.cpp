@@ -4,6 +4,8 @@
 // read the item records, the backpack, the player and the attribute sets,
 // so they are defined with the item area.
 #include "base/StringInfoManager.h"
+
+#include "core/KException.h"
 #include "base/SysFunctionManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
@@ -110,6 +112,7 @@ CCompItemData* MergeRuleEquipment(KPlayerBase* player, uint32_t itemId, int32_t 
 }  // namespace
 
 int32_t CItemMergeManager::GetAddiTokenDataByCapInfo(const SConstSet& set, SAdditiveToken& out) const {
+    K_GUARD_BEGIN
     const SAdditiveToken* rows = AdditiveTokens();
     for (int32_t k = 0; k < kAdditiveTokenCount; ++k)
         if (set.GetValue(rows[k].nType) != 0) {
@@ -118,18 +121,22 @@ int32_t CItemMergeManager::GetAddiTokenDataByCapInfo(const SConstSet& set, SAddi
         }
     RuleDebug(KBasicString(u"Debug:CItemMergeManager::GetAddiTokenDataByCapInfo() FindAttr"));
     return -1;
+    K_GUARD_END(u"CItemMergeManager::GetAddiTokenDataByCapInfo")
 }
 
 int32_t CItemMergeManager::GenerateNewMergeLev(int32_t& outLev, KPlayerBase* player, uint32_t equipItemId,
                                                int32_t equipIndex, int32_t newMergeType, int32_t source) {
+    K_GUARD_BEGIN
     CCompItemData* equip = MergeRuleEquipment(player, equipItemId, equipIndex, source);
     if (!equip) return 1;
     return MergeRuleNextLevel(outLev, equip->GetMergeID(), newMergeType);
+    K_GUARD_END(u"CItemMergeManager::GenerateNewMergeLev")
 }
 
 int32_t CItemMergeManager::GenerateNewMergeLev(int32_t& outLev, KPlayerBase* player, uint32_t equipItemId,
                                                int32_t equipIndex, int32_t newMergeType, int32_t source,
                                                int32_t extSlot) {
+    K_GUARD_BEGIN
     CCompItemData* equip = MergeRuleEquipment(player, equipItemId, equipIndex, source);
     if (!equip) return 1;
     // The slot's record as the item keeps it: an item that carries no
@@ -138,38 +145,48 @@ int32_t CItemMergeManager::GenerateNewMergeLev(int32_t& outLev, KPlayerBase* pla
     SEXTMERGEINFO* record = nullptr;
     if (equip->GetExtMergeInfo(extSlot, &record) != 0 || !record) return 16;
     return MergeRuleNextLevel(outLev, record->wMergeID, newMergeType);
+    K_GUARD_END(u"CItemMergeManager::GenerateNewMergeLev")
 }
 
 int32_t CItemMergeManager::CheckAntiDestroyStoneLev(int32_t mergeLev, uint32_t stoneItemId) {
+    K_GUARD_BEGIN
     const SITEMATTR* stone = MergeRuleItem(stoneItemId);
     return stone && stone->GetArgument(2) >= mergeLev ? 1 : 0;
+    K_GUARD_END(u"CItemMergeManager::CheckAntiDestroyStoneLev")
 }
 
 int32_t CItemMergeManager::CheckAntiDestroyStoneLev(const CCompItemData* equip, uint32_t stoneItemId) {
+    K_GUARD_BEGIN
     if (!equip || stoneItemId == 0) return 1;
     int32_t level = 0;
     if (GetMargeLevByMergeID(equip->GetMergeID(), level) != 0) return 0;
     const SITEMATTR* stone = MergeRuleItem(stoneItemId);
     if (!stone) return 0;
     return stone->GetArgument(2) >= level + 1 ? 1 : 0;
+    K_GUARD_END(u"CItemMergeManager::CheckAntiDestroyStoneLev")
 }
 
 int32_t CItemMergeManager::CheckAssureValueStoneLev(int32_t mergeLev, uint32_t stoneItemId) {
+    K_GUARD_BEGIN
     const SITEMATTR* stone = MergeRuleItem(stoneItemId);
     return stone && stone->GetArgument(0) == mergeLev ? 1 : 0;
+    K_GUARD_END(u"CItemMergeManager::CheckAssureValueStoneLev")
 }
 
 int32_t CItemMergeManager::CheckAssureValueStoneLev(const CCompItemData* equip, uint32_t stoneItemId) {
+    K_GUARD_BEGIN
     if (!equip || stoneItemId == 0) return 1;
     int32_t level = 0;
     if (GetMargeLevByMergeID(equip->GetMergeID(), level) != 0) return 0;
     const SITEMATTR* stone = MergeRuleItem(stoneItemId);
     if (!stone) return 0;
     return stone->GetArgument(0) == level + 1 ? 1 : 0;
+    K_GUARD_END(u"CItemMergeManager::CheckAssureValueStoneLev")
 }
 
 int32_t CItemMergeManager::CheckMergePay_Material(KPlayerBase* player, int32_t scrollType, uint32_t equipItemId,
                                                   uint16_t mergeId) const {
+    K_GUARD_BEGIN
     if (!player) {
         RuleDebug(KBasicString(u"DEBUG:CheckMergePay_Material, Player=Null"));
         return 16;
@@ -200,10 +217,12 @@ int32_t CItemMergeManager::CheckMergePay_Material(KPlayerBase* player, int32_t s
     }
     const int32_t goldType = CSysFunctionManager::SwitchValue(FO_SETMERGENPCGOLDTYPE);
     return KPlayerFace(player).CheckSufficientGoldByGoldType(int64_t(row->nPayGold), nullptr, 0, goldType) ? 0 : 9;
+    K_GUARD_END(u"CItemMergeManager::CheckMergePay_Material")
 }
 
 int32_t CItemMergeManager::ComposeRangeText(int32_t mergeType, int32_t lower, int32_t upper,
                                             const KBasicString& connector, KBasicString& out) {
+    K_GUARD_BEGIN
     int32_t kind = 0;
     if (GetMergeAttrKind(uint32_t(mergeType), kind) != 0) return -1;
     KBasicString text;
@@ -226,6 +245,7 @@ int32_t CItemMergeManager::ComposeRangeText(int32_t mergeType, int32_t lower, in
     }
     out = text;
     return 0;
+    K_GUARD_END(u"CItemMergeManager::ComposeRangeText")
 }
 
 namespace {
@@ -336,6 +356,7 @@ int32_t EquipDetail(const CItemMergeManager& merges, int32_t scrollType, uint16_
 
 int32_t CItemMergeManager::ComposeItemMergeDetail(int32_t scrollType, uint16_t mergeId, uint32_t equipItemId,
                                                   KBasicString& title, KBasicString& value) const {
+    K_GUARD_BEGIN
     SDetailParts parts;
     if (!DetailHead(*this, scrollType, mergeId, equipItemId, false, parts)) return -1;
     if (!DetailAttribute(*this, mergeId, parts)) return -1;
@@ -346,10 +367,12 @@ int32_t CItemMergeManager::ComposeItemMergeDetail(int32_t scrollType, uint16_t m
     value += CSysFunctionManager::SwitchValue(FO_ENABLEITEMMERGESHOWCLIENTPROB) ? u"+" : u" + ";
     value += range;
     return 0;
+    K_GUARD_END(u"CItemMergeManager::ComposeItemMergeDetail")
 }
 
 int32_t CItemMergeManager::ComposeItemMergeDetailEnglish(int32_t scrollType, uint16_t mergeId, uint32_t equipItemId,
                                                          KBasicString& title, KBasicString& value) const {
+    K_GUARD_BEGIN
     SDetailParts parts;
     if (!DetailHead(*this, scrollType, mergeId, equipItemId, true, parts)) return -1;
     if (!DetailAttribute(*this, mergeId, parts)) return -1;
@@ -360,25 +383,32 @@ int32_t CItemMergeManager::ComposeItemMergeDetailEnglish(int32_t scrollType, uin
     value += CSysFunctionManager::SwitchValue(FO_ENABLEITEMMERGESHOWCLIENTPROB) ? u"+" : u" + ";
     value += range;
     return 0;
+    K_GUARD_END(u"CItemMergeManager::ComposeItemMergeDetailEnglish")
 }
 
 int32_t CItemMergeManager::ComposeItemMergeDetail(int32_t scrollType, uint16_t mergeId, const CCompItemData* equip,
                                                   KBasicString& title, KBasicString& value, int32_t extSlot) const {
+    K_GUARD_BEGIN
     return EquipDetail(*this, scrollType, mergeId, equip, false, title, value, extSlot);
+    K_GUARD_END(u"CItemMergeManager::ComposeItemMergeDetail")
 }
 
 int32_t CItemMergeManager::ComposeItemMergeDetailEnglish(int32_t scrollType, uint16_t mergeId,
                                                          const CCompItemData* equip, KBasicString& title,
                                                          KBasicString& value, int32_t extSlot) const {
+    K_GUARD_BEGIN
     return EquipDetail(*this, scrollType, mergeId, equip, true, title, value, extSlot);
+    K_GUARD_END(u"CItemMergeManager::ComposeItemMergeDetailEnglish")
 }
 
 int32_t CItemMergeManager::ComposeItemMergeDetailOnlyValue(int32_t scrollType, uint16_t mergeId,
                                                            const CCompItemData* equip, KBasicString& value,
                                                            int32_t extSlot) const {
+    K_GUARD_BEGIN
     SDetailParts parts;
     if (!equip || !DetailHead(*this, scrollType, mergeId, equip->GetItemID(), false, parts)) return -1;
     if (!DetailAttribute(*this, mergeId, parts)) return -1;
     return ComposeRangeText(parts.mergeType, CurrentLower(*parts.row, *equip, mergeId, extSlot), parts.row->wMaxValue,
                             MergeRuleText(15925), value);
+    K_GUARD_END(u"CItemMergeManager::ComposeItemMergeDetailOnlyValue")
 }

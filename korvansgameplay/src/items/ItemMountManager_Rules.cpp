@@ -2,6 +2,8 @@
 // the result handlers. They read the item records and instances, the player
 // and the socket windows, so they are defined with the item area.
 #include "base/StringInfoManager.h"
+
+#include "core/KException.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
@@ -47,38 +49,49 @@ void MountDebug(const char16_t* text) {
 }  // namespace
 
 int64_t CItemMountManager::GetPunchCost(uint32_t equipItemId) {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = MountItem(equipItemId);
     return attr ? MountPrice(attr->byMinLev) : -1;
+    K_GUARD_END(u"CItemMountManager::GetPunchCost")
 }
 
 int64_t CItemMountManager::GetMountCost(uint32_t equipItemId, const CCompItemData* equip) {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = MountItem(equipItemId);
     if (!attr) return -1;
     if (MountIsGrowWeapon(attr) && equip && equip->pGrowWeapon) return MountPrice(equip->pGrowWeapon->byLev);
     return MountPrice(attr->byMinLev);
+    K_GUARD_END(u"CItemMountManager::GetMountCost")
 }
 
 int32_t CItemMountManager::CheckPunchCost(KPlayerFace player, const CCompItemData* equip) {
+    K_GUARD_BEGIN
     if (!player || !equip) return 15;
     const int64_t price = GetPunchCost(equip->GetItemID());
     if (price == -1) return 15;
     return player.GetGold() >= price ? 0 : 8;
+    K_GUARD_END(u"CItemMountManager::CheckPunchCost")
 }
 
 int32_t CItemMountManager::CheckMountCost(KPlayerFace player, const CCompItemData* equip) {
+    K_GUARD_BEGIN
     if (!player || !equip) return 17;
     const int64_t price = GetMountCost(equip->GetItemID(), equip);
     if (price == -1) return 17;
     return player.GetGold() >= price ? 0 : 8;
+    K_GUARD_END(u"CItemMountManager::CheckMountCost")
 }
 
 int32_t CItemMountManager::CheckDismountCost(KPlayerFace player, const CCompItemData* equip) {
+    K_GUARD_BEGIN
     (void)equip;
     if (!player) return 5;
     return player.GetGold() >= 1000 ? 0 : 3;
+    K_GUARD_END(u"CItemMountManager::CheckDismountCost")
 }
 
 int32_t CItemMountManager::CheckPunchEquipment(const CCompItemData* equip) {
+    K_GUARD_BEGIN
     if (!equip) return 15;
     const SITEMATTR* attr = MountItem(equip->GetItemID());
     const SEQUIPMENTATTR* record = MountEquipment(equip->GetItemID());
@@ -92,9 +105,11 @@ int32_t CItemMountManager::CheckPunchEquipment(const CCompItemData* equip) {
         capacity = record->nMaxHole;
     if (capacity == 0) return 14;
     return equip->GetMountStoneCount() < capacity ? 0 : 12;
+    K_GUARD_END(u"CItemMountManager::CheckPunchEquipment")
 }
 
 int32_t CItemMountManager::CheckPunchHoleTool(const CCompItemData* equip, const CCompItemData* tool) {
+    K_GUARD_BEGIN
     if (!equip || !tool) return 15;
     const SEQUIPMENTATTR* record = MountEquipment(equip->GetItemID());
     const SITEMATTR* toolAttr = MountItem(tool->GetItemID());
@@ -102,23 +117,29 @@ int32_t CItemMountManager::CheckPunchHoleTool(const CCompItemData* equip, const 
     const int32_t c = record->byEquipRank, t = toolAttr->GetArgument(0);
     if (t >= c || (c == 6 && t >= 3) || (c == 7 && t >= 4)) return 0;
     return 13;
+    K_GUARD_END(u"CItemMountManager::CheckPunchHoleTool")
 }
 
 int32_t CItemMountManager::CheckAntiDestroyStoneLev(const CCompItemData* equip, uint32_t stoneItemId) {
+    K_GUARD_BEGIN
     if (!equip || stoneItemId == 0) return 1;
     const SITEMATTR* attr = MountItem(equip->GetItemID());
     const SITEMATTR* stone = MountItem(stoneItemId);
     if (!attr || !stone) return 0;
     return stone->GetArgument(2) * 10 >= int32_t(attr->byMinLev) ? 1 : 0;
+    K_GUARD_END(u"CItemMountManager::CheckAntiDestroyStoneLev")
 }
 
 int32_t CItemMountManager::CheckMountEquipment(const CCompItemData* equip) {
+    K_GUARD_BEGIN
     if (!equip || !MountItem(equip->GetItemID()) || !MountEquipment(equip->GetItemID())) return 17;
     if (equip->GetMountStoneCount() == 0) return 16;
     return GetEquipHoleIndex4Mount(equip) < 0 ? 12 : 0;
+    K_GUARD_END(u"CItemMountManager::CheckMountEquipment")
 }
 
 int32_t CItemMountManager::CheckMountStone(const CCompItemData* equip, const CCompItemData* stone) {
+    K_GUARD_BEGIN
     if (!equip || !stone) return 17;
     const SITEMATTR* attr = MountItem(equip->GetItemID());
     const SITEMATTR* stoneAttr = MountItem(stone->GetItemID());
@@ -131,16 +152,20 @@ int32_t CItemMountManager::CheckMountStone(const CCompItemData* equip, const CCo
         level = equip->pGrowWeapon->byLev;
     }
     return level >= 10 * s - 9 ? 0 : 13;
+    K_GUARD_END(u"CItemMountManager::CheckMountStone")
 }
 
 int32_t CItemMountManager::CheckMountStoneMatchEquip(uint32_t equipItemId, uint32_t stoneItemId) {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = MountItem(equipItemId);
     const SMOUNTSTONEDATA* row = MountStoneRecord(stoneItemId);
     if (!attr || !MountItem(stoneItemId) || !row) return 17;
     return row->nEquipKind == CItemManager::GetMountStoneEquipKind(attr->wClassify) ? 0 : 14;
+    K_GUARD_END(u"CItemMountManager::CheckMountStoneMatchEquip")
 }
 
 int32_t CItemMountManager::GetMountStoneAttrType(uint32_t stoneItemId) {
+    K_GUARD_BEGIN
     const SMOUNTSTONEDATA* row = MountStoneRecord(stoneItemId);
     if (!row) {
         MountDebug(u"Debug:CItemMountManager::GetMountStoneAttrType() GetMountStoneData");
@@ -158,9 +183,11 @@ int32_t CItemMountManager::GetMountStoneAttrType(uint32_t stoneItemId) {
         return kNoAttribute;
     }
     return token.nType;
+    K_GUARD_END(u"CItemMountManager::GetMountStoneAttrType")
 }
 
 int32_t CItemMountManager::CheckMountStoneSameAttr(const CCompItemData* equip, const CCompItemData* stone) {
+    K_GUARD_BEGIN
     if (!equip || !stone) return 17;
     const int32_t wanted = GetMountStoneAttrType(stone->GetItemID());
     if (wanted == kNoAttribute) return 17;
@@ -173,24 +200,30 @@ int32_t CItemMountManager::CheckMountStoneSameAttr(const CCompItemData* equip, c
         if (type == wanted) return 15;
     }
     return 0;
+    K_GUARD_END(u"CItemMountManager::CheckMountStoneSameAttr")
 }
 
 int32_t CItemMountManager::GetEquipHoleIndex4Mount(const CCompItemData* equip) {
+    K_GUARD_BEGIN
     if (!equip) return -1;
     for (int32_t i = 0; i < equip->GetMountStoneCount(); ++i)
         if (equip->GetMountStone_StoneID(i) == kEmptySocket) return i;
     return -1;
+    K_GUARD_END(u"CItemMountManager::GetEquipHoleIndex4Mount")
 }
 
 int32_t CItemMountManager::CheckDismountEquipment(const CCompItemData* equip, uint32_t stoneItemId, int32_t socketIndex) {
+    K_GUARD_BEGIN
     if (!equip || !MountItem(equip->GetItemID()) || !MountEquipment(equip->GetItemID())) return 5;
     if (socketIndex < 0 || socketIndex >= equip->GetMountStoneCount() ||
         equip->GetMountStone_StoneID(socketIndex) != stoneItemId || !MountStoneRecord(stoneItemId))
         return 2;
     return 0;
+    K_GUARD_END(u"CItemMountManager::CheckDismountEquipment")
 }
 
 int CItemMountManager::HandleResult(int32_t operation, CMessageReader& message) {
+    K_GUARD_BEGIN
     SItemMountResult result;
     CMessageReader payload(message);
     if (!ReadRecord(message, result)) return -1;
@@ -227,8 +260,9 @@ int CItemMountManager::HandleResult(int32_t operation, CMessageReader& message) 
         dialog->UpdateRenderString();
     }
     return 0;
+    K_GUARD_END(u"CItemMountManager::HandleResult")
 }
 
-int CItemMountManager::S2CItemPunchHole(CMessageReader& message) { return HandleResult(0, message); }
-int CItemMountManager::S2CItemMountStone(CMessageReader& message) { return HandleResult(1, message); }
-int CItemMountManager::S2CItemDismountStone(CMessageReader& message) { return HandleResult(2, message); }
+int CItemMountManager::S2CItemPunchHole(CMessageReader& message) { K_GUARD_BEGIN return HandleResult(0, message);  K_GUARD_END(u"CItemMountManager::S2CItemPunchHole") }
+int CItemMountManager::S2CItemMountStone(CMessageReader& message) { K_GUARD_BEGIN return HandleResult(1, message);  K_GUARD_END(u"CItemMountManager::S2CItemMountStone") }
+int CItemMountManager::S2CItemDismountStone(CMessageReader& message) { K_GUARD_BEGIN return HandleResult(2, message);  K_GUARD_END(u"CItemMountManager::S2CItemDismountStone") }

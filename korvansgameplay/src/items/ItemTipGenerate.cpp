@@ -220,6 +220,7 @@ int32_t KOrvanTipReferenceData::GenerateItemTipData(const SPLAYERITEM& head, con
 
 int32_t KOrvanTipReferenceData::Tip_AddDebugTail(const SPLAYERITEM& head, const SITEMATTR* attr,
                                                  const SItemTipArgument* arg) {
+    K_GUARD_BEGIN
     if (!IsDebugOutputOn()) return 0;
     AddDebugLine(KBasicString(u"(DEBUG)ItemID = ") + TipNumber(head.GetItemID()));
     AddDebugLine(KBasicString(u"(DEBUG)llUID = [Unknown]"));
@@ -254,11 +255,13 @@ int32_t KOrvanTipReferenceData::Tip_AddDebugTail(const SPLAYERITEM& head, const 
     if ((attr->byFunction == 1 || attr->byFunction == 25) && item)
         AddDebugLine(KBasicString(u"(DEBUG)ItemStateUID=") + TipNumber(item->GetItemStateUID()));
     return 0;
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddDebugTail")
 }
 
 // ---- general sections ----------------------------------------------------------------------------------------------
 
 void KOrvanTipReferenceData::Tip_AddItemNameLine(const SITEMATTR* attr) {
+    K_GUARD_BEGIN
     const KColor white = GenC(TipColors::kWhite);
     AddTipString(attr->strItemName, white, 0, 0);
     AddTipString(KBasicString(u" "), white, 0, 0);
@@ -266,13 +269,17 @@ void KOrvanTipReferenceData::Tip_AddItemNameLine(const SITEMATTR* attr) {
     if (IsDebugOutputOn())
         AddNewLineTipString(KBasicString(u"(DEBUG)ClassifyID=") + TipNumber(attr->wClassify), kTipWidth, kTipWidth,
                             GenC(TipColors::kDebugGrey), 1, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddItemNameLine")
 }
 
 void KOrvanTipReferenceData::Tip_AddItemHelpText(const SITEMATTR* attr) {
+    K_GUARD_BEGIN
     AddNewLineTipString(attr->strItemHelp, kTipWidth, kTipWidth, GenC(TipColors::kWhite), 1, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddItemHelpText")
 }
 
 int32_t KOrvanTipReferenceData::Tip_AddItemBind(const SPLAYERITEM& head, const SItemTipArgument* arg) {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = GenItemAttr(head.GetItemID());
     if (!attr) return 1;
     const int32_t w = CharWidth();
@@ -388,9 +395,11 @@ int32_t KOrvanTipReferenceData::Tip_AddItemBind(const SPLAYERITEM& head, const S
     }
     if (!mine) AddNewLineTipString(18974u, kTipWidth, kTipWidth, GenC(TipColors::kRed), 1, 0);
     return 0;
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddItemBind")
 }
 
 void KOrvanTipReferenceData::Tip_AddItemLock(const SPLAYERITEM& head) {
+    K_GUARD_BEGIN
     const int32_t w = CharWidth();
     if (GenDynamicFlag(head, 6)) {
         AddNewLine();
@@ -403,9 +412,11 @@ void KOrvanTipReferenceData::Tip_AddItemLock(const SPLAYERITEM& head) {
     AddNewLine();
     const bool ticket = attr->wClassify == 519 || attr->wClassify == 524;
     AddTipString(ticket ? 19053u : 19052u, 6 * w, 0, GenC(TipColors::kLightBlue), 1, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddItemLock")
 }
 
 void KOrvanTipReferenceData::Tip_AddItemForbid(const SITEMATTR* attr) {
+    K_GUARD_BEGIN
     std::vector<int32_t> ids;
     CItemManager::GetUserFunctionFlagStringID(attr->dwUserFunctionFlag, ids);
     const KColor red = GenC(TipColors::kRed);
@@ -413,9 +424,11 @@ void KOrvanTipReferenceData::Tip_AddItemForbid(const SITEMATTR* attr) {
         AddNewLineTipString(14095u, red, 0, 0);
         AddTipString(uint32_t(id), red, 0, 1);
     }
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddItemForbid")
 }
 
 void KOrvanTipReferenceData::Tip_AddItemRequirement(const SITEMATTR* attr, const SItemTipArgument* arg) {
+    K_GUARD_BEGIN
     const KPlayerFace main = GenMainPlayer();
     const KColor white = GenC(TipColors::kWhite);
     const KColor red = GenC(TipColors::kRed);
@@ -477,9 +490,11 @@ void KOrvanTipReferenceData::Tip_AddItemRequirement(const SITEMATTR* attr, const
     if (!Tip_AddItemExploitRankRequirement(attr)) return;
     Tip_AddItemGuildRankRequirement(attr);
     Tip_AddItemCareerRequirement(attr);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddItemRequirement")
 }
 
 void KOrvanTipReferenceData::Tip_AddItemRequirement_GW(const SITEMATTR* attr, const SItemTipArgument* arg) {
+    K_GUARD_BEGIN
     const KPlayerFace main = GenMainPlayer();
     const KColor white = GenC(TipColors::kWhite);
     const KColor red = GenC(TipColors::kRed);
@@ -507,9 +522,11 @@ void KOrvanTipReferenceData::Tip_AddItemRequirement_GW(const SITEMATTR* attr, co
     Tip_AddItemMaxLevelRequirement(attr);
     if (!Tip_AddItemExploitRankRequirement(attr)) return;
     Tip_AddItemCareerRequirement(attr);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddItemRequirement_GW")
 }
 
 void KOrvanTipReferenceData::Tip_AddItemMaxLevelRequirement(const SITEMATTR* attr) {
+    K_GUARD_BEGIN
     const KPlayerFace main = GenMainPlayer();
     const int32_t c = attr->wClassify;
     const bool maxClass = c <= 15 || (c >= 100 && c <= 105) || (c >= 107 && c <= 114) || c == 116;
@@ -521,9 +538,11 @@ void KOrvanTipReferenceData::Tip_AddItemMaxLevelRequirement(const SITEMATTR* att
     text += u" ";
     text += TipNumber(equip->byRequirement);
     AddNewLineTipString(text, GenC(equip->byRequirement < main.GetLev() ? TipColors::kRed : TipColors::kWhite), 0, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddItemMaxLevelRequirement")
 }
 
 int32_t KOrvanTipReferenceData::Tip_AddItemExploitRankRequirement(const SITEMATTR* attr) {
+    K_GUARD_BEGIN
     if (!(attr->dwItemUseFlag & 0x04)) return 1;
     SExploitRankData* rank = nullptr;
     if (CBattleGroundManager::Exists()) CBattleGroundManager::Instance()->GetExploitRank(attr->byMinRank, rank);
@@ -540,9 +559,11 @@ int32_t KOrvanTipReferenceData::Tip_AddItemExploitRankRequirement(const SITEMATT
     const bool short_ = main && attr->byMinRank > main.GetExploitRank();
     AddNewLineTipString(text, GenC(short_ ? TipColors::kRed : TipColors::kWhite), 0, 0);
     return 1;
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddItemExploitRankRequirement")
 }
 
 void KOrvanTipReferenceData::Tip_AddItemGuildRankRequirement(const SITEMATTR* attr) {
+    K_GUARD_BEGIN
     if (!(attr->dwItemUseFlag & 0x400)) return;
     // Without a guild manager the player holds no rank (6).
     int32_t rank = 6;
@@ -554,9 +575,11 @@ void KOrvanTipReferenceData::Tip_AddItemGuildRankRequirement(const SITEMATTR* at
         AddNewLineTipString(3183u, GenC(TipColors::kWhite), 0, 0);
     else
         AddNewLineTipString(3184u, GenC(TipColors::kRed), 0, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddItemGuildRankRequirement")
 }
 
 void KOrvanTipReferenceData::Tip_AddItemCareerRequirement(const SITEMATTR* attr) {
+    K_GUARD_BEGIN
     if (attr->pbCareer[0]) return;
     KBasicString text;
     if (CStringInfoManager::Instance()->GetStringInfoData(14270, text) != 0) text.Empty();
@@ -572,9 +595,11 @@ void KOrvanTipReferenceData::Tip_AddItemCareerRequirement(const SITEMATTR* attr)
     const uint32_t own = main ? main.GetCareer() : 0u;
     const bool fits = !main || (own < attr->pbCareer.size() && attr->pbCareer[own]);
     AddNewLineTipString(text, GenC(fits ? TipColors::kWhite : TipColors::kRed), 0, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddItemCareerRequirement")
 }
 
 void KOrvanTipReferenceData::Tip_AddItemRareLevel(const SITEMATTR* attr) {
+    K_GUARD_BEGIN
     AddNewLine();
     if (attr->byRareLevel >= 7) {
         if (IsDebugOutputOn())
@@ -585,9 +610,11 @@ void KOrvanTipReferenceData::Tip_AddItemRareLevel(const SITEMATTR* attr) {
     const uint32_t id = 18500u + attr->byRareLevel;
     if (!AddTipString(id, 8 * CharWidth(), 0, GenC(TipColors::kWhite), 1, 0) && IsDebugOutputOn())
         CStringInfoManager::Instance()->ShowGameMessage(u"Debug: Tip_AddItemRareLevel() nStringID=%d", int32_t(id));
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddItemRareLevel")
 }
 
 void KOrvanTipReferenceData::Tip_AddItemInfoText(const SITEMATTR* attr) {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEITEMINFO)) return;
     const SITEMINFO* info = nullptr;
     if (CItemManager::Instance()->GetItemInfoData(attr->unItemID, info) != 0 || !info) return;
@@ -606,9 +633,11 @@ void KOrvanTipReferenceData::Tip_AddItemInfoText(const SITEMATTR* attr) {
     };
     block(11500, size_t(info->bySourceCount) + info->vecnSourceStringID.size(), source);
     block(11509, size_t(info->byPurposeCount) + info->vecnPurposeStringID.size(), purpose);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddItemInfoText")
 }
 
 void KOrvanTipReferenceData::Tip_AddItemRent(const SITEMATTR* attr) {
+    K_GUARD_BEGIN
     if (!(attr->dwSystemFunctionFlag & kTipSysRentItem)) return;
     const KColor white = GenC(TipColors::kWhite);
     AddBlankLine();
@@ -628,10 +657,12 @@ void KOrvanTipReferenceData::Tip_AddItemRent(const SITEMATTR* attr) {
         if (CStringInfoManager::Instance()->GetStringInfoData(18966, part) == 0) text += part;
     }
     AddNewLineTipString(text, white, 0, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddItemRent")
 }
 
 int32_t KOrvanTipReferenceData::Tip_AddItemRent(const SPLAYERITEM& head, const SITEMATTR* attr,
                                                 const SItemTipArgument* arg) {
+    K_GUARD_BEGIN
     (void)head;
     if (!(attr->dwSystemFunctionFlag & kTipSysRentItem)) return 0;
     AddBlankLine();
@@ -681,9 +712,11 @@ int32_t KOrvanTipReferenceData::Tip_AddItemRent(const SPLAYERITEM& head, const S
         AddNewLineTipString(byHours ? 18984u : 19000u, blue, 0, 0);
     }
     return 0;
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddItemRent")
 }
 
 int32_t KOrvanTipReferenceData::AppendDate(KBasicString& out, uint32_t value, int32_t byHours) {
+    K_GUARD_BEGIN
     SGameTm tm;
     if (byHours) {
         if (CRentManager::TransHoursTotm(value, tm) != 0) return -1;
@@ -711,9 +744,11 @@ int32_t KOrvanTipReferenceData::AppendDate(KBasicString& out, uint32_t value, in
     out += u" ";
     add(18964);
     return 0;
+    K_GUARD_END(u"KOrvanTipReferenceData::AppendDate")
 }
 
 void KOrvanTipReferenceData::AppendDuration(KBasicString& out, uint32_t minutes) {
+    K_GUARD_BEGIN
     CStringInfoManager* strings = CStringInfoManager::Instance();
     auto add = [&](uint32_t n) {
         const SStringInfo* info = nullptr;
@@ -731,10 +766,12 @@ void KOrvanTipReferenceData::AppendDuration(KBasicString& out, uint32_t minutes)
         out += TipNumber(minutes % 60u);
         add(18963);
     }
+    K_GUARD_END(u"KOrvanTipReferenceData::AppendDuration")
 }
 
 int32_t KOrvanTipReferenceData::Tip_AddItemPetColor(const SPLAYERITEM& head, const SITEMATTR* attr,
                                                     const SItemTipArgument* arg) {
+    K_GUARD_BEGIN
     (void)head;
     if (attr->byFunction != 2 || !arg) return 0;
     const CCompItemData* item = arg->pItem;
@@ -751,9 +788,11 @@ int32_t KOrvanTipReferenceData::Tip_AddItemPetColor(const SPLAYERITEM& head, con
     text += TipNumber(item->GetDyeColor3());
     AddNewLineTipString(text, KColor(255, item->GetDyeColor1(), item->GetDyeColor2(), item->GetDyeColor3()), 0, 0);
     return 0;
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddItemPetColor")
 }
 
 void KOrvanTipReferenceData::Tip_AddItemPaymentUnbind(const SItemTipArgument* arg) {
+    K_GUARD_BEGIN
     const CCompItemData* item = GenArgItem(arg);
     const KPlayerFace main = GenMainPlayer();
     if (!item || !main) return;
@@ -784,23 +823,29 @@ void KOrvanTipReferenceData::Tip_AddItemPaymentUnbind(const SItemTipArgument* ar
     } else {
         AddNewLineTipString(18985u, GenC(TipColors::kRed), 0, 0);
     }
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddItemPaymentUnbind")
 }
 
 void KOrvanTipReferenceData::Tip_AddItemTimeLimitTicket(const SItemTipArgument* arg) {
+    K_GUARD_BEGIN
     if (!arg || !arg->pItem) return;
     const SITEMATTR* target = GenItemAttr(arg->unTargetItemID);
     if (!target || target->wClassify != 519) return;
     Tip_AddTicketLines(arg, target);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddItemTimeLimitTicket")
 }
 
 void KOrvanTipReferenceData::Tip_AddItemTimeLimitBattleTicket(const SItemTipArgument* arg) {
+    K_GUARD_BEGIN
     if (!arg || !arg->pItem) return;
     const SITEMATTR* target = GenItemAttr(arg->unTargetItemID);
     if (!target || target->wClassify != 524 || target->GetArgument(2) != 0) return;
     Tip_AddTicketLines(arg, target);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddItemTimeLimitBattleTicket")
 }
 
 void KOrvanTipReferenceData::Tip_AddTicketLines(const SItemTipArgument* arg, const SITEMATTR* target) {
+    K_GUARD_BEGIN
     const KColor white = GenC(TipColors::kWhite);
     const KColor blue = GenC(TipColors::kLightBlue);
     const KPlayerFace main = GenMainPlayer();
@@ -873,9 +918,11 @@ void KOrvanTipReferenceData::Tip_AddTicketLines(const SItemTipArgument* arg, con
         add(19000);
     }
     AddNewLineTipString(text, blue, 0, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddTicketLines")
 }
 
 int32_t KOrvanTipReferenceData::Tip_AddItemMountStone(const SPLAYERITEM& head, const SItemTipArgument* arg) {
+    K_GUARD_BEGIN
     if (!arg) return 0;
     const CCompItemData* item = arg->pItem;
     if (!item) {
@@ -925,9 +972,11 @@ int32_t KOrvanTipReferenceData::Tip_AddItemMountStone(const SPLAYERITEM& head, c
             AddDebugLine(KBasicString(u"(Debug)[") + TipNumber(i) + KBasicString(u"]Mount NoPunch"));
     }
     return 0;
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddItemMountStone")
 }
 
 void KOrvanTipReferenceData::Tip_AddItemSellPrice(const SITEMATTR* attr, const SPLAYERITEM& head) {
+    K_GUARD_BEGIN
     const CTipManager* tips = CTipManager::Instance();
     if (!tips->m_bNpcShopOpen || !tips->m_bBackpackItem) return;
     if (attr->dwUserFunctionFlag & 0x10) return;
@@ -943,11 +992,14 @@ void KOrvanTipReferenceData::Tip_AddItemSellPrice(const SITEMATTR* attr, const S
     if (CStringInfoManager::Instance()->GetStringInfo(6600, info) == 0 && info) unit += *info->m_pstrText;
     unit += u")";
     AddTipString(unit, gold, 0, 1);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddItemSellPrice")
 }
 
 // ---- CItemManager --------------------------------------------------------------------------------------------------
 
 void CItemManager::GetUserFunctionFlagStringID(uint32_t flags, std::vector<int32_t>& out) {
+    K_GUARD_BEGIN
     for (int32_t bit = 0; bit < 6; ++bit)
         if (flags & (1u << bit)) out.push_back(14096 + bit);
+    K_GUARD_END(u"CItemManager::GetUserFunctionFlagStringID")
 }

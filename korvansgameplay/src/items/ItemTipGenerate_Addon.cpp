@@ -1,6 +1,8 @@
 // KOrvanTipReferenceData: the add-on listings and the equipment set section
 // of the item tip.
 #include "base/StringInfoManager.h"
+
+#include "core/KException.h"
 #include "base/SysFunctionManager.h"
 #include "core/LogManager.h"
 #include "items/ItemMergeManager.h"
@@ -65,14 +67,17 @@ bool AoRankColour(const SEQUIPMENTATTR* equip, KColor& colour) {
 }  // namespace
 
 void KOrvanTipReferenceData::Tip_AddEquipAddon4OnlyID(const SITEMATTR* attr) {
+    K_GUARD_BEGIN
     const SEQUIPMENTATTR* equip = AoEquip(attr->unItemID);
     KColor colour;
     if (!AoRankColour(equip, colour)) return;
     Tip_AddEquipAddonAll4OnlyID(ItemTipSets::AddOnSet(equip->vecAddOn), colour, 1);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddEquipAddon4OnlyID")
 }
 
 void KOrvanTipReferenceData::Tip_AddEquipAddonAll4OnlyID(const SConstSet& set, const KColor& colour,
                                                          int32_t newLine) {
+    K_GUARD_BEGIN
     const SAdditiveToken* rows = CItemMergeManager::AdditiveTokens();
     for (int32_t index : kAddonDisplayOrder) {
         const SAdditiveToken& row = rows[index];
@@ -95,9 +100,11 @@ void KOrvanTipReferenceData::Tip_AddEquipAddonAll4OnlyID(const SConstSet& set, c
         else
             AddTipString(text, colour, 0, 0);
     }
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddEquipAddonAll4OnlyID")
 }
 
 void KOrvanTipReferenceData::Tip_AddEquipAddon4FullData(const SITEMATTR* attr, const CCompItemData* item) {
+    K_GUARD_BEGIN
     const SEQUIPMENTATTR* equip = AoEquip(attr->unItemID);
     KColor colour;
     if (!AoRankColour(equip, colour)) return;
@@ -107,11 +114,13 @@ void KOrvanTipReferenceData::Tip_AddEquipAddon4FullData(const SITEMATTR* attr, c
                                  ? int32_t(item->pEquipInfo->arrwBaseValue[4])
                                  : 0;
     Tip_AddEquipAddonAll4IdentifiedEquip(attr->unItemID, table, own, identify, colour, 1);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddEquipAddon4FullData")
 }
 
 void KOrvanTipReferenceData::Tip_AddEquipAddonAll4IdentifiedEquip(uint32_t itemId, const SConstSet& table,
                                                                   const SConstSet& own, int32_t identify,
                                                                   const KColor& colour, int32_t newLine) {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = nullptr;
     if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0 || !attr) return;
     const SEQUIPMENTATTR* equip = AoEquip(itemId);
@@ -159,11 +168,13 @@ void KOrvanTipReferenceData::Tip_AddEquipAddonAll4IdentifiedEquip(uint32_t itemI
         }
         if (debug) AddDebugLine(KBasicString(u"[DEBUG]nValue_New=") + AoNumber(i));
     }
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddEquipAddonAll4IdentifiedEquip")
 }
 
 // ---- equipment set --------------------------------------------------------------------------------------------------
 
 void KOrvanTipReferenceData::Tip_AddEquipPackage(const SITEMATTR* attr, const void* setArg) {
+    K_GUARD_BEGIN
     const KPlayerFace player =
         setArg ? KPlayerFace(static_cast<KPlayerBase*>(const_cast<void*>(setArg))) : KPlayerFace::MainPlayer();
     if (!player) return;
@@ -224,9 +235,11 @@ void KOrvanTipReferenceData::Tip_AddEquipPackage(const SITEMATTR* attr, const vo
             AddDebugLine(KBasicString(active ? u"(Debug: EquipSet Enable TalentID=" : u"(Debug: EquipSet Disable TalentID=") +
                          AoNumber(talentId) + KBasicString(u")"));
     }
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddEquipPackage")
 }
 
 void KOrvanTipReferenceData::Tip_AddEquipPackageAddon(int32_t pieces, const SConstSet& set, const KColor& colour) {
+    K_GUARD_BEGIN
     KBasicString list;
     const SAdditiveToken* rows = CItemMergeManager::AdditiveTokens();
     for (int32_t index = 0; index < CItemMergeManager::kAdditiveTokenCount; ++index) {
@@ -254,4 +267,5 @@ void KOrvanTipReferenceData::Tip_AddEquipPackageAddon(int32_t pieces, const SCon
     }
     if (list.IsEmpty()) return;
     AddNewLineTipString(AoText(19017) + AoNumber(pieces) + AoText(19018) + list, kTipWidth, kTipWidth, colour, 1, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddEquipPackageAddon")
 }

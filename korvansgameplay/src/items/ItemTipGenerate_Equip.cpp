@@ -138,12 +138,14 @@ KBasicString EqUIText(int32_t id) {
 }  // namespace
 
 void KOrvanTipReferenceData::CalcDamageRange(int32_t base, int32_t range, int32_t& minimum, int32_t& maximum) {
+    K_GUARD_BEGIN
     const double half = double(range) * 0.5 / 1000.0;
     // Held to 32 bits: a large attack with a large range value leaves the
     // integer range, and turning such a double into an int32_t is undefined.
     auto cut = [](double v) { return int32_t(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0)); };
     minimum = cut((1.0 - half) * double(base));
     maximum = cut((half + 1.0) * double(base));
+    K_GUARD_END(u"KOrvanTipReferenceData::CalcDamageRange")
 }
 
 // ---- name line ------------------------------------------------------------------------------------------------------
@@ -167,16 +169,21 @@ void EqEquipNameLine(KOrvanTipReferenceData& tip, const SITEMATTR* attr, Content
 }  // namespace
 
 void KOrvanTipReferenceData::Tip_AddEquipNameLine(const SITEMATTR* attr, const SPLAYERITEM& head) {
+    K_GUARD_BEGIN
     EqEquipNameLine(*this, attr, [&]() { Tip_AddEquipName_Content(attr, head); });
     if (IsDebugOutputOn()) AddDebugLine(KBasicString(u"(DEBUG)ClassifyID=") + EqNumber(attr->wClassify));
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddEquipNameLine")
 }
 
 void KOrvanTipReferenceData::Tip_AddEquipNameLine(const SITEMATTR* attr, const CCompItemData* item) {
+    K_GUARD_BEGIN
     EqEquipNameLine(*this, attr, [&]() { Tip_AddEquipName_Content(attr, item); });
     if (IsDebugOutputOn()) AddDebugLine(KBasicString(u"(DEBUG)ClassifyID=") + EqNumber(attr->wClassify));
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddEquipNameLine")
 }
 
 void KOrvanTipReferenceData::Tip_AddEquipName_Content(const SITEMATTR* attr, const SPLAYERITEM& head) {
+    K_GUARD_BEGIN
     AddNewLine();
     const uint16_t mergeId = head.GetMergeID();
     const KColor yellow = EqC(TipColors::kYellow);
@@ -197,9 +204,11 @@ void KOrvanTipReferenceData::Tip_AddEquipName_Content(const SITEMATTR* attr, con
         CItemMergeManager::GetEquipTypeByMergeID(mergeId, equipType) == 0 &&
         CItemMergeManager::GetMargeLevByMergeID(mergeId, level) == 0)
         AddTipString(EqUIText(6561) + KBasicString(u" ") + EqNumber(level), yellow, 0, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddEquipName_Content")
 }
 
 void KOrvanTipReferenceData::Tip_AddEquipName_Content(const SITEMATTR* attr, const CCompItemData* item) {
+    K_GUARD_BEGIN
     KColor colour;
     if (!EqNameColour(attr, colour)) return;
     const KColor yellow = EqC(TipColors::kYellow);
@@ -235,6 +244,7 @@ void KOrvanTipReferenceData::Tip_AddEquipName_Content(const SITEMATTR* attr, con
         AddNewLine();
         AddTipString(attr->strItemName, colour, 0, 0);
     }
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddEquipName_Content")
 }
 
 // ---- attack and defence ---------------------------------------------------------------------------------------------
@@ -251,6 +261,7 @@ KBasicString EqAttackSpeed(const SWEAPONATTR& weapon) {
 }  // namespace
 
 void KOrvanTipReferenceData::Tip_AddWeaponAttack(const SITEMATTR* attr) {
+    K_GUARD_BEGIN
     const SEQUIPMENTATTR* equip = EqEquipAttr(attr->unItemID);
     const SWEAPONATTR* weapon = EqWeaponAttr(attr->unItemID);
     if (!equip || !weapon) return;
@@ -266,9 +277,11 @@ void KOrvanTipReferenceData::Tip_AddWeaponAttack(const SITEMATTR* attr) {
     line(14356, equip->nAttack1, table.GetValue(47));
     AddTipString(EqAttackSpeed(*weapon), white, 0, 1);
     line(14357, equip->nAttack2, table.GetValue(48));
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddWeaponAttack")
 }
 
 void KOrvanTipReferenceData::Tip_AddWeaponAttack(const SITEMATTR* attr, const CCompItemData* item) {
+    K_GUARD_BEGIN
     if (!attr->IsWeaponClass()) return;
     const SEQUIPMENTATTR* equip = EqEquipAttr(attr->unItemID);
     const SWEAPONATTR* weapon = EqWeaponAttr(attr->unItemID);
@@ -293,9 +306,11 @@ void KOrvanTipReferenceData::Tip_AddWeaponAttack(const SITEMATTR* attr, const CC
     line(14356, equip->nAttack1, table.GetValue(47), own.GetValue(2), own.GetValue(47), 330);
     AddTipString(EqAttackSpeed(*weapon), white, 0, 1);
     line(14357, equip->nAttack2, table.GetValue(48), own.GetValue(4), own.GetValue(48), 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddWeaponAttack")
 }
 
 void KOrvanTipReferenceData::Tip_AddEquipDefence(const SITEMATTR* attr) {
+    K_GUARD_BEGIN
     const SEQUIPMENTATTR* equip = EqEquipAttr(attr->unItemID);
     if (!equip) return;
     const KColor white = EqC(TipColors::kWhite);
@@ -303,9 +318,11 @@ void KOrvanTipReferenceData::Tip_AddEquipDefence(const SITEMATTR* attr) {
         AddNewLineTipString(EqText(14358) + KBasicString(u" ") + EqNumber(equip->nDefence1), white, 0, 0);
     if (equip->nDefence2 >= 1)
         AddNewLineTipString(EqText(14359) + KBasicString(u" ") + EqNumber(equip->nDefence2), white, 0, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddEquipDefence")
 }
 
 void KOrvanTipReferenceData::Tip_AddEquipDefence(const SITEMATTR* attr, const CCompItemData* item) {
+    K_GUARD_BEGIN
     if (!attr->IsEquipClass109To113()) return;
     const SEQUIPMENTATTR* equip = EqEquipAttr(attr->unItemID);
     if (!equip) return;
@@ -318,6 +335,7 @@ void KOrvanTipReferenceData::Tip_AddEquipDefence(const SITEMATTR* attr, const CC
         AddNewLineTipString(text, white, 0, 0);
         if (IsDebugOutputOn()) AddDebugLine(KBasicString(u"[DEBUG]nValue_New=") + EqNumber(own.GetValue(number)));
     }
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddEquipDefence")
 }
 
 // ---- durability -----------------------------------------------------------------------------------------------------
@@ -344,11 +362,14 @@ void EqEquipDurabilityLine(Tip& tip, uint32_t itemId, int32_t count, int32_t own
 }  // namespace
 
 void KOrvanTipReferenceData::Tip_AddEquipDamage(const SPLAYERITEM& head) {
+    K_GUARD_BEGIN
     if (CTipManager::Instance()->m_bItemLink) return;
     EqEquipDurabilityLine(*this, head.GetItemID(), head.GetEndurance(), 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddEquipDamage")
 }
 
 void KOrvanTipReferenceData::Tip_AddEquipDamage(const CCompItemData* item) {
+    K_GUARD_BEGIN
     if (CTipManager::Instance()->m_bItemLink) return;
     EqEquipDurabilityLine(*this, item->GetItemID(), item->GetEndurance(), item->GetMaxEndurance());
     const SEQUIPMENTATTR* equip = EqEquipAttr(item->GetItemID());
@@ -356,6 +377,7 @@ void KOrvanTipReferenceData::Tip_AddEquipDamage(const CCompItemData* item) {
         AddDebugLine(KBasicString(u"(DEBUG)Durability now=") + EqNumber(item->GetEndurance()) +
                      KBasicString(u" TableMax=") + EqNumber(equip->nMaxDamage) + KBasicString(u" DynaMax=") +
                      EqNumber(item->GetMaxEndurance()));
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddEquipDamage")
 }
 
 namespace {
@@ -368,6 +390,7 @@ bool EqHasOtherDurability(const SITEMATTR* attr) {
 }  // namespace
 
 void KOrvanTipReferenceData::Tip_AddOtherDurability_SPLAYERITEM(const SPLAYERITEM& head) {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = EqItemAttr(head.GetItemID());
     if (!EqHasOtherDurability(attr)) return;
     const int32_t count = head.GetEndurance();
@@ -380,9 +403,11 @@ void KOrvanTipReferenceData::Tip_AddOtherDurability_SPLAYERITEM(const SPLAYERITE
     if (IsDebugOutputOn())
         AddDebugLine(KBasicString(u"(DEBUG)OtherDurability_2 now=") + EqNumber(count) + KBasicString(u" TableMax=") +
                      EqNumber(attr->wMaxOtherDurability));
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddOtherDurability_SPLAYERITEM")
 }
 
 void KOrvanTipReferenceData::Tip_AddOtherDurability(const CCompItemData* item) {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = EqItemAttr(item->GetItemID());
     if (!EqHasOtherDurability(attr)) return;
     const int32_t count = item->GetEndurance();
@@ -395,11 +420,13 @@ void KOrvanTipReferenceData::Tip_AddOtherDurability(const CCompItemData* item) {
     if (IsDebugOutputOn())
         AddDebugLine(KBasicString(u"(DEBUG)OtherDurability now=") + EqNumber(count) + KBasicString(u" TableMax=") +
                      EqNumber(attr->wMaxOtherDurability));
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddOtherDurability")
 }
 
 // ---- merge bonuses --------------------------------------------------------------------------------------------------
 
 int32_t KOrvanTipReferenceData::Tip_AddEquipMerge(const SPLAYERITEM& head, const SItemTipArgument* arg) {
+    K_GUARD_BEGIN
     if (!arg) return 0;
     const CCompItemData* item = arg->pItem;
     if (!item) {
@@ -452,20 +479,24 @@ int32_t KOrvanTipReferenceData::Tip_AddEquipMerge(const SPLAYERITEM& head, const
             if (mergeLine(entry->wMergeID, entry->wMergeValue) != 0) return -1;
     }
     return 0;
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddEquipMerge")
 }
 
 // ---- identification -------------------------------------------------------------------------------------------------
 
 void KOrvanTipReferenceData::Tip_AddEquipInfo(const SITEMATTR* attr) {
+    K_GUARD_BEGIN
     const bool weaponLike = attr->IsWeaponClass() || attr->IsEquipClass109To113();
     if (!(weaponLike || attr->IsArmourClass()) || !CSysFunctionManager::IsSwitchOn(FO_EQUIPIDENTIFYNPC)) return;
     if (weaponLike)
         AddNewLineTipString(19132u, EqC(TipColors::kWhite), 0, 0);
     else if (IsDebugOutputOn())
         AddDebugLine(KBasicString(u"(DEBUG)Non-Identify Item"));
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddEquipInfo")
 }
 
 void KOrvanTipReferenceData::Tip_AddEquipInfo(const CCompItemData* item) {
+    K_GUARD_BEGIN
     const bool debug = IsDebugOutputOn();
     if (debug) AddDebugLine(KBasicString(u"(DEBUG)IdentifyFlag=") + EqNumber(item->GetSPlayerItemIdentifyFlag()));
     const SITEMATTR* attr = EqItemAttr(item->GetItemID());
@@ -485,9 +516,11 @@ void KOrvanTipReferenceData::Tip_AddEquipInfo(const CCompItemData* item) {
         }
     }
     if (IsItemInfoMode()) AddEquipValueDebugLines(*item);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddEquipInfo")
 }
 
 void KOrvanTipReferenceData::AddEquipValueDebugLines(const CCompItemData& item) {
+    K_GUARD_BEGIN
     // The label and key of an additive number, empty without its row.
     auto token = [](int32_t type) {
         SAdditiveToken row;
@@ -520,4 +553,5 @@ void KOrvanTipReferenceData::AddEquipValueDebugLines(const CCompItemData& item) 
                      KBasicString(u"] Type=") + EqNumber(int32_t(entry->dwAttr)) + KBasicString(u" Value=") +
                      EqNumber(int32_t(entry->dwValue)) + token(int32_t(entry->dwAttr)));
     }
+    K_GUARD_END(u"KOrvanTipReferenceData::AddEquipValueDebugLines")
 }

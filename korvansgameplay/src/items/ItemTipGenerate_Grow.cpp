@@ -2,6 +2,8 @@
 // marks, experience, bonuses, talents, grown attack, defence, durability
 // and the grow information of the item-info mode).
 #include <algorithm>
+
+#include "core/KException.h"
 #include <cmath>
 
 #include "base/StringInfoManager.h"
@@ -43,6 +45,7 @@ const SGROWWEAPONDATA* GrGrow(const CCompItemData* item) {
 }  // namespace
 
 void KOrvanTipReferenceData::Tip_AddGrowWeapon_Stage(const CCompItemData* item) {
+    K_GUARD_BEGIN
     const SGROWWEAPONDATA* grow = GrGrow(item);
     if (!grow) return;
     AddNewLine();
@@ -70,9 +73,11 @@ void KOrvanTipReferenceData::Tip_AddGrowWeapon_Stage(const CCompItemData* item) 
         values.sprintf(u"%s%d=%d", parts, int32_t(grow->vecbyGrowValue[n - 1]), sum);
     }
     AddNewLineTipString(values, colour, 0, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddGrowWeapon_Stage")
 }
 
 void KOrvanTipReferenceData::Tip_AddGrowWeapon_ExpLine(const CCompItemData* item) {
+    K_GUARD_BEGIN
     const SGROWWEAPONDATA* grow = GrGrow(item);
     if (!grow || grow->byLev == 0) return;
     int64_t needed = kGrowExpAbove100;
@@ -80,9 +85,11 @@ void KOrvanTipReferenceData::Tip_AddGrowWeapon_ExpLine(const CCompItemData* item
         needed = CPlayerAttrManager::Exists() ? CPlayerAttrManager::Instance()->GetLevelExp(grow->byLev) : 0;
     AddNewLineTipString(GrText(13910) + GrNumber(grow->unExp) + KBasicString(u" / ") + GrNumber(needed),
                         TipColor(TipColors::kWhite), 0, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddGrowWeapon_ExpLine")
 }
 
 void KOrvanTipReferenceData::Tip_AddGrowWeapon_Attr(const CCompItemData* item) {
+    K_GUARD_BEGIN
     const SGROWWEAPONDATA* grow = GrGrow(item);
     if (!grow) return;
     int64_t values[5] = {};
@@ -95,9 +102,11 @@ void KOrvanTipReferenceData::Tip_AddGrowWeapon_Attr(const CCompItemData* item) {
         AddNewLineTipString(GrText(uint32_t(16795 + number)) + KBasicString(u" +") + GrNumber(value),
                             TipColor(TipColors::kGreen), 0, 0);
     }
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddGrowWeapon_Attr")
 }
 
 void KOrvanTipReferenceData::Tip_AddGrowWeapon_Talent(const CCompItemData* item) {
+    K_GUARD_BEGIN
     const SGROWWEAPONDATA* grow = GrGrow(item);
     if (!grow) return;
     CTalentManager* talents = CTalentManager::Exists() ? CTalentManager::Instance() : nullptr;
@@ -123,18 +132,22 @@ void KOrvanTipReferenceData::Tip_AddGrowWeapon_Talent(const CCompItemData* item)
         }
         AddNewLineTipString(talent->strName, kTipWidth, 0, TipColor(kGrowCrimson), 1, 0);
     }
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddGrowWeapon_Talent")
 }
 
 void KOrvanTipReferenceData::CalcGrowDamageRange(int32_t base, int32_t range, int32_t& minimum, int32_t& maximum) {
+    K_GUARD_BEGIN
     const double factor = double(0.001f);
     // In 64 bits and held to 32: a range value near the int32_t limit would
     // overflow 1000 - range, and a large product leaves the int32_t range.
     auto cut = [](double v) { return int32_t(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0)); };
     minimum = cut(double(1000 - int64_t(range)) * factor * double(base));
     maximum = cut(double(int64_t(range) + 1000) * factor * double(base));
+    K_GUARD_END(u"KOrvanTipReferenceData::CalcGrowDamageRange")
 }
 
 void KOrvanTipReferenceData::Tip_AddWeaponAttack_Grow(const SITEMATTR* attr, const CCompItemData* item) {
+    K_GUARD_BEGIN
     const SGROWWEAPONDATA* grow = GrGrow(item);
     if (!grow || !attr->IsWeaponClass() || !CItemManager::Exists()) return;
     const SEQUIPMENTATTR* equip = nullptr;
@@ -163,9 +176,11 @@ void KOrvanTipReferenceData::Tip_AddWeaponAttack_Grow(const SITEMATTR* attr, con
     CalcGrowDamageRange(grow->GetMagAtk(), magic, low, high);
     AddNewLineTipString(GrText(14357) + KBasicString(u" ") + GrNumber(low) + KBasicString(u" - ") + GrNumber(high),
                         white, 0, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddWeaponAttack_Grow")
 }
 
 void KOrvanTipReferenceData::Tip_AddEquipDefence_Grow(const SITEMATTR* attr, const CCompItemData* item) {
+    K_GUARD_BEGIN
     const SGROWWEAPONDATA* grow = GrGrow(item);
     if (!grow || !attr->IsEquipClass109To113() || !CItemManager::Exists()) return;
     const SEQUIPMENTATTR* equip = nullptr;
@@ -173,14 +188,18 @@ void KOrvanTipReferenceData::Tip_AddEquipDefence_Grow(const SITEMATTR* attr, con
     const KColor white = TipColor(TipColors::kWhite);
     AddNewLineTipString(GrText(14358) + KBasicString(u" ") + GrNumber(grow->GetPhyAtk()), white, 0, 0);
     AddNewLineTipString(GrText(14359) + KBasicString(u" ") + GrNumber(grow->GetMagAtk()), white, 0, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddEquipDefence_Grow")
 }
 
 void KOrvanTipReferenceData::Tip_AddEquipDamage_Grow(const CCompItemData* item) {
+    K_GUARD_BEGIN
     if (!GrGrow(item)) return;
     Tip_AddEquipDamage(item);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddEquipDamage_Grow")
 }
 
 void KOrvanTipReferenceData::Tip_AddGrowWeaponInfo(const CCompItemData* item) {
+    K_GUARD_BEGIN
     if (!IsItemInfoMode()) return;
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEGROWWEAPON)) {
         AddDebugLine(KBasicString(u"(DEBUG)FuncOption GrowWeapon OFF"));
@@ -213,4 +232,5 @@ void KOrvanTipReferenceData::Tip_AddGrowWeaponInfo(const CCompItemData* item) {
     for (int32_t i = 0; i < grow->vecoTalent_Rank.Count(); ++i)
         AddDebugLine(KBasicString(u"(Debug)vecoTalent_Rank[") + GrNumber(i) + KBasicString(u"]=") +
                      GrNumber(grow->vecoTalent_Rank[i]));
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddGrowWeaponInfo")
 }

@@ -24,6 +24,7 @@ bool UnpackLinkedItem(const SHyperLinkData& link, CCompItemData& item) {
 }  // namespace
 
 SItemTipArgument KOrvanTipReferenceData::LinkItemTipArgument(const SHyperLinkData& link, const CCompItemData* item) {
+    K_GUARD_BEGIN
     SItemTipArgument arg;
     arg.unTargetItemID = link.m_dwItemId;
     const KPlayerFace main = KPlayerFace::MainPlayer();
@@ -33,11 +34,14 @@ SItemTipArgument KOrvanTipReferenceData::LinkItemTipArgument(const SHyperLinkDat
     arg.nForgeNameFlag = link.m_strForgeName.Length();
     arg.nLowerLev = link.m_nLowerLevel;
     return arg;
+    K_GUARD_END(u"KOrvanTipReferenceData::LinkItemTipArgument")
 }
 
 uint16_t KOrvanTipReferenceData::LinkedItemMergeID(const SHyperLinkData& link) {
+    K_GUARD_BEGIN
     CCompItemData item;
     return UnpackLinkedItem(link, item) ? item.GetMergeID() : 0;
+    K_GUARD_END(u"KOrvanTipReferenceData::LinkedItemMergeID")
 }
 
 int32_t KOrvanTipReferenceData::GenerateLinkedItemTipData(const SHyperLinkData& link) {

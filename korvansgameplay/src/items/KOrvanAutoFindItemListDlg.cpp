@@ -36,11 +36,13 @@ KBasicString IconOf(uint32_t itemId) {
 void KOrvanAutoFindItemListDlg::class_PropertiesSetup() {}
 
 void KOrvanAutoFindItemListDlg::Destroy() {
+    K_GUARD_BEGIN
     m_vecItemPic.clear();  // children: the window base frees them
     m_pFoundItem = nullptr;
     m_pOwnerPic = nullptr;
     m_pbRefreshCheck = nullptr;
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanAutoFindItemListDlg::Destroy")
 }
 
 int32_t KOrvanAutoFindItemListDlg::ScrollRange(int32_t found) {
@@ -75,11 +77,14 @@ void KOrvanAutoFindItemListDlg::InitWindow() {
 }
 
 void KOrvanAutoFindItemListDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanAutoFindItemListDlg::RenderWindow")
 }
 
 void KOrvanAutoFindItemListDlg::EraseItemIconPic(KItemPicture* picture) {
+    K_GUARD_BEGIN
     if (!picture) return;
     picture->SetItemPic(KBasicString(u"NONE"), 0);
     picture->SetItemID(0);
@@ -87,17 +92,21 @@ void KOrvanAutoFindItemListDlg::EraseItemIconPic(KItemPicture* picture) {
     picture->SetShowMouseHover(0);
     picture->ShowWindow(eShow_Hide, 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanAutoFindItemListDlg::EraseItemIconPic")
 }
 
 void KOrvanAutoFindItemListDlg::ClearItemIconPic() {
+    K_GUARD_BEGIN
     for (KItemPicture* picture : m_vecItemPic) EraseItemIconPic(picture);
     m_nWidth = 0;
     m_nHeight = 0;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanAutoFindItemListDlg::ClearItemIconPic")
 }
 
 void KOrvanAutoFindItemListDlg::SetAutoFindItemList(const std::vector<SAutoFindItem*>* entries, int32_t count,
                                                     KItemPicture* owner, int32_t* refreshCheck) {
+    K_GUARD_BEGIN
     m_pFoundItem = entries;
     m_nFoundCount = count;
     m_pOwnerPic = owner;
@@ -107,6 +116,7 @@ void KOrvanAutoFindItemListDlg::SetAutoFindItemList(const std::vector<SAutoFindI
         m_pScrollBar->SetRange(ScrollRange(count));
         m_pScrollBar->SetPosition(0);
     }
+    K_GUARD_END(u"KOrvanAutoFindItemListDlg::SetAutoFindItemList")
 }
 
 void KOrvanAutoFindItemListDlg::UpdateAutoFindItemList() {
@@ -164,12 +174,14 @@ void KOrvanAutoFindItemListDlg::UpdateAutoFindItemList() {
 }
 
 void KOrvanAutoFindItemListDlg::CloseList() {
+    K_GUARD_BEGIN
     ClearItemIconPic();
     m_pFoundItem = nullptr;
     m_pOwnerPic = nullptr;
     m_pbRefreshCheck = nullptr;
     m_nFoundCount = 0;
     ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanAutoFindItemListDlg::CloseList")
 }
 
 int KOrvanAutoFindItemListDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -202,12 +214,15 @@ int KOrvanAutoFindItemListDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 int KOrvanAutoFindItemListDlg::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     if (KDialogBase::MouseCursorInWindow(ox, oy, px, py)) return 1;
     if (!m_bKeepOpen && !IsHidden()) CloseList();
     return 0;
+    K_GUARD_END(u"KOrvanAutoFindItemListDlg::MouseCursorInWindow")
 }
 
 int KOrvanAutoFindItemListDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         UpdateAutoFindItemList();
@@ -216,21 +231,26 @@ int KOrvanAutoFindItemListDlg::OnShowWindow(int32_t shown) {
         ClearItemIconPic();
     }
     return result;
+    K_GUARD_END(u"KOrvanAutoFindItemListDlg::OnShowWindow")
 }
 
 int KOrvanAutoFindItemListDlg::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     const int32_t range = ScrollRange(m_nFoundCount);
     if (delta < 0 && m_nScrollPos < range) ++m_nScrollPos;
     else if (delta > 0 && m_nScrollPos > 0) --m_nScrollPos;
     if (m_pScrollBar) m_pScrollBar->SetPosition(m_nScrollPos);
     UpdateAutoFindItemList();
     return 1;
+    K_GUARD_END(u"KOrvanAutoFindItemListDlg::OnMouseWheel")
 }
 
 void KOrvanAutoFindItemListDlg::OnScrollBarNotify(int32_t position, KWindowBase*) {
+    K_GUARD_BEGIN
     const int32_t range = ScrollRange(m_nFoundCount);
     m_nScrollPos = position < 0 ? 0 : position > range ? range : position;
     UpdateAutoFindItemList();
+    K_GUARD_END(u"KOrvanAutoFindItemListDlg::OnScrollBarNotify")
 }
 
 int KOrvanAutoFindItemListDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,

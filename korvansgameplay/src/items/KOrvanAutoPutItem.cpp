@@ -68,16 +68,20 @@ void KOrvanAutoPutItem::class_PropertiesSetup() {
 }
 
 void KOrvanAutoPutItem::Init() {
+    K_GUARD_BEGIN
     KWindowBase::Init();
     if (m_vecFoundItem.empty())
         for (int32_t i = 0; i < kMaxFound; ++i) m_vecFoundItem.push_back(new SAutoFindItem);
+    K_GUARD_END(u"KOrvanAutoPutItem::Init")
 }
 
 void KOrvanAutoPutItem::Destroy() {
+    K_GUARD_BEGIN
     for (SAutoFindItem* entry : m_vecFoundItem) delete entry;
     m_vecFoundItem.clear();
     m_nFoundCount = 0;
     KWindowBase::Destroy();
+    K_GUARD_END(u"KOrvanAutoPutItem::Destroy")
 }
 
 void KOrvanAutoPutItem::InitWindow() {
@@ -121,40 +125,50 @@ int KOrvanAutoPutItem::XMLSetProperties(TiXmlElement* element) {
 }
 
 void KOrvanAutoPutItem::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KWindowBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanAutoPutItem::RenderWindow")
 }
 
 bool KOrvanAutoPutItem::PictureHoldsItem() const { return m_pItemPic && m_pItemPic->m_dwItemId != 0; }
 
 void KOrvanAutoPutItem::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     KWindowBase::TickWindow(viewport, elapsed);
     if (!m_bRefreshCheck) return;
     EnableCheckBoxUnchecked(PictureHoldsItem() ? 1 : 0);
     m_bRefreshCheck = 0;
+    K_GUARD_END(u"KOrvanAutoPutItem::TickWindow")
 }
 
 void KOrvanAutoPutItem::OnLeaveWindow() {
+    K_GUARD_BEGIN
     KWindowBase::OnLeaveWindow();
     if (KOrvanAutoFindItemListDlg* list = AutoPutItems::List())
         if (!list->IsHidden()) list->m_bKeepOpen = 0;
+    K_GUARD_END(u"KOrvanAutoPutItem::OnLeaveWindow")
 }
 
 int KOrvanAutoPutItem::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KWindowBase::OnShowWindow(shown);
     if (shown) ClearTheAutoFindItemList();
     else ClearData();
     return result;
+    K_GUARD_END(u"KOrvanAutoPutItem::OnShowWindow")
 }
 
 // ---- finding and putting ----
 
 void KOrvanAutoPutItem::ClearTheAutoFindItemList() {
+    K_GUARD_BEGIN
     for (SAutoFindItem* entry : m_vecFoundItem) {
         entry->unItemID = 0;
         entry->nCount = 0;
         entry->vecIndex.Resize(0);
     }
+    K_GUARD_END(u"KOrvanAutoPutItem::ClearTheAutoFindItemList")
 }
 
 void KOrvanAutoPutItem::UpdateAutoFindItemList() {
@@ -192,32 +206,39 @@ void KOrvanAutoPutItem::UpdateAutoFindItemList() {
 }
 
 void KOrvanAutoPutItem::PutEntry(KItemPicture* picture, const SAutoFindItem& entry, int32_t count) {
+    K_GUARD_BEGIN
     if (!picture) return;
     picture->SetItemPic(AutoPutItems::IconOf(entry.unItemID), IconCount(count));
     picture->SetItemID(entry.unItemID);
     const int32_t last = entry.vecIndex.Count() > 0 ? entry.vecIndex[entry.vecIndex.Count() - 1] : -1;
     picture->SetItemIndex(last);
     picture->ShowWindow(eShow_Display, 0);
+    K_GUARD_END(u"KOrvanAutoPutItem::PutEntry")
 }
 
 void KOrvanAutoPutItem::EraseItemIconPic(KItemPicture* picture) {
+    K_GUARD_BEGIN
     if (!picture) return;
     picture->SetItemPic(KBasicString(u"NONE"), 0);
     picture->SetItemID(0);
     picture->SetItemIndex(-1);
     picture->SetShowMouseHover(0);
     picture->ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanAutoPutItem::EraseItemIconPic")
 }
 
 void KOrvanAutoPutItem::EnableCheckBox(int32_t enable) {
+    K_GUARD_BEGIN
     if (!m_pCheckBox) return;
     m_pCheckBox->SetEnable(enable);
     m_pCheckBox->SetButtonDefaultState(enable ? 0 : 2);
     m_pCheckBox->SetStaticText(enable ? AutoPutItems::kCaptionWhite : AutoPutItems::kCaptionGrey, 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanAutoPutItem::EnableCheckBox")
 }
 
 void KOrvanAutoPutItem::ClearData() {
+    K_GUARD_BEGIN
     ClearTheAutoFindItemList();
     m_nFoundCount = 0;
     EraseItemIconPic(m_pItemPic);
@@ -225,14 +246,17 @@ void KOrvanAutoPutItem::ClearData() {
     // A box cleared after the work started (its box disabled) is not left
     // ticked either.
     EnableCheckBoxUnchecked(0);
+    K_GUARD_END(u"KOrvanAutoPutItem::ClearData")
 }
 
 void KOrvanAutoPutItem::EnableCheckBoxUnchecked(int32_t enable) {
+    K_GUARD_BEGIN
     if (m_pCheckBox) {
         EnableCheckBox(1);
         m_pCheckBox->SetCheck(0);
     }
     EnableCheckBox(enable);
+    K_GUARD_END(u"KOrvanAutoPutItem::EnableCheckBoxUnchecked")
 }
 
 void KOrvanAutoPutItem::AutoPutFirstItem() {
@@ -279,13 +303,17 @@ void KOrvanAutoPutItem::AutoPutSelectItemByItemID(const uint32_t* itemId, int32_
 }
 
 void KOrvanAutoPutItem::GetTheSelectItemIDAndIndex(uint32_t& itemId, uint8_t& index) const {
+    K_GUARD_BEGIN
     itemId = m_pItemPic ? m_pItemPic->m_dwItemId : 0;
     index = m_pItemPic ? uint8_t(m_pItemPic->m_nIndex & 0xFF) : 0;
+    K_GUARD_END(u"KOrvanAutoPutItem::GetTheSelectItemIDAndIndex")
 }
 
 uint16_t KOrvanAutoPutItem::IconCount(int32_t total) {
+    K_GUARD_BEGIN
     if (total <= 0) return 0;
     return total > 0xFFFF ? uint16_t(0xFFFF) : uint16_t(total);
+    K_GUARD_END(u"KOrvanAutoPutItem::IconCount")
 }
 
 int32_t KOrvanAutoPutItem::ListWidth(int32_t found) {

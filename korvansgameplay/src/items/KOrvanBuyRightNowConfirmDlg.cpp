@@ -24,8 +24,10 @@ IMPLEMENT_KRUNTIME_CLASS(KOrvanGiftPackDlg, KDialogBase, 0)
 void KOrvanBuyRightNowConfirmDlg::class_PropertiesSetup() {}
 
 KOrvanBuyRightNowConfirmDlg* KOrvanBuyRightNowConfirmDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanBuyRightNowConfirmDlg>(kKind);
+    K_GUARD_END(u"KOrvanBuyRightNowConfirmDlg::Find")
 }
 
 void KOrvanBuyRightNowConfirmDlg::InitWindow() {
@@ -60,9 +62,11 @@ void KOrvanBuyRightNowConfirmDlg::Ask(KIBStuffListLine_CN* line, const KBasicStr
 }
 
 void KOrvanBuyRightNowConfirmDlg::Close() {
+    K_GUARD_BEGIN
     ShowWindow(eShow_Unlock, 0);
     // Not shown as a lock dialog (no lock to end): hidden all the same.
     if (!IsHidden()) ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanBuyRightNowConfirmDlg::Close")
 }
 
 void KOrvanBuyRightNowConfirmDlg::Confirm(int32_t gift) {
@@ -77,22 +81,28 @@ void KOrvanBuyRightNowConfirmDlg::Confirm(int32_t gift) {
     K_GUARD_END(u"KOrvanBuyRightNowConfirmDlg::Confirm")
 }
 
-void KOrvanBuyRightNowConfirmDlg::OnYes() { Confirm(0); }
+void KOrvanBuyRightNowConfirmDlg::OnYes() { K_GUARD_BEGIN Confirm(0);  K_GUARD_END(u"KOrvanBuyRightNowConfirmDlg::OnYes") }
 
 void KOrvanBuyRightNowConfirmDlg::OnGiveGift() {
+    K_GUARD_BEGIN
     // A disabled gift button gives nothing.
     if (m_pGiftButton && m_pGiftButton->m_nButtonState == 2) return;
     Confirm(1);
+    K_GUARD_END(u"KOrvanBuyRightNowConfirmDlg::OnGiveGift")
 }
 
 void KOrvanBuyRightNowConfirmDlg::OnExit() {
+    K_GUARD_BEGIN
     Close();
     OnCancel();
+    K_GUARD_END(u"KOrvanBuyRightNowConfirmDlg::OnExit")
 }
 
 void KOrvanBuyRightNowConfirmDlg::OnCancel() {
+    K_GUARD_BEGIN
     m_bGiveGift = 0;
     ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanBuyRightNowConfirmDlg::OnCancel")
 }
 
 void KOrvanBuyRightNowConfirmDlg::Forget(KIBStuffListLine_CN* line) {
@@ -100,7 +110,9 @@ void KOrvanBuyRightNowConfirmDlg::Forget(KIBStuffListLine_CN* line) {
 }
 
 void KOrvanBuyRightNowConfirmDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (!m_strText.IsEmpty()) out.PushBack(m_strText);
+    K_GUARD_END(u"KOrvanBuyRightNowConfirmDlg::GetDrawnTexts")
 }
 
 // ---- the gift pack ---------------------------------------------------------------------
@@ -108,8 +120,10 @@ void KOrvanBuyRightNowConfirmDlg::GetDrawnTexts(KVector<KBasicString>& out) {
 void KOrvanGiftPackDlg::class_PropertiesSetup() {}
 
 KOrvanGiftPackDlg* KOrvanGiftPackDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanGiftPackDlg>(kKind);
+    K_GUARD_END(u"KOrvanGiftPackDlg::Find")
 }
 
 void KOrvanGiftPackDlg::Destroy() {
@@ -191,7 +205,9 @@ void KOrvanGiftPackDlg::OnOpenGiftPack() {
 }
 
 void KOrvanGiftPackDlg::CloseNpcView() {
+    K_GUARD_BEGIN
     if (const KPlayerFace player = KPlayerFace::MainPlayer()) player.ToggleNpcFuncView(2, 73, 0);
+    K_GUARD_END(u"KOrvanGiftPackDlg::CloseNpcView")
 }
 
 int KOrvanGiftPackDlg::OnShowWindow(int32_t shown) {
@@ -210,8 +226,10 @@ int KOrvanGiftPackDlg::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanGiftPackDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
     CloseNpcView();
+    K_GUARD_END(u"KOrvanGiftPackDlg::OnCancel")
 }
 
 int KOrvanGiftPackDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,

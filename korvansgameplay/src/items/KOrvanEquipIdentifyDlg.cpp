@@ -100,8 +100,10 @@ KOrvanEquipIdentifyDlg::KOrvanEquipIdentifyDlg() : m_pTip(std::make_unique<KOrva
 KOrvanEquipIdentifyDlg::~KOrvanEquipIdentifyDlg() = default;
 
 void KOrvanEquipIdentifyDlg::Init() {
+    K_GUARD_BEGIN
     KDialogBase::Init();
     m_oEquipDrag.Clear();
+    K_GUARD_END(u"KOrvanEquipIdentifyDlg::Init")
 }
 
 void KOrvanEquipIdentifyDlg::InitWindow() {
@@ -153,19 +155,23 @@ void KOrvanEquipIdentifyDlg::InitWindow() {
 }
 
 const CCompItemData* KOrvanEquipIdentifyDlg::EquipInstance() const {
+    K_GUARD_BEGIN
     if (m_oOriginEquip.unItemID == 0) return nullptr;
     if (SwitchOn(FO_ENABLEMERGEIDENTIFYFROMEQUIPED) && m_oEquipDrag.m_wSourceKind == 2) {
         const CCompItemData* worn = WornItemAt(m_oOriginEquip.byIndex);
         return worn && worn->GetItemID() == m_oOriginEquip.unItemID ? worn : nullptr;
     }
     return BackpackItemAt(m_oOriginEquip.unItemID, m_oOriginEquip.byIndex);
+    K_GUARD_END(u"KOrvanEquipIdentifyDlg::EquipInstance")
 }
 
 int32_t KOrvanEquipIdentifyDlg::CardLevel() const {
+    K_GUARD_BEGIN
     const SITEMATTR* card = IdentifyItem(m_oIdentifyQualityCard.unItemID);
     if (!card || card->wClassify != kCardClass) return 0;
     const int32_t level = card->GetArgument(0);
     return level >= 1 && level <= 3 ? level : 0;
+    K_GUARD_END(u"KOrvanEquipIdentifyDlg::CardLevel")
 }
 
 // ---- putting items in ----
@@ -359,6 +365,7 @@ int KOrvanEquipIdentifyDlg::AskDragDock(SDragData* data, KPoint* dock) {
 // ---- state ----
 
 void KOrvanEquipIdentifyDlg::UpdateBtnState() {
+    K_GUARD_BEGIN
     if (m_pAgreeButton) {
         m_pAgreeButton->SetButtonDefaultState(0);
         const CCompItemData* equip = EquipInstance();
@@ -371,9 +378,11 @@ void KOrvanEquipIdentifyDlg::UpdateBtnState() {
     SetButton(m_pButton1, running ? 2 : 0);
     SetButton(m_pButton3, running ? 2 : 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanEquipIdentifyDlg::UpdateBtnState")
 }
 
 void KOrvanEquipIdentifyDlg::UpdateEquipIcon() {
+    K_GUARD_BEGIN
     if (!m_pEquipIcon) return;
     if (m_oOriginEquip.unItemID == 0) {
         m_pEquipIcon->SetItemID(0);
@@ -400,9 +409,11 @@ void KOrvanEquipIdentifyDlg::UpdateEquipIcon() {
     m_pEquipIcon->SetItemID(attr->unItemID);
     m_pEquipIcon->ShowWindow(eShow_Show, 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanEquipIdentifyDlg::UpdateEquipIcon")
 }
 
 void KOrvanEquipIdentifyDlg::UpdateIdentifyQualityCardIcon() {
+    K_GUARD_BEGIN
     if (!m_pCardIcon) return;
     if (SwitchOn(FO_ENABLEAUTOPUTIBITEM)) {
         m_pCardIcon->ShowWindow(eShow_Hide, 0);
@@ -429,15 +440,19 @@ void KOrvanEquipIdentifyDlg::UpdateIdentifyQualityCardIcon() {
     }
     UpdateTriggerTip();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanEquipIdentifyDlg::UpdateIdentifyQualityCardIcon")
 }
 
 void KOrvanEquipIdentifyDlg::UpdateTriggerTip() {
+    K_GUARD_BEGIN
     if (!m_pGuideButton || SwitchOn(FO_ENABLEAUTOPUTIBITEM)) return;
     const bool cardShown = m_pCardIcon && m_pCardIcon->IsVisible();
     m_pGuideButton->ShowWindow(cardShown ? eShow_Hide : eShow_Show, 0);
+    K_GUARD_END(u"KOrvanEquipIdentifyDlg::UpdateTriggerTip")
 }
 
 void KOrvanEquipIdentifyDlg::UpdateAutoPutItem() {
+    K_GUARD_BEGIN
     if (!m_pAutoPut || !SwitchOn(FO_ENABLEAUTOPUTIBITEM)) return;
     if (m_oOriginEquip.unItemID == 0) {
         m_pAutoPut->ClearData();
@@ -447,6 +462,7 @@ void KOrvanEquipIdentifyDlg::UpdateAutoPutItem() {
     m_pAutoPut->m_bActive = 1;
     m_pAutoPut->UpdateAutoFindItemList();
     m_pAutoPut->AutoPutFirstItem();
+    K_GUARD_END(u"KOrvanEquipIdentifyDlg::UpdateAutoPutItem")
 }
 
 void KOrvanEquipIdentifyDlg::UpdateRenderString() {
@@ -488,10 +504,12 @@ void KOrvanEquipIdentifyDlg::UpdateRenderString() {
 }
 
 void KOrvanEquipIdentifyDlg::UpdateTitle() {
+    K_GUARD_BEGIN
     KOrvanNpcMenuDlg* menu =
         KWindowManager::Find<KOrvanNpcMenuDlg>(KOrvanNpcMenuDlg::kKind);
     KPawnBase* npc = menu ? menu->GetTalkNpcPawn() : nullptr;
     if (npc) SetStaticText(npc->m_strNickName, 0);
+    K_GUARD_END(u"KOrvanEquipIdentifyDlg::UpdateTitle")
 }
 
 // ---- agreeing and the result ----
@@ -520,6 +538,7 @@ void KOrvanEquipIdentifyDlg::OnAgree() {
 }
 
 void KOrvanEquipIdentifyDlg::SendCommitBDL() {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return;
     SEquipIdentifyRequest request;
@@ -532,9 +551,11 @@ void KOrvanEquipIdentifyDlg::SendCommitBDL() {
     request.arrItem[2].bySlot = m_oIdentifyQualityCard.byIndex;
     request.arrItem[2].dwItemID = m_oIdentifyQualityCard.unItemID;
     main.C2SEquipIdentifyCommit(request);
+    K_GUARD_END(u"KOrvanEquipIdentifyDlg::SendCommitBDL")
 }
 
 void KOrvanEquipIdentifyDlg::ShowResponseMessage(int32_t result) {
+    K_GUARD_BEGIN
     switch (result) {
     case 0: {
         const SITEMATTR* attr = IdentifyItem(m_oOriginEquip.unItemID);
@@ -548,9 +569,11 @@ void KOrvanEquipIdentifyDlg::ShowResponseMessage(int32_t result) {
             CLogManager::Instance()->LogMessage(LOG_DEBUG, 13, u"KOrvanEquipIdentifyDlg::ShowResponseMessage eResult\n");
         break;
     }
+    K_GUARD_END(u"KOrvanEquipIdentifyDlg::ShowResponseMessage")
 }
 
 void KOrvanEquipIdentifyDlg::ClearData4Response(int32_t keep) {
+    K_GUARD_BEGIN
     if (keep == 1)
         ClearStepData();
     else
@@ -560,9 +583,11 @@ void KOrvanEquipIdentifyDlg::ClearData4Response(int32_t keep) {
     UpdateIdentifyQualityCardIcon();
     UpdateRenderString();
     UpdateBtnState();
+    K_GUARD_END(u"KOrvanEquipIdentifyDlg::ClearData4Response")
 }
 
 void KOrvanEquipIdentifyDlg::ClearStepData() {
+    K_GUARD_BEGIN
     KOrvanBackpackMainDlg* backpack = IdentifyBackpack();
     if (!backpack) return;
     backpack->ClearDragCount();
@@ -574,9 +599,11 @@ void KOrvanEquipIdentifyDlg::ClearStepData() {
         m_pTimeBar->m_bRunning = 0;
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanEquipIdentifyDlg::ClearStepData")
 }
 
 void KOrvanEquipIdentifyDlg::ClearData() {
+    K_GUARD_BEGIN
     if (m_pAutoPut && SwitchOn(FO_ENABLEAUTOPUTIBITEM)) m_pAutoPut->ClearData();
     m_oEquipDrag.Clear();
     m_oOriginEquip = SItemRef{};
@@ -586,6 +613,7 @@ void KOrvanEquipIdentifyDlg::ClearData() {
         m_pTimeBar->m_bRunning = 0;
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanEquipIdentifyDlg::ClearData")
 }
 
 // ---- opening and closing ----

@@ -47,31 +47,41 @@ float InputTextWidth(const KBasicString& text, int32_t size) {
 // ---- look-ups ----
 
 KOrvanBackpackMainDlg* KOrvanInputItemBaseDlg::Backpack() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(kBackpackKind);
+    K_GUARD_END(u"KOrvanInputItemBaseDlg::Backpack")
 }
 
 void KOrvanInputItemBaseDlg::RestartBackpackIBGuideTime() {
+    K_GUARD_BEGIN
     if (KOrvanBackpackMainDlg* backpack = Backpack()) backpack->EnableSeparateIBGuideTime();
+    K_GUARD_END(u"KOrvanInputItemBaseDlg::RestartBackpackIBGuideTime")
 }
 
 const CCompItemData* KOrvanInputItemBaseDlg::BackpackItem(int32_t backpackIndex) {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     CCompItemData* head = nullptr;
     if (!main || main.GetItemAreaMain()->GetItemByIdx(backpackIndex, head) != CItemAreaMain::kFound) return nullptr;
     return head;
+    K_GUARD_END(u"KOrvanInputItemBaseDlg::BackpackItem")
 }
 
 const CCompItemData* KOrvanInputItemBaseDlg::BackpackItem(uint32_t itemId, int32_t backpackIndex) {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     CCompItemData* head = nullptr;
     if (!main || main.GetItemAreaMain()->GetItemByIDIndex(itemId, backpackIndex, head) != CItemAreaMain::kFound)
         return nullptr;
     return head;
+    K_GUARD_END(u"KOrvanInputItemBaseDlg::BackpackItem")
 }
 
 void KOrvanInputItemBaseDlg::DebugLine(const char16_t* text) {
+    K_GUARD_BEGIN
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+    K_GUARD_END(u"KOrvanInputItemBaseDlg::DebugLine")
 }
 
 // ---- building ----
@@ -121,10 +131,12 @@ void KOrvanInputItemBaseDlg::InitWindow(int32_t count) {
 // ---- slots ----
 
 void KOrvanInputItemBaseDlg::EmptySlot(int32_t slot) {
+    K_GUARD_BEGIN
     if (slot < 0 || slot >= GetSlotCount()) return;
     m_vecSlots[size_t(slot)] = SInputItemSlot{};
     m_vecSlotWindows[size_t(slot)]->SetItemID(0);
     m_vecSlotWindows[size_t(slot)]->m_wSourceIndex = 0;
+    K_GUARD_END(u"KOrvanInputItemBaseDlg::EmptySlot")
 }
 
 void KOrvanInputItemBaseDlg::DirectSetItemData(uint32_t recordWord, uint32_t itemId, int32_t slot) {
@@ -142,11 +154,13 @@ void KOrvanInputItemBaseDlg::DirectSetItemData(uint32_t recordWord, uint32_t ite
 }
 
 int32_t KOrvanInputItemBaseDlg::FindMyItemData(uint32_t itemId, int32_t backpackIndex) const {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < GetSlotCount(); ++i) {
         const SInputItemSlot& record = m_vecSlots[size_t(i)];
         if (record.unItemID == itemId && record.byBackpackIndex == backpackIndex) return i;
     }
     return -1;
+    K_GUARD_END(u"KOrvanInputItemBaseDlg::FindMyItemData")
 }
 
 void KOrvanInputItemBaseDlg::ClearData() {
@@ -158,17 +172,21 @@ void KOrvanInputItemBaseDlg::ClearData() {
 }
 
 int32_t KOrvanInputItemBaseDlg::GetItemDockIndexByDBCLick() {
+    K_GUARD_BEGIN
     if (m_vecSlots.empty()) return -1;
     for (int32_t i = 0; i < GetSlotCount(); ++i)
         if (m_vecSlots[size_t(i)].unItemID == 0) return i;
     return 0;
+    K_GUARD_END(u"KOrvanInputItemBaseDlg::GetItemDockIndexByDBCLick")
 }
 
 void KOrvanInputItemBaseDlg::UpdateButtonState() {
+    K_GUARD_BEGIN
     if (!m_pOKButton) return;
     bool any = false;
     for (const SInputItemSlot& record : m_vecSlots) any = any || record.unItemID != 0;
     m_pOKButton->SetButtonDefaultState(any ? 0 : 2);
+    K_GUARD_END(u"KOrvanInputItemBaseDlg::UpdateButtonState")
 }
 
 void KOrvanInputItemBaseDlg::OnSelectItem(int32_t slot, const SInputItemSlot& record) {
@@ -188,6 +206,7 @@ void KOrvanInputItemBaseDlg::OnSelectItem(int32_t slot, const SInputItemSlot& re
 }
 
 int32_t KOrvanInputItemBaseDlg::SlotUnderCursor() const {
+    K_GUARD_BEGIN
     const KPoint cursor = CInputManager::Exists() ? CInputManager::Instance()->m_ptCursor : KPoint{-1, -1};
     for (int32_t i = 0; i < GetSlotCount(); ++i) {
         const KItemPicture* slot = m_vecSlotWindows[size_t(i)];
@@ -197,6 +216,7 @@ int32_t KOrvanInputItemBaseDlg::SlotUnderCursor() const {
             return i;
     }
     return -1;
+    K_GUARD_END(u"KOrvanInputItemBaseDlg::SlotUnderCursor")
 }
 
 // ---- drop, count, take out ----
@@ -239,7 +259,9 @@ int KOrvanInputItemBaseDlg::OnDrop(SDragData* data) {
 }
 
 void KOrvanInputItemBaseDlg::ProcessIncorrectItem(SDragData*) {
+    K_GUARD_BEGIN
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kIncorrectItemMessage);
+    K_GUARD_END(u"KOrvanInputItemBaseDlg::ProcessIncorrectItem")
 }
 
 void KOrvanInputItemBaseDlg::OnItemDockByDBCLick(SDragData* data) {
@@ -286,8 +308,10 @@ void KOrvanInputItemBaseDlg::UsingCalcCount2Give(int32_t backpackIndex) {
 }
 
 void KOrvanInputItemBaseDlg::OnTakeCountCallback(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     if (!owner || !data || size < int32_t(sizeof(SPopupCallbackData))) return;
     static_cast<KOrvanInputItemBaseDlg*>(owner)->OnTakeCount(static_cast<const SPopupCallbackData*>(data), size);
+    K_GUARD_END(u"KOrvanInputItemBaseDlg::OnTakeCountCallback")
 }
 
 void KOrvanInputItemBaseDlg::OnTakeCount(const SPopupCallbackData* data, int32_t size) {
@@ -437,6 +461,7 @@ void KOrvanInputItemBaseDlg::UpdateItemIcons() {
 }
 
 int32_t KOrvanInputItemBaseDlg::TipGenerate(int32_t slot, KFormattedTextData& tip) {
+    K_GUARD_BEGIN
     if (slot < 0 || slot >= GetSlotCount()) return 0;
     const SInputItemSlot& record = m_vecSlots[size_t(slot)];
     const CCompItemData* item = BackpackItem(record.unItemID, record.byBackpackIndex);
@@ -449,6 +474,7 @@ int32_t KOrvanInputItemBaseDlg::TipGenerate(int32_t slot, KFormattedTextData& ti
     arg.pItem = item;
     if (KPlayerFace::MainPlayer()) arg.unOwnerID = uint32_t(KPlayerFace::MainPlayer().GetObjectId());
     return KOrvanTipReferenceData::AsTipBuilder(tip).GenerateItemTipData(item->Head(), &arg, nullptr) == 0 ? 1 : 0;
+    K_GUARD_END(u"KOrvanInputItemBaseDlg::TipGenerate")
 }
 
 int KOrvanInputItemBaseDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
@@ -511,11 +537,13 @@ int KOrvanInputItemBaseDlg::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanInputItemBaseDlg::CallOwner(int32_t result) {
+    K_GUARD_BEGIN
     if (!m_pCallbackOwner || !m_pfnCallback) return;
     SInputItemCallbackData data;
     data.nResult = result;
     data.pSlots = &m_vecSlots;
     m_pfnCallback(m_pCallbackOwner, &data, int32_t(sizeof(data)));
+    K_GUARD_END(u"KOrvanInputItemBaseDlg::CallOwner")
 }
 
 void KOrvanInputItemBaseDlg::OnOK() {
@@ -536,6 +564,7 @@ void KOrvanInputItemBaseDlg::OnCancel() {
 // ---- drawing ----
 
 void KOrvanInputItemBaseDlg::RenderItemBackPic(const KPoint& origin) {
+    K_GUARD_BEGIN
     if (!m_pSlotAnchor || !m_pSlotAnchor->m_pSpellTile) return;
     const KColor color{GetAlphaLevel(0), 255, 255, 255};
     const float aw = float(m_pSlotAnchor->m_nWidth), ah = float(m_pSlotAnchor->m_nHeight);
@@ -544,6 +573,7 @@ void KOrvanInputItemBaseDlg::RenderItemBackPic(const KPoint& origin) {
         const float y = float(origin.y + slot->m_nY) - (ah - float(slot->m_nHeight)) / 2.0f;
         m_pSlotAnchor->m_pSpellTile->DrawSpellTile(x, y, aw, ah, 1.0f, 1.0f, 0, color, 1, -1, 1);
     }
+    K_GUARD_END(u"KOrvanInputItemBaseDlg::RenderItemBackPic")
 }
 
 void KOrvanInputItemBaseDlg::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -141,16 +141,21 @@ int32_t ManufactGuideKind(int32_t flag) {
 }  // namespace
 
 int32_t KOrvanItemManufactDlg::MaxLifeSkillLev() {
+    K_GUARD_BEGIN
     return std::clamp(CSysFunctionManager::SwitchValue(FO_MAXPLAYERLIFESKILLLEV), 0, 255);
+    K_GUARD_END(u"KOrvanItemManufactDlg::MaxLifeSkillLev")
 }
 
 void KOrvanItemManufactDlg::Destroy() {
+    K_GUARD_BEGIN
     for (SManufactFlowPath& path : m_aFlowPath) path = SManufactFlowPath{};
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanItemManufactDlg::Destroy")
 }
 
 // Children by position; the first missing one ends the binding.
 void KOrvanItemManufactDlg::BindChildren() {
+    K_GUARD_BEGIN
     if (!(m_pGuideButton = dynamic_cast<KButtonBase*>(ChildAt(0)))) return;
     // The item-mall guide: a click sends 58 with the guide kind (6; the
     // texts' refresh sets the kind of the life skill).
@@ -174,9 +179,11 @@ void KOrvanItemManufactDlg::BindChildren() {
     if (!(m_pTitleLabel = ChildAt(46))) return;
     if (!(m_pKindLabel = ChildAt(47))) return;
     m_pAutoPut = dynamic_cast<KOrvanAutoPutItem*>(ChildAt(48));
+    K_GUARD_END(u"KOrvanItemManufactDlg::BindChildren")
 }
 
 void KOrvanItemManufactDlg::PrepareChildren() {
+    K_GUARD_BEGIN
     if (m_pGuideButton) m_pGuideButton->ShowWindow(eShow_Hide, 0);
     // With automatic placement the widget's own guide takes over: the
     // window's stays hidden and sends nothing.
@@ -204,10 +211,13 @@ void KOrvanItemManufactDlg::PrepareChildren() {
         for (int32_t j = 0; j < kMaterials && kManufactPaths[k].names[j]; ++j)
             path.vecPath.push_back(SFlowPathPic{KBasicString(kManufactPaths[k].names[j]), kManufactPaths[k].px[j], kPathY});
     }
+    K_GUARD_END(u"KOrvanItemManufactDlg::PrepareChildren")
 }
 
 const KOrvanItemManufactDlg::SManufactFlowPath* KOrvanItemManufactDlg::FlowPath(int32_t count) const {
+    K_GUARD_BEGIN
     return count >= 1 && count <= kMaterials ? &m_aFlowPath[count - 1] : nullptr;
+    K_GUARD_END(u"KOrvanItemManufactDlg::FlowPath")
 }
 
 // ---- opening ----
@@ -348,14 +358,17 @@ void KOrvanItemManufactDlg::UpdateLifeSkillLev(int32_t level) {
 }
 
 void KOrvanItemManufactDlg::RefuseLifeSkillLev(int32_t level) {
+    K_GUARD_BEGIN
     KBasicString line;
     line.sprintf(u"Debug：UpdateLifeSkillLev() nLifeSkillLev=%d", level);
     MD::Debug(line);
+    K_GUARD_END(u"KOrvanItemManufactDlg::RefuseLifeSkillLev")
 }
 
 // ---- formulas ----
 
 int32_t KOrvanItemManufactDlg::FormulaCount() const {
+    K_GUARD_BEGIN
     if (m_eManufactType == 3) {
         const KPlayerFace main = KPlayerFace::MainPlayer();
         if (!main) return -1;
@@ -364,6 +377,7 @@ int32_t KOrvanItemManufactDlg::FormulaCount() const {
         return -1;
     }
     return ManufactFormulas() ? ManufactFormulas()->GetManufactFormulaSize(m_byLifeJobLev, m_eLifeSkillFlag, m_eManufactType) : -1;
+    K_GUARD_END(u"KOrvanItemManufactDlg::FormulaCount")
 }
 
 static const SItemManufactData* ManufactFormulaAt(int32_t type, int32_t flag, int32_t level, int32_t index) {
@@ -375,11 +389,14 @@ static const SItemManufactData* ManufactFormulaAt(int32_t type, int32_t flag, in
 }
 
 const SItemManufactData* KOrvanItemManufactDlg::CurrentFormula() const {
+    K_GUARD_BEGIN
     if (m_nFormulaRealIndex < 0) return nullptr;
     return ManufactFormulaAt(m_eManufactType, m_eLifeSkillFlag, m_byLifeJobLev, m_nFormulaRealIndex);
+    K_GUARD_END(u"KOrvanItemManufactDlg::CurrentFormula")
 }
 
 bool KOrvanItemManufactDlg::IsStuffEnough(int32_t formulaIndex) const {
+    K_GUARD_BEGIN
     if (formulaIndex < 0) return false;
     const SItemManufactData* formula = ManufactFormulaAt(m_eManufactType, m_eLifeSkillFlag, m_byLifeJobLev, formulaIndex);
     if (!formula) return false;
@@ -391,6 +408,7 @@ bool KOrvanItemManufactDlg::IsStuffEnough(int32_t formulaIndex) const {
     if ((m_eManufactType == 1 || m_eManufactType == 2) && (!main || main.GetLifeSkillLev(m_eProductType) < m_byLifeJobLev))
         return false;
     return true;
+    K_GUARD_END(u"KOrvanItemManufactDlg::IsStuffEnough")
 }
 
 void KOrvanItemManufactDlg::UpdateBtnFormulaList() {
@@ -478,10 +496,12 @@ void KOrvanItemManufactDlg::UpdatePicMaterial() {
 }
 
 bool KOrvanItemManufactDlg::FormulaMainProduct(uint32_t& id) const {
+    K_GUARD_BEGIN
     const SItemManufactData* formula = CurrentFormula();
     if (!formula || formula->vecMainProduct.Count() == 0) return false;
     id = formula->vecMainProduct[0].unItemID;
     return true;
+    K_GUARD_END(u"KOrvanItemManufactDlg::FormulaMainProduct")
 }
 
 void KOrvanItemManufactDlg::UpdatePicSubProduct() {
@@ -540,11 +560,13 @@ void KOrvanItemManufactDlg::UpdatePicLuckyStone() {
 }
 
 void KOrvanItemManufactDlg::UpdateTriggerTip() {
+    K_GUARD_BEGIN
     if (!m_pGuideButton || MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM)) return;
     // The guide button stands exactly where no lucky stone is shown; with the
     // guide turned off it stays in view but neither tips nor opens a guide.
     const bool stoneShown = m_pLuckyStone && m_pLuckyStone->IsVisible();
     m_pGuideButton->ShowWindow(stoneShown ? eShow_Hide : eShow_Show, 0);
+    K_GUARD_END(u"KOrvanItemManufactDlg::UpdateTriggerTip")
 }
 
 void KOrvanItemManufactDlg::ShowHelpItemPath(int32_t kind) {
@@ -601,10 +623,12 @@ void KOrvanItemManufactDlg::UpdateAutoPutItem() {
 // ---- texts and buttons ----
 
 void KOrvanItemManufactDlg::UpdateFixRenderString() {
+    K_GUARD_BEGIN
     m_strUnderProduct = MD::Text(2336);
     m_strMaterialHeading = MD::Text(2337);
     m_strStopIdle = MD::Text(2333);
     m_strStopRunning = MD::Text(2341);
+    K_GUARD_END(u"KOrvanItemManufactDlg::UpdateFixRenderString")
 }
 
 void KOrvanItemManufactDlg::UpdateRenderString() {
@@ -690,8 +714,10 @@ void KOrvanItemManufactDlg::UpdateBtnState() {
 // ---- clearing ----
 
 void KOrvanItemManufactDlg::ClearFlowPath() {
+    K_GUARD_BEGIN
     ShowHelpItemPath(0);
     UpdateAutoPutItem();
+    K_GUARD_END(u"KOrvanItemManufactDlg::ClearFlowPath")
 }
 
 void KOrvanItemManufactDlg::ClearFormula() {
@@ -703,6 +729,7 @@ void KOrvanItemManufactDlg::ClearFormula() {
 }
 
 void KOrvanItemManufactDlg::ClearAllData() {
+    K_GUARD_BEGIN
     if (m_pAutoPut && MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM)) m_pAutoPut->ClearData();
     m_eManufactType = 4;
     m_eLifeSkillFlag = 22;
@@ -712,11 +739,13 @@ void KOrvanItemManufactDlg::ClearAllData() {
     m_oLuckyStone = SLuckyStone{};
     StopTimeBar();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemManufactDlg::ClearAllData")
 }
 
 // ---- opening and closing ----
 
 void KOrvanItemManufactDlg::AfterShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     // With automatic placement the backpack splits no stack while the
     // window is open.
     if (MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM))
@@ -729,6 +758,7 @@ void KOrvanItemManufactDlg::AfterShowWindow(int32_t shown) {
         if (m_eManufactType == 3 && CItemManager::Exists() && KPlayerFace::MainPlayer())
             CItemManager::Instance()->C2SBlockNonStateItem(KPlayerFace::MainPlayer().Get(), 0, 0);
     }
+    K_GUARD_END(u"KOrvanItemManufactDlg::AfterShowWindow")
 }
 
 void KOrvanItemManufactDlg::OnCancel() {
@@ -909,11 +939,13 @@ int KOrvanItemManufactDlg::AskDragData(int32_t element, SDragData* data) {
 }
 
 void KOrvanItemManufactDlg::ReleaseLuckyStone(const SDragData& data) {
+    K_GUARD_BEGIN
     if (data.m_dwItemId != m_oLuckyStone.unItemID) return;
     if (KOrvanBackpackMainDlg* backpack = MD::Backpack())
         backpack->SetDragCount(m_oLuckyStone.unItemID, m_oLuckyStone.byBackPackIndex, -1);
     m_oLuckyStone.unItemID = 0;
     UpdatePicLuckyStone();
+    K_GUARD_END(u"KOrvanItemManufactDlg::ReleaseLuckyStone")
 }
 int KOrvanItemManufactDlg::AskDragDock(SDragData* data, KPoint* dock) {
     K_GUARD_BEGIN
@@ -937,6 +969,7 @@ int KOrvanItemManufactDlg::AskDragDock(SDragData* data, KPoint* dock) {
 // ---- tips and drawing ----
 
 bool KOrvanItemManufactDlg::OwnTip(KWindowBase* hovered, int32_t index, KFormattedTextData** data, int& answer) {
+    K_GUARD_BEGIN
     if (index != -1 || !hovered || hovered != m_pGuideButton) return false;
     answer = 1;
     SIBITEMGUIDEINFO* guide = nullptr;
@@ -947,13 +980,17 @@ bool KOrvanItemManufactDlg::OwnTip(KWindowBase* hovered, int32_t index, KFormatt
     if (data) *data = m_pTip.get();
     answer = 0;
     return true;
+    K_GUARD_END(u"KOrvanItemManufactDlg::OwnTip")
 }
 
 int KOrvanItemManufactDlg::HeldLuckyStoneTip(KFormattedTextData** data) {
+    K_GUARD_BEGIN
     return LuckyStoneTip(MD::BackpackItemAt(m_oLuckyStone.unItemID, m_oLuckyStone.byBackPackIndex),
                          m_oLuckyStone.byBackPackIndex, m_oLuckyStone.unItemID, data);
+    K_GUARD_END(u"KOrvanItemManufactDlg::HeldLuckyStoneTip")
 }
 void KOrvanItemManufactDlg::DrawTexts(KRenderInterface& renderer, const KColor& white) {
+    K_GUARD_BEGIN
     // At the window's own coordinates, under the children: the life-skill
     // icon at its fixed place, the count, the slot frames behind the
     // product, the lucky stone and each shown material, and the texts under
@@ -970,4 +1007,5 @@ void KOrvanItemManufactDlg::DrawTexts(KRenderInterface& renderer, const KColor& 
     for (const KItemPicture* material : m_apMaterial)
         if (material && material->IsVisible()) StampPicture(m_pSlotFrame, material->m_nX, material->m_nY, white);
     DrawProductTexts(renderer, white, m_strUnderProduct, m_strMaterialHeading);
+    K_GUARD_END(u"KOrvanItemManufactDlg::DrawTexts")
 }

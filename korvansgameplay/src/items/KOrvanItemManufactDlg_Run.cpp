@@ -29,6 +29,7 @@ KOrvansController* ManufactController(KPlayerBase* player) { return KPlayerFace(
 
 // The type-3 work pose: the freeze state plays the work motion.
 void ManufactDlg::WorkPose(KPlayerBase* player) {
+    K_GUARD_BEGIN
     KOrvansController* controller = ManufactController(player);
     if (controller) {
         if (PawnStateBase* freeze = controller->GetPawnState(EPS_Freeze)) freeze->m_nMotionID = kWorkMotion;
@@ -39,13 +40,17 @@ void ManufactDlg::WorkPose(KPlayerBase* player) {
         actor->SpawnEffectAttachment(KBasicString(u"ALSKHT01.001"), KBasicString(u"Link R Hand"),
                                      KVector3{0.0f, 0.0f, 0.0f}, 1);
     }
+    K_GUARD_END(u"ManufactDlg::WorkPose")
 }
 
 void ManufactDlg::Stand(KPlayerBase* player) {
+    K_GUARD_BEGIN
     if (KOrvansController* controller = ManufactController(player)) controller->SetCurrentState(EPS_Stand, 1, 0.0f);
+    K_GUARD_END(u"ManufactDlg::Stand")
 }
 
 int32_t KOrvanItemManufactDlg::CheckAutoPutItem() {
+    K_GUARD_BEGIN
     if (!MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM) || !m_pAutoPut) return 0;
     if (m_pAutoPut->m_pCheckBox && m_pAutoPut->m_pCheckBox->GetCheck()) {
         m_pAutoPut->GetTheSelectItemIDAndIndex(m_oLuckyStone.unItemID, m_oLuckyStone.byBackPackIndex);
@@ -57,6 +62,7 @@ int32_t KOrvanItemManufactDlg::CheckAutoPutItem() {
         m_oLuckyStone = SLuckyStone{};
     }
     return 0;
+    K_GUARD_END(u"KOrvanItemManufactDlg::CheckAutoPutItem")
 }
 
 void KOrvanItemManufactDlg::ResetTimeBar() {

@@ -425,10 +425,12 @@ int KOrvanItemPunchHoleVirClass::QueryTipData(KWindowBase* hovered, KFormattedTe
 // ---- drawing ----
 
 int32_t KOrvanItemPunchHoleVirClass::CostX() const {
+    K_GUARD_BEGIN
     if (!CostBehindCaption()) return 208;
     // The caption's x, a gap of 5 and the caption's text as it is cut to
     // 300 pixels ("..." appended when cut).
     return KWindowManager::CalculationEndWord(PunchWindow::Text(19303), LabelPlace(1).x, 5, 300, 0, 14);
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::CostX")
 }
 
 void KOrvanItemPunchHoleVirClass::DrawTexts(uint8_t alpha) {

@@ -50,6 +50,7 @@ const SITEMATTR* TicketAttr(uint32_t itemId) {
 }  // namespace
 
 KBasicString KOrvanLifeSkillInstanceInputDlg::RemainTimeText(int32_t remainMinutes) {
+    K_GUARD_BEGIN
     int32_t m = remainMinutes == -1 ? 0 : remainMinutes;
     if (m > 1) --m;
     const int32_t hours = (m / 60) % 24;
@@ -70,6 +71,7 @@ KBasicString KOrvanLifeSkillInstanceInputDlg::RemainTimeText(int32_t remainMinut
         if (hours > 0) number(hours, 18966);
     }
     return text;
+    K_GUARD_END(u"KOrvanLifeSkillInstanceInputDlg::RemainTimeText")
 }
 
 void KOrvanLifeSkillInstanceInputDlg::InitWindow() {
@@ -96,10 +98,12 @@ void KOrvanLifeSkillInstanceInputDlg::InitWindow() {
 }
 
 void KOrvanLifeSkillInstanceInputDlg::RefreshScroll() {
+    K_GUARD_BEGIN
     if (!m_pStatusScroll || !m_pStatusEditor) return;
     const int32_t range = m_pStatusEditor->GetLineCount() - kTicketStatusRows;
     m_pStatusScroll->SetRange(range > 0 ? range : 0);
     m_pStatusScroll->SetPosition(0);
+    K_GUARD_END(u"KOrvanLifeSkillInstanceInputDlg::RefreshScroll")
 }
 
 void KOrvanLifeSkillInstanceInputDlg::TickWindow(KViewport* viewport, double elapsed) {
@@ -131,7 +135,9 @@ int KOrvanLifeSkillInstanceInputDlg::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanLifeSkillInstanceInputDlg::OnScrollBarNotify(int32_t position, KWindowBase* sender) {
+    K_GUARD_BEGIN
     if (sender && sender == m_pStatusScroll && m_pStatusEditor) m_pStatusEditor->SetCurrentPos(position);
+    K_GUARD_END(u"KOrvanLifeSkillInstanceInputDlg::OnScrollBarNotify")
 }
 
 int KOrvanLifeSkillInstanceInputDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -171,16 +177,21 @@ void KOrvanLifeSkillInstanceInputDlg::OnCancel() {
 }
 
 void KOrvanLifeSkillInstanceInputDlg::UpdateItemIcons() {
+    K_GUARD_BEGIN
     KOrvanInputItemBaseDlg::UpdateItemIcons();
     UpdateTriggerTip();
+    K_GUARD_END(u"KOrvanLifeSkillInstanceInputDlg::UpdateItemIcons")
 }
 
 void KOrvanLifeSkillInstanceInputDlg::UpdateTriggerTip() {
+    K_GUARD_BEGIN
     if (!m_pGuideWindow || GetSlotCount() != 1) return;
     m_pGuideWindow->ShowWindow(GetSlotWindow(0)->IsHidden() ? 18 : 1, 0);
+    K_GUARD_END(u"KOrvanLifeSkillInstanceInputDlg::UpdateTriggerTip")
 }
 
 void KOrvanLifeSkillInstanceInputDlg::OnDropped(int32_t) {
+    K_GUARD_BEGIN
     if (m_pOKButton) m_pOKButton->SetButtonDefaultState(2);
     if (m_pTicketLabel) m_pTicketLabel->SetText(KBasicString());
     if (m_pStatusEditor) m_pStatusEditor->ClearData(1);
@@ -188,13 +199,16 @@ void KOrvanLifeSkillInstanceInputDlg::OnDropped(int32_t) {
     UpdateButtonState();
     UpdateTicketStateString();
     RefreshScroll();
+    K_GUARD_END(u"KOrvanLifeSkillInstanceInputDlg::OnDropped")
 }
 
 void KOrvanLifeSkillInstanceInputDlg::OnDocked() {
+    K_GUARD_BEGIN
     if (m_pOKButton) m_pOKButton->SetButtonDefaultState(0);
     UpdateButtonState();
     UpdateTicketStateString();
     RefreshScroll();
+    K_GUARD_END(u"KOrvanLifeSkillInstanceInputDlg::OnDocked")
 }
 
 int32_t KOrvanLifeSkillInstanceInputDlg::CheckCorrectItem(SDragData* data) {

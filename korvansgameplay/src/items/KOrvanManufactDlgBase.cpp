@@ -41,7 +41,7 @@ KColor ManufactRowColour(uint32_t rgba) {
 KOrvanManufactDlgBase::KOrvanManufactDlgBase() : m_pTip(std::make_unique<KOrvanTipReferenceData>()) {}
 KOrvanManufactDlgBase::~KOrvanManufactDlgBase() = default;
 
-bool KOrvanManufactDlgBase::IsRunning() const { return m_pTimeBar && m_pTimeBar->IsVisible(); }
+bool KOrvanManufactDlgBase::IsRunning() const { K_GUARD_BEGIN return m_pTimeBar && m_pTimeBar->IsVisible();  K_GUARD_END(u"KOrvanManufactDlgBase::IsRunning") }
 
 void KOrvanManufactDlgBase::InitWindow() {
     K_GUARD_BEGIN
@@ -64,12 +64,14 @@ int KOrvanManufactDlgBase::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanManufactDlgBase::RefreshFormulaViews(bool withLuckyStone) {
+    K_GUARD_BEGIN
     UpdateBtnFormulaList();
     UpdatePicMaterial();
     UpdatePicProduct();
     if (withLuckyStone) UpdatePicLuckyStone();
     UpdateRenderString();
     UpdateBtnState();
+    K_GUARD_END(u"KOrvanManufactDlgBase::RefreshFormulaViews")
 }
 
 void KOrvanManufactDlgBase::ClearChosenFormula() {
@@ -83,10 +85,13 @@ void KOrvanManufactDlgBase::ClearChosenFormula() {
 // ---- children ----
 
 KWindowBase* KOrvanManufactDlgBase::ChildAt(int32_t position) const {
+    K_GUARD_BEGIN
     return position < m_vecChild.Count() ? m_vecChild[position] : nullptr;
+    K_GUARD_END(u"KOrvanManufactDlgBase::ChildAt")
 }
 
 bool KOrvanManufactDlgBase::BindFormulaAndProductChildren(int32_t first) {
+    K_GUARD_BEGIN
     for (int32_t j = 0; j < kFormulaButtons; ++j) {
         if (!(m_apFormulaButton[j] = dynamic_cast<KButtonBase*>(ChildAt(first + j)))) return false;
         m_apFormulaButton[j]->m_wCommand = kFormulaEvent;
@@ -114,9 +119,11 @@ bool KOrvanManufactDlgBase::BindFormulaAndProductChildren(int32_t first) {
     if (!(m_pLuckyStone = dynamic_cast<KItemPicture*>(ChildAt(k)))) return false;
     m_pLuckyStone->SetItemIndex(kLuckyStoneSubId);
     return true;
+    K_GUARD_END(u"KOrvanManufactDlgBase::BindFormulaAndProductChildren")
 }
 
 bool KOrvanManufactDlgBase::BindCountButtonsAndTimeBar(int32_t first) {
+    K_GUARD_BEGIN
     KButtonBase** counts[3] = {&m_pPlusButton, &m_pMinusButton, &m_pMaxButton};
     for (int32_t j = 0; j < 3; ++j) {
         if (!(*counts[j] = dynamic_cast<KButtonBase*>(ChildAt(first + j)))) return false;
@@ -126,6 +133,7 @@ bool KOrvanManufactDlgBase::BindCountButtonsAndTimeBar(int32_t first) {
     if (!(m_pTimeBar = dynamic_cast<KTimeBar*>(ChildAt(first + 3)))) return false;
     m_pTimeBar->ShowWindow(eShow_Hide, 0);
     return true;
+    K_GUARD_END(u"KOrvanManufactDlgBase::BindCountButtonsAndTimeBar")
 }
 
 // ---- the run ----
@@ -148,46 +156,57 @@ void KOrvanManufactDlgBase::StopTimeBar() {
 }
 
 void KOrvanManufactDlgBase::StepProcessTimes(uint32_t button) {
+    K_GUARD_BEGIN
     if (button == kPlusButton && m_nProcessTimes < m_nProcessTimesMax) ++m_nProcessTimes;
     if (button == kMinusButton && m_nProcessTimes >= 2) --m_nProcessTimes;
     if (button == kMaxButton) m_nProcessTimes = m_nProcessTimesMax;
     UpdateRenderString();
     UpdateBtnState();
+    K_GUARD_END(u"KOrvanManufactDlgBase::StepProcessTimes")
 }
 
 void KOrvanManufactDlgBase::SetCountButtons() {
+    K_GUARD_BEGIN
     const SManufactCountButtons counts = ManufactCountButtons(m_nProcessTimes, m_nProcessTimesMax);
     MD::SetButton(m_pPlusButton, counts.nPlus);
     MD::SetButton(m_pMinusButton, counts.nMinus);
     MD::SetButton(m_pMaxButton, counts.nMax);
+    K_GUARD_END(u"KOrvanManufactDlgBase::SetCountButtons")
 }
 
 void KOrvanManufactDlgBase::DisableCountButtons() {
+    K_GUARD_BEGIN
     MD::SetButton(m_pPlusButton, 2);
     MD::SetButton(m_pMinusButton, 2);
     MD::SetButton(m_pMaxButton, 2);
+    K_GUARD_END(u"KOrvanManufactDlgBase::DisableCountButtons")
 }
 
 void KOrvanManufactDlgBase::ApplyChosenFormulaRuns(int32_t runs) {
+    K_GUARD_BEGIN
     const SManufactRepeat repeat = ManufactRepeatFromRuns(runs);
     m_nProcessTimes = repeat.nTimes;
     m_nProcessTimesMax = repeat.nMax;
     RefreshFormulaViews(false);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanManufactDlgBase::ApplyChosenFormulaRuns")
 }
 
 // ---- formula rows ----
 
 void KOrvanManufactDlgBase::HideFormulaButtons() {
+    K_GUARD_BEGIN
     for (KButtonBase* button : m_apFormulaButton) {
         if (!button) continue;
         button->ShowWindow(eShow_Hide, 0);
         button->SetButtonDefaultState(0);
     }
+    K_GUARD_END(u"KOrvanManufactDlgBase::HideFormulaButtons")
 }
 
 void KOrvanManufactDlgBase::ShowFormulaButton(KButtonBase* button, const SITEMATTR& product, bool enough,
                                               int32_t hAlign, int32_t vAlign) {
+    K_GUARD_BEGIN
     const KColor colour = ManufactRowColour(enough ? kWhite : kGrey);
     auto* text = dynamic_cast<KTextButton*>(button);
     if (text) {
@@ -202,28 +221,34 @@ void KOrvanManufactDlgBase::ShowFormulaButton(KButtonBase* button, const SITEMAT
     // caption colour, so the colour is set on its own.
     if (text) text->m_Caption.m_Color = colour;
     else button->SetStaticText(colour, 0);
+    K_GUARD_END(u"KOrvanManufactDlgBase::ShowFormulaButton")
 }
 
 void KOrvanManufactDlgBase::FinishFormulaList(int32_t count, int32_t view, int32_t rows) {
+    K_GUARD_BEGIN
     if (m_pScrollBar) m_pScrollBar->SetRange(std::max(0, count - view));
     const int32_t onScreen = m_nFormulaRealIndex - m_nScrollOffset;
     if (m_nFormulaRealIndex >= 0 && onScreen >= 0 && onScreen < rows && m_apFormulaButton[onScreen])
         m_apFormulaButton[onScreen]->SetButtonDefaultState(1);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanManufactDlgBase::FinishFormulaList")
 }
 
 // ---- pictures ----
 
 void KOrvanManufactDlgBase::HideMaterials() {
+    K_GUARD_BEGIN
     for (int32_t j = 0; j < kMaterials; ++j) {
         MD::Show(m_apMaterial[j], false);
         MD::Show(m_apFlowPath[j], false);
     }
     MD::Show(m_pArrow, false);
+    K_GUARD_END(u"KOrvanManufactDlgBase::HideMaterials")
 }
 
 void KOrvanManufactDlgBase::ShowMaterial(int32_t slot, uint32_t materialId, const SITEMATTR& attr, int32_t need,
                                          int32_t x, int32_t y) {
+    K_GUARD_BEGIN
     KItemPicture* picture = m_apMaterial[slot];
     if (!picture) return;
     const int32_t held = MD::HeldCount(materialId);
@@ -233,14 +258,17 @@ void KOrvanManufactDlgBase::ShowMaterial(int32_t slot, uint32_t materialId, cons
     picture->SetItemMax(uint16_t(need));
     picture->MoveTo(x, y, 0);
     picture->ShowWindow(eShow_Show, 0);
+    K_GUARD_END(u"KOrvanManufactDlgBase::ShowMaterial")
 }
 
 void KOrvanManufactDlgBase::ShowFlowPath(int32_t slot, const KBasicString& name, int32_t x, int32_t y) {
+    K_GUARD_BEGIN
     KPictureBase* picture = m_apFlowPath[slot];
     if (!picture) return;
     picture->SetPic(name);
     picture->MoveTo(x, y, 0);
     picture->ShowWindow(eShow_Show, 0);
+    K_GUARD_END(u"KOrvanManufactDlgBase::ShowFlowPath")
 }
 
 void KOrvanManufactDlgBase::UpdatePicMainProduct() {
@@ -260,12 +288,15 @@ void KOrvanManufactDlgBase::UpdatePicMainProduct() {
 }
 
 void KOrvanManufactDlgBase::UpdatePicProduct() {
+    K_GUARD_BEGIN
     UpdatePicMainProduct();
     UpdatePicSubProduct();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanManufactDlgBase::UpdatePicProduct")
 }
 
 void KOrvanManufactDlgBase::HideSubProduct() {
+    K_GUARD_BEGIN
     if (m_pSubProduct) {
         m_pSubProduct->SetItemID(0);
         m_pSubProduct->ShowWindow(eShow_Hide, 0);
@@ -275,9 +306,11 @@ void KOrvanManufactDlgBase::HideSubProduct() {
         m_pSubName->ShowWindow(eShow_Hide, 0);
     }
     m_unSubProductID = 0;
+    K_GUARD_END(u"KOrvanManufactDlgBase::HideSubProduct")
 }
 
 void KOrvanManufactDlgBase::ShowMainProduct(const SITEMATTR& attr) {
+    K_GUARD_BEGIN
     if (m_pMainProduct) {
         m_pMainProduct->SetItemPic(attr.strIconName, 1);
         m_pMainProduct->SetItemID(attr.unItemID);
@@ -293,23 +326,29 @@ void KOrvanManufactDlgBase::ShowMainProduct(const SITEMATTR& attr) {
         m_pMainCaption->ShowWindow(eShow_Show, 0);
     }
     m_unMainProductID = attr.unItemID;
+    K_GUARD_END(u"KOrvanManufactDlgBase::ShowMainProduct")
 }
 
 void KOrvanManufactDlgBase::ShowLuckyStone(const SITEMATTR& attr, const CCompItemData& item) {
+    K_GUARD_BEGIN
     m_pLuckyStone->SetItemPic(attr.strIconName, 1);
     m_pLuckyStone->SetItemID(attr.unItemID);
     m_pLuckyStone->m_wSourceIndex = item.GetMergeID();
     m_pLuckyStone->ShowWindow(eShow_Show, 0);
+    K_GUARD_END(u"KOrvanManufactDlgBase::ShowLuckyStone")
 }
 
 void KOrvanManufactDlgBase::HideLuckyStone() {
+    K_GUARD_BEGIN
     m_pLuckyStone->SetItemID(0);
     m_pLuckyStone->ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanManufactDlgBase::HideLuckyStone")
 }
 
 // ---- tips and drags ----
 
 int KOrvanManufactDlgBase::ProductTip(int32_t index, KFormattedTextData** data) {
+    K_GUARD_BEGIN
     uint32_t id = 0;
     if (index >= 0 && index < kMaterials) {
         if (m_apMaterial[index] && m_apMaterial[index]->IsVisible()) id = m_apMaterial[index]->m_dwItemId;
@@ -322,10 +361,12 @@ int KOrvanManufactDlgBase::ProductTip(int32_t index, KFormattedTextData** data) 
     if (m_pTip->GenerateItemTipData(id) != 0) return 1;
     if (data) *data = m_pTip.get();
     return 0;
+    K_GUARD_END(u"KOrvanManufactDlgBase::ProductTip")
 }
 
 int KOrvanManufactDlgBase::LuckyStoneTip(const CCompItemData* item, uint8_t areaIndex, uint32_t itemId,
                                          KFormattedTextData** data) {
+    K_GUARD_BEGIN
     if (!item) return 1;
     SItemTipArgument arg;
     if (KPlayerFace::MainPlayer()) arg.unOwnerID = uint32_t(KPlayerFace::MainPlayer().GetObjectId());
@@ -335,30 +376,38 @@ int KOrvanManufactDlgBase::LuckyStoneTip(const CCompItemData* item, uint8_t area
     if (m_pTip->GenerateItemTipData(item->Head(), &arg, nullptr) != 0) return 1;
     if (data) *data = m_pTip.get();
     return 0;
+    K_GUARD_END(u"KOrvanManufactDlgBase::LuckyStoneTip")
 }
 
 bool KOrvanManufactDlgBase::RefuseLockedItem(const CCompItemData* item) {
+    K_GUARD_BEGIN
     if (!item || (!CItemManager::GetPlayerItem_DynamicFlag(item, 4) && !CItemManager::GetPlayerItem_DynamicFlag(item, 5)))
         return false;
     MD::ShowMessage(18956);
     return true;
+    K_GUARD_END(u"KOrvanManufactDlgBase::RefuseLockedItem")
 }
 
 bool KOrvanManufactDlgBase::RefuseFalseLuckyStone(const SITEMATTR& attr) {
+    K_GUARD_BEGIN
     if (MD::IsLuckyStone(&attr)) return false;
     MD::ShowMessage(2344);
     return true;
+    K_GUARD_END(u"KOrvanManufactDlgBase::RefuseFalseLuckyStone")
 }
 
 bool KOrvanManufactDlgBase::IsListedLevel(int32_t level, int32_t most) {
+    K_GUARD_BEGIN
     if (level >= 1 && level <= most) return true;
     KBasicString line;
     line.sprintf(u"Debug：UpdateLifeSkillLev() byLifeJobLev=%d", level);
     MD::Debug(line);
     return false;
+    K_GUARD_END(u"KOrvanManufactDlgBase::IsListedLevel")
 }
 
 int KOrvanManufactDlgBase::OfferLuckyStoneDrag(SDragData& data, uint32_t itemId, uint16_t slot) {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = MD::Item(itemId);
     if (!attr) return 0;
     data.m_wDragType = 1;
@@ -368,16 +417,20 @@ int KOrvanManufactDlgBase::OfferLuckyStoneDrag(SDragData& data, uint32_t itemId,
     data.m_pSourceWindow = this;
     data.m_strPicName = attr->strIconName;
     return 1;
+    K_GUARD_END(u"KOrvanManufactDlgBase::OfferLuckyStoneDrag")
 }
 
 bool KOrvanManufactDlgBase::IsOverWindow(const KPoint& point) const {
+    K_GUARD_BEGIN
     const KPoint at = GetWindowPos();
     return point.x >= at.x && point.x < at.x + m_nWidth && point.y >= at.y && point.y < at.y + m_nHeight;
+    K_GUARD_END(u"KOrvanManufactDlgBase::IsOverWindow")
 }
 
 // ---- opening and closing ----
 
 void KOrvanManufactDlgBase::AttachBackpack(int32_t shown) {
+    K_GUARD_BEGIN
     KOrvanBackpackMainDlg* backpack = MD::Backpack();
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
@@ -390,27 +443,34 @@ void KOrvanManufactDlgBase::AttachBackpack(int32_t shown) {
             backpack->ClearDragCount();
         }
     }
+    K_GUARD_END(u"KOrvanManufactDlgBase::AttachBackpack")
 }
 
 bool KOrvanManufactDlgBase::InterruptOrCloseSound() {
+    K_GUARD_BEGIN
     if (IsRunning()) {
         ExecuteAutoProcess(1);
         return false;
     }
     if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(55);
     return true;
+    K_GUARD_END(u"KOrvanManufactDlgBase::InterruptOrCloseSound")
 }
 
 // ---- input and drawing ----
 
 int KOrvanManufactDlgBase::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (m_pScrollBar) StepScrollBarByWheel(*m_pScrollBar, delta);
     return 1;
+    K_GUARD_END(u"KOrvanManufactDlgBase::OnMouseWheel")
 }
 
 void KOrvanManufactDlgBase::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     m_nScrollOffset = std::max(0, position);
     if (ListsFormulas()) UpdateBtnFormulaList();
+    K_GUARD_END(u"KOrvanManufactDlgBase::OnScrollBarNotify")
 }
 
 int KOrvanManufactDlgBase::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
@@ -440,24 +500,30 @@ void KOrvanManufactDlgBase::OnDropped(SDragData* data, const KPoint& point, int3
 
 void KOrvanManufactDlgBase::DrawLine(KRenderInterface& renderer, const KColor& white, const KBasicString& line,
                                      int32_t x, int32_t y, bool centred) {
+    K_GUARD_BEGIN
     if (line.IsEmpty()) return;
     const float width = centred ? renderer.CalcTextWidth(line.c_str(), 14, 0) : 0.0f;
     renderer.DrawText(int32_t(float(x) - width / 2.0f), y, line.c_str(), &white, 0, 1, 14);
+    K_GUARD_END(u"KOrvanManufactDlgBase::DrawLine")
 }
 
 void KOrvanManufactDlgBase::StampPicture(const KWindowBase* picture, int32_t x, int32_t y, const KColor& white) {
+    K_GUARD_BEGIN
     if (!picture || !picture->m_pSpellTile) return;
     picture->m_pSpellTile->DrawSpellTile(float(x), float(y), float(picture->m_nWidth), float(picture->m_nHeight), 1.0f,
                                          1.0f, 0, white, 1, -1, 1);
+    K_GUARD_END(u"KOrvanManufactDlgBase::StampPicture")
 }
 
 void KOrvanManufactDlgBase::DrawProductTexts(KRenderInterface& renderer, const KColor& white,
                                              const KBasicString& underProduct, const KBasicString& materialHeading) {
+    K_GUARD_BEGIN
     if (m_nFormulaRealIndex >= 0 && m_pMainProduct && m_pMainProduct->IsVisible())
         DrawLine(renderer, white, underProduct, m_pMainProduct->m_nX + 16, m_pMainProduct->m_nY + 37, true);
     bool material = false;
     for (KItemPicture* picture : m_apMaterial) material = material || (picture && picture->IsVisible());
     if (material) DrawLine(renderer, white, materialHeading, 281, 98 - 17, true);
+    K_GUARD_END(u"KOrvanManufactDlgBase::DrawProductTexts")
 }
 
 void KOrvanManufactDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -66,12 +66,15 @@ void SkipLine(const char16_t* operation) {
 }  // namespace
 
 void KOrvanSiegeManufactDlg::Destroy() {
+    K_GUARD_BEGIN
     m_vecShownSkill.clear();
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::Destroy")
 }
 
 // Children by position; the first missing one ends the binding.
 void KOrvanSiegeManufactDlg::BindChildren() {
+    K_GUARD_BEGIN
     if (!(m_pFirstButton = dynamic_cast<KButtonBase*>(ChildAt(0)))) return;
     if (!(m_pAgreeButton = dynamic_cast<KButtonBase*>(ChildAt(1)))) return;
     m_pAgreeButton->m_wCommand = eCmd_LClick;
@@ -86,16 +89,19 @@ void KOrvanSiegeManufactDlg::BindChildren() {
     m_pProductBoard->ShowWindow(eShow_Hide, 0);
     if (!(m_pSlotFrame = dynamic_cast<KPictureBase*>(ChildAt(43)))) return;
     m_pSlotFrame->ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::BindChildren")
 }
 
 // The siege types' names and guild skills.
 void KOrvanSiegeManufactDlg::PrepareChildren() {
+    K_GUARD_BEGIN
     m_vecTypeStringID.clear();
     m_vecTypeSkillID.clear();
     if (CSiegeManufactureManager* formulas = SiegeFormulas()) {
         for (int32_t id : formulas->KindStringIds()) m_vecTypeStringID.push_back(id);
         for (uint16_t id : formulas->KindSkillIds()) m_vecTypeSkillID.push_back(id);
     }
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::PrepareChildren")
 }
 
 // ---- opening ----
@@ -158,15 +164,19 @@ void KOrvanSiegeManufactDlg::UpdateCombo(int32_t selectFirst) {
 }
 
 int32_t KOrvanSiegeManufactDlg::TransSkillIDToCountryWarItemType(uint16_t skillId) const {
+    K_GUARD_BEGIN
     for (size_t k = 0; k < m_vecTypeSkillID.size(); ++k)
         if (m_vecTypeSkillID[k] == skillId) return int32_t(k) + 1;
     return 5;
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::TransSkillIDToCountryWarItemType")
 }
 
 uint16_t KOrvanSiegeManufactDlg::SelectedSkill() const {
+    K_GUARD_BEGIN
     for (uint16_t skill : m_vecShownSkill)
         if (TransSkillIDToCountryWarItemType(skill) == m_bySiegeType) return skill;
     return 0;
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::SelectedSkill")
 }
 
 void KOrvanSiegeManufactDlg::UpdateLifeSkillLev(int32_t siegeType) {
@@ -188,22 +198,27 @@ void KOrvanSiegeManufactDlg::UpdateLifeSkillLev(int32_t siegeType) {
 // ---- formulas ----
 
 int32_t KOrvanSiegeManufactDlg::FormulaCount() const {
+    K_GUARD_BEGIN
     const uint16_t skill = SelectedSkill();
     if (!SiegeFormulas() || skill == 0) return -1;
     return SiegeFormulas()->GetManufactFormulaSize2(m_bySiegeType, 0, m_eManufactType, skill);
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::FormulaCount")
 }
 
 const SSiegeManufactData* KOrvanSiegeManufactDlg::FormulaAt(int32_t index) const {
+    K_GUARD_BEGIN
     const SSiegeManufactData* formula = nullptr;
     if (index < 0 || !SiegeFormulas() ||
         SiegeFormulas()->GetManufactDataByIDIndex(m_bySiegeType, 0, m_eManufactType, index, formula) != 0)
         return nullptr;
     return formula;
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::FormulaAt")
 }
 
-const SSiegeManufactData* KOrvanSiegeManufactDlg::CurrentFormula() const { return FormulaAt(m_nFormulaRealIndex); }
+const SSiegeManufactData* KOrvanSiegeManufactDlg::CurrentFormula() const { K_GUARD_BEGIN return FormulaAt(m_nFormulaRealIndex);  K_GUARD_END(u"KOrvanSiegeManufactDlg::CurrentFormula") }
 
 bool KOrvanSiegeManufactDlg::IsStuffEnough(int32_t formulaIndex) const {
+    K_GUARD_BEGIN
     const SSiegeManufactData* formula = FormulaAt(formulaIndex);
     if (!formula) {
         if (formulaIndex >= 0) MD::Debug(KBasicString(u"Debug：IsStuffEnough() No Such formula"));
@@ -213,6 +228,7 @@ bool KOrvanSiegeManufactDlg::IsStuffEnough(int32_t formulaIndex) const {
     for (int32_t j = 0; j < materials; ++j)
         if (MD::HeldCount(formula->zunMaterialID[j]) < formula->zwMaterialCount[j]) return false;
     return true;
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::IsStuffEnough")
 }
 
 void KOrvanSiegeManufactDlg::UpdateBtnFormulaList() {
@@ -313,13 +329,15 @@ void KOrvanSiegeManufactDlg::UpdatePicMaterial() {
 }
 
 bool KOrvanSiegeManufactDlg::FormulaMainProduct(uint32_t& id) const {
+    K_GUARD_BEGIN
     const SSiegeManufactData* formula = CurrentFormula();
     if (!formula || formula->vecMainProduct.Count() == 0) return false;
     id = formula->vecMainProduct[0].unItemID;
     return true;
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::FormulaMainProduct")
 }
 
-void KOrvanSiegeManufactDlg::OnUnknownItem(const char16_t* what, uint32_t id) { UnknownItemLine(what, id); }
+void KOrvanSiegeManufactDlg::OnUnknownItem(const char16_t* what, uint32_t id) { K_GUARD_BEGIN UnknownItemLine(what, id);  K_GUARD_END(u"KOrvanSiegeManufactDlg::OnUnknownItem") }
 
 void KOrvanSiegeManufactDlg::UpdatePicSubProduct() {
     K_GUARD_BEGIN
@@ -351,15 +369,18 @@ void KOrvanSiegeManufactDlg::UpdatePicLuckyStone() {
 }
 
 void KOrvanSiegeManufactDlg::ShowHelpItemPath(int32_t) {
+    K_GUARD_BEGIN
     for (KPictureBase* picture : m_apHelpPath) MD::Show(picture, false);
     m_abHelpPathHidden[0] = m_abHelpPathHidden[1] = 1;
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::ShowHelpItemPath")
 }
 
-void KOrvanSiegeManufactDlg::ClearFlowPath() { ShowHelpItemPath(0); }
+void KOrvanSiegeManufactDlg::ClearFlowPath() { K_GUARD_BEGIN ShowHelpItemPath(0);  K_GUARD_END(u"KOrvanSiegeManufactDlg::ClearFlowPath") }
 
 // ---- texts and buttons ----
 
 void KOrvanSiegeManufactDlg::UpdateFixRenderString() {
+    K_GUARD_BEGIN
     m_astrText[11] = UIText(6772);
     m_astrText[1] = MD::Text(2336);
     m_strMaterialTitle = MD::Text(2337);
@@ -376,6 +397,7 @@ void KOrvanSiegeManufactDlg::UpdateFixRenderString() {
     m_astrText[9] = UIText(4);
     m_astrText[10] = UIText(198);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::UpdateFixRenderString")
 }
 
 void KOrvanSiegeManufactDlg::UpdateRenderString() {
@@ -414,15 +436,18 @@ void KOrvanSiegeManufactDlg::UpdateBtnState() {
 // ---- clearing ----
 
 void KOrvanSiegeManufactDlg::ClearFormula() {
+    K_GUARD_BEGIN
     m_oLuckyStone.unItemID = 0;
     m_unMainProductID = 0;
     m_nProcessTimes = 0;
     m_nProcessTimesMax = 0;
     m_nFormulaRealIndex = -1;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::ClearFormula")
 }
 
 void KOrvanSiegeManufactDlg::ClearAllData() {
+    K_GUARD_BEGIN
     m_eManufactType = 0;
     m_eLifeSkillFlag = 0;
     m_bySiegeType = 1;
@@ -431,31 +456,40 @@ void KOrvanSiegeManufactDlg::ClearAllData() {
     m_bRequestOut = 0;
     StopTimeBar();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::ClearAllData")
 }
 
 // ---- the run ----
 
 void KOrvanSiegeManufactDlg::OnProcessTimesPlusCallBack() {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     if (IsRunning()) return SkipLine(u"OnProcessTimesPlusCallBack()");
     StepProcessTimes(kPlusButton);
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::OnProcessTimesPlusCallBack")
 }
 
 void KOrvanSiegeManufactDlg::OnProcessTimesMinusCallBack() {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     if (IsRunning()) return SkipLine(u"OnProcessTimesMinusCallBack()");
     StepProcessTimes(kMinusButton);
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::OnProcessTimesMinusCallBack")
 }
 
 void KOrvanSiegeManufactDlg::OnProcessTimesMaxCallBack() {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     if (IsRunning()) return SkipLine(u"OnProcessTimesMaxCallBack()");
     StepProcessTimes(kMaxButton);
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::OnProcessTimesMaxCallBack")
 }
 
 void KOrvanSiegeManufactDlg::ResetTimeBar() {
+    K_GUARD_BEGIN
     m_bRequestOut = 0;
     StartTimeBar();
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::ResetTimeBar")
 }
 
 void KOrvanSiegeManufactDlg::OnAgree() {
@@ -533,7 +567,9 @@ void KOrvanSiegeManufactDlg::ExecuteAutoProcess(int32_t bIsInterupt) {
 // ---- opening and closing ----
 
 void KOrvanSiegeManufactDlg::AfterShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     if (shown) UpdateManufactUI();
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::AfterShowWindow")
 }
 
 void KOrvanSiegeManufactDlg::OnCancel() {
@@ -545,7 +581,7 @@ void KOrvanSiegeManufactDlg::OnCancel() {
 
 // ---- input ----
 
-bool KOrvanSiegeManufactDlg::ListsFormulas() const { return !m_vecShownSkill.empty(); }
+bool KOrvanSiegeManufactDlg::ListsFormulas() const { K_GUARD_BEGIN return !m_vecShownSkill.empty();  K_GUARD_END(u"KOrvanSiegeManufactDlg::ListsFormulas") }
 int KOrvanSiegeManufactDlg::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_BEGIN
     const uint32_t event = command & 0xFFFF;
@@ -658,11 +694,13 @@ int KOrvanSiegeManufactDlg::AskDragData(int32_t element, SDragData* data) {
 }
 
 void KOrvanSiegeManufactDlg::ReleaseLuckyStone(const SDragData& data) {
+    K_GUARD_BEGIN
     if (m_oLuckyStone.unItemID == 0 || data.m_dwItemId != m_oLuckyStone.unItemID) return;
     if (KOrvanBackpackMainDlg* backpack = MD::Backpack())
         backpack->SetDragCount(m_oLuckyStone.unItemID, m_oLuckyStone.wOccurrence, -1);
     m_oLuckyStone = SLuckyStone{};
     UpdatePicLuckyStone();
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::ReleaseLuckyStone")
 }
 int KOrvanSiegeManufactDlg::AskDragDock(SDragData* data, KPoint* dock) {
     K_GUARD_BEGIN
@@ -683,11 +721,14 @@ int KOrvanSiegeManufactDlg::AskDragDock(SDragData* data, KPoint* dock) {
 // ---- tips and drawing ----
 
 int KOrvanSiegeManufactDlg::HeldLuckyStoneTip(KFormattedTextData** data) {
+    K_GUARD_BEGIN
     const CCompItemData* item =
         m_oLuckyStone.unItemID ? MD::BackpackItemAt(m_oLuckyStone.unItemID, m_oLuckyStone.wOccurrence) : nullptr;
     return LuckyStoneTip(item, uint8_t(m_oLuckyStone.wOccurrence), m_oLuckyStone.unItemID, data);
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::HeldLuckyStoneTip")
 }
 void KOrvanSiegeManufactDlg::DrawTexts(KRenderInterface& renderer, const KColor& white) {
+    K_GUARD_BEGIN
     DrawLine(renderer, white, m_astrText[11], 195, 45, true);
     StampPicture(m_pProductBoard, kProductBoardX, kProductBoardY, white);
     DrawLine(renderer, white, m_astrText[12], 31, 442, false);
@@ -699,4 +740,5 @@ void KOrvanSiegeManufactDlg::DrawTexts(KRenderInterface& renderer, const KColor&
         if (material && material->IsVisible())
             StampPicture(m_pSlotFrame, material->m_nX - 2, material->m_nY - 2, white);
     DrawProductTexts(renderer, white, m_astrText[1], m_strMaterialTitle);
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::DrawTexts")
 }

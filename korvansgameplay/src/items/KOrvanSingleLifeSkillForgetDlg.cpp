@@ -32,9 +32,11 @@ KOrvanSingleLifeSkillForgetDlg::KOrvanSingleLifeSkillForgetDlg() : m_pTip(std::m
 KOrvanSingleLifeSkillForgetDlg::~KOrvanSingleLifeSkillForgetDlg() noexcept = default;
 
 const KOrvanSingleLifeSkillForgetDlg::SLifeSkillType* KOrvanSingleLifeSkillForgetDlg::TypeRow(int32_t type) {
+    K_GUARD_BEGIN
     for (const SLifeSkillType& row : ForgetDlg::kTypes)
         if (row.nType == type) return &row;
     return nullptr;
+    K_GUARD_END(u"KOrvanSingleLifeSkillForgetDlg::TypeRow")
 }
 
 void KOrvanSingleLifeSkillForgetDlg::InitWindow() {
@@ -52,14 +54,17 @@ void KOrvanSingleLifeSkillForgetDlg::InitWindow() {
 }
 
 void KOrvanSingleLifeSkillForgetDlg::GetLearnedLivingSkills(KVector<int32_t>& out) {
+    K_GUARD_BEGIN
     out.Resize(0);
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return;
     for (const SLifeSkillType& row : ForgetDlg::kTypes)
         if (main.GetGameFunctionFlag(ForgetDlg::kLearnedGroup, row.nType)) out.PushBack(row.nType);
+    K_GUARD_END(u"KOrvanSingleLifeSkillForgetDlg::GetLearnedLivingSkills")
 }
 
 int32_t KOrvanSingleLifeSkillForgetDlg::PlaceSkills(const KVector<int32_t>& learned, int32_t (&slots)[kSlots]) {
+    K_GUARD_BEGIN
     for (int32_t& slot : slots) slot = kEmptyType;
     int32_t counted[3] = {};
     for (int32_t k = 0; k < learned.Count(); ++k) {
@@ -74,6 +79,7 @@ int32_t KOrvanSingleLifeSkillForgetDlg::PlaceSkills(const KVector<int32_t>& lear
             }
     }
     return counted[1] > 2 || counted[2] > 3 ? -1 : 0;
+    K_GUARD_END(u"KOrvanSingleLifeSkillForgetDlg::PlaceSkills")
 }
 
 int32_t KOrvanSingleLifeSkillForgetDlg::UpdateLifeSkillPic() {
@@ -93,19 +99,24 @@ int32_t KOrvanSingleLifeSkillForgetDlg::UpdateLifeSkillPic() {
 }
 
 void KOrvanSingleLifeSkillForgetDlg::RefreshUI() {
+    K_GUARD_BEGIN
     if (UpdateLifeSkillPic() == -1) ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanSingleLifeSkillForgetDlg::RefreshUI")
 }
 
 KBasicString KOrvanSingleLifeSkillForgetDlg::GetLivingSkillIconName(int32_t type) {
+    K_GUARD_BEGIN
     const SLifeSkillType* row = TypeRow(type);
     if (!row) {
         CItemOperationCycle::DebugLine(KBasicString(u"Debug：KOrvanSingleLifeSkillForgetDlg::GetLivingSkillIconName()"));
         return KBasicString();
     }
     return KBasicString(row->pszIcon);
+    K_GUARD_END(u"KOrvanSingleLifeSkillForgetDlg::GetLivingSkillIconName")
 }
 
 KBasicString KOrvanSingleLifeSkillForgetDlg::GetLivingSkillName(int32_t type) {
+    K_GUARD_BEGIN
     KBasicString text;
     const SLifeSkillType* row = TypeRow(type);
     if (!row) {
@@ -114,6 +125,7 @@ KBasicString KOrvanSingleLifeSkillForgetDlg::GetLivingSkillName(int32_t type) {
     }
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(row->unName, text);
     return text;
+    K_GUARD_END(u"KOrvanSingleLifeSkillForgetDlg::GetLivingSkillName")
 }
 
 int KOrvanSingleLifeSkillForgetDlg::OnShowWindow(int32_t shown) {
@@ -135,6 +147,7 @@ int KOrvanSingleLifeSkillForgetDlg::OnShowWindow(int32_t shown) {
 }
 
 int KOrvanSingleLifeSkillForgetDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     const uint32_t event = command & 0xFFFFu;
     if (event == eCmd_LClick && param >= kFirstSubId && param < kFirstSubId + kSlots && KPlayerFace::MainPlayer()) {
         KItemPicture* clicked = m_apIcon[param - kFirstSubId];
@@ -147,9 +160,11 @@ int KOrvanSingleLifeSkillForgetDlg::OnCommand(uint32_t command, intptr_t param) 
         return 1;
     }
     return KDialogBase::OnCommand(command, param);
+    K_GUARD_END(u"KOrvanSingleLifeSkillForgetDlg::OnCommand")
 }
 
 int32_t KOrvanSingleLifeSkillForgetDlg::SelectedSlot() const {
+    K_GUARD_BEGIN
     int32_t found = -1;
     for (int32_t k = 0; k < kSlots; ++k) {
         if (!m_apIcon[k] || !m_apIcon[k]->m_bSelected) continue;
@@ -157,6 +172,7 @@ int32_t KOrvanSingleLifeSkillForgetDlg::SelectedSlot() const {
         found = k;
     }
     return found;
+    K_GUARD_END(u"KOrvanSingleLifeSkillForgetDlg::SelectedSlot")
 }
 
 void KOrvanSingleLifeSkillForgetDlg::OnConfirm() {
@@ -199,10 +215,12 @@ void KOrvanSingleLifeSkillForgetDlg::MessageDlgCallBack(void* owner, int32_t ans
     K_GUARD_END(u"KOrvanSingleLifeSkillForgetDlg::MessageDlgCallBack")
 }
 
-void KOrvanSingleLifeSkillForgetDlg::OnClose() { ShowWindow(eShow_Hide, 0); }
+void KOrvanSingleLifeSkillForgetDlg::OnClose() { K_GUARD_BEGIN ShowWindow(eShow_Hide, 0);  K_GUARD_END(u"KOrvanSingleLifeSkillForgetDlg::OnClose") }
 
 void KOrvanSingleLifeSkillForgetDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    K_GUARD_END(u"KOrvanSingleLifeSkillForgetDlg::OnCancel")
 }
 
 int KOrvanSingleLifeSkillForgetDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,

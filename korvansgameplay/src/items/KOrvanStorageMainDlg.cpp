@@ -355,6 +355,7 @@ int32_t KOrvanStorageMainDlg::GetInsideBoardCount() const {
 
 std::array<KOrvanStorageMainDlg::STabPlace, KOrvanStorageMainDlg::kPages> KOrvanStorageMainDlg::TabPlaces(
     const uint32_t (&states)[kPages], const int32_t (&inside)[kPages]) {
+    K_GUARD_BEGIN
     std::array<STabPlace, kPages> places{};
     int32_t n = 0, x = 28, y = 67;
     auto place = [&](int32_t p) {
@@ -368,6 +369,7 @@ std::array<KOrvanStorageMainDlg::STabPlace, KOrvanStorageMainDlg::kPages> KOrvan
     for (int32_t p = 0; p < kPages; ++p)
         if (states[p] != kPageMission) place(p);
     return places;
+    K_GUARD_END(u"KOrvanStorageMainDlg::TabPlaces")
 }
 
 bool KOrvanStorageMainDlg::PlaceTabs(uint32_t (&states)[kPages]) {

@@ -35,7 +35,9 @@ const KOrvanStoragePageBase::SRules& KOrvanStoragePageBase::Rules() const {
 // ---- small steps ----
 
 KWindowBase* KOrvanStoragePageBase::ChildAt(int32_t position) const {
+    K_GUARD_BEGIN
     return position < m_vecChild.Count() ? m_vecChild[position] : nullptr;
+    K_GUARD_END(u"KOrvanStoragePageBase::ChildAt")
 }
 
 bool KOrvanStoragePageBase::IsDisabled(const KButtonBase* button) {
@@ -43,30 +45,38 @@ bool KOrvanStoragePageBase::IsDisabled(const KButtonBase* button) {
 }
 
 void KOrvanStoragePageBase::RefusalLine(const char16_t* head) const {
+    K_GUARD_BEGIN
     KOrvanStorageWindowBase::RefusalLine(head, Refusal());
+    K_GUARD_END(u"KOrvanStoragePageBase::RefusalLine")
 }
 
 void KOrvanStoragePageBase::ClassDebugLine(const char16_t* tail) const {
+    K_GUARD_BEGIN
     if (!IsDebugOutputOn()) return;
     KBasicString line(u"Debug: ");
     line += Rules().pszClass;
     line += u"::";
     line += tail;
     KOrvanStorageWindowBase::DebugLine(line.c_str());
+    K_GUARD_END(u"KOrvanStoragePageBase::ClassDebugLine")
 }
 
 void KOrvanStoragePageBase::AskPageItems(int32_t page) const {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     const uint64_t id = player.GetObjectID();
     CItemManager::C2SGetItemExtension(Rules().byAreaKind, uint8_t(page), int32_t(uint32_t(id)),
                                       int32_t(uint32_t(id >> 32)), 0);
+    K_GUARD_END(u"KOrvanStoragePageBase::AskPageItems")
 }
 
 int32_t KOrvanStoragePageBase::IsPageOnScreen() const {
+    K_GUARD_BEGIN
     KOrvanStorageWindowBase* main = Host();
     if (!main || main->IsHidden()) return 0;
     return !main->IsInsidePage(m_wSubID) || main->m_bySwitchPage == m_wSubID ? 1 : 0;
+    K_GUARD_END(u"KOrvanStoragePageBase::IsPageOnScreen")
 }
 
 // ---- layout ----
@@ -89,6 +99,7 @@ int KOrvanStoragePageBase::XMLSetProperties(TiXmlElement* element) {
 }
 
 void KOrvanStoragePageBase::BindButtonsAndIcons(int32_t children, int32_t x, int32_t y) {
+    K_GUARD_BEGIN
     const int32_t n = m_vecChild.Count();
     if (n < children)
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"%s: %s %d has %d of its %d layout children\n",
@@ -104,6 +115,7 @@ void KOrvanStoragePageBase::BindButtonsAndIcons(int32_t children, int32_t x, int
         icons[i] = icon;
         if (icon) icon->MoveTo(x + 39 * (i % 10), y + 39 * (i / 10), 0);
     }
+    K_GUARD_END(u"KOrvanStoragePageBase::BindButtonsAndIcons")
 }
 
 // ---- refreshes ----
@@ -154,6 +166,7 @@ void KOrvanStoragePageBase::UpdateStorageBtn() {
 }
 
 void KOrvanStoragePageBase::ShowOccupiedIcons() {
+    K_GUARD_BEGIN
     KItemPicture** icons = Icons();
     if (!icons) return;
     const int32_t slots = Rules().nPageSlots;
@@ -169,13 +182,16 @@ void KOrvanStoragePageBase::ShowOccupiedIcons() {
         const uint32_t id = area->GetItemIDByIndex(g);
         if (id != 0 && icon->m_dwItemId == id) icon->ShowWindow(0x12, 0);
     }
+    K_GUARD_END(u"KOrvanStoragePageBase::ShowOccupiedIcons")
 }
 
 void KOrvanStoragePageBase::UpdateRenderString() {
+    K_GUARD_BEGIN
     CItemAreaMain* area = PageArea();
     const bool has = area && m_wSubID < area->GetPageCount();
     m_strCount.sprintf(u"%d/%d", has ? area->GetItemSavedByPage(m_wSubID) : 0, has ? area->GetMaxAreaByPage(m_wSubID) : 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStoragePageBase::UpdateRenderString")
 }
 
 void KOrvanStoragePageBase::RefreshSelectIcon() {
@@ -210,6 +226,7 @@ void KOrvanStoragePageBase::RefreshSelectIcon() {
 // ---- drawing ----
 
 void KOrvanStoragePageBase::DrawPageCache(const KPoint& abs) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!m_bCacheValid) {
         StartCache();
@@ -220,6 +237,7 @@ void KOrvanStoragePageBase::DrawPageCache(const KPoint& abs) {
     if (m_bCacheValid && m_pCacheTexture && renderer) {
         DialogCache::DrawCachePicture(*this, abs);
     }
+    K_GUARD_END(u"KOrvanStoragePageBase::DrawPageCache")
 }
 
 // ---- commands ----
@@ -292,10 +310,12 @@ void KOrvanStoragePageBase::OnDropItem() {
 }
 
 void KOrvanStoragePageBase::OnCancel() {
+    K_GUARD_BEGIN
     if (IsDisabled(m_pCloseButton)) return;
     if (m_pCloseButton) m_pCloseButton->OnLeaveWindow();
     // The storage window takes the page back; without it nothing happens.
     if (KOrvanStorageWindowBase* main = Host()) main->HideItemPage(m_wSubID);
+    K_GUARD_END(u"KOrvanStoragePageBase::OnCancel")
 }
 
 int KOrvanStoragePageBase::OnShowWindow(int32_t shown) {

@@ -82,39 +82,51 @@ void KOrvanStorageSubDlgBase::class_PropertiesSetup() {}
 
 const KOrvanStoragePageBase::SRules& KOrvanStorageSubDlgBase::Rules() const { return kStoragePageRules; }
 
-KOrvanStorageWindowBase* KOrvanStorageSubDlgBase::Host() const { return MainDlg(); }
+KOrvanStorageWindowBase* KOrvanStorageSubDlgBase::Host() const { K_GUARD_BEGIN return MainDlg();  K_GUARD_END(u"KOrvanStorageSubDlgBase::Host") }
 
-CItemAreaMain* KOrvanStorageSubDlgBase::PageArea() const { return SubStorage(); }
+CItemAreaMain* KOrvanStorageSubDlgBase::PageArea() const { K_GUARD_BEGIN return SubStorage();  K_GUARD_END(u"KOrvanStorageSubDlgBase::PageArea") }
 
 bool KOrvanStorageSubDlgBase::SendSort() {
+    K_GUARD_BEGIN
     CItemAreaMain* storage = SubStorage();
     if (!storage || storage->GetItemSaved() <= 0) return false;
     KPlayerFace::MainPlayer().C2SSortStorageItem(uint8_t(m_wSubID));
     return true;
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::SendSort")
 }
 
 void KOrvanStorageSubDlgBase::AfterSortSent(KOrvanStorageWindowBase&) {
+    K_GUARD_BEGIN
     if (KOrvanStorageMainDlg* main = MainDlg()) main->SetDropBtnState(eButtonState_Disabled);
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::AfterSortSent")
 }
 
 void KOrvanStorageSubDlgBase::SendDrop(const CCompItemData& item, int32_t slot) {
+    K_GUARD_BEGIN
     if (const KPlayerFace player = KPlayerFace::MainPlayer())
         player.C2SDropStorageItem(item.GetItemID(), uint16_t(slot), item.GetCount());
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::SendDrop")
 }
 
 uint32_t KOrvanStorageSubDlgBase::OtherButtonTip(const KWindowBase* hovered) const {
+    K_GUARD_BEGIN
     return hovered == m_pRentButton ? BackpackPages::IBGuideTextID(22) : 0;
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::OtherButtonTip")
 }
 
 KOrvanStorageMainDlg* KOrvanStorageSubDlgBase::MainDlg() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanStorageMainDlg>(KOrvanStorageMainDlg::kKind);
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::MainDlg")
 }
 
 void KOrvanStorageSubDlgBase::Init() {
+    K_GUARD_BEGIN
     KDialogBase::Init();
     m_pItemIcon.fill(nullptr);
     m_pForbidInfo[0] = m_pForbidInfo[1] = nullptr;
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::Init")
 }
 
 void KOrvanStorageSubDlgBase::InitWindow() {
@@ -143,13 +155,17 @@ void KOrvanStorageSubDlgBase::InitWindow() {
 // ---- page state --------------------------------------------------------------------------------
 
 const char16_t* KOrvanStorageSubDlgBase::Refusal() const {
+    K_GUARD_BEGIN
     return Main::RefusalReason(SubPageState(m_wSubID), m_eRentState, SubMissionFlag());
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::Refusal")
 }
 
 bool KOrvanStorageSubDlgBase::IsLocked() const {
+    K_GUARD_BEGIN
     const uint32_t state = SubPageState(m_wSubID);
     return (state == Main::kPageMission && !SubMissionFlag()) ||
            (state == Main::kPageRent && m_eRentState == Main::kRentOverdue);
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::IsLocked")
 }
 
 // ---- refreshes ---------------------------------------------------------------------------------
@@ -195,11 +211,14 @@ void KOrvanStorageSubDlgBase::UpdateRentState() {
 // ---- drawing -----------------------------------------------------------------------------------
 
 void KOrvanStorageSubDlgBase::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     out.PushBack(m_strCount);
     out.PushBack(m_strRentState);
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::GetDrawnTexts")
 }
 
 void KOrvanStorageSubDlgBase::DrawPageTexts(const KPoint& abs) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
     const uint8_t alpha = GetAlphaLevel(0);
@@ -208,9 +227,11 @@ void KOrvanStorageSubDlgBase::DrawPageTexts(const KPoint& abs) {
     const KColor count{alpha, 255, 255, 255};
     const int32_t width = int32_t(renderer->CalcTextWidth(m_strCount.c_str(), 14, 0));
     renderer->DrawText(abs.x + 336 - width / 2, abs.y + 218, m_strCount.c_str(), &count, 0, 0, 14);
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::DrawPageTexts")
 }
 
 void KOrvanStorageSubDlgBase::DrawOwnBoard(const KPoint& abs) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     KColor white{255, 255, 255, 255};
     const uint32_t state = SubPageState(m_wSubID);
@@ -231,9 +252,11 @@ void KOrvanStorageSubDlgBase::DrawOwnBoard(const KPoint& abs) {
         for (KWindowBase* info : m_pForbidInfo)
             if (info) info->DrawCacheBackPic(0, float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
     }
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::DrawOwnBoard")
 }
 
 void KOrvanStorageSubDlgBase::DrawIntoCache() {
+    K_GUARD_BEGIN
     DrawPageTexts(KPoint{0, 0});
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) return;
     // In guide mode the cache keeps the page's own board up to region 2 and
@@ -242,6 +265,7 @@ void KOrvanStorageSubDlgBase::DrawIntoCache() {
         DrawOwnBoard(KPoint{0, 0});
     else
         RenderForbidBoard_IBGuide(KPoint{0, 0}, 1);
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::DrawIntoCache")
 }
 
 void KOrvanStorageSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -278,7 +302,9 @@ void KOrvanStorageSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanStorageSubDlgBase::RenderForbidBoard_IBGuide(const KPoint& origin, int32_t flag) {
+    K_GUARD_BEGIN
     RenderForbidBoard_CN(origin, flag);
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::RenderForbidBoard_IBGuide")
 }
 
 void KOrvanStorageSubDlgBase::RenderForbidBoard_CN(const KPoint& origin, int32_t flag) {
@@ -307,7 +333,9 @@ void KOrvanStorageSubDlgBase::RenderForbidBoard_CN(const KPoint& origin, int32_t
 }
 
 void KOrvanStorageSubDlgBase::RefreshRentButtonPicture() {
+    K_GUARD_BEGIN
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) RefreshRentButtonPicture_CN();
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::RefreshRentButtonPicture")
 }
 
 void KOrvanStorageSubDlgBase::RefreshRentButtonPicture_CN() {
@@ -341,6 +369,7 @@ void KOrvanStorageSubDlgBase::OnLinkIBShop() {
 }
 
 void KOrvanStorageSubDlgBase::RenderDragTargetPage(const KPoint& origin) {
+    K_GUARD_BEGIN
     KOrvanStorageMainDlg* main = MainDlg();
     if (!main || main->GetDragTargetPage() < 0 || main->GetDragTargetPage() != m_wSubID || !m_pPageTab ||
         !g_KRenderInterface)
@@ -349,6 +378,7 @@ void KOrvanStorageSubDlgBase::RenderDragTargetPage(const KPoint& origin) {
     g_KRenderInterface->DrawTile(KBasicString(u"UIEM01.025"), 0.0f, 0.0f, float(origin.x + m_pPageTab->m_nX),
                                  float(origin.y + m_pPageTab->m_nY), 49.0f, 21.0f, float(m_pPageTab->m_nWidth) / 49.0f,
                                  1.0f, 0, &white, 0, 0, 0);
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::RenderDragTargetPage")
 }
 
 // ---- commands ----------------------------------------------------------------------------------
@@ -356,16 +386,20 @@ void KOrvanStorageSubDlgBase::RenderDragTargetPage(const KPoint& origin) {
 // ---- drag and drop -----------------------------------------------------------------------------
 
 void KOrvanStorageSubDlgBase::SetDragTargetPage(int32_t on, int32_t page) {
+    K_GUARD_BEGIN
     if (KOrvanStorageMainDlg* main = MainDlg()) main->SetDragTargetPage(on, page);
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::SetDragTargetPage")
 }
 
 void KOrvanStorageSubDlgBase::UpdateDragTargetPage(SDragData* data) {
+    K_GUARD_BEGIN
     KOrvanStorageMainDlg* main = MainDlg();
     if (!data || !main) return;
     const int32_t target = main->DecideDragItemTargetGrid(SubCursor(), data->m_dwItemId, m_wSubID, m_pItemIcon.data(), 1);
     if (target == Main::kNoSlot) return;
     const int32_t page = target / kSlots;
     SetDragTargetPage(page >= 0 ? 1 : 0, page);
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::UpdateDragTargetPage")
 }
 
 int KOrvanStorageSubDlgBase::AskDragDock(SDragData* data, KPoint* dock) {

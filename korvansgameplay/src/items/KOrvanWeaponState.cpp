@@ -41,8 +41,10 @@ KOrvanWeaponState::~KOrvanWeaponState() noexcept = default;
 void KOrvanWeaponState::class_PropertiesSetup() {}
 
 void KOrvanWeaponState::Destroy() {
+    K_GUARD_BEGIN
     ClearWeaponState();
     KWindowBase::Destroy();
+    K_GUARD_END(u"KOrvanWeaponState::Destroy")
 }
 
 void KOrvanWeaponState::InitWindow() {
@@ -56,24 +58,29 @@ void KOrvanWeaponState::InitWindow() {
     K_GUARD_END(u"KOrvanWeaponState::InitWindow")
 }
 
-int32_t KOrvanWeaponState::IconsPerRow(int32_t width) { return std::max(1, (width - kRowMargin) / kIconCell); }
+int32_t KOrvanWeaponState::IconsPerRow(int32_t width) { K_GUARD_BEGIN return std::max(1, (width - kRowMargin) / kIconCell);  K_GUARD_END(u"KOrvanWeaponState::IconsPerRow") }
 
 int32_t KOrvanWeaponState::ContentHeight(int32_t editorHeight, int32_t elementSkills, int32_t growSkills,
                                          bool stateLine, int32_t width) {
+    K_GUARD_BEGIN
     int32_t total = editorHeight > 0 ? editorHeight + 10 : 5;
     const int32_t perRow = IconsPerRow(width);
     for (int32_t entries : {elementSkills, growSkills})
         if (entries > 0) total += 23 + kIconStep * ((entries + perRow - 1) / perRow) + 5;
     if (stateLine) total += 23;
     return total + 10;
+    K_GUARD_END(u"KOrvanWeaponState::ContentHeight")
 }
 
 int32_t KOrvanWeaponState::TalentPoints(int32_t values) {
+    K_GUARD_BEGIN
     const int32_t first = std::min(values, 6);
     return 5 * first + 9 * std::max(0, values - 6);
+    K_GUARD_END(u"KOrvanWeaponState::TalentPoints")
 }
 
 KBasicString KOrvanWeaponState::TalentSum(const KVector<uint16_t>& values) {
+    K_GUARD_BEGIN
     KBasicString out;
     if (values.Count() == 0) return out;
     int32_t sum = 0;
@@ -87,12 +94,15 @@ KBasicString KOrvanWeaponState::TalentSum(const KVector<uint16_t>& values) {
     tail.sprintf(u"=%d", sum);
     out += tail;
     return out;
+    K_GUARD_END(u"KOrvanWeaponState::TalentSum")
 }
 
 void KOrvanWeaponState::FreeIcons(KVector<SSkillIcon>& list) {
+    K_GUARD_BEGIN
     for (int32_t k = 0; k < list.Count(); ++k)
         if (list[k].pIcon) DelClientWindow(list[k].pIcon);
     list.Resize(0);
+    K_GUARD_END(u"KOrvanWeaponState::FreeIcons")
 }
 
 void KOrvanWeaponState::ClearWeaponState() {
@@ -117,6 +127,7 @@ void KOrvanWeaponState::ClearWeaponState() {
 }
 
 bool KOrvanWeaponState::AddSkill(KVector<SSkillIcon>& list, uint32_t skillId, uint32_t level, bool grow) {
+    K_GUARD_BEGIN
     if (!CSkillManager::Exists()) return false;
     const SSkillAttr* skill = CSkillManager::Instance()->GetSkillData(uint16_t(skillId), uint8_t(level));
     if (!skill) return false;
@@ -136,10 +147,11 @@ bool KOrvanWeaponState::AddSkill(KVector<SSkillIcon>& list, uint32_t skillId, ui
     entry.pIcon = icon;
     list.PushBack(entry);
     return true;
+    K_GUARD_END(u"KOrvanWeaponState::AddSkill")
 }
 
-void KOrvanWeaponState::AddElementSkill(uint32_t skillId, uint32_t level) { AddSkill(m_vecElementSkill, skillId, level, false); }
-void KOrvanWeaponState::AddGrowWeaponSkill(uint32_t skillId, uint32_t level) { AddSkill(m_vecGrowSkill, skillId, level, true); }
+void KOrvanWeaponState::AddElementSkill(uint32_t skillId, uint32_t level) { K_GUARD_BEGIN AddSkill(m_vecElementSkill, skillId, level, false);  K_GUARD_END(u"KOrvanWeaponState::AddElementSkill") }
+void KOrvanWeaponState::AddGrowWeaponSkill(uint32_t skillId, uint32_t level) { K_GUARD_BEGIN AddSkill(m_vecGrowSkill, skillId, level, true);  K_GUARD_END(u"KOrvanWeaponState::AddGrowWeaponSkill") }
 
 void KOrvanWeaponState::SetData(const KOrvanWeaponState& other) {
     K_GUARD_BEGIN
@@ -268,6 +280,7 @@ void KOrvanWeaponState::RefreshUI() {
 }
 
 void KOrvanWeaponState::CalcTotalHeight() {
+    K_GUARD_BEGIN
     m_nTotalHeight = 0;
     if (!m_pParent) return;
     const int32_t editor = m_pEditor && m_pEditor->GetLineCount() > 0 ? m_pEditor->m_nHeight : 0;
@@ -278,10 +291,12 @@ void KOrvanWeaponState::CalcTotalHeight() {
         m_pScrollBar->SetRange(over > 0 ? (over + kLineHeight - 1) / kLineHeight : 0);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanWeaponState::CalcTotalHeight")
 }
 
 int32_t KOrvanWeaponState::LayoutRow(KVector<SSkillIcon>& list, const KBasicString& caption, const KColor& colour,
                                      int32_t y, const KPoint* abs, uint8_t alpha) {
+    K_GUARD_BEGIN
     if (list.Count() == 0) return y;
     KRenderInterface* renderer = g_KRenderInterface;
     if (abs && renderer && y >= 0 && y + kLineHeight <= m_nHeight) {
@@ -302,6 +317,7 @@ int32_t KOrvanWeaponState::LayoutRow(KVector<SSkillIcon>& list, const KBasicStri
         x += kIconStep;
     }
     return y + 43;
+    K_GUARD_END(u"KOrvanWeaponState::LayoutRow")
 }
 
 void KOrvanWeaponState::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -325,16 +341,20 @@ void KOrvanWeaponState::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 int KOrvanWeaponState::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (!m_pScrollBar) return 1;
     const int32_t position = CItemOperationCycle::WheelLine(m_pScrollBar->GetPosition(), delta, m_pScrollBar->m_nRange);
     m_pScrollBar->SetPosition(position);
     OnScrollBarNotify(position);
     return 1;
+    K_GUARD_END(u"KOrvanWeaponState::OnMouseWheel")
 }
 
 void KOrvanWeaponState::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     m_nScrollOffset = position * kLineHeight;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanWeaponState::OnScrollBarNotify")
 }
 
 int KOrvanWeaponState::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,

@@ -34,6 +34,7 @@ int KStorageSwitchButton2::OnMouseMove(const KPoint& origin, const KPoint& curso
 }
 
 void KStorageSwitchButton2::PullOutPage(KDialogBase* page, const KPoint& cursor, bool inside, int32_t insideCount) {
+    K_GUARD_BEGIN
     if (!page) return;
     if (inside) {
         // The last page that can hold items stays inside.
@@ -45,4 +46,5 @@ void KStorageSwitchButton2::PullOutPage(KDialogBase* page, const KPoint& cursor,
     page->ShowWindow(0x12, 0);
     page->m_bMoving = 1;
     page->ObtainCapture();
+    K_GUARD_END(u"KStorageSwitchButton2::PullOutPage")
 }

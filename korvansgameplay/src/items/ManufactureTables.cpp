@@ -381,23 +381,29 @@ constexpr SCheckWords kSiegeCheckWords = {
 // --- item manufacture ----------------------------------------------------------------------------
 
 void CItemManufactureManager::ClearTables() {
+    K_GUARD_BEGIN
     m_vecType1.clear();
     m_vecType2.clear();
     m_vecType3.clear();
+    K_GUARD_END(u"CItemManufactureManager::ClearTables")
 }
 
 void CItemManufactureManager::Destroy() {
+    K_GUARD_BEGIN
     ClearTables();
     DeleteSelf();
+    K_GUARD_END(u"CItemManufactureManager::Destroy")
 }
 
 int32_t CItemManufactureManager::FormulaCount() const {
+    K_GUARD_BEGIN
     size_t n = 0;
     for (const auto* table : {&m_vecType1, &m_vecType2})
         for (const auto& group : *table)
             for (const auto& list : group) n += list.size();
     for (const auto& list : m_vecType3) n += list.size();
     return int32_t(n);
+    K_GUARD_END(u"CItemManufactureManager::FormulaCount")
 }
 
 int32_t CItemManufactureManager::LoadItemManufactData() {
@@ -426,6 +432,7 @@ int32_t CItemManufactureManager::LoadItemManufactData() {
 }
 
 int32_t CItemManufactureManager::ReadManufactTable(CU16TableReader& table) {
+    K_GUARD_BEGIN
     static constexpr const char16_t* kOwner = u"CItemManufactureManager::LoadItemManufactData";
     std::u16string_view cols[kColumns];
     const CItemAvailability available;
@@ -454,10 +461,12 @@ int32_t CItemManufactureManager::ReadManufactTable(CU16TableReader& table) {
         if (!ListHasRoom(*list, table, kOwner)) return -1;
         list->push_back(std::move(record));
     }
+    K_GUARD_END(u"CItemManufactureManager::ReadManufactTable")
 }
 
 int32_t CItemManufactureManager::CreateManufactData(int32_t byLifeJobLev, int32_t byLifeJobType,
                                                     int32_t eManufactType, SManufactFormulaList*& out) {
+    K_GUARD_BEGIN
     out = nullptr;
     if (byLifeJobLev < 0 || byLifeJobLev > kMaxByteField || byLifeJobType < 0 || byLifeJobType > kMaxByteField)
         return -1;
@@ -468,11 +477,13 @@ int32_t CItemManufactureManager::CreateManufactData(int32_t byLifeJobLev, int32_
         default: return -1;
     }
     return 0;
+    K_GUARD_END(u"CItemManufactureManager::CreateManufactData")
 }
 
 int32_t CItemManufactureManager::CheckItemManufactData(const SItemManufactData* record, int32_t eManufactType,
                                                        int32_t byLifeJobType, int32_t byLifeJobLev,
                                                        const SManufactFormulaList* list) {
+    K_GUARD_BEGIN
     if (!record) {
         Log(LOG_ERROR, u"CItemManager::CheckItemManufactData pItemManufact=NULL error!\n");
         return -1;
@@ -515,10 +526,12 @@ int32_t CItemManufactureManager::CheckItemManufactData(const SItemManufactData* 
                       u"CItemManufactureManager::CheckItemManufactData SubProduct nDropCount=%d error!\n") != 0)
         return -1;
     return CheckMaterials(*record, kItemCheckWords);
+    K_GUARD_END(u"CItemManufactureManager::CheckItemManufactData")
 }
 
 int32_t CItemManufactureManager::GetManufactData(int32_t byLifeJobLev, int32_t byLifeJobType, int32_t eManufactType,
                                                  const SManufactFormulaList*& out) const {
+    K_GUARD_BEGIN
     out = nullptr;
     const std::vector<std::vector<SManufactFormulaList>>* table = nullptr;
     if (eManufactType == kTypeSmith) table = &m_vecType1;
@@ -535,11 +548,13 @@ int32_t CItemManufactureManager::GetManufactData(int32_t byLifeJobLev, int32_t b
                  byLifeJobType, byLifeJobLev);
     QueryDebug(line);
     return -1;
+    K_GUARD_END(u"CItemManufactureManager::GetManufactData")
 }
 
 int32_t CItemManufactureManager::GetManufactDataByIDIndex(int32_t byLifeJobLev, int32_t byLifeJobType,
                                                           int32_t eManufactType, int32_t nFormulaIndex,
                                                           const SItemManufactData*& out) const {
+    K_GUARD_BEGIN
     out = nullptr;
     const SManufactFormulaList* list = nullptr;
     if (GetManufactData(byLifeJobLev, byLifeJobType, eManufactType, list) != 0) return -1;  // told there
@@ -552,19 +567,23 @@ int32_t CItemManufactureManager::GetManufactDataByIDIndex(int32_t byLifeJobLev, 
     }
     out = (*list)[size_t(nFormulaIndex)].get();
     return 0;
+    K_GUARD_END(u"CItemManufactureManager::GetManufactDataByIDIndex")
 }
 
 int32_t CItemManufactureManager::GetManufactFormulaSize(int32_t byLifeJobLev, int32_t eLifeSkillFlag,
                                                         int32_t eManufactType) const {
+    K_GUARD_BEGIN
     int32_t group = 0;
     if (TransLifeSkillType2DataType(group, eManufactType, eLifeSkillFlag) != 0) return -1;
     const SManufactFormulaList* list = nullptr;
     if (GetManufactData(byLifeJobLev, group, eManufactType, list) != 0) return -1;
     return int32_t(list->size());
+    K_GUARD_END(u"CItemManufactureManager::GetManufactFormulaSize")
 }
 
 int32_t CItemManufactureManager::TransLifeSkillType2DataType(int32_t& byLifeJobType, int32_t eManufactType,
                                                              int32_t eLifeSkillFlag) {
+    K_GUARD_BEGIN
     if (eManufactType == kTypeSmith && eLifeSkillFlag >= 8 && eLifeSkillFlag <= 10) {
         byLifeJobType = eLifeSkillFlag - 8;
         return 0;
@@ -582,6 +601,7 @@ int32_t CItemManufactureManager::TransLifeSkillType2DataType(int32_t& byLifeJobT
                  eLifeSkillFlag);
     QueryDebug(line);
     return -1;
+    K_GUARD_END(u"CItemManufactureManager::TransLifeSkillType2DataType")
 }
 
 int32_t CItemManufactureManager::TransLifeSkillFlag2NpcFunc(int32_t eLifeFlag) {
@@ -591,16 +611,19 @@ int32_t CItemManufactureManager::TransLifeSkillFlag2NpcFunc(int32_t eLifeFlag) {
 }
 
 int32_t CItemManufactureManager::GetManufactLifeJobString(KBasicString& out, int32_t learnedIndex) const {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return -1;
     const int32_t productType = player.TransLearnedIndex2ProductType(learnedIndex);
     if (productType < 0 || productType > 4 || !CStringInfoManager::Exists()) return -1;
     CStringInfoManager::Instance()->GetStringInfoData(uint32_t(kLifeJobStringBase + productType), out);
     return 0;
+    K_GUARD_END(u"CItemManufactureManager::GetManufactLifeJobString")
 }
 
 int32_t CItemManufactureManager::GetLifeSkillMaxExp(KPlayerBase* player, int32_t eManufactType, int32_t byLifeJobType,
                                                     int32_t byLifeJobLev, int32_t nFormulaIndex) const {
+    K_GUARD_BEGIN
     const SItemManufactData* record = nullptr;
     if (!player) {
         QueryDebug(KBasicString(u"Debug:CItemManufactureManager::GetLifeSkillMaxExp() Player=Null"));
@@ -608,11 +631,13 @@ int32_t CItemManufactureManager::GetLifeSkillMaxExp(KPlayerBase* player, int32_t
     }
     if (GetManufactDataByIDIndex(byLifeJobLev, byLifeJobType, eManufactType, nFormulaIndex, record) != 0) return -1;
     return MaxRepetitions(player, *record);
+    K_GUARD_END(u"CItemManufactureManager::GetLifeSkillMaxExp")
 }
 
 int32_t CItemManufactureManager::CheckManufactPay_Material(KPlayerBase* player, int32_t eManufactType,
                                                            int32_t byLifeJobType, int32_t byLifeJobLev,
                                                            int32_t nFormulaIndex) const {
+    K_GUARD_BEGIN
     const SItemManufactData* record = nullptr;
     if (!player) {
         QueryDebug(KBasicString(u"Debug:CItemManufactureManager::CheckManufactPay_Material() Player=Null"));
@@ -620,26 +645,33 @@ int32_t CItemManufactureManager::CheckManufactPay_Material(KPlayerBase* player, 
     }
     if (GetManufactDataByIDIndex(byLifeJobLev, byLifeJobType, eManufactType, nFormulaIndex, record) != 0) return 7;
     return PayMaterials(player, *record);
+    K_GUARD_END(u"CItemManufactureManager::CheckManufactPay_Material")
 }
 
 // --- siege manufacture ---------------------------------------------------------------------------
 
 void CSiegeManufactureManager::ClearTables() {
+    K_GUARD_BEGIN
     m_vecTable.clear();
     m_vecKindSkillID.Resize(0);
     m_vecKindStringID.Resize(0);
+    K_GUARD_END(u"CSiegeManufactureManager::ClearTables")
 }
 
 void CSiegeManufactureManager::Destroy() {
+    K_GUARD_BEGIN
     ClearTables();
     DeleteSelf();
+    K_GUARD_END(u"CSiegeManufactureManager::Destroy")
 }
 
 int32_t CSiegeManufactureManager::FormulaCount() const {
+    K_GUARD_BEGIN
     size_t n = 0;
     for (const auto& group : m_vecTable)
         for (const auto& list : group) n += list.size();
     return int32_t(n);
+    K_GUARD_END(u"CSiegeManufactureManager::FormulaCount")
 }
 
 int32_t CSiegeManufactureManager::LoadItemManufactData() {
@@ -655,6 +687,7 @@ int32_t CSiegeManufactureManager::LoadItemManufactData() {
 }
 
 int32_t CSiegeManufactureManager::ReadSiegeTable(CU16TableReader& table) {
+    K_GUARD_BEGIN
     static constexpr const char16_t* kOwner = u"CSiegeManufactureManager::LoadItemManufactData";
     std::u16string_view cols[kColumns];
     const CItemAvailability available;
@@ -708,20 +741,24 @@ int32_t CSiegeManufactureManager::ReadSiegeTable(CU16TableReader& table) {
         if (!ListHasRoom(*list, table, kOwner)) return -1;
         list->push_back(std::move(record));
     }
+    K_GUARD_END(u"CSiegeManufactureManager::ReadSiegeTable")
 }
 
 int32_t CSiegeManufactureManager::CreateManufactData(int32_t kind, int32_t group, int32_t eManufactType,
                                                      SSiegeFormulaList*& out) {
+    K_GUARD_BEGIN
     out = nullptr;
     if (eManufactType != 0 || kind < 0 || kind > CItemManufactureManager::kMaxByteField || group < 0 ||
         group > CItemManufactureManager::kMaxByteField)
         return -1;
     out = &Grow(Grow(m_vecTable, group), kind);
     return 0;
+    K_GUARD_END(u"CSiegeManufactureManager::CreateManufactData")
 }
 
 int32_t CSiegeManufactureManager::CheckItemManufactData(const SSiegeManufactData* record, int32_t eManufactType,
                                                         int32_t group, int32_t kind, const SSiegeFormulaList* list) {
+    K_GUARD_BEGIN
     if (!record) {
         Log(LOG_ERROR, u"CSiegeManufactureManager::CheckItemManufactData pItemManufact=NULL error!\n");
         return -1;
@@ -735,10 +772,12 @@ int32_t CSiegeManufactureManager::CheckItemManufactData(const SSiegeManufactData
     }
     if (CheckMainAndMaterials(*record, kSiegeCheckWords) != 0) return -1;
     return CheckMaterials(*record, kSiegeCheckWords);
+    K_GUARD_END(u"CSiegeManufactureManager::CheckItemManufactData")
 }
 
 int32_t CSiegeManufactureManager::GetManufactData(int32_t kind, int32_t group, int32_t eManufactType,
                                                   const SSiegeFormulaList*& out) const {
+    K_GUARD_BEGIN
     out = nullptr;
     if (eManufactType == 0 && group >= 0 && size_t(group) < m_vecTable.size()) {
         const auto& kinds = m_vecTable[size_t(group)];
@@ -750,10 +789,12 @@ int32_t CSiegeManufactureManager::GetManufactData(int32_t kind, int32_t group, i
                  kind);
     QueryDebug(line);
     return -1;
+    K_GUARD_END(u"CSiegeManufactureManager::GetManufactData")
 }
 
 int32_t CSiegeManufactureManager::GetManufactDataByIDIndex(int32_t kind, int32_t group, int32_t eManufactType,
                                                            int32_t nFormulaIndex, const SSiegeManufactData*& out) const {
+    K_GUARD_BEGIN
     out = nullptr;
     const SSiegeFormulaList* list = nullptr;
     if (GetManufactData(kind, group, eManufactType, list) != 0) return -1;  // told there
@@ -766,26 +807,32 @@ int32_t CSiegeManufactureManager::GetManufactDataByIDIndex(int32_t kind, int32_t
     }
     out = (*list)[size_t(nFormulaIndex)].get();
     return 0;
+    K_GUARD_END(u"CSiegeManufactureManager::GetManufactDataByIDIndex")
 }
 
 int32_t CSiegeManufactureManager::CountFormulasUpToLevel(int32_t kind, int32_t guildSkillLev) const {
+    K_GUARD_BEGIN
     const SSiegeFormulaList* list = nullptr;
     if (GetManufactData(kind, 0, 0, list) != 0) return -1;
     int32_t count = 0;
     for (const auto& formula : *list) count += int32_t(formula->byReqGuildSkillLev) <= guildSkillLev;
     return count;
+    K_GUARD_END(u"CSiegeManufactureManager::CountFormulasUpToLevel")
 }
 
 int32_t CSiegeManufactureManager::GetManufactFormulaSize2(int32_t kind, int32_t, int32_t eManufactType,
                                                           uint16_t guildSkillId) const {
+    K_GUARD_BEGIN
     if (eManufactType != 0) return -1;
     const KPlayerFace player = KPlayerFace::MainPlayer();
     const int32_t level = player ? player.GetPlayerGuildSkill(guildSkillId, 0) : 0;
     return CountFormulasUpToLevel(kind, level);
+    K_GUARD_END(u"CSiegeManufactureManager::GetManufactFormulaSize2")
 }
 
 int32_t CSiegeManufactureManager::GetLifeSkillMaxExp(KPlayerBase* player, int32_t eManufactType, int32_t group,
                                                      int32_t kind, int32_t nFormulaIndex) const {
+    K_GUARD_BEGIN
     const SSiegeManufactData* record = nullptr;
     if (!player) {
         QueryDebug(KBasicString(u"Debug:CSiegeManufactureManager::GetLifeSkillMaxExp() Player=Null"));
@@ -793,10 +840,12 @@ int32_t CSiegeManufactureManager::GetLifeSkillMaxExp(KPlayerBase* player, int32_
     }
     if (GetManufactDataByIDIndex(kind, group, eManufactType, nFormulaIndex, record) != 0) return -1;
     return MaxRepetitions(player, *record);
+    K_GUARD_END(u"CSiegeManufactureManager::GetLifeSkillMaxExp")
 }
 
 int32_t CSiegeManufactureManager::CheckManufactPay_Material(KPlayerBase* player, int32_t eManufactType, int32_t group,
                                                             int32_t kind, int32_t nFormulaIndex) const {
+    K_GUARD_BEGIN
     const SSiegeManufactData* record = nullptr;
     if (!player) {
         QueryDebug(KBasicString(u"Debug:CSiegeManufactureManager::CheckManufactPay_Material() Player=Null"));
@@ -804,6 +853,7 @@ int32_t CSiegeManufactureManager::CheckManufactPay_Material(KPlayerBase* player,
     }
     if (GetManufactDataByIDIndex(kind, group, eManufactType, nFormulaIndex, record) != 0) return 7;
     return PayMaterials(player, *record);
+    K_GUARD_END(u"CSiegeManufactureManager::CheckManufactPay_Material")
 }
 
 // --- poison manufacture --------------------------------------------------------------------------
@@ -811,21 +861,27 @@ int32_t CSiegeManufactureManager::CheckManufactPay_Material(KPlayerBase* player,
 CPoisonManufactureManager::~CPoisonManufactureManager() { ClearTables(); }
 
 void CPoisonManufactureManager::ClearTables() {
+    K_GUARD_BEGIN
     for (auto& map : m_mapFormula) {
         for (auto it = map.Begin(); !it.IsEnd(); it.Next()) delete it.Value();
         map.Clear();
     }
+    K_GUARD_END(u"CPoisonManufactureManager::ClearTables")
 }
 
 void CPoisonManufactureManager::Destroy() {
+    K_GUARD_BEGIN
     ClearTables();
     DeleteSelf();
+    K_GUARD_END(u"CPoisonManufactureManager::Destroy")
 }
 
 int32_t CPoisonManufactureManager::FormulaCount() const {
+    K_GUARD_BEGIN
     uint32_t n = 0;
     for (const auto& map : m_mapFormula) n += map.Count();
     return int32_t(n);
+    K_GUARD_END(u"CPoisonManufactureManager::FormulaCount")
 }
 
 int32_t CPoisonManufactureManager::LoadPosionManufactureData() {
@@ -838,6 +894,7 @@ int32_t CPoisonManufactureManager::LoadPosionManufactureData() {
 }
 
 int32_t CPoisonManufactureManager::ReadPoisonTable(CU16TableReader& table) {
+    K_GUARD_BEGIN
     static constexpr const char16_t* kOwner = u"CPoisonManufactureManager::LoadPosionManufactureData";
     KBasicString cols[kColumns];
     for (;;) {
@@ -901,9 +958,11 @@ int32_t CPoisonManufactureManager::ReadPoisonTable(CU16TableReader& table) {
         SPoisonManufactData* raw = record.release();
         if (!map.InsertUniqueResize(raw->nPosionLev, raw).inserted) delete raw;
     }
+    K_GUARD_END(u"CPoisonManufactureManager::ReadPoisonTable")
 }
 
 int32_t CPoisonManufactureManager::ParsorToKenReqItem(const KBasicString& text, KVector<SPoisonRequireItem>& out) {
+    K_GUARD_BEGIN
     out.Resize(0);
     KBasicString entries[5];
     const int count = KParseWideStringToToken(text.c_str(), entries, u':', 5);
@@ -935,14 +994,17 @@ int32_t CPoisonManufactureManager::ParsorToKenReqItem(const KBasicString& text, 
         out.PushBack(item);
     }
     return 0;
+    K_GUARD_END(u"CPoisonManufactureManager::ParsorToKenReqItem")
 }
 
 int32_t CPoisonManufactureManager::GetPosionManuFactureData(int32_t level, int32_t type,
                                                             const SPoisonManufactData*& out) {
+    K_GUARD_BEGIN
     out = nullptr;
     if (uint32_t(level) > uint32_t(kMaxLevel) || uint32_t(type) >= uint32_t(kTypes)) return 1;
     SPoisonManufactData** found = m_mapFormula[type].FindValue(level);
     if (!found) return 1;
     out = *found;
     return 0;
+    K_GUARD_END(u"CPoisonManufactureManager::GetPosionManuFactureData")
 }

@@ -1,6 +1,8 @@
 // The game clock, its calendar and the rent and ticket states.
 #include "items/RentManager.h"
 
+#include "core/KException.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -42,6 +44,7 @@ constexpr int32_t kMaxTicketRecords = 119;
 }  // namespace
 
 void CRentManager::Tick(double elapsedSeconds, int32_t) {
+    K_GUARD_BEGIN
     m_fMinuteTimer += float(elapsedSeconds);
     if (m_fMinuteTimer >= 60.0f) {
         if (KWindowManager::Exists())
@@ -50,9 +53,11 @@ void CRentManager::Tick(double elapsedSeconds, int32_t) {
         m_fMinuteTimer -= 60.0f;
     }
     m_dPassedSeconds += elapsedSeconds;
+    K_GUARD_END(u"CRentManager::Tick")
 }
 
 int32_t CRentManager::CheckAccRentState(const KPlayerBase* player, int32_t serviceType) const {
+    K_GUARD_BEGIN
     if (!player) {
         RentDebugLine(u"Debug\uFF1ACRentManager::CheckAccRentState() pPlayer NULL");
         return 4;
@@ -60,23 +65,29 @@ int32_t CRentManager::CheckAccRentState(const KPlayerBase* player, int32_t servi
     if (ServiceTypeOutOfRange(u"CheckAccRentState", serviceType)) return 4;
     const SPlayerItemState* items = KPlayerFace(const_cast<KPlayerBase*>(player)).ItemState();
     return RentServices::StateOf(items->m_vecAccRentService, serviceType, GetNowPassedHours());
+    K_GUARD_END(u"CRentManager::CheckAccRentState")
 }
 
 void CRentManager::SetNowPassedMinute(uint32_t minute) {
+    K_GUARD_BEGIN
     if (minute == 0) {
         RentDebugLine(u"Debug: CRentManager::SetNowPassedMinute() unPassedMinute=0 refused");
         return;
     }
     m_unPassedMinute = minute;
     m_dPassedSeconds = 0.0;
+    K_GUARD_END(u"CRentManager::SetNowPassedMinute")
 }
 
 uint32_t CRentManager::GetNowPassedMinute() const {
+    K_GUARD_BEGIN
     const double now = m_dPassedSeconds / 60.0 + double(m_unPassedMinute);
     return uint32_t(int64_t(now));
+    K_GUARD_END(u"CRentManager::GetNowPassedMinute")
 }
 
 int CRentManager::TransHoursTotm(uint32_t hours, SGameTm& out) {
+    K_GUARD_BEGIN
     out = SGameTm{};
     out.tm_hour = int(hours % 24u);
     uint32_t d = hours / 24u;
@@ -98,21 +109,27 @@ int CRentManager::TransHoursTotm(uint32_t hours, SGameTm& out) {
     out.tm_mon = m;
     out.tm_mday = int(d) + 1;
     return 0;
+    K_GUARD_END(u"CRentManager::TransHoursTotm")
 }
 
 int CRentManager::TransMinuteTotm(uint32_t minutes, SGameTm& out) {
+    K_GUARD_BEGIN
     TransHoursTotm(minutes / 60u, out);
     out.tm_min = int(minutes % 60u);
     return 0;
+    K_GUARD_END(u"CRentManager::TransMinuteTotm")
 }
 
 int32_t CRentManager::IsRentItem4Hours(uint32_t itemId) {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = nullptr;
     if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0 || !attr) return 0;
     return attr->wRentHours > 48 ? 1 : 0;
+    K_GUARD_END(u"CRentManager::IsRentItem4Hours")
 }
 
 int32_t CRentManager::CheckRentState_PITEM(const KPlayerBase* player, const CCompItemData* item) const {
+    K_GUARD_BEGIN
     if (!player || !item || item->GetItemID() == 0) return 4;
     const SITEMATTR* attr = nullptr;
     if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(item->GetItemID(), attr) != 0 || !attr) {
@@ -131,9 +148,11 @@ int32_t CRentManager::CheckRentState_PITEM(const KPlayerBase* player, const CCom
     if (item->IsRentDataEmpty()) return 0;
     RentDebugLine(u"Debug: CRentManager::CheckRentState_PITEM() rent data without the lock");
     return 4;
+    K_GUARD_END(u"CRentManager::CheckRentState_PITEM")
 }
 
 int32_t CRentManager::CheckTimeLimitTicketState(const KPlayerBase* player, uint32_t itemId, int32_t backpackIndex) const {
+    K_GUARD_BEGIN
     if (!player) return 4;
     const KPlayerFace face(const_cast<KPlayerBase*>(player));
     CItemAreaMain* backpack = face.GetItemAreaMain();
@@ -146,9 +165,11 @@ int32_t CRentManager::CheckTimeLimitTicketState(const KPlayerBase* player, uint3
     // Valid through its end minute, the last minute of the clock's range too
     // (end + 1 would wrap to 0 there).
     return GetNowPassedMinute() <= ticket->dwEndMinute ? 1 : 2;
+    K_GUARD_END(u"CRentManager::CheckTimeLimitTicketState")
 }
 
 int32_t CRentManager::GetRemainMinute_TimeLimitTicket(const KPlayerBase* player, int32_t ticketIndex) const {
+    K_GUARD_BEGIN
     const STimeLimitTicketData* ticket =
         player ? KPlayerFace(const_cast<KPlayerBase*>(player)).GetTimeLimitTicketData(ticketIndex) : nullptr;
     if (!ticket) return -1;
@@ -157,9 +178,11 @@ int32_t CRentManager::GetRemainMinute_TimeLimitTicket(const KPlayerBase* player,
     const uint32_t now = GetNowPassedMinute();
     if (ticket->dwEndMinute < now) return -1;
     return int32_t(std::min<uint32_t>(ticket->dwEndMinute - now, uint32_t(INT32_MAX)));
+    K_GUARD_END(u"CRentManager::GetRemainMinute_TimeLimitTicket")
 }
 
 void CRentManager::TransStartRentString(const SGameTm& tm, KBasicString& out) {
+    K_GUARD_BEGIN
     KBasicString unit[5];
     if (CStringInfoManager::Exists())
         for (int i = 0; i < 5; ++i) CStringInfoManager::Instance()->GetStringInfoData(uint32_t(18959 + i), unit[i]);
@@ -167,9 +190,11 @@ void CRentManager::TransStartRentString(const SGameTm& tm, KBasicString& out) {
     text.sprintf(u"%d%s%d%s%d%s%d%s%d%s", tm.tm_year + 1900, unit[0].c_str(), tm.tm_mon + 1, unit[1].c_str(), tm.tm_mday,
                  unit[2].c_str(), tm.tm_hour, unit[3].c_str(), tm.tm_min, unit[4].c_str());
     out = text;
+    K_GUARD_END(u"CRentManager::TransStartRentString")
 }
 
 void CRentManager::ShowGameTime() const {
+    K_GUARD_BEGIN
     if (!CStringInfoManager::Exists()) return;
     SGameTm tm;
     TransMinuteTotm(GetNowPassedMinute(), tm);
@@ -183,11 +208,14 @@ void CRentManager::ShowGameTime() const {
     line += u" ";
     line += tail;
     CStringInfoManager::Instance()->ShowGameMessage(line.c_str());
+    K_GUARD_END(u"CRentManager::ShowGameTime")
 }
 
 int32_t CRentManager::CheckGuildRentState(int32_t floor) const {
+    K_GUARD_BEGIN
     if (ServiceTypeOutOfRange(u"CheckGuildRentState", floor)) return 4;
     const CRentServiceList* services = SGuildItemHooks::GuildRentServices();
     if (!services) return 0;
     return RentServices::StateOf(*services, floor, GetNowPassedHours());
+    K_GUARD_END(u"CRentManager::CheckGuildRentState")
 }

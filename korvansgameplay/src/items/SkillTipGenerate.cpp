@@ -57,6 +57,7 @@ KBasicString SkFormat(const char16_t* format, double value) {
 // ---- time texts ----------------------------------------------------------------------------------------------------
 
 void KOrvanTipReferenceData::AppendSkillTimeText(KBasicString& out, uint32_t labelId, float seconds) {
+    K_GUARD_BEGIN
     // Cut to a whole number and taken as 16 bits, as the cool-down keys hold it.
     const uint16_t s = seconds > 0.0f && seconds < 4294967296.0f ? uint16_t(uint32_t(seconds)) : 0;
     const uint32_t h = s / 3600u, m = (s % 3600u) / 60u, r = s % 60u;
@@ -64,15 +65,18 @@ void KOrvanTipReferenceData::AppendSkillTimeText(KBasicString& out, uint32_t lab
     if (h != 0) out += TipNumber(h) + TipText(1128);
     if (m != 0) out += TipNumber(m) + TipText(1129);
     out += TipNumber(r) + TipText(1130);
+    K_GUARD_END(u"KOrvanTipReferenceData::AppendSkillTimeText")
 }
 
 void KOrvanTipReferenceData::AppendStateTimeText(KBasicString& out, uint32_t s) {
+    K_GUARD_BEGIN
     const uint32_t d = s / 86400u, h = (s % 86400u) / 3600u, m = (s % 3600u) / 60u, r = s % 60u;
     out += TipText(14242);
     if (d != 0) out += TipNumber(d) + TipText(14243);
     if (h != 0) out += TipNumber(h) + TipText(14244);
     if (m != 0) out += TipNumber(m) + TipText(14245);
     out += TipNumber(r) + TipText(14246);
+    K_GUARD_END(u"KOrvanTipReferenceData::AppendStateTimeText")
 }
 
 // ---- skills --------------------------------------------------------------------------------------------------------
@@ -361,6 +365,7 @@ void KOrvanTipReferenceData::GenerateFurnitureTipData(const SFurnitureInfo* piec
 }
 
 void KOrvanTipReferenceData::Tip_AddFurnitureLines(const SFurnitureData& row, uint32_t value) {
+    K_GUARD_BEGIN
     const KColor white = SkC(TipColors::kWhite);
     AddNewLineImage(row.strIconName, 32, 32, 0, 32, 32);
     AddTipString(KBasicString(u" X 1"), white, 0, 0);
@@ -377,6 +382,7 @@ void KOrvanTipReferenceData::Tip_AddFurnitureLines(const SFurnitureData& row, ui
         AddNewLineTipString(TipText(18444) + TipNumber(row.dwValue32), kTipWidth, kTipWidth, white, 1, 0);
     if (IsDebugOutputOn())
         AddNewLineTipString(u"FurnitureID = " + TipNumber(row.wFurnitureID), SkC(TipColors::kDebugGrey), 0, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddFurnitureLines")
 }
 
 void KOrvanTipReferenceData::GenerateGuildStockTipData(uint32_t itemId, int32_t count) {

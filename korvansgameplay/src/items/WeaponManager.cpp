@@ -20,11 +20,14 @@ constexpr uint32_t kBareHandLast = 63000;
 }  // namespace
 
 int32_t CEffectTableBase::GetWeaponEffectData(uint32_t itemId, const SWEAPONATTR*& out) const {
+    K_GUARD_BEGIN
     out = itemId < kSlots ? m_arrpWeaponAttr.Get(itemId) : nullptr;
     return out ? 0 : -1;
+    K_GUARD_END(u"CEffectTableBase::GetWeaponEffectData")
 }
 
 int32_t CEffectTableBase::CheckWeaponEffectsData(const SWEAPONATTR* attr) const {
+    K_GUARD_BEGIN
     CLogManager* log = CLogManager::Instance();
     const bool weapon = m_Form.weapon;
     if (!attr) {
@@ -54,9 +57,11 @@ int32_t CEffectTableBase::CheckWeaponEffectsData(const SWEAPONATTR* attr) const 
         return -1;
     }
     return 0;
+    K_GUARD_END(u"CEffectTableBase::CheckWeaponEffectsData")
 }
 
 void CEffectTableBase::FixEnchantSize(SWEAPONATTR& attr) const {
+    K_GUARD_BEGIN
     CLogManager* log = CLogManager::Instance();
     const bool weapon = m_Form.weapon;
     if (attr.vEnchantSize.x == 0.0f) {
@@ -77,6 +82,7 @@ void CEffectTableBase::FixEnchantSize(SWEAPONATTR& attr) const {
                                : u"CDefenseManager::GetParserToken() DefenseEffects.KDat vEnchantSize.m_fz=0\n");
         attr.vEnchantSize.z = 0.01f;
     }
+    K_GUARD_END(u"CEffectTableBase::FixEnchantSize")
 }
 
 int CEffectTableBase::LoadTable() {
@@ -124,8 +130,10 @@ int CEffectTableBase::LoadTable() {
 CWeaponManager::CWeaponManager() : CEffectTableBase({kTablePath, 26, true}) {}
 
 void CWeaponManager::Destroy() {
+    K_GUARD_BEGIN
     m_arrpWeaponAttr.clear();
     DeleteSelf();
+    K_GUARD_END(u"CWeaponManager::Destroy")
 }
 
 int32_t CWeaponManager::GetParserToken(SWEAPONATTR& attr, const KBasicString* cols) {

@@ -51,8 +51,10 @@ int CIBLuckyBarManager::Init() {
 }
 
 void CIBLuckyBarManager::Destroy() {
+    K_GUARD_BEGIN
     m_mapBars.clear();
     DeleteSelf();
+    K_GUARD_END(u"CIBLuckyBarManager::Destroy")
 }
 
 int CIBLuckyBarManager::LoadIBLuckyBarData() {
@@ -91,6 +93,7 @@ int CIBLuckyBarManager::LoadIBLuckyBarData() {
 }
 
 void CIBLuckyBarManager::CalcIBLuckyBarCheckSum() {
+    K_GUARD_BEGIN
     for (int32_t bar = 1; bar <= 3; ++bar) {
         uint32_t sum = 0;
         auto it = m_mapBars.find(bar);
@@ -98,16 +101,21 @@ void CIBLuckyBarManager::CalcIBLuckyBarCheckSum() {
             for (const SIBLuckyBarItem& item : it->second) sum += item.unItemID + item.byCount;
         m_adwCheckSum[bar - 1] = sum;
     }
+    K_GUARD_END(u"CIBLuckyBarManager::CalcIBLuckyBarCheckSum")
 }
 
 int CIBLuckyBarManager::GetIBLuckyBarInfo(int32_t bar, const IBLuckyBarList*& out) const {
+    K_GUARD_BEGIN
     auto it = m_mapBars.find(bar);
     out = it == m_mapBars.end() ? nullptr : &it->second;
     return out ? 0 : -1;
+    K_GUARD_END(u"CIBLuckyBarManager::GetIBLuckyBarInfo")
 }
 
 void CIBLuckyBarManager::GetLuckyBarName(KBasicString& out, int32_t bar) const {
+    K_GUARD_BEGIN
     out = Valid(bar) ? m_astrName[bar - 1] : KBasicString();
+    K_GUARD_END(u"CIBLuckyBarManager::GetLuckyBarName")
 }
 
 int CIBLuckyBarManager::SetOfferedBars(uint8_t mask) {
@@ -117,6 +125,7 @@ int CIBLuckyBarManager::SetOfferedBars(uint8_t mask) {
 }
 
 int CIBLuckyBarManager::UpdateIBLuckyBarInfo(const uint8_t* payload, int32_t size) {
+    K_GUARD_BEGIN
     CMessageReader message(payload, size_t(size < 0 ? 0 : size));
     SIBLuckyBarInfoHead head;
     if (!ReadRecord(message, head)) return -1;
@@ -125,9 +134,11 @@ int CIBLuckyBarManager::UpdateIBLuckyBarInfo(const uint8_t* payload, int32_t siz
     SetLuckyBarCheckSum(head.byBar, head.dwCheckSum);
     ListOf(head.byBar) = std::move(list);
     return 0;
+    K_GUARD_END(u"CIBLuckyBarManager::UpdateIBLuckyBarInfo")
 }
 
 int CIBLuckyBarManager::UpdateNewIBLuckyBarInfo(const uint8_t* payload, int32_t size) {
+    K_GUARD_BEGIN
     CMessageReader message(payload, size_t(size < 0 ? 0 : size));
     SIBNewLuckyBarInfoHead head;
     if (!ReadRecord(message, head)) return -1;
@@ -145,4 +156,5 @@ int CIBLuckyBarManager::UpdateNewIBLuckyBarInfo(const uint8_t* payload, int32_t 
     m_awCost[head.byBar - 1] = head.wCost;
     ListOf(head.byBar) = std::move(list);
     return 0;
+    K_GUARD_END(u"CIBLuckyBarManager::UpdateNewIBLuckyBarInfo")
 }

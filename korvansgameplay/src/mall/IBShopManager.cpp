@@ -81,20 +81,25 @@ SIBStuffPageRequest StuffPageRequest(int32_t first, int32_t second, int32_t page
 CIBShopManager::~CIBShopManager() { ClearShowcaseTypeData(); }
 
 KOrvanIBShopDlg* CIBShopManager::EditionWindow() {
+    K_GUARD_BEGIN
     return KOrvanIBShopDlg::FindKind(NewMall() ? eDialog_IBShopDlgCN : eDialog_IBShopDlg);
+    K_GUARD_END(u"CIBShopManager::EditionWindow")
 }
 
 bool CIBShopManager::ListFits(const char16_t* receiver, uint8_t byCommand, const CMessageReader& message, int32_t n,
                               int32_t size) {
+    K_GUARD_BEGIN
     if (int64_t(n) * size <= int64_t(message.Remaining())) return true;
     MallLog(LOG_ERROR, u"%s byCmdType=%d: %d entries of %d bytes run past the payload of %d bytes, dropped\n", receiver,
             int32_t(byCommand), n, size, int32_t(message.Size()));
     return false;
+    K_GUARD_END(u"CIBShopManager::ListFits")
 }
 
 // ---- requests ------------------------------------------------------------------------
 
 int CIBShopManager::SendIBShopOpen(uint32_t (*checkSum)(int32_t bar), uint8_t guideRecord) {
+    K_GUARD_BEGIN
     const int32_t switches[3] = {FO_ENABLEFRUITMACHINE1, FO_ENABLEFRUITMACHINE2, FO_ENABLEFRUITMACHINE3};
     SIBOpenSessionHead head;
     head.byGuide = guideRecord;
@@ -114,38 +119,50 @@ int CIBShopManager::SendIBShopOpen(uint32_t (*checkSum)(int32_t bar), uint8_t gu
         entry.Write(message);
     }
     return SendGameMessage(message, false);
+    K_GUARD_END(u"CIBShopManager::SendIBShopOpen")
 }
 
 int CIBShopManager::SendIBShopClose(uint32_t first, uint32_t second) {
+    K_GUARD_BEGIN
     SIBKeyRequest request;
     request.SessionKey[0] = first;
     request.SessionKey[1] = second;
     return SendRecord(eDestServerType_Game, eMainFuncType_IBShop, eIBShopCmd_CloseSession, request);
+    K_GUARD_END(u"CIBShopManager::SendIBShopClose")
 }
 
 int CIBShopManager::SendIBShopClose() {
+    K_GUARD_BEGIN
     CIBShopManager* mall = Instance();
     return SendIBShopClose(mall->SessionKey[0], mall->SessionKey[1]);
+    K_GUARD_END(u"CIBShopManager::SendIBShopClose")
 }
 
 int CIBShopManager::IBStuffPageReq(int32_t first, int32_t second, int32_t page) {
+    K_GUARD_BEGIN
     return SendRecord(eDestServerType_Game, eMainFuncType_IBShop, eIBShopCmd_StuffPageReq,
                       StuffPageRequest(first, second, page, SessionKey));
+    K_GUARD_END(u"CIBShopManager::IBStuffPageReq")
 }
 
 int CIBShopManager::NewIBStuffPageReq(int32_t first, int32_t second, int32_t page) {
+    K_GUARD_BEGIN
     return SendRecord(eDestServerType_Game, eMainFuncType_IBShop, eIBShopCmd_NewIB_StuffPageReq,
                       StuffPageRequest(first, second, page, SessionKey));
+    K_GUARD_END(u"CIBShopManager::NewIBStuffPageReq")
 }
 
 int CIBShopManager::IBHistoryReq(int32_t page) {
+    K_GUARD_BEGIN
     SIBHistoryRequest request;
     request.byPage = uint8_t(page);
     request.SetSessionKey(SessionKey);
     return SendRecord(eDestServerType_Game, eMainFuncType_IBShop, eIBShopCmd_HistoryReq, request);
+    K_GUARD_END(u"CIBShopManager::IBHistoryReq")
 }
 
 int CIBShopManager::SendNewIBOpen(int32_t guideType) {
+    K_GUARD_BEGIN
     SIBNewOpenSessionRequest request;
     request.byCount = uint8_t(std::size(request.qwCheckSum));
     request.byGuide = guideType < 0 ? 0 : uint8_t(guideType + 1);
@@ -156,16 +173,20 @@ int CIBShopManager::SendNewIBOpen(int32_t guideType) {
     CIBLuckyBarManager* bars = CIBLuckyBarManager::Exists() ? CIBLuckyBarManager::Instance() : nullptr;
     for (int32_t bar = 1; bar <= 3; ++bar) request.qwCheckSum[bar - 1] = bars ? bars->GetNewLuckyBarCheckSum(bar) : 0;
     return SendRecord(eDestServerType_Game, eMainFuncType_IBShop, eIBShopCmd_NewIB_OpenSession, request);
+    K_GUARD_END(u"CIBShopManager::SendNewIBOpen")
 }
 
 bool CIBShopManager::IsHideIBShopDlg() {
+    K_GUARD_BEGIN
     KOrvanIBShopDlg* mall = EditionWindow();
     return !mall || mall->IsHidden();
+    K_GUARD_END(u"CIBShopManager::IsHideIBShopDlg")
 }
 
 // ---- the goods page ------------------------------------------------------------------
 
 bool CIBShopManager::FillItemLook(SIBStuffData& stuff, uint32_t itemId) {
+    K_GUARD_BEGIN
     SItemTableHooks::SItemMallLook look;
     if (!SItemTableHooks::MallLook(itemId, look)) {
         stuff.Clear();
@@ -178,9 +199,11 @@ bool CIBShopManager::FillItemLook(SIBStuffData& stuff, uint32_t itemId) {
     stuff.strDesc = look.strDesc;
     stuff.byRace = look.bRaceOnly ? uint8_t(look.byRace + 1) : 0;
     return true;
+    K_GUARD_END(u"CIBShopManager::FillItemLook")
 }
 
 void CIBShopManager::FillFromGoodsEntry(SIBStuffData& stuff, const SIBGoodsEntry& entry) {
+    K_GUARD_BEGIN
     stuff.Clear();
     if (!FillItemLook(stuff, entry.unItemID)) return;
     stuff.byBundleCount = entry.byBundleCount;
@@ -196,10 +219,12 @@ void CIBShopManager::FillFromGoodsEntry(SIBStuffData& stuff, const SIBGoodsEntry
     stuff.byCategory = entry.byCategory;
     stuff.byPageNo = entry.byPageNo;
     stuff.byIndex = entry.byIndex;
+    K_GUARD_END(u"CIBShopManager::FillFromGoodsEntry")
 }
 
 int CIBShopManager::FillGoodsPage(const char16_t* receiver, uint8_t byCommand, CMessageReader& message, int32_t n,
                                   int32_t pageCount, int32_t first, int32_t second, bool firstPage) {
+    K_GUARD_BEGIN
     if (!ListFits(receiver, byCommand, message, n, SIBGoodsEntry::kBytes)) return -1;
     if (n > kStuffCount)
         MallLog(LOG_WARNING, u"%s byCmdType=%d: %d goods on a page of %d, the first %d kept\n", receiver,
@@ -224,6 +249,7 @@ int CIBShopManager::FillGoodsPage(const char16_t* receiver, uint8_t byCommand, C
             m_aStuff[i].Clear();
     }
     return 0;
+    K_GUARD_END(u"CIBShopManager::FillGoodsPage")
 }
 
 // ---- the base mall -------------------------------------------------------------------
@@ -336,6 +362,7 @@ int CIBShopManager::ProcRecvIBCommand(uint8_t byCommand, CMessageReader& message
 GAME_MESSAGE_HANDLER(eMainFuncType_IBShop, CIBShopManager, ProcRecvIBCommand);
 
 bool CIBShopManager::ProcCommon(uint8_t byCommand, CMessageReader& message, bool newMall, int& rc) {
+    K_GUARD_BEGIN
     const char16_t* receiver = newMall ? kNewReceiver : kBaseReceiver;
     KOrvanIBShopDlg* window = NewMall() == newMall ? EditionWindow() : nullptr;
     rc = 0;
@@ -425,9 +452,11 @@ bool CIBShopManager::ProcCommon(uint8_t byCommand, CMessageReader& message, bool
     default:
         return false;
     }
+    K_GUARD_END(u"CIBShopManager::ProcCommon")
 }
 
 void CIBShopManager::ApplyClosed(bool newMall) {
+    K_GUARD_BEGIN
     SessionKey[0] = SessionKey[1] = 0;
     if (!newMall) bNoLuckyPrize = 1;
     KOrvanIBShopDlg* window = NewMall() == newMall ? EditionWindow() : nullptr;
@@ -446,9 +475,11 @@ void CIBShopManager::ApplyClosed(bool newMall) {
         }
     }
     ZWriteOn();
+    K_GUARD_END(u"CIBShopManager::ApplyClosed")
 }
 
 void CIBShopManager::CloseSession() {
+    K_GUARD_BEGIN
     SessionKey[0] = SessionKey[1] = 0;
     bNoLuckyPrize = 1;
     if (KOrvanIBShopDlg* window = EditionWindow()) {
@@ -456,9 +487,11 @@ void CIBShopManager::CloseSession() {
         window->ShowWindow(eShow_Hide, 0);
     }
     ZWriteOn();
+    K_GUARD_END(u"CIBShopManager::CloseSession")
 }
 
 int CIBShopManager::ShowErrorMsgBase(CMessageReader& message) {
+    K_GUARD_BEGIN
     SIBResultRecord result;
     if (!ReadRecord(message, result)) return -1;
     KOrvanIBShopDlg* window = NewMall() ? nullptr : EditionWindow();
@@ -505,6 +538,7 @@ int CIBShopManager::ShowErrorMsgBase(CMessageReader& message) {
                 int32_t(result.byResult));
         return -1;
     }
+    K_GUARD_END(u"CIBShopManager::ShowErrorMsgBase")
 }
 
 // ---- the region mall -----------------------------------------------------------------
@@ -579,6 +613,7 @@ int CIBShopManager::ProcRecvNewIBCommand(uint8_t byCommand, CMessageReader& mess
 GAME_MESSAGE_HANDLER(eMainFuncType_IBShop, CIBShopManager, ProcRecvNewIBCommand);
 
 int CIBShopManager::ShowErrorMsgNew(CMessageReader& message) {
+    K_GUARD_BEGIN
     SIBResultRecord result;
     if (!ReadRecord(message, result)) return -1;
     bBuyPending = bCartBuyPending = 0;
@@ -682,11 +717,13 @@ int CIBShopManager::ShowErrorMsgNew(CMessageReader& message) {
                 int32_t(result.byResult));
         return -1;
     }
+    K_GUARD_END(u"CIBShopManager::ShowErrorMsgNew")
 }
 
 // ---- the catalogue -------------------------------------------------------------------
 
 void CIBShopManager::ClearShowcaseTypeData() {
+    K_GUARD_BEGIN
     m_vecShowcases.clear();
     m_MustBuy.vecItems.clear();
     m_NewGoods.vecItems.clear();
@@ -696,9 +733,11 @@ void CIBShopManager::ClearShowcaseTypeData() {
     m_NewGoods = SIBShelfData();
     m_NewGoods.wShowcaseID = kNewGoodsShowcase;
     m_nMustBuyCursor = 0;
+    K_GUARD_END(u"CIBShopManager::ClearShowcaseTypeData")
 }
 
 int CIBShopManager::SetShowcaseTypeData(CMessageReader& message) {
+    K_GUARD_BEGIN
     SIBShowcaseHead head;
     if (!ReadRecord(message, head)) return -1;
     // A count whose entries run past the message is refused before the
@@ -738,9 +777,11 @@ int CIBShopManager::SetShowcaseTypeData(CMessageReader& message) {
         m_vecShowcases.push_back(std::move(showcase));
     }
     return 0;
+    K_GUARD_END(u"CIBShopManager::SetShowcaseTypeData")
 }
 
 int CIBShopManager::SetShelfData(CMessageReader& message) {
+    K_GUARD_BEGIN
     SIBShelfHead head;
     if (!ReadRecord(message, head)) return -1;
     const int32_t showcaseId = head.wShowcaseTypeID + kShowcaseIdOffset;
@@ -817,9 +858,11 @@ int CIBShopManager::SetShelfData(CMessageReader& message) {
             ShowNewIBShopDefaultPage();
     }
     return 0;
+    K_GUARD_END(u"CIBShopManager::SetShelfData")
 }
 
 int CIBShopManager::SetSpecialSalePage(CMessageReader& message) {
+    K_GUARD_BEGIN
     SIBSpecialSaleHead head;
     if (!ReadRecord(message, head)) return -1;
     if (!ListFits(kNewReceiver, eIBShopCmd_NewIB_SpecialSalePage, message, head.byCount, SIBSpecialSaleEntry::kBytes))
@@ -876,9 +919,11 @@ int CIBShopManager::SetSpecialSalePage(CMessageReader& message) {
     }
     RefreshSpecialSaleWindow();
     return 0;
+    K_GUARD_END(u"CIBShopManager::SetSpecialSalePage")
 }
 
 void CIBShopManager::RefreshSpecialSaleWindow() {
+    K_GUARD_BEGIN
     if (KOrvanIBShopDlg* window = NewMall() ? EditionWindow() : nullptr) {
         window->RefreshButtonState(2, m_nSecondSelector);
         if (auto* goods = dynamic_cast<KIBStuffListPage*>(window->m_pStuffListPage)) goods->ClearData();
@@ -888,9 +933,11 @@ void CIBShopManager::RefreshSpecialSaleWindow() {
                           m_adwSpecialSaleValue[2]);
         }
     }
+    K_GUARD_END(u"CIBShopManager::RefreshSpecialSaleWindow")
 }
 
 int CIBShopManager::SetBulletin(CMessageReader& message) {
+    K_GUARD_BEGIN
     SIBBulletinHead head;
     if (!ReadRecord(message, head)) return -1;
     if (!ListFits(kNewReceiver, eIBShopCmd_NewIB_Bulletin, message, head.byCount, SIBBulletinLine::kBytes)) return -1;
@@ -924,9 +971,11 @@ int CIBShopManager::SetBulletin(CMessageReader& message) {
         }
     }
     return 0;
+    K_GUARD_END(u"CIBShopManager::SetBulletin")
 }
 
 int CIBShopManager::GetShowcaseByIndex(int32_t showcaseId, SIBShowcaseData*& out) {
+    K_GUARD_BEGIN
     for (auto& showcase : m_vecShowcases)
         if (showcase->wShowcaseID == showcaseId) {
             out = showcase.get();
@@ -934,9 +983,11 @@ int CIBShopManager::GetShowcaseByIndex(int32_t showcaseId, SIBShowcaseData*& out
         }
     out = nullptr;
     return -1;
+    K_GUARD_END(u"CIBShopManager::GetShowcaseByIndex")
 }
 
 int CIBShopManager::GetShelfByIndex(int32_t showcaseId, int32_t shelfIndex, SIBShelfData*& out) {
+    K_GUARD_BEGIN
     out = nullptr;
     if (showcaseId == kMustBuyShowcase) {
         out = &m_MustBuy;
@@ -952,17 +1003,21 @@ int CIBShopManager::GetShelfByIndex(int32_t showcaseId, int32_t shelfIndex, SIBS
         return -1;
     out = showcase->vecShelves[size_t(shelfIndex - 1)].get();
     return out ? 0 : -1;
+    K_GUARD_END(u"CIBShopManager::GetShelfByIndex")
 }
 
 const SIBShelfItemData* CIBShopManager::GetMustBuyItemData() {
+    K_GUARD_BEGIN
     if (m_MustBuy.vecItems.empty()) return nullptr;
     if (m_nMustBuyCursor >= m_MustBuy.vecItems.size()) m_nMustBuyCursor = 0;
     const SIBShelfItemData* item = m_MustBuy.vecItems[m_nMustBuyCursor];
     m_nMustBuyCursor = (m_nMustBuyCursor + 1) % m_MustBuy.vecItems.size();
     return item;
+    K_GUARD_END(u"CIBShopManager::GetMustBuyItemData")
 }
 
 void CIBShopManager::SortStuff(int32_t showcaseId, int32_t shelfIndex, int32_t kind) {
+    K_GUARD_BEGIN
     SIBShelfData* shelf = nullptr;
     if (GetShelfByIndex(showcaseId, shelfIndex, shelf) != 0 || !shelf || shelf->vecItems.empty()) return;
     if (shelf->eSort != eSortKind_None && shelf->eSort == kind)
@@ -998,17 +1053,21 @@ void CIBShopManager::SortStuff(int32_t showcaseId, int32_t shelfIndex, int32_t k
         return;
     }
     std::stable_sort(shelf->vecItems.begin(), shelf->vecItems.end(), before);
+    K_GUARD_END(u"CIBShopManager::SortStuff")
 }
 
 void CIBShopManager::SortAllShelfStuff(int32_t kind) {
+    K_GUARD_BEGIN
     for (auto& showcase : m_vecShowcases)
         for (auto& shelf : showcase->vecShelves)
             if (shelf) SortStuff(showcase->wShowcaseID, shelf->wShelfSortIndex, kind);
     SortStuff(kMustBuyShowcase, -1, kind);
     SortStuff(kNewGoodsShowcase, -1, kind);
+    K_GUARD_END(u"CIBShopManager::SortAllShelfStuff")
 }
 
 void CIBShopManager::GetIBItemShelfInfo(SIBItemPageInfo& info) {
+    K_GUARD_BEGIN
     info.nShowcaseID = info.nShelfIndex = info.nPage = -1;
     for (auto& showcase : m_vecShowcases)
         for (auto& shelf : showcase->vecShelves) {
@@ -1020,9 +1079,11 @@ void CIBShopManager::GetIBItemShelfInfo(SIBItemPageInfo& info) {
                     return;
                 }
         }
+    K_GUARD_END(u"CIBShopManager::GetIBItemShelfInfo")
 }
 
 int CIBShopManager::GetIBItemPageInfo(int32_t guideType, SIBItemPageInfo& info) {
+    K_GUARD_BEGIN
     std::vector<SGuideGoods> goods;
     if (!s_pfnGuideGoods || !s_pfnGuideGoods(guideType, goods)) return -1;
     for (const SGuideGoods& entry : goods) {
@@ -1039,9 +1100,11 @@ int CIBShopManager::GetIBItemPageInfo(int32_t guideType, SIBItemPageInfo& info) 
             }
     }
     return -1;
+    K_GUARD_END(u"CIBShopManager::GetIBItemPageInfo")
 }
 
 void CIBShopManager::SetNewIBStuffPageData(int32_t showcaseId, int32_t shelfIndex, int32_t page) {
+    K_GUARD_BEGIN
     SIBShelfData* shelf = nullptr;
     if (GetShelfByIndex(showcaseId, shelfIndex, shelf) != 0 || !shelf) return;
     m_nFirstSelector = showcaseId;
@@ -1081,17 +1144,21 @@ void CIBShopManager::SetNewIBStuffPageData(int32_t showcaseId, int32_t shelfInde
         goods->ClearData();
         goods->SetData(showcaseId, shelfIndex, *this);
     }
+    K_GUARD_END(u"CIBShopManager::SetNewIBStuffPageData")
 }
 
 void CIBShopManager::UpdateWallet(KOrvanIBShopDlg* window, int32_t balance, bool secondText) {
+    K_GUARD_BEGIN
     auto* region = dynamic_cast<KOrvanIBShopDlg_CN*>(window);
     if (!region || !region->m_pWalletPage) return;
     KBasicString text;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(secondText ? 18102 : 18103, text);
     region->m_pWalletPage->UpdateMyWalletData(balance, text);
+    K_GUARD_END(u"CIBShopManager::UpdateWallet")
 }
 
 void CIBShopManager::ShowNewIBShopDefaultPage() {
+    K_GUARD_BEGIN
     bDefaultPagePending = 0;
     KOrvanIBShopDlg* window = NewMall() ? EditionWindow() : nullptr;
     if (!window || !window->IsHidden()) return;
@@ -1113,4 +1180,5 @@ void CIBShopManager::ShowNewIBShopDefaultPage() {
     }
     if (KWindowManager::Exists()) KWindowManager::Instance()->LockDialog(eDialog_IBShopDlgCN, 0, 1, 0);
     window->RefreshShowPage(3, 1, 0);
+    K_GUARD_END(u"CIBShopManager::ShowNewIBShopDefaultPage")
 }

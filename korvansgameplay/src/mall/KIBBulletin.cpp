@@ -9,9 +9,9 @@ IMPLEMENT_KRUNTIME_CLASS(KIBBulletin_CN, KOrvanBulletin, 0)
 
 void KIBBulletin_CN::class_PropertiesSetup() {}
 
-void KIBBulletin_CN::Destroy() { KOrvanBulletin::Destroy(); }
+void KIBBulletin_CN::Destroy() { K_GUARD_BEGIN KOrvanBulletin::Destroy();  K_GUARD_END(u"KIBBulletin_CN::Destroy") }
 
-void KIBBulletin_CN::InitWindow() { KOrvanBulletin::InitWindow(); }
+void KIBBulletin_CN::InitWindow() { K_GUARD_BEGIN KOrvanBulletin::InitWindow();  K_GUARD_END(u"KIBBulletin_CN::InitWindow") }
 
 int KIBBulletin_CN::OnLButtonDown(const KPoint&, const KPoint&) { return 0; }
 

@@ -71,30 +71,36 @@ void TotalsOfKind(int32_t moneyKind, int32_t& countLabel, int32_t& sumLabel, int
 }  // namespace
 
 const KBasicString& SIBCartStuffData::UnitPriceText() const {
+    K_GUARD_BEGIN
     if (bSalePrice) return strSalePrice;
     if (bPrice3 && CIBShopManager::Instance()->bPrice3Active) return strPrice3;
     return strPrice;
+    K_GUARD_END(u"SIBCartStuffData::UnitPriceText")
 }
 
 // ---- the line ------------------------------------------------------------------------
 
 void KIBCartListLine::class_PropertiesSetup() {}
 
-void KIBCartListLine::Destroy() { KWindowBase::Destroy(); }
+void KIBCartListLine::Destroy() { K_GUARD_BEGIN KWindowBase::Destroy();  K_GUARD_END(u"KIBCartListLine::Destroy") }
 
 int KIBCartListLine::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
     if (element) {
         int value = 0;
         if (element->QueryIntAttribute("LineID", &value) == TIXML_SUCCESS) m_nIndex = value;
     }
     return KWindowBase::XMLSetProperties(element);
+    K_GUARD_END(u"KIBCartListLine::XMLSetProperties")
 }
 
 void KIBCartListLine::InitWindow() {
+    K_GUARD_BEGIN
     KWindowBase::InitWindow();
     m_pIcon = m_vecChild.Count() > 0 ? m_vecChild[0] : nullptr;
     m_pChild1 = m_vecChild.Count() > 1 ? m_vecChild[1] : nullptr;
     if (m_pIcon) m_pIcon->m_bCanDragDrop = 0;
+    K_GUARD_END(u"KIBCartListLine::InitWindow")
 }
 
 int KIBCartListLine::OnCommand(uint32_t command, intptr_t parameter) {
@@ -111,6 +117,7 @@ int KIBCartListLine::OnCommand(uint32_t command, intptr_t parameter) {
 
 int KIBCartListLine::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                   int32_t* direction, int32_t) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     if (!hovered || hovered != m_pIcon || !m_unItemID || !KOrvanIBShopDlg::s_pfnItemTip) return 1;
@@ -122,6 +129,7 @@ int KIBCartListLine::QueryTipData(KWindowBase* hovered, KFormattedTextData** dat
     buffer = *tip;
     if (data) *data = &buffer;
     return 0;
+    K_GUARD_END(u"KIBCartListLine::QueryTipData")
 }
 
 void KIBCartListLine::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -153,8 +161,10 @@ void KIBCartListLine::RenderWindow(const KPoint& origin, int32_t mode) {
 void KIBCartListPage::class_PropertiesSetup() {}
 
 void KIBCartListPage::Destroy() {
+    K_GUARD_BEGIN
     while (!m_vecEntries.empty()) m_vecEntries.pop_back();
     KWindowBase::Destroy();
+    K_GUARD_END(u"KIBCartListPage::Destroy")
 }
 
 void KIBCartListPage::InitWindow() {
@@ -281,11 +291,15 @@ void KIBCartListPage::RefreshShowLines() {
 }
 
 void KIBCartListPage::UpdateTotalTexts() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < 6; ++i) m_astrTotal[i] = CartDecimal(m_anTotal[i]);
+    K_GUARD_END(u"KIBCartListPage::UpdateTotalTexts")
 }
 
 void KIBCartListPage::RefreshButtonState(int32_t enable) {
+    K_GUARD_BEGIN
     if (m_pBuyBtn) m_pBuyBtn->SetButtonDefaultState(enable ? eButtonState_Normal : eButtonState_Disabled);
+    K_GUARD_END(u"KIBCartListPage::RefreshButtonState")
 }
 
 int KIBCartListPage::OnCommand(uint32_t command, intptr_t parameter) {
@@ -327,6 +341,7 @@ void KIBCartListPage::OnBuy() {
 }
 
 void KIBCartListPage::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     for (int32_t e = m_nFirstShown, k = 0; e < EntryCount() && k < kLines; ++e, ++k) {
         out.PushBack(m_vecEntries[size_t(e)]->strName);
@@ -336,6 +351,7 @@ void KIBCartListPage::GetDrawnTexts(KVector<KBasicString>& out) {
     TotalsOfKind(m_nMoneyKind, countLabel, sumLabel, pair);
     out.PushBack(m_astrTotal[2 * pair]);
     out.PushBack(m_astrTotal[2 * pair + 1]);
+    K_GUARD_END(u"KIBCartListPage::GetDrawnTexts")
 }
 
 void KIBCartListPage::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -399,9 +415,11 @@ void RegionBox(uint32_t uiText) {
 void KIBCartListPage_CN::class_PropertiesSetup() {}
 
 KIBCartListPage_CN* KIBCartListPage_CN::Find() {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWIBSHOPUI)) return nullptr;
     KOrvanIBShopDlg* mall = KOrvanIBShopDlg::FindKind(KOrvanIBShopDlg_CN::kKind);
     return mall ? dynamic_cast<KIBCartListPage_CN*>(mall->m_pCartPage) : nullptr;
+    K_GUARD_END(u"KIBCartListPage_CN::Find")
 }
 
 void KIBCartListPage_CN::InitWindow() {
@@ -427,6 +445,7 @@ void KIBCartListPage_CN::RefreshShowLines() {
 }
 
 void KIBCartListPage_CN::UpdateCoinTitle() {
+    K_GUARD_BEGIN
     int32_t countLabel = 0, sumLabel = 0, pair = 0;
     TotalsOfKind(m_nMoneyKind, countLabel, sumLabel, pair);
     UpdateTotalTexts();
@@ -440,9 +459,11 @@ void KIBCartListPage_CN::UpdateCoinTitle() {
         text += m_astrTotal[2 * pair + 1].c_str();
         m_pSumLabel->SetText(text);
     }
+    K_GUARD_END(u"KIBCartListPage_CN::UpdateCoinTitle")
 }
 
 int KIBCartListPage_CN::RoomForEntries(bool& unknownItem) const {
+    K_GUARD_BEGIN
     unknownItem = false;
     int32_t free = s_pfnFreeBackpackSlots ? s_pfnFreeBackpackSlots() : -1;
     // Groups by item, in first-appearance order, counting their bundles.
@@ -467,6 +488,7 @@ int KIBCartListPage_CN::RoomForEntries(bool& unknownItem) const {
         if (free < 0) return 0;
     }
     return 1;
+    K_GUARD_END(u"KIBCartListPage_CN::RoomForEntries")
 }
 
 void KIBCartListPage_CN::OnBuy() {

@@ -35,7 +35,7 @@ void HeldText(int32_t x, int32_t y, const KBasicString& text, const KColor& colo
 
 void KIBCartTempPage::class_PropertiesSetup() {}
 
-void KIBCartTempPage::Destroy() { KWindowBase::Destroy(); }
+void KIBCartTempPage::Destroy() { K_GUARD_BEGIN KWindowBase::Destroy();  K_GUARD_END(u"KIBCartTempPage::Destroy") }
 
 void KIBCartTempPage::InitWindow() {
     K_GUARD_BEGIN
@@ -55,18 +55,22 @@ void KIBCartTempPage::InitWindow() {
 }
 
 KIBCartTempPage* KIBCartTempPage::Find() {
+    K_GUARD_BEGIN
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWIBSHOPUI)) return nullptr;
     KOrvanIBShopDlg* mall = KOrvanIBShopDlg::FindKind(KOrvanIBShopDlg::kKind);
     return mall ? dynamic_cast<KIBCartTempPage*>(mall->m_pCartTempPage) : nullptr;
+    K_GUARD_END(u"KIBCartTempPage::Find")
 }
 
 void KIBCartTempPage::UpdateCartTempData(const SIBCartTempData& record) {
+    K_GUARD_BEGIN
     if (m_vecHeld.size() >= kMaxHeld) {
         CLogManager::Instance()->LogMessage(2, 13, u"KIBCartTempPage: the holding area already holds %d records; record %u dropped\n",
                                             int32_t(kMaxHeld), record.unCartTempID);
         return;
     }
     m_vecHeld.push_back(record);
+    K_GUARD_END(u"KIBCartTempPage::UpdateCartTempData")
 }
 
 void KIBCartTempPage::RefreshCartTempData() {
@@ -106,6 +110,7 @@ void KIBCartTempPage::ClearData() {
 }
 
 int KIBCartTempPage::RemoveAt(int32_t index, bool matches) {
+    K_GUARD_BEGIN
     if (!matches) {
         CLogManager::Instance()->LogMessage(2, 13, u"KIBCartTempPage: no held record %d with that number; nothing removed\n",
                                             index);
@@ -115,42 +120,55 @@ int KIBCartTempPage::RemoveAt(int32_t index, bool matches) {
     m_nSelected = -1;
     RefreshSelectIcon();
     return 1;
+    K_GUARD_END(u"KIBCartTempPage::RemoveAt")
 }
 
 int KIBCartTempPage::RemoveCartTempData(int32_t index, uint32_t cartTempId) {
+    K_GUARD_BEGIN
     const bool inside = index >= 0 && size_t(index) < m_vecHeld.size();
     return RemoveAt(index, inside && m_vecHeld[size_t(index)].unCartTempID == cartTempId);
+    K_GUARD_END(u"KIBCartTempPage::RemoveCartTempData")
 }
 
 int KIBCartTempPage::RemoveCartTempDataByItemID(int32_t index, uint32_t itemId) {
+    K_GUARD_BEGIN
     const bool inside = index >= 0 && size_t(index) < m_vecHeld.size();
     return RemoveAt(index, inside && m_vecHeld[size_t(index)].unItemID == itemId);
+    K_GUARD_END(u"KIBCartTempPage::RemoveCartTempDataByItemID")
 }
 
 void KIBCartTempPage::ShowData(int32_t show) {
+    K_GUARD_BEGIN
     m_bShown = show;
     m_strMessage = show ? KBasicString() : HeldString(18000);
+    K_GUARD_END(u"KIBCartTempPage::ShowData")
 }
 
 void KIBCartTempPage::SetErrorMsg(const KBasicString& text) {
+    K_GUARD_BEGIN
     m_strMessage = text;
     m_bError = 1;
     OnDirtyNotify();
+    K_GUARD_END(u"KIBCartTempPage::SetErrorMsg")
 }
 
-void KIBCartTempPage::SetErrorMsg(uint32_t stringId) { SetErrorMsg(HeldString(stringId)); }
+void KIBCartTempPage::SetErrorMsg(uint32_t stringId) { K_GUARD_BEGIN SetErrorMsg(HeldString(stringId));  K_GUARD_END(u"KIBCartTempPage::SetErrorMsg") }
 
 void KIBCartTempPage::RefreshButtonState() {
+    K_GUARD_BEGIN
     if (m_pMoveBtn) m_pMoveBtn->SetButtonDefaultState(eButtonState_Normal);
+    K_GUARD_END(u"KIBCartTempPage::RefreshButtonState")
 }
 
 void KIBCartTempPage::RefreshSelectIcon() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < kIcons; ++i) {
         KWindowBase* icon = m_apIcon[i];
         if (!icon || icon->IsHidden()) continue;
         if (s_pfnSetIconPressed) s_pfnSetIconPressed(icon, i == m_nSelected);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KIBCartTempPage::RefreshSelectIcon")
 }
 
 int KIBCartTempPage::OnCommand(uint32_t command, intptr_t parameter) {
@@ -184,6 +202,7 @@ int KIBCartTempPage::OnCommand(uint32_t command, intptr_t parameter) {
 }
 
 void KIBCartTempPage::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     m_dClickTimer += elapsed;
     if (m_dClickTimer >= kDoubleClickGap && m_bPending) {
@@ -192,6 +211,7 @@ void KIBCartTempPage::TickWindow(KViewport* viewport, double elapsed) {
         m_bPending = 0;
     }
     KWindowBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KIBCartTempPage::TickWindow")
 }
 
 int KIBCartTempPage::OnPutInBackPack(int32_t index) {
@@ -224,6 +244,7 @@ int KIBCartTempPage::OnPutInBackPack(int32_t index) {
 
 int KIBCartTempPage::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                                   int32_t index) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     m_TipData.Clear();
@@ -235,12 +256,15 @@ int KIBCartTempPage::QueryTipData(KWindowBase*, KFormattedTextData** data, int32
     buffer = *tip;
     if (data) *data = &buffer;
     return 0;
+    K_GUARD_END(u"KIBCartTempPage::QueryTipData")
 }
 
 void KIBCartTempPage::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     if ((m_bShown && m_bError) || !m_bShown)
         if (!m_strMessage.IsEmpty()) out.PushBack(m_strMessage);
+    K_GUARD_END(u"KIBCartTempPage::GetDrawnTexts")
 }
 
 void KIBCartTempPage::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -132,9 +132,11 @@ int KFruitMachineMeshActor::PlaySound(const KBasicString& name) {
 }
 
 int KFruitMachineMeshActor::PlayThroughAudioManager(const KBasicString& package, const KBasicString& object) {
+    K_GUARD_BEGIN
     if (KAudioManager::Exists())
         KAudioManager::Instance()->Play2DSound(nullptr, package, object, 1, nullptr, nullptr, 0.0, 0);
     return 0;
+    K_GUARD_END(u"KFruitMachineMeshActor::PlayThroughAudioManager")
 }
 
 // ---- the result board -------------------------------------------------------------------------
@@ -154,10 +156,12 @@ void KIBFruitMachineItemBoard::InitWindow() {
 }
 
 void KIBFruitMachineItemBoard::SetItemPic(const KBasicString& picture, uint8_t count, uint32_t itemId) {
+    K_GUARD_BEGIN
     m_unItemID = itemId;
     if (!m_pItemPic) return;
     if (KOrvanIBShopDlg::s_pfnSetItemPicture) KOrvanIBShopDlg::s_pfnSetItemPicture(m_pItemPic, picture, count);
     if (KIBStuffListLine::s_pfnSetIconItemID) KIBStuffListLine::s_pfnSetIconItemID(m_pItemPic, itemId);
+    K_GUARD_END(u"KIBFruitMachineItemBoard::SetItemPic")
 }
 
 void KIBFruitMachineItemBoard::TickWindow(KViewport* viewport, double elapsed) {
@@ -213,6 +217,7 @@ void KIBFruitMachineItemBoard::RenderWindow(const KPoint& origin, int32_t mode) 
 
 int KIBFruitMachineItemBoard::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                            int32_t* direction, int32_t) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     if (!hovered || hovered != m_pItemPic || !m_unItemID || !KOrvanIBShopDlg::s_pfnItemTip) return 1;
@@ -224,11 +229,14 @@ int KIBFruitMachineItemBoard::QueryTipData(KWindowBase* hovered, KFormattedTextD
     buffer = *tip;
     if (data) *data = &buffer;
     return 0;
+    K_GUARD_END(u"KIBFruitMachineItemBoard::QueryTipData")
 }
 
 void KIBFruitMachineItemBoard::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     out.PushBack(m_strItemName);
+    K_GUARD_END(u"KIBFruitMachineItemBoard::GetDrawnTexts")
 }
 
 // ---- the machine --------------------------------------------------------------------------------
@@ -236,10 +244,12 @@ void KIBFruitMachineItemBoard::GetDrawnTexts(KVector<KBasicString>& out) {
 void KIBFruitMachine::class_PropertiesSetup() {}
 
 int KIBFruitMachine::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
     const int result = KWindowBase::XMLSetProperties(element);
     int value = 0;
     if (element && element->QueryIntAttribute("Type", &value) == TIXML_SUCCESS) m_nBar = value;
     return result;
+    K_GUARD_END(u"KIBFruitMachine::XMLSetProperties")
 }
 
 KIBFruitMachinePage* KIBFruitMachine::Page() const { return dynamic_cast<KIBFruitMachinePage*>(m_pParent); }
@@ -311,6 +321,7 @@ void KIBFruitMachine::CreateNPCDoll() {
 }
 
 bool KIBFruitMachine::DollResources(int32_t bar, int32_t region, KBasicString& animation, KBasicString& material) {
+    K_GUARD_BEGIN
     static const char16_t* const kRegion6[3][2] = {{u"SYSTEM03.UIA004", u"SYSTEM01.UIT002"},
                                                    {u"SYSTEM03.UIA005", u"SYSTEM01.UIT003"},
                                                    {u"SYSTEM03.UIA006", u"SYSTEM03.UIT004TK"}};
@@ -322,6 +333,7 @@ bool KIBFruitMachine::DollResources(int32_t bar, int32_t region, KBasicString& a
     animation = row[0];
     material = row[1];
     return true;
+    K_GUARD_END(u"KIBFruitMachine::DollResources")
 }
 
 void KIBFruitMachine::LoadNPCDoll() {
@@ -393,6 +405,7 @@ void KIBFruitMachine::RefreshShowPage(int32_t expand) {
 }
 
 void KIBFruitMachine::StopFruitMachine() {
+    K_GUARD_BEGIN
     if (!m_pDoll) return;
     // The one-shot motion ends without its end notice: no delivery here.
     m_pDoll->m_nMotionState = 0;
@@ -401,13 +414,17 @@ void KIBFruitMachine::StopFruitMachine() {
     // The spin's effects go with it: a stop before the next play (or the
     // mall's refresh of its prize data) leaves no sparks of the last spin.
     m_pDoll->EraseAllEmitter(1);
+    K_GUARD_END(u"KIBFruitMachine::StopFruitMachine")
 }
 
 void KIBFruitMachine::RefreshButtonState(int32_t enable) {
+    K_GUARD_BEGIN
     if (m_pStartBtn) m_pStartBtn->SetButtonDefaultState(enable ? eButtonState_Normal : eButtonState_Disabled);
+    K_GUARD_END(u"KIBFruitMachine::RefreshButtonState")
 }
 
 void KIBFruitMachine::ShowItemBoard(int32_t show) {
+    K_GUARD_BEGIN
     if (!m_pBoard) return;
     if (show) {
         m_pBoard->ShowWindow(eShow_Show, 0);
@@ -418,6 +435,7 @@ void KIBFruitMachine::ShowItemBoard(int32_t show) {
     }
     m_pBoard->m_bFadeOut = 0;
     m_pBoard->m_nAlpha = 0;
+    K_GUARD_END(u"KIBFruitMachine::ShowItemBoard")
 }
 
 int KIBFruitMachine::C2SPlayLuckyBarReq() {
@@ -495,6 +513,7 @@ void KIBFruitMachine::TickWindow(KViewport* viewport, double elapsed) {
 }
 
 void KIBFruitMachine::RenderNPCDoll(const KPoint& at) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!m_pDoll || !m_pRenderTexture || !renderer) return;
     if (!m_bProjectionBuilt) {
@@ -518,6 +537,7 @@ void KIBFruitMachine::RenderNPCDoll(const KPoint& at) {
     const KColor tint{254, 255, 255, 255};
     renderer->DrawTile(static_cast<KTexture*>(m_pRenderTexture), 0.0f, 0.0f, float(at.x + kDrawX), float(at.y + kDrawY),
                        float(kTargetWidth), float(kTargetHeight), 1.0f, 1.0f, 0, &tint, 0, 0, 1);
+    K_GUARD_END(u"KIBFruitMachine::RenderNPCDoll")
 }
 
 void KIBFruitMachine::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -547,6 +567,7 @@ void KIBFruitMachine::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 int KIBFruitMachine::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
     if (m_bExpanded && g_pActiveViewport && m_pStartBtn) {
         const int32_t x = origin.x + m_nX + m_pStartBtn->m_nX, y = origin.y + m_nY + m_pStartBtn->m_nY;
         const bool inside = cursor.x >= x && cursor.x < x + m_pStartBtn->m_nWidth && cursor.y >= y &&
@@ -554,19 +575,24 @@ int KIBFruitMachine::OnMouseMove(const KPoint& origin, const KPoint& cursor, int
         g_pActiveViewport->SetCursorType(inside ? 2 : 0);
     }
     return KWindowBase::OnMouseMove(origin, cursor, dx, dy);
+    K_GUARD_END(u"KIBFruitMachine::OnMouseMove")
 }
 
 int KIBFruitMachine::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     if (s_pfnShowCanObtainItemData && KWindowManager::Exists())
         if (auto* list = KWindowManager::Instance()->GetDialog(kMachineItemListDialog))
             s_pfnShowCanObtainItemData(list, this, cursor);
     return KWindowBase::OnRButtonUp(origin, cursor);
+    K_GUARD_END(u"KIBFruitMachine::OnRButtonUp")
 }
 
 void KIBFruitMachine::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     out.PushBack(m_strTitle);
     if (m_bExpanded) out.PushBack(m_strCost);
+    K_GUARD_END(u"KIBFruitMachine::GetDrawnTexts")
 }
 
 void KIBFruitMachine::Destroy() {
@@ -590,8 +616,10 @@ void KIBFruitMachine::Destroy() {
 void KIBFruitMachinePage::class_PropertiesSetup() {}
 
 KIBFruitMachinePage* KIBFruitMachinePage::Find() {
+    K_GUARD_BEGIN
     KOrvanIBShopDlg* window = MachineWindow();
     return window ? dynamic_cast<KIBFruitMachinePage*>(window->m_pLuckyBarPage) : nullptr;
+    K_GUARD_END(u"KIBFruitMachinePage::Find")
 }
 
 void KIBFruitMachinePage::InitWindow() {
@@ -636,14 +664,18 @@ void KIBFruitMachinePage::InitFruitMachineLayout() {
 }
 
 void KIBFruitMachinePage::RefreshShowPage() {
+    K_GUARD_BEGIN
     for (KIBFruitMachine* machine : m_apMachine)
         if (machine) machine->RefreshShowPage(0);
     m_bReady = 1;
+    K_GUARD_END(u"KIBFruitMachinePage::RefreshShowPage")
 }
 
 void KIBFruitMachinePage::StopFruitMachine() {
+    K_GUARD_BEGIN
     for (KIBFruitMachine* machine : m_apMachine)
         if (machine) machine->StopFruitMachine();
+    K_GUARD_END(u"KIBFruitMachinePage::StopFruitMachine")
 }
 
 void KIBFruitMachinePage::RenderWindow(const KPoint& origin, int32_t mode) {

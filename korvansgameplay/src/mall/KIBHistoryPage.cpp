@@ -39,7 +39,7 @@ void HistoryText(int32_t x, int32_t y, const KBasicString& text, const KColor& c
 
 void KIBHistoryPage::class_PropertiesSetup() {}
 
-void KIBHistoryPage::Destroy() { KWindowBase::Destroy(); }
+void KIBHistoryPage::Destroy() { K_GUARD_BEGIN KWindowBase::Destroy();  K_GUARD_END(u"KIBHistoryPage::Destroy") }
 
 void KIBHistoryPage::InitWindow() {
     K_GUARD_BEGIN
@@ -74,10 +74,12 @@ void KIBHistoryPage::SetUpdateData(int32_t flag) {
 }
 
 void KIBHistoryPage::ClearData() {
+    K_GUARD_BEGIN
     m_nLineCount = 0;
     if (m_pPrevBtn) m_pPrevBtn->SetButtonDefaultState(eButtonState_Disabled);
     if (m_pNextBtn) m_pNextBtn->SetButtonDefaultState(eButtonState_Disabled);
     OnDirtyNotify();
+    K_GUARD_END(u"KIBHistoryPage::ClearData")
 }
 
 void KIBHistoryPage::SetData(int32_t more, const std::vector<SIBHistoryEntry>& entries) {
@@ -124,33 +126,42 @@ void KIBHistoryPage::SetData(int32_t more, const std::vector<SIBHistoryEntry>& e
 }
 
 void KIBHistoryPage::RefreshButtonState() {
+    K_GUARD_BEGIN
     if (m_pNextBtn) m_pNextBtn->SetButtonDefaultState(m_bMore ? eButtonState_Normal : eButtonState_Disabled);
     if (m_pPrevBtn) m_pPrevBtn->SetButtonDefaultState(m_nPage > 0 ? eButtonState_Normal : eButtonState_Disabled);
+    K_GUARD_END(u"KIBHistoryPage::RefreshButtonState")
 }
 
 void KIBHistoryPage::Request() {
+    K_GUARD_BEGIN
     m_bNeedsFetch = 1;
     m_strPage = HistoryDecimal(m_nPage + 1);
     CIBShopManager::Instance()->IBHistoryReq(m_nPage);
     ClearData();
+    K_GUARD_END(u"KIBHistoryPage::Request")
 }
 
 void KIBHistoryPage::OnPrePage() {
+    K_GUARD_BEGIN
     // Page 0 has no page before it: a request for page -1 would reach the
     // server as page 255.
     if (m_nPage <= 0) return;
     if (m_pPrevBtn) m_pPrevBtn->SetButtonDefaultState(eButtonState_Disabled);
     --m_nPage;
     Request();
+    K_GUARD_END(u"KIBHistoryPage::OnPrePage")
 }
 
 void KIBHistoryPage::OnNextPage() {
+    K_GUARD_BEGIN
     if (m_pNextBtn) m_pNextBtn->SetButtonDefaultState(eButtonState_Disabled);
     ++m_nPage;
     Request();
+    K_GUARD_END(u"KIBHistoryPage::OnNextPage")
 }
 
 void KIBHistoryPage::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     for (int32_t d = 0; d < m_nLineCount; ++d) {
         out.PushBack(m_aLine[d].strText);
@@ -159,6 +170,7 @@ void KIBHistoryPage::GetDrawnTexts(KVector<KBasicString>& out) {
         out.PushBack(m_aLine[d].strAmount);
     }
     out.PushBack(m_strPage);
+    K_GUARD_END(u"KIBHistoryPage::GetDrawnTexts")
 }
 
 void KIBHistoryPage::RenderWindow(const KPoint& origin, int32_t mode) {

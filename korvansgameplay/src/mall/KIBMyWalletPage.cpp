@@ -79,14 +79,16 @@ void AskOnPage(KWindowBase* owner, const KBasicString& text, MsgBoxCallBack call
 
 void KIBMyWalletPage_CN::class_PropertiesSetup() {}
 
-void KIBMyWalletPage_CN::Destroy() { KWindowBase::Destroy(); }
+void KIBMyWalletPage_CN::Destroy() { K_GUARD_BEGIN KWindowBase::Destroy();  K_GUARD_END(u"KIBMyWalletPage_CN::Destroy") }
 
 void KIBMyWalletPage_CN::PutLink(KRichEditorBase* editor, const KBasicString& text) {
+    K_GUARD_BEGIN
     if (!editor) return;
     KBasicString shown = text;
     if (!KSystemConfig::IsEnglishRegionLoaded()) SChatLineHooks::AttachNoBrackets(shown);
     editor->ClearData(1);
     editor->AddParagraph(shown, KColor{255, 0, 0, 0}, 0, 1);
+    K_GUARD_END(u"KIBMyWalletPage_CN::PutLink")
 }
 
 void KIBMyWalletPage_CN::InitWindow() {
@@ -125,12 +127,15 @@ void KIBMyWalletPage_CN::InitWindow() {
 }
 
 void KIBMyWalletPage_CN::UpdateMyWalletData(int32_t balance, const KBasicString& text) {
+    K_GUARD_BEGIN
     m_nBalance = balance;
     m_strBalanceText = text;
     OnDirtyNotify();
+    K_GUARD_END(u"KIBMyWalletPage_CN::UpdateMyWalletData")
 }
 
 void KIBMyWalletPage_CN::ChooseAmount(int32_t index) {
+    K_GUARD_BEGIN
     if (index >= 0 && index < 4) {
         m_nChosen = m_anAmount[index];
         m_nRequired = m_nChosen / 10;
@@ -139,6 +144,7 @@ void KIBMyWalletPage_CN::ChooseAmount(int32_t index) {
         m_nRequired = 0;
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KIBMyWalletPage_CN::ChooseAmount")
 }
 
 int KIBMyWalletPage_CN::OnCommand(uint32_t command, intptr_t parameter) {
@@ -169,7 +175,9 @@ int KIBMyWalletPage_CN::OnCommand(uint32_t command, intptr_t parameter) {
 }
 
 void KIBMyWalletPage_CN::HideHyperLinkTip() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->HideTip();
+    K_GUARD_END(u"KIBMyWalletPage_CN::HideHyperLinkTip")
 }
 
 void KIBMyWalletPage_CN::OnExchangeGemPoint() {
@@ -190,6 +198,7 @@ void KIBMyWalletPage_CN::OnExchangeGemPoint() {
 }
 
 int KIBMyWalletPage_CN::SendExchange(int32_t amount) {
+    K_GUARD_BEGIN
     bool known = false;
     for (int32_t a : kAmounts) known = known || a == amount;
     if (!known) {
@@ -202,6 +211,7 @@ int KIBMyWalletPage_CN::SendExchange(int32_t amount) {
     request.wAmount = uint16_t(amount);
     request.SetSessionKey(mall->SessionKey);
     return SendRecord(eDestServerType_Game, eMainFuncType_IBShop, eIBShopCmd_NewIB_ExchangeGemPoint, request);
+    K_GUARD_END(u"KIBMyWalletPage_CN::SendExchange")
 }
 
 void KIBMyWalletPage_CN::OnConfirmExchangeGemPoint(void*, int32_t answer, uint16_t, void* data, int32_t size) {
@@ -225,18 +235,24 @@ void KIBMyWalletPage_CN::OnConfirmRecharge(void*, int32_t answer, uint16_t, void
 }
 
 void KIBMyWalletPage_CN::OnOpenStorageWeb(void*, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     if (answer == 8) KOrvanIBShopDlg_CN::OpenStorageWeb();
+    K_GUARD_END(u"KIBMyWalletPage_CN::OnOpenStorageWeb")
 }
 
 KBasicString KIBMyWalletPage_CN::BalanceText() const {
+    K_GUARD_BEGIN
     if (m_nBalance < 0) return m_astrText[ePlaceholder];
     return Formatted(m_astrText[eBalance], m_nBalance);
+    K_GUARD_END(u"KIBMyWalletPage_CN::BalanceText")
 }
 
 void KIBMyWalletPage_CN::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     out.PushBack(BalanceText());
     if (m_nRequired) out.PushBack(Formatted(m_astrText[eRequired], m_nRequired));
+    K_GUARD_END(u"KIBMyWalletPage_CN::GetDrawnTexts")
 }
 
 void KIBMyWalletPage_CN::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -276,7 +292,7 @@ void KIBMyWalletPage_CN::RenderWindow(const KPoint& origin, int32_t mode) {
 
 void KIBMyWalletPage_R5::class_PropertiesSetup() {}
 
-void KIBMyWalletPage_R5::Destroy() { KWindowBase::Destroy(); }
+void KIBMyWalletPage_R5::Destroy() { K_GUARD_BEGIN KWindowBase::Destroy();  K_GUARD_END(u"KIBMyWalletPage_R5::Destroy") }
 
 void KIBMyWalletPage_R5::InitWindow() {
     K_GUARD_BEGIN
@@ -297,8 +313,10 @@ void KIBMyWalletPage_R5::InitWindow() {
 }
 
 void KIBMyWalletPage_R5::HideHyperLinkTip() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     KWindowManager::Instance()->HideTip();
+    K_GUARD_END(u"KIBMyWalletPage_R5::HideHyperLinkTip")
 }
 
 void KIBMyWalletPage_R5::OnLinkToWeb() {
@@ -314,8 +332,10 @@ void KIBMyWalletPage_R5::OnLinkToWeb() {
 }
 
 void KIBMyWalletPage_R5::OnConfirmLinkToWeb(void*, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     SMainPlayerHooks::SetMessageBoxPending(0);
     if (answer == 8) KOrvanIBShopDlg_CN::OpenStorageWeb();
+    K_GUARD_END(u"KIBMyWalletPage_R5::OnConfirmLinkToWeb")
 }
 
 void KIBMyWalletPage_R5::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -90,7 +90,7 @@ uint32_t g_nSaleToken = 0;
 
 void KIBSpecialSaleLine_CN::class_PropertiesSetup() {}
 
-void KIBSpecialSaleLine_CN::Destroy() { KWindowBase::Destroy(); }
+void KIBSpecialSaleLine_CN::Destroy() { K_GUARD_BEGIN KWindowBase::Destroy();  K_GUARD_END(u"KIBSpecialSaleLine_CN::Destroy") }
 
 void KIBSpecialSaleLine_CN::InitWindow() {
     K_GUARD_BEGIN
@@ -173,9 +173,11 @@ void KIBSpecialSaleLine_CN::RefreshLine(int32_t filled) {
 }
 
 void KIBSpecialSaleLine_CN::ClearData() {
+    K_GUARD_BEGIN
     m_Record.Clear();
     if (m_pDesc) m_pDesc->ClearData(1);
     RefreshLine(0);
+    K_GUARD_END(u"KIBSpecialSaleLine_CN::ClearData")
 }
 
 int KIBSpecialSaleLine_CN::OnCommand(uint32_t command, intptr_t parameter) {
@@ -188,9 +190,11 @@ int KIBSpecialSaleLine_CN::OnCommand(uint32_t command, intptr_t parameter) {
 }
 
 void KIBSpecialSaleLine_CN::OnTryOn() {
+    K_GUARD_BEGIN
     if (!m_bFilled || !m_Record.unItemID || !KWindowManager::Exists()) return;
     KWindowBase* room = KWindowManager::Instance()->GetDialog(kFittingRoom);
     if (room && KIBStuffListLine::s_pfnDressUp) KIBStuffListLine::s_pfnDressUp(room, m_Record.unItemID, this);
+    K_GUARD_END(u"KIBSpecialSaleLine_CN::OnTryOn")
 }
 
 void KIBSpecialSaleLine_CN::OnBuyRightNow() {
@@ -275,11 +279,13 @@ int KIBSpecialSaleLine_CN::QueryTipData(KWindowBase* hovered, KFormattedTextData
 }
 
 void KIBSpecialSaleLine_CN::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (!m_bFilled) return;
     out.PushBack(SaleFitted(m_Record.strName, 33));
     out.PushBack(m_Record.strPrice);
     out.PushBack(m_strStock);
     if (m_Record.bSalePrice) out.PushBack(m_Record.strSalePrice);
+    K_GUARD_END(u"KIBSpecialSaleLine_CN::GetDrawnTexts")
 }
 
 void KIBSpecialSaleLine_CN::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -351,18 +357,22 @@ void KIBSpecialSaleLine_CN::RenderWindow(const KPoint& origin, int32_t mode) {
 
 void KIBSpecialSalePage_CN::class_PropertiesSetup() {}
 
-void KIBSpecialSalePage_CN::Destroy() { KWindowBase::Destroy(); }
+void KIBSpecialSalePage_CN::Destroy() { K_GUARD_BEGIN KWindowBase::Destroy();  K_GUARD_END(u"KIBSpecialSalePage_CN::Destroy") }
 
 void KIBSpecialSalePage_CN::Init() {
+    K_GUARD_BEGIN
     KWindowBase::Init();
     for (auto*& line : m_apLine) line = nullptr;
     for (auto*& digit : m_apDigit) digit = nullptr;
     m_nShownHours = m_nShownMinutes = m_nShownSeconds = 0;
+    K_GUARD_END(u"KIBSpecialSalePage_CN::Init")
 }
 
 KIBSpecialSalePage_CN* KIBSpecialSalePage_CN::Find() {
+    K_GUARD_BEGIN
     KOrvanIBShopDlg_CN* shop = KOrvanIBShopDlg_CN::Find();
     return shop ? shop->m_pSpecialSalePage : nullptr;
+    K_GUARD_END(u"KIBSpecialSalePage_CN::Find")
 }
 
 void KIBSpecialSalePage_CN::InitWindow() {
@@ -471,31 +481,39 @@ void KIBSpecialSalePage_CN::RefreshBanner() {
 }
 
 void KIBSpecialSalePage_CN::ShowDigit(int32_t window, int32_t digit) {
+    K_GUARD_BEGIN
     if (window < 0 || window >= kDigits || digit < 0 || digit > 9) return;
     m_anDigit[window] = digit;
     if (m_apDigit[window] && m_apDigit[window]->m_pSpellTile)
         m_apDigit[window]->m_pSpellTile->CutPicSetName(m_astrDigitPic[digit].c_str());
+    K_GUARD_END(u"KIBSpecialSalePage_CN::ShowDigit")
 }
 
 void KIBSpecialSalePage_CN::InitTimerPic(int32_t show) {
+    K_GUARD_BEGIN
     SaleShown(m_pNoCountdown, !show);
     m_nShownHours = m_nShownMinutes = m_nShownSeconds = 0;
     for (int32_t i = 0; i < kDigits; ++i) {
         ShowDigit(i, 0);
         SaleShown(m_apDigit[i], show != 0);
     }
+    K_GUARD_END(u"KIBSpecialSalePage_CN::InitTimerPic")
 }
 
 void KIBSpecialSalePage_CN::OnPrePage() {
+    K_GUARD_BEGIN
     if (m_nPage <= 0) return;
     --m_nPage;
     CIBShopManager::Instance()->NewIBStuffPageReq(m_nShowcase, m_nShelf, m_nPage);
+    K_GUARD_END(u"KIBSpecialSalePage_CN::OnPrePage")
 }
 
 void KIBSpecialSalePage_CN::OnNextPage() {
+    K_GUARD_BEGIN
     if (m_nPage + 1 >= m_nPageCount) return;
     ++m_nPage;
     CIBShopManager::Instance()->NewIBStuffPageReq(m_nShowcase, m_nShelf, m_nPage);
+    K_GUARD_END(u"KIBSpecialSalePage_CN::OnNextPage")
 }
 
 void KIBSpecialSalePage_CN::TickWindow(KViewport* viewport, double elapsed) {
@@ -532,16 +550,20 @@ void KIBSpecialSalePage_CN::TickWindow(KViewport* viewport, double elapsed) {
 }
 
 KBasicString KIBSpecialSalePage_CN::CountdownText() const {
+    K_GUARD_BEGIN
     KBasicString text;
     const auto d = [this](int32_t i) { return m_anDigit[i] < 0 ? 0 : m_anDigit[i]; };
     text.sprintf(u"%d%d%d:%d%d:%d%d", d(0), d(1), d(2), d(3), d(4), d(5), d(6));
     return text;
+    K_GUARD_END(u"KIBSpecialSalePage_CN::CountdownText")
 }
 
 void KIBSpecialSalePage_CN::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     if (!m_strPage.IsEmpty()) out.PushBack(m_strPage);
     if (m_bCounting) out.PushBack(CountdownText());
+    K_GUARD_END(u"KIBSpecialSalePage_CN::GetDrawnTexts")
 }
 
 void KIBSpecialSalePage_CN::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -93,7 +93,7 @@ uint32_t g_nQuestionToken = 0;
 
 void KIBStuffListLine::class_PropertiesSetup() {}
 
-void KIBStuffListLine::Destroy() { KWindowBase::Destroy(); }
+void KIBStuffListLine::Destroy() { K_GUARD_BEGIN KWindowBase::Destroy();  K_GUARD_END(u"KIBStuffListLine::Destroy") }
 
 uint32_t KIBStuffListLine::RaceColorWord(int32_t race) {
     switch (race) {
@@ -145,8 +145,10 @@ KButtonBase* KIBStuffListLine::ButtonOfParam(int32_t param) const {
 }
 
 void KIBStuffListLine::UpdateCount() {
+    K_GUARD_BEGIN
     m_strCount = LineDecimal(m_Record.nBuyCount);
     OnDirtyNotify();
+    K_GUARD_END(u"KIBStuffListLine::UpdateCount")
 }
 
 void KIBStuffListLine::SetData(const SIBStuffData& r) {
@@ -207,9 +209,11 @@ void KIBStuffListLine::RefreshLine(int32_t filled) {
 }
 
 void KIBStuffListLine::ClearData() {
+    K_GUARD_BEGIN
     m_Record.Clear();
     if (m_pDesc) m_pDesc->ClearData(1);
     RefreshLine(0);
+    K_GUARD_END(u"KIBStuffListLine::ClearData")
 }
 
 int KIBStuffListLine::OnCommand(uint32_t command, intptr_t parameter) {
@@ -309,6 +313,7 @@ int KIBStuffListLine::QueryTipData(KWindowBase* hovered, KFormattedTextData** da
 }
 
 void KIBStuffListLine::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (!m_bFilled) return;
     out.PushBack(LineFitted(m_Record.strName, 33));
     out.PushBack(m_Record.strPrice);
@@ -321,6 +326,7 @@ void KIBStuffListLine::GetDrawnTexts(KVector<KBasicString>& out) {
         out.PushBack(m_Record.strSalePrice);
     else if (CIBShopManager::Instance()->bPrice3Active && m_Record.bPrice3)
         out.PushBack(m_Record.strPrice3);
+    K_GUARD_END(u"KIBStuffListLine::GetDrawnTexts")
 }
 
 void KIBStuffListLine::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -389,11 +395,13 @@ void KIBStuffListLine::RenderWindow(const KPoint& origin, int32_t mode) {
 
 void KIBStuffListPage::class_PropertiesSetup() {}
 
-void KIBStuffListPage::Destroy() { KWindowBase::Destroy(); }
+void KIBStuffListPage::Destroy() { K_GUARD_BEGIN KWindowBase::Destroy();  K_GUARD_END(u"KIBStuffListPage::Destroy") }
 
 void KIBStuffListPage::Init() {
+    K_GUARD_BEGIN
     KWindowBase::Init();
     for (KIBStuffListLine*& line : m_apLine) line = nullptr;
+    K_GUARD_END(u"KIBStuffListPage::Init")
 }
 
 void KIBStuffListPage::InitWindow() {
@@ -419,8 +427,10 @@ void KIBStuffListPage::InitWindow() {
 }
 
 KIBStuffListPage* KIBStuffListPage::Find() {
+    K_GUARD_BEGIN
     KOrvanIBShopDlg* mall = LineOldMall();
     return mall ? dynamic_cast<KIBStuffListPage*>(mall->m_pStuffListPage) : nullptr;
+    K_GUARD_END(u"KIBStuffListPage::Find")
 }
 
 void KIBStuffListPage::SetData(int32_t first, int32_t second, const CIBShopManager& page) {
@@ -450,22 +460,28 @@ void KIBStuffListPage::SetData(int32_t first, int32_t second, const CIBShopManag
 }
 
 void KIBStuffListPage::ClearData() {
+    K_GUARD_BEGIN
     m_bHidden = 1;
     m_nFirst = m_nSecond = m_nPageCount = m_nCurPage = 0;
     for (KIBStuffListLine* line : m_apLine)
         if (line) line->ClearData();
+    K_GUARD_END(u"KIBStuffListPage::ClearData")
 }
 
 void KIBStuffListPage::OnPrePage() {
+    K_GUARD_BEGIN
     if (m_nCurPage - 1 < 0) return;
     --m_nCurPage;
     CIBShopManager::Instance()->IBStuffPageReq(m_nFirst, m_nSecond, m_nCurPage);
+    K_GUARD_END(u"KIBStuffListPage::OnPrePage")
 }
 
 void KIBStuffListPage::OnNextPage() {
+    K_GUARD_BEGIN
     if (m_nCurPage + 1 >= m_nPageCount) return;
     ++m_nCurPage;
     CIBShopManager::Instance()->IBStuffPageReq(m_nFirst, m_nSecond, m_nCurPage);
+    K_GUARD_END(u"KIBStuffListPage::OnNextPage")
 }
 
 void KIBStuffListPage::OnShowCartListPage() {
@@ -486,7 +502,9 @@ void KIBStuffListPage::OnShowCartListPage() {
 }
 
 void KIBStuffListPage::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (!m_bHidden && !m_strPage.IsEmpty()) out.PushBack(m_strPage);
+    K_GUARD_END(u"KIBStuffListPage::GetDrawnTexts")
 }
 
 void KIBStuffListPage::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -71,8 +71,10 @@ bool TokenOf(void* data, int32_t size, uint32_t& token) {
 void KIBStuffListLine_CN::class_PropertiesSetup() {}
 
 void KIBStuffListLine_CN::Destroy() {
+    K_GUARD_BEGIN
     if (s_pfnForgetLine) s_pfnForgetLine(this);
     KIBStuffListLine::Destroy();
+    K_GUARD_END(u"KIBStuffListLine_CN::Destroy")
 }
 
 void KIBStuffListLine_CN::InitWindow() {
@@ -188,9 +190,11 @@ void KIBStuffListLine_CN::MessageDlgCallBack_CN(void*, int32_t answer, uint16_t,
 }
 
 int32_t KIBStuffListLine_CN::UnitPrice() const {
+    K_GUARD_BEGIN
     if (m_Record.bSalePrice) return m_Record.strSalePrice.ToInt();
     if (CIBShopManager::Instance()->bPrice3Active && m_Record.bPrice3) return m_Record.strPrice3.ToInt();
     return m_Record.strPrice.ToInt();
+    K_GUARD_END(u"KIBStuffListLine_CN::UnitPrice")
 }
 
 void KIBStuffListLine_CN::OnBuyRightNow() {
@@ -266,6 +270,7 @@ void KIBStuffListLine_CN::OnConfirmBuy(int32_t giftFlag) {
 }
 
 int KIBStuffListLine_CN::SendBuyRightNow(const SIBStuffData& record, int32_t giftFlag) {
+    K_GUARD_BEGIN
     if (record.nBuyCount < 1 || record.nBuyCount > record.byMaxBuyCount || record.nBuyCount > kMaxEntries) {
         GoodsLog(LOG_WARNING, u"KIBStuffListLine_CN: a quantity of %d is not 1 to %d; nothing bought\n", record.nBuyCount,
                  int32_t(std::min<int32_t>(record.byMaxBuyCount, kMaxEntries)));
@@ -292,6 +297,7 @@ int KIBStuffListLine_CN::SendBuyRightNow(const SIBStuffData& record, int32_t gif
     mall->bBuyPending = 1;
     SendGameMessage(message, false);
     return 0;
+    K_GUARD_END(u"KIBStuffListLine_CN::SendBuyRightNow")
 }
 
 bool KIBStuffListLine_CN::IsCanGiveGift() const {
@@ -308,8 +314,10 @@ bool KIBStuffListLine_CN::IsCanGiveGift() const {
 void KIBStuffListPage_CN::class_PropertiesSetup() {}
 
 KIBStuffListPage_CN* KIBStuffListPage_CN::Find() {
+    K_GUARD_BEGIN
     KOrvanIBShopDlg_CN* shop = GoodsWindow();
     return shop ? dynamic_cast<KIBStuffListPage_CN*>(shop->m_pStuffListPage) : nullptr;
+    K_GUARD_END(u"KIBStuffListPage_CN::Find")
 }
 
 void KIBStuffListPage_CN::InitWindow() {
@@ -354,9 +362,11 @@ void KIBStuffListPage_CN::OnNextPageCN() {
 }
 
 void KIBStuffListPage_CN::Sort(int32_t kind) {
+    K_GUARD_BEGIN
     CIBShopManager* mall = CIBShopManager::Instance();
     mall->SortStuff(m_nFirst, m_nSecond, kind);
     mall->SetNewIBStuffPageData(m_nFirst, m_nSecond, m_nCurPage);
+    K_GUARD_END(u"KIBStuffListPage_CN::Sort")
 }
 
 void KIBStuffListPage_CN::OnSortByTime() {

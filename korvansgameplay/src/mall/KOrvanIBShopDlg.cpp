@@ -95,30 +95,36 @@ void DrawRightAligned(const KBasicString& text, int32_t right, int32_t y, const 
 // ---- the tree nodes ------------------------------------------------------------------
 
 void CIBItemKindTreeNode::RenderNormal(int32_t xOffset) {
+    K_GUARD_BEGIN
     if (!g_KRenderInterface) return;
     const int32_t x = xOffset + m_rcNode.left, y = m_rcNode.top;
     if (m_bTopLevel)
         g_KRenderInterface->DrawText(x + 23, y + 3, m_strCaption.c_str(), &m_NormalColor, 0, 0, 16);
     else
         g_KRenderInterface->DrawText(x + 5, y + 4, m_strCaption.c_str(), &m_NormalColor, 0, 0, m_nFontSize);
+    K_GUARD_END(u"CIBItemKindTreeNode::RenderNormal")
 }
 
 void CIBItemKindTreeNode::RenderHover(int32_t xOffset) {
+    K_GUARD_BEGIN
     if (!g_KRenderInterface) return;
     const int32_t x = xOffset + m_rcNode.left, y = m_rcNode.top;
     if (m_bTopLevel)
         g_KRenderInterface->DrawText(x + 23, y + 3, m_strCaption.c_str(), &m_HoverColor, 0, 0, 16);
     else
         g_KRenderInterface->DrawText(x + 5, y + 4, m_strCaption.c_str(), &m_HoverColor, 0, 0, m_nFontSize);
+    K_GUARD_END(u"CIBItemKindTreeNode::RenderHover")
 }
 
 void CIBItemKindTreeNode::RenderSelected(int32_t xOffset) {
+    K_GUARD_BEGIN
     if (!g_KRenderInterface) return;
     const KColor mark{128, 255, 255, 255};
     const float width = float(m_rcNode.right - m_rcNode.left - 8);
     const float height = float(m_rcNode.bottom - m_rcNode.top);
     g_KRenderInterface->DrawTile(KBasicString(u"SHOPPAGE.MAL085"), 0.0f, 0.0f, float(xOffset + m_rcNode.left + 5),
                                  float(m_rcNode.top + 4), width, height, 1.0f, 1.0f, 0, &mark, 0, 0, 1);
+    K_GUARD_END(u"CIBItemKindTreeNode::RenderSelected")
 }
 
 // ---- the tree ------------------------------------------------------------------------
@@ -154,6 +160,7 @@ int KIBItemKindTreeCtrl::OnClickNode(CTreeNode* node, const KPoint& point) {
 }
 
 CIBItemKindTreeNode* KIBItemKindTreeCtrl::FindFirstNodeByType(int32_t moneyKind) {
+    K_GUARD_BEGIN
     if (!m_pRootNode) return nullptr;
     for (CTreeNode* kindNode = m_pRootNode->m_pFirstChild; kindNode; kindNode = kindNode->m_pNextSibling) {
         auto* first = dynamic_cast<CIBItemKindTreeNode*>(kindNode->m_pFirstChild);
@@ -161,10 +168,12 @@ CIBItemKindTreeNode* KIBItemKindTreeCtrl::FindFirstNodeByType(int32_t moneyKind)
         if (first && first->m_nMoneyKind == moneyKind) return first;
     }
     return nullptr;
+    K_GUARD_END(u"KIBItemKindTreeCtrl::FindFirstNodeByType")
 }
 
 void KIBItemKindTreeCtrl::FindTreeNodeByType(CTreeNode* node, int32_t moneyKind, int32_t categoryId,
                                              CIBItemKindTreeNode*& out) {
+    K_GUARD_BEGIN
     if (!node) return;
     auto* kind = dynamic_cast<CIBItemKindTreeNode*>(node);
     if (kind && kind->m_nMoneyKind == moneyKind && kind->m_nCategoryID == categoryId && !kind->m_bTopLevel) {
@@ -173,6 +182,7 @@ void KIBItemKindTreeCtrl::FindTreeNodeByType(CTreeNode* node, int32_t moneyKind,
     }
     FindTreeNodeByType(node->m_pFirstChild, moneyKind, categoryId, out);
     FindTreeNodeByType(node->m_pNextSibling, moneyKind, categoryId, out);
+    K_GUARD_END(u"KIBItemKindTreeCtrl::FindTreeNodeByType")
 }
 
 // ---- the window ----------------------------------------------------------------------
@@ -180,8 +190,10 @@ void KIBItemKindTreeCtrl::FindTreeNodeByType(CTreeNode* node, int32_t moneyKind,
 void KOrvanIBShopDlg::class_PropertiesSetup() {}
 
 KOrvanIBShopDlg* KOrvanIBShopDlg::FindKind(uint16_t kind) {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanIBShopDlg>(kind);
+    K_GUARD_END(u"KOrvanIBShopDlg::FindKind")
 }
 
 void KOrvanIBShopDlg::InitWindow() {
@@ -231,6 +243,7 @@ void KOrvanIBShopDlg::InitWindow() {
 }
 
 void KOrvanIBShopDlg::SetEffectPictures(uint16_t windowKind) {
+    K_GUARD_BEGIN
     if (!s_pfnEffectPicture) return;
     if (m_pStuffTab) {
         // The goods tab's pictures for the states 0, 2, 1, 3; a missing
@@ -245,6 +258,7 @@ void KOrvanIBShopDlg::SetEffectPictures(uint16_t windowKind) {
     if (m_pLuckyBarPage && m_pLuckyBarPage->m_pSpellTile && s_pfnEffectPicture(windowKind, 2, picture))
         m_pLuckyBarPage->m_pSpellTile->CutPicSetName(picture.c_str());
     if (m_pSpellTile && s_pfnEffectPicture(windowKind, 1, picture)) m_pSpellTile->CutPicSetName(picture.c_str());
+    K_GUARD_END(u"KOrvanIBShopDlg::SetEffectPictures")
 }
 
 void KOrvanIBShopDlg::Destroy() {
@@ -363,13 +377,16 @@ void KOrvanIBShopDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanIBShopDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (!m_strMustBuyPrice.IsEmpty()) out.PushBack(m_strMustBuyPrice);
     if (!m_strBRXMoney.IsEmpty()) out.PushBack(m_strBRXMoney);
     if (!m_strCredit.IsEmpty()) out.PushBack(m_strCredit);
     if (Switch(FO_ENABLEIBSILVER) && !m_strSilver.IsEmpty()) out.PushBack(m_strSilver);
+    K_GUARD_END(u"KOrvanIBShopDlg::GetDrawnTexts")
 }
 
 void KOrvanIBShopDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     if (!m_bToggleReady) {
         m_dToggleTimer += elapsed;
         if (m_dToggleTimer >= kToggleInterval) {
@@ -378,6 +395,7 @@ void KOrvanIBShopDlg::TickWindow(KViewport* viewport, double elapsed) {
         }
     }
     KDialogBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KOrvanIBShopDlg::TickWindow")
 }
 
 bool KOrvanIBShopDlg::TakeRequestAllowed() {
@@ -388,28 +406,40 @@ bool KOrvanIBShopDlg::TakeRequestAllowed() {
 }
 
 int KOrvanIBShopDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KDialogBase::OnLButtonDown(origin, cursor);
     return 1;
+    K_GUARD_END(u"KOrvanIBShopDlg::OnLButtonDown")
 }
 int KOrvanIBShopDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KDialogBase::OnLButtonUp(origin, cursor);
     return 1;
+    K_GUARD_END(u"KOrvanIBShopDlg::OnLButtonUp")
 }
 int KOrvanIBShopDlg::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KDialogBase::OnRButtonUp(origin, cursor);
     return 1;
+    K_GUARD_END(u"KOrvanIBShopDlg::OnRButtonUp")
 }
 int KOrvanIBShopDlg::OnLButtonClick(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KDialogBase::OnLButtonClick(origin, cursor);
     return 1;
+    K_GUARD_END(u"KOrvanIBShopDlg::OnLButtonClick")
 }
 int KOrvanIBShopDlg::OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KDialogBase::OnLButtonDBClick(origin, cursor);
     return 1;
+    K_GUARD_END(u"KOrvanIBShopDlg::OnLButtonDBClick")
 }
 int KOrvanIBShopDlg::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     KDialogBase::OnMouseWheel(delta);
     return 1;
+    K_GUARD_END(u"KOrvanIBShopDlg::OnMouseWheel")
 }
 
 int KOrvanIBShopDlg::OnKey(uint8_t key) {
@@ -422,8 +452,10 @@ int KOrvanIBShopDlg::OnKey(uint8_t key) {
 }
 
 void KOrvanIBShopDlg::OnResumeGame() {
+    K_GUARD_BEGIN
     CIBShopManager::SendIBShopClose();
     UpdateLuckyBarCartTempData(1);
+    K_GUARD_END(u"KOrvanIBShopDlg::OnResumeGame")
 }
 
 int KOrvanIBShopDlg::OnShowWindow(int32_t shown) {
@@ -478,6 +510,7 @@ int KOrvanIBShopDlg::OnCommand(uint32_t command, intptr_t parameter) {
 }
 
 void KOrvanIBShopDlg::ShowLuckyBarPage() {
+    K_GUARD_BEGIN
     if (auto* goods = dynamic_cast<KIBStuffListPage*>(m_pStuffListPage)) goods->ClearData();
     RefreshButtonState(0, kLuckyBarCategory);
     UpdateLuckyBarCartTempData(1);
@@ -485,15 +518,18 @@ void KOrvanIBShopDlg::ShowLuckyBarPage() {
     m_bLuckyBarReady = 1;
     if (m_pLuckyBarPage) m_pLuckyBarPage->ShowWindow(eShow_Show, 0);
     if (m_pStuffListPage) m_pStuffListPage->ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanIBShopDlg::ShowLuckyBarPage")
 }
 
 void KOrvanIBShopDlg::RequestCategory(int32_t moneyKind, int32_t categoryId, bool testSwitch) {
+    K_GUARD_BEGIN
     if (testSwitch && !KindAllowed(moneyKind)) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(18003);
         return;
     }
     CIBShopManager::Instance()->IBStuffPageReq(moneyKind, categoryId, 0);
     UpdateLuckyBarCartTempData(1);
+    K_GUARD_END(u"KOrvanIBShopDlg::RequestCategory")
 }
 
 int KOrvanIBShopDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
@@ -520,18 +556,24 @@ int KOrvanIBShopDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** dat
 }
 
 void KOrvanIBShopDlg::SetBRXMoney(int32_t amount) {
+    K_GUARD_BEGIN
     m_strBRXMoney = SignedText(amount);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanIBShopDlg::SetBRXMoney")
 }
 
 void KOrvanIBShopDlg::SetCurrCredit(int32_t amount) {
+    K_GUARD_BEGIN
     m_strCredit = SignedText(amount);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanIBShopDlg::SetCurrCredit")
 }
 
 void KOrvanIBShopDlg::SetCurrSilver(int32_t amount) {
+    K_GUARD_BEGIN
     m_strSilver = SignedText(amount);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanIBShopDlg::SetCurrSilver")
 }
 
 void KOrvanIBShopDlg::SetMustBuyItemData(int32_t moneyKind, uint32_t itemId, uint32_t price, uint8_t bundleCount) {
@@ -657,11 +699,13 @@ void KOrvanIBShopDlg::UpdateLuckyBarCartTempData(int32_t flag) {
 }
 
 void KOrvanIBShopDlg::SetLuckyBarReady() {
+    K_GUARD_BEGIN
     m_bLuckyBarReady = 1;
     if (auto* lucky = dynamic_cast<KIBFruitMachinePage*>(m_pLuckyBarPage)) {
         lucky->m_bReady = 1;
         if (lucky->m_pCurrent) lucky->m_pCurrent->RefreshButtonState(1);
     }
+    K_GUARD_END(u"KOrvanIBShopDlg::SetLuckyBarReady")
 }
 
 int32_t KOrvanIBShopDlg::LuckyBarReady() const {
@@ -670,11 +714,13 @@ int32_t KOrvanIBShopDlg::LuckyBarReady() const {
 }
 
 void KOrvanIBShopDlg::ClearData() {
+    K_GUARD_BEGIN
     if (auto* goods = dynamic_cast<KIBStuffListPage*>(m_pStuffListPage)) goods->ClearData();
     ClearCart();
     if (auto* held = dynamic_cast<KIBCartTempPage*>(m_pCartTempPage)) held->ClearData();
     m_bHistoryNeedsFetch = 1;
     if (KIBHistoryPage* history = KIBHistoryPage::Find(this)) history->SetUpdateData(1);
+    K_GUARD_END(u"KOrvanIBShopDlg::ClearData")
 }
 
 void KOrvanIBShopDlg::SelectIBItemTreeNodeAutoly() {
@@ -699,23 +745,29 @@ int32_t KOrvanIBShopDlg::CartMoneyKind() const {
 }
 
 void KOrvanIBShopDlg::AddToCart(const SIBStuffData& record) {
+    K_GUARD_BEGIN
     if (auto* cart = dynamic_cast<KIBCartListPage*>(m_pCartPage)) cart->AddToCart(record);
+    K_GUARD_END(u"KOrvanIBShopDlg::AddToCart")
 }
 
 void KOrvanIBShopDlg::ClearCart() {
+    K_GUARD_BEGIN
     if (auto* cart = dynamic_cast<KIBCartListPage*>(m_pCartPage)) cart->ClearData();
+    K_GUARD_END(u"KOrvanIBShopDlg::ClearCart")
 }
 
-void KOrvanIBShopDlg::OnShowCartList() { RefreshShowPage(0, 1, 0); }
+void KOrvanIBShopDlg::OnShowCartList() { K_GUARD_BEGIN RefreshShowPage(0, 1, 0);  K_GUARD_END(u"KOrvanIBShopDlg::OnShowCartList") }
 
 void KOrvanIBShopDlg::OnShowCartTemp() {
+    K_GUARD_BEGIN
     RefreshShowPage(1, 1, 0);
     RefreshShowPage(2, 1, 0);
+    K_GUARD_END(u"KOrvanIBShopDlg::OnShowCartTemp")
 }
 
-void KOrvanIBShopDlg::OnShowHistory() { RefreshShowPage(2, 1, 0); }
+void KOrvanIBShopDlg::OnShowHistory() { K_GUARD_BEGIN RefreshShowPage(2, 1, 0);  K_GUARD_END(u"KOrvanIBShopDlg::OnShowHistory") }
 
-void KOrvanIBShopDlg::OnShowStuffList() { RefreshShowPage(3, 1, 0); }
+void KOrvanIBShopDlg::OnShowStuffList() { K_GUARD_BEGIN RefreshShowPage(3, 1, 0);  K_GUARD_END(u"KOrvanIBShopDlg::OnShowStuffList") }
 
 void KOrvanIBShopDlg::OnOpenHelpDlg() {
     K_GUARD_BEGIN

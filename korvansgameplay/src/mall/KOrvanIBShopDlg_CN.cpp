@@ -71,6 +71,7 @@ KOrvanIBShopDlg_CN* RegionWindowOf(KWindowBase* window) {
 // ---- the tree nodes ------------------------------------------------------------------
 
 void CIBItemKindTreeNode_CN::RenderCaption(int32_t xOffset, const KColor& color) {
+    K_GUARD_BEGIN
     if (!g_KRenderInterface) return;
     const int32_t x = xOffset + m_rcNode.left, y = m_rcNode.top;
     if (!m_pFirstChild && !m_strIcon.IsEmpty()) {
@@ -84,13 +85,15 @@ void CIBItemKindTreeNode_CN::RenderCaption(int32_t xOffset, const KColor& color)
         g_KRenderInterface->DrawText(x + 23, y + 3, m_strCaption.c_str(), &drawn, 0, 0, m_nFontSize);
     else
         g_KRenderInterface->DrawText(x + 5, y + 4, m_strCaption.c_str(), &drawn, 0, 0, m_nFontSize);
+    K_GUARD_END(u"CIBItemKindTreeNode_CN::RenderCaption")
 }
 
-void CIBItemKindTreeNode_CN::RenderNormal(int32_t xOffset) { RenderCaption(xOffset, m_NormalColor); }
+void CIBItemKindTreeNode_CN::RenderNormal(int32_t xOffset) { K_GUARD_BEGIN RenderCaption(xOffset, m_NormalColor);  K_GUARD_END(u"CIBItemKindTreeNode_CN::RenderNormal") }
 
-void CIBItemKindTreeNode_CN::RenderHover(int32_t xOffset) { RenderCaption(xOffset, m_HoverColor); }
+void CIBItemKindTreeNode_CN::RenderHover(int32_t xOffset) { K_GUARD_BEGIN RenderCaption(xOffset, m_HoverColor);  K_GUARD_END(u"CIBItemKindTreeNode_CN::RenderHover") }
 
 void CIBItemKindTreeNode_CN::RenderSelected(int32_t xOffset) {
+    K_GUARD_BEGIN
     if (!g_KRenderInterface) return;
     const KColor mark{128, 255, 255, 255};
     const float width = float(m_rcNode.right - m_rcNode.left - 8);
@@ -98,6 +101,7 @@ void CIBItemKindTreeNode_CN::RenderSelected(int32_t xOffset) {
     const int32_t x = xOffset + m_rcNode.left + (m_bTopLevel ? 23 : 5);
     g_KRenderInterface->DrawTile(KBasicString(u"SHOPPAGE.MAL085"), 0.0f, 0.0f, float(x), float(m_rcNode.top + 4),
                                  width, height, 1.0f, 1.0f, 0, &mark, 0, 0, 1);
+    K_GUARD_END(u"CIBItemKindTreeNode_CN::RenderSelected")
 }
 
 // ---- the tree ------------------------------------------------------------------------
@@ -147,20 +151,24 @@ int KIBItemKindTreeCtrl_CN::OnClickNode(CTreeNode* node, const KPoint& point) {
 
 void KIBItemKindTreeCtrl_CN::FindTreeNodeByType(CTreeNode* node, int32_t type, int32_t shelfIndex,
                                                 CIBItemKindTreeNode_CN*& out) {
+    K_GUARD_BEGIN
     if (!node) return;
     auto* kind = dynamic_cast<CIBItemKindTreeNode_CN*>(node);
     if (kind && kind->m_nType == type && kind->m_nShelfIndex == shelfIndex && !kind->m_bTopLevel) out = kind;
     FindTreeNodeByType(node->m_pFirstChild, type, shelfIndex, out);
     FindTreeNodeByType(node->m_pNextSibling, type, shelfIndex, out);
+    K_GUARD_END(u"KIBItemKindTreeCtrl_CN::FindTreeNodeByType")
 }
 
 CIBItemKindTreeNode_CN* KIBItemKindTreeCtrl_CN::FindTopNodeByType(int32_t type) {
+    K_GUARD_BEGIN
     if (!m_pRootNode) return nullptr;
     for (CTreeNode* n = m_pRootNode->m_pFirstChild; n; n = n->m_pNextSibling) {
         auto* kind = dynamic_cast<CIBItemKindTreeNode_CN*>(n);
         if (kind && kind->m_nType == type) return kind;
     }
     return nullptr;
+    K_GUARD_END(u"KIBItemKindTreeCtrl_CN::FindTopNodeByType")
 }
 
 // ---- the window ----------------------------------------------------------------------
@@ -168,8 +176,10 @@ CIBItemKindTreeNode_CN* KIBItemKindTreeCtrl_CN::FindTopNodeByType(int32_t type) 
 void KOrvanIBShopDlg_CN::class_PropertiesSetup() {}
 
 KOrvanIBShopDlg_CN* KOrvanIBShopDlg_CN::Find() {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWIBSHOPUI)) return nullptr;
     return dynamic_cast<KOrvanIBShopDlg_CN*>(FindKind(kKind));
+    K_GUARD_END(u"KOrvanIBShopDlg_CN::Find")
 }
 
 void KOrvanIBShopDlg_CN::InitWindow() {
@@ -308,18 +318,22 @@ void KOrvanIBShopDlg_CN::SelectIBItemTreeNodeAutoly() {
 }
 
 void KOrvanIBShopDlg_CN::Tabs(int32_t cart, int32_t goods, int32_t wallet) {
+    K_GUARD_BEGIN
     RegionTab(m_pCartTab, cart);
     RegionTab(m_pStuffTab, goods);
     RegionTab(m_pWalletTab, wallet);
+    K_GUARD_END(u"KOrvanIBShopDlg_CN::Tabs")
 }
 
 void KOrvanIBShopDlg_CN::ShowContentPage() {
+    K_GUARD_BEGIN
     auto* selected = m_pTreeCN ? dynamic_cast<CIBItemKindTreeNode_CN*>(m_pTreeCN->m_pSelectNode) : nullptr;
     if (!selected) return;
     KWindowBase* sale = static_cast<KWindowBase*>(m_pSpecialSalePage);
     RegionShow(sale, selected->m_nType == 2);
     RegionShow(m_pLuckyBarPage, selected->m_nType == 3);
     RegionShow(m_pStuffListPage, selected->m_nType != 2 && selected->m_nType != 3);
+    K_GUARD_END(u"KOrvanIBShopDlg_CN::ShowContentPage")
 }
 
 void KOrvanIBShopDlg_CN::RefreshShowPage(int32_t pageKind, int32_t stopFlag, int32_t goodsTab) {
@@ -393,26 +407,32 @@ void KOrvanIBShopDlg_CN::UpdateLuckyBarCartTempData(int32_t flag) {
 }
 
 void KOrvanIBShopDlg_CN::ShowLuckyBarPageCN() {
+    K_GUARD_BEGIN
     if (auto* goods = dynamic_cast<KIBStuffListPage*>(m_pStuffListPage)) goods->ClearData();
     RefreshButtonState(3, kLuckyBarCategory);
     UpdateLuckyBarCartTempData(1);
     if (auto* lucky = dynamic_cast<KIBFruitMachinePage*>(m_pLuckyBarPage)) lucky->RefreshShowPage();
     RegionShow(m_pLuckyBarPage, true);
+    K_GUARD_END(u"KOrvanIBShopDlg_CN::ShowLuckyBarPageCN")
 }
 
 void KOrvanIBShopDlg_CN::ClearData() {
+    K_GUARD_BEGIN
     // The cart keeps its entries until a purchase answer empties it.
     if (auto* goods = dynamic_cast<KIBStuffListPage*>(m_pStuffListPage)) goods->ClearData();
     m_bHistoryNeedsFetch = 1;
     if (KIBHistoryPage* history = KIBHistoryPage::Find(this)) history->SetUpdateData(1);
+    K_GUARD_END(u"KOrvanIBShopDlg_CN::ClearData")
 }
 
 void KOrvanIBShopDlg_CN::SetBRXMoney(int32_t amount) {
+    K_GUARD_BEGIN
     KOrvanIBShopDlg::SetBRXMoney(amount);
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWIBSHOPUI) && KWindowManager::Exists() &&
         SFunctionBarHooks::s_pfnSetBRXMoney)
         if (KDialogBase* bar = KWindowManager::Instance()->GetDialog(eDialog_FunctionDlg))
             SFunctionBarHooks::s_pfnSetBRXMoney(bar, amount);
+    K_GUARD_END(u"KOrvanIBShopDlg_CN::SetBRXMoney")
 }
 
 void KOrvanIBShopDlg_CN::OnShowMyWallet_History() {
@@ -441,7 +461,9 @@ void KOrvanIBShopDlg_CN::OnConfirmRecharge(void*, int32_t answer, uint16_t, void
 }
 
 void KOrvanIBShopDlg_CN::OpenStorageWebCallBack(void*, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     if (answer == 8) OpenStorageWeb();
+    K_GUARD_END(u"KOrvanIBShopDlg_CN::OpenStorageWebCallBack")
 }
 
 bool KOrvanIBShopDlg_CN::OpenStorageWeb() {
@@ -520,6 +542,7 @@ void KOrvanIBShopDlg_CN::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 std::vector<KBasicString> KOrvanIBShopDlg_CN::BulletinDebugLines() const {
+    K_GUARD_BEGIN
     std::vector<KBasicString> lines;
     KBasicString count;
     count.sprintf(u"(DEBUG)Count=%d", int32_t(m_vecBulletin.size()));
@@ -535,6 +558,7 @@ std::vector<KBasicString> KOrvanIBShopDlg_CN::BulletinDebugLines() const {
         lines.push_back(line + KBasicString(text.c_str()));
     }
     return lines;
+    K_GUARD_END(u"KOrvanIBShopDlg_CN::BulletinDebugLines")
 }
 
 int KOrvanIBShopDlg_CN::OnCommand(uint32_t command, intptr_t parameter) {

@@ -39,6 +39,8 @@ int CDescribeInfo::LoadFileData_Describe(const char16_t* path) {
 }
 
 const KBasicString* CDescribeInfo::FindVarValue(const KBasicString& section, const KBasicString& key) {
+    K_GUARD_BEGIN
     SectionMap* map = FindSection(section);
     return map ? map->FindValue(key) : nullptr;
+    K_GUARD_END(u"CDescribeInfo::FindVarValue")
 }

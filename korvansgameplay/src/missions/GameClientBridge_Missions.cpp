@@ -1,5 +1,7 @@
 // The bridge's handlers of NPC talk (54) and missions (56).
 #include "base/MissionHooks.h"
+
+#include "core/KException.h"
 #include "bridge/GameClientBridge.h"
 
 #include "bridge/ObjectMessages.h"
@@ -9,6 +11,7 @@
 #include "pawn/KPlayerBase.h"
 
 int GameClientBridge::ProcessNPCTalkCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     KPlayerBase* player = MainPlayer();
     if (!player) return -1;
     switch (byCmdType) {
@@ -21,10 +24,12 @@ int GameClientBridge::ProcessNPCTalkCommand(uint8_t byCmdType, CMessageReader& m
         return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessNPCTalkCommand() Undefine Type", byCmdType,
                                        false);
     }
+    K_GUARD_END(u"GameClientBridge::ProcessNPCTalkCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_NPCTalk, GameClientBridge, ProcessNPCTalkCommand);
 
 int GameClientBridge::ProcessMissionCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     KPlayerBase* player = MainPlayer();
     if (!player) return -1;
     // Sub commands 26 to 31 refresh every dialog of update type 43 after
@@ -78,5 +83,6 @@ int GameClientBridge::ProcessMissionCommand(uint8_t byCmdType, CMessageReader& m
         return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessMissionCommand() Undefine Type", byCmdType,
                                        false);
     }
+    K_GUARD_END(u"GameClientBridge::ProcessMissionCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Mission, GameClientBridge, ProcessMissionCommand);

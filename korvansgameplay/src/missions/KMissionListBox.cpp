@@ -84,9 +84,11 @@ void ListPlace(KWindowBase* window, int32_t x, int32_t y) {
 // ---- the line record ----
 
 KBasicString SMISSIONLISTBOXINFO::CompletionMark(int32_t state) {
+    K_GUARD_BEGIN
     const bool china = MissionViews::SwitchOn(FO_ENABLECHINAMISSIONMARK);
     if (state == 1) return china ? KBasicString(u"MINIMAP.MIS01CN") : KBasicString(u"MISSION.MIS006");
     return china ? KBasicString(u"MISSION.MIS010CN") : KBasicString(u"MISSION.MIS007");
+    K_GUARD_END(u"SMISSIONLISTBOXINFO::CompletionMark")
 }
 
 void SMISSIONLISTBOXINFO::UpdateMissionComplete(int32_t state) {

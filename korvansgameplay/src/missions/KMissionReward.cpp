@@ -432,24 +432,30 @@ void KMissionReward::ComposeBonusText(const SBonusCondition& condition) {
 // ---- the choice ----
 
 int32_t KMissionReward::GetSelectedItemIndex() {
+    K_GUARD_BEGIN
     if (m_nSelectItem == -1) return -1;
     if (m_nSelectItem >= 0 && m_nSelectItem < m_vecSelectItem.Count()) return m_nSelectItem;
     MissionViews::Debug(u"Debug\xFF1AKMissionReward::GetSelectedItemIndex()");
     return -1;
+    K_GUARD_END(u"KMissionReward::GetSelectedItemIndex")
 }
 
 uint32_t KMissionReward::GetSelectedItemID() {
+    K_GUARD_BEGIN
     if (m_nSelectItem == -1) return 0;
     if (m_nSelectItem >= 0 && m_nSelectItem < m_vecSelectItem.Count()) return m_vecSelectItem[m_nSelectItem]->dwItemID;
     MissionViews::Debug(u"Debug\xFF1AKMissionReward::GetSelectedItemID()");
     return 0;
+    K_GUARD_END(u"KMissionReward::GetSelectedItemID")
 }
 
 KMissionReward::SRewardKeyPair* KMissionReward::GetSelectedKey() {
+    K_GUARD_BEGIN
     if (m_nSelectKey == -1) return nullptr;
     if (m_nSelectKey >= 0 && m_nSelectKey < m_vecKeyPair.Count()) return m_vecKeyPair[m_nSelectKey];
     MissionViews::Debug(u"Debug\xFF1AKMissionReward::GetSelectedItemID()");
     return nullptr;
+    K_GUARD_END(u"KMissionReward::GetSelectedKey")
 }
 
 // ---- drawing ----

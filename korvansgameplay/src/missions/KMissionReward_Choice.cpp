@@ -45,6 +45,7 @@ int32_t InRange(int32_t index, int32_t base, int32_t count) {
 }  // namespace
 
 int KMissionReward::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if (command != kRewardPictureClick) return 0;
     const int32_t index = int32_t(param);
     if (const int32_t j = InRange(index, kChoiceIndexBase, m_vecSelectItem.Count()); j >= 0) {
@@ -58,9 +59,11 @@ int KMissionReward::OnCommand(uint32_t command, intptr_t param) {
             return 0;
         }
     return 0;
+    K_GUARD_END(u"KMissionReward::OnCommand")
 }
 
 void KMissionReward::SetSelectedItemIndex(int32_t index) {
+    K_GUARD_BEGIN
     if (index == -1) {
         m_bHighlight = 0;
         return;
@@ -71,9 +74,11 @@ void KMissionReward::SetSelectedItemIndex(int32_t index) {
         return;
     }
     ChoiceDebug(u"Debug：KMissionReward::SetSelectedItemIndex()");
+    K_GUARD_END(u"KMissionReward::SetSelectedItemIndex")
 }
 
 int32_t KMissionReward::IsRightSelectedItemIDBonus() {
+    K_GUARD_BEGIN
     if (m_nSelectItem == -1) return 1;
     if (m_nSelectItem < 0 || m_nSelectItem >= m_vecSelectItem.Count()) {
         ChoiceDebug(u"Debug：KMissionReward::GetSelectedItemID()");
@@ -103,14 +108,18 @@ int32_t KMissionReward::IsRightSelectedItemIDBonus() {
         return 0;
     default: return 1;
     }
+    K_GUARD_END(u"KMissionReward::IsRightSelectedItemIDBonus")
 }
 
 void KMissionReward::SetRandomMissionExBonus(int32_t group, uint32_t talkValue) {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRANDOMMISSION)) return;
     SetRandomMissionExBonusByMission(group, talkValue / 10);
+    K_GUARD_END(u"KMissionReward::SetRandomMissionExBonus")
 }
 
 void KMissionReward::SetRandomMissionExBonusByMission(int32_t group, uint32_t unused) {
+    K_GUARD_BEGIN
     (void)unused;
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRANDOMMISSION) || !CMissionManager::Exists()) return;
     CMissionManager* missions = CMissionManager::Instance();
@@ -151,6 +160,7 @@ void KMissionReward::SetRandomMissionExBonusByMission(int32_t group, uint32_t un
         m_vecRandomItem.PushBack(item);
     }
     CalcHeight();
+    K_GUARD_END(u"KMissionReward::SetRandomMissionExBonusByMission")
 }
 
 // ---- tips ----

@@ -72,6 +72,7 @@ void KResponseButton::class_PropertiesSetup() { KTextButton::class_PropertiesSet
 // A layout's button names its item: the type (16 bits) and the low 16 bits
 // of the two parameters.
 int KResponseButton::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
     const int result = KTextButton::XMLSetProperties(element);
     if (!element) return result;
     if (LayoutReadInt(element, "ResponseInfoItemType", m_nReflectedType))
@@ -81,9 +82,11 @@ int KResponseButton::XMLSetProperties(TiXmlElement* element) {
     if (LayoutReadInt(element, "ResponseInfoPARAM2", m_nReflectedParam2))
         m_ResponseInfo.qwPARAM2 = uint64_t(uint16_t(m_nReflectedParam2));
     return result;
+    K_GUARD_END(u"KResponseButton::XMLSetProperties")
 }
 
 void KResponseButton::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     KTextButton::RenderWindow(origin, mode);
     if (!m_bLowLevel || IsHidden()) return;
     KRenderInterface* renderer = g_KRenderInterface;
@@ -94,6 +97,7 @@ void KResponseButton::RenderWindow(const KPoint& origin, int32_t mode) {
     const KColor colour{0xFF, 0x82, 0x82, 0x8C};
     const int32_t width = int32_t(renderer->CalcTextWidth(mark.c_str(), 14, 0));
     renderer->DrawText(origin.x + m_nX + m_nWidth - width, origin.y + m_nY, mark.c_str(), &colour, int32_t(0), 1, 14);
+    K_GUARD_END(u"KResponseButton::RenderWindow")
 }
 
 // ---- KNPCTalkContent ------------------------------------------------------------
@@ -120,6 +124,7 @@ void KNPCTalkContent::InitWindow() {
 }
 
 KResponseButton* KNPCTalkContent::MakeLine(int32_t index, const KBasicString& text, const SNpcTalkItem& info) {
+    K_GUARD_BEGIN
     auto* line = static_cast<KResponseButton*>(
         AddClientWindow(u"KResponseButton", 0, 0, std::max(m_nWidth - 27, 16), kLineHeight, 0, 1));
     if (!line) return nullptr;
@@ -137,6 +142,7 @@ KResponseButton* KNPCTalkContent::MakeLine(int32_t index, const KBasicString& te
     if (CSystemSoundManager::Exists() && CSystemSoundManager::Instance()->GetSystemSoundData(58, sound) == 0)
         line->SetLClickSound(58);
     return line;
+    K_GUARD_END(u"KNPCTalkContent::MakeLine")
 }
 
 void KNPCTalkContent::AddListedMission(int32_t index, const KBasicString& name, int32_t state,
@@ -169,15 +175,18 @@ void KNPCTalkContent::AddListedMission(int32_t index, const KBasicString& name, 
 }
 
 void KNPCTalkContent::AddChat(int32_t index, const KBasicString& text, const SNpcTalkItem& info, int32_t eventTip) {
+    K_GUARD_BEGIN
     KResponseButton* line = MakeLine(index, text, info);
     if (!line) return;
     for (int32_t state = 0; state < 4; ++state) line->SetPic(state, KBasicString(u"MISSION.MIS009"));
     line->SetIconSize(16, 16);
     line->m_nEventTip = eventTip >= 1 && eventTip <= 254 ? eventTip : 0;
     m_vecChat.push_back(line);
+    K_GUARD_END(u"KNPCTalkContent::AddChat")
 }
 
 void KNPCTalkContent::RefreshMissionBtnPic(KResponseButton& button, int32_t state, int32_t monsterCollect) {
+    K_GUARD_BEGIN
     const bool marks = CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMISSIONMARK);
     const char16_t* picture = nullptr;
     switch (state) {
@@ -190,10 +199,12 @@ void KNPCTalkContent::RefreshMissionBtnPic(KResponseButton& button, int32_t stat
     }
     for (int32_t s = 0; s < 4; ++s) button.SetPic(s, KBasicString(picture));
     button.SetIconSize(16, 16);
+    K_GUARD_END(u"KNPCTalkContent::RefreshMissionBtnPic")
 }
 
 void KNPCTalkContent::SetEditorText(KRichEditorBase* editor, KBasicString& store, const KBasicString& text,
                                     const KColor& colour) {
+    K_GUARD_BEGIN
     KBasicString shown = text;
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
     if (!english) CChatManager::AddFormatTxt_AttachNoBrackets(shown);
@@ -205,29 +216,38 @@ void KNPCTalkContent::SetEditorText(KRichEditorBase* editor, KBasicString& store
         editor->AddParagraph(shown, colour, 0, 1);
         editor->m_nHeight = kLineHeight * editor->GetLineCount();
     }
+    K_GUARD_END(u"KNPCTalkContent::SetEditorText")
 }
 
 void KNPCTalkContent::SetObjective(const KBasicString& text) {
+    K_GUARD_BEGIN
     SetEditorText(m_pObjective, m_strObjective, text, kContentWhite);
     OnDirtyNotify();
+    K_GUARD_END(u"KNPCTalkContent::SetObjective")
 }
 
 void KNPCTalkContent::SetDescript(const KBasicString& text) {
+    K_GUARD_BEGIN
     SetEditorText(m_pDescript, m_strDescript, text, kContentWhite);
     KBasicString title;
     SetEditorText(m_pTitle, title, m_strName, kContentWhite);
     OnDirtyNotify();
+    K_GUARD_END(u"KNPCTalkContent::SetDescript")
 }
 
 void KNPCTalkContent::SetName(const KBasicString& name, const KBasicString& picture) {
+    K_GUARD_BEGIN
     m_strName = name;
     m_strNamePicture = picture;
     if (m_pTitleBack && m_pTitleBack->m_pSpellTile) m_pTitleBack->m_pSpellTile->CutPicSetName(0, picture);
+    K_GUARD_END(u"KNPCTalkContent::SetName")
 }
 
 void KNPCTalkContent::ClearName() {
+    K_GUARD_BEGIN
     m_strName = KBasicString();
     m_strNamePicture = KBasicString();
+    K_GUARD_END(u"KNPCTalkContent::ClearName")
 }
 
 void KNPCTalkContent::ClearContent() {
@@ -257,6 +277,7 @@ void KNPCTalkContent::ClearContent() {
 }
 
 int32_t KNPCTalkContent::CalcTotalHeight() {
+    K_GUARD_BEGIN
     const KOrvanNPCTalkDlg* dialog = TalkDialog();
     if (!dialog) return m_nTotalHeight;
     int32_t h = 10;
@@ -276,9 +297,11 @@ int32_t KNPCTalkContent::CalcTotalHeight() {
     if (m_pScrollBar) m_pScrollBar->SetRange(m_nScrollRange);
     OnDirtyNotify();
     return h;
+    K_GUARD_END(u"KNPCTalkContent::CalcTotalHeight")
 }
 
 void KNPCTalkContent::SetSize(int32_t width, int32_t height) {
+    K_GUARD_BEGIN
     m_nWidth = width;
     m_nHeight = height;
     const KOrvanNPCTalkDlg* dialog = TalkDialog();
@@ -290,56 +313,74 @@ void KNPCTalkContent::SetSize(int32_t width, int32_t height) {
     m_pScrollBar->MoveTo(width - 22, 0, 0);
     m_pScrollBar->SetRange(0);
     m_pScrollBar->SetPosition(0);
+    K_GUARD_END(u"KNPCTalkContent::SetSize")
 }
 
 void KNPCTalkContent::AddCompletedQuestID(uint32_t questId) {
+    K_GUARD_BEGIN
     if (!FindCompletedQuestID(questId)) m_vecCompletedQuest.push_back(questId);
+    K_GUARD_END(u"KNPCTalkContent::AddCompletedQuestID")
 }
 
 void KNPCTalkContent::DelCompletedQuestID(uint32_t questId) {
+    K_GUARD_BEGIN
     auto found = std::find(m_vecCompletedQuest.begin(), m_vecCompletedQuest.end(), questId);
     if (found != m_vecCompletedQuest.end()) m_vecCompletedQuest.erase(found);
+    K_GUARD_END(u"KNPCTalkContent::DelCompletedQuestID")
 }
 
 int32_t KNPCTalkContent::FindCompletedQuestID(uint32_t questId) const {
+    K_GUARD_BEGIN
     return std::find(m_vecCompletedQuest.begin(), m_vecCompletedQuest.end(), questId) != m_vecCompletedQuest.end() ? 1
                                                                                                                    : 0;
+    K_GUARD_END(u"KNPCTalkContent::FindCompletedQuestID")
 }
 
-int32_t KNPCTalkContent::GetSelectedItemIndex() const { return m_pReward ? m_pReward->GetSelectedItemIndex() : -1; }
+int32_t KNPCTalkContent::GetSelectedItemIndex() const { K_GUARD_BEGIN return m_pReward ? m_pReward->GetSelectedItemIndex() : -1;  K_GUARD_END(u"KNPCTalkContent::GetSelectedItemIndex") }
 
 void KNPCTalkContent::SetSelectedItemIndex(int32_t index) {
+    K_GUARD_BEGIN
     if (m_pReward) m_pReward->SetSelectedItemIndex(index);
+    K_GUARD_END(u"KNPCTalkContent::SetSelectedItemIndex")
 }
 
 int32_t KNPCTalkContent::GetScrollPosition() const { return m_nScrollOffset / kScrollStep; }
 
 void KNPCTalkContent::SetScrollPosition(int32_t position) {
+    K_GUARD_BEGIN
     if (m_pScrollBar) m_pScrollBar->SetPosition(position);
     OnScrollBarNotify(position);
+    K_GUARD_END(u"KNPCTalkContent::SetScrollPosition")
 }
 
 int KNPCTalkContent::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (delta == 0) return 1;
     const int32_t position = GetScrollPosition();
     const int32_t next = delta < 0 ? std::min(position + 1, m_nScrollRange) : std::max(position - 1, 0);
     SetScrollPosition(next);
     return 1;
+    K_GUARD_END(u"KNPCTalkContent::OnMouseWheel")
 }
 
 void KNPCTalkContent::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     m_nScrollOffset = kScrollStep * std::clamp(position, 0, std::max(m_nScrollRange, 0));
     OnDirtyNotify();
+    K_GUARD_END(u"KNPCTalkContent::OnScrollBarNotify")
 }
 
 void KNPCTalkContent::DivideMonsterMission(const std::vector<KResponseButton*>& lines,
                                            std::vector<KResponseButton*>& normal,
                                            std::vector<KResponseButton*>& monster) {
+    K_GUARD_BEGIN
     for (KResponseButton* line : lines)
         (MonsterCollect(line->GetResponseInfo().qwPARAM1) ? monster : normal).push_back(line);
+    K_GUARD_END(u"KNPCTalkContent::DivideMonsterMission")
 }
 
 void KNPCTalkContent::DrawHeader(uint32_t id, int32_t x, int32_t y, const KPoint& origin) {
+    K_GUARD_BEGIN
     if (y < 0 || y + kContentHeaderHeight > m_nHeight) return;
     m_vecDrawnHeader.push_back(SHeader{id, y});
     KRenderInterface* renderer = g_KRenderInterface;
@@ -348,10 +389,12 @@ void KNPCTalkContent::DrawHeader(uint32_t id, int32_t x, int32_t y, const KPoint
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
     const KColor colour{GetAlphaLevel(0), 0xFF, 0xCA, 0x8C};
     renderer->DrawText(origin.x + m_nX + x, origin.y + m_nY + y, text.c_str(), &colour, int32_t(0), 1, kContentHeaderFont);
+    K_GUARD_END(u"KNPCTalkContent::DrawHeader")
 }
 
 void KNPCTalkContent::RenderWindow_ResponseButton(const std::vector<KResponseButton*>& lines, uint32_t headerId,
                                                   int32_t x, int32_t& y, const KPoint& cursor) {
+    K_GUARD_BEGIN
     if (lines.empty()) return;
     DrawHeader(headerId, x, y, cursor);
     y += kGroupHeader;
@@ -363,9 +406,11 @@ void KNPCTalkContent::RenderWindow_ResponseButton(const std::vector<KResponseBut
             line->ShowWindow(eShow_Hide, 0);
         y += kLineStep;
     }
+    K_GUARD_END(u"KNPCTalkContent::RenderWindow_ResponseButton")
 }
 
 void KNPCTalkContent::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     m_vecDrawnHeader.clear();
     const KOrvanNPCTalkDlg* dialog = TalkDialog();
@@ -419,6 +464,7 @@ void KNPCTalkContent::RenderWindow(const KPoint& origin, int32_t mode) {
         if (descriptionLast) section(m_pDescript, m_strDescript, 7022);
     }
     KWindowBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KNPCTalkContent::RenderWindow")
 }
 
 int KNPCTalkContent::OnCommand(uint32_t command, intptr_t param) {

@@ -88,21 +88,27 @@ KOrvanNPCTalkDlg::~KOrvanNPCTalkDlg() noexcept(false) {
 void KOrvanNPCTalkDlg::class_PropertiesSetup() {}
 
 KOrvanNPCTalkDlg* KOrvanNPCTalkDlg::Find() {
+    K_GUARD_BEGIN
     if (s_pTalkDlg) return s_pTalkDlg;
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanNPCTalkDlg>(kKind);
+    K_GUARD_END(u"KOrvanNPCTalkDlg::Find")
 }
 
-bool KOrvanNPCTalkDlg::IsNewMenu() { return CSysFunctionManager::IsSwitchOn(FO_ENABLENEWNPCMENU); }
+bool KOrvanNPCTalkDlg::IsNewMenu() { K_GUARD_BEGIN return CSysFunctionManager::IsSwitchOn(FO_ENABLENEWNPCMENU);  K_GUARD_END(u"KOrvanNPCTalkDlg::IsNewMenu") }
 
 bool KOrvanNPCTalkDlg::IsClassicTalkPage(const KOrvanNPCTalkDlg& dialog) {
+    K_GUARD_BEGIN
     return !IsNewMenu() && dialog.m_nCurPage == kTalkPage;
+    K_GUARD_END(u"KOrvanNPCTalkDlg::IsClassicTalkPage")
 }
 
 void KOrvanNPCTalkDlg::Destroy() {
+    K_GUARD_BEGIN
     ClearMissionMsgData();
     if (s_pTalkDlg == this) s_pTalkDlg = nullptr;
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanNPCTalkDlg::Destroy")
 }
 
 void KOrvanNPCTalkDlg::InitWindow() {
@@ -128,14 +134,17 @@ void KOrvanNPCTalkDlg::InitWindow() {
 }
 
 void KOrvanNPCTalkDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
     // The quest log's mission debug lines, beside the quest log, while a
     // talk shows.
     if (KOrvanRecordDlg* log = KOrvanRecordDlg::Find()) log->RenderDebugInfo(origin);
+    K_GUARD_END(u"KOrvanNPCTalkDlg::RenderWindow")
 }
 
 int KOrvanNPCTalkDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
@@ -152,27 +161,34 @@ int KOrvanNPCTalkDlg::OnShowWindow(int32_t shown) {
         if (CTipManager::Exists()) CTipManager::Instance()->ClearPendingTip2();
     }
     return result;
+    K_GUARD_END(u"KOrvanNPCTalkDlg::OnShowWindow")
 }
 
 // ---- the cache ---------------------------------------------------------------------
 
 void KOrvanNPCTalkDlg::SetMissionMsgData(NpcTalkResponsePtr reply) {
+    K_GUARD_BEGIN
     if (!reply) return;
     const uint32_t code = reply->dwTalkCode;
     m_mapReply[code] = std::move(reply);
+    K_GUARD_END(u"KOrvanNPCTalkDlg::SetMissionMsgData")
 }
 
 const SNpcTalkResponse* KOrvanNPCTalkDlg::GetMissionMsgData(uint32_t code) {
+    K_GUARD_BEGIN
     auto found = m_mapReply.find(code);
     if (found == m_mapReply.end() || !found->second) return nullptr;
     m_dwTalkCode = code;
     return found->second.get();
+    K_GUARD_END(u"KOrvanNPCTalkDlg::GetMissionMsgData")
 }
 
 void KOrvanNPCTalkDlg::ClearMissionMsgData() {
+    K_GUARD_BEGIN
     m_mapReply.clear();
     // A tip waiting to be shown again belonged to a line of a released reply.
     if (CTipManager::Exists()) CTipManager::Instance()->ClearPendingTip2();
+    K_GUARD_END(u"KOrvanNPCTalkDlg::ClearMissionMsgData")
 }
 
 // ---- replies ------------------------------------------------------------------------
@@ -273,6 +289,7 @@ int32_t KOrvanNPCTalkDlg::HandleMissionMsg_RefreshUI(const SNpcTalkResponse& rep
 // ---- layout ---------------------------------------------------------------------------
 
 void KOrvanNPCTalkDlg::ButtonHandler(int32_t button) {
+    K_GUARD_BEGIN
     switch (button) {
     case eBtn_Complete: OnComplete(); return;
     case eBtn_Continue: OnContinue(); return;
@@ -280,9 +297,11 @@ void KOrvanNPCTalkDlg::ButtonHandler(int32_t button) {
     case eBtn_Decline: OnDecline(); return;
     default: OnQuit(); return;
     }
+    K_GUARD_END(u"KOrvanNPCTalkDlg::ButtonHandler")
 }
 
 void KOrvanNPCTalkDlg::SetButton(int32_t slot, int32_t button) {
+    K_GUARD_BEGIN
     if (slot != 0 && slot != 1) {
         TalkDebug(u"DEBUG: KOrvanNPCTalkDlg::SetButton()");
         return;
@@ -304,9 +323,11 @@ void KOrvanNPCTalkDlg::SetButton(int32_t slot, int32_t button) {
     if (old >= 0 && m_pButton[old]) m_pButton[old]->ShowWindow(eShow_Hide, 0);
     if (window) window->ShowWindow(eShow_Show, 0);
     m_nSlot[slot] = button;
+    K_GUARD_END(u"KOrvanNPCTalkDlg::SetButton")
 }
 
 void KOrvanNPCTalkDlg::ResetUIComponent() {
+    K_GUARD_BEGIN
     for (int32_t& slot : m_nSlot) {
         if (slot >= 0 && m_pButton[slot]) m_pButton[slot]->ShowWindow(eShow_Hide, 0);
         slot = -1;
@@ -315,9 +336,11 @@ void KOrvanNPCTalkDlg::ResetUIComponent() {
     if (m_pContent) m_pContent->ClearContent();
     if (m_pTalkText) m_pTalkText->ClearData(1);
     m_strTalkPageText = KBasicString();
+    K_GUARD_END(u"KOrvanNPCTalkDlg::ResetUIComponent")
 }
 
 void KOrvanNPCTalkDlg::SwitchPage() {
+    K_GUARD_BEGIN
     ShowClientWindows(0);
     m_nCurPage = m_nRequestPage;
     auto background = [this](const char16_t* name) {
@@ -343,14 +366,18 @@ void KOrvanNPCTalkDlg::SwitchPage() {
             m_pContent->ClearName();
         }
     }
+    K_GUARD_END(u"KOrvanNPCTalkDlg::SwitchPage")
 }
 
 void KOrvanNPCTalkDlg::ShowClientWindows(int32_t show) {
+    K_GUARD_BEGIN
     if (m_pContent) m_pContent->ShowWindow(show ? eShow_Show : eShow_Hide, 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanNPCTalkDlg::ShowClientWindows")
 }
 
 void KOrvanNPCTalkDlg::SetDescript(const KBasicString& text) {
+    K_GUARD_BEGIN
     KBasicString shown = text;
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
     if (!english) CChatManager::AddFormatTxt_AttachNoBrackets(shown);
@@ -363,15 +390,19 @@ void KOrvanNPCTalkDlg::SetDescript(const KBasicString& text) {
         m_pTalkText->m_nHeight = 16 * m_pTalkText->GetLineCount();
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanNPCTalkDlg::SetDescript")
 }
 
 void KOrvanNPCTalkDlg::SetContentName(const KBasicString& name, const KBasicString& picture) {
+    K_GUARD_BEGIN
     if (m_pContent) m_pContent->SetName(name, picture);
+    K_GUARD_END(u"KOrvanNPCTalkDlg::SetContentName")
 }
 
 // ---- the player's choices -----------------------------------------------------------------
 
 bool KOrvanNPCTalkDlg::SendTalk(SNpcTalkRequest& request, bool itemAccept) {
+    K_GUARD_BEGIN
     request.byMark = 0xFF;
     if (itemAccept) {
         request.qwNpcObjectID = m_wReplyNpcID;
@@ -382,6 +413,7 @@ bool KOrvanNPCTalkDlg::SendTalk(SNpcTalkRequest& request, bool itemAccept) {
     }
     KPlayerBase::SendNPCTalk(request);
     return true;
+    K_GUARD_END(u"KOrvanNPCTalkDlg::SendTalk")
 }
 
 void KOrvanNPCTalkDlg::HandleCommandAction(uint16_t itemType, uint64_t param1, uint64_t param2, uint32_t pageKind) {
@@ -412,6 +444,7 @@ void KOrvanNPCTalkDlg::HandleCommandAction(uint16_t itemType, uint64_t param1, u
 }
 
 void KOrvanNPCTalkDlg::AcceptMission_Normal(uint16_t questId) {
+    K_GUARD_BEGIN
     SNpcTalkRequest request;
     request.byKind = 5;
     request.wQuestID = questId;
@@ -422,19 +455,22 @@ void KOrvanNPCTalkDlg::AcceptMission_Normal(uint16_t questId) {
         m_nRequestPage = kTalkPage;
     }
     SendTalk(request);
+    K_GUARD_END(u"KOrvanNPCTalkDlg::AcceptMission_Normal")
 }
 
-void KOrvanNPCTalkDlg::AcceptMission_AfterQuery() { AcceptMission_Normal(m_wQueryQuest); }
+void KOrvanNPCTalkDlg::AcceptMission_AfterQuery() { K_GUARD_BEGIN AcceptMission_Normal(m_wQueryQuest);  K_GUARD_END(u"KOrvanNPCTalkDlg::AcceptMission_AfterQuery") }
 
 void KOrvanNPCTalkDlg::AcceptItemMission_Normal(uint16_t questId) {
+    K_GUARD_BEGIN
     if (IsNewMenu()) ShowWindow(eShow_Hide, 0);
     SNpcTalkRequest request;
     request.byKind = 5;
     request.wQuestID = questId;
     SendTalk(request, true);
+    K_GUARD_END(u"KOrvanNPCTalkDlg::AcceptItemMission_Normal")
 }
 
-void KOrvanNPCTalkDlg::AcceptItemMission_AfterQuery() { AcceptItemMission_Normal(m_wQueryQuest); }
+void KOrvanNPCTalkDlg::AcceptItemMission_AfterQuery() { K_GUARD_BEGIN AcceptItemMission_Normal(m_wQueryQuest);  K_GUARD_END(u"KOrvanNPCTalkDlg::AcceptItemMission_AfterQuery") }
 
 void KOrvanNPCTalkDlg::OnAccept() {
     K_GUARD_BEGIN
@@ -602,6 +638,7 @@ void KOrvanNPCTalkDlg::OnContinue() {
 }
 
 void KOrvanNPCTalkDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (m_bItemTalk) {
         m_bItemTalk = 0;
         ShowWindow(eShow_Hide, 0);
@@ -610,18 +647,22 @@ void KOrvanNPCTalkDlg::OnCancel() {
     KDialogBase* movie = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kMovieDialog) : nullptr;
     if (movie && !movie->IsHidden()) return;
     execDo_close();
+    K_GUARD_END(u"KOrvanNPCTalkDlg::OnCancel")
 }
 
 void KOrvanNPCTalkDlg::execDo_close() {
+    K_GUARD_BEGIN
     m_bTalkOpen = 0;
     ClearMissionMsgData();
     ShowWindow(eShow_Hide, 0);
     SetTalkAction(0);
     // The talk's function view (function 0, the missions) closes.
     if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->ToggleNpcFuncView(2, 0, 0);
+    K_GUARD_END(u"KOrvanNPCTalkDlg::execDo_close")
 }
 
 void KOrvanNPCTalkDlg::UpdateTimer(uint16_t missionId) {
+    K_GUARD_BEGIN
     if (m_vecTimerUpdates.size() >= kTimerUpdatesKept) m_vecTimerUpdates.erase(m_vecTimerUpdates.begin());
     m_vecTimerUpdates.push_back(missionId);
     if (missionId != m_dwTalkCode / 10) return;
@@ -634,18 +675,23 @@ void KOrvanNPCTalkDlg::UpdateTimer(uint16_t missionId) {
         m_pContent->SetSelectedItemIndex(selected);
         m_pContent->SetScrollPosition(scroll);
     }
+    K_GUARD_END(u"KOrvanNPCTalkDlg::UpdateTimer")
 }
 
 void KOrvanNPCTalkDlg::AddCompletedQuestID(uint16_t missionId) {
+    K_GUARD_BEGIN
     if (std::find(m_vecCompletedQuest.begin(), m_vecCompletedQuest.end(), missionId) == m_vecCompletedQuest.end())
         m_vecCompletedQuest.push_back(missionId);
     if (m_pContent) m_pContent->AddCompletedQuestID(missionId);
+    K_GUARD_END(u"KOrvanNPCTalkDlg::AddCompletedQuestID")
 }
 
 void KOrvanNPCTalkDlg::DelCompletedQuestID(uint16_t missionId) {
+    K_GUARD_BEGIN
     auto found = std::find(m_vecCompletedQuest.begin(), m_vecCompletedQuest.end(), missionId);
     if (found != m_vecCompletedQuest.end()) m_vecCompletedQuest.erase(found);
     if (m_pContent) m_pContent->DelCompletedQuestID(missionId);
+    K_GUARD_END(u"KOrvanNPCTalkDlg::DelCompletedQuestID")
 }
 
-int32_t KOrvanNPCTalkDlg::IsGuildRaid() { return CMissionManager::IsGuildRaid(); }
+int32_t KOrvanNPCTalkDlg::IsGuildRaid() { K_GUARD_BEGIN return CMissionManager::IsGuildRaid();  K_GUARD_END(u"KOrvanNPCTalkDlg::IsGuildRaid") }

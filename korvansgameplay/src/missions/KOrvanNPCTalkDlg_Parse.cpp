@@ -3,6 +3,8 @@
 // views and the buttons.
 #include "missions/KOrvanNPCTalkDlg.h"
 
+#include "core/KException.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -79,6 +81,7 @@ uint32_t ParseScaled(KPlayerFace player, int32_t kind, int32_t value, uint64_t a
 // ---- the check ---------------------------------------------------------------------
 
 int32_t KOrvanNPCTalkDlg::HandleMissionMsg_ParseCheckValid(const SNpcTalkResponse& reply) {
+    K_GUARD_BEGIN
     if (RegionAboveZero()) return 0;
     const bool classicTalk = IsClassicTalkPage(*this);
     const uint32_t page = m_dwTalkCode % 10;
@@ -178,6 +181,7 @@ int32_t KOrvanNPCTalkDlg::HandleMissionMsg_ParseCheckValid(const SNpcTalkRespons
         }
     }
     return 0;
+    K_GUARD_END(u"KOrvanNPCTalkDlg::HandleMissionMsg_ParseCheckValid")
 }
 
 // ---- the walk ----------------------------------------------------------------------

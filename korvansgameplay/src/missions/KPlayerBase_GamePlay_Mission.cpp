@@ -47,37 +47,47 @@ bool MissionTransactionKindQuiet(uint8_t kind) {
 // ---- the lists and their look-ups --------------------------------------------
 
 SPlayerMissionData* KPlayerBase::GetMissionData(int32_t type) {
+    K_GUARD_BEGIN
     if (type == 0 || type == 1) return &MissionState().m_arrMissionData[size_t(type)];
     if (type == 2) return GetUnfixMissionData(0);
     return nullptr;
+    K_GUARD_END(u"KPlayerBase::GetMissionData")
 }
 
 SPlayerMissionData* KPlayerBase::GetUnfixMissionData(int32_t kind) {
+    K_GUARD_BEGIN
     if (kind != 0) return nullptr;
     for (size_t i = MissionState().m_vecUnfixMissionData.size(); i-- > 0;)
         if (MissionState().m_vecUnfixMissionData[i].byKind == kind)
             return &MissionState().m_vecUnfixMissionData[i].sData;
     return nullptr;
+    K_GUARD_END(u"KPlayerBase::GetUnfixMissionData")
 }
 
 SMissionDataExt* KPlayerBase::GetUnfixMissionDataExt(int32_t kind) {
+    K_GUARD_BEGIN
     if (kind != 0) return nullptr;
     for (size_t i = MissionState().m_vecUnfixMissionData.size(); i-- > 0;)
         if (MissionState().m_vecUnfixMissionData[i].byKind == kind)
             return &MissionState().m_vecUnfixMissionData[i].sExt;
     return nullptr;
+    K_GUARD_END(u"KPlayerBase::GetUnfixMissionDataExt")
 }
 
 const SMissionDataExt* KPlayerBase::GetUnfixMissionDataExt(int32_t kind) const {
+    K_GUARD_BEGIN
     return const_cast<KPlayerBase*>(this)->GetUnfixMissionDataExt(kind);
+    K_GUARD_END(u"KPlayerBase::GetUnfixMissionDataExt")
 }
 
 SPlayerMissionData* KPlayerBase::AddUnfixMissionData(int32_t kind) {
+    K_GUARD_BEGIN
     if (kind != 0) return nullptr;
     if (SPlayerMissionData* data = GetUnfixMissionData(kind)) return data;
     SUnfixMissionData& record = MissionState().m_vecUnfixMissionData.emplace_back();
     record.byKind = uint8_t(kind);
     return &record.sData;
+    K_GUARD_END(u"KPlayerBase::AddUnfixMissionData")
 }
 
 SMissionDataExt* GetMissionDataExt(KPlayerBase& player, int32_t type) {
@@ -89,6 +99,7 @@ SMissionDataExt* GetMissionDataExt(KPlayerBase& player, int32_t type) {
 // 0 and the first list type (0, 1, 2 in that order) and slot holding
 // the mission; -1 when none does.
 int32_t KPlayerBase::QueryMissionIndex(uint16_t missionId, int32_t& type, int32_t& slot) {
+    K_GUARD_BEGIN
     for (int32_t list = 0; list < kMissionListTypes; ++list) {
         const SPlayerMissionData* data = GetMissionData(list);
         if (!data) continue;
@@ -100,11 +111,13 @@ int32_t KPlayerBase::QueryMissionIndex(uint16_t missionId, int32_t& type, int32_
             }
     }
     return -1;
+    K_GUARD_END(u"KPlayerBase::QueryMissionIndex")
 }
 
 // 0 and the first non-empty slot, in the same order, of a timed mission;
 // -1 when there is none.
 int32_t KPlayerBase::QueryTimerMissionIndex(int32_t& type, int32_t& slot) {
+    K_GUARD_BEGIN
     if (!CNPCClientQuestManager::Exists()) return -1;
     const CNPCClientQuestManager* scripts = CNPCClientQuestManager::Instance();
     for (int32_t list = 0; list < kMissionListTypes; ++list) {
@@ -120,11 +133,13 @@ int32_t KPlayerBase::QueryTimerMissionIndex(int32_t& type, int32_t& slot) {
         }
     }
     return -1;
+    K_GUARD_END(u"KPlayerBase::QueryTimerMissionIndex")
 }
 
 // The non-empty slots of a list (0 when it is missing; a type of 3 or
 // more shows a debug line).
 int32_t KPlayerBase::GetMissionAcceptNum(int32_t type) {
+    K_GUARD_BEGIN
     if (type >= kMissionListTypes) {
         MissionStateDebug(u"Debug：GetMissionAcceptNum() eType");
         return 0;
@@ -132,12 +147,14 @@ int32_t KPlayerBase::GetMissionAcceptNum(int32_t type) {
     const SPlayerMissionData* data = GetMissionData(type);
     if (!data) return 0;
     return int32_t(std::count_if(data->wMissionID.begin(), data->wMissionID.end(), [](uint16_t id) { return id != 0; }));
+    K_GUARD_END(u"KPlayerBase::GetMissionAcceptNum")
 }
 
 // 1 when the list of the mission's acceptance type has an empty slot
 // (a missing unfixed list counts as empty; another missing list gives 0
 // with a debug line).
 int32_t KPlayerBase::CheckEmptyMission(uint16_t missionId) {
+    K_GUARD_BEGIN
     const int32_t type = CMissionManager::Exists() ? CMissionManager::Instance()->GetMissionAccepType(missionId) : 0;
     const SPlayerMissionData* data = GetMissionData(type);
     if (!data) {
@@ -148,10 +165,11 @@ int32_t KPlayerBase::CheckEmptyMission(uint16_t missionId) {
     for (uint16_t id : data->wMissionID)
         if (id == 0) return 1;
     return 0;
+    K_GUARD_END(u"KPlayerBase::CheckEmptyMission")
 }
 
 // Deletes every escort-mission record.
-void KPlayerBase::ClearFollowMissionList() { MissionState().m_vecFollowMissionState.clear(); }
+void KPlayerBase::ClearFollowMissionList() { K_GUARD_BEGIN MissionState().m_vecFollowMissionState.clear();  K_GUARD_END(u"KPlayerBase::ClearFollowMissionList") }
 
 // ---- the three flag sets ---------------------------------------------------------
 
@@ -179,16 +197,22 @@ int32_t SingleChangedBit(uint8_t changed) {
 }  // namespace mission_flags
 
 int32_t KPlayerBase::IsMissionFlagSet(int32_t flag) const {
+    K_GUARD_BEGIN
     return mission_flags::TestBit(m_pUnfixDBData ? m_pUnfixDBData->pMissionFlag : nullptr, kMissionFlagBytes, flag - 1);
+    K_GUARD_END(u"KPlayerBase::IsMissionFlagSet")
 }
 
 int32_t KPlayerBase::IsMonsterFlagSet(int32_t flag) const {
+    K_GUARD_BEGIN
     return mission_flags::TestBit(m_pUnfixDBData ? m_pUnfixDBData->pMonsterFlag : nullptr, kMonsterFlagBytes, flag - 1);
+    K_GUARD_END(u"KPlayerBase::IsMonsterFlagSet")
 }
 
 int32_t KPlayerBase::IsEvenMissionFlagSet(int32_t bit) const {
+    K_GUARD_BEGIN
     return mission_flags::TestBit(m_pUnfixDBData ? m_pUnfixDBData->pEventMissionFlag : nullptr, kEvenMissionFlagBytes,
                                   bit);
+    K_GUARD_END(u"KPlayerBase::IsEvenMissionFlagSet")
 }
 
 void SetMissionFlag(KPlayerBase& player, int32_t flag, bool on) {
@@ -209,6 +233,7 @@ void SetEvenMissionFlag(KPlayerBase& player, int32_t bit, bool on) {
 // How many of an item the main player's backpack holds for a mission
 // (forbidden pages left out).
 int32_t KPlayerBase::GetMissionItemCount(uint32_t itemId) {
+    K_GUARD_BEGIN
     CItemAreaMain* pack = GetItemAreaMain();
     if (!pack) return 0;
     int32_t count = 0;
@@ -217,11 +242,13 @@ int32_t KPlayerBase::GetMissionItemCount(uint32_t itemId) {
         count += pack->GetTotalPushedByItemID(page, itemId);
     }
     return count;
+    K_GUARD_END(u"KPlayerBase::GetMissionItemCount")
 }
 
 // For each accepted mission whose quest data exists, the first item
 // requirement of the item: one record with entry 0 filled.
 void KPlayerBase::QueryMissionCompleteByItem(uint32_t itemId, std::vector<SMissionRequireState>& out) {
+    K_GUARD_BEGIN
     if (!CMissionMsgManager::Exists()) return;
     const CMissionMsgManager* quests = CMissionMsgManager::Instance();
     std::vector<SPlayerMissionData*> lists{GetMissionData(0), GetMissionData(1), GetMissionData(2)};
@@ -257,6 +284,7 @@ void KPlayerBase::QueryMissionCompleteByItem(uint32_t itemId, std::vector<SMissi
             }
         }
     }
+    K_GUARD_END(u"KPlayerBase::QueryMissionCompleteByItem")
 }
 
 // The mission notices of a backpack transaction's items.
@@ -342,22 +370,25 @@ void KPlayerBase::UpdateMissionGoldState() {
 // ---- what the mission conditions ask ---------------------------------------
 
 int32_t KPlayerBase::CheckRace(int32_t race) const {
+    K_GUARD_BEGIN
     if (race >= 5 || race < 0) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"CheckRace() Mission check nRace=%d ERROR\n", race);
         return 0;
     }
     return GetRace() == race ? 1 : 0;
+    K_GUARD_END(u"KPlayerBase::CheckRace")
 }
 
-int32_t KPlayerBase::CheckClass(int32_t career) const { return uint8_t(GetCareer()) == career ? 1 : 0; }
+int32_t KPlayerBase::CheckClass(int32_t career) const { K_GUARD_BEGIN return uint8_t(GetCareer()) == career ? 1 : 0;  K_GUARD_END(u"KPlayerBase::CheckClass") }
 
-int32_t KPlayerBase::CheckLevel(int32_t level) const { return int32_t(GetLev()) >= level ? 1 : 0; }
+int32_t KPlayerBase::CheckLevel(int32_t level) const { K_GUARD_BEGIN return int32_t(GetLev()) >= level ? 1 : 0;  K_GUARD_END(u"KPlayerBase::CheckLevel") }
 
 // The job level's low byte, as the level's own check reads its byte.
-int32_t KPlayerBase::CheckJobLevel(int32_t level) const { return int32_t(uint8_t(GetJobLev())) >= level ? 1 : 0; }
+int32_t KPlayerBase::CheckJobLevel(int32_t level) const { K_GUARD_BEGIN return int32_t(uint8_t(GetJobLev())) >= level ? 1 : 0;  K_GUARD_END(u"KPlayerBase::CheckJobLevel") }
 
 // 1 when the mission is in one of the three lists of accepted missions.
 int32_t KPlayerBase::CheckMissionID(uint16_t missionId) {
+    K_GUARD_BEGIN
     if (missionId == 0) return 0;
     for (int32_t list = 0; list < 3; ++list) {
         const SPlayerMissionData* data = GetMissionData(list);
@@ -366,6 +397,7 @@ int32_t KPlayerBase::CheckMissionID(uint16_t missionId) {
             if (id == missionId) return 1;
     }
     return 0;
+    K_GUARD_END(u"KPlayerBase::CheckMissionID")
 }
 
 
@@ -373,22 +405,27 @@ int32_t KPlayerBase::CheckMissionID(uint16_t missionId) {
 // The state byte of the first escort-mission record of a mission, 0
 // when absent.
 uint8_t KPlayerBase::GetFollowMissionState(uint16_t missionId) const {
+    K_GUARD_BEGIN
     for (const SFollowMissionState& record : MissionState().m_vecFollowMissionState)
         if (record.wMissionID == missionId) return record.byState;
     return 0;
+    K_GUARD_END(u"KPlayerBase::GetFollowMissionState")
 }
 
 void SPlayerMissionState::SetFollowMissionState(uint16_t missionId, uint8_t state) {
+    K_GUARD_BEGIN
     for (SFollowMissionState& record : m_vecFollowMissionState)
         if (record.wMissionID == missionId) {
             record.byState = state;
             return;
         }
     m_vecFollowMissionState.push_back({missionId, state});
+    K_GUARD_END(u"SPlayerMissionState::SetFollowMissionState")
 }
 
 
 uint8_t KPlayerBase::GetQuestKillCountBySlot(uint16_t missionId, int32_t slot) {
+    K_GUARD_BEGIN
     if (slot >= SPlayerMissionData::kProgress) {
         MissionStateDebug(u"Debug：GetQuestKillCountBySlot() nSlot");
         return 0;
@@ -401,16 +438,19 @@ uint8_t KPlayerBase::GetQuestKillCountBySlot(uint16_t missionId, int32_t slot) {
             if (data->wMissionID[size_t(i)] == missionId) return data->byProgress[size_t(i)][size_t(slot)];
     }
     return 0;
+    K_GUARD_END(u"KPlayerBase::GetQuestKillCountBySlot")
 }
 
 // A life master is a learned life skill: an entry of the life-skill list
 // whose product type (its first byte) is the master kind 0 to 4; empty
 // slots (type 5) are no master.
 int32_t KPlayerBase::CheckLifeMaster(int32_t master) const {
+    K_GUARD_BEGIN
     if (master < 0 || master > 4 || !m_pUnfixDBData) return 0;
     for (const SLifeSkillEntry& entry : m_pUnfixDBData->vecLifeSkill)
         if (entry.byType == master) return 1;
     return 0;
+    K_GUARD_END(u"KPlayerBase::CheckLifeMaster")
 }
 
 // ---- the flag handlers (56/7, 56/8, 56/10, 56/11, 56/23, 56/24) ----------------
@@ -460,13 +500,16 @@ int32_t SetAllFlagBytes(KPlayerBase* player, uint8_t* bits, int32_t bytes, const
 }  // namespace mission_flags
 
 int KPlayerBase::S2CSetFlag(CMessageReader& message) {
+    K_GUARD_BEGIN
     SMissionFlagByteRecord record;
     if (!ReadRecord(message, record)) return -1;
     return mission_flags::SetFlagByte(this, m_pUnfixDBData ? m_pUnfixDBData->pMissionFlag : nullptr,
                                       kMissionFlagBytes, record, 11, 3, u"KPlayerBase::S2CSetFlag");
+    K_GUARD_END(u"KPlayerBase::S2CSetFlag")
 }
 
 int KPlayerBase::S2CSetMonsterFlag(CMessageReader& message) {
+    K_GUARD_BEGIN
     SMissionFlagByteRecord record;
     if (!ReadRecord(message, record)) return -1;
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) {
@@ -477,29 +520,37 @@ int KPlayerBase::S2CSetMonsterFlag(CMessageReader& message) {
     }
     return mission_flags::SetFlagByte(this, m_pUnfixDBData ? m_pUnfixDBData->pMonsterFlag : nullptr,
                                       kMonsterFlagBytes, record, 19, 4, u"KPlayerBase::S2CSetMonsterFlag");
+    K_GUARD_END(u"KPlayerBase::S2CSetMonsterFlag")
 }
 
 int KPlayerBase::S2CSetAllFlag(CMessageReader& message) {
+    K_GUARD_BEGIN
     SMissionAllFlagsRecord record;
     if (!ReadRecord(message, record)) return -1;
     return mission_flags::SetAllFlagBytes(this, m_pUnfixDBData ? m_pUnfixDBData->pMissionFlag : nullptr,
                                           kMissionFlagBytes, record, 11, u"KPlayerBase::S2CSetAllFlag");
+    K_GUARD_END(u"KPlayerBase::S2CSetAllFlag")
 }
 
 int KPlayerBase::S2CSetAllMonsterFlag(CMessageReader& message) {
+    K_GUARD_BEGIN
     SMissionAllFlagsRecord record;
     if (!ReadRecord(message, record)) return -1;
     return mission_flags::SetAllFlagBytes(this, m_pUnfixDBData ? m_pUnfixDBData->pMonsterFlag : nullptr,
                                           kMonsterFlagBytes, record, 19, u"KPlayerBase::S2CSetAllMonsterFlag");
+    K_GUARD_END(u"KPlayerBase::S2CSetAllMonsterFlag")
 }
 
 int KPlayerBase::S2CUpdateEvenMissionFlag(CMessageReader& message) {
+    K_GUARD_BEGIN
     SEvenMissionFlagsRecord record;
     if (!ReadRecord(message, record)) return -1;
     return S2CUpdateEvenMissionFlag(record);
+    K_GUARD_END(u"KPlayerBase::S2CUpdateEvenMissionFlag")
 }
 
 int KPlayerBase::S2CUpdateEvenMissionFlag(const SEvenMissionFlagsRecord& record) {
+    K_GUARD_BEGIN
     uint8_t* bits = m_pUnfixDBData ? m_pUnfixDBData->pEventMissionFlag : nullptr;
     if (!bits) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KPlayerBase::S2CUpdateEvenMissionFlag: no login data\n");
@@ -508,9 +559,11 @@ int KPlayerBase::S2CUpdateEvenMissionFlag(const SEvenMissionFlagsRecord& record)
     std::copy(record.byFlag.begin(), record.byFlag.end(), bits);
     mission_flags::Refresh(this, 43);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateEvenMissionFlag")
 }
 
 int KPlayerBase::S2CUpdateEvenMissionFlag(const SEvenMissionFlagRecord& record) {
+    K_GUARD_BEGIN
     if (record.wBit >= kEventFlagCount) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
                                             u"KPlayerBase::S2CUpdateEvenMissionFlag: bit %d outside 0-1023, ignored\n",
@@ -521,4 +574,5 @@ int KPlayerBase::S2CUpdateEvenMissionFlag(const SEvenMissionFlagRecord& record) 
     SetEvenMissionFlag(*this, record.wBit, record.bySet != 0);
     mission_flags::Refresh(this, 43);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateEvenMissionFlag")
 }

@@ -376,14 +376,18 @@ int KPlayerBase::S2CSetMission(CMessageReader& message) {
 // Asks the server to give a mission up (56/2, action 2, slot 0, no
 // progress): SendRecord's result.
 int KPlayerBase::C2SSetMission(uint16_t missionId) {
+    K_GUARD_BEGIN
     SMissionChangeRecord request;
     request.byActType = eMISSION_GiveUp;
     request.wMissionID = missionId;
     return SendRecord(eDestServerType_Game, eMainFuncType_Mission, 2, request);
+    K_GUARD_END(u"KPlayerBase::C2SSetMission")
 }
 
 int KPlayerBase::SendNPCTalk(const SNpcTalkRequest& request) {
+    K_GUARD_BEGIN
     return SendRecord(eDestServerType_Game, eMainFuncType_Mission, 1, request);
+    K_GUARD_END(u"KPlayerBase::SendNPCTalk")
 }
 
 int KPlayerBase::C2SSetMissionTip(uint8_t operation, const std::vector<uint16_t>& missionIds) {

@@ -4,6 +4,8 @@
 // monster-key searches over the accepted missions, the random-group
 // conditions, and the objective line of one evaluated requirement.
 #include <algorithm>
+
+#include "core/KException.h"
 #include <string>
 
 #include "base/StringInfoManager.h"
@@ -99,6 +101,7 @@ int32_t RequireGroupBase(uint8_t kind) {
 
 // A held mission belongs to the random group.
 int32_t KPlayerBase::CheckMissionRandomByGroup(int32_t group) {
+    K_GUARD_BEGIN
     if (!CMissionManager::Exists()) return 0;
     const CMissionManager* missions = CMissionManager::Instance();
     for (int32_t list = 0; list < 3; ++list) {
@@ -110,10 +113,12 @@ int32_t KPlayerBase::CheckMissionRandomByGroup(int32_t group) {
                 return 1;
     }
     return 0;
+    K_GUARD_END(u"KPlayerBase::CheckMissionRandomByGroup")
 }
 
 // The player's cycle value of the group is the pick list's.
 int32_t KPlayerBase::CheckMissionRandomGroupByCompGroup(int32_t group) const {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRANDOMMISSION) || group < 1 || group > 99 || !CMissionManager::Exists()) return 0;
     std::vector<const CMissionManager::SRandomMissionPick*> picks;
     CMissionManager::Instance()->GetRandomMissionForGroup(group, picks);
@@ -121,17 +126,21 @@ int32_t KPlayerBase::CheckMissionRandomGroupByCompGroup(int32_t group) const {
     int32_t reports = 0, cycle = 0;
     GetMissionRandomRecord(group, reports, cycle);
     return uint32_t(cycle) == uint32_t(picks.front()->nCycle) ? 1 : 0;
+    K_GUARD_END(u"KPlayerBase::CheckMissionRandomGroupByCompGroup")
 }
 
 int32_t KPlayerBase::GetPlayerMissionBGData(uint16_t questId, int32_t bgKind, int32_t band, int32_t result) const {
+    K_GUARD_BEGIN
     for (const SMissionBGData& record : MissionState().m_vecMissionBGData)
         if (record.dwQuestID == questId && int64_t(record.dwBGKind) == bgKind && int64_t(record.dwBGBand) == band &&
             int64_t(record.dwResultKind) == result)
             return RequireClamp(record.dwCount);
     return 0;
+    K_GUARD_END(u"KPlayerBase::GetPlayerMissionBGData")
 }
 
 int32_t KPlayerBase::GetMissionBGData(int64_t value, uint16_t questId, int32_t kind, int32_t out[4]) const {
+    K_GUARD_BEGIN
     out[0] = RequireClamp(value / 100000);
     out[1] = RequireClamp(value % 100000 / 1000);
     out[2] = RequireClamp(value % 1000);
@@ -142,21 +151,26 @@ int32_t KPlayerBase::GetMissionBGData(int64_t value, uint16_t questId, int32_t k
     const int32_t result = kind - eXQCT_RequestBGJoin + 1;
     out[3] = std::min(GetPlayerMissionBGData(questId, out[0], out[1], result), out[2]);
     return 0;
+    K_GUARD_END(u"KPlayerBase::GetMissionBGData")
 }
 
 int32_t KPlayerBase::CheckBattleGroundCondition(uint16_t questId, int32_t result, int64_t value) const {
+    K_GUARD_BEGIN
     if (questId == 0 || result < 1 || result > 3 || value < 0) return 0;
     int32_t bg[4] = {0, 0, 0, 0};
     GetMissionBGData(value, questId, eXQCT_RequestBGJoin + result - 1, bg);
     return bg[3] >= bg[2] ? 1 : 0;
+    K_GUARD_END(u"KPlayerBase::CheckBattleGroundCondition")
 }
 
 // The player's reports in the group's cycle and the cycle value.
 void KPlayerBase::GetMissionRandomRecord(int32_t group, int32_t& reports, int32_t& cycle) const {
+    K_GUARD_BEGIN
     reports = cycle = 0;
     if (group < 0 || group >= int32_t(MissionState().m_arrMissionRankData.size())) return;
     reports = int32_t(MissionState().m_arrMissionRankData[size_t(group)].dwValueA);
     cycle = int32_t(MissionState().m_arrMissionRankData[size_t(group)].dwValueB);
+    K_GUARD_END(u"KPlayerBase::GetMissionRandomRecord")
 }
 
 // ---- counts ---------------------------------------------------------------------
@@ -164,6 +178,7 @@ void KPlayerBase::GetMissionRandomRecord(int32_t group, int32_t& reports, int32_
 // An item requirement's count: the backpack, and for a monster card
 // the book's registered count too; -1 when the book cannot answer.
 int64_t KPlayerBase::GetMissionItemCountForQuest(uint32_t itemId, const SITEMATTR& item) {
+    K_GUARD_BEGIN
     CItemAreaMain* pack = GetItemAreaMain();
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMOBCOLLECT) && item.wClassify == kRequireMonsterCardClass) {
         // A monster card also counts what the book registered of its monster.
@@ -174,14 +189,17 @@ int64_t KPlayerBase::GetMissionItemCountForQuest(uint32_t itemId, const SITEMATT
         return int64_t(pack ? pack->GetTotalPushedByItemID(itemId) : 0) + zone->GetFoundNode()->nRegistered;
     }
     return GetMissionItemCount(itemId);
+    K_GUARD_END(u"KPlayerBase::GetMissionItemCountForQuest")
 }
 
 // The money of a kind (0 the total, 1 silver) as an unsigned amount.
 uint64_t KPlayerBase::GetMissionMoney(int32_t kind) const {
+    K_GUARD_BEGIN
     if (kind == 0) return CMissionManager::Exists() ? CMissionManager::GetPlyerGoldTotal() : 0;
     // Silver is compared as the whole unsigned amount.
     if (kind == 1) return m_nSilver > 0 ? uint64_t(m_nSilver) : 0;
     return 0;
+    K_GUARD_END(u"KPlayerBase::GetMissionMoney")
 }
 
 // ---- the evaluation -------------------------------------------------------------
@@ -191,6 +209,7 @@ uint64_t KPlayerBase::GetMissionMoney(int32_t kind) const {
 // start at its byte 4. 0, or -1 on failure.
 int32_t KPlayerBase::QueryMissionCompleteByQuest(uint16_t questId, const uint8_t* progress,
                                                  SMissionRequireState& state) {
+    K_GUARD_BEGIN
     if (this != s_pMainPlayer) return 0;
     if (questId == 0) {
         RequireDebug(u"Debug：QueryMissionCompleteByQuest() wQuestID == 0");
@@ -353,10 +372,12 @@ int32_t KPlayerBase::QueryMissionCompleteByQuest(uint16_t questId, const uint8_t
         CMissionManager::Instance()->QueryMissionCompleteByAttr(questId) == 0)
         state.nOverallState = 0;
     return 0;
+    K_GUARD_END(u"KPlayerBase::QueryMissionCompleteByQuest")
 }
 
 // The first money requirement of the accepted missions into entry 20.
 int32_t KPlayerBase::QueryMissionCompleteByGold(SMissionRequireState& state) {
+    K_GUARD_BEGIN
     if (!CMissionMsgManager::Exists()) return 0;
     for (int32_t list = 0; list < 3; ++list) {
         const SPlayerMissionData* data = GetMissionData(list);
@@ -383,11 +404,13 @@ int32_t KPlayerBase::QueryMissionCompleteByGold(SMissionRequireState& state) {
         }
     }
     return 0;
+    K_GUARD_END(u"KPlayerBase::QueryMissionCompleteByGold")
 }
 
 // The first monster-key requirement of the key's zone and monster into
 // entry 21 (count) or 22 (book); -1 for key 0.
 int32_t KPlayerBase::QueryMissionCompleteByMonster(int32_t monsterKey, SMissionRequireState& state) {
+    K_GUARD_BEGIN
     if (monsterKey == 0) {
         RequireDebug(u"DEBUG: KPlayerBase::QueryMissionCompleteByMonster() nMonsterKey");
         return -1;
@@ -423,14 +446,17 @@ int32_t KPlayerBase::QueryMissionCompleteByMonster(int32_t monsterKey, SMissionR
         }
     }
     return 0;
+    K_GUARD_END(u"KPlayerBase::QueryMissionCompleteByMonster")
 }
 
 // ---- the objective line ----------------------------------------------------------
 
 int32_t CMissionManager::GetMonsterTypeText(int32_t type, KBasicString& out) {
+    K_GUARD_BEGIN
     if (type < 1 || type > 5) return -1;
     out = RequireText(uint32_t(7069 + type));
     return 0;
+    K_GUARD_END(u"CMissionManager::GetMonsterTypeText")
 }
 
 // The objective line of an evaluated requirement (0; text untouched
@@ -439,6 +465,7 @@ int32_t CMissionManager::GetMonsterTypeText(int32_t type, KBasicString& out) {
 int32_t KPlayerBase::ComposeMissionCompleteByQuest(KBasicString& text, uint16_t questId,
                                                    const SMissionRequireEntry& entry, int32_t withQuestName,
                                                    int32_t width) {
+    K_GUARD_BEGIN
     if (questId == 0 || !CMissionMsgManager::Exists()) return -1;
     const SQuestMsgData* quest = nullptr;
     if (CMissionMsgManager::Instance()->GetQuestData(questId, quest) != 0 || !quest) return -1;
@@ -575,4 +602,5 @@ int32_t KPlayerBase::ComposeMissionCompleteByQuest(KBasicString& text, uint16_t 
                           head + KBasicString(u" "));
     text = fitted + tail;
     return 0;
+    K_GUARD_END(u"KPlayerBase::ComposeMissionCompleteByQuest")
 }

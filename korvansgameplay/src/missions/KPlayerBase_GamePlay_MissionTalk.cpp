@@ -82,6 +82,7 @@ SNpcTalkItem TalkItemOf(const SMissionScriptCmd& cmd) {
 
 int KPlayerBase::C2SNPCFuncBegin(uint64_t npcObjectId, uint8_t function, uint8_t subCommand, uint8_t value1,
                                  uint8_t value2) {
+    K_GUARD_BEGIN
     if (subCommand > 4) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, kTalkLogCategory,
                                             u"KPlayerBase::C2SNPCFuncBegin: sub command %d, 0-4 sent\n",
@@ -91,18 +92,22 @@ int KPlayerBase::C2SNPCFuncBegin(uint64_t npcObjectId, uint8_t function, uint8_t
     if (s_pMainPlayer && !s_pMainPlayer->CheckIsLegalCommand(kLegalCommandNpcFunc)) return 0;
     return SendRecord(eDestServerType_Game, eMainFuncType_NPCTalk, subCommand,
                       SNpcFuncRequest{function, value1, value2, npcObjectId});
+    K_GUARD_END(u"KPlayerBase::C2SNPCFuncBegin")
 }
 
 int KPlayerBase::NpcFuncForClickEvent(KPawnBase* npc) {
+    K_GUARD_BEGIN
     if (!npc) return 0;
     // The clicked NPC is the one the player talks to from now on (the
     // server's answer to the talk names it again), so a talk reply that
     // comes first finds it.
     if (KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find()) menu->SetTalkNpcID(uint64_t(npc->m_nObjectID));
     return C2SNPCFuncBegin(uint64_t(npc->m_nObjectID), kNpcTalkFunction, 0, 0, 0);
+    K_GUARD_END(u"KPlayerBase::NpcFuncForClickEvent")
 }
 
 int KPlayerBase::SelectNpcFuncByTarget(int32_t function, int32_t open) {
+    K_GUARD_BEGIN
     KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
     KPawnBase* npc = menu ? menu->GetTalkNpcPawn() : nullptr;
     if (!npc) {
@@ -110,9 +115,11 @@ int KPlayerBase::SelectNpcFuncByTarget(int32_t function, int32_t open) {
         return -1;
     }
     return C2SNPCFuncBegin(uint64_t(npc->m_nObjectID), uint8_t(function), open ? 1 : 2, 0, 0);
+    K_GUARD_END(u"KPlayerBase::SelectNpcFuncByTarget")
 }
 
 void KPlayerBase::ToggleNpcFuncView(int32_t eFlag, int32_t eNpcFunc, int32_t bRequest) {
+    K_GUARD_BEGIN
     // The last kKeptNpcFuncViewRequests calls are kept: every function
     // window calls this as it opens and closes, all session long.
     if (m_vecNpcFuncViewRequest.Count() >= kKeptNpcFuncViewRequests) m_vecNpcFuncViewRequest.RemoveAt(0);
@@ -156,11 +163,13 @@ void KPlayerBase::ToggleNpcFuncView(int32_t eFlag, int32_t eNpcFunc, int32_t bRe
         K_FATAL_ASSERT(kTalkSource, 3773, u"ERROR");
     }
     }
+    K_GUARD_END(u"KPlayerBase::ToggleNpcFuncView")
 }
 
 // Ends the NPC talk on this side: the exclusive windows hide and the
 // talking NPC says goodbye.
 void KPlayerBase::StopClientNpcTalk(int32_t value) {
+    K_GUARD_BEGIN
     KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
     KPawnBase* npc = menu ? menu->GetTalkNpcPawn() : nullptr;
     if (!npc) return;
@@ -175,6 +184,7 @@ void KPlayerBase::StopClientNpcTalk(int32_t value) {
             if (KDialogBase* mail = windows->GetDialog(kind)) mail->ShowWindow(eShow_Hide, 0);
     }
     npc->PlayScriptByNpcSequence(KBasicString(u"BEHAVIOR"), KBasicString(u"GOODBYE"), 0, value);
+    K_GUARD_END(u"KPlayerBase::StopClientNpcTalk")
 }
 
 // ---- the talk reply ------------------------------------------------------------------

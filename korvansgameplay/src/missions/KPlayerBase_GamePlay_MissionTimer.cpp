@@ -62,28 +62,35 @@ const SMissionDataExt* GetCurrentQuestDataExt(KPlayerBase& player, int32_t& time
 }  // namespace
 
 int32_t KPlayerBase::GetBonusCount() {
+    K_GUARD_BEGIN
     int32_t timer = 0;
     const SMissionDataExt* ext = GetCurrentQuestDataExt(*this, timer);
     return ext ? ext->byBonusCount : 0;
+    K_GUARD_END(u"KPlayerBase::GetBonusCount")
 }
 
 int32_t KPlayerBase::GetBonusRounds() {
+    K_GUARD_BEGIN
     int32_t timer = 0;
     const SMissionDataExt* ext = GetCurrentQuestDataExt(*this, timer);
     return ext ? ext->byBonusRounds : 0;
+    K_GUARD_END(u"KPlayerBase::GetBonusRounds")
 }
 
 int32_t KPlayerBase::GetBonusRemunration(int32_t kind, int32_t value) {
+    K_GUARD_BEGIN
     int32_t timer = 0;
     const SMissionDataExt* ext = GetCurrentQuestDataExt(*this, timer);
     if (!ext || ext->wBonusQuestID == 0 || ext->wBonusQuestID != MissionState().m_wCurrentQuestID) return 0;
     const SMISSIONATTR* attr = nullptr;
     if (CMissionManager::GetMissionAttrByID(MissionState().m_wCurrentQuestID, attr) != 0 || !attr) return 0;
     return attr->IsGetBonusRemunration(ext->byBonusCount, kind, value);
+    K_GUARD_END(u"KPlayerBase::GetBonusRemunration")
 }
 
 // The bonus steps left in the bonus window of the current quest.
 int64_t KPlayerBase::GetMissionBonusInterval() {
+    K_GUARD_BEGIN
     int32_t timer = 0;
     const SMissionDataExt* ext = GetCurrentQuestDataExt(*this, timer);
     if (!ext || timer < 0 || ext->wBonusQuestID != MissionState().m_wCurrentQuestID ||
@@ -102,11 +109,13 @@ int64_t KPlayerBase::GetMissionBonusInterval() {
         int64_t(double(quest->nTimerMaxMinute) * 60.0 - double(MissionState().m_afMissionTimer[size_t(timer)]));
     if (elapsed < window && step != 0) return separate - elapsed / step;
     return 0;
+    K_GUARD_END(u"KPlayerBase::GetMissionBonusInterval")
 }
 
 // A reward raised by the timed bonus (rounded half up); unchanged for
 // another quest than the list's bonus quest, 0 without attributes.
 uint32_t KPlayerBase::GetMissionBonus(uint32_t reward) {
+    K_GUARD_BEGIN
     const SMISSIONATTR* attr = nullptr;
     if (!CMissionManager::Exists() ||
         CMissionManager::GetMissionAttrByID(MissionState().m_wCurrentQuestID, attr) != 0 || !attr)
@@ -126,11 +135,13 @@ uint32_t KPlayerBase::GetMissionBonus(uint32_t reward) {
     const double raised = std::floor(double(reward) * factor + 0.5);
     if (raised <= 0) return 0;
     return raised >= 4294967295.0 ? 0xFFFFFFFFu : uint32_t(raised);
+    K_GUARD_END(u"KPlayerBase::GetMissionBonus")
 }
 
 // 1 while the current quest's list runs a timer with time left and a
 // timed mission is held.
 int32_t KPlayerBase::CheckTimer() {
+    K_GUARD_BEGIN
     int32_t timer = 0;
     const SMissionDataExt* ext = GetCurrentQuestDataExt(*this, timer);
     if (!ext || timer < 0 || !ext->byTimerRunning || !(MissionState().m_afMissionTimer[size_t(timer)] > 0.0f)) return 0;
@@ -140,13 +151,16 @@ int32_t KPlayerBase::CheckTimer() {
         return 0;
     }
     return 1;
+    K_GUARD_END(u"KPlayerBase::CheckTimer")
 }
 
 // 1 while the current quest's list runs no timer.
 int32_t KPlayerBase::CheckEmptyTime() {
+    K_GUARD_BEGIN
     int32_t timer = 0;
     const SMissionDataExt* ext = GetCurrentQuestDataExt(*this, timer);
     return ext && ext->byTimerRunning == 0 ? 1 : 0;
+    K_GUARD_END(u"KPlayerBase::CheckEmptyTime")
 }
 
 bool IsMissionTimeUp(KPlayerBase& player, uint16_t questId) {
@@ -168,6 +182,7 @@ bool IsMissionTimeUp(KPlayerBase& player, uint16_t questId) {
 // mission's id; false while that list runs no timer, its time is out or
 // no timed mission is held.
 bool KPlayerBase::QueryTimerMissionRemain(int32_t type, float& seconds, uint16_t& missionId) {
+    K_GUARD_BEGIN
     const SPlayerMissionState& state = MissionState();
     float left = 0.0f;
     if (type < 2) {
@@ -189,6 +204,7 @@ bool KPlayerBase::QueryTimerMissionRemain(int32_t type, float& seconds, uint16_t
     seconds = left;
     missionId = key;
     return true;
+    K_GUARD_END(u"KPlayerBase::QueryTimerMissionRemain")
 }
 
 // ---- the count-down ----------------------------------------------------------------
@@ -254,6 +270,7 @@ void KPlayerBase::TickMissionTimer(double dt) {
 }
 
 void KPlayerBase::TickRefreshMissionUI(double dt) {
+    K_GUARD_BEGIN
     if (s_dRefreshMissionUICountdown == 0.0) return;
     const double previous = s_dRefreshMissionUICountdown;
     s_dRefreshMissionUICountdown -= dt;
@@ -265,11 +282,13 @@ void KPlayerBase::TickRefreshMissionUI(double dt) {
     const uint16_t missionId = data ? data->wMissionID[size_t(slot)] : 0;
     if (missionId == 0) return;
     if (KOrvanNPCTalkDlg* talk = KOrvanNPCTalkDlg::Find()) talk->UpdateTimer(missionId);
+    K_GUARD_END(u"KPlayerBase::TickRefreshMissionUI")
 }
 
 // ---- the server's timer messages -------------------------------------------------------
 
 int KPlayerBase::S2CSetDueDate(CMessageReader& message) {
+    K_GUARD_BEGIN
     uint8_t type = 0, timer = 0;
     uint16_t seconds = 0;
     message.ReadU8(type);
@@ -299,9 +318,11 @@ int KPlayerBase::S2CSetDueDate(CMessageReader& message) {
     }
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 10, 0);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSetDueDate")
 }
 
 int KPlayerBase::S2CSetFailTimerMission(CMessageReader& message) {
+    K_GUARD_BEGIN
     uint8_t type = 0, failed = 0;
     message.ReadU8(type);
     message.ReadU8(failed);
@@ -311,9 +332,11 @@ int KPlayerBase::S2CSetFailTimerMission(CMessageReader& message) {
     MissionState().m_anTimerMissionFailed[type < 2 ? 0 : 1] = failed;
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 10, 0);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSetFailTimerMission")
 }
 
 int KPlayerBase::S2CSetBonusCount(CMessageReader& message) {
+    K_GUARD_BEGIN
     uint8_t type = 0, count = 0, rounds = 0;
     message.ReadU8(type);
     message.Seek(4);
@@ -328,9 +351,11 @@ int KPlayerBase::S2CSetBonusCount(CMessageReader& message) {
         ext->byBonusRounds = rounds;
     }
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSetBonusCount")
 }
 
 int KPlayerBase::S2CSetBonusQuestID(CMessageReader& message) {
+    K_GUARD_BEGIN
     uint8_t type = 0;
     uint16_t quest = 0;
     message.ReadU8(type);
@@ -341,9 +366,11 @@ int KPlayerBase::S2CSetBonusQuestID(CMessageReader& message) {
     SMissionDataExt* ext = type < 2 ? &MissionState().m_FixMissionDataExt : GetUnfixMissionDataExt(type - 2);
     if (ext) ext->wBonusQuestID = quest;
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSetBonusQuestID")
 }
 
 int KPlayerBase::S2CShowMissionMessage(CMessageReader& message) {
+    K_GUARD_BEGIN
     uint16_t result = 0, key = 0;
     uint32_t itemId = 0, stringId = 0;
     message.ReadU16(result);
@@ -381,6 +408,7 @@ int KPlayerBase::S2CShowMissionMessage(CMessageReader& message) {
         }
         default: TimerDebug(u"KPlayerBase::S2CShowMissionMessage wResult"); return -1;
     }
+    K_GUARD_END(u"KPlayerBase::S2CShowMissionMessage")
 }
 
 // ---- follow missions and the server's group data ----------------------------------------
@@ -424,6 +452,7 @@ bool ReadRankRecord(CMessageReader& message, uint8_t& group, SMissionRankData& o
 }  // namespace
 
 int KPlayerBase::S2CSetFollowMissionState(CMessageReader& message) {
+    K_GUARD_BEGIN
     uint8_t count = 0;
     message.ReadU8(count);
     if (!message.Ok() || !message.Seek(4) || !message.Has(size_t(count) * 4))
@@ -440,9 +469,11 @@ int KPlayerBase::S2CSetFollowMissionState(CMessageReader& message) {
     }
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 33, 0);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSetFollowMissionState")
 }
 
 int KPlayerBase::S2CSetFailFollowMission(CMessageReader& message) {
+    K_GUARD_BEGIN
     uint16_t missionId = 0;
     message.Seek(10);
     message.ReadU16(missionId);
@@ -452,11 +483,13 @@ int KPlayerBase::S2CSetFailFollowMission(CMessageReader& message) {
     // The quest log marks the escort failed.
     if (KOrvanRecordDlg* log = KOrvanRecordDlg::Find()) log->SetFailMissionInfo(missionId);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSetFailFollowMission")
 }
 
 // 36/4 type 26: with the flag set the object is this player's escort
 // target; without it the object is an NPC that now follows this player.
 int KPlayerBase::S2CUpdateFollowMissionTarget(CMessageReader& payload) {
+    K_GUARD_BEGIN
     uint8_t flag = 0;
     uint64_t target = 0;
     payload.Seek(9);
@@ -477,12 +510,14 @@ int KPlayerBase::S2CUpdateFollowMissionTarget(CMessageReader& payload) {
     if (actor->GetActorKind() != KPawnBase::kNPCActorKind) return 0;
     if (auto* npc = dynamic_cast<KNPCBase*>(actor)) npc->m_nFollowPlayerID = uint64_t(m_nObjectID);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateFollowMissionTarget")
 }
 
 // The follow-mission target (S2CUpdateFollowMissionTarget); 0 = none.
-uint64_t KPlayerBase::GetFollowMissionTarget() const { return MissionState().m_qwFollowMissionTarget; }
+uint64_t KPlayerBase::GetFollowMissionTarget() const { K_GUARD_BEGIN return MissionState().m_qwFollowMissionTarget;  K_GUARD_END(u"KPlayerBase::GetFollowMissionTarget") }
 
 int KPlayerBase::S2CSetMissionTip(CMessageReader& message) {
+    K_GUARD_BEGIN
     uint8_t count = 0;
     message.ReadU8(count);
     if (!message.Ok() || !message.Seek(2) || !message.Has(size_t(count) * 2))
@@ -504,9 +539,11 @@ int KPlayerBase::S2CSetMissionTip(CMessageReader& message) {
     SFunctionBarHooks::RefreshMissionTipPos(bar);
     SFunctionBarHooks::ResetMissionTipPanel(bar);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSetMissionTip")
 }
 
 int KPlayerBase::S2CUpdateMissionRankDataAll(CMessageReader& message) {
+    K_GUARD_BEGIN
     constexpr const char16_t* kReceiver = u"KPlayerBase::S2CUpdateMissionRankDataAll";
     uint8_t count = 0;
     message.ReadU8(count);
@@ -523,9 +560,11 @@ int KPlayerBase::S2CUpdateMissionRankDataAll(CMessageReader& message) {
         MissionState().m_arrMissionRankData[group] = std::move(record);
     }
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateMissionRankDataAll")
 }
 
 int KPlayerBase::S2CUpdateMissionRankDataGroup(CMessageReader& message) {
+    K_GUARD_BEGIN
     constexpr const char16_t* kReceiver = u"KPlayerBase::S2CUpdateMissionRankDataGroup";
     uint8_t group = 0;
     SMissionRankData record;
@@ -536,9 +575,11 @@ int KPlayerBase::S2CUpdateMissionRankDataGroup(CMessageReader& message) {
     if (group >= SPlayerMissionState::kMissionRankGroups) return -1;
     MissionState().m_arrMissionRankData[group] = std::move(record);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateMissionRankDataGroup")
 }
 
 int KPlayerBase::S2CUpdateMissionBGData(CMessageReader& message) {
+    K_GUARD_BEGIN
     uint8_t count = 0;
     message.ReadU8(count);
     if (!message.Ok() || !message.Seek(2) || !message.Has(size_t(count) * 8))
@@ -556,9 +597,11 @@ int KPlayerBase::S2CUpdateMissionBGData(CMessageReader& message) {
         MissionState().m_vecMissionBGData.push_back(SMissionBGData{quest, kind, band, result, amount});
     }
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateMissionBGData")
 }
 
 int KPlayerBase::S2CUpdateRepeatMissionData(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (!message.Has(size_t(kRepeatGroups) * kRepeatGroupSize))
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CUpdateRepeatMissionData", 31,
                                                       int32_t(message.Size()), kRepeatGroups * kRepeatGroupSize);
@@ -592,4 +635,5 @@ int KPlayerBase::S2CUpdateRepeatMissionData(CMessageReader& message) {
         }
     }
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateRepeatMissionData")
 }

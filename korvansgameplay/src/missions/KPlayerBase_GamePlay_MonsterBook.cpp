@@ -5,6 +5,8 @@
 // and its pages are of the mini-game area). Every payload begins with the player's 8-byte object id; each
 // handler checks the bytes it reads and drops a short message with a line.
 #include <algorithm>
+
+#include "core/KException.h"
 #include <array>
 #include <vector>
 
@@ -112,6 +114,7 @@ void BookRefreshSummonButtons() {
 }  // namespace
 
 int KPlayerBase::S2CViewMonsterPage(CMessageReader& message) {
+    K_GUARD_BEGIN
     const SBookPayload p = BookPayloadOf(message);
     if (!p.Has(12)) return BookShort(u"S2CViewMonsterPage", p, 12);
     const int32_t zone = p.U8(8);
@@ -128,9 +131,11 @@ int KPlayerBase::S2CViewMonsterPage(CMessageReader& message) {
     book->RefreshButtonState();
     if (p.U8(9) == 1) ShowBook(book);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CViewMonsterPage")
 }
 
 int KPlayerBase::S2CViewMonsterData(CMessageReader& message) {
+    K_GUARD_BEGIN
     const SBookPayload p = BookPayloadOf(message);
     if (!p.Has(11)) return BookShort(u"S2CViewMonsterData", p, 11);
     const int32_t zone = p.U8(8);
@@ -143,9 +148,11 @@ int KPlayerBase::S2CViewMonsterData(CMessageReader& message) {
                           node->nItemID, node->wTurnValue);
     BookNotifyKeys(this, *page, zone, node->nType, node->nMonster);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CViewMonsterData")
 }
 
 int KPlayerBase::S2CUpdateMonsterKey(CMessageReader& message) {
+    K_GUARD_BEGIN
     const SBookPayload p = BookPayloadOf(message);
     if (!p.Has(16)) return BookShort(u"S2CUpdateMonsterKey", p, 16);
     KOrvanMonsterCollectBookDlg* book = OpenBook();
@@ -211,9 +218,11 @@ int KPlayerBase::S2CUpdateMonsterKey(CMessageReader& message) {
         }
     }
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateMonsterKey")
 }
 
 int KPlayerBase::S2CShowMobCollectMessage(CMessageReader& message) {
+    K_GUARD_BEGIN
     const SBookPayload p = BookPayloadOf(message);
     if (!p.Has(9)) return BookShort(u"S2CShowMobCollectMessage", p, 9);
     const int32_t kind = p.U8(8);
@@ -264,9 +273,11 @@ int KPlayerBase::S2CShowMobCollectMessage(CMessageReader& message) {
     default:
         return 0;  // kinds above 11 do nothing
     }
+    K_GUARD_END(u"KPlayerBase::S2CShowMobCollectMessage")
 }
 
 int KPlayerBase::S2CActivateMonsterCollection(CMessageReader& message) {
+    K_GUARD_BEGIN
     const SBookPayload p = BookPayloadOf(message);
     if (!p.Has(9)) return BookShort(u"S2CActivateMonsterCollection", p, 9);
     // The activation: the opened zones, and the state window's book button
@@ -285,9 +296,11 @@ int KPlayerBase::S2CActivateMonsterCollection(CMessageReader& message) {
     }
     BookNotify(this, 18, 0);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CActivateMonsterCollection")
 }
 
 int KPlayerBase::S2CUpdateMCollectFlagAndKey(CMessageReader& message) {
+    K_GUARD_BEGIN
     constexpr size_t kCounts = 12, kPairs = kCounts + kBookZones;
     const SBookPayload p = BookPayloadOf(message);
     if (!p.Has(kPairs)) return BookShort(u"S2CUpdateMCollectFlagAndKey", p, kPairs);
@@ -320,17 +333,21 @@ int KPlayerBase::S2CUpdateMCollectFlagAndKey(CMessageReader& message) {
         }
     BookRefreshSummonButtons();
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateMCollectFlagAndKey")
 }
 
 int KPlayerBase::S2COpenNewZone(CMessageReader& message) {
+    K_GUARD_BEGIN
     const SBookPayload p = BookPayloadOf(message);
     if (!p.Has(9)) return BookShort(u"S2COpenNewZone", p, 9);
     if (s_pMainPlayer) s_pMainPlayer->MiniGameState().m_byMonsterBookOpenZones = p.U8(8);
     if (KOrvanMonsterCollectBookDlg* book = OpenBook(); book && !book->IsHidden()) book->RefreshButtonState();
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2COpenNewZone")
 }
 
 int KPlayerBase::S2CUpdateMobCollectionBookLev(CMessageReader& message) {
+    K_GUARD_BEGIN
     const SBookPayload p = BookPayloadOf(message);
     if (!p.Has(9)) return BookShort(u"S2CUpdateMobCollectionBookLev", p, 9);
     if (s_pMainPlayer) s_pMainPlayer->MiniGameState().m_byMonsterBookLevel = p.U8(8);
@@ -341,12 +358,15 @@ int KPlayerBase::S2CUpdateMobCollectionBookLev(CMessageReader& message) {
     BookText(17438);
     if (KOrvanMCollectBookMonsterInfo* panel = book ? book->GetMonsterInfo() : nullptr) panel->RefreshTurnMobBtn();
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateMobCollectionBookLev")
 }
 
 // 1 when the book's zone (0-based) is open, else 0.
 int32_t KPlayerBase::IsMonsterZoneOpened(int32_t zone) const {
+    K_GUARD_BEGIN
     return MiniGameState().m_byMonsterBookOpenZones > 0 && zone >= 0 &&
                    zone <= int32_t(MiniGameState().m_byMonsterBookOpenZones) - 1
                ? 1
                : 0;
+    K_GUARD_END(u"KPlayerBase::IsMonsterZoneOpened")
 }

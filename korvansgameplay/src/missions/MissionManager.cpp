@@ -55,6 +55,7 @@ int32_t SMISSIONATTR::GetCategory() const {
 }
 
 int32_t SMISSIONATTR::IsGetBonusRemunration(int32_t groupType, int32_t kind, int32_t value) const {
+    K_GUARD_BEGIN
     for (const SMissionBonusGroup& group : vecBonusGroup) {
         if (group.nGroupType != groupType) continue;
         for (const SMissionBonusEntry& entry : group.vecEntry) {
@@ -66,6 +67,7 @@ int32_t SMISSIONATTR::IsGetBonusRemunration(int32_t groupType, int32_t kind, int
         }
     }
     return 1;
+    K_GUARD_END(u"SMISSIONATTR::IsGetBonusRemunration")
 }
 
 // ---- life -----------------------------------------------------------------
@@ -112,6 +114,7 @@ int CMissionManager::Init() {
 }
 
 void CMissionManager::Destroy() {
+    K_GUARD_BEGIN
     ClearMissionCmd();
     ClearMissionScript();
     m_vecMissionAttr.clear();
@@ -121,11 +124,13 @@ void CMissionManager::Destroy() {
     m_vecNpcQuestStateTmp.clear();
     ClearMissionRandom();
     DeleteSelf();
+    K_GUARD_END(u"CMissionManager::Destroy")
 }
 
 // ---- MissionAttr.KDat ------------------------------------------------------
 
 int32_t CMissionManager::LoadMissionAttrData() {
+    K_GUARD_BEGIN
     // Slots are made up to the highest id stored (SetMissionAttr): an id
     // past them reads as an empty slot, without 65,536 empty slots written
     // at start-up.
@@ -155,9 +160,11 @@ int32_t CMissionManager::LoadMissionAttrData() {
         const int32_t count = table.Split(cols, SMISSIONATTR::kColumns);
         return ReadMissionAttrRow(cols, count, table.LineNumber()) == 0;
     });
+    K_GUARD_END(u"CMissionManager::LoadMissionAttrData")
 }
 
 int32_t CMissionManager::ReadMissionAttrRow(const KBasicString* cols, int32_t count, int32_t lineNumber) {
+    K_GUARD_BEGIN
     (void)lineNumber;
     if (count < SMISSIONATTR::kColumns) {
         MissionFiles::Log(LOG_ERROR, u"CMissionManager::LoadMissionAttrData() KParseWideStringToToken error![%d][%d]\n",
@@ -188,60 +195,78 @@ int32_t CMissionManager::ReadMissionAttrRow(const KBasicString* cols, int32_t co
     }
     SetMissionAttr(std::move(attr));
     return 0;
+    K_GUARD_END(u"CMissionManager::ReadMissionAttrRow")
 }
 
 // ---- the attribute table ---------------------------------------------------
 
 int32_t CMissionManager::GetMissionAttrByID(int32_t missionId, const SMISSIONATTR*& out) {
+    K_GUARD_BEGIN
     return Instance()->FindMissionAttr(missionId, out);
+    K_GUARD_END(u"CMissionManager::GetMissionAttrByID")
 }
 
 int32_t CMissionManager::FindMissionAttr(int32_t missionId, const SMISSIONATTR*& out) const {
+    K_GUARD_BEGIN
     out = nullptr;
     if (missionId < 0 || missionId >= int32_t(m_vecMissionAttr.size())) return -1;
     out = m_vecMissionAttr[size_t(missionId)].get();
     return out ? 0 : -1;
+    K_GUARD_END(u"CMissionManager::FindMissionAttr")
 }
 
 SMISSIONATTR* CMissionManager::GetMissionAttrForWrite(int32_t missionId) {
+    K_GUARD_BEGIN
     if (missionId < 0 || missionId >= int32_t(m_vecMissionAttr.size())) return nullptr;
     return m_vecMissionAttr[size_t(missionId)].get();
+    K_GUARD_END(u"CMissionManager::GetMissionAttrForWrite")
 }
 
 bool CMissionManager::SetMissionAttr(std::unique_ptr<SMISSIONATTR> attr) {
+    K_GUARD_BEGIN
     if (!attr || attr->nMissionID < 0 || attr->nMissionID >= kAttrSlots) return false;
     const size_t id = size_t(attr->nMissionID);
     if (m_vecMissionAttr.size() <= id) m_vecMissionAttr.resize(id + 1);
     m_vecMissionAttr[id] = std::move(attr);
     return true;
+    K_GUARD_END(u"CMissionManager::SetMissionAttr")
 }
 
 int32_t CMissionManager::IsMissionEnable(int32_t missionId) const {
+    K_GUARD_BEGIN
     const SMISSIONATTR* attr = nullptr;
     if (FindMissionAttr(missionId, attr) != 0 || attr->nOpen == 0) return 0;
     if (!KPlayerFace::MainPlayer() || attr->nAcceptType != 2) return 1;
     return CGuildManager::Exists() && CGuildManager::Instance()->m_bHasGuild != 0 ? 1 : 0;
+    K_GUARD_END(u"CMissionManager::IsMissionEnable")
 }
 
 int32_t CMissionManager::CheckMissionType(int32_t missionId, int32_t mask) const {
+    K_GUARD_BEGIN
     const SMISSIONATTR* attr = nullptr;
     if (FindMissionAttr(missionId, attr) != 0) return 0;
     return (attr->nFlags & mask) == mask ? 1 : 0;
+    K_GUARD_END(u"CMissionManager::CheckMissionType")
 }
 
 int32_t CMissionManager::GetMissionCategory(int32_t missionId) const {
+    K_GUARD_BEGIN
     const SMISSIONATTR* attr = nullptr;
     return FindMissionAttr(missionId, attr) == 0 ? attr->GetCategory() : 0;
+    K_GUARD_END(u"CMissionManager::GetMissionCategory")
 }
 
 int32_t CMissionManager::QueryMissionCompleteByAttr(int32_t missionId) const {
+    K_GUARD_BEGIN
     const SMISSIONATTR* attr = nullptr;
     if (FindMissionAttr(missionId, attr) != 0 || !(attr->nFlags & SMISSIONATTR::kFlagFollow)) return 1;
     const KPlayerFace player = KPlayerFace::MainPlayer();
     return player && player.GetFollowMissionState(uint16_t(missionId)) == 1 ? 1 : 0;
+    K_GUARD_END(u"CMissionManager::QueryMissionCompleteByAttr")
 }
 
 int32_t CMissionManager::CheckBonusMissionEnding(int32_t missionId) const {
+    K_GUARD_BEGIN
     const SMISSIONATTR* attr = nullptr;
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (FindMissionAttr(missionId, attr) != 0 || !player) return 0;
@@ -252,22 +277,28 @@ int32_t CMissionManager::CheckBonusMissionEnding(int32_t missionId) const {
     if (!record || record->wBonusQuestID == 0) return 0;
     const uint8_t marker = attr->nBonusKind > 1 ? record->byBonusRounds : record->byBonusCount;
     return marker == 0 ? 1 : 0;
+    K_GUARD_END(u"CMissionManager::CheckBonusMissionEnding")
 }
 
 int32_t CMissionManager::IsMonsterCollectMission(int32_t missionId) const {
+    K_GUARD_BEGIN
     return CMissionMsgManager::Exists() ? CMissionMsgManager::Instance()->IsMonsterCollectMission(uint16_t(missionId)) : 0;
+    K_GUARD_END(u"CMissionManager::IsMonsterCollectMission")
 }
 
 int32_t CMissionManager::GetMissionAccepType(int32_t missionId) const {
+    K_GUARD_BEGIN
     // A mission without an attribute record has no accept type, even when
     // its messages make it a monster-collect mission.
     const SMISSIONATTR* attr = nullptr;
     if (FindMissionAttr(missionId, attr) != 0) return 0;
     if (attr->nAcceptType >= 2) return attr->nAcceptType;
     return IsMonsterCollectMission(missionId) ? 1 : 0;
+    K_GUARD_END(u"CMissionManager::GetMissionAccepType")
 }
 
 int32_t CMissionManager::MinusMissionExp4Difficulty(int32_t experience, int32_t missionId) const {
+    K_GUARD_BEGIN
     const SMISSIONATTR* attr = nullptr;
     if (FindMissionAttr(missionId, attr) != 0) return experience;
     const KPlayerFace player = KPlayerFace::MainPlayer();
@@ -275,24 +306,30 @@ int32_t CMissionManager::MinusMissionExp4Difficulty(int32_t experience, int32_t 
     if (CalcMissionColorClass(level, attr->nMissionLevel) != 4) return experience;
     if (IsMonsterCollectMission(missionId)) return experience;
     return int32_t(std::floor(float(experience) * 0.1f + 0.5f));
+    K_GUARD_END(u"CMissionManager::MinusMissionExp4Difficulty")
 }
 
 int32_t CMissionManager::CalcMissionColorClass(int32_t playerLevel, int32_t missionLevel) {
+    K_GUARD_BEGIN
     const int64_t d = int64_t(missionLevel) - int64_t(playerLevel);
     if (d >= 6) return 0;
     if (d >= 2) return 1;
     if (d >= -1) return 2;
     if (d >= -7) return 3;
     return 4;
+    K_GUARD_END(u"CMissionManager::CalcMissionColorClass")
 }
 
 int32_t CMissionManager::CalcMissionColor4PlayerLevDiffer(int32_t playerLevel, int32_t missionLevel, uint32_t& colour) {
+    K_GUARD_BEGIN
     const int32_t colourClass = CalcMissionColorClass(playerLevel, missionLevel);
     colour = kMissionClassColour[colourClass];
     return colourClass;
+    K_GUARD_END(u"CMissionManager::CalcMissionColor4PlayerLevDiffer")
 }
 
 int32_t CMissionManager::GetMissionGoldTypeString(int32_t moneyKind, KBasicString& out) {
+    K_GUARD_BEGIN
     Instance();
     CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
     if (moneyKind == 0 || moneyKind == 1) {
@@ -302,27 +339,33 @@ int32_t CMissionManager::GetMissionGoldTypeString(int32_t moneyKind, KBasicStrin
     if (IsDebugOutputOn() && strings) strings->ShowGameMessage(u"DEBUG: CMissionManager::GetMissionGoldTypeString()");
     out = u"[ERRORSTRING]";
     return -1;
+    K_GUARD_END(u"CMissionManager::GetMissionGoldTypeString")
 }
 
 uint64_t CMissionManager::GetPlyerGoldTotal() {
+    K_GUARD_BEGIN
     Instance();
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return 0;
     return uint64_t(player.GetGold()) + uint64_t(player.GetSilver());
+    K_GUARD_END(u"CMissionManager::GetPlyerGoldTotal")
 }
 
 int32_t CMissionManager::CheckEnableMissionRewardItem(uint32_t itemId) {
+    K_GUARD_BEGIN
     const SITEMATTR* item = nullptr;
     if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, item) != 0 || !item) return 0;
     if (item->bOpenInVersion == 0) return 0;
     if (!(item->dwItemUseFlag & 0x20u)) return 1;
     const uint32_t released = uint32_t(CSysFunctionManager::SwitchValue(FO_RACEMASK));
     return (released >> (item->byRace & 0x1Fu)) & 1u ? 1 : 0;
+    K_GUARD_END(u"CMissionManager::CheckEnableMissionRewardItem")
 }
 
 // ---- item-complete flags ---------------------------------------------------
 
 void CMissionManager::SetMissionItemCompleteIsShown(int32_t missionId, int32_t slot, int32_t value) {
+    K_GUARD_BEGIN
     CMissionManager* self = Instance();
     if (missionId < 1 || missionId > 65534 || slot < 0 || slot > kItemCompleteSlots) return;
     if (slot == kItemCompleteSlots && value == 0) {
@@ -334,18 +377,22 @@ void CMissionManager::SetMissionItemCompleteIsShown(int32_t missionId, int32_t s
         flags[0] = 1;
     else
         flags[size_t(slot)] = value;
+    K_GUARD_END(u"CMissionManager::SetMissionItemCompleteIsShown")
 }
 
 int32_t CMissionManager::IsMissionItemCompleteShown(int32_t missionId, int32_t slot) {
+    K_GUARD_BEGIN
     const CMissionManager* self = Instance();
     if (missionId < 1 || missionId > 65534 || slot < 0 || slot > kItemCompleteSlots) return 0;
     const auto found = self->m_mapItemComplete.find(missionId);
     return found == self->m_mapItemComplete.end() ? 0 : found->second[size_t(slot == kItemCompleteSlots ? 0 : slot)];
+    K_GUARD_END(u"CMissionManager::IsMissionItemCompleteShown")
 }
 
 // ---- NPC lists -------------------------------------------------------------
 
 int32_t CMissionManager::InitTalkMissionNpcList() {
+    K_GUARD_BEGIN
     m_vecTalkMissionNpc.clear();
     if (!CNPCManager::Exists()) return 0;
     CNPCManager* npcs = CNPCManager::Instance();
@@ -364,9 +411,11 @@ int32_t CMissionManager::InitTalkMissionNpcList() {
         if (describe->CheckNpcMenuItemExist(0, -1)) m_vecTalkMissionNpc.push_back(uint16_t(id));
     }
     return 0;
+    K_GUARD_END(u"CMissionManager::InitTalkMissionNpcList")
 }
 
 int32_t CMissionManager::InitFollowMissionNPCTable() {
+    K_GUARD_BEGIN
     m_setFollowMissionNpc.clear();
     if (!CNPCClientQuestManager::Exists()) return 0;
     const CNPCClientQuestManager* quests = CNPCClientQuestManager::Instance();
@@ -378,4 +427,5 @@ int32_t CMissionManager::InitFollowMissionNPCTable() {
         for (const SNPCClientQuest& c : conditions) m_setFollowMissionNpc.insert(c.wNpcID);
     }
     return 0;
+    K_GUARD_END(u"CMissionManager::InitFollowMissionNPCTable")
 }

@@ -2,6 +2,8 @@
 // of NPCClientQuest.dat evaluated against the main player.
 #include "missions/MissionManager.h"
 
+#include "core/KException.h"
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -50,6 +52,7 @@ int64_t ConditionCardCount(const SITEMATTR& card) {
 }  // namespace
 
 int32_t CMissionManager::IsGuildRaid() {
+    K_GUARD_BEGIN
     if (!ConditionInGuild() || !ConditionInRaid()) return 0;
     // The guild's members as the member list holds them.
     std::unordered_set<uint64_t> guild;
@@ -60,9 +63,11 @@ int32_t CMissionManager::IsGuildRaid() {
         for (const auto& member : team.vecMembers)
             if (member && !guild.count(member->qwId)) return 0;
     return 1;
+    K_GUARD_END(u"CMissionManager::IsGuildRaid")
 }
 
 int32_t CMissionManager::CheckMonsterBookCondition(const SNPCClientQuest& c, KPlayerBase& player) const {
+    K_GUARD_BEGIN
     (void)player;
     const int64_t key = c.i64Argu[0];
     if (key == 0) {
@@ -78,10 +83,12 @@ int32_t CMissionManager::CheckMonsterBookCondition(const SNPCClientQuest& c, KPl
     if (type == 999) return book->CheckMonsterCollectFlagByZone(page);
     if (index == 999) return book->CheckMonsterCollectFlagByType(page, type - 1);
     return book->CheckMonsterCollectFlag(page, type - 1, index - 1);
+    K_GUARD_END(u"CMissionManager::CheckMonsterBookCondition")
 }
 
 int32_t CMissionManager::CheckMissionCondition(const SNPCClientQuest& c, int32_t& satisfied, int32_t& killSlot,
                                                uint16_t missionId) {
+    K_GUARD_BEGIN
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player) return 0;
     const int64_t a0 = c.i64Argu[0], a1 = c.i64Argu[1];
@@ -201,4 +208,5 @@ int32_t CMissionManager::CheckMissionCondition(const SNPCClientQuest& c, int32_t
     const bool holds = plain ? f != 0 : (f != 0) != negate;
     if (holds) ++satisfied;
     return holds ? 1 : 0;
+    K_GUARD_END(u"CMissionManager::CheckMissionCondition")
 }

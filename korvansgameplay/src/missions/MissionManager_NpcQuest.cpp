@@ -4,6 +4,8 @@
 // conditions.
 #include <algorithm>
 
+#include "core/KException.h"
+
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "core/LogManager.h"
@@ -65,26 +67,35 @@ private:
 // ---- the two states ---------------------------------------------------------
 
 uint8_t CMissionManager::GetNpcQuestState(int32_t npcId) const {
+    K_GUARD_BEGIN
     if (!NpcQuestIdInRange(npcId) || m_vecNpcQuestState.empty()) return kNoQuestState;
     return m_vecNpcQuestState[size_t(npcId)];
+    K_GUARD_END(u"CMissionManager::GetNpcQuestState")
 }
 
 uint8_t CMissionManager::GetNpcQuestStateTmp(int32_t npcId) const {
+    K_GUARD_BEGIN
     if (!NpcQuestIdInRange(npcId) || m_vecNpcQuestStateTmp.empty()) return kNoQuestState;
     return m_vecNpcQuestStateTmp[size_t(npcId)];
+    K_GUARD_END(u"CMissionManager::GetNpcQuestStateTmp")
 }
 
 void CMissionManager::SetNpcQuestState(int32_t npcId, uint8_t state) {
+    K_GUARD_BEGIN
     if (!NpcQuestIdInRange(npcId) || state >= kNoQuestState || m_vecNpcQuestState.empty()) return;
     m_vecNpcQuestState[size_t(npcId)] = state;
+    K_GUARD_END(u"CMissionManager::SetNpcQuestState")
 }
 
 void CMissionManager::SetNpcQuestStateTmp(int32_t npcId, uint8_t state) {
+    K_GUARD_BEGIN
     if (!NpcQuestIdInRange(npcId) || state >= kNoQuestState || m_vecNpcQuestStateTmp.empty()) return;
     m_vecNpcQuestStateTmp[size_t(npcId)] = state;
+    K_GUARD_END(u"CMissionManager::SetNpcQuestStateTmp")
 }
 
 void CMissionManager::TempQuestStatus(int32_t npcId, uint8_t state) {
+    K_GUARD_BEGIN
     if (!NpcQuestIdInRange(npcId) || state >= kNoQuestState || m_vecNpcQuestStateTmp.empty()) return;
     uint8_t& now = m_vecNpcQuestStateTmp[size_t(npcId)];
     const int32_t oldPhase = NpcQuestPhase(now), newPhase = NpcQuestPhase(state);
@@ -97,20 +108,24 @@ void CMissionManager::TempQuestStatus(int32_t npcId, uint8_t state) {
         default: break;
     }
     if (replace) now = state;
+    K_GUARD_END(u"CMissionManager::TempQuestStatus")
 }
 
 int32_t CMissionManager::IsQuestStatus(int32_t npcId, uint8_t state) const {
+    K_GUARD_BEGIN
     if (!NpcQuestIdInRange(npcId) || m_vecNpcQuestStateTmp.empty()) return 0;
     const uint8_t now = m_vecNpcQuestStateTmp[size_t(npcId)];
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWNPCMENU)) return now == state ? 1 : 0;
     if (state >= kNoQuestState) return 0;
     return NpcQuestPhase(now) == NpcQuestPhase(state) ? 1 : 0;
+    K_GUARD_END(u"CMissionManager::IsQuestStatus")
 }
 
 // ---- recomputation -----------------------------------------------------------
 
 void CMissionManager::UpdateMatchQuest(uint16_t npcId, uint16_t missionId, int32_t complete, int32_t counted,
                                        int32_t met) {
+    K_GUARD_BEGIN
     if (npcId == 0 || missionId == 0 || !IsMissionEnable(missionId)) return;
     int32_t category = 0;
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWNPCMENU)) {
@@ -138,9 +153,11 @@ void CMissionManager::UpdateMatchQuest(uint16_t npcId, uint16_t missionId, int32
         TempQuestStatus(npcId, uint8_t(3 * category + 2));
         if (KOrvanNPCTalkDlg* talk = KOrvanNPCTalkDlg::Find()) talk->DelCompletedQuestID(missionId);
     }
+    K_GUARD_END(u"CMissionManager::UpdateMatchQuest")
 }
 
 void CMissionManager::UpdateNpcQuestState(uint16_t npcId) {
+    K_GUARD_BEGIN
     if (npcId == 0 || !NpcQuestIdInRange(npcId)) return;
     TempQuestStatus(npcId, 0);
     const KPlayerFace player = KPlayerFace::MainPlayer();
@@ -176,34 +193,43 @@ void CMissionManager::UpdateNpcQuestState(uint16_t npcId) {
         CheckMissionCondition(c, met, killSlot, c.wQuestID);
     }
     UpdateMatchQuest(npcId, mission, complete, counted, met);
+    K_GUARD_END(u"CMissionManager::UpdateNpcQuestState")
 }
 
 void CMissionManager::UpdateAllNpcQuestState() {
+    K_GUARD_BEGIN
     const PreLoadNPCManager* preload = PreLoadNPCManager::Exists() ? PreLoadNPCManager::Instance() : nullptr;
     for (uint16_t npcId : m_vecTalkMissionNpc)
         if (preload && preload->IsPreLoadNPC(npcId)) UpdateNpcQuestState(npcId);
+    K_GUARD_END(u"CMissionManager::UpdateAllNpcQuestState")
 }
 
 // ---- follow missions and report NPCs ------------------------------------------
 
 int32_t CMissionManager::CheckExistFollowMissionByNPCID(uint16_t npcId) const {
+    K_GUARD_BEGIN
     return m_setFollowMissionNpc.count(npcId) ? 100 : 101;
+    K_GUARD_END(u"CMissionManager::CheckExistFollowMissionByNPCID")
 }
 
 uint16_t CMissionManager::GetCompleteMissionNpcID(uint16_t missionId) const {
+    K_GUARD_BEGIN
     if (!CNPCClientQuestManager::Exists()) return 0;
     std::vector<SNPCClientQuest> conditions;
     if (CNPCClientQuestManager::Instance()->GetNPCClientQuestByQuestID(missionId, conditions) != 0) return 0;
     for (const SNPCClientQuest& c : conditions)
         if (c.bComplete == 1) return c.wNpcID;
     return 0;
+    K_GUARD_END(u"CMissionManager::GetCompleteMissionNpcID")
 }
 
 // ---- monster keys -----------------------------------------------------------------
 
 int32_t CMissionManager::ComposeMonsterKeyIndex(int32_t zone, int32_t type, int32_t index) {
+    K_GUARD_BEGIN
     auto part = [](int32_t v) { return ((v % 1000) + 1000) % 1000; };
     return part(zone) * 1000000 + part(type) * 1000 + part(index);
+    K_GUARD_END(u"CMissionManager::ComposeMonsterKeyIndex")
 }
 
 int32_t CMissionManager::GetMonsterKeyZone(int32_t key) { return key / 1000000 % 1000; }
@@ -211,6 +237,7 @@ int32_t CMissionManager::GetMonsterKeyType(int32_t key) { return key / 1000 % 10
 int32_t CMissionManager::GetMonsterKeyIndex(int32_t key) { return key % 1000; }
 
 int CMissionManager::S2CUpdateMonsterMissionRandomKey(CMessageReader& payload) {
+    K_GUARD_BEGIN
     int32_t key = 0;
     if (!payload.ReadI32(key))
         return GameMessageReceivers::DropShortPayload(u"CMissionManager::S2CUpdateMonsterMissionRandomKey", 19,
@@ -223,6 +250,7 @@ int CMissionManager::S2CUpdateMonsterMissionRandomKey(CMessageReader& payload) {
     if (questLog) questLog->OnDirtyNotify();
     if (KOrvanNPCTalkDlg* talk = KOrvanNPCTalkDlg::Find()) talk->OnDirtyNotify();
     return 0;
+    K_GUARD_END(u"CMissionManager::S2CUpdateMonsterMissionRandomKey")
 }
 
 // ---- the debug listing -----------------------------------------------------------
@@ -252,6 +280,7 @@ std::u16string NpcQuestNumber(int64_t v) {
 }  // namespace
 
 void CMissionManager::DebugCheckMatchQuest(uint16_t npcId, std::vector<KBasicString>& tip) {
+    K_GUARD_BEGIN
     if (npcId >= kQuestNpcLimit) return;
     tip.clear();
     CLogManager::Instance()->LogMessage(
@@ -357,4 +386,5 @@ void CMissionManager::DebugCheckMatchQuest(uint16_t npcId, std::vector<KBasicStr
         NpcQuestDebugFlush(tip, work, false);
     }
     NpcQuestDebugFlush(tip, work, true);
+    K_GUARD_END(u"CMissionManager::DebugCheckMatchQuest")
 }

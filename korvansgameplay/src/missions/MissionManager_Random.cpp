@@ -2,6 +2,8 @@
 // console file, the pick lists of 56/27 and the acceptance test.
 #include <algorithm>
 
+#include "core/KException.h"
+
 #include "MessageReader.h"
 #include "MissionFiles.h"
 #include "base/SysFunctionManager.h"
@@ -45,6 +47,7 @@ bool RandomListHas(const std::vector<int32_t>& list, int32_t value) {
 }  // namespace
 
 void CMissionManager::ClearMissionRandom() {
+    K_GUARD_BEGIN
     for (auto& list : m_arrRandomCandidate) list.clear();
     for (auto& list : m_arrRandomPick) list.clear();
     std::fill(m_vecRandomFlag.begin(), m_vecRandomFlag.end(), uint8_t(0));
@@ -52,11 +55,13 @@ void CMissionManager::ClearMissionRandom() {
     m_arrRandomMaxReport.fill(0);
     m_mapRandomInfo.clear();
     m_vecRandomConsole.clear();
+    K_GUARD_END(u"CMissionManager::ClearMissionRandom")
 }
 
 // ---- the files ----------------------------------------------------------------
 
 int32_t CMissionManager::LoadMissionRandomGroup() {
+    K_GUARD_BEGIN
     if (!RandomSwitchOn()) return -1;
     for (auto& list : m_arrRandomCandidate) list.clear();
     CU16TableReader table(kRandomGroupLine);
@@ -71,9 +76,11 @@ int32_t CMissionManager::LoadMissionRandomGroup() {
         const int32_t count = table.Split(cols, kRandomGroupColumns + 1);
         return ReadMissionRandomGroupRow(cols, count) == 0;
     });
+    K_GUARD_END(u"CMissionManager::LoadMissionRandomGroup")
 }
 
 int32_t CMissionManager::ReadMissionRandomGroupRow(const KBasicString* cols, int32_t count) {
+    K_GUARD_BEGIN
     if (count != kRandomGroupColumns) {
         MissionFiles::Log(LOG_ERROR, u"CMissionManager::LoadMissionRandomGroup() Field=%d, need=%d\n", count,
                           kRandomGroupColumns);
@@ -97,9 +104,11 @@ int32_t CMissionManager::ReadMissionRandomGroupRow(const KBasicString* cols, int
         m_vecRandomGroup[size_t(mission)] = uint16_t(group);
     }
     return 0;
+    K_GUARD_END(u"CMissionManager::ReadMissionRandomGroupRow")
 }
 
 int32_t CMissionManager::ParseRandomCycleSeconds(const KBasicString& cell) {
+    K_GUARD_BEGIN
     KBasicString parts[4];
     const int n = KParseWideStringToToken(cell.c_str(), parts, u',', 4);
     int64_t seconds = -1;
@@ -109,9 +118,11 @@ int32_t CMissionManager::ParseRandomCycleSeconds(const KBasicString& cell) {
     if (n == 4 && !parts[3].IsEmpty()) seconds = -1;
     if (seconds < 0 || seconds > 0x7FFFFFFF) return -1;
     return int32_t(seconds);
+    K_GUARD_END(u"CMissionManager::ParseRandomCycleSeconds")
 }
 
 int32_t CMissionManager::LoadMissionRandom() {
+    K_GUARD_BEGIN
     if (LoadMissionRandomGroup() != 0) return -1;
     m_arrRandomMaxReport.fill(0);
     CU16TableReader table(kRandomGroupLine);
@@ -124,9 +135,11 @@ int32_t CMissionManager::LoadMissionRandom() {
         const int32_t count = table.Split(cols, kRandomRewardColumns);
         return ReadMissionRandomRow(cols, count) == 0;
     });
+    K_GUARD_END(u"CMissionManager::LoadMissionRandom")
 }
 
 int32_t CMissionManager::ReadMissionRandomRow(const KBasicString* cols, int32_t count) {
+    K_GUARD_BEGIN
     if (count < kRandomRewardColumns) {
         MissionFiles::Log(LOG_ERROR, u"CMissionManager::LoadMissionRandom() Field 資料欄位=%d, 程式需求欄位=%d\n", count,
                           kRandomRewardColumns);
@@ -206,55 +219,71 @@ int32_t CMissionManager::ReadMissionRandomRow(const KBasicString* cols, int32_t 
     }
     m_mapRandomInfo.emplace(key, std::move(info));
     return 0;
+    K_GUARD_END(u"CMissionManager::ReadMissionRandomRow")
 }
 
 // ---- look-ups -------------------------------------------------------------------
 
 int32_t CMissionManager::GetRandomMissionInfo(int64_t key, const SRandomMissionInfo*& out) const {
+    K_GUARD_BEGIN
     out = nullptr;
     if (!RandomSwitchOn() || key == 0) return -1;
     auto it = m_mapRandomInfo.find(key);
     if (it == m_mapRandomInfo.end()) return -1;
     out = it->second.get();
     return 0;
+    K_GUARD_END(u"CMissionManager::GetRandomMissionInfo")
 }
 
 int32_t CMissionManager::GetRandomMissionForGroup(int32_t group, std::vector<const SRandomMissionPick*>& out) const {
+    K_GUARD_BEGIN
     if (group < 0 || group >= kRandomGroups) return -1;
     // The caller's list becomes a copy of the pick list.
     out.clear();
     for (const auto& pick : m_arrRandomPick[size_t(group)]) out.push_back(pick.get());
     return 0;
+    K_GUARD_END(u"CMissionManager::GetRandomMissionForGroup")
 }
 
 int32_t CMissionManager::IsRandomGroupMission(int32_t missionId) const {
+    K_GUARD_BEGIN
     const uint16_t id = uint16_t(missionId);
     return id < m_vecRandomFlag.size() ? m_vecRandomFlag[id] : 0;
+    K_GUARD_END(u"CMissionManager::IsRandomGroupMission")
 }
 
 int32_t CMissionManager::GetRandomMissionGroup(int32_t missionId) const {
+    K_GUARD_BEGIN
     const uint16_t id = uint16_t(missionId);
     return id < m_vecRandomGroup.size() ? m_vecRandomGroup[id] : 0;
+    K_GUARD_END(u"CMissionManager::GetRandomMissionGroup")
 }
 
 int32_t CMissionManager::GetRandomGroupMaxReport(int32_t group) const {
+    K_GUARD_BEGIN
     return group >= 0 && group < kRandomGroups ? m_arrRandomMaxReport[size_t(group)] : 0;
+    K_GUARD_END(u"CMissionManager::GetRandomGroupMaxReport")
 }
 
 const std::vector<uint16_t>& CMissionManager::GetRandomGroupCandidates(int32_t group) const {
+    K_GUARD_BEGIN
     static const std::vector<uint16_t> kNone;
     return group >= 0 && group < kRandomGroups ? m_arrRandomCandidate[size_t(group)] : kNone;
+    K_GUARD_END(u"CMissionManager::GetRandomGroupCandidates")
 }
 
 const CMissionManager::SRandomMissionConsole* CMissionManager::FindRandomConsoleOfGroup(int32_t group) const {
+    K_GUARD_BEGIN
     for (const auto& console : m_vecRandomConsole)
         if (RandomListHas(console->vecGroup, group)) return console.get();
     return nullptr;
+    K_GUARD_END(u"CMissionManager::FindRandomConsoleOfGroup")
 }
 
 // ---- 56/27 --------------------------------------------------------------------
 
 int CMissionManager::S2CUpdateRandomMissionForGroup(CMessageReader& payload) {
+    K_GUARD_BEGIN
     constexpr const char16_t* kReceiver = u"CMissionManager::S2CUpdateRandomMissionForGroup";
     uint16_t group = 0;
     uint8_t count = 0, unused = 0;
@@ -279,16 +308,20 @@ int CMissionManager::S2CUpdateRandomMissionForGroup(CMessageReader& payload) {
         list.push_back(std::make_unique<SRandomMissionPick>(SRandomMissionPick{group, mission, cycle}));
     }
     return 0;
+    K_GUARD_END(u"CMissionManager::S2CUpdateRandomMissionForGroup")
 }
 
 // ---- the acceptance test ----------------------------------------------------------
 
 int32_t CMissionManager::CheckIsNowCanAcceptRandomMission(int32_t missionId) {
+    K_GUARD_BEGIN
     if (!RandomSwitchOn() || missionId < 0 || missionId > 65535) return 0;
     return CheckIsNowCanAcceptRandomMissionByGroup(GetRandomMissionGroup(missionId), missionId);
+    K_GUARD_END(u"CMissionManager::CheckIsNowCanAcceptRandomMission")
 }
 
 int32_t CMissionManager::CheckIsNowCanAcceptRandomMissionByGroup(int32_t group, int32_t missionId) {
+    K_GUARD_BEGIN
     if (!RandomSwitchOn() || group < 0 || group >= kRandomGroups || missionId < 0 || missionId > 65535) return 0;
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return 0;
@@ -354,4 +387,5 @@ int32_t CMissionManager::CheckIsNowCanAcceptRandomMissionByGroup(int32_t group, 
     player.GetMissionRandomRecord(group, reports, cycle);
     if (cycle != picks.front()->nCycle) reports = 0;
     return reports == position ? 1 : 0;
+    K_GUARD_END(u"CMissionManager::CheckIsNowCanAcceptRandomMissionByGroup")
 }

@@ -109,7 +109,7 @@ int CMissionManager::LoadMissionCmd() {
     K_GUARD_END(u"CMissionManager::LoadMissionCmd")
 }
 
-void CMissionManager::ClearMissionCmd() { m_pMissionCmd.reset(); }
+void CMissionManager::ClearMissionCmd() { K_GUARD_BEGIN m_pMissionCmd.reset();  K_GUARD_END(u"CMissionManager::ClearMissionCmd") }
 
 namespace {
 
@@ -150,6 +150,7 @@ public:
 
 int CMissionManager::GetMissionCmdValue(const char16_t* section, const KBasicString& word, int32_t& first,
                                         int32_t& second, int& parts) {
+    K_GUARD_BEGIN
     if (!m_pMissionCmd || word.IsEmpty()) return -1;
     const KBasicString* names = MissionCmdSectionNames();
     const int index = section == kKeywordIf      ? 0
@@ -180,9 +181,11 @@ int CMissionManager::GetMissionCmdValue(const char16_t* section, const KBasicStr
     second = WideStringToInt(comma + 1);
     parts = 2;
     return 0;
+    K_GUARD_END(u"CMissionManager::GetMissionCmdValue")
 }
 
 int CMissionManager::GetMissionCmdType(const char16_t* section, const KBasicString& word, int32_t& type) {
+    K_GUARD_BEGIN
     int32_t first = 0, second = 0;
     int parts = 0;
     const int rc = GetMissionCmdValue(section, word, first, second, parts);
@@ -194,9 +197,11 @@ int CMissionManager::GetMissionCmdType(const char16_t* section, const KBasicStri
     }
     type = first;
     return 0;
+    K_GUARD_END(u"CMissionManager::GetMissionCmdType")
 }
 
 int CMissionManager::GetMissionCmdArguSize(const char16_t* section, const KBasicString& word, uint8_t& count) {
+    K_GUARD_BEGIN
     int32_t first = 0, second = 0;
     int parts = 0;
     const int rc = GetMissionCmdValue(section, word, first, second, parts);
@@ -214,11 +219,14 @@ int CMissionManager::GetMissionCmdArguSize(const char16_t* section, const KBasic
     }
     count = uint8_t(second);
     return 0;
+    K_GUARD_END(u"CMissionManager::GetMissionCmdArguSize")
 }
 
 int32_t CMissionManager::ParseMissionField_If(const KBasicString& word) {
+    K_GUARD_BEGIN
     int32_t type = 0;
     return GetMissionCmdType(kKeywordIf, word, type) == 0 ? type : 0;
+    K_GUARD_END(u"CMissionManager::ParseMissionField_If")
 }
 
 namespace {
@@ -239,20 +247,25 @@ int32_t MissionCmdTypeAndCount(int rc, int32_t type, int32_t size, int parts, ui
 }  // namespace
 
 int32_t CMissionManager::ParseMissionField_Do(const KBasicString& word, uint8_t& count) {
+    K_GUARD_BEGIN
     int32_t type = 0, size = 0;
     int parts = 0;
     const int rc = GetMissionCmdValue(kKeywordDo, word, type, size, parts);
     return MissionCmdTypeAndCount(rc, type, size, parts, count);
+    K_GUARD_END(u"CMissionManager::ParseMissionField_Do")
 }
 
 int32_t CMissionManager::ParseMissionField_Check(const KBasicString& word, uint8_t& count) {
+    K_GUARD_BEGIN
     int32_t type = 0, size = 0;
     int parts = 0;
     const int rc = GetMissionCmdValue(kKeywordCheck, word, type, size, parts);
     return MissionCmdTypeAndCount(rc, type, size, parts, count);
+    K_GUARD_END(u"CMissionManager::ParseMissionField_Check")
 }
 
 int32_t CMissionManager::ParseMissionField_Argument(const KBasicString& token, int32_t& value) {
+    K_GUARD_BEGIN
     if (token.IsEmpty()) return 0;
     const char16_t first = token.c_str()[0];
     if (first == u'-' || (first >= u'0' && first <= u'9')) {
@@ -271,11 +284,13 @@ int32_t CMissionManager::ParseMissionField_Argument(const KBasicString& token, i
     }
     MissionScriptLog(LOG_ERROR, u"CMissionManager::ParseMissionField_Argument strToken[%s]!\n", token);
     return KSCR_ArguError;
+    K_GUARD_END(u"CMissionManager::ParseMissionField_Argument")
 }
 
 // --- keys ---------------------------------------------------------------------------
 
 int32_t CMissionManager::ComposeQuestKey(uint16_t questId, int32_t action) {
+    K_GUARD_BEGIN
     if (questId == 0) {
         MissionScriptLog(LOG_ERROR, u"CMissionManager::ComposeQuestKey() wQuestID=0\n");
         return -1;
@@ -285,9 +300,11 @@ int32_t CMissionManager::ComposeQuestKey(uint16_t questId, int32_t action) {
         return -1;
     }
     return int32_t(questId) * 100 + action;
+    K_GUARD_END(u"CMissionManager::ComposeQuestKey")
 }
 
 int CMissionManager::CheckQuestKey(int32_t key) {
+    K_GUARD_BEGIN
     if (key == 0) {
         MissionScriptLog(LOG_ERROR, u"CMissionManager::CheckQuestKey() Key[null] error!\n");
         return -1;
@@ -301,9 +318,11 @@ int CMissionManager::CheckQuestKey(int32_t key) {
     // Other actions are named but kept: the server may still address them.
     MissionScriptLog(LOG_ERROR, u"CMissionManager::CheckQuestKey() EMission Type error! Key[%d]\n", key);
     return 0;
+    K_GUARD_END(u"CMissionManager::CheckQuestKey")
 }
 
 int CMissionManager::CheckNpcKey(int32_t key) {
+    K_GUARD_BEGIN
     if (key == 0) {
         MissionScriptLog(LOG_ERROR, u"CMissionManager::CheckNpcKey() Key[0] error!\n");
         return -1;
@@ -320,6 +339,7 @@ int CMissionManager::CheckNpcKey(int32_t key) {
         return -1;
     }
     return 0;
+    K_GUARD_END(u"CMissionManager::CheckNpcKey")
 }
 
 // --- the script file --------------------------------------------------------------
@@ -458,11 +478,13 @@ int CMissionManager::SetupMissionScript(const KBasicString& sectionName, const S
 }
 
 int CMissionManager::ParseMissionFile_System(const SScriptInstruction* instructions, int32_t count) {
+    K_GUARD_BEGIN
     if (count != 2 || !instructions) return -1;
     if (instructions[0].strWord != u"EXPORTVERSION" || instructions[1].strWord != u"CHECKMISSIONFLOW") return -1;
     m_nExportVersion = instructions[0].strValue.ToInt();
     m_bCheckMissionFlow = ParseBoolString(instructions[1].strValue);
     return 0;
+    K_GUARD_END(u"CMissionManager::ParseMissionFile_System")
 }
 
 int CMissionManager::ParseMissionSection(int32_t kind, int32_t key, MissionScriptList& list,
@@ -560,6 +582,7 @@ int CMissionManager::ParseMissionSection(int32_t kind, int32_t key, MissionScrip
 // --- validation ---------------------------------------------------------------------
 
 int CMissionManager::CheckMissionArgument_Valid(const SMissionScriptCmd& cmd) {
+    K_GUARD_BEGIN
     const int32_t type = (cmd.nFuncType1 == 1 || cmd.nFuncType1 == 2) ? cmd.nFuncType2 : cmd.nFuncType1;
     const int32_t a0 = int32_t(uint32_t(uint64_t(cmd.i64Argu[0])));
     const int32_t a1 = int32_t(uint32_t(uint64_t(cmd.i64Argu[1])));
@@ -689,6 +712,7 @@ int CMissionManager::CheckMissionArgument_Valid(const SMissionScriptCmd& cmd) {
     MissionScriptLog(LOG_ERROR, u"CMissionManager::CheckMissionArgument_Valid() Func Type[%d] error!\n", type);
     std::printf("eFuncType[%d]\n", type);
     return -1;
+    K_GUARD_END(u"CMissionManager::CheckMissionArgument_Valid")
 }
 
 // --- generation and look-ups --------------------------------------------------------
@@ -746,29 +770,37 @@ int CMissionManager::AutoGenerateMissionScriptCommand() {
 }
 
 int CMissionManager::GetScript4Npc(int32_t key, const MissionScriptList*& out) {
+    K_GUARD_BEGIN
     std::unique_ptr<MissionScriptList>* list = m_mapNpcScript.FindValue(uint32_t(key));
     if (!list || !*list) return -1;
     out = list->get();
     return 0;
+    K_GUARD_END(u"CMissionManager::GetScript4Npc")
 }
 
 int CMissionManager::GetScript4Quest(int32_t key, const MissionScriptList*& out) {
+    K_GUARD_BEGIN
     std::unique_ptr<MissionScriptList>* list = m_mapQuestScript.FindValue(uint32_t(key));
     if (!list || !*list) return -1;
     out = list->get();
     return 0;
+    K_GUARD_END(u"CMissionManager::GetScript4Quest")
 }
 
 void CMissionManager::ClearMissionScript() {
+    K_GUARD_BEGIN
     m_mapNpcScript.Clear();
     m_mapQuestScript.Clear();
+    K_GUARD_END(u"CMissionManager::ClearMissionScript")
 }
 
 void CMissionManager::SetScript(int32_t kind, int32_t key, const MissionScriptList& list) {
+    K_GUARD_BEGIN
     ScriptTable& table = kind == 0 ? m_mapNpcScript : m_mapQuestScript;
     if (std::unique_ptr<MissionScriptList>* found = table.FindValue(uint32_t(key))) {
         *found = std::make_unique<MissionScriptList>(list);
         return;
     }
     table.InsertUniqueResize(uint32_t(key), std::make_unique<MissionScriptList>(list));
+    K_GUARD_END(u"CMissionManager::SetScript")
 }

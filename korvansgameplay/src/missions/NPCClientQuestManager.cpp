@@ -43,6 +43,7 @@ bool ClientQuestLevelOpen() {
 // ---- life -----------------------------------------------------------------
 
 int CNPCClientQuestManager::Init() {
+    K_GUARD_BEGIN
     if (InitQuestData() != 0) {
         MissionFiles::Log(LOG_ERROR, u"CNPCClientQuestManager::Init() InitQuestData\n");
         return -1;
@@ -61,24 +62,30 @@ int CNPCClientQuestManager::Init() {
         return -1;
     }
     return 0;
+    K_GUARD_END(u"CNPCClientQuestManager::Init")
 }
 
 void CNPCClientQuestManager::Destroy() {
+    K_GUARD_BEGIN
     m_mapQuest.clear();
     m_mapNpc.clear();
     m_mapScript.clear();
     DeleteSelf();
+    K_GUARD_END(u"CNPCClientQuestManager::Destroy")
 }
 
 // ---- NPCClientQuest.dat ----------------------------------------------------
 
 int32_t CNPCClientQuestManager::ParseClientQuest_Version(const KBasicString& text, int32_t& out) {
+    K_GUARD_BEGIN
     if (text.Length() < 1 || text.c_str()[0] != u'v') return -1;
     out = MissionFiles::ParseLeadingInt(text.c_str() + 1);
     return 0;
+    K_GUARD_END(u"CNPCClientQuestManager::ParseClientQuest_Version")
 }
 
 void CNPCClientQuestManager::GetQuestParserToken(SNPCClientQuest& out, const KBasicString* cols, int32_t count) {
+    K_GUARD_BEGIN
     if (count > 0) out.wNpcID = uint16_t(cols[0].ToInt());
     if (count > 1) out.wQuestID = uint16_t(cols[1].ToInt());
     if (count > 2) out.bComplete = MissionFiles::IsTrueWord(cols[2]) ? 1 : 0;
@@ -86,14 +93,18 @@ void CNPCClientQuestManager::GetQuestParserToken(SNPCClientQuest& out, const KBa
     if (count > 4) out.byType = uint8_t(cols[4].ToInt());
     for (int32_t a = 0; a < 3; ++a)
         if (count > 5 + a) out.i64Argu[a] = int64_t(cols[5 + a].ToInt());
+    K_GUARD_END(u"CNPCClientQuestManager::GetQuestParserToken")
 }
 
 void CNPCClientQuestManager::GetScriptParserToken(SNPCQuestScript& out, const KBasicString* cols) {
+    K_GUARD_BEGIN
     out.wMsgID = uint16_t(cols[0].ToInt());
     out.strText = cols[1];
+    K_GUARD_END(u"CNPCClientQuestManager::GetScriptParserToken")
 }
 
 int32_t CNPCClientQuestManager::InitQuestData() {
+    K_GUARD_BEGIN
     CU16TableReader table(kClientQuestLine);
     if (MissionFiles::OpenTable(table, MissionFiles::kClientSide2, kQuestFileName) != 0) {
         const int32_t region = WorldTables::BaseTableRegion();
@@ -144,14 +155,18 @@ int32_t CNPCClientQuestManager::InitQuestData() {
         AddQuest(current);
         return true;
     });
+    K_GUARD_END(u"CNPCClientQuestManager::InitQuestData")
 }
 
 void CNPCClientQuestManager::AddQuest(const SNPCClientQuest& condition) {
+    K_GUARD_BEGIN
     m_mapQuest[condition.wQuestID].push_back(condition);
     m_mapNpc[condition.wNpcID].push_back(condition);
+    K_GUARD_END(u"CNPCClientQuestManager::AddQuest")
 }
 
 int32_t CNPCClientQuestManager::CheckQuestData(const SNPCClientQuest& c) {
+    K_GUARD_BEGIN
     if (c.wNpcID == 0) {
         MissionFiles::Log(LOG_ERROR, u"CNPCClientQuestManager::CheckQuestData() wNPCID=0\n");
         return -1;
@@ -291,11 +306,13 @@ int32_t CNPCClientQuestManager::CheckQuestData(const SNPCClientQuest& c) {
     }
     MissionFiles::Log(LOG_ERROR, u"CNPCClientQuestManager::CheckQuestData() byType=%d)\n", int32_t(c.byType));
     return -1;
+    K_GUARD_END(u"CNPCClientQuestManager::CheckQuestData")
 }
 
 // ---- generated conditions ----------------------------------------------------
 
 void CNPCClientQuestManager::InsertIntoNpcList(const SNPCClientQuest& condition, bool byComplete) {
+    K_GUARD_BEGIN
     auto found = m_mapNpc.find(condition.wNpcID);
     if (found == m_mapNpc.end()) return;
     std::vector<SNPCClientQuest>& list = found->second;
@@ -306,9 +323,11 @@ void CNPCClientQuestManager::InsertIntoNpcList(const SNPCClientQuest& condition,
     if (first == list.end()) return;
     auto end = std::find_if_not(first, list.end(), matches);
     list.insert(end, condition);
+    K_GUARD_END(u"CNPCClientQuestManager::InsertIntoNpcList")
 }
 
 int32_t CNPCClientQuestManager::AutoGenerateNPCClientQuestCommand() {
+    K_GUARD_BEGIN
     const CMissionManager* missions = CMissionManager::Instance();
     for (int32_t id = 0; id < CMissionManager::kAttrSlots; ++id) {
         const SMISSIONATTR* attr = nullptr;
@@ -340,11 +359,13 @@ int32_t CNPCClientQuestManager::AutoGenerateNPCClientQuestCommand() {
         }
     }
     return 0;
+    K_GUARD_END(u"CNPCClientQuestManager::AutoGenerateNPCClientQuestCommand")
 }
 
 // ---- NPCQuestScript.dat ----------------------------------------------------
 
 int32_t CNPCClientQuestManager::InitScriptData() {
+    K_GUARD_BEGIN
     CU16TableReader table(kClientQuestLine);
     if (MissionFiles::OpenTable(table, MissionFiles::kClientSide2, kScriptFileName) != 0) {
         const int32_t region = WorldTables::BaseTableRegion();
@@ -388,48 +409,60 @@ int32_t CNPCClientQuestManager::InitScriptData() {
         m_mapScript.emplace(id, std::move(script));
         return true;
     });
+    K_GUARD_END(u"CNPCClientQuestManager::InitScriptData")
 }
 
 // ---- queries ---------------------------------------------------------------
 
 int32_t CNPCClientQuestManager::GetNPCClientQuestByQuestID(uint16_t questId, std::vector<SNPCClientQuest>& out) const {
+    K_GUARD_BEGIN
     auto it = m_mapQuest.find(questId);
     if (it == m_mapQuest.end()) return -1;
     out.insert(out.end(), it->second.begin(), it->second.end());
     return 0;
+    K_GUARD_END(u"CNPCClientQuestManager::GetNPCClientQuestByQuestID")
 }
 
 int32_t CNPCClientQuestManager::GetNPCClientQuestByNPCID(uint16_t npcId, std::vector<SNPCClientQuest>& out) const {
+    K_GUARD_BEGIN
     auto it = m_mapNpc.find(npcId);
     if (it == m_mapNpc.end()) return -1;
     out.insert(out.end(), it->second.begin(), it->second.end());
     return 0;
+    K_GUARD_END(u"CNPCClientQuestManager::GetNPCClientQuestByNPCID")
 }
 
 int32_t CNPCClientQuestManager::IsNPCHaveSpecificQuest(uint16_t npcId, uint16_t questId) const {
+    K_GUARD_BEGIN
     auto it = m_mapNpc.find(npcId);
     if (it == m_mapNpc.end()) return 0;
     for (const SNPCClientQuest& c : it->second)
         if (c.wQuestID == questId) return 1;
     return 0;
+    K_GUARD_END(u"CNPCClientQuestManager::IsNPCHaveSpecificQuest")
 }
 
 int32_t CNPCClientQuestManager::GetNPCClientScriptByMsgID(uint16_t msgId, const SNPCQuestScript*& out) const {
+    K_GUARD_BEGIN
     auto it = m_mapScript.find(msgId);
     if (it == m_mapScript.end()) return -1;
     out = it->second.get();
     return 0;
+    K_GUARD_END(u"CNPCClientQuestManager::GetNPCClientScriptByMsgID")
 }
 
 int32_t CNPCClientQuestManager::IsTimerMission(uint16_t questId) const {
+    K_GUARD_BEGIN
     auto it = m_mapQuest.find(questId);
     if (it == m_mapQuest.end()) return 0;
     for (const SNPCClientQuest& c : it->second)
         if (c.byType == ECQCT_TIMER_USABLE) return 1;
     return 0;
+    K_GUARD_END(u"CNPCClientQuestManager::IsTimerMission")
 }
 
 int32_t CNPCClientQuestManager::CheckTimerMissionInvalid() const {
+    K_GUARD_BEGIN
     const CMissionManager* missions = CMissionManager::Instance();
     for (int32_t id = 0; id < CMissionManager::kAttrSlots; ++id) {
         const SMISSIONATTR* attr = nullptr;
@@ -440,4 +473,5 @@ int32_t CNPCClientQuestManager::CheckTimerMissionInvalid() const {
         }
     }
     return 0;
+    K_GUARD_END(u"CNPCClientQuestManager::CheckTimerMissionInvalid")
 }

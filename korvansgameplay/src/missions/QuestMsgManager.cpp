@@ -22,6 +22,7 @@ KBasicString QuestMsgWide(const char* utf8) { return KBasicString(Platform::Utf8
 }  // namespace
 
 int CQuestMsgManager::Init() {
+    K_GUARD_BEGIN
     const int32_t region = WorldTables::BaseTableRegion();
     const KBasicString plain = MissionFiles::PlainPath(MissionFiles::kClientSide2, kFileName);
     std::string text;
@@ -33,9 +34,11 @@ int CQuestMsgManager::Init() {
         return -1;
     }
     return ParseQuestMsg(text.c_str());
+    K_GUARD_END(u"CQuestMsgManager::Init")
 }
 
 int CQuestMsgManager::ParseQuestMsg(const char* text) {
+    K_GUARD_BEGIN
     TiXmlDocument document;
     const KBasicString source = MissionFiles::PlainPath(MissionFiles::kClientSide2, kFileName);
     // A broken document is logged by the parser and holds no version below.
@@ -70,33 +73,43 @@ int CQuestMsgManager::ParseQuestMsg(const char* text) {
         if (SetMsgColor(idText, colour) != 0) return -1;
     }
     return 0;
+    K_GUARD_END(u"CQuestMsgManager::ParseQuestMsg")
 }
 
 void CQuestMsgManager::Destroy() {
+    K_GUARD_BEGIN
     ClearMagTable();
     DeleteSelf();
+    K_GUARD_END(u"CQuestMsgManager::Destroy")
 }
 
 int32_t CQuestMsgManager::ClearMagTable() {
+    K_GUARD_BEGIN
     m_mapMsg.clear();
     m_mapMsgColor.clear();
     return 0;
+    K_GUARD_END(u"CQuestMsgManager::ClearMagTable")
 }
 
 int32_t CQuestMsgManager::ParseQuestMsg_Version(int32_t& out, TiXmlDocument& document) {
+    K_GUARD_BEGIN
     TiXmlElement* quest = document.FirstChildElement("Quest");
     if (!quest) return -1;
     TiXmlElement* version = quest->FirstChildElement("ExportVersion");
     if (!version || !version->GetText()) return -1;
     out = MissionFiles::ParseLeadingInt(QuestMsgWide(version->GetText()).c_str());
     return 0;
+    K_GUARD_END(u"CQuestMsgManager::ParseQuestMsg_Version")
 }
 
 uint32_t CQuestMsgManager::ParseMsgId(const KBasicString& idText) {
+    K_GUARD_BEGIN
     return uint32_t(MissionFiles::ParseLeadingInt(idText.c_str()));
+    K_GUARD_END(u"CQuestMsgManager::ParseMsgId")
 }
 
 int32_t CQuestMsgManager::SetMsg(const KBasicString& idText, const KBasicString& text) {
+    K_GUARD_BEGIN
     const uint32_t id = ParseMsgId(idText);
     if (m_mapMsg.count(id)) {
         MissionFiles::Log(LOG_ERROR, u"CQuestMsgManager::SetMsg() msg is repetition. strMsgId=%s, strData=%s\n", idText,
@@ -105,9 +118,11 @@ int32_t CQuestMsgManager::SetMsg(const KBasicString& idText, const KBasicString&
     }
     m_mapMsg.emplace(id, text);
     return 0;
+    K_GUARD_END(u"CQuestMsgManager::SetMsg")
 }
 
 int32_t CQuestMsgManager::SetMsgColor(const KBasicString& idText, uint32_t colour) {
+    K_GUARD_BEGIN
     const uint32_t id = ParseMsgId(idText);
     if (m_mapMsgColor.count(id)) {
         MissionFiles::Log(LOG_ERROR, u"CQuestMsgManager::SetMsgColor() msg is repetition. strMsgId=%s\n", idText);
@@ -115,23 +130,29 @@ int32_t CQuestMsgManager::SetMsgColor(const KBasicString& idText, uint32_t colou
     }
     m_mapMsgColor.emplace(id, colour);
     return 0;
+    K_GUARD_END(u"CQuestMsgManager::SetMsgColor")
 }
 
 int32_t CQuestMsgManager::GetMsg(uint32_t id, KBasicString& out) const {
+    K_GUARD_BEGIN
     auto it = m_mapMsg.find(id);
     if (it == m_mapMsg.end()) return -1;
     out = it->second;
     return 0;
+    K_GUARD_END(u"CQuestMsgManager::GetMsg")
 }
 
 int32_t CQuestMsgManager::GetMsgColor(uint32_t id, uint32_t& out) const {
+    K_GUARD_BEGIN
     auto it = m_mapMsgColor.find(id);
     if (it == m_mapMsgColor.end()) return -1;
     out = it->second;
     return 0;
+    K_GUARD_END(u"CQuestMsgManager::GetMsgColor")
 }
 
 int32_t CQuestMsgManager::ReplaceMsgKeyWord(KBasicString& text) {
+    K_GUARD_BEGIN
     if (text.IsEmpty()) return -1;
     static constexpr struct {
         const char16_t* word;
@@ -149,4 +170,5 @@ int32_t CQuestMsgManager::ReplaceMsgKeyWord(KBasicString& text) {
         return -1;
     }
     return 0;
+    K_GUARD_END(u"CQuestMsgManager::ReplaceMsgKeyWord")
 }

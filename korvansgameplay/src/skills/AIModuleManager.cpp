@@ -16,10 +16,12 @@ constexpr const char16_t* kAISource = u"src\\AIModuleManager";
 CAIModuleManager::~CAIModuleManager() { ClearTactics(); }
 
 void CAIModuleManager::ClearTactics() {
+    K_GUARD_BEGIN
     for (KVector<STacticAI*>& list : m_vecTactic) {
         for (STacticAI* tactic : list) delete tactic;
         list.Resize(0);
     }
+    K_GUARD_END(u"CAIModuleManager::ClearTactics")
 }
 
 void CAIModuleManager::Destroy() {
@@ -30,6 +32,7 @@ void CAIModuleManager::Destroy() {
 }
 
 int CAIModuleManager::GetAIAction(int32_t eventIndex, int32_t eventId, STacticAI*& out) {
+    K_GUARD_BEGIN
     out = nullptr;
     if (eventId < 0 || eventId >= kEventCount) return -1;
     for (STacticAI* tactic : m_vecTactic[eventId])
@@ -38,6 +41,7 @@ int CAIModuleManager::GetAIAction(int32_t eventIndex, int32_t eventId, STacticAI
             return 0;
         }
     return -1;
+    K_GUARD_END(u"CAIModuleManager::GetAIAction")
 }
 
 int CAIModuleManager::GetParserToken(STacticAI* t, const KBasicString* cols, int overwrite) {

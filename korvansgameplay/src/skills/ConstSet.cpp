@@ -1,5 +1,7 @@
 #include "skills/ConstSet.h"
 
+#include "core/KException.h"
+
 #include <initializer_list>
 
 int GetMergeAttrKind(uint32_t mergeAttr, int32_t& kind) {
@@ -18,6 +20,7 @@ int GetMergeAttrKind(uint32_t mergeAttr, int32_t& kind) {
 // ---- attribute points ----
 
 int32_t SConstPoint::GetUsedPoint(int32_t value) {
+    K_GUARD_BEGIN
     int32_t cost = 0, blocks = 0;
     // A negative value (a server's or a caller's slip) costs nothing, so it
     // never inflates the points left.
@@ -30,10 +33,13 @@ int32_t SConstPoint::GetUsedPoint(int32_t value) {
     // After twenty blocks (200 points) the rest is free.
     if (blocks < 20) cost += (blocks + 1) * value;
     return cost;
+    K_GUARD_END(u"SConstPoint::GetUsedPoint")
 }
 
 int32_t SConstPoint::GetUsedPoint() const {
+    K_GUARD_BEGIN
     int32_t cost = 0;
     for (const int16_t value : {STR, INT, CON, AGI, SPR}) cost += GetUsedPoint(value);
     return cost;
+    K_GUARD_END(u"SConstPoint::GetUsedPoint")
 }

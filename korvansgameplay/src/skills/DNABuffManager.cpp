@@ -21,10 +21,12 @@ int32_t FindString(const KVector<SDNABuffData*>& list, int32_t buffId) {
 CDNABuffManager::~CDNABuffManager() { ClearBuffs(); }
 
 void CDNABuffManager::ClearBuffs() {
+    K_GUARD_BEGIN
     for (SDNABuffData* buff : m_vecDNABuff) delete buff;
     m_vecDNABuff.Resize(0);
     for (SDNABuffData* buff : m_vecDNAGuildBuff) delete buff;
     m_vecDNAGuildBuff.Resize(0);
+    K_GUARD_END(u"CDNABuffManager::ClearBuffs")
 }
 
 void CDNABuffManager::Destroy() {
@@ -34,10 +36,12 @@ void CDNABuffManager::Destroy() {
     K_GUARD_END(u"CDNABuffManager::Destroy")
 }
 
-int32_t CDNABuffManager::GetStringInfoID(int32_t buffId, int32_t) const { return FindString(m_vecDNABuff, buffId); }
+int32_t CDNABuffManager::GetStringInfoID(int32_t buffId, int32_t) const { K_GUARD_BEGIN return FindString(m_vecDNABuff, buffId);  K_GUARD_END(u"CDNABuffManager::GetStringInfoID") }
 
 int32_t CDNABuffManager::GetDNAGuildBuffStringInfoID(int32_t buffId, int32_t) const {
+    K_GUARD_BEGIN
     return FindString(m_vecDNAGuildBuff, buffId);
+    K_GUARD_END(u"CDNABuffManager::GetDNAGuildBuffStringInfoID")
 }
 
 int CDNABuffManager::Init() {
@@ -50,6 +54,7 @@ int CDNABuffManager::Init() {
 }
 
 int CDNABuffManager::LoadFile(const char16_t* path, bool guild) {
+    K_GUARD_BEGIN
     CU16TableReader table(kLineUnits);
     if (table.Open(path) != 0) return -1;
     m_nMaxBuffID = 0;
@@ -79,4 +84,5 @@ int CDNABuffManager::LoadFile(const char16_t* path, bool guild) {
         list.PushBack(new SDNABuffData{id, Int(cols[2])});
         return true;
     });
+    K_GUARD_END(u"CDNABuffManager::LoadFile")
 }

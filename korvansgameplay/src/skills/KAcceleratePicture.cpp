@@ -1,5 +1,7 @@
 #include "skills/KAcceleratePicture.h"
 
+#include "core/KException.h"
+
 #include <tinyxml.h>
 
 #include "actors/KSkeletalMeshActor.h"
@@ -105,17 +107,22 @@ KAcceleratePicture::KAcceleratePicture() { m_bCanDragDrop = 1; }
 void KAcceleratePicture::class_PropertiesSetup() {}
 
 void KAcceleratePicture::DebugLine(const char16_t* text) {
+    K_GUARD_BEGIN
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+    K_GUARD_END(u"KAcceleratePicture::DebugLine")
 }
 
 void KAcceleratePicture::Destroy() {
+    K_GUARD_BEGIN
     m_pShineAnim = nullptr;
     if (m_pShineProp && !m_pShineProp->IsDestroyed()) m_pShineProp->Destroy();
     m_pShineProp = nullptr;
     KSimplePicture::Destroy();
+    K_GUARD_END(u"KAcceleratePicture::Destroy")
 }
 
 void KAcceleratePicture::InitWindow() {
+    K_GUARD_BEGIN
     KWindowBase** slots[4] = {&m_pStatePic1, &m_pStatePic2, &m_pHoverFrame, &m_pPressedFrame};
     for (int32_t i = 0; i < 4 && i < m_vecChild.Count(); ++i) *slots[i] = m_vecChild[i];
     ClearData();
@@ -128,16 +135,20 @@ void KAcceleratePicture::InitWindow() {
                 m_pShineAnim = static_cast<KTextureAnim*>(material);
         }
     }
+    K_GUARD_END(u"KAcceleratePicture::InitWindow")
 }
 
 const KBasicString& KAcceleratePicture::GetPictureName() const {
+    K_GUARD_BEGIN
     static const KBasicString none;
     if (!m_pSpellTile || m_pSpellTile->Count() == 0) return none;
     SCutPicData* record = m_pSpellTile->AccessCutPic(0);
     return record ? record->m_strPicName : none;
+    K_GUARD_END(u"KAcceleratePicture::GetPictureName")
 }
 
 void KAcceleratePicture::ClearData() {
+    K_GUARD_BEGIN
     m_wDragType = 0;
     m_dwRealId = 0;
     m_wSourceIndex = 0;
@@ -148,10 +159,12 @@ void KAcceleratePicture::ClearData() {
     m_fShineTime = 0.0f;
     m_fAlphaStep = 0.0f;
     m_fCoolDownAlpha = 0.0f;
+    K_GUARD_END(u"KAcceleratePicture::ClearData")
 }
 
 void KAcceleratePicture::SetInitData(uint16_t dragType, uint32_t realId, uint16_t sourceIndex, uint8_t index,
                                      const KBasicString& picture) {
+    K_GUARD_BEGIN
     m_wDragType = dragType;
     m_dwRealId = realId;
     m_wSourceIndex = sourceIndex;
@@ -159,24 +172,32 @@ void KAcceleratePicture::SetInitData(uint16_t dragType, uint32_t realId, uint16_
     if (!picture.IsEmpty()) SetPic(picture);
     m_nCoolDownId = -1;
     UpdateCDID();
+    K_GUARD_END(u"KAcceleratePicture::SetInitData")
 }
 
 void KAcceleratePicture::SetRealID(uint32_t id) {
+    K_GUARD_BEGIN
     m_dwRealId = id;
     UpdateCDID();
+    K_GUARD_END(u"KAcceleratePicture::SetRealID")
 }
 
 void KAcceleratePicture::SetDragType(uint16_t type) {
+    K_GUARD_BEGIN
     m_wDragType = type;
     UpdateCDID();
+    K_GUARD_END(u"KAcceleratePicture::SetDragType")
 }
 
 void KAcceleratePicture::SetItemPic(const KBasicString& picture, uint16_t showCount) {
+    K_GUARD_BEGIN
     SetPic(picture);
     m_wShowCount = showCount;
+    K_GUARD_END(u"KAcceleratePicture::SetItemPic")
 }
 
 void KAcceleratePicture::UpdateCDID() {
+    K_GUARD_BEGIN
     switch (m_wDragType) {
         case 1:
         case 2: {
@@ -229,25 +250,31 @@ void KAcceleratePicture::UpdateCDID() {
         default: DebugLine(u"Debug: KAcceleratePicture::SetInitData() m_wType"); return;
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KAcceleratePicture::UpdateCDID")
 }
 
 int32_t KAcceleratePicture::IsPetBotCoolDown() const {
+    K_GUARD_BEGIN
     if (m_wDragType == 1) {
         if (const SITEMATTR* item = SSkillItemHooks::ItemRow(m_dwRealId))
             return item->byFunction == 60 || item->byFunction == 61 || item->byFunction == 82;
         return 0;
     }
     return m_wDragType == 3 && m_nDialogKind == kAccelPetBotKind;
+    K_GUARD_END(u"KAcceleratePicture::IsPetBotCoolDown")
 }
 
 int32_t KAcceleratePicture::QueryTimer(SAccelCountDown& out, bool forTick) const {
+    K_GUARD_BEGIN
     if (forTick && (m_wDragType == 24 || m_wDragType == 25))
         return s_pfnMobControlTimer ? s_pfnMobControlTimer(m_nCoolDownId, out) : 0;
     if (IsPetBotCoolDown()) return s_pfnPetBotTimer ? s_pfnPetBotTimer(m_nCoolDownId, out) : 0;
     return s_pfnShortcutTimer ? s_pfnShortcutTimer(m_nCoolDownId, out) : 0;
+    K_GUARD_END(u"KAcceleratePicture::QueryTimer")
 }
 
 KActor* KAcceleratePicture::QueryOwner() {
+    K_GUARD_BEGIN
     const int32_t k = m_nDialogKind;
     if (k == 807 || k == 812) return nullptr;
     if (k == 259) {
@@ -260,13 +287,17 @@ KActor* KAcceleratePicture::QueryOwner() {
         return AccelMainPlayer().AsActor();
     DebugLine(u"Debug: KAcceleratePicture::QueryOwner()");
     return nullptr;
+    K_GUARD_END(u"KAcceleratePicture::QueryOwner")
 }
 
 void KAcceleratePicture::ResetAnimation() {
+    K_GUARD_BEGIN
     if (m_pShineAnim) m_pShineAnim->PlayAnimation(1);
+    K_GUARD_END(u"KAcceleratePicture::ResetAnimation")
 }
 
 void KAcceleratePicture::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     KSimplePicture::TickWindow(viewport, elapsed);
     const uint16_t t = m_wDragType;
     const bool cooling = t == 1 || t == 2 || t == 3 || t == 24 || t == 25;
@@ -325,12 +356,14 @@ void KAcceleratePicture::TickWindow(KViewport* viewport, double elapsed) {
             break;
         default: m_byCoolDownState = eCD_Idle; break;
     }
+    K_GUARD_END(u"KAcceleratePicture::TickWindow")
 }
 
 // A skill state's slot: cooling while its owner holds the state entry,
 // done once the entry's seconds have run out (or the entry is gone), then
 // idle again.
 void KAcceleratePicture::TickSkillState() {
+    K_GUARD_BEGIN
     KActor* owner = QueryOwner();
     KPawnBase* pawn = SSkillPawnHooks::FromActor(owner);
     if (!pawn) {
@@ -349,32 +382,40 @@ void KAcceleratePicture::TickSkillState() {
             break;
         default: m_byCoolDownState = eCD_Idle; break;
     }
+    K_GUARD_END(u"KAcceleratePicture::TickSkillState")
 }
 
 // ---- layers ----
 
 void KAcceleratePicture::DrawNormalIcon(float x, float y) {
+    K_GUARD_BEGIN
     if (!m_pSpellTile) return;
     const KColor color(GetAlphaLevel(0), 255, 255, 255);
     m_pSpellTile->DrawSpellTile(x, y, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, color, m_bTextAlphaWrite, -1,
                                 1);
+    K_GUARD_END(u"KAcceleratePicture::DrawNormalIcon")
 }
 
 void KAcceleratePicture::DrawAPicture(float x, float y, int32_t alphaWrite, int32_t alphaRef) {
+    K_GUARD_BEGIN
     DrawIconAPicture(m_pSpellTile, m_APicture, x, y, m_nWidth, m_nHeight, KColor(GetAlphaLevel(0), 255, 255, 255),
                      alphaWrite, alphaRef);
+    K_GUARD_END(u"KAcceleratePicture::DrawAPicture")
 }
 
-void KAcceleratePicture::DrawForbidden(float x, float y) { DrawAPicture(x, y, m_bTextAlphaWrite, 0); }
+void KAcceleratePicture::DrawForbidden(float x, float y) { K_GUARD_BEGIN DrawAPicture(x, y, m_bTextAlphaWrite, 0);  K_GUARD_END(u"KAcceleratePicture::DrawForbidden") }
 
 void KAcceleratePicture::DrawCoolDownAlpha(float x, float y) {
+    K_GUARD_BEGIN
     long ref = std::lround(m_fCoolDownAlpha);
     if (ref < 0) ref = 0;
     if (ref > 255) ref = 255;
     DrawAPicture(x, y, 0, int32_t(ref));
+    K_GUARD_END(u"KAcceleratePicture::DrawCoolDownAlpha")
 }
 
 void KAcceleratePicture::DrawIconState(float x, float y) {
+    K_GUARD_BEGIN
     KWindowBase* picture = nullptr;
     switch (m_nEquipPicShowType) {
         case 0: return;
@@ -389,9 +430,11 @@ void KAcceleratePicture::DrawIconState(float x, float y) {
     // Over the slot, whatever the picture window's own place (a skill
     // tree's slots share the tree's highlight windows).
     DrawWindowPictureAt(*picture, x, y, KColor(255, 255, 255, 255));
+    K_GUARD_END(u"KAcceleratePicture::DrawIconState")
 }
 
 void KAcceleratePicture::DrawShine(float x, float y) {
+    K_GUARD_BEGIN
     if (!m_pShineAnim || !g_KRenderInterface) return;
     const int32_t frames = m_pShineAnim->m_vcepTextureAnim.Count();
     if (frames <= 0) return;
@@ -407,9 +450,11 @@ void KAcceleratePicture::DrawShine(float x, float y) {
     g_KRenderInterface->DrawTile(record->m_strTextureFrameResNameProp, 0.0f, 0.0f, x, y, 32.0f, 32.0f,
                                  float(m_nFrameWidth) / 32.0f, float(m_nFrameHeight) / 32.0f, 0, &color, 0, uint32_t(-1),
                                  1);
+    K_GUARD_END(u"KAcceleratePicture::DrawShine")
 }
 
 void KAcceleratePicture::DrawMouseOver(float x, float y) {
+    K_GUARD_BEGIN
     KColor white(255, 255, 255, 255);
     auto draw = [&](KWindowBase* frame) {
         if (!frame) return;
@@ -424,9 +469,11 @@ void KAcceleratePicture::DrawMouseOver(float x, float y) {
         draw(m_pHoverFrame);
         draw(m_pPressedFrame);
     }
+    K_GUARD_END(u"KAcceleratePicture::DrawMouseOver")
 }
 
 void KAcceleratePicture::DrawItemCount(float x, float y) {
+    K_GUARD_BEGIN
     if (m_wDragType != 1 && m_wDragType != 2) {
         DebugLine(u"Debug: KAcceleratePicture::RenderItemCount()2");
         return;
@@ -445,9 +492,11 @@ void KAcceleratePicture::DrawItemCount(float x, float y) {
     } else {
         DebugLine(u"Debug: KAcceleratePicture::RenderItemCount()");
     }
+    K_GUARD_END(u"KAcceleratePicture::DrawItemCount")
 }
 
 void KAcceleratePicture::DrawSkillLevel(float x, float y) {
+    K_GUARD_BEGIN
     if (m_wDragType == 24) return;
     if (m_wDragType != 3 && m_wDragType != 25) {
         DebugLine(u"Debug: KAcceleratePicture::RenderSkillLevel()2");
@@ -463,9 +512,11 @@ void KAcceleratePicture::DrawSkillLevel(float x, float y) {
     } else {
         DebugLine(u"Debug: KAcceleratePicture::RenderSkillLevel()");
     }
+    K_GUARD_END(u"KAcceleratePicture::DrawSkillLevel")
 }
 
 KBasicString KAcceleratePicture::FormatRemainTime(int32_t seconds) {
+    K_GUARD_BEGIN
     KBasicString text;
     if (seconds <= 0) return text;
     if (seconds < 60)
@@ -477,9 +528,11 @@ KBasicString KAcceleratePicture::FormatRemainTime(int32_t seconds) {
     else
         text.sprintf(u"%dd", seconds / 86400);
     return text;
+    K_GUARD_END(u"KAcceleratePicture::FormatRemainTime")
 }
 
 void KAcceleratePicture::DrawRemainTime(float x, float y, int32_t seconds) {
+    K_GUARD_BEGIN
     const int32_t k = m_nDialogKind;
     if (k == 807 || k == 812) return;
     if (!AccelKindIn(k, {256, 258, 259, 260, 286, 527, 1040, 1044, 1538, 1563}) && !IsBackpackDialogKind(k)) {
@@ -489,16 +542,20 @@ void KAcceleratePicture::DrawRemainTime(float x, float y, int32_t seconds) {
     if (seconds <= 0 || !m_bShowRemainTime) return;
     AccelDrawText(int32_t(x), int32_t(y) + m_nNumberLine, FormatRemainTime(seconds), KColor(GetAlphaLevel(0), 220, 220, 0),
                   12);
+    K_GUARD_END(u"KAcceleratePicture::DrawRemainTime")
 }
 
 void KAcceleratePicture::DrawItemCoolDown(float x, float y) {
+    K_GUARD_BEGIN
     if (m_nCoolDownId >= 0 || !m_dwRealId || !AccelMainPlayer() || !s_pfnItemCoolDown) return;
     const float remaining = s_pfnItemCoolDown(m_dwRealId);
     if (remaining <= 0.0f) return;
     DrawRemainTime(x, y, int32_t(std::ceil(remaining)));
+    K_GUARD_END(u"KAcceleratePicture::DrawItemCoolDown")
 }
 
 void KAcceleratePicture::DrawTimerRemain(float x, float y) {
+    K_GUARD_BEGIN
     if (m_nCoolDownId < 0) return;
     if (!QueryOwner()) {
         DebugLine(u"Debug: KAcceleratePicture::RenderCoolDownDebugInfo() pOwner");
@@ -507,9 +564,11 @@ void KAcceleratePicture::DrawTimerRemain(float x, float y) {
     SAccelCountDown data;
     if (AccelMainPlayer() && QueryTimer(data, false) == kTimerRunning)
         DrawRemainTime(x, y, int32_t(std::ceil(data.fLength - data.fElapsed)));
+    K_GUARD_END(u"KAcceleratePicture::DrawTimerRemain")
 }
 
 void KAcceleratePicture::RenderWindow(const KPoint& origin, int32_t) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     const float x = float(origin.x + m_nX);
     const float y = float(origin.y + m_nY);
@@ -642,9 +701,11 @@ void KAcceleratePicture::RenderWindow(const KPoint& origin, int32_t) {
     }
     m_bNeedCalculateAlpha = 1;
     if ((t == 1 || t == 2) && KOrvanTipReferenceData::IsItemInfoMode()) DrawItemInfoLetters(x, y);
+    K_GUARD_END(u"KAcceleratePicture::RenderWindow")
 }
 
 void KAcceleratePicture::DrawItemInfoLetters(float x, float y) {
+    K_GUARD_BEGIN
     const KPlayerFace main = AccelMainPlayer();
     if (!main) return;
     CCompItemData* item = nullptr;
@@ -655,11 +716,13 @@ void KAcceleratePicture::DrawItemInfoLetters(float x, float y) {
         item = nullptr;
     }
     if (item) DrawIconItemInfoLetters(SItemPictureHooks::InfoLetters(item), x, y, 12, true);
+    K_GUARD_END(u"KAcceleratePicture::DrawItemInfoLetters")
 }
 
 // ---- layout ----
 
 int KAcceleratePicture::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
     if (!element) return 0;
     KSimplePicture::XMLSetProperties(element);
     int32_t value = 0;
@@ -698,13 +761,16 @@ int KAcceleratePicture::XMLSetProperties(TiXmlElement* element) {
                                                 word.c_str());
     }
     return 1;
+    K_GUARD_END(u"KAcceleratePicture::XMLSetProperties")
 }
 
 // ---- mouse ----
 
 void KAcceleratePicture::SendCommand(uint32_t event) {
+    K_GUARD_BEGIN
     if (m_bySubId == kNoSubId || !m_pParent) return;
     m_pParent->OnCommand((7u << 16) | event, intptr_t(m_bySubId));
+    K_GUARD_END(u"KAcceleratePicture::SendCommand")
 }
 
 int KAcceleratePicture::OnLButtonDown(const KPoint&, const KPoint&) {
@@ -713,6 +779,7 @@ int KAcceleratePicture::OnLButtonDown(const KPoint&, const KPoint&) {
 }
 
 int KAcceleratePicture::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     m_bPressed = 0;
     const uint8_t input = AccelInputState();
     if ((input & kAccelInputCtrl) && m_dwRealId) {
@@ -733,45 +800,57 @@ int KAcceleratePicture::OnLButtonUp(const KPoint& origin, const KPoint& cursor) 
         }
     }
     return KWindowBase::OnLButtonUp(origin, cursor);
+    K_GUARD_END(u"KAcceleratePicture::OnLButtonUp")
 }
 
 int KAcceleratePicture::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     SendCommand(0x0002);
     const int result = KWindowBase::OnRButtonUp(origin, cursor);
     // Last: listing from within the list rebuilds it, this picture with it.
     if (s_pfnShowCanObtainItemData) s_pfnShowCanObtainItemData(this, m_dwRealId);
     return result;
+    K_GUARD_END(u"KAcceleratePicture::OnRButtonUp")
 }
 
 int KAcceleratePicture::OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     SendCommand(0x0003);
     return KWindowBase::OnLButtonDBClick(origin, cursor);
+    K_GUARD_END(u"KAcceleratePicture::OnLButtonDBClick")
 }
 
 
 int KAcceleratePicture::OnLButtonClick(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     if ((AccelInputState() & kAccelInputShift) &&
         AccelKindIn(m_wDragType, {1, 2, 7, 9, 10, 11, 12, 14, 17, 19, 20, 21, 29})) {
         SendItemLink(MakeItemLinkText(m_dwRealId, m_wSourceIndex));
         return 1;
     }
     return KWindowBase::OnLButtonClick(origin, cursor);
+    K_GUARD_END(u"KAcceleratePicture::OnLButtonClick")
 }
 
 int KAcceleratePicture::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
     KWindowBase::OnMouseMove(origin, cursor, dx, dy);
     return 1;
+    K_GUARD_END(u"KAcceleratePicture::OnMouseMove")
 }
 
 void KAcceleratePicture::OnLeaveWindow() {
+    K_GUARD_BEGIN
     KWindowBase::OnLeaveWindow();
     if (m_bCanDragDrop && m_bPressed && KWindowManager::Exists())
         KWindowManager::Instance()->Drag(this, -m_nWidth / 2, -m_nHeight / 2, m_bySubId);
     m_bPressed = 0;
     if (m_bySubId != kNoSubId && CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
+    K_GUARD_END(u"KAcceleratePicture::OnLeaveWindow")
 }
 
 void KAcceleratePicture::OnIntoWindow() {
+    K_GUARD_BEGIN
     if (m_bySubId == kNoSubId || !IsVisible() || !CTipManager::Exists()) return;
     // Remembered too: a tip whose data comes later from the server is shown
     // again from this request.
@@ -779,10 +858,13 @@ void KAcceleratePicture::OnIntoWindow() {
     CTipManager::Instance()->SetReshowTip(at.x, at.y, this, m_bySubId, m_nWidth, m_nHeight);
     if (CTipManager::Instance()->ShowTip(at, this, m_bySubId, m_nWidth, m_nHeight) < 0)
         DebugLine(u"Debug: KAcceleratePicture ShowTip");
+    K_GUARD_END(u"KAcceleratePicture::OnIntoWindow")
 }
 
 int KAcceleratePicture::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KWindowBase::OnShowWindow(shown);
     OnDirtyNotify();
     return result;
+    K_GUARD_END(u"KAcceleratePicture::OnShowWindow")
 }

@@ -78,16 +78,20 @@ KOrvanShortcutDlg* KOrvanShortcutDlg::Find() {
 }
 
 void KOrvanShortcutDlg::Init() {
+    K_GUARD_BEGIN
     m_apPage.fill(nullptr);
     m_apButton.fill(nullptr);
     KDialogBase::Init();
+    K_GUARD_END(u"KOrvanShortcutDlg::Init")
 }
 
 void KOrvanShortcutDlg::Destroy() {
+    K_GUARD_BEGIN
     if (KAcceleratePicture::s_pfnShortcutTimer == ShortcutDlgTimer) KAcceleratePicture::s_pfnShortcutTimer = nullptr;
     if (KAcceleratePicture::s_pfnItemCoolDown == ShortcutDlgItemCoolDown) KAcceleratePicture::s_pfnItemCoolDown = nullptr;
     if (KWindowManager::Exists()) KWindowManager::Instance()->UnRegisterTickDialog(this);
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanShortcutDlg::Destroy")
 }
 
 void KOrvanShortcutDlg::InitWindow() {
@@ -134,6 +138,7 @@ void KOrvanShortcutDlg::InitWindow() {
 }
 
 int32_t KOrvanShortcutDlg::ShowCountOf(const KBasicString* value, bool& bad) {
+    K_GUARD_BEGIN
     bad = false;
     if (!value) return 1;
     int32_t n = 0;
@@ -150,9 +155,11 @@ int32_t KOrvanShortcutDlg::ShowCountOf(const KBasicString* value, bool& bad) {
         return kPageCount;
     }
     return n;
+    K_GUARD_END(u"KOrvanShortcutDlg::ShowCountOf")
 }
 
 void KOrvanShortcutDlg::ReadSetting() {
+    K_GUARD_BEGIN
     KConfigTokenBase* config = SGamePlaySettings::InterfaceSettings();
     const KBasicString section(kSection);
     bool sorted = false;
@@ -184,13 +191,17 @@ void KOrvanShortcutDlg::ReadSetting() {
         if (m_apPage[size_t(i)]) m_apPage[size_t(i)]->ShowWindow(i < shown ? eShow_Display : eShow_Hide, 0);
     if (m_apPage[0]) m_apPage[0]->ShowWindow(shown == 0 ? eShow_Hide : eShow_Display, 0);
     SetButtonStates(shown == 0 ? 1 : shown);
+    K_GUARD_END(u"KOrvanShortcutDlg::ReadSetting")
 }
 
 void KOrvanShortcutDlg::SetButtonState(int32_t button, int32_t state) {
+    K_GUARD_BEGIN
     if (KButtonBase* b = m_apButton[size_t(button)]) b->ForceButtonState(state);
+    K_GUARD_END(u"KOrvanShortcutDlg::SetButtonState")
 }
 
 void KOrvanShortcutDlg::SetButtonStates(int32_t shown) {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < kButtonCount; ++i) SetButtonState(i, eButtonState_Normal);
     if (shown >= kPageCount) {
         SetButtonState(kButtonShowAll, eButtonState_Disabled);
@@ -200,9 +211,11 @@ void KOrvanShortcutDlg::SetButtonStates(int32_t shown) {
         SetButtonState(kButtonShowOne, eButtonState_Disabled);
         SetButtonState(kButtonDel, eButtonState_Disabled);
     }
+    K_GUARD_END(u"KOrvanShortcutDlg::SetButtonStates")
 }
 
 void KOrvanShortcutDlg::SaveSetting() {
+    K_GUARD_BEGIN
     KConfigTokenBase* config = SGamePlaySettings::InterfaceSettings();
     if (!config) return;
     const KBasicString section(kSection);
@@ -215,58 +228,74 @@ void KOrvanShortcutDlg::SaveSetting() {
     }
     config->SetVarValue(section, KBasicString(u"NUMBEROFSHOWPAGE"), ShortcutDlgNumber(shown));
     SGamePlaySettings::SaveInterfaceSettings();
+    K_GUARD_END(u"KOrvanShortcutDlg::SaveSetting")
 }
 
 // ---- pages ----------------------------------------------------------------------------------
 
 KOrvanShortcutPage* KOrvanShortcutDlg::GetUIShortcutPage(int32_t page) const {
+    K_GUARD_BEGIN
     for (KOrvanShortcutPage* widget : m_apPage)
         if (widget && widget->GetPageIndex() == page) return widget;
     ShortcutDebugLine(u"Debug：GetUIShortcutPage() NotFound");
     return nullptr;
+    K_GUARD_END(u"KOrvanShortcutDlg::GetUIShortcutPage")
 }
 
 int32_t KOrvanShortcutDlg::GetShowPageCount() const {
+    K_GUARD_BEGIN
     int32_t count = 1;
     for (int32_t i = 1; i < kPageCount; ++i)
         if (m_apPage[size_t(i)] && !m_apPage[size_t(i)]->IsHidden()) ++count;
     return count;
+    K_GUARD_END(u"KOrvanShortcutDlg::GetShowPageCount")
 }
 
 KAcceleratePicture* KOrvanShortcutDlg::GetShortcutIcon(int32_t page, int32_t icon) const {
+    K_GUARD_BEGIN
     if (icon < 0 || icon >= KOrvanShortcutPage::kIconCount) return nullptr;
     for (KOrvanShortcutPage* widget : m_apPage)
         if (widget && widget->GetPageIndex() == page) return widget->GetShortcutPic(icon);
     return nullptr;
+    K_GUARD_END(u"KOrvanShortcutDlg::GetShortcutIcon")
 }
 
 int32_t KOrvanShortcutDlg::IsShortcutPageShown(int32_t page) const {
+    K_GUARD_BEGIN
     if (m_bHidden) return 0;
     for (KOrvanShortcutPage* widget : m_apPage)
         if (widget && widget->GetPageIndex() == page) return widget->IsHidden() ? 0 : 1;
     return 0;
+    K_GUARD_END(u"KOrvanShortcutDlg::IsShortcutPageShown")
 }
 
 void KOrvanShortcutDlg::RefreshShortcutPic() {
+    K_GUARD_BEGIN
     for (KOrvanShortcutPage* widget : m_apPage)
         if (widget && !widget->IsHidden()) widget->RefreshShortcutPic();
     if (s_pfnRefreshPetBotPics) s_pfnRefreshPetBotPics();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanShortcutDlg::RefreshShortcutPic")
 }
 
 void KOrvanShortcutDlg::RefreshShortcutStr() {
+    K_GUARD_BEGIN
     if (m_apPage[0]) m_apPage[0]->RefreshShortcutStr(1);
     if (m_apPage[1]) m_apPage[1]->RefreshShortcutStr(2);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanShortcutDlg::RefreshShortcutStr")
 }
 
 void KOrvanShortcutDlg::SortPage() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < kPageCount; ++i)
         if (m_apPage[size_t(i)]) m_apPage[size_t(i)]->SetPageIndex(i);
     RefreshShortcutPic();
+    K_GUARD_END(u"KOrvanShortcutDlg::SortPage")
 }
 
 void KOrvanShortcutDlg::GotoPage(int32_t page) {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->MoveToTop(this);
     if (page < 0 || page >= kPageCount) return;
     if (KPlayerFace::MainPlayer() && m_apPage[0]) {
@@ -276,9 +305,11 @@ void KOrvanShortcutDlg::GotoPage(int32_t page) {
     }
     RefreshShortcutPic();
     SaveSetting();
+    K_GUARD_END(u"KOrvanShortcutDlg::GotoPage")
 }
 
 void KOrvanShortcutDlg::RequestShortcutItemData(int32_t all) {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     CItemAreaMain* pack = main ? main.GetItemAreaMain() : nullptr;
     CPlayerShortcut* shortcut = ShortcutDlgSet();
@@ -292,9 +323,11 @@ void KOrvanShortcutDlg::RequestShortcutItemData(int32_t all) {
             if (!SSkillItemHooks::IsLoadedPageData(pack, page)) main.C2SUpdateBackpackPage(uint32_t(page));
         }
     }
+    K_GUARD_END(u"KOrvanShortcutDlg::RequestShortcutItemData")
 }
 
 void KOrvanShortcutDlg::GetBackpackItemData4Shortcut() {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     CItemAreaMain* pack = main ? main.GetItemAreaMain() : nullptr;
     CPlayerShortcut* shortcut = ShortcutDlgSet();
@@ -307,22 +340,28 @@ void KOrvanShortcutDlg::GetBackpackItemData4Shortcut() {
                 main.C2SUpdateBackpackPage(uint32_t(SSkillItemHooks::TransGlobalIndex2Page(pack, e.byIndex)));
         }
     }
+    K_GUARD_END(u"KOrvanShortcutDlg::GetBackpackItemData4Shortcut")
 }
 
 void KOrvanShortcutDlg::OnSpawnEffect(uint32_t itemId, int32_t unused) {
+    K_GUARD_BEGIN
     (void)unused;
     for (KOrvanShortcutPage* widget : m_apPage)
         if (widget) widget->OnSpawnEffect(itemId);
+    K_GUARD_END(u"KOrvanShortcutDlg::OnSpawnEffect")
 }
 
 int KOrvanShortcutDlg::OnFnCallBack(int32_t widget, int32_t slot) {
+    K_GUARD_BEGIN
     KOrvanShortcutPage* bar = GetPageWidget(widget);
     return bar ? bar->OnFnCallBack(slot, KOrvanShortcutPage::kKeyPressed) : 0;
+    K_GUARD_END(u"KOrvanShortcutDlg::OnFnCallBack")
 }
 
 // ---- arrangement ----------------------------------------------------------------------------
 
 void KOrvanShortcutDlg::OnShowAllPageCallBack() {
+    K_GUARD_BEGIN
     if (!KPlayerFace::MainPlayer()) return;
     for (int32_t i = 1; i < kPageCount; ++i)
         if (m_apPage[size_t(i)]) m_apPage[size_t(i)]->ShowWindow(eShow_Display, 0);
@@ -332,9 +371,11 @@ void KOrvanShortcutDlg::OnShowAllPageCallBack() {
     OnDirtyNotify();
     SaveSetting();
     DockPetBot();
+    K_GUARD_END(u"KOrvanShortcutDlg::OnShowAllPageCallBack")
 }
 
 void KOrvanShortcutDlg::OnShowOnePageCallBack() {
+    K_GUARD_BEGIN
     if (!KPlayerFace::MainPlayer()) return;
     for (int32_t i = 1; i < kPageCount; ++i)
         if (m_apPage[size_t(i)]) m_apPage[size_t(i)]->ShowWindow(eShow_Hide, 0);
@@ -342,9 +383,11 @@ void KOrvanShortcutDlg::OnShowOnePageCallBack() {
     OnDirtyNotify();
     SaveSetting();
     DockPetBot();
+    K_GUARD_END(u"KOrvanShortcutDlg::OnShowOnePageCallBack")
 }
 
 void KOrvanShortcutDlg::OnShowAddPageCallBack() {
+    K_GUARD_BEGIN
     if (!KPlayerFace::MainPlayer()) return;
     for (int32_t i = 1; i < kPageCount; ++i) {
         KOrvanShortcutPage* widget = m_apPage[size_t(i)];
@@ -363,9 +406,11 @@ void KOrvanShortcutDlg::OnShowAddPageCallBack() {
         DockPetBot();
         return;
     }
+    K_GUARD_END(u"KOrvanShortcutDlg::OnShowAddPageCallBack")
 }
 
 void KOrvanShortcutDlg::OnShowDelPageCallBack() {
+    K_GUARD_BEGIN
     if (!KPlayerFace::MainPlayer()) return;
     for (int32_t i = kPageCount - 1; i >= 1; --i) {
         KOrvanShortcutPage* widget = m_apPage[size_t(i)];
@@ -382,9 +427,11 @@ void KOrvanShortcutDlg::OnShowDelPageCallBack() {
         DockPetBot();
         return;
     }
+    K_GUARD_END(u"KOrvanShortcutDlg::OnShowDelPageCallBack")
 }
 
 void KOrvanShortcutDlg::OnAllPageReturnCallBack() {
+    K_GUARD_BEGIN
     if (!KPlayerFace::MainPlayer()) return;
     for (int32_t i = 0; i < kPageCount; ++i)
         if (KOrvanShortcutPage* widget = m_apPage[size_t(i)]) widget->MoveTo(i < 2 ? 12 : 0, 36 * (5 - i), 0);
@@ -392,20 +439,25 @@ void KOrvanShortcutDlg::OnAllPageReturnCallBack() {
     RequestShortcutItemData(1);
     OnDirtyNotify();
     SaveSetting();
+    K_GUARD_END(u"KOrvanShortcutDlg::OnAllPageReturnCallBack")
 }
 
 void KOrvanShortcutDlg::OnPageUpCallBack() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->MoveToTop(this);
     if (m_apPage[0]) m_apPage[0]->OnPageUpCallBack();
     RequestShortcutItemData(0);
     SaveSetting();
+    K_GUARD_END(u"KOrvanShortcutDlg::OnPageUpCallBack")
 }
 
 void KOrvanShortcutDlg::OnPageDnCallBack() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->MoveToTop(this);
     if (m_apPage[0]) m_apPage[0]->OnPageDnCallBack();
     RequestShortcutItemData(0);
     SaveSetting();
+    K_GUARD_END(u"KOrvanShortcutDlg::OnPageDnCallBack")
 }
 
 // ---- tick, drawing, mouse, tips -------------------------------------------------------------
@@ -433,19 +485,23 @@ void KOrvanShortcutDlg::TickWindow(KViewport* viewport, double elapsed) {
 }
 
 void KOrvanShortcutDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     // A stale cache is rebuilt from fresh bar pictures: the bars' links and
     // counts may have changed since the last picture.
     if (!m_bCacheValid && !m_pParent) RefreshShortcutPic();
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanShortcutDlg::RenderWindow")
 }
 
 int KOrvanShortcutDlg::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     if (m_bHidden) return 0;
     const int32_t x = ox + m_nX, y = oy + m_nY;
     for (KWindowBase* child : m_vecChild)
         if (child && !child->IsHidden() && child->MouseCursorInWindow(x, y, px, py)) return 1;
     return 0;
+    K_GUARD_END(u"KOrvanShortcutDlg::MouseCursorInWindow")
 }
 
 int KOrvanShortcutDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
@@ -467,5 +523,7 @@ int KOrvanShortcutDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
 }
 
 void KOrvanShortcutDlg::DockPetBot() {
+    K_GUARD_BEGIN
     if (s_pfnDockPetBot) s_pfnDockPetBot();
+    K_GUARD_END(u"KOrvanShortcutDlg::DockPetBot")
 }

@@ -84,9 +84,11 @@ bool ShortcutLinkRefused(uint16_t type) {
 }  // namespace
 
 KOrvanShortcutDlg* KOrvanShortcutPage::OwnerDialog() const {
+    K_GUARD_BEGIN
     for (KWindowBase* w = m_pParent; w; w = w->m_pParent)
         if (w->IsKindOf(KRUNTIME_CLASS(KOrvanShortcutDlg))) return static_cast<KOrvanShortcutDlg*>(w);
     return nullptr;
+    K_GUARD_END(u"KOrvanShortcutPage::OwnerDialog")
 }
 
 void KOrvanShortcutPage::InitWindow() {
@@ -123,27 +125,34 @@ void KOrvanShortcutPage::InitWindow() {
 }
 
 void KOrvanShortcutPage::SetPageIndex(int32_t page) {
+    K_GUARD_BEGIN
     if (page < 0 || page > 5) {
         ShortcutDebugLine(u"Debug：SetPageIndex() nPage");
         return;
     }
     m_nPageIndex = page;
+    K_GUARD_END(u"KOrvanShortcutPage::SetPageIndex")
 }
 
 KAcceleratePicture* KOrvanShortcutPage::GetShortcutPic(int32_t slot) {
+    K_GUARD_BEGIN
     if (slot < 0 || slot >= kIconCount) {
         ShortcutDebugLine(u"Debug：OnFnCallBackCommon() nIcon");
         return nullptr;
     }
     return m_apIcon[size_t(slot)];
+    K_GUARD_END(u"KOrvanShortcutPage::GetShortcutPic")
 }
 
 void KOrvanShortcutPage::RefreshShortcutPic() {
+    K_GUARD_BEGIN
     if (CPlayerShortcut* shortcut = ShortcutPageSet())
         if (m_nPageIndex >= 0) shortcut->UpdateShortcut(m_nPageIndex);
+    K_GUARD_END(u"KOrvanShortcutPage::RefreshShortcutPic")
 }
 
 void KOrvanShortcutPage::RefreshShortcutStr(int32_t row) {
+    K_GUARD_BEGIN
     if (row != 1 && row != 2) return;
     CInputMapper* mapper = CInputManager::Exists() ? CInputManager::Instance()->GetInputMapper() : nullptr;
     for (int32_t i = 0; i < kIconCount; ++i) {
@@ -153,6 +162,7 @@ void KOrvanShortcutPage::RefreshShortcutStr(int32_t row) {
         if (mapper && mapper->GetKeyShortStrByCmdStr(KBasicString(name.c_str()), text) == 0) text = KBasicString();
         m_astrKey[size_t(i)] = text;
     }
+    K_GUARD_END(u"KOrvanShortcutPage::RefreshShortcutStr")
 }
 
 int KOrvanShortcutPage::OnFnCallBackCommon(uint8_t keyState, int32_t slot) {
@@ -173,6 +183,7 @@ int KOrvanShortcutPage::OnFnCallBackCommon(uint8_t keyState, int32_t slot) {
 }
 
 int32_t KOrvanShortcutPage::IsItemDataLoaded() const {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     const CPlayerShortcut* shortcut = ShortcutPageSet();
     if (!main || !shortcut || m_nPageIndex < 0) return 0;
@@ -184,6 +195,7 @@ int32_t KOrvanShortcutPage::IsItemDataLoaded() const {
             return 0;
     }
     return 1;
+    K_GUARD_END(u"KOrvanShortcutPage::IsItemDataLoaded")
 }
 
 // ---- using a slot ---------------------------------------------------------------------------
@@ -218,6 +230,7 @@ int KOrvanShortcutPage::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanShortcutPage::HandOverUse(CPlayerShortcut& shortcut, uint32_t command, int32_t slot) {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return;
     const SShortcutData e = shortcut.Entry(m_nPageIndex * kIconCount + slot);
@@ -286,6 +299,7 @@ void KOrvanShortcutPage::HandOverUse(CPlayerShortcut& shortcut, uint32_t command
         case CPlayerShortcut::kTypeMacro: toDialog(eDialog_EmotionDlg, 0x1030000u | e.unID); return;
         default: ShortcutDebugLine(u"DEBUG: KOrvanShortcutDlg::OnCommand() EDRAGTYPE"); return;
     }
+    K_GUARD_END(u"KOrvanShortcutPage::HandOverUse")
 }
 
 // ---- paging ---------------------------------------------------------------------------------
@@ -320,15 +334,17 @@ void ShortcutPageWalk(KOrvanShortcutPage& self, KOrvanShortcutDlg* dialog, int32
 }
 }  // namespace
 
-void KOrvanShortcutPage::OnPageUpCallBack() { ShortcutPageWalk(*this, OwnerDialog(), 1); }
-void KOrvanShortcutPage::OnPageDnCallBack() { ShortcutPageWalk(*this, OwnerDialog(), -1); }
+void KOrvanShortcutPage::OnPageUpCallBack() { K_GUARD_BEGIN ShortcutPageWalk(*this, OwnerDialog(), 1);  K_GUARD_END(u"KOrvanShortcutPage::OnPageUpCallBack") }
+void KOrvanShortcutPage::OnPageDnCallBack() { K_GUARD_BEGIN ShortcutPageWalk(*this, OwnerDialog(), -1);  K_GUARD_END(u"KOrvanShortcutPage::OnPageDnCallBack") }
 
 // ---- drag and drop --------------------------------------------------------------------------
 
 int32_t KOrvanShortcutPage::IconAt(const KPoint& point) const {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < kIconCount; ++i)
         if (m_apIcon[size_t(i)] && ShortcutPagePointInside(*m_apIcon[size_t(i)], point)) return i;
     return -1;
+    K_GUARD_END(u"KOrvanShortcutPage::IconAt")
 }
 
 int KOrvanShortcutPage::AskDragData(int32_t element, SDragData* data) {
@@ -413,17 +429,21 @@ void KOrvanShortcutPage::OnDropped(SDragData* data, const KPoint& point, int32_t
 // ---- tips -----------------------------------------------------------------------------------
 
 bool KOrvanShortcutPage::IsLockedByOption() {
+    K_GUARD_BEGIN
     KConfigTokenBase* config = SGamePlaySettings::InterfaceSettings();
     if (!config) return false;
     KBasicString value;
     if (config->GetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"LOCKSHORTCUT"), value) != KCONFIG_FOUND)
         return false;
     return !value.IsEmpty() && value != KBasicString(u"0");
+    K_GUARD_END(u"KOrvanShortcutPage::IsLockedByOption")
 }
 
 uint32_t KOrvanShortcutPage::MacroTipStringId(uint32_t macro) {
+    K_GUARD_BEGIN
     static constexpr uint32_t kIds[10] = {14164, 14165, 14224, 14225, 14365, 14366, 14367, 14368, 14369, 14370};
     return macro < 10 ? kIds[macro] : 0;
+    K_GUARD_END(u"KOrvanShortcutPage::MacroTipStringId")
 }
 
 int KOrvanShortcutPage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
@@ -452,6 +472,7 @@ int KOrvanShortcutPage::QueryTipData(KWindowBase* hovered, KFormattedTextData** 
 
 int32_t KOrvanShortcutPage::RecordWornItemTip(CCompItemData* worn, uint16_t slot, uint32_t ownerId,
                                               KOrvanTipReferenceData& tip) {
+    K_GUARD_BEGIN
     SItemTipArgument arg;
     arg.nAreaType = 1;
     arg.byAreaIndex = uint8_t(slot);
@@ -459,9 +480,11 @@ int32_t KOrvanShortcutPage::RecordWornItemTip(CCompItemData* worn, uint16_t slot
     arg.unOwnerID = ownerId;
     arg.pItem = worn;
     return SSkillItemHooks::RecordItemTip(worn, tip, arg);
+    K_GUARD_END(u"KOrvanShortcutPage::RecordWornItemTip")
 }
 
 int32_t KOrvanShortcutPage::RefreshShortcutTipData(int32_t page, int32_t slot) {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     CPlayerShortcut* shortcut = ShortcutPageSet();
     if (!main || !shortcut) return -1;
@@ -562,11 +585,13 @@ int32_t KOrvanShortcutPage::RefreshShortcutTipData(int32_t page, int32_t slot) {
         m_TipData.AddNewLineTipString(line, grey, 1, 0);
     }
     return 0;
+    K_GUARD_END(u"KOrvanShortcutPage::RefreshShortcutTipData")
 }
 
 // ---- effects and drawing --------------------------------------------------------------------
 
 KBasicString KOrvanShortcutPage::SpawnEffectOfClass(int32_t itemClass, bool inSafeArea, const KBasicString& ownEmitter) {
+    K_GUARD_BEGIN
     switch (itemClass) {
         case 200: return inSafeArea ? KBasicString() : KBasicString(u"UIEM01.009");
         case 201: return inSafeArea ? KBasicString() : KBasicString(u"UIEM01.008");
@@ -574,6 +599,7 @@ KBasicString KOrvanShortcutPage::SpawnEffectOfClass(int32_t itemClass, bool inSa
         case 509: return ownEmitter;
         default: return KBasicString();
     }
+    K_GUARD_END(u"KOrvanShortcutPage::SpawnEffectOfClass")
 }
 
 void KOrvanShortcutPage::OnSpawnEffect(uint32_t itemId) {
@@ -643,8 +669,10 @@ void KOrvanShortcutPage::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanShortcutPage::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     for (const KBasicString& key : m_astrKey)
         if (!key.IsEmpty()) out.PushBack(key);
+    K_GUARD_END(u"KOrvanShortcutPage::GetDrawnTexts")
 }
 
 // ---- moving a bar ---------------------------------------------------------------------------

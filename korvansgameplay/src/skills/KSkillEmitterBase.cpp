@@ -49,14 +49,18 @@ KSkillEmitterBase::~KSkillEmitterBase() noexcept(false) {
 void KSkillEmitterBase::class_PropertiesSetup() {}
 
 KActor* KSkillEmitterBase::FindActorByID(uint64_t id) {
+    K_GUARD_BEGIN
     if (id == 0 || !s_pfnFindActor) return nullptr;
     return s_pfnFindActor(id);
+    K_GUARD_END(u"KSkillEmitterBase::FindActorByID")
 }
 
 KPawnBase* KSkillEmitterBase::FindPawnByID(uint64_t id) {
+    K_GUARD_BEGIN
     KActor* actor = FindActorByID(id);
     if (!actor || actor->IsDestroyed()) return nullptr;
     return SSkillPawnHooks::FromActor(actor);
+    K_GUARD_END(u"KSkillEmitterBase::FindPawnByID")
 }
 
 int KSkillEmitterBase::SetDefaultValue(const SSkillEmitterSpawn* spawn) {
@@ -81,6 +85,7 @@ void KSkillEmitterBase::StartMainEffect(float seconds) {
 }
 
 void KSkillEmitterBase::EraseEmitter(KActor* emitter) {
+    K_GUARD_BEGIN
     if (!emitter) return;
     for (KVector<SEmitterInfo>* list : {&m_vecEmitter, &m_vecEmitter2}) {
         for (int32_t i = 0; i < list->Count(); ++i) {
@@ -90,6 +95,7 @@ void KSkillEmitterBase::EraseEmitter(KActor* emitter) {
             }
         }
     }
+    K_GUARD_END(u"KSkillEmitterBase::EraseEmitter")
 }
 
 void KSkillEmitterBase::Destroy() {
@@ -112,39 +118,51 @@ void KSkillEmitterBase::DestroyEmitterList(KVector<SEmitterInfo>& list, bool imm
     K_GUARD_END(u"KSkillEmitterBase::DestroyEmitterList")
 }
 
-bool KSkillEmitterBase::HasLaunchPack() const { return m_pLaunchEffect && m_pLaunchEffect->Count() > 0; }
-bool KSkillEmitterBase::HasCastPack() const { return m_pCastEffect && m_pCastEffect->Count() > 0; }
+bool KSkillEmitterBase::HasLaunchPack() const { K_GUARD_BEGIN return m_pLaunchEffect && m_pLaunchEffect->Count() > 0;  K_GUARD_END(u"KSkillEmitterBase::HasLaunchPack") }
+bool KSkillEmitterBase::HasCastPack() const { K_GUARD_BEGIN return m_pCastEffect && m_pCastEffect->Count() > 0;  K_GUARD_END(u"KSkillEmitterBase::HasCastPack") }
 
 void KSkillEmitterBase::SpawnCastOnCaster() {
+    K_GUARD_BEGIN
     if (HasCastPack() && m_pCaster) m_pCastEffect->Spawn(this, m_pCaster, m_vecEmitter2);
+    K_GUARD_END(u"KSkillEmitterBase::SpawnCastOnCaster")
 }
 
 void KSkillEmitterBase::SpawnLaunchOnCaster() {
+    K_GUARD_BEGIN
     if (HasLaunchPack() && m_pCaster) m_pLaunchEffect->Spawn(this, m_pCaster, m_vecEmitter);
+    K_GUARD_END(u"KSkillEmitterBase::SpawnLaunchOnCaster")
 }
 
 int KSkillEmitterBase::UseResultsPending() const {
+    K_GUARD_BEGIN
     return m_pCaster ? SSkillPawnHooks::SlotResultsPending(m_pCaster, m_bySlot) : 0;
+    K_GUARD_END(u"KSkillEmitterBase::UseResultsPending")
 }
 
 void KSkillEmitterBase::EndUseResults() {
+    K_GUARD_BEGIN
     if (m_pCaster) SSkillPawnHooks::EndSlotResults(m_pCaster, m_bySlot);
+    K_GUARD_END(u"KSkillEmitterBase::EndUseResults")
 }
 
 bool KSkillEmitterBase::IsTransferSkill() const { return m_pSkill && m_pSkill->bySkillKind == 11; }
 
 void KSkillEmitterBase::SetTargetOntoLevel() {
+    K_GUARD_BEGIN
     KLevelBase* level = m_pCaster && SSkillPawnHooks::Actor(m_pCaster)->m_pLevel ? SSkillPawnHooks::Actor(m_pCaster)->m_pLevel : g_pActiveLevel;
     if (!level) return;
     float distance = 0.0f;
     KVector3 point, normal;
     if (level->CheckLevelIntersectionHeight(m_vTargetPos, distance, point, 65535.0f, normal)) m_vTargetPos = point;
+    K_GUARD_END(u"KSkillEmitterBase::SetTargetOntoLevel")
 }
 
 void KSkillEmitterBase::MoveActor(KActor* actor, const KVector3& position) {
+    K_GUARD_BEGIN
     if (!actor) return;
     if (actor->m_pLevel)
         actor->m_pLevel->MoveKActorPos(actor, position);
     else
         actor->m_Pos = position;
+    K_GUARD_END(u"KSkillEmitterBase::MoveActor")
 }

@@ -178,6 +178,7 @@ void KSkillEmitter_Plasma::StartMainEffect(float seconds) {
 }
 
 KVector3 KSkillEmitter_Plasma::AimPoint() {
+    K_GUARD_BEGIN
     KPawnBase* target = m_qwTargetID != 0 ? FindPawnByID(m_qwTargetID) : nullptr;
     if (!target) return m_vTargetPos;  // a target that left keeps the last aim point
     uint16_t bone = 0;
@@ -186,6 +187,7 @@ KVector3 KSkillEmitter_Plasma::AimPoint() {
         m_wHitBone = bone;
     m_vTargetPos = m_wHitBone != 0xFFFF ? SSkillPawnHooks::Actor(target)->GetBonePosition(m_wHitBone) : SSkillPawnHooks::Actor(target)->m_OBB.m_vWorldCenter;
     return m_vTargetPos;
+    K_GUARD_END(u"KSkillEmitter_Plasma::AimPoint")
 }
 
 void KSkillEmitter_Plasma::Tick(double dt) {

@@ -124,10 +124,12 @@ void KSkillEmitter_TrackBall::SpawnBall() {
 KPawnBase* KSkillEmitter_TrackBall::HitBonePawn(KPawnBase* target) const { return m_bReverse ? m_pCaster : target; }
 
 void KSkillEmitter_TrackBall::LookUpHitBone(KPawnBase* target) {
+    K_GUARD_BEGIN
     KPawnBase* pawn = HitBonePawn(target);
     if (!pawn || !SSkillPawnHooks::Actor(pawn)->PossessResource()) return;
     uint16_t bone = 0;
     if (SSkillPawnHooks::Actor(pawn)->GetBoneIndexByName(KBasicString(kTrackBallHitBone), bone)) m_wHitBone = bone;
+    K_GUARD_END(u"KSkillEmitter_TrackBall::LookUpHitBone")
 }
 
 void KSkillEmitter_TrackBall::StartMainEffectStep2() {
@@ -215,8 +217,10 @@ void KSkillEmitter_TrackBall::TickBeforeLaunch(double dt) {
 }
 
 float KSkillEmitter_TrackBall::BallSpeed(float distance) const {
+    K_GUARD_BEGIN
     (void)distance;
     return float(m_wSpeed);
+    K_GUARD_END(u"KSkillEmitter_TrackBall::BallSpeed")
 }
 
 void KSkillEmitter_TrackBall::TickFlight(double dt) {
@@ -331,9 +335,11 @@ void KSkillEmitter_TrackBall::FinishFlight() {
 }
 
 void KSkillEmitter_TrackBall::CloseQueue() {
+    K_GUARD_BEGIN
     if (!m_bQueueOpen) return;
     m_bQueueOpen = 0;
     CStringInfoManager::EndQueueGameMessage();
+    K_GUARD_END(u"KSkillEmitter_TrackBall::CloseQueue")
 }
 
 void KSkillEmitter_TrackBall::Destroy() {
@@ -347,6 +353,7 @@ void KSkillEmitter_TrackBall::Destroy() {
 }
 
 void KSkillEmitter_TrackBall::EraseEmitter(KActor* emitter) {
+    K_GUARD_BEGIN
     if (!emitter) return;
     for (int32_t i = 0; i < m_vecEmitter.Count(); ++i) {
         if (m_vecEmitter[i].m_pEmitterActor != emitter) continue;
@@ -355,6 +362,7 @@ void KSkillEmitter_TrackBall::EraseEmitter(KActor* emitter) {
         return;
     }
     KSkillEmitterBase::EraseEmitter(emitter);
+    K_GUARD_END(u"KSkillEmitter_TrackBall::EraseEmitter")
 }
 
 void KSkillEmitter_TrackBall::SetMainEffectRot() {
@@ -386,15 +394,19 @@ void KSkillEmitter_TrackBall2::Tick(double dt) {
 }
 
 float KSkillEmitter_TrackBall2::BallSpeed(float distance) const {
+    K_GUARD_BEGIN
     const double remaining = m_dFlightTime - m_dElapsed;
     if (remaining > 0.0) return float(double(distance) / remaining);
     // The flight time is over: every ball arrives now.
     return std::numeric_limits<float>::infinity();
+    K_GUARD_END(u"KSkillEmitter_TrackBall2::BallSpeed")
 }
 
 void KSkillEmitter_TrackBall2::FinishFlight() {
+    K_GUARD_BEGIN
     if (m_pElfPending) *m_pElfPending = 0;
     if (m_pElfDirectFinish) *m_pElfDirectFinish = 1;
     m_bFinished = 1;
     CloseQueue();
+    K_GUARD_END(u"KSkillEmitter_TrackBall2::FinishFlight")
 }

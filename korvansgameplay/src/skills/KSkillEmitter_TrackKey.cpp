@@ -54,12 +54,14 @@ void KSkillEmitter_TrackKey::InitProperties() {
 }
 
 void KSkillEmitter_TrackKey::LeaveLevel() {
+    K_GUARD_BEGIN
     m_bFired = 0;
     if (IsDestroyed()) return;
     if (m_pLevel)
         m_pLevel->DestroyKActor(this);
     else
         Destroy();
+    K_GUARD_END(u"KSkillEmitter_TrackKey::LeaveLevel")
 }
 
 void KSkillEmitter_TrackKey::Tick(double dt) {
@@ -139,9 +141,11 @@ void KSkillEmitter_TrackKey::Tick(double dt) {
 }
 
 void KSkillEmitter_TrackKey::OnHitEndCallBack() {
+    K_GUARD_BEGIN
     if (m_pfnHitCallBack && m_pHitObject) m_pfnHitCallBack(m_pHitObject, m_nHitArg);
     m_pfnHitCallBack = nullptr;
     m_pHitObject = nullptr;
+    K_GUARD_END(u"KSkillEmitter_TrackKey::OnHitEndCallBack")
 }
 
 void KSkillEmitter_TrackKey::Destroy() {

@@ -119,9 +119,11 @@ KSkillInfo::KSkillInfo()
 void KSkillInfo::class_PropertiesSetup() {}
 
 void KSkillInfo::Destroy() {
+    K_GUARD_BEGIN
     m_vecChildSkill.Resize(0);
     m_vecParentSkill.Resize(0);
     KWindowBase::Destroy();
+    K_GUARD_END(u"KSkillInfo::Destroy")
 }
 
 void KSkillInfo::InitWindow() {
@@ -173,38 +175,49 @@ int KSkillInfo::XMLSetProperties(TiXmlElement* element) {
 
 uint16_t KSkillInfo::GetTalentKey() const { return m_pTalent ? m_pTalent->wTalentID : 0; }
 
-uint16_t KSkillInfo::OwnerKind() const { return skillcell::KindOf(m_pOwnerDlg); }
+uint16_t KSkillInfo::OwnerKind() const { K_GUARD_BEGIN return skillcell::KindOf(m_pOwnerDlg);  K_GUARD_END(u"KSkillInfo::OwnerKind") }
 
 KOrvanSkillTreeDlg* KSkillInfo::TreeOwner() const {
+    K_GUARD_BEGIN
     if (!m_pOwnerDlg || !m_pOwnerDlg->IsKindOf(KRUNTIME_CLASS(KOrvanSkillTreeDlg))) return nullptr;
     return static_cast<KOrvanSkillTreeDlg*>(m_pOwnerDlg);
+    K_GUARD_END(u"KSkillInfo::TreeOwner")
 }
 
 bool KSkillInfo::CheckChildSkill(const KSkillInfo* cell) const {
+    K_GUARD_BEGIN
     for (KSkillInfo* c : m_vecChildSkill)
         if (c == cell) return true;
     return false;
+    K_GUARD_END(u"KSkillInfo::CheckChildSkill")
 }
 
 bool KSkillInfo::CheckParentSkill(const KSkillInfo* cell) const {
+    K_GUARD_BEGIN
     for (const SSkillParentInfo& p : m_vecParentSkill)
         if (p.pCell == cell) return true;
     return false;
+    K_GUARD_END(u"KSkillInfo::CheckParentSkill")
 }
 
 void KSkillInfo::SetSkill(STalentData* talent, KWindowBase* owner) {
+    K_GUARD_BEGIN
     if (!talent || !owner) K_FATAL_ASSERT(u"KOrvanSkillTreeDlg", 567, u"Fatal Error!");
     m_pTalent = talent;
     m_pOwnerDlg = owner;
     ResetAddPoint();
+    K_GUARD_END(u"KSkillInfo::SetSkill")
 }
 
 void KSkillInfo::UpdateIconInfo() {
+    K_GUARD_BEGIN
     if (!m_pTalent || !m_pIcon) return;
     m_pIcon->SetInitData(kDragSkill, m_pTalent->wTalentID, 0, GetLv(), m_pTalent->strIconName);
+    K_GUARD_END(u"KSkillInfo::UpdateIconInfo")
 }
 
 void KSkillInfo::UpdateIconInfo(uint16_t skillId, KWindowBase* owner) {
+    K_GUARD_BEGIN
     SSkillAttr* skill = CSkillManager::Exists() ? CSkillManager::Instance()->GetSkillData(skillId, GetLv()) : nullptr;
     if (skill && m_pIcon) {
         m_pIcon->SetInitData(kDragSkill, skillId, 0, GetLv(), skill->strIconName);
@@ -213,13 +226,17 @@ void KSkillInfo::UpdateIconInfo(uint16_t skillId, KWindowBase* owner) {
         m_wSkillID = skillId;
     }
     if (owner) m_pOwnerDlg = owner;
+    K_GUARD_END(u"KSkillInfo::UpdateIconInfo")
 }
 
 void KSkillInfo::SetIconSubID(uint8_t id) {
+    K_GUARD_BEGIN
     if (m_pIcon) m_pIcon->SetSubID(id);
+    K_GUARD_END(u"KSkillInfo::SetIconSubID")
 }
 
 void KSkillInfo::SetIconLook() {
+    K_GUARD_BEGIN
     if (!m_pIcon) return;
     if (IsLearned()) {
         m_pIcon->SetEquipPicShowType(0);
@@ -230,41 +247,53 @@ void KSkillInfo::SetIconLook() {
         m_pIcon->SetEquipPicShowType(3);
         m_pIcon->SetShowMouseHover(0);
     }
+    K_GUARD_END(u"KSkillInfo::SetIconLook")
 }
 
 void KSkillInfo::SetCount(int32_t count, uint32_t colour) {
+    K_GUARD_BEGIN
     if (!m_pIcon) return;
     m_pIcon->SetShowCount(uint16_t(count));
     m_pIcon->SetCountColor(ColourOfValue(colour));
+    K_GUARD_END(u"KSkillInfo::SetCount")
 }
 
 void KSkillInfo::SetGreyed() {
+    K_GUARD_BEGIN
     if (m_pIcon) m_pIcon->SetEquipPicShowType(3);
+    K_GUARD_END(u"KSkillInfo::SetGreyed")
 }
 
 void KSkillInfo::SetMaxLv(uint8_t level) {
+    K_GUARD_BEGIN
     m_byMaxLv = level;
     SetIconLook();
     if (!m_pTalent && m_pIcon) m_pIcon->SetShowCount(level);
     RefreshChildSkillState();
+    K_GUARD_END(u"KSkillInfo::SetMaxLv")
 }
 
 void KSkillInfo::SetMinLv(uint8_t level) {
+    K_GUARD_BEGIN
     m_byMinLv = level;
     SetIconLook();
     RefreshChildSkillState();
+    K_GUARD_END(u"KSkillInfo::SetMinLv")
 }
 
 void KSkillInfo::ResetAddPoint() {
+    K_GUARD_BEGIN
     KOrvanSkillTreeDlg* tree = TreeOwner();
     if (m_byAddLv != 0 && tree) tree->SetNowRemainPoint(uint16_t(tree->m_wNowRemainPoint + m_byAddLv));
     m_byAddLv = 0;
     SetCount(GetLv(), kCountWhite);
     if (IsLocked() || GetLv() == 0) SetGreyed();
     RefreshChildSkillState();
+    K_GUARD_END(u"KSkillInfo::ResetAddPoint")
 }
 
 void KSkillInfo::ConstructRequest() {
+    K_GUARD_BEGIN
     if (!m_pTalent) return;
     KOrvanSkillTreeDlg* tree = TreeOwner();
     bool any = false;
@@ -277,16 +306,20 @@ void KSkillInfo::ConstructRequest() {
         m_vecParentSkill.PushBack(SSkillParentInfo{parent, uint8_t((key & 0xF) + 1)});
     }
     SetMaxLv(any ? kLocked : 0);
+    K_GUARD_END(u"KSkillInfo::ConstructRequest")
 }
 
 void KSkillInfo::RegChildSkill(KSkillInfo* cell) {
+    K_GUARD_BEGIN
     if (!cell) return;
     for (int32_t i = m_vecChildSkill.Count() - 1; i >= 0; --i)
         if (m_vecChildSkill[i]->m_pTalent == cell->m_pTalent) m_vecChildSkill.EraseAt(i);
     m_vecChildSkill.PushBack(cell);
+    K_GUARD_END(u"KSkillInfo::RegChildSkill")
 }
 
 void KSkillInfo::RefreshSkillState() {
+    K_GUARD_BEGIN
     KOrvanSkillTreeDlg* tree = TreeOwner();
     for (const SSkillParentInfo& p : m_vecParentSkill) {
         if (p.pCell->GetNowLv() >= p.byLevel) continue;
@@ -301,33 +334,43 @@ void KSkillInfo::RefreshSkillState() {
         if (tree) tree->RefreshLink(GetTalentKey(), true);
         SetMaxLv(0);
     }
+    K_GUARD_END(u"KSkillInfo::RefreshSkillState")
 }
 
 void KSkillInfo::RefreshChildSkillState() {
+    K_GUARD_BEGIN
     // A copy: a child's lock may run back through this cell's list.
     KVector<KSkillInfo*> children = m_vecChildSkill;
     for (KSkillInfo* child : children) child->RefreshSkillState();
+    K_GUARD_END(u"KSkillInfo::RefreshChildSkillState")
 }
 
 int32_t KSkillInfo::GetNowCareerCanLearnSkillTopLev() const {
+    K_GUARD_BEGIN
     KVector<SCAREERATTR*> line;
     if (!skillcell::CareerLine(line)) return -1;
     return skillcell::TopLevelOnLine(line, GetTalentKey());
+    K_GUARD_END(u"KSkillInfo::GetNowCareerCanLearnSkillTopLev")
 }
 
 int32_t KSkillInfo::CareerCapForButtons() const {
+    K_GUARD_BEGIN
     const int32_t cap = GetNowCareerCanLearnSkillTopLev();
     if (cap >= 0) return cap;
     if (KOrvanSkillTreeDlg* tree = TreeOwner()) tree->NoteUnknownCareerLine();
     return 0;
+    K_GUARD_END(u"KSkillInfo::CareerCapForButtons")
 }
 
 bool KSkillInfo::IsAddable() const {
+    K_GUARD_BEGIN
     const KOrvanSkillTreeDlg* tree = TreeOwner();
     return tree && m_pTalent && tree->m_wRemainPoint > 0 && !IsLocked();
+    K_GUARD_END(u"KSkillInfo::IsAddable")
 }
 
 void KSkillInfo::RefreshBtnState() {
+    K_GUARD_BEGIN
     if (!m_pAddBtn || !m_pSubBtn) return;
     if (!IsAddable()) {
         m_pAddBtn->ShowWindow(eShow_Hide, 0);
@@ -348,9 +391,11 @@ void KSkillInfo::RefreshBtnState() {
         m_pAddBtn->ShowWindow(eShow_Hide, 0);
         m_pSubBtn->ShowWindow(eShow_Hide, 0);
     }
+    K_GUARD_END(u"KSkillInfo::RefreshBtnState")
 }
 
 void KSkillInfo::ShowPointReductionUI(const KVector<KSkillInfo*>* cells) {
+    K_GUARD_BEGIN
     KOrvanSkillTreeDlg* tree = TreeOwner();
     if (!tree || !tree->m_bPointReduction || !m_pAddBtn || !m_pSubBtn) return;
     m_pAddBtn->ForceButtonState(eButtonState_Disabled);
@@ -371,13 +416,16 @@ void KSkillInfo::ShowPointReductionUI(const KVector<KSkillInfo*>* cells) {
         if (!listed) may = false;
     }
     m_pSubBtn->ForceButtonState(may ? eButtonState_Normal : eButtonState_Disabled);
+    K_GUARD_END(u"KSkillInfo::ShowPointReductionUI")
 }
 
 bool KSkillInfo::GetAddPointEntry(SAddPointEntry& out) const {
+    K_GUARD_BEGIN
     if (m_byAddLv == 0) return false;
     out.wTalentKey = uint16_t(GetTalentKey() + m_byMaxLv + m_byAddLv - 1);
     out.wCount = m_byAddLv;
     return true;
+    K_GUARD_END(u"KSkillInfo::GetAddPointEntry")
 }
 
 int KSkillInfo::OnCommand(uint32_t command, intptr_t param) {
@@ -428,6 +476,7 @@ int32_t KSkillInfo::MacroOfTalentKey(uint16_t key) {
 }
 
 int KSkillInfo::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
     (void)element;
     if (!data) return 0;
     if (m_pTalent) {
@@ -450,9 +499,11 @@ int KSkillInfo::AskDragData(int32_t element, SDragData* data) {
     }
     skillcell::DebugLine(u"Debug: KSkillLvSelector::AskDragData() m_pSkillInfo");
     return 0;
+    K_GUARD_END(u"KSkillInfo::AskDragData")
 }
 
 KOrvanTipReferenceData* KSkillInfo::GenerateTipData(uint8_t level, bool top) {
+    K_GUARD_BEGIN
     KOrvanTipReferenceData* builder = skillcell::OwnerTipBuilder(m_pOwnerDlg);
     if (m_pTalent) {
         const uint32_t key = level == 0 ? GetTalentKey() : uint32_t(GetTalentKey() + level - 1);
@@ -502,10 +553,12 @@ KOrvanTipReferenceData* KSkillInfo::GenerateTipData(uint8_t level, bool top) {
         }
     }
     return builder;
+    K_GUARD_END(u"KSkillInfo::GenerateTipData")
 }
 
 int KSkillInfo::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                              int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     (void)hovered, (void)direction;
     // A cell's tip is of kind 3 whatever the request gives (also when a
     // window asked before it set another kind).
@@ -532,6 +585,7 @@ int KSkillInfo::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, in
     if (!out) return 1;
     if (data) *data = out;
     return 0;
+    K_GUARD_END(u"KSkillInfo::QueryTipData")
 }
 
 void KSkillInfo::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -570,17 +624,21 @@ void KSkillInfo::RenderWindow(const KPoint& origin, int32_t mode) {
 
 void KSkillLvSelector::class_PropertiesSetup() {}
 
-void KSkillLvSelector::DebugLine(const char16_t* text) { skillcell::DebugLine(text); }
+void KSkillLvSelector::DebugLine(const char16_t* text) { K_GUARD_BEGIN skillcell::DebugLine(text);  K_GUARD_END(u"KSkillLvSelector::DebugLine") }
 
 void KSkillLvSelector::InitWindow() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < 4 && i < m_vecChild.Count(); ++i) m_pIconHighlight[i] = m_vecChild[i];
     if (m_vecChild.Count() > 4) m_pUnused = m_vecChild[4];
     ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KSkillLvSelector::InitWindow")
 }
 
 void KSkillLvSelector::FadeShade(uint8_t fade) {
+    K_GUARD_BEGIN
     if (m_pOwnerDlg && m_pOwnerDlg->IsKindOf(KRUNTIME_CLASS(KOrvanSkillTreeDlg)))
         static_cast<KOrvanSkillTreeDlg*>(m_pOwnerDlg)->m_byShadeFade = fade;
+    K_GUARD_END(u"KSkillLvSelector::FadeShade")
 }
 
 void KSkillLvSelector::SetSkill(KSkillInfo* cell, KWindowBase* owner) {
@@ -650,21 +708,26 @@ void KSkillLvSelector::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KSkillLvSelector::OnLeaveWindow() {
+    K_GUARD_BEGIN
     KWindowBase::OnLeaveWindow();
     if (m_bDragging) return;
     ShowWindow(eShow_Hide, 0);
     FadeShade(2);
+    K_GUARD_END(u"KSkillLvSelector::OnLeaveWindow")
 }
 
 void KSkillLvSelector::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) {
+    K_GUARD_BEGIN
     (void)data, (void)point, (void)result, (void)cancelled;
     m_bDragging = 0;
     ShowWindow(eShow_Hide, 0);
     FadeShade(2);
+    K_GUARD_END(u"KSkillLvSelector::OnDropped")
 }
 
 int KSkillLvSelector::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                    int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     (void)startMode, (void)direction;
     if (!m_pSkillInfo) return 1;
     const bool top = !m_vecLvIcon.IsEmpty() && hovered == m_vecLvIcon[0];
@@ -672,9 +735,11 @@ int KSkillLvSelector::QueryTipData(KWindowBase* hovered, KFormattedTextData** da
     if (!out) return 1;
     if (data) *data = out;
     return 0;
+    K_GUARD_END(u"KSkillLvSelector::QueryTipData")
 }
 
 int KSkillLvSelector::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
     if (!data) return 0;
     if (!m_pSkillInfo) {
         DebugLine(u"Debug: KSkillLvSelector::AskDragData() m_pSkillInfo");
@@ -702,4 +767,5 @@ int KSkillLvSelector::AskDragData(int32_t element, SDragData* data) {
     data->m_pSourceWindow = this;
     m_bDragging = 1;
     return 1;
+    K_GUARD_END(u"KSkillLvSelector::AskDragData")
 }

@@ -63,18 +63,22 @@ KSkillTreePage::~KSkillTreePage() noexcept(false) { FreeLinkGroups(); }
 void KSkillTreePage::class_PropertiesSetup() {}
 
 void KSkillTreePage::FreeLinkGroups() {
+    K_GUARD_BEGIN
     for (SSkillTreeLinkGroup* group : m_vecLinkGroup) delete group;
     m_vecLinkGroup.Resize(0);
+    K_GUARD_END(u"KSkillTreePage::FreeLinkGroups")
 }
 
 void KSkillTreePage::Destroy() {
+    K_GUARD_BEGIN
     FreeLinkGroups();
     m_vecSkillInfo.Resize(0);
     m_vecLinkPic.Resize(0);
     KPropertyPageBase::Destroy();
+    K_GUARD_END(u"KSkillTreePage::Destroy")
 }
 
-void KSkillTreePage::TickWindow(KViewport* viewport, double elapsed) { KPropertyPageBase::TickWindow(viewport, elapsed); }
+void KSkillTreePage::TickWindow(KViewport* viewport, double elapsed) { K_GUARD_BEGIN KPropertyPageBase::TickWindow(viewport, elapsed);  K_GUARD_END(u"KSkillTreePage::TickWindow") }
 
 int KSkillTreePage::XMLSetProperties(TiXmlElement* element) {
     K_GUARD_BEGIN
@@ -86,10 +90,12 @@ int KSkillTreePage::XMLSetProperties(TiXmlElement* element) {
 }
 
 KBasicString KSkillTreePage::LinkPicName(uint8_t index, bool lit) {
+    K_GUARD_BEGIN
     if (!CSkillManager::Exists()) return KBasicString();
     const KVector<KBasicString*>& names =
         lit ? CSkillManager::Instance()->m_vecLinkPicLit : CSkillManager::Instance()->m_vecLinkPicUnlit;
     return index < names.Count() && names[index] ? *names[index] : KBasicString();
+    K_GUARD_END(u"KSkillTreePage::LinkPicName")
 }
 
 void KSkillTreePage::Construct(uint16_t career) {
@@ -145,16 +151,21 @@ void KSkillTreePage::Construct(uint16_t career) {
 }
 
 void KSkillTreePage::ConstructRequest() {
+    K_GUARD_BEGIN
     for (KSkillInfo* cell : m_vecSkillInfo) cell->ConstructRequest();
+    K_GUARD_END(u"KSkillTreePage::ConstructRequest")
 }
 
 KSkillInfo* KSkillTreePage::FindSkillInfo(uint16_t talentKey) const {
+    K_GUARD_BEGIN
     for (KSkillInfo* cell : m_vecSkillInfo)
         if (cell->m_pTalent && cell->m_pTalent->wTalentID == talentKey) return cell;
     return nullptr;
+    K_GUARD_END(u"KSkillTreePage::FindSkillInfo")
 }
 
 void KSkillTreePage::RefreshLink(uint16_t talentKey, bool light) {
+    K_GUARD_BEGIN
     bool changed = false;
     for (SSkillTreeLinkGroup* group : m_vecLinkGroup) {
         if (group->wTalentKey != talentKey) continue;
@@ -171,9 +182,11 @@ void KSkillTreePage::RefreshLink(uint16_t talentKey, bool light) {
         }
     }
     if (changed) OnDirtyNotify();
+    K_GUARD_END(u"KSkillTreePage::RefreshLink")
 }
 
 void KSkillTreePage::ResetSkillLv() {
+    K_GUARD_BEGIN
     for (KSkillInfo* cell : m_vecSkillInfo) {
         const STalentData* t = cell->m_pTalent;
         if (!t) continue;
@@ -190,17 +203,23 @@ void KSkillTreePage::ResetSkillLv() {
         link.byLitCount = 0;
         if (link.byPicIndex < unlitNames && link.pPicture) link.pPicture->SetPic(LinkPicName(link.byPicIndex, false));
     }
+    K_GUARD_END(u"KSkillTreePage::ResetSkillLv")
 }
 
 void KSkillTreePage::ResetAddPoint() {
+    K_GUARD_BEGIN
     for (KSkillInfo* cell : m_vecSkillInfo) cell->ResetAddPoint();
+    K_GUARD_END(u"KSkillTreePage::ResetAddPoint")
 }
 
 void KSkillTreePage::ShowPointReductionUI() {
+    K_GUARD_BEGIN
     for (int32_t i = m_vecSkillInfo.Count() - 1; i >= 0; --i) m_vecSkillInfo[i]->ShowPointReductionUI(&m_vecSkillInfo);
+    K_GUARD_END(u"KSkillTreePage::ShowPointReductionUI")
 }
 
 void KSkillTreePage::GetAddPointInfo(KVector<SAddPointEntry>& entries, KVector<KSkillInfo*>& cells) const {
+    K_GUARD_BEGIN
     KVector<KSkillInfo*> pending;
     SAddPointEntry entry;
     for (KSkillInfo* cell : m_vecSkillInfo)
@@ -218,6 +237,7 @@ void KSkillTreePage::GetAddPointInfo(KVector<SAddPointEntry>& entries, KVector<K
     for (KSkillInfo* cell : pending) cells.PushBack(cell);
     for (KSkillInfo* cell : cells)
         if (cell->GetAddPointEntry(entry)) entries.PushBack(entry);
+    K_GUARD_END(u"KSkillTreePage::GetAddPointInfo")
 }
 
 // ---- the extra and husband-and-wife pages ----
@@ -234,11 +254,13 @@ SSkillPageGrid SSkillPageGrid::For(int32_t pageWidth) {
 void KExtraSkillPage::class_PropertiesSetup() {}
 
 int KExtraSkillPage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     if (shown) {
         Construct(nullptr);
         OnDirtyNotify();
     }
     return KPropertyPageBase::OnShowWindow(shown);
+    K_GUARD_END(u"KExtraSkillPage::OnShowWindow")
 }
 
 void KExtraSkillPage::Construct(KSkillTreePage* treePage) {
@@ -292,11 +314,13 @@ void KExtraSkillPage::Construct(KSkillTreePage* treePage) {
 void KHusbandWifeSkillPage::class_PropertiesSetup() {}
 
 int KHusbandWifeSkillPage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     if (shown) {
         Construct(nullptr);
         OnDirtyNotify();
     }
     return KPropertyPageBase::OnShowWindow(shown);
+    K_GUARD_END(u"KHusbandWifeSkillPage::OnShowWindow")
 }
 
 void KHusbandWifeSkillPage::Construct(KSkillTreePage* treePage) {

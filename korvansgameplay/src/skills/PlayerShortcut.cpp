@@ -1,5 +1,7 @@
 #include "skills/PlayerShortcut.h"
 
+#include "core/KException.h"
+
 #include "base/OrvansDialogKinds_Hud.h"
 #include "base/OrvansDialogKinds_Skills.h"
 #include "base/StringInfoManager.h"
@@ -25,15 +27,18 @@ void ShortcutDebugLine(const char16_t* text) {
 }
 
 int32_t CPlayerShortcut::GetCoolDownData(int32_t key, SAccelCountDown& out) const {
+    K_GUARD_BEGIN
     for (const SAccelCountDown& timer : m_arrCountDown) {
         if (timer.nKey != key || !timer.nActive) continue;
         out = timer;
         return kTimerFound;
     }
     return kTimerNotFound;
+    K_GUARD_END(u"CPlayerShortcut::GetCoolDownData")
 }
 
 int32_t CPlayerShortcut::SetAccelCountDown(int32_t key, float length, int32_t active) {
+    K_GUARD_BEGIN
     // The group's running timer is restarted in place, so that a stale timer
     // of the group further down can never answer for it; else the first free.
     SAccelCountDown* chosen = nullptr;
@@ -50,22 +55,27 @@ int32_t CPlayerShortcut::SetAccelCountDown(int32_t key, float length, int32_t ac
     }
     *chosen = SAccelCountDown{key, length, 0.0f, active};
     return 0;
+    K_GUARD_END(u"CPlayerShortcut::SetAccelCountDown")
 }
 
 void CPlayerShortcut::UpdateCountDown(double dt) {
+    K_GUARD_BEGIN
     const float step = float(dt);
     for (SAccelCountDown& timer : m_arrCountDown) {
         if (!timer.nActive) continue;
         timer.fElapsed += step;
         if (timer.fLength < timer.fElapsed) timer.nActive = 0;
     }
+    K_GUARD_END(u"CPlayerShortcut::UpdateCountDown")
 }
 
 void CPlayerShortcut::FinishAllCountDown() {
+    K_GUARD_BEGIN
     for (SAccelCountDown& timer : m_arrCountDown) {
         timer.fElapsed = timer.fLength;
         timer.nActive = 0;
     }
+    K_GUARD_END(u"CPlayerShortcut::FinishAllCountDown")
 }
 
 // ---- entries -----------------------------------------------------------------------------
@@ -119,6 +129,7 @@ bool AcceptServerShortcutEntry(const char16_t* message, int32_t slot, const SSho
 }  // namespace
 
 int32_t CPlayerShortcut::GetShortcutData(int32_t page, int32_t icon, SDragData& out) const {
+    K_GUARD_BEGIN
     if (!ValidPlace(page, icon)) {
         ShortcutDebugLine(u"Debug：GetShortcutData() ArguErr");
         return -1;
@@ -128,9 +139,11 @@ int32_t CPlayerShortcut::GetShortcutData(int32_t page, int32_t icon, SDragData& 
     out.m_dwItemId = e.unID;
     out.m_wSlotIndex = e.byIndex;
     return 0;
+    K_GUARD_END(u"CPlayerShortcut::GetShortcutData")
 }
 
 void CPlayerShortcut::AddLinkData(int32_t page, int32_t icon, uint8_t byType, uint32_t unID, uint8_t byIndex) {
+    K_GUARD_BEGIN
     if (!ValidPlace(page, icon)) {
         ShortcutDebugLine(u"Debug：AddLinkData() ArguErr");
         return;
@@ -140,18 +153,22 @@ void CPlayerShortcut::AddLinkData(int32_t page, int32_t icon, uint8_t byType, ui
     e.unID = unID;
     e.byIndex = byIndex;
     UpdateShortcut(page);
+    K_GUARD_END(u"CPlayerShortcut::AddLinkData")
 }
 
 void CPlayerShortcut::DelLinkData(int32_t page, int32_t icon) {
+    K_GUARD_BEGIN
     if (!ValidPlace(page, icon)) {
         ShortcutDebugLine(u"Debug：DelLinkData() ArguErr");
         return;
     }
     m_arrShortcut[page * kIconCount + icon].byType = 0;
     UpdateShortcut(page);
+    K_GUARD_END(u"CPlayerShortcut::DelLinkData")
 }
 
 void CPlayerShortcut::SwapLinkData(int32_t page1, int32_t icon1, int32_t page2, int32_t icon2) {
+    K_GUARD_BEGIN
     if (!ValidPlace(page1, icon1) || !ValidPlace(page2, icon2)) {
         ShortcutDebugLine(u"Debug：SwapLinkData() ArguErr");
         return;
@@ -160,28 +177,34 @@ void CPlayerShortcut::SwapLinkData(int32_t page1, int32_t icon1, int32_t page2, 
     UpdateShortcut(page1);
     // The other page is redrawn too, so that a swap across pages shows on both.
     if (page2 != page1) UpdateShortcut(page2);
+    K_GUARD_END(u"CPlayerShortcut::SwapLinkData")
 }
 
 void CPlayerShortcut::ClearAllShortcutData() {
+    K_GUARD_BEGIN
     for (SShortcutData& e : m_arrShortcut) {
         e.byType = 0;
         e.byIndex = 0;
         e.unID = 0;
     }
     ClearLoadedPageData();
+    K_GUARD_END(u"CPlayerShortcut::ClearAllShortcutData")
 }
 
 void CPlayerShortcut::SetLoadedPageData(int32_t page) {
+    K_GUARD_BEGIN
     if (page < 0 || page >= kPageCount) {
         ShortcutDebugLine(u"Debug: CPlayerShortcut::SetLoadedPageData() ERROR");
         return;
     }
     m_bLoadedPage[page] = 1;
+    K_GUARD_END(u"CPlayerShortcut::SetLoadedPageData")
 }
 
 // ---- admission, pictures, states ---------------------------------------------------------
 
 int32_t CPlayerShortcut::CheckAddShortcutData(uint8_t byType, uint32_t unID, uint8_t byIndex) {
+    K_GUARD_BEGIN
     const char16_t* refusal = nullptr;
     switch (byType) {
     case kPlaceBackpack:
@@ -213,9 +236,11 @@ int32_t CPlayerShortcut::CheckAddShortcutData(uint8_t byType, uint32_t unID, uin
     if (!refusal) return 0;
     ShortcutDebugLine(refusal);
     return -1;
+    K_GUARD_END(u"CPlayerShortcut::CheckAddShortcutData")
 }
 
 int32_t CPlayerShortcut::GetShortcutPic(const SShortcutData& entry, KBasicString& picture) {
+    K_GUARD_BEGIN
     switch (entry.byType) {
     case 0: case 11: case 14: return 1;
     case kPlaceBackpack:
@@ -249,9 +274,11 @@ int32_t CPlayerShortcut::GetShortcutPic(const SShortcutData& entry, KBasicString
         ShortcutDebugText(ShortcutNumberText(u"Debug：QueryDragItem() rShortCut.byType=", entry.byType));
         return 0;
     }
+    K_GUARD_END(u"CPlayerShortcut::GetShortcutPic")
 }
 
 int32_t CPlayerShortcut::ShortcutUpdateType(const SShortcutData& entry) {
+    K_GUARD_BEGIN
     switch (entry.byType) {
     case kPlaceBackpack: return 2;
     case kPlaceEquipment: return 3;
@@ -264,9 +291,11 @@ int32_t CPlayerShortcut::ShortcutUpdateType(const SShortcutData& entry) {
         ShortcutDebugText(ShortcutNumberText(u"Debug：SetShortcutUpdateType() rShortCut.byType=", entry.byType));
         return -1;
     }
+    K_GUARD_END(u"CPlayerShortcut::ShortcutUpdateType")
 }
 
 void CPlayerShortcut::SetShortcutUpdateType(const SShortcutData& entry, int32_t slot) {
+    K_GUARD_BEGIN
     if (slot < 0 || slot >= kSlotCount) return;
     const int32_t mask = ShortcutUpdateType(entry);
     if (mask < 0) return;
@@ -276,9 +305,11 @@ void CPlayerShortcut::SetShortcutUpdateType(const SShortcutData& entry, int32_t 
     if (KOrvanShortcutDlg* bar = ShortcutBar())
         if (KAcceleratePicture* icon = bar->GetShortcutIcon(slot / kIconCount, slot % kIconCount))
             icon->SetUpdateType(uint16_t(mask));
+    K_GUARD_END(u"CPlayerShortcut::SetShortcutUpdateType")
 }
 
 void CPlayerShortcut::UpdateShortcut(int32_t page) {
+    K_GUARD_BEGIN
     ++m_nRefreshCount;
     if (page < 0) {
         for (int32_t p = 0; p < kPageCount; ++p) UpdateShortcut(p);
@@ -333,17 +364,21 @@ void CPlayerShortcut::UpdateShortcut(int32_t page) {
         icon->ShowWindow(eShow_Show, 0);
     }
     if (bar) bar->OnDirtyNotify();
+    K_GUARD_END(u"CPlayerShortcut::UpdateShortcut")
 }
 
 void CPlayerShortcut::RefreshShortcutStateAll(uint16_t mask) {
+    K_GUARD_BEGIN
     for (int32_t slot = 0; slot < kSlotCount; ++slot) {
         if (m_arrShortcut[slot].byType == 0) continue;
         if ((m_awUpdateType[slot] & mask) == mask) RefreshShortcutState(slot / kIconCount, slot % kIconCount);
     }
     if (KOrvanShortcutDlg* bar = ShortcutBar()) bar->OnDirtyNotify();
+    K_GUARD_END(u"CPlayerShortcut::RefreshShortcutStateAll")
 }
 
 void CPlayerShortcut::RefreshShortcutState(int32_t page, int32_t iconIndex) {
+    K_GUARD_BEGIN
     if (page < 0 || page >= kPageCount || iconIndex < 0 || iconIndex >= kIconCount) {
         ShortcutDebugLine(u"Debug：RefreshShortcutState() ArguErr");
         return;
@@ -437,12 +472,14 @@ void CPlayerShortcut::RefreshShortcutState(int32_t page, int32_t iconIndex) {
         // The icon's count is 16 bits: a larger total shows 65535.
         if (state.nCount >= 0) icon->SetShowCount(uint16_t(std::min<int32_t>(state.nCount, 65535)));
     }
+    K_GUARD_END(u"CPlayerShortcut::RefreshShortcutState")
 }
 
 // ---- re-pointing links -------------------------------------------------------------------
 
 void CPlayerShortcut::QueryDragItem(KVector<uint8_t>& slots, uint16_t wType, uint32_t unItemID,
                                     uint8_t byIndex) const {
+    K_GUARD_BEGIN
     if (wType == 0 || (unItemID == 0 && byIndex == 0)) {
         ShortcutDebugText(ShortcutNumberText(u"Debug：QueryDragItem() wType=", wType) +
                           ShortcutNumberText(u", unItemID=", unItemID) + ShortcutNumberText(u", byIndex=", byIndex));
@@ -457,9 +494,11 @@ void CPlayerShortcut::QueryDragItem(KVector<uint8_t>& slots, uint16_t wType, uin
                                : (unItemID == 0 || e.unID == unItemID) && (byIndex == 255 || e.byIndex == byIndex);
         if (match) slots.PushBack(uint8_t(slot));
     }
+    K_GUARD_END(u"CPlayerShortcut::QueryDragItem")
 }
 
 void CPlayerShortcut::RepointSlot(uint8_t slot, const SShortcutData& entry, int32_t bSend) {
+    K_GUARD_BEGIN
     m_arrShortcut[slot] = entry;
     const int32_t page = slot / kIconCount, n = slot % kIconCount;
     KBasicString picture;
@@ -469,15 +508,19 @@ void CPlayerShortcut::RepointSlot(uint8_t slot, const SShortcutData& entry, int3
             icon->SetInitData(entry.byType, entry.unID, 0, entry.byIndex, picture);
     SetShortcutUpdateType(entry, slot);
     if (bSend) C2SAddShortCut(page, n, entry.byType, entry.unID, entry.byIndex);
+    K_GUARD_END(u"CPlayerShortcut::RepointSlot")
 }
 
 void CPlayerShortcut::UpdateDragItem(uint32_t unItemID, uint16_t wType, uint8_t oldIndex, uint16_t newType,
                                      uint8_t newIndex, int32_t bSend) {
+    K_GUARD_BEGIN
     UpdateDragItem2(wType, unItemID, oldIndex, newType, unItemID, newIndex, bSend);
+    K_GUARD_END(u"CPlayerShortcut::UpdateDragItem")
 }
 
 void CPlayerShortcut::UpdateDragItem2(uint16_t wType, uint32_t unItemID, uint8_t oldIndex, uint16_t newType,
                                       uint32_t newID, uint8_t newIndex, int32_t bSend) {
+    K_GUARD_BEGIN
     if ((wType != 1 && wType != 2) || (newType != 1 && newType != 2)) {
         ShortcutDebugLine(u"Debug：UpdateDragItem() other");
         return;
@@ -495,10 +538,12 @@ void CPlayerShortcut::UpdateDragItem2(uint16_t wType, uint32_t unItemID, uint8_t
         e.unID = newID;
         RepointSlot(slot, e, bSend);
     }
+    K_GUARD_END(u"CPlayerShortcut::UpdateDragItem2")
 }
 
 void CPlayerShortcut::UpdateDragSkill(uint32_t skillID, uint8_t oldLevel, uint32_t newSkillID, uint8_t newLevel,
                                       int32_t bSend) {
+    K_GUARD_BEGIN
     KVector<uint8_t> slots;
     QueryDragItem(slots, kTypeSkill, skillID, oldLevel);
     for (uint8_t slot : slots) {
@@ -507,10 +552,12 @@ void CPlayerShortcut::UpdateDragSkill(uint32_t skillID, uint8_t oldLevel, uint32
         e.byIndex = newLevel;
         RepointSlot(slot, e, bSend);
     }
+    K_GUARD_END(u"CPlayerShortcut::UpdateDragSkill")
 }
 
 void CPlayerShortcut::BackupDragItem(uint32_t unItemID, uint16_t wType, uint8_t byIndex,
                                      KVector<uint8_t>& slots) const {
+    K_GUARD_BEGIN
     if (wType != 1 && wType != 2) {
         ShortcutDebugLine(u"Debug：BackupDragItem() other");
         return;
@@ -520,10 +567,12 @@ void CPlayerShortcut::BackupDragItem(uint32_t unItemID, uint16_t wType, uint8_t 
         return;
     }
     QueryDragItem(slots, wType, unItemID, byIndex);
+    K_GUARD_END(u"CPlayerShortcut::BackupDragItem")
 }
 
 void CPlayerShortcut::UpdateDragItemByBackup(uint32_t unItemID, const KVector<uint8_t>& slots, uint16_t newType,
                                              uint8_t newIndex, int32_t bSend) {
+    K_GUARD_BEGIN
     (void)unItemID;
     if (newType != 1 && newType != 2) {
         ShortcutDebugLine(u"Debug：UpdateDragItemByBackup() other");
@@ -540,9 +589,11 @@ void CPlayerShortcut::UpdateDragItemByBackup(uint32_t unItemID, const KVector<ui
         e.byIndex = newIndex;
         RepointSlot(slot, e, bSend);
     }
+    K_GUARD_END(u"CPlayerShortcut::UpdateDragItemByBackup")
 }
 
 void CPlayerShortcut::CleanDragItem(uint16_t wType, uint32_t unItemID, uint8_t byIndex) {
+    K_GUARD_BEGIN
     if (wType == 0) {
         ShortcutDebugLine(u"Debug：CleanDragItem() wType");
         return;
@@ -562,9 +613,11 @@ void CPlayerShortcut::CleanDragItem(uint16_t wType, uint32_t unItemID, uint8_t b
         const SShortcutData e = m_arrShortcut[slot];
         C2SDelShortCut(page, n, uint8_t(wType), unItemID, e.byIndex, 1);
     }
+    K_GUARD_END(u"CPlayerShortcut::CleanDragItem")
 }
 
 void CPlayerShortcut::OutOfDragItemInPack(uint32_t unItemID, uint8_t oldIndex) {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = ShortcutItemAttr(unItemID);
     CItemAreaMain* pack = KPlayerFace::MainPlayer().GetItemAreaMain();
     if (!attr || !SITEMATTR::HasSystemFunctionFlag(attr, 8) || !pack) return;
@@ -585,11 +638,13 @@ void CPlayerShortcut::OutOfDragItemInPack(uint32_t unItemID, uint8_t oldIndex) {
     // The icons refreshed are the slots whose links moved (not the backpack
     // slot taken as an icon position).
     for (uint8_t slot : moved) RefreshShortcutState(slot / kIconCount, slot % kIconCount);
+    K_GUARD_END(u"CPlayerShortcut::OutOfDragItemInPack")
 }
 
 // ---- requests and replies ----------------------------------------------------------------
 
 int32_t CPlayerShortcut::C2SAddShortCut(int32_t page, int32_t icon, uint8_t byType, uint32_t unID, uint8_t byIndex) {
+    K_GUARD_BEGIN
     if (!m_bLoadedShortcut) {
         ShortcutDebugLine(u"Debug：C2SAddShortCut() m_bLoadedShortcut");
         return 0;
@@ -611,10 +666,12 @@ int32_t CPlayerShortcut::C2SAddShortCut(int32_t page, int32_t icon, uint8_t byTy
     request.unID = unID;
     SendRecord(kRequestRoute, kMainType, 0, request);
     return 0;
+    K_GUARD_END(u"CPlayerShortcut::C2SAddShortCut")
 }
 
 int32_t CPlayerShortcut::C2SDelShortCut(int32_t page, int32_t icon, uint8_t byType, uint32_t unID, uint8_t byIndex,
                                         int32_t bCheck) {
+    K_GUARD_BEGIN
     if (!m_bLoadedShortcut) {
         ShortcutDebugLine(u"Debug：C2SDelShortCut() m_bLoadedShortcut");
         return 0;
@@ -636,6 +693,7 @@ int32_t CPlayerShortcut::C2SDelShortCut(int32_t page, int32_t icon, uint8_t byTy
     request.unID = unID;
     SendRecord(kRequestRoute, kMainType, 0, request);
     return 0;
+    K_GUARD_END(u"CPlayerShortcut::C2SDelShortCut")
 }
 
 namespace {
@@ -646,6 +704,7 @@ uint16_t ShortcutSwapPair(int32_t slotA, int32_t slotB) {
 }  // namespace
 
 int32_t CPlayerShortcut::C2SSwapShortCut(int32_t page1, int32_t icon1, int32_t page2, int32_t icon2) {
+    K_GUARD_BEGIN
     if (!m_bLoadedShortcut) {
         ShortcutDebugLine(u"Debug：C2SSwapShortCut() m_bLoadedShortcut");
         return 0;
@@ -679,9 +738,11 @@ int32_t CPlayerShortcut::C2SSwapShortCut(int32_t page1, int32_t icon1, int32_t p
     m_vecPendingSwap.PushBack(ShortcutSwapPair(request.bySlot1, request.bySlot2));
     SendRecord(kRequestRoute, kMainType, 0, request);
     return 0;
+    K_GUARD_END(u"CPlayerShortcut::C2SSwapShortCut")
 }
 
 int32_t CPlayerShortcut::S2CUpdateShortcut(CMessageReader& message) {
+    K_GUARD_BEGIN
     SShortcutUpdateRecord update;
     if (!ReadRecord(message, update)) return -1;
     for (int32_t page = 0; page < kPageCount; ++page) {
@@ -699,9 +760,11 @@ int32_t CPlayerShortcut::S2CUpdateShortcut(CMessageReader& message) {
     // for those not received yet.
     if (KOrvanShortcutDlg* bar = ShortcutBar()) bar->RequestShortcutItemData(0);
     return 0;
+    K_GUARD_END(u"CPlayerShortcut::S2CUpdateShortcut")
 }
 
 int32_t CPlayerShortcut::S2CAddShortcut(CMessageReader& message) {
+    K_GUARD_BEGIN
     SShortcutLinkRecord reply;
     if (!ReadRecord(message, reply)) return -1;
     if (!reply.byResult) return 0;
@@ -712,9 +775,11 @@ int32_t CPlayerShortcut::S2CAddShortcut(CMessageReader& message) {
         return -1;
     AddLinkData(reply.bySlot / kIconCount, reply.bySlot % kIconCount, reply.byType, reply.unID, reply.byIndex);
     return 0;
+    K_GUARD_END(u"CPlayerShortcut::S2CAddShortcut")
 }
 
 int32_t CPlayerShortcut::S2CDelShortcut(CMessageReader& message) {
+    K_GUARD_BEGIN
     SShortcutLinkRecord reply;
     if (!ReadRecord(message, reply)) return -1;
     if (!reply.byResult) return 0;
@@ -722,9 +787,11 @@ int32_t CPlayerShortcut::S2CDelShortcut(CMessageReader& message) {
         return DropShortcutReplySlot(u"CPlayerShortcut::S2CDelShortcut", reply.bySlot, u"Debug：DelLinkData() ArguErr");
     DelLinkData(reply.bySlot / kIconCount, reply.bySlot % kIconCount);
     return 0;
+    K_GUARD_END(u"CPlayerShortcut::S2CDelShortcut")
 }
 
 int32_t CPlayerShortcut::S2CSwapShortcut(CMessageReader& message) {
+    K_GUARD_BEGIN
     SShortcutSwapRecord reply;
     if (!ReadRecord(message, reply)) return -1;
     // A reply to this client's own swap only clears it, whatever its result:
@@ -743,9 +810,11 @@ int32_t CPlayerShortcut::S2CSwapShortcut(CMessageReader& message) {
     SwapLinkData(reply.bySlot2 / kIconCount, reply.bySlot2 % kIconCount, reply.bySlot1 / kIconCount,
                  reply.bySlot1 % kIconCount);
     return 0;
+    K_GUARD_END(u"CPlayerShortcut::S2CSwapShortcut")
 }
 
 void CPlayerShortcut::RelinkItemShortCut(KPlayerBase* player, const SBackpackTransaction& t) {
+    K_GUARD_BEGIN
     if (!player || KPlayerFace(player) != KPlayerFace::MainPlayer() || !KWindowManager::Exists() ||
         !KWindowManager::Instance()->GetDialog(eDialog_FunctionDlg))
         return;
@@ -816,4 +885,5 @@ void CPlayerShortcut::RelinkItemShortCut(KPlayerBase* player, const SBackpackTra
             ShortcutDebugLine(u"DEBUG: RelinkItemShortCut() EIPT");
             return;
     }
+    K_GUARD_END(u"CPlayerShortcut::RelinkItemShortCut")
 }

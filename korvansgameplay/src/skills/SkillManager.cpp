@@ -42,6 +42,7 @@ int TreeError(const char16_t* text) {
 }  // namespace
 
 int SSkillAttr::CheckEquipClass(uint16_t equipClass, KPlayerBase* pawn, int32_t altSlot) const {
+    K_GUARD_BEGIN
     bool listed = false;
     for (uint16_t c : vecEquipClass) listed = listed || c == equipClass;
     if (!listed || !pawn) return 0;
@@ -54,6 +55,7 @@ int SSkillAttr::CheckEquipClass(uint16_t equipClass, KPlayerBase* pawn, int32_t 
     const uint32_t itemId = SSkillItemHooks::ItemIdOf(worn);
     if (!SSkillItemHooks::ItemKnown(itemId)) return 0;
     return KPlayerFace(pawn).CheckItemUsable(itemId) == 0 ? 1 : 0;
+    K_GUARD_END(u"SSkillAttr::CheckEquipClass")
 }
 
 SSkillTreeData::~SSkillTreeData() {
@@ -63,6 +65,7 @@ SSkillTreeData::~SSkillTreeData() {
 CSkillManager::~CSkillManager() { ClearSkills(); }
 
 void CSkillManager::ClearSkills() {
+    K_GUARD_BEGIN
     for (auto it = m_mapSkill.Begin(); !it.IsEnd(); it.Next()) delete it.Value();
     m_mapSkill.Clear();
     m_itLast = m_mapSkill.End();
@@ -73,6 +76,7 @@ void CSkillManager::ClearSkills() {
     for (KBasicString* name : m_vecLinkPicUnlit) delete name;
     m_vecLinkPicUnlit.Resize(0);
     m_vecHusbandWifeSkill.Resize(0);
+    K_GUARD_END(u"CSkillManager::ClearSkills")
 }
 
 void CSkillManager::Destroy() {
@@ -83,9 +87,11 @@ void CSkillManager::Destroy() {
 }
 
 SSkillTreeData* CSkillManager::GetSkillTreeData(uint16_t careerId, int32_t) {
+    K_GUARD_BEGIN
     for (SSkillTreeData* tree : m_vecSkillTree)
         if (tree->pCareer && tree->pCareer->wCareerID == careerId) return tree;
     return nullptr;
+    K_GUARD_END(u"CSkillManager::GetSkillTreeData")
 }
 
 void CSkillManager::ProduceIndexKey(const SSkillAttr* skill, KVector<int32_t>& keys) {
@@ -205,6 +211,7 @@ int CSkillManager::GetParserToken(SSkillAttr* s, const KBasicString* cols, int o
 }
 
 int CSkillManager::LoadSkillMultiLangData(SSkillAttr* skill, const KBasicString* transCols) {
+    K_GUARD_BEGIN
     // Each mismatch that is not tolerated ends the row at once: a wrong id
     // is not also reported as a wrong level.
     if (Int(transCols[0]) != int32_t(skill->wSkillID)) {
@@ -220,6 +227,7 @@ int CSkillManager::LoadSkillMultiLangData(SSkillAttr* skill, const KBasicString*
     skill->strName = transCols[2];
     skill->strMemo = transCols[3];
     return 0;
+    K_GUARD_END(u"CSkillManager::LoadSkillMultiLangData")
 }
 
 int CSkillManager::Init() {
@@ -388,6 +396,7 @@ int CSkillManager::LoadSkillTreeData() {
 }
 
 int CSkillManager::ReadSkillTreeBlock(CU16TableReader& file, const KBasicString* tokens, int count, bool& failed) {
+    K_GUARD_BEGIN
     const int32_t careerId = Int(tokens[0]);
     KVector<SCAREERATTR*> chain;
     if (careerId < 0 || careerId > 0xFFFF || !CCareerManager::Exists() ||
@@ -485,9 +494,11 @@ int CSkillManager::ReadSkillTreeBlock(CU16TableReader& file, const KBasicString*
     m_vecSkillTree.PushBack(tree);
     (void)failed;
     return 0;
+    K_GUARD_END(u"CSkillManager::ReadSkillTreeBlock")
 }
 
 void CSkillManager::FillLinkPictures() {
+    K_GUARD_BEGIN
     for (KBasicString* name : m_vecLinkPicLit) delete name;
     for (KBasicString* name : m_vecLinkPicUnlit) delete name;
     m_vecLinkPicLit.Resize(0);
@@ -503,4 +514,5 @@ void CSkillManager::FillLinkPictures() {
         m_vecLinkPicLit.PushBack(new KBasicString(lit));
         m_vecLinkPicUnlit.PushBack(new KBasicString(unlit));
     }
+    K_GUARD_END(u"CSkillManager::FillLinkPictures")
 }

@@ -53,15 +53,19 @@ const int32_t CStateManager::kAttrKinds[59] = {2,  3,  4,  5,  20, 21, 26, 27, 1
 SStateData::~SStateData() { ClearParamText(); }
 
 void SStateData::ClearParamText() {
+    K_GUARD_BEGIN
     for (KBasicString* text : vecParamText) delete text;
     vecParamText.Resize(0);
+    K_GUARD_END(u"SStateData::ClearParamText")
 }
 
 CStateManager::~CStateManager() { ClearStates(); }
 
 void CStateManager::ClearStates() {
+    K_GUARD_BEGIN
     for (auto it = m_mapState.Begin(); !it.IsEnd(); it.Next()) delete it.Value();
     m_mapState.Clear();
+    K_GUARD_END(u"CStateManager::ClearStates")
 }
 
 namespace {
@@ -86,8 +90,10 @@ void CStateManager::Destroy() {
 }
 
 SStateData* CStateManager::GetStateData(uint32_t stateId) {
+    K_GUARD_BEGIN
     SStateData** found = m_mapState.FindValue(stateId);
     return found ? *found : nullptr;
+    K_GUARD_END(u"CStateManager::GetStateData")
 }
 
 int CStateManager::ParseTipString(const SStateData* state, KBasicString*& out) {

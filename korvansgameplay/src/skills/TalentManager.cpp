@@ -30,10 +30,12 @@ const int32_t CTalentManager::kAttrKinds[32] = {11, 12, 13, 14, 15, 0,  1,  21, 
 CTalentManager::~CTalentManager() { ClearTalents(); }
 
 void CTalentManager::ClearTalents() {
+    K_GUARD_BEGIN
     for (auto it = m_mapTalent.Begin(); !it.IsEnd(); it.Next()) delete it.Value();
     m_mapTalent.Clear();
     for (KVector<STalentData*>* list : m_vecCareerSkill) delete list;
     m_vecCareerSkill.Resize(0);
+    K_GUARD_END(u"CTalentManager::ClearTalents")
 }
 
 void CTalentManager::Destroy() {
@@ -44,13 +46,17 @@ void CTalentManager::Destroy() {
 }
 
 STalentData* CTalentManager::GetTalentData(uint32_t talentId) {
+    K_GUARD_BEGIN
     STalentData** found = m_mapTalent.FindValue(talentId & 0xFFFF);
     return found ? *found : nullptr;
+    K_GUARD_END(u"CTalentManager::GetTalentData")
 }
 
 KVector<STalentData*>* CTalentManager::GetSkillListByCareer(uint32_t career) {
+    K_GUARD_BEGIN
     career &= 0xFFFF;
     return int32_t(career) < m_vecCareerSkill.Count() ? m_vecCareerSkill[int32_t(career)] : nullptr;
+    K_GUARD_END(u"CTalentManager::GetSkillListByCareer")
 }
 
 int CTalentManager::CheckLearnSkillByCareer(uint32_t talentId, int32_t career) {
@@ -237,6 +243,7 @@ int CTalentManager::LoadTalentExtendData() {
 }
 
 void CTalentManager::DigestCareerSkill() {
+    K_GUARD_BEGIN
     for (auto it = m_mapTalent.Begin(); !it.IsEnd(); it.Next()) {
         STalentData* talent = it.Value();
         if (talent->wTalentID & 0xF) continue;
@@ -245,4 +252,5 @@ void CTalentManager::DigestCareerSkill() {
             m_vecCareerSkill[c]->PushBack(talent);
         }
     }
+    K_GUARD_END(u"CTalentManager::DigestCareerSkill")
 }

@@ -26,8 +26,10 @@ void DestroyObject(KObject* object) {
 STurnData::~STurnData() { ClearParts(); }
 
 void STurnData::ClearParts() {
+    K_GUARD_BEGIN
     for (STurnPart* part : vecPart) delete part;
     vecPart.Resize(0);
+    K_GUARD_END(u"STurnData::ClearParts")
 }
 
 STurnResource::~STurnResource() {
@@ -38,10 +40,12 @@ STurnResource::~STurnResource() {
 CTurnManager::~CTurnManager() { ClearTurns(); }
 
 void CTurnManager::ClearTurns() {
+    K_GUARD_BEGIN
     for (auto it = m_mapTurnResource.Begin(); !it.IsEnd(); it.Next()) delete it.Value();
     m_mapTurnResource.Clear();
     for (auto it = m_mapTurn.Begin(); !it.IsEnd(); it.Next()) delete it.Value();
     m_mapTurn.Clear();
+    K_GUARD_END(u"CTurnManager::ClearTurns")
 }
 
 void CTurnManager::Destroy() {
@@ -71,8 +75,10 @@ int CTurnManager::GetTurnData(uint32_t turnId, STurnData*& out, int32_t race, in
 }
 
 STurnResource* CTurnManager::GetTurnResource(uint32_t turnId) {
+    K_GUARD_BEGIN
     STurnResource** found = m_mapTurnResource.FindValue(turnId);
     return found ? *found : nullptr;
+    K_GUARD_END(u"CTurnManager::GetTurnResource")
 }
 
 int CTurnManager::GetParserToken(STurnData* t, const KBasicString* cols) {
