@@ -765,6 +765,9 @@ TEST_F(GuildStorageTest, RefusedMessagesShowTheirDebugTextsAsTheyAreAndLogWhatWa
         GsPut16(b, b.size(), 1);
         return b;
     };
+    // 44/16: result 0, floor 0, sixteen sums no floor gives.
+    std::vector<uint8_t> sortAnswer(4, 0);
+    for (int j = 0; j < GuildStorage::kSums; ++j) GsPut32(sortAnswer, sortAnswer.size(), 0xFFFFFFFFu);
     struct Case {
         const char* what;
         uint8_t sub;
@@ -791,6 +794,10 @@ TEST_F(GuildStorageTest, RefusedMessagesShowTheirDebugTextsAsTheyAreAndLogWhatWa
          u"Debug：CGuildManager::S2CGetCheckoutPlayerName() Len", u"Len 0, 8 bytes"},
         {"an unknown item", 19, oneEntry(9999, 3), -1, u"Debug：S2CRecvItemCmd_Storage() GetItemID", u"GetItemID 9999"},
         {"slot 320", 19, oneEntry(2001, 320), -1, u"Debug：S2CRecvItemCmd_Storage() nIndex", u"nIndex 320"},
+        // A sort whose sums differ shows the sort's own text alone (the
+        // block and its two sums go to the log).
+        {"sort sums differ", 16, sortAnswer, -1, u"Debug：S2CSortStorageItem() unCheckSum ERROR=",
+         u"S2CSortStorageItem block 0 sum: server 4294967295"},
     };
     ChatWindowLines chat(UI());
     DebugLevel().Show(true);
