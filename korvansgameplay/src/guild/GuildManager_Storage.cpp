@@ -406,7 +406,7 @@ int CGuildManager::C2SDropStorageItem(uint32_t itemId, int32_t slot, uint8_t cou
 int CGuildManager::C2SCutStorageItem(uint32_t itemId, int32_t slot, int32_t count) {
     K_GUARD_BEGIN
     K_FATAL_CHECK(itemId != 0 && m_pGuildStorageArea && slot >= 0 && slot < m_pGuildStorageArea->GetTotalSize(),
-                  u"src\\GuildManager_Storage", 0, u"C2SCutStorageItem() argument ERROR");
+                  u"src\\GuildManager_Storage", __LINE__, u"C2SCutStorageItem() argument ERROR");
     if (!CItemManager::Exists() || !CItemManager::Instance()->CheckSystemFunctionFlag(itemId, ESFF_Pushable)) {
         CLogManager::Instance()->LogMessage(
             LOG_ERROR, kGuildStorageLogCategory,

@@ -170,6 +170,36 @@ TEST_F(GuildStorageTest, RequestsCarryTheirWordsAndEverySlotOfTheFourFloorsMayBe
     EXPECT_TRUE(Sent().Sent().empty());
 }
 
+// A split names a real item and a slot of the area, or the program stops:
+// the FATAL line names the storage's source, the history the operation.
+// A lone item is refused with its ERROR line and sends nothing.
+TEST_F(GuildStorageTest, ASplitWithoutAnItemOrASlotIsFatalAndALoneItemIsRefusedWithItsLine) {
+    Area().PutItem(5, 2101, 1);
+    const std::function<int()> fatal[] = {
+        [&] { return m_pGuild->C2SCutStorageItem(0, 5, 1); },
+        [&] { return m_pGuild->C2SCutStorageItem(2001, GuildStorage::kSlots, 1); },
+        [&] { return m_pGuild->C2SCutStorageItem(2001, -1, 1); },
+    };
+    for (const auto& call : fatal) {
+        KLogCapture log;
+        ResetExceptionHistory();
+        EXPECT_THROW(call(), const char16_t*);
+        const std::u16string history = GetExceptionHistory();
+        ResetExceptionHistory();
+        EXPECT_TRUE(LoggedAt(log, LOG_FATAL, u"(src\\GuildManager_Storage:")) << log.Dump();
+        EXPECT_TRUE(LoggedAt(log, LOG_FATAL, u"C2SCutStorageItem() argument ERROR")) << log.Dump();
+        EXPECT_NE(history.find(u"CGuildManager::C2SCutStorageItem"), std::u16string::npos);
+    }
+    Sent().Clear();
+    KLogCapture log;
+    EXPECT_EQ(m_pGuild->C2SCutStorageItem(2101, 5, 1), -1);
+    EXPECT_TRUE(LoggedAt(log, LOG_ERROR,
+                         u"C2SCutStorageItem() Execute the cutting option to the non-stackable Item. unItemID= 2101, "
+                         u"nIndex= 5, nCutCount= 1"))
+        << log.Dump();
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
 TEST_F(GuildStorageTest, TheDailyTakeQuotaCountsItemsAndGoldAndStartsAgainOnANewDay) {
     struct Case {
         const char* what;
