@@ -498,10 +498,18 @@ TEST_F(GuildStorageTest, ARefusedWholeLoadChangesNothingAndADifferentSumIsLogged
     auto wrong = world.CheckSums();
     wrong[5] = 77;
     std::vector<testserver::GuildStorageWorld::SCommand> commands = {{65, 2, world.At(65).head}};
+    ChatWindowLines chat(UI());
+    DebugLevel().Show(true);
+    chat.Take();
     EXPECT_EQ(Deliver(testserver::GuildStorageWorld::Transaction(64, commands, wrong)), -1);
     EXPECT_TRUE(LoggedAt(log, LOG_WARNING, u"block 5 sum: server 77, client 0")) << log.Dump();
     EXPECT_EQ(Area().GetItemIDByIndex(4), 0u);
     EXPECT_EQ(Area().GetItemIDByIndex(65), 2002u);
+    // A transaction names the differing block in its debug text; with the
+    // server's sums it says all agree.
+    EXPECT_EQ(chat.Take(), std::vector<std::u16string>{u"Debug: GStorage unCheckSum[5] ERROR, Srv=77, Cli=0"});
+    EXPECT_EQ(Deliver(testserver::GuildStorageWorld::Transaction(64, commands, world.CheckSums())), 0);
+    EXPECT_EQ(chat.Take(), std::vector<std::u16string>{u"Debug: GStorage All CheckSum OK"});
 }
 
 
