@@ -278,14 +278,16 @@ int GuildStorageResult(CMessageReader& message, const char16_t* name, uint8_t su
 }
 
 // The 16 block sums against the area's; the first difference is logged
-// (block, server, client): false.
-bool SumsAgree(const CItemAreaMain& area, const uint32_t (&sums)[GuildStorage::kSums], const char16_t* where) {
+// (block, server, client): false. A transaction also shows the block's
+// debug text; a sort shows only its own ("unCheckSum ERROR=").
+bool SumsAgree(const CItemAreaMain& area, const uint32_t (&sums)[GuildStorage::kSums], const char16_t* where,
+               bool blockText) {
     for (int32_t j = 0; j < GuildStorage::kSums; ++j) {
         const uint32_t mine = area.GenerateCheckSum(j);
         if (mine != sums[j]) {
             CLogManager::Instance()->LogMessage(LOG_WARNING, kGuildStorageLogCategory,
                                                 u"%s block %d sum: server %u, client %u\n", where, j, sums[j], mine);
-            StorageDebugText(u"Debug: GStorage unCheckSum[%d] ERROR, Srv=%u, Cli=%u", j, sums[j], mine);
+            if (blockText) StorageDebugText(u"Debug: GStorage unCheckSum[%d] ERROR, Srv=%u, Cli=%u", j, sums[j], mine);
             return false;
         }
     }
@@ -404,7 +406,7 @@ int CGuildManager::C2SDropStorageItem(uint32_t itemId, int32_t slot, uint8_t cou
 int CGuildManager::C2SCutStorageItem(uint32_t itemId, int32_t slot, int32_t count) {
     K_GUARD_BEGIN
     K_FATAL_CHECK(itemId != 0 && m_pGuildStorageArea && slot >= 0 && slot < m_pGuildStorageArea->GetTotalSize(),
-                  u"src\\GuildManager_Storage", 0, u"C2SCutStorageItem() argument ERROR");
+                  u"src\\GuildManager_Storage", __LINE__, u"C2SCutStorageItem() argument ERROR");
     if (!CItemManager::Exists() || !CItemManager::Instance()->CheckSystemFunctionFlag(itemId, ESFF_Pushable)) {
         CLogManager::Instance()->LogMessage(
             LOG_ERROR, kGuildStorageLogCategory,
@@ -647,7 +649,7 @@ int CGuildManager::S2CSortStorageItem(CMessageReader& message) {
     if (m_pGuildStorageArea->SortAreaByPage(page) != 0) return -1;
     uint32_t sums[GuildStorage::kSums] = {};
     for (int32_t j = 0; j < GuildStorage::kSums; ++j) sums[j] = LoadLe<uint32_t>(p + 4 + 4 * j);
-    if (!SumsAgree(*m_pGuildStorageArea, sums, u"CGuildManager::S2CSortStorageItem")) {
+    if (!SumsAgree(*m_pGuildStorageArea, sums, u"CGuildManager::S2CSortStorageItem", false)) {
         StorageDebugText(u"Debug：S2CSortStorageItem() unCheckSum ERROR=");
         return -1;
     }
@@ -909,7 +911,7 @@ int CGuildManager::ProcTransaction_Storage(SGuildStorageTransaction& t) {
     if (items) items->RestoreGuildSotrageExtData(&shared, &area);
     // A difference is logged and left as applied, as in the personal
     // storage: the next whole load rebuilds the area.
-    if (!SumsAgree(area, t.unCheckSum, u"CGuildManager::ProcTransaction_Storage")) return -1;
+    if (!SumsAgree(area, t.unCheckSum, u"CGuildManager::ProcTransaction_Storage", true)) return -1;
     StorageDebugText(u"Debug: GStorage All CheckSum OK");
     if (player)
         for (int32_t i = 0; i < entries; ++i) {

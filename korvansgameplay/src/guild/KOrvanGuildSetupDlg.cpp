@@ -230,7 +230,7 @@ int KOrvanGuildSetupDlg::SendBattleHistoryRequest() {
     CMessageWriter m;
     WriteProtoHeader(m, 2, 26, uint8_t(kHistoryRequestSub));
     m.WriteZeros(4);
-    return SendGameMessage(m, false) ? 0 : -1;
+    return SendGameMessage(m, false) < 0 ? -1 : 0;
 }
 
 // ---- showing, drawing ---------------------------------------------------------------------

@@ -278,12 +278,15 @@ TEST_F(GuildSetupWindowTest, ShowingStartsOnTheInformationPageAndHistoryIsAskedO
         window->OnSwitchPage5();
         EXPECT_EQ(Count(102), 2u);
         EXPECT_EQ(*Last(102), (SSentGameMessage{2, 26, 102, std::vector<uint8_t>(4, 0)}));
+        // The request answers 0 when it went out.
+        EXPECT_EQ(KOrvanGuildSetupDlg::SendBattleHistoryRequest(), 0);
+        EXPECT_EQ(Count(102), 3u);
         EXPECT_EQ(window->m_PageManager.m_wCurrentIndex, window->RolePageId(KOrvanGuildSetupDlg::eBattle));
         EXPECT_EQ(window->RoleButton(KOrvanGuildSetupDlg::eBattle)->m_nButtonState, 1);
         // A disabled switch ignores the click.
         window->RoleButton(KOrvanGuildSetupDlg::eBattle)->SetButtonDefaultState(2);
         window->OnSwitchPage5();
-        EXPECT_EQ(Count(102), 2u);
+        EXPECT_EQ(Count(102), 3u);
         if (renewed) {
             static_cast<KOrvanGuildSetupDlg_CN*>(window)->SwitchToGuildLevUpPage();
             EXPECT_EQ(window->m_PageManager.m_wCurrentIndex, 4);

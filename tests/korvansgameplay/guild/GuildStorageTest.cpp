@@ -170,6 +170,36 @@ TEST_F(GuildStorageTest, RequestsCarryTheirWordsAndEverySlotOfTheFourFloorsMayBe
     EXPECT_TRUE(Sent().Sent().empty());
 }
 
+// A split names a real item and a slot of the area, or the program stops:
+// the FATAL line names the storage's source, the history the operation.
+// A lone item is refused with its ERROR line and sends nothing.
+TEST_F(GuildStorageTest, ASplitWithoutAnItemOrASlotIsFatalAndALoneItemIsRefusedWithItsLine) {
+    Area().PutItem(5, 2101, 1);
+    const std::function<int()> fatal[] = {
+        [&] { return m_pGuild->C2SCutStorageItem(0, 5, 1); },
+        [&] { return m_pGuild->C2SCutStorageItem(2001, GuildStorage::kSlots, 1); },
+        [&] { return m_pGuild->C2SCutStorageItem(2001, -1, 1); },
+    };
+    for (const auto& call : fatal) {
+        KLogCapture log;
+        ResetExceptionHistory();
+        EXPECT_THROW(call(), const char16_t*);
+        const std::u16string history = GetExceptionHistory();
+        ResetExceptionHistory();
+        EXPECT_TRUE(LoggedAt(log, LOG_FATAL, u"(src\\GuildManager_Storage:")) << log.Dump();
+        EXPECT_TRUE(LoggedAt(log, LOG_FATAL, u"C2SCutStorageItem() argument ERROR")) << log.Dump();
+        EXPECT_NE(history.find(u"CGuildManager::C2SCutStorageItem"), std::u16string::npos);
+    }
+    Sent().Clear();
+    KLogCapture log;
+    EXPECT_EQ(m_pGuild->C2SCutStorageItem(2101, 5, 1), -1);
+    EXPECT_TRUE(LoggedAt(log, LOG_ERROR,
+                         u"C2SCutStorageItem() Execute the cutting option to the non-stackable Item. unItemID= 2101, "
+                         u"nIndex= 5, nCutCount= 1"))
+        << log.Dump();
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
 TEST_F(GuildStorageTest, TheDailyTakeQuotaCountsItemsAndGoldAndStartsAgainOnANewDay) {
     struct Case {
         const char* what;
@@ -468,10 +498,18 @@ TEST_F(GuildStorageTest, ARefusedWholeLoadChangesNothingAndADifferentSumIsLogged
     auto wrong = world.CheckSums();
     wrong[5] = 77;
     std::vector<testserver::GuildStorageWorld::SCommand> commands = {{65, 2, world.At(65).head}};
+    ChatWindowLines chat(UI());
+    DebugLevel().Show(true);
+    chat.Take();
     EXPECT_EQ(Deliver(testserver::GuildStorageWorld::Transaction(64, commands, wrong)), -1);
     EXPECT_TRUE(LoggedAt(log, LOG_WARNING, u"block 5 sum: server 77, client 0")) << log.Dump();
     EXPECT_EQ(Area().GetItemIDByIndex(4), 0u);
     EXPECT_EQ(Area().GetItemIDByIndex(65), 2002u);
+    // A transaction names the differing block in its debug text; with the
+    // server's sums it says all agree.
+    EXPECT_EQ(chat.Take(), std::vector<std::u16string>{u"Debug: GStorage unCheckSum[5] ERROR, Srv=77, Cli=0"});
+    EXPECT_EQ(Deliver(testserver::GuildStorageWorld::Transaction(64, commands, world.CheckSums())), 0);
+    EXPECT_EQ(chat.Take(), std::vector<std::u16string>{u"Debug: GStorage All CheckSum OK"});
 }
 
 
@@ -765,6 +803,9 @@ TEST_F(GuildStorageTest, RefusedMessagesShowTheirDebugTextsAsTheyAreAndLogWhatWa
         GsPut16(b, b.size(), 1);
         return b;
     };
+    // 44/16: result 0, floor 0, sixteen sums no floor gives.
+    std::vector<uint8_t> sortAnswer(4, 0);
+    for (int j = 0; j < GuildStorage::kSums; ++j) GsPut32(sortAnswer, sortAnswer.size(), 0xFFFFFFFFu);
     struct Case {
         const char* what;
         uint8_t sub;
@@ -791,6 +832,10 @@ TEST_F(GuildStorageTest, RefusedMessagesShowTheirDebugTextsAsTheyAreAndLogWhatWa
          u"Debug：CGuildManager::S2CGetCheckoutPlayerName() Len", u"Len 0, 8 bytes"},
         {"an unknown item", 19, oneEntry(9999, 3), -1, u"Debug：S2CRecvItemCmd_Storage() GetItemID", u"GetItemID 9999"},
         {"slot 320", 19, oneEntry(2001, 320), -1, u"Debug：S2CRecvItemCmd_Storage() nIndex", u"nIndex 320"},
+        // A sort whose sums differ shows the sort's own text alone (the
+        // block and its two sums go to the log).
+        {"sort sums differ", 16, sortAnswer, -1, u"Debug：S2CSortStorageItem() unCheckSum ERROR=",
+         u"S2CSortStorageItem block 0 sum: server 4294967295"},
     };
     ChatWindowLines chat(UI());
     DebugLevel().Show(true);
