@@ -695,7 +695,9 @@ void CIBShopManager::ClearShowcaseTypeData() {
     m_MustBuy.wShowcaseID = kMustBuyShowcase;
     m_NewGoods = SIBShelfData();
     m_NewGoods.wShowcaseID = kNewGoodsShowcase;
-    m_nMustBuyCursor = 0;
+    // The must-buy cursor stays: a catalogue sent again goes on with the
+    // rotation where it stood (GetMustBuyItemData starts again at the first
+    // entry when the new list is shorter).
 }
 
 int CIBShopManager::SetShowcaseTypeData(CMessageReader& message) {
