@@ -106,6 +106,22 @@ TEST_F(IBShopDlgTest, TheHelpButtonFollowsTheOpenVersionAndOpensTheRegionsHelp) 
     UI().Manager()->DestroyKDialog(shop);
 }
 
+// No mouse event goes past the mall window: each handler runs the dialog's
+// own and answers consumed, also where nothing of the window took it.
+TEST_F(IBShopDlgTest, EveryMouseEventStopsAtTheMallWindow) {
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    shop->ShowWindow(eShow_Show, 0);
+    const KPoint origin{0, 0}, far{5000, 5000};
+    EXPECT_EQ(shop->OnLButtonDown(origin, far), 1);
+    EXPECT_EQ(shop->OnLButtonUp(origin, far), 1);
+    EXPECT_EQ(shop->OnRButtonUp(origin, far), 1);
+    EXPECT_EQ(shop->OnLButtonClick(origin, far), 1);
+    EXPECT_EQ(shop->OnLButtonDBClick(origin, far), 1);
+    EXPECT_EQ(shop->OnMouseWheel(120), 1);
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 // The tree from the page table: a repeated category keeps its first row, a
 // kind whose switch is off gets nothing and its node goes, the lucky-bar
 // node ends the BRX-money node, a row of an unknown kind is skipped.
