@@ -732,7 +732,9 @@ void CIBShopManager::ClearShowcaseTypeData() {
     m_MustBuy.wShowcaseID = kMustBuyShowcase;
     m_NewGoods = SIBShelfData();
     m_NewGoods.wShowcaseID = kNewGoodsShowcase;
-    m_nMustBuyCursor = 0;
+    // The must-buy cursor stays: a catalogue sent again goes on with the
+    // rotation where it stood (GetMustBuyItemData starts again at the first
+    // entry when the new list is shorter).
     K_GUARD_END(u"CIBShopManager::ClearShowcaseTypeData")
 }
 
@@ -961,8 +963,9 @@ int CIBShopManager::SetBulletin(CMessageReader& message) {
                 SColorTextChar& cell = cells->m_aCells[i];
                 cell.m_byBlink = 0;
                 cell.m_wChar = line[i];
-                const char16_t one[2] = {line[i], 0};
-                cell.m_fWidth = g_KRenderInterface ? g_KRenderInterface->CalcTextWidth(one, 14, 0) : 0.0f;
+                float width = 0.0f;
+                if (g_KRenderInterface) g_KRenderInterface->GetCharWidth(line[i], width, 14, 0);
+                cell.m_fWidth = width;
                 cell.m_Color = KColor{255, 0, 0, 0};
             }
             // A line longer than the ticker takes (513 cells and more) is

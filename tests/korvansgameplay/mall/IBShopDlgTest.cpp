@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "HelpWindowTestSupport.h"
 #include "MallTestFixture.h"
 #include "RecordingRenderInterface.h"
 #include "RecordingSoundInterface.h"
@@ -71,6 +72,55 @@ protected:
 };
 
 using Categories = std::vector<std::pair<int32_t, std::vector<int32_t>>>;
+
+// The help button (child 13) shows only in the open versions 1 and 2; it
+// opens help entry 1007 in the region's help window, 2055, or 2085 in the
+// English regions (3, 6 and 7), locked and then shown with focus.
+TEST_F(IBShopDlgTest, TheHelpButtonFollowsTheOpenVersionAndOpensTheRegionsHelp) {
+    const int32_t savedOpen = KSystemConfig::Instance()->m_nOpenVersion;
+    for (const auto& [open, shown] : {std::pair{1, true}, std::pair{2, true}, std::pair{3, false}, std::pair{0, false}}) {
+        SCOPED_TRACE(open);
+        KSystemConfig::Instance()->m_nOpenVersion = open;
+        KOrvanIBShopDlg* shop = Build();
+        ASSERT_NE(shop, nullptr);
+        ASSERT_NE(shop->m_pHelpBtn, nullptr);
+        EXPECT_EQ(!shop->m_pHelpBtn->IsHidden(), shown);
+        UI().Manager()->DestroyKDialog(shop);
+    }
+    KSystemConfig::Instance()->m_nOpenVersion = savedOpen;
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    RegionHelpWindows help(UI().Manager());
+    ASSERT_TRUE(help.Made());
+    // Locked (show flags 50), then shown with focus (18), then the entry.
+    for (const auto& [region, kind] : {std::pair{1, "2055"}, std::pair{3, "2085"}, std::pair{6, "2085"},
+                                       std::pair{7, "2085"}, std::pair{4, "2055"}}) {
+        SCOPED_TRACE(region);
+        Region().Set(region);
+        help.Reset();
+        shop->OnOpenHelpDlg();
+        const std::string k(kind);
+        EXPECT_EQ(help.Requests(), (std::vector<std::string>{k + " shown 50", k + " shown 18", k + " page 1007"}));
+    }
+    Region().Set(0);
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// No mouse event goes past the mall window: each handler runs the dialog's
+// own and answers consumed, also where nothing of the window took it.
+TEST_F(IBShopDlgTest, EveryMouseEventStopsAtTheMallWindow) {
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    shop->ShowWindow(eShow_Show, 0);
+    const KPoint origin{0, 0}, far{5000, 5000};
+    EXPECT_EQ(shop->OnLButtonDown(origin, far), 1);
+    EXPECT_EQ(shop->OnLButtonUp(origin, far), 1);
+    EXPECT_EQ(shop->OnRButtonUp(origin, far), 1);
+    EXPECT_EQ(shop->OnLButtonClick(origin, far), 1);
+    EXPECT_EQ(shop->OnLButtonDBClick(origin, far), 1);
+    EXPECT_EQ(shop->OnMouseWheel(120), 1);
+    UI().Manager()->DestroyKDialog(shop);
+}
 
 // The tree from the page table: a repeated category keeps its first row, a
 // kind whose switch is off gets nothing and its node goes, the lucky-bar

@@ -398,6 +398,30 @@ TEST_F(IBShopManagerTest, SortsOrderByTheirKeysThenItemIdAndARepeatedClickRevers
     EXPECT_EQ(m_pMall->GetMustBuyItemData(), nullptr);
 }
 
+// A catalogue sent again (28/103, then its shelves) replaces the goods but
+// not the place of the must-buy rotation: the next default page shows the
+// next must-buy goods, not the first one again.
+TEST_F(IBShopManagerTest, TheMustBuyRotationGoesOnOverACatalogueSentAgain) {
+    Switches().Set(FO_ENABLENEWIBSHOPUI, 1);
+    const auto catalogue = [this](const std::vector<SShelfItem>& goods) {
+        ASSERT_EQ(Mall(103, Showcases({0})), 0);
+        ASSERT_EQ(Mall(104, Shelf(0, 1, goods)), 0);
+    };
+    const std::vector<SShelfItem> three{{5001, 10, 0, 30, true}, {5002, 10, 0, 30, true}, {5003, 10, 0, 30, true}};
+    catalogue(three);
+    const SIBShelfItemData* first = m_pMall->GetMustBuyItemData();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->unItemID, 5001u);
+    catalogue(three);
+    const SIBShelfItemData* next = m_pMall->GetMustBuyItemData();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->unItemID, 5002u) << "the rotation goes on where it stood";
+    catalogue({{5002, 10, 0, 30, true}});
+    const SIBShelfItemData* only = m_pMall->GetMustBuyItemData();
+    ASSERT_NE(only, nullptr) << "a cursor past a shorter list starts at its first entry";
+    EXPECT_EQ(only->unItemID, 5002u);
+}
+
 // The region mall opens when the session data and the last shelf have both
 // come, in either order, or at once when 102 asks for it; a balance refresh
 // opens nothing.

@@ -1521,6 +1521,35 @@ TEST_F(RegionMallTest, TheBuyConfirmationWithoutAMallOrLineOnlyCloses) {
     UI().Manager()->DestroyKDialog(confirm);
 }
 
+// A bulletin line of 28/114 becomes one cell per character, each with the
+// renderer's character width at size 14 (a device without its font leaves
+// the width at 0 there, where a text measure answers -1), colour 0xFF.
+TEST_F(RegionMallTest, ABulletinLineTakesEachCharactersWidthAtSize14) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    struct Widths : RecordingRenderInterface {
+        void GetCharWidth(char16_t c, float& width, int32_t size, uint32_t) override {
+            width = float(size) + (c == u'W' ? 5.0f : 0.0f);
+        }
+        float CalcTextWidth(const char16_t*, int32_t, uint32_t) override { return -1.0f; }
+    } renderer;
+    ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
+    CMessageWriter bulletin;
+    SIBBulletinHead{1, 0x12}.Write(bulletin);
+    SIBBulletinLine line;
+    SetMallFieldText(line.szText, u"Wo");
+    line.Write(bulletin);
+    ASSERT_EQ(Dispatch(28, 114, bulletin), 0);
+    ASSERT_EQ(shop->BulletinCount(), 1);
+    const SBulletinContent& cells = *shop->m_vecBulletin[0];
+    ASSERT_EQ(cells.m_wCount, 2);
+    EXPECT_EQ(cells.m_aCells[0].m_wChar, u'W');
+    EXPECT_FLOAT_EQ(cells.m_aCells[0].m_fWidth, 19.0f);
+    EXPECT_FLOAT_EQ(cells.m_aCells[1].m_fWidth, 14.0f);
+    EXPECT_EQ(cells.m_aCells[1].m_byBlink, 0);
+    EXPECT_EQ(cells.m_aCells[1].m_Color, (KColor{255, 0, 0, 0}));
+}
+
 // The ticker: a text scrolls in for the scroll time, rests 15 s, scrolls
 // out; with MaxBulletinNum 3 it crosses twice more without a rest, then the
 // window feeds the next text. A text of 512 characters is taken, one of
