@@ -67,6 +67,8 @@ public:
     int OnDrop(SDragData* data) override;
     void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
     int AskDragData(int32_t element, SDragData* data) override;
+    // A backpack drag docks on the slot in use under the cursor.
+    int AskDragDock(SDragData* data, KPoint* dock) override;
     void OnCancel() override;
 
     static KOrvanExchangeDlg* Find();

@@ -384,6 +384,11 @@ int KOrvanExchangeDlg::OnDrop(SDragData* data) {
     return 1;
 }
 
+int KOrvanExchangeDlg::AskDragDock(SDragData* data, KPoint* dock) {
+    if (!TradeWindows::IsBackpackDrag(data)) return 0;
+    return TradeWindows::DockOnSlotIcon(m_apSlotIcons, SlotsInUse(), dock);
+}
+
 int KOrvanExchangeDlg::AskDragData(int32_t element, SDragData* data) {
     if (!data || element < 0 || element >= kSlots || !m_aSlots[size_t(element)].unItemID) return 0;
     const SITEMATTR* attr = nullptr;

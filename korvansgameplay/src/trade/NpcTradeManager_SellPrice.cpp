@@ -18,10 +18,12 @@ int32_t CNpcTradeManager::CalcNpcTradeSellPrice(const SPLAYERITEM& head, int64_t
         SellPriceDebug(u"DEBUG:CNpcTradeManager::CalcNpcTradeSellPrice() GetItemData");
         return -1;
     }
+    // The product is single precision; the half is added to it in double
+    // precision, so a product past 2^23 is not rounded once more by the sum.
     const float factor = 0.2f;
     if (attr->wClassify > 116) {
         const float product = float(attr->nPrice) * factor * float(head.GetCount());
-        price = int64_t(std::floor(product + 0.5f));
+        price = int64_t(std::floor(double(product) + 0.5));
         return 0;
     }
     const SEQUIPMENTATTR* equip = nullptr;
@@ -34,7 +36,7 @@ int32_t CNpcTradeManager::CalcNpcTradeSellPrice(const SPLAYERITEM& head, int64_t
     int64_t value = 1;
     if (equip->nMaxDamage > 0) {
         const float product = float(attr->nPrice) * factor / float(equip->nMaxDamage) * float(head.GetEndurance());
-        value = int64_t(std::floor(product + 0.5f));
+        value = int64_t(std::floor(double(product) + 0.5));
     }
     price = value < 1 ? 1 : value;
     return 0;

@@ -227,6 +227,14 @@ TEST_F(NpcTradeManagerTest, TheSellPriceByClassStackAndDurability) {
     noMax->unItemID = 311;
     m_pItems->m_arrpEquipmentAttr[311] = std::move(noMax);
     Item(312, 5, 1000, 0, 0);  // equipment without its record
+    // Prices whose single-precision product is 8388609 (past 2^23, where
+    // a float sum with the half would round it up to 8388610).
+    Item(302, 200, 41943045, 0, 0);
+    Item(313, 5, 83886090, 0, 0);
+    auto big = std::make_unique<SEQUIPMENTATTR>();
+    big->unItemID = 313;
+    big->nMaxDamage = 100;
+    m_pItems->m_arrpEquipmentAttr[313] = std::move(big);
     struct Case {
         uint32_t id;
         uint8_t count;
@@ -239,6 +247,8 @@ TEST_F(NpcTradeManagerTest, TheSellPriceByClassStackAndDurability) {
         {310, 1, 50, 0, 100},  // 1000 x 0.2 / 100 x 50
         {310, 1, 0, 0, 1},     // at least 1
         {311, 1, 50, 0, 1},    // no maximum durability: the least price
+        {302, 1, 0, 0, 8388609},  // floor(8388609.0f + 0.5)
+        {313, 1, 50, 0, 8388609}, // floor(83886090 x 0.2 / 100 x 50 + 0.5)
         {312, 1, 50, -1, -7},  // no equipment record
         {1999, 1, 0, -1, -7},  // no item record
     };

@@ -9,6 +9,7 @@
 #include "BackPictureTestSupport.h"
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,8 @@
 #include "EngineTestRenderer.h"
 #include "GameMessageTestSupport.h"
 #include "KLogCapture.h"
+#include "ValueScope.h"
+#include "input/InputManager.h"
 #include "WindowTestSupport.h"
 #include "base/PopupCallbackData.h"
 #include "base/SysFunctionManager.h"
@@ -595,6 +598,50 @@ TEST_F(TradeWindowsTest, TheTradeWindowDrawsTheAmountsUnderItsChildrenAndTheLock
             EXPECT_EQ(calls[size_t(otherLock)].args[2], 30 + 211);
         }
     }
+    UI().Manager()->DestroyKDialog(trade);
+}
+
+// Each amount is drawn right-aligned to end at 164 (the left column) or 352
+// on the line 324, the own one on the side the left-column flag gives it, in
+// the colour of its digit count (a letter in it makes it white); the own
+// slots start at 36 or 222 by the same flag.
+TEST_F(TradeWindowsTest, TheTradeWindowDrawsEachAmountOnItsSideInItsDigitColour) {
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    KOrvanP2PTradeDlg* trade = TradeWindowsTestP2PWindow(UI());
+    m_pMain->TradeState().SetMyPCTOPCTradeStep(101);
+    m_pMain->TradeState().SetOtherPCTOPCTradeStep(101);
+    for (int32_t left : {1, 0}) {
+        SCOPED_TRACE(left);
+        trade->ShowWindow(eShow_Hide, 0);
+        trade->StartTrade(left, KBasicString(u"Trader"), kHolderId);
+        trade->ShowWindow(eShow_Show, 0);
+        EXPECT_EQ(trade->m_apOwnSlots[0]->m_nX, left ? 36 : 222);
+        EXPECT_EQ(trade->m_apOtherSlots[1]->m_nX, (left ? 222 : 36) + 39);
+        trade->m_strOwnMoney = KBasicString(u"$1,234,567");
+        trade->m_strOtherMoney = KBasicString(u"12a");
+        trade->m_nX = 30;
+        trade->m_nY = 40;
+        renderer.ClearCalls();
+        trade->RenderWindow(KPoint{0, 0}, 0);
+        struct Amount {
+            std::u16string text;
+            int32_t right;
+            KColor colour;
+        } const amounts[] = {{u"$1,234,567", left ? 164 : 352, KColor{255, 51, 102, 255}},
+                             {u"12a", left ? 352 : 164, KColor{255, 255, 255, 255}}};
+        for (const Amount& a : amounts) {
+            SCOPED_TRACE(std::string(a.text.begin(), a.text.end()));
+            const auto calls = renderer.Calls("DrawText");
+            auto it = std::find_if(calls.begin(), calls.end(), [&](const auto& call) { return call.text == a.text; });
+            ASSERT_NE(it, calls.end());
+            EXPECT_EQ(it->args[0], 30 + a.right - 7 * int32_t(a.text.size()));
+            EXPECT_EQ(it->args[1], 40 + 324);
+            EXPECT_EQ(it->args[2], double(a.colour.ToARGB()));
+            EXPECT_EQ(it->args[5], 14);
+        }
+    }
+    trade->ShowWindow(eShow_Hide, 0);
     UI().Manager()->DestroyKDialog(trade);
 }
 
@@ -1285,6 +1332,22 @@ TEST_F(TradeWindowsTest, TheExchangeWritesItsInformationScrollsItAndFramesItsSlo
     EXPECT_EQ(frames[0], (std::pair<std::u16string, double>{u"FRAME.USE", 18}));
     EXPECT_EQ(frames[1], (std::pair<std::u16string, double>{u"FRAME.USE", 58}));
     EXPECT_EQ(frames[2], (std::pair<std::u16string, double>{u"FRAME.OFF", 98}));
+    // A backpack drag docks on the slot in use under the cursor (slot 1 at
+    // 60, 100), not on a slot out of use (slot 2) nor for another drag.
+    struct Dock {
+        int32_t x;
+        uint16_t source;
+        int result;
+    } const docks[] = {{70, 1, 1}, {110, 1, 0}, {70, 28, 0}};
+    for (const Dock& d : docks) {
+        SCOPED_TRACE(testing::Message() << d.x << "/" << d.source);
+        ValueScope<SClientPoint> cursor(CInputManager::Instance()->m_ptCursor, SClientPoint{d.x, 110});
+        SDragData drag = BackpackDrag(kStack, 0);
+        drag.m_wSourceKind = d.source;
+        KPoint dock{-1, -1};
+        EXPECT_EQ(exchange->AskDragDock(&drag, &dock), d.result);
+        if (d.result) EXPECT_EQ((std::pair<int32_t, int32_t>{dock.x, dock.y}), (std::pair<int32_t, int32_t>{60, 100}));
+    }
     exchange->ShowWindow(eShow_Hide, 0);
 }
 
