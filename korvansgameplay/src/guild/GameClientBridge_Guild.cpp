@@ -5,6 +5,8 @@
 // or one at a time (83/8: add, update or delete, without a refresh).
 #include <algorithm>
 
+#include "core/KException.h"
+
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
@@ -44,6 +46,7 @@ uint32_t GuildSkillResultText(int32_t code) {
 }  // namespace
 
 int GameClientBridge::ProcessGuildSkillCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEGUILDSKILL)) return -1;  // dropped while guild skills are off
     const SGuildPayload p{message.Current(), message.Remaining()};
     switch (byCmdType) {
@@ -100,5 +103,6 @@ int GameClientBridge::ProcessGuildSkillCommand(uint8_t byCmdType, CMessageReader
     }
     default: return 0;  // the other sub commands carry nothing for the client
     }
+    K_GUARD_END(u"GameClientBridge::ProcessGuildSkillCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_GuildSkill, GameClientBridge, ProcessGuildSkillCommand);

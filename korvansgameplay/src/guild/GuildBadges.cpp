@@ -50,12 +50,15 @@ void DestroyBadgeTexture(KTexture*& texture) {
 }  // namespace
 
 KBasicString CGuildManager::BadgePath(uint64_t guildUID) {
+    K_GUARD_BEGIN
     KBasicString path;
     path.sprintf(u"%s\\%llu.gb", kBadgeFolder, static_cast<unsigned long long>(guildUID));
     return path;
+    K_GUARD_END(u"CGuildManager::BadgePath")
 }
 
 void CGuildManager::FillBadgeTexels(uint8_t* texels, const uint8_t* image, size_t bytes) {
+    K_GUARD_BEGIN
     for (int32_t row = 0; row < kBadgeSide; ++row) {
         uint8_t* out = texels + size_t(kBadgeSide - 1 - row) * kBadgeSide * 4;
         for (int32_t x = 0; x < kBadgeSide; ++x) {
@@ -68,9 +71,11 @@ void CGuildManager::FillBadgeTexels(uint8_t* texels, const uint8_t* image, size_
             out[x * 4 + 3] = px[0] == 20 && px[1] == 20 && px[2] == 32 ? 0 : 255;
         }
     }
+    K_GUARD_END(u"CGuildManager::FillBadgeTexels")
 }
 
 KTexture* CGuildManager::MakeBadgeTexture(const uint8_t* image, size_t bytes) {
+    K_GUARD_BEGIN
     auto* texture = static_cast<KTexture*>(KObject::CreateObject(KRUNTIME_CLASS(KTexture)));
     if (!texture) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"CGuildManager: a badge texture cannot be made\n");
@@ -86,6 +91,7 @@ KTexture* CGuildManager::MakeBadgeTexture(const uint8_t* image, size_t bytes) {
     texture->m_bMask = 1;
     FillBadgeTexels(texture->m_pMipmap, image, bytes);
     return texture;
+    K_GUARD_END(u"CGuildManager::MakeBadgeTexture")
 }
 
 int CGuildManager::LoadAllGuildIcons() {
@@ -106,6 +112,7 @@ int CGuildManager::LoadAllGuildIcons() {
 }
 
 int CGuildManager::OpenGuildIcon(const KBasicString& path) {
+    K_GUARD_BEGIN
     std::vector<uint8_t> bytes;
     if (!ReadBadgeFile(path, bytes) || bytes.size() < 10) return -1;
     const uint64_t uid = LoadLe64(bytes.data());
@@ -119,30 +126,39 @@ int CGuildManager::OpenGuildIcon(const KBasicString& path) {
     entry->wVersion = version;
     entry->pTexture = texture;
     return 0;
+    K_GUARD_END(u"CGuildManager::OpenGuildIcon")
 }
 
 const SGuildIcon* CGuildManager::GetGuildIcon(uint64_t guildUID) const {
+    K_GUARD_BEGIN
     const auto it = m_mapGuildIcon.find(guildUID);
     return it == m_mapGuildIcon.end() ? nullptr : it->second.get();
+    K_GUARD_END(u"CGuildManager::GetGuildIcon")
 }
 
 bool CGuildManager::HoldsGuildIcon(const SGuildIcon* icon, uint64_t guildUID) const {
+    K_GUARD_BEGIN
     if (!icon) return false;
     if (GetGuildIcon(guildUID) == icon) return true;
     for (const auto& [uid, entry] : m_mapGuildIcon)
         if (entry.get() == icon) return true;
     return false;
+    K_GUARD_END(u"CGuildManager::HoldsGuildIcon")
 }
 
 int CGuildManager::ReloadAllGuildIcons() {
+    K_GUARD_BEGIN
     for (auto& [uid, entry] : m_mapGuildIcon)
         if (entry->pTexture) entry->pTexture->m_nTextureHandle = -1;
     return 0;
+    K_GUARD_END(u"CGuildManager::ReloadAllGuildIcons")
 }
 
 void CGuildManager::ClearBadges() {
+    K_GUARD_BEGIN
     for (auto& [uid, entry] : m_mapGuildIcon) DestroyBadgeTexture(entry->pTexture);
     m_mapGuildIcon.clear();
+    K_GUARD_END(u"CGuildManager::ClearBadges")
 }
 
 namespace {
@@ -161,6 +177,7 @@ bool WriteBadgeFile(uint64_t uid, uint16_t version, const uint8_t* image) {
 }  // namespace
 
 int CGuildManager::SaveGuildIcon(const uint8_t* payload, size_t size) {
+    K_GUARD_BEGIN
     const SGuildPayload p{payload, size};
     if (!p.Has(GuildWire::kBadgeImage, kBadgeImageBytes)) return -1;
     const uint64_t uid = p.U64(GuildWire::kBadgeGuild);
@@ -181,9 +198,11 @@ int CGuildManager::SaveGuildIcon(const uint8_t* payload, size_t size) {
     entry->wVersion = version;
     entry->pTexture = MakeBadgeTexture(image, size_t(kBadgeImageBytes));
     return 0;
+    K_GUARD_END(u"CGuildManager::SaveGuildIcon")
 }
 
 int CGuildManager::SaveUploadGuildIcon(const uint8_t* payload, size_t size) {
+    K_GUARD_BEGIN
     const SGuildPayload p{payload, size};
     if (!p.Has(GuildWire::kBadgeVersion, 2)) return -1;
     const uint64_t uid = p.U64(GuildWire::kBadgeGuild);
@@ -196,9 +215,11 @@ int CGuildManager::SaveUploadGuildIcon(const uint8_t* payload, size_t size) {
     entry->pTexture = MakeBadgeTexture(m_abyUploadImage, sizeof(m_abyUploadImage));
     SGuildPlayerHooks::SetCapeIcon(0, entry.get());
     return 0;
+    K_GUARD_END(u"CGuildManager::SaveUploadGuildIcon")
 }
 
 int CGuildManager::OpenUploadGuildIcon() {
+    K_GUARD_BEGIN
     std::vector<uint8_t> bytes;
     if (!ReadBadgeFile(KBasicString(kUploadBitmap), bytes) || bytes.size() < 54 + size_t(kBadgeImageBytes)) return -1;
     const uint8_t* b = bytes.data();
@@ -207,9 +228,11 @@ int CGuildManager::OpenUploadGuildIcon() {
         return -1;
     std::memcpy(m_abyUploadImage, b + 54, sizeof(m_abyUploadImage));
     return 0;
+    K_GUARD_END(u"CGuildManager::OpenUploadGuildIcon")
 }
 
 int CGuildManager::C2SGetGuildIcon(uint64_t playerId, uint64_t guildUID, uint16_t version) {
+    K_GUARD_BEGIN
     CMessageWriter m;
     WriteProtoHeader(m, GuildWire::kRouteGame, GuildWire::kMainType, 34);
     m.WriteU64(playerId);
@@ -217,16 +240,20 @@ int CGuildManager::C2SGetGuildIcon(uint64_t playerId, uint64_t guildUID, uint16_
     m.WriteU16(version);
     m.WriteZeros(2);
     return SendGameMessage(m, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CGuildManager::C2SGetGuildIcon")
 }
 
 int CGuildManager::C2SUploadGuildIcon() {
+    K_GUARD_BEGIN
     CMessageWriter m;
     WriteProtoHeader(m, GuildWire::kRouteCentre, GuildWire::kMainType, 36);
     for (uint8_t byte : m_abyUploadImage) m.WriteU8(byte);
     return SendGameMessage(m, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CGuildManager::C2SUploadGuildIcon")
 }
 
 int CGuildManager::S2CPlayerGuildData(CMessageReader& message) {
+    K_GUARD_BEGIN
     const SGuildPayload p{message.Current(), message.Remaining()};
     if (!p.Has(0, GuildWire::kPgdName)) return Drop14(p.size);
     bool isMain = false, inGuild = false;
@@ -242,15 +269,19 @@ int CGuildManager::S2CPlayerGuildData(CMessageReader& message) {
     }
     C2SGetGuildIcon(playerId, guildUID, version);
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CPlayerGuildData")
 }
 
 int CGuildManager::Drop14(size_t size) {
+    K_GUARD_BEGIN
     CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                         u"ProcRecvGuildCommand ERROR: a player's guild data of %d bytes\n", int32_t(size));
     return -1;
+    K_GUARD_END(u"CGuildManager::Drop14")
 }
 
 int CGuildManager::S2CBadgeData(uint8_t sub, CMessageReader& message) {
+    K_GUARD_BEGIN
     const SGuildPayload p{message.Current(), message.Remaining()};
     if (p.size < GuildWire::kBadgeDataBytes) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
@@ -261,9 +292,11 @@ int CGuildManager::S2CBadgeData(uint8_t sub, CMessageReader& message) {
     if (SaveGuildIcon(p.data, p.size) < 0) return -1;
     if (sub == 35) SGuildPlayerHooks::SetCapeIcon(p.U64(GuildWire::kBadgePlayer), GetGuildIcon(p.U64(GuildWire::kBadgeGuild)));
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CBadgeData")
 }
 
 int CGuildManager::S2CBadgeVersion(CMessageReader& message) {
+    K_GUARD_BEGIN
     const SGuildPayload p{message.Current(), message.Remaining()};
     if (p.size < GuildWire::kBadgeVersionBytes) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
@@ -280,4 +313,5 @@ int CGuildManager::S2CBadgeVersion(CMessageReader& message) {
     }
     C2SGetGuildIcon(playerId, guildUID, version);
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CBadgeVersion")
 }

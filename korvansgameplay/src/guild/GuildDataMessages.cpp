@@ -163,6 +163,7 @@ int CGuildManager::S2CUpdateGuildInfo(CMessageReader& message) {
 }
 
 int CGuildManager::S2CUpdateMemberInfo(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (!m_pGuildInfo) return Drop(u"S2CUpdateMemberInfo() ERROR m_pGuildInfo is null\n");
     const SGuildPayload p{message.Current(), message.Remaining()};
     if (!m_pGuildInfo->m_pOwnMember) m_pGuildInfo->m_pOwnMember = std::make_unique<SGuildMemberInfo>();
@@ -187,9 +188,11 @@ int CGuildManager::S2CUpdateMemberInfo(CMessageReader& message) {
     if (m.m_byOpen == 1) RefreshGuildPage();
     guild_setup_refresh::OwnMember(m.m_byOpen);
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CUpdateMemberInfo")
 }
 
 int CGuildManager::S2CSetMemberListPageIndex(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (!m_pGuildInfo) return Drop(u"S2CSetMemberListPageIndex()ERROR, m_pGuildInfo is null\n");
     const SGuildPayload p{message.Current(), message.Remaining()};
     const uint8_t page = p.U8(0), n = p.U8(1);
@@ -241,9 +244,11 @@ int CGuildManager::S2CSetMemberListPageIndex(CMessageReader& message) {
     RefreshGuildPage();
     guild_setup_refresh::HideMemberState();
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CSetMemberListPageIndex")
 }
 
 int CGuildManager::S2CSetMemberListPageIndex_SMS(CMessageReader& message) {
+    K_GUARD_BEGIN
     const SGuildPayload p{message.Current(), message.Remaining()};
     if (!m_pGuildInfo) return DebugDrop(u"Debug: CGuildManager::S2CSetMemberListPageIndex_SMS m_pGuildInfo");
     const uint8_t page = p.U8(0), n = p.U8(1);
@@ -263,9 +268,11 @@ int CGuildManager::S2CSetMemberListPageIndex_SMS(CMessageReader& message) {
     }
     GuildSupport::RefreshGuildSelectPage();
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CSetMemberListPageIndex_SMS")
 }
 
 int CGuildManager::S2CGuildMemberListResp(CMessageReader& message) {
+    K_GUARD_BEGIN
     const SGuildPayload p{message.Current(), message.Remaining()};
     if (!m_pGuildInfo) return -1;
     const uint8_t page = p.U8(0), n = p.U8(2);
@@ -308,9 +315,11 @@ int CGuildManager::S2CGuildMemberListResp(CMessageReader& message) {
     }
     guild_setup_refresh::MemberListPage(page, p.U8(1));
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CGuildMemberListResp")
 }
 
 int CGuildManager::S2CLostMemberListIndex(uint8_t code, const uint8_t* bytes, size_t size) {
+    K_GUARD_BEGIN
     const SGuildPayload p{bytes, size};
     if (!m_pGuildInfo && code == 50) {
         if (IsDebugOutputOn() && CStringInfoManager::Exists())
@@ -335,9 +344,11 @@ int CGuildManager::S2CLostMemberListIndex(uint8_t code, const uint8_t* bytes, si
         GuildSupport::RefreshGuildSelectPage();
     }
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CLostMemberListIndex")
 }
 
 int CGuildManager::S2CGetGuildMemberState(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (!m_pGuildInfo) return Drop(u"S2CGetGuildMemberState() ERROR m_pGuildInfo is null\n");
     const SGuildPayload p{message.Current(), message.Remaining()};
     const uint8_t type = p.U8(1);
@@ -376,9 +387,11 @@ int CGuildManager::S2CGetGuildMemberState(CMessageReader& message) {
     RefreshGuildPage();
     guild_setup_refresh::ShownMemberPage();
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CGetGuildMemberState")
 }
 
 int CGuildManager::S2CGetGuildMemberState_SMS(CMessageReader& message) {
+    K_GUARD_BEGIN
     const SGuildPayload p{message.Current(), message.Remaining()};
     if (p.U8(1) != 4 || !m_pGuildInfo)
         return DebugDrop(u"Debug: CGuildManager::S2CGetGuildMemberState_SMS() GUILD_UPDATEMEMBERINFOTYPE");
@@ -386,9 +399,11 @@ int CGuildManager::S2CGetGuildMemberState_SMS(CMessageReader& message) {
     if (SGuildMemberInfo* m = m_pGuildInfo->FindMember(p.U64(8))) m->m_byOnline = uint8_t(p.U32(4));
     GuildSupport::RefreshGuildSelectPage();
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CGetGuildMemberState_SMS")
 }
 
 int CGuildManager::S2CUpdateGuildState(CMessageReader& message) {
+    K_GUARD_BEGIN
     const SGuildPayload p{message.Current(), message.Remaining()};
     if (p.U8(1) != 51) return Drop(u"S2CUpdateGuildState() byInfoType (=%d) OUT OF RANGE\n", p.U8(1));
     const uint32_t rank = p.U32(4);
@@ -398,9 +413,11 @@ int CGuildManager::S2CUpdateGuildState(CMessageReader& message) {
     guild_setup_refresh::MainRank(m_nRank);
     guild_setup_refresh::HideMemberState();
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CUpdateGuildState")
 }
 
 int CGuildManager::S2CModifyMemberMsg(CMessageReader& message) {
+    K_GUARD_BEGIN
     const SGuildPayload p{message.Current(), message.Remaining()};
     const uint8_t type = p.U8(0), length = p.U8(1);
     const uint64_t uid = p.U64(4);
@@ -417,9 +434,11 @@ int CGuildManager::S2CModifyMemberMsg(CMessageReader& message) {
     }
     RefreshGuildPage();
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CModifyMemberMsg")
 }
 
 int CGuildManager::S2CModifyRankName(CMessageReader& message) {
+    K_GUARD_BEGIN
     const SGuildPayload p{message.Current(), message.Remaining()};
     const uint8_t n = p.U8(0);
     if (n > 6) return Drop(u"S2CModifyRankName() count (=%d) OUT OF RANGE\n", n);
@@ -439,9 +458,11 @@ int CGuildManager::S2CModifyRankName(CMessageReader& message) {
     guild_setup_refresh::RankNames(named, m_astrRankName);
     guild_setup_refresh::ShownMemberPage();
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CModifyRankName")
 }
 
 int CGuildManager::S2CBulletinBoard(CMessageReader& message) {
+    K_GUARD_BEGIN
     const SGuildPayload p{message.Current(), message.Remaining()};
     const uint16_t length = p.U16(0);
     const KBasicString text = p.Counted(38, length, 512);
@@ -452,32 +473,40 @@ int CGuildManager::S2CBulletinBoard(CMessageReader& message) {
     const int result = SetGuildBulletinBoardMsg(text.c_str(), length);
     guild_setup_refresh::InfoPageData();
     return result;
+    K_GUARD_END(u"CGuildManager::S2CBulletinBoard")
 }
 
 int CGuildManager::S2CStatement(CMessageReader& message) {
+    K_GUARD_BEGIN
     const SGuildPayload p{message.Current(), message.Remaining()};
     const uint8_t length = p.U8(0);
     const KBasicString text = p.Counted(4, length, 256);
     const int result = SetGuildStatement(text.c_str(), length);
     guild_setup_refresh::Statement();
     return result;
+    K_GUARD_END(u"CGuildManager::S2CStatement")
 }
 
 int CGuildManager::SetGuildBulletinBoardMsg(const char16_t* text, int32_t length) {
+    K_GUARD_BEGIN
     if (!m_pGuildInfo || length > 512) return 0;
     if (length <= 0) m_pGuildInfo->m_strBulletin.Empty();
     else m_pGuildInfo->m_strBulletin = KBasicString(text);
     return 0;
+    K_GUARD_END(u"CGuildManager::SetGuildBulletinBoardMsg")
 }
 
 int CGuildManager::SetGuildStatement(const char16_t* text, int32_t length) {
+    K_GUARD_BEGIN
     if (!m_pGuildInfo || length > 256) return 0;
     if (length <= 0) m_pGuildInfo->m_strStatement.Empty();
     else m_pGuildInfo->m_strStatement = KBasicString(text);
     return 0;
+    K_GUARD_END(u"CGuildManager::SetGuildStatement")
 }
 
 int CGuildManager::S2CSetCandidatePageIndex(CMessageReader& message) {
+    K_GUARD_BEGIN
     const SGuildPayload p{message.Current(), message.Remaining()};
     const uint8_t n = p.U8(2);
     if (!p.Has(4, 48 * size_t(n))) return Drop(u"S2CSetCandidatePageIndex() %d entries past the message\n", n);
@@ -488,15 +517,19 @@ int CGuildManager::S2CSetCandidatePageIndex(CMessageReader& message) {
     }
     guild_setup_refresh::CandidatePage(p.U8(0), p.U8(1), m_vecCandidates);
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CSetCandidatePageIndex")
 }
 
 int CGuildManager::S2CClearCandidatePage() {
+    K_GUARD_BEGIN
     m_vecCandidates.clear();
     guild_setup_refresh::CandidatesCleared();
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CClearCandidatePage")
 }
 
 int CGuildManager::S2CGuildListResp(CMessageReader& message) {
+    K_GUARD_BEGIN
     const SGuildPayload p{message.Current(), message.Remaining()};
     const uint8_t n = p.U8(2);
     std::vector<SGuildListEntry> list;
@@ -527,9 +560,11 @@ int CGuildManager::S2CGuildListResp(CMessageReader& message) {
     windows->HideAllExclusiveDialog(0);
     windows->ShowDialog(eShow_Show, KOrvanGuildListDlg::kKind, 0);
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CGuildListResp")
 }
 
 int CGuildManager::UpdateGuildLev(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (!m_pGuildInfo) return -1;
     const SGuildPayload p{message.Current(), message.Remaining()};
     CGuildInfo& g = *m_pGuildInfo;
@@ -551,9 +586,11 @@ int CGuildManager::UpdateGuildLev(CMessageReader& message) {
                                   int32_t(row->anValue[2]), items[0], int32_t(row->vecItems[0].dwCount), items[1],
                                   int32_t(row->vecItems[1].dwCount), items[2], int32_t(row->vecItems[2].dwCount)));
     return 0;
+    K_GUARD_END(u"CGuildManager::UpdateGuildLev")
 }
 
 int CGuildManager::UpdateDonateData(int32_t kind, CMessageReader& message) {
+    K_GUARD_BEGIN
     if (!m_pGuildInfo) return 0;
     const SGuildPayload p{message.Current(), message.Remaining()};
     const uint64_t donor = p.U64(0);
@@ -614,9 +651,11 @@ int CGuildManager::UpdateDonateData(int32_t kind, CMessageReader& message) {
     }
     guild_setup_refresh::GuildData();
     return 0;
+    K_GUARD_END(u"CGuildManager::UpdateDonateData")
 }
 
 int CGuildManager::S2CCalendarDate(CMessageReader& message) {
+    K_GUARD_BEGIN
     const SGuildPayload p{message.Current(), message.Remaining()};
     const uint16_t year = p.U16(0);
     const uint8_t month = p.U8(2), day = p.U8(3);
@@ -630,9 +669,11 @@ int CGuildManager::S2CCalendarDate(CMessageReader& message) {
     m_byCalendarDay = day;
     if (KGuildCalendarPage* page = guild_setup_refresh::Calendar(false)) page->SetCalendatDate(day, month, year);
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CCalendarDate")
 }
 
 int CGuildManager::S2CCalendarMonth(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (!m_pGuildInfo) return 0;
     const SGuildPayload p{message.Current(), message.Remaining()};
     const uint8_t days = p.U8(4);
@@ -644,9 +685,11 @@ int CGuildManager::S2CCalendarMonth(CMessageReader& message) {
     for (size_t i = 0; i < days; ++i) m_oCalendar.abyMarks[i] = p.U8(5 + i);
     if (KGuildCalendarPage* page = guild_setup_refresh::Calendar(false)) page->UpdateCalendarGuildActivity();
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CCalendarMonth")
 }
 
 int CGuildManager::S2CMemoList(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (!m_pGuildInfo) return 0;
     const SGuildPayload p{message.Current(), message.Remaining()};
     const uint8_t count = p.U8(1);
@@ -661,9 +704,11 @@ int CGuildManager::S2CMemoList(CMessageReader& message) {
     for (size_t k = 0; k < count; ++k) std::memcpy(m_oCalendar.aabyMemo[k], p.data + 4 + 88 * k, 88);
     if (KGuildCalendarPage* page = guild_setup_refresh::Calendar(false)) page->UpdateGuildActivitiesData();
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CMemoList")
 }
 
 int CGuildManager::S2CGuildActivity(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (!m_pGuildInfo) return 0;
     const SGuildPayload p{message.Current(), message.Remaining()};
     // Comment length in units with its terminator, at most the record's 513.
@@ -689,9 +734,11 @@ int CGuildManager::S2CGuildActivity(CMessageReader& message) {
     m_oActivity.strText = p.Counted(96, length, 512);
     if (KGuildCalendarPage* page = guild_setup_refresh::Calendar(false)) page->UpdateGuildActivityData();
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CGuildActivity")
 }
 
 int CGuildManager::S2CCalendarNotice(uint8_t code, uint8_t month, uint8_t day, uint8_t kinds) {
+    K_GUARD_BEGIN
     KGuildCalendarPage* page = guild_setup_refresh::Calendar(false);
     KGuildCalendarPage* shown = guild_setup_refresh::Calendar(true);
     switch (code) {
@@ -722,6 +769,7 @@ int CGuildManager::S2CCalendarNotice(uint8_t code, uint8_t month, uint8_t day, u
         return 0;
     default: return Drop(u"S2CCalendarNotice() code (=%d) OUT OF RANGE\n", code);
     }
+    K_GUARD_END(u"CGuildManager::S2CCalendarNotice")
 }
 
 void CGuildManager::RestoreGuildActivity() {
@@ -729,6 +777,7 @@ void CGuildManager::RestoreGuildActivity() {
 }
 
 int CGuildManager::S2CGetBattleHistoryInfo(CMessageReader& message) {
+    K_GUARD_BEGIN
     const SGuildPayload p{message.Current(), message.Remaining()};
     const uint8_t n = p.U8(0);
     if (!p.Has(4, 12 * size_t(n))) return Drop(u"S2CGetBattleHistoryInfo() %d entries past the message\n", n);
@@ -746,9 +795,11 @@ int CGuildManager::S2CGetBattleHistoryInfo(CMessageReader& message) {
                      [](const SBattleHistory& a, const SBattleHistory& b) { return a.wActivityID < b.wActivityID; });
     guild_setup_refresh::BattleHistory(m_vecBattleHistory);
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CGetBattleHistoryInfo")
 }
 
 int CGuildManager::S2CUpdateGuildSkillInfo(CMessageReader& message) {
+    K_GUARD_BEGIN
     const SGuildPayload p{message.Current(), message.Remaining()};
     if (!p.Has(16, 1)) return Drop(u"S2CUpdateGuildSkillInfo() a message of %d bytes\n", int32_t(p.size));
     const uint8_t count = p.U8(16);
@@ -762,4 +813,5 @@ int CGuildManager::S2CUpdateGuildSkillInfo(CMessageReader& message) {
     for (size_t k = 0; k < fits; ++k) m_vecGuildSkill.push_back({p.U32(40 + 4 * k), p.U8(20 + k)});
     guild_setup_refresh::GuildSkills(m_vecGuildSkill);
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CUpdateGuildSkillInfo")
 }

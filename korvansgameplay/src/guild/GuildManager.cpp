@@ -49,27 +49,33 @@ void LogGuildError(const char16_t* text) { CLogManager::Instance()->LogMessage(L
 }  // namespace
 
 uint32_t CGuildInfo::GetRankAuthorityMoney(int32_t rank) const {
+    K_GUARD_BEGIN
     if (rank < 0 || rank >= kRanks) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                             u"CGuildInfo::GetRankAuthorityMoney() eRank (=%d) OUT OF RANGE\n", rank);
         return 0;
     }
     return m_adwRankMoney[rank];
+    K_GUARD_END(u"CGuildInfo::GetRankAuthorityMoney")
 }
 
 uint32_t CGuildInfo::GetRankAuthorityItem(int32_t rank) const {
+    K_GUARD_BEGIN
     if (rank < 0 || rank >= kRanks) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                             u"CGuildInfo::GetRankAuthorityItem() eRank (=%d) OUT OF RANGE\n", rank);
         return 0;
     }
     return m_adwRankItem[rank];
+    K_GUARD_END(u"CGuildInfo::GetRankAuthorityItem")
 }
 
 SGuildMemberInfo* CGuildInfo::FindMember(uint64_t uid) const {
+    K_GUARD_BEGIN
     for (const auto& member : m_apMembers)
         if (member && member->m_qwMemberId == uid) return member.get();
     return nullptr;
+    K_GUARD_END(u"CGuildInfo::FindMember")
 }
 
 CGuildManager::~CGuildManager() { ClearBadges(); }
@@ -108,6 +114,7 @@ int CGuildManager::Init() {
 }
 
 void CGuildManager::FreeAll() {
+    K_GUARD_BEGIN
     ClearAllFurnitureInfo();
     m_pGuildInfo.reset();
     ClearBadges();
@@ -116,14 +123,18 @@ void CGuildManager::FreeAll() {
     m_vecBattleHistory.clear();
     m_vecCandidates.clear();
     m_vecGuildList.clear();
+    K_GUARD_END(u"CGuildManager::FreeAll")
 }
 
 void CGuildManager::Destroy() {
+    K_GUARD_BEGIN
     FreeAll();
     DeleteSelf();
+    K_GUARD_END(u"CGuildManager::Destroy")
 }
 
 void CGuildManager::Tick(double elapsedSeconds, int32_t) {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     KDialogBase* storage = KWindowManager::Instance()->GetDialog(kGuildStorageDialog);
     if (!storage || storage->IsHidden()) return;
@@ -132,42 +143,54 @@ void CGuildManager::Tick(double elapsedSeconds, int32_t) {
     m_dStorageTimer = 0.0;
     storage->OnDirtyNotify();
     SGuildPlayerHooks::OkBox(3283);
+    K_GUARD_END(u"CGuildManager::Tick")
 }
 
 int64_t CGuildManager::GetRemainOfferMoney() const {
+    K_GUARD_BEGIN
     const int64_t have = m_pGuildInfo ? int64_t(m_pGuildInfo->m_qwGuildMoney) : 0;
     return have >= kRemainMoneyCap ? 0 : kRemainMoneyCap - have;
+    K_GUARD_END(u"CGuildManager::GetRemainOfferMoney")
 }
 
 int64_t CGuildManager::GetRemainOfferBonus() const {
+    K_GUARD_BEGIN
     const int64_t have = m_pGuildInfo ? int64_t(m_pGuildInfo->m_qwBonus) : 0;
     return have >= kRemainBonusCap ? 0 : kRemainBonusCap - have;
+    K_GUARD_END(u"CGuildManager::GetRemainOfferBonus")
 }
 
 int64_t CGuildManager::GetRemainOfferItemCount(uint32_t itemId) const {
+    K_GUARD_BEGIN
     if (!m_pGuildInfo || itemId == 0) return 0;
     for (const SGuildDonatePair& pair : m_pGuildInfo->m_aDonate)
         if (pair.dwItemID == itemId) return pair.dwCount >= kRemainItemCap ? 0 : kRemainItemCap - int64_t(pair.dwCount);
     return 0;
+    K_GUARD_END(u"CGuildManager::GetRemainOfferItemCount")
 }
 
 int64_t CGuildManager::GetOwnDonatedCount(uint32_t itemId) const {
+    K_GUARD_BEGIN
     const SGuildMemberInfo* own = GetGuildInfoSubRecord();
     if (!own || itemId == 0) return -1;
     for (const SGuildDonatePair& pair : own->m_aDonate)
         if (pair.dwItemID == itemId) return pair.dwCount;
     return -1;
+    K_GUARD_END(u"CGuildManager::GetOwnDonatedCount")
 }
 
 int32_t CGuildManager::CheckDonateItemID(uint32_t itemId) const {
+    K_GUARD_BEGIN
     const SGuildLevData* row = GetGuildLevData(GetGuildLev());
     if (!row || itemId == 0) return 0;
     for (const SGuildDonatePair& pair : row->vecItems)
         if (pair.dwItemID == itemId) return 1;
     return 0;
+    K_GUARD_END(u"CGuildManager::CheckDonateItemID")
 }
 
 int32_t CGuildManager::CheckAuthority(uint32_t eAuthority, int32_t targetRank) const {
+    K_GUARD_BEGIN
     if (!m_bHasGuild) return 0;
     if (!m_pGuildInfo) {
         LogGuildError(u"CGuildManager::CheckAuthority() m_pGuildInfo is NULL\n");
@@ -191,9 +214,11 @@ int32_t CGuildManager::CheckAuthority(uint32_t eAuthority, int32_t targetRank) c
     // Ranks 0-5 hold their right words; no rank (6) and anything above hold none.
     if (m_nRank < 0 || m_nRank > 5) return 0;
     return (m_pGuildInfo->m_awRankRight[m_nRank] & eAuthority) != 0 ? 1 : 0;
+    K_GUARD_END(u"CGuildManager::CheckAuthority")
 }
 
 KBasicString& CGuildManager::GetStrGuildRank(KBasicString& out, int32_t rank) const {
+    K_GUARD_BEGIN
     if (rank < 0 || rank > 5) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"GetStrGuildRank() eRank (=%d) OUT OF RANGE\n",
                                             rank);
@@ -202,26 +227,34 @@ KBasicString& CGuildManager::GetStrGuildRank(KBasicString& out, int32_t rank) co
     }
     out = m_astrRankName[rank];
     return out;
+    K_GUARD_END(u"CGuildManager::GetStrGuildRank")
 }
 
 const SGuildLevData* CGuildManager::GetGuildLevData(int32_t level) const {
+    K_GUARD_BEGIN
     if (level < 1 || level > 4 || size_t(level) > m_vecLevData.size()) return nullptr;
     return &m_vecLevData[size_t(level - 1)];
+    K_GUARD_END(u"CGuildManager::GetGuildLevData")
 }
 
 const std::vector<KBasicString>* CGuildManager::GetGuildLevDes(int32_t level) const {
+    K_GUARD_BEGIN
     if (level < 1 || level > 4) return nullptr;
     const auto it = m_mapLevDes.find(level);
     return it == m_mapLevDes.end() ? nullptr : &it->second;
+    K_GUARD_END(u"CGuildManager::GetGuildLevDes")
 }
 
 int32_t CGuildManager::CheckMainPlayerIsLeader() const {
+    K_GUARD_BEGIN
     if (!m_pGuildInfo || m_pGuildInfo->m_strLeaderName.IsEmpty()) return 0;
     const KBasicString name = SGuildPlayerHooks::MainPlayerName();
     return !name.IsEmpty() && name == m_pGuildInfo->m_strLeaderName ? 1 : 0;
+    K_GUARD_END(u"CGuildManager::CheckMainPlayerIsLeader")
 }
 
 void CGuildManager::InitGuildRankName(const char16_t names[6][9]) {
+    K_GUARD_BEGIN
     for (int32_t rank = 0; rank < 6; ++rank) {
         int32_t length = 0;
         while (length < 8 && names[rank][length] != 0) ++length;
@@ -233,23 +266,31 @@ void CGuildManager::InitGuildRankName(const char16_t names[6][9]) {
             m_astrRankName[rank].Empty();
         }
     }
+    K_GUARD_END(u"CGuildManager::InitGuildRankName")
 }
 
 uint64_t CGuildManager::GetSelectedCandidateUID(int32_t index) const {
+    K_GUARD_BEGIN
     return index >= 0 && size_t(index) < m_vecCandidates.size() ? m_vecCandidates[size_t(index)].qwUID : 0;
+    K_GUARD_END(u"CGuildManager::GetSelectedCandidateUID")
 }
 
 int32_t CGuildManager::GetSelectedCandidateState(int32_t index) const {
+    K_GUARD_BEGIN
     return index >= 0 && size_t(index) < m_vecCandidates.size() ? m_vecCandidates[size_t(index)].byState : 0;
+    K_GUARD_END(u"CGuildManager::GetSelectedCandidateState")
 }
 
 uint64_t CGuildManager::GetSelectedGuildUID(int32_t index) const {
+    K_GUARD_BEGIN
     return index >= 0 && size_t(index) < m_vecGuildList.size() ? m_vecGuildList[size_t(index)].qwGuildUID : 0;
+    K_GUARD_END(u"CGuildManager::GetSelectedGuildUID")
 }
 
 // ---- the level table ----
 
 int CGuildManager::LoadGuildLevTable() {
+    K_GUARD_BEGIN
     m_vecLevData.clear();
     m_nLastLevSerial = 0;
     CU16TableReader table(1024);
@@ -267,9 +308,11 @@ int CGuildManager::LoadGuildLevTable() {
         }
     }
     return 0;
+    K_GUARD_END(u"CGuildManager::LoadGuildLevTable")
 }
 
 int CGuildManager::ProduceGuildLevData(const KBasicString* columns, int32_t count) {
+    K_GUARD_BEGIN
     if (count != 8) return -1;
     SGuildLevData row;
     // The serial is compared in 64 bits: cut to 32 first, a serial past
@@ -301,9 +344,11 @@ int CGuildManager::ProduceGuildLevData(const KBasicString* columns, int32_t coun
     }
     m_vecLevData.push_back(std::move(row));
     return 0;
+    K_GUARD_END(u"CGuildManager::ProduceGuildLevData")
 }
 
 int CGuildManager::LoadGuildLevUpDes() {
+    K_GUARD_BEGIN
     m_mapLevDes.clear();
     for (int32_t level = 1; level <= 5; ++level) {
         KBasicString key;
@@ -315,13 +360,16 @@ int CGuildManager::LoadGuildLevUpDes() {
         }
     }
     return 0;
+    K_GUARD_END(u"CGuildManager::LoadGuildLevUpDes")
 }
 
 int32_t CGuildManager::GetFurnitureDataByID(uint32_t furnitureId, const SFurnitureData*& out) const {
+    K_GUARD_BEGIN
     out = nullptr;
     if (furnitureId == 0 || furnitureId >= 0xFFFF) return -1;
     const auto it = m_mapFurnitureData.find(uint16_t(furnitureId));
     if (it == m_mapFurnitureData.end()) return -1;
     out = &it->second;
     return 0;
+    K_GUARD_END(u"CGuildManager::GetFurnitureDataByID")
 }

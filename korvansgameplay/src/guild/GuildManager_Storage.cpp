@@ -85,22 +85,27 @@ void RefreshGuildStorageWindow() {
 }  // namespace
 
 int CGuildManager::C2SOpenStorage() {
+    K_GUARD_BEGIN
     if (GetGuildLev() < kLeastStorageState) {
         GuildStorageText(3288);
         return -1;
     }
     return SendStorageRequest(eDestServerType_Game, 27, -1);
+    K_GUARD_END(u"CGuildManager::C2SOpenStorage")
 }
 
 int CGuildManager::C2CSGetStroageRentState() {
+    K_GUARD_BEGIN
     if (GetGuildLev() < kLeastStorageState) {
         GuildStorageText(3288);
         return -1;
     }
     return SendStorageRequest(eDestServerType_Center, 25, -1);
+    K_GUARD_END(u"CGuildManager::C2CSGetStroageRentState")
 }
 
 int CGuildManager::C2CSRentStorage(int32_t floor) {
+    K_GUARD_BEGIN
     const CFunctionOption* options = CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
     const int32_t pages = options ? options->GetValue(FO_MAXGUILDSTORAGEPAGE) : 0;
     if (floor < 0 || floor > 3) return -1;
@@ -109,6 +114,7 @@ int CGuildManager::C2CSRentStorage(int32_t floor) {
         return -1;
     }
     return SendStorageRequest(eDestServerType_Center, 26, floor);
+    K_GUARD_END(u"CGuildManager::C2CSRentStorage")
 }
 
 int CGuildManager::S2CGetStroageRentState(CMessageReader& message) {
@@ -299,19 +305,27 @@ bool SumsAgree(const CItemAreaMain& area, const uint32_t (&sums)[GuildStorage::k
 // ---------------------------------------------------------------- the guild's rented floors
 
 int CGuildManager::GetUnfixRaw_GuildRentService(int32_t serviceType, const SRentServiceRaw*& out) const {
+    K_GUARD_BEGIN
     return RentServices::Get(m_vecGuildRentService, serviceType, out);
+    K_GUARD_END(u"CGuildManager::GetUnfixRaw_GuildRentService")
 }
 
 int CGuildManager::GetUnfixRaw_GuildRentServiceMark(int32_t& index, SRentServiceRaw*& out) {
+    K_GUARD_BEGIN
     return RentServices::GetMark(m_vecGuildRentService, index, out);
+    K_GUARD_END(u"CGuildManager::GetUnfixRaw_GuildRentServiceMark")
 }
 
 int CGuildManager::SetUnfixRaw_GuildRentService(const SRentServiceRaw& record, int32_t& index) {
+    K_GUARD_BEGIN
     return RentServices::Set(m_vecGuildRentService, record, index);
+    K_GUARD_END(u"CGuildManager::SetUnfixRaw_GuildRentService")
 }
 
 int CGuildManager::MarkUnfixRaw_GuildRentService(int32_t serviceType) {
+    K_GUARD_BEGIN
     return RentServices::Mark(m_vecGuildRentService, serviceType);
+    K_GUARD_END(u"CGuildManager::MarkUnfixRaw_GuildRentService")
 }
 
 int CGuildManager::S2CUpdateGuildRentService(CMessageReader& message) {
@@ -332,7 +346,7 @@ int CGuildManager::S2CUpdateAllGuildRentService(CMessageReader& message) {
 
 // ---------------------------------------------------------------- requests
 
-int CGuildManager::C2SCloseStorage() { return SendStorageRequest(eDestServerType_Game, 28, -1); }
+int CGuildManager::C2SCloseStorage() { K_GUARD_BEGIN return SendStorageRequest(eDestServerType_Game, 28, -1);  K_GUARD_END(u"CGuildManager::C2SCloseStorage") }
 
 int CGuildManager::C2SDepositItem(uint32_t itemKey, uint32_t itemId, int32_t target) {
     K_GUARD_BEGIN
@@ -374,7 +388,7 @@ int CGuildManager::C2SMoveStorageItem(uint32_t itemId, int32_t from, int32_t to,
     K_GUARD_END(u"CGuildManager::C2SMoveStorageItem")
 }
 
-int CGuildManager::C2SSortStorageItem(uint8_t page) { return SendStorageRequest(eDestServerType_Game, 16, page); }
+int CGuildManager::C2SSortStorageItem(uint8_t page) { K_GUARD_BEGIN return SendStorageRequest(eDestServerType_Game, 16, page);  K_GUARD_END(u"CGuildManager::C2SSortStorageItem") }
 
 int CGuildManager::C2SDropStorageItem(uint32_t itemId, int32_t slot, uint8_t count) {
     K_GUARD_BEGIN
@@ -542,16 +556,21 @@ void PageInfo(int32_t total, int32_t page, int32_t& pages, int32_t& current) {
 }  // namespace
 
 int CGuildManager::GetPageInfo_SaveRecord(int32_t& pages, int32_t& current) const {
+    K_GUARD_BEGIN
     PageInfo(m_nSaveRecordTotal, m_nSaveRecordPage, pages, current);
     return 0;
+    K_GUARD_END(u"CGuildManager::GetPageInfo_SaveRecord")
 }
 
 int CGuildManager::GetPageInfo_TakeRecord(int32_t& pages, int32_t& current) const {
+    K_GUARD_BEGIN
     PageInfo(m_nTakeRecordTotal, m_nTakeRecordPage, pages, current);
     return 0;
+    K_GUARD_END(u"CGuildManager::GetPageInfo_TakeRecord")
 }
 
 int CGuildManager::NextPage_SaveRecord(int32_t& pages, int32_t& current) {
+    K_GUARD_BEGIN
     GetPageInfo_SaveRecord(pages, current);
     if (m_nSaveRecordPage * GuildStorage::kRecordsPerPage + GuildStorage::kRecordsPerPage < m_nSaveRecordTotal) {
         ++m_nSaveRecordPage;
@@ -559,9 +578,11 @@ int CGuildManager::NextPage_SaveRecord(int32_t& pages, int32_t& current) {
         C2SGetStroageAccessRecordPage(m_nSaveRecordPage, 1, 0);
     }
     return 0;
+    K_GUARD_END(u"CGuildManager::NextPage_SaveRecord")
 }
 
 int CGuildManager::NextPage_TakeRecord(int32_t& pages, int32_t& current) {
+    K_GUARD_BEGIN
     GetPageInfo_TakeRecord(pages, current);
     if (m_nTakeRecordPage * GuildStorage::kRecordsPerPage + GuildStorage::kRecordsPerPage < m_nTakeRecordTotal) {
         ++m_nTakeRecordPage;
@@ -569,9 +590,11 @@ int CGuildManager::NextPage_TakeRecord(int32_t& pages, int32_t& current) {
         C2SGetStroageAccessRecordPage(m_nTakeRecordPage, 0, 0);
     }
     return 0;
+    K_GUARD_END(u"CGuildManager::NextPage_TakeRecord")
 }
 
 int CGuildManager::PrevPage_SaveRecord(int32_t& pages, int32_t& current) {
+    K_GUARD_BEGIN
     GetPageInfo_SaveRecord(pages, current);
     if (m_nSaveRecordPage > 0) {
         --m_nSaveRecordPage;
@@ -579,9 +602,11 @@ int CGuildManager::PrevPage_SaveRecord(int32_t& pages, int32_t& current) {
         C2SGetStroageAccessRecordPage(m_nSaveRecordPage, 1, 0);
     }
     return 0;
+    K_GUARD_END(u"CGuildManager::PrevPage_SaveRecord")
 }
 
 int CGuildManager::PrevPage_TakeRecord(int32_t& pages, int32_t& current) {
+    K_GUARD_BEGIN
     GetPageInfo_TakeRecord(pages, current);
     if (m_nTakeRecordPage > 0) {
         --m_nTakeRecordPage;
@@ -589,38 +614,51 @@ int CGuildManager::PrevPage_TakeRecord(int32_t& pages, int32_t& current) {
         C2SGetStroageAccessRecordPage(m_nTakeRecordPage, 0, 0);
     }
     return 0;
+    K_GUARD_END(u"CGuildManager::PrevPage_TakeRecord")
 }
 
 const SACCESSRECORD* CGuildManager::GetAccessRecord(int32_t deposit, int32_t index) const {
+    K_GUARD_BEGIN
     const auto& list = deposit ? m_vecSaveRecord : m_vecTakeRecord;
     return index >= 0 && index < int32_t(list.size()) ? list[size_t(index)].get() : nullptr;
+    K_GUARD_END(u"CGuildManager::GetAccessRecord")
 }
 
 // ---------------------------------------------------------------- answers
 
 int CGuildManager::S2CDepositStorage(CMessageReader& message) {
+    K_GUARD_BEGIN
     static const SGuildResultTexts texts{{50041, 50045, 2213, 0, 2214}, 12, u"Debug：S2CDepositStorage() byResult=", -1};
     return GuildStorageResult(message, u"CGuildManager::S2CDepositStorage", 13, texts);
+    K_GUARD_END(u"CGuildManager::S2CDepositStorage")
 }
 
 int CGuildManager::S2CTakeStorage(CMessageReader& message) {
+    K_GUARD_BEGIN
     static const SGuildResultTexts texts{{50041, 50045, 0, 2215, 2216}, 12, u"Debug：S2CTakeStorage() byResult=", -1};
     return GuildStorageResult(message, u"CGuildManager::S2CTakeStorage", 14, texts);
+    K_GUARD_END(u"CGuildManager::S2CTakeStorage")
 }
 
 int CGuildManager::S2CMoveStorageItem(CMessageReader& message) {
+    K_GUARD_BEGIN
     static const SGuildResultTexts texts{{0, 50045, 0, 0, 2217}, 0, u"Debug：S2CMoveStorageItem() byResult=", 0};
     return GuildStorageResult(message, u"CGuildManager::S2CMoveStorageItem", 15, texts);
+    K_GUARD_END(u"CGuildManager::S2CMoveStorageItem")
 }
 
 int CGuildManager::S2CCutStorageItem(CMessageReader& message) {
+    K_GUARD_BEGIN
     static const SGuildResultTexts texts{{0, 0, 0, 0, 2218}, 0, u"Debug：S2CCutStorageItem() byResult=", 0};
     return GuildStorageResult(message, u"CGuildManager::S2CCutStorageItem", 18, texts);
+    K_GUARD_END(u"CGuildManager::S2CCutStorageItem")
 }
 
 int CGuildManager::S2CDropStorageItem(CMessageReader& message) {
+    K_GUARD_BEGIN
     static const SGuildResultTexts texts{{2219, 50045, 0, 0, 2220}, 0, u"Debug：S2CDropStorageItem() byRetval=", 0};
     return GuildStorageResult(message, u"CGuildManager::S2CDropStorageItem", 17, texts);
+    K_GUARD_END(u"CGuildManager::S2CDropStorageItem")
 }
 
 int CGuildManager::S2CSortStorageItem(CMessageReader& message) {
@@ -783,6 +821,7 @@ int CGuildManager::CS2CUpdateGuildMoney(CMessageReader& message) {
 // ---------------------------------------------------------------- item commands
 
 int CGuildManager::ReadStorageTransaction(CMessageReader& message, SGuildStorageTransaction& t) const {
+    K_GUARD_BEGIN
     using namespace GuildStorage;
     t.Reset();
     if (!message.Has(kCommandHeadBytes))
@@ -870,6 +909,7 @@ int CGuildManager::ReadStorageTransaction(CMessageReader& message, SGuildStorage
     }
     t.wCmdCount = n;
     return 0;
+    K_GUARD_END(u"CGuildManager::ReadStorageTransaction")
 }
 
 int CGuildManager::S2CRecvItemCmd_Storage(CMessageReader& message) {

@@ -82,6 +82,7 @@ void GuildPageAfterExpulsion(uint8_t page) {
 }  // namespace
 
 bool CGuildManager::GuildSizeRule(uint8_t sub, int32_t& size, bool& atMost) {
+    K_GUARD_BEGIN
     atMost = false;
     size = -1;  // -1: checked by the handler
     switch (sub) {
@@ -107,6 +108,7 @@ bool CGuildManager::GuildSizeRule(uint8_t sub, int32_t& size, bool& atMost) {
     case 101: case 103: case 104: case 105: case 106: case 107: return true;
     default: return false;
     }
+    K_GUARD_END(u"CGuildManager::GuildSizeRule")
 }
 
 int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& message) {
@@ -364,6 +366,7 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
 GAME_MESSAGE_HANDLER(eMainFuncType_Guild, CGuildManager, ProcRecvGuildCommand);
 
 int CGuildManager::S2CRankValues(uint8_t sub, CMessageReader& message) {
+    K_GUARD_BEGIN
     const SGuildPayload p{message.Current(), message.Remaining()};
     const uint8_t count = p.U8(0);
     const size_t width = sub == 17 ? 2 : 4;
@@ -382,4 +385,5 @@ int CGuildManager::S2CRankValues(uint8_t sub, CMessageReader& message) {
     }
     guild_setup_refresh::RankValues(sub);
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CRankValues")
 }

@@ -2,6 +2,8 @@
 // -1 when refused before anything was sent. Bytes a request does not set
 // are zero.
 #include "bridge/GameClientBridge.h"
+
+#include "core/KException.h"
 #include "bridge/GameMessage.h"
 #include "base/MainPlayerHooks.h"
 #include "core/LogManager.h"
@@ -43,17 +45,21 @@ bool GuildWriteNamed(CMessageWriter& message, uint8_t sub, const KBasicString& n
 }  // namespace
 
 int CGuildManager::C2SCreateNewGuild(const KBasicString& name) {
+    K_GUARD_BEGIN
     if (!GuildSwitchOn()) return -1;
     CMessageWriter message;
     if (!GuildWriteNamed(message, 0, name, u"C2SCreateNewGuild() rstrGuildName.strlen", false)) return -1;
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CGuildManager::C2SCreateNewGuild")
 }
 
 int CGuildManager::C2SAddGuildMember(const KBasicString& name) {
+    K_GUARD_BEGIN
     if (!GuildSwitchOn()) return -1;
     CMessageWriter message;
     if (!GuildWriteNamed(message, 2, name, u"C2SAddGuildMember() rStrInviteeName.strlen")) return -1;
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CGuildManager::C2SAddGuildMember")
 }
 
 namespace {
@@ -70,6 +76,7 @@ void WriteGuildUnits(CMessageWriter& m, const KBasicString& text, int32_t count,
 }  // namespace
 
 int CGuildManager::C2SJoinGuild(uint64_t guildUID, uint8_t answer) {
+    K_GUARD_BEGIN
     CMessageWriter m;
     GuildHeader(m, 3);
     m.WriteU8(0);
@@ -77,28 +84,35 @@ int CGuildManager::C2SJoinGuild(uint64_t guildUID, uint8_t answer) {
     m.WriteZeros(2);
     m.WriteU64(guildUID);
     return SendGuild(m);
+    K_GUARD_END(u"CGuildManager::C2SJoinGuild")
 }
 
 int CGuildManager::C2SDismissGuild() {
+    K_GUARD_BEGIN
     CMessageWriter m;
     GuildHeader(m, 4);
     m.WriteZeros(4);
     return SendGuild(m);
+    K_GUARD_END(u"CGuildManager::C2SDismissGuild")
 }
 
 int CGuildManager::C2SLeaveGuild() {
+    K_GUARD_BEGIN
     CMessageWriter m;
     GuildHeader(m, 6);
     m.WriteZeros(4);
     return SendGuild(m);
+    K_GUARD_END(u"CGuildManager::C2SLeaveGuild")
 }
 
 int CGuildManager::C2SAssignNewLeader(const KBasicString& name) {
+    K_GUARD_BEGIN
     // 16 characters at most and always a terminator.
     CMessageWriter m;
     GuildHeader(m, 9);
     WriteGuildUnits(m, name, 16, 17);
     return SendGuild(m);
+    K_GUARD_END(u"CGuildManager::C2SAssignNewLeader")
 }
 
 namespace {
@@ -138,6 +152,7 @@ int CGuildManager::C2SModifyAuthorityItem(const uint32_t limits[6], const int32_
 }
 
 int CGuildManager::C2SAssignRank(uint64_t memberUID, uint8_t rank) {
+    K_GUARD_BEGIN
     CMessageWriter m;
     GuildHeader(m, 20);
     m.WriteU8(0);
@@ -145,9 +160,11 @@ int CGuildManager::C2SAssignRank(uint64_t memberUID, uint8_t rank) {
     m.WriteZeros(2);
     m.WriteU64(memberUID);
     return SendGuild(m);
+    K_GUARD_END(u"CGuildManager::C2SAssignRank")
 }
 
 int CGuildManager::C2SModifyMemberMsg(int32_t eMsgType, uint64_t memberUID, const KBasicString& text) {
+    K_GUARD_BEGIN
     if (eMsgType != 0 && eMsgType != 1) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"C2SModifyMemberMsg() eMsgType (=%d) OUT OF RANGE\n",
                                             eMsgType);
@@ -162,9 +179,11 @@ int CGuildManager::C2SModifyMemberMsg(int32_t eMsgType, uint64_t memberUID, cons
     m.WriteU64(memberUID);
     if (length > 0) WriteGuildUnits(m, text, length, length + 1);
     return SendGuild(m);
+    K_GUARD_END(u"CGuildManager::C2SModifyMemberMsg")
 }
 
 int CGuildManager::C2SSetGuildBulletinBoardMsg(const KBasicString& text) {
+    K_GUARD_BEGIN
     const int32_t length = text.Length();
     if (length > 512) return -1;
     const KBasicString writer = SGuildPlayerHooks::MainPlayerName();
@@ -178,9 +197,11 @@ int CGuildManager::C2SSetGuildBulletinBoardMsg(const KBasicString& text) {
     WriteGuildUnits(m, writer, writerLength, 17);
     if (length > 0) WriteGuildUnits(m, text, length, length + 1);
     return SendGuild(m);
+    K_GUARD_END(u"CGuildManager::C2SSetGuildBulletinBoardMsg")
 }
 
 int CGuildManager::C2SModifyGuildRankName(const KBasicString names[6], const int32_t changed[6]) {
+    K_GUARD_BEGIN
     uint8_t ranks[6] = {};
     uint8_t n = 0;
     for (uint8_t r = 0; r < 6; ++r)
@@ -198,9 +219,11 @@ int CGuildManager::C2SModifyGuildRankName(const KBasicString names[6], const int
         WriteGuildUnits(m, name, length, 9);
     }
     return SendGuild(m);
+    K_GUARD_END(u"CGuildManager::C2SModifyGuildRankName")
 }
 
 int CGuildManager::C2SSetGuildStatement() {
+    K_GUARD_BEGIN
     const int32_t length = m_strEditStatement.Length();
     // The record's field holds 256 characters and a terminator; a longer
     // statement is refused rather than cut.
@@ -211,9 +234,11 @@ int CGuildManager::C2SSetGuildStatement() {
     m.WriteZeros(3);
     if (length > 0) WriteGuildUnits(m, m_strEditStatement, length, length + 1);
     return SendGuild(m);
+    K_GUARD_END(u"CGuildManager::C2SSetGuildStatement")
 }
 
 int CGuildManager::C2SVerifyCandidate(int32_t accept, uint8_t value) {
+    K_GUARD_BEGIN
     // The selection is the setup window's applicant list's: without that
     // window there is none to answer for.
     if (!KOrvanGuildSetupDlg::FindInUse()) return -1;
@@ -225,18 +250,22 @@ int CGuildManager::C2SVerifyCandidate(int32_t accept, uint8_t value) {
     m.WriteU8(value);
     m.WriteZeros(2);
     return SendGuild(m);
+    K_GUARD_END(u"CGuildManager::C2SVerifyCandidate")
 }
 
 int CGuildManager::C2SCalendarInfoReq(uint16_t year, uint8_t month) {
+    K_GUARD_BEGIN
     CMessageWriter m;
     GuildHeader(m, 53);
     m.WriteU16(year);
     m.WriteU8(month);
     m.WriteZeros(5);
     return SendGuild(m);
+    K_GUARD_END(u"CGuildManager::C2SCalendarInfoReq")
 }
 
 int CGuildManager::C2SMemoListReq(uint16_t year, uint8_t month, uint8_t day, uint8_t kind) {
+    K_GUARD_BEGIN
     CMessageWriter m;
     GuildHeader(m, 55);
     m.WriteU16(year);
@@ -245,9 +274,11 @@ int CGuildManager::C2SMemoListReq(uint16_t year, uint8_t month, uint8_t day, uin
     m.WriteU8(kind);
     m.WriteZeros(3);
     return SendGuild(m);
+    K_GUARD_END(u"CGuildManager::C2SMemoListReq")
 }
 
 int CGuildManager::C2SMemoDataReq(uint16_t year, uint8_t month, uint8_t day, uint8_t kind, int32_t memoIndex) {
+    K_GUARD_BEGIN
     const int32_t id = GetCalendarEntryField(memoIndex);
     if (!m_pGuildInfo || id < 0) return -1;
     CMessageWriter m;
@@ -259,11 +290,13 @@ int CGuildManager::C2SMemoDataReq(uint16_t year, uint8_t month, uint8_t day, uin
     m.WriteU8(uint8_t(id));
     m.WriteZeros(2);
     return SendGuild(m);
+    K_GUARD_END(u"CGuildManager::C2SMemoDataReq")
 }
 
 int CGuildManager::C2CSAddMemoByManager(const KBasicString& text, const KBasicString& name, const KBasicString& place,
                                         uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute,
                                         uint8_t kind) {
+    K_GUARD_BEGIN
     const int32_t units = text.Length() + 1;
     const int32_t nameLength = name.Length() > 16 ? 16 : name.Length();
     const int32_t placeLength = place.Length() > 24 ? 24 : place.Length();
@@ -284,9 +317,11 @@ int CGuildManager::C2CSAddMemoByManager(const KBasicString& text, const KBasicSt
     WriteGuildUnits(m, place, placeLength, 25);
     WriteGuildUnits(m, text, units - 1, units);
     return SendGuild(m);
+    K_GUARD_END(u"CGuildManager::C2CSAddMemoByManager")
 }
 
 int CGuildManager::C2SNotify62(uint8_t command, uint8_t first, uint8_t second) {
+    K_GUARD_BEGIN
     CMessageWriter m;
     GuildHeader(m, 62);
     m.WriteU8(command);
@@ -295,19 +330,23 @@ int CGuildManager::C2SNotify62(uint8_t command, uint8_t first, uint8_t second) {
     m.WriteU8(second);
     m.WriteZeros(8);
     return SendGuild(m);
+    K_GUARD_END(u"CGuildManager::C2SNotify62")
 }
 
-int CGuildManager::C2SSetNotifyState(int32_t flag, int32_t value) { return C2SNotify62(46, flag ? 1 : 0, uint8_t(value)); }
+int CGuildManager::C2SSetNotifyState(int32_t flag, int32_t value) { K_GUARD_BEGIN return C2SNotify62(46, flag ? 1 : 0, uint8_t(value));  K_GUARD_END(u"CGuildManager::C2SSetNotifyState") }
 
 int CGuildManager::C2SDelGuildMember(uint64_t memberId) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, kGuildRoute, kGuildMainType, 8);
     message.WriteU64(memberId);
     message.WriteZeros(8);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CGuildManager::C2SDelGuildMember")
 }
 
 int CGuildManager::ProcessChannelCmd(const KBasicString& text) {
+    K_GUARD_BEGIN
     const std::u16string_view view = text.View();
     // The command is the text before the first space; a text without one is
     // all command and has an empty argument ("/gdinvite" alone is taken and
@@ -329,18 +368,23 @@ int CGuildManager::ProcessChannelCmd(const KBasicString& text) {
         return 1;
     }
     return 0;
+    K_GUARD_END(u"CGuildManager::ProcessChannelCmd")
 }
 
 int CGuildManager::C2SGuildTerriorInvitation(const KBasicString& name) {
+    K_GUARD_BEGIN
     if (!GuildSwitchOn()) return -1;
     CMessageWriter message;
     if (!GuildWriteNamed(message, 96, name, u"C2SGuildTerriorInvitation() name length")) return -1;
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CGuildManager::C2SGuildTerriorInvitation")
 }
 
 int CGuildManager::C2SKickOutGuildTerriorInvitee(uint64_t visitorId) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, kGuildRoute, kGuildMainType, 98);
     message.WriteU64(visitorId);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CGuildManager::C2SKickOutGuildTerriorInvitee")
 }

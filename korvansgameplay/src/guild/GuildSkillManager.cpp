@@ -65,11 +65,13 @@ bool HasState(const KPawnBase& pawn, uint16_t stateId) {
 }  // namespace
 
 void CGuildSkillManager::Clear() {
+    K_GUARD_BEGIN
     m_mapGuildSkill.clear();
     m_mapSpEff.clear();
     for (auto& list : m_avecGroup) list.clear();
     for (auto& list : m_avecPerson) list.clear();
     std::fill(m_vecGuildSkillLearnMaxLev.begin(), m_vecGuildSkillLearnMaxLev.end(), 0);
+    K_GUARD_END(u"CGuildSkillManager::Clear")
 }
 
 int CGuildSkillManager::Init() {

@@ -3,6 +3,8 @@
 // reset.
 #include "guild/GuildStorage.h"
 
+#include "core/KException.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -35,6 +37,7 @@ constexpr int32_t kRecordBitsAt = 36 * 8;
 }  // namespace
 
 int32_t SACCESSRECORD::Unpack(const uint8_t* bytes, int32_t available) {
+    K_GUARD_BEGIN
     Reset();
     if (!bytes || available < kGoldBytes) return -1;
     for (size_t i = 0; i < kNameChars; ++i) szName[i] = char16_t(LoadLe<uint16_t>(bytes + 2 * i));
@@ -56,9 +59,11 @@ int32_t SACCESSRECORD::Unpack(const uint8_t* bytes, int32_t available) {
     eType = type;
     dwGold = uint32_t(RecordBits(bytes, kRecordBitsAt + 2, 32));
     return kGoldBytes;
+    K_GUARD_END(u"SACCESSRECORD::Unpack")
 }
 
 int32_t SACCESSRECORD::Pack(uint8_t* out, int32_t room) const {
+    K_GUARD_BEGIN
     const int32_t length = IsItem() ? kItemBytes : kGoldBytes;
     if (!out || room < length || eType == eAT_None) return -1;
     std::fill(out, out + length, uint8_t(0));
@@ -74,12 +79,15 @@ int32_t SACCESSRECORD::Pack(uint8_t* out, int32_t room) const {
         PutRecordBits(out, kRecordBitsAt + 2, 32, dwGold);
     }
     return length;
+    K_GUARD_END(u"SACCESSRECORD::Pack")
 }
 
 void SGuildStorageTransaction::Reset() {
+    K_GUARD_BEGIN
     byProcType = 0;
     byResult = 0;
     wCmdCount = 0;
     std::fill(std::begin(unCheckSum), std::end(unCheckSum), 0u);
     for (SItemTransCmd& c : arrCmd) c = SItemTransCmd{};
+    K_GUARD_END(u"SGuildStorageTransaction::Reset")
 }

@@ -63,6 +63,7 @@ constexpr uint32_t kLastTenStrings[10] = {16882, 16878, 16879, 16880, 16881, 168
 }  // namespace
 
 const KAccessRecordPage::SAttributeRow* KAccessRecordPage::AttributeTable() {
+    K_GUARD_BEGIN
     static const auto table = [] {
         std::array<SAttributeRow, kAttributeRows> rows{};
         for (int32_t i = 0; i < kAttributeRows; ++i) {
@@ -73,13 +74,16 @@ const KAccessRecordPage::SAttributeRow* KAccessRecordPage::AttributeTable() {
         return rows;
     }();
     return table.data();
+    K_GUARD_END(u"KAccessRecordPage::AttributeTable")
 }
 
 uint32_t KAccessRecordPage::AttributeString(int32_t additive) {
+    K_GUARD_BEGIN
     const SAttributeRow* rows = AttributeTable();
     for (int32_t i = 0; i < kAttributeRows; ++i)
         if (rows[i].nAdditive == additive) return rows[i].dwStringID;
     return 0;
+    K_GUARD_END(u"KAccessRecordPage::AttributeString")
 }
 
 void KAccessRecordPage::InitWindow() {
@@ -96,6 +100,7 @@ void KAccessRecordPage::InitWindow() {
 
 bool KAccessRecordPage::RecordLine(const SACCESSRECORD& r, bool deposit, bool english, KBasicString& out,
                                    const char16_t** failed) {
+    K_GUARD_BEGIN
     auto fail = [failed](const char16_t* check) {
         if (failed) *failed = check;
         return false;
@@ -154,6 +159,7 @@ bool KAccessRecordPage::RecordLine(const SACCESSRECORD& r, bool deposit, bool en
     }
     out += date;
     return true;
+    K_GUARD_END(u"KAccessRecordPage::RecordLine")
 }
 
 void KAccessRecordPage::Rebuild(bool deposit) {
@@ -201,10 +207,11 @@ void KAccessRecordPage::Rebuild(bool deposit) {
     K_GUARD_END(u"KAccessRecordPage::Rebuild")
 }
 
-void KAccessRecordPage::UpdateAccessRecord_Save(int32_t) { Rebuild(true); }
-void KAccessRecordPage::UpdateAccessRecord_Take(int32_t) { Rebuild(false); }
+void KAccessRecordPage::UpdateAccessRecord_Save(int32_t) { K_GUARD_BEGIN Rebuild(true);  K_GUARD_END(u"KAccessRecordPage::UpdateAccessRecord_Save") }
+void KAccessRecordPage::UpdateAccessRecord_Take(int32_t) { K_GUARD_BEGIN Rebuild(false);  K_GUARD_END(u"KAccessRecordPage::UpdateAccessRecord_Take") }
 
 void KAccessRecordPage::SetShowPage() {
+    K_GUARD_BEGIN
     CGuildManager* guild = CGuildManager::Exists() ? CGuildManager::Instance() : nullptr;
     if (guild) {
         if (m_nRecordKind) guild->GetPageInfo_SaveRecord(m_nPageCount, m_nCurrentPage);
@@ -214,25 +221,32 @@ void KAccessRecordPage::SetShowPage() {
     m_strPage += Number(m_nCurrentPage + 1);
     m_strPage += u" / ";
     m_strPage += Number(m_nPageCount == 0 ? 1 : m_nPageCount);
+    K_GUARD_END(u"KAccessRecordPage::SetShowPage")
 }
 
 void KAccessRecordPage::OnBtnPrevPage() {
+    K_GUARD_BEGIN
     if (!CGuildManager::Exists()) return;
     if (m_nRecordKind) CGuildManager::Instance()->PrevPage_SaveRecord(m_nPageCount, m_nCurrentPage);
     else CGuildManager::Instance()->PrevPage_TakeRecord(m_nPageCount, m_nCurrentPage);
     OnDirtyNotify();
+    K_GUARD_END(u"KAccessRecordPage::OnBtnPrevPage")
 }
 
 void KAccessRecordPage::OnBtnNextPage() {
+    K_GUARD_BEGIN
     if (!CGuildManager::Exists()) return;
     if (m_nRecordKind) CGuildManager::Instance()->NextPage_SaveRecord(m_nPageCount, m_nCurrentPage);
     else CGuildManager::Instance()->NextPage_TakeRecord(m_nPageCount, m_nCurrentPage);
     OnDirtyNotify();
+    K_GUARD_END(u"KAccessRecordPage::OnBtnNextPage")
 }
 
 void KAccessRecordPage::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     out.PushBack(m_strPage);
     for (int32_t i = 0; i < m_vecShownLines.Count(); ++i) out.PushBack(m_vecShownLines[i]);
+    K_GUARD_END(u"KAccessRecordPage::GetDrawnTexts")
 }
 
 void KAccessRecordPage::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -66,6 +66,7 @@ KColor KDateGrid::DayColor(int32_t inMonth) {
 }
 
 void KDateGrid::SetDate(int32_t day, int32_t inMonth) {
+    K_GUARD_BEGIN
     m_nDay = day;
     m_bInMonth = inMonth;
     const KBasicString text = Decimal(day);
@@ -73,9 +74,11 @@ void KDateGrid::SetDate(int32_t day, int32_t inMonth) {
     if (GetStaticTextCount() == 0) AddStaticText(text, 4, 2, color, color);
     SetStaticText(text, 0);
     SetStaticText(color, 0);
+    K_GUARD_END(u"KDateGrid::SetDate")
 }
 
 int KDateGrid::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
     int32_t value = 0;
     if (element && LayoutReadInt(element, "SubID", value)) {
         if (value < 0 || value > 0xFFFF)
@@ -84,28 +87,36 @@ int KDateGrid::XMLSetProperties(TiXmlElement* element) {
             m_wSubID = uint16_t(value);
     }
     return KWindowBase::XMLSetProperties(element);
+    K_GUARD_END(u"KDateGrid::XMLSetProperties")
 }
 
 int KDateGrid::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     if (m_bInMonth && m_pParent) m_pParent->OnCommand(KCalendar::kDaySelectedCommand, intptr_t(m_wSubID));
     return 1;
+    K_GUARD_END(u"KDateGrid::OnLButtonDown")
 }
 
 KBasicString KDateGrid::PictureName(KWindowBase* picture) {
+    K_GUARD_BEGIN
     if (!picture || !picture->m_pSpellTile || picture->m_pSpellTile->Count() == 0) return KBasicString();
     const SCutPicData* record = picture->m_pSpellTile->AccessCutPic(0);
     return record ? record->m_strPicName : KBasicString();
+    K_GUARD_END(u"KDateGrid::PictureName")
 }
 
 void KDateGrid::AddGuildActivityPics(KWindowBase* picture) {
+    K_GUARD_BEGIN
     if (!picture) return;
     const KBasicString name = PictureName(picture);
     for (KWindowBase* listed : m_vecPics)
         if (listed == picture || PictureName(listed) == name) return;
     m_vecPics.PushBack(picture);
+    K_GUARD_END(u"KDateGrid::AddGuildActivityPics")
 }
 
 void KDateGrid::RenderGuildActivityPics(const KPoint& screen) {
+    K_GUARD_BEGIN
     const int32_t x0 = screen.x + m_nWidth - 4;
     int32_t y = screen.y + m_nHeight - 1;
     KColor white{255, 255, 255, 255};
@@ -116,12 +127,15 @@ void KDateGrid::RenderGuildActivityPics(const KPoint& screen) {
         // layout does not move it.
         DrawWindowPictureAt(*picture, 0, float(x0 - picture->m_nWidth), float(y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
     }
+    K_GUARD_END(u"KDateGrid::RenderGuildActivityPics")
 }
 
 void KDateGrid::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden || mode != 1) return;
     KWindowBase::RenderWindow(origin, mode);
     RenderGuildActivityPics(KPoint{origin.x + m_nX, origin.y + m_nY});
+    K_GUARD_END(u"KDateGrid::RenderWindow")
 }
 
 // ---- KCalendar ----------------------------------------------------------------------------
@@ -129,6 +143,7 @@ void KDateGrid::RenderWindow(const KPoint& origin, int32_t mode) {
 void KCalendar::class_PropertiesSetup() {}
 
 void KCalendar::Destroy() {
+    K_GUARD_BEGIN
     m_pSelectedGrid = nullptr;
     for (KDateGrid*& grid : m_apGrid) grid = nullptr;
     for (KWindowBase*& picture : m_apKindPic) picture = nullptr;
@@ -136,6 +151,7 @@ void KCalendar::Destroy() {
     m_pMonthList = m_pYearList = nullptr;
     m_pPrevMonthBtn = m_pNextMonthBtn = m_pPrevYearBtn = m_pNextYearBtn = nullptr;
     KWindowBase::Destroy();
+    K_GUARD_END(u"KCalendar::Destroy")
 }
 
 void KCalendar::InitWindow() {
@@ -166,17 +182,23 @@ void KCalendar::InitWindow() {
 }
 
 int32_t KCalendar::ShownYear() const {
+    K_GUARD_BEGIN
     return m_pYearList && m_pYearList->GetCurSel() >= 0 ? m_pYearList->GetCurSel() + kFirstYear : 0;
+    K_GUARD_END(u"KCalendar::ShownYear")
 }
 
 int32_t KCalendar::ShownMonth() const {
+    K_GUARD_BEGIN
     return m_pMonthList && m_pMonthList->GetCurSel() >= 0 ? m_pMonthList->GetCurSel() + 1 : 0;
+    K_GUARD_END(u"KCalendar::ShownMonth")
 }
 
 void KCalendar::FillYearList(int32_t lastYear) {
+    K_GUARD_BEGIN
     if (!m_pYearList) return;
     m_pYearList->ClearAllString();
     for (int32_t year = kFirstYear; year <= lastYear; ++year) m_pYearList->AddString(Decimal(year));
+    K_GUARD_END(u"KCalendar::FillYearList")
 }
 
 void KCalendar::InitDate(int32_t day, int32_t month, int32_t year) {
@@ -247,6 +269,7 @@ void KCalendar::SelectedDay(int32_t row, int32_t column) {
 }
 
 void KCalendar::RefreshButtonState() {
+    K_GUARD_BEGIN
     const int32_t yearIndex = m_pYearList ? m_pYearList->GetCurSel() : -1;
     const int32_t lastYearIndex = m_pYearList ? m_pYearList->GetCount() - 1 : -1;
     const int32_t monthIndex = m_pMonthList ? m_pMonthList->GetCurSel() : -1;
@@ -254,9 +277,11 @@ void KCalendar::RefreshButtonState() {
     SetButtonState(m_pNextMonthBtn, yearIndex >= lastYearIndex && monthIndex >= 11 ? 2 : 0);
     SetButtonState(m_pPrevYearBtn, yearIndex <= 0 ? 2 : 0);
     SetButtonState(m_pNextYearBtn, yearIndex >= lastYearIndex ? 2 : 0);
+    K_GUARD_END(u"KCalendar::RefreshButtonState")
 }
 
 void KCalendar::OnMonthCountDown() {
+    K_GUARD_BEGIN
     if (!m_pMonthList || !m_pYearList) return;
     const int32_t month = m_pMonthList->GetCurSel(), year = m_pYearList->GetCurSel();
     if (month < 0 || year < 0) return;
@@ -268,9 +293,11 @@ void KCalendar::OnMonthCountDown() {
         m_pMonthList->SetCurSel(month - 1, 0);
     }
     UpdateMonthDate();
+    K_GUARD_END(u"KCalendar::OnMonthCountDown")
 }
 
 void KCalendar::OnMonthCountUp() {
+    K_GUARD_BEGIN
     if (!m_pMonthList || !m_pYearList) return;
     const int32_t month = m_pMonthList->GetCurSel(), year = m_pYearList->GetCurSel();
     if (month < 0 || year < 0) return;
@@ -282,20 +309,25 @@ void KCalendar::OnMonthCountUp() {
         m_pMonthList->SetCurSel(month + 1, 0);
     }
     UpdateMonthDate();
+    K_GUARD_END(u"KCalendar::OnMonthCountUp")
 }
 
 void KCalendar::OnYearCountDown() {
+    K_GUARD_BEGIN
     if (!m_pYearList) return;
     const int32_t year = m_pYearList->GetCurSel();
     if (year > 0) m_pYearList->SetCurSel(year - 1, 0);
     UpdateMonthDate();
+    K_GUARD_END(u"KCalendar::OnYearCountDown")
 }
 
 void KCalendar::OnYearCountUp() {
+    K_GUARD_BEGIN
     if (!m_pYearList) return;
     const int32_t year = m_pYearList->GetCurSel();
     if (year >= 0 && year < m_pYearList->GetCount() - 1) m_pYearList->SetCurSel(year + 1, 0);
     UpdateMonthDate();
+    K_GUARD_END(u"KCalendar::OnYearCountUp")
 }
 
 int KCalendar::OnCommand(uint32_t command, intptr_t param) {
@@ -337,22 +369,30 @@ void KCalendar::UpdateGuildActivity() {
 }
 
 KDateGrid* KCalendar::GetDateGrid(int32_t day) {
+    K_GUARD_BEGIN
     const int32_t length = MonthLength(ShownYear(), ShownMonth());
     if (day < 1 || day > length || !m_apGrid[6]) return nullptr;
     const int32_t index = day - m_apGrid[6]->m_nDay + 6;
     return index >= 0 && index < kCells ? m_apGrid[index] : nullptr;
+    K_GUARD_END(u"KCalendar::GetDateGrid")
 }
 
 void KCalendar::ClearGuildActivityPics(int32_t day) {
+    K_GUARD_BEGIN
     if (KDateGrid* grid = GetDateGrid(day)) grid->ClearGuildActivityPics();
+    K_GUARD_END(u"KCalendar::ClearGuildActivityPics")
 }
 
 void KCalendar::AddGuildActivityPics(int32_t day, int32_t kindIndex) {
+    K_GUARD_BEGIN
     if (kindIndex < 0 || kindIndex >= kKinds) return;
     if (KDateGrid* grid = GetDateGrid(day)) grid->AddGuildActivityPics(m_apKindPic[kindIndex]);
+    K_GUARD_END(u"KCalendar::AddGuildActivityPics")
 }
 
 void KCalendar::ClearAllGuildActivityPics() {
+    K_GUARD_BEGIN
     for (KDateGrid* grid : m_apGrid)
         if (grid) grid->ClearGuildActivityPics();
+    K_GUARD_END(u"KCalendar::ClearAllGuildActivityPics")
 }

@@ -19,10 +19,12 @@ using namespace social_wire;
 void KDescriptionPage::class_PropertiesSetup() {}
 
 void KDescriptionPage::Destroy() {
+    K_GUARD_BEGIN
     m_pTextBox = nullptr;
     m_pKeptChild = nullptr;
     m_pScrollBar = nullptr;
     KPropertyPageBase::Destroy();
+    K_GUARD_END(u"KDescriptionPage::Destroy")
 }
 
 void KDescriptionPage::InitWindow() {
@@ -37,13 +39,17 @@ void KDescriptionPage::InitWindow() {
 }
 
 int KDescriptionPage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KPropertyPageBase::OnShowWindow(shown);
     if (shown) ShowCountryWarDescription(m_byDescriptionKey);
     return result;
+    K_GUARD_END(u"KDescriptionPage::OnShowWindow")
 }
 
 int32_t KDescriptionPage::ScrollRange() const {
+    K_GUARD_BEGIN
     return m_pTextBox ? std::max(m_pTextBox->GetLineCount() - kShownLines, 0) : 0;
+    K_GUARD_END(u"KDescriptionPage::ScrollRange")
 }
 
 void KDescriptionPage::ShowCountryWarDescription(uint8_t key) {
@@ -63,11 +69,14 @@ void KDescriptionPage::ShowCountryWarDescription(uint8_t key) {
 }
 
 void KDescriptionPage::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     if (m_pTextBox) m_pTextBox->SetCurrentPos(position);
     OnDirtyNotify();
+    K_GUARD_END(u"KDescriptionPage::OnScrollBarNotify")
 }
 
 int KDescriptionPage::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if ((command & 0xFFFFu) != 13 || param == 0 || !m_pScrollBar) return 0;
     const int32_t position = m_pScrollBar->GetPosition();
     // The wheel stops at the bar's own range, which a key without an entry
@@ -77,11 +86,14 @@ int KDescriptionPage::OnCommand(uint32_t command, intptr_t param) {
     m_pScrollBar->SetPosition(next);
     OnScrollBarNotify(next);
     return 0;
+    K_GUARD_END(u"KDescriptionPage::OnCommand")
 }
 
 void KDescriptionPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     // The back picture over the castle-attack window, in the cache pass.
     DialogCache::DrawPageBackOverParent(*this, origin, mode);
     KPropertyPageBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KDescriptionPage::RenderWindow")
 }

@@ -36,14 +36,18 @@ void KGuildBattleHistoryPage::InitWindow() {
 }
 
 void KGuildBattleHistoryPage::SetPageButtons() {
+    K_GUARD_BEGIN
     SetButtonState(m_pPrevBtn, m_nPage == 1 ? 0 : 2);
     SetButtonState(m_pNextBtn, m_nPage == 1 ? 2 : 0);
+    K_GUARD_END(u"KGuildBattleHistoryPage::SetPageButtons")
 }
 
 int KGuildBattleHistoryPage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KPropertyPageBase::OnShowWindow(shown);
     SetPageButtons();
     return result;
+    K_GUARD_END(u"KGuildBattleHistoryPage::OnShowWindow")
 }
 
 void KGuildBattleHistoryPage::BeginPage() {
@@ -58,28 +62,35 @@ void KGuildBattleHistoryPage::BeginPage() {
 }
 
 void KGuildBattleHistoryPage::OnBtnPrevPage() {
+    K_GUARD_BEGIN
     if (m_nPage != 1) return;
     m_nPage = 0;
     SetPageButtons();
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildBattleHistoryPage::OnBtnPrevPage")
 }
 
 void KGuildBattleHistoryPage::OnBtnNextPage() {
+    K_GUARD_BEGIN
     if (m_nPage != 0) return;
     m_nPage = 1;
     SetPageButtons();
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildBattleHistoryPage::OnBtnNextPage")
 }
 
 void KGuildBattleHistoryPage::OnClose() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     const bool renewed = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWGUILDSETUPUI);
     KWindowManager::Instance()->ShowDialog(eShow_Hide, renewed ? KOrvanGuildSetupDlg_CN::kKind : KOrvanGuildSetupDlg::kKind,
                                            0);
+    K_GUARD_END(u"KGuildBattleHistoryPage::OnClose")
 }
 
 void KGuildBattleHistoryPage::SetBattleHistoryItem(int32_t index, const KBasicString& title, const KBasicString& name,
                                                    int32_t a, int32_t b, int32_t c, int32_t d, int32_t shown) {
+    K_GUARD_BEGIN
     if (index < 0 || index >= kEntries) return;
     SGuildBattleHistoryItem& item = m_aItems[index];
     item.strTitle = title;
@@ -90,19 +101,25 @@ void KGuildBattleHistoryPage::SetBattleHistoryItem(int32_t index, const KBasicSt
     item.anCount[3] = d;
     item.bShown = shown;
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildBattleHistoryPage::SetBattleHistoryItem")
 }
 
 void KGuildBattleHistoryPage::ClearAllBattleInfo() {
+    K_GUARD_BEGIN
     for (SGuildBattleHistoryItem& item : m_aItems) item = SGuildBattleHistoryItem{{}, {}, {0, 0, 0, 0}, 0};
+    K_GUARD_END(u"KGuildBattleHistoryPage::ClearAllBattleInfo")
 }
 
 KPoint KGuildBattleHistoryPage::SlotOffset(int32_t slot) {
+    K_GUARD_BEGIN
     static const int32_t kX[3] = {46, 375, 707}, kY[3] = {31, 200, 373};
     if (slot < 0 || slot > 7) return {0, 0};
     return {kX[slot / 3], kY[slot % 3]};
+    K_GUARD_END(u"KGuildBattleHistoryPage::SlotOffset")
 }
 
 KBasicString KGuildBattleHistoryPage::EntryText(int32_t index) const {
+    K_GUARD_BEGIN
     KBasicString text;
     if (index < 0 || index >= kEntries || !m_aItems[index].bShown) return text;
     const SGuildBattleHistoryItem& item = m_aItems[index];
@@ -114,9 +131,11 @@ KBasicString KGuildBattleHistoryPage::EntryText(int32_t index) const {
         text += Decimal(item.anCount[k]);
     }
     return text;
+    K_GUARD_END(u"KGuildBattleHistoryPage::EntryText")
 }
 
 void KGuildBattleHistoryPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     // The back picture (less 30 pixels of height), the entries, then the
     // buttons.
@@ -132,10 +151,13 @@ void KGuildBattleHistoryPage::RenderWindow(const KPoint& origin, int32_t mode) {
         }
     }
     KPropertyPageBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KGuildBattleHistoryPage::RenderWindow")
 }
 
 void KGuildBattleHistoryPage::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     for (int32_t index = FirstEntry(); index < EndEntry(); ++index)
         if (m_aItems[index].bShown) out.PushBack(EntryText(index));
+    K_GUARD_END(u"KGuildBattleHistoryPage::GetDrawnTexts")
 }

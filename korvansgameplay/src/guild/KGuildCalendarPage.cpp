@@ -66,11 +66,14 @@ void EnableList(KComboBox* list, bool enabled) {
 void KGuildCalendarPage::class_PropertiesSetup() {}
 
 KGuildCalendarPage* KGuildCalendarPage::Find() {
+    K_GUARD_BEGIN
     KOrvanGuildSetupDlg* host = KOrvanGuildSetupDlg::FindInUse();
     return host ? host->CalendarPage() : nullptr;
+    K_GUARD_END(u"KGuildCalendarPage::Find")
 }
 
 void KGuildCalendarPage::Destroy() {
+    K_GUARD_BEGIN
     m_pAddBtn = m_pDelBtn = m_pOKBtn = m_pCancelBtn = m_pPrevPageBtn = m_pNextPageBtn = nullptr;
     m_pKeptChild = nullptr;
     m_pCalendar = nullptr;
@@ -79,6 +82,7 @@ void KGuildCalendarPage::Destroy() {
     m_pCommentBox = nullptr;
     m_pActivityList = nullptr;
     KPropertyPageBase::Destroy();
+    K_GUARD_END(u"KGuildCalendarPage::Destroy")
 }
 
 void KGuildCalendarPage::InitWindow() {
@@ -148,6 +152,7 @@ void KGuildCalendarPage::SetCalendatDate(int32_t day, int32_t month, int32_t yea
 // ---- states -------------------------------------------------------------------------------
 
 void KGuildCalendarPage::RefreshAuthority() {
+    K_GUARD_BEGIN
     CGuildManager* guild = Guild();
     const CGuildInfo* record = Record();
     m_bCalendarRight = guild && record && (record->GetRankRight(guild->GetMainPlayerRank()) & kCalendarRight) ? 1 : 0;
@@ -161,9 +166,11 @@ void KGuildCalendarPage::RefreshAuthority() {
     if (m_pCommentBox) m_pCommentBox->SetPopupDisable(readOnly ? 1 : 0);
     const int32_t state = m_bCalendarRight ? 0 : 2;
     for (KButtonBase* button : {m_pOKBtn, m_pCancelBtn, m_pAddBtn, m_pDelBtn}) SetButtonState(button, state);
+    K_GUARD_END(u"KGuildCalendarPage::RefreshAuthority")
 }
 
 void KGuildCalendarPage::RefreshButtonState() {
+    K_GUARD_BEGIN
     SetButtonState(m_pOKBtn, m_bModified ? 0 : 2);
     SetButtonState(m_pCancelBtn, m_bModified || m_bAdding ? 0 : 2);
     SetButtonState(m_pAddBtn,
@@ -173,20 +180,27 @@ void KGuildCalendarPage::RefreshButtonState() {
     SetButtonState(m_pPrevPageBtn, paged && m_nListPage != 0 ? 0 : 2);
     SetButtonState(m_pNextPageBtn, paged && m_nListPage == 0 ? 0 : 2);
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildCalendarPage::RefreshButtonState")
 }
 
 int32_t KGuildCalendarPage::ListIndex(EList list) const {
+    K_GUARD_BEGIN
     return m_apList[list] ? m_apList[list]->GetCurSel() : -1;
+    K_GUARD_END(u"KGuildCalendarPage::ListIndex")
 }
 
 void KGuildCalendarPage::SelectList(EList list, int32_t index) {
+    K_GUARD_BEGIN
     if (m_apList[list]) m_apList[list]->SetCurSel(index, 1);
+    K_GUARD_END(u"KGuildCalendarPage::SelectList")
 }
 
 void KGuildCalendarPage::UpdateDayUnitCombobox() {
+    K_GUARD_BEGIN
     const int32_t month = ListIndex(eMonth);
     if (month < 0 || month > 11 || !m_apList[eDay]) return;
     m_apList[eDay]->SetMaxListStringNum(MonthLength(ListIndex(eYear) + kFirstYear, month + 1));
+    K_GUARD_END(u"KGuildCalendarPage::UpdateDayUnitCombobox")
 }
 
 int KGuildCalendarPage::OnCommand(uint32_t command, intptr_t param) {
@@ -219,6 +233,7 @@ int KGuildCalendarPage::OnCommand(uint32_t command, intptr_t param) {
 // ---- rows ---------------------------------------------------------------------------------
 
 void KGuildCalendarPage::SetSelectGuildActivity(int32_t row) {
+    K_GUARD_BEGIN
     m_bAdding = 0;
     if (row < 0) {
         GuildActivityDataClear();
@@ -233,13 +248,16 @@ void KGuildCalendarPage::SetSelectGuildActivity(int32_t row) {
         if (CGuildManager* guild = Guild())
             guild->C2SMemoDataReq(uint16_t(m_pCalendar->m_nSelectedYear), uint8_t(m_pCalendar->m_nSelectedMonth),
                                   uint8_t(m_pCalendar->m_nSelectedDay), uint8_t(m_nListPage), row);
+    K_GUARD_END(u"KGuildCalendarPage::SetSelectGuildActivity")
 }
 
 void KGuildCalendarPage::ListCtrl_ItemClickCallback(KListCtrl* list, int32_t row) {
+    K_GUARD_BEGIN
     KGuildCalendarPage* page = Find();
     if (!page || page->m_bAdding) return;
     page->SetSelectGuildActivity(row);
     if (list && row >= 0 && row < list->GetItemCount()) list->SelectItem(row, 1, 1);
+    K_GUARD_END(u"KGuildCalendarPage::ListCtrl_ItemClickCallback")
 }
 
 void KGuildCalendarPage::UpdateGuildActivitiesData() {
@@ -283,14 +301,17 @@ void KGuildCalendarPage::UpdateGuildActivitiesData() {
 }
 
 void KGuildCalendarPage::ClearGuildActivitiesData() {
+    K_GUARD_BEGIN
     m_bAdding = 0;
     if (m_pActivityList) m_pActivityList->Reset();
     m_nSelectedRow = -1;
+    K_GUARD_END(u"KGuildCalendarPage::ClearGuildActivitiesData")
 }
 
 // ---- one activity -------------------------------------------------------------------------
 
 void KGuildCalendarPage::GuildActivityDataClear() {
+    K_GUARD_BEGIN
     for (KComboBox* list : m_apList)
         if (list) list->ClearSel();
     if (m_pNameEdit) m_pNameEdit->SetWindowText(KBasicString(), 0);
@@ -298,6 +319,7 @@ void KGuildCalendarPage::GuildActivityDataClear() {
     if (m_pCommentBox) m_pCommentBox->ClearData(1);
     m_bModified = 0;
     RefreshButtonState();
+    K_GUARD_END(u"KGuildCalendarPage::GuildActivityDataClear")
 }
 
 void KGuildCalendarPage::UpdateGuildActivityData() {
@@ -338,13 +360,16 @@ void KGuildCalendarPage::UpdateGuildActivityData() {
 }
 
 void KGuildCalendarPage::SaveGuildActivityDefaultData() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < eLists; ++i) m_anSavedIndex[i] = ListIndex(EList(i));
     m_strSavedName = m_pNameEdit ? m_pNameEdit->GetWindowText() : KBasicString();
     m_strSavedPlace = m_pPlaceEdit ? m_pPlaceEdit->GetWindowText() : KBasicString();
     m_strSavedComment = CommentText();
+    K_GUARD_END(u"KGuildCalendarPage::SaveGuildActivityDefaultData")
 }
 
 void KGuildCalendarPage::RecoverGuildActivityDefaultData() {
+    K_GUARD_BEGIN
     if (!m_bModified) return;
     for (int32_t i = 0; i < eLists; ++i) SelectList(EList(i), m_anSavedIndex[i]);
     if (m_pNameEdit) m_pNameEdit->SetWindowText(m_strSavedName, 0);
@@ -355,9 +380,11 @@ void KGuildCalendarPage::RecoverGuildActivityDefaultData() {
         m_pCommentBox->AddParagraph(m_strSavedComment, White(), 0, 0);
     }
     m_bModified = 0;
+    K_GUARD_END(u"KGuildCalendarPage::RecoverGuildActivityDefaultData")
 }
 
 KBasicString KGuildCalendarPage::CommentText() const {
+    K_GUARD_BEGIN
     KBasicString text;
     if (m_pCommentBox) m_pCommentBox->GetTextContent(text);
     // The box ends each of its paragraphs with a line break; the comment is
@@ -365,13 +392,16 @@ KBasicString KGuildCalendarPage::CommentText() const {
     std::u16string_view view = text.View();
     if (view.size() >= 2 && view.substr(view.size() - 2) == u"\r\n") view.remove_suffix(2);
     return Cut(KBasicString(view), kCommentChars);
+    K_GUARD_END(u"KGuildCalendarPage::CommentText")
 }
 
 // ---- the month grid's marks ---------------------------------------------------------------
 
 void KGuildCalendarPage::UpdateCalendarGuildActivity() {
+    K_GUARD_BEGIN
     if (m_pCalendar) m_pCalendar->UpdateGuildActivity();
     RefreshButtonState();
+    K_GUARD_END(u"KGuildCalendarPage::UpdateCalendarGuildActivity")
 }
 
 void KGuildCalendarPage::UpdateMemoChanged(int32_t month, int32_t day) {
@@ -390,11 +420,13 @@ void KGuildCalendarPage::UpdateMemoChanged(int32_t month, int32_t day) {
 }
 
 void KGuildCalendarPage::UpdateCalendarGuildActivityPic(int32_t month, int32_t day, int32_t kinds) {
+    K_GUARD_BEGIN
     if (!m_pCalendar || month != m_pCalendar->m_nSelectedMonth) return;
     m_pCalendar->ClearGuildActivityPics(day);
     for (int32_t i = 0; i < kKinds; ++i)
         if (kinds & (1 << i)) m_pCalendar->AddGuildActivityPics(day, i);
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildCalendarPage::UpdateCalendarGuildActivityPic")
 }
 
 // ---- buttons ------------------------------------------------------------------------------
@@ -445,6 +477,7 @@ void KGuildCalendarPage::MessageDlgCallBack(void* owner, int32_t answer, uint16_
 }
 
 int32_t KGuildCalendarPage::CheckGuildActivityData() {
+    K_GUARD_BEGIN
     for (EList list : {eYear, eMonth, eDay, eHour, eMinute})
         if (ListIndex(list) < 0) {
             social_wire::Show(3080);
@@ -470,9 +503,11 @@ int32_t KGuildCalendarPage::CheckGuildActivityData() {
         return 0;
     }
     return 1;
+    K_GUARD_END(u"KGuildCalendarPage::CheckGuildActivityData")
 }
 
 int KGuildCalendarPage::SendActivity(bool change) {
+    K_GUARD_BEGIN
     CGuildManager* guild = Guild();
     if (!guild || !m_pCalendar) return -1;
     const KBasicString place = Cut(m_pPlaceEdit ? m_pPlaceEdit->GetWindowText() : KBasicString(), kPlaceChars);
@@ -516,6 +551,7 @@ int KGuildCalendarPage::SendActivity(bool change) {
     WriteField(m, name, 25);
     WriteField(m, comment, units);
     return SendGameMessage(m, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"KGuildCalendarPage::SendActivity")
 }
 
 void KGuildCalendarPage::OnGuildActivityOK() {
@@ -568,6 +604,7 @@ void KGuildCalendarPage::OnDelGuildActivity() {
 }
 
 void KGuildCalendarPage::OnPreGuildActivitiesData() {
+    K_GUARD_BEGIN
     if (m_nListPage <= 0) return;
     m_nSelectedRow = -1;
     if (m_pActivityList) m_pActivityList->SelectItem(-1, 1, 1);
@@ -579,9 +616,11 @@ void KGuildCalendarPage::OnPreGuildActivitiesData() {
         if (CGuildManager* guild = Guild())
             guild->C2SMemoListReq(uint16_t(m_pCalendar->m_nSelectedYear), uint8_t(m_pCalendar->m_nSelectedMonth),
                                   uint8_t(m_pCalendar->m_nSelectedDay), uint8_t(m_nListPage - 1));
+    K_GUARD_END(u"KGuildCalendarPage::OnPreGuildActivitiesData")
 }
 
 void KGuildCalendarPage::OnNextGuildActivitiesData() {
+    K_GUARD_BEGIN
     if (m_nListPage != 0) return;
     m_nSelectedRow = -1;
     if (m_pActivityList) m_pActivityList->SelectItem(-1, 1, 1);
@@ -593,12 +632,14 @@ void KGuildCalendarPage::OnNextGuildActivitiesData() {
         if (CGuildManager* guild = Guild())
             guild->C2SMemoListReq(uint16_t(m_pCalendar->m_nSelectedYear), uint8_t(m_pCalendar->m_nSelectedMonth),
                                   uint8_t(m_pCalendar->m_nSelectedDay), uint8_t(m_nListPage + 1));
+    K_GUARD_END(u"KGuildCalendarPage::OnNextGuildActivitiesData")
 }
 
 // ---- text input ---------------------------------------------------------------------------
 
 bool KGuildCalendarPage::AcceptText(const void* data, int32_t size, bool nameCheck, int32_t maxChars,
                                     KBasicString& out) {
+    K_GUARD_BEGIN
     SPopupCallbackData answer;
     if (!ReadAnswer(data, size, answer) || answer.nResult == 0) return false;
     const KBasicString text(answer.szText);
@@ -615,27 +656,35 @@ bool KGuildCalendarPage::AcceptText(const void* data, int32_t size, bool nameChe
     }
     out = Cut(text, maxChars);
     return true;
+    K_GUARD_END(u"KGuildCalendarPage::AcceptText")
 }
 
 void KGuildCalendarPage::TakeEditText(const void* data, int32_t size, int32_t maxChars, KOrvanPopupEdit* edit) {
+    K_GUARD_BEGIN
     KBasicString text;
     if (!AcceptText(data, size, true, maxChars, text)) return;
     if (edit) edit->SetWindowText(text, 0);
     m_bModified = 1;
     RefreshButtonState();
+    K_GUARD_END(u"KGuildCalendarPage::TakeEditText")
 }
 
 void KGuildCalendarPage::UpdateEditGuildActivityName(const void* data, int32_t size) {
+    K_GUARD_BEGIN
     m_Calls.Note(u"UpdateEditGuildActivityName", data, size);
     TakeEditText(data, size, kNameChars, m_pNameEdit);
+    K_GUARD_END(u"KGuildCalendarPage::UpdateEditGuildActivityName")
 }
 
 void KGuildCalendarPage::UpdateEditGuildActivityPlace(const void* data, int32_t size) {
+    K_GUARD_BEGIN
     m_Calls.Note(u"UpdateEditGuildActivityPlace", data, size);
     TakeEditText(data, size, kPlaceChars, m_pPlaceEdit);
+    K_GUARD_END(u"KGuildCalendarPage::UpdateEditGuildActivityPlace")
 }
 
 void KGuildCalendarPage::UpdateEditGuildActivityComment(const void* data, int32_t size) {
+    K_GUARD_BEGIN
     m_Calls.Note(u"UpdateEditGuildActivityComment", data, size);
     KBasicString text;
     if (!AcceptText(data, size, false, kCommentChars, text)) return;
@@ -646,14 +695,17 @@ void KGuildCalendarPage::UpdateEditGuildActivityComment(const void* data, int32_
     }
     m_bModified = 1;
     RefreshButtonState();
+    K_GUARD_END(u"KGuildCalendarPage::UpdateEditGuildActivityComment")
 }
 
 // ---- drawing ------------------------------------------------------------------------------
 
 void KGuildCalendarPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     // The page's picture less its foot (the window's picture shows it), then
     // its month grid and its fields.
     DialogCache::DrawPageBackShort(*this, origin, mode);
     KPropertyPageBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KGuildCalendarPage::RenderWindow")
 }

@@ -144,6 +144,7 @@ bool ForbiddenWords(const KBasicString& text) {
 // ---- the level panels ----
 
 KItemPicture* KGuildLevInfo::Icon(int32_t c, int32_t x) {
+    K_GUARD_BEGIN
     while (m_vecIcon.Count() <= c) {
         auto* icon = dynamic_cast<KItemPicture*>(
             AddClientWindow(u"KItemPicture", x, 116 + 32 * m_vecIcon.Count(), 32, 32, 0, 1));
@@ -152,19 +153,25 @@ KItemPicture* KGuildLevInfo::Icon(int32_t c, int32_t x) {
         m_vecIcon.PushBack(icon);
     }
     return m_vecIcon[c];
+    K_GUARD_END(u"KGuildLevInfo::Icon")
 }
 
 void KGuildLevInfo::SetIconText(KItemPicture* icon, const KBasicString& name, uint32_t count, bool last) {
+    K_GUARD_BEGIN
     icon->SetStaticText(last ? name + u"\nX " + InfoDecimal(count) : name + u" X " + InfoDecimal(count), 32, 12, 0);
+    K_GUARD_END(u"KGuildLevInfo::SetIconText")
 }
 
 void KGuildLevInfo_CN::SetIconText(KItemPicture* icon, const KBasicString& name, uint32_t count, bool last) {
+    K_GUARD_BEGIN
     (void)name;
     (void)last;
     icon->SetStaticText(u" X " + InfoDecimal(count), 32, 12, 0);
+    K_GUARD_END(u"KGuildLevInfo_CN::SetIconText")
 }
 
 void KGuildLevInfo::FillEditors(const std::vector<KBasicString>* lines, bool none) {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < m_vecEditor.Count(); ++i) {
         KRichEditorBase* editor = m_vecEditor[i];
         if (!editor) continue;
@@ -174,6 +181,7 @@ void KGuildLevInfo::FillEditors(const std::vector<KBasicString>* lines, bool non
             for (const KBasicString& line : *lines) editor->AddParagraph(line, InfoWhite(), 0, 1);
         editor->OnDirtyNotify();
     }
+    K_GUARD_END(u"KGuildLevInfo::FillEditors")
 }
 
 void KGuildLevInfo::LoadGuildLevData() {
@@ -245,11 +253,14 @@ void KGuildLevInfo_CN::LoadGuildLevData() {
 }
 
 void KGuildLevInfo::SetOpenFunctionData(KRichEditorBase* editor) {
+    K_GUARD_BEGIN
     m_strNone = InfoText(3056);
     if (editor) m_vecEditor.PushBack(editor);
+    K_GUARD_END(u"KGuildLevInfo::SetOpenFunctionData")
 }
 
 void KGuildLevInfo::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     const int32_t x = origin.x, y = origin.y;
     CGuildManager* guild = InfoGuild();
     InfoDraw(x + 43, y + 30, InfoDecimal(guild ? guild->GetGuildLev() : 0));
@@ -266,9 +277,11 @@ void KGuildLevInfo::RenderWindow(const KPoint& origin, int32_t mode) {
         else InfoDraw(x + 43, l.y, m_strNone);
     }
     KWindowBase::RenderWindow(KPoint{origin.x - m_nX, origin.y - m_nY}, mode);
+    K_GUARD_END(u"KGuildLevInfo::RenderWindow")
 }
 
 void KGuildLevInfo_CN::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     if (mode != 1) {
         struct Line {
@@ -281,10 +294,12 @@ void KGuildLevInfo_CN::RenderWindow(const KPoint& origin, int32_t mode) {
                      l.money && l.value > 0 ? GetMoneyAmountDifferColor(l.value) : InfoWhite());
     }
     KWindowBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KGuildLevInfo_CN::RenderWindow")
 }
 
 int KGuildLevInfo_CN::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* flag,
                                    int32_t index) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (flag) *flag = 0;
     m_TipData.Clear();
@@ -295,17 +310,21 @@ int KGuildLevInfo_CN::QueryTipData(KWindowBase*, KFormattedTextData** data, int3
     m_TipData.GenerateItemTipData(item);
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KGuildLevInfo_CN::QueryTipData")
 }
 
 // ---- the information page ----
 
 KOrvanGuildSetupDlg* KGuildInfoPage::Host(KWindowBase* page) {
+    K_GUARD_BEGIN
     for (KWindowBase* w = page ? page->m_pParent : nullptr; w; w = w->m_pParent)
         if (auto* host = dynamic_cast<KOrvanGuildSetupDlg*>(w)) return host;
     return nullptr;
+    K_GUARD_END(u"KGuildInfoPage::Host")
 }
 
 bool KGuildInfoPage::CanTravel(int32_t guildLevel, const SMapData* map) {
+    K_GUARD_BEGIN
     if (guildLevel <= 2) return false;
     if (!map) return true;
     switch (map->m_eInstanceType) {
@@ -317,6 +336,7 @@ bool KGuildInfoPage::CanTravel(int32_t guildLevel, const SMapData* map) {
     default: break;
     }
     return map->GetKeyValue(3) == 0;
+    K_GUARD_END(u"KGuildInfoPage::CanTravel")
 }
 
 void KGuildInfoPage::InitWindow() {
@@ -351,42 +371,54 @@ void KGuildInfoPage::InitWindow() {
 }
 
 void KGuildInfoPage::BeginPage() {
+    K_GUARD_BEGIN
     KPropertyPageBase::BeginPage();
     UpdateSetupData();
     UpdateOfferingsIcon();
+    K_GUARD_END(u"KGuildInfoPage::BeginPage")
 }
 
 int KGuildInfoPage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int r = KPropertyPageBase::OnShowWindow(shown);
     OnDirtyNotify();
     return r;
+    K_GUARD_END(u"KGuildInfoPage::OnShowWindow")
 }
 
 void KGuildInfoPage::SetOpenFunctionData(KWindowBase* panel) {
+    K_GUARD_BEGIN
     m_pOpenFunctionPanel = panel;
     if (m_pLevInfo) m_pLevInfo->SetOpenFunctionData(dynamic_cast<KRichEditorBase*>(panel));
+    K_GUARD_END(u"KGuildInfoPage::SetOpenFunctionData")
 }
 
 void KGuildInfoPage::LoadGuildLevData() {
+    K_GUARD_BEGIN
     m_Calls.Note(u"LoadGuildLevData", nullptr, 0);
     if (m_pLevInfo) m_pLevInfo->LoadGuildLevData();
+    K_GUARD_END(u"KGuildInfoPage::LoadGuildLevData")
 }
 
 void KGuildInfoPage::RefreshTexts(const CGuildInfo& record, const SGuildMemberInfo& member) {
+    K_GUARD_BEGIN
     InfoFillEditor(m_pStatementEditor, record.m_strStatement);
     InfoFillEditor(m_pBoardEditor, record.m_strBulletin);
     if (m_pAdviceEdit) m_pAdviceEdit->SetWindowText(member.m_strAdvice, 0);
     if (m_pCommentEdit) m_pCommentEdit->SetWindowText(member.m_strComment, 0);
     if (m_pBoardEditor)
         m_pBoardEditor->SetPopupDisable((record.GetRankRight(InfoGuild()->GetMainPlayerRank()) & 1) ? 0 : 1);
+    K_GUARD_END(u"KGuildInfoPage::RefreshTexts")
 }
 
 void KGuildInfoPage::RefreshTravel() {
+    K_GUARD_BEGIN
     if (!m_pTravelBtn) return;
     CGuildManager* guild = InfoGuild();
     const KPlayerFace main = KPlayerFace::MainPlayer();
     const bool open = CanTravel(guild ? guild->GetGuildLev() : 0, main ? main.GetNowMapData() : nullptr);
     m_pTravelBtn->SetButtonDefaultState(open ? 0 : 2);
+    K_GUARD_END(u"KGuildInfoPage::RefreshTravel")
 }
 
 void KGuildInfoPage::UpdateSetupData() {
@@ -409,12 +441,15 @@ void KGuildInfoPage::UpdateSetupData() {
 }
 
 void KGuildInfoPage::UpdateRenderString() {
+    K_GUARD_BEGIN
     UpdateBaseInfo();
     UpdateOfferingsIcon();
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildInfoPage::UpdateRenderString")
 }
 
 void KGuildInfoPage::UpdateBaseInfo() {
+    K_GUARD_BEGIN
     KGuildPage* page = GuildSupport::GuildPage();
     CGuildManager* guild = InfoGuild();
     if (!page || !guild || !guild->m_pGuildInfo) return;
@@ -428,9 +463,11 @@ void KGuildInfoPage::UpdateBaseInfo() {
     InfoSetLabel(m_apBaseLabel[2], page->GetGuildLeaderName());
     InfoSetLabel(m_apBaseLabel[3], online);
     InfoSetLabel(m_apBaseLabel[4], kind == 0 ? InfoText(3015) : kind == 1 ? InfoText(3014) : KBasicString());
+    K_GUARD_END(u"KGuildInfoPage::UpdateBaseInfo")
 }
 
 bool KGuildInfoPage::FillOfferIcons(KItemPicture* const* icons, const SGuildOfferedItem* items, bool withCount) {
+    K_GUARD_BEGIN
     bool all = true;
     for (int32_t i = 0; i < 3; ++i) {
         KItemPicture* icon = icons[i];
@@ -457,11 +494,14 @@ bool KGuildInfoPage::FillOfferIcons(KItemPicture* const* icons, const SGuildOffe
         icon->ShowWindow(eShow_Display | eShow_Focus, 0);
     }
     return all;
+    K_GUARD_END(u"KGuildInfoPage::FillOfferIcons")
 }
 
 void KGuildInfoPage::UpdateOfferingsIcon() {
+    K_GUARD_BEGIN
     FillOfferIcons(m_apOfferIcon, m_aOffered, true);
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildInfoPage::UpdateOfferingsIcon")
 }
 
 namespace {
@@ -489,14 +529,17 @@ bool InfoMainPlayerInGuild() { return KPlayerFace::MainPlayer() && KPlayerFace::
 }  // namespace
 
 void KGuildInfoPage::ShowGuildLevInfo(int32_t x, int32_t y) {
+    K_GUARD_BEGIN
     if (!m_pLevInfo) return;
     const int32_t hidden = m_pLevInfo->m_bHidden;
     m_pLevInfo->m_bHidden = 0;
     m_pLevInfo->RenderWindow(KPoint{x, y}, 1);
     m_pLevInfo->m_bHidden = hidden;
+    K_GUARD_END(u"KGuildInfoPage::ShowGuildLevInfo")
 }
 
 void KGuildInfoPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     DialogCache::DrawPageBackShort(*this, origin, mode);
     const int32_t px = origin.x + m_nX, py = origin.y + m_nY;
@@ -510,16 +553,19 @@ void KGuildInfoPage::RenderWindow(const KPoint& origin, int32_t mode) {
     InfoDraw(x, y + 43, InfoDecimal(m_nGuildMoney), GetMoneyAmountDifferColor(int32_t(m_nGuildMoney)));
     InfoDraw(x, y + 71, InfoDecimal(m_nGuildBonus));
     KPropertyPageBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KGuildInfoPage::RenderWindow")
 }
 
 int KGuildInfoPage::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t*,
                                  int32_t index) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     m_TipData.Clear();
     if (index < 0 || index > 2 || m_aOffered[index].dwItemID == 0) return 1;
     m_TipData.GenerateItemTipData(m_aOffered[index].dwItemID);
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KGuildInfoPage::QueryTipData")
 }
 
 // ---- the member texts and the notice board ----
@@ -570,13 +616,17 @@ void InfoMemberText(KOrvanPopupEdit* edit, const void* data, int32_t size, int32
 }  // namespace
 
 void KGuildInfoPage::UpdateEditMemberComment(const void* data, int32_t size) {
+    K_GUARD_BEGIN
     m_Calls.Note(u"UpdateEditMemberComment", data, size);
     InfoMemberText(m_pCommentEdit, data, size, 0, true);
+    K_GUARD_END(u"KGuildInfoPage::UpdateEditMemberComment")
 }
 
 void KGuildInfoPage::UpdateEditAdviseMsg(const void* data, int32_t size) {
+    K_GUARD_BEGIN
     m_Calls.Note(u"UpdateEditAdviseMsg", data, size);
     InfoMemberText(m_pAdviceEdit, data, size, 1, false);
+    K_GUARD_END(u"KGuildInfoPage::UpdateEditAdviseMsg")
 }
 
 void KGuildInfoPage::GoToGuildBase() {
@@ -734,18 +784,24 @@ void KGuildInfoPage::MessageDlgCallBack(void* owner, int32_t answer, uint16_t ta
 }
 
 void KGuildInfoPage::OnMoneyOffer(const void* data, int32_t size) {
+    K_GUARD_BEGIN
     m_Calls.Note(u"OnMoneyOffer", data, size);
     ConfirmOffer(this, 0, data, size);
+    K_GUARD_END(u"KGuildInfoPage::OnMoneyOffer")
 }
 
 void KGuildInfoPage::OnBonusOffer(const void* data, int32_t size) {
+    K_GUARD_BEGIN
     m_Calls.Note(u"OnBonusOffer", data, size);
     ConfirmOffer(this, 1, data, size);
+    K_GUARD_END(u"KGuildInfoPage::OnBonusOffer")
 }
 
 void KGuildInfoPage::OnItemOffer(const void* data, int32_t size) {
+    K_GUARD_BEGIN
     m_Calls.Note(u"OnItemOffer", data, size);
     ConfirmOffer(this, 2, data, size);
+    K_GUARD_END(u"KGuildInfoPage::OnItemOffer")
 }
 
 // ---- the new information page ----
@@ -778,11 +834,13 @@ void KGuildInfoPage_CN::InitWindow() {
 }
 
 void KGuildInfoPage_CN::UpdateBoardScroll() {
+    K_GUARD_BEGIN
     if (!m_pBoardScroll) return;
     const int32_t lines = m_pBoardEditor ? int32_t(uint16_t(m_pBoardEditor->GetLineCount())) : 0;
     const int32_t shown = m_pBoardEditor ? m_pBoardEditor->m_byShowRows : 0;
     m_pBoardScroll->SetRange(std::max(0, lines - shown));
     m_pBoardScroll->SetPosition(0);
+    K_GUARD_END(u"KGuildInfoPage_CN::UpdateBoardScroll")
 }
 
 void KGuildInfoPage_CN::UpdateSetupData() {
@@ -802,6 +860,7 @@ void KGuildInfoPage_CN::UpdateSetupData() {
 }
 
 void KGuildInfoPage_CN::UpdateBaseInfo() {
+    K_GUARD_BEGIN
     KGuildPage* page = GuildSupport::GuildPage();
     CGuildManager* guild = InfoGuild();
     if (!page || !guild || !guild->m_pGuildInfo) return;
@@ -826,9 +885,11 @@ void KGuildInfoPage_CN::UpdateBaseInfo() {
             seventh->ShowWindow(eShow_Display | eShow_Focus, 0);
         }
     }
+    K_GUARD_END(u"KGuildInfoPage_CN::UpdateBaseInfo")
 }
 
 void KGuildInfoPage_CN::UpdateMemberInfo() {
+    K_GUARD_BEGIN
     CGuildManager* guild = InfoGuild();
     const SGuildMemberInfo* member = guild ? guild->GetGuildInfoSubRecord() : nullptr;
     if (!member) return;
@@ -841,19 +902,24 @@ void KGuildInfoPage_CN::UpdateMemberInfo() {
                                          u"][" + career + u"]");
     InfoSetLabel(m_apMemberLabel[2], m_astrMemberCaption[2] + rank);
     InfoSetLabel(m_apMemberLabel[3], m_astrMemberCaption[3] + InfoDecimal(member->m_nRank + 1));
+    K_GUARD_END(u"KGuildInfoPage_CN::UpdateMemberInfo")
 }
 
 void KGuildInfoPage_CN::OnScrollBarNotify(int32_t position, KWindowBase* sender) {
+    K_GUARD_BEGIN
     if (sender && sender == m_pBoardScroll && m_pBoardEditor) m_pBoardEditor->SetCurrentPos(position);
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildInfoPage_CN::OnScrollBarNotify")
 }
 
 void KGuildInfoPage_CN::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     DialogCache::DrawPageBackShort(*this, origin, mode);
     // The new page shows the badge at any guild level.
     if (InfoMainPlayerInGuild()) InfoDrawBadge(origin.x + m_nX + 35, origin.y + m_nY + 34);
     KPropertyPageBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KGuildInfoPage_CN::RenderWindow")
 }
 
 // ---- the level-up page ----
@@ -880,11 +946,14 @@ void KGuildLevUpPage_CN::InitWindow() {
 }
 
 void KGuildLevUpPage_CN::BeginPage() {
+    K_GUARD_BEGIN
     KPropertyPageBase::BeginPage();
     UpdateSetupData();
+    K_GUARD_END(u"KGuildLevUpPage_CN::BeginPage")
 }
 
 void KGuildLevUpPage_CN::LoadGuildLevData() {
+    K_GUARD_BEGIN
     m_Calls.Note(u"LoadGuildLevData", nullptr, 0);
     if (m_pLevInfo) m_pLevInfo->LoadGuildLevData();
     // The description's scroll bar spans its lines past the rows it shows
@@ -896,6 +965,7 @@ void KGuildLevUpPage_CN::LoadGuildLevData() {
         m_pScrollBar->SetRange(std::max(0, lines - shown));
         m_pScrollBar->SetPosition(0);
     }
+    K_GUARD_END(u"KGuildLevUpPage_CN::LoadGuildLevData")
 }
 
 void KGuildLevUpPage_CN::UpdateSetupData() {
@@ -921,27 +991,34 @@ void KGuildLevUpPage_CN::UpdateSetupData() {
 }
 
 void KGuildLevUpPage_CN::UpdateOfferData() {
+    K_GUARD_BEGIN
     KGuildInfoPage::FillOfferIcons(m_apGuildIcon, m_aGuildItem, true);
     KGuildInfoPage::FillOfferIcons(m_apOwnIcon, m_aOwnItem, false);
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildLevUpPage_CN::UpdateOfferData")
 }
 
 void KGuildLevUpPage_CN::CapitalLines(KVector<KBasicString>& out) const {
+    K_GUARD_BEGIN
     for (int64_t value : {int64_t(m_nGuildLevel), m_nGuildMoney, m_nAssetA, m_nGuildBonus, m_nOwnMoney, m_nOwnAssetA,
                           m_nOwnBonus})
         out.PushBack(InfoDecimal(value));
+    K_GUARD_END(u"KGuildLevUpPage_CN::CapitalLines")
 }
 
 void KGuildLevUpPage_CN::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     // The back picture (in the cache pass, without the key focus) over the
     // page less 30 pixels of height, then the capital, then the children.
     DialogCache::DrawPageBackShort(*this, origin, mode);
     ShowGuildCapitalAssets(origin.x + m_nX + 226, origin.y + m_nY + 61);
     KPropertyPageBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KGuildLevUpPage_CN::RenderWindow")
 }
 
 void KGuildLevUpPage_CN::ShowGuildCapitalAssets(int32_t x, int32_t y) {
+    K_GUARD_BEGIN
     KVector<KBasicString> lines;
     CapitalLines(lines);
     static constexpr int32_t kOffsets[7] = {0, 30, 60, 90, 297, 327, 357};
@@ -950,22 +1027,28 @@ void KGuildLevUpPage_CN::ShowGuildCapitalAssets(int32_t x, int32_t y) {
         const int64_t value = i == 1 ? m_nGuildMoney : m_nOwnMoney;
         InfoDraw(x, y + kOffsets[i], lines[i], money ? GetMoneyAmountDifferColor(int32_t(value)) : InfoWhite());
     }
+    K_GUARD_END(u"KGuildLevUpPage_CN::ShowGuildCapitalAssets")
 }
 
 int KGuildLevUpPage_CN::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (delta == 0 || !m_pScrollBar) return 1;
     const int32_t now = m_pScrollBar->GetPosition();
     m_pScrollBar->SetPosition(delta < 0 ? std::min(now + 1, m_pScrollBar->m_nRange) : std::max(now - 1, 0));
     return 1;
+    K_GUARD_END(u"KGuildLevUpPage_CN::OnMouseWheel")
 }
 
 void KGuildLevUpPage_CN::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     if (m_pDescription) m_pDescription->SetCurrentPos(position);
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildLevUpPage_CN::OnScrollBarNotify")
 }
 
 int KGuildLevUpPage_CN::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* flag,
                                      int32_t index) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (flag) *flag = 0;
     m_TipData.Clear();
@@ -979,28 +1062,37 @@ int KGuildLevUpPage_CN::QueryTipData(KWindowBase*, KFormattedTextData** data, in
     }
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KGuildLevUpPage_CN::QueryTipData")
 }
 
 void KGuildLevUpPage_CN::OnClose() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     KWindowManager::Instance()->ShowDialog(eShow_Hide,
                                            CSysFunctionManager::IsSwitchOn(FO_ENABLENEWGUILDSETUPUI)
                                                ? KOrvanGuildSetupDlg_CN::kKind
                                                : KOrvanGuildSetupDlg::kKind,
                                            0);
+    K_GUARD_END(u"KGuildLevUpPage_CN::OnClose")
 }
 
 void KGuildLevUpPage_CN::OnMoneyOffer(const void* data, int32_t size) {
+    K_GUARD_BEGIN
     m_Calls.Note(u"OnMoneyOffer", data, size);
     KGuildInfoPage::ConfirmOffer(this, 0, data, size);
+    K_GUARD_END(u"KGuildLevUpPage_CN::OnMoneyOffer")
 }
 
 void KGuildLevUpPage_CN::OnBonusOffer(const void* data, int32_t size) {
+    K_GUARD_BEGIN
     m_Calls.Note(u"OnBonusOffer", data, size);
     KGuildInfoPage::ConfirmOffer(this, 1, data, size);
+    K_GUARD_END(u"KGuildLevUpPage_CN::OnBonusOffer")
 }
 
 void KGuildLevUpPage_CN::OnItemOffer(const void* data, int32_t size) {
+    K_GUARD_BEGIN
     m_Calls.Note(u"OnItemOffer", data, size);
     KGuildInfoPage::ConfirmOffer(this, 2, data, size);
+    K_GUARD_END(u"KGuildLevUpPage_CN::OnItemOffer")
 }

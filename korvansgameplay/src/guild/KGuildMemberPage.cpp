@@ -109,6 +109,7 @@ void KSubGuildMemberLine::UpdateMemberData(const SGuildMemberInfo& member) {
 }
 
 void KSubGuildMemberLine::UpdateDrawTitle() {
+    K_GUARD_BEGIN
     for (int32_t k = 0; k < kColumns; ++k) {
         m_astrFullColumn[k] = m_astrText[kColumnTable[k].source];
         const int32_t cut = ColumnCutWidth(k);
@@ -121,9 +122,11 @@ void KSubGuildMemberLine::UpdateDrawTitle() {
             m_abCut[k] = 0;
         }
     }
+    K_GUARD_END(u"KSubGuildMemberLine::UpdateDrawTitle")
 }
 
 void KSubGuildMemberLine::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     if (KRenderInterface* renderer = g_KRenderInterface) {
@@ -143,6 +146,7 @@ void KSubGuildMemberLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_pHoverPic && m_bHover) DrawWindowPictureAt(*m_pHoverPic, float(x), float(y), White());
     if (m_pSelectPic && m_bSelected) DrawWindowPictureAt(*m_pSelectPic, float(x), float(y), White());
     KWindowBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KSubGuildMemberLine::RenderWindow")
 }
 
 int KSubGuildMemberLine::QueryTipData(KWindowBase*, KFormattedTextData**, int32_t* startMode, int32_t* direction,
@@ -153,6 +157,7 @@ int KSubGuildMemberLine::QueryTipData(KWindowBase*, KFormattedTextData**, int32_
 }
 
 bool KSubGuildMemberLine::BuildTip(const KPoint& local) {
+    K_GUARD_BEGIN
     m_Tip.ClearTipData();
     m_bTipActive = 0;
     m_bTipItemMissing = 0;
@@ -203,9 +208,11 @@ bool KSubGuildMemberLine::BuildTip(const KPoint& local) {
     }
     m_bTipActive = 1;
     return true;
+    K_GUARD_END(u"KSubGuildMemberLine::BuildTip")
 }
 
 int KSubGuildMemberLine::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
     const KPoint local{cursor.x - origin.x - m_nX, cursor.y - origin.y - m_nY};
     const bool over = local.x >= 0 && local.x < m_nWidth && local.y >= 0 && local.y < m_nHeight;
@@ -227,6 +234,7 @@ int KSubGuildMemberLine::OnMouseMove(const KPoint& origin, const KPoint& cursor,
             windows->HideTip();
     }
     return KWindowBase::OnMouseMove(origin, cursor, dx, dy);
+    K_GUARD_END(u"KSubGuildMemberLine::OnMouseMove")
 }
 
 // ---- the page -----------------------------------------------------------------------------
@@ -275,24 +283,31 @@ void KGuildMemberPage::InitWindow() {
 }
 
 void KGuildMemberPage::SetNowPage(int32_t page, int32_t pageCount) {
+    K_GUARD_BEGIN
     m_nPage = page;
     m_nPageCount = pageCount;
     SetButtonState(m_pPrevBtn, page == 0 ? 2 : 0);
     SetButtonState(m_pNextBtn, page + 1 < pageCount ? 0 : 2);
+    K_GUARD_END(u"KGuildMemberPage::SetNowPage")
 }
 
 int KGuildMemberPage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KPropertyPageBase::OnShowWindow(shown);
     if (CGuildManager::Exists()) CGuildManager::Instance()->C2SGuildMemberListReq(shown ? 1 : 0, 0);
     return result;
+    K_GUARD_END(u"KGuildMemberPage::OnShowWindow")
 }
 
 void KGuildMemberPage::BeginPage() {
+    K_GUARD_BEGIN
     KPropertyPageBase::BeginPage();
     UpdateGuildNameData();
+    K_GUARD_END(u"KGuildMemberPage::BeginPage")
 }
 
 void KGuildMemberPage::UpdateGuildNameData() {
+    K_GUARD_BEGIN
     // Reachable only from the setup window, which exists for members; a
     // guild record that is not there yet leaves the caption as it is.
     const CGuildInfo* record = Record();
@@ -302,19 +317,25 @@ void KGuildMemberPage::UpdateGuildNameData() {
     }
     m_strCaption = record->m_strGuildName;
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildMemberPage::UpdateGuildNameData")
 }
 
 void KGuildMemberPage::OnBtnPrevPage() {
+    K_GUARD_BEGIN
     if (m_nPage - 1 < 0 || !CGuildManager::Exists()) return;
     CGuildManager::Instance()->C2SGuildMemberListReq(1, uint8_t(m_nPage - 1));
+    K_GUARD_END(u"KGuildMemberPage::OnBtnPrevPage")
 }
 
 void KGuildMemberPage::OnBtnNextPage() {
+    K_GUARD_BEGIN
     if (m_nPage + 1 >= m_nPageCount || !CGuildManager::Exists()) return;
     CGuildManager::Instance()->C2SGuildMemberListReq(1, uint8_t(m_nPage + 1));
+    K_GUARD_END(u"KGuildMemberPage::OnBtnNextPage")
 }
 
 int KGuildMemberPage::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if (command == 0x10005u && int32_t(uint32_t(param) >> 16) == kSortBoxIndicator) {
         const int32_t low = int32_t(uint32_t(param) & 0xFFFFu);
         const int32_t entries = m_pSortBox ? m_pSortBox->GetCount() : 0;
@@ -329,19 +350,24 @@ int KGuildMemberPage::OnCommand(uint32_t command, intptr_t param) {
         return 1;
     }
     return KGuildPage::OnCommand(command, param);
+    K_GUARD_END(u"KGuildMemberPage::OnCommand")
 }
 
 void KGuildMemberPage::OnClose() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     const bool renewed = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWGUILDSETUPUI);
     KWindowManager::Instance()->ShowDialog(eShow_Hide, renewed ? KOrvanGuildSetupDlg_CN::kKind : KOrvanGuildSetupDlg::kKind,
                                            0);
+    K_GUARD_END(u"KGuildMemberPage::OnClose")
 }
 
 void KGuildMemberPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     DialogCache::DrawPageBackShort(*this, origin, mode);
     if (KRenderInterface* renderer = g_KRenderInterface)
         renderer->DrawText(origin.x + m_nX + 94, origin.y + m_nY + 10, m_strCaption.c_str(), &White(), int32_t(0), 1, 14);
     KPropertyPageBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KGuildMemberPage::RenderWindow")
 }

@@ -83,6 +83,7 @@ bool Disabled(const KButtonBase* button) { return button && button->m_nButtonSta
 // ---- the line -----------------------------------------------------------------------
 
 int KSubGuildLine::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
     int32_t sub = 0;
     if (element && LayoutReadInt(element, "SubID", sub)) {
         if (sub >= 0 && sub < 0x10000)
@@ -91,17 +92,21 @@ int KSubGuildLine::XMLSetProperties(TiXmlElement* element) {
             Log(LOG_ERROR, u"KSubGuildLine::XMLSetProperties() SubID (=%d) out of range, line 0 kept\n", sub);
     }
     return KWindowBase::XMLSetProperties(element);
+    K_GUARD_END(u"KSubGuildLine::XMLSetProperties")
 }
 
 void KSubGuildLine::InitWindow() {
+    K_GUARD_BEGIN
     KWindowBase::InitWindow();
     m_pHoverPic = m_vecChild.Count() > 0 ? m_vecChild[0] : nullptr;
     m_pSelectPic = m_vecChild.Count() > 1 ? m_vecChild[1] : nullptr;
     if (m_pHoverPic) m_pHoverPic->ShowWindow(eShow_Hide, 0);
     if (m_pSelectPic) m_pSelectPic->ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KSubGuildLine::InitWindow")
 }
 
 void KSubGuildLine::UpdateMemberData(const SGuildMemberInfo& member) {
+    K_GUARD_BEGIN
     for (KBasicString& text : m_astrText) text.Empty();
     // The rank is kept first: a line that ends early below (unknown map,
     // unconvertible time) must not test expel against the member shown
@@ -154,9 +159,11 @@ void KSubGuildLine::UpdateMemberData(const SGuildMemberInfo& member) {
         m_astrText[eChannelBr] = Bracket(WithNumber(16067, int32_t(member.m_wLineNumber) + 1));
         m_astrText[eChannel] = Decimal(int32_t(member.m_wLineNumber) + 1);
     }
+    K_GUARD_END(u"KSubGuildLine::UpdateMemberData")
 }
 
 KBasicString KSubGuildLine::Row(int32_t row) const {
+    K_GUARD_BEGIN
     KBasicString text;
     auto join = [&](std::initializer_list<EText> parts) {
         for (EText part : parts) text += m_astrText[part];
@@ -171,41 +178,53 @@ KBasicString KSubGuildLine::Row(int32_t row) const {
         join({eLevelBr, eCareerBr, eMapBr, eFigureABr, eLastOnline});
     }
     return text;
+    K_GUARD_END(u"KSubGuildLine::Row")
 }
 
 void KSubGuildLine::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (m_astrText[eName].IsEmpty()) return;
     out.PushBack(m_astrText[eName]);
     for (int32_t row = 0; row < 3; ++row) out.PushBack(Row(row));
+    K_GUARD_END(u"KSubGuildLine::GetDrawnTexts")
 }
 
 void KSubGuildLine::OnIntoWindow() {
+    K_GUARD_BEGIN
     m_bHover = 1;
     OnDirtyNotify();
+    K_GUARD_END(u"KSubGuildLine::OnIntoWindow")
 }
 
 void KSubGuildLine::OnLeaveWindow() {
+    K_GUARD_BEGIN
     KWindowBase::OnLeaveWindow();
     m_bHover = 0;
     OnDirtyNotify();
+    K_GUARD_END(u"KSubGuildLine::OnLeaveWindow")
 }
 
 int KSubGuildLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     m_bSelected = 1;
     if (m_pParent) m_pParent->OnCommand((KGuildPage::kLineSelect << 16) | 1u, intptr_t(m_wSubID));
     // The line's own click: taken, so the world behind the window never
     // sees it (a double click there talked to the NPC behind).
     KWindowBase::OnLButtonDown(origin, cursor);
     return 1;
+    K_GUARD_END(u"KSubGuildLine::OnLButtonDown")
 }
 
 int KSubGuildLine::OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     if (m_pParent) m_pParent->OnCommand((KGuildPage::kLineSelect << 16) | 3u, intptr_t(m_wSubID));
     KWindowBase::OnLButtonDBClick(origin, cursor);
     return 1;
+    K_GUARD_END(u"KSubGuildLine::OnLButtonDBClick")
 }
 
 int KSubGuildLine::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     if (m_pParent) m_pParent->OnCommand((KGuildPage::kLineSelect << 16) | 2u, intptr_t(m_wSubID));
     if (auto* page = dynamic_cast<KGuildPage*>(m_pParent); page && page->m_pMenuData && KOrvansWindowManager::Exists()) {
         page->UpdateMenuData();
@@ -217,15 +236,19 @@ int KSubGuildLine::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
     }
     KWindowBase::OnRButtonUp(origin, cursor);
     return 1;
+    K_GUARD_END(u"KSubGuildLine::OnRButtonUp")
 }
 
 int KSubGuildLine::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if (command == uint32_t(eCmd_MenuItem) && m_pParent)
         return m_pParent->OnCommand((KGuildPage::kMenuChoice << 16) | 1u, param);
     return 0;
+    K_GUARD_END(u"KSubGuildLine::OnCommand")
 }
 
 void KSubGuildLine::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     // The highlights are the line's own marks, drawn over its texts below;
     // the base pass leaves them out.
@@ -248,15 +271,18 @@ void KSubGuildLine::RenderWindow(const KPoint& origin, int32_t mode) {
         mark->m_pSpellTile->DrawSpellTile(float(x), float(y), float(mark->m_nWidth), float(mark->m_nHeight), 1.0f, 1.0f,
                                           0, white, mode == 1 ? 1 : 0, mode == 1 ? -1 : 0, 1);
     }
+    K_GUARD_END(u"KSubGuildLine::RenderWindow")
 }
 
 // ---- the page -----------------------------------------------------------------------
 
 void KGuildPage::Destroy() {
+    K_GUARD_BEGIN
     if (m_pMenuData && !m_pMenuData->IsDestroyed()) m_pMenuData->Destroy();
     m_pMenuData = nullptr;
     KPropertyPageBase::Destroy();
     m_vecLines.clear();
+    K_GUARD_END(u"KGuildPage::Destroy")
 }
 
 void KGuildPage::InitWindow() {
@@ -299,37 +325,48 @@ void KGuildPage::InitWindow() {
 }
 
 void KGuildPage::UpdateSortData() {
+    K_GUARD_BEGIN
     if (!m_pSortBox) return;
     m_pSortBox->ClearAllString();
     for (uint32_t id = 16241; id <= 16245; ++id) m_pSortBox->AddString(StringText(id));
     m_pSortBox->SetCurSel(0, 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildPage::UpdateSortData")
 }
 
 int32_t KGuildPage::GetMemberSize() const {
+    K_GUARD_BEGIN
     const CGuildInfo* info = GuildRecord();
     return info ? std::min<int32_t>(info->m_wMemberCount, CGuildInfo::kMaxMembers) : 0;
+    K_GUARD_END(u"KGuildPage::GetMemberSize")
 }
 
 const SGuildMemberInfo* KGuildPage::GetMemberInfo(int32_t position) const {
+    K_GUARD_BEGIN
     const CGuildInfo* info = GuildRecord();
     if (!info || position < 0 || position >= CGuildInfo::kMaxMembers) return nullptr;
     return info->m_apMembers[position].get();
+    K_GUARD_END(u"KGuildPage::GetMemberInfo")
 }
 
 const SGuildMemberInfo* KGuildPage::GetMemberInfoByUID(uint64_t memberId) const {
+    K_GUARD_BEGIN
     const int32_t n = GetMemberSize();
     for (int32_t p = 0; p < n; ++p)
         if (const SGuildMemberInfo* member = GetMemberInfo(p); member && member->m_qwMemberId == memberId) return member;
     return nullptr;
+    K_GUARD_END(u"KGuildPage::GetMemberInfoByUID")
 }
 
 int32_t KGuildPage::PageCount() const {
+    K_GUARD_BEGIN
     const int32_t size = PageSize();
     return size > 0 ? int32_t(std::ceil(float(GetMemberSize()) / float(size))) : 0;
+    K_GUARD_END(u"KGuildPage::PageCount")
 }
 
 void KGuildPage::SetNowPage(int32_t page) {
+    K_GUARD_BEGIN
     const int32_t pages = PageCount();
     if (pages == 0)
         m_nPage = 0;
@@ -346,9 +383,11 @@ void KGuildPage::SetNowPage(int32_t page) {
     if (m_pPageLabel) m_pPageLabel->SetText(m_strPage);
     SetButtonState(m_pPrevBtn, m_nPage == 0 ? 2 : 0);
     SetButtonState(m_pNextBtn, pages >= 2 && m_nPage + 1 < pages ? 0 : 2);
+    K_GUARD_END(u"KGuildPage::SetNowPage")
 }
 
 void KGuildPage::UpdateMemberData() {
+    K_GUARD_BEGIN
     const int32_t n = GetMemberSize();
     const int32_t size = PageSize();
     if (n == 0) {
@@ -379,9 +418,11 @@ void KGuildPage::UpdateMemberData() {
     m_strCountText += Decimal(info ? info->m_wMemberLimit : 0);
     if (m_pCountLabel) m_pCountLabel->SetText(m_strCountText);
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildPage::UpdateMemberData")
 }
 
 void KGuildPage::SetItemSelect(int32_t position) {
+    K_GUARD_BEGIN
     m_nSelectMember = position;
     for (KSubGuildLine* line : m_vecLines) line->m_bSelected = 0;
     const int32_t local = position - m_nPage * PageSize();
@@ -389,9 +430,11 @@ void KGuildPage::SetItemSelect(int32_t position) {
         m_vecLines[size_t(local)]->m_bSelected = 1;
         OnDirtyNotify();
     }
+    K_GUARD_END(u"KGuildPage::SetItemSelect")
 }
 
 void KGuildPage::RefreshButtonState() {
+    K_GUARD_BEGIN
     CGuildManager* guild = CGuildManager::Exists() ? CGuildManager::Instance() : nullptr;
     SetButtonState(m_pAddBtn, guild && guild->CheckAuthority(8) ? 0 : 2);
     SetButtonState(m_pCloseBtn, 0);
@@ -403,41 +446,53 @@ void KGuildPage::RefreshButtonState() {
     }
     SetButtonState(m_pDelBtn, guild && guild->CheckAuthority(16, m_vecLines[size_t(local)]->m_nRank) ? 0 : 2);
     if (!m_bUIBlock) SetButtonState(m_pWhisperBtn, 0);
+    K_GUARD_END(u"KGuildPage::RefreshButtonState")
 }
 
 void KGuildPage::SetUIBlock(int32_t block) {
+    K_GUARD_BEGIN
     m_bUIBlock = block;
     const int32_t state = block ? 2 : 0;
     if (m_pWhisperBtn && m_pWhisperBtn->m_nButtonState != state) m_pWhisperBtn->SetButtonDefaultState(state);
+    K_GUARD_END(u"KGuildPage::SetUIBlock")
 }
 
 void KGuildPage::UpdateGuildName(const KBasicString& name) {
+    K_GUARD_BEGIN
     m_strCaption = UIString(6122);
     m_strCaption += name;
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildPage::UpdateGuildName")
 }
 
 void KGuildPage::UpdateGuildLeaderName(const KBasicString& name) {
+    K_GUARD_BEGIN
     m_strLeaderName = name;
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildPage::UpdateGuildLeaderName")
 }
 
 void KGuildPage::UpdateGuildLev(int32_t level) {
+    K_GUARD_BEGIN
     if (!m_pLevelText) return;
     KBasicString text = StringText(3005);
     text += Decimal(level);
     m_pLevelText->SetStaticText(text, 0);
+    K_GUARD_END(u"KGuildPage::UpdateGuildLev")
 }
 
 void KGuildPage::GetMemberOnlineCount(KBasicString& out) const {
+    K_GUARD_BEGIN
     out = m_strOnline;
     if (const CGuildInfo* info = GuildRecord()) {
         out += u" / ";
         out += Decimal(info->m_wMemberLimit);
     }
+    K_GUARD_END(u"KGuildPage::GetMemberOnlineCount")
 }
 
 int KGuildPage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KPropertyPageBase::OnShowWindow(shown);
     if (shown) UpdateMemberData();
     // The server hears of the view once when it starts and once when it
@@ -452,9 +507,11 @@ int KGuildPage::OnShowWindow(int32_t shown) {
     m_bToldShown = shown ? 1 : 0;
     OnDirtyNotify();
     return result;
+    K_GUARD_END(u"KGuildPage::OnShowWindow")
 }
 
 int KGuildPage::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     const uint32_t sub = command >> 16, event = command & 0xFFFFu;
     const int32_t low = int32_t(uint32_t(param) & 0xFFFFu);
     if (sub == kLineSelect && (event == 1 || event == 2 || event == 3)) {
@@ -504,9 +561,11 @@ int KGuildPage::OnCommand(uint32_t command, intptr_t param) {
         return 1;
     }
     return KPropertyPageBase::OnCommand(command, param);
+    K_GUARD_END(u"KGuildPage::OnCommand")
 }
 
 void KGuildPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     DialogCache::DrawPageBackOverParent(*this, origin, mode);
     KRenderInterface* renderer = g_KRenderInterface;
@@ -534,9 +593,11 @@ void KGuildPage::RenderWindow(const KPoint& origin, int32_t mode) {
     guild.sprintf(u"(Debug)GuildID:%llu", static_cast<unsigned long long>(main ? main.GetGuildID() : 0));
     renderer->DrawText(x + m_nWidth, y, members.c_str(), &grey, int32_t(0), 1, 14);
     renderer->DrawText(x + m_nWidth, y + 18, guild.c_str(), &grey, int32_t(0), 1, 14);
+    K_GUARD_END(u"KGuildPage::RenderWindow")
 }
 
 SPopupMenuData KGuildPage::MenuRequest() const {
+    K_GUARD_BEGIN
     SPopupMenuData request;
     request.m_nMenuClass = 0;
     request.m_nUIKind = kMenuEntrySet;
@@ -549,33 +610,43 @@ SPopupMenuData KGuildPage::MenuRequest() const {
         request.m_strTargetName = member->m_strName;
     }
     return request;
+    K_GUARD_END(u"KGuildPage::MenuRequest")
 }
 
 void KGuildPage::UpdateMenuData() {
+    K_GUARD_BEGIN
     if (!m_pMenuData || !KOrvansWindowManager::Exists()) return;
     SPopupMenuData request = MenuRequest();
     KOrvansWindowManager::Instance()->CommonUpdatePopupMenu(request);
+    K_GUARD_END(u"KGuildPage::UpdateMenuData")
 }
 
 void KGuildPage::OnBtnPrevPage() {
+    K_GUARD_BEGIN
     const int32_t before = m_nPage;
     SetNowPage(m_nPage - 1);
     UpdateMemberData();
     if (m_nPage != before && GuildRecord()) CGuildManager::Instance()->C2SSetMemberListPageIndex(uint8_t(m_nPage));
+    K_GUARD_END(u"KGuildPage::OnBtnPrevPage")
 }
 
 void KGuildPage::OnBtnNextPage() {
+    K_GUARD_BEGIN
     const int32_t before = m_nPage;
     SetNowPage(m_nPage + 1);
     UpdateMemberData();
     if (m_nPage != before && GuildRecord()) CGuildManager::Instance()->C2SSetMemberListPageIndex(uint8_t(m_nPage));
+    K_GUARD_END(u"KGuildPage::OnBtnNextPage")
 }
 
 void KGuildPage::OnClose() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, eDialog_SocialDlg, 0);
+    K_GUARD_END(u"KGuildPage::OnClose")
 }
 
 void KGuildPage::OnGuildSetup() {
+    K_GUARD_BEGIN
     if (Disabled(m_pSetupBtn) || !KWindowManager::Exists()) return;
     // The form ENABLENEWGUILDSETUPUI selects, its president page reloaded
     // from the guild record before the window shows.
@@ -583,30 +654,42 @@ void KGuildPage::OnGuildSetup() {
     if (!window) return;
     if (KGuildPresidentPage* president = window->PresidentPage()) president->UpdateSetupData();
     KWindowManager::Instance()->ShowDialog(eShow_Display | eShow_Focus, window->GetDialogKind(), 0);
+    K_GUARD_END(u"KGuildPage::OnGuildSetup")
 }
 
 void KGuildPage::OnAddMember() {
+    K_GUARD_BEGIN
     if (Disabled(m_pAddBtn) || !CGuildManager::Exists() || !CGuildManager::Instance()->CheckAuthority(8)) return;
     OpenPopupInput(m_pParent, &SSocialWindowHooks::AddMemberInput, 16068, 16, false);
+    K_GUARD_END(u"KGuildPage::OnAddMember")
 }
 
 void KGuildPage::CreateGildName() {
+    K_GUARD_BEGIN
     OpenPopupInput(m_pParent, &SSocialWindowHooks::GuildNameInput, 16090, 16, false);
+    K_GUARD_END(u"KGuildPage::CreateGildName")
 }
 
 void KGuildPage::ChangeGuildName() {
+    K_GUARD_BEGIN
     OpenPopupInput(m_pParent, &SSocialWindowHooks::ChangeGuildNameInput, 16090, 16, false);
+    K_GUARD_END(u"KGuildPage::ChangeGuildName")
 }
 
 int KGuildPage::UpdateInputGuildName(const KBasicString& name) {
+    K_GUARD_BEGIN
     return CGuildManager::Instance()->C2SCreateNewGuild(name);
+    K_GUARD_END(u"KGuildPage::UpdateInputGuildName")
 }
 
 int KGuildPage::UpdateBtnAddMember(const KBasicString& name) {
+    K_GUARD_BEGIN
     return CGuildManager::Instance()->C2SAddGuildMember(name);
+    K_GUARD_END(u"KGuildPage::UpdateBtnAddMember")
 }
 
 void KGuildPage::OnDelMember() {
+    K_GUARD_BEGIN
     if (Disabled(m_pDelBtn) || m_nSelectMember == -1) return;
     if (m_nSelectMember < 0 || m_nSelectMember >= GetMemberSize()) {
         Log(LOG_ERROR, u"KGuildPage::OnDelMember() m_nMemberIndex (=%d) OUT OF RANGE\n", m_nSelectMember);
@@ -624,9 +707,11 @@ void KGuildPage::OnDelMember() {
     const uint32_t data[2] = {uint32_t(member->m_qwMemberId), uint32_t(member->m_qwMemberId >> 32)};
     KOrvansWindowManager::MessageBox(3016, member->m_strName, nullptr, 0, 24, main.Get(), &KPlayerFace::MessageDlgCallBack,
                                      4, 4, 1, 0, 9, 0, data, int32_t(sizeof(data)), 0.0f, 0, 1, 1);
+    K_GUARD_END(u"KGuildPage::OnDelMember")
 }
 
 void KGuildPage::OnSecretTalk() {
+    K_GUARD_BEGIN
     if (Disabled(m_pWhisperBtn) || m_nSelectMember == -1) return;
     if (m_nSelectMember < 0 || m_nSelectMember >= GetMemberSize()) {
         Log(LOG_ERROR, u"KGuildPage::OnSecretTalk() m_nMemberIndex (=%d) OUT OF RANGE\n", m_nSelectMember);
@@ -639,16 +724,20 @@ void KGuildPage::OnSecretTalk() {
         return;
     }
     SSocialWindowHooks::WhisperTo(member->m_strName);
+    K_GUARD_END(u"KGuildPage::OnSecretTalk")
 }
 
 void KGuildPage::ExpandGuildMember() {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (main) main.SetMessageBoxPending(1);
     KOrvansWindowManager::MessageBox(3095, nullptr, nullptr, 0, 24, this, &KGuildPage::MessageDlgCallBack, 4, 4,
                                      1, 0, 0, 1, nullptr, 0, 0.0f, 0, 1, 1);
+    K_GUARD_END(u"KGuildPage::ExpandGuildMember")
 }
 
 void KGuildPage::MessageDlgCallBack(void* owner, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     if (answer == 8) {
         // Expand the member limit: 26/62 ext 77, the rest zero.
@@ -661,4 +750,5 @@ void KGuildPage::MessageDlgCallBack(void* owner, int32_t answer, uint16_t, void*
         Log(LOG_ERROR, u"KGuildPage::MessageDlgCallBack() answer (=%d) Fatal error!!\n", int32_t(answer));
     }
     (void)owner;
+    K_GUARD_END(u"KGuildPage::MessageDlgCallBack")
 }

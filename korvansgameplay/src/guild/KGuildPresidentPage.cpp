@@ -57,15 +57,19 @@ bool PresidentForbidden(const KBasicString& text, bool alsoCreateWords) {
 // ---- binding ------------------------------------------------------------------------------
 
 KOrvanGuildSetupDlg* KGuildPresidentPage::Host() const {
+    K_GUARD_BEGIN
     for (KWindowBase* w = m_pParent; w; w = w->m_pParent)
         if (auto* host = dynamic_cast<KOrvanGuildSetupDlg*>(w)) return host;
     return nullptr;
+    K_GUARD_END(u"KGuildPresidentPage::Host")
 }
 
 void KGuildPresidentPage::Destroy() {
+    K_GUARD_BEGIN
     m_pApplicantList = nullptr;
     m_apLevelGroup[0] = m_apLevelGroup[1] = nullptr;
     KPropertyPageBase::Destroy();
+    K_GUARD_END(u"KGuildPresidentPage::Destroy")
 }
 
 void KGuildPresidentPage::InitWindow() {
@@ -123,20 +127,25 @@ void KGuildPresidentPage::InitWindow() {
 }
 
 int32_t KGuildPresidentPage::BoxOfBit(int32_t bit) const {
+    K_GUARD_BEGIN
     for (int32_t k = 0; k < kBoxes; ++k)
         if (kBoxBits[k] == bit) return k;
     return -1;
+    K_GUARD_END(u"KGuildPresidentPage::BoxOfBit")
 }
 
 bool KGuildPresidentPage::SelectedRankValid(const char16_t* where) const {
+    K_GUARD_BEGIN
     if (m_eSelectRank >= 0 && m_eSelectRank < kRanks) return true;
     Log(LOG_ERROR, u"%s::%s() m_eSelectRank (=%d) OUT OF RANGE\n", Name(), where, m_eSelectRank);
     return false;
+    K_GUARD_END(u"KGuildPresidentPage::SelectedRankValid")
 }
 
 // ---- loading ------------------------------------------------------------------------------
 
 void KGuildPresidentPage::UpdateRecruitData() {
+    K_GUARD_BEGIN
     CGuildManager* guild = Guild();
     const int32_t type = guild ? guild->GetRecruitType() : -1;
     if (type == -1) {
@@ -148,6 +157,7 @@ void KGuildPresidentPage::UpdateRecruitData() {
     // Selected without notice: loading the stored type is not an edit.
     if (m_pRecruitTypeCombo) m_pRecruitTypeCombo->SetCurSel(m_nRecruitType, 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildPresidentPage::UpdateRecruitData")
 }
 
 void KGuildPresidentPage::UpdateSetupData() {
@@ -198,11 +208,14 @@ void KGuildPresidentPage::UpdateSetupData() {
 }
 
 void KGuildPresidentPage::BeginPage() {
+    K_GUARD_BEGIN
     KPropertyPageBase::BeginPage();
     UpdateSetupData();
+    K_GUARD_END(u"KGuildPresidentPage::BeginPage")
 }
 
 void KGuildPresidentPage::UpdateLevelControls() {
+    K_GUARD_BEGIN
     CGuildManager* guild = Guild();
     const int32_t level = guild ? guild->GetGuildLev() : 0;
     if (level >= 1 && m_apLevelGroup[0]) m_apLevelGroup[0]->ShowWindow(eShow_Display, 0);
@@ -216,6 +229,7 @@ void KGuildPresidentPage::UpdateLevelControls() {
             if (m_pAuthorityCheckBox[k]) m_pAuthorityCheckBox[k]->ShowWindow(eShow_Display, 0);
         SetButtonState(m_pUploadBadgeButton, 0);
     }
+    K_GUARD_END(u"KGuildPresidentPage::UpdateLevelControls")
 }
 
 // ---- showing a rank -----------------------------------------------------------------------
@@ -243,6 +257,7 @@ void KGuildPresidentPage::SetCheckAuthority() {
 }
 
 void KGuildPresidentPage::SetAuthorityMoney() {
+    K_GUARD_BEGIN
     const CGuildInfo* record = Record();
     if (!record) {
         Log(LOG_ERROR, u"%s::SetAuthorityMoney() ERROR pGuildInfo is null\n", Name());
@@ -252,9 +267,11 @@ void KGuildPresidentPage::SetAuthorityMoney() {
     if (!m_bDrawMoneyChanged[m_eSelectRank]) m_nDrawMoney[m_eSelectRank] = record->GetRankAuthorityMoney(m_eSelectRank);
     ShowDrawMoney();
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildPresidentPage::SetAuthorityMoney")
 }
 
 void KGuildPresidentPage::SetAuthorityItem() {
+    K_GUARD_BEGIN
     const CGuildInfo* record = Record();
     if (!record) {
         Log(LOG_ERROR, u"%s::SetAuthorityItem() ERROR pGuildInfo is null\n", Name());
@@ -264,9 +281,11 @@ void KGuildPresidentPage::SetAuthorityItem() {
     if (!m_bDrawItemChanged[m_eSelectRank]) m_nDrawItem[m_eSelectRank] = record->GetRankAuthorityItem(m_eSelectRank);
     ShowDrawItem();
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildPresidentPage::SetAuthorityItem")
 }
 
 void KGuildPresidentPage::ShowLimit(KButtonBase* button, KWindowBase* tail, uint32_t limit, bool coloured) {
+    K_GUARD_BEGIN
     if (!button) return;
     const KBasicString text = Decimal(limit);
     KRenderInterface* renderer = g_KRenderInterface;
@@ -278,37 +297,49 @@ void KGuildPresidentPage::ShowLimit(KButtonBase* button, KWindowBase* tail, uint
         button->SetStaticText(text, 2, 3, 0);
     if (coloured) button->SetStaticText(GetMoneyAmountDifferColor(int32_t(limit)), 0);
     if (tail) tail->MoveToX(button->m_nX + button->m_nWidth, 0);
+    K_GUARD_END(u"KGuildPresidentPage::ShowLimit")
 }
 
 void KGuildPresidentPage::ShowDrawMoney() {
+    K_GUARD_BEGIN
     if (m_eSelectRank >= 0 && m_eSelectRank < kRanks)
         ShowLimit(m_pDrawMoneyButton, m_pDrawMoneyTail, m_nDrawMoney[m_eSelectRank], true);
+    K_GUARD_END(u"KGuildPresidentPage::ShowDrawMoney")
 }
 
 void KGuildPresidentPage::ShowDrawItem() {
+    K_GUARD_BEGIN
     if (m_eSelectRank >= 0 && m_eSelectRank < kRanks)
         ShowLimit(m_pDrawItemButton, m_pDrawItemTail, m_nDrawItem[m_eSelectRank], false);
+    K_GUARD_END(u"KGuildPresidentPage::ShowDrawItem")
 }
 
 void KGuildPresidentPage::RefreshButtonState() {
+    K_GUARD_BEGIN
     const bool any = m_bAnyRankNameChanged || m_bRankSettingChanged || m_bStatementChanged || m_bRecruitTypeEdited;
     SetButtonState(m_pOKButton, any ? 0 : 2);
     if (m_eSelectRank < 0 || m_eSelectRank >= kRanks) return;
     SetButtonState(m_pDrawMoneyButton, (m_wRankRight[m_eSelectRank] & 0x200) ? 0 : 2);
     SetButtonState(m_pDrawItemButton, (m_wRankRight[m_eSelectRank] & 0x400) ? 0 : 2);
+    K_GUARD_END(u"KGuildPresidentPage::RefreshButtonState")
 }
 
 // ---- selecting a rank ---------------------------------------------------------------------
 
 void KGuildPresidentPage::EnableAllCheckBox() {
+    K_GUARD_BEGIN
     for (KCheckBox* box : m_pAuthorityCheckBox) SetButtonState(box, 0);
+    K_GUARD_END(u"KGuildPresidentPage::EnableAllCheckBox")
 }
 
 void KGuildPresidentPage::DisableAllSwitchBtn() {
+    K_GUARD_BEGIN
     for (int32_t r = 1; r <= 5; ++r) SetButtonState(m_pRankSwitchButton[r], 2);
+    K_GUARD_END(u"KGuildPresidentPage::DisableAllSwitchBtn")
 }
 
 void KGuildPresidentPage::OnSwitchPage(int32_t rank) {
+    K_GUARD_BEGIN
     if (rank < 1 || rank > 5) return;
     KButtonBase* button = m_pRankSwitchButton[rank];
     if (button && button->m_nButtonState == 2) return;
@@ -316,6 +347,7 @@ void KGuildPresidentPage::OnSwitchPage(int32_t rank) {
     if (!guild || guild->GetMainPlayerRank() != 0) return;
     EnableAllCheckBox();
     RefreshSwitchBtnState(rank);
+    K_GUARD_END(u"KGuildPresidentPage::OnSwitchPage")
 }
 
 void KGuildPresidentPage::RefreshSwitchBtnState(int32_t rank) {
@@ -347,6 +379,7 @@ void KGuildPresidentPage::RefreshSwitchBtnState(int32_t rank) {
 }
 
 void KGuildPresidentPage::ChangeSwitchBtn(int32_t rank) {
+    K_GUARD_BEGIN
     if (rank < 0 || rank > 5) {
         Log(LOG_ERROR, u"%s::ChangeSwitchBtn() eSelectRank (=%d) OUT OF RANGE\n", Name(), rank);
         return;
@@ -365,15 +398,18 @@ void KGuildPresidentPage::ChangeSwitchBtn(int32_t rank) {
     m_eSelectRank = rank;
     SetCheckAuthority();
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildPresidentPage::ChangeSwitchBtn")
 }
 
 void KGuildPresidentPage::SetSwitchBtnName(int32_t rank, const KBasicString& name) {
+    K_GUARD_BEGIN
     if (rank < 0 || rank > 5) {
         Log(LOG_ERROR, u"%s::SetSwitchBtnName() rank (=%d) OUT OF RANGE\n", Name(), rank);
         return;
     }
     if (rank >= 1 && m_pRankSwitchButton[rank]) m_pRankSwitchButton[rank]->SetStaticText(name, 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildPresidentPage::SetSwitchBtnName")
 }
 
 // ---- commands -----------------------------------------------------------------------------
@@ -419,6 +455,7 @@ int KGuildPresidentPage::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KGuildPresidentPage::MessageDlgCallBack(void* owner, int32_t answer, uint16_t, void* data, int32_t size) {
+    K_GUARD_BEGIN
     KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     if (answer == 16) return;
     if (answer != 8) {
@@ -433,19 +470,23 @@ void KGuildPresidentPage::MessageDlgCallBack(void* owner, int32_t answer, uint16
     if (data && size >= int32_t(sizeof(type))) std::memcpy(&type, data, sizeof(type));
     KOrvanGuildSetupDlg* host = KOrvanGuildSetupDlg::FindInUse();
     if (KGuildPresidentPage* page = host ? host->PresidentPage() : nullptr) page->SetRecruitType(type);
+    K_GUARD_END(u"KGuildPresidentPage::MessageDlgCallBack")
 }
 
 void KGuildPresidentPage::SetRecruitType(int32_t type) {
+    K_GUARD_BEGIN
     if (type == m_nRecruitType || type < 0 || type > 1) return;
     m_nRecruitType = type;
     if (m_pRecruitTypeCombo) m_pRecruitTypeCombo->SetCurSel(type, 0);
     m_bRecruitTypeChanged = 1;
     RefreshButtonState();
+    K_GUARD_END(u"KGuildPresidentPage::SetRecruitType")
 }
 
 // ---- texts and limits ---------------------------------------------------------------------
 
 void KGuildPresidentPage::UpdateEditGuildRankName(int32_t rank, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     if (rank < 0 || rank >= kRanks) return;
     SPopupCallbackData answer;
     if (!ReadAnswer(data, size, answer) || answer.nResult == 0) {
@@ -473,9 +514,11 @@ void KGuildPresidentPage::UpdateEditGuildRankName(int32_t rank, const void* data
     m_bRankNameChanged[rank] = 1;
     m_bAnyRankNameChanged = 1;
     RefreshButtonState();
+    K_GUARD_END(u"KGuildPresidentPage::UpdateEditGuildRankName")
 }
 
 void KGuildPresidentPage::UpdateEditGuildBoard(const void* data, int32_t size) {
+    K_GUARD_BEGIN
     SPopupCallbackData answer;
     if (!ReadAnswer(data, size, answer) || answer.nResult == 0) return;
     KBasicString text(answer.szText);
@@ -493,9 +536,11 @@ void KGuildPresidentPage::UpdateEditGuildBoard(const void* data, int32_t size) {
     m_bStatementChanged = 1;
     RefreshButtonState();
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildPresidentPage::UpdateEditGuildBoard")
 }
 
 void KGuildPresidentPage::OpenDrawCalculator(int32_t purpose) {
+    K_GUARD_BEGIN
     KButtonBase* button = purpose == 3 ? m_pDrawMoneyButton : m_pDrawItemButton;
     if (button && button->m_nButtonState == 2) return;
     if (!KWindowManager::Exists()) return;
@@ -508,9 +553,11 @@ void KGuildPresidentPage::OpenDrawCalculator(int32_t purpose) {
     calculator->SetMoneyMode(1);
     windows->LockDialog(KOrvanCalculateDlg::kKind, 0, 1, 0);
     calculator->SetScreenNumber(1);
+    K_GUARD_END(u"KGuildPresidentPage::OpenDrawCalculator")
 }
 
 void KGuildPresidentPage::OnSetDrawMoneyCount(const void* data, int32_t size) {
+    K_GUARD_BEGIN
     SPopupCallbackData answer;
     if (!ReadAnswer(data, size, answer) || answer.nResult == 0) return;
     if (!SelectedRankValid(u"OnSetDrawMoneyCount")) return;
@@ -520,9 +567,11 @@ void KGuildPresidentPage::OnSetDrawMoneyCount(const void* data, int32_t size) {
     m_bRankSettingChanged = 1;
     RefreshButtonState();
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildPresidentPage::OnSetDrawMoneyCount")
 }
 
 void KGuildPresidentPage::OnSetDrawItemNum(const void* data, int32_t size) {
+    K_GUARD_BEGIN
     SPopupCallbackData answer;
     if (!ReadAnswer(data, size, answer) || answer.nResult == 0) return;
     if (!SelectedRankValid(u"OnSetDrawItemNum")) return;
@@ -532,11 +581,13 @@ void KGuildPresidentPage::OnSetDrawItemNum(const void* data, int32_t size) {
     m_bRankSettingChanged = 1;
     RefreshButtonState();
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildPresidentPage::OnSetDrawItemNum")
 }
 
 // ---- OK, cancel, badge --------------------------------------------------------------------
 
 void KGuildPresidentPage::OnUploadGuildIcon() {
+    K_GUARD_BEGIN
     CGuildManager* guild = Guild();
     if (!guild || guild->OpenUploadGuildIcon() != 0) {
         Show(3049);
@@ -544,6 +595,7 @@ void KGuildPresidentPage::OnUploadGuildIcon() {
     }
     if (KPlayerFace::MainPlayer()) KPlayerFace::MainPlayer().GuildState()->m_bUploadGuildIconPending = 1;
     guild->C2SUploadGuildIcon();
+    K_GUARD_END(u"KGuildPresidentPage::OnUploadGuildIcon")
 }
 
 void KGuildPresidentPage::OnOK() {
@@ -577,16 +629,19 @@ void KGuildPresidentPage::OnOK() {
 }
 
 void KGuildPresidentPage::OnCancel() {
+    K_GUARD_BEGIN
     if (m_pCancelButton) m_pCancelButton->OnLeaveWindow();
     for (int32_t r = 0; r < kRanks; ++r) m_bRankNameChanged[r] = m_bRightChanged[r] = m_bDrawMoneyChanged[r] = m_bDrawItemChanged[r] = 0;
     m_bAnyRankNameChanged = 0;
     m_bRankSettingChanged = 0;
     ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KGuildPresidentPage::OnCancel")
 }
 
 // ---- showing, drawing, scrolling ----------------------------------------------------------
 
 int KGuildPresidentPage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KPropertyPageBase::OnShowWindow(shown);
     if (shown) {
         for (int32_t r = 1; r <= 5; ++r)
@@ -600,18 +655,22 @@ int KGuildPresidentPage::OnShowWindow(int32_t shown) {
     }
     if (CGuildManager* guild = Guild()) guild->C2SSetCandidatePageIndex(shown ? 1 : 0, 1);
     return result;
+    K_GUARD_END(u"KGuildPresidentPage::OnShowWindow")
 }
 
 void KGuildPresidentPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     // The back picture and the guild level panel (which the information page
     // owns and lends) in the cache pass, the badge, then the children.
     DialogCache::DrawPageBackShort(*this, origin, mode);
     DrawLevelPanelAndBadge(origin, mode);
     KPropertyPageBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KGuildPresidentPage::RenderWindow")
 }
 
 void KGuildPresidentPage::DrawLevelPanelAndBadge(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (mode == 1 && !HasFocus() && DrawsLevelPanel())
         if (KOrvanGuildSetupDlg* host = Host())
             if (KGuildInfoPage* info = host->InfoPage())
@@ -632,28 +691,36 @@ void KGuildPresidentPage::DrawLevelPanelAndBadge(const KPoint& origin, int32_t m
         renderer->DrawTile(KBasicString(u"NSOCIAL.SOC050"), 0.0f, 0.0f, x, y, 24.0f, 24.0f, 2.0f, 2.0f, 0, &White(), 1,
                            256, 1);
     }
+    K_GUARD_END(u"KGuildPresidentPage::DrawLevelPanelAndBadge")
 }
 
 int KGuildPresidentPage::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (!m_pDescriptionScroll) return 1;
     const int32_t position = m_pDescriptionScroll->GetPosition();
     m_pDescriptionScroll->SetPosition(delta < 0 ? position + 1 : std::max(position - 1, 0));
     return 1;
+    K_GUARD_END(u"KGuildPresidentPage::OnMouseWheel")
 }
 
 void KGuildPresidentPage::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     if (m_pDescriptionText) m_pDescriptionText->SetCurrentPos(position);
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildPresidentPage::OnScrollBarNotify")
 }
 
 // ---- the new page -------------------------------------------------------------------------
 
 int32_t KGuildPresidentPage_CN::LimitButtonWidth(float textWidth) const {
+    K_GUARD_BEGIN
     const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
     return int32_t((english ? textWidth * 3.0f : textWidth) + 4.0f);
+    K_GUARD_END(u"KGuildPresidentPage_CN::LimitButtonWidth")
 }
 
 void KGuildPresidentPage_CN::ReSetButtonLoction() {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     auto place = [&](KButtonBase* button, KCheckBox* box) {
         if (!button || !box) return;
@@ -667,10 +734,12 @@ void KGuildPresidentPage_CN::ReSetButtonLoction() {
     };
     place(m_pDrawMoneyButton, m_pAuthorityCheckBox[BoxOfBit(9)]);
     place(m_pDrawItemButton, m_pAuthorityCheckBox[BoxOfBit(10)]);
+    K_GUARD_END(u"KGuildPresidentPage_CN::ReSetButtonLoction")
 }
 
 int KGuildPresidentPage_CN::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode,
                                          int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     m_TipData.ClearTipData();
@@ -678,4 +747,5 @@ int KGuildPresidentPage_CN::QueryTipData(KWindowBase*, KFormattedTextData** data
     for (uint32_t id : {3165u, 3166u, 3167u}) m_TipData.AddNewLineTipString(StringText(id), 290, 290, White(), 1, 0);
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KGuildPresidentPage_CN::QueryTipData")
 }

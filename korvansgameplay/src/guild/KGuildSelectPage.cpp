@@ -33,6 +33,7 @@ CGuildInfo* SelectGuildRecord() {
 // ---- the line -----------------------------------------------------------------------
 
 int KSubGuildSelectLine::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
     int32_t sub = 0;
     if (element && LayoutReadInt(element, "SubID", sub)) {
         if (sub >= 0 && sub < 0x10000)
@@ -41,15 +42,19 @@ int KSubGuildSelectLine::XMLSetProperties(TiXmlElement* element) {
             Log(LOG_ERROR, u"KSubGuildSelectLine::XMLSetProperties() SubID (=%d) out of range, line 0 kept\n", sub);
     }
     return KWindowBase::XMLSetProperties(element);
+    K_GUARD_END(u"KSubGuildSelectLine::XMLSetProperties")
 }
 
 void KSubGuildSelectLine::InitWindow() {
+    K_GUARD_BEGIN
     KWindowBase::InitWindow();
     m_pHoverPic = m_vecChild.Count() > 0 ? m_vecChild[0] : nullptr;
     m_pSelectPic = m_vecChild.Count() > 1 ? m_vecChild[1] : nullptr;
+    K_GUARD_END(u"KSubGuildSelectLine::InitWindow")
 }
 
 void KSubGuildSelectLine::UpdateMemberData(const SGuildMemberInfo& member) {
+    K_GUARD_BEGIN
     m_strName.Empty();
     m_strState.Empty();
     m_byOnline = member.m_byOnline;
@@ -57,23 +62,29 @@ void KSubGuildSelectLine::UpdateMemberData(const SGuildMemberInfo& member) {
     m_strState = StringText(member.m_byOnline ? 3023 : 3024);
     if (!member.m_byOnline) m_strPicture = KBasicString(u"SOCIAL.SOC023");
     OnDirtyNotify();
+    K_GUARD_END(u"KSubGuildSelectLine::UpdateMemberData")
 }
 
 int KSubGuildSelectLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     m_bSelected = 1;
     if (m_pParent) m_pParent->OnCommand((29u << 16) | 1u, intptr_t(m_wSubID));
     // Taken: the world behind the picker never sees the line's clicks.
     KWindowBase::OnLButtonDown(origin, cursor);
     return 1;
+    K_GUARD_END(u"KSubGuildSelectLine::OnLButtonDown")
 }
 
 int KSubGuildSelectLine::OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     if (m_pParent) m_pParent->OnCommand((29u << 16) | 3u, intptr_t(m_wSubID));
     KWindowBase::OnLButtonDBClick(origin, cursor);
     return 1;
+    K_GUARD_END(u"KSubGuildSelectLine::OnLButtonDBClick")
 }
 
 void KSubGuildSelectLine::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     if (KRenderInterface* renderer = g_KRenderInterface) {
@@ -93,13 +104,16 @@ void KSubGuildSelectLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_pHoverPic && m_bHover) DrawWindowPictureAt(*m_pHoverPic, float(x), float(y), KColor{255, 255, 255, 255});
     if (m_pSelectPic && m_bSelected) DrawWindowPictureAt(*m_pSelectPic, float(x), float(y), KColor{255, 255, 255, 255});
     KWindowBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KSubGuildSelectLine::RenderWindow")
 }
 
 // ---- the page -----------------------------------------------------------------------
 
 void KGuildSelectPage::Destroy() {
+    K_GUARD_BEGIN
     KPropertyPageBase::Destroy();
     m_vecLines.clear();
+    K_GUARD_END(u"KGuildSelectPage::Destroy")
 }
 
 void KGuildSelectPage::InitWindow() {
@@ -127,11 +141,14 @@ void KGuildSelectPage::InitWindow() {
 }
 
 int32_t KGuildSelectPage::GetMemberSize() const {
+    K_GUARD_BEGIN
     const CGuildInfo* info = SelectGuildRecord();
     return info ? std::min<int32_t>(info->m_wMemberCount, CGuildInfo::kMaxMembers) : 0;
+    K_GUARD_END(u"KGuildSelectPage::GetMemberSize")
 }
 
 const SGuildMemberInfo* KGuildSelectPage::GetMemberInfo(int32_t index) const {
+    K_GUARD_BEGIN
     const CGuildInfo* info = SelectGuildRecord();
     if (!info) return nullptr;
     if (index < 0 || index >= CGuildInfo::kMaxMembers) {
@@ -139,9 +156,11 @@ const SGuildMemberInfo* KGuildSelectPage::GetMemberInfo(int32_t index) const {
         return nullptr;
     }
     return info->m_apMembers[index].get();
+    K_GUARD_END(u"KGuildSelectPage::GetMemberInfo")
 }
 
 void KGuildSelectPage::SetNowPage(int32_t page) {
+    K_GUARD_BEGIN
     const int32_t lines = Lines();
     const int32_t pages = lines > 0 ? int32_t(std::ceil(float(GetMemberSize()) / float(lines))) : 0;
     m_nPage = pages == 0 ? 0 : page >= pages ? pages - 1 : page < 0 ? 0 : page;
@@ -151,9 +170,11 @@ void KGuildSelectPage::SetNowPage(int32_t page) {
     m_strPage += Decimal(pages);
     SetButtonState(m_pPrevBtn, m_nPage == 0 ? 2 : 0);
     SetButtonState(m_pNextBtn, pages > 1 && m_nPage + 1 < pages ? 0 : 2);
+    K_GUARD_END(u"KGuildSelectPage::SetNowPage")
 }
 
 void KGuildSelectPage::UpdateMemberData() {
+    K_GUARD_BEGIN
     const int32_t n = GetMemberSize();
     if (n == 0) {
         for (KSubGuildSelectLine* line : m_vecLines) line->ShowWindow(eShow_Hide, 0);
@@ -179,9 +200,11 @@ void KGuildSelectPage::UpdateMemberData() {
     m_strCount += u" / ";
     m_strCount += Decimal(n);
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildSelectPage::UpdateMemberData")
 }
 
 void KGuildSelectPage::SetItemSelect(int32_t index) {
+    K_GUARD_BEGIN
     m_nSelectMember = index;
     for (KSubGuildSelectLine* line : m_vecLines) line->SetSelect(0);
     const int32_t local = index - m_nPage * Lines();
@@ -189,11 +212,13 @@ void KGuildSelectPage::SetItemSelect(int32_t index) {
         m_vecLines[size_t(local)]->SetSelect(1);
         OnDirtyNotify();
     }
+    K_GUARD_END(u"KGuildSelectPage::SetItemSelect")
 }
 
-void KGuildSelectPage::RefreshButtonState() { SetButtonState(m_pDecideBtn, m_nSelectMember == -1 ? 2 : 0); }
+void KGuildSelectPage::RefreshButtonState() { K_GUARD_BEGIN SetButtonState(m_pDecideBtn, m_nSelectMember == -1 ? 2 : 0);  K_GUARD_END(u"KGuildSelectPage::RefreshButtonState") }
 
 int KGuildSelectPage::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if (command != ((29u << 16) | 1u)) return 0;
     const int32_t sub = int32_t(uint32_t(param) & 0xFFFFu);
     if (sub >= Lines()) {
@@ -203,9 +228,11 @@ int KGuildSelectPage::OnCommand(uint32_t command, intptr_t param) {
     SetItemSelect(sub + Lines() * m_nPage);
     RefreshButtonState();
     return 1;
+    K_GUARD_END(u"KGuildSelectPage::OnCommand")
 }
 
 void KGuildSelectPage::UpdateButtonString() {
+    K_GUARD_BEGIN
     if (!SSocialWindowHooks::HasMemberPicker()) return;
     // The mail window that asked while its family is switched off, by
     // kind: write (1798, 1806) or gift (1804, 1808).
@@ -221,27 +248,35 @@ void KGuildSelectPage::UpdateButtonString() {
     m_strCaption = StringText(caption);
     if (m_pDecideBtn) m_pDecideBtn->SetStaticText(m_strCaption, 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildSelectPage::UpdateButtonString")
 }
 
 void KGuildSelectPage::SendNextPageUpdate() {
+    K_GUARD_BEGIN
     if (SelectGuildRecord()) CGuildManager::Instance()->C2SSetMemberListPageIndex_SMS(uint8_t(m_nPage));
+    K_GUARD_END(u"KGuildSelectPage::SendNextPageUpdate")
 }
 
 void KGuildSelectPage::OnBtnPrevPage() {
+    K_GUARD_BEGIN
     const int32_t before = m_nPage;
     SetNowPage(m_nPage - 1);
     UpdateMemberData();
     if (m_nPage != before) SendNextPageUpdate();
+    K_GUARD_END(u"KGuildSelectPage::OnBtnPrevPage")
 }
 
 void KGuildSelectPage::OnBtnNextPage() {
+    K_GUARD_BEGIN
     const int32_t before = m_nPage;
     SetNowPage(m_nPage + 1);
     UpdateMemberData();
     if (m_nPage != before) SendNextPageUpdate();
+    K_GUARD_END(u"KGuildSelectPage::OnBtnNextPage")
 }
 
 void KGuildSelectPage::OnDecideMember() {
+    K_GUARD_BEGIN
     if (m_pDecideBtn && m_pDecideBtn->m_nButtonState == 2) return;
     const SGuildMemberInfo* member = GetMemberInfo(m_nSelectMember);
     if (!member) {
@@ -260,14 +295,18 @@ void KGuildSelectPage::OnDecideMember() {
     case 2087: SSocialWindowHooks::DeliverPickedName(member->m_strName); break;
     default: Debug(u"Debug: KGuildSelectPage::OnDecideMember() EOrvansDialogKinds"); break;
     }
+    K_GUARD_END(u"KGuildSelectPage::OnDecideMember")
 }
 
 void KGuildSelectPage::OnClose() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists())
         KWindowManager::Instance()->ShowDialog(eShow_Hide, eDialog_SocialMemberSelectDlg, 0);
+    K_GUARD_END(u"KGuildSelectPage::OnClose")
 }
 
 int KGuildSelectPage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KPropertyPageBase::OnShowWindow(shown);
     if (shown) {
         UpdateMemberData();
@@ -276,9 +315,11 @@ int KGuildSelectPage::OnShowWindow(int32_t shown) {
     if (CGuildManager::Exists()) CGuildManager::Instance()->C2SSetNotifyState_SMS(shown ? 1 : 0, uint8_t(m_nPage));
     OnDirtyNotify();
     return result;
+    K_GUARD_END(u"KGuildSelectPage::OnShowWindow")
 }
 
 void KGuildSelectPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     DialogCache::DrawPageBackOverParent(*this, origin, mode);
     if (KRenderInterface* renderer = g_KRenderInterface) {
@@ -290,4 +331,5 @@ void KGuildSelectPage::RenderWindow(const KPoint& origin, int32_t mode) {
         renderer->DrawText(x + 11, y + 308, m_strPage.c_str(), &white, int32_t(0), 0, 14);
     }
     KPropertyPageBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KGuildSelectPage::RenderWindow")
 }

@@ -78,26 +78,33 @@ void GuildSkillLog(const char16_t* format, int32_t a = 0, int32_t b = 0) {
 // ---- texts ----
 
 KBasicString KGuildSkillPage::TypeText(int32_t kind, int32_t type) {
+    K_GUARD_BEGIN
     // A guild skill's type names itself in one string of its own (3168-3174).
     if (kind == 0 && type >= 1 && type <= 7) return GuildSkillText(uint32_t(3167 + type));
     if (kind == 1 && type == 2) return KBasicString(u"國戰攻城限定");
     if (kind == 1 && type == 3) return KBasicString(u"國戰限定");
     return KBasicString();
+    K_GUARD_END(u"KGuildSkillPage::TypeText")
 }
 
 int32_t KGuildSkillPage::HighestRank(const KVector<int32_t>& ranks) {
+    K_GUARD_BEGIN
     int32_t top = 0;
     for (int32_t i = 0; i < ranks.Count(); ++i) top = std::max(top, ranks[i]);
     return std::clamp(top, 0, 5);
+    K_GUARD_END(u"KGuildSkillPage::HighestRank")
 }
 
 KBasicString KGuildSkillPage::RankText(const KVector<int32_t>& ranks) {
+    K_GUARD_BEGIN
     KBasicString out;
     if (CGuildManager::Exists()) CGuildManager::Instance()->GetStrGuildRank(out, HighestRank(ranks));
     return out;
+    K_GUARD_END(u"KGuildSkillPage::RankText")
 }
 
 KBasicString KGuildSkillPage::CoolDownText(float seconds) {
+    K_GUARD_BEGIN
     if (!(seconds >= 1.0f)) return GuildSkillText(1131);
     const uint32_t whole = seconds < 4294967296.0f ? uint32_t(seconds) : 0xFFFFFFFFu;
     const uint32_t h = whole / 3600u, m = (whole % 3600u) / 60u, s = whole % 60u;
@@ -106,9 +113,11 @@ KBasicString KGuildSkillPage::CoolDownText(float seconds) {
     if (m != 0) out += GuildSkillDecimal(m) + GuildSkillText(1129);
     if (s != 0) out += GuildSkillDecimal(s) + GuildSkillText(1130);
     return out;
+    K_GUARD_END(u"KGuildSkillPage::CoolDownText")
 }
 
 KBasicString KGuildSkillPage::CastTimeText(float seconds) {
+    K_GUARD_BEGIN
     if (!(seconds > 0.0001f)) return GuildSkillText(1133);
     // "%s %4.1f%s": the label, a blank, the time in a field of four.
     char number[32];
@@ -116,6 +125,7 @@ KBasicString KGuildSkillPage::CastTimeText(float seconds) {
     KBasicString out = GuildSkillText(1132) + u" ";
     for (const char* c = number; *c; ++c) out += char16_t(*c);
     return out + GuildSkillText(1130);
+    K_GUARD_END(u"KGuildSkillPage::CastTimeText")
 }
 
 // ---- binding and lists ----
@@ -149,35 +159,45 @@ void KGuildSkillPage::InitWindow() {
 }
 
 void KGuildSkillPage::Destroy() {
+    K_GUARD_BEGIN
     KPropertyPageBase::Destroy();
     for (auto& entries : m_avecEntry) entries.Resize(0);
     for (auto& rows : m_avecRowSkill) rows.Resize(0);
+    K_GUARD_END(u"KGuildSkillPage::Destroy")
 }
 
 void KGuildSkillPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     DialogCache::DrawPageBackShort(*this, origin, mode);
     KPropertyPageBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KGuildSkillPage::RenderWindow")
 }
 
 int KGuildSkillPage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int r = KPropertyPageBase::OnShowWindow(shown);
     if (shown) UpdateCombo();
     return r;
+    K_GUARD_END(u"KGuildSkillPage::OnShowWindow")
 }
 
 void KGuildSkillPage::UpdateCombo() {
+    K_GUARD_BEGIN
     for (KComboBox* combo : m_apCombo)
         if (combo) combo->SetCurSel(0, 1);
+    K_GUARD_END(u"KGuildSkillPage::UpdateCombo")
 }
 
 void KGuildSkillPage::InitCombo() {
+    K_GUARD_BEGIN
     for (KComboBox* combo : m_apCombo) {
         if (!combo) continue;
         combo->ClearAllString();
         combo->AddString(GuildSkillUIText(15184));
         for (uint32_t id = 3168; id <= 3174; ++id) combo->AddString(GuildSkillText(id));
     }
+    K_GUARD_END(u"KGuildSkillPage::InitCombo")
 }
 
 void KGuildSkillPage::SetAllListSkill() {
@@ -210,6 +230,7 @@ void KGuildSkillPage::SetAllListSkill() {
 }
 
 int KGuildSkillPage::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if (int32_t(command & 0xFFFF) != kEventSelChange || m_bHidden) return 0;
     const int32_t sub = int32_t((uint32_t(param) >> 16) & 0xFFFF), chosen = int32_t(param & 0xFFFF);
     if (sub == 0 || sub == 1) {
@@ -219,9 +240,11 @@ int KGuildSkillPage::OnCommand(uint32_t command, intptr_t param) {
     ClearAllData();
     UpdateSkillList();
     return 1;
+    K_GUARD_END(u"KGuildSkillPage::OnCommand")
 }
 
 void KGuildSkillPage::ClearAllData() {
+    K_GUARD_BEGIN
     for (int32_t s = 0; s < kSections; ++s) {
         if (!m_abUpdate[s]) continue;
         m_anSkillID[s] = 0;
@@ -231,9 +254,11 @@ void KGuildSkillPage::ClearAllData() {
         if (m_apList[s]) m_apList[s]->Reset();
         if (m_apDescription[s]) m_apDescription[s]->ClearDescription();
     }
+    K_GUARD_END(u"KGuildSkillPage::ClearAllData")
 }
 
 void KGuildSkillPage::UpdateSkillList() {
+    K_GUARD_BEGIN
     for (int32_t s = 0; s < kSections; ++s) {
         if (!m_abUpdate[s]) continue;
         KListCtrl* list = m_apList[s];
@@ -254,9 +279,11 @@ void KGuildSkillPage::UpdateSkillList() {
         m_abUpdate[s] = 0;
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildSkillPage::UpdateSkillList")
 }
 
 void KGuildSkillPage::ListCtrl_CanSelClickCallback(KListCtrl* list, int32_t row) {
+    K_GUARD_BEGIN
     if (list) list->SelectItem(row, 1, 1);
     for (int32_t s = 0; s < kSections; ++s) {
         if (m_apList[s] != list) continue;
@@ -266,9 +293,11 @@ void KGuildSkillPage::ListCtrl_CanSelClickCallback(KListCtrl* list, int32_t row)
         break;
     }
     UpdateSkillInfo();
+    K_GUARD_END(u"KGuildSkillPage::ListCtrl_CanSelClickCallback")
 }
 
 void KGuildSkillPage::UpdateBtnState() {
+    K_GUARD_BEGIN
     for (int32_t s = 0; s < kSections; ++s) {
         if (!m_abUpdate[s]) continue;
         KButtonBase* button = m_apLearnBtn[s];
@@ -293,13 +322,16 @@ void KGuildSkillPage::UpdateBtnState() {
                 break;
             }
     }
+    K_GUARD_END(u"KGuildSkillPage::UpdateBtnState")
 }
 
 SGuildSkillListEntry KGuildSkillPage::FindEntry(int32_t section, int32_t skillId) const {
+    K_GUARD_BEGIN
     if (section >= 0 && section < kSections)
         for (int32_t i = 0; i < m_avecEntry[section].Count(); ++i)
             if (m_avecEntry[section][i].nSkillID == skillId) return m_avecEntry[section][i];
     return SGuildSkillListEntry{};
+    K_GUARD_END(u"KGuildSkillPage::FindEntry")
 }
 
 // ---- learning ----
@@ -347,29 +379,37 @@ int KGuildSkillPage::OnConfirmLearn(int32_t section) {
 }
 
 void KGuildSkillPage::OnConfirmLearnGroupSkill(KWindowBase* page) {
+    K_GUARD_BEGIN
     if (auto* self = dynamic_cast<KGuildSkillPage*>(page)) self->OnConfirmLearn(0);
+    K_GUARD_END(u"KGuildSkillPage::OnConfirmLearnGroupSkill")
 }
 
 void KGuildSkillPage::OnConfirmLearnPersonSkill(KWindowBase* page) {
+    K_GUARD_BEGIN
     if (auto* self = dynamic_cast<KGuildSkillPage*>(page)) self->OnConfirmLearn(1);
+    K_GUARD_END(u"KGuildSkillPage::OnConfirmLearnPersonSkill")
 }
 
 void KGuildSkillPage::OnClose() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     const uint16_t kind = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWGUILDSETUPUI) ? KOrvanGuildSetupDlg_CN::kKind
                                                                                    : KOrvanGuildSetupDlg::kKind;
     KWindowManager::Instance()->ShowDialog(eShow_Hide, kind, 0);
+    K_GUARD_END(u"KGuildSkillPage::OnClose")
 }
 
 // ---- learned icons ----
 
 void KGuildSkillPage::ShowSlot(KSkillInfo* slot, int32_t skillId, int32_t level) {
+    K_GUARD_BEGIN
     if (!slot || !GuildSkillRecord(skillId, level)) return;
     slot->SetMaxLv(uint8_t(level));
     slot->UpdateIconInfo(uint16_t(skillId), m_pParent);
     slot->SetIconSubID(2);
     slot->ShowWindow(eShow_Display | eShow_Focus, 0);
     slot->RefreshBtnState();
+    K_GUARD_END(u"KGuildSkillPage::ShowSlot")
 }
 
 void KGuildSkillPage::ClearSkillInfo_Group(KPlayerBase* player) {

@@ -55,13 +55,17 @@ bool EditorHasLines(const KRichEditorBase* editor) { return editor && editor->Ge
 void KGuildSkillRequire::class_PropertiesSetup() {}
 
 void KGuildSkillRequire::Destroy() {
+    K_GUARD_BEGIN
     ClearRequire();
     KWindowBase::Destroy();
+    K_GUARD_END(u"KGuildSkillRequire::Destroy")
 }
 
 void KGuildSkillRequire::AddRequire(const KBasicString& text, int32_t value) {
+    K_GUARD_BEGIN
     m_vecLine.PushBack(SGuildSkillRequireLine{text, value});
     CalcHeight();
+    K_GUARD_END(u"KGuildSkillRequire::AddRequire")
 }
 
 void KGuildSkillRequire::AddRequireItem(uint32_t itemId, int32_t count) {
@@ -84,17 +88,21 @@ void KGuildSkillRequire::AddRequireItem(uint32_t itemId, int32_t count) {
 }
 
 void KGuildSkillRequire::ClearRequire() {
+    K_GUARD_BEGIN
     m_vecLine.Resize(0);
     for (int32_t i = 0; i < m_vecItem.Count(); ++i)
         if (m_vecItem[i].pPicture) DelClientWindow(m_vecItem[i].pPicture);
     m_vecItem.Resize(0);
     CalcHeight();
+    K_GUARD_END(u"KGuildSkillRequire::ClearRequire")
 }
 
 void KGuildSkillRequire::CalcHeight() {
+    K_GUARD_BEGIN
     m_nHeight = (m_vecLine.IsEmpty() ? 0 : m_vecLine.Count() * kLineStep + kBlockGap) +
                 (m_vecItem.IsEmpty() ? 0 : m_vecItem.Count() * kItemStep + kBlockGap);
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildSkillRequire::CalcHeight")
 }
 
 void KGuildSkillRequire::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -132,20 +140,24 @@ void KGuildSkillRequire::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KGuildSkillRequire::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < m_vecLine.Count(); ++i)
         out.PushBack(m_vecLine[i].strText + GuildPanelDecimal(m_vecLine[i].nValue));
     for (int32_t i = 0; i < m_vecItem.Count(); ++i)
         out.PushBack(m_vecItem[i].strName + u" × " + GuildPanelDecimal(m_vecItem[i].nCount));
+    K_GUARD_END(u"KGuildSkillRequire::GetDrawnTexts")
 }
 
 int KGuildSkillRequire::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                      int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     // The tip belongs to the hovered window's dialog.
     BeginTipQuery(m_TipData, hovered, startMode, direction);
     if (index < 0 || index >= m_vecItem.Count()) return 1;
     m_TipData.GenerateItemTipData(m_vecItem[index].dwItemID);
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KGuildSkillRequire::QueryTipData")
 }
 
 // ---- description ----
@@ -153,6 +165,7 @@ int KGuildSkillRequire::QueryTipData(KWindowBase* hovered, KFormattedTextData** 
 void KGuildSkillDescription::class_PropertiesSetup() {}
 
 void KGuildSkillDescription::InitWindow() {
+    K_GUARD_BEGIN
     KWindowBase::InitWindow();
     const int32_t n = m_vecChild.Count();
     auto child = [&](int32_t i) { return i < n ? m_vecChild[i] : nullptr; };
@@ -162,9 +175,11 @@ void KGuildSkillDescription::InitWindow() {
     m_pThirdRequire = dynamic_cast<KGuildSkillRequire*>(child(3));
     m_pNextSkillInfo = dynamic_cast<KRichEditorBase*>(child(4));
     m_pScrollBar = dynamic_cast<KScrollBarBase*>(child(5));
+    K_GUARD_END(u"KGuildSkillDescription::InitWindow")
 }
 
 void KGuildSkillDescription::ClearDescription() {
+    K_GUARD_BEGIN
     for (KBasicString* text : {&m_strName, &m_strLevel, &m_strUserRank, &m_strType, &m_strRequireValue,
                                &m_strCoolDown, &m_strCastTime, &m_strPersonValue, &m_strLearnRank, &m_strNextHeader,
                                &m_strNextUserRank, &m_strNextType, &m_strNextRequireValue, &m_strNextCoolDown,
@@ -182,9 +197,11 @@ void KGuildSkillDescription::ClearDescription() {
         m_pScrollBar->SetPosition(0);
     }
     if (CTipManager::Exists()) CTipManager::Instance()->ClearPendingTip2();
+    K_GUARD_END(u"KGuildSkillDescription::ClearDescription")
 }
 
 void KGuildSkillDescription::FillText(KRichEditorBase* editor, const KBasicString& text) {
+    K_GUARD_BEGIN
     if (!editor) return;
     editor->ClearData(1);
     editor->m_byShowRows = 15;
@@ -195,12 +212,14 @@ void KGuildSkillDescription::FillText(KRichEditorBase* editor, const KBasicStrin
     editor->m_nHeight = 16 * lines;
     editor->m_byShowRows = uint8_t(lines);
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildSkillDescription::FillText")
 }
 
-void KGuildSkillDescription::SetSkillInfo(const KBasicString& text) { FillText(m_pSkillInfo, text); }
-void KGuildSkillDescription::SetNextLvSkillInfo(const KBasicString& text) { FillText(m_pNextSkillInfo, text); }
+void KGuildSkillDescription::SetSkillInfo(const KBasicString& text) { K_GUARD_BEGIN FillText(m_pSkillInfo, text);  K_GUARD_END(u"KGuildSkillDescription::SetSkillInfo") }
+void KGuildSkillDescription::SetNextLvSkillInfo(const KBasicString& text) { K_GUARD_BEGIN FillText(m_pNextSkillInfo, text);  K_GUARD_END(u"KGuildSkillDescription::SetNextLvSkillInfo") }
 
 int32_t KGuildSkillDescription::Layout(int32_t start, KVector<SLaidLine>* lines, bool place, bool forHeight) {
+    K_GUARD_BEGIN
     int32_t p = start;
     auto line = [&](const KBasicString& text, int32_t at) {
         if (lines && !text.IsEmpty()) lines->PushBack(SLaidLine{text, at});
@@ -267,9 +286,11 @@ int32_t KGuildSkillDescription::Layout(int32_t start, KVector<SLaidLine>* lines,
     valueLines(m_strNextRequireValue, m_strNextCoolDown);
     single(m_strNextCastTime);
     return p - start;
+    K_GUARD_END(u"KGuildSkillDescription::Layout")
 }
 
 void KGuildSkillDescription::CalcTotalHeight() {
+    K_GUARD_BEGIN
     if (!m_pParent) {
         m_nContentHeight = 0;
         return;
@@ -279,6 +300,7 @@ void KGuildSkillDescription::CalcTotalHeight() {
     m_nScrollRange = over > 0 ? (over + kScrollStep - 1) / kScrollStep : 0;
     if (m_pScrollBar) m_pScrollBar->SetRange(m_nScrollRange);
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildSkillDescription::CalcTotalHeight")
 }
 
 void KGuildSkillDescription::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -305,20 +327,26 @@ void KGuildSkillDescription::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KGuildSkillDescription::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     KVector<SLaidLine> lines;
     Layout(10 - m_nScrollOffset, &lines, false);
     for (int32_t i = 0; i < lines.Count(); ++i) out.PushBack(lines[i].strText);
     if (!m_strLevel.IsEmpty()) out.PushBack(m_strLevel);
+    K_GUARD_END(u"KGuildSkillDescription::GetDrawnTexts")
 }
 
 void KGuildSkillDescription::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     m_nScrollOffset = position * kScrollStep;
     OnDirtyNotify();
+    K_GUARD_END(u"KGuildSkillDescription::OnScrollBarNotify")
 }
 
 int KGuildSkillDescription::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (delta == 0 || !m_pScrollBar) return 1;
     const int32_t now = m_pScrollBar->GetPosition();
     m_pScrollBar->SetPosition(delta < 0 ? std::min(now + 1, m_nScrollRange) : std::max(now - 1, 0));
     return 1;
+    K_GUARD_END(u"KGuildSkillDescription::OnMouseWheel")
 }

@@ -23,9 +23,11 @@ void KOrvanGuildInputItemDlg::InitWindow() {
 }
 
 void KOrvanGuildInputItemDlg::ShowGuildSetup() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     const bool renewed = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWGUILDSETUPUI);
     KWindowManager::Instance()->ShowDialog(18, renewed ? kNewGuildSetupKind : kGuildSetupKind, 0);
+    K_GUARD_END(u"KOrvanGuildInputItemDlg::ShowGuildSetup")
 }
 
 int KOrvanGuildInputItemDlg::OnShowWindow(int32_t shown) {

@@ -43,12 +43,15 @@ void KOrvanGuildListDlg::InitWindow() {
 }
 
 void KOrvanGuildListDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     if (!IsHidden()) KDialogBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KOrvanGuildListDlg::TickWindow")
 }
 
-int KOrvanGuildListDlg::OnShowWindow(int32_t shown) { return KDialogBase::OnShowWindow(shown); }
+int KOrvanGuildListDlg::OnShowWindow(int32_t shown) { K_GUARD_BEGIN return KDialogBase::OnShowWindow(shown);  K_GUARD_END(u"KOrvanGuildListDlg::OnShowWindow") }
 
 void KOrvanGuildListDlg::SetNowPage(int32_t page, int32_t pageCount) {
+    K_GUARD_BEGIN
     m_nPage = page;
     m_nPageCount = pageCount;
     m_strPage = StringText(16081);
@@ -59,14 +62,18 @@ void KOrvanGuildListDlg::SetNowPage(int32_t page, int32_t pageCount) {
     SetButtonState(m_pPrevBtn, page <= 0 ? 2 : 0);
     SetButtonState(m_pNextBtn, page + 1 < pageCount ? 0 : 2);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanGuildListDlg::SetNowPage")
 }
 
 void KOrvanGuildListDlg::ClearPageData() {
+    K_GUARD_BEGIN
     if (m_pListCtrl) m_pListCtrl->Reset();
+    K_GUARD_END(u"KOrvanGuildListDlg::ClearPageData")
 }
 
 void KOrvanGuildListDlg::SetPageData(const KBasicString& name, const KBasicString& second, const KBasicString& third,
                                      uint8_t value, uint16_t value16) {
+    K_GUARD_BEGIN
     if (!m_pListCtrl) return;
     KListCtrl::ListItemPack* row = m_pListCtrl->AddItem(KBasicString(), KBasicString(), 0, kRowHeight, 0, 1);
     if (!row) return;
@@ -81,14 +88,18 @@ void KOrvanGuildListDlg::SetPageData(const KBasicString& name, const KBasicStrin
     if (KListItemContent* cell = row->AddContent(eListContent_String, -1)) cell->SetString(third);
     m_pListCtrl->Reposition();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanGuildListDlg::SetPageData")
 }
 
 void KOrvanGuildListDlg::ListCtrl_ClickCallback(KListCtrl* control, int32_t row) {
+    K_GUARD_BEGIN
     if (control) control->SelectItem(row, 1, 1);
     if (KOrvanGuildListDlg* window = Find()) window->m_nSelectRow = row;
+    K_GUARD_END(u"KOrvanGuildListDlg::ListCtrl_ClickCallback")
 }
 
 void KOrvanGuildListDlg::OnButtonAskForAdd() {
+    K_GUARD_BEGIN
     if (!CGuildManager::Exists()) return;
     const uint64_t guild = CGuildManager::Instance()->GetSelectedGuildUID(m_nSelectRow);
     if (guild == 0) return;
@@ -98,18 +109,23 @@ void KOrvanGuildListDlg::OnButtonAskForAdd() {
     SendGameMessage(m, false);
     // One request per choice: a second click needs a row chosen again.
     m_nSelectRow = -1;
+    K_GUARD_END(u"KOrvanGuildListDlg::OnButtonAskForAdd")
 }
 
 void KOrvanGuildListDlg::OnBtnPrevPage() {
+    K_GUARD_BEGIN
     if (m_nPage <= 0 || !CGuildManager::Exists()) return;
     CGuildManager::Instance()->C2SGuildListReq(uint8_t(m_nPage - 1));
     m_nSelectRow = -1;
+    K_GUARD_END(u"KOrvanGuildListDlg::OnBtnPrevPage")
 }
 
 void KOrvanGuildListDlg::OnBtnNextPage() {
+    K_GUARD_BEGIN
     if (m_nPage + 1 >= m_nPageCount || !CGuildManager::Exists()) return;
     CGuildManager::Instance()->C2SGuildListReq(uint8_t(m_nPage + 1));
     m_nSelectRow = -1;
+    K_GUARD_END(u"KOrvanGuildListDlg::OnBtnNextPage")
 }
 
 void KOrvanGuildListDlg::OnCancel() {

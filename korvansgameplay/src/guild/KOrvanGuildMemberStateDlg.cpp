@@ -71,8 +71,10 @@ bool StateCleanText(const void* data, int32_t size, KBasicString& text) {
 }  // namespace
 
 void KOrvanGuildMemberStateDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     for (const KBasicString* text : {&m_strName, &m_strLevel, &m_strCareer, &m_strRank, &m_strMap})
         if (!text->IsEmpty()) out.PushBack(*text);
+    K_GUARD_END(u"KOrvanGuildMemberStateDlg::GetDrawnTexts")
 }
 
 void KOrvanGuildMemberStateDlg::InitWindow() {
@@ -95,6 +97,7 @@ void KOrvanGuildMemberStateDlg::InitWindow() {
 }
 
 void KOrvanGuildMemberStateDlg::UpdateMemberData(const SGuildMemberInfo& member) {
+    K_GUARD_BEGIN
     if (!CGuildManager::Exists() || !CGuildManager::Instance()->m_pGuildInfo) return;
     CGuildManager* guild = CGuildManager::Instance();
     m_Member = member;
@@ -126,9 +129,11 @@ void KOrvanGuildMemberStateDlg::UpdateMemberData(const SGuildMemberInfo& member)
     m_bCacheValid = 0;
     OnDirtyNotify();
     m_bRankChanged = m_bAdviceChanged = m_bCommentChanged = 0;
+    K_GUARD_END(u"KOrvanGuildMemberStateDlg::UpdateMemberData")
 }
 
 void KOrvanGuildMemberStateDlg::UpdateComboRank(int32_t memberRank, int32_t topRank) {
+    K_GUARD_BEGIN
     if (m_pRankBox) m_pRankBox->ClearAllString();
     if (topRank < 0 || topRank >= 6) {
         Log(LOG_ERROR, u"KOrvanGuildMemberStateDlg::UpdateComboRank() eTopRank (=%d) OUT OF RANGE\n", topRank);
@@ -150,9 +155,11 @@ void KOrvanGuildMemberStateDlg::UpdateComboRank(int32_t memberRank, int32_t topR
     for (int32_t rank = topRank + 1; rank <= 5; ++rank) m_pRankBox->AddString(StateRankName(rank));
     m_pRankBox->SetCurSel(memberRank - topRank - 1, 1);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanGuildMemberStateDlg::UpdateComboRank")
 }
 
 int KOrvanGuildMemberStateDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if (command != 0x10005u) return KDialogBase::OnCommand(command, param);
     const int32_t index = int32_t(uint32_t(param) & 0xFFFFu);
     if (!m_pRankBox || index >= m_pRankBox->GetCount()) {
@@ -168,27 +175,33 @@ int KOrvanGuildMemberStateDlg::OnCommand(uint32_t command, intptr_t param) {
     OnDirtyNotify();
     m_bRankChanged = 1;
     return 1;
+    K_GUARD_END(u"KOrvanGuildMemberStateDlg::OnCommand")
 }
 
 void KOrvanGuildMemberStateDlg::UpdateEditMemberComment(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* self = static_cast<KOrvanGuildMemberStateDlg*>(owner);
     KBasicString text;
     if (!self || !StateCleanText(data, size, text)) return;
     if (self->m_pCommentEdit) self->m_pCommentEdit->SetWindowText(text, text.Length());
     self->OnDirtyNotify();
     self->m_bCommentChanged = 1;
+    K_GUARD_END(u"KOrvanGuildMemberStateDlg::UpdateEditMemberComment")
 }
 
 void KOrvanGuildMemberStateDlg::UpdateEditAdviseMsg(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* self = static_cast<KOrvanGuildMemberStateDlg*>(owner);
     KBasicString text;
     if (!self || !StateCleanText(data, size, text)) return;
     if (self->m_pAdviceEdit) self->m_pAdviceEdit->SetWindowText(text, text.Length());
     self->OnDirtyNotify();
     self->m_bAdviceChanged = 1;
+    K_GUARD_END(u"KOrvanGuildMemberStateDlg::UpdateEditAdviseMsg")
 }
 
 void KOrvanGuildMemberStateDlg::OnOK() {
+    K_GUARD_BEGIN
     if (m_pOkBtn) m_pOkBtn->OnLeaveWindow();
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
     if (windows) windows->ShowDialog(eShow_Hide, kKind, 0);
@@ -203,25 +216,32 @@ void KOrvanGuildMemberStateDlg::OnOK() {
         guild->C2SModifyMemberMsg(0, m_qwMemberId, StateClamped(m_pCommentEdit ? m_pCommentEdit->GetWindowText() : KBasicString()));
     if (m_bAdviceChanged)
         guild->C2SModifyMemberMsg(1, m_qwMemberId, StateClamped(m_pAdviceEdit ? m_pAdviceEdit->GetWindowText() : KBasicString()));
+    K_GUARD_END(u"KOrvanGuildMemberStateDlg::OnOK")
 }
 
 void KOrvanGuildMemberStateDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (m_pCancelBtn) m_pCancelBtn->OnLeaveWindow();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    K_GUARD_END(u"KOrvanGuildMemberStateDlg::OnCancel")
 }
 
 int KOrvanGuildMemberStateDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
         const bool may = CGuildManager::Exists() && CGuildManager::Instance()->CheckAuthority(4);
         if (m_pRankBox) m_pRankBox->ShowWindow(may ? (eShow_Display | eShow_Focus) : eShow_Hide, 0);
     }
     return KDialogBase::OnShowWindow(shown);
+    K_GUARD_END(u"KOrvanGuildMemberStateDlg::OnShowWindow")
 }
 
 void KOrvanGuildMemberStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanGuildMemberStateDlg::RenderWindow")
 }
 
 void KOrvanGuildMemberStateDlg::RenderCachedContent() {
@@ -242,6 +262,7 @@ void KOrvanGuildMemberStateDlg::RenderCachedContent() {
 }
 
 bool KOrvanGuildMemberStateDlg::OwnDataTexts(KBasicString (&out)[4]) const {
+    K_GUARD_BEGIN
     if (!SSocialWindowHooks::HasSocialWindow() || !CGuildManager::Exists()) return false;
     const SGuildMemberInfo* own = CGuildManager::Instance()->GetGuildInfoSubRecord();
     if (!own) return false;
@@ -251,9 +272,11 @@ bool KOrvanGuildMemberStateDlg::OwnDataTexts(KBasicString (&out)[4]) const {
     out[2] = StateRankName(own->m_nRank);
     out[3] = own->m_nRank >= 0 && own->m_nRank <= 5 ? Decimal(own->m_nRank + 1) : KBasicString();
     return true;
+    K_GUARD_END(u"KOrvanGuildMemberStateDlg::OwnDataTexts")
 }
 
 void KOrvanGuildMemberStateDlg::RenderPlayerData(int32_t x, int32_t y) {
+    K_GUARD_BEGIN
     KBasicString texts[4];
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer || !OwnDataTexts(texts)) return;
@@ -262,4 +285,5 @@ void KOrvanGuildMemberStateDlg::RenderPlayerData(int32_t x, int32_t y) {
     renderer->DrawText(x + 33, y + 118, texts[1].c_str(), &white, int32_t(0), 1, 14);
     renderer->DrawText(x + 33, y + 148, texts[2].c_str(), &white, int32_t(0), 1, 14);
     renderer->DrawText(x + 213, y + 148, texts[3].c_str(), &white, int32_t(0), 1, 14);
+    K_GUARD_END(u"KOrvanGuildMemberStateDlg::RenderPlayerData")
 }

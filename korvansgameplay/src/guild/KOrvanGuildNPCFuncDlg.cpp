@@ -65,8 +65,10 @@ KOrvanGuildNPCFuncDlg* KOrvanGuildNPCFuncDlg::Find() {
 }
 
 void KOrvanGuildNPCFuncDlg::Destroy() {
+    K_GUARD_BEGIN
     ClearData();
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanGuildNPCFuncDlg::Destroy")
 }
 
 void KOrvanGuildNPCFuncDlg::InitWindow() {
@@ -84,8 +86,10 @@ void KOrvanGuildNPCFuncDlg::InitWindow() {
 }
 
 void KOrvanGuildNPCFuncDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanGuildNPCFuncDlg::RenderWindow")
 }
 
 int KOrvanGuildNPCFuncDlg::OnShowWindow(int32_t shown) {
@@ -110,9 +114,10 @@ int KOrvanGuildNPCFuncDlg::OnShowWindow(int32_t shown) {
     K_GUARD_END(u"KOrvanGuildNPCFuncDlg::OnShowWindow")
 }
 
-void KOrvanGuildNPCFuncDlg::ClearData() { m_vecFunc.clear(); }
+void KOrvanGuildNPCFuncDlg::ClearData() { K_GUARD_BEGIN m_vecFunc.clear();  K_GUARD_END(u"KOrvanGuildNPCFuncDlg::ClearData") }
 
 void KOrvanGuildNPCFuncDlg::SetFuncByRank(int32_t rank) {
+    K_GUARD_BEGIN
     ClearData();
     if (CSysFunctionManager::SwitchValue(FO_ENABLEGUILD) == 0) return;
     auto offer = [this](int32_t command) {
@@ -134,15 +139,19 @@ void KOrvanGuildNPCFuncDlg::SetFuncByRank(int32_t rank) {
     const CGuildInfo* info = guild ? guild->m_pGuildInfo.get() : nullptr;
     if (!info || info->m_byStatus == 0) offer(eFunc_GuildLevelUp);
     if (guild && guild->GetGuildLev() >= 4 && CSysFunctionManager::SwitchValue(FO_MAXGUILDLEV) >= 4) offer(eFunc_TerritoryLevelUp);
+    K_GUARD_END(u"KOrvanGuildNPCFuncDlg::SetFuncByRank")
 }
 
 std::vector<int32_t> KOrvanGuildNPCFuncDlg::Offered() const {
+    K_GUARD_BEGIN
     std::vector<int32_t> out;
     for (const SFuncEntry& entry : m_vecFunc) out.push_back(entry.nCommand);
     return out;
+    K_GUARD_END(u"KOrvanGuildNPCFuncDlg::Offered")
 }
 
 void KOrvanGuildNPCFuncDlg::RefreshTxtBtnState() {
+    K_GUARD_BEGIN
     for (KTextButton* button : m_apButtons)
         if (button) button->ShowWindow(eShow_Hide, 0);
     for (size_t i = 0; i < m_vecFunc.size() && i < size_t(kButtons); ++i) {
@@ -156,14 +165,17 @@ void KOrvanGuildNPCFuncDlg::RefreshTxtBtnState() {
         button->m_nParam = m_vecFunc[i].nCommand;
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanGuildNPCFuncDlg::RefreshTxtBtnState")
 }
 
 void KOrvanGuildNPCFuncDlg::SetNPCDescription(KPawnBase* npc) {
+    K_GUARD_BEGIN
     KBasicString text;
     if (!m_pDescription || !SNpcMenuHooks::NpcDescription(npc, text)) return;
     m_pDescription->ClearData(1);
     m_pDescription->AddParagraph(text, KColor{255, 255, 255, 255}, 0, 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanGuildNPCFuncDlg::SetNPCDescription")
 }
 
 int KOrvanGuildNPCFuncDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -185,6 +197,7 @@ int KOrvanGuildNPCFuncDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanGuildNPCFuncDlg::AssignNewLeader() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     KWindowManager* windows = KWindowManager::Instance();
     auto* input = windows->FindDialog<KOrvanPopupInputDlg>(KOrvanPopupInputDlg::kKind);
@@ -195,9 +208,11 @@ void KOrvanGuildNPCFuncDlg::AssignNewLeader() {
     input->SetDefaultString(KBasicString());
     input->SetMaxChar(kNameLimit, 0);
     windows->LockDialog(KOrvanPopupInputDlg::kKind, 0, 1, 0);
+    K_GUARD_END(u"KOrvanGuildNPCFuncDlg::AssignNewLeader")
 }
 
 void KOrvanGuildNPCFuncDlg::AssignNewLeaderCallBack(void*, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     KBasicString name;
     if (!PopupText(data, size, name)) return;
     if (name.IsEmpty()) {
@@ -207,21 +222,26 @@ void KOrvanGuildNPCFuncDlg::AssignNewLeaderCallBack(void*, const void* data, int
     // At most the 16 characters a name has; the sender cuts as well.
     if (name.Length() > kNameLimit) name = KBasicString(name.c_str(), kNameLimit);
     if (CGuildManager::Exists()) CGuildManager::Instance()->C2SAssignNewLeader(name);
+    K_GUARD_END(u"KOrvanGuildNPCFuncDlg::AssignNewLeaderCallBack")
 }
 
-void KOrvanGuildNPCFuncDlg::DismissGuild() { AskGuildBox(3004, kDismissBox); }
+void KOrvanGuildNPCFuncDlg::DismissGuild() { K_GUARD_BEGIN AskGuildBox(3004, kDismissBox);  K_GUARD_END(u"KOrvanGuildNPCFuncDlg::DismissGuild") }
 
-void KOrvanGuildNPCFuncDlg::LeaveGuild() { AskGuildBox(3006, kLeaveBox); }
+void KOrvanGuildNPCFuncDlg::LeaveGuild() { K_GUARD_BEGIN AskGuildBox(3006, kLeaveBox);  K_GUARD_END(u"KOrvanGuildNPCFuncDlg::LeaveGuild") }
 
-void KOrvanGuildNPCFuncDlg::GuildLevelUp() { SendLevelUp(72); }
+void KOrvanGuildNPCFuncDlg::GuildLevelUp() { K_GUARD_BEGIN SendLevelUp(72);  K_GUARD_END(u"KOrvanGuildNPCFuncDlg::GuildLevelUp") }
 
 void KOrvanGuildNPCFuncDlg::GuildListReq() {
+    K_GUARD_BEGIN
     if (CGuildManager::Exists()) CGuildManager::Instance()->C2SGuildListReq(0);
+    K_GUARD_END(u"KOrvanGuildNPCFuncDlg::GuildListReq")
 }
 
-void KOrvanGuildNPCFuncDlg::GuildTerriorLevUp() { SendLevelUp(86); }
+void KOrvanGuildNPCFuncDlg::GuildTerriorLevUp() { K_GUARD_BEGIN SendLevelUp(86);  K_GUARD_END(u"KOrvanGuildNPCFuncDlg::GuildTerriorLevUp") }
 
 void KOrvanGuildNPCFuncDlg::OnCancel() {
+    K_GUARD_BEGIN
     ShowWindow(eShow_Hide, 0);
     SNpcMenuHooks::EndNpcFunction(kGuildFunction);
+    K_GUARD_END(u"KOrvanGuildNPCFuncDlg::OnCancel")
 }

@@ -82,21 +82,26 @@ constexpr SPlace kNewPlaces[] = {
 // ---- finding it ---------------------------------------------------------------------------
 
 KOrvanGuildSetupDlg* KOrvanGuildSetupDlg::FindInUse() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     KWindowManager* windows = KWindowManager::Instance();
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWGUILDSETUPUI))
         return windows->FindDialog<KOrvanGuildSetupDlg_CN>(KOrvanGuildSetupDlg_CN::kKind);
     return windows->FindDialog<KOrvanGuildSetupDlg>(kKind);
+    K_GUARD_END(u"KOrvanGuildSetupDlg::FindInUse")
 }
 
 KOrvanGuildSetupDlg* KOrvanGuildSetupDlg::FindShown() {
+    K_GUARD_BEGIN
     KOrvanGuildSetupDlg* window = FindInUse();
     return window && !window->IsHidden() ? window : nullptr;
+    K_GUARD_END(u"KOrvanGuildSetupDlg::FindShown")
 }
 
 // ---- binding ------------------------------------------------------------------------------
 
 void KOrvanGuildSetupDlg::BindChildren(const SChildPlace* places, int32_t count, const char16_t* name) {
+    K_GUARD_BEGIN
     const int32_t children = m_vecChild.Count();
     if (children < count)
         Log(LOG_WARNING, u"%s::InitWindow() the layout gives %d of %d children\n", name, children, count);
@@ -129,6 +134,7 @@ void KOrvanGuildSetupDlg::BindChildren(const SChildPlace* places, int32_t count,
         case SChildPlace::eHitTest: m_pHitTestWindow = child; break;
         }
     }
+    K_GUARD_END(u"KOrvanGuildSetupDlg::BindChildren")
 }
 
 void KOrvanGuildSetupDlg::InitWindow() {
@@ -150,30 +156,42 @@ void KOrvanGuildSetupDlg_CN::InitWindow() {
 }
 
 KOrvanGuildSetupDlg::ERole KOrvanGuildSetupDlg::ButtonRole(int32_t button) const {
+    K_GUARD_BEGIN
     static constexpr ERole kRoles[6] = {eInfo, eMember, eCalendar, ePresident, eBattle, eSkill};
     return button >= 1 && button <= 6 ? kRoles[button - 1] : eRoles;
+    K_GUARD_END(u"KOrvanGuildSetupDlg::ButtonRole")
 }
 
 KOrvanGuildSetupDlg::ERole KOrvanGuildSetupDlg_CN::ButtonRole(int32_t button) const {
+    K_GUARD_BEGIN
     static constexpr ERole kRoles[7] = {eInfo, eMember, eCalendar, ePresident, eBattle, eSkill, eLevUp};
     return button >= 1 && button <= 7 ? kRoles[button - 1] : eRoles;
+    K_GUARD_END(u"KOrvanGuildSetupDlg_CN::ButtonRole")
 }
 
 // The pages as their classes (null where the layout put another class).
-KGuildInfoPage* KOrvanGuildSetupDlg::InfoPage() const { return dynamic_cast<KGuildInfoPage*>(m_apPage[eInfo]); }
-KGuildMemberPage* KOrvanGuildSetupDlg::MemberPage() const { return dynamic_cast<KGuildMemberPage*>(m_apPage[eMember]); }
+KGuildInfoPage* KOrvanGuildSetupDlg::InfoPage() const { K_GUARD_BEGIN return dynamic_cast<KGuildInfoPage*>(m_apPage[eInfo]);  K_GUARD_END(u"KOrvanGuildSetupDlg::InfoPage") }
+KGuildMemberPage* KOrvanGuildSetupDlg::MemberPage() const { K_GUARD_BEGIN return dynamic_cast<KGuildMemberPage*>(m_apPage[eMember]);  K_GUARD_END(u"KOrvanGuildSetupDlg::MemberPage") }
 KGuildCalendarPage* KOrvanGuildSetupDlg::CalendarPage() const {
+    K_GUARD_BEGIN
     return dynamic_cast<KGuildCalendarPage*>(m_apPage[eCalendar]);
+    K_GUARD_END(u"KOrvanGuildSetupDlg::CalendarPage")
 }
 KGuildPresidentPage* KOrvanGuildSetupDlg::PresidentPage() const {
+    K_GUARD_BEGIN
     return dynamic_cast<KGuildPresidentPage*>(m_apPage[ePresident]);
+    K_GUARD_END(u"KOrvanGuildSetupDlg::PresidentPage")
 }
 KGuildBattleHistoryPage* KOrvanGuildSetupDlg::BattleHistoryPage() const {
+    K_GUARD_BEGIN
     return dynamic_cast<KGuildBattleHistoryPage*>(m_apPage[eBattle]);
+    K_GUARD_END(u"KOrvanGuildSetupDlg::BattleHistoryPage")
 }
-KGuildSkillPage* KOrvanGuildSetupDlg::SkillPage() const { return dynamic_cast<KGuildSkillPage*>(m_apPage[eSkill]); }
+KGuildSkillPage* KOrvanGuildSetupDlg::SkillPage() const { K_GUARD_BEGIN return dynamic_cast<KGuildSkillPage*>(m_apPage[eSkill]);  K_GUARD_END(u"KOrvanGuildSetupDlg::SkillPage") }
 KGuildLevUpPage_CN* KOrvanGuildSetupDlg::LevUpPage() const {
+    K_GUARD_BEGIN
     return dynamic_cast<KGuildLevUpPage_CN*>(m_apPage[eLevUp]);
+    K_GUARD_END(u"KOrvanGuildSetupDlg::LevUpPage")
 }
 
 // ---- switches -----------------------------------------------------------------------------
@@ -219,18 +237,22 @@ void KOrvanGuildSetupDlg::OnSwitchPage(int32_t button) {
 }
 
 void KOrvanGuildSetupDlg::ShowRole(ERole role) {
+    K_GUARD_BEGIN
     for (int32_t button = 1; button <= ButtonCount(); ++button)
         if (ButtonRole(button) == role) {
             OnSwitchPage(button);
             return;
         }
+    K_GUARD_END(u"KOrvanGuildSetupDlg::ShowRole")
 }
 
 int KOrvanGuildSetupDlg::SendBattleHistoryRequest() {
+    K_GUARD_BEGIN
     CMessageWriter m;
     WriteProtoHeader(m, 2, 26, uint8_t(kHistoryRequestSub));
     m.WriteZeros(4);
     return SendGameMessage(m, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"KOrvanGuildSetupDlg::SendBattleHistoryRequest")
 }
 
 // ---- showing, drawing ---------------------------------------------------------------------
@@ -262,7 +284,7 @@ int KOrvanGuildSetupDlg::OnShowWindow(int32_t shown) {
     K_GUARD_END(u"KOrvanGuildSetupDlg::OnShowWindow")
 }
 
-void KOrvanGuildSetupDlg::OnCancel() { ShowWindow(eShow_Hide, 0); }
+void KOrvanGuildSetupDlg::OnCancel() { K_GUARD_BEGIN ShowWindow(eShow_Hide, 0);  K_GUARD_END(u"KOrvanGuildSetupDlg::OnCancel") }
 
 void KOrvanGuildSetupDlg::Destroy() {
     K_GUARD_BEGIN
@@ -277,6 +299,7 @@ void KOrvanGuildSetupDlg::Destroy() {
 }
 
 void KOrvanGuildSetupDlg::DrawBackgroundTexture() {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!m_pBackgroundTexture) {
         m_pBackgroundTexture = static_cast<KRenderTexture*>(KObject::CreateObject(KRUNTIME_CLASS(KRenderTexture)));
@@ -293,6 +316,7 @@ void KOrvanGuildSetupDlg::DrawBackgroundTexture() {
     DrawBackPicInCache(KColor{255, 255, 255, 255});
     m_pBackgroundTexture->RestoreRenderTarget(0, 0);
     m_bBackgroundDrawn = 1;
+    K_GUARD_END(u"KOrvanGuildSetupDlg::DrawBackgroundTexture")
 }
 
 void KOrvanGuildSetupDlg::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -326,16 +350,20 @@ void KOrvanGuildSetupDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanGuildSetupDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KWindowBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KOrvanGuildSetupDlg::TickWindow")
 }
 
 int KOrvanGuildSetupDlg::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     if (KDialogBase::MouseCursorInWindow(ox, oy, px, py)) return 1;
     if (m_pHitTestWindow && !m_pHitTestWindow->IsHidden() &&
         m_pHitTestWindow->MouseCursorInWindow(ox + m_nX, oy + m_nY, px, py))
         return 1;
     return 0;
+    K_GUARD_END(u"KOrvanGuildSetupDlg::MouseCursorInWindow")
 }
 
 // ---- reloading ----------------------------------------------------------------------------
@@ -362,6 +390,7 @@ void KOrvanGuildSetupDlg_CN::UpdateGuildData() {
 // ---- routing ------------------------------------------------------------------------------
 
 void KOrvanGuildSetupDlg::SetCalculateCallback(int32_t purpose) {
+    K_GUARD_BEGIN
     if (purpose < 0 || purpose > 4 || !KWindowManager::Exists()) return;
     KWindowManager* windows = KWindowManager::Instance();
     KDialogBase* target = nullptr;
@@ -372,9 +401,11 @@ void KOrvanGuildSetupDlg::SetCalculateCallback(int32_t purpose) {
     if (!target) return;
     target->m_pCallbackOwner = this;
     target->m_pfnCallback = kCalculateForwards[purpose];
+    K_GUARD_END(u"KOrvanGuildSetupDlg::SetCalculateCallback")
 }
 
 void KOrvanGuildSetupDlg::SetWinObjectCallback(int32_t purpose, KWindowBase* field) {
+    K_GUARD_BEGIN
     if (purpose < 0 || purpose > 12 || !field) return;
     const bool rich = purpose == 2 || purpose == 3 || purpose == 12;
     if (rich) {
@@ -382,9 +413,11 @@ void KOrvanGuildSetupDlg::SetWinObjectCallback(int32_t purpose, KWindowBase* fie
     } else if (auto* edit = dynamic_cast<KOrvanPopupEdit*>(field)) {
         edit->SetPopupCallBack(this, kPopupForwards[purpose]);
     }
+    K_GUARD_END(u"KOrvanGuildSetupDlg::SetWinObjectCallback")
 }
 
 void KOrvanGuildSetupDlg::RouteCalculate(int32_t purpose, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     KGuildInfoPage* info = InfoPage();
     KGuildPresidentPage* president = PresidentPage();
     switch (purpose) {
@@ -395,9 +428,11 @@ void KOrvanGuildSetupDlg::RouteCalculate(int32_t purpose, const void* data, int3
     case 4: if (president) president->OnSetDrawItemNum(data, size); break;
     default: break;
     }
+    K_GUARD_END(u"KOrvanGuildSetupDlg::RouteCalculate")
 }
 
 void KOrvanGuildSetupDlg_CN::RouteCalculate(int32_t purpose, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     KGuildLevUpPage_CN* levUp = LevUpPage();
     switch (purpose) {
     case 0: if (levUp) levUp->OnMoneyOffer(data, size); break;
@@ -405,9 +440,11 @@ void KOrvanGuildSetupDlg_CN::RouteCalculate(int32_t purpose, const void* data, i
     case 2: if (levUp) levUp->OnBonusOffer(data, size); break;
     default: KOrvanGuildSetupDlg::RouteCalculate(purpose, data, size); break;
     }
+    K_GUARD_END(u"KOrvanGuildSetupDlg_CN::RouteCalculate")
 }
 
 void KOrvanGuildSetupDlg::RoutePopup(int32_t purpose, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     KGuildInfoPage* info = InfoPage();
     KGuildPresidentPage* president = PresidentPage();
     KGuildCalendarPage* calendar = CalendarPage();
@@ -425,4 +462,5 @@ void KOrvanGuildSetupDlg::RoutePopup(int32_t purpose, const void* data, int32_t 
     case 12: if (calendar) calendar->UpdateEditGuildActivityComment(data, size); break;
     default: break;
     }
+    K_GUARD_END(u"KOrvanGuildSetupDlg::RoutePopup")
 }

@@ -27,8 +27,10 @@ KBasicString GuildConfirmText(uint32_t id) {
 void KOrvanGuildSkillLearnConfirmDlg::class_PropertiesSetup() {}
 
 KOrvanGuildSkillLearnConfirmDlg* KOrvanGuildSkillLearnConfirmDlg::Find() {
+    K_GUARD_BEGIN
     return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanGuildSkillLearnConfirmDlg>(kKind)
                                     : nullptr;
+    K_GUARD_END(u"KOrvanGuildSkillLearnConfirmDlg::Find")
 }
 
 void KOrvanGuildSkillLearnConfirmDlg::InitWindow() {
@@ -44,6 +46,7 @@ void KOrvanGuildSkillLearnConfirmDlg::InitWindow() {
 }
 
 void KOrvanGuildSkillLearnConfirmDlg::RefreshUI() {
+    K_GUARD_BEGIN
     const int32_t height = (m_pRequire ? m_pRequire->GetHeight() : 0) + kBaseHeight;
     if (height != m_nHeight) {
         m_nHeight = height;
@@ -52,6 +55,7 @@ void KOrvanGuildSkillLearnConfirmDlg::RefreshUI() {
     for (KButtonBase* button : {m_pOkBtn, m_pCancelBtn})
         if (button) button->MoveToY(height - kButtonsFromBottom, 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanGuildSkillLearnConfirmDlg::RefreshUI")
 }
 
 void KOrvanGuildSkillLearnConfirmDlg::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -86,21 +90,28 @@ void KOrvanGuildSkillLearnConfirmDlg::RenderWindow(const KPoint& origin, int32_t
 }
 
 void KOrvanGuildSkillLearnConfirmDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (m_pRequire && !m_pRequire->IsEmpty()) out.PushBack(GuildConfirmText(3110));
     out.PushBack(GuildConfirmText(3111));
+    K_GUARD_END(u"KOrvanGuildSkillLearnConfirmDlg::GetDrawnTexts")
 }
 
 int KOrvanGuildSkillLearnConfirmDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KDialogBase::OnLButtonDown(origin, cursor);
     return 1;
+    K_GUARD_END(u"KOrvanGuildSkillLearnConfirmDlg::OnLButtonDown")
 }
 
 int KOrvanGuildSkillLearnConfirmDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KDialogBase::OnLButtonUp(origin, cursor);
     return 1;
+    K_GUARD_END(u"KOrvanGuildSkillLearnConfirmDlg::OnLButtonUp")
 }
 
 int KOrvanGuildSkillLearnConfirmDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int r = KDialogBase::OnShowWindow(shown);
     if (shown) {
         RefreshUI();
@@ -111,18 +122,23 @@ int KOrvanGuildSkillLearnConfirmDlg::OnShowWindow(int32_t shown) {
             window->ObtainFocus();
     }
     return r;
+    K_GUARD_END(u"KOrvanGuildSkillLearnConfirmDlg::OnShowWindow")
 }
 
 void KOrvanGuildSkillLearnConfirmDlg::OnOK() {
+    K_GUARD_BEGIN
     // The callback is always stored before the window shows; without one
     // OK closes like cancel.
     if (m_pfnConfirm && m_pOwner) m_pfnConfirm(m_pOwner);
     OnCancel();
+    K_GUARD_END(u"KOrvanGuildSkillLearnConfirmDlg::OnOK")
 }
 
 void KOrvanGuildSkillLearnConfirmDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
     if (m_pRequire) m_pRequire->ClearRequire();
     m_pOwner = nullptr;
     m_pfnConfirm = nullptr;
+    K_GUARD_END(u"KOrvanGuildSkillLearnConfirmDlg::OnCancel")
 }

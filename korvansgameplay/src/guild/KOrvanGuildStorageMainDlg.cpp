@@ -48,21 +48,27 @@ constexpr int kGuildWindowLogCategory = 13;
 // ---------------------------------------------------------------- set-up
 
 void KOrvanGuildStorageMainDlg::Init() {
+    K_GUARD_BEGIN
     KDialogBase::Init();
     std::fill(std::begin(m_pSwitchBtn), std::end(m_pSwitchBtn), nullptr);
     std::fill(std::begin(m_pItemIcon), std::end(m_pItemIcon), nullptr);
     std::fill(std::begin(m_pForbidBoardChild), std::end(m_pForbidBoardChild), nullptr);
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::Init")
 }
 
-KPlayerFace KOrvanGuildStorageMainDlg::Player() const { return KPlayerFace::MainPlayer(); }
+KPlayerFace KOrvanGuildStorageMainDlg::Player() const { K_GUARD_BEGIN return KPlayerFace::MainPlayer();  K_GUARD_END(u"KOrvanGuildStorageMainDlg::Player") }
 
 CGuildManager* KOrvanGuildStorageMainDlg::Guild() const {
+    K_GUARD_BEGIN
     return CGuildManager::Exists() ? CGuildManager::Instance() : nullptr;
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::Guild")
 }
 
 CItemAreaMain* KOrvanGuildStorageMainDlg::Area() const {
+    K_GUARD_BEGIN
     CGuildManager* guild = Guild();
     return guild ? guild->m_pGuildStorageArea : nullptr;
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::Area")
 }
 
 void KOrvanGuildStorageMainDlg::InitWindow() {
@@ -506,8 +512,10 @@ void KOrvanGuildStorageMainDlg::UpdateCutItemCount(void* owner, const void* data
 }
 
 int32_t KOrvanGuildStorageMainDlg::GoldCalculatorMaximum(int64_t held) {
+    K_GUARD_BEGIN
     const int64_t most = std::min<int64_t>(std::max<int64_t>(held, 0), 2140000000);
     return int32_t(most);
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::GoldCalculatorMaximum")
 }
 
 namespace {
@@ -676,12 +684,14 @@ int KOrvanGuildStorageMainDlg::OnLButtonUp(const KPoint& origin, const KPoint& c
 // ---------------------------------------------------------------- drag and drop
 
 int32_t KOrvanGuildStorageMainDlg::IconUnderCursor() const {
+    K_GUARD_BEGIN
     const KPoint cursor = StorageCursor();
     for (int32_t i = 0; i < kPageSlots; ++i) {
         if (!m_pItemIcon[i]) return kMissingIcon;
         if (m_pItemIcon[i]->MouseCursorInWindow(cursor.x, cursor.y)) return i;
     }
     return -1;
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::IconUnderCursor")
 }
 
 int KOrvanGuildStorageMainDlg::AskDragData(int32_t element, SDragData* data) {
@@ -819,6 +829,7 @@ int KOrvanGuildStorageMainDlg::QueryTipData(KWindowBase* hovered, KFormattedText
 }
 
 void KOrvanGuildStorageMainDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     out.PushBack(m_strItemCount);
     out.PushBack(m_strRentText);
     out.PushBack(m_strRentDays);
@@ -827,6 +838,7 @@ void KOrvanGuildStorageMainDlg::GetDrawnTexts(KVector<KBasicString>& out) {
     amount.sprintf(u"%llu", static_cast<unsigned long long>(Guild() ? Guild()->m_qwStorageGold : 0));
     gold += amount;
     out.PushBack(gold);
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::GetDrawnTexts")
 }
 
 void KOrvanGuildStorageMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -885,6 +897,7 @@ void KOrvanGuildStorageMainDlg::RenderWindow(const KPoint& origin, int32_t mode)
 }
 
 void KOrvanGuildStorageMainDlg::RenderDebugLines(const KPoint& abs) {
+    K_GUARD_BEGIN
     const CGuildManager* guild = Guild();
     const KPlayerFace player = Player();
     if (!IsDebugOutputOn() || !guild || !player) return;
@@ -900,6 +913,7 @@ void KOrvanGuildStorageMainDlg::RenderDebugLines(const KPoint& abs) {
     lines[6].sprintf(u"(Debug)AutoCheckinSec= %f", double(guild->m_fAutoCheckinSec));
     for (int32_t i = 0; i < 7; ++i)
         g_KRenderInterface->DrawText(abs.x + m_nWidth, abs.y + 18 * i, lines[i].c_str(), &darkGray, 0, 0, 14);
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::RenderDebugLines")
 }
 
 // ---------------------------------------------------------------- floor windows
@@ -930,7 +944,7 @@ void KOrvanGuildStorageMainDlg::HideItemPage(int32_t page) {
     K_GUARD_END(u"KOrvanGuildStorageMainDlg::HideItemPage")
 }
 
-KWindowBase* KOrvanGuildStorageMainDlg::PageWindow(int32_t page) const { return GetItemSubDlg(page); }
+KWindowBase* KOrvanGuildStorageMainDlg::PageWindow(int32_t page) const { K_GUARD_BEGIN return GetItemSubDlg(page);  K_GUARD_END(u"KOrvanGuildStorageMainDlg::PageWindow") }
 
 int32_t KOrvanGuildStorageMainDlg::IsInsidePage(int32_t page) const {
     K_GUARD_BEGIN

@@ -77,6 +77,7 @@ KOrvanGuildStorageSubDlgBase::EDropAction KOrvanGuildStorageSubDlgBase::DropActi
 }
 
 bool KOrvanGuildStorageSubDlgBase::RentLine(int32_t page, int32_t rentState, uint32_t hoursLeft, KBasicString& text) {
+    K_GUARD_BEGIN
     KBasicString number;
     number.sprintf(u"%d", page + 1);
     switch (rentState) {
@@ -109,44 +110,55 @@ bool KOrvanGuildStorageSubDlgBase::RentLine(int32_t page, int32_t rentState, uin
             return true;
         default: return false;
     }
+    K_GUARD_END(u"KOrvanGuildStorageSubDlgBase::RentLine")
 }
 
 // ---- construction and layout -------------------------------------------------------------------
 
 KOrvanGuildStorageMainDlg* KOrvanGuildStorageSubDlgBase::MainDlg() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanGuildStorageMainDlg>(KOrvanGuildStorageMainDlg::kKind);
+    K_GUARD_END(u"KOrvanGuildStorageSubDlgBase::MainDlg")
 }
 
 CItemAreaMain* KOrvanGuildStorageSubDlgBase::Area() {
+    K_GUARD_BEGIN
     CGuildManager* guild = FloorGuild();
     return guild ? guild->m_pGuildStorageArea : nullptr;
+    K_GUARD_END(u"KOrvanGuildStorageSubDlgBase::Area")
 }
 
 bool KOrvanGuildStorageSubDlgBase::IsOverdue() const { return m_eRentState == Main::kRentOverdue; }
 
-const char16_t* KOrvanGuildStorageSubDlgBase::Refusal() const { return IsOverdue() ? u"Rent Overdue" : nullptr; }
+const char16_t* KOrvanGuildStorageSubDlgBase::Refusal() const { K_GUARD_BEGIN return IsOverdue() ? u"Rent Overdue" : nullptr;  K_GUARD_END(u"KOrvanGuildStorageSubDlgBase::Refusal") }
 
 const KOrvanStoragePageBase::SRules& KOrvanGuildStorageSubDlgBase::Rules() const { return kGuildFloorRules; }
 
-KOrvanStorageWindowBase* KOrvanGuildStorageSubDlgBase::Host() const { return MainDlg(); }
+KOrvanStorageWindowBase* KOrvanGuildStorageSubDlgBase::Host() const { K_GUARD_BEGIN return MainDlg();  K_GUARD_END(u"KOrvanGuildStorageSubDlgBase::Host") }
 
 bool KOrvanGuildStorageSubDlgBase::SendSort() {
+    K_GUARD_BEGIN
     CItemAreaMain* area = Area();
     CGuildManager* guild = FloorGuild();
     if (!area || !guild || area->GetItemSaved() <= 0) return false;
     guild->C2SSortStorageItem(uint8_t(m_wSubID));
     return true;
+    K_GUARD_END(u"KOrvanGuildStorageSubDlgBase::SendSort")
 }
 
 void KOrvanGuildStorageSubDlgBase::SendDrop(const CCompItemData& item, int32_t slot) {
+    K_GUARD_BEGIN
     if (CGuildManager* guild = FloorGuild()) guild->C2SDropStorageItem(item.GetItemID(), slot, item.GetCount());
+    K_GUARD_END(u"KOrvanGuildStorageSubDlgBase::SendDrop")
 }
 
 void KOrvanGuildStorageSubDlgBase::Init() {
+    K_GUARD_BEGIN
     KDialogBase::Init();
     m_pItemIcon.fill(nullptr);
     std::fill(std::begin(m_pForbidBoardChild), std::end(m_pForbidBoardChild), nullptr);
+    K_GUARD_END(u"KOrvanGuildStorageSubDlgBase::Init")
 }
 
 void KOrvanGuildStorageSubDlgBase::InitWindow() {
@@ -205,11 +217,14 @@ void KOrvanGuildStorageSubDlgBase::UpdateRentState() {
 // ---- drawing -----------------------------------------------------------------------------------
 
 void KOrvanGuildStorageSubDlgBase::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     out.PushBack(m_strRentState);
     out.PushBack(m_strCount);
+    K_GUARD_END(u"KOrvanGuildStorageSubDlgBase::GetDrawnTexts")
 }
 
 void KOrvanGuildStorageSubDlgBase::DrawTexts(const KPoint& abs) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
     const uint8_t alpha = GetAlphaLevel(0);
@@ -218,9 +233,11 @@ void KOrvanGuildStorageSubDlgBase::DrawTexts(const KPoint& abs) {
     renderer->DrawText(abs.x + 41, abs.y + 397, m_strRentState.c_str(), &rent, 0, 0, 14);
     const int32_t width = int32_t(renderer->CalcTextWidth(m_strCount.c_str(), 14, 0));
     renderer->DrawText(abs.x + 432 - width / 2, abs.y + 397, m_strCount.c_str(), &white, 0, 0, 14);
+    K_GUARD_END(u"KOrvanGuildStorageSubDlgBase::DrawTexts")
 }
 
 void KOrvanGuildStorageSubDlgBase::DrawBoard(const KPoint& abs) {
+    K_GUARD_BEGIN
     if (!IsOverdue()) return;
     KColor white{255, 255, 255, 255};
     if (m_pForbidBoard) m_pForbidBoard->DrawCacheBackPic(0, float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
@@ -228,6 +245,7 @@ void KOrvanGuildStorageSubDlgBase::DrawBoard(const KPoint& abs) {
     // window comes on top of it once (DrawCacheBackPic adds it).
     for (KWindowBase* child : m_pForbidBoardChild)
         if (child) child->DrawCacheBackPic(0, float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+    K_GUARD_END(u"KOrvanGuildStorageSubDlgBase::DrawBoard")
 }
 
 void KOrvanGuildStorageSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -245,6 +263,7 @@ void KOrvanGuildStorageSubDlgBase::RenderWindow(const KPoint& origin, int32_t mo
 // ---- drag and drop -----------------------------------------------------------------------------
 
 int32_t KOrvanGuildStorageSubDlgBase::IconUnderCursor() const {
+    K_GUARD_BEGIN
     const KPoint cursor = FloorCursor();
     for (int32_t i = 0; i < kIconCount; ++i) {
         KItemPicture* icon = m_pItemIcon[size_t(i)];
@@ -252,6 +271,7 @@ int32_t KOrvanGuildStorageSubDlgBase::IconUnderCursor() const {
         if (icon->MouseCursorInWindow(cursor.x, cursor.y)) return i;
     }
     return -1;
+    K_GUARD_END(u"KOrvanGuildStorageSubDlgBase::IconUnderCursor")
 }
 
 int KOrvanGuildStorageSubDlgBase::AskDragDock(SDragData* data, KPoint* dock) {

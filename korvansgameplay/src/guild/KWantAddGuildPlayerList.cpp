@@ -41,16 +41,21 @@ void KWantAddGuildPlayerList::InitWindow() {
 }
 
 KBasicString KWantAddGuildPlayerList::StateText(int32_t state) {
+    K_GUARD_BEGIN
     if (state == 1) return StringText(kStateApplied);
     if (state == 2) return StringText(kStateWaiting);
     return KBasicString();
+    K_GUARD_END(u"KWantAddGuildPlayerList::StateText")
 }
 
 int32_t KWantAddGuildPlayerList::RowCount() const {
+    K_GUARD_BEGIN
     return m_pApplicantListCtrl ? m_pApplicantListCtrl->GetItemCount() : 0;
+    K_GUARD_END(u"KWantAddGuildPlayerList::RowCount")
 }
 
 void KWantAddGuildPlayerList::SetNowPage(int32_t page, int32_t maxPage) {
+    K_GUARD_BEGIN
     m_nNowPage = page;
     m_nMaxPage = maxPage;
     m_strPageText = StringText(kPageText);
@@ -63,11 +68,14 @@ void KWantAddGuildPlayerList::SetNowPage(int32_t page, int32_t maxPage) {
         m_pPageLabel->SetStaticText(m_strPageText, 0);
     SetButtonState(m_pPrevPageButton, page > 1 ? 0 : 2);
     SetButtonState(m_pNextPageButton, page < maxPage ? 0 : 2);
+    K_GUARD_END(u"KWantAddGuildPlayerList::SetNowPage")
 }
 
 void KWantAddGuildPlayerList::ClearPageData() {
+    K_GUARD_BEGIN
     if (m_pApplicantListCtrl) m_pApplicantListCtrl->Reset();
     SetSelectedIndex(-1);
+    K_GUARD_END(u"KWantAddGuildPlayerList::ClearPageData")
 }
 
 void KWantAddGuildPlayerList::SetPageData(const KBasicString& name, int32_t level, int32_t career, int32_t state) {
@@ -95,6 +103,7 @@ void KWantAddGuildPlayerList::SetPageData(const KBasicString& name, int32_t leve
 }
 
 void KWantAddGuildPlayerList::SetSelectedIndex(int32_t index) {
+    K_GUARD_BEGIN
     m_nSelectedIndex = index;
     if (CGuildManager* guild = Guild()) {
         // The answer (26/49) names the applicant this selection points at.
@@ -102,17 +111,21 @@ void KWantAddGuildPlayerList::SetSelectedIndex(int32_t index) {
         guild->m_qwSelectedCandidateUID = index >= 0 ? guild->GetSelectedCandidateUID(index) : 0;
     }
     RefreshButtonState(1);
+    K_GUARD_END(u"KWantAddGuildPlayerList::SetSelectedIndex")
 }
 
 void KWantAddGuildPlayerList::RefreshButtonState(int32_t enable) {
+    K_GUARD_BEGIN
     const int32_t state = enable && m_nSelectedIndex >= 0 ? 0 : 2;
     SetButtonState(m_pAgreeButton, state);
     SetButtonState(m_pDisagreeButton, state);
     CGuildManager* guild = Guild();
     if (guild && guild->GetSelectedCandidateState(m_nSelectedIndex) == 2) SetButtonState(m_pAgreeButton, 2);
+    K_GUARD_END(u"KWantAddGuildPlayerList::RefreshButtonState")
 }
 
 void KWantAddGuildPlayerList::ListCtrl_ItemClickCallback(KListCtrl* listCtrl, int32_t index) {
+    K_GUARD_BEGIN
     if (!listCtrl) return;
     listCtrl->SelectItem(index, 1, 1);
     // The list that holds the clicked control, not whichever list was made
@@ -122,33 +135,44 @@ void KWantAddGuildPlayerList::ListCtrl_ItemClickCallback(KListCtrl* listCtrl, in
             list->SetSelectedIndex(index);
             return;
         }
+    K_GUARD_END(u"KWantAddGuildPlayerList::ListCtrl_ItemClickCallback")
 }
 
 void KWantAddGuildPlayerList::DropSelection() {
+    K_GUARD_BEGIN
     m_nSelectedIndex = -1;
     // The buttons keep their look until the next refresh, but an answer
     // clicked now finds no applicant and sends nothing.
     if (CGuildManager* guild = Guild()) guild->m_nSelectedCandidate = -1;
+    K_GUARD_END(u"KWantAddGuildPlayerList::DropSelection")
 }
 
 void KWantAddGuildPlayerList::OnBtnPrevPage() {
+    K_GUARD_BEGIN
     if (m_nNowPage - 1 < 1) return;
     if (CGuildManager* guild = Guild()) guild->C2SSetCandidatePageIndex(1, uint8_t(m_nNowPage - 1));
     DropSelection();
+    K_GUARD_END(u"KWantAddGuildPlayerList::OnBtnPrevPage")
 }
 
 void KWantAddGuildPlayerList::OnBtnNextPage() {
+    K_GUARD_BEGIN
     if (m_nNowPage + 1 > m_nMaxPage) return;
     if (CGuildManager* guild = Guild()) guild->C2SSetCandidatePageIndex(1, uint8_t(m_nNowPage + 1));
     DropSelection();
+    K_GUARD_END(u"KWantAddGuildPlayerList::OnBtnNextPage")
 }
 
 void KWantAddGuildPlayerList::OnButtonAgree() {
+    K_GUARD_BEGIN
     if (CGuildManager* guild = Guild()) guild->C2SVerifyCandidate(1, uint8_t(m_nNowPage));
     DropSelection();
+    K_GUARD_END(u"KWantAddGuildPlayerList::OnButtonAgree")
 }
 
 void KWantAddGuildPlayerList::OnButtonDisagree() {
+    K_GUARD_BEGIN
     if (CGuildManager* guild = Guild()) guild->C2SVerifyCandidate(0, uint8_t(m_nNowPage));
     DropSelection();
+    K_GUARD_END(u"KWantAddGuildPlayerList::OnButtonDisagree")
 }

@@ -8,4 +8,4 @@ CActivityLittleGameRank::CActivityLittleGameRank() {
     K_GUARD_END(u"CActivityLittleGameRank::CActivityLittleGameRank")
 }
 
-void CActivityLittleGameRank::DestroyEntry() { m_strName = KBasicString(); }
+void CActivityLittleGameRank::DestroyEntry() { K_GUARD_BEGIN m_strName = KBasicString();  K_GUARD_END(u"CActivityLittleGameRank::DestroyEntry") }

@@ -1,5 +1,7 @@
 #include "npc/EventTipManager.h"
 
+#include "core/KException.h"
+
 #include <algorithm>
 
 #include "core/KVector.h"
@@ -62,23 +64,28 @@ bool EventTipConditionsHold(const KPlayerFace& player, const SEventTipData& tip,
 }  // namespace
 
 int CEventTipManager::Init() {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEEVENTTIP)) return 0;
     if (LoadEventTipData() != 0) {
         EventTipLog()->LogMessage(LOG_ERROR, kLogCategory, u"CEventTipManager::Init() LoadEventTipData!\n");
         return -1;
     }
     return 0;
+    K_GUARD_END(u"CEventTipManager::Init")
 }
 
 void CEventTipManager::Destroy() {
+    K_GUARD_BEGIN
     // The windows keep pointers into the records: they let go first.
     if (s_pfnForgetWindowTips) s_pfnForgetWindowTips();
     if (auto* window = EventTipDialog<KOrvanEventTipWindowDlg>()) window->ForgetEventTips();
     m_vecEventTipData.clear();
     DeleteSelf();
+    K_GUARD_END(u"CEventTipManager::Destroy")
 }
 
 int32_t CEventTipManager::LoadEventTipData() {
+    K_GUARD_BEGIN
     CU16TableReader table(kLineUnits);
     if (table.Open(kTablePath) != 0) {
         EventTipLog()->LogMessage(LOG_ERROR, kLogCategory, u"CEventTipManager::LoadEventTipData error ...\n");
@@ -189,6 +196,7 @@ int32_t CEventTipManager::LoadEventTipData() {
         m_vecEventTipData.push_back(std::move(tip));
     }
     return rc < 0 ? -1 : 0;  // an over-long line (logged by the reader) fails the table
+    K_GUARD_END(u"CEventTipManager::LoadEventTipData")
 }
 
 bool CEventTipManager::CheckTriggerValue(int32_t type, int32_t required, int32_t reached) {
@@ -198,6 +206,7 @@ bool CEventTipManager::CheckTriggerValue(int32_t type, int32_t required, int32_t
 }
 
 bool CEventTipManager::GetFlag(const SEventTipData& tip) const {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return true;
     switch (tip.m_byType) {
@@ -211,9 +220,11 @@ bool CEventTipManager::GetFlag(const SEventTipData& tip) const {
                                   int32_t(tip.m_byType));
         return true;
     }
+    K_GUARD_END(u"CEventTipManager::GetFlag")
 }
 
 int32_t CEventTipManager::ShowEventTip(int32_t kind, int32_t value, int32_t extra) {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEEVENTTIP) || value == 0) return 1;
     switch (kind) {
     case eEventTip_Lev: TriggerEventTipbyLev(value); return 0;
@@ -227,62 +238,76 @@ int32_t CEventTipManager::ShowEventTip(int32_t kind, int32_t value, int32_t extr
         return 0;
     default: return 1;
     }
+    K_GUARD_END(u"CEventTipManager::ShowEventTip")
 }
 
 void CEventTipManager::TriggerEventTipbyLev(int32_t level) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     for (const auto& tip : m_vecEventTipData)
         if (tip->m_bEnabled && tip->m_byLev != 0 && CheckTriggerValue(tip->m_byType, tip->m_byLev, level) &&
             !GetFlag(*tip) && EventTipConditionsHold(player, *tip, kCondMission | kCondMonster | kCondPet | kCondJob))
             ShowGuildMessage(*tip);
+    K_GUARD_END(u"CEventTipManager::TriggerEventTipbyLev")
 }
 
 void CEventTipManager::TriggerEventTipbyJobLev(int32_t jobLevel) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     for (const auto& tip : m_vecEventTipData)
         if (tip->m_bEnabled && tip->m_byJobLev != 0 && CheckTriggerValue(tip->m_byType, tip->m_byJobLev, jobLevel) &&
             !GetFlag(*tip) && EventTipConditionsHold(player, *tip, kCondMission | kCondMonster | kCondPet | kCondLev))
             ShowGuildMessage(*tip);
+    K_GUARD_END(u"CEventTipManager::TriggerEventTipbyJobLev")
 }
 
 void CEventTipManager::TriggerEventTipbyPetLev(int32_t petLevel) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
     for (const auto& tip : m_vecEventTipData)
         if (tip->m_bEnabled && tip->m_byPetLev != 0 && CheckTriggerValue(tip->m_byType, tip->m_byPetLev, petLevel) &&
             !GetFlag(*tip) && EventTipConditionsHold(player, *tip, kCondMission | kCondMonster | kCondLev | kCondJob))
             ShowGuildMessage(*tip);
+    K_GUARD_END(u"CEventTipManager::TriggerEventTipbyPetLev")
 }
 
 void CEventTipManager::TriggerEventTipbyMissionID(int32_t missionFlag) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player || !player.IsMissionFlagSet(missionFlag)) return;
     for (const auto& tip : m_vecEventTipData)
         if (tip->m_bEnabled && tip->m_nMissionFlag == missionFlag && !GetFlag(*tip) &&
             EventTipConditionsHold(player, *tip, kCondMonster | kCondPet | kCondLev | kCondJob))
             ShowGuildMessage(*tip);
+    K_GUARD_END(u"CEventTipManager::TriggerEventTipbyMissionID")
 }
 
 void CEventTipManager::TriggerEventTipbyMonsterMissionFlag(int32_t monsterFlag) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player || !player.IsMonsterFlagSet(monsterFlag)) return;
     for (const auto& tip : m_vecEventTipData)
         if (tip->m_bEnabled && tip->m_nMonsterFlag == monsterFlag && !GetFlag(*tip) &&
             EventTipConditionsHold(player, *tip, kCondMission | kCondPet | kCondLev | kCondJob))
             ShowGuildMessage(*tip);
+    K_GUARD_END(u"CEventTipManager::TriggerEventTipbyMonsterMissionFlag")
 }
 
 void CEventTipManager::TriggerEventTipbyMissionID(int32_t missionId, int32_t trigger) {
+    K_GUARD_BEGIN
     if (!KPlayerFace::MainPlayer()) return;
     for (const auto& tip : m_vecEventTipData)
         if (tip->m_bEnabled && tip->m_wMissionID == uint16_t(missionId) && tip->m_byMissionTrigger == trigger &&
             !GetFlag(*tip))
             ShowGuildMessage(*tip);
+    K_GUARD_END(u"CEventTipManager::TriggerEventTipbyMissionID")
 }
 
 int32_t CEventTipManager::ShowEventTipByTypeID(int32_t type, int32_t index) {
+    K_GUARD_BEGIN
     if (type < 1 || type > 5) return type;
     const uint16_t id = uint16_t(type * 1000 + index);
     for (const auto& tip : m_vecEventTipData)
@@ -291,21 +316,27 @@ int32_t CEventTipManager::ShowEventTipByTypeID(int32_t type, int32_t index) {
             break;
         }
     return 0;
+    K_GUARD_END(u"CEventTipManager::ShowEventTipByTypeID")
 }
 
 const SEventTipData* CEventTipManager::GetEventTipDatabyTypeFlag(int32_t type, int32_t flag) const {
+    K_GUARD_BEGIN
     for (const auto& tip : m_vecEventTipData)
         if (tip->m_byType == type && tip->m_byFlag == flag) return tip.get();
     return nullptr;
+    K_GUARD_END(u"CEventTipManager::GetEventTipDatabyTypeFlag")
 }
 
 const SEventTipData* CEventTipManager::GetEventTipDatabyID(uint16_t id) const {
+    K_GUARD_BEGIN
     for (const auto& tip : m_vecEventTipData)
         if (tip->m_wID == id) return tip.get();
     return nullptr;
+    K_GUARD_END(u"CEventTipManager::GetEventTipDatabyID")
 }
 
 void CEventTipManager::ShowGuildMessage(const SEventTipData& tip) {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEEVENTTIP) || !tip.m_bEnabled) return;
     switch (tip.m_byType) {
     case 1:
@@ -331,4 +362,5 @@ void CEventTipManager::ShowGuildMessage(const SEventTipData& tip) {
         EventTipLog()->LogMessage(LOG_WARNING, kLogCategory, u"CEventTipManager::ShowGuildMessage() EventTipData Type=%d\n",
                                   int32_t(tip.m_byType));
     }
+    K_GUARD_END(u"CEventTipManager::ShowGuildMessage")
 }

@@ -148,6 +148,7 @@ void KOrvanCoiffureDlg::OnOK() {
 }
 
 bool KOrvanCoiffureDlg::PortraitEye(int32_t characterType, float& eyeX, float& eyeY, float& eyeHeight) {
+    K_GUARD_BEGIN
     struct SEye {
         float x, y, height;
     };
@@ -160,6 +161,7 @@ bool KOrvanCoiffureDlg::PortraitEye(int32_t characterType, float& eyeX, float& e
     eyeY = kEyes[characterType].y;
     eyeHeight = kEyes[characterType].height;
     return true;
+    K_GUARD_END(u"KOrvanCoiffureDlg::PortraitEye")
 }
 
 // ---- the hair-style window's portrait ------------------------------------------------------
@@ -1031,10 +1033,12 @@ void KOrvanSexTransformDlg::MirrorHiddenStates(const KPlayerBase& player, KSkele
 }
 
 float KOrvanSexTransformDlg::EyeDistance(int32_t characterType, bool zoomed) {
+    K_GUARD_BEGIN
     static constexpr float kZoomed[10] = {23, 18, 24, 22, 25, 25, 19, 18, 19, 18};
     static constexpr float kBody[10] = {83, 81, 103, 97, 45, 45, 98, 94, 69, 69};
     if (characterType < 0 || characterType > 9) return 0.0f;
     return zoomed ? kZoomed[characterType] : kBody[characterType];
+    K_GUARD_END(u"KOrvanSexTransformDlg::EyeDistance")
 }
 
 void KOrvanSexTransformDlg::StepGlide(SGlide& glide, const KVector3& wanted) {

@@ -277,11 +277,13 @@ void KOrvanCommonOptionDlg::OnCancel() {
 }
 
 KColor KOrvanCommonOptionDlg::ColourOfValue(uint32_t value) {
+    K_GUARD_BEGIN
     if (value == 0xFFFFFFFFu) return OptkDefaultColour;
     return KColor{uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+    K_GUARD_END(u"KOrvanCommonOptionDlg::ColourOfValue")
 }
 
-int32_t KOrvanCommonOptionDlg::CeilToInt(float value) { return int32_t(std::ceil(value)); }
+int32_t KOrvanCommonOptionDlg::CeilToInt(float value) { K_GUARD_BEGIN return int32_t(std::ceil(value));  K_GUARD_END(u"KOrvanCommonOptionDlg::CeilToInt") }
 
 int32_t KOrvanCommonOptionDlg::RemainingSeconds() const {
     K_GUARD_BEGIN

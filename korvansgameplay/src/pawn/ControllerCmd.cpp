@@ -7,21 +7,24 @@
 #include "base/KPlayerFace.h"
 #include "scene/KLevel.h"
 
-KPawnBase* ControllerCmdBase::CheckPawn(uint64_t id) { return KOrvansController::GetPawnByID(id); }
+KPawnBase* ControllerCmdBase::CheckPawn(uint64_t id) { K_GUARD_BEGIN return KOrvansController::GetPawnByID(id);  K_GUARD_END(u"ControllerCmdBase::CheckPawn") }
 
-KPawnBase* ControllerCmdBase::GetPawn() const { return m_pController ? m_pController->GetPawn() : nullptr; }
+KPawnBase* ControllerCmdBase::GetPawn() const { K_GUARD_BEGIN return m_pController ? m_pController->GetPawn() : nullptr;  K_GUARD_END(u"ControllerCmdBase::GetPawn") }
 
 int ControllerCmdBase::CheckDistance(const KVector3& point, uint16_t range) {
+    K_GUARD_BEGIN
     KPawnBase* pawn = GetPawn();
     if (!m_pController || !pawn) return -1;
     const float dx = point.x - pawn->m_Pos.x, dy = point.y - pawn->m_Pos.y;
     const float r = static_cast<float>(range);
     return r * r < dx * dx + dy * dy ? KOrvansController::kFarther : KOrvansController::kWithinRange;
+    K_GUARD_END(u"ControllerCmdBase::CheckDistance")
 }
 
 // ---- UpdatePosCmd -------------------------------------------------------------
 
 int UpdatePosCmd::CheckPos(float x, float y) {
+    K_GUARD_BEGIN
     KPawnBase* pawn = GetPawn();
     if (!pawn) return 0;
     KVector3 pos{x, y, pawn->m_Pos.z};
@@ -32,6 +35,7 @@ int UpdatePosCmd::CheckPos(float x, float y) {
     if (pawn->m_pLevel && pawn->m_pLevel->GetCollisionMapZValue(ground)) pos.z = ground.z;
     m_vPoint = pos;
     return 1;
+    K_GUARD_END(u"UpdatePosCmd::CheckPos")
 }
 
 uint8_t UpdatePosCmd::Init() {
@@ -67,8 +71,10 @@ void UpdatePosCmd::UpateDest(float x, float y, uint8_t range, float speed) {
 // ---- MotionCmd ----------------------------------------------------------------
 
 uint8_t MotionCmd::Init() {
+    K_GUARD_BEGIN
     KPawnBase* target = nullptr;
     return Init(target);
+    K_GUARD_END(u"MotionCmd::Init")
 }
 
 uint8_t MotionCmd::Init(KPawnBase*& target) {
@@ -138,14 +144,18 @@ int MotionCmd::AttackOn(KPawnBase* pawn, KPawnBase* target) {
 }
 
 int MotionCmd::IsTargetPawn(KPawnBase* pawn) {
+    K_GUARD_BEGIN
     return (pawn && m_TargetID != 0 && m_TargetID == pawn->GetObjectID()) ? 1 : 0;
+    K_GUARD_END(u"MotionCmd::IsTargetPawn")
 }
 
 // ---- AtkCmd -------------------------------------------------------------------
 
 uint8_t AtkCmd::Init() {
+    K_GUARD_BEGIN
     KPawnBase* pawn = GetPawn();
     return (pawn && pawn->GetActorKind() == KPawnBase::kPlayerActorKind) ? KOrvansController::kQueueTarget : 0;
+    K_GUARD_END(u"AtkCmd::Init")
 }
 
 int AtkCmd::Execute() {

@@ -59,9 +59,10 @@ void ShowSkillMessage(uint32_t id) {
 
 KMainPlayerController* UseSkillCmd::Main() const { return dynamic_cast<KMainPlayerController*>(m_pController); }
 
-KPawnBase* UseSkillCmd::FriendlyFallback(KPawnBase* target) const { return SkillAimFor(*m_pSkill, m_pCaster, target); }
+KPawnBase* UseSkillCmd::FriendlyFallback(KPawnBase* target) const { K_GUARD_BEGIN return SkillAimFor(*m_pSkill, m_pCaster, target);  K_GUARD_END(u"UseSkillCmd::FriendlyFallback") }
 
 KPawnBase* UseSkillCmd::SkillAimFor(const SSkillAttr& skill, KPawnBase* caster, KPawnBase* target) {
+    K_GUARD_BEGIN
     if ((skill.wTargetType != 0 && skill.wTargetType != 1) || !FriendlyRuleApplies(&skill)) return target;
     if (!target) return caster;
     const uint32_t kind = target->GetActorKind();
@@ -75,6 +76,7 @@ KPawnBase* UseSkillCmd::SkillAimFor(const SSkillAttr& skill, KPawnBase* caster, 
     if ((skill.wTargetFlag & 0x1) && !TeamOrRaidMember(target->GetObjectID())) return caster;
     if ((skill.wTargetFlag & 0x2) && caster && caster->IsHostile(target)) return caster;
     return target;
+    K_GUARD_END(u"UseSkillCmd::SkillAimFor")
 }
 
 uint8_t UseSkillCmd::Init() {
@@ -158,6 +160,7 @@ int UseSkillCmd::CheckSkillTarget(const SSkillAttr* skill) {
 }
 
 void UseSkillCmd::SetTargetPos(float x, float y) {
+    K_GUARD_BEGIN
     if (m_pSkill && m_pCaster && KPlayerFace::IsMainPlayer(m_pCaster) && m_pSkill->wTargetType == ESFT_GroundPos &&
         m_pSkill->bySkillKind == 3) {
         const float dx = x - m_pCaster->m_Pos.x, dy = y - m_pCaster->m_Pos.y;
@@ -171,14 +174,17 @@ void UseSkillCmd::SetTargetPos(float x, float y) {
     m_bWaiting = 0;
     m_fTargetX = x;
     m_fTargetY = y;
+    K_GUARD_END(u"UseSkillCmd::SetTargetPos")
 }
 
 int UseSkillCmd::Cast() {
+    K_GUARD_BEGIN
     m_pController->StopChase(this);
     if (m_pController->GetCurrentState() == 0) m_pController->SetCurrentState(2, 1, 0.0f);
     if (KMainPlayerController* main = Main())
         main->SendSkill(m_wSkillID, m_byLevel, m_TargetID, m_fTargetX, m_fTargetY, m_nOption);
     return 0;
+    K_GUARD_END(u"UseSkillCmd::Cast")
 }
 
 int UseSkillCmd::Execute() {
@@ -233,10 +239,14 @@ int UseSkillCmd::Execute() {
 }
 
 void UseSkillCmd::Interrupt() {
+    K_GUARD_BEGIN
     m_bDone = 1;
     if (m_pController) m_pController->StopChase(this);
+    K_GUARD_END(u"UseSkillCmd::Interrupt")
 }
 
 void UseSkillCmd::Exit() {
+    K_GUARD_BEGIN
     if (KMainPlayerController* main = Main()) main->ClearSkillConfirm(this);
+    K_GUARD_END(u"UseSkillCmd::Exit")
 }

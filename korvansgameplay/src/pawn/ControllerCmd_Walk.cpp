@@ -108,16 +108,19 @@ int HuntCmd::Execute() {
 }
 
 void HuntCmd::Exit() {
+    K_GUARD_BEGIN
     if (m_pController) m_pController->StopChase(this);
+    K_GUARD_END(u"HuntCmd::Exit")
 }
 
-int HuntCmd::IsTargetPawn(KPawnBase* pawn) { return pawn && pawn->GetObjectID() == m_TargetID ? 1 : 0; }
+int HuntCmd::IsTargetPawn(KPawnBase* pawn) { K_GUARD_BEGIN return pawn && pawn->GetObjectID() == m_TargetID ? 1 : 0;  K_GUARD_END(u"HuntCmd::IsTargetPawn") }
 
 // ---- MoveCmd ------------------------------------------------------------------------
 
 KMainPlayerController* MoveCmd::Main() const { return dynamic_cast<KMainPlayerController*>(m_pController); }
 
 void MoveCmd::DropEnemy(int32_t tellServer) {
+    K_GUARD_BEGIN
     KPawnBase* pawn = GetPawn();
     if (!pawn || !pawn->m_pEnemyPawn) return;
     KPawnBase* enemy = pawn->m_pEnemyPawn;
@@ -131,6 +134,7 @@ void MoveCmd::DropEnemy(int32_t tellServer) {
         player.ClearDisplayMark(enemy);
         player.SetDisplayMark1(enemy);
     }
+    K_GUARD_END(u"MoveCmd::DropEnemy")
 }
 
 uint8_t MoveCmd::Init() {
@@ -171,19 +175,25 @@ int MoveCmd::Execute() {
 }
 
 int MoveCmd::ConfirmCmd(uint16_t serial) {
+    K_GUARD_BEGIN
     if (serial != m_wSerial) return 0;
     m_bConfirmPending = 0;
     DropEnemy(0);
     return 1;
+    K_GUARD_END(u"MoveCmd::ConfirmCmd")
 }
 
 void MoveCmd::Exit() {
+    K_GUARD_BEGIN
     if (m_bConfirmPending)
         if (KMainPlayerController* main = Main()) main->ClearConfirmCmd(this);
+    K_GUARD_END(u"MoveCmd::Exit")
 }
 
 void MoveCmd::Merge(ControllerCmdBase* other) {
+    K_GUARD_BEGIN
     if (other && other->GetType() == GetType()) m_vPoint = static_cast<MoveCmd*>(other)->m_vPoint;
+    K_GUARD_END(u"MoveCmd::Merge")
 }
 
 // ---- AutoRunCmd ---------------------------------------------------------------------
@@ -234,22 +244,28 @@ int AutoRunCmd::Execute() {
 }
 
 void AutoRunCmd::Exit() {
+    K_GUARD_BEGIN
     if (m_pController) m_pController->StopChase(this);
+    K_GUARD_END(u"AutoRunCmd::Exit")
 }
 
 // ---- FollowCmd ----------------------------------------------------------------------
 
 float FollowCmd::FollowRange(const KLevelBase* level, float viewFactor) {
+    K_GUARD_BEGIN
     const int32_t nearDistance = level ? level->m_nActorViewDistMin : 250;
     const int32_t farDistance = level ? level->m_nActorViewDistMax : 400;
     return float(nearDistance) + float(farDistance - nearDistance) * viewFactor + 50.0f;
+    K_GUARD_END(u"FollowCmd::FollowRange")
 }
 
 float FollowCmd::CurrentRange() const {
+    K_GUARD_BEGIN
     KPawnBase* pawn = GetPawn();
     // The engine's setting, which the graphic option window moves.
     const float factor = g_pKEngine ? g_pKEngine->m_fDynObjVisibleRange : 1.0f;
     return FollowRange(pawn ? pawn->m_pLevel : nullptr, factor);
+    K_GUARD_END(u"FollowCmd::CurrentRange")
 }
 
 uint8_t FollowCmd::Init() {
@@ -304,18 +320,22 @@ int FollowCmd::Execute() {
 }
 
 void FollowCmd::Process(double dt) {
+    K_GUARD_BEGIN
     (void)dt;
     KPawnBase* pawn = GetPawn();
     if (m_bDone || !m_pController || m_pController->GetCurrentState() == 0) return;
     if (const KPlayerFace player = KPlayerFace::Of(pawn); player && !player.CheckIsLegalCommand(12)) return;
     Execute();
+    K_GUARD_END(u"FollowCmd::Process")
 }
 
 void FollowCmd::Exit() {
+    K_GUARD_BEGIN
     SPlayerChatHooks::ShowCenterKeepInfo(KBasicString());
     ShowWalkMessage(kFollowEndMessage);
     if (m_pController) m_pController->StopChase(this);
     m_bDone = 1;
+    K_GUARD_END(u"FollowCmd::Exit")
 }
 
 // ---- TalkGhostCmd ----
@@ -331,6 +351,7 @@ KGhostNPC* FindTalkGhost(uint64_t id) {
 }  // namespace
 
 uint8_t TalkGhostCmd::Init() {
+    K_GUARD_BEGIN
     if (!m_pController) return 0;
     KGhostNPC* ghost = FindTalkGhost(m_GhostID);
     if (!ghost) {
@@ -339,6 +360,7 @@ uint8_t TalkGhostCmd::Init() {
     }
     m_vGhostPos = ghost->m_Pos;
     return 0x43;
+    K_GUARD_END(u"TalkGhostCmd::Init")
 }
 
 int TalkGhostCmd::Execute() {
@@ -364,15 +386,19 @@ int TalkGhostCmd::Execute() {
 }
 
 void TalkGhostCmd::Exit() {
+    K_GUARD_BEGIN
     if (m_pController) m_pController->StopChase(this);
     m_bDone = 1;
+    K_GUARD_END(u"TalkGhostCmd::Exit")
 }
 
 // ---- UseFurnitureCmd ----
 
 uint8_t UseFurnitureCmd::Init() {
+    K_GUARD_BEGIN
     if (KPawnBase* pawn = GetPawn()) pawn->SetDestPosition(m_vPoint);
     return 0x12;
+    K_GUARD_END(u"UseFurnitureCmd::Init")
 }
 
 int UseFurnitureCmd::Execute() {

@@ -33,6 +33,7 @@ void ReleaseFlyingObject(KSkillEmitter_TrackBall2* ball) {
 int32_t SFlyingSkillCast::LiveObjects() { return g_nLiveFlyingObjects; }
 
 void SFlyingSkillCast::Reset() {
+    K_GUARD_BEGIN
     pSkill = nullptr;
     fCastTime = 0.0f;
     fLaunchTime = 0.0f;
@@ -43,13 +44,16 @@ void SFlyingSkillCast::Reset() {
     fFactor = 0.0f;
     nPending = 0;
     nDirectFinish = 0;
+    K_GUARD_END(u"SFlyingSkillCast::Reset")
 }
 
-bool SFlyingSkillCast::IsIdle() const { return !pFlying || pFlying->m_bFinished || pFlying->IsDestroyed(); }
+bool SFlyingSkillCast::IsIdle() const { K_GUARD_BEGIN return !pFlying || pFlying->m_bFinished || pFlying->IsDestroyed();  K_GUARD_END(u"SFlyingSkillCast::IsIdle") }
 
 void SFlyingSkillCast::Release() {
+    K_GUARD_BEGIN
     ReleaseFlyingObject(pFlying);
     pFlying = nullptr;
+    K_GUARD_END(u"SFlyingSkillCast::Release")
 }
 
 void SFlyingSkillCast::Tick(double dt) {

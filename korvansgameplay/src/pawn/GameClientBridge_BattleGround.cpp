@@ -8,12 +8,15 @@
 // (73). Anything else with a found actor is logged and -1.
 #include "bridge/GameClientBridge.h"
 
+#include "core/KException.h"
+
 #include "core/LogManager.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/PlayerBattle.h"
 
 int GameClientBridge::ProcessBattleGroundCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     if (byCmdType >= 100 && byCmdType <= 107) {
         KPlayerBase* main = KPlayerBase::s_pMainPlayer;
         if (!main) return -1;
@@ -54,5 +57,6 @@ int GameClientBridge::ProcessBattleGroundCommand(uint8_t byCmdType, CMessageRead
     }
     CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"byBattleGroundType = %d\n", int32_t(byCmdType));
     return -1;
+    K_GUARD_END(u"GameClientBridge::ProcessBattleGroundCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_BattleGround, GameClientBridge, ProcessBattleGroundCommand);

@@ -3,6 +3,8 @@
 // rented services (52), serial items (59) and dice loot (93).
 #include "bridge/GameClientBridge.h"
 
+#include "core/KException.h"
+
 #include "bridge/ObjectMessages.h"
 #include "core/LogManager.h"
 #include "items/ItemMountManager.h"
@@ -63,6 +65,7 @@ void DebugLine(const char16_t* text, int32_t value) {
 }  // namespace
 
 int GameClientBridge::ProcessStorageCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     auto undefined = [&] {
         return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessStorageCommand() Undefine Type", byCmdType,
                                        false);
@@ -123,10 +126,12 @@ int GameClientBridge::ProcessStorageCommand(uint8_t byCmdType, CMessageReader& m
     case 33: return guild->S2CGetCheckoutPlayerName(message);
     default: return undefined();
     }
+    K_GUARD_END(u"GameClientBridge::ProcessStorageCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Storage, GameClientBridge, ProcessStorageCommand);
 
 int GameClientBridge::ProcessNonPackCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     (void)byCmdType;
     KPlayerBase* player = MainPlayer();
     if (!player) return -1;
@@ -140,10 +145,12 @@ int GameClientBridge::ProcessNonPackCommand(uint8_t byCmdType, CMessageReader& m
     case 2: return player->S2CNotifyNonPackAll(message);
     default: return -1;
     }
+    K_GUARD_END(u"GameClientBridge::ProcessNonPackCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_NonPack, GameClientBridge, ProcessNonPackCommand);
 
 int GameClientBridge::ProcessBackpackCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     // The rows that act on the player the payload names (player family).
     if (byCmdType == 9 || byCmdType == 10 || byCmdType == 46 || byCmdType == 48) {
         KActor* actor = FindPayloadActor(message);
@@ -204,10 +211,12 @@ int GameClientBridge::ProcessBackpackCommand(uint8_t byCmdType, CMessageReader& 
         return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessBackpackCommand() Undefine Type", byCmdType,
                                        false);
     }
+    K_GUARD_END(u"GameClientBridge::ProcessBackpackCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Backpack, GameClientBridge, ProcessBackpackCommand);
 
 int GameClientBridge::ProcessLifeSkillItemCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     KPlayerBase* player = AsPlayer(FindPayloadActor(message));
     if (!player) return -1;
     switch (byCmdType) {
@@ -237,10 +246,12 @@ int GameClientBridge::ProcessLifeSkillItemCommand(uint8_t byCmdType, CMessageRea
         return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"DEBUG:ProcessLifeSkillItemCommand() byCmdType", byCmdType,
                                        false);
     }
+    K_GUARD_END(u"GameClientBridge::ProcessLifeSkillItemCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_LifeSkillItem, GameClientBridge, ProcessLifeSkillItemCommand);
 
 int GameClientBridge::ProcessItemFunctionCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     switch (byCmdType) {
     case 14: return CItemManager::Exists() ? CItemManager::Instance()->S2CGetItemExtension(message) : -1;
     case 18: return CItemManager::Exists() ? CItemManager::Instance()->S2CUpdateAccountPlayerName(message) : -1;
@@ -323,10 +334,12 @@ int GameClientBridge::ProcessItemFunctionCommand(uint8_t byCmdType, CMessageRead
         DebugLine(u"Debug：EIBT_GuildCloakColorDye byColorType=", colorType);
         return 0;
     }
+    K_GUARD_END(u"GameClientBridge::ProcessItemFunctionCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_ItemFunction, GameClientBridge, ProcessItemFunctionCommand);
 
 int GameClientBridge::ProcessRentServiceCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
     if (!player) return -1;
     switch (byCmdType) {
@@ -336,10 +349,12 @@ int GameClientBridge::ProcessRentServiceCommand(uint8_t byCmdType, CMessageReade
     case 3: return player->S2CUpdateAllAccRentService(message);
     default: return -1;
     }
+    K_GUARD_END(u"GameClientBridge::ProcessRentServiceCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_RentService, GameClientBridge, ProcessRentServiceCommand);
 
 int GameClientBridge::ProcessSerialItemCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
     if (!player) return -1;
     const int32_t n = int32_t(message.Size());
@@ -436,10 +451,12 @@ int GameClientBridge::ProcessSerialItemCommand(uint8_t byCmdType, CMessageReader
         return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessSerialItemCommand() ERROR byCmdType=",
                                        byCmdType);
     }
+    K_GUARD_END(u"GameClientBridge::ProcessSerialItemCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_SerialItem, GameClientBridge, ProcessSerialItemCommand);
 
 int GameClientBridge::ProcessDicePickItemCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     KPlayerBase* player = MainPlayer();
     if (!player) return -1;
     switch (byCmdType) {
@@ -447,5 +464,6 @@ int GameClientBridge::ProcessDicePickItemCommand(uint8_t byCmdType, CMessageRead
     case 1: return player->S2CDicePickItemRes(message);
     default: return 0;
     }
+    K_GUARD_END(u"GameClientBridge::ProcessDicePickItemCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_DicePickItem, GameClientBridge, ProcessDicePickItemCommand);

@@ -3,6 +3,8 @@
 // (53), slogans (60), the play-time limit (68) and the system notices (73).
 #include "bridge/GameClientBridge.h"
 
+#include "core/KException.h"
+
 #include <string>
 
 #include "core/LogManager.h"
@@ -59,14 +61,17 @@ void PrefetchController(const KOrvansController* controller) {
 }  // namespace
 
 int GameClientBridge::ProcessLogoutCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     if (byCmdType != 0) return 0;
     KPlayerBase* player = MainPlayer();
     if (!player) return -1;
     return player->S2CLogoutRes(message);
+    K_GUARD_END(u"GameClientBridge::ProcessLogoutCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Logout, GameClientBridge, ProcessLogoutCommand);
 
 int GameClientBridge::ProcessWarpCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     if (byCmdType == 8 || byCmdType == 45) {
         KPlayerBase* main = MainPlayer();
         if (!main) return -1;
@@ -92,10 +97,12 @@ int GameClientBridge::ProcessWarpCommand(uint8_t byCmdType, CMessageReader& mess
                                             u"KPlayerBase::ProcessWarpCommand()  byCmdType = %d\n", int32_t(byCmdType));
         return -1;
     }
+    K_GUARD_END(u"GameClientBridge::ProcessWarpCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Warp, GameClientBridge, ProcessWarpCommand);
 
 int GameClientBridge::ProcessMoveCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     KActor* actor = FindPayloadActor(message);
     if (!actor || !KPawnBase::IsPawnKind(actor->GetActorKind())) return -1;
     switch (byCmdType) {
@@ -118,10 +125,12 @@ int GameClientBridge::ProcessMoveCommand(uint8_t byCmdType, CMessageReader& mess
     }
     default: return -1;
     }
+    K_GUARD_END(u"GameClientBridge::ProcessMoveCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Move, GameClientBridge, ProcessMoveCommand);
 
 int GameClientBridge::ProcessLifeSkillCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     KPlayerBase* player = MainPlayer();
     if (!player) return -1;
     switch (byCmdType) {
@@ -134,10 +143,12 @@ int GameClientBridge::ProcessLifeSkillCommand(uint8_t byCmdType, CMessageReader&
         ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessLifeSkillCommand() byCmdType", byCmdType, false);
         return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"Fatal error!!", byCmdType, false, 1, 0);
     }
+    K_GUARD_END(u"GameClientBridge::ProcessLifeSkillCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_LifeSkill, GameClientBridge, ProcessLifeSkillCommand);
 
 int GameClientBridge::ProcessGatherCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     // The actor first: an unbound id with a wrong sub command does nothing.
     KActor* actor = FindPayloadActor(message);
     if (!actor) return -1;
@@ -155,10 +166,12 @@ int GameClientBridge::ProcessGatherCommand(uint8_t byCmdType, CMessageReader& me
         return interactive->S2CGather(gather);
     }
     return 0;
+    K_GUARD_END(u"GameClientBridge::ProcessGatherCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Gather, GameClientBridge, ProcessGatherCommand);
 
 int GameClientBridge::ProcessSocialMotionCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     KActor* actor = FindPayloadActor(message);
     if (!actor || !KPawnBase::IsPawnKind(actor->GetActorKind())) return -1;
     KPlayerBase* player = AsPlayer(actor);
@@ -172,10 +185,12 @@ int GameClientBridge::ProcessSocialMotionCommand(uint8_t byCmdType, CMessageRead
         return pawn ? pawn->S2CPlayEmotionSymbol(message) : -1;
     default: return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"Fatal error!!", byCmdType, false, 1, 0);
     }
+    K_GUARD_END(u"GameClientBridge::ProcessSocialMotionCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_SocialMotion, GameClientBridge, ProcessSocialMotionCommand);
 
 int GameClientBridge::ProcessShowSloganCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     (void)byCmdType;
     KPlayerBase* player = AsPlayer(FindPayloadActor(message));
     if (!player) return -1;
@@ -193,19 +208,23 @@ int GameClientBridge::ProcessShowSloganCommand(uint8_t byCmdType, CMessageReader
     player->SetShowSlogan(1);
     player->SetSloganText(KBasicString(slogan.strText.c_str()));
     return 0;
+    K_GUARD_END(u"GameClientBridge::ProcessShowSloganCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_ShowSlogan, GameClientBridge, ProcessShowSloganCommand);
 
 int GameClientBridge::ProcessGameTimeLimitCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
     if (!player) return -1;
     if (byCmdType == 0) return player->S2CGameTimeLimitNotify(message);
     return ReportUnknownSubCommand(eUnknownSub_DebugLine,
                                    u"Debug：GameClientBridge::ProcessGameTimeLimitCommand() ERROR byCmdType=", byCmdType);
+    K_GUARD_END(u"GameClientBridge::ProcessGameTimeLimitCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_GameTimeLimit, GameClientBridge, ProcessGameTimeLimitCommand);
 
 int GameClientBridge::ProcessSystemCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     KPlayerBase* player = MainPlayer();
     if (!player) return -1;
     switch (byCmdType) {
@@ -242,6 +261,7 @@ int GameClientBridge::ProcessSystemCommand(uint8_t byCmdType, CMessageReader& me
     }
     default: return -1;
     }
+    K_GUARD_END(u"GameClientBridge::ProcessSystemCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_System, GameClientBridge, ProcessSystemCommand);
 
@@ -250,11 +270,15 @@ GAME_MESSAGE_HANDLER(eMainFuncType_System, GameClientBridge, ProcessSystemComman
 KPlayerBase* GameClientBridge::MainPlayer() { return KPlayerBase::s_pMainPlayer; }
 
 KPlayerBase* GameClientBridge::AsPlayer(KActor* actor) {
+    K_GUARD_BEGIN
     if (!actor || actor->IsDestroyed() || actor->GetActorKind() != KPlayerBase::kPlayerActorKind) return nullptr;
     return dynamic_cast<KPlayerBase*>(actor);
+    K_GUARD_END(u"GameClientBridge::AsPlayer")
 }
 
 KPlayerBase* GameClientBridge::AsMainPlayer(KActor* actor) {
+    K_GUARD_BEGIN
     KPlayerBase* player = AsPlayer(actor);
     return player && player->m_bMainPlayer ? player : nullptr;
+    K_GUARD_END(u"GameClientBridge::AsMainPlayer")
 }

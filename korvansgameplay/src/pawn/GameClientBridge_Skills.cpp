@@ -2,6 +2,8 @@
 // (51).
 #include "bridge/GameClientBridge.h"
 
+#include "core/KException.h"
+
 #include "base/OrvansDialogKinds_Hud_State.h"
 #include "skills/PlayerShortcut.h"
 #include "bridge/ObjectMessages.h"
@@ -31,6 +33,7 @@ KOrvansController* SkillController(KActor* actor) {
 }  // namespace
 
 int GameClientBridge::ProcessSkillCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     if (byCmdType == 9) {
         KPlayerBase* main = MainPlayer();
         return main ? main->S2CReviveSkillConfirm(message) : -1;
@@ -70,10 +73,12 @@ int GameClientBridge::ProcessSkillCommand(uint8_t byCmdType, CMessageReader& mes
     case 15: return main ? main->UpdateGWSkillShortCut(message) : -1;
     default: return 0;
     }
+    K_GUARD_END(u"GameClientBridge::ProcessSkillCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Skill, GameClientBridge, ProcessSkillCommand);
 
 int GameClientBridge::ProcessSkill2Command(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     KActor* actor = FindPayloadActor(message);
     if (!actor || !KPawnBase::IsPawnKind(actor->GetActorKind())) return -1;
     KPlayerBase* player = AsPlayer(actor);
@@ -115,10 +120,12 @@ int GameClientBridge::ProcessSkill2Command(uint8_t byCmdType, CMessageReader& me
     }
     default: return 0;
     }
+    K_GUARD_END(u"GameClientBridge::ProcessSkill2Command")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Skill2, GameClientBridge, ProcessSkill2Command);
 
 int GameClientBridge::ProcessUICommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     if (byCmdType != 0) return 0;
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
     if (!player) return -1;
@@ -135,5 +142,6 @@ int GameClientBridge::ProcessUICommand(uint8_t byCmdType, CMessageReader& messag
     case eShortcutAction_Swap: return shortcut->S2CSwapShortcut(message);
     default: return -1;
     }
+    K_GUARD_END(u"GameClientBridge::ProcessUICommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_UI, GameClientBridge, ProcessUICommand);

@@ -2,9 +2,12 @@
 // (47). NPC trade (55) is the shop's (trade/GameClientBridge_NpcTrade.cpp).
 #include "bridge/GameClientBridge.h"
 
+#include "core/KException.h"
+
 #include "pawn/KPlayerBase.h"
 
 int GameClientBridge::ProcessP2PTradeCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
     if (!player) return -1;
     switch (byCmdType) {
@@ -19,10 +22,12 @@ int GameClientBridge::ProcessP2PTradeCommand(uint8_t byCmdType, CMessageReader& 
         return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：S2CGamePlay_PCTOPCTrade() ERROR byCmdType=",
                                        byCmdType);
     }
+    K_GUARD_END(u"GameClientBridge::ProcessP2PTradeCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_P2PTrade, GameClientBridge, ProcessP2PTradeCommand);
 
 int GameClientBridge::ProcessStallItemCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     auto family = [&](size_t offset) -> KPlayerBase* {
         KActor* actor = FindPayloadActor(message, offset);
         if (!actor || (actor->GetActorKind() & KPlayerBase::kPlayerActorKind) != KPlayerBase::kPlayerActorKind)
@@ -54,5 +59,6 @@ int GameClientBridge::ProcessStallItemCommand(uint8_t byCmdType, CMessageReader&
     case 11: return player->S2CStallUpdateOne(message);
     default: return player->S2CSetStallSize(message);
     }
+    K_GUARD_END(u"GameClientBridge::ProcessStallItemCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_StallItem, GameClientBridge, ProcessStallItemCommand);

@@ -432,9 +432,11 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
 }
 
 int GameClientBridge::ProcessSpawnCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     KActor* actor = nullptr;
     HandleSpawnKActor(byCmdType, message, &actor);
     return 0;
+    K_GUARD_END(u"GameClientBridge::ProcessSpawnCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Spawn, GameClientBridge, ProcessSpawnCommand);
 
@@ -538,6 +540,7 @@ int32_t GameClientBridge::DropHeldMessagesOver(int32_t cap) {
 // ---- main type 8 ------------------------------------------------------------------
 
 int GameClientBridge::ProcessDestroyKActorCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     if (byCmdType != 0) return 0;
     SObjectIdRecord gone;
     if (!ReadRecord(message, gone)) return -1;
@@ -572,12 +575,14 @@ int GameClientBridge::ProcessDestroyKActorCommand(uint8_t byCmdType, CMessageRea
     else
         actor->Destroy();
     return 0;
+    K_GUARD_END(u"GameClientBridge::ProcessDestroyKActorCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_DestroyKActor, GameClientBridge, ProcessDestroyKActorCommand);
 
 // ---- main type 9 ------------------------------------------------------------------
 
 int GameClientBridge::ProcessGameInfoCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     switch (byCmdType) {
     case 0: {
         KActor* actor = FindPayloadActor(message);
@@ -599,12 +604,14 @@ int GameClientBridge::ProcessGameInfoCommand(uint8_t byCmdType, CMessageReader& 
     }
     default: return 0;
     }
+    K_GUARD_END(u"GameClientBridge::ProcessGameInfoCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_GameInfo, GameClientBridge, ProcessGameInfoCommand);
 
 // ---- main type 36 -----------------------------------------------------------------
 
 int GameClientBridge::ProcessUpdateInfoCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     if (byCmdType > 6) return 0;
     KActor* actor = FindPayloadActor(message);
     if (!actor) return -1;
@@ -664,12 +671,14 @@ int GameClientBridge::ProcessUpdateInfoCommand(uint8_t byCmdType, CMessageReader
     }
     default: return 0;
     }
+    K_GUARD_END(u"GameClientBridge::ProcessUpdateInfoCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_UpdateInfo, GameClientBridge, ProcessUpdateInfoCommand);
 
 // ---- main type 37 -----------------------------------------------------------------
 
 int GameClientBridge::ProcessInstanceCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
     if (!player) return -1;
     switch (byCmdType) {
@@ -680,5 +689,6 @@ int GameClientBridge::ProcessInstanceCommand(uint8_t byCmdType, CMessageReader& 
         return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessInstanceCommand() ERROR byCmdType=",
                                        byCmdType);
     }
+    K_GUARD_END(u"GameClientBridge::ProcessInstanceCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Instance, GameClientBridge, ProcessInstanceCommand);

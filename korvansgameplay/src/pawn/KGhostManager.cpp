@@ -60,14 +60,18 @@ KBoardTransition* SpawnGhostBoard() {
 }  // namespace
 
 int KGhostManager::Init() {
+    K_GUARD_BEGIN
     GetNowTime();
     return 0;
+    K_GUARD_END(u"KGhostManager::Init")
 }
 
-void KGhostManager::Destroy() { DestroyInstance(); }
+void KGhostManager::Destroy() { K_GUARD_BEGIN DestroyInstance();  K_GUARD_END(u"KGhostManager::Destroy") }
 
 void KGhostManager::GetNowTime() {
+    K_GUARD_BEGIN
     if (KWeatherController* weather = GhostWeather()) m_fLastHour = weather->GetTime();
+    K_GUARD_END(u"KGhostManager::GetNowTime")
 }
 
 void KGhostManager::Tick(double, int32_t) {
@@ -221,14 +225,17 @@ void KGhostManager::RemoveAllGhost() {
 // ---- the registry ----
 
 void KGhostManager::RegKActor(KGhostNPC* ghost) {
+    K_GUARD_BEGIN
     if (!ghost) return;
     if (KGhostNPC::IsGhostKind(ghost->GetActorKind()) && !ghost->m_vecTimerScript.IsEmpty())
         m_vecTimerGhost.PushBack(ghost);
     m_vecGhost.PushBack(ghost);
     m_mapGhostByUid.emplace(uint64_t(ghost->m_nObjectID), ghost);
+    K_GUARD_END(u"KGhostManager::RegKActor")
 }
 
 void KGhostManager::UnregKActor(KGhostNPC* ghost) {
+    K_GUARD_BEGIN
     if (!ghost) return;
     for (int32_t i = 0; i < m_vecTimerGhost.Count(); ++i)
         if (m_vecTimerGhost[i] == ghost) {
@@ -242,24 +249,31 @@ void KGhostManager::UnregKActor(KGhostNPC* ghost) {
         }
     auto it = m_mapGhostByUid.find(uint64_t(ghost->m_nObjectID));
     if (it != m_mapGhostByUid.end() && it->second == ghost) m_mapGhostByUid.erase(it);
+    K_GUARD_END(u"KGhostManager::UnregKActor")
 }
 
 void KGhostManager::UnregAllKActor() {
+    K_GUARD_BEGIN
     m_vecGhost.Resize(0);
     m_mapGhostByUid.clear();
+    K_GUARD_END(u"KGhostManager::UnregAllKActor")
 }
 
 KActor* KGhostManager::FindKActorByName(const KBasicString& name) {
+    K_GUARD_BEGIN
     for (KGhostNPC* ghost : m_vecGhost)
         if (ghost && !ghost->IsDestroyed() && KGhostNPC::IsGhostKind(ghost->GetActorKind()) &&
             ghost->m_ActorName == name)
             return ghost;
     return nullptr;
+    K_GUARD_END(u"KGhostManager::FindKActorByName")
 }
 
 KGhostNPC* KGhostManager::FindKActorByUid(uint32_t low, uint32_t high) {
+    K_GUARD_BEGIN
     const auto it = m_mapGhostByUid.find((uint64_t(high) << 32) | low);
     return it == m_mapGhostByUid.end() ? nullptr : it->second;
+    K_GUARD_END(u"KGhostManager::FindKActorByUid")
 }
 
 void KGhostManager::CheckDangerPosition(const KVector3& point) {
@@ -302,6 +316,7 @@ int KGhostManager::ShowGhostTransitionBoard(const KBasicString& picture, float f
 }
 
 void KGhostManager::ShowNextCounterBoard() {
+    K_GUARD_BEGIN
     KBoardTransition* board = SpawnGhostBoard();
     if (!board) return;
     KBasicString picture = m_strCounterTitle;
@@ -316,6 +331,7 @@ void KGhostManager::ShowNextCounterBoard() {
     board->m_pEndCallBackData = reinterpret_cast<uintptr_t>(this);
     board->ShowInOut(0.2f, 0.4f, 0.4f, 2, 2, 1);
     --m_nCounter;
+    K_GUARD_END(u"KGhostManager::ShowNextCounterBoard")
 }
 
 int KGhostManager::ShowCounterTitleTransitionBoard(const KBasicString& prefix, int32_t count,

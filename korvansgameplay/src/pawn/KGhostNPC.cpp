@@ -196,21 +196,26 @@ void KGhostNPC::CheckDangerPosition(const KVector3&) {
 }
 
 void KGhostNPC::OnPlayerClick() {
+    K_GUARD_BEGIN
     if (m_bApproached || m_bClicked || m_strScriptName_C.IsEmpty()) return;
     m_bClicked = 1;
     m_eScriptState = eGhostScript_StartClick;
+    K_GUARD_END(u"KGhostNPC::OnPlayerClick")
 }
 
 int KGhostNPC::IsMarkBit(int32_t type) const {
+    K_GUARD_BEGIN
     if (type < 0 || type > 62) {
         GhostLog(LOG_ERROR, u"IsMarkBit() ERROR, eType = %d\n", type);
         return 1;
     }
     const uint32_t word = m_dwMarkBits[type < 32 ? 0 : 1];
     return (word >> (type & 31)) & 1u ? 0 : 1;
+    K_GUARD_END(u"KGhostNPC::IsMarkBit")
 }
 
 void KGhostNPC::SetMarkBit(int32_t type, int32_t value) {
+    K_GUARD_BEGIN
     if (type < 0 || type > 62) {
         GhostLog(LOG_ERROR, u"SetMarkBit() ERROR, eType = %d\n", type);
         return;
@@ -221,9 +226,11 @@ void KGhostNPC::SetMarkBit(int32_t type, int32_t value) {
         word |= bit;
     else
         word ^= bit;  // zero flips the bit (scripts rely on it)
+    K_GUARD_END(u"KGhostNPC::SetMarkBit")
 }
 
 void KGhostNPC::CheckAndRunTimerScript(float from, float to) {
+    K_GUARD_BEGIN
     if (m_vecTimerScript.IsEmpty()) return;
     if (to < from) from -= 24.0f;
     for (KTimerScriptData* timer : m_vecTimerScript) {
@@ -237,6 +244,7 @@ void KGhostNPC::CheckAndRunTimerScript(float from, float to) {
         // edge, and a timer on it fires in one of them only.
         if (from < t && t <= to) m_strScriptName_A = timer->m_strScriptName_D;
     }
+    K_GUARD_END(u"KGhostNPC::CheckAndRunTimerScript")
 }
 
 void KGhostNPC::InitProperties() {
@@ -308,14 +316,18 @@ int KGhostNPC::SetNPCBody() {
 }
 
 void KGhostNPC::SetPosition(const KVector3& position) {
+    K_GUARD_BEGIN
     KPawnBase::SetPosition(position);
     CheckDangerPosition(position);
+    K_GUARD_END(u"KGhostNPC::SetPosition")
 }
 
 int KGhostNPC::CheckIntersect(const KVector3& origin, const KVector3& direction, float& outDistance,
                               KVector3& outPoint, float maxDistance, int32_t mode, KVector3& outNormal) {
+    K_GUARD_BEGIN
     if (!PossessResource()) return 0;
     return KActor::CheckIntersect(origin, direction, outDistance, outPoint, maxDistance, mode, outNormal);
+    K_GUARD_END(u"KGhostNPC::CheckIntersect")
 }
 
 void KGhostNPC::OnUpdateBuildInfo(double dt) {
@@ -346,11 +358,13 @@ void KGhostNPC::PlayMotionEndingFun(int32_t event, const KBasicString& motion) {
 }
 
 void KGhostNPC::FreeMotionStack() {
+    K_GUARD_BEGIN
     for (KBasicString*& name : m_vecMotionStack) {
         delete name;
         name = nullptr;
     }
     m_vecMotionStack.Resize(0);
+    K_GUARD_END(u"KGhostNPC::FreeMotionStack")
 }
 
 void KGhostNPC::Destroy() {
@@ -369,8 +383,10 @@ void KGhostNPC::Destroy() {
 }
 
 void KGhostNPC::FaceDirFromRotation() {
+    K_GUARD_BEGIN
     const KRotationMatrix turn(m_Rot);
     m_vFaceDir = turn.TransformPoint(KVector3{-1.0f, 0.0f, 0.0f});
+    K_GUARD_END(u"KGhostNPC::FaceDirFromRotation")
 }
 
 int KGhostNPC::LoadActorProperties(CKArchive* archive) {

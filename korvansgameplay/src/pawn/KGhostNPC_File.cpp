@@ -35,12 +35,15 @@ void GhostFileWrite(KBasicString& text, float value, bool first = false) {
 // ---- the reader ----
 
 int CGhostFileReader::Open(const KBasicString& path) {
+    K_GUARD_BEGIN
     m_bPushedBack = false;
     m_nCount = 0;
     return m_Reader.Open(path.c_str(), EFileSource::DataTable) == 0 ? 0 : -1;
+    K_GUARD_END(u"CGhostFileReader::Open")
 }
 
 int CGhostFileReader::Next() {
+    K_GUARD_BEGIN
     if (m_bPushedBack) {
         m_bPushedBack = false;
         return 0;
@@ -50,9 +53,11 @@ int CGhostFileReader::Next() {
     if (m_Reader.ReadLine(false) != 0) return -1;
     m_nCount = m_Reader.Split(m_Tokens, kMaxTokens, u' ');
     return 0;
+    K_GUARD_END(u"CGhostFileReader::Next")
 }
 
 bool CGhostFileReader::IsInteger(const KBasicString& token) {
+    K_GUARD_BEGIN
     const std::u16string_view t = token.View();
     size_t i = 0;
     if (i < t.size() && t[i] == u'-') ++i;
@@ -60,9 +65,11 @@ bool CGhostFileReader::IsInteger(const KBasicString& token) {
     for (; i < t.size(); ++i)
         if (t[i] < u'0' || t[i] > u'9') return false;
     return true;
+    K_GUARD_END(u"CGhostFileReader::IsInteger")
 }
 
 bool CGhostFileReader::IsNumber(const KBasicString& token) {
+    K_GUARD_BEGIN
     const std::u16string_view t = token.View();
     size_t i = 0;
     if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) ++i;
@@ -81,11 +88,13 @@ bool CGhostFileReader::IsNumber(const KBasicString& token) {
         if (!exponent) return false;
     }
     return i == t.size();
+    K_GUARD_END(u"CGhostFileReader::IsNumber")
 }
 
 // ---- the ghost's block ----
 
 int KGhostNPC::LoadGhostBlock(CGhostFileReader& reader) {
+    K_GUARD_BEGIN
     if (reader.Next() != 0) return -1;
     m_nNPCID = ScriptTokenInt(reader.Token(0));
     m_strScriptName_A = reader.Token(1);
@@ -121,6 +130,7 @@ int KGhostNPC::LoadGhostBlock(CGhostFileReader& reader) {
         m_vecTimerScript.PushBack(timer);
     }
     return 0;
+    K_GUARD_END(u"KGhostNPC::LoadGhostBlock")
 }
 
 int KGhostNPC::LoadActorProperties2(CGhostFileReader& reader) {

@@ -165,6 +165,7 @@ int KGhostNPC::S2CSpawnMove(CMessageReader& message) {
 }
 
 float KGhostNPC::GetMoveToLenght() const {
+    K_GUARD_BEGIN
     float total = 0.0f;
     KVector3 from = m_Pos;
     for (int32_t i = m_vecPathNode.Count() - 1; i >= 0; --i) {
@@ -175,6 +176,7 @@ float KGhostNPC::GetMoveToLenght() const {
         from = to;
     }
     return total;
+    K_GUARD_END(u"KGhostNPC::GetMoveToLenght")
 }
 
 void KGhostNPC::UpdatePath(const KVector3& target) {
@@ -240,6 +242,7 @@ int KGhostNPC::GenerateRoughPathNode(KVector<KVector3>& route, const KVector3& f
 
 int KGhostNPC::GenerateGridPathNode(bool rough, KVector<KVector3>& route, const KVector3& from, const KVector3& to,
                                     const KVector<int32_t>& cells) {
+    K_GUARD_BEGIN
     route.Resize(0);
     KTerrain* terrain = GhostTerrain(*this);
     if (!terrain) return 0;
@@ -279,4 +282,5 @@ int KGhostNPC::GenerateGridPathNode(bool rough, KVector<KVector3>& route, const 
     }
     route.Resize(f + 1);
     return 0;
+    K_GUARD_END(u"KGhostNPC::GenerateGridPathNode")
 }

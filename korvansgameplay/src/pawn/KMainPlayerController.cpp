@@ -86,33 +86,42 @@ void KMainPlayerController::Destroy() {
 }
 
 PlayerStateBase* KMainPlayerController::GetPlayerState(int32_t id) {
+    K_GUARD_BEGIN
     if (id == 0) return &m_RunState;
     if (id == 1) return &m_AttackState;
     return KPlayerController::GetPlayerState(id);
+    K_GUARD_END(u"KMainPlayerController::GetPlayerState")
 }
 
 // ---- the click marker ------------------------------------------------------------------
 
 void KMainPlayerController::ShowClickMark(const KVector3& point) {
+    K_GUARD_BEGIN
     if (!m_pClickMark) return;
     m_pClickMark->ResetEmitter();
     m_pClickMark->m_bAutoDestroy = 0;
     m_pClickMark->SetPosition(point);
     m_pClickMark->SetHide(0);
+    K_GUARD_END(u"KMainPlayerController::ShowClickMark")
 }
 
 void KMainPlayerController::HideClickMark() {
+    K_GUARD_BEGIN
     if (m_pClickMark) m_pClickMark->SetHide(1);
+    K_GUARD_END(u"KMainPlayerController::HideClickMark")
 }
 
 void KMainPlayerController::RenderClickMark(KViewport* viewport, void* lights) {
+    K_GUARD_BEGIN
     if (!m_pClickMark || m_pClickMark->IsDestroyed() || m_pClickMark->m_bHide) return;
     m_pClickMark->Render(viewport, lights, 0);
+    K_GUARD_END(u"KMainPlayerController::RenderClickMark")
 }
 
 // ---- slots ------------------------------------------------------------------------------
 
 void KMainPlayerController::EndSlot(ControllerCmdBase*& slot, bool interrupt) {
+    K_GUARD_BEGIN
     ControllerCmdBase* command = slot;
     if (!command) return;
     slot = nullptr;
@@ -124,9 +133,10 @@ void KMainPlayerController::EndSlot(ControllerCmdBase*& slot, bool interrupt) {
     command->Exit();
     if (m_pSkillConfirmCmd == command) m_pSkillConfirmCmd = nullptr;
     delete command;
+    K_GUARD_END(u"KMainPlayerController::EndSlot")
 }
 
-void KMainPlayerController::DropSlot(ControllerCmdBase*& slot) { EndSlot(slot, false); }
+void KMainPlayerController::DropSlot(ControllerCmdBase*& slot) { K_GUARD_BEGIN EndSlot(slot, false);  K_GUARD_END(u"KMainPlayerController::DropSlot") }
 
 int KMainPlayerController::InsertCtrlCmd(ControllerCmdBase* command) {
     K_GUARD_BEGIN
@@ -360,9 +370,11 @@ void KMainPlayerController::Tick(double dt) {
 // ---- movement --------------------------------------------------------------------------
 
 void KMainPlayerController::ChangeDest(const KVector3& point, float speed) {
+    K_GUARD_BEGIN
     (void)speed;
     m_vMoveGoal = point;
     m_RunState.ChangeDest();
+    K_GUARD_END(u"KMainPlayerController::ChangeDest")
 }
 
 void KMainPlayerController::PawnMove(const KVector3& point, uint8_t range, float speed) {
@@ -392,30 +404,38 @@ void KMainPlayerController::PawnMove(const KVector3& point, uint8_t range, float
 }
 
 void KMainPlayerController::StartAtk() {
+    K_GUARD_BEGIN
     CLogManager::Instance()->LogMessage(LOG_ERROR, kMainControllerLog,
                                         u"KMainPlayerController::StartAtk the main player attacks by commands only\n");
+    K_GUARD_END(u"KMainPlayerController::StartAtk")
 }
 
 void KMainPlayerController::HoldLastFrame(int32_t motion) {
+    K_GUARD_BEGIN
     if (!m_pPawn) return;
     m_pPawn->m_bMotionHold = 1;
     KBasicString name;
     uint16_t frames = 0;
     if (m_pPawn->GetMotionName(motion, name) && m_pPawn->GetMotionDefaultFrameNum(name, frames) && frames)
         m_pPawn->SetKeyFrame(float(frames));
+    K_GUARD_END(u"KMainPlayerController::HoldLastFrame")
 }
 
 void KMainPlayerController::MotionEnd(int32_t motion) {
+    K_GUARD_BEGIN
     if (motion == 4 || motion == 5) HoldLastFrame(motion);
+    K_GUARD_END(u"KMainPlayerController::MotionEnd")
 }
 
 void KMainPlayerController::ClientEvent_PlayMotionEndingFun(int32_t kind, int32_t motion) {
+    K_GUARD_BEGIN
     if (m_eCurPlayerState != 3) {
         if (m_pCurPlayerState) m_pCurPlayerState->OnMotionEnd(kind, nullptr);
         return;
     }
     (void)motion;
     if (kind == 4 || kind == 5) HoldLastFrame(kind);
+    K_GUARD_END(u"KMainPlayerController::ClientEvent_PlayMotionEndingFun")
 }
 
 int KMainPlayerController::ClientEvent_Sitdown(uint8_t sitStyle) {
@@ -526,12 +546,16 @@ void KMainPlayerController::StartFollow(uint64_t targetId) {
 }
 
 void KMainPlayerController::StopFollow() {
+    K_GUARD_BEGIN
     if (m_pTargetCmd && m_pTargetCmd->GetType() == eCtrlCmd_Follow) EndSlot(m_pTargetCmd, true);
+    K_GUARD_END(u"KMainPlayerController::StopFollow")
 }
 
 uint64_t KMainPlayerController::GetFollowTargetUID() {
+    K_GUARD_BEGIN
     if (m_pTargetCmd && m_pTargetCmd->GetType() == eCtrlCmd_Follow) return static_cast<FollowCmd*>(m_pTargetCmd)->m_TargetID;
     return 0;
+    K_GUARD_END(u"KMainPlayerController::GetFollowTargetUID")
 }
 
 // ---- skill ground targets and operating types ------------------------------------------
@@ -547,19 +571,23 @@ int KMainPlayerController::UseSkill(uint16_t skillId, uint8_t level, int32_t opt
 }
 
 void KMainPlayerController::ConfirmSkillTarget(ControllerCmdBase* command, float areaRadius) {
+    K_GUARD_BEGIN
     m_pSkillConfirmCmd = command;
     m_fSkillConfirmArea = areaRadius;
     if (g_pActiveViewport) g_pActiveViewport->SetCursorType(6);
     SetControllerType(kTypeSkillTarget);
+    K_GUARD_END(u"KMainPlayerController::ConfirmSkillTarget")
 }
 
 void KMainPlayerController::ClearSkillConfirm(ControllerCmdBase* command) {
+    K_GUARD_BEGIN
     if (!command || command != m_pSkillConfirmCmd) return;
     m_pSkillConfirmCmd = nullptr;
     if (m_nControllerType == kTypeSkillTarget) {
         if (g_pActiveViewport) g_pActiveViewport->SetCursorType(uint8_t(m_nCursorType));
         SetControllerType(kTypeNormal);
     }
+    K_GUARD_END(u"KMainPlayerController::ClearSkillConfirm")
 }
 
 int KMainPlayerController::ClearSkillCmd() {
@@ -575,14 +603,17 @@ int KMainPlayerController::ClearSkillCmd() {
 }
 
 int KMainPlayerController::SetControllerType(uint32_t type) {
+    K_GUARD_BEGIN
     if (type == m_nControllerType) return 0;
     EndType(m_nControllerType);
     BeginType(type);
     m_nControllerType = type;
     return 1;
+    K_GUARD_END(u"KMainPlayerController::SetControllerType")
 }
 
 void KMainPlayerController::BeginType(uint32_t type) {
+    K_GUARD_BEGIN
     if (type != kTypeSkillTarget) return;
     // The area radius is a byte of the skill record.
     const float size = 2.0f * float(uint8_t(m_fSkillConfirmArea));
@@ -590,13 +621,16 @@ void KMainPlayerController::BeginType(uint32_t type) {
     m_fProjectorSize = size;
     KLevelBase* level = m_pPawn ? m_pPawn->m_pLevel : nullptr;
     if (level && level->m_pProjector) level->m_pProjector->Enable(KBasicString(kSkillTargetTexture), size, 1, 1, nullptr);
+    K_GUARD_END(u"KMainPlayerController::BeginType")
 }
 
 void KMainPlayerController::EndType(uint32_t type) {
+    K_GUARD_BEGIN
     if (type != kTypeSkillTarget) return;
     m_bProjectorOn = 0;
     KLevelBase* level = m_pPawn ? m_pPawn->m_pLevel : nullptr;
     if (level && level->m_pProjector) level->m_pProjector->Disable();
+    K_GUARD_END(u"KMainPlayerController::EndType")
 }
 
 // ---- events ----------------------------------------------------------------------------
@@ -632,6 +666,7 @@ void KMainPlayerController::BeHitCmd() {
 }
 
 void KMainPlayerController::SpellAttrit() {
+    K_GUARD_BEGIN
     KPawnBase* pawn = GetPawn();
     const float v = pawn ? pawn->m_fTalentPawnFactor : 0.0f;
     if (m_eCurPlayerState == 36) {
@@ -642,13 +677,18 @@ void KMainPlayerController::SpellAttrit() {
         const float t = m_LaunchState.m_fTime - v;
         m_LaunchState.m_fTime = t < 0.0f ? 0.0f : t;
     }
+    K_GUARD_END(u"KMainPlayerController::SpellAttrit")
 }
 
 int KMainPlayerController::IsPressKeyBoardDir() const {
+    K_GUARD_BEGIN
     return m_bKeyDir[0] || m_bKeyDir[1] || m_bKeyDir[2] || m_bKeyDir[3] ? 1 : 0;
+    K_GUARD_END(u"KMainPlayerController::IsPressKeyBoardDir")
 }
 
 void KMainPlayerController::ClearPressKeyBoard() {
+    K_GUARD_BEGIN
     for (int32_t& held : m_bKeyDir) held = 0;
     for (int32_t& held : m_bCameraKey) held = 0;
+    K_GUARD_END(u"KMainPlayerController::ClearPressKeyBoard")
 }

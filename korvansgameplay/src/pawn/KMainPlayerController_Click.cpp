@@ -89,8 +89,10 @@ void PreStallBox() {
 }  // namespace
 
 float KMainPlayerController::GapTo(KPawnBase* pawn) const {
+    K_GUARD_BEGIN
     if (!pawn || !m_pPawn) return 0.0f;
     return FlatDistance(m_pPawn->m_Pos, pawn->m_Pos) - pawn->GetCollisionRadius() - m_pPawn->GetCollisionRadius();
+    K_GUARD_END(u"KMainPlayerController::GapTo")
 }
 
 int KMainPlayerController::OnSelectDownEvent(const KVector3& point) {
@@ -274,10 +276,12 @@ int KMainPlayerController::ClientEvent_ClickMob(KPawnBase* pawn) {
 }
 
 int KMainPlayerController::NpcTalk(KNPCBase* npc) {
+    K_GUARD_BEGIN
     // The talk with the reached NPC begins (54/0, function 112).
     if (!m_pPawn || !npc) return 0;
     m_pPawn->NpcFuncForClickEvent(npc);
     return 1;
+    K_GUARD_END(u"KMainPlayerController::NpcTalk")
 }
 
 int KMainPlayerController::ClientEvent_ClickNPC(KPawnBase* pawn) {

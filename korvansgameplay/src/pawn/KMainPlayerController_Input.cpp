@@ -69,40 +69,52 @@ KVector3 Flat(KVector3 v) {
 // ---- hooks, drags and the free camera --------------------------------------------
 
 void KMainPlayerController::MouseEventHook() {
+    K_GUARD_BEGIN
     if (CInputManager* input = Input()) {
         input->SetWin32MouseCapture(1);
         input->m_bMouseEventHook = 1;
     }
+    K_GUARD_END(u"KMainPlayerController::MouseEventHook")
 }
 
 void KMainPlayerController::MouseEventHookEnd() {
+    K_GUARD_BEGIN
     if (CInputManager* input = Input()) {
         input->SetWin32MouseCapture(0);
         input->m_bMouseEventHook = 0;
     }
+    K_GUARD_END(u"KMainPlayerController::MouseEventHookEnd")
 }
 
 void KMainPlayerController::OnStartMoveCamera() {
+    K_GUARD_BEGIN
     m_bMovingCamera = 1;
     m_nButtonState = kButtonNone;
     if (CInputManager* input = Input()) input->m_MouseReceiver.LockMouse();
+    K_GUARD_END(u"KMainPlayerController::OnStartMoveCamera")
 }
 
 void KMainPlayerController::OnEndMoveCamera() {
+    K_GUARD_BEGIN
     m_bMovingCamera = 0;
     m_nButtonState = kButtonNone;
     MouseEventHookEnd();
     if (CInputManager* input = Input()) input->m_MouseReceiver.UnLockMouse();
+    K_GUARD_END(u"KMainPlayerController::OnEndMoveCamera")
 }
 
 void KMainPlayerController::OnInputLock() {
+    K_GUARD_BEGIN
     m_nButtonState = kButtonNone;
     if (m_bMovingCamera) OnEndMoveCamera();
+    K_GUARD_END(u"KMainPlayerController::OnInputLock")
 }
 
 bool KMainPlayerController::FreeCameraRefuses() const {
+    K_GUARD_BEGIN
     SGamePlaySettings* engine = GamePlaySettings();
     return engine && engine->m_bFreeCamera && g_pActiveViewport && g_pActiveViewport->m_nCameraMode == 0;
+    K_GUARD_END(u"KMainPlayerController::FreeCameraRefuses")
 }
 
 // ---- buttons -----------------------------------------------------------------------
@@ -424,6 +436,7 @@ int KMainPlayerController::OnKeyDown(int32_t key) {
 // ---- keyboard movement and camera keys ---------------------------------------------
 
 KVector3 KMainPlayerController::KeyDirection(int32_t index) const {
+    K_GUARD_BEGIN
     KViewport* camera = g_pActiveViewport;
     if (!camera) return KVector3{};
     const KVector3 forward = camera->GetDir(0);
@@ -435,6 +448,7 @@ KVector3 KMainPlayerController::KeyDirection(int32_t index) const {
         case 3: return right;
         default: return KVector3{};
     }
+    K_GUARD_END(u"KMainPlayerController::KeyDirection")
 }
 
 void KMainPlayerController::PollKeyBoardDir() {
@@ -464,12 +478,15 @@ void KMainPlayerController::PollKeyBoardDir() {
 }
 
 void KMainPlayerController::SetPressKeyBoardDir(int32_t index, int32_t pressed) {
+    K_GUARD_BEGIN
     if (!m_bPollKeyboard || index < 0 || index >= 4) return;
     m_bKeyDir[index] = pressed ? 1 : 0;
     if (pressed) m_vKeyDir[index] = KeyDirection(index);
+    K_GUARD_END(u"KMainPlayerController::SetPressKeyBoardDir")
 }
 
 int KMainPlayerController::SetPressKeyBoardCamera(int32_t index, int32_t pressed) {
+    K_GUARD_BEGIN
     if (!m_bPollKeyboard || index < 0 || index >= 6) return pressed;
     if (pressed && m_bMovingCamera) return pressed;
     m_bCameraKey[index] = pressed ? 1 : 0;
@@ -478,6 +495,7 @@ int KMainPlayerController::SetPressKeyBoardCamera(int32_t index, int32_t pressed
         else m_nRotateStep = kRotateStepStart;
     }
     return pressed;
+    K_GUARD_END(u"KMainPlayerController::SetPressKeyBoardCamera")
 }
 
 void KMainPlayerController::RecoverDirection() {

@@ -23,6 +23,7 @@ void MainPlayerHeader(CMessageWriter& message, uint8_t mainType, uint8_t sub) {
 }  // namespace
 
 uint16_t KMainPlayerController::PackMapCoord(float world, int32_t halfSize) {
+    K_GUARD_BEGIN
     // Single precision, as the map value is kept; eighths of a unit,
     // truncated toward zero. A value off the map is held to the nearest
     // representable edge rather than wrapped onto the map's other side.
@@ -31,9 +32,10 @@ uint16_t KMainPlayerController::PackMapCoord(float world, int32_t halfSize) {
     if (!(packed > 0.0f)) return 0;  // negative, zero and NaN
     if (packed >= 65535.0f) return 65535;
     return uint16_t(packed);
+    K_GUARD_END(u"KMainPlayerController::PackMapCoord")
 }
 
-uint8_t KMainPlayerController::FacingByte(int32_t yaw) { return uint8_t((yaw >> 8) & 0xFF); }
+uint8_t KMainPlayerController::FacingByte(int32_t yaw) { K_GUARD_BEGIN return uint8_t((yaw >> 8) & 0xFF);  K_GUARD_END(u"KMainPlayerController::FacingByte") }
 
 int KMainPlayerController::SendMove(const KVector3& start, const KVector3& target, uint8_t kind, uint8_t flag) {
     K_GUARD_BEGIN

@@ -112,6 +112,7 @@ bool KMainPlayerController::HitTest(int32_t x, int32_t y, KActor*& actor, int32_
 }
 
 int32_t KMainPlayerController::ActorCursor(KActor* hit, KActor*& actor, KActor*& tipActor, KBasicString& tip) {
+    K_GUARD_BEGIN
     const uint32_t kind = hit->GetActorKind();
     KPlayerBase* self = m_pPawn;
     switch (kind) {
@@ -177,6 +178,7 @@ int32_t KMainPlayerController::ActorCursor(KActor* hit, KActor*& actor, KActor*&
         default:
             return kCursorForbid;
     }
+    K_GUARD_END(u"KMainPlayerController::ActorCursor")
 }
 
 int32_t KMainPlayerController::FurnitureCursor(KActor* hit) {
@@ -244,9 +246,11 @@ void KMainPlayerController::UpdateCursorState(SClientPoint* point) {
 }
 
 void KMainPlayerController::SetSkipCursorUpdate(int32_t on) {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists())
         KWindowManager::Instance()->m_byUICursor = on && g_pActiveViewport ? uint8_t(g_pActiveViewport->GetCursorType()) : 0;
     m_bSkipCursorUpdate = on;
+    K_GUARD_END(u"KMainPlayerController::SetSkipCursorUpdate")
 }
 
 void KMainPlayerController::ResetTargetCycle() {
@@ -255,6 +259,7 @@ void KMainPlayerController::ResetTargetCycle() {
 }
 
 bool KMainPlayerController::IsTargetCandidate(KPawnBase* pawn, int32_t enemy) {
+    K_GUARD_BEGIN
     KPlayerBase* self = m_pPawn;
     if (!pawn || pawn == self) return false;
     const uint32_t kind = pawn->GetActorKind();
@@ -280,6 +285,7 @@ bool KMainPlayerController::IsTargetCandidate(KPawnBase* pawn, int32_t enemy) {
         if (!(region == 0 && mapType != 0 && mapType != 4)) return false;
     }
     return true;
+    K_GUARD_END(u"KMainPlayerController::IsTargetCandidate")
 }
 
 KPawnBase* KMainPlayerController::TargetNearPawn(int32_t enemy) {
@@ -367,7 +373,9 @@ int KMainPlayerController::TargetAction() {
 }
 
 int KMainPlayerController::LockAndHunt(uint8_t mode, KPawnBase* pawn) {
+    K_GUARD_BEGIN
     if (!m_pPawn) return -1;
     const uint64_t id = pawn ? pawn->GetObjectID() : 0;
     return m_pPawn->C2SLockAndHunt(mode, uint32_t(id), uint32_t(id >> 32));
+    K_GUARD_END(u"KMainPlayerController::LockAndHunt")
 }

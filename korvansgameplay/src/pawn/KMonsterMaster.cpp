@@ -96,9 +96,11 @@ int KMonsterMaster::Render(KViewport* viewport, void* lights, int32_t pass) {
 }
 
 void KMonsterMaster::SetSerialNumber(int32_t serialNumber) {
+    K_GUARD_BEGIN
     KNPCBase::SetSerialNumber(serialNumber);
     m_unMonsterMasterLocalID = uint32_t(s_nMasterLocalIDCounter + 1);
     ++s_nMasterLocalIDCounter;
+    K_GUARD_END(u"KMonsterMaster::SetSerialNumber")
 }
 
 // ---- change hooks --------------------------------------------------------------------------------

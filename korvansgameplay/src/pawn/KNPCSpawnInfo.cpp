@@ -260,6 +260,7 @@ void KSingleMonster::Destroy() {
 }
 
 void KSingleMonster::ComputePose(const KGroupSpawnInfo& group, KVector3& position, KRotation& rotation) const {
+    K_GUARD_BEGIN
     rotation.roll = int32_t(uint32_t(m_Rotator.roll + group.m_Rota.roll) & 0xFFFFu);
     rotation.pitch = int32_t(uint32_t(m_Rotator.pitch + group.m_Rota.pitch) & 0xFFFFu);
     rotation.yaw = int32_t(uint32_t(m_Rotator.yaw + group.m_Rota.yaw) & 0xFFFFu);
@@ -272,6 +273,7 @@ void KSingleMonster::ComputePose(const KGroupSpawnInfo& group, KVector3& positio
     auto dot = [&o](const KVector3& axis) { return o.x * axis.x + o.y * axis.y + o.z * axis.z; };
     position = KVector3{group.m_Pos.x + dot(frame.xAxis), group.m_Pos.y + dot(frame.yAxis),
                         group.m_Pos.z + dot(frame.zAxis)};
+    K_GUARD_END(u"KSingleMonster::ComputePose")
 }
 
 void KSingleMonster::SetPos(KGroupSpawnInfo* group) {

@@ -66,12 +66,14 @@ void KOrvansController::Destroy() {
 }
 
 void KOrvansController::DeleteHead(bool exit) {
+    K_GUARD_BEGIN
     if (m_vecCmd.Count() == 0) return;
     ControllerCmdBase* head = m_vecCmd[0];
     m_vecCmd.EraseAt(0);
     if (m_pCurCmd == head) m_pCurCmd = nullptr;
     if (exit) head->Exit();
     delete head;
+    K_GUARD_END(u"KOrvansController::DeleteHead")
 }
 
 void KOrvansController::Tick(double dt) {
@@ -258,6 +260,7 @@ int KOrvansController::SetCurrentState(int32_t id, int32_t force, float param) {
 }
 
 KPawnBase* KOrvansController::GetPawnByID(uint64_t id) {
+    K_GUARD_BEGIN
     GameClientBridge* bridge = GameClientBridge::Dispatching();
     if (!bridge) bridge = s_pBridge;
     if (!bridge || id == 0) return nullptr;
@@ -265,9 +268,11 @@ KPawnBase* KOrvansController::GetPawnByID(uint64_t id) {
     bridge->FindKActor(static_cast<uint32_t>(id), static_cast<uint32_t>(id >> 32), &actor);
     if (!actor || !KPawnBase::IsPawnKind(actor->GetActorKind())) return nullptr;
     return KPawnBase::FromActor(actor);
+    K_GUARD_END(u"KOrvansController::GetPawnByID")
 }
 
 void KOrvansController::StartChase(uint64_t id, uint16_t range, ControllerCmdBase* command) {
+    K_GUARD_BEGIN
     if (!GetPawnByID(id)) return;
     m_pChaseCmd = command;
     m_fChaseX = 0.0f;
@@ -275,15 +280,18 @@ void KOrvansController::StartChase(uint64_t id, uint16_t range, ControllerCmdBas
     SetChaseRange(range);
     m_ChaseTargetID = id;
     m_bChase = 1;
+    K_GUARD_END(u"KOrvansController::StartChase")
 }
 
 void KOrvansController::StartChasePos(float x, float y, uint16_t range, ControllerCmdBase* command) {
+    K_GUARD_BEGIN
     m_pChaseCmd = command;
     m_fChaseX = x;
     m_fChaseY = y;
     m_ChaseTargetID = 0;
     SetChaseRange(range);
     m_bChase = 1;
+    K_GUARD_END(u"KOrvansController::StartChasePos")
 }
 
 void KOrvansController::StopChase(ControllerCmdBase* command) {
@@ -316,8 +324,10 @@ void KOrvansController::IntoFightState(const KVector3& point, int32_t fight) {
 }
 
 void KOrvansController::PlacePawn(KPawnBase* pawn, const KVector3& position) {
+    K_GUARD_BEGIN
     if (pawn->m_pLevel) pawn->m_pLevel->MoveKActorPos(pawn, position);
     else pawn->SetPosition(position);
+    K_GUARD_END(u"KOrvansController::PlacePawn")
 }
 
 void KOrvansController::ChangeDest(const KVector3& point, float speed) {

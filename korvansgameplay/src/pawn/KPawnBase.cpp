@@ -47,8 +47,10 @@ void RefreshFadedPlayerDoll(KPawnBase& pawn) {
 }  // namespace
 
 void KPawnBase::SetCloakAlpha(KActor* cloak, uint8_t alpha) {
+    K_GUARD_BEGIN
     auto* mesh = dynamic_cast<KCloakMeshActor*>(cloak);
     if (mesh && !mesh->IsDestroyed() && mesh->m_pSkelMeshActor) mesh->m_pSkelMeshActor->m_byAlphaLevel = alpha;
+    K_GUARD_END(u"KPawnBase::SetCloakAlpha")
 }
 
 KPawnBase::KPawnBase() = default;
@@ -149,6 +151,7 @@ void KPawnBase::TickPawnTransparent(double dt) {
 }
 
 void KPawnBase::DropStealthedPawn() {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main || main.AsPawn() == this) return;
     // The enemy is the pawn's (SetEnemyPawn is virtual: the player's own runs).
@@ -176,6 +179,7 @@ void KPawnBase::DropStealthedPawn() {
             main.C2SLockAndHunt(1, 0, 0);
         }
     }
+    K_GUARD_END(u"KPawnBase::DropStealthedPawn")
 }
 
 int KPawnBase::Render(KViewport* viewport, void* lights, int32_t pass) {
@@ -363,6 +367,7 @@ void KPawnBase::Destroy() {
 }
 
 int KPawnBase::QueryTipData(KActor* actor, KFormattedTextData** data, int32_t* startMode, int32_t* direction) {
+    K_GUARD_BEGIN
     m_TipData.ClearTipData();
     if (KPawnBase* pawn = dynamic_cast<KPawnBase*>(actor)) m_TipData.GeneratePawnTipData(pawn);
     if (data) *data = &m_TipData;
@@ -371,6 +376,7 @@ int KPawnBase::QueryTipData(KActor* actor, KFormattedTextData** data, int32_t* s
     if (startMode) *startMode = onCursor ? 0 : 1;
     if (direction) *direction = onCursor ? 0 : 7;
     return 0;
+    K_GUARD_END(u"KPawnBase::QueryTipData")
 }
 
 void KPawnBase::PlayMotionEndingFun(int32_t event, const KBasicString& motion) {
@@ -390,6 +396,7 @@ void KPawnBase::PlayMotionEndingFun(int32_t event, const KBasicString& motion) {
 }
 
 void KPawnBase::UnbindFromRegistry() {
+    K_GUARD_BEGIN
     GameClientBridge* bridge = GameClientBridge::Dispatching();
     if (!bridge) bridge = KOrvansController::s_pBridge;
     if (!bridge) return;
@@ -403,14 +410,18 @@ void KPawnBase::UnbindFromRegistry() {
     bound = nullptr;
     if (bridge->FindKActor(uint32_t(id), uint32_t(id >> 32), &bound) == 1 && bound == this)
         bridge->UnBind(uint32_t(id), uint32_t(id >> 32));
+    K_GUARD_END(u"KPawnBase::UnbindFromRegistry")
 }
 
 KPawnBase* KPawnBase::GetMotionFocusPawn() {
+    K_GUARD_BEGIN
     if (m_pMotionFocusPawn && m_pMotionFocusPawn->IsDestroyed()) SetMotionFocusPawn(nullptr);
     return m_pMotionFocusPawn;
+    K_GUARD_END(u"KPawnBase::GetMotionFocusPawn")
 }
 
 int KPawnBase::SetMotionFocusPawn(KPawnBase* pawn) {
+    K_GUARD_BEGIN
     if (pawn && pawn == m_pMotionFocusPawn) return 0;
     const uint32_t kind = pawn ? pawn->GetActorKind() : 0;
     const auto* npc = kind == kNPCActorKind || kind == kPetActorKind ? dynamic_cast<const KNPCBase*>(pawn) : nullptr;
@@ -423,12 +434,15 @@ int KPawnBase::SetMotionFocusPawn(KPawnBase* pawn) {
     m_pMotionFocusPawn = pawn;
     m_qwMotionFocusID = pawn->GetObjectID();
     return 0;
+    K_GUARD_END(u"KPawnBase::SetMotionFocusPawn")
 }
 
 void KPawnBase::ForgetPawn(KPawnBase* gone) {
+    K_GUARD_BEGIN
     if (!gone) return;
     if (m_pEnemyPawn == gone) SetEnemyPawn(nullptr);
     if (m_pMotionFocusPawn == gone) SetMotionFocusPawn(nullptr);
+    K_GUARD_END(u"KPawnBase::ForgetPawn")
 }
 
 int KPawnBase::SetEnemyPawn(KPawnBase* pawn) {
@@ -452,14 +466,18 @@ int KPawnBase::SetEnemyPawn(KPawnBase* pawn) {
 }
 
 KPawnBase* KPawnBase::FromActor(KActor* actor) {
+    K_GUARD_BEGIN
     return actor && actor->IsKindOf(KRUNTIME_CLASS(KPawnBase)) ? static_cast<KPawnBase*>(actor) : nullptr;
+    K_GUARD_END(u"KPawnBase::FromActor")
 }
 
 uint16_t KPawnBase::CalculateSkillDistance(const SSkillAttr* skill) { return skill ? skill->wMaxDistance : 0; }
 
 int KPawnBase::IsInSafeArea() const {
+    K_GUARD_BEGIN
     const KTerrain* terrain = m_pLevel ? m_pLevel->m_pTerrain : nullptr;
     return terrain ? terrain->CheckSafeGrid(m_Pos) : 0;
+    K_GUARD_END(u"KPawnBase::IsInSafeArea")
 }
 
 bool KPawnBase::GetMapHalfSize(int32_t& halfWidth, int32_t& halfHeight) const {
@@ -470,10 +488,12 @@ bool KPawnBase::GetMapHalfSize(int32_t& halfWidth, int32_t& halfHeight) const {
 }
 
 void KPawnBase::SetDestPosition(const KVector3& position) {
+    K_GUARD_BEGIN
     int32_t hw = 0, hh = 0;
     if (!GetMapHalfSize(hw, hh)) return;
     if (position.x < -hw || position.x > hw || position.y < -hh || position.y > hh) return;
     m_vDestPos = position;
+    K_GUARD_END(u"KPawnBase::SetDestPosition")
 }
 
 KEmitterActor* KPawnBase::SpawnEffectByLinkIndex(uint8_t linkIndex, const SEffectPackEntry& entry,
@@ -491,9 +511,11 @@ KEmitterActor* KPawnBase::SpawnEffectByLinkIndex(uint8_t linkIndex, const SEffec
 }
 
 void KPawnBase::TakeTemplateBody(KSkeletalMeshActor* bodyTemplate) {
+    K_GUARD_BEGIN
     if (!bodyTemplate || bodyTemplate == this) return;
     if (!m_bKeepResource && m_pAnimResName && !m_pAnimResName->IsDestroyed()) m_pAnimResName->Destroy();
     m_pAnimResName = bodyTemplate->m_pAnimResName;
     for (KSkeletalMeshSection* section : bodyTemplate->m_vecpMeshSection) m_vecpMeshSection.PushBack(section);
     m_bKeepResource = 1;
+    K_GUARD_END(u"KPawnBase::TakeTemplateBody")
 }

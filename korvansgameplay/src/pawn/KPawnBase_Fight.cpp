@@ -93,9 +93,11 @@ int KPawnBase::IsHostile(KPawnBase* o) {
 }
 
 int32_t KPawnBase::GetMapType() {
+    K_GUARD_BEGIN
     auto* data = static_cast<SMapData*>(m_pMapData);
     if (!data && GetActorKind() == kPlayerActorKind) data = KPlayerFace::Of(this).GetNowMapData();
     return data ? data->m_eInstanceType : -1;
+    K_GUARD_END(u"KPawnBase::GetMapType")
 }
 
 // ---- damage numbers --------------------------------------------------------------------
@@ -278,6 +280,7 @@ int KPawnBase::S2CSameMapWarp(const SSameMapWarpInfo& info) {
 }
 
 int KPawnBase::SetSpeedInfo(CMessageReader& message) {
+    K_GUARD_BEGIN
     SSpeedInfoRecord speeds;
     if (!speeds.Read(message))
         return GameMessageReceivers::DropShortPayload(u"KPawnBase::SetSpeedInfo", 4, int32_t(message.Size()),
@@ -285,19 +288,23 @@ int KPawnBase::SetSpeedInfo(CMessageReader& message) {
     m_fAtkInterval = speeds.fAtkInterval;
     m_fMoveSpeed = speeds.fMoveSpeed;
     return 0;
+    K_GUARD_END(u"KPawnBase::SetSpeedInfo")
 }
 
 // ---- riding ------------------------------------------------------------------------------
 
 int KPawnBase::GetHorseColor(uint32_t& colour) const {
+    K_GUARD_BEGIN
     if (!m_pMountActor || m_pMountActor->m_vecpMeshSectionColor.IsEmpty()) return -1;
     const KSkelMeshSectionColor* c = m_pMountActor->m_vecpMeshSectionColor[0];
     if (!c || !c->m_bEnableMeshSectionColor) return -1;
     colour = c->m_oMeshSectionColor;
     return 0;
+    K_GUARD_END(u"KPawnBase::GetHorseColor")
 }
 
 void KPawnBase::SetHorseColor(uint32_t colour) {
+    K_GUARD_BEGIN
     if (!m_pMountActor) return;
     if (m_pMountActor->m_vecpMeshSectionColor.IsEmpty())
         m_pMountActor->m_vecpMeshSectionColor.PushBack(
@@ -306,6 +313,7 @@ void KPawnBase::SetHorseColor(uint32_t colour) {
     if (!c) return;
     c->m_bEnableMeshSectionColor = 1;
     c->m_oMeshSectionColor = colour;
+    K_GUARD_END(u"KPawnBase::SetHorseColor")
 }
 
 int KPawnBase::Riding(const KBasicString& anim, const KBasicString& mesh, const KBasicString& material,
@@ -378,12 +386,15 @@ void KPawnBase::Dismount() {
 }
 
 int KPawnBase::IsWeaponHidden() const {
+    K_GUARD_BEGIN
     if (m_apAttachment[7]) return m_apAttachment[7]->m_bHide;
     if (m_apAttachment[6]) return m_apAttachment[6]->m_bHide;
     return 1;
+    K_GUARD_END(u"KPawnBase::IsWeaponHidden")
 }
 
 void KPawnBase::SetRideRestriction(int32_t restriction) {
+    K_GUARD_BEGIN
     constexpr int32_t kWeaponHidingMount = 5121;
     m_nRideRestriction = 0;
     if (restriction)
@@ -391,6 +402,7 @@ void KPawnBase::SetRideRestriction(int32_t restriction) {
     else
         HideWeapon(m_nRideItemID == kWeaponHidingMount && IsWeaponHidden() ? 1 : 0);
     m_nRideRestriction = restriction;
+    K_GUARD_END(u"KPawnBase::SetRideRestriction")
 }
 
 int KPawnBase::S2CUpdateRidingInfo(CMessageReader& message) {

@@ -1,5 +1,7 @@
 // KPawnBase: the head info over the pawn (docs/head-info.md).
 #include "character/HeadInfo.h"
+
+#include "core/KException.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/NPCHeadInfo.h"
 
@@ -12,16 +14,22 @@ void KPawnBase::SetHeadInfo(CHeadInfo* headInfo) {
 }
 
 int KPawnBase::SetBubbleMsg(const KBasicString& text, int32_t kind, const KColor& colour) {
+    K_GUARD_BEGIN
     CHeadInfo* headInfo = GetHeadInfo();
     return headInfo ? headInfo->SetBubbleMsg(text, kind, colour) : -1;
+    K_GUARD_END(u"KPawnBase::SetBubbleMsg")
 }
 
 void KPawnBase::UpdateNPCName(const KBasicString& name) {
+    K_GUARD_BEGIN
     if (GetActorKind() != kPetActorKind) return;
     if (auto* plate = dynamic_cast<CNPCHeadInfo*>(GetHeadInfo())) plate->UpdateNPCName(name);
+    K_GUARD_END(u"KPawnBase::UpdateNPCName")
 }
 
 void KPawnBase::UpdateNPCName(uint32_t colour) {
+    K_GUARD_BEGIN
     if (GetActorKind() != kPetActorKind) return;
     if (auto* plate = dynamic_cast<CNPCHeadInfo*>(GetHeadInfo())) plate->m_dwPetNameColour = colour >> 8;
+    K_GUARD_END(u"KPawnBase::UpdateNPCName")
 }

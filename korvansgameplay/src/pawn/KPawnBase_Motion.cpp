@@ -18,6 +18,7 @@ SCHARACTER_MOTION* MotionEntryAt(const KVector<SCHARACTER_MOTION*>& list, int32_
 // list; 140 and up entry n - 140 of its second list. The weapon set is 0
 // while riding restricts it.
 SCHARACTER_MOTION* KPawnBase::FindMotionEntry(int32_t motion) {
+    K_GUARD_BEGIN
     if (!m_pMotionAttr || motion < 0) return nullptr;
     if (motion < 100) return MotionEntryAt(m_pMotionAttr->vecCommon, motion);
     const int32_t set = m_nRideRestriction ? 0 : m_nWeaponMotionType;
@@ -26,17 +27,22 @@ SCHARACTER_MOTION* KPawnBase::FindMotionEntry(int32_t motion) {
     if (!group) return nullptr;
     if (motion < 140) return MotionEntryAt(group->vecMotion, motion - 100);
     return MotionEntryAt(group->vecMotionHigh, motion - 140);
+    K_GUARD_END(u"KPawnBase::FindMotionEntry")
 }
 
 void KPawnBase::HideWeapon(int32_t hide) {
+    K_GUARD_BEGIN
     if (m_nRideRestriction) return;
     if (m_apAttachment[7]) m_apAttachment[7]->SetHide(hide);
     if (m_apAttachment[6]) m_apAttachment[6]->SetHide(hide);
+    K_GUARD_END(u"KPawnBase::HideWeapon")
 }
 
 void KPawnBase::HideCloak(int32_t hide) {
+    K_GUARD_BEGIN
     if (m_nRideRestriction) return;
     if (m_apAttachment[3]) m_apAttachment[3]->SetHide(hide);
+    K_GUARD_END(u"KPawnBase::HideCloak")
 }
 
 void KPawnBase::SetMotion(int32_t motion, double playTime, int32_t blending, float blendTime) {
@@ -94,13 +100,16 @@ bool KPawnBase::ApplyMotionHide(bool hide, uint8_t& hiddenByMotion, void (KPawnB
 }
 
 int KPawnBase::GetMotionName(int32_t motion, KBasicString& name) {
+    K_GUARD_BEGIN
     SCHARACTER_MOTION* entry = FindMotionEntry(motion);
     if (!entry) return 0;
     name = entry->strAnimName;
     return 1;
+    K_GUARD_END(u"KPawnBase::GetMotionName")
 }
 
 int KPawnBase::GetMotionName(KBasicString& name, uint32_t itemId, int32_t motion, int32_t recordIndex) {
+    K_GUARD_BEGIN
     if (motion < 0 || motion >= 140) return 0;
     if (motion < 100) return GetMotionName(motion, name);
     const KPlayerFace main(GameClientBridge::MainPlayer());
@@ -113,27 +122,34 @@ int KPawnBase::GetMotionName(KBasicString& name, uint32_t itemId, int32_t motion
     if (!entry) return 0;
     name = entry->strAnimName;
     return 1;
+    K_GUARD_END(u"KPawnBase::GetMotionName")
 }
 
 int KPawnBase::GetMotionDefaultTrackTime(int32_t motion, double& seconds) {
+    K_GUARD_BEGIN
     // A number without an entry has no animation (an empty name finds none).
     SCHARACTER_MOTION* entry = FindMotionEntry(motion);
     if (!entry || entry->strAnimName.IsEmpty()) return 0;
     return KSkeletalMeshActor::GetMotionDefaultTrackTime(entry->strAnimName, seconds);
+    K_GUARD_END(u"KPawnBase::GetMotionDefaultTrackTime")
 }
 
 int KPawnBase::GetMotionDefaultFrameNum(int32_t motion, uint16_t& frames) {
+    K_GUARD_BEGIN
     SCHARACTER_MOTION* entry = FindMotionEntry(motion);
     if (!entry || entry->strAnimName.IsEmpty()) return 0;
     return KSkeletalMeshActor::GetMotionDefaultFrameNum(entry->strAnimName, frames);
+    K_GUARD_END(u"KPawnBase::GetMotionDefaultFrameNum")
 }
 
 int KPawnBase::CheckMotionExistence(int32_t motion) {
+    K_GUARD_BEGIN
     SCHARACTER_MOTION* entry = FindMotionEntry(motion);
     if (!entry) return 1;
     if (!entry->strAnimName.IsEmpty() && !KSkeletalMeshActor::CheckMotionExistence(entry->strAnimName)) return 0;
     if (!entry->strSecondName.IsEmpty() && !KSkeletalMeshActor::CheckMotionExistence(entry->strSecondName)) return 0;
     return 1;
+    K_GUARD_END(u"KPawnBase::CheckMotionExistence")
 }
 
 void KPawnBase::TransferMotionSector() {
@@ -160,13 +176,17 @@ void KPawnBase::TransferMotionSector() {
 }
 
 void KPawnBase::SetCharacterMotionAttr(SCHARACTERTYPE_MOTION_ATTR* attr) {
+    K_GUARD_BEGIN
     m_pMotionAttr = attr;
     TransferMotionSector();
+    K_GUARD_END(u"KPawnBase::SetCharacterMotionAttr")
 }
 
 void KPawnBase::SetCharacterMotionAttr(int32_t characterType) {
+    K_GUARD_BEGIN
     m_pMotionAttr = CCharacterMotionManager::Instance()->GetCharacterTypeMotion(characterType);
     TransferMotionSector();
+    K_GUARD_END(u"KPawnBase::SetCharacterMotionAttr")
 }
 
 void KPawnBase::SetGatherMotionType(int32_t on) {

@@ -17,16 +17,20 @@ int32_t ShortYawDelta(int32_t from, int32_t to) {
 }  // namespace
 
 void KPawnBase::EnableScriptCallBack(KObject* object) {
+    K_GUARD_BEGIN
     if (auto* pawn = dynamic_cast<KPawnBase*>(object)) pawn->EnableScript();
+    K_GUARD_END(u"KPawnBase::EnableScriptCallBack")
 }
 
 void KPawnBase::SetScriptCallBack(KObject* object) {
+    K_GUARD_BEGIN
     if (auto* pawn = dynamic_cast<KPawnBase*>(object)) pawn->SetScript();
+    K_GUARD_END(u"KPawnBase::SetScriptCallBack")
 }
 
-void KPawnBase::EnableScript() { EnableScript(m_bEnableScript, 0); }
+void KPawnBase::EnableScript() { K_GUARD_BEGIN EnableScript(m_bEnableScript, 0);  K_GUARD_END(u"KPawnBase::EnableScript") }
 
-void KPawnBase::SetScript() { SetScript(KBasicString(m_strScriptName)); }
+void KPawnBase::SetScript() { K_GUARD_BEGIN SetScript(KBasicString(m_strScriptName));  K_GUARD_END(u"KPawnBase::SetScript") }
 
 void KPawnBase::SetScript(const KBasicString& name) {
     K_GUARD_BEGIN
@@ -53,7 +57,9 @@ void KPawnBase::SetJumpScript(const KBasicString& name, int32_t startIndex, int3
 }
 
 int KPawnBase::IsScriptRunning() const {
+    K_GUARD_BEGIN
     return m_bEnableScript && SScriptHooks::IsPlaying(m_pScriptController) ? 1 : 0;
+    K_GUARD_END(u"KPawnBase::IsScriptRunning")
 }
 
 void KPawnBase::ScriptTick(double dt) {
@@ -125,9 +131,11 @@ int KPawnBase::TurnPawnSimple(int32_t yaw, float time, double dt) {
 // The pawn's part of Destroy: its scripts end and the script manager
 // forgets it as a waiting pawn, so it hears no event once it is gone.
 void KPawnBase::EndScripts() {
+    K_GUARD_BEGIN
     SScriptHooks::End(m_pScriptController);
     for (int32_t i = 0; i < m_vecpSuspendedController.Count(); ++i) SScriptHooks::End(m_vecpSuspendedController[i]);
     m_vecpSuspendedController.Resize(0);
     m_bEnableScript = 0;
     SScriptHooks::ForgetWaitPawn(this);
+    K_GUARD_END(u"KPawnBase::EndScripts")
 }

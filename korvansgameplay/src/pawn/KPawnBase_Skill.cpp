@@ -89,6 +89,8 @@ void KPawnBase::ShowSkillResults(int32_t slot) {
 }
 
 void KPawnBase::SetCurSkillSlot(int32_t slot) {
+    K_GUARD_BEGIN
     if (m_byCurSkillEffect < kSkillEffectSlots || m_byCurSkillEffect == 255) m_byCurSkillEffect = uint8_t(slot);
+    K_GUARD_END(u"KPawnBase::SetCurSkillSlot")
 }
 

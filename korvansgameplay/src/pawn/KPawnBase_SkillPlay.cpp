@@ -854,23 +854,29 @@ STurnData* SkillPlayTurnOf(const SStateData* state) {
 }  // namespace
 
 KVector<SStateData*>& KPawnBase::FilterTurnEquipState(KVector<SStateData*>& out) {
+    K_GUARD_BEGIN
     out.Resize(0);
     for (SStateData* state : m_vecTurnModel)
         if (const STurnData* turn = SkillPlayTurnOf(state); turn && turn->wTurnKind == 15) out.PushBack(state);
     return out;
+    K_GUARD_END(u"KPawnBase::FilterTurnEquipState")
 }
 
 int32_t KPawnBase::GetNowTurnStateAttrSize() {
+    K_GUARD_BEGIN
     KVector<SStateData*> list;
     return FilterTurnEquipState(list).Count();
+    K_GUARD_END(u"KPawnBase::GetNowTurnStateAttrSize")
 }
 
 int KPawnBase::GetNowTurnStateAttr(int32_t index, SStateData*& out) {
+    K_GUARD_BEGIN
     KVector<SStateData*> list;
     FilterTurnEquipState(list);
     if (index < 0 || index >= list.Count()) return -1;
     out = list[index];
     return 0;
+    K_GUARD_END(u"KPawnBase::GetNowTurnStateAttr")
 }
 
 int KPawnBase::FindNowTurnStateAttrByItemGroup(uint8_t group, SStateData*& out) {
@@ -894,6 +900,7 @@ int KPawnBase::FindNowTurnStateAttrByItemGroup(uint8_t group, SStateData*& out) 
 }
 
 bool KPawnBase::LaunchTrackBallInSlot0(SSkillAttr* skill, KPawnBase* target, uint8_t hitKind) {
+    K_GUARD_BEGIN
     SSkillSlot* slot = GetSkillEffect(0);
     if (!slot || !skill || !target) return false;
     if (slot->bActive || slot->pEmitter) SkillDirectFinish(0);
@@ -928,4 +935,5 @@ bool KPawnBase::LaunchTrackBallInSlot0(SSkillAttr* skill, KPawnBase* target, uin
     emitter->StartMainEffectStep2();
     emitter->SetMainEffectRot();
     return true;
+    K_GUARD_END(u"KPawnBase::LaunchTrackBallInSlot0")
 }

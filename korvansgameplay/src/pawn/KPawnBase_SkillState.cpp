@@ -73,30 +73,39 @@ KStateBase* KPawnBase::SetSkillState(uint16_t stateId, int16_t hp, int16_t mp, u
 }
 
 void KPawnBase::ClearSkillStates() {
+    K_GUARD_BEGIN
     for (int32_t i = m_vecpSkillState.Count() - 1; i >= 0; --i) {
         EndAndDestroy(m_vecpSkillState[i], 1, 0);
         m_vecpSkillState.EraseAt(i);
     }
+    K_GUARD_END(u"KPawnBase::ClearSkillStates")
 }
 
 void KPawnBase::Tick_SkillState(double dt) {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < m_vecpSkillState.Count(); ++i)
         if (KStateBase* state = m_vecpSkillState[i]) state->Tick(dt);
+    K_GUARD_END(u"KPawnBase::Tick_SkillState")
 }
 
 KStateBase* KPawnBase::GetSkillState(uint16_t stateId) {
+    K_GUARD_BEGIN
     for (KStateBase* state : m_vecpSkillState)
         if (state && state->GetStateID() == stateId) return state;
     return nullptr;
+    K_GUARD_END(u"KPawnBase::GetSkillState")
 }
 
 KStateBase* KPawnBase::GetSkillStateCountDown(uint16_t stateId, uint8_t index) {
+    K_GUARD_BEGIN
     if (index >= m_vecpSkillState.Count()) return nullptr;
     KStateBase* state = m_vecpSkillState[index];
     return state && state->GetStateID() == stateId ? state : nullptr;
+    K_GUARD_END(u"KPawnBase::GetSkillStateCountDown")
 }
 
 int KPawnBase::NeededSkillStatesMet(const SSkillAttr& skill) {
+    K_GUARD_BEGIN
     if (skill.vecNeedStateA.IsEmpty()) return 1;
     auto any = [this](const KVector<uint16_t>& ids) {
         for (uint16_t id : ids)
@@ -114,9 +123,11 @@ int KPawnBase::NeededSkillStatesMet(const SSkillAttr& skill) {
     case 2: return all(skill.vecNeedStateA) && any(skill.vecNeedStateB) ? 1 : 0;
     default: return -1;
     }
+    K_GUARD_END(u"KPawnBase::NeededSkillStatesMet")
 }
 
 int KPawnBase::CheckSkillStatePileResult(uint16_t stateId) {
+    K_GUARD_BEGIN
     const SStateData* n = StateRecord(stateId);
     if (!n) return 1;
     for (KStateBase* listed : m_vecpSkillState) {
@@ -133,21 +144,26 @@ int KPawnBase::CheckSkillStatePileResult(uint16_t stateId) {
         if (n->wPileType == 6 && e->wGroupID == n->wGroupID && e->wStateID != n->wStateID) return 3;
     }
     return 0;
+    K_GUARD_END(u"KPawnBase::CheckSkillStatePileResult")
 }
 
 int KPawnBase::CheckSkillStateExculsiveResult(uint16_t stateId) {
+    K_GUARD_BEGIN
     const SStateData* n = StateRecord(stateId);
     if (!n || !n->bExclusive || n->wPileType != 3) return 0;
     for (KStateBase* listed : m_vecpSkillState)
         if (listed && listed->m_pStateData && listed->m_pStateData->wGroupID == n->wGroupID) return 4;
     return 0;
+    K_GUARD_END(u"KPawnBase::CheckSkillStateExculsiveResult")
 }
 
 void KPawnBase::S2CSetBanState(uint8_t ban) {
+    K_GUARD_BEGIN
     const uint8_t raised = uint8_t(ban & ~m_byBanState);
     if (raised & 0x08) OnBanAtk();
     if (raised & 0x10) OnBanMove();
     m_byBanState = ban;
+    K_GUARD_END(u"KPawnBase::S2CSetBanState")
 }
 
 float KPawnBase::GetNPCBaseScale() { return 1.0f; }
@@ -260,10 +276,12 @@ void KPawnBase::CalcAttr_StateChange() {
 }
 
 void KPawnBase::ReSpawnEffect() {
+    K_GUARD_BEGIN
     KSkeletalMeshActor::ReSpawnEffect();
     for (KStateBase* state : m_vecpSkillState)
         if (state && state->m_pStateData && state->m_pStateData->oEffect[0].Count() > 0)
             state->m_pStateData->oEffect[0].Spawn(this, state->m_vecEffect, 0);
+    K_GUARD_END(u"KPawnBase::ReSpawnEffect")
 }
 
 int KPawnBase::S2CState(CMessageReader& message) {

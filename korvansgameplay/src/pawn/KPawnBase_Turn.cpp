@@ -46,10 +46,13 @@ int32_t SlotBehind(const KVector<SStateData*>& list, uint16_t p) {
 int KPawnBase::IsTurnModel() const { return m_pNowTurnAttr && m_pNowTurnAttr->byTurnType != 3 ? 1 : 0; }
 
 int KPawnBase::IsTurnWithoutHeadAnchor() const {
+    K_GUARD_BEGIN
     return IsTurnModel() && m_pNowTurnAttr->byCol8 == STurnData::kNoHeadAnchor ? 1 : 0;
+    K_GUARD_END(u"KPawnBase::IsTurnWithoutHeadAnchor")
 }
 
 int32_t KPawnBase::GetTurnEquipGroupByState(SStateData* state) {
+    K_GUARD_BEGIN
     if (!state) return 0;
     const STurnData* turn = TurnOf(state);
     if (!turn) {
@@ -57,11 +60,14 @@ int32_t KPawnBase::GetTurnEquipGroupByState(SStateData* state) {
         return 0;
     }
     return int32_t(turn->byItemGroup) + 1;
+    K_GUARD_END(u"KPawnBase::GetTurnEquipGroupByState")
 }
 
 void KPawnBase::SetNowTurnAttr(SStateData* state) {
+    K_GUARD_BEGIN
     m_pNowTurnAttr = nullptr;
     m_pNowTurnAttr = TurnOf(state);
+    K_GUARD_END(u"KPawnBase::SetNowTurnAttr")
 }
 
 namespace {
@@ -210,6 +216,7 @@ void KPawnBase::AssignTurnModel(SStateData* s) {
 }
 
 bool KPawnBase::AssignTurnModelByIndex(uint8_t index) {
+    K_GUARD_BEGIN
     if (index > 3) return false;
     if (index == 0) {
         AssignTurnModel(nullptr);
@@ -218,29 +225,36 @@ bool KPawnBase::AssignTurnModelByIndex(uint8_t index) {
     SStateData* state = nullptr;
     if (FindNowTurnStateAttrByItemGroup(uint8_t(index - 1), state) == 0 && state) AssignTurnModel(state);
     return true;
+    K_GUARD_END(u"KPawnBase::AssignTurnModelByIndex")
 }
 
 void KPawnBase::ResetTurnProcess() {
+    K_GUARD_BEGIN
     if (!m_vecTurnModel.IsEmpty()) {
         SetNowTurnAttr(m_vecTurnModel[m_vecTurnModel.Count() - 1]);
         ApplyByKind(*this);
     } else {
         m_pNowTurnAttr = nullptr;
     }
+    K_GUARD_END(u"KPawnBase::ResetTurnProcess")
 }
 
 void KPawnBase::GetDefaultBoundingBoxData(uint16_t out[4], int32_t riding, int32_t boxKind) {
+    K_GUARD_BEGIN
     (void)riding;
     (void)boxKind;
     out[0] = 20;
     out[1] = 20;
     out[2] = 20;
     out[3] = 0;
+    K_GUARD_END(u"KPawnBase::GetDefaultBoundingBoxData")
 }
 
 void KPawnBase::SetupCollectionDataBox(const uint16_t box[4]) {
+    K_GUARD_BEGIN
     KActor::SetupCollectionData(float(box[1]) / 20.0f, float(box[0]) / 20.0f, float(box[2]) / 20.0f, 0.0f, 0.0f,
                                 float(box[3]) / 10.0f + float(box[0]) / 20.0f);
+    K_GUARD_END(u"KPawnBase::SetupCollectionDataBox")
 }
 
 float KPawnBase::GetUnscaledCollisionTop() const {

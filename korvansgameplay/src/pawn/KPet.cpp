@@ -163,10 +163,12 @@ int KPet::UpdatePawnInfo(CMessageReader& message) {
 }
 
 int KPet::CheckSkill(const SSkillAttr& skill, uint8_t level) {
+    K_GUARD_BEGIN
     (void)level;
     if (m_bSkillInProgress) return 16;
     if (skill.byUseFlag & m_byBanState) return 6;
     return NeededSkillStatesMet(skill) == 1 ? 1 : 14;
+    K_GUARD_END(u"KPet::CheckSkill")
 }
 
 uint8_t KPet::GetLev() const { return m_pPetAttr ? m_pPetAttr->byLevel : 1; }

@@ -345,6 +345,7 @@ int KPlayerBase::Render(KViewport* viewport, void* lights, int32_t pass) {
 // around the player, one in each axis plane, drawn in world space.
 // Drawn by Render while the GM sphere flag or "!ShowCircle" is on.
 void KPlayerBase::ShowGMGoundingSphere(KActor* actor) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer || !actor) return;
     constexpr uint32_t kWorldTransform = 256;
@@ -357,6 +358,7 @@ void KPlayerBase::ShowGMGoundingSphere(KActor* actor) {
     renderer->Draw3DCircle(&color, actor->m_Pos, radius, x, z, 32);
     renderer->Draw3DCircle(&color, actor->m_Pos, radius, y, z, 32);
     renderer->SetTransform(kWorldTransform, &actor->m_matWorld);
+    K_GUARD_END(u"KPlayerBase::ShowGMGoundingSphere")
 }
 
 int KPlayerBase::PostRender(KViewport* viewport, void* lights) {
@@ -376,13 +378,16 @@ int KPlayerBase::CheckIntersect(const KVector3& origin, const KVector3& directio
 }
 
 int KPlayerBase::IsReallyHide() {
+    K_GUARD_BEGIN
     if (HideAllPlayers()) return 1;
     return KSkeletalMeshActor::IsReallyHide();
+    K_GUARD_END(u"KPlayerBase::IsReallyHide")
 }
 
 // The main player's 3-D listener follows it while the camera chases: the
 // forward vector is the listener's front, its top (0, 0, 1).
 void KPlayerBase::UpdatePlayerListener() {
+    K_GUARD_BEGIN
     KViewport* view = g_pActiveViewport;
     if (!view || view->m_nCameraMode != 1 || view->m_nLookMode != 1 || view->m_nChaseKind != KViewport::CHASE_ACTOR ||
         !view->m_pChaseActor)
@@ -394,6 +399,7 @@ void KPlayerBase::UpdatePlayerListener() {
     const float position[3] = {m_Pos.x, m_Pos.y, m_Pos.z};
     const float orientation[6] = {front[0], front[1], front[2], 0.0f, 0.0f, 1.0f};
     KAudioManager::Instance()->SetListenerPosition(position, nullptr, orientation);
+    K_GUARD_END(u"KPlayerBase::UpdatePlayerListener")
 }
 
 void KPlayerBase::SetPosition(const KVector3& position) {
@@ -467,7 +473,9 @@ void KPlayerBase::Destroy() {
 
 // 1 while the controller is in the die state.
 int KPlayerBase::IsDead() {
+    K_GUARD_BEGIN
     return m_pController && m_pController->GetCurrentState() == EPS_Die ? 1 : 0;
+    K_GUARD_END(u"KPlayerBase::IsDead")
 }
 
 void KPlayerBase::OnBanAtk() {
@@ -488,17 +496,21 @@ void KPlayerBase::OnBanMove() {
 // ---------------------------------------------------------------- HP and MP
 
 void KPlayerBase::SetHP(int32_t hp) {
+    K_GUARD_BEGIN
     m_nHP = hp;
     if (m_pUnfixDBData) m_pUnfixDBData->nHP = hp;
     UpdateTargetBloodUI();
+    K_GUARD_END(u"KPlayerBase::SetHP")
 }
 
 int32_t KPlayerBase::GetHP() { return m_pUnfixDBData ? m_pUnfixDBData->nHP : m_nHP; }
 
 void KPlayerBase::SetMP(int32_t mp) {
+    K_GUARD_BEGIN
     m_nMP = mp;
     if (m_pUnfixDBData) m_pUnfixDBData->nMP = mp;
     UpdateTargetBloodUI();
+    K_GUARD_END(u"KPlayerBase::SetMP")
 }
 
 int32_t KPlayerBase::GetMP() { return m_pUnfixDBData ? m_pUnfixDBData->nMP : m_nMP; }
@@ -556,9 +568,11 @@ constexpr SUpdateHandlerName kUpdateHandlers[] = {
 }  // namespace
 
 const char16_t* PlayerRules::UpdatePawnInfoHandlerName(uint8_t type) {
+    K_GUARD_BEGIN
     for (const SUpdateHandlerName& entry : kUpdateHandlers)
         if (entry.type == type) return entry.name;
     return nullptr;
+    K_GUARD_END(u"PlayerRules::UpdatePawnInfoHandlerName")
 }
 
 int KPlayerBase::UpdatePawnInfo(CMessageReader& payload) {
@@ -664,7 +678,9 @@ int KPlayerBase::UpdatePawnInfo(CMessageReader& payload) {
 // Gives the toolkit's item links the main player's records; called once
 // at start-up. Without a main player every item has no record.
 void KPlayerBase::InstallItemLinkLookups() {
+    K_GUARD_BEGIN
     KItemLinkText::SetPlayerLookups(&PlayerBaseForgeName, &PlayerBaseLowerLevel);
+    K_GUARD_END(u"KPlayerBase::InstallItemLinkLookups")
 }
 
 GAME_MESSAGE_HANDLER(eMainFuncType_RoleOfObservation, KPlayerBase, S2CProcessRoleOfObservationCmd);

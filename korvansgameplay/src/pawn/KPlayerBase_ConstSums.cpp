@@ -391,9 +391,11 @@ CSkill* KPlayerBase::AddSkill(uint16_t skillId, uint8_t level, uint8_t grantFlag
 }
 
 CSkill* KPlayerBase::FindSkill(uint16_t skillId) const {
+    K_GUARD_BEGIN
     for (CSkill* skill : SkillAreaState().m_vecpSkill)
         if (skill && skill->m_wSkillID == skillId) return skill;
     return nullptr;
+    K_GUARD_END(u"KPlayerBase::FindSkill")
 }
 
 // A skill a link names changed (a learned talent's new level, 38/0 with

@@ -1,6 +1,8 @@
 // KPlayerBase: the copy of the player's look that the interface dolls draw
 // (the state window's portrait, the role page).
 #include "PlayerSteps.h"
+
+#include "core/KException.h"
 #include "actors/KCloakMeshActor.h"
 #include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"
@@ -81,7 +83,9 @@ void CopyPlayerModel(KSkeletalMeshActor* doll, const KPlayerBase* player, uint32
 // doll by name (the doll loads them itself); attachment slots whose bit
 // is set in skippedAttachments are left out.
 void KPlayerBase::CopyLookInto(KSkeletalMeshActor* doll, uint32_t skippedAttachments) const {
+    K_GUARD_BEGIN
     if (doll) CopyPlayerModel(doll, this, skippedAttachments);
+    K_GUARD_END(u"KPlayerBase::CopyLookInto")
 }
 
 namespace {
@@ -110,6 +114,7 @@ int DressDollWeapon(KActor* attachment, const CCompItemData* record) {
 // (nothing spawned) for merge id 0, unknown items, a missing merge or
 // weapon-effect row, or an effect named "NONE".
 int KPlayerBase::SpawnDollWeaponEffect(KActor* attachment, uint32_t itemId, uint16_t merge) {
+    K_GUARD_BEGIN
     auto* mesh = dynamic_cast<KMeshActor*>(attachment);
     if (!mesh || mesh->IsDestroyed() || itemId == 0) return 0;
     const SITEMATTR* attr = nullptr;
@@ -125,6 +130,7 @@ int KPlayerBase::SpawnDollWeaponEffect(KActor* attachment, uint32_t itemId, uint
     KBasicString name;
     name.sprintf(u"%s%02d", row->strEnchantEffect.c_str(), int32_t(attr->wClassify));
     return mesh->SpawnAttachEmitter(name, effect->vEnchantPos, effect->vEnchantSize, 1, 0) ? 1 : 0;
+    K_GUARD_END(u"KPlayerBase::SpawnDollWeaponEffect")
 }
 
 namespace {
@@ -168,6 +174,7 @@ void CopyMountDoll(KSkeletalMeshActor* mountDoll, const KPlayerBase* look) {
 // level 4 or more, erased elsewhere.
 int KPlayerBase::DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* look, KSkeletalMeshActor* mountDoll,
                                    KEmitterActor* glows[kDefenseEmitters]) {
+    K_GUARD_BEGIN
     // Without a doll only the mount is copied (a doll waiting for its
     // player's model still shows the mount).
     if (!doll) {
@@ -218,6 +225,7 @@ int KPlayerBase::DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* 
     // The mount: the wearer's ridden actor copied by name.
     CopyMountDoll(mountDoll, look);
     return effects;
+    K_GUARD_END(u"KPlayerBase::DressDollFromWorn")
 }
 
 namespace {
@@ -238,6 +246,7 @@ const SCHARACTER_MOTION* SetIdle(const SCHARACTERTYPE_MOTION_ATTR* table, int32_
 }  // namespace
 
 void KPlayerBase::MirrorDollAttachment(KSkeletalMeshActor* doll, int32_t slot) const {
+    K_GUARD_BEGIN
     if (!doll || slot < 0 || slot >= KSkeletalMeshActor::kAttachSlots) return;
     KActor*& own = doll->m_apAttachment[slot];
     if (own && own->IsDestroyed()) own = nullptr;
@@ -263,9 +272,11 @@ void KPlayerBase::MirrorDollAttachment(KSkeletalMeshActor* doll, int32_t slot) c
     if (KMesh* mesh = worn->DirectGetMesh(); mesh && mesh->m_strEmitterPkgName != kNullResourceName)
         part->SpawnAttachEmitter(mesh->m_strEmitterPkgName, mesh->m_oEmitterOffset, mesh->m_oEmitterScale,
                                  mesh->m_bRotateEmitter, 0);
+    K_GUARD_END(u"KPlayerBase::MirrorDollAttachment")
 }
 
 void KPlayerBase::CopyDollLook(KSkeletalMeshActor* doll, bool full) {
+    K_GUARD_BEGIN
     if (!doll) return;
     if (full) {
         CopySkeleton(doll, this);
@@ -287,9 +298,11 @@ void KPlayerBase::CopyDollLook(KSkeletalMeshActor* doll, bool full) {
     if (cloak && !cloak->IsDestroyed() && m_apAttachment[3] && GetDollEquip(12, record) == 100 && record &&
         record->GetItemID() != 0)
         DyeCloak(cloak, DyeColourOf(*record));
+    K_GUARD_END(u"KPlayerBase::CopyDollLook")
 }
 
 int KPlayerBase::DollIdleMotion(KPlayerBase& worn, KBasicString& name) {
+    K_GUARD_BEGIN
     const STurnData* turn = IsTurnModel() ? m_pNowTurnAttr : nullptr;
     if (!turn || turn->bCol20) return GetMotionName(kDollIdleMotion, name) == 1 && !name.IsEmpty() ? 1 : 0;
     const SCHARACTER_MOTION* idle = nullptr;
@@ -323,4 +336,5 @@ int KPlayerBase::DollIdleMotion(KPlayerBase& worn, KBasicString& name) {
     if (!idle || idle->strAnimName.IsEmpty()) return 0;
     name = idle->strAnimName;
     return 1;
+    K_GUARD_END(u"KPlayerBase::DollIdleMotion")
 }

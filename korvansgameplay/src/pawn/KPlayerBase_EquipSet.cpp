@@ -1,9 +1,12 @@
 // KPlayerBase: how many pieces of an equipment set the player wears.
 #include "items/CompItemData.h"
+
+#include "core/KException.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
 
 int32_t KPlayerBase::GetPackageEquipMatchCount(uint32_t itemId) {
+    K_GUARD_BEGIN
     if (!CItemManager::Exists()) return 0;
     const CItemManager* items = CItemManager::Instance();
     const SEQUIPMENTATTR* equip = nullptr;
@@ -25,4 +28,5 @@ int32_t KPlayerBase::GetPackageEquipMatchCount(uint32_t itemId) {
             }
     }
     return count;
+    K_GUARD_END(u"KPlayerBase::GetPackageEquipMatchCount")
 }

@@ -85,6 +85,7 @@ int KPlayerBase::CreateUnfixDBData_NonLogin() {
 }
 
 void KPlayerBase::DestroyUnfixDBData() {
+    K_GUARD_BEGIN
     if (!m_pUnfixDBData) return;
     for (uint8_t* group : m_pUnfixDBData->vecFlagGroup) delete[] group;
     delete[] m_pUnfixDBData->pMissionFlag;
@@ -96,6 +97,7 @@ void KPlayerBase::DestroyUnfixDBData() {
     ItemState().m_vecForgeNameData.clear();
     ItemState().m_vecEquipLowerLevData.Clear();
     ItemState().m_vecStorageEquipLowerLevData.Clear();
+    K_GUARD_END(u"KPlayerBase::DestroyUnfixDBData")
 }
 
 // ---------------------------------------------------------------- game-function flags
@@ -111,6 +113,7 @@ uint8_t* FlagGroup(const KPlayerBase& self, int32_t group) {
 }  // namespace
 
 int32_t KPlayerBase::GetGameFunctionFlag(int32_t group, int32_t bit) const {
+    K_GUARD_BEGIN
     const bool inRange = group >= 0 && group < kFlagGroups && bit >= 0 && bit < kGameFunctionFlagBytes[group] * 8;
     const uint8_t* buffer = inRange ? FlagGroup(*this, group) : nullptr;
     if (!buffer) {
@@ -120,18 +123,22 @@ int32_t KPlayerBase::GetGameFunctionFlag(int32_t group, int32_t bit) const {
         return 0;
     }
     return (buffer[bit / 8] >> (bit % 8)) & 1;
+    K_GUARD_END(u"KPlayerBase::GetGameFunctionFlag")
 }
 
 int32_t KPlayerBase::SetGameFunctionFlag(int32_t group, int32_t bit, int32_t on) {
+    K_GUARD_BEGIN
     if (group < 0 || group >= kFlagGroups || bit < 0 || bit >= kGameFunctionFlagBytes[group] * 8) return -1;
     uint8_t* buffer = FlagGroup(*this, group);
     if (!buffer) return -1;
     if (on) buffer[bit / 8] = uint8_t(buffer[bit / 8] | (1u << (bit % 8)));
     else buffer[bit / 8] = uint8_t(buffer[bit / 8] & ~(1u << (bit % 8)));
     return 0;
+    K_GUARD_END(u"KPlayerBase::SetGameFunctionFlag")
 }
 
 int32_t KPlayerBase::GetManufactType(int32_t& type) const {
+    K_GUARD_BEGIN
     for (int32_t bit : {8, 9, 10}) {
         const uint8_t* buffer = FlagGroup(*this, 4);
         if (buffer && ((buffer[bit / 8] >> (bit % 8)) & 1)) {
@@ -140,11 +147,13 @@ int32_t KPlayerBase::GetManufactType(int32_t& type) const {
         }
     }
     return -1;
+    K_GUARD_END(u"KPlayerBase::GetManufactType")
 }
 
 // ---------------------------------------------------------------- life skills
 
 void KPlayerBase::InitUnfixDB_LifeSkill() {
+    K_GUARD_BEGIN
     if (!m_pUnfixDBData) return;
     KVector<SLifeSkillEntry>& list = m_pUnfixDBData->vecLifeSkill;
     list.Resize(0);
@@ -153,6 +162,7 @@ void KPlayerBase::InitUnfixDB_LifeSkill() {
         if (group && ((group[bit / 8] >> (bit % 8)) & 1)) list.PushBack(SLifeSkillEntry{uint8_t(bit - 17), 0, 0, 0});
     const int32_t slots = FunctionValue(FO_MAXPLAYERMANUFACTPRODUCTTYPE);
     while (list.Count() < slots) list.PushBack(SLifeSkillEntry{});
+    K_GUARD_END(u"KPlayerBase::InitUnfixDB_LifeSkill")
 }
 
 void KPlayerBase::RefreshLifeSkillData() {
@@ -548,14 +558,17 @@ void KPlayerBase::SetPlayerJoinActivityState(int32_t join) {
 }
 
 void KPlayerBase::SetNeedRefrshNPCMenuByServer(int32_t value) {
+    K_GUARD_BEGIN
     // Only while the main player talks to an NPC through the menu window.
     if (!m_bMainPlayer) return;
     const KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
     if (!menu || !menu->GetTalkNpcPawn()) return;
     m_bNeedRefreshNPCMenu = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWNPCMENU) ? value : 0;
+    K_GUARD_END(u"KPlayerBase::SetNeedRefrshNPCMenuByServer")
 }
 
 void KPlayerBase::SetPlayerPrizeSizeByServer(int32_t value, int32_t set) {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLESHRINKACTIVITYBTN)) return;
     if (set) {
         m_nPrizeSize = value;
@@ -563,6 +576,7 @@ void KPlayerBase::SetPlayerPrizeSizeByServer(int32_t value, int32_t set) {
         m_nPrizeSize += value;
         if (m_nPrizeSize < 0) m_nPrizeSize = 0;
     }
+    K_GUARD_END(u"KPlayerBase::SetPlayerPrizeSizeByServer")
 }
 
 int KPlayerBase::S2CDNAInsInfo(CMessageReader& payload) {

@@ -3,6 +3,8 @@
 // (route 3, the game server); the team map sign (29/6) both ways and the
 // battleground's flag marks (29/42) on the map windows.
 #include <algorithm>
+
+#include "core/KException.h"
 #include <cmath>
 #include <cstring>
 
@@ -37,18 +39,22 @@
 #include "pawn/KGhostManager.h"
 
 int KPlayerBase::C2SBattleInfoReq() {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, 3, 29, 7);
     message.WriteZeros(4);
     return SendGameMessage(message, false);
+    K_GUARD_END(u"KPlayerBase::C2SBattleInfoReq")
 }
 
 int KPlayerBase::C2SLobbyLoginOut(uint8_t enter) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, 3, 29, 75);
     message.WriteU8(enter);
     message.WriteZeros(3);
     return SendGameMessage(message, false);
+    K_GUARD_END(u"KPlayerBase::C2SLobbyLoginOut")
 }
 
 // ---- map signs and flags ------------------------------------------------------------------------
@@ -56,6 +62,7 @@ int KPlayerBase::C2SLobbyLoginOut(uint8_t enter) {
 // The team leader's map sign at a world point (29/6, 16 bytes: x at 8,
 // y at 12): -1 and nothing sent without a team.
 int KPlayerBase::C2STeamMapNotify(float x, float y) {
+    K_GUARD_BEGIN
     if (!CTeamManager::Exists() || !CTeamManager::Instance()->IsInTeam()) return -1;
     CMessageWriter message;
     WriteProtoHeader(message, 3, 29, 6);
@@ -64,6 +71,7 @@ int KPlayerBase::C2STeamMapNotify(float x, float y) {
     message.WriteF32(y);
     SendGameMessage(message, false);
     return 0;
+    K_GUARD_END(u"KPlayerBase::C2STeamMapNotify")
 }
 
 namespace {
@@ -85,6 +93,7 @@ Window* MapWindowOf() {
 // A team mate's map sign (29/6): a 10 s circle of kind 4 on the zone
 // map and on the raid map, each only while shown.
 int KPlayerBase::S2CTeamMapNotify(CMessageReader& message) {
+    K_GUARD_BEGIN
     uint32_t xBits = 0, yBits = 0;
     const bool read = message.ReadAt(8, xBits) && message.ReadAt(12, yBits);
     float x = 0.0f, y = 0.0f;
@@ -103,6 +112,7 @@ int KPlayerBase::S2CTeamMapNotify(CMessageReader& message) {
     if (auto* raid = ShownMapWindow<KOrvanRaidMapDlg>()) raid->AddCircleIcon(uint32_t(id), uint32_t(id >> 32), px, py, 4, 10.0f);
     if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(32);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CTeamMapNotify")
 }
 
 namespace {
@@ -173,6 +183,7 @@ void ShowBattleSideBoard(const KPlayerBase& player) {
 }
 
 int KPlayerBase::S2CBattleGroundResult(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (message.Size() != 12) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"KPlayerBase::S2CBattleGroundResult: %d bytes, 12 wanted\n",
                                             int32_t(message.Size()));
@@ -267,6 +278,7 @@ int KPlayerBase::S2CBattleGroundResult(CMessageReader& message) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"pBattleResult->byResult = %d\n", int32_t(code));
         return -1;
     }
+    K_GUARD_END(u"KPlayerBase::S2CBattleGroundResult")
 }
 
 // The score answer (29/7) into the score window (1547), which it shows:
@@ -274,6 +286,7 @@ int KPlayerBase::S2CBattleGroundResult(CMessageReader& message) {
 // values); mode 0 lists in reverse, mode 1 finishes the battle and
 // stops the battleground clock. Nothing but a log line for a cut answer.
 int KPlayerBase::S2CBattleInfoRes(CMessageReader& message) {
+    K_GUARD_BEGIN
     // 20 bytes and whole 60-byte entries, as many as the count says.
     const size_t size = message.Size();
     if (size < 20 || size != 20 + 60 * size_t(message.Data()[9])) {
@@ -308,6 +321,7 @@ int KPlayerBase::S2CBattleInfoRes(CMessageReader& message) {
         ShowBattleTitle(picture);
     }
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CBattleInfoRes")
 }
 
 // The centre server's battleground result (29/100, the code at payload
@@ -316,6 +330,7 @@ int KPlayerBase::S2CBattleInfoRes(CMessageReader& message) {
 // code is logged and -1. The steps of the window's team page wait for
 // that window.
 int KPlayerBase::S2CBattleCentralServerResult(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (message.Size() != 2) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KPlayerBase::S2CBattleCentralServerResult: %d bytes, 2 wanted\n",
                                             int32_t(message.Size()));
@@ -354,12 +369,14 @@ int KPlayerBase::S2CBattleCentralServerResult(CMessageReader& message) {
     }
     CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"pBattleRes->byResult = %d\n", int32_t(code));
     return -1;
+    K_GUARD_END(u"KPlayerBase::S2CBattleCentralServerResult")
 }
 
 // The battleground's flag marks (29/42, types 0, 3, 6, 8, 10, 13): a
 // flash mark per entry on the minimap and the raid map, with a 10 s
 // circle of kind 1 for mark kind 1.
 int KPlayerBase::S2CBattleFlagInfo(CMessageReader& message) {
+    K_GUARD_BEGIN
     uint8_t count = 0, type = 0;
     if (!message.ReadAt(9, count) || !message.ReadAt(10, type)) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KPlayerBase::S2CBattleFlagInfo: %d bytes, 12 wanted\n",
@@ -411,4 +428,5 @@ int KPlayerBase::S2CBattleFlagInfo(CMessageReader& message) {
         }
     }
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CBattleFlagInfo")
 }

@@ -112,6 +112,7 @@ int32_t MemberCount(const char16_t* handler, uint8_t count, size_t recordBytes) 
 // ---- the team phase ---------------------------------------------------------------------------
 
 int KPlayerBase::S2CBattleJoinTeamRes_MainPlayer(CMessageReader& message) {
+    K_GUARD_BEGIN
     constexpr const char16_t* kName = u"KPlayerBase::S2CBattleJoinTeamRes_MainPlayer";
     if (message.Size() < 52) return FixedLength(kName, message, 52) ? 0 : -1;
     SBattleTeamInfo team;
@@ -125,9 +126,11 @@ int KPlayerBase::S2CBattleJoinTeamRes_MainPlayer(CMessageReader& message) {
     }
     GameMessage(9067);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CBattleJoinTeamRes_MainPlayer")
 }
 
 int KPlayerBase::S2CBattleJoinTeamRes_OtherPlayer(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (!FixedLength(u"KPlayerBase::S2CBattleJoinTeamRes_OtherPlayer", message, 60)) return -1;
     const KBasicString name = WideName(message.Data() + 24, 18);
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(9055u, BattleNameMarkup(name));
@@ -138,9 +141,11 @@ int KPlayerBase::S2CBattleJoinTeamRes_OtherPlayer(CMessageReader& message) {
         if (member.Read(record)) window->TeamPage()->AddListMember(member);
     }
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CBattleJoinTeamRes_OtherPlayer")
 }
 
 int KPlayerBase::S2CBattleLeaveTeam(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (!FixedLength(u"KPlayerBase::S2CBattleLeaveTeam", message, 12)) return -1;
     KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find();
     if (!window) return 0;
@@ -150,9 +155,11 @@ int KPlayerBase::S2CBattleLeaveTeam(CMessageReader& message) {
     else if (window->TeamPage())
         window->TeamPage()->DelListMember(id);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CBattleLeaveTeam")
 }
 
 int KPlayerBase::S2CBattleeReadyToGo(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (!FixedLength(u"KPlayerBase::S2CBattleeReadyToGo", message, 12)) return -1;
     KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find();
     if (!window || !window->TeamPage()) return 0;
@@ -163,16 +170,20 @@ int KPlayerBase::S2CBattleeReadyToGo(CMessageReader& message) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"eBattleGround_ReadyToGo ERROR ERROR！！！\n");
     }
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CBattleeReadyToGo")
 }
 
 int KPlayerBase::S2CBattleeUpdateLobbyInfo(CMessageReader& message) {
+    K_GUARD_BEGIN
     KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find();
     if (!window || window->IsHidden() || !window->LobbyPage()) return 0;
     window->LobbyPage()->SetLobbyData(message.Data(), message.Size());
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CBattleeUpdateLobbyInfo")
 }
 
 int KPlayerBase::S2CBattleReadyToFight(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (!FixedLength(u"KPlayerBase::S2CBattleReadyToFight", message, 12)) return -1;
     KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find();
     if (!window) return 0;
@@ -206,9 +217,11 @@ int KPlayerBase::S2CBattleReadyToFight(CMessageReader& message) {
     default: break;
     }
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CBattleReadyToFight")
 }
 
 int KPlayerBase::S2CBattleUpdateTeamInfo(CMessageReader& message) {
+    K_GUARD_BEGIN
     constexpr const char16_t* kName = u"KPlayerBase::S2CBattleUpdateTeamInfo";
     if (message.Size() < 60 || message.Size() > 2300) return FixedLength(kName, message, 2300) ? 0 : -1;
     const uint8_t* p = message.Data();
@@ -235,6 +248,7 @@ int KPlayerBase::S2CBattleUpdateTeamInfo(CMessageReader& message) {
     window->m_qwBattleKey = U64(p + 4);
     page->SetBattleStart(1, float(p[1]));
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CBattleUpdateTeamInfo")
 }
 
 // ---- the running battle -------------------------------------------------------------------------
@@ -254,6 +268,7 @@ const char16_t* BattleTitlePicture(uint8_t outcome, int32_t region) {
 
 // 29/4: a resource grabbed, rescued, finished, a grab begun, keys.
 int KPlayerBase::S2CBattleGrabResource(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (!FixedLength(u"KPlayerBase::S2CBattleGrabResource", message, 32)) return -1;
     const uint8_t* p = message.Data();
     const uint8_t kind = p[9], state = p[10], side = p[11];
@@ -362,27 +377,35 @@ int KPlayerBase::S2CBattleGrabResource(CMessageReader& message) {
     if (kind == 1 && grabberId == uint64_t(m_nObjectID))
         if (KOrvanTimeBarDlg* bar = KOrvanTimeBarDlg::Find()) bar->CloseBar(0);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CBattleGrabResource")
 }
 
 void KPlayerBase::SetDisplayKeyNum(int32_t count) {
+    K_GUARD_BEGIN
     if (CHeadInfo* head = GetHeadInfo()) {
         KBasicString text;
         text.sprintf(u"%d", count);
         head->m_strKeyCount = text;
     }
+    K_GUARD_END(u"KPlayerBase::SetDisplayKeyNum")
 }
 
 void KPlayerBase::ToAddKeyNum(int32_t amount) {
+    K_GUARD_BEGIN
     PawnState().m_nShownKeyNum += amount;
     SetDisplayKeyNum(PawnState().m_nShownKeyNum < PawnState().m_nKeyTarget ? PawnState().m_nShownKeyNum : PawnState().m_nKeyTarget);
+    K_GUARD_END(u"KPlayerBase::ToAddKeyNum")
 }
 
 void KPlayerBase::FeedbackAddKeyNum(KObject* object, int32_t amount) {
+    K_GUARD_BEGIN
     if (auto* player = dynamic_cast<KPlayerBase*>(object)) player->ToAddKeyNum(amount);
+    K_GUARD_END(u"KPlayerBase::FeedbackAddKeyNum")
 }
 
 // 29/5: the boss bomb's confirmation box (function code 40).
 int KPlayerBase::S2CUseBombBoss(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (!FixedLength(u"KPlayerBase::S2CUseBombBoss", message, 16)) return -1;
     KPlayerBase* main = s_pMainPlayer;
     if (!main || main->m_bMessageBoxPending || !KWindowManager::Exists()) return 0;
@@ -394,26 +417,32 @@ int KPlayerBase::S2CUseBombBoss(CMessageReader& message) {
     KWindowManager::Instance()->MessageBox(&text, 24, main, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, 40, 0, data,
                                            int32_t(sizeof data), 0.0f, 0, 0, 0);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUseBombBoss")
 }
 
 int KPlayerBase::C2SUseBombBossReq(uint32_t value) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, 3, eMainFuncType_BattleGround, 5);
     message.WriteZeros(4);
     message.WriteU32(value);
     return SendGameMessage(message, false);
+    K_GUARD_END(u"KPlayerBase::C2SUseBombBossReq")
 }
 
 int KPlayerBase::C2SExitBattleReq() {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, 3, eMainFuncType_BattleGround, 51);
     message.WriteZeros(4);
     return SendGameMessage(message, false);
+    K_GUARD_END(u"KPlayerBase::C2SExitBattleReq")
 }
 
 // 29/52: the eleven score values into the battleground manager; shows
 // the battleground status and the raid map when the status is hidden.
 int KPlayerBase::S2CBattleScore(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (!FixedLength(u"KPlayerBase::S2CBattleScore", message, 24)) return -1;
     const uint8_t* p = message.Data();
     if (CBattleGroundManager::Exists()) {
@@ -435,11 +464,13 @@ int KPlayerBase::S2CBattleScore(CMessageReader& message) {
         ShowDialogKind(18, KOrvanRaidMapDlg::kKind);
     }
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CBattleScore")
 }
 
 // 29/80: a battle notice, the table text formatted (checked) with the
 // number, or the plain game message.
 int KPlayerBase::S2CShowBattleInfo(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (!FixedLength(u"KPlayerBase::S2CShowBattleInfo", message, 16)) return -1;
     const uint16_t number = U16(message.Data() + 10);
     const uint32_t id = U32(message.Data() + 12);
@@ -448,6 +479,7 @@ int KPlayerBase::S2CShowBattleInfo(CMessageReader& message) {
     if (number) CStringInfoManager::Instance()->ShowGameMessage(id, int32_t(number));
     else CStringInfoManager::Instance()->ShowGameMessage(id);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CShowBattleInfo")
 }
 
 int S2CBattleClock(CMessageReader& message) {

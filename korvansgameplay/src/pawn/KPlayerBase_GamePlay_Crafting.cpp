@@ -70,6 +70,7 @@ bool OnlyMainPlayer(const KPlayerBase& player, const char16_t* name) {
 }  // namespace
 
 KBasicString PlayerRules::CraftingEffectName(int32_t family, int32_t outcome, int32_t region) {
+    K_GUARD_BEGIN
     // family 0 merge, 1 manufacture and siege, 2 poison; outcome 0 success,
     // 1 special success (manufacture and siege), 2 failure.
     struct SRow {
@@ -87,46 +88,55 @@ KBasicString PlayerRules::CraftingEffectName(int32_t family, int32_t outcome, in
     if (family == 2 && outcome == 1) outcome = 0;
     const SRow& row = family == 0 ? kMerge[outcome] : kMake[outcome];
     return KBasicString(region == 4 ? row.region4 : region == 6 ? row.region6 : row.other);
+    K_GUARD_END(u"PlayerRules::CraftingEffectName")
 }
 
 // The result effect of a family (PlayerRules::CraftingEffectName) spawned
 // on the pawn given (none: only remembered).
 void KPlayerBase::SpawnCraftingEffect(KPawnBase* on, int32_t family, int32_t outcome) {
+    K_GUARD_BEGIN
     ItemState().m_strLastCraftingEffect =
         PlayerRules::CraftingEffectName(family, outcome, KSystemConfig::LoadedRegionNo());
     if (!on) return;
     on->SpawnEffect(ItemState().m_strLastCraftingEffect, KVector3{0.0f, 0.0f, on->GetPawnHeight()});
+    K_GUARD_END(u"KPlayerBase::SpawnCraftingEffect")
 }
 
 // ---- requests ----
 
 int KPlayerBase::C2SItemManufact(const SItemManufactRequest& request) {
+    K_GUARD_BEGIN
     SItemManufactRequest sent = request;
     sent.byReserved = sent.byZero = sent.byReserved2 = 0;
     sent.unZero = 0;
     return SendRecord(eDestServerType_Game, kLifeSkillItemMain, 1, sent);
+    K_GUARD_END(u"KPlayerBase::C2SItemManufact")
 }
 
 int KPlayerBase::C2SSiegeManufact(const SItemManufactRequest& request) {
+    K_GUARD_BEGIN
     SItemManufactRequest sent = request;
     sent.byReserved = sent.byZero = sent.byReserved2 = 0;
     sent.unZero = 0;
     return SendRecord(eDestServerType_Game, kLifeSkillItemMain, 7, sent);
+    K_GUARD_END(u"KPlayerBase::C2SSiegeManufact")
 }
 
 // 42/12 with the player's object id; no record sends nothing (1).
 int KPlayerBase::C2SPoisonManufacture(const SPoisonManufactureRequest* request) {
+    K_GUARD_BEGIN
     if (!request) return 1;
     SPoisonManufactureRequest sent = *request;
     sent.qwObjectID = m_qwObjectId;
     return SendRecord(eDestServerType_Game, kSkillMain, 12, sent);
+    K_GUARD_END(u"KPlayerBase::C2SPoisonManufacture")
 }
 
 // The talent value of kind 17 (SkillAreaState().m_abyTalentValue[1]) plus 20.
-int32_t KPlayerBase::GetTalentValuePlus20() const { return int32_t(SkillAreaState().m_abyTalentValue[1]) + 20; }
+int32_t KPlayerBase::GetTalentValuePlus20() const { K_GUARD_BEGIN return int32_t(SkillAreaState().m_abyTalentValue[1]) + 20;  K_GUARD_END(u"KPlayerBase::GetTalentValuePlus20") }
 
 // The talent value of kind 16 (SkillAreaState().m_abyTalentValue[0]) plus 60.
-int32_t KPlayerBase::GetTalentValuePlus60() const { return int32_t(SkillAreaState().m_abyTalentValue[0]) + 60; }
+int32_t KPlayerBase::GetTalentValuePlus60() const { K_GUARD_BEGIN return int32_t(SkillAreaState().m_abyTalentValue[0]) + 60;  K_GUARD_END(u"KPlayerBase::GetTalentValuePlus60") }
 
 // The crystallize question (box 15960, code 29; the callback sends 48/2):
 // -1 when the slot does not hold the item, the crystallize level is

@@ -72,20 +72,25 @@ KMeshActor* CreateAttachmentFor(KPlayerBase& self, int32_t slot, const KBasicStr
 
 // The item table's record of an id: true with it, false (null) otherwise.
 bool KPlayerBase::LookupItem(uint32_t itemId, const SITEMATTR*& attr) {
+    K_GUARD_BEGIN
     attr = nullptr;
     if (itemId == 0 || !CItemManager::Exists()) return false;
     return CItemManager::Instance()->GetItemData(itemId, attr) == 0 && attr;
+    K_GUARD_END(u"KPlayerBase::LookupItem")
 }
 
 // Empties one equipment attachment place (Destroy unless already destroyed).
 void KPlayerBase::ReleaseAttachment(int32_t slot) {
+    K_GUARD_BEGIN
     if (slot < 0 || slot >= kAttachSlots) return;
     KActor* actor = m_apAttachment[slot];
     if (actor && !actor->m_bDestroyed) actor->Destroy();
     m_apAttachment[slot] = nullptr;
+    K_GUARD_END(u"KPlayerBase::ReleaseAttachment")
 }
 
 int KPlayerBase::WriteBodyPart(const SITEMATTR* attr, int32_t part) {
+    K_GUARD_BEGIN
     KBasicString mesh, material;
     CItemManager::GetItemResourceName_AutoRename(attr, m_byCharType, attr->strResourceName1, mesh);
     CItemManager::GetItemResourceName_AutoRenameMaterial(attr, m_byCharType, attr->strResourceName2, material);
@@ -101,6 +106,7 @@ int KPlayerBase::WriteBodyPart(const SITEMATTR* attr, int32_t part) {
     // A model in use loads the part again.
     if (m_bPossessResource) m_pResourceState = CSkelMeshActorStateLoseResource::Instance();
     return 0;
+    K_GUARD_END(u"KPlayerBase::WriteBodyPart")
 }
 
 // ---------------------------------------------------------------- body, face, hair
@@ -143,23 +149,29 @@ int KPlayerBase::SetupHair(uint32_t itemId) {
 // given to the worn cloak's mesh (attachment 3) as its tint. The cloak
 // draws untinted while red, green and blue are all 0.
 void KPlayerBase::SetCloakColor(uint32_t colour) {
+    K_GUARD_BEGIN
     m_dwCloakColor = colour;
     DyeCloak(m_apAttachment[3], colour);
+    K_GUARD_END(u"KPlayerBase::SetCloakColor")
 }
 
 // The tint of a cloak actor (a worn one or a doll's): the colour word
 // as alpha, red, green, blue from the low byte up. Anything but a live
 // mesh actor is left alone.
 void KPlayerBase::DyeCloak(KActor* actor, uint32_t colour) {
+    K_GUARD_BEGIN
     auto* cloak = dynamic_cast<KMeshActor*>(actor);
     if (!cloak || cloak->m_bDestroyed) return;
     cloak->m_bUseSectionColor = 1;
     cloak->m_SectionColor = KColor(uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16), uint8_t(colour >> 24));
+    K_GUARD_END(u"KPlayerBase::DyeCloak")
 }
 
 uint32_t KPlayerBase::DyeColourOf(const CCompItemData& record) {
+    K_GUARD_BEGIN
     return 0xFFu | uint32_t(record.GetDyeColor1()) << 8 | uint32_t(record.GetDyeColor2()) << 16 |
            uint32_t(record.GetDyeColor3()) << 24;
+    K_GUARD_END(u"KPlayerBase::DyeColourOf")
 }
 
 int KPlayerBase::SetHairColor(uint32_t colour) {
@@ -176,6 +188,7 @@ int KPlayerBase::SetHairColor(uint32_t colour) {
 
 // The type the scan gives, without applying it.
 uint8_t KPlayerBase::ComputeHairType(int32_t usableOnly, uint16_t hiddenMask) {
+    K_GUARD_BEGIN
     uint8_t type = 2;
     for (int32_t position = 0; position < 3; ++position) {
         const SITEMATTR* attr = nullptr;
@@ -196,6 +209,7 @@ uint8_t KPlayerBase::ComputeHairType(int32_t usableOnly, uint16_t hiddenMask) {
         if (SITEMATTR::HasSystemFunctionFlag(attr, 0x1000)) type = 1;
     }
     return type;
+    K_GUARD_END(u"KPlayerBase::ComputeHairType")
 }
 
 // The hair under head equipment: starts at 2 (the "A" model); positions
@@ -362,7 +376,9 @@ int KPlayerBase::AttachEquip(uint32_t itemId, int32_t position) {
 // The motion running now (the play motion, else the default one) played
 // again from its start: a motion that hides the weapon covers new models.
 void KPlayerBase::PlayCurrentMotionAgain() {
+    K_GUARD_BEGIN
     SetMotion(m_nMotionState != 0 ? m_nPlayMotionEndEvent : m_nDefaultMotionEndEvent, 0.0, 0, 0.1f);
+    K_GUARD_END(u"KPlayerBase::PlayCurrentMotionAgain")
 }
 
 int32_t KPlayerBase::AttachmentOfDollPosition(int32_t position) {
@@ -465,14 +481,18 @@ int KPlayerBase::DeteachAllEquipAttachment() {
 static_assert(SPlayerEquipState::kDollPositions == KPlayerBase::kDollPositions &&
               SPlayerEquipState::kLoginDollPositions == KPlayerBase::kLoginDollPositions);
 
-const SWEAPONATTR* KPlayerBase::GetWeaponAttr() const { return EquipState().m_pWeaponAttr; }
+const SWEAPONATTR* KPlayerBase::GetWeaponAttr() const { K_GUARD_BEGIN return EquipState().m_pWeaponAttr;  K_GUARD_END(u"KPlayerBase::GetWeaponAttr") }
 
 int KPlayerBase::IsAttachWeapon() const {
+    K_GUARD_BEGIN
     return EquipState().m_vecDollEquip.Count() > 6 && EquipState().m_vecDollEquip[6]->GetItemID() ? 1 : 0;
+    K_GUARD_END(u"KPlayerBase::IsAttachWeapon")
 }
 
 int KPlayerBase::IsAttachShield() const {
+    K_GUARD_BEGIN
     return EquipState().m_vecDollEquip.Count() > 8 && EquipState().m_vecDollEquip[8]->GetItemID() ? 1 : 0;
+    K_GUARD_END(u"KPlayerBase::IsAttachShield")
 }
 
 // ---------------------------------------------------------------- the doll
@@ -480,17 +500,21 @@ int KPlayerBase::IsAttachShield() const {
 // 100 with the record when the position holds an item, 101 when empty,
 // -1 for a position above 16 or past the doll.
 int KPlayerBase::GetDollEquip(int32_t position, CCompItemData*& out) {
+    K_GUARD_BEGIN
     out = nullptr;
     if (position < 0 || position >= kDollPositions || position >= EquipState().m_vecDollEquip.Count()) return -1;
     out = EquipState().m_vecDollEquip[position];
     return out->GetItemID() ? 100 : 101;
+    K_GUARD_END(u"KPlayerBase::GetDollEquip")
 }
 
 int KPlayerBase::GetDollEquip_Login(int32_t position, const uint8_t*& out) const {
+    K_GUARD_BEGIN
     out = nullptr;
     if (position < 0 || position >= kLoginDollPositions) return -1;
     out = EquipState().m_abyLoginDollEquip[position];
     return SPLAYERITEM::ReadItemID(out) ? 100 : 101;
+    K_GUARD_END(u"KPlayerBase::GetDollEquip_Login")
 }
 
 int KPlayerBase::SetDollEquip(int32_t position, const CCompItemData* record, int32_t check) {
@@ -508,10 +532,12 @@ int KPlayerBase::SetDollEquip(int32_t position, const CCompItemData* record, int
 }
 
 int KPlayerBase::SetDollEquip(int32_t position, const uint8_t compact[16], int32_t check) {
+    K_GUARD_BEGIN
     if (!compact) return -1;
     CCompItemData record;
     std::memcpy(record.Head().m_abyHead, compact, sizeof(SPLAYERITEM));
     return SetDollEquip(position, &record, check);
+    K_GUARD_END(u"KPlayerBase::SetDollEquip")
 }
 
 // ---------------------------------------------------------------- weapon record
@@ -622,10 +648,12 @@ int KPlayerBase::DeteachGatherEquip(uint32_t itemId) {
 }
 
 int KPlayerBase::IsAttachGatherEquip(uint32_t itemId) const {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = nullptr;
     return LookupItem(itemId, attr) && attr->wClassify == 106 && m_apAttachment[7] && EquipState().m_nAttachedWeaponItemID == itemId
                ? 1
                : 0;
+    K_GUARD_END(u"KPlayerBase::IsAttachGatherEquip")
 }
 
 // ---------------------------------------------------------------- sounds
@@ -651,6 +679,7 @@ int32_t PutOnSound(int32_t cls) {
 }  // namespace
 
 void KPlayerBase::PlayAttachEquipSound(uint32_t itemId) {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = nullptr;
     if (!LookupItem(itemId, attr)) return;
     const int32_t sound = PutOnSound(attr->wClassify);
@@ -660,9 +689,11 @@ void KPlayerBase::PlayAttachEquipSound(uint32_t itemId) {
     }
     EquipState().m_nLastEquipSound = sound;
     if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(sound);
+    K_GUARD_END(u"KPlayerBase::PlayAttachEquipSound")
 }
 
 void KPlayerBase::PlayDeteachEquipSound(int32_t cls) {
+    K_GUARD_BEGIN
     const int32_t sound = PutOnSound(cls);
     if (sound < 0) {
         EquipDebugText(u"Debug: PlayDeteachEquipSound() eClassify out of range");
@@ -670,6 +701,7 @@ void KPlayerBase::PlayDeteachEquipSound(int32_t cls) {
     }
     EquipState().m_nLastEquipSound = sound - 10;
     if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(sound - 10);
+    K_GUARD_END(u"KPlayerBase::PlayDeteachEquipSound")
 }
 
 // ---------------------------------------------------------------- armour glow
@@ -680,11 +712,13 @@ int32_t PlayerRules::GlowLevelOfMerge(int32_t mergeLevel) {
 }
 
 KBasicString PlayerRules::DefenseEmitterName(uint8_t characterType, int32_t place, int32_t level) {
+    K_GUARD_BEGIN
     static const char16_t* const kDigits[KPlayerBase::kDefenseEmitters] = {u"000", u"010", u"020", u"030", u"040"};
     const char16_t letter = characterType == 9 ? u'K' : char16_t(u'A' + (characterType > 8 ? 0 : characterType));
     KBasicString name;
     name.sprintf(u"%cCE00.%s%d", int32_t(letter), kDigits[place < 0 || place > 4 ? 0 : place], level);
     return name;
+    K_GUARD_END(u"PlayerRules::DefenseEmitterName")
 }
 
 namespace {
@@ -817,6 +851,7 @@ int KPlayerBase::CreateDefenseItemEmitter(int32_t position, uint32_t itemId, uin
 
 void KPlayerBase::EraseDollDefenseEmitter(KSkeletalMeshActor* doll, int32_t position,
                                           KEmitterActor* glows[kDefenseEmitters]) {
+    K_GUARD_BEGIN
     SGlowPlace places[2];
     const int32_t count = GlowPlaces(position, places);
     for (int32_t i = 0; i < count; ++i) {
@@ -824,6 +859,7 @@ void KPlayerBase::EraseDollDefenseEmitter(KSkeletalMeshActor* doll, int32_t posi
         if (emitter && doll) doll->EraseEmitterbyActor(emitter, 1);
         emitter = nullptr;
     }
+    K_GUARD_END(u"KPlayerBase::EraseDollDefenseEmitter")
 }
 
 int KPlayerBase::SpawnDollDefenseEmitter(KSkeletalMeshActor* doll, uint8_t characterType, int32_t position,

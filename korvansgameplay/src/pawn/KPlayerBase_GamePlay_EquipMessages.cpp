@@ -215,31 +215,41 @@ int KPlayerBase::SetUnuseEquipPackage(int32_t position) {
 }
 
 int KPlayerBase::C2SEquipDisabledReq(uint32_t objectLow, uint32_t objectHigh) {
+    K_GUARD_BEGIN
     return SendRecord(eDestServerType_Game, eMainFuncType_Backpack, 17,
                       SEquipHideRequest{uint64_t(objectLow) | uint64_t(objectHigh) << 32});
+    K_GUARD_END(u"KPlayerBase::C2SEquipDisabledReq")
 }
 
 int KPlayerBase::C2SAssignTurnModelReq(uint8_t index) {
+    K_GUARD_BEGIN
     EquipState().m_byAssignTurnModelIndex = index;
     return SendRecord(eDestServerType_Game, eMainFuncType_Backpack, 29, SAssignTurnModelRequest{index, 1});
+    K_GUARD_END(u"KPlayerBase::C2SAssignTurnModelReq")
 }
 
 void KPlayerBase::StartAssignTurnTimer() {
+    K_GUARD_BEGIN
     EquipState().m_bAssignTurnTimer = 1;
     EquipState().m_dAssignTurnTime = 0.0;
+    K_GUARD_END(u"KPlayerBase::StartAssignTurnTimer")
 }
 
 int KPlayerBase::C2SRepairEquip(uint8_t argument, uint8_t subCommand) {
+    K_GUARD_BEGIN
     return SendRecord(eDestServerType_Game, eMainFuncType_RepairEquip, subCommand, SRepairEquipRequest{argument});
+    K_GUARD_END(u"KPlayerBase::C2SRepairEquip")
 }
 
 int KPlayerBase::C2SManualRepairEquip(uint8_t source, uint8_t slot) {
+    K_GUARD_BEGIN
     SManualRepairRequest request{source, slot};
     if (KOrvanBackpackMainDlg* backpack = EquipMsgBackpack()) {
         request.dwPendingSlot = backpack->GetConfirmItemInfo().byUseSlot;
         request.dwPendingItemID = backpack->GetConfirmItemInfo().dwUseItemID;
     }
     return SendRecord(eDestServerType_Game, eMainFuncType_RepairEquip, 7, request);
+    K_GUARD_END(u"KPlayerBase::C2SManualRepairEquip")
 }
 
 int KPlayerBase::C2SManualRepairEquip(uint8_t targetSlot) {
@@ -258,15 +268,18 @@ int KPlayerBase::C2SManualRepairEquip(uint8_t targetSlot) {
 }
 
 int KPlayerBase::C2SIdentifyUndoEquip(uint8_t source, uint8_t slot) {
+    K_GUARD_BEGIN
     SManualRepairRequest request{source, slot};
     if (KOrvanBackpackMainDlg* backpack = EquipMsgBackpack()) {
         request.dwPendingSlot = backpack->GetConfirmItemInfo().byUseSlot;
         request.dwPendingItemID = backpack->GetConfirmItemInfo().dwUseItemID;
     }
     return SendRecord(eDestServerType_Game, eMainFuncType_RepairEquip, 9, request);
+    K_GUARD_END(u"KPlayerBase::C2SIdentifyUndoEquip")
 }
 
 int KPlayerBase::C2SPetHatchTool(uint8_t slot) {
+    K_GUARD_BEGIN
     SPetHatchToolRequest request;
     request.byTargetSlot = slot;
     if (KOrvanBackpackMainDlg* backpack = EquipMsgBackpack()) {
@@ -274,14 +287,19 @@ int KPlayerBase::C2SPetHatchTool(uint8_t slot) {
         request.dwToolItemID = backpack->GetConfirmItemInfo().dwUseItemID;
     }
     return SendRecord(eDestServerType_Game, eMainFuncType_Pet, 17, request);
+    K_GUARD_END(u"KPlayerBase::C2SPetHatchTool")
 }
 
 void KPlayerBase::ClearRegionItemID_Client() {
+    K_GUARD_BEGIN
     for (int32_t p = 0; p < EquipState().m_vecDollEquip.Count(); ++p) EquipState().m_vecDollEquip[p]->SetItemID(0);
+    K_GUARD_END(u"KPlayerBase::ClearRegionItemID_Client")
 }
 
 void KPlayerBase::ClearRegionItemMergeID_Client() {
+    K_GUARD_BEGIN
     for (int32_t p = 0; p < EquipState().m_vecDollEquip.Count(); ++p) EquipState().m_vecDollEquip[p]->SetMergeID(0);
+    K_GUARD_END(u"KPlayerBase::ClearRegionItemMergeID_Client")
 }
 
 void UseEquipBoxAnswer(KPlayerBase& player, int32_t answer) {

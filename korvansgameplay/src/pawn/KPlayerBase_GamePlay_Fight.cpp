@@ -30,9 +30,11 @@ void KPlayerBase::SetGatherMotion() {
 
 // 1 when either player's level is below 30.
 int KPlayerBase::IsLevelRestriction(KPawnBase* other) const {
+    K_GUARD_BEGIN
     if (GetLev() < kLevelRestriction) return 1;
     auto* player = dynamic_cast<KPlayerBase*>(other);
     return player && player->GetLev() < kLevelRestriction ? 1 : 0;
+    K_GUARD_END(u"KPlayerBase::IsLevelRestriction")
 }
 
 // The server changed the cast speed: the running cast's remaining time

@@ -4,6 +4,8 @@
 // (base/GuildPlayerHooks.h): the invitation box, the badge on a player's
 // cape, the main player's name and flags.
 #include <algorithm>
+
+#include "core/KException.h"
 #include <cstring>
 
 #include "actors/KCloakMeshActor.h"
@@ -123,6 +125,7 @@ void OkBox(uint32_t stringId) {
 }  // namespace
 
 void CGuildManager::GuildInviteAnswer(bool confirmed, const uint8_t* payload, int32_t size) {
+    K_GUARD_BEGIN
     m_bInviteBoxOpen = 0;
     const SGuildPayload p{payload, payload && size > 0 ? size_t(size) : 0};
     if (!p.Has(0, 76)) {
@@ -136,31 +139,37 @@ void CGuildManager::GuildInviteAnswer(bool confirmed, const uint8_t* payload, in
     }
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(50823, p.Text(8, 17));
     C2SJoinGuild(p.U64(0), 1);
+    K_GUARD_END(u"CGuildManager::GuildInviteAnswer")
 }
 
 // Shows the badge's texture on the worn cloak (null takes it off) and
 // makes its version the player's badge version.
 void KPlayerBase::SetGuildCapeIcon(const SGuildIcon* icon) {
+    K_GUARD_BEGIN
     m_pGuildIconRecord = icon;
     GuildState().m_wGuildCapeID = icon ? icon->wVersion : 0;
     if (auto* cloak = dynamic_cast<KCloakMeshActor*>(m_apAttachment[3]); cloak && !cloak->IsDestroyed())
         cloak->SetReplaceMaterial(icon ? icon->pTexture : nullptr);
+    K_GUARD_END(u"KPlayerBase::SetGuildCapeIcon")
 }
 
 // Head info: the extra gauge of the name plate and state window (least forms).
 // The cached badge texture of the player's guild (the head info's
 // emblem); null while none has come.
 KTexture* KPlayerBase::GetGuildCapeIcon() const {
+    K_GUARD_BEGIN
     // The record is the guild manager's: once its cache was cleared (a new
     // start, the manager made again at logout) the pointer names nothing.
     if (!m_pGuildIconRecord || !CGuildManager::Exists()) return nullptr;
     if (!CGuildManager::Instance()->HoldsGuildIcon(m_pGuildIconRecord, m_qwGuildID)) return nullptr;
     return m_pGuildIconRecord->pTexture;
+    K_GUARD_END(u"KPlayerBase::GetGuildCapeIcon")
 }
 
-void KPlayerBase::SetGuildName(const KBasicString& name) { GuildState().m_strGuildName = name; }
+void KPlayerBase::SetGuildName(const KBasicString& name) { K_GUARD_BEGIN GuildState().m_strGuildName = name;  K_GUARD_END(u"KPlayerBase::SetGuildName") }
 
 int KPlayerBase::S2CUpdateGuildName(const uint8_t* payload, size_t size) {
+    K_GUARD_BEGIN
     const SGuildPayload p{payload, size};
     if (!p.Has(0, GuildWire::kPgdName)) return -1;
     const bool main = this == s_pMainPlayer;
@@ -215,6 +224,7 @@ int KPlayerBase::S2CUpdateGuildName(const uint8_t* payload, size_t size) {
         }
     }
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateGuildName")
 }
 
 // ---- cape and forge-name records ----
@@ -252,16 +262,21 @@ CHoledRecordList<SForgeNameData>* ForgeNameList(KPlayerBase& player, int32_t pla
 // own, 1 the main player's storage list, 2 the guild storage list), or
 // null (another place, past the list, a hole).
 const SForgeNameData* KPlayerBase::GetForgeNameData(int32_t place, uint32_t index) const {
+    K_GUARD_BEGIN
     const CHoledRecordList<SForgeNameData>* list = ForgeNameList(const_cast<KPlayerBase&>(*this), place);
     return list ? HoledRecordAt(*list, index) : nullptr;
+    K_GUARD_END(u"KPlayerBase::GetForgeNameData")
 }
 
 // The guild-cape record of an item's nSpecialListIdx (GuildState().m_vecGuildCape), or null.
 const SGuildCapeData* KPlayerBase::GetGuildCapeData(int32_t index) const {
+    K_GUARD_BEGIN
     return HoledRecordAt(GuildState().m_vecGuildCape, index);
+    K_GUARD_END(u"KPlayerBase::GetGuildCapeData")
 }
 
 int KPlayerBase::AddGuildCapeData(int32_t place, int32_t slot, uint32_t uidLow, uint32_t uidHigh) {
+    K_GUARD_BEGIN
     CItemAreaMain* area = place == 0 ? GetItemAreaMain() : place == 2 ? ItemState().m_pStorageArea.get() : nullptr;
     CCompItemData* item = nullptr;
     if (!area || area->GetItemByIdx(slot, item) != 0 || !item || item->GetItemID() == 0) return -1;
@@ -272,18 +287,22 @@ int KPlayerBase::AddGuildCapeData(int32_t place, int32_t slot, uint32_t uidLow, 
     GuildState().m_vecGuildCape.push_back(std::move(record));
     item->nSpecialListIdx = int32_t(GuildState().m_vecGuildCape.size() - 1);
     return 0;
+    K_GUARD_END(u"KPlayerBase::AddGuildCapeData")
 }
 
 int KPlayerBase::DelGuildCapeData(int32_t index) {
+    K_GUARD_BEGIN
     if (!GetGuildCapeData(index)) return -1;
     GuildState().m_vecGuildCape[size_t(index)].reset();
     return 0;
+    K_GUARD_END(u"KPlayerBase::DelGuildCapeData")
 }
 
 // Appends a record for the item at the slot of the place's area and
 // links the item to it: 0, or -1 (another place, no area, an empty
 // slot, a length outside 1-16).
 int KPlayerBase::AddForgeNameData(int32_t place, int32_t slot, const char16_t* name, int32_t length) {
+    K_GUARD_BEGIN
     CItemAreaMain* area = nullptr;
     switch (place) {
     case 0: area = GetItemAreaMain(); break;
@@ -303,16 +322,20 @@ int KPlayerBase::AddForgeNameData(int32_t place, int32_t slot, const char16_t* n
     list->push_back(std::move(record));
     item->nForgeNameIdx = int32_t(list->size() - 1);
     return 0;
+    K_GUARD_END(u"KPlayerBase::AddForgeNameData")
 }
 
 int KPlayerBase::DelForgeNameData(int32_t place, int32_t index) {
+    K_GUARD_BEGIN
     CHoledRecordList<SForgeNameData>* list = ForgeNameList(*this, place);
     if (!list || index < 0 || size_t(index) >= list->size()) return -1;
     (*list)[size_t(index)].reset();
     return 0;
+    K_GUARD_END(u"KPlayerBase::DelForgeNameData")
 }
 
 int KPlayerBase::S2CUpdateGuildCapeData(CMessageReader& message) {
+    K_GUARD_BEGIN
     const SGuildPayload p{message.Current(), message.Remaining()};
     if (!p.Has(0, 20)) {
         GuildRecordDebugLine(u"Debug: S2CUpdateGuildCapeData() a short message");
@@ -335,9 +358,11 @@ int KPlayerBase::S2CUpdateGuildCapeData(CMessageReader& message) {
     }
     RefreshBackpack(this);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateGuildCapeData")
 }
 
 int KPlayerBase::S2CUpdateAllGuildCapeData(CMessageReader& message) {
+    K_GUARD_BEGIN
     const SGuildPayload p{message.Current(), message.Remaining()};
     const uint8_t count = p.U8(8);
     if (!p.Has(12, 12 * size_t(count))) {
@@ -367,9 +392,11 @@ int KPlayerBase::S2CUpdateAllGuildCapeData(CMessageReader& message) {
     }
     RefreshBackpack(this);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateAllGuildCapeData")
 }
 
 int KPlayerBase::S2CUpdateForgeNameData(CMessageReader& message) {
+    K_GUARD_BEGIN
     const SGuildPayload p{message.Current(), message.Remaining()};
     // A message cut before its slot would act on record 0 of place 0.
     if (!p.Has(0, 12)) {
@@ -399,6 +426,7 @@ int KPlayerBase::S2CUpdateForgeNameData(CMessageReader& message) {
     }
     RefreshBackpack(this);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateForgeNameData")
 }
 
 namespace {
@@ -440,6 +468,7 @@ void LinkAreaItem(CItemAreaMain* area, int32_t slot, int32_t index) {
 }  // namespace
 
 int KPlayerBase::S2CUpdateAllForgeNameData(CMessageReader& message) {
+    K_GUARD_BEGIN
     return ReplaceForgeNames(this, &ItemState().m_vecForgeNameData, message, u"S2CUpdateAllForgeNameData",
                              [this](const SForgeNameData& r, int32_t index) {
                                  if (r.byPlace == 0) {
@@ -454,21 +483,26 @@ int KPlayerBase::S2CUpdateAllForgeNameData(CMessageReader& message) {
                                          item->nForgeNameIdx = index;
                                  }
                              });
+    K_GUARD_END(u"KPlayerBase::S2CUpdateAllForgeNameData")
 }
 
 int KPlayerBase::S2CUpdateAllStorageForgeNameData(CMessageReader& message) {
+    K_GUARD_BEGIN
     KPlayerBase* main = s_pMainPlayer ? s_pMainPlayer : this;
     return ReplaceForgeNames(this, &main->ItemState().m_vecStorageForgeNameData, message,
                              u"S2CUpdateAllStorageForgeNameData",
                              [this](const SForgeNameData& r, int32_t index) {
                                  if (r.byPlace == 1) LinkAreaItem(ItemState().m_pStorageArea.get(), r.wSlot, index);
                              });
+    K_GUARD_END(u"KPlayerBase::S2CUpdateAllStorageForgeNameData")
 }
 
 int KPlayerBase::S2CUpdateAllGuildStorageForgeNameData(CMessageReader& message) {
+    K_GUARD_BEGIN
     CGuildManager* guild = CGuildManager::Exists() ? CGuildManager::Instance() : nullptr;
     return ReplaceForgeNames(this, guild ? &guild->m_vecGuildStorageForgeNameData : nullptr, message,
                              u"S2CUpdateAllGuildStorageForgeNameData", [guild](const SForgeNameData& r, int32_t index) {
                                  if (r.byPlace == 2 && guild) LinkAreaItem(guild->m_pGuildStorageArea, r.wSlot, index);
                              });
+    K_GUARD_END(u"KPlayerBase::S2CUpdateAllGuildStorageForgeNameData")
 }

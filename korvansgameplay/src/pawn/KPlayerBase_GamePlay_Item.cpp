@@ -72,6 +72,7 @@ const SITEMATTR* ItemOf(uint32_t itemId) {
 
 // The main player's item areas (a second call keeps them and re-owns them).
 int KPlayerBase::InitItem() {
+    K_GUARD_BEGIN
     ItemState().m_nBackpackSize = kBackpackSlots;
     ItemState().m_nStorageSize = kStorageSlots;
     GetItemAreaMain()->SetOwner(0, this);
@@ -81,16 +82,20 @@ int KPlayerBase::InitItem() {
     // The equipment's sums start empty; the worn items fill them again.
     SConstSet::Clear(m_EquipConst);
     return 0;
+    K_GUARD_END(u"KPlayerBase::InitItem")
 }
 
 void KPlayerBase::DestroyItem() {
+    K_GUARD_BEGIN
     DestroyStallItemList();
     DestroyPortableTradeList();
     ItemState().m_pItemAreaMain.reset();
     ItemState().m_pStorageArea.reset();
+    K_GUARD_END(u"KPlayerBase::DestroyItem")
 }
 
 int32_t KPlayerBase::GetItemMotion(uint32_t key) {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = ItemOf(key);
     if (!attr) return 0;
     const bool twoHanded = CItemManager::IsPlayerAttachTwoHandWeapon(this) != 0;
@@ -109,6 +114,7 @@ int32_t KPlayerBase::GetItemMotion(uint32_t key) {
         case 13: return 6;
         default: return 15;  // 8, 11 and above 13
     }
+    K_GUARD_END(u"KPlayerBase::GetItemMotion")
 }
 
 // ---------------------------------------------------------------- dice
@@ -369,6 +375,7 @@ bool IsGrowWeapon(uint32_t itemId) {
 }  // namespace
 
 int KPlayerBase::C2SMovePackItem(uint32_t itemId, uint8_t from, uint8_t to, uint8_t count) {
+    K_GUARD_BEGIN
     if (!CheckIsLegalCommand(kLegalBackpackCommand)) return -1;
     CItemAreaMain* backpack = GetItemAreaMain();
     if (itemId == 0 || from >= backpack->GetTotalSize() || to >= backpack->GetTotalSize()) {
@@ -382,9 +389,11 @@ int KPlayerBase::C2SMovePackItem(uint32_t itemId, uint8_t from, uint8_t to, uint
     }
     SendRecord(kBackpackRequestRoute, kBackpackMainType, 0, SBackpackMoveRequest{from, to, count, itemId});
     return 0;
+    K_GUARD_END(u"KPlayerBase::C2SMovePackItem")
 }
 
 int KPlayerBase::C2SCutPackItem(uint32_t itemId, uint8_t slot, uint8_t count) {
+    K_GUARD_BEGIN
     if (!CheckIsLegalCommand(kLegalBackpackCommand)) return -1;
     CItemAreaMain* backpack = GetItemAreaMain();
     if (itemId == 0 || slot >= backpack->GetTotalSize()) {
@@ -402,16 +411,20 @@ int KPlayerBase::C2SCutPackItem(uint32_t itemId, uint8_t slot, uint8_t count) {
     }
     SendRecord(kBackpackRequestRoute, kBackpackMainType, 4, SBackpackSlotRequest{slot, count, 0, itemId});
     return 0;
+    K_GUARD_END(u"KPlayerBase::C2SCutPackItem")
 }
 
 int KPlayerBase::C2SSortPackItem(uint8_t page) {
+    K_GUARD_BEGIN
     if (!CheckIsLegalCommand(kLegalBackpackCommand)) return -1;
     SendRecord(kBackpackRequestRoute, kBackpackMainType, 1, SBackpackPageRequest{page});
     return 0;
+    K_GUARD_END(u"KPlayerBase::C2SSortPackItem")
 }
 
 // 46/14, at most once a page until the backpack is emptied whole.
 void KPlayerBase::C2SUpdateBackpackPage(uint32_t page) {
+    K_GUARD_BEGIN
     if (page > uint32_t(kBackpackLastPage)) {
         BackpackDebugLine(u"Debug: C2SUpdateBackpackPage() nPageID");
         return;
@@ -424,11 +437,13 @@ void KPlayerBase::C2SUpdateBackpackPage(uint32_t page) {
         backpack->SetLoadedPageData(int32_t(page));
     }
     SendRecord(kBackpackRequestRoute, kBackpackMainType, 14, SBackpackPageRequest{uint8_t(page)});
+    K_GUARD_END(u"KPlayerBase::C2SUpdateBackpackPage")
 }
 
 // Opens the drop's confirmation box (its answer sends 46/2): 0 when
 // opened or one is already open, -1 when refused.
 int KPlayerBase::ProcDropItem(uint32_t itemId, uint16_t slot, uint16_t count) {
+    K_GUARD_BEGIN
     CItemAreaMain* backpack = GetItemAreaMain();
     if (!CheckIsLegalCommand(kLegalDropCommand) || itemId == 0 || slot >= backpack->GetTotalSize() || count == 0)
         return -1;
@@ -459,6 +474,7 @@ int KPlayerBase::ProcDropItem(uint32_t itemId, uint16_t slot, uint16_t count) {
                                      &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, kDropBoxCode, 0, nullptr, 0, 0.0f,
                                      0, 0, 0);
     return 0;
+    K_GUARD_END(u"KPlayerBase::ProcDropItem")
 }
 
 int C2SDropItem(uint16_t slot, uint8_t count, uint8_t extra, uint32_t itemId) {
@@ -597,6 +613,7 @@ int KPlayerBase::S2CRecvItemCmd_Backpack(CMessageReader& message) {
 }
 
 int KPlayerBase::GetUpdateBackpackPageID(const SBackpackTransaction& t) const {
+    K_GUARD_BEGIN
     int32_t page = -1;
     for (int32_t i = 0; i < t.byCmdCount; ++i) {
         const int32_t slot = t.arrCmd[size_t(i)].nIndex;
@@ -608,6 +625,7 @@ int KPlayerBase::GetUpdateBackpackPageID(const SBackpackTransaction& t) const {
             return -1;
     }
     return page;
+    K_GUARD_END(u"KPlayerBase::GetUpdateBackpackPageID")
 }
 
 namespace {
@@ -822,14 +840,17 @@ int KPlayerBase::S2CSortPackItem(CMessageReader& message) {
 }
 
 int KPlayerBase::S2CDropItem(CMessageReader& message) {
+    K_GUARD_BEGIN
     SBackpackDropAnswer answer;
     if (!ReadRecord(message, answer)) return -1;
     if (answer.byResult == 0) return 0;
     ShowBackpackResponseError(EIPT_DropItem, answer.byResult, answer.dwItemID, answer.wSlot);
     return -1;
+    K_GUARD_END(u"KPlayerBase::S2CDropItem")
 }
 
 int KPlayerBase::S2CSetPackSize(CMessageReader& message) {
+    K_GUARD_BEGIN
     SBackpackSizeRecord size;
     if (!ReadRecord(message, size)) return -1;
     // Dropped, never fatal (docs/items.md, "Backpack transactions").
@@ -842,9 +863,11 @@ int KPlayerBase::S2CSetPackSize(CMessageReader& message) {
     if (KOrvanBackpackMainDlg* window = BackpackWindow()) window->RefreshSwitchPage(window->GetCurrentPage());
     RefreshBackpackUI(this);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSetPackSize")
 }
 
 int KPlayerBase::S2CModifyAllItem(CMessageReader& message) {
+    K_GUARD_BEGIN
     SBackpackModifyHead head;
     if (!ReadRecord(message, head)) return -1;
     if (head.byResult != 0) return 0;
@@ -871,6 +894,7 @@ int KPlayerBase::S2CModifyAllItem(CMessageReader& message) {
         for (size_t i = 0; i < list.size(); ++i) KOrvanItemMergeDlg::RefreshOpen();
     RefreshBackpackUI(this);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CModifyAllItem")
 }
 
 int KPlayerBase::S2CUpdateBckpackItemCount(CMessageReader& message) {

@@ -42,24 +42,31 @@ int KPlayerBase::StartItemCoolDown(uint32_t itemId) {
 // -1 while the item id is in the running item cool-down list (searched
 // from its end; show 1 also shows string 18900), else 0.
 int KPlayerBase::CheckItemCoolDown(uint32_t itemId, int32_t show) {
+    K_GUARD_BEGIN
     if (FindItemCoolDown(ItemState().m_vecItemCoolDown, itemId) < 0) return 0;
     if (show) ShowPlayerText(*this, 18900);
     return -1;
+    K_GUARD_END(u"KPlayerBase::CheckItemCoolDown")
 }
 
 float KPlayerBase::GetItemCoolDown(uint32_t itemId) const {
+    K_GUARD_BEGIN
     const int32_t found = FindItemCoolDown(ItemState().m_vecItemCoolDown, itemId);
     return found >= 0 ? ItemState().m_vecItemCoolDown[found].fRemainTime : 0.0f;
+    K_GUARD_END(u"KPlayerBase::GetItemCoolDown")
 }
 
 void KPlayerBase::DelItemCoolDown(uint32_t itemId) {
+    K_GUARD_BEGIN
     const int32_t found = FindItemCoolDown(ItemState().m_vecItemCoolDown, itemId);
     if (found >= 0) ItemState().m_vecItemCoolDown.EraseAt(found);
+    K_GUARD_END(u"KPlayerBase::DelItemCoolDown")
 }
 
 // Steps the item cool-downs every tenth of a second: an entry whose time
 // is used up goes.
 void KPlayerBase::Tick_ItemCoolDown(double dt) {
+    K_GUARD_BEGIN
     if (ItemState().m_vecItemCoolDown.Count() == 0) return;
     ItemState().m_dItemCoolDownTime += dt;
     if (ItemState().m_dItemCoolDownTime <= 0.1) return;
@@ -71,4 +78,5 @@ void KPlayerBase::Tick_ItemCoolDown(double dt) {
             ItemState().m_vecItemCoolDown.EraseAt(i);
     }
     ItemState().m_dItemCoolDownTime = 0.0;
+    K_GUARD_END(u"KPlayerBase::Tick_ItemCoolDown")
 }

@@ -188,6 +188,7 @@ int KPlayerBase::S2CSelectGuildCloakColor(CMessageReader& message) {
 }
 
 void KPlayerBase::OnPreviewHorseColor_CallBack(void* owner, uint32_t colour) {
+    K_GUARD_BEGIN
     auto* pawn = static_cast<KPlayerBase*>(owner);
     if (!pawn) return DyeDebug(u"Debug: Dying is failed!![Preview]The returned object=NULL");
     if (!pawn->IsRiding()) return;
@@ -197,20 +198,25 @@ void KPlayerBase::OnPreviewHorseColor_CallBack(void* owner, uint32_t colour) {
         return;
     }
     pawn->SetHorseColor(colour);
+    K_GUARD_END(u"KPlayerBase::OnPreviewHorseColor_CallBack")
 }
 
 void KPlayerBase::OnPreviewHairColor_CallBack(void* owner, uint32_t colour) {
+    K_GUARD_BEGIN
     auto* pawn = static_cast<KPlayerBase*>(owner);
     if (!pawn) return DyeDebug(u"Debug: Dying is failed!![Preview]The returned object=NULL");
     pawn->SetHairColor(colour);
+    K_GUARD_END(u"KPlayerBase::OnPreviewHairColor_CallBack")
 }
 
 void KPlayerBase::OnPreviewGuildCloakColor_CallBack(void* owner, uint32_t colour) {
+    K_GUARD_BEGIN
     auto* pawn = static_cast<KPlayerBase*>(owner);
     if (!pawn) return DyeDebug(u"Debug: Dying is failed!![Preview]The returned object=NULL");
     // Black is shown as blue 1: the cloak's black stands for no dye.
     if (DyeRed(colour) == 0 && DyeGreen(colour) == 0 && DyeBlue(colour) == 0) colour = DyeColour(0, 0, 1);
     pawn->SetCloakColor(colour);
+    K_GUARD_END(u"KPlayerBase::OnPreviewGuildCloakColor_CallBack")
 }
 
 namespace {
@@ -235,44 +241,56 @@ int SendDyeDecision(uint8_t sub, uint32_t colour) {
 }  // namespace
 
 void KPlayerBase::OnDecideHorseColor_CallBack(void* owner, uint32_t colour) {
+    K_GUARD_BEGIN
     auto* pawn = static_cast<KPlayerBase*>(owner);
     if (!pawn) return DyeDebug(u"Debug: Dying is failed!![OK]The returned object=NULL");
     pawn->C2SSetHorseColor(colour);
+    K_GUARD_END(u"KPlayerBase::OnDecideHorseColor_CallBack")
 }
 
 void KPlayerBase::OnDecideHairColor_CallBack(void* owner, uint32_t colour) {
+    K_GUARD_BEGIN
     auto* pawn = static_cast<KPlayerBase*>(owner);
     if (!pawn) return DyeDebug(u"Debug: Dying is failed!![OK]The returned object=NULL");
     pawn->C2SSetHairColor(colour);
+    K_GUARD_END(u"KPlayerBase::OnDecideHairColor_CallBack")
 }
 
 void KPlayerBase::OnDecideGuildCloakColor_CallBack(void* owner, uint32_t colour) {
+    K_GUARD_BEGIN
     auto* pawn = static_cast<KPlayerBase*>(owner);
     if (!pawn) return DyeDebug(u"Debug: Dying is failed!![OK]The returned object=NULL");
     pawn->C2SSetGuildCloakColor(colour);
+    K_GUARD_END(u"KPlayerBase::OnDecideGuildCloakColor_CallBack")
 }
 
-int KPlayerBase::C2SSetHorseColor(uint32_t colour) { return SendDyeDecision(0, colour); }
-int KPlayerBase::C2SSetHairColor(uint32_t colour) { return SendDyeDecision(1, colour); }
-int KPlayerBase::C2SSetGuildCloakColor(uint32_t colour) { return SendDyeDecision(24, colour); }
+int KPlayerBase::C2SSetHorseColor(uint32_t colour) { K_GUARD_BEGIN return SendDyeDecision(0, colour);  K_GUARD_END(u"KPlayerBase::C2SSetHorseColor") }
+int KPlayerBase::C2SSetHairColor(uint32_t colour) { K_GUARD_BEGIN return SendDyeDecision(1, colour);  K_GUARD_END(u"KPlayerBase::C2SSetHairColor") }
+int KPlayerBase::C2SSetGuildCloakColor(uint32_t colour) { K_GUARD_BEGIN return SendDyeDecision(24, colour);  K_GUARD_END(u"KPlayerBase::C2SSetGuildCloakColor") }
 
 void KPlayerBase::OnCancelHorseColor_CallBack(void* owner) {
+    K_GUARD_BEGIN
     auto* pawn = static_cast<KPlayerBase*>(owner);
     if (!pawn) return DyeDebug(u"Debug: Dying is failed!![Cancel]The returned object=NULL");
     KOrvanPaletteDlg* palette = DyePalette();
     if (palette && !MountRefusesDye(*pawn)) pawn->SetHorseColor(palette->GetOriginalColor());
+    K_GUARD_END(u"KPlayerBase::OnCancelHorseColor_CallBack")
 }
 
 void KPlayerBase::OnCancelHairColor_CallBack(void* owner) {
+    K_GUARD_BEGIN
     auto* pawn = static_cast<KPlayerBase*>(owner);
     if (!pawn) return DyeDebug(u"Debug: Dying is failed!![Cancel]The returned object=NULL");
     if (KOrvanPaletteDlg* palette = DyePalette()) pawn->SetHairColor(palette->GetOriginalColor());
+    K_GUARD_END(u"KPlayerBase::OnCancelHairColor_CallBack")
 }
 
 void KPlayerBase::OnCancelGuildCloakColor_CallBack(void* owner) {
+    K_GUARD_BEGIN
     auto* pawn = static_cast<KPlayerBase*>(owner);
     if (!pawn) return DyeDebug(u"Debug: Dying is failed!![Cancel]The returned object=NULL");
     if (KOrvanPaletteDlg* palette = DyePalette()) pawn->SetCloakColor(palette->GetOriginalColor());
+    K_GUARD_END(u"KPlayerBase::OnCancelGuildCloakColor_CallBack")
 }
 
 namespace {

@@ -30,6 +30,7 @@ CItemAreaMain* ItemPagesArea(const KPlayerBase* player) {
 }  // namespace
 
 int32_t KPlayerBase::GetIBBackpackUsedGridNum() const {
+    K_GUARD_BEGIN
     const CItemAreaMain* pack = ItemPagesArea(this);
     if (!pack) return 0;
     const int32_t first = kIBBackpackSlots - GetIBBackpackPageNum() * kIBPageSlots;
@@ -37,10 +38,12 @@ int32_t KPlayerBase::GetIBBackpackUsedGridNum() const {
     for (int32_t i = first; i < kIBBackpackSlots; ++i)
         if (!pack->IsEmpty(i)) ++used;
     return used;
+    K_GUARD_END(u"KPlayerBase::GetIBBackpackUsedGridNum")
 }
 
 // The room left for the item on the last N pages.
 int32_t KPlayerBase::GetIBBackpackEmptyItemNum_AssignItemID(uint32_t itemId) const {
+    K_GUARD_BEGIN
     const CItemAreaMain* pack = ItemPagesArea(this);
     if (!pack) return 0;
     // No item named (the debug overlay's line): an empty grid holds one of
@@ -51,9 +54,11 @@ int32_t KPlayerBase::GetIBBackpackEmptyItemNum_AssignItemID(uint32_t itemId) con
     int32_t room = 0;
     for (int32_t p = pages - GetIBBackpackPageNum(); p < pages; ++p) room += pack->GetTotalEmptyByItemIDByPage(p, itemId);
     return room;
+    K_GUARD_END(u"KPlayerBase::GetIBBackpackEmptyItemNum_AssignItemID")
 }
 
 int32_t KPlayerBase::GetBackpackEmptyGridNum_NoIB() const {
+    K_GUARD_BEGIN
     const CItemAreaMain* pack = ItemPagesArea(this);
     if (!pack) return 0;
     int32_t empty = pack->GetMaxArea_Enable() - pack->GetItemSaved_Enable();
@@ -63,17 +68,22 @@ int32_t KPlayerBase::GetBackpackEmptyGridNum_NoIB() const {
             if (CItemManager::Instance()->IsPackForbid(p)) forbidden = true;
     if (!forbidden) empty -= GetIBBackpackEmptyGridNum();
     return empty;
+    K_GUARD_END(u"KPlayerBase::GetBackpackEmptyGridNum_NoIB")
 }
 
 int32_t KPlayerBase::GetBackpackGridNum_NoBattleIB() const {
+    K_GUARD_BEGIN
     const CItemAreaMain* pack = ItemPagesArea(this);
     return pack ? pack->GetMaxArea_Enable() - GetIBBackpackGridNum() : 0;
+    K_GUARD_END(u"KPlayerBase::GetBackpackGridNum_NoBattleIB")
 }
 
 void KPlayerBase::StartReloadBackpack() {
+    K_GUARD_BEGIN
     if (!m_bMainPlayer) return;
     ItemState().m_bReloadBackpack = 1;
     ItemState().m_dReloadBackpackTime = 0.0;
+    K_GUARD_END(u"KPlayerBase::StartReloadBackpack")
 }
 
 void KPlayerBase::TickReloadBackpack(double dt) {

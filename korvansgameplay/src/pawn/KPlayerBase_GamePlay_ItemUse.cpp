@@ -115,34 +115,48 @@ int AddListEntry(KPlayerBase* player, KVector<Entry>& list, ListIndex index, con
 }  // namespace
 
 const STimeLimitTicketData* KPlayerBase::GetTimeLimitTicketData(int32_t index) const {
+    K_GUARD_BEGIN
     const KVector<STimeLimitTicketData>& list = ItemState().m_vecTimeLimitTicket;
     return index >= 0 && index < list.Count() ? &list[index] : nullptr;
+    K_GUARD_END(u"KPlayerBase::GetTimeLimitTicketData")
 }
 
 const SPaymentUnbindData* KPlayerBase::GetPaymentUnbindData(int32_t index) const {
+    K_GUARD_BEGIN
     const KVector<SPaymentUnbindData>& list = ItemState().m_vecPaymentUnbind;
     return index >= 0 && index < list.Count() ? &list[index] : nullptr;
+    K_GUARD_END(u"KPlayerBase::GetPaymentUnbindData")
 }
 
 int KPlayerBase::AddPaymentUnbindData(const SPaymentUnbindData* entry) {
+    K_GUARD_BEGIN
     return AddListEntry(this, ItemState().m_vecPaymentUnbind, &CCompItemData::nPaymentUnbindIdx, entry);
+    K_GUARD_END(u"KPlayerBase::AddPaymentUnbindData")
 }
 
 int KPlayerBase::AddTimeLimitTicketData(const STimeLimitTicketData* entry) {
+    K_GUARD_BEGIN
     return AddListEntry(this, ItemState().m_vecTimeLimitTicket, &CCompItemData::nTimeLimitTicketIdx, entry);
+    K_GUARD_END(u"KPlayerBase::AddTimeLimitTicketData")
 }
 
 int KPlayerBase::DelPaymentUnbindData(int32_t index) {
+    K_GUARD_BEGIN
     return EraseListEntry(this, ItemState().m_vecPaymentUnbind, &CCompItemData::nPaymentUnbindIdx, index);
+    K_GUARD_END(u"KPlayerBase::DelPaymentUnbindData")
 }
 
 int KPlayerBase::DelTimeLimitTicketData(int32_t index) {
+    K_GUARD_BEGIN
     return EraseListEntry(this, ItemState().m_vecTimeLimitTicket, &CCompItemData::nTimeLimitTicketIdx, index);
+    K_GUARD_END(u"KPlayerBase::DelTimeLimitTicketData")
 }
 
 // Entries take their items' current slots.
 void KPlayerBase::RefreshPaymentUnbindDataByBackpack() {
+    K_GUARD_BEGIN
     MoveListToItems(this, ItemState().m_vecPaymentUnbind, &CCompItemData::nPaymentUnbindIdx);
+    K_GUARD_END(u"KPlayerBase::RefreshPaymentUnbindDataByBackpack")
 }
 
 void RefreshTimeLimitTicketDataByBackpack(KPlayerBase& player) {
@@ -150,11 +164,15 @@ void RefreshTimeLimitTicketDataByBackpack(KPlayerBase& player) {
 }
 
 void KPlayerBase::RefreshPaymentUnbindDataByUnfix() {
+    K_GUARD_BEGIN
     NumberItemsByList(this, ItemState().m_vecPaymentUnbind, &CCompItemData::nPaymentUnbindIdx);
+    K_GUARD_END(u"KPlayerBase::RefreshPaymentUnbindDataByUnfix")
 }
 
 void KPlayerBase::RefreshTimeLimitTicketData() {
+    K_GUARD_BEGIN
     NumberItemsByList(this, ItemState().m_vecTimeLimitTicket, &CCompItemData::nTimeLimitTicketIdx);
+    K_GUARD_END(u"KPlayerBase::RefreshTimeLimitTicketData")
 }
 
 // ---------------------------------------------------------------- list messages
@@ -272,26 +290,32 @@ int KPlayerBase::S2CUpdateTimeLimitTicket(CMessageReader& message) {
 // ---------------------------------------------------------------- unbind, identify, grow weapon
 
 int KPlayerBase::C2SPaymentUnbindCommit(const SPaymentUnbindRequest& request) {
+    K_GUARD_BEGIN
     SPaymentUnbindRequest sent = request;
     sent.byItemUnset = sent.byScrollUnset = 0;
     SendRecord(eDestServerType_Game, eMainFuncType_Backpack, 24, sent);
     return 0;
+    K_GUARD_END(u"KPlayerBase::C2SPaymentUnbindCommit")
 }
 
 int KPlayerBase::C2SEquipIdentifyCommit(const SEquipIdentifyRequest& request) {
+    K_GUARD_BEGIN
     SEquipIdentifyRequest sent = request;
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEMERGEIDENTIFYFROMEQUIPED)) sent.arrItem[0].byFlag = 0;
     for (SServiceItemPair& pair : sent.arrItem) pair.byZero = pair.byUnset = 0;
     sent.arrItem[1].byFlag = sent.arrItem[2].byFlag = 0;
     SendRecord(eDestServerType_Game, eMainFuncType_Backpack, 32, sent);
     return 0;
+    K_GUARD_END(u"KPlayerBase::C2SEquipIdentifyCommit")
 }
 
 int KPlayerBase::C2SGrowWeaponUpgradeCommit(const SGrowWeaponUpgradeRequest& request) {
+    K_GUARD_BEGIN
     SGrowWeaponUpgradeRequest sent = request;
     sent.byUnset7 = 0;
     SendRecord(eDestServerType_Game, eMainFuncType_Backpack, 45, sent);
     return 0;
+    K_GUARD_END(u"KPlayerBase::C2SGrowWeaponUpgradeCommit")
 }
 
 int KPlayerBase::S2CPaymentUnbindResult(CMessageReader& message) {
@@ -439,8 +463,10 @@ bool SwitchOn(int32_t number) { return CSysFunctionManager::IsSwitchOn(number); 
 }  // namespace
 
 int KPlayerBase::CheckItemUsable(uint32_t itemId) const {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = UseItemAttr(itemId);
     return attr ? CheckItemUsable(attr, nullptr) : 0;
+    K_GUARD_END(u"KPlayerBase::CheckItemUsable")
 }
 
 int KPlayerBase::CheckItemUsable(const SITEMATTR* attr, const CCompItemData* item) const {
@@ -1128,16 +1154,20 @@ int KPlayerBase::ProcUseItem_DoFunction(const SUseItemInfo& use) {
 }
 
 int KPlayerBase::ProcUseItem_Do(const SUseItemInfo& use, int32_t confirmed) {
+    K_GUARD_BEGIN
     ProcUseItem_DoFunction(use);
     SendRecord(eDestServerType_Game, eMainFuncType_Backpack, 8,
                SUseItemRequest{1, use.bySlot, uint8_t(confirmed ? 1 : 0), 17, use.dwItemID});
     return 0;
+    K_GUARD_END(u"KPlayerBase::ProcUseItem_Do")
 }
 
 int KPlayerBase::C2SUseItem(const SUseItemInfo& use, int32_t confirmed) {
+    K_GUARD_BEGIN
     if (ProcUseItem_Check(use, confirmed) != 0) return -1;
     ProcUseItem_Do(use, confirmed);
     return 0;
+    K_GUARD_END(u"KPlayerBase::C2SUseItem")
 }
 
 int KPlayerBase::SetUseItemPackage(int32_t slot) {
@@ -1327,6 +1357,7 @@ void UseBoxAnswer(KPlayerBase& player, int32_t answer, uint16_t functionCode, in
 // 0 when no open window forbids using the item, else a result code
 // (least form: 0; the windows that forbid items come with them).
 int32_t KPlayerBase::CheckUIUsable(uint32_t itemId) const {
+    K_GUARD_BEGIN
     // Only the repair hammer opens a window of its own: it is refused while
     // another exclusive window keeps the repair window from showing.
     constexpr uint32_t kRepairItem = 100011;
@@ -1336,4 +1367,5 @@ int32_t KPlayerBase::CheckUIUsable(uint32_t itemId) const {
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
     KDialogBase* repair = manager->GetDialog(uint16_t(english ? eDialog_RepairExtendDlg : eDialog_RepairDlg));
     return repair && manager->CheckWindowExclusive(repair, 0) ? kRefused : 0;
+    K_GUARD_END(u"KPlayerBase::CheckUIUsable")
 }

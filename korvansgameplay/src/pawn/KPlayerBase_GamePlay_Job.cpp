@@ -56,9 +56,10 @@ bool IsKnownCareer(uint8_t career) {
 
 // ---------------------------------------------------------------- slots
 
-int32_t KPlayerBase::GetMultiJobCount() const { return int32_t(JobState().m_vecpMultiJob.size()); }
+int32_t KPlayerBase::GetMultiJobCount() const { K_GUARD_BEGIN return int32_t(JobState().m_vecpMultiJob.size());  K_GUARD_END(u"KPlayerBase::GetMultiJobCount") }
 
 void KPlayerBase::AddMultiJob(int32_t index) {
+    K_GUARD_BEGIN
     if (index < GetMultiJobCount()) return;
     auto slot = std::make_unique<SMultiJobInfo>();
     if (!JobState().m_vecpMultiJob.empty()) {
@@ -66,6 +67,7 @@ void KPlayerBase::AddMultiJob(int32_t index) {
         slot->LearnSkillInfo.wValue = 60;
     }
     JobState().m_vecpMultiJob.push_back(std::move(slot));
+    K_GUARD_END(u"KPlayerBase::AddMultiJob")
 }
 
 void InitLoginCareerSlot(KPlayerBase& self, uint8_t index, uint16_t learnSkillValue) {
@@ -106,16 +108,21 @@ void InitSpawnCareerSlot(KPlayerBase& self, uint8_t index, uint8_t career) {
 }
 
 SMultiJobInfo* KPlayerBase::GetMultiJobInfo(int32_t index) const {
+    K_GUARD_BEGIN
     return index >= 0 && index < GetMultiJobCount() ? JobState().m_vecpMultiJob[size_t(index)].get() : nullptr;
+    K_GUARD_END(u"KPlayerBase::GetMultiJobInfo")
 }
 
 void KPlayerBase::SetMultiJob(int32_t index) {
+    K_GUARD_BEGIN
     if (index < 0 || index >= GetMultiJobCount()) return;
     JobState().m_nMultiJobIndex = index;
     SetRemainConstPoint(uint16_t(RemainConstPointOfLevel(GetLev(), GetInvestConstPoint())));
+    K_GUARD_END(u"KPlayerBase::SetMultiJob")
 }
 
 CPlayerShortcut* KPlayerBase::GetPlayerShortcut() {
+    K_GUARD_BEGIN
     SPlayerSkillAreaState& skills = SkillAreaState();
     if (skills.m_pOwnShortcut) return skills.m_pOwnShortcut.get();
     const int32_t slot = JobState().m_nMultiJobIndex;
@@ -124,9 +131,11 @@ CPlayerShortcut* KPlayerBase::GetPlayerShortcut() {
     std::unique_ptr<CPlayerShortcut>& set = skills.m_vecpCareerShortcut[size_t(slot - 1)];
     if (!set) set = std::make_unique<CPlayerShortcut>(this);
     return set.get();
+    K_GUARD_END(u"KPlayerBase::GetPlayerShortcut")
 }
 
 const CPlayerShortcut* KPlayerBase::GetPlayerShortcut() const {
+    K_GUARD_BEGIN
     const SPlayerSkillAreaState& skills = SkillAreaState();
     if (skills.m_pOwnShortcut) return skills.m_pOwnShortcut.get();
     const int32_t slot = JobState().m_nMultiJobIndex;
@@ -134,9 +143,11 @@ const CPlayerShortcut* KPlayerBase::GetPlayerShortcut() const {
         skills.m_vecpCareerShortcut.size() < size_t(slot) || !skills.m_vecpCareerShortcut[size_t(slot - 1)])
         return &skills.m_oPlayerShortcut;
     return skills.m_vecpCareerShortcut[size_t(slot - 1)].get();
+    K_GUARD_END(u"KPlayerBase::GetPlayerShortcut")
 }
 
 void KPlayerBase::CalcJobMaxExp() {
+    K_GUARD_BEGIN
     const int32_t level = GetJobLev();
     int32_t max = level >= 1 && level <= 120 && CPlayerAttrManager::Exists()
                       ? CPlayerAttrManager::Instance()->GetJobLevExp(level)
@@ -148,11 +159,13 @@ void KPlayerBase::CalcJobMaxExp() {
         else if (s_pMainPlayer->JobState().m_nMultiJobIndex == 2) max = int32_t(std::trunc(x + x * 0.75));
     }
     JobState().m_nMaxJobExp = max;
+    K_GUARD_END(u"KPlayerBase::CalcJobMaxExp")
 }
 
 // ---------------------------------------------------------------- job levels
 
 void KPlayerBase::SetJobLev_GuildTip() {
+    K_GUARD_BEGIN
     struct STip {
         int32_t level, tip, text, kind;
     };
@@ -165,6 +178,7 @@ void KPlayerBase::SetJobLev_GuildTip() {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(uint32_t(tip.text), text);
         tips->PopTip(tip.tip, tip.kind, text, 0);
     }
+    K_GUARD_END(u"KPlayerBase::SetJobLev_GuildTip")
 }
 
 void KPlayerBase::SetJobLev() {
@@ -185,9 +199,11 @@ void KPlayerBase::SetJobLev() {
 }
 
 void KPlayerBase::SetDownJobLev() {
+    K_GUARD_BEGIN
     if (!m_bMainPlayer) return;
     CalcJobMaxExp();
     RefreshJobWindows(*this);
+    K_GUARD_END(u"KPlayerBase::SetDownJobLev")
 }
 
 // 36/4 type 11: payload 9 the job level, 12 the change, 16 the job experience.
@@ -298,6 +314,7 @@ bool RefuseUnknownCareer(const char16_t* handler, uint8_t career) {
 
 // 36/4 type 42: payload 9 the slot index, 10 its career.
 int KPlayerBase::S2CAddMultiCareerInfo(CMessageReader& payload) {
+    K_GUARD_BEGIN
     uint8_t index = 0, career = 0;
     if (!payload.ReadAt(9, index) || !payload.ReadAt(10, career)) {
         DropJobShort(u"KPlayerBase::S2CAddMultiCareerInfo", payload);
@@ -308,10 +325,12 @@ int KPlayerBase::S2CAddMultiCareerInfo(CMessageReader& payload) {
     if (RefuseUnknownCareer(u"KPlayerBase::S2CAddMultiCareerInfo", career)) return -1;
     JobState().m_vecpMultiJob[index]->byCareer = career;
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CAddMultiCareerInfo")
 }
 
 // 36/4 type 43: payload 9 the slot index, 10 its career, 11 the kind.
 int KPlayerBase::S2CSetMultiCareerInfo(CMessageReader& payload) {
+    K_GUARD_BEGIN
     uint8_t index = 0, career = 0, kind = 0;
     if (!payload.ReadAt(9, index) || !payload.ReadAt(10, career) || !payload.ReadAt(11, kind)) {
         DropJobShort(u"KPlayerBase::S2CSetMultiCareerInfo", payload);
@@ -341,6 +360,7 @@ int KPlayerBase::S2CSetMultiCareerInfo(CMessageReader& payload) {
         if (index == 1) ResetSwitchTimer(*this);
     }
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSetMultiCareerInfo")
 }
 
 // 36/4 type 44: payload 9 the slot count, 10 the timer state, 11 the timer
@@ -395,6 +415,7 @@ int KPlayerBase::S2CSetupMultiCareerInfo(CMessageReader& payload) {
 
 // 36/4 type 45: payload 9 the notice kind, 12 the item id of kind 1.
 int KPlayerBase::SS2CShowMultiCareerMsg(CMessageReader& payload) {
+    K_GUARD_BEGIN
     uint8_t kind = 0;
     uint32_t itemId = 0;
     if (!payload.ReadAt(9, kind)) {
@@ -415,4 +436,5 @@ int KPlayerBase::SS2CShowMultiCareerMsg(CMessageReader& payload) {
         default: break;
     }
     return 0;
+    K_GUARD_END(u"KPlayerBase::SS2CShowMultiCareerMsg")
 }

@@ -49,6 +49,7 @@ KBasicString BonusEffectName(int32_t region) {
 // with the level and text 200 + i; withEffect 1 on a level of ten also
 // plays the bonus effect. Entering the world runs it with 0.
 void KPlayerBase::SetLev_Prompt(int32_t withEffect) {
+    K_GUARD_BEGIN
     CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEGIVEBONUS_PER10LEV)) {
         if (strings && IsDebugOutputOn()) strings->ShowGameMessage(u"Debug：KPlayerBase::SetLev_Prompt() DISABLE");
@@ -69,6 +70,7 @@ void KPlayerBase::SetLev_Prompt(int32_t withEffect) {
         strings->ShowGameMessage(kBonusLevelText, 10 * (i + 1));
         strings->ShowGameMessage(kFirstBonusText + uint32_t(i));
     }
+    K_GUARD_END(u"KPlayerBase::SetLev_Prompt")
 }
 
 // ---------------------------------------------------------------- experience
@@ -144,13 +146,16 @@ void RefreshExpWindows(KPlayerBase& self) {
 }
 
 void KPlayerBase::CalcMaxExp() {
+    K_GUARD_BEGIN
     const int32_t level = GetLev();
     m_nMaxExp = level >= 1 && level <= 120 && CPlayerAttrManager::Exists()
                     ? CPlayerAttrManager::Instance()->GetLevExp(level)
                     : -1;
+    K_GUARD_END(u"KPlayerBase::CalcMaxExp")
 }
 
 void KPlayerBase::SetLev_GuildTip() {
+    K_GUARD_BEGIN
     KOrvanGuideTipDlg* tips = KOrvansWindowManager::s_pGuideTipDlg;
     if (!tips) return;
     for (const SLevelTip& tip : kLevelTips) {
@@ -159,6 +164,7 @@ void KPlayerBase::SetLev_GuildTip() {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(tip.text, text);
         tips->PopTip(tip.tip, tip.kind, text, 0);
     }
+    K_GUARD_END(u"KPlayerBase::SetLev_GuildTip")
 }
 
 void KPlayerBase::SetLev() {
@@ -235,6 +241,7 @@ int KPlayerBase::S2CSetExp(CMessageReader& payload) {
 
 // 36/4 type 39: payload 12 the amount gained.
 int KPlayerBase::S2CSetGWExp(CMessageReader& payload) {
+    K_GUARD_BEGIN
     int32_t amount = 0;
     if (!payload.ReadAt(12, amount)) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, PlayerProgress::kLogCategory,
@@ -243,10 +250,12 @@ int KPlayerBase::S2CSetGWExp(CMessageReader& payload) {
     }
     if (m_bMainPlayer && amount != 0) PlayerProgress::Show(*this, 13914, amount);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSetGWExp")
 }
 
 // 36/4 type 46: payload 16 the new marriage experience.
 int KPlayerBase::S2CSetMarriageExp(CMessageReader& payload) {
+    K_GUARD_BEGIN
     int32_t value = 0;
     if (!payload.ReadAt(16, value)) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, PlayerProgress::kLogCategory,
@@ -259,4 +268,5 @@ int KPlayerBase::S2CSetMarriageExp(CMessageReader& payload) {
     else PlayerProgress::Show(*this, 59009, change);
     SPlayerMailHooks::SetMarriageExp(int64_t(value));
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSetMarriageExp")
 }

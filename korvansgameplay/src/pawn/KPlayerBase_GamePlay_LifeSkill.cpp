@@ -36,53 +36,66 @@ void RefreshLifeSkillWindows(KPlayerBase& player, int32_t withText) {
 }  // namespace
 
 int32_t KPlayerBase::GetLifeSkillCount() const {
+    K_GUARD_BEGIN
     if (!m_pUnfixDBData) return 0;
     int32_t count = 0;
     for (const SLifeSkillEntry& entry : m_pUnfixDBData->vecLifeSkill)
         if (entry.byType != kNoProduct) ++count;
     return count;
+    K_GUARD_END(u"KPlayerBase::GetLifeSkillCount")
 }
 
 int32_t KPlayerBase::TransProductType2LearnedIndex(int32_t type) const {
+    K_GUARD_BEGIN
     if (!m_pUnfixDBData) return -1;
     const KVector<SLifeSkillEntry>& list = m_pUnfixDBData->vecLifeSkill;
     for (int32_t i = 0; i < list.Count() && i < kProductTypes; ++i)
         if (list[i].byType != kNoProduct && list[i].byType == type) return i;
     return -1;
+    K_GUARD_END(u"KPlayerBase::TransProductType2LearnedIndex")
 }
 
 int32_t KPlayerBase::TransLearnedIndex2ProductType(int32_t index) const {
+    K_GUARD_BEGIN
     if (!m_pUnfixDBData || index < 0 || index >= GetLifeSkillCount()) return kNoProduct;
     return m_pUnfixDBData->vecLifeSkill[index].byType;
+    K_GUARD_END(u"KPlayerBase::TransLearnedIndex2ProductType")
 }
 
 int32_t KPlayerBase::GetLifeSkillLev(int32_t type) const {
+    K_GUARD_BEGIN
     const int32_t at = type >= 0 && type < kProductTypes ? TransProductType2LearnedIndex(type) : -1;
     if (at < 0) {
         PlayerProgress::Debug(u"Debug：KPlayerBase::GetLifeSkillLev()");
         return 0;
     }
     return m_pUnfixDBData->vecLifeSkill[at].byLev;
+    K_GUARD_END(u"KPlayerBase::GetLifeSkillLev")
 }
 
 uint32_t KPlayerBase::GetLifeSkillExp(int32_t type) const {
+    K_GUARD_BEGIN
     const int32_t at = type >= 0 && type < kProductTypes ? TransProductType2LearnedIndex(type) : -1;
     if (at < 0) {
         PlayerProgress::Debug(u"Debug：KPlayerBase::GetLifeSkillExp()");
         return 0;
     }
     return m_pUnfixDBData->vecLifeSkill[at].dwExp;
+    K_GUARD_END(u"KPlayerBase::GetLifeSkillExp")
 }
 
 uint8_t KPlayerBase::GetLifeSkillLev_Highest() const {
+    K_GUARD_BEGIN
     uint8_t highest = 0;
     if (!m_pUnfixDBData) return 0;
     for (const SLifeSkillEntry& entry : m_pUnfixDBData->vecLifeSkill)
         if (entry.byType != kNoProduct && entry.byLev > highest) highest = entry.byLev;
     return highest;
+    K_GUARD_END(u"KPlayerBase::GetLifeSkillLev_Highest")
 }
 
 int32_t KPlayerBase::GetLearnedProductType(int32_t kind) const {
+    K_GUARD_BEGIN
     switch (kind) {
         case 0: return TransProductType2LearnedIndex(0) >= 0 ? 0 : kNoProduct;
         case 1: {
@@ -99,9 +112,11 @@ int32_t KPlayerBase::GetLearnedProductType(int32_t kind) const {
         case 2: return TransProductType2LearnedIndex(4) >= 0 ? 4 : kNoProduct;
         default: return kNoProduct;
     }
+    K_GUARD_END(u"KPlayerBase::GetLearnedProductType")
 }
 
 void KPlayerBase::CalcLifeSkillMaxExp(int32_t type) {
+    K_GUARD_BEGIN
     if (type < 0 || type >= kProductTypes) {
         PlayerProgress::Debug(u"Debug：KPlayerBase::CalcLifeSkillMaxExp()");
         return;
@@ -112,18 +127,23 @@ void KPlayerBase::CalcLifeSkillMaxExp(int32_t type) {
                             ? CPlayerAttrManager::Instance()->GetLifeSkillExp(level)
                             : -1;
     JobState().m_adwLifeSkillExpLimit[type] = uint32_t(max);
+    K_GUARD_END(u"KPlayerBase::CalcLifeSkillMaxExp")
 }
 
 void KPlayerBase::SetLifeSkillLev(int32_t type) {
+    K_GUARD_BEGIN
     if (!m_bMainPlayer) return;
     CalcLifeSkillMaxExp(type);
     RefreshLifeSkillWindows(*this, 1);
+    K_GUARD_END(u"KPlayerBase::SetLifeSkillLev")
 }
 
 void KPlayerBase::SetDownLifeSkillLev(int32_t type) {
+    K_GUARD_BEGIN
     if (!m_bMainPlayer) return;
     CalcLifeSkillMaxExp(type);
     RefreshLifeSkillWindows(*this, 0);
+    K_GUARD_END(u"KPlayerBase::SetDownLifeSkillLev")
 }
 
 // 38/1: payload 1 the detail, 2 the result.
@@ -217,6 +237,7 @@ int KPlayerBase::S2CSetLifeSkillExp(CMessageReader& message) {
 
 // 38/3: payload 1 the miscellaneous skill type, 2 the flag (0 failed).
 int KPlayerBase::S2CLearnMiscSkill(CMessageReader& message) {
+    K_GUARD_BEGIN
     uint8_t type = 0, flag = 0;
     if (!message.ReadAt(1, type) || !message.ReadAt(2, flag)) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, PlayerProgress::kLogCategory,
@@ -246,6 +267,7 @@ int KPlayerBase::S2CLearnMiscSkill(CMessageReader& message) {
         return -1;
     }
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CLearnMiscSkill")
 }
 
 // 38/4: payload 0 the entry count, then 8-byte entries from 4 (type, level,

@@ -76,10 +76,12 @@ int KPlayerBase::S2CLogoutRes(CMessageReader& message) {
 }
 
 void KPlayerBase::StartServerCloseTime() {
+    K_GUARD_BEGIN
     // A notice during a count-down starts it again from its full minute.
     PawnState().m_bServerCloseCountDown = 1;
     PawnState().m_adServerCloseTime[0] = 0.0;
     PawnState().m_adServerCloseTime[1] = 0.0;
+    K_GUARD_END(u"KPlayerBase::StartServerCloseTime")
 }
 
 // The server-close count-down.
@@ -111,6 +113,7 @@ void KPlayerBase::TickServerCloseTime(double dt) {
 }
 
 int KPlayerBase::S2CGameTimeLimitNotify(CMessageReader& message) {
+    K_GUARD_BEGIN
     SObjectByteRecord notice;
     if (!notice.Read(message))
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CGameTimeLimitNotify", 0, int32_t(message.Size()),
@@ -119,6 +122,7 @@ int KPlayerBase::S2CGameTimeLimitNotify(CMessageReader& message) {
     const uint8_t kind = notice.byValue;
     if (kind >= 1 && kind < sizeof(kTexts) / sizeof(kTexts[0])) ShowPlayerText(*this, kTexts[kind]);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CGameTimeLimitNotify")
 }
 
 int KPlayerBase::S2CSetPos(CMessageReader& message) {

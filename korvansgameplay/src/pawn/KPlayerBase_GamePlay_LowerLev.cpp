@@ -68,8 +68,10 @@ CEquipLowerLevList* EquipLowerLevList(const KPlayerBase& player, int32_t kind) {
 // The record at a position of a kind's list, or null (another kind, a
 // position outside the list, a hole).
 SEquipLowerLevData* KPlayerBase::GetEquipLowerLevData(int32_t kind, uint32_t index) const {
+    K_GUARD_BEGIN
     const CEquipLowerLevList* list = EquipLowerLevList(*this, kind);
     return list && index <= uint32_t(INT32_MAX) ? list->At(int32_t(index)) : nullptr;
+    K_GUARD_END(u"KPlayerBase::GetEquipLowerLevData")
 }
 
 // Adds a record for the item at the slot of the kind's item area and
@@ -97,8 +99,10 @@ int KPlayerBase::AddEquipLowerLevData(int32_t kind, int32_t slot, int32_t levels
 // Frees the record at the position, leaving a hole: 0, or -1 for
 // another kind or a position outside the list.
 int KPlayerBase::DelEquipLowerLevData(int32_t kind, int32_t index) {
+    K_GUARD_BEGIN
     CEquipLowerLevList* list = EquipLowerLevList(*this, kind);
     return list && list->Free(index) ? 0 : -1;
+    K_GUARD_END(u"KPlayerBase::DelEquipLowerLevData")
 }
 
 int KPlayerBase::S2CUpdateEquipLowerLevData(CMessageReader& message) {

@@ -38,10 +38,12 @@ void TargetEffect(KPlayerBase& player, bool success) {
 }  // namespace MergeAnswer
 
 int KPlayerBase::C2SItemMerge(const SItemMergeRequest& request) {
+    K_GUARD_BEGIN
     SItemMergeRequest sent = request;
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEMERGEIDENTIFYFROMEQUIPED)) sent.byWorn = 0;
     sent.byReserved = 0;
     return SendRecord(eDestServerType_Game, eMainFuncType_LifeSkillItem, 0, sent);
+    K_GUARD_END(u"KPlayerBase::C2SItemMerge")
 }
 
 // Gives the worn item at a position its new merge id (0 keeps it) and its

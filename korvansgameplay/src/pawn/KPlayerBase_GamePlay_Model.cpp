@@ -129,31 +129,42 @@ void KPlayerBase::SetWeaponToRemainImage() {
 }
 
 uint8_t KPlayerBase::GetElemAtkPotentialLev(int32_t index) const {
+    K_GUARD_BEGIN
     return index >= 0 && index < 7 ? PawnState().m_abyElemAtkPotentialLev[index] : 0;
+    K_GUARD_END(u"KPlayerBase::GetElemAtkPotentialLev")
 }
 
 uint8_t KPlayerBase::GetElemDefPotentialLev(int32_t index) const {
+    K_GUARD_BEGIN
     return index >= 0 && index < 7 ? PawnState().m_abyElemDefPotentialLev[index] : 0;
+    K_GUARD_END(u"KPlayerBase::GetElemDefPotentialLev")
 }
 
 uint32_t KPlayerBase::GetLifeSkillData(int32_t index) const {
+    K_GUARD_BEGIN
     return index >= 0 && index <= 4 ? JobState().m_adwLifeSkillExpLimit[index] : 0;
+    K_GUARD_END(u"KPlayerBase::GetLifeSkillData")
 }
 
 static_assert(SPlayerItemState::kStoragePages == KPlayerBase::kStoragePages);
 
 uint32_t KPlayerBase::GetStoragePageState(int32_t page) const {
+    K_GUARD_BEGIN
     return page >= 0 && page < kStoragePages ? ItemState().m_adwStoragePageState[page] : 0;
+    K_GUARD_END(u"KPlayerBase::GetStoragePageState")
 }
 
 int32_t KPlayerBase::SetStoragePageState(int32_t page, uint32_t state) {
+    K_GUARD_BEGIN
     if (page < 0 || page >= kStoragePages) return 0;
     ItemState().m_adwStoragePageState[page] = state;
     return 1;
+    K_GUARD_END(u"KPlayerBase::SetStoragePageState")
 }
 
 // 0 and the record of that service type, -1 when the account has none.
 int KPlayerBase::GetUnfixRaw_AccRentService(int32_t serviceType, const SAccRentService*& out) const {
+    K_GUARD_BEGIN
     out = nullptr;
     for (const SAccRentService& service : ItemState().m_vecAccRentService)
         if (int32_t(service.wServiceType) == serviceType) {
@@ -161,17 +172,21 @@ int KPlayerBase::GetUnfixRaw_AccRentService(int32_t serviceType, const SAccRentS
             return 0;
         }
     return -1;
+    K_GUARD_END(u"KPlayerBase::GetUnfixRaw_AccRentService")
 }
 
 void KPlayerBase::SetRateValues(const uint8_t* record, int32_t length) {
+    K_GUARD_BEGIN
     if (!record || length < 248) return;
     CMessageReader reader(record, size_t(length));
     reader.Seek(240);
     reader.ReadF32(m_fRateValueA);
     reader.ReadF32(m_fMoveSpeed);
+    K_GUARD_END(u"KPlayerBase::SetRateValues")
 }
 
 int KPlayerBase::S2CSetBattleGroundState(CMessageReader& payload) {
+    K_GUARD_BEGIN
     CMessageReader at(payload.Data(), payload.Size());
     SBattleGroundStateRecord record;
     if (!record.Read(at))
@@ -179,6 +194,7 @@ int KPlayerBase::S2CSetBattleGroundState(CMessageReader& payload) {
                                                       LeastRecordBytes<SBattleGroundStateRecord>());
     TeamState().m_wBattleGroundState = record.byState;
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSetBattleGroundState")
 }
 
 int KPlayerBase::S2CBattleSetVision(CMessageReader& payload) {
@@ -206,16 +222,20 @@ int KPlayerBase::S2CBattleSetVision(CMessageReader& payload) {
 }
 
 int32_t KPlayerBase::GetSkillStateEventFlag(int32_t kind) const {
+    K_GUARD_BEGIN
     return kind >= 0 && kind <= 9 ? SkillAreaState().m_anSkillStateEventFlag[kind] : 0;
+    K_GUARD_END(u"KPlayerBase::GetSkillStateEventFlag")
 }
 
 int32_t KPlayerBase::SetSkillStateEventState(int32_t kind, int32_t on) {
+    K_GUARD_BEGIN
     if (kind < 0 || kind > 9) return 0;
     int32_t& count = SkillAreaState().m_anStateCategoryCount[kind];
     count += on ? 1 : -1;
     if (count < 0) count = 0;
     if (count == 0 || count == 1) SkillAreaState().m_anSkillStateEventFlag[kind] = count;
     return SkillAreaState().m_anSkillStateEventFlag[kind];
+    K_GUARD_END(u"KPlayerBase::SetSkillStateEventState")
 }
 
 void SetStateSkillFields(KPlayerBase& self, int32_t on, int32_t parameter) {

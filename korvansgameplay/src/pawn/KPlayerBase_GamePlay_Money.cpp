@@ -88,6 +88,7 @@ int KPlayerBase::CheckSufficientSilver(int64_t amount) const { return amount >= 
 
 int KPlayerBase::CheckSufficientGoldByGoldType(int64_t amount, int64_t* outRemainder, int32_t strict,
                                                int32_t goldType) const {
+    K_GUARD_BEGIN
     if (goldType != 1) {
         if (strict) return CheckSufficientGold(amount, outRemainder, nullptr);
         return amount <= m_nGold ? 1 : 0;
@@ -95,6 +96,7 @@ int KPlayerBase::CheckSufficientGoldByGoldType(int64_t amount, int64_t* outRemai
     if (!CheckSufficientSilver(amount)) return 0;
     if (outRemainder) *outRemainder = m_nSilver - amount;
     return 1;
+    K_GUARD_END(u"KPlayerBase::CheckSufficientGoldByGoldType")
 }
 
 namespace {
@@ -104,8 +106,8 @@ int FitsUnderMoneyCap(int64_t held, int64_t amount) {
 }
 }  // namespace
 
-int KPlayerBase::CanAddGold(int64_t amount) const { return FitsUnderMoneyCap(m_nGold, amount); }
-int KPlayerBase::CanAddSilver(int64_t amount) const { return FitsUnderMoneyCap(m_nSilver, amount); }
+int KPlayerBase::CanAddGold(int64_t amount) const { K_GUARD_BEGIN return FitsUnderMoneyCap(m_nGold, amount);  K_GUARD_END(u"KPlayerBase::CanAddGold") }
+int KPlayerBase::CanAddSilver(int64_t amount) const { K_GUARD_BEGIN return FitsUnderMoneyCap(m_nSilver, amount);  K_GUARD_END(u"KPlayerBase::CanAddSilver") }
 
 int KPlayerBase::GetGoldByGoldType(int64_t& out, int32_t goldType) const {
     out = goldType == 1 ? m_nSilver : m_nGold;
@@ -116,6 +118,7 @@ int KPlayerBase::GetGoldByGoldType(int64_t& out, int32_t goldType) const {
 
 // 32/9: payload 8 the new key-chip count.
 int KPlayerBase::S2CSetKeyChip(CMessageReader& message) {
+    K_GUARD_BEGIN
     uint8_t count = 0;
     if (!message.ReadAt(8, count)) {
         DropMoneyShort(u"KPlayerBase::S2CSetKeyChip", message);
@@ -126,10 +129,12 @@ int KPlayerBase::S2CSetKeyChip(CMessageReader& message) {
     ShowChange(*this, before, count, 18820, 18821);
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 16);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSetKeyChip")
 }
 
 // 29/72: payload 8 the new battle score (unsigned).
 int KPlayerBase::S2CSetBattleScore(CMessageReader& message) {
+    K_GUARD_BEGIN
     uint32_t score = 0;
     if (!message.ReadAt(8, score)) {
         DropMoneyShort(u"KPlayerBase::S2CSetBattleScore", message);
@@ -140,10 +145,12 @@ int KPlayerBase::S2CSetBattleScore(CMessageReader& message) {
     ShowChange(*this, before, score, 59201, 59202);
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 25);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSetBattleScore")
 }
 
 // 29/71: payload 8 the new bonus.
 int KPlayerBase::S2CSetBonus(CMessageReader& message) {
+    K_GUARD_BEGIN
     int32_t bonus = 0;
     if (!message.ReadAt(8, bonus)) {
         DropMoneyShort(u"KPlayerBase::S2CSetBonus", message);
@@ -158,10 +165,12 @@ int KPlayerBase::S2CSetBonus(CMessageReader& message) {
     SCharacterPageHooks::UpdateShownLifeSkillDetail();
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 26);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSetBonus")
 }
 
 // 29/68: payload 10 the notice kind, 12 the actor's object id.
 int KPlayerBase::S2CBattleGroundMessageNotify(CMessageReader& message) {
+    K_GUARD_BEGIN
     uint16_t kind = 0;
     uint64_t actorId = 0;
     if (!message.ReadAt(10, kind) || !message.ReadAt(12, actorId)) {
@@ -194,6 +203,7 @@ int KPlayerBase::S2CBattleGroundMessageNotify(CMessageReader& message) {
         default: break;
     }
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CBattleGroundMessageNotify")
 }
 
 // ---------------------------------------------------------------- small states
@@ -223,6 +233,7 @@ int KPlayerBase::S2CDeadTime(CMessageReader& payload) {
 // 36/4 type 28: payload 9-11 the colour bytes, 12 the position (only the
 // cloak's, 12, is handled).
 int KPlayerBase::S2CUpdateColorInfo(CMessageReader& payload) {
+    K_GUARD_BEGIN
     uint8_t colour[3] = {}, position = 0;
     if (!payload.ReadAt(9, colour[0]) || !payload.ReadAt(10, colour[1]) || !payload.ReadAt(11, colour[2]) ||
         !payload.ReadAt(12, position)) {
@@ -235,10 +246,12 @@ int KPlayerBase::S2CUpdateColorInfo(CMessageReader& payload) {
     if (GetDollEquip(kCloakPosition, record) == 100 && record) record->SetDyeColor(colour[0], colour[1], colour[2]);
     SetCloakColor(0xFFu | uint32_t(colour[0]) << 8 | uint32_t(colour[1]) << 16 | uint32_t(colour[2]) << 24);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateColorInfo")
 }
 
 // 36/4 type 34: payload 9 the flag.
 int KPlayerBase::S2CSetActorMask(CMessageReader& payload) {
+    K_GUARD_BEGIN
     uint8_t flag = 0;
     if (!payload.ReadAt(9, flag)) {
         DropMoneyShort(u"KPlayerBase::S2CSetActorMask", payload);
@@ -246,9 +259,11 @@ int KPlayerBase::S2CSetActorMask(CMessageReader& payload) {
     }
     PawnState().m_wActorMask = flag ? 0x8080 : 0xFFFF;
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSetActorMask")
 }
 
 void KPlayerBase::SetPVPInfo(int32_t value) {
+    K_GUARD_BEGIN
     const int32_t v = std::clamp(value, -kPVPLimit, kPVPLimit);
     const int32_t before = GetPVPInfo();
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPVPBLENDCOLOR)) {
@@ -270,10 +285,12 @@ void KPlayerBase::SetPVPInfo(int32_t value) {
     // left it in the character record.
     m_wPVPInfo = uint16_t(int16_t(v));
     m_CharRecord.nPVPValue = v;
+    K_GUARD_END(u"KPlayerBase::SetPVPInfo")
 }
 
 // 36/4 type 41: payload 9 the ban state, 12 the seconds left (unsigned).
 int KPlayerBase::S2CSetChatBan(CMessageReader& payload) {
+    K_GUARD_BEGIN
     uint8_t state = 0;
     uint32_t seconds = 0;
     if (!payload.ReadAt(9, state) || !payload.ReadAt(12, seconds)) {
@@ -283,6 +300,7 @@ int KPlayerBase::S2CSetChatBan(CMessageReader& payload) {
     if (!m_bMainPlayer) return 0;
     SetChatBan(state, double(seconds));
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSetChatBan")
 }
 
 // ---------------------------------------------------------------- look-record queries
@@ -303,6 +321,7 @@ bool LookRecord(KPlayerBase& player, SPCAttrData& look, const char16_t* query) {
 }  // namespace
 
 int KPlayerBase::GetDefaultBoundingBoxData(uint32_t out[2], int32_t riding, int32_t mountIndex) {
+    K_GUARD_BEGIN
     out[0] = out[1] = 0;
     SPCAttrData look;
     if (!LookRecord(*this, look, u"GetDefaultBoundingBoxData")) return -1;
@@ -311,9 +330,11 @@ int KPlayerBase::GetDefaultBoundingBoxData(uint32_t out[2], int32_t riding, int3
     out[0] = uint32_t(box.wHeight) | uint32_t(box.wWidth) << 16;
     out[1] = uint32_t(box.wValue3) | uint32_t(box.wValue4) << 16;
     return 0;
+    K_GUARD_END(u"KPlayerBase::GetDefaultBoundingBoxData")
 }
 
 int KPlayerBase::GetRidingCameraPosData(float out[3], int32_t riding, int32_t mountIndex) {
+    K_GUARD_BEGIN
     out[0] = out[1] = out[2] = 0.0f;
     SPCAttrData look;
     if (!LookRecord(*this, look, u"GetRidingCameraPosData")) return -1;
@@ -323,6 +344,7 @@ int KPlayerBase::GetRidingCameraPosData(float out[3], int32_t riding, int32_t mo
     out[1] = camera.y;
     out[2] = camera.z;
     return 0;
+    K_GUARD_END(u"KPlayerBase::GetRidingCameraPosData")
 }
 
 

@@ -225,17 +225,21 @@ void KPlayerBase::PHitEventFun(const KBasicString& motion, uint8_t type, int32_t
 }
 
 void KPlayerBase::DHitEventFun(const KBasicString& motion, uint8_t type, int32_t index) {
+    K_GUARD_BEGIN
     PHitEventFun(motion, type, index);
+    K_GUARD_END(u"KPlayerBase::DHitEventFun")
 }
 
 KBasicString PlayerRules::HitEmitterName(uint8_t kind, int32_t rideItemId, uint16_t weaponClass,
                                          const SWEAPONATTR* weapon) {
+    K_GUARD_BEGIN
     if (!weapon || (kind != 0 && kind != 1)) return KBasicString();
     if (rideItemId == kDragonMountItem) {
         if (weaponClass == kDragonWeaponClass) return KBasicString(kind == 0 ? u"ATTACK.DRCO02" : u"ATTACK.DRCR02");
         return KBasicString(kind == 0 ? u"ATTACK.DRCO01" : u"ATTACK.DRCR01");
     }
     return kind == 0 ? weapon->strHitEmitter1 : weapon->strHitEmitter2;
+    K_GUARD_END(u"PlayerRules::HitEmitterName")
 }
 
 // The hit presentation of the current attack result (m_byHitResult,

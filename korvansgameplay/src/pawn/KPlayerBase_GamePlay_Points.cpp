@@ -48,51 +48,73 @@ void CharacterWindowConstResult() {
 }  // namespace
 
 const SConstPoint& KPlayerBase::GetInvestConstPoint() const {
+    K_GUARD_BEGIN
     const SMultiJobInfo* slot = CurrentSlot(*this);
     return slot ? slot->InvestConstPoint : JobState().m_InvestConstPoint;
+    K_GUARD_END(u"KPlayerBase::GetInvestConstPoint")
 }
 void KPlayerBase::SetInvestConstPoint(const SConstPoint& points) {
+    K_GUARD_BEGIN
     if (SMultiJobInfo* slot = CurrentSlot(*this)) slot->InvestConstPoint = points;
     else JobState().m_InvestConstPoint = points;
+    K_GUARD_END(u"KPlayerBase::SetInvestConstPoint")
 }
 // The learned-skill record in use: with multi-career on, the current
 // career slot's (the one the login record's learned-skill value went
 // to), else the pawn's own, like the other multi-career accessors.
 SLearnSkillInfo& KPlayerBase::GetLearnSkillInfo() {
+    K_GUARD_BEGIN
     SMultiJobInfo* slot = CurrentSlot(*this);
     return slot ? slot->LearnSkillInfo : JobState().m_LearnSkillInfo;
+    K_GUARD_END(u"KPlayerBase::GetLearnSkillInfo")
 }
 uint16_t KPlayerBase::GetRemainConstPoint() const {
+    K_GUARD_BEGIN
     const SMultiJobInfo* slot = CurrentSlot(*this);
     return slot ? slot->wRemainConstPoint : JobState().m_wRemainConstPoint;
+    K_GUARD_END(u"KPlayerBase::GetRemainConstPoint")
 }
 void KPlayerBase::SetRemainConstPoint(uint16_t points) {
+    K_GUARD_BEGIN
     if (SMultiJobInfo* slot = CurrentSlot(*this)) slot->wRemainConstPoint = points;
     else JobState().m_wRemainConstPoint = points;
+    K_GUARD_END(u"KPlayerBase::SetRemainConstPoint")
 }
 uint16_t KPlayerBase::GetCareer() const {
+    K_GUARD_BEGIN
     const SMultiJobInfo* slot = CurrentSlot(*this);
     return slot ? slot->byCareer : m_wCareer;
+    K_GUARD_END(u"KPlayerBase::GetCareer")
 }
 void KPlayerBase::SetCareer(uint16_t career) {
+    K_GUARD_BEGIN
     if (SMultiJobInfo* slot = CurrentSlot(*this)) slot->byCareer = uint8_t(career);
     else m_wCareer = career;
+    K_GUARD_END(u"KPlayerBase::SetCareer")
 }
 int32_t KPlayerBase::GetJobLev() const {
+    K_GUARD_BEGIN
     const SMultiJobInfo* slot = CurrentSlot(*this);
     return slot ? slot->byJobLev : m_nJobLevel;
+    K_GUARD_END(u"KPlayerBase::GetJobLev")
 }
 void KPlayerBase::SetPlayerJobLev(int32_t level) {
+    K_GUARD_BEGIN
     if (SMultiJobInfo* slot = CurrentSlot(*this)) slot->byJobLev = uint8_t(level);
     else m_nJobLevel = level;
+    K_GUARD_END(u"KPlayerBase::SetPlayerJobLev")
 }
 uint32_t KPlayerBase::GetJobExp() const {
+    K_GUARD_BEGIN
     const SMultiJobInfo* slot = CurrentSlot(*this);
     return slot ? slot->dwJobExp : JobState().m_dwJobExp;
+    K_GUARD_END(u"KPlayerBase::GetJobExp")
 }
 void KPlayerBase::SetPlayerJobExp(uint32_t exp) {
+    K_GUARD_BEGIN
     if (SMultiJobInfo* slot = CurrentSlot(*this)) slot->dwJobExp = exp;
     else JobState().m_dwJobExp = exp;
+    K_GUARD_END(u"KPlayerBase::SetPlayerJobExp")
 }
 
 // ---------------------------------------------------------------- points messages
@@ -190,9 +212,11 @@ const char16_t* PotentialAuraName(int32_t highest) {
 }  // namespace
 
 uint8_t KPlayerBase::GetHighestPotentialLev() const {
+    K_GUARD_BEGIN
     uint8_t h = std::max({m_byGeneralPotentialLev, m_byHPPotentialLev, m_byMPPotentialLev});
     for (int i = 1; i < 7; ++i) h = std::max({h, PawnState().m_abyElemAtkPotentialLev[i], PawnState().m_abyElemDefPotentialLev[i]});
     return h;
+    K_GUARD_END(u"KPlayerBase::GetHighestPotentialLev")
 }
 
 void KPlayerBase::ReSpawnPotentialLevEffect() {
@@ -251,33 +275,40 @@ void ElementRefresh(KPlayerBase& player) {
 }  // namespace
 
 void KPlayerBase::SetPotentialLev(uint8_t level, int32_t silent) {
+    K_GUARD_BEGIN
     const uint8_t old = m_byGeneralPotentialLev;
     m_byGeneralPotentialLev = level;
     RenewAura(*this);
     if (!m_bMainPlayer) return;
     MainPlayerRefresh(*this, 0);
     PotentialResult(*this, level > old, 50067, 50068, silent == 0);
+    K_GUARD_END(u"KPlayerBase::SetPotentialLev")
 }
 
 void KPlayerBase::SetHPPotentialLev(uint8_t level, int32_t silent) {
+    K_GUARD_BEGIN
     const uint8_t old = m_byHPPotentialLev;
     m_byHPPotentialLev = level;
     RenewAura(*this);
     if (!m_bMainPlayer) return;
     MainPlayerRefresh(*this, 1);
     PotentialResult(*this, level > old, 50067, 50068, silent == 0);
+    K_GUARD_END(u"KPlayerBase::SetHPPotentialLev")
 }
 
 void KPlayerBase::SetMPPotentialLev(uint8_t level, int32_t silent) {
+    K_GUARD_BEGIN
     const uint8_t old = m_byMPPotentialLev;
     m_byMPPotentialLev = level;
     RenewAura(*this);
     if (!m_bMainPlayer) return;
     MainPlayerRefresh(*this, 2);
     PotentialResult(*this, level > old, 50067, 50068, silent == 0);
+    K_GUARD_END(u"KPlayerBase::SetMPPotentialLev")
 }
 
 int KPlayerBase::SetEleAtkPotentialLev(uint8_t element, uint8_t level) {
+    K_GUARD_BEGIN
     if (element >= 7) return 0;
     const uint8_t old = PawnState().m_abyElemAtkPotentialLev[element];
     PawnState().m_abyElemAtkPotentialLev[element] = level;
@@ -286,9 +317,11 @@ int KPlayerBase::SetEleAtkPotentialLev(uint8_t element, uint8_t level) {
     ElementRefresh(*this);
     PotentialResult(*this, level > old, 50069, 50070, true);
     return 1;
+    K_GUARD_END(u"KPlayerBase::SetEleAtkPotentialLev")
 }
 
 int KPlayerBase::SetEleDefPotentialLev(uint8_t element, uint8_t level) {
+    K_GUARD_BEGIN
     if (element >= 7) return 0;
     const uint8_t old = PawnState().m_abyElemDefPotentialLev[element];
     PawnState().m_abyElemDefPotentialLev[element] = level;
@@ -297,6 +330,7 @@ int KPlayerBase::SetEleDefPotentialLev(uint8_t element, uint8_t level) {
     ElementRefresh(*this);
     PotentialResult(*this, level > old, 50071, 50072, true);
     return 1;
+    K_GUARD_END(u"KPlayerBase::SetEleDefPotentialLev")
 }
 
 // 36/4 type 29: payload 9 the level, 10 the kind, 11 the element index.

@@ -24,31 +24,45 @@ void RentItemDebug(const char16_t* text) {
 }  // namespace
 
 int KPlayerBase::GetUnfixRaw_AccRentServiceMark(int32_t& index, SRentServiceRaw*& out) {
+    K_GUARD_BEGIN
     return RentServices::GetMark(ItemState().m_vecAccRentService, index, out);
+    K_GUARD_END(u"KPlayerBase::GetUnfixRaw_AccRentServiceMark")
 }
 
 int KPlayerBase::SetUnfixRaw_AccRentService(const SRentServiceRaw& record, int32_t& index) {
+    K_GUARD_BEGIN
     return RentServices::Set(ItemState().m_vecAccRentService, record, index);
+    K_GUARD_END(u"KPlayerBase::SetUnfixRaw_AccRentService")
 }
 
 int KPlayerBase::MarkUnfixRaw_AccRentService(int32_t serviceType) {
+    K_GUARD_BEGIN
     return RentServices::Mark(ItemState().m_vecAccRentService, serviceType);
+    K_GUARD_END(u"KPlayerBase::MarkUnfixRaw_AccRentService")
 }
 
 int KPlayerBase::GetUnfixRaw_RentService(int32_t serviceType, const SRentServiceRaw*& out) const {
+    K_GUARD_BEGIN
     return RentServices::Get(ItemState().m_vecRentService, serviceType, out);
+    K_GUARD_END(u"KPlayerBase::GetUnfixRaw_RentService")
 }
 
 int KPlayerBase::GetUnfixRaw_RentServiceMark(int32_t& index, SRentServiceRaw*& out) {
+    K_GUARD_BEGIN
     return RentServices::GetMark(ItemState().m_vecRentService, index, out);
+    K_GUARD_END(u"KPlayerBase::GetUnfixRaw_RentServiceMark")
 }
 
 int KPlayerBase::SetUnfixRaw_RentService(const SRentServiceRaw& record, int32_t& index) {
+    K_GUARD_BEGIN
     return RentServices::Set(ItemState().m_vecRentService, record, index);
+    K_GUARD_END(u"KPlayerBase::SetUnfixRaw_RentService")
 }
 
 int KPlayerBase::MarkUnfixRaw_RentService(int32_t serviceType) {
+    K_GUARD_BEGIN
     return RentServices::Mark(ItemState().m_vecRentService, serviceType);
+    K_GUARD_END(u"KPlayerBase::MarkUnfixRaw_RentService")
 }
 
 int KPlayerBase::S2CUpdateRentService(CMessageReader& message) {

@@ -493,6 +493,7 @@ uint16_t KPlayerBase::CalculateSkillDistance(const SSkillAttr* skill) {
 }
 
 float KPlayerBase::GetChargeStopDistance() {
+    K_GUARD_BEGIN
     // A main-hand item of class 10 stops the charge at 15.9.
     CCompItemData* item = nullptr;
     const SITEMATTR* attr = nullptr;
@@ -500,6 +501,7 @@ float KPlayerBase::GetChargeStopDistance() {
         CItemManager::Instance()->GetItemData(item->GetItemID(), attr) == 0 && attr && attr->wClassify == 10)
         return 15.9f;
     return float(GetAtkRange());
+    K_GUARD_END(u"KPlayerBase::GetChargeStopDistance")
 }
 
 // ---- extra skills (granted by skill states) -----------------------------------------------

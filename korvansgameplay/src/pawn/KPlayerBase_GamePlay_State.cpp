@@ -433,10 +433,12 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
 // ---------------------------------------------------------------- transformations
 
 void KPlayerBase::RefreshWeaponState() {
+    K_GUARD_BEGIN
     // The current player state shows the motion of the new weapon.
     if (m_pController)
         if (PlayerStateBase* state = m_pController->GetCurPlayerState()) state->PlayMotionByState();
     SetWeaponToRemainImage();
+    K_GUARD_END(u"KPlayerBase::RefreshWeaponState")
 }
 
 namespace {
@@ -660,6 +662,8 @@ int KPlayerBase::TargetDollTurnEquipment(SStateData* state, int32_t apply) {
 
 // Empties the turn-state list and the current turn record.
 void KPlayerBase::ClearTurnState() {
+    K_GUARD_BEGIN
     m_vecTurnModel.Resize(0);
     m_pNowTurnAttr = nullptr;
+    K_GUARD_END(u"KPlayerBase::ClearTurnState")
 }

@@ -46,6 +46,7 @@ KBasicString ReadBoundedName(CMessageReader& message) {
 }  // namespace
 
 PlayerRules::SStealthRange PlayerRules::StealthRange(float detection, int32_t levelDiff, bool player) {
+    K_GUARD_BEGIN
     const int32_t diff = std::clamp(levelDiff, -50, 50);
     float k = (detection - 20.0f) / 50.0f;
     if (k < 0.0f) k = 0.0f;
@@ -58,6 +59,7 @@ PlayerRules::SStealthRange PlayerRules::StealthRange(float detection, int32_t le
         out.nRange = 1;
     }
     return out;
+    K_GUARD_END(u"PlayerRules::StealthRange")
 }
 
 namespace {

@@ -132,10 +132,12 @@ int StorageResult(CMessageReader& message, const SStorageResultTexts& texts) {
 // ---------------------------------------------------------------- opening and rent
 
 int KPlayerBase::C2SAnswerOpenStorage(int32_t yes) {
+    K_GUARD_BEGIN
     return SendRecord(kStorageRoute, kStorageMainType, 2,
                       SStorageByteRequest{uint8_t(yes ? eOSS_AnswerOpenYes : eOSS_AnswerOpenNo)}) == 0
                ? 0
                : -1;
+    K_GUARD_END(u"KPlayerBase::C2SAnswerOpenStorage")
 }
 
 int KPlayerBase::S2CQueryOpenStorage(CMessageReader& message) {
@@ -216,17 +218,21 @@ int KPlayerBase::S2COpenStorage(CMessageReader& message) {
 // ---------------------------------------------------------------- requests
 
 int KPlayerBase::C2SDepositItem(uint16_t sourceSlot, uint8_t count, uint32_t itemId, uint16_t targetSlot) {
+    K_GUARD_BEGIN
     return SendRecord(kStorageRoute, kStorageMainType, 4, SStorageItemRequest{targetSlot, sourceSlot, count, itemId}) ==
                    0
                ? 0
                : -1;
+    K_GUARD_END(u"KPlayerBase::C2SDepositItem")
 }
 
 int KPlayerBase::C2STakeItem(uint16_t sourceSlot, uint8_t count, uint32_t itemId, uint16_t targetSlot) {
+    K_GUARD_BEGIN
     return SendRecord(kStorageRoute, kStorageMainType, 5, SStorageItemRequest{targetSlot, sourceSlot, count, itemId}) ==
                    0
                ? 0
                : -1;
+    K_GUARD_END(u"KPlayerBase::C2STakeItem")
 }
 
 int KPlayerBase::C2SMoveStorageItem(uint32_t itemId, uint16_t from, uint16_t to, uint8_t count) {
@@ -300,38 +306,50 @@ int KPlayerBase::C2SDropStorageItem(uint32_t itemId, uint16_t slot, uint8_t coun
 }
 
 int KPlayerBase::C2SSortStorageItem(uint8_t page) {
+    K_GUARD_BEGIN
     SendRecord(kStorageRoute, kStorageMainType, 7, SStorageByteRequest{page});
     return 0;
+    K_GUARD_END(u"KPlayerBase::C2SSortStorageItem")
 }
 
 // ---------------------------------------------------------------- results
 
 int KPlayerBase::S2CDepositStorage(CMessageReader& message) {
+    K_GUARD_BEGIN
     static const SStorageResultTexts texts{
         u"deposit", {50041, 50045, 2213, 0, 2214}, 12, u"Debug：S2CDepositStorage() byResult="};
     return StorageResult(message, texts);
+    K_GUARD_END(u"KPlayerBase::S2CDepositStorage")
 }
 
 int KPlayerBase::S2CTakeStorage(CMessageReader& message) {
+    K_GUARD_BEGIN
     static const SStorageResultTexts texts{
         u"take", {50041, 50045, 0, 2215, 2216}, 12, u"Debug：S2CTakeStorage() byResult="};
     return StorageResult(message, texts);
+    K_GUARD_END(u"KPlayerBase::S2CTakeStorage")
 }
 
 int KPlayerBase::S2CMoveStorageItem(CMessageReader& message) {
+    K_GUARD_BEGIN
     static const SStorageResultTexts texts{u"move", {0, 50045, 0, 0, 2217}, 0, u"Debug：S2CMoveStorageItem() byResult="};
     return StorageResult(message, texts);
+    K_GUARD_END(u"KPlayerBase::S2CMoveStorageItem")
 }
 
 int KPlayerBase::S2CDropStorageItem(CMessageReader& message) {
+    K_GUARD_BEGIN
     static const SStorageResultTexts texts{
         u"destroy", {2219, 50045, 0, 0, 2220}, 0, u"Debug：S2CDropStorageItem() byRetval="};
     return StorageResult(message, texts);
+    K_GUARD_END(u"KPlayerBase::S2CDropStorageItem")
 }
 
 int KPlayerBase::S2CCutStorageItem(CMessageReader& message) {
+    K_GUARD_BEGIN
     static const SStorageResultTexts texts{u"split", {0, 0, 0, 0, 2218}, 0, u"Debug：S2CCutStorageItem() byResult="};
     return StorageResult(message, texts);
+    K_GUARD_END(u"KPlayerBase::S2CCutStorageItem")
 }
 
 int KPlayerBase::S2CSortStorageItem(CMessageReader& message) {

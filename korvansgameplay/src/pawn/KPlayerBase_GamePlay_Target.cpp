@@ -71,16 +71,20 @@ void PlayTargetSound(uint32_t sound) {
 }  // namespace
 
 void KPlayerBase::UpdateTargetBloodUI() {
+    K_GUARD_BEGIN
     // The target window draws its bars, name and level again from the
     // target's values at its next frame.
     if (!KWindowManager::Exists()) return;
     if (KDialogBase* target = KWindowManager::Instance()->GetDialog(eDialog_TargetBloodDlg)) target->OnDirtyNotify();
+    K_GUARD_END(u"KPlayerBase::UpdateTargetBloodUI")
 }
 
 void KPlayerBase::ForgetPawn(KPawnBase* gone) {
+    K_GUARD_BEGIN
     KPawnBase::ForgetPawn(gone);
     if (gone && m_pTargetPawn == gone) SetTargetPawn(nullptr);
     if (gone && GetMobControlPawn() == gone) SetMobControlPawn(nullptr);
+    K_GUARD_END(u"KPlayerBase::ForgetPawn")
 }
 
 namespace {
@@ -246,6 +250,7 @@ void KPlayerBase::ClearDisplayMark(KPawnBase* pawn) {
 }
 
 void KPlayerBase::EraseEmitter(KActor* emitter) {
+    K_GUARD_BEGIN
     if (!emitter) return;
     if (emitter == m_pTargetMark) {
         m_pTargetMark = nullptr;
@@ -257,26 +262,31 @@ void KPlayerBase::EraseEmitter(KActor* emitter) {
     } else {
         KPawnBase::EraseEmitter(emitter);
     }
+    K_GUARD_END(u"KPlayerBase::EraseEmitter")
 }
 
 // The weapon record's range plus the range bonus (when the bonus needs
 // no weapon class or the worn weapon has it, and the sum fits 16 bits).
 uint16_t KPlayerBase::GetAtkRange() {
+    K_GUARD_BEGIN
     const SWEAPONATTR* weapon = GetWeaponAttr();
     const uint16_t base = weapon ? weapon->wAtkRange : 0;
     const float sum = float(base) + m_fRangeBonus;
     const bool classFits = m_nWeaponClass == -1 || IsEquipRequireWeapon(m_nWeaponClass);
     if (sum <= 65535.0f && classFits) return uint16_t(int32_t(sum) & 0xFFFF);
     return base;
+    K_GUARD_END(u"KPlayerBase::GetAtkRange")
 }
 
 // Whether the worn weapon (the weapon record's item) has the class.
 bool KPlayerBase::IsEquipRequireWeapon(int32_t weaponClass) const {
+    K_GUARD_BEGIN
     const SWEAPONATTR* weapon = GetWeaponAttr();
     if (!weapon || !CItemManager::Exists()) return false;
     const SITEMATTR* attr = nullptr;
     if (CItemManager::Instance()->GetItemData(weapon->unItemID, attr) != 0 || !attr) return false;
     return int32_t(attr->wClassify) == weaponClass;
+    K_GUARD_END(u"KPlayerBase::IsEquipRequireWeapon")
 }
 
 // The target by its object id (the server's 43/0 and 43/3): -1 for the

@@ -228,8 +228,10 @@ int KPlayerBase::S2CSameMapWarp(CMessageReader& message) {
 }
 
 int KPlayerBase::OnSameMapWarpCallBack(uintptr_t player) {
+    K_GUARD_BEGIN
     if (KPlayerBase* p = WarpCallbackPlayer(player)) p->OnSameMapWarp();
     return 0;
+    K_GUARD_END(u"KPlayerBase::OnSameMapWarpCallBack")
 }
 
 void KPlayerBase::OnSameMapWarp() {
@@ -261,6 +263,7 @@ int KPlayerBase::S2COtherMapWarp(CMessageReader& message) {
 }
 
 int KPlayerBase::S2COtherMapWarp(uint32_t mapId, float x, float y, int32_t yaw, uint8_t warpByte) {
+    K_GUARD_BEGIN
     // The spawn gives the map, the place, the facing and the branch; the
     // path keys and the other bytes are 0.
     SOtherMapWarpInfo info;
@@ -271,6 +274,7 @@ int KPlayerBase::S2COtherMapWarp(uint32_t mapId, float x, float y, int32_t yaw, 
     info.nYaw = yaw;
     info.byBranch = warpByte;
     return StartOtherMapWarp(*this, info);
+    K_GUARD_END(u"KPlayerBase::S2COtherMapWarp")
 }
 
 namespace {
@@ -429,7 +433,9 @@ int StartOtherMapWarp(KPlayerBase& player, const SOtherMapWarpInfo& info) {
 }
 
 void KPlayerBase::OnWarpPathCallBack(KPlayerBase* player) {
+    K_GUARD_BEGIN
     if (player && player == s_pMainPlayer) player->OnWarpPath();
+    K_GUARD_END(u"KPlayerBase::OnWarpPathCallBack")
 }
 
 void KPlayerBase::OnWarpPath() {
@@ -440,8 +446,10 @@ void KPlayerBase::OnWarpPath() {
 }
 
 int KPlayerBase::OnOtherMapWarpCallBack(uintptr_t player) {
+    K_GUARD_BEGIN
     if (KPlayerBase* p = WarpCallbackPlayer(player)) p->OnOtherMapWarp();
     return 0;
+    K_GUARD_END(u"KPlayerBase::OnOtherMapWarpCallBack")
 }
 
 int KPlayerBase::OnOtherMapWarp() {
@@ -655,8 +663,10 @@ void ShowMapTitleBoard(const SMapData& map) {
 }
 
 int KPlayerBase::OnWarpEndCallBack(uintptr_t player) {
+    K_GUARD_BEGIN
     if (KPlayerBase* p = WarpCallbackPlayer(player)) p->OnWarpEnd();
     return 0;
+    K_GUARD_END(u"KPlayerBase::OnWarpEndCallBack")
 }
 
 void KPlayerBase::OnWarpEnd() {
@@ -716,8 +726,10 @@ void KPlayerBase::Hide3DSceneOtherMapCarrierPoint() {
 }
 
 int KPlayerBase::IsOtherMapCarrierPoint(KCarrierPointBase* actor) {
+    K_GUARD_BEGIN
     if (!actor || !m_pNowMapData) return 0;
     const uint32_t id = KCarrierPointBase::PointIdOf(actor->m_strCarrierPointName);
     const KBasicString scene = CMapManager::TransMapIDToSceneName(id / 100 * 10000);
     return scene == m_pNowMapData->m_strMapID ? 0 : 1;
+    K_GUARD_END(u"KPlayerBase::IsOtherMapCarrierPoint")
 }

@@ -23,6 +23,7 @@
 // The menu's talking NPC as a pawn (declared in npc/KOrvanNpcMenuDlg.h):
 // the pawns are this area's, and the NPC warps are its only reader.
 KPawnBase* KOrvanNpcMenuDlg::GetTalkNpcPawn() const {
+    K_GUARD_BEGIN
     if (m_i64TalkNpcID == 0) return nullptr;
     GameClientBridge* bridge = GameClientBridge::OpenBridge();
     if (!bridge) return nullptr;
@@ -41,6 +42,7 @@ KPawnBase* KOrvanNpcMenuDlg::GetTalkNpcPawn() const {
         return nullptr;
     }
     return KPawnBase::FromActor(actor);
+    K_GUARD_END(u"KOrvanNpcMenuDlg::GetTalkNpcPawn")
 }
 
 namespace {

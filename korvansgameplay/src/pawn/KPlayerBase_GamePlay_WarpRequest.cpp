@@ -156,6 +156,7 @@ int ShowWarpResult(KPlayerBase& player, uint8_t code, uint16_t instanceId) {
 }
 
 void KPlayerBase::ShowGameInfoByWarpEvent(uint8_t event) {
+    K_GUARD_BEGIN
     switch (event) {
     case 1: ShowWarpResult(*this, 27); break;
     case 2: ShowWarpResult(*this, 106); break;
@@ -164,6 +165,7 @@ void KPlayerBase::ShowGameInfoByWarpEvent(uint8_t event) {
     case 22: ShowWarpResult(*this, 61); break;
     default: break;
     }
+    K_GUARD_END(u"KPlayerBase::ShowGameInfoByWarpEvent")
 }
 
 // ---- the server's answers -------------------------------------------------------------------------
@@ -179,6 +181,7 @@ int KPlayerBase::S2CWarpResult(CMessageReader& message) {
 }
 
 int KPlayerBase::S2CSetupPassportRes(CMessageReader& message) {
+    K_GUARD_BEGIN
     SObjectByteRecord answer;
     if (!answer.Read(message))
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetupPassportRes", 6, int32_t(message.Size()),
@@ -186,9 +189,11 @@ int KPlayerBase::S2CSetupPassportRes(CMessageReader& message) {
     const uint32_t text = SetupPassportText(answer.byValue);
     if (text) ShowPlayerText(*this, text);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSetupPassportRes")
 }
 
 int KPlayerBase::S2CPassportWarpRes(CMessageReader& message) {
+    K_GUARD_BEGIN
     SWarpAnswerRecord answer;
     if (!answer.Read(message))
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CPassportWarpRes", 7, int32_t(message.Size()),
@@ -196,9 +201,11 @@ int KPlayerBase::S2CPassportWarpRes(CMessageReader& message) {
     if (answer.byResult == 0) ShowPlayerText(*this, 8078);
     else if (answer.byResult == 1) ShowPlayerText(*this, 8081);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CPassportWarpRes")
 }
 
 int KPlayerBase::S2CConcourseWarpInfoRes(CMessageReader& message) {
+    K_GUARD_BEGIN
     SConcourseWarpInfoRecord concourse;
     if (!concourse.Read(message))
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CConcourseWarpInfoRes", 12,
@@ -209,6 +216,7 @@ int KPlayerBase::S2CConcourseWarpInfoRes(CMessageReader& message) {
     m_pConcourseTimer->dSeconds = double(concourse.wSeconds);
     STopPanelHooks::SetConcourseButton(concourse.byActive);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CConcourseWarpInfoRes")
 }
 
 int KPlayerBase::S2CEnableWarp(CMessageReader& message) {
@@ -250,10 +258,12 @@ int KPlayerBase::S2CEnableWarp(CMessageReader& message) {
 // ---- requests ---------------------------------------------------------------------------------------
 
 void KPlayerBase::UnLockInputDeviceForWarp() {
+    K_GUARD_BEGIN
     CInputManager* input = CInputManager::Instance();
     input->ResetReceiver();
     if (input->IsLock()) input->LockSwitch(0);
     if (KMainPlayerController* controller = MainControllerOf(*this)) controller->m_bClickBlocked = 1;
+    K_GUARD_END(u"KPlayerBase::UnLockInputDeviceForWarp")
 }
 
 int KPlayerBase::StartWarpBySelf(uint8_t mode) {

@@ -65,6 +65,7 @@ int C2SReviveAnswer(KPlayerBase& player, uint8_t accepted) {
 // at an NPC) warps on Yes and shows the NPC record window again
 // otherwise. The user data is read within its size.
 void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t functionCode, void* data, int32_t size) {
+    K_GUARD_BEGIN
     KPlayerBase* player = static_cast<KPlayerBase*>(owner);
     if (!player) player = s_pMainPlayer;
     // Any answer clears the flag first (the marriage boxes 64-66 keep it).
@@ -164,11 +165,13 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
                                                 int32_t(functionCode));
             break;
     }
+    K_GUARD_END(u"KPlayerBase::MessageDlgCallBack")
 }
 
 // Trade invitation (route 3, main type 41, sub 0: the 8-byte id); 0 when
 // sent, -1 when the event state forbids trading (command 17).
 int KPlayerBase::execC2SInvitePCTOPCTrade(uint64_t targetId) {
+    K_GUARD_BEGIN
     constexpr int32_t kTradeCommand = 17;
     constexpr int32_t kStateStand = 2, kStateSitDown = 8;
     if (!CheckIsLegalCommand(kTradeCommand) || (m_nPlayerStateId != kStateStand && m_nPlayerStateId != kStateSitDown)) {
@@ -183,16 +186,21 @@ int KPlayerBase::execC2SInvitePCTOPCTrade(uint64_t targetId) {
     WriteProtoHeader(message, 3, 41, 0);
     message.WriteU64(targetId);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"KPlayerBase::execC2SInvitePCTOPCTrade")
 }
 
 CItemAreaMain* KPlayerBase::GetItemAreaMain() {
+    K_GUARD_BEGIN
     std::unique_ptr<CItemAreaMain>& area = ItemState().m_pItemAreaMain;
     if (!area) area = std::make_unique<CItemAreaMain>(kBackpackSlots, kBackpackPageSlots);
     return area.get();
+    K_GUARD_END(u"KPlayerBase::GetItemAreaMain")
 }
 
 CItemAreaMain* KPlayerBase::GetStorageArea() {
+    K_GUARD_BEGIN
     std::unique_ptr<CItemAreaMain>& area = ItemState().m_pStorageArea;
     if (!area) area = std::make_unique<CItemAreaMain>(kStorageSlots, kStoragePageSlots);
     return area.get();
+    K_GUARD_END(u"KPlayerBase::GetStorageArea")
 }

@@ -25,7 +25,9 @@ constexpr int32_t kPasswordUnits = 16;
 }  // namespace
 
 bool KPlayerBase::CheckIsLegalCommand(KPlayerBase* player, int32_t command) {
+    K_GUARD_BEGIN
     return player != nullptr && player->CheckIsLegalCommand(command);
+    K_GUARD_END(u"KPlayerBase::CheckIsLegalCommand")
 }
 
 int KPlayerBase::C2SLogoutReq(int32_t skipTest, int32_t reason) {

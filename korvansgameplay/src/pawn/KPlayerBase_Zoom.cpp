@@ -104,7 +104,9 @@ void KPlayerBase::StartZoomOut(KActor* target, float blendSeconds) {
 }
 
 void KPlayerBase::OnEndZoomOut() {
+    K_GUARD_BEGIN
     if (KViewport* camera = g_pActiveViewport; camera && CanChaseAgain(*camera, u"KPlayerBase::OnEndZoomOut"))
         camera->SetMode(1);
     CInputManager::Instance()->LockSwitch(0);
+    K_GUARD_END(u"KPlayerBase::OnEndZoomOut")
 }

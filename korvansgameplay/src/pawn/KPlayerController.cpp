@@ -36,7 +36,9 @@ KPlayerController::~KPlayerController() = default;
 KPawnBase* KPlayerController::GetPawn() { return m_pPawn; }
 
 void KPlayerController::SetPawn(KPawnBase* pawn) {
+    K_GUARD_BEGIN
     m_pPawn = pawn && pawn->IsKindOf(KRUNTIME_CLASS(KPlayerBase)) ? static_cast<KPlayerBase*>(pawn) : nullptr;
+    K_GUARD_END(u"KPlayerController::SetPawn")
 }
 
 int KPlayerController::Init() {
@@ -89,10 +91,12 @@ PlayerStateBase* KPlayerController::FindPlayerState(int32_t id) {
 }
 
 PlayerStateBase* KPlayerController::GetPlayerState(int32_t id) {
+    K_GUARD_BEGIN
     PlayerStateBase* state = FindPlayerState(id);
     if (!state)
         CLogManager::Instance()->LogMessage(LOG_ERROR, kPlayerControllerLog, u"EPLAYERSTATE = %d\n", id);
     return state;
+    K_GUARD_END(u"KPlayerController::GetPlayerState")
 }
 
 int KPlayerController::SetCurrentState(int32_t id, int32_t interrupt, float param) {
@@ -117,7 +121,9 @@ int KPlayerController::SetCurrentState(int32_t id, int32_t interrupt, float para
 }
 
 int KPlayerController::NeedQue() {
+    K_GUARD_BEGIN
     return m_pCurPlayerState && m_pCurPlayerState->CanChange() == 0 ? 1 : 0;
+    K_GUARD_END(u"KPlayerController::NeedQue")
 }
 
 int KPlayerController::SetCurrentType(int32_t action, int32_t type, float param) {
@@ -202,7 +208,7 @@ void KPlayerController::ChangeDest(const KVector3& point, float speed) {
     K_GUARD_END(u"KPlayerController::ChangeDest")
 }
 
-void KPlayerController::StartAtk() { SetCurrentState(1, 1, 0.0f); }
+void KPlayerController::StartAtk() { K_GUARD_BEGIN SetCurrentState(1, 1, 0.0f);  K_GUARD_END(u"KPlayerController::StartAtk") }
 
 void KPlayerController::IntoFightState(const KVector3& point, int32_t fight) {
     K_GUARD_BEGIN

@@ -51,9 +51,11 @@ int32_t StatePairCount(const KVector<int32_t>& list) { return list.Count() / 2; 
 void KStateBase::class_PropertiesSetup() {}
 
 uint32_t KStateBase::MessageId(uint8_t audience, uint32_t event, bool harmful) {
+    K_GUARD_BEGIN
     static const uint32_t kBase[4] = {0, 56800, 57600, 58600};
     if (audience == eAudienceNone || audience > eAudienceTeam) return 0;
     return kBase[audience] + event + (harmful ? 200u : 0u);
+    K_GUARD_END(u"KStateBase::MessageId")
 }
 
 uint16_t KStateBase::GetStateID() const { return m_pStateData ? m_pStateData->wStateID : 0; }
@@ -61,14 +63,17 @@ uint16_t KStateBase::GetSpecialKind() const { return m_pStateData ? m_pStateData
 bool KStateBase::IsHarmful() const { return m_pStateData && (m_pStateData->byBuffSign & 2) != 0; }
 
 void KStateBase::Setup(KPawnBase* owner, SStateData* record, uint32_t casterLow, uint32_t casterHigh) {
+    K_GUARD_BEGIN
     m_pOwner = owner;
     m_pStateData = record;
     m_CasterUid[0] = casterLow;
     m_CasterUid[1] = casterHigh;
     if (record) m_fEffectAcc = float(record->wTickPeriod) - float(record->wTickDelay);
+    K_GUARD_END(u"KStateBase::Setup")
 }
 
 bool KStateBase::OwnerMayAct() const {
+    K_GUARD_BEGIN
     if (!m_pOwner) return false;
     for (KStateBase* state : m_pOwner->m_vecpSkillState)
         if (state && state->m_bStarted && state->m_pStateData && !state->m_pStateData->bCol113) return false;
@@ -76,16 +81,20 @@ bool KStateBase::OwnerMayAct() const {
     // the main player.
     if (!StateOwnerIsMainPlayer(m_pOwner) && (m_pOwner->m_wStateFlags & kSecondStateFlag) != 0) return false;
     return true;
+    K_GUARD_END(u"KStateBase::OwnerMayAct")
 }
 
 bool KStateBase::OwnerAbsorbs() const {
+    K_GUARD_BEGIN
     if (!m_pOwner) return false;
     for (KStateBase* state : m_pOwner->m_vecpSkillState)
         if (state && state->m_bStarted && state->GetSpecialKind() == kKindAbsorb) return true;
     return false;
+    K_GUARD_END(u"KStateBase::OwnerAbsorbs")
 }
 
 void KStateBase::UpdateOwnerDamageFlags() const {
+    K_GUARD_BEGIN
     if (!m_pOwner) return;
     int32_t shield = 0, immune = 0;
     for (KStateBase* state : m_pOwner->m_vecpSkillState) {
@@ -96,14 +105,17 @@ void KStateBase::UpdateOwnerDamageFlags() const {
     }
     m_pOwner->m_bDamageShield = shield;
     m_pOwner->m_bDamageImmune = immune;
+    K_GUARD_END(u"KStateBase::UpdateOwnerDamageFlags")
 }
 
 KBasicString KStateBase::StateName() const {
+    K_GUARD_BEGIN
     KBasicString* tips = nullptr;
     if (m_pStateData && CStateManager::Exists() && CStateManager::Instance()->ParseTipString(m_pStateData, tips) == 0 &&
         tips)
         return tips[0];
     return KBasicString();
+    K_GUARD_END(u"KStateBase::StateName")
 }
 
 const char16_t* KStateBase::MessageOrder(uint8_t audience, uint32_t event, bool harmful, int32_t region) {
@@ -232,6 +244,7 @@ void KStateBase::InitState(int32_t silent) {
 }
 
 void KStateBase::GrantExtraSkills() {
+    K_GUARD_BEGIN
     const KVector<int32_t>& skills = m_pStateData->vecFuncParam;
     const KVector<int32_t>& companions = m_pStateData->vecFuncParam2;
     const int32_t pairs = StatePairCount(skills);
@@ -251,9 +264,11 @@ void KStateBase::GrantExtraSkills() {
         if (KPlayerBase* player = StateOwnerPlayer(m_pOwner))
             player->RegisterExtraSkill(uint16_t(skills[2 * k]), uint8_t(level));
     }
+    K_GUARD_END(u"KStateBase::GrantExtraSkills")
 }
 
 void KStateBase::TakeBackExtraSkills() {
+    K_GUARD_BEGIN
     const KVector<int32_t>& skills = m_pStateData->vecFuncParam;
     const bool matched = StatePairCount(skills) == StatePairCount(m_pStateData->vecFuncParam2);
     KPlayerBase* player = StateOwnerPlayer(m_pOwner);
@@ -264,9 +279,11 @@ void KStateBase::TakeBackExtraSkills() {
         if (matched && m_bGrantedSkills) player->UnregisterExtraSkill(id, uint8_t(m_pStateData->vecFuncParam2[2 * k + 1]));
     }
     m_bGrantedSkills = 0;
+    K_GUARD_END(u"KStateBase::TakeBackExtraSkills")
 }
 
 void KStateBase::RaiseCompanionSkills(bool raise) {
+    K_GUARD_BEGIN
     if (!m_pOwner) return;
     for (KStateBase* other : m_pOwner->m_vecpSkillState) {
         if (!other || other == this || !other->m_bStarted || !other->m_pStateData) continue;
@@ -289,6 +306,7 @@ void KStateBase::RaiseCompanionSkills(bool raise) {
             other->m_bGrantedSkills = raise ? 1 : other->m_bGrantedSkills;
         }
     }
+    K_GUARD_END(u"KStateBase::RaiseCompanionSkills")
 }
 
 void KStateBase::Tick(double dt) {
@@ -385,6 +403,7 @@ void KStateBase::Effect() {
 }
 
 void KStateBase::RestoreMotionAttr() {
+    K_GUARD_BEGIN
     // Another state that changes the motion attribute still runs: the
     // latest of them keeps its attribute, and the one saved first (the
     // pawn's own) goes to the earliest of them.
@@ -410,6 +429,7 @@ void KStateBase::RestoreMotionAttr() {
     }
     if (selfFirst) earliest->m_pSavedMotionAttr = m_pSavedMotionAttr;
     m_pOwner->SetCharacterMotionAttr(int32_t(latest->m_pStateData->nCol108));
+    K_GUARD_END(u"KStateBase::RestoreMotionAttr")
 }
 
 void KStateBase::EndState(int32_t silent, int32_t expired) {

@@ -15,17 +15,21 @@
 REGISTER_KSINGLETON(CMotionManager);
 
 void CMotionManager::ClearMotionData() {
+    K_GUARD_BEGIN
     for (SMotionData* row : m_vecMotionData) delete row;
     m_vecMotionData.Resize(0);
+    K_GUARD_END(u"CMotionManager::ClearMotionData")
 }
 
 int CMotionManager::GetMotionDatabyMotionID(uint32_t id, SMotionData*& out) const {
+    K_GUARD_BEGIN
     for (SMotionData* row : m_vecMotionData)
         if (row && row->m_unMotionID == id) {
             out = row;
             return 0;
         }
     return -1;
+    K_GUARD_END(u"CMotionManager::GetMotionDatabyMotionID")
 }
 
 int CMotionManager::LoadMotionData() {
@@ -106,19 +110,24 @@ bool SameUpper(std::u16string_view a, std::u16string_view b) {
 }  // namespace
 
 bool CMotionManager::IsMotionAvailable(uint32_t id) const {
+    K_GUARD_BEGIN
     if (!IsEmotionNameExist(id)) return false;
     const KPlayerFace player = KPlayerFace::MainPlayer();
     return player && player.GetGameFunctionFlag(3, int32_t(id)) != 0;
+    K_GUARD_END(u"CMotionManager::IsMotionAvailable")
 }
 
 int CMotionManager::GetEmotionIconName(uint32_t id, KBasicString& out) const {
+    K_GUARD_BEGIN
     SMotionData* row = nullptr;
     if (GetMotionDatabyMotionID(id, row) != 0 || !row) return -1;
     out = row->m_strIconName;
     return 0;
+    K_GUARD_END(u"CMotionManager::GetEmotionIconName")
 }
 
 int CMotionManager::GetEmotSymbolAniName(uint32_t id, KBasicString& out) const {
+    K_GUARD_BEGIN
     SMotionData* row = nullptr;
     if (GetMotionDatabyMotionID(id, row) != 0 || !row || row->m_byKind != eMotionKind_Symbol) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"CMotionManager::GetEmotSymbolAniName() id=%d has no symbol\n",
@@ -127,9 +136,11 @@ int CMotionManager::GetEmotSymbolAniName(uint32_t id, KBasicString& out) const {
     }
     out = row->m_strSymbolAnimName;
     return 0;
+    K_GUARD_END(u"CMotionManager::GetEmotSymbolAniName")
 }
 
 int CMotionManager::QueryAvailable(uint32_t first, uint32_t last, int32_t n, uint32_t& out) const {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player || n < 0) return 1;
     int32_t seen = 0;
@@ -141,9 +152,11 @@ int CMotionManager::QueryAvailable(uint32_t first, uint32_t last, int32_t n, uin
         }
     }
     return 1;
+    K_GUARD_END(u"CMotionManager::QueryAvailable")
 }
 
 int CMotionManager::CheckMotionCmd(const KBasicString& word, int32_t& index) const {
+    K_GUARD_BEGIN
     const std::u16string_view typed = word.View();
     if (typed.empty() || typed[0] != u'/') return -1;
     const std::u16string_view rest = typed.substr(1);
@@ -156,6 +169,7 @@ int CMotionManager::CheckMotionCmd(const KBasicString& word, int32_t& index) con
         }
     }
     return -1;
+    K_GUARD_END(u"CMotionManager::CheckMotionCmd")
 }
 
 int CMotionManager::ProcessChannelCmd(const KBasicString& text) {
@@ -174,6 +188,7 @@ int CMotionManager::ProcessChannelCmd(const KBasicString& text) {
 }
 
 int CMotionManager::CheckMotionPlayable(uint32_t id) {
+    K_GUARD_BEGIN
     if (!IsMotionAvailable(id)) return MotionMessage(kNotUnlockedMessage), -1;
     if (m_bPlayingMotion) return MotionMessage(kMotionPlayingMessage), -1;
     SMotionData* row = nullptr;
@@ -185,15 +200,18 @@ int CMotionManager::CheckMotionPlayable(uint32_t id) {
         return -1;
     }
     return player.CheckIsLegalCommand(kMotionCommand) ? 0 : -1;
+    K_GUARD_END(u"CMotionManager::CheckMotionPlayable")
 }
 
 int CMotionManager::CheckMotionSymbolPlayable(uint32_t id) {
+    K_GUARD_BEGIN
     if (!IsMotionAvailable(id)) return MotionMessage(kNotUnlockedMessage), -1;
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player.CheckIsLegalCommand(kSymbolCommand)) return -1;
     if (const CPlayerHeadInfo* plate = player.FindPlayerHeadInfo(); plate && plate->m_bEmotionPlaying)
         return MotionMessage(kSymbolShowingMessage), -1;
     return 0;
+    K_GUARD_END(u"CMotionManager::CheckMotionSymbolPlayable")
 }
 
 int CMotionManager::PlayMotion(uint32_t id) {

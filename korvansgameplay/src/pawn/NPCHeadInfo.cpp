@@ -37,10 +37,11 @@ std::vector<SPlacedPlate>& PlacedPlates() {
 
 }  // namespace
 
-void CNPCHeadInfo::ForgetPlacedPlates() { PlacedPlates().clear(); }
+void CNPCHeadInfo::ForgetPlacedPlates() { K_GUARD_BEGIN PlacedPlates().clear();  K_GUARD_END(u"CNPCHeadInfo::ForgetPlacedPlates") }
 
 KVector3 CNPCHeadInfo::PlaceClearOfOtherPlates(KViewport* viewport, const KPawnBase* owner, const KVector3& anchor,
                                                float width, float height) {
+    K_GUARD_BEGIN
     std::vector<SPlacedPlate>& plates = PlacedPlates();
     for (const SPlacedPlate& plate : plates)
         if (plate.owner == owner) {
@@ -80,6 +81,7 @@ KVector3 CNPCHeadInfo::PlaceClearOfOtherPlates(KViewport* viewport, const KPawnB
     }
     plates.push_back(mine);
     return anchor + up * (lift / pixelsPerUnit);
+    K_GUARD_END(u"CNPCHeadInfo::PlaceClearOfOtherPlates")
 }
 
 CNPCHeadInfo::CNPCHeadInfo(KPawnBase* owner) : CHeadInfo(owner) {
@@ -105,7 +107,7 @@ CNPCHeadInfo::~CNPCHeadInfo() {
     EraseQuestEmitter(m_pQueryEmitter2);
 }
 
-bool CNPCHeadInfo::IsGhost() const { return m_pOwner->GetActorKind() == kGhostNPCKind; }
+bool CNPCHeadInfo::IsGhost() const { K_GUARD_BEGIN return m_pOwner->GetActorKind() == kGhostNPCKind;  K_GUARD_END(u"CNPCHeadInfo::IsGhost") }
 
 void CNPCHeadInfo::UpdateNPCName(const KBasicString& name) { m_strName = name; }
 
@@ -117,6 +119,7 @@ int32_t CNPCHeadInfo::MarkOfState(int32_t state) {
 }
 
 KBasicString CNPCHeadInfo::MarkPackage(int32_t state) {
+    K_GUARD_BEGIN
     const int32_t mark = MarkOfState(state);
     if (mark < 0) return KBasicString();
     static const char16_t* const kOff[3] = {u"SYSTEM.EXCL", u"SYSTEM.QUERY01", u"SYSTEM.QUERY"};
@@ -125,6 +128,7 @@ KBasicString CNPCHeadInfo::MarkPackage(int32_t state) {
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMISSIONMARK)) return KBasicString(kOff[mark]);
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWNPCMENU) || state <= 3) return KBasicString(kChina[mark]);
     return KBasicString(kChinaLater[mark]);
+    K_GUARD_END(u"CNPCHeadInfo::MarkPackage")
 }
 
 KEmitterActor** CNPCHeadInfo::MarkSlot(int32_t mark) {
@@ -141,13 +145,16 @@ KEmitterActor** CNPCHeadInfo::MarkSlot(int32_t mark) {
 }
 
 void CNPCHeadInfo::SpawnMark(int32_t state) {
+    K_GUARD_BEGIN
     KEmitterActor** slot = MarkSlot(MarkOfState(state));
     if (!slot || *slot) return;
     const KVector3 offset{0.0f, 0.0f, 2.0f * m_pOwner->GetPawnHeight() * 0.5f + 8.0f};
     *slot = m_pOwner->SpawnEffect(MarkPackage(state), offset);
+    K_GUARD_END(u"CNPCHeadInfo::SpawnMark")
 }
 
 void CNPCHeadInfo::UpdateQuestStatus_Emitter() {
+    K_GUARD_BEGIN
     if (IsGhost()) return;
     const int32_t shown = SMissionHooks::NpcQuestState(m_nQuestNpcIndex);
     const int32_t now = SMissionHooks::NpcQuestStateTmp(m_nQuestNpcIndex);
@@ -169,9 +176,11 @@ void CNPCHeadInfo::UpdateQuestStatus_Emitter() {
         SpawnMark(now);
     }
     SMissionHooks::SetNpcQuestState(m_nQuestNpcIndex, uint8_t(now));
+    K_GUARD_END(u"CNPCHeadInfo::UpdateQuestStatus_Emitter")
 }
 
 void CNPCHeadInfo::ResetQuestEmitter() {
+    K_GUARD_BEGIN
     if (IsGhost()) return;
     // The mark of the state shown: none for state 0, an invalid state or a
     // mark not spawned are debug lines.
@@ -187,9 +196,11 @@ void CNPCHeadInfo::ResetQuestEmitter() {
         return;
     }
     mark->ResetEmitter();
+    K_GUARD_END(u"CNPCHeadInfo::ResetQuestEmitter")
 }
 
 void CNPCHeadInfo::EraseQuestEmitter(KEmitterActor* emitter) {
+    K_GUARD_BEGIN
     if (!emitter) return;
     for (int32_t mark = 0; mark < 3; ++mark) {
         KEmitterActor** slot = MarkSlot(mark);
@@ -200,9 +211,11 @@ void CNPCHeadInfo::EraseQuestEmitter(KEmitterActor* emitter) {
         }
     }
     CharacterTables::ShowDebugText(u"Debug: CNPCHeadInfo::EraseQuestEmitter()");
+    K_GUARD_END(u"CNPCHeadInfo::EraseQuestEmitter")
 }
 
 int CNPCHeadInfo::ReleaseQuestEmitter(KEmitterActor* emitter) {
+    K_GUARD_BEGIN
     if (!emitter) return 0;
     for (int32_t mark = 0; mark < 3; ++mark) {
         KEmitterActor** slot = MarkSlot(mark);
@@ -212,6 +225,7 @@ int CNPCHeadInfo::ReleaseQuestEmitter(KEmitterActor* emitter) {
         }
     }
     return 0;
+    K_GUARD_END(u"CNPCHeadInfo::ReleaseQuestEmitter")
 }
 
 // ---- name -----------------------------------------------------------------------------------
@@ -225,9 +239,10 @@ uint32_t CNPCHeadInfo::LevelGapColourWord(int32_t v) {
     return 0xA6A6A6u;
 }
 
-KColor CNPCHeadInfo::ColourOfWord(uint32_t word, uint8_t alpha) { return CInteractiveHeadInfo::ColourOfWord(word, alpha); }
+KColor CNPCHeadInfo::ColourOfWord(uint32_t word, uint8_t alpha) { K_GUARD_BEGIN return CInteractiveHeadInfo::ColourOfWord(word, alpha);  K_GUARD_END(u"CNPCHeadInfo::ColourOfWord") }
 
 bool CNPCHeadInfo::NameColourWord(uint32_t& word) {
+    K_GUARD_BEGIN
     KPawnBase* owner = m_pOwner;
     const uint32_t kind = owner->GetActorKind();
     if (owner->IsKindOf(KRUNTIME_CLASS(KNPCBase)) && static_cast<KNPCBase*>(owner)->m_byNPCKind == kHiddenNameKind)
@@ -256,9 +271,11 @@ bool CNPCHeadInfo::NameColourWord(uint32_t& word) {
     if (!IsUIOptionOn(u"SHOWNPCNAME")) return false;
     if (kind == KPawnBase::kPetActorKind) word = m_dwPetNameColour;
     return true;
+    K_GUARD_END(u"CNPCHeadInfo::NameColourWord")
 }
 
 void CNPCHeadInfo::RenderTitle(KViewport* viewport) {
+    K_GUARD_BEGIN
     m_nLastNameAlpha = -1;
     // Plates are drawn only while playing against the servers.
     if (!g_bConnectToServer || KPawnBase::s_bHideAllPawns) return;
@@ -277,9 +294,11 @@ void CNPCHeadInfo::RenderTitle(KViewport* viewport) {
                                      g_KRenderInterface->CalcTextWidth(m_strName.c_str(), kFontSize, 1) * m_fScale,
                                      g_KRenderInterface->GetFontHeight(kFontSize, 1) * m_fScale);
     DrawWorldText(viewport, at, m_strName, m_LastNameColour, 1, m_fScale, distance);
+    K_GUARD_END(u"CNPCHeadInfo::RenderTitle")
 }
 
 void CNPCHeadInfo::RenderBattleFlag(KViewport* viewport) {
+    K_GUARD_BEGIN
     int32_t state = 0;
     if (IsGhost() || !STeamInfoHooks::BattleGroundState(state) || !(state == 1 || state == 11 || state == 7)) return;
     if (!KPawnBase::IsNPCKind(m_pOwner->GetActorKind())) return;
@@ -290,4 +309,5 @@ void CNPCHeadInfo::RenderBattleFlag(KViewport* viewport) {
         if ((npc->m_pNPCData && npc->m_pNPCData->m_bQ) || npc->m_qwOwnerID != 0) return;
     }
     CHeadInfo::RenderBattleFlag(viewport);
+    K_GUARD_END(u"CNPCHeadInfo::RenderBattleFlag")
 }

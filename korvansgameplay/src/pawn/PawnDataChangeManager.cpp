@@ -54,13 +54,16 @@ CSubject::~CSubject() {
 }
 
 void CSubject::Register(KActor* publisher, KActor* observer) {
+    K_GUARD_BEGIN
     std::vector<KActor*>& list = m_Publishers[publisher];
     for (KActor* present : list)
         if (present == observer) return;
     list.push_back(observer);
+    K_GUARD_END(u"CSubject::Register")
 }
 
 int CSubject::UnRegister(KActor* publisher, KActor* observer) {
+    K_GUARD_BEGIN
     auto it = m_Publishers.find(publisher);
     if (it == m_Publishers.end()) {
         PawnObserverFault(kPawnObserverHeader, 181, u"UnRegister Fatal error!!");
@@ -76,28 +79,35 @@ int CSubject::UnRegister(KActor* publisher, KActor* observer) {
                     static_cast<const void*>(observer), int32_t(list.size()));
     PawnObserverFault(kPawnObserverHeader, 134, u"Fatal error!!");
     return -1;
+    K_GUARD_END(u"CSubject::UnRegister")
 }
 
 void CSubject::Notify(KActor* publisher) {
+    K_GUARD_BEGIN
     auto it = m_Publishers.find(publisher);
     if (it == m_Publishers.end() || !m_pfnNotify) return;
     const std::vector<KActor*> copy = it->second;  // observers may unregister while told
     for (KActor* observer : copy)
         if (observer) m_pfnNotify(observer, publisher);
+    K_GUARD_END(u"CSubject::Notify")
 }
 
-int CSubject::DelPublisher(KActor* publisher) { return m_Publishers.erase(publisher) ? 0 : -1; }
+int CSubject::DelPublisher(KActor* publisher) { K_GUARD_BEGIN return m_Publishers.erase(publisher) ? 0 : -1;  K_GUARD_END(u"CSubject::DelPublisher") }
 
 int32_t CSubject::DelObserver(KActor* observer) {
+    K_GUARD_BEGIN
     int32_t removed = 0;
     for (auto& [publisher, list] : m_Publishers)
         removed += int32_t(std::erase(list, observer));
     return removed;
+    K_GUARD_END(u"CSubject::DelObserver")
 }
 
 std::vector<KActor*> CSubject::Observers(KActor* publisher) const {
+    K_GUARD_BEGIN
     auto it = m_Publishers.find(publisher);
     return it == m_Publishers.end() ? std::vector<KActor*>{} : it->second;
+    K_GUARD_END(u"CSubject::Observers")
 }
 
 int CPawnDataChangeManager::Init() {
@@ -131,15 +141,19 @@ int CPawnDataChangeManager::UnRegister(int32_t index, KActor* publisher, KActor*
 }
 
 void CPawnDataChangeManager::ObserveEachOther(KActor* a, KActor* b) {
+    K_GUARD_BEGIN
     if (!a || !b || a == b) return;
     Register(0, a, b);
     Register(0, b, a);
+    K_GUARD_END(u"CPawnDataChangeManager::ObserveEachOther")
 }
 
 void CPawnDataChangeManager::ForgetEachOther(KActor* a, KActor* b) {
+    K_GUARD_BEGIN
     if (!a || !b || a == b) return;
     UnRegister(0, a, b);
     UnRegister(0, b, a);
+    K_GUARD_END(u"CPawnDataChangeManager::ForgetEachOther")
 }
 
 int CPawnDataChangeManager::Notify(int32_t index, KActor* publisher) {

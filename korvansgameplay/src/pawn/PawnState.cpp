@@ -28,9 +28,11 @@ float GroundZ(KLevelBase* level, const KVector3& point) {
 }  // namespace
 
 void PawnStateBase::Init(KOrvansController* controller) {
+    K_GUARD_BEGIN
     if (!controller) return;
     m_pController = controller;
     m_pPawn = controller->GetPawn();
+    K_GUARD_END(u"PawnStateBase::Init")
 }
 
 void PawnStateBase::Process(double dt) {
@@ -41,10 +43,12 @@ void PawnStateBase::Process(double dt) {
 }
 
 int PawnStateBase::CheckDifference(const KVector3& dest, float range, KVector3& direction, float& distance) {
+    K_GUARD_BEGIN
     const float dx = dest.x - m_pPawn->m_Pos.x, dy = dest.y - m_pPawn->m_Pos.y;
     distance = std::sqrt(dx * dx + dy * dy);
     direction = distance > 0.0f ? KVector3{dx / distance, dy / distance, 0.0f} : KVector3{0.0f, 0.0f, 0.0f};
     return range < distance ? KOrvansController::kFarther : KOrvansController::kWithinRange;
+    K_GUARD_END(u"PawnStateBase::CheckDifference")
 }
 
 int PawnStateBase::PawnRun(const KVector3& dest, float range, double dt, float factor) {
@@ -73,11 +77,13 @@ int PawnStateBase::PawnRun(const KVector3& dest, float range, double dt, float f
 // ---- UpdatePos ----------------------------------------------------------------
 
 void PawnState_UpdatePos::RunMotion() {
+    K_GUARD_BEGIN
     double t = 0.1;
     double track = 0.0;
     if (KPawnBase::IsNPCKind(m_pPawn->GetActorKind()) && m_pPawn->GetMotionDefaultTrackTime(m_nMotionID, track))
         t = m_pPawn->m_vScaleSize.x * track;
     m_pPawn->SetMotion(m_nMotionID, t - 0.1, 1, 0.1f);
+    K_GUARD_END(u"PawnState_UpdatePos::RunMotion")
 }
 
 int PawnState_UpdatePos::BeginState(uint8_t previous) {
@@ -199,11 +205,13 @@ void PawnState_Sitdown::NextMotion() {
 // ---- Dead ---------------------------------------------------------------------
 
 bool PawnState_Dead::IsLocalPlayersFallenEnemy(KPawnBase* pawn) {
+    K_GUARD_BEGIN
     KPawnBase* main = KPlayerFace::MainPlayer().AsPawn();
     if (!pawn || !main || main == pawn || main->GetEnemyPawn() != pawn) return false;
     if (!KPawnBase::IsNPCKind(pawn->GetActorKind())) return false;
     auto* npc = dynamic_cast<KNPCBase*>(pawn);
     return npc && (npc->IsMonster() || npc->IsFunctionNPC());
+    K_GUARD_END(u"PawnState_Dead::IsLocalPlayersFallenEnemy")
 }
 
 int PawnState_Dead::BeginState(uint8_t previous) {

@@ -38,6 +38,7 @@ int CPlayerAttrManager::WalkEvent2State(KPlayerBase* player, int32_t event) {
 }
 
 int CPlayerAttrManager::GetEvent2State(KPlayerBase* player, int32_t event) {
+    K_GUARD_BEGIN
     // Asked for every event of every pawn each frame: the common answer is
     // two masks of a row, read here without a call or a saved register; a
     // player with counted states and a state past the table go to the calls
@@ -65,6 +66,7 @@ int CPlayerAttrManager::GetEvent2State(KPlayerBase* player, int32_t event) {
         std::endian::native == std::endian::little ? 0xFFFFFFFF00000000ull : 0x00000000FFFFFFFFull;
     if (((c23 & kSecondCount) | c45 | c67 | c89) != 0) return SlowEvent2State(player, event, allowed, table);
     return int(allowed >> event & 1);
+    K_GUARD_END(u"CPlayerAttrManager::GetEvent2State")
 }
 
 int CPlayerAttrManager::SlowEvent2State(KPlayerBase* player, int32_t event, uint32_t allowed,

@@ -37,6 +37,7 @@ bool PlaysBlow(const KPawnBase* pawn) {
 }  // namespace
 
 int PlayerStateBase::FindPlayerStateString(int32_t id, KBasicString& out) {
+    K_GUARD_BEGIN
     for (const SPlayerStateName& row : kPlayerStateNames)
         if (row.id == id) {
             out = row.name;
@@ -45,11 +46,14 @@ int PlayerStateBase::FindPlayerStateString(int32_t id, KBasicString& out) {
     out.Empty();
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(kUnknownPlayerStateText, out);
     return -1;
+    K_GUARD_END(u"PlayerStateBase::FindPlayerStateString")
 }
 
 void PlayerStateBase::Init(KPlayerController* controller) {
+    K_GUARD_BEGIN
     m_pController = controller;
     m_pPawn = controller ? controller->GetPlayer() : nullptr;
+    K_GUARD_END(u"PlayerStateBase::Init")
 }
 
 void PlayerStateBase::BeginState(float param) {
@@ -93,5 +97,7 @@ void PlayerState_Stand::Process(double* dt) {
 }
 
 void PlayerState_Stand::PlayMotionByState() {
+    K_GUARD_BEGIN
     KPlayerFace(m_pPawn).IdleMotion(1);
+    K_GUARD_END(u"PlayerState_Stand::PlayMotionByState")
 }

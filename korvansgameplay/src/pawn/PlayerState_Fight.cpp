@@ -78,8 +78,10 @@ void FightStandInstead(KPlayerController* controller, uint8_t& slot) {
 // ---- attack --------------------------------------------------------------------------
 
 int32_t PlayerState_Attack::FourBlowMotion(int32_t combo, int32_t step) {
+    K_GUARD_BEGIN
     if (combo < 0 || combo >= kFourBlowOrders || step < 0 || step >= 4) return kFirstBlowMotion;
     return kFirstBlowMotion + kBlowOrderTable.order[combo][step];
+    K_GUARD_END(u"PlayerState_Attack::FourBlowMotion")
 }
 
 int32_t PlayerState_Attack::TwoBlowMotion(int32_t combo, int32_t step) {
@@ -90,6 +92,7 @@ int32_t PlayerState_Attack::TwoBlowMotion(int32_t combo, int32_t step) {
 bool PlayerState_Attack::UsesTwoBlowOrders() const { return m_pPawn && m_pPawn->m_pNowTurnAttr && m_pPawn->m_pNowTurnAttr->wTwoBlow; }
 
 void PlayerState_Attack::ResetOrderWhenUsedUp() {
+    K_GUARD_BEGIN
     if (UsesTwoBlowOrders()) {
         if (m_byCombo >= kTwoBlowOrders || m_byComboStep >= 2) {
             m_byCombo = uint8_t(Platform::Rand() % kTwoBlowOrders);
@@ -99,6 +102,7 @@ void PlayerState_Attack::ResetOrderWhenUsedUp() {
         m_byCombo = uint8_t(Platform::Rand() % kFourBlowOrders);
         m_byComboStep = 0;
     }
+    K_GUARD_END(u"PlayerState_Attack::ResetOrderWhenUsedUp")
 }
 
 void PlayerState_Attack::NextMotion() {
@@ -146,7 +150,9 @@ void PlayerState_Attack::Process(double* dt) {
 }
 
 void PlayerState_Attack::EndState() {
+    K_GUARD_BEGIN
     if (m_pPawn) m_pPawn->SetMotionFocusPawn(nullptr);
+    K_GUARD_END(u"PlayerState_Attack::EndState")
 }
 
 void PlayerState_AttackM::BeginState(float param) {
@@ -234,8 +240,10 @@ void PlayerState_Cast::AdjustRemainTime(float factor) {
 }
 
 void PlayerState_Cast::EndState() {
+    K_GUARD_BEGIN
     m_bySkillSlot = kNoSlot;
     FightRefreshStateWindows(m_pPawn);
+    K_GUARD_END(u"PlayerState_Cast::EndState")
 }
 
 // ---- launch --------------------------------------------------------------------------
@@ -294,6 +302,8 @@ void PlayerState_Launch::Process(double* dt) {
 }
 
 void PlayerState_Launch::EndState() {
+    K_GUARD_BEGIN
     m_bySkillSlot = kNoSlot;
     FightRefreshStateWindows(m_pPawn);
+    K_GUARD_END(u"PlayerState_Launch::EndState")
 }

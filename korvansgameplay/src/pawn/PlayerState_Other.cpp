@@ -157,8 +157,10 @@ void PlayerState_Dead::EndState() {
 // ---- trade (5), talk (7), logout (12) ------------------------------------------------
 
 void PlayerState_PC2PCTrade::BeginState(float param) {
+    K_GUARD_BEGIN
     PlayerStateBase::BeginState(param);
     if (StateIsLocal(m_pPawn)) StateIdleUnlessBlow(m_pPawn);
+    K_GUARD_END(u"PlayerState_PC2PCTrade::BeginState")
 }
 
 void PlayerState_Talk::BeginState(float param) {
@@ -180,18 +182,24 @@ void PlayerState_Talk::EndState() {
 }
 
 void PlayerState_Logout::BeginState(float param) {
+    K_GUARD_BEGIN
     PlayerStateBase::BeginState(param);
     if (StateIsLocal(m_pPawn)) StateIdleUnlessBlow(m_pPawn);
+    K_GUARD_END(u"PlayerState_Logout::BeginState")
 }
 
 void PlayerState_Logout::EndState() {
+    K_GUARD_BEGIN
     if (StateIsLocal(m_pPawn) && KWindowManager::Exists()) KWindowManager::Instance()->CloseMsgBox();
+    K_GUARD_END(u"PlayerState_Logout::EndState")
 }
 
 // ---- sit (8) -------------------------------------------------------------------------
 
 bool PlayerState_Sitdown::SinksCamera() const {
+    K_GUARD_BEGIN
     return StateIsLocal(m_pPawn) && m_pPawn->GetRace() != kRaceWithoutSinking && g_pActiveViewport;
+    K_GUARD_END(u"PlayerState_Sitdown::SinksCamera")
 }
 
 void PlayerState_Sitdown::BeginState(float param) {
@@ -304,8 +312,10 @@ void PlayerState_Gather::EndState() {
 }
 
 void PlayerState_Gather::SetGatherFinished(int32_t finished) {
+    K_GUARD_BEGIN
     m_bFinished = finished;
     StateGameMessage(kGatherDoneMessage);
+    K_GUARD_END(u"PlayerState_Gather::SetGatherFinished")
 }
 
 // ---- stall (11), pre-stall (16), stall-buy (17) --------------------------------------
@@ -342,9 +352,11 @@ void PlayerState_PreStall::BeginState(float param) {
 }
 
 void PlayerState_StallBuy::EndState() {
+    K_GUARD_BEGIN
     if (!StateIsLocal(m_pPawn)) return;
     STradeWindowHooks::ClearStallBuy();
     StateHideDialog(kStallBuyDialog);
+    K_GUARD_END(u"PlayerState_StallBuy::EndState")
 }
 
 // ---- freeze (14) ---------------------------------------------------------------------

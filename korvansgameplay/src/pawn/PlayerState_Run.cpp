@@ -54,13 +54,16 @@ bool InStraightWalkYard(const KVector3& p) {
 // ---- PlayerState_Run ----------------------------------------------------------------
 
 float PlayerState_Run::RunSpeed() const {
+    K_GUARD_BEGIN
     if (!m_pPawn) return 0.0f;
     const float speed =
         m_pPawn->m_nRideItemID ? m_pPawn->m_fRideSpeed + m_pPawn->m_fRideSpeedBonus : m_pPawn->GetRunRate();
     return speed * m_pPawn->m_fRunFactor;
+    K_GUARD_END(u"PlayerState_Run::RunSpeed")
 }
 
 bool PlayerState_Run::RunCycleTime(bool raiseSlow, double& time) const {
+    K_GUARD_BEGIN
     time = 0.0;
     if (!m_pPawn || !m_pPawn->GetMotionDefaultTrackTime(kRunMotion, time)) return false;
     if (g_bConnectToServer) {
@@ -70,6 +73,7 @@ bool PlayerState_Run::RunCycleTime(bool raiseSlow, double& time) const {
         if (rate > 0.0f) time = time / double(rate);
     }
     return true;
+    K_GUARD_END(u"PlayerState_Run::RunCycleTime")
 }
 
 void PlayerState_Run::PlayRunMotion(bool raiseSlow) {
@@ -92,20 +96,26 @@ void PlayerState_Run::BeginState(float param) {
 }
 
 void PlayerState_Run::EndState() {
+    K_GUARD_BEGIN
     m_bStop = 0;
     if (m_pController) m_pController->m_dwPlayerFlags &= ~KPlayerController::kFlagRunning;
     if (m_pPawn) m_pPawn->SetDestPosition(m_pPawn->m_Pos);
+    K_GUARD_END(u"PlayerState_Run::EndState")
 }
 
 void PlayerState_Run::Interrupt() {
+    K_GUARD_BEGIN
     if (m_pPawn) m_pPawn->SetDestPosition(m_pPawn->m_Pos);
+    K_GUARD_END(u"PlayerState_Run::Interrupt")
 }
 
-void PlayerState_Run::PlayMotionByState() { PlayRunMotion(false); }
+void PlayerState_Run::PlayMotionByState() { K_GUARD_BEGIN PlayRunMotion(false);  K_GUARD_END(u"PlayerState_Run::PlayMotionByState") }
 
 int PlayerState_Run::IsArrive() {
+    K_GUARD_BEGIN
     if (!m_pPawn || !m_pController) return 0;
     return RunHorizontalSq(m_pPawn->m_Pos, m_pPawn->m_vDestPos) <= float(m_pController->m_dwChaseRangeSq) ? 1 : 0;
+    K_GUARD_END(u"PlayerState_Run::IsArrive")
 }
 
 double PlayerState_Run::PlayerRun(float x, float y, float z, float stopDistance, double dt) {
@@ -217,16 +227,20 @@ void PlayerState_RunM::BeginState(float param) {
 }
 
 void PlayerState_RunM::ChangeDest() {
+    K_GUARD_BEGIN
     m_bNeedPath = 1;
     ResetUpdateTimer(0);
+    K_GUARD_END(u"PlayerState_RunM::ChangeDest")
 }
 
 void PlayerState_RunM::EndState() {
+    K_GUARD_BEGIN
     PlayerState_Run::EndState();
     if (KMainPlayerController* main = MainController()) main->HideClickMark();
     m_vecPathNode.Resize(0);
     m_vecWaypoint.Resize(0);
     m_bArrivedNoPath = 0;
+    K_GUARD_END(u"PlayerState_RunM::EndState")
 }
 
 void PlayerState_RunM::Interrupt() {
@@ -239,6 +253,7 @@ void PlayerState_RunM::Interrupt() {
 }
 
 bool PlayerState_RunM::CurrentGoal(KVector3& goal, bool& chasing) {
+    K_GUARD_BEGIN
     chasing = m_pController && m_pController->m_bChase;
     if (chasing) {
         if (m_pController->m_ChaseTargetID == 0) {
@@ -253,9 +268,11 @@ bool PlayerState_RunM::CurrentGoal(KVector3& goal, bool& chasing) {
     goal = m_pController ? m_pController->m_vMoveGoal : m_pPawn->m_vDestPos;
     goal.z = m_pPawn->m_Pos.z;
     return true;
+    K_GUARD_END(u"PlayerState_RunM::CurrentGoal")
 }
 
 int PlayerState_RunM::IsArrive() {
+    K_GUARD_BEGIN
     if (!m_pPawn || !m_pController) return 0;
     if (m_pController->m_bChase) {
         KVector3 goal;
@@ -276,6 +293,7 @@ int PlayerState_RunM::IsArrive() {
         return 1;
     }
     return 0;
+    K_GUARD_END(u"PlayerState_RunM::IsArrive")
 }
 
 void PlayerState_RunM::GeneratePathNode(KVector<KVector3>& out, const KVector3& start, const KVector3& goal,
@@ -374,12 +392,14 @@ void PlayerState_RunM::GenerateFootPrint(const KVector<KVector3>& nodes, const K
 
 // The zone map and the minimap draw the new trail.
 void PlayerState_RunM::ShowMapFootPrint() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     KWindowManager* windows = KWindowManager::Instance();
     if (auto* zone = windows->FindDialog<KOrvanLargeMapDlg>(KOrvanLargeMapDlg::kKind))
         zone->m_bShowFootPrint = 1;
     if (auto* minimap = windows->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind))
         minimap->SetShowFootPrint(1);
+    K_GUARD_END(u"PlayerState_RunM::ShowMapFootPrint")
 }
 
 void PlayerState_RunM::ResetUpdateTimer(int32_t force) {

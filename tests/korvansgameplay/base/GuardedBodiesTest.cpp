@@ -21,6 +21,7 @@ namespace {
 const std::vector<std::string> kGuardedAreas = {
     "korvansgameplay/src/character", "korvansgameplay/src/hud",      "korvansgameplay/src/items",
     "korvansgameplay/src/skills",    "korvansgameplay/src/missions", "korvansgameplay/src/mall",
+    "korvansgameplay/src/pawn",      "korvansgameplay/src/guild",    "korvansgameplay/src/npc",
 };
 
 bool IsKeyword(const std::string& word) {
