@@ -762,6 +762,7 @@ void KOrvanFunctionDlg::UpdateSysShortcutBtn_HidePlayer(const KBasicString& pict
 // ---- battleground clock ---------------------------------------------------------------------
 
 void KOrvanFunctionDlg::ShowBattleGroundStatus(int32_t show) {
+    K_GUARD_BEGIN
     if (!m_pBattleGroundStatus) return;
     if (show) {
         m_pBattleGroundStatus->ShowWindow(eShow_Show, 0);
@@ -774,6 +775,7 @@ void KOrvanFunctionDlg::ShowBattleGroundStatus(int32_t show) {
         score->TickWindow(0.0);
     else
         m_pBattleGroundStatus->SetRemainTimeByPassedTime(0.0);
+    K_GUARD_END(u"KOrvanFunctionDlg::ShowBattleGroundStatus")
 }
 
 int32_t KOrvanFunctionDlg::IsBattleGroundStatusShown() const {

@@ -621,6 +621,24 @@ TEST_F(FunctionBarTest, AThrowingButtonOrKeyTextIsRecordedInTheExceptionHistory)
     });
 }
 
+// A fault in the battleground status window while the bar shows or hides it
+// leaves the bar's operation in the exception history on its way out.
+TEST_F(FunctionBarTest, AThrowingBattlegroundStatusShowIsRecordedInTheExceptionHistory) {
+    KOrvanFunctionDlg* bar = BuildBar();
+    struct SFailsOnShow : KBattleGroundStatus {
+        int OnShowWindow(int32_t) override { throw kOperationFault; }
+    } failing;
+    ValueScope<KBattleGroundStatus*> status(bar->m_pBattleGroundStatus, &failing);
+    ExpectEachOperationRecorded(
+        {
+            {u"KOrvanFunctionDlg::ShowBattleGroundStatus", [&] { bar->ShowBattleGroundStatus(0); },
+             {u"KWindowBase::ShowWindow"}, "hide"},
+            {u"KOrvanFunctionDlg::ShowBattleGroundStatus", [&] { bar->ShowBattleGroundStatus(1); },
+             {u"KWindowBase::ShowWindow"}, "show"},
+        },
+        kOperationFault);
+}
+
 // A fault in what a tracked tip or its strip asks of the quest data leaves
 // the tip's operation in the exception history on its way out.
 TEST_F(FunctionBarTest, AThrowingTipOperationIsRecordedInTheExceptionHistory) {
