@@ -138,11 +138,13 @@ void KOrvanFunctionDlg::Init() {
 }
 
 void KOrvanFunctionDlg::Destroy() {
+    K_GUARD_BEGIN
     if (KWindowManager* manager = BarManager()) manager->UnRegisterTickDialog(this);
     m_vecMissionTip.Resize(0);
     m_pMissionTipPanel = nullptr;
     m_pRemainTimeTip = nullptr;
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanFunctionDlg::Destroy")
 }
 
 int KOrvanFunctionDlg::XMLSetProperties(TiXmlElement* element) {
