@@ -621,6 +621,39 @@ TEST_F(FunctionBarTest, AThrowingButtonOrKeyTextIsRecordedInTheExceptionHistory)
     });
 }
 
+// A fault in the battleground status window while the bar shows or hides it
+// leaves the bar's operation in the exception history on its way out.
+TEST_F(FunctionBarTest, AThrowingBattlegroundStatusShowIsRecordedInTheExceptionHistory) {
+    KOrvanFunctionDlg* bar = BuildBar();
+    struct SFailsOnShow : KBattleGroundStatus {
+        int OnShowWindow(int32_t) override { throw kOperationFault; }
+    } failing;
+    ValueScope<KBattleGroundStatus*> status(bar->m_pBattleGroundStatus, &failing);
+    ExpectEachOperationRecorded(
+        {
+            {u"KOrvanFunctionDlg::ShowBattleGroundStatus", [&] { bar->ShowBattleGroundStatus(0); },
+             {u"KWindowBase::ShowWindow"}, "hide"},
+            {u"KOrvanFunctionDlg::ShowBattleGroundStatus", [&] { bar->ShowBattleGroundStatus(1); },
+             {u"KWindowBase::ShowWindow"}, "show"},
+        },
+        kOperationFault);
+}
+
+// A child that fails while the bar is destroyed leaves the bar's Destroy in
+// the exception history on its way out (the child goes last, so the bar's
+// other children are destroyed before it).
+TEST_F(FunctionBarTest, AThrowingChildAtTheBarsDestroyIsRecordedInTheExceptionHistory) {
+    KOrvanFunctionDlg* bar = BuildBar();
+    struct SFailsOnDestroy : KWindowBase {
+        SFailsOnDestroy() { m_bDestroyed = 0; }  // a live child, as one made through its class
+        void Destroy() override { throw kOperationFault; }
+    } failing;
+    bar->m_vecChild.PushBack(&failing);
+    ExpectEachOperationRecorded({{u"KOrvanFunctionDlg::Destroy", [&] { bar->Destroy(); }, {u"KWindowBase::Destroy"}}},
+                                kOperationFault);
+    failing.m_bDestroyed = 1;  // the stand-in is gone with the test
+}
+
 // A fault in what a tracked tip or its strip asks of the quest data leaves
 // the tip's operation in the exception history on its way out.
 TEST_F(FunctionBarTest, AThrowingTipOperationIsRecordedInTheExceptionHistory) {
