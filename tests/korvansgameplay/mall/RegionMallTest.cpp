@@ -981,6 +981,43 @@ TEST_F(RegionMallTest, TheSaleLinesMoneyIconSitsAtItsPlaceWhereverTheLayoutPutsI
     EXPECT_TRUE(DrewTileAt(renderer, u"T.SALEMONEY", 5.0 + 40.0 + 9.0, 6.0 + 30.0 + 2.0));
 }
 
+// A sale line's item picture answers the item tip and then the comparison
+// tip (the worn item) in two records: the second question leaves the first
+// tip as it was.
+TEST_F(RegionMallTest, ASaleLineKeepsItsItemTipAndComparisonTipApart) {
+    static KFormattedTextData s_Item, s_Worn;
+    s_Item.Clear();
+    s_Item.AddNewLineString(KBasicString(u"item"), 290, 290, KColor{255, 255, 255, 255}, 1, 0);
+    s_Worn.Clear();
+    s_Worn.AddNewLineString(KBasicString(u"worn"), 290, 290, KColor{255, 255, 255, 255}, 1, 0);
+    ValueScope tips(KOrvanIBShopDlg::s_pfnItemTip, +[](uint32_t, bool worn) { return worn ? &s_Worn : &s_Item; });
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBSpecialSaleLine_CN* line = shop->m_pSpecialSalePage->m_apLine[0];
+    ASSERT_TRUE(line && line->m_pIcon);
+    SIBStuffData record;
+    record.unItemID = 3201;
+    line->SetData(record);
+    const auto text = [](const KFormattedTextData* tip) {
+        std::u16string shown;
+        for (const SFormattedTextItem* item : tip->m_vecItems)
+            if (item && item->m_nType == SFormattedTextItem::eText) shown += std::u16string(item->m_strText.View());
+        return shown;
+    };
+    KFormattedTextData* first = nullptr;
+    ASSERT_EQ(line->QueryTipData(line->m_pIcon, &first, nullptr, nullptr, -1), 0);
+    ASSERT_NE(first, nullptr);
+    auto* manager = Singletons().Fresh<CTipManager>();
+    manager->m_bQueryingTip2 = 1;
+    KFormattedTextData* second = nullptr;
+    ASSERT_EQ(line->QueryTipData(line->m_pIcon, &second, nullptr, nullptr, -1), 0);
+    manager->m_bQueryingTip2 = 0;
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(text(second), u"worn");
+    EXPECT_EQ(text(first), u"item") << "the first tip is not overwritten by the comparison";
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 // A sale line's drawing: the name at +9, +4; the money picture at +9, +20
 // with its price offset; the strike bar at y + 28 (1.5 times past 20 pixels
 // of price); the price at offset + 9, +24; the stock at +12, +125 in black;
@@ -1577,6 +1614,42 @@ TEST_F(RegionMallTest, TheBulletinScrollsRestsAndCyclesByMaxBulletinNum) {
     shop->ShowWindow(eShow_Hide, 0);
     shop->TickWindow(nullptr, 0.0);
     EXPECT_FALSE(ticker->IsShowing());
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// A bulletin message replaces the list but not the feed's place in it: the
+// texts after a new list follow on from where the old one had reached, and
+// a place past the new list's end starts it again from its first text.
+TEST_F(RegionMallTest, ANewBulletinListIsFedOnFromTheCursor) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBBulletin_CN* ticker = shop->m_pBulletin;
+    ASSERT_NE(ticker, nullptr);
+    const auto add = [&](const std::u16string& letters) {
+        for (char16_t letter : letters) {
+            SBulletinContent c;
+            c.m_wCount = 1;
+            c.m_aCells[0].m_wChar = letter;
+            c.m_aCells[0].m_fWidth = 10.0f;
+            shop->AddBulletinData(c);
+        }
+    };
+    const auto fedText = [&]() -> std::u16string {
+        shop->TickWindow(nullptr, 0.0);
+        if (!ticker->IsShowing() || ticker->GetCellCount() < 1) return u"";
+        return std::u16string(ticker->GetCell(0).m_strText.View());
+    };
+    shop->ShowWindow(eShow_Show, 0);
+    add(u"abc");
+    EXPECT_EQ(fedText(), u"a");
+    shop->DelBulletinData();
+    add(u"xyz");
+    EXPECT_EQ(fedText(), u"y") << "the second text of the new list follows the first of the old";
+    ticker->ResetData();
+    EXPECT_EQ(fedText(), u"z");
+    shop->DelBulletinData();
+    add(u"pq");
+    EXPECT_EQ(fedText(), u"p") << "a place past the end starts the new list again";
     UI().Manager()->DestroyKDialog(shop);
 }
 
