@@ -1102,6 +1102,30 @@ TEST_F(RegionMallTest, ASaleLineDrawsItsPricesAndStock) {
     UI().Manager()->DestroyKDialog(shop);
 }
 
+// The sale page's page number ("1/3") stands centred on x + 566 at y + 482
+// of the page, at size 14, in white at the page's alpha, whatever place its
+// pager buttons have.
+TEST_F(RegionMallTest, TheSalePageDrawsItsPageNumberCentredUnderItsLines) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBSpecialSalePage_CN* sale = shop->m_pSpecialSalePage;
+    ASSERT_NE(sale, nullptr);
+    ASSERT_EQ(Mall(110, RunningSale(3, 3, 2)), 0);
+    ASSERT_EQ(sale->m_strPage, KBasicString(u"1/3"));
+    sale->m_nX = 40;
+    sale->m_nY = 30;
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 4.0f;  // "1/3": 12 pixels at size 14
+    sale->RenderWindow(KPoint{5, 6}, 1);
+    const RecordingRenderInterface::Call* page = DrawnText(renderer, u"1/3");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->args[0], 5.0 + 40.0 + 566.0 - 6.0);
+    EXPECT_EQ(page->args[1], 6.0 + 30.0 + 482.0);
+    EXPECT_EQ(page->args[2], double(KColor(sale->GetAlphaLevel(0), 255, 255, 255).ToARGB()));
+    EXPECT_EQ(page->args[5], 14.0);
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 // The sale line's description: at most 42 characters keep text size 18,
 // a longer one takes size 14 and lifts the editor by 5 once; a later short
 // one puts it back. Three goods fill the two lines only, the pager naming
