@@ -1677,6 +1677,61 @@ TEST_F(RegionMallTest, ANewBulletinListIsFedOnFromTheCursor) {
     UI().Manager()->DestroyKDialog(shop);
 }
 
+// The ticker draws each character at the window's right edge plus the
+// widths before it less the offset, at the window's y, at size 16 (each
+// width measured again at 16), in its colour with the window's alpha; a
+// character the right edge would cut is not drawn until it fits whole.
+TEST_F(RegionMallTest, TheTickerDrawsWholeCharactersFromItsRightEdge) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBBulletin_CN* ticker = shop->m_pBulletin;
+    ASSERT_NE(ticker, nullptr);
+    ticker->m_nX = 10;
+    ticker->m_nY = 20;
+    ticker->m_nWidth = 100;
+    ticker->m_dScrollSpeed = 10.0;
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;  // 8 pixels a character at size 16
+    SBulletinContent content;
+    content.m_wCount = 3;
+    for (int32_t i = 0; i < 3; ++i) {
+        content.m_aCells[i].m_wChar = u"abc"[i];
+        content.m_aCells[i].m_fWidth = 5.0f;  // the width at 14, measured again
+        content.m_aCells[i].m_Color = KColor{255, 10, 20, 30};
+    }
+    ticker->SetContent(content, 0);
+    ASSERT_TRUE(ticker->IsShowing());
+    const double colour = double(KColor(ticker->GetAlphaLevel(0), 10, 20, 30).ToARGB());
+    struct SCase {
+        double seconds;  // scrolled since the last case
+        std::vector<std::pair<std::u16string, double>> drawn;  // character, x
+    };
+    // Left edge 5 + 10 = 15, right edge 115.
+    const SCase cases[] = {
+        {2.0, {{u"a", 95}, {u"b", 103}}},              // "c" at 111 would end at 119
+        {3.0, {{u"a", 65}, {u"b", 73}, {u"c", 81}}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        ticker->TickWindow(nullptr, c.seconds);
+        renderer.m_vecCalls.clear();
+        ticker->RenderWindow(KPoint{5, 6}, 0);
+        std::vector<std::pair<std::u16string, double>> drawn;
+        for (const auto& call : renderer.m_vecCalls) {
+            if (call.name != "DrawText") continue;
+            EXPECT_EQ(call.args[1], 6.0 + 20.0);
+            EXPECT_EQ(call.args[2], colour);
+            EXPECT_EQ(call.args[5], 16.0);
+            drawn.emplace_back(call.text, call.args[0]);
+        }
+        EXPECT_EQ(drawn, c.drawn);
+    }
+    renderer.m_vecCalls.clear();
+    ticker->RenderWindow(KPoint{5, 6}, 1);
+    EXPECT_EQ(DrawnText(renderer, u"a"), nullptr) << "nothing in the cache pass";
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 // While debug output is on the window writes the bulletin count and each
 // text's index, character count and characters over itself; off, nothing.
 TEST_F(RegionMallTest, DebugOutputWritesTheBulletinLines) {
