@@ -1018,6 +1018,61 @@ TEST_F(RegionMallTest, ASaleLineKeepsItsItemTipAndComparisonTipApart) {
     UI().Manager()->DestroyKDialog(shop);
 }
 
+// A sale line's race label: the suffix (18043) ends at x + 315, y + 27 in
+// white and the race's text (18038 + race - 1) stands right before it in
+// the race's colour; a sale price brings the sale badge (effect-UI 811,
+// entry 3) at (x + 264, y), and new goods the "new" badge (entry 4) at
+// (x, y + 40).
+TEST_F(RegionMallTest, ASaleLineDrawsItsRaceLabelAndBadgesWhereTheyStand) {
+    using Effect = bool (*)(uint32_t, int32_t, KBasicString&);
+    ValueScope<Effect> effect(KOrvanIBShopDlg::s_pfnEffectPicture, +[](uint32_t kind, int32_t n, KBasicString& out) {
+        if (kind != 811 || (n != 3 && n != 4)) return false;
+        out = KBasicString(n == 3 ? u"FX.SALEBADGE" : u"FX.NEWBADGE");
+        return true;
+    });
+    NumberedStringTable strings(Singletons(), {18038, 18039, 18040, 18041, 18042, 18043});
+    ASSERT_EQ(strings.InitResult(), 0);
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBSpecialSaleLine_CN* line = shop->m_pSpecialSalePage->m_apLine[0];
+    ASSERT_NE(line, nullptr);
+    line->InitWindow();
+    ASSERT_EQ(line->m_strSuffix, KBasicString(u"T18043"));
+    line->m_nX = 40;
+    line->m_nY = 30;
+    const double x = 5 + 40, y = 6 + 30;
+    SIBStuffData r;
+    r.strName = u"Lamp";
+    r.strPrice = u"12";
+    r.strSalePrice = u"7";
+    r.byRace = 2;
+    r.bSalePrice = 1;
+    r.bNew = 1;
+    line->SetData(r);
+    line->RefreshLine(1);
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 2.0f;  // six characters: 12 pixels at size 14
+    line->RenderWindow(KPoint{5, 6}, 1);
+    const auto* suffix = DrawnText(renderer, u"T18043");
+    ASSERT_NE(suffix, nullptr);
+    EXPECT_EQ(suffix->args[0], x + 315 - 12);
+    EXPECT_EQ(suffix->args[1], y + 27);
+    EXPECT_EQ(suffix->args[2], double(KColor(255, 255, 255, 255).ToARGB()));
+    const auto* race = DrawnText(renderer, u"T18039");
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(race->args[0], x + 315 - 24);
+    EXPECT_EQ(race->args[1], y + 27);
+    EXPECT_EQ(race->args[2], double(KColor(255, 0, 199, 55).ToARGB()));
+    EXPECT_EQ(race->args[5], 14.0);
+    EXPECT_TRUE(DrewTileAt(renderer, u"FX.SALEBADGE", x + 264, y));
+    EXPECT_TRUE(DrewTileAt(renderer, u"FX.NEWBADGE", x, y + 40));
+    for (const auto& call : renderer.Calls("DrawTileName")) {
+        if (call.text == u"FX.SALEBADGE") EXPECT_EQ(std::make_pair(call.args[4], call.args[5]), std::make_pair(53.0, 32.0));
+        if (call.text == u"FX.NEWBADGE") EXPECT_EQ(std::make_pair(call.args[4], call.args[5]), std::make_pair(37.0, 25.0));
+    }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 // A sale line's drawing: the name at +9, +4; the money picture at +9, +20
 // with its price offset; the strike bar at y + 28 (1.5 times past 20 pixels
 // of price); the price at offset + 9, +24; the stock at +12, +125 in black;
