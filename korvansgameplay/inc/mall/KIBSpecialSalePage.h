@@ -61,7 +61,10 @@ public:
     KButtonBase* m_pTryOnBtn = nullptr;
     KButtonBase* m_pBuyNowBtn = nullptr;
     int32_t m_bFilled = 0;
+    // The item tip and the comparison tip (the worn item), as the goods
+    // line keeps them.
     KFormattedTextData m_TipData;
+    KFormattedTextData m_CompareTipData;
     KBasicString m_strRace;
     KBasicString m_strSuffix;
     uint32_t m_dwRaceColor = 255;

@@ -272,8 +272,9 @@ int KIBSpecialSaleLine_CN::QueryTipData(KWindowBase* hovered, KFormattedTextData
     const bool compare = CTipManager::Exists() && CTipManager::Instance()->IsQueryingTip2();
     KFormattedTextData* tip = KOrvanIBShopDlg::s_pfnItemTip(m_Record.unItemID, compare);
     if (!tip) return 1;
-    m_TipData = *tip;
-    if (data) *data = &m_TipData;
+    KFormattedTextData& buffer = compare ? m_CompareTipData : m_TipData;
+    buffer = *tip;
+    if (data) *data = &buffer;
     return 0;
     K_GUARD_END(u"KIBSpecialSaleLine_CN::QueryTipData")
 }

@@ -613,8 +613,9 @@ void KOrvanIBShopDlg_CN::AddBulletinData(const SBulletinContent& cells) {
 
 void KOrvanIBShopDlg_CN::DelBulletinData() {
     K_GUARD_BEGIN
+    // The cursor stays: a new list goes on from the place the old one had
+    // reached (the feed takes it back to 0 when it lies past the new end).
     m_vecBulletin.clear();
-    m_nBulletinCursor = 0;
     if (m_pBulletin) m_pBulletin->ResetData();
     K_GUARD_END(u"KOrvanIBShopDlg_CN::DelBulletinData")
 }

@@ -981,6 +981,98 @@ TEST_F(RegionMallTest, TheSaleLinesMoneyIconSitsAtItsPlaceWhereverTheLayoutPutsI
     EXPECT_TRUE(DrewTileAt(renderer, u"T.SALEMONEY", 5.0 + 40.0 + 9.0, 6.0 + 30.0 + 2.0));
 }
 
+// A sale line's item picture answers the item tip and then the comparison
+// tip (the worn item) in two records: the second question leaves the first
+// tip as it was.
+TEST_F(RegionMallTest, ASaleLineKeepsItsItemTipAndComparisonTipApart) {
+    static KFormattedTextData s_Item, s_Worn;
+    s_Item.Clear();
+    s_Item.AddNewLineString(KBasicString(u"item"), 290, 290, KColor{255, 255, 255, 255}, 1, 0);
+    s_Worn.Clear();
+    s_Worn.AddNewLineString(KBasicString(u"worn"), 290, 290, KColor{255, 255, 255, 255}, 1, 0);
+    ValueScope tips(KOrvanIBShopDlg::s_pfnItemTip, +[](uint32_t, bool worn) { return worn ? &s_Worn : &s_Item; });
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBSpecialSaleLine_CN* line = shop->m_pSpecialSalePage->m_apLine[0];
+    ASSERT_TRUE(line && line->m_pIcon);
+    SIBStuffData record;
+    record.unItemID = 3201;
+    line->SetData(record);
+    const auto text = [](const KFormattedTextData* tip) {
+        std::u16string shown;
+        for (const SFormattedTextItem* item : tip->m_vecItems)
+            if (item && item->m_nType == SFormattedTextItem::eText) shown += std::u16string(item->m_strText.View());
+        return shown;
+    };
+    KFormattedTextData* first = nullptr;
+    ASSERT_EQ(line->QueryTipData(line->m_pIcon, &first, nullptr, nullptr, -1), 0);
+    ASSERT_NE(first, nullptr);
+    auto* manager = Singletons().Fresh<CTipManager>();
+    manager->m_bQueryingTip2 = 1;
+    KFormattedTextData* second = nullptr;
+    ASSERT_EQ(line->QueryTipData(line->m_pIcon, &second, nullptr, nullptr, -1), 0);
+    manager->m_bQueryingTip2 = 0;
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(text(second), u"worn");
+    EXPECT_EQ(text(first), u"item") << "the first tip is not overwritten by the comparison";
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// A sale line's race label: the suffix (18043) ends at x + 315, y + 27 in
+// white and the race's text (18038 + race - 1) stands right before it in
+// the race's colour; a sale price brings the sale badge (effect-UI 811,
+// entry 3) at (x + 264, y), and new goods the "new" badge (entry 4) at
+// (x, y + 40).
+TEST_F(RegionMallTest, ASaleLineDrawsItsRaceLabelAndBadgesWhereTheyStand) {
+    using Effect = bool (*)(uint32_t, int32_t, KBasicString&);
+    ValueScope<Effect> effect(KOrvanIBShopDlg::s_pfnEffectPicture, +[](uint32_t kind, int32_t n, KBasicString& out) {
+        if (kind != 811 || (n != 3 && n != 4)) return false;
+        out = KBasicString(n == 3 ? u"FX.SALEBADGE" : u"FX.NEWBADGE");
+        return true;
+    });
+    NumberedStringTable strings(Singletons(), {18038, 18039, 18040, 18041, 18042, 18043});
+    ASSERT_EQ(strings.InitResult(), 0);
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBSpecialSaleLine_CN* line = shop->m_pSpecialSalePage->m_apLine[0];
+    ASSERT_NE(line, nullptr);
+    line->InitWindow();
+    ASSERT_EQ(line->m_strSuffix, KBasicString(u"T18043"));
+    line->m_nX = 40;
+    line->m_nY = 30;
+    const double x = 5 + 40, y = 6 + 30;
+    SIBStuffData r;
+    r.strName = u"Lamp";
+    r.strPrice = u"12";
+    r.strSalePrice = u"7";
+    r.byRace = 2;
+    r.bSalePrice = 1;
+    r.bNew = 1;
+    line->SetData(r);
+    line->RefreshLine(1);
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 2.0f;  // six characters: 12 pixels at size 14
+    line->RenderWindow(KPoint{5, 6}, 1);
+    const auto* suffix = DrawnText(renderer, u"T18043");
+    ASSERT_NE(suffix, nullptr);
+    EXPECT_EQ(suffix->args[0], x + 315 - 12);
+    EXPECT_EQ(suffix->args[1], y + 27);
+    EXPECT_EQ(suffix->args[2], double(KColor(255, 255, 255, 255).ToARGB()));
+    const auto* race = DrawnText(renderer, u"T18039");
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(race->args[0], x + 315 - 24);
+    EXPECT_EQ(race->args[1], y + 27);
+    EXPECT_EQ(race->args[2], double(KColor(255, 0, 199, 55).ToARGB()));
+    EXPECT_EQ(race->args[5], 14.0);
+    EXPECT_TRUE(DrewTileAt(renderer, u"FX.SALEBADGE", x + 264, y));
+    EXPECT_TRUE(DrewTileAt(renderer, u"FX.NEWBADGE", x, y + 40));
+    for (const auto& call : renderer.Calls("DrawTileName")) {
+        if (call.text == u"FX.SALEBADGE") EXPECT_EQ(std::make_pair(call.args[4], call.args[5]), std::make_pair(53.0, 32.0));
+        if (call.text == u"FX.NEWBADGE") EXPECT_EQ(std::make_pair(call.args[4], call.args[5]), std::make_pair(37.0, 25.0));
+    }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 // A sale line's drawing: the name at +9, +4; the money picture at +9, +20
 // with its price offset; the strike bar at y + 28 (1.5 times past 20 pixels
 // of price); the price at offset + 9, +24; the stock at +12, +125 in black;
@@ -1062,6 +1154,30 @@ TEST_F(RegionMallTest, ASaleLineDrawsItsPricesAndStock) {
         }
     }
     m_pMall->bPrice3Active = 0;
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// The sale page's page number ("1/3") stands centred on x + 566 at y + 482
+// of the page, at size 14, in white at the page's alpha, whatever place its
+// pager buttons have.
+TEST_F(RegionMallTest, TheSalePageDrawsItsPageNumberCentredUnderItsLines) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBSpecialSalePage_CN* sale = shop->m_pSpecialSalePage;
+    ASSERT_NE(sale, nullptr);
+    ASSERT_EQ(Mall(110, RunningSale(3, 3, 2)), 0);
+    ASSERT_EQ(sale->m_strPage, KBasicString(u"1/3"));
+    sale->m_nX = 40;
+    sale->m_nY = 30;
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 4.0f;  // "1/3": 12 pixels at size 14
+    sale->RenderWindow(KPoint{5, 6}, 1);
+    const RecordingRenderInterface::Call* page = DrawnText(renderer, u"1/3");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->args[0], 5.0 + 40.0 + 566.0 - 6.0);
+    EXPECT_EQ(page->args[1], 6.0 + 30.0 + 482.0);
+    EXPECT_EQ(page->args[2], double(KColor(sale->GetAlphaLevel(0), 255, 255, 255).ToARGB()));
+    EXPECT_EQ(page->args[5], 14.0);
     UI().Manager()->DestroyKDialog(shop);
 }
 
@@ -1606,6 +1722,97 @@ TEST_F(RegionMallTest, TheBulletinScrollsRestsAndCyclesByMaxBulletinNum) {
     shop->ShowWindow(eShow_Hide, 0);
     shop->TickWindow(nullptr, 0.0);
     EXPECT_FALSE(ticker->IsShowing());
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// A bulletin message replaces the list but not the feed's place in it: the
+// texts after a new list follow on from where the old one had reached, and
+// a place past the new list's end starts it again from its first text.
+TEST_F(RegionMallTest, ANewBulletinListIsFedOnFromTheCursor) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBBulletin_CN* ticker = shop->m_pBulletin;
+    ASSERT_NE(ticker, nullptr);
+    const auto add = [&](const std::u16string& letters) {
+        for (char16_t letter : letters) {
+            SBulletinContent c;
+            c.m_wCount = 1;
+            c.m_aCells[0].m_wChar = letter;
+            c.m_aCells[0].m_fWidth = 10.0f;
+            shop->AddBulletinData(c);
+        }
+    };
+    const auto fedText = [&]() -> std::u16string {
+        shop->TickWindow(nullptr, 0.0);
+        if (!ticker->IsShowing() || ticker->GetCellCount() < 1) return u"";
+        return std::u16string(ticker->GetCell(0).m_strText.View());
+    };
+    shop->ShowWindow(eShow_Show, 0);
+    add(u"abc");
+    EXPECT_EQ(fedText(), u"a");
+    shop->DelBulletinData();
+    add(u"xyz");
+    EXPECT_EQ(fedText(), u"y") << "the second text of the new list follows the first of the old";
+    ticker->ResetData();
+    EXPECT_EQ(fedText(), u"z");
+    shop->DelBulletinData();
+    add(u"pq");
+    EXPECT_EQ(fedText(), u"p") << "a place past the end starts the new list again";
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// The ticker draws each character at the window's right edge plus the
+// widths before it less the offset, at the window's y, at size 16 (each
+// width measured again at 16), in its colour with the window's alpha; a
+// character the right edge would cut is not drawn until it fits whole.
+TEST_F(RegionMallTest, TheTickerDrawsWholeCharactersFromItsRightEdge) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBBulletin_CN* ticker = shop->m_pBulletin;
+    ASSERT_NE(ticker, nullptr);
+    ticker->m_nX = 10;
+    ticker->m_nY = 20;
+    ticker->m_nWidth = 100;
+    ticker->m_dScrollSpeed = 10.0;
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;  // 8 pixels a character at size 16
+    SBulletinContent content;
+    content.m_wCount = 3;
+    for (int32_t i = 0; i < 3; ++i) {
+        content.m_aCells[i].m_wChar = u"abc"[i];
+        content.m_aCells[i].m_fWidth = 5.0f;  // the width at 14, measured again
+        content.m_aCells[i].m_Color = KColor{255, 10, 20, 30};
+    }
+    ticker->SetContent(content, 0);
+    ASSERT_TRUE(ticker->IsShowing());
+    const double colour = double(KColor(ticker->GetAlphaLevel(0), 10, 20, 30).ToARGB());
+    struct SCase {
+        double seconds;  // scrolled since the last case
+        std::vector<std::pair<std::u16string, double>> drawn;  // character, x
+    };
+    // Left edge 5 + 10 = 15, right edge 115.
+    const SCase cases[] = {
+        {2.0, {{u"a", 95}, {u"b", 103}}},              // "c" at 111 would end at 119
+        {3.0, {{u"a", 65}, {u"b", 73}, {u"c", 81}}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        ticker->TickWindow(nullptr, c.seconds);
+        renderer.m_vecCalls.clear();
+        ticker->RenderWindow(KPoint{5, 6}, 0);
+        std::vector<std::pair<std::u16string, double>> drawn;
+        for (const auto& call : renderer.m_vecCalls) {
+            if (call.name != "DrawText") continue;
+            EXPECT_EQ(call.args[1], 6.0 + 20.0);
+            EXPECT_EQ(call.args[2], colour);
+            EXPECT_EQ(call.args[5], 16.0);
+            drawn.emplace_back(call.text, call.args[0]);
+        }
+        EXPECT_EQ(drawn, c.drawn);
+    }
+    renderer.m_vecCalls.clear();
+    ticker->RenderWindow(KPoint{5, 6}, 1);
+    EXPECT_EQ(DrawnText(renderer, u"a"), nullptr) << "nothing in the cache pass";
     UI().Manager()->DestroyKDialog(shop);
 }
 
