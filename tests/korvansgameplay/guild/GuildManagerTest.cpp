@@ -218,6 +218,22 @@ TEST_F(GuildManagerTest, AStartThatFailsOnATableMakesNoStorageArea) {
     EXPECT_EQ(guild->m_upGuildStorageArea, nullptr);
 }
 
+// A member record starts with no line (255): the member picker's name page
+// (26/29) makes records of a name and an online flag only, and such a
+// record names no line until a member page brings one.
+TEST_F(GuildManagerTest, AMemberKnownByNameOnlyHasNoLine) {
+    std::vector<uint8_t> page(8 + 34, 0);
+    page[1] = 1;                // one name
+    GuildTestPut16(page, 2, 1);  // one member
+    GuildTestPut16(page, 4, 1);  // online
+    GuildTestPutText(page, 8, u"Ann");
+    ASSERT_EQ(Receive(29, page), 0);
+    ASSERT_NE(m_pGuild->m_pGuildInfo->m_apMembers[0], nullptr);
+    EXPECT_EQ(m_pGuild->m_pGuildInfo->m_apMembers[0]->m_strName, KBasicString(u"Ann"));
+    EXPECT_EQ(m_pGuild->m_pGuildInfo->m_apMembers[0]->m_wLineNumber, 255);
+    EXPECT_EQ(m_pGuild->m_pGuildInfo->m_apMembers[0]->m_byInitOne, 1);
+}
+
 TEST_F(GuildManagerTest, UnlistedSizesSubsAndNoticeCodesAreDroppedWithALine) {
     struct Case {
         const char* what;
