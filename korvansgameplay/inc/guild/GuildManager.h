@@ -63,7 +63,7 @@ struct SGuildMemberInfo {
     KBasicString m_strComment;   // at most 32
     int32_t m_nRank = 0;         // 0 leader .. 5
     uint8_t m_byOpen = 0;
-    uint16_t m_wLineNumber = 0;
+    uint16_t m_wLineNumber = 255;  // 255: none
     uint32_t m_dwMapID = 0;
     uint8_t m_byCareer = 0;
     uint8_t m_byLevel = 0;

@@ -95,12 +95,14 @@ void KOrvanBulletinHistoryDlg::RenderWindow(const KPoint& origin, int32_t mode) 
 int KOrvanBulletinHistoryDlg::OnShowWindow(int32_t shown) {
     K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
+    // The show sound does not need the text view: a layout without one
+    // still sounds.
+    if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     if (!m_pText) return result;
     if (!shown) {
         m_pText->ClearData(1);
         return result;
     }
-    if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     m_pText->ClearData(1);
     KVector<KBasicString> history;
     if (CBulletinManager::Exists()) CBulletinManager::Instance()->GetHistory(history);

@@ -747,10 +747,10 @@ int CGuildManager::S2CCalendarNotice(uint8_t code, uint8_t month, uint8_t day, u
         if (shown) shown->UpdateMemoChanged(month, day);
         return 0;
     case 56:
-        if (shown) {
-            shown->GuildActivityDataClear();
-            shown->UpdateMemoChanged(month, day);
-        }
+        // The detail is cleared as notice 57 clears it, shown or not; the
+        // day list is asked again only while the window is shown.
+        if (page) page->GuildActivityDataClear();
+        if (shown) shown->UpdateMemoChanged(month, day);
         return 0;
     case 57:
         if (page) page->GuildActivityDataClear();

@@ -83,10 +83,6 @@ CGuildManager::~CGuildManager() { ClearBadges(); }
 int CGuildManager::Init() {
     K_GUARD_BEGIN
     m_pGuildInfo = std::make_unique<CGuildInfo>();
-    if (!m_upGuildStorageArea) {
-        m_upGuildStorageArea = std::make_unique<CItemAreaMain>(GuildStorage::kSlots, GuildStorage::kPageSlots);
-        m_pGuildStorageArea = m_upGuildStorageArea.get();
-    }
     m_mapFurnitureData.clear();
     m_Rooms.clear();
     if (LoadAllGuildIcons() < 0) {
@@ -108,6 +104,11 @@ int CGuildManager::Init() {
     if (LoadGuildTerriorRoomTable() < 0) {
         LogGuildError(u"CGuildManager::Init() LoadGuildTerriorRoomTable ERROR!!\n");
         return -1;
+    }
+    // The storage area comes last: a start that failed on a table has none.
+    if (!m_upGuildStorageArea) {
+        m_upGuildStorageArea = std::make_unique<CItemAreaMain>(GuildStorage::kSlots, GuildStorage::kPageSlots);
+        m_pGuildStorageArea = m_upGuildStorageArea.get();
     }
     return 0;
     K_GUARD_END(u"CGuildManager::Init")

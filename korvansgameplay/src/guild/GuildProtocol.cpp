@@ -116,9 +116,10 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
     const int32_t length = int32_t(message.Remaining());
     int32_t size = 0;
     bool atMost = false;
+    // An empty payload is refused before the sub command is looked up.
+    if (length < 1) return Drop(u"ProcRecvGuildCommand ERROR: sub %d, an empty payload\n", byCmdType);
     if (!GuildSizeRule(byCmdType, size, atMost))
         return Drop(u"ProcRecvGuildCommand() byGuildCommand (=%d) OUT OF RANGE\n", byCmdType);
-    if (length < 1) return Drop(u"ProcRecvGuildCommand ERROR: sub %d, an empty payload\n", byCmdType);
     if (size >= 0 && (atMost ? length > size : length != size))
         return Drop(u"ProcRecvGuildCommand ERROR: Packet Error! sub %d, %d bytes\n", byCmdType, length);
     const SGuildPayload p{message.Current(), message.Remaining()};

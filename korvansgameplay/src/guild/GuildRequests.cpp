@@ -46,7 +46,8 @@ bool GuildWriteNamed(CMessageWriter& message, uint8_t sub, const KBasicString& n
 
 int CGuildManager::C2SCreateNewGuild(const KBasicString& name) {
     K_GUARD_BEGIN
-    if (!GuildSwitchOn()) return -1;
+    // Only the invitation asks the guild switch: the server asks for a new
+    // guild's name (notice 65) and the name goes back whatever the switch.
     CMessageWriter message;
     if (!GuildWriteNamed(message, 0, name, u"C2SCreateNewGuild() rstrGuildName.strlen", false)) return -1;
     return SendGameMessage(message, false) < 0 ? -1 : 0;

@@ -13,6 +13,7 @@
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "EngineTestRenderer.h"
+#include "RecordingSoundInterface.h"
 #include "activity/KOrvanTopPanel.h"
 #include "base/HyperLinkData.h"
 #include "base/OrvansDialogKinds_Chat.h"
@@ -75,6 +76,36 @@ SHyperLinkData ItemLink() {
     link.m_abyItemPack.fill(0x42);
     link.m_strText = KBasicString(u"[Axe]");
     return link;
+}
+
+// Showing plays the window's show sound, with or without a text view in
+// its layout; hiding plays nothing.
+void ExpectShowSoundOnly(KWindowManager* manager, const std::string& layout) {
+    const std::vector<KDialogBase*> made = LoadLayoutText(manager, layout);
+    ASSERT_EQ(made.size(), 1u);
+    auto* history = dynamic_cast<KOrvanBulletinHistoryDlg*>(made[0]);
+    ASSERT_NE(history, nullptr);
+    history->ShowWindow(eShow_Hide, 0);
+    history->m_strShowSound = u"SND.HISTORY";
+    SoundRequestRecorder sounds;
+    history->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(sounds.Requests(), (std::vector<std::string>{"SND.HISTORY"}));
+    history->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(sounds.Requests().size(), 1u);
+}
+
+TEST_F(BulletinHistoryWindowTest, ShowingPlaysTheShowSound) {
+    Singletons().Fresh<KOrvansWindowManager>();
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    ExpectShowSoundOnly(UI().Manager(), HistoryLayout());
+}
+
+TEST_F(BulletinHistoryWindowTest, ShowingPlaysTheShowSoundWithoutATextView) {
+    Singletons().Fresh<KOrvansWindowManager>();
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    ExpectShowSoundOnly(UI().Manager(),
+                        R"(<Layout><Dialog Class="KOrvanBulletinHistoryDlg" Width="400" Height="260">)"
+                        R"(<Child Kind="KWindowBase" X="0" Y="0" Width="400" Height="30"/></Dialog></Layout>)");
 }
 
 TEST_F(BulletinHistoryWindowTest, TheKeptBulletinsShowAndASenderClickWhispers) {

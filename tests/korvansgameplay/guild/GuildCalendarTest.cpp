@@ -557,6 +557,25 @@ TEST_F(GuildCalendarTest, AChangeWithoutANewCommentKeepsItAndDeleteSendsTheRow) 
     EXPECT_EQ(Sent26(60).size(), 1u);
 }
 
+// Notice 56 clears the activity detail as notice 57 does, also while the
+// setup window is hidden; only the day list's refresh waits for a shown
+// window.
+TEST_F(GuildCalendarTest, Notice56ClearsTheDetailAlsoWhileTheWindowIsHidden) {
+    for (uint8_t code : {56, 57}) {
+        SCOPED_TRACE(int(code));
+        ShowCalendar();
+        m_pPage->m_pNameEdit->SetWindowText(KBasicString(u"Muster"), 0);
+        UI().Manager()->ShowDialog(eShow_Hide, m_pWindow->GetDialogKind(), 0);
+        ASSERT_TRUE(m_pWindow->IsHidden());
+        Sent().Clear();
+        SocialPayload notice(12);
+        notice.U8(0, code).U8(2, 11).U8(3, 12);
+        ASSERT_EQ(Send(26, 62, notice), 0);
+        EXPECT_EQ(Text(m_pPage->m_pNameEdit->GetWindowText()), u"");
+        EXPECT_TRUE(Sent().Sent().empty());
+    }
+}
+
 TEST_F(GuildCalendarTest, ChecksBeforeSendingAndKind16IsReadOnly) {
     ShowCalendar();
     Date(2024, 11, 12);

@@ -149,6 +149,24 @@ TEST_F(GuildManagerTest, RequestsAreByteExactWithUnsetBytesZero) {
          {46, 0, 1, 7, 0, 0, 0, 0, 0, 0, 0, 0}, 62, true},
         {"a badge", [&] { return m_pGuild->C2SGetGuildIcon(0x0102, 0x0304, 9); },
          {2, 1, 0, 0, 0, 0, 0, 0, 4, 3, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0}, 34, true},
+        // The guild switch gates the invitation only: a new guild's name goes
+        // out with the switch off too.
+        {"a new guild with the guild switch off",
+         [&] {
+             Switches().Set(FO_ENABLEGUILD, 0);
+             const int sent = m_pGuild->C2SCreateNewGuild(KBasicString(u"Oak"));
+             Switches().Set(FO_ENABLEGUILD, 1);
+             return sent;
+         },
+         cat({3, 0}, name(u"Oak", 17)), 0, true},
+        {"an invitation with the guild switch off",
+         [&] {
+             Switches().Set(FO_ENABLEGUILD, 0);
+             const int sent = m_pGuild->C2SAddGuildMember(KBasicString(u"Bob"));
+             Switches().Set(FO_ENABLEGUILD, 1);
+             return sent;
+         },
+         {}, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -190,6 +208,32 @@ TEST_F(GuildManagerTest, RequestsAreByteExactWithUnsetBytesZero) {
     }
 }
 
+// The guild storage area is the start's last step: a start that fails on
+// one of its tables ends without one.
+TEST_F(GuildManagerTest, AStartThatFailsOnATableMakesNoStorageArea) {
+    CGuildManager* guild = Singletons().Fresh<CGuildManager>();
+    KLogCapture log;
+    ASSERT_EQ(guild->Init(), -1) << ::testing::PrintToString(log.Messages());
+    EXPECT_EQ(guild->m_pGuildStorageArea, nullptr);
+    EXPECT_EQ(guild->m_upGuildStorageArea, nullptr);
+}
+
+// A member record starts with no line (255): the member picker's name page
+// (26/29) makes records of a name and an online flag only, and such a
+// record names no line until a member page brings one.
+TEST_F(GuildManagerTest, AMemberKnownByNameOnlyHasNoLine) {
+    std::vector<uint8_t> page(8 + 34, 0);
+    page[1] = 1;                // one name
+    GuildTestPut16(page, 2, 1);  // one member
+    GuildTestPut16(page, 4, 1);  // online
+    GuildTestPutText(page, 8, u"Ann");
+    ASSERT_EQ(Receive(29, page), 0);
+    ASSERT_NE(m_pGuild->m_pGuildInfo->m_apMembers[0], nullptr);
+    EXPECT_EQ(m_pGuild->m_pGuildInfo->m_apMembers[0]->m_strName, KBasicString(u"Ann"));
+    EXPECT_EQ(m_pGuild->m_pGuildInfo->m_apMembers[0]->m_wLineNumber, 255);
+    EXPECT_EQ(m_pGuild->m_pGuildInfo->m_apMembers[0]->m_byInitOne, 1);
+}
+
 TEST_F(GuildManagerTest, UnlistedSizesSubsAndNoticeCodesAreDroppedWithALine) {
     struct Case {
         const char* what;
@@ -201,6 +245,7 @@ TEST_F(GuildManagerTest, UnlistedSizesSubsAndNoticeCodesAreDroppedWithALine) {
         {"a 33-byte name", 1, std::vector<uint8_t>(33, 0), u"Packet Error! sub 1, 33 bytes"},
         {"a guild record over 1844 bytes", 11, std::vector<uint8_t>(1845, 0), u"sub 11, 1845 bytes"},
         {"an empty payload", 15, {}, u"sub 15, an empty payload"},
+        {"an empty payload of an unlisted sub command", 24, {}, u"sub 24, an empty payload"},
         {"an unknown notice", 62, {200, 0, 0, 0}, u"eGuild_CommandNotify bySubCommand (=200)"},
         {"an unknown named notice", 63, std::vector<uint8_t>(38, 0x7F), u"eGuild_CommandNotifyEx bySubCommand (=127)"},
         {"a badge under 1748 bytes", 35, std::vector<uint8_t>(1747, 0), u"badge data (sub 35) of 1747 bytes"},
