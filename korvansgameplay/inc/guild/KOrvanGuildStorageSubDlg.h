@@ -99,7 +99,9 @@ protected:
     void DrawIntoCache() override { DrawTexts(KPoint{0, 0}); }
 
 private:
-    int32_t IconUnderCursor() const;
+    // The icon under the cursor, or -1; a missing icon pointer ends the
+    // search (-1, with *missing set when given).
+    int32_t IconUnderCursor(bool* missing = nullptr) const;
     void DrawTexts(const KPoint& abs);
     void DrawBoard(const KPoint& abs);
 };

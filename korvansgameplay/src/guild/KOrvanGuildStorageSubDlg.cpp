@@ -262,12 +262,16 @@ void KOrvanGuildStorageSubDlgBase::RenderWindow(const KPoint& origin, int32_t mo
 
 // ---- drag and drop -----------------------------------------------------------------------------
 
-int32_t KOrvanGuildStorageSubDlgBase::IconUnderCursor() const {
+int32_t KOrvanGuildStorageSubDlgBase::IconUnderCursor(bool* missing) const {
     K_GUARD_BEGIN
     const KPoint cursor = FloorCursor();
+    if (missing) *missing = false;
     for (int32_t i = 0; i < kIconCount; ++i) {
         KItemPicture* icon = m_pItemIcon[size_t(i)];
-        if (!icon) return -1;
+        if (!icon) {
+            if (missing) *missing = true;
+            return -1;
+        }
         if (icon->MouseCursorInWindow(cursor.x, cursor.y)) return i;
     }
     return -1;
@@ -283,7 +287,12 @@ int KOrvanGuildStorageSubDlgBase::AskDragDock(SDragData* data, KPoint* dock) {
     }
     const uint16_t kind = DragKindOf(*data);
     if (!(kind == Main::kDragPackItem && data->m_byShortcut == 0) && kind != Main::kDragGuildStorage) return 0;
-    const int32_t icon = IconUnderCursor();
+    bool missing = false;
+    const int32_t icon = IconUnderCursor(&missing);
+    if (missing) {
+        FloorDebug(u"Debug: KOrvanGuildStorageSubDlgBase::AskDragDock() m_pItemIcon");
+        return 0;
+    }
     CItemAreaMain* area = Area();
     if (icon < 0 || !area || int32_t(m_wSubID) * kSlots + icon >= area->GetTotalSize()) return 0;
     if (dock) *dock = m_pItemIcon[size_t(icon)]->GetWindowPos();

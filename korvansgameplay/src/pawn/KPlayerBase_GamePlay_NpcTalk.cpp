@@ -178,6 +178,9 @@ bool BeginFunctionWindow(int32_t function) {
     case 53:
         HideAll();
         Show(808);
+        // The keys go to the siege window even when its layout keeps it from
+        // taking them as it is shown, as from the emotion window's macro.
+        if (KDialogBase* shown = Dialog(808); shown && !shown->IsHidden()) shown->ObtainFocus();
         if (auto* siege = dynamic_cast<KOrvanSiegeManufactDlg*>(Dialog(KOrvanSiegeManufactDlg::kKind))) {
             siege->UpdateManufactType(0);
             siege->SetLifeSkillFlag(0);

@@ -531,4 +531,21 @@ TEST_F(GuildStorageFloorTest, AMoveEndWithNoInsideFloorLeftAsksThePageChoiceForN
     EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::RefreshSwitchPage() byPageNow")) << log.Dump();
 }
 
+// A floor whose layout lacks an icon ends the dock test at the missing
+// icon: no dock, with its debug line.
+TEST_F(GuildStorageFloorTest, AMissingIconEndsTheDockTestWithItsDebugLine) {
+    Backpack().PutItem(4, kFloorDraught, 6);
+    Open();
+    Floor* floor = Detach1();
+    PointAt(floor->m_pItemIcon[7]);
+    floor->m_pItemIcon[3] = nullptr;
+    SDragData pack = Drag(GuildMain::kDragPackItem, kFloorDraught, 4);
+    DebugLevel().Show(true);
+    KLogCapture log;
+    KPoint dock{-1, -1};
+    EXPECT_EQ(floor->AskDragDock(&pack, &dock), 0);
+    EXPECT_EQ(dock.x, -1);
+    EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageSubDlgBase::AskDragDock() m_pItemIcon")) << log.Dump();
+}
+
 }  // namespace

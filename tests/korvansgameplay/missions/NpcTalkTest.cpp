@@ -86,8 +86,9 @@ std::vector<uint8_t> Reply(const STalkReplyHead& head, const std::vector<uint16_
 class NpcTalkTest : public MissionFilesTest {
 protected:
     void SetUp() override {
-        // Group 8 reaches the description window (0x820).
-        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 16, 40, 0}});
+        // Group 8 reaches the description window (0x820), group 3 the
+        // siege manufacture window (0x328).
+        UI().Layouts({{8, 16, 24, 48, 16, 8, 8, 16, 40, 0}});
         KPlayerBase& player = StartPlayer(10);
         player.m_bMainPlayer = 1;
         player.m_pController = &m_Controller;
@@ -1592,3 +1593,20 @@ TEST_F(NpcTalkTest, APlayerUnderTheTalkIdIsNoTalkingNpc) {
 }
 
 }  // namespace
+
+// The siege workshop (function 53) opens the siege manufacture window with
+// the input focus, also when its layout keeps it from taking the keys as it
+// is shown, as the emotion window's macro does.
+TEST_F(NpcTalkTest, TheSiegeWorkshopOpensTheSiegeWindowWithTheInputFocus) {
+    KDialogBase* siege = UI().Dialog(808, 0, 0, 100, 100, 2, 1);
+    ASSERT_NE(siege, nullptr);
+    ASSERT_EQ(UI().Manager()->GetDialog(808), siege);
+    ASSERT_TRUE(siege->IsHidden());
+    siege->m_bNeedKeyFocus = 0;
+    m_pMenu->ObtainFocus();
+    const uint8_t payload[] = {53, 0};
+    CMessageReader message(payload, sizeof payload);
+    m_pPlayer->S2CNpcTalk_BeginFunc(message);
+    EXPECT_FALSE(siege->IsHidden());
+    EXPECT_EQ(KWindowManager::GetFocus(), siege);
+}
