@@ -704,7 +704,9 @@ void KOrvanBackpackSubDlgBase::OnDropItem() {
 
 int KOrvanBackpackSubDlgBase::AskDragData(int32_t element, SDragData* data) {
     K_GUARD_BEGIN
-    if (!data) return 0;
+    // Without the backpack window no drag starts: every drop and release of
+    // a page's item goes through that window.
+    if (!data || !MainDlg()) return 0;
     if (BackpackPages::PackForbidden(m_wSubID)) {
         BackpackPages::ShowMessage(kBackpackSubForbidMessage);
         return 0;

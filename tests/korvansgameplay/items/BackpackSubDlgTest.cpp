@@ -1206,6 +1206,22 @@ TEST_F(BackpackSubDlgTest, ADragOutOfAPageFillsTheRecordOrRefuses) {
     EXPECT_EQ(log.CountAtLevel(LOG_WARNING), 0u) << log.Dump();
 }
 
+TEST_F(BackpackSubDlgTest, WithoutTheBackpackWindowAPageStartsNoDrag) {
+    Backpack().PutItem(22, kPagesOre, 2);
+    KOrvanBackpackSubDlgBase* dialog = OpenSeparate(1);
+    SDragData data;
+    ASSERT_EQ(dialog->AskDragData(2, &data), 1);
+    UI().Manager()->DestroyKDialog(m_pMain);
+    m_pMain = nullptr;
+    SDragData none;
+    EXPECT_EQ(dialog->AskDragData(2, &none), 0);
+    EXPECT_EQ(none.m_dwItemId, 0u);
+    EXPECT_EQ(none.m_pSourceWindow, nullptr);
+    // A drop is taken and does nothing.
+    SDragData drop = PackDrag(22, kPagesOre);
+    EXPECT_EQ(dialog->OnDrop(&drop), 1);
+}
+
 TEST_F(BackpackSubDlgTest, ReleasedOverNoWindowOffersDestructionOnlyForTheSameItem) {
     Backpack().PutItem(21, kPagesOre, 2);
     KOrvanBackpackSubDlgBase* dialog = OpenSeparate(1);
