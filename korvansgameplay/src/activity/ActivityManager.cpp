@@ -54,6 +54,7 @@ int32_t ReadNumber(std::u16string_view text) {
 }  // namespace
 
 int CActivityInfo::Init(const SActivityData* data, int32_t serial, int32_t day, int32_t timeIndex, bool common) {
+    K_GUARD_BEGIN
     m_nSerial = serial;
     m_pData = data;
     if (!data) return -1;
@@ -68,9 +69,11 @@ int CActivityInfo::Init(const SActivityData* data, int32_t serial, int32_t day, 
         return 0;
     }
     return -1;
+    K_GUARD_END(u"CActivityInfo::Init")
 }
 
 int CActivityInfo::Init(const SActivityData* data, int32_t serial, const SActivityDay& entry, int32_t timeIndex) {
+    K_GUARD_BEGIN
     m_nSerial = serial;
     m_pData = data;
     if (!data) return -1;
@@ -80,12 +83,15 @@ int CActivityInfo::Init(const SActivityData* data, int32_t serial, const SActivi
     m_pTime = &entry.m_vecTimes[size_t(timeIndex)];
     m_nTimeIndex = timeIndex;
     return 0;
+    K_GUARD_END(u"CActivityInfo::Init")
 }
 
 void CActivityManager::ClearTables() {
+    K_GUARD_BEGIN
     for (auto& slot : m_apActivity) slot.reset();
     m_vecpExCondition.clear();
     m_vecpInfo.clear();
+    K_GUARD_END(u"CActivityManager::ClearTables")
 }
 
 int CActivityManager::Init() {
@@ -116,6 +122,7 @@ int CActivityManager::Init() {
 }
 
 int CActivityManager::BuildInfoList() {
+    K_GUARD_BEGIN
     const int32_t region = WorldTables::Region();
     size_t slots = 0;
     for (const auto& data : m_apActivity)
@@ -160,6 +167,7 @@ int CActivityManager::BuildInfoList() {
             }
     }
     return 0;
+    K_GUARD_END(u"CActivityManager::BuildInfoList")
 }
 
 int CActivityManager::LoadActivity() {
@@ -453,6 +461,7 @@ int CActivityManager::LoadActivityExCondition() {
 }
 
 int CActivityManager::GetParserToken(SActivityExCondition& row, const KBasicString* cols) {
+    K_GUARD_BEGIN
     row.m_nActivityID = ReadNumber(cols[0]);
     row.m_nValue2 = ReadNumber(cols[2]);
     row.m_nMemberLimit = ReadNumber(cols[3]);
@@ -473,9 +482,11 @@ int CActivityManager::GetParserToken(SActivityExCondition& row, const KBasicStri
     row.m_nValue9 = ReadNumber(cols[9]);
     row.m_nLastMinutes = ReadNumber(cols[10]);
     return 0;
+    K_GUARD_END(u"CActivityManager::GetParserToken")
 }
 
 int CActivityManager::SetActivityData(const SActivityData& data) {
+    K_GUARD_BEGIN
     if (data.m_wActivityID >= kMaxActivities) {
         Log(LOG_ERROR, u"CActivityManager::SetActivityData() id %d past %d\n", int32_t(data.m_wActivityID),
             kMaxActivities - 1);
@@ -483,9 +494,11 @@ int CActivityManager::SetActivityData(const SActivityData& data) {
     }
     m_apActivity[data.m_wActivityID] = std::make_unique<SActivityData>(data);
     return 0;
+    K_GUARD_END(u"CActivityManager::SetActivityData")
 }
 
 int CActivityManager::GetActivityDataByID(uint32_t id, SActivityData*& out) {
+    K_GUARD_BEGIN
     out = nullptr;
     if (id >= uint32_t(kMaxActivities)) {
         Log(LOG_ERROR, u"CActivityManager::GetActivityDataByID() id %d past %d\n", int32_t(id), kMaxActivities - 1);
@@ -493,16 +506,20 @@ int CActivityManager::GetActivityDataByID(uint32_t id, SActivityData*& out) {
     }
     out = m_apActivity[id].get();
     return out ? 0 : -1;
+    K_GUARD_END(u"CActivityManager::GetActivityDataByID")
 }
 
 int CActivityManager::GetActivityInfo(int32_t index, CActivityInfo*& out) {
+    K_GUARD_BEGIN
     out = nullptr;
     if (index < 0 || index >= int32_t(m_vecpInfo.size())) return -1;
     out = m_vecpInfo[size_t(index)].get();
     return 0;
+    K_GUARD_END(u"CActivityManager::GetActivityInfo")
 }
 
 int CActivityManager::GetActivityExCon(int32_t activityId, SActivityExCondition*& out) {
+    K_GUARD_BEGIN
     out = nullptr;
     for (const auto& row : m_vecpExCondition)
         if (row->m_nActivityID == activityId) {
@@ -510,13 +527,14 @@ int CActivityManager::GetActivityExCon(int32_t activityId, SActivityExCondition*
             return 0;
         }
     return -1;
+    K_GUARD_END(u"CActivityManager::GetActivityExCon")
 }
 
 // ---------------------------------------------------------------- online-time prizes
 
-int CActivityManager::LoadActivity_OnlineTimePrize() { return LoadOnlinePrizeTable(false); }
+int CActivityManager::LoadActivity_OnlineTimePrize() { K_GUARD_BEGIN return LoadOnlinePrizeTable(false);  K_GUARD_END(u"CActivityManager::LoadActivity_OnlineTimePrize") }
 
-int CActivityManager::LoadActivity_OnlineTimePrize_SpecialIP() { return LoadOnlinePrizeTable(true); }
+int CActivityManager::LoadActivity_OnlineTimePrize_SpecialIP() { K_GUARD_BEGIN return LoadOnlinePrizeTable(true);  K_GUARD_END(u"CActivityManager::LoadActivity_OnlineTimePrize_SpecialIP") }
 
 int CActivityManager::LoadOnlinePrizeTable(bool special) {
     K_GUARD_BEGIN
@@ -613,11 +631,15 @@ int CActivityManager::GetParserToken_OnlinePrize(SOnlineTimePrize& row, const KB
 }
 
 const SOnlineTimePrize* CActivityManager::GetOnlineTimePrizeInfoByIndex(int32_t index) const {
+    K_GUARD_BEGIN
     if (index < 0 || index >= int32_t(m_vecpOnlinePrize.size())) return nullptr;
     return m_vecpOnlinePrize[size_t(index)].get();
+    K_GUARD_END(u"CActivityManager::GetOnlineTimePrizeInfoByIndex")
 }
 
 const SOnlineTimePrize* CActivityManager::GetOnlineTimePrizeInfoByIndex_SpecialIP(int32_t index) const {
+    K_GUARD_BEGIN
     if (index < 0 || index >= int32_t(m_vecpOnlinePrizeSpecial.size())) return nullptr;
     return m_vecpOnlinePrizeSpecial[size_t(index)].get();
+    K_GUARD_END(u"CActivityManager::GetOnlineTimePrizeInfoByIndex_SpecialIP")
 }

@@ -90,6 +90,7 @@ int CActivityManager::SendJoinWithTicket(int32_t infoIndex) {
 }
 
 int CActivityManager::C2SJoinActivity(uint16_t infoIndex, uint8_t ticketIndex, uint32_t ticketItemId) {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return -1;
     CMessageWriter m;
@@ -101,4 +102,5 @@ int CActivityManager::C2SJoinActivity(uint16_t infoIndex, uint8_t ticketIndex, u
     m.WriteZeros(1);
     m.WriteU32(ticketItemId);
     return SendGameMessage(m, false) == 0 ? 0 : -1;
+    K_GUARD_END(u"CActivityManager::C2SJoinActivity")
 }

@@ -123,6 +123,7 @@ uint32_t CActivityManager::JoinResultText(uint8_t resultCode) {
 }
 
 void CActivityManager::ShowActivityResult(uint8_t resultType, uint32_t argument) {
+    K_GUARD_BEGIN
     const uint32_t id = ActivityResultText(resultType);
     if (id == 0) return;
     // 3426 and 3427 print the argument; the checked formatter takes it as
@@ -131,6 +132,7 @@ void CActivityManager::ShowActivityResult(uint8_t resultType, uint32_t argument)
         ShowText(id, int32_t(argument));
     else
         ShowText(id);
+    K_GUARD_END(u"CActivityManager::ShowActivityResult")
 }
 
 // ---------------------------------------------------------------- handlers
@@ -185,14 +187,17 @@ int CActivityManager::S2CUpdateActivityRank(CMessageReader& message) {
 }
 
 int CActivityManager::S2CProcJoinResult(CMessageReader& message) {
+    K_GUARD_BEGIN
     SActivityJoinResult result;
     if (!ReadRecord(message, result)) return -1;
     const uint32_t id = JoinResultText(result.byResult);
     if (id != 0) ShowText(id);
     return 0;
+    K_GUARD_END(u"CActivityManager::S2CProcJoinResult")
 }
 
 int CActivityManager::StorePrizePage(const SActivityPrizePage& page) {
+    K_GUARD_BEGIN
     std::vector<std::unique_ptr<SActivityPrize>>* list = nullptr;
     int32_t* pageCount = nullptr;
     switch (page.byListKind) {
@@ -220,6 +225,7 @@ int CActivityManager::StorePrizePage(const SActivityPrizePage& page) {
         (*list)[first + i] = std::make_unique<SActivityPrize>(page.vecPrizes[i]);
     *pageCount = page.byPageCount == 0 ? 1 : int32_t(page.byPageCount);
     return 0;
+    K_GUARD_END(u"CActivityManager::StorePrizePage")
 }
 
 int CActivityManager::S2CPrizeListRes(CMessageReader& message) {
@@ -235,13 +241,17 @@ int CActivityManager::S2CPrizeListRes(CMessageReader& message) {
 }
 
 const SActivityPrize* CActivityManager::GetPlayerPrizeByIndex(int32_t index) const {
+    K_GUARD_BEGIN
     if (index < 0 || index >= int32_t(m_vecpPlayerPrize.size())) return nullptr;
     return m_vecpPlayerPrize[size_t(index)].get();
+    K_GUARD_END(u"CActivityManager::GetPlayerPrizeByIndex")
 }
 
 const SActivityPrize* CActivityManager::GetGuildPrizeByIndex(int32_t index) const {
+    K_GUARD_BEGIN
     if (index < 0 || index >= int32_t(m_vecpGuildPrize.size())) return nullptr;
     return m_vecpGuildPrize[size_t(index)].get();
+    K_GUARD_END(u"CActivityManager::GetGuildPrizeByIndex")
 }
 
 int CActivityManager::S2CActivityCommonProc(CMessageReader& message) {
@@ -260,11 +270,13 @@ int CActivityManager::S2CActivityCommonProc(CMessageReader& message) {
 }
 
 int CActivityManager::S2CActivitySurviveInsInfo(CMessageReader& message) {
+    K_GUARD_BEGIN
     SActivitySurviveInsInfo info;
     if (!ReadRecord(message, info)) return -1;
     if (auto* map = KWindowManager::Find<KOrvanMapDlg>(KOrvanMapDlg::kKind))
         map->ShowSurviveInsInfo(info.nFirst, info.nSecond);
     return 0;
+    K_GUARD_END(u"CActivityManager::S2CActivitySurviveInsInfo")
 }
 
 int CActivityManager::S2CActivityUpdatePrizeSize(CMessageReader& message) {
@@ -309,6 +321,7 @@ int CActivityManager::S2CActivityBroadcastGuildJoin(CMessageReader& message) {
 }
 
 int CActivityManager::S2CUpdateOnlineTimePrize(CMessageReader& message) {
+    K_GUARD_BEGIN
     SOnlineTimePrizeState state;
     if (!ReadRecord(message, state)) return -1;
     // Without the window the update is dropped.
@@ -316,15 +329,18 @@ int CActivityManager::S2CUpdateOnlineTimePrize(CMessageReader& message) {
         window->SetRewardArgument(int32_t(state.dwCountdown), state.byRowIndex, state.byStageIndex,
                                   state.byRewardState);
     return 0;
+    K_GUARD_END(u"CActivityManager::S2CUpdateOnlineTimePrize")
 }
 
 int CActivityManager::S2CUpdateOnlineTimePrize_SpecialIP(CMessageReader& message) {
+    K_GUARD_BEGIN
     SOnlineTimePrizeState state;
     if (!ReadRecord(message, state)) return -1;
     if (KOrvanOnlineReward_SpecialIPDlg* window = KOrvanOnlineReward_SpecialIPDlg::Find())
         window->SetRewardArgument(int32_t(state.dwCountdown), state.byRowIndex, state.byStageIndex,
                                   state.byRewardState);
     return 0;
+    K_GUARD_END(u"CActivityManager::S2CUpdateOnlineTimePrize_SpecialIP")
 }
 
 // ---------------------------------------------------------------- checks
@@ -379,6 +395,7 @@ int CActivityManager::CheckJoinActivityInfo(int32_t infoIndex) {
 }
 
 int CActivityManager::C2SJoinGuildActivityInfo(int32_t infoIndex) {
+    K_GUARD_BEGIN
     if (CheckJoinActivityInfo(infoIndex) != 0) return -1;
     // On the board the guild-battle page asks first; its question's Yes
     // checks the ticket and the player's state and sends the request.
@@ -389,6 +406,7 @@ int CActivityManager::C2SJoinGuildActivityInfo(int32_t infoIndex) {
         return 0;
     }
     return SendJoinWithTicket(infoIndex);
+    K_GUARD_END(u"CActivityManager::C2SJoinGuildActivityInfo")
 }
 
 void CActivityManager::SetSelectedGuildBoardLine(const SActivityBoardLine* line) {
@@ -415,13 +433,16 @@ int CActivityManager::ConfirmJoinGuildActivity() {
 // ---------------------------------------------------------------- senders
 
 int CActivityManager::C2SGetActivityList(uint8_t page, uint8_t listKind) {
+    K_GUARD_BEGIN
     return SendRecord(ActivityWire::kCentreRoute, eMainFuncType_Activity, ActivityWire::eSub_ActivityInfo,
                       SActivityInfoRequest{page, listKind}) == 0
                ? 0
                : -1;
+    K_GUARD_END(u"CActivityManager::C2SGetActivityList")
 }
 
 int CActivityManager::C2SViewActivityOrder(int32_t infoIndex) {
+    K_GUARD_BEGIN
     CActivityInfo* info = nullptr;
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     if (GetActivityInfo(infoIndex, info) != 0 || !main) return -1;
@@ -429,6 +450,7 @@ int CActivityManager::C2SViewActivityOrder(int32_t infoIndex) {
                       SActivityViewOrder{main->m_qwObjectId, uint16_t(infoIndex)}) == 0
                ? 0
                : -1;
+    K_GUARD_END(u"CActivityManager::C2SViewActivityOrder")
 }
 
 int CActivityManager::C2SActivityWarp(int32_t infoIndex) {
@@ -446,36 +468,45 @@ int CActivityManager::C2SActivityWarp(int32_t infoIndex) {
 }
 
 int CActivityManager::C2SGetPrizeList(uint8_t listKind, uint8_t page, uint8_t close) {
+    K_GUARD_BEGIN
     return SendRecord(ActivityWire::kGameRoute, eMainFuncType_Activity, ActivityWire::eSub_PrizeList,
                       SActivityPrizeListRequest{listKind, page, close}) == 0
                ? 0
                : -1;
+    K_GUARD_END(u"CActivityManager::C2SGetPrizeList")
 }
 
 int CActivityManager::C2SGetPrize(uint64_t prizeID, uint8_t listKind) {
+    K_GUARD_BEGIN
     return SendRecord(ActivityWire::kGameRoute, eMainFuncType_Activity, ActivityWire::eSub_GetPrize,
                       SActivityGetPrize{prizeID, listKind}) == 0
                ? 0
                : -1;
+    K_GUARD_END(u"CActivityManager::C2SGetPrize")
 }
 
 int CActivityManager::C2SGetOnlineTimePrize(uint8_t rowIndex, uint8_t stageIndex) {
+    K_GUARD_BEGIN
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     if (!main) return -1;
     return SendRecord(ActivityWire::kGameRoute, eMainFuncType_Activity, ActivityWire::eSub_GetOnlineTimePrize,
                       SOnlineTimePrizeRequest{main->m_qwObjectId, rowIndex, stageIndex});
+    K_GUARD_END(u"CActivityManager::C2SGetOnlineTimePrize")
 }
 
 int CActivityManager::C2SGetOnlineTimePrize_SpecialIP(uint8_t rowIndex, uint8_t stageIndex) {
+    K_GUARD_BEGIN
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     if (!main) return -1;
     return SendRecord(ActivityWire::kGameRoute, eMainFuncType_Activity, ActivityWire::eSub_GetOnlineTimePrizeSpecialIP,
                       SOnlineTimePrizeRequest{main->m_qwObjectId, rowIndex, stageIndex});
+    K_GUARD_END(u"CActivityManager::C2SGetOnlineTimePrize_SpecialIP")
 }
 
 // ---------------------------------------------------------------- notify check
 
 void CActivityManager::TickNotify(double elapsedSeconds) {
+    K_GUARD_BEGIN
     if (!ActivitySwitchOn(FO_ENABLESHRINKACTIVITYBTN)) return;
     const double left = m_dNotifyCountdown - elapsedSeconds;
     if (left > 0.0) {
@@ -484,6 +515,7 @@ void CActivityManager::TickNotify(double elapsedSeconds) {
     }
     m_dNotifyCountdown = kNotifyInterval;
     CheckActivityInfoSendNotify();
+    K_GUARD_END(u"CActivityManager::TickNotify")
 }
 
 int32_t CActivityManager::CheckActivityInfoSendNotify() {

@@ -32,13 +32,17 @@ int32_t EditionColumn(int32_t edition) {
 }  // namespace
 
 void CEveryDayActivityManager::ClearTables() {
+    K_GUARD_BEGIN
     m_vecGroups.clear();
     m_vecItems.clear();
+    K_GUARD_END(u"CEveryDayActivityManager::ClearTables")
 }
 
 void CEveryDayActivityManager::Destroy() {
+    K_GUARD_BEGIN
     ClearTables();
     m_State = {};
+    K_GUARD_END(u"CEveryDayActivityManager::Destroy")
 }
 
 int CEveryDayActivityManager::Init() {
@@ -176,29 +180,37 @@ int CEveryDayActivityManager::LoadEveryDayActivityItem() {
 }
 
 const SEveryDayActivityData* CEveryDayActivityManager::GetEveryDayActivityData(uint16_t index) const {
+    K_GUARD_BEGIN
     return index < m_vecGroups.size() ? m_vecGroups[index].get() : nullptr;
+    K_GUARD_END(u"CEveryDayActivityManager::GetEveryDayActivityData")
 }
 
 const SEveryDayActivityItem* CEveryDayActivityManager::GetEveryDayActivityItem(uint8_t kind) const {
+    K_GUARD_BEGIN
     for (const auto& item : m_vecItems)
         if (item->m_byKind == kind) return item.get();
     return nullptr;
+    K_GUARD_END(u"CEveryDayActivityManager::GetEveryDayActivityItem")
 }
 
 int CEveryDayActivityManager::C2GSUpdateAllData() {
+    K_GUARD_BEGIN
     CMessageWriter m;
     WriteProtoHeader(m, kRoute, kMainType, kAllDataSub);
     m.WriteZeros(44);
     SendGameMessage(m, false);
     return 0;
+    K_GUARD_END(u"CEveryDayActivityManager::C2GSUpdateAllData")
 }
 
 int CEveryDayActivityManager::C2GSExchangeItem(uint8_t kind) {
+    K_GUARD_BEGIN
     CMessageWriter m;
     WriteProtoHeader(m, kRoute, kMainType, kExchangeSub);
     m.WriteU8(kind);
     m.WriteZeros(3);
     return SendGameMessage(m, false);
+    K_GUARD_END(u"CEveryDayActivityManager::C2GSExchangeItem")
 }
 
 int CEveryDayActivityManager::ProcessEveryDayActivityCommand(uint8_t byCmdType, CMessageReader& message) {

@@ -2,6 +2,8 @@
 // publishing (81).
 #include "bridge/GameClientBridge.h"
 
+#include "core/KException.h"
+
 #include "activity/KOrvanFacebookLinkPublishDlg.h"
 #include "activity/KOrvanTopPanel.h"
 #include "activity/RankManager.h"
@@ -13,8 +15,10 @@
 #include "ui/KWindowManager.h"
 
 int GameClientBridge::ProcessRankGameCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     if (byCmdType != 2) return 0;
     return CRankManager::Instance()->CS2CRespBillboardInfo(message);
+    K_GUARD_END(u"GameClientBridge::ProcessRankGameCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_RankGame, GameClientBridge, ProcessRankGameCommand);
 
@@ -22,6 +26,7 @@ GAME_MESSAGE_HANDLER(eMainFuncType_RankGame, GameClientBridge, ProcessRankGameCo
 // debug line (only while debug lines are on). An unknown sub command is
 // logged and reported, and dropped; the link stays.
 int GameClientBridge::ProcessSignCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     CSignManager* sign = CSignManager::Instance();
     const char16_t* line = nullptr;
     int rc = 0;
@@ -54,6 +59,7 @@ int GameClientBridge::ProcessSignCommand(uint8_t byCmdType, CMessageReader& mess
     }
     ReportUnknownSubCommand(eUnknownSub_DebugLine, line, byCmdType, false);
     return rc;
+    K_GUARD_END(u"GameClientBridge::ProcessSignCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Sign, GameClientBridge, ProcessSignCommand);
 
@@ -79,6 +85,7 @@ void SetTopPanelSocialNetworkState(int32_t state) {
 }  // namespace
 
 int GameClientBridge::ProcessSocialNetworkCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     switch (byCmdType) {
     case 3: {
         SByteRecord answer;
@@ -130,5 +137,6 @@ int GameClientBridge::ProcessSocialNetworkCommand(uint8_t byCmdType, CMessageRea
     }
     default: return 0;
     }
+    K_GUARD_END(u"GameClientBridge::ProcessSocialNetworkCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_SocialNetwork, GameClientBridge, ProcessSocialNetworkCommand);

@@ -122,24 +122,33 @@ void KOrvanActivityBoardDlg::InitWindow() {
 }
 
 void KOrvanActivityBoardDlg::SwitchTo(int32_t page) {
+    K_GUARD_BEGIN
     if (m_apPage[page]) m_Pages.ShowPage(m_apPage[page]->m_wPageIndex, 1);
     RefreshSwitchBtnState();
+    K_GUARD_END(u"KOrvanActivityBoardDlg::SwitchTo")
 }
 
 KOrvanTodayActivitiesPage* KOrvanActivityBoardDlg::GetTodayPage() const {
+    K_GUARD_BEGIN
     return dynamic_cast<KOrvanTodayActivitiesPage*>(m_apPage[kTodayPage]);
+    K_GUARD_END(u"KOrvanActivityBoardDlg::GetTodayPage")
 }
 
 KOrvanTodayGuildBattlePage* KOrvanActivityBoardDlg::GetGuildBattlePage() const {
+    K_GUARD_BEGIN
     return dynamic_cast<KOrvanTodayGuildBattlePage*>(m_apPage[kGuildBattlePage]);
+    K_GUARD_END(u"KOrvanActivityBoardDlg::GetGuildBattlePage")
 }
 
 void KOrvanActivityBoardDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanActivityBoardDlg::RenderWindow")
 }
 
 void KOrvanActivityBoardDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     // A hidden board counts nothing: the prize lockout runs only while shown.
     if (IsHidden()) return;
     KDialogBase::TickWindow(viewport, elapsed);
@@ -150,9 +159,11 @@ void KOrvanActivityBoardDlg::TickWindow(KViewport* viewport, double elapsed) {
         m_dPrizeWaitTime = 0.0;
         BoardSetState(m_pPrizeBtn, eButtonState_Normal);
     }
+    K_GUARD_END(u"KOrvanActivityBoardDlg::TickWindow")
 }
 
 int KOrvanActivityBoardDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         SwitchTo(kTodayPage);
@@ -161,10 +172,12 @@ int KOrvanActivityBoardDlg::OnShowWindow(int32_t shown) {
         m_Pages.HideAllPage();
     }
     return result;
+    K_GUARD_END(u"KOrvanActivityBoardDlg::OnShowWindow")
 }
 
 int KOrvanActivityBoardDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                          int32_t* direction, int32_t) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     if (!hovered || hovered != m_pPrizeBtn) return 1;
@@ -174,35 +187,46 @@ int KOrvanActivityBoardDlg::QueryTipData(KWindowBase* hovered, KFormattedTextDat
     m_TipData.AddTipString(text, KOrvanTipReferenceData::kTipWidth, 0, kBoardWhite, 1, 0);
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KOrvanActivityBoardDlg::QueryTipData")
 }
 
 void KOrvanActivityBoardDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    K_GUARD_END(u"KOrvanActivityBoardDlg::OnCancel")
 }
 
 void KOrvanActivityBoardDlg::RefreshSwitchBtnState() {
+    K_GUARD_BEGIN
     const KPropertyPageBase* shown = m_Pages.GetCurrentPage();
     for (int32_t i = 0; i < kPages; ++i) {
         BoardSetState(m_apSwitchBtn[i], eButtonState_Normal);
         if (shown && shown == m_apPage[i]) BoardSetState(m_apSwitchBtn[i], eButtonState_Pressed);
     }
+    K_GUARD_END(u"KOrvanActivityBoardDlg::RefreshSwitchBtnState")
 }
 
 void KOrvanActivityBoardDlg::OnSwitchTodayActivitiesPage() {
+    K_GUARD_BEGIN
     if (BoardDisabled(m_apSwitchBtn[kTodayPage])) return;
     SwitchTo(kTodayPage);
+    K_GUARD_END(u"KOrvanActivityBoardDlg::OnSwitchTodayActivitiesPage")
 }
 
 void KOrvanActivityBoardDlg::OnSwitchCountryWarPage() {
+    K_GUARD_BEGIN
     if (BoardDisabled(m_apSwitchBtn[kCountryWarPage])) return;
     SwitchTo(kCountryWarPage);
     SCountryWarHooks::RequestSchedulePage(1);
+    K_GUARD_END(u"KOrvanActivityBoardDlg::OnSwitchCountryWarPage")
 }
 
 void KOrvanActivityBoardDlg::OnSwitchGuildBattlePage() {
+    K_GUARD_BEGIN
     if (BoardDisabled(m_apSwitchBtn[kGuildBattlePage])) return;
     if (CActivityManager::Exists()) CActivityManager::Instance()->C2SGetActivityList(0, 1);
     SwitchTo(kGuildBattlePage);
+    K_GUARD_END(u"KOrvanActivityBoardDlg::OnSwitchGuildBattlePage")
 }
 
 void KOrvanActivityBoardDlg::OnShowPrize() {
@@ -223,8 +247,10 @@ void KOrvanActivityBoardDlg::OnShowPrize() {
 void KOrvanTodayActivitiesPage::class_PropertiesSetup() {}
 
 KOrvanTodayActivitiesPage* KOrvanTodayActivitiesPage::FindOnBoard() {
+    K_GUARD_BEGIN
     KOrvanActivityBoardDlg* board = KOrvanActivityBoardDlg::Find();
     return board ? board->GetTodayPage() : nullptr;
+    K_GUARD_END(u"KOrvanTodayActivitiesPage::FindOnBoard")
 }
 
 void KOrvanTodayActivitiesPage::InitWindow() {
@@ -254,6 +280,7 @@ void KOrvanTodayActivitiesPage::Destroy() {
 }
 
 void KOrvanTodayActivitiesPage::ClearData() {
+    K_GUARD_BEGIN
     m_vecJoinButtons.clear();
     if (m_pList) {
         m_pList->Reset();
@@ -265,18 +292,24 @@ void KOrvanTodayActivitiesPage::ClearData() {
     SetNowPage(0, 1);
     ClearActivityData();
     RememberSelectedLine(nullptr);
+    K_GUARD_END(u"KOrvanTodayActivitiesPage::ClearData")
 }
 
 void KOrvanTodayActivitiesPage::RememberSelectedLine(const SActivityBoardLine* line) {
+    K_GUARD_BEGIN
     if (CActivityManager::Exists()) CActivityManager::Instance()->SetSelectedBoardLine(line);
+    K_GUARD_END(u"KOrvanTodayActivitiesPage::RememberSelectedLine")
 }
 
 void KOrvanTodayActivitiesPage::ClearActivityData() {
+    K_GUARD_BEGIN
     m_vecLines.clear();
     m_nColumnCount = 0;
+    K_GUARD_END(u"KOrvanTodayActivitiesPage::ClearActivityData")
 }
 
 void KOrvanTodayActivitiesPage::SetNowPage(int32_t current, int32_t count) {
+    K_GUARD_BEGIN
     m_nCurrentPage = current;
     m_nPageCount = count;
     KBasicString text;
@@ -287,22 +320,28 @@ void KOrvanTodayActivitiesPage::SetNowPage(int32_t current, int32_t count) {
     BoardSetText(m_pPageLabel, text);
     BoardSetState(m_pPrevBtn, current <= 0 ? eButtonState_Disabled : eButtonState_Normal);
     BoardSetState(m_pNextBtn, current + 1 < count ? eButtonState_Normal : eButtonState_Disabled);
+    K_GUARD_END(u"KOrvanTodayActivitiesPage::SetNowPage")
 }
 
 void KOrvanTodayActivitiesPage::OnBtnPrevPage() {
+    K_GUARD_BEGIN
     if (m_nCurrentPage - 1 < 0 || !CActivityManager::Exists()) return;
     CActivityManager::Instance()->C2SGetActivityList(uint8_t(m_nCurrentPage - 1), GetListKind());
+    K_GUARD_END(u"KOrvanTodayActivitiesPage::OnBtnPrevPage")
 }
 
 void KOrvanTodayActivitiesPage::OnBtnNextPage() {
+    K_GUARD_BEGIN
     if (m_nCurrentPage + 1 >= m_nPageCount || !CActivityManager::Exists()) return;
     CActivityManager::Instance()->C2SGetActivityList(uint8_t(m_nCurrentPage + 1), GetListKind());
+    K_GUARD_END(u"KOrvanTodayActivitiesPage::OnBtnNextPage")
 }
 
 // ---- filling ----------------------------------------------------------------------
 
 KBasicString KOrvanTodayActivitiesPage::FormatTime(int32_t hour, int32_t minute, const KBasicString& separator,
                                                    const KBasicString& minuteFormat) {
+    K_GUARD_BEGIN
     KBasicString text;
     text.sprintf(u"%d", hour);
     text += separator;
@@ -313,6 +352,7 @@ KBasicString KOrvanTodayActivitiesPage::FormatTime(int32_t hour, int32_t minute,
         tail.sprintf(u"%d", minute);
     text += tail;
     return text;
+    K_GUARD_END(u"KOrvanTodayActivitiesPage::FormatTime")
 }
 
 void KOrvanTodayActivitiesPage::ConditionEnd(const SActivityExCondition& condition, int32_t& hour, int32_t& minute) {
@@ -458,6 +498,7 @@ void KOrvanTodayActivitiesPage::UpdatePageData(uint8_t* payload, size_t length) 
 // ---- selection and the description ------------------------------------------------
 
 void KOrvanTodayActivitiesPage::ListCtrl_ClickCallback(KListCtrl* list, int32_t row) {
+    K_GUARD_BEGIN
     if (!list) return;
     list->SelectItem(row, 1, 1);
     KOrvanTodayActivitiesPage* page = FindOnBoard();
@@ -465,22 +506,28 @@ void KOrvanTodayActivitiesPage::ListCtrl_ClickCallback(KListCtrl* list, int32_t 
     if (!page) return;
     page->SetSelectedIndex(row);
     page->SetButtonState(list, row);
+    K_GUARD_END(u"KOrvanTodayActivitiesPage::ListCtrl_ClickCallback")
 }
 
 int32_t KOrvanTodayActivitiesPage::GetSelectedActivityID() {
+    K_GUARD_BEGIN
     if (!m_pList) return -1;
     const int32_t row = m_pList->GetSelectItemIndex();
     if (row < 0 || row >= int32_t(m_vecJoinButtons.size()) || !m_vecJoinButtons[size_t(row)]) return -1;
     return m_vecJoinButtons[size_t(row)]->m_nParam;
+    K_GUARD_END(u"KOrvanTodayActivitiesPage::GetSelectedActivityID")
 }
 
 SActivityBoardLine* KOrvanTodayActivitiesPage::GetSelectActivityInfo() {
+    K_GUARD_BEGIN
     const int32_t id = GetSelectedActivityID();
     if (id < 0 || id >= GetLineCount()) return nullptr;
     return m_vecLines[size_t(id)].get();
+    K_GUARD_END(u"KOrvanTodayActivitiesPage::GetSelectActivityInfo")
 }
 
 void KOrvanTodayActivitiesPage::SetSelectedIndex(int32_t) {
+    K_GUARD_BEGIN
     const SActivityBoardLine* line = GetSelectActivityInfo();
     // The join acts on the line the player picked.
     RememberSelectedLine(line);
@@ -491,9 +538,11 @@ void KOrvanTodayActivitiesPage::SetSelectedIndex(int32_t) {
     KBasicString text;
     if (BoardText(data->m_dwDescStringID, text) != 0) return;
     SetActivityDescript(text);
+    K_GUARD_END(u"KOrvanTodayActivitiesPage::SetSelectedIndex")
 }
 
 void KOrvanTodayActivitiesPage::SetActivityDescript(const KBasicString& text) {
+    K_GUARD_BEGIN
     if (!m_pDescription) return;
     m_pDescription->ClearData(1);
     m_pDescription->AddParagraph(text, kBoardWhite, 0, 0);
@@ -503,9 +552,11 @@ void KOrvanTodayActivitiesPage::SetActivityDescript(const KBasicString& text) {
     }
     m_pDescription->SetCurrentPos(0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTodayActivitiesPage::SetActivityDescript")
 }
 
 void KOrvanTodayActivitiesPage::SetButtonState(KListCtrl* list, int32_t row) {
+    K_GUARD_BEGIN
     if (!list) return;
     for (int32_t i = 0; i < list->GetItemCount(); ++i) {
         KListCtrl::ListItemPack* item = list->GetListItem(i);
@@ -516,19 +567,24 @@ void KOrvanTodayActivitiesPage::SetButtonState(KListCtrl* list, int32_t row) {
     if (row < 0 || row >= int32_t(m_vecJoinButtons.size())) return;
     const SActivityBoardLine* line = GetSelectActivityInfo();
     if (line && line->m_byLineKind != 0) BoardSetState(m_vecJoinButtons[size_t(row)], eButtonState_Normal);
+    K_GUARD_END(u"KOrvanTodayActivitiesPage::SetButtonState")
 }
 
 void KOrvanTodayActivitiesPage::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     if (m_pDescription) m_pDescription->SetCurrentPos(position);
+    K_GUARD_END(u"KOrvanTodayActivitiesPage::OnScrollBarNotify")
 }
 
 int KOrvanTodayActivitiesPage::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if (int32_t(command & 0xFFFF) != kWheelCommand || param == 0 || !m_pScrollBar) return 0;
     const int32_t position = m_pScrollBar->GetPosition();
     const int32_t next = param < 0 ? std::min(position + 1, m_pScrollBar->m_nRange) : std::max(position - 1, 0);
     m_pScrollBar->SetPosition(next);
     OnScrollBarNotify(next);
     return 1;
+    K_GUARD_END(u"KOrvanTodayActivitiesPage::OnCommand")
 }
 
 // ---- joining ----------------------------------------------------------------------
@@ -556,6 +612,7 @@ void KOrvanTodayActivitiesPage::OnJoin() {
 }
 
 void KOrvanTodayActivitiesPage::OpenTicketWindow(const SActivityData& data, int32_t guildJoin) {
+    K_GUARD_BEGIN
     KOrvanSurviveTicketSelectDlg* tickets = KOrvanSurviveTicketSelectDlg::Find();
     if (!tickets) return;
     for (const SActivityItemPair& pair : data.m_vecTicketItems) tickets->AddAcceptableItem(uint32_t(pair.m_nItemID));
@@ -566,9 +623,10 @@ void KOrvanTodayActivitiesPage::OpenTicketWindow(const SActivityData& data, int3
     windows->ShowDialog(eShow_Hide, KOrvanActivityBoardDlg::kKind, 0);
     if (auto* backpack = windows->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind))
         backpack->ReceiveAllAlonePage();
+    K_GUARD_END(u"KOrvanTodayActivitiesPage::OpenTicketWindow")
 }
 
-void KOrvanTodayActivitiesPage::OnFirstJoin() { AskFirstJoin(&OnConfirmFirstJoin); }
+void KOrvanTodayActivitiesPage::OnFirstJoin() { K_GUARD_BEGIN AskFirstJoin(&OnConfirmFirstJoin);  K_GUARD_END(u"KOrvanTodayActivitiesPage::OnFirstJoin") }
 
 void KOrvanTodayActivitiesPage::AskFirstJoin(MsgBoxCallBack callback) {
     K_GUARD_BEGIN
@@ -587,7 +645,9 @@ void KOrvanTodayActivitiesPage::AskFirstJoin(MsgBoxCallBack callback) {
 }
 
 void KOrvanTodayActivitiesPage::OnConfirmFirstJoin(void*, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     ConfirmFirstJoinOn(FindOnBoard(), answer);
+    K_GUARD_END(u"KOrvanTodayActivitiesPage::OnConfirmFirstJoin")
 }
 
 void KOrvanTodayActivitiesPage::ConfirmFirstJoinOn(KOrvanTodayActivitiesPage* page, int32_t answer) {

@@ -56,11 +56,13 @@ using namespace activity_prize;
 void KSubActivityLine::class_PropertiesSetup() {}
 
 int KSubActivityLine::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
     if (element) {
         int value = 0;
         if (element->QueryIntAttribute("SubID", &value) == TIXML_SUCCESS) SubID = uint16_t(value);
     }
     return KWindowBase::XMLSetProperties(element);
+    K_GUARD_END(u"KSubActivityLine::XMLSetProperties")
 }
 
 void KSubActivityLine::InitWindow() {
@@ -90,12 +92,15 @@ void KSubActivityLine::InitWindow() {
 }
 
 void KSubActivityLine::ActiveData() {
+    K_GUARD_BEGIN
     for (KWindowBase* child : {m_pCaption1, m_pCaption2, m_pName, m_pFurther1, m_pFurther2, m_pValue1, m_pValue2,
                                m_pDate, static_cast<KWindowBase*>(m_pGetPrizeBtn)})
         PrizeShow(child, true);
+    K_GUARD_END(u"KSubActivityLine::ActiveData")
 }
 
 void KSubActivityLine::ClearData() {
+    K_GUARD_BEGIN
     PrizeShow(this, false);
     m_qwPrizeID = 0;
     for (KWindowBase* child : {m_pCaption1, m_pCaption2, m_pName, m_pFurther1, m_pFurther2, m_pValue1, m_pValue2,
@@ -105,26 +110,34 @@ void KSubActivityLine::ClearData() {
         PrizeShow(m_apItem[i], false);
         m_adwItemID[i] = 0;
     }
+    K_GUARD_END(u"KSubActivityLine::ClearData")
 }
 
 void KSubActivityLine::OnGetPrize() {
+    K_GUARD_BEGIN
     if (m_qwPrizeID == 0) return;
     if (CActivityManager* activities = PrizeActivities()) activities->C2SGetPrize(m_qwPrizeID, uint8_t(m_nListKind));
+    K_GUARD_END(u"KSubActivityLine::OnGetPrize")
 }
 
 int KSubActivityLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     // The event in the low half, the sub-command in the high half.
     if (m_pParent) m_pParent->OnCommand(uint32_t(kLeftClick | (kGetPrizeCommand << 16)), SubID);
     return KWindowBase::OnLButtonDown(origin, cursor);
+    K_GUARD_END(u"KSubActivityLine::OnLButtonDown")
 }
 
 int KSubActivityLine::OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     if (m_pParent) m_pParent->OnCommand(uint32_t(kLeftDoubleClick | (kGetPrizeCommand << 16)), SubID);
     return KWindowBase::OnLButtonDown(origin, cursor);
+    K_GUARD_END(u"KSubActivityLine::OnLButtonDBClick")
 }
 
 int KSubActivityLine::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                    int32_t* direction, int32_t) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     if (!hovered || !KOrvanActivityPrizeDlg::Find()) return 1;
@@ -136,11 +149,14 @@ int KSubActivityLine::QueryTipData(KWindowBase* hovered, KFormattedTextData** da
         return 0;
     }
     return 1;
+    K_GUARD_END(u"KSubActivityLine::QueryTipData")
 }
 
 void KSubActivityLine::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KWindowBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KSubActivityLine::RenderWindow")
 }
 
 // ---- a prize page -----------------------------------------------------------------
@@ -162,17 +178,22 @@ void KOrvanActivityPrizePage::InitWindow() {
 }
 
 void KOrvanActivityPrizePage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KPropertyPageBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanActivityPrizePage::RenderWindow")
 }
 
 void KOrvanActivityPrizePage::ClearData() {
+    K_GUARD_BEGIN
     SetNowPage(0, 1);
     for (KSubActivityLine* line : m_apLine)
         if (line) line->ClearData();
+    K_GUARD_END(u"KOrvanActivityPrizePage::ClearData")
 }
 
 void KOrvanActivityPrizePage::SetNowPage(int32_t page, int32_t count) {
+    K_GUARD_BEGIN
     m_nNowPage = page;
     m_nPageCount = count;
     KBasicString text;
@@ -183,23 +204,29 @@ void KOrvanActivityPrizePage::SetNowPage(int32_t page, int32_t count) {
     PrizeSetLabel(m_pPageLabel, text);
     PrizeSetButton(m_pPrevBtn, page <= 0 ? eButtonState_Disabled : eButtonState_Normal);
     PrizeSetButton(m_pNextBtn, page + 1 < count ? eButtonState_Normal : eButtonState_Disabled);
+    K_GUARD_END(u"KOrvanActivityPrizePage::SetNowPage")
 }
 
 void KOrvanActivityPrizePage::OnBtnCallPrivious() {
+    K_GUARD_BEGIN
     if (m_nNowPage - 1 < 0) return;
     if (CActivityManager* activities = PrizeActivities())
         activities->C2SGetPrizeList(uint8_t(m_nListKind), uint8_t(m_nNowPage - 1), 0);
+    K_GUARD_END(u"KOrvanActivityPrizePage::OnBtnCallPrivious")
 }
 
 void KOrvanActivityPrizePage::OnBtnCallNext() {
+    K_GUARD_BEGIN
     if (m_nNowPage + 1 >= m_nPageCount) return;
     if (CActivityManager* activities = PrizeActivities())
         activities->C2SGetPrizeList(uint8_t(m_nListKind), uint8_t(m_nNowPage + 1), 0);
+    K_GUARD_END(u"KOrvanActivityPrizePage::OnBtnCallNext")
 }
 
 KBasicString KOrvanActivityPrizePage::FormatDate(const SActivityPrize& prize, const KBasicString& dateText,
                                                  const KBasicString& dateSeparator,
                                                  const KBasicString& timeSeparator) {
+    K_GUARD_BEGIN
     // The year counts from 1900: its last two digits (108 reads "08", 99
     // reads "99").
     KBasicString text = dateText, part;
@@ -215,6 +242,7 @@ KBasicString KOrvanActivityPrizePage::FormatDate(const SActivityPrize& prize, co
     part.sprintf(u"%02d", int32_t(prize.byMinute));
     text += part;
     return text;
+    K_GUARD_END(u"KOrvanActivityPrizePage::FormatDate")
 }
 
 void KOrvanActivityPrizePage::UpdatePrizeInfo(int32_t page, int32_t count) {
@@ -283,9 +311,11 @@ KOrvanActivityPrizeDlg* KOrvanActivityPrizeDlg::Find() {
 }
 
 KOrvanActivityPrizePage* KOrvanActivityPrizeDlg::FindPage(int32_t listKind) {
+    K_GUARD_BEGIN
     KOrvanActivityPrizeDlg* window = Find();
     if (!window) return nullptr;
     return listKind == 1 ? window->m_pGuildPage : window->m_pPlayerPage;
+    K_GUARD_END(u"KOrvanActivityPrizeDlg::FindPage")
 }
 
 void KOrvanActivityPrizeDlg::InitWindow() {
@@ -321,11 +351,14 @@ void KOrvanActivityPrizeDlg::InitWindow() {
 }
 
 void KOrvanActivityPrizeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanActivityPrizeDlg::RenderWindow")
 }
 
 int KOrvanActivityPrizeDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
@@ -337,11 +370,14 @@ int KOrvanActivityPrizeDlg::OnShowWindow(int32_t shown) {
         if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
     }
     return result;
+    K_GUARD_END(u"KOrvanActivityPrizeDlg::OnShowWindow")
 }
 
 int KOrvanActivityPrizeDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
     KDialogBase::OnMouseMove(origin, cursor, dx, dy);
     return 1;
+    K_GUARD_END(u"KOrvanActivityPrizeDlg::OnMouseMove")
 }
 
 void KOrvanActivityPrizeDlg::OnCancel() {
@@ -355,22 +391,27 @@ void KOrvanActivityPrizeDlg::OnCancel() {
 }
 
 void KOrvanActivityPrizeDlg::RefreshSwitchBtnState() {
+    K_GUARD_BEGIN
     PrizeSetButton(m_pPlayerBtn, eButtonState_Normal);
     PrizeSetButton(m_pGuildBtn, eButtonState_Normal);
     const KPropertyPageBase* shown = m_Pages.GetCurrentPage();
     if (shown && shown == m_pPlayerPage) PrizeSetButton(m_pPlayerBtn, eButtonState_Pressed);
     if (shown && shown == m_pGuildPage) PrizeSetButton(m_pGuildBtn, eButtonState_Pressed);
+    K_GUARD_END(u"KOrvanActivityPrizeDlg::RefreshSwitchBtnState")
 }
 
 void KOrvanActivityPrizeDlg::OnSwitchPage1() {
+    K_GUARD_BEGIN
     if (m_pPlayerBtn && m_pPlayerBtn->m_nButtonState == eButtonState_Disabled) return;
     if (m_pPlayerPage) m_Pages.ShowPage(m_pPlayerPage->m_wPageIndex, 1);
     RefreshSwitchBtnState();
     if (m_pPlayerPage) m_pPlayerPage->ClearData();
     if (CActivityManager* activities = PrizeActivities()) activities->C2SGetPrizeList(0, 0, 0);
+    K_GUARD_END(u"KOrvanActivityPrizeDlg::OnSwitchPage1")
 }
 
 void KOrvanActivityPrizeDlg::OnSwitchPage2() {
+    K_GUARD_BEGIN
     if (!CGuildManager::Exists() || !CGuildManager::Instance()->m_bHasGuild) {
         if (CActivityManager* activities = PrizeActivities()) activities->ShowActivityResult(kNoGuildResult);
         return;
@@ -380,4 +421,5 @@ void KOrvanActivityPrizeDlg::OnSwitchPage2() {
     RefreshSwitchBtnState();
     if (m_pGuildPage) m_pGuildPage->ClearData();
     if (CActivityManager* activities = PrizeActivities()) activities->C2SGetPrizeList(1, 0, 0);
+    K_GUARD_END(u"KOrvanActivityPrizeDlg::OnSwitchPage2")
 }

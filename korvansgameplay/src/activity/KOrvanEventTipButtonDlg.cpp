@@ -1,5 +1,7 @@
 #include "activity/KOrvanEventTipButtonDlg.h"
 
+#include "core/KException.h"
+
 #include <algorithm>
 
 #include "base/SysFunctionManager.h"
@@ -98,8 +100,10 @@ void KSubButtonEventTip::OnBtnReceive() {
 void KOrvanEventTipButtonDlg::class_PropertiesSetup() {}
 
 KOrvanEventTipButtonDlg* KOrvanEventTipButtonDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanEventTipButtonDlg>(kKind);
+    K_GUARD_END(u"KOrvanEventTipButtonDlg::Find")
 }
 
 void KOrvanEventTipButtonDlg::InitWindow() {
@@ -120,9 +124,11 @@ void KOrvanEventTipButtonDlg::InitWindow() {
 }
 
 uint8_t KOrvanEventTipButtonDlg::GetIndexByKey(uint16_t id) const {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < m_nShowCount && i < kPlaces; ++i)
         if (m_pPlaces[i] && m_pPlaces[i]->GetKey() == id) return uint8_t(i);
     return kNotFound;
+    K_GUARD_END(u"KOrvanEventTipButtonDlg::GetIndexByKey")
 }
 
 void KOrvanEventTipButtonDlg::AlignmentSubWindow() {
@@ -194,17 +200,21 @@ int32_t KOrvanEventTipButtonDlg::UpdateItem(const SEventTipData* tip, int32_t mo
 }
 
 void KOrvanEventTipButtonDlg::ForgetEventTips() {
+    K_GUARD_BEGIN
     for (KSubButtonEventTip* place : m_pPlaces) ShowPlace(place, nullptr);
     m_vecItems.clear();
     m_nShowCount = 0;
     ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanEventTipButtonDlg::ForgetEventTips")
 }
 
 int KOrvanEventTipButtonDlg::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     if (!KDialogBase::MouseCursorInWindow(ox, oy, px, py)) return 0;
     for (KSubButtonEventTip* place : m_pPlaces)
         if (place && !place->IsHidden() && place->MouseCursorInWindow(ox + m_nX, oy + m_nY, px, py)) return 1;
     return 0;
+    K_GUARD_END(u"KOrvanEventTipButtonDlg::MouseCursorInWindow")
 }
 
 void KOrvanEventTipButtonDlg::TickWindow(KViewport* viewport, double elapsed) {

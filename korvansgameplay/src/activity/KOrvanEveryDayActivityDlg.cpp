@@ -36,12 +36,14 @@ using namespace every_day_window;
 // ---- one activity line ----------------------------------------------------------
 
 void KOneEveryDayActivityInfo::class_PropertiesSetup() {}
-void KOneEveryDayActivityInfo::Destroy() { KWindowBase::Destroy(); }
+void KOneEveryDayActivityInfo::Destroy() { K_GUARD_BEGIN KWindowBase::Destroy();  K_GUARD_END(u"KOneEveryDayActivityInfo::Destroy") }
 
 void KOneEveryDayActivityInfo::Init() {
+    K_GUARD_BEGIN
     KWindowBase::Init();
     m_nCountLimit = 0;
     m_nShowCount = 0;
+    K_GUARD_END(u"KOneEveryDayActivityInfo::Init")
 }
 
 void KOneEveryDayActivityInfo::InitWindow() {
@@ -58,8 +60,10 @@ void KOneEveryDayActivityInfo::InitWindow() {
 }
 
 void KOneEveryDayActivityInfo::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KWindowBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOneEveryDayActivityInfo::RenderWindow")
 }
 
 int KOneEveryDayActivityInfo::SetShowText(int32_t nameStringId, int32_t countLimit, int32_t index) {
@@ -82,6 +86,7 @@ int KOneEveryDayActivityInfo::SetShowText(int32_t nameStringId, int32_t countLim
 }
 
 KBasicString KOneEveryDayActivityInfo::CountText(int32_t index, int32_t count, int32_t limit) {
+    K_GUARD_BEGIN
     KBasicString text;
     if (index == 0) {
         const int32_t minutes = count / 60, seconds = count % 60;
@@ -90,17 +95,21 @@ KBasicString KOneEveryDayActivityInfo::CountText(int32_t index, int32_t count, i
         text.sprintf(u"%d/%d", count, limit);
     }
     return text;
+    K_GUARD_END(u"KOneEveryDayActivityInfo::CountText")
 }
 
 int KOneEveryDayActivityInfo::SetNowShowCount(int32_t count) {
+    K_GUARD_BEGIN
     if (count < 0) return -1;
     m_nShowCount = std::min(count, m_nCountLimit);
     if (m_pCountLabel) m_pCountLabel->SetText(CountText(m_nIndex, m_nShowCount, m_nCountLimit));
     OnDirtyNotify();
     return 0;
+    K_GUARD_END(u"KOneEveryDayActivityInfo::SetNowShowCount")
 }
 
 int KOneEveryDayActivityInfo::SetNowAddActivityCount(int32_t points) {
+    K_GUARD_BEGIN
     if (points < 0 || !m_pAddLabel) return -1;
     KBasicString text;
     text.sprintf(u"+%d", points);
@@ -109,30 +118,37 @@ int KOneEveryDayActivityInfo::SetNowAddActivityCount(int32_t points) {
     m_nAddPoints = points;
     OnDirtyNotify();
     return 0;
+    K_GUARD_END(u"KOneEveryDayActivityInfo::SetNowAddActivityCount")
 }
 
 void KOneEveryDayActivityInfo::ClearData() {
+    K_GUARD_BEGIN
     SetNowShowCount(0);
     SetNowAddActivityCount(0);
+    K_GUARD_END(u"KOneEveryDayActivityInfo::ClearData")
 }
 
 // ---- the window -------------------------------------------------------------------
 
 void KOrvanEveryDayActivityDlg::class_PropertiesSetup() {}
-void KOrvanEveryDayActivityDlg::Destroy() { KDialogBase::Destroy(); }
+void KOrvanEveryDayActivityDlg::Destroy() { K_GUARD_BEGIN KDialogBase::Destroy();  K_GUARD_END(u"KOrvanEveryDayActivityDlg::Destroy") }
 
 KOrvanEveryDayActivityDlg* KOrvanEveryDayActivityDlg::Find() {
+    K_GUARD_BEGIN
     return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanEveryDayActivityDlg>(kKind)
                                     : nullptr;
+    K_GUARD_END(u"KOrvanEveryDayActivityDlg::Find")
 }
 
 void KOrvanEveryDayActivityDlg::Init() {
+    K_GUARD_BEGIN
     KDialogBase::Init();
     m_vecLines.clear();
     m_nTotal = 0;
     m_strTotalCaption = EveryDayText(kTotalCaptionText);
     m_dDelayTime = 0.0;
     m_bDelay = 0;
+    K_GUARD_END(u"KOrvanEveryDayActivityDlg::Init")
 }
 
 void KOrvanEveryDayActivityDlg::InitWindow() {
@@ -181,19 +197,24 @@ void KOrvanEveryDayActivityDlg::InitWindow() {
 }
 
 void KOrvanEveryDayActivityDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanEveryDayActivityDlg::RenderWindow")
 }
 
 void KOrvanEveryDayActivityDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     if (m_bDelay) {
         m_dDelayTime += elapsed;
         if (m_dDelayTime > kDelaySeconds) StopDelayTime();
     }
     KDialogBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KOrvanEveryDayActivityDlg::TickWindow")
 }
 
 int KOrvanEveryDayActivityDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (EveryDayOn() && shown) {
         if (KWindowManager::Exists()) KWindowManager::Instance()->AdjustLayout(this);
@@ -202,10 +223,12 @@ int KOrvanEveryDayActivityDlg::OnShowWindow(int32_t shown) {
         UpdateData();
     }
     return result;
+    K_GUARD_END(u"KOrvanEveryDayActivityDlg::OnShowWindow")
 }
 
 int KOrvanEveryDayActivityDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                             int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     m_TipData.ClearTipData();
@@ -217,13 +240,17 @@ int KOrvanEveryDayActivityDlg::QueryTipData(KWindowBase* hovered, KFormattedText
         return 0;
     }
     return 1;
+    K_GUARD_END(u"KOrvanEveryDayActivityDlg::QueryTipData")
 }
 
 void KOrvanEveryDayActivityDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    K_GUARD_END(u"KOrvanEveryDayActivityDlg::OnCancel")
 }
 
 int KOrvanEveryDayActivityDlg::SetNowTotalActivityCount(int32_t total) {
+    K_GUARD_BEGIN
     if (total < 0) return -1;
     m_nTotal = total;
     if (m_pTotalLabel) {
@@ -234,25 +261,33 @@ int KOrvanEveryDayActivityDlg::SetNowTotalActivityCount(int32_t total) {
     UpdateTotalButtonState();
     OnDirtyNotify();
     return 0;
+    K_GUARD_END(u"KOrvanEveryDayActivityDlg::SetNowTotalActivityCount")
 }
 
 int KOrvanEveryDayActivityDlg::SetNowOneActivityInfo(int32_t index, int32_t count) {
+    K_GUARD_BEGIN
     if (KOneEveryDayActivityInfo* line = GetActivityInfobyOption(index)) line->SetNowShowCount(count);
     return 0;
+    K_GUARD_END(u"KOrvanEveryDayActivityDlg::SetNowOneActivityInfo")
 }
 
 int KOrvanEveryDayActivityDlg::SetNowOneAddActivityNumber(int32_t index, int32_t points) {
+    K_GUARD_BEGIN
     if (KOneEveryDayActivityInfo* line = GetActivityInfobyOption(index)) line->SetNowAddActivityCount(points);
     return 0;
+    K_GUARD_END(u"KOrvanEveryDayActivityDlg::SetNowOneAddActivityNumber")
 }
 
 KOneEveryDayActivityInfo* KOrvanEveryDayActivityDlg::GetActivityInfobyOption(int32_t index) {
+    K_GUARD_BEGIN
     for (KOneEveryDayActivityInfo* line : m_vecLines)
         if (uint16_t(line->m_nIndex) == uint16_t(index)) return line;
     return nullptr;
+    K_GUARD_END(u"KOrvanEveryDayActivityDlg::GetActivityInfobyOption")
 }
 
 void KOrvanEveryDayActivityDlg::UpdataOneButtonState(KButtonBase* button, uint8_t kind) {
+    K_GUARD_BEGIN
     if (!button) return;
     int32_t state = eButtonState_Disabled;
     if (!m_bDelay) {
@@ -262,17 +297,22 @@ void KOrvanEveryDayActivityDlg::UpdataOneButtonState(KButtonBase* button, uint8_
         if (chest && m_nTotal >= int32_t(chest->m_wPointsNeeded)) state = eButtonState_Normal;
     }
     button->ForceButtonState(state);
+    K_GUARD_END(u"KOrvanEveryDayActivityDlg::UpdataOneButtonState")
 }
 
 void KOrvanEveryDayActivityDlg::UpdateTotalButtonState() {
+    K_GUARD_BEGIN
     for (int32_t k = 0; k < kChests; ++k) UpdataOneButtonState(m_apChestBtn[k], uint8_t(k));
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanEveryDayActivityDlg::UpdateTotalButtonState")
 }
 
 int KOrvanEveryDayActivityDlg::UpdateData() {
+    K_GUARD_BEGIN
     UpdateTotalButtonState();
     m_dDelayTime = 0.0;
     return 0;
+    K_GUARD_END(u"KOrvanEveryDayActivityDlg::UpdateData")
 }
 
 void KOrvanEveryDayActivityDlg::ExchangeChest(uint8_t kind) {
@@ -287,24 +327,31 @@ void KOrvanEveryDayActivityDlg::ExchangeChest(uint8_t kind) {
 }
 
 void KOrvanEveryDayActivityDlg::StartDelayTime() {
+    K_GUARD_BEGIN
     m_dDelayTime = 0.0;
     m_bDelay = 1;
     UpdateTotalButtonState();
+    K_GUARD_END(u"KOrvanEveryDayActivityDlg::StartDelayTime")
 }
 
 void KOrvanEveryDayActivityDlg::StopDelayTime() {
+    K_GUARD_BEGIN
     m_dDelayTime = 0.0;
     m_bDelay = 0;
     UpdateTotalButtonState();
+    K_GUARD_END(u"KOrvanEveryDayActivityDlg::StopDelayTime")
 }
 
 void KOrvanEveryDayActivityDlg::ResetData() {
+    K_GUARD_BEGIN
     SetNowTotalActivityCount(0);
     for (KOneEveryDayActivityInfo* line : m_vecLines) line->ClearData();
     UpdateData();
+    K_GUARD_END(u"KOrvanEveryDayActivityDlg::ResetData")
 }
 
 void KOrvanEveryDayActivityDlg::FillFromState() {
+    K_GUARD_BEGIN
     const CEveryDayActivityManager* everyDay = EveryDay();
     if (!everyDay) return;
     const SEveryDayActivityState& state = everyDay->State();
@@ -313,4 +360,5 @@ void KOrvanEveryDayActivityDlg::FillFromState() {
         SetNowOneActivityInfo(i, state.m_awCount[size_t(i)]);
         SetNowOneAddActivityNumber(i, state.m_awAdded[size_t(i)]);
     }
+    K_GUARD_END(u"KOrvanEveryDayActivityDlg::FillFromState")
 }

@@ -1,5 +1,7 @@
 #include "activity/KOrvanFacebookLinkPublishDlg.h"
 
+#include "core/KException.h"
+
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -161,15 +163,19 @@ KOrvanFacebookLinkPublishDlg::CheckNumberSource KOrvanFacebookLinkPublishDlg::s_
 // ---- the shared state ----
 
 void SSocialNetworkShared::Post(SSocialNetworkAction action) {
+    K_GUARD_BEGIN
     std::lock_guard<std::mutex> hold(m_QueueLock);
     m_vecQueue.push_back(std::move(action));
+    K_GUARD_END(u"SSocialNetworkShared::Post")
 }
 
 std::vector<SSocialNetworkAction> SSocialNetworkShared::Take() {
+    K_GUARD_BEGIN
     std::lock_guard<std::mutex> hold(m_QueueLock);
     std::vector<SSocialNetworkAction> taken;
     taken.swap(m_vecQueue);
     return taken;
+    K_GUARD_END(u"SSocialNetworkShared::Take")
 }
 
 // ---- the window ----
@@ -183,8 +189,10 @@ KOrvanFacebookLinkPublishDlg::~KOrvanFacebookLinkPublishDlg() {
 void KOrvanFacebookLinkPublishDlg::class_PropertiesSetup() {}
 
 KOrvanFacebookLinkPublishDlg* KOrvanFacebookLinkPublishDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanFacebookLinkPublishDlg>(kKind);
+    K_GUARD_END(u"KOrvanFacebookLinkPublishDlg::Find")
 }
 
 void KOrvanFacebookLinkPublishDlg::InitWindow() {
@@ -250,7 +258,7 @@ void KOrvanFacebookLinkPublishDlg::LoadSettings() {
     K_GUARD_END(u"KOrvanFacebookLinkPublishDlg::LoadSettings")
 }
 
-bool KOrvanFacebookLinkPublishDlg::CheckRuntime() const { return !m_Helper.empty() && IsExecutableFile(m_Helper); }
+bool KOrvanFacebookLinkPublishDlg::CheckRuntime() const { K_GUARD_BEGIN return !m_Helper.empty() && IsExecutableFile(m_Helper);  K_GUARD_END(u"KOrvanFacebookLinkPublishDlg::CheckRuntime") }
 
 void KOrvanFacebookLinkPublishDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
@@ -270,25 +278,31 @@ void KOrvanFacebookLinkPublishDlg::TickWindow(KViewport* viewport, double elapse
 }
 
 int KOrvanFacebookLinkPublishDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KDialogBase::OnLButtonDown(origin, cursor);
     return 1;
+    K_GUARD_END(u"KOrvanFacebookLinkPublishDlg::OnLButtonDown")
 }
 
 int KOrvanFacebookLinkPublishDlg::OnKey(uint8_t key) {
+    K_GUARD_BEGIN
     if (key != kEscapeKey) return 0;
     OnCancel();
     return 1;
+    K_GUARD_END(u"KOrvanFacebookLinkPublishDlg::OnKey")
 }
 
 int KOrvanFacebookLinkPublishDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int rc = KDialogBase::OnShowWindow(shown);
     if (KWindowManager::Exists()) KWindowManager::Instance()->RegisterTickDialog(this);  // the queue runs while hidden
     if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     return rc;
+    K_GUARD_END(u"KOrvanFacebookLinkPublishDlg::OnShowWindow")
 }
 
-void KOrvanFacebookLinkPublishDlg::OnCancel() { ShowWindow(eShow_Hide, 0); }
-void KOrvanFacebookLinkPublishDlg::OnClose() { ShowWindow(eShow_Hide, 0); }
+void KOrvanFacebookLinkPublishDlg::OnCancel() { K_GUARD_BEGIN ShowWindow(eShow_Hide, 0);  K_GUARD_END(u"KOrvanFacebookLinkPublishDlg::OnCancel") }
+void KOrvanFacebookLinkPublishDlg::OnClose() { K_GUARD_BEGIN ShowWindow(eShow_Hide, 0);  K_GUARD_END(u"KOrvanFacebookLinkPublishDlg::OnClose") }
 
 std::u16string KOrvanFacebookLinkPublishDlg::LoginAddress(const std::u16string& host, const std::u16string& appKey,
                                                           const std::u16string& returnHost) {
@@ -298,6 +312,7 @@ std::u16string KOrvanFacebookLinkPublishDlg::LoginAddress(const std::u16string& 
 }
 
 bool KOrvanFacebookLinkPublishDlg::BrowserLoginOnThisMachine(const SLoginRequest& request, std::u16string& successUrl) {
+    K_GUARD_BEGIN
     CLoginRedirectListener listener;
     if (!listener.Open()) return false;
     const std::string page =
@@ -307,6 +322,7 @@ bool KOrvanFacebookLinkPublishDlg::BrowserLoginOnThisMachine(const SLoginRequest
     const bool opened = request.m_Program.empty() ? Platform::OpenUrl(page)
                                                   : Platform::StartProgram(request.m_Program.string(), {"Login", page});
     return opened && listener.WaitForReturn(kLoginWaitMs, successUrl);
+    K_GUARD_END(u"KOrvanFacebookLinkPublishDlg::BrowserLoginOnThisMachine")
 }
 
 void KOrvanFacebookLinkPublishDlg::OnCreateFacebookConnect() {
@@ -324,6 +340,7 @@ void KOrvanFacebookLinkPublishDlg::OnCreateFacebookConnect() {
 
 bool KOrvanFacebookLinkPublishDlg::FindSessionValue(const std::u16string& url, const std::u16string& key,
                                                     std::u16string& value) {
+    K_GUARD_BEGIN
     const size_t at = url.find(key);
     if (key.empty() || at == std::u16string::npos) return false;
     size_t i = url.find(u'%', at + key.size());
@@ -333,9 +350,11 @@ bool KOrvanFacebookLinkPublishDlg::FindSessionValue(const std::u16string& url, c
     const size_t end = url.find(u'%', i);
     value = url.substr(i, end == std::u16string::npos ? std::u16string::npos : end - i);
     return true;
+    K_GUARD_END(u"KOrvanFacebookLinkPublishDlg::FindSessionValue")
 }
 
 void KOrvanFacebookLinkPublishDlg::GetSessionThread(std::shared_ptr<SSocialNetworkShared> shared, SLoginRequest request) {
+    K_GUARD_BEGIN
     std::u16string address;
     if (!shared || !s_pfnBrowserLogin(request, address)) return;  // no browser login: silent
     std::u16string expires, uid, key, secret;
@@ -349,6 +368,7 @@ void KOrvanFacebookLinkPublishDlg::GetSessionThread(std::shared_ptr<SSocialNetwo
     save.m_strSessionKey = key;
     save.m_strSessionSecret = secret;
     shared->Post(std::move(save));
+    K_GUARD_END(u"KOrvanFacebookLinkPublishDlg::GetSessionThread")
 }
 
 bool KOrvanFacebookLinkPublishDlg::GetFBDataFromServer(CMessageReader& payload) {
@@ -380,6 +400,7 @@ bool KOrvanFacebookLinkPublishDlg::GetFBDataFromServer(CMessageReader& payload) 
 
 bool KOrvanFacebookLinkPublishDlg::BuildSaveMessage(const std::u16string& userId, const std::u16string& sessionKey,
                                                     const std::u16string& secret, CMessageWriter& out) {
+    K_GUARD_BEGIN
     const size_t dash = sessionKey.find(u'-');
     const std::string part = Narrow(sessionKey.substr(0, dash));
     const std::string narrowSecret = Narrow(secret);
@@ -397,9 +418,11 @@ bool KOrvanFacebookLinkPublishDlg::BuildSaveMessage(const std::u16string& userId
     out.WriteZeros(kSecretMax - narrowSecret.size() + 1);
     out.WriteZeros(6);
     return true;
+    K_GUARD_END(u"KOrvanFacebookLinkPublishDlg::BuildSaveMessage")
 }
 
 bool KOrvanFacebookLinkPublishDlg::SaveFBDataToServer() {
+    K_GUARD_BEGIN
     std::u16string uid, key, secret;
     {
         std::lock_guard<std::mutex> hold(m_pShared->m_SessionLock);
@@ -410,23 +433,28 @@ bool KOrvanFacebookLinkPublishDlg::SaveFBDataToServer() {
     CMessageWriter message;
     if (!BuildSaveMessage(uid, key, secret, message)) return false;
     return SendGameMessage(message, false) == 0;
+    K_GUARD_END(u"KOrvanFacebookLinkPublishDlg::SaveFBDataToServer")
 }
 
 void KOrvanFacebookLinkPublishDlg::SendPublishSuccessToServer() {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, kSocialRoute, eMainFuncType_SocialNetwork, 2);
     message.WriteU8(0);
     message.WriteZeros(3);
     SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanFacebookLinkPublishDlg::SendPublishSuccessToServer")
 }
 
 void KOrvanFacebookLinkPublishDlg::SendPublishFailToServer(int32_t code) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, kSocialRoute, eMainFuncType_SocialNetwork, 2);
     message.WriteU8(uint8_t(code));
     message.WriteZeros(3);
     SendGameMessage(message, false);
     SetTopPanelButton(0);
+    K_GUARD_END(u"KOrvanFacebookLinkPublishDlg::SendPublishFailToServer")
 }
 
 int32_t KOrvanFacebookLinkPublishDlg::PreparePublishContent(int32_t mode, int32_t eventTipId) {
@@ -502,6 +530,7 @@ int32_t KOrvanFacebookLinkPublishDlg::PublishToWall(int32_t mode, int32_t eventT
 std::vector<std::string> KOrvanFacebookLinkPublishDlg::HelperArguments(const SPublishJob& job, const std::u16string& userId,
                                                                        const std::u16string& sessionKey,
                                                                        const std::u16string& secret, int32_t check) {
+    K_GUARD_BEGIN
     std::vector<std::string> args{"Publish",
                                   Platform::Utf16ToUtf8(job.m_strAppKey),
                                   Platform::Utf16ToUtf8(job.m_strAppSecret),
@@ -511,9 +540,11 @@ std::vector<std::string> KOrvanFacebookLinkPublishDlg::HelperArguments(const SPu
     for (const std::u16string& text : job.m_strStory) args.push_back(Platform::Utf16ToUtf8(text));
     args.push_back(std::to_string(check));
     return args;
+    K_GUARD_END(u"KOrvanFacebookLinkPublishDlg::HelperArguments")
 }
 
 std::vector<SSocialNetworkAction> KOrvanFacebookLinkPublishDlg::ReadPublishResult(const std::u16string& text, int32_t check) {
+    K_GUARD_BEGIN
     std::vector<std::u16string> lines;
     size_t start = 0;
     while (start <= text.size()) {
@@ -573,10 +604,12 @@ std::vector<SSocialNetworkAction> KOrvanFacebookLinkPublishDlg::ReadPublishResul
         }
     }
     return out;
+    K_GUARD_END(u"KOrvanFacebookLinkPublishDlg::ReadPublishResult")
 }
 
 void KOrvanFacebookLinkPublishDlg::PublishToWallThread(std::shared_ptr<SSocialNetworkShared> shared,
                                                        std::unique_ptr<SPublishJob> job) {
+    K_GUARD_BEGIN
     if (!shared || !job || !shared->m_bAvailable) return;
     std::lock_guard<std::mutex> serial(shared->m_JobLock);
     std::u16string uid, key, secret;
@@ -621,10 +654,13 @@ void KOrvanFacebookLinkPublishDlg::PublishToWallThread(std::shared_ptr<SSocialNe
             for (SSocialNetworkAction& action : ReadPublishResult(text, check)) shared->Post(std::move(action));
     }
     std::filesystem::remove_all(folder, error);
+    K_GUARD_END(u"KOrvanFacebookLinkPublishDlg::PublishToWallThread")
 }
 
 void KOrvanFacebookLinkPublishDlg::RunQueuedActions() {
+    K_GUARD_BEGIN
     for (const SSocialNetworkAction& action : m_pShared->Take()) RunAction(action);
+    K_GUARD_END(u"KOrvanFacebookLinkPublishDlg::RunQueuedActions")
 }
 
 void KOrvanFacebookLinkPublishDlg::RunAction(const SSocialNetworkAction& action) {

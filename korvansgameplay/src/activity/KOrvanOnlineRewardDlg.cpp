@@ -39,23 +39,29 @@ KOrvanOnlineRewardDlg* KOrvanOnlineRewardDlg::Find() {
     return KWindowManager::Find<KOrvanOnlineRewardDlg>(kKind);
 }
 
-bool KOrvanOnlineRewardDlg::Compact() const { return CSysFunctionManager::IsSwitchOn(FO_ENABLENEWONLINEREWARD); }
+bool KOrvanOnlineRewardDlg::Compact() const { K_GUARD_BEGIN return CSysFunctionManager::IsSwitchOn(FO_ENABLENEWONLINEREWARD);  K_GUARD_END(u"KOrvanOnlineRewardDlg::Compact") }
 
 void KOrvanOnlineRewardDlg::Init() {
+    K_GUARD_BEGIN
     KDialogBase::Init();
     m_dRemainTime = m_dShineTime = 0.0;
     m_bCountDown = m_bRewardReady = m_bShineOn = m_bActive = 0;
     m_nPrizeIndex = m_nStageIndex = 0;
+    K_GUARD_END(u"KOrvanOnlineRewardDlg::Init")
 }
 
 const SOnlineTimePrize* KOrvanOnlineRewardDlg::Prize() const {
+    K_GUARD_BEGIN
     const CActivityManager* rewards = Rewards();
     return rewards ? rewards->GetOnlineTimePrizeInfoByIndex(m_nPrizeIndex) : nullptr;
+    K_GUARD_END(u"KOrvanOnlineRewardDlg::Prize")
 }
 
 void KOrvanOnlineRewardDlg::SendClaim() {
+    K_GUARD_BEGIN
     if (CActivityManager* rewards = Rewards())
         rewards->C2SGetOnlineTimePrize(uint8_t(m_nPrizeIndex), uint8_t(m_nStageIndex));
+    K_GUARD_END(u"KOrvanOnlineRewardDlg::SendClaim")
 }
 
 void KOrvanOnlineRewardDlg::InitWindow() {
@@ -102,6 +108,7 @@ void KOrvanOnlineRewardDlg::SetRewardArgument(int32_t seconds, uint8_t rowIndex,
 }
 
 void KOrvanOnlineRewardDlg::UpdateGetRewardState(uint8_t state) {
+    K_GUARD_BEGIN
     switch (state) {
     case eReward_CountDown:
         m_bCountDown = 1;
@@ -123,41 +130,51 @@ void KOrvanOnlineRewardDlg::UpdateGetRewardState(uint8_t state) {
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(m_bActive ? eShow_Show : eShow_Hide, GetDialogKind(), 0);
     UpdateGetRewardIconShine();
     RefreshRewardString();
+    K_GUARD_END(u"KOrvanOnlineRewardDlg::UpdateGetRewardState")
 }
 
 KBasicString KOrvanOnlineRewardDlg::StagePictureBase(int32_t stageIndex) {
+    K_GUARD_BEGIN
     switch (stageIndex) {
     case 1: return KBasicString(u"REWARD.REWARD03");
     case 2: return KBasicString(u"REWARD.REWARD04");
     case 3: return KBasicString(u"REWARD.REWARD05");
     default: return KBasicString(u"REWARD.REWARD02");
     }
+    K_GUARD_END(u"KOrvanOnlineRewardDlg::StagePictureBase")
 }
 
 void KOrvanOnlineRewardDlg::ApplyButtonPictures(const KBasicString& normal, const KBasicString& pressed,
                                                 const KBasicString& hover, const KBasicString& disabled) {
+    K_GUARD_BEGIN
     if (!m_pRewardButton) return;
     m_pRewardButton->SetPic(eButtonState_Normal, normal);
     m_pRewardButton->SetPic(eButtonState_Pressed, pressed);
     m_pRewardButton->SetPic(eButtonState_Hover, hover);
     m_pRewardButton->SetPic(eButtonState_Disabled, disabled);
+    K_GUARD_END(u"KOrvanOnlineRewardDlg::ApplyButtonPictures")
 }
 
 void KOrvanOnlineRewardDlg::UpdateBtnRewardIcon(int32_t stageIndex) {
+    K_GUARD_BEGIN
     const KBasicString base = StagePictureBase(stageIndex);
     m_strButtonPicture = base;
     ApplyButtonPictures(base, base + u"P", base + u"L", base + u"D");
     m_strShinePicture = base + u"S";
+    K_GUARD_END(u"KOrvanOnlineRewardDlg::UpdateBtnRewardIcon")
 }
 
 void KOrvanOnlineRewardDlg::UpdateGetRewardIconShine() {
+    K_GUARD_BEGIN
     if (m_bRewardReady) m_dShineTime = kShineSeconds;
     if (m_pRewardButton)
         m_pRewardButton->SetPic(eButtonState_Normal, m_bRewardReady ? m_strShinePicture : m_strButtonPicture);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanOnlineRewardDlg::UpdateGetRewardIconShine")
 }
 
 KBasicString KOrvanOnlineRewardDlg::JoinItemNames(const SOnlineTimePrize& prize, int32_t stageIndex, bool english) {
+    K_GUARD_BEGIN
     KBasicString text;
     if (stageIndex < 0 || size_t(stageIndex) >= prize.m_vecStages.size()) return text;
     CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
@@ -173,16 +190,20 @@ KBasicString KOrvanOnlineRewardDlg::JoinItemNames(const SOnlineTimePrize& prize,
         text += one;
     }
     return text;
+    K_GUARD_END(u"KOrvanOnlineRewardDlg::JoinItemNames")
 }
 
 void KOrvanOnlineRewardDlg::SetRewardItemName() {
+    K_GUARD_BEGIN
     const SOnlineTimePrize* prize = Prize();
     // A row or stage that does not exist leaves the list as it was.
     if (!prize || m_nStageIndex < 0 || size_t(m_nStageIndex) >= prize->m_vecStages.size()) return;
     m_strRewardItemNames = JoinItemNames(*prize, m_nStageIndex, KSystemConfig::IsEnglishRegionLoaded());
+    K_GUARD_END(u"KOrvanOnlineRewardDlg::SetRewardItemName")
 }
 
 void KOrvanOnlineRewardDlg::RefreshRewardString() {
+    K_GUARD_BEGIN
     if (m_pRewardLabel) {
         KBasicString text;
         if (KWindowManager::Exists())
@@ -190,9 +211,11 @@ void KOrvanOnlineRewardDlg::RefreshRewardString() {
         m_pRewardLabel->SetText(text);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanOnlineRewardDlg::RefreshRewardString")
 }
 
 KBasicString KOrvanOnlineRewardDlg::CountDownText(double remain, bool compact) {
+    K_GUARD_BEGIN
     KBasicString text;
     if (remain <= 0.0) return KBasicString(compact ? u"0:0" : u"0 : 0 : 0");
     const int64_t s = int64_t(remain);
@@ -201,14 +224,18 @@ KBasicString KOrvanOnlineRewardDlg::CountDownText(double remain, bool compact) {
     else
         text.sprintf(u"%d : %d : %d", int32_t(remain / 3600.0), int32_t(s / 60 % 60), int32_t(s % 60));
     return text;
+    K_GUARD_END(u"KOrvanOnlineRewardDlg::CountDownText")
 }
 
 void KOrvanOnlineRewardDlg::RefreshCountDownTime() {
+    K_GUARD_BEGIN
     if (m_pCountDownLabel) m_pCountDownLabel->SetText(CountDownText(m_dRemainTime, Compact()));
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanOnlineRewardDlg::RefreshCountDownTime")
 }
 
 void KOrvanOnlineRewardDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     if (!m_bActive) return;
     if (m_bCountDown) {
         if (m_dRemainTime - elapsed > 0.0) {
@@ -236,36 +263,45 @@ void KOrvanOnlineRewardDlg::TickWindow(KViewport* viewport, double elapsed) {
         }
     }
     KDialogBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KOrvanOnlineRewardDlg::TickWindow")
 }
 
-void KOrvanOnlineRewardDlg::GetReward() { SendClaim(); }
+void KOrvanOnlineRewardDlg::GetReward() { K_GUARD_BEGIN SendClaim();  K_GUARD_END(u"KOrvanOnlineRewardDlg::GetReward") }
 
 void KOrvanOnlineRewardDlg::OnGetReward() {
+    K_GUARD_BEGIN
     if (m_bRewardReady) {
         GetReward();
         return;
     }
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kNotReadyMessage);
+    K_GUARD_END(u"KOrvanOnlineRewardDlg::OnGetReward")
 }
 
 int KOrvanOnlineRewardDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     // The window shows only while it takes part, whoever asks.
     if (bool(shown) != bool(m_bActive) && KWindowManager::Exists())
         KWindowManager::Instance()->ShowDialog(m_bActive ? eShow_Show : eShow_Hide, GetDialogKind(), 0);
     return result;
+    K_GUARD_END(u"KOrvanOnlineRewardDlg::OnShowWindow")
 }
 
 int KOrvanOnlineRewardDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     if (Compact() && CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
     KDialogBase::OnLButtonDown(origin, cursor);
     return 1;
+    K_GUARD_END(u"KOrvanOnlineRewardDlg::OnLButtonDown")
 }
 
 int KOrvanOnlineRewardDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     if (Compact() && CTipManager::Exists()) CTipManager::Instance()->ShowTip(cursor, this, -1, 0, 0);
     KDialogBase::OnLButtonUp(origin, cursor);
     return 1;
+    K_GUARD_END(u"KOrvanOnlineRewardDlg::OnLButtonUp")
 }
 
 int KOrvanOnlineRewardDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
@@ -294,8 +330,10 @@ int KOrvanOnlineRewardDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData
 }
 
 void KOrvanOnlineRewardDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanOnlineRewardDlg::RenderWindow")
 }
 
 // ---- the special window -------------------------------------------------------
@@ -303,23 +341,31 @@ void KOrvanOnlineRewardDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 void KOrvanOnlineReward_SpecialIPDlg::class_PropertiesSetup() {}
 
 KOrvanOnlineReward_SpecialIPDlg* KOrvanOnlineReward_SpecialIPDlg::Find() {
+    K_GUARD_BEGIN
     return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanOnlineReward_SpecialIPDlg>(kKind)
                                     : nullptr;
+    K_GUARD_END(u"KOrvanOnlineReward_SpecialIPDlg::Find")
 }
 
 const SOnlineTimePrize* KOrvanOnlineReward_SpecialIPDlg::Prize() const {
+    K_GUARD_BEGIN
     const CActivityManager* rewards = Rewards();
     return rewards ? rewards->GetOnlineTimePrizeInfoByIndex_SpecialIP(m_nPrizeIndex) : nullptr;
+    K_GUARD_END(u"KOrvanOnlineReward_SpecialIPDlg::Prize")
 }
 
 void KOrvanOnlineReward_SpecialIPDlg::SendClaim() {
+    K_GUARD_BEGIN
     if (CActivityManager* rewards = Rewards())
         rewards->C2SGetOnlineTimePrize_SpecialIP(uint8_t(m_nPrizeIndex), uint8_t(m_nStageIndex));
+    K_GUARD_END(u"KOrvanOnlineReward_SpecialIPDlg::SendClaim")
 }
 
 void KOrvanOnlineReward_SpecialIPDlg::InitWindow() {
+    K_GUARD_BEGIN
     KOrvanOnlineRewardDlg::InitWindow();
     if (Compact()) MoveTo(680, 100, 0);
+    K_GUARD_END(u"KOrvanOnlineReward_SpecialIPDlg::InitWindow")
 }
 
 void KOrvanOnlineReward_SpecialIPDlg::SetRewardArgument(int32_t seconds, uint8_t rowIndex, uint8_t stageIndex,
@@ -337,6 +383,7 @@ void KOrvanOnlineReward_SpecialIPDlg::SetRewardArgument(int32_t seconds, uint8_t
 }
 
 void KOrvanOnlineReward_SpecialIPDlg::SetBtnRewardIconState(uint8_t state) {
+    K_GUARD_BEGIN
     if (state > 4) return;
     const KBasicString base(state == eReward_Ready ? u"REWARD.REWD06" : u"REWARD.REWD07");
     m_strButtonPicture = base + u"INA";
@@ -345,8 +392,11 @@ void KOrvanOnlineReward_SpecialIPDlg::SetBtnRewardIconState(uint8_t state) {
     // The pictures as the state is now: shining once ready.
     if (m_pRewardButton && m_bRewardReady) m_pRewardButton->SetPic(eButtonState_Normal, m_strShinePicture);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanOnlineReward_SpecialIPDlg::SetBtnRewardIconState")
 }
 
 void KOrvanOnlineReward_SpecialIPDlg::OnCountDownEnd() {
+    K_GUARD_BEGIN
     if (Compact()) SetBtnRewardIconState(eReward_Ready);
+    K_GUARD_END(u"KOrvanOnlineReward_SpecialIPDlg::OnCountDownEnd")
 }

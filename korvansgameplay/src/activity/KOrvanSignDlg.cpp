@@ -60,20 +60,26 @@ using namespace sign_windows;
 void KSignArea::class_PropertiesSetup() {}
 
 int KSignArea::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
     const int result = KWindowBase::XMLSetProperties(element);
     int value = 0;
     if (element && element->QueryIntAttribute("SubID", &value) == TIXML_SUCCESS) m_wSubID = uint16_t(value);
     return result;
+    K_GUARD_END(u"KSignArea::XMLSetProperties")
 }
 
 void KSignArea::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KWindowBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KSignArea::RenderWindow")
 }
 
 int KSignArea::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (m_pParent) m_pParent->OnCommand((uint32_t(m_wSubID) << 16) + KOrvanSignDlg::kWheelCommand, intptr_t(delta));
     return 1;
+    K_GUARD_END(u"KSignArea::OnMouseWheel")
 }
 
 // ---- one line -------------------------------------------------------------------
@@ -81,11 +87,13 @@ int KSignArea::OnMouseWheel(int32_t delta) {
 void KSignSubLine::class_PropertiesSetup() {}
 
 void KSignSubLine::Init() {
+    K_GUARD_BEGIN
     KWindowBase::Init();
     m_vecPrizeIcon.clear();
     m_vecPrizeKind.clear();
     m_vecPrizeSecond.clear();
     m_pSignData = nullptr;
+    K_GUARD_END(u"KSignSubLine::Init")
 }
 
 void KSignSubLine::InitWindow() {
@@ -111,11 +119,14 @@ void KSignSubLine::InitWindow() {
 }
 
 void KSignSubLine::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KWindowBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KSignSubLine::RenderWindow")
 }
 
 bool KSignSubLine::ButtonFor(const SSignData& row, int32_t signedToday, int32_t& caption, int32_t& state) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     const uint16_t countA = player ? player.ActivityState()->m_wSignCountA : 0,
                    countB = player ? player.ActivityState()->m_wSignCountB : 0,
@@ -146,6 +157,7 @@ bool KSignSubLine::ButtonFor(const SSignData& row, int32_t signedToday, int32_t&
         return true;
     default: return false;
     }
+    K_GUARD_END(u"KSignSubLine::ButtonFor")
 }
 
 int KSignSubLine::UpdateByFlagID(uint16_t flagId) {
@@ -348,12 +360,14 @@ void KOrvanSignDlg::InitWindow() {
 }
 
 int32_t KOrvanSignDlg::SignedOn(const SGameTm& today) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return 0;
     const uint8_t* date = player.ActivityState()->m_abyLastSignDate;
     return date[0] == uint8_t(today.tm_year) && date[1] == uint8_t(today.tm_mon) && date[2] == uint8_t(today.tm_mday)
                ? 1
                : 0;
+    K_GUARD_END(u"KOrvanSignDlg::SignedOn")
 }
 
 int KOrvanSignDlg::UpdateUI() {
@@ -384,11 +398,14 @@ int KOrvanSignDlg::UpdateUI() {
 }
 
 void KOrvanSignDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanSignDlg::RenderWindow")
 }
 
 void KOrvanSignDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     KDialogBase::TickWindow(viewport, elapsed);
     if (!SignOn()) return;
     m_dTickTime += elapsed;
@@ -398,9 +415,11 @@ void KOrvanSignDlg::TickWindow(KViewport* viewport, double elapsed) {
     SGameTm today;
     if (CRentManager::Exists() && CRentManager::Instance()->GetNowTimeTm(today) == 0) m_bSignedToday = SignedOn(today);
     UpdateUI();
+    K_GUARD_END(u"KOrvanSignDlg::TickWindow")
 }
 
 int KOrvanSignDlg::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return 1;
     const KPoint mouse = KWindowManager::Instance()->m_ptCursor;
     for (KSignArea* area : {m_pFirstArea, m_pSecondArea}) {
@@ -412,18 +431,22 @@ int KOrvanSignDlg::OnMouseWheel(int32_t delta) {
         }
     }
     return 1;
+    K_GUARD_END(u"KOrvanSignDlg::OnMouseWheel")
 }
 
-int KOrvanSignDlg::OnShowWindow(int32_t shown) { return KDialogBase::OnShowWindow(shown); }
+int KOrvanSignDlg::OnShowWindow(int32_t shown) { K_GUARD_BEGIN return KDialogBase::OnShowWindow(shown);  K_GUARD_END(u"KOrvanSignDlg::OnShowWindow") }
 
 void KOrvanSignDlg::OnScrollBarNotify(int32_t position, KWindowBase* sender) {
+    K_GUARD_BEGIN
     if (sender && sender == m_pFirstScroll) m_nFirstPos = position;
     else if (sender && sender == m_pSecondScroll) m_nSecondPos = position;
     else return;
     UpdateUI();
+    K_GUARD_END(u"KOrvanSignDlg::OnScrollBarNotify")
 }
 
 int KOrvanSignDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if ((command & 0xFFFF) != kWheelCommand) return 0;
     const uint32_t sub = command >> 16;
     KScrollBarBase* bar = sub == 1 ? m_pFirstScroll : sub == 2 ? m_pSecondScroll : nullptr;
@@ -432,12 +455,15 @@ int KOrvanSignDlg::OnCommand(uint32_t command, intptr_t param) {
     if (delta < 0) bar->SetPosition(std::min(position + 1, std::max(bar->m_nRange, 0)));
     else if (delta > 0) bar->SetPosition(std::max(position - 1, 0));
     return 0;
+    K_GUARD_END(u"KOrvanSignDlg::OnCommand")
 }
 
-void KOrvanSignDlg::Destroy() { KDialogBase::Destroy(); }
+void KOrvanSignDlg::Destroy() { K_GUARD_BEGIN KDialogBase::Destroy();  K_GUARD_END(u"KOrvanSignDlg::Destroy") }
 
 void KOrvanSignDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    K_GUARD_END(u"KOrvanSignDlg::OnCancel")
 }
 
 // ---- the sign-in button -------------------------------------------------------
@@ -459,16 +485,21 @@ void KOrvanSignButtonDlg::InitWindow() {
 }
 
 void KOrvanSignButtonDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanSignButtonDlg::RenderWindow")
 }
 
 void KOrvanSignButtonDlg::ShowPicture(const char16_t* name) {
+    K_GUARD_BEGIN
     if (m_pSignButton) m_pSignButton->SetPic(eButtonState_Normal, KBasicString(name));
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanSignButtonDlg::ShowPicture")
 }
 
 void KOrvanSignButtonDlg::SetBlink(int32_t on) {
+    K_GUARD_BEGIN
     if (!SignOn()) return;
     m_bBlink = on;
     if (on) {
@@ -479,9 +510,11 @@ void KOrvanSignButtonDlg::SetBlink(int32_t on) {
         m_bBlinkOn = 0;
         ShowPicture(kPlainPicture);
     }
+    K_GUARD_END(u"KOrvanSignButtonDlg::SetBlink")
 }
 
 void KOrvanSignButtonDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     KDialogBase::TickWindow(viewport, elapsed);
     if (!SignOn()) return;
     m_dBlinkTime += elapsed;
@@ -490,6 +523,7 @@ void KOrvanSignButtonDlg::TickWindow(KViewport* viewport, double elapsed) {
     if (!m_bBlink) return;
     m_bBlinkOn = m_bBlinkOn ? 0 : 1;
     ShowPicture(m_bBlinkOn ? kBlinkPicture : kPlainPicture);
+    K_GUARD_END(u"KOrvanSignButtonDlg::TickWindow")
 }
 
 void KOrvanSignButtonDlg::OnPressCallBack() {
@@ -507,22 +541,26 @@ void KOrvanSignButtonDlg::OnPressCallBack() {
     K_GUARD_END(u"KOrvanSignButtonDlg::OnPressCallBack")
 }
 
-int KOrvanSignButtonDlg::OnShowWindow(int32_t shown) { return KDialogBase::OnShowWindow(shown); }
+int KOrvanSignButtonDlg::OnShowWindow(int32_t shown) { K_GUARD_BEGIN return KDialogBase::OnShowWindow(shown);  K_GUARD_END(u"KOrvanSignButtonDlg::OnShowWindow") }
 
 void KOrvanSignButtonDlg::OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) {
+    K_GUARD_BEGIN
     KDialogBase::OnAdjustLayout(screenWidth, screenHeight);
     MoveTo(20, 105, 0);
     ShowWindow(SignOn() ? eShow_Show : eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanSignButtonDlg::OnAdjustLayout")
 }
 
 int KOrvanSignButtonDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                                       int32_t) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     m_TipData.ClearTipData();
     m_TipData.AddTipString(SignUIText(kTipText), kSignWhite, 0, 0);
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KOrvanSignButtonDlg::QueryTipData")
 }
 
-void KOrvanSignButtonDlg::Destroy() { KDialogBase::Destroy(); }
+void KOrvanSignButtonDlg::Destroy() { K_GUARD_BEGIN KDialogBase::Destroy();  K_GUARD_END(u"KOrvanSignButtonDlg::Destroy") }

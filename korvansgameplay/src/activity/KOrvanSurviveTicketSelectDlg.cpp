@@ -24,8 +24,10 @@ constexpr KColor kLineWhite{255, 255, 255, 255};
 void KOrvanSurviveTicketSelectDlg::class_PropertiesSetup() {}
 
 KOrvanSurviveTicketSelectDlg* KOrvanSurviveTicketSelectDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanSurviveTicketSelectDlg>(kKind);
+    K_GUARD_END(u"KOrvanSurviveTicketSelectDlg::Find")
 }
 
 void KOrvanSurviveTicketSelectDlg::InitWindow() {
@@ -41,14 +43,18 @@ void KOrvanSurviveTicketSelectDlg::InitWindow() {
 }
 
 void KOrvanSurviveTicketSelectDlg::AddAcceptableItem(uint32_t itemId) {
+    K_GUARD_BEGIN
     if (itemId == 0) return;
     if (std::find(m_vecAcceptItem.begin(), m_vecAcceptItem.end(), itemId) != m_vecAcceptItem.end()) return;
     m_vecAcceptItem.push_back(itemId);
+    K_GUARD_END(u"KOrvanSurviveTicketSelectDlg::AddAcceptableItem")
 }
 
 int32_t KOrvanSurviveTicketSelectDlg::CheckCorrectItem(SDragData* data) {
+    K_GUARD_BEGIN
     if (!data) return 0;
     return std::find(m_vecAcceptItem.begin(), m_vecAcceptItem.end(), data->m_dwItemId) != m_vecAcceptItem.end() ? 1 : 0;
+    K_GUARD_END(u"KOrvanSurviveTicketSelectDlg::CheckCorrectItem")
 }
 
 void KOrvanSurviveTicketSelectDlg::UpdateItemInfo() {
@@ -92,7 +98,9 @@ int KOrvanSurviveTicketSelectDlg::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanSurviveTicketSelectDlg::OnScrollBarNotify(int32_t position, KWindowBase* sender) {
+    K_GUARD_BEGIN
     if (sender && sender == m_pDescScroll && m_pDescription) m_pDescription->SetCurrentPos(position);
+    K_GUARD_END(u"KOrvanSurviveTicketSelectDlg::OnScrollBarNotify")
 }
 
 int KOrvanSurviveTicketSelectDlg::OnCommand(uint32_t command, intptr_t param) {

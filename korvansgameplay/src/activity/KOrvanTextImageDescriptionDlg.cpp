@@ -1,5 +1,7 @@
 #include "activity/KOrvanTextImageDescriptionDlg.h"
 
+#include "core/KException.h"
+
 #include <string>
 
 #include "base/StringInfoManager.h"
@@ -15,8 +17,10 @@ IMPLEMENT_KRUNTIME_CLASS(KOrvanTextImageDescriptionDlg, KDialogBase, 0)
 void KOrvanTextImageDescriptionDlg::class_PropertiesSetup() {}
 
 KOrvanTextImageDescriptionDlg* KOrvanTextImageDescriptionDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanTextImageDescriptionDlg>(kKind);
+    K_GUARD_END(u"KOrvanTextImageDescriptionDlg::Find")
 }
 
 void KOrvanTextImageDescriptionDlg::InitWindow() {
@@ -36,10 +40,12 @@ void KOrvanTextImageDescriptionDlg::InitWindow() {
 }
 
 void KOrvanTextImageDescriptionDlg::SetEventTipData(const SEventTipData* tip) {
+    K_GUARD_BEGIN
     m_pEventTip = tip;
     m_nPage = 0;
     m_nPageCount = 0;
     UpdateContent();
+    K_GUARD_END(u"KOrvanTextImageDescriptionDlg::SetEventTipData")
 }
 
 void KOrvanTextImageDescriptionDlg::UpdateContent() {
@@ -64,12 +70,15 @@ void KOrvanTextImageDescriptionDlg::UpdateContent() {
 }
 
 void KOrvanTextImageDescriptionDlg::RefreshButtonState() {
+    K_GUARD_BEGIN
     if (m_pPrevButton) m_pPrevButton->SetButtonDefaultState(m_nPage < 1 ? eButtonState_Disabled : eButtonState_Normal);
     if (m_pNextButton)
         m_pNextButton->SetButtonDefaultState(m_nPage + 1 < m_nPageCount ? eButtonState_Normal : eButtonState_Disabled);
+    K_GUARD_END(u"KOrvanTextImageDescriptionDlg::RefreshButtonState")
 }
 
 void KOrvanTextImageDescriptionDlg::RefreshRenderString() {
+    K_GUARD_BEGIN
     std::u16string text(m_strPageCaption.View());
     auto decimal = [&](int32_t n) {
         for (char c : std::to_string(n)) text += char16_t(c);
@@ -78,37 +87,48 @@ void KOrvanTextImageDescriptionDlg::RefreshRenderString() {
     text += u" / ";
     decimal(m_nPageCount == 0 ? 1 : m_nPageCount);
     m_strPage = KBasicString(text.c_str());
+    K_GUARD_END(u"KOrvanTextImageDescriptionDlg::RefreshRenderString")
 }
 
 void KOrvanTextImageDescriptionDlg::OnPrevPage() {
+    K_GUARD_BEGIN
     if (m_nPage <= 0) return;
     --m_nPage;
     UpdateContent();
+    K_GUARD_END(u"KOrvanTextImageDescriptionDlg::OnPrevPage")
 }
 
 void KOrvanTextImageDescriptionDlg::OnNextPage() {
+    K_GUARD_BEGIN
     if (m_nPage + 1 >= m_nPageCount) return;
     ++m_nPage;
     UpdateContent();
+    K_GUARD_END(u"KOrvanTextImageDescriptionDlg::OnNextPage")
 }
 
 int KOrvanTextImageDescriptionDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int rc = KDialogBase::OnShowWindow(shown);
     if (shown) {
         m_nPage = m_nPageCount = 0;
         UpdateContent();
     }
     return rc;
+    K_GUARD_END(u"KOrvanTextImageDescriptionDlg::OnShowWindow")
 }
 
 void KOrvanTextImageDescriptionDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (m_pFirstChild) m_pFirstChild->OnLeaveWindow();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    K_GUARD_END(u"KOrvanTextImageDescriptionDlg::OnCancel")
 }
 
 int KOrvanTextImageDescriptionDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KDialogBase::OnLButtonDown(origin, cursor);
     return 1;  // a click on the window never reaches the world under it
+    K_GUARD_END(u"KOrvanTextImageDescriptionDlg::OnLButtonDown")
 }
 
 // The subject and the page text lie over the cached picture, centred on

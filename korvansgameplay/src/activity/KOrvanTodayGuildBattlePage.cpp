@@ -32,8 +32,10 @@ KBasicString GuildPageUIText(int32_t id) {
 void KOrvanTodayGuildBattlePage::class_PropertiesSetup() {}
 
 KOrvanTodayGuildBattlePage* KOrvanTodayGuildBattlePage::FindOnBoard() {
+    K_GUARD_BEGIN
     KOrvanActivityBoardDlg* board = KOrvanActivityBoardDlg::Find();
     return board ? board->GetGuildBattlePage() : nullptr;
+    K_GUARD_END(u"KOrvanTodayGuildBattlePage::FindOnBoard")
 }
 
 void KOrvanTodayGuildBattlePage::InitWindow() {
@@ -46,16 +48,22 @@ void KOrvanTodayGuildBattlePage::InitWindow() {
 }
 
 void KOrvanTodayGuildBattlePage::ClearData() {
+    K_GUARD_BEGIN
     KOrvanTodayActivitiesPage::ClearData();
     for (int32_t& joined : m_anJoinedCount) joined = 0;
+    K_GUARD_END(u"KOrvanTodayGuildBattlePage::ClearData")
 }
 
 void KOrvanTodayGuildBattlePage::RememberSelectedLine(const SActivityBoardLine* line) {
+    K_GUARD_BEGIN
     if (CActivityManager::Exists()) CActivityManager::Instance()->SetSelectedGuildBoardLine(line);
+    K_GUARD_END(u"KOrvanTodayGuildBattlePage::RememberSelectedLine")
 }
 
 void KOrvanTodayGuildBattlePage::OnLineKept(int32_t index, const SActivityBoardLine& line) {
+    K_GUARD_BEGIN
     if (index >= 0 && index < kMaxLines) m_anJoinedCount[index] = line.m_byJoinedCount;
+    K_GUARD_END(u"KOrvanTodayGuildBattlePage::OnLineKept")
 }
 
 // ---- times --------------------------------------------------------------------------
@@ -75,13 +83,17 @@ void KOrvanTodayGuildBattlePage::AddMinutes(int32_t hour, int32_t minute, int32_
 
 void KOrvanTodayGuildBattlePage::FightStart(const SActivityExCondition& condition, const SActivityTime& slot,
                                             int32_t& hour, int32_t& minute) {
+    K_GUARD_BEGIN
     AddMinutes(slot.m_nStartHour, slot.m_nStartMinute, condition.m_nStartMinutes, hour, minute);
+    K_GUARD_END(u"KOrvanTodayGuildBattlePage::FightStart")
 }
 
 void KOrvanTodayGuildBattlePage::FightEnd(const SActivityExCondition& condition, const SActivityTime& slot,
                                           int32_t& hour, int32_t& minute) {
+    K_GUARD_BEGIN
     AddMinutes(slot.m_nStartHour, slot.m_nStartMinute, condition.m_nStartMinutes + condition.m_nLastMinutes, hour,
                minute);
+    K_GUARD_END(u"KOrvanTodayGuildBattlePage::FightEnd")
 }
 
 int32_t KOrvanTodayGuildBattlePage::WeekdayText(int32_t day) {
@@ -93,6 +105,7 @@ int32_t KOrvanTodayGuildBattlePage::WeekdayText(int32_t day) {
 // ---- selection and the description ----------------------------------------------------
 
 void KOrvanTodayGuildBattlePage::ListCtrl_ClickCallback(KListCtrl* list, int32_t row) {
+    K_GUARD_BEGIN
     if (!list) return;
     list->SelectItem(row, 1, 1);
     KOrvanTodayGuildBattlePage* page = FindOnBoard();
@@ -100,9 +113,11 @@ void KOrvanTodayGuildBattlePage::ListCtrl_ClickCallback(KListCtrl* list, int32_t
     if (!page) return;
     page->SetSelectedIndex(row);
     page->SetButtonState(list, row);
+    K_GUARD_END(u"KOrvanTodayGuildBattlePage::ListCtrl_ClickCallback")
 }
 
 void KOrvanTodayGuildBattlePage::SetSelectedIndex(int32_t row) {
+    K_GUARD_BEGIN
     const SActivityBoardLine* line = GetSelectActivityInfo();
     RememberSelectedLine(line);
     SActivityData* data = nullptr;
@@ -113,6 +128,7 @@ void KOrvanTodayGuildBattlePage::SetSelectedIndex(int32_t row) {
     KBasicString text;
     if (CStringInfoManager::Instance()->GetStringInfoData(data->m_dwDescStringID, text, 1) != 0) return;
     SetActivityDescript(text, data, row);
+    K_GUARD_END(u"KOrvanTodayGuildBattlePage::SetSelectedIndex")
 }
 
 void KOrvanTodayGuildBattlePage::SetActivityDescript(const KBasicString& text, const SActivityData* data,
@@ -191,8 +207,10 @@ void KOrvanTodayGuildBattlePage::OnJoin() {
     K_GUARD_END(u"KOrvanTodayGuildBattlePage::OnJoin")
 }
 
-void KOrvanTodayGuildBattlePage::OnFirstJoin() { AskFirstJoin(&OnConfirmFirstJoin); }
+void KOrvanTodayGuildBattlePage::OnFirstJoin() { K_GUARD_BEGIN AskFirstJoin(&OnConfirmFirstJoin);  K_GUARD_END(u"KOrvanTodayGuildBattlePage::OnFirstJoin") }
 
 void KOrvanTodayGuildBattlePage::OnConfirmFirstJoin(void*, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     ConfirmFirstJoinOn(FindOnBoard(), answer);
+    K_GUARD_END(u"KOrvanTodayGuildBattlePage::OnConfirmFirstJoin")
 }

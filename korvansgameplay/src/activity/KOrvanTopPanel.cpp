@@ -105,19 +105,25 @@ using namespace top_panel;
 void KOrvanTopPanel::class_PropertiesSetup() {}
 
 KOrvanTopPanel* KOrvanTopPanel::Find() {
+    K_GUARD_BEGIN
     KWindowManager* windows = Windows();
     return windows ? windows->FindDialog<KOrvanTopPanel>(kKind) : nullptr;
+    K_GUARD_END(u"KOrvanTopPanel::Find")
 }
 
 void KOrvanTopPanel::SetBulletinScrollTime(double seconds) {
+    K_GUARD_BEGIN
     if (auto* ticker = dynamic_cast<KOrvanBulletin*>(GetBulletinLine())) ticker->SetScrollTime(seconds);
+    K_GUARD_END(u"KOrvanTopPanel::SetBulletinScrollTime")
 }
 
 void KOrvanTopPanel::SetBulletinShowTime(double seconds) {
+    K_GUARD_BEGIN
     auto* ticker = dynamic_cast<KOrvanBulletin*>(GetBulletinLine());
     if (!ticker) return;
     ticker->UpdateScrollSpeed();
     ticker->SetShowTime(seconds);
+    K_GUARD_END(u"KOrvanTopPanel::SetBulletinShowTime")
 }
 
 // ---- set-up and removal ---------------------------------------------------------
@@ -204,6 +210,7 @@ void KOrvanTopPanel::OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) {
 }
 
 void KOrvanTopPanel::LayoutChildren() {
+    K_GUARD_BEGIN
     const int32_t offset = m_nLayoutOffset;
     if (m_pTicker) {
         m_pTicker->m_nWidth = std::max(0, offset + 927 - 47 * m_nButtonCount);
@@ -217,6 +224,7 @@ void KOrvanTopPanel::LayoutChildren() {
         if (On(FO_ENABLERESETATTRANDSKILLBTN)) x = offset + (On(FO_ENABLEFACEBOOKCONNECT) ? 842 : 889);
         m_pResetBtn->MoveToX(x, 0);
     }
+    K_GUARD_END(u"KOrvanTopPanel::LayoutChildren")
 }
 
 void KOrvanTopPanel::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -269,9 +277,10 @@ void KOrvanTopPanel::TickWindow(KViewport* viewport, double elapsed) {
     K_GUARD_END(u"KOrvanTopPanel::TickWindow")
 }
 
-void KOrvanTopPanel::SetActivityPicture(const char16_t* name) { SetNormalPicture(m_pActivityBtn, name); }
+void KOrvanTopPanel::SetActivityPicture(const char16_t* name) { K_GUARD_BEGIN SetNormalPicture(m_pActivityBtn, name);  K_GUARD_END(u"KOrvanTopPanel::SetActivityPicture") }
 
 void KOrvanTopPanel::KOrvanTopPanelSetActivityBtnIsShining(int32_t on) {
+    K_GUARD_BEGIN
     if (!On(FO_ENABLESHRINKACTIVITYBTN)) return;
     m_bActivityBtnShining = on ? 1 : 0;
     if (on) {
@@ -282,13 +291,16 @@ void KOrvanTopPanel::KOrvanTopPanelSetActivityBtnIsShining(int32_t on) {
         m_nShinePhase = 0;
         SetActivityPicture(kActivityPicture);
     }
+    K_GUARD_END(u"KOrvanTopPanel::KOrvanTopPanelSetActivityBtnIsShining")
 }
 
 // ---- button states --------------------------------------------------------------
 
 void KOrvanTopPanel::SetConcourseBtnState(int32_t state) {
+    K_GUARD_BEGIN
     if (On(FO_ENABLELEAVECONCOURSE) || !m_pConcourseBtn) return;
     m_pConcourseBtn->SetButtonDefaultState(state ? eButtonState_Disabled : eButtonState_Normal);
+    K_GUARD_END(u"KOrvanTopPanel::SetConcourseBtnState")
 }
 
 void KOrvanTopPanel::SetFacebookBtnState(int32_t state) {
@@ -310,42 +322,53 @@ void KOrvanTopPanel::SetFacebookBtnState(int32_t state) {
 }
 
 void KOrvanTopPanel::SetResetBtnHide() {
+    K_GUARD_BEGIN
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     if (!main) return;
     const bool hide = int32_t(main->GetLev()) > kResetTopLevel || main->GetJobLev() > kResetTopLevel;
     Show(m_pResetBtn, !hide);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTopPanel::SetResetBtnHide")
 }
 
 void KOrvanTopPanel::RefreshResetButton() {
+    K_GUARD_BEGIN
     if (!On(FO_ENABLERESETATTRANDSKILLBTN)) return;
     if (KOrvanTopPanel* panel = Find()) panel->SetResetBtnHide();
+    K_GUARD_END(u"KOrvanTopPanel::RefreshResetButton")
 }
 
 // ---- bulletins --------------------------------------------------------------------
 
 void KOrvanTopPanel::SetCurrBulletinNum(uint32_t value) {
+    K_GUARD_BEGIN
     m_dwCurrBulletinNum = value;
     m_strBulletinCount.sprintf(u" (%u)", value);
+    K_GUARD_END(u"KOrvanTopPanel::SetCurrBulletinNum")
 }
 
 IBulletinRecordLine* KOrvanTopPanel::GetBulletinLine() {
+    K_GUARD_BEGIN
     if (m_pTicker) return m_pTicker;
     for (KWindowBase* child : m_vecChild)
         if (auto* line = dynamic_cast<IBulletinRecordLine*>(child)) return line;
     return nullptr;
+    K_GUARD_END(u"KOrvanTopPanel::GetBulletinLine")
 }
 
 int KOrvanTopPanel::SetCurrBulletinData(const uint8_t* record, size_t size, int32_t repack) {
+    K_GUARD_BEGIN
     IBulletinRecordLine* line = GetBulletinLine();
     if (!line) {
         CLogManager::Instance()->LogMessage(LOG_NOTICE, kPanelLogCategory, u"KOrvanTopPanel::SetCurrBulletinData() no bulletin line\n");
         return -1;
     }
     return line->ShowBulletinRecord(record, size, repack);
+    K_GUARD_END(u"KOrvanTopPanel::SetCurrBulletinData")
 }
 
 void KOrvanTopPanel::ToggleBulletinHistory() {
+    K_GUARD_BEGIN
     KWindowManager* windows = Windows();
     if (!windows) return;
     KDialogBase* history = windows->FindDialog<KDialogBase>(eDialog_BulletinHistoryDlg);
@@ -356,6 +379,7 @@ void KOrvanTopPanel::ToggleBulletinHistory() {
     }
     windows->HideTip();
     windows->ShowDialog(eShow_Hide, eDialog_BulletinHistoryDlg, 0);
+    K_GUARD_END(u"KOrvanTopPanel::ToggleBulletinHistory")
 }
 
 // ---- the paid reset ---------------------------------------------------------------
@@ -373,13 +397,17 @@ int32_t KOrvanTopPanel::ResetCostAtLevel(int32_t level) {
 }
 
 int32_t KOrvanTopPanel::GetResetCostMoney() {
+    K_GUARD_BEGIN
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     return main ? ResetCostAtLevel(main->GetLev()) : 0;
+    K_GUARD_END(u"KOrvanTopPanel::GetResetCostMoney")
 }
 
 bool KOrvanTopPanel::IsEnoughMoney() {
+    K_GUARD_BEGIN
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     return main && main->m_nGold >= int64_t(GetResetCostMoney());
+    K_GUARD_END(u"KOrvanTopPanel::IsEnoughMoney")
 }
 
 void KOrvanTopPanel::OnReset() {
@@ -399,6 +427,7 @@ void KOrvanTopPanel::OnReset() {
 }
 
 void KOrvanTopPanel::ConfirmResetMessage(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size) {
+    K_GUARD_BEGIN
     (void)owner, (void)tag, (void)data, (void)size;
     if (answer != kAnswerConfirmed) return;
     KOrvanTopPanel* panel = Find();
@@ -407,6 +436,7 @@ void KOrvanTopPanel::ConfirmResetMessage(void* owner, int32_t answer, uint16_t t
         panel->AgreeReset();
     else
         ShowText(kResetPoor);
+    K_GUARD_END(u"KOrvanTopPanel::ConfirmResetMessage")
 }
 
 void KOrvanTopPanel::AgreeReset() {
@@ -426,6 +456,7 @@ void KOrvanTopPanel::AgreeReset() {
 // ---- commands --------------------------------------------------------------------
 
 void KOrvanTopPanel::OnActivityClick() {
+    K_GUARD_BEGIN
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     if (On(FO_ENABLESHRINKACTIVITYBTN) && main && main->m_nPrizeSize == 0 && m_bActivityBtnShining)
         KOrvanTopPanelSetActivityBtnIsShining(0);
@@ -439,9 +470,11 @@ void KOrvanTopPanel::OnActivityClick() {
     message.WriteU8(0);  // list kind: today's activities
     message.WriteZeros(2);
     SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanTopPanel::OnActivityClick")
 }
 
 void KOrvanTopPanel::OnConcourseClick() {
+    K_GUARD_BEGIN
     if (!On(FO_ENABLECONCOURSE)) return;
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     KPlayerController* controller = main ? main->GetPlayerController() : nullptr;
@@ -468,9 +501,11 @@ void KOrvanTopPanel::OnConcourseClick() {
     message.WriteU8(choice);
     message.WriteZeros(3);
     SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanTopPanel::OnConcourseClick")
 }
 
 void KOrvanTopPanel::OnSocialNetworkClick() {
+    K_GUARD_BEGIN
     if (!On(FO_ENABLEFACEBOOKCONNECT)) return;
     KWindowManager* windows = Windows();
     if (!windows) return;
@@ -486,9 +521,11 @@ void KOrvanTopPanel::OnSocialNetworkClick() {
     }
     windows->CloseMsgBox();
     windows->LockDialog(target->GetDialogKind(), 0, 1, 0);
+    K_GUARD_END(u"KOrvanTopPanel::OnSocialNetworkClick")
 }
 
 void KOrvanTopPanel::OnNameLink(uint32_t event, const SHyperLinkData* link) {
+    K_GUARD_BEGIN
     if (!link) {
         DebugLine(u"Debug：KOrvanTopPanel::OnCommand() eSubCmd_HyperLink_Name NULL");
         return;
@@ -513,9 +550,11 @@ void KOrvanTopPanel::OnNameLink(uint32_t event, const SHyperLinkData* link) {
         chat->SetWhisperTarget(name);
         chat->SetFocusMessageInputBar();
     }
+    K_GUARD_END(u"KOrvanTopPanel::OnNameLink")
 }
 
 void KOrvanTopPanel::OnItemLink(const SHyperLinkData* link) {
+    K_GUARD_BEGIN
     if (!link) {
         DebugLine(u"Debug：KOrvanTopPanel::OnCommand() eSubCmd_HyperLink_ItemBulletin NULL");
         return;
@@ -533,6 +572,7 @@ void KOrvanTopPanel::OnItemLink(const SHyperLinkData* link) {
     if (m_ItemTip.GenerateLinkedItemTipData(*link) != 0 || !windows) return;
     if (IsDebugOutputOn()) m_ItemTip.AddNewLineTipString(KBasicString(u"(ItemPack In TopPanel)"), kGrey, 0, 0);
     windows->ShowTip(GetWindowPos(), &m_ItemTip, 3, 0, m_nWidth, m_nHeight);
+    K_GUARD_END(u"KOrvanTopPanel::OnItemLink")
 }
 
 int KOrvanTopPanel::OnCommand(uint32_t command, intptr_t param) {

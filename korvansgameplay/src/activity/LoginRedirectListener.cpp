@@ -1,5 +1,7 @@
 #include "activity/LoginRedirectListener.h"
 
+#include "core/KException.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -47,17 +49,22 @@ CLoginRedirectListener::~CLoginRedirectListener() {
 }
 
 bool CLoginRedirectListener::Open() {
+    K_GUARD_BEGIN
     if (IsOpen()) return true;
     int error = 0;
     m_Listener = Platform::TcpListen(kLoopback, 0, 4, &m_wPort, &error);
     return IsOpen();
+    K_GUARD_END(u"CLoginRedirectListener::Open")
 }
 
 std::u16string CLoginRedirectListener::ReturnHost() const {
+    K_GUARD_BEGIN
     return Platform::Utf8ToUtf16(std::string("http://") + kLoopback + ":" + std::to_string(m_wPort));
+    K_GUARD_END(u"CLoginRedirectListener::ReturnHost")
 }
 
 CLoginRedirectListener::ERequest CLoginRedirectListener::ReadRequest(const std::string& head, std::string& target) {
+    K_GUARD_BEGIN
     target.clear();
     const size_t lineEnd = head.find("\r\n");
     const std::string line = head.substr(0, lineEnd);
@@ -74,10 +81,12 @@ CLoginRedirectListener::ERequest CLoginRedirectListener::ReadRequest(const std::
     if (path == kSuccessPath) return ERequest::Success;
     if (path == kFailurePath) return ERequest::Failure;
     return ERequest::Other;
+    K_GUARD_END(u"CLoginRedirectListener::ReadRequest")
 }
 
 CLoginRedirectListener::ERequest CLoginRedirectListener::Serve(Platform::SocketHandle connection, uint32_t deadline,
                                                                std::string& target) {
+    K_GUARD_BEGIN
     std::string head;
     char buffer[1024];
     Platform::SocketPoller poller;
@@ -104,9 +113,11 @@ CLoginRedirectListener::ERequest CLoginRedirectListener::Serve(Platform::SocketH
     else
         SendAll(connection, kAnswerBad, sizeof kAnswerBad - 1, connectionDeadline);
     return outcome;
+    K_GUARD_END(u"CLoginRedirectListener::Serve")
 }
 
 bool CLoginRedirectListener::WaitForReturn(int32_t waitMs, std::u16string& successUrl) {
+    K_GUARD_BEGIN
     successUrl.clear();
     if (!IsOpen()) return false;
     const uint32_t deadline = Platform::TickCountMs() + uint32_t(std::max<int32_t>(waitMs, 0));
@@ -131,4 +142,5 @@ bool CLoginRedirectListener::WaitForReturn(int32_t waitMs, std::u16string& succe
         std::vector<Platform::PollEntry> entries{{m_Listener, true, false}};
         if (poller.Wait(entries, left) < 0) return false;
     }
+    K_GUARD_END(u"CLoginRedirectListener::WaitForReturn")
 }

@@ -64,28 +64,35 @@ int CRankManager::InitRankData() {
 }
 
 int32_t CRankManager::GetRankIsEnable(int32_t type, int32_t kind) const {
+    K_GUARD_BEGIN
     for (const auto& row : m_vecRows)
         if (row->m_anValue[0] == type && row->m_anValue[2] == kind) return row->m_bEnabled;
     return 0;
+    K_GUARD_END(u"CRankManager::GetRankIsEnable")
 }
 
 int32_t CRankManager::GetRankInfoData(int32_t type, int32_t kind, SRankInfoData& out) const {
+    K_GUARD_BEGIN
     for (const auto& row : m_vecRows)
         if (row->m_anValue[0] == type && row->m_anValue[2] == kind) {
             out = *row;
             return 0;
         }
     return 1;
+    K_GUARD_END(u"CRankManager::GetRankInfoData")
 }
 
 int32_t CRankManager::GetRankInfoData(int32_t type, int32_t kind, std::vector<const SRankInfoData*>& out) const {
+    K_GUARD_BEGIN
     out.clear();
     for (const auto& row : m_vecRows)
         if (row->m_anValue[0] == type && row->m_anValue[2] == kind) out.push_back(row.get());
     return out.empty() ? 1 : 0;
+    K_GUARD_END(u"CRankManager::GetRankInfoData")
 }
 
 void CRankManager::SetRankInfoData(int32_t type, int32_t kind, const SRankInfoData& info) {
+    K_GUARD_BEGIN
     SRankInfoData row = info;
     row.m_anValue[0] = type;
     row.m_anValue[1] = int32_t(info.m_dwTitleID);
@@ -97,9 +104,11 @@ void CRankManager::SetRankInfoData(int32_t type, int32_t kind, const SRankInfoDa
             return;
         }
     m_vecRows.push_back(std::make_unique<SRankInfoData>(row));
+    K_GUARD_END(u"CRankManager::SetRankInfoData")
 }
 
 int CRankManager::C2CSReqBillboardInfo(uint8_t type, uint8_t kind, uint8_t page) {
+    K_GUARD_BEGIN
     CMessageWriter m;
     WriteProtoHeader(m, kRoute, kMainType, kRequestSub);
     m.WriteU8(type);
@@ -107,6 +116,7 @@ int CRankManager::C2CSReqBillboardInfo(uint8_t type, uint8_t kind, uint8_t page)
     m.WriteU8(page);
     m.WriteZeros(1);
     return SendGameMessage(m, false);
+    K_GUARD_END(u"CRankManager::C2CSReqBillboardInfo")
 }
 
 int CRankManager::CS2CRespBillboardInfo(CMessageReader& payload) {

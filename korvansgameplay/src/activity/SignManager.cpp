@@ -55,12 +55,14 @@ bool TitleExists(int32_t type, int32_t flagId) {
 }  // namespace
 
 void CSignManager::Clear() {
+    K_GUARD_BEGIN
     m_vecSignData.clear();
     m_wDailyValue = 0;
     m_nDailyValue2 = 0;
+    K_GUARD_END(u"CSignManager::Clear")
 }
 
-void CSignManager::Destroy() { Clear(); }
+void CSignManager::Destroy() { K_GUARD_BEGIN Clear();  K_GUARD_END(u"CSignManager::Destroy") }
 
 int CSignManager::Init() {
     K_GUARD_BEGIN
@@ -71,9 +73,11 @@ int CSignManager::Init() {
 }
 
 size_t CSignManager::RowCount() const {
+    K_GUARD_BEGIN
     size_t n = 0;
     for (const auto& row : m_vecSignData) n += row ? 1 : 0;
     return n;
+    K_GUARD_END(u"CSignManager::RowCount")
 }
 
 int CSignManager::LoadSignData() {
@@ -181,41 +185,53 @@ int CSignManager::LoadSignData() {
 }
 
 const SSignData* CSignManager::GetSignDataDataByFlagID(uint16_t flagId) const {
+    K_GUARD_BEGIN
     return flagId < m_vecSignData.size() ? m_vecSignData[flagId].get() : nullptr;
+    K_GUARD_END(u"CSignManager::GetSignDataDataByFlagID")
 }
 
 int32_t CSignManager::ResultMessage(uint8_t code) {
+    K_GUARD_BEGIN
     static constexpr int32_t kMessages[] = {40001, 40002, 40003, 40004, 40005, 40006, 40007,
                                             40008, 40013, 40009, 40010, 40011, 40012};
     return code < std::size(kMessages) ? kMessages[code] : 0;
+    K_GUARD_END(u"CSignManager::ResultMessage")
 }
 
 int CSignManager::ProcCommonResult(uint8_t code) {
+    K_GUARD_BEGIN
     if (KOrvanSignDlg* window = KOrvanSignDlg::Find()) window->m_bWaiting = 0;
     const int32_t message = ResultMessage(code);
     if (message == 0) return -1;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(message);
     return 0;
+    K_GUARD_END(u"CSignManager::ProcCommonResult")
 }
 
 int CSignManager::GS2CCommonResult(CMessageReader& payload) {
+    K_GUARD_BEGIN
     uint8_t code = 0;
     if (!payload.ReadU8(code)) return GameMessageReceivers::DropShortPayload(kReceiver, 0, int32_t(payload.Size()), 1);
     return ProcCommonResult(code);
+    K_GUARD_END(u"CSignManager::GS2CCommonResult")
 }
 
 int CSignManager::GS2CGetSignPrizeRes(CMessageReader& payload) {
+    K_GUARD_BEGIN
     uint8_t code = 0;
     if (!payload.ReadU8(code)) return GameMessageReceivers::DropShortPayload(kReceiver, 3, int32_t(payload.Size()), 1);
     ProcCommonResult(code);
     return 0;
+    K_GUARD_END(u"CSignManager::GS2CGetSignPrizeRes")
 }
 
 int CSignManager::GS2CProcSignRes(CMessageReader& payload) {
+    K_GUARD_BEGIN
     uint8_t code = 0;
     if (!payload.ReadU8(code)) return GameMessageReceivers::DropShortPayload(kReceiver, 4, int32_t(payload.Size()), 1);
     ProcCommonResult(code);
     return 0;
+    K_GUARD_END(u"CSignManager::GS2CProcSignRes")
 }
 
 namespace {
@@ -346,9 +362,9 @@ int SendSignRequest(uint8_t sub, uint16_t flagId) {
 
 }  // namespace
 
-int CSignManager::C2GSUpdateAllSignData() { return SendSignRequest(eSign_Command_UpdateAllSignData, 0); }
-int CSignManager::C2GSGetSignPrize(uint16_t flagId) { return SendSignRequest(eSign_Command_GetSignPrize, flagId); }
-int CSignManager::C2GSProcSign(uint16_t flagId) { return SendSignRequest(eSign_Command_ProcSign, flagId); }
+int CSignManager::C2GSUpdateAllSignData() { K_GUARD_BEGIN return SendSignRequest(eSign_Command_UpdateAllSignData, 0);  K_GUARD_END(u"CSignManager::C2GSUpdateAllSignData") }
+int CSignManager::C2GSGetSignPrize(uint16_t flagId) { K_GUARD_BEGIN return SendSignRequest(eSign_Command_GetSignPrize, flagId);  K_GUARD_END(u"CSignManager::C2GSGetSignPrize") }
+int CSignManager::C2GSProcSign(uint16_t flagId) { K_GUARD_BEGIN return SendSignRequest(eSign_Command_ProcSign, flagId);  K_GUARD_END(u"CSignManager::C2GSProcSign") }
 
 // ---------------------------------------------------------------- the main player's sign-in flags (KPlayerBase)
 
@@ -357,6 +373,7 @@ constexpr int32_t kSignFlagCount = SPlayerActivityState::kSignFlagCount;
 }  // namespace
 
 void KPlayerBase::SetSignFlagUnfixDataByFlagID(int32_t flagId, bool on) {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLESIGN) || !s_pMainPlayer) return;
     if (flagId < 0 || flagId >= kSignFlagCount) {
         if (IsDebugOutputOn() && CStringInfoManager::Exists())
@@ -367,9 +384,11 @@ void KPlayerBase::SetSignFlagUnfixDataByFlagID(int32_t flagId, bool on) {
     uint8_t& byte = s_pMainPlayer->ActivityState().m_abySignFlag[flagId >> 3];
     const uint8_t bit = uint8_t(1u << (flagId & 7));
     byte = on ? uint8_t(byte | bit) : uint8_t(byte & ~bit);
+    K_GUARD_END(u"KPlayerBase::SetSignFlagUnfixDataByFlagID")
 }
 
 bool KPlayerBase::GetSignFlagUnfixDataByFlagID(int32_t flagId) const {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLESIGN) || !s_pMainPlayer) return false;
     if (flagId < 0 || flagId >= kSignFlagCount) {
         if (IsDebugOutputOn() && CStringInfoManager::Exists())
@@ -378,4 +397,5 @@ bool KPlayerBase::GetSignFlagUnfixDataByFlagID(int32_t flagId) const {
         return false;
     }
     return (s_pMainPlayer->ActivityState().m_abySignFlag[flagId >> 3] >> (flagId & 7)) & 1;
+    K_GUARD_END(u"KPlayerBase::GetSignFlagUnfixDataByFlagID")
 }

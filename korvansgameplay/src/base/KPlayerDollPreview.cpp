@@ -1,5 +1,7 @@
 #include "base/KPlayerDollPreview.h"
 
+#include "core/KException.h"
+
 #include <cmath>
 
 #include "actors/KMeshActor.h"
@@ -27,6 +29,7 @@ void KPlayerDollPreview::TickTurn(bool forwardHeld, bool backwardHeld) {
 }
 
 const KMatrix& KPlayerDollPreview::Projection(float textureWidth, float textureHeight) {
+    K_GUARD_BEGIN
     if (!m_bProjection) {
         // Built here: KPerspectiveFovLHMatrix takes a horizontal angle, the
         // doll's is vertical (y scale = 1 / tan(fov / 2), x scale = y / aspect).
@@ -42,10 +45,12 @@ const KMatrix& KPlayerDollPreview::Projection(float textureWidth, float textureH
         m_bProjection = 1;
     }
     return m_Projection;
+    K_GUARD_END(u"KPlayerDollPreview::Projection")
 }
 
 bool KPlayerDollPreview::Create(int32_t width, int32_t height, int32_t dollYaw, const char16_t* package,
                                 const char16_t* object) {
+    K_GUARD_BEGIN
     if (!m_pTexture) {
         m_pTexture = static_cast<KRenderTexture*>(KObject::CreateObject(KRUNTIME_CLASS(KRenderTexture)));
         if (m_pTexture) {
@@ -81,9 +86,11 @@ bool KPlayerDollPreview::Create(int32_t width, int32_t height, int32_t dollYaw, 
         }
     }
     return m_pTexture && m_pDoll;
+    K_GUARD_END(u"KPlayerDollPreview::Create")
 }
 
 void KPlayerDollPreview::Destroy() {
+    K_GUARD_BEGIN
     if (m_pDoll && !m_pDoll->IsDestroyed()) {
         for (KActor*& attachment : m_pDoll->m_apAttachment) {
             if (attachment && !attachment->IsDestroyed()) attachment->Destroy();
@@ -106,14 +113,19 @@ void KPlayerDollPreview::Destroy() {
     m_strPackage = KBasicString();
     m_strObject = KBasicString();
     m_pTexture = nullptr;
+    K_GUARD_END(u"KPlayerDollPreview::Destroy")
 }
 
 KColor KPlayerDollPreview::ClearColour(uint32_t word) {
+    K_GUARD_BEGIN
     return KColor{uint8_t(word >> 24), uint8_t(word >> 16), uint8_t(word >> 8), uint8_t(word)};
+    K_GUARD_END(u"KPlayerDollPreview::ClearColour")
 }
 
 KMatrix KPlayerDollPreview::DollView(const KVector3& eye) {
+    K_GUARD_BEGIN
     return KLookAtLHMatrix(eye, KVector3{0.0f, eye.y, eye.z}, KVector3{0.0f, 0.0f, 1.0f});
+    K_GUARD_END(u"KPlayerDollPreview::DollView")
 }
 
 namespace {
@@ -167,6 +179,7 @@ void ForEachDollEmitter(KSkeletalMeshActor& doll, F&& f) {
 }  // namespace
 
 void KPlayerDollPreview::DrawBackground(KRenderInterface* renderer, const KBasicString& picture, uint8_t alpha) {
+    K_GUARD_BEGIN
     if (!renderer || picture.IsEmpty()) return;
     const KColor white{alpha, 255, 255, 255};
     // Alpha written and the picture's own alpha states (a reference above
@@ -174,11 +187,13 @@ void KPlayerDollPreview::DrawBackground(KRenderInterface* renderer, const KBasic
     // the window shows it rather than the window behind.
     renderer->DrawTile(picture, 0.0f, 0.0f, 423.0f, 298.0f, 185.0f, 226.0f, 1.25f, 1.5f, 0, &white, 1, uint32_t(-1),
                        1);
+    K_GUARD_END(u"KPlayerDollPreview::DrawBackground")
 }
 
 bool KPlayerDollPreview::RenderDoll(KRenderInterface* renderer, const KVector3& eye, const KVector3& placement,
                                     uint32_t clearWord, KSkeletalMeshActor* mount, const KBasicString* background,
                                     uint8_t alpha) {
+    K_GUARD_BEGIN
     if (!renderer || !m_pTexture || !m_pDoll) return false;
     // The doll turns about the vertical by the window's yaw at the window's
     // placement: its world matrix and its frame are both built from that.
@@ -196,19 +211,23 @@ bool KPlayerDollPreview::RenderDoll(KRenderInterface* renderer, const KVector3& 
         return false;
     ++m_nRenders;
     return true;
+    K_GUARD_END(u"KPlayerDollPreview::RenderDoll")
 }
 
 void KPlayerDollPreview::RestartAnimation(float keyFrame) {
+    K_GUARD_BEGIN
     if (!m_pDoll) return;
     m_pDoll->RestoreAnimation();
     m_pDoll->GetCurrentKeyFrame(0);
     m_pDoll->GetCurrentBonesCoords(0);
     m_pDoll->SetKeyFrame(keyFrame);
     m_pDoll->SetPossessResource(1);
+    K_GUARD_END(u"KPlayerDollPreview::RestartAnimation")
 }
 
 void KPlayerDollPreview::DrawTexture(KRenderInterface* renderer, float srcX, float srcY, float width, float height,
                                      float dstX, float dstY, uint8_t alpha) {
+    K_GUARD_BEGIN
     if (!renderer || !m_pTexture) return;
     const KColor white{alpha, 255, 255, 255};
     // Alpha written, and an alpha reference above 255: alpha test, reference
@@ -216,9 +235,11 @@ void KPlayerDollPreview::DrawTexture(KRenderInterface* renderer, float srcX, flo
     // with its defaults).
     renderer->DrawTile(static_cast<KTexture*>(m_pTexture), srcX, srcY, dstX, dstY, width, height, 1.0f, 1.0f, 0, &white,
                        1, uint32_t(-1), 1);
+    K_GUARD_END(u"KPlayerDollPreview::DrawTexture")
 }
 
 void KPlayerDollPreview::DrawEffects() {
+    K_GUARD_BEGIN
     if (!m_pDoll) return;
     ForEachAttachmentEmitter(*m_pDoll, [this](KEmitterActor& emitter) {
         const int32_t hidden = emitter.m_bHide;
@@ -234,16 +255,20 @@ void KPlayerDollPreview::DrawEffects() {
     for (int32_t i = 0; i < kGlows; ++i)
         if (LiveEmitter(m_ppGlow[i])) showAndDraw(*m_ppGlow[i]);
     ForEachDollEmitter(*m_pDoll, showAndDraw);
+    K_GUARD_END(u"KPlayerDollPreview::DrawEffects")
 }
 
 void KPlayerDollPreview::DrawMountEffects(KSkeletalMeshActor& mount) {
+    K_GUARD_BEGIN
     ForEachDollEmitter(mount, [this](KEmitterActor& emitter) {
         emitter.SetHide(0);
         emitter.Render(nullptr, &m_vecpLight, 0);
     });
+    K_GUARD_END(u"KPlayerDollPreview::DrawMountEffects")
 }
 
 void KPlayerDollPreview::TickEffects(double elapsed) {
+    K_GUARD_BEGIN
     if (!m_pDoll) return;
     if (m_ppGlow) {
         auto tick = [elapsed](KEmitterActor& emitter) { emitter.Tick(elapsed); };
@@ -254,8 +279,11 @@ void KPlayerDollPreview::TickEffects(double elapsed) {
     }
     m_pDoll->TickEmitter(elapsed);
     if (KActor* cape = m_pDoll->m_apAttachment[3]; cape && !cape->IsDestroyed()) cape->Tick(elapsed);
+    K_GUARD_END(u"KPlayerDollPreview::TickEffects")
 }
 
 void KPlayerDollPreview::TickAttachedEmitters(KSkeletalMeshActor& actor, double elapsed) {
+    K_GUARD_BEGIN
     ForEachDollEmitter(actor, [elapsed](KEmitterActor& emitter) { emitter.Tick(elapsed); });
+    K_GUARD_END(u"KPlayerDollPreview::TickAttachedEmitters")
 }

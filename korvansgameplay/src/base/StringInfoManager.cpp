@@ -60,6 +60,7 @@ bool CStringInfoManager::IsUnconfirmedTranslation(const KBasicString& text) {
 // ---- loading ---------------------------------------------------------------
 
 int CStringInfoManager::Init() {
+    K_GUARD_BEGIN
     std::vector<uint8_t> presentA(kStringCount, 0), presentB(kStringCount, 0);
     LoadStringInfoMultiLangData(presentA.data());
 
@@ -140,9 +141,11 @@ int CStringInfoManager::Init() {
     }
     StringInfoLog(LOG_WARNING, u"CStringInfoManager::Init() StringInfo.KDat 目前資料最大字串長度=%d\n", longest);
     return 0;
+    K_GUARD_END(u"CStringInfoManager::Init")
 }
 
 int32_t CStringInfoManager::LoadStringInfoMultiLangData(uint8_t* presence) {
+    K_GUARD_BEGIN
     const int32_t region = StringInfoRegion();
     const int32_t language = StringInfoLanguage();
     if (region < 0)
@@ -220,9 +223,11 @@ int32_t CStringInfoManager::LoadStringInfoMultiLangData(uint8_t* presence) {
         return -1;
     }
     return 0;
+    K_GUARD_END(u"CStringInfoManager::LoadStringInfoMultiLangData")
 }
 
 int32_t CStringInfoManager::ParserBRXString() {
+    K_GUARD_BEGIN
     KMissingNameAsker naming(u"BRXStringInfo.KDat");
     CU16TableReader table(kBRXTableLine);
     if (table.Open(kBRXTablePath) != 0) return -1;
@@ -251,9 +256,11 @@ int32_t CStringInfoManager::ParserBRXString() {
         m_aBRXStringInfo[index].m_pstrText = std::make_unique<KBasicString>(text);
     }
     return rc < 0 ? -1 : 0;
+    K_GUARD_END(u"CStringInfoManager::ParserBRXString")
 }
 
 int32_t CStringInfoManager::InitScriptStringData() {
+    K_GUARD_BEGIN
     for (auto& text : m_apScriptString) text.reset();
     const int32_t region = StringInfoRegion();
     const bool translate = region >= 1;
@@ -316,9 +323,11 @@ int32_t CStringInfoManager::InitScriptStringData() {
         m_apScriptString[id] = std::make_unique<KBasicString>(*text);
     }
     return 0;
+    K_GUARD_END(u"CStringInfoManager::InitScriptStringData")
 }
 
 int32_t CStringInfoManager::ParserMissionStringTrans() {
+    K_GUARD_BEGIN
     const int32_t region = StringInfoRegion();
     const int32_t language = StringInfoLanguage();
     char16_t path[260];
@@ -347,9 +356,11 @@ int32_t CStringInfoManager::ParserMissionStringTrans() {
         m_MissionTrans.emplace(number, std::move(record));  // a later duplicate is dropped
     }
     return rc < 0 ? -1 : 0;
+    K_GUARD_END(u"CStringInfoManager::ParserMissionStringTrans")
 }
 
 int32_t CStringInfoManager::ParserMissionString() {
+    K_GUARD_BEGIN
     if (ParserMissionStringTrans() != 0) return -1;
     CU16TableReader table(kMissionTableLine);
     const int32_t baseRegion = CSysFunctionManager::SwitchValue(FO_BASETABLEREGION);
@@ -385,9 +396,11 @@ int32_t CStringInfoManager::ParserMissionString() {
         m_MissionString.emplace(std::u16string(cols[0].View()), found->second.get());  // the first row of a key wins
     }
     return rc < 0 ? -1 : 0;
+    K_GUARD_END(u"CStringInfoManager::ParserMissionString")
 }
 
 void CStringInfoManager::FreeAll() {
+    K_GUARD_BEGIN
     m_vecQueue.clear();
     m_nQueueDepth = 0;
     for (auto& entry : m_aStringInfo) entry = SStringInfo{};
@@ -396,16 +409,20 @@ void CStringInfoManager::FreeAll() {
     m_MissionString.clear();
     m_MissionTrans.clear();
     m_pErrorString.reset();
+    K_GUARD_END(u"CStringInfoManager::FreeAll")
 }
 
 void CStringInfoManager::Destroy() {
+    K_GUARD_BEGIN
     FreeAll();
     DeleteSelf();
+    K_GUARD_END(u"CStringInfoManager::Destroy")
 }
 
 // ---- lookups ---------------------------------------------------------------
 
 int32_t CStringInfoManager::GetStringInfoData(uint32_t id, KBasicString& out, int32_t log) {
+    K_GUARD_BEGIN
     if (id < uint32_t(kStringCount) && m_aStringInfo[id].m_pstrText) {
         out = *m_aStringInfo[id].m_pstrText;
         return 0;
@@ -425,10 +442,12 @@ int32_t CStringInfoManager::GetStringInfoData(uint32_t id, KBasicString& out, in
         out = *m_pErrorString->m_pstrText;
     }
     return 0;
+    K_GUARD_END(u"CStringInfoManager::GetStringInfoData")
 }
 
 int32_t CStringInfoManager::GetStringData_Info(uint32_t id, const KBasicString*& text, uint8_t& messageType,
                                                uint8_t& centerMessageType) {
+    K_GUARD_BEGIN
     text = nullptr;
     if (id < uint32_t(kStringCount) && m_aStringInfo[id].m_pstrText) {
         text = m_aStringInfo[id].m_pstrText.get();
@@ -449,24 +468,30 @@ int32_t CStringInfoManager::GetStringData_Info(uint32_t id, const KBasicString*&
     messageType = m_pErrorString->m_byMessageType;
     centerMessageType = m_pErrorString->m_byCenterMessageType;
     return 0;
+    K_GUARD_END(u"CStringInfoManager::GetStringData_Info")
 }
 
 int32_t CStringInfoManager::GetStringInfo(uint32_t id, const SStringInfo*& out) const {
+    K_GUARD_BEGIN
     if (id < uint32_t(kStringCount) && m_aStringInfo[id].m_pstrText) {
         out = &m_aStringInfo[id];
         return 0;
     }
     out = nullptr;
     return -1;
+    K_GUARD_END(u"CStringInfoManager::GetStringInfo")
 }
 
 int32_t CStringInfoManager::GetBRXStringInfoData(uint32_t index, KBasicString& out) {
+    K_GUARD_BEGIN
     if (index >= uint32_t(kBRXCount) || !m_aBRXStringInfo[index].m_pstrText) return -1;
     out = *m_aBRXStringInfo[index].m_pstrText;
     return 0;
+    K_GUARD_END(u"CStringInfoManager::GetBRXStringInfoData")
 }
 
 int32_t CStringInfoManager::GetScriptStringbyID(int32_t id, KBasicString& out) {
+    K_GUARD_BEGIN
     if (id >= 1 && id < kScriptCount) {
         if (!m_apScriptString[id]) {
             out = u"[ERRORSTRING]";
@@ -486,38 +511,49 @@ int32_t CStringInfoManager::GetScriptStringbyID(int32_t id, KBasicString& out) {
         ShowGameMessage(line.c_str());
     }
     return -1;
+    K_GUARD_END(u"CStringInfoManager::GetScriptStringbyID")
 }
 
 void CStringInfoManager::SetScriptStringbyID(int32_t id, const char16_t* text) {
+    K_GUARD_BEGIN
     if (id < 1 || id >= kScriptCount || !text) return;
     if (m_apScriptString[id])
         *m_apScriptString[id] = text;
     else
         m_apScriptString[id] = std::make_unique<KBasicString>(text);
+    K_GUARD_END(u"CStringInfoManager::SetScriptStringbyID")
 }
 
 void CStringInfoManager::ClearScriptStringbyID(int32_t id) {
+    K_GUARD_BEGIN
     if (id < 1 || id >= kScriptCount) return;
     m_apScriptString[id].reset();
+    K_GUARD_END(u"CStringInfoManager::ClearScriptStringbyID")
 }
 
 int32_t CStringInfoManager::GetFreeScriptStringID() const {
+    K_GUARD_BEGIN
     for (int32_t id = kScriptCount - 1; id >= 1; --id)
         if (!m_apScriptString[id]) return id;
     return -1;
+    K_GUARD_END(u"CStringInfoManager::GetFreeScriptStringID")
 }
 
 int32_t CStringInfoManager::GetMissionStringInfoData(const KBasicString& key, KBasicString& out) const {
+    K_GUARD_BEGIN
     auto found = m_MissionString.find(std::u16string(key.View()));
     if (found == m_MissionString.end()) return -1;
     out = found->second->m_strText;
     return 0;
+    K_GUARD_END(u"CStringInfoManager::GetMissionStringInfoData")
 }
 
 int32_t CStringInfoManager::GetMissionStringInfoDataColor(const KBasicString& key, uint32_t& out) const {
+    K_GUARD_BEGIN
     auto found = m_MissionString.find(std::u16string(key.View()));
     if (found == m_MissionString.end()) return -1;
     const uint8_t* c = found->second->m_abyColor;
     out = uint32_t(c[0]) | (uint32_t(c[1]) << 8) | (uint32_t(c[2]) << 16) | (uint32_t(c[3]) << 24);
     return 0;
+    K_GUARD_END(u"CStringInfoManager::GetMissionStringInfoDataColor")
 }

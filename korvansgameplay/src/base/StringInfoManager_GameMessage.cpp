@@ -5,6 +5,8 @@
 // game messages through `base` alone.
 #include <cstring>
 
+#include "core/KException.h"
+
 #include "base/GameMessageHooks.h"
 #include "base/StringInfoManager.h"
 #include "core/LogManager.h"
@@ -28,18 +30,21 @@ KColor GameMessageColor(uint32_t value) {
 }  // namespace
 
 int32_t CStringInfoManager::GetStringChannel(uint32_t id) {
+    K_GUARD_BEGIN
     if (id >= 50000 && id <= 59999) {
         const int32_t group = int32_t(id - 50000) / 200;
         return group < 16 ? group + 1 : group;
     }
     if ((id >= 30000 && id <= 47999) || (id >= 49000 && id <= 49999)) return 11;
     return -1;
+    K_GUARD_END(u"CStringInfoManager::GetStringChannel")
 }
 
-bool CStringInfoManager::PrepareForDisplay(KBasicString& text) { return SGameMessageHooks::PrepareForDisplay(text); }
+bool CStringInfoManager::PrepareForDisplay(KBasicString& text) { K_GUARD_BEGIN return SGameMessageHooks::PrepareForDisplay(text);  K_GUARD_END(u"CStringInfoManager::PrepareForDisplay") }
 
 bool CStringInfoManager::FormatTableMessage(uint32_t id, KWideFormatArgs args, const char16_t* tooLongLine,
                                             uint8_t& type, uint8_t& centerType) {
+    K_GUARD_BEGIN
     const KBasicString* format = nullptr;
     type = centerType = 0;
     GetStringData_Info(id, format, type, centerType);
@@ -55,9 +60,11 @@ bool CStringInfoManager::FormatTableMessage(uint32_t id, KWideFormatArgs args, c
     TurkeyPercentFormat(buffer);
     m_strMessage.Assign(buffer, length < 0 ? 0 : length < kMessageBufferSize ? length : kMessageBufferSize - 1);
     return true;
+    K_GUARD_END(u"CStringInfoManager::FormatTableMessage")
 }
 
 void CStringInfoManager::ShowGameMessageArgs(uint32_t id, KWideFormatArgs args) {
+    K_GUARD_BEGIN
     uint8_t type = 0, centerType = 0;
     if (!FormatTableMessage(id, args, u"CStringInfoManager::ShowGameMessage out of range 4 unStringInfoID=%d\n", type,
                             centerType))
@@ -90,9 +97,11 @@ void CStringInfoManager::ShowGameMessageArgs(uint32_t id, KWideFormatArgs args) 
         if (!PrepareForDisplay(shown) || !KWindowManager::Exists()) return;
         KWindowManager::Instance()->MessageBox(&shown, 2, nullptr, nullptr, 6, 6, 1, 1, 0, 1, nullptr, 0, 0.0f, 0, 1, 1);
     }
+    K_GUARD_END(u"CStringInfoManager::ShowGameMessageArgs")
 }
 
 void CStringInfoManager::ShowColorGameMessageArgs(int32_t color, uint32_t id, KWideFormatArgs args) {
+    K_GUARD_BEGIN
     if (!SGameMessageHooks::HasChatWindow()) return;
     uint8_t type = 0, centerType = 0;
     if (!FormatTableMessage(id, args, u"CStringInfoManager::ShowColorGameMessage out of range 2 unStringInfoID=%d\n",
@@ -125,20 +134,26 @@ void CStringInfoManager::ShowColorGameMessageArgs(int32_t color, uint32_t id, KW
         KWindowManager::Instance()->MessageBox(&formatted, 2, nullptr, nullptr, 6, 6, 1, 1, 0, 1, nullptr, 0, 0.0f, 0, 1,
                                                1);
     }
+    K_GUARD_END(u"CStringInfoManager::ShowColorGameMessageArgs")
 }
 
 void CStringInfoManager::ShowGameMessage(const char16_t* text) {
+    K_GUARD_BEGIN
     if (!text) return;
     ShowTextMessage(-1, text, int32_t(std::char_traits<char16_t>::length(text)), false);
+    K_GUARD_END(u"CStringInfoManager::ShowGameMessage")
 }
 
 void CStringInfoManager::ShowColorGameMessage(int32_t color, const char16_t* text) {
+    K_GUARD_BEGIN
     if (!text) return;
     ShowTextMessage(color, text, int32_t(std::char_traits<char16_t>::length(text)), true);
+    K_GUARD_END(u"CStringInfoManager::ShowColorGameMessage")
 }
 
 void CStringInfoManager::ShowTextMessageArgs(int32_t color, const char16_t* format, KWideFormatArgs args,
                                              bool colorForm) {
+    K_GUARD_BEGIN
     if (!format) return;
     const int32_t length = int32_t(std::char_traits<char16_t>::length(format));
     if (length >= kMessageBufferSize || !SGameMessageHooks::HasChatWindow()) {
@@ -148,9 +163,11 @@ void CStringInfoManager::ShowTextMessageArgs(int32_t color, const char16_t* form
     char16_t buffer[kMessageBufferSize];
     WideVsnprintf(buffer, kMessageBufferSize, format, args);
     ShowTextMessage(color, buffer, int32_t(std::char_traits<char16_t>::length(buffer)), colorForm);
+    K_GUARD_END(u"CStringInfoManager::ShowTextMessageArgs")
 }
 
 void CStringInfoManager::ShowTextMessage(int32_t color, const char16_t* text, int32_t length, bool colorForm) {
+    K_GUARD_BEGIN
     if (!SGameMessageHooks::HasChatWindow()) {
         // No chat window yet (start-up, login): the line goes to the log so
         // that it is not lost.
@@ -170,14 +187,18 @@ void CStringInfoManager::ShowTextMessage(int32_t color, const char16_t* text, in
     KBasicString line(text, length);
     TurkeyPercentFormat(line);
     ShowChannelMessage(line, 0, colorForm ? color : -1);
+    K_GUARD_END(u"CStringInfoManager::ShowTextMessage")
 }
 
 void CStringInfoManager::ShowGameMessageForEngineDebug(const char16_t* text) {
+    K_GUARD_BEGIN
     if (!text) return;
     SGameMessageHooks::ShowEngineDebugLine(KBasicString(text));
+    K_GUARD_END(u"CStringInfoManager::ShowGameMessageForEngineDebug")
 }
 
 void CStringInfoManager::ShowChannelMessage(const KBasicString& text, uint8_t channel, int32_t color) {
+    K_GUARD_BEGIN
     if (m_nQueueDepth == 0 || m_bShowAtOnce) {
         SGameMessageHooks::ShowChatLine(text, channel, color);
         return;
@@ -187,11 +208,13 @@ void CStringInfoManager::ShowChannelMessage(const KBasicString& text, uint8_t ch
     queued->m_nColor = color;
     queued->m_byChannel = channel;
     m_vecQueue.push_back(std::move(queued));
+    K_GUARD_END(u"CStringInfoManager::ShowChannelMessage")
 }
 
-void CStringInfoManager::BeginQueueGameMessage() { ++Instance()->m_nQueueDepth; }
+void CStringInfoManager::BeginQueueGameMessage() { K_GUARD_BEGIN ++Instance()->m_nQueueDepth;  K_GUARD_END(u"CStringInfoManager::BeginQueueGameMessage") }
 
 void CStringInfoManager::EndQueueGameMessage() {
+    K_GUARD_BEGIN
     CStringInfoManager* self = Instance();
     if (--self->m_nQueueDepth > 0) return;
     self->m_nQueueDepth = 0;
@@ -199,9 +222,11 @@ void CStringInfoManager::EndQueueGameMessage() {
     queue.swap(self->m_vecQueue);
     for (const auto& message : queue)
         SGameMessageHooks::ShowChatLine(message->m_strText, message->m_byChannel, message->m_nColor);
+    K_GUARD_END(u"CStringInfoManager::EndQueueGameMessage")
 }
 
 void CStringInfoManager::TurkeyPercentFormat(char16_t* text) {
+    K_GUARD_BEGIN
     if (!text || KSystemConfig::Instance()->m_nRegionNo != 6) return;
     for (int32_t i = 0; text[i] && text[i + 1]; ++i) {
         if (text[i] == u'%' && text[i + 1] == u'-') {
@@ -209,14 +234,18 @@ void CStringInfoManager::TurkeyPercentFormat(char16_t* text) {
             text[i + 1] = u'%';
         }
     }
+    K_GUARD_END(u"CStringInfoManager::TurkeyPercentFormat")
 }
 
 void CStringInfoManager::TurkeyPercentFormat(KBasicString& text) {
+    K_GUARD_BEGIN
     if (text.IsEmpty() || KSystemConfig::Instance()->m_nRegionNo != 6) return;
     TurkeyPercentFormat(text.GetBuffer());
+    K_GUARD_END(u"CStringInfoManager::TurkeyPercentFormat")
 }
 
 void CStringInfoManager::AddLoadingTipToBoard(KBasicString*, KBoardTransition* board) {
+    K_GUARD_BEGIN
     if (!board) return;
     KBasicString title, tip;
     GetStringInfoData(kLoadingTipTitleId, title);
@@ -237,4 +266,5 @@ void CStringInfoManager::AddLoadingTipToBoard(KBasicString*, KBoardTransition* b
     board->AddPic(KBasicString(u"BGLOGO.FRAME"), float(x - 7), float(y - 7), float(w), 32.0f, 24.0f, 32.0f, 8.0f, 0.0f,
                   0.0f, 0.0f);
     SGameMessageHooks::AddAdvertisements(board, width, height);
+    K_GUARD_END(u"CStringInfoManager::AddLoadingTipToBoard")
 }

@@ -374,22 +374,28 @@ void LogError(const char16_t* text) { CLogManager::Instance()->LogMessage(LOG_ER
 // --- CFunctionOption -------------------------------------------------------------
 
 int32_t CFunctionOption::GetValue(int number) const {
+    K_GUARD_BEGIN
     if (number < 0 || number >= FUNCTION_OPTION_VALUE_COUNT) return 0;
     int32_t v;
     std::memcpy(&v, reinterpret_cast<const unsigned char*>(this) + size_t(number) * 4, 4);
     return v;
+    K_GUARD_END(u"CFunctionOption::GetValue")
 }
 
 float CFunctionOption::GetFloat(int number) const {
+    K_GUARD_BEGIN
     const int32_t bits = GetValue(number);
     float f;
     std::memcpy(&f, &bits, 4);
     return f;
+    K_GUARD_END(u"CFunctionOption::GetFloat")
 }
 
 void CFunctionOption::SetValue(int number, int32_t value) {
+    K_GUARD_BEGIN
     if (number < 0 || number >= FUNCTION_OPTION_VALUE_COUNT) return;
     std::memcpy(reinterpret_cast<unsigned char*>(this) + size_t(number) * 4, &value, 4);
+    K_GUARD_END(u"CFunctionOption::SetValue")
 }
 
 int CFunctionOption::Init() {
@@ -579,6 +585,7 @@ int CSysFunctionManager::Init() {
 }
 
 void CSysFunctionManager::PublishEngineSwitches() const {
+    K_GUARD_BEGIN
     SEngineFeatureSwitches switches;
     if (m_pFunctionOption) {
         switches.bEnglishBreakLine = m_pFunctionOption->m_bENABLEENGLISHBREAKLINE != 0;
@@ -586,6 +593,7 @@ void CSysFunctionManager::PublishEngineSwitches() const {
         switches.bEquipLowerLevel = m_pFunctionOption->m_bENABLEEQUIPLOWERLEV != 0;
     }
     SetEngineFeatureSwitches(switches);
+    K_GUARD_END(u"CSysFunctionManager::PublishEngineSwitches")
 }
 
 int CSysFunctionManager::GetFunctionValue_Int(KBasicString section, KBasicString key, int* result) {

@@ -31,6 +31,7 @@ int GameClientBridge::ProcessConnectionCommand(uint8_t, CMessageReader&) { retur
 GAME_MESSAGE_HANDLER(eMainFuncType_Connection, GameClientBridge, ProcessConnectionCommand);
 
 bool GameClientBridge::AcceptMainTypePermutation(CMessageReader& payload) {
+    K_GUARD_BEGIN
     const int32_t length = int32_t(payload.Remaining());
     SMainTypePermutationRecord permutation;
     if (!permutation.Read(payload) || payload.Remaining() != 0) {
@@ -62,6 +63,7 @@ bool GameClientBridge::AcceptMainTypePermutation(CMessageReader& payload) {
     std::memcpy(m_MainTypeMap, map, 256);
     for (int i = 0; i < 256; ++i) m_MainTypeUnmap[m_MainTypeMap[i]] = uint8_t(i);
     return true;
+    K_GUARD_END(u"GameClientBridge::AcceptMainTypePermutation")
 }
 
 EConnDispResult GameClientBridge::ConnectDispatchServer(const char* ip, int port, int32_t value1, int32_t value2,

@@ -71,10 +71,12 @@ int GameClientBridge::Close() {
 }
 
 void GameClientBridge::ReleaseRecv() {
+    K_GUARD_BEGIN
     if (m_pmbRecv) {
         m_pmbRecv->Release();
         m_pmbRecv = nullptr;
     }
+    K_GUARD_END(u"GameClientBridge::ReleaseRecv")
 }
 
 void GameClientBridge::CloseConnection() {
@@ -110,15 +112,18 @@ int GameClientBridge::Send(const void* message, int32_t length, bool flush) {
 }
 
 int GameClientBridge::Send(const CMessageWriter& message, bool flush) {
+    K_GUARD_BEGIN
     if (!message.Ok()) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                             u"GameClientBridge::Send message past %d bytes not sent\n", int32_t(kNetMaxMessageBytes));
         return -1;
     }
     return Send(message.Data(), message.Length(), flush);
+    K_GUARD_END(u"GameClientBridge::Send")
 }
 
 int GameClientBridge::CTransportSender::Put(const uint8_t* message, int32_t length) {
+    K_GUARD_BEGIN
     CMessageConnection* connection = m_Bridge.m_pConnection;
     if (!connection) return -1;
     // Mapped on a copy of the header: sending the same buffer again sends
@@ -128,10 +133,13 @@ int GameClientBridge::CTransportSender::Put(const uint8_t* message, int32_t leng
     header[2] = m_Bridge.m_MainTypeMap[header[2]];
     const int put = connection->PutMessage(header, kProtoHeaderBytes, message + kProtoHeaderBytes, length - kProtoHeaderBytes);
     return put == -1 ? -1 : 0;
+    K_GUARD_END(u"CTransportSender::Put")
 }
 
 void GameClientBridge::CTransportSender::Flush() {
+    K_GUARD_BEGIN
     if (m_Bridge.m_pConnection) m_Bridge.m_pConnection->Flush();
+    K_GUARD_END(u"CTransportSender::Flush")
 }
 
 int GameClientBridge::FlushMessage() {
@@ -223,13 +231,17 @@ int GameClientBridge::Process() {
 }
 
 int GameClientBridge::EncodeMainType(int value) const {
+    K_GUARD_BEGIN
     if (value < 0 || value > 255) return -1;
     return m_MainTypeMap[value];
+    K_GUARD_END(u"GameClientBridge::EncodeMainType")
 }
 
 int GameClientBridge::DecodeMainType(int value) const {
+    K_GUARD_BEGIN
     if (value < 0 || value > 255) return -1;
     return m_MainTypeUnmap[value];
+    K_GUARD_END(u"GameClientBridge::DecodeMainType")
 }
 
 int GameClientBridge::BindKActor(uint32_t idLow, uint32_t idHigh, KActor* actor) {

@@ -175,6 +175,7 @@ void LogRouteFault(const char16_t* format, int32_t mainType, const char16_t* rec
 }  // namespace
 
 int GameClientBridge::CheckRoutes(const std::vector<SAttached>& registered) {
+    K_GUARD_BEGIN
     int faults = 0;
     for (size_t i = 0; i < registered.size(); ++i) {
         const SAttached& r = registered[i];
@@ -205,11 +206,14 @@ int GameClientBridge::CheckRoutes(const std::vector<SAttached>& registered) {
         }
     }
     return faults;
+    K_GUARD_END(u"GameClientBridge::CheckRoutes")
 }
 
 bool GameClientBridge::RoutesTo(uint8_t mainType, const char16_t* receiver) {
+    K_GUARD_BEGIN
     const SMainTypeRoute* route = FindRoute(mainType);
     return route && receiver && RouteNames(*route, receiver);
+    K_GUARD_END(u"GameClientBridge::RoutesTo")
 }
 
 int GameClientBridge::DispatchMessage(uint8_t mainType, uint8_t byCmdType, CMessageReader& message) {

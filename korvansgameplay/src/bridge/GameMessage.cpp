@@ -1,5 +1,7 @@
 #include "bridge/GameMessage.h"
 
+#include "core/KException.h"
+
 #include <string_view>
 
 #include "core/KBasicString.h"
@@ -34,18 +36,21 @@ std::vector<GameMessageReceivers::SAttached>& GameMessageReceivers::Registration
     return registrations;
 }
 
-const std::vector<GameMessageReceivers::SAttached>& GameMessageReceivers::Attached() { return List(); }
+const std::vector<GameMessageReceivers::SAttached>& GameMessageReceivers::Attached() { K_GUARD_BEGIN return List();  K_GUARD_END(u"GameMessageReceivers::Attached") }
 
-const std::vector<GameMessageReceivers::SAttached>& GameMessageReceivers::Registered() { return Registrations(); }
+const std::vector<GameMessageReceivers::SAttached>& GameMessageReceivers::Registered() { K_GUARD_BEGIN return Registrations();  K_GUARD_END(u"GameMessageReceivers::Registered") }
 
 void GameMessageReceivers::Register(uint8_t mainType, const char16_t* receiver, GameMessageReceiverFn call) {
+    K_GUARD_BEGIN
     Registrations().push_back({mainType, receiver, call});
     // A second registration of one name does not replace the first: the
     // start-up check reports it, and the first stays the handler.
     if (!Find(mainType, receiver)) Attach(mainType, receiver, call);
+    K_GUARD_END(u"GameMessageReceivers::Register")
 }
 
 void GameMessageReceivers::Withdraw(uint8_t mainType, const char16_t* receiver) {
+    K_GUARD_BEGIN
     std::vector<SAttached>& registrations = Registrations();
     for (auto it = registrations.begin(); it != registrations.end(); ++it) {
         if (it->mainType == mainType && SameReceiverName(it->receiver, receiver)) {
@@ -53,11 +58,13 @@ void GameMessageReceivers::Withdraw(uint8_t mainType, const char16_t* receiver) 
             return;
         }
     }
+    K_GUARD_END(u"GameMessageReceivers::Withdraw")
 }
 
 uint64_t GameMessageReceivers::AttachedGeneration() { return game_message_dispatch::g_uAttachedGeneration; }
 
 GameMessageReceiverFn GameMessageReceivers::Attach(uint8_t mainType, const char16_t* receiver, GameMessageReceiverFn call) {
+    K_GUARD_BEGIN
     ++game_message_dispatch::g_uAttachedGeneration;
     std::vector<SAttached>& list = List();
     for (auto it = list.begin(); it != list.end(); ++it) {
@@ -71,6 +78,7 @@ GameMessageReceiverFn GameMessageReceivers::Attach(uint8_t mainType, const char1
     }
     if (call) list.push_back({mainType, receiver, call});
     return nullptr;
+    K_GUARD_END(u"GameMessageReceivers::Attach")
 }
 
 const SGameMessageDispatch* GameMessageReceivers::CurrentDispatch() { return game_message_dispatch::g_pCurrent; }
@@ -82,13 +90,16 @@ const SGameMessageDispatch* GameMessageReceivers::EnterDispatch(const SGameMessa
 }
 
 GameMessageReceiverFn GameMessageReceivers::Find(uint8_t mainType, const char16_t* receiver) {
+    K_GUARD_BEGIN
     for (const SAttached& a : List())
         if (a.mainType == mainType && SameReceiverName(a.receiver, receiver)) return a.call;
     return nullptr;
+    K_GUARD_END(u"GameMessageReceivers::Find")
 }
 
 int GameMessageReceivers::ReportUnknownSubCommand(EUnknownSubCommand kind, const char16_t* text, uint8_t byCmdType,
                                               bool appendSubCommand, int logLevel, int line) {
+    K_GUARD_BEGIN
     if (!text) text = u"";
     switch (kind) {
     case eUnknownSub_DebugLine:
@@ -117,22 +128,29 @@ int GameMessageReceivers::ReportUnknownSubCommand(EUnknownSubCommand kind, const
         break;
     }
     return -1;
+    K_GUARD_END(u"GameMessageReceivers::ReportUnknownSubCommand")
 }
 
 int GameMessageReceivers::DropShortPayload(const char16_t* receiver, uint8_t byCmdType, int32_t length, int32_t needed) {
+    K_GUARD_BEGIN
     CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"%s byCmdType=%d payload of %d bytes, %d needed, message dropped\n",
                                         receiver ? receiver : u"", int32_t(byCmdType), length, needed);
     return -1;
+    K_GUARD_END(u"GameMessageReceivers::DropShortPayload")
 }
 
 int GameMessageReceivers::DropUnbuiltReceiver(const char16_t* receiver, uint8_t mainType, uint8_t byCmdType, int32_t length) {
+    K_GUARD_BEGIN
     CLogManager::Instance()->LogMessage(LOG_NOTICE, kLogCategory, u"%s not built yet: yMainFuncType[%d] byCmdType[%d] %d bytes dropped\n",
                                         receiver ? receiver : u"", int32_t(mainType), int32_t(byCmdType), length);
     return -1;
+    K_GUARD_END(u"GameMessageReceivers::DropUnbuiltReceiver")
 }
 
 int GameMessageReceivers::DropUnbuiltReceiver(uint8_t byCmdType, const CMessageReader& message) {
+    K_GUARD_BEGIN
     const SGameMessageDispatch* dispatch = game_message_dispatch::g_pCurrent;
     return DropUnbuiltReceiver(dispatch ? dispatch->receiver : u"", dispatch ? dispatch->mainType : 0, byCmdType,
                                int32_t(message.Remaining()));
+    K_GUARD_END(u"GameMessageReceivers::DropUnbuiltReceiver")
 }

@@ -74,33 +74,40 @@ CBlacksManager::~CBlacksManager() {
 }
 
 int32_t CBlacksManager::FindBlack(uint64_t uid, SBlackData** out) const {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < m_vecBlacks.Count(); ++i)
         if (m_vecBlacks[i] && m_vecBlacks[i]->m_qwUID == uid) {
             if (out) *out = m_vecBlacks[i];
             return i;
         }
     return -1;
+    K_GUARD_END(u"CBlacksManager::FindBlack")
 }
 
 int32_t CBlacksManager::FindBlackByName(const KBasicString& name, SBlackData** out) const {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < m_vecBlacks.Count(); ++i)
         if (m_vecBlacks[i] && m_vecBlacks[i]->m_strName.View() == name.View()) {
             if (out) *out = m_vecBlacks[i];
             return i;
         }
     return -1;
+    K_GUARD_END(u"CBlacksManager::FindBlackByName")
 }
 
 int CBlacksManager::GetBlack(int32_t index, SBlackData** out) const {
+    K_GUARD_BEGIN
     if (index < 0 || index >= m_vecBlacks.Count()) {
         BlackLog(LOG_ERROR, u"CPlayerBlacksInfo::GetBlack() Index=%d\n", index);
         return -1;
     }
     if (out) *out = m_vecBlacks[index];
     return 0;
+    K_GUARD_END(u"CBlacksManager::GetBlack")
 }
 
 int CBlacksManager::AddBlack(uint64_t uid, const KBasicString& name) {
+    K_GUARD_BEGIN
     if (FindBlack(uid) >= 0) return 1;
     auto* entry = new (std::nothrow) SBlackData();
     if (!entry) {
@@ -112,18 +119,22 @@ int CBlacksManager::AddBlack(uint64_t uid, const KBasicString& name) {
     m_vecBlacks.PushBack(entry);
     ++m_nListVersion;
     return 0;
+    K_GUARD_END(u"CBlacksManager::AddBlack")
 }
 
 int CBlacksManager::DelBlack(const KBasicString& name) {
+    K_GUARD_BEGIN
     const int32_t at = FindBlackByName(name);
     if (at < 0) return 6;
     delete m_vecBlacks[at];
     m_vecBlacks.EraseAt(at);
     ++m_nListVersion;
     return 0;
+    K_GUARD_END(u"CBlacksManager::DelBlack")
 }
 
 int CBlacksManager::SendRequest(uint8_t sub, const KBasicString& name) {
+    K_GUARD_BEGIN
     const int32_t length = name.Length();
     if (length < 1 || length > kMaxNameUnits) return -1;
     CMessageWriter message;
@@ -133,12 +144,14 @@ int CBlacksManager::SendRequest(uint8_t sub, const KBasicString& name) {
     message.WriteU16(0);
     for (int32_t i = 0; i < kNameFieldUnits; ++i) message.WriteU16(i < length ? uint16_t(name.c_str()[i]) : 0);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CBlacksManager::SendRequest")
 }
 
-int CBlacksManager::C2SAddBlack(const KBasicString& name) { return SendRequest(0, name); }
-int CBlacksManager::C2SDelBlack(const KBasicString& name) { return SendRequest(1, name); }
+int CBlacksManager::C2SAddBlack(const KBasicString& name) { K_GUARD_BEGIN return SendRequest(0, name);  K_GUARD_END(u"CBlacksManager::C2SAddBlack") }
+int CBlacksManager::C2SDelBlack(const KBasicString& name) { K_GUARD_BEGIN return SendRequest(1, name);  K_GUARD_END(u"CBlacksManager::C2SDelBlack") }
 
 int CBlacksManager::AskBox(uint32_t stringId, uint16_t code, const KBasicString& name) {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main || main.IsMessageBoxEngaged()) return 0;
     main.SetMessageBoxPending(1);
@@ -146,6 +159,7 @@ int CBlacksManager::AskBox(uint32_t stringId, uint16_t code, const KBasicString&
     KOrvansWindowManager::MessageBox(stringId, name, nullptr, 0, kBoxMessageType, main.Get(),
                                      &KPlayerFace::MessageDlgCallBack, 1, 1, 1, 0, code, 0, nullptr, 0, 0.0f, 0, 0, 0);
     return 0;
+    K_GUARD_END(u"CBlacksManager::AskBox")
 }
 
 int CBlacksManager::AddBlackAsk(const KBasicString& name, int32_t sendAtOnce) {
@@ -177,6 +191,7 @@ int CBlacksManager::DelBlackAsk(const KBasicString& name, int32_t sendAtOnce) {
 }
 
 int CBlacksManager::ProcessChannelCmd(const KBasicString& text) {
+    K_GUARD_BEGIN
     const std::u16string_view view = text.View();
     const size_t space = view.find(u' ');
     if (space == std::u16string_view::npos) return 0;
@@ -193,6 +208,7 @@ int CBlacksManager::ProcessChannelCmd(const KBasicString& text) {
         return 1;
     }
     return 0;
+    K_GUARD_END(u"CBlacksManager::ProcessChannelCmd")
 }
 
 // ---- receiving ----------------------------------------------------------------
@@ -214,6 +230,7 @@ GAME_MESSAGE_HANDLER(eMainFuncType_Blacks, CBlacksManager, ProcRecvBlackCommand)
 
 // 27/0: [1] result, [4..11] uid, [12..] the name (payload offsets).
 int CBlacksManager::S2CAddBlack(CMessageReader& message) {
+    K_GUARD_BEGIN
     uint8_t result = 0;
     uint64_t uid = 0;
     KBasicString name;
@@ -242,10 +259,12 @@ int CBlacksManager::S2CAddBlack(CMessageReader& message) {
         BlackMessage(50609);
         return 0;
     }
+    K_GUARD_END(u"CBlacksManager::S2CAddBlack")
 }
 
 // 27/1: [1] result, [4..] the name.
 int CBlacksManager::S2CDelBlack(CMessageReader& message) {
+    K_GUARD_BEGIN
     uint8_t result = 0;
     KBasicString name;
     if (!message.Seek(1) || !message.ReadU8(result) || !message.Seek(4) || !ReadTrailingName(message, name)) {
@@ -267,11 +286,13 @@ int CBlacksManager::S2CDelBlack(CMessageReader& message) {
         BlackMessage(50613);
         return 0;
     }
+    K_GUARD_END(u"CBlacksManager::S2CDelBlack")
 }
 
 // 27/2: [2] n, n entries of 42 bytes from [4]. The whole payload is checked
 // before any entry is taken: 4 + 42n bytes at least, every name terminated.
 int CBlacksManager::S2CUpdateAllBlack(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (GetBlackListCount() != 0) {
         BlackLog(LOG_ERROR, u"CBlacksManager::S2CUpdateAllBlack() Init not EMPTY, size=%d\n", GetBlackListCount());
         return -1;
@@ -306,4 +327,5 @@ int CBlacksManager::S2CUpdateAllBlack(CMessageReader& message) {
     for (const SEntry& entry : entries)
         if (AddBlack(entry.uid, entry.name) != 0) return -1;
     return 0;
+    K_GUARD_END(u"CBlacksManager::S2CUpdateAllBlack")
 }

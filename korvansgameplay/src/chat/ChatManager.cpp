@@ -1,5 +1,7 @@
 #include "chat/ChatManager.h"
 
+#include "core/KException.h"
+
 #include <string>
 #include <string_view>
 
@@ -83,44 +85,56 @@ KBasicString ChatString(std::u16string_view text) { return KBasicString(text); }
 }  // namespace
 
 int CChatManager::Init() {
+    K_GUARD_BEGIN
     if (!CStringInfoManager::Exists()) return 0;
     CStringInfoManager* strings = CStringInfoManager::Instance();
     for (int32_t i = 0; i < kChannelLabels; ++i) strings->GetStringInfoData(kChannelLabelIds[i], m_strChannelLabel[i]);
     return 0;
+    K_GUARD_END(u"CChatManager::Init")
 }
 
 const KBasicString& CChatManager::GetChannelLabel(int32_t position) const {
+    K_GUARD_BEGIN
     if (position < 0 || position >= kChannelLabels) return m_strSpareLabel;
     return m_strChannelLabel[position];
+    K_GUARD_END(u"CChatManager::GetChannelLabel")
 }
 
 void CChatManager::SetChannelLabel(int32_t position, const KBasicString& label) {
+    K_GUARD_BEGIN
     if (position >= 0 && position < kChannelLabels) m_strChannelLabel[position] = label;
+    K_GUARD_END(u"CChatManager::SetChannelLabel")
 }
 
 int CChatManager::IsCountryWarMap() const {
+    K_GUARD_BEGIN
     const SMapData* map = KPlayerFace::MainPlayer().GetNowMapData();
     return map && map->m_eInstanceType == 12 ? 1 : 0;
+    K_GUARD_END(u"CChatManager::IsCountryWarMap")
 }
 
-void CChatManager::SetItemLinkHooks(const SItemLinkHooks& hooks) { SItemLinkHooks::Install(hooks); }
+void CChatManager::SetItemLinkHooks(const SItemLinkHooks& hooks) { K_GUARD_BEGIN SItemLinkHooks::Install(hooks);  K_GUARD_END(u"CChatManager::SetItemLinkHooks") }
 
-const SItemLinkHooks& CChatManager::GetItemLinkHooks() { return SItemLinkHooks::Installed(); }
+const SItemLinkHooks& CChatManager::GetItemLinkHooks() { K_GUARD_BEGIN return SItemLinkHooks::Installed();  K_GUARD_END(u"CChatManager::GetItemLinkHooks") }
 
 // ---- debug lines -------------------------------------------------------------
 
 void CChatManager::ShowDebugText(const char16_t* text) {
+    K_GUARD_BEGIN
     if (!IsDebugOutputOn() || !CStringInfoManager::Exists()) return;
     KBasicString line(text);
     line += u"\n";
     CStringInfoManager::Instance()->ShowGameMessage(line.c_str());
+    K_GUARD_END(u"CChatManager::ShowDebugText")
 }
 
 void CChatManager::ShowDebugString(uint32_t stringId) {
+    K_GUARD_BEGIN
     if (!IsDebugOutputOn() || !CStringInfoManager::Exists()) return;
     KBasicString text;
     CStringInfoManager::Instance()->GetStringInfoData(stringId, text);
     ShowDebugText(text.c_str());
+    K_GUARD_END(u"CChatManager::ShowDebugString")
 }
 
 // ---- the parser ----------------------------------------------------------------
@@ -132,10 +146,13 @@ void CChatManager::BeginTextParse() {
 }
 
 int CChatManager::ParseSingleHyperLink(const KBasicString& body, SHyperLinkData* link, const KColor& defaultColor) {
+    K_GUARD_BEGIN
     return ParseSingleHyperLink(body.View(), link, defaultColor);
+    K_GUARD_END(u"CChatManager::ParseSingleHyperLink")
 }
 
 bool CChatManager::ParseBattleMessage(std::u16string_view name, SHyperLinkData* link, bool brackets) {
+    K_GUARD_BEGIN
     const SMapData* map = KPlayerFace::MainPlayer().GetNowMapData();
     if (!map) return false;
     const int32_t type = map->m_eInstanceType;
@@ -174,9 +191,11 @@ bool CChatManager::ParseBattleMessage(std::u16string_view name, SHyperLinkData* 
         m_bPlayBattleMessageSound = 0;
     }
     return true;
+    K_GUARD_END(u"CChatManager::ParseBattleMessage")
 }
 
 int CChatManager::ParseSingleHyperLink(std::u16string_view body, SHyperLinkData* link, const KColor& defaultColor) {
+    K_GUARD_BEGIN
     if (!link) return -1;
     if (body.empty()) return 0;
     const bool open = body[0] != u'/';
@@ -330,9 +349,11 @@ int CChatManager::ParseSingleHyperLink(std::u16string_view body, SHyperLinkData*
         ShowDebugString(kUnknownCodeStringId);
         return 0;
     }
+    K_GUARD_END(u"CChatManager::ParseSingleHyperLink")
 }
 
 void CChatManager::ReplaceHyperLinkString(KBasicString& text, int32_t withBrackets) {
+    K_GUARD_BEGIN
     BeginTextParse();
     m_bBracketMode = withBrackets ? 0 : 1;
     std::u16string out(text.View());
@@ -353,9 +374,11 @@ void CChatManager::ReplaceHyperLinkString(KBasicString& text, int32_t withBracke
     }
     EndTextParse();
     text = KBasicString(std::u16string_view(out).substr(0, std::min<size_t>(out.size(), 4095)));
+    K_GUARD_END(u"CChatManager::ReplaceHyperLinkString")
 }
 
 void CChatManager::AddFormatTxt_AttachNoBrackets(KBasicString& text) {
+    K_GUARD_BEGIN
     const std::u16string_view view = text.View();
     if (view.size() >= 2 && view[0] == u'\\' && view[1] == u'X') return;
     static constexpr std::u16string_view kLetters = u"TIPSNMCcXn/";
@@ -364,17 +387,21 @@ void CChatManager::AddFormatTxt_AttachNoBrackets(KBasicString& text) {
     out += text;
     out += u" \\/X\\";
     text = out;
+    K_GUARD_END(u"CChatManager::AddFormatTxt_AttachNoBrackets")
 }
 
 void CChatManager::RemoveBrackets(KBasicString& text) {
+    K_GUARD_BEGIN
     const std::u16string_view view = text.View();
     const size_t open = view.find(u'['), close = view.find(u']');
     if (open == std::u16string_view::npos || close == std::u16string_view::npos) return;
     if (close < open) return;  // "]" before "[": no bracketed part
     text = ChatString(view.substr(open + 1, close - open - 1));
+    K_GUARD_END(u"CChatManager::RemoveBrackets")
 }
 
 void CChatManager::ShowNameLinkMenu(KWindowBase* owner, KMenuItemData* menu, const KBasicString& linkText) {
+    K_GUARD_BEGIN
     KBasicString name = linkText;
     RemoveBrackets(name);
     SPopupMenuData request;
@@ -404,19 +431,25 @@ void CChatManager::ShowNameLinkMenu(KWindowBase* owner, KMenuItemData* menu, con
         KOrvansWindowManager::Instance()->CommonUpdatePopupMenu(request);
         KOrvansWindowManager::Instance()->CommonShowPopupMenu(request);
     }
+    K_GUARD_END(u"CChatManager::ShowNameLinkMenu")
 }
 
 // ---- item links ----------------------------------------------------------------
 
 int CChatManager::SeparateItemPackdata4String(const KBasicString& text, KBasicString& plain, SChatItemPack& pack) {
+    K_GUARD_BEGIN
     return KItemLinkText::Separate(text, plain, pack);
+    K_GUARD_END(u"CChatManager::SeparateItemPackdata4String")
 }
 
 int CChatManager::ComposeItemPackdata2String(const KBasicString& plain, KBasicString& out, const SChatItemPack& pack) {
+    K_GUARD_BEGIN
     return KItemLinkText::Compose(plain, out, pack);
+    K_GUARD_END(u"CChatManager::ComposeItemPackdata2String")
 }
 
 int32_t CChatManager::SeparateItemPackdata4String(KBasicString& text) {
+    K_GUARD_BEGIN
     KBasicString plain;
     SChatItemPack pack;
     const int result = SeparateItemPackdata4String(text, plain, pack);
@@ -425,11 +458,14 @@ int32_t CChatManager::SeparateItemPackdata4String(KBasicString& text) {
         text = plain;
     }
     return result;
+    K_GUARD_END(u"CChatManager::SeparateItemPackdata4String")
 }
 
 void CChatManager::ComposeItemPackdata2String(KBasicString& text) {
+    K_GUARD_BEGIN
     KBasicString out;
     if (ComposeItemPackdata2String(text, out, m_PendingItemPack) == KItemLinkText::kLinkDone) text = out;
+    K_GUARD_END(u"CChatManager::ComposeItemPackdata2String")
 }
 
 namespace {
@@ -453,6 +489,7 @@ bool ChatNameCharacterAllowed(char16_t c, int32_t region) {
 }  // namespace
 
 int CChatManager::NameFilterCallback(const char16_t* typed, char16_t* out, int32_t capacity) {
+    K_GUARD_BEGIN
     if (!out || capacity <= 0) return 1;
     const int32_t region = KSystemConfig::Instance()->m_nRegionNo;
     int32_t n = 0;
@@ -460,4 +497,5 @@ int CChatManager::NameFilterCallback(const char16_t* typed, char16_t* out, int32
         if (ChatNameCharacterAllowed(*p, region)) out[n++] = *p;
     out[n] = 0;
     return 1;
+    K_GUARD_END(u"CChatManager::NameFilterCallback")
 }

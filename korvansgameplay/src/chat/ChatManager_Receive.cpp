@@ -50,16 +50,21 @@ void ShowDebugLine(const char16_t* text, int32_t value) {
 }  // namespace
 
 KBasicString CChatManager::StringText(uint32_t id) const {
+    K_GUARD_BEGIN
     KBasicString text;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
     return text;
+    K_GUARD_END(u"CChatManager::StringText")
 }
 
 KColor CChatManager::ColourOfWord(uint32_t word) {
+    K_GUARD_BEGIN
     return KColor(uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24));
+    K_GUARD_END(u"CChatManager::ColourOfWord")
 }
 
 bool CChatManager::ReadReceivedLine(CMessageReader& message, SReceivedLine& out) {
+    K_GUARD_BEGIN
     const size_t size = message.Size();
     const uint8_t* p = message.Data();
     if (size < 4) {
@@ -101,6 +106,7 @@ bool CChatManager::ReadReceivedLine(CMessageReader& message, SReceivedLine& out)
     out.m_strName.Assign(name.data(), int32_t(name.size()));
     out.m_strText.Assign(text.data(), int32_t(text.size()));
     return true;
+    K_GUARD_END(u"CChatManager::ReadReceivedLine")
 }
 
 int CChatManager::CS2CProcRecvChatCommand(uint8_t byCmdType, CMessageReader& message) {
@@ -140,6 +146,7 @@ int CChatManager::CS2CProcRecvChatCommand(uint8_t byCmdType, CMessageReader& mes
 GAME_MESSAGE_HANDLER(eMainFuncType_Chat, CChatManager, CS2CProcRecvChatCommand);
 
 int CChatManager::MaskWithItemLink(const KBasicString& text, KBasicString& out) {
+    K_GUARD_BEGIN
     const CIgnoreWordManager* words = CIgnoreWordManager::Exists() ? CIgnoreWordManager::Instance() : nullptr;
     KBasicString plain;
     SChatItemPack pack;
@@ -155,9 +162,11 @@ int CChatManager::MaskWithItemLink(const KBasicString& text, KBasicString& out) 
         return 0;
     default: return -1;
     }
+    K_GUARD_END(u"CChatManager::MaskWithItemLink")
 }
 
 int CChatManager::CS2CChannelMessage_RangeAllPlayer(uint8_t chatType, const SReceivedLine& line, uint32_t bubbleColour) {
+    K_GUARD_BEGIN
     const KBasicString shown = SpeakerLine(line);
     GameClientBridge* bridge = GameClientBridge::OpenBridge();
     KActor* actor = nullptr;
@@ -171,15 +180,19 @@ int CChatManager::CS2CChannelMessage_RangeAllPlayer(uint8_t chatType, const SRec
     const int shownResult = ShowChannelMessage(shown, chatType);
     m_bForceAllBoards = 0;
     return shownResult;
+    K_GUARD_END(u"CChatManager::CS2CChannelMessage_RangeAllPlayer")
 }
 
 int CChatManager::CS2CChannelMessage_OtherAllPlayer(uint8_t chatType, const SReceivedLine& line) {
+    K_GUARD_BEGIN
     KBasicString masked;
     if (MaskWithItemLink(SpeakerLine(line), masked) != 0) return -1;
     return ShowChannelMessage(masked, chatType);
+    K_GUARD_END(u"CChatManager::CS2CChannelMessage_OtherAllPlayer")
 }
 
 int CChatManager::CS2CChannelMessage_PrivateReceiver(uint8_t chatType, const SReceivedLine& line) {
+    K_GUARD_BEGIN
     // Sound 42 is the chat window's (once, when a tab shows whispers).
     KBasicString shown = NameCode(line.m_strName);
     shown += StringText(kWhisperFromString);
@@ -187,20 +200,25 @@ int CChatManager::CS2CChannelMessage_PrivateReceiver(uint8_t chatType, const SRe
     shown += line.m_strText;
     if (KOrvanChannelSetDlg* window = KOrvansWindowManager::s_pChannelSetDlg) window->AddReplyTarget(line.m_strName);
     return ShowChannelMessage(shown, chatType);
+    K_GUARD_END(u"CChatManager::CS2CChannelMessage_PrivateReceiver")
 }
 
 int CChatManager::CS2CChannelMessage_PrivateSender(uint8_t chatType, const SReceivedLine& line) {
+    K_GUARD_BEGIN
     PlayChatSound();
     KBasicString shown = StringText(kWhisperToString);
     shown += NameCode(line.m_strName);
     shown += StringText(kSeparatorString);
     shown += line.m_strText;
     return ShowChannelMessage(shown, chatType);
+    K_GUARD_END(u"CChatManager::CS2CChannelMessage_PrivateSender")
 }
 
 int CChatManager::CS2CChannelMessage_OfflineSender(const SReceivedLine&) {
+    K_GUARD_BEGIN
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kOfflineMessage);
     return 0;
+    K_GUARD_END(u"CChatManager::CS2CChannelMessage_OfflineSender")
 }
 
 // The battleground window's lobby and team pages show these lines (the
@@ -228,21 +246,28 @@ int ShowOnBattlePage(Page* (KOrvanBattleGroundFuncDlg::*page)() const, const KBa
 }  // namespace
 
 KBasicString CChatManager::SpeakerLine(const SReceivedLine& line) const {
+    K_GUARD_BEGIN
     KBasicString shown = NameCode(line.m_strName);
     shown += StringText(kSeparatorString);
     shown += line.m_strText;
     return shown;
+    K_GUARD_END(u"CChatManager::SpeakerLine")
 }
 
 int CChatManager::CS2CChannelMessage_BattleLobby(const SReceivedLine& line) {
+    K_GUARD_BEGIN
     return ShowOnBattlePage(&KOrvanBattleGroundFuncDlg::LobbyPage, SpeakerLine(line));
+    K_GUARD_END(u"CChatManager::CS2CChannelMessage_BattleLobby")
 }
 
 int CChatManager::CS2CChannelMessage_BattleTeam(const SReceivedLine& line) {
+    K_GUARD_BEGIN
     return ShowOnBattlePage(&KOrvanBattleGroundFuncDlg::TeamPage, SpeakerLine(line));
+    K_GUARD_END(u"CChatManager::CS2CChannelMessage_BattleTeam")
 }
 
 int CChatManager::CS2CGMHelpMessage(uint8_t chatType, const SReceivedLine& line) {
+    K_GUARD_BEGIN
     PlayChatSound();
     if (!s_pfnShowGMHelpLine) return -1;
     KBasicString shown;
@@ -270,6 +295,7 @@ int CChatManager::CS2CGMHelpMessage(uint8_t chatType, const SReceivedLine& line)
         s_pfnShowGMHelpLine(notice);
     }
     return 0;
+    K_GUARD_END(u"CChatManager::CS2CGMHelpMessage")
 }
 
 int CChatManager::ShowChannelMessage(const KBasicString& text, uint8_t chatType) {

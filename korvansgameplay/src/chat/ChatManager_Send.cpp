@@ -106,6 +106,7 @@ void WriteText(CMessageWriter& message, const KBasicString& text) {
 }  // namespace
 
 int CChatManager::CheckOverFrequency() {
+    K_GUARD_BEGIN
     if (m_nSendCount <= kMaxSendsPerWindow) {
         ++m_nSendCount;
         return 0;
@@ -113,14 +114,17 @@ int CChatManager::CheckOverFrequency() {
     ShowChatMessage(kFloodMessage);
     m_fFloodTimer = kFloodWindowSeconds;
     return 1;
+    K_GUARD_END(u"CChatManager::CheckOverFrequency")
 }
 
 void CChatManager::Tick(double elapsedSeconds, int32_t) {
+    K_GUARD_BEGIN
     m_fFloodTimer -= float(elapsedSeconds);
     if (m_fFloodTimer < 0.0f) {
         m_nSendCount = 0;
         m_fFloodTimer = kFloodWindowSeconds;
     }
+    K_GUARD_END(u"CChatManager::Tick")
 }
 
 int CChatManager::C2SProcessChat(const KBasicString& text, uint8_t chatType, const KBasicString& target) {
@@ -163,6 +167,7 @@ int CChatManager::C2SProcessChat(const KBasicString& text, uint8_t chatType, con
 // a line carries at most one: false (4705) when the line may not go out,
 // else true with the text to send.
 bool CChatManager::BattleMessagesAllowed(const KBasicString& text, KBasicString& out) const {
+    K_GUARD_BEGIN
     out = text;
     if (!OnWarLikeMap()) return true;
     int32_t found = 0;
@@ -178,9 +183,11 @@ bool CChatManager::BattleMessagesAllowed(const KBasicString& text, KBasicString&
     }
     if (limited) out = cut;
     return true;
+    K_GUARD_END(u"CChatManager::BattleMessagesAllowed")
 }
 
 int CChatManager::SendGroupLine(uint8_t route, uint8_t chatType, const KBasicString& text) {
+    K_GUARD_BEGIN
     if (ClosedOnThisMap(chatType)) return -1;
     KBasicString line = text;
     if (route == eDestServerType_Center && !BattleMessagesAllowed(text, line)) return -1;
@@ -191,6 +198,7 @@ int CChatManager::SendGroupLine(uint8_t route, uint8_t chatType, const KBasicStr
     message.WriteU8(0);
     WriteText(message, line);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CChatManager::SendGroupLine")
 }
 
 int CChatManager::C2GSProcessChat_SendGroup(uint8_t chatType, const KBasicString& text) {
@@ -276,6 +284,7 @@ private:
 }  // namespace
 
 std::vector<uint64_t> CChatManager::RangeRecipients() {
+    K_GUARD_BEGIN
     std::vector<uint64_t> ids;
     KPlayerBase* self = KPlayerBase::s_pMainPlayer;
     KLevelBase* level = self ? self->m_pLevel : nullptr;
@@ -298,6 +307,7 @@ std::vector<uint64_t> CChatManager::RangeRecipients() {
     });
     nearest.Take(ids);
     return ids;
+    K_GUARD_END(u"CChatManager::RangeRecipients")
 }
 
 int CChatManager::C2GSProcessChat_SendRange(uint8_t chatType, const KBasicString& text) {
@@ -318,6 +328,7 @@ int CChatManager::C2GSProcessChat_SendRange(uint8_t chatType, const KBasicString
 }
 
 int CChatManager::LimitBattleMessages(const KBasicString& text, KBasicString& out, int32_t& found) const {
+    K_GUARD_BEGIN
     out = text;
     found = 0;
     const std::u16string_view view = text.View();
@@ -350,6 +361,7 @@ int CChatManager::LimitBattleMessages(const KBasicString& text, KBasicString& ou
         open = close;
     }
     return 0;
+    K_GUARD_END(u"CChatManager::LimitBattleMessages")
 }
 
 void CChatManager::SwitchCountryWarMode(int32_t on) {
@@ -364,15 +376,19 @@ void CChatManager::SwitchCountryWarMode(int32_t on) {
 // ---------------------------------------------------------------- the player's chat ban (chat/PlayerChatState.h)
 
 void KPlayerBase::SetChatBan(uint8_t state, double seconds) {
+    K_GUARD_BEGIN
     ChatState().m_byChatBanState = state;
     ChatState().m_dChatBanTime = seconds;
+    K_GUARD_END(u"KPlayerBase::SetChatBan")
 }
 
 void KPlayerBase::TickChatBanTime(double dt) {
+    K_GUARD_BEGIN
     if (ChatState().m_byChatBanState != 1) return;
     ChatState().m_dChatBanTime -= dt;
     if (ChatState().m_dChatBanTime <= 0.0) {
         ChatState().m_byChatBanState = 0;
         ChatState().m_dChatBanTime = 0.0;
     }
+    K_GUARD_END(u"KPlayerBase::TickChatBanTime")
 }

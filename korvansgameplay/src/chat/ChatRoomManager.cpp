@@ -2,6 +2,8 @@
 // 21) and the check whether the main player may use chat rooms now.
 #include "chat/ChatRoomManager.h"
 
+#include "core/KException.h"
+
 #include <algorithm>
 
 #include "base/ChatRoomFaces.h"
@@ -61,6 +63,7 @@ void LeaveRoom(KOrvanChatRoomVirClass* room, bool kicked) {
 }  // namespace
 
 int CChatRoomManager::CheckMainPlayerStateForChatRoom(int32_t requestKind) {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     const int32_t state = MainPlayerState();
     const int32_t mapType = main && main.GetNowMapData() ? main.GetNowMapData()->m_eInstanceType : 0;
@@ -68,18 +71,22 @@ int CChatRoomManager::CheckMainPlayerStateForChatRoom(int32_t requestKind) {
     if (requestKind == 1) Show(14434);
     if (requestKind == 2) Show(14436);
     return -1;
+    K_GUARD_END(u"CChatRoomManager::CheckMainPlayerStateForChatRoom")
 }
 
 void CChatRoomManager::RefuseInvitation(uint16_t room) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Center, eMainFuncType_ChatRoom, 17);
     message.WriteU8(2);
     message.WriteZeros(3);
     message.WriteU16(room);
     SendGameMessage(message, false);
+    K_GUARD_END(u"CChatRoomManager::RefuseInvitation")
 }
 
 int CChatRoomManager::ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     const int32_t current = main ? main.GetChatRoomId() : -1;
     auto ownRoom = [&](uint16_t room) { return current >= 0 && int32_t(room) == current; };
@@ -264,5 +271,6 @@ int CChatRoomManager::ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageReader&
         Log(LOG_ERROR, u"CChatRoomManager::ProcRecvChatRoomCommand() Unknown Cmd=%d\n", int32_t(byCmdType));
         return -1;
     }
+    K_GUARD_END(u"CChatRoomManager::ProcRecvChatRoomCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_ChatRoom, CChatRoomManager, ProcRecvChatRoomCommand);

@@ -2,6 +2,8 @@
 // the list it keeps, and the paging of its two views.
 #include "chat/FriendsManager.h"
 
+#include "core/KException.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -17,10 +19,10 @@ REGISTER_KSINGLETON(CFriendsManager);
 
 using namespace social_wire;
 
-KBasicString SFriendData::Name() const { return FieldText(name, kNameUnits); }
-KBasicString SFriendData::PersonMsg() const { return FieldText(personMsg, kMessageUnits); }
-void SFriendData::SetName(const KBasicString& text) { CopyText(text, name, kNameUnits); }
-void SFriendData::SetPersonMsg(const KBasicString& text) { CopyText(text, personMsg, kMessageUnits); }
+KBasicString SFriendData::Name() const { K_GUARD_BEGIN return FieldText(name, kNameUnits);  K_GUARD_END(u"SFriendData::Name") }
+KBasicString SFriendData::PersonMsg() const { K_GUARD_BEGIN return FieldText(personMsg, kMessageUnits);  K_GUARD_END(u"SFriendData::PersonMsg") }
+void SFriendData::SetName(const KBasicString& text) { K_GUARD_BEGIN CopyText(text, name, kNameUnits);  K_GUARD_END(u"SFriendData::SetName") }
+void SFriendData::SetPersonMsg(const KBasicString& text) { K_GUARD_BEGIN CopyText(text, personMsg, kMessageUnits);  K_GUARD_END(u"SFriendData::SetPersonMsg") }
 
 int CFriendsManager::Init() {
     K_GUARD_BEGIN

@@ -1,11 +1,14 @@
 // The bridge's handlers of guides (teachers and pupils, 75).
 #include "bridge/GameClientBridge.h"
 
+#include "core/KException.h"
+
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
 
 int GameClientBridge::ProcessGuideCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     // The switch first: with guides off nothing is looked at.
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEGUIDE)) return 0;
     KPlayerBase* player = MainPlayer();
@@ -20,5 +23,6 @@ int GameClientBridge::ProcessGuideCommand(uint8_t byCmdType, CMessageReader& mes
         return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"GameClientBridge::ProcessGuideCommand unknown guide message",
                                        byCmdType, false, 1, 0);
     }
+    K_GUARD_END(u"GameClientBridge::ProcessGuideCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Guide, GameClientBridge, ProcessGuideCommand);

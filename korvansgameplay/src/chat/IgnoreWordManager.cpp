@@ -25,22 +25,29 @@ CIgnoreWordManager::CIgnoreWordManager() {
 CIgnoreWordManager::~CIgnoreWordManager() { ClearWords(); }
 
 int CIgnoreWordManager::Init() {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEIGNOREWORD)) return 0;
     return LoadIgnoreWordList();
+    K_GUARD_END(u"CIgnoreWordManager::Init")
 }
 
 void CIgnoreWordManager::ClearTable(WordTable& table) {
+    K_GUARD_BEGIN
     for (auto it = table.Begin(); !it.IsEnd(); it.Next()) delete it.Value();
     table.Clear();
+    K_GUARD_END(u"CIgnoreWordManager::ClearTable")
 }
 
 void CIgnoreWordManager::ClearWords() {
+    K_GUARD_BEGIN
     ClearTable(m_CreateWords);
     ClearTable(m_ChatWords);
     m_nCreateWords = m_nChatWords = 0;
+    K_GUARD_END(u"CIgnoreWordManager::ClearWords")
 }
 
 void CIgnoreWordManager::AddWord(WordTable& table, std::u16string_view word) {
+    K_GUARD_BEGIN
     if (word.empty()) return;
     std::u16string upper(word);
     for (char16_t& c : upper) c = IgnoreWordUpper(c);
@@ -58,9 +65,11 @@ void CIgnoreWordManager::AddWord(WordTable& table, std::u16string_view word) {
     KBasicString* slot = list->InsertAt(at);
     slot->Assign(upper.data(), int32_t(upper.size()));
     if (&table == &m_ChatWords) ++m_nChatWords; else ++m_nCreateWords;
+    K_GUARD_END(u"CIgnoreWordManager::AddWord")
 }
 
 int32_t CIgnoreWordManager::MatchAt(const WordTable& table, std::u16string_view upper, size_t pos) {
+    K_GUARD_BEGIN
     WordList* const* found = const_cast<WordTable&>(table).FindValue(uint16_t(upper[pos]));
     if (!found || !*found) return 0;
     const size_t left = upper.size() - pos;
@@ -74,18 +83,22 @@ int32_t CIgnoreWordManager::MatchAt(const WordTable& table, std::u16string_view 
         if (i == n) return int32_t(n);
     }
     return 0;
+    K_GUARD_END(u"CIgnoreWordManager::MatchAt")
 }
 
 int CIgnoreWordManager::Holds(const WordTable& table, std::u16string_view text) {
+    K_GUARD_BEGIN
     if (text.empty() || table.Count() == 0) return 0;
     std::u16string upper(text);
     for (char16_t& c : upper) c = IgnoreWordUpper(c);
     for (size_t pos = 0; pos < upper.size(); ++pos)
         if (MatchAt(table, upper, pos) > 0) return 1;
     return 0;
+    K_GUARD_END(u"CIgnoreWordManager::Holds")
 }
 
 int CIgnoreWordManager::ReplaceChatIgnoreWord(const KBasicString& text, KBasicString& out) const {
+    K_GUARD_BEGIN
     out = text;
     if (text.IsEmpty() || m_ChatWords.Count() == 0) return 0;
     std::u16string upper(text.View());
@@ -106,23 +119,29 @@ int CIgnoreWordManager::ReplaceChatIgnoreWord(const KBasicString& text, KBasicSt
     }
     if (replaced) out.Assign(masked.data(), int32_t(masked.size()));
     return replaced;
+    K_GUARD_END(u"CIgnoreWordManager::ReplaceChatIgnoreWord")
 }
 
 KBasicString CIgnoreWordManager::CreateWordPath(int32_t region, int32_t language) {
+    K_GUARD_BEGIN
     KBasicString path;
     path.sprintf(u"..\\RiriData\\Common2\\MultiLangData_Common\\R%d\\L%d\\CreateIgnoreWord_R%d_L%d.KDat", region,
                  language, region, language);
     return path;
+    K_GUARD_END(u"CIgnoreWordManager::CreateWordPath")
 }
 
 KBasicString CIgnoreWordManager::ChatWordPath(int32_t region, int32_t language) {
+    K_GUARD_BEGIN
     KBasicString path;
     path.sprintf(u"..\\RiriData\\Common2\\MultiLangData_Common\\R%d\\L%d\\ChatIgnoreWord_R%d_L%d.KDat", region,
                  language, region, language);
     return path;
+    K_GUARD_END(u"CIgnoreWordManager::ChatWordPath")
 }
 
 int CIgnoreWordManager::LoadOne(WordTable& table, const KBasicString& path, const SFileNames& names) {
+    K_GUARD_BEGIN
     CU16TableReader reader(kLineUnits);
     if (reader.Open(path.c_str()) != 0) {
         WorldTables::Log(LOG_ERROR, names.openFail);
@@ -151,6 +170,7 @@ int CIgnoreWordManager::LoadOne(WordTable& table, const KBasicString& path, cons
         AddWord(table, cols[2].View());
         return true;
     });
+    K_GUARD_END(u"CIgnoreWordManager::LoadOne")
 }
 
 int CIgnoreWordManager::LoadIgnoreWordList() {

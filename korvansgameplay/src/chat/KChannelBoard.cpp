@@ -56,24 +56,30 @@ void KChannelBoard::InitWindow() {
 }
 
 void KChannelBoard::ClearCachedMarks(KWindowBase* w) {
+    K_GUARD_BEGIN
     if (!w) return;
     w->m_bCached = 0;
     for (int32_t i = 0; i < w->m_vecChild.Count(); ++i) ClearCachedMarks(w->m_vecChild[i]);
+    K_GUARD_END(u"KChannelBoard::ClearCachedMarks")
 }
 
 bool KChannelBoard::IsAtBottom() const {
+    K_GUARD_BEGIN
     if (!m_pViewer) return true;
     const int32_t lines = m_pViewer->GetLineCount();
     const int32_t rows = int32_t(m_pViewer->m_byShowRows);
     return lines < rows || int32_t(m_pViewer->m_wCurrentPos) == lines - rows;
+    K_GUARD_END(u"KChannelBoard::IsAtBottom")
 }
 
 void KChannelBoard::ApplyScrollBarRule() {
+    K_GUARD_BEGIN
     if (!m_pScrollBar || !m_pViewer) return;
     const int32_t lines = m_pViewer->GetLineCount();
     m_pScrollBar->SetRange(std::max(0, lines - m_pScrollBar->m_nViewRange));
     m_pScrollBar->m_nPage = lines / 10;
     m_pScrollBar->SetPosition(int32_t(m_pViewer->m_wCurrentPos));
+    K_GUARD_END(u"KChannelBoard::ApplyScrollBarRule")
 }
 
 void KChannelBoard::AddMessage(const KBasicString& text, const KColor& color) {
@@ -144,33 +150,43 @@ void KChannelBoard::TickWindow(KViewport* viewport, double elapsed) {
 }
 
 int KChannelBoard::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (delta == 0 || !m_pScrollBar) return 1;
     const int32_t position = m_pScrollBar->GetPosition();
     const int32_t next = delta < 0 ? std::min(position + 1, m_pScrollBar->m_nRange) : std::max(position - 1, 0);
     m_pScrollBar->SetPosition(next);
     OnScrollBarNotify(m_pScrollBar->GetPosition());
     return 1;
+    K_GUARD_END(u"KChannelBoard::OnMouseWheel")
 }
 
 void KChannelBoard::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     if (!m_pViewer) return;
     m_pViewer->SetCurrentPos(position);
     OnDirtyNotify();
+    K_GUARD_END(u"KChannelBoard::OnScrollBarNotify")
 }
 
 void KChannelBoard::OnScrollBottomCallBack() {
+    K_GUARD_BEGIN
     if (!m_pScrollBar || !m_pViewer) return;
     m_pScrollBar->SetPosition(m_pViewer->GetLineCount() - m_pScrollBar->m_nViewRange);
     m_pViewer->SetCurrentPos(m_pScrollBar->GetPosition());
     OnDirtyNotify();
+    K_GUARD_END(u"KChannelBoard::OnScrollBottomCallBack")
 }
 
 int KChannelBoard::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     return KWindowBase::OnLButtonDown(origin, cursor);
+    K_GUARD_END(u"KChannelBoard::OnLButtonDown")
 }
 
 int KChannelBoard::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     return KWindowBase::OnLButtonUp(origin, cursor);
+    K_GUARD_END(u"KChannelBoard::OnLButtonUp")
 }
 
 void KChannelBoard::FadeIn() { m_nAlphaStep = m_dwBoardColor.a >= kFullAlpha ? 0 : kFadeInStep; }
@@ -178,25 +194,34 @@ void KChannelBoard::FadeIn() { m_nAlphaStep = m_dwBoardColor.a >= kFullAlpha ? 0
 void KChannelBoard::FadeOut() { m_nAlphaStep = m_dwBoardColor.a <= kRestAlpha ? 0 : kFadeOutStep; }
 
 void KChannelBoard::OnIntoWindow() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->HideTip();
     FadeIn();
+    K_GUARD_END(u"KChannelBoard::OnIntoWindow")
 }
 
 void KChannelBoard::OnLeaveWindow() {
+    K_GUARD_BEGIN
     KDialogBase::OnLeaveWindow();
     FadeOut();
+    K_GUARD_END(u"KChannelBoard::OnLeaveWindow")
 }
 
 void KChannelBoard::HideHyperLinkTip() {
+    K_GUARD_BEGIN
     if (m_pParent) m_pParent->HideHyperLinkTip();
+    K_GUARD_END(u"KChannelBoard::HideHyperLinkTip")
 }
 
 int KChannelBoard::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     return m_pParent ? m_pParent->OnCommand(command, param) : 0;
+    K_GUARD_END(u"KChannelBoard::OnCommand")
 }
 
 int KChannelBoard::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                 int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     if (!hovered || hovered != m_pScrollBottomButton || index != -1 || !data) return 1;
@@ -205,6 +230,7 @@ int KChannelBoard::QueryTipData(KWindowBase* hovered, KFormattedTextData** data,
                                   KOrvanTipReferenceData::kTipWidth, KColor{255, 255, 255, 255}, 1, 0);
     *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KChannelBoard::QueryTipData")
 }
 
 void KChannelBoard::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -90,8 +90,10 @@ int KChannelTab::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
 }
 
 int KChannelTab::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
     KOrvanChannelSetDlg* window = ChatWindowOf(this);
     return window ? window->AskDragData(element, data) : 0;
+    K_GUARD_END(u"KChannelTab::AskDragData")
 }
 
 void KChannelTab::OnLeaveWindow() {

@@ -45,17 +45,22 @@ KBasicString Bracket(const KBasicString& inner) {
 // ---- the row ----------------------------------------------------------------------
 
 int KSubFriendLine::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
     ReadSubID(element, KFriendPage::kRows, u"KSubFriendLine::XMLSetProperties() SubID (=%d) out of range, row 0 kept\n");
     return KWindowBase::XMLSetProperties(element);
+    K_GUARD_END(u"KSubFriendLine::XMLSetProperties")
 }
 
 void KSubFriendLine::InitWindow() {
+    K_GUARD_BEGIN
     KSocialRowBase::InitWindow();
     if (m_pHoverPic) m_pHoverPic->ShowWindow(eShow_Hide, 0);
     if (m_pSelectPic) m_pSelectPic->ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KSubFriendLine::InitWindow")
 }
 
 void KSubFriendLine::UpdateFriendData(const SFriendData& record) {
+    K_GUARD_BEGIN
     m_qwFriendUID = record.uid;
     m_strName = record.Name();
     if (!record.online) {
@@ -110,22 +115,28 @@ void KSubFriendLine::UpdateFriendData(const SFriendData& record) {
     }
     m_strState = StringText(4515);
     OnDirtyNotify();
+    K_GUARD_END(u"KSubFriendLine::UpdateFriendData")
 }
 
 void KSubFriendLine::SetSelected(int32_t selected) {
+    K_GUARD_BEGIN
     m_bSelected = selected;
     OnDirtyNotify();
+    K_GUARD_END(u"KSubFriendLine::SetSelected")
 }
 // The friend row redraws as the hover changes.
 
 int KSubFriendLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     m_bSelected = 1;
     if (m_pParent) m_pParent->OnCommand((kFriendLineSelect << 16) | 1u, intptr_t(m_wSubID));
     OnDirtyNotify();
     return KWindowBase::OnLButtonDown(origin, cursor);
+    K_GUARD_END(u"KSubFriendLine::OnLButtonDown")
 }
 
 int KSubFriendLine::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     if (m_pParent) m_pParent->OnCommand((kFriendLineSelect << 16) | 2u, intptr_t(m_wSubID));
     if (auto* page = dynamic_cast<KFriendPage*>(m_pParent); page && page->m_pMenuData && KOrvansWindowManager::Exists()) {
         page->UpdateMenuData();
@@ -137,21 +148,27 @@ int KSubFriendLine::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
         KOrvansWindowManager::Instance()->CommonShowPopupMenu(request);
     }
     return KWindowBase::OnRButtonUp(origin, cursor);
+    K_GUARD_END(u"KSubFriendLine::OnRButtonUp")
 }
 
 int KSubFriendLine::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if (command == uint32_t(eCmd_MenuItem) && m_pParent)
         return m_pParent->OnCommand((KFriendPage::kMenuChoice << 16) | 1u, param);
     return 0;
+    K_GUARD_END(u"KSubFriendLine::OnCommand")
 }
 
 void KSubFriendLine::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     for (const KBasicString* text : {&m_strName, &m_strState, &m_strMessage, &m_strLevel, &m_strCareer,
                                      &m_strLocation, &m_strLine, &m_strCareerLevel})
         if (!text->IsEmpty()) out.PushBack(*text);
+    K_GUARD_END(u"KSubFriendLine::GetDrawnTexts")
 }
 
 void KSubFriendLine::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     RenderWithoutMarks(origin, mode);
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
@@ -179,33 +196,43 @@ void KSubFriendLine::RenderWindow(const KPoint& origin, int32_t mode) {
         renderer->DrawText(x + 20, second.IsEmpty() ? y + 22 : y + 39, third.c_str(), colour, int32_t(0), 1, 14);
     }
     RenderMarks(x, y, mode);
+    K_GUARD_END(u"KSubFriendLine::RenderWindow")
 }
 
 // ---- the page -----------------------------------------------------------------------
 
 KFriendPage* KFriendPage::Find() {
+    K_GUARD_BEGIN
     KOrvanSocialDlg* social = KOrvanSocialDlg::Find();
     return social ? social->m_pFriendPage : nullptr;
+    K_GUARD_END(u"KFriendPage::Find")
 }
 
 KFriendPage* KFriendPage::FindShown() {
+    K_GUARD_BEGIN
     KOrvanSocialDlg* social = KOrvanSocialDlg::Find();
     KFriendPage* page = social ? social->m_pFriendPage : nullptr;
     return page && !social->IsHidden() && !page->IsHidden() ? page : nullptr;
+    K_GUARD_END(u"KFriendPage::FindShown")
 }
 
 void KFriendPage::Init() {
+    K_GUARD_BEGIN
     KPropertyPageBase::Init();
     for (KSubFriendLine*& row : m_apRow) row = nullptr;
+    K_GUARD_END(u"KFriendPage::Init")
 }
 
 void KFriendPage::Destroy() {
+    K_GUARD_BEGIN
     if (m_pMenuData && !m_pMenuData->IsDestroyed()) m_pMenuData->Destroy();
     m_pMenuData = nullptr;
     KPropertyPageBase::Destroy();
+    K_GUARD_END(u"KFriendPage::Destroy")
 }
 
 SPopupMenuData KFriendPage::MenuRequest() const {
+    K_GUARD_BEGIN
     SPopupMenuData request;
     request.m_nMenuClass = 0;
     request.m_nUIKind = kFriendMenuEntrySet;
@@ -221,12 +248,15 @@ SPopupMenuData KFriendPage::MenuRequest() const {
         request.m_strTargetName = record->Name();
     }
     return request;
+    K_GUARD_END(u"KFriendPage::MenuRequest")
 }
 
 void KFriendPage::UpdateMenuData() {
+    K_GUARD_BEGIN
     if (!m_pMenuData || !KOrvansWindowManager::Exists()) return;
     SPopupMenuData request = MenuRequest();
     KOrvansWindowManager::Instance()->CommonUpdatePopupMenu(request);
+    K_GUARD_END(u"KFriendPage::UpdateMenuData")
 }
 
 void KFriendPage::InitWindow() {
@@ -277,6 +307,7 @@ void KFriendPage::InitWindow() {
 }
 
 int KFriendPage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KPropertyPageBase::OnShowWindow(shown);
     CFriendsManager* friends = CFriendsManager::Instance();
     if (shown && m_bAskStructure) friends->C2SGetFriendStru();
@@ -286,14 +317,18 @@ int KFriendPage::OnShowWindow(int32_t shown) {
     m_bToldShown = shown ? 1 : 0;
     OnDirtyNotify();
     return result;
+    K_GUARD_END(u"KFriendPage::OnShowWindow")
 }
 
 void KFriendPage::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     KPropertyPageBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KFriendPage::TickWindow")
 }
 
 int KFriendPage::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     const uint32_t sub = command >> 16, event = command & 0xFFFFu;
     if (sub == kFriendLineSelect && (event == 1 || event == 2)) {
         const int32_t row = int32_t(param);
@@ -343,16 +378,20 @@ int KFriendPage::OnCommand(uint32_t command, intptr_t param) {
         return 1;
     }
     return KPropertyPageBase::OnCommand(command, param);
+    K_GUARD_END(u"KFriendPage::OnCommand")
 }
 
 void KFriendPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     RenderPageBackground(origin, mode);
     KPropertyPageBase::RenderWindow(origin, mode);
     RenderGroupCounts(origin);
+    K_GUARD_END(u"KFriendPage::RenderWindow")
 }
 
 void KFriendPage::UpdateFriendUID(const std::vector<uint64_t>& ids) {
+    K_GUARD_BEGIN
     m_bWaiting = 1;
     for (KSubFriendLine* row : m_apRow)
         if (row) row->m_qwFriendUID = 0;
@@ -366,9 +405,11 @@ void KFriendPage::UpdateFriendUID(const std::vector<uint64_t>& ids) {
         return;
     }
     UpdateFriendData();
+    K_GUARD_END(u"KFriendPage::UpdateFriendUID")
 }
 
 void KFriendPage::UpdateFriendData() {
+    K_GUARD_BEGIN
     CFriendsManager* friends = CFriendsManager::Instance();
     std::vector<uint64_t> details, missing;
     for (KSubFriendLine* row : m_apRow) {
@@ -398,40 +439,50 @@ void KFriendPage::UpdateFriendData() {
     SetShowPage();
     if (m_pOnlineLabel) m_pOnlineLabel->SetText(OnlineText());
     OnDirtyNotify();
+    K_GUARD_END(u"KFriendPage::UpdateFriendData")
 }
 
-void KFriendPage::UpdateGroupData() { FillGroupBox(m_pGroupBox); }
+void KFriendPage::UpdateGroupData() { K_GUARD_BEGIN FillGroupBox(m_pGroupBox);  K_GUARD_END(u"KFriendPage::UpdateGroupData") }
 
 void KFriendPage::UpdateSortData() {
+    K_GUARD_BEGIN
     if (m_pSortBox) {
         m_pSortBox->ClearAllString();
         for (uint32_t id = 16241; id <= 16245; ++id) m_pSortBox->AddString(StringText(id));
         m_pSortBox->SetCurSel(0, 0);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KFriendPage::UpdateSortData")
 }
 
 void KFriendPage::UpdateEditAdviseMsg(const KBasicString& text, int32_t send) {
+    K_GUARD_BEGIN
     if (m_pAdviseEdit) m_pAdviseEdit->SetWindowText(text, text.Length());
     if (send) CFriendsManager::Instance()->C2SSetPersonMsg(text);
     OnDirtyNotify();
+    K_GUARD_END(u"KFriendPage::UpdateEditAdviseMsg")
 }
 
-int KFriendPage::UpdateBtnAddFriend(const KBasicString& name) { return CFriendsManager::Instance()->C2SAddFriend(name); }
+int KFriendPage::UpdateBtnAddFriend(const KBasicString& name) { K_GUARD_BEGIN return CFriendsManager::Instance()->C2SAddFriend(name);  K_GUARD_END(u"KFriendPage::UpdateBtnAddFriend") }
 
 void KFriendPage::DelFriendProcess(uint64_t uid) {
+    K_GUARD_BEGIN
     if (uid != m_qwSelectUID) return;
     ForgetSelection();
     UnselectRows();
+    K_GUARD_END(u"KFriendPage::DelFriendProcess")
 }
 
 void KFriendPage::SetUIBlock(int32_t block) {
+    K_GUARD_BEGIN
     m_bUIBlock = block;
     if (!m_pWhisperBtn) return;
     m_pWhisperBtn->SetButtonDefaultState(block ? 2 : 0);
+    K_GUARD_END(u"KFriendPage::SetUIBlock")
 }
 
 void KFriendPage::RefreshButtonState() {
+    K_GUARD_BEGIN
     RefreshPageButtons();
     if (m_nSelectIndex < 0) {
         SetButtonState(m_pDelBtn, 2);
@@ -440,24 +491,30 @@ void KFriendPage::RefreshButtonState() {
     }
     SetButtonState(m_pDelBtn, 0);
     if (!m_bUIBlock) SetButtonState(m_pWhisperBtn, 0);
+    K_GUARD_END(u"KFriendPage::RefreshButtonState")
 }
 
 void KFriendPage::SetShowPage() {
+    K_GUARD_BEGIN
     int32_t pages = 0, page = 0;
     CFriendsManager::Instance()->GetPageInfo(pages, page);
     if (m_pPageLabel) m_pPageLabel->SetText(PageText(page, pages, KSystemConfig::IsEnglishRegionLoaded() ? u" : " : u""));
     OnDirtyNotify();
+    K_GUARD_END(u"KFriendPage::SetShowPage")
 }
 
-void KFriendPage::OnBtnPrevPage() { CFriendsManager::Instance()->PrevPage(m_nPageCount, m_nPage); }
-void KFriendPage::OnBtnNextPage() { CFriendsManager::Instance()->NextPage(m_nPageCount, m_nPage); }
+void KFriendPage::OnBtnPrevPage() { K_GUARD_BEGIN CFriendsManager::Instance()->PrevPage(m_nPageCount, m_nPage);  K_GUARD_END(u"KFriendPage::OnBtnPrevPage") }
+void KFriendPage::OnBtnNextPage() { K_GUARD_BEGIN CFriendsManager::Instance()->NextPage(m_nPageCount, m_nPage);  K_GUARD_END(u"KFriendPage::OnBtnNextPage") }
 
 void KFriendPage::OnAddFriend() {
+    K_GUARD_BEGIN
     if (m_pAddBtn && m_pAddBtn->m_nButtonState == 2) return;
     OpenPopupInput(m_pParent, &KOrvanSocialDlg::UpdateFriendPage_AddFriend, 16071, 16, false);
+    K_GUARD_END(u"KFriendPage::OnAddFriend")
 }
 
 void KFriendPage::OnDelFriend() {
+    K_GUARD_BEGIN
     if ((m_pDelBtn && m_pDelBtn->m_nButtonState == 2) || m_nSelectIndex < 0) return;
     const SFriendData* record = CFriendsManager::Instance()->GetFriendDataByUID(m_qwSelectUID);
     if (!record) {
@@ -477,9 +534,11 @@ void KFriendPage::OnDelFriend() {
     KOrvansWindowManager::MessageBox(4512, record->Name(), nullptr, 0, 24, main.Get(),
                                      &KPlayerFace::MessageDlgCallBack, 4, 4,
                                      1, 0, 12, 0, m_abyDelRequest, int32_t(sizeof(m_abyDelRequest)), 0.0f, 0, 0, 0);
+    K_GUARD_END(u"KFriendPage::OnDelFriend")
 }
 
 void KFriendPage::OnSecretTalk() {
+    K_GUARD_BEGIN
     if ((m_pWhisperBtn && m_pWhisperBtn->m_nButtonState == 2) || m_nSelectIndex < 0) return;
     const SFriendData* record = CFriendsManager::Instance()->GetFriendDataByUID(m_qwSelectUID);
     if (!record) {
@@ -493,8 +552,11 @@ void KFriendPage::OnSecretTalk() {
         chat->SetWhisperTarget(m_strWhisperName);
         chat->SetFocusMessageInputBar();
     }
+    K_GUARD_END(u"KFriendPage::OnSecretTalk")
 }
 
 void KFriendPage::OnClose() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, KOrvanSocialDlg::kKind, 0);
+    K_GUARD_END(u"KFriendPage::OnClose")
 }

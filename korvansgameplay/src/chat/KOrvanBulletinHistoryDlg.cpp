@@ -72,9 +72,11 @@ void KOrvanBulletinHistoryDlg::InitWindow() {
 }
 
 void KOrvanBulletinHistoryDlg::Destroy() {
+    K_GUARD_BEGIN
     if (m_pMenuData && !m_pMenuData->IsDestroyed()) m_pMenuData->Destroy();
     m_pMenuData = nullptr;
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanBulletinHistoryDlg::Destroy")
 }
 
 
@@ -118,26 +120,34 @@ int KOrvanBulletinHistoryDlg::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanBulletinHistoryDlg::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     if (m_pText) m_pText->SetCurrentPos(position);
+    K_GUARD_END(u"KOrvanBulletinHistoryDlg::OnScrollBarNotify")
 }
 
 int KOrvanBulletinHistoryDlg::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (delta == 0 || !m_pScrollBar) return 1;
     const int32_t position = m_pScrollBar->GetPosition();
     m_pScrollBar->SetPosition(delta < 0 ? std::min(position + 1, m_pScrollBar->m_nRange) : std::max(position - 1, 0));
     OnScrollBarNotify(m_pScrollBar->GetPosition());
     return 1;
+    K_GUARD_END(u"KOrvanBulletinHistoryDlg::OnMouseWheel")
 }
 
 void KOrvanBulletinHistoryDlg::OnClose() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     KWindowManager::Instance()->HideTip();
     KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    K_GUARD_END(u"KOrvanBulletinHistoryDlg::OnClose")
 }
 
 KBasicString KOrvanBulletinHistoryDlg::NameOfLink(const KBasicString& linkText) {
+    K_GUARD_BEGIN
     if (linkText.Length() <= 2) return KBasicString();
     return KBasicString(linkText.c_str() + 1, linkText.Length() - 2);
+    K_GUARD_END(u"KOrvanBulletinHistoryDlg::NameOfLink")
 }
 
 int32_t KOrvanBulletinHistoryDlg::InsertHyperLink(const SHyperLinkData& link) {
@@ -160,6 +170,7 @@ int32_t KOrvanBulletinHistoryDlg::InsertHyperLink(const SHyperLinkData& link) {
 }
 
 int KOrvanBulletinHistoryDlg::OnNameLink(uint16_t event, const SHyperLinkData& link) {
+    K_GUARD_BEGIN
     if (event == 2) {
         // The sender's player menu.
         if (m_pMenuData) m_pMenuData->Clear();
@@ -184,9 +195,11 @@ int KOrvanBulletinHistoryDlg::OnNameLink(uint16_t event, const SHyperLinkData& l
         chat->SetFocusMessageInputBar();
     }
     return 1;
+    K_GUARD_END(u"KOrvanBulletinHistoryDlg::OnNameLink")
 }
 
 int KOrvanBulletinHistoryDlg::OnItemLink(const SHyperLinkData& link) {
+    K_GUARD_BEGIN
     if (KeyHeld(kCtrlFlag) && KWindowManager::Exists())
         if (auto* dressUp = KWindowManager::Instance()->FindDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind))
             dressUp->DressUp(link.m_dwItemId, this, KOrvanTipReferenceData::LinkedItemMergeID(link), nullptr);
@@ -198,6 +211,7 @@ int KOrvanBulletinHistoryDlg::OnItemLink(const SHyperLinkData& link) {
     if (m_ItemTip.GenerateLinkedItemTipData(link) == 0 && KWindowManager::Exists())
         KWindowManager::Instance()->ShowTip(GetWindowPos(), &m_ItemTip, 3, 0, 0, 0);
     return 1;
+    K_GUARD_END(u"KOrvanBulletinHistoryDlg::OnItemLink")
 }
 
 int KOrvanBulletinHistoryDlg::OnCommand(uint32_t command, intptr_t param) {

@@ -41,19 +41,24 @@ using namespace center_info;
 void KOrvanCenterInfoDlg::class_PropertiesSetup() {}
 
 void KOrvanCenterInfoDlg::InitWindow() {
+    K_GUARD_BEGIN
     KDialogBase::InitWindow();
     if (KWindowManager::Exists()) KWindowManager::Instance()->RegisterTickDialog(this);
+    K_GUARD_END(u"KOrvanCenterInfoDlg::InitWindow")
 }
 
 int32_t KOrvanCenterInfoDlg::Row(int32_t row) const {
+    K_GUARD_BEGIN
     int32_t sw = 0, sh = 0;
     GetScreenSize(sw, sh);
     const int32_t top = int32_t(0.2 * double(sh));
     const int32_t step = FontHeight(kFontSize) + 4;
     return row < 3 ? top + row * step : top + 3 * step + 10;
+    K_GUARD_END(u"KOrvanCenterInfoDlg::Row")
 }
 
 KColor KOrvanCenterInfoDlg::TypeColor(uint8_t type) {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLECOLORGAMEMESSAGE)) return kRed;
     switch (type) {
     case 1: return KColor{255, 255, 255, 255};
@@ -62,9 +67,11 @@ KColor KOrvanCenterInfoDlg::TypeColor(uint8_t type) {
     case 4: return kGreen;
     default: return kRed;
     }
+    K_GUARD_END(u"KOrvanCenterInfoDlg::TypeColor")
 }
 
 int32_t KOrvanCenterInfoDlg::AdjustCenterInfoWidth(KBasicString& text, int32_t size) {
+    K_GUARD_BEGIN
     int32_t sw = 0, sh = 0;
     GetScreenSize(sw, sh);
     const int32_t x = int32_t((float(sw) - TextWidth(text, size)) / 2.0f);
@@ -74,6 +81,7 @@ int32_t KOrvanCenterInfoDlg::AdjustCenterInfoWidth(KBasicString& text, int32_t s
     StringTooLongProcess1(cut, sw - 2 * size, size, shortened, KBasicString(u"..."), text);
     text = cut;
     return size;
+    K_GUARD_END(u"KOrvanCenterInfoDlg::AdjustCenterInfoWidth")
 }
 
 void KOrvanCenterInfoDlg::ShowCenterInfo(const KBasicString& text, int32_t centerType) {
@@ -89,8 +97,10 @@ void KOrvanCenterInfoDlg::ShowCenterInfo(const KBasicString& text, int32_t cente
 }
 
 int32_t KOrvanCenterInfoDlg::ShowCenterInfo(const KBasicString& text, bool highlight) {
+    K_GUARD_BEGIN
     ShowColorCenterInfo(text, ToWord(highlight ? kGreen : kRed));
     return 0;
+    K_GUARD_END(u"KOrvanCenterInfoDlg::ShowCenterInfo")
 }
 
 void KOrvanCenterInfoDlg::ShowColorCenterInfo(const KBasicString& text, int32_t color) {
@@ -153,11 +163,13 @@ void KOrvanCenterInfoDlg::ShowEventTip(const KBasicString& text) {
 }
 
 void KOrvanCenterInfoDlg::TickWindow(KViewport*, double elapsed) {
+    K_GUARD_BEGIN
     const float dt = float(elapsed);
     if (!m_strKeepInfo.IsEmpty()) m_fKeepTimer += dt;
     if (!m_strInfoA.IsEmpty()) m_fTimerA += dt;
     if (!m_strInfoB.IsEmpty()) m_fTimerB += dt;
     if (!m_EventTips.empty()) m_fEventTimer += dt;
+    K_GUARD_END(u"KOrvanCenterInfoDlg::TickWindow")
 }
 
 float KOrvanCenterInfoDlg::PassingFactor(float t, float shownUntil, bool& done) {
@@ -174,6 +186,7 @@ float KOrvanCenterInfoDlg::PassingFactor(float t, float shownUntil, bool& done) 
 }
 
 uint8_t KOrvanCenterInfoDlg::LineAlpha(int32_t line) const {
+    K_GUARD_BEGIN
     const float alpha = float(const_cast<KOrvanCenterInfoDlg*>(this)->GetAlphaLevel(0));
     bool done = false;
     float f = 0.0f;
@@ -198,6 +211,7 @@ uint8_t KOrvanCenterInfoDlg::LineAlpha(int32_t line) const {
         break;
     }
     return uint8_t(std::clamp(f, 0.0f, 1.0f) * alpha);
+    K_GUARD_END(u"KOrvanCenterInfoDlg::LineAlpha")
 }
 
 void KOrvanCenterInfoDlg::RenderWindow(const KPoint&, int32_t mode) {
@@ -243,6 +257,7 @@ void KOrvanCenterInfoDlg::RenderWindow(const KPoint&, int32_t mode) {
 }
 
 void KOrvanCenterInfoDlg::OnAdjustLayout(int32_t w, int32_t h) {
+    K_GUARD_BEGIN
     const int32_t top = int32_t(0.2 * double(h));
     const int32_t step = FontHeight(kFontSize) + 4;
     auto centre = [&](const KBasicString& text) { return int32_t((float(w) - TextWidth(text, kFontSize)) / 2.0f); };
@@ -258,11 +273,14 @@ void KOrvanCenterInfoDlg::OnAdjustLayout(int32_t w, int32_t h) {
         m_nInfoBX = centre(m_strInfoB);
         m_nInfoBY = top + step;
     }
+    K_GUARD_END(u"KOrvanCenterInfoDlg::OnAdjustLayout")
 }
 
 void KOrvanCenterInfoDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (!m_strKeepInfo.IsEmpty()) out.PushBack(m_strKeepInfo);
     if (!m_strInfoA.IsEmpty()) out.PushBack(m_strInfoA);
     if (!m_strInfoB.IsEmpty()) out.PushBack(m_strInfoB);
     if (!m_EventTips.empty()) out.PushBack(m_EventTips.front().text);
+    K_GUARD_END(u"KOrvanCenterInfoDlg::GetDrawnTexts")
 }

@@ -28,6 +28,7 @@ void KOrvanChannelEdit::class_PropertiesSetup() {}
 void KOrvanBattleGroundEdit::class_PropertiesSetup() {}
 
 int KOrvanChannelEdit::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
     const int result = KOrvanEdit::XMLSetProperties(element);
     if (m_typeCharacter < eInput_Any || m_typeCharacter > eInput_AlphabetNumber) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kChannelEditLogCategory,
@@ -36,6 +37,7 @@ int KOrvanChannelEdit::XMLSetProperties(TiXmlElement* element) {
         m_typeCharacter = eInput_Any;
     }
     return result;
+    K_GUARD_END(u"KOrvanChannelEdit::XMLSetProperties")
 }
 
 int KOrvanChannelEdit::OnChar(const char16_t* text) {
@@ -147,34 +149,44 @@ int KOrvanChannelEdit::OnKey(uint8_t key) {
 }
 
 void KOrvanChannelEdit::TurnIMEOffIfOn() {
+    K_GUARD_BEGIN
     if (Platform::IsTextInputActive()) {
         Platform::StopTextInput();
         m_bTurnedIMEOff = 1;
     }
+    K_GUARD_END(u"KOrvanChannelEdit::TurnIMEOffIfOn")
 }
 
 void KOrvanChannelEdit::OnLoseFocus() {
+    K_GUARD_BEGIN
     KEdit::OnLoseFocus();
     TurnIMEOffIfOn();
+    K_GUARD_END(u"KOrvanChannelEdit::OnLoseFocus")
 }
 
 void KOrvanChannelEdit::OnEsc() {
+    K_GUARD_BEGIN
     KOrvanEdit::OnEsc();
     TurnIMEOffIfOn();
+    K_GUARD_END(u"KOrvanChannelEdit::OnEsc")
 }
 
 void KOrvanChannelEdit::OnObtainFocus() {
+    K_GUARD_BEGIN
     KOrvanEdit::OnObtainFocus();
     if (Platform::IsTextInputActive()) m_bTurnedIMEOff = 0;
     if (m_bTurnedIMEOff) {
         Platform::StartTextInput();
         m_bTurnedIMEOff = 0;
     }
+    K_GUARD_END(u"KOrvanChannelEdit::OnObtainFocus")
 }
 
 void KOrvanChannelEdit::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     KEdit::TickWindow(viewport, elapsed);
     if (CInputManager::Exists()) CInputManager::Instance()->UpdateIMEName();
+    K_GUARD_END(u"KOrvanChannelEdit::TickWindow")
 }
 
 int KOrvanBattleGroundEdit::OnBackspace() {

@@ -3,6 +3,8 @@
 // new-message indicator and the grip that stretches the window.
 #include "chat/KOrvanChatRoomWindows.h"
 
+#include "core/KException.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -78,29 +80,35 @@ bool WriteTalkLogFile(const std::u16string& path, const std::string& bytes) {
 }  // namespace
 
 KColor KOrvanChatRoomVirClass::LineColour(uint32_t index) {
+    K_GUARD_BEGIN
     static const KColor kTable[] = {{255, 255, 255, 255}, {255, 255, 0, 0},   {255, 255, 180, 0},
                                     {255, 255, 255, 0},   {255, 0, 220, 0},   {255, 0, 0, 255},
                                     {255, 57, 234, 255},  {255, 255, 0, 255}};
     return index < std::size(kTable) ? kTable[index] : kRoomWhite;
+    K_GUARD_END(u"KOrvanChatRoomVirClass::LineColour")
 }
 
 KBasicString KOrvanChatRoomVirClass::TalkLogName(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
                                                  int32_t second) {
+    K_GUARD_BEGIN
     char name[64];
     std::snprintf(name, sizeof(name), "Talk%02d%02d%02d_%02d%02d%02d.txt", year - 1900, month, day, hour, minute,
                   second);
     std::u16string text;
     for (const char* c = name; *c; ++c) text.push_back(char16_t(*c));
     return KBasicString(std::u16string_view(text));
+    K_GUARD_END(u"KOrvanChatRoomVirClass::TalkLogName")
 }
 
 KOrvanChatRoomVirClass* KOrvanChatRoomVirClass::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanChatRoomVirClass>(
         KSystemConfig::IsEnglishRegionLoaded() ? KOrvanChatRoomExtendDlg::kKind : KOrvanChatRoomDlg::kKind);
+    K_GUARD_END(u"KOrvanChatRoomVirClass::Find")
 }
 
-void KOrvanChatRoomVirClass::Destroy() { KDialogBase::Destroy(); }
+void KOrvanChatRoomVirClass::Destroy() { K_GUARD_BEGIN KDialogBase::Destroy();  K_GUARD_END(u"KOrvanChatRoomVirClass::Destroy") }
 
 void KOrvanChatRoomVirClass::InitWindow() {
     K_GUARD_BEGIN
@@ -152,6 +160,7 @@ void KOrvanChatRoomVirClass::InitWindow() {
 
 void KOrvanChatRoomVirClass::SetChatRoomData(uint64_t adminUid, const KBasicString& adminName,
                                              const KBasicString& info) {
+    K_GUARD_BEGIN
     m_qwAdminUID = adminUid;
     if (m_pAdminLabel) m_pAdminLabel->SetText(adminName);
     KBasicString title;
@@ -161,26 +170,34 @@ void KOrvanChatRoomVirClass::SetChatRoomData(uint64_t adminUid, const KBasicStri
     m_strTitle = title;
     if (m_pInfoLabel) m_pInfoLabel->SetText(info);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanChatRoomVirClass::SetChatRoomData")
 }
 
 void KOrvanChatRoomVirClass::SetNewAdmin(uint64_t uid, const KBasicString& name) {
+    K_GUARD_BEGIN
     m_qwAdminUID = uid;
     if (m_pAdminLabel) m_pAdminLabel->SetText(name);
+    K_GUARD_END(u"KOrvanChatRoomVirClass::SetNewAdmin")
 }
 
 void KOrvanChatRoomVirClass::UpdateMemberData() {
+    K_GUARD_BEGIN
     if (m_pMemberWin) m_pMemberWin->UpdateMemberLine();
     RefreshButtonState();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanChatRoomVirClass::UpdateMemberData")
 }
 
 void KOrvanChatRoomVirClass::RefreshButtonState() {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     const bool admin = main && m_qwAdminUID != 0 && main.GetObjectID() == m_qwAdminUID;
     for (KButtonBase* button : {m_pInviteBtn, m_pKickBtn, m_pPickerBtn}) RoomButtonState(button, admin ? 0 : 2);
+    K_GUARD_END(u"KOrvanChatRoomVirClass::RefreshButtonState")
 }
 
 void KOrvanChatRoomVirClass::ClearChatRoomData() {
+    K_GUARD_BEGIN
     m_wChatRoomNo = 0;
     m_qwAdminUID = 0;
     m_strTitle = KBasicString();
@@ -191,15 +208,19 @@ void KOrvanChatRoomVirClass::ClearChatRoomData() {
     if (m_pMemberWin) m_pMemberWin->ClearData();
     UpdateBoardBar(20);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanChatRoomVirClass::ClearChatRoomData")
 }
 
 bool KOrvanChatRoomVirClass::BoardAtEnd() const {
+    K_GUARD_BEGIN
     if (!m_pBoard) return true;
     const int32_t lines = m_pBoard->GetLineCount(), rows = m_pBoard->m_byShowRows;
     return lines < rows || int32_t(m_pBoard->m_wCurrentPos) == lines - rows;
+    K_GUARD_END(u"KOrvanChatRoomVirClass::BoardAtEnd")
 }
 
 void KOrvanChatRoomVirClass::UpdateBoardBar(int32_t pageDivisor) {
+    K_GUARD_BEGIN
     if (!m_pBoard || !m_pBoardBar) return;
     const int32_t lines = m_pBoard->GetLineCount();
     // The bar tells the window its position as it is set, rounded to its
@@ -210,9 +231,11 @@ void KOrvanChatRoomVirClass::UpdateBoardBar(int32_t pageDivisor) {
     m_pBoardBar->SetPosition(first);
     m_bSettingBar = 0;
     m_pBoardBar->m_nPage = lines / pageDivisor;
+    K_GUARD_END(u"KOrvanChatRoomVirClass::UpdateBoardBar")
 }
 
 void KOrvanChatRoomVirClass::RecvMessage(const KBasicString& sender, const KBasicString& text, uint8_t colour) {
+    K_GUARD_BEGIN
     KBasicString line = u"\\N";
     line += sender;
     line += u"\\";
@@ -225,28 +248,34 @@ void KOrvanChatRoomVirClass::RecvMessage(const KBasicString& sender, const KBasi
     if (m_pBoard) m_pBoard->AddParagraph(text, LineColour(colour), 0, 0);
     UpdateBoardBar(20);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanChatRoomVirClass::RecvMessage")
 }
 
 void KOrvanChatRoomVirClass::ShowMessage(const KBasicString& text, const KColor& colour) {
+    K_GUARD_BEGIN
     if (m_pBoard) m_pBoard->m_bShowLastLine = BoardAtEnd() ? 1 : 0;
     m_bNewMessage = 1;
     if (m_pBoard) m_pBoard->AddParagraph(text, colour, 0, 0);
     UpdateBoardBar(20);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanChatRoomVirClass::ShowMessage")
 }
 
 // ---- the player's actions --------------------------------------------------------------------
 
 void KOrvanChatRoomVirClass::SendRoomText(uint8_t sub, const KBasicString& name) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Center, eMainFuncType_ChatRoom, sub);
     message.WriteU16(m_wChatRoomNo);
     message.WriteZeros(2);
     WriteField(message, name, kMaxInviteeChars + 1);
     SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanChatRoomVirClass::SendRoomText")
 }
 
 void KOrvanChatRoomVirClass::OnInvitePlayer() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     KWindowManager* windows = KWindowManager::Instance();
     auto* input = windows->FindDialog<KOrvanPopupInputDlg>(KOrvanPopupInputDlg::kKind);
@@ -258,9 +287,11 @@ void KOrvanChatRoomVirClass::OnInvitePlayer() {
     input->SetDefaultString(KBasicString());
     input->SetMaxChar(kMaxInviteeChars, 0);
     windows->LockDialog(KOrvanPopupInputDlg::kKind, 0, 1, 0);
+    K_GUARD_END(u"KOrvanChatRoomVirClass::OnInvitePlayer")
 }
 
 void KOrvanChatRoomVirClass::InvitePlayerCallBack(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* room = static_cast<KOrvanChatRoomVirClass*>(owner);
     KBasicString name;
     if (!room || !PopupText(data, size, name)) return;
@@ -273,9 +304,11 @@ void KOrvanChatRoomVirClass::InvitePlayerCallBack(void* owner, const void* data,
         return;
     }
     room->UpdateInviteeName(name);
+    K_GUARD_END(u"KOrvanChatRoomVirClass::InvitePlayerCallBack")
 }
 
 void KOrvanChatRoomVirClass::UpdateInviteeName(const KBasicString& name) {
+    K_GUARD_BEGIN
     if (name.IsEmpty()) return;
     if (name.Length() > kMaxInviteeChars) {
         Log(LOG_WARNING, u"KOrvanChatRoomVirClass::UpdateInviteeName() a name of %d characters not sent\n",
@@ -283,9 +316,11 @@ void KOrvanChatRoomVirClass::UpdateInviteeName(const KBasicString& name) {
         return;
     }
     SendRoomText(16, name);
+    K_GUARD_END(u"KOrvanChatRoomVirClass::UpdateInviteeName")
 }
 
 void KOrvanChatRoomVirClass::OnKickOutMember() {
+    K_GUARD_BEGIN
     const uint64_t uid = m_pMemberWin ? m_pMemberWin->GetSelectedUID() : 0;
     if (uid == 0) return;
     CMessageWriter message;
@@ -294,17 +329,21 @@ void KOrvanChatRoomVirClass::OnKickOutMember() {
     message.WriteZeros(2);
     message.WriteU64(uid);
     SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanChatRoomVirClass::OnKickOutMember")
 }
 
 void KOrvanChatRoomVirClass::OnOpenSocialMemberList() {
+    K_GUARD_BEGIN
     if (!m_pInviteBtn || m_pInviteBtn->m_nButtonState == 2) return;
     KOrvanSocialMemberSelectDlg* picker = KOrvanSocialMemberSelectDlg::Find();
     if (!picker) return;
     picker->SetRequestDlgKind(GetDialogKind());
     KWindowManager::Instance()->LockDialog(KOrvanSocialMemberSelectDlg::kKind, 0, 1, 0);
+    K_GUARD_END(u"KOrvanChatRoomVirClass::OnOpenSocialMemberList")
 }
 
 void KOrvanChatRoomVirClass::OnSendMsg() {
+    K_GUARD_BEGIN
     if (!m_pInput) return;
     KBasicString text;
     m_pInput->GetPureTextContent(text);
@@ -320,18 +359,24 @@ void KOrvanChatRoomVirClass::OnSendMsg() {
     WriteField(message, text, kMaxLineChars + 1);
     SendGameMessage(message, false);
     m_pInput->ClearContent();
+    K_GUARD_END(u"KOrvanChatRoomVirClass::OnSendMsg")
 }
 
 void KOrvanChatRoomVirClass::OnEditNotify(int32_t code, KWindowBase*) {
+    K_GUARD_BEGIN
     if (code == 1) OnSendMsg();
+    K_GUARD_END(u"KOrvanChatRoomVirClass::OnEditNotify")
 }
 
 void KOrvanChatRoomVirClass::OnHideUI() {
+    K_GUARD_BEGIN
     ShowWindow(eShow_Hide, 0);
     if (m_pInput) m_pInput->ReleaseFocus();
+    K_GUARD_END(u"KOrvanChatRoomVirClass::OnHideUI")
 }
 
 void KOrvanChatRoomVirClass::OnCancel() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     const KBasicString text = StringText(14425);
     // The player's callback takes its owner for the player it answers for
@@ -339,18 +384,22 @@ void KOrvanChatRoomVirClass::OnCancel() {
     KWindowManager::Instance()->MessageBox(&text, 24, KPlayerFace::MainPlayer().Get(),
                                            &KPlayerFace::MessageDlgCallBack, 4, 4, 1, 0, kLeaveBoxCode, 0, nullptr, 0,
                                            0.0f, 0, 1, 1);
+    K_GUARD_END(u"KOrvanChatRoomVirClass::OnCancel")
 }
 
 void KOrvanChatRoomVirClass::OnLeaveRoomMsgDlgCallBack() {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Center, eMainFuncType_ChatRoom, 6);
     message.WriteU16(m_wChatRoomNo);
     message.WriteZeros(2);
     SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanChatRoomVirClass::OnLeaveRoomMsgDlgCallBack")
 }
 
 void KOrvanChatRoomVirClass::MessageDlgCallBack_ChatRoom(void*, int32_t answer, uint16_t flag, void* data,
                                                          int32_t size) {
+    K_GUARD_BEGIN
     // The invitation box is not one of the player's confirmation boxes (the
     // manager opens it whatever else is open): its answer leaves their
     // pending flag to the box that set it.
@@ -366,9 +415,11 @@ void KOrvanChatRoomVirClass::MessageDlgCallBack_ChatRoom(void*, int32_t answer, 
     message.WriteZeros(3);
     message.WriteU16(uint16_t(bytes[0] | bytes[1] << 8));
     SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanChatRoomVirClass::MessageDlgCallBack_ChatRoom")
 }
 
 void KOrvanChatRoomVirClass::OnScrollBottomCallBack() {
+    K_GUARD_BEGIN
     if (!m_pBoard || !m_pBoardBar) return;
     const int32_t end = std::max(0, m_pBoard->GetLineCount() - int32_t(m_pBoard->m_byShowRows));
     m_bSettingBar = 1;
@@ -376,21 +427,27 @@ void KOrvanChatRoomVirClass::OnScrollBottomCallBack() {
     m_bSettingBar = 0;
     m_pBoard->SetCurrentPos(end);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanChatRoomVirClass::OnScrollBottomCallBack")
 }
 
 void KOrvanChatRoomVirClass::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     if (m_bSettingBar) return;
     if (m_pBoard) m_pBoard->SetCurrentPos(position);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanChatRoomVirClass::OnScrollBarNotify")
 }
 
 int KOrvanChatRoomVirClass::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     const uint32_t event = command & 0xFFFFu;
     if ((event == 2 || event == 6) && m_pMemberWin) return m_pMemberWin->OnCommand(command, param);
     return 0;
+    K_GUARD_END(u"KOrvanChatRoomVirClass::OnCommand")
 }
 
 int KOrvanChatRoomVirClass::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
@@ -400,10 +457,12 @@ int KOrvanChatRoomVirClass::OnShowWindow(int32_t shown) {
         m_pInput->ReleaseFocus();
     }
     return result;
+    K_GUARD_END(u"KOrvanChatRoomVirClass::OnShowWindow")
 }
 
 int KOrvanChatRoomVirClass::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                          int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     if (index != -1 || !hovered || !data) return 1;
     uint32_t id = 0;
     if (hovered == m_pGripBtn) id = 14406;
@@ -416,6 +475,7 @@ int KOrvanChatRoomVirClass::QueryTipData(KWindowBase* hovered, KFormattedTextDat
                                   kRoomWhite, 1, 0);
     *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KOrvanChatRoomVirClass::QueryTipData")
 }
 
 // ---- the talk log ----------------------------------------------------------------------------
@@ -453,6 +513,7 @@ void KOrvanChatRoomVirClass::OnSaveSettings() {
 // ---- the indicator, drawing and the grip -----------------------------------------------------
 
 void KOrvanChatRoomVirClass::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     const bool below = m_pBoard && !BoardAtEnd() && m_pBoard->GetLineCount() >= m_pBoard->m_byShowRows;
     if (m_bNewMessage && below) {
         m_fBlinkTimer -= float(elapsed);
@@ -465,11 +526,13 @@ void KOrvanChatRoomVirClass::TickWindow(KViewport* viewport, double elapsed) {
         if (m_pIndicator && !m_pIndicator->IsHidden()) m_pIndicator->ShowWindow(eShow_Hide, 0);
     }
     KDialogBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KOrvanChatRoomVirClass::TickWindow")
 }
 
 // The title lies in the cache in the window's own coordinates: a new room
 // number or a cleared room marks the window dirty, so it is drawn afresh.
 void KOrvanChatRoomVirClass::RenderCachedContent() {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer || m_strTitle.IsEmpty()) return;
     const KColor white{GetAlphaLevel(0), 255, 255, 255};
@@ -477,9 +540,11 @@ void KOrvanChatRoomVirClass::RenderCachedContent() {
                           ? 114
                           : 160 - int32_t(renderer->CalcTextWidth(m_strTitle.c_str(), 14, 0));
     renderer->DrawText(x, 50, m_strTitle.c_str(), &white, int32_t(0), 1, 14);
+    K_GUARD_END(u"KOrvanChatRoomVirClass::RenderCachedContent")
 }
 
 void KOrvanChatRoomVirClass::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     const bool indicator = m_pIndicator && !m_pIndicator->IsHidden();
     if (indicator) m_pIndicator->m_bHidden = 1;
@@ -488,9 +553,11 @@ void KOrvanChatRoomVirClass::RenderWindow(const KPoint& origin, int32_t mode) {
         m_pIndicator->m_bHidden = 0;
         m_pIndicator->RenderWindow(KPoint{origin.x + m_nX, origin.y + m_nY}, mode);
     }
+    K_GUARD_END(u"KOrvanChatRoomVirClass::RenderWindow")
 }
 
 int KOrvanChatRoomVirClass::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists() && !m_pParent) KWindowManager::Instance()->MoveToTop(this);
     if (m_pGripBtn && m_pGripBtn->MouseCursorInWindow(origin.x + m_nX, origin.y + m_nY, cursor.x, cursor.y)) {
         KDialogBase::OnLButtonDown(origin, cursor);
@@ -499,9 +566,11 @@ int KOrvanChatRoomVirClass::OnLButtonDown(const KPoint& origin, const KPoint& cu
         return 1;
     }
     return KDialogBase::OnLButtonDown(origin, cursor);
+    K_GUARD_END(u"KOrvanChatRoomVirClass::OnLButtonDown")
 }
 
 int KOrvanChatRoomVirClass::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
     // Pressed is what the grip shows while the left button holds it down
     // (its display state); its default state stays normal.
     const bool pressed = m_pGripBtn && m_pGripBtn->m_nDisplayState == eButtonState_Pressed;
@@ -526,9 +595,11 @@ int KOrvanChatRoomVirClass::OnMouseMove(const KPoint& origin, const KPoint& curs
         return 1;
     }
     return KDialogBase::OnMouseMove(origin, cursor, dx, dy);
+    K_GUARD_END(u"KOrvanChatRoomVirClass::OnMouseMove")
 }
 
 int KOrvanChatRoomVirClass::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     m_bMoving = 0;
     if (KWindowManager::Exists()) KWindowManager::Instance()->SetCapture(nullptr);
     if (m_pHideBtn) m_pHideBtn->ForceButtonState(0);
@@ -537,19 +608,25 @@ int KOrvanChatRoomVirClass::OnLButtonUp(const KPoint& origin, const KPoint& curs
         return 1;
     }
     return KDialogBase::OnLButtonUp(origin, cursor);
+    K_GUARD_END(u"KOrvanChatRoomVirClass::OnLButtonUp")
 }
 
 void KOrvanChatRoomVirClass::OnLeaveWindow() {
+    K_GUARD_BEGIN
     KDialogBase::OnLeaveWindow();
     if (g_pActiveViewport) g_pActiveViewport->SetCursorType(0);
     m_bResizing = 0;
+    K_GUARD_END(u"KOrvanChatRoomVirClass::OnLeaveWindow")
 }
 
 void KOrvanChatRoomVirClass::MoveRows(int32_t delta) {
+    K_GUARD_BEGIN
     for (int32_t& y : m_anRowY) y += delta;
+    K_GUARD_END(u"KOrvanChatRoomVirClass::MoveRows")
 }
 
 void KOrvanChatRoomVirClass::ApplyHeight(int32_t height, bool defaults) {
+    K_GUARD_BEGIN
     const int32_t delta = height - m_nHeight;
     m_nHeight = height;
     // The cached picture has the old height: it goes, and the next drawing
@@ -581,18 +658,24 @@ void KOrvanChatRoomVirClass::ApplyHeight(int32_t height, bool defaults) {
         if (m_pBoard) m_pBoardBar->SetViewRange(m_pBoard->m_byShowRows);
     }
     UpdateBoardBar(10);
+    K_GUARD_END(u"KOrvanChatRoomVirClass::ApplyHeight")
 }
 
 void KOrvanChatRoomVirClass::ChangeHeight(int32_t bottom) {
+    K_GUARD_BEGIN
     if (!m_bMoving) return;
     ApplyHeight(bottom - m_nY, false);
+    K_GUARD_END(u"KOrvanChatRoomVirClass::ChangeHeight")
 }
 
 void KOrvanChatRoomVirClass::LoadDefaultSize() {
+    K_GUARD_BEGIN
     if (m_nDefaultHeight > 0) ApplyHeight(m_nDefaultHeight, true);
+    K_GUARD_END(u"KOrvanChatRoomVirClass::LoadDefaultSize")
 }
 
 void KOrvanChatRoomVirClass::OnAdjustLayout(int32_t, int32_t screenHeight) {
+    K_GUARD_BEGIN
     if (m_nHeight > screenHeight) {
         SetRelativePos(m_nX, 0);
         m_bMoving = 1;
@@ -600,4 +683,5 @@ void KOrvanChatRoomVirClass::OnAdjustLayout(int32_t, int32_t screenHeight) {
         m_bMoving = 0;
     }
     if (m_nY + m_nHeight > screenHeight) SetRelativePos(m_nX, 0);
+    K_GUARD_END(u"KOrvanChatRoomVirClass::OnAdjustLayout")
 }

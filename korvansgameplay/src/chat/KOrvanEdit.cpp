@@ -51,18 +51,23 @@ KBasicString OrvanEditString(std::u16string_view text) {
 void KOrvanEdit::class_PropertiesSetup() {}
 
 void KOrvanEdit::Destroy() {
+    K_GUARD_BEGIN
     m_vecSeparateText.clear();
     KEdit::Destroy();
+    K_GUARD_END(u"KOrvanEdit::Destroy")
 }
 
 KOrvanChannelSetDlg* KOrvanEdit::ChatWindow() { return KOrvansWindowManager::s_pChannelSetDlg; }
 
 int32_t KOrvanEdit::CurrentChatType() {
+    K_GUARD_BEGIN
     KOrvanChannelSetDlg* chat = ChatWindow();
     return chat ? chat->GetNowChatType() : kRangeChat;
+    K_GUARD_END(u"KOrvanEdit::CurrentChatType")
 }
 
 bool KOrvanEdit::BuildChatLabel(int32_t chatType, KBasicString& label, KColor& color) {
+    K_GUARD_BEGIN
     CChatManager* chat = CChatManager::Instance();
     auto bracket = [&](int32_t word) {
         label = KBasicString(u"[");
@@ -99,13 +104,16 @@ bool KOrvanEdit::BuildChatLabel(int32_t chatType, KBasicString& label, KColor& c
     default:
         return false;
     }
+    K_GUARD_END(u"KOrvanEdit::BuildChatLabel")
 }
 
 int KOrvanEdit::SeparateLine(KBasicString& separated, SChatItemPack& pack) {
+    K_GUARD_BEGIN
     if (m_vecEntries.Count() == 0) m_vecEntries.PushBack(KBasicString());
     if (m_byShowEntry >= m_vecEntries.Count()) m_byShowEntry = 0;
     const KBasicString& line = *m_vecEntries[m_byShowEntry];
     return CChatManager::Instance()->SeparateItemPackdata4String(line, separated, pack);
+    K_GUARD_END(u"KOrvanEdit::SeparateLine")
 }
 
 // ---- pieces ------------------------------------------------------------------------
@@ -220,6 +228,7 @@ void KOrvanEdit::ParseSpecialString(KBasicString& separated, const SChatItemPack
 }
 
 int32_t KOrvanEdit::GetSeparateTextIndex(int32_t position, int32_t& piece, int32_t& offset) const {
+    K_GUARD_BEGIN
     piece = 0;
     offset = 0;
     const int32_t count = int32_t(m_vecSeparateText.size());
@@ -246,6 +255,7 @@ int32_t KOrvanEdit::GetSeparateTextIndex(int32_t position, int32_t& piece, int32
     if (rem > 1 && rem < raw) return -rem;
     if (rem >= raw && raw > 0) offset = holder.m_strText.Length();
     return 0;
+    K_GUARD_END(u"KOrvanEdit::GetSeparateTextIndex")
 }
 
 void KOrvanEdit::MoveEditCursor(int32_t position) {
@@ -466,13 +476,17 @@ void KOrvanEdit::InsertWindowText(const KBasicString& text) {
 }
 
 void KOrvanEdit::OnEsc() {
+    K_GUARD_BEGIN
     if (KOrvanChannelSetDlg* window = ChatWindow()) window->ResetReplyTargetIndex();
     KEdit::OnEsc();
+    K_GUARD_END(u"KOrvanEdit::OnEsc")
 }
 
 void KOrvanEdit::UpdateChatInfo() {
+    K_GUARD_BEGIN
     m_bCached = 0;
     MoveEditCursor(m_wCursorPos);
+    K_GUARD_END(u"KOrvanEdit::UpdateChatInfo")
 }
 
 // ---- drawing ------------------------------------------------------------------------------

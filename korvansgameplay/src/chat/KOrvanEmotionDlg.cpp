@@ -2,6 +2,8 @@
 // requests, the battle messages put into the chat input, and the macros the
 // shortcut bar runs through the window.
 #include "chat/KOrvanEmotionDlg.h"
+
+#include "core/KException.h"
 #include "base/TradeWindowHooks.h"
 
 #include <algorithm>
@@ -73,11 +75,14 @@ KDialogBase* EmotionDialog(uint16_t kind) {
 // ---- the pages ------------------------------------------------------------------------------
 
 void KSubEmotPageBase::Init() {
+    K_GUARD_BEGIN
     KWindowBase::Init();
     for (KItemPicture*& icon : m_apIcon) icon = nullptr;
+    K_GUARD_END(u"KSubEmotPageBase::Init")
 }
 
 void KSubEmotPageBase::InitWindow() {
+    K_GUARD_BEGIN
     KWindowBase::InitWindow();
     const int32_t icons = IconCount();
     for (int32_t i = 0; i < icons && i < m_vecChild.Count(); ++i) {
@@ -86,25 +91,33 @@ void KSubEmotPageBase::InitWindow() {
     }
     if (Scrolls() && m_vecChild.Count() > icons) m_pScrollBar = dynamic_cast<KScrollBarBase*>(m_vecChild[icons]);
     UpdateData();
+    K_GUARD_END(u"KSubEmotPageBase::InitWindow")
 }
 
 bool KSubEmotPageBase::SlotEmotion(int32_t slot, uint32_t& id) const {
+    K_GUARD_BEGIN
     const CMotionManager* motions = Motions();
     return slot >= 0 && slot < SlotCount() && motions && motions->QueryAvailableEmotionSymbol(slot, id) == 0;
+    K_GUARD_END(u"KSubEmotPageBase::SlotEmotion")
 }
 
 bool KSubEmotAnimat::SlotEmotion(int32_t slot, uint32_t& id) const {
+    K_GUARD_BEGIN
     const CMotionManager* motions = Motions();
     return slot >= 0 && slot < SlotCount() && motions && motions->QueryAvailableMotion(slot, id) == 0;
+    K_GUARD_END(u"KSubEmotAnimat::SlotEmotion")
 }
 
 bool KSubBattleMessage::SlotEmotion(int32_t slot, uint32_t& id) const {
+    K_GUARD_BEGIN
     if (slot < 0 || slot >= SlotCount()) return false;
     id = KOrvanEmotionDlg::kBattleMessageBase + uint32_t(slot);
     return true;
+    K_GUARD_END(u"KSubBattleMessage::SlotEmotion")
 }
 
 void KSubEmotPageBase::UpdateData() {
+    K_GUARD_BEGIN
     const int32_t icons = IconCount();
     for (int32_t i = 0; i < icons; ++i)
         if (m_apIcon[i]) m_apIcon[i]->ShowWindow(eShow_Hide, 0);
@@ -119,15 +132,19 @@ void KSubEmotPageBase::UpdateData() {
         m_apIcon[i]->ShowWindow(eShow_Show, 0);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KSubEmotPageBase::UpdateData")
 }
 
 void KSubEmotPageBase::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     if (!Scrolls()) return;
     m_nFirstRow = std::max(0, position);
     UpdateData();
+    K_GUARD_END(u"KSubEmotPageBase::OnScrollBarNotify")
 }
 
 int KSubEmotPageBase::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     // The battle-message page has no scroll bar and no wheel of its own: the
     // wheel goes on as any window's would (to a hovered child, else unused).
     if (!Scrolls()) return KWindowBase::OnMouseWheel(delta);
@@ -136,18 +153,22 @@ int KSubEmotPageBase::OnMouseWheel(int32_t delta) {
     const int32_t now = m_pScrollBar->GetPosition();
     m_pScrollBar->SetPosition(delta < 0 ? std::min(now + 1, m_pScrollBar->m_nRange) : std::max(now - 1, 0));
     return 1;
+    K_GUARD_END(u"KSubEmotPageBase::OnMouseWheel")
 }
 
 int KSubEmotPageBase::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     const uint32_t event = command & 0xFFFFu, sub = command >> 16;
     if ((event != 1 && event != 3) || sub != kEmotionIconCommand) return 0;
     const int32_t icon = int32_t(param);
     if (icon < 0 || icon >= IconCount()) return 0;
     const uint32_t word = uint32_t(SlotOfIcon(icon)) | CommandType() << 16;
     return m_pParent ? m_pParent->OnCommand(command, intptr_t(word)) : 0;
+    K_GUARD_END(u"KSubEmotPageBase::OnCommand")
 }
 
 int KSubEmotPageBase::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
     if (!data || element < 0 || element >= IconCount() || !m_apIcon[element] || m_apIcon[element]->IsHidden()) return 0;
     const int32_t slot = SlotOfIcon(element);
     uint32_t id = 0;
@@ -160,10 +181,12 @@ int KSubEmotPageBase::AskDragData(int32_t element, SDragData* data) {
     data->m_pSourceWindow = this;
     if (CMotionManager* motions = Motions()) data->m_strPicName = motions->GetEmotionIconName(id);
     return 1;
+    K_GUARD_END(u"KSubEmotPageBase::AskDragData")
 }
 
 int KSubEmotPageBase::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                                    int32_t index) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     m_TipData.ClearTipData();
@@ -189,6 +212,7 @@ int KSubEmotPageBase::QueryTipData(KWindowBase*, KFormattedTextData** data, int3
     }
     *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KSubEmotPageBase::QueryTipData")
 }
 
 // ---- the window -----------------------------------------------------------------------------
@@ -218,12 +242,15 @@ void KOrvanEmotionDlg::InitWindow() {
 }
 
 void KOrvanEmotionDlg::UpdateData() {
+    K_GUARD_BEGIN
     if (m_pSymbolPage) m_pSymbolPage->UpdateData();
     if (m_pMotionPage) m_pMotionPage->UpdateData();
     if (m_pBattlePage) m_pBattlePage->UpdateData();
+    K_GUARD_END(u"KOrvanEmotionDlg::UpdateData")
 }
 
 int KOrvanEmotionDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
@@ -233,12 +260,15 @@ int KOrvanEmotionDlg::OnShowWindow(int32_t shown) {
         UpdateData();
     }
     return result;
+    K_GUARD_END(u"KOrvanEmotionDlg::OnShowWindow")
 }
 
 void KOrvanEmotionDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (!m_pCloseBtn || m_pCloseBtn->m_nButtonState == 2) return;
     m_pCloseBtn->OnLeaveWindow();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    K_GUARD_END(u"KOrvanEmotionDlg::OnCancel")
 }
 
 int KOrvanEmotionDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -286,14 +316,19 @@ int KOrvanEmotionDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanEmotionDlg::OnEmotSymbol(uint32_t id) {
+    K_GUARD_BEGIN
     if (CMotionManager* motions = Motions()) motions->PlayMotioSymbol(id);
+    K_GUARD_END(u"KOrvanEmotionDlg::OnEmotSymbol")
 }
 
 void KOrvanEmotionDlg::OnEmotAnimat(uint32_t id) {
+    K_GUARD_BEGIN
     if (CMotionManager* motions = Motions()) motions->PlayMotion(id);
+    K_GUARD_END(u"KOrvanEmotionDlg::OnEmotAnimat")
 }
 
 int KOrvanEmotionDlg::OnBattleMessage(uint32_t id) {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     const int32_t mapType = main && main.GetNowMapData() ? main.GetNowMapData()->m_eInstanceType : 0;
     if (mapType != 1 && mapType != 12) {
@@ -318,6 +353,7 @@ int KOrvanEmotionDlg::OnBattleMessage(uint32_t id) {
     game->m_strShareMessage = tag;
     chat->InsertWindowText();
     return 0;
+    K_GUARD_END(u"KOrvanEmotionDlg::OnBattleMessage")
 }
 
 void KOrvanEmotionDlg::OnMacroCmd(uint32_t number) {
@@ -409,6 +445,7 @@ void KOrvanEmotionDlg::OnMacroCmd(uint32_t number) {
 }
 
 void KOrvanEmotionDlg::OnStallFunc() {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     const KPlayerController* controller = main ? main.GetPlayerController() : nullptr;
     const int32_t state = controller ? controller->GetCurrentStateID() : -1;
@@ -420,6 +457,7 @@ void KOrvanEmotionDlg::OnStallFunc() {
     }
     if (setup && KWindowManager::Instance()->CheckWindowExclusive(setup, 0) != 0) return;
     if (main) main.C2SKeepStall(0);
+    K_GUARD_END(u"KOrvanEmotionDlg::OnStallFunc")
 }
 
-void KOrvanEmotionDlg::OnOpenHelpDlg() { KOrvanHelpVirClass::OpenRegionExposition(kHelpEntry); }
+void KOrvanEmotionDlg::OnOpenHelpDlg() { K_GUARD_BEGIN KOrvanHelpVirClass::OpenRegionExposition(kHelpEntry);  K_GUARD_END(u"KOrvanEmotionDlg::OnOpenHelpDlg") }

@@ -49,12 +49,16 @@ KBasicString DateLine(const KBasicString& label, const SMarriageDate& date) {
 void KOrvanHusbandWifePage::class_PropertiesSetup() {}
 
 void KOrvanHusbandWifePage::Init() {
+    K_GUARD_BEGIN
     KPropertyPageBase::Init();
     for (int32_t i = 0; i < 11; ++i) m_strText[i] = PageString(kPageTexts[i]);
+    K_GUARD_END(u"KOrvanHusbandWifePage::Init")
 }
 
 KLabel* KOrvanHusbandWifePage::Label(int32_t index) const {
+    K_GUARD_BEGIN
     return index >= 0 && index < kChildren ? dynamic_cast<KLabel*>(m_pChild[index]) : nullptr;
+    K_GUARD_END(u"KOrvanHusbandWifePage::Label")
 }
 
 void KOrvanHusbandWifePage::InitWindow() {
@@ -72,10 +76,13 @@ void KOrvanHusbandWifePage::InitWindow() {
 }
 
 void KOrvanHusbandWifePage::OnClose() {
+    K_GUARD_BEGIN
     if (PageOn() && KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, KOrvanSocialDlg::kKind, 0);
+    K_GUARD_END(u"KOrvanHusbandWifePage::OnClose")
 }
 
 int KOrvanHusbandWifePage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KPropertyPageBase::OnShowWindow(shown);
     if (shown && PageOn()) {
         if (m_pTextBox && m_pScrollBar) {
@@ -85,6 +92,7 @@ int KOrvanHusbandWifePage::OnShowWindow(int32_t shown) {
         if (CMarriageManager::Exists()) SetHusbandWifeInfo(CMarriageManager::Instance()->HusbandWifeRecord());
     }
     return result;
+    K_GUARD_END(u"KOrvanHusbandWifePage::OnShowWindow")
 }
 
 void KOrvanHusbandWifePage::SetHusbandWifeInfo(const SHusbandWifeRecord& record) {
@@ -107,23 +115,29 @@ void KOrvanHusbandWifePage::SetHusbandWifeInfo(const SHusbandWifeRecord& record)
 }
 
 void KOrvanHusbandWifePage::SetMarryDay(const SMarriageDate& day, int32_t status) {
+    K_GUARD_BEGIN
     if (!PageOn()) return;
     if (KLabel* label = Label(7)) label->SetText(status == 3 ? DateLine(m_strText[3], day) : m_strText[3]);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanHusbandWifePage::SetMarryDay")
 }
 
 void KOrvanHusbandWifePage::SetFamiliar(int32_t value) {
+    K_GUARD_BEGIN
     if (!PageOn()) return;
     KBasicString line;
     line.sprintf(u"%s : %d/%d", m_strText[0], value, 1000);
     if (KLabel* label = Label(5)) label->SetText(line);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanHusbandWifePage::SetFamiliar")
 }
 
 void KOrvanHusbandWifePage::SetMarriageStatu(int32_t status) {
+    K_GUARD_BEGIN
     KBasicString line = m_strText[1];
     if (status >= 1 && status <= 3) line += PageString(status == 1 ? 11803 : status == 2 ? 11802 : 11801);
     if (KLabel* label = Label(4)) label->SetText(line);
+    K_GUARD_END(u"KOrvanHusbandWifePage::SetMarriageStatu")
 }
 
 int32_t KOrvanHusbandWifePage::SetHusbandWifeData(const SSpouseBlock& spouse) {
@@ -151,12 +165,15 @@ int32_t KOrvanHusbandWifePage::SetHusbandWifeData(const SSpouseBlock& spouse) {
 }
 
 void KOrvanHusbandWifePage::SetPersonalInfoData(const KBasicString& name) {
+    K_GUARD_BEGIN
     if (!PageOn()) return;
     if (KLabel* label = Label(1)) label->SetText(name.IsEmpty() ? KBasicString(u"...") : name);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanHusbandWifePage::SetPersonalInfoData")
 }
 
 int32_t KOrvanHusbandWifePage::SetLabOnLine(int32_t online, const SMapData* map, uint16_t line) {
+    K_GUARD_BEGIN
     if (online != 0 && online != 1) return -1;
     if (online == 1 && !map) return -1;
     m_bOnline = online;
@@ -180,6 +197,7 @@ int32_t KOrvanHusbandWifePage::SetLabOnLine(int32_t online, const SMapData* map,
     }
     OnDirtyNotify();
     return 0;
+    K_GUARD_END(u"KOrvanHusbandWifePage::SetLabOnLine")
 }
 
 void KOrvanHusbandWifePage::SetLvMapName(uint8_t level, uint8_t career, uint32_t mapId, uint8_t number) {
@@ -205,11 +223,13 @@ void KOrvanHusbandWifePage::SetLvMapName(uint8_t level, uint8_t career, uint32_t
 }
 
 int KOrvanHusbandWifePage::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (!PageOn() || delta == 0 || !m_pScrollBar || m_pScrollBar->IsHidden()) return 1;
     const int32_t position = m_pScrollBar->GetPosition();
     m_pScrollBar->SetPosition(delta < 0 ? std::min(position + 1, m_pScrollBar->m_nRange) : std::max(position - 1, 0));
     OnScrollBarNotify(m_pScrollBar->GetPosition());
     return 1;
+    K_GUARD_END(u"KOrvanHusbandWifePage::OnMouseWheel")
 }
 
 int KOrvanHusbandWifePage::QueryTipData(KWindowBase* hovered, KFormattedTextData**, int32_t* startMode,
@@ -230,9 +250,13 @@ void KOrvanHusbandWifePage::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanHusbandWifePage::OnCancel() {
+    K_GUARD_BEGIN
     if (PageOn()) ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanHusbandWifePage::OnCancel")
 }
 
 void KOrvanHusbandWifePage::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     if (PageOn() && m_pTextBox) m_pTextBox->SetCurrentPos(position);
+    K_GUARD_END(u"KOrvanHusbandWifePage::OnScrollBarNotify")
 }

@@ -1,5 +1,7 @@
 #include "chat/KOrvanSocialDlg.h"
 
+#include "core/KException.h"
+
 #include "base/OrvansDialogKinds_Guild.h"
 #include "guild/GuildManager.h"
 #include "guild/KGuildPage.h"
@@ -23,7 +25,7 @@ KGuildPage* SocialFindGuildPage(KWindowBase* window) {
 }
 }  // namespace
 
-KGuildPage* KOrvanSocialDlg::GetGuildPage() { return m_pGuildPage ? m_pGuildPage : SocialFindGuildPage(this); }
+KGuildPage* KOrvanSocialDlg::GetGuildPage() { K_GUARD_BEGIN return m_pGuildPage ? m_pGuildPage : SocialFindGuildPage(this);  K_GUARD_END(u"KOrvanSocialDlg::GetGuildPage") }
 
 KOrvanSocialDlg* KOrvanSocialDlg::Find() {
     return KWindowManager::Find<KOrvanSocialDlg>(kKind);
@@ -31,12 +33,16 @@ KOrvanSocialDlg* KOrvanSocialDlg::Find() {
 
 
 void KOrvanSocialDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KOrvanSocialDlg::TickWindow")
 }
 
 void KOrvanSocialDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     if (!m_bCacheValid) m_PageManager.RenderButtomProcess(this);
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanSocialDlg::RenderWindow")
 }

@@ -114,6 +114,7 @@ void KOrvanSocialDlg::InitWindow() {
 }
 
 int KOrvanSocialDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
@@ -129,16 +130,20 @@ int KOrvanSocialDlg::OnShowWindow(int32_t shown) {
         if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, 3, 0);
     }
     return result;
+    K_GUARD_END(u"KOrvanSocialDlg::OnShowWindow")
 }
 
-void KOrvanSocialDlg::OnCancel() { ShowWindow(eShow_Hide, 0); }
+void KOrvanSocialDlg::OnCancel() { K_GUARD_BEGIN ShowWindow(eShow_Hide, 0);  K_GUARD_END(u"KOrvanSocialDlg::OnCancel") }
 
 void KOrvanSocialDlg::SwitchToFirstPage() {
+    K_GUARD_BEGIN
     if (m_pFriendPage) m_PageManager.ShowPage(m_pFriendPage->m_wPageIndex, 1);
     RefreshSwitchBtnState();
+    K_GUARD_END(u"KOrvanSocialDlg::SwitchToFirstPage")
 }
 
 void KOrvanSocialDlg::RefreshSwitchBtnState() {
+    K_GUARD_BEGIN
     for (KButtonBase* button : m_apSwitchBtn)
         if (button) button->SetButtonDefaultState(0);
     const KPropertyPageBase* current = m_PageManager.GetCurrentPage();
@@ -159,75 +164,95 @@ void KOrvanSocialDlg::RefreshSwitchBtnState() {
         const bool married = CMarriageManager::Exists() && !CMarriageManager::Instance()->IsSingle();
         m_apSwitchBtn[3]->ShowWindow(SweetheartOn() && married ? eShow_Show : eShow_Hide, 0);
     }
+    K_GUARD_END(u"KOrvanSocialDlg::RefreshSwitchBtnState")
 }
 
 void KOrvanSocialDlg::OnSwitchPage1() {
+    K_GUARD_BEGIN
     if (Disabled(m_apSwitchBtn[0]) || !m_pFriendPage) return;
     m_PageManager.ShowPage(m_pFriendPage->m_wPageIndex, 1);
     RefreshSwitchBtnState();
+    K_GUARD_END(u"KOrvanSocialDlg::OnSwitchPage1")
 }
 
 void KOrvanSocialDlg::OnSwitchPage2() {
+    K_GUARD_BEGIN
     if (Disabled(m_apSwitchBtn[1]) || !m_pBlackPage) return;
     m_PageManager.ShowPage(m_pBlackPage->m_wPageIndex, 1);
     RefreshSwitchBtnState();
+    K_GUARD_END(u"KOrvanSocialDlg::OnSwitchPage2")
 }
 
 void KOrvanSocialDlg::OnSwitchPage3() {
+    K_GUARD_BEGIN
     if (!GuildOn() || Disabled(m_apSwitchBtn[2]) || !m_pGuildPage) return;
     m_PageManager.ShowPage(m_pGuildPage->m_wPageIndex, 1);
     RefreshSwitchBtnState();
+    K_GUARD_END(u"KOrvanSocialDlg::OnSwitchPage3")
 }
 
 void KOrvanSocialDlg::OnSwitchPage4() {
+    K_GUARD_BEGIN
     if (!SweetheartOn() || Disabled(m_apSwitchBtn[3]) || !m_pHusbandWifePage) return;
     m_PageManager.ShowPage(m_pHusbandWifePage->m_wPageIndex, 1);
     RefreshSwitchBtnState();
+    K_GUARD_END(u"KOrvanSocialDlg::OnSwitchPage4")
 }
 
 void KOrvanSocialDlg::DisableGuildPage() {
+    K_GUARD_BEGIN
     if (KGuildPage* guild = GetGuildPage()) {
         guild->m_nSelectMember = -1;
         guild->RefreshButtonState();
     }
     if (m_apSwitchBtn[2]) m_apSwitchBtn[2]->SetButtonDefaultState(2);
+    K_GUARD_END(u"KOrvanSocialDlg::DisableGuildPage")
 }
 
-void KOrvanSocialDlg::OnOpenHelpDlg() { KOrvanHelpVirClass::OpenRegionExposition(kHelpEntry); }
+void KOrvanSocialDlg::OnOpenHelpDlg() { K_GUARD_BEGIN KOrvanHelpVirClass::OpenRegionExposition(kHelpEntry);  K_GUARD_END(u"KOrvanSocialDlg::OnOpenHelpDlg") }
 
 // ---- the pop-up input's answers -----------------------------------------------------------
 
 void KOrvanSocialDlg::UpdateFriendPage_AdviseMsg(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     KBasicString text;
     KOrvanSocialDlg* social = Owner(owner);
     if (!social || !PopupText(data, size, text) || !Accept(text, ETyped::PersonMsg)) return;
     if (social->m_pFriendPage) social->m_pFriendPage->UpdateEditAdviseMsg(text, 1);
+    K_GUARD_END(u"KOrvanSocialDlg::UpdateFriendPage_AdviseMsg")
 }
 
 void KOrvanSocialDlg::UpdateFriendPage_AddFriend(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     KBasicString text;
     KOrvanSocialDlg* social = Owner(owner);
     if (!social || !PopupText(data, size, text) || !Accept(text, ETyped::Name)) return;
     if (social->m_pFriendPage) social->m_pFriendPage->UpdateBtnAddFriend(text);
+    K_GUARD_END(u"KOrvanSocialDlg::UpdateFriendPage_AddFriend")
 }
 
 void KOrvanSocialDlg::UpdateGuildPage_InputGuildName(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     KBasicString text;
     KOrvanSocialDlg* social = Owner(owner);
     if (!social || !PopupText(data, size, text) || !Accept(text, ETyped::GuildName)) return;
     if (KGuildPage* page = social->GetGuildPage()) page->UpdateInputGuildName(text);
+    K_GUARD_END(u"KOrvanSocialDlg::UpdateGuildPage_InputGuildName")
 }
 
 void KOrvanSocialDlg::UpdateGuildPage_ChangeGuildName(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     KBasicString text;
     if (Owner(owner) && PopupText(data, size, text) && Accept(text, ETyped::GuildName)) SendGuildRename(text);
     // The guild NPC's rename function ends whatever was typed.
     // (The view closes through the NPC menu; without it there is none.)
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (main && SNpcMenuHooks::HasNpcMenu()) main.ToggleNpcFuncView(2, 48, 0);
+    K_GUARD_END(u"KOrvanSocialDlg::UpdateGuildPage_ChangeGuildName")
 }
 
 int KOrvanSocialDlg::SendGuildRename(const KBasicString& name) {
+    K_GUARD_BEGIN
     const int32_t n = name.Length();
     if (n < 1 || n > 16) return -1;
     CMessageWriter message;
@@ -236,18 +261,23 @@ int KOrvanSocialDlg::SendGuildRename(const KBasicString& name) {
     message.WriteU8(0);
     for (int32_t i = 0; i < 17; ++i) message.WriteU16(i < n ? uint16_t(name.c_str()[i]) : 0);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"KOrvanSocialDlg::SendGuildRename")
 }
 
 void KOrvanSocialDlg::UpdateGuildPage_AddMember(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     KBasicString text;
     KOrvanSocialDlg* social = Owner(owner);
     if (!social || !PopupText(data, size, text) || !Accept(text, ETyped::Name)) return;
     if (KGuildPage* page = social->GetGuildPage()) page->UpdateBtnAddMember(text);
+    K_GUARD_END(u"KOrvanSocialDlg::UpdateGuildPage_AddMember")
 }
 
 void KOrvanSocialDlg::UpdateBlackPage_AddMember(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     KBasicString text;
     KOrvanSocialDlg* social = Owner(owner);
     if (!social || !PopupText(data, size, text) || !Accept(text, ETyped::BlackName)) return;
     if (social->m_pBlackPage) social->m_pBlackPage->UpdateBtnAddMember(text);
+    K_GUARD_END(u"KOrvanSocialDlg::UpdateBlackPage_AddMember")
 }

@@ -13,19 +13,19 @@ CDeityKeyElfStateDormancy* CDeityKeyElfStateDormancy::Instance() {
     static CDeityKeyElfStateDormancy state;
     return &state;
 }
-void CDeityKeyElfStateDormancy::OnUpdate(CDeityKeyElf& elf, double dt) { elf.OnUpdateDormancy(dt); }
+void CDeityKeyElfStateDormancy::OnUpdate(CDeityKeyElf& elf, double dt) { K_GUARD_BEGIN elf.OnUpdateDormancy(dt);  K_GUARD_END(u"CDeityKeyElfStateDormancy::OnUpdate") }
 
 CDeityKeyElfStateIdle* CDeityKeyElfStateIdle::Instance() {
     static CDeityKeyElfStateIdle state;
     return &state;
 }
-void CDeityKeyElfStateIdle::OnUpdate(CDeityKeyElf& elf, double dt) { elf.OnUpdateIdle(dt); }
+void CDeityKeyElfStateIdle::OnUpdate(CDeityKeyElf& elf, double dt) { K_GUARD_BEGIN elf.OnUpdateIdle(dt);  K_GUARD_END(u"CDeityKeyElfStateIdle::OnUpdate") }
 
 CDeityKeyElfStateActive* CDeityKeyElfStateActive::Instance() {
     static CDeityKeyElfStateActive state;
     return &state;
 }
-void CDeityKeyElfStateActive::OnUpdate(CDeityKeyElf& elf, double dt) { elf.OnUpdateActive(dt); }
+void CDeityKeyElfStateActive::OnUpdate(CDeityKeyElf& elf, double dt) { K_GUARD_BEGIN elf.OnUpdateActive(dt);  K_GUARD_END(u"CDeityKeyElfStateActive::OnUpdate") }
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "deity/DeityKeyWindowSupport.h"
 
+#include "core/KException.h"
+
 #include <algorithm>
 
 #include "base/KPlayerFace.h"
@@ -154,6 +156,7 @@ KWindowBase* LineChild(KWindowBase* window, int32_t index) {
 }  // namespace
 
 void SKeyLines::Bind(KWindowBase* window, int32_t firstFunction, int32_t firstElement, bool ownPicture) {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < kFunctionKeys; ++i) {
         apFunction[i] = dynamic_cast<KDeityKeySubLine*>(LineChild(window, firstFunction + i));
         if (!apFunction[i]) continue;
@@ -166,36 +169,48 @@ void SKeyLines::Bind(KWindowBase* window, int32_t firstFunction, int32_t firstEl
         if (!ownPicture) apElement[i]->m_bOwnPicture = 0;
         apElement[i]->Init(KeyAttr(1 + i));
     }
+    K_GUARD_END(u"SKeyLines::Bind")
 }
 
 void SKeyLines::Clear() {
+    K_GUARD_BEGIN
     std::fill(std::begin(apElement), std::end(apElement), nullptr);
     std::fill(std::begin(apFunction), std::end(apFunction), nullptr);
+    K_GUARD_END(u"SKeyLines::Clear")
 }
 
 KDeityKeySubLine* SKeyLines::Line(int32_t id) const {
+    K_GUARD_BEGIN
     if (IsElementKey(id)) return apElement[id - 1];
     if (IsFunctionKey(id)) return apFunction[id - kFirstFunctionKey];
     return nullptr;
+    K_GUARD_END(u"SKeyLines::Line")
 }
 
 void SKeyLines::Unchoose() {
+    K_GUARD_BEGIN
     for (KDeityKeySubLine* line : apElement)
         if (line) line->SetChosen(0);
     UnchooseFunctions();
+    K_GUARD_END(u"SKeyLines::Unchoose")
 }
 
 void SKeyLines::UnchooseFunctions() {
+    K_GUARD_BEGIN
     for (KDeityKeySubLine* line : apFunction)
         if (line) line->SetChosen(0);
+    K_GUARD_END(u"SKeyLines::UnchooseFunctions")
 }
 
 void SKeyLines::Choose(int32_t id) {
+    K_GUARD_BEGIN
     Unchoose();
     if (KDeityKeySubLine* line = Line(id)) line->SetChosen(1);
+    K_GUARD_END(u"SKeyLines::Choose")
 }
 
 void SKeyLines::Refresh(bool element) {
+    K_GUARD_BEGIN
     const int32_t first = element ? 1 : kFirstFunctionKey;
     const int32_t last = element ? kElementKeys : kLastFunctionKey;
     for (int32_t id = first; id <= last; ++id)
@@ -209,13 +224,16 @@ void SKeyLines::Refresh(bool element) {
         line->ShowSubLine(1);
         line->OnSetupDeityKey(key.byState != 1);
     }
+    K_GUARD_END(u"SKeyLines::Refresh")
 }
 
 int32_t SKeyLines::HoveredKey(const KWindowBase* hovered) const {
+    K_GUARD_BEGIN
     if (!hovered) return 0;
     for (int32_t id = 1; id <= kLastFunctionKey; ++id)
         if (Line(id) == hovered) return id;
     return 0;
+    K_GUARD_END(u"SKeyLines::HoveredKey")
 }
 
 bool IsKeyChoice(uint32_t command, intptr_t param) {
@@ -273,9 +291,11 @@ SSelfDrawnChildren::SSelfDrawnChildren(KWindowBase* const* children, int32_t cou
 }
 
 void SSelfDrawnChildren::Add(KWindowBase* child) {
+    K_GUARD_BEGIN
     if (!child) return;
     m_vecSaved.emplace_back(child, child->m_bHidden);
     child->m_bHidden = 1;
+    K_GUARD_END(u"SSelfDrawnChildren::Add")
 }
 
 SSelfDrawnChildren::~SSelfDrawnChildren() {

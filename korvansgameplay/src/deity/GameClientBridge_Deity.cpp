@@ -5,6 +5,8 @@
 // the deity-key state dialog's DNA page) take their parts once they exist.
 #include "bridge/GameClientBridge.h"
 
+#include "core/KException.h"
+
 #include <algorithm>
 #include <string>
 
@@ -95,6 +97,7 @@ void ResetOrbs(KPlayerBase* player) {
 }  // namespace
 
 int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
     if (!player) return -1;
     uint8_t* dna = player->DeityState().m_abyDNAData;
@@ -317,10 +320,12 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
                                             int32_t(byCmdType));
         return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"Fatal error!!", byCmdType, false, 1, 0);
     }
+    K_GUARD_END(u"GameClientBridge::ProcessDNACommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_DNA, GameClientBridge, ProcessDNACommand);
 
 int GameClientBridge::ProcessDeityKeyCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     KPlayerBase* player = AsPlayer(FindPayloadActor(message));
     if (!player) return -1;
     switch (byCmdType) {
@@ -354,5 +359,6 @@ int GameClientBridge::ProcessDeityKeyCommand(uint8_t byCmdType, CMessageReader& 
                                             int32_t(byCmdType));
         return -1;
     }
+    K_GUARD_END(u"GameClientBridge::ProcessDeityKeyCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_DeityKey, GameClientBridge, ProcessDeityKeyCommand);

@@ -155,7 +155,7 @@ void KDNAOrbSubWin::SpawnEmitter() {
     K_GUARD_END(u"KDNAOrbSubWin::SpawnEmitter")
 }
 
-void KDNAOrbSubWin::ClearEmitter() { DestroyEffect(m_OrbEffect); }
+void KDNAOrbSubWin::ClearEmitter() { K_GUARD_BEGIN DestroyEffect(m_OrbEffect);  K_GUARD_END(u"KDNAOrbSubWin::ClearEmitter") }
 
 void KDNAOrbSubWin::OnMoved(int32_t, int32_t) {
     K_GUARD_BEGIN

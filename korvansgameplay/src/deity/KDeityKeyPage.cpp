@@ -432,8 +432,8 @@ void KeyPageOpenCompose(int32_t compose) {
 
 }  // namespace
 
-void KDeityKeyPage::OnComposeDeityKey() { KeyPageOpenCompose(1); }
-void KDeityKeyPage::OnDiscomposeDeityKey() { KeyPageOpenCompose(0); }
+void KDeityKeyPage::OnComposeDeityKey() { K_GUARD_BEGIN KeyPageOpenCompose(1);  K_GUARD_END(u"KDeityKeyPage::OnComposeDeityKey") }
+void KDeityKeyPage::OnDiscomposeDeityKey() { K_GUARD_BEGIN KeyPageOpenCompose(0);  K_GUARD_END(u"KDeityKeyPage::OnDiscomposeDeityKey") }
 
 void KDeityKeyPage::OnOpenHelpDlg() {
     K_GUARD_BEGIN
@@ -716,7 +716,7 @@ void KDeityKeyPage::SpawnSetupKeyEffect(int32_t keyId, int32_t flag) {
     K_GUARD_END(u"KDeityKeyPage::SpawnSetupKeyEffect")
 }
 
-void KDeityKeyPage::CleanSetupKeyEffect() { KeyPageDestroy(m_SetupEffect); }
+void KDeityKeyPage::CleanSetupKeyEffect() { K_GUARD_BEGIN KeyPageDestroy(m_SetupEffect);  K_GUARD_END(u"KDeityKeyPage::CleanSetupKeyEffect") }
 
 void KDeityKeyPage::SpawnComposeKeyEffect() {
     K_GUARD_BEGIN

@@ -261,7 +261,7 @@ void KDeityKeySubLine::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_END(u"KDeityKeySubLine::RenderWindow")
 }
 
-int32_t KDeityKeySubLine::ElfTier(int32_t level) { return std::clamp((level - 1) / 5, 0, 19); }
+int32_t KDeityKeySubLine::ElfTier(int32_t level) { K_GUARD_BEGIN return std::clamp((level - 1) / 5, 0, 19);  K_GUARD_END(u"KDeityKeySubLine::ElfTier") }
 
 int KDeityKeySubLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                                    int32_t index) {

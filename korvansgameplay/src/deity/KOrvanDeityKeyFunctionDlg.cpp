@@ -75,12 +75,15 @@ void KOrvanDeityKeyDiagram::InitWindow() {
 }
 
 void KOrvanDeityKeyDiagram::SetKey(int32_t id) {
+    K_GUARD_BEGIN
     m_nKeyID = id;
     UpdateDeityKeyDescribeUI(id);
     m_bHidden = 0;
+    K_GUARD_END(u"KOrvanDeityKeyDiagram::SetKey")
 }
 
 void KOrvanDeityKeyDiagram::UpdateDeityKeyDescribeUI(int32_t id) {
+    K_GUARD_BEGIN
     const SDeityKeyData* key = dkw::HeldKey(id);
     SDeityKeyAttr* attr = dkw::KeyAttr(id);
     if (key && attr) {
@@ -94,9 +97,11 @@ void KOrvanDeityKeyDiagram::UpdateDeityKeyDescribeUI(int32_t id) {
         dkw::Show(m_pLevel, false);
     }
     UpdateDeityKeyLev(id);
+    K_GUARD_END(u"KOrvanDeityKeyDiagram::UpdateDeityKeyDescribeUI")
 }
 
 void KOrvanDeityKeyDiagram::UpdateDeityKeyLev(int32_t id) {
+    K_GUARD_BEGIN
     const SDeityKeyData* key = dkw::HeldKey(id);
     KBasicString level;
     if (key) {
@@ -111,10 +116,12 @@ void KOrvanDeityKeyDiagram::UpdateDeityKeyLev(int32_t id) {
     }
     SetLabel(m_pLevel, level);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanDeityKeyDiagram::UpdateDeityKeyLev")
 }
 
 int KOrvanDeityKeyDiagram::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode,
                                         int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     m_Tip.Clear();
@@ -122,6 +129,7 @@ int KOrvanDeityKeyDiagram::QueryTipData(KWindowBase*, KFormattedTextData** data,
     m_Tip.AddNewLineTipString(m_strKeyName, dkw::kTipLineWidth, 0, dkw::kWhite, 0, 0);
     if (data) *data = &m_Tip;
     return 0;
+    K_GUARD_END(u"KOrvanDeityKeyDiagram::QueryTipData")
 }
 
 // ---- the window: building ------------------------------------------------------
@@ -135,10 +143,12 @@ KOrvanDeityKeyFunctionDlg* KOrvanDeityKeyFunctionDlg::Find() {
 }
 
 void KOrvanDeityKeyFunctionDlg::Init() {
+    K_GUARD_BEGIN
     KDialogBase::Init();
     std::fill(std::begin(m_apElementLine), std::end(m_apElementLine), nullptr);
     std::fill(std::begin(m_apFunctionLine), std::end(m_apFunctionLine), nullptr);
     std::fill(std::begin(m_apCaption), std::end(m_apCaption), nullptr);
+    K_GUARD_END(u"KOrvanDeityKeyFunctionDlg::Init")
 }
 
 void KOrvanDeityKeyFunctionDlg::Destroy() {
@@ -193,28 +203,36 @@ void KOrvanDeityKeyFunctionDlg::InitWindow() {
 }
 
 KDeityKeySubLine* KOrvanDeityKeyFunctionDlg::ElementLine(int32_t id) const {
+    K_GUARD_BEGIN
     return dkw::IsElementKey(id) ? m_apElementLine[id - 1] : nullptr;
+    K_GUARD_END(u"KOrvanDeityKeyFunctionDlg::ElementLine")
 }
 
 KDeityKeySubLine* KOrvanDeityKeyFunctionDlg::FunctionLine(int32_t id) const {
+    K_GUARD_BEGIN
     return dkw::IsFunctionKey(id) ? m_apFunctionLine[id - dkw::kFirstFunctionKey] : nullptr;
+    K_GUARD_END(u"KOrvanDeityKeyFunctionDlg::FunctionLine")
 }
 
 int32_t KOrvanDeityKeyFunctionDlg::ShownComposedCount(int32_t elementKey) const {
+    K_GUARD_BEGIN
     const int32_t count = dkw::ComposedCount(elementKey);
     if (count > kComposedDiagrams)
         CLogManager::Instance()->LogMessage(LOG_WARNING, kFunctionLogCategory,
                                             u"KOrvanDeityKeyFunctionDlg: key %d holds %d composed keys, %d shown\n",
                                             elementKey, count, kComposedDiagrams);
     return std::min(count, kComposedDiagrams);
+    K_GUARD_END(u"KOrvanDeityKeyFunctionDlg::ShownComposedCount")
 }
 
 int64_t KOrvanDeityKeyFunctionDlg::ComposeCost(int32_t elementKey) {
+    K_GUARD_BEGIN
     const SDeityKeyData* key = dkw::HeldKey(elementKey);
     return key ? (int64_t(key->byKeyLev) + 10) * 100 : 0;
+    K_GUARD_END(u"KOrvanDeityKeyFunctionDlg::ComposeCost")
 }
 
-int64_t KOrvanDeityKeyFunctionDlg::DiscomposeCost(int32_t functionKey) { return ComposeCost(functionKey); }
+int64_t KOrvanDeityKeyFunctionDlg::DiscomposeCost(int32_t functionKey) { K_GUARD_BEGIN return ComposeCost(functionKey);  K_GUARD_END(u"KOrvanDeityKeyFunctionDlg::DiscomposeCost") }
 
 // ---- mode and lines ------------------------------------------------------------
 
@@ -233,6 +251,7 @@ void KOrvanDeityKeyFunctionDlg::SetCompose(int32_t compose) {
 }
 
 void KOrvanDeityKeyFunctionDlg::UpdateElementDeityKeyInfo() {
+    K_GUARD_BEGIN
     const KPlayerFace player = dkw::MainPlayer();
     // A line whose key is no longer held is hidden: a key taken away by a
     // new key list does not stay in the window.
@@ -248,9 +267,11 @@ void KOrvanDeityKeyFunctionDlg::UpdateElementDeityKeyInfo() {
         line->SetSelected(usable);
         if (!m_bCompose && m_nSelectedElementKey == key.byKeyID && !usable) m_nSelectedElementKey = -1;
     }
+    K_GUARD_END(u"KOrvanDeityKeyFunctionDlg::UpdateElementDeityKeyInfo")
 }
 
 void KOrvanDeityKeyFunctionDlg::UpdateFunctionDeityKeyInfo() {
+    K_GUARD_BEGIN
     const KPlayerFace player = dkw::MainPlayer();
     for (int32_t id = dkw::kFirstFunctionKey; id <= dkw::kLastFunctionKey; ++id)
         if (KDeityKeySubLine* line = FunctionLine(id); line && !dkw::HeldKey(id) && !line->IsHidden()) line->ShowSubLine(0);
@@ -261,18 +282,23 @@ void KOrvanDeityKeyFunctionDlg::UpdateFunctionDeityKeyInfo() {
         line->ShowSubLine(1);
         line->OnSetupDeityKey(key.byState != 1);
     }
+    K_GUARD_END(u"KOrvanDeityKeyFunctionDlg::UpdateFunctionDeityKeyInfo")
 }
 
 void KOrvanDeityKeyFunctionDlg::CleanSelectElementDeityKey() {
+    K_GUARD_BEGIN
     for (KDeityKeySubLine* line : m_apElementLine)
         if (line) line->SetChosen(0);
+    K_GUARD_END(u"KOrvanDeityKeyFunctionDlg::CleanSelectElementDeityKey")
 }
 
 void KOrvanDeityKeyFunctionDlg::CleanSelectFunctionDeityKey() {
+    K_GUARD_BEGIN
     HideDiagram(1);
     NewComposeKeyEffect(0);
     for (KDeityKeySubLine* line : m_apFunctionLine)
         if (line) line->SetChosen(0);
+    K_GUARD_END(u"KOrvanDeityKeyFunctionDlg::CleanSelectFunctionDeityKey")
 }
 
 void KOrvanDeityKeyFunctionDlg::OnSelectElementDeityKey(int32_t id) {
@@ -298,11 +324,15 @@ void KOrvanDeityKeyFunctionDlg::OnSelectElementDeityKey(int32_t id) {
 }
 
 void KOrvanDeityKeyFunctionDlg::ShowDiagram(int32_t index, int32_t id) {
+    K_GUARD_BEGIN
     if (index >= 0 && index < kDiagrams && m_apDiagram[index]) m_apDiagram[index]->SetKey(id);
+    K_GUARD_END(u"KOrvanDeityKeyFunctionDlg::ShowDiagram")
 }
 
 void KOrvanDeityKeyFunctionDlg::HideDiagram(int32_t index) {
+    K_GUARD_BEGIN
     if (index >= 0 && index < kDiagrams && m_apDiagram[index]) dkw::Show(m_apDiagram[index], false);
+    K_GUARD_END(u"KOrvanDeityKeyFunctionDlg::HideDiagram")
 }
 
 void KOrvanDeityKeyFunctionDlg::UpdateDeityKeyDescribeUI(int32_t id) {
@@ -421,6 +451,7 @@ void KOrvanDeityKeyFunctionDlg::UpdateRenderString(int32_t showCost) {
 // ---- the buttons, the box and the messages ---------------------------------------
 
 bool KOrvanDeityKeyFunctionDlg::AskFirst(int64_t cost, uint16_t tag, MsgBoxCallBack callBack) {
+    K_GUARD_BEGIN
     const KPlayerFace player = dkw::MainPlayer();
     if (!player) return false;
     // One box at a time: while another asks, the press is ignored.
@@ -429,6 +460,7 @@ bool KOrvanDeityKeyFunctionDlg::AskFirst(int64_t cost, uint16_t tag, MsgBoxCallB
     KOrvansWindowManager::MessageBox(kConfirmText, cost, nullptr, 0, kConfirmBoxKind, this, callBack, 4, 4, 1, 0, tag,
                                      0, nullptr, 0, 0.0f, 0, 1, 1);
     return true;
+    K_GUARD_END(u"KOrvanDeityKeyFunctionDlg::AskFirst")
 }
 
 void KOrvanDeityKeyFunctionDlg::OnComposeDeityKey() {
@@ -458,18 +490,23 @@ void KOrvanDeityKeyFunctionDlg::OnDisComposeDeityKey() {
 }
 
 void KOrvanDeityKeyFunctionDlg::OnConfirmComposeDeityKey(void*, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     if (const KPlayerFace player = dkw::MainPlayer()) player.SetMessageBoxPending(0);
     if (answer != kBoxOK) return;
     if (KOrvanDeityKeyFunctionDlg* window = Find()) window->ComposeDeityKey();
+    K_GUARD_END(u"KOrvanDeityKeyFunctionDlg::OnConfirmComposeDeityKey")
 }
 
 void KOrvanDeityKeyFunctionDlg::OnConfirmDisComposeDeityKey(void*, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     if (const KPlayerFace player = dkw::MainPlayer()) player.SetMessageBoxPending(0);
     if (answer != kBoxOK) return;
     if (KOrvanDeityKeyFunctionDlg* window = Find()) window->DisComposeDeityKey();
+    K_GUARD_END(u"KOrvanDeityKeyFunctionDlg::OnConfirmDisComposeDeityKey")
 }
 
 void KOrvanDeityKeyFunctionDlg::SendKeys(uint8_t sub, uint8_t first, uint8_t second, bool inLowBytes) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, eMainFuncType_DeityKey, sub);
     if (!inLowBytes) message.WriteZeros(2);
@@ -477,6 +514,7 @@ void KOrvanDeityKeyFunctionDlg::SendKeys(uint8_t sub, uint8_t first, uint8_t sec
     message.WriteU8(second);
     if (inLowBytes) message.WriteZeros(2);
     SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanDeityKeyFunctionDlg::SendKeys")
 }
 
 void KOrvanDeityKeyFunctionDlg::ComposeDeityKey() {
@@ -579,10 +617,12 @@ void KOrvanDeityKeyFunctionDlg::NewComposeKeyEffect(int32_t on) {
 }
 
 void KOrvanDeityKeyFunctionDlg::CleanComposeKeyEffect() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < kComposedDiagrams; ++i) {
         m_aBeam[i].Effect.DestroyEmitter(true);
         m_aBeam[i].Effect = SEmitterInfo();
     }
+    K_GUARD_END(u"KOrvanDeityKeyFunctionDlg::CleanComposeKeyEffect")
 }
 
 void KOrvanDeityKeyFunctionDlg::OnMoved(int32_t, int32_t) {
@@ -609,8 +649,10 @@ int KOrvanDeityKeyFunctionDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 int KOrvanDeityKeyFunctionDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
     if (m_bBusy) return 0;
     return KDialogBase::OnMouseMove(origin, cursor, dx, dy);
+    K_GUARD_END(u"KOrvanDeityKeyFunctionDlg::OnMouseMove")
 }
 
 int KOrvanDeityKeyFunctionDlg::OnShowWindow(int32_t shown) {
@@ -650,6 +692,7 @@ void KOrvanDeityKeyFunctionDlg::OnCancel() {
 // ---- tips ------------------------------------------------------------------------------
 
 int32_t KOrvanDeityKeyFunctionDlg::GemDeityKeyTipData(int32_t id) {
+    K_GUARD_BEGIN
     SDeityKeyAttr* attr = dkw::KeyAttr(id);
     if (!attr) return 1;
     m_Tip.AddNewLineTipString(attr->strName, dkw::kTipLineWidth, 0, dkw::kNameColour, 0, 0);
@@ -688,6 +731,7 @@ int32_t KOrvanDeityKeyFunctionDlg::GemDeityKeyTipData(int32_t id) {
         m_Tip.AddNewLineTipString(dkw::Formatted(18883, selected->strName), dkw::kTipLineWidth, 0, dkw::kGreen, 0, 0);
     }
     return 0;
+    K_GUARD_END(u"KOrvanDeityKeyFunctionDlg::GemDeityKeyTipData")
 }
 
 int KOrvanDeityKeyFunctionDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
@@ -743,8 +787,10 @@ void KOrvanDeityKeyFunctionDlg::RenderChilds(const KPoint& origin, int32_t mode)
 }
 
 void KOrvanDeityKeyFunctionDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     for (KWindowBase* caption : m_apCaption)
         if (caption && !dkw::StaticText0(caption).IsEmpty()) out.PushBack(dkw::StaticText0(caption));
+    K_GUARD_END(u"KOrvanDeityKeyFunctionDlg::GetDrawnTexts")
 }
 
 // ---- the face the player's handlers and the NPC functions use ---------------------------------

@@ -2,6 +2,8 @@
 // button; both forms share these bodies.
 #include "deity/KOrvanDeityKeyStateDlg.h"
 
+#include "core/KException.h"
+
 #include "base/OrvansDialogKinds_Deity.h"
 #include "base/SysFunctionManager.h"
 #include "base/WindowChildCursor.h"
@@ -38,7 +40,7 @@ void SetTabState(KButtonBase* button, int32_t state) {
 
 }  // namespace
 
-uint16_t KOrvanDeityKeyStateVirClass::RegionKind() { return DeityKeyStateDlgKind(); }
+uint16_t KOrvanDeityKeyStateVirClass::RegionKind() { K_GUARD_BEGIN return DeityKeyStateDlgKind();  K_GUARD_END(u"KOrvanDeityKeyStateVirClass::RegionKind") }
 
 namespace {
 

@@ -167,7 +167,7 @@ KOrvanGuardKeyDlg* KOrvanGuardKeyDlg::Find() {
     K_GUARD_END(u"KOrvanGuardKeyDlg::Find")
 }
 
-bool KOrvanGuardKeyDlg::IsNewForm() { return CSysFunctionManager::IsSwitchOn(FO_ENABLENEWGUARDKEYTIMEBAR); }
+bool KOrvanGuardKeyDlg::IsNewForm() { K_GUARD_BEGIN return CSysFunctionManager::IsSwitchOn(FO_ENABLENEWGUARDKEYTIMEBAR);  K_GUARD_END(u"KOrvanGuardKeyDlg::IsNewForm") }
 
 KPoint KOrvanGuardKeyDlg::AdjustedPosition(int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t w, int32_t h) {
     K_GUARD_BEGIN

@@ -8,6 +8,8 @@
 // Counts the server sends (32/4, 32/5, 32/20) are bounded by what was
 // received: records past the end are not read, and a line is logged.
 #include <algorithm>
+
+#include "core/KException.h"
 #include <cmath>
 
 #include "actors/KActor.h"
@@ -114,19 +116,22 @@ void DeityLogCut(const char16_t* handler, int32_t count, int32_t read) {
 
 // The player's key of the id, or null.
 const SDeityKeyData* KPlayerBase::GetDeityKeyByID(int32_t keyId) const {
+    K_GUARD_BEGIN
     for (const SDeityKeyData& key : DeityState().m_vecDeityKey)
         if (key.byKeyID == keyId) return &key;
     return nullptr;
+    K_GUARD_END(u"KPlayerBase::GetDeityKeyByID")
 }
 
 // The set-up key's id (0: none).
-uint8_t KPlayerBase::GetSetupDeityKeyID() const { return DeityState().m_bySetupDeityKeyID; }
+uint8_t KPlayerBase::GetSetupDeityKeyID() const { K_GUARD_BEGIN return DeityState().m_bySetupDeityKeyID;  K_GUARD_END(u"KPlayerBase::GetSetupDeityKeyID") }
 // The first byte of the DNA record (the DNA key's value the state window shows).
-uint8_t KPlayerBase::GetDNAKeyValue() const { return DeityState().m_abyDNAData[0]; }
+uint8_t KPlayerBase::GetDNAKeyValue() const { K_GUARD_BEGIN return DeityState().m_abyDNAData[0];  K_GUARD_END(u"KPlayerBase::GetDNAKeyValue") }
 
 // 36/2's deity keys: the set-up key, the composed-key list (at most four
 // pairs), the set-up key's compose record and the aura.
 void KPlayerBase::SetUpdateInfoDeityKeys(const SPlayerUpdateInfoRecord& info) {
+    K_GUARD_BEGIN
     SetSetupDeityKeyID(info.bySetupDeityKeyID);
     DeityState().m_vecComposeKey.Resize(0);
     int32_t pairs = info.byComposedKeys;
@@ -151,20 +156,23 @@ void KPlayerBase::SetUpdateInfoDeityKeys(const SPlayerUpdateInfoRecord& info) {
     }
     const uint8_t aura[4] = {info.bySetupKeyPart, info.byComposedKeys, info.bySetupDeityKeyID, 0};
     ResetDeityKeyEffect(aura, false);
+    K_GUARD_END(u"KPlayerBase::SetUpdateInfoDeityKeys")
 }
 
 // The levels of the carried key's chips of a kind, in the chips' order.
 std::vector<uint8_t> KPlayerBase::DeityKeyChipLevels(uint8_t kind) const {
+    K_GUARD_BEGIN
     std::vector<uint8_t> levels;
     for (const SPlayerDeityState::SDeityKeyChip& chip : DeityState().m_vecDeityKeyChip)
         if (chip.byKind == kind) levels.push_back(chip.byLevel);
     return levels;
+    K_GUARD_END(u"KPlayerBase::DeityKeyChipLevels")
 }
 
 // The experience key slot's record, null until the server first names it.
-const SExpKeySlotData* KPlayerBase::GetExpKeySlot() const { return DeityState().m_bHasExpKeySlot ? &DeityState().m_ExpKeySlot : nullptr; }
+const SExpKeySlotData* KPlayerBase::GetExpKeySlot() const { K_GUARD_BEGIN return DeityState().m_bHasExpKeySlot ? &DeityState().m_ExpKeySlot : nullptr;  K_GUARD_END(u"KPlayerBase::GetExpKeySlot") }
 
-bool KPlayerBase::IsExpKeySlotSetup() const { return DeityState().m_bHasExpKeySlot && DeityState().m_ExpKeySlot.dwInUse != 0; }
+bool KPlayerBase::IsExpKeySlotSetup() const { K_GUARD_BEGIN return DeityState().m_bHasExpKeySlot && DeityState().m_ExpKeySlot.dwInUse != 0;  K_GUARD_END(u"KPlayerBase::IsExpKeySlotSetup") }
 
 // The skeletal actor's release, then the deity-key effect record goes,
 // so the next aura record is applied in full.
@@ -179,12 +187,15 @@ void KPlayerBase::OnUpdateReleaseResource(double dt) {
 }
 
 const SComposeKeyInfo* KPlayerBase::GetComposeKeyInfoByID(int32_t keyId) const {
+    K_GUARD_BEGIN
     for (const SComposeKeyInfo& info : DeityState().m_vecComposeKeyInfo)
         if (int32_t(info.dwKeyID) == keyId) return &info;
     return nullptr;
+    K_GUARD_END(u"KPlayerBase::GetComposeKeyInfoByID")
 }
 
 void KPlayerBase::SetComposeKeyInfo(int32_t keyId) {
+    K_GUARD_BEGIN
     if (!GetDeityKeyByID(keyId) || !DeityElementKeyAttr(keyId)) return;
     SComposeKeyInfo* info = nullptr;
     for (SComposeKeyInfo& each : DeityState().m_vecComposeKeyInfo)
@@ -197,52 +208,68 @@ void KPlayerBase::SetComposeKeyInfo(int32_t keyId) {
     info->vecKeys.clear();
     for (const SDeityKeyData& key : DeityState().m_vecDeityKey)
         if (key.byComposeTo == keyId) info->vecKeys.push_back({key.byKeyID, DeityKeyAttr(key.byKeyID)});
+    K_GUARD_END(u"KPlayerBase::SetComposeKeyInfo")
 }
 
 void KPlayerBase::CreateNewElementDeityKey(int32_t keyId) {
+    K_GUARD_BEGIN
     // The elves are the main player's alone.
     if (!m_bMainPlayer || !CSysFunctionManager::IsSwitchOn(FO_ENABLEDEITYKEYELF)) return;
     if (keyId < 1 || keyId > SPlayerDeityState::kElementKeySlots || !GetDeityKeyByID(keyId) || !DeityElementKeyAttr(keyId)) return;
     CDeityKeyElement*& slot = DeityState().m_apElementDeityKey[keyId - 1];
     if (!slot) slot = new CDeityKeyElement;
+    K_GUARD_END(u"KPlayerBase::CreateNewElementDeityKey")
 }
 
 CDeityKeyElement* KPlayerBase::GetDeityKeyElement(int32_t keyId) const {
+    K_GUARD_BEGIN
     return keyId >= 1 && keyId <= SPlayerDeityState::kElementKeySlots ? DeityState().m_apElementDeityKey[keyId - 1] : nullptr;
+    K_GUARD_END(u"KPlayerBase::GetDeityKeyElement")
 }
 
 CDeityKeyElf* KPlayerBase::GetDeityKeyElementElf(int32_t keyId) const {
+    K_GUARD_BEGIN
     CDeityKeyElement* element = GetDeityKeyElement(keyId);
     return element ? element->GetElf() : nullptr;
+    K_GUARD_END(u"KPlayerBase::GetDeityKeyElementElf")
 }
 
 void KPlayerBase::SetSetupDeityKeyID(int32_t keyId) {
+    K_GUARD_BEGIN
     if (m_bMainPlayer) SetupElementDeityKey(keyId);
     DeityState().m_bySetupDeityKeyID = uint8_t(keyId);
     if (m_bMainPlayer) RefreshKeyElfUI();
+    K_GUARD_END(u"KPlayerBase::SetSetupDeityKeyID")
 }
 
 void KPlayerBase::SetupElementDeityKey(int32_t keyId) {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEDEITYKEYELF)) return;
     if (CDeityKeyElement* old = GetDeityKeyElement(DeityState().m_bySetupDeityKeyID)) old->SetDeityKeyState(0);
     if (CDeityKeyElement* now = GetDeityKeyElement(keyId)) now->SetDeityKeyState(1);
+    K_GUARD_END(u"KPlayerBase::SetupElementDeityKey")
 }
 
 void KPlayerBase::RefreshKeyElfUI() {
+    K_GUARD_BEGIN
     if (!m_bMainPlayer || !CSysFunctionManager::IsSwitchOn(FO_ENABLEDEITYKEYELF)) return;
     if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find())
         panel->ShowElfSkillBodyPic(GetDeityKeyElementElf(DeityState().m_bySetupDeityKeyID) ? 1 : 0);
+    K_GUARD_END(u"KPlayerBase::RefreshKeyElfUI")
 }
 
 // Ticks the element keys' elves (main player, ENABLEDEITYKEYELF on).
 void KPlayerBase::TickDeityKey(double dt) {
+    K_GUARD_BEGIN
     DeityState().m_ElfCast.Tick(dt);
     if (!m_bMainPlayer || !CSysFunctionManager::IsSwitchOn(FO_ENABLEDEITYKEYELF)) return;
     for (CDeityKeyElement* element : DeityState().m_apElementDeityKey)
         if (element) element->Tick(dt);
+    K_GUARD_END(u"KPlayerBase::TickDeityKey")
 }
 
 void KPlayerBase::DestroyDeityKey() {
+    K_GUARD_BEGIN
     DeityState().m_ElfCast.Release();
     DeityState().m_ElfCast.Reset();
     DeityState().m_vecComposeKeyInfo.clear();
@@ -252,6 +279,7 @@ void KPlayerBase::DestroyDeityKey() {
         delete element;
         element = nullptr;
     }
+    K_GUARD_END(u"KPlayerBase::DestroyDeityKey")
 }
 
 // ---------------------------------------------------------------- the aura
@@ -272,6 +300,7 @@ int32_t DeityKeyEffectTier(int32_t level) {
 // The aura of the set-up key: {level, composed count, key id, 0};
 // unless forced, a record equal in its first three bytes changes nothing.
 void KPlayerBase::ResetDeityKeyEffect(const uint8_t (&record)[4], bool force) {
+    K_GUARD_BEGIN
     if (!force && DeityState().m_bHasDeityKeyEffect && std::equal(record, record + 3, DeityState().m_abyDeityKeyEffect)) return;
     DeityState().m_bHasDeityKeyEffect = true;
     std::copy(record, record + 4, DeityState().m_abyDeityKeyEffect);
@@ -299,45 +328,57 @@ void KPlayerBase::ResetDeityKeyEffect(const uint8_t (&record)[4], bool force) {
         name.sprintf(u"AKYNST01.10%d", composed);
         DeityState().m_pDeityKeyExtraEffect = actor->SpawnEffectAttachment(name, KBasicString(u"NONE"), offset, 0);
     }
+    K_GUARD_END(u"KPlayerBase::ResetDeityKeyEffect")
 }
 
 void KPlayerBase::ResetSetupDeityKeyEffect(bool force) {
+    K_GUARD_BEGIN
     if (DeityState().m_bySetupDeityKeyID == 0) return;
     const SDeityKeyData* key = GetDeityKeyByID(DeityState().m_bySetupDeityKeyID);
     if (!key) return;
     const SComposeKeyInfo* info = GetComposeKeyInfoByID(DeityState().m_bySetupDeityKeyID);
     const uint8_t record[4] = {key->byKeyLev, uint8_t(info ? info->vecKeys.size() : 0), key->byKeyID, 0};
     ResetDeityKeyEffect(record, force);
+    K_GUARD_END(u"KPlayerBase::ResetSetupDeityKeyEffect")
 }
 
 void KPlayerBase::CleanDeityKeyEffect() {
+    K_GUARD_BEGIN
     KSkeletalMeshActor* actor = m_pSkeletalMeshActor;
     for (KEmitterActor* effect : DeityState().m_vecDeityKeyEffect)
         if (actor) actor->EraseEmitterbyActor(effect, 1);
     DeityState().m_vecDeityKeyEffect.clear();
     if (actor && DeityState().m_pDeityKeyExtraEffect) actor->EraseEmitterbyActor(DeityState().m_pDeityKeyExtraEffect, 1);
     DeityState().m_pDeityKeyExtraEffect = nullptr;
+    K_GUARD_END(u"KPlayerBase::CleanDeityKeyEffect")
 }
 
 void KPlayerBase::HideDeityKeyEffect() {
+    K_GUARD_BEGIN
     for (KEmitterActor* effect : DeityState().m_vecDeityKeyEffect) effect->SetHide(1);
     if (DeityState().m_pDeityKeyExtraEffect) DeityState().m_pDeityKeyExtraEffect->SetHide(1);
+    K_GUARD_END(u"KPlayerBase::HideDeityKeyEffect")
 }
 
 void KPlayerBase::ShowDeityKeyEffect() {
+    K_GUARD_BEGIN
     for (KEmitterActor* effect : DeityState().m_vecDeityKeyEffect) effect->SetHide(0);
     if (DeityState().m_pDeityKeyExtraEffect) DeityState().m_pDeityKeyExtraEffect->SetHide(0);
+    K_GUARD_END(u"KPlayerBase::ShowDeityKeyEffect")
 }
 
 void KPlayerBase::SetEffectForLogin(int32_t keyId, int32_t level, int32_t composed) {
+    K_GUARD_BEGIN
     if (keyId == 0 || composed == 0) return;
     const uint8_t record[4] = {uint8_t(level), uint8_t(composed), uint8_t(keyId), 0};
     ResetDeityKeyEffect(record, true);
+    K_GUARD_END(u"KPlayerBase::SetEffectForLogin")
 }
 
 // ---------------------------------------------------------------- 32/4, 32/5, 32/6
 
 int KPlayerBase::S2CUpdateDeityKey(CMessageReader& message) {
+    K_GUARD_BEGIN
     SDeityKeyUpdateRecord update;
     if (!ReadRecord(message, update)) return -1;
     if (!m_bMainPlayer) {
@@ -399,9 +440,11 @@ int KPlayerBase::S2CUpdateDeityKey(CMessageReader& message) {
             page->OnUpdate(KDeityKeyPage::eUpdate_Element | KDeityKeyPage::eUpdate_Function |
                            KDeityKeyPage::eUpdate_Level | KDeityKeyPage::eUpdate_Main);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateDeityKey")
 }
 
 int KPlayerBase::S2CSetupDeityKey(CMessageReader& message) {
+    K_GUARD_BEGIN
     SDeityKeySetupRecord setup;
     if (!ReadRecord(message, setup)) return -1;
     switch (setup.byResult) {
@@ -444,9 +487,11 @@ int KPlayerBase::S2CSetupDeityKey(CMessageReader& message) {
     if (read < setup.byComposed) DeityLogCut(u"S2CSetupDeityKey", setup.byComposed, read);
     SetComposeKeyInfo(setup.byKeyID);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSetupDeityKey")
 }
 
 int KPlayerBase::C2SUseDeityKey() {
+    K_GUARD_BEGIN
     SDeityKeyResultRecord local;
     local.byKeyID = DeityState().m_bySetupDeityKeyID;
     const SDeityKeyData* key = GetDeityKeyByID(DeityState().m_bySetupDeityKeyID);
@@ -467,9 +512,11 @@ int KPlayerBase::C2SUseDeityKey() {
     CMessageReader answer(written.Data(), size_t(written.Length()));
     S2CUseDeityKey(answer);
     return local.byResult;
+    K_GUARD_END(u"KPlayerBase::C2SUseDeityKey")
 }
 
 int KPlayerBase::S2CUseDeityKey(CMessageReader& message) {
+    K_GUARD_BEGIN
     SDeityKeyResultRecord use;
     if (!ReadRecord(message, use)) return -1;
     switch (use.byResult) {
@@ -480,6 +527,7 @@ int KPlayerBase::S2CUseDeityKey(CMessageReader& message) {
     default: ShowMessage(18852); break;
     }
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUseDeityKey")
 }
 
 // ---------------------------------------------------------------- the key functions' results
@@ -524,11 +572,12 @@ SDeityKeyResultRecord DeityShowKeyResult(const SDeityKeyResultRecord& result, ui
 
 }  // namespace
 
-int KPlayerBase::S2CKeyTrade(CMessageReader& message) { return DeityTradeResult(message, false); }
+int KPlayerBase::S2CKeyTrade(CMessageReader& message) { K_GUARD_BEGIN return DeityTradeResult(message, false);  K_GUARD_END(u"KPlayerBase::S2CKeyTrade") }
 
-int KPlayerBase::S2CKeyElfTrade(CMessageReader& message) { return DeityTradeResult(message, true); }
+int KPlayerBase::S2CKeyElfTrade(CMessageReader& message) { K_GUARD_BEGIN return DeityTradeResult(message, true);  K_GUARD_END(u"KPlayerBase::S2CKeyElfTrade") }
 
 int KPlayerBase::S2CFeedExpKey(CMessageReader& message) {
+    K_GUARD_BEGIN
     SDeityKeyResultRecord feed;
     if (!ReadRecord(message, feed)) return -1;
     static constexpr SDeityResultString kTable[] = {{2, 18828}, {3, 18829}, {4, 18840}};
@@ -536,9 +585,11 @@ int KPlayerBase::S2CFeedExpKey(CMessageReader& message) {
     if (feed.byResult == 1 && DeityShownDialog(kDeityKeyFeedDlg))
         SDeityKeyWindowHooks::FeedSucceeded();
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CFeedExpKey")
 }
 
 int KPlayerBase::S2CComposeDeityKey(CMessageReader& message) {
+    K_GUARD_BEGIN
     SDeityKeyResultRecord compose;
     if (!ReadRecord(message, compose)) return -1;
     static constexpr SDeityResultString kTable[] = {{2, 18836}, {3, 18835}, {4, 18838}, {5, 18837},
@@ -547,9 +598,11 @@ int KPlayerBase::S2CComposeDeityKey(CMessageReader& message) {
     if ((compose.byResult == 1 || compose.byResult == 6) && DeityShownDialog(kDeityKeyFunctionDlg))
         SDeityKeyWindowHooks::PlayFunctionResult(compose.byResult == 1 ? 0 : 1);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CComposeDeityKey")
 }
 
 int KPlayerBase::AnswerComposeDeityKeyLocally(uint8_t result) {
+    K_GUARD_BEGIN
     SDeityKeyResultRecord local;
     local.qwObjectID = uint64_t(m_nObjectID);
     local.byResult = result;
@@ -557,9 +610,11 @@ int KPlayerBase::AnswerComposeDeityKeyLocally(uint8_t result) {
     local.Write(written);
     CMessageReader answer(written.Data(), size_t(written.Length()));
     return S2CComposeDeityKey(answer);
+    K_GUARD_END(u"KPlayerBase::AnswerComposeDeityKeyLocally")
 }
 
 int KPlayerBase::S2CDiscomposeDeityKey(CMessageReader& message) {
+    K_GUARD_BEGIN
     SDeityKeyResultRecord discompose;
     if (!ReadRecord(message, discompose)) return -1;
     static constexpr SDeityResultString kTable[] = {{2, 18846}, {3, 18840}, {4, 18847}, {5, 18854},
@@ -568,9 +623,11 @@ int KPlayerBase::S2CDiscomposeDeityKey(CMessageReader& message) {
     if (discompose.byResult == 1 && DeityShownDialog(kDeityKeyFunctionDlg))
         SDeityKeyWindowHooks::PlayFunctionResult(4);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CDiscomposeDeityKey")
 }
 
 int KPlayerBase::S2CRepairDeityKey(CMessageReader& message) {
+    K_GUARD_BEGIN
     SDeityKeyResultRecord repair;
     if (!ReadRecord(message, repair)) return -1;
     static constexpr SDeityResultString kTable[] = {{2, 18843}, {3, 18847}};
@@ -578,11 +635,13 @@ int KPlayerBase::S2CRepairDeityKey(CMessageReader& message) {
     if (DeityShownDialog(kDeityKeyRepairDlg))
         SDeityKeyWindowHooks::RepairAnswered(repair.byResult);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CRepairDeityKey")
 }
 
 // ---------------------------------------------------------------- the elves (32/20, 32/21)
 
 int KPlayerBase::S2CUpdateDeityKeyElf(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEDEITYKEYELF)) return 0;
     SDeityKeyElfUpdateRecord update;
     if (!ReadRecord(message, update)) return -1;
@@ -603,9 +662,11 @@ int KPlayerBase::S2CUpdateDeityKeyElf(CMessageReader& message) {
     }
     if (read < update.byCount) DeityLogCut(u"S2CUpdateDeityKeyElf", update.byCount, read);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateDeityKeyElf")
 }
 
 int KPlayerBase::S2CSetTargetStateElf(CMessageReader& message) {
+    K_GUARD_BEGIN
     SDeityKeyElfStrikeRecord strike;
     if (!ReadRecord(message, strike)) return -1;
     GameClientBridge* bridge = GameClientBridge::Dispatching();
@@ -627,18 +688,22 @@ int KPlayerBase::S2CSetTargetStateElf(CMessageReader& message) {
         CEmitterManager::Instance()->SpawnEmitterActorbyPackageName(DeityState().m_vecDeityKeyEffect.front()->m_Pos, attr->strText,
                                                                     nullptr, false, false, 0, 0, 0);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSetTargetStateElf")
 }
 
 // Stores the consciousness and refreshes the guard-key panel.
 void KPlayerBase::SetConsciousness(int32_t value) {
+    K_GUARD_BEGIN
     DeityState().m_nConsciousness = value;
     if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find()) panel->RefreshUI();
+    K_GUARD_END(u"KPlayerBase::SetConsciousness")
 }
 
 // The consciousness (DeityState()).
-int32_t KPlayerBase::GetConsciousness() const { return DeityState().m_nConsciousness; }
+int32_t KPlayerBase::GetConsciousness() const { K_GUARD_BEGIN return DeityState().m_nConsciousness;  K_GUARD_END(u"KPlayerBase::GetConsciousness") }
 
 int KPlayerBase::S2CSetupExpKeySlot(CMessageReader& message) {
+    K_GUARD_BEGIN
     SExpKeySlotSetupRecord slot;
     if (!ReadRecord(message, slot)) return -1;
     KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find();
@@ -670,9 +735,11 @@ int KPlayerBase::S2CSetupExpKeySlot(CMessageReader& message) {
     case 4: ShowMessage(18891); return 0;
     default: ShowMessage(18886); return 0;
     }
+    K_GUARD_END(u"KPlayerBase::S2CSetupExpKeySlot")
 }
 
 int KPlayerBase::S2CSetKeySlotExp(CMessageReader& message) {
+    K_GUARD_BEGIN
     SExpKeySlotExpRecord progress;
     if (!ReadRecord(message, progress)) return -1;
     DeityState().m_bHasExpKeySlot = true;
@@ -687,4 +754,5 @@ int KPlayerBase::S2CSetKeySlotExp(CMessageReader& message) {
     if (DeityState().m_ExpKeySlot.nExp == DeityState().m_ExpKeySlot.nMaxExp) panel->EnableKeyButton();
     else panel->DisableKeyButton();
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSetKeySlotExp")
 }

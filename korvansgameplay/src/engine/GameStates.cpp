@@ -197,8 +197,10 @@ void GameState_Login::CheckProgramVersion(KGamePlayEngine*) {
 }
 
 void GameState_Login::OnVersionBoxAnswer(int32_t button) {
+    K_GUARD_BEGIN
     if (button != 1) return;
     if (KGamePlayEngine* engine = GetGamePlayEngine()) engine->ChangeState(GameState_Shutdown::Instance());
+    K_GUARD_END(u"GameState_Login::OnVersionBoxAnswer")
 }
 
 int GameState_Login::Process(KGamePlayEngine* engine, double frameSeconds) {
@@ -222,6 +224,7 @@ void GameState_Login::EndState(KGamePlayEngine* engine) {
 // --- spawn main player ---------------------------------------------------------------------------
 
 GameState_SpawnMainPlayer::SSpawnPosition GameState_SpawnMainPlayer::ReadSpawnPosition() {
+    K_GUARD_BEGIN
     SSpawnPosition position;
     KBasicString text;
     if (!SystemOption(u"SPAWNPOSITION", text)) return position;
@@ -238,6 +241,7 @@ GameState_SpawnMainPlayer::SSpawnPosition GameState_SpawnMainPlayer::ReadSpawnPo
     position.y = parts[1].ToInt();
     position.z = parts[2].ToInt();
     return position;
+    K_GUARD_END(u"GameState_SpawnMainPlayer::ReadSpawnPosition")
 }
 
 int GameState_SpawnMainPlayer::BeginState(KGamePlayEngine* engine) {

@@ -52,6 +52,7 @@ bool LoadSpawnLevel(KGamePlayEngine& engine, SMapData& map) {
 }  // namespace
 
 KVector3 KEngineClientBridge::ServerToWorld(const KVector3& server) {
+    K_GUARD_BEGIN
     KVector3 world = server;
     KLevel* level = g_pKEngine ? g_pKEngine->GetActiveKLevel() : nullptr;
     if (level && level->m_pTerrain) {
@@ -59,6 +60,7 @@ KVector3 KEngineClientBridge::ServerToWorld(const KVector3& server) {
         world.y -= float(level->m_pTerrain->m_nTerrainHeight / 2);
     }
     return world;
+    K_GUARD_END(u"KEngineClientBridge::ServerToWorld")
 }
 
 KActor* KEngineClientBridge::CreateKActor(uint32_t mapId, int32_t kind, const KVector3& position,

@@ -58,21 +58,23 @@ bool LookUpSystemConfig(const char16_t* section, const char16_t* key, std::u16st
 
 KGamePlayEngine* GetGamePlayEngine() { return dynamic_cast<KGamePlayEngine*>(g_pKEngine); }
 
-void KGamePlayEngine::RequestShutdown() { ChangeState(GameState_Shutdown::Instance()); }
+void KGamePlayEngine::RequestShutdown() { K_GUARD_BEGIN ChangeState(GameState_Shutdown::Instance());  K_GUARD_END(u"KGamePlayEngine::RequestShutdown") }
 
-void KGamePlayEngine::RequestLogout() { ChangeState(GameState_Logout::Instance()); }
+void KGamePlayEngine::RequestLogout() { K_GUARD_BEGIN ChangeState(GameState_Logout::Instance());  K_GUARD_END(u"KGamePlayEngine::RequestLogout") }
 
-void KGamePlayEngine::RequestSpawnMainPlayer() { ChangeState(GameState_SpawnMainPlayer::Instance()); }
+void KGamePlayEngine::RequestSpawnMainPlayer() { K_GUARD_BEGIN ChangeState(GameState_SpawnMainPlayer::Instance());  K_GUARD_END(u"KGamePlayEngine::RequestSpawnMainPlayer") }
 
 GameClientBridge* KGamePlayEngine::GetGameBridge() { return m_pBridge; }
 
 SGamePlaySettings::EGameStateKind KGamePlayEngine::CurrentGameStateKind() const {
+    K_GUARD_BEGIN
     const GameStateBase* state = GetState();
     if (!state) return eGameState_Other;
     if (GameState_Login::Exists() && state == GameState_Login::Instance()) return eGameState_Login;
     if (GameState_Playing::Exists() && state == GameState_Playing::Instance()) return eGameState_Playing;
     if (GameState_Tutorial::Exists() && state == GameState_Tutorial::Instance()) return eGameState_Tutorial;
     return eGameState_Other;
+    K_GUARD_END(u"KGamePlayEngine::CurrentGameStateKind")
 }
 
 KGamePlayEngine::~KGamePlayEngine() {
@@ -324,12 +326,14 @@ void KGamePlayEngine::ResetAllActorFSM() {
 }
 
 KBasicString KGamePlayEngine::MaskCommandLine(const KBasicString& commandLine) {
+    K_GUARD_BEGIN
     std::u16string text(commandLine.View());
     const size_t first = text.find(u' ');
     if (first == std::u16string::npos) return commandLine;
     for (size_t i = first + 1; i < text.size(); ++i)
         if (text[i] != u' ') text[i] = u'*';
     return KBasicString(text.c_str());
+    K_GUARD_END(u"KGamePlayEngine::MaskCommandLine")
 }
 
 int KGamePlayEngine::SetLauncherCmd(const KBasicString& commandLine) {
@@ -445,11 +449,13 @@ void* KGamePlayEngine::GetMember() { return m_pBridge; }
 
 KActor* KGamePlayEngine::GetMainPlayer() { return KPlayerBase::s_pMainPlayer; }
 
-CManagerBase* KGamePlayEngine::GetScriptManager() { return CScriptManager::Instance(); }
+CManagerBase* KGamePlayEngine::GetScriptManager() { K_GUARD_BEGIN return CScriptManager::Instance();  K_GUARD_END(u"KGamePlayEngine::GetScriptManager") }
 int KGamePlayEngine::UseScript(const KBasicString& scriptName, KActor* pawn) {
+    K_GUARD_BEGIN
     // Only a pawn can wait for the manager script's end.
     KPawnBase* waiting = dynamic_cast<KPawnBase*>(pawn);
     return CScriptManager::Instance()->UseScript(scriptName, waiting);
+    K_GUARD_END(u"KGamePlayEngine::UseScript")
 }
 
 void KGamePlayEngine::StartHitReaction(KActor* actor) {

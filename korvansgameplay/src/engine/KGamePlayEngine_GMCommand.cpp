@@ -52,13 +52,17 @@ bool KGamePlayEngine::IsGMGateOpen(int32_t openVersion, int32_t gmLevel) {
 }
 
 bool KGamePlayEngine::IsOfflineStart() const {
+    K_GUARD_BEGIN
     return g_bConnectToServer == 0 && CurrentGameStateKind() != eGameState_Tutorial;
+    K_GUARD_END(u"KGamePlayEngine::IsOfflineStart")
 }
 
 int32_t KGamePlayEngine::CountGMWords(const KBasicString& args, int32_t limit) {
+    K_GUARD_BEGIN
     if (args.IsEmpty()) return 0;
     limit = std::clamp(limit, 1, kGMTokenCount);
     return KParseWideStringToToken(args.c_str(), m_aGMTokens, u' ', limit);
+    K_GUARD_END(u"KGamePlayEngine::CountGMWords")
 }
 
 int KGamePlayEngine::ProcessCommand(KBasicString line) {

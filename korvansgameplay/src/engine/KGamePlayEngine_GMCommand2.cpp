@@ -801,7 +801,7 @@ const SGMLocalCommand* FindLocalCommand(const KBasicString& name) {
 
 }  // namespace
 
-bool KGamePlayEngine::IsLocalGMCommand(const KBasicString& name) { return FindLocalCommand(name) != nullptr; }
+bool KGamePlayEngine::IsLocalGMCommand(const KBasicString& name) { K_GUARD_BEGIN return FindLocalCommand(name) != nullptr;  K_GUARD_END(u"KGamePlayEngine::IsLocalGMCommand") }
 
 int KGamePlayEngine::ProcessGMCommand_Other(const KBasicString& name, const KBasicString& args) {
     K_GUARD_BEGIN

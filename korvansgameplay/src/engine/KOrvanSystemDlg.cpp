@@ -122,10 +122,11 @@ int KOrvanSystemDlg::OnShowWindow(int32_t shown) {
     K_GUARD_END(u"KOrvanSystemDlg::OnShowWindow")
 }
 
-void KOrvanSystemDlg::OnCancel() { ShowWindow(eShow_Hide, 0); }
-void KOrvanSystemDlg::OnContinue() { OnCancel(); }
+void KOrvanSystemDlg::OnCancel() { K_GUARD_BEGIN ShowWindow(eShow_Hide, 0);  K_GUARD_END(u"KOrvanSystemDlg::OnCancel") }
+void KOrvanSystemDlg::OnContinue() { K_GUARD_BEGIN OnCancel();  K_GUARD_END(u"KOrvanSystemDlg::OnContinue") }
 
 void KOrvanSystemDlg::ToggleDialog(uint16_t kind) {
+    K_GUARD_BEGIN
     KWindowManager* windows = Windows();
     KDialogBase* dialog = windows ? windows->GetDialog(kind) : nullptr;
     if (!dialog) return;
@@ -133,16 +134,19 @@ void KOrvanSystemDlg::ToggleDialog(uint16_t kind) {
         windows->ShowDialog(eShow_Show, kind, 0);
     else
         dialog->ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanSystemDlg::ToggleDialog")
 }
 
-void KOrvanSystemDlg::OnGraphics() { ToggleDialog(kGraphicOptionKind); }
-void KOrvanSystemDlg::OnAudio() { ToggleDialog(kAudioOptionKind); }
-void KOrvanSystemDlg::OnUISetting() { ToggleDialog(kUIOptionKind); }
-void KOrvanSystemDlg::OnHotKeySetting() { ToggleDialog(kHotKeyOptionKind); }
+void KOrvanSystemDlg::OnGraphics() { K_GUARD_BEGIN ToggleDialog(kGraphicOptionKind);  K_GUARD_END(u"KOrvanSystemDlg::OnGraphics") }
+void KOrvanSystemDlg::OnAudio() { K_GUARD_BEGIN ToggleDialog(kAudioOptionKind);  K_GUARD_END(u"KOrvanSystemDlg::OnAudio") }
+void KOrvanSystemDlg::OnUISetting() { K_GUARD_BEGIN ToggleDialog(kUIOptionKind);  K_GUARD_END(u"KOrvanSystemDlg::OnUISetting") }
+void KOrvanSystemDlg::OnHotKeySetting() { K_GUARD_BEGIN ToggleDialog(kHotKeyOptionKind);  K_GUARD_END(u"KOrvanSystemDlg::OnHotKeySetting") }
 
 void KOrvanSystemDlg::OnHelpBook() {
+    K_GUARD_BEGIN
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
     ToggleDialog(english ? kHelpExtendKind : kHelpKind);
+    K_GUARD_END(u"KOrvanSystemDlg::OnHelpBook")
 }
 
 void KOrvanSystemDlg::OnChangeBranch() {
@@ -158,12 +162,14 @@ void KOrvanSystemDlg::OnChangeBranch() {
 }
 
 void KOrvanSystemDlg::ConfirmLeave(KPlayerBase* player, uint32_t textId, uint16_t functionCode) {
+    K_GUARD_BEGIN
     HideSystemMenu();
     KBasicString text;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(textId, text);
     if (KWindowManager* windows = Windows())
         windows->MessageBox(&text, 24, player, &KPlayerFace::MessageDlgCallBack, 4, 4, 1, 0, functionCode, 1, nullptr,
                             0, 0.0f, 0, 1, 1);
+    K_GUARD_END(u"KOrvanSystemDlg::ConfirmLeave")
 }
 
 void KOrvanSystemDlg::OnMenuServer() {

@@ -41,22 +41,29 @@ bool EnabledFurniture(uint32_t id) {
 }  // namespace
 
 void CFurnitureManufactureManager::FreeAll() {
+    K_GUARD_BEGIN
     m_vecGroups.clear();
     m_vecFormulas.clear();
+    K_GUARD_END(u"CFurnitureManufactureManager::FreeAll")
 }
 
 void CFurnitureManufactureManager::Destroy() {
+    K_GUARD_BEGIN
     FreeAll();
     DeleteSelf();
+    K_GUARD_END(u"CFurnitureManufactureManager::Destroy")
 }
 
 CFurnitureManufactureManager::SGroup* CFurnitureManufactureManager::CreateManufactData(int32_t type) {
+    K_GUARD_BEGIN
     if (type < 0 || type > kMaxFormulaType) return nullptr;
     while (m_vecGroups.size() < size_t(type) + 1) m_vecGroups.push_back(std::make_unique<SGroup>());
     return m_vecGroups[size_t(type)].get();
+    K_GUARD_END(u"CFurnitureManufactureManager::CreateManufactData")
 }
 
 int32_t CFurnitureManufactureManager::CheckFurnitureManufactData(const SFurnitureManufactData& f) {
+    K_GUARD_BEGIN
     if (f.vecMainProduct.empty()) {
         ManufactLog(u"CFurnitureManufactureManager::CheckFurnitureManufactData MainProduct Size=0 error!\n");
         return -1;
@@ -101,6 +108,7 @@ int32_t CFurnitureManufactureManager::CheckFurnitureManufactData(const SFurnitur
         }
     }
     return 0;
+    K_GUARD_END(u"CFurnitureManufactureManager::CheckFurnitureManufactData")
 }
 
 int CFurnitureManufactureManager::ProduceFurnitureManufactData(const KBasicString* columns, int32_t count) {
@@ -203,22 +211,27 @@ int CFurnitureManufactureManager::LoadFurnitureManufactData() {
 }
 
 int32_t CFurnitureManufactureManager::GetManufactFormulaSize(int32_t type, int32_t listKind) {
+    K_GUARD_BEGIN
     if (listKind < 0 || listKind >= kListKinds) return -1;
     SGroup* group = CreateManufactData(type);
     return group ? int32_t(group->lists[listKind].size()) : -1;
+    K_GUARD_END(u"CFurnitureManufactureManager::GetManufactFormulaSize")
 }
 
 int32_t CFurnitureManufactureManager::GetManufactDataByIDIndex(int32_t type, int32_t listKind, int32_t index,
                                                                const SFurnitureManufactData*& out) {
+    K_GUARD_BEGIN
     out = nullptr;
     if (index < 0 || listKind < 0 || listKind >= kListKinds) return -1;
     SGroup* group = CreateManufactData(type);
     if (!group || size_t(index) >= group->lists[listKind].size()) return -1;
     out = group->lists[listKind][size_t(index)];
     return 0;
+    K_GUARD_END(u"CFurnitureManufactureManager::GetManufactDataByIDIndex")
 }
 
 int32_t CFurnitureManufactureManager::GetFirmulaRealIndex(int32_t type, uint32_t furnitureId, int32_t& out) {
+    K_GUARD_BEGIN
     out = -1;
     SGroup* group = CreateManufactData(type);
     if (!group) return -1;
@@ -229,10 +242,12 @@ int32_t CFurnitureManufactureManager::GetFirmulaRealIndex(int32_t type, uint32_t
             return 0;
         }
     return -1;
+    K_GUARD_END(u"CFurnitureManufactureManager::GetFirmulaRealIndex")
 }
 
 int32_t CFurnitureManufactureManager::CheckManufactPay_Material(KPlayerBase* player, int32_t type, int32_t listKind,
                                                                 int32_t index) {
+    K_GUARD_BEGIN
     const SFurnitureManufactData* formula = nullptr;
     if (!player || GetManufactDataByIDIndex(type, listKind, index, formula) != 0) return -1;
     const CItemAreaMain* area = KPlayerFace(player).GetItemAreaMain();
@@ -242,4 +257,5 @@ int32_t CFurnitureManufactureManager::CheckManufactPay_Material(KPlayerBase* pla
             return -1;
     }
     return 0;
+    K_GUARD_END(u"CFurnitureManufactureManager::CheckManufactPay_Material")
 }

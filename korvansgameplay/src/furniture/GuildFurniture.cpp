@@ -38,8 +38,10 @@ void CGuildManager::SetSelectFurniture(KFurnitureActor* actor, int32_t flag) {
 }
 
 uint64_t CGuildManager::HostId() const {
+    K_GUARD_BEGIN
     if (m_dwHostIdLow || m_dwHostIdHigh) return (uint64_t(m_dwHostIdHigh) << 32) | m_dwHostIdLow;
     return SMainPlayerHooks::PawnObjectId();
+    K_GUARD_END(u"CGuildManager::HostId")
 }
 
 int CGuildManager::C2SPreCheckUseFurniture() {

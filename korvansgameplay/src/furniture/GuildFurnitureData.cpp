@@ -113,6 +113,7 @@ struct SResReader {
 
 uint32_t CGuildManager::FurnitureEnabledValue(const KBasicString* columns, int32_t count, int32_t region,
                                               int32_t openVersion) {
+    K_GUARD_BEGIN
     int32_t column = -1;
     switch (openVersion) {
     case 1:
@@ -126,6 +127,7 @@ uint32_t CGuildManager::FurnitureEnabledValue(const KBasicString* columns, int32
     // Columns 22..48 hold nine regions; another region reads 0.
     if (region < 0 || column < 22 || column >= kFurnitureColumns || column >= count) return 0;
     return ColumnU32(columns[column]);
+    K_GUARD_END(u"CGuildManager::FurnitureEnabledValue")
 }
 
 int CGuildManager::ProduceFurnitureData(const KBasicString* columns, int32_t count, const KBasicString* language,
@@ -214,6 +216,7 @@ int CGuildManager::LoadFurnitureTable() {
 // ---- the room table ----
 
 int CGuildManager::ProduceGuildTerriorRoomData(const KBasicString* columns, int32_t count) {
+    K_GUARD_BEGIN
     if (count != kRoomColumns) {
         LogFurniture(LOG_ERROR, u"CGuildManager::ProduceGuildTerriorRoomData() Column=%d, Correct Column=%d\n", count,
                      kRoomColumns);
@@ -240,6 +243,7 @@ int CGuildManager::ProduceGuildTerriorRoomData(const KBasicString* columns, int3
         }
     m_Rooms.push_back(room);
     return 0;
+    K_GUARD_END(u"CGuildManager::ProduceGuildTerriorRoomData")
 }
 
 int CGuildManager::LoadGuildTerriorRoomTable() {
@@ -262,19 +266,23 @@ int CGuildManager::LoadGuildTerriorRoomTable() {
 }
 
 int32_t CGuildManager::GetGuildTerriorRoomData(uint32_t roomId, const SGuildTerriorRoomData*& out) const {
+    K_GUARD_BEGIN
     out = roomId >= 1 && roomId <= uint32_t(kMaxRoomId) ? FindRoom(uint16_t(roomId)) : nullptr;
     return out ? 0 : -1;
+    K_GUARD_END(u"CGuildManager::GetGuildTerriorRoomData")
 }
 
 // ---- resources ----
 
 KBasicString CGuildManager::FurnitureResPath(uint16_t furnitureId, uint8_t category, int32_t territoryLevel) {
+    K_GUARD_BEGIN
     KBasicString path;
     if (category == eFurnitureCategory_WallPaper)
         path.sprintf(u"..\\RiriData\\ClientSide1\\Furniture\\%d_%d.ft", int32_t(furnitureId), territoryLevel);
     else
         path.sprintf(u"..\\RiriData\\ClientSide1\\Furniture\\%d.ft", int32_t(furnitureId));
     return path;
+    K_GUARD_END(u"CGuildManager::FurnitureResPath")
 }
 
 int CGuildManager::ParseFurnitureRes(const uint8_t* bytes, size_t size, SFurnitureRes& out) {
@@ -382,15 +390,18 @@ int CGuildManager::GetFurnitureRes(uint32_t furnitureId, SFurnitureRes*& out) {
 // ---- the records ----
 
 int32_t CGuildManager::GetFurnitureInfoByIdx(uint32_t listKind, int32_t index, SFurnitureInfo*& out) const {
+    K_GUARD_BEGIN
     out = nullptr;
     if (!m_pFurnitureLists || listKind >= uint32_t(kFurnitureUILists) || index < 0) return -1;
     const std::vector<SFurnitureInfo*>& list = m_pFurnitureLists->ui[listKind];
     if (size_t(index) >= list.size() || !list[size_t(index)]) return -1;
     out = list[size_t(index)];
     return 0;
+    K_GUARD_END(u"CGuildManager::GetFurnitureInfoByIdx")
 }
 
 void CGuildManager::GenerateUIFurnitureInfo() {
+    K_GUARD_BEGIN
     if (!m_pFurnitureLists) return;
     for (auto& list : m_pFurnitureLists->ui) list.clear();
     m_wStoredFurnitureCount = 0;
@@ -402,6 +413,7 @@ void CGuildManager::GenerateUIFurnitureInfo() {
             m_pFurnitureLists->ui[record->byListKind].push_back(record.get());
             if (record->byStored == 1) ++m_wStoredFurnitureCount;
         }
+    K_GUARD_END(u"CGuildManager::GenerateUIFurnitureInfo")
 }
 
 void CGuildManager::ClearAllFurnitureInfo() {
@@ -430,6 +442,7 @@ void CGuildManager::ClearAllFurnitureInfo() {
 }
 
 void CGuildManager::ClearAllStorageFurnitureInfo() {
+    K_GUARD_BEGIN
     if (!m_pFurnitureLists) return;
     for (auto& category : m_pFurnitureLists->category)
         for (const auto& record : category)
@@ -438,15 +451,19 @@ void CGuildManager::ClearAllStorageFurnitureInfo() {
                 record->wCondition = 0;
                 record->dwSlotIndex = uint32_t(-1);
             }
+    K_GUARD_END(u"CGuildManager::ClearAllStorageFurnitureInfo")
 }
 
 SFurnitureInfo* CGuildManager::FindFurnitureInfo(uint32_t category, uint32_t slot) const {
+    K_GUARD_BEGIN
     if (!m_pFurnitureLists || category >= uint32_t(kFurnitureCategories)) return nullptr;
     const auto& list = m_pFurnitureLists->category[category];
     return slot < list.size() ? list[slot].get() : nullptr;
+    K_GUARD_END(u"CGuildManager::FindFurnitureInfo")
 }
 
 KFurnitureActor* CGuildManager::GetFurnitureActor(uint32_t furnitureId, uint32_t slot) const {
+    K_GUARD_BEGIN
     const SFurnitureData* row = nullptr;
     if (GetFurnitureDataByID(furnitureId, row) != 0) return nullptr;
     const SFurnitureInfo* record = FindFurnitureInfo(row->byCategory, slot);
@@ -454,6 +471,7 @@ KFurnitureActor* CGuildManager::GetFurnitureActor(uint32_t furnitureId, uint32_t
     for (KFurnitureActor* actor : m_FurnitureActors)
         if (actor && actor->m_pFurnitureInfo == record) return actor;
     return nullptr;
+    K_GUARD_END(u"CGuildManager::GetFurnitureActor")
 }
 
 // ---- placement geometry ----
@@ -471,9 +489,11 @@ void CGuildManager::FurnitureHalfExtents(const SFurnitureRes& res, uint8_t facin
 
 bool CGuildManager::FurnitureRectsOverlap(const KVector3& a, int32_t ahx, int32_t ahy, const KVector3& b, int32_t bhx,
                                           int32_t bhy) {
+    K_GUARD_BEGIN
     // Closed rectangles: touching edges meet.
     return a.x - float(ahx) <= b.x + float(bhx) && b.x - float(bhx) <= a.x + float(ahx) &&
            a.y - float(ahy) <= b.y + float(bhy) && b.y - float(bhy) <= a.y + float(ahy);
+    K_GUARD_END(u"CGuildManager::FurnitureRectsOverlap")
 }
 
 bool CGuildManager::FurnitureCategoriesCollide(uint8_t s, uint8_t o, bool otherCanStand) {
@@ -485,17 +505,22 @@ bool CGuildManager::FurnitureCategoriesCollide(uint8_t s, uint8_t o, bool otherC
 }
 
 bool CGuildManager::FurnitureFitsRoom(const SGuildTerriorRoomData& room, const KVector3& p, int32_t hx, int32_t hy) {
+    K_GUARD_BEGIN
     return float(room.nMaxX) >= p.x + float(hx) && float(room.nMinX) <= p.x - float(hx) &&
            float(room.nMinY) <= p.y - float(hy) && float(room.nMaxY) >= p.y + float(hy);
+    K_GUARD_END(u"CGuildManager::FurnitureFitsRoom")
 }
 
 int32_t CGuildManager::GetFootprintStartIndex(int32_t centre, int32_t side, int32_t gridWidthUnits) {
+    K_GUARD_BEGIN
     const int64_t start = int64_t(centre) - int64_t(side / 2) * (int64_t(gridWidthUnits / 4) + 1);
     return start < 0 ? -1 : int32_t(start);
+    K_GUARD_END(u"CGuildManager::GetFootprintStartIndex")
 }
 
 void CGuildManager::TransFurnitureWalkableInfo(uint8_t facing, const std::vector<uint8_t>& src,
                                                std::vector<uint8_t>& out) {
+    K_GUARD_BEGIN
     size_t n = 0;
     while ((n + 1) * (n + 1) <= src.size()) ++n;
     out.assign(n * n, 0);
@@ -509,10 +534,12 @@ void CGuildManager::TransFurnitureWalkableInfo(uint8_t facing, const std::vector
             case 4: out[at(i, j)] = src[at(j, n - 1 - i)]; break;
             default: break;
             }
+    K_GUARD_END(u"CGuildManager::TransFurnitureWalkableInfo")
 }
 
 std::vector<int32_t> CGuildManager::FurnitureBlockedCells(int32_t centre, uint8_t facing, const SFurnitureRes& res,
                                                           int32_t gridWidthUnits, int32_t gridCells) {
+    K_GUARD_BEGIN
     std::vector<int32_t> cells;
     const int32_t side = res.nSize;
     const int32_t rowCells = gridWidthUnits / 4;
@@ -533,11 +560,13 @@ std::vector<int32_t> CGuildManager::FurnitureBlockedCells(int32_t centre, uint8_
         cells.push_back(int32_t(cell));
     }
     return cells;
+    K_GUARD_END(u"CGuildManager::FurnitureBlockedCells")
 }
 
 // ---- spawning ----
 
 int32_t CGuildManager::GetFurnitureCenterPos(const KVector3& point, KVector3& snapped, int32_t& index) const {
+    K_GUARD_BEGIN
     KTerrain* terrain = g_pActiveLevel ? g_pActiveLevel->m_pTerrain : nullptr;
     if (!terrain) return 0;
     index = terrain->GetWalkableGridIndex(point);
@@ -545,6 +574,7 @@ int32_t CGuildManager::GetFurnitureCenterPos(const KVector3& point, KVector3& sn
     snapped = terrain->GetWalkableGridPos(index, 0.0f);
     snapped.z = 0.0f;
     return 1;
+    K_GUARD_END(u"CGuildManager::GetFurnitureCenterPos")
 }
 
 KFurnitureActor* CGuildManager::SpawnFurniture(SFurnitureInfo& record) {
@@ -648,23 +678,28 @@ KFurnitureActor* CGuildManager::SpawnPieceAt(SFurnitureInfo& record, SFurnitureR
 }
 
 void CGuildManager::SpawnAllFurniture() {
+    K_GUARD_BEGIN
     m_nLitFurnitureCount = 0;
     if (!m_pFurnitureLists) return;
     for (auto& category : m_pFurnitureLists->category)
         for (const auto& record : category)
             if (record && record->wFurnitureID != 0 && record->byStored == 0) SpawnFurniture(*record);
+    K_GUARD_END(u"CGuildManager::SpawnAllFurniture")
 }
 
 void CGuildManager::SetFurnitureWalkableInfo(const SFurnitureInfo& record, const SFurnitureRes& res) {
+    K_GUARD_BEGIN
     KTerrain* terrain = g_pActiveLevel ? g_pActiveLevel->m_pTerrain : nullptr;
     if (!terrain) return;
     const int32_t cells = terrain->m_vecWalkableGrid.Count();
     for (int32_t cell : FurnitureBlockedCells(int32_t(record.dwGridIndex), record.byFacing, res,
                                               terrain->m_nTerrainWidth, cells))
         terrain->SetWalkableAttr2(cell, 0);
+    K_GUARD_END(u"CGuildManager::SetFurnitureWalkableInfo")
 }
 
 void CGuildManager::ResetAllFurnitureWalkableInfo() {
+    K_GUARD_BEGIN
     KTerrain* terrain = g_pActiveLevel ? g_pActiveLevel->m_pTerrain : nullptr;
     if (!terrain) return;
     terrain->ClearGuildTerriorWalkableGrid();
@@ -676,11 +711,13 @@ void CGuildManager::ResetAllFurnitureWalkableInfo() {
                 GetFurnitureRes(record->wFurnitureID, res) == 0)
                 SetFurnitureWalkableInfo(*record, *res);
         }
+    K_GUARD_END(u"CGuildManager::ResetAllFurnitureWalkableInfo")
 }
 
 // ---- messages ----
 
 SFurnitureInfo* CGuildManager::FillFurnitureInfo(const uint8_t* entry) {
+    K_GUARD_BEGIN
     const GuildWire::SGuildPayload e{entry, kFurnitureEntryBytes};
     const uint16_t id = e.U16(0);
     const SFurnitureData* row = nullptr;
@@ -709,6 +746,7 @@ SFurnitureInfo* CGuildManager::FillFurnitureInfo(const uint8_t* entry) {
     record.byColumn9 = row->byColumn9;
     record.byColumn10 = row->byColumn10;
     return &record;
+    K_GUARD_END(u"CGuildManager::FillFurnitureInfo")
 }
 
 int CGuildManager::S2CUpdateFurnitureInfo(const uint8_t* payload, size_t size) {
@@ -789,15 +827,18 @@ SFurnitureInfo* AnsweredRecord(const CGuildManager& guild, uint16_t id, uint8_t 
 // piece and no pending take-out is left pointing at the freed record. A
 // piece its level has already taken away is passed over untouched.
 void CGuildManager::FreeFurnitureRecord(uint32_t category, uint32_t slot) {
+    K_GUARD_BEGIN
     SFurnitureInfo* gone = FindFurnitureInfo(category, slot);
     if (!gone) return;
     for (KFurnitureActor* actor : m_FurnitureActors)
         if (actor && KObject::IsObjectFiled(actor) && actor->m_pFurnitureInfo == gone) actor->m_pFurnitureInfo = nullptr;
     if (m_pTakeOutRecord == gone) m_pTakeOutRecord = nullptr;
     m_pFurnitureLists->category[category][slot].reset();
+    K_GUARD_END(u"CGuildManager::FreeFurnitureRecord")
 }
 
 int CGuildManager::S2CPutFurnitureIntoStorage(const uint8_t* payload, size_t size) {
+    K_GUARD_BEGIN
     const GuildWire::SGuildPayload p{payload, size};
     if (!p.Has(0, 3)) return -1;
     SFurnitureInfo* record = AnsweredRecord(*this, p.U16(0), p.U8(2));
@@ -806,9 +847,11 @@ int CGuildManager::S2CPutFurnitureIntoStorage(const uint8_t* payload, size_t siz
     ++m_wStoredFurnitureCount;
     FurnitureWindowRefresh::ControllerChanged(false);
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CPutFurnitureIntoStorage")
 }
 
 int CGuildManager::S2CTakeFurnitureOutOfStorage(const uint8_t* payload, size_t size) {
+    K_GUARD_BEGIN
     const GuildWire::SGuildPayload p{payload, size};
     if (!p.Has(0, 3)) return -1;
     SFurnitureInfo* record = AnsweredRecord(*this, p.U16(0), p.U8(2));
@@ -817,9 +860,11 @@ int CGuildManager::S2CTakeFurnitureOutOfStorage(const uint8_t* payload, size_t s
     if (m_wStoredFurnitureCount > 0) --m_wStoredFurnitureCount;
     FurnitureWindowRefresh::ControllerChanged(false);
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CTakeFurnitureOutOfStorage")
 }
 
 int CGuildManager::S2CSellFurniture(const uint8_t* payload, size_t size) {
+    K_GUARD_BEGIN
     const GuildWire::SGuildPayload p{payload, size};
     if (!p.Has(0, 8)) return -1;
     const uint16_t id = p.U16(0);
@@ -839,9 +884,11 @@ int CGuildManager::S2CSellFurniture(const uint8_t* payload, size_t size) {
     }
     FurnitureWindowRefresh::StorageChanged();
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CSellFurniture")
 }
 
 int CGuildManager::S2CDelFurniture(const uint8_t* payload, size_t size) {
+    K_GUARD_BEGIN
     const GuildWire::SGuildPayload p{payload, size};
     if (!p.Has(0, 3)) return -1;
     const uint16_t id = p.U16(0);
@@ -852,9 +899,11 @@ int CGuildManager::S2CDelFurniture(const uint8_t* payload, size_t size) {
     FreeFurnitureRecord(row->byCategory, slot);
     GenerateUIFurnitureInfo();
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CDelFurniture")
 }
 
 int CGuildManager::S2CFurnitureManufactUpdateOthers(const uint8_t* payload, size_t size) {
+    K_GUARD_BEGIN
     if (!payload || size < kFurnitureEntryBytes) return -1;
     if (!m_pFurnitureLists) m_pFurnitureLists = std::make_unique<SFurnitureLists>();
     // An entry without its row (or of no category) changes nothing and
@@ -863,9 +912,11 @@ int CGuildManager::S2CFurnitureManufactUpdateOthers(const uint8_t* payload, size
     GenerateUIFurnitureInfo();
     FurnitureWindowRefresh::StorageChanged();
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CFurnitureManufactUpdateOthers")
 }
 
 int CGuildManager::S2CChangeWallPaper(const uint8_t* payload, size_t size) {
+    K_GUARD_BEGIN
     const GuildWire::SGuildPayload p{payload, size};
     if (!p.Has(0, 3)) return -1;
     const uint16_t id = p.U16(0);
@@ -884,9 +935,11 @@ int CGuildManager::S2CChangeWallPaper(const uint8_t* payload, size_t size) {
     }
     FurnitureWindowRefresh::ControllerChanged(true);
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CChangeWallPaper")
 }
 
 int CGuildManager::S2CGetFurnitureInfo(const uint8_t* payload, size_t size) {
+    K_GUARD_BEGIN
     const GuildWire::SGuildPayload p{payload, size};
     if (!p.Has(0, 8)) return -1;
     SFurnitureInfo* record = AnsweredRecord(*this, p.U16(4), p.U8(0));
@@ -898,9 +951,11 @@ int CGuildManager::S2CGetFurnitureInfo(const uint8_t* payload, size_t size) {
     KFurnitureActor* hovered = m_pHoverFurniture;
     if (hovered && KObject::IsObjectFiled(hovered) && hovered->IsShowHeadInfo()) hovered->SetShowHeadInfo(1);
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CGetFurnitureInfo")
 }
 
 int CGuildManager::ProcRecvFurnitureCommand(uint8_t byCmdType, const uint8_t* payload, size_t size) {
+    K_GUARD_BEGIN
     switch (byCmdType) {
     case 72: return S2CUpdateFurnitureInfo(payload, size);
     case 84: return S2CPreCheckUseFurniture(payload, size);
@@ -919,4 +974,5 @@ int CGuildManager::ProcRecvFurnitureCommand(uint8_t byCmdType, const uint8_t* pa
     case 106: return S2CFurnitureManufactUpdateOthers(payload, size);
     default: return 1;
     }
+    K_GUARD_END(u"CGuildManager::ProcRecvFurnitureCommand")
 }

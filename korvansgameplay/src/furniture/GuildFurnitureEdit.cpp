@@ -101,24 +101,30 @@ void PlayEditSound(const char16_t* object) {
 }  // namespace
 
 const CGuildManager::SGuildRoom* CGuildManager::FindRoom(uint16_t roomId) const {
+    K_GUARD_BEGIN
     for (const SGuildRoom& room : m_Rooms)
         if (room.wRoomID == roomId) return &room;
     return nullptr;
+    K_GUARD_END(u"CGuildManager::FindRoom")
 }
 
 KVector3 CGuildManager::GetCameraPosInEditHomeMode(uint16_t roomId) const {
+    K_GUARD_BEGIN
     const SGuildRoom* room = FindRoom(roomId);
     if (!room) return KVector3{0.0f, 0.0f, 60.0f};
     const float z = (roomId == 2 || roomId == 5) ? 1060.0f : (roomId == 3 || roomId == 6) ? 2060.0f : 60.0f;
     // Integer halves, rounding toward zero.
     return KVector3{float((int64_t(room->nMinX) + room->nMaxX) / 2), float((int64_t(room->nMinY) + room->nMaxY) / 2), z};
+    K_GUARD_END(u"CGuildManager::GetCameraPosInEditHomeMode")
 }
 
 int32_t CGuildManager::CheckCameraInGuildTerriorArea(const KVector3& point) const {
+    K_GUARD_BEGIN
     const KVector3 centre = GetCameraPosInEditHomeMode(m_wCurrentRoom);
     return std::fabs(point.x - centre.x) <= float(kEditCameraBound) && std::fabs(point.y - centre.y) <= float(kEditCameraBound)
                ? 1
                : 0;
+    K_GUARD_END(u"CGuildManager::CheckCameraInGuildTerriorArea")
 }
 
 int32_t CGuildManager::CheckSelectedFurnitureCollision() const {
@@ -142,6 +148,7 @@ int32_t CGuildManager::CheckSelectedFurnitureCollision() const {
 }
 
 int32_t CGuildManager::CheckSelectedFurnitureAreaWith(const KVector3& point, bool bySide) const {
+    K_GUARD_BEGIN
     KFurnitureActor* selected = m_pSelectedFurniture;
     const SFurnitureRes* res = selected ? selected->m_pFurnitureRes : nullptr;
     const SGuildTerriorRoomData* room = FindRoom(m_wCurrentRoom);
@@ -150,14 +157,19 @@ int32_t CGuildManager::CheckSelectedFurnitureAreaWith(const KVector3& point, boo
     if (!bySide) FurnitureHalfExtents(*res, selected->m_pFurnitureInfo->byFacing, hx, hy);
     if (!FurnitureFitsRoom(*room, point, hx, hy)) return 0;
     return (FloorByte(point) & kFloorBit) ? 0 : 1;
+    K_GUARD_END(u"CGuildManager::CheckSelectedFurnitureAreaWith")
 }
 
 int32_t CGuildManager::CheckSelectedFurnitureArea(const KVector3& point) const {
+    K_GUARD_BEGIN
     return CheckSelectedFurnitureAreaWith(point, false);
+    K_GUARD_END(u"CGuildManager::CheckSelectedFurnitureArea")
 }
 
 int32_t CGuildManager::CheckSelectedFurnitureArea2(const KVector3& point) const {
+    K_GUARD_BEGIN
     return CheckSelectedFurnitureAreaWith(point, true);
+    K_GUARD_END(u"CGuildManager::CheckSelectedFurnitureArea2")
 }
 
 int32_t CGuildManager::GetFurnitureWallPos(KFurnitureActor* actor, const SFurnitureInfo& record,
@@ -186,11 +198,13 @@ int32_t CGuildManager::GetFurnitureWallPos(KFurnitureActor* actor, const SFurnit
 }
 
 int32_t CGuildManager::CheckWallFurnitureCollision(const KVector3& point, KFurnitureActor* actor) const {
+    K_GUARD_BEGIN
     for (KFurnitureActor* other : m_FurnitureActors) {
         if (!other || other == actor || !other->m_pFurnitureInfo) continue;
         if (PieceCategory(other) == kEditPlaceWall && PiecesOverlap(actor, point, other)) return 1;
     }
     return 0;
+    K_GUARD_END(u"CGuildManager::CheckWallFurnitureCollision")
 }
 
 void CGuildManager::OnEditFurnitureInfo(const SFurnitureInfo& record) {
@@ -218,8 +232,10 @@ void CGuildManager::OnEditFurnitureInfo(const SFurnitureInfo& record) {
 }
 
 float CGuildManager::RoomFloorHeight(int32_t room) {
+    K_GUARD_BEGIN
     if (room < 1 || room > 6) return -1.0f;
     return float(((room - 1) % 3) * 1000);
+    K_GUARD_END(u"CGuildManager::RoomFloorHeight")
 }
 
 void CGuildManager::UpdateAllFurnitureActorZValue() {

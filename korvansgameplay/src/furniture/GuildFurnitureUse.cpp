@@ -65,6 +65,7 @@ void RestoreChaseCamera(KViewport* viewport, int32_t mode, int32_t look, const c
 }  // namespace
 
 KBasicString CGuildManager::SeatBoneName(int32_t seatPoint) {
+    K_GUARD_BEGIN
     KBasicString name;
     const int32_t number = seatPoint + 1;
     if (number < 10)
@@ -72,22 +73,27 @@ KBasicString CGuildManager::SeatBoneName(int32_t seatPoint) {
     else
         name.sprintf(u"POS_%d", number);
     return name;
+    K_GUARD_END(u"CGuildManager::SeatBoneName")
 }
 
 bool CGuildManager::SelectedFurnitureIds(uint8_t& slot, uint16_t& furnitureId) const {
+    K_GUARD_BEGIN
     const KFurnitureActor* selected = m_pSelectedFurniture;
     if (!selected) return false;
     if (!selected->m_pFurnitureInfo) return false;
     slot = uint8_t(selected->m_pFurnitureInfo->dwSlotIndex);
     furnitureId = selected->m_pFurnitureInfo->wFurnitureID;
     return true;
+    K_GUARD_END(u"CGuildManager::SelectedFurnitureIds")
 }
 
 int32_t CGuildManager::SeatBone(KFurnitureActor* actor, int32_t seatPoint, uint16_t& bone) {
+    K_GUARD_BEGIN
     KActor* mesh = actor ? actor->m_pVisionActor : nullptr;
     if (!mesh || !mesh->IsKindOf(KRUNTIME_CLASS(KSkeletalMeshActor))) return -1;
     // The bone look-up answers 1 when it found the bone.
     return static_cast<KSkeletalMeshActor*>(mesh)->GetBoneIndexByName(SeatBoneName(seatPoint), bone) != 0 ? 0 : -1;
+    K_GUARD_END(u"CGuildManager::SeatBone")
 }
 
 int CGuildManager::C2SUseFurniture(int32_t seatPoint) {
@@ -222,6 +228,7 @@ int CGuildManager::S2CUpdateUseFurniturePos(const uint8_t* payload, size_t size)
 }
 
 int CGuildManager::S2CNotUseFurniture(const uint8_t* payload, size_t size) {
+    K_GUARD_BEGIN
     const GuildWire::SGuildPayload p{payload, size};
     if (!p.Has(0, 9)) return -1;
     KActor* actor = FurniturePawn(p.U64(0));
@@ -234,9 +241,11 @@ int CGuildManager::S2CNotUseFurniture(const uint8_t* payload, size_t size) {
     // Up from the piece: the aura hidden by the use shows again.
     pawn->ShowDeityKeyEffect();
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CNotUseFurniture")
 }
 
 int CGuildManager::S2CAtkFurniture(const uint8_t* payload, size_t size) {
+    K_GUARD_BEGIN
     const GuildWire::SGuildPayload p{payload, size};
     if (!p.Has(0, 10)) return -1;
     KActor* actor = FurniturePawn(p.U64(0));
@@ -255,6 +264,7 @@ int CGuildManager::S2CAtkFurniture(const uint8_t* payload, size_t size) {
     pawn->SetRotation(rotation);
     if (isMain) m_bUseFurniture = 1;
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CAtkFurniture")
 }
 
 // ---- the edit mode ----
@@ -319,6 +329,7 @@ void CGuildManager::OnEndEditHomeMode2() {
 }
 
 int CGuildManager::OnFurnitureNotice(uint8_t code) {
+    K_GUARD_BEGIN
     switch (code) {
     case 83: OnStartEditHomeMode(); return 0;
     case 84: OnEndEditHomeMode(); return 0;
@@ -329,11 +340,13 @@ int CGuildManager::OnFurnitureNotice(uint8_t code) {
         return 0;
     default: return 1;
     }
+    K_GUARD_END(u"CGuildManager::OnFurnitureNotice")
 }
 
 // ---- territory invitations ----
 
 int CGuildManager::C2SEnterGuildTerrior(uint64_t key, uint8_t answer) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, GuildWire::kRouteCentre, GuildWire::kMainType, kEnterTerritorySub);
     message.WriteU8(0);
@@ -341,6 +354,7 @@ int CGuildManager::C2SEnterGuildTerrior(uint64_t key, uint8_t answer) {
     message.WriteU16(0);
     message.WriteU64(key);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CGuildManager::C2SEnterGuildTerrior")
 }
 
 int CGuildManager::S2CGuildTerriorInvitation(const uint8_t* payload, size_t size) {
@@ -370,6 +384,7 @@ int CGuildManager::S2CGuildTerriorInvitation(const uint8_t* payload, size_t size
 }
 
 void CGuildManager::GuildTerriorInviteAnswer(bool confirmed, const uint8_t* data, int32_t size) {
+    K_GUARD_BEGIN
     if (!data || size != int32_t(kTerritoryInvitationBytes)) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
                                             u"CGuildManager::GuildTerriorInviteAnswer: %d bytes of box data\n", size);
@@ -382,6 +397,7 @@ void CGuildManager::GuildTerriorInviteAnswer(bool confirmed, const uint8_t* data
         m_dwHostIdHigh = uint32_t(host >> 32);
     }
     C2SEnterGuildTerrior(p.U64(8), confirmed ? 0 : 1);
+    K_GUARD_END(u"CGuildManager::GuildTerriorInviteAnswer")
 }
 
 // ---- selling and manufacturing ----
@@ -406,13 +422,16 @@ int CGuildManager::OnSellFurniture(const SFurnitureInfo& record) {
 }
 
 int CGuildManager::C2SFurnitureManufact(const uint8_t (&order)[16]) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, kUseRoute, kUseMainType, kManufactSub);
     for (uint8_t byte : order) message.WriteU8(byte);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CGuildManager::C2SFurnitureManufact")
 }
 
 int CGuildManager::S2CFurnitureManufact(const uint8_t* payload, size_t size) {
+    K_GUARD_BEGIN
     const GuildWire::SGuildPayload p{payload, size};
     if (!p.Has(0, 1)) return -1;
     FurnitureWindowRefresh::ManufactAnswered();
@@ -435,4 +454,5 @@ int CGuildManager::S2CFurnitureManufact(const uint8_t* payload, size_t size) {
     }
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kTexts[result]);
     return 0;
+    K_GUARD_END(u"CGuildManager::S2CFurnitureManufact")
 }

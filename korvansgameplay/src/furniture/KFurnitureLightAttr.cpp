@@ -39,18 +39,25 @@ void KFurnitureLightAttr::class_PropertiesSetup() {
 }
 
 void KFurnitureLightAttr::SetDiffuseColor() {
+    K_GUARD_BEGIN
     if (m_pLight) CopyColour(m_oDColor, m_pLight->m_oDColor, m_pLight->m_oDiffuse);
+    K_GUARD_END(u"KFurnitureLightAttr::SetDiffuseColor")
 }
 
 void KFurnitureLightAttr::SetSpecularColor() {
+    K_GUARD_BEGIN
     if (m_pLight) CopyColour(m_oSColor, m_pLight->m_oSColor, m_pLight->m_oSpecular);
+    K_GUARD_END(u"KFurnitureLightAttr::SetSpecularColor")
 }
 
 void KFurnitureLightAttr::SetAmbientColor() {
+    K_GUARD_BEGIN
     if (m_pLight) CopyColour(m_oAColor, m_pLight->m_oAColor, m_pLight->m_oAmbient);
+    K_GUARD_END(u"KFurnitureLightAttr::SetAmbientColor")
 }
 
 void KFurnitureLightAttr::SetRange() {
+    K_GUARD_BEGIN
     if (!m_pLight) return;
     if (!(m_fRange > 0.0f) || !std::isfinite(m_fRange)) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KFurnitureLightAttr::SetRange: range %f refused\n",
@@ -64,6 +71,7 @@ void KFurnitureLightAttr::SetRange() {
     m_pLight->m_fAttenuation0 = m_fAttenuation0;
     m_pLight->m_fAttenuation1 = m_fAttenuation1;
     m_pLight->m_fAttenuation2 = m_fAttenuation2;
+    K_GUARD_END(u"KFurnitureLightAttr::SetRange")
 }
 
 void KFurnitureLightAttr::SetOffsetPosCallBackFun(KObject* object) {
@@ -73,17 +81,25 @@ void KFurnitureLightAttr::SetOffsetPosCallBackFun(KObject* object) {
 }
 
 void KFurnitureLightAttr::SetDiffuseColorCallBackFun(KObject* object) {
+    K_GUARD_BEGIN
     if (object) static_cast<KFurnitureLightAttr*>(object)->SetDiffuseColor();
+    K_GUARD_END(u"KFurnitureLightAttr::SetDiffuseColorCallBackFun")
 }
 
 void KFurnitureLightAttr::SetSpecularColorCallBackFun(KObject* object) {
+    K_GUARD_BEGIN
     if (object) static_cast<KFurnitureLightAttr*>(object)->SetSpecularColor();
+    K_GUARD_END(u"KFurnitureLightAttr::SetSpecularColorCallBackFun")
 }
 
 void KFurnitureLightAttr::SetAmbientColorCallBackFun(KObject* object) {
+    K_GUARD_BEGIN
     if (object) static_cast<KFurnitureLightAttr*>(object)->SetAmbientColor();
+    K_GUARD_END(u"KFurnitureLightAttr::SetAmbientColorCallBackFun")
 }
 
 void KFurnitureLightAttr::SetRangeCallBackFun(KObject* object) {
+    K_GUARD_BEGIN
     if (object) static_cast<KFurnitureLightAttr*>(object)->SetRange();
+    K_GUARD_END(u"KFurnitureLightAttr::SetRangeCallBackFun")
 }

@@ -41,11 +41,13 @@ void Bind(KButtonBase* button, F handler) {
 KFurnitureControllerMenu::KFurnitureControllerMenu() : m_pTip(std::make_unique<KOrvanTipReferenceData>()) {}
 KFurnitureControllerMenu::~KFurnitureControllerMenu() = default;
 
-KMainPlayerController* KFurnitureControllerMenu::Controller() { return s_pfnController ? s_pfnController() : nullptr; }
+KMainPlayerController* KFurnitureControllerMenu::Controller() { K_GUARD_BEGIN return s_pfnController ? s_pfnController() : nullptr;  K_GUARD_END(u"KFurnitureControllerMenu::Controller") }
 
 KMainPlayerController* KFurnitureControllerMenu::MainPlayerController() {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     return main ? main.GetMainController() : nullptr;
+    K_GUARD_END(u"KFurnitureControllerMenu::MainPlayerController")
 }
 
 void KFurnitureControllerMenu::InitWindow() {
@@ -71,11 +73,13 @@ int KFurnitureControllerMenu::XMLSetProperties(TiXmlElement* element) {
 }
 
 KMainPlayerController* KFurnitureControllerMenu::Acting(int32_t button) {
+    K_GUARD_BEGIN
     if (m_bHidden) return nullptr;
     if (button >= 0 && button < kButtons && m_apButton[button] &&
         m_apButton[button]->m_nButtonState == eButtonState_Disabled)
         return nullptr;
     return Controller();
+    K_GUARD_END(u"KFurnitureControllerMenu::Acting")
 }
 
 void KFurnitureControllerMenu::OnZoomIn(const KPoint& cursor) {
@@ -97,6 +101,7 @@ void KFurnitureControllerMenu::OnZoomOut(const KPoint& cursor) {
 }
 
 void KFurnitureControllerMenu::SetKey(KMainPlayerController* controller, int32_t held, int32_t pressed) {
+    K_GUARD_BEGIN
     if (!controller) return;
     switch (held) {
     case eHeld_PanLeft: controller->SetPressKeyBoardDir(kMoveKeyLeft, pressed); break;
@@ -105,6 +110,7 @@ void KFurnitureControllerMenu::SetKey(KMainPlayerController* controller, int32_t
     case eHeld_RotateRight: controller->SetPressKeyBoardCamera(kCameraKeyRight, pressed); break;
     default: break;
     }
+    K_GUARD_END(u"KFurnitureControllerMenu::SetKey")
 }
 
 void KFurnitureControllerMenu::OnPanLeft() {
@@ -200,8 +206,10 @@ KOrvanFurnitureController2Dlg::KOrvanFurnitureController2Dlg() : m_pTip(std::mak
 KOrvanFurnitureController2Dlg::~KOrvanFurnitureController2Dlg() = default;
 
 KOrvanFurnitureController2Dlg* KOrvanFurnitureController2Dlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanFurnitureController2Dlg>(kKind);
+    K_GUARD_END(u"KOrvanFurnitureController2Dlg::Find")
 }
 
 void KOrvanFurnitureController2Dlg::InitWindow() {

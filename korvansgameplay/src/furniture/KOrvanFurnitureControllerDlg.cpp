@@ -223,6 +223,7 @@ void KOrvanFurnitureControllerDlg::OnRoom3() {
 }
 
 void KOrvanFurnitureControllerDlg::OnRoom(int32_t button) {
+    K_GUARD_BEGIN
     if (button < 0 || button > 2 || Moving()) return;
     if (m_apRoom[button] && (m_apRoom[button]->m_nButtonState == eButtonState_Pressed ||
                              m_apRoom[button]->m_nButtonState == eButtonState_Disabled))
@@ -239,6 +240,7 @@ void KOrvanFurnitureControllerDlg::OnRoom(int32_t button) {
         viewport->SetRotation(KRotation{0, kEditPitch, 0});
     }
     UpdateBtnState();
+    K_GUARD_END(u"KOrvanFurnitureControllerDlg::OnRoom")
 }
 
 void KOrvanFurnitureControllerDlg::OnPrevPage() {

@@ -27,8 +27,10 @@ KOrvanFurnitureListDlg::KOrvanFurnitureListDlg() : m_pTip(std::make_unique<KOrva
 KOrvanFurnitureListDlg::~KOrvanFurnitureListDlg() = default;
 
 KOrvanFurnitureListDlg* KOrvanFurnitureListDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanFurnitureListDlg>(kKind);
+    K_GUARD_END(u"KOrvanFurnitureListDlg::Find")
 }
 
 void KOrvanFurnitureListDlg::Init() {
@@ -57,9 +59,11 @@ void KOrvanFurnitureListDlg::InitWindow() {
 }
 
 bool KOrvanFurnitureListDlg::Accepts(uint16_t furnitureId) const {
+    K_GUARD_BEGIN
     if (!m_pRecipe) return false;
     const auto& ids = m_pRecipe->vecExtraProduct;
     return std::find(ids.begin(), ids.end(), furnitureId) != ids.end();
+    K_GUARD_END(u"KOrvanFurnitureListDlg::Accepts")
 }
 
 void KOrvanFurnitureListDlg::UpdateList() {

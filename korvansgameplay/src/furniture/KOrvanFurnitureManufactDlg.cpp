@@ -85,12 +85,15 @@ KOrvanFurnitureManufactDlg::KOrvanFurnitureManufactDlg() : m_pTip(std::make_uniq
 KOrvanFurnitureManufactDlg::~KOrvanFurnitureManufactDlg() = default;
 
 KOrvanFurnitureManufactDlg* KOrvanFurnitureManufactDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanFurnitureManufactDlg>(kKind);
+    K_GUARD_END(u"KOrvanFurnitureManufactDlg::Find")
 }
 
 std::array<KOrvanFurnitureManufactDlg::SMaterialLayout, KOrvanFurnitureManufactDlg::kSlots>
 KOrvanFurnitureManufactDlg::BuildMaterialLayouts() {
+    K_GUARD_BEGIN
     struct SRow {
         std::vector<int32_t> slots;
         std::vector<std::pair<const char16_t*, int32_t>> connectors;
@@ -113,10 +116,12 @@ KOrvanFurnitureManufactDlg::BuildMaterialLayouts() {
             out[n].vecConnector.push_back(SConnector{KBasicString(name), SPoint{x, kConnectorY}});
     }
     return out;
+    K_GUARD_END(u"KOrvanFurnitureManufactDlg::BuildMaterialLayouts")
 }
 
 bool KOrvanFurnitureManufactDlg::FillOrder(uint8_t (&order)[16], int32_t level, int32_t recipeNumber, bool takesPiece,
                                            uint8_t slot, uint16_t furnitureId, uint16_t number, uint64_t owner) {
+    K_GUARD_BEGIN
     if (recipeNumber < 0 || recipeNumber > 255 || level < 0 || level > 255) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
                                             u"KOrvanFurnitureManufactDlg: recipe %d of level %d does not fit the "
@@ -136,10 +141,13 @@ bool KOrvanFurnitureManufactDlg::FillOrder(uint8_t (&order)[16], int32_t level, 
     }
     for (int32_t b = 0; b < 8; ++b) order[8 + b] = uint8_t(owner >> (8 * b));
     return true;
+    K_GUARD_END(u"KOrvanFurnitureManufactDlg::FillOrder")
 }
 
 bool KOrvanFurnitureManufactDlg::TakesPiece(const SFurnitureManufactData& formula) {
+    K_GUARD_BEGIN
     return !formula.vecExtraProduct.empty();
+    K_GUARD_END(u"KOrvanFurnitureManufactDlg::TakesPiece")
 }
 
 void KOrvanFurnitureManufactDlg::Destroy() {
@@ -198,22 +206,28 @@ void KOrvanFurnitureManufactDlg::InitWindow() {
     K_GUARD_END(u"KOrvanFurnitureManufactDlg::InitWindow")
 }
 
-bool KOrvanFurnitureManufactDlg::IsRunning() const { return m_pTimeBar && m_pTimeBar->IsVisible(); }
+bool KOrvanFurnitureManufactDlg::IsRunning() const { K_GUARD_BEGIN return m_pTimeBar && m_pTimeBar->IsVisible();  K_GUARD_END(u"KOrvanFurnitureManufactDlg::IsRunning") }
 
 int32_t KOrvanFurnitureManufactDlg::ViewRange() const {
+    K_GUARD_BEGIN
     const int32_t view = m_pScrollBar && m_pScrollBar->m_nViewRange > 0 ? m_pScrollBar->m_nViewRange : kViewRows;
     return std::min(view, kViewRows);
+    K_GUARD_END(u"KOrvanFurnitureManufactDlg::ViewRange")
 }
 
 int32_t KOrvanFurnitureManufactDlg::FormulaCount() const {
+    K_GUARD_BEGIN
     return Formulas() ? Formulas()->GetManufactFormulaSize(m_nLevel, m_nType) : -1;
+    K_GUARD_END(u"KOrvanFurnitureManufactDlg::FormulaCount")
 }
 
 const SFurnitureManufactData* KOrvanFurnitureManufactDlg::FormulaAt(int32_t index) const {
+    K_GUARD_BEGIN
     const SFurnitureManufactData* formula = nullptr;
     if (index < 0 || !Formulas() || Formulas()->GetManufactDataByIDIndex(m_nLevel, m_nType, index, formula) != 0)
         return nullptr;
     return formula;
+    K_GUARD_END(u"KOrvanFurnitureManufactDlg::FormulaAt")
 }
 
 // ---- opening ----
@@ -746,8 +760,10 @@ int KOrvanFurnitureManufactDlg::QueryTipData(KWindowBase*, KFormattedTextData** 
 }
 
 void KOrvanFurnitureManufactDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     if (m_nSelectFormula >= 0) out.PushBack(m_strProductCaption);
+    K_GUARD_END(u"KOrvanFurnitureManufactDlg::GetDrawnTexts")
 }
 
 void KOrvanFurnitureManufactDlg::RenderWindow(const KPoint& origin, int32_t mode) {

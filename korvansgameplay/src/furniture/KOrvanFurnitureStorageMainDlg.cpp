@@ -37,8 +37,10 @@ KOrvanFurnitureStorageMainDlg::KOrvanFurnitureStorageMainDlg() : m_pTip(std::mak
 KOrvanFurnitureStorageMainDlg::~KOrvanFurnitureStorageMainDlg() = default;
 
 KOrvanFurnitureStorageMainDlg* KOrvanFurnitureStorageMainDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanFurnitureStorageMainDlg>(kKind);
+    K_GUARD_END(u"KOrvanFurnitureStorageMainDlg::Find")
 }
 
 void KOrvanFurnitureStorageMainDlg::InitWindow() {
@@ -301,9 +303,11 @@ void KOrvanFurnitureStorageMainDlg::ShowFullFurnitureTip() {
 // ---- drawing ----
 
 void KOrvanFurnitureStorageMainDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     out.PushBack(m_strCount);
     out.PushBack(m_strInfo);
+    K_GUARD_END(u"KOrvanFurnitureStorageMainDlg::GetDrawnTexts")
 }
 
 void KOrvanFurnitureStorageMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {

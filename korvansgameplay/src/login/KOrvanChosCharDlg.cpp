@@ -130,7 +130,7 @@ void KCharListDlg::InitWindow() {
     K_GUARD_END(u"KCharListDlg::InitWindow")
 }
 
-int32_t KCharListDlg::RowCount() const { return m_pCharList ? m_pCharList->GetItemCount() : 0; }
+int32_t KCharListDlg::RowCount() const { K_GUARD_BEGIN return m_pCharList ? m_pCharList->GetItemCount() : 0;  K_GUARD_END(u"KCharListDlg::RowCount") }
 
 void KCharListDlg::InitPlayer(KVector<SLoginPlayerInfo>* players) {
     K_GUARD_BEGIN
@@ -188,6 +188,7 @@ void KCharListDlg::SetIndex(uint8_t row) {
 }
 
 void KCharListDlg::RefreshEnableButton(int32_t force) {
+    K_GUARD_BEGIN
     if (!force) {
         const int32_t rows = RowCount();
         ChosSetButton(m_pNewButton, rows >= kMaxCharacters ? 2 : 0);
@@ -199,15 +200,19 @@ void KCharListDlg::RefreshEnableButton(int32_t force) {
     }
     ChosSetButton(m_pNewButton, 2);
     ChosSetButton(m_pDeleteButton, 2);
+    K_GUARD_END(u"KCharListDlg::RefreshEnableButton")
 }
 
 void KCharListDlg::SetListObtainFocus() {
+    K_GUARD_BEGIN
     if (m_pCharList)
         if (KWindowManager* windows = ChosWindows()) windows->SetFocus(m_pCharList);
+    K_GUARD_END(u"KCharListDlg::SetListObtainFocus")
 }
 
 int KCharListDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     m_TipData.Clear();
@@ -220,6 +225,7 @@ int KCharListDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, 
     m_TipData.AddNewLineString(ChosText(id), KColor{255, 255, 255, 255}, 0, 0);
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KCharListDlg::QueryTipData")
 }
 
 void KCharListDlg::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -241,6 +247,7 @@ void KCharListDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 int KCharListDlg::OnKey(uint8_t key) {
+    K_GUARD_BEGIN
     if (key != 28 && key != 156) return 0;
     KOrvanChosCharDlg* owner = ChosDialog();
     if (!owner) {
@@ -249,6 +256,7 @@ int KCharListDlg::OnKey(uint8_t key) {
     }
     if (m_bySelectIndex < RowCount()) owner->OnEnter();
     return 1;
+    K_GUARD_END(u"KCharListDlg::OnKey")
 }
 
 int KCharListDlg::OnDirtyNotify() {
@@ -296,6 +304,7 @@ void KCharListDlg::OnDelete() {
 }
 
 void KCharListDlg::OnDeleteCallback(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* panel = static_cast<KCharListDlg*>(owner);
     if (!panel) return;
     KBasicString password = ChosAnswer(data, size);
@@ -303,15 +312,18 @@ void KCharListDlg::OnDeleteCallback(void* owner, const void* data, int32_t size)
     WipeLoginText(password);
     panel->RefreshEnableButton(0);
     panel->SetListObtainFocus();
+    K_GUARD_END(u"KCharListDlg::OnDeleteCallback")
 }
 
 void KCharListDlg::ListCharacterSelectCallback(KListCtrl*, int32_t row) {
+    K_GUARD_BEGIN
     KOrvanChosCharDlg* owner = ChosDialog();
     if (!owner) {
         ChosLog(LOG_ERROR, u"KCharListDlg::ListCharacterSelectCallback without the character-choice dialog\n");
         return;
     }
     owner->StartSelectCharacter(row);
+    K_GUARD_END(u"KCharListDlg::ListCharacterSelectCallback")
 }
 
 // =============================================================================== KOrvanChosCharDlg
@@ -348,17 +360,21 @@ void KOrvanChosCharDlg::InitWindow() {
 }
 
 void KOrvanChosCharDlg::OnAdjustLayout(int32_t w, int32_t h) {
+    K_GUARD_BEGIN
     KDialogBase::OnAdjustLayout(w, h);
     if (m_pCharListDlg) m_pCharListDlg->MoveTo(w - 241, int32_t(float(h) * 0.8f - 330.0f), 0);
     if (m_pPrevButton) m_pPrevButton->MoveTo(48, int32_t(float(h) * 0.85f), 0);
     if (m_pEnterButton) m_pEnterButton->MoveTo((w - 119) / 2, int32_t(float(h) * 0.85f), 0);
     m_nInfoY = int32_t(m_fInfoYRatio * float(h));
+    K_GUARD_END(u"KOrvanChosCharDlg::OnAdjustLayout")
 }
 
 bool KOrvanChosCharDlg::AnyReName() const {
+    K_GUARD_BEGIN
     for (int32_t flag : m_bReName)
         if (flag) return true;
     return false;
+    K_GUARD_END(u"KOrvanChosCharDlg::AnyReName")
 }
 
 int KOrvanChosCharDlg::InitPlayer(KVector<SLoginPlayerInfo>* players) {
@@ -457,6 +473,7 @@ void KOrvanChosCharDlg::SelectCharacter(int32_t row) {
 }
 
 void KOrvanChosCharDlg::RefreshChosCharButton() {
+    K_GUARD_BEGIN
     if (!m_pCharListDlg || !m_pPlayerList) {
         ChosSetButton(m_pEnterButton, 2);
         return;
@@ -467,12 +484,15 @@ void KOrvanChosCharDlg::RefreshChosCharButton() {
         return;
     }
     ChosSetButton(m_pEnterButton, AnyReName() ? 2 : 0);
+    K_GUARD_END(u"KOrvanChosCharDlg::RefreshChosCharButton")
 }
 
 void KOrvanChosCharDlg::SetUndoDeleteButton(int32_t deleting) {
+    K_GUARD_BEGIN
     if (!m_pEnterButton) return;
     m_pEnterButton->SetStaticText(ChosText(deleting ? 11037 : 11038), 0);
     m_pEnterButton->SetCommonButtonSize(1);
+    K_GUARD_END(u"KOrvanChosCharDlg::SetUndoDeleteButton")
 }
 
 void KOrvanChosCharDlg::StartSelectCharacter(int32_t row) {
@@ -503,6 +523,7 @@ void KOrvanChosCharDlg::StartSelectCharacter(int32_t row) {
 }
 
 int KOrvanChosCharDlg::OnSelectCharacterCallBack(uintptr_t data) {
+    K_GUARD_BEGIN
     auto* dialog = reinterpret_cast<KOrvanChosCharDlg*>(data);
     if (!dialog) return 0;
     dialog->SelectCharacter(dialog->m_nPendingIndex);
@@ -514,14 +535,17 @@ int KOrvanChosCharDlg::OnSelectCharacterCallBack(uintptr_t data) {
         }
     }
     return 0;
+    K_GUARD_END(u"KOrvanChosCharDlg::OnSelectCharacterCallBack")
 }
 
 void KOrvanChosCharDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     KDialogBase::TickWindow(viewport, elapsed);
     if (m_fFadeTime > 0.0f) {
         m_fFadeTime -= float(elapsed);
         if (m_fFadeTime < 0.0f) m_fFadeTime = 0.0f;
     }
+    K_GUARD_END(u"KOrvanChosCharDlg::TickWindow")
 }
 
 void KOrvanChosCharDlg::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -547,6 +571,7 @@ void KOrvanChosCharDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanChosCharDlg::RenderSummary(int32_t y) {
+    K_GUARD_BEGIN
     if (!g_KRenderInterface || !m_pCharListDlg || !m_pPlayerList) return;
     if (m_pCharListDlg->m_bySelectIndex >= m_pPlayerList->Count()) return;
     float factor = m_fFadeDuration > 0.0f ? m_fFadeTime / m_fFadeDuration : 0.0f;
@@ -565,19 +590,24 @@ void KOrvanChosCharDlg::RenderSummary(int32_t y) {
         if (lines[i]->IsEmpty()) continue;
         g_KRenderInterface->DrawText(m_wInfoX[i], y0 + kOffsets[i], lines[i]->c_str(), &colours[i], 2, 1, kSizes[i]);
     }
+    K_GUARD_END(u"KOrvanChosCharDlg::RenderSummary")
 }
 
 int KOrvanChosCharDlg::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < m_vecChild.Count(); ++i) {
         KWindowBase* child = m_vecChild[i];
         if (child && !child->IsHidden() && child->MouseCursorInWindow(ox + m_nX, oy + m_nY, px, py)) return 1;
     }
     return 0;
+    K_GUARD_END(u"KOrvanChosCharDlg::MouseCursorInWindow")
 }
 
 int KOrvanChosCharDlg::OnDirtyNotify() {
+    K_GUARD_BEGIN
     if (m_pCharListDlg) m_pCharListDlg->OnDirtyNotify();
     return KDialogBase::OnDirtyNotify();
+    K_GUARD_END(u"KOrvanChosCharDlg::OnDirtyNotify")
 }
 
 int KOrvanChosCharDlg::OnShowWindow(int32_t shown) {
@@ -601,10 +631,12 @@ int KOrvanChosCharDlg::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanChosCharDlg::OnPrev() {
+    K_GUARD_BEGIN
     if (ChosButtonState(m_pPrevButton) == 2) return;
     CLoginManager* login = CLoginManager::Instance();
     login->m_bNeedRelogin = 1;
     login->BackToVWorld();
+    K_GUARD_END(u"KOrvanChosCharDlg::OnPrev")
 }
 
 void KOrvanChosCharDlg::OnEnter() {
@@ -647,6 +679,7 @@ void KOrvanChosCharDlg::OnEnter() {
 }
 
 void KOrvanChosCharDlg::OnCallBackEnterLoginPassWord(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* dialog = static_cast<KOrvanChosCharDlg*>(owner);
     if (!dialog) return;
     KBasicString password = ChosAnswer(data, size);
@@ -663,6 +696,7 @@ void KOrvanChosCharDlg::OnCallBackEnterLoginPassWord(void* owner, const void* da
         dialog->OnEnterGame();
     else
         login->HandleLoginClientRetError(result, header);
+    K_GUARD_END(u"KOrvanChosCharDlg::OnCallBackEnterLoginPassWord")
 }
 
 void KOrvanChosCharDlg::OnEnterGame() {
@@ -734,23 +768,28 @@ void KOrvanChosCharDlg::OnEnterGame() {
 }
 
 int KOrvanChosCharDlg::OnStartLoginCallBack(uintptr_t data) {
+    K_GUARD_BEGIN
     auto* dialog = reinterpret_cast<KOrvanChosCharDlg*>(data);
     if (dialog) dialog->StartLogin();
     if (CInputManager::Exists()) CInputManager::Instance()->LockSwitch(0);
     return 0;
+    K_GUARD_END(u"KOrvanChosCharDlg::OnStartLoginCallBack")
 }
 
 void KOrvanChosCharDlg::StartLogin() {
+    K_GUARD_BEGIN
     if (!m_pCharListDlg) {
         ChosLog(LOG_ERROR, u"KOrvanChosCharDlg::StartLogin without the character list panel\n");
         return;
     }
     CLoginManager::Instance()->StartLogin();
+    K_GUARD_END(u"KOrvanChosCharDlg::StartLogin")
 }
 
-int KOrvanChosCharDlg::OnUndoDelete() { return CLoginManager::Instance()->UnDeleteSelectChar(); }
+int KOrvanChosCharDlg::OnUndoDelete() { K_GUARD_BEGIN return CLoginManager::Instance()->UnDeleteSelectChar();  K_GUARD_END(u"KOrvanChosCharDlg::OnUndoDelete") }
 
 void KOrvanChosCharDlg::MsgBox_EnterError(const KBasicString& text) {
+    K_GUARD_BEGIN
     KWindowManager* windows = ChosWindows();
     if (!windows) return;
     windows->MessageBox(&text, 2, this,
@@ -761,10 +800,13 @@ void KOrvanChosCharDlg::MsgBox_EnterError(const KBasicString& text) {
                             dialog->RefreshChosCharButton();
                         },
                         4, 4, 1, 1, 0xFFFF, 0, nullptr, 0, 0.0f, 0, 1, 1);
+    K_GUARD_END(u"KOrvanChosCharDlg::MsgBox_EnterError")
 }
 
 void KOrvanChosCharDlg::SetListObtainFocus() {
+    K_GUARD_BEGIN
     if (m_pCharListDlg) m_pCharListDlg->SetListObtainFocus();
+    K_GUARD_END(u"KOrvanChosCharDlg::SetListObtainFocus")
 }
 
 void KOrvanChosCharDlg::ChangeNickName() {
@@ -791,6 +833,7 @@ void KOrvanChosCharDlg::ChangeNickName() {
 }
 
 void KOrvanChosCharDlg::OnCreateCallback(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* dialog = static_cast<KOrvanChosCharDlg*>(owner);
     if (!dialog || !data || size < int32_t(sizeof(SPopupCallbackData))) return;
     const auto* answer = static_cast<const SPopupCallbackData*>(data);
@@ -808,6 +851,7 @@ void KOrvanChosCharDlg::OnCreateCallback(void* owner, const void* data, int32_t 
     }
     dialog->m_strNewName = name;
     dialog->OnCreateCallback();
+    K_GUARD_END(u"KOrvanChosCharDlg::OnCreateCallback")
 }
 
 void KOrvanChosCharDlg::OnCreateCallback() {

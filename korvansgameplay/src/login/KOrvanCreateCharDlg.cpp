@@ -220,21 +220,27 @@ int KCharSettingDlg::OnDirtyNotify() {
 }
 
 const SCharAppearanceEntry& KCharSettingDlg::CurrentFace() const {
+    K_GUARD_BEGIN
     const int32_t type = GetCharType();
     const int32_t index = type * kFaces + m_anFace[m_nGender & 1];
     static const SCharAppearanceEntry kEmpty;
     return index >= 0 && index < kTypes * kFaces ? m_aFace[index] : kEmpty;
+    K_GUARD_END(u"KCharSettingDlg::CurrentFace")
 }
 
 const SCharAppearanceEntry& KCharSettingDlg::CurrentHair() const {
+    K_GUARD_BEGIN
     const int32_t type = GetCharType();
     const int32_t index = type * kHairStyles + m_anHairStyle[m_nGender & 1];
     static const SCharAppearanceEntry kEmpty;
     return index >= 0 && index < kTypes * kHairStyles ? m_aHair[index] : kEmpty;
+    K_GUARD_END(u"KCharSettingDlg::CurrentHair")
 }
 
 void KCharSettingDlg::RefreshGenderLabel() {
+    K_GUARD_BEGIN
     CreateLabel(m_pGenderLabel, CreateShort(CreateText(m_nGender == 1 ? 2550 : 2551)));
+    K_GUARD_END(u"KCharSettingDlg::RefreshGenderLabel")
 }
 
 void KCharSettingDlg::ResetSetting() {
@@ -253,23 +259,29 @@ void KCharSettingDlg::ResetSetting() {
 }
 
 void KCharSettingDlg::OnChooseRaceL() {
+    K_GUARD_BEGIN
     CLoginManager* login = CLoginManager::Instance();
     m_nRace = login->GetFirstEnableCreateRace() < m_nRace ? login->GetPrevEnableCreateRace(m_nRace)
                                                            : login->GetLastEnableCreateRace();
     StartChooseRace();
+    K_GUARD_END(u"KCharSettingDlg::OnChooseRaceL")
 }
 
 void KCharSettingDlg::OnChooseRaceR() {
+    K_GUARD_BEGIN
     CLoginManager* login = CLoginManager::Instance();
     m_nRace = m_nRace < login->GetLastEnableCreateRace() ? login->GetNextEnableCreateRace(m_nRace)
                                                           : login->GetFirstEnableCreateRace();
     StartChooseRace();
+    K_GUARD_END(u"KCharSettingDlg::OnChooseRaceR")
 }
 
 void KCharSettingDlg::SetAppearanceButtons(int32_t state) {
+    K_GUARD_BEGIN
     for (KButtonBase* button : {m_pFaceLButton, m_pFaceRButton, m_pHairLButton, m_pHairRButton, m_pHairColorButton,
                                 m_pRandomButton})
         CreateButton(button, state);
+    K_GUARD_END(u"KCharSettingDlg::SetAppearanceButtons")
 }
 
 void KCharSettingDlg::StartChooseRace() {
@@ -302,8 +314,10 @@ void KCharSettingDlg::StartChooseRace() {
 }
 
 int KCharSettingDlg::OnChooseRaceCallBack(uintptr_t owner) {
+    K_GUARD_BEGIN
     if (owner) reinterpret_cast<KCharSettingDlg*>(owner)->ChooseRace();
     return 0;
+    K_GUARD_END(u"KCharSettingDlg::OnChooseRaceCallBack")
 }
 
 void KCharSettingDlg::ChooseRace() {
@@ -337,9 +351,9 @@ void KCharSettingDlg::ChooseRace() {
     K_GUARD_END(u"KCharSettingDlg::ChooseRace")
 }
 
-void KCharSettingDlg::OnChooseGenderL() { ChooseGenderArrow(0); }
+void KCharSettingDlg::OnChooseGenderL() { K_GUARD_BEGIN ChooseGenderArrow(0);  K_GUARD_END(u"KCharSettingDlg::OnChooseGenderL") }
 
-void KCharSettingDlg::OnChooseGenderR() { ChooseGenderArrow(1); }
+void KCharSettingDlg::OnChooseGenderR() { K_GUARD_BEGIN ChooseGenderArrow(1);  K_GUARD_END(u"KCharSettingDlg::OnChooseGenderR") }
 
 // Either gender arrow: the first choice after a race change takes the
 // arrow's gender; later ones toggle.
@@ -378,12 +392,15 @@ void KCharSettingDlg::OnChooseGender(int32_t toggle) {
 }
 
 void KCharSettingDlg::AfterLookChange() {
+    K_GUARD_BEGIN
     UpdateManagerAppearance();
     CLoginManager* login = CLoginManager::Instance();
     if (!login->m_bZoomIn) login->ZoomLoginModel(1);
+    K_GUARD_END(u"KCharSettingDlg::AfterLookChange")
 }
 
 void KCharSettingDlg::ApplyFace() {
+    K_GUARD_BEGIN
     const SCharAppearanceEntry& entry = CurrentFace();
     if (KPlayerBase* model = CLoginManager::Instance()->GetCurrentLoginModel()) {
         if (entry.dwItemID) model->SetupFace(entry.dwItemID);
@@ -392,9 +409,11 @@ void KCharSettingDlg::ApplyFace() {
         model->GetCurrentKeyFrame(0);
     }
     CreateLabel(m_pFaceLabel, entry.strName);
+    K_GUARD_END(u"KCharSettingDlg::ApplyFace")
 }
 
 void KCharSettingDlg::ApplyHair() {
+    K_GUARD_BEGIN
     const SCharAppearanceEntry& entry = CurrentHair();
     if (KPlayerBase* model = CLoginManager::Instance()->GetCurrentLoginModel()) {
         if (entry.dwItemID) model->SetupHair(entry.dwItemID);
@@ -403,44 +422,55 @@ void KCharSettingDlg::ApplyHair() {
         model->GetCurrentKeyFrame(0);
     }
     CreateLabel(m_pHairLabel, entry.strName);
+    K_GUARD_END(u"KCharSettingDlg::ApplyHair")
 }
 
 void KCharSettingDlg::OnChooseFaceL() {
+    K_GUARD_BEGIN
     const int32_t count = GetFaceCount(m_nRace);
     int32_t& face = m_anFace[m_nGender & 1];
     face = face <= 0 ? count - 1 : face - 1;
     ApplyFace();
     AfterLookChange();
+    K_GUARD_END(u"KCharSettingDlg::OnChooseFaceL")
 }
 
 void KCharSettingDlg::OnChooseFaceR() {
+    K_GUARD_BEGIN
     const int32_t count = GetFaceCount(m_nRace);
     int32_t& face = m_anFace[m_nGender & 1];
     face = face >= count - 1 ? 0 : face + 1;
     ApplyFace();
     AfterLookChange();
+    K_GUARD_END(u"KCharSettingDlg::OnChooseFaceR")
 }
 
 void KCharSettingDlg::OnChooseHairStyleL() {
+    K_GUARD_BEGIN
     int32_t& hair = m_anHairStyle[m_nGender & 1];
     hair = hair <= 0 ? kHairStyles - 1 : hair - 1;
     ApplyHair();
     AfterLookChange();
+    K_GUARD_END(u"KCharSettingDlg::OnChooseHairStyleL")
 }
 
 void KCharSettingDlg::OnChooseHairStyleR() {
+    K_GUARD_BEGIN
     int32_t& hair = m_anHairStyle[m_nGender & 1];
     hair = hair >= kHairStyles - 1 ? 0 : hair + 1;
     ApplyHair();
     AfterLookChange();
+    K_GUARD_END(u"KCharSettingDlg::OnChooseHairStyleR")
 }
 
 void KCharSettingDlg::OnRandom() {
+    K_GUARD_BEGIN
     m_anFace[m_nGender & 1] = Platform::Rand() % GetFaceCount(m_nRace);
     m_anHairStyle[m_nGender & 1] = Platform::Rand() % kHairStyles;
     ApplyFace();
     ApplyHair();
     AfterLookChange();
+    K_GUARD_END(u"KCharSettingDlg::OnRandom")
 }
 
 void KCharSettingDlg::OnBtnChangeHairColor() {
@@ -467,33 +497,44 @@ void KCharSettingDlg::OnBtnChangeHairColor() {
 }
 
 void KCharSettingDlg::OnPreviewHairColorCallBack(void* owner, uint32_t colour) {
+    K_GUARD_BEGIN
     if (owner) static_cast<KCharSettingDlg*>(owner)->SetNewRoleHairColor(colour);
+    K_GUARD_END(u"KCharSettingDlg::OnPreviewHairColorCallBack")
 }
 
 void KCharSettingDlg::OnDecideHairColorCallBack(void* owner, uint32_t colour) {
+    K_GUARD_BEGIN
     if (owner) static_cast<KCharSettingDlg*>(owner)->SetNewRoleHairColor(colour);
+    K_GUARD_END(u"KCharSettingDlg::OnDecideHairColorCallBack")
 }
 
 void KCharSettingDlg::OnCancelHairColorCallBack(void* owner) {
+    K_GUARD_BEGIN
     auto* setting = static_cast<KCharSettingDlg*>(owner);
     if (!setting) return;
     auto* palette = dynamic_cast<KOrvanPaletteDlg*>(setting->m_pPaletteDlg);
     if (palette) setting->SetNewRoleHairColor(palette->GetOriginalColor());
+    K_GUARD_END(u"KCharSettingDlg::OnCancelHairColorCallBack")
 }
 
 void KCharSettingDlg::SetNewRoleHairColor(uint32_t colour) {
+    K_GUARD_BEGIN
     if (KPlayerBase* model = CLoginManager::Instance()->GetCurrentLoginModel()) model->SetHairColor(colour);
     UpdateManagerAppearance();
+    K_GUARD_END(u"KCharSettingDlg::SetNewRoleHairColor")
 }
 
 uint32_t KCharSettingDlg::GetNewRoleHairColor() {
+    K_GUARD_BEGIN
     KPlayerBase* model = CLoginManager::Instance()->GetCurrentLoginModel();
     if (!model) return 0;
     const uint8_t* c = model->GetHairColor();
     return uint32_t(c[0]) | uint32_t(c[1]) << 8 | uint32_t(c[2]) << 16 | uint32_t(c[3]) << 24;
+    K_GUARD_END(u"KCharSettingDlg::GetNewRoleHairColor")
 }
 
 void KCharSettingDlg::UpdateManagerAppearance() {
+    K_GUARD_BEGIN
     CLoginManager* login = CLoginManager::Instance();
     SCreateGamePlayerInfo look;
     look.byCharType = uint8_t(GetCharType());
@@ -501,6 +542,7 @@ void KCharSettingDlg::UpdateManagerAppearance() {
     look.dwHairID = CurrentHair().dwItemID;
     login->GetLoginModelHairColor(look.abyHairColor);
     login->SetNewCharAppearance(look);
+    K_GUARD_END(u"KCharSettingDlg::UpdateManagerAppearance")
 }
 
 void KCharSettingDlg::OnCheckCharName() {
@@ -516,19 +558,24 @@ void KCharSettingDlg::OnCheckCharName() {
 }
 
 void KCharSettingDlg::OnCheckCharNameState(int32_t locked) {
+    K_GUARD_BEGIN
     if (m_pNameEdit) m_pNameEdit->SetLockInput(locked);
     if (!locked) SetEditObtainFocus();
     CreateButton(m_pCheckNameButton, locked ? 2 : 0);
+    K_GUARD_END(u"KCharSettingDlg::OnCheckCharNameState")
 }
 
 void KCharSettingDlg::SetEditObtainFocus() {
+    K_GUARD_BEGIN
     if (m_pNameEdit)
         if (KWindowManager* windows = CreateWindows()) windows->SetFocus(m_pNameEdit);
+    K_GUARD_END(u"KCharSettingDlg::SetEditObtainFocus")
 }
 
-KBasicString KCharSettingDlg::GetCharName() { return m_pNameEdit ? m_pNameEdit->GetWindowText() : KBasicString(); }
+KBasicString KCharSettingDlg::GetCharName() { K_GUARD_BEGIN return m_pNameEdit ? m_pNameEdit->GetWindowText() : KBasicString();  K_GUARD_END(u"KCharSettingDlg::GetCharName") }
 
 int32_t KCharSettingDlg::NameDisplayWidth(const KBasicString& name, int32_t region) {
+    K_GUARD_BEGIN
     int32_t width = 0;
     for (char16_t unit : name.View()) {
         bool wide = (unit >= 0x4E00 && unit <= 0x9FA3) || (unit >= 0xFF01 && unit <= 0xFF5E) ||
@@ -537,6 +584,7 @@ int32_t KCharSettingDlg::NameDisplayWidth(const KBasicString& name, int32_t regi
         width += wide ? 2 : 1;
     }
     return width;
+    K_GUARD_END(u"KCharSettingDlg::NameDisplayWidth")
 }
 
 int KCharSettingDlg::CheckCreateName(const KBasicString& name) {
@@ -597,12 +645,14 @@ void KRaceHelpWindow::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KRaceHelpWindow::OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) {
+    K_GUARD_BEGIN
     KWindowBase::OnAdjustLayout(screenWidth, screenHeight);
     if (m_pBackground) {
         m_pBackground->m_nWidth = m_nWidth;
         m_pBackground->m_nHeight = m_nHeight;
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KRaceHelpWindow::OnAdjustLayout")
 }
 
 void KLoginRichEditor::class_PropertiesSetup() {}
@@ -636,6 +686,7 @@ void KOrvanCreateCharDlg::InitWindow() {
 }
 
 void KOrvanCreateCharDlg::OnAdjustLayout(int32_t w, int32_t h) {
+    K_GUARD_BEGIN
     KDialogBase::OnAdjustLayout(w, h);
     if (m_pSettingDlg)
         m_pSettingDlg->MoveTo(int32_t(float(w) * 0.97f) - m_pSettingDlg->m_nWidth, int32_t(float(h) * 0.18f), 0);
@@ -648,6 +699,7 @@ void KOrvanCreateCharDlg::OnAdjustLayout(int32_t w, int32_t h) {
         m_pRaceHelp->OnAdjustLayout(w, h);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanCreateCharDlg::OnAdjustLayout")
 }
 
 void KOrvanCreateCharDlg::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -668,12 +720,14 @@ void KOrvanCreateCharDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 int32_t KOrvanCreateCharDlg::AutoRotateSteps(double elapsed) {
+    K_GUARD_BEGIN
     s_dAutoRotateAccum += elapsed;
     if (s_dAutoRotateAccum < 0.02 - 1e-9) return 0;
     const int32_t steps = int32_t(-s_dAutoRotateAccum * 100.0 * 0.5);
     while (s_dAutoRotateAccum >= 0.02 - 1e-9) s_dAutoRotateAccum -= 0.02;
     if (s_dAutoRotateAccum < 0.0) s_dAutoRotateAccum = 0.0;
     return steps;
+    K_GUARD_END(u"KOrvanCreateCharDlg::AutoRotateSteps")
 }
 
 void KOrvanCreateCharDlg::TickWindow(KViewport* viewport, double elapsed) {
@@ -718,16 +772,20 @@ int KOrvanCreateCharDlg::OnLButtonDown(const KPoint& origin, const KPoint& curso
 }
 
 int KOrvanCreateCharDlg::OnKey(uint8_t key) {
+    K_GUARD_BEGIN
     if (key != 28 && key != 156) return 0;
     OnCreate();
     return 1;
+    K_GUARD_END(u"KOrvanCreateCharDlg::OnKey")
 }
 
 void KOrvanCreateCharDlg::OnEditNotify(int32_t code, KWindowBase* sender) {
+    K_GUARD_BEGIN
     if (code == 1 && sender && m_pSettingDlg && sender == m_pSettingDlg->m_pNameEdit &&
         !m_pSettingDlg->GetCharName().IsEmpty())
         m_bCreatePending = 1;
     RefreshEnableButton();
+    K_GUARD_END(u"KOrvanCreateCharDlg::OnEditNotify")
 }
 
 int KOrvanCreateCharDlg::OnShowWindow(int32_t shown) {
@@ -753,16 +811,20 @@ int KOrvanCreateCharDlg::OnShowWindow(int32_t shown) {
 }
 
 int KOrvanCreateCharDlg::OnDirtyNotify() {
+    K_GUARD_BEGIN
     if (m_pSettingDlg) m_pSettingDlg->OnDirtyNotify();
     return KDialogBase::OnDirtyNotify();
+    K_GUARD_END(u"KOrvanCreateCharDlg::OnDirtyNotify")
 }
 
 int KOrvanCreateCharDlg::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < m_vecChild.Count(); ++i) {
         KWindowBase* child = m_vecChild[i];
         if (child && !child->IsHidden() && child->MouseCursorInWindow(ox + m_nX, oy + m_nY, px, py)) return 1;
     }
     return 0;
+    K_GUARD_END(u"KOrvanCreateCharDlg::MouseCursorInWindow")
 }
 
 int KOrvanCreateCharDlg::InitPlayer() {
@@ -803,16 +865,19 @@ void KOrvanCreateCharDlg::SetRaceHelpFade(int32_t fadeIn) {
     m_fRaceHelpFadeDuration = m_fRaceHelpFadeTime = fadeIn ? 3.0f : 0.4f;
 }
 
-void KOrvanCreateCharDlg::OnPrev() { CLoginManager::Instance()->BackToChosChar(); }
+void KOrvanCreateCharDlg::OnPrev() { K_GUARD_BEGIN CLoginManager::Instance()->BackToChosChar();  K_GUARD_END(u"KOrvanCreateCharDlg::OnPrev") }
 
 void KOrvanCreateCharDlg::OnZoom() {
+    K_GUARD_BEGIN
     CLoginManager* login = CLoginManager::Instance();
     if (!login->m_bFirstChoose) login->ToggleZoom();
+    K_GUARD_END(u"KOrvanCreateCharDlg::OnZoom")
 }
 
-void KOrvanCreateCharDlg::OnAutoRotate() { SwitchAutoRotateButtonState(0); }
+void KOrvanCreateCharDlg::OnAutoRotate() { K_GUARD_BEGIN SwitchAutoRotateButtonState(0);  K_GUARD_END(u"KOrvanCreateCharDlg::OnAutoRotate") }
 
 void KOrvanCreateCharDlg::SwitchAutoRotateButtonState(int32_t forceOff) {
+    K_GUARD_BEGIN
     if (forceOff) {
         m_bAutoRotate = 0;
     } else {
@@ -825,17 +890,21 @@ void KOrvanCreateCharDlg::SwitchAutoRotateButtonState(int32_t forceOff) {
         CreateButton(m_pAutoRotateButton, 0);
         CreateButton(m_pZoomButton, 0);
     }
+    K_GUARD_END(u"KOrvanCreateCharDlg::SwitchAutoRotateButtonState")
 }
 
 void KOrvanCreateCharDlg::DisableRotateAndZoom() {
+    K_GUARD_BEGIN
     CLoginManager* login = CLoginManager::Instance();
     if (login->m_bZoomIn) login->ToggleZoom();
     m_bAutoRotate = 0;
     CreateButton(m_pAutoRotateButton, 2);
     CreateButton(m_pZoomButton, 2);
+    K_GUARD_END(u"KOrvanCreateCharDlg::DisableRotateAndZoom")
 }
 
 int KOrvanCreateCharDlg::SetZoomPicState(int32_t zoomed) {
+    K_GUARD_BEGIN
     if (!m_pZoomButton || m_pZoomButton->m_nButtonState == 2) return 1;
     const char16_t* base = zoomed ? u"NCHOICE.ROL008" : u"NCHOICE.ROL011";
     static constexpr const char16_t* kSuffix[4] = {u"", u"P", u"D", u"L"};
@@ -845,24 +914,31 @@ int KOrvanCreateCharDlg::SetZoomPicState(int32_t zoomed) {
         m_pZoomButton->SetPic(i, name);
     }
     return 0;
+    K_GUARD_END(u"KOrvanCreateCharDlg::SetZoomPicState")
 }
 
 void KOrvanCreateCharDlg::RefreshEnableButton(int32_t disable) {
+    K_GUARD_BEGIN
     CreateButton(m_pCreateButton, disable || CLoginManager::Instance()->m_bFirstChoose ? 2 : 0);
+    K_GUARD_END(u"KOrvanCreateCharDlg::RefreshEnableButton")
 }
 
 void KOrvanCreateCharDlg::RefreshEnableButton() {
+    K_GUARD_BEGIN
     const bool named = m_pSettingDlg && !m_pSettingDlg->GetCharName().IsEmpty();
     const bool longEnough = m_pSettingDlg && m_pSettingDlg->m_pNameEdit && m_pSettingDlg->m_pNameEdit->CheckMinLength();
     CreateButton(m_pCreateButton, named && longEnough && !CLoginManager::Instance()->m_bFirstChoose ? 0 : 2);
+    K_GUARD_END(u"KOrvanCreateCharDlg::RefreshEnableButton")
 }
 
 void KOrvanCreateCharDlg::SetAllSettingDlgButtonState(int32_t state) {
+    K_GUARD_BEGIN
     if (!m_pSettingDlg) return;
     CreateLabel(m_pSettingDlg->m_pGenderLabel, CreateShort(CreateText(2552)));
     CreateLabel(m_pSettingDlg->m_pFaceLabel, KBasicString());
     CreateLabel(m_pSettingDlg->m_pHairLabel, KBasicString());
     m_pSettingDlg->SetAppearanceButtons(state);
+    K_GUARD_END(u"KOrvanCreateCharDlg::SetAllSettingDlgButtonState")
 }
 
 void KOrvanCreateCharDlg::OnCreate() {
@@ -913,6 +989,7 @@ void KOrvanCreateCharDlg::OnCreate() {
 }
 
 void KOrvanCreateCharDlg::OnCreateCallback(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* dialog = static_cast<KOrvanCreateCharDlg*>(owner);
     if (!dialog || !dialog->m_pSettingDlg || !data || size < int32_t(sizeof(SPopupCallbackData))) return;
     const auto* answer = static_cast<const SPopupCallbackData*>(data);
@@ -922,4 +999,5 @@ void KOrvanCreateCharDlg::OnCreateCallback(void* owner, const void* data, int32_
     const KBasicString name = dialog->m_pSettingDlg->GetCharName();
     if (!password.IsEmpty() && !name.IsEmpty()) CLoginManager::Instance()->CreateNewChar(name, password);
     WipeLoginText(password);
+    K_GUARD_END(u"KOrvanCreateCharDlg::OnCreateCallback")
 }

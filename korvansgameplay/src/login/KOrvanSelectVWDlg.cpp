@@ -117,18 +117,22 @@ void KOrvanSelectVWDlg::InitWindow() {
 }
 
 void KOrvanSelectVWDlg::SetOKState(int32_t state) {
+    K_GUARD_BEGIN
     if (m_pOKButton) m_pOKButton->SetButtonDefaultState(state);
+    K_GUARD_END(u"KOrvanSelectVWDlg::SetOKState")
 }
 
 int32_t KOrvanSelectVWDlg::OKDisplayState() const { return m_pOKButton ? m_pOKButton->m_nDisplayState : 2; }
 
 uint8_t KOrvanSelectVWDlg::ListedBranchStatus(uint8_t status) {
+    K_GUARD_BEGIN
     if (status <= 6) return status;
     CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                         u"KOrvanSelectVWDlg branch status %d is unknown: the branch is listed as "
                                         u"closed\n",
                                         int32_t(status));
     return 4;
+    K_GUARD_END(u"KOrvanSelectVWDlg::ListedBranchStatus")
 }
 
 const char16_t* KOrvanSelectVWDlg::BranchStatusPicture(uint8_t status) {
@@ -141,8 +145,10 @@ const char16_t* KOrvanSelectVWDlg::BranchStatusPicture(uint8_t status) {
 }
 
 int32_t KOrvanSelectVWDlg::BranchStatusTip(uint8_t status) {
+    K_GUARD_BEGIN
     static constexpr int32_t kTips[] = {11045, 11044, 11043, 11046, 11050, 0, 11056};
     return status < 7 ? kTips[status] : 11050;
+    K_GUARD_END(u"KOrvanSelectVWDlg::BranchStatusTip")
 }
 
 void KOrvanSelectVWDlg::SetVWData(const KVector<SVWorldInfo*>* worlds) {
@@ -238,23 +244,31 @@ void KOrvanSelectVWDlg::SetBranchData(int32_t worldRow) {
 }
 
 int32_t KOrvanSelectVWDlg::GetBranchType() {
+    K_GUARD_BEGIN
     if (m_byBranchIndex >= m_vecBranchType.Count()) return -1;
     return m_vecBranchType[m_byBranchIndex];
+    K_GUARD_END(u"KOrvanSelectVWDlg::GetBranchType")
 }
 
 int32_t KOrvanSelectVWDlg::GetWorldRealIndex(int32_t worldRow) {
+    K_GUARD_BEGIN
     if (worldRow < 0 || worldRow >= m_vecWorldIndex.Count()) return -1;
     return m_vecWorldIndex[worldRow].byIndex;
+    K_GUARD_END(u"KOrvanSelectVWDlg::GetWorldRealIndex")
 }
 
 void KOrvanSelectVWDlg::RefreshButtonState(int32_t branchRow) {
+    K_GUARD_BEGIN
     if (branchRow < 0 || branchRow >= m_vecBranchStatus.Count()) return;
     const uint8_t status = m_vecBranchStatus[branchRow];
     SetOKState(status == 4 || status == 5 ? 2 : 0);
+    K_GUARD_END(u"KOrvanSelectVWDlg::RefreshButtonState")
 }
 
 void KOrvanSelectVWDlg::PushOK() {
+    K_GUARD_BEGIN
     if (OKDisplayState() != 2) OnOK();
+    K_GUARD_END(u"KOrvanSelectVWDlg::PushOK")
 }
 
 int KOrvanSelectVWDlg::OnShowWindow(int32_t shown) {
@@ -338,9 +352,11 @@ void KOrvanSelectVWDlg::OnOK() {
 }
 
 int KOrvanSelectVWDlg::OnKey(uint8_t key) {
+    K_GUARD_BEGIN
     if (key != 28 && key != 156) return 0;
     if (OKDisplayState() == 0) OnOK();
     return 1;
+    K_GUARD_END(u"KOrvanSelectVWDlg::OnKey")
 }
 
 void KOrvanSelectVWDlg::OnPrev() {
@@ -357,22 +373,28 @@ void KOrvanSelectVWDlg::OnPrev() {
 }
 
 void KOrvanSelectVWDlg::ListCtrl_ItemClickCallback(KListCtrl* list, int32_t row) {
+    K_GUARD_BEGIN
     if (!list || list->SelectItem(row, 1, 1) == 0) return;
     if (KOrvanSelectVWDlg* dialog = VWDialog()) {
         dialog->SetOKState(2);
         dialog->SetBranchData(row);
     }
+    K_GUARD_END(u"KOrvanSelectVWDlg::ListCtrl_ItemClickCallback")
 }
 
 void KOrvanSelectVWDlg::ListCtrl_BranchItemClickCallback(KListCtrl* list, int32_t row) {
+    K_GUARD_BEGIN
     if (!list) return;
     list->SelectItem(row, 1, 1);
     if (KOrvanSelectVWDlg* dialog = VWDialog()) dialog->RefreshButtonState(row);
+    K_GUARD_END(u"KOrvanSelectVWDlg::ListCtrl_BranchItemClickCallback")
 }
 
 int KOrvanSelectVWDlg::ListCtrl_BranchItemDBClickCallback(KListCtrl* list, int32_t row) {
+    K_GUARD_BEGIN
     if (list) list->SelectItem(row, 1, 1);
     return 0;
+    K_GUARD_END(u"KOrvanSelectVWDlg::ListCtrl_BranchItemDBClickCallback")
 }
 
 void KOrvanSelectVWDlg::RenderWindow(const KPoint& origin, int32_t mode) {

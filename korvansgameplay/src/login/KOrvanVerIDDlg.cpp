@@ -276,6 +276,7 @@ int KOrvanVerIDSubMenu::OnShowWindow(int32_t shown) {
 }
 
 KBasicString KOrvanVerIDSubMenu::AccountWebPage(int32_t region) {
+    K_GUARD_BEGIN
     int32_t page = -1;
     if (region == 0 || region == 5) page = 0;
     if (region == 1 || region == 4 || region == 7) page = region;
@@ -285,6 +286,7 @@ KBasicString KOrvanVerIDSubMenu::AccountWebPage(int32_t region) {
     key.sprintf(u"ACCOUNTWEBPAGE%d", page);
     KSystemConfig::Instance()->GetVarValue(KBasicString(u"SYSTEMOPTION"), key, address);
     return address;
+    K_GUARD_END(u"KOrvanVerIDSubMenu::AccountWebPage")
 }
 
 void KOrvanVerIDSubMenu::OnLinkWeb() {

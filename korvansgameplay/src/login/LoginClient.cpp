@@ -93,6 +93,7 @@ int LoginClient::Close() {
 }
 
 void LoginClient::SetLoginInfo(const char* address, int32_t port) {
+    K_GUARD_BEGIN
     const size_t length = address ? NarrowLength(address, kAddressBytes) : 0;
     std::memset(m_szServerAddr, 0, sizeof(m_szServerAddr));
     if (length >= 1 && length <= kAddressBytes - 1)
@@ -100,30 +101,38 @@ void LoginClient::SetLoginInfo(const char* address, int32_t port) {
     else
         std::memcpy(m_szServerAddr, kFallbackAddress, std::strlen(kFallbackAddress));
     m_wServerPort = uint16_t(port);
+    K_GUARD_END(u"LoginClient::SetLoginInfo")
 }
 
 void LoginClient::SetWorldTicket(const uint8_t ticket[kWorldTicketBytes]) {
+    K_GUARD_BEGIN
     if (ticket) std::memcpy(m_abyWorldTicket, ticket, kWorldTicketBytes);
+    K_GUARD_END(u"LoginClient::SetWorldTicket")
 }
 
 void LoginClient::FillHeader(uint32_t type, bool withTicket) {
+    K_GUARD_BEGIN
     m_RequestHeader.dwType = type;
     m_RequestHeader.dwReserved = 0;
     m_RequestHeader.dwLoginWordA = m_dwLoginWordA;
     m_RequestHeader.dwLoginWordB = m_dwLoginWordB;
     if (withTicket) std::memcpy(m_RequestHeader.abyTicket, m_abyLoginTicket, kLoginTicketBytes);
+    K_GUARD_END(u"LoginClient::FillHeader")
 }
 
 void LoginClient::ReleaseRequest(CMessageBlock* reply) {
+    K_GUARD_BEGIN
     if (reply) reply->Release();
     if (m_pConnection) {
         m_pConnection->Close();
         m_pConnection = nullptr;
     }
+    K_GUARD_END(u"LoginClient::ReleaseRequest")
 }
 
 int LoginClient::Exchange(uint32_t type, const void* body, size_t bodySize, int32_t waitLimitMs,
                           const SRequestTexts& texts, int32_t noMessageResult, CMessageBlock** reply) {
+    K_GUARD_BEGIN
     *reply = nullptr;
     m_pConnection = nullptr;
     const int connected = m_MessageService.Connect(m_szServerAddr, m_wServerPort, &m_pConnection, kConnectSteps);
@@ -172,17 +181,21 @@ int LoginClient::Exchange(uint32_t type, const void* body, size_t bodySize, int3
     }
     *reply = message;
     return eLoginClientRes_OK;
+    K_GUARD_END(u"LoginClient::Exchange")
 }
 
 int LoginClient::ReadPlainReply(CMessageReader& reply, SLoginReplyHeader* header) {
+    K_GUARD_BEGIN
     SLoginReplyHeader read;
     if (!read.Read(reply)) return eLoginClientRes_ShortReply;
     if (header) *header = read;
     return read.sResult == 1 ? eLoginClientRes_OK : eLoginClientRes_Refused;
+    K_GUARD_END(u"LoginClient::ReadPlainReply")
 }
 
 int LoginClient::PlainRequest(uint32_t type, const void* body, size_t bodySize, int32_t timeout,
                               SLoginReplyHeader* header, const SRequestTexts& texts) {
+    K_GUARD_BEGIN
     CMessageBlock* reply = nullptr;
     const int exchanged = Exchange(type, body, bodySize, timeout * 3, texts, eLoginClientRes_NoMessage, &reply);
     if (exchanged != eLoginClientRes_OK) return exchanged;
@@ -190,6 +203,7 @@ int LoginClient::PlainRequest(uint32_t type, const void* body, size_t bodySize, 
     const int result = ReadPlainReply(reader, header);
     ReleaseRequest(reply);
     return result;
+    K_GUARD_END(u"LoginClient::PlainRequest")
 }
 
 // ---- login --------------------------------------------------------------------------------------
@@ -197,6 +211,7 @@ int LoginClient::PlainRequest(uint32_t type, const void* body, size_t bodySize, 
 int LoginClient::BuildLoginBody(const char* account, const char* password, const SLoginAccountInfo& accountInfo,
                                 uint32_t launcherValue1, uint32_t launcherValue2, uint8_t launcherValue3,
                                 uint32_t* type) {
+    K_GUARD_BEGIN
     const CLoginManager* manager = CLoginManager::Exists() ? CLoginManager::Instance() : nullptr;
     const bool launcher = manager && manager->m_bLauncherLogin;
     const bool keyUsed = manager && manager->m_bAuthKeyUsed;
@@ -243,10 +258,12 @@ int LoginClient::BuildLoginBody(const char* account, const char* password, const
     body[eLoginBody_LauncherValue3] = launcherValue3;
     body[eLoginBody_AccountFlag14] = accountInfo.byFlag14;
     return eLoginClientRes_OK;
+    K_GUARD_END(u"LoginClient::BuildLoginBody")
 }
 
 int LoginClient::ReadLoginReply(CMessageReader& reply, SLoginReplyHeader* header, uint8_t* textBuffer,
                                 int32_t textLimit, SLoginWorldStateList* states, SLoginAccountInfo* accountInfo) {
+    K_GUARD_BEGIN
     SLoginReplyHeader read;
     if (!read.Read(reply)) return eLoginClientRes_ShortReply;
     if (header) *header = read;
@@ -279,6 +296,7 @@ int LoginClient::ReadLoginReply(CMessageReader& reply, SLoginReplyHeader* header
     if (text == 0 || text > limit) return eLoginClientRes_BadBody;
     if (textBuffer) reply.ReadBytes(textBuffer, text);
     return eLoginClientRes_OK;
+    K_GUARD_END(u"LoginClient::ReadLoginReply")
 }
 
 int LoginClient::GameLogin(const char* account, const char* password, int32_t timeout, SLoginReplyHeader* header,
@@ -307,6 +325,7 @@ int LoginClient::GameLogin(const char* account, const char* password, int32_t ti
 // ---- characters ---------------------------------------------------------------------------------
 
 bool LoginClient::AcceptPlayerRecord(SLoginPlayerInfo& player) {
+    K_GUARD_BEGIN
     player.szName[kLoginNameUnits - 1] = 0;
     if (player.byCharType > 9) {
         LoginClientLog(LOG_ERROR, u"LoginClient: character %u:%u has the character type %d, above 9: refused\n",
@@ -320,10 +339,12 @@ bool LoginClient::AcceptPlayerRecord(SLoginPlayerInfo& player) {
             head->SetMergeID(0);
     }
     return true;
+    K_GUARD_END(u"LoginClient::AcceptPlayerRecord")
 }
 
 int LoginClient::ReadPlayerListReply(CMessageReader& reply, SLoginReplyHeader* header,
                                      KVector<SLoginPlayerInfo>* players) {
+    K_GUARD_BEGIN
     SLoginReplyHeader read;
     if (!read.Read(reply)) return eLoginClientRes_ShortReply;
     if (header) *header = read;
@@ -340,6 +361,7 @@ int LoginClient::ReadPlayerListReply(CMessageReader& reply, SLoginReplyHeader* h
         if (AcceptPlayerRecord(player)) players->PushBack(player);
     }
     return eLoginClientRes_OK;
+    K_GUARD_END(u"LoginClient::ReadPlayerListReply")
 }
 
 int LoginClient::GetGamePlayerList(int32_t timeout, SLoginReplyHeader* header, KVector<SLoginPlayerInfo>* players) {
@@ -357,12 +379,14 @@ int LoginClient::GetGamePlayerList(int32_t timeout, SLoginReplyHeader* header, K
 }
 
 int LoginClient::ReadSelectPlayerReply(CMessageReader& reply, SLoginReplyHeader* header, uint32_t values[6]) {
+    K_GUARD_BEGIN
     const int plain = ReadPlainReply(reply, header);
     if (plain != eLoginClientRes_OK) return plain;
     SLoginSelectPlayerReply read;
     if (reply.Remaining() < kSelectPlayerReplyBytes || !read.Read(reply)) return eLoginClientRes_ShortReply;
     if (values) std::memcpy(values, read.adwValue, sizeof(read.adwValue));
     return eLoginClientRes_OK;
+    K_GUARD_END(u"LoginClient::ReadSelectPlayerReply")
 }
 
 int LoginClient::SelectGamePlayer(uint32_t idLow, uint32_t idHigh, int32_t timeout, SLoginReplyHeader* header,
@@ -440,6 +464,7 @@ int LoginClient::LoginGameByEnterPassWord(uint32_t idLow, uint32_t idHigh, int32
 }
 
 int LoginClient::ReadCreateReply(CMessageReader& reply, SLoginReplyHeader* header, SLoginPlayerInfo* player) {
+    K_GUARD_BEGIN
     const int plain = ReadPlainReply(reply, header);
     if (plain != eLoginClientRes_OK) return plain;
     if (reply.Remaining() != kLoginPlayerInfoBytes) return eLoginClientRes_Failed;
@@ -448,6 +473,7 @@ int LoginClient::ReadCreateReply(CMessageReader& reply, SLoginReplyHeader* heade
     if (!AcceptPlayerRecord(read)) return eLoginClientRes_Failed;
     if (player) *player = read;
     return eLoginClientRes_OK;
+    K_GUARD_END(u"LoginClient::ReadCreateReply")
 }
 
 int LoginClient::CreateGamePlayer(const SCreateGamePlayerInfo& info, SLoginPlayerInfo* player, int32_t timeout,
@@ -468,12 +494,14 @@ int LoginClient::CreateGamePlayer(const SCreateGamePlayerInfo& info, SLoginPlaye
 }
 
 int LoginClient::ReadSelectWorldReply(CMessageReader& reply, SLoginReplyHeader* header) {
+    K_GUARD_BEGIN
     const int plain = ReadPlainReply(reply, header);
     if (plain != eLoginClientRes_OK) return plain;
     uint8_t ticket[kWorldTicketBytes];
     if (!reply.ReadBytes(ticket, sizeof(ticket))) return eLoginClientRes_BadBody;
     std::memcpy(m_abyWorldTicket, ticket, sizeof(ticket));
     return eLoginClientRes_OK;
+    K_GUARD_END(u"LoginClient::ReadSelectWorldReply")
 }
 
 int LoginClient::SelectGameWorld(uint32_t world, uint32_t branch, int32_t timeout, SLoginReplyHeader* header) {
@@ -515,11 +543,13 @@ int LoginClient::PlayerReName(const SLoginReNameRecord& record, int32_t timeout,
 }
 
 int LoginClient::ReadKeyPadReply(CMessageReader& reply, uint8_t keyPad[kKeyPadReplyBytes]) {
+    K_GUARD_BEGIN
     uint8_t read[kKeyPadReplyBytes];
     if (reply.Remaining() < kKeyPadReplyBytes || !reply.ReadBytes(read, sizeof(read)))
         return eLoginClientRes_ShortReply;
     if (keyPad) std::memcpy(keyPad, read, sizeof(read));
     return eLoginClientRes_OK;
+    K_GUARD_END(u"LoginClient::ReadKeyPadReply")
 }
 
 int LoginClient::GetKeyPadNum(uint8_t keyPad[kKeyPadReplyBytes], int32_t timeout) {

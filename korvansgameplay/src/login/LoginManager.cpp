@@ -144,14 +144,14 @@ void FreezeLoginWeather() {
 
 // ---- the five states ------------------------------------------------------------------------------
 
-void CLoginIDPwd::Enter(CLoginManager* m) { m->OnEnterIDPwd(); }
-void CLoginIDPwd::Exit(CLoginManager* m) { m->OnExitIDPwd(); }
-void CLoginVWorld::Enter(CLoginManager* m) { m->OnEnterVWorld(); }
-void CLoginVWorld::Exit(CLoginManager* m) { m->OnExitVWorld(); }
-void CLoginChosChar::Enter(CLoginManager* m) { m->OnEnterChosChar(); }
-void CLoginChosChar::Exit(CLoginManager* m) { m->OnExitChosChar(); }
-void CLoginCreateChar::Enter(CLoginManager* m) { m->OnEnterCreateChar(); }
-void CLoginCreateChar::Exit(CLoginManager* m) { m->OnExitCreateChar(); }
+void CLoginIDPwd::Enter(CLoginManager* m) { K_GUARD_BEGIN m->OnEnterIDPwd();  K_GUARD_END(u"CLoginIDPwd::Enter") }
+void CLoginIDPwd::Exit(CLoginManager* m) { K_GUARD_BEGIN m->OnExitIDPwd();  K_GUARD_END(u"CLoginIDPwd::Exit") }
+void CLoginVWorld::Enter(CLoginManager* m) { K_GUARD_BEGIN m->OnEnterVWorld();  K_GUARD_END(u"CLoginVWorld::Enter") }
+void CLoginVWorld::Exit(CLoginManager* m) { K_GUARD_BEGIN m->OnExitVWorld();  K_GUARD_END(u"CLoginVWorld::Exit") }
+void CLoginChosChar::Enter(CLoginManager* m) { K_GUARD_BEGIN m->OnEnterChosChar();  K_GUARD_END(u"CLoginChosChar::Enter") }
+void CLoginChosChar::Exit(CLoginManager* m) { K_GUARD_BEGIN m->OnExitChosChar();  K_GUARD_END(u"CLoginChosChar::Exit") }
+void CLoginCreateChar::Enter(CLoginManager* m) { K_GUARD_BEGIN m->OnEnterCreateChar();  K_GUARD_END(u"CLoginCreateChar::Enter") }
+void CLoginCreateChar::Exit(CLoginManager* m) { K_GUARD_BEGIN m->OnExitCreateChar();  K_GUARD_END(u"CLoginCreateChar::Exit") }
 
 // ---- life -----------------------------------------------------------------------------------------
 
@@ -188,11 +188,13 @@ void CLoginManager::Destroy() {
     K_GUARD_END(u"CLoginManager::Destroy")
 }
 
-void CLoginManager::Fatal(int line, const char16_t* text) { K_FATAL_ASSERT(u"src\\LoginManager", line, text); throw text; }
+void CLoginManager::Fatal(int line, const char16_t* text) { K_GUARD_BEGIN K_FATAL_ASSERT(u"src\\LoginManager", line, text); throw text;  K_GUARD_END(u"CLoginManager::Fatal") }
 
 LoginClient* CLoginManager::Client() {
+    K_GUARD_BEGIN
     KGamePlayEngine* engine = GetGamePlayEngine();
     return engine ? &engine->m_LoginClient : nullptr;
+    K_GUARD_END(u"CLoginManager::Client")
 }
 
 // The item mall's account token (28/23) is the next world selection's ticket.
@@ -203,37 +205,46 @@ const bool g_bMallWorldTicketHookSet = (CIBShopManager::s_pfnSetWorldTicket = []
 }, true);
 }  // namespace
 
-void CLoginManager::ForgetPassword() { WipeBytes(m_szPassword, sizeof(m_szPassword)); }
+void CLoginManager::ForgetPassword() { K_GUARD_BEGIN WipeBytes(m_szPassword, sizeof(m_szPassword));  K_GUARD_END(u"CLoginManager::ForgetPassword") }
 
-KBasicString CLoginManager::GetAccountID() const { return WidenNarrow(m_szAccountID, sizeof(m_szAccountID)); }
+KBasicString CLoginManager::GetAccountID() const { K_GUARD_BEGIN return WidenNarrow(m_szAccountID, sizeof(m_szAccountID));  K_GUARD_END(u"CLoginManager::GetAccountID") }
 
 void CLoginManager::ClearWorldList() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < m_vecVWorld.Count(); ++i) delete m_vecVWorld[i];
     m_vecVWorld.Resize(0);
+    K_GUARD_END(u"CLoginManager::ClearWorldList")
 }
 
 void CLoginManager::ClearServerList() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < m_vecIDSCServer.Count(); ++i) delete m_vecIDSCServer[i];
     m_vecIDSCServer.Resize(0);
+    K_GUARD_END(u"CLoginManager::ClearServerList")
 }
 
 // ---- launcher data -----------------------------------------------------------------------------
 
 void CLoginManager::SetAutoLogin(const KBasicString& account, const KBasicString& token) {
+    K_GUARD_BEGIN
     if (!KSystemConfig::Instance()->m_bAutoLogin) return;
     m_strLauncherAccount = account;
     m_strLauncherToken = token;
     m_bLauncherLogin = 1;
+    K_GUARD_END(u"CLoginManager::SetAutoLogin")
 }
 
 void CLoginManager::SetAuthKey_JP(const KBasicString& key) {
+    K_GUARD_BEGIN
     m_strAuthKey = KBasicString(key.View().substr(0, 32));
     m_strLauncherAccount = u"JP";
     m_bLauncherLogin = 1;
+    K_GUARD_END(u"CLoginManager::SetAuthKey_JP")
 }
 
 void CLoginManager::SetAuthKey_CN(uint32_t value1, uint32_t value2, const KBasicString& key, int32_t value3,
                                   int32_t section) {
+    K_GUARD_BEGIN
     m_nLauncherValue1 = value1;
     m_nLauncherValue2 = value2;
     m_strAuthKey = KBasicString(key.View().substr(0, size_t(kAuthKeyMaxChars)));
@@ -247,11 +258,13 @@ void CLoginManager::SetAuthKey_CN(uint32_t value1, uint32_t value2, const KBasic
     m_AccountInfo.byFlag13 = uint8_t(section);
     m_strLauncherAccount = u"CN";
     m_bLauncherLogin = 1;
+    K_GUARD_END(u"CLoginManager::SetAuthKey_CN")
 }
 
 // ---- Init ------------------------------------------------------------------------------------------
 
 void CLoginManager::ReadLoginServers() {
+    K_GUARD_BEGIN
     ClearServerList();
     KSystemConfig* config = KSystemConfig::Instance();
     KBasicString section(u"IDSCSERVERINFO");
@@ -272,6 +285,7 @@ void CLoginManager::ReadLoginServers() {
         server->nPort = parts[1].ToInt();
         m_vecIDSCServer.PushBack(server);
     }
+    K_GUARD_END(u"CLoginManager::ReadLoginServers")
 }
 
 int CLoginManager::Init() {
@@ -312,6 +326,7 @@ void CLoginManager::StartLoginMovie() {
 }
 
 void CLoginManager::RunLauncherRoad() {
+    K_GUARD_BEGIN
     const int32_t region = LoginRegion();
     const char* setting = nullptr;
     if (region == 0 || region == 5) setting = "LAUNCHERPASSWORD05";
@@ -353,18 +368,22 @@ void CLoginManager::RunLauncherRoad() {
         }
     }
     BackToVWorld();
+    K_GUARD_END(u"CLoginManager::RunLauncherRoad")
 }
 
 // ---- login ---------------------------------------------------------------------------------------
 
 int CLoginManager::GetIDSCServerInfoByIDSCID(int32_t index, SIDSCServerInfo** server) {
+    K_GUARD_BEGIN
     if (server) *server = nullptr;
     if (index < 0 || index >= m_vecIDSCServer.Count()) return -1;
     if (server) *server = m_vecIDSCServer[index];
     return 0;
+    K_GUARD_END(u"CLoginManager::GetIDSCServerInfoByIDSCID")
 }
 
 uint32_t CLoginManager::ComputeMemberCount(const char* account) const {
+    K_GUARD_BEGIN
     uint32_t sum = 0;
     const int32_t region = LoginRegion();
     if (region == 2 || region == 4) {
@@ -375,11 +394,14 @@ uint32_t CLoginManager::ComputeMemberCount(const char* account) const {
         for (size_t i = 0; i < 64 && account[i]; ++i) sum += uint8_t(account[i]);
     }
     return sum;
+    K_GUARD_END(u"CLoginManager::ComputeMemberCount")
 }
 
 int32_t CLoginManager::ComputeServerIndex(const char* account) const {
+    K_GUARD_BEGIN
     const uint32_t servers = m_nNumIDSCServers > 0 ? uint32_t(m_nNumIDSCServers) : 1u;
     return int32_t(ComputeMemberCount(account) % servers);
+    K_GUARD_END(u"CLoginManager::ComputeServerIndex")
 }
 
 int CLoginManager::IDPwdProcess(const KBasicString& account, const KBasicString& password) {
@@ -500,6 +522,7 @@ void CLoginManager::SetCurrentState(CLoginState* state) {
 }
 
 void CLoginManager::OnEnterIDPwd() {
+    K_GUARD_BEGIN
     ForgetPassword();
     const int32_t region = LoginRegion();
     // The notice (dialog 12) comes first once; a layout without it shows the
@@ -512,20 +535,24 @@ void CLoginManager::OnEnterIDPwd() {
         }
     }
     ShowLoginDialog(0x12, KOrvanVerIDDlg::kKind);
+    K_GUARD_END(u"CLoginManager::OnEnterIDPwd")
 }
 
-void CLoginManager::OnExitIDPwd() { ShowLoginDialog(1, KOrvanVerIDDlg::kKind); }
+void CLoginManager::OnExitIDPwd() { K_GUARD_BEGIN ShowLoginDialog(1, KOrvanVerIDDlg::kKind);  K_GUARD_END(u"CLoginManager::OnExitIDPwd") }
 
 void CLoginManager::OnEnterVWorld() {
+    K_GUARD_BEGIN
     auto* dialog = dynamic_cast<KOrvanSelectVWDlg*>(LoginDialog(KOrvanSelectVWDlg::kKind));
     if (!dialog) Fatal(4384, u"Fatal error!!");
     dialog->SetVWData(&m_vecVWorld);
     ShowLoginDialog(0x12, KOrvanSelectVWDlg::kKind);
+    K_GUARD_END(u"CLoginManager::OnEnterVWorld")
 }
 
-void CLoginManager::OnExitVWorld() { ShowLoginDialog(1, KOrvanSelectVWDlg::kKind); }
+void CLoginManager::OnExitVWorld() { K_GUARD_BEGIN ShowLoginDialog(1, KOrvanSelectVWDlg::kKind);  K_GUARD_END(u"CLoginManager::OnExitVWorld") }
 
 void CLoginManager::OnEnterChosChar() {
+    K_GUARD_BEGIN
     StopPath();
     // The manager script of the screen before (the creation's) ends.
     SScriptHooks::UseScript(KBasicString(), nullptr);
@@ -556,9 +583,11 @@ void CLoginManager::OnEnterChosChar() {
     if (!dialog) return;
     dialog->InitPlayer(&m_vecPlayerList);
     ShowLoginDialog(0x12, KOrvanChosCharDlg::kKind);
+    K_GUARD_END(u"CLoginManager::OnEnterChosChar")
 }
 
 void CLoginManager::OnExitChosChar() {
+    K_GUARD_BEGIN
     // The models leave with the choice: hidden, their equipment off and
     // their weapon record the bare hands'; the screen's grey goes.
     for (KPlayerBase* model : m_pLoginModel) {
@@ -570,9 +599,11 @@ void CLoginManager::OnExitChosChar() {
     }
     if (g_KRenderInterface) g_KRenderInterface->ClearAppendEffect();
     ShowLoginDialog(1, KOrvanChosCharDlg::kKind);
+    K_GUARD_END(u"CLoginManager::OnExitChosChar")
 }
 
 void CLoginManager::OnEnterCreateChar() {
+    K_GUARD_BEGIN
     m_nCurModel = 0;
     m_bZoomIn = 0;
     m_bFirstChoose = 1;
@@ -598,9 +629,11 @@ void CLoginManager::OnEnterCreateChar() {
         ShowLoginDialog(0x12, KOrvanCreateCharDlg::kKind);
     }
     ChooseRace();
+    K_GUARD_END(u"CLoginManager::OnEnterCreateChar")
 }
 
 void CLoginManager::OnExitCreateChar() {
+    K_GUARD_BEGIN
     m_nCurModel = 0;
     m_bFirstChoose = 0;
     for (KPlayerBase* model : m_pLoginModel) {
@@ -612,6 +645,7 @@ void CLoginManager::OnExitCreateChar() {
     }
     ShowLoginDialog(1, 524);
     ShowLoginDialog(1, KOrvanCreateCharDlg::kKind);
+    K_GUARD_END(u"CLoginManager::OnExitCreateChar")
 }
 
 void CLoginManager::BackToIDPwd() {
@@ -634,9 +668,9 @@ void CLoginManager::BackToVWorld() {
     K_GUARD_END(u"CLoginManager::BackToVWorld")
 }
 
-void CLoginManager::BackToChosChar() { SetCurrentState(CLoginChosChar::Instance()); }
+void CLoginManager::BackToChosChar() { K_GUARD_BEGIN SetCurrentState(CLoginChosChar::Instance());  K_GUARD_END(u"CLoginManager::BackToChosChar") }
 
-void CLoginManager::StartCreateChar() { SetCurrentState(CLoginCreateChar::Instance()); }
+void CLoginManager::StartCreateChar() { K_GUARD_BEGIN SetCurrentState(CLoginCreateChar::Instance());  K_GUARD_END(u"CLoginManager::StartCreateChar") }
 
 int CLoginManager::SelectVWorldProcess(uint8_t world, uint8_t branch) {
     K_GUARD_BEGIN
@@ -736,12 +770,16 @@ void CLoginManager::SetSelectChar(uint8_t index) {
 }
 
 uint64_t CLoginManager::GetSelectCharUID() {
+    K_GUARD_BEGIN
     SLoginPlayerInfo* player = GetPlayerInfo();
     return player ? (uint64_t(player->dwIDHigh) << 32) | player->dwIDLow : 0;
+    K_GUARD_END(u"CLoginManager::GetSelectCharUID")
 }
 
 SLoginPlayerInfo* CLoginManager::GetPlayerInfo() {
+    K_GUARD_BEGIN
     return m_bySelChar < m_vecPlayerList.Count() ? &m_vecPlayerList[m_bySelChar] : nullptr;
+    K_GUARD_END(u"CLoginManager::GetPlayerInfo")
 }
 
 void CLoginManager::LoadCharacterSettings() {
@@ -987,6 +1025,7 @@ void CLoginManager::SetWorldList(const char16_t* text) {
 
 int CLoginManager::GetBranchList(int32_t world, uint8_t* status, KVector<KBasicString>* names,
                                  KVector<uint8_t>* states, KVector<uint8_t>* pkTypes) {
+    K_GUARD_BEGIN
     if (names) names->Resize(0);
     if (states) states->Resize(0);
     if (pkTypes) pkTypes->Resize(0);  // filled like the other two, never appended to an old list
@@ -999,6 +1038,7 @@ int CLoginManager::GetBranchList(int32_t world, uint8_t* status, KVector<KBasicS
         if (pkTypes) pkTypes->PushBack(info->vecBranchPKType[b]);
     }
     return 0;
+    K_GUARD_END(u"CLoginManager::GetBranchList")
 }
 
 // ---- refusals ------------------------------------------------------------------------------------

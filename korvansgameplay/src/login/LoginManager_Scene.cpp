@@ -111,6 +111,7 @@ bool BlankLine(const char16_t* line) {
 // ---- the table ------------------------------------------------------------------------------------
 
 int CLoginManager::ReadLoginDataRow(const KBasicString& line, int32_t lineNumber, int32_t& previousRace) {
+    K_GUARD_BEGIN
     KBasicString columns[kLoginDataColumns];
     const int count = KParseWideStringToToken(line.c_str(), columns, u'\t', kLoginDataColumns);
     if (count < kLoginDataColumns) {
@@ -168,6 +169,7 @@ int CLoginManager::ReadLoginDataRow(const KBasicString& line, int32_t lineNumber
     for (int c = 0; c < kCameraSetups; ++c) m_RaceCamera[race][c] = cameras[c];
     previousRace = race;
     return 1;
+    K_GUARD_END(u"CLoginManager::ReadLoginDataRow")
 }
 
 int CLoginManager::LoadLoginData() {
@@ -226,23 +228,30 @@ void CLoginManager::DestroyLoginModel() {
 }
 
 bool CLoginManager::InCreateState() const {
+    K_GUARD_BEGIN
     return m_pCurLoginState && m_pCurLoginState == static_cast<CLoginState*>(CLoginCreateChar::Instance());
+    K_GUARD_END(u"CLoginManager::InCreateState")
 }
 
 bool CLoginManager::InChosCharState() const {
+    K_GUARD_BEGIN
     return m_pCurLoginState && m_pCurLoginState == static_cast<CLoginState*>(CLoginChosChar::Instance());
+    K_GUARD_END(u"CLoginManager::InChosCharState")
 }
 
 void CLoginManager::SetLoginCurrentModel(int32_t race, int32_t gender) {
+    K_GUARD_BEGIN
     m_nCurModel &= 1;
     if (!m_pLoginModel[m_nCurModel]) {
         SceneLog(LOG_ERROR, u"CLoginManager::SetLoginCurrentModel without a model\n");
         return;
     }
     if (race >= 0 && race < kRaces) m_nCurModel = gender & 1;
+    K_GUARD_END(u"CLoginManager::SetLoginCurrentModel")
 }
 
 void CLoginManager::SetLoginModelPos(int32_t race) {
+    K_GUARD_BEGIN
     m_nCurModel &= 1;
     KPlayerBase* model = m_pLoginModel[m_nCurModel];
     if (!model || race < 0 || race >= kRaces) {
@@ -256,6 +265,7 @@ void CLoginManager::SetLoginModelPos(int32_t race) {
     else
         model->m_Pos = scene.aPos[place];
     model->SetRotation(KRotation{scene.aRot[place][0], scene.aRot[place][1], scene.aRot[place][2]});
+    K_GUARD_END(u"CLoginManager::SetLoginModelPos")
 }
 
 void CLoginManager::SetLoginModelLook(int32_t race, int32_t gender, int32_t dress, int32_t fade,
@@ -390,6 +400,7 @@ void CLoginManager::SetLoginModelLook(int32_t playerIndex) {
 // ---- cameras --------------------------------------------------------------------------------------
 
 int32_t CLoginManager::GetLoginCameraSetupIndex(int32_t race) {
+    K_GUARD_BEGIN
     if (race < 0 || race >= kRaces) return kCameraSetups;
     if (InChosCharState()) {
         if (m_nLookCharIndex >= m_vecPlayerList.Count()) m_nLookCharIndex = m_bySelChar;
@@ -402,24 +413,30 @@ int32_t CLoginManager::GetLoginCameraSetupIndex(int32_t race) {
     const int32_t model = m_nCurModel & 1;
     if (m_bZoomIn) return model == 0 ? 1 : 2;
     return model == 0 ? 4 : 3;
+    K_GUARD_END(u"CLoginManager::GetLoginCameraSetupIndex")
 }
 
 const SLoginCameraSetup& CLoginManager::GetLoginCameraSetup(int32_t race) {
+    K_GUARD_BEGIN
     const int32_t index = GetLoginCameraSetupIndex(race);
     if (index >= kCameraSetups) return m_OverviewCamera;
     return m_RaceCamera[race][index];
+    K_GUARD_END(u"CLoginManager::GetLoginCameraSetup")
 }
 
 void CLoginManager::GetLoginModelCamera(int32_t race, KVector3& target, KRotation& rotation, float& distance) {
+    K_GUARD_BEGIN
     m_nCurModel &= 1;
     const SLoginCameraSetup& setup = GetLoginCameraSetup(race);
     target = setup.vTarget;
     const KVector3 direction = setup.vTarget - setup.vEye;
     rotation = direction.ToRotation();
     distance = std::sqrt(direction.LengthSquared());
+    K_GUARD_END(u"CLoginManager::GetLoginModelCamera")
 }
 
 void CLoginManager::DirectSetLoginModelCamera(int32_t race) {
+    K_GUARD_BEGIN
     KVector3 target;
     KRotation rotation;
     float distance = 0.0f;
@@ -427,6 +444,7 @@ void CLoginManager::DirectSetLoginModelCamera(int32_t race) {
     if (!g_pActiveViewport) return;
     g_pActiveViewport->StopMoveBlend();
     g_pActiveViewport->SetCamera(target, rotation, distance);
+    K_GUARD_END(u"CLoginManager::DirectSetLoginModelCamera")
 }
 
 void CLoginManager::FadeInLoginModel(int32_t race, int32_t) {
@@ -474,14 +492,16 @@ void CLoginManager::ZoomLoginModel(int32_t zoomIn) {
     K_GUARD_END(u"CLoginManager::ZoomLoginModel")
 }
 
-void CLoginManager::ToggleZoom() { ZoomLoginModel(m_bZoomIn ? 0 : 1); }
+void CLoginManager::ToggleZoom() { K_GUARD_BEGIN ZoomLoginModel(m_bZoomIn ? 0 : 1);  K_GUARD_END(u"CLoginManager::ToggleZoom") }
 
 void CLoginManager::RotateLoginModel(int32_t step) {
+    K_GUARD_BEGIN
     KPlayerBase* model = m_pLoginModel[m_nCurModel & 1];
     if (!model || step == 0) return;
     KRotation rotation = model->m_Rot;
     rotation.yaw += step * 256;
     model->SetRotation(rotation);
+    K_GUARD_END(u"CLoginManager::RotateLoginModel")
 }
 
 // ---- race and gender ------------------------------------------------------------------------------
@@ -543,34 +563,43 @@ void CLoginManager::ChooseGender(int32_t keepOther, int32_t gender) {
 }
 
 void CLoginManager::FirstChooseIsFalse() {
+    K_GUARD_BEGIN
     m_bFirstChoose = 0;
     if (KOrvanCreateCharDlg* dialog = SceneCreateDialog()) {
         dialog->SetAllSettingDlgButtonState(0);
         dialog->RefreshEnableButton();
     }
+    K_GUARD_END(u"CLoginManager::FirstChooseIsFalse")
 }
 
 uint32_t CLoginManager::GetReleaseRaceMask() {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::Exists()) return 0;
     const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
     return options ? uint32_t(options->GetValue(FO_RACEMASK)) & 0x1Fu : 0u;
+    K_GUARD_END(u"CLoginManager::GetReleaseRaceMask")
 }
 
 int32_t CLoginManager::GetFirstEnableCreateRace() {
+    K_GUARD_BEGIN
     const uint32_t mask = GetReleaseRaceMask();
     for (int32_t r = 0; r < kRaces; ++r)
         if (mask & (1u << r)) return r;
     return 0;
+    K_GUARD_END(u"CLoginManager::GetFirstEnableCreateRace")
 }
 
 int32_t CLoginManager::GetLastEnableCreateRace() {
+    K_GUARD_BEGIN
     const uint32_t mask = GetReleaseRaceMask();
     for (int32_t r = kRaces - 1; r >= 0; --r)
         if (mask & (1u << r)) return r;
     return 0;
+    K_GUARD_END(u"CLoginManager::GetLastEnableCreateRace")
 }
 
 int32_t CLoginManager::GetNextEnableCreateRace(int32_t race) {
+    K_GUARD_BEGIN
     const uint32_t mask = GetReleaseRaceMask();
     int32_t r = race;
     for (int step = 0; step < kRaces; ++step) {
@@ -578,9 +607,11 @@ int32_t CLoginManager::GetNextEnableCreateRace(int32_t race) {
         if (mask & (1u << r)) return r;
     }
     return 0;
+    K_GUARD_END(u"CLoginManager::GetNextEnableCreateRace")
 }
 
 int32_t CLoginManager::GetPrevEnableCreateRace(int32_t race) {
+    K_GUARD_BEGIN
     const uint32_t mask = GetReleaseRaceMask();
     int32_t r = race;
     for (int step = 0; step < kRaces; ++step) {
@@ -588,24 +619,30 @@ int32_t CLoginManager::GetPrevEnableCreateRace(int32_t race) {
         if (mask & (1u << r)) return r;
     }
     return 0;
+    K_GUARD_END(u"CLoginManager::GetPrevEnableCreateRace")
 }
 
 void CLoginManager::GetLoginModelHairColor(uint8_t out[3]) {
+    K_GUARD_BEGIN
     KPlayerBase* model = m_pLoginModel[m_nCurModel & 1];
     const uint8_t* colour = model ? model->GetHairColor() : nullptr;
     for (int i = 0; i < 3; ++i) out[i] = colour ? colour[i + 1] : 0;
+    K_GUARD_END(u"CLoginManager::GetLoginModelHairColor")
 }
 
 void CLoginManager::SetNewCharAppearance(const SCreateGamePlayerInfo& look) {
+    K_GUARD_BEGIN
     m_CreateInfo.byCharType = look.byCharType;
     m_CreateInfo.dwFaceID = look.dwFaceID;
     m_CreateInfo.dwHairID = look.dwHairID;
     for (int i = 0; i < 3; ++i) m_CreateInfo.abyHairColor[i] = look.abyHairColor[i];
+    K_GUARD_END(u"CLoginManager::SetNewCharAppearance")
 }
 
 // ---- the path -------------------------------------------------------------------------------------
 
 void CLoginManager::PlayPath() {
+    K_GUARD_BEGIN
     KLevel* level = SceneLevel();
     auto* path = level ? dynamic_cast<KScenePath*>(level->FindKActorByName(KBasicString(u"KScenePath0"))) : nullptr;
     if (!path) return;
@@ -613,9 +650,11 @@ void CLoginManager::PlayPath() {
     path->m_bFinished = 0;
     path->m_bRunning = 1;
     m_bPathPlaying = 1;
+    K_GUARD_END(u"CLoginManager::PlayPath")
 }
 
 void CLoginManager::StopPath() {
+    K_GUARD_BEGIN
     if (KLevel* level = SceneLevel())
         for (int i = 0; i < 10; ++i) {
             KBasicString name;
@@ -623,33 +662,44 @@ void CLoginManager::StopPath() {
             if (auto* path = dynamic_cast<KScenePath*>(level->FindKActorByName(name))) path->Stop();
         }
     m_bPathPlaying = 0;
+    K_GUARD_END(u"CLoginManager::StopPath")
 }
 
 // ---- the controller -------------------------------------------------------------------------------
 
 void CLoginManager::SetController() {
+    K_GUARD_BEGIN
     if (!m_pController) m_pController = new CLoginManagerController();
     if (CInputManager::Exists()) CInputManager::Instance()->m_pController = m_pController;
+    K_GUARD_END(u"CLoginManager::SetController")
 }
 
 int CLoginManagerController::OnLButtonDown(SClientPoint*) {
+    K_GUARD_BEGIN
     if (CInputManager::Exists()) CInputManager::Instance()->SetWin32MouseCapture(1);
     return 1;
+    K_GUARD_END(u"CLoginManagerController::OnLButtonDown")
 }
 
 int CLoginManagerController::OnLButtonUp(SClientPoint*) {
+    K_GUARD_BEGIN
     if (CInputManager::Exists()) CInputManager::Instance()->SetWin32MouseCapture(0);
     return 1;
+    K_GUARD_END(u"CLoginManagerController::OnLButtonUp")
 }
 
 int CLoginManagerController::OnMouseMove(SClientPoint*, int32_t dx, int32_t) {
+    K_GUARD_BEGIN
     CLoginManager* login = CLoginManager::Instance();
     const bool held = CInputManager::Exists() && (CInputManager::Instance()->m_byInputState & 0x01) != 0;
     if (held && !login->m_bFirstChoose && !login->IsOnPauseTime()) login->RotateLoginModel(-dx);
     return 1;
+    K_GUARD_END(u"CLoginManagerController::OnMouseMove")
 }
 
 int CLoginManagerController::OnMouseWheel(SClientPoint*, int32_t delta) {
+    K_GUARD_BEGIN
     CLoginManager::Instance()->ZoomLoginModel(delta < 0 ? 1 : 0);
     return 1;
+    K_GUARD_END(u"CLoginManagerController::OnMouseWheel")
 }

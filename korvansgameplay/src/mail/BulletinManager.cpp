@@ -1,5 +1,7 @@
 #include "mail/BulletinManager.h"
 
+#include "core/KException.h"
+
 #include <string>
 
 #include "core/LogManager.h"
@@ -17,6 +19,7 @@ char16_t UnitAt(const uint8_t* p, size_t at) { return char16_t(p[at] | (p[at + 1
 }  // namespace
 
 int CBulletinManager::SaveToHistory(const uint8_t* payload, size_t size) {
+    K_GUARD_BEGIN
     if (!payload || size < kCellsAt) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"CBulletinManager::SaveToHistory() payload of %d bytes\n",
                                             int32_t(size));
@@ -68,9 +71,11 @@ int CBulletinManager::SaveToHistory(const uint8_t* payload, size_t size) {
         m_vecHistory.EraseAt(0);
     }
     return 0;
+    K_GUARD_END(u"CBulletinManager::SaveToHistory")
 }
 
 void CBulletinManager::GetHistory(KVector<KBasicString>& out) const {
+    K_GUARD_BEGIN
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
     for (const SBulletinHistory* entry : m_vecHistory) {
         KBasicString line(u"\\N");
@@ -79,4 +84,5 @@ void CBulletinManager::GetHistory(KVector<KBasicString>& out) const {
         line += entry->m_strText;
         out.PushBack(line);
     }
+    K_GUARD_END(u"CBulletinManager::GetHistory")
 }

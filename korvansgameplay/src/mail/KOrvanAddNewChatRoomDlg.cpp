@@ -1,6 +1,8 @@
 // KOrvanAddNewChatRoomDlg: the new-room window and its creation request.
 #include "mail/KOrvanAddNewChatRoomDlg.h"
 
+#include "core/KException.h"
+
 #include <utility>
 
 #include "base/ChatRoomFaces.h"
@@ -77,11 +79,14 @@ void KOrvanAddNewChatRoomDlg::InitWindow() {
 }
 
 void KOrvanAddNewChatRoomDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanAddNewChatRoomDlg::RenderWindow")
 }
 
 int KOrvanAddNewChatRoomDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
@@ -93,27 +98,34 @@ int KOrvanAddNewChatRoomDlg::OnShowWindow(int32_t shown) {
         m_qwTargetId = 0;
     }
     return result;
+    K_GUARD_END(u"KOrvanAddNewChatRoomDlg::OnShowWindow")
 }
 
 void KOrvanAddNewChatRoomDlg::SetRoomChoice(int32_t locked) {
+    K_GUARD_BEGIN
     if (m_pOpenBox) m_pOpenBox->SetCheck(locked ? 0 : 1);
     if (m_pLockedBox) m_pLockedBox->SetCheck(locked ? 1 : 0);
     if (m_pPasswordEdit) m_pPasswordEdit->SetLockInput(locked ? 0 : 1);
+    K_GUARD_END(u"KOrvanAddNewChatRoomDlg::SetRoomChoice")
 }
 
 int KOrvanAddNewChatRoomDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if ((command & 0xFFFFu) != 7) return 0;
     SetRoomChoice((uint32_t(param) >> 16) == 0 ? 0 : 1);
     return 1;
+    K_GUARD_END(u"KOrvanAddNewChatRoomDlg::OnCommand")
 }
 
 int KOrvanAddNewChatRoomDlg::OnKey(uint8_t key) {
+    K_GUARD_BEGIN
     if (key != kNewRoomScanEscape && key != kNewRoomScanClose) return 0;
     OnClose();
     return 1;
+    K_GUARD_END(u"KOrvanAddNewChatRoomDlg::OnKey")
 }
 
-void KOrvanAddNewChatRoomDlg::OnClose() { ShowWindow(eShow_Hide, 0); }
+void KOrvanAddNewChatRoomDlg::OnClose() { K_GUARD_BEGIN ShowWindow(eShow_Hide, 0);  K_GUARD_END(u"KOrvanAddNewChatRoomDlg::OnClose") }
 
 void KOrvanAddNewChatRoomDlg::OnCreate() {
     K_GUARD_BEGIN

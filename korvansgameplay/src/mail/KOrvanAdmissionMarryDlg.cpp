@@ -76,9 +76,10 @@ int KOrvanAdmissionMarryDlg::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_END(u"KOrvanAdmissionMarryDlg::OnCommand")
 }
 
-void KOrvanAdmissionMarryDlg::OnDropped(int32_t) { ClearAdmissionData(); }
+void KOrvanAdmissionMarryDlg::OnDropped(int32_t) { K_GUARD_BEGIN ClearAdmissionData();  K_GUARD_END(u"KOrvanAdmissionMarryDlg::OnDropped") }
 
 void KOrvanAdmissionMarryDlg::ClearAdmissionData() {
+    K_GUARD_BEGIN
     if (m_pStatusEditor) {
         m_pStatusEditor->ClearData(1);
         m_pStatusEditor->AddParagraph(KBasicString(u" "), kAdmissionWhite, 0, 0);
@@ -92,6 +93,7 @@ void KOrvanAdmissionMarryDlg::ClearAdmissionData() {
         m_pScrollBar->SetPosition(0);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanAdmissionMarryDlg::ClearAdmissionData")
 }
 
 int32_t KOrvanAdmissionMarryDlg::CheckCorrectItem(SDragData* data) {
@@ -110,23 +112,30 @@ int32_t KOrvanAdmissionMarryDlg::CheckCorrectItem(SDragData* data) {
 }
 
 void KOrvanAdmissionMarryDlg::UpdateButtonState() {
+    K_GUARD_BEGIN
     if (!m_pOKButton) return;
     m_pOKButton->SetButtonDefaultState(eButtonState_Disabled);
     if (m_nAdmissionState == 0) m_pOKButton->SetButtonDefaultState(eButtonState_Normal);
+    K_GUARD_END(u"KOrvanAdmissionMarryDlg::UpdateButtonState")
 }
 
 void KOrvanAdmissionMarryDlg::UpdateItemIcons() {
+    K_GUARD_BEGIN
     KOrvanInputItemBaseDlg::UpdateItemIcons();
     UpdateTriggerTip();
+    K_GUARD_END(u"KOrvanAdmissionMarryDlg::UpdateItemIcons")
 }
 
 void KOrvanAdmissionMarryDlg::UpdateTriggerTip() {
+    K_GUARD_BEGIN
     if (GetSlotCount() != 1 || !m_pHint) return;
     const KItemPicture* icon = m_vecSlotWindows[0];
     m_pHint->ShowWindow(icon->IsHidden() ? eShow_Show : eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanAdmissionMarryDlg::UpdateTriggerTip")
 }
 
 void KOrvanAdmissionMarryDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     if (m_pSlotRecord && !m_vecSlots.empty() && m_vecSlots[0].unItemID != 0) {
         if (m_nAdmissionState == 0) {
@@ -139,6 +148,7 @@ void KOrvanAdmissionMarryDlg::TickWindow(KViewport* viewport, double elapsed) {
     }
     KOrvanInputItemBaseDlg::TickWindow(viewport, elapsed);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanAdmissionMarryDlg::TickWindow")
 }
 
 int KOrvanAdmissionMarryDlg::OnShowWindow(int32_t shown) {
@@ -156,7 +166,9 @@ int KOrvanAdmissionMarryDlg::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanAdmissionMarryDlg::OnScrollBarNotify(int32_t position, KWindowBase* sender) {
+    K_GUARD_BEGIN
     if (sender && sender == m_pScrollBar && m_pStatusEditor) m_pStatusEditor->SetCurrentPos(position);
+    K_GUARD_END(u"KOrvanAdmissionMarryDlg::OnScrollBarNotify")
 }
 
 void KOrvanAdmissionMarryDlg::OnCancel() {

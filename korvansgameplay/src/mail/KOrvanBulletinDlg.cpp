@@ -84,15 +84,19 @@ void KOrvanBulletinDlg::InitWindow() {
 }
 
 void KOrvanBulletinDlg::Destroy() {
+    K_GUARD_BEGIN
     if (m_pInput) m_pInput->ClearContent();
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanBulletinDlg::Destroy")
 }
 
 void KOrvanBulletinDlg::SetCounter(int32_t length) {
+    K_GUARD_BEGIN
     m_strCounter = Counter(length, kCounterLimit);
     m_byCounterWidth =
         g_KRenderInterface ? uint8_t(g_KRenderInterface->CalcTextWidth(m_strCounter.c_str(), 14, 0)) : uint8_t(0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanBulletinDlg::SetCounter")
 }
 
 void KOrvanBulletinDlg::ResetData() {
@@ -113,12 +117,15 @@ void KOrvanBulletinDlg::ResetData() {
 }
 
 void KOrvanBulletinDlg::SetGMMode(int32_t on) {
+    K_GUARD_BEGIN
     m_bGMMode = on ? 1 : 0;
     SetStaticText(BulletinText(16011), 0);
     if (m_pInput) m_pInput->SetDefaultContent(BulletinText(16602));
+    K_GUARD_END(u"KOrvanBulletinDlg::SetGMMode")
 }
 
 int KOrvanBulletinDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
@@ -128,6 +135,7 @@ int KOrvanBulletinDlg::OnShowWindow(int32_t shown) {
         ResetData();
     }
     return result;
+    K_GUARD_END(u"KOrvanBulletinDlg::OnShowWindow")
 }
 
 int KOrvanBulletinDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -153,8 +161,10 @@ int KOrvanBulletinDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanBulletinDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     TickPreview(elapsed, m_bPreviewLock, m_dPreviewTime, m_pButton[4]);
     KDialogBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KOrvanBulletinDlg::TickWindow")
 }
 
 void KOrvanBulletinDlg::OnCancel() {
@@ -238,15 +248,19 @@ void KOrvanBulletinDlg::OnBtnLoadText() {
 }
 
 void KOrvanBulletinDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanBulletinDlg::RenderWindow")
 }
 
 // The counter, white at size 14, right-aligned at x 407, y 132 of the
 // window: live over the cached back picture and under the children.
 void KOrvanBulletinDlg::RenderOverCache(const KPoint& abs, int32_t) {
+    K_GUARD_BEGIN
     if (KRenderInterface* renderer = g_KRenderInterface) {
         const KColor white{255, 255, 255, 255};
         renderer->DrawText(abs.x + 407 - m_byCounterWidth, abs.y + 132, m_strCounter.c_str(), &white, int32_t(0), 0, 14);
     }
+    K_GUARD_END(u"KOrvanBulletinDlg::RenderOverCache")
 }

@@ -3,6 +3,8 @@
 // its number, and the way to the new-room window.
 #include "mail/KOrvanChatRoomLobbyDlg.h"
 
+#include "core/KException.h"
+
 #include <string>
 
 #include "base/KPlayerFace.h"
@@ -66,8 +68,10 @@ void SendPageRequest(int32_t page) {
 }  // namespace
 
 KOrvanChatRoomLobbyVirClass* KOrvanChatRoomLobbyVirClass::Find() {
+    K_GUARD_BEGIN
     IChatRoomLobby* lobby = IChatRoomLobby::Find();
     return lobby ? dynamic_cast<KOrvanChatRoomLobbyVirClass*>(lobby) : nullptr;
+    K_GUARD_END(u"KOrvanChatRoomLobbyVirClass::Find")
 }
 
 void KOrvanChatRoomLobbyVirClass::InitWindow() {
@@ -111,11 +115,14 @@ void KOrvanChatRoomLobbyVirClass::InitWindow() {
 }
 
 void KOrvanChatRoomLobbyVirClass::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanChatRoomLobbyVirClass::RenderWindow")
 }
 
 int KOrvanChatRoomLobbyVirClass::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     } else {
@@ -123,6 +130,7 @@ int KOrvanChatRoomLobbyVirClass::OnShowWindow(int32_t shown) {
         m_nPageCount = 0;
     }
     return 1;
+    K_GUARD_END(u"KOrvanChatRoomLobbyVirClass::OnShowWindow")
 }
 
 void KOrvanChatRoomLobbyVirClass::SetLobbyPageData(const uint8_t* data, int32_t size) {
@@ -184,30 +192,39 @@ void KOrvanChatRoomLobbyVirClass::SetLobbyPageData(const uint8_t* data, int32_t 
 }
 
 void KOrvanChatRoomLobbyVirClass::RefreshButtonState() {
+    K_GUARD_BEGIN
     LobbyButtonState(m_pPrevBtn, m_nCurPage > 0 ? 0 : 2);
     LobbyButtonState(m_pNextBtn, m_nCurPage + 1 < m_nPageCount ? 0 : 2);
+    K_GUARD_END(u"KOrvanChatRoomLobbyVirClass::RefreshButtonState")
 }
 
 void KOrvanChatRoomLobbyVirClass::SetSelectChatRoom(int32_t index) {
+    K_GUARD_BEGIN
     if (index < 0 || index >= RoomCount()) {
         Log(LOG_ERROR, u"%s::SetSelectChatRoom() ERROR： nIndex %d size %d\n", ClassName(), index, RoomCount());
         return;
     }
     m_nSelectIndex = index;
+    K_GUARD_END(u"KOrvanChatRoomLobbyVirClass::SetSelectChatRoom")
 }
 
 void KOrvanChatRoomLobbyVirClass::OnPrevPage() {
+    K_GUARD_BEGIN
     if (m_nCurPage - 1 < 0) return;
     LobbyButtonState(m_pPrevBtn, 2);
     SendPageRequest(m_nCurPage - 1);
+    K_GUARD_END(u"KOrvanChatRoomLobbyVirClass::OnPrevPage")
 }
 
 void KOrvanChatRoomLobbyVirClass::OnNextPage() {
+    K_GUARD_BEGIN
     LobbyButtonState(m_pNextBtn, 2);
     SendPageRequest(m_nCurPage + 1);
+    K_GUARD_END(u"KOrvanChatRoomLobbyVirClass::OnNextPage")
 }
 
 void KOrvanChatRoomLobbyVirClass::SendEnterRoom(uint16_t room, const KBasicString& password) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Center, eMainFuncType_ChatRoom, 9);
     message.WriteU16(room);
@@ -215,9 +232,11 @@ void KOrvanChatRoomLobbyVirClass::SendEnterRoom(uint16_t room, const KBasicStrin
     // An open room's field stays empty; a password is cut to its field.
     WriteField(message, password, kPasswordUnits);
     SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanChatRoomLobbyVirClass::SendEnterRoom")
 }
 
 bool KOrvanChatRoomLobbyVirClass::OpenPasswordInput(KOrvanChatRoomLobbyVirClass* lobby, KDialogCallback callback) {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return false;
     KWindowManager* windows = KWindowManager::Instance();
     auto* input = windows->FindDialog<KOrvanPopupInputDlg>(KOrvanPopupInputDlg::kKind);
@@ -233,9 +252,11 @@ bool KOrvanChatRoomLobbyVirClass::OpenPasswordInput(KOrvanChatRoomLobbyVirClass*
     input->SetPromptString(StringText(14402));
     windows->LockDialog(KOrvanPopupInputDlg::kKind, 0, 1, 0);
     return true;
+    K_GUARD_END(u"KOrvanChatRoomLobbyVirClass::OpenPasswordInput")
 }
 
 void KOrvanChatRoomLobbyVirClass::OnEnterRoom() {
+    K_GUARD_BEGIN
     if (SChatRoomHooks::CheckMainPlayerState(2) != 0) return;
     if (m_nSelectIndex < 0 || m_nSelectIndex >= RoomCount()) return;
     const SRoom& room = m_vecRooms[size_t(m_nSelectIndex)];
@@ -244,9 +265,11 @@ void KOrvanChatRoomLobbyVirClass::OnEnterRoom() {
         return;
     }
     OpenPasswordInput(this, &KOrvanChatRoomLobbyVirClass::EnterRoomCallBack);
+    K_GUARD_END(u"KOrvanChatRoomLobbyVirClass::OnEnterRoom")
 }
 
 void KOrvanChatRoomLobbyVirClass::EnterRoomCallBack(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* lobby = static_cast<KOrvanChatRoomLobbyVirClass*>(owner);
     KBasicString password;
     if (!lobby || !PopupText(data, size, password)) return;
@@ -256,9 +279,11 @@ void KOrvanChatRoomLobbyVirClass::EnterRoomCallBack(void* owner, const void* dat
     }
     if (lobby->m_nSelectIndex < 0 || lobby->m_nSelectIndex >= lobby->RoomCount()) return;
     SendEnterRoom(lobby->m_vecRooms[size_t(lobby->m_nSelectIndex)].wRoomNo, password);
+    K_GUARD_END(u"KOrvanChatRoomLobbyVirClass::EnterRoomCallBack")
 }
 
 void KOrvanChatRoomLobbyVirClass::OnEnterRoomByID() {
+    K_GUARD_BEGIN
     if (SChatRoomHooks::CheckMainPlayerState(2) != 0) return;
     if (!KWindowManager::Exists()) return;
     KWindowManager* windows = KWindowManager::Instance();
@@ -273,9 +298,11 @@ void KOrvanChatRoomLobbyVirClass::OnEnterRoomByID() {
     input->SetMaxChar(kRoomNoChars, 3);
     input->SetPromptString(StringText(14404));
     windows->LockDialog(KOrvanPopupInputDlg::kKind, 0, 1, 0);
+    K_GUARD_END(u"KOrvanChatRoomLobbyVirClass::OnEnterRoomByID")
 }
 
 void KOrvanChatRoomLobbyVirClass::EnterRoomByIDCallBack(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     KBasicString typed;
     if (!owner || !PopupText(data, size, typed)) return;
     if (typed.IsEmpty()) {
@@ -293,13 +320,17 @@ void KOrvanChatRoomLobbyVirClass::EnterRoomByIDCallBack(void* owner, const void*
     message.WriteU16(uint16_t(room));
     message.WriteZeros(2);
     SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanChatRoomLobbyVirClass::EnterRoomByIDCallBack")
 }
 
 bool KOrvanChatRoomLobbyVirClass::AskPendingRoomPassword() {
+    K_GUARD_BEGIN
     return OpenPasswordInput(this, &KOrvanChatRoomLobbyVirClass::EnterRoomByIDInputPasswdsCallBack);
+    K_GUARD_END(u"KOrvanChatRoomLobbyVirClass::AskPendingRoomPassword")
 }
 
 void KOrvanChatRoomLobbyVirClass::EnterRoomByIDInputPasswdsCallBack(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* lobby = static_cast<KOrvanChatRoomLobbyVirClass*>(owner);
     KBasicString password;
     if (!lobby || !PopupText(data, size, password)) return;
@@ -308,9 +339,11 @@ void KOrvanChatRoomLobbyVirClass::EnterRoomByIDInputPasswdsCallBack(void* owner,
         return;
     }
     SendEnterRoom(lobby->GetPendingRoomID(), password);
+    K_GUARD_END(u"KOrvanChatRoomLobbyVirClass::EnterRoomByIDInputPasswdsCallBack")
 }
 
 void KOrvanChatRoomLobbyVirClass::OnAddNewRoom() {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (main && main.GetChatRoomId() > 0) return;
     if (SChatRoomHooks::CheckMainPlayerState(1) != 0) return;
@@ -319,11 +352,14 @@ void KOrvanChatRoomLobbyVirClass::OnAddNewRoom() {
     create->m_qwTargetId = 0;
     create->SetTargetName(KBasicString());
     if (create->IsHidden()) KWindowManager::Instance()->LockDialog(KOrvanAddNewChatRoomDlg::kKind, 0, 1, 0);
+    K_GUARD_END(u"KOrvanChatRoomLobbyVirClass::OnAddNewRoom")
 }
 
 void KOrvanChatRoomLobbyVirClass::OnLeaveLobby() {
+    K_GUARD_BEGIN
     m_nSelectIndex = -1;
     ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanChatRoomLobbyVirClass::OnLeaveLobby")
 }
 
-void KOrvanChatRoomLobbyVirClass::OnOpenHelpDlg() { KOrvanHelpVirClass::OpenRegionExposition(kLobbyHelpEntry); }
+void KOrvanChatRoomLobbyVirClass::OnOpenHelpDlg() { K_GUARD_BEGIN KOrvanHelpVirClass::OpenRegionExposition(kLobbyHelpEntry);  K_GUARD_END(u"KOrvanChatRoomLobbyVirClass::OnOpenHelpDlg") }

@@ -41,23 +41,31 @@ void KOrvanFacebookCancelDlg::OnCancelFacebook() {
 }
 
 int KOrvanFacebookCancelDlg::OnKey(uint8_t key) {
+    K_GUARD_BEGIN
     if (key != kEscapeKey) return 0;
     ShowWindow(eShow_Hide, 0);
     return 1;
+    K_GUARD_END(u"KOrvanFacebookCancelDlg::OnKey")
 }
 
 int KOrvanFacebookCancelDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KDialogBase::OnLButtonDown(origin, cursor);
     return 1;
+    K_GUARD_END(u"KOrvanFacebookCancelDlg::OnLButtonDown")
 }
 
 int KOrvanFacebookCancelDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     return result;
+    K_GUARD_END(u"KOrvanFacebookCancelDlg::OnShowWindow")
 }
 
 void KOrvanFacebookCancelDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanFacebookCancelDlg::RenderWindow")
 }

@@ -1,6 +1,8 @@
 // KOrvanGiveGiftMailDlg and KOrvanGiveGiftMailDlg_NEW: the gift mail of an
 // item bought in the mall as a gift, in the old and the new mail family.
 #include <algorithm>
+
+#include "core/KException.h"
 #include <cstring>
 
 #include "MailWindowSupport.h"
@@ -34,63 +36,86 @@ KOrvanGiveGiftMailDlg* KOrvanGiveGiftMailDlg::Find() {
 }
 
 KOrvanGiveGiftMailDlg_NEW* KOrvanGiveGiftMailDlg_NEW::Find() {
+    K_GUARD_BEGIN
     return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanGiveGiftMailDlg_NEW>(kKind)
                                     : nullptr;
+    K_GUARD_END(u"KOrvanGiveGiftMailDlg_NEW::Find")
 }
 
 KOrvanMailDlg* KOrvanGiveGiftMailDlg::MailBox() const {
+    K_GUARD_BEGIN
     return KWindowManager::Find<KOrvanMailDlg>(MailBoxKind());
+    K_GUARD_END(u"KOrvanGiveGiftMailDlg::MailBox")
 }
 
 // ---- the title: a plain edit in the old form, a rich input in the new ----
 
 KBasicString KOrvanGiveGiftMailDlg::Title() const {
+    K_GUARD_BEGIN
     return m_pSubjectEdit ? m_pSubjectEdit->GetWindowText() : KBasicString();
+    K_GUARD_END(u"KOrvanGiveGiftMailDlg::Title")
 }
 
 void KOrvanGiveGiftMailDlg::ClearTitle() {
+    K_GUARD_BEGIN
     if (m_pSubjectEdit) m_pSubjectEdit->SetWindowText(KBasicString(), 0);
+    K_GUARD_END(u"KOrvanGiveGiftMailDlg::ClearTitle")
 }
 
 void KOrvanGiveGiftMailDlg::SetSendMailTitle() {
+    K_GUARD_BEGIN
     const KBasicString title = StringText(18071);
     if (m_pSubjectEdit) m_pSubjectEdit->SetWindowText(title, title.Length());
+    K_GUARD_END(u"KOrvanGiveGiftMailDlg::SetSendMailTitle")
 }
 
 bool KOrvanGiveGiftMailDlg::PutDefaultTitle(const KBasicString& title) {
+    K_GUARD_BEGIN
     if (m_pSubjectEdit) m_pSubjectEdit->SetWindowText(title, title.Length());
     return true;
+    K_GUARD_END(u"KOrvanGiveGiftMailDlg::PutDefaultTitle")
 }
 
 KBasicString KOrvanGiveGiftMailDlg_NEW::Title() const {
+    K_GUARD_BEGIN
     KBasicString title;
     if (m_pSubjectREdit) m_pSubjectREdit->GetPureTextContent(title);
     return title;
+    K_GUARD_END(u"KOrvanGiveGiftMailDlg_NEW::Title")
 }
 
 void KOrvanGiveGiftMailDlg_NEW::ClearTitle() {
+    K_GUARD_BEGIN
     if (m_pSubjectREdit) m_pSubjectREdit->ClearContent();
+    K_GUARD_END(u"KOrvanGiveGiftMailDlg_NEW::ClearTitle")
 }
 
 void KOrvanGiveGiftMailDlg_NEW::SetSendMailTitle() {
+    K_GUARD_BEGIN
     if (m_pSubjectREdit) m_pSubjectREdit->SetDefaultContent(StringText(18071));
+    K_GUARD_END(u"KOrvanGiveGiftMailDlg_NEW::SetSendMailTitle")
 }
 
 bool KOrvanGiveGiftMailDlg_NEW::PutDefaultTitle(const KBasicString& title) {
+    K_GUARD_BEGIN
     if (KRichEditorInput::CalculateLength(title) > 80) {
         Debug(u"Debug: OnSendMail() m_pSubjectREdit SetDefaultTitle too long");
         return false;
     }
     if (m_pSubjectREdit) m_pSubjectREdit->SetDefaultContent(title);
     return true;
+    K_GUARD_END(u"KOrvanGiveGiftMailDlg_NEW::PutDefaultTitle")
 }
 
 void KOrvanGiveGiftMailDlg_NEW::OnShowTexts(int32_t shown) {
+    K_GUARD_BEGIN
     if (!shown) ClearTitle();
     ResetTextView();
+    K_GUARD_END(u"KOrvanGiveGiftMailDlg_NEW::OnShowTexts")
 }
 
 void KOrvanGiveGiftMailDlg::ClearData() {
+    K_GUARD_BEGIN
     if (m_pReceiverEdit) m_pReceiverEdit->SetWindowText(KBasicString(), 0);
     ClearTitle();
     if (m_pMoneyEdit) m_pMoneyEdit->SetWindowText(KBasicString(u"0"), 0);
@@ -106,9 +131,11 @@ void KOrvanGiveGiftMailDlg::ClearData() {
     }
     m_nMoney = 0;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanGiveGiftMailDlg::ClearData")
 }
 
 bool KOrvanGiveGiftMailDlg::SetSendMailItem(uint32_t itemId, uint8_t countPerSlot, int32_t slots) {
+    K_GUARD_BEGIN
     if (!Backpack()) return false;
     const SITEMATTR* attr = ItemAttr(itemId);
     if (!attr) {
@@ -165,18 +192,24 @@ bool KOrvanGiveGiftMailDlg::SetSendMailItem(uint32_t itemId, uint8_t countPerSlo
     }
     UpdateRenderString();
     return true;
+    K_GUARD_END(u"KOrvanGiveGiftMailDlg::SetSendMailItem")
 }
 
 void KOrvanGiveGiftMailDlg::UpdateReceiverName(const KBasicString& name) {
+    K_GUARD_BEGIN
     SetReceiverName(this, m_pReceiverEdit, name, u"Debug: KOrvanGiveGiftMailDlg::UpdateReceiverName() isempty");
+    K_GUARD_END(u"KOrvanGiveGiftMailDlg::UpdateReceiverName")
 }
 
 void KOrvanGiveGiftMailDlg::UpdateAttachGold(int32_t accepted, int32_t value) {
+    K_GUARD_BEGIN
     TakeAttachGold(accepted, value, m_nMoney, u"Debug: KOrvanGiveGiftMailDlg::UpdateAttachGold() nNum<0");
     UpdateRenderString();
+    K_GUARD_END(u"KOrvanGiveGiftMailDlg::UpdateAttachGold")
 }
 
 void KOrvanGiveGiftMailDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
     if (!MailBox()) return;
     if (m_pMoneyEdit) m_pMoneyEdit->SetWindowText(Decimal(m_nMoney), 0);
     const int32_t kind = GetGoldType();
@@ -195,18 +228,22 @@ void KOrvanGiveGiftMailDlg::UpdateRenderString() {
     m_strPostage = KBasicString(u"0");
     m_strPostage += m_strCaption;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanGiveGiftMailDlg::UpdateRenderString")
 }
 
 void KOrvanGiveGiftMailDlg::SetGoldType(int32_t type) {
+    K_GUARD_BEGIN
     KOrvanMailDlg* box = MailBox();
     if (!box) return;
     m_nGoldType = type;
     const int32_t k = GetGoldType();
     if (!ShowGoldPicture(m_apGoldPic, k)) return;
     box->SetMoneyTexts(k, true);
+    K_GUARD_END(u"KOrvanGiveGiftMailDlg::SetGoldType")
 }
 
 int KOrvanGiveGiftMailDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     OnShowTexts(shown);
     if (KOrvanBackpackMainDlg* backpack = Backpack()) {
@@ -221,9 +258,11 @@ int KOrvanGiveGiftMailDlg::OnShowWindow(int32_t shown) {
         }
     }
     return result;
+    K_GUARD_END(u"KOrvanGiveGiftMailDlg::OnShowWindow")
 }
 
 int KOrvanGiveGiftMailDlg::OnSendMail() {
+    K_GUARD_BEGIN
     if (Disabled(m_pSendBtn)) return 1;
     const KBasicString receiver = m_pReceiverEdit ? m_pReceiverEdit->GetWindowText() : KBasicString();
     auto refuse = [](uint32_t id) {
@@ -250,22 +289,28 @@ int KOrvanGiveGiftMailDlg::OnSendMail() {
     ClearData();
     ShowWindow(eShow_Hide, 0);
     return 0;
+    K_GUARD_END(u"KOrvanGiveGiftMailDlg::OnSendMail")
 }
 
 void KOrvanGiveGiftMailDlg::OnClose() {
+    K_GUARD_BEGIN
     ClearData();
     ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanGiveGiftMailDlg::OnClose")
 }
 
 
 void KOrvanGiveGiftMailDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden || !MailBox()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanGiveGiftMailDlg::RenderWindow")
 }
 
 // The labels and the postage lie over the background and under the
 // children (the edits, the text input and the icons are drawn over them).
 void KOrvanGiveGiftMailDlg::RenderOverCache(const KPoint& abs, int32_t) {
+    K_GUARD_BEGIN
     KOrvanMailDlg* box = MailBox();
     if (!box) return;
     const int32_t x = abs.x, y = abs.y;
@@ -280,9 +325,11 @@ void KOrvanGiveGiftMailDlg::RenderOverCache(const KPoint& abs, int32_t) {
         const int32_t width = m_strPostage.IsEmpty() ? 0 : int32_t(renderer->CalcTextWidth(m_strPostage.c_str(), 14, 0));
         DrawText(x + 464 - width, y + 570, m_strPostage, GetMoneyAmountDifferColor(m_strPostage), 14);
     }
+    K_GUARD_END(u"KOrvanGiveGiftMailDlg::RenderOverCache")
 }
 
 void KOrvanGiveGiftMailDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     KOrvanMailDlg* box = MailBox();
     if (!box) return;
     PushText(out, box->FixString(19));
@@ -290,16 +337,20 @@ void KOrvanGiveGiftMailDlg::GetDrawnTexts(KVector<KBasicString>& out) {
     PushText(out, box->FixString(24));
     PushText(out, box->FixString(26));
     PushText(out, m_strPostage);
+    K_GUARD_END(u"KOrvanGiveGiftMailDlg::GetDrawnTexts")
 }
 
 int KOrvanGiveGiftMailDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     const auto rows = [this] { return int32_t(m_pREditContent->GetRowCount()); };
     return FollowViewRow(this, command, param, m_pREditContent, m_pScrollBar, rows, kRows,
                          u"DEBUG: KOrvanGiveGiftMailDlg::OnCommand() eCmd_OnKey eSubCmd_RichEditorInput, wStartRow");
+    K_GUARD_END(u"KOrvanGiveGiftMailDlg::OnCommand")
 }
 
 int KOrvanGiveGiftMailDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                             int32_t*, int32_t) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     m_TipData.ClearTipData();
     const int32_t index = HoveredSlot(hovered, m_apIcon, SlotCount());
@@ -322,4 +373,5 @@ int KOrvanGiveGiftMailDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData
     AddBackpackTipLine(m_TipData, m_aSlot[index].backpackIndex, SlotCount() == 6 ? index : -1);
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KOrvanGiveGiftMailDlg::QueryTipData")
 }

@@ -114,6 +114,7 @@ KButtonBase* ButtonAt(const KVector<KWindowBase*>& children, int32_t index) {
 // ---- the candidate list ---------------------------------------------------------------------------
 
 void KOrvanInviteGuideListDlg::SetInviteButtonPics(KButtonBase& button) {
+    K_GUARD_BEGIN
     // Normal, pressed, disabled and lit, each a 24 x 19 cut of one picture
     // with 8 x 8 corners.
     static constexpr float kCut[4][2] = {{166, 0}, {166, 19}, {190, 0}, {214, 0}};
@@ -128,6 +129,7 @@ void KOrvanInviteGuideListDlg::SetInviteButtonPics(KButtonBase& button) {
         tile->CutPicJambWidth(state, 8);
         tile->CutPicJambHeight(state, 8);
     }
+    K_GUARD_END(u"KOrvanInviteGuideListDlg::SetInviteButtonPics")
 }
 
 KOrvanInviteGuideListDlg* KOrvanInviteGuideListDlg::Find() { return FindGuideWindow<KOrvanInviteGuideListDlg>(); }
@@ -147,15 +149,18 @@ void KOrvanInviteGuideListDlg::InitWindow() {
 }
 
 void KOrvanInviteGuideListDlg::Destroy() {
+    K_GUARD_BEGIN
     m_pGuideList.reset();
     m_vecRowButtons.clear();
     m_nPage = m_nPageCount = 0;
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanInviteGuideListDlg::Destroy")
 }
 
-void KOrvanInviteGuideListDlg::RequestPage(int32_t page) { SendGuide(eDestServerType_Center, 2, OwnId(), 16, page); }
+void KOrvanInviteGuideListDlg::RequestPage(int32_t page) { K_GUARD_BEGIN SendGuide(eDestServerType_Center, 2, OwnId(), 16, page);  K_GUARD_END(u"KOrvanInviteGuideListDlg::RequestPage") }
 
 int KOrvanInviteGuideListDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         m_nPage = m_nPageCount = 0;
@@ -164,6 +169,7 @@ int KOrvanInviteGuideListDlg::OnShowWindow(int32_t shown) {
         ClearGuideData();
     }
     return result;
+    K_GUARD_END(u"KOrvanInviteGuideListDlg::OnShowWindow")
 }
 
 void KOrvanInviteGuideListDlg::UpdateGuideList(std::unique_ptr<SGuideListRecord> record) {
@@ -210,24 +216,31 @@ void KOrvanInviteGuideListDlg::UpdateGuideList(std::unique_ptr<SGuideListRecord>
 }
 
 void KOrvanInviteGuideListDlg::RefreshUI() {
+    K_GUARD_BEGIN
     UpdateRenderString();
     UpdateAllBtnState();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanInviteGuideListDlg::RefreshUI")
 }
 
 void KOrvanInviteGuideListDlg::ClearGuideData() {
+    K_GUARD_BEGIN
     if (m_pList) m_pList->Reset();
     m_vecRowButtons.clear();
     UpdateRenderString();
     UpdateAllBtnState();
+    K_GUARD_END(u"KOrvanInviteGuideListDlg::ClearGuideData")
 }
 
 void KOrvanInviteGuideListDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
     m_strPage = Ascii(std::to_string(m_nPage + 1) + "/" + std::to_string(std::max(m_nPageCount, 1)));
     ReleaseCache();
+    K_GUARD_END(u"KOrvanInviteGuideListDlg::UpdateRenderString")
 }
 
 void KOrvanInviteGuideListDlg::UpdateAllBtnState() {
+    K_GUARD_BEGIN
     for (KButtonBase* b : {m_pPrevBtn, m_pNextBtn})
         if (b) b->ForceButtonState(eButtonState_Disabled);
     if (m_nPageCount < 2) return;
@@ -237,25 +250,32 @@ void KOrvanInviteGuideListDlg::UpdateAllBtnState() {
     }
     if (m_pPrevBtn) m_pPrevBtn->ForceButtonState(eButtonState_Normal);
     if (m_nPage + 1 < m_nPageCount && m_pNextBtn) m_pNextBtn->ForceButtonState(eButtonState_Normal);
+    K_GUARD_END(u"KOrvanInviteGuideListDlg::UpdateAllBtnState")
 }
 
 void KOrvanInviteGuideListDlg::OnBtnPageUp() {
+    K_GUARD_BEGIN
     if (Disabled(m_pPrevBtn) || m_nPage == 0) return;
     RequestPage(--m_nPage);
+    K_GUARD_END(u"KOrvanInviteGuideListDlg::OnBtnPageUp")
 }
 
 void KOrvanInviteGuideListDlg::OnBtnPageDown() {
+    K_GUARD_BEGIN
     if (Disabled(m_pNextBtn) || m_nPage + 1 >= m_nPageCount) return;
     RequestPage(++m_nPage);
+    K_GUARD_END(u"KOrvanInviteGuideListDlg::OnBtnPageDown")
 }
 
 int KOrvanInviteGuideListDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if ((command & 0xFFFF) == eCmd_LClick && (command >> 16) == kRowButtonSub && param >= 0 &&
         param < SGuideListRecord::kEntries) {
         OnInvite(int32_t(param));
         return 1;
     }
     return 0;
+    K_GUARD_END(u"KOrvanInviteGuideListDlg::OnCommand")
 }
 
 void KOrvanInviteGuideListDlg::OnInvite(int32_t row) {
@@ -272,23 +292,29 @@ void KOrvanInviteGuideListDlg::OnInvite(int32_t row) {
 }
 
 void KOrvanInviteGuideListDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (Disabled(m_pCloseBtn)) return;
     ShowWindow(eShow_Hide, 0);
     EndMentorTalk();
+    K_GUARD_END(u"KOrvanInviteGuideListDlg::OnCancel")
 }
 
 void KOrvanInviteGuideListDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanInviteGuideListDlg::RenderWindow")
 }
 
 // The page text lies in the cache with the background, under the children;
 // a new page or page count releases the cache (UpdateRenderString).
 void KOrvanInviteGuideListDlg::RenderCachedContent() {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
     const KColor colour{GetAlphaLevel(0), 213, 190, 179};
     renderer->DrawText(105, 437, m_strPage.c_str(), &colour, int32_t(0), 1, 14);
+    K_GUARD_END(u"KOrvanInviteGuideListDlg::RenderCachedContent")
 }
 
 // ---- the guide window -----------------------------------------------------------------------------
@@ -312,6 +338,7 @@ void KOrvanGuideSystemDlg::InitWindow() {
 }
 
 void KOrvanGuideSystemDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     const int32_t points = main ? main.GetGuidePoints() : 0;
     if (m_pBonusBtn)
@@ -329,9 +356,11 @@ void KOrvanGuideSystemDlg::UpdateRenderString() {
     if (m_pBar) m_pBar->m_nWidth = BarWidth();
     ReleaseCache();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanGuideSystemDlg::UpdateRenderString")
 }
 
 int KOrvanGuideSystemDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         UpdateRenderString();
@@ -339,6 +368,7 @@ int KOrvanGuideSystemDlg::OnShowWindow(int32_t shown) {
         if (m_pActiveBtn) m_pActiveBtn->SetStaticText(m_nRelationFlag ? m_strStop : m_strStart, 0);
     }
     return result;
+    K_GUARD_END(u"KOrvanGuideSystemDlg::OnShowWindow")
 }
 
 void KOrvanGuideSystemDlg::OnBtnActiveGuide() {
@@ -356,16 +386,21 @@ void KOrvanGuideSystemDlg::OnBtnActiveGuide() {
 }
 
 void KOrvanGuideSystemDlg::OnBtnGetBonus() {
+    K_GUARD_BEGIN
     SendGuide(eDestServerType_Game, 9, 0, 8);
     ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanGuideSystemDlg::OnBtnGetBonus")
 }
 
 void KOrvanGuideSystemDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (Disabled(m_pCloseBtn)) return;
     ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanGuideSystemDlg::OnCancel")
 }
 
 void KOrvanGuideSystemDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     // The bar picture is the window's to draw (at its own place, in the
     // bar's green): left out of the children's drawing.
@@ -373,11 +408,13 @@ void KOrvanGuideSystemDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bDrawBar) m_pBar->m_bHidden = 1;
     KDialogBase::RenderWindow(origin, mode);
     if (m_bDrawBar) m_pBar->m_bHidden = 0;
+    K_GUARD_END(u"KOrvanGuideSystemDlg::RenderWindow")
 }
 
 // The points text and the bar lie in the cache with the background, under
 // the children; new points release the cache (UpdateRenderString).
 void KOrvanGuideSystemDlg::RenderCachedContent() {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
     const KColor white{255, 255, 255, 255};
@@ -387,6 +424,7 @@ void KOrvanGuideSystemDlg::RenderCachedContent() {
         m_pBar->m_pSpellTile->DrawSpellTile(float(kBarX), float(kBarY), float(BarWidth()), float(m_pBar->m_nHeight),
                                             1.0f, 1.0f, 0, green, 1, -1, 1);
     }
+    K_GUARD_END(u"KOrvanGuideSystemDlg::RenderCachedContent")
 }
 
 // ---- the invitation box ---------------------------------------------------------------------------
@@ -413,12 +451,15 @@ void KOrvanInviteGuideWaitingDlg::InitWindow() {
 }
 
 int KOrvanInviteGuideWaitingDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) RefreshUI();
     return result;
+    K_GUARD_END(u"KOrvanInviteGuideWaitingDlg::OnShowWindow")
 }
 
 void KOrvanInviteGuideWaitingDlg::RefreshUI() {
+    K_GUARD_BEGIN
     KBasicString text;
     if (m_nMode == kModeInvited)
         text.sprintf(GuideText(17501).c_str(), m_strName);
@@ -438,26 +479,34 @@ void KOrvanInviteGuideWaitingDlg::RefreshUI() {
     SetTimeBar(kWaitSeconds);
     ReleaseCache();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanInviteGuideWaitingDlg::RefreshUI")
 }
 
 void KOrvanInviteGuideWaitingDlg::SetTimeBar(float seconds) {
+    K_GUARD_BEGIN
     if (!m_pTimeBar) return;
     m_pTimeBar->SetTimeMax(seconds);
     m_pTimeBar->StartTimer();
     m_pTimeBar->ShowWindow(eShow_Show, 0);
+    K_GUARD_END(u"KOrvanInviteGuideWaitingDlg::SetTimeBar")
 }
 
 void KOrvanInviteGuideWaitingDlg::OnAcceptInvite() {
+    K_GUARD_BEGIN
     ShowWindow(eShow_Hide, 0);
     SendGuide(eDestServerType_Center, 7, m_qwPlayerID, 12);
+    K_GUARD_END(u"KOrvanInviteGuideWaitingDlg::OnAcceptInvite")
 }
 
 void KOrvanInviteGuideWaitingDlg::OnRejectInvite() {
+    K_GUARD_BEGIN
     ShowWindow(eShow_Hide, 0);
     SendGuide(eDestServerType_Center, 6, m_qwPlayerID, 12);
+    K_GUARD_END(u"KOrvanInviteGuideWaitingDlg::OnRejectInvite")
 }
 
 void KOrvanInviteGuideWaitingDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (Disabled(m_pCloseBtn)) return;
     ShowWindow(eShow_Hide, 0);
     if (m_qwPlayerID == OwnId()) {
@@ -466,4 +515,5 @@ void KOrvanInviteGuideWaitingDlg::OnCancel() {
     } else {
         SendGuide(eDestServerType_Center, 6, m_qwPlayerID, 12);
     }
+    K_GUARD_END(u"KOrvanInviteGuideWaitingDlg::OnCancel")
 }

@@ -2,6 +2,8 @@
 // [MAILOPTIONSAVE] in the interface settings). A folder is tested through
 // the platform's path layer; the process's working folder never moves.
 #include <filesystem>
+
+#include "core/KException.h"
 #include <string>
 #include <system_error>
 
@@ -29,6 +31,7 @@ KOrvanMailSavePathDlg* KOrvanMailSavePathDlg::Find() {
 }
 
 void KOrvanMailSavePathDlg::InitWindow() {
+    K_GUARD_BEGIN
     KDialogBase::InitWindow();
     SChildren get{this};
     m_pFrame = get.Next();
@@ -38,15 +41,19 @@ void KOrvanMailSavePathDlg::InitWindow() {
     m_pSaveBtn = AsButton(get.Next());
     OnClick(m_pSaveBtn, [this] { OnSavePath(); });
     ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanMailSavePathDlg::InitWindow")
 }
 
 bool KOrvanMailSavePathDlg::IsFolder(const KBasicString& path) {
+    K_GUARD_BEGIN
     if (path.IsEmpty()) return false;
     std::error_code error;
     return std::filesystem::is_directory(Platform::ResolveGamePath(path.View()), error);
+    K_GUARD_END(u"KOrvanMailSavePathDlg::IsFolder")
 }
 
 KBasicString KOrvanMailSavePathDlg::StoredFolder() {
+    K_GUARD_BEGIN
     KBasicString value;
     KConfigTokenBase* settings = SGamePlaySettings::InterfaceSettings();
     if (!settings || settings->GetVarValue(kSection, kKey, value) != KCONFIG_FOUND) {
@@ -60,15 +67,19 @@ KBasicString KOrvanMailSavePathDlg::StoredFolder() {
         value = KBasicString();
     }
     return value;
+    K_GUARD_END(u"KOrvanMailSavePathDlg::StoredFolder")
 }
 
 int KOrvanMailSavePathDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown && m_pPathEdit) m_pPathEdit->SetWindowText(StoredFolder(), 0);
     return result;
+    K_GUARD_END(u"KOrvanMailSavePathDlg::OnShowWindow")
 }
 
 int KOrvanMailSavePathDlg::OnSavePath() {
+    K_GUARD_BEGIN
     const KBasicString path = m_pPathEdit ? m_pPathEdit->GetWindowText() : KBasicString();
     KConfigTokenBase* settings = SGamePlaySettings::InterfaceSettings();
     if (!IsFolder(path) || !settings) {
@@ -85,9 +96,12 @@ int KOrvanMailSavePathDlg::OnSavePath() {
     social_wire::Show(13082);
     ShowWindow(eShow_Hide, 0);
     return 0;
+    K_GUARD_END(u"KOrvanMailSavePathDlg::OnSavePath")
 }
 
 void KOrvanMailSavePathDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden || !Box()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanMailSavePathDlg::RenderWindow")
 }

@@ -2,6 +2,8 @@
 // list pages and their lines.
 #include "mail/KOrvanMailWindows.h"
 
+#include "core/KException.h"
+
 #include "MailWindowSupport.h"
 #include "base/KPlayerFace.h"
 #include "base/OrvansDialogKinds_Mail.h"
@@ -78,20 +80,27 @@ KOrvanMailDlg_NEW* KOrvanMailDlg_NEW::Find() {
 }
 
 KOrvanMailDlg* KOrvanMailDlg::OfForm(bool newForm) {
+    K_GUARD_BEGIN
     if (newForm) return KOrvanMailDlg_NEW::Find();
     return Find();
+    K_GUARD_END(u"KOrvanMailDlg::OfForm")
 }
 
-KOrvanMailDlg* KOrvanMailDlg::Current() { return OfForm(Switch(FO_ENABLENEWMAILUI)); }
+KOrvanMailDlg* KOrvanMailDlg::Current() { K_GUARD_BEGIN return OfForm(Switch(FO_ENABLENEWMAILUI));  K_GUARD_END(u"KOrvanMailDlg::Current") }
 
 uint16_t KOrvanMailDlg::ReadKind() const {
+    K_GUARD_BEGIN
     return IsNewForm() ? uint16_t(eDialog_ReadMailDlg_NEW) : uint16_t(eDialog_ReadMailDlg);
+    K_GUARD_END(u"KOrvanMailDlg::ReadKind")
 }
 uint16_t KOrvanMailDlg::WriteKind() const {
+    K_GUARD_BEGIN
     return IsNewForm() ? uint16_t(eDialog_WriteMailDlg_NEW) : uint16_t(eDialog_WriteMailDlg);
+    K_GUARD_END(u"KOrvanMailDlg::WriteKind")
 }
 
 void KOrvanMailDlg::InitWindow() {
+    K_GUARD_BEGIN
     KDialogBase::InitWindow();
     SChildren get{this};
     m_pCloseBtn = AsButton(get.Next());
@@ -114,26 +123,34 @@ void KOrvanMailDlg::InitWindow() {
     OnClick(m_pTab2, [this] { OnSwitchPage2(); });
     UpdateFixRenderString();
     ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanMailDlg::InitWindow")
 }
 
 void KOrvanMailDlg::UpdateFixRenderString() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < kFixStrings; ++i)
         m_astrFix[size_t(i)] = i < 4 ? KBasicString(kFixPictures[IsNewForm() ? 1 : 0][i]) : StringText(kFixIds[i]);
     m_bFixStrings = true;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanMailDlg::UpdateFixRenderString")
 }
 
 const KBasicString& KOrvanMailDlg::FixString(int32_t index) const {
+    K_GUARD_BEGIN
     static const KBasicString empty;
     if (!m_bFixStrings) const_cast<KOrvanMailDlg*>(this)->UpdateFixRenderString();
     return index >= 0 && index < kFixStrings ? m_astrFix[size_t(index)] : empty;
+    K_GUARD_END(u"KOrvanMailDlg::FixString")
 }
 
 void KOrvanMailDlg::SetFixString(int32_t index, const KBasicString& text) {
+    K_GUARD_BEGIN
     if (index >= 0 && index < kFixStrings) m_astrFix[size_t(index)] = text;
+    K_GUARD_END(u"KOrvanMailDlg::SetFixString")
 }
 
 void KOrvanMailDlg::SetMoneyTexts(int32_t kind, bool gift) {
+    K_GUARD_BEGIN
     if (!m_bFixStrings) UpdateFixRenderString();
     static constexpr uint32_t kGold[4] = {13018, 13019, 13020, 13022}, kSilver[4] = {13076, 13077, 13078, 13079};
     static constexpr int32_t kPlaces[4] = {21, 22, 23, 25};
@@ -144,6 +161,7 @@ void KOrvanMailDlg::SetMoneyTexts(int32_t kind, bool gift) {
         SetFixString(kPlaces[i], StringText(id));
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanMailDlg::SetMoneyTexts")
 }
 
 const KBasicString (&KOrvanMailDlg::Captions())[3] {
@@ -154,6 +172,7 @@ const KBasicString (&KOrvanMailDlg::Captions())[3] {
 }
 
 int KOrvanMailDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         SStateWindowHooks::SetNewMailTip(0);
@@ -166,24 +185,30 @@ int KOrvanMailDlg::OnShowWindow(int32_t shown) {
         m_PageManager.HideAllPage();
     }
     return result;
+    K_GUARD_END(u"KOrvanMailDlg::OnShowWindow")
 }
 
 void KOrvanMailDlg::OnSwitchPage1() {
+    K_GUARD_BEGIN
     if (Disabled(m_pTab1) || !m_pPage1) return;
     m_PageManager.ShowPage(m_pPage1->m_wPageIndex, 1);
     RefreshSwitchBtnState();
     if (CMailManager::Exists()) CMailManager::Instance()->C2SGetMailList(EMLT_Receive, uint8_t(m_pPage1->GetNowPage()));
+    K_GUARD_END(u"KOrvanMailDlg::OnSwitchPage1")
 }
 
 void KOrvanMailDlg::OnSwitchPage2() {
+    K_GUARD_BEGIN
     if (Disabled(m_pTab2) || !m_pPage2) return;
     m_PageManager.ShowPage(m_pPage2->m_wPageIndex, 1);
     RefreshSwitchBtnState();
     if (CMailManager::Exists())
         CMailManager::Instance()->C2SGetMailList(EMLT_SendAndBack, uint8_t(m_pPage2->GetNowPage()));
+    K_GUARD_END(u"KOrvanMailDlg::OnSwitchPage2")
 }
 
 void KOrvanMailDlg::RefreshSwitchBtnState() {
+    K_GUARD_BEGIN
     SetState(m_pTab1, 0);
     SetState(m_pTab2, 0);
     KPropertyPageBase* current = m_PageManager.GetCurrentPage();
@@ -193,23 +218,29 @@ void KOrvanMailDlg::RefreshSwitchBtnState() {
         SetState(m_pTab2, 1);
     else
         Debug(u"Debug：RefreshSwitchBtnState() PageID");
+    K_GUARD_END(u"KOrvanMailDlg::RefreshSwitchBtnState")
 }
 
 void KOrvanMailDlg::OnClose() {
+    K_GUARD_BEGIN
     ShowWindow(eShow_Hide, 0);
     ShowDialog(ReadKind(), false);
     ShowDialog(WriteKind(), false);
     if (const KPlayerFace main = KPlayerFace::MainPlayer()) main.ToggleNpcFuncView(2, 7, 0);
+    K_GUARD_END(u"KOrvanMailDlg::OnClose")
 }
 
 void KOrvanMailDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     // The cached back picture, the capacity line (RenderOverCache), then
     // the children over it.
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanMailDlg::RenderWindow")
 }
 
 void KOrvanMailDlg::RenderOverCache(const KPoint& abs, int32_t) {
+    K_GUARD_BEGIN
     const int32_t x = abs.x, y = abs.y;
     const KColor white = WithAlpha(kMailWhite, uint8_t(GetAlphaLevel(0)));
     if (KRenderInterface* renderer = g_KRenderInterface) {
@@ -220,13 +251,16 @@ void KOrvanMailDlg::RenderOverCache(const KPoint& abs, int32_t) {
     KPropertyPageBase* current = m_PageManager.GetCurrentPage();
     if (current && current == m_pPage1) DrawText(x + 420, y + 48, m_pPage1->CapacityText(), white, 14);
     if (current && current == m_pPage2) DrawText(x + 420, y + 48, m_pPage2->CapacityText(), white, 14);
+    K_GUARD_END(u"KOrvanMailDlg::RenderOverCache")
 }
 
 void KOrvanMailDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     PushText(out, FixString(17));
     KPropertyPageBase* current = m_PageManager.GetCurrentPage();
     if (current && current == m_pPage1) PushText(out, m_pPage1->CapacityText());
     if (current && current == m_pPage2) PushText(out, m_pPage2->CapacityText());
+    K_GUARD_END(u"KOrvanMailDlg::GetDrawnTexts")
 }
 
 // ---- the pages ------------------------------------------------------------------------
@@ -238,16 +272,19 @@ const char16_t* KMailListPage::ClassName() const {
     return m_bNewForm ? u"KMailSendAndBackPage_NEW" : u"KMailSendAndBackPage";
 }
 
-KOrvanMailDlg* KMailListPage::Box() const { return KOrvanMailDlg::OfForm(m_bNewForm); }
+KOrvanMailDlg* KMailListPage::Box() const { K_GUARD_BEGIN return KOrvanMailDlg::OfForm(m_bNewForm);  K_GUARD_END(u"KMailListPage::Box") }
 
 KBasicString KMailListPage::DebugLine(const char16_t* head, const char16_t* tail) const {
+    K_GUARD_BEGIN
     KBasicString line(head);
     line += ClassName();
     line += tail;
     return line;
+    K_GUARD_END(u"KMailListPage::DebugLine")
 }
 
 void KMailListPage::InitWindow() {
+    K_GUARD_BEGIN
     KPropertyPageBase::InitWindow();
     SChildren get{this};
     for (int32_t i = 0; i < LinesPerPage(); ++i) m_apLine[i] = get.Take<KSubMailListLine>();
@@ -267,33 +304,41 @@ void KMailListPage::InitWindow() {
     OnClick(m_pPrevBtn, [this] { OnBtnPrevPage(); });
     OnClick(m_pNextBtn, [this] { OnBtnNextPage(); });
     SetNowPage(0);
+    K_GUARD_END(u"KMailListPage::InitWindow")
 }
 
 int KMailListPage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KWindowBase::OnShowWindow(shown);
     if (shown) UpdateMemberData();
     OnDirtyNotify();
     return result;
+    K_GUARD_END(u"KMailListPage::OnShowWindow")
 }
 
 int32_t KMailListPage::RealCount() const {
+    K_GUARD_BEGIN
     if (!CMailManager::Exists()) return 0;
     CMailManager* mail = CMailManager::Instance();
     return m_byListType == EMLT_Receive ? mail->GetMailListRealCount(EMLT_Receive) : mail->GetMailCount_Back();
+    K_GUARD_END(u"KMailListPage::RealCount")
 }
 
-int32_t KMailListPage::PageCount() const { return PagesOf(RealCount(), LinesPerPage()); }
+int32_t KMailListPage::PageCount() const { K_GUARD_BEGIN return PagesOf(RealCount(), LinesPerPage());  K_GUARD_END(u"KMailListPage::PageCount") }
 
 void KMailListPage::SetNowPage(int32_t page) {
+    K_GUARD_BEGIN
     const int32_t pages = PageCount();
     if (pages > 0 && m_nNowPage >= pages) m_nNowPage = pages - 1;
     if (page >= 0 && page < pages) {
         m_nNowPage = page;
         OnDirtyNotify();
     }
+    K_GUARD_END(u"KMailListPage::SetNowPage")
 }
 
 void KMailListPage::UpdateMemberData() {
+    K_GUARD_BEGIN
     ++m_nUpdates;
     if (!CMailManager::Exists()) return;
     CMailManager* mail = CMailManager::Instance();
@@ -371,9 +416,11 @@ void KMailListPage::UpdateMemberData() {
         if (KOrvanMailDlg* box = Box()) m_strSent.sprintf(box->FixString(16).c_str(), mail->GetMailCount_Send());
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KMailListPage::UpdateMemberData")
 }
 
 void KMailListPage::SetItemSelect(int32_t index) {
+    K_GUARD_BEGIN
     m_nSelectIndex = index;
     for (KSubMailListLine* line : m_apLine)
         if (line) line->SetSelect(0);
@@ -383,16 +430,20 @@ void KMailListPage::SetItemSelect(int32_t index) {
     // The selection mark lies in the box's cache: a cleared selection
     // redraws it as well as a new one.
     OnDirtyNotify();
+    K_GUARD_END(u"KMailListPage::SetItemSelect")
 }
 
 void KMailListPage::RefreshButtonState() {
+    K_GUARD_BEGIN
     const int32_t pages = PageCount();
     SetState(m_pPrevBtn, m_nNowPage == 0 ? 2 : 0);
     SetState(m_pNextBtn, pages > 1 && m_nNowPage + 1 < pages ? 0 : 2);
     SetState(m_pDeleteBtn, m_nSelectIndex == -1 ? 2 : 0);
+    K_GUARD_END(u"KMailListPage::RefreshButtonState")
 }
 
 int KMailListPage::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     const uint32_t sub = command >> 16, event = command & 0xFFFFu;
     if (sub != 20 || (event != eCmd_LClick && event != eCmd_LDBClick)) return 0;
     const int32_t row = int32_t(uint32_t(param) & 0xFFFFu);
@@ -415,9 +466,11 @@ int KMailListPage::OnCommand(uint32_t command, intptr_t param) {
         CMailManager::Instance()->C2SMailRecvDetail(m_byListType, entry->Uid());
     }
     return 1;
+    K_GUARD_END(u"KMailListPage::OnCommand")
 }
 
 void KMailListPage::OnWriteMail() {
+    K_GUARD_BEGIN
     if (Disabled(m_pWriteBtn)) return;
     ShowDialog(m_bNewForm ? KOrvanMailDlg_NEW::kKind : KOrvanMailDlg::kKind, false);
     KOrvanWriteMailDlg* write = KOrvanWriteMailDlg::OfForm(m_bNewForm);
@@ -427,9 +480,11 @@ void KMailListPage::OnWriteMail() {
     write->UpdateRenderString();
     write->UpdateAttachItemIcon();
     write->ShowWindow(eShow_Show, 0);
+    K_GUARD_END(u"KMailListPage::OnWriteMail")
 }
 
 void KMailListPage::OnDeleteMail() {
+    K_GUARD_BEGIN
     if (Disabled(m_pDeleteBtn) || m_nSelectIndex == -1) return;
     const SMailListEntry* entry = nullptr;
     if (!CMailManager::Exists() || CMailManager::Instance()->GetMailListData(m_byListType, m_nSelectIndex, entry) != 0 ||
@@ -452,21 +507,27 @@ void KMailListPage::OnDeleteMail() {
     m_nSelectIndex = -1;
     SetItemSelect(-1);
     RefreshButtonState();
+    K_GUARD_END(u"KMailListPage::OnDeleteMail")
 }
 
 void KMailListPage::OnBtnPrevPage() {
+    K_GUARD_BEGIN
     if (Disabled(m_pPrevBtn)) return;
     SetNowPage(m_nNowPage - 1);
     if (CMailManager::Exists()) CMailManager::Instance()->C2SGetMailList(m_byListType, uint8_t(m_nNowPage));
+    K_GUARD_END(u"KMailListPage::OnBtnPrevPage")
 }
 
 void KMailListPage::OnBtnNextPage() {
+    K_GUARD_BEGIN
     if (Disabled(m_pNextBtn)) return;
     SetNowPage(m_nNowPage + 1);
     if (CMailManager::Exists()) CMailManager::Instance()->C2SGetMailList(m_byListType, uint8_t(m_nNowPage));
+    K_GUARD_END(u"KMailListPage::OnBtnNextPage")
 }
 
 void KMailListPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     KOrvanMailDlg* box = Box();
     if (m_bHidden || !box) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
@@ -508,29 +569,35 @@ void KMailListPage::RenderWindow(const KPoint& origin, int32_t mode) {
     const KColor grey{255, 130, 130, 140};
     DrawText(x + m_nWidth + 50, y, real, grey, 14);
     DrawText(x + m_nWidth + 50, y + 18, marked, grey, 14);
+    K_GUARD_END(u"KMailListPage::RenderWindow")
 }
 
 void KMailListPage::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (m_byListType == EMLT_SendAndBack) PushText(out, m_strSent);
     if (KOrvanMailDlg* box = Box()) PushText(out, box->FixString(18));
     PushText(out, m_strPage);
+    K_GUARD_END(u"KMailListPage::GetDrawnTexts")
 }
 
 // ---- a line ---------------------------------------------------------------------------
 
-KOrvanMailDlg* KSubMailListLine::Box() const { return KOrvanMailDlg::Find(); }
-KOrvanMailDlg* KSubMailListLine_NEW::Box() const { return KOrvanMailDlg_NEW::Find(); }
+KOrvanMailDlg* KSubMailListLine::Box() const { K_GUARD_BEGIN return KOrvanMailDlg::Find();  K_GUARD_END(u"KSubMailListLine::Box") }
+KOrvanMailDlg* KSubMailListLine_NEW::Box() const { K_GUARD_BEGIN return KOrvanMailDlg_NEW::Find();  K_GUARD_END(u"KSubMailListLine_NEW::Box") }
 
 // The old line: child 0 the icon, child 1 the title.
 void KSubMailListLine::InitWindow() {
+    K_GUARD_BEGIN
     KWindowBase::InitWindow();
     SChildren get{this};
     m_pIcon = get.Take<KItemPicture>();
     m_pTitle = get.Take<KRichEditorBase>();
+    K_GUARD_END(u"KSubMailListLine::InitWindow")
 }
 
 // The _NEW line: 0 the icon, 2 the attachment picture, 5 the title.
 void KSubMailListLine_NEW::InitWindow() {
+    K_GUARD_BEGIN
     KWindowBase::InitWindow();
     SChildren get{this};
     m_pIcon = get.Take<KItemPicture>();
@@ -538,9 +605,11 @@ void KSubMailListLine_NEW::InitWindow() {
     m_pAttachPic = get.Take<KPictureBase>();
     get.Skip(2);
     m_pTitle = get.Take<KRichEditorBase>();
+    K_GUARD_END(u"KSubMailListLine_NEW::InitWindow")
 }
 
 int KSubMailListLine::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
     int32_t sub = 0;
     if (element && LayoutReadInt(element, "SubID", sub)) {
         if (sub >= 0 && sub < KMailListPage::kMaxLines)
@@ -550,15 +619,19 @@ int KSubMailListLine::XMLSetProperties(TiXmlElement* element) {
                              GetRuntimeClass()->m_pszClassName, sub);
     }
     return KWindowBase::XMLSetProperties(element);
+    K_GUARD_END(u"KSubMailListLine::XMLSetProperties")
 }
 
 void KSubMailListLine::OnLeaveWindow() {
+    K_GUARD_BEGIN
     KWindowBase::OnLeaveWindow();
     m_bHover = 0;
     OnDirtyNotify();
+    K_GUARD_END(u"KSubMailListLine::OnLeaveWindow")
 }
 
 void KSubMailListLine::TakeSender(const SMailListEntry& entry) {
+    K_GUARD_BEGIN
     m_byFlags = entry.Flags();
     if (m_byFlags & 0x08)
         m_strSender = StringText(13001);
@@ -567,6 +640,7 @@ void KSubMailListLine::TakeSender(const SMailListEntry& entry) {
     m_strNumber = Decimal(entry.bytes[8]);
     if (IsDebugOutputOn() && CMailManager::Exists()) CMailManager::Instance()->DebugCheckMailState(m_byFlags);
     m_byAttach = entry.bytes[10];
+    K_GUARD_END(u"KSubMailListLine::TakeSender")
 }
 
 int32_t KSubMailListLine::KindString() const {
@@ -574,6 +648,7 @@ int32_t KSubMailListLine::KindString() const {
 }
 
 void KSubMailListLine::UpdateMemberData(const SMailListEntry& entry) {
+    K_GUARD_BEGIN
     KOrvanMailDlg* box = Box();
     if (!box) return;
     TakeSender(entry);
@@ -584,9 +659,11 @@ void KSubMailListLine::UpdateMemberData(const SMailListEntry& entry) {
         m_pTitle->AddParagraph(m_strTitle, kMailWhite, 0, 1);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KSubMailListLine::UpdateMemberData")
 }
 
 void KSubMailListLine_NEW::UpdateMemberData(const SMailListEntry& entry) {
+    K_GUARD_BEGIN
     KOrvanMailDlg* box = Box();
     if (!box) return;
     TakeSender(entry);
@@ -606,32 +683,40 @@ void KSubMailListLine_NEW::UpdateMemberData(const SMailListEntry& entry) {
         m_pTitle->AddParagraph(m_strTitle, kMailWhite, 0, 1);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KSubMailListLine_NEW::UpdateMemberData")
 }
 
 // A press on a line is the line's: it selects the mail. Answered as taken,
 // so it does not go on to the scene behind the (unmovable) mail box, where
 // it would walk the player to the ground or the pawn under the cursor.
 int KSubMailListLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     m_bSelected = 1;
     if (m_pParent) m_pParent->OnCommand((20u << 16) | uint32_t(eCmd_LClick), intptr_t(m_wSubID));
     KWindowBase::OnLButtonDown(origin, cursor);
     return 1;
+    K_GUARD_END(u"KSubMailListLine::OnLButtonDown")
 }
 
 int KSubMailListLine::OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     if (m_pParent) m_pParent->OnCommand((20u << 16) | uint32_t(eCmd_LDBClick), intptr_t(m_wSubID));
     KWindowBase::OnLButtonDown(origin, cursor);
     return 1;
+    K_GUARD_END(u"KSubMailListLine::OnLButtonDBClick")
 }
 
 void KSubMailListLine::DrawMarks(KOrvanMailDlg& box, int32_t x, int32_t y) {
+    K_GUARD_BEGIN
     KColor opaque = kMailWhite;
     if (m_bHover && box.m_pHoverPic) box.m_pHoverPic->DrawCacheBackPic(0, float(x), float(y), 1, 1, 0, &opaque, 0, 0, 0);
     if (m_bSelected && box.m_pSelectPic)
         box.m_pSelectPic->DrawCacheBackPic(0, float(x), float(y), 1, 1, 0, &opaque, 0, 0, 0);
+    K_GUARD_END(u"KSubMailListLine::DrawMarks")
 }
 
 void KSubMailListLine::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     KOrvanMailDlg* box = Box();
     if (m_bHidden || !box) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
@@ -662,9 +747,11 @@ void KSubMailListLine::RenderWindow(const KPoint& origin, int32_t mode) {
             DrawText(x + 343, y + 47, box->FixString(15), notice, 12);
     }
     KWindowBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KSubMailListLine::RenderWindow")
 }
 
 void KSubMailListLine_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     KOrvanMailDlg* box = Box();
     if (m_bHidden || !box) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
@@ -679,9 +766,11 @@ void KSubMailListLine_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
     DrawText(x + 67, y + 12, m_strSender, white, 14);
     if (const int32_t kind = KindString(); kind >= 0) DrawText(x + 6, y + 40, box->FixString(kind), white, 14);
     KWindowBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KSubMailListLine_NEW::RenderWindow")
 }
 
 void KSubMailListLine::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     KOrvanMailDlg* box = Box();
     if (!box) return;
     PushText(out, box->FixString(4));
@@ -693,27 +782,33 @@ void KSubMailListLine::GetDrawnTexts(KVector<KBasicString>& out) {
     PushText(out, box->FixString(m_byAttach ? 12 : 13));
     if ((m_byFlags & 0x08) && (m_byFlags & 0x30)) PushText(out, box->FixString((m_byFlags & 0x10) ? 14 : 15));
     PushText(out, m_strTitle);
+    K_GUARD_END(u"KSubMailListLine::GetDrawnTexts")
 }
 
 void KSubMailListLine_NEW::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     KOrvanMailDlg* box = Box();
     if (!box) return;
     PushText(out, box->FixString(4));
     PushText(out, m_strSender);
     if (const int32_t kind = KindString(); kind >= 0) PushText(out, box->FixString(kind));
     PushText(out, m_strTitle);
+    K_GUARD_END(u"KSubMailListLine_NEW::GetDrawnTexts")
 }
 
 // The old line's one tip: whether the mail was read.
 bool KSubMailListLine::BuildTip(int32_t index) {
+    K_GUARD_BEGIN
     KOrvanMailDlg* box = Box();
     if (!box || index != 0) return false;
     m_TipData.ClearTipData();
     m_TipData.AddNewLineTipString(box->FixString((m_byFlags & 1) ? 5 : 6), kMailWhite, 0, 0);
     return true;
+    K_GUARD_END(u"KSubMailListLine::BuildTip")
 }
 
 bool KSubMailListLine_NEW::BuildTip(int32_t index) {
+    K_GUARD_BEGIN
     KOrvanMailDlg* box = Box();
     if (!box) return false;
     m_TipData.ClearTipData();
@@ -738,12 +833,15 @@ bool KSubMailListLine_NEW::BuildTip(int32_t index) {
         return true;
     }
     return false;
+    K_GUARD_END(u"KSubMailListLine_NEW::BuildTip")
 }
 
 int KSubMailListLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t*,
                                    int32_t index) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (!BuildTip(index)) return 1;
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KSubMailListLine::QueryTipData")
 }

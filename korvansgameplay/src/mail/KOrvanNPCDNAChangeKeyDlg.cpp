@@ -64,10 +64,12 @@ KOrvanStateDlg* ChangeKeyStatePanel() {
 }  // namespace
 
 bool KOrvanNPCDNAChangeKeyDlg::KeyDigitOffsets(int32_t key, float& tens, float& units) {
+    K_GUARD_BEGIN
     if (key < 0 || key / 10 > 4) return false;
     tens = float(std::max(0, (key / 10) * 31 - 3));
     units = float(std::max(0, (key % 10) * 31 - 6));
     return true;
+    K_GUARD_END(u"KOrvanNPCDNAChangeKeyDlg::KeyDigitOffsets")
 }
 
 void KOrvanNPCDNAChangeKeyDlg::InitWindow() {
@@ -104,6 +106,7 @@ void KOrvanNPCDNAChangeKeyDlg::InitWindow() {
 }
 
 int KOrvanNPCDNAChangeKeyDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
@@ -118,6 +121,7 @@ int KOrvanNPCDNAChangeKeyDlg::OnShowWindow(int32_t shown) {
         m_CountDownEffect = SEmitterInfo();
     }
     return result;
+    K_GUARD_END(u"KOrvanNPCDNAChangeKeyDlg::OnShowWindow")
 }
 
 void KOrvanNPCDNAChangeKeyDlg::RefreshShowUI(int32_t form) {
@@ -184,20 +188,25 @@ void KOrvanNPCDNAChangeKeyDlg::RefreshShowUI(int32_t form) {
 }
 
 void KOrvanNPCDNAChangeKeyDlg::RefreshMoney() {
+    K_GUARD_BEGIN
     const int64_t gold = KPlayerFace::MainPlayer() ? KPlayerFace::MainPlayer().GetGold() : 0;
     const std::string digits = std::to_string(gold);
     m_strGold = KBasicString(std::u16string(digits.begin(), digits.end()).c_str());
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanNPCDNAChangeKeyDlg::RefreshMoney")
 }
 
 void KOrvanNPCDNAChangeKeyDlg::RefreshDNAKeyPic() {
+    K_GUARD_BEGIN
     const int32_t key = PlayerDNAKey();
     m_bHasKey = key != 0 ? 1 : 0;
     if (m_bHasKey) KeyDigitOffsets(key, m_fTensOffset, m_fUnitsOffset);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanNPCDNAChangeKeyDlg::RefreshDNAKeyPic")
 }
 
 void KOrvanNPCDNAChangeKeyDlg::RefreshButtonState() {
+    K_GUARD_BEGIN
     if (m_bRequestPending) {
         SetChangeKeyButton(m_pChangeButton, 2);
         SetChangeKeyButton(m_pCloseButton, 2);
@@ -210,6 +219,7 @@ void KOrvanNPCDNAChangeKeyDlg::RefreshButtonState() {
     SetChangeKeyButton(m_pChangeButton, ready ? 0 : 2);
     SetChangeKeyButton(m_pCloseButton, 0);
     SetChangeKeyButton(m_pLockButton, 0);
+    K_GUARD_END(u"KOrvanNPCDNAChangeKeyDlg::RefreshButtonState")
 }
 
 int KOrvanNPCDNAChangeKeyDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -247,15 +257,18 @@ int KOrvanNPCDNAChangeKeyDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanNPCDNAChangeKeyDlg::OnButtonChangeDNAKey() {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player || player.CheckSufficientGold(m_nPrice) == 0) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(2100);
         return;
     }
     ChangeDNAKey();
+    K_GUARD_END(u"KOrvanNPCDNAChangeKeyDlg::OnButtonChangeDNAKey")
 }
 
 void KOrvanNPCDNAChangeKeyDlg::ChangeDNAKey() {
+    K_GUARD_BEGIN
     if (m_nChangeKeyType == 1 && m_nChosenGroup == 0) return;
     SDNAOrbChangeRequestRecord request;
     request.byChange = m_nChosenGroup != 0 ? 1 : 0;
@@ -267,9 +280,11 @@ void KOrvanNPCDNAChangeKeyDlg::ChangeDNAKey() {
     SendGameMessage(message, false);
     m_bRequestPending = 1;
     RefreshButtonState();
+    K_GUARD_END(u"KOrvanNPCDNAChangeKeyDlg::ChangeDNAKey")
 }
 
 void KOrvanNPCDNAChangeKeyDlg::CountDown(int32_t seconds) {
+    K_GUARD_BEGIN
     if (m_pTimeBar) {
         m_pTimeBar->SetTimeMax(float(seconds));
         m_pTimeBar->StartTimer();
@@ -279,9 +294,11 @@ void KOrvanNPCDNAChangeKeyDlg::CountDown(int32_t seconds) {
     const KPoint corner = GetWindowPos();
     m_CountDownEffect = SpawnChangeKeyEffect(u"UIEM01.001", corner.x + 123, corner.y + 196);
     PlayAnimation();
+    K_GUARD_END(u"KOrvanNPCDNAChangeKeyDlg::CountDown")
 }
 
 void KOrvanNPCDNAChangeKeyDlg::BuildKeyAnimation(KTextureAnim* source) {
+    K_GUARD_BEGIN
     DestroyKeyAnimation();
     auto* animation = static_cast<KTextureAnim*>(KTextureAnim::CreateObject());
     if (!animation) return;
@@ -298,39 +315,50 @@ void KOrvanNPCDNAChangeKeyDlg::BuildKeyAnimation(KTextureAnim* source) {
         }
     }
     m_pKeyAnimation = animation;
+    K_GUARD_END(u"KOrvanNPCDNAChangeKeyDlg::BuildKeyAnimation")
 }
 
 void KOrvanNPCDNAChangeKeyDlg::DestroyKeyAnimation() {
+    K_GUARD_BEGIN
     if (m_pKeyAnimation && !m_pKeyAnimation->IsDestroyed()) m_pKeyAnimation->Destroy();
     m_pKeyAnimation = nullptr;
+    K_GUARD_END(u"KOrvanNPCDNAChangeKeyDlg::DestroyKeyAnimation")
 }
 
 bool KOrvanNPCDNAChangeKeyDlg::GetKeyAnimationFrame(KBasicString& name) {
+    K_GUARD_BEGIN
     if (!m_bAnimating || !m_pKeyAnimation) return false;
     return m_pKeyAnimation->GetCurrentTextrueName(name) != 0;
+    K_GUARD_END(u"KOrvanNPCDNAChangeKeyDlg::GetKeyAnimationFrame")
 }
 
 void KOrvanNPCDNAChangeKeyDlg::PlayAnimation() {
+    K_GUARD_BEGIN
     if (m_pKeyAnimation) m_pKeyAnimation->PlayAnimation(1);
     m_bAnimating = 1;
     if (KOrvanStateDlg* state = ChangeKeyStatePanel()) state->m_bDNAKeyTipEnabled = 0;
     for (int32_t i = 0; i < kGroups; ++i) SetChangeKeyButton(m_apGroup[i], i + 1 == m_nChosenGroup ? 1 : 2);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanNPCDNAChangeKeyDlg::PlayAnimation")
 }
 
 void KOrvanNPCDNAChangeKeyDlg::StopAnimation() {
+    K_GUARD_BEGIN
     if (m_pKeyAnimation) m_pKeyAnimation->PlayAnimation(0);
     m_bAnimating = 0;
     if (KOrvanStateDlg* state = ChangeKeyStatePanel()) state->m_bDNAKeyTipEnabled = 1;
     for (int32_t i = 0; i < kGroups; ++i) SetChangeKeyButton(m_apGroup[i], i + 1 == m_nChosenGroup ? 1 : 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanNPCDNAChangeKeyDlg::StopAnimation")
 }
 
 void KOrvanNPCDNAChangeKeyDlg::PlayKeyEffect() {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     const KPoint corner = GetWindowPos();
     SEmitterInfo effect = SpawnChangeKeyEffect(u"UIEM01.002", corner.x + 122, corner.y + 197);
     if (effect.GetEmitterActor()) m_vecKeyEffects.push_back(effect);
+    K_GUARD_END(u"KOrvanNPCDNAChangeKeyDlg::PlayKeyEffect")
 }
 
 int KOrvanNPCDNAChangeKeyDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode,
@@ -408,10 +436,12 @@ void KOrvanNPCDNAChangeKeyDlg::RenderWindow(const KPoint& origin, int32_t mode) 
 }
 
 void KOrvanNPCDNAChangeKeyDlg::Destroy() {
+    K_GUARD_BEGIN
     for (SEmitterInfo& effect : m_vecKeyEffects) effect.DestroyEmitter(true);
     m_vecKeyEffects.clear();
     m_CountDownEffect.DestroyEmitter(true);
     m_CountDownEffect = SEmitterInfo();
     DestroyKeyAnimation();
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanNPCDNAChangeKeyDlg::Destroy")
 }

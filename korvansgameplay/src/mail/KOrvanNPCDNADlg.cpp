@@ -164,6 +164,7 @@ void KOrvanNPCDNADlg::InitWindow() {
 }
 
 int KOrvanNPCDNADlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
@@ -173,9 +174,11 @@ int KOrvanNPCDNADlg::OnShowWindow(int32_t shown) {
         }
     }
     return result;
+    K_GUARD_END(u"KOrvanNPCDNADlg::OnShowWindow")
 }
 
 bool KOrvanNPCDNADlg::FillDescription(KRichEditorBase* box, KPawnBase* npc) {
+    K_GUARD_BEGIN
     KNPCDescribe* describe = MenuContent::DescribeOf(npc);
     if (!describe || !box) return false;
     KBasicString value;
@@ -186,6 +189,7 @@ bool KOrvanNPCDNADlg::FillDescription(KRichEditorBase* box, KPawnBase* npc) {
     box->ClearData(1);
     box->AddParagraph(DNAText(id), kDNAWhite, 0, 0);
     return true;
+    K_GUARD_END(u"KOrvanNPCDNADlg::FillDescription")
 }
 
 void KOrvanNPCDNADlg::SetNPCDescription(KPawnBase* npc) {
@@ -195,13 +199,17 @@ void KOrvanNPCDNADlg::SetNPCDescription(KPawnBase* npc) {
 }
 
 void KOrvanNPCDNADlg::ShowChild(int32_t index, bool shown) {
+    K_GUARD_BEGIN
     if (index < 0 || index >= kChildren || !m_pChild[index]) return;
     m_pChild[index]->ShowWindow(shown ? eShow_Show : eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanNPCDNADlg::ShowChild")
 }
 
 void KOrvanNPCDNADlg::ShowEntries(bool shown) {
+    K_GUARD_BEGIN
     for (KTextButton* entry : m_pEntry)
         if (entry) entry->ShowWindow(shown ? eShow_Show : eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanNPCDNADlg::ShowEntries")
 }
 
 void KOrvanNPCDNADlg::UpdateNPCDNAShowUI(int32_t mode) {
@@ -263,22 +271,28 @@ void KOrvanNPCDNADlg::UpdateNPCDNAShowUI(int32_t mode) {
 }
 
 void KOrvanNPCDNADlg::ClearMessage() {
+    K_GUARD_BEGIN
     if (m_pInformation) m_pInformation->ClearData(1);
     ReleaseCache();
+    K_GUARD_END(u"KOrvanNPCDNADlg::ClearMessage")
 }
 
 void KOrvanNPCDNADlg::AddMessage(const KBasicString& text, const KColor& color) {
+    K_GUARD_BEGIN
     if (m_pInformation) m_pInformation->AddParagraph(text, color, 0, 0);
     ReleaseCache();
+    K_GUARD_END(u"KOrvanNPCDNADlg::AddMessage")
 }
 
-void KOrvanNPCDNADlg::SendReward(uint8_t code) { SendOneByte(31, 28, code); }
+void KOrvanNPCDNADlg::SendReward(uint8_t code) { K_GUARD_BEGIN SendOneByte(31, 28, code);  K_GUARD_END(u"KOrvanNPCDNADlg::SendReward") }
 
 void KOrvanNPCDNADlg::SendInstanceRequest(uint8_t code) {
+    K_GUARD_BEGIN
     if (m_nShowMode == 10)
         SendOneByte(37, 22, code);
     else if (m_nShowMode == 21)
         SendOneByte(86, 6, code);
+    K_GUARD_END(u"KOrvanNPCDNADlg::SendInstanceRequest")
 }
 
 void KOrvanNPCDNADlg::OpenView(int32_t view) {
@@ -344,6 +358,7 @@ int KOrvanNPCDNADlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanNPCDNADlg::FillEntries(const SEntryList& list, const CMessageReader* payload) {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (list.needsFlag && !(main && main.GetGameFunctionFlag(6, 1))) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(17024);
@@ -402,6 +417,7 @@ void KOrvanNPCDNADlg::FillEntries(const SEntryList& list, const CMessageReader* 
     }
     ReleaseCache();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanNPCDNADlg::FillEntries")
 }
 
 void KOrvanNPCDNADlg::OnButtonChangeDNAKey() {
@@ -482,8 +498,10 @@ void KOrvanNPCDNADlg::AddDNAInstanceInfo(const CMessageReader& payload) {
 }
 
 void KOrvanNPCDNADlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanNPCDNADlg::RenderWindow")
 }
 
 void KOrvanNPCDNADlg::RenderCachedContent() {
@@ -508,6 +526,7 @@ KOrvanNPCDNAChangeKeyDlg* KOrvanNPCDNAChangeKeyDlg::Find() {
 }
 
 void KOrvanNPCDNAChangeKeyDlg::SetChangeKeyType(int32_t type) {
+    K_GUARD_BEGIN
     if (type != 0 && type != 1) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kDNALogCategory,
                                             u"KOrvanNPCDNAChangeKeyDlg::SetChangeKeyType() type=%d\n", type);
@@ -516,11 +535,14 @@ void KOrvanNPCDNAChangeKeyDlg::SetChangeKeyType(int32_t type) {
     m_nChangeKeyType = type;
     if (m_vecChild.Count() > 14 && m_vecChild[14]) m_vecChild[14]->MoveToX(type == 1 ? 141 : 113, 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanNPCDNAChangeKeyDlg::SetChangeKeyType")
 }
 
 void KOrvanNPCDNAChangeKeyDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (m_pCloseButton) m_pCloseButton->OnLeaveWindow();
     ShowWindow(eShow_Hide, 0);
     // The view of NPC function 9 ends with the window.
     if (const KPlayerFace player = KPlayerFace::MainPlayer()) player.ToggleNpcFuncView(2, 9, 0);
+    K_GUARD_END(u"KOrvanNPCDNAChangeKeyDlg::OnCancel")
 }

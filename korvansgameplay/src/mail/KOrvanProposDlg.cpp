@@ -63,9 +63,11 @@ KOrvanProposDlg* KOrvanProposDlg::Find() {
 }
 
 void KOrvanProposDlg::Init() {
+    K_GUARD_BEGIN
     KDialogBase::Init();
     for (int32_t i = 0; i < 7; ++i)
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(kProposalTexts[i], m_strText[i]);
+    K_GUARD_END(u"KOrvanProposDlg::Init")
 }
 
 void KOrvanProposDlg::InitWindow() {
@@ -92,17 +94,21 @@ void KOrvanProposDlg::InitWindow() {
 }
 
 void KOrvanProposDlg::SetCaptions(uint32_t ok, uint32_t second) {
+    K_GUARD_BEGIN
     FitButton(m_pOKButton, m_strText[ok]);
     FitButton(m_pSecondButton, m_strText[second]);
+    K_GUARD_END(u"KOrvanProposDlg::SetCaptions")
 }
 
 void KOrvanProposDlg::ClearRing(int32_t slot) {
+    K_GUARD_BEGIN
     m_RingItem[slot] = SRingItem{};
     if (KItemPicture* ring = m_pRing[slot]) {
         ring->SetItemID(0);
         ring->SetItemCount(0);
         ring->ShowWindow(eShow_Hide, 0);
     }
+    K_GUARD_END(u"KOrvanProposDlg::ClearRing")
 }
 
 void KOrvanProposDlg::DlgDataClear() {
@@ -192,14 +198,17 @@ void KOrvanProposDlg::ShowInit() {
 }
 
 void KOrvanProposDlg::HideClear() {
+    K_GUARD_BEGIN
     DlgDataClear();
     if (KOrvanBackpackMainDlg* backpack = ProposalBackpack()) {
         backpack->ClearDragCount();
         backpack->SetAttachDialog(0);
     }
+    K_GUARD_END(u"KOrvanProposDlg::HideClear")
 }
 
 void KOrvanProposDlg::UpdateData() {
+    K_GUARD_BEGIN
     if (m_nState == 1) return;
     if (m_pRing[0] && m_pRing[1] && m_pRing[0]->m_dwItemId && m_pRing[1]->m_dwItemId) {
         if (m_pOKButton) m_pOKButton->ForceButtonState(eButtonState_Normal);
@@ -212,9 +221,11 @@ void KOrvanProposDlg::UpdateData() {
     }
     if (m_pRingLine) m_pRingLine->SetText(m_strText[0]);
     if (m_pOKButton) m_pOKButton->ForceButtonState(eButtonState_Disabled);
+    K_GUARD_END(u"KOrvanProposDlg::UpdateData")
 }
 
 int KOrvanProposDlg::SendProposal(const KBasicString& text) {
+    K_GUARD_BEGIN
     // n counts the units with the terminator, at most 513: a text of 513
     // units or more goes as its first 513 units without a terminator (the
     // message is then 1,046 bytes).
@@ -230,6 +241,7 @@ int KOrvanProposDlg::SendProposal(const KBasicString& text) {
     for (int32_t i = 0; i < units; ++i) message.WriteU16(uint16_t(text.c_str()[i]));
     if (terminated) message.WriteU16(0);
     return SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanProposDlg::SendProposal")
 }
 
 void KOrvanProposDlg::OnBtnCheckOK() {
@@ -256,7 +268,9 @@ void KOrvanProposDlg::OnBtnCheckOK() {
 }
 
 void KOrvanProposDlg::OnBtnCancel() {
+    K_GUARD_BEGIN
     if (m_nState == 1 && CMarriageManager::Exists()) CMarriageManager::Instance()->C2SOvertureOfMarriageRes(0);
+    K_GUARD_END(u"KOrvanProposDlg::OnBtnCancel")
 }
 
 void KOrvanProposDlg::OnCancel() {
@@ -269,13 +283,16 @@ void KOrvanProposDlg::OnCancel() {
 // ---- the ring slots ----
 
 int32_t KOrvanProposDlg::CheckDropDock(const SDragData* data) {
+    K_GUARD_BEGIN
     if (!data || IsHidden() || m_nState == 1) return -1;
     if (data->m_wDragType != 0 || data->m_wSourceKind != 1) return -1;
     const SITEMATTR* ring = RingAttr(data->m_dwItemId);
     return ring && ring->wClassify == kRingClass ? 0 : -1;
+    K_GUARD_END(u"KOrvanProposDlg::CheckDropDock")
 }
 
 int32_t KOrvanProposDlg::RingSlotUnderCursor() const {
+    K_GUARD_BEGIN
     const KPoint cursor = CInputManager::Exists() ? CInputManager::Instance()->m_ptCursor : KPoint{-1, -1};
     for (int32_t i = 0; i < 2; ++i) {
         const KItemPicture* slot = m_pRing[i];
@@ -285,13 +302,16 @@ int32_t KOrvanProposDlg::RingSlotUnderCursor() const {
             return i;
     }
     return -1;
+    K_GUARD_END(u"KOrvanProposDlg::RingSlotUnderCursor")
 }
 
 int KOrvanProposDlg::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
     CheckDropDock(data);
     const int32_t slot = RingSlotUnderCursor();
     if (dock && slot >= 0) *dock = m_pRing[slot]->GetWindowPos();
     return 1;
+    K_GUARD_END(u"KOrvanProposDlg::AskDragDock")
 }
 
 int KOrvanProposDlg::OnDrop(SDragData* data) {
@@ -327,6 +347,7 @@ int KOrvanProposDlg::OnDrop(SDragData* data) {
 }
 
 int KOrvanProposDlg::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
     if (!data || IsHidden() || m_nState == 1 || element < 0 || element > 1) return 0;
     const SITEMATTR* attr = RingAttr(m_RingItem[element].unItemID);
     if (!attr) return 0;
@@ -337,6 +358,7 @@ int KOrvanProposDlg::AskDragData(int32_t element, SDragData* data) {
     data->m_pSourceWindow = this;
     data->m_strPicName = attr->strIconName;
     return 1;
+    K_GUARD_END(u"KOrvanProposDlg::AskDragData")
 }
 
 void KOrvanProposDlg::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
@@ -376,6 +398,7 @@ int KOrvanProposDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** dat
 }
 
 int KOrvanProposDlg::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (delta == 0 || !m_pScrollBar || !m_pInput) return 1;
     const KPoint cursor = CInputManager::Exists() ? CInputManager::Instance()->m_ptCursor : KPoint{-1, -1};
     const KPoint at = m_pInput->GetWindowPos();
@@ -385,13 +408,17 @@ int KOrvanProposDlg::OnMouseWheel(int32_t delta) {
     m_pScrollBar->SetPosition(delta < 0 ? std::min(position + 1, m_pScrollBar->m_nRange) : std::max(position - 1, 0));
     OnScrollBarNotify(m_pScrollBar->GetPosition());
     return 1;
+    K_GUARD_END(u"KOrvanProposDlg::OnMouseWheel")
 }
 
 void KOrvanProposDlg::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     if (m_pInput) m_pInput->SetStartRow(position);
+    K_GUARD_END(u"KOrvanProposDlg::OnScrollBarNotify")
 }
 
 int KOrvanProposDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     // Only the text input's commands (sub command 2) move the scroll bar;
     // the other children's commands reach the window too.
     if (!m_pInput || !m_pScrollBar || (command >> 16) != kRichEditorInputSub) return 0;
@@ -419,4 +446,5 @@ int KOrvanProposDlg::OnCommand(uint32_t command, intptr_t param) {
         }
     }
     return 0;
+    K_GUARD_END(u"KOrvanProposDlg::OnCommand")
 }

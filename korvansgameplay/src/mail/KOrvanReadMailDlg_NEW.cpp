@@ -3,6 +3,8 @@
 // on it.
 #include <cstring>
 
+#include "core/KException.h"
+
 #include "MailWindowSupport.h"
 #include "base/KPlayerFace.h"
 #include "base/OrvansDialogKinds_Mail.h"
@@ -44,36 +46,47 @@ KOrvanReadMailDlg_NEW* KOrvanReadMailDlg_NEW::Find() {
 }
 
 KOrvanReadMailDlg* KOrvanReadMailDlg::Current() {
+    K_GUARD_BEGIN
     if (Switch(FO_ENABLENEWMAILUI)) return KOrvanReadMailDlg_NEW::Find();
     return Find();
+    K_GUARD_END(u"KOrvanReadMailDlg::Current")
 }
 
-KOrvanMailDlg* KOrvanReadMailDlg::Box() const { return KOrvanMailDlg::OfForm(IsNewForm()); }
+KOrvanMailDlg* KOrvanReadMailDlg::Box() const { K_GUARD_BEGIN return KOrvanMailDlg::OfForm(IsNewForm());  K_GUARD_END(u"KOrvanReadMailDlg::Box") }
 
 // The write window a reply or a mail written again goes to (1798, 1806).
-KOrvanWriteMailDlg* KOrvanReadMailDlg::WriteWindow() const { return KOrvanWriteMailDlg::OfForm(IsNewForm()); }
+KOrvanWriteMailDlg* KOrvanReadMailDlg::WriteWindow() const { K_GUARD_BEGIN return KOrvanWriteMailDlg::OfForm(IsNewForm());  K_GUARD_END(u"KOrvanReadMailDlg::WriteWindow") }
 
 void KOrvanReadMailDlg::PutTitle(const KBasicString& title) {
+    K_GUARD_BEGIN
     if (m_pTitleLabel) m_pTitleLabel->SetStaticText(title, 0);
+    K_GUARD_END(u"KOrvanReadMailDlg::PutTitle")
 }
 
 void KOrvanReadMailDlg_NEW::PutTitle(const KBasicString& title) {
+    K_GUARD_BEGIN
     if (!m_pTitleView) return;
     m_pTitleView->ClearData(1);
     m_pTitleView->AddParagraph(title, kMailWhite, 0, 1);
+    K_GUARD_END(u"KOrvanReadMailDlg_NEW::PutTitle")
 }
 
 int KOrvanReadMailDlg::SaveMail() {
+    K_GUARD_BEGIN
     return CMailManager::Exists() ? CMailManager::Instance()->SaveMailFile(&m_MailContent) : -1;
+    K_GUARD_END(u"KOrvanReadMailDlg::SaveMail")
 }
 
 int KOrvanReadMailDlg_NEW::SaveMail() {
+    K_GUARD_BEGIN
     return CMailManager::Exists() ? CMailManager::Instance()->SaveMailFile_NEW(&m_MailContent) : -1;
+    K_GUARD_END(u"KOrvanReadMailDlg_NEW::SaveMail")
 }
 
-int32_t KOrvanReadMailDlg::SlotCount() const { return Slots(); }
+int32_t KOrvanReadMailDlg::SlotCount() const { K_GUARD_BEGIN return Slots();  K_GUARD_END(u"KOrvanReadMailDlg::SlotCount") }
 
 void KOrvanReadMailDlg::InitWindow() {
+    K_GUARD_BEGIN
     KDialogBase::InitWindow();
     SChildren get{this};
     m_pCloseBtn = AsButton(get.Next());
@@ -139,9 +152,11 @@ void KOrvanReadMailDlg::InitWindow() {
         m_pScrollBar->SetRange(0);
     }
     ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanReadMailDlg::InitWindow")
 }
 
 int KOrvanReadMailDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (KOrvanBackpackMainDlg* backpack = Backpack()) {
         if (shown) {
@@ -154,9 +169,11 @@ int KOrvanReadMailDlg::OnShowWindow(int32_t shown) {
         }
     }
     return result;
+    K_GUARD_END(u"KOrvanReadMailDlg::OnShowWindow")
 }
 
 void KOrvanReadMailDlg::UpdateData(const SUIMAILCONTENT& detail) {
+    K_GUARD_BEGIN
     ++m_nUpdates;
     CMailManager* mail = CMailManager::Exists() ? CMailManager::Instance() : nullptr;
     const SMailListEntry* entry = nullptr;
@@ -226,9 +243,11 @@ void KOrvanReadMailDlg::UpdateData(const SUIMAILCONTENT& detail) {
     UpdateAttachItemIcon();
     RefreshBtnState();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanReadMailDlg::UpdateData")
 }
 
 void KOrvanReadMailDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
     if (!Box()) return;
     if ((m_byFlags & 0x08) && (m_byFlags & 0x30)) {
         m_strNotice = KBasicString();
@@ -236,9 +255,11 @@ void KOrvanReadMailDlg::UpdateRenderString() {
     }
     if (m_pMoneyEdit) m_pMoneyEdit->SetWindowText(Decimal(m_nAttachedMoney), 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanReadMailDlg::UpdateRenderString")
 }
 
 void KOrvanReadMailDlg::UpdateAttachItemIcon() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < SlotCount(); ++i) {
         KItemPicture* icon = m_apIcon[i];
         const SSlot& slot = m_aSlot[i];
@@ -260,16 +281,20 @@ void KOrvanReadMailDlg::UpdateAttachItemIcon() {
         }
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanReadMailDlg::UpdateAttachItemIcon")
 }
 
 bool KOrvanReadMailDlg::HasAttachments() const {
+    K_GUARD_BEGIN
     if (m_nAttachedMoney != 0) return true;
     for (int32_t i = 0; i < SlotCount(); ++i)
         if (m_aSlot[i].itemId) return true;
     return false;
+    K_GUARD_END(u"KOrvanReadMailDlg::HasAttachments")
 }
 
 void KOrvanReadMailDlg::RefreshBtnState() {
+    K_GUARD_BEGIN
     if (m_eMailListType == EMLT_Receive) {
         Show(m_pReplyBtn, true);
         Show(m_pRewriteBtn, false);
@@ -285,26 +310,34 @@ void KOrvanReadMailDlg::RefreshBtnState() {
     SetState(m_pGoldBtn, m_nAttachedMoney != 0 && !m_bTakingGold ? 0 : 2);
     SetState(m_pItemBtn, items && !m_bTakingItems ? 0 : 2);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanReadMailDlg::RefreshBtnState")
 }
 
 int32_t KOrvanReadMailDlg::GetGoldType() const {
+    K_GUARD_BEGIN
     return ShownGoldType(m_nGoldType);
+    K_GUARD_END(u"KOrvanReadMailDlg::GetGoldType")
 }
 
 void KOrvanReadMailDlg::SetGoldType(int32_t type) {
+    K_GUARD_BEGIN
     if (!Box()) return;
     m_nGoldType = type;
     ShowGoldPicture(m_apGoldPic, GetGoldType());
+    K_GUARD_END(u"KOrvanReadMailDlg::SetGoldType")
 }
 
 void KOrvanReadMailDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden || !Box()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanReadMailDlg::RenderWindow")
 }
 
 // The notice and the labels lie over the background and under the
 // children (the edit, the views and the icons are drawn over them).
 void KOrvanReadMailDlg::RenderOverCache(const KPoint& abs, int32_t) {
+    K_GUARD_BEGIN
     KOrvanMailDlg* box = Box();
     if (!box) return;
     const int32_t x = abs.x, y = abs.y;
@@ -321,9 +354,11 @@ void KOrvanReadMailDlg::RenderOverCache(const KPoint& abs, int32_t) {
     if (kind >= 0) DrawText(x + 36, y + 104, box->FixString(kind), white, 14);
     DrawText(x + 39, y + 357, box->FixString(29), white, 14);
     DrawText(x + 39, y + 480, box->FixString(30), white, 14);
+    K_GUARD_END(u"KOrvanReadMailDlg::RenderOverCache")
 }
 
 void KOrvanReadMailDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     KOrvanMailDlg* box = Box();
     if (!box) return;
     if (m_byFlags & 0x08) PushText(out, m_strNotice);
@@ -332,14 +367,18 @@ void KOrvanReadMailDlg::GetDrawnTexts(KVector<KBasicString>& out) {
     if (kind >= 0) PushText(out, box->FixString(kind));
     PushText(out, box->FixString(29));
     PushText(out, box->FixString(30));
+    K_GUARD_END(u"KOrvanReadMailDlg::GetDrawnTexts")
 }
 
 void KOrvanReadMailDlg::OnClose() {
+    K_GUARD_BEGIN
     ShowWindow(eShow_Hide, 0);
     if (KOrvanMailDlg* box = Box()) box->ShowWindow(eShow_Show, 0);
+    K_GUARD_END(u"KOrvanReadMailDlg::OnClose")
 }
 
 void KOrvanReadMailDlg::OnReplyMail() {
+    K_GUARD_BEGIN
     if (Disabled(m_pReplyBtn)) return;
     if (m_eMailListType != EMLT_Receive) {
         Debug(u"Debug：KOrvanReadMailDlg::OnReplyMail() m_eMailListType");
@@ -359,9 +398,11 @@ void KOrvanReadMailDlg::OnReplyMail() {
     write->UpdateData(reply);
     ShowWindow(eShow_Hide, 0);
     write->ShowWindow(eShow_Show, 0);
+    K_GUARD_END(u"KOrvanReadMailDlg::OnReplyMail")
 }
 
 void KOrvanReadMailDlg::OnRewriteMail() {
+    K_GUARD_BEGIN
     if (Disabled(m_pRewriteBtn)) return;
     if (m_eMailListType != EMLT_SendAndBack) {
         Debug(u"Debug：KOrvanReadMailDlg::OnRewriteMail() m_eMailListType");
@@ -377,9 +418,11 @@ void KOrvanReadMailDlg::OnRewriteMail() {
     write->UpdateData(again);
     ShowWindow(eShow_Hide, 0);
     write->ShowWindow(eShow_Show, 0);
+    K_GUARD_END(u"KOrvanReadMailDlg::OnRewriteMail")
 }
 
 void KOrvanReadMailDlg::OnDeleteMail() {
+    K_GUARD_BEGIN
     if (Disabled(m_pDeleteBtn)) return;
     if (!m_bMailKnown) {
         social_wire::Log(LOG_NOTICE, u"KOrvanReadMailDlg::OnDeleteMail() no mail is shown\n");
@@ -406,19 +449,25 @@ void KOrvanReadMailDlg::OnDeleteMail() {
     const uint64_t uid = m_qwMailUID;
     KOrvansWindowManager::MessageBox(13002, nullptr, nullptr, 0, 24, main.Get(), &KPlayerFace::MessageDlgCallBack, 4, 4,
                                      1, 0, code, 0, &uid, int32_t(sizeof(uid)), 0.0f, 0, 0, 0);
+    K_GUARD_END(u"KOrvanReadMailDlg::OnDeleteMail")
 }
 
 int KOrvanReadMailDlg::OnSaveMail() {
+    K_GUARD_BEGIN
     if (Disabled(m_pSaveBtn)) return -1;
     return SaveMail();
+    K_GUARD_END(u"KOrvanReadMailDlg::OnSaveMail")
 }
 
 void KOrvanReadMailDlg::OnSavePath() {
+    K_GUARD_BEGIN
     if (!Switch(FO_ENABLEMAILSAVEPATH) || Disabled(m_pSavePathBtn)) return;
     ShowDialog(KOrvanMailSavePathDlg::kKind, true);
+    K_GUARD_END(u"KOrvanReadMailDlg::OnSavePath")
 }
 
 void KOrvanReadMailDlg::OnGetAttachGold() {
+    K_GUARD_BEGIN
     if (Disabled(m_pGoldBtn)) return;
     if (!m_bMailKnown) {
         social_wire::Log(LOG_NOTICE, u"KOrvanReadMailDlg::OnGetAttachGold() no mail is shown\n");
@@ -442,9 +491,11 @@ void KOrvanReadMailDlg::OnGetAttachGold() {
     m_bTakingGold = true;
     UpdateRenderString();
     RefreshBtnState();
+    K_GUARD_END(u"KOrvanReadMailDlg::OnGetAttachGold")
 }
 
 void KOrvanReadMailDlg::OnGetAttachItem() {
+    K_GUARD_BEGIN
     if (Disabled(m_pItemBtn)) return;
     if (!m_bMailKnown) {
         social_wire::Log(LOG_NOTICE, u"KOrvanReadMailDlg::OnGetAttachItem() no mail is shown\n");
@@ -477,9 +528,11 @@ void KOrvanReadMailDlg::OnGetAttachItem() {
     UpdateRenderString();
     UpdateAttachItemIcon();
     RefreshBtnState();
+    K_GUARD_END(u"KOrvanReadMailDlg::OnGetAttachItem")
 }
 
 void KOrvanReadMailDlg::OnAttachResult(uint8_t command, uint8_t result) {
+    K_GUARD_BEGIN
     if (command == 5 && m_bTakingGold) {
         m_bTakingGold = false;
         if (result == 0) {
@@ -504,25 +557,33 @@ void KOrvanReadMailDlg::OnAttachResult(uint8_t command, uint8_t result) {
     UpdateRenderString();
     UpdateAttachItemIcon();
     RefreshBtnState();
+    K_GUARD_END(u"KOrvanReadMailDlg::OnAttachResult")
 }
 
 void KOrvanReadMailDlg::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     if (auto* view = dynamic_cast<KRichEditor*>(m_pTextView)) view->SetCurrentPos(position);
+    K_GUARD_END(u"KOrvanReadMailDlg::OnScrollBarNotify")
 }
 
 int KOrvanReadMailDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     const auto rows = [this] { return int32_t(m_pTextView->GetLineCount()); };
     return FollowViewRow(this, command, param, m_pTextView, m_pScrollBar, rows, ViewRows(),
                          u"DEBUG: KOrvanReadMailDlg::OnCommand() eCmd_OnKey eSubCmd_RichEditorInput, wStartRow");
+    K_GUARD_END(u"KOrvanReadMailDlg::OnCommand")
 }
 
 int KOrvanReadMailDlg::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     return WheelViewRow(delta, m_pTextView, m_pScrollBar,
                         [this](int32_t position) { OnScrollBarNotify(position); });
+    K_GUARD_END(u"KOrvanReadMailDlg::OnMouseWheel")
 }
 
 int KOrvanReadMailDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t*,
                                         int32_t) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     m_TipData.ClearTipData();
     const int32_t index = HoveredSlot(hovered, m_apIcon, SlotCount());
@@ -542,4 +603,5 @@ int KOrvanReadMailDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
     if (IsDebugOutputOn()) m_TipData.AddNewLineTipString(KBasicString(u"(Mail Attach Item)"), KColor{255, 130, 130, 140}, 0, 0);
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KOrvanReadMailDlg::QueryTipData")
 }

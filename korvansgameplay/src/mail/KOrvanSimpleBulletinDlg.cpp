@@ -53,11 +53,14 @@ void KOrvanSimpleBulletinDlg::InitWindow() {
 }
 
 void KOrvanSimpleBulletinDlg::Destroy() {
+    K_GUARD_BEGIN
     if (m_pInput) m_pInput->ClearContent();
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanSimpleBulletinDlg::Destroy")
 }
 
 void KOrvanSimpleBulletinDlg::ResetData() {
+    K_GUARD_BEGIN
     m_dwBulletinKey = 0xFFFFFFFFu;
     if (m_pInput) m_pInput->ClearContent();
     const std::string counter = "0 / " + std::to_string(kCounterLimit);
@@ -67,9 +70,11 @@ void KOrvanSimpleBulletinDlg::ResetData() {
     if (CBulletinManager::Exists()) CBulletinManager::Instance()->SetPreview(0);
     if (m_pButton[4]) m_pButton[4]->SetButtonDefaultState(eButtonState_Normal);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanSimpleBulletinDlg::ResetData")
 }
 
 int KOrvanSimpleBulletinDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
@@ -77,19 +82,24 @@ int KOrvanSimpleBulletinDlg::OnShowWindow(int32_t shown) {
         ResetData();
     }
     return result;
+    K_GUARD_END(u"KOrvanSimpleBulletinDlg::OnShowWindow")
 }
 
 int KOrvanSimpleBulletinDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if (command != KRichEditorInput::kNotifyLength) return 0;
     const std::string counter = std::to_string(std::min(int32_t(param), kCounterLimit)) + " / " + std::to_string(kCounterLimit);
     m_strCounter = KBasicString(std::u16string(counter.begin(), counter.end()).c_str());
     OnDirtyNotify();
     return 1;
+    K_GUARD_END(u"KOrvanSimpleBulletinDlg::OnCommand")
 }
 
 void KOrvanSimpleBulletinDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     TickPreview(elapsed, m_bPreviewLock, m_dPreviewTime, m_pButton[4]);
     KDialogBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KOrvanSimpleBulletinDlg::TickWindow")
 }
 
 void KOrvanSimpleBulletinDlg::OnCancel() {
@@ -166,15 +176,19 @@ void KOrvanSimpleBulletinDlg::OnBtnLoadText() {
 }
 
 void KOrvanSimpleBulletinDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanSimpleBulletinDlg::RenderWindow")
 }
 
 // The counter, white at size 14, from x 350, y 138 of the window: live over
 // the cached back picture and under the children.
 void KOrvanSimpleBulletinDlg::RenderOverCache(const KPoint& abs, int32_t) {
+    K_GUARD_BEGIN
     if (KRenderInterface* renderer = g_KRenderInterface) {
         const KColor white{255, 255, 255, 255};
         renderer->DrawText(abs.x + 350, abs.y + 138, m_strCounter.c_str(), &white, int32_t(0), 0, 14);
     }
+    K_GUARD_END(u"KOrvanSimpleBulletinDlg::RenderOverCache")
 }

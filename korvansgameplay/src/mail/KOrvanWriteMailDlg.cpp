@@ -2,6 +2,8 @@
 // the 24/0 it sends. What it shares with the gift mail window (SMailSendChecks,
 // KOrvanSendMailDlgBase) is in KOrvanWriteMailWindows.cpp.
 #include <algorithm>
+
+#include "core/KException.h"
 #include <cstring>
 
 #include "MailWindowSupport.h"
@@ -51,8 +53,10 @@ KOrvanWriteMailDlg* KOrvanWriteMailDlg::Find() {
 }
 
 KOrvanWriteMailDlg* KOrvanWriteMailDlg::OfForm(bool newForm) {
+    K_GUARD_BEGIN
     if (newForm) return KOrvanWriteMailDlg_NEW::Find();
     return Find();
+    K_GUARD_END(u"KOrvanWriteMailDlg::OfForm")
 }
 
 KOrvanWriteMailDlg_NEW* KOrvanWriteMailDlg_NEW::Find() {
@@ -60,14 +64,18 @@ KOrvanWriteMailDlg_NEW* KOrvanWriteMailDlg_NEW::Find() {
 }
 
 KOrvanMailDlg* KOrvanWriteMailDlg::MailBox() const {
+    K_GUARD_BEGIN
     return KWindowManager::Find<KOrvanMailDlg>(MailBoxKind());
+    K_GUARD_END(u"KOrvanWriteMailDlg::MailBox")
 }
 
 KBasicString KOrvanWriteMailDlg::DebugLine(const char16_t* what) const {
+    K_GUARD_BEGIN
     KBasicString line(u"Debug: ");
     line += DebugName();
     line += what;
     return line;
+    K_GUARD_END(u"KOrvanWriteMailDlg::DebugLine")
 }
 
 // ---- the write window ---------------------------------------------------------------------
@@ -75,51 +83,68 @@ KBasicString KOrvanWriteMailDlg::DebugLine(const char16_t* what) const {
 void KOrvanWriteMailDlg::TakeMoreChildren(SChildren& children) { m_pKindLabel = children.Take<KLabel>(); }
 
 void KOrvanWriteMailDlg::InitWindow() {
+    K_GUARD_BEGIN
     KOrvanSendMailDlgBase::InitWindow();
     if (m_pKindLabel && KindLabelWidth() > 0) m_pKindLabel->SetLabelWidth(KindLabelWidth());
     // A click on the bar's track turns the text by a whole view of rows.
     if (m_pScrollBar) m_pScrollBar->m_nPage = ViewRows();
+    K_GUARD_END(u"KOrvanWriteMailDlg::InitWindow")
 }
 
 KBasicString KOrvanWriteMailDlg::Title() const {
+    K_GUARD_BEGIN
     if (m_pSubjectREdit) return PlainText(m_pSubjectREdit);
     return m_pSubjectEdit ? m_pSubjectEdit->GetWindowText() : KBasicString();
+    K_GUARD_END(u"KOrvanWriteMailDlg::Title")
 }
 
 bool KOrvanWriteMailDlg::PutTitle(const KBasicString& title) {
+    K_GUARD_BEGIN
     if (m_pSubjectEdit) m_pSubjectEdit->SetWindowText(title, 0);
     return true;
+    K_GUARD_END(u"KOrvanWriteMailDlg::PutTitle")
 }
 
 void KOrvanWriteMailDlg::ClearTitle() {
+    K_GUARD_BEGIN
     if (m_pSubjectEdit) m_pSubjectEdit->SetWindowText(KBasicString(), 0);
+    K_GUARD_END(u"KOrvanWriteMailDlg::ClearTitle")
 }
 
 bool KOrvanWriteMailDlg_NEW::PutTitle(const KBasicString& title) {
+    K_GUARD_BEGIN
     if (KRichEditorInput::CalculateLength(title) >= 80) {
         Debug(u"Debug: OnSendMail() m_pSubjectREdit SetDefaultTitle too long");
         return false;
     }
     if (m_pSubjectREdit) m_pSubjectREdit->SetDefaultContent(title);
     return true;
+    K_GUARD_END(u"KOrvanWriteMailDlg_NEW::PutTitle")
 }
 
 // Counted afresh by the input's rule (its own count is left behind by a
 // title put in as default content).
 int32_t KOrvanWriteMailDlg_NEW::TitleLength(const KBasicString& title) const {
+    K_GUARD_BEGIN
     return m_pSubjectREdit ? KRichEditorInput::CalculateLength(title) : title.Length();
+    K_GUARD_END(u"KOrvanWriteMailDlg_NEW::TitleLength")
 }
 
 void KOrvanWriteMailDlg_NEW::ClearTitle() {
+    K_GUARD_BEGIN
     if (m_pSubjectREdit) m_pSubjectREdit->ClearContent();
+    K_GUARD_END(u"KOrvanWriteMailDlg_NEW::ClearTitle")
 }
 
 void KOrvanWriteMailDlg_NEW::OnShowTexts() {
+    K_GUARD_BEGIN
     ClearTitle();
     ResetTextView();
+    K_GUARD_END(u"KOrvanWriteMailDlg_NEW::OnShowTexts")
 }
 
 void KOrvanWriteMailDlg::ClearData() {
+    K_GUARD_BEGIN
     if (m_pReceiverEdit) m_pReceiverEdit->SetWindowText(KBasicString(), 0);
     ClearTitle();
     if (m_pMoneyEdit) m_pMoneyEdit->SetWindowText(KBasicString(u"0"), 0);
@@ -135,13 +160,17 @@ void KOrvanWriteMailDlg::ClearData() {
     m_nMoney = 0;
     m_byFlags = 0;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanWriteMailDlg::ClearData")
 }
 
 void KOrvanWriteMailDlg::UpdateReceiverName(const KBasicString& name) {
+    K_GUARD_BEGIN
     SetReceiverName(this, m_pReceiverEdit, name, DebugLine(u"::UpdateReceiverName() isempty").c_str());
+    K_GUARD_END(u"KOrvanWriteMailDlg::UpdateReceiverName")
 }
 
 void KOrvanWriteMailDlg::UpdateData(const SUIMAILCONTENT& mail) {
+    K_GUARD_BEGIN
     if (m_pReceiverEdit) m_pReceiverEdit->SetWindowText(mail.strSecondName, 0);
     if (m_pSubjectREdit)
         m_pSubjectREdit->SetDefaultContent(mail.strSubject);
@@ -180,16 +209,20 @@ void KOrvanWriteMailDlg::UpdateData(const SUIMAILCONTENT& mail) {
     UpdateRenderString();
     UpdateAttachItemIcon();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanWriteMailDlg::UpdateData")
 }
 
 int32_t KOrvanWriteMailDlg::Postage() const {
+    K_GUARD_BEGIN
     int32_t postage = CMailManager::ComputePostage(m_nMoney, false);
     for (int32_t i = 0; i < SlotCount(); ++i)
         if (m_aSlot[i].itemId) postage += 30;
     return postage;
+    K_GUARD_END(u"KOrvanWriteMailDlg::Postage")
 }
 
 void KOrvanWriteMailDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
     KOrvanMailDlg* box = MailBox();
     if (!box) return;
     if (m_pMoneyEdit) m_pMoneyEdit->SetWindowText(Decimal(m_nMoney), 0);
@@ -225,9 +258,11 @@ void KOrvanWriteMailDlg::UpdateRenderString() {
             if (icon) icon->m_bCanDragDrop = resend ? 0 : 1;
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanWriteMailDlg::UpdateRenderString")
 }
 
 void KOrvanWriteMailDlg::UpdateAttachItemIcon() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < SlotCount(); ++i) {
         KItemPicture* icon = m_apIcon[i];
         if (!m_aSlot[i].itemId) {
@@ -246,14 +281,18 @@ void KOrvanWriteMailDlg::UpdateAttachItemIcon() {
         }
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanWriteMailDlg::UpdateAttachItemIcon")
 }
 
 void KOrvanWriteMailDlg::UpdateAttachGold(int32_t accepted, int32_t value) {
+    K_GUARD_BEGIN
     TakeAttachGold(accepted, value, m_nMoney, DebugLine(u"::UpdateAttachGold() nNum<0").c_str());
     UpdateRenderString();
+    K_GUARD_END(u"KOrvanWriteMailDlg::UpdateAttachGold")
 }
 
 void KOrvanWriteMailDlg::SetGoldType(int32_t type) {
+    K_GUARD_BEGIN
     KOrvanMailDlg* box = MailBox();
     if (!box) return;
     m_nGoldType = type;
@@ -262,9 +301,11 @@ void KOrvanWriteMailDlg::SetGoldType(int32_t type) {
     // takes the money text the box holds.
     if (ShowGoldPicture(m_apGoldPic, k)) box->SetMoneyTexts(k, false);
     if (m_pKindLabel) m_pKindLabel->SetStaticText(box->FixString(23), 0);
+    K_GUARD_END(u"KOrvanWriteMailDlg::SetGoldType")
 }
 
 int KOrvanWriteMailDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     KOrvanBackpackMainDlg* backpack = Backpack();
     if (shown) {
@@ -285,9 +326,11 @@ int KOrvanWriteMailDlg::OnShowWindow(int32_t shown) {
         }
     }
     return result;
+    K_GUARD_END(u"KOrvanWriteMailDlg::OnShowWindow")
 }
 
 bool KOrvanWriteMailDlg::AttachItem(int32_t slot, uint32_t itemId, int32_t backpackIndex) {
+    K_GUARD_BEGIN
     if (slot < 0 || slot >= SlotCount()) return false;
     if (m_byFlags & 0x40) return false;
     const KPlayerFace main = KPlayerFace::MainPlayer();
@@ -319,9 +362,11 @@ bool KOrvanWriteMailDlg::AttachItem(int32_t slot, uint32_t itemId, int32_t backp
     UpdateAttachItemIcon();
     UpdateRenderString();
     return true;
+    K_GUARD_END(u"KOrvanWriteMailDlg::AttachItem")
 }
 
 int KOrvanWriteMailDlg::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
     if (m_bHidden) return 0;
     if (!data || data->m_wSourceKind != 1 || (data->m_wDragType & 0xFF) != 0 || !Backpack()) return 1;
     if (CItemManager::Exists() && CItemManager::Instance()->CheckSummonItemIsCoolDown(data->m_dwItemId)) return 1;
@@ -332,9 +377,11 @@ int KOrvanWriteMailDlg::OnDrop(SDragData* data) {
             return 1;
         }
     return 1;
+    K_GUARD_END(u"KOrvanWriteMailDlg::OnDrop")
 }
 
 int KOrvanWriteMailDlg::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
     if (m_bHidden || !data || element < 0 || element >= SlotCount() || !m_aSlot[element].itemId) return 0;
     const SITEMATTR* attr = ItemAttr(m_aSlot[element].itemId);
     if (!attr) return 0;
@@ -345,9 +392,11 @@ int KOrvanWriteMailDlg::AskDragData(int32_t element, SDragData* data) {
     data->m_pSourceWindow = this;
     data->m_strPicName = attr->strIconName;
     return 1;
+    K_GUARD_END(u"KOrvanWriteMailDlg::AskDragData")
 }
 
 int KOrvanWriteMailDlg::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
     if (!data || data->m_wSourceKind != 1 || (data->m_wDragType & 0xFF) != 0 || !ItemAttr(data->m_dwItemId)) return 0;
     KWindowBase* under = KWindowManager::Exists() ? KWindowManager::Instance()->GetMouseClientWindow() : nullptr;
     if (!under) return 0;
@@ -357,14 +406,18 @@ int KOrvanWriteMailDlg::AskDragDock(SDragData* data, KPoint* dock) {
             return 1;
         }
     return 0;
+    K_GUARD_END(u"KOrvanWriteMailDlg::AskDragDock")
 }
 
 void KOrvanWriteMailDlg::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
+    K_GUARD_BEGIN
     if (!data || m_bHidden || MouseCursorInWindow(point.x, point.y)) return;
     DetachItem(data->m_wSlotIndex);
+    K_GUARD_END(u"KOrvanWriteMailDlg::OnDropped")
 }
 
 bool KOrvanWriteMailDlg::DetachItem(int32_t i) {
+    K_GUARD_BEGIN
     KOrvanBackpackMainDlg* backpack = Backpack();
     CItemAreaMain* area = BackpackArea();
     if (!backpack || !area || i < 0 || i >= SlotCount()) return false;
@@ -386,9 +439,11 @@ bool KOrvanWriteMailDlg::DetachItem(int32_t i) {
     UpdateAttachItemIcon();
     UpdateRenderString();
     return true;
+    K_GUARD_END(u"KOrvanWriteMailDlg::DetachItem")
 }
 
 int KOrvanWriteMailDlg::OnSendMail() {
+    K_GUARD_BEGIN
     if (Disabled(m_pSendBtn)) return 1;
     const KBasicString receiver = m_pReceiverEdit ? m_pReceiverEdit->GetWindowText() : KBasicString();
     auto refuse = [](uint32_t id) {
@@ -428,23 +483,29 @@ int KOrvanWriteMailDlg::OnSendMail() {
     ShowWindow(eShow_Hide, 0);
     ShowDialog(MailBoxKind(), true);
     return 0;
+    K_GUARD_END(u"KOrvanWriteMailDlg::OnSendMail")
 }
 
 void KOrvanWriteMailDlg::OnClose() {
+    K_GUARD_BEGIN
     ShowWindow(eShow_Hide, 0);
     ShowDialog(MailBoxKind(), true);
+    K_GUARD_END(u"KOrvanWriteMailDlg::OnClose")
 }
 
 
 void KOrvanWriteMailDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden || !MailBox()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanWriteMailDlg::RenderWindow")
 }
 
 // The six text lines (receiver label, kind, money label, text label, the
 // second postage line and the postage) lie over the cached background and
 // under the children.
 void KOrvanWriteMailDlg::RenderOverCache(const KPoint& abs, int32_t) {
+    K_GUARD_BEGIN
     KOrvanMailDlg* box = MailBox();
     if (!box) return;
     const int32_t x = abs.x, y = abs.y;
@@ -458,9 +519,11 @@ void KOrvanWriteMailDlg::RenderOverCache(const KPoint& abs, int32_t) {
     KBasicString postage = box->FixString(26);
     postage += m_strPostage;
     DrawText(x + 39, y + 570, postage, white, 14);
+    K_GUARD_END(u"KOrvanWriteMailDlg::RenderOverCache")
 }
 
 void KOrvanWriteMailDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     KOrvanMailDlg* box = MailBox();
     if (!box) return;
     PushText(out, box->FixString(19));
@@ -472,18 +535,22 @@ void KOrvanWriteMailDlg::GetDrawnTexts(KVector<KBasicString>& out) {
     KBasicString postage = box->FixString(26);
     postage += m_strPostage;
     PushText(out, postage);
+    K_GUARD_END(u"KOrvanWriteMailDlg::GetDrawnTexts")
 }
 
 int KOrvanWriteMailDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     const auto rows = [this] { return int32_t(m_pREditContent->GetRowCount()); };
     KBasicString line(u"DEBUG: ");
     line += DebugName();
     line += u"::OnCommand() eCmd_OnKey eSubCmd_RichEditorInput, wStartRow";
     return FollowViewRow(this, command, param, m_pREditContent, m_pScrollBar, rows, ViewRows(), line.c_str());
+    K_GUARD_END(u"KOrvanWriteMailDlg::OnCommand")
 }
 
 int KOrvanWriteMailDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t*,
                                          int32_t) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     m_TipData.ClearTipData();
     const int32_t index = HoveredSlot(hovered, m_apIcon, SlotCount());
@@ -508,4 +575,5 @@ int KOrvanWriteMailDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** 
     }
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KOrvanWriteMailDlg::QueryTipData")
 }

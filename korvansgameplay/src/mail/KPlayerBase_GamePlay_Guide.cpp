@@ -184,9 +184,11 @@ int KPlayerBase::S2CGuideCommonRes2(CMessageReader& message) {
 
 // 1 when a guide of this name (same units, same length) refused the player.
 int KPlayerBase::IsRejectGuider(const KBasicString& name) const {
+    K_GUARD_BEGIN
     for (const KBasicString& refused : m_vecRejectGuider)
         if (refused == name) return 1;
     return 0;
+    K_GUARD_END(u"KPlayerBase::IsRejectGuider")
 }
 
 int KPlayerBase::S2CTeacherInfoBDL(CMessageReader& message) {

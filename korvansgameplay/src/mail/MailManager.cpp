@@ -2,6 +2,8 @@
 // automatic return of mail from blocked senders.
 #include "mail/MailManager.h"
 
+#include "core/KException.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -34,15 +36,18 @@ KBasicString EntryText(const std::array<uint8_t, SMailListEntry::kBytes>& bytes,
 }  // namespace
 
 uint64_t SMailListEntry::Uid() const {
+    K_GUARD_BEGIN
     uint64_t uid = 0;
     for (int i = 7; i >= 0; --i) uid = (uid << 8) | bytes[size_t(i)];
     return uid;
+    K_GUARD_END(u"SMailListEntry::Uid")
 }
-KBasicString SMailListEntry::Subject() const { return EntryText(bytes, 12, kSubjectUnits); }
-KBasicString SMailListEntry::SenderName() const { return EntryText(bytes, 174, kNameUnits); }
-KBasicString SMailListEntry::SecondName() const { return EntryText(bytes, 208, kNameUnits); }
+KBasicString SMailListEntry::Subject() const { K_GUARD_BEGIN return EntryText(bytes, 12, kSubjectUnits);  K_GUARD_END(u"SMailListEntry::Subject") }
+KBasicString SMailListEntry::SenderName() const { K_GUARD_BEGIN return EntryText(bytes, 174, kNameUnits);  K_GUARD_END(u"SMailListEntry::SenderName") }
+KBasicString SMailListEntry::SecondName() const { K_GUARD_BEGIN return EntryText(bytes, 208, kNameUnits);  K_GUARD_END(u"SMailListEntry::SecondName") }
 
 bool SUIMAILCONTENT::SetMailBDLData(const SUIMAILCONTENT& detail, const SMailListEntry* entry) {
+    K_GUARD_BEGIN
     if (!entry) {
         Debug(u"Debug：SUIMAILCONTENT::SetMailBDLData() GetMailListData");
         return false;
@@ -50,6 +55,7 @@ bool SUIMAILCONTENT::SetMailBDLData(const SUIMAILCONTENT& detail, const SMailLis
     *this = detail;
     strSecondName = entry->SecondName();
     return true;
+    K_GUARD_END(u"SUIMAILCONTENT::SetMailBDLData")
 }
 
 namespace {
@@ -73,6 +79,7 @@ int32_t HeldLength(const KBasicString& text, int32_t limit) { return text.Length
 }  // namespace
 
 bool SMailAttachment::Read(const CMessageReader& bytes, size_t offset) {
+    K_GUARD_BEGIN
     if (bytes.Size() < offset + size_t(kBytes)) return false;
     const uint8_t nameLength = U8(bytes, offset);
     const uint16_t length = U16(bytes, offset + 2);
@@ -84,17 +91,21 @@ bool SMailAttachment::Read(const CMessageReader& bytes, size_t offset) {
     std::memcpy(item.data(), bytes.Data() + offset + 4, size_t(kItemBytes));
     forgeName = name;
     return true;
+    K_GUARD_END(u"SMailAttachment::Read")
 }
 
 void SMailAttachment::Write(KByteWriter& out) const {
+    K_GUARD_BEGIN
     out.WriteU8(uint8_t(HeldLength(forgeName, kNameUnits)));
     out.WriteU8(level);
     out.WriteU16(itemLength);
     out.WriteBytes(item.data(), item.size());
     WriteTextField(out, forgeName, kNameUnits + 1);
+    K_GUARD_END(u"SMailAttachment::Write")
 }
 
 bool SMailDetail::Read(const CMessageReader& bytes) {
+    K_GUARD_BEGIN
     if (bytes.Size() < size_t(kBytes)) return false;
     SMailDetail read;
     read.byMailListType = U8(bytes, 0);
@@ -111,9 +122,11 @@ bool SMailDetail::Read(const CMessageReader& bytes) {
         if (!read.attachments[a].Read(bytes, size_t(kAttachmentsOffset + a * SMailAttachment::kBytes))) return false;
     *this = read;
     return true;
+    K_GUARD_END(u"SMailDetail::Read")
 }
 
 void SMailDetail::Write(KByteWriter& out) const {
+    K_GUARD_BEGIN
     out.WriteU8(byMailListType);
     out.WriteU8(byFlags);
     out.WriteU8(byRow);
@@ -127,9 +140,11 @@ void SMailDetail::Write(KByteWriter& out) const {
     WriteTextField(out, strSubject, SUIMAILCONTENT::kMaxSubjectUnits + 1);
     WriteTextField(out, strText, SUIMAILCONTENT::kMaxTextUnits + 1);
     for (const SMailAttachment& attachment : attachments) attachment.Write(out);
+    K_GUARD_END(u"SMailDetail::Write")
 }
 
 void SMailDetail::ToContent(SUIMAILCONTENT& content) const {
+    K_GUARD_BEGIN
     content.byMailListType = byMailListType;
     content.byFlags = byFlags;
     content.byRow = byRow;
@@ -140,11 +155,13 @@ void SMailDetail::ToContent(SUIMAILCONTENT& content) const {
     content.strSubject = strSubject;
     content.strText = strText;
     for (int32_t a = 0; a < SUIMAILCONTENT::kAttachments; ++a) content.attachments[a] = attachments[a];
+    K_GUARD_END(u"SMailDetail::ToContent")
 }
 
 // ---- lifecycle -----------------------------------------------------------------------
 
 int CMailManager::Init() {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMAILUI)) {
         Log(LOG_ERROR, u"CMailManager::Init Protocol_Mail #define MAXMAILTITLELEN != 32 error!\n");
         return -1;
@@ -154,19 +171,23 @@ int CMailManager::Init() {
     m_nReceiveShown = m_nReceiveReal = m_nSendCount = m_nBackCount = m_nBackReal = 0;
     m_bLists = true;
     return 0;
+    K_GUARD_END(u"CMailManager::Init")
 }
 
 void CMailManager::Destroy() {
+    K_GUARD_BEGIN
     for (auto& slot : m_apReceive) slot.reset();
     for (auto& slot : m_apSendAndBack) slot.reset();
     m_vecRescission.clear();
     m_bLists = false;
     DeleteSelf();
+    K_GUARD_END(u"CMailManager::Destroy")
 }
 
 // ---- queries ------------------------------------------------------------------------
 
 int CMailManager::GetMailListData(uint8_t listType, int32_t index, const SMailListEntry*& out) const {
+    K_GUARD_BEGIN
     out = nullptr;
     if (listType == EMLT_Receive) {
         if (index < 0 || index >= m_nReceiveShown || index >= int32_t(m_apReceive.size()) || !m_apReceive[size_t(index)]) {
@@ -187,12 +208,15 @@ int CMailManager::GetMailListData(uint8_t listType, int32_t index, const SMailLi
     }
     Debug(u"Debug：GetMailListData() eMailListType");
     return -1;
+    K_GUARD_END(u"CMailManager::GetMailListData")
 }
 
 SMailListEntry* CMailManager::GetMailListEntry(uint8_t listType, int32_t index) {
+    K_GUARD_BEGIN
     const SMailListEntry* entry = nullptr;
     if (GetMailListData(listType, index, entry) != 0) return nullptr;
     return const_cast<SMailListEntry*>(entry);
+    K_GUARD_END(u"CMailManager::GetMailListEntry")
 }
 
 int32_t CMailManager::GetMailListCount(uint8_t listType) const {
@@ -202,25 +226,32 @@ int32_t CMailManager::GetMailListCount(uint8_t listType) const {
 }
 
 int32_t CMailManager::GetMailListRealCount(uint8_t listType) const {
+    K_GUARD_BEGIN
     if (listType == EMLT_Receive) {
         const int32_t n = m_nReceiveReal - int32_t(m_vecRescission.size());
         return n > 0 ? n : 0;
     }
     if (listType == EMLT_SendAndBack) return GetMailCount_Send() + m_nBackReal;
     return 0;
+    K_GUARD_END(u"CMailManager::GetMailListRealCount")
 }
 
 int32_t CMailManager::GetMailCount_Send() const {
+    K_GUARD_BEGIN
     const int32_t n = m_nSendCount - int32_t(m_vecRescission.size());
     return n > 0 ? n : 0;
+    K_GUARD_END(u"CMailManager::GetMailCount_Send")
 }
 
 void CMailManager::DebugCheckMailState(uint8_t flags) const {
+    K_GUARD_BEGIN
     if ((flags & 14u) == 0) Debug(u"Debug：CMailManager::DebugCheckMailState() 1");
     if ((flags & 8u) && !(flags & 48u)) Debug(u"Debug：CMailManager::DebugCheckMailState() 2");
+    K_GUARD_END(u"CMailManager::DebugCheckMailState")
 }
 
 int32_t CMailManager::ComputePostage(int32_t gold, bool item) {
+    K_GUARD_BEGIN
     int32_t postage = 0;
     if (gold > 0) {
         if (gold <= 5000) {
@@ -231,9 +262,11 @@ int32_t CMailManager::ComputePostage(int32_t gold, bool item) {
         }
     }
     return postage + (item ? 30 : 0);
+    K_GUARD_END(u"CMailManager::ComputePostage")
 }
 
 int32_t CMailManager::ComputePostage(int32_t gold, const std::array<std::array<uint8_t, 8>, 6>& slots) {
+    K_GUARD_BEGIN
     int32_t postage = ComputePostage(gold, false);
     for (const auto& slot : slots) {
         uint32_t second = 0;
@@ -241,21 +274,27 @@ int32_t CMailManager::ComputePostage(int32_t gold, const std::array<std::array<u
         if (second != 0) postage += 30;
     }
     return postage;
+    K_GUARD_END(u"CMailManager::ComputePostage")
 }
 
 void CMailManager::AddReceiveRescission_MailUID(uint64_t uid) {
+    K_GUARD_BEGIN
     if (!FindReceiveRescission_MailUID(uid)) m_vecRescission.push_back(uid);
+    K_GUARD_END(u"CMailManager::AddReceiveRescission_MailUID")
 }
 
 bool CMailManager::FindReceiveRescission_MailUID(uint64_t uid) const {
+    K_GUARD_BEGIN
     for (uint64_t marked : m_vecRescission)
         if (marked == uid) return true;
     return false;
+    K_GUARD_END(u"CMailManager::FindReceiveRescission_MailUID")
 }
 
 // ---- requests -----------------------------------------------------------------------
 
 int CMailManager::C2SSendMail(const SMailSendRequest& mail) {
+    K_GUARD_BEGIN
     const int32_t textLength = mail.text.Length() < SUIMAILCONTENT::kMaxTextUnits ? mail.text.Length()
                                                                                    : SUIMAILCONTENT::kMaxTextUnits;
     CMessageWriter message;
@@ -272,9 +311,11 @@ int CMailManager::C2SSendMail(const SMailSendRequest& mail) {
     message.WriteU16(uint16_t(textLength));
     WriteField(message, mail.text, textLength + 1);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CMailManager::C2SSendMail")
 }
 
 int CMailManager::C2SGetMailList(uint8_t listType, uint8_t page) {
+    K_GUARD_BEGIN
     if (listType >= EMLT_Count) {
         Debug(u"Debug：C2SGetMailList() eMailListType");
         return -1;
@@ -290,9 +331,11 @@ int CMailManager::C2SGetMailList(uint8_t listType, uint8_t page) {
     message.WriteU8(listType);
     message.WriteZeros(9);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CMailManager::C2SGetMailList")
 }
 
 int CMailManager::SendUidRequest(uint8_t sub, uint8_t listType, uint64_t uid) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, kMailMainType, sub);
     message.WriteU8(0);
@@ -300,23 +343,27 @@ int CMailManager::SendUidRequest(uint8_t sub, uint8_t listType, uint64_t uid) {
     message.WriteZeros(2);
     message.WriteU64(uid);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CMailManager::SendUidRequest")
 }
 
-int CMailManager::C2SMailRecvDetail(uint8_t listType, uint64_t uid) { return SendUidRequest(2, listType, uid); }
-int CMailManager::C2SDelMail(uint8_t listType, uint64_t uid) { return SendUidRequest(3, listType, uid); }
+int CMailManager::C2SMailRecvDetail(uint8_t listType, uint64_t uid) { K_GUARD_BEGIN return SendUidRequest(2, listType, uid);  K_GUARD_END(u"CMailManager::C2SMailRecvDetail") }
+int CMailManager::C2SDelMail(uint8_t listType, uint64_t uid) { K_GUARD_BEGIN return SendUidRequest(3, listType, uid);  K_GUARD_END(u"CMailManager::C2SDelMail") }
 
 int CMailManager::DeleteConfirmed(uint8_t listType, uint64_t uid) {
+    K_GUARD_BEGIN
     const int sent = C2SDelMail(listType, uid);
     if (KOrvanReadMailDlg* read = KOrvanReadMailDlg::Current()) read->ShowWindow(eShow_Hide, 0);
     if (KOrvanMailDlg* box = KOrvanMailDlg::Current()) box->ShowWindow(eShow_Show, 0);
     return sent;
+    K_GUARD_END(u"CMailManager::DeleteConfirmed")
 }
-int CMailManager::C2SGetMailAttachItem(uint8_t listType, uint64_t uid) { return SendUidRequest(4, listType, uid); }
-int CMailManager::C2SGetMailAttachGold(uint8_t listType, uint64_t uid) { return SendUidRequest(5, listType, uid); }
+int CMailManager::C2SGetMailAttachItem(uint8_t listType, uint64_t uid) { K_GUARD_BEGIN return SendUidRequest(4, listType, uid);  K_GUARD_END(u"CMailManager::C2SGetMailAttachItem") }
+int CMailManager::C2SGetMailAttachGold(uint8_t listType, uint64_t uid) { K_GUARD_BEGIN return SendUidRequest(5, listType, uid);  K_GUARD_END(u"CMailManager::C2SGetMailAttachGold") }
 
 // ---- receiving ------------------------------------------------------------------------
 
 int CMailManager::ProcessMailCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     switch (byCmdType) {
     case 1: return S2CRecvMailList(message);
     case 2: return S2CMailRecvDetail(message);
@@ -326,10 +373,12 @@ int CMailManager::ProcessMailCommand(uint8_t byCmdType, CMessageReader& message)
         Debug(u"Debug：ProcessMailCommand() byMailCommand");
         return -1;
     }
+    K_GUARD_END(u"CMailManager::ProcessMailCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Mail, CMailManager, ProcessMailCommand);
 
 int CMailManager::S2CRecvMailList(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (message.Size() < 5)
         return GameMessageReceivers::DropShortPayload(u"CMailManager::ProcessMailCommand", 1, int32_t(message.Size()),
                                                       5);
@@ -353,9 +402,11 @@ int CMailManager::S2CRecvMailList(CMessageReader& message) {
     }
     Debug(u"Debug：S2CRecvMailList() byMailList");
     return -1;
+    K_GUARD_END(u"CMailManager::S2CRecvMailList")
 }
 
 int CMailManager::UpdateMailList_Receive(uint8_t page, uint8_t countA, const uint8_t* entries, int32_t n) {
+    K_GUARD_BEGIN
     const SListSize& size = kListSize[EMLT_Receive];
     if (!m_bLists) return Debug(u"Debug：UpdateMailList_Receive() m_pMailList_Receive"), -1;
     if (page >= size.pages) return Debug(u"Debug：UpdateMailList_Receive() byPageNo"), -1;
@@ -375,10 +426,12 @@ int CMailManager::UpdateMailList_Receive(uint8_t page, uint8_t countA, const uin
     }
     RefreshPage(EMLT_Receive);
     return 0;
+    K_GUARD_END(u"CMailManager::UpdateMailList_Receive")
 }
 
 int CMailManager::UpdateMailList_SendAndBack(uint8_t page, uint8_t countA, uint8_t countB, const uint8_t* entries,
                                              int32_t n) {
+    K_GUARD_BEGIN
     const SListSize& size = kListSize[EMLT_SendAndBack];
     if (!m_bLists) return Debug(u"Debug：UpdateMailList_SendAndBack() m_pMailList_SendAndBack"), -1;
     if (page >= size.pages) return Debug(u"Debug：UpdateMailList_SendAndBack() byPageNo"), -1;
@@ -399,14 +452,18 @@ int CMailManager::UpdateMailList_SendAndBack(uint8_t page, uint8_t countA, uint8
     }
     RefreshPage(EMLT_SendAndBack);
     return 0;
+    K_GUARD_END(u"CMailManager::UpdateMailList_SendAndBack")
 }
 
 void CMailManager::RefreshPage(uint8_t listType) {
+    K_GUARD_BEGIN
     if (KOrvanMailDlg* box = KOrvanMailDlg::Current())
         if (KMailListPage* page = box->GetPage(listType)) page->UpdateMemberData();
+    K_GUARD_END(u"CMailManager::RefreshPage")
 }
 
 int CMailManager::AutoSend_ReceiveRescission() {
+    K_GUARD_BEGIN
     if (m_nReceiveShown < 0 || m_nReceiveShown > kListSize[EMLT_Receive].maxMails) return -1;
     const int32_t n = m_nReceiveShown - int32_t(m_vecRescission.size());
     bool sent = false;
@@ -442,17 +499,21 @@ int CMailManager::AutoSend_ReceiveRescission() {
     }
     RefreshPage(EMLT_Receive);
     return 0;
+    K_GUARD_END(u"CMailManager::AutoSend_ReceiveRescission")
 }
 
 void CMailManager::RefuseDetail() {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     // The mail function view closes through the NPC menu; without it there
     // is no view to close.
     if (main && SNpcMenuHooks::HasNpcMenu()) main.ToggleNpcFuncView(3, 112, 0);
     Show(13063);
+    K_GUARD_END(u"CMailManager::RefuseDetail")
 }
 
 int CMailManager::S2CMailRecvDetail(CMessageReader& message) {
+    K_GUARD_BEGIN
     // A detail is shown only in the read-mail window beside the mail box:
     // while either is missing nothing happens, not even the refusal of a
     // bad detail (no 13063, the mail function view left as it is).
@@ -509,9 +570,11 @@ int CMailManager::S2CMailRecvDetail(CMessageReader& message) {
         return fail(u"Debug：S2CMailRecvDetail() record");
     record.ToContent(detail);
     return S2CMailRecvDetail_NEW(detail);
+    K_GUARD_END(u"CMailManager::S2CMailRecvDetail")
 }
 
 int CMailManager::S2CMailRecvDetail_NEW(const SUIMAILCONTENT& detail) {
+    K_GUARD_BEGIN
     KOrvanReadMailDlg* read = KOrvanReadMailDlg::Current();
     KOrvanMailDlg* box = KOrvanMailDlg::Current();
     if (!read || !box) return 0;
@@ -530,9 +593,11 @@ int CMailManager::S2CMailRecvDetail_NEW(const SUIMAILCONTENT& detail) {
     box->ShowWindow(eShow_Hide, 0);
     read->ShowWindow(eShow_Show, 0);
     return 0;
+    K_GUARD_END(u"CMailManager::S2CMailRecvDetail_NEW")
 }
 
 int CMailManager::GS2CMailResult(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (message.Size() < 2)
         return GameMessageReceivers::DropShortPayload(u"CMailManager::ProcessMailCommand", 6, int32_t(message.Size()),
                                                       2);
@@ -585,4 +650,5 @@ int CMailManager::GS2CMailResult(CMessageReader& message) {
     }
     if (result >= 11 && result <= 14) PlaySound(32);
     return 0;
+    K_GUARD_END(u"CMailManager::GS2CMailResult")
 }

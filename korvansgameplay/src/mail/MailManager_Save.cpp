@@ -4,6 +4,8 @@
 // "Message" folder. The process's working folder is never changed: the
 // path is built whole and handed to the file writer.
 #include <cstdio>
+
+#include "core/KException.h"
 #include <string>
 
 #include "PlatformClock.h"
@@ -22,16 +24,19 @@ using namespace social_wire;
 
 KBasicString CMailManager::MailFileName(uint16_t year, uint16_t month, uint16_t day, uint16_t hour, uint16_t minute,
                                         uint16_t second) {
+    K_GUARD_BEGIN
     char stamp[64];
     std::snprintf(stamp, sizeof(stamp), "OrvansMail%04u%02u%02u_%02u%02u%02u.txt", unsigned(year), unsigned(month),
                   unsigned(day), unsigned(hour), unsigned(minute), unsigned(second));
     std::u16string name;
     for (const char* c = stamp; *c; ++c) name.push_back(char16_t(*c));
     return KBasicString(std::u16string_view(name));
+    K_GUARD_END(u"CMailManager::MailFileName")
 }
 
 bool CMailManager::BuildMailFileText(const SUIMAILCONTENT& mail, const KBasicString (&captions)[3],
                                      std::u16string& out) {
+    K_GUARD_BEGIN
     const KBasicString* caption = nullptr;
     if (mail.byFlags & 2u)
         caption = &captions[0];
@@ -53,17 +58,23 @@ bool CMailManager::BuildMailFileText(const SUIMAILCONTENT& mail, const KBasicStr
     line(mail.strText.View(), u"");
     out.push_back(u'\0');
     return true;
+    K_GUARD_END(u"CMailManager::BuildMailFileText")
 }
 
 int CMailManager::SaveMailFile(const SUIMAILCONTENT* mail) {
+    K_GUARD_BEGIN
     return SaveMailFileWith(mail, KOrvanMailDlg::Find(), u"SaveMailFile");
+    K_GUARD_END(u"CMailManager::SaveMailFile")
 }
 
 int CMailManager::SaveMailFile_NEW(const SUIMAILCONTENT* mail) {
+    K_GUARD_BEGIN
     return SaveMailFileWith(mail, KOrvanMailDlg_NEW::Find(), u"SaveMailFile_NEW");
+    K_GUARD_END(u"CMailManager::SaveMailFile_NEW")
 }
 
 int CMailManager::SaveMailFileWith(const SUIMAILCONTENT* mail, KOrvanMailDlg* box, const char16_t* name) {
+    K_GUARD_BEGIN
     auto refuse = [name](const char16_t* why) {
         Log(LOG_ERROR, u"CMailManager::%s() %s\n", name, why);
         Show(13062);
@@ -115,4 +126,5 @@ int CMailManager::SaveMailFileWith(const SUIMAILCONTENT* mail, KOrvanMailDlg* bo
     Show(13064, KBasicString(std::u16string_view(path)));
     if (windows) KOrvansWindowManager::SetRichTextParse(1);
     return 0;
+    K_GUARD_END(u"CMailManager::SaveMailFileWith")
 }

@@ -2,6 +2,8 @@
 // the wedding, and the two marriage mails.
 #include "mail/MarriageManager.h"
 
+#include "core/KException.h"
+
 #include <cstring>
 
 #include "audio/KAudioManager.h"
@@ -60,29 +62,38 @@ bool ForbiddenWords(const KBasicString& text) { return SSocialChatHooks::HasForb
 CMarriageManager::~CMarriageManager() { ReleaseInputLock(); }
 
 void CMarriageManager::Destroy() {
+    K_GUARD_BEGIN
     ReleaseInputLock();
     DeleteSelf();
+    K_GUARD_END(u"CMarriageManager::Destroy")
 }
 
 void CMarriageManager::ReleaseInputLock() {
+    K_GUARD_BEGIN
     if (!m_bInputLocked) return;
     m_bInputLocked = 0;
     if (CInputManager::Exists()) CInputManager::Instance()->LockSwitch(0);
+    K_GUARD_END(u"CMarriageManager::ReleaseInputLock")
 }
 
 uint64_t CMarriageManager::GetTheOtherHalfUID() const {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     const bool gender1 = main && (main.GetCharacterType() & 1u);
     return gender1 ? m_Info.partnerUid0 : m_Info.partnerUid1;
+    K_GUARD_END(u"CMarriageManager::GetTheOtherHalfUID")
 }
 
 KBasicString CMarriageManager::GetTheOtherHalfName() const {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     const bool gender1 = main && (main.GetCharacterType() & 1u);
     return gender1 ? m_Info.partnerName0 : m_Info.partnerName1;
+    K_GUARD_END(u"CMarriageManager::GetTheOtherHalfName")
 }
 
 SHusbandWifeRecord CMarriageManager::HusbandWifeRecord() const {
+    K_GUARD_BEGIN
     SHusbandWifeRecord record;
     record.nStatus = m_Info.state;
     record.nFamiliarity = m_wFamiliarity;
@@ -99,9 +110,11 @@ SHusbandWifeRecord CMarriageManager::HusbandWifeRecord() const {
     record.spouse.byNumber = m_Info.block[7];
     record.spouse.wLine = uint16_t(m_Info.details[0]);
     return record;
+    K_GUARD_END(u"CMarriageManager::HusbandWifeRecord")
 }
 
 void CMarriageManager::SendAnswer(uint8_t kind, uint8_t answer, uint64_t marriageId) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, kMarriageMainType, 4);
     message.WriteU8(kind);
@@ -109,9 +122,11 @@ void CMarriageManager::SendAnswer(uint8_t kind, uint8_t answer, uint64_t marriag
     message.WriteZeros(2);
     message.WriteU64(marriageId);
     SendGameMessage(message, false);
+    K_GUARD_END(u"CMarriageManager::SendAnswer")
 }
 
 int CMarriageManager::C2SOvertureOfMarriageRes(uint8_t answer) {
+    K_GUARD_BEGIN
     if (!m_bProposal) return -1;
     uint16_t units = 0;
     std::memcpy(&units, m_abyProposal.data() + 32, 2);
@@ -122,9 +137,11 @@ int CMarriageManager::C2SOvertureOfMarriageRes(uint8_t answer) {
     WriteProtoHeader(message, eDestServerType_Game, kMarriageMainType, 1);
     message.WriteBytes(m_abyProposal.data(), bytes);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CMarriageManager::C2SOvertureOfMarriageRes")
 }
 
 int CMarriageManager::ProcessMarriageCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLESWEETHEART)) return 0;
     switch (byCmdType) {
     case 0: return S2CProposal(message);
@@ -136,10 +153,12 @@ int CMarriageManager::ProcessMarriageCommand(uint8_t byCmdType, CMessageReader& 
         Debug(u"CMarriageManager::ProcessMarriageCommand");
         return -1;
     }
+    K_GUARD_END(u"CMarriageManager::ProcessMarriageCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Marriage, CMarriageManager, ProcessMarriageCommand);
 
 int CMarriageManager::S2CProposal(CMessageReader& message) {
+    K_GUARD_BEGIN
     const uint16_t units = U16(message, 32);
     if (message.Size() < size_t(kProposalBytes) || units > kMaxProposalUnits) {
         Log(LOG_ERROR, u"CMarriageManager::S2COvertureOfMarriage() %d bytes, text of %d units: dropped\n",
@@ -164,9 +183,11 @@ int CMarriageManager::S2CProposal(CMessageReader& message) {
     }
     window->ShowWindow(eShow_Show, 0);
     return 0;
+    K_GUARD_END(u"CMarriageManager::S2CProposal")
 }
 
 int CMarriageManager::S2CMarriageInfo(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (message.Size() < 148)
         return GameMessageReceivers::DropShortPayload(u"CMarriageManager::ProcessMarriageCommand", 3,
                                                       int32_t(message.Size()), 148);
@@ -188,9 +209,11 @@ int CMarriageManager::S2CMarriageInfo(CMessageReader& message) {
     m_qwMarriageRequestID = info.marriageId;
     m_qwPartnerId = GetTheOtherHalfUID();
     return 0;
+    K_GUARD_END(u"CMarriageManager::S2CMarriageInfo")
 }
 
 int CMarriageManager::S2CQuestion(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (U8(message, 0) != 3) return 0;
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main || main.IsMessageBoxEngaged() || !KWindowManager::Exists()) {
@@ -202,17 +225,21 @@ int CMarriageManager::S2CQuestion(CMessageReader& message) {
                                      &KPlayerFace::MessageDlgCallBack, 4, 4, 1, 0, kQuestionBox, 0, nullptr, 0, 0.0f, 0,
                                      0, 0);
     return 0;
+    K_GUARD_END(u"CMarriageManager::S2CQuestion")
 }
 
 int CMarriageManager::S2CInstanceInfo(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (U8(message, 12) != 0) return 0;
     if (!KWindowManager::Exists()) return 0;
     if (auto* dna = KWindowManager::Instance()->FindDialog<KOrvanNPCDNADlg>(KOrvanNPCDNADlg::kKind))
         dna->AddDNAInstanceInfo3(message);
     return 0;
+    K_GUARD_END(u"CMarriageManager::S2CInstanceInfo")
 }
 
 void CMarriageManager::Wedding(uint32_t detail, uint8_t flag) {
+    K_GUARD_BEGIN
     KAudioManager* audio = KAudioManager::Exists() ? KAudioManager::Instance() : nullptr;
     switch (detail) {
     case 0:
@@ -257,9 +284,11 @@ void CMarriageManager::Wedding(uint32_t detail, uint8_t flag) {
         return;
     default: return;
     }
+    K_GUARD_END(u"CMarriageManager::Wedding")
 }
 
 int CMarriageManager::S2CResult(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (message.Size() < 5)
         return GameMessageReceivers::DropShortPayload(u"CMarriageManager::ProcessMarriageCommand", 2,
                                                       int32_t(message.Size()), 5);
@@ -345,9 +374,11 @@ int CMarriageManager::S2CResult(CMessageReader& message) {
     default: break;
     }
     return 0;
+    K_GUARD_END(u"CMarriageManager::S2CResult")
 }
 
 int CMarriageManager::C2SSendMail(int32_t kind) {
+    K_GUARD_BEGIN
     if (kind != 4 && kind != 5) return -1;
     const KBasicString receiver = GetTheOtherHalfName();
     if (Blocked(receiver)) {
@@ -385,4 +416,5 @@ int CMarriageManager::C2SSendMail(int32_t kind) {
     mail.gold = kind == 4 ? 1500000u : 600000u;
     if (!CMailManager::Exists()) return -1;
     return CMailManager::Instance()->C2SSendMail(mail);
+    K_GUARD_END(u"CMarriageManager::C2SSendMail")
 }

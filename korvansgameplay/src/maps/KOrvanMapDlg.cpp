@@ -527,10 +527,12 @@ void KOrvanMapDlg::LoadMap(const SMapData* map, int32_t levelWidth, int32_t leve
 }
 
 void KOrvanMapDlg::ShowMapKindButtons(int32_t type) {
+    K_GUARD_BEGIN
     const bool battle = type == 1 || type == 12;
     SetShown(m_pBtnBattleScore, battle);
     SetShown(m_pBeacon[2], !battle);
     if (!battle) SetButtonState(m_pBeacon[2], type == 7 || type == 8 || type == 9 ? 2 : 0);
+    K_GUARD_END(u"KOrvanMapDlg::ShowMapKindButtons")
 }
 
 void KOrvanMapDlg::KeepMapPicture(KResourceProperityBase* property) {

@@ -43,6 +43,7 @@ void SCIRCLEICON2::Reset() {
 }
 
 void SCIRCLEICON2::Tick(double seconds) {
+    K_GUARD_BEGIN
     if (!bActive) return;
     if (!std::isfinite(seconds) || seconds < 0.0) return;  // a clock step that is no step
     const float t = fElapsed + float(seconds);
@@ -56,14 +57,17 @@ void SCIRCLEICON2::Tick(double seconds) {
     nOffsetY = int32_t((1.0f - fScale) * float(nHeight) * 0.5f);
     fAlpha = KWindowManager::Exists() ? KWindowManager::Instance()->GetDisappearAlpha(uint8_t(int32_t(t * 40.0f) % 40))
                                       : 255.0f;
+    K_GUARD_END(u"SCIRCLEICON2::Tick")
 }
 
 void SCIRCLEICON2::Render(const KPoint& origin, uint8_t alpha) const {
+    K_GUARD_BEGIN
     if (!bActive || !g_KRenderInterface) return;
     const uint8_t grey = uint8_t(std::lround(std::fmin(std::fmax(fAlpha, 0.0f), 255.0f)));
     const KColor color(uint8_t(std::lround(float(grey) / 255.0f * float(alpha))), grey, grey, grey);
     g_KRenderInterface->DrawTile(strPicture, 0.0f, 0.0f, float(origin.x + nOffsetX), float(origin.y + nOffsetY),
                                  float(nWidth), float(nHeight), fScale, fScale, 0, &color, 0, 0, 1);
+    K_GUARD_END(u"SCIRCLEICON2::Render")
 }
 
 // ---- flash ----
@@ -87,13 +91,16 @@ void SFLASHICON2::SetFlashing() {
 }
 
 void SFLASHICON2::Tick(double seconds) {
+    K_GUARD_BEGIN
     if (!bFlashing) return;
     if (!std::isfinite(seconds) || seconds < 0.0) return;
     fBlinkTimer += float(seconds);
     byBlinkPhase = uint8_t((int32_t(fBlinkTimer * 10.0f) / 3) % 2);
+    K_GUARD_END(u"SFLASHICON2::Tick")
 }
 
 void SFLASHICON2::Render(const KPoint& origin, uint8_t alpha, int32_t zoomFlag) const {
+    K_GUARD_BEGIN
     if (!g_KRenderInterface) return;
     const int32_t zoom = zoomFlag ? MinimapZoomLevel() : 0;
     const KBasicString* picture = nullptr;
@@ -113,6 +120,7 @@ void SFLASHICON2::Render(const KPoint& origin, uint8_t alpha, int32_t zoomFlag) 
     const KColor yellow(alpha, 255, 255, 0);
     const int32_t labelX = zoom == 0 ? origin.x + nWidth : origin.x + (nWidth + 10) / zoom;
     g_KRenderInterface->DrawText(labelX, origin.y, strLabel.c_str(), &yellow, 2, 0, 14);
+    K_GUARD_END(u"SFLASHICON2::Render")
 }
 
 // ---- sizes and pictures by type ------------------------------------------------

@@ -62,21 +62,28 @@ int32_t EndMessage(uint8_t result) {
 // ---- shared helpers ---------------------------------------------------------------
 
 bool CActivityLittleGameManager::IsPlayingMiniGame() {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     return player && player.MiniGameState()->m_bLittleGameBusy != 0;
+    K_GUARD_END(u"CActivityLittleGameManager::IsPlayingMiniGame")
 }
 
 KDialogBase* CActivityLittleGameManager::FindDialog(uint16_t kind) {
+    K_GUARD_BEGIN
     return KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kind) : nullptr;
+    K_GUARD_END(u"CActivityLittleGameManager::FindDialog")
 }
 
 ILittleGameWindow* CActivityLittleGameManager::FindGame(uint16_t kind, bool shownOnly) {
+    K_GUARD_BEGIN
     KDialogBase* dialog = FindDialog(kind);
     if (!dialog || (shownOnly && !dialog->IsVisible())) return nullptr;
     return dynamic_cast<ILittleGameWindow*>(dialog);
+    K_GUARD_END(u"CActivityLittleGameManager::FindGame")
 }
 
 void CActivityLittleGameManager::ShowGameWindow(uint16_t kind, bool reset, bool always) {
+    K_GUARD_BEGIN
     KDialogBase* dialog = FindDialog(kind);
     if (!dialog || dialog->IsVisible()) return;
     KWindowManager* windows = KWindowManager::Instance();
@@ -84,13 +91,17 @@ void CActivityLittleGameManager::ShowGameWindow(uint16_t kind, bool reset, bool 
     if (ILittleGameWindow* game = dynamic_cast<ILittleGameWindow*>(dialog))
         if (reset && (always || game->IsQuitSent())) game->SetDefaultProp();
     windows->ShowDialog(kShowFlags, kind, 0);
+    K_GUARD_END(u"CActivityLittleGameManager::ShowGameWindow")
 }
 
 void CActivityLittleGameManager::SetMainPlayerMiniGame(bool on) {
+    K_GUARD_BEGIN
     if (const KPlayerFace player = KPlayerFace::MainPlayer()) player.MiniGameState()->m_bLittleGameBusy = on ? 1 : 0;
+    K_GUARD_END(u"CActivityLittleGameManager::SetMainPlayerMiniGame")
 }
 
 void CActivityLittleGameManager::SetMiniGameMode(bool on, bool engine, bool withLevel) {
+    K_GUARD_BEGIN
     SetMainPlayerMiniGame(on);
     if (engine)
         if (SGamePlaySettings* game = GamePlaySettings()) game->SetMiniGameMode(on ? 1 : 0);
@@ -100,19 +111,25 @@ void CActivityLittleGameManager::SetMiniGameMode(bool on, bool engine, bool with
     } else {
         SGuardKeyWindowHooks::UpdateUI();
     }
+    K_GUARD_END(u"CActivityLittleGameManager::SetMiniGameMode")
 }
 
 void CActivityLittleGameManager::ShowMessage(int32_t id) {
+    K_GUARD_BEGIN
     if (id && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(uint32_t(id));
+    K_GUARD_END(u"CActivityLittleGameManager::ShowMessage")
 }
 
 KBasicString CActivityLittleGameManager::Text(int32_t id) {
+    K_GUARD_BEGIN
     KBasicString text;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(uint32_t(id), text);
     return text;
+    K_GUARD_END(u"CActivityLittleGameManager::Text")
 }
 
 void CActivityLittleGameManager::ShowTwice(const KBasicString& text, int32_t typeId) {
+    K_GUARD_BEGIN
     if (!CStringInfoManager::Exists()) return;
     CStringInfoManager* strings = CStringInfoManager::Instance();
     strings->ShowGameMessage(text.c_str());
@@ -120,11 +137,13 @@ void CActivityLittleGameManager::ShowTwice(const KBasicString& text, int32_t typ
     const SStringInfo* info = nullptr;
     if (strings->GetStringInfo(uint32_t(typeId), info) == 0 && info) centerType = info->m_byCenterMessageType;
     SChatLineHooks::ShowCenterInfo(FindDialog(eDialog_CenterInfoDlg), text, centerType);
+    K_GUARD_END(u"CActivityLittleGameManager::ShowTwice")
 }
 
 // ---- senders ------------------------------------------------------------------------
 
 int CActivityLittleGameManager::C2SLittleGameRequest(const SLittleGameRequest* record) {
+    K_GUARD_BEGIN
     if (!record) return -1;
     switch (record->byLittleGameType) {
     case eLGType_JewelRound: return SendTo(kCenter, kMainJewelRound, 0, record);
@@ -132,34 +151,38 @@ int CActivityLittleGameManager::C2SLittleGameRequest(const SLittleGameRequest* r
     case eLGType_JewelSniper: return SendTo(kCenter, kMainJewelSniper, 0, record);
     default: return -1;
     }
+    K_GUARD_END(u"CActivityLittleGameManager::C2SLittleGameRequest")
 }
-int CActivityLittleGameManager::C2SLittleGameCountDownRequest(const SLittleGameCountDown* r) { return SendTo(kGame, kMainJewelRound, 1, r); }
-int CActivityLittleGameManager::C2SJewelRoundQuestionColNum(const SJewelRoundQuestionColNum* r) { return SendTo(kGame, kMainJewelRound, 2, r); }
-int CActivityLittleGameManager::C2SJewelRoundClearLevel(const SJewelRoundClearLevel* r) { return SendTo(kGame, kMainJewelRound, 3, r); }
-int CActivityLittleGameManager::C2SJewelRoundUseItem(const SLittleGameUseItem* r) { return SendTo(kGame, kMainJewelRound, 4, r); }
-int CActivityLittleGameManager::C2SJewelRoundUpdatePlayerData(const SJewelRoundPlayerData* r) { return SendTo(kCenter, kMainJewelRound, 7, r); }
-int CActivityLittleGameManager::C2CSJewelRoundSetRankMode(const SLittleGameRankMode* r) { return SendTo(kCenter, kMainJewelRound, 8, r); }
-int CActivityLittleGameManager::C2CSJewelKingUseItem(const SLittleGameUseItem* r) { return SendTo(kCenter, kMainJewelKing, 9, r); }
-int CActivityLittleGameManager::C2CSJewelKingUpdatePlayerData(const SJewelKingPlayerData* r) { return SendTo(kCenter, kMainJewelKing, 11, r); }
-int CActivityLittleGameManager::C2CSJewelKingSetRankMode(const SLittleGameRankMode* r) { return SendTo(kCenter, kMainJewelKing, 12, r); }
-int CActivityLittleGameManager::C2CSFindDifferentUpdatePlayerData(const SFindDifferentPlayerData* r) { return SendTo(kCenter, kMainFindDifferent, 13, r); }
-int CActivityLittleGameManager::C2CSFindDifferentSetRankMode(const SLittleGameRankMode* r) { return SendTo(kCenter, kMainFindDifferent, 15, r); }
-int CActivityLittleGameManager::C2CSJewelSniperUseItem(const SLittleGameUseItem* r) { return SendTo(kCenter, kMainJewelSniper, 16, r); }
-int CActivityLittleGameManager::C2CSJewelSniperUpdatePlayerData(const SJewelSniperPlayerData* r) { return SendTo(kCenter, kMainJewelSniper, 18, r); }
-int CActivityLittleGameManager::C2CSQuickQAUpdatePlayerData(const SQuickQAPlayerData* r) { return SendTo(kCenter, kMainQuickQA, 20, r); }
-int CActivityLittleGameManager::C2CSQuickQASetRankMode(const SLittleGameRankMode* r) { return SendTo(kCenter, kMainQuickQA, 22, r); }
+int CActivityLittleGameManager::C2SLittleGameCountDownRequest(const SLittleGameCountDown* r) { K_GUARD_BEGIN return SendTo(kGame, kMainJewelRound, 1, r);  K_GUARD_END(u"CActivityLittleGameManager::C2SLittleGameCountDownRequest") }
+int CActivityLittleGameManager::C2SJewelRoundQuestionColNum(const SJewelRoundQuestionColNum* r) { K_GUARD_BEGIN return SendTo(kGame, kMainJewelRound, 2, r);  K_GUARD_END(u"CActivityLittleGameManager::C2SJewelRoundQuestionColNum") }
+int CActivityLittleGameManager::C2SJewelRoundClearLevel(const SJewelRoundClearLevel* r) { K_GUARD_BEGIN return SendTo(kGame, kMainJewelRound, 3, r);  K_GUARD_END(u"CActivityLittleGameManager::C2SJewelRoundClearLevel") }
+int CActivityLittleGameManager::C2SJewelRoundUseItem(const SLittleGameUseItem* r) { K_GUARD_BEGIN return SendTo(kGame, kMainJewelRound, 4, r);  K_GUARD_END(u"CActivityLittleGameManager::C2SJewelRoundUseItem") }
+int CActivityLittleGameManager::C2SJewelRoundUpdatePlayerData(const SJewelRoundPlayerData* r) { K_GUARD_BEGIN return SendTo(kCenter, kMainJewelRound, 7, r);  K_GUARD_END(u"CActivityLittleGameManager::C2SJewelRoundUpdatePlayerData") }
+int CActivityLittleGameManager::C2CSJewelRoundSetRankMode(const SLittleGameRankMode* r) { K_GUARD_BEGIN return SendTo(kCenter, kMainJewelRound, 8, r);  K_GUARD_END(u"CActivityLittleGameManager::C2CSJewelRoundSetRankMode") }
+int CActivityLittleGameManager::C2CSJewelKingUseItem(const SLittleGameUseItem* r) { K_GUARD_BEGIN return SendTo(kCenter, kMainJewelKing, 9, r);  K_GUARD_END(u"CActivityLittleGameManager::C2CSJewelKingUseItem") }
+int CActivityLittleGameManager::C2CSJewelKingUpdatePlayerData(const SJewelKingPlayerData* r) { K_GUARD_BEGIN return SendTo(kCenter, kMainJewelKing, 11, r);  K_GUARD_END(u"CActivityLittleGameManager::C2CSJewelKingUpdatePlayerData") }
+int CActivityLittleGameManager::C2CSJewelKingSetRankMode(const SLittleGameRankMode* r) { K_GUARD_BEGIN return SendTo(kCenter, kMainJewelKing, 12, r);  K_GUARD_END(u"CActivityLittleGameManager::C2CSJewelKingSetRankMode") }
+int CActivityLittleGameManager::C2CSFindDifferentUpdatePlayerData(const SFindDifferentPlayerData* r) { K_GUARD_BEGIN return SendTo(kCenter, kMainFindDifferent, 13, r);  K_GUARD_END(u"CActivityLittleGameManager::C2CSFindDifferentUpdatePlayerData") }
+int CActivityLittleGameManager::C2CSFindDifferentSetRankMode(const SLittleGameRankMode* r) { K_GUARD_BEGIN return SendTo(kCenter, kMainFindDifferent, 15, r);  K_GUARD_END(u"CActivityLittleGameManager::C2CSFindDifferentSetRankMode") }
+int CActivityLittleGameManager::C2CSJewelSniperUseItem(const SLittleGameUseItem* r) { K_GUARD_BEGIN return SendTo(kCenter, kMainJewelSniper, 16, r);  K_GUARD_END(u"CActivityLittleGameManager::C2CSJewelSniperUseItem") }
+int CActivityLittleGameManager::C2CSJewelSniperUpdatePlayerData(const SJewelSniperPlayerData* r) { K_GUARD_BEGIN return SendTo(kCenter, kMainJewelSniper, 18, r);  K_GUARD_END(u"CActivityLittleGameManager::C2CSJewelSniperUpdatePlayerData") }
+int CActivityLittleGameManager::C2CSQuickQAUpdatePlayerData(const SQuickQAPlayerData* r) { K_GUARD_BEGIN return SendTo(kCenter, kMainQuickQA, 20, r);  K_GUARD_END(u"CActivityLittleGameManager::C2CSQuickQAUpdatePlayerData") }
+int CActivityLittleGameManager::C2CSQuickQASetRankMode(const SLittleGameRankMode* r) { K_GUARD_BEGIN return SendTo(kCenter, kMainQuickQA, 22, r);  K_GUARD_END(u"CActivityLittleGameManager::C2CSQuickQASetRankMode") }
 
 int CActivityLittleGameManager::SendEndRequest(uint8_t gameType) {
+    K_GUARD_BEGIN
     SLittleGameRequest request;
     if (const KPlayerFace player = KPlayerFace::MainPlayer()) request.qwObjectID = player.GetObjectID();
     request.byRequest = 1;
     request.byLittleGameType = gameType;
     return C2SLittleGameRequest(&request);
+    K_GUARD_END(u"CActivityLittleGameManager::SendEndRequest")
 }
 
 // ---- handlers -------------------------------------------------------------------------
 
 int CActivityLittleGameManager::Dispatch(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     switch (byCmdType) {
     case 0: return S2CLittleGameRequest(message);
     case 1: return S2CLittleGameCountDownRequest(message);
@@ -177,6 +200,7 @@ int CActivityLittleGameManager::Dispatch(uint8_t byCmdType, CMessageReader& mess
         return GameMessageReceivers::ReportUnknownSubCommand(
             eUnknownSub_DebugLine, u"Debug：GameClientBridge::ProcessActivityLittleGameCommand() ERROR byCmdType=", byCmdType);
     }
+    K_GUARD_END(u"CActivityLittleGameManager::Dispatch")
 }
 
 int CActivityLittleGameManager::S2CLittleGameRequest(CMessageReader& message) {
@@ -546,14 +570,16 @@ int CActivityLittleGameManager::CS2CJewelSniperUseItem(CMessageReader& message) 
 }
 
 int CActivityLittleGameManager::RankReceive(uint16_t kind, CMessageReader& message) {
+    K_GUARD_BEGIN
     SLittleGameRankList list;
     if (!ReadRecord(message, list)) return -1;
     if (ILittleGameWindow* game = FindGame(kind, true)) game->UpdateRank(list);
     return 0;
+    K_GUARD_END(u"CActivityLittleGameManager::RankReceive")
 }
 
-int CActivityLittleGameManager::S2CJewelRoundRankReceive(CMessageReader& m) { return RankReceive(kJewelRoundDlg, m); }
-int CActivityLittleGameManager::CS2CJewelKingRankReceive(CMessageReader& m) { return RankReceive(kJewelKingDlg, m); }
-int CActivityLittleGameManager::CS2CFindDifferentRankReceive(CMessageReader& m) { return RankReceive(kFindDifferentDlg, m); }
-int CActivityLittleGameManager::CS2CJewelSniperRankReceive(CMessageReader& m) { return RankReceive(kJewelSniperDlg, m); }
-int CActivityLittleGameManager::CS2CQuickQARankReceive(CMessageReader& m) { return RankReceive(kQuickQADlg, m); }
+int CActivityLittleGameManager::S2CJewelRoundRankReceive(CMessageReader& m) { K_GUARD_BEGIN return RankReceive(kJewelRoundDlg, m);  K_GUARD_END(u"CActivityLittleGameManager::S2CJewelRoundRankReceive") }
+int CActivityLittleGameManager::CS2CJewelKingRankReceive(CMessageReader& m) { K_GUARD_BEGIN return RankReceive(kJewelKingDlg, m);  K_GUARD_END(u"CActivityLittleGameManager::CS2CJewelKingRankReceive") }
+int CActivityLittleGameManager::CS2CFindDifferentRankReceive(CMessageReader& m) { K_GUARD_BEGIN return RankReceive(kFindDifferentDlg, m);  K_GUARD_END(u"CActivityLittleGameManager::CS2CFindDifferentRankReceive") }
+int CActivityLittleGameManager::CS2CJewelSniperRankReceive(CMessageReader& m) { K_GUARD_BEGIN return RankReceive(kJewelSniperDlg, m);  K_GUARD_END(u"CActivityLittleGameManager::CS2CJewelSniperRankReceive") }
+int CActivityLittleGameManager::CS2CQuickQARankReceive(CMessageReader& m) { K_GUARD_BEGIN return RankReceive(kQuickQADlg, m);  K_GUARD_END(u"CActivityLittleGameManager::CS2CQuickQARankReceive") }

@@ -31,10 +31,12 @@ bool ReadSpotPair(const KBasicString& cell, int32_t& first, int32_t& second) {
 void CFindDifferentManager::ClearStageData() { m_StageData = SFindDifferentStageData{}; }
 
 void CFindDifferentManager::Clear() {
+    K_GUARD_BEGIN
     m_vecStage.clear();
     m_mapQuestion.clear();
     ClearStageData();
     m_byMaxDifferentCount = 5;
+    K_GUARD_END(u"CFindDifferentManager::Clear")
 }
 
 int CFindDifferentManager::Init() {
@@ -50,8 +52,10 @@ int CFindDifferentManager::Init() {
 }
 
 void CFindDifferentManager::Destroy() {
+    K_GUARD_BEGIN
     Clear();
     DeleteSelf();
+    K_GUARD_END(u"CFindDifferentManager::Destroy")
 }
 
 int CFindDifferentManager::GetGameStageParserToken(SFindDifferentStage& row, const KBasicString* cols) {
@@ -131,14 +135,18 @@ int CFindDifferentManager::LoadGameStage() {
 }
 
 SFindDifferentQuestion* CFindDifferentManager::FindQuestion(int32_t number) {
+    K_GUARD_BEGIN
     if (number < 0 || number > UINT16_MAX) return nullptr;
     auto it = m_mapQuestion.find(uint16_t(number));
     return it == m_mapQuestion.end() ? nullptr : it->second.get();
+    K_GUARD_END(u"CFindDifferentManager::FindQuestion")
 }
 
 const SFindDifferentQuestion* CFindDifferentManager::GetQuestionBase(uint16_t id) const {
+    K_GUARD_BEGIN
     auto it = m_mapQuestion.find(uint16_t(id / 100));
     return it == m_mapQuestion.end() ? nullptr : it->second.get();
+    K_GUARD_END(u"CFindDifferentManager::GetQuestionBase")
 }
 
 int CFindDifferentManager::LoadGameQuestion() {
@@ -284,6 +292,7 @@ int CFindDifferentManager::GenerateStage(uint16_t stage) {
 }
 
 void CFindDifferentManager::SetDebugQuestionID(int32_t questionId) {
+    K_GUARD_BEGIN
     if (questionId != -1 && questionId >= 0 && questionId <= kMaxQuestionID &&
         GetQuestionBase(uint16_t(questionId * 100))) {
         m_nDebugQuestionID = questionId;
@@ -292,4 +301,5 @@ void CFindDifferentManager::SetDebugQuestionID(int32_t questionId) {
         m_nDebugQuestionID = -1;
         m_bDebugQuestion = 0;
     }
+    K_GUARD_END(u"CFindDifferentManager::SetDebugQuestionID")
 }

@@ -4,11 +4,14 @@
 // itself is not looked at.
 #include "bridge/GameClientBridge.h"
 
+#include "core/KException.h"
+
 #include "core/LogManager.h"
 #include "minigames/ActivityLittleGameManager.h"
 #include "pawn/KPlayerBase.h"
 
 int GameClientBridge::ProcessMonsterCollectCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     KPlayerBase* player = AsPlayer(FindPayloadActor(message));
     if (!player) return -1;
     switch (byCmdType) {
@@ -25,12 +28,15 @@ int GameClientBridge::ProcessMonsterCollectCommand(uint8_t byCmdType, CMessageRe
                                             int32_t(byCmdType));
         return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"Fatal error!!", byCmdType, false, 1, 0);
     }
+    K_GUARD_END(u"GameClientBridge::ProcessMonsterCollectCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_MonsterCollect, GameClientBridge, ProcessMonsterCollectCommand);
 
 // One handler serves the five little-game main types; its sub command alone
 // selects the handler (CActivityLittleGameManager::Dispatch).
 int GameClientBridge::ProcessActivityLittleGameCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     return CActivityLittleGameManager::Instance()->Dispatch(byCmdType, message);
+    K_GUARD_END(u"GameClientBridge::ProcessActivityLittleGameCommand")
 }
 GAME_MESSAGE_HANDLERS((90, 92, 94, 95, 96), GameClientBridge, ProcessActivityLittleGameCommand);

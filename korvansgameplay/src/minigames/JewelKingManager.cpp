@@ -18,23 +18,30 @@ int CJewelKingManager::Init() {
 }
 
 void CJewelKingManager::Destroy() {
+    K_GUARD_BEGIN
     for (auto& table : m_aTable) table.clear();
     DeleteSelf();
+    K_GUARD_END(u"CJewelKingManager::Destroy")
 }
 
 const std::map<uint8_t, std::unique_ptr<SJewelKingData>>* CJewelKingManager::Table(int32_t table) const {
+    K_GUARD_BEGIN
     return table >= 0 && table < 3 ? &m_aTable[table] : nullptr;
+    K_GUARD_END(u"CJewelKingManager::Table")
 }
 
 int CJewelKingManager::GetDataByIndex(int32_t table, int32_t index, const SJewelKingData** out) const {
+    K_GUARD_BEGIN
     const auto* map = Table(table);
     if (!map || !out) return 0;
     auto it = map->find(uint8_t(index));
     *out = it == map->end() ? nullptr : it->second.get();
     return *out ? 1 : 0;
+    K_GUARD_END(u"CJewelKingManager::GetDataByIndex")
 }
 
 void CJewelKingManager::GetDataByRandom(int32_t table, int32_t roll, const SJewelKingData** out) const {
+    K_GUARD_BEGIN
     const auto* map = Table(table);
     if (!map || !out) return;
     *out = nullptr;
@@ -46,4 +53,5 @@ void CJewelKingManager::GetDataByRandom(int32_t table, int32_t roll, const SJewe
         }
         sum = uint8_t(sum + record->byWeight);
     }
+    K_GUARD_END(u"CJewelKingManager::GetDataByRandom")
 }

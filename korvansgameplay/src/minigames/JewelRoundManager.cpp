@@ -23,10 +23,12 @@ int CJewelRoundManager::Init() {
 }
 
 void CJewelRoundManager::Destroy() {
+    K_GUARD_BEGIN
     m_mapJewel.clear();
     m_mapDestiny.clear();
     m_mapChance.clear();
     DeleteSelf();
+    K_GUARD_END(u"CJewelRoundManager::Destroy")
 }
 
 namespace {
@@ -38,6 +40,7 @@ const void* FindJewelRecord(const Map& map, int32_t index) {
 }  // namespace
 
 int CJewelRoundManager::GetDataByIndex(int32_t table, int32_t index, const void** out) const {
+    K_GUARD_BEGIN
     if (!out) return 0;
     switch (table) {
     case eTable_Jewel: *out = FindJewelRecord(m_mapJewel, index); break;
@@ -46,12 +49,17 @@ int CJewelRoundManager::GetDataByIndex(int32_t table, int32_t index, const void*
     default: return 0;
     }
     return *out ? 1 : 0;
+    K_GUARD_END(u"CJewelRoundManager::GetDataByIndex")
 }
 
 const SJewelRoundDestiny* CJewelRoundManager::Destiny(int32_t index) const {
+    K_GUARD_BEGIN
     return static_cast<const SJewelRoundDestiny*>(FindJewelRecord(m_mapDestiny, index));
+    K_GUARD_END(u"CJewelRoundManager::Destiny")
 }
 
 const SJewelRoundChance* CJewelRoundManager::Chance(int32_t index) const {
+    K_GUARD_BEGIN
     return static_cast<const SJewelRoundChance*>(FindJewelRecord(m_mapChance, index));
+    K_GUARD_END(u"CJewelRoundManager::Chance")
 }

@@ -1,5 +1,7 @@
 #include "minigames/JewelSniperGame.h"
 
+#include "core/KException.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -42,18 +44,22 @@ void KSniperBallData::SetColor(int32_t kind) {
 }
 
 void KSniperBallData::SetRollTime(float value) {
+    K_GUARD_BEGIN
     // fmod keeps a huge value from looping; the result is brought into 0..300.
     float t = std::fmod(value, kRollPeriod);
     if (!std::isfinite(t)) t = 0.0f;
     if (t < 0.0f) t += kRollPeriod;
     if (t >= kRollPeriod) t -= kRollPeriod;
     RollTime = t;
+    K_GUARD_END(u"KSniperBallData::SetRollTime")
 }
 
-void KSniperBallData::AddRollTime(float delta) { SetRollTime(RollTime + delta); }
+void KSniperBallData::AddRollTime(float delta) { K_GUARD_BEGIN SetRollTime(RollTime + delta);  K_GUARD_END(u"KSniperBallData::AddRollTime") }
 
 int32_t KSniperBallData::GetFrameIndex() const {
+    K_GUARD_BEGIN
     return std::clamp(int32_t(RollTime / kRollPeriod * 29.0f + 1.0f), 1, 29);
+    K_GUARD_END(u"KSniperBallData::GetFrameIndex")
 }
 
 void SSniperEffect::Tick(double elapsed) {
@@ -89,6 +95,7 @@ struct STrackReader {
 }  // namespace
 
 int CJewelSniperGame::LoadingFile(const char16_t* path) {
+    K_GUARD_BEGIN
     if (!path || !*path) return -1;
     CBinaryFileIO file(CreateFileSource(EFileSource::DataTable));
     if (file.Open(path, u"rb") != 0) {
@@ -105,9 +112,11 @@ int CJewelSniperGame::LoadingFile(const char16_t* path) {
     }
     file.Close();
     return LoadTrack(bytes.data(), size_t(size));
+    K_GUARD_END(u"CJewelSniperGame::LoadingFile")
 }
 
 int CJewelSniperGame::LoadTrack(const uint8_t* data, size_t size) {
+    K_GUARD_BEGIN
     m_vecTrack.clear();
     STrackReader in{KByteReader(data, size)};
     int32_t nameUnits = 0;
@@ -164,6 +173,7 @@ int CJewelSniperGame::LoadTrack(const uint8_t* data, size_t size) {
     const SSniperMapPoint& end = m_vecTrack.back();
     m_vecSampledTrack.push_back({end.x, end.y, end.z});
     return 0;
+    K_GUARD_END(u"CJewelSniperGame::LoadTrack")
 }
 
 namespace {
@@ -197,10 +207,13 @@ struct SSniperProbe {
 }  // namespace
 
 float CJewelSniperGame::Distance(int32_t a, int32_t b) const {
+    K_GUARD_BEGIN
     return std::sqrt(SquaredDistance(m_vecTrack[size_t(a)], m_vecTrack[size_t(b)]));
+    K_GUARD_END(u"CJewelSniperGame::Distance")
 }
 
 int CJewelSniperGame::GetPointFromDistance(int32_t source, int32_t& result, int32_t forward, float distance) const {
+    K_GUARD_BEGIN
     const int32_t count = int32_t(m_vecTrack.size());
     if (source < 0 || source >= count) return 0;
     result = -1;
@@ -236,9 +249,11 @@ int CJewelSniperGame::GetPointFromDistance(int32_t source, int32_t& result, int3
     const int32_t end = forward ? count - 1 : 0;
     if (std::fabs(Distance(end, source) - distance) > kSearchTolerance) result = end;
     return 0;
+    K_GUARD_END(u"CJewelSniperGame::GetPointFromDistance")
 }
 
 int CJewelSniperGame::CalcIsConnect(int32_t back, int32_t front, int32_t& touch, int32_t& failed, int32_t strict) const {
+    K_GUARD_BEGIN
     failed = 0;
     const int32_t count = int32_t(m_vecTrack.size());
     if (back < 0 || back >= count || front < 0 || front >= count) {
@@ -264,58 +279,74 @@ int CJewelSniperGame::CalcIsConnect(int32_t back, int32_t front, int32_t& touch,
             return 0;
         }
     }
+    K_GUARD_END(u"CJewelSniperGame::CalcIsConnect")
 }
 
 const SSniperMapPoint& CJewelSniperGame::TrackAt(int32_t point) const {
+    K_GUARD_BEGIN
     static const SSniperMapPoint kNowhere{};
     if (m_vecTrack.empty()) return kNowhere;
     return m_vecTrack[size_t(std::clamp(point, 0, LastPoint()))];
+    K_GUARD_END(u"CJewelSniperGame::TrackAt")
 }
 
 std::pair<int32_t, int32_t> CJewelSniperGame::PointXY(int32_t point) const {
+    K_GUARD_BEGIN
     if (point < 0 || point >= int32_t(m_vecTrack.size())) return {0, 0};
     return {int32_t(m_vecTrack[size_t(point)].x), int32_t(m_vecTrack[size_t(point)].y)};
+    K_GUARD_END(u"CJewelSniperGame::PointXY")
 }
 
 // ---- balls and the chain ----
 
 void CJewelSniperGame::AddToPool(KSniperBallData* ball) {
+    K_GUARD_BEGIN
     if (!ball) return;
     ball->SetDefault();
     ball->IsInPool = 1;
     m_vecPool.push_back(ball);
+    K_GUARD_END(u"CJewelSniperGame::AddToPool")
 }
 
 KSniperBallData* CJewelSniperGame::GetBallFromPool(int32_t kind) {
+    K_GUARD_BEGIN
     if (m_vecPool.empty()) return nullptr;
     KSniperBallData* ball = m_vecPool.front();
     m_vecPool.erase(m_vecPool.begin());
     ball->SetColor(kind);
     ball->IsInPool = 0;
     return ball;
+    K_GUARD_END(u"CJewelSniperGame::GetBallFromPool")
 }
 
 void CJewelSniperGame::PutBallToPool(KSniperBallData*& slot) {
+    K_GUARD_BEGIN
     if (!slot) return;
     slot->SetDefault();
     slot->IsInPool = 1;
     m_vecPool.push_back(slot);
     slot = nullptr;
+    K_GUARD_END(u"CJewelSniperGame::PutBallToPool")
 }
 
 void CJewelSniperGame::CopyConfigFromManager() {
+    K_GUARD_BEGIN
     m_vecConfig.clear();
     if (!CJewelSniperManager::Exists()) return;
     for (const auto& row : CJewelSniperManager::Instance()->Rows()) m_vecConfig.push_back(row.get());
+    K_GUARD_END(u"CJewelSniperGame::CopyConfigFromManager")
 }
 
 const SJewelSniperConfig* CJewelSniperGame::FindCorrespondConfig(int32_t score) const {
+    K_GUARD_BEGIN
     for (const SJewelSniperConfig* row : m_vecConfig)
         if (row && row->nLowScore <= score && score <= row->nHighScore) return row;
     return nullptr;
+    K_GUARD_END(u"CJewelSniperGame::FindCorrespondConfig")
 }
 
 int32_t CJewelSniperGame::GetRandomBall(const SJewelSniperConfig* row, int32_t cannon) const {
+    K_GUARD_BEGIN
     if (!row) return kNoBall;
     const std::vector<int32_t>& kinds = cannon ? row->vecCannonKind : row->vecOutletKind;
     const std::vector<float>& chances = cannon ? row->vecCannonProbability : row->vecOutletProbability;
@@ -325,10 +356,12 @@ int32_t CJewelSniperGame::GetRandomBall(const SJewelSniperConfig* row, int32_t c
         r -= chances[i];
     }
     return kNoBall;
+    K_GUARD_END(u"CJewelSniperGame::GetRandomBall")
 }
 
 template <class Allowed>
 int32_t CJewelSniperGame::DrawAllowed(const SJewelSniperConfig* row, int32_t cannon, Allowed allowed) {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < kMaxDraws; ++i) {
         const int32_t kind = GetRandomBall(row, cannon);
         if (allowed(kind)) return kind;
@@ -339,9 +372,11 @@ int32_t CJewelSniperGame::DrawAllowed(const SJewelSniperConfig* row, int32_t can
         WorldTables::Log(LOG_ERROR, u"CJewelSniperGame: the %s list of the row for scores %d-%d offers no ball it may use\n",
                          cannon ? u"cannon" : u"outlet", row->nLowScore, row->nHighScore);
     return kNoBall;
+    K_GUARD_END(u"CJewelSniperGame::DrawAllowed")
 }
 
 void CJewelSniperGame::ProduceBall() {
+    K_GUARD_BEGIN
     const SJewelSniperConfig* row = FindCorrespondConfig(m_nScore);
     const int32_t score = m_nScore;
     auto special = [score](int32_t kind) { return score < kItemScore && (kind == kChance || kind == kDestiny); };
@@ -390,27 +425,35 @@ void CJewelSniperGame::ProduceBall() {
     ball->ConnectFront = joined;
     back->ConnectBack = joined;
     m_vecChain.insert(m_vecChain.begin(), ball);
+    K_GUARD_END(u"CJewelSniperGame::ProduceBall")
 }
 
 bool CJewelSniperGame::Joined(int32_t back, int32_t front) const {
+    K_GUARD_BEGIN
     int32_t touch = 0, failed = 0;
     return CalcIsConnect(m_vecChain[size_t(back)]->Point(), m_vecChain[size_t(front)]->Point(), touch, failed, 1) != 0;
+    K_GUARD_END(u"CJewelSniperGame::Joined")
 }
 
 bool CJewelSniperGame::PastTheEnd(int32_t fromPoint, float distance) const {
+    K_GUARD_BEGIN
     if (fromPoint < 0 || fromPoint > LastPoint()) return false;
     return Distance(fromPoint, LastPoint()) < distance + kSearchTolerance;
+    K_GUARD_END(u"CJewelSniperGame::PastTheEnd")
 }
 
 void CJewelSniperGame::PlaceAfter(KSniperBallData* ball, int32_t fromPoint, float distance, bool lastWhenPast) {
+    K_GUARD_BEGIN
     // No share of room moves nothing (a search for 0 never finds its source).
     if (distance <= kSearchTolerance) return;
     int32_t found = -1;
     if (GetPointFromDistance(fromPoint, found, 1, distance)) ball->MapPoint = float(found);
     else if (lastWhenPast && found == LastPoint() && PastTheEnd(fromPoint, distance)) ball->MapPoint = float(found);
+    K_GUARD_END(u"CJewelSniperGame::PlaceAfter")
 }
 
 void CJewelSniperGame::MoveBallList(float x) {
+    K_GUARD_BEGIN
     if (m_vecChain.empty() || !HasTrack()) return;
     const int32_t size = int32_t(m_vecChain.size());
     // 1. the chain balls an insertion lies behind, with the first record for each.
@@ -495,23 +538,29 @@ void CJewelSniperGame::MoveBallList(float x) {
     }
     // 4. the end of the track.
     RemoveAtEndOfTrack();
+    K_GUARD_END(u"CJewelSniperGame::MoveBallList")
 }
 
 void CJewelSniperGame::RemoveAtEndOfTrack() {
+    K_GUARD_BEGIN
     for (int32_t i = int32_t(m_vecChain.size()) - 1; i >= 0; --i) {
         if (m_vecChain[size_t(i)]->Point() < LastPoint()) continue;
         RemoveChainBall(i);
         if (!m_bGameOver) SetGameOver(1);
     }
+    K_GUARD_END(u"CJewelSniperGame::RemoveAtEndOfTrack")
 }
 
 void CJewelSniperGame::RemoveChainBall(int32_t index) {
+    K_GUARD_BEGIN
     KSniperBallData* ball = m_vecChain[size_t(index)];
     m_vecChain.erase(m_vecChain.begin() + index);
     PutBallToPool(ball);
+    K_GUARD_END(u"CJewelSniperGame::RemoveChainBall")
 }
 
 void CJewelSniperGame::BackBallList(float x) {
+    K_GUARD_BEGIN
     if (m_vecChain.empty() || !HasTrack()) return;
     // 1. a group keeps its pull-back only behind a ball of its kind or one
     //    pulled back itself.
@@ -576,11 +625,13 @@ void CJewelSniperGame::BackBallList(float x) {
     // 3. and 4.
     if (moved) Sound(u"CHOP005");
     RemoveAtEndOfTrack();
+    K_GUARD_END(u"CJewelSniperGame::BackBallList")
 }
 
 // ---- the cannon and shots ----
 
 void CJewelSniperGame::PrepareCannonBall() {
+    K_GUARD_BEGIN
     const int32_t score = m_nScore;
     // Each round moves every ball up one slot, so four rounds fill the
     // cannon; a slot 4 left empty (no row, no allowed kind) waits for a
@@ -600,14 +651,18 @@ void CJewelSniperGame::PrepareCannonBall() {
                 m_anSlot[size_t(s + 1)] = kNoBall;
             }
     }
+    K_GUARD_END(u"CJewelSniperGame::PrepareCannonBall")
 }
 
 void CJewelSniperGame::SwitchCannonBall() {
+    K_GUARD_BEGIN
     if (std::find(m_anSlot.begin(), m_anSlot.end(), kNoBall) != m_anSlot.end()) return;
     std::rotate(m_anSlot.begin(), m_anSlot.begin() + 1, m_anSlot.end());
+    K_GUARD_END(u"CJewelSniperGame::SwitchCannonBall")
 }
 
 void CJewelSniperGame::ShootBall() {
+    K_GUARD_BEGIN
     if (IsStarting() || !m_vecFlying.empty() || m_DestinyEffect.nKind == kNoShooting || !m_bAiming) return;
     if (m_anSlot[0] != kNoBall) {
         if (KSniperBallData* ball = GetBallFromPool(m_anSlot[0])) {
@@ -618,9 +673,11 @@ void CJewelSniperGame::ShootBall() {
         }
     }
     m_anSlot[0] = kNoBall;
+    K_GUARD_END(u"CJewelSniperGame::ShootBall")
 }
 
 void CJewelSniperGame::MoveShootingBall(int32_t step) {
+    K_GUARD_BEGIN
     for (int32_t i = int32_t(m_vecFlying.size()) - 1; i >= 0; --i) {
         if (m_vecFlying[size_t(i)]->m_nY > kLeaveRow) continue;
         KSniperBallData* ball = m_vecFlying[size_t(i)];
@@ -628,9 +685,11 @@ void CJewelSniperGame::MoveShootingBall(int32_t step) {
         PutBallToPool(ball);
     }
     for (KSniperBallData* ball : m_vecFlying) ball->MoveTo(ball->m_nX, ball->m_nY - step, 0);
+    K_GUARD_END(u"CJewelSniperGame::MoveShootingBall")
 }
 
 void CJewelSniperGame::ProcShootingBall() {
+    K_GUARD_BEGIN
     for (int32_t f = int32_t(m_vecFlying.size()) - 1; f >= 0; --f) {
         KSniperBallData* shot = m_vecFlying[size_t(f)];
         const float cx = float(shot->m_nX + 16), cy = float(shot->m_nY + 16);
@@ -679,15 +738,19 @@ void CJewelSniperGame::ProcShootingBall() {
             break;
         }
     }
+    K_GUARD_END(u"CJewelSniperGame::ProcShootingBall")
 }
 
 int32_t CJewelSniperGame::FindInChain(const KSniperBallData* ball) const {
+    K_GUARD_BEGIN
     for (size_t i = 0; i < m_vecChain.size(); ++i)
         if (m_vecChain[i] == ball) return int32_t(i);
     return -1;
+    K_GUARD_END(u"CJewelSniperGame::FindInChain")
 }
 
 void CJewelSniperGame::ProcTracingBall() {
+    K_GUARD_BEGIN
     for (int32_t t = int32_t(m_vecTracing.size()) - 1; t >= 0; --t) {
         SSniperTracingBall& record = m_vecTracing[size_t(t)];
         KSniperBallData* shot = record.pBall;
@@ -740,11 +803,13 @@ void CJewelSniperGame::ProcTracingBall() {
         int32_t score = 0;
         if (ClearConnectBall(d, score, s_nComboCounter)) AddScore(score);
     }
+    K_GUARD_END(u"CJewelSniperGame::ProcTracingBall")
 }
 
 // ---- clears ----
 
 int32_t CJewelSniperGame::UniversalKind(int32_t index, bool ahead) const {
+    K_GUARD_BEGIN
     const int32_t size = int32_t(m_vecChain.size());
     int32_t i = index;
     for (;;) {
@@ -757,9 +822,11 @@ int32_t CJewelSniperGame::UniversalKind(int32_t index, bool ahead) const {
         if (kind != kUniversal) return kind;
         i = next;
     }
+    K_GUARD_END(u"CJewelSniperGame::UniversalKind")
 }
 
 int32_t CJewelSniperGame::CountGroup(int32_t index, int32_t kind, int32_t& backEnd, int32_t& frontEnd) const {
+    K_GUARD_BEGIN
     auto matches = [kind](const KSniperBallData* b) { return b->Color == kind || b->Color == kUniversal; };
     const int32_t size = int32_t(m_vecChain.size());
     frontEnd = backEnd = index;
@@ -768,16 +835,20 @@ int32_t CJewelSniperGame::CountGroup(int32_t index, int32_t kind, int32_t& backE
     while (backEnd - 1 >= 0 && matches(m_vecChain[size_t(backEnd - 1)]) && m_vecChain[size_t(backEnd - 1)]->ConnectFront)
         --backEnd;
     return frontEnd - backEnd + 1;
+    K_GUARD_END(u"CJewelSniperGame::CountGroup")
 }
 
 void CJewelSniperGame::MarkPullBack(int32_t from) {
+    K_GUARD_BEGIN
     for (size_t i = size_t(from); i < m_vecChain.size(); ++i) {
         m_vecChain[i]->MoveType = 1;
         if (!m_vecChain[i]->ConnectFront) break;
     }
+    K_GUARD_END(u"CJewelSniperGame::MarkPullBack")
 }
 
 void CJewelSniperGame::CloseGap(int32_t back, int32_t front) {
+    K_GUARD_BEGIN
     const int32_t size = int32_t(m_vecChain.size());
     KSniperBallData* b = back >= 0 && back < size ? m_vecChain[size_t(back)] : nullptr;
     KSniperBallData* f = front >= 0 && front < size ? m_vecChain[size_t(front)] : nullptr;
@@ -794,18 +865,22 @@ void CJewelSniperGame::CloseGap(int32_t back, int32_t front) {
             ball->MoveType = 0;
         }
     }
+    K_GUARD_END(u"CJewelSniperGame::CloseGap")
 }
 
 void CJewelSniperGame::ClearEffects(const KSniperBallData* ball, int32_t points) {
+    K_GUARD_BEGIN
     if (!m_pHost) return;
     const auto [x, y] = PointXY(ball->Point());
     const int32_t sx = m_nOriginX + x, sy = m_nOriginY + y;
     if (points >= 0)
         m_pHost->ShowEmitter(m_DestinyEffect.nKind == kHalfPoints ? u"UIEM05.009A" : u"UIEM05.001A", sx, sy, 0.1f, points);
     m_pHost->ShowEmitter(u"UIEM05.002A", sx, sy, 3.0f, -1);
+    K_GUARD_END(u"CJewelSniperGame::ClearEffects")
 }
 
 int32_t CJewelSniperGame::ClearConnectBall(int32_t index, int32_t& score, int32_t& combo) {
+    K_GUARD_BEGIN
     score = 0;
     int32_t points = combo * 20;
     if (m_DestinyEffect.nKind == kHalfPoints) points /= 2;
@@ -842,9 +917,11 @@ int32_t CJewelSniperGame::ClearConnectBall(int32_t index, int32_t& score, int32_
     combo += 1;
     if (combo >= 3) ShowComboCount(combo, kComboSeconds);
     return 1;
+    K_GUARD_END(u"CJewelSniperGame::ClearConnectBall")
 }
 
 void CJewelSniperGame::ClearSameColor(int32_t kind, int32_t& score) {
+    K_GUARD_BEGIN
     score = 0;
     if (kind == kStone) return;
     const int32_t points = m_DestinyEffect.nKind == kHalfPoints ? 10 : 20;
@@ -869,9 +946,11 @@ void CJewelSniperGame::ClearSameColor(int32_t kind, int32_t& score) {
     if (kind == kChance || kind == kDestiny) score = 0;
     if (count > 0 && kind == kChance) SetItemKind(100 + ((LittleGameTables::Rand() % 2) + 2) % 2);
     if (count > 0 && kind == kDestiny) SetItemKind(102 + ((LittleGameTables::Rand() % 3) + 3) % 3);
+    K_GUARD_END(u"CJewelSniperGame::ClearSameColor")
 }
 
 int32_t CJewelSniperGame::Clear5Ball(int32_t index, int32_t& score) {
+    K_GUARD_BEGIN
     score = 0;
     const int32_t size = int32_t(m_vecChain.size());
     if (index < 0 || index >= size) return 0;
@@ -904,9 +983,11 @@ int32_t CJewelSniperGame::Clear5Ball(int32_t index, int32_t& score) {
     }
     if (score != 0 || removed) Sound(u"BURST018");
     return 1;
+    K_GUARD_END(u"CJewelSniperGame::Clear5Ball")
 }
 
 void CJewelSniperGame::Random5BallToStone() {
+    K_GUARD_BEGIN
     std::vector<int32_t> picked;
     const int32_t size = int32_t(m_vecChain.size());
     if (size < 6) {
@@ -928,13 +1009,16 @@ void CJewelSniperGame::Random5BallToStone() {
         }
         ball->SetColor(kStone);
     }
+    K_GUARD_END(u"CJewelSniperGame::Random5BallToStone")
 }
 
 void CJewelSniperGame::SetItemKind(int32_t kind) {
+    K_GUARD_BEGIN
     if (kind == 100 || kind == 101) m_nChanceItem = kind;
     else if (kind >= 102 && kind <= 104) m_nDestinyItem = kind;
     else return;
     if (m_pHost) m_pHost->OnItemChanged(kind);
+    K_GUARD_END(u"CJewelSniperGame::SetItemKind")
 }
 
 bool CJewelSniperGame::TakeChanceItem() {
@@ -955,20 +1039,23 @@ void CJewelSniperGame::ShowComboCount(int32_t count, double seconds) {
     s_nComboShown = count;
 }
 
-void CJewelSniperGame::SetScore(int32_t n) { m_nScore = std::clamp(n, 0, kMaxScore); }
+void CJewelSniperGame::SetScore(int32_t n) { K_GUARD_BEGIN m_nScore = std::clamp(n, 0, kMaxScore);  K_GUARD_END(u"CJewelSniperGame::SetScore") }
 
 // ---- the run ----
 
 void CJewelSniperGame::ReturnAllBalls() {
+    K_GUARD_BEGIN
     for (KSniperBallData*& ball : m_vecChain) PutBallToPool(ball);
     m_vecChain.clear();
     for (KSniperBallData*& ball : m_vecFlying) PutBallToPool(ball);
     m_vecFlying.clear();
     for (SSniperTracingBall& record : m_vecTracing) PutBallToPool(record.pBall);
     m_vecTracing.clear();
+    K_GUARD_END(u"CJewelSniperGame::ReturnAllBalls")
 }
 
 void CJewelSniperGame::SetDefaultProp() {
+    K_GUARD_BEGIN
     m_nScore = 0;
     m_dGameOverDelay = 0.0;
     m_anSlot.fill(kNoBall);
@@ -989,41 +1076,53 @@ void CJewelSniperGame::SetDefaultProp() {
     s_nComboShown = 1;
     s_nComboCounter = 1;
     ReturnAllBalls();
+    K_GUARD_END(u"CJewelSniperGame::SetDefaultProp")
 }
 
 void CJewelSniperGame::SetGameOver(int32_t on) {
+    K_GUARD_BEGIN
     m_bGameOver = on;
     if (!on) return;
     if (m_pHost) m_pHost->OnGameOver();
     Sound(u"FAILURE", u"MAGHIT");
     m_dGameOverDelay = kGameOverDelay;
+    K_GUARD_END(u"CJewelSniperGame::SetGameOver")
 }
 
 void CJewelSniperGame::PlayStartEffect(double seconds) {
+    K_GUARD_BEGIN
     m_dStartTime = seconds;
     if (m_pHost) m_pHost->OnStartEffect(seconds);
     Sound(u"122", u"WARLORD");
+    K_GUARD_END(u"CJewelSniperGame::PlayStartEffect")
 }
 
 void CJewelSniperGame::Sound(const char16_t* object, const char16_t* package) {
+    K_GUARD_BEGIN
     if (m_pHost) m_pHost->PlaySound(package, object);
+    K_GUARD_END(u"CJewelSniperGame::Sound")
 }
 
 void CJewelSniperGame::MoveCannonBy(int32_t dx) {
+    K_GUARD_BEGIN
     m_nCannonX = std::clamp(m_nCannonX + dx, 41, std::max(41, 745 - m_nCannonWidth));
     m_nSlot1X = m_nCannonX + 18;
     m_nSlot1Y = m_nCannonY + 39;
+    K_GUARD_END(u"CJewelSniperGame::MoveCannonBy")
 }
 
 int32_t CJewelSniperGame::ChainBallAt(int32_t x, int32_t y) const {
+    K_GUARD_BEGIN
     for (size_t i = 0; i < m_vecChain.size(); ++i) {
         const auto [px, py] = PointXY(m_vecChain[i]->Point());
         if (x >= px - 16 && x < px + 16 && y >= py - 16 && y < py + 16) return int32_t(i);
     }
     return -1;
+    K_GUARD_END(u"CJewelSniperGame::ChainBallAt")
 }
 
 void CJewelSniperGame::TickGame(double dt) {
+    K_GUARD_BEGIN
     if (!HasTrack()) {
         // Nothing to play on: the game ends at once.
         if (!m_bNoTrackEnded) {
@@ -1120,4 +1219,5 @@ void CJewelSniperGame::TickGame(double dt) {
     BackBallList(back);
     MoveShootingBall(std::clamp(step, 1, 32));
     ProcTracingBall();
+    K_GUARD_END(u"CJewelSniperGame::TickGame")
 }

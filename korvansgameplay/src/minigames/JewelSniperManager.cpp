@@ -18,18 +18,23 @@ namespace {
 }  // namespace
 
 void CJewelSniperManager::Destroy() {
+    K_GUARD_BEGIN
     m_vecConfig.clear();
     DeleteSelf();
+    K_GUARD_END(u"CJewelSniperManager::Destroy")
 }
 
 const SJewelSniperConfig* CJewelSniperManager::RowOfScore(int32_t score) const {
+    K_GUARD_BEGIN
     for (const auto& row : m_vecConfig)
         if (row->nLowScore <= score && score <= row->nHighScore) return row.get();
     return nullptr;
+    K_GUARD_END(u"CJewelSniperManager::RowOfScore")
 }
 
 bool CJewelSniperManager::ReadKinds(const KBasicString& kindCell, const KBasicString& valueCell, char16_t side,
                                     std::vector<int32_t>& kinds, std::vector<float>& probabilities) {
+    K_GUARD_BEGIN
     KBasicString parts[kMaxKinds + 1];
     const int count = KParseWideStringToToken(kindCell.c_str(), parts, u',', kMaxKinds + 1);
     if (count > kMaxKinds) {
@@ -95,6 +100,7 @@ bool CJewelSniperManager::ReadKinds(const KBasicString& kindCell, const KBasicSt
         probabilities.push_back(float(at != std::end(specialKinds) ? special[at - specialKinds] : share));
     }
     return true;
+    K_GUARD_END(u"CJewelSniperManager::ReadKinds")
 }
 
 int CJewelSniperManager::LoadSniperConfigData() {

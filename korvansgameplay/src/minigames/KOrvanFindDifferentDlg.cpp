@@ -94,31 +94,39 @@ void KFindDifferentTimeBar::InitWindow() {
 }
 
 void KFindDifferentTimeBar::SetCurrentFrame(size_t index) {
+    K_GUARD_BEGIN
     m_nFrame = index;
     if (index < m_vecFrame.size()) m_pBar = m_vecFrame[index];
+    K_GUARD_END(u"KFindDifferentTimeBar::SetCurrentFrame")
 }
 
 void KFindDifferentTimeBar::InitTimeBar() {
+    K_GUARD_BEGIN
     m_fElapsed = 0.0f;
     m_bRunning = 1;
     m_fFrameTimer = 0.0f;
     SetCurrentFrame(0);
     StopRemindSound();
+    K_GUARD_END(u"KFindDifferentTimeBar::InitTimeBar")
 }
 
 void KFindDifferentTimeBar::SetTimeCount(float seconds) {
+    K_GUARD_BEGIN
     m_fElapsed = seconds;
     for (KWindowBase* frame : m_vecFrame)
         if (frame) frame->m_nWidth = m_nBarWidth;
     if (m_pBar && m_vecFrame.empty()) m_pBar->m_nWidth = m_nBarWidth;
     m_fFrameTimer = 0.0f;
     SetCurrentFrame(0);
+    K_GUARD_END(u"KFindDifferentTimeBar::SetTimeCount")
 }
 
 void KFindDifferentTimeBar::StopRemindSound() {
+    K_GUARD_BEGIN
     if (m_bRemindPlaying && KAudioManager::Exists()) KAudioManager::Instance()->Stop2DSound(m_nSoundChannel, m_nSoundPlayID);
     m_bRemindPlaying = 0;
     m_nSoundChannel = m_nSoundPlayID = -1;
+    K_GUARD_END(u"KFindDifferentTimeBar::StopRemindSound")
 }
 
 void KFindDifferentTimeBar::TickWindow(KViewport* viewport, double elapsed) {
@@ -195,7 +203,9 @@ void KFindDifferentTimeBar::SetStaticText(const KBasicString& text, int32_t inde
 void KOrvanFindDifferentDlg::class_PropertiesSetup() {}
 
 KOrvanFindDifferentDlg* KOrvanFindDifferentDlg::Find() {
+    K_GUARD_BEGIN
     return dynamic_cast<KOrvanFindDifferentDlg*>(CActivityLittleGameManager::FindDialog(kKind));
+    K_GUARD_END(u"KOrvanFindDifferentDlg::Find")
 }
 
 void KOrvanFindDifferentDlg::InitWindow() {
@@ -241,6 +251,7 @@ void KOrvanFindDifferentDlg::Destroy() {
 }
 
 KBasicString KOrvanFindDifferentDlg::EffectName(int32_t entry) {
+    K_GUARD_BEGIN
     KBasicString name;
     if (CEffectUIManager::Exists()) CEffectUIManager::Instance()->GetEffectUIData(kEffectKind, entry, name);
     if (!name.IsEmpty()) return name;
@@ -252,6 +263,7 @@ KBasicString KOrvanFindDifferentDlg::EffectName(int32_t entry) {
     case eEffect_Success: return KBasicString(u"SYSTEM.SUCCESS");
     default: return KBasicString();
     }
+    K_GUARD_END(u"KOrvanFindDifferentDlg::EffectName")
 }
 
 void KOrvanFindDifferentDlg::SpawnMark(SMark& mark, const KBasicString& name, int32_t x, int32_t y, float scale) {
@@ -271,27 +283,33 @@ void KOrvanFindDifferentDlg::SpawnMark(SMark& mark, const KBasicString& name, in
 }
 
 void KOrvanFindDifferentDlg::DestroyIntroEffects() {
+    K_GUARD_BEGIN
     for (SMark* mark : {&m_IntroStage, &m_IntroNumber, &m_IntroStart}) {
         mark->emitter.DestroyEmitter(true);
         *mark = SMark{};
     }
+    K_GUARD_END(u"KOrvanFindDifferentDlg::DestroyIntroEffects")
 }
 
 void KOrvanFindDifferentDlg::ShowRightWrongEffect(int32_t index, int32_t x, int32_t y) {
+    K_GUARD_BEGIN
     if (index == kMissMark) SpawnMark(m_Miss, KBasicString(u"UIEM05.006A"), x, y, 1.0f);
     else if (index >= 0 && index < kMarks) SpawnMark(m_aFound[size_t(index)], KBasicString(u"UIEM05.005A"), x, y, 1.0f);
+    K_GUARD_END(u"KOrvanFindDifferentDlg::ShowRightWrongEffect")
 }
 
 void KOrvanFindDifferentDlg::ClearRightWrongEffect() {
+    K_GUARD_BEGIN
     for (SMark& mark : m_aFound) {
         mark.emitter.DestroyEmitter(true);
         mark = SMark{};
     }
     m_Miss.emitter.DestroyEmitter(true);
     m_Miss = SMark{};
+    K_GUARD_END(u"KOrvanFindDifferentDlg::ClearRightWrongEffect")
 }
 
-void KOrvanFindDifferentDlg::ShowResult(int32_t entry) { m_Frame.ShowResultEffect(this, EffectName(entry)); }
+void KOrvanFindDifferentDlg::ShowResult(int32_t entry) { K_GUARD_BEGIN m_Frame.ShowResultEffect(this, EffectName(entry));  K_GUARD_END(u"KOrvanFindDifferentDlg::ShowResult") }
 
 int KOrvanFindDifferentDlg::OnShowWindow(int32_t shown) {
     K_GUARD_BEGIN
@@ -310,6 +328,7 @@ int KOrvanFindDifferentDlg::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanFindDifferentDlg::ClearData() {
+    K_GUARD_BEGIN
     if (m_pTimeBar) {
         m_pTimeBar->m_bRunning = 0;
         m_pTimeBar->StopRemindSound();
@@ -328,6 +347,7 @@ void KOrvanFindDifferentDlg::ClearData() {
     m_bIntro = 0;
     m_bIntroStageShown = m_bIntroStartShown = 0;
     m_bInputEnabled = 0;
+    K_GUARD_END(u"KOrvanFindDifferentDlg::ClearData")
 }
 
 void KOrvanFindDifferentDlg::StartGame() {
@@ -369,6 +389,7 @@ void KOrvanFindDifferentDlg::StartStage() {
 }
 
 void KOrvanFindDifferentDlg::TickIntro() {
+    K_GUARD_BEGIN
     const KPoint pos = GetWindowPos();
     if (!m_bIntroStageShown && m_dIntroTime >= kIntroStage) {
         m_bIntroStageShown = 1;
@@ -391,6 +412,7 @@ void KOrvanFindDifferentDlg::TickIntro() {
         if (m_pTimeBar) m_pTimeBar->InitTimeBar();
         m_bInputEnabled = 1;
     }
+    K_GUARD_END(u"KOrvanFindDifferentDlg::TickIntro")
 }
 
 void KOrvanFindDifferentDlg::TickWindow(KViewport* viewport, double elapsed) {
@@ -419,14 +441,18 @@ void KOrvanFindDifferentDlg::TickWindow(KViewport* viewport, double elapsed) {
 }
 
 void KOrvanFindDifferentDlg::AddScore(int32_t change) {
+    K_GUARD_BEGIN
     m_nScore = int32_t(std::clamp<int64_t>(int64_t(m_nScore) + change, 0, CLittleGameFrame::kMaxScore));
+    K_GUARD_END(u"KOrvanFindDifferentDlg::AddScore")
 }
 
 int32_t KOrvanFindDifferentDlg::LeftCount() const {
+    K_GUARD_BEGIN
     int32_t left = 0;
     for (const auto& pick : m_Stage.vecSpot)
         if (pick && !(pick->byFlags & ePick_Found)) ++left;
     return left;
+    K_GUARD_END(u"KOrvanFindDifferentDlg::LeftCount")
 }
 
 int KOrvanFindDifferentDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
@@ -562,6 +588,7 @@ void KOrvanFindDifferentDlg::NextStage(int32_t timeUp) {
 }
 
 SFindDifferentPlayerData KOrvanFindDifferentDlg::PlayerData(uint8_t reason) const {
+    K_GUARD_BEGIN
     SFindDifferentPlayerData data;
     data.nScore = m_nScore;
     data.nMisses = m_Stage.nSpare;
@@ -581,11 +608,14 @@ SFindDifferentPlayerData KOrvanFindDifferentDlg::PlayerData(uint8_t reason) cons
     }
     data.byUpdateReason = reason;
     return data;
+    K_GUARD_END(u"KOrvanFindDifferentDlg::PlayerData")
 }
 
 void KOrvanFindDifferentDlg::SendPlayerData(uint8_t reason) {
+    K_GUARD_BEGIN
     const SFindDifferentPlayerData data = PlayerData(reason);
     if (CActivityLittleGameManager::Exists()) CActivityLittleGameManager::Instance()->C2CSFindDifferentUpdatePlayerData(&data);
+    K_GUARD_END(u"KOrvanFindDifferentDlg::SendPlayerData")
 }
 
 void KOrvanFindDifferentDlg::EndStage() {
@@ -645,14 +675,18 @@ int KOrvanFindDifferentDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanFindDifferentDlg::RefreshUIString() {
+    K_GUARD_BEGIN
     m_strStage = FindFormat(m_strStageFormat, m_wStage);
     m_strScore = FindFormat(m_strScoreFormat, m_nScore);
     m_strLeft = FindFormat(m_strLeftFormat, LeftCount());
     m_strHint = FindFormat(m_strHintFormat, m_byHints);
+    K_GUARD_END(u"KOrvanFindDifferentDlg::RefreshUIString")
 }
 
 void KOrvanFindDifferentDlg::RefreshButtonState() {
+    K_GUARD_BEGIN
     if (m_pHintBtn) m_pHintBtn->SetButtonDefaultState(m_byHints > 0 ? 0 : 2);
+    K_GUARD_END(u"KOrvanFindDifferentDlg::RefreshButtonState")
 }
 
 void KOrvanFindDifferentDlg::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -101,12 +101,14 @@ SJewelKingJewel& SJewelKingJewel::operator=(const SJewelKingJewel& other) {
 }
 
 void SJewelKingJewel::Reset() {
+    K_GUARD_BEGIN
     pPicture = nullptr;
     nX = nY = nHomeX = nHomeY = 0;
     nKind = -1;
     fFallSpeed = float(LittleGameTables::Rand() % 121 - 160);
     bDelete = 0;
     bVisible = 1;
+    K_GUARD_END(u"SJewelKingJewel::Reset")
 }
 
 void SJewelKingJewel::Set(KWindowBase* picture, std::pair<int32_t, int32_t> offset, int32_t kind) {
@@ -118,7 +120,7 @@ void SJewelKingJewel::Set(KWindowBase* picture, std::pair<int32_t, int32_t> offs
     bVisible = 1;
 }
 
-void SJewelKingJewel::Shake() { nX = nHomeX + LittleGameTables::Rand() % 7 - 3; }
+void SJewelKingJewel::Shake() { K_GUARD_BEGIN nX = nHomeX + LittleGameTables::Rand() % 7 - 3;  K_GUARD_END(u"SJewelKingJewel::Shake") }
 
 // ---- the window ----
 
@@ -130,7 +132,9 @@ KOrvanJewelKingDlg::KOrvanJewelKingDlg() {
 void KOrvanJewelKingDlg::class_PropertiesSetup() {}
 
 KOrvanJewelKingDlg* KOrvanJewelKingDlg::Find() {
+    K_GUARD_BEGIN
     return dynamic_cast<KOrvanJewelKingDlg*>(CActivityLittleGameManager::FindDialog(kKind));
+    K_GUARD_END(u"KOrvanJewelKingDlg::Find")
 }
 
 void KOrvanJewelKingDlg::InitWindow() {
@@ -211,6 +215,7 @@ void KOrvanJewelKingDlg::InitWindow() {
 }
 
 void KOrvanJewelKingDlg::BuildAnimations() {
+    K_GUARD_BEGIN
     FreeAnimations();
     const int32_t region = KSystemConfig::LoadedRegionNo();
     m_pArrowAnim = KTextureAnim::CopyAnimation(u"STONEKING.UP", 1);
@@ -226,13 +231,16 @@ void KOrvanJewelKingDlg::BuildAnimations() {
     for (KTextureAnim* anim : {m_pArrowAnim, m_apWarningAnim[0], m_apWarningAnim[1], m_apWarningAnim[2], m_apWarningAnim[3],
                                m_apWarningAnim[4], m_pBombAnim})
         if (anim) anim->PlayAnimation(1);
+    K_GUARD_END(u"KOrvanJewelKingDlg::BuildAnimations")
 }
 
 void KOrvanJewelKingDlg::FreeAnimations() {
+    K_GUARD_BEGIN
     FreeAnimation(m_pArrowAnim);
     FreeAnimation(m_pStartAnim);
     for (KTextureAnim*& anim : m_apWarningAnim) FreeAnimation(anim);
     FreeAnimation(m_pBombAnim);
+    K_GUARD_END(u"KOrvanJewelKingDlg::FreeAnimations")
 }
 
 void KOrvanJewelKingDlg::Destroy() {
@@ -246,38 +254,49 @@ void KOrvanJewelKingDlg::Destroy() {
 
 // ---- numbers ----
 
-void KOrvanJewelKingDlg::SetScore(int32_t n) { m_Frame.m_nScore = std::clamp(n, 0, CLittleGameFrame::kMaxScore); }
+void KOrvanJewelKingDlg::SetScore(int32_t n) { K_GUARD_BEGIN m_Frame.m_nScore = std::clamp(n, 0, CLittleGameFrame::kMaxScore);  K_GUARD_END(u"KOrvanJewelKingDlg::SetScore") }
 
 void KOrvanJewelKingDlg::AddScore(int32_t d) {
+    K_GUARD_BEGIN
     SetScore(int32_t(std::clamp<int64_t>(int64_t(m_Frame.m_nScore) + d, 0, CLittleGameFrame::kMaxScore)));
+    K_GUARD_END(u"KOrvanJewelKingDlg::AddScore")
 }
 
-void KOrvanJewelKingDlg::SetLevel(int32_t n) { m_nLevel = std::min(n, kMaxLevel); }
+void KOrvanJewelKingDlg::SetLevel(int32_t n) { K_GUARD_BEGIN m_nLevel = std::min(n, kMaxLevel);  K_GUARD_END(u"KOrvanJewelKingDlg::SetLevel") }
 
 double KOrvanJewelKingDlg::TopFallInterval(int32_t level) {
+    K_GUARD_BEGIN
     return kTopFallIntervals[std::clamp((level - 1) / 10, 0, 5)];
+    K_GUARD_END(u"KOrvanJewelKingDlg::TopFallInterval")
 }
 
 std::pair<int32_t, int32_t> KOrvanJewelKingDlg::BoardOffset(int32_t kind) {
+    K_GUARD_BEGIN
     return ValidKind(kind) ? kBoardOffsets[kind] : std::pair<int32_t, int32_t>{0, 0};
+    K_GUARD_END(u"KOrvanJewelKingDlg::BoardOffset")
 }
 
 std::pair<int32_t, int32_t> KOrvanJewelKingDlg::LittleJimOffset(int32_t kind) {
+    K_GUARD_BEGIN
     return ValidKind(kind) ? kLittleJimOffsets[kind] : std::pair<int32_t, int32_t>{0, 0};
+    K_GUARD_END(u"KOrvanJewelKingDlg::LittleJimOffset")
 }
 
 std::pair<int32_t, int32_t> KOrvanJewelKingDlg::HandOffset(int32_t gender, int32_t race, int32_t kind) {
+    K_GUARD_BEGIN
     if (gender < 0 || gender > 1 || race < 0 || race > 4 || !ValidKind(kind)) return {0, 0};
     return kHandOffsets[gender][race][kind];
+    K_GUARD_END(u"KOrvanJewelKingDlg::HandOffset")
 }
 
-KWindowBase* KOrvanJewelKingDlg::BoardPicture(int32_t kind) const { return ValidKind(kind) ? m_apBoardPic[size_t(kind)] : nullptr; }
+KWindowBase* KOrvanJewelKingDlg::BoardPicture(int32_t kind) const { K_GUARD_BEGIN return ValidKind(kind) ? m_apBoardPic[size_t(kind)] : nullptr;  K_GUARD_END(u"KOrvanJewelKingDlg::BoardPicture") }
 
-KWindowBase* KOrvanJewelKingDlg::HandPicture(int32_t kind) const { return ValidKind(kind) ? m_apHandPic[size_t(kind)] : nullptr; }
+KWindowBase* KOrvanJewelKingDlg::HandPicture(int32_t kind) const { K_GUARD_BEGIN return ValidKind(kind) ? m_apHandPic[size_t(kind)] : nullptr;  K_GUARD_END(u"KOrvanJewelKingDlg::HandPicture") }
 
 // ---- dealing ----
 
 int32_t KOrvanJewelKingDlg::DealKind() const {
+    K_GUARD_BEGIN
     for (;;) {
         const int32_t roll = LittleGameTables::Rand() % 100 + 1;
         const SJewelKingData* entry = nullptr;
@@ -287,49 +306,62 @@ int32_t KOrvanJewelKingDlg::DealKind() const {
         if (kind == kItemKind && m_Frame.m_nScore <= kItemScore) continue;
         return kind;
     }
+    K_GUARD_END(u"KOrvanJewelKingDlg::DealKind")
 }
 
 void KOrvanJewelKingDlg::RandomCreateTopJewel() {
+    K_GUARD_BEGIN
     for (int32_t c = 0; c < kColumns; ++c) {
         const int32_t kind = DealKind();
         Cell(c, 0).Set(BoardPicture(kind), BoardOffset(kind), kind);
     }
+    K_GUARD_END(u"KOrvanJewelKingDlg::RandomCreateTopJewel")
 }
 
 void KOrvanJewelKingDlg::RandomCreateDefaultJewel(int32_t rows) {
+    K_GUARD_BEGIN
     if (rows > kRows || rows < 0) return;
     for (int32_t c = 0; c < kColumns; ++c)
         for (int32_t r = kRows - rows; r < kRows; ++r) {
             const int32_t kind = DealKind();
             Cell(c, r).Set(BoardPicture(kind), BoardOffset(kind), kind);
         }
+    K_GUARD_END(u"KOrvanJewelKingDlg::RandomCreateDefaultJewel")
 }
 
 void KOrvanJewelKingDlg::RandomCreatePlayerJewel() {
+    K_GUARD_BEGIN
     const int32_t kind = DealKind();
     m_Hand.Set(HandPicture(kind), HandOffset(m_nGender, m_nRace, kind), kind);
+    K_GUARD_END(u"KOrvanJewelKingDlg::RandomCreatePlayerJewel")
 }
 
 void KOrvanJewelKingDlg::RandomCreateLittleJimJewel() {
+    K_GUARD_BEGIN
     const int32_t kind = DealKind();
     m_pLittleJimJewelPic = HandPicture(kind);
     m_nLittleJimKind = kind;
     m_LittleJimOffset = LittleJimOffset(kind);
+    K_GUARD_END(u"KOrvanJewelKingDlg::RandomCreateLittleJimJewel")
 }
 
 void KOrvanJewelKingDlg::GetJewelFromLiitleJim() {
+    K_GUARD_BEGIN
     if (!ValidKind(m_nLittleJimKind)) return;
     m_Hand.Set(HandPicture(m_nLittleJimKind), HandOffset(m_nGender, m_nRace, m_nLittleJimKind), m_nLittleJimKind);
     RandomCreateLittleJimJewel();
+    K_GUARD_END(u"KOrvanJewelKingDlg::GetJewelFromLiitleJim")
 }
 
 void KOrvanJewelKingDlg::SwapJewelWithLittleJim() {
+    K_GUARD_BEGIN
     if (!ValidKind(m_nLittleJimKind) || !ValidKind(m_Hand.nKind)) return;
     const int32_t former = m_nLittleJimKind;
     m_nLittleJimKind = m_Hand.nKind;
     m_pLittleJimJewelPic = HandPicture(m_nLittleJimKind);
     m_LittleJimOffset = LittleJimOffset(m_nLittleJimKind);
     m_Hand.Set(HandPicture(former), HandOffset(m_nGender, m_nRace, former), former);
+    K_GUARD_END(u"KOrvanJewelKingDlg::SwapJewelWithLittleJim")
 }
 
 // ---- throwing and landing ----
@@ -359,6 +391,7 @@ void KOrvanJewelKingDlg::ThrowObject(int32_t forced) {
 }
 
 int32_t KOrvanJewelKingDlg::PushJewelIntoColumn() {
+    K_GUARD_BEGIN
     const int32_t c = std::clamp(m_nColumn, 0, kColumns - 1);
     int32_t overflow = 0;
     for (int32_t r = 0; r < kRows - 1; ++r)
@@ -371,9 +404,11 @@ int32_t KOrvanJewelKingDlg::PushJewelIntoColumn() {
     if (m_bColorBomb) bottom.Set(m_pBombPic, kBombOffset, kind);
     else bottom.Set(BoardPicture(kind), BoardOffset(kind), kind);
     return overflow;
+    K_GUARD_END(u"KOrvanJewelKingDlg::PushJewelIntoColumn")
 }
 
 bool KOrvanJewelKingDlg::Land() {
+    K_GUARD_BEGIN
     const int32_t c = m_nColumn;
     for (int32_t r = 1; r < kRows; ++r) {
         Cell(c, r).nX = Cell(c, r).nHomeX;
@@ -408,11 +443,13 @@ bool KOrvanJewelKingDlg::Land() {
         m_bBusy = 0;
     }
     return true;
+    K_GUARD_END(u"KOrvanJewelKingDlg::Land")
 }
 
 // ---- the search ----
 
 void KOrvanJewelKingDlg::CheckConnectedByPoint(int32_t column, int32_t row, int32_t depth) {
+    K_GUARD_BEGIN
     // Breadth first: each visit queues the unvisited like neighbours; a cell
     // is marked visited only when taken from the queue, so one next to two
     // visited cells is visited (and listed) twice.
@@ -435,9 +472,11 @@ void KOrvanJewelKingDlg::CheckConnectedByPoint(int32_t column, int32_t row, int3
         m_Queue.pop_front();
         ++depth;
     }
+    K_GUARD_END(u"KOrvanJewelKingDlg::CheckConnectedByPoint")
 }
 
 void KOrvanJewelKingDlg::CheckConnectedByColor(int32_t column, int32_t row) {
+    K_GUARD_BEGIN
     if (column < 0 || column >= kColumns || row < 1 || row >= kRows) return;
     for (int32_t k = 0; k < 3; ++k) m_Result.emplace_back(column, kRows - 1);
     const SJewelKingJewel& under = Cell(column, row);
@@ -445,9 +484,11 @@ void KOrvanJewelKingDlg::CheckConnectedByColor(int32_t column, int32_t row) {
     for (int32_t c = 0; c < kColumns; ++c)
         for (int32_t r = 1; r < kRows; ++r)
             if (Cell(c, r).Holds() && Cell(c, r).nKind == under.nKind) m_Result.emplace_back(c, r);
+    K_GUARD_END(u"KOrvanJewelKingDlg::CheckConnectedByColor")
 }
 
 void KOrvanJewelKingDlg::CheckOneConnectedByBottomRow() {
+    K_GUARD_BEGIN
     for (int32_t c = 0; c < kColumns; ++c) {
         const SJewelKingJewel& cell = Cell(c, kRows - 1);
         if (!cell.Holds() || cell.bDelete) continue;
@@ -458,9 +499,11 @@ void KOrvanJewelKingDlg::CheckOneConnectedByBottomRow() {
         MarkGroupedJewels();
         if (Cell(c, kRows - 1).bDelete) return;
     }
+    K_GUARD_END(u"KOrvanJewelKingDlg::CheckOneConnectedByBottomRow")
 }
 
 void KOrvanJewelKingDlg::SetNeedDelJewelByFindConnectedBackup() {
+    K_GUARD_BEGIN
     const int32_t n = int32_t(m_Result.size());
     if (n >= 3) {
         AddChainPoints(n + 2);
@@ -470,31 +513,40 @@ void KOrvanJewelKingDlg::SetNeedDelJewelByFindConnectedBackup() {
     }
     m_Result.clear();
     m_Queue.clear();
+    K_GUARD_END(u"KOrvanJewelKingDlg::SetNeedDelJewelByFindConnectedBackup")
 }
 
 void KOrvanJewelKingDlg::MarkGroupedJewels() {
+    K_GUARD_BEGIN
     for (int32_t c = 0; c < kColumns; ++c)
         for (int32_t r = 1; r < kRows; ++r)
             if (Group(c, r) == 1) Cell(c, r).bDelete = 1;
+    K_GUARD_END(u"KOrvanJewelKingDlg::MarkGroupedJewels")
 }
 
 int32_t KOrvanJewelKingDlg::HasMarkedJewels() const {
+    K_GUARD_BEGIN
     for (int32_t c = 0; c < kColumns; ++c)
         for (int32_t r = 1; r < kRows; ++r)
             if (Cell(c, r).bDelete) return 1;
     return 0;
+    K_GUARD_END(u"KOrvanJewelKingDlg::HasMarkedJewels")
 }
 
 void KOrvanJewelKingDlg::ToggleMarkedJewels() {
+    K_GUARD_BEGIN
     for (int32_t c = 0; c < kColumns; ++c)
         for (int32_t r = 1; r < kRows; ++r)
             if (Cell(c, r).bDelete) Cell(c, r).bVisible = Cell(c, r).bVisible ? 0 : 1;
+    K_GUARD_END(u"KOrvanJewelKingDlg::ToggleMarkedJewels")
 }
 
 void KOrvanJewelKingDlg::DeleteMarkedJewels() {
+    K_GUARD_BEGIN
     for (int32_t c = 0; c < kColumns; ++c)
         for (int32_t r = 1; r < kRows; ++r)
             if (Cell(c, r).bDelete) Cell(c, r).Reset();
+    K_GUARD_END(u"KOrvanJewelKingDlg::DeleteMarkedJewels")
 }
 
 void KOrvanJewelKingDlg::StartJewelDrop() {
@@ -504,10 +556,13 @@ void KOrvanJewelKingDlg::StartJewelDrop() {
 }
 
 void KOrvanJewelKingDlg::ClearBoard() {
+    K_GUARD_BEGIN
     for (SJewelKingJewel& cell : m_aBoard) cell.Reset();
+    K_GUARD_END(u"KOrvanJewelKingDlg::ClearBoard")
 }
 
 void KOrvanJewelKingDlg::ScoreStep() {
+    K_GUARD_BEGIN
     PlayKingSound(u"MAGHIT", u"006");
     PlayKingSound(u"MAGHIT", u"011");
     AddComboCount(1);
@@ -516,19 +571,23 @@ void KOrvanJewelKingDlg::ScoreStep() {
     m_dBlinkTime = kBlinkTime;
     ShowBonusPoints(m_nChainPoints, kBlinkTime);
     AddScore(m_nChainPoints);
+    K_GUARD_END(u"KOrvanJewelKingDlg::ScoreStep")
 }
 
 // ---- the animations of one tick ----
 
 void KOrvanJewelKingDlg::TickFlight(double dt) {
+    K_GUARD_BEGIN
     m_pCharacter = m_apThrowing[size_t(m_nGender)][size_t(m_nRace)];
     const double step = 44.0 * dt / 0.2;
     for (int32_t r = 1; r < kRows; ++r) Cell(m_nColumn, r).nY = int32_t(double(Cell(m_nColumn, r).nY) - step);
     m_Flying.nY = int32_t(double(m_Flying.nY) - step);
     m_dFlightTime -= dt;
+    K_GUARD_END(u"KOrvanJewelKingDlg::TickFlight")
 }
 
 void KOrvanJewelKingDlg::TickBlink(double dt) {
+    K_GUARD_BEGIN
     if (m_dBlinkTime - dt <= 0.0) {
         DeleteMarkedJewels();
         StartJewelDrop();
@@ -543,9 +602,11 @@ void KOrvanJewelKingDlg::TickBlink(double dt) {
         s_byBlink = 0;
     }
     m_dBlinkTime -= dt;
+    K_GUARD_END(u"KOrvanJewelKingDlg::TickBlink")
 }
 
 void KOrvanJewelKingDlg::TickDrop() {
+    K_GUARD_BEGIN
     if (s_byDropSubStep < 2) {
         for (int32_t c = 0; c < kColumns; ++c)
             for (int32_t r = 1; r < kRows - 1; ++r)
@@ -578,9 +639,11 @@ void KOrvanJewelKingDlg::TickDrop() {
     SetComboCount(0);
     if (m_nBonusItems > 0) SendBundleForAddItem(m_nBonusItems);
     if (!m_bTopFallRunning) m_bBusy = 0;
+    K_GUARD_END(u"KOrvanJewelKingDlg::TickDrop")
 }
 
 void KOrvanJewelKingDlg::FallTopJewel(int32_t n) {
+    K_GUARD_BEGIN
     for (int32_t c = 0; c < kColumns; ++c) {
         Cell(c, 0).nX = Cell(c, 0).nHomeX;
         Cell(c, 0).nY = Cell(c, 0).nHomeY;
@@ -590,9 +653,11 @@ void KOrvanJewelKingDlg::FallTopJewel(int32_t n) {
     m_bBusy = 1;
     m_bTopFallRunning = 1;
     s_byFallStep = s_byFallSubStep = 0;
+    K_GUARD_END(u"KOrvanJewelKingDlg::FallTopJewel")
 }
 
 void KOrvanJewelKingDlg::TickTopFallTimer(double dt) {
+    K_GUARD_BEGIN
     if (m_bPaused || m_dTopFallTime <= 0.0) return;
     if (m_dTopFallTime <= 3.0) {
         if (s_byShake < 5) ++s_byShake;
@@ -608,9 +673,11 @@ void KOrvanJewelKingDlg::TickTopFallTimer(double dt) {
         return;
     }
     if (!m_bBusy) m_dTopFallTime -= dt;
+    K_GUARD_END(u"KOrvanJewelKingDlg::TickTopFallTimer")
 }
 
 bool KOrvanJewelKingDlg::TickTopFall() {
+    K_GUARD_BEGIN
     if (m_nPendingFalls < 1) {
         m_bTopFallRunning = 0;
         m_bBusy = 0;
@@ -648,9 +715,11 @@ bool KOrvanJewelKingDlg::TickTopFall() {
     RandomCreateTopJewel();
     --m_nPendingFalls;
     return true;
+    K_GUARD_END(u"KOrvanJewelKingDlg::TickTopFall")
 }
 
 void KOrvanJewelKingDlg::TickGameOver(double dt) {
+    K_GUARD_BEGIN
     if (m_dGameOverTime <= 0.0) return;
     for (SJewelKingJewel& cell : m_aBoard) {
         cell.fFallSpeed = float(double(cell.fFallSpeed) + 980.0 * dt);
@@ -662,9 +731,11 @@ void KOrvanJewelKingDlg::TickGameOver(double dt) {
     m_dGameOverTime = 0.0;
     QuitGame();
     CActivityLittleGameManager::ShowMessage(kGameOverMessage);
+    K_GUARD_END(u"KOrvanJewelKingDlg::TickGameOver")
 }
 
 void KOrvanJewelKingDlg::TickThrowTimer(double dt) {
+    K_GUARD_BEGIN
     if (m_bPaused || m_bBusy || m_dThrowTime <= 0.0) return;
     const int32_t whole = int32_t(m_dThrowTime);
     const double next = m_dThrowTime - dt;
@@ -688,6 +759,7 @@ void KOrvanJewelKingDlg::TickThrowTimer(double dt) {
     else s_byArm = 0;
     m_Hand.bVisible = 0;
     m_bCountDownShown = 1;
+    K_GUARD_END(u"KOrvanJewelKingDlg::TickThrowTimer")
 }
 
 // ---- item effects ----
@@ -699,13 +771,16 @@ void KOrvanJewelKingDlg::StartColorBomb() {
 }
 
 void KOrvanJewelKingDlg::StartSwapMode(int32_t seconds) {
+    K_GUARD_BEGIN
     m_dThrowTime = kThrowTime;
     m_bCountDownShown = 0;
     m_dSwapTime = double(seconds);
     m_bSwapMode = 1;
+    K_GUARD_END(u"KOrvanJewelKingDlg::StartSwapMode")
 }
 
 void KOrvanJewelKingDlg::PlayClearLevEffect() {
+    K_GUARD_BEGIN
     for (int32_t c = 0; c < kColumns; ++c)
         for (int32_t r = 1; r < kRows; ++r)
             if (Cell(c, r).Holds()) Cell(c, r).bDelete = 1;
@@ -713,12 +788,15 @@ void KOrvanJewelKingDlg::PlayClearLevEffect() {
     SetChainPoints(m_nLevel * kLevelPoints - m_Frame.m_nScore);
     ShowBonusPoints(m_nChainPoints, kBlinkTime);
     AddScore(m_nChainPoints);
+    K_GUARD_END(u"KOrvanJewelKingDlg::PlayClearLevEffect")
 }
 
 void KOrvanJewelKingDlg::SetUnEffectable(int32_t seconds) {
+    K_GUARD_BEGIN
     m_dProtectionTime = double(seconds);
     m_bProtection = 1;
     SendPlayerData(eReason_Protection);
+    K_GUARD_END(u"KOrvanJewelKingDlg::SetUnEffectable")
 }
 
 // ---- the swap ----
@@ -786,19 +864,24 @@ void KOrvanJewelKingDlg::PickForSwap(int32_t column, int32_t row) {
 // ---- the end and the reports ----
 
 void KOrvanJewelKingDlg::PlayGameOverEffect(double seconds) {
+    K_GUARD_BEGIN
     m_dGameOverTime = seconds;
     m_bGameOver = 1;
     ShowFailureEffect();
     PlayKingSound(u"MAGHIT", u"FAILURE");
+    K_GUARD_END(u"KOrvanJewelKingDlg::PlayGameOverEffect")
 }
 
 void KOrvanJewelKingDlg::PlayStartEffect(double seconds) {
+    K_GUARD_BEGIN
     m_dStartTime = seconds;
     if (m_pStartAnim) m_pStartAnim->PlayAnimation(1);
     PlayKingSound(u"WARLORD", u"122");
+    K_GUARD_END(u"KOrvanJewelKingDlg::PlayStartEffect")
 }
 
 void KOrvanJewelKingDlg::SendPlayerData(uint8_t reason) {
+    K_GUARD_BEGIN
     SJewelKingPlayerData data;
     data.nScore = m_Frame.m_nScore;
     data.byChanceLeft = uint8_t(std::clamp(m_Frame.m_nChanceLeft, 0, 255));
@@ -807,14 +890,18 @@ void KOrvanJewelKingDlg::SendPlayerData(uint8_t reason) {
     data.byProtect = m_dProtectionTime > 0.0 && m_bProtection ? 1 : 0;
     data.byUpdateReason = reason;
     if (CActivityLittleGameManager::Exists()) CActivityLittleGameManager::Instance()->C2CSJewelKingUpdatePlayerData(&data);
+    K_GUARD_END(u"KOrvanJewelKingDlg::SendPlayerData")
 }
 
 void KOrvanJewelKingDlg::SendBundleForLevelChange() {
+    K_GUARD_BEGIN
     if (m_nLevel < kMaxLevel) SendPlayerData(eReason_Level);
     else m_Frame.SendEndRequest();
+    K_GUARD_END(u"KOrvanJewelKingDlg::SendBundleForLevelChange")
 }
 
 void KOrvanJewelKingDlg::SendBundleForAddItem(int32_t n) {
+    K_GUARD_BEGIN
     // Chance items come twice as often as destiny items; the rolls are
     // bounded so that no generator can hold the loop.
     for (int32_t rolls = 0; n > 0 && rolls < 1000; ++rolls) {
@@ -829,6 +916,7 @@ void KOrvanJewelKingDlg::SendBundleForAddItem(int32_t n) {
         }
     }
     SendPlayerData(eReason_Items);
+    K_GUARD_END(u"KOrvanJewelKingDlg::SendBundleForAddItem")
 }
 
 void KOrvanJewelKingDlg::QuitGame() {
@@ -841,14 +929,18 @@ void KOrvanJewelKingDlg::QuitGame() {
 }
 
 void KOrvanJewelKingDlg::UpdateRank(const SLittleGameRankList& list) {
+    K_GUARD_BEGIN
     m_Frame.UpdateRank(list);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanJewelKingDlg::UpdateRank")
 }
 
 void KOrvanJewelKingDlg::ShowTrailedMessage(int32_t id) {
+    K_GUARD_BEGIN
     KBasicString text;
     text.sprintf(u"%s%s", CActivityLittleGameManager::Text(id), CActivityLittleGameManager::Text(kTrailText));
     CActivityLittleGameManager::ShowTwice(text, id);
+    K_GUARD_END(u"KOrvanJewelKingDlg::ShowTrailedMessage")
 }
 
 void KOrvanJewelKingDlg::MessageDlgCallBack(void*, int32_t answer, uint16_t tag, void*, int32_t) {
@@ -938,9 +1030,11 @@ int KOrvanJewelKingDlg::OnCommand(uint32_t command, intptr_t param) {
 // ---- the displays ----
 
 void KOrvanJewelKingDlg::ShowBonusPoints(int32_t value, double seconds) {
+    K_GUARD_BEGIN
     if (seconds < double(1.2f) || value < 0) return;
     m_dBonusTime = seconds;
     m_nBonusValue = value;
+    K_GUARD_END(u"KOrvanJewelKingDlg::ShowBonusPoints")
 }
 
 void KOrvanJewelKingDlg::ShowComboCount(int32_t count, double seconds) {
@@ -950,6 +1044,7 @@ void KOrvanJewelKingDlg::ShowComboCount(int32_t count, double seconds) {
 }
 
 void KOrvanJewelKingDlg::TickDisplays(double dt) {
+    K_GUARD_BEGIN
     if (m_dBonusTime > 0.0) {
         const double next = m_dBonusTime - dt;
         if (next > 0.0) {
@@ -982,6 +1077,7 @@ void KOrvanJewelKingDlg::TickDisplays(double dt) {
             m_dComboTime = 0.0;
         }
     }
+    K_GUARD_END(u"KOrvanJewelKingDlg::TickDisplays")
 }
 
 // ---- the tick ----
@@ -1144,8 +1240,10 @@ int KOrvanJewelKingDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor
 }
 
 int KOrvanJewelKingDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KDialogBase::OnLButtonUp(origin, cursor);
     return 1;
+    K_GUARD_END(u"KOrvanJewelKingDlg::OnLButtonUp")
 }
 
 // ---- the drawing ----
@@ -1167,36 +1265,46 @@ std::vector<std::pair<int32_t, int32_t>> KOrvanJewelKingDlg::ComboDigits(int32_t
 }
 
 std::pair<int32_t, int32_t> KOrvanJewelKingDlg::CharacterOffset(int32_t gender, int32_t race) {
+    K_GUARD_BEGIN
     if (gender < 0 || gender > 1 || race < 0 || race > 4) return {0, 0};
     return {0, kCharacterY[gender][race]};
+    K_GUARD_END(u"KOrvanJewelKingDlg::CharacterOffset")
 }
 
 int32_t KOrvanJewelKingDlg::ColumnX(int32_t gender, int32_t race, int32_t column) {
+    K_GUARD_BEGIN
     if (gender < 0 || gender > 1 || race < 0 || race > 4 || column <= 0 || column >= kColumns) return 0;
     if (column == kColumns - 1) return kColumnLast[gender][race];
     if (gender == 0 && race == 3 && column == 1) return 31;
     return kColumnBase[gender][race] + kCell * (column - 1);
+    K_GUARD_END(u"KOrvanJewelKingDlg::ColumnX")
 }
 
-int32_t KOrvanJewelKingDlg::ArrowX(int32_t column) { return kArrowX[std::clamp(column, 0, kColumns - 1)]; }
+int32_t KOrvanJewelKingDlg::ArrowX(int32_t column) { K_GUARD_BEGIN return kArrowX[std::clamp(column, 0, kColumns - 1)];  K_GUARD_END(u"KOrvanJewelKingDlg::ArrowX") }
 
 int32_t KOrvanJewelKingDlg::CharacterX() const {
+    K_GUARD_BEGIN
     return 38 + CharacterOffset(m_nGender, m_nRace).first + ColumnX(m_nGender, m_nRace, m_nColumn);
+    K_GUARD_END(u"KOrvanJewelKingDlg::CharacterX")
 }
 
 void KOrvanJewelKingDlg::PlaceLittleJim() {
+    K_GUARD_BEGIN
     const int32_t cx = CharacterX();
     const int32_t x = m_bLittleJimLeft ? cx - 34 : cx + 63;
     m_LittleJimPos = KPoint{x, 674};
     m_LittleJimJewelPos = KPoint{x + m_LittleJimOffset.first, 674 + m_LittleJimOffset.second};
     m_ArmPos = KPoint{m_bLittleJimLeft ? x - 28 : x + 33, 646};
     m_CountDownPos = KPoint{m_bLittleJimLeft ? x - 17 : x + 44, 657};
+    K_GUARD_END(u"KOrvanJewelKingDlg::PlaceLittleJim")
 }
 
 void KOrvanJewelKingDlg::SetOverlayHidden(int32_t hidden) {
+    K_GUARD_BEGIN
     for (KWindowBase* child : std::initializer_list<KWindowBase*>{m_apLabel[0], m_apLabel[1], m_apLabel[2],
                                                                   m_Frame.m_pChanceBtn, m_Frame.m_pDestinyBtn})
         if (child) child->m_bHidden = hidden;
+    K_GUARD_END(u"KOrvanJewelKingDlg::SetOverlayHidden")
 }
 
 void KOrvanJewelKingDlg::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -1287,5 +1395,7 @@ IMPLEMENT_KRUNTIME_CLASS(KJewelKingLeftArea, KWindowBase, 0)
 void KJewelKingLeftArea::class_PropertiesSetup() {}
 
 void KJewelKingLeftArea::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (!m_bHidden) KWindowBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KJewelKingLeftArea::RenderWindow")
 }

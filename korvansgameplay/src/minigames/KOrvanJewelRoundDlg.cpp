@@ -57,7 +57,9 @@ KOrvanJewelRoundDlg::KOrvanJewelRoundDlg() {
 void KOrvanJewelRoundDlg::class_PropertiesSetup() {}
 
 KOrvanJewelRoundDlg* KOrvanJewelRoundDlg::Find() {
+    K_GUARD_BEGIN
     return dynamic_cast<KOrvanJewelRoundDlg*>(CActivityLittleGameManager::FindDialog(kKind));
+    K_GUARD_END(u"KOrvanJewelRoundDlg::Find")
 }
 
 void KOrvanJewelRoundDlg::InitWindow() {
@@ -126,13 +128,15 @@ void KOrvanJewelRoundDlg::Destroy() {
 
 // ---- the numbers ----
 
-void KOrvanJewelRoundDlg::SetScore(int32_t n) { m_Frame.m_nScore = std::clamp(n, 0, CLittleGameFrame::kMaxScore); }
+void KOrvanJewelRoundDlg::SetScore(int32_t n) { K_GUARD_BEGIN m_Frame.m_nScore = std::clamp(n, 0, CLittleGameFrame::kMaxScore);  K_GUARD_END(u"KOrvanJewelRoundDlg::SetScore") }
 
 void KOrvanJewelRoundDlg::AddScore(int32_t d) {
+    K_GUARD_BEGIN
     SetScore(int32_t(std::clamp<int64_t>(int64_t(m_Frame.m_nScore) + d, 0, CLittleGameFrame::kMaxScore)));
+    K_GUARD_END(u"KOrvanJewelRoundDlg::AddScore")
 }
 
-void KOrvanJewelRoundDlg::SetLeftTime(double t) { m_dTimeLeft = std::min(t, kMaxTime); }
+void KOrvanJewelRoundDlg::SetLeftTime(double t) { K_GUARD_BEGIN m_dTimeLeft = std::min(t, kMaxTime);  K_GUARD_END(u"KOrvanJewelRoundDlg::SetLeftTime") }
 
 void KOrvanJewelRoundDlg::SetPlayLocked(int32_t on) {
     m_bGameOverLock = on ? 1 : 0;
@@ -140,18 +144,24 @@ void KOrvanJewelRoundDlg::SetPlayLocked(int32_t on) {
 }
 
 void KOrvanJewelRoundDlg::StartCountDown(uint8_t seconds) {
+    K_GUARD_BEGIN
     m_bCountDown = 1;
     m_dCountDown = double(seconds);
+    K_GUARD_END(u"KOrvanJewelRoundDlg::StartCountDown")
 }
 
 bool KOrvanJewelRoundDlg::IsAllColumnClear() const {
+    K_GUARD_BEGIN
     return std::all_of(m_abColumnClear.begin(), m_abColumnClear.end(), [](int32_t clear) { return clear != 0; });
+    K_GUARD_END(u"KOrvanJewelRoundDlg::IsAllColumnClear")
 }
 
 void KOrvanJewelRoundDlg::SetOverlayHidden(int32_t hidden) {
+    K_GUARD_BEGIN
     for (KWindowBase* child : std::initializer_list<KWindowBase*>{m_pNameLabel, m_pScoreLabel, m_pLevelLabel, m_pTimeLabel,
                                                                   m_pResetBtn, m_Frame.m_pDestinyBtn, m_Frame.m_pChanceBtn})
         if (child) child->m_bHidden = hidden;
+    K_GUARD_END(u"KOrvanJewelRoundDlg::SetOverlayHidden")
 }
 
 // ---- dealing ----
@@ -206,20 +216,25 @@ void KOrvanJewelRoundDlg::InitialGame(uint8_t columns) {
 }
 
 void KOrvanJewelRoundDlg::Scramble() {
+    K_GUARD_BEGIN
     for (int32_t k = 0; k < kScrambles; ++k) {
         const int32_t c = LittleGameTables::Rand() % kCornerColumns;
         const int32_t r = LittleGameTables::Rand() % kCornerRows;
         RotateChessNow(r, c);
     }
+    K_GUARD_END(u"KOrvanJewelRoundDlg::Scramble")
 }
 
 // ---- turning ----
 
 std::array<SJewelRoundPiece*, 4> KOrvanJewelRoundDlg::CornerCells(int32_t row, int32_t column) {
+    K_GUARD_BEGIN
     return {&Cell(row, column), &Cell(row, column + 1), &Cell(row + 1, column), &Cell(row + 1, column + 1)};
+    K_GUARD_END(u"KOrvanJewelRoundDlg::CornerCells")
 }
 
 void KOrvanJewelRoundDlg::SetTurnTargets(int32_t row, int32_t column) {
+    K_GUARD_BEGIN
     auto [tl, tr, bl, br] = CornerCells(row, column);
     auto moveTo = [](SJewelRoundPiece* piece, const SJewelRoundPiece* to) {
         piece->nTargetX = to->nX;
@@ -230,9 +245,11 @@ void KOrvanJewelRoundDlg::SetTurnTargets(int32_t row, int32_t column) {
     } else {
         moveTo(tl, tr), moveTo(tr, br), moveTo(br, bl), moveTo(bl, tl);
     }
+    K_GUARD_END(u"KOrvanJewelRoundDlg::SetTurnTargets")
 }
 
 void KOrvanJewelRoundDlg::ExchangeTurned(int32_t row, int32_t column) {
+    K_GUARD_BEGIN
     auto [tl, tr, bl, br] = CornerCells(row, column);
     for (SJewelRoundPiece* piece : {tl, tr, bl, br}) {
         piece->nX = piece->nTargetX;
@@ -248,6 +265,7 @@ void KOrvanJewelRoundDlg::ExchangeTurned(int32_t row, int32_t column) {
     } else {
         take(tl, *bl), take(bl, *br), take(br, *tr), take(tr, m_Saved);
     }
+    K_GUARD_END(u"KOrvanJewelRoundDlg::ExchangeTurned")
 }
 
 void KOrvanJewelRoundDlg::TurnChess(int32_t row, int32_t column) {
@@ -280,12 +298,15 @@ void KOrvanJewelRoundDlg::TurnChessAroundFinish() {
 }
 
 void KOrvanJewelRoundDlg::RotateChessNow(int32_t row, int32_t column) {
+    K_GUARD_BEGIN
     if (row < 0 || row >= kCornerRows || column < 0 || column >= kCornerColumns) return;
     SetTurnTargets(row, column);
     ExchangeTurned(row, column);
+    K_GUARD_END(u"KOrvanJewelRoundDlg::RotateChessNow")
 }
 
 void KOrvanJewelRoundDlg::UpdateColumnIsClear(bool all, int32_t column) {
+    K_GUARD_BEGIN
     auto check = [this](int32_t c) {
         int32_t clear = 1;
         for (int32_t r = 0; r < kRows; ++r)
@@ -300,15 +321,18 @@ void KOrvanJewelRoundDlg::UpdateColumnIsClear(bool all, int32_t column) {
     check(column);
     check(column + 1);
     if (m_abColumnClear[size_t(column)] || m_abColumnClear[size_t(column + 1)]) PlaySound(u"MSYS", u"113");
+    K_GUARD_END(u"KOrvanJewelRoundDlg::UpdateColumnIsClear")
 }
 
 // ---- levels ----
 
 void KOrvanJewelRoundDlg::LevelCleared() {
+    K_GUARD_BEGIN
     SetPlayLocked(1);
     ShowSuccessEffect();
     PlaySound(u"MSYS01", u"VJOB01");
     SetClearLevelDelay(kClearLevelDelay);
+    K_GUARD_END(u"KOrvanJewelRoundDlg::LevelCleared")
 }
 
 void KOrvanJewelRoundDlg::CalcAfterClearLev() {
@@ -337,19 +361,22 @@ void KOrvanJewelRoundDlg::ResetGame() {
     K_GUARD_END(u"KOrvanJewelRoundDlg::ResetGame")
 }
 
-void KOrvanJewelRoundDlg::DirectClearLev() { LevelCleared(); }
+void KOrvanJewelRoundDlg::DirectClearLev() { K_GUARD_BEGIN LevelCleared();  K_GUARD_END(u"KOrvanJewelRoundDlg::DirectClearLev") }
 
 void KOrvanJewelRoundDlg::OnResetGame() {
+    K_GUARD_BEGIN
     if (m_Frame.m_bBusy) {
         CActivityLittleGameManager::ShowMessage(m_Frame.m_pConfig ? m_Frame.m_pConfig->nBusyMessage : 0);
         return;
     }
     m_Frame.OpenBox(this, kResetBox, CLittleGameFrame::eTag_Reset, &KOrvanJewelRoundDlg::MessageDlgCallBack);
+    K_GUARD_END(u"KOrvanJewelRoundDlg::OnResetGame")
 }
 
 // ---- the frame's jewel-round form ----
 
 void KOrvanJewelRoundDlg::SendPlayerData(uint8_t reason) {
+    K_GUARD_BEGIN
     SJewelRoundPlayerData data;
     data.nScore = m_Frame.m_nScore;
     data.dTimeLeft = m_dTimeLeft;
@@ -359,6 +386,7 @@ void KOrvanJewelRoundDlg::SendPlayerData(uint8_t reason) {
     data.byFreeze = IsTimeFrozen() ? 1 : 0;
     data.byUpdateReason = reason;
     CActivityLittleGameManager::Instance()->C2SJewelRoundUpdatePlayerData(&data);
+    K_GUARD_END(u"KOrvanJewelRoundDlg::SendPlayerData")
 }
 
 void KOrvanJewelRoundDlg::QuitGame() {
@@ -370,8 +398,10 @@ void KOrvanJewelRoundDlg::QuitGame() {
 }
 
 void KOrvanJewelRoundDlg::UpdateRank(const SLittleGameRankList& list) {
+    K_GUARD_BEGIN
     m_Frame.UpdateRank(list);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanJewelRoundDlg::UpdateRank")
 }
 
 void KOrvanJewelRoundDlg::MessageDlgCallBack(void*, int32_t answer, uint16_t tag, void*, int32_t) {
@@ -497,6 +527,7 @@ void KOrvanJewelRoundDlg::TickWindow(KViewport* viewport, double elapsed) {
 }
 
 void KOrvanJewelRoundDlg::ShowText(size_t slot, KWindowBase* target, const KBasicString& text, int32_t x, int32_t y) {
+    K_GUARD_BEGIN
     if (!target || m_aShown[slot] == text) return;
     m_aShown[slot] = text;
     if (KLabel* label = dynamic_cast<KLabel*>(target)) {
@@ -505,6 +536,7 @@ void KOrvanJewelRoundDlg::ShowText(size_t slot, KWindowBase* target, const KBasi
     }
     target->SetStaticText(text, 0, 0);
     target->SetStaticTextPos(x, y, 0);
+    K_GUARD_END(u"KOrvanJewelRoundDlg::ShowText")
 }
 
 void KOrvanJewelRoundDlg::UpdateInfo() {
@@ -535,10 +567,13 @@ void KOrvanJewelRoundDlg::UpdateInfo() {
 // ---- the mouse ----
 
 KWindowBase* KOrvanJewelRoundDlg::CornerPicture(int32_t state) const {
+    K_GUARD_BEGIN
     return m_apCornerPic[size_t((m_nDirection ? 0 : 4) + state)];
+    K_GUARD_END(u"KOrvanJewelRoundDlg::CornerPicture")
 }
 
 int32_t KOrvanJewelRoundDlg::CornerAt(const KPoint& local) const {
+    K_GUARD_BEGIN
     for (size_t k = 0; k < m_aCorner.size(); ++k) {
         const SJewelRoundPiece& corner = m_aCorner[k];
         const KWindowBase* picture = corner.pPicture ? corner.pPicture : CornerPicture(ePic_Normal);
@@ -547,13 +582,16 @@ int32_t KOrvanJewelRoundDlg::CornerAt(const KPoint& local) const {
             return int32_t(k);
     }
     return -1;
+    K_GUARD_END(u"KOrvanJewelRoundDlg::CornerAt")
 }
 
 void KOrvanJewelRoundDlg::SetCornerPictures(int32_t hover, int32_t pressed) {
+    K_GUARD_BEGIN
     for (size_t k = 0; k < m_aCorner.size(); ++k) {
         const int32_t state = int32_t(k) == pressed ? ePic_Pressed : int32_t(k) == hover ? ePic_Hover : ePic_Normal;
         m_aCorner[k].pPicture = CornerPicture(state);
     }
+    K_GUARD_END(u"KOrvanJewelRoundDlg::SetCornerPictures")
 }
 
 int KOrvanJewelRoundDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
@@ -613,11 +651,13 @@ int KOrvanJewelRoundDlg::OnLButtonClick(const KPoint& origin, const KPoint& curs
 }
 
 bool KOrvanJewelRoundDlg::IsOnBoard(const KPoint& local) const {
+    K_GUARD_BEGIN
     const KPoint first = CellHome(0, 0);
     if (local.x >= first.x && local.x < first.x + kCell * kColumns && local.y >= first.y &&
         local.y < first.y + kCell * kRows)
         return true;
     return CornerAt(local) >= 0;
+    K_GUARD_END(u"KOrvanJewelRoundDlg::IsOnBoard")
 }
 
 // ---- drawing ----

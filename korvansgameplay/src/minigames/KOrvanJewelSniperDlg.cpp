@@ -97,7 +97,9 @@ KOrvanJewelSniperDlg::KOrvanJewelSniperDlg() {
 void KOrvanJewelSniperDlg::class_PropertiesSetup() {}
 
 KOrvanJewelSniperDlg* KOrvanJewelSniperDlg::Find() {
+    K_GUARD_BEGIN
     return dynamic_cast<KOrvanJewelSniperDlg*>(CActivityLittleGameManager::FindDialog(kKind));
+    K_GUARD_END(u"KOrvanJewelSniperDlg::Find")
 }
 
 void KOrvanJewelSniperDlg::InitWindow() {
@@ -213,6 +215,7 @@ int KOrvanJewelSniperDlg::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanJewelSniperDlg::ShowEffectEmitter(SEmitterInfo& info, const char16_t* name, float x, float y, float scale) {
+    K_GUARD_BEGIN
     if (!CEmitterManager::Exists()) return;
     // A live effect follows its place (the start of the track, the cannon).
     if (info.m_dwEmitterID != 0) return CEmitterManager::Instance()->MovePostUIEmitterTo(info.GetEmitterActor(), x, y);
@@ -221,6 +224,7 @@ void KOrvanJewelSniperDlg::ShowEffectEmitter(SEmitterInfo& info, const char16_t*
     emitter->SetScale(KVector3{scale, scale, scale});
     emitter->SetAlwaysShow();
     info = SEmitterInfo(emitter);
+    K_GUARD_END(u"KOrvanJewelSniperDlg::ShowEffectEmitter")
 }
 
 void KOrvanJewelSniperDlg::TickWindow(KViewport* viewport, double elapsed) {
@@ -259,6 +263,7 @@ void KOrvanJewelSniperDlg::TickWindow(KViewport* viewport, double elapsed) {
 }
 
 void KOrvanJewelSniperDlg::SteerCannon() {
+    K_GUARD_BEGIN
     if (!m_Game.m_bAiming) {
         m_bWasAiming = 0;
         return;
@@ -281,9 +286,11 @@ void KOrvanJewelSniperDlg::SteerCannon() {
         const KPoint at = GetWindowPos();
         s_pWarp(at.x + centre, at.y + m_ptMouse.y);
     }
+    K_GUARD_END(u"KOrvanJewelSniperDlg::SteerCannon")
 }
 
 void KOrvanJewelSniperDlg::UpdateScoreText() {
+    K_GUARD_BEGIN
     if (!m_pScoreLabel) return;
     // The table's text is never a format: its "%d" takes the score, and a
     // text without one is followed by it.
@@ -297,14 +304,17 @@ void KOrvanJewelSniperDlg::UpdateScoreText() {
     if (shown == m_strScoreShown) return;
     m_strScoreShown = shown;
     m_pScoreLabel->SetText(shown);
+    K_GUARD_END(u"KOrvanJewelSniperDlg::UpdateScoreText")
 }
 
 // ---- input ----
 
 int KOrvanJewelSniperDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
     m_ptMouse = KPoint{cursor.x - origin.x - m_nX, cursor.y - origin.y - m_nY};
     m_bHaveMouse = 1;
     return KDialogBase::OnMouseMove(origin, cursor, dx, dy);
+    K_GUARD_END(u"KOrvanJewelSniperDlg::OnMouseMove")
 }
 
 int KOrvanJewelSniperDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
@@ -328,12 +338,14 @@ int KOrvanJewelSniperDlg::OnRButtonDown(const KPoint& origin, const KPoint& curs
 }
 
 bool KOrvanJewelSniperDlg::TestKeysAllowed() {
+    K_GUARD_BEGIN
     const int32_t version = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nOpenVersion : 0;
     if (version != 1 && version != 2) return false;
     const KPlayerFace player = KPlayerFace::MainPlayer();
     // An offline start (no server) opens the local commands; the tutorial,
     // the other offline play, never shows this window.
     return SGMCommandGate::IsLocalGMCommandAllowed(player ? player.GetGMLevel() : 0, g_bConnectToServer == 0 ? 1 : 0);
+    K_GUARD_END(u"KOrvanJewelSniperDlg::TestKeysAllowed")
 }
 
 int KOrvanJewelSniperDlg::OnKey(uint8_t key) {
@@ -377,6 +389,7 @@ int KOrvanJewelSniperDlg::OnKey(uint8_t key) {
 // ---- items, rank rows and quitting ----
 
 void KOrvanJewelSniperDlg::OnUseChance() {
+    K_GUARD_BEGIN
     if (m_Game.IsStarting() || m_Game.m_bAiming) {
         SniperGameMessage(kBusyMessage);
         return;
@@ -387,9 +400,11 @@ void KOrvanJewelSniperDlg::OnUseChance() {
     }
     if (CStringInfoManager::Exists())
         CStringInfoManager::Instance()->ShowGameMessage(CLittleGameFrame::kTooFewPoints, CLittleGameFrame::kItemScore);
+    K_GUARD_END(u"KOrvanJewelSniperDlg::OnUseChance")
 }
 
 void KOrvanJewelSniperDlg::OnUseDestiny() {
+    K_GUARD_BEGIN
     if (m_Game.IsStarting() || m_Game.m_bAiming) {
         SniperGameMessage(kBusyMessage);
         return;
@@ -400,6 +415,7 @@ void KOrvanJewelSniperDlg::OnUseDestiny() {
     }
     if (CStringInfoManager::Exists())
         CStringInfoManager::Instance()->ShowGameMessage(CLittleGameFrame::kTooFewPoints, CLittleGameFrame::kItemScore);
+    K_GUARD_END(u"KOrvanJewelSniperDlg::OnUseDestiny")
 }
 
 void KOrvanJewelSniperDlg::UseChance() {
@@ -436,18 +452,22 @@ void KOrvanJewelSniperDlg::UseDestiny() {
 }
 
 void KOrvanJewelSniperDlg::OnRankRowClicked(int32_t row) {
+    K_GUARD_BEGIN
     if (m_Game.m_bAiming || !IsVisible() || row < 0 || row > 9) return;
     m_nSelectedRow = m_Frame.DestinyTargetOf(row);
     m_Frame.m_nDestinyTarget = m_nSelectedRow;
+    K_GUARD_END(u"KOrvanJewelSniperDlg::OnRankRowClicked")
 }
 
 void KOrvanJewelSniperDlg::OnQuitGame() {
+    K_GUARD_BEGIN
     if (m_Game.IsStarting()) {
         SniperGameMessage(kBusyMessage);
         return;
     }
     if (m_Game.m_bAiming) return;
     m_Frame.OpenBox(this, CLittleGameFrame::kQuitBox, CLittleGameFrame::eTag_Quit, &KOrvanJewelSniperDlg::MessageDlgCallBack);
+    K_GUARD_END(u"KOrvanJewelSniperDlg::OnQuitGame")
 }
 
 void KOrvanJewelSniperDlg::MessageDlgCallBack(void*, int32_t answer, uint16_t tag, void*, int32_t) {
@@ -483,21 +503,26 @@ void KOrvanJewelSniperDlg::QuitGame() {
 }
 
 void KOrvanJewelSniperDlg::UpdateRank(const SLittleGameRankList& list) {
+    K_GUARD_BEGIN
     m_Frame.UpdateRank(list);
     if (m_nSelectedRow >= 0) m_nSelectedRow = m_Frame.DestinyTargetOf(m_nSelectedRow);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanJewelSniperDlg::UpdateRank")
 }
 
 int32_t KOrvanJewelSniperDlg::TipTextOf(const KWindowBase* hovered) const {
+    K_GUARD_BEGIN
     if (!hovered) return 0;
     const int32_t chance = m_Game.m_nChanceItem, destiny = m_Game.m_nDestinyItem;
     if (hovered == m_Frame.m_pChanceBtn && chance >= 100 && chance <= 101) return kChanceTips[chance - 100];
     if (hovered == m_Frame.m_pDestinyBtn && destiny >= 102 && destiny <= 104) return kDestinyTips[destiny - 102];
     return 0;
+    K_GUARD_END(u"KOrvanJewelSniperDlg::TipTextOf")
 }
 
 int KOrvanJewelSniperDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                        int32_t* direction, int32_t) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     const int32_t id = TipTextOf(hovered);
@@ -508,17 +533,21 @@ int KOrvanJewelSniperDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData*
     m_TipData.AddTipString(text, KOrvanTipReferenceData::kTipWidth, 0, KColor{255, 255, 255, 255}, 1, 0);
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KOrvanJewelSniperDlg::QueryTipData")
 }
 
 // ---- what the game asks ----
 
 void KOrvanJewelSniperDlg::PlaySound(const char16_t* package, const char16_t* object) {
+    K_GUARD_BEGIN
     if (KAudioManager::Exists())
         KAudioManager::Instance()->Play2DSound(nullptr, KBasicString(package), KBasicString(object), 0, nullptr, nullptr, 0.0,
                                                0);
+    K_GUARD_END(u"KOrvanJewelSniperDlg::PlaySound")
 }
 
 void KOrvanJewelSniperDlg::ShowEmitter(const char16_t* name, int32_t x, int32_t y, float scale, int32_t number) {
+    K_GUARD_BEGIN
     if (!CEmitterManager::Exists()) return;
     KEmitterActor* emitter = CEmitterManager::Instance()->SpawnPostUIEmitterAt(KBasicString(name), float(x), float(y));
     if (!emitter) return;
@@ -530,38 +559,47 @@ void KOrvanJewelSniperDlg::ShowEmitter(const char16_t* name, int32_t x, int32_t 
         text.sprintf(u"%d", number);
         SetEmitterElementText(emitter, 0, text);
     }
+    K_GUARD_END(u"KOrvanJewelSniperDlg::ShowEmitter")
 }
 
 void KOrvanJewelSniperDlg::OnItemChanged(int32_t kind) {
+    K_GUARD_BEGIN
     KButtonBase* button = kind <= 101 ? m_Frame.m_pChanceBtn : m_Frame.m_pDestinyBtn;
     if (!button) return;
     SetItemPictures(button, kind);
     button->m_bHidden = 0;
     button->ObtainFocus();
     m_bCacheValid = 0;
+    K_GUARD_END(u"KOrvanJewelSniperDlg::OnItemChanged")
 }
 
 void KOrvanJewelSniperDlg::OnGameOver() {
+    K_GUARD_BEGIN
     const int32_t region = WorldTables::Region();
     KBasicString name(region == 4 ? u"SYSTEM.FAILURECN" : region == 6 ? u"SYSTEM.FAILURETR" : u"SYSTEM.FAILURE");
     m_Frame.ShowResultEffect(this, name);
+    K_GUARD_END(u"KOrvanJewelSniperDlg::OnGameOver")
 }
 
 void KOrvanJewelSniperDlg::SendPlayerData(int32_t score, uint8_t reason) {
+    K_GUARD_BEGIN
     SJewelSniperPlayerData data;
     data.nScore = score;
     data.byUpdateReason = reason;
     CActivityLittleGameManager::Instance()->C2CSJewelSniperUpdatePlayerData(&data);
+    K_GUARD_END(u"KOrvanJewelSniperDlg::SendPlayerData")
 }
 
-void KOrvanJewelSniperDlg::SendEndRequest() { m_Frame.SendEndRequest(); }
+void KOrvanJewelSniperDlg::SendEndRequest() { K_GUARD_BEGIN m_Frame.SendEndRequest();  K_GUARD_END(u"KOrvanJewelSniperDlg::SendEndRequest") }
 
 // ---- drawing ----
 
 int32_t KOrvanJewelSniperDlg::GetBallPicName(int32_t kind, int32_t frame, KBasicString& name) {
+    K_GUARD_BEGIN
     if (frame < 1 || frame > 30 || kind < 0 || kind >= CJewelSniperGame::kNoBall) return 0;
     name.sprintf(u"%s%s%02d", kBallPictures[kind].package, kBallPictures[kind].name, 31 - frame);
     return 1;
+    K_GUARD_END(u"KOrvanJewelSniperDlg::GetBallPicName")
 }
 
 void KOrvanJewelSniperDlg::SetInfoWidgetsHidden(int32_t hidden) {
@@ -573,6 +611,7 @@ void KOrvanJewelSniperDlg::SetInfoWidgetsHidden(int32_t hidden) {
 }
 
 void KOrvanJewelSniperDlg::DrawPicture(const KWindowBase* picture, float x, float y, uint8_t alpha) const {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer || !picture || !picture->m_pSpellTile) return;
     // The picture's current cut, by name, at the picture window's size.
@@ -581,9 +620,11 @@ void KOrvanJewelSniperDlg::DrawPicture(const KWindowBase* picture, float x, floa
     const KColor color{alpha, 255, 255, 255};
     renderer->DrawTile(cut->m_strPicName, cut->m_fSrcX, cut->m_fSrcY, x, y, float(picture->m_nWidth), float(picture->m_nHeight),
                        1.0f, 1.0f, 0, &color, 0, 0, 0);
+    K_GUARD_END(u"KOrvanJewelSniperDlg::DrawPicture")
 }
 
 void KOrvanJewelSniperDlg::RenderBallList(const KPoint& origin) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
     const KColor color{GetAlphaLevel(0), 255, 255, 255};
@@ -594,9 +635,11 @@ void KOrvanJewelSniperDlg::RenderBallList(const KPoint& origin) {
         renderer->DrawTile(name, 0.0f, 0.0f, float(origin.x) + p.x - 16.0f, float(origin.y) + p.y - 16.0f, 32.0f, 32.0f,
                            1.0f, 1.0f, int32_t(p.angle), &color, 0, 0, 0);
     }
+    K_GUARD_END(u"KOrvanJewelSniperDlg::RenderBallList")
 }
 
 void KOrvanJewelSniperDlg::RenderOther(const KPoint& origin) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     UpdateScoreText();
     if (!renderer) return;
@@ -656,6 +699,7 @@ void KOrvanJewelSniperDlg::RenderOther(const KPoint& origin) {
             DrawPicture(m_apDigit[size_t(ones)], float(origin.x + kOnesX), row, alpha);
         }
     }
+    K_GUARD_END(u"KOrvanJewelSniperDlg::RenderOther")
 }
 
 void KOrvanJewelSniperDlg::RenderWindow(const KPoint& origin, int32_t mode) {

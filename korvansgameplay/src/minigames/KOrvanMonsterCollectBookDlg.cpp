@@ -85,6 +85,7 @@ KColor BookColour(uint32_t argb) {
 // The row's place is its rectangle on the screen; the tree's indent (the
 // room of a group's open/close button) moves only the marks, not the caption.
 void CMobCollectTreeNode::RenderRow(int32_t indent, const KColor& colour, bool hover) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
     const int32_t x = m_rcNode.left, y = m_rcNode.top;
@@ -113,13 +114,15 @@ void CMobCollectTreeNode::RenderRow(int32_t indent, const KColor& colour, bool h
     } else {
         windows->HideTip();
     }
+    K_GUARD_END(u"CMobCollectTreeNode::RenderRow")
 }
 
-void CMobCollectTreeNode::RenderNormal(int32_t indent) { RenderRow(indent, m_NormalColor, false); }
+void CMobCollectTreeNode::RenderNormal(int32_t indent) { K_GUARD_BEGIN RenderRow(indent, m_NormalColor, false);  K_GUARD_END(u"CMobCollectTreeNode::RenderNormal") }
 
-void CMobCollectTreeNode::RenderHover(int32_t indent) { RenderRow(indent, m_HoverColor, true); }
+void CMobCollectTreeNode::RenderHover(int32_t indent) { K_GUARD_BEGIN RenderRow(indent, m_HoverColor, true);  K_GUARD_END(u"CMobCollectTreeNode::RenderHover") }
 
 void CMobCollectTreeNode::RenderSelected(int32_t indent) {
+    K_GUARD_BEGIN
     if (!g_KRenderInterface) return;
     const KColor mark{128, 255, 255, 255};
     const int32_t width = m_rcNode.right - m_rcNode.left + (m_bCollectedMark ? 0 : 8);
@@ -129,6 +132,7 @@ void CMobCollectTreeNode::RenderSelected(int32_t indent) {
     KOrvanMonsterCollectBookDlg* book = KOrvanMonsterCollectBookDlg::s_pBook;
     if (KOrvanMCollectBookMonsterInfo* panel = book && m_nMonsterIndex >= 0 ? book->GetMonsterInfo() : nullptr)
         panel->RenderTurnedPic(KPoint{m_rcNode.left + 210, m_rcNode.top}, m_wTurnValue);
+    K_GUARD_END(u"CMobCollectTreeNode::RenderSelected")
 }
 
 // ---- the tree ---------------------------------------------------------------------------------
@@ -162,11 +166,13 @@ CMobCollectTreeNode* KMobCollectTreeCtrl::GetFirstNode() const {
 }
 
 CMobCollectTreeNode* KMobCollectTreeCtrl::FindRow(int32_t monster) const {
+    K_GUARD_BEGIN
     if (!m_pRootNode || monster < 0) return nullptr;
     for (CTreeNode* group = m_pRootNode->m_pFirstChild; group; group = group->m_pNextSibling)
         for (CTreeNode* n = group->m_pFirstChild; n; n = n->m_pNextSibling)
             if (auto* row = dynamic_cast<CMobCollectTreeNode*>(n); row && row->m_nMonsterIndex == monster) return row;
     return nullptr;
+    K_GUARD_END(u"KMobCollectTreeCtrl::FindRow")
 }
 
 // ---- the zone page ----------------------------------------------------------------------------
@@ -183,25 +189,34 @@ int KOrvanMCollectBookZonePage::XMLSetProperties(TiXmlElement* element) {
 }
 
 void KOrvanMCollectBookZonePage::InitWindow() {
+    K_GUARD_BEGIN
     m_pTree = m_vecChild.Count() > 0 ? dynamic_cast<KMobCollectTreeCtrl*>(m_vecChild[0]) : nullptr;
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::InitWindow")
 }
 
 void KOrvanMCollectBookZonePage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KWindowBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::RenderWindow")
 }
 
 void KOrvanMCollectBookZonePage::OnGameUIEvent(int32_t event) {
+    K_GUARD_BEGIN
     if (!m_pTree) return;
     if (event == 2) m_pTree->SetFrame(0);
     if (event == 3) m_pTree->SetFrame(1);
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::OnGameUIEvent")
 }
 
 CMobCollectTreeNode* KOrvanMCollectBookZonePage::Row(int32_t monster) const {
+    K_GUARD_BEGIN
     return m_pTree ? m_pTree->FindRow(monster) : nullptr;
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::Row")
 }
 
 void KOrvanMCollectBookZonePage::SyncRow(const SNode& node) const {
+    K_GUARD_BEGIN
     CMobCollectTreeNode* row = Row(node.nMonster);
     if (!row) return;
     row->m_nState = node.nState;
@@ -214,16 +229,20 @@ void KOrvanMCollectBookZonePage::SyncRow(const SNode& node) const {
         row->m_nTextWidth = int32_t(g_KRenderInterface->CalcTextWidth(row->m_strCaption.c_str(), kRowFontSize, 0));
         row->m_nTextHeight = int32_t(g_KRenderInterface->GetFontHeight(kRowFontSize, 0));
     }
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::SyncRow")
 }
 
 void KOrvanMCollectBookZonePage::SelectRow(const SNode* node) const {
+    K_GUARD_BEGIN
     if (!m_pTree) return;
     if (CMobCollectTreeNode* row = node ? Row(node->nMonster) : nullptr) m_pTree->m_pSelectNode = row;
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::SelectRow")
 }
 
 // The rows of the tree from the nodes: a group row per group type, its
 // monsters' rows under it; then the tree's pictures and layout.
 void KOrvanMCollectBookZonePage::BuildTreeRows() {
+    K_GUARD_BEGIN
     if (!m_pTree) return;
     if (m_pTree->m_pRootNode) m_pTree->DeleteNodeList(m_pTree->m_pRootNode->m_pFirstChild);
     m_pTree->m_pSelectNode = nullptr;
@@ -268,9 +287,11 @@ void KOrvanMCollectBookZonePage::BuildTreeRows() {
     m_pTree->SetScrollBarDownPic(u"BOOK.BOOK006", u"BOOK.BOOK006P", u"BOOK.BOOK006D", u"BOOK.BOOK006L");
     m_pTree->SetScrollBarBarPic(u"BOOK.BOOK007");
     m_pTree->UpdateTreeLayout();
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::BuildTreeRows")
 }
 
 int32_t KOrvanMCollectBookZonePage::AddMonsterInfoFromTable(const std::vector<SMonsterCollectType>& groups) {
+    K_GUARD_BEGIN
     m_vecGroupTypes.clear();
     m_vecGroupCaptions.clear();
     m_vecNodes.clear();
@@ -315,35 +336,45 @@ int32_t KOrvanMCollectBookZonePage::AddMonsterInfoFromTable(const std::vector<SM
     }
     BuildTreeRows();
     return int32_t(m_vecNodes.size());
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::AddMonsterInfoFromTable")
 }
 
 KOrvanMCollectBookZonePage::SNode* KOrvanMCollectBookZonePage::Node(int32_t monster) {
+    K_GUARD_BEGIN
     for (SNode& node : m_vecNodes)
         if (node.nMonster == monster) return &node;
     return nullptr;
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::Node")
 }
 
 bool KOrvanMCollectBookZonePage::FindTreeNode(int32_t monster) {
+    K_GUARD_BEGIN
     m_pFound = Node(monster);
     return m_pFound != nullptr;
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::FindTreeNode")
 }
 
 KOrvanMCollectBookZonePage::SNode* KOrvanMCollectBookZonePage::SetFirstNodeSelected() {
+    K_GUARD_BEGIN
     m_pCurrent = m_vecNodes.empty() ? nullptr : &m_vecNodes.front();
     SelectRow(m_pCurrent);
     return m_pCurrent;
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::SetFirstNodeSelected")
 }
 
 int32_t KOrvanMCollectBookZonePage::BitmapState(const uint8_t* bitmap, size_t size, int32_t monster) {
+    K_GUARD_BEGIN
     if (monster < 0 || !bitmap) return -1;
     const size_t at = size_t(monster) / 4;
     if (at >= size) return -1;
     // The low bit L (bit 2a) and the high bit H (bit 2a + 1): L alone is state 1,
     // H alone state 2, both state 3, so the pair read as L + 2H is the state.
     return (bitmap[at] >> ((2 * monster) % 8)) & 3;
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::BitmapState")
 }
 
 uint32_t KOrvanMCollectBookZonePage::StateColour(int32_t state, uint8_t alpha) {
+    K_GUARD_BEGIN
     const uint32_t a = uint32_t(alpha) << 24;
     const uint32_t pale = 0xB9924Eu, dark = 0x502800u;
     switch (state) {
@@ -352,10 +383,12 @@ uint32_t KOrvanMCollectBookZonePage::StateColour(int32_t state, uint8_t alpha) {
     case 3: return a;
     default: return a | pale;
     }
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::StateColour")
 }
 
 // Any value is stored; one outside 1-3 is shown as state 0.
 void KOrvanMCollectBookZonePage::SetState(SNode& node, int32_t state) const {
+    K_GUARD_BEGIN
     node.nState = state;
     const int32_t shown = state >= 1 && state <= 3 ? state : 0;
     node.strCaption = shown == 0 ? node.strCaption0 : shown == 3 ? node.strCaption3 : node.strCaption12;
@@ -363,9 +396,11 @@ void KOrvanMCollectBookZonePage::SetState(SNode& node, int32_t state) const {
     node.dwHoverColour = uint32_t(m_byAlpha) << 24 | kHoverRgb;
     node.bCollectedMark = shown == 3 ? 1 : 0;
     SyncRow(node);
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::SetState")
 }
 
 int32_t KOrvanMCollectBookZonePage::UpdateTreeAll(const uint8_t* bitmap, size_t size) {
+    K_GUARD_BEGIN
     int32_t kept = 0;
     for (SNode& node : m_vecNodes) {
         const int32_t state = BitmapState(bitmap, size, node.nMonster);
@@ -376,9 +411,11 @@ int32_t KOrvanMCollectBookZonePage::UpdateTreeAll(const uint8_t* bitmap, size_t 
         SetState(node, state);
     }
     return kept;
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::UpdateTreeAll")
 }
 
 bool KOrvanMCollectBookZonePage::UpdateTree(int32_t, int32_t monster, int32_t state, int32_t keys) {
+    K_GUARD_BEGIN
     SNode* node = Node(monster);
     if (!node) return false;
     node->nRegistered = keys;
@@ -386,45 +423,56 @@ bool KOrvanMCollectBookZonePage::UpdateTree(int32_t, int32_t monster, int32_t st
     m_pCurrent = node;
     SelectRow(node);
     return true;
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::UpdateTree")
 }
 
 void KOrvanMCollectBookZonePage::UpdateTreeFlagAndKey(const std::array<uint8_t, kFlagEntries>& flags,
                                                       const std::array<uint8_t, kFlagEntries>& keys) {
+    K_GUARD_BEGIN
     for (SNode& node : m_vecNodes) {
         if (node.nMonster < 0 || node.nMonster >= kFlagEntries) continue;
         node.nState = flags[size_t(node.nMonster)] != 0 ? 3 : 0;
         node.nRegistered = keys[size_t(node.nMonster)];
         if (CMobCollectTreeNode* row = Row(node.nMonster)) row->m_nState = node.nState, row->m_nKeys = node.nRegistered;
     }
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::UpdateTreeFlagAndKey")
 }
 
 int32_t KOrvanMCollectBookZonePage::CheckTreeNodeByZone() const {
+    K_GUARD_BEGIN
     int32_t complete = 1;
     for (const SNode& node : m_vecNodes)
         if (node.nState != 3) complete = 0;
     if (m_pTree) m_pTree->m_bZoneComplete = complete;
     return complete;
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::CheckTreeNodeByZone")
 }
 
 int32_t KOrvanMCollectBookZonePage::CheckTreeNodeByType(int32_t type) const {
+    K_GUARD_BEGIN
     int32_t complete = 1;
     for (const SNode& node : m_vecNodes)
         if (node.nType == type && node.nState != 3) complete = 0;
     if (m_pTree) m_pTree->m_bTypeComplete = complete;
     return complete;
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::CheckTreeNodeByType")
 }
 
 void KOrvanMCollectBookZonePage::C2SViewMonsterInfo(int32_t monster) const {
+    K_GUARD_BEGIN
     SendBookRequest(3, uint8_t(m_nZoneIndex), uint8_t(monster));
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::C2SViewMonsterInfo")
 }
 
 bool KOrvanMCollectBookZonePage::OnClickNode(int32_t monster) {
+    K_GUARD_BEGIN
     SNode* node = Node(monster);
     if (!node) return false;
     m_pCurrent = node;
     SelectRow(node);
     C2SViewMonsterInfo(node->nMonster);
     return true;
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::OnClickNode")
 }
 
 // ---- the book ---------------------------------------------------------------------------------
@@ -432,7 +480,9 @@ bool KOrvanMCollectBookZonePage::OnClickNode(int32_t monster) {
 void KOrvanMonsterCollectBookDlg::class_PropertiesSetup() {}
 
 bool KOrvanMonsterCollectBookDlg::TitleTabEnabled() {
+    K_GUARD_BEGIN
     return !CSysFunctionManager::IsSwitchOn(FO_ENABLEDELMCBENTITLETAB);
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::TitleTabEnabled")
 }
 
 void KOrvanMonsterCollectBookDlg::InitWindow() {
@@ -480,6 +530,7 @@ void KOrvanMonsterCollectBookDlg::InitWindow() {
 }
 
 void KOrvanMonsterCollectBookDlg::Destroy() {
+    K_GUARD_BEGIN
     if (s_pBook == this) s_pBook = nullptr;
     if (KWindowManager::Exists()) KWindowManager::Instance()->UnRegisterTickDialog(this);
     for (std::vector<SMonsterCollectType>& groups : m_aGroups) groups.clear();
@@ -490,9 +541,11 @@ void KOrvanMonsterCollectBookDlg::Destroy() {
     m_pMonsterTab = m_pTitleTab = m_pPrevButton = m_pNextButton = nullptr;
     m_apLabel[0] = m_apLabel[1] = nullptr;
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::Destroy")
 }
 
 void KOrvanMonsterCollectBookDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KRenderInterface* renderer = g_KRenderInterface;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
@@ -517,33 +570,45 @@ void KOrvanMonsterCollectBookDlg::RenderWindow(const KPoint& origin, int32_t mod
         const KColor title{alpha, 255, 255, 255};
         renderer->DrawText(abs.x + 70, abs.y + 465, m_strTitle.c_str(), &title, 0, 0, 16);
     }
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::RenderWindow")
 }
 
 void KOrvanMonsterCollectBookDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     TickPacing(elapsed);
     KDialogBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::TickWindow")
 }
 
 int KOrvanMonsterCollectBookDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     OnShowBook(shown != 0);
     return result;
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::OnShowWindow")
 }
 
 void KOrvanMonsterCollectBookDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::OnCancel")
 }
 
 int KOrvanMonsterCollectBookDlg::OnDirtyNotify() {
+    K_GUARD_BEGIN
     ++m_nRedraws;
     return KDialogBase::OnDirtyNotify();
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::OnDirtyNotify")
 }
 
 void KOrvanMonsterCollectBookDlg::OnGameUIEvent(int32_t event) {
+    K_GUARD_BEGIN
     if (KOrvanMCollectBookZonePage* page = GetZonePage(m_nZone)) page->OnGameUIEvent(event);
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::OnGameUIEvent")
 }
 
 void KOrvanMonsterCollectBookDlg::SpawnEffect(int32_t kind) {
+    K_GUARD_BEGIN
     if (kind != 0 && kind != 1) return;
     m_vecEffects.push_back(kind);
     if (!CEmitterManager::Exists()) return;
@@ -551,19 +616,24 @@ void KOrvanMonsterCollectBookDlg::SpawnEffect(int32_t kind) {
     const float x = float(pos.x + 550), y = float(pos.y + (kind == 0 ? 242 : 360));
     m_pEffect = CEmitterManager::Instance()->SpawnPostUIEmitterAt(KBasicString(kind == 0 ? u"UIEM02.D004" : u"UIEM02.D006"),
                                                                   x, y);
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::SpawnEffect")
 }
 
 void KOrvanMonsterCollectBookDlg::UpdateFunFlagUI() {
+    K_GUARD_BEGIN
     const bool titles = CSysFunctionManager::IsSwitchOn(FO_ENABLEENTITLE);
     if (!titles && m_pMonsterTab) m_pMonsterTab->m_pfnClickHandler = nullptr;
     if (!TitleTabEnabled() || !m_pTitleTab) return;
     const KPlayerFace player = KPlayerFace::MainPlayer();
     const bool shown = titles && player && player.GetGameFunctionFlag(5, 5);
     m_pTitleTab->ShowWindow(shown ? eShow_Display : eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::UpdateFunFlagUI")
 }
 
 void KOrvanMonsterCollectBookDlg::OnSwitchEnTitlePage() {
+    K_GUARD_BEGIN
     if (TitleTabEnabled()) RefreshShowPage(1, -1);
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::OnSwitchEnTitlePage")
 }
 
 bool KOrvanMonsterCollectBookDlg::IsTurnedInto(uint16_t turnValue) const {
@@ -571,6 +641,7 @@ bool KOrvanMonsterCollectBookDlg::IsTurnedInto(uint16_t turnValue) const {
 }
 
 void KOrvanMonsterCollectBookDlg::OnCalcOKCallBack(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* book = static_cast<KOrvanMonsterCollectBookDlg*>(owner);
     if (!book || !data || size < int32_t(sizeof(SPopupCallbackData))) return;
     const auto* answer = static_cast<const SPopupCallbackData*>(data);
@@ -586,22 +657,28 @@ void KOrvanMonsterCollectBookDlg::OnCalcOKCallBack(void* owner, const void* data
     message.WriteU8(uint8_t(answer->nNumber & 0xFF));
     message.WriteU8(0);
     SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::OnCalcOKCallBack")
 }
 
 KOrvanMCollectBookZonePage* KOrvanMonsterCollectBookDlg::GetZonePage(int32_t page) {
+    K_GUARD_BEGIN
     return page >= 0 && page < kZonePages ? m_aPages[size_t(page)] : nullptr;
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::GetZonePage")
 }
 
 // The mission side names a group by its 0-based type (group type - 1) and
 // a monster by its index. A page answers from its nodes; the completion
 // members set by hand answer too.
 int32_t KOrvanMonsterCollectBookDlg::CheckMonsterCollectFlagByZone(int32_t page) const {
+    K_GUARD_BEGIN
     if (page < 0 || page >= kZonePages || !m_aPages[size_t(page)]) return 0;
     const KOrvanMCollectBookZonePage& p = *m_aPages[size_t(page)];
     return p.m_bZoneCollected || (!p.m_vecNodes.empty() && p.CheckTreeNodeByZone()) ? 1 : 0;
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::CheckMonsterCollectFlagByZone")
 }
 
 int32_t KOrvanMonsterCollectBookDlg::CheckMonsterCollectFlagByType(int32_t page, int32_t type) const {
+    K_GUARD_BEGIN
     if (page < 0 || page >= kZonePages || !m_aPages[size_t(page)]) return 0;
     const KOrvanMCollectBookZonePage& p = *m_aPages[size_t(page)];
     const auto& types = p.m_vecCollectedTypes;
@@ -609,9 +686,11 @@ int32_t KOrvanMonsterCollectBookDlg::CheckMonsterCollectFlagByType(int32_t page,
     const bool any = std::any_of(p.m_vecNodes.begin(), p.m_vecNodes.end(),
                                  [type](const KOrvanMCollectBookZonePage::SNode& n) { return n.nType == type + 1; });
     return any && p.CheckTreeNodeByType(type + 1) ? 1 : 0;
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::CheckMonsterCollectFlagByType")
 }
 
 int32_t KOrvanMonsterCollectBookDlg::CheckMonsterCollectFlag(int32_t page, int32_t type, int32_t index) const {
+    K_GUARD_BEGIN
     if (page < 0 || page >= kZonePages || !m_aPages[size_t(page)]) return 0;
     const KOrvanMCollectBookZonePage& p = *m_aPages[size_t(page)];
     const auto& collected = p.m_vecCollected;
@@ -619,10 +698,12 @@ int32_t KOrvanMonsterCollectBookDlg::CheckMonsterCollectFlag(int32_t page, int32
     for (const KOrvanMCollectBookZonePage::SNode& n : p.m_vecNodes)
         if (n.nMonster == index) return n.nState == 3 ? 1 : 0;
     return 0;
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::CheckMonsterCollectFlag")
 }
 
 int32_t KOrvanMonsterCollectBookDlg::ReadZoneTable(CU16TableReader& table, int32_t zone,
                                                    std::vector<SMonsterCollectType>& groups) {
+    K_GUARD_BEGIN
     groups.clear();
     int32_t previous = 0;
     int rc;
@@ -662,9 +743,11 @@ int32_t KOrvanMonsterCollectBookDlg::ReadZoneTable(CU16TableReader& table, int32
         group->vecRows.push_back(std::move(row));
     }
     return rc < 0 ? -1 : 0;
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::ReadZoneTable")
 }
 
 int32_t KOrvanMonsterCollectBookDlg::LoadMonsterTable() {
+    K_GUARD_BEGIN
     const int32_t region = CSysFunctionManager::SwitchValue(FO_BASETABLEREGION);
     for (int32_t zone = 0; zone < kZonePages; ++zone) {
         KBasicString plain, regional;
@@ -694,9 +777,11 @@ int32_t KOrvanMonsterCollectBookDlg::LoadMonsterTable() {
         if (KOrvanMCollectBookZonePage* page = m_aPages[size_t(zone)]) page->AddMonsterInfoFromTable(groups);
     }
     return 0;
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::LoadMonsterTable")
 }
 
 void KOrvanMonsterCollectBookDlg::ButtonRequest(uint8_t& zone, uint8_t& monster) {
+    K_GUARD_BEGIN
     zone = monster = 0;
     KOrvanMonsterCollectBookDlg* open = s_pBook;
     if (!open) return;
@@ -711,9 +796,11 @@ void KOrvanMonsterCollectBookDlg::ButtonRequest(uint8_t& zone, uint8_t& monster)
     const KOrvanMCollectBookZonePage* page = open->GetZonePage(zone);
     const KOrvanMCollectBookZonePage::SNode* current = page ? page->GetCurrentNode() : nullptr;
     if (current && current->nMonster >= 0 && current->nMonster < 256) monster = uint8_t(current->nMonster);
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::ButtonRequest")
 }
 
 void KOrvanMonsterCollectBookDlg::RefreshShowPage(int32_t mode, int32_t zone) {
+    K_GUARD_BEGIN
     for (KOrvanMCollectBookZonePage* page : m_aPages)
         if (page) page->ShowWindow(eShow_Hide, 0);
     if (m_pPanel) m_pPanel->ShowWindow(eShow_Hide, 0);
@@ -756,29 +843,37 @@ void KOrvanMonsterCollectBookDlg::RefreshShowPage(int32_t mode, int32_t zone) {
     for (int32_t i = 0; i < 2; ++i)
         if (m_apLabel[i]) m_apLabel[i]->SetText(m_astrLabel[i]);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::RefreshShowPage")
 }
 
 void KOrvanMonsterCollectBookDlg::ApplyButtonStates() {
+    K_GUARD_BEGIN
     if (m_pPrevButton) m_pPrevButton->SetButtonDefaultState(m_nPrevState);
     if (m_pNextButton) m_pNextButton->SetButtonDefaultState(m_nNextState);
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::ApplyButtonStates")
 }
 
 void KOrvanMonsterCollectBookDlg::RefreshButtonState() {
+    K_GUARD_BEGIN
     const int32_t maxZone = CSysFunctionManager::SwitchValue(FO_MOBCOLLECTMAXZONE);
     m_nPrevState = m_nZone > 0 ? 0 : 2;
     m_nNextState = m_nZone < maxZone - 1 ? 0 : 2;
     ApplyButtonStates();
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::RefreshButtonState")
 }
 
 void KOrvanMonsterCollectBookDlg::RebuildTitle() {
+    K_GUARD_BEGIN
     KBasicString text;
     if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(kTitleString, &text);
     KBasicString number;
     number.sprintf(u" %d", m_nZone + 1);
     m_strTitle = text + number;
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::RebuildTitle")
 }
 
 void KOrvanMonsterCollectBookDlg::OnPrevPage() {
+    K_GUARD_BEGIN
     if (m_nZone <= 0 || m_nZone >= kZonePages) return;
     m_nPrevState = 2;
     ApplyButtonStates();
@@ -787,9 +882,11 @@ void KOrvanMonsterCollectBookDlg::OnPrevPage() {
     SendBookRequest(1, uint8_t(m_nZone), 0);
     if (KOrvanMCollectBookZonePage* page = GetZonePage(m_nZone)) page->SetFirstNodeSelected();
     SendBookRequest(3, uint8_t(m_nZone), 0);
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::OnPrevPage")
 }
 
 void KOrvanMonsterCollectBookDlg::OnNextPage() {
+    K_GUARD_BEGIN
     const int32_t next = m_nZone + 1;
     const KPlayerFace player = KPlayerFace::MainPlayer();
     const int32_t opened = player ? player.MiniGameState()->m_byMonsterBookOpenZones : 0;
@@ -803,9 +900,11 @@ void KOrvanMonsterCollectBookDlg::OnNextPage() {
     SendBookRequest(1, uint8_t(m_nZone), 0);
     if (KOrvanMCollectBookZonePage* page = GetZonePage(m_nZone)) page->SetFirstNodeSelected();
     SendBookRequest(3, uint8_t(m_nZone), 0);
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::OnNextPage")
 }
 
 void KOrvanMonsterCollectBookDlg::OnSwitchMonsterPage() {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player || player.MiniGameState()->m_byMonsterBookOpenZones == 0) {
         RefreshShowPage(0, -1);
@@ -820,6 +919,7 @@ void KOrvanMonsterCollectBookDlg::OnSwitchMonsterPage() {
     SendBookRequest(1, zone, 0);
     SendBookRequest(3, zone, monster);
     m_bSwitchAllowed = false;
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::OnSwitchMonsterPage")
 }
 
 void KOrvanMonsterCollectBookDlg::TickPacing(double elapsed) {
@@ -831,6 +931,7 @@ void KOrvanMonsterCollectBookDlg::TickPacing(double elapsed) {
 }
 
 void KOrvanMonsterCollectBookDlg::OnShowBook(bool shown) {
+    K_GUARD_BEGIN
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
         UpdateFunFlagUI();
@@ -846,10 +947,13 @@ void KOrvanMonsterCollectBookDlg::OnShowBook(bool shown) {
         return;
     }
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEMCBZONERECORD)) m_nZone = 0;
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::OnShowBook")
 }
 
 void KOrvanMonsterCollectBookDlg::RefreshEntitlePage() {
+    K_GUARD_BEGIN
     KOrvanMonsterCollectBookDlg* book = s_pBook;
     if (!book || book->IsHidden() || !book->m_bEntitlePageShown || !book->m_pEntitlePage) return;
     book->m_pEntitlePage->Update(18);
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::RefreshEntitlePage")
 }

@@ -167,10 +167,12 @@ void KOrvanQuickQADlg::OnStartGame() {
     K_GUARD_END(u"KOrvanQuickQADlg::OnStartGame")
 }
 
-void KOrvanQuickQADlg::SetScore(int32_t score) { m_nScore = std::clamp(score, 0, kMaxScore); }
+void KOrvanQuickQADlg::SetScore(int32_t score) { K_GUARD_BEGIN m_nScore = std::clamp(score, 0, kMaxScore);  K_GUARD_END(u"KOrvanQuickQADlg::SetScore") }
 
 void KOrvanQuickQADlg::AddScore(int32_t change) {
+    K_GUARD_BEGIN
     SetScore(int32_t(std::clamp<int64_t>(int64_t(m_nScore) + change, 0, kMaxScore)));
+    K_GUARD_END(u"KOrvanQuickQADlg::AddScore")
 }
 
 void KOrvanQuickQADlg::NextQuestion(bool refresh) {
@@ -277,8 +279,10 @@ void KOrvanQuickQADlg::PlayGameOverEffect(double start) {
 }
 
 uint16_t KOrvanQuickQADlg::AnsweredCount() const {
+    K_GUARD_BEGIN
     if (m_bShowResult) return m_wQuestionNum;
     return m_wQuestionNum > 0 ? uint16_t(m_wQuestionNum - 1) : 0;
+    K_GUARD_END(u"KOrvanQuickQADlg::AnsweredCount")
 }
 
 void KOrvanQuickQADlg::SendPlayerData(uint8_t reason) {

@@ -93,8 +93,10 @@ KPoint MenuPoint() {
 }  // namespace
 
 KOrvanSummonMonsterDlg* KOrvanSummonMonsterDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanSummonMonsterDlg>(kKind);
+    K_GUARD_END(u"KOrvanSummonMonsterDlg::Find")
 }
 
 void KOrvanSummonMonsterDlg::class_PropertiesSetup() {}
@@ -211,6 +213,7 @@ void KOrvanSummonMonsterDlg::OnCallMobAndFight() {
 }
 
 KBasicString KOrvanSummonMonsterDlg::MonsterItemText(const KBasicString& name, int32_t keys) {
+    K_GUARD_BEGIN
     KBasicString text = name;
     const int32_t nameWidth =
         g_KRenderInterface && !name.IsEmpty() ? int32_t(g_KRenderInterface->CalcTextWidth(name.c_str(), kMenuFontSize, 0))
@@ -225,11 +228,13 @@ KBasicString KOrvanSummonMonsterDlg::MonsterItemText(const KBasicString& name, i
     text += count;
     text += u" / 99";
     return text;
+    K_GUARD_END(u"KOrvanSummonMonsterDlg::MonsterItemText")
 }
 
 bool KOrvanSummonMonsterDlg::AddMonsterItem(KMenuItemData* menu, SMenuItem* parent, int32_t zone, int32_t monster,
                                             uint16_t monsterId, const KBasicString& name, int32_t keys,
                                             const KColor& colour) {
+    K_GUARD_BEGIN
     SMenuItem* item = parent ? menu->AddMenuItem(MonsterItemID(zone, monster), parent, MonsterItemText(name, keys),
                                                  monster, intptr_t(monsterId), 0, 0, 1, colour)
                              : menu->AddMenuItem(MonsterItemID(zone, monster), MonsterItemText(name, keys), monster,
@@ -240,6 +245,7 @@ bool KOrvanSummonMonsterDlg::AddMonsterItem(KMenuItemData* menu, SMenuItem* pare
                                         u"zone %d monster %d and the rest stay out\n",
                                         KMenuItemData::kMaxItems, zone, monster);
     return false;
+    K_GUARD_END(u"KOrvanSummonMonsterDlg::AddMonsterItem")
 }
 
 bool KOrvanSummonMonsterDlg::CreateMonsterPopMenu() {

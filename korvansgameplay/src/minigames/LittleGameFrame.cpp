@@ -39,9 +39,11 @@ void SetButtonState(KButtonBase* button, int32_t state) {
 }  // namespace
 
 const SLittleGameFrameConfig* CLittleGameFrame::FrameConfig(uint16_t dialogKind) {
+    K_GUARD_BEGIN
     for (const SLittleGameFrameConfig& config : kFrameConfigs)
         if (config.wDialogKind == dialogKind) return &config;
     return nullptr;
+    K_GUARD_END(u"CLittleGameFrame::FrameConfig")
 }
 
 CLittleGameFrame::CLittleGameFrame(uint16_t dialogKind) : m_pConfig(FrameConfig(dialogKind)) {}
@@ -49,12 +51,14 @@ CLittleGameFrame::CLittleGameFrame(uint16_t dialogKind) : m_pConfig(FrameConfig(
 CLittleGameFrame::~CLittleGameFrame() { FreeEntries(); }
 
 void CLittleGameFrame::FreeEntries() {
+    K_GUARD_BEGIN
     for (CActivityLittleGameRank*& entry : m_apRank) {
         if (!entry) continue;
         entry->DestroyEntry();
         delete entry;
         entry = nullptr;
     }
+    K_GUARD_END(u"CLittleGameFrame::FreeEntries")
 }
 
 void CLittleGameFrame::InitRankList(KListCtrl* list, int32_t minRowHeight) {
@@ -82,21 +86,27 @@ void CLittleGameFrame::InitRankList(KListCtrl* list, int32_t minRowHeight) {
 }
 
 void CLittleGameFrame::SetLeftChanceNum(int32_t n) {
+    K_GUARD_BEGIN
     m_nChanceLeft = std::min(n, kMaxItems);
     SetButtonState(m_pChanceBtn, m_nChanceLeft < 1 ? 2 : 0);
+    K_GUARD_END(u"CLittleGameFrame::SetLeftChanceNum")
 }
 
 void CLittleGameFrame::SetLeftDestinyNum(int32_t n) {
+    K_GUARD_BEGIN
     m_nDestinyLeft = std::min(n, kMaxItems);
     SetButtonState(m_pDestinyBtn, m_nDestinyLeft < 1 ? 2 : 0);
+    K_GUARD_END(u"CLittleGameFrame::SetLeftDestinyNum")
 }
 
 void CLittleGameFrame::SetRow(int32_t row, const KBasicString& label, const KBasicString& value) {
+    K_GUARD_BEGIN
     if (!m_pRankList || row >= m_pRankList->GetItemCount()) return;
     KListCtrl::ListItemPack* item = m_pRankList->GetListItem(row);
     if (!item) return;
     if (KListItemContent* cell = item->GetContent(0)) cell->SetString(label);
     if (KListItemContent* cell = item->GetContent(1)) cell->SetString(value);
+    K_GUARD_END(u"CLittleGameFrame::SetRow")
 }
 
 void CLittleGameFrame::UpdateRank(const SLittleGameRankList& list) {
@@ -122,6 +132,7 @@ void CLittleGameFrame::UpdateRank(const SLittleGameRankList& list) {
 }
 
 void CLittleGameFrame::ResetRankData() {
+    K_GUARD_BEGIN
     const KBasicString prefix = RankPrefix();
     for (int32_t row = 0; row < kRows; ++row) {
         KBasicString label, value;
@@ -133,23 +144,29 @@ void CLittleGameFrame::ResetRankData() {
             entry->m_strName = KBasicString();
         }
     }
+    K_GUARD_END(u"CLittleGameFrame::ResetRankData")
 }
 
 int32_t CLittleGameFrame::DestinyTargetOf(int32_t row) const {
+    K_GUARD_BEGIN
     if (row < 0 || row >= kRows) return -1;
     const CActivityLittleGameRank* entry = m_apRank[size_t(row)];
     if (!entry || entry->m_nValue == 0) return -1;
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (player && player.GetName() == entry->m_strName) return -1;
     return row;
+    K_GUARD_END(u"CLittleGameFrame::DestinyTargetOf")
 }
 
 void CLittleGameFrame::OnRankRowClicked(int32_t row) {
+    K_GUARD_BEGIN
     if (!m_pRankList || !m_pRankList->SelectItem(row, 1, 1) || row >= kRows) return;
     if (m_pConfig && m_pConfig->bDestinyTarget) m_nDestinyTarget = DestinyTargetOf(row);
+    K_GUARD_END(u"CLittleGameFrame::OnRankRowClicked")
 }
 
 bool CLittleGameFrame::OnRankModePicked(int32_t index) {
+    K_GUARD_BEGIN
     if (!m_pConfig || !m_pConfig->bRankMode) return false;
     const bool change = (index == 1 && m_nRankMode == 1) || (index == 0 && m_nRankMode == 2);
     if (!change) return false;
@@ -171,24 +188,31 @@ bool CLittleGameFrame::OnRankModePicked(int32_t index) {
     m_dRankModeCoolDown = kRankModeCoolDown;
     m_nRankMode = index + 1;
     return true;
+    K_GUARD_END(u"CLittleGameFrame::OnRankModePicked")
 }
 
 void CLittleGameFrame::Tick(double elapsed) {
+    K_GUARD_BEGIN
     if (m_dRankModeCoolDown > 0.0) m_dRankModeCoolDown = std::max(0.0, m_dRankModeCoolDown - elapsed);
+    K_GUARD_END(u"CLittleGameFrame::Tick")
 }
 
 bool CLittleGameFrame::IsConfirmed(int32_t answer) const {
+    K_GUARD_BEGIN
     if (answer == eAnswer_OK) return true;
     if (answer != eAnswer_Cancel)
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"(%s:%d) message box answer %d ignored\n",
                                             m_pConfig ? m_pConfig->pszSource : u"", m_pConfig ? m_pConfig->nFatalLine : 0,
                                             answer);
     return false;
+    K_GUARD_END(u"CLittleGameFrame::IsConfirmed")
 }
 
 void CLittleGameFrame::DestroyEffect() {
+    K_GUARD_BEGIN
     m_Effect.DestroyEmitter(true);
     m_Effect = SEmitterInfo{};
+    K_GUARD_END(u"CLittleGameFrame::DestroyEffect")
 }
 
 bool CLittleGameFrame::ShowResultEffect(KDialogBase* window, const KBasicString& name) {
@@ -210,6 +234,7 @@ bool CLittleGameFrame::ShowResultEffect(KDialogBase* window, const KBasicString&
 }
 
 void CLittleGameFrame::SetDefaultProp(int32_t startItems) {
+    K_GUARD_BEGIN
     SetLeftChanceNum(startItems);
     SetLeftDestinyNum(startItems);
     m_nScore = 0;
@@ -220,6 +245,7 @@ void CLittleGameFrame::SetDefaultProp(int32_t startItems) {
     if (m_pRankMode && m_pRankMode->GetItemCount() > 0) m_pRankMode->SetNowSelectIndex(0);
     m_dRankModeCoolDown = 0.0;
     m_nRankMode = 1;
+    K_GUARD_END(u"CLittleGameFrame::SetDefaultProp")
 }
 
 bool CLittleGameFrame::UseChance() {
@@ -282,19 +308,25 @@ void OnUseItem(CLittleGameFrame& frame, KDialogBase* window, MsgBoxCallBack call
 }  // namespace
 
 void CLittleGameFrame::OnUseChance(KDialogBase* window, MsgBoxCallBack callBack) {
+    K_GUARD_BEGIN
     OnUseItem(*this, window, callBack, kChanceBox, eTag_Chance);
+    K_GUARD_END(u"CLittleGameFrame::OnUseChance")
 }
 
 void CLittleGameFrame::OnUseDestiny(KDialogBase* window, MsgBoxCallBack callBack) {
+    K_GUARD_BEGIN
     OnUseItem(*this, window, callBack, kDestinyBox, eTag_Destiny);
+    K_GUARD_END(u"CLittleGameFrame::OnUseDestiny")
 }
 
 void CLittleGameFrame::OnQuitGame(KDialogBase* window, MsgBoxCallBack callBack) {
+    K_GUARD_BEGIN
     if (m_bBusy) {
         CActivityLittleGameManager::ShowMessage(m_pConfig ? m_pConfig->nBusyMessage : 0);
         return;
     }
     OpenBox(window, kQuitBox, eTag_Quit, callBack);
+    K_GUARD_END(u"CLittleGameFrame::OnQuitGame")
 }
 
 bool CLittleGameFrame::CanQuit() const { return !m_pQuitBtn || m_pQuitBtn->m_nButtonState != 2; }
@@ -319,8 +351,10 @@ void CLittleGameFrame::QuitGame(KDialogBase* window, bool withLevel) {
 }
 
 int CLittleGameFrame::SendEndRequest() const {
+    K_GUARD_BEGIN
     if (!m_pConfig || m_pConfig->nEndRequestType < 0) return -1;
     return CActivityLittleGameManager::Instance()->SendEndRequest(uint8_t(m_pConfig->nEndRequestType));
+    K_GUARD_END(u"CLittleGameFrame::SendEndRequest")
 }
 
 std::array<const char16_t*, 2> CLittleGameFrame::SuccessEffectNames(int32_t region) {
@@ -339,15 +373,21 @@ std::array<const char16_t*, 2> CLittleGameFrame::FailureEffectNames(int32_t regi
 }
 
 bool CLittleGameFrame::ShowResultEffectOf(KDialogBase* window, const std::array<const char16_t*, 2>& names) {
+    K_GUARD_BEGIN
     for (const char16_t* name : names)
         if (name && ShowResultEffect(window, KBasicString(name))) return true;
     return false;
+    K_GUARD_END(u"CLittleGameFrame::ShowResultEffectOf")
 }
 
 void CLittleGameFrame::ShowSuccessEffect(KDialogBase* window) {
+    K_GUARD_BEGIN
     ShowResultEffectOf(window, SuccessEffectNames(KSystemConfig::LoadedRegionNo()));
+    K_GUARD_END(u"CLittleGameFrame::ShowSuccessEffect")
 }
 
 void CLittleGameFrame::ShowFailureEffect(KDialogBase* window) {
+    K_GUARD_BEGIN
     ShowResultEffectOf(window, FailureEffectNames(KSystemConfig::LoadedRegionNo()));
+    K_GUARD_END(u"CLittleGameFrame::ShowFailureEffect")
 }

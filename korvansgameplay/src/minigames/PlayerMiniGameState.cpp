@@ -4,6 +4,8 @@
 // pawn's states clear).
 #include "minigames/PlayerMiniGameState.h"
 
+#include "core/KException.h"
+
 #include "pawn/KPlayerBase.h"
 
 template <>
@@ -17,8 +19,8 @@ void KPlayerAreaState<SPlayerMiniGameState>::Delete(SPlayerMiniGameState* pState
 }
 
 // The monster book's activation byte (MiniGameState().m_byMonsterBookActive).
-uint8_t KPlayerBase::GetMonsterBookActive() const { return MiniGameState().m_byMonsterBookActive; }
+uint8_t KPlayerBase::GetMonsterBookActive() const { K_GUARD_BEGIN return MiniGameState().m_byMonsterBookActive;  K_GUARD_END(u"KPlayerBase::GetMonsterBookActive") }
 
 // Set by the mini-game windows: invitations are answered busy
 // (MiniGameState().m_bLittleGameBusy).
-void KPlayerBase::SetLittleGameBusy(int32_t busy) { MiniGameState().m_bLittleGameBusy = busy; }
+void KPlayerBase::SetLittleGameBusy(int32_t busy) { K_GUARD_BEGIN MiniGameState().m_bLittleGameBusy = busy;  K_GUARD_END(u"KPlayerBase::SetLittleGameBusy") }

@@ -39,6 +39,7 @@ int32_t EnableColumn(int32_t openVersion, int32_t region) {
 CQuickQAManager::CQuickQAManager() : m_vecTrans(kIdSlots), m_vecByID(kIdSlots, nullptr) {}
 
 void CQuickQAManager::Clear() {
+    K_GUARD_BEGIN
     m_wAnswerTime = 0;
     m_vecScore.clear();
     for (auto& text : m_vecTrans) text.reset();
@@ -47,14 +48,18 @@ void CQuickQAManager::Clear() {
     std::fill(m_vecByID.begin(), m_vecByID.end(), nullptr);
     m_Current = SQuickQACurrent{};
     m_wRepeatGap = 0;
+    K_GUARD_END(u"CQuickQAManager::Clear")
 }
 
 void CQuickQAManager::Destroy() {
+    K_GUARD_BEGIN
     Clear();
     DeleteSelf();
+    K_GUARD_END(u"CQuickQAManager::Destroy")
 }
 
 int32_t CQuickQAManager::RegionColumn(const char16_t* table) const {
+    K_GUARD_BEGIN
     const int32_t region = WorldTables::Region();
     if (region < 0 || region > kMaxRegion) {
         WorldTables::Log(LOG_ERROR, u"CQuickQAManager::Init() file[%s] has no column for Region=%d (0-%d)\n", table, region,
@@ -62,6 +67,7 @@ int32_t CQuickQAManager::RegionColumn(const char16_t* table) const {
         return -1;
     }
     return region;
+    K_GUARD_END(u"CQuickQAManager::RegionColumn")
 }
 
 int CQuickQAManager::Init() {
@@ -155,11 +161,15 @@ int CQuickQAManager::LoadTranslation() {
 }
 
 const KBasicString* CQuickQAManager::GetTranslation(uint32_t id) const {
+    K_GUARD_BEGIN
     return id < uint32_t(kIdSlots) ? m_vecTrans[id].get() : nullptr;
+    K_GUARD_END(u"CQuickQAManager::GetTranslation")
 }
 
 const SQuickQAQuestion* CQuickQAManager::GetQuestionByID(uint32_t id) const {
+    K_GUARD_BEGIN
     return id < uint32_t(kIdSlots) ? m_vecByID[id] : nullptr;
+    K_GUARD_END(u"CQuickQAManager::GetQuestionByID")
 }
 
 int CQuickQAManager::LoadQuestion() {
@@ -264,6 +274,8 @@ const SQuickQACurrent* CQuickQAManager::GenerateQuestion() {
 }
 
 uint8_t CQuickQAManager::GetScorebyRemainSeconds(uint16_t secondsLeft) const {
+    K_GUARD_BEGIN
     if (m_vecScore.empty()) return 0;
     return m_vecScore[std::min<size_t>(secondsLeft, m_vecScore.size() - 1)];
+    K_GUARD_END(u"CQuickQAManager::GetScorebyRemainSeconds")
 }

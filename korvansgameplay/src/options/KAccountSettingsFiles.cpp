@@ -33,6 +33,7 @@ bool AccountSettingsSameUnitNoCase(char16_t a, char16_t b) {
 }  // namespace
 
 bool KAccountSettingsFileBase::IsAccountFolder(const KBasicString& folder) {
+    K_GUARD_BEGIN
     std::u16string_view text = folder.View();
     const std::u16string_view root(kAccountSettingsRoot);
     if (!text.empty() && AccountSettingsIsSeparator(text.back())) text.remove_suffix(1);  // one trailing separator
@@ -49,6 +50,7 @@ bool KAccountSettingsFileBase::IsAccountFolder(const KBasicString& folder) {
         if (end == text.size()) return true;
         start = end + 1;
     }
+    K_GUARD_END(u"KAccountSettingsFileBase::IsAccountFolder")
 }
 
 int KAccountSettingsFileBase::SetVarValue(const KBasicString& section, const KBasicString& key,
@@ -160,12 +162,14 @@ void KInterfaceConfig::Destroy() {
 // character/HeadInfo.h): the interface file is this area's, so its reading
 // lives beside it.
 bool CHeadInfo::IsUIOptionOn(const char16_t* key) {
+    K_GUARD_BEGIN
     if (!KInterfaceConfig::Exists()) return true;
     KBasicString value;
     if (KInterfaceConfig::Instance()->GetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(key), value) != KCONFIG_FOUND ||
         value.IsEmpty())
         return true;
     return value != KBasicString(u"0");
+    K_GUARD_END(u"CHeadInfo::IsUIOptionOn")
 }
 
 namespace {

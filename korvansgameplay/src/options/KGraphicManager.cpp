@@ -77,6 +77,7 @@ void KGraphicManager::Destroy() {
 }
 
 int KGraphicManager::TakeListedMode() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < m_vecSupportMode.Count(); ++i)
         if (m_vecSupportMode[i].wWidth == m_nWidth && m_vecSupportMode[i].wHeight == m_nHeight) {
             m_byModeIndex = uint8_t(i);
@@ -95,6 +96,7 @@ int KGraphicManager::TakeListedMode() {
     m_bWindowed = int32_t(first.dwReserved);
     m_byModeIndex = 0;
     return 0;
+    K_GUARD_END(u"KGraphicManager::TakeListedMode")
 }
 
 int KGraphicManager::CheckSupportInfo() {
@@ -169,6 +171,8 @@ int KGraphicManager::ApplySettings() {
 }
 
 uint8_t KGraphicManager::OverlayAlpha(int32_t brightness) {
+    K_GUARD_BEGIN
     const int32_t alpha = int32_t((100 - std::clamp(brightness, -100, 300)) * 2.55f);
     return uint8_t(std::clamp(alpha, 0, 255));
+    K_GUARD_END(u"KGraphicManager::OverlayAlpha")
 }

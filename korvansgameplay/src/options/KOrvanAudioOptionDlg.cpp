@@ -34,25 +34,35 @@ T* AudioChild(KWindowBase* parent, int32_t index, KRuntimeClass* kind) {
 }  // namespace
 
 bool KOrvanAudioOptionDlg::AudioAvailable() {
+    K_GUARD_BEGIN
     return KAudioManager::Exists() && KAudioManager::Instance()->m_bDeviceReady != 0;
+    K_GUARD_END(u"KOrvanAudioOptionDlg::AudioAvailable")
 }
 
 double KOrvanAudioOptionDlg::PositionToVolume(int32_t position, int32_t range) {
+    K_GUARD_BEGIN
     return range > 0 ? 0.65 + 0.35 * double(position) / double(range) : 0.65;
+    K_GUARD_END(u"KOrvanAudioOptionDlg::PositionToVolume")
 }
 
 int32_t KOrvanAudioOptionDlg::VolumeToPosition(double volume, int32_t range) {
+    K_GUARD_BEGIN
     return int32_t((volume - 0.65) / 0.35 * double(range));  // below 0.65: negative, the slider clamps it
+    K_GUARD_END(u"KOrvanAudioOptionDlg::VolumeToPosition")
 }
 
 int32_t KOrvanAudioOptionDlg::KeptPosition(int32_t control) const {
+    K_GUARD_BEGIN
     const int32_t kept[4] = {m_nMainPos, m_nMusicPos, m_nOtherPos, m_nEnvironmentPos};
     return kept[control];
+    K_GUARD_END(u"KOrvanAudioOptionDlg::KeptPosition")
 }
 
 int32_t KOrvanAudioOptionDlg::KeptSwitch(int32_t control) const {
+    K_GUARD_BEGIN
     const int32_t kept[4] = {m_bMainSwitch, m_bMusicSwitch, m_bOtherSwitch, m_bEnvironmentSwitch};
     return kept[control];
+    K_GUARD_END(u"KOrvanAudioOptionDlg::KeptSwitch")
 }
 
 void KOrvanAudioOptionDlg::InitWindow() {
@@ -97,6 +107,7 @@ void KOrvanAudioOptionDlg::InitWindow() {
 }
 
 void KOrvanAudioOptionDlg::ApplyVolume(int32_t control, int32_t position) {
+    K_GUARD_BEGIN
     if (!AudioAvailable() || !m_apSlider[control]) return;
     KAudioManager* audio = KAudioManager::Instance();
     const double volume = PositionToVolume(position, m_apSlider[control]->m_nRange);
@@ -107,9 +118,11 @@ void KOrvanAudioOptionDlg::ApplyVolume(int32_t control, int32_t position) {
     case eEnvironment: audio->Set3DSoundVolume(0, volume, 1); break;
     default: break;
     }
+    K_GUARD_END(u"KOrvanAudioOptionDlg::ApplyVolume")
 }
 
 void KOrvanAudioOptionDlg::ApplySwitch(int32_t control, int32_t on) {
+    K_GUARD_BEGIN
     if (!AudioAvailable()) return;
     KAudioManager* audio = KAudioManager::Instance();
     switch (control) {
@@ -119,6 +132,7 @@ void KOrvanAudioOptionDlg::ApplySwitch(int32_t control, int32_t on) {
     case eEnvironment: audio->SetSoundSwitch(0, on, 1); break;
     default: break;
     }
+    K_GUARD_END(u"KOrvanAudioOptionDlg::ApplySwitch")
 }
 
 void KOrvanAudioOptionDlg::OnScrollBarNotify(int32_t position, KWindowBase* sender) {
@@ -227,12 +241,16 @@ void KOrvanAudioOptionDlg::OnCancel() {
 }
 
 int KOrvanAudioOptionDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     return result;
+    K_GUARD_END(u"KOrvanAudioOptionDlg::OnShowWindow")
 }
 
 void KOrvanAudioOptionDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);  // the dialog cache: back picture, children, texts
+    K_GUARD_END(u"KOrvanAudioOptionDlg::RenderWindow")
 }

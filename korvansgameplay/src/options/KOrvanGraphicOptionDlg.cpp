@@ -73,10 +73,12 @@ void GraphicWriteRange(const char16_t* key, float value) {
 }  // namespace
 
 KBasicString KOrvanGraphicOptionDlg::ResolutionValue(const KBasicString& entry) {
+    K_GUARD_BEGIN
     std::u16string text(entry.c_str());
     for (char16_t& c : text)
         if (c == u'X') c = u',';
     return KBasicString(text.c_str());
+    K_GUARD_END(u"KOrvanGraphicOptionDlg::ResolutionValue")
 }
 
 uint8_t& KOrvanGraphicOptionDlg::ComboCopy(int32_t combo) {
@@ -288,6 +290,7 @@ void KOrvanGraphicOptionDlg::OnDefault() {
 }
 
 void KOrvanGraphicOptionDlg::ApplyCombo(int32_t combo, int32_t value) {
+    K_GUARD_BEGIN
     KEngine* engine = g_pKEngine;
     switch (combo) {
     case eColorDepth:
@@ -304,9 +307,11 @@ void KOrvanGraphicOptionDlg::ApplyCombo(int32_t combo, int32_t value) {
         break;
     default: break;
     }
+    K_GUARD_END(u"KOrvanGraphicOptionDlg::ApplyCombo")
 }
 
 void KOrvanGraphicOptionDlg::ApplyCheck(int32_t check, int32_t value) {
+    K_GUARD_BEGIN
     KEngine* engine = g_pKEngine;
     if (!engine) return;
     switch (check) {
@@ -323,6 +328,7 @@ void KOrvanGraphicOptionDlg::ApplyCheck(int32_t check, int32_t value) {
     case eWalkOptimization: engine->m_bWalkOptimization = value; break;
     default: break;
     }
+    K_GUARD_END(u"KOrvanGraphicOptionDlg::ApplyCheck")
 }
 
 void KOrvanGraphicOptionDlg::SaveSetting(int32_t apply) {
@@ -412,6 +418,7 @@ void KOrvanGraphicOptionDlg::SaveSetting(int32_t apply) {
 }
 
 void KOrvanGraphicOptionDlg::WriteSettings() {
+    K_GUARD_BEGIN
     KBasicString resolution;
     if (m_apCombo[eResolution] && m_apCombo[eResolution]->GetCount() > m_byResolution) {
         KBasicString entry;
@@ -439,6 +446,7 @@ void KOrvanGraphicOptionDlg::WriteSettings() {
     GraphicWriteRange(u"STATICOBJVISIBLERANGE", m_fStaticObjVisibleRange);
     GraphicWriteInt(u"GAMMA", m_nGamma);
     KOptionConfig::Instance()->SaveOptionFile();
+    K_GUARD_END(u"KOrvanGraphicOptionDlg::WriteSettings")
 }
 
 void KOrvanGraphicOptionDlg::OnOK() {
@@ -458,12 +466,16 @@ void KOrvanGraphicOptionDlg::OnCancel() {
 }
 
 int KOrvanGraphicOptionDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     return result;
+    K_GUARD_END(u"KOrvanGraphicOptionDlg::OnShowWindow")
 }
 
 void KOrvanGraphicOptionDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);  // the dialog cache: back picture, children, texts
+    K_GUARD_END(u"KOrvanGraphicOptionDlg::RenderWindow")
 }

@@ -90,11 +90,14 @@ void HotKeyCentredText(int32_t x, int32_t y, const KBasicString& text) {
 }  // namespace
 
 bool KOrvanHotKeyOptionDlg::IsSwallowedKey(uint8_t key) {
+    K_GUARD_BEGIN
     static constexpr uint8_t kSwallowed[] = {1, 14, 42, 54, 29, 157, 56, 184, 57, 58, 183, 219, 220, 221, 222, 223, 227};
     return std::find(std::begin(kSwallowed), std::end(kSwallowed), key) != std::end(kSwallowed);
+    K_GUARD_END(u"KOrvanHotKeyOptionDlg::IsSwallowedKey")
 }
 
 bool KOrvanHotKeyOptionDlg::KeyDisplayText(uint16_t key, KBasicString& text) {
+    K_GUARD_BEGIN
     CInputMapper* mapper = HotKeyMapper();
     KBasicString name;
     if (!mapper || !mapper->GetStrByKey(key & 0xFF, name) || name.IsEmpty()) return false;
@@ -105,6 +108,7 @@ bool KOrvanHotKeyOptionDlg::KeyDisplayText(uint16_t key, KBasicString& text) {
     out += name.c_str();
     text = KBasicString(out.c_str());
     return true;
+    K_GUARD_END(u"KOrvanHotKeyOptionDlg::KeyDisplayText")
 }
 
 int KOrvanHotKeyOptionDlg::XMLSetProperties(TiXmlElement* element) {
@@ -178,11 +182,15 @@ void KOrvanHotKeyOptionDlg::InitHotKeyData() {
 }
 
 int32_t KOrvanHotKeyOptionDlg::RowHeight() const {
+    K_GUARD_BEGIN
     return m_apRowBack[1] && m_apRowBack[1]->m_nHeight > 0 ? m_apRowBack[1]->m_nHeight : kHotKeyDefaultRowHeight;
+    K_GUARD_END(u"KOrvanHotKeyOptionDlg::RowHeight")
 }
 
 int32_t KOrvanHotKeyOptionDlg::ScrollRange() const {
+    K_GUARD_BEGIN
     return std::max<int32_t>(0, int32_t(m_vecShown.size()) - kFieldCount);
+    K_GUARD_END(u"KOrvanHotKeyOptionDlg::ScrollRange")
 }
 
 void KOrvanHotKeyOptionDlg::InitWindow() {
@@ -223,10 +231,12 @@ void KOrvanHotKeyOptionDlg::InitWindow() {
 }
 
 void KOrvanHotKeyOptionDlg::Destroy() {
+    K_GUARD_BEGIN
     m_vecShown.clear();
     m_vecConfirmed.clear();
     m_vecPending.clear();
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanHotKeyOptionDlg::Destroy")
 }
 
 void KOrvanHotKeyOptionDlg::UpdateScrollBar() {
@@ -369,7 +379,9 @@ void KOrvanHotKeyOptionDlg::OnCancel2() {
 }
 
 void KOrvanHotKeyOptionDlg::SaveSetting() {
+    K_GUARD_BEGIN
     if (CInputMapper* mapper = HotKeyMapper()) mapper->SaveMapping();
+    K_GUARD_END(u"KOrvanHotKeyOptionDlg::SaveSetting")
 }
 
 namespace {
@@ -456,6 +468,7 @@ void KOrvanHotKeyOptionDlg::OnDefaultConfirm() {
 }
 
 int KOrvanHotKeyOptionDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
@@ -463,6 +476,7 @@ int KOrvanHotKeyOptionDlg::OnShowWindow(int32_t shown) {
         m_vecPending.clear();
     }
     return result;
+    K_GUARD_END(u"KOrvanHotKeyOptionDlg::OnShowWindow")
 }
 
 void KOrvanHotKeyOptionDlg::RenderWindow(const KPoint& origin, int32_t mode) {

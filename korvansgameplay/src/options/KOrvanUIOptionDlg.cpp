@@ -111,10 +111,13 @@ void UIShowGuideTips(int32_t show) {
 }  // namespace
 
 const char16_t* KOrvanUIOptionDlg::OptionKey(int32_t option) {
+    K_GUARD_BEGIN
     return option >= 0 && option < eOptionCount ? kUIOptionRows[option].key : u"";
+    K_GUARD_END(u"KOrvanUIOptionDlg::OptionKey")
 }
 
 bool KOrvanUIOptionDlg::OptionPresent(int32_t option) {
+    K_GUARD_BEGIN
     switch (option) {
     case eShowMobHpMpPercent: return CSysFunctionManager::IsSwitchOn(FO_ENABLESHOWMOBHPMPPERCENT);
     case eAutoRemoveRide: return CSysFunctionManager::IsSwitchOn(FO_ENABLEAUTOREMOVERIDE);
@@ -122,6 +125,7 @@ bool KOrvanUIOptionDlg::OptionPresent(int32_t option) {
     case eFreePvpMode: return KSystemConfig::LoadedRegionNo() == 4;
     default: return option >= 0 && option < eOptionCount;
     }
+    K_GUARD_END(u"KOrvanUIOptionDlg::OptionPresent")
 }
 
 // The guide tip's close box sets the switch on the open window
@@ -133,8 +137,10 @@ const bool g_bCloseGuideTipSet = (SGamePlaySettings::s_pfnSetCloseGuideTip = [](
 }  // namespace
 
 KOrvanUIOptionDlg* KOrvanUIOptionDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanUIOptionDlg>(kKind);
+    K_GUARD_END(u"KOrvanUIOptionDlg::Find")
 }
 
 void KOrvanUIOptionDlg::InitWindow() {
@@ -194,6 +200,7 @@ void KOrvanUIOptionDlg::InitWindow() {
 }
 
 void KOrvanUIOptionDlg::ApplyOption(int32_t option, int32_t value, bool changedByOK) {
+    K_GUARD_BEGIN
     if (const int32_t slot = kUIOptionRows[option].engineSlot; slot >= 0) {
         if (SGamePlaySettings* engine = GamePlaySettings()) engine->m_aInterfaceOptions[slot] = value;
         if (option == eAutoRemoveRide && changedByOK && KPlayerFace::MainPlayer())
@@ -224,6 +231,7 @@ void KOrvanUIOptionDlg::ApplyOption(int32_t option, int32_t value, bool changedB
         break;
     default: break;
     }
+    K_GUARD_END(u"KOrvanUIOptionDlg::ApplyOption")
 }
 
 void KOrvanUIOptionDlg::ApplySettings() {
@@ -245,7 +253,9 @@ void KOrvanUIOptionDlg::ApplySettings() {
 }
 
 uint32_t KOrvanUIOptionDlg::MapMarkBit(int32_t kind) {
+    K_GUARD_BEGIN
     return kind >= 0 && kind < kMapMarkKinds ? kUIMapMarkBits[kind] : 0;
+    K_GUARD_END(u"KOrvanUIOptionDlg::MapMarkBit")
 }
 
 int32_t KOrvanUIOptionDlg::SetMapShow(int32_t kind, int32_t on) {
@@ -331,12 +341,16 @@ void KOrvanUIOptionDlg::OnCancel() {
 }
 
 int KOrvanUIOptionDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     return result;
+    K_GUARD_END(u"KOrvanUIOptionDlg::OnShowWindow")
 }
 
 void KOrvanUIOptionDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanUIOptionDlg::RenderWindow")
 }

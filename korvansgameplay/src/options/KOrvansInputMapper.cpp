@@ -197,20 +197,25 @@ int KOrvansInputMapper::ResetDefaultMapping() {
 }
 
 void KOrvansInputMapper::UnbindCommand(uint16_t command) {
+    K_GUARD_BEGIN
     for (auto it = m_mapKeyToCmd.Begin(); !it.IsEnd(); it.Next())
         if (it.Value() == command) {
             m_mapKeyToCmd.Erase(it);
             return;
         }
+    K_GUARD_END(u"KOrvansInputMapper::UnbindCommand")
 }
 
 void KOrvansInputMapper::Bind(uint16_t command, uint16_t key) {
+    K_GUARD_BEGIN
     UnbindCommand(command);
     m_mapKeyToCmd.Erase(key);
     m_mapKeyToCmd.InsertUnique(key, command);
+    K_GUARD_END(u"KOrvansInputMapper::Bind")
 }
 
 bool KOrvansInputMapper::ParseKeyText(const KBasicString& value, uint16_t& key) const {
+    K_GUARD_BEGIN
     auto& names = const_cast<KHashMap<KBasicString, SKeyInfo>&>(m_mapKeyName);
     auto codeOf = [](const SKeyInfo& info) {
         return info.nKind == KEYKIND_MODIFIER ? uint16_t(uint16_t(info.nCode) << 8) : uint16_t(info.nCode);
@@ -236,9 +241,11 @@ bool KOrvansInputMapper::ParseKeyText(const KBasicString& value, uint16_t& key) 
     if (!info) return false;
     key |= codeOf(*info);
     return true;
+    K_GUARD_END(u"KOrvansInputMapper::ParseKeyText")
 }
 
 KBasicString KOrvansInputMapper::MakeKeyText(uint16_t key) const {
+    K_GUARD_BEGIN
     KBasicString text;
     if (key & kMapperCtrl) text += u"CTRL-";
     if (key & kMapperAlt) text += u"ALT-";
@@ -247,6 +254,7 @@ KBasicString KOrvansInputMapper::MakeKeyText(uint16_t key) const {
                                    : nullptr;
     text += name ? *name : KBasicString(u"NONE");
     return text;
+    K_GUARD_END(u"KOrvansInputMapper::MakeKeyText")
 }
 
 int KOrvansInputMapper::LoadMapping() {
@@ -286,10 +294,12 @@ int KOrvansInputMapper::SaveMapping() {
 // ---- screenshot and hiding players ----
 
 KBasicString KOrvansInputMapper::MakeScreenShotName(const Platform::SystemTime& t) {
+    K_GUARD_BEGIN
     KBasicString name;
     name.sprintf(u"..\\Game\\Screenshots\\shot%02d%02d%02d_%02d%02d%02d.jpg", int32_t(t.wYear) - 1900,
                  int32_t(t.wMonth), int32_t(t.wDay), int32_t(t.wHour), int32_t(t.wMinute), int32_t(t.wSecond));
     return name;
+    K_GUARD_END(u"KOrvansInputMapper::MakeScreenShotName")
 }
 
 int KOrvansInputMapper::TakeScreenShot() {
@@ -311,11 +321,13 @@ int KOrvansInputMapper::TakeScreenShot() {
 }
 
 void KOrvansInputMapper::ApplyHideOtherPlayers(KActor* actor) {
+    K_GUARD_BEGIN
     if (!actor || actor->IsDestroyed()) return;
     const uint32_t kind = actor->GetActorKind();
     const bool player = kind == KPawnBase::kPlayerActorKind && !KPlayerFace::IsMainPlayer(actor);
     const bool pet = kind == 0x11100001u;
     if (player || pet) actor->m_bHide = s_bHideOtherPlayers;
+    K_GUARD_END(u"KOrvansInputMapper::ApplyHideOtherPlayers")
 }
 
 void KOrvansInputMapper::SetHideOtherPlayers(int32_t hide) {
@@ -327,6 +339,7 @@ void KOrvansInputMapper::SetHideOtherPlayers(int32_t hide) {
 }
 
 int KOrvansInputMapper::ToggleHidePlayers() {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::SwitchValue(FO_ENABLEHIDEPLAYERBTN)) return 0;
     KInputCommandTargets* targets = KInputCommandTargets::Get();
     KDialogBase* functionBar = MapperDialog(kMapperFunctionBar);
@@ -341,6 +354,7 @@ int KOrvansInputMapper::ToggleHidePlayers() {
         functionBar->OnDirtyNotify();
     }
     return 0;
+    K_GUARD_END(u"KOrvansInputMapper::ToggleHidePlayers")
 }
 
 // ---- the four operations ----
@@ -402,14 +416,17 @@ int KOrvansInputMapper::ProcessCommand(uint16_t command) {
 }
 
 const SMapData* KOrvansInputMapper::CurrentMap() {
+    K_GUARD_BEGIN
     if (const SMapData* map = KInputCommandTargets::Get()->MainPlayerMap()) return map;
     if (!CMapManager::Exists()) return nullptr;
     SMapData* map = nullptr;
     CMapManager::Instance()->GetMapDataByIDStr(KBasicString(u"S035R000"), map);
     return map;
+    K_GUARD_END(u"KOrvansInputMapper::CurrentMap")
 }
 
 int KOrvansInputMapper::ProcessDebugAdjust(uint16_t command) {
+    K_GUARD_BEGIN
     const bool camera = command >= eICmd_CameraNear && command <= eICmd_CameraYawRight;
     const bool move = command >= eICmd_MoveForward && command <= eICmd_MoveRight;
     if (!camera && !move) return -1;
@@ -441,9 +458,11 @@ int KOrvansInputMapper::ProcessDebugAdjust(uint16_t command) {
         }
     }
     return 1;
+    K_GUARD_END(u"KOrvansInputMapper::ProcessDebugAdjust")
 }
 
 int KOrvansInputMapper::ProcessPlayingCommand(uint16_t command) {
+    K_GUARD_BEGIN
     // While the world map is shown only its own key acts.
     if (command != eICmd_ToggleWorldMap && MapperShown(MapperDialog(kMapperWorldMap))) return 1;
     KInputCommandTargets* targets = KInputCommandTargets::Get();
@@ -527,9 +546,11 @@ int KOrvansInputMapper::ProcessPlayingCommand(uint16_t command) {
         case eICmd_ToggleSelectBranchInstance: targets->SubBranchWarp(); return 0;
         default: return 0;
     }
+    K_GUARD_END(u"KOrvansInputMapper::ProcessPlayingCommand")
 }
 
 int KOrvansInputMapper::ProcessChannelCommand(uint16_t command) {
+    K_GUARD_BEGIN
     KInputCommandTargets* targets = KInputCommandTargets::Get();
     if (targets->IsCountryWarMap()) {
         if (IsDebugOutputOn())
@@ -570,9 +591,11 @@ int KOrvansInputMapper::ProcessChannelCommand(uint16_t command) {
     }
     if (targets->ChatSetNowChatType(type)) targets->ChatFocusInputBar();
     return 1;
+    K_GUARD_END(u"KOrvansInputMapper::ProcessChannelCommand")
 }
 
 int KOrvansInputMapper::ProcessMapCommand(uint16_t command) {
+    K_GUARD_BEGIN
     const SMapData* map = CurrentMap();
     const int32_t type = map ? map->m_eInstanceType : eMapInstanceType_None;
     if (command == eICmd_ToggleLargeMap) {
@@ -590,9 +613,11 @@ int KOrvansInputMapper::ProcessMapCommand(uint16_t command) {
     else
         worldMap->OnCancel();
     return 1;
+    K_GUARD_END(u"KOrvansInputMapper::ProcessMapCommand")
 }
 
 int KOrvansInputMapper::TogglePetPage() {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::SwitchValue(FO_ENABLEPETSYS)) {
         MapperShowMessage(1291);
         return 0;
@@ -606,9 +631,11 @@ int KOrvansInputMapper::TogglePetPage() {
         page->ShowWindow(1, 0);
     }
     return 0;
+    K_GUARD_END(u"KOrvansInputMapper::TogglePetPage")
 }
 
 int KOrvansInputMapper::ToggleGuild() {
+    K_GUARD_BEGIN
     KInputCommandTargets* targets = KInputCommandTargets::Get();
     if (!targets->InGuild()) return 0;
     const uint16_t kind = CSysFunctionManager::SwitchValue(FO_ENABLENEWGUILDSETUPUI) ? kMapperGuildNew : kMapperGuild;
@@ -621,13 +648,17 @@ int KOrvansInputMapper::ToggleGuild() {
     targets->GuildSetNotifyState();
     KOrvanFunctionDlg::SendGuildWindowRequest();
     return 0;
+    K_GUARD_END(u"KOrvansInputMapper::ToggleGuild")
 }
 
 int KOrvansInputMapper::SendIBShopClose(uint32_t first, uint32_t second) {
+    K_GUARD_BEGIN
     return CIBShopManager::SendIBShopClose(first, second);
+    K_GUARD_END(u"KOrvansInputMapper::SendIBShopClose")
 }
 
 int KOrvansInputMapper::ToggleZuStore() {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::SwitchValue(FO_ENABLEIBSHOP)) {
         MapperShowMessage(1253);
         return 0;
@@ -655,9 +686,11 @@ int KOrvansInputMapper::ToggleZuStore() {
     }
     CIBShopManager::SendIBShopOpen([](int32_t bar) { return KInputCommandTargets::Get()->LuckyBarCheckSum(bar); });
     return 0;
+    K_GUARD_END(u"KOrvansInputMapper::ToggleZuStore")
 }
 
 int KOrvansInputMapper::ToggleMobCollect() {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::SwitchValue(FO_ENABLEMOBCOLLECT)) return 1;
     KInputCommandTargets* targets = KInputCommandTargets::Get();
     if (!targets->MonsterBookActivated()) {
@@ -683,9 +716,11 @@ int KOrvansInputMapper::ToggleMobCollect() {
     const uint8_t second[4] = {uint8_t(zone), uint8_t(page), 0, 0};
     MapperSend(3, 33, 3, second, 4);
     return 1;
+    K_GUARD_END(u"KOrvansInputMapper::ToggleMobCollect")
 }
 
 int KOrvansInputMapper::ToggleChatRoom() {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::SwitchValue(FO_ENABLECHATROOM)) return 1;
     KInputCommandTargets* targets = KInputCommandTargets::Get();
     const KPlayerFace player = KPlayerFace::MainPlayer();
@@ -703,6 +738,7 @@ int KOrvansInputMapper::ToggleChatRoom() {
         create->ShowWindow(1, 0);
     }
     return 1;
+    K_GUARD_END(u"KOrvansInputMapper::ToggleChatRoom")
 }
 
 int KOrvansInputMapper::ProcessKeyUpCommand(uint16_t command) {

@@ -5,6 +5,8 @@
 // dropped.
 #include "bridge/GameClientBridge.h"
 
+#include "core/KException.h"
+
 #include <algorithm>
 
 #include "base/SysFunctionManager.h"
@@ -18,6 +20,7 @@
 #include "pets/PlayerPetState.h"
 
 int GameClientBridge::ProcessMobControlCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
     if (!player) return -1;
     switch (byCmdType) {
@@ -37,10 +40,12 @@ int GameClientBridge::ProcessMobControlCommand(uint8_t byCmdType, CMessageReader
         return ReportUnknownSubCommand(eUnknownSub_DebugLine,
                                        u"Debug：GameClientBridge::ProcessMobControlCommand() ERROR byCmdType=", byCmdType);
     }
+    K_GUARD_END(u"GameClientBridge::ProcessMobControlCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_MobControl, GameClientBridge, ProcessMobControlCommand);
 
 int GameClientBridge::ProcessPetCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     // The whole main type waits for the pet feature.
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEPETSYS)) return 0;
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
@@ -108,5 +113,6 @@ int GameClientBridge::ProcessPetCommand(uint8_t byCmdType, CMessageReader& messa
                                             int32_t(byCmdType));
         return -1;
     }
+    K_GUARD_END(u"GameClientBridge::ProcessPetCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Pet, GameClientBridge, ProcessPetCommand);

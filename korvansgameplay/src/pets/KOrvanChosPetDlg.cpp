@@ -111,22 +111,29 @@ void KOrvanChosPetDlg::InitWindow() {
 }
 
 void KOrvanChosPetDlg::SetFunctionType(int32_t type) {
+    K_GUARD_BEGIN
     if (type < 0 || type > 11) return;
     m_nFunctionType = type;
     RefreshUI();
+    K_GUARD_END(u"KOrvanChosPetDlg::SetFunctionType")
 }
 
 void KOrvanChosPetDlg::UpdatePetListData() {
+    K_GUARD_BEGIN
     SelectedPet();
     FillLines(true);
+    K_GUARD_END(u"KOrvanChosPetDlg::UpdatePetListData")
 }
 
 void KOrvanChosPetDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
     if (m_nFunctionType >= 0 && m_nFunctionType <= 11) m_strTitle = ChoiceUIString(int32_t(kChoiceTitle[m_nFunctionType]));
     m_strInfo1 = ChoiceUIString(21006);
+    K_GUARD_END(u"KOrvanChosPetDlg::UpdateRenderString")
 }
 
 void KOrvanChosPetDlg::UpdateAllBtnState() {
+    K_GUARD_BEGIN
     if (m_pOKBtn) m_pOKBtn->SetButtonDefaultState(eButtonState_Disabled);
     m_strInfo2 = KBasicString();
     if (m_qwSelectedPetID == 0) return;
@@ -167,6 +174,7 @@ void KOrvanChosPetDlg::UpdateAllBtnState() {
         return;
     }
     if (m_pOKBtn) m_pOKBtn->SetButtonDefaultState(eButtonState_Normal);
+    K_GUARD_END(u"KOrvanChosPetDlg::UpdateAllBtnState")
 }
 
 int KOrvanChosPetDlg::OnShowWindow(int32_t shown) {
@@ -220,6 +228,7 @@ void KOrvanChosPetDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 const SITEMATTR* KOrvanChosPetDlg::PendingItem(uint32_t* itemId, uint8_t* slot) const {
+    K_GUARD_BEGIN
     KOrvanBackpackMainDlg* backpack = ChoiceBackpack();
     if (!backpack || !CItemManager::Exists()) return nullptr;
     const KOrvanBackpackMainDlg::SConfirmItemInfo* info = backpack->GetUseItemInfo();
@@ -229,9 +238,10 @@ const SITEMATTR* KOrvanChosPetDlg::PendingItem(uint32_t* itemId, uint8_t* slot) 
     if (itemId) *itemId = info->dwUseItemID;
     if (slot) *slot = info->byUseSlot;
     return attr;
+    K_GUARD_END(u"KOrvanChosPetDlg::PendingItem")
 }
 
-void KOrvanChosPetDlg::ShowAgain() { ShowWindow(eShow_Show, 0); }
+void KOrvanChosPetDlg::ShowAgain() { K_GUARD_BEGIN ShowWindow(eShow_Show, 0);  K_GUARD_END(u"KOrvanChosPetDlg::ShowAgain") }
 
 void KOrvanChosPetDlg::OnOK() {
     K_GUARD_BEGIN

@@ -142,6 +142,7 @@ int32_t NPCKindOf(KPawnBase* pawn) {
 // ---- MobControlShortcut -------------------------------------------------------------
 
 MobControlShortcut* MobControlShortcut::MobControlShortcutStructor(uint32_t type, uint16_t sourceKind) {
+    K_GUARD_BEGIN
     MobControlShortcut* made = nullptr;
     if (sourceKind == kSkillKind) {
         made = new SkillShortcut();
@@ -163,9 +164,11 @@ MobControlShortcut* MobControlShortcut::MobControlShortcutStructor(uint32_t type
     made->m_wSourceKind = kCommandKind;
     made->Update();
     return made;
+    K_GUARD_END(u"MobControlShortcut::MobControlShortcutStructor")
 }
 
 void MobControlShortcut::ConvertToDragStruct(SDragData& out, KWindowBase* source) const {
+    K_GUARD_BEGIN
     out.Clear();
     out.m_wDragType = m_wSourceKind;
     out.m_wSourceKind = m_wSourceKind;
@@ -173,9 +176,11 @@ void MobControlShortcut::ConvertToDragStruct(SDragData& out, KWindowBase* source
     out.m_wSlotIndex = m_wSlotValue;
     out.m_pSourceWindow = source;
     out.m_strPicName = m_pIcon ? m_pIcon->GetPictureName() : m_strPicture;
+    K_GUARD_END(u"MobControlShortcut::ConvertToDragStruct")
 }
 
 void MobControlShortcut::SetShortcutData(const SDragData& record, KAcceleratePicture* icon) {
+    K_GUARD_BEGIN
     m_pIcon = icon;
     m_wSourceKind = record.m_wSourceKind;
     m_dwValue = record.m_dwItemId;
@@ -184,6 +189,7 @@ void MobControlShortcut::SetShortcutData(const SDragData& record, KAcceleratePic
     if (!icon) return;
     icon->SetInitData(record.m_wSourceKind, record.m_dwItemId, 0, uint8_t(record.m_wSlotIndex), record.m_strPicName);
     icon->m_nDialogKind = KOrvanMobControlDlg::kKind;
+    K_GUARD_END(u"MobControlShortcut::SetShortcutData")
 }
 
 // ---- KOrvanMobControlDlg ------------------------------------------------------------
@@ -196,8 +202,10 @@ KOrvanMobControlDlg::~KOrvanMobControlDlg() noexcept(false) {
 }
 
 KOrvanMobControlDlg* KOrvanMobControlDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanMobControlDlg>(kKind);
+    K_GUARD_END(u"KOrvanMobControlDlg::Find")
 }
 
 void KOrvanMobControlDlg::InitWindow() {
@@ -254,6 +262,7 @@ void KOrvanMobControlDlg::InitWindow() {
 }
 
 void KOrvanMobControlDlg::Destroy() {
+    K_GUARD_BEGIN
     for (MobControlShortcut*& shortcut : m_apShortcut) {
         delete shortcut;
         shortcut = nullptr;
@@ -262,14 +271,17 @@ void KOrvanMobControlDlg::Destroy() {
     if (KAcceleratePicture::s_pfnMobControlTimer == IconTimer) KAcceleratePicture::s_pfnMobControlTimer = nullptr;
     if (KWindowManager::Exists()) KWindowManager::Instance()->UnRegisterTickDialog(this);
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanMobControlDlg::Destroy")
 }
 
 int32_t KOrvanMobControlDlg::IconTimer(int32_t key, SAccelCountDown& out) {
+    K_GUARD_BEGIN
     KOrvanMobControlDlg* bar = Bar();
     SMobControlCoolDown entry;
     if (!bar || bar->GetCoolDownData(key, entry) != kTimerRunning) return kTimerFree;
     out = SAccelCountDown{entry.nID, entry.fTotal, entry.fElapsed, entry.bActive};
     return kTimerRunning;
+    K_GUARD_END(u"KOrvanMobControlDlg::IconTimer")
 }
 
 void KOrvanMobControlDlg::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) {
@@ -297,11 +309,13 @@ int KOrvanMobControlDlg::OnLButtonDown(const KPoint& origin, const KPoint& curso
 }
 
 int KOrvanMobControlDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     if (m_bMoving) {
         m_bMoving = 0;
         ReleaseCapture();
     }
     return KDialogBase::OnLButtonUp(origin, cursor);
+    K_GUARD_END(u"KOrvanMobControlDlg::OnLButtonUp")
 }
 
 int KOrvanMobControlDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
@@ -319,6 +333,7 @@ int KOrvanMobControlDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor,
 }
 
 bool KOrvanMobControlDlg::AddMobControlShortcut(int32_t slot, const SDragData& record, int32_t showFlags) {
+    K_GUARD_BEGIN
     if (slot < 0 || slot >= kSlots) return false;
     MobControlShortcut* made = MobControlShortcut::MobControlShortcutStructor(record.m_dwItemId, record.m_wSourceKind);
     if (!made) return false;
@@ -329,31 +344,40 @@ bool KOrvanMobControlDlg::AddMobControlShortcut(int32_t slot, const SDragData& r
     m_apShortcut[slot] = made;
     if (m_apIcon[slot]) m_apIcon[slot]->ShowWindow(eShow_Show, 0);
     return true;
+    K_GUARD_END(u"KOrvanMobControlDlg::AddMobControlShortcut")
 }
 
 bool KOrvanMobControlDlg::AddMobControlShortcutToFree(const SDragData& record) {
+    K_GUARD_BEGIN
     for (int32_t k = 0; k < kSlots; ++k)
         if (!m_apShortcut[k]) return AddMobControlShortcut(k, record, eShow_Show);
     return false;
+    K_GUARD_END(u"KOrvanMobControlDlg::AddMobControlShortcutToFree")
 }
 
 void KOrvanMobControlDlg::DeleteMobControlShortcutByIndex(int32_t slot) {
+    K_GUARD_BEGIN
     if (slot < 0 || slot >= kSlots || !m_apShortcut[slot]) return;
     if (m_pPending == m_apShortcut[slot]) m_pPending = nullptr;
     if (m_apIcon[slot]) m_apIcon[slot]->ShowWindow(eShow_Hide, 0);
     delete m_apShortcut[slot];
     m_apShortcut[slot] = nullptr;
+    K_GUARD_END(u"KOrvanMobControlDlg::DeleteMobControlShortcutByIndex")
 }
 
 void KOrvanMobControlDlg::DeleteMobControlSkillShortcut() {
+    K_GUARD_BEGIN
     for (int32_t k = 0; k < kSlots; ++k)
         if (m_apShortcut[k] && (m_apShortcut[k]->GetShortcutType() & 0x30) == 0x30) DeleteMobControlShortcutByIndex(k);
+    K_GUARD_END(u"KOrvanMobControlDlg::DeleteMobControlSkillShortcut")
 }
 
 void KOrvanMobControlDlg::UpdateMobControlData() {
+    K_GUARD_BEGIN
     for (MobControlShortcut* shortcut : m_apShortcut)
         if (shortcut) shortcut->Update();
     RefreshShortcutPic();
+    K_GUARD_END(u"KOrvanMobControlDlg::UpdateMobControlData")
 }
 
 void KOrvanMobControlDlg::RefreshShortcutPic() {
@@ -401,11 +425,13 @@ void KOrvanMobControlDlg::RefreshShortcutPic() {
 }
 
 int KOrvanMobControlDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     if (shown) {
         IsShortcutItemPageDataLoaded(1);
         m_dRefresh = 1.0;
     }
     return KDialogBase::OnShowWindow(shown);
+    K_GUARD_END(u"KOrvanMobControlDlg::OnShowWindow")
 }
 
 int32_t KOrvanMobControlDlg::IsShortcutItemPageDataLoaded(int32_t /*request*/) const {
@@ -478,18 +504,22 @@ int KOrvanMobControlDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 int KOrvanMobControlDlg::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
     MobControlShortcut* shortcut = Shortcut(element);
     if (!data || !shortcut) return 0;
     m_nDragSlot = element;
     shortcut->ConvertToDragStruct(*data, this);
     data->m_byShortcut = 1;
     return 1;
+    K_GUARD_END(u"KOrvanMobControlDlg::AskDragData")
 }
 
 int32_t KOrvanMobControlDlg::SlotAt(int32_t x, int32_t y) const {
+    K_GUARD_BEGIN
     for (int32_t k = 0; k < kSlots; ++k)
         if (m_apIcon[k] && !m_apIcon[k]->IsHidden() && m_apIcon[k]->MouseCursorInWindow(x, y)) return k;
     return -1;
+    K_GUARD_END(u"KOrvanMobControlDlg::SlotAt")
 }
 
 int KOrvanMobControlDlg::OnDrop(SDragData* data) {
@@ -512,6 +542,7 @@ int KOrvanMobControlDlg::OnDrop(SDragData* data) {
 }
 
 void KOrvanMobControlDlg::SwapSlots(int32_t from, int32_t to) {
+    K_GUARD_BEGIN
     if (from < 0 || from >= kSlots || to < 0 || to >= kSlots || from == to) return;
     std::swap(m_apShortcut[from], m_apShortcut[to]);
     KAcceleratePicture* a = m_apIcon[from];
@@ -528,6 +559,7 @@ void KOrvanMobControlDlg::SwapSlots(int32_t from, int32_t to) {
     // Each shortcut keeps the icon of its new slot.
     if (m_apShortcut[from]) m_apShortcut[from]->m_pIcon = m_apIcon[from];
     if (m_apShortcut[to]) m_apShortcut[to]->m_pIcon = m_apIcon[to];
+    K_GUARD_END(u"KOrvanMobControlDlg::SwapSlots")
 }
 
 int KOrvanMobControlDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
@@ -566,55 +598,68 @@ int KOrvanMobControlDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData**
 }
 
 bool KOrvanMobControlDlg::OnHotKeyCmd(int32_t index) {
+    K_GUARD_BEGIN
     if (!Shortcut(index)) return false;
     OnHotKeyFnCallBackCommon(index);
     return true;
+    K_GUARD_END(u"KOrvanMobControlDlg::OnHotKeyCmd")
 }
 
 void KOrvanMobControlDlg::OnHotKeyFnCallBackCommon(int32_t index) {
+    K_GUARD_BEGIN
     if (!Main()) return;
     if (KWindowManager::Exists()) KWindowManager::Instance()->MoveToTop(this);
     if (MobControlShortcut* shortcut = Shortcut(index)) shortcut->OnCommand();
+    K_GUARD_END(u"KOrvanMobControlDlg::OnHotKeyFnCallBackCommon")
 }
 
 // ---- cool-downs ---------------------------------------------------------------------
 
 int32_t KOrvanMobControlDlg::SetAccelCountDown(int32_t id, float total, int32_t active) {
+    K_GUARD_BEGIN
     for (SMobControlCoolDown& entry : m_aCoolDown) {
         if (entry.bActive && entry.nID != id) continue;
         entry = SMobControlCoolDown{id, total, 0.0f, active};
         return 0;
     }
     return -1;
+    K_GUARD_END(u"KOrvanMobControlDlg::SetAccelCountDown")
 }
 
 int32_t KOrvanMobControlDlg::GetCoolDownData(int32_t id, SMobControlCoolDown& out) const {
+    K_GUARD_BEGIN
     for (const SMobControlCoolDown& entry : m_aCoolDown) {
         if (!entry.bActive || entry.nID != id) continue;
         out = entry;
         return kTimerRunning;
     }
     return kTimerFree;
+    K_GUARD_END(u"KOrvanMobControlDlg::GetCoolDownData")
 }
 
 void KOrvanMobControlDlg::AdvanceCoolDowns(double dt) {
+    K_GUARD_BEGIN
     for (SMobControlCoolDown& entry : m_aCoolDown) {
         if (!entry.bActive) continue;
         entry.fElapsed += float(dt);
         if (entry.fTotal < entry.fElapsed) entry = SMobControlCoolDown{};
     }
+    K_GUARD_END(u"KOrvanMobControlDlg::AdvanceCoolDowns")
 }
 
 // ---- the client's skill check -------------------------------------------------------
 
 int32_t KOrvanMobControlDlg::CheckSkillUse(const SSkillAttr& skill, KPawnBase* target, KPawnBase* caster) {
+    K_GUARD_BEGIN
     if (!caster) return 2;
     if (skill.byUseFlag & caster->m_byBanState) return 6;
     if (!StatesMet(*caster, skill)) return 14;
     return CheckSkillTarget(skill, target, caster);
+    K_GUARD_END(u"KOrvanMobControlDlg::CheckSkillUse")
 }
 
 int32_t KOrvanMobControlDlg::CheckSkillTarget(const SSkillAttr& skill, KPawnBase* target, KPawnBase* caster) {
+    K_GUARD_BEGIN
     const uint8_t type = skill.wTargetType;
     const uint32_t kind = target ? target->GetActorKind() : 0;
     const bool npcFamily = (kind & KPawnBase::kNPCActorKind) == KPawnBase::kNPCActorKind;
@@ -655,10 +700,12 @@ int32_t KOrvanMobControlDlg::CheckSkillTarget(const SSkillAttr& skill, KPawnBase
     if ((skill.wTargetFlag & 0x04) && !hostile) return 2;
     KPawnBase* walker = type == 13 && KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer : caster;
     return CheckRangeAndPath(skill, target, caster, walker, walker);
+    K_GUARD_END(u"KOrvanMobControlDlg::CheckSkillTarget")
 }
 
 int32_t KOrvanMobControlDlg::CheckRangeAndPath(const SSkillAttr& skill, KPawnBase* target, KPawnBase* caster,
                                                KPawnBase* lineWalker, KPawnBase* cellWalker) {
+    K_GUARD_BEGIN
     // Squares of ground distances in 64 bits: no range overflows them.
     const double dx = double(caster->m_Pos.x) - double(target->m_Pos.x);
     const double dy = double(caster->m_Pos.y) - double(target->m_Pos.y);
@@ -684,4 +731,5 @@ int32_t KOrvanMobControlDlg::CheckRangeAndPath(const SSkillAttr& skill, KPawnBas
                                                                                                                   : 20;
     }
     return 1;
+    K_GUARD_END(u"KOrvanMobControlDlg::CheckRangeAndPath")
 }

@@ -80,22 +80,28 @@ int32_t BotCursor(int32_t& x, int32_t& y) {
 }  // namespace
 
 KOrvanPetBotDlg* KOrvanPetBotDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanPetBotDlg>(kKind);
+    K_GUARD_END(u"KOrvanPetBotDlg::Find")
 }
 
 void KOrvanPetBotDlg::Init() {
+    K_GUARD_BEGIN
     KDialogBase::Init();
     m_pPactBtn = nullptr;
     for (KWindowBase*& b : m_apButton) b = nullptr;
     for (int32_t i = 0; i < kShortcuts; ++i) m_apIcon[i] = nullptr, m_apHint[i] = nullptr;
+    K_GUARD_END(u"KOrvanPetBotDlg::Init")
 }
 
 void KOrvanPetBotDlg::Destroy() {
+    K_GUARD_BEGIN
     m_vecPending.clear();
     if (KAcceleratePicture::s_pfnPetBotTimer == IconTimer) KAcceleratePicture::s_pfnPetBotTimer = nullptr;
     if (KWindowManager::Exists()) KWindowManager::Instance()->UnRegisterTickDialog(this);
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanPetBotDlg::Destroy")
 }
 
 void KOrvanPetBotDlg::InitWindow() {
@@ -138,6 +144,7 @@ void KOrvanPetBotDlg::InitWindow() {
 // ---------------------------------------------------------------- show, hide, exchange
 
 void KOrvanPetBotDlg::ClearShortcuts() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < kShortcuts; ++i) {
         m_aShortcut[i].Reset();
         m_abAuto[i] = 0;
@@ -148,6 +155,7 @@ void KOrvanPetBotDlg::ClearShortcuts() {
             icon->ShowWindow(eShow_Hide, 0);
         }
     }
+    K_GUARD_END(u"KOrvanPetBotDlg::ClearShortcuts")
 }
 
 void KOrvanPetBotDlg::PreExChangePet() {
@@ -227,6 +235,7 @@ void KOrvanPetBotDlg::RefreshBtnState() {
 }
 
 void KOrvanPetBotDlg::RefreshShortcutStr() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < kShortcuts; ++i) {
         KAcceleratePicture* icon = m_apIcon[i];
         const SPetBotShortcut& e = m_aShortcut[i];
@@ -235,20 +244,25 @@ void KOrvanPetBotDlg::RefreshShortcutStr() {
         const SSkillAttr* skill = BotSkill(e.dwSkillID, e.wLevel & 0xFF);
         icon->SetShowCount(skill ? skill->byLev : 0);
     }
+    K_GUARD_END(u"KOrvanPetBotDlg::RefreshShortcutStr")
 }
 
 void KOrvanPetBotDlg::UpDateShortcutTipWin() {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEPETHPMPFOODTIP)) return;
     for (int32_t i = 0; i < kShortcuts; ++i) {
         if (!m_apHint[i]) continue;
         const bool empty = !m_apIcon[i] || m_apIcon[i]->IsHidden();
         m_apHint[i]->ShowWindow(empty ? eShow_Show : eShow_Hide, 0);
     }
+    K_GUARD_END(u"KOrvanPetBotDlg::UpDateShortcutTipWin")
 }
 
 void KOrvanPetBotDlg::RefreshShortcutPic() {
+    K_GUARD_BEGIN
     RefreshShortcutStr();
     UpDateShortcutTipWin();
+    K_GUARD_END(u"KOrvanPetBotDlg::RefreshShortcutPic")
 }
 
 void KOrvanPetBotDlg::RefreshPactButton() {
@@ -269,34 +283,43 @@ void KOrvanPetBotDlg::RefreshPactButton() {
 }
 
 void KOrvanPetBotDlg::RefreshSitBtnState() {
+    K_GUARD_BEGIN
     KPawnBase* pawn = BotDutyPawn();
     if (!pawn) return;
     KOrvansController* controller = pawn->GetController();
     SelectButton(ePos_Sit, controller && controller->GetCurrentState() == ePawnState_Sitdown);
+    K_GUARD_END(u"KOrvanPetBotDlg::RefreshSitBtnState")
 }
 
 void KOrvanPetBotDlg::SelectButton(int32_t position, bool selected) {
+    K_GUARD_BEGIN
     if (position < 0 || position >= ePos_Count) return;
     m_abSelected[position] = selected ? 1 : 0;
     if (position < ePos_Icon0)
         if (auto* picture = dynamic_cast<KItemPicture*>(m_apButton[position])) picture->SetMouseDownState(selected ? 1 : 0);
+    K_GUARD_END(u"KOrvanPetBotDlg::SelectButton")
 }
 
 void KOrvanPetBotDlg::SetMoveBtnFocus(int32_t index) {
+    K_GUARD_BEGIN
     if (index < 0 || index > 2) return;
     for (int32_t p = ePos_Attack; p <= ePos_Move0 + 2; ++p) SelectButton(p, false);
     SelectButton(ePos_Move0 + index, true);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetBotDlg::SetMoveBtnFocus")
 }
 
 void KOrvanPetBotDlg::SetAtkBtnFocus(int32_t index) {
+    K_GUARD_BEGIN
     if (index < 0 || index > 3) return;
     for (int32_t p = ePos_Fight0; p <= ePos_Fight0 + 3; ++p) SelectButton(p, false);
     SelectButton(ePos_Fight0 + index, true);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetBotDlg::SetAtkBtnFocus")
 }
 
 void KOrvanPetBotDlg::SetShortcutButtonResult(const SSkillAttr* skill, int32_t state) {
+    K_GUARD_BEGIN
     if (!skill) return;
     for (int32_t i = 0; i < kShortcuts; ++i) {
         KAcceleratePicture* icon = m_apIcon[i];
@@ -312,6 +335,7 @@ void KOrvanPetBotDlg::SetShortcutButtonResult(const SSkillAttr* skill, int32_t s
         m_anIconState[i] = state;
         if (icon) icon->SetUseState(state);
     }
+    K_GUARD_END(u"KOrvanPetBotDlg::SetShortcutButtonResult")
 }
 
 // ---------------------------------------------------------------- the shortcut list
@@ -367,6 +391,7 @@ void KOrvanPetBotDlg::RefreshSkillShortCut(const uint8_t* record, size_t size) {
 }
 
 void KOrvanPetBotDlg::ClearPosition(int32_t i) {
+    K_GUARD_BEGIN
     if (KAcceleratePicture* icon = m_apIcon[i]) {
         icon->ClearData();
         icon->SetUseState(1);
@@ -375,6 +400,7 @@ void KOrvanPetBotDlg::ClearPosition(int32_t i) {
     m_anIconState[i] = 1;
     m_abAuto[i] = 0;
     m_aShortcut[i].Reset();
+    K_GUARD_END(u"KOrvanPetBotDlg::ClearPosition")
 }
 
 void KOrvanPetBotDlg::ReCheckSkillShortCut() {
@@ -406,6 +432,7 @@ void KOrvanPetBotDlg::ReCheckSkillShortCut() {
 }
 
 void KOrvanPetBotDlg::SendShortcutUpdate(uint8_t code, uint8_t level, uint8_t position, uint8_t flag, uint32_t skillId) {
+    K_GUARD_BEGIN
     SPetAttrInfo* duty = BotDuty();
     if (!duty) return;
     CMessageWriter message;
@@ -417,6 +444,7 @@ void KOrvanPetBotDlg::SendShortcutUpdate(uint8_t code, uint8_t level, uint8_t po
     message.WriteU8(code == 8 ? 0 : flag);
     message.WriteU32(code == 8 ? 0 : skillId);
     SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanPetBotDlg::SendShortcutUpdate")
 }
 
 void KOrvanPetBotDlg::AddPetBotShortcutByIndex(int32_t position, SDragData& record) {
@@ -453,16 +481,19 @@ void KOrvanPetBotDlg::DeletePetBotShortcutByIndex(int32_t position) {
 }
 
 void KOrvanPetBotDlg::ToggleAutoMode(int32_t position, int32_t flag) {
+    K_GUARD_BEGIN
     if (position < 0 || position >= kShortcuts || !flag) return;
     m_abAuto[position] = m_abAuto[position] ? 0 : 1;
     const SPetBotShortcut& e = m_aShortcut[position];
     SendShortcutUpdate(7, uint8_t(e.wLevel), uint8_t(position), uint8_t(m_abAuto[position]), e.dwSkillID);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetBotDlg::ToggleAutoMode")
 }
 
 // ---------------------------------------------------------------- cool-downs
 
 int32_t KOrvanPetBotDlg::SetAccelCountDown(int32_t id, float seconds, int32_t active) {
+    K_GUARD_BEGIN
     for (SPetBotCoolDown& entry : m_aCoolDown) {
         if (entry.nID != id && entry.bActive) continue;
         if (seconds > 0.0f)
@@ -473,30 +504,38 @@ int32_t KOrvanPetBotDlg::SetAccelCountDown(int32_t id, float seconds, int32_t ac
         return 0;
     }
     return -1;
+    K_GUARD_END(u"KOrvanPetBotDlg::SetAccelCountDown")
 }
 
 int32_t KOrvanPetBotDlg::GetCoolDownData(int32_t id, SPetBotCoolDown& out) const {
+    K_GUARD_BEGIN
     for (const SPetBotCoolDown& entry : m_aCoolDown)
         if (entry.bActive && entry.nID == id) {
             out = entry;
             return kTimerRunning;
         }
     return kTimerFree;
+    K_GUARD_END(u"KOrvanPetBotDlg::GetCoolDownData")
 }
 
 void KOrvanPetBotDlg::AdvanceCoolDowns(double dt) {
+    K_GUARD_BEGIN
     for (SPetBotCoolDown& entry : m_aCoolDown) {
         if (!entry.bActive) continue;
         entry.fElapsed += float(dt);
         if (entry.fTotal < entry.fElapsed) entry.bActive = 0;
     }
+    K_GUARD_END(u"KOrvanPetBotDlg::AdvanceCoolDowns")
 }
 
 void KOrvanPetBotDlg::ClearCoolDowns() {
+    K_GUARD_BEGIN
     for (SPetBotCoolDown& entry : m_aCoolDown) entry = SPetBotCoolDown{};
+    K_GUARD_END(u"KOrvanPetBotDlg::ClearCoolDowns")
 }
 
 int32_t KOrvanPetBotDlg::CheckCoolDown(const SSkillAttr* skill, KPawnBase* pawn) const {
+    K_GUARD_BEGIN
     if (!skill) return 0;
     if (!pawn) {
         SPetBotCoolDown entry;
@@ -509,14 +548,17 @@ int32_t KOrvanPetBotDlg::CheckCoolDown(const SSkillAttr* skill, KPawnBase* pawn)
     for (const SPetSkillCoolDown& cd : record->vecCoolDown)
         if (cd.nCoolDownID == int32_t(skill->wCoolDownID)) return 10;
     return 1;
+    K_GUARD_END(u"KOrvanPetBotDlg::CheckCoolDown")
 }
 
 int32_t KOrvanPetBotDlg::IconTimer(int32_t key, SAccelCountDown& out) {
+    K_GUARD_BEGIN
     KOrvanPetBotDlg* bot = Find();
     SPetBotCoolDown entry;
     if (!bot || bot->GetCoolDownData(key, entry) != kTimerRunning) return kTimerFree;
     out = SAccelCountDown{entry.nID, entry.fTotal, entry.fElapsed, entry.bActive};
     return kTimerRunning;
+    K_GUARD_END(u"KOrvanPetBotDlg::IconTimer")
 }
 
 // ---------------------------------------------------------------- timed work
@@ -626,12 +668,15 @@ void KOrvanPetBotDlg::UseShortcut(int32_t p) {
 }
 
 void KOrvanPetBotDlg::RunFightButton(int32_t mode) {
+    K_GUARD_BEGIN
     m_nFightMode = mode;
     if (IsBtnSelected(ePos_Fight0 + mode)) return;
     if (const KPlayerFace main = BotMain()) main.C2SPetFightType(mode);
+    K_GUARD_END(u"KOrvanPetBotDlg::RunFightButton")
 }
 
 void KOrvanPetBotDlg::RunMoveButton(int32_t i) {
+    K_GUARD_BEGIN
     const int32_t previous = m_nMoveBtn;
     m_nMoveBtn = i;
     const KPlayerFace main = BotMain();
@@ -641,9 +686,11 @@ void KOrvanPetBotDlg::RunMoveButton(int32_t i) {
         return;
     }
     if (!IsBtnSelected(ePos_Attack + i) && main) main.C2SPetMoveType(i - 1);
+    K_GUARD_END(u"KOrvanPetBotDlg::RunMoveButton")
 }
 
 void KOrvanPetBotDlg::RunCommandButton(int32_t command) {
+    K_GUARD_BEGIN
     m_nCommandBtn = command;
     SelectButton(ePos_Sit, false);
     SelectButton(ePos_PutAway, false);
@@ -655,6 +702,7 @@ void KOrvanPetBotDlg::RunCommandButton(int32_t command) {
     } else if (SPetAttrInfo* duty = main.GetOnDutyPet()) {
         main.C2SPetCommand(2, duty->qwPetID);
     }
+    K_GUARD_END(u"KOrvanPetBotDlg::RunCommandButton")
 }
 
 int KOrvanPetBotDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -681,6 +729,7 @@ int KOrvanPetBotDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanPetBotDlg::OnHotKeyCmd1(int32_t index) {
+    K_GUARD_BEGIN
     if (index < 0 || index > 1) return;
     SelectButton(ePos_Sit, false);
     SelectButton(ePos_PutAway, false);
@@ -688,18 +737,25 @@ void KOrvanPetBotDlg::OnHotKeyCmd1(int32_t index) {
     RunCommandButton(index);
     // The command keeps the pressed mark of its key.
     SelectButton(ePos_Sit + index, true);
+    K_GUARD_END(u"KOrvanPetBotDlg::OnHotKeyCmd1")
 }
 
 void KOrvanPetBotDlg::OnHotKeyCmd3(int32_t index) {
+    K_GUARD_BEGIN
     if (index >= 0 && index <= 3) RunMoveButton(index);
+    K_GUARD_END(u"KOrvanPetBotDlg::OnHotKeyCmd3")
 }
 
 void KOrvanPetBotDlg::OnHotKeyCmd4(int32_t index) {
+    K_GUARD_BEGIN
     if (index >= 0 && index <= 3) RunFightButton(index);
+    K_GUARD_END(u"KOrvanPetBotDlg::OnHotKeyCmd4")
 }
 
 void KOrvanPetBotDlg::OnHotKeyCmd5(int32_t index) {
+    K_GUARD_BEGIN
     if (index >= 0 && index < kShortcuts) UseShortcut(index);
+    K_GUARD_END(u"KOrvanPetBotDlg::OnHotKeyCmd5")
 }
 
 void KOrvanPetBotDlg::OnOpenPact(const KPoint& cursor) {
@@ -722,11 +778,13 @@ void KOrvanPetBotDlg::OnOpenPact(const KPoint& cursor) {
 }
 
 int32_t KOrvanPetBotDlg::IconAtCursor() const {
+    K_GUARD_BEGIN
     int32_t x = 0, y = 0;
     if (!BotCursor(x, y)) return -1;
     for (int32_t i = 0; i < kShortcuts; ++i)
         if (m_apIcon[i] && !m_apIcon[i]->IsHidden() && m_apIcon[i]->MouseCursorInWindow(x, y)) return i;
     return -1;
+    K_GUARD_END(u"KOrvanPetBotDlg::IconAtCursor")
 }
 
 int KOrvanPetBotDlg::OnRButtonDown(const KPoint& origin, const KPoint& cursor) {
@@ -742,16 +800,19 @@ int KOrvanPetBotDlg::OnRButtonDown(const KPoint& origin, const KPoint& cursor) {
 }
 
 int KOrvanPetBotDlg::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     if (KDialogBase::MouseCursorInWindow(ox, oy, px, py)) return 1;
     const KPoint at{ox + m_nX, oy + m_nY};
     for (KWindowBase* child : m_vecChild)
         if (child && !child->IsHidden() && child->MouseCursorInWindow(at.x, at.y, px, py)) return 1;
     return 0;
+    K_GUARD_END(u"KOrvanPetBotDlg::MouseCursorInWindow")
 }
 
 // ---------------------------------------------------------------- drag and drop
 
 int KOrvanPetBotDlg::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
     if (IsHidden() || !data || element < 0 || element >= kShortcuts || !m_apIcon[element]) return 0;
     const SPetBotShortcut& e = m_aShortcut[element];
     m_nDragSource = element;
@@ -764,6 +825,7 @@ int KOrvanPetBotDlg::AskDragData(int32_t element, SDragData* data) {
     data->m_pSourceWindow = this;
     data->m_strPicName = e.strPicture;
     return 1;
+    K_GUARD_END(u"KOrvanPetBotDlg::AskDragData")
 }
 
 int KOrvanPetBotDlg::OnDrop(SDragData* data) {
@@ -823,7 +885,7 @@ int KOrvanPetBotDlg::OnDrop(SDragData* data) {
     K_GUARD_END(u"KOrvanPetBotDlg::OnDrop")
 }
 
-int32_t KOrvanPetBotDlg::ShortcutLockedByOption() { return KOrvanShortcutPage::IsLockedByOption() ? 1 : 0; }
+int32_t KOrvanPetBotDlg::ShortcutLockedByOption() { K_GUARD_BEGIN return KOrvanShortcutPage::IsLockedByOption() ? 1 : 0;  K_GUARD_END(u"KOrvanPetBotDlg::ShortcutLockedByOption") }
 
 void KOrvanPetBotDlg::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) {
     K_GUARD_BEGIN
@@ -861,6 +923,7 @@ void KOrvanPetBotDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 int32_t KOrvanPetBotDlg::SubIdOf(KWindowBase* child, int32_t fallback) const {
+    K_GUARD_BEGIN
     if (!child) return fallback;
     for (int32_t p = 0; p < ePos_Count; ++p) {
         const KWindowBase* bound = p == ePos_Pact              ? static_cast<const KWindowBase*>(m_pPactBtn)
@@ -870,6 +933,7 @@ int32_t KOrvanPetBotDlg::SubIdOf(KWindowBase* child, int32_t fallback) const {
         if (bound && bound == child) return kSubIdOfPosition[p];
     }
     return fallback;
+    K_GUARD_END(u"KOrvanPetBotDlg::SubIdOf")
 }
 
 int KOrvanPetBotDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,

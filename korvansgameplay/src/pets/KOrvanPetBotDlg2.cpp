@@ -91,8 +91,10 @@ void Bot2Action(KButtonBase* button, bool cuddle) {
 }  // namespace
 
 KOrvanPetBotDlg2* KOrvanPetBotDlg2::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanPetBotDlg2>(kKind);
+    K_GUARD_END(u"KOrvanPetBotDlg2::Find")
 }
 
 void KOrvanPetBotDlg2::InitWindow() {
@@ -179,16 +181,18 @@ void KOrvanPetBotDlg2::PostExChangePet() {
     K_GUARD_END(u"KOrvanPetBotDlg2::PostExChangePet")
 }
 
-void KOrvanPetBotDlg2::OnBtnPlay() { Bot2Action(m_pPlayBtn, false); }
+void KOrvanPetBotDlg2::OnBtnPlay() { K_GUARD_BEGIN Bot2Action(m_pPlayBtn, false);  K_GUARD_END(u"KOrvanPetBotDlg2::OnBtnPlay") }
 
-void KOrvanPetBotDlg2::OnBtnPacify() { Bot2Action(m_pPacifyBtn, true); }
+void KOrvanPetBotDlg2::OnBtnPacify() { K_GUARD_BEGIN Bot2Action(m_pPacifyBtn, true);  K_GUARD_END(u"KOrvanPetBotDlg2::OnBtnPacify") }
 
 void KOrvanPetBotDlg2::OnHotKeyCmd2(int32_t index) {
+    K_GUARD_BEGIN
     if (index == 0) OnBtnPlay();
     if (index == 1) OnBtnPacify();
+    K_GUARD_END(u"KOrvanPetBotDlg2::OnHotKeyCmd2")
 }
 
-int64_t KOrvanPetBotDlg2::MinutesSince(int32_t lastMinute) { return Bot2Now() - int64_t(lastMinute); }
+int64_t KOrvanPetBotDlg2::MinutesSince(int32_t lastMinute) { K_GUARD_BEGIN return Bot2Now() - int64_t(lastMinute);  K_GUARD_END(u"KOrvanPetBotDlg2::MinutesSince") }
 
 const char16_t* KOrvanPetBotDlg2::FamiliarityIcon(int32_t f) {
     if (f >= 9001) return u"PET.PETAI006";
@@ -218,6 +222,7 @@ void KOrvanPetBotDlg2::RefreshBtnState() {
 }
 
 void KOrvanPetBotDlg2::RefreshIconCount() {
+    K_GUARD_BEGIN
     if (KPetAutoSetWin* win = AutoSetWin()) {
         win->UpdatePicHpItem();
         win->UpdatePicMpItem();
@@ -225,52 +230,66 @@ void KOrvanPetBotDlg2::RefreshIconCount() {
         win->UpdateWinTip();
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetBotDlg2::RefreshIconCount")
 }
 
 void KOrvanPetBotDlg2::RefreshUI() {
+    K_GUARD_BEGIN
     RefreshBtnState();
     RefreshIconCount();
+    K_GUARD_END(u"KOrvanPetBotDlg2::RefreshUI")
 }
 
 void KOrvanPetBotDlg2::RefreshBtnToggleSettingWin() {
+    K_GUARD_BEGIN
     if (!m_pSettingWin || !m_pSettingBtn) return;
     const bool shown = !m_pSettingWin->IsHidden();
     const KBasicString base(shown ? u"PET.PET035" : u"PET.PET034");
     Bot2ButtonPics(m_pSettingBtn, base + KBasicString(u"CN"), base + KBasicString(u"PCN"), base + KBasicString(u"DCN"),
                    base + KBasicString(u"LCN"));
+    K_GUARD_END(u"KOrvanPetBotDlg2::RefreshBtnToggleSettingWin")
 }
 
 void KOrvanPetBotDlg2::OnBtnToggleSettingWin() {
+    K_GUARD_BEGIN
     if (m_pSettingWin) {
         m_pSettingWin->ShowWindow(m_pSettingWin->IsHidden() ? eShow_Show : eShow_Hide, 0);
         RefreshBtnToggleSettingWin();
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetBotDlg2::OnBtnToggleSettingWin")
 }
 
 void KOrvanPetBotDlg2::GetCallPet(std::vector<SPetAttrInfo*>& out) const {
+    K_GUARD_BEGIN
     out.clear();
     const KPlayerFace main = Bot2Main();
     if (!main) return;
     for (SPetAttrInfo& pet : main.PetState()->m_PetList.vecPet)
         if (SPetAttrInfo::IsOut(pet.nState)) out.push_back(&pet);
+    K_GUARD_END(u"KOrvanPetBotDlg2::GetCallPet")
 }
 
 void KOrvanPetBotDlg2::SetBtnPetIcon(KButtonBase* button, int32_t mainType) {
+    K_GUARD_BEGIN
     if (!button) return;
     static constexpr const char16_t* kIcons[] = {u"PET.PETAI024", u"PET.PETAI025", u"PET.PETAI027", u"PET.PETAI028",
                                                  u"PET.PETAI026"};
     const KBasicString name(mainType >= 0 && mainType <= 4 ? kIcons[mainType] : u"");
     Bot2ButtonPics(button, name, name + KBasicString(u"P"), name + KBasicString(u"D"), name + KBasicString(u"L"));
+    K_GUARD_END(u"KOrvanPetBotDlg2::SetBtnPetIcon")
 }
 
 void KOrvanPetBotDlg2::UpdataBtnSpecifyPetIcon() {
+    K_GUARD_BEGIN
     SPetAttrInfo* duty = Bot2Duty();
     if (!duty || !CPetManager::Exists()) return;
     SetBtnPetIcon(m_pLatticeBtn, CPetManager::Instance()->GetPetMainType(duty->wKindID));
+    K_GUARD_END(u"KOrvanPetBotDlg2::UpdataBtnSpecifyPetIcon")
 }
 
 void KOrvanPetBotDlg2::RefreshPetBotExLattice() {
+    K_GUARD_BEGIN
     if (Bot2SummonMax() <= 1) return;
     std::vector<SPetAttrInfo*> callable;
     GetCallPet(callable);
@@ -280,9 +299,11 @@ void KOrvanPetBotDlg2::RefreshPetBotExLattice() {
     }
     if (auto* lattice = dynamic_cast<KOrvanPetBotExLattice*>(m_pLattice)) lattice->UpdataBtn();
     UpdataBtnSpecifyPetIcon();
+    K_GUARD_END(u"KOrvanPetBotDlg2::RefreshPetBotExLattice")
 }
 
 void KOrvanPetBotDlg2::ShowHidePetBotExLattice() {
+    K_GUARD_BEGIN
     std::vector<SPetAttrInfo*> callable;
     GetCallPet(callable);
     if (!m_pLattice) return;
@@ -291,13 +312,16 @@ void KOrvanPetBotDlg2::ShowHidePetBotExLattice() {
         return;
     }
     if (Bot2SummonMax() >= 2) m_pLattice->ShowWindow(m_pLattice->IsHidden() ? eShow_Show : eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanPetBotDlg2::ShowHidePetBotExLattice")
 }
 
 int32_t KOrvanPetBotDlg2::BarFill(double value, double whole, int32_t length) {
+    K_GUARD_BEGIN
     // A whole of 0 or less (a maximum with a negative bonus) is an empty bar.
     if (!(whole > 0.0) || length <= 0) return 0;
     const double fill = std::trunc(value / whole * double(length));
     return int32_t(std::clamp(fill, 0.0, double(length)));
+    K_GUARD_END(u"KOrvanPetBotDlg2::BarFill")
 }
 
 void KOrvanPetBotDlg2::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -371,11 +395,13 @@ int KOrvanPetBotDlg2::OnMouseMove(const KPoint& origin, const KPoint& cursor, in
 }
 
 int KOrvanPetBotDlg2::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     if (KDialogBase::MouseCursorInWindow(ox, oy, px, py)) return 1;
     const KPoint at{ox + m_nX, oy + m_nY};
     for (KWindowBase* child : m_vecChild)
         if (child && !child->IsHidden() && child->MouseCursorInWindow(at.x, at.y, px, py)) return 1;
     return 0;
+    K_GUARD_END(u"KOrvanPetBotDlg2::MouseCursorInWindow")
 }
 
 int KOrvanPetBotDlg2::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,

@@ -15,11 +15,13 @@
 IMPLEMENT_KRUNTIME_CLASS(KOrvanPetBotExLattice, KDialogBase, 0)
 
 void KOrvanPetBotExLattice::Init() {
+    K_GUARD_BEGIN
     KDialogBase::Init();
     for (int32_t i = 0; i < kButtons; ++i) {
         m_apButton[i] = nullptr;
         m_aqwPetID[i] = 0;
     }
+    K_GUARD_END(u"KOrvanPetBotExLattice::Init")
 }
 
 void KOrvanPetBotExLattice::InitWindow() {

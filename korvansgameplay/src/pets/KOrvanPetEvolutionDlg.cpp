@@ -51,6 +51,7 @@ int32_t WheelStep(KScrollBarBase* bar, int32_t delta) {
 // ---------------------------------------------------------------- the list
 
 void KOrvanPetEvolutionList::InitWindow() {
+    K_GUARD_BEGIN
     KWindowBase::InitWindow();
     const int32_t count = m_vecChild.Count();
     for (int32_t i = 0; i < kRows; ++i) {
@@ -58,9 +59,11 @@ void KOrvanPetEvolutionList::InitWindow() {
         if (m_apRow[i]) m_apRow[i]->m_wCommand = kRowCommand;
     }
     m_pScrollBar = count > kRows ? dynamic_cast<KScrollBarBase*>(m_vecChild[kRows]) : nullptr;
+    K_GUARD_END(u"KOrvanPetEvolutionList::InitWindow")
 }
 
 void KOrvanPetEvolutionList::UpdatePetEvolutionList(const std::vector<std::unique_ptr<SPetEvolutionEntry>>& entries) {
+    K_GUARD_BEGIN
     for (KTextButton* row : m_apRow)
         if (row) row->ShowWindow(eShow_Hide, 0);
     const int32_t total = int32_t(entries.size());
@@ -84,53 +87,69 @@ void KOrvanPetEvolutionList::UpdatePetEvolutionList(const std::vector<std::uniqu
         m_pScrollBar->SetRange(std::max(0, total - span));
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetEvolutionList::UpdatePetEvolutionList")
 }
 
 void KOrvanPetEvolutionList::SelectInWindow(int32_t entry) {
+    K_GUARD_BEGIN
     if (KOrvanPetEvolutionDlg* window = KOrvanPetEvolutionDlg::Find()) window->SelectEntry(entry);
+    K_GUARD_END(u"KOrvanPetEvolutionList::SelectInWindow")
 }
 
 const std::vector<std::unique_ptr<SPetEvolutionEntry>>* KOrvanPetEvolutionList::WindowEntries() const {
+    K_GUARD_BEGIN
     KOrvanPetEvolutionDlg* window = KOrvanPetEvolutionDlg::Find();
     return window ? &window->m_vecEntry : nullptr;
+    K_GUARD_END(u"KOrvanPetEvolutionList::WindowEntries")
 }
 
 int KOrvanPetEvolutionList::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if (IsHidden() || (command & 0xFFFF) != kRowCommand) return 0;
     SelectInWindow(int32_t(param));
     return 1;
+    K_GUARD_END(u"KOrvanPetEvolutionList::OnCommand")
 }
 
 void KOrvanPetEvolutionList::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     m_nFirst = std::max(0, position);
     if (const auto* entries = WindowEntries()) UpdatePetEvolutionList(*entries);
+    K_GUARD_END(u"KOrvanPetEvolutionList::OnScrollBarNotify")
 }
 
 int KOrvanPetEvolutionList::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     const int32_t position = WheelStep(m_pScrollBar, delta);
     if (position >= 0) OnScrollBarNotify(position);
     return delta == 0 ? 0 : 1;
+    K_GUARD_END(u"KOrvanPetEvolutionList::OnMouseWheel")
 }
 
 // ---------------------------------------------------------------- the lines
 
 void KOrvanPetEvolutionState::InitWindow() {
+    K_GUARD_BEGIN
     KWindowBase::InitWindow();
     const int32_t count = m_vecChild.Count();
     m_pText = count > 0 ? dynamic_cast<KRichEditorBase*>(m_vecChild[0]) : nullptr;
     m_pScrollBar = count > 1 ? dynamic_cast<KScrollBarBase*>(m_vecChild[1]) : nullptr;
+    K_GUARD_END(u"KOrvanPetEvolutionState::InitWindow")
 }
 
 void KOrvanPetEvolutionState::ClearPetEvolutionState() {
+    K_GUARD_BEGIN
     m_vecLines.clear();
     if (m_pText) m_pText->ClearData(1);
     if (m_pScrollBar) {
         m_pScrollBar->SetRange(0);
         m_pScrollBar->SetPosition(0);
     }
+    K_GUARD_END(u"KOrvanPetEvolutionState::ClearPetEvolutionState")
 }
 
 void KOrvanPetEvolutionState::AddPetEvolutionState(const KBasicString& text, const KColor& colour) {
+    K_GUARD_BEGIN
     m_vecLines.push_back(text);
     if (!m_pText) return;
     m_pText->AddParagraph(text, colour, 0, 0);
@@ -138,39 +157,51 @@ void KOrvanPetEvolutionState::AddPetEvolutionState(const KBasicString& text, con
         m_pScrollBar->SetRange(std::max(0, m_pText->GetLineCount() - m_nRowsOff));
         m_pScrollBar->SetPosition(0);
     }
+    K_GUARD_END(u"KOrvanPetEvolutionState::AddPetEvolutionState")
 }
 
 void KOrvanPetEvolutionState::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     if (m_pText) m_pText->SetCurrentPos(position);
+    K_GUARD_END(u"KOrvanPetEvolutionState::OnScrollBarNotify")
 }
 
 int KOrvanPetEvolutionState::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     const int32_t position = WheelStep(m_pScrollBar, delta);
     if (position >= 0) OnScrollBarNotify(position);
     return delta == 0 ? 0 : 1;
+    K_GUARD_END(u"KOrvanPetEvolutionState::OnMouseWheel")
 }
 
 // ---------------------------------------------------------------- the window
 
 KBasicString KOrvanPetEvolutionDlg::UIText(uint32_t id) {
+    K_GUARD_BEGIN
     KBasicString out;
     if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(int32_t(id), &out);
     return out;
+    K_GUARD_END(u"KOrvanPetEvolutionDlg::UIText")
 }
 
 KBasicString KOrvanPetEvolutionDlg::GameText(uint32_t id) {
+    K_GUARD_BEGIN
     KBasicString out;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, out);
     return out;
+    K_GUARD_END(u"KOrvanPetEvolutionDlg::GameText")
 }
 
 void KOrvanPetEvolutionDlg::Message(int32_t id) {
+    K_GUARD_BEGIN
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
+    K_GUARD_END(u"KOrvanPetEvolutionDlg::Message")
 }
 
 void KOrvanPetEvolutionDlg::ShowEntryState(KOrvanPetEvolutionState* state,
                                            const std::vector<std::unique_ptr<SPetEvolutionEntry>>& entries,
                                            int32_t chosen, uint8_t alpha, KBasicString& needMoney) {
+    K_GUARD_BEGIN
     if (state) state->ClearPetEvolutionState();
     if (chosen < 0 || chosen >= int32_t(entries.size())) return;
     const SPetEvolutionEntry& e = *entries[size_t(chosen)];
@@ -180,6 +211,7 @@ void KOrvanPetEvolutionDlg::ShowEntryState(KOrvanPetEvolutionState* state,
                                          &e.strExp, &e.strStoneRange, &e.strSuccessRate})
             state->AddPetEvolutionState(*line, white);
     needMoney.sprintf(u"%d", e.nMoney);
+    K_GUARD_END(u"KOrvanPetEvolutionDlg::ShowEntryState")
 }
 
 KOrvanPetEvolutionDlg* KOrvanPetEvolutionDlg::Find() {
@@ -187,15 +219,18 @@ KOrvanPetEvolutionDlg* KOrvanPetEvolutionDlg::Find() {
 }
 
 bool KOrvanPetEvolutionDlg::Ready(const SPetAttrInfo& pet, const SPetEvoData& record, int64_t gold) {
+    K_GUARD_BEGIN
     const int32_t needExp =
         CPetManager::Exists() ? CPetManager::Instance()->GetLevMaxGetExp(record.nNeedLevel) : 0;
     return record.nEvoKind != 0 && int32_t(pet.wFamiliar) >= record.nNeedFamiliar &&
            int32_t(pet.byLevel) >= record.nNeedLevel && gold >= int64_t(record.nMoney) && pet.nState == 1 &&
            int64_t(pet.dwExp) >= int64_t(needExp);
+    K_GUARD_END(u"KOrvanPetEvolutionDlg::Ready")
 }
 
 bool KOrvanPetEvolutionDlg::StonesStillThere(const SPetItemSlot& first, const SPetItemSlot& second,
                                              const char16_t* window) {
+    K_GUARD_BEGIN
     for (const SPetItemSlot* slot : {&first, &second}) {
         if (slot->IsEmpty() || CItemOperationCycle::BackpackItem(slot->unItemID, slot->nIndex)) continue;
         CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
@@ -204,15 +239,20 @@ bool KOrvanPetEvolutionDlg::StonesStillThere(const SPetItemSlot& first, const SP
         return false;
     }
     return true;
+    K_GUARD_END(u"KOrvanPetEvolutionDlg::StonesStillThere")
 }
 
 int32_t KOrvanPetEvolutionDlg::StoneRangeLow(uint32_t firstStone) {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = firstStone ? CItemOperationCycle::ItemRow(firstStone) : nullptr;
     return attr ? attr->GetArgument(0) / 10 : -20;
+    K_GUARD_END(u"KOrvanPetEvolutionDlg::StoneRangeLow")
 }
 
 double KOrvanPetEvolutionDlg::SuccessRate(float rate, bool secondStone) {
+    K_GUARD_BEGIN
     return double(rate) * 5.0 + (secondStone ? 10.0 : 0.0);
+    K_GUARD_END(u"KOrvanPetEvolutionDlg::SuccessRate")
 }
 
 void KOrvanPetEvolutionDlg::InitWindow() {
@@ -237,20 +277,25 @@ void KOrvanPetEvolutionDlg::InitWindow() {
 
 SPetAttrInfo* KOrvanPetEvolutionDlg::PetOfEntry(const std::vector<std::unique_ptr<SPetEvolutionEntry>>& entries,
                                                int32_t entry) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player || entry < 0 || entry >= int32_t(entries.size())) return nullptr;
     return player.GetPetAttrInfo(entries[size_t(entry)]->qwPetID);
+    K_GUARD_END(u"KOrvanPetEvolutionDlg::PetOfEntry")
 }
 
-SPetAttrInfo* KOrvanPetEvolutionDlg::EntryPet(int32_t entry) const { return PetOfEntry(m_vecEntry, entry); }
+SPetAttrInfo* KOrvanPetEvolutionDlg::EntryPet(int32_t entry) const { K_GUARD_BEGIN return PetOfEntry(m_vecEntry, entry);  K_GUARD_END(u"KOrvanPetEvolutionDlg::EntryPet") }
 
 const SPetEvoData* KOrvanPetEvolutionDlg::EntryRecord(int32_t entry) const {
+    K_GUARD_BEGIN
     const SPetAttrInfo* pet = EntryPet(entry);
     return pet && CPetManager::Exists() ? CPetManager::Instance()->GetPetEvoInfo(pet->wKindID) : nullptr;
+    K_GUARD_END(u"KOrvanPetEvolutionDlg::EntryRecord")
 }
 
 void KOrvanPetEvolutionDlg::BuildEntries(uint32_t firstStone, uint32_t secondStone,
                                          std::vector<std::unique_ptr<SPetEvolutionEntry>>& out) {
+    K_GUARD_BEGIN
     out.clear();
     const KPlayerFace player = KPlayerFace::MainPlayer();
     CPetManager* pets = CPetManager::Exists() ? CPetManager::Instance() : nullptr;
@@ -295,18 +340,22 @@ void KOrvanPetEvolutionDlg::BuildEntries(uint32_t firstStone, uint32_t secondSto
         entry->nMoney = record->nMoney;
         out.push_back(std::move(entry));
     }
+    K_GUARD_END(u"KOrvanPetEvolutionDlg::BuildEntries")
 }
 
 int32_t KOrvanPetEvolutionDlg::EntryOf(const std::vector<std::unique_ptr<SPetEvolutionEntry>>& entries,
                                        uint64_t petId) {
+    K_GUARD_BEGIN
     for (size_t i = 0; petId != 0 && i < entries.size(); ++i)
         if (entries[i]->qwPetID == petId) return int32_t(i);
     return -1;
+    K_GUARD_END(u"KOrvanPetEvolutionDlg::EntryOf")
 }
 
 int32_t KOrvanPetEvolutionDlg::RebuildEntries(uint32_t firstStone, uint32_t secondStone,
                                               std::vector<std::unique_ptr<SPetEvolutionEntry>>& entries,
                                               int32_t chosen, KOrvanPetEvolutionList* list, const char16_t* window) {
+    K_GUARD_BEGIN
     // The chosen entry follows its pet through the rebuild.
     const uint64_t petId = chosen >= 0 && chosen < int32_t(entries.size()) ? entries[size_t(chosen)]->qwPetID : 0;
     BuildEntries(firstStone, secondStone, entries);
@@ -318,6 +367,7 @@ int32_t KOrvanPetEvolutionDlg::RebuildEntries(uint32_t firstStone, uint32_t seco
         list->UpdatePetEvolutionList(entries);
     }
     return found;
+    K_GUARD_END(u"KOrvanPetEvolutionDlg::RebuildEntries")
 }
 
 void KOrvanPetEvolutionDlg::ResetList(KOrvanPetEvolutionList* list, int32_t& chosen) {
@@ -329,15 +379,18 @@ void KOrvanPetEvolutionDlg::ResetList(KOrvanPetEvolutionList* list, int32_t& cho
 }
 
 void KOrvanPetEvolutionDlg::ShowBackpackBeside(bool shown) {
+    K_GUARD_BEGIN
     KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack();
     if (!backpack) return;
     backpack->ShowWindow(shown ? eShow_Show : eShow_Hide, 0);
     backpack->SetAttachDialog(shown ? 1 : 0);
     if (!shown) backpack->ClearDragCount();
+    K_GUARD_END(u"KOrvanPetEvolutionDlg::ShowBackpackBeside")
 }
 
 void KOrvanPetEvolutionDlg::DrawTexts(KWindowBase* window, const KBasicString& title, const KBasicString& needMoney,
                                       const KBasicString& ownMoney) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
     const uint8_t alpha = window->GetAlphaLevel(0);
@@ -350,6 +403,7 @@ void KOrvanPetEvolutionDlg::DrawTexts(KWindowBase* window, const KBasicString& t
         const int32_t width = int32_t(renderer->CalcTextWidth(text->c_str(), 14, 0));
         renderer->DrawText(kMoneyRightX - width, y, text->c_str(), &colour, 0, 1, 14);
     }
+    K_GUARD_END(u"KOrvanPetEvolutionDlg::DrawTexts")
 }
 
 void KOrvanPetEvolutionDlg::RefreshUI() {
@@ -363,17 +417,22 @@ void KOrvanPetEvolutionDlg::RefreshUI() {
 }
 
 void KOrvanPetEvolutionDlg::UpdatePetEvolutionState() {
+    K_GUARD_BEGIN
     ShowEntryState(m_pState, m_vecEntry, m_nSelected, GetAlphaLevel(0), m_strNeedMoney);
     UpdateBtnState(m_nSelected);
+    K_GUARD_END(u"KOrvanPetEvolutionDlg::UpdatePetEvolutionState")
 }
 
 void KOrvanPetEvolutionDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
     SetTitle(EvolutionGameString(21013));
     const KPlayerFace player = KPlayerFace::MainPlayer();
     m_strOwnMoney.sprintf(u"%lld", static_cast<long long>(player ? player.GetGold() : 0));
+    K_GUARD_END(u"KOrvanPetEvolutionDlg::UpdateRenderString")
 }
 
 void KOrvanPetEvolutionDlg::UpdateBtnState(int32_t entry) {
+    K_GUARD_BEGIN
     if (m_pEvolveBtn) m_pEvolveBtn->SetButtonDefaultState(eButtonState_Disabled);
     const KPlayerFace player = KPlayerFace::MainPlayer();
     const SPetAttrInfo* pet = EntryPet(entry);
@@ -381,15 +440,18 @@ void KOrvanPetEvolutionDlg::UpdateBtnState(int32_t entry) {
     if (!player || !pet || !record || !Ready(*pet, *record, player.GetGold())) return;
     for (KButtonBase* button : {m_pEvolveBtn, m_pButton3, m_pButton2})
         if (button) button->SetButtonDefaultState(eButtonState_Normal);
+    K_GUARD_END(u"KOrvanPetEvolutionDlg::UpdateBtnState")
 }
 
 void KOrvanPetEvolutionDlg::SelectEntry(int32_t entry) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     if (m_pList) m_pList->m_nSelected = entry;
     if (KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack()) backpack->ClearDragCount();
     CleanStoneData();
     m_nSelected = entry >= 0 && entry < int32_t(m_vecEntry.size()) ? entry : -1;
     RefreshUI();
+    K_GUARD_END(u"KOrvanPetEvolutionDlg::SelectEntry")
 }
 
 void KOrvanPetEvolutionDlg::UpdateStoneIcon() {
@@ -459,12 +521,14 @@ int KOrvanPetEvolutionDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanPetEvolutionDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (m_pButton3 && m_pButton3->m_nButtonState == eButtonState_Disabled) return;
     if (m_pButton3) m_pButton3->OnLeaveWindow();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (player && player.GetPlayerController() && player.GetPlayerController()->GetCurrentStateID() == EPS_Talk)
         player.ToggleNpcFuncView(2, 54, 0);
+    K_GUARD_END(u"KOrvanPetEvolutionDlg::OnCancel")
 }
 
 void KOrvanPetEvolutionDlg::RenderCachedContent() {

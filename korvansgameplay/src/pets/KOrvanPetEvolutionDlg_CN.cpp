@@ -76,12 +76,16 @@ bool CNReady(const SPetAttrInfo* pet) {
 // ---------------------------------------------------------------- the list and lines
 
 void KOrvanPetEvolutionList_CN::SelectInWindow(int32_t entry) {
+    K_GUARD_BEGIN
     if (KOrvanPetEvolutionDlg_CN* window = KOrvanPetEvolutionDlg_CN::Find()) window->SelectEntry(entry);
+    K_GUARD_END(u"KOrvanPetEvolutionList_CN::SelectInWindow")
 }
 
 const std::vector<std::unique_ptr<SPetEvolutionEntry>>* KOrvanPetEvolutionList_CN::WindowEntries() const {
+    K_GUARD_BEGIN
     KOrvanPetEvolutionDlg_CN* window = KOrvanPetEvolutionDlg_CN::Find();
     return window ? &window->m_vecEntry : nullptr;
+    K_GUARD_END(u"KOrvanPetEvolutionList_CN::WindowEntries")
 }
 
 // ---------------------------------------------------------------- the evolution window
@@ -109,7 +113,9 @@ void KOrvanPetEvolutionDlg_CN::InitWindow() {
 }
 
 SPetAttrInfo* KOrvanPetEvolutionDlg_CN::EntryPet(int32_t entry) const {
+    K_GUARD_BEGIN
     return KOrvanPetEvolutionDlg::PetOfEntry(m_vecEntry, entry);
+    K_GUARD_END(u"KOrvanPetEvolutionDlg_CN::EntryPet")
 }
 
 void KOrvanPetEvolutionDlg_CN::RefreshUI() {
@@ -122,29 +128,37 @@ void KOrvanPetEvolutionDlg_CN::RefreshUI() {
 }
 
 void KOrvanPetEvolutionDlg_CN::UpdatePetEvolutionState() {
+    K_GUARD_BEGIN
     KOrvanPetEvolutionDlg::ShowEntryState(m_pState, m_vecEntry, m_nSelected, GetAlphaLevel(0), m_strNeedMoney);
     UpdateBtnState(m_nSelected);
+    K_GUARD_END(u"KOrvanPetEvolutionDlg_CN::UpdatePetEvolutionState")
 }
 
 void KOrvanPetEvolutionDlg_CN::UpdateRenderString() {
+    K_GUARD_BEGIN
     m_strTitle = CNGameString(21013);
     const KPlayerFace player = KPlayerFace::MainPlayer();
     m_strOwnMoney.sprintf(u"%lld", static_cast<long long>(player ? player.GetGold() : 0));
+    K_GUARD_END(u"KOrvanPetEvolutionDlg_CN::UpdateRenderString")
 }
 
 void KOrvanPetEvolutionDlg_CN::UpdateBtnState(int32_t entry) {
+    K_GUARD_BEGIN
     if (m_pEvolveBtn) m_pEvolveBtn->SetButtonDefaultState(eButtonState_Disabled);
     if (!CNReady(EntryPet(entry))) return;
     for (KButtonBase* button : {m_pEvolveBtn, m_pButton1, m_pButton0})
         if (button) button->SetButtonDefaultState(eButtonState_Normal);
+    K_GUARD_END(u"KOrvanPetEvolutionDlg_CN::UpdateBtnState")
 }
 
 void KOrvanPetEvolutionDlg_CN::SelectEntry(int32_t entry) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     if (m_pList) m_pList->m_nSelected = entry;
     if (KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack()) backpack->ClearDragCount();
     m_nSelected = entry >= 0 && entry < int32_t(m_vecEntry.size()) ? entry : -1;
     RefreshUI();
+    K_GUARD_END(u"KOrvanPetEvolutionDlg_CN::SelectEntry")
 }
 
 void KOrvanPetEvolutionDlg_CN::OnPetEvolution() {
@@ -183,6 +197,7 @@ int KOrvanPetEvolutionDlg_CN::OnShowWindow(int32_t shown) {
 }
 
 int KOrvanPetEvolutionDlg_CN::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if (IsHidden()) return 0;
     const uint32_t word = command & 0xFFFF;
     if (word == eCmd_LDBClick) {
@@ -198,13 +213,16 @@ int KOrvanPetEvolutionDlg_CN::OnCommand(uint32_t command, intptr_t param) {
         return 1;
     }
     return 0;
+    K_GUARD_END(u"KOrvanPetEvolutionDlg_CN::OnCommand")
 }
 
 void KOrvanPetEvolutionDlg_CN::OnCancel() {
+    K_GUARD_BEGIN
     if (m_pButton1 && m_pButton1->m_nButtonState == eButtonState_Disabled) return;
     if (m_pButton1) m_pButton1->OnLeaveWindow();
     ShowWindow(eShow_Hide, 0);
     CNReturnToNpc(2, 54);
+    K_GUARD_END(u"KOrvanPetEvolutionDlg_CN::OnCancel")
 }
 
 void KOrvanPetEvolutionDlg_CN::RenderCachedContent() {
@@ -216,39 +234,51 @@ void KOrvanPetEvolutionDlg_CN::RenderCachedContent() {
 // ---------------------------------------------------------------- the evolution type window
 
 KOrvanPetEvolutionTypeDlg_CN* KOrvanPetEvolutionTypeDlg_CN::Find() {
+    K_GUARD_BEGIN
     return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanPetEvolutionTypeDlg_CN>(kKind)
                                     : nullptr;
+    K_GUARD_END(u"KOrvanPetEvolutionTypeDlg_CN::Find")
 }
 
 int32_t KOrvanPetEvolutionTypeDlg_CN::TypeCode(int32_t entry) {
+    K_GUARD_BEGIN
     static constexpr int32_t kCodes[4] = {1, 3, 2, 4};
     return entry >= 0 && entry < 4 ? kCodes[entry] : 0;
+    K_GUARD_END(u"KOrvanPetEvolutionTypeDlg_CN::TypeCode")
 }
 
 float KOrvanPetEvolutionTypeDlg_CN::CurrentValue(float value, int32_t step, int32_t feed, float cap) {
+    K_GUARD_BEGIN
     const double v = double(value);
     return float(v + double(step) * v / 10.0 * 0.2 + double(feed) * double(cap) / 100.0);
+    K_GUARD_END(u"KOrvanPetEvolutionTypeDlg_CN::CurrentValue")
 }
 
 KBasicString KOrvanPetEvolutionTypeDlg_CN::PredictionLine(const KBasicString& label, float now, double low, double high,
                                                           bool english) {
+    K_GUARD_BEGIN
     KBasicString line;
     line.sprintf(u"%s %4.2f → %0.2f%s%0.2f", label.c_str(), double(now), low, english ? u" ~ " : u"～", high);
     return line;
+    K_GUARD_END(u"KOrvanPetEvolutionTypeDlg_CN::PredictionLine")
 }
 
 SPetAttrInfo* KOrvanPetEvolutionTypeDlg_CN::ChosenPet() const {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     return player && m_qwPetID != 0 ? player.GetPetAttrInfo(m_qwPetID) : nullptr;
+    K_GUARD_END(u"KOrvanPetEvolutionTypeDlg_CN::ChosenPet")
 }
 
-int32_t KOrvanPetEvolutionTypeDlg_CN::ComboEntry() const { return m_pCombo ? m_pCombo->GetCurSel() : 0; }
+int32_t KOrvanPetEvolutionTypeDlg_CN::ComboEntry() const { K_GUARD_BEGIN return m_pCombo ? m_pCombo->GetCurSel() : 0;  K_GUARD_END(u"KOrvanPetEvolutionTypeDlg_CN::ComboEntry") }
 
-bool KOrvanPetEvolutionTypeDlg_CN::StonesByHand() const { return !CNAutoPutOn(); }
+bool KOrvanPetEvolutionTypeDlg_CN::StonesByHand() const { K_GUARD_BEGIN return !CNAutoPutOn();  K_GUARD_END(u"KOrvanPetEvolutionTypeDlg_CN::StonesByHand") }
 
 const SPetEvoData* KOrvanPetEvolutionTypeDlg_CN::StonePetRecord() const {
+    K_GUARD_BEGIN
     const SPetAttrInfo* pet = ChosenPet();
     return pet && CPetManager::Exists() ? CPetManager::Instance()->GetPetEvoInfo(pet->wKindID) : nullptr;
+    K_GUARD_END(u"KOrvanPetEvolutionTypeDlg_CN::StonePetRecord")
 }
 
 void KOrvanPetEvolutionTypeDlg_CN::InitWindow() {
@@ -330,22 +360,27 @@ void KOrvanPetEvolutionTypeDlg_CN::UpdatePetEvolutionTypeState(int32_t entry) {
 }
 
 void KOrvanPetEvolutionTypeDlg_CN::UpdatePetEvolutionState() {
+    K_GUARD_BEGIN
     if (m_pState) {
         m_pState->ClearPetEvolutionState();
         const KColor white{GetAlphaLevel(0), 255, 255, 255};
         for (const KBasicString& line : m_astrLine) m_pState->AddPetEvolutionState(line, white);
     }
     UpdateBtnState();
+    K_GUARD_END(u"KOrvanPetEvolutionTypeDlg_CN::UpdatePetEvolutionState")
 }
 
 void KOrvanPetEvolutionTypeDlg_CN::UpdateBtnState() {
+    K_GUARD_BEGIN
     if (m_pEvolveBtn) m_pEvolveBtn->SetButtonDefaultState(eButtonState_Disabled);
     if (!CNReady(ChosenPet())) return;
     for (KButtonBase* button : {m_pEvolveBtn, m_pButton3, m_pButton2})
         if (button) button->SetButtonDefaultState(eButtonState_Normal);
+    K_GUARD_END(u"KOrvanPetEvolutionTypeDlg_CN::UpdateBtnState")
 }
 
 void KOrvanPetEvolutionTypeDlg_CN::UpdateRenderString() {
+    K_GUARD_BEGIN
     const SPetAttrInfo* pet = ChosenPet();
     const SPetEvoData* record = pet && CPetManager::Exists() ? CPetManager::Instance()->GetPetEvoInfo(pet->wKindID) : nullptr;
     if (!record || !m_pRateLabel) return;
@@ -355,12 +390,15 @@ void KOrvanPetEvolutionTypeDlg_CN::UpdateRenderString() {
         text.sprintf(CNUIString(21164).c_str(), KOrvanPetEvolutionDlg::SuccessRate(CNEvolutionRate(), second));
     }
     m_pRateLabel->SetStaticText(text, 0);
+    K_GUARD_END(u"KOrvanPetEvolutionTypeDlg_CN::UpdateRenderString")
 }
 
 void KOrvanPetEvolutionTypeDlg_CN::RefreshUI() {
+    K_GUARD_BEGIN
     UpdatePetEvolutionState();
     UpdateRenderString();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetEvolutionTypeDlg_CN::RefreshUI")
 }
 
 void KOrvanPetEvolutionTypeDlg_CN::UpdateStoneIcon() {
@@ -380,6 +418,7 @@ void KOrvanPetEvolutionTypeDlg_CN::UpdateStoneIcon() {
 }
 
 void KOrvanPetEvolutionTypeDlg_CN::TakeAutoPutStones() {
+    K_GUARD_BEGIN
     SPetItemSlot* slots[2] = {&m_oOriginAssureValueStone, &m_oDevineBeastStone};
     for (int32_t i = 0; i < 2; ++i) {
         *slots[i] = SPetItemSlot{};
@@ -389,6 +428,7 @@ void KOrvanPetEvolutionTypeDlg_CN::TakeAutoPutStones() {
         box->GetTheSelectItemIDAndIndex(slots[i]->unItemID, index);
         slots[i]->nIndex = index;
     }
+    K_GUARD_END(u"KOrvanPetEvolutionTypeDlg_CN::TakeAutoPutStones")
 }
 
 void KOrvanPetEvolutionTypeDlg_CN::OnPetEvolution() {
@@ -447,17 +487,21 @@ void KOrvanPetEvolutionTypeDlg_CN::OnPetEvolution() {
 }
 
 void KOrvanPetEvolutionTypeDlg_CN::OnLeave() {
+    K_GUARD_BEGIN
     if (m_pButton3 && m_pButton3->m_nButtonState == eButtonState_Disabled) return;
     if (m_pButton3) m_pButton3->OnLeaveWindow();
     ShowWindow(eShow_Hide, 0);
     CNReturnToNpc(3, 112);
+    K_GUARD_END(u"KOrvanPetEvolutionTypeDlg_CN::OnLeave")
 }
 
 void KOrvanPetEvolutionTypeDlg_CN::OnCancel() {
+    K_GUARD_BEGIN
     if (m_pButton3 && m_pButton3->m_nButtonState == eButtonState_Disabled) return;
     if (m_pButton3) m_pButton3->OnLeaveWindow();
     ShowWindow(eShow_Hide, 0);
     CNReturnToNpc(2, 54);
+    K_GUARD_END(u"KOrvanPetEvolutionTypeDlg_CN::OnCancel")
 }
 
 int KOrvanPetEvolutionTypeDlg_CN::OnShowWindow(int32_t shown) {
@@ -533,33 +577,41 @@ void KOrvanPetResultDlg_CN::InitWindow() {
 }
 
 int KOrvanPetResultDlg_CN::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown && m_pScrollBar) {
         const int32_t lines = m_pText ? m_pText->GetLineCount() : 0;
         m_pScrollBar->SetRange(ScrollRange(lines, m_pScrollBar->m_nViewRange));
     }
     return result;
+    K_GUARD_END(u"KOrvanPetResultDlg_CN::OnShowWindow")
 }
 
 void KOrvanPetResultDlg_CN::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     if (m_pText) m_pText->SetCurrentPos(position);
+    K_GUARD_END(u"KOrvanPetResultDlg_CN::OnScrollBarNotify")
 }
 
 int KOrvanPetResultDlg_CN::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (delta == 0 || !m_pScrollBar) return 0;
     const int32_t position = m_pScrollBar->GetPosition();
     m_pScrollBar->SetPosition(delta < 0 ? std::min(position + 1, m_pScrollBar->m_nRange) : std::max(position - 1, 0));
     OnScrollBarNotify(m_pScrollBar->GetPosition());
     return 1;
+    K_GUARD_END(u"KOrvanPetResultDlg_CN::OnMouseWheel")
 }
 
 int KOrvanPetResultDlg_CN::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if (IsHidden()) return 0;
     if ((command & 0xFFFF) == eCmd_LClick && param == kCloseParam) {
         OnExit();
         return 1;
     }
     return 0;
+    K_GUARD_END(u"KOrvanPetResultDlg_CN::OnCommand")
 }
 
-void KOrvanPetResultDlg_CN::OnCancel() { OnExit(); }
+void KOrvanPetResultDlg_CN::OnCancel() { K_GUARD_BEGIN OnExit();  K_GUARD_END(u"KOrvanPetResultDlg_CN::OnCancel") }

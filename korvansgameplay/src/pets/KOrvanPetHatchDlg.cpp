@@ -58,13 +58,16 @@ uint32_t HatchNow() { return CRentManager::Exists() ? CRentManager::Instance()->
 // ---------------------------------------------------------------- the result panel
 
 void KOrvanPetHatchRes::InitWindow() {
+    K_GUARD_BEGIN
     KWindowBase::InitWindow();
     const int32_t count = m_vecChild.Count();
     m_pText = count > 0 ? dynamic_cast<KRichEditorBase*>(m_vecChild[0]) : nullptr;
     m_pScrollBar = count > 1 ? dynamic_cast<KScrollBarBase*>(m_vecChild[1]) : nullptr;
+    K_GUARD_END(u"KOrvanPetHatchRes::InitWindow")
 }
 
 void KOrvanPetHatchRes::AddPetHatchRes(const KBasicString& text, const KColor& colour) {
+    K_GUARD_BEGIN
     m_strLast = text;
     if (!m_pText) return;
     m_pText->AddParagraph(text, colour, 0, 1);
@@ -72,28 +75,35 @@ void KOrvanPetHatchRes::AddPetHatchRes(const KBasicString& text, const KColor& c
         m_pScrollBar->SetRange(std::max(0, m_pText->GetLineCount() - 4));
         m_pScrollBar->SetPosition(0);
     }
+    K_GUARD_END(u"KOrvanPetHatchRes::AddPetHatchRes")
 }
 
 void KOrvanPetHatchRes::ClearPetHatchRes() {
+    K_GUARD_BEGIN
     m_strLast = KBasicString();
     if (m_pText) m_pText->ClearData(1);
     if (m_pScrollBar) {
         m_pScrollBar->SetRange(0);
         m_pScrollBar->SetPosition(0);
     }
+    K_GUARD_END(u"KOrvanPetHatchRes::ClearPetHatchRes")
 }
 
 void KOrvanPetHatchRes::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     if (m_pText) m_pText->SetCurrentPos(position);
+    K_GUARD_END(u"KOrvanPetHatchRes::OnScrollBarNotify")
 }
 
 int KOrvanPetHatchRes::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (delta == 0) return 0;
     if (!m_pScrollBar) return 1;
     const int32_t position = m_pScrollBar->GetPosition();
     m_pScrollBar->SetPosition(delta < 0 ? std::min(position + 1, m_pScrollBar->m_nRange) : std::max(position - 1, 0));
     OnScrollBarNotify(m_pScrollBar->GetPosition());
     return 1;
+    K_GUARD_END(u"KOrvanPetHatchRes::OnMouseWheel")
 }
 
 // ---------------------------------------------------------------- the window
@@ -103,8 +113,10 @@ KOrvanPetHatchDlg* KOrvanPetHatchDlg::Find() {
 }
 
 bool KOrvanPetHatchDlg::Hatching() const {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     return player && player.PetState()->m_HatchList.Count() > 0;
+    K_GUARD_END(u"KOrvanPetHatchDlg::Hatching")
 }
 
 void KOrvanPetHatchDlg::InitWindow() {
@@ -130,24 +142,31 @@ void KOrvanPetHatchDlg::InitWindow() {
 }
 
 void KOrvanPetHatchDlg::ClearData() {
+    K_GUARD_BEGIN
     m_oEgg = SItemOpSlot{};
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetHatchDlg::ClearData")
 }
 
 void KOrvanPetHatchDlg::RefreshUI() {
+    K_GUARD_BEGIN
     UpdatePetHatchData();
     UpdateRenderString();
     UpdateEggIcon();
     UpdateBtnState();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetHatchDlg::RefreshUI")
 }
 
 void KOrvanPetHatchDlg::UpdatePetHatchData() {
+    K_GUARD_BEGIN
     if (m_pResult) m_pResult->ClearPetHatchRes();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetHatchDlg::UpdatePetHatchData")
 }
 
 KBasicString KOrvanPetHatchDlg::EndTimeText(const SGameTm& tm, bool english) {
+    K_GUARD_BEGIN
     KBasicString out;
     auto number = [](int32_t v) {
         KBasicString n;
@@ -192,9 +211,11 @@ KBasicString KOrvanPetHatchDlg::EndTimeText(const SGameTm& tm, bool english) {
     out += KBasicString(u" ");
     out += HatchString(18964);
     return out;
+    K_GUARD_END(u"KOrvanPetHatchDlg::EndTimeText")
 }
 
 void KOrvanPetHatchDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
     SetTitle(HatchString(21014));
     const KPlayerFace player = KPlayerFace::MainPlayer();
     m_strMoney.sprintf(u"%lld", static_cast<long long>(player ? player.GetGold() : 0));
@@ -206,9 +227,11 @@ void KOrvanPetHatchDlg::UpdateRenderString() {
         m_pEndLabel->SetStaticText(EndTimeText(tm, KSystemConfig::IsEnglishRegionLoaded()), 0);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetHatchDlg::UpdateRenderString")
 }
 
 void KOrvanPetHatchDlg::UpdateEggIcon() {
+    K_GUARD_BEGIN
     if (!m_pEggPicture) return;
     auto show = [this](const SITEMATTR* attr, uint32_t itemId) {
         m_pEggPicture->SetItemPic(attr->strIconName, 1);
@@ -227,9 +250,11 @@ void KOrvanPetHatchDlg::UpdateEggIcon() {
         if (attr) show(attr, uint32_t(level->nEggItemID));
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetHatchDlg::UpdateEggIcon")
 }
 
 void KOrvanPetHatchDlg::UpdateBtnState() {
+    K_GUARD_BEGIN
     if (!m_pHatchBtn) return;
     m_pHatchBtn->SetButtonDefaultState(eButtonState_Disabled);
     if (m_pResult) m_pResult->ClearPetHatchRes();
@@ -259,6 +284,7 @@ void KOrvanPetHatchDlg::UpdateBtnState() {
         m_pResult->AddPetHatchRes(HatchString(13740), kHatchWaitColour);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetHatchDlg::UpdateBtnState")
 }
 
 void KOrvanPetHatchDlg::OnPetHatch() {
@@ -278,6 +304,7 @@ void KOrvanPetHatchDlg::OnPetHatch() {
 }
 
 bool KOrvanPetHatchDlg::PutEgg(uint32_t itemId, int32_t slot) {
+    K_GUARD_BEGIN
     if (Hatching()) return false;
     if (slot < 0 || slot > 255) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
@@ -292,9 +319,11 @@ bool KOrvanPetHatchDlg::PutEgg(uint32_t itemId, int32_t slot) {
     CItemOperationCycle::PutInto(m_oEgg, itemId, slot);
     RefreshUI();
     return true;
+    K_GUARD_END(u"KOrvanPetHatchDlg::PutEgg")
 }
 
 int KOrvanPetHatchDlg::AskDragData(int32_t, SDragData* data) {
+    K_GUARD_BEGIN
     if (IsHidden() || Hatching() || !data || m_oEgg.IsEmpty()) return 0;
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(m_oEgg.unItemID);
     data->m_wDragType = 1;
@@ -304,27 +333,34 @@ int KOrvanPetHatchDlg::AskDragData(int32_t, SDragData* data) {
     data->m_pSourceWindow = this;
     if (attr) data->m_strPicName = attr->strIconName;
     return attr ? 1 : 0;
+    K_GUARD_END(u"KOrvanPetHatchDlg::AskDragData")
 }
 
 int KOrvanPetHatchDlg::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
     if (IsHidden() || Hatching() || !data || data->m_wDragType != 0 || data->m_wSourceKind != 1) return 0;
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(data->m_dwItemId);
     if (!attr || attr->wClassify != kEggClass) return 0;
     return CItemOperationCycle::DockOnIcon(m_pEggPicture, dock);
+    K_GUARD_END(u"KOrvanPetHatchDlg::AskDragDock")
 }
 
 int KOrvanPetHatchDlg::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
     if (IsHidden() || Hatching() || !data) return 0;
     if (data->m_wDragType != 0 || data->m_wSourceKind != 1) return 1;
     PutEgg(data->m_dwItemId, data->m_wSlotIndex);
     return 1;
+    K_GUARD_END(u"KOrvanPetHatchDlg::OnDrop")
 }
 
 void KOrvanPetHatchDlg::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
+    K_GUARD_BEGIN
     if (IsHidden() || Hatching() || !data || data->m_wSlotIndex != kEggSubId) return;
     if (MouseCursorInWindow(point.x, point.y) || !CItemOperationCycle::Backpack()) return;
     CItemOperationCycle::TakeOut(m_oEgg);
     RefreshUI();
+    K_GUARD_END(u"KOrvanPetHatchDlg::OnDropped")
 }
 
 int KOrvanPetHatchDlg::OnShowWindow(int32_t shown) {
@@ -349,6 +385,7 @@ int KOrvanPetHatchDlg::OnShowWindow(int32_t shown) {
 }
 
 int KOrvanPetHatchDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if (IsHidden()) return 0;
     if ((command & 0xFFFF) == eCmd_LClick && param == kHatchParam) {
         OnPetHatch();
@@ -359,15 +396,18 @@ int KOrvanPetHatchDlg::OnCommand(uint32_t command, intptr_t param) {
         return 1;
     }
     return 0;
+    K_GUARD_END(u"KOrvanPetHatchDlg::OnCommand")
 }
 
 void KOrvanPetHatchDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (m_pCloseBtn && m_pCloseBtn->m_nButtonState == eButtonState_Disabled) return;
     if (m_pCloseBtn) m_pCloseBtn->OnLeaveWindow();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (player && player.GetPlayerController() && player.GetPlayerController()->GetCurrentStateID() == EPS_Talk)
         player.ToggleNpcFuncView(2, 54, 0);
+    K_GUARD_END(u"KOrvanPetHatchDlg::OnCancel")
 }
 
 void KOrvanPetHatchDlg::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -49,8 +49,10 @@ KOrvanPetInfoDlg* KOrvanPetInfoDlg::Find() {
 }
 
 void KOrvanPetInfoDlg::Destroy() {
+    K_GUARD_BEGIN
     m_Doll.Destroy();
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanPetInfoDlg::Destroy")
 }
 
 void KOrvanPetInfoDlg::InitWindow() {
@@ -156,10 +158,12 @@ void KOrvanPetInfoDlg::RefreshUI(const SPetBlock& b) {
 }
 
 void KOrvanPetInfoDlg::RefreshUI() {
+    K_GUARD_BEGIN
     UpdateRenderString();
     // The window has no actions: its one stateful button stays disabled.
     if (m_pSkillListBtn) m_pSkillListBtn->SetButtonDefaultState(eButtonState_Disabled);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetInfoDlg::RefreshUI")
 }
 
 void KOrvanPetInfoDlg::UpdateRenderString() {
@@ -282,6 +286,7 @@ void KOrvanPetInfoDlg::LoadNPCDoll(const SPetBlock& block) {
 }
 
 void KOrvanPetInfoDlg::ToggleFromBlock(const SPetBlock& block) {
+    K_GUARD_BEGIN
     KOrvanPetInfoDlg* window = Find();
     if (!window) return;
     if (window->IsVisible()) {
@@ -293,9 +298,11 @@ void KOrvanPetInfoDlg::ToggleFromBlock(const SPetBlock& block) {
     window->ShowWindow(eShow_Show, 0);
     window->LoadNPCDoll(block);  // showing clears the doll
     if (KWindowManager::Exists()) KWindowManager::Instance()->LockDialog(kKind, 1, 1, 0x80);
+    K_GUARD_END(u"KOrvanPetInfoDlg::ToggleFromBlock")
 }
 
 int KOrvanPetInfoDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         m_bDollLoaded = 0;
@@ -310,28 +317,35 @@ int KOrvanPetInfoDlg::OnShowWindow(int32_t shown) {
         RefreshUI();
     }
     return result;
+    K_GUARD_END(u"KOrvanPetInfoDlg::OnShowWindow")
 }
 
 int KOrvanPetInfoDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if ((command & 0xFFFF) == eCmd_LClick && (param == kTurnParam || param == kTurnParam + 1)) {
         m_Doll.m_byRotateMode = 0;
         return 1;
     }
     return KDialogBase::OnCommand(command, param);
+    K_GUARD_END(u"KOrvanPetInfoDlg::OnCommand")
 }
 
 void KOrvanPetInfoDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (m_pCloseBtn && m_pCloseBtn->m_nButtonState == eButtonState_Disabled) return;
     if (m_pCloseBtn) m_pCloseBtn->OnLeaveWindow();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    K_GUARD_END(u"KOrvanPetInfoDlg::OnCancel")
 }
 
 void KOrvanPetInfoDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     // A hidden window ticks nothing, its children included.
     if (IsHidden()) return;
     const KPoint cursor = KWindowManager::Exists() ? KWindowManager::Instance()->m_ptCursor : KPoint{-1, -1};
     m_Doll.Tick(elapsed, m_apTurnBtn[0], m_apTurnBtn[1], cursor);
     KDialogBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KOrvanPetInfoDlg::TickWindow")
 }
 
 void KOrvanPetInfoDlg::RenderCachedContent() {
@@ -391,6 +405,7 @@ void KOrvanPetInfoDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanPetInfoDlg::RenderOverCache(const KPoint& at, int32_t mode) {
+    K_GUARD_BEGIN
     if (!m_bDollLoaded) return;
     KRenderInterface* renderer = g_KRenderInterface;
     const uint8_t alpha = GetAlphaLevel(0);
@@ -403,6 +418,7 @@ void KOrvanPetInfoDlg::RenderOverCache(const KPoint& at, int32_t mode) {
         colour.a = alpha;
         renderer->DrawText(at.x + 33, at.y + 88, m_strQuality.c_str(), &colour, 0, 1, 28);
     }
+    K_GUARD_END(u"KOrvanPetInfoDlg::RenderOverCache")
 }
 
 int KOrvanPetInfoDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,

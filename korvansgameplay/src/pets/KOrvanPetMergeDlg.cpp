@@ -83,6 +83,7 @@ int32_t MergeWheel(KScrollBarBase* bar, int32_t delta) {
 // ---------------------------------------------------------------- the list
 
 void KOrvanPetMergeMasterList::InitWindow() {
+    K_GUARD_BEGIN
     KWindowBase::InitWindow();
     const int32_t count = m_vecChild.Count();
     for (int32_t i = 0; i < kRows; ++i) {
@@ -90,9 +91,11 @@ void KOrvanPetMergeMasterList::InitWindow() {
         if (m_apRow[i]) m_apRow[i]->m_wCommand = kRowCommand;
     }
     m_pScrollBar = count > kRows ? dynamic_cast<KScrollBarBase*>(m_vecChild[kRows]) : nullptr;
+    K_GUARD_END(u"KOrvanPetMergeMasterList::InitWindow")
 }
 
 void KOrvanPetMergeMasterList::UpdateMasterPetMergeList() {
+    K_GUARD_BEGIN
     for (KTextButton* row : m_apRow)
         if (row) row->ShowWindow(eShow_Hide, 0);
     const KPlayerFace player = KPlayerFace::MainPlayer();
@@ -115,9 +118,11 @@ void KOrvanPetMergeMasterList::UpdateMasterPetMergeList() {
         m_pScrollBar->SetRange(pets > span ? pets - span : 0);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetMergeMasterList::UpdateMasterPetMergeList")
 }
 
 int KOrvanPetMergeMasterList::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if (IsHidden() || (command & 0xFFFF) != kRowCommand) return 0;
     for (KTextButton* row : m_apRow)
         if (row) row->SetButtonDefaultState(eButtonState_Normal);
@@ -126,29 +131,37 @@ int KOrvanPetMergeMasterList::OnCommand(uint32_t command, intptr_t param) {
     if (shown >= 0 && shown < kRows && m_apRow[shown]) m_apRow[shown]->SetButtonDefaultState(eButtonState_Pressed);
     if (KOrvanPetMergeDlg* window = KOrvanPetMergeDlg::Find()) window->SelectPet(m_nChosen);
     return 1;
+    K_GUARD_END(u"KOrvanPetMergeMasterList::OnCommand")
 }
 
 void KOrvanPetMergeMasterList::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     m_nFirst = std::max(0, position);
     UpdateMasterPetMergeList();
+    K_GUARD_END(u"KOrvanPetMergeMasterList::OnScrollBarNotify")
 }
 
 int KOrvanPetMergeMasterList::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     const int32_t position = MergeWheel(m_pScrollBar, delta);
     if (position >= 0) OnScrollBarNotify(position);
     return 1;
+    K_GUARD_END(u"KOrvanPetMergeMasterList::OnMouseWheel")
 }
 
 // ---------------------------------------------------------------- the panel
 
 void KOrvanPetMergeState::InitWindow() {
+    K_GUARD_BEGIN
     KWindowBase::InitWindow();
     const int32_t count = m_vecChild.Count();
     m_pText = count > 0 ? dynamic_cast<KRichEditorBase*>(m_vecChild[0]) : nullptr;
     m_pScrollBar = count > 1 ? dynamic_cast<KScrollBarBase*>(m_vecChild[1]) : nullptr;
+    K_GUARD_END(u"KOrvanPetMergeState::InitWindow")
 }
 
 void KOrvanPetMergeState::AddPetMergeState(const KBasicString& text, const KColor& colour) {
+    K_GUARD_BEGIN
     m_vecLines.push_back(text);
     if (!m_pText) return;
     m_pText->AddParagraph(text, colour, 0, 0);
@@ -156,25 +169,32 @@ void KOrvanPetMergeState::AddPetMergeState(const KBasicString& text, const KColo
         m_pScrollBar->SetRange(std::max(0, m_pText->GetLineCount() - kVisibleRows));
         m_pScrollBar->SetPosition(0);
     }
+    K_GUARD_END(u"KOrvanPetMergeState::AddPetMergeState")
 }
 
 void KOrvanPetMergeState::ClearPetMergeState() {
+    K_GUARD_BEGIN
     m_vecLines.clear();
     if (m_pText) m_pText->ClearData(1);
     if (m_pScrollBar) {
         m_pScrollBar->SetRange(0);
         m_pScrollBar->SetPosition(0);
     }
+    K_GUARD_END(u"KOrvanPetMergeState::ClearPetMergeState")
 }
 
 void KOrvanPetMergeState::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     if (m_pText) m_pText->SetCurrentPos(position);
+    K_GUARD_END(u"KOrvanPetMergeState::OnScrollBarNotify")
 }
 
 int KOrvanPetMergeState::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     const int32_t position = MergeWheel(m_pScrollBar, delta);
     if (position >= 0) OnScrollBarNotify(position);
     return 1;
+    K_GUARD_END(u"KOrvanPetMergeState::OnMouseWheel")
 }
 
 // ---------------------------------------------------------------- the window
@@ -183,28 +203,34 @@ KOrvanPetMergeDlg* KOrvanPetMergeDlg::Find() {
     return KWindowManager::Find<KOrvanPetMergeDlg>(kKind);
 }
 
-int32_t KOrvanPetMergeDlg::FuseCount(const SPetAttrInfo& pet) { return pet.oFuse ? int32_t(pet.oFuse->wFuseValue) : 0; }
+int32_t KOrvanPetMergeDlg::FuseCount(const SPetAttrInfo& pet) { K_GUARD_BEGIN return pet.oFuse ? int32_t(pet.oFuse->wFuseValue) : 0;  K_GUARD_END(u"KOrvanPetMergeDlg::FuseCount") }
 
 const SPetFuseData* KOrvanPetMergeDlg::NextStep(const SPetAttrInfo& pet) {
+    K_GUARD_BEGIN
     const SPetFuseData* fuse = nullptr;
     if (!CPetManager::Exists() ||
         CPetManager::Instance()->GetPetFuseDataByFuseKey(uint32_t(FuseCount(pet) + 1), fuse) != 0)
         return nullptr;
     return fuse;
+    K_GUARD_END(u"KOrvanPetMergeDlg::NextStep")
 }
 
 bool KOrvanPetMergeDlg::CanMerge(const SPetAttrInfo& pet, uint32_t requiredItem) {
+    K_GUARD_BEGIN
     const SPetFuseData* fuse = NextStep(pet);
     return requiredItem != 0 && pet.nState == 1 && !(pet.oFuse && pet.oFuse->byPactState == 1) && fuse &&
            fuse->nNeedLevel <= int32_t(pet.byLevel) && uint32_t(fuse->nNeedItemID) == requiredItem;
+    K_GUARD_END(u"KOrvanPetMergeDlg::CanMerge")
 }
 
 SPetAttrInfo* KOrvanPetMergeDlg::ChosenPet() {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player || m_qwSelPetID == 0) return nullptr;
     SPetAttrInfo* pet = player.FindKeptPet(m_nSelPetIndex, m_qwSelPetID);
     if (!pet) m_nSelPetIndex = -1;
     return pet;
+    K_GUARD_END(u"KOrvanPetMergeDlg::ChosenPet")
 }
 
 void KOrvanPetMergeDlg::InitWindow() {
@@ -269,9 +295,11 @@ int KOrvanPetMergeDlg::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanPetMergeDlg::OnCancel() {
+    K_GUARD_BEGIN
     ClearData();
     ShowWindow(eShow_Hide, 0);
     if (const KPlayerFace player = KPlayerFace::MainPlayer()) player.ToggleNpcFuncView(2, 0, 0);
+    K_GUARD_END(u"KOrvanPetMergeDlg::OnCancel")
 }
 
 void KOrvanPetMergeDlg::RefreshUI() {
@@ -288,6 +316,7 @@ void KOrvanPetMergeDlg::RefreshUI() {
 }
 
 void KOrvanPetMergeDlg::SelectPet(int32_t index) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     const SPetAttrInfo* pet = player ? player.GetPetAttrInfo(index) : nullptr;
     m_nSelPetIndex = pet ? index : -1;
@@ -296,9 +325,11 @@ void KOrvanPetMergeDlg::SelectPet(int32_t index) {
     UpdateRenderString();
     UpdateRequirementIcon();
     UpdateLuckyStoneIcon();
+    K_GUARD_END(u"KOrvanPetMergeDlg::SelectPet")
 }
 
 void KOrvanPetMergeDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
     if (!m_pState) return;
     m_pState->ClearPetMergeState();
     const SPetAttrInfo* pet = ChosenPet();
@@ -328,16 +359,20 @@ void KOrvanPetMergeDlg::UpdateRenderString() {
         m_pState->AddPetMergeState(MergeString(13878), kMergeRed);
     }
     if (pet->nState != 1) m_pState->AddPetMergeState(MergeString(13746), kMergeRed);
+    K_GUARD_END(u"KOrvanPetMergeDlg::UpdateRenderString")
 }
 
 void KOrvanPetMergeDlg::UpdateBtnState() {
+    K_GUARD_BEGIN
     if (!m_pMergeBtn) return;
     m_pMergeBtn->SetButtonDefaultState(eButtonState_Disabled);
     const SPetAttrInfo* pet = ChosenPet();
     if (pet && CanMerge(*pet, m_oRequirement.unItemID)) m_pMergeBtn->SetButtonDefaultState(eButtonState_Normal);
+    K_GUARD_END(u"KOrvanPetMergeDlg::UpdateBtnState")
 }
 
 void KOrvanPetMergeDlg::UpdateRequirementIcon() {
+    K_GUARD_BEGIN
     if (!m_oRequirement.IsEmpty() && !MergeInBackpack(m_oRequirement.unItemID)) m_oRequirement = SPetItemSlot{};
     const SPetAttrInfo* pet = ChosenPet();
     const SPetFuseData* fuse = pet ? NextStep(*pet) : nullptr;
@@ -355,9 +390,11 @@ void KOrvanPetMergeDlg::UpdateRequirementIcon() {
     m_pRequirementPic->SetItemID(m_oRequirement.unItemID);
     m_pRequirementPic->ShowWindow(eShow_Show, 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetMergeDlg::UpdateRequirementIcon")
 }
 
 void KOrvanPetMergeDlg::UpdateLuckyStoneIcon() {
+    K_GUARD_BEGIN
     if (!m_oLuckyStone.IsEmpty() && !MergeInBackpack(m_oLuckyStone.unItemID)) m_oLuckyStone = SPetItemSlot{};
     if (!m_pLuckyPic) return;
     if (AutoPutOn() || m_oLuckyStone.IsEmpty()) {
@@ -387,9 +424,11 @@ void KOrvanPetMergeDlg::UpdateLuckyStoneIcon() {
     m_pLuckyPic->m_wSourceIndex = held->GetMergeID();
     m_pLuckyPic->ShowWindow(eShow_Show, 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetMergeDlg::UpdateLuckyStoneIcon")
 }
 
 void KOrvanPetMergeDlg::UpdateAutoPutItem() {
+    K_GUARD_BEGIN
     if (!AutoPutOn() || !m_pAutoPut) return;
     m_pAutoPut->EnableCheckBox(1);
     m_pAutoPut->m_bActive = 1;
@@ -407,9 +446,11 @@ void KOrvanPetMergeDlg::UpdateAutoPutItem() {
     } else {
         m_pAutoPut->AutoPutFirstItem();
     }
+    K_GUARD_END(u"KOrvanPetMergeDlg::UpdateAutoPutItem")
 }
 
 void KOrvanPetMergeDlg::ClearData() {
+    K_GUARD_BEGIN
     KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack();
     if (!backpack) return;
     if (m_pAutoPut) m_pAutoPut->ClearData();
@@ -423,6 +464,7 @@ void KOrvanPetMergeDlg::ClearData() {
     m_nSelPetIndex = -1;
     m_qwSelPetID = 0;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetMergeDlg::ClearData")
 }
 
 int KOrvanPetMergeDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -452,6 +494,7 @@ int KOrvanPetMergeDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 int KOrvanPetMergeDlg::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
     if (IsHidden() || !data) return 0;
     const SPetItemSlot* slot = element == kLuckySubId         ? &m_oLuckyStone
                                : element == kRequirementSubId ? &m_oRequirement
@@ -465,18 +508,22 @@ int KOrvanPetMergeDlg::AskDragData(int32_t element, SDragData* data) {
     data->m_pSourceWindow = this;
     if (attr) data->m_strPicName = attr->strIconName;
     return attr ? 1 : 0;
+    K_GUARD_END(u"KOrvanPetMergeDlg::AskDragData")
 }
 
 int KOrvanPetMergeDlg::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
     if (IsHidden() || !data || data->m_wDragType != 0 || data->m_wSourceKind != 1) return 0;
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(data->m_dwItemId);
     if (!attr) return 0;
     if (attr->wClassify == kLuckyStoneClass) return CItemOperationCycle::DockOnIcon(m_pLuckyPic, dock);
     if (attr->wClassify == kRequirementClass) return CItemOperationCycle::DockOnIcon(m_pRequirementPic, dock);
     return 0;
+    K_GUARD_END(u"KOrvanPetMergeDlg::AskDragDock")
 }
 
 bool KOrvanPetMergeDlg::PutItem(uint32_t itemId, int32_t index) {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(itemId);
     const SPetAttrInfo* pet = ChosenPet();
     if (!CItemOperationCycle::Backpack() || !attr || !pet || !CItemOperationCycle::BackpackItem(itemId, index))
@@ -495,16 +542,20 @@ bool KOrvanPetMergeDlg::PutItem(uint32_t itemId, int32_t index) {
     UpdateRequirementIcon();
     UpdateBtnState();
     return true;
+    K_GUARD_END(u"KOrvanPetMergeDlg::PutItem")
 }
 
 int KOrvanPetMergeDlg::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
     if (IsHidden() || !data) return 0;
     if (data->m_wDragType != 0 || data->m_wSourceKind != 1) return 1;
     PutItem(data->m_dwItemId, int32_t(data->m_wSlotIndex));
     return 1;
+    K_GUARD_END(u"KOrvanPetMergeDlg::OnDrop")
 }
 
 void KOrvanPetMergeDlg::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
+    K_GUARD_BEGIN
     if (IsHidden() || !data || data->m_pSourceWindow != this || MouseCursorInWindow(point.x, point.y)) return;
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(data->m_dwItemId);
     if (!CItemOperationCycle::Backpack() || !attr) return;
@@ -518,6 +569,7 @@ void KOrvanPetMergeDlg::OnDropped(SDragData* data, const KPoint& point, int32_t,
     }
     UpdateBtnState();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetMergeDlg::OnDropped")
 }
 
 void KOrvanPetMergeDlg::OnAgreeMerge() {
@@ -541,8 +593,10 @@ void KOrvanPetMergeDlg::OnAgreeMerge() {
 }
 
 void KOrvanPetMergeDlg::UpdateMessage(void* owner, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     if (answer != 8 || !owner) return;
     static_cast<KOrvanPetMergeDlg*>(owner)->OnPetMerge();
+    K_GUARD_END(u"KOrvanPetMergeDlg::UpdateMessage")
 }
 
 void KOrvanPetMergeDlg::OnPetMerge() {

@@ -43,9 +43,11 @@ bool KOrvanPetReviveDlg::FreeRevive(int32_t freeLevel, int32_t level, int32_t jo
 }
 
 KBasicString KOrvanPetReviveDlg::GoldText(int64_t gold) {
+    K_GUARD_BEGIN
     KBasicString out;
     out.sprintf(u"%lld", static_cast<long long>(gold));
     return out;
+    K_GUARD_END(u"KOrvanPetReviveDlg::GoldText")
 }
 
 void KOrvanPetReviveDlg::InitWindow() {
@@ -64,9 +66,10 @@ void KOrvanPetReviveDlg::InitWindow() {
     K_GUARD_END(u"KOrvanPetReviveDlg::InitWindow")
 }
 
-void KOrvanPetReviveDlg::UpdatePetListData() { FillLines(false); }
+void KOrvanPetReviveDlg::UpdatePetListData() { K_GUARD_BEGIN FillLines(false);  K_GUARD_END(u"KOrvanPetReviveDlg::UpdatePetListData") }
 
 void KOrvanPetReviveDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
     SetTitle(ReviveString(21015));
     const KPlayerFace player = KPlayerFace::MainPlayer();
     m_strGold = GoldText(player ? player.GetGold() : 0);
@@ -81,9 +84,11 @@ void KOrvanPetReviveDlg::UpdateRenderString() {
         m_strInfo = ReviveString(21016);
     else
         m_strInfo = ReviveString(21018);
+    K_GUARD_END(u"KOrvanPetReviveDlg::UpdateRenderString")
 }
 
 void KOrvanPetReviveDlg::UpdateAllBtnState() {
+    K_GUARD_BEGIN
     if (m_pReviveBtn) m_pReviveBtn->SetButtonDefaultState(eButtonState_Disabled);
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player) return;
@@ -91,6 +96,7 @@ void KOrvanPetReviveDlg::UpdateAllBtnState() {
         return;
     const SPetAttrInfo* pet = SelectedPet();
     if (pet && pet->nState == 2 && m_pReviveBtn) m_pReviveBtn->SetButtonDefaultState(eButtonState_Normal);
+    K_GUARD_END(u"KOrvanPetReviveDlg::UpdateAllBtnState")
 }
 
 void KOrvanPetReviveDlg::OnBtnRevivePet() {
@@ -111,12 +117,14 @@ void KOrvanPetReviveDlg::OnBtnRevivePet() {
 }
 
 int KOrvanPetReviveDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         SelectPet(-1);
         RefreshUI();
     }
     return result;
+    K_GUARD_END(u"KOrvanPetReviveDlg::OnShowWindow")
 }
 
 int KOrvanPetReviveDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -125,7 +133,7 @@ int KOrvanPetReviveDlg::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_END(u"KOrvanPetReviveDlg::OnCommand")
 }
 
-void KOrvanPetReviveDlg::OnCancel() { CloseToPetServices(); }
+void KOrvanPetReviveDlg::OnCancel() { K_GUARD_BEGIN CloseToPetServices();  K_GUARD_END(u"KOrvanPetReviveDlg::OnCancel") }
 
 void KOrvanPetReviveDlg::RenderCachedContent() {
     K_GUARD_BEGIN

@@ -101,6 +101,7 @@ uint32_t ReadU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8
 // ---- the learn state ----
 
 bool SPetLearnState::Read(const uint8_t* bytes, size_t size) {
+    K_GUARD_BEGIN
     if (!bytes || size < kBytes) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
                                             u"SPetLearnState::Read() %d of %d bytes\n", int32_t(bytes ? size : 0),
@@ -125,18 +126,23 @@ bool SPetLearnState::Read(const uint8_t* bytes, size_t size) {
     }
     *this = next;
     return true;
+    K_GUARD_END(u"SPetLearnState::Read")
 }
 
 KBasicString SPetLearnState::Name() const {
+    K_GUARD_BEGIN
     int32_t n = 0;
     while (n < kNameUnits && szName[n]) ++n;
     return KBasicString(std::u16string(szName, szName + n).c_str());
+    K_GUARD_END(u"SPetLearnState::Name")
 }
 
 int32_t SPetLearnState::LevelOf(uint32_t skillId) const {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < byCount && i < kMaxEntries; ++i)
         if (aEntry[i].dwSkillID == skillId) return aEntry[i].byLevel;
     return 0;
+    K_GUARD_END(u"SPetLearnState::LevelOf")
 }
 
 // ---- the window ----
@@ -146,8 +152,10 @@ KOrvanPetSkillDlg* KOrvanPetSkillDlg::Find() {
 }
 
 int32_t KOrvanPetSkillDlg::ChoiceType() {
+    K_GUARD_BEGIN
     const KOrvanChosPetDlg* choice = KOrvanChosPetDlg::Find();
     return choice ? choice->m_nFunctionType : kChoiceNone;
+    K_GUARD_END(u"KOrvanPetSkillDlg::ChoiceType")
 }
 
 void KOrvanPetSkillDlg::InitWindow() {
@@ -182,32 +190,40 @@ void KOrvanPetSkillDlg::InitWindow() {
 }
 
 void KOrvanPetSkillDlg::Destroy() {
+    K_GUARD_BEGIN
     m_vecActive.clear();
     m_vecPassive.clear();
     m_vecListedSkill.clear();
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanPetSkillDlg::Destroy")
 }
 
 void KOrvanPetSkillDlg::InitSkillCombo() {
+    K_GUARD_BEGIN
     if (!m_pKindCombo) return;
     m_pKindCombo->AddString(SkillUIString(kComboCaption));
     m_pKindCombo->SetCurSel(0, 1);
+    K_GUARD_END(u"KOrvanPetSkillDlg::InitSkillCombo")
 }
 
 void KOrvanPetSkillDlg::SetActiveSkillInfo() {
+    K_GUARD_BEGIN
     m_vecActive.clear();
     if (!CPetManager::Exists()) return;
     for (uint32_t id : CPetManager::Instance()->GetPetInfoByPetID(m_LearnState.wKindID))
         if (const SSkillAttr* skill = SkillRecord(id, 1); skill && skill->byActiveType != 1)
             m_vecActive.push_back({id, 1});
+    K_GUARD_END(u"KOrvanPetSkillDlg::SetActiveSkillInfo")
 }
 
 void KOrvanPetSkillDlg::SetPassiveSkillInfo() {
+    K_GUARD_BEGIN
     m_vecPassive.clear();
     if (!CPetManager::Exists()) return;
     for (uint32_t id : CPetManager::Instance()->GetPetInfoByPetID(m_LearnState.wKindID))
         if (const SSkillAttr* skill = SkillRecord(id, 1); skill && skill->byActiveType == 1)
             m_vecPassive.push_back({id, 1});
+    K_GUARD_END(u"KOrvanPetSkillDlg::SetPassiveSkillInfo")
 }
 
 void KOrvanPetSkillDlg::InitSkillList(const SPetLearnState& state, int32_t kind) {
@@ -244,6 +260,7 @@ void KOrvanPetSkillDlg::InitSkillList(const SPetLearnState& state, int32_t kind)
 }
 
 void KOrvanPetSkillDlg::SetHideSkillInfo(int32_t hide) {
+    K_GUARD_BEGIN
     const int32_t flag = hide ? eShow_Hide : eShow_Show;
     if (m_pSkillIcon) m_pSkillIcon->ShowWindow(flag, 0);
     if (m_pSkillName) m_pSkillName->ShowWindow(flag, 0);
@@ -253,9 +270,11 @@ void KOrvanPetSkillDlg::SetHideSkillInfo(int32_t hide) {
         if (picture) picture->ShowWindow(flag, 0);
     for (KRichEditorBase* editor : m_pLevelEdit)
         if (editor) editor->ClearData(1);
+    K_GUARD_END(u"KOrvanPetSkillDlg::SetHideSkillInfo")
 }
 
 KBasicString KOrvanPetSkillDlg::CoolDownText(float seconds) {
+    K_GUARD_BEGIN
     if (!(seconds >= 1.0f)) return SkillString(1131);
     const uint16_t whole = uint16_t(uint32_t(seconds));
     const int32_t hours = whole / 3600;
@@ -274,9 +293,11 @@ KBasicString KOrvanPetSkillDlg::CoolDownText(float seconds) {
     part.sprintf(u"%d", rest);
     out += part + SkillString(1130);
     return out;
+    K_GUARD_END(u"KOrvanPetSkillDlg::CoolDownText")
 }
 
 void KOrvanPetSkillDlg::LevelBlock(const SSkillAttr& skill, KBasicString out[3]) {
+    K_GUARD_BEGIN
     KBasicString part;
     out[0] = KBasicString();
     if (skill.wCostHP != 0) {
@@ -300,15 +321,18 @@ void KOrvanPetSkillDlg::LevelBlock(const SSkillAttr& skill, KBasicString out[3])
         out[1] += part;
     }
     out[2] = skill.strMemo;
+    K_GUARD_END(u"KOrvanPetSkillDlg::LevelBlock")
 }
 
 void KOrvanPetSkillDlg::LearnButtonText() {
+    K_GUARD_BEGIN
     if (!m_pLearnBtn) return;
     const int32_t type = ChoiceType();
     if (type == kChoiceNpc)
         m_pLearnBtn->SetStaticText(SkillUIString(m_nSelectedLevel > 0 ? kRaiseCaption : kLearnCaption), 0);
     else if (type == kChoiceBook)
         m_pLearnBtn->SetStaticText(SkillUIString(kBookCaption), 0);
+    K_GUARD_END(u"KOrvanPetSkillDlg::LearnButtonText")
 }
 
 void KOrvanPetSkillDlg::SetSelListIndex(int32_t index) {
@@ -388,6 +412,7 @@ void KOrvanPetSkillDlg::SetSelListIndex(int32_t index) {
 }
 
 void KOrvanPetSkillDlg::UpdatePetLearnState(const SPetLearnState& state) {
+    K_GUARD_BEGIN
     m_LearnState = state;
     if (m_pNameEdit) {
         m_pNameEdit->SetAlign(KEdit::eAlign_Middle);
@@ -395,6 +420,7 @@ void KOrvanPetSkillDlg::UpdatePetLearnState(const SPetLearnState& state) {
         m_pNameEdit->ShowWindow(eShow_Show, 0);
     }
     UpdatePetLearnState();
+    K_GUARD_END(u"KOrvanPetSkillDlg::UpdatePetLearnState")
 }
 
 void KOrvanPetSkillDlg::UpdatePetLearnState() {
@@ -509,13 +535,16 @@ void KOrvanPetSkillDlg::OnCancel() {
 }
 
 int KOrvanPetSkillDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     return result;
+    K_GUARD_END(u"KOrvanPetSkillDlg::OnShowWindow")
 }
 
 int KOrvanPetSkillDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                                     int32_t index) {
+    K_GUARD_BEGIN
     m_TipData.Clear();
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
@@ -524,4 +553,5 @@ int KOrvanPetSkillDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int
     if (m_TipData.GenerateItemTipData(picture->m_dwItemId) != 0) return 1;
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KOrvanPetSkillDlg::QueryTipData")
 }

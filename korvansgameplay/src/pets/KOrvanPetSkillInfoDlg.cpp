@@ -66,13 +66,16 @@ static void PetSkillInfoDrawOwnPicture(KWindowBase& window, const KPoint& origin
 }
 
 void KPetSkillSubLine::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     PetSkillInfoDrawOwnPicture(*this, origin, mode);
     KWindowBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KPetSkillSubLine::RenderWindow")
 }
 
 int KPetSkillSubLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                                    int32_t index) {
+    K_GUARD_BEGIN
     m_TipData.Clear();
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
@@ -81,17 +84,22 @@ int KPetSkillSubLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int3
     if (m_TipData.GenerateItemTipData(picture->m_dwItemId) != 0) return 1;
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KPetSkillSubLine::QueryTipData")
 }
 
 void KPetSkillSubLine::HideAll() {
+    K_GUARD_BEGIN
     if (m_pSkillCell) m_pSkillCell->ShowWindow(eShow_Hide, 0);
     if (m_pFrame) m_pFrame->ShowWindow(eShow_Hide, 0);
     for (KItemPicture* picture : m_apItemPic)
         if (picture) picture->ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KPetSkillSubLine::HideAll")
 }
 
 KItemPicture* KPetSkillSubLine::GetItemPic(int32_t n) const {
+    K_GUARD_BEGIN
     return n >= 0 && n < kItemPictures ? m_apItemPic[n] : nullptr;
+    K_GUARD_END(u"KPetSkillSubLine::GetItemPic")
 }
 
 // ---------------------------------------------------------------- the list page
@@ -121,18 +129,23 @@ void KOrvanPetSkillListPage::InitWindow() {
 }
 
 void KOrvanPetSkillListPage::Destroy() {
+    K_GUARD_BEGIN
     ClearLearnSkillList();
     KPropertyPageBase::Destroy();
+    K_GUARD_END(u"KOrvanPetSkillListPage::Destroy")
 }
 
 void KOrvanPetSkillListPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     PetSkillInfoDrawOwnPicture(*this, origin, mode);
     KPropertyPageBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanPetSkillListPage::RenderWindow")
 }
 
 void KOrvanPetSkillListPage::SetSubLineItemPic(const SITEMATTR& item, uint32_t itemId, KItemPicture* picture,
                                                int32_t shown, int32_t needed) {
+    K_GUARD_BEGIN
     if (!picture) return;
     picture->ShowWindow(eShow_Show, 0);
     picture->SetItemPic(item.strIconName, 1);
@@ -142,9 +155,11 @@ void KOrvanPetSkillListPage::SetSubLineItemPic(const SITEMATTR& item, uint32_t i
     picture->SetShowMouseHover(1);
     picture->SetShowIconState(0);
     picture->SetMouseDownState(0);
+    K_GUARD_END(u"KOrvanPetSkillListPage::SetSubLineItemPic")
 }
 
 void KOrvanPetSkillListPage::FillRow(KPetSkillSubLine* row, const SEntry& entry, bool listA) {
+    K_GUARD_BEGIN
     if (!row || !CPetManager::Exists()) return;
     const SPetSkillData* need = nullptr;
     if (CPetManager::Instance()->GetPetSkill(need, int32_t(entry.dwSkillID), entry.nLevel) != 0 || !need) return;
@@ -175,6 +190,7 @@ void KOrvanPetSkillListPage::FillRow(KPetSkillSubLine* row, const SEntry& entry,
         const int32_t held = backpack ? backpack->GetTotalPushedByItemID(itemId) : 0;
         SetSubLineItemPic(*item, itemId, row->GetItemPic(i), std::min(needed, held), needed);
     }
+    K_GUARD_END(u"KOrvanPetSkillListPage::FillRow")
 }
 
 void KOrvanPetSkillListPage::SetPetSkillInfo() {
@@ -189,31 +205,39 @@ void KOrvanPetSkillListPage::SetPetSkillInfo() {
 }
 
 void KOrvanPetSkillListPage::HideAllRows() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < kRows; ++i) {
         if (m_apRowA[i]) m_apRowA[i]->HideAll();
         if (m_apRowB[i]) m_apRowB[i]->HideAll();
     }
+    K_GUARD_END(u"KOrvanPetSkillListPage::HideAllRows")
 }
 
 void KOrvanPetSkillListPage::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     if (!m_pScrollBar) return;
     if (position == m_pScrollBar->m_nRange) m_bAtEnd = 1;
     m_nFirstRow = std::max(0, position);
     HideAllRows();
     SetPetSkillInfo();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetSkillListPage::OnScrollBarNotify")
 }
 
 void KOrvanPetSkillListPage::SetPetName() {
+    K_GUARD_BEGIN
     m_nFirstRow = 0;
     if (m_pScrollBar) m_pScrollBar->SetPosition(0);
     HideAllRows();
+    K_GUARD_END(u"KOrvanPetSkillListPage::SetPetName")
 }
 
 void KOrvanPetSkillListPage::ClearLearnSkillList() {
+    K_GUARD_BEGIN
     m_vecListA.clear();
     m_vecListB.clear();
     HideAllRows();
+    K_GUARD_END(u"KOrvanPetSkillListPage::ClearLearnSkillList")
 }
 
 // ---------------------------------------------------------------- the window
@@ -246,13 +270,17 @@ void KOrvanPetSkillInfoDlg::InitWindow() {
 }
 
 void KOrvanPetSkillInfoDlg::Destroy() {
+    K_GUARD_BEGIN
     KDialogBase::Destroy();
     m_pLearnState.reset();
+    K_GUARD_END(u"KOrvanPetSkillInfoDlg::Destroy")
 }
 
 void KOrvanPetSkillInfoDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanPetSkillInfoDlg::RenderWindow")
 }
 
 int KOrvanPetSkillInfoDlg::OnShowWindow(int32_t shown) {
@@ -271,6 +299,7 @@ int KOrvanPetSkillInfoDlg::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanPetSkillInfoDlg::RefreshSwitchButtonState() {
+    K_GUARD_BEGIN
     KPropertyPageBase* current = m_PageManager.GetCurrentPage();
     if (current && current == m_pListPage) {
         if (m_pSwitchBtn) m_pSwitchBtn->SetButtonDefaultState(eButtonState_Pressed);
@@ -279,15 +308,20 @@ void KOrvanPetSkillInfoDlg::RefreshSwitchButtonState() {
     if (m_pSwitchBtn) m_pSwitchBtn->SetButtonDefaultState(eButtonState_Normal);
     if (IsDebugOutputOn() && CStringInfoManager::Exists())
         CStringInfoManager::Instance()->ShowGameMessage(u"Debug: KOrvanPetSkillInfoDlg::RefreshSwitchButtonState()");
+    K_GUARD_END(u"KOrvanPetSkillInfoDlg::RefreshSwitchButtonState")
 }
 
 void KOrvanPetSkillInfoDlg::OnSwitchPage1() {
+    K_GUARD_BEGIN
     if (m_pSwitchBtn && m_pSwitchBtn->m_nButtonState == eButtonState_Disabled) return;
     if (m_pListPage) m_PageManager.ShowPage(m_pListPage->m_wPageIndex, 1);
     RefreshSwitchButtonState();
+    K_GUARD_END(u"KOrvanPetSkillInfoDlg::OnSwitchPage1")
 }
 
 void KOrvanPetSkillInfoDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(kCloseSound);
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    K_GUARD_END(u"KOrvanPetSkillInfoDlg::OnCancel")
 }

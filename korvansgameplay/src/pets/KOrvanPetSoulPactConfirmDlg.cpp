@@ -40,10 +40,12 @@ void KOrvanPetSoulPactConfirmDlg::InitWindow() {
 }
 
 int KOrvanPetSoulPactConfirmDlg::C2SGiveUpSoulPact(uint64_t petId) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, 82, 38);
     message.WriteU64(petId);
     return SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanPetSoulPactConfirmDlg::C2SGiveUpSoulPact")
 }
 
 void KOrvanPetSoulPactConfirmDlg::OnExit() {
@@ -73,7 +75,7 @@ void KOrvanPetSoulPactConfirmDlg::OnAgain() {
     K_GUARD_END(u"KOrvanPetSoulPactConfirmDlg::OnAgain")
 }
 
-void KOrvanPetSoulPactConfirmDlg::OnCancel() { ShowWindow(eShow_Hide, 0); }
+void KOrvanPetSoulPactConfirmDlg::OnCancel() { K_GUARD_BEGIN ShowWindow(eShow_Hide, 0);  K_GUARD_END(u"KOrvanPetSoulPactConfirmDlg::OnCancel") }
 
 int KOrvanPetSoulPactConfirmDlg::OnShowWindow(int32_t shown) {
     K_GUARD_BEGIN
@@ -88,15 +90,19 @@ int KOrvanPetSoulPactConfirmDlg::OnShowWindow(int32_t shown) {
 }
 
 int KOrvanPetSoulPactConfirmDlg::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (delta == 0 || !m_pScrollBar || m_pScrollBar->IsHidden()) return 1;
     const int32_t position = m_pScrollBar->GetPosition();
     m_pScrollBar->SetPosition(delta < 0 ? std::min(position + 1, std::max(0, m_pScrollBar->m_nRange))
                                         : std::max(position - 1, 0));
     return 1;
+    K_GUARD_END(u"KOrvanPetSoulPactConfirmDlg::OnMouseWheel")
 }
 
 void KOrvanPetSoulPactConfirmDlg::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     if (m_pText) m_pText->SetCurrentPos(position);
+    K_GUARD_END(u"KOrvanPetSoulPactConfirmDlg::OnScrollBarNotify")
 }
 
 void KOrvanPetSoulPactConfirmDlg::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -101,21 +101,28 @@ KOrvanPetSoulPactDlg* KOrvanPetSoulPactDlg::Find() {
 }
 
 KOrvanPetSoulPactDlg* KOrvanPetSoulPactDlg::FindShown() {
+    K_GUARD_BEGIN
     KOrvanPetSoulPactDlg* window = Find();
     return window && !window->IsHidden() && !window->IsDestroyed() ? window : nullptr;
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::FindShown")
 }
 
 SPetAttrInfo* KOrvanPetSoulPactDlg::Pet() const {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     return player && m_qwPetID != 0 ? player.GetPetAttrInfo(m_qwPetID) : nullptr;
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::Pet")
 }
 
 int32_t KOrvanPetSoulPactDlg::PactScrollRange(int32_t stones) {
+    K_GUARD_BEGIN
     const int32_t rows = (std::max(0, stones) + kIconColumns - 1) / kIconColumns;
     return std::max(0, rows - kIconRows);
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::PactScrollRange")
 }
 
 KBasicString KOrvanPetSoulPactDlg::PactIconName(const SPetContractStone& stone) {
+    K_GUARD_BEGIN
     const char16_t* colour = u"WHITE";
     switch (stone.byStoneID) {
     case 2: colour = u"GREEN"; break;
@@ -129,9 +136,11 @@ KBasicString KOrvanPetSoulPactDlg::PactIconName(const SPetContractStone& stone) 
     name.sprintf(u"PETTRANS.%s%d", colour, int32_t(stone.byStoneID));
     if (!stone.vecData.empty()) name += KBasicString(u"L");
     return name;
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::PactIconName")
 }
 
 KBasicString KOrvanPetSoulPactDlg::BonusLine(int32_t type, int32_t value) {
+    K_GUARD_BEGIN
     SAdditiveToken token;
     if (!CItemMergeManager::Exists() || CItemMergeManager::Instance()->GetAddiTokenDataByType(type, token) != 0)
         return KBasicString();
@@ -145,6 +154,7 @@ KBasicString KOrvanPetSoulPactDlg::BonusLine(int32_t type, int32_t value) {
     else
         line.sprintf(u"%s: + %2.1f%", label.c_str(), double(value) / 10.0);
     return line;
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::BonusLine")
 }
 
 // ---------------------------------------------------------------- layout
@@ -243,11 +253,14 @@ int KOrvanPetSoulPactDlg::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanPetSoulPactDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (m_bRunning) return;
     ShowWindow(eShow_Hide | eShow_Unlock, 0);
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::OnCancel")
 }
 
 void KOrvanPetSoulPactDlg::OnBtnClose() {
+    K_GUARD_BEGIN
     if (m_bRunning) return;
     ShowWindow(eShow_Hide, 0);
     m_fStepTimer = 0.0f;
@@ -259,17 +272,22 @@ void KOrvanPetSoulPactDlg::OnBtnClose() {
     m_bBomb = 0;
     m_bPause = 0;
     m_qwPetID = 0;
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::OnBtnClose")
 }
 
 void KOrvanPetSoulPactDlg::OnOpenSystemDlg() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     const uint16_t kind = KSystemConfig::IsEnglishRegionLoaded() ? 2085 : 2055;
     if (KDialogBase* help = KWindowManager::Instance()->GetDialog(kind)) help->ToggleShow();
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::OnOpenSystemDlg")
 }
 
 int KOrvanPetSoulPactDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KDialogBase::OnLButtonDown(origin, cursor);
     return 1;
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::OnLButtonDown")
 }
 
 // ---------------------------------------------------------------- refresh
@@ -294,7 +312,7 @@ void KOrvanPetSoulPactDlg::RefreshUI() {
     K_GUARD_END(u"KOrvanPetSoulPactDlg::RefreshUI")
 }
 
-void KOrvanPetSoulPactDlg::SetScollPos(int32_t) { RefreashSoulPactIcon(m_qwPetID); }
+void KOrvanPetSoulPactDlg::SetScollPos(int32_t) { K_GUARD_BEGIN RefreashSoulPactIcon(m_qwPetID);  K_GUARD_END(u"KOrvanPetSoulPactDlg::SetScollPos") }
 
 void KOrvanPetSoulPactDlg::RefreashSoulPactIcon(uint64_t petId) {
     K_GUARD_BEGIN
@@ -393,13 +411,16 @@ void KOrvanPetSoulPactDlg::RefreshPetInfoString() {
 // ---------------------------------------------------------------- item slots
 
 void KOrvanPetSoulPactDlg::ReleaseSlot(SPactSlot& slot) {
+    K_GUARD_BEGIN
     if (slot.IsEmpty()) return;
     if (KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack())
         backpack->SetDragCount(slot.unItemID, slot.nIndex, -1);
     slot = SPactSlot{};
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::ReleaseSlot")
 }
 
 bool KOrvanPetSoulPactDlg::CheckSlotInBackpack(SPactSlot& slot, const char16_t* where) {
+    K_GUARD_BEGIN
     if (slot.IsEmpty()) return true;
     const KPlayerFace player = KPlayerFace::MainPlayer();
     CItemAreaMain* area = player ? player.GetItemAreaMain() : nullptr;
@@ -410,6 +431,7 @@ bool KOrvanPetSoulPactDlg::CheckSlotInBackpack(SPactSlot& slot, const char16_t* 
                                         int32_t(slot.unItemID));
     slot = SPactSlot{};
     return false;
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::CheckSlotInBackpack")
 }
 
 void KOrvanPetSoulPactDlg::UpdateRequirementIcon() {
@@ -502,6 +524,7 @@ void KOrvanPetSoulPactDlg::ClearData() {
 }
 
 bool KOrvanPetSoulPactDlg::PutItem(uint32_t itemId, int32_t index) {
+    K_GUARD_BEGIN
     if (IsHidden() || m_bRunning) return false;
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(itemId);
     if (!attr || !CItemOperationCycle::Backpack()) return false;
@@ -534,26 +557,32 @@ bool KOrvanPetSoulPactDlg::PutItem(uint32_t itemId, int32_t index) {
     UpdateRequirementIcon();
     UpdateBtnState();
     return true;
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::PutItem")
 }
 
 int KOrvanPetSoulPactDlg::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
     if (IsHidden() || m_bRunning || !data || data->m_wDragType != 0 || data->m_wSourceKind != 1) return 0;
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(data->m_dwItemId);
     if (!attr) return 0;
     if (attr->wClassify == kLuckyStoneClass) return CItemOperationCycle::DockOnIcon(m_pLuckyIcon, dock);
     if (attr->wClassify == kRequirementClass) return CItemOperationCycle::DockOnIcon(m_pRequirementIcon, dock);
     return 0;
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::AskDragDock")
 }
 
 int KOrvanPetSoulPactDlg::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
     if (IsHidden() || m_bRunning || !data) return 0;
     if (data->m_wDragType != 0 || data->m_wSourceKind != 1) return 1;
     PutItem(data->m_dwItemId, int32_t(data->m_wSlotIndex));
     OnDirtyNotify();
     return 1;
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::OnDrop")
 }
 
 int KOrvanPetSoulPactDlg::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
     if (IsHidden() || m_bRunning || !data) return 0;
     const SPactSlot* slot = element == kLuckyStoneTip     ? &m_oLuckyStone
                             : element == kRequirementTip ? &m_oRequirement
@@ -568,9 +597,11 @@ int KOrvanPetSoulPactDlg::AskDragData(int32_t element, SDragData* data) {
     data->m_pSourceWindow = this;
     data->m_strPicName = attr->strIconName;
     return 1;
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::AskDragData")
 }
 
 void KOrvanPetSoulPactDlg::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
+    K_GUARD_BEGIN
     if (IsHidden() || m_bRunning || !data || data->m_pSourceWindow != this) return;
     if (MouseCursorInWindow(point.x, point.y)) return;
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(data->m_dwItemId);
@@ -589,6 +620,7 @@ void KOrvanPetSoulPactDlg::OnDropped(SDragData* data, const KPoint& point, int32
     }
     UpdateBtnState();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::OnDropped")
 }
 
 // ---------------------------------------------------------------- tips, commands, scrolling
@@ -708,11 +740,13 @@ int KOrvanPetSoulPactDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanPetSoulPactDlg::OnScrollBarNotify(int32_t position, KWindowBase* sender) {
+    K_GUARD_BEGIN
     if (sender && sender == m_pInfoScroll) {
         if (m_pInfoText) m_pInfoText->SetCurrentPos(position);
     } else if (sender && sender == m_pIconScroll) {
         SetScollPos(position);
     }
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::OnScrollBarNotify")
 }
 
 // ---------------------------------------------------------------- drawing
@@ -737,5 +771,7 @@ void KOrvanPetSoulPactDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanPetSoulPactDlg::SetCellPressed(int32_t cell, int32_t pressed) {
+    K_GUARD_BEGIN
     if (cell >= 0 && cell < kCells && m_apCell[cell]) m_apCell[cell]->SetMouseDownState(pressed);
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::SetCellPressed")
 }

@@ -64,14 +64,16 @@ int32_t FirstOpenStone(const SPetAttrInfo* pet) {
 // ---------------------------------------------------------------- the board
 
 KBasicString KOrvanPetSoulPactDlg::GetGroupTalentIconName(uint32_t groupId) {
+    K_GUARD_BEGIN
     const SPetGroupTalentData* group = nullptr;
     if (CPetManager::Exists() && CPetManager::Instance()->GetPetGroupTalentInfo(groupId, group) == 0 && group &&
         !group->strText.IsEmpty())
         return group->strText;
     return KBasicString(u"PETTRANS.PETSK30");
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::GetGroupTalentIconName")
 }
 
-void KOrvanPetSoulPactDlg::ClearContrastTableTextInfo() { m_vecContrast.clear(); }
+void KOrvanPetSoulPactDlg::ClearContrastTableTextInfo() { K_GUARD_BEGIN m_vecContrast.clear();  K_GUARD_END(u"KOrvanPetSoulPactDlg::ClearContrastTableTextInfo") }
 
 void KOrvanPetSoulPactDlg::SetSkillIcon(uint64_t petId) {
     K_GUARD_BEGIN
@@ -130,10 +132,12 @@ void KOrvanPetSoulPactDlg::OnBtnStart() {
 }
 
 void KOrvanPetSoulPactDlg::ConfirmNoPreventBombMessage(void* owner, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     auto* window = static_cast<KOrvanPetSoulPactDlg*>(owner);
     // The box may answer after the window went: only the live window starts.
     if (answer != 8 || !window || window != Find()) return;
     window->StartSeletSoulPace();
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::ConfirmNoPreventBombMessage")
 }
 
 void KOrvanPetSoulPactDlg::StartSeletSoulPace() {
@@ -181,6 +185,7 @@ void KOrvanPetSoulPactDlg::StartSeletSoulPace() {
 
 int KOrvanPetSoulPactDlg::C2SContractGameReq(uint64_t petId, uint8_t stone, uint8_t operation, uint32_t valueA,
                                               uint32_t valueB) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, 82, 27);
     message.WriteU64(petId);
@@ -191,6 +196,7 @@ int KOrvanPetSoulPactDlg::C2SContractGameReq(uint64_t petId, uint8_t stone, uint
     message.WriteU8(operation);
     message.WriteU8(0);
     return SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::C2SContractGameReq")
 }
 
 int KOrvanPetSoulPactDlg::S2CUpdateMoveCountAndStart(const uint8_t* payload, size_t size) {
@@ -258,6 +264,7 @@ int KOrvanPetSoulPactDlg::S2CUpdateMoveCountAndStart(const uint8_t* payload, siz
 // ---------------------------------------------------------------- stepping
 
 void KOrvanPetSoulPactDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     KDialogBase::TickWindow(viewport, elapsed);
     if (!m_bRunning || !(m_fStepTimer > 0.0f)) return;
     m_fStepTimer -= float(elapsed);
@@ -290,9 +297,11 @@ void KOrvanPetSoulPactDlg::TickWindow(KViewport* viewport, double elapsed) {
     --m_nRoundIndex;
     CheckNowMovePos();
     CycleRoundMoveTime();
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::TickWindow")
 }
 
 void KOrvanPetSoulPactDlg::CheckNowMovePos() {
+    K_GUARD_BEGIN
     for (int32_t& counter : m_vecRound) --counter;
     if (++m_nPosition >= kCells) m_nPosition = 0;
     for (int32_t stop : m_vecStop) {
@@ -302,9 +311,11 @@ void KOrvanPetSoulPactDlg::CheckNowMovePos() {
         }
         if (m_nPosition >= kCells) m_nPosition = 0;
     }
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::CheckNowMovePos")
 }
 
 void KOrvanPetSoulPactDlg::CycleRoundMoveTime() {
+    K_GUARD_BEGIN
     if (m_bPause) {
         m_fStepTimer = 0.6f;
         return;
@@ -316,15 +327,19 @@ void KOrvanPetSoulPactDlg::CycleRoundMoveTime() {
         m_fStepTimer = 0.3f;
     else
         m_fStepTimer = 0.1f;
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::CycleRoundMoveTime")
 }
 
 void KOrvanPetSoulPactDlg::ReSortSelected() {
+    K_GUARD_BEGIN
     if (m_vecStop.size() < 2) return;
     for (size_t i = 0; i + 1 < m_vecStop.size(); ++i)
         if (m_vecStop[i] - m_vecStop[i + 1] == 1) std::swap(m_vecStop[i], m_vecStop[i + 1]);
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::ReSortSelected")
 }
 
 void KOrvanPetSoulPactDlg::CheckIsBomb() {
+    K_GUARD_BEGIN
     const int32_t stop = m_vecStop.empty() ? -1 : m_vecStop.back();
     m_bBomb = stop >= 0 && stop < kCells ? m_abBombCell[stop] : 0;
     if (!m_bBomb) return;
@@ -336,12 +351,15 @@ void KOrvanPetSoulPactDlg::CheckIsBomb() {
         C2SContractGameReq(m_oStart.qwPetID, 0, eContract_BombProtected, uint32_t(m_nProtection), 0);
     else
         C2SContractGameReq(m_oStart.qwPetID, 0, eContract_Bomb, 0, 0);
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::CheckIsBomb")
 }
 
 void KOrvanPetSoulPactDlg::RefreshRoundString(int32_t) {
+    K_GUARD_BEGIN
     if (!m_pRoundText) return;
     m_pRoundText->ClearData(1);
     m_pRoundText->AddParagraph(KBasicString(), kGameWhite, 0, 1);
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::RefreshRoundString")
 }
 
 // ---------------------------------------------------------------- the end
@@ -380,15 +398,18 @@ void KOrvanPetSoulPactDlg::OnAgreeGetSoulPact() {
 }
 
 void KOrvanPetSoulPactDlg::AddSoulPact() {
+    K_GUARD_BEGIN
     if (m_oStart.qwPetID == 0 || m_oStart.qwPetID != m_qwPetID || !Pet()) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
                                             u"KOrvanPetSoulPactDlg::AddSoulPact() no game of the kept pet to take\n");
         return;
     }
     C2SContractGameReq(m_oStart.qwPetID, m_oStart.byStone, eContract_Take, 0, 0);
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::AddSoulPact")
 }
 
 void KOrvanPetSoulPactDlg::UpdateBtnState() {
+    K_GUARD_BEGIN
     for (KButtonBase* button : {m_pStartBtn, m_pCloseBtn, m_pThirdBtn})
         if (button) button->SetButtonDefaultState(eButtonState_Disabled);
     if (m_bRunning) return;
@@ -400,4 +421,5 @@ void KOrvanPetSoulPactDlg::UpdateBtnState() {
     }
     if (!m_oRequirement.IsEmpty() && FirstOpenStone(Pet()) >= 0 && m_pStartBtn)
         m_pStartBtn->SetButtonDefaultState(eButtonState_Normal);
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::UpdateBtnState")
 }

@@ -18,6 +18,7 @@ IMPLEMENT_KRUNTIME_CLASS(KOrvanPetStoneDlgBase, KDialogBase, 0)
 void KOrvanPetStoneDlgBase::class_PropertiesSetup() {}
 
 void KOrvanPetStoneDlgBase::BindStoneWindows(int32_t firstPicture) {
+    K_GUARD_BEGIN
     const int32_t count = m_vecChild.Count();
     for (int32_t i = 0; i < 2; ++i) {
         m_apGuide[i] = i < count ? dynamic_cast<KOrvanTriggerTipWindow*>(m_vecChild[i]) : nullptr;
@@ -32,28 +33,36 @@ void KOrvanPetStoneDlgBase::BindStoneWindows(int32_t firstPicture) {
         m_apStonePic[i] = at < count ? dynamic_cast<KItemPicture*>(m_vecChild[at]) : nullptr;
         if (m_apStonePic[i]) m_apStonePic[i]->m_nIndex = m_anStoneSubId[i];
     }
+    K_GUARD_END(u"KOrvanPetStoneDlgBase::BindStoneWindows")
 }
 
 void KOrvanPetStoneDlgBase::CleanStoneData() {
+    K_GUARD_BEGIN
     m_oOriginAssureValueStone = SPetItemSlot{};
     m_oDevineBeastStone = SPetItemSlot{};
     UpdateStoneIcon();
+    K_GUARD_END(u"KOrvanPetStoneDlgBase::CleanStoneData")
 }
 
 void KOrvanPetStoneDlgBase::ShowStonePictures() {
+    K_GUARD_BEGIN
     const SPetSlotPicture slots[2] = {{m_oOriginAssureValueStone, m_apStonePic[0], u"m_oOriginAssureValueStone"},
                                       {m_oDevineBeastStone, m_apStonePic[1], u"m_oDevineBeastStone"}};
     ShowPetSlotPictures(slots);
     UpdateTriggerTip();
+    K_GUARD_END(u"KOrvanPetStoneDlgBase::ShowStonePictures")
 }
 
 void KOrvanPetStoneDlgBase::UpdateTriggerTip() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < 2; ++i)
         if (m_apGuide[i])
             m_apGuide[i]->ShowWindow(m_apStonePic[i] && m_apStonePic[i]->IsHidden() ? eShow_Show : eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanPetStoneDlgBase::UpdateTriggerTip")
 }
 
 bool KOrvanPetStoneDlgBase::PutStone(int32_t subId, uint32_t itemId, int32_t index) {
+    K_GUARD_BEGIN
     if (!StonePetChosen()) {
         KOrvanPetEvolutionDlg::Message(21006);
         return false;
@@ -75,18 +84,22 @@ bool KOrvanPetStoneDlgBase::PutStone(int32_t subId, uint32_t itemId, int32_t ind
     UpdateStoneIcon();
     RefreshUI();
     return true;
+    K_GUARD_END(u"KOrvanPetStoneDlgBase::PutStone")
 }
 
 int KOrvanPetStoneDlgBase::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
     if (IsHidden() || !StonesByHand() || !data || data->m_wDragType != 0 || data->m_wSourceKind != 1) return 0;
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(data->m_dwItemId);
     if (!attr) return 0;
     if (attr->wClassify == kFirstStoneClass) return CItemOperationCycle::DockOnIcon(m_apStonePic[0], dock);
     if (attr->wClassify == kSecondStoneClass) return CItemOperationCycle::DockOnIcon(m_apStonePic[1], dock);
     return 0;
+    K_GUARD_END(u"KOrvanPetStoneDlgBase::AskDragDock")
 }
 
 int KOrvanPetStoneDlgBase::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
     if (IsHidden() || !data) return 0;
     if (!StonesByHand() || data->m_wDragType != 0 || data->m_wSourceKind != 1) return 1;
     if (!StonePetChosen()) {
@@ -100,6 +113,7 @@ int KOrvanPetStoneDlgBase::OnDrop(SDragData* data) {
             break;
         }
     return 1;
+    K_GUARD_END(u"KOrvanPetStoneDlgBase::OnDrop")
 }
 
 int KOrvanPetStoneDlgBase::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t*, int32_t*,
@@ -119,6 +133,7 @@ int KOrvanPetStoneDlgBase::QueryTipData(KWindowBase* hovered, KFormattedTextData
 }
 
 int KOrvanPetStoneDlgBase::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
     if (IsHidden() || !StonesByHand() || !data) return 0;
     const SPetItemSlot* slot = element == m_anStoneSubId[0]   ? &m_oOriginAssureValueStone
                                : element == m_anStoneSubId[1] ? &m_oDevineBeastStone
@@ -132,9 +147,11 @@ int KOrvanPetStoneDlgBase::AskDragData(int32_t element, SDragData* data) {
     data->m_pSourceWindow = this;
     if (attr) data->m_strPicName = attr->strIconName;
     return attr ? 1 : 0;
+    K_GUARD_END(u"KOrvanPetStoneDlgBase::AskDragData")
 }
 
 void KOrvanPetStoneDlgBase::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
+    K_GUARD_BEGIN
     if (IsHidden() || !StonesByHand() || !data || MouseCursorInWindow(point.x, point.y)) return;
     SPetItemSlot* slot = nullptr;
     if (data->m_wSlotIndex == m_anStoneSubId[0] && data->m_dwItemId == m_oOriginAssureValueStone.unItemID)
@@ -147,9 +164,11 @@ void KOrvanPetStoneDlgBase::OnDropped(SDragData* data, const KPoint& point, int3
     *slot = SPetItemSlot{};
     UpdateStoneIcon();
     RefreshUI();
+    K_GUARD_END(u"KOrvanPetStoneDlgBase::OnDropped")
 }
 
 bool KOrvanPetStoneDlgBase::OnStoneCommand(uint32_t word, intptr_t param, int32_t evolveParam, int32_t closeParam) {
+    K_GUARD_BEGIN
     if (word == eCmd_LDBClick && StonesByHand()) {
         if (KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack()) backpack->EnableSeparateIBGuideTime();
         return true;
@@ -168,9 +187,12 @@ bool KOrvanPetStoneDlgBase::OnStoneCommand(uint32_t word, intptr_t param, int32_
         return true;
     }
     return false;
+    K_GUARD_END(u"KOrvanPetStoneDlgBase::OnStoneCommand")
 }
 
 void KOrvanPetStoneDlgBase::AttachBackpack(bool shown) {
+    K_GUARD_BEGIN
     KOrvanPetEvolutionDlg::ShowBackpackBeside(shown);
     if (!shown) CleanStoneData();
+    K_GUARD_END(u"KOrvanPetStoneDlgBase::AttachBackpack")
 }

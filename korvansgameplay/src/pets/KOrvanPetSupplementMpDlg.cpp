@@ -73,18 +73,24 @@ void SupplyShow(KWindowBase* w, bool shown) {
 }  // namespace
 
 KOrvanPetSupplementMpDlg* KOrvanPetSupplementMpDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanPetSupplementMpDlg>(kKind);
+    K_GUARD_END(u"KOrvanPetSupplementMpDlg::Find")
 }
 
 SPetAttrInfo* KOrvanPetSupplementMpDlg::Pet() const {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     return main && m_qwPetID != 0 ? main.GetPetAttrInfo(m_qwPetID) : nullptr;
+    K_GUARD_END(u"KOrvanPetSupplementMpDlg::Pet")
 }
 
 void KOrvanPetSupplementMpDlg::Destroy() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->UnRegisterTickDialog(this);
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanPetSupplementMpDlg::Destroy")
 }
 
 void KOrvanPetSupplementMpDlg::InitWindow() {
@@ -116,6 +122,7 @@ void KOrvanPetSupplementMpDlg::InitWindow() {
 }
 
 void KOrvanPetSupplementMpDlg::CalcMpState(SConstSet& out) {
+    K_GUARD_BEGIN
     SConstSet::Clear(out);
     const SPetAttrInfo* pet = Pet();
     if (!pet) {
@@ -130,9 +137,11 @@ void KOrvanPetSupplementMpDlg::CalcMpState(SConstSet& out) {
         text.sprintf(u"%d / %d", m_nShownMP, m_nMaxMP);
         m_pMpText->SetText(text);
     }
+    K_GUARD_END(u"KOrvanPetSupplementMpDlg::CalcMpState")
 }
 
 int32_t KOrvanPetSupplementMpDlg::MpPictureOf(int32_t shown, int32_t maximum) {
+    K_GUARD_BEGIN
     // The share in single precision against the double thresholds, so that
     // 1 of 100 (just below 0.01 as a float) is the empty picture.
     const float r = float(shown) / float(maximum);
@@ -141,9 +150,11 @@ int32_t KOrvanPetSupplementMpDlg::MpPictureOf(int32_t shown, int32_t maximum) {
     if (double(r) >= 0.31) return 12;
     if (double(r) >= 0.01) return 10;
     return 11;
+    K_GUARD_END(u"KOrvanPetSupplementMpDlg::MpPictureOf")
 }
 
 void KOrvanPetSupplementMpDlg::RefreshMPIcon() {
+    K_GUARD_BEGIN
     CalcMpState(m_StateConst);
     const int32_t n = MpPictureOf(m_nShownMP, m_nMaxMP);
     if (n == m_nMpPicture || !m_pStateBtn) return;
@@ -155,9 +166,11 @@ void KOrvanPetSupplementMpDlg::RefreshMPIcon() {
     m_pStateBtn->SetPic(1, name + KBasicString(u"P"));
     m_pStateBtn->SetPic(2, name + KBasicString(u"D"));
     m_pStateBtn->SetPic(3, name + KBasicString(u"L"));
+    K_GUARD_END(u"KOrvanPetSupplementMpDlg::RefreshMPIcon")
 }
 
 void KOrvanPetSupplementMpDlg::UpdateCanUseItem(int32_t force) {
+    K_GUARD_BEGIN
     const SPetAttrInfo* pet = Pet();
     if (!pet || pet->nState == 2) return;
     if (force) {
@@ -166,9 +179,11 @@ void KOrvanPetSupplementMpDlg::UpdateCanUseItem(int32_t force) {
     } else if (int32_t(m_wLastSeenMP) != pet->nCurMP) {
         m_bRefresh = 1;
     }
+    K_GUARD_END(u"KOrvanPetSupplementMpDlg::UpdateCanUseItem")
 }
 
 void KOrvanPetSupplementMpDlg::EmptyIcon() {
+    K_GUARD_BEGIN
     if (m_pIcon) {
         m_pIcon->SetDragType(0);
         m_pIcon->SetRealID(0);
@@ -176,6 +191,7 @@ void KOrvanPetSupplementMpDlg::EmptyIcon() {
         m_pIcon->ShowWindow(eShow_Hide, 0);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetSupplementMpDlg::EmptyIcon")
 }
 
 int32_t KOrvanPetSupplementMpDlg::UpdatePicMpItem() {
@@ -251,6 +267,7 @@ void KOrvanPetSupplementMpDlg::TickWindow(KViewport* viewport, double elapsed) {
 }
 
 void KOrvanPetSupplementMpDlg::FillTip() {
+    K_GUARD_BEGIN
     m_Tip.ClearTipData();
     if (m_bFolded) {
         m_Tip.AddNewLineTipString(uint32_t(13866), SupplyWhite(), 0, 0);
@@ -261,6 +278,7 @@ void KOrvanPetSupplementMpDlg::FillTip() {
     KBasicString line;
     line.sprintf(SupplyString(13867).c_str(), percent);
     m_Tip.AddNewLineTipString(line, SupplyWhite(), 0, 0);
+    K_GUARD_END(u"KOrvanPetSupplementMpDlg::FillTip")
 }
 
 void KOrvanPetSupplementMpDlg::OnSizeChange(const KPoint& cursor) {
@@ -318,6 +336,7 @@ void KOrvanPetSupplementMpDlg::RenderWindow(const KPoint& origin, int32_t mode) 
 
 int KOrvanPetSupplementMpDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                            int32_t* direction, int32_t) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     if (data) *data = nullptr;
@@ -327,9 +346,11 @@ int KOrvanPetSupplementMpDlg::QueryTipData(KWindowBase* hovered, KFormattedTextD
     FillTip();
     if (data) *data = &m_Tip;
     return 0;
+    K_GUARD_END(u"KOrvanPetSupplementMpDlg::QueryTipData")
 }
 
 int KOrvanPetSupplementMpDlg::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
     if (IsHidden() || !data || element != 0) return 0;
     data->Clear();
     data->m_wDragType = kDragKind;
@@ -338,9 +359,11 @@ int KOrvanPetSupplementMpDlg::AskDragData(int32_t element, SDragData* data) {
     data->m_wSlotIndex = 0;
     data->m_pSourceWindow = this;
     return 1;
+    K_GUARD_END(u"KOrvanPetSupplementMpDlg::AskDragData")
 }
 
 int KOrvanPetSupplementMpDlg::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
     if (IsHidden() || !data || data->m_wDragType != 0 || data->m_wSourceKind != 1) return 0;
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(data->m_dwItemId);
     if (!attr || attr->wClassify != kClassMp) return 0;
@@ -349,10 +372,13 @@ int KOrvanPetSupplementMpDlg::AskDragDock(SDragData* data, KPoint* dock) {
         if (dock) *dock = m_pIcon->GetWindowPos();
     }
     return 1;
+    K_GUARD_END(u"KOrvanPetSupplementMpDlg::AskDragDock")
 }
 
 void KOrvanPetSupplementMpDlg::ReportFuse(SPetAttrInfo& pet) {
+    K_GUARD_BEGIN
     if (const KPlayerFace main = KPlayerFace::MainPlayer()) main.C2SSetPetFuseUIData(pet.qwPetID);
+    K_GUARD_END(u"KOrvanPetSupplementMpDlg::ReportFuse")
 }
 
 int KOrvanPetSupplementMpDlg::OnDrop(SDragData* data) {

@@ -58,11 +58,13 @@ void KOrvanPetTestDlg::InitWindow() {
 }
 
 void KOrvanPetTestDlg::SetQuestionString(const KBasicString& text) {
+    K_GUARD_BEGIN
     m_strShown = text;
     if (!m_pQuestion) return;
     m_pQuestion->ClearData(1);
     m_pQuestion->AddParagraph(text, kQuestionColour, 0, 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetTestDlg::SetQuestionString")
 }
 
 void KOrvanPetTestDlg::OnAnswerQuestion(int32_t id) {
@@ -172,6 +174,7 @@ void KOrvanPetTestDlg::OnBtnNo() {
 }
 
 int KOrvanPetTestDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if (IsHidden() || (command & 0xFFFF) != eCmd_LClick) return 0;
     switch (param) {
     case kYesParam: OnBtnYes(); return 1;
@@ -179,6 +182,7 @@ int KOrvanPetTestDlg::OnCommand(uint32_t command, intptr_t param) {
     case kCloseParam: OnCancel(); return 1;
     default: return 0;
     }
+    K_GUARD_END(u"KOrvanPetTestDlg::OnCommand")
 }
 
 void KOrvanPetTestDlg::OnCancel() {

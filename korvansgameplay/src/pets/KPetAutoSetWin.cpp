@@ -61,6 +61,7 @@ KColor AutoSetWhite() { return KColor{255, 255, 255, 255}; }
 }  // namespace
 
 int KPetAutoSetWin::SendOtherPetUse(int32_t slot, uint32_t itemId, uint64_t petId) {
+    K_GUARD_BEGIN
     if (slot < 0 || slot > 255) {
         // The request carries the index in one byte: an item further on would
         // be used from the wrong slot.
@@ -77,16 +78,21 @@ int KPetAutoSetWin::SendOtherPetUse(int32_t slot, uint32_t itemId, uint64_t petI
     message.WriteU32(itemId);
     message.WriteU64(petId);
     return SendGameMessage(message, false);
+    K_GUARD_END(u"KPetAutoSetWin::SendOtherPetUse")
 }
 
 void KPetAutoSetWin::Init() {
+    K_GUARD_BEGIN
     KWindowBase::Init();
     for (KWindowBase*& hint : m_apHint) hint = nullptr;
+    K_GUARD_END(u"KPetAutoSetWin::Init")
 }
 
 void KPetAutoSetWin::Destroy() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->UnRegisterTickDialog(this);
     KWindowBase::Destroy();
+    K_GUARD_END(u"KPetAutoSetWin::Destroy")
 }
 
 void KPetAutoSetWin::InitWindow() {
@@ -147,17 +153,21 @@ void KPetAutoSetWin::ResetWindowInfo() {
 }
 
 float KPetAutoSetWin::Threshold(int32_t kind) const {
+    K_GUARD_BEGIN
     const KSlider* bar = Bar(kind);
     return bar ? bar->GetPercentRatio() : 0.0f;
+    K_GUARD_END(u"KPetAutoSetWin::Threshold")
 }
 
 void KPetAutoSetWin::EmptyIcon(int32_t kind) {
+    K_GUARD_BEGIN
     if (KAcceleratePicture* icon = Icon(kind)) {
         icon->SetDragType(0);
         icon->SetRealID(0);
         icon->SetSourceIndex(0);
         icon->ShowWindow(eShow_Hide, 0);
     }
+    K_GUARD_END(u"KPetAutoSetWin::EmptyIcon")
 }
 
 int32_t KPetAutoSetWin::UpdatePicItem(int32_t kind) {
@@ -200,14 +210,17 @@ int32_t KPetAutoSetWin::UpdatePicItem(int32_t kind) {
 }
 
 void KPetAutoSetWin::UpdateWinTip() {
+    K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEPETHPMPFOODTIP)) return;
     for (int32_t k = 0; k < eKind_Count; ++k) {
         if (!m_apHint[k] || !m_apIcon[k]) continue;
         m_apHint[k]->ShowWindow(m_apIcon[k]->IsHidden() ? eShow_Show : eShow_Hide, 0);
     }
+    K_GUARD_END(u"KPetAutoSetWin::UpdateWinTip")
 }
 
 void KPetAutoSetWin::UpdateRefreshFlags(int32_t force) {
+    K_GUARD_BEGIN
     const SPetAttrInfo* pet = AutoSetDuty();
     if (!pet) return;
     const int32_t values[eKind_Count] = {pet->nCurHP, pet->nCurMP, int32_t(pet->wHunger)};
@@ -219,6 +232,7 @@ void KPetAutoSetWin::UpdateRefreshFlags(int32_t force) {
             m_abRefresh[k] = 1;
         }
     }
+    K_GUARD_END(u"KPetAutoSetWin::UpdateRefreshFlags")
 }
 
 void KPetAutoSetWin::CalcStateConst(SConstSet& out, KPawnBase* pawn) {
@@ -265,6 +279,7 @@ void KPetAutoSetWin::TickWindow(KViewport* viewport, double elapsed) {
 }
 
 void KPetAutoSetWin::UseForDuty(SPetAttrInfo& pet) {
+    K_GUARD_BEGIN
     if (m_aItem[eKind_Hp].unItemID == 0 && m_aItem[eKind_Mp].unItemID == 0 && m_aItem[eKind_Food].unItemID == 0) return;
     const KPlayerFace main = AutoSetMain();
     SConstSet bonus;
@@ -294,9 +309,11 @@ void KPetAutoSetWin::UseForDuty(SPetAttrInfo& pet) {
         }
         UpdateWinTip();
     }
+    K_GUARD_END(u"KPetAutoSetWin::UseForDuty")
 }
 
 void KPetAutoSetWin::UseForOthers() {
+    K_GUARD_BEGIN
     if (m_dOtherAccum < kPassSeconds) return;
     m_dOtherAccum -= kPassSeconds;
     const KPlayerFace main = AutoSetMain();
@@ -322,9 +339,11 @@ void KPetAutoSetWin::UseForOthers() {
             if (SendOtherPetUse(slot, uint32_t(items[k]), info.qwPetID) == 0) sent[k] = true;
         }
     }
+    K_GUARD_END(u"KPetAutoSetWin::UseForOthers")
 }
 
 int KPetAutoSetWin::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
     if (IsHidden() || !data || element < 0 || element >= eKind_Count) return 0;
     data->Clear();
     data->m_wDragType = kDragKind;
@@ -333,15 +352,18 @@ int KPetAutoSetWin::AskDragData(int32_t element, SDragData* data) {
     data->m_wSlotIndex = uint16_t(element);
     data->m_pSourceWindow = this;
     return 1;
+    K_GUARD_END(u"KPetAutoSetWin::AskDragData")
 }
 
 int32_t KPetAutoSetWin::IconAtCursor() const {
+    K_GUARD_BEGIN
     if (!CInputManager::Exists()) return -1;
     const int32_t x = int32_t(CInputManager::Instance()->m_ptCursor.x);
     const int32_t y = int32_t(CInputManager::Instance()->m_ptCursor.y);
     for (int32_t k = 0; k < eKind_Count; ++k)
         if (AutoSetInside(m_apIcon[k], x, y)) return k;
     return -1;
+    K_GUARD_END(u"KPetAutoSetWin::IconAtCursor")
 }
 
 int KPetAutoSetWin::AskDragDock(SDragData* data, KPoint* dock) {

@@ -110,8 +110,10 @@ KColor PageAlpha(KColor colour, uint8_t alpha) {
 }  // namespace
 
 KPetInfoPage* KPetInfoPage::Find() {
+    K_GUARD_BEGIN
     KOrvanCharStateDlg* holder = KOrvanCharStateDlg::Find();
     return holder ? dynamic_cast<KPetInfoPage*>(holder->GetPage(KOrvanCharStateDlg::ePage_Pet)) : nullptr;
+    K_GUARD_END(u"KPetInfoPage::Find")
 }
 
 void KPetInfoPage::Destroy() {
@@ -197,24 +199,32 @@ void KPetInfoPage::InitWindow() {
 // ---------------------------------------------------------------- selection
 
 SPetAttrInfo* KPetInfoPage::PetAt(int32_t index) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     return player ? player.GetPetAttrInfo(index) : nullptr;
+    K_GUARD_END(u"KPetInfoPage::PetAt")
 }
 
 void KPetInfoPage::SelectPet(int32_t index) {
+    K_GUARD_BEGIN
     pet_list::Select(index, m_nSelectedIndex, m_qwSelectedPetID);
     if (KOrvanCharStateDlg* holder = KOrvanCharStateDlg::Find()) holder->m_qwChosenPetID = m_qwSelectedPetID;
+    K_GUARD_END(u"KPetInfoPage::SelectPet")
 }
 
 SPetAttrInfo* KPetInfoPage::SelectedPet() {
+    K_GUARD_BEGIN
     // The list may change under the page: the index follows the kept id.
     return pet_list::Kept(m_nSelectedIndex, m_qwSelectedPetID);
+    K_GUARD_END(u"KPetInfoPage::SelectedPet")
 }
 
 void KPetInfoPage::ShowFuseButtonFor(const SPetAttrInfo* pet) {
+    K_GUARD_BEGIN
     if (!m_pFuseBtn || !pet || !pet->oFuse) return;
     const SPetFuseInfo& fuse = *pet->oFuse;
     if (!fuse.vecStone.empty() && !fuse.vecStone.front().vecData.empty()) m_pFuseBtn->ShowWindow(eShow_Show, 0);
+    K_GUARD_END(u"KPetInfoPage::ShowFuseButtonFor")
 }
 
 int KPetInfoPage::OnShowWindow(int32_t shown) {
@@ -294,13 +304,16 @@ void KPetInfoPage::UpdatePetListData() {
 }
 
 void KPetInfoPage::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     m_nTopIndex = std::max(0, position);
     UpdateRenderString();
     UpdatePetListData();
     OnDirtyNotify();
+    K_GUARD_END(u"KPetInfoPage::OnScrollBarNotify")
 }
 
 int KPetInfoPage::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (delta == 0 || !m_pScrollBar) return delta == 0 ? 0 : 1;
     const int32_t position = m_pScrollBar->GetPosition();
     if (delta < 0)
@@ -309,19 +322,24 @@ int KPetInfoPage::OnMouseWheel(int32_t delta) {
         m_pScrollBar->SetPosition(std::max(position - 1, 0));
     OnScrollBarNotify(m_pScrollBar->GetPosition());
     return 1;
+    K_GUARD_END(u"KPetInfoPage::OnMouseWheel")
 }
 
 // ---------------------------------------------------------------- texts
 
 void KPetInfoPage::BonusOf(const SPetAttrInfo& pet, SConstSet& set) {
+    K_GUARD_BEGIN
     SConstSet::Clear(set);
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (pet.nState != 0 || !player) return;
     if (KPawnBase* pawn = player.GetOnDutyPetActor(pet.qwPetID)) CollectPetBonus(set, pawn);
+    K_GUARD_END(u"KPetInfoPage::BonusOf")
 }
 
 void KPetInfoPage::PlaceAt(KWindowBase* label, int32_t column, const KBasicString& firstNumber) {
+    K_GUARD_BEGIN
     if (label) label->MoveToX(column - PageTextWidth(firstNumber), 0);
+    K_GUARD_END(u"KPetInfoPage::PlaceAt")
 }
 
 void KPetInfoPage::UpdateRenderString() {
@@ -436,6 +454,7 @@ void KPetInfoPage::UpdateRenderString() {
 KColor KPetInfoPage::ElementColour(int32_t value) { return value > 0 ? kPageGreen : value == 0 ? kPageWhite : kPageRed; }
 
 float KPetInfoPage::AttributeBonus(int32_t k, const SPetAttrInfo& pet, const SConstSet& bonus, const float caps[10]) {
+    K_GUARD_BEGIN
     const float s = float(pet.byPotentialLev);
     const float f = k >= 0 && k < 8 ? float(pet.awFeedLev[k]) : 0.0f;
     const float b = k >= 0 && k < 8 ? pet.afAttrValue[k] : 0.0f;
@@ -451,14 +470,18 @@ float KPetInfoPage::AttributeBonus(int32_t k, const SPetAttrInfo& pet, const SCo
     case 7: return f / 400.0f * 10.0f + s / 10.0f * 20.0f + B(25) / 10.0f;
     default: return 0.0f;
     }
+    K_GUARD_END(u"KPetInfoPage::AttributeBonus")
 }
 
 float KPetInfoPage::RowGrowthFactor(int32_t k, const SPetAttrInfo& pet) {
+    K_GUARD_BEGIN
     static constexpr int32_t kGrowthOrder[8] = {0, 1, 3, 2, 4, 5, 7, 6};
     return k >= 0 && k < 8 ? pet.afGrowthFactor[kGrowthOrder[k]] : 0.0f;
+    K_GUARD_END(u"KPetInfoPage::RowGrowthFactor")
 }
 
 void KPetInfoPage::AddAttributeTipHead(KOrvanTipReferenceData& tip, int32_t k, const SPetAttrInfo& pet) {
+    K_GUARD_BEGIN
     tip.AddNewLineTipString(PageUIString(80200 + 2 * k), 100, 0, kPageTipBlue, 0, 0);
     const bool starRow = k == 0 || k == 1 || k == 4 || k == 5;
     if (starRow && KSystemConfig::Exists() && KSystemConfig::Instance()->m_nRegionNo == 4) {
@@ -467,9 +490,11 @@ void KPetInfoPage::AddAttributeTipHead(KOrvanTipReferenceData& tip, int32_t k, c
         for (int32_t j = 0; j < 5; ++j) tip.AddImage(KBasicString(StarPicture(level, j)), 24, 24, 0, 24, 24);
     }
     tip.AddNewLineTipString(PageUIString(80201 + 2 * k), 100, 0, kPageTipBlue, 0, 0);
+    K_GUARD_END(u"KPetInfoPage::AddAttributeTipHead")
 }
 
 void KPetInfoPage::AddGrowthDebugLine(KOrvanTipReferenceData& tip, int32_t k, const SPetAttrInfo& pet) {
+    K_GUARD_BEGIN
     static constexpr const char16_t* kNames[8] = {u"(Debug)fPhyAtkGrow = ", u"(Debug)fPhyDefGrow = ",
                                                   u"(Debug)fPhyAccGrow = ", u"(Debug)fPhyAvoGrow = ",
                                                   u"(Debug)fMagAtkGrow = ", u"(Debug)fMagDefGrow = ",
@@ -478,17 +503,21 @@ void KPetInfoPage::AddGrowthDebugLine(KOrvanTipReferenceData& tip, int32_t k, co
     KBasicString number;
     number.sprintf(u"%f", double(RowGrowthFactor(k, pet)));
     tip.AddNewLineTipString(KBasicString(kNames[k]) + number, kPageDebugGrey, 0, 0);
+    K_GUARD_END(u"KPetInfoPage::AddGrowthDebugLine")
 }
 
 void KPetInfoPage::AddTipIndexDebugLine(KOrvanTipReferenceData& tip, int32_t index) {
+    K_GUARD_BEGIN
     if (!IsDebugOutputOn()) return;
     KBasicString line;
     line.sprintf(u"(DEBUG)TIP Index=%d", index);
     tip.AddNewLineTipString(line, kPageDebugGrey, 0, 0);
+    K_GUARD_END(u"KPetInfoPage::AddTipIndexDebugLine")
 }
 
 KPetInfoPage::SAttrText KPetInfoPage::AttributeText(int32_t k, const SPetAttrInfo& pet, const SConstSet& bonus,
                                                     const float caps[10]) {
+    K_GUARD_BEGIN
     if (k < 0 || k >= 8) return {};
     const float b = pet.afAttrValue[k];
     const float extra = AttributeBonus(k, pet, bonus, caps);
@@ -504,6 +533,7 @@ KPetInfoPage::SAttrText KPetInfoPage::AttributeText(int32_t k, const SPetAttrInf
     }
     out.colour = std::fabs(extra) <= 0.001f ? kPageWhite : extra > 0.0f ? kPageGreen : kPageRed;
     return out;
+    K_GUARD_END(u"KPetInfoPage::AttributeText")
 }
 
 // ---------------------------------------------------------------- buttons
@@ -598,6 +628,7 @@ void KPetInfoPage::OnBtnSummonPet() {
 }
 
 void KPetInfoPage::TickForbidSommonBtn(double elapsed) {
+    K_GUARD_BEGIN
     if (!m_bForbidSummon) return;
     m_dForbidSummonTimer += elapsed;
     if (m_dForbidSummonTimer < kForbidSummonSeconds) return;
@@ -607,6 +638,7 @@ void KPetInfoPage::TickForbidSommonBtn(double elapsed) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists())
         CStringInfoManager::Instance()->ShowGameMessage(
             u"Debug: KPetInfoPage::TickForbidSommonBtn() Run TickForbidSommonBtn");
+    K_GUARD_END(u"KPetInfoPage::TickForbidSommonBtn")
 }
 
 void KPetInfoPage::OnBtnChangePetName() {
@@ -653,19 +685,23 @@ void KPetInfoPage::InputPetName(void* owner, const void* data, int32_t size) {
 }
 
 void KPetInfoPage::OnBtnSkillList() {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     const SPetAttrInfo* pet = SelectedPet();
     if (player && pet) pet_window_requests::SendSkillFunction(pet->qwPetID, 5);
+    K_GUARD_END(u"KPetInfoPage::OnBtnSkillList")
 }
 
 // ---------------------------------------------------------------- the doll
 
 void KPetInfoPage::CreateNPCDoll() {
+    K_GUARD_BEGIN
     m_Doll.m_nTargetWidth = kDollWidth;
     m_Doll.m_nTargetHeight = kDollHeight;
     m_Doll.m_nDrawX = kDollX;
     m_Doll.m_nDrawY = kDollY;
     m_Doll.Create();
+    K_GUARD_END(u"KPetInfoPage::CreateNPCDoll")
 }
 
 void KPetInfoPage::LoadNPCDoll(uint16_t npcId) {
@@ -710,7 +746,7 @@ void KPetInfoPage::SetDollCamera(float height, float distance) {
     m_bDollLoaded = 0;
 }
 
-void KPetInfoPage::RenderNPCDoll(const KPoint& origin) { m_Doll.Render(origin, GetAlphaLevel(0)); }
+void KPetInfoPage::RenderNPCDoll(const KPoint& origin) { K_GUARD_BEGIN m_Doll.Render(origin, GetAlphaLevel(0));  K_GUARD_END(u"KPetInfoPage::RenderNPCDoll") }
 
 void KPetInfoPage::TickWindow(KViewport* viewport, double elapsed) {
     K_GUARD_BEGIN
@@ -726,10 +762,12 @@ void KPetInfoPage::TickWindow(KViewport* viewport, double elapsed) {
 // ---------------------------------------------------------------- drawing
 
 int32_t KPetInfoPage::PoolBarWidth(int32_t value, float maximum, int32_t bonus) {
+    K_GUARD_BEGIN
     const double whole = double(bonus) + double(maximum);
     if (whole <= 0.0 || value <= 0) return 0;
     if (double(value) >= std::trunc(double(maximum)) + double(bonus)) return kLongBar;
     return std::clamp(int32_t(double(value) * kLongBar / whole), 0, kLongBar);
+    K_GUARD_END(u"KPetInfoPage::PoolBarWidth")
 }
 
 void KPetInfoPage::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -817,6 +855,7 @@ void KPetInfoPage::RenderWindow(const KPoint& origin, int32_t mode) {
 // ---------------------------------------------------------------- bonuses, stars and tips
 
 void KPetInfoPage::CollectPetBonus(SConstSet& set, KPawnBase* pawn) {
+    K_GUARD_BEGIN
     SConstSet::Clear(set);
     if (!pawn) return;
     for (KStateBase* state : pawn->m_vecpSkillState) {
@@ -842,9 +881,11 @@ void KPetInfoPage::CollectPetBonus(SConstSet& set, KPawnBase* pawn) {
     }
     SetConstValue(set, EAT_ATKRATE, std::clamp(set.GetValue(EAT_ATKRATE), 0, 200));
     SetConstValue(set, EAT_RUNRATE, std::clamp(set.GetValue(EAT_RUNRATE), -100, 100));
+    K_GUARD_END(u"KPetInfoPage::CollectPetBonus")
 }
 
 int32_t KPetInfoPage::GetPetGrowStarLevel(float g) {
+    K_GUARD_BEGIN
     if (g < 0.64f) return 0;
     if (g < 0.72f) return 5;
     static constexpr float kSteps[] = {0.80f, 0.88f, 0.96f, 1.04f, 1.12f, 1.20f, 1.28f, 1.36f};
@@ -854,6 +895,7 @@ int32_t KPetInfoPage::GetPetGrowStarLevel(float g) {
         level += 5;
     }
     return 50;
+    K_GUARD_END(u"KPetInfoPage::GetPetGrowStarLevel")
 }
 
 const char16_t* KPetInfoPage::StarPicture(int32_t level, int32_t star) {
@@ -863,6 +905,7 @@ const char16_t* KPetInfoPage::StarPicture(int32_t level, int32_t star) {
 }
 
 KBasicString KPetInfoPage::FuseTalentLine(int32_t type, const KBasicString& name, int32_t total) {
+    K_GUARD_BEGIN
     KBasicString out;
     if (type >= 0 && type <= 5)
         out.sprintf(u"%s: + %d", name.c_str(), total);
@@ -871,6 +914,7 @@ KBasicString KPetInfoPage::FuseTalentLine(int32_t type, const KBasicString& name
     else
         out.sprintf(u"%s: + %2.1f%%", name.c_str(), double(total) / 10.0);
     return out;
+    K_GUARD_END(u"KPetInfoPage::FuseTalentLine")
 }
 
 int KPetInfoPage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,

@@ -54,32 +54,42 @@ int32_t AtkIndexOf(uint8_t type) { return type == 0 ? 0 : type == 2 ? 1 : type =
 
 // ---- the controlled mob ------------------------------------------------------------
 
-KPawnBase* KPlayerBase::GetMobControlPawn() const { return PetState().m_pMobControlPawn; }
+KPawnBase* KPlayerBase::GetMobControlPawn() const { K_GUARD_BEGIN return PetState().m_pMobControlPawn;  K_GUARD_END(u"KPlayerBase::GetMobControlPawn") }
 
-void KPlayerBase::SetMobControlPawn(KPawnBase* pawn) { PetState().m_pMobControlPawn = pawn; }
+void KPlayerBase::SetMobControlPawn(KPawnBase* pawn) { K_GUARD_BEGIN PetState().m_pMobControlPawn = pawn;  K_GUARD_END(u"KPlayerBase::SetMobControlPawn") }
 
 // The controlled mob's object id, 0 without one.
 uint64_t KPlayerBase::GetMobControlPawnID() const {
+    K_GUARD_BEGIN
     const KPawnBase* pawn = PetState().m_pMobControlPawn;
     return pawn ? pawn->GetObjectID() : 0;
+    K_GUARD_END(u"KPlayerBase::GetMobControlPawnID")
 }
 
 // ---- the commands ------------------------------------------------------------------
 
 int KPlayerBase::C2SMobControlSetMoveType(uint8_t moveType) {
+    K_GUARD_BEGIN
     return SendRecord(eDestServerType_Game, kMobControlMain, 0, SMobControlSetType{moveType});
+    K_GUARD_END(u"KPlayerBase::C2SMobControlSetMoveType")
 }
 
 int KPlayerBase::C2SMobControlSetAtkType(uint8_t atkType) {
+    K_GUARD_BEGIN
     return SendRecord(eDestServerType_Game, kMobControlMain, 1, SMobControlSetType{atkType});
+    K_GUARD_END(u"KPlayerBase::C2SMobControlSetAtkType")
 }
 
 int KPlayerBase::C2SMobControlAtkTarget() {
+    K_GUARD_BEGIN
     return SendRecord(eDestServerType_Game, kMobControlMain, 3, SMobControlAtkTarget{});
+    K_GUARD_END(u"KPlayerBase::C2SMobControlAtkTarget")
 }
 
 int KPlayerBase::C2SMobControlSummonMob(uint8_t first, uint8_t second) {
+    K_GUARD_BEGIN
     return SendRecord(eDestServerType_Game, kMobControlMain, 5, SMobControlSummon{second, first});
+    K_GUARD_END(u"KPlayerBase::C2SMobControlSummonMob")
 }
 
 int KPlayerBase::C2SMobControlUseSkill(uint16_t skillId, uint8_t level, uint64_t targetId, float value1,

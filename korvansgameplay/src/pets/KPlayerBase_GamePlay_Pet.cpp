@@ -237,65 +237,80 @@ void PetOfferMainPlayerPets(const KPlayerBase& player) {
 
 // ---------------------------------------------------------------- lookups
 
-SPetAttrInfo* KPlayerBase::GetPetAttrInfo(int32_t index) { return PetState().m_PetList.At(index); }
+SPetAttrInfo* KPlayerBase::GetPetAttrInfo(int32_t index) { K_GUARD_BEGIN return PetState().m_PetList.At(index);  K_GUARD_END(u"KPlayerBase::GetPetAttrInfo") }
 
-SPetAttrInfo* KPlayerBase::GetPetAttrInfo(uint64_t petId) { return PetState().m_PetList.At(GetPetAttrIndex(petId)); }
+SPetAttrInfo* KPlayerBase::GetPetAttrInfo(uint64_t petId) { K_GUARD_BEGIN return PetState().m_PetList.At(GetPetAttrIndex(petId));  K_GUARD_END(u"KPlayerBase::GetPetAttrInfo") }
 
 int32_t KPlayerBase::GetPetAttrIndex(uint64_t petId) const {
+    K_GUARD_BEGIN
     for (size_t i = 0; i < PetState().m_PetList.vecPet.size(); ++i)
         if (PetState().m_PetList.vecPet[i].qwPetID == petId) return int32_t(i);
     return -1;
+    K_GUARD_END(u"KPlayerBase::GetPetAttrIndex")
 }
 
 SPetAttrInfo* KPlayerBase::FindKeptPet(int32_t& index, uint64_t petId) {
+    K_GUARD_BEGIN
     if (petId == 0) return nullptr;
     SPetAttrInfo* pet = GetPetAttrInfo(index);
     if (pet && pet->qwPetID == petId) return pet;
     index = GetPetAttrIndex(petId);
     return index >= 0 ? GetPetAttrInfo(index) : nullptr;
+    K_GUARD_END(u"KPlayerBase::FindKeptPet")
 }
 
 SPetAttrInfo* KPlayerBase::GetPetAttrInfoByPetID(int32_t index, uint16_t kindId) {
+    K_GUARD_BEGIN
     SPetAttrInfo* pet = PetState().m_PetList.At(index);
     return pet && pet->wKindID == kindId ? pet : nullptr;
+    K_GUARD_END(u"KPlayerBase::GetPetAttrInfoByPetID")
 }
 
 KPawnBase* KPlayerBase::GetOnDutyPetActor(uint64_t petId) {
+    K_GUARD_BEGIN
     for (const SPetPawnLink& link : PetState().m_vecSummonedPet) {
         if (link.qwPetID != petId) continue;
         KPawnBase* pawn = KOrvansController::GetPawnByID(link.qwPawnID);
         return pawn && pawn->GetActorKind() == kPetActorKind ? pawn : nullptr;
     }
     return nullptr;
+    K_GUARD_END(u"KPlayerBase::GetOnDutyPetActor")
 }
 
 SPetAttrInfo* KPlayerBase::GetOnDutyPetActor(SPetPawnObject pawn) {
+    K_GUARD_BEGIN
     for (const SPetPawnLink& link : PetState().m_vecSummonedPet)
         if (link.qwPawnID == pawn.qwObjectID) return GetPetAttrInfo(link.qwPetID);
     return nullptr;
+    K_GUARD_END(u"KPlayerBase::GetOnDutyPetActor")
 }
 
 // The pet on duty's record, or null.
 SPetAttrInfo* KPlayerBase::GetOnDutyPet() {
+    K_GUARD_BEGIN
     const uint64_t petId = PetState().m_qwSummonPetID;
     return petId ? GetPetAttrInfo(petId) : nullptr;
+    K_GUARD_END(u"KPlayerBase::GetOnDutyPet")
 }
 
-uint64_t KPlayerBase::GetSummonPetID() const { return PetState().m_qwSummonPetID; }
+uint64_t KPlayerBase::GetSummonPetID() const { K_GUARD_BEGIN return PetState().m_qwSummonPetID;  K_GUARD_END(u"KPlayerBase::GetSummonPetID") }
 
-uint64_t KPlayerBase::GetOnDutyPetActorID() const { return PetState().m_qwOnDutyPetActorID; }
+uint64_t KPlayerBase::GetOnDutyPetActorID() const { K_GUARD_BEGIN return PetState().m_qwOnDutyPetActorID;  K_GUARD_END(u"KPlayerBase::GetOnDutyPetActorID") }
 
 // The levels of the pet records the server keeps in the pet list (82/x),
 // so a pet that levels up or leaves the list counts at once.
 KVector<int32_t> KPlayerBase::GetPetLevels() const {
+    K_GUARD_BEGIN
     KVector<int32_t> levels;
     for (const SPetAttrInfo& pet : PetState().m_PetList.vecPet) levels.PushBack(int32_t(pet.byLevel));
     return levels;
+    K_GUARD_END(u"KPlayerBase::GetPetLevels")
 }
 
 // The soul pact lives in each pet's fuse record: in force when its pact
 // state is 1, its group talents the ids each contract stone won.
 std::optional<std::vector<uint32_t>> KPlayerBase::GetActivePetSoulPactTalents() const {
+    K_GUARD_BEGIN
     for (const SPetAttrInfo& pet : PetState().m_PetList.vecPet) {
         if (!pet.oFuse || pet.oFuse->byPactState != 1) continue;
         std::vector<uint32_t> ids;
@@ -304,6 +319,7 @@ std::optional<std::vector<uint32_t>> KPlayerBase::GetActivePetSoulPactTalents() 
         return ids;
     }
     return std::nullopt;
+    K_GUARD_END(u"KPlayerBase::GetActivePetSoulPactTalents")
 }
 
 namespace {
@@ -328,6 +344,7 @@ void PetOnDutySays(const KPlayerBase& player, uint32_t stringId) {
 // ---------------------------------------------------------------- records
 
 int KPlayerBase::AddPetAttrInfo(const SPetBlock& b) {
+    K_GUARD_BEGIN
     if (b.byReason < 2 || b.byReason > 8) PetState().m_HatchList.Clear();
     bool found = false;
     KBasicString name = PetNPCName(b.wKindID, found);
@@ -359,9 +376,11 @@ int KPlayerBase::AddPetAttrInfo(const SPetBlock& b) {
         return 0;
     default: return 0;
     }
+    K_GUARD_END(u"KPlayerBase::AddPetAttrInfo")
 }
 
 void KPlayerBase::SetPetAttrInfoValue(SPetAttrInfo& pet, const SPetBlock& b) {
+    K_GUARD_BEGIN
     pet.wKindID = b.wKindID;
     pet.qwPetID = b.qwPetID;
     std::copy(std::begin(b.awFeedLev), std::end(b.awFeedLev), pet.awFeedLev);
@@ -374,9 +393,11 @@ void KPlayerBase::SetPetAttrInfoValue(SPetAttrInfo& pet, const SPetBlock& b) {
     pet.nCurMP = b.nCurMP;
     // The block holds ten entries at most, whatever its count says.
     PetGiveSkills(pet, b, PetBlockSkills(b));
+    K_GUARD_END(u"KPlayerBase::SetPetAttrInfoValue")
 }
 
 int KPlayerBase::UpdatePetAttrInfo(const SPetBlock& b) {
+    K_GUARD_BEGIN
     SPetAttrInfo* pet = nullptr;
     switch (b.byReason) {
     case 0:
@@ -431,9 +452,11 @@ int KPlayerBase::UpdatePetAttrInfo(const SPetBlock& b) {
     PetGiveSkills(*pet, b, PetBlockSkills(b));
     if (SPetAttrInfo::IsOut(pet->nState) && pet->qwPetID == PetState().m_qwSummonPetID) PetRefreshBotButtons();
     return 0;
+    K_GUARD_END(u"KPlayerBase::UpdatePetAttrInfo")
 }
 
 void KPlayerBase::RemovePetAttrInfo(uint64_t petId) {
+    K_GUARD_BEGIN
     const int32_t index = GetPetAttrIndex(petId);
     if (index < 0) return;
     PetState().m_PetList.RemoveAt(index);
@@ -442,6 +465,7 @@ void KPlayerBase::RemovePetAttrInfo(uint64_t petId) {
         PetState().m_qwSummonPetID = 0;
         PetState().m_qwOnDutyPetActorID = 0;
     }
+    K_GUARD_END(u"KPlayerBase::RemovePetAttrInfo")
 }
 
 void ReplaceAllPetAttrInfo(KPlayerBase& player, const std::vector<SPetBlock>& blocks, uint8_t extraSlots) {
@@ -590,15 +614,18 @@ void UpdatePetAttrValue(KPlayerBase& player, uint64_t petId, uint8_t kind, uint8
 // ---------------------------------------------------------------- frame
 
 void KPlayerBase::TickPetCD(double dt) {
+    K_GUARD_BEGIN
     for (SPetAttrInfo& pet : PetState().m_PetList.vecPet) {
         for (size_t i = pet.vecCoolDown.size(); i-- > 0;) {
             pet.vecCoolDown[i].fSeconds = float(double(pet.vecCoolDown[i].fSeconds) - dt);
             if (pet.vecCoolDown[i].fSeconds <= 0.0f) pet.vecCoolDown.erase(pet.vecCoolDown.begin() + ptrdiff_t(i));
         }
     }
+    K_GUARD_END(u"KPlayerBase::TickPetCD")
 }
 
 void KPlayerBase::TickOnDutyPetTimers(double dt) {
+    K_GUARD_BEGIN
     PetState().m_fPetSecondAccum += float(dt);
     SPetAttrInfo* pet = m_bMainPlayer ? GetOnDutyPet() : nullptr;
     if (pet) {
@@ -615,9 +642,11 @@ void KPlayerBase::TickOnDutyPetTimers(double dt) {
         }
     }
     if (PetState().m_fPetSecondAccum >= 1.0f) PetState().m_fPetSecondAccum = 0.0f;
+    K_GUARD_END(u"KPlayerBase::TickOnDutyPetTimers")
 }
 
 void KPlayerBase::UpdatePetHungerMsg(double dt) {
+    K_GUARD_BEGIN
     SPetAttrInfo* pet = PetState().m_qwOnDutyPetActorID ? GetOnDutyPet() : nullptr;
     if (!pet) return;
     pet->dHungerTimer += dt;
@@ -631,9 +660,11 @@ void KPlayerBase::UpdatePetHungerMsg(double dt) {
     const int32_t index = PetRandom(*this, 0, count - 1);
     if (index < 0 || index >= count) return;
     PetOnDutySays(*this, uint32_t(data->vecSpeech[size_t(index)]));
+    K_GUARD_END(u"KPlayerBase::UpdatePetHungerMsg")
 }
 
 void KPlayerBase::UpdatePetFamiliarMsg(double dt) {
+    K_GUARD_BEGIN
     SPetAttrInfo* pet = PetState().m_qwOnDutyPetActorID ? GetOnDutyPet() : nullptr;
     if (!pet) return;
     pet->dFamiliarTimer += dt;
@@ -647,20 +678,24 @@ void KPlayerBase::UpdatePetFamiliarMsg(double dt) {
     const int32_t index = PetRandom(*this, 0, count - 1);
     if (index < 0 || index >= count) return;
     PetOnDutySays(*this, uint32_t(data->vecSpeech[size_t(index)]));
+    K_GUARD_END(u"KPlayerBase::UpdatePetFamiliarMsg")
 }
 
 void KPlayerBase::ServeOpenPetBotRequest() {
+    K_GUARD_BEGIN
     if (!PetState().m_bPendingPetMsg) return;
     if (GetOnDutyPet()) {
         PetShowFocus(PetDialog(KOrvanPetBotDlg::kKind));
         PetShowFocus(PetDialog(eDialog_PetBotDlg2));
     }
     PetState().m_bPendingPetMsg = 0;
+    K_GUARD_END(u"KPlayerBase::ServeOpenPetBotRequest")
 }
 
 // ---------------------------------------------------------------- requests
 
 int KPlayerBase::C2SPetCommand(uint8_t command, uint64_t id, uint8_t arg) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, kRecPetMain, 0);
     message.WriteU64(id);
@@ -668,29 +703,36 @@ int KPlayerBase::C2SPetCommand(uint8_t command, uint64_t id, uint8_t arg) {
     message.WriteU8(arg);
     message.WriteZeros(2);
     return SendGameMessage(message, false);
+    K_GUARD_END(u"KPlayerBase::C2SPetCommand")
 }
 
-int KPlayerBase::C2SSetRevivePet() { return C2SPetCommand(3, 0); }
+int KPlayerBase::C2SSetRevivePet() { K_GUARD_BEGIN return C2SPetCommand(3, 0);  K_GUARD_END(u"KPlayerBase::C2SSetRevivePet") }
 
 int KPlayerBase::C2SPlayPet() {
+    K_GUARD_BEGIN
     SPetAttrInfo* pet = GetOnDutyPet();
     if (!pet || pet->nState != 0) return -1;
     return C2SPetCommand(5, pet->qwPetID);
+    K_GUARD_END(u"KPlayerBase::C2SPlayPet")
 }
 
 int KPlayerBase::C2SCuddlePet() {
+    K_GUARD_BEGIN
     SPetAttrInfo* pet = GetOnDutyPet();
     if (!pet || pet->nState != 0) return -1;
     return C2SPetCommand(6, pet->qwPetID);
+    K_GUARD_END(u"KPlayerBase::C2SCuddlePet")
 }
 
 int KPlayerBase::C2SHatchPet(uint32_t itemId, uint8_t slot) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, kRecPetMain, 9);
     message.WriteU8(slot);
     message.WriteZeros(3);
     message.WriteU32(itemId);
     return SendGameMessage(message, false);
+    K_GUARD_END(u"KPlayerBase::C2SHatchPet")
 }
 
 int KPlayerBase::C2SChangePetName(const KBasicString& name, uint64_t petId) {
@@ -722,12 +764,15 @@ int KPlayerBase::C2SChangePetName(const KBasicString& name, uint64_t petId) {
 }
 
 int KPlayerBase::C2SReleasePet(int32_t index, uint16_t kindId) {
+    K_GUARD_BEGIN
     SPetAttrInfo* pet = GetPetAttrInfoByPetID(index, kindId);
     if (!pet) return 0;
     return C2SPetCommand(7, pet->qwPetID);
+    K_GUARD_END(u"KPlayerBase::C2SReleasePet")
 }
 
 int KPlayerBase::C2SPetUseSkill(int32_t skillId, int32_t level, uint64_t petId) {
+    K_GUARD_BEGIN
     SPetAttrInfo* pet = GetPetAttrInfo(petId);
     if (!pet) pet = GetOnDutyPet();
     if (!pet) return 0;
@@ -747,16 +792,20 @@ int KPlayerBase::C2SPetUseSkill(int32_t skillId, int32_t level, uint64_t petId) 
     }
     PetMessageWith(13710, pet->Name());
     return 0;
+    K_GUARD_END(u"KPlayerBase::C2SPetUseSkill")
 }
 
 int KPlayerBase::C2SPetStartEvolution(const uint8_t request[20]) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, kRecPetMain, 12);
     for (int32_t i = 0; i < 20; ++i) message.WriteU8(request[i]);
     return SendGameMessage(message, false);
+    K_GUARD_END(u"KPlayerBase::C2SPetStartEvolution")
 }
 
 int KPlayerBase::C2SSetPetFuseUIData(uint64_t petId) {
+    K_GUARD_BEGIN
     SPetAttrInfo* pet = GetPetAttrInfo(petId);
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE) || !pet || !pet->oFuse) return -1;
     CMessageWriter message;
@@ -766,31 +815,37 @@ int KPlayerBase::C2SSetPetFuseUIData(uint64_t petId) {
     message.WriteU32(pet->oFuse->dwFuseA);
     SendGameMessage(message, false);
     return 0;
+    K_GUARD_END(u"KPlayerBase::C2SSetPetFuseUIData")
 }
 
 int KPlayerBase::C2SChangeInCmdPet(uint64_t petId) {
+    K_GUARD_BEGIN
     SPetAttrInfo* pet = GetPetAttrInfo(petId);
     if (!pet || pet->nState != 0) return -1;
     C2SPetCommand(16, petId);
     return 0;
+    K_GUARD_END(u"KPlayerBase::C2SChangeInCmdPet")
 }
 
 // The pet forms (65/9, 65/10), not the handed-over mob's (65/0, 65/1).
-int KPlayerBase::C2SPetMoveType(int32_t moveType) { return C2SMobControlPetSetMoveType(*this, uint8_t(moveType)); }
+int KPlayerBase::C2SPetMoveType(int32_t moveType) { K_GUARD_BEGIN return C2SMobControlPetSetMoveType(*this, uint8_t(moveType));  K_GUARD_END(u"KPlayerBase::C2SPetMoveType") }
 
-int KPlayerBase::C2SPetFightType(int32_t fightType) { return C2SMobControlPetSetAtkType(*this, uint8_t(fightType)); }
+int KPlayerBase::C2SPetFightType(int32_t fightType) { K_GUARD_BEGIN return C2SMobControlPetSetAtkType(*this, uint8_t(fightType));  K_GUARD_END(u"KPlayerBase::C2SPetFightType") }
 
 // ---------------------------------------------------------------- handlers of 82
 
 int KPlayerBase::S2CUpdatePetAttrInfo2(CMessageReader& message) {
+    K_GUARD_BEGIN
     constexpr size_t kNeed = 28;
     if (!message.Has(kNeed)) return PetShort(u"KPlayerBase::S2CUpdatePetAttrInfo2", 0, message, kNeed);
     const uint8_t* p = message.Current();
     UpdatePetAttrValue(*this, PetU64(p + 8), p[17], p[18], PetU32(p + 20), PetU32(p + 24));
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdatePetAttrInfo2")
 }
 
 int KPlayerBase::S2CReleasePet(CMessageReader& message) {
+    K_GUARD_BEGIN
     constexpr size_t kNeed = 17;
     if (!message.Has(kNeed)) return PetShort(u"KPlayerBase::S2CReleasePet", 0, message, kNeed);
     const uint64_t petId = PetU64(message.Current() + 8);
@@ -806,9 +861,11 @@ int KPlayerBase::S2CReleasePet(CMessageReader& message) {
     }
     PetRefreshPetBots();
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CReleasePet")
 }
 
 int KPlayerBase::S2CUpdatePetAttrInfo(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (!message.Has(SPetBlock::kBytes)) return PetShort(u"KPlayerBase::S2CUpdatePetAttrInfo", 2, message, SPetBlock::kBytes);
     const SPetBlock block = SPetBlock::Read(message.Current());
     if (block.byOperation == 0)
@@ -821,9 +878,11 @@ int KPlayerBase::S2CUpdatePetAttrInfo(CMessageReader& message) {
     else if (KDialogBase* hatch = PetDialog(kRecPetHatchDlg))
         hatch->OnDirtyNotify();
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdatePetAttrInfo")
 }
 
 int KPlayerBase::S2CUpdateAllPetAttrInfo(CMessageReader& message) {
+    K_GUARD_BEGIN
     constexpr size_t kHead = 12;
     if (!message.Has(kHead)) return PetShort(u"KPlayerBase::S2CUpdateAllPetAttrInfo", 3, message, kHead);
     const uint8_t* p = message.Current();
@@ -835,9 +894,11 @@ int KPlayerBase::S2CUpdateAllPetAttrInfo(CMessageReader& message) {
     for (size_t i = 0; i < count; ++i) blocks.push_back(SPetBlock::Read(p + kHead + SPetBlock::kBytes * i));
     ReplaceAllPetAttrInfo(*this, blocks, p[9]);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateAllPetAttrInfo")
 }
 
 int KPlayerBase::S2CRevivePet(CMessageReader& message) {
+    K_GUARD_BEGIN
     constexpr size_t kNeed = 28;
     if (!message.Has(kNeed)) return PetShort(u"KPlayerBase::S2CRevivePet", 5, message, kNeed);
     const uint8_t* p = message.Current();
@@ -849,9 +910,11 @@ int KPlayerBase::S2CRevivePet(CMessageReader& message) {
         PetRefreshPetBots();
     }
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CRevivePet")
 }
 
 int KPlayerBase::S2CFeedPet(CMessageReader& message) {
+    K_GUARD_BEGIN
     constexpr size_t kNeed = 36;
     if (!message.Has(kNeed)) return PetShort(u"KPlayerBase::S2CFeedPet", 6, message, kNeed);
     const uint8_t* p = message.Current();
@@ -871,9 +934,11 @@ int KPlayerBase::S2CFeedPet(CMessageReader& message) {
     PetRefreshPetPage();
     PetRefreshPetBots();
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CFeedPet")
 }
 
 int KPlayerBase::S2CChangePetName(CMessageReader& message) {
+    K_GUARD_BEGIN
     constexpr size_t kHead = 18;
     if (!message.Has(kHead)) return PetShort(u"KPlayerBase::S2CChangePetName", 8, message, kHead);
     const uint8_t* p = message.Current();
@@ -886,9 +951,11 @@ int KPlayerBase::S2CChangePetName(CMessageReader& message) {
     PetRefreshPetPage();
     PetRefreshPetBots();
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CChangePetName")
 }
 
 int KPlayerBase::S2CChangeInCmdPet(CMessageReader& message) {
+    K_GUARD_BEGIN
     constexpr size_t kHead = 4;
     if (!message.Has(kHead)) return PetShort(u"KPlayerBase::S2CChangeInCmdPet", 36, message, kHead);
     const uint8_t* p = message.Current();
@@ -939,6 +1006,7 @@ int KPlayerBase::S2CChangeInCmdPet(CMessageReader& message) {
         bot2->OnDirtyNotify();
     }
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CChangeInCmdPet")
 }
 
 namespace {
@@ -954,6 +1022,7 @@ constexpr size_t kPetStoneDataBytes = 15;
 } // namespace
 
 int KPlayerBase::C2SPetUpdateSkill(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (!message.Has(kPetSkillReqSize))
         return PetShort(u"KPlayerBase::C2SPetUpdateSkill", 11, message, kPetSkillReqSize);
     const uint8_t* p = message.Current();
@@ -965,6 +1034,7 @@ int KPlayerBase::C2SPetUpdateSkill(CMessageReader& message) {
         learnDlg->UpdatePetLearnState(learn);
     if (PetShown(PetPageHolderOf())) PetRefreshPetPage();
     return 0;
+    K_GUARD_END(u"KPlayerBase::C2SPetUpdateSkill")
 }
 
 int S2CPetSkillReq(KPlayerBase& player, CMessageReader& message) {
@@ -1104,6 +1174,7 @@ int S2CPetRemark(KPlayerBase& player, CMessageReader& message) {
 }
 
 int KPlayerBase::S2CUpdatePetContractStoneInfo(CMessageReader& message) {
+    K_GUARD_BEGIN
     constexpr size_t kHead = 12;
     if (!message.Has(kHead)) return PetShort(u"KPlayerBase::S2CUpdatePetContractStoneInfo", 29, message, kHead);
     const uint8_t* p = message.Current();
@@ -1126,9 +1197,11 @@ int KPlayerBase::S2CUpdatePetContractStoneInfo(CMessageReader& message) {
         PetRedrawAttributePage();
     }
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdatePetContractStoneInfo")
 }
 
 int KPlayerBase::S2CUpdatePetFuseInfo(CMessageReader& message) {
+    K_GUARD_BEGIN
     constexpr size_t kHead = 36;
     constexpr size_t kStone = 17;
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE)) return 0;
@@ -1164,6 +1237,7 @@ int KPlayerBase::S2CUpdatePetFuseInfo(CMessageReader& message) {
     fuse.dwFuseA = PetU32(p + 28);
     fuse.dwFuseB = PetU32(p + 32);
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdatePetFuseInfo")
 }
 
 // ---------------------------------------------------------------- results
@@ -1260,6 +1334,7 @@ void PetClosePetTestWindow(KPlayerBase& player) {
 }  // namespace
 
 int KPlayerBase::ShowPetGameMessage(CMessageReader& message) {
+    K_GUARD_BEGIN
     constexpr size_t kNeed = 9;
     if (!message.Has(kNeed)) return PetShort(u"KPlayerBase::ShowPetGameMessage", 1, message, kNeed);
     const uint8_t code = message.Current()[8];
@@ -1280,6 +1355,7 @@ int KPlayerBase::ShowPetGameMessage(CMessageReader& message) {
     if (code == 57)
         if (KOrvanPetSoulPactDlg* pact = KOrvanPetSoulPactDlg::FindShown()) pact->UpdateAutoPutItem();
     return 0;
+    K_GUARD_END(u"KPlayerBase::ShowPetGameMessage")
 }
 
 std::vector<KBasicString> PetEvolutionReportLines(const SPetAttrInfo& pet, const int32_t before[2],
@@ -1354,6 +1430,7 @@ std::vector<SPetReportLine> PetEvolutionCNLines(const SPetAttrInfo& pet, int32_t
 }
 
 int KPlayerBase::S2CPetEndEvolution(CMessageReader& message) {
+    K_GUARD_BEGIN
     constexpr size_t kNeed = 48;
     if (!message.Has(kNeed)) return PetShort(u"KPlayerBase::S2CPetEndEvolution", 13, message, kNeed);
     const uint8_t* p = message.Current();
@@ -1394,9 +1471,11 @@ int KPlayerBase::S2CPetEndEvolution(CMessageReader& message) {
     PetState().m_strPetEvolutionReport = text;
     PetRefreshPetBots();
     return 0;
+    K_GUARD_END(u"KPlayerBase::S2CPetEndEvolution")
 }
 
 int KPlayerBase::S2CPetHatchTool(CMessageReader& message) {
+    K_GUARD_BEGIN
     constexpr size_t kNeed = 1;
     if (!message.Has(kNeed)) return PetShort(u"KPlayerBase::S2CPetHatchTool", 18, message, kNeed);
     if (message.Current()[0] == 1) {
@@ -1406,6 +1485,7 @@ int KPlayerBase::S2CPetHatchTool(CMessageReader& message) {
     if (CStringInfoManager::Exists() && IsDebugOutputOn())
         CStringInfoManager::Instance()->ShowGameMessage(u"DEBUG.KPlayerBase::S2CPetHatchTool() EPETHATCHTOOLRESULT");
     return -1;
+    K_GUARD_END(u"KPlayerBase::S2CPetHatchTool")
 }
 
 int S2CPetNumberMessage(KPlayerBase& player, CMessageReader& message) {

@@ -115,15 +115,17 @@ void CPetManager::Destroy() {
     K_GUARD_END(u"CPetManager::Destroy")
 }
 
-void CPetManager::ClearPetData() { m_vecPetKind.clear(); }
-void CPetManager::ClearPetHunger() { m_vecHunger.clear(); }
-void CPetManager::ClearPetFamiliar() { m_vecFamiliar.clear(); }
+void CPetManager::ClearPetData() { K_GUARD_BEGIN m_vecPetKind.clear();  K_GUARD_END(u"CPetManager::ClearPetData") }
+void CPetManager::ClearPetHunger() { K_GUARD_BEGIN m_vecHunger.clear();  K_GUARD_END(u"CPetManager::ClearPetHunger") }
+void CPetManager::ClearPetFamiliar() { K_GUARD_BEGIN m_vecFamiliar.clear();  K_GUARD_END(u"CPetManager::ClearPetFamiliar") }
 void CPetManager::ClearPetEvoQuest() {
+    K_GUARD_BEGIN
     m_mapEvoQuest.clear();
     m_vecStartQuest.clear();
     m_vecEvoQuest.clear();
+    K_GUARD_END(u"CPetManager::ClearPetEvoQuest")
 }
-void CPetManager::ClearPetExpInfo() { m_vecExp.clear(); }
+void CPetManager::ClearPetExpInfo() { K_GUARD_BEGIN m_vecExp.clear();  K_GUARD_END(u"CPetManager::ClearPetExpInfo") }
 
 // ---- PetAttr --------------------------------------------------------------------------
 
@@ -433,6 +435,7 @@ int CPetManager::LoadPetMainTypeData() {
 // ---- look-ups -------------------------------------------------------------------------
 
 const SPetLevelData* CPetManager::GetPetInfoByPetID(uint16_t petId, int32_t level) const {
+    K_GUARD_BEGIN
     if (level == 0) level = 1;
     for (const std::unique_ptr<SPetKindData>& kind : m_vecPetKind) {
         if (kind->wPetID != petId) continue;
@@ -441,46 +444,61 @@ const SPetLevelData* CPetManager::GetPetInfoByPetID(uint16_t petId, int32_t leve
         return nullptr;
     }
     return nullptr;
+    K_GUARD_END(u"CPetManager::GetPetInfoByPetID")
 }
 
 std::vector<uint32_t> CPetManager::GetPetInfoByPetID(uint16_t petId) const {
+    K_GUARD_BEGIN
     for (const std::unique_ptr<SPetKindData>& kind : m_vecPetKind)
         if (kind->wPetID == petId) return kind->vecSkillID;
     return {};
+    K_GUARD_END(u"CPetManager::GetPetInfoByPetID")
 }
 
 int32_t CPetManager::GetMaxRankLevByPetID(uint16_t petId) const {
+    K_GUARD_BEGIN
     for (const std::unique_ptr<SPetKindData>& kind : m_vecPetKind)
         if (kind->wPetID == petId) return kind->nMaxLevel;
     return -1;
+    K_GUARD_END(u"CPetManager::GetMaxRankLevByPetID")
 }
 
 int32_t CPetManager::GetMinRankLevByPetID(uint16_t petId) const {
+    K_GUARD_BEGIN
     for (const std::unique_ptr<SPetKindData>& kind : m_vecPetKind)
         if (kind->wPetID == petId) return kind->nMinLevel;
     return -1;
+    K_GUARD_END(u"CPetManager::GetMinRankLevByPetID")
 }
 
 int32_t CPetManager::GetLevMaxGetExp(int32_t level) const {
+    K_GUARD_BEGIN
     if (level <= 0 || level > int32_t(m_vecExp.size())) return 0;
     return m_vecExp[size_t(level - 1)]->anValue[1];
+    K_GUARD_END(u"CPetManager::GetLevMaxGetExp")
 }
 
 const SPetHungerData* CPetManager::GetPetHungerData(int32_t rank, int32_t level) const {
+    K_GUARD_BEGIN
     if (rank < 0 || rank >= int32_t(m_vecHunger.size()) || level < 0 || level >= kHungerLevels) return nullptr;
     return m_vecHunger[size_t(rank)][size_t(level)].get();
+    K_GUARD_END(u"CPetManager::GetPetHungerData")
 }
 
 const SPetFamiliarData* CPetManager::GetPetFamiliarData(int32_t rank, int32_t level) const {
+    K_GUARD_BEGIN
     if (rank < 0 || rank >= int32_t(m_vecFamiliar.size()) || level < 0 || level >= kFamiliarLevels) return nullptr;
     return m_vecFamiliar[size_t(rank)][size_t(level)].get();
+    K_GUARD_END(u"CPetManager::GetPetFamiliarData")
 }
 
 int32_t CPetManager::GetHungerLevByValue(uint16_t hunger) {
+    K_GUARD_BEGIN
     static constexpr uint16_t kThreshold[kHungerLevels] = {9500, 8500, 7500, 5000, 3000, 1500, 0};
     for (int32_t i = 0; i < kHungerLevels; ++i)
         if (hunger >= kThreshold[i]) return i;
     return kHungerLevels - 1;
+    K_GUARD_END(u"CPetManager::GetHungerLevByValue")
 }
 
 int32_t CPetManager::GetFamiliarLevByValue(uint16_t familiarity) {
@@ -492,14 +510,18 @@ int32_t CPetManager::GetFamiliarLevByValue(uint16_t familiarity) {
 }
 
 const SPetEvoQuestData* CPetManager::GetFamiliarLev() const {
+    K_GUARD_BEGIN
     if (m_vecStartQuest.empty()) return nullptr;
     const int32_t count = int32_t(m_vecStartQuest.size());
     int32_t n = s_pfnRandomIndex ? s_pfnRandomIndex(count) : 0;
     if (n < 0 || n >= count) n = 0;
     return GetFamiliarLev(m_vecStartQuest[size_t(n)]);
+    K_GUARD_END(u"CPetManager::GetFamiliarLev")
 }
 
 const SPetEvoQuestData* CPetManager::GetFamiliarLev(int32_t questId) const {
+    K_GUARD_BEGIN
     auto it = m_mapEvoQuest.find(questId);
     return it == m_mapEvoQuest.end() ? nullptr : it->second;
+    K_GUARD_END(u"CPetManager::GetFamiliarLev")
 }

@@ -66,14 +66,18 @@ void FillCommand(SPetBotAISkillCmd& cmd, const KBasicString* cols) {
 CPetManager::FindPetPawn CPetManager::s_pfnFindPetPawn = &DefaultFindPetPawn;
 
 void CPetManager::ClearPetSkill() {
+    K_GUARD_BEGIN
     m_mapPetSkill.clear();
     m_vecPetSkill.clear();
+    K_GUARD_END(u"CPetManager::ClearPetSkill")
 }
 
 void CPetManager::ClearPetBotAISkillCmd() {
+    K_GUARD_BEGIN
     m_mapAICmdBySkill.clear();
     m_mapAICmdByIndex.clear();
     m_vecAICmd.clear();
+    K_GUARD_END(u"CPetManager::ClearPetBotAISkillCmd")
 }
 
 // ---- PetSkill -------------------------------------------------------------------------
@@ -118,10 +122,12 @@ int CPetManager::LoadPetSkill() {
 }
 
 int32_t CPetManager::GetPetSkill(const SPetSkillData*& out, int32_t skillId, int32_t level) const {
+    K_GUARD_BEGIN
     const int64_t key = int64_t(int32_t(uint32_t(skillId) * 1000u + uint32_t(level)));
     auto it = m_mapPetSkill.find(key);
     out = it == m_mapPetSkill.end() ? nullptr : it->second;
     return out ? 0 : -1;
+    K_GUARD_END(u"CPetManager::GetPetSkill")
 }
 
 // ---- the pet bot's commands -----------------------------------------------------------
@@ -195,17 +201,22 @@ int CPetManager::LoadPetBotAISkillCmdExtend() {
 }
 
 const SPetBotAISkillCmd* CPetManager::GetPetBotAISkillCmdbyIndex(int32_t index) const {
+    K_GUARD_BEGIN
     auto it = m_mapAICmdByIndex.find(uint16_t(index));
     return it == m_mapAICmdByIndex.end() ? nullptr : it->second;
+    K_GUARD_END(u"CPetManager::GetPetBotAISkillCmdbyIndex")
 }
 
 const std::vector<const SPetBotAISkillCmd*>* CPetManager::GetPetBotAISkillCmds(uint16_t skillId) const {
+    K_GUARD_BEGIN
     auto it = m_mapAICmdBySkill.find(skillId);
     return it == m_mapAICmdBySkill.end() ? nullptr : &it->second;
+    K_GUARD_END(u"CPetManager::GetPetBotAISkillCmds")
 }
 
 bool CPetManager::PetBotConditionHolds(const SPetBotAISkillCmd& cmd, const SPetLevelData* level, int32_t hp,
                                        int32_t mp) {
+    K_GUARD_BEGIN
     if (cmd.nCondition == 5) return true;
     if (cmd.nCondition < 1 || cmd.nCondition > 4) return false;
     if (!level) return false;
@@ -218,6 +229,7 @@ bool CPetManager::PetBotConditionHolds(const SPetBotAISkillCmd& cmd, const SPetL
     const double threshold = double(cmd.awValue[0]) / 100.0;
     const bool below = cmd.nCondition == 1 || cmd.nCondition == 3;
     return below ? ratio < threshold : ratio > threshold;
+    K_GUARD_END(u"CPetManager::PetBotConditionHolds")
 }
 
 int32_t CPetManager::CanUsePetSkillAutoly(const SSkillAttr* skill, const SPetBotAISkillCmd*& out,

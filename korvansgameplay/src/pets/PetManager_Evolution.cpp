@@ -73,16 +73,18 @@ std::function<void()> TellLongLine(int32_t tableNo, int32_t lineUnits) {
 }  // namespace
 
 bool CPetManager::PetFuseOn() {
+    K_GUARD_BEGIN
     const CFunctionOption* options =
         CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
     return options && options->GetValue(FO_ENABLEPETFUSE) != 0;
+    K_GUARD_END(u"CPetManager::PetFuseOn")
 }
 
-void CPetManager::ClearPetEvo() { m_vecPetEvo.clear(); }
-void CPetManager::ClearPetEvoAttr() { m_vecPetEvoAttr.clear(); }
-void CPetManager::ClearPetTalentInfo() { m_mapPetTalent.clear(); }
-void CPetManager::ClearPetFuseInfo() { m_mapPetFuse.clear(); }
-void CPetManager::ClearPetGroupTalentInfo() { m_mapPetGroupTalent.clear(); }
+void CPetManager::ClearPetEvo() { K_GUARD_BEGIN m_vecPetEvo.clear();  K_GUARD_END(u"CPetManager::ClearPetEvo") }
+void CPetManager::ClearPetEvoAttr() { K_GUARD_BEGIN m_vecPetEvoAttr.clear();  K_GUARD_END(u"CPetManager::ClearPetEvoAttr") }
+void CPetManager::ClearPetTalentInfo() { K_GUARD_BEGIN m_mapPetTalent.clear();  K_GUARD_END(u"CPetManager::ClearPetTalentInfo") }
+void CPetManager::ClearPetFuseInfo() { K_GUARD_BEGIN m_mapPetFuse.clear();  K_GUARD_END(u"CPetManager::ClearPetFuseInfo") }
+void CPetManager::ClearPetGroupTalentInfo() { K_GUARD_BEGIN m_mapPetGroupTalent.clear();  K_GUARD_END(u"CPetManager::ClearPetGroupTalentInfo") }
 
 // ---- evolution ------------------------------------------------------------------------
 
@@ -265,29 +267,36 @@ int CPetManager::LoadPetGroupTalentData() {
 // ---- look-ups -------------------------------------------------------------------------
 
 const SPetEvoData* CPetManager::GetPetEvoInfo(int32_t petKind) const {
+    K_GUARD_BEGIN
     for (const std::unique_ptr<SPetEvoData>& evo : m_vecPetEvo)
         if (evo->nPetKind == petKind) return evo.get();
     return nullptr;
+    K_GUARD_END(u"CPetManager::GetPetEvoInfo")
 }
 
 const SPetEvoAttrData* CPetManager::GetPetEvoAttrInfo(int32_t evoKind, int32_t evoType) const {
+    K_GUARD_BEGIN
     for (const std::unique_ptr<SPetEvoAttrData>& rates : m_vecPetEvoAttr)
         if (rates->nEvoKind == evoKind && rates->nEvoType == evoType) return rates.get();
     return nullptr;
+    K_GUARD_END(u"CPetManager::GetPetEvoAttrInfo")
 }
 
 int32_t CPetManager::GetPetFuseDataByFuseKey(uint32_t fuseKey, const SPetFuseData*& out) const {
+    K_GUARD_BEGIN
     if (!PetFuseOn()) return -1;
     out = nullptr;
     auto it = m_mapPetFuse.find(int32_t(fuseKey));
     if (it == m_mapPetFuse.end()) return -1;
     out = it->second.get();
     return 0;
+    K_GUARD_END(u"CPetManager::GetPetFuseDataByFuseKey")
 }
 
 // ---- the sums -------------------------------------------------------------------------
 
 int32_t CPetManager::GetMaxFeedAttFoodValue(const SPetAttrInfo* pet, float out[10]) const {
+    K_GUARD_BEGIN
     for (int32_t a = 0; a < 10; ++a) out[a] = 0.0f;
     if (!pet) return -1;
     const int32_t maxLevel = GetMaxRankLevByPetID(pet->wKindID);
@@ -305,10 +314,12 @@ int32_t CPetManager::GetMaxFeedAttFoodValue(const SPetAttrInfo* pet, float out[1
     }
     for (int32_t a = 0; a < 10; ++a) out[a] = sum[a] / 10.0f;
     return 0;
+    K_GUARD_END(u"CPetManager::GetMaxFeedAttFoodValue")
 }
 
 void CPetManager::CalcAttrAddValue(const SPetAttrInfo* pet, int32_t level, const float first[10],
                                    const float second[10], int32_t pair, double out[20]) const {
+    K_GUARD_BEGIN
     if (!pet || pair < 0 || pair > 9) return;
     const SPetLevelData* row = GetPetInfoByPetID(pet->wKindID, level);
     if (!row) return;
@@ -319,10 +330,12 @@ void CPetManager::CalcAttrAddValue(const SPetAttrInfo* pet, int32_t level, const
     const float high = second[g] * coefficient * pet->fQuality;
     out[2 * pair] = double(low) + double(pet->afAttrValue[a]);
     out[2 * pair + 1] = double(high) + double(pet->afAttrValue[a]);
+    K_GUARD_END(u"CPetManager::CalcAttrAddValue")
 }
 
 int32_t CPetManager::GetPetPredictValue(int32_t evoType, int32_t itemBonus, const SPetAttrInfo* pet,
                                         double out[20]) const {
+    K_GUARD_BEGIN
     if (!pet) return -1;
     const SPetEvoData* evo = GetPetEvoInfo(pet->wKindID);
     if (!evo) return -1;
@@ -351,4 +364,5 @@ int32_t CPetManager::GetPetPredictValue(int32_t evoType, int32_t itemBonus, cons
         out[2 * pair + 1] += step + fed + fed;
     }
     return 0;
+    K_GUARD_END(u"CPetManager::GetPetPredictValue")
 }

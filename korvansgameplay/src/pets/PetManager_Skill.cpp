@@ -3,6 +3,8 @@
 // and its range and path.
 #include "pets/PetManager.h"
 
+#include "core/KException.h"
+
 #include "base/KPlayerFace.h"
 #include "pawn/KNPCBase.h"
 #include "pets/KOrvanMobControlDlg.h"
@@ -38,6 +40,7 @@ bool OnInstanceEight() {
 }  // namespace
 
 int32_t CPetManager::CheckSkillTarget(const SSkillAttr& skill, KActor* target, KPawnBase* caster) {
+    K_GUARD_BEGIN
     const uint8_t type = skill.wTargetType;
     const uint8_t kindByte = skill.bySkillKind;
     const uint32_t kind = target ? target->GetActorKind() : 0;
@@ -72,4 +75,5 @@ int32_t CPetManager::CheckSkillTarget(const SSkillAttr& skill, KActor* target, K
     auto* pawn = dynamic_cast<KPawnBase*>(target);
     if (!pawn || !caster) return 2;
     return KOrvanMobControlDlg::CheckRangeAndPath(skill, pawn, caster, caster, KPlayerFace::MainPlayer().AsPawn());
+    K_GUARD_END(u"CPetManager::CheckSkillTarget")
 }

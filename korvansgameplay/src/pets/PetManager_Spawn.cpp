@@ -56,9 +56,11 @@ uint32_t CPetManager::PetNameColourWord(float quality, bool petRank) {
 }
 
 KColor& CPetManager::GetPetNameColor(KColor& out, float quality) const {
+    K_GUARD_BEGIN
     const CFunctionOption* options =
         CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
     const uint32_t word = PetNameColourWord(quality, options && options->GetValue(FO_ENABLEPETRANK) != 0);
     out = KColor(uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24));
     return out;
+    K_GUARD_END(u"CPetManager::GetPetNameColor")
 }

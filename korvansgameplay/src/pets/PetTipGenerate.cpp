@@ -1,6 +1,8 @@
 // The pet group-talent list of the tip builder: what the pact in force of
 // the main player's first pet adds, for the tip of a kind-41 state.
 #include <array>
+
+#include "core/KException.h"
 #include <vector>
 
 #include "base/StringInfoManager.h"
@@ -17,6 +19,7 @@ constexpr uint32_t kPtPurple = 0xC000C0FF;
 }  // namespace
 
 int32_t KOrvanTipReferenceData::Tip_AddPetGroupTalentList(const KColor& base) {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main || !CPetManager::Exists()) return -1;
     const std::optional<std::vector<uint32_t>> talents = main.GetActivePetSoulPactTalents();
@@ -65,4 +68,5 @@ int32_t KOrvanTipReferenceData::Tip_AddPetGroupTalentList(const KColor& base) {
         addList(second, TipColor(TipColors::kPink));
     }
     return 0;
+    K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddPetGroupTalentList")
 }

@@ -78,6 +78,7 @@ int CCountryWarManager::LoadCountryWarList() {
 }
 
 int CCountryWarManager::GetCountryWarListParserToken(SCountryWarListData& row, const KBasicString* cols) {
+    K_GUARD_BEGIN
     row.m_nSerialID = cols[0].ToInt();
     if (row.m_nSerialID == 0) return 0;  // an empty row, dropped as not used
     row.m_dwNameID = uint32_t(cols[2].ToInt());
@@ -91,6 +92,7 @@ int CCountryWarManager::GetCountryWarListParserToken(SCountryWarListData& row, c
         return -1;
     }
     return 0;
+    K_GUARD_END(u"CCountryWarManager::GetCountryWarListParserToken")
 }
 
 int CCountryWarManager::ProduceCountryWarComment(int32_t serialId, KBasicString key) {
@@ -109,12 +111,15 @@ int CCountryWarManager::ProduceCountryWarComment(int32_t serialId, KBasicString 
 }
 
 int CCountryWarManager::GetCountryWarComment(int32_t serialId, const std::vector<KBasicString>*& out) const {
+    K_GUARD_BEGIN
     const auto it = m_mapComment.find(serialId);
     out = it == m_mapComment.end() ? nullptr : &it->second;
     return out ? 0 : -1;
+    K_GUARD_END(u"CCountryWarManager::GetCountryWarComment")
 }
 
 int CCountryWarManager::SetCountryWarListData(const SCountryWarListData& row) {
+    K_GUARD_BEGIN
     if (row.m_nSerialID < 0 || row.m_nSerialID >= kListSlots) {
         Log(LOG_ERROR, u"CCountryWarManager::SetCountryWarListData() serial id %d outside 0-%d\n", row.m_nSerialID,
             kListSlots - 1);
@@ -122,11 +127,14 @@ int CCountryWarManager::SetCountryWarListData(const SCountryWarListData& row) {
     }
     m_apList[size_t(row.m_nSerialID)] = std::make_unique<SCountryWarListData>(row);
     return 0;
+    K_GUARD_END(u"CCountryWarManager::SetCountryWarListData")
 }
 
 SCountryWarListData* CCountryWarManager::GetCountryWarListDataBySerialID(int32_t serialId) {
+    K_GUARD_BEGIN
     if (serialId < 0 || serialId >= kListSlots) return nullptr;
     return m_apList[size_t(serialId)].get();
+    K_GUARD_END(u"CCountryWarManager::GetCountryWarListDataBySerialID")
 }
 
 // ---- the war's messages -------------------------------------------------------------------
@@ -192,51 +200,75 @@ KBasicString Number(int32_t value) {
 }  // namespace
 
 int CCountryWarManager::C2CSRequestJoinAtkDefSide(uint8_t side, uint8_t serialId) {
+    K_GUARD_BEGIN
     return SendWar(eRequest_JoinAtkDefSide, SCountryWarJoinSide{side, serialId});
+    K_GUARD_END(u"CCountryWarManager::C2CSRequestJoinAtkDefSide")
 }
 
 int CCountryWarManager::C2CSRequestBid(uint32_t amount, uint8_t serialId, uint8_t confirmed) {
+    K_GUARD_BEGIN
     return SendWar(eRequest_Bid, SCountryWarBid{amount, serialId, confirmed});
+    K_GUARD_END(u"CCountryWarManager::C2CSRequestBid")
 }
 
 int CCountryWarManager::C2CSRequestUpdateActivityBoardDlg() {
+    K_GUARD_BEGIN
     return SendWar(eRequest_UpdateActivityBoardDlg, SCountryWarShortRequest{1, 0});
+    K_GUARD_END(u"CCountryWarManager::C2CSRequestUpdateActivityBoardDlg")
 }
 
 int CCountryWarManager::C2CSRequestUpdateActivityBoardDlg(uint8_t page) {
+    K_GUARD_BEGIN
     return SendWar(eRequest_UpdateActivityBoardDlg, SCountryWarShortRequest{page, 0});
+    K_GUARD_END(u"CCountryWarManager::C2CSRequestUpdateActivityBoardDlg")
 }
 
 int CCountryWarManager::C2CSRequestUpdateAttackCastleDlg(uint8_t serialId, uint8_t badgeWanted, uint16_t badgeVersion) {
+    K_GUARD_BEGIN
     return SendWar(eRequest_UpdateAttackCastleDlg, SCountryWarCastleRequest{serialId, badgeWanted, badgeVersion});
+    K_GUARD_END(u"CCountryWarManager::C2CSRequestUpdateAttackCastleDlg")
 }
 
 int CCountryWarManager::C2CSRequestUpdateRecruitList(uint8_t filter, uint8_t page, uint8_t serialId) {
+    K_GUARD_BEGIN
     return SendWar(eRequest_UpdateRecruitList, SCountryWarListRequest{filter, page, serialId});
+    K_GUARD_END(u"CCountryWarManager::C2CSRequestUpdateRecruitList")
 }
 
 int CCountryWarManager::C2CSRequestUpdateParticipationList(uint8_t filter, uint8_t page, uint8_t serialId) {
+    K_GUARD_BEGIN
     return SendWar(eRequest_UpdateParticipationList, SCountryWarListRequest{filter, page, serialId});
+    K_GUARD_END(u"CCountryWarManager::C2CSRequestUpdateParticipationList")
 }
 
 int CCountryWarManager::C2CSRequestUpdateSinglePlayerInfo(uint64_t playerUID, uint8_t serialId, uint8_t chosen) {
+    K_GUARD_BEGIN
     return SendWar(eRequest_UpdateSinglePlayerInfo, SCountryWarChoosePlayer{playerUID, serialId, chosen});
+    K_GUARD_END(u"CCountryWarManager::C2CSRequestUpdateSinglePlayerInfo")
 }
 
 int CCountryWarManager::C2CSRequestUpdateBidDlg(uint8_t serialId) {
+    K_GUARD_BEGIN
     return SendWar(eRequest_UpdateBidDlg, SCountryWarShortRequest{serialId, 0});
+    K_GUARD_END(u"CCountryWarManager::C2CSRequestUpdateBidDlg")
 }
 
 int CCountryWarManager::C2CSRequestEnterScene(uint8_t serialId) {
+    K_GUARD_BEGIN
     return SendWar(eRequest_EnterScene, SCountryWarShortRequest{serialId, 0});
+    K_GUARD_END(u"CCountryWarManager::C2CSRequestEnterScene")
 }
 
 int CCountryWarManager::C2CSRequestClearViewRecruitPagePlayerUID() {
+    K_GUARD_BEGIN
     return SendWar(eRequest_ClearViewRecruitPagePlayerUID, SCountryWarShortRequest{0, 0});
+    K_GUARD_END(u"CCountryWarManager::C2CSRequestClearViewRecruitPagePlayerUID")
 }
 
 int CCountryWarManager::C2CSRequestDefOpenRecruit(uint8_t serialId, uint8_t step) {
+    K_GUARD_BEGIN
     return SendWar(eRequest_DefOpenRecruit, SCountryWarShortRequest{serialId, step});
+    K_GUARD_END(u"CCountryWarManager::C2CSRequestDefOpenRecruit")
 }
 
 CCountryWarManager::SResultText CCountryWarManager::ResultText(uint8_t code) {
@@ -343,10 +375,12 @@ int CCountryWarManager::CS2CResultUpdateActivityBoardDlg(CMessageReader& payload
 
 KBasicString CCountryWarManager::FormatWarTime(uint8_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute,
                                                int32_t monthOffset) {
+    K_GUARD_BEGIN
     KBasicString text;
     text.sprintf(u"%d/%02d/%02d  %02d:%02d", int32_t(year) + 1900, int32_t(month) + monthOffset, int32_t(day),
                  int32_t(hour), int32_t(minute));
     return text;
+    K_GUARD_END(u"CCountryWarManager::FormatWarTime")
 }
 
 int CCountryWarManager::CS2CResultUpdateAttackCastleDlg(CMessageReader& payload) {

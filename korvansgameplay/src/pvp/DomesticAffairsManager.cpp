@@ -78,10 +78,12 @@ int CDomesticAffairsManager::Init() {
 }
 
 void CDomesticAffairsManager::Destroy() {
+    K_GUARD_BEGIN
     for (auto& list : m_aBuildings) list.clear();
     for (auto& list : m_aInterest) list.clear();
     m_vecMaterialSets.clear();
     DeleteSelf();  // the next Instance() is a new, empty manager
+    K_GUARD_END(u"CDomesticAffairsManager::Destroy")
 }
 
 int32_t CDomesticAffairsManager::OpenColumn(int32_t openVersion, int32_t region) {
@@ -212,6 +214,7 @@ int CDomesticAffairsManager::LoadBuilding() {
 }
 
 int CDomesticAffairsManager::ValidateBuildings() {
+    K_GUARD_BEGIN
     for (auto& buildings : m_aBuildings) {
         for (DomesticBuildingLevels& levels : buildings) {
             if (levels.empty()) continue;
@@ -248,6 +251,7 @@ int CDomesticAffairsManager::ValidateBuildings() {
         return -1;
     }
     return 0;
+    K_GUARD_END(u"CDomesticAffairsManager::ValidateBuildings")
 }
 
 int CDomesticAffairsManager::LoadMaterial() {
@@ -324,16 +328,19 @@ int CDomesticAffairsManager::LoadInterestRate() {
 
 int CDomesticAffairsManager::GetBuildingData(uint8_t buildingId, int32_t selector,
                                              const DomesticBuildingLevels*& out) const {
+    K_GUARD_BEGIN
     out = nullptr;
     if (selector < 0 || selector >= kSelectors) return -1;
     const std::vector<DomesticBuildingLevels>& buildings = m_aBuildings[selector];
     if (buildingId >= buildings.size() || buildings[buildingId].empty()) return -1;
     out = &buildings[buildingId];
     return 0;
+    K_GUARD_END(u"CDomesticAffairsManager::GetBuildingData")
 }
 
 int CDomesticAffairsManager::GetBuildingData(int32_t buildingIndex, int32_t level, int32_t castleId,
                                              const SDomesticBuildingData*& out) const {
+    K_GUARD_BEGIN
     out = nullptr;
     if (castleId < 0 || castleId >= kSelectors || buildingIndex < 0 || level < 0) return -1;
     const std::vector<DomesticBuildingLevels>& buildings = m_aBuildings[castleId];
@@ -342,9 +349,11 @@ int CDomesticAffairsManager::GetBuildingData(int32_t buildingIndex, int32_t leve
     if (size_t(level) >= levels.size()) return -1;
     out = &levels[size_t(level)];
     return 0;
+    K_GUARD_END(u"CDomesticAffairsManager::GetBuildingData")
 }
 
 void CDomesticAffairsManager::SetBuildingData(int32_t selector, uint8_t buildingId, DomesticBuildingLevels levels) {
+    K_GUARD_BEGIN
     if (selector < 0 || selector >= kSelectors) {
         AffairsLog(LOG_ERROR, u"CDomesticAffairsManager::SetBuildingData() selector (=%d) OUT OF RANGE\n", selector);
         return;
@@ -352,19 +361,25 @@ void CDomesticAffairsManager::SetBuildingData(int32_t selector, uint8_t building
     std::vector<DomesticBuildingLevels>& buildings = m_aBuildings[selector];
     if (buildings.size() <= buildingId) buildings.resize(size_t(buildingId) + 1);
     buildings[buildingId] = std::move(levels);
+    K_GUARD_END(u"CDomesticAffairsManager::SetBuildingData")
 }
 
 int32_t CDomesticAffairsManager::GetBuildingCount(int32_t castleId) const {
+    K_GUARD_BEGIN
     return castleId >= 0 && castleId < kSelectors ? int32_t(m_aBuildings[castleId].size()) : 0;
+    K_GUARD_END(u"CDomesticAffairsManager::GetBuildingCount")
 }
 
 const std::vector<SDomesticInterestRate>* CDomesticAffairsManager::InterestRates(int32_t castleId) const {
+    K_GUARD_BEGIN
     return castleId >= 0 && castleId < kSelectors ? &m_aInterest[castleId] : nullptr;
+    K_GUARD_END(u"CDomesticAffairsManager::InterestRates")
 }
 
 // ---- requests -----------------------------------------------------------------------------
 
 int CDomesticAffairsManager::C2CSRequestContributeItemBuildPage(const SContributeItemRecord& record) {
+    K_GUARD_BEGIN
     CMessageWriter m;
     WriteProtoHeader(m, kRoute, kMainType, kContributeSub);
     m.WriteU32(record.dwSpeedUpItemID);
@@ -377,38 +392,52 @@ int CDomesticAffairsManager::C2CSRequestContributeItemBuildPage(const SContribut
     m.WriteU8(record.byBuildingLevel);
     m.WriteZeros(3);
     return SendGameMessage(m, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CDomesticAffairsManager::C2CSRequestContributeItemBuildPage")
 }
 
 int CDomesticAffairsManager::C2CSRequestUpdateBuildPage(uint8_t selector, uint8_t page) {
+    K_GUARD_BEGIN
     return SendRecord(kRoute, kMainType, kUpdateBuildPageSub, SDomesticPageRequest{selector, page}) < 0 ? -1 : 0;
+    K_GUARD_END(u"CDomesticAffairsManager::C2CSRequestUpdateBuildPage")
 }
 
 int CDomesticAffairsManager::C2CSRequestUpdateProducePage(uint8_t castleId, uint8_t page) {
+    K_GUARD_BEGIN
     return SendRecord(kRoute, kMainType, kUpdateProducePageSub, SDomesticPageRequest{castleId, page}) < 0 ? -1 : 0;
+    K_GUARD_END(u"CDomesticAffairsManager::C2CSRequestUpdateProducePage")
 }
 
 int CDomesticAffairsManager::C2CSRequestProduceItem(uint8_t castleId, uint8_t buildingIndex, uint8_t level) {
+    K_GUARD_BEGIN
     return SendRecord(kRoute, kMainType, kProduceSub, SDomesticBuildingKey{castleId, buildingIndex, level}) < 0 ? -1 : 0;
+    K_GUARD_END(u"CDomesticAffairsManager::C2CSRequestProduceItem")
 }
 
 int CDomesticAffairsManager::C2CSRequestDeductProduceTime(uint32_t itemId, uint8_t castleId, uint8_t buildingIndex,
                                                           uint8_t level) {
+    K_GUARD_BEGIN
     const SDomesticDeductRequest request{itemId, {castleId, buildingIndex, level}};
     return SendRecord(kRoute, kMainType, kDeductSub, request) < 0 ? -1 : 0;
+    K_GUARD_END(u"CDomesticAffairsManager::C2CSRequestDeductProduceTime")
 }
 
 int CDomesticAffairsManager::C2CSRequestRetrieveProduceItem(uint8_t castleId, uint8_t buildingIndex, uint8_t level) {
+    K_GUARD_BEGIN
     return SendRecord(kRoute, kMainType, kRetrieveSub, SDomesticBuildingKey{castleId, buildingIndex, level}) < 0 ? -1
                                                                                                                  : 0;
+    K_GUARD_END(u"CDomesticAffairsManager::C2CSRequestRetrieveProduceItem")
 }
 
 int CDomesticAffairsManager::C2CSFinanceSavePrincipalReq(uint8_t operation, uint32_t amount) {
+    K_GUARD_BEGIN
     return SendRecord(kRoute, kMainType, kFinanceSub, SDomesticFinanceRequest{operation, amount}) < 0 ? -1 : 0;
+    K_GUARD_END(u"CDomesticAffairsManager::C2CSFinanceSavePrincipalReq")
 }
 
 // ---- replies ------------------------------------------------------------------------------
 
 void CDomesticAffairsManager::EndNpcFunction(int32_t function) {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return;
     if (!KOrvanNpcMenuDlg::Find()) {
@@ -416,6 +445,7 @@ void CDomesticAffairsManager::EndNpcFunction(int32_t function) {
         return;
     }
     main.ToggleNpcFuncView(2, function, 0);
+    K_GUARD_END(u"CDomesticAffairsManager::EndNpcFunction")
 }
 
 int CDomesticAffairsManager::CS2CCommonResult(CMessageReader& message) {
@@ -428,6 +458,7 @@ int CDomesticAffairsManager::CS2CCommonResult(CMessageReader& message) {
 }
 
 void CDomesticAffairsManager::ShowCommonResult(uint8_t code, uint32_t argument) {
+    K_GUARD_BEGIN
     if (code <= 1) return;
     if (code <= 8) return ShowAffairsMessage(85019 + code);
     if (code == 9) {
@@ -452,6 +483,7 @@ void CDomesticAffairsManager::ShowCommonResult(uint8_t code, uint32_t argument) 
     }
     if (IsDebugOutputOn() && CStringInfoManager::Exists())
         CStringInfoManager::Instance()->ShowGameMessage(u"ERROR: CDomesticAffairsManager::CS2CCommonResult byResult");
+    K_GUARD_END(u"CDomesticAffairsManager::ShowCommonResult")
 }
 
 int CDomesticAffairsManager::CS2CResultUpdateBuildPage(CMessageReader& message) {
@@ -474,6 +506,7 @@ int CDomesticAffairsManager::CS2CResultUpdateBuildPage(CMessageReader& message) 
 KBasicString CDomesticAffairsManager::ContributionText(const KBasicString& contributor, const uint32_t itemIds[2],
                                                        const uint8_t counts[2], int32_t castleId, int32_t buildingIndex,
                                                        int32_t level) const {
+    K_GUARD_BEGIN
     const SDomesticBuildingData* record = nullptr;
     if (GetBuildingData(buildingIndex, level, castleId, record) != 0 || !record) return KBasicString();
     KBasicString text, part;
@@ -489,6 +522,7 @@ KBasicString CDomesticAffairsManager::ContributionText(const KBasicString& contr
     part.sprintf(domestic_text::GameText(kToBuildingText).c_str(), record->strName);
     text += part;
     return text;
+    K_GUARD_END(u"CDomesticAffairsManager::ContributionText")
 }
 
 int CDomesticAffairsManager::CS2CResultContributeItemUseItem(CMessageReader& message) {

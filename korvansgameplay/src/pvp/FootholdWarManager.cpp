@@ -14,29 +14,38 @@
 REGISTER_KSINGLETON(CFootholdWarManager);
 
 KBasicString SFootholdData::OwnerName() const {
+    K_GUARD_BEGIN
     char16_t name[kNameUnits + 1] = {};
     for (int32_t i = 0; i < kNameUnits; ++i) name[i] = char16_t(awName[i]);
     return KBasicString(name);
+    K_GUARD_END(u"SFootholdData::OwnerName")
 }
 
 SFootholdData* CFootholdWarManager::GetFootholdDataByMapID(uint32_t mapId) {
+    K_GUARD_BEGIN
     const auto found = m_mapFoothold.find(mapId);
     return found == m_mapFoothold.end() ? nullptr : found->second.get();
+    K_GUARD_END(u"CFootholdWarManager::GetFootholdDataByMapID")
 }
 
 int32_t CFootholdWarManager::SetFootholdData(const SFootholdData& data) {
+    K_GUARD_BEGIN
     if (data.dwMapID == 0) return 0;
     std::unique_ptr<SFootholdData>& slot = m_mapFoothold[data.dwMapID];
     if (!slot) slot = std::make_unique<SFootholdData>();
     *slot = data;
     return 1;
+    K_GUARD_END(u"CFootholdWarManager::SetFootholdData")
 }
 
 int32_t CFootholdWarManager::IsFootholdOwned(const SFootholdData* data) {
+    K_GUARD_BEGIN
     return data && data->qwGuildUID != 0 && (data->awName[0] != 0 || data->awName[1] != 0) ? 1 : 0;
+    K_GUARD_END(u"CFootholdWarManager::IsFootholdOwned")
 }
 
 int CFootholdWarManager::CS2CCommonResult(CMessageReader& payload) {
+    K_GUARD_BEGIN
     uint8_t code = 0;
     if (!payload.ReadU8(code)) return -1;
     if (code == 2 && KWindowManager::Exists() && CStringInfoManager::Exists()) {
@@ -45,6 +54,7 @@ int CFootholdWarManager::CS2CCommonResult(CMessageReader& payload) {
             CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
     }
     return 0;
+    K_GUARD_END(u"CFootholdWarManager::CS2CCommonResult")
 }
 
 int CFootholdWarManager::GS2CUpdateFootholdData(CMessageReader& payload) {
@@ -139,6 +149,7 @@ int CFootholdWarManager::LoadFootholdWarList() {
 }
 
 int CFootholdWarManager::GetFootholdWarListParserToken(SFootholdWarListData& row, const KBasicString* cols) {
+    K_GUARD_BEGIN
     row.m_nSerialID = cols[0].ToInt();
     if (row.m_nSerialID == 0) return 0;  // an empty row, dropped as not used
     if (WorldTables::GetStringText(cols[2].ToInt(), row.m_strName) != 0) {
@@ -156,6 +167,7 @@ int CFootholdWarManager::GetFootholdWarListParserToken(SFootholdWarListData& row
         return -1;
     }
     return 0;
+    K_GUARD_END(u"CFootholdWarManager::GetFootholdWarListParserToken")
 }
 
 int CFootholdWarManager::ProduceFootholdWarComment(SFootholdWarListData& row) {
@@ -172,6 +184,8 @@ int CFootholdWarManager::ProduceFootholdWarComment(SFootholdWarListData& row) {
 }
 
 const SFootholdWarListData* CFootholdWarManager::GetFootholdWarListData(int32_t serialId) const {
+    K_GUARD_BEGIN
     if (serialId < 0 || size_t(serialId) >= m_vecList.size()) return nullptr;
     return m_vecList[size_t(serialId)].get();
+    K_GUARD_END(u"CFootholdWarManager::GetFootholdWarListData")
 }

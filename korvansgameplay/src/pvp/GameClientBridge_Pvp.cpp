@@ -8,6 +8,8 @@
 // the link stays.
 #include "bridge/GameClientBridge.h"
 
+#include "core/KException.h"
+
 #include "core/LogManager.h"
 #include "pvp/CountryWarManager.h"
 #include "pvp/DomesticAffairsManager.h"
@@ -29,6 +31,7 @@ int WarOutOfRange(const char16_t* logFormat, const char16_t* report, uint8_t byC
 }  // namespace
 
 int GameClientBridge::ProcessCountryWarCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     CCountryWarManager* war = CCountryWarManager::Instance();
     int result = 0;
     switch (byCmdType) {
@@ -82,10 +85,12 @@ int GameClientBridge::ProcessCountryWarCommand(uint8_t byCmdType, CMessageReader
         return WarOutOfRange(u"ProcessCountryWarCommand() byCmdType (=%d) OUT OF RANGE\n",
                              u"ProcessCountryWarCommand() byCmdType OUT OF RANGE", byCmdType);
     }
+    K_GUARD_END(u"GameClientBridge::ProcessCountryWarCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_CountryWar, GameClientBridge, ProcessCountryWarCommand);
 
 int GameClientBridge::ProcessDomesticAffairsCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     CDomesticAffairsManager* affairs = CDomesticAffairsManager::Instance();
     int result = 0;
     switch (byCmdType) {
@@ -131,10 +136,12 @@ int GameClientBridge::ProcessDomesticAffairsCommand(uint8_t byCmdType, CMessageR
         return WarOutOfRange(u"ProcessDomesticAffairsCommand() byCmdType (=%d) OUT OF RANGE\n",
                              u"ProcessDomesticAffairsCommand() byCmdType OUT OF RANGE", byCmdType);
     }
+    K_GUARD_END(u"GameClientBridge::ProcessDomesticAffairsCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_DomesticAffairs, GameClientBridge, ProcessDomesticAffairsCommand);
 
 int GameClientBridge::ProcessFootholdWarCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     switch (byCmdType) {
     case 0:
         if (CFootholdWarManager::Exists()) CFootholdWarManager::Instance()->CS2CCommonResult(message);
@@ -146,5 +153,6 @@ int GameClientBridge::ProcessFootholdWarCommand(uint8_t byCmdType, CMessageReade
         return WarOutOfRange(u"ProcessFootholdWarCommand() byCmdType (=%d) OUT OF RANGE\n",
                              u"ProcessFootholdWarCommand() byCmdType OUT OF RANGE", byCmdType);
     }
+    K_GUARD_END(u"GameClientBridge::ProcessFootholdWarCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_FootholdWar, GameClientBridge, ProcessFootholdWarCommand);

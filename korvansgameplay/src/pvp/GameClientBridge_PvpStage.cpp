@@ -3,12 +3,15 @@
 // and the billboard pages go to the PvP manager.
 #include "bridge/GameClientBridge.h"
 
+#include "core/KException.h"
+
 #include "base/KPlayerFace.h"
 #include "bridge/ObjectMessages.h"
 #include "character/PlayerHeadInfo.h"
 #include "pvp/PVPManager.h"
 
 int GameClientBridge::ProcessPVPCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
     case 0: {
@@ -32,5 +35,6 @@ int GameClientBridge::ProcessPVPCommand(uint8_t byCmdType, CMessageReader& messa
     default:
         return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessPVPCommand() ERROR byCmdType=", byCmdType);
     }
+    K_GUARD_END(u"GameClientBridge::ProcessPVPCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_PVP, GameClientBridge, ProcessPVPCommand);

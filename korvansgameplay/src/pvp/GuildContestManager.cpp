@@ -94,32 +94,41 @@ std::vector<R> ReadWholeItems(CMessageReader& message, int32_t count, const char
 // ---- the tables -------------------------------------------------------------------------
 
 const SGuildContestGuildRecord* CGuildContest::GetContestInfoByAttendUnitUID(uint64_t guildID) {
+    K_GUARD_BEGIN
     m_itLastGuild = m_mapGuild.Find(guildID);
     return m_itLastGuild.IsEnd() ? nullptr : &m_itLastGuild.Value();
+    K_GUARD_END(u"CGuildContest::GetContestInfoByAttendUnitUID")
 }
 
 const SGuildContestMemberRecord* CGuildContestManager::GetContestGuildMemberByUID(uint64_t memberID) {
+    K_GUARD_BEGIN
     m_itLastMember = m_mapMember.Find(memberID);
     return m_itLastMember.IsEnd() ? nullptr : &m_itLastMember.Value();
+    K_GUARD_END(u"CGuildContestManager::GetContestGuildMemberByUID")
 }
 
 int CGuildContestManager::GetContestGuildMemberAll(std::vector<const SGuildContestMemberRecord*>& out) {
+    K_GUARD_BEGIN
     out.clear();
     for (auto it = m_mapMember.Begin(); !it.IsEnd(); it.Next()) out.push_back(&it.Value());
     return 0;
+    K_GUARD_END(u"CGuildContestManager::GetContestGuildMemberAll")
 }
 
 void CGuildContestManager::Destroy() {
+    K_GUARD_BEGIN
     m_itLastGuild = {};
     m_itLastMember = {};
     DestroyGuildContestInfo();
     DestroyGuildMemberInfo();
     DeleteSelf();
+    K_GUARD_END(u"CGuildContestManager::Destroy")
 }
 
 int32_t CGuildContestManager::BracketModeOf(int32_t places) { return places >= 8 ? 0 : places < 4 ? 2 : 1; }
 
 void CGuildContestManager::ShowCenterText(uint32_t stringID, const KBasicString& text) {
+    K_GUARD_BEGIN
     KOrvanCenterInfoDlg* centre = KOrvansWindowManager::s_pCenterInfoDlg;
     if (!centre) return;
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLECOLORGAMEMESSAGE)) {
@@ -131,6 +140,7 @@ void CGuildContestManager::ShowCenterText(uint32_t stringID, const KBasicString&
     } else {
         centre->ShowCenterInfo(text, true);
     }
+    K_GUARD_END(u"CGuildContestManager::ShowCenterText")
 }
 
 // ---- requests -----------------------------------------------------------------------------
@@ -150,6 +160,7 @@ int CGuildContestManager::C2SJoinGuildContest(uint16_t contest, const SGuildCont
 }
 
 int CActivityInfo::CheckGuildIcon(uint64_t guildID) {
+    K_GUARD_BEGIN
     const SGuildIcon* icon = CGuildManager::Exists() ? CGuildManager::Instance()->GetGuildIcon(guildID) : nullptr;
     if (icon && icon->wVersion == 0) return -1;
     SGuildContestBadgeRequest request{guildID, icon ? icon->wVersion : uint16_t(0)};
@@ -157,12 +168,15 @@ int CActivityInfo::CheckGuildIcon(uint64_t guildID) {
                       request) < 0
                ? -1
                : 0;
+    K_GUARD_END(u"CActivityInfo::CheckGuildIcon")
 }
 
 int CActivityInfo::CheckGuildIcon(uint64_t guildID, uint16_t version) {
+    K_GUARD_BEGIN
     const SGuildIcon* icon = CGuildManager::Exists() ? CGuildManager::Instance()->GetGuildIcon(guildID) : nullptr;
     if (icon && icon->wVersion == version) return -1;
     return CheckGuildIcon(guildID);
+    K_GUARD_END(u"CActivityInfo::CheckGuildIcon")
 }
 
 // ---- messages -----------------------------------------------------------------------------

@@ -31,12 +31,14 @@ using namespace country_war_ui;
 void KAttackCastlePage::class_PropertiesSetup() {}
 
 void KAttackCastlePage::Destroy() {
+    K_GUARD_BEGIN
     m_apCastlePic.fill(nullptr);
     m_pStarPic = m_pKeptChild = m_pKeptChild2 = nullptr;
     m_apButton.fill(nullptr);
     m_pInfo = nullptr;
     m_pScroll = nullptr;
     KPropertyPageBase::Destroy();
+    K_GUARD_END(u"KAttackCastlePage::Destroy")
 }
 
 void KAttackCastlePage::InitWindow() {
@@ -65,7 +67,9 @@ void KAttackCastlePage::InitWindow() {
 }
 
 void KAttackCastlePage::LoadTexts() {
+    K_GUARD_BEGIN
     for (int32_t k = 0; k < kLines; ++k) m_astrLabel[k] = UIText(kLabels[k]);
+    K_GUARD_END(u"KAttackCastlePage::LoadTexts")
 }
 
 void KAttackCastlePage::SetInfo(const KBasicString (&times)[8], const KBasicString& firstGuild,
@@ -99,6 +103,7 @@ void KAttackCastlePage::SetInfo(const KBasicString (&times)[8], const KBasicStri
 }
 
 void KAttackCastlePage::UpdateCastleInfo() {
+    K_GUARD_BEGIN
     if (!m_pInfo) return;
     m_pInfo->ClearData(1);
     if (m_pScroll) {
@@ -111,6 +116,7 @@ void KAttackCastlePage::UpdateCastleInfo() {
         m_pScroll->SetPosition(0);
     }
     m_pInfo->SetCurrentPos(0);
+    K_GUARD_END(u"KAttackCastlePage::UpdateCastleInfo")
 }
 
 void KAttackCastlePage::ProcessGuildBadge(const SCountryWarCastleInfo& info) {
@@ -129,10 +135,13 @@ void KAttackCastlePage::ProcessGuildBadge(const SCountryWarCastleInfo& info) {
 }
 
 void KAttackCastlePage::SetButton(KButtonBase* button, int32_t state) {
+    K_GUARD_BEGIN
     if (button) button->SetButtonDefaultState(state);
+    K_GUARD_END(u"KAttackCastlePage::SetButton")
 }
 
 void KAttackCastlePage::UpdateButtonByCountryWarState(uint8_t state) {
+    K_GUARD_BEGIN
     // Bid, Recruit, Enter, Apply attack, Apply defence, Participant list,
     // Open defence recruitment; 0 normal, 2 disabled.
     static constexpr int32_t kMatrix[5][7] = {
@@ -142,28 +151,35 @@ void KAttackCastlePage::UpdateButtonByCountryWarState(uint8_t state) {
     static constexpr EButton kOrder[7] = {eBtn_Bid,    eBtn_Recruit,    eBtn_Enter,         eBtn_ApplyAtk,
                                           eBtn_ApplyDef, eBtn_PlayerList, eBtn_DefOpenRecruit};
     for (int32_t k = 0; k < 7; ++k) SetButton(Button(kOrder[k]), kMatrix[state][k]);
+    K_GUARD_END(u"KAttackCastlePage::UpdateButtonByCountryWarState")
 }
 
 void KAttackCastlePage::UpdateButtonByJoinAtkDefSide(int32_t joined) {
+    K_GUARD_BEGIN
     if (!joined) return;
     SetButton(Button(eBtn_ApplyAtk), 2);
     SetButton(Button(eBtn_ApplyDef), 2);
+    K_GUARD_END(u"KAttackCastlePage::UpdateButtonByJoinAtkDefSide")
 }
 
 void KAttackCastlePage::UpdateButtonByDefSide(const SCountryWarCastleInfo& info) {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     const int32_t rank = CGuildManager::Exists() ? CGuildManager::Instance()->GetMainPlayerRank() : 6;
     if (!info.byDefRecruitOpened && main && main.GetGuildID() == info.qwCastleGuildUID && rank == 0 && info.byState == 1)
         SetButton(Button(eBtn_DefOpenRecruit), 0);
+    K_GUARD_END(u"KAttackCastlePage::UpdateButtonByDefSide")
 }
 
 void KAttackCastlePage::UpdateButtonByDefSide(int32_t opened) {
+    K_GUARD_BEGIN
     m_bDefRecruitOpened = opened ? 1 : 0;
     SetButton(Button(eBtn_DefOpenRecruit), opened ? 2 : 0);
     m_astrLine[11] = m_astrLabel[11];
     m_astrLine[11] += UIText(m_bDefRecruitOpened ? kRecruitOpen : kRecruitClosed);
     UpdateCastleInfo();
     OnDirtyNotify();
+    K_GUARD_END(u"KAttackCastlePage::UpdateButtonByDefSide")
 }
 
 void KAttackCastlePage::OnAtkSideBid() {
@@ -189,17 +205,21 @@ void KAttackCastlePage::OnAtkSideBid() {
 }
 
 void KAttackCastlePage::OnDefOpenRecruit() {
+    K_GUARD_BEGIN
     if (Wars()) Wars()->C2CSRequestDefOpenRecruit(m_bySerialID, 1);
+    K_GUARD_END(u"KAttackCastlePage::OnDefOpenRecruit")
 }
 
 void KAttackCastlePage::Ask(uint32_t question, BoxAnswer answer) {
+    K_GUARD_BEGIN
     if (!TakeQuestionFlag()) return;
     AskYesNo(GameText(question), this, answer);
+    K_GUARD_END(u"KAttackCastlePage::Ask")
 }
 
-void KAttackCastlePage::OnApplyAtkPlayer() { Ask(kApplyAttackQuestion, &KAttackCastlePage::OnConfirmApplyAtkPlayer); }
+void KAttackCastlePage::OnApplyAtkPlayer() { K_GUARD_BEGIN Ask(kApplyAttackQuestion, &KAttackCastlePage::OnConfirmApplyAtkPlayer);  K_GUARD_END(u"KAttackCastlePage::OnApplyAtkPlayer") }
 
-void KAttackCastlePage::OnApplyDefPlayer() { Ask(kApplyDefenceQuestion, &KAttackCastlePage::OnConfirmApplyDefPlayer); }
+void KAttackCastlePage::OnApplyDefPlayer() { K_GUARD_BEGIN Ask(kApplyDefenceQuestion, &KAttackCastlePage::OnConfirmApplyDefPlayer);  K_GUARD_END(u"KAttackCastlePage::OnApplyDefPlayer") }
 
 namespace {
 void ConfirmSide(int32_t answer, uint8_t side) {
@@ -211,22 +231,26 @@ void ConfirmSide(int32_t answer, uint8_t side) {
 }
 }  // namespace
 
-void KAttackCastlePage::OnConfirmApplyAtkPlayer(void*, int32_t answer, uint16_t, void*, int32_t) { ConfirmSide(answer, 1); }
+void KAttackCastlePage::OnConfirmApplyAtkPlayer(void*, int32_t answer, uint16_t, void*, int32_t) { K_GUARD_BEGIN ConfirmSide(answer, 1);  K_GUARD_END(u"KAttackCastlePage::OnConfirmApplyAtkPlayer") }
 
-void KAttackCastlePage::OnConfirmApplyDefPlayer(void*, int32_t answer, uint16_t, void*, int32_t) { ConfirmSide(answer, 2); }
+void KAttackCastlePage::OnConfirmApplyDefPlayer(void*, int32_t answer, uint16_t, void*, int32_t) { K_GUARD_BEGIN ConfirmSide(answer, 2);  K_GUARD_END(u"KAttackCastlePage::OnConfirmApplyDefPlayer") }
 
 void KAttackCastlePage::OnAtkDefRecruitPlayer() {
+    K_GUARD_BEGIN
     KOrvanRecruitListDlg* list = KOrvanRecruitListDlg::Find();
     if (!list || !Wars()) return;
     list->HideAllSwitchPageTabBtn(0);
     Wars()->C2CSRequestUpdateRecruitList(0, 1, m_bySerialID);
+    K_GUARD_END(u"KAttackCastlePage::OnAtkDefRecruitPlayer")
 }
 
 void KAttackCastlePage::OnAtkDefPlayerList() {
+    K_GUARD_BEGIN
     KOrvanRecruitListDlg* list = KOrvanRecruitListDlg::Find();
     if (!list || !Wars()) return;
     list->HideAllSwitchPageTabBtn(1);
     Wars()->C2CSRequestUpdateParticipationList(0, 1, m_bySerialID);
+    K_GUARD_END(u"KAttackCastlePage::OnAtkDefPlayerList")
 }
 
 void KAttackCastlePage::OnEnterCountryBattle() {
@@ -250,6 +274,7 @@ void KAttackCastlePage::OnEnterCountryBattle() {
 }
 
 int KAttackCastlePage::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if ((command & 0xFFFFu) != 13 || param == 0 || !m_pScroll) return KPropertyPageBase::OnCommand(command, param);
     const int32_t range = m_pInfo ? std::max(m_pInfo->GetLineCount() - kShownLines, 0) : 0;
     const int32_t position = m_pScroll->GetPosition();
@@ -257,14 +282,18 @@ int KAttackCastlePage::OnCommand(uint32_t command, intptr_t param) {
     m_pScroll->SetPosition(next);
     OnScrollBarNotify(next);
     return 1;
+    K_GUARD_END(u"KAttackCastlePage::OnCommand")
 }
 
 void KAttackCastlePage::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     if (m_pInfo) m_pInfo->SetCurrentPos(position);
     OnDirtyNotify();
+    K_GUARD_END(u"KAttackCastlePage::OnScrollBarNotify")
 }
 
 int KAttackCastlePage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t*, int32_t*, int32_t) {
+    K_GUARD_BEGIN
     static constexpr uint32_t kTips[eBtn_Count] = {175, 182, 178, 179, 176, 180, 177};
     m_TipData.Clear();
     for (int32_t b = 0; b < eBtn_Count; ++b) {
@@ -275,9 +304,11 @@ int KAttackCastlePage::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
         return 0;
     }
     return 1;
+    K_GUARD_END(u"KAttackCastlePage::QueryTipData")
 }
 
 void KAttackCastlePage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     KPropertyPageBase::RenderWindow(origin, mode);
     const KPoint at{origin.x + m_nX, origin.y + m_nY};
@@ -303,6 +334,7 @@ void KAttackCastlePage::RenderWindow(const KPoint& origin, int32_t mode) {
         g_KRenderInterface->DrawTile(&texture, 0.0f, 0.0f, float(at.x + 52), float(at.y + 186), 24.0f, 24.0f,
                                      1.0f, 1.0f, 0, &tint, 0, 0, 1);
     }
+    K_GUARD_END(u"KAttackCastlePage::RenderWindow")
 }
 
 // ---- KOrvanAttackCastleDlg ----------------------------------------------------------------
@@ -314,10 +346,12 @@ KOrvanAttackCastleDlg* KOrvanAttackCastleDlg::Find() {
 }
 
 void KOrvanAttackCastleDlg::Destroy() {
+    K_GUARD_BEGIN
     m_pCastlePage = nullptr;
     m_pDescriptionPage = nullptr;
     m_pCloseBtn = m_pTab1 = m_pTab2 = nullptr;
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanAttackCastleDlg::Destroy")
 }
 
 void KOrvanAttackCastleDlg::InitWindow() {
@@ -336,28 +370,35 @@ void KOrvanAttackCastleDlg::InitWindow() {
 }
 
 void KOrvanAttackCastleDlg::OnSwitchPage1() {
+    K_GUARD_BEGIN
     if (Disabled(m_pTab1) || m_wCastleSlot == KPropertyPageManager::kNoPage) return;
     m_Pages.ShowPage(m_wCastleSlot, 1);
     RefreshSwitchBtnState();
+    K_GUARD_END(u"KOrvanAttackCastleDlg::OnSwitchPage1")
 }
 
 void KOrvanAttackCastleDlg::OnSwitchPage2() {
+    K_GUARD_BEGIN
     if (Disabled(m_pTab2) || m_wDescriptionSlot == KPropertyPageManager::kNoPage) return;
     m_Pages.ShowPage(m_wDescriptionSlot, 1);
     RefreshSwitchBtnState();
+    K_GUARD_END(u"KOrvanAttackCastleDlg::OnSwitchPage2")
 }
 
-void KOrvanAttackCastleDlg::RefreshSwitchPage() { OnSwitchPage1(); }
+void KOrvanAttackCastleDlg::RefreshSwitchPage() { K_GUARD_BEGIN OnSwitchPage1();  K_GUARD_END(u"KOrvanAttackCastleDlg::RefreshSwitchPage") }
 
 void KOrvanAttackCastleDlg::RefreshSwitchBtnState() {
+    K_GUARD_BEGIN
     for (KButtonBase* tab : {m_pTab1, m_pTab2})
         if (tab) tab->SetButtonDefaultState(0);
     const KPropertyPageBase* shown = m_Pages.GetCurrentPage();
     if (shown && shown == m_pCastlePage && m_pTab1) m_pTab1->SetButtonDefaultState(1);
     if (shown && shown == m_pDescriptionPage && m_pTab2) m_pTab2->SetButtonDefaultState(1);
+    K_GUARD_END(u"KOrvanAttackCastleDlg::RefreshSwitchBtnState")
 }
 
 int KOrvanAttackCastleDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         RefreshSwitchPage();
@@ -368,6 +409,7 @@ int KOrvanAttackCastleDlg::OnShowWindow(int32_t shown) {
         if (main && SNpcMenuHooks::HasNpcMenu()) main.ToggleNpcFuncView(2, kCastleFunction, 0);
     }
     return result;
+    K_GUARD_END(u"KOrvanAttackCastleDlg::OnShowWindow")
 }
 
 void KOrvanAttackCastleDlg::OnCancel() {
@@ -414,17 +456,21 @@ int KOrvanAttackCastleDlg::ApplyCastleInfo(const SCountryWarCastleInfo& info) {
 }
 
 void KOrvanAttackCastleDlg::AskDefOpenRecruit(uint32_t argument) {
+    K_GUARD_BEGIN
     if (!TakeQuestionFlag()) return;
     KBasicString question;
     question.sprintf(GameText(kDefOpenQuestion).c_str(), int32_t(argument));
     AskYesNo(question, this, &KOrvanAttackCastleDlg::OnConfirmDefOpenRecruit);
+    K_GUARD_END(u"KOrvanAttackCastleDlg::AskDefOpenRecruit")
 }
 
 void KOrvanAttackCastleDlg::OnConfirmDefOpenRecruit(void*, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     ClearQuestionFlag();
     KOrvanAttackCastleDlg* castle = Find();
     if (!castle || !castle->m_pCastlePage || !Wars()) return;
     const uint8_t serial = castle->m_pCastlePage->m_bySerialID;
     if (answer == kAnswerYes) Wars()->C2CSRequestDefOpenRecruit(serial, 2);
     else if (answer == 16) Wars()->C2CSRequestDefOpenRecruit(serial, 3);
+    K_GUARD_END(u"KOrvanAttackCastleDlg::OnConfirmDefOpenRecruit")
 }

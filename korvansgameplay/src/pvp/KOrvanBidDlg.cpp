@@ -24,11 +24,13 @@ KOrvanBidDlg* KOrvanBidDlg::Find() {
 }
 
 void KOrvanBidDlg::Destroy() {
+    K_GUARD_BEGIN
     m_pFirstChild = m_pLastChild = nullptr;
     m_pAmount = nullptr;
     m_pSignUpBtn = m_pBidBtn = nullptr;
     m_pInfo = nullptr;
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanBidDlg::Destroy")
 }
 
 void KOrvanBidDlg::InitWindow() {
@@ -47,14 +49,18 @@ void KOrvanBidDlg::InitWindow() {
 }
 
 int32_t KOrvanBidDlg::FundsMaximum() {
+    K_GUARD_BEGIN
     const CGuildManager* guild = CGuildManager::Exists() ? CGuildManager::Instance() : nullptr;
     if (!guild || !guild->m_pGuildInfo) return 0;
     return int32_t(uint32_t(guild->m_pGuildInfo->m_qwGuildMoney));
+    K_GUARD_END(u"KOrvanBidDlg::FundsMaximum")
 }
 
 int32_t KOrvanBidDlg::Amount() const {
+    K_GUARD_BEGIN
     if (!m_pAmount) return 0;
     return const_cast<KOrvanPopupEdit*>(m_pAmount)->GetWindowText().ToInt();
+    K_GUARD_END(u"KOrvanBidDlg::Amount")
 }
 
 void KOrvanBidDlg::SetBidWindow(uint8_t serialId, uint32_t value, const KBasicString& closeTime) {
@@ -64,6 +70,7 @@ void KOrvanBidDlg::SetBidWindow(uint8_t serialId, uint32_t value, const KBasicSt
 }
 
 int KOrvanBidDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         UpdateBidInfo();
@@ -73,6 +80,7 @@ int KOrvanBidDlg::OnShowWindow(int32_t shown) {
         }
     }
     return result;
+    K_GUARD_END(u"KOrvanBidDlg::OnShowWindow")
 }
 
 void KOrvanBidDlg::UpdateBidInfo() {
@@ -105,6 +113,7 @@ void KOrvanBidDlg::OnSignUp() {
 }
 
 void KOrvanBidDlg::OnEnterBidPrice(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* self = static_cast<KOrvanBidDlg*>(owner);
     if (!self) return;
     if (data && size >= int32_t(2 * sizeof(int32_t))) {
@@ -112,6 +121,7 @@ void KOrvanBidDlg::OnEnterBidPrice(void* owner, const void* data, int32_t size) 
         if (answer->nResult == 1 && self->m_pAmount) self->m_pAmount->SetWindowText(Decimal(answer->nNumber), 0);
     }
     self->OnDirtyNotify();
+    K_GUARD_END(u"KOrvanBidDlg::OnEnterBidPrice")
 }
 
 void KOrvanBidDlg::OnBid() {
@@ -125,6 +135,7 @@ void KOrvanBidDlg::OnBid() {
 }
 
 void KOrvanBidDlg::OnConfirmBid(void*, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     ClearQuestionFlag();
     KOrvanBidDlg* self = Find();
     if (answer != kAnswerYes || !self) return;
@@ -134,16 +145,20 @@ void KOrvanBidDlg::OnConfirmBid(void*, int32_t answer, uint16_t, void*, int32_t)
         return;
     }
     if (Wars()) Wars()->C2CSRequestBid(uint32_t(amount), self->m_bySerialID, 0);
+    K_GUARD_END(u"KOrvanBidDlg::OnConfirmBid")
 }
 
 void KOrvanBidDlg::AskBidMoney(uint32_t argument) {
+    K_GUARD_BEGIN
     if (!TakeQuestionFlag()) return;
     KBasicString question;
     question.sprintf(GameText(kServerQuestion).c_str(), int32_t(argument));
     AskYesNo(question, this, &KOrvanBidDlg::OnConfirmBidMoney);
+    K_GUARD_END(u"KOrvanBidDlg::AskBidMoney")
 }
 
 void KOrvanBidDlg::OnConfirmBidMoney(void*, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     ClearQuestionFlag();
     KOrvanBidDlg* self = Find();
     if (answer != kAnswerYes || !self || !Wars()) return;
@@ -152,8 +167,11 @@ void KOrvanBidDlg::OnConfirmBidMoney(void*, int32_t answer, uint16_t, void*, int
     // that has gone since.
     if (amount <= 0) return;
     Wars()->C2CSRequestBid(uint32_t(amount), self->m_bySerialID, 1);
+    K_GUARD_END(u"KOrvanBidDlg::OnConfirmBidMoney")
 }
 
 void KOrvanBidDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    K_GUARD_END(u"KOrvanBidDlg::OnCancel")
 }

@@ -26,15 +26,20 @@ void KOrvanBuildingInputItemDlg::InitWindow() {
 }
 
 void KOrvanBuildingInputItemDlg::AddItemID(uint32_t itemId) {
+    K_GUARD_BEGIN
     if (std::find(m_vecItemIDs.begin(), m_vecItemIDs.end(), itemId) == m_vecItemIDs.end()) m_vecItemIDs.push_back(itemId);
+    K_GUARD_END(u"KOrvanBuildingInputItemDlg::AddItemID")
 }
 
 int32_t KOrvanBuildingInputItemDlg::CheckCorrectItem(SDragData* data) {
+    K_GUARD_BEGIN
     if (!data) return 0;
     return std::find(m_vecItemIDs.begin(), m_vecItemIDs.end(), data->m_dwItemId) != m_vecItemIDs.end() ? 1 : 0;
+    K_GUARD_END(u"KOrvanBuildingInputItemDlg::CheckCorrectItem")
 }
 
 int KOrvanBuildingInputItemDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KOrvanInputItemBaseDlg::OnShowWindow(shown);
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
@@ -42,6 +47,7 @@ int KOrvanBuildingInputItemDlg::OnShowWindow(int32_t shown) {
         m_vecItemIDs.clear();
     }
     return result;
+    K_GUARD_END(u"KOrvanBuildingInputItemDlg::OnShowWindow")
 }
 
 void KOrvanBuildingInputItemDlg::OnOK() {
@@ -54,6 +60,7 @@ void KOrvanBuildingInputItemDlg::OnOK() {
 }
 
 bool KOrvanBuildingInputItemDlg::BuildContribution(SContributeItemRecord& out) const {
+    K_GUARD_BEGIN
     out = SContributeItemRecord{};
     bool any = false;
     const std::vector<SInputItemSlot>& slots = GetSlots();
@@ -75,6 +82,7 @@ bool KOrvanBuildingInputItemDlg::BuildContribution(SContributeItemRecord& out) c
     if (const KOrvanDomesticAffairsDlg* affairs = KOrvanDomesticAffairsDlg::Find())
         out.byListSelector = affairs->m_byListSelector;
     return any;
+    K_GUARD_END(u"KOrvanBuildingInputItemDlg::BuildContribution")
 }
 
 void KOrvanBuildingInputItemDlg::OnConfirm(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size) {

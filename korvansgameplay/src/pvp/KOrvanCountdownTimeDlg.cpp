@@ -16,8 +16,10 @@ int32_t KOrvanCountdownTimeDlg::s_nAppliedBand = 0;
 void KOrvanCountdownTimeDlg::class_PropertiesSetup() {}
 
 KOrvanCountdownTimeDlg* KOrvanCountdownTimeDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanCountdownTimeDlg>(kKind);
+    K_GUARD_END(u"KOrvanCountdownTimeDlg::Find")
 }
 
 void KOrvanCountdownTimeDlg::InitWindow() {
@@ -28,6 +30,7 @@ void KOrvanCountdownTimeDlg::InitWindow() {
 }
 
 void KOrvanCountdownTimeDlg::SetMsgID(uint32_t messageID, int32_t activityID) {
+    K_GUARD_BEGIN
     KBasicString text;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(messageID, text);
     if (activityID == 0) {
@@ -41,6 +44,7 @@ void KOrvanCountdownTimeDlg::SetMsgID(uint32_t messageID, int32_t activityID) {
     KBasicString title;
     if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(int32_t(data->m_dwNameStringID), &title);
     m_strLead.sprintf(text.c_str(), title);
+    K_GUARD_END(u"KOrvanCountdownTimeDlg::SetMsgID")
 }
 
 int32_t KOrvanCountdownTimeDlg::BandOf(double timeLeft) { return timeLeft > 180.0 ? 1 : timeLeft > 60.0 ? 2 : 3; }
@@ -54,14 +58,17 @@ KColor KOrvanCountdownTimeDlg::BandColor(int32_t band) {
 }
 
 KBasicString KOrvanCountdownTimeDlg::TimeText(const KBasicString& lead, double timeLeft) {
+    K_GUARD_BEGIN
     const int32_t whole = int32_t(timeLeft);
     const int32_t hundredths = int32_t(timeLeft * 100.0) % 100;
     KBasicString text;
     text.sprintf(u"%s %02d:%02d.%02d", lead, whole / 60, whole % 60, hundredths);
     return text;
+    K_GUARD_END(u"KOrvanCountdownTimeDlg::TimeText")
 }
 
 void KOrvanCountdownTimeDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     KDialogBase::TickWindow(viewport, elapsed);
     m_dTimeLeft -= elapsed;
     const int32_t band = BandOf(m_dTimeLeft);
@@ -84,9 +91,11 @@ void KOrvanCountdownTimeDlg::TickWindow(KViewport* viewport, double elapsed) {
         m_pLabel->SetText(TimeText(m_strLead, m_dTimeLeft));
         OnDirtyNotify();
     }
+    K_GUARD_END(u"KOrvanCountdownTimeDlg::TickWindow")
 }
 
 void KOrvanCountdownTimeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KRenderInterface* renderer = g_KRenderInterface;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
@@ -100,4 +109,5 @@ void KOrvanCountdownTimeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         return;
     }
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanCountdownTimeDlg::RenderWindow")
 }

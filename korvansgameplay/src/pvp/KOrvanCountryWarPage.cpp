@@ -86,12 +86,14 @@ using namespace country_war_page;
 void KOrvanCountryWarPage::class_PropertiesSetup() {}
 
 KOrvanCountryWarPage* KOrvanCountryWarPage::FindOnBoard() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     KDialogBase* board = KWindowManager::Instance()->GetDialog(kBoardKind);
     if (!board) return nullptr;
     for (KWindowBase* child : board->m_vecChild)
         if (auto* page = dynamic_cast<KOrvanCountryWarPage*>(child)) return page;
     return nullptr;
+    K_GUARD_END(u"KOrvanCountryWarPage::FindOnBoard")
 }
 
 void KOrvanCountryWarPage::InitWindow() {
@@ -122,6 +124,7 @@ void KOrvanCountryWarPage::Destroy() {
 // ---- clearing and paging ----------------------------------------------------------
 
 void KOrvanCountryWarPage::ClearData() {
+    K_GUARD_BEGIN
     m_vecLinkButtons.clear();
     if (m_pList) {
         m_pList->Reset();
@@ -131,14 +134,18 @@ void KOrvanCountryWarPage::ClearData() {
     m_nPageCount = 1;
     SetNowPage(0, 1);
     ClearCountryWarData();
+    K_GUARD_END(u"KOrvanCountryWarPage::ClearData")
 }
 
 void KOrvanCountryWarPage::ClearCountryWarData() {
+    K_GUARD_BEGIN
     m_vecLines.clear();
     m_nColumnCount = 0;
+    K_GUARD_END(u"KOrvanCountryWarPage::ClearCountryWarData")
 }
 
 void KOrvanCountryWarPage::SetNowPage(int32_t current, int32_t count) {
+    K_GUARD_BEGIN
     m_nCurrentPage = current;
     m_nPageCount = count;
     KBasicString text = WarPageText(kPageLabelText);
@@ -148,22 +155,28 @@ void KOrvanCountryWarPage::SetNowPage(int32_t current, int32_t count) {
     SetShownText(m_pPageLabel, text);
     SetState(m_pPrevBtn, current <= 0 ? eButtonState_Disabled : eButtonState_Normal);
     SetState(m_pNextBtn, current + 1 < count ? eButtonState_Normal : eButtonState_Disabled);
+    K_GUARD_END(u"KOrvanCountryWarPage::SetNowPage")
 }
 
 void KOrvanCountryWarPage::OnBtnPrevPage() {
+    K_GUARD_BEGIN
     if (m_nCurrentPage - 1 < 0 || !CCountryWarManager::Exists()) return;
     // The previous page counted from 1 is the current one counted from 0.
     CCountryWarManager::Instance()->C2CSRequestUpdateActivityBoardDlg(uint8_t(m_nCurrentPage));
+    K_GUARD_END(u"KOrvanCountryWarPage::OnBtnPrevPage")
 }
 
 void KOrvanCountryWarPage::OnBtnNextPage() {
+    K_GUARD_BEGIN
     if (m_nCurrentPage + 1 >= m_nPageCount || !CCountryWarManager::Exists()) return;
     CCountryWarManager::Instance()->C2CSRequestUpdateActivityBoardDlg(uint8_t(m_nCurrentPage + 2));
+    K_GUARD_END(u"KOrvanCountryWarPage::OnBtnNextPage")
 }
 
 // ---- filling ---------------------------------------------------------------------
 
 KBasicString KOrvanCountryWarPage::FormatPeriod(const SCountryWarTime& start, const SCountryWarTime& end, bool english) {
+    K_GUARD_BEGIN
     KBasicString text;
     const char16_t* format = english ? u"%d/%02d/%02d  %02d:%02d ~ %d/%02d/%02d  %02d:%02d"
                                      : u"%d/%02d/%02d  %02d:%02d ～ %d/%02d/%02d  %02d:%02d";
@@ -171,18 +184,23 @@ KBasicString KOrvanCountryWarPage::FormatPeriod(const SCountryWarTime& start, co
                  int32_t(start.byHour), int32_t(start.byMinute), int32_t(end.byYear) + 1900, int32_t(end.byMonth) + 1,
                  int32_t(end.byDay), int32_t(end.byHour), int32_t(end.byMinute));
     return text;
+    K_GUARD_END(u"KOrvanCountryWarPage::FormatPeriod")
 }
 
 const char16_t* KOrvanCountryWarPage::LevelPicture(int32_t level, int32_t* width) {
+    K_GUARD_BEGIN
     static constexpr const char16_t* kPictures[5] = {u"SIGE01.SIE031", u"SIGE01.SIE032", u"SIGE01.SIE033",
                                                      u"SIGE01.SIE034", u"SIGE01.SIE035"};
     if (level < 1 || level > 5) return nullptr;
     if (width) *width = 18 + 20 * (level - 1);
     return kPictures[level - 1];
+    K_GUARD_END(u"KOrvanCountryWarPage::LevelPicture")
 }
 
 uint32_t KOrvanCountryWarPage::StateTextID(int32_t state) {
+    K_GUARD_BEGIN
     return state >= 0 && state <= 4 ? 84031u + uint32_t(state) : 0u;
+    K_GUARD_END(u"KOrvanCountryWarPage::StateTextID")
 }
 
 void KOrvanCountryWarPage::SetCountryWarInfo(int32_t serialId, const KBasicString& name, const KBasicString& title,
@@ -190,6 +208,7 @@ void KOrvanCountryWarPage::SetCountryWarInfo(int32_t serialId, const KBasicStrin
                                              const KBasicString& period2, const KBasicString& period3,
                                              const KBasicString& period4, const KBasicString& name1,
                                              const KBasicString& name2, uint32_t uidLow, uint32_t uidHigh) {
+    K_GUARD_BEGIN
     auto line = std::make_unique<SCountryWarLine>();
     line->SerialID = serialId;
     line->Name = name;
@@ -206,10 +225,13 @@ void KOrvanCountryWarPage::SetCountryWarInfo(int32_t serialId, const KBasicStrin
     line->GuildUID[0] = uidLow;
     line->GuildUID[1] = uidHigh;
     m_vecLines.push_back(std::move(line));
+    K_GUARD_END(u"KOrvanCountryWarPage::SetCountryWarInfo")
 }
 
 void KOrvanCountryWarPage::ResetLabels() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < kLabelCount; ++i) SetShownText(m_apLabel[i], CountryWarPageUIText(kLabelCaptions[i]));
+    K_GUARD_END(u"KOrvanCountryWarPage::ResetLabels")
 }
 
 void KOrvanCountryWarPage::UpdatePageData(const CCountryWarManager::SActivityBoardPage& page) {
@@ -286,6 +308,7 @@ void KOrvanCountryWarPage::UpdatePageData(const CCountryWarManager::SActivityBoa
 // ---- selection -------------------------------------------------------------------
 
 void KOrvanCountryWarPage::ListCtrl_ClickCallback(KListCtrl* list, int32_t row) {
+    K_GUARD_BEGIN
     if (!list) return;
     list->SelectItem(row, 1, 1);
     auto* page = dynamic_cast<KOrvanCountryWarPage*>(list->m_pParent);
@@ -293,27 +316,35 @@ void KOrvanCountryWarPage::ListCtrl_ClickCallback(KListCtrl* list, int32_t row) 
     if (!page) return;
     page->SetSelectedIndex(row);
     page->SetButtonState(list, row);
+    K_GUARD_END(u"KOrvanCountryWarPage::ListCtrl_ClickCallback")
 }
 
 int32_t KOrvanCountryWarPage::GetSelectedCountryWarID() {
+    K_GUARD_BEGIN
     if (!m_pList) return -1;
     const int32_t row = m_pList->GetSelectItemIndex();
     if (row < 0 || row >= int32_t(m_vecLinkButtons.size()) || !m_vecLinkButtons[size_t(row)]) return -1;
     return m_vecLinkButtons[size_t(row)]->m_nParam;
+    K_GUARD_END(u"KOrvanCountryWarPage::GetSelectedCountryWarID")
 }
 
 SCountryWarLine* KOrvanCountryWarPage::GetSelectCountryWarInfo() {
+    K_GUARD_BEGIN
     const int32_t id = GetSelectedCountryWarID();
     if (id < 0 || id >= GetLineCount()) return nullptr;
     return m_vecLines[size_t(id)].get();
+    K_GUARD_END(u"KOrvanCountryWarPage::GetSelectCountryWarInfo")
 }
 
 void KOrvanCountryWarPage::SetSelectedIndex(int32_t row) {
+    K_GUARD_BEGIN
     (void)row;
     if (const SCountryWarLine* line = GetSelectCountryWarInfo()) SetCountryWarDescript(*line);
+    K_GUARD_END(u"KOrvanCountryWarPage::SetSelectedIndex")
 }
 
 void KOrvanCountryWarPage::SetCountryWarDescript(const SCountryWarLine& line) {
+    K_GUARD_BEGIN
     const KBasicString* values[kLabelCount] = {&line.Period1, &line.Period2, &line.Period3,
                                                &line.Period4, &line.Name1,   &line.Name2};
     for (int32_t i = 0; i < kLabelCount; ++i) {
@@ -322,13 +353,16 @@ void KOrvanCountryWarPage::SetCountryWarDescript(const SCountryWarLine& line) {
         SetShownText(m_apLabel[i], text);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanCountryWarPage::SetCountryWarDescript")
 }
 
 void KOrvanCountryWarPage::SetButtonState(KListCtrl* list, int32_t row) {
+    K_GUARD_BEGIN
     (void)list;
     for (KButtonBase* button : m_vecLinkButtons) SetState(button, eButtonState_Disabled);
     if (row >= 0 && row < int32_t(m_vecLinkButtons.size()) && GetSelectCountryWarInfo())
         SetState(m_vecLinkButtons[size_t(row)], eButtonState_Normal);
+    K_GUARD_END(u"KOrvanCountryWarPage::SetButtonState")
 }
 
 // ---- the castle-attack link --------------------------------------------------------

@@ -41,11 +41,13 @@ KListItemContent* AddText(KListItem* row, const KBasicString& text, int32_t styl
 void KOrvanDomesticAffairsBuildingInfoDlg::class_PropertiesSetup() {}
 
 void KOrvanDomesticAffairsBuildingInfoDlg::Destroy() {
+    K_GUARD_BEGIN
     m_pFirstChild = m_pKeptChild = nullptr;
     m_pLevelList = nullptr;
     m_pPrevBtn = m_pNextBtn = nullptr;
     m_pLevels = nullptr;
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanDomesticAffairsBuildingInfoDlg::Destroy")
 }
 
 void KOrvanDomesticAffairsBuildingInfoDlg::InitWindow() {
@@ -67,6 +69,7 @@ void KOrvanDomesticAffairsBuildingInfoDlg::InitWindow() {
 }
 
 void KOrvanDomesticAffairsBuildingInfoDlg::SetBuildingInfo(const DomesticBuildingLevels* levels) {
+    K_GUARD_BEGIN
     m_pLevels = nullptr;
     m_nPageCount = m_nPage = 0;
     m_wCurrentLevel = 0;
@@ -75,21 +78,26 @@ void KOrvanDomesticAffairsBuildingInfoDlg::SetBuildingInfo(const DomesticBuildin
     if (!levels) return;
     if (!levels->empty()) SetStaticText(levels->front().strName, 0);
     UpdateBuildingList();
+    K_GUARD_END(u"KOrvanDomesticAffairsBuildingInfoDlg::SetBuildingInfo")
 }
 
 void KOrvanDomesticAffairsBuildingInfoDlg::SetBuildingLevel(uint16_t level, int32_t progress) {
+    K_GUARD_BEGIN
     m_wCurrentLevel = level;
     m_nProgress = progress;
     UpdateBuildingList();
+    K_GUARD_END(u"KOrvanDomesticAffairsBuildingInfoDlg::SetBuildingLevel")
 }
 
 KBasicString KOrvanDomesticAffairsBuildingInfoDlg::StateText(const SDomesticBuildingLevel& record) const {
+    K_GUARD_BEGIN
     const bool done = record.wLevel < m_wCurrentLevel || (record.wLevel == m_wCurrentLevel && record.bMaxLevel);
     if (done) return DomesticAffairsBuildingInfoUIText(kDoneText);
     const int32_t value = record.wLevel == m_wCurrentLevel ? m_nProgress : 0;
     KBasicString text;
     text.sprintf(DomesticAffairsBuildingInfoUIText(kProgressText).c_str(), value);
     return text;
+    K_GUARD_END(u"KOrvanDomesticAffairsBuildingInfoDlg::StateText")
 }
 
 void KOrvanDomesticAffairsBuildingInfoDlg::UpdateBuildingList() {
@@ -154,27 +162,34 @@ void KOrvanDomesticAffairsBuildingInfoDlg::UpdateBuildingList() {
 }
 
 void KOrvanDomesticAffairsBuildingInfoDlg::UpdateAllBtnState() {
+    K_GUARD_BEGIN
     SetButtonState(m_pPrevBtn, 2);
     SetButtonState(m_pNextBtn, 2);
     if (m_nPageCount < 2) return;
     if (m_nPage > 0) SetButtonState(m_pPrevBtn, 0);
     if (m_nPage + 1 < m_nPageCount) SetButtonState(m_pNextBtn, 0);
+    K_GUARD_END(u"KOrvanDomesticAffairsBuildingInfoDlg::UpdateAllBtnState")
 }
 
 void KOrvanDomesticAffairsBuildingInfoDlg::OnPageUp() {
+    K_GUARD_BEGIN
     if (m_nPage - 1 < 0) return;
     --m_nPage;
     UpdateBuildingList();
+    K_GUARD_END(u"KOrvanDomesticAffairsBuildingInfoDlg::OnPageUp")
 }
 
 void KOrvanDomesticAffairsBuildingInfoDlg::OnPageDown() {
+    K_GUARD_BEGIN
     if (m_nPage + 1 >= m_nPageCount) return;
     ++m_nPage;
     UpdateBuildingList();
+    K_GUARD_END(u"KOrvanDomesticAffairsBuildingInfoDlg::OnPageDown")
 }
 
 int KOrvanDomesticAffairsBuildingInfoDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data,
                                                        int32_t* startMode, int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     m_TipData.Clear();
@@ -187,9 +202,11 @@ int KOrvanDomesticAffairsBuildingInfoDlg::QueryTipData(KWindowBase* hovered, KFo
     if (m_TipData.GenerateItemTipData(picture->m_dwItemId) != 0) return 1;
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KOrvanDomesticAffairsBuildingInfoDlg::QueryTipData")
 }
 
 int KOrvanDomesticAffairsBuildingInfoDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         UpdateBuildingList();
@@ -200,34 +217,45 @@ int KOrvanDomesticAffairsBuildingInfoDlg::OnShowWindow(int32_t shown) {
         m_nProgress = 0;
     }
     return result;
+    K_GUARD_END(u"KOrvanDomesticAffairsBuildingInfoDlg::OnShowWindow")
 }
 
 int KOrvanDomesticAffairsBuildingInfoDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KDialogBase::OnLButtonDown(origin, cursor);
     return 1;
+    K_GUARD_END(u"KOrvanDomesticAffairsBuildingInfoDlg::OnLButtonDown")
 }
 
 int KOrvanDomesticAffairsBuildingInfoDlg::OnRButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KDialogBase::OnRButtonDown(origin, cursor);
     return 1;
+    K_GUARD_END(u"KOrvanDomesticAffairsBuildingInfoDlg::OnRButtonDown")
 }
 
 void KOrvanDomesticAffairsBuildingInfoDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (m_pFirstChild) m_pFirstChild->OnLeaveWindow();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    K_GUARD_END(u"KOrvanDomesticAffairsBuildingInfoDlg::OnCancel")
 }
 
 void KOrvanDomesticAffairsBuildingInfoDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanDomesticAffairsBuildingInfoDlg::RenderWindow")
 }
 
 // The page text belongs to the cached picture: drawn over the background and
 // under the children, only when the picture is rebuilt (every page change
 // marks the window dirty).
 void KOrvanDomesticAffairsBuildingInfoDlg::RenderCachedContent() {
+    K_GUARD_BEGIN
     if (KRenderInterface* renderer = g_KRenderInterface) {
         const KColor white{255, 255, 255, 255};
         renderer->DrawText(kPageTextX, kPageTextY, m_strPageText.c_str(), &white, int32_t(0), 0, 14);
     }
+    K_GUARD_END(u"KOrvanDomesticAffairsBuildingInfoDlg::RenderCachedContent")
 }

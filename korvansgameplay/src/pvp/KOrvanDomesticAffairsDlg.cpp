@@ -44,19 +44,24 @@ void KOrvanDomesticAffairsDlg::InitWindow() {
 }
 
 void KOrvanDomesticAffairsDlg::LoadTexts() {
+    K_GUARD_BEGIN
     for (int32_t c = 0; c < 3; ++c) m_astrCastleName[c] = domestic_text::UIText(kFirstCastleName + c);
     if (m_pBuildPage) m_pBuildPage->LoadTexts();
     if (m_pProducePage) m_pProducePage->LoadTexts();
+    K_GUARD_END(u"KOrvanDomesticAffairsDlg::LoadTexts")
 }
 
 KBasicString KOrvanDomesticAffairsDlg::TitleText() const {
+    K_GUARD_BEGIN
     if (m_byListSelector > 2) return KBasicString();
     KBasicString title = domestic_text::UIText(kTitleText);
     title += m_astrCastleName[m_byListSelector];
     return title;
+    K_GUARD_END(u"KOrvanDomesticAffairsDlg::TitleText")
 }
 
 void KOrvanDomesticAffairsDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
     KRenderInterface* renderer = g_KRenderInterface;
@@ -66,47 +71,61 @@ void KOrvanDomesticAffairsDlg::RenderWindow(const KPoint& origin, int32_t mode) 
     const float width = renderer->CalcTextWidth(title.c_str(), 14, 0);
     renderer->DrawText(origin.x + m_nX + 382 - int32_t(width / 2.0f), origin.y + m_nY + 73, title.c_str(), &white,
                        int32_t(0), 0, 14);
+    K_GUARD_END(u"KOrvanDomesticAffairsDlg::RenderWindow")
 }
 
 int KOrvanDomesticAffairsDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) SetShowBuildPageProp();
     return result;
+    K_GUARD_END(u"KOrvanDomesticAffairsDlg::OnShowWindow")
 }
 
 void KOrvanDomesticAffairsDlg::SetShowBuildPageProp() {
+    K_GUARD_BEGIN
     if (m_wBuildSlot != KPropertyPageManager::kNoPage) m_Pages.ShowPage(m_wBuildSlot, 1);
     if (m_pBuildPage && m_pBuildPage->m_pSpellTile && m_pSpellTile && m_pBuildPage->m_pSpellTile->AccessCutPic(0))
         m_pSpellTile->CutPicSetName(0, m_pBuildPage->m_pSpellTile->AccessCutPic(0)->m_strPicName);
     RefreshSwitchBtnState();
+    K_GUARD_END(u"KOrvanDomesticAffairsDlg::SetShowBuildPageProp")
 }
 
 void KOrvanDomesticAffairsDlg::SetShowProducePageProp() {
+    K_GUARD_BEGIN
     if (m_wProduceSlot != KPropertyPageManager::kNoPage) m_Pages.ShowPage(m_wProduceSlot, 1);
     if (m_pProducePage && m_pProducePage->m_pSpellTile && m_pSpellTile && m_pProducePage->m_pSpellTile->AccessCutPic(0))
         m_pSpellTile->CutPicSetName(0, m_pProducePage->m_pSpellTile->AccessCutPic(0)->m_strPicName);
     RefreshSwitchBtnState();
+    K_GUARD_END(u"KOrvanDomesticAffairsDlg::SetShowProducePageProp")
 }
 
 void KOrvanDomesticAffairsDlg::RefreshSwitchBtnState() {
+    K_GUARD_BEGIN
     if (m_pBuildBtn) m_pBuildBtn->SetButtonDefaultState(0);
     if (m_pProduceBtn) m_pProduceBtn->SetButtonDefaultState(0);
     const KPropertyPageBase* shown = m_Pages.GetCurrentPage();
     if (shown && shown == m_pBuildPage && m_pBuildBtn) m_pBuildBtn->SetButtonDefaultState(1);
     if (shown && shown == m_pProducePage && m_pProduceBtn) m_pProduceBtn->SetButtonDefaultState(1);
+    K_GUARD_END(u"KOrvanDomesticAffairsDlg::RefreshSwitchBtnState")
 }
 
 void KOrvanDomesticAffairsDlg::OnSwitchToBuildPage() {
+    K_GUARD_BEGIN
     if ((m_pBuildBtn && m_pBuildBtn->m_nButtonState == 2) || !CDomesticAffairsManager::Exists()) return;
     CDomesticAffairsManager::Instance()->C2CSRequestUpdateBuildPage(m_byListSelector, 1);
+    K_GUARD_END(u"KOrvanDomesticAffairsDlg::OnSwitchToBuildPage")
 }
 
 void KOrvanDomesticAffairsDlg::OnSwitchToProducePage() {
+    K_GUARD_BEGIN
     if ((m_pProduceBtn && m_pProduceBtn->m_nButtonState == 2) || !CDomesticAffairsManager::Exists()) return;
     CDomesticAffairsManager::Instance()->C2CSRequestUpdateProducePage(m_byListSelector, 1);
+    K_GUARD_END(u"KOrvanDomesticAffairsDlg::OnSwitchToProducePage")
 }
 
 void KOrvanDomesticAffairsDlg::OnOpenHelpDlg() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
     auto* help = KWindowManager::Instance()->FindDialog<KOrvanHelpVirClass>(english ? KOrvanHelpExtendDlg::kKind
@@ -114,6 +133,7 @@ void KOrvanDomesticAffairsDlg::OnOpenHelpDlg() {
     if (!help) return;
     help->ShowWindow(eShow_Show, 0);
     help->ShowExposition(kHelpEntry);
+    K_GUARD_END(u"KOrvanDomesticAffairsDlg::OnOpenHelpDlg")
 }
 
 void KOrvanDomesticAffairsDlg::OnCancel() {
@@ -125,6 +145,8 @@ void KOrvanDomesticAffairsDlg::OnCancel() {
 }
 
 void KOrvanDomesticAffairsDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     const KBasicString title = TitleText();
     if (!title.IsEmpty()) out.PushBack(title);
+    K_GUARD_END(u"KOrvanDomesticAffairsDlg::GetDrawnTexts")
 }

@@ -133,9 +133,11 @@ uint32_t FirstCarriedItem(int32_t function, int32_t& carried, uint32_t& first) {
 void KSubBuildingLine::class_PropertiesSetup() {}
 
 int KSubBuildingLine::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
     int value = 0;
     if (element && element->QueryIntAttribute("SubID", &value) == TIXML_SUCCESS) m_nSubID = value;
     return KWindowBase::XMLSetProperties(element);
+    K_GUARD_END(u"KSubBuildingLine::XMLSetProperties")
 }
 
 void KSubBuildingLine::InitWindow() {
@@ -157,14 +159,17 @@ void KSubBuildingLine::InitWindow() {
 }
 
 void KSubBuildingLine::LoadTexts() {
+    K_GUARD_BEGIN
     m_strPercentFormat = domestic_text::UIText(kPercentText);
     m_strTimePrefix = domestic_text::UIText(kTimePrefixText);
     domestic_text::LoadUnits(m_astrUnits);
     m_strContribute = domestic_text::UIText(kContributeCaption);
     m_strSpeedUp = domestic_text::UIText(kSpeedUpCaption);
+    K_GUARD_END(u"KSubBuildingLine::LoadTexts")
 }
 
 void KSubBuildingLine::HideBar() {
+    K_GUARD_BEGIN
     if (m_pProgress) {
         m_pProgress->m_bShowFill = 0;
         m_pProgress->ShowWindow(eShow_Hide, 0);
@@ -173,13 +178,17 @@ void KSubBuildingLine::HideBar() {
         m_pTimeBar->m_bRunning = 0;
         m_pTimeBar->ShowWindow(eShow_Hide, 0);
     }
+    K_GUARD_END(u"KSubBuildingLine::HideBar")
 }
 
 void KSubBuildingLine::ClearItemData() {
+    K_GUARD_BEGIN
     for (KItemPicture* picture : m_apMaterial) domestic_ui::EmptyPicture(picture);
+    K_GUARD_END(u"KSubBuildingLine::ClearItemData")
 }
 
 void KSubBuildingLine::ClearData() {
+    K_GUARD_BEGIN
     m_pRecord = nullptr;
     HideBar();
     ClearItemData();
@@ -189,9 +198,11 @@ void KSubBuildingLine::ClearData() {
     m_nPercent = 0;
     m_bTiming = 0;
     m_nUpgrading = 0;
+    K_GUARD_END(u"KSubBuildingLine::ClearData")
 }
 
 void KSubBuildingLine::SetBuildingData(const SDomesticBuildingData* record) {
+    K_GUARD_BEGIN
     ClearData();
     m_pRecord = record;
     if (!record) return;
@@ -201,30 +212,38 @@ void KSubBuildingLine::SetBuildingData(const SDomesticBuildingData* record) {
     m_strTitle += domestic_text::Decimal(record->wLevel);
     if (m_pProgress) m_pProgress->SetProgressMax(float(record->nContributionsNeeded));
     if (m_pTimeBar) m_pTimeBar->SetTimeMax(record->fUpgradeTime);
+    K_GUARD_END(u"KSubBuildingLine::SetBuildingData")
 }
 
 int KSubBuildingLine::SetItem(int32_t n, uint32_t itemId) {
+    K_GUARD_BEGIN
     const SITEMATTR* item = domestic_ui::KnownItem(itemId);
     if (!item) return -1;
     if (n != 1 && n != 2) return 0;
     domestic_ui::ShowItem(m_apMaterial[n - 1], *item, 0);
     if (n == 1) RefreshUI();
     return 0;
+    K_GUARD_END(u"KSubBuildingLine::SetItem")
 }
 
 void KSubBuildingLine::SetProgressCount(float count) {
+    K_GUARD_BEGIN
     if (m_pProgress) {
         m_pProgress->SetProgressCount(count);
         m_nPercent = m_pProgress->GetProgressPercent();
     }
     RefreshUI();
+    K_GUARD_END(u"KSubBuildingLine::SetProgressCount")
 }
 
 void KSubBuildingLine::SetTimeCount(float seconds) {
+    K_GUARD_BEGIN
     if (m_pTimeBar) m_pTimeBar->SetElapsedTime(seconds);
+    K_GUARD_END(u"KSubBuildingLine::SetTimeCount")
 }
 
 void KSubBuildingLine::RefreshUI() {
+    K_GUARD_BEGIN
     if (!m_pRecord) return;
     HideBar();
     auto setPicture = [this](const KBasicString& name) {
@@ -281,6 +300,7 @@ void KSubBuildingLine::RefreshUI() {
         m_pButton->SetButtonDefaultState(0);
         m_pButton->ShowWindow(eShow_Show, 0);
     }
+    K_GUARD_END(u"KSubBuildingLine::RefreshUI")
 }
 
 void KSubBuildingLine::TickWindow(KViewport* viewport, double elapsed) {
@@ -303,6 +323,7 @@ void KSubBuildingLine::TickWindow(KViewport* viewport, double elapsed) {
 }
 
 void KSubBuildingLine::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KWindowBase::RenderWindow(origin, mode);
     domestic_ui::DrawLine(origin, *this, 104, 16, m_strTitle);
@@ -317,9 +338,11 @@ void KSubBuildingLine::RenderWindow(const KPoint& origin, int32_t mode) {
         DrawWindowPictureAt(*m_pFrame, float(origin.x + m_nX + picture->m_nX - 2),
                             float(origin.y + m_nY + picture->m_nY - 2), domestic_ui::White());
     }
+    K_GUARD_END(u"KSubBuildingLine::RenderWindow")
 }
 
 int KSubBuildingLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     const int handled = KWindowBase::OnLButtonDown(origin, cursor);
     if (handled) return handled;
     if (!m_pBuildingPic || !m_pRecord) return 0;
@@ -338,10 +361,12 @@ int KSubBuildingLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) 
         KWindowManager::Instance()->LockDialog(KOrvanDomesticAffairsBuildingInfoDlg::kKind, 0, 1, 0);
     }
     return 1;
+    K_GUARD_END(u"KSubBuildingLine::OnLButtonDown")
 }
 
 int KSubBuildingLine::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                    int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     m_TipData.Clear();
     if (index == -1 && hovered && hovered == m_pProgress) {
         // The contributions made of those the level asks, as whole numbers.
@@ -358,6 +383,7 @@ int KSubBuildingLine::QueryTipData(KWindowBase* hovered, KFormattedTextData** da
     if (m_TipData.GenerateItemTipData(picture->m_dwItemId) != 0) return 1;
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KSubBuildingLine::QueryTipData")
 }
 
 void KSubBuildingLine::OnClickButton() {
@@ -427,9 +453,11 @@ void KBuildPage::InitWindow() {
 }
 
 void KBuildPage::LoadTexts() {
+    K_GUARD_BEGIN
     m_strPagePrefix = domestic_text::UIText(kPagePrefixText);
     for (KSubBuildingLine* row : m_apRow)
         if (row) row->LoadTexts();
+    K_GUARD_END(u"KBuildPage::LoadTexts")
 }
 
 void KBuildPage::UpdateBuildingData(const SDomesticPageHead& head, const std::vector<SDomesticBuildRow>& rows) {
@@ -465,37 +493,49 @@ void KBuildPage::UpdateBuildingData(const SDomesticPageHead& head, const std::ve
 }
 
 void KBuildPage::UpdateAllBtnState() {
+    K_GUARD_BEGIN
     int32_t up = 2, down = 2;
     domestic_text::PageButtonStates(m_nPage, m_nPageCount, up, down);
     if (m_pPageUp) m_pPageUp->SetButtonDefaultState(up);
     if (m_pPageDown) m_pPageDown->SetButtonDefaultState(down);
+    K_GUARD_END(u"KBuildPage::UpdateAllBtnState")
 }
 
 void KBuildPage::OnPageUp() {
+    K_GUARD_BEGIN
     KOrvanDomesticAffairsDlg* dlg = KOrvanDomesticAffairsDlg::Find();
     if (!dlg || m_nPage < 2 || !CDomesticAffairsManager::Exists()) return;
     --m_nPage;
     CDomesticAffairsManager::Instance()->C2CSRequestUpdateBuildPage(dlg->m_byListSelector, uint8_t(m_nPage));
+    K_GUARD_END(u"KBuildPage::OnPageUp")
 }
 
 void KBuildPage::OnPageDown() {
+    K_GUARD_BEGIN
     KOrvanDomesticAffairsDlg* dlg = KOrvanDomesticAffairsDlg::Find();
     if (!dlg || m_nPage >= m_nPageCount || !CDomesticAffairsManager::Exists()) return;
     ++m_nPage;
     CDomesticAffairsManager::Instance()->C2CSRequestUpdateBuildPage(dlg->m_byListSelector, uint8_t(m_nPage));
+    K_GUARD_END(u"KBuildPage::OnPageDown")
 }
 
 void KBuildPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KPropertyPageBase::RenderWindow(origin, mode);
     domestic_ui::DrawLine(origin, *this, 11, 459, m_strPageLabel);
+    K_GUARD_END(u"KBuildPage::RenderWindow")
 }
 
 void KSubBuildingLine::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (!m_strTitle.IsEmpty()) out.PushBack(m_strTitle);
     if (!m_strState.IsEmpty()) out.PushBack(m_strState);
+    K_GUARD_END(u"KSubBuildingLine::GetDrawnTexts")
 }
 
 void KBuildPage::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (!m_strPageLabel.IsEmpty()) out.PushBack(m_strPageLabel);
+    K_GUARD_END(u"KBuildPage::GetDrawnTexts")
 }

@@ -36,9 +36,11 @@ IMPLEMENT_KRUNTIME_CLASS(KProducePage, KPropertyPageBase, 0)
 void KSubProduceBuildingLine::class_PropertiesSetup() {}
 
 int KSubProduceBuildingLine::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
     int value = 0;
     if (element && element->QueryIntAttribute("SubID", &value) == TIXML_SUCCESS) m_nSubID = value;
     return KWindowBase::XMLSetProperties(element);
+    K_GUARD_END(u"KSubProduceBuildingLine::XMLSetProperties")
 }
 
 void KSubProduceBuildingLine::InitWindow() {
@@ -57,41 +59,52 @@ void KSubProduceBuildingLine::InitWindow() {
 }
 
 void KSubProduceBuildingLine::LoadTexts() {
+    K_GUARD_BEGIN
     m_strTimeFormat = domestic_text::UIText(kTimeFormatText);
     m_strLevelLabel = domestic_text::UIText(kLevelLabelText);
+    K_GUARD_END(u"KSubProduceBuildingLine::LoadTexts")
 }
 
 KProducePage* KSubProduceBuildingLine::Page() const { return dynamic_cast<KProducePage*>(m_pParent); }
 
 int32_t KSubProduceBuildingLine::ProduceHours(float seconds) {
+    K_GUARD_BEGIN
     return int32_t(std::ceil(double(std::max(seconds, 0.0f)) / 3600.0));
+    K_GUARD_END(u"KSubProduceBuildingLine::ProduceHours")
 }
 
 void KSubProduceBuildingLine::ClearItemData() {
+    K_GUARD_BEGIN
     domestic_ui::EmptyPicture(m_apMaterial[0]);
     domestic_ui::EmptyPicture(m_apMaterial[1]);
     domestic_ui::EmptyPicture(m_pProduct);
     m_anCarried[0] = m_anCarried[1] = 0;
+    K_GUARD_END(u"KSubProduceBuildingLine::ClearItemData")
 }
 
 void KSubProduceBuildingLine::ClearItemCount() {
+    K_GUARD_BEGIN
     for (KItemPicture* picture : {m_apMaterial[0], m_apMaterial[1], m_pProduct}) {
         if (!picture) continue;
         picture->SetItemCount(0);
         picture->SetItemMax(0);
     }
     if (m_pProduce) m_pProduce->SetButtonDefaultState(2);
+    K_GUARD_END(u"KSubProduceBuildingLine::ClearItemCount")
 }
 
 void KSubProduceBuildingLine::ClearData() {
+    K_GUARD_BEGIN
     m_pLevels = nullptr;
     m_nLevel = 0;
     ClearItemData();
     if (m_pProduce) m_pProduce->SetButtonDefaultState(2);
     m_strTitle = KBasicString();
+    K_GUARD_END(u"KSubProduceBuildingLine::ClearData")
 }
 
 void KSubProduceBuildingLine::SetBuildingData(const DomesticBuildingLevels* levels, int32_t level) {
+    K_GUARD_BEGIN
     ClearData();
     m_pLevels = levels;
     m_nLevel = level;
@@ -103,14 +116,18 @@ void KSubProduceBuildingLine::SetBuildingData(const DomesticBuildingLevels* leve
         m_strTitle += domestic_text::Decimal(record.wLevel);
     }
     RefreshUI();
+    K_GUARD_END(u"KSubProduceBuildingLine::SetBuildingData")
 }
 
 void KSubProduceBuildingLine::RefreshUI() {
+    K_GUARD_BEGIN
     UpdateCombo();
     UpdateItem();
+    K_GUARD_END(u"KSubProduceBuildingLine::RefreshUI")
 }
 
 void KSubProduceBuildingLine::UpdateCombo() {
+    K_GUARD_BEGIN
     if (!m_pLevels || !m_pRecipes) return;
     m_pRecipes->ClearAllString();
     CGuildManager* guild = CGuildManager::Exists() ? CGuildManager::Instance() : nullptr;
@@ -126,17 +143,21 @@ void KSubProduceBuildingLine::UpdateCombo() {
         m_pRecipes->AddString(entry);
     }
     m_pRecipes->SetCurSel(0, 0);
+    K_GUARD_END(u"KSubProduceBuildingLine::UpdateCombo")
 }
 
 const SDomesticBuildingData* KSubProduceBuildingLine::ChosenRecord() const {
+    K_GUARD_BEGIN
     if (!m_pLevels) return nullptr;
     const int32_t selected = m_pRecipes ? m_pRecipes->GetCurSel() : 0;
     const int32_t level = std::max(selected, 0) + 1;
     if (level > m_nLevel || size_t(level) >= m_pLevels->size()) return nullptr;
     return &(*m_pLevels)[size_t(level)];
+    K_GUARD_END(u"KSubProduceBuildingLine::ChosenRecord")
 }
 
 void KSubProduceBuildingLine::UpdateItem() {
+    K_GUARD_BEGIN
     if (!m_pLevels) return;
     ClearItemData();
     m_strTime = KBasicString();
@@ -156,9 +177,11 @@ void KSubProduceBuildingLine::UpdateItem() {
         m_strTime.sprintf(m_strTimeFormat.c_str(), ProduceHours(record->fProduceTime));
     }
     UpdateButtonState();
+    K_GUARD_END(u"KSubProduceBuildingLine::UpdateItem")
 }
 
 void KSubProduceBuildingLine::UpdateButtonState() {
+    K_GUARD_BEGIN
     if (!m_pProduce) return;
     m_pProduce->SetButtonDefaultState(2);
     const SDomesticBuildingData* record = ChosenRecord();
@@ -173,6 +196,7 @@ void KSubProduceBuildingLine::UpdateButtonState() {
     for (int k = 0; k < 2; ++k)
         if (m_anCarried[k] < int32_t(record->awProduceMaterialCount[k])) return;
     m_pProduce->SetButtonDefaultState(0);
+    K_GUARD_END(u"KSubProduceBuildingLine::UpdateButtonState")
 }
 
 void KSubProduceBuildingLine::OnProduce() {
@@ -187,20 +211,25 @@ void KSubProduceBuildingLine::OnProduce() {
 }
 
 int KSubProduceBuildingLine::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if ((command & 0xFFFF) == 5 && !IsHidden()) {
         UpdateItem();
         return 1;
     }
     return 0;
+    K_GUARD_END(u"KSubProduceBuildingLine::OnCommand")
 }
 
 int KSubProduceBuildingLine::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     const KProducePage* page = Page();
     if (page && page->PanelShown()) return 0;
     return KWindowBase::MouseCursorInWindow(ox, oy, px, py);
+    K_GUARD_END(u"KSubProduceBuildingLine::MouseCursorInWindow")
 }
 
 int KSubProduceBuildingLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t*, int32_t*, int32_t index) {
+    K_GUARD_BEGIN
     m_TipData.Clear();
     KItemPicture* pictures[3] = {m_apMaterial[0], m_apMaterial[1], m_pProduct};
     if (index < 0 || index > 2) return 1;
@@ -209,9 +238,11 @@ int KSubProduceBuildingLine::QueryTipData(KWindowBase*, KFormattedTextData** dat
     if (m_TipData.GenerateItemTipData(picture->m_dwItemId) != 0) return 1;
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KSubProduceBuildingLine::QueryTipData")
 }
 
 void KSubProduceBuildingLine::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KWindowBase::RenderWindow(origin, mode);
     domestic_ui::DrawLine(origin, *this, 104, 25, m_strTitle);
@@ -225,6 +256,7 @@ void KSubProduceBuildingLine::RenderWindow(const KPoint& origin, int32_t mode) {
         DrawWindowPictureAt(*m_pFrame, float(origin.x + m_nX + picture->m_nX - 2),
                             float(origin.y + m_nY + picture->m_nY - 2), domestic_ui::White());
     }
+    K_GUARD_END(u"KSubProduceBuildingLine::RenderWindow")
 }
 
 // ---- KProducingPage -----------------------------------------------------------------------
@@ -244,6 +276,7 @@ void KProducingPage::InitWindow() {
 }
 
 void KProducingPage::LoadTexts() {
+    K_GUARD_BEGIN
     m_strRunning = domestic_text::UIText(kRunningText);
     m_strFinished = domestic_text::UIText(kFinishedText);
     m_strTimePrefix = domestic_text::UIText(kTimePrefixText);
@@ -251,9 +284,11 @@ void KProducingPage::LoadTexts() {
     m_strCollect = domestic_text::UIText(kCollectCaption);
     m_strLevelLabel = domestic_text::UIText(kLevelLabelText);
     domestic_text::LoadUnits(m_astrUnits);
+    K_GUARD_END(u"KProducingPage::LoadTexts")
 }
 
 void KProducingPage::ClearAllData() {
+    K_GUARD_BEGIN
     m_pRecord = nullptr;
     m_bRunning = 0;
     if (m_pTimeBar) {
@@ -262,9 +297,11 @@ void KProducingPage::ClearAllData() {
     }
     domestic_ui::EmptyPicture(m_pItem);
     m_astrText[0] = m_astrText[1] = KBasicString();
+    K_GUARD_END(u"KProducingPage::ClearAllData")
 }
 
 void KProducingPage::SetProducingData(const SDomesticBuildingData* record, float remaining) {
+    K_GUARD_BEGIN
     ClearAllData();
     m_pRecord = record;
     if (!record) return;
@@ -285,9 +322,11 @@ void KProducingPage::SetProducingData(const SDomesticBuildingData* record, float
         }
     }
     RefreshUI();
+    K_GUARD_END(u"KProducingPage::SetProducingData")
 }
 
 void KProducingPage::RefreshUI() {
+    K_GUARD_BEGIN
     if (!m_pRecord) return;
     m_astrText[0] = m_pRecord->strName;
     m_astrText[0] += m_strLevelLabel;
@@ -315,6 +354,7 @@ void KProducingPage::RefreshUI() {
         if (m_pButton) m_pButton->SetStaticText(m_strCollect, 0);
     }
     if (m_pButton) m_pButton->SetCommonButtonSize(1);
+    K_GUARD_END(u"KProducingPage::RefreshUI")
 }
 
 void KProducingPage::TickWindow(KViewport* viewport, double elapsed) {
@@ -337,6 +377,7 @@ void KProducingPage::TickWindow(KViewport* viewport, double elapsed) {
 }
 
 int KProducingPage::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if ((command & 0xFFFF) == KTimeBar::kTimeUpEvent) {
         m_bRunning = 0;
         if (m_pTimeBar) {
@@ -348,20 +389,25 @@ int KProducingPage::OnCommand(uint32_t command, intptr_t param) {
         return 1;
     }
     return 0;
+    K_GUARD_END(u"KProducingPage::OnCommand")
 }
 
 int KProducingPage::OnKey(uint8_t key) {
+    K_GUARD_BEGIN
     if (key != 1) return 0;
     CDomesticAffairsManager::EndNpcFunction(61);
     return 1;
+    K_GUARD_END(u"KProducingPage::OnKey")
 }
 
 int KProducingPage::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t*, int32_t*, int32_t index) {
+    K_GUARD_BEGIN
     m_TipData.Clear();
     if (index != 0 || !m_pItem || m_pItem->IsHidden() || m_pItem->m_dwItemId == 0) return 1;
     if (m_TipData.GenerateItemTipData(m_pItem->m_dwItemId) != 0) return 1;
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KProducingPage::QueryTipData")
 }
 
 void KProducingPage::OnClickButton() {
@@ -401,10 +447,12 @@ void KProducingPage::OnConfirm(void* owner, int32_t answer, uint16_t, void*, int
 }
 
 void KProducingPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KWindowBase::RenderWindow(origin, mode);
     domestic_ui::DrawLine(origin, *this, 239, 138, m_astrText[0]);
     domestic_ui::DrawLine(origin, *this, 239, 158, m_astrText[1]);
+    K_GUARD_END(u"KProducingPage::RenderWindow")
 }
 
 // ---- KProducePage -------------------------------------------------------------------------
@@ -425,13 +473,15 @@ void KProducePage::InitWindow() {
 }
 
 void KProducePage::LoadTexts() {
+    K_GUARD_BEGIN
     m_strPagePrefix = domestic_text::UIText(kPagePrefixText);
     for (KSubProduceBuildingLine* row : m_apRow)
         if (row) row->LoadTexts();
     if (m_pPanel) m_pPanel->LoadTexts();
+    K_GUARD_END(u"KProducePage::LoadTexts")
 }
 
-bool KProducePage::PanelShown() const { return m_pPanel && !m_pPanel->IsHidden(); }
+bool KProducePage::PanelShown() const { K_GUARD_BEGIN return m_pPanel && !m_pPanel->IsHidden();  K_GUARD_END(u"KProducePage::PanelShown") }
 
 void KProducePage::UpdateBuildingData(const SDomesticPageHead& head, const std::vector<SDomesticBuildingKey>& rows) {
     K_GUARD_BEGIN
@@ -464,27 +514,34 @@ void KProducePage::UpdateBuildingData(const SDomesticPageHead& head, const std::
 }
 
 void KProducePage::UpdateAllBtnState() {
+    K_GUARD_BEGIN
     int32_t up = 2, down = 2;
     domestic_text::PageButtonStates(m_nPage, m_nPageCount, up, down);
     if (m_pPageUp) m_pPageUp->SetButtonDefaultState(up);
     if (m_pPageDown) m_pPageDown->SetButtonDefaultState(down);
+    K_GUARD_END(u"KProducePage::UpdateAllBtnState")
 }
 
 void KProducePage::OnPageUp() {
+    K_GUARD_BEGIN
     KOrvanDomesticAffairsDlg* dlg = KOrvanDomesticAffairsDlg::Find();
     if (!dlg || m_nPage < 2 || !CDomesticAffairsManager::Exists()) return;
     --m_nPage;
     CDomesticAffairsManager::Instance()->C2CSRequestUpdateProducePage(dlg->m_byListSelector, uint8_t(m_nPage));
+    K_GUARD_END(u"KProducePage::OnPageUp")
 }
 
 void KProducePage::OnPageDown() {
+    K_GUARD_BEGIN
     KOrvanDomesticAffairsDlg* dlg = KOrvanDomesticAffairsDlg::Find();
     if (!dlg || m_nPage >= m_nPageCount || !CDomesticAffairsManager::Exists()) return;
     ++m_nPage;
     CDomesticAffairsManager::Instance()->C2CSRequestUpdateProducePage(dlg->m_byListSelector, uint8_t(m_nPage));
+    K_GUARD_END(u"KProducePage::OnPageDown")
 }
 
 void KProducePage::ShowProducingPage(const SDomesticBuildingData* record, float remaining) {
+    K_GUARD_BEGIN
     if (!m_pPanel) return;
     if (!record) return HideProducingPage();
     m_pPanel->SetProducingData(record, remaining);
@@ -494,39 +551,54 @@ void KProducePage::ShowProducingPage(const SDomesticBuildingData* record, float 
         if (!line || line->IsHidden()) break;
         line->ClearItemCount();
     }
+    K_GUARD_END(u"KProducePage::ShowProducingPage")
 }
 
 void KProducePage::HideProducingPage() {
+    K_GUARD_BEGIN
     if (m_pPanel) m_pPanel->ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KProducePage::HideProducingPage")
 }
 
 void KProducePage::RefreshProduceBuildingLine() {
+    K_GUARD_BEGIN
     for (KSubProduceBuildingLine* line : m_apRow)
         if (line) line->RefreshUI();
+    K_GUARD_END(u"KProducePage::RefreshProduceBuildingLine")
 }
 
 int KProducePage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KPropertyPageBase::OnShowWindow(shown);
     HideProducingPage();
     return result;
+    K_GUARD_END(u"KProducePage::OnShowWindow")
 }
 
 void KProducePage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KPropertyPageBase::RenderWindow(origin, mode);
     domestic_ui::DrawLine(origin, *this, 11, 459, m_strPageLabel);
+    K_GUARD_END(u"KProducePage::RenderWindow")
 }
 
 void KSubProduceBuildingLine::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (!m_strTitle.IsEmpty()) out.PushBack(m_strTitle);
     if (!m_strTime.IsEmpty()) out.PushBack(m_strTime);
+    K_GUARD_END(u"KSubProduceBuildingLine::GetDrawnTexts")
 }
 
 void KProducingPage::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (!m_astrText[0].IsEmpty()) out.PushBack(m_astrText[0]);
     if (!m_astrText[1].IsEmpty()) out.PushBack(m_astrText[1]);
+    K_GUARD_END(u"KProducingPage::GetDrawnTexts")
 }
 
 void KProducePage::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (!m_strPageLabel.IsEmpty()) out.PushBack(m_strPageLabel);
+    K_GUARD_END(u"KProducePage::GetDrawnTexts")
 }

@@ -39,8 +39,10 @@ KOrvanFinanceDlg* KOrvanFinanceDlg::Find() {
 }
 
 int64_t KOrvanFinanceDlg::Gold() {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     return main ? main.GetGold() : 0;
+    K_GUARD_END(u"KOrvanFinanceDlg::Gold")
 }
 
 void KOrvanFinanceDlg::InitWindow() {
@@ -65,28 +67,36 @@ void KOrvanFinanceDlg::InitWindow() {
 }
 
 void KOrvanFinanceDlg::RefreshUI() {
+    K_GUARD_BEGIN
     UpdateRenderString();
     UpdateBtnState();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanFinanceDlg::RefreshUI")
 }
 
 void KOrvanFinanceDlg::ClearAllData() {
+    K_GUARD_BEGIN
     m_fInterestRate = 0.0f;
     m_wDays = 0;
     m_i64Principal = m_i64Interest = m_i64MaxPrincipal = 0;
     m_strInterestStart = KBasicString();
     UpdateRenderString();
+    K_GUARD_END(u"KOrvanFinanceDlg::ClearAllData")
 }
 
 void KOrvanFinanceDlg::UpdateFixRenderString() {
+    K_GUARD_BEGIN
     m_astrFixed[5] = domestic_text::UIText(kAmountSuffix);
     m_astrFixed[6] = domestic_text::UIText(kDaySuffix);
+    K_GUARD_END(u"KOrvanFinanceDlg::UpdateFixRenderString")
 }
 
 KBasicString KOrvanFinanceDlg::RateText(float rate) {
+    K_GUARD_BEGIN
     KBasicString text;
     text.sprintf(u"%1.2f%%", double(float(rate * 100.0f)));
     return text;
+    K_GUARD_END(u"KOrvanFinanceDlg::RateText")
 }
 
 void KOrvanFinanceDlg::UpdateRenderString() {
@@ -125,6 +135,7 @@ void KOrvanFinanceDlg::UpdateRenderString() {
 }
 
 void KOrvanFinanceDlg::UpdateBtnState() {
+    K_GUARD_BEGIN
     for (KButtonBase* button : {m_pDepositBtn, m_pInterestBtn, m_pPrincipalBtn})
         if (button) button->SetButtonDefaultState(2);
     // The principal comes out only after all of the interest.
@@ -133,6 +144,7 @@ void KOrvanFinanceDlg::UpdateBtnState() {
     else if (m_i64Interest > 0 && m_wDays >= 1) enabled = m_pInterestBtn;
     else if (m_i64Principal > 0 && m_wPrincipalDays >= 1 && m_i64Interest == 0) enabled = m_pPrincipalBtn;
     if (enabled) enabled->SetButtonDefaultState(0);
+    K_GUARD_END(u"KOrvanFinanceDlg::UpdateBtnState")
 }
 
 void KOrvanFinanceDlg::OnDeposit() {
@@ -152,10 +164,13 @@ void KOrvanFinanceDlg::OnDeposit() {
 }
 
 void KOrvanFinanceDlg::OnCalculatorAnswer(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     if (owner) static_cast<KOrvanFinanceDlg*>(owner)->OnTakePrincipal(data, size);
+    K_GUARD_END(u"KOrvanFinanceDlg::OnCalculatorAnswer")
 }
 
 void KOrvanFinanceDlg::Ask(const SFinancePendingOperation& pending, const KBasicString& question) {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main || main.IsMessageBoxEngaged() || !KWindowManager::Exists()) return;
     main.SetMessageBoxPending(1);
@@ -164,6 +179,7 @@ void KOrvanFinanceDlg::Ask(const SFinancePendingOperation& pending, const KBasic
     const SFinancePendingOperation copy = m_Pending;
     KWindowManager::Instance()->MessageBox(&question, 24, this, &KOrvanFinanceDlg::OnConfirm, 4, 4, 1, 0, 0xFFFF, 0,
                                            &copy, int32_t(sizeof(copy)), 0.0f, 0, 1, 1);
+    K_GUARD_END(u"KOrvanFinanceDlg::Ask")
 }
 
 void KOrvanFinanceDlg::OnTakePrincipal(const void* data, int32_t size) {
@@ -179,19 +195,23 @@ void KOrvanFinanceDlg::OnTakePrincipal(const void* data, int32_t size) {
 }
 
 void KOrvanFinanceDlg::OnGetInterest() {
+    K_GUARD_BEGIN
     if (m_i64Interest + Gold() > kGoldCeiling) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(uint32_t(kCeilingMessage));
         return;
     }
     Ask(SFinancePendingOperation{2, 0, 0}, domestic_text::GameText(kInterestQuestion));
+    K_GUARD_END(u"KOrvanFinanceDlg::OnGetInterest")
 }
 
 void KOrvanFinanceDlg::OnGetPrincipal() {
+    K_GUARD_BEGIN
     if (m_i64Principal + Gold() > kGoldCeiling) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(uint32_t(kCeilingMessage));
         return;
     }
     Ask(SFinancePendingOperation{1, 0, 0}, domestic_text::GameText(kPrincipalQuestion));
+    K_GUARD_END(u"KOrvanFinanceDlg::OnGetPrincipal")
 }
 
 void KOrvanFinanceDlg::OnConfirm(void*, int32_t answer, uint16_t, void* data, int32_t size) {
@@ -226,10 +246,13 @@ void KOrvanFinanceDlg::OnCancel() {
 }
 
 void KOrvanFinanceDlg::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     if (m_pSummary) m_pSummary->SetCurrentPos(position);
+    K_GUARD_END(u"KOrvanFinanceDlg::OnScrollBarNotify")
 }
 
 void KOrvanFinanceDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
     KRenderInterface* renderer = g_KRenderInterface;
@@ -254,4 +277,5 @@ void KOrvanFinanceDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     line(u"(DEBUG)m_unPrincipalStartMinute_From20080101=", domestic_text::Decimal(int32_t(m_unPrincipalStartMinute_From20080101)));
     line(u"(DEBUG)m_nPeriod=", domestic_text::Decimal(m_nPeriod));
     line(u"(DEBUG)m_bDataEnable=", domestic_text::Decimal(m_bDataEnable));
+    K_GUARD_END(u"KOrvanFinanceDlg::RenderWindow")
 }

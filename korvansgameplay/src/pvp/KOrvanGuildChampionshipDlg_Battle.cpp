@@ -26,8 +26,10 @@ void SetBannerChildShown(KWindowBase* window, bool shown) {
 void KOrvanGuildChampionshipDlg_Battle::class_PropertiesSetup() {}
 
 KOrvanGuildChampionshipDlg_Battle* KOrvanGuildChampionshipDlg_Battle::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanGuildChampionshipDlg_Battle>(kKind);
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Battle::Find")
 }
 
 void KOrvanGuildChampionshipDlg_Battle::InitWindow() {
@@ -44,6 +46,7 @@ void KOrvanGuildChampionshipDlg_Battle::InitWindow() {
 }
 
 void KOrvanGuildChampionshipDlg_Battle::ResetWindowDefault() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < 8; ++i)
         if (m_apChild[i]) m_apChild[i]->MoveTo(m_aLayoutPos[i].x, m_aLayoutPos[i].y, 0);
     m_dStartDelay = m_dStepTimer = m_dSlideTime = 0.0;
@@ -52,10 +55,12 @@ void KOrvanGuildChampionshipDlg_Battle::ResetWindowDefault() {
     for (int32_t i : {8, 9, 11}) SetBannerChildShown(m_apChild[i], false);
     for (auto& guild : m_apGuild)
         if (guild) *guild = SChampionshipBattleGuild{};
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Battle::ResetWindowDefault")
 }
 
 void KOrvanGuildChampionshipDlg_Battle::SetGuildInfo(int32_t side, const KBasicString& name, uint64_t guildID,
                                                      int32_t value1, int32_t value2, int32_t level) {
+    K_GUARD_BEGIN
     if (side < 0 || side > 1 || !m_apGuild[side]) return;
     SChampionshipBattleGuild& guild = *m_apGuild[side];
     guild.m_strName = name;
@@ -63,24 +68,30 @@ void KOrvanGuildChampionshipDlg_Battle::SetGuildInfo(int32_t side, const KBasicS
     guild.m_nValue1 = value1;
     guild.m_nValue2 = value2;
     guild.m_nLevel = level;
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Battle::SetGuildInfo")
 }
 
 KBasicString KOrvanGuildChampionshipDlg_Battle::FigureLine(int32_t value1, int32_t value2) {
+    K_GUARD_BEGIN
     KBasicString label, line;
     if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(kBannerFigureText, &label);
     line.sprintf(u"%s %d / %d", label, value1, value2);
     return line;
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Battle::FigureLine")
 }
 
 int KOrvanGuildChampionshipDlg_Battle::SetBattleGuildInfo(int32_t side, const SChampionshipBattleGuild* guild) {
+    K_GUARD_BEGIN
     if (side < 0 || side > 1 || !guild || !m_apChild[side * 4]) return 1;
     if (auto* name = dynamic_cast<KLabel*>(m_apChild[side * 4 + 1])) name->SetText(guild->m_strName);
     if (auto* figures = dynamic_cast<KLabel*>(m_apChild[side * 4 + 2]))
         figures->SetText(FigureLine(guild->m_nValue1, guild->m_nValue2));
     return 0;
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Battle::SetBattleGuildInfo")
 }
 
 void KOrvanGuildChampionshipDlg_Battle::DrawGuildIcon() {
+    K_GUARD_BEGIN
     if (!m_apGuild[0] || !m_apGuild[1]) return;
     for (int32_t side = 0; side < 2; ++side) {
         KWindowBase* at = m_apChild[side * 4 + 3];
@@ -88,16 +99,20 @@ void KOrvanGuildChampionshipDlg_Battle::DrawGuildIcon() {
         DrawChampionshipBadge(m_apGuild[side]->m_qwGuildID, m_apGuild[side]->m_nLevel, float(at->m_nX),
                               float(at->m_nY), 25.0f, 25.0f, kBannerWhite);
     }
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Battle::DrawGuildIcon")
 }
 
 void KOrvanGuildChampionshipDlg_Battle::OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) {
+    K_GUARD_BEGIN
     m_nWidth = screenWidth;
     m_nHeight = screenHeight;
     m_fScaleX = float(screenWidth) / 1024.0f;
     m_fScaleY = float(screenHeight) / 768.0f;
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Battle::OnAdjustLayout")
 }
 
 void KOrvanGuildChampionshipDlg_Battle::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KRenderInterface* renderer = g_KRenderInterface;
     if (!m_bCacheValid) {
@@ -128,9 +143,11 @@ void KOrvanGuildChampionshipDlg_Battle::RenderWindow(const KPoint& origin, int32
                            m_fScaleX, m_fScaleY, 0, &kBannerWhite, 0, 0, kTileBlendPremultiplied);
     for (int32_t i : {1, 2, 3, 5, 6, 7}) SetBannerChildShown(m_apChild[i], false);
     if (!m_bCacheValid || !m_pCacheTexture) KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Battle::RenderWindow")
 }
 
 void KOrvanGuildChampionshipDlg_Battle::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     KDialogBase::TickWindow(viewport, elapsed);
     m_dStartDelay += elapsed;
     if (m_dStartDelay > kStartDelay) m_bSliding = 1;
@@ -168,9 +185,11 @@ void KOrvanGuildChampionshipDlg_Battle::TickWindow(KViewport* viewport, double e
         m_bSliding = 0;
         if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(1, kKind, 0);
     }
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Battle::TickWindow")
 }
 
 int KOrvanGuildChampionshipDlg_Battle::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
     KDialogBase* guardKey = windows ? windows->GetDialog(kGuardKeyDialog) : nullptr;
@@ -188,14 +207,19 @@ int KOrvanGuildChampionshipDlg_Battle::OnShowWindow(int32_t shown) {
         if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find()) panel->UpdateGuardKeyUI();
     }
     return result;
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Battle::OnShowWindow")
 }
 
 void KOrvanGuildChampionshipDlg_Battle::OnOK() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(0x12, kKind, 0);
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Battle::OnOK")
 }
 
 void KOrvanGuildChampionshipDlg_Battle::Destroy() {
+    K_GUARD_BEGIN
     m_apGuild[0].reset();
     m_apGuild[1].reset();
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Battle::Destroy")
 }

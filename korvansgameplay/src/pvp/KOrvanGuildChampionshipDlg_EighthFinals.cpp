@@ -84,8 +84,10 @@ const KOrvanGuildChampionshipDlg_EighthFinals::SPlaceGeometry
 void KOrvanGuildChampionshipDlg_EighthFinals::class_PropertiesSetup() {}
 
 KOrvanGuildChampionshipDlg_EighthFinals* KOrvanGuildChampionshipDlg_EighthFinals::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanGuildChampionshipDlg_EighthFinals>(kKind);
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_EighthFinals::Find")
 }
 
 void KOrvanGuildChampionshipDlg_EighthFinals::InitWindow() {
@@ -111,6 +113,7 @@ void KOrvanGuildChampionshipDlg_EighthFinals::InitWindow() {
 }
 
 void KOrvanGuildChampionshipDlg_EighthFinals::SetLineInfo() {
+    K_GUARD_BEGIN
     m_vecLine.assign(kLines, SChampionshipLine{});
     auto run = [](std::vector<SLineTile>& tiles, int32_t fromX, int32_t toX, int32_t y) {
         const int32_t step = toX > fromX ? 32 : -32;
@@ -141,16 +144,20 @@ void KOrvanGuildChampionshipDlg_EighthFinals::SetLineInfo() {
         m_vecLine[6 + 2 * k].m_vecTiles = build(80, 540, 144, 192 * k);
         m_vecLine[7 + 2 * k].m_vecTiles = build(208, 540, 144, 192 * k);
     }
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_EighthFinals::SetLineInfo")
 }
 
 void KOrvanGuildChampionshipDlg_EighthFinals::ClearAllJionGuildInfo() {
+    K_GUARD_BEGIN
     for (SChampionshipPlace& place : m_vecPlace) place = SChampionshipPlace{};
     for (SChampionshipLine& line : m_vecLine) line.m_nStyle = eLine_Undecided;
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_EighthFinals::ClearAllJionGuildInfo")
 }
 
 void KOrvanGuildChampionshipDlg_EighthFinals::SetJoinGuildTeam(int32_t place, const KBasicString& name,
                                                                uint64_t guildID, int32_t state, int32_t battle,
                                                                int32_t badgeID, int32_t level) {
+    K_GUARD_BEGIN
     if (place < 0 || place > kPlaces || place >= int32_t(m_vecPlace.size())) return;
     SChampionshipPlace& p = m_vecPlace[size_t(place)];
     p.m_strName = name;
@@ -159,12 +166,15 @@ void KOrvanGuildChampionshipDlg_EighthFinals::SetJoinGuildTeam(int32_t place, co
     p.m_bBattle = battle;
     p.m_nBadgeID = badgeID;
     p.m_nLevel = level;
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_EighthFinals::SetJoinGuildTeam")
 }
 
 void KOrvanGuildChampionshipDlg_EighthFinals::SetLineType(int32_t line, int32_t style) {
+    K_GUARD_BEGIN
     if (line < 0) line = 0;
     if (line >= int32_t(m_vecLine.size())) return;
     m_vecLine[size_t(line)].m_nStyle = style;
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_EighthFinals::SetLineType")
 }
 
 void KOrvanGuildChampionshipDlg_EighthFinals::SetBracketMode(int32_t mode) {
@@ -227,6 +237,7 @@ KColor KOrvanGuildChampionshipDlg_EighthFinals::NameColor(int32_t state) {
 }
 
 void KOrvanGuildChampionshipDlg_EighthFinals::DrawLine(int32_t line, int32_t offset, bool whole) {
+    K_GUARD_BEGIN
     if (line < 0 || line >= int32_t(m_vecLine.size())) return;
     const SChampionshipLine& l = m_vecLine[size_t(line)];
     const int32_t style = l.m_nStyle >= 0 && l.m_nStyle < 3 ? l.m_nStyle : 0;
@@ -237,9 +248,11 @@ void KOrvanGuildChampionshipDlg_EighthFinals::DrawLine(int32_t line, int32_t off
         const int32_t index = last && style == eLine_Won ? 7 : (tile.index >= 0 && tile.index < 8 ? tile.index : 0);
         StampPicture(m_apTile[style][index], tile.x, tile.y + offset, kBracketWhite);
     }
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_EighthFinals::DrawLine")
 }
 
 void KOrvanGuildChampionshipDlg_EighthFinals::DrawUILine(int32_t mode) {
+    K_GUARD_BEGIN
     const int32_t lines = std::min<int32_t>(LinesOfMode(mode), int32_t(m_vecLine.size()));
     for (int32_t j = 0; j + 1 < lines; j += 2) {
         // The shared top tile is drawn once, by the later line; a won line
@@ -252,15 +265,19 @@ void KOrvanGuildChampionshipDlg_EighthFinals::DrawUILine(int32_t mode) {
             DrawLine(j + 1, m_nOffsetY, true);
         }
     }
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_EighthFinals::DrawUILine")
 }
 
 void KOrvanGuildChampionshipDlg_EighthFinals::DrawBattleIcon(int32_t place) {
+    K_GUARD_BEGIN
     const int32_t limit = m_nBracketMode == 0 ? 7 : m_nBracketMode == 1 ? 3 : 1;
     if (place < 0 || place >= limit || kGeometry[place].battleX < 0) return;
     StampPicture(m_pBattleIcon, kGeometry[place].battleX, kGeometry[place].battleY + m_nOffsetY, kBracketWhite);
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_EighthFinals::DrawBattleIcon")
 }
 
 void KOrvanGuildChampionshipDlg_EighthFinals::SetUIGuildIcon(int32_t place) {
+    K_GUARD_BEGIN
     if (place < 0 || place >= int32_t(m_vecPlace.size())) return;
     SChampionshipPlace& p = m_vecPlace[size_t(place)];
     const KColor tint = p.m_nState == 2 ? kBracketGreyTint : kBracketWhite;
@@ -268,9 +285,11 @@ void KOrvanGuildChampionshipDlg_EighthFinals::SetUIGuildIcon(int32_t place) {
                                                 float(kGeometry[place].badgeY + m_nOffsetY), float(kBadgeSide),
                                                 float(kBadgeSide), tint);
     if (drawn >= 0) p.m_nBadgeID = drawn;
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_EighthFinals::SetUIGuildIcon")
 }
 
 void KOrvanGuildChampionshipDlg_EighthFinals::SetUIGuildInfo(int32_t place) {
+    K_GUARD_BEGIN
     if (place < 0 || place >= PlacesOfMode(m_nBracketMode) || place >= int32_t(m_vecPlace.size())) return;
     const SChampionshipPlace& p = m_vecPlace[size_t(place)];
     if (m_pNameEdit) {
@@ -284,19 +303,25 @@ void KOrvanGuildChampionshipDlg_EighthFinals::SetUIGuildInfo(int32_t place) {
         m_pNameEdit->m_bHidden = hidden;
     }
     SetUIGuildIcon(place);
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_EighthFinals::SetUIGuildInfo")
 }
 
 void KOrvanGuildChampionshipDlg_EighthFinals::SetNoneGuildName(int32_t place) {
+    K_GUARD_BEGIN
     if (place < 0 || place >= int32_t(m_vecPlace.size())) return;
     KWindowBase* picture = m_apEmptyPlace[m_vecPlace[size_t(place)].m_nState == 3 ? 1 : 0];
     StampPicture(picture, kGeometry[place].emptyX, kGeometry[place].emptyY + m_nOffsetY, kBracketWhite);
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_EighthFinals::SetNoneGuildName")
 }
 
 void KOrvanGuildChampionshipDlg_EighthFinals::SetChampionIcon() {
+    K_GUARD_BEGIN
     StampPicture(m_pChampion, kChampionX, kChampionY + m_nOffsetY, kBracketWhite);
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_EighthFinals::SetChampionIcon")
 }
 
 void KOrvanGuildChampionshipDlg_EighthFinals::DrawAllBattleSituation() {
+    K_GUARD_BEGIN
     const int32_t places = std::min<int32_t>(PlacesOfMode(m_nBracketMode), int32_t(m_vecPlace.size()));
     for (int32_t i = 0; i < places; ++i) {
         if (m_vecPlace[size_t(i)].m_bBattle) DrawBattleIcon(i);
@@ -304,20 +329,26 @@ void KOrvanGuildChampionshipDlg_EighthFinals::DrawAllBattleSituation() {
         else SetNoneGuildName(i);
     }
     if (!m_vecPlace.empty() && m_vecPlace[0].m_qwGuildID != 0) SetChampionIcon();
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_EighthFinals::DrawAllBattleSituation")
 }
 
 void KOrvanGuildChampionshipDlg_EighthFinals::DrawIntoCache() {
+    K_GUARD_BEGIN
     DrawUILine(m_nBracketMode);
     DrawAllBattleSituation();
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_EighthFinals::DrawIntoCache")
 }
 
 void KOrvanGuildChampionshipDlg_EighthFinals::Destroy() {
+    K_GUARD_BEGIN
     m_vecPlace.clear();
     m_vecLine.clear();
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_EighthFinals::Destroy")
 }
 
 void KOrvanGuildChampionshipPlacesDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KRenderInterface* renderer = g_KRenderInterface;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
@@ -337,9 +368,11 @@ void KOrvanGuildChampionshipPlacesDlg::RenderWindow(const KPoint& origin, int32_
         return;
     }
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanGuildChampionshipPlacesDlg::RenderWindow")
 }
 
 void KOrvanGuildChampionshipPlacesDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     KDialogBase::TickWindow(viewport, elapsed);
     m_dBadgeTimer += elapsed;
     if (m_dBadgeTimer < 1.0) return;
@@ -355,16 +388,21 @@ void KOrvanGuildChampionshipPlacesDlg::TickWindow(KViewport* viewport, double el
         }
     }
     if (changed) OnDirtyNotify();
+    K_GUARD_END(u"KOrvanGuildChampionshipPlacesDlg::TickWindow")
 }
 
 int KOrvanGuildChampionshipPlacesDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     return result;
+    K_GUARD_END(u"KOrvanGuildChampionshipPlacesDlg::OnShowWindow")
 }
 
 void KOrvanGuildChampionshipPlacesDlg::OnOK() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(0x12, GetDialogKind(), 0);
+    K_GUARD_END(u"KOrvanGuildChampionshipPlacesDlg::OnOK")
 }
 
-void KOrvanGuildChampionshipPlacesDlg::OnCancel() { ShowWindow(1, 0); }
+void KOrvanGuildChampionshipPlacesDlg::OnCancel() { K_GUARD_BEGIN ShowWindow(1, 0);  K_GUARD_END(u"KOrvanGuildChampionshipPlacesDlg::OnCancel") }

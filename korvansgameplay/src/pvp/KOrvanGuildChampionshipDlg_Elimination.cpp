@@ -32,8 +32,10 @@ void StampPairLabel(KLabel* label, int32_t x, int32_t y) {
 void KOrvanGuildChampionshipDlg_Elimination::class_PropertiesSetup() {}
 
 KOrvanGuildChampionshipDlg_Elimination* KOrvanGuildChampionshipDlg_Elimination::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanGuildChampionshipDlg_Elimination>(kKind);
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Elimination::Find")
 }
 
 void KOrvanGuildChampionshipDlg_Elimination::InitWindow() {
@@ -51,12 +53,15 @@ void KOrvanGuildChampionshipDlg_Elimination::InitWindow() {
 }
 
 void KOrvanGuildChampionshipDlg_Elimination::ClearAllJionGuildInfo() {
+    K_GUARD_BEGIN
     for (SChampionshipPlace& place : m_vecPlace) place = SChampionshipPlace{};
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Elimination::ClearAllJionGuildInfo")
 }
 
 void KOrvanGuildChampionshipDlg_Elimination::SetJoinGuildTeam(int32_t place, const KBasicString& name,
                                                               uint64_t guildID, int32_t state, int32_t battle,
                                                               int32_t badgeID, int32_t level) {
+    K_GUARD_BEGIN
     if (place < 0 || place > kPlaces || place >= int32_t(m_vecPlace.size())) return;
     SChampionshipPlace& p = m_vecPlace[size_t(place)];
     p.m_strName = name;
@@ -65,6 +70,7 @@ void KOrvanGuildChampionshipDlg_Elimination::SetJoinGuildTeam(int32_t place, con
     p.m_bBattle = battle;
     p.m_nBadgeID = badgeID;
     p.m_nLevel = level;
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Elimination::SetJoinGuildTeam")
 }
 
 void KOrvanGuildChampionshipDlg_Elimination::UpdateBatlleInfo(const std::vector<SGuildContestPlaceRecord>& places) {
@@ -87,12 +93,16 @@ void KOrvanGuildChampionshipDlg_Elimination::UpdateBatlleInfo(const std::vector<
 }
 
 int32_t KOrvanGuildChampionshipDlg_Elimination::PairingRows(int32_t count) {
+    K_GUARD_BEGIN
     count = std::clamp(count, 0, kPlaces);
     return (count + 1) / 2;
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Elimination::PairingRows")
 }
 
 const char16_t* KOrvanGuildChampionshipDlg_Elimination::PairingNumber(int32_t row) {
+    K_GUARD_BEGIN
     return row >= 0 && row < 8 ? kPairNumbers[row] : u"";
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Elimination::PairingNumber")
 }
 
 KColor KOrvanGuildChampionshipDlg_Elimination::NameColor(int32_t state) {
@@ -104,6 +114,7 @@ KColor KOrvanGuildChampionshipDlg_Elimination::NameColor(int32_t state) {
 }
 
 void KOrvanGuildChampionshipDlg_Elimination::SetNumberTeam(int32_t count) {
+    K_GUARD_BEGIN
     if (!m_pNumberLabel || !m_pVersusLabel) return;
     const int32_t rows = PairingRows(count);
     for (int32_t k = 0; k < rows; ++k) {
@@ -115,9 +126,11 @@ void KOrvanGuildChampionshipDlg_Elimination::SetNumberTeam(int32_t count) {
     }
     m_pNumberLabel->SetText(KBasicString());
     m_pVersusLabel->SetText(KBasicString());
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Elimination::SetNumberTeam")
 }
 
 void KOrvanGuildChampionshipDlg_Elimination::DrawJoinGuildInfo() {
+    K_GUARD_BEGIN
     CGuildManager* guild = CGuildManager::Exists() ? CGuildManager::Instance() : nullptr;
     for (int32_t i = 0; i < int32_t(m_vecPlace.size()) && i < kPlaces; ++i) {
         const SChampionshipPlace& p = m_vecPlace[size_t(i)];
@@ -138,14 +151,19 @@ void KOrvanGuildChampionshipDlg_Elimination::DrawJoinGuildInfo() {
             renderer->DrawTile(KBasicString(u"NSOCIAL.SOC050"), 0.0f, 0.0f, float(ax), float(ay + 2), 25.0f, 25.0f,
                                1.0f, 1.0f, 0, &kPairWhite, 0, 0, 1);
     }
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Elimination::DrawJoinGuildInfo")
 }
 
 void KOrvanGuildChampionshipDlg_Elimination::DrawIntoCache() {
+    K_GUARD_BEGIN
     SetNumberTeam(m_nGuildCount);
     DrawJoinGuildInfo();
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Elimination::DrawIntoCache")
 }
 
 void KOrvanGuildChampionshipDlg_Elimination::Destroy() {
+    K_GUARD_BEGIN
     m_vecPlace.clear();
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Elimination::Destroy")
 }

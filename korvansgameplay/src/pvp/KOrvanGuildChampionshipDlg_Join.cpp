@@ -53,8 +53,10 @@ KOrvanTipReferenceData& JoinTipData() {
 void KOrvanGuildChampionshipDlg_Join::class_PropertiesSetup() {}
 
 KOrvanGuildChampionshipDlg_Join* KOrvanGuildChampionshipDlg_Join::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanGuildChampionshipDlg_Join>(kKind);
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::Find")
 }
 
 void KOrvanGuildChampionshipDlg_Join::InitWindow() {
@@ -98,6 +100,7 @@ void KOrvanGuildChampionshipDlg_Join::InitWindow() {
 }
 
 void KOrvanGuildChampionshipDlg_Join::ClearAllTmpMemberData() {
+    K_GUARD_BEGIN
     m_vecLineUp.clear();
     m_vecCandidate.clear();
     m_vecRequireItem.clear();
@@ -106,41 +109,52 @@ void KOrvanGuildChampionshipDlg_Join::ClearAllTmpMemberData() {
     m_nCandidateRow = -1;
     m_nLineUpRow = -1;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::ClearAllTmpMemberData")
 }
 
 const SActivityData* KOrvanGuildChampionshipDlg_Join::Activity() const {
+    K_GUARD_BEGIN
     CActivityInfo* info = nullptr;
     if (!CActivityManager::Exists() || CActivityManager::Instance()->GetActivityInfo(m_nActivityID, info) != 0 || !info)
         return nullptr;
     return info->m_pData;
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::Activity")
 }
 
 const SActivityExCondition* KOrvanGuildChampionshipDlg_Join::ExCondition() const {
+    K_GUARD_BEGIN
     const SActivityData* data = Activity();
     SActivityExCondition* condition = nullptr;
     if (!data || CActivityManager::Instance()->GetActivityExCon(data->m_wActivityID, condition) != 0) return nullptr;
     return condition;
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::ExCondition")
 }
 
-bool KOrvanGuildChampionshipDlg_Join::UsesConditionLimits() const { return ExCondition() && JoinFootholdOn(); }
+bool KOrvanGuildChampionshipDlg_Join::UsesConditionLimits() const { K_GUARD_BEGIN return ExCondition() && JoinFootholdOn();  K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::UsesConditionLimits") }
 
 int32_t KOrvanGuildChampionshipDlg_Join::MaxMembers() const {
+    K_GUARD_BEGIN
     // The sign-up carries twenty ids: a larger maximum would list members
     // the server never hears of.
     if (UsesConditionLimits()) return std::min(ExCondition()->m_nMemberLimit, GuildContestWire::kMaxJoinMembers);
     const int32_t limit =
         CGuildContestManager::Exists() ? CGuildContestManager::Instance()->m_nMemberSetting : CGuildContestManager::kDefaultMemberLimit;
     return std::clamp(limit, 0, GuildContestWire::kMaxJoinMembers);
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::MaxMembers")
 }
 
 int32_t KOrvanGuildChampionshipDlg_Join::MinMembers() const {
+    K_GUARD_BEGIN
     return UsesConditionLimits() ? ExCondition()->m_nValue2 : MaxMembers();
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::MinMembers")
 }
 
 bool KOrvanGuildChampionshipDlg_Join::CanSignUp() const {
+    K_GUARD_BEGIN
     const int32_t size = LineUpSize();
     if (UsesConditionLimits()) return size >= MinMembers() && size <= MaxMembers();
     return size >= MaxMembers();
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::CanSignUp")
 }
 
 std::pair<int32_t, int32_t> KOrvanGuildChampionshipDlg_Join::SecondTime(int32_t hour, int32_t minute, int32_t offset) {
@@ -171,6 +185,7 @@ void KOrvanGuildChampionshipDlg_Join::SetActivityID(int32_t activityID) {
 
 int KOrvanGuildChampionshipDlg_Join::AddOneMemberInfo(uint64_t memberID, const KBasicString& name, int32_t level,
                                                       int32_t career) {
+    K_GUARD_BEGIN
     if (memberID == 0 || name.IsEmpty() || level == 0) return -1;
     const SActivityData* data = Activity();
     if (!data) return -1;
@@ -190,9 +205,11 @@ int KOrvanGuildChampionshipDlg_Join::AddOneMemberInfo(uint64_t memberID, const K
     }
     OnDirtyNotify();
     return 0;
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::AddOneMemberInfo")
 }
 
 int KOrvanGuildChampionshipDlg_Join::AddOneMemberToJoin(int32_t page, int32_t row) {
+    K_GUARD_BEGIN
     if (row < 0) return -1;
     const int64_t index = int64_t(page) * kPerPage + row;
     if (page < 0 || index >= int64_t(m_vecCandidate.size())) return -1;
@@ -203,9 +220,11 @@ int KOrvanGuildChampionshipDlg_Join::AddOneMemberToJoin(int32_t page, int32_t ro
     entry->m_bInLineUp = 1;
     OnDirtyNotify();
     return 0;
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::AddOneMemberToJoin")
 }
 
 int KOrvanGuildChampionshipDlg_Join::DeleteOneJoinMember(int32_t row) {
+    K_GUARD_BEGIN
     if (row <= 0 || row >= LineUpSize()) return -1;
     SChampionshipMember* entry = m_vecLineUp[size_t(row)];
     const KPlayerFace main = KPlayerFace::MainPlayer();
@@ -214,26 +233,32 @@ int KOrvanGuildChampionshipDlg_Join::DeleteOneJoinMember(int32_t row) {
     m_vecLineUp.erase(m_vecLineUp.begin() + row);
     OnDirtyNotify();
     return 0;
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::DeleteOneJoinMember")
 }
 
 int KOrvanGuildChampionshipDlg_Join::GetAllJoinInMember(SGuildContestJoinInfo& info) {
+    K_GUARD_BEGIN
     info = SGuildContestJoinInfo{};
     info.m_qwGuildID = KPlayerFace::MainPlayer().GetGuildID();
     const int32_t count = std::min(LineUpSize(), GuildContestWire::kMaxJoinMembers);
     info.m_nCount = count;
     for (int32_t i = 0; i < count; ++i) info.m_aqwMemberID[i] = m_vecLineUp[size_t(i)]->m_qwMemberID;
     return m_vecLineUp.empty() ? 101 : 0;
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::GetAllJoinInMember")
 }
 
 int KOrvanGuildChampionshipDlg_Join::AddRequireItem(int32_t itemID, int32_t count) {
+    K_GUARD_BEGIN
     if (itemID <= 0 || count <= 0) return -1;
     const SITEMATTR* item = nullptr;
     if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(uint32_t(itemID), item) != 0 || !item) return -1;
     m_vecRequireItem.emplace_back(itemID, count);
     return 0;
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::AddRequireItem")
 }
 
 void KOrvanGuildChampionshipDlg_Join::SetActivityTitle(uint32_t stringID) {
+    K_GUARD_BEGIN
     KBasicString text;
     if (!CStringInfoManager::Exists() || CStringInfoManager::Instance()->GetStringInfoData(stringID, text) != 0)
         text = KBasicString(u"ERROR");
@@ -242,9 +267,11 @@ void KOrvanGuildChampionshipDlg_Join::SetActivityTitle(uint32_t stringID) {
         m_pTitleLabel->SetFontColor(kJoinYellow);
     }
     SetStaticText(text, 0);
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::SetActivityTitle")
 }
 
 void KOrvanGuildChampionshipDlg_Join::SetRuleNote(uint32_t stringID) {
+    K_GUARD_BEGIN
     if (!m_pRuleText) return;
     m_pRuleText->ClearData(1);
     KBasicString text;
@@ -254,9 +281,11 @@ void KOrvanGuildChampionshipDlg_Join::SetRuleNote(uint32_t stringID) {
         m_pRuleScroll->SetRange(m_pRuleText->GetLineCount());
         m_pRuleScroll->SetViewRange(5);
     }
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::SetRuleNote")
 }
 
 void KOrvanGuildChampionshipDlg_Join::SetActivityTime(const SActivityTime& time) {
+    K_GUARD_BEGIN
     bool a = false, b = false, c = false;
     const KBasicString from = JoinUIText(6147, &a), to = JoinUIText(6438, &b), second = JoinUIText(6444, &c);
     if (a && b && m_pTimeLabel1) {
@@ -273,9 +302,11 @@ void KOrvanGuildChampionshipDlg_Join::SetActivityTime(const SActivityTime& time)
         line.sprintf(u"%s %02d:%02d", second, hour, minute);
         m_pTimeLabel2->SetText(line);
     }
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::SetActivityTime")
 }
 
 void KOrvanGuildChampionshipDlg_Join::SetRequireDonate(int32_t amount) {
+    K_GUARD_BEGIN
     m_nRequireDonate = amount;
     if (JoinFootholdOn()) {
         if (!m_pRequireText) return;
@@ -289,9 +320,11 @@ void KOrvanGuildChampionshipDlg_Join::SetRequireDonate(int32_t amount) {
         line.sprintf(u"%s %d", JoinUIText(6185), amount);
         m_pDonateLabel->SetText(line);
     }
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::SetRequireDonate")
 }
 
 void KOrvanGuildChampionshipDlg_Join::SetReqItem() {
+    K_GUARD_BEGIN
     if (!m_pRequireText) return;
     if (JoinFootholdOn()) {
         m_pRequireText->AddParagraph(JoinUIText(6443), kJoinYellow, 0, 0);
@@ -307,16 +340,20 @@ void KOrvanGuildChampionshipDlg_Join::SetReqItem() {
         m_pRequireText->AddParagraph(line, kJoinYellow, 0, 0);
     }
     m_pRequireText->AddParagraph(KBasicString(), kJoinWhite, 0, 1);
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::SetReqItem")
 }
 
 void KOrvanGuildChampionshipDlg_Join::DrawPageIndex() {
+    K_GUARD_BEGIN
     if (!m_pPageLabel) return;
     KBasicString line;
     line.sprintf(u"%s %d/%d", JoinUIText(6135), m_nPage + 1, PageCount());
     m_pPageLabel->SetText(line);
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::DrawPageIndex")
 }
 
 void KOrvanGuildChampionshipDlg_Join::DrawButtonState() {
+    K_GUARD_BEGIN
     const int32_t pages = PageCount();
     SetJoinButtonState(m_pPrevButton, m_nPage > 0);
     SetJoinButtonState(m_pNextButton, pages >= 2 && m_nPage + 1 < pages);
@@ -332,14 +369,18 @@ void KOrvanGuildChampionshipDlg_Join::DrawButtonState() {
     } else {
         m_pCountLabel->m_bHidden = 1;
     }
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::DrawButtonState")
 }
 
 void KOrvanGuildChampionshipDlg_Join::DelBeSelListItemData(KListCtrl* list) {
+    K_GUARD_BEGIN
     if (list) list->Reset();
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::DelBeSelListItemData")
 }
 
 void KOrvanGuildChampionshipDlg_Join::SetListItemData(KListCtrl* list, const KBasicString& name, int32_t level,
                                                       int32_t career, bool greyed) {
+    K_GUARD_BEGIN
     if (!list) return;
     KListCtrl::ListItemPack* row = list->AddItem(KBasicString(), KBasicString(), 0, kRowHeight, 0, 1);
     if (!row) return;
@@ -362,9 +403,11 @@ void KOrvanGuildChampionshipDlg_Join::SetListItemData(KListCtrl* list, const KBa
         cell->SetString(careerName);
         cell->SetColor(colour);
     }
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::SetListItemData")
 }
 
 void KOrvanGuildChampionshipDlg_Join::DrawCanSelList() {
+    K_GUARD_BEGIN
     DelBeSelListItemData(m_pCandidateList);
     const size_t first = size_t(std::max(m_nPage, 0)) * kPerPage;
     for (size_t i = first; i < m_vecCandidate.size() && i < first + kPerPage; ++i) {
@@ -372,39 +415,49 @@ void KOrvanGuildChampionshipDlg_Join::DrawCanSelList() {
         SetListItemData(m_pCandidateList, m.m_strName, m.m_nLevel, m.m_nCareer, m.m_bInLineUp != 0);
     }
     if (m_pCandidateList) m_pCandidateList->Reposition();
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::DrawCanSelList")
 }
 
 void KOrvanGuildChampionshipDlg_Join::DrawBeSelList() {
+    K_GUARD_BEGIN
     DelBeSelListItemData(m_pLineUpList);
     for (size_t i = 0; i < m_vecLineUp.size() && i < size_t(kPerPage); ++i) {
         const SChampionshipMember& m = *m_vecLineUp[i];
         SetListItemData(m_pLineUpList, m.m_strName, m.m_nLevel, m.m_nCareer, false);
     }
     if (m_pLineUpList) m_pLineUpList->Reposition();
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::DrawBeSelList")
 }
 
 void KOrvanGuildChampionshipDlg_Join::OnBtnCallJoin() {
+    K_GUARD_BEGIN
     if (!JoinButtonEnabled(m_pJoinButton)) return;
     AddOneMemberToJoin(m_nPage, m_nCandidateRow);
     m_nCandidateRow = -1;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::OnBtnCallJoin")
 }
 
 void KOrvanGuildChampionshipDlg_Join::OnBtnCallDelete() {
+    K_GUARD_BEGIN
     if (!JoinButtonEnabled(m_pDeleteButton)) return;
     DeleteOneJoinMember(m_nLineUpRow);
     m_nLineUpRow = -1;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::OnBtnCallDelete")
 }
 
 void KOrvanGuildChampionshipDlg_Join::OnBtnCallPrivious() {
+    K_GUARD_BEGIN
     if (!JoinButtonEnabled(m_pPrevButton)) return;
     m_nCandidateRow = -1;
     m_nPage = std::max(m_nPage - 1, 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::OnBtnCallPrivious")
 }
 
 void KOrvanGuildChampionshipDlg_Join::OnBtnCallNext() {
+    K_GUARD_BEGIN
     if (!JoinButtonEnabled(m_pNextButton)) return;
     if (m_vecCandidate.empty()) {
         m_nPage = 0;
@@ -414,29 +467,37 @@ void KOrvanGuildChampionshipDlg_Join::OnBtnCallNext() {
         m_nCandidateRow = -1;
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::OnBtnCallNext")
 }
 
 void KOrvanGuildChampionshipDlg_Join::ListCtrl_CanSelClickCallback(int32_t row) {
+    K_GUARD_BEGIN
     if (m_pCandidateList) m_pCandidateList->SelectItem(row, 1, 1);
     m_nCandidateRow = row;
     m_nLineUpRow = -1;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::ListCtrl_CanSelClickCallback")
 }
 
 void KOrvanGuildChampionshipDlg_Join::ListCtrl_BeSelClickCallback(int32_t row) {
+    K_GUARD_BEGIN
     if (m_pLineUpList) m_pLineUpList->SelectItem(row, 1, 1);
     m_nLineUpRow = row;
     m_nCandidateRow = -1;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::ListCtrl_BeSelClickCallback")
 }
 
 void KOrvanGuildChampionshipDlg_Join::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     if (m_pRuleText) m_pRuleText->SetCurrentPos(position);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::OnScrollBarNotify")
 }
 
 int KOrvanGuildChampionshipDlg_Join::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                                   int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     // The tips built now (an item's among them) are this window's.
     if (CTipManager::Exists()) CTipManager::Instance()->m_nTipDialogKind = kKind;
     KOrvanTipReferenceData& tip = JoinTipData();
@@ -448,9 +509,11 @@ int KOrvanGuildChampionshipDlg_Join::QueryTipData(KWindowBase* hovered, KFormatt
     tip.AddNewLineTipString(JoinUIText(id), kJoinWhite, 0, 0);
     if (data) *data = &tip;
     return 0;
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::QueryTipData")
 }
 
 void KOrvanGuildChampionshipDlg_Join::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KRenderInterface* renderer = g_KRenderInterface;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
@@ -479,12 +542,15 @@ void KOrvanGuildChampionshipDlg_Join::RenderWindow(const KPoint& origin, int32_t
     DrawCanSelList();
     DrawBeSelList();
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::RenderWindow")
 }
 
 int KOrvanGuildChampionshipDlg_Join::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     return result;
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::OnShowWindow")
 }
 
 void KOrvanGuildChampionshipDlg_Join::OnOK() {
@@ -497,12 +563,16 @@ void KOrvanGuildChampionshipDlg_Join::OnOK() {
 }
 
 void KOrvanGuildChampionshipDlg_Join::OnCancel() {
+    K_GUARD_BEGIN
     ClearAllTmpMemberData();
     ShowWindow(1, 0);
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::OnCancel")
 }
 
 void KOrvanGuildChampionshipDlg_Join::Destroy() {
+    K_GUARD_BEGIN
     m_vecLineUp.clear();
     m_vecCandidate.clear();
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::Destroy")
 }

@@ -97,18 +97,22 @@ KOrvanRecruitListDlg* KOrvanRecruitListDlg::Find() {
 }
 
 bool KOrvanRecruitListDlg::RequestWar(uint8_t& serialId) {
+    K_GUARD_BEGIN
     KOrvanAttackCastleDlg* castle = KOrvanAttackCastleDlg::Find();
     if (!Find() || !castle || !Wars()) return false;
     serialId = castle->m_pCastlePage ? castle->m_pCastlePage->m_bySerialID : 0;
     return true;
+    K_GUARD_END(u"KOrvanRecruitListDlg::RequestWar")
 }
 
 void KOrvanRecruitListDlg::Destroy() {
+    K_GUARD_BEGIN
     m_pFirstChild = m_pRecruitTab = m_pParticipationTab = m_pCloseBtn = nullptr;
     m_pRecruitPage = nullptr;
     m_pParticipationPage = nullptr;
     m_pCombo = nullptr;
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanRecruitListDlg::Destroy")
 }
 
 void KOrvanRecruitListDlg::InitWindow() {
@@ -135,6 +139,7 @@ void KOrvanRecruitListDlg::InitWindow() {
 }
 
 int KOrvanRecruitListDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         UpdateCombo();
@@ -144,26 +149,35 @@ int KOrvanRecruitListDlg::OnShowWindow(int32_t shown) {
         m_pRecruitPage->m_bViewed = 0;
     }
     return result;
+    K_GUARD_END(u"KOrvanRecruitListDlg::OnShowWindow")
 }
 
 void KOrvanRecruitListDlg::UpdateCombo() {
+    K_GUARD_BEGIN
     if (!m_pCombo) return;
     m_pCombo->ClearAllString();
     for (uint32_t k = 0; k < 4; ++k) m_pCombo->AddString(GameText(kFirstFilterText + k));
     m_pCombo->SetCurSel(0, 0);
+    K_GUARD_END(u"KOrvanRecruitListDlg::UpdateCombo")
 }
 
 uint8_t KOrvanRecruitListDlg::Filter() const {
+    K_GUARD_BEGIN
     const int32_t selected = m_pCombo ? m_pCombo->GetCurSel() : 0;
     return uint8_t(std::clamp(selected, 0, 3));
+    K_GUARD_END(u"KOrvanRecruitListDlg::Filter")
 }
 
 bool KOrvanRecruitListDlg::RecruitPageShown() const {
+    K_GUARD_BEGIN
     return m_pRecruitPage && m_Pages.GetCurrentPage() == m_pRecruitPage;
+    K_GUARD_END(u"KOrvanRecruitListDlg::RecruitPageShown")
 }
 
 bool KOrvanRecruitListDlg::ParticipationPageShown() const {
+    K_GUARD_BEGIN
     return m_pParticipationPage && m_Pages.GetCurrentPage() == m_pParticipationPage;
+    K_GUARD_END(u"KOrvanRecruitListDlg::ParticipationPageShown")
 }
 
 int KOrvanRecruitListDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -179,15 +193,19 @@ int KOrvanRecruitListDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanRecruitListDlg::OnSwitchToRecruitPage() {
+    K_GUARD_BEGIN
     uint8_t serial = 0;
     if (Disabled(m_pRecruitTab) || !RequestWar(serial)) return;
     Wars()->C2CSRequestUpdateRecruitList(Filter(), m_Record.byPage, serial);
+    K_GUARD_END(u"KOrvanRecruitListDlg::OnSwitchToRecruitPage")
 }
 
 void KOrvanRecruitListDlg::OnSwitchToParticipationPage() {
+    K_GUARD_BEGIN
     uint8_t serial = 0;
     if (Disabled(m_pParticipationTab) || !RequestWar(serial)) return;
     Wars()->C2CSRequestUpdateParticipationList(Filter(), m_Record.byPage, serial);
+    K_GUARD_END(u"KOrvanRecruitListDlg::OnSwitchToParticipationPage")
 }
 
 namespace {
@@ -198,34 +216,43 @@ void TakePagePicture(KWindowBase* dialog, KWindowBase* page) {
 }  // namespace
 
 void KOrvanRecruitListDlg::SwitchToRecruitPage() {
+    K_GUARD_BEGIN
     if (Disabled(m_pRecruitTab) || m_wRecruitSlot == KPropertyPageManager::kNoPage) return;
     m_Pages.ShowPage(m_wRecruitSlot, 1);
     TakePagePicture(this, m_pRecruitPage);
     RefreshSwitchBtnState();
+    K_GUARD_END(u"KOrvanRecruitListDlg::SwitchToRecruitPage")
 }
 
 void KOrvanRecruitListDlg::SwitchToParticipationPage() {
+    K_GUARD_BEGIN
     if (Disabled(m_pParticipationTab) || m_wParticipationSlot == KPropertyPageManager::kNoPage) return;
     m_Pages.ShowPage(m_wParticipationSlot, 1);
     TakePagePicture(this, m_pParticipationPage);
     RefreshSwitchBtnState();
+    K_GUARD_END(u"KOrvanRecruitListDlg::SwitchToParticipationPage")
 }
 
 void KOrvanRecruitListDlg::RefreshSwitchBtnState() {
+    K_GUARD_BEGIN
     for (KButtonBase* tab : {m_pRecruitTab, m_pParticipationTab})
         if (tab && !Disabled(tab)) tab->SetButtonDefaultState(0);
     if (RecruitPageShown() && m_pRecruitTab && !Disabled(m_pRecruitTab)) m_pRecruitTab->SetButtonDefaultState(1);
     if (ParticipationPageShown() && m_pParticipationTab && !Disabled(m_pParticipationTab))
         m_pParticipationTab->SetButtonDefaultState(1);
+    K_GUARD_END(u"KOrvanRecruitListDlg::RefreshSwitchBtnState")
 }
 
 void KOrvanRecruitListDlg::HideAllSwitchPageTabBtn(int32_t hide) {
+    K_GUARD_BEGIN
     for (KButtonBase* tab : {m_pRecruitTab, m_pParticipationTab})
         if (tab) tab->ShowWindow(hide ? eShow_Hide : eShow_Show, 0);
+    K_GUARD_END(u"KOrvanRecruitListDlg::HideAllSwitchPageTabBtn")
 }
 
 void KOrvanRecruitListDlg::UpdateCountryWarPageInfo(const SCountryWarRecruitHead& head, const SCountryWarPlayerEntry* rows,
                                                     int32_t count) {
+    K_GUARD_BEGIN
     m_Record.qwGuildUID = head.qwGuildUID;
     m_Record.dwNumber = head.dwShown;
     m_Record.wMaximum = head.wMaximum;
@@ -233,10 +260,12 @@ void KOrvanRecruitListDlg::UpdateCountryWarPageInfo(const SCountryWarRecruitHead
     m_Record.byPageCount = head.byPageCount;
     m_Record.byPage = head.byPage;
     CopyRows(m_Record, rows, count);
+    K_GUARD_END(u"KOrvanRecruitListDlg::UpdateCountryWarPageInfo")
 }
 
 void KOrvanRecruitListDlg::UpdateCountryWarPageInfo(const SCountryWarParticipationHead& head,
                                                     const SCountryWarPlayerEntry* rows, int32_t count) {
+    K_GUARD_BEGIN
     m_Record.qwGuildUID = head.qwGuildUID;
     m_Record.dwNumber = 0;
     m_Record.wMaximum = head.wMaximum;
@@ -244,6 +273,7 @@ void KOrvanRecruitListDlg::UpdateCountryWarPageInfo(const SCountryWarParticipati
     m_Record.byPageCount = head.byPageCount;
     m_Record.byPage = head.byPage;
     CopyRows(m_Record, rows, count);
+    K_GUARD_END(u"KOrvanRecruitListDlg::UpdateCountryWarPageInfo")
 }
 
 void KOrvanRecruitListDlg::OnCancel() {
@@ -262,26 +292,30 @@ KBasicString ChosenText(const SCountryWarListRecord& record) {
 }  // namespace
 
 void KOrvanRecruitListDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
     if (KRenderInterface* renderer = g_KRenderInterface)
         renderer->DrawText(origin.x + m_nX + 302, origin.y + m_nY + 436, ChosenText(m_Record).c_str(), &White(),
                            int32_t(0), 0, 14);
+    K_GUARD_END(u"KOrvanRecruitListDlg::RenderWindow")
 }
 
-void KOrvanRecruitListDlg::GetDrawnTexts(KVector<KBasicString>& out) { out.PushBack(ChosenText(m_Record)); }
+void KOrvanRecruitListDlg::GetDrawnTexts(KVector<KBasicString>& out) { K_GUARD_BEGIN out.PushBack(ChosenText(m_Record));  K_GUARD_END(u"KOrvanRecruitListDlg::GetDrawnTexts") }
 
 // ---- KRecruitPage -------------------------------------------------------------------------
 
 void KRecruitPage::class_PropertiesSetup() {}
 
 void KRecruitPage::Destroy() {
+    K_GUARD_BEGIN
     m_pList = nullptr;
     m_pPageUpBtn = m_pPageDownBtn = nullptr;
     m_pBackground = nullptr;
     m_apRowBtn.fill(nullptr);
     m_pRecord = nullptr;
     KPropertyPageBase::Destroy();
+    K_GUARD_END(u"KRecruitPage::Destroy")
 }
 
 void KRecruitPage::InitWindow() {
@@ -299,24 +333,30 @@ void KRecruitPage::InitWindow() {
 }
 
 int KRecruitPage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KPropertyPageBase::OnShowWindow(shown);
     if (shown) RefreshUI();
     return result;
+    K_GUARD_END(u"KRecruitPage::OnShowWindow")
 }
 
 void KRecruitPage::RefreshUI() {
+    K_GUARD_BEGIN
     UpdateRecruitList();
     UpdateAllBtnState();
     OnDirtyNotify();
+    K_GUARD_END(u"KRecruitPage::RefreshUI")
 }
 
 void KRecruitPage::ClearRecruitData() {
+    K_GUARD_BEGIN
     if (m_pList) {
         m_pList->Reset();
         m_pList->Reposition();
     }
     UpdateAllBtnState();
     m_apRowBtn.fill(nullptr);
+    K_GUARD_END(u"KRecruitPage::ClearRecruitData")
 }
 
 void KRecruitPage::UpdateRecruitList() {
@@ -359,33 +399,41 @@ void KRecruitPage::UpdateRecruitList() {
 }
 
 void KRecruitPage::UpdateAllBtnState() {
+    K_GUARD_BEGIN
     SetState(m_pPageUpBtn, 2);
     SetState(m_pPageDownBtn, 2);
     if (!m_pRecord) return;
     if (m_pRecord->byPage < m_pRecord->byPageCount) SetState(m_pPageDownBtn, 0);
     if (m_pRecord->byPage >= 2) SetState(m_pPageUpBtn, 0);
+    K_GUARD_END(u"KRecruitPage::UpdateAllBtnState")
 }
 
 void KRecruitPage::OnPageUp() {
+    K_GUARD_BEGIN
     uint8_t serial = 0;
     if (!m_pRecord || m_pRecord->byPage <= 1 || !KOrvanRecruitListDlg::RequestWar(serial)) return;
     Wars()->C2CSRequestUpdateRecruitList(RecruitWindow()->Filter(), uint8_t(m_pRecord->byPage - 1), serial);
+    K_GUARD_END(u"KRecruitPage::OnPageUp")
 }
 
 void KRecruitPage::OnPageDown() {
+    K_GUARD_BEGIN
     uint8_t serial = 0;
     if (!m_pRecord || m_pRecord->byPage >= m_pRecord->byPageCount || !KOrvanRecruitListDlg::RequestWar(serial))
         return;
     Wars()->C2CSRequestUpdateRecruitList(RecruitWindow()->Filter(), uint8_t(m_pRecord->byPage + 1), serial);
+    K_GUARD_END(u"KRecruitPage::OnPageDown")
 }
 
 int KRecruitPage::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if ((command & 0xFFFFu) == eCmd_LClick && param >= kFirstRowCommand &&
         param < kFirstRowCommand + SCountryWarListRecord::kRows) {
         OnRecruit(int32_t(param));
         return 1;
     }
     return KPropertyPageBase::OnCommand(command, param);
+    K_GUARD_END(u"KRecruitPage::OnCommand")
 }
 
 void KRecruitPage::OnRecruit(int32_t id) {
@@ -436,6 +484,7 @@ KBasicString NumberText(uint32_t value) {
 }  // namespace
 
 void KRecruitPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     KPropertyPageBase::RenderWindow(origin, mode);
     if (!m_pRecord) return;
@@ -446,12 +495,15 @@ void KRecruitPage::RenderWindow(const KPoint& origin, int32_t mode) {
         renderer->DrawText(origin.x + m_nX + 440 - int32_t(width), origin.y + m_nY + 406, number.c_str(), &White(),
                            int32_t(0), 0, 14);
     }
+    K_GUARD_END(u"KRecruitPage::RenderWindow")
 }
 
 void KRecruitPage::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (!m_pRecord) return;
     out.PushBack(PageText(m_pRecord->byPage, m_pRecord->byPageCount));
     out.PushBack(NumberText(m_pRecord->dwNumber));
+    K_GUARD_END(u"KRecruitPage::GetDrawnTexts")
 }
 
 // ---- KParticipationPage -------------------------------------------------------------------
@@ -459,10 +511,12 @@ void KRecruitPage::GetDrawnTexts(KVector<KBasicString>& out) {
 void KParticipationPage::class_PropertiesSetup() {}
 
 void KParticipationPage::Destroy() {
+    K_GUARD_BEGIN
     m_pList = nullptr;
     m_pPageUpBtn = m_pPageDownBtn = nullptr;
     m_pRecord = nullptr;
     KPropertyPageBase::Destroy();
+    K_GUARD_END(u"KParticipationPage::Destroy")
 }
 
 void KParticipationPage::InitWindow() {
@@ -478,23 +532,29 @@ void KParticipationPage::InitWindow() {
 }
 
 int KParticipationPage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KPropertyPageBase::OnShowWindow(shown);
     if (shown) RefreshUI();
     return result;
+    K_GUARD_END(u"KParticipationPage::OnShowWindow")
 }
 
 void KParticipationPage::RefreshUI() {
+    K_GUARD_BEGIN
     UpdateParticipationList();
     UpdateAllBtnState();
     OnDirtyNotify();
+    K_GUARD_END(u"KParticipationPage::RefreshUI")
 }
 
 void KParticipationPage::ClearParticipationData() {
+    K_GUARD_BEGIN
     if (m_pList) {
         m_pList->Reset();
         m_pList->Reposition();
     }
     UpdateAllBtnState();
+    K_GUARD_END(u"KParticipationPage::ClearParticipationData")
 }
 
 void KParticipationPage::UpdateParticipationList() {
@@ -519,32 +579,42 @@ void KParticipationPage::UpdateParticipationList() {
 }
 
 void KParticipationPage::UpdateAllBtnState() {
+    K_GUARD_BEGIN
     SetState(m_pPageUpBtn, 2);
     SetState(m_pPageDownBtn, 2);
     if (!m_pRecord) return;
     if (m_pRecord->byPage < m_pRecord->byPageCount) SetState(m_pPageDownBtn, 0);
     if (m_pRecord->byPage >= 2) SetState(m_pPageUpBtn, 0);
+    K_GUARD_END(u"KParticipationPage::UpdateAllBtnState")
 }
 
 void KParticipationPage::OnPageUp() {
+    K_GUARD_BEGIN
     uint8_t serial = 0;
     if (!m_pRecord || m_pRecord->byPage <= 1 || !KOrvanRecruitListDlg::RequestWar(serial)) return;
     Wars()->C2CSRequestUpdateParticipationList(RecruitWindow()->Filter(), uint8_t(m_pRecord->byPage - 1), serial);
+    K_GUARD_END(u"KParticipationPage::OnPageUp")
 }
 
 void KParticipationPage::OnPageDown() {
+    K_GUARD_BEGIN
     uint8_t serial = 0;
     if (!m_pRecord || m_pRecord->byPage >= m_pRecord->byPageCount || !KOrvanRecruitListDlg::RequestWar(serial))
         return;
     Wars()->C2CSRequestUpdateParticipationList(RecruitWindow()->Filter(), uint8_t(m_pRecord->byPage + 1), serial);
+    K_GUARD_END(u"KParticipationPage::OnPageDown")
 }
 
 void KParticipationPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     KPropertyPageBase::RenderWindow(origin, mode);
     if (m_pRecord) DrawPageText(origin, *this, m_pRecord->byPage, m_pRecord->byPageCount);
+    K_GUARD_END(u"KParticipationPage::RenderWindow")
 }
 
 void KParticipationPage::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (m_pRecord) out.PushBack(PageText(m_pRecord->byPage, m_pRecord->byPageCount));
+    K_GUARD_END(u"KParticipationPage::GetDrawnTexts")
 }

@@ -54,15 +54,18 @@ int CPVPManager::Init() {
 }
 
 int CPVPManager::InitPVPData() {
+    K_GUARD_BEGIN
     m_vecPositive.clear();
     m_vecNegative.clear();
     m_vecNameColor.clear();
     m_vecAddPrestige.clear();
     if (LoadPrestige() != 0 || LoadVillainColor() != 0 || LoadAddPrestige() != 0) return -1;
     return 0;
+    K_GUARD_END(u"CPVPManager::InitPVPData")
 }
 
 int CPVPManager::LoadPrestige() {
+    K_GUARD_BEGIN
     CU16TableReader table(1024);
     if (table.Open(kPrestigePath) != 0) {
         Log(u"CPVPManager::Init() cannot open %s\n", KBasicString(kPrestigePath));
@@ -104,9 +107,11 @@ int CPVPManager::LoadPrestige() {
         previous = threshold;
         return true;
     });
+    K_GUARD_END(u"CPVPManager::LoadPrestige")
 }
 
 int CPVPManager::LoadVillainColor() {
+    K_GUARD_BEGIN
     CU16TableReader table(32);
     if (table.Open(kColorPath) != 0) {
         Log(u"CPVPManager::Init() cannot open %s\n", KBasicString(kColorPath));
@@ -127,9 +132,11 @@ int CPVPManager::LoadVillainColor() {
         m_vecNameColor.push_back({cols[1].ToInt(), KColor{255, part(cols[2]), part(cols[3]), part(cols[4])}});
         return true;
     });
+    K_GUARD_END(u"CPVPManager::LoadVillainColor")
 }
 
 int CPVPManager::LoadAddPrestige() {
+    K_GUARD_BEGIN
     CU16TableReader table(kAddLineUnits);
     if (table.Open(kAddPath) != 0) {
         Log(u"CPVPManager::Init() cannot open %s\n", KBasicString(kAddPath));
@@ -154,11 +161,13 @@ int CPVPManager::LoadAddPrestige() {
         m_vecAddPrestige.push_back({cols[2].ToInt(), cols[1].ToInt(), cols[3 + region].ToInt()});
         return true;
     }, longLine);
+    K_GUARD_END(u"CPVPManager::LoadAddPrestige")
 }
 
 // ---- queries ----------------------------------------------------------------------------
 
 int32_t CPVPManager::GetPVPStagePrestige(int32_t v) const {
+    K_GUARD_BEGIN
     if (!m_bPVPFlag || m_vecPositive.empty() || m_vecNegative.empty()) return 0;
     const int32_t count = int32_t(m_vecPositive.size());
     if (v < m_vecPositive[0].m_nThreshold && v > m_vecNegative[0].m_nThreshold) return 0;
@@ -170,36 +179,46 @@ int32_t CPVPManager::GetPVPStagePrestige(int32_t v) const {
     for (int32_t i = 1; i < count; ++i)
         if (v > m_vecNegative[size_t(i)].m_nThreshold) return i;
     return count;
+    K_GUARD_END(u"CPVPManager::GetPVPStagePrestige")
 }
 
 const KBasicString* CPVPManager::GetPVPStagePrestigeTitle(int32_t stage, int32_t positive) const {
+    K_GUARD_BEGIN
     if (!m_bPVPFlag || stage <= 0) return nullptr;
     const auto& table = positive ? m_vecPositive : m_vecNegative;
     if (table.empty()) return nullptr;
     return &table[size_t(std::min<int32_t>(stage, int32_t(table.size()))) - 1].m_strTitle;
+    K_GUARD_END(u"CPVPManager::GetPVPStagePrestigeTitle")
 }
 
 KBasicString CPVPManager::GetPVPStagePrestigeTitleString(int32_t stage, int32_t positive) const {
+    K_GUARD_BEGIN
     const KBasicString* title = GetPVPStagePrestigeTitle(stage, positive);
     return title ? *title : KBasicString();
+    K_GUARD_END(u"CPVPManager::GetPVPStagePrestigeTitleString")
 }
 
 const KBasicString* CPVPManager::GetPVPStagePrestigeTotem(int32_t stage, int32_t positive) const {
+    K_GUARD_BEGIN
     if (!m_bPVPFlag || stage <= 0) return nullptr;
     const auto& table = positive ? m_vecPositive : m_vecNegative;
     if (table.empty()) return nullptr;
     return &table[size_t(std::min<int32_t>(stage, int32_t(table.size()))) - 1].m_strTotem;
+    K_GUARD_END(u"CPVPManager::GetPVPStagePrestigeTotem")
 }
 
 const KColor* CPVPManager::CalcNameColor(int32_t v) const {
+    K_GUARD_BEGIN
     if (!m_bPVPFlag || m_vecNameColor.empty()) return nullptr;
     if (v > m_vecNameColor[0].m_nThreshold) return nullptr;
     for (size_t i = 1; i < m_vecNameColor.size(); ++i)
         if (v > m_vecNameColor[i].m_nThreshold) return &m_vecNameColor[i - 1].m_Color;
     return &m_vecNameColor.back().m_Color;
+    K_GUARD_END(u"CPVPManager::CalcNameColor")
 }
 
 int32_t CPVPManager::GetEvilTitle(int32_t value, uint8_t (&title)[4]) {
+    K_GUARD_BEGIN
     struct Step {
         int32_t below;
         uint16_t id;
@@ -216,17 +235,21 @@ int32_t CPVPManager::GetEvilTitle(int32_t value, uint8_t (&title)[4]) {
             return 1;
         }
     return 0;
+    K_GUARD_END(u"CPVPManager::GetEvilTitle")
 }
 
 const CPVPManager::Page* CPVPManager::GetBillboardPage(int32_t page, int32_t listA) const {
+    K_GUARD_BEGIN
     if (!m_bPVPFlag || page < 0 || page >= kPages) return nullptr;
     const Page& p = listA ? m_aListA[size_t(page)] : m_aListB[size_t(page)];
     return p.empty() ? nullptr : &p;
+    K_GUARD_END(u"CPVPManager::GetBillboardPage")
 }
 
 // ---- messages ---------------------------------------------------------------------------
 
 int CPVPManager::C2CSPVPBillboardData(uint8_t page, uint8_t listA) {
+    K_GUARD_BEGIN
     if (!m_bPVPFlag) return -1;
     CMessageWriter m;
     WriteProtoHeader(m, kRoute, kMainType, kBillboardSub);
@@ -234,6 +257,7 @@ int CPVPManager::C2CSPVPBillboardData(uint8_t page, uint8_t listA) {
     m.WriteU8(listA);
     m.WriteZeros(2);
     return SendGameMessage(m, false);
+    K_GUARD_END(u"CPVPManager::C2CSPVPBillboardData")
 }
 
 int CPVPManager::ProcRecvPVPCommand_PVPInfo(CMessageReader& payload) {

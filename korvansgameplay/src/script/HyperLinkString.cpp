@@ -25,11 +25,14 @@ constexpr uint32_t kMaxSizeStep = 1000;
 CHyperLinkString::~CHyperLinkString() { ClearChars(); }
 
 void CHyperLinkString::ClearChars() {
+    K_GUARD_BEGIN
     for (SHyperLinkChar* c : m_vChars) delete c;
     m_vChars = KVector<SHyperLinkChar*>();
+    K_GUARD_END(u"CHyperLinkString::ClearChars")
 }
 
 void CHyperLinkString::GetBackBufferSize(int32_t& width, int32_t& height) {
+    K_GUARD_BEGIN
     width = 0;
     height = 0;
     if (g_pActiveWindowRecord && g_pActiveWindowRecord->nWidth > 0 && g_pActiveWindowRecord->nHeight > 0) {
@@ -41,6 +44,7 @@ void CHyperLinkString::GetBackBufferSize(int32_t& width, int32_t& height) {
     }
     width = std::max(width, 1);
     height = std::max(height, 1);
+    K_GUARD_END(u"CHyperLinkString::GetBackBufferSize")
 }
 
 void CHyperLinkString::SetString(const KBasicString& text) {
@@ -264,11 +268,15 @@ void CHyperLinkString::DrawString(float dt, int32_t x, int32_t y) {
 }
 
 int CHyperLinkString::IsOver() const {
+    K_GUARD_BEGIN
     const int32_t count = m_vChars.Num();
     if (count == 0) return 1;
     return m_nShown >= count && m_vChars[count - 1]->m_byPhase == eHyperLinkChar_Gone ? 1 : 0;
+    K_GUARD_END(u"CHyperLinkString::IsOver")
 }
 
 int CHyperLinkString::IsWaitInput() const {
+    K_GUARD_BEGIN
     return m_bWaitInput && !m_bReleased && (m_bAllShown || m_vChars.Num() == 0) ? 1 : 0;
+    K_GUARD_END(u"CHyperLinkString::IsWaitInput")
 }

@@ -42,8 +42,10 @@ KOrvanMovieDlg::~KOrvanMovieDlg() noexcept(false) {
 }
 
 void KOrvanMovieDlg::ClearTextLines() {
+    K_GUARD_BEGIN
     for (CHyperLinkString* s : m_vTextLines) delete s;
     m_vTextLines = KVector<CHyperLinkString*>();
+    K_GUARD_END(u"KOrvanMovieDlg::ClearTextLines")
 }
 
 void KOrvanMovieDlg::Destroy() {
@@ -108,13 +110,17 @@ void KOrvanMovieDlg::RenderWindow(const KPoint& origin, int32_t) {
 }
 
 void KOrvanMovieDlg::TickWindow(KViewport*, double elapsed) {
+    K_GUARD_BEGIN
     m_fEscapeTimer += float(elapsed);
     if (m_bTextClock) m_fFrameTime = float(elapsed);
+    K_GUARD_END(u"KOrvanMovieDlg::TickWindow")
 }
 
 int KOrvanMovieDlg::OnLButtonDown(const KPoint&, const KPoint& cursor) {
+    K_GUARD_BEGIN
     OnOK(cursor.x, cursor.y, 0);
     return 1;
+    K_GUARD_END(u"KOrvanMovieDlg::OnLButtonDown")
 }
 
 void KOrvanMovieDlg::OnOK(int32_t, int32_t, int32_t) {
@@ -232,21 +238,25 @@ void KOrvanMovieDlg::SetBlack(int32_t on) {
 }
 
 void KOrvanMovieDlg::RegMovieEndScript(KActor* owner, const KBasicString& name, int32_t team, int32_t canCancel) {
+    K_GUARD_BEGIN
     m_pEndScriptOwner = owner;
     m_nEndScriptOwnerSweep = KObject::GetSweepCount();
     m_strEndScript = name;
     m_bTeamMovie = team;
     m_bCanCancel = canCancel;
     m_bEndScriptPending = canCancel;
+    K_GUARD_END(u"KOrvanMovieDlg::RegMovieEndScript")
 }
 
 KActor* KOrvanMovieDlg::GetEndScriptOwner() const {
+    K_GUARD_BEGIN
     if (!m_pEndScriptOwner) return nullptr;
     // Destroyed objects stay allocated until the next sweep; after one, only
     // an object still in the live table may be looked at.
     if (m_nEndScriptOwnerSweep != KObject::GetSweepCount() && !KObject::IsObjectFiled(m_pEndScriptOwner))
         return nullptr;
     return m_pEndScriptOwner->IsDestroyed() ? nullptr : m_pEndScriptOwner;
+    K_GUARD_END(u"KOrvanMovieDlg::GetEndScriptOwner")
 }
 
 void KOrvanMovieDlg::RunEndScript() {
@@ -268,12 +278,14 @@ void KOrvanMovieDlg::RunEndScript() {
 }
 
 void KOrvanMovieDlg::SendScriptReport(uint8_t marker, uint16_t value) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, eMainFuncType_UpdateInfo, 4);
     message.WriteU8(kScriptReportKind);
     message.WriteU8(marker);
     message.WriteU16(value);
     SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanMovieDlg::SendScriptReport")
 }
 
 void KOrvanMovieDlg::SetSpeakName(const KBasicString& text) {

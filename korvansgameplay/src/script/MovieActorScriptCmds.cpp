@@ -63,8 +63,10 @@ void KScriptMMSpawnActor::class_PropertiesSetup() {
 }
 
 KScriptCmd* KScriptMMSpawnActor::Clone() {
+    K_GUARD_BEGIN
     return MovieActorClone<KScriptMMSpawnActor>(CloneAs(*this), &KScriptMMSpawnActor::m_nActorRealNameID,
                                                 &KScriptMMSpawnActor::m_nActorNickNameID);
+    K_GUARD_END(u"KScriptMMSpawnActor::Clone")
 }
 
 int KScriptMMSpawnActor::Run(double, KPawnBase* owner) {
@@ -107,6 +109,7 @@ int KScriptMMSpawnActor::Run(double, KPawnBase* owner) {
 }
 
 KBasicString KScriptMMSpawnActor::ToScript(int32_t useStringIds) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     WriteScriptText(line, useStringIds, m_nActorRealNameID, m_strActorRealName);
     WriteScriptText(line, useStringIds, m_nActorNickNameID, m_strActorNickName);
@@ -123,9 +126,11 @@ KBasicString KScriptMMSpawnActor::ToScript(int32_t useStringIds) {
     Write(line, m_strScriptName_C);
     Write(line, int32_t(m_bRelate ? 1 : 0));
     return line;
+    K_GUARD_END(u"KScriptMMSpawnActor::ToScript")
 }
 
 int KScriptMMSpawnActor::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count < 14) return -1;
     ReadScriptText(tokens[1], m_nActorRealNameID, m_strActorRealName);
     ReadScriptText(tokens[2], m_nActorNickNameID, m_strActorNickName);
@@ -140,6 +145,7 @@ int KScriptMMSpawnActor::FromScript(int32_t count, const KBasicString* tokens) {
     m_strScriptName_C = tokens[13];
     if (count >= 15) m_bRelate = ReadBool(tokens[14]);
     return 0;
+    K_GUARD_END(u"KScriptMMSpawnActor::FromScript")
 }
 
 // ---- MMRemovActor ----
@@ -149,7 +155,9 @@ void KScriptMMRemovActor::class_PropertiesSetup() {
 }
 
 KScriptCmd* KScriptMMRemovActor::Clone() {
+    K_GUARD_BEGIN
     return MovieActorClone<KScriptMMRemovActor>(CloneAs(*this), &KScriptMMRemovActor::m_nActorNameID);
+    K_GUARD_END(u"KScriptMMRemovActor::Clone")
 }
 
 int KScriptMMRemovActor::Run(double, KPawnBase*) {
@@ -161,15 +169,19 @@ int KScriptMMRemovActor::Run(double, KPawnBase*) {
 }
 
 KBasicString KScriptMMRemovActor::ToScript(int32_t useStringIds) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     WriteScriptText(line, useStringIds, m_nActorNameID, m_strActorName);
     return line;
+    K_GUARD_END(u"KScriptMMRemovActor::ToScript")
 }
 
 int KScriptMMRemovActor::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 2) return -1;
     ReadScriptText(tokens[1], m_nActorNameID, m_strActorName);
     return 0;
+    K_GUARD_END(u"KScriptMMRemovActor::FromScript")
 }
 
 // ---- MMJumpToScript ----
@@ -181,7 +193,9 @@ void KScriptMMJumpToScript::class_PropertiesSetup() {
 }
 
 KScriptCmd* KScriptMMJumpToScript::Clone() {
+    K_GUARD_BEGIN
     return MovieActorClone<KScriptMMJumpToScript>(CloneAs(*this), &KScriptMMJumpToScript::m_nActorNameID);
+    K_GUARD_END(u"KScriptMMJumpToScript::Clone")
 }
 
 int KScriptMMJumpToScript::Run(double, KPawnBase*) {
@@ -199,19 +213,23 @@ int KScriptMMJumpToScript::Run(double, KPawnBase*) {
 }
 
 KBasicString KScriptMMJumpToScript::ToScript(int32_t useStringIds) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     WriteScriptText(line, useStringIds, m_nActorNameID, m_strActorName);
     Write(line, int32_t(m_unRandomNum));
     Write(line, m_strScriptName);
     return line;
+    K_GUARD_END(u"KScriptMMJumpToScript::ToScript")
 }
 
 int KScriptMMJumpToScript::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 4) return -1;
     ReadScriptText(tokens[1], m_nActorNameID, m_strActorName);
     m_unRandomNum = uint32_t(ReadInt(tokens[2]));
     m_strScriptName = tokens[3];
     return 0;
+    K_GUARD_END(u"KScriptMMJumpToScript::FromScript")
 }
 
 // ---- MMSetActorDefaultMotionAndRunRate ----
@@ -225,8 +243,10 @@ void KScriptMMSetActorDefaultMotionAndRunRate::class_PropertiesSetup() {
 }
 
 KScriptCmd* KScriptMMSetActorDefaultMotionAndRunRate::Clone() {
+    K_GUARD_BEGIN
     return MovieActorClone<KScriptMMSetActorDefaultMotionAndRunRate>(
         CloneAs(*this), &KScriptMMSetActorDefaultMotionAndRunRate::m_nActorNameID);
+    K_GUARD_END(u"KScriptMMSetActorDefaultMotionAndRunRate::Clone")
 }
 
 int KScriptMMSetActorDefaultMotionAndRunRate::Run(double, KPawnBase*) {
@@ -241,19 +261,23 @@ int KScriptMMSetActorDefaultMotionAndRunRate::Run(double, KPawnBase*) {
 }
 
 KBasicString KScriptMMSetActorDefaultMotionAndRunRate::ToScript(int32_t useStringIds) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     WriteScriptText(line, useStringIds, m_nActorNameID, m_strActorName);
     Write(line, m_strMotionName);
     Write(line, m_fSpeed);
     return line;
+    K_GUARD_END(u"KScriptMMSetActorDefaultMotionAndRunRate::ToScript")
 }
 
 int KScriptMMSetActorDefaultMotionAndRunRate::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 4) return -1;
     ReadScriptText(tokens[1], m_nActorNameID, m_strActorName);
     m_strMotionName = tokens[2];
     m_fSpeed = ReadFloat(tokens[3]);
     return 0;
+    K_GUARD_END(u"KScriptMMSetActorDefaultMotionAndRunRate::FromScript")
 }
 
 // ---- MMSetActorCurrentSpeed ----
@@ -264,26 +288,34 @@ void KScriptMMSetActorCurrentSpeed::class_PropertiesSetup() {
 }
 
 KScriptCmd* KScriptMMSetActorCurrentSpeed::Clone() {
+    K_GUARD_BEGIN
     return MovieActorClone<KScriptMMSetActorCurrentSpeed>(CloneAs(*this), &KScriptMMSetActorCurrentSpeed::m_nActorNameID);
+    K_GUARD_END(u"KScriptMMSetActorCurrentSpeed::Clone")
 }
 
 int KScriptMMSetActorCurrentSpeed::Run(double, KPawnBase*) {
+    K_GUARD_BEGIN
     if (KGhostNPC* actor = FindMovieActor(m_strActorName)) actor->m_fMoveSpeed = m_fSpeed;
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptMMSetActorCurrentSpeed::Run")
 }
 
 KBasicString KScriptMMSetActorCurrentSpeed::ToScript(int32_t useStringIds) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     WriteScriptText(line, useStringIds, m_nActorNameID, m_strActorName);
     Write(line, m_fSpeed);
     return line;
+    K_GUARD_END(u"KScriptMMSetActorCurrentSpeed::ToScript")
 }
 
 int KScriptMMSetActorCurrentSpeed::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 3) return -1;
     ReadScriptText(tokens[1], m_nActorNameID, m_strActorName);
     m_fSpeed = ReadFloat(tokens[2]);
     return 0;
+    K_GUARD_END(u"KScriptMMSetActorCurrentSpeed::FromScript")
 }
 
 // ---- MMByTimeSetSpeed ----
@@ -294,27 +326,35 @@ void KScriptMMByTimeSetSpeed::class_PropertiesSetup() {
 }
 
 KScriptCmd* KScriptMMByTimeSetSpeed::Clone() {
+    K_GUARD_BEGIN
     return MovieActorClone<KScriptMMByTimeSetSpeed>(CloneAs(*this), &KScriptMMByTimeSetSpeed::m_nActorNameID);
+    K_GUARD_END(u"KScriptMMByTimeSetSpeed::Clone")
 }
 
 int KScriptMMByTimeSetSpeed::Run(double, KPawnBase*) {
+    K_GUARD_BEGIN
     if (m_fTime <= 0.0f) return eScriptRun_Next;
     if (KGhostNPC* actor = FindMovieActor(m_strActorName)) actor->m_fMoveSpeed = actor->GetMoveToLenght() / m_fTime;
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptMMByTimeSetSpeed::Run")
 }
 
 KBasicString KScriptMMByTimeSetSpeed::ToScript(int32_t useStringIds) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     WriteScriptText(line, useStringIds, m_nActorNameID, m_strActorName);
     Write(line, m_fTime);
     return line;
+    K_GUARD_END(u"KScriptMMByTimeSetSpeed::ToScript")
 }
 
 int KScriptMMByTimeSetSpeed::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 3) return -1;
     ReadScriptText(tokens[1], m_nActorNameID, m_strActorName);
     m_fTime = ReadFloat(tokens[2]);
     return 0;
+    K_GUARD_END(u"KScriptMMByTimeSetSpeed::FromScript")
 }
 
 // ---- MMSetActorGravityState ----
@@ -325,26 +365,34 @@ void KScriptMMSetActorGravityState::class_PropertiesSetup() {
 }
 
 KScriptCmd* KScriptMMSetActorGravityState::Clone() {
+    K_GUARD_BEGIN
     return MovieActorClone<KScriptMMSetActorGravityState>(CloneAs(*this), &KScriptMMSetActorGravityState::m_nActorNameID);
+    K_GUARD_END(u"KScriptMMSetActorGravityState::Clone")
 }
 
 int KScriptMMSetActorGravityState::Run(double, KPawnBase*) {
+    K_GUARD_BEGIN
     if (KGhostNPC* actor = FindMovieActor(m_strActorName)) actor->m_bGravity = m_bGravity ? 1 : 0;
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptMMSetActorGravityState::Run")
 }
 
 KBasicString KScriptMMSetActorGravityState::ToScript(int32_t useStringIds) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     WriteScriptText(line, useStringIds, m_nActorNameID, m_strActorName);
     WriteBoolWord(line, m_bGravity);
     return line;
+    K_GUARD_END(u"KScriptMMSetActorGravityState::ToScript")
 }
 
 int KScriptMMSetActorGravityState::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 3) return -1;
     ReadScriptText(tokens[1], m_nActorNameID, m_strActorName);
     m_bGravity = uint8_t(ReadBool(tokens[2]));
     return 0;
+    K_GUARD_END(u"KScriptMMSetActorGravityState::FromScript")
 }
 
 // ---- MMSetActorSpeak ----
@@ -355,8 +403,10 @@ void KScriptMMSetActorSpeak::class_PropertiesSetup() {
 }
 
 KScriptCmd* KScriptMMSetActorSpeak::Clone() {
+    K_GUARD_BEGIN
     return MovieActorClone<KScriptMMSetActorSpeak>(CloneAs(*this), &KScriptMMSetActorSpeak::m_nActorNameID,
                                                    &KScriptMMSetActorSpeak::m_nMsgID);
+    K_GUARD_END(u"KScriptMMSetActorSpeak::Clone")
 }
 
 int KScriptMMSetActorSpeak::Run(double, KPawnBase*) {
@@ -367,18 +417,22 @@ int KScriptMMSetActorSpeak::Run(double, KPawnBase*) {
 }
 
 KBasicString KScriptMMSetActorSpeak::ToScript(int32_t useStringIds) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     WriteScriptText(line, useStringIds, m_nActorNameID, m_strActorName);
     WriteScriptText(line, useStringIds, m_nMsgID, m_strMsg);
     return line;
+    K_GUARD_END(u"KScriptMMSetActorSpeak::ToScript")
 }
 
 int KScriptMMSetActorSpeak::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count < 3) return -1;
     ReadScriptText(tokens[1], m_nActorNameID, m_strActorName);
     // The message is the rest of the line; a lone "0" is a message too.
     ReadScriptTextWithRest(count, tokens, 2, m_nMsgID, m_strMsg, 1);
     return 0;
+    K_GUARD_END(u"KScriptMMSetActorSpeak::FromScript")
 }
 
 // ---- MMSetActorMoveTo ----
@@ -394,8 +448,10 @@ void KScriptMMSetActorMoveTo::class_PropertiesSetup() {
 }
 
 KScriptCmd* KScriptMMSetActorMoveTo::Clone() {
+    K_GUARD_BEGIN
     return MovieActorClone<KScriptMMSetActorMoveTo>(CloneAs(*this), &KScriptMMSetActorMoveTo::m_nActorNameID,
                                                     &KScriptMMSetActorMoveTo::m_nActorNameBID);
+    K_GUARD_END(u"KScriptMMSetActorMoveTo::Clone")
 }
 
 int KScriptMMSetActorMoveTo::Run(double, KPawnBase*) {
@@ -428,6 +484,7 @@ int KScriptMMSetActorMoveTo::Run(double, KPawnBase*) {
 }
 
 KBasicString KScriptMMSetActorMoveTo::ToScript(int32_t useStringIds) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     WriteScriptText(line, useStringIds, m_nActorNameID, m_strActorName);
     Write(line, m_nType);
@@ -437,9 +494,11 @@ KBasicString KScriptMMSetActorMoveTo::ToScript(int32_t useStringIds) {
     WriteScriptText(line, useStringIds, m_nActorNameBID, m_strActorNameB);
     WriteBoolWord(line, m_bNow);
     return line;
+    K_GUARD_END(u"KScriptMMSetActorMoveTo::ToScript")
 }
 
 int KScriptMMSetActorMoveTo::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 8) return -1;
     ReadScriptText(tokens[1], m_nActorNameID, m_strActorName);
     m_nType = ReadInt(tokens[2]);
@@ -447,6 +506,7 @@ int KScriptMMSetActorMoveTo::FromScript(int32_t count, const KBasicString* token
     ReadScriptText(tokens[6], m_nActorNameBID, m_strActorNameB);
     m_bNow = uint8_t(ReadBool(tokens[7]));
     return 0;
+    K_GUARD_END(u"KScriptMMSetActorMoveTo::FromScript")
 }
 
 // ---- MMSetActorTurnTo ----
@@ -462,8 +522,10 @@ void KScriptMMSetActorTurnTo::class_PropertiesSetup() {
 }
 
 KScriptCmd* KScriptMMSetActorTurnTo::Clone() {
+    K_GUARD_BEGIN
     return MovieActorClone<KScriptMMSetActorTurnTo>(CloneAs(*this), &KScriptMMSetActorTurnTo::m_nActorNameID,
                                                     &KScriptMMSetActorTurnTo::m_nActorNameBID);
+    K_GUARD_END(u"KScriptMMSetActorTurnTo::Clone")
 }
 
 int KScriptMMSetActorTurnTo::Run(double, KPawnBase*) {
@@ -474,6 +536,7 @@ int KScriptMMSetActorTurnTo::Run(double, KPawnBase*) {
 }
 
 KBasicString KScriptMMSetActorTurnTo::ToScript(int32_t useStringIds) {
+    K_GUARD_BEGIN
     if (m_nType < 0 || m_nType > 4) return KBasicString();
     KBasicString line = GetName();
     WriteScriptText(line, useStringIds, m_nActorNameID, m_strActorName);
@@ -484,9 +547,11 @@ KBasicString KScriptMMSetActorTurnTo::ToScript(int32_t useStringIds) {
     Write(line, m_vTargetPos.z);
     if (m_nType != 0) WriteScriptText(line, useStringIds, m_nActorNameBID, m_strActorNameB);
     return line;
+    K_GUARD_END(u"KScriptMMSetActorTurnTo::ToScript")
 }
 
 int KScriptMMSetActorTurnTo::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count < 3) return -1;
     ReadScriptText(tokens[1], m_nActorNameID, m_strActorName);
     m_nType = ReadInt(tokens[2]);
@@ -500,8 +565,11 @@ int KScriptMMSetActorTurnTo::FromScript(int32_t count, const KBasicString* token
     }
     m_vTargetPos = KVector3{ReadFloat(tokens[3]), ReadFloat(tokens[4]), ReadFloat(tokens[5])};
     return 0;
+    K_GUARD_END(u"KScriptMMSetActorTurnTo::FromScript")
 }
 
 KBasicString KScriptMMSetActorDefaultMotionAndRunRate::GetFromScriptErrorName() {
+    K_GUARD_BEGIN
     return KBasicString(u"MMSetActorDefaultMotionAndRunRate");
+    K_GUARD_END(u"KScriptMMSetActorDefaultMotionAndRunRate::GetFromScriptErrorName")
 }

@@ -72,6 +72,7 @@ int KScriptMovieMode::Run(double, KPawnBase* owner) {
 }
 
 KBasicString KScriptMovieMode::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_nType);
     if (m_nType == 2) {
@@ -80,9 +81,11 @@ KBasicString KScriptMovieMode::ToScript(int32_t) {
         Write(line, int32_t(m_bIsCanBeCancel ? 1 : 0));
     }
     return line;
+    K_GUARD_END(u"KScriptMovieMode::ToScript")
 }
 
 int KScriptMovieMode::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count < 2) return -1;
     m_nType = ReadInt(tokens[1]);
     if (m_nType == 0 || m_nType == 1) return count == 2 ? 0 : -1;
@@ -92,6 +95,7 @@ int KScriptMovieMode::FromScript(int32_t count, const KBasicString* tokens) {
     m_bIsAboutTeam = uint8_t(ReadBool(tokens[3]));
     m_bIsCanBeCancel = uint8_t(ReadBool(tokens[4]));
     return 0;
+    K_GUARD_END(u"KScriptMovieMode::FromScript")
 }
 
 // ---- MovieSpeak ----
@@ -105,9 +109,11 @@ void KScriptMovieSpeak::class_PropertiesSetup() {
 }
 
 KScriptCmd* KScriptMovieSpeak::Clone() {
+    K_GUARD_BEGIN
     auto* copy = static_cast<KScriptMovieSpeak*>(CloneAs(*this));
     if (copy) copy->m_nMsgID = 0;
     return copy;
+    K_GUARD_END(u"KScriptMovieSpeak::Clone")
 }
 
 int KScriptMovieSpeak::Run(double, KPawnBase*) {
@@ -123,21 +129,25 @@ int KScriptMovieSpeak::Run(double, KPawnBase*) {
 }
 
 KBasicString KScriptMovieSpeak::ToScript(int32_t useStringIds) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_nType);
     if (m_nType == 1) Write(line, m_bWaitInput);
     Write(line, m_fMsgKeepTime);
     WriteScriptText(line, useStringIds, m_nMsgID, m_strMsg);
     return line;
+    K_GUARD_END(u"KScriptMovieSpeak::ToScript")
 }
 
 int KScriptMovieSpeak::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     int32_t at = 1;
     m_nType = ReadInt(TokenAt(count, tokens, at++));
     m_bWaitInput = m_nType == 1 ? ReadInt(TokenAt(count, tokens, at++)) : 0;
     m_fMsgKeepTime = ReadFloat(TokenAt(count, tokens, at++));
     ReadScriptTextWithRest(count, tokens, at, m_nMsgID, m_strMsg);
     return 0;
+    K_GUARD_END(u"KScriptMovieSpeak::FromScript")
 }
 
 // ---- MovieTxt ----
@@ -158,9 +168,11 @@ void KScriptMovieTxt::class_PropertiesSetup() {
 }
 
 KScriptCmd* KScriptMovieTxt::Clone() {
+    K_GUARD_BEGIN
     auto* copy = static_cast<KScriptMovieTxt*>(CloneAs(*this));
     if (copy) copy->m_nMsgID = 0;
     return copy;
+    K_GUARD_END(u"KScriptMovieTxt::Clone")
 }
 
 int KScriptMovieTxt::Run(double, KPawnBase*) {
@@ -174,6 +186,7 @@ int KScriptMovieTxt::Run(double, KPawnBase*) {
 }
 
 KBasicString KScriptMovieTxt::ToScript(int32_t useStringIds) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_fShowWordTime);
     Write(line, m_fHideWordTime);
@@ -187,9 +200,11 @@ KBasicString KScriptMovieTxt::ToScript(int32_t useStringIds) {
     Write(line, m_bWaitInput);
     WriteScriptText(line, useStringIds, m_nMsgID, m_strMsg);
     return line;
+    K_GUARD_END(u"KScriptMovieTxt::ToScript")
 }
 
 int KScriptMovieTxt::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     m_fShowWordTime = ReadFloat(TokenAt(count, tokens, 1));
     m_fHideWordTime = ReadFloat(TokenAt(count, tokens, 2));
     m_fFadeWordInTime = ReadFloat(TokenAt(count, tokens, 3));
@@ -202,6 +217,7 @@ int KScriptMovieTxt::FromScript(int32_t count, const KBasicString* tokens) {
     m_bWaitInput = ReadInt(TokenAt(count, tokens, 10));
     ReadScriptTextWithRest(count, tokens, 11, m_nMsgID, m_strMsg);
     return 0;
+    K_GUARD_END(u"KScriptMovieTxt::FromScript")
 }
 
 // ---- Speak ----
@@ -211,9 +227,11 @@ void KScriptSpeak::class_PropertiesSetup() {
 }
 
 KScriptCmd* KScriptSpeak::Clone() {
+    K_GUARD_BEGIN
     auto* copy = static_cast<KScriptSpeak*>(CloneAs(*this));
     if (copy) copy->m_nMsgID = 0;
     return copy;
+    K_GUARD_END(u"KScriptSpeak::Clone")
 }
 
 int KScriptSpeak::Run(double, KPawnBase* owner) {
@@ -226,15 +244,19 @@ int KScriptSpeak::Run(double, KPawnBase* owner) {
 }
 
 KBasicString KScriptSpeak::ToScript(int32_t useStringIds) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     WriteScriptText(line, useStringIds, m_nMsgID, m_strMsg);
     return line;
+    K_GUARD_END(u"KScriptSpeak::ToScript")
 }
 
 int KScriptSpeak::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count < 2) return -1;
     ReadScriptTextWithRest(count, tokens, 1, m_nMsgID, m_strMsg);
     return 0;
+    K_GUARD_END(u"KScriptSpeak::FromScript")
 }
 
 // ---- MovieFunction ----
@@ -266,31 +288,37 @@ int KScriptMovieFunction::Run(double, KPawnBase*) {
 }
 
 KBasicString KScriptMovieFunction::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_nType);
     Write(line, m_fShowWordTime);
     for (uint8_t value : {m_A, m_R, m_G, m_B, m_AColorShift}) Write(line, int32_t(value));
     return line;
+    K_GUARD_END(u"KScriptMovieFunction::ToScript")
 }
 
 int KScriptMovieFunction::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 8) return -1;
     m_nType = ReadInt(tokens[1]);
     m_fShowWordTime = ReadFloat(tokens[2]);
     uint8_t* bytes[] = {&m_A, &m_R, &m_G, &m_B, &m_AColorShift};
     for (int i = 0; i < 5; ++i) *bytes[i] = uint8_t(uint32_t(ReadInt(tokens[3 + i])) & 0xFFu);
     return 0;
+    K_GUARD_END(u"KScriptMovieFunction::FromScript")
 }
 
 // ---- MovieWait ----
 
 int KScriptMovieWait::Run(double, KPawnBase*) {
+    K_GUARD_BEGIN
     KOrvanMovieDlg* movie = FindMovieDialog();
     if (!movie) return eScriptRun_Next;
     return movie->IsTxtFinished() ? eScriptRun_Next : eScriptRun_Wait;
+    K_GUARD_END(u"KScriptMovieWait::Run")
 }
 
-KBasicString KScriptMovieWait::ToScript(int32_t) { return GetName(); }
+KBasicString KScriptMovieWait::ToScript(int32_t) { K_GUARD_BEGIN return GetName();  K_GUARD_END(u"KScriptMovieWait::ToScript") }
 
 int KScriptMovieWait::FromScript(int32_t count, const KBasicString*) { return count == 1 ? 0 : -1; }
 
@@ -307,9 +335,11 @@ void KScriptGuideTip::class_PropertiesSetup() {
 }
 
 KScriptCmd* KScriptGuideTip::Clone() {
+    K_GUARD_BEGIN
     auto* copy = static_cast<KScriptGuideTip*>(CloneAs(*this));
     if (copy) copy->m_nTitleID = 0;
     return copy;
+    K_GUARD_END(u"KScriptGuideTip::Clone")
 }
 
 int KScriptGuideTip::Run(double, KPawnBase*) {
@@ -329,6 +359,7 @@ int KScriptGuideTip::Run(double, KPawnBase*) {
 }
 
 KBasicString KScriptGuideTip::ToScript(int32_t useStringIds) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_nCheckType);
     Write(line, m_nType);
@@ -336,9 +367,11 @@ KBasicString KScriptGuideTip::ToScript(int32_t useStringIds) {
     Write(line, m_nShowType);
     WriteScriptText(line, useStringIds, m_nTitleID, m_strTitle);
     return line;
+    K_GUARD_END(u"KScriptGuideTip::ToScript")
 }
 
 int KScriptGuideTip::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 6) return -1;
     m_nCheckType = ReadInt(tokens[1]);
     m_nType = ReadInt(tokens[2]);
@@ -346,6 +379,7 @@ int KScriptGuideTip::FromScript(int32_t count, const KBasicString* tokens) {
     m_nShowType = ReadInt(tokens[4]);
     ReadScriptText(tokens[5], m_nTitleID, m_strTitle);
     return 0;
+    K_GUARD_END(u"KScriptGuideTip::FromScript")
 }
 
 // ---- JumpByGuideTip ----
@@ -368,17 +402,21 @@ int KScriptJumpByGuideTip::Run(double, KPawnBase* owner) {
 }
 
 KBasicString KScriptJumpByGuideTip::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_nCheckType);
     Write(line, m_nType);
     Write(line, m_strScriptName);
     return line;
+    K_GUARD_END(u"KScriptJumpByGuideTip::ToScript")
 }
 
 int KScriptJumpByGuideTip::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 4) return -1;
     m_nCheckType = ReadInt(tokens[1]);
     m_nType = ReadInt(tokens[2]);
     m_strScriptName = tokens[3];
     return 0;
+    K_GUARD_END(u"KScriptJumpByGuideTip::FromScript")
 }

@@ -2,6 +2,8 @@
 // JumpToScript, Return, WaitEvent and TempScene (its camera, pawn and login
 // commands: OrvansScriptCmds_Camera.cpp, _Pawn.cpp, _Login.cpp).
 #include "PlatformPath.h"
+
+#include "core/KException.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/LogManager.h"
 #include "files/EngineManagers.h"
@@ -31,7 +33,7 @@ void KScriptRestartScript::class_PropertiesSetup() {}
 
 int KScriptRestartScript::Run(double, KPawnBase*) { return eScriptRun_Restart; }
 
-KBasicString KScriptRestartScript::ToScript(int32_t) { return GetName(); }
+KBasicString KScriptRestartScript::ToScript(int32_t) { K_GUARD_BEGIN return GetName();  K_GUARD_END(u"KScriptRestartScript::ToScript") }
 
 int KScriptRestartScript::FromScript(int32_t count, const KBasicString*) { return count == 1 ? 0 : -1; }
 
@@ -50,6 +52,7 @@ void KScriptJumpToScript::class_PropertiesSetup() {
 }
 
 int KScriptJumpToScript::Run(double, KPawnBase* owner) {
+    K_GUARD_BEGIN
     KPawnBase* pawn = AsPawn(owner);
     if (!pawn) return eScriptRun_Skip;
     if (m_nType == 0) {
@@ -66,9 +69,11 @@ int KScriptJumpToScript::Run(double, KPawnBase* owner) {
     }
     pawn->SetJumpScript(m_strScriptName, m_nLine, m_nIsRunByManager);
     return eScriptRun_Jump;
+    K_GUARD_END(u"KScriptJumpToScript::Run")
 }
 
 KBasicString KScriptJumpToScript::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_nType);
     Write(line, static_cast<int32_t>(m_unRandomNum));
@@ -78,9 +83,11 @@ KBasicString KScriptJumpToScript::ToScript(int32_t) {
     Write(line, m_nLine);
     Write(line, m_nIsRunByManager);
     return line;
+    K_GUARD_END(u"KScriptJumpToScript::ToScript")
 }
 
 int KScriptJumpToScript::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count < 6) return -1;
     m_nType = ReadInt(tokens[1]);
     m_unRandomNum = static_cast<uint32_t>(ReadInt(tokens[2]));
@@ -90,6 +97,7 @@ int KScriptJumpToScript::FromScript(int32_t count, const KBasicString* tokens) {
     if (count > 6) m_nLine = ReadInt(tokens[6]);
     if (count > 7) m_nIsRunByManager = ReadInt(tokens[7]);
     return 0;
+    K_GUARD_END(u"KScriptJumpToScript::FromScript")
 }
 
 // ---- Return ----
@@ -99,22 +107,28 @@ void KScriptReturn::class_PropertiesSetup() {
 }
 
 int KScriptReturn::Run(double, KPawnBase* owner) {
+    K_GUARD_BEGIN
     KPawnBase* pawn = AsPawn(owner);
     if (!pawn) return eScriptRun_Skip;
     pawn->SetScriptReturnLevel(m_nReturnTimes > 0 ? m_nReturnTimes : 1);
     return eScriptRun_Return;
+    K_GUARD_END(u"KScriptReturn::Run")
 }
 
 KBasicString KScriptReturn::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_nReturnTimes);
     return line;
+    K_GUARD_END(u"KScriptReturn::ToScript")
 }
 
 int KScriptReturn::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 2) return -1;
     m_nReturnTimes = ReadInt(tokens[1]);
     return 0;
+    K_GUARD_END(u"KScriptReturn::FromScript")
 }
 
 // ---- WaitEvent ----
@@ -133,15 +147,19 @@ void KScriptWaitEvent::OnEvent(int32_t event) {
 }
 
 KBasicString KScriptWaitEvent::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_eEvent);
     return line;
+    K_GUARD_END(u"KScriptWaitEvent::ToScript")
 }
 
 int KScriptWaitEvent::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count < 2) return -1;
     m_eEvent = ReadInt(tokens[1]);
     return 0;
+    K_GUARD_END(u"KScriptWaitEvent::FromScript")
 }
 
 // ---- TempScene ----
@@ -154,6 +172,7 @@ void KScriptTempScene::class_PropertiesSetup() {
 }
 
 int KScriptTempScene::Run(double, KPawnBase*) {
+    K_GUARD_BEGIN
     SGamePlaySettings* engine = GamePlaySettings();
     if (!engine) return eScriptRun_Next;
     if (m_nAction == 0) {
@@ -169,18 +188,23 @@ int KScriptTempScene::Run(double, KPawnBase*) {
         engine->BackFromTempLevel();
     }
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptTempScene::Run")
 }
 
 KBasicString KScriptTempScene::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_nAction);
     Write(line, m_strSceneName);
     return line;
+    K_GUARD_END(u"KScriptTempScene::ToScript")
 }
 
 int KScriptTempScene::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count < 3) return -1;
     m_nAction = tokens[1].ToInt();
     m_strSceneName = tokens[2];
     return 0;
+    K_GUARD_END(u"KScriptTempScene::FromScript")
 }

@@ -1,5 +1,7 @@
 // Camera, CameraBlend, Zoom and CameraShader.
 #include "base/KPlayerFace.h"
+
+#include "core/KException.h"
 #include "core/ClassPropertiesRiri.h"
 #include "pawn/KPawnBase.h"
 #include "render/KRenderInterface.h"
@@ -68,6 +70,7 @@ void KScriptCamera::class_PropertiesSetup() {
 }
 
 int KScriptCamera::Run(double, KPawnBase* owner) {
+    K_GUARD_BEGIN
     if (m_nType == 0) {
         KVector3 eye, at;
         if (!CameraPoints(m_nCoordType, m_vEye, m_vAt, owner, eye, at)) return eScriptRun_Skip;
@@ -81,9 +84,11 @@ int KScriptCamera::Run(double, KPawnBase* owner) {
         }
     }
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptCamera::Run")
 }
 
 KBasicString KScriptCamera::ToScript(int32_t) {
+    K_GUARD_BEGIN
     if (m_nType != 0 && m_nType != 1) return KBasicString();
     KBasicString line = GetName();
     Write(line, m_nType);
@@ -95,9 +100,11 @@ KBasicString KScriptCamera::ToScript(int32_t) {
         Write(line, m_strPathName);
     }
     return line;
+    K_GUARD_END(u"KScriptCamera::ToScript")
 }
 
 int KScriptCamera::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count < 2) return -1;
     m_nType = ReadInt(tokens[1]);
     if (m_nType == 0) {
@@ -110,6 +117,7 @@ int KScriptCamera::FromScript(int32_t count, const KBasicString* tokens) {
         m_strPathName = tokens[2];
     }
     return 0;
+    K_GUARD_END(u"KScriptCamera::FromScript")
 }
 
 // ---- CameraBlend ----
@@ -123,6 +131,7 @@ void KScriptCameraBlend::class_PropertiesSetup() {
 }
 
 int KScriptCameraBlend::Run(double, KPawnBase* owner) {
+    K_GUARD_BEGIN
     KVector3 eye, at;
     if (!CameraPoints(m_nCoordType, m_vEye, m_vAt, owner, eye, at)) return eScriptRun_Skip;
     if (m_fBlendTime < 0.0f) m_fBlendTime = 0.0f;
@@ -131,24 +140,29 @@ int KScriptCameraBlend::Run(double, KPawnBase* owner) {
         g_pActiveViewport->MoveBlend(eye, (at - eye).ToRotation(), m_fBlendTime);
     }
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptCameraBlend::Run")
 }
 
 KBasicString KScriptCameraBlend::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_nCoordType);
     WriteVector(line, m_vEye);
     WriteVector(line, m_vAt);
     Write(line, m_fBlendTime);
     return line;
+    K_GUARD_END(u"KScriptCameraBlend::ToScript")
 }
 
 int KScriptCameraBlend::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 9) return -1;
     m_nCoordType = ReadInt(tokens[1]);
     m_vEye = ReadVector(tokens + 2);
     m_vAt = ReadVector(tokens + 5);
     m_fBlendTime = ReadFloat(tokens[8]);
     return 0;
+    K_GUARD_END(u"KScriptCameraBlend::FromScript")
 }
 
 // ---- Zoom ----
@@ -163,6 +177,7 @@ void KScriptZoom::class_PropertiesSetup() {
 }
 
 int KScriptZoom::Run(double, KPawnBase* owner) {
+    K_GUARD_BEGIN
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return eScriptRun_Skip;
     // The close-up needs a pawn to look at: without one there is nothing to
@@ -177,24 +192,29 @@ int KScriptZoom::Run(double, KPawnBase* owner) {
         return eScriptRun_Skip;
     }
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptZoom::Run")
 }
 
 KBasicString KScriptZoom::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_nType);
     Write(line, m_nFaceType);
     Write(line, m_fBlendTime);
     Write(line, static_cast<int32_t>(m_bBackupCamera ? 1 : 0));
     return line;
+    K_GUARD_END(u"KScriptZoom::ToScript")
 }
 
 int KScriptZoom::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count < 5) return -1;
     m_nType = ReadInt(tokens[1]);
     m_nFaceType = ReadInt(tokens[2]);
     m_fBlendTime = ReadFloat(tokens[3]);
     m_bBackupCamera = static_cast<uint8_t>(ReadBool(tokens[4]));
     return 0;
+    K_GUARD_END(u"KScriptZoom::FromScript")
 }
 
 // ---- CameraShader ----
@@ -206,6 +226,7 @@ void KScriptCameraShader::class_PropertiesSetup() {
 }
 
 int KScriptCameraShader::Run(double, KPawnBase*) {
+    K_GUARD_BEGIN
     const KBasicString name = CScriptManager::Instance()->GetShaderNameByType(m_nShaderType);
     if (!g_KRenderInterface) return eScriptRun_Next;
     if (m_bEnableCameraShader) {
@@ -214,18 +235,23 @@ int KScriptCameraShader::Run(double, KPawnBase*) {
         g_KRenderInterface->RemoveEffect(name);
     }
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptCameraShader::Run")
 }
 
 KBasicString KScriptCameraShader::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_nShaderType);
     WriteBoolWord(line, m_bEnableCameraShader);
     return line;
+    K_GUARD_END(u"KScriptCameraShader::ToScript")
 }
 
 int KScriptCameraShader::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 3) return -1;
     m_nShaderType = ReadBool(tokens[1]);
     m_bEnableCameraShader = static_cast<uint8_t>(ReadBool(tokens[2]));
     return 0;
+    K_GUARD_END(u"KScriptCameraShader::FromScript")
 }

@@ -4,6 +4,8 @@
 // G_SetGravityState, G_SetDefMotionAndRunRate, G_SetDefaultMotion,
 // G_SetShowOrHide).
 #include "base/KPlayerFace.h"
+
+#include "core/KException.h"
 #include "core/ClassPropertiesRiri.h"
 #include "files/EngineManagers.h"
 #include "scene/KLevel.h"
@@ -64,6 +66,7 @@ void KScriptG_JumpToScript::class_PropertiesSetup() {
 }
 
 int KScriptG_JumpToScript::Run(double, KPawnBase* owner) {
+    K_GUARD_BEGIN
     KGhostNPC* ghost = AsGhost(owner);
     if (!ghost) return eScriptRun_Skip;
     if (m_unRandomNum > 100) m_unRandomNum = 100;
@@ -100,9 +103,11 @@ int KScriptG_JumpToScript::Run(double, KPawnBase* owner) {
     ghost->SetScript(m_strScriptName);
     ghost->EnableScript(1, 0);
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptG_JumpToScript::Run")
 }
 
 KBasicString KScriptG_JumpToScript::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_nType);
     Write(line, int32_t(m_unRandomNum));
@@ -111,9 +116,11 @@ KBasicString KScriptG_JumpToScript::ToScript(int32_t) {
     Write(line, m_fTimeRangeEnd);
     Write(line, m_strScriptName);
     return line;
+    K_GUARD_END(u"KScriptG_JumpToScript::ToScript")
 }
 
 int KScriptG_JumpToScript::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 7) return -1;
     m_nType = ReadInt(tokens[1]);
     m_unRandomNum = uint32_t(ReadInt(tokens[2]));
@@ -122,6 +129,7 @@ int KScriptG_JumpToScript::FromScript(int32_t count, const KBasicString* tokens)
     m_fTimeRangeEnd = ReadFloat(tokens[5]);
     m_strScriptName = tokens[6];
     return 0;
+    K_GUARD_END(u"KScriptG_JumpToScript::FromScript")
 }
 
 // ---- G_WaitEvent ----
@@ -144,6 +152,7 @@ void KScriptG_WaitEvent::OnEvent(int32_t event) {
 }
 
 int KScriptG_WaitEvent::Run(double dt, KPawnBase*) {
+    K_GUARD_BEGIN
     m_fRemainTime -= float(dt);
     if (m_fRemainTime <= 0.0f) return eScriptRun_Next;
     if (m_eEvent != 2) return m_bEventArrived ? eScriptRun_Next : eScriptRun_Wait;
@@ -154,23 +163,28 @@ int KScriptG_WaitEvent::Run(double dt, KPawnBase*) {
         m_pScenePath.Set(path);
     }
     return path->m_bFinished ? eScriptRun_Next : eScriptRun_Wait;
+    K_GUARD_END(u"KScriptG_WaitEvent::Run")
 }
 
 KBasicString KScriptG_WaitEvent::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_fTimer);
     Write(line, m_eEvent);
     Write(line, m_strScenePathName);
     return line;
+    K_GUARD_END(u"KScriptG_WaitEvent::ToScript")
 }
 
 int KScriptG_WaitEvent::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count < 1 || count > 4) return -1;
     m_fTimer = ReadFloat(tokens[1]);
     m_eEvent = ReadInt(tokens[2]);
     m_strScenePathName = tokens[3];
     m_fRemainTime = m_fTimer;
     return 0;
+    K_GUARD_END(u"KScriptG_WaitEvent::FromScript")
 }
 
 // ---- G_SetMarkBit ----
@@ -181,22 +195,28 @@ void KScriptG_SetMarkBit::class_PropertiesSetup() {
 }
 
 int KScriptG_SetMarkBit::Run(double, KPawnBase* owner) {
+    K_GUARD_BEGIN
     if (KGhostNPC* ghost = AsGhost(owner)) ghost->SetMarkBit(m_nMarkBit, m_bTrue);
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptG_SetMarkBit::Run")
 }
 
 KBasicString KScriptG_SetMarkBit::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_nMarkBit);
     Write(line, m_bTrue ? 1 : 0);
     return line;
+    K_GUARD_END(u"KScriptG_SetMarkBit::ToScript")
 }
 
 int KScriptG_SetMarkBit::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 2 && count != 3) return -1;
     m_nMarkBit = ReadInt(tokens[1]);
     m_bTrue = ReadBool(tokens[2]);
     return 0;
+    K_GUARD_END(u"KScriptG_SetMarkBit::FromScript")
 }
 
 // ---- G_UseStack ----
@@ -207,6 +227,7 @@ void KScriptG_UseStack::class_PropertiesSetup() {
 }
 
 int KScriptG_UseStack::Run(double, KPawnBase* owner) {
+    K_GUARD_BEGIN
     KGhostNPC* ghost = AsGhost(owner);
     if (!ghost) return eScriptRun_Skip;
     switch (m_nType) {
@@ -241,18 +262,23 @@ int KScriptG_UseStack::Run(double, KPawnBase* owner) {
             break;
     }
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptG_UseStack::Run")
 }
 
 KBasicString KScriptG_UseStack::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_nType);
     return line;
+    K_GUARD_END(u"KScriptG_UseStack::ToScript")
 }
 
 int KScriptG_UseStack::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count < 2) return -1;
     m_nType = ReadInt(tokens[1]);
     return 0;
+    K_GUARD_END(u"KScriptG_UseStack::FromScript")
 }
 
 // ---- G_TurnTo ----
@@ -290,13 +316,16 @@ void TurnGhost(KGhostNPC* ghost, int32_t type, const KVector3& point, const KBas
 }
 
 int KScriptG_TurnTo::Run(double, KPawnBase* owner) {
+    K_GUARD_BEGIN
     KGhostNPC* ghost = AsGhost(owner);
     if (!ghost) return eScriptRun_Skip;
     TurnGhost(ghost, m_nType, m_vTargetPos, m_strActorNameB);
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptG_TurnTo::Run")
 }
 
 KBasicString KScriptG_TurnTo::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_nType);
     if (m_nType == 1) return line;
@@ -305,9 +334,11 @@ KBasicString KScriptG_TurnTo::ToScript(int32_t) {
     Write(line, m_vTargetPos.z);
     if (m_nType != 0) Write(line, m_strActorNameB);
     return line;
+    K_GUARD_END(u"KScriptG_TurnTo::ToScript")
 }
 
 int KScriptG_TurnTo::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count < 2) return -1;
     const int32_t type = ReadInt(tokens[1]);
     if (type == 0 && count != 5) return -1;
@@ -318,6 +349,7 @@ int KScriptG_TurnTo::FromScript(int32_t count, const KBasicString* tokens) {
         if (type != 0) m_strActorNameB = tokens[5];
     }
     return 0;
+    K_GUARD_END(u"KScriptG_TurnTo::FromScript")
 }
 
 // ---- G_SetCurrentSpeed, G_ByTimeSetSpeed, G_SetGravityState ----
@@ -327,20 +359,26 @@ void KScriptG_SetCurrentSpeed::class_PropertiesSetup() {
 }
 
 int KScriptG_SetCurrentSpeed::Run(double, KPawnBase* owner) {
+    K_GUARD_BEGIN
     if (KGhostNPC* ghost = AsGhost(owner)) ghost->m_fMoveSpeed = m_fSpeed;
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptG_SetCurrentSpeed::Run")
 }
 
 KBasicString KScriptG_SetCurrentSpeed::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_fSpeed);
     return line;
+    K_GUARD_END(u"KScriptG_SetCurrentSpeed::ToScript")
 }
 
 int KScriptG_SetCurrentSpeed::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 2) return -1;
     m_fSpeed = ReadFloat(tokens[1]);
     return 0;
+    K_GUARD_END(u"KScriptG_SetCurrentSpeed::FromScript")
 }
 
 void KScriptG_ByTimeSetSpeed::class_PropertiesSetup() {
@@ -348,21 +386,27 @@ void KScriptG_ByTimeSetSpeed::class_PropertiesSetup() {
 }
 
 int KScriptG_ByTimeSetSpeed::Run(double, KPawnBase* owner) {
+    K_GUARD_BEGIN
     KGhostNPC* ghost = AsGhost(owner);
     if (ghost && m_fTime > 0.0f) ghost->m_fMoveSpeed = ghost->GetMoveToLenght() / m_fTime;
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptG_ByTimeSetSpeed::Run")
 }
 
 KBasicString KScriptG_ByTimeSetSpeed::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_fTime);
     return line;
+    K_GUARD_END(u"KScriptG_ByTimeSetSpeed::ToScript")
 }
 
 int KScriptG_ByTimeSetSpeed::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 2) return -1;
     m_fTime = ReadFloat(tokens[1]);
     return 0;
+    K_GUARD_END(u"KScriptG_ByTimeSetSpeed::FromScript")
 }
 
 void KScriptG_SetGravityState::class_PropertiesSetup() {
@@ -370,20 +414,26 @@ void KScriptG_SetGravityState::class_PropertiesSetup() {
 }
 
 int KScriptG_SetGravityState::Run(double, KPawnBase* owner) {
+    K_GUARD_BEGIN
     if (KGhostNPC* ghost = AsGhost(owner)) ghost->m_bGravity = m_bGravity ? 1 : 0;
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptG_SetGravityState::Run")
 }
 
 KBasicString KScriptG_SetGravityState::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_bGravity ? 1 : 0);
     return line;
+    K_GUARD_END(u"KScriptG_SetGravityState::ToScript")
 }
 
 int KScriptG_SetGravityState::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 2) return -1;
     m_bGravity = ReadBool(tokens[1]) ? 1 : 0;
     return 0;
+    K_GUARD_END(u"KScriptG_SetGravityState::FromScript")
 }
 
 // ---- motions and visibility ----
@@ -395,6 +445,7 @@ void KScriptG_SetDefMotionAndRunRate::class_PropertiesSetup() {
 }
 
 int KScriptG_SetDefMotionAndRunRate::Run(double, KPawnBase* owner) {
+    K_GUARD_BEGIN
     KGhostNPC* ghost = nullptr;
     const int result = GhostPoseOwner(owner, ghost);
     if (!ghost) return result;
@@ -402,20 +453,25 @@ int KScriptG_SetDefMotionAndRunRate::Run(double, KPawnBase* owner) {
     ghost->KSkeletalMeshActor::SetDefaultMotion(m_strMotionName, 0.0);
     ghost->m_fMoveSpeed = m_fSpeed;
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptG_SetDefMotionAndRunRate::Run")
 }
 
 KBasicString KScriptG_SetDefMotionAndRunRate::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_strMotionName);
     Write(line, m_fSpeed);
     return line;
+    K_GUARD_END(u"KScriptG_SetDefMotionAndRunRate::ToScript")
 }
 
 int KScriptG_SetDefMotionAndRunRate::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 3) return -1;
     m_strMotionName = tokens[1];
     m_fSpeed = ReadFloat(tokens[2]);
     return 0;
+    K_GUARD_END(u"KScriptG_SetDefMotionAndRunRate::FromScript")
 }
 
 void KScriptG_SetDefaultMotion::class_PropertiesSetup() {
@@ -423,24 +479,30 @@ void KScriptG_SetDefaultMotion::class_PropertiesSetup() {
 }
 
 int KScriptG_SetDefaultMotion::Run(double, KPawnBase* owner) {
+    K_GUARD_BEGIN
     KGhostNPC* ghost = nullptr;
     const int result = GhostPoseOwner(owner, ghost);
     if (!ghost) return result;
     ghost->KSkeletalMeshActor::SetPlayMotion(m_strMotionName, 0.0, 1, 0.2f);
     ghost->KSkeletalMeshActor::SetDefaultMotion(m_strMotionName, 0.0);
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptG_SetDefaultMotion::Run")
 }
 
 KBasicString KScriptG_SetDefaultMotion::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_strMotionName);
     return line;
+    K_GUARD_END(u"KScriptG_SetDefaultMotion::ToScript")
 }
 
 int KScriptG_SetDefaultMotion::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 2) return -1;
     m_strMotionName = tokens[1];
     return 0;
+    K_GUARD_END(u"KScriptG_SetDefaultMotion::FromScript")
 }
 
 void KScriptG_SetShowOrHide::class_PropertiesSetup() {
@@ -448,21 +510,27 @@ void KScriptG_SetShowOrHide::class_PropertiesSetup() {
 }
 
 int KScriptG_SetShowOrHide::Run(double, KPawnBase* owner) {
+    K_GUARD_BEGIN
     KGhostNPC* ghost = nullptr;
     const int result = GhostPoseOwner(owner, ghost);
     if (!ghost) return result;
     ghost->SetHide(m_bShow ? 0 : 1);
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptG_SetShowOrHide::Run")
 }
 
 KBasicString KScriptG_SetShowOrHide::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_bShow ? 1 : 0);
     return line;
+    K_GUARD_END(u"KScriptG_SetShowOrHide::ToScript")
 }
 
 int KScriptG_SetShowOrHide::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 2) return -1;
     m_bShow = ReadBool(tokens[1]) ? 1 : 0;
     return 0;
+    K_GUARD_END(u"KScriptG_SetShowOrHide::FromScript")
 }

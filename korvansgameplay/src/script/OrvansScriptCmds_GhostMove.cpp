@@ -1,6 +1,8 @@
 // The ghost commands that move the ghost: G_MoveTo, G_SetScenePathCrtlActor,
 // G_SetFollowWho and the idle wander G_HappyTime.
 #include "base/KPlayerFace.h"
+
+#include "core/KException.h"
 #include "core/ClassPropertiesRiri.h"
 #include "files/EngineManagers.h"
 #include "scene/KLevel.h"
@@ -85,6 +87,7 @@ void KScriptG_MoveTo::class_PropertiesSetup() {
 }
 
 int KScriptG_MoveTo::Run(double, KPawnBase* owner) {
+    K_GUARD_BEGIN
     KGhostNPC* ghost = AsGhost(owner);
     if (!ghost) return eScriptRun_Skip;
     const KVector3 p = ghost->m_Pos;
@@ -170,9 +173,11 @@ int KScriptG_MoveTo::Run(double, KPawnBase* owner) {
     else
         SendGhostMove(ghost, target);
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptG_MoveTo::Run")
 }
 
 KBasicString KScriptG_MoveTo::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_nType);
     Write(line, m_vTargetPos.x);
@@ -187,9 +192,11 @@ KBasicString KScriptG_MoveTo::ToScript(int32_t) {
     Write(line, m_fTimeRangeShift);
     Write(line, m_fTimeRangeEnd);
     return line;
+    K_GUARD_END(u"KScriptG_MoveTo::ToScript")
 }
 
 int KScriptG_MoveTo::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count < 5) return -1;
     m_nType = ReadInt(tokens[1]);
     m_vTargetPos = KVector3{ReadFloat(tokens[2]), ReadFloat(tokens[3]), ReadFloat(tokens[4])};
@@ -202,6 +209,7 @@ int KScriptG_MoveTo::FromScript(int32_t count, const KBasicString* tokens) {
     m_fTimeRangeShift = ReadFloat(tokens[11]);
     m_fTimeRangeEnd = ReadFloat(tokens[12]);
     return 0;
+    K_GUARD_END(u"KScriptG_MoveTo::FromScript")
 }
 
 // ---- G_SetScenePathCrtlActor ----
@@ -214,6 +222,7 @@ void KScriptG_SetScenePathCrtlActor::class_PropertiesSetup() {
 }
 
 int KScriptG_SetScenePathCrtlActor::Run(double, KPawnBase* owner) {
+    K_GUARD_BEGIN
     KScenePath* path = FindGhostScenePath(m_strScenePathName);
     if (!path) return eScriptRun_Next;
     path->m_pControllActor = owner;
@@ -225,22 +234,27 @@ int KScriptG_SetScenePathCrtlActor::Run(double, KPawnBase* owner) {
         path->m_bRunning = 1;
     }
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptG_SetScenePathCrtlActor::Run")
 }
 
 KBasicString KScriptG_SetScenePathCrtlActor::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_strScenePathName);
     Write(line, m_bStartPlay ? 1 : 0);
     Write(line, m_bRepeat ? 1 : 0);
     return line;
+    K_GUARD_END(u"KScriptG_SetScenePathCrtlActor::ToScript")
 }
 
 int KScriptG_SetScenePathCrtlActor::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 4) return -1;
     m_strScenePathName = tokens[1];
     m_bStartPlay = ReadBool(tokens[2]) ? 1 : 0;
     m_bRepeat = ReadBool(tokens[3]) ? 1 : 0;
     return 0;
+    K_GUARD_END(u"KScriptG_SetScenePathCrtlActor::FromScript")
 }
 
 // ---- G_SetFollowWho ----
@@ -254,6 +268,7 @@ void KScriptG_SetFollowWho::class_PropertiesSetup() {
 }
 
 int KScriptG_SetFollowWho::Run(double dt, KPawnBase* owner) {
+    K_GUARD_BEGIN
     if (!owner || (owner->GetActorKind() & KGhostNPC::kGhostActorKind) != KGhostNPC::kGhostActorKind)
         return eScriptRun_Skip;
     m_fRemainTime -= float(dt);
@@ -280,15 +295,19 @@ int KScriptG_SetFollowWho::Run(double dt, KPawnBase* owner) {
     }
     SendGhostMove(owner, point);
     return eScriptRun_Wait;
+    K_GUARD_END(u"KScriptG_SetFollowWho::Run")
 }
 
 KScriptCmd* KScriptG_SetFollowWho::Clone() {
+    K_GUARD_BEGIN
     auto* copy = static_cast<KScriptG_SetFollowWho*>(CloneAs(*this));
     if (copy) copy->m_nActorNameID = 0;
     return copy;
+    K_GUARD_END(u"KScriptG_SetFollowWho::Clone")
 }
 
 KBasicString KScriptG_SetFollowWho::ToScript(int32_t useStringIds) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_fTimer);
     WriteScriptText(line, useStringIds, m_nActorNameID, m_strActorName);
@@ -297,9 +316,11 @@ KBasicString KScriptG_SetFollowWho::ToScript(int32_t useStringIds) {
     Write(line, m_vTargetPos.y);
     Write(line, m_vTargetPos.z);
     return line;
+    K_GUARD_END(u"KScriptG_SetFollowWho::ToScript")
 }
 
 int KScriptG_SetFollowWho::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 7) return -1;
     m_fTimer = ReadFloat(tokens[1]);
     ReadScriptText(tokens[2], m_nActorNameID, m_strActorName);
@@ -308,6 +329,7 @@ int KScriptG_SetFollowWho::FromScript(int32_t count, const KBasicString* tokens)
     m_fRemainTime = m_fTimer;
     m_fNextStepTime = 0.0f;
     return 0;
+    K_GUARD_END(u"KScriptG_SetFollowWho::FromScript")
 }
 
 // ---- G_HappyTime ----
@@ -330,6 +352,7 @@ void KScriptG_HappyTime::Reset() {
 }
 
 int KScriptG_HappyTime::Run(double dt, KPawnBase* owner) {
+    K_GUARD_BEGIN
     m_fRemainTime -= float(dt);
     if (m_fRemainTime <= 0.0f) return eScriptRun_Next;
     m_fNextStepTime -= float(dt);
@@ -363,9 +386,11 @@ int KScriptG_HappyTime::Run(double dt, KPawnBase* owner) {
     }
     if (owner) SendGhostMove(owner, point);
     return eScriptRun_Wait;
+    K_GUARD_END(u"KScriptG_HappyTime::Run")
 }
 
 KBasicString KScriptG_HappyTime::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_fTimer);
     Write(line, m_strScenePathName);
@@ -376,9 +401,11 @@ KBasicString KScriptG_HappyTime::ToScript(int32_t) {
     Write(line, m_strMotionNameD);
     Write(line, m_nType);
     return line;
+    K_GUARD_END(u"KScriptG_HappyTime::ToScript")
 }
 
 int KScriptG_HappyTime::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 9) return -1;
     m_fTimer = ReadFloat(tokens[1]);
     m_strScenePathName = tokens[2];
@@ -390,4 +417,5 @@ int KScriptG_HappyTime::FromScript(int32_t count, const KBasicString* tokens) {
     m_nType = ReadInt(tokens[8]);
     m_fRemainTime = m_fTimer;
     return 0;
+    K_GUARD_END(u"KScriptG_HappyTime::FromScript")
 }

@@ -5,6 +5,8 @@
 // so the script area includes nothing of the login area.
 #include <cmath>
 
+#include "core/KException.h"
+
 #include "base/GamePlaySettings.h"
 #include "core/ClassPropertiesRiri.h"
 #include "input/InputManager.h"
@@ -37,21 +39,27 @@ void KScriptPauseInput::class_PropertiesSetup() {
 }
 
 int KScriptPauseInput::Run(double, KPawnBase* owner) {
+    K_GUARD_BEGIN
     if (!AsPawn(owner)) return eScriptRun_Skip;
     CInputManager::Instance()->LockTime(m_fTime);
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptPauseInput::Run")
 }
 
 KBasicString KScriptPauseInput::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_fTime);
     return line;
+    K_GUARD_END(u"KScriptPauseInput::ToScript")
 }
 
 int KScriptPauseInput::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 2) return -1;
     m_fTime = ReadFloat(tokens[1]);
     return 0;
+    K_GUARD_END(u"KScriptPauseInput::FromScript")
 }
 
 // ---- PauseLoginMouse ----
@@ -61,21 +69,27 @@ void KScriptPauseLoginMouse::class_PropertiesSetup() {
 }
 
 int KScriptPauseLoginMouse::Run(double, KPawnBase* owner) {
+    K_GUARD_BEGIN
     if (!AsPawn(owner)) return eScriptRun_Skip;
     SGamePlaySettings::PauseLoginMouse(m_fTime);
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptPauseLoginMouse::Run")
 }
 
 KBasicString KScriptPauseLoginMouse::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_fTime);
     return line;
+    K_GUARD_END(u"KScriptPauseLoginMouse::ToScript")
 }
 
 int KScriptPauseLoginMouse::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 2) return -1;
     m_fTime = ReadFloat(tokens[1]);
     return 0;
+    K_GUARD_END(u"KScriptPauseLoginMouse::FromScript")
 }
 
 // ---- MoveToForLogin ----
@@ -92,6 +106,7 @@ void KScriptMoveToForLogin::Reset() {
 }
 
 int KScriptMoveToForLogin::Run(double dt, KPawnBase* owner) {
+    K_GUARD_BEGIN
     KPawnBase* pawn = AsPawn(owner);
     if (!pawn) return eScriptRun_Skip;
     if (m_bFirstRun) {
@@ -120,23 +135,28 @@ int KScriptMoveToForLogin::Run(double dt, KPawnBase* owner) {
     }
     MoveOwnerTo(pawn, m_vTargetPos);
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptMoveToForLogin::Run")
 }
 
 KBasicString KScriptMoveToForLogin::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_fTime);
     Write(line, m_vTargetPos.x);
     Write(line, m_vTargetPos.y);
     Write(line, m_vTargetPos.z);
     return line;
+    K_GUARD_END(u"KScriptMoveToForLogin::ToScript")
 }
 
 int KScriptMoveToForLogin::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 5) return -1;
     m_fTime = ReadFloat(tokens[1]);
     m_vTargetPos = KVector3{ReadFloat(tokens[2]), ReadFloat(tokens[3]), ReadFloat(tokens[4])};
     m_fRemainTime = m_fTime;
     return 0;
+    K_GUARD_END(u"KScriptMoveToForLogin::FromScript")
 }
 
 // ---- SetBoundingBoxForLogin ----
@@ -155,6 +175,7 @@ void KScriptSetBoundingBoxForLogin::Reset() {
 }
 
 int KScriptSetBoundingBoxForLogin::Run(double dt, KPawnBase* owner) {
+    K_GUARD_BEGIN
     KPawnBase* pawn = AsPawn(owner);
     if (!pawn) return eScriptRun_Skip;
     if (m_nType != 0) {
@@ -169,17 +190,21 @@ int KScriptSetBoundingBoxForLogin::Run(double dt, KPawnBase* owner) {
     }
     m_fRemainTime -= static_cast<float>(dt);
     return m_fRemainTime > 0.0f ? eScriptRun_Wait : eScriptRun_Next;
+    K_GUARD_END(u"KScriptSetBoundingBoxForLogin::Run")
 }
 
 KBasicString KScriptSetBoundingBoxForLogin::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_fTime);
     Write(line, m_nType);
     Write(line, m_strBoneName);
     return line;
+    K_GUARD_END(u"KScriptSetBoundingBoxForLogin::ToScript")
 }
 
 int KScriptSetBoundingBoxForLogin::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 4) return -1;
     m_fTime = ReadFloat(tokens[1]);
     m_nType = ReadInt(tokens[2]);
@@ -187,4 +212,5 @@ int KScriptSetBoundingBoxForLogin::FromScript(int32_t count, const KBasicString*
     m_fRemainTime = m_fTime;
     m_bBoneFound = 0;
     return 0;
+    K_GUARD_END(u"KScriptSetBoundingBoxForLogin::FromScript")
 }

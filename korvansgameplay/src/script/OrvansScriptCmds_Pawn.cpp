@@ -1,5 +1,7 @@
 // MoveTo, TurnTo, PlayMotion and HideAllPlayer.
 #include "base/KPlayerFace.h"
+
+#include "core/KException.h"
 #include "core/ClassPropertiesRiri.h"
 #include "pawn/KPawnBase.h"
 #include "scene/KLevel.h"
@@ -35,6 +37,7 @@ void KScriptMoveTo::class_PropertiesSetup() {
 }
 
 bool KScriptMoveTo::BuildRecord(KPawnBase* owner, SScriptMoveRecord& record) const {
+    K_GUARD_BEGIN
     int32_t hw = 0, hh = 0;
     KLevelBase* level = g_pActiveLevel ? static_cast<KLevelBase*>(g_pActiveLevel) : owner->m_pLevel;
     if (level && level->m_pTerrain) {
@@ -59,9 +62,11 @@ bool KScriptMoveTo::BuildRecord(KPawnBase* owner, SScriptMoveRecord& record) con
     record.wTargetX = ScriptMapValue(target.x, hw);
     record.wTargetY = ScriptMapValue(target.y, hh);
     return true;
+    K_GUARD_END(u"KScriptMoveTo::BuildRecord")
 }
 
 int KScriptMoveTo::Run(double, KPawnBase* owner) {
+    K_GUARD_BEGIN
     KPawnBase* pawn = AsPawn(owner);
     if (!pawn) return eScriptRun_Skip;
     SScriptMoveRecord record;
@@ -71,22 +76,27 @@ int KScriptMoveTo::Run(double, KPawnBase* owner) {
     CMessageReader move(bytes, sizeof bytes);
     pawn->S2CSpawnMove(move);
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptMoveTo::Run")
 }
 
 KBasicString KScriptMoveTo::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_nType);
     Write(line, m_vTargetPos.x);
     Write(line, m_vTargetPos.y);
     Write(line, m_vTargetPos.z);
     return line;
+    K_GUARD_END(u"KScriptMoveTo::ToScript")
 }
 
 int KScriptMoveTo::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 5) return -1;
     m_nType = ReadInt(tokens[1]);
     m_vTargetPos = KVector3{ReadFloat(tokens[2]), ReadFloat(tokens[3]), ReadFloat(tokens[4])};
     return 0;
+    K_GUARD_END(u"KScriptMoveTo::FromScript")
 }
 
 // ---- TurnTo ----
@@ -106,6 +116,7 @@ void KScriptTurnTo::Reset() {
 }
 
 int KScriptTurnTo::Run(double dt, KPawnBase* owner) {
+    K_GUARD_BEGIN
     KPawnBase* pawn = AsPawn(owner);
     if (!pawn) return eScriptRun_Skip;
     m_fRemainTime -= static_cast<float>(dt);
@@ -133,9 +144,11 @@ int KScriptTurnTo::Run(double dt, KPawnBase* owner) {
             break;
     }
     return result;
+    K_GUARD_END(u"KScriptTurnTo::Run")
 }
 
 KBasicString KScriptTurnTo::ToScript(int32_t) {
+    K_GUARD_BEGIN
     if (m_nType < 0 || m_nType > 4) return KBasicString();
     KBasicString line = GetName();
     Write(line, m_nType);
@@ -147,9 +160,11 @@ KBasicString KScriptTurnTo::ToScript(int32_t) {
     Write(line, m_fTime);
     Write(line, m_fTurnToTime);
     return line;
+    K_GUARD_END(u"KScriptTurnTo::ToScript")
 }
 
 int KScriptTurnTo::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count < 2) return -1;
     m_fTime = 0.0f;
     m_nType = ReadInt(tokens[1]);
@@ -165,6 +180,7 @@ int KScriptTurnTo::FromScript(int32_t count, const KBasicString* tokens) {
     }
     Reset();
     return 0;
+    K_GUARD_END(u"KScriptTurnTo::FromScript")
 }
 
 // ---- PlayMotion ----
@@ -176,27 +192,33 @@ void KScriptPlayMotion::class_PropertiesSetup() {
 }
 
 int KScriptPlayMotion::Run(double, KPawnBase* owner) {
+    K_GUARD_BEGIN
     KPawnBase* pawn = AsPawn(owner);
     if (!pawn) return eScriptRun_Skip;
     const int32_t motion = m_strMotionName.ToInt();
     if (pawn->CheckMotionExistence(motion)) pawn->SetMotion(motion, 0.0, m_bBlending, m_fBlendingTime);
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptPlayMotion::Run")
 }
 
 KBasicString KScriptPlayMotion::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_strMotionName);
     WriteBoolWord(line, m_bBlending);
     Write(line, m_fBlendingTime);
     return line;
+    K_GUARD_END(u"KScriptPlayMotion::ToScript")
 }
 
 int KScriptPlayMotion::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 4) return -1;
     m_strMotionName = tokens[1];
     m_bBlending = static_cast<uint8_t>(ReadBool(tokens[2]));
     m_fBlendingTime = ReadFloat(tokens[3]);
     return 0;
+    K_GUARD_END(u"KScriptPlayMotion::FromScript")
 }
 
 // ---- HideAllPlayer ----
@@ -211,13 +233,17 @@ int KScriptHideAllPlayer::Run(double, KPawnBase*) {
 }
 
 KBasicString KScriptHideAllPlayer::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     WriteBoolWord(line, m_bHideAllPlayer);
     return line;
+    K_GUARD_END(u"KScriptHideAllPlayer::ToScript")
 }
 
 int KScriptHideAllPlayer::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 2) return -1;
     m_bHideAllPlayer = static_cast<uint8_t>(ReadBool(tokens[1]));
     return 0;
+    K_GUARD_END(u"KScriptHideAllPlayer::FromScript")
 }

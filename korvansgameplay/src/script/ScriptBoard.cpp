@@ -1,5 +1,7 @@
 #include "script/ScriptBoard.h"
 
+#include "core/KException.h"
+
 #include "core/ClassPropertiesRiri.h"
 #include "core/KMath.h"
 #include "core/LogManager.h"
@@ -67,6 +69,7 @@ void KScriptBoard::class_PropertiesSetup() {
 }
 
 void KScriptBoard::ComputeRect(int32_t w, int32_t h, int32_t out[4]) const {
+    K_GUARD_BEGIN
     int32_t left, right, top, bottom, width, height;
     if (m_nBorderType == 0) {
         left = BoardMargin(m_fBorderLeft);
@@ -97,9 +100,11 @@ void KScriptBoard::ComputeRect(int32_t w, int32_t h, int32_t out[4]) const {
     out[1] = int32_t(uint32_t(y));
     out[2] = width;
     out[3] = height;
+    K_GUARD_END(u"KScriptBoard::ComputeRect")
 }
 
 int KScriptBoard::Run(double, KPawnBase*) {
+    K_GUARD_BEGIN
     CTransitionManager* transitions = CTransitionManager::Instance();
     KBoardTransition* board = nullptr;
     bool setUp = true;
@@ -131,9 +136,11 @@ int KScriptBoard::Run(double, KPawnBase*) {
     board->ShowInOut(BoardDuration(m_fInDuration, u"in"), BoardDuration(m_fLastDuration, u"hold"),
                      BoardDuration(m_fOutDuration, u"out"), m_nShowType, m_nShowType, 1);
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptBoard::Run")
 }
 
 KBasicString KScriptBoard::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_bUseDefault);
     if (m_bUseDefault) {
@@ -164,9 +171,11 @@ KBasicString KScriptBoard::ToScript(int32_t) {
     Write(line, m_fLastDuration);
     Write(line, m_fOutDuration);
     return line;
+    K_GUARD_END(u"KScriptBoard::ToScript")
 }
 
 int KScriptBoard::FromScript(int32_t, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     // Past the 32 tokens everything reads as empty.
     int32_t i = 1;
     auto next = [&]() -> const KBasicString& {
@@ -222,4 +231,5 @@ int KScriptBoard::FromScript(int32_t, const KBasicString* tokens) {
     m_fLastDuration = ReadFloat(next());
     m_fOutDuration = ReadFloat(next());
     return 0;
+    K_GUARD_END(u"KScriptBoard::FromScript")
 }

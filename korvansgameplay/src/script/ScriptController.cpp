@@ -7,8 +7,10 @@ IMPLEMENT_KRUNTIME_CLASS(KScriptController, KObject, 0)
 void KScriptController::class_PropertiesSetup() {}
 
 void KScriptController::Destroy() {
+    K_GUARD_BEGIN
     Clear();
     KObject::Destroy();
+    K_GUARD_END(u"KScriptController::Destroy")
 }
 
 void KScriptController::SetScriptList(const KScriptCmdList& list) {
@@ -61,28 +63,36 @@ int KScriptController::Tick(double dt, KPawnBase* owner) {
 }
 
 void KScriptController::Reset() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < m_vecpScriptCmd.Count(); ++i)
         if (KScriptCmd* cmd = m_vecpScriptCmd[i]) cmd->Reset();
     m_nCurIndex = 0;
     m_bInProgress = 0;
+    K_GUARD_END(u"KScriptController::Reset")
 }
 
 void KScriptController::Clear() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < m_vecpScriptCmd.Count(); ++i) {
         KScriptCmd* cmd = m_vecpScriptCmd[i];
         if (cmd && !cmd->IsDestroyed()) cmd->Destroy();
         m_vecpScriptCmd[i] = nullptr;
     }
     m_vecpScriptCmd.Resize(0);
+    K_GUARD_END(u"KScriptController::Clear")
 }
 
 void KScriptController::OnEvent(int32_t event) {
+    K_GUARD_BEGIN
     if (m_nCurIndex < 0 || m_nCurIndex >= m_vecpScriptCmd.Count()) return;
     if (KScriptCmd* cmd = m_vecpScriptCmd[m_nCurIndex]) cmd->OnEvent(event);
+    K_GUARD_END(u"KScriptController::OnEvent")
 }
 
 int KScriptController::SetCurrentIndex(int32_t index) {
+    K_GUARD_BEGIN
     if (index < 0 || index >= m_vecpScriptCmd.Count()) return 0;
     m_nCurIndex = index;
     return 1;
+    K_GUARD_END(u"KScriptController::SetCurrentIndex")
 }

@@ -1,5 +1,7 @@
 #include "script/ScriptEngineCmds.h"
 
+#include "core/KException.h"
+
 #include "audio/KAudioManager.h"
 #include "core/ClassPropertiesRiri.h"
 #include "files/KSystemConfig.h"
@@ -26,16 +28,20 @@ int KScriptTimer::Run(double dt, KPawnBase*) {
 }
 
 KBasicString KScriptTimer::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_fTimer);
     return line;
+    K_GUARD_END(u"KScriptTimer::ToScript")
 }
 
 int KScriptTimer::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     if (count != 2) return -1;
     m_fTimer = ReadFloat(tokens[1]);
     m_fRemainTime = m_fTimer;
     return 0;
+    K_GUARD_END(u"KScriptTimer::FromScript")
 }
 
 // ---- Audio ----
@@ -54,6 +60,7 @@ void KScriptAudio::class_PropertiesSetup() {
 }
 
 int KScriptAudio::Run(double, KPawnBase*) {
+    K_GUARD_BEGIN
     KAudioManager* audio = KAudioManager::Instance();
     if (m_nType == 0) {
         if (m_nChannel == 0) {
@@ -74,9 +81,11 @@ int KScriptAudio::Run(double, KPawnBase*) {
         }
     }
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptAudio::Run")
 }
 
 KBasicString KScriptAudio::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_nType);
     Write(line, m_nChannel);
@@ -86,9 +95,11 @@ KBasicString KScriptAudio::ToScript(int32_t) {
     Write(line, m_bRepeat);
     Write(line, m_bStopEnvironmentSound);
     return line;
+    K_GUARD_END(u"KScriptAudio::ToScript")
 }
 
 int KScriptAudio::FromScript(int32_t count, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     m_nType = ReadInt(tokens[1]);
     m_nChannel = ReadInt(tokens[2]);
     int32_t next = 3;
@@ -110,6 +121,7 @@ int KScriptAudio::FromScript(int32_t count, const KBasicString* tokens) {
         m_bStopEnvironmentSound = ReadInt(tokens[next + 3]);
     }
     return 0;
+    K_GUARD_END(u"KScriptAudio::FromScript")
 }
 
 // ---- MotionAudio ----
@@ -119,6 +131,7 @@ void KScriptMotionAudio::class_PropertiesSetup() {
 }
 
 int KScriptMotionAudio::Run(double, KPawnBase*) {
+    K_GUARD_BEGIN
     KAudioManager* audio = KAudioManager::Instance();
     if (m_bEnableMotionSound) {
         audio->m_bSoundsBlocked = 0;
@@ -128,17 +141,22 @@ int KScriptMotionAudio::Run(double, KPawnBase*) {
         audio->m_bSoundsBlocked = 1;
     }
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptMotionAudio::Run")
 }
 
 KBasicString KScriptMotionAudio::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_bEnableMotionSound);
     return line;
+    K_GUARD_END(u"KScriptMotionAudio::ToScript")
 }
 
 int KScriptMotionAudio::FromScript(int32_t, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     m_bEnableMotionSound = ReadInt(tokens[1]);
     return 0;
+    K_GUARD_END(u"KScriptMotionAudio::FromScript")
 }
 
 // ---- AudioVolumn ----
@@ -149,6 +167,7 @@ void KScriptAudioVolumn::class_PropertiesSetup() {
 }
 
 int KScriptAudioVolumn::Run(double, KPawnBase*) {
+    K_GUARD_BEGIN
     KAudioManager* audio = KAudioManager::Instance();
     if (m_bEnableAudioVolumn) {
         // The player's own setting is kept once: a second lowering before a
@@ -162,17 +181,22 @@ int KScriptAudioVolumn::Run(double, KPawnBase*) {
         audio->m_fSavedMusicVolume = 0.0;
     }
     return eScriptRun_Next;
+    K_GUARD_END(u"KScriptAudioVolumn::Run")
 }
 
 KBasicString KScriptAudioVolumn::ToScript(int32_t) {
+    K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_bEnableAudioVolumn);
     Write(line, m_fVolumeFactor);
     return line;
+    K_GUARD_END(u"KScriptAudioVolumn::ToScript")
 }
 
 int KScriptAudioVolumn::FromScript(int32_t, const KBasicString* tokens) {
+    K_GUARD_BEGIN
     m_bEnableAudioVolumn = tokens[1].ToInt();
     m_fVolumeFactor = tokens[2].ToFloat();
     return 0;
+    K_GUARD_END(u"KScriptAudioVolumn::FromScript")
 }

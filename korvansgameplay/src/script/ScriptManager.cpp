@@ -179,12 +179,14 @@ int CScriptManager::LoadScript(const KBasicString& path) {
 }
 
 void CScriptManager::FreeList(KScriptCmdList* list) {
+    K_GUARD_BEGIN
     if (!list) return;
     for (int32_t i = 0; i < list->Count(); ++i) {
         KScriptCmd* cmd = (*list)[i];
         if (cmd && !cmd->IsDestroyed()) cmd->Destroy();
     }
     delete list;
+    K_GUARD_END(u"CScriptManager::FreeList")
 }
 
 void CScriptManager::ClearScriptList(int32_t destroy) {
@@ -251,8 +253,10 @@ int CScriptManager::UseScript(const KBasicString& name, KPawnBase* pawn) {
 }
 
 KBasicString CScriptManager::GetShaderNameByType(int32_t type) const {
+    K_GUARD_BEGIN
     if (type == 0) return m_strShaderName[0];
     return g_pKEngine ? g_pKEngine->m_strShaderName : KBasicString();
+    K_GUARD_END(u"CScriptManager::GetShaderNameByType")
 }
 
 void CScriptManager::ForgetWaitPawn(KPawnBase* pawn) {
@@ -260,6 +264,7 @@ void CScriptManager::ForgetWaitPawn(KPawnBase* pawn) {
 }
 
 int32_t CScriptManager::TakeScriptStringID(const KBasicString& text) {
+    K_GUARD_BEGIN
     const std::u16string key = ScriptKey(text);
     if (auto found = m_mapScriptStringID.find(key); found != m_mapScriptStringID.end()) return found->second;
     CStringInfoManager* strings = CStringInfoManager::Instance();
@@ -268,14 +273,19 @@ int32_t CScriptManager::TakeScriptStringID(const KBasicString& text) {
     strings->SetScriptStringbyID(id, text.c_str());
     m_mapScriptStringID.emplace(key, id);
     return id;
+    K_GUARD_END(u"CScriptManager::TakeScriptStringID")
 }
 
 const KScriptCmdList* CScriptManager::FindScript(const KBasicString& name) const {
+    K_GUARD_BEGIN
     auto found = m_mapScript.find(name.View());
     return found == m_mapScript.end() ? nullptr : found->second;
+    K_GUARD_END(u"CScriptManager::FindScript")
 }
 
 KScriptCmd* CScriptManager::FindScriptCmd(const KBasicString& keyword) const {
+    K_GUARD_BEGIN
     auto found = m_mapScriptCmd.find(keyword.View());
     return found == m_mapScriptCmd.end() ? nullptr : found->second;
+    K_GUARD_END(u"CScriptManager::FindScriptCmd")
 }

@@ -43,11 +43,14 @@ int CBattleGroundManager::Init() {
 }
 
 void CBattleGroundManager::Destroy() {
+    K_GUARD_BEGIN
     ClearBattleGround();
     CManagerBase::Destroy();
+    K_GUARD_END(u"CBattleGroundManager::Destroy")
 }
 
 void CBattleGroundManager::ClearBattleGround() {
+    K_GUARD_BEGIN
     for (auto it = m_mapBattleGround.Begin(); !it.IsEnd(); it.Next()) delete it.Value();
     m_mapBattleGround.Clear();
     for (auto it = m_mapComment.Begin(); !it.IsEnd(); it.Next()) delete it.Value();
@@ -55,20 +58,25 @@ void CBattleGroundManager::ClearBattleGround() {
     for (auto it = m_mapExploitRank.Begin(); !it.IsEnd(); it.Next()) delete it.Value();
     m_mapExploitRank.Clear();
     m_vecBattleGroundID.Resize(0);
+    K_GUARD_END(u"CBattleGroundManager::ClearBattleGround")
 }
 
 uint32_t CBattleGroundManager::ScoreValue(int32_t index) const {
+    K_GUARD_BEGIN
     const uint32_t values[kScoreValues] = {m_dwSideValue1,    m_dwSideValue2,    m_dwSidePoint1, m_dwSidePoint2,
                                            m_dwSideValueMax1, m_dwSideValueMax2, m_dwSidePointMax, m_dwPercent1,
                                            m_dwPercent2,      m_dwPercent3,      m_dwPercent4};
     return index >= 0 && index < kScoreValues ? values[index] : 0;
+    K_GUARD_END(u"CBattleGroundManager::ScoreValue")
 }
 
 void CBattleGroundManager::SetScoreValue(int32_t index, uint32_t value) {
+    K_GUARD_BEGIN
     uint32_t* values[kScoreValues] = {&m_dwSideValue1,    &m_dwSideValue2,    &m_dwSidePoint1, &m_dwSidePoint2,
                                       &m_dwSideValueMax1, &m_dwSideValueMax2, &m_dwSidePointMax, &m_dwPercent1,
                                       &m_dwPercent2,      &m_dwPercent3,      &m_dwPercent4};
     if (index >= 0 && index < kScoreValues) *values[index] = value;
+    K_GUARD_END(u"CBattleGroundManager::SetScoreValue")
 }
 
 // ---------------------------------------------------------------- the battleground table
@@ -96,6 +104,7 @@ int32_t CBattleGroundManager::LoadBattleGround() {
 }
 
 int32_t CBattleGroundManager::ReadBattleGroundRows(CU16TableReader& table) {
+    K_GUARD_BEGIN
     int64_t last = 0;
     const int rc = WorldTables::ReadLines(table, [&] {
         KBasicString cols[kBattleGroundColumns + 1];
@@ -133,9 +142,11 @@ int32_t CBattleGroundManager::ReadBattleGroundRows(CU16TableReader& table) {
         return true;
     });
     return rc == 0 ? 0 : -1;
+    K_GUARD_END(u"CBattleGroundManager::ReadBattleGroundRows")
 }
 
 int32_t CBattleGroundManager::GetParserToken(SBattleGroundData& record, const KBasicString* cols, int32_t extension) {
+    K_GUARD_BEGIN
     const int32_t id = cols[0].ToInt();
     if (extension) {
         if (id != int32_t(record.wBattleGroundID)) {
@@ -158,6 +169,7 @@ int32_t CBattleGroundManager::GetParserToken(SBattleGroundData& record, const KB
     record.strCommentKey = cols[10];
     record.strMapName = cols[11];
     return 0;
+    K_GUARD_END(u"CBattleGroundManager::GetParserToken")
 }
 
 int32_t CBattleGroundManager::LoadBattleGroundExtendData() {
@@ -241,9 +253,11 @@ int32_t CBattleGroundManager::ProduceBattleGroundComment(uint32_t id, const KBas
 // ---------------------------------------------------------------- the exploit ranks
 
 uint32_t CBattleGroundManager::ExploitRankPay(uint16_t rankId, uint32_t value) {
+    K_GUARD_BEGIN
     const float factor = rankId == 17 ? 1.0f : rankId == 18 ? 1.5f : 0.8f;
     const float pay = float(value) / 10.0f * factor;
     return uint32_t(std::ceil(pay));
+    K_GUARD_END(u"CBattleGroundManager::ExploitRankPay")
 }
 
 int32_t CBattleGroundManager::LoadBattleExploit() {
@@ -305,31 +319,39 @@ int32_t CBattleGroundManager::LoadBattleExploit() {
 }
 
 void CBattleGroundManager::SetExploitRank(const SExploitRankData& record) {
+    K_GUARD_BEGIN
     if (SExploitRankData** old = m_mapExploitRank.FindValue(record.wRankID)) {
         **old = record;
         return;
     }
     m_mapExploitRank.InsertUnique(record.wRankID, new SExploitRankData(record));
+    K_GUARD_END(u"CBattleGroundManager::SetExploitRank")
 }
 
 // ---------------------------------------------------------------- look-ups
 
 int32_t CBattleGroundManager::GetBattleGroundData(uint32_t id, SBattleGroundData*& out) const {
+    K_GUARD_BEGIN
     SBattleGroundData** found = m_mapBattleGround.FindValue(id);
     out = found ? *found : nullptr;
     return out ? 0 : -1;
+    K_GUARD_END(u"CBattleGroundManager::GetBattleGroundData")
 }
 
 int32_t CBattleGroundManager::GetBattleGroundComment(uint32_t id, KVector<KBasicString>*& out) const {
+    K_GUARD_BEGIN
     KVector<KBasicString>** found = m_mapComment.FindValue(id);
     out = found ? *found : nullptr;
     return out ? 0 : -1;
+    K_GUARD_END(u"CBattleGroundManager::GetBattleGroundComment")
 }
 
 int32_t CBattleGroundManager::GetExploitRank(uint32_t rankId, SExploitRankData*& out) const {
+    K_GUARD_BEGIN
     SExploitRankData** found = m_mapExploitRank.FindValue(rankId);
     out = found ? *found : nullptr;
     return out ? 0 : -1;
+    K_GUARD_END(u"CBattleGroundManager::GetExploitRank")
 }
 
 int32_t CBattleGroundManager::TypeStringId(uint8_t type) {
@@ -344,13 +366,16 @@ int32_t CBattleGroundManager::TypeStringId(uint8_t type) {
 }
 
 int32_t CBattleGroundManager::GetBattleGroundTypeString(uint8_t type, KBasicString& out) {
+    K_GUARD_BEGIN
     const int32_t id = TypeStringId(type);
     if (id < 0) return -1;
     WorldTables::GetStringText(id, out);
     return 0;
+    K_GUARD_END(u"CBattleGroundManager::GetBattleGroundTypeString")
 }
 
 int32_t CBattleGroundManager::GetLevBoundString(const SBattleGroundData* record, int32_t level, KBasicString& out) {
+    K_GUARD_BEGIN
     if (!record || level <= 0) return -1;
     const int32_t cap = CSysFunctionManager::SwitchValue(FO_MAXPLAYERLEV);
     const int32_t low = CSysFunctionManager::SwitchValue(FO_BGFIGHTLEV);
@@ -370,4 +395,5 @@ int32_t CBattleGroundManager::GetLevBoundString(const SBattleGroundData* record,
     }
     out.sprintf(u"%d - %d", from, to);
     return 0;
+    K_GUARD_END(u"CBattleGroundManager::GetLevBoundString")
 }

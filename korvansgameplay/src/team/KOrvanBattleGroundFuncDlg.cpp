@@ -37,6 +37,7 @@ void KOrvanBattleGroundFuncDlg::class_PropertiesSetup() {}
 // ---- the team record ----------------------------------------------------------------------------
 
 bool SBattleTeamInfo::FromBytes(const uint8_t* data, size_t size, SBattleTeamInfo& out, const char16_t* who) {
+    K_GUARD_BEGIN
     out = SBattleTeamInfo{};
     if (!data || size < kHeadBytes) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"%s: team record of %d bytes, %d wanted\n", who,
@@ -76,6 +77,7 @@ bool SBattleTeamInfo::FromBytes(const uint8_t* data, size_t size, SBattleTeamInf
     read.byMemberCount = uint8_t(read.vecMember.size());
     out = read;
     return true;
+    K_GUARD_END(u"SBattleTeamInfo::FromBytes")
 }
 
 // ---- the pages' shared parts ---------------------------------------------------------------------
@@ -96,19 +98,24 @@ std::u16string TrimmedText(const KBasicString& text) {
 }  // namespace
 
 void KOrvanBattleGroundPageBase::DebugLine(const char16_t* text) {
+    K_GUARD_BEGIN
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+    K_GUARD_END(u"KOrvanBattleGroundPageBase::DebugLine")
 }
 
 void KOrvanBattleGroundPageBase::SendChatLine(uint8_t channel) {
+    K_GUARD_BEGIN
     if (!m_pChatInput || !SChatLineHooks::HasChat()) return;
     const std::u16string text = TrimmedText(m_pChatInput->GetWindowText());
     if (text.empty()) return;
     if (SChatLineHooks::CheckOverFrequency() != 0) return;
     m_pChatInput->SetWindowText(KBasicString(), 0);
     SChatLineHooks::SendLine(KBasicString(text.c_str()), channel);
+    K_GUARD_END(u"KOrvanBattleGroundPageBase::SendChatLine")
 }
 
 void KOrvanBattleGroundPageBase::AddChatLine(const KBasicString& paragraph, int32_t rangeLessVisible) {
+    K_GUARD_BEGIN
     if (!m_pChatView) return;
     const int32_t lines = m_pChatView->GetLineCount();
     const int32_t rows = m_pChatView->m_byShowRows;
@@ -119,16 +126,20 @@ void KOrvanBattleGroundPageBase::AddChatLine(const KBasicString& paragraph, int3
         m_pChatBar->SetRange(m_pChatView->GetLineCount() - rangeLessVisible);
         m_pChatBar->SetPosition(m_pChatView->m_wCurrentPos);
     }
+    K_GUARD_END(u"KOrvanBattleGroundPageBase::AddChatLine")
 }
 
 void KOrvanBattleGroundPageBase::ScrollChatToBottom() {
+    K_GUARD_BEGIN
     if (!m_pChatView || !m_pChatBar) return;
     const int32_t position = m_pChatView->GetLineCount() - m_pChatBar->m_nViewRange;
     m_pChatBar->SetPosition(position);
     m_pChatView->SetCurrentPos(m_pChatBar->GetPosition());
+    K_GUARD_END(u"KOrvanBattleGroundPageBase::ScrollChatToBottom")
 }
 
 void KOrvanBattleGroundPageBase::TickNotice(double elapsed) {
+    K_GUARD_BEGIN
     if (!m_pNewLineNotice) return;
     const bool atEnd = !m_pChatView || m_pChatView->GetLineCount() < m_pChatView->m_byShowRows ||
                        int32_t(m_pChatView->m_wCurrentPos) >= m_pChatView->GetLineCount() - m_pChatView->m_byShowRows;
@@ -142,10 +153,12 @@ void KOrvanBattleGroundPageBase::TickNotice(double elapsed) {
     }
     m_bNewChatLine = 0;
     if (!m_pNewLineNotice->IsHidden()) m_pNewLineNotice->ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanBattleGroundPageBase::TickNotice")
 }
 
 void KOrvanBattleGroundPageBase::FillDescription(uint32_t battleGroundId, KRichEditorBase* view, KScrollBarBase* bar,
                                                  int32_t visible) {
+    K_GUARD_BEGIN
     if (view) view->ClearData(1);
     KVector<KBasicString>* lines = nullptr;
     if (!CBattleGroundManager::Exists() ||
@@ -157,9 +170,11 @@ void KOrvanBattleGroundPageBase::FillDescription(uint32_t battleGroundId, KRichE
         bar->SetRange(lines->Count() - visible);
         bar->SetPosition(0);
     }
+    K_GUARD_END(u"KOrvanBattleGroundPageBase::FillDescription")
 }
 
 bool KOrvanBattleGroundPageBase::ShowMapPicture(const SBattleGroundData& record, const char16_t* who) {
+    K_GUARD_BEGIN
     const std::u16string name(record.strMapName.View());
     KBasicString shown = record.strMapName;
     const size_t dot = name.find(u'.');
@@ -190,6 +205,7 @@ bool KOrvanBattleGroundPageBase::ShowMapPicture(const SBattleGroundData& record,
     }
     OnDirtyNotify();
     return true;
+    K_GUARD_END(u"KOrvanBattleGroundPageBase::ShowMapPicture")
 }
 
 void KOrvanBattleGroundPageBase::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -218,6 +234,7 @@ void KOrvanBattleGroundPageBase::RenderWindow(const KPoint& origin, int32_t mode
 }
 
 void KOrvanBattleGroundPageBase::ClearMapPicture() {
+    K_GUARD_BEGIN
     m_strMapPicture.Empty();
     if (m_pMapPicture) {
         if (m_pMapPicture->m_pSpellTile) m_pMapPicture->m_pSpellTile->ClearCutPicSetName();
@@ -226,22 +243,27 @@ void KOrvanBattleGroundPageBase::ClearMapPicture() {
     }
     m_fMapScaleX = 1.0f;
     m_fMapScaleY = 1.0f;
+    K_GUARD_END(u"KOrvanBattleGroundPageBase::ClearMapPicture")
 }
 
 void KOrvanBattleGroundPageBase::ScrollBy(KScrollBarBase* bar, intptr_t param) {
+    K_GUARD_BEGIN
     if (!bar) return;
     const int32_t position = bar->GetPosition();
     if (param < 0)
         bar->SetPosition(position + 1 > bar->m_nRange ? bar->m_nRange : position + 1);
     else
         bar->SetPosition(position - 1 < 0 ? 0 : position - 1);
+    K_GUARD_END(u"KOrvanBattleGroundPageBase::ScrollBy")
 }
 
 // ---- the window ----------------------------------------------------------------------------------
 
 KOrvanBattleGroundFuncDlg* KOrvanBattleGroundFuncDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanBattleGroundFuncDlg>(kKind);
+    K_GUARD_END(u"KOrvanBattleGroundFuncDlg::Find")
 }
 
 void KOrvanBattleGroundFuncDlg::InitWindow() {
@@ -301,27 +323,34 @@ int KOrvanBattleGroundFuncDlg::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanBattleGroundFuncDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (m_pBtnClose && m_pBtnClose->m_nButtonState == eButtonState_Disabled) return;
     if (m_pBtnClose) m_pBtnClose->OnLeaveWindow();
     ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanBattleGroundFuncDlg::OnCancel")
 }
 
 void KOrvanBattleGroundFuncDlg::AddBattleTeam(const SBattleTeamInfo& team, int32_t isLeader) {
+    K_GUARD_BEGIN
     if (m_pLobby) m_pLobby->SetHaveBattleTeam(1, team.dwTeamUID);
     if (m_pTeam) m_pTeam->UpdateAllUIData(team, isLeader);
     RefreshSwitchBtnState();
     SwitchToTeamPage();
+    K_GUARD_END(u"KOrvanBattleGroundFuncDlg::AddBattleTeam")
 }
 
 void KOrvanBattleGroundFuncDlg::LeaveBattleTeam() {
+    K_GUARD_BEGIN
     m_wBattleKey = 0;
     m_qwBattleKey = 0;
     if (m_pLobby) m_pLobby->SetHaveBattleTeam(0, 0);
     if (m_pTeam) m_pTeam->LeaveBattleTeam();
     SwitchToLobbyPage();
+    K_GUARD_END(u"KOrvanBattleGroundFuncDlg::LeaveBattleTeam")
 }
 
 void KOrvanBattleGroundFuncDlg::SwitchToPage(int32_t which) {
+    K_GUARD_BEGIN
     KButtonBase* tab = m_pBtnTab[which];
     if (tab && tab->m_nButtonState == eButtonState_Disabled) return;
     if (m_awPageSlot[which] == KPropertyPageManager::kNoPage) return;
@@ -330,15 +359,17 @@ void KOrvanBattleGroundFuncDlg::SwitchToPage(int32_t which) {
         if (const SCutPicData* own = m_pPage[which]->m_pSpellTile->CutPicSetName(u""))
             m_pSpellTile->CutPicSetName(own->m_strPicName.c_str());
     RefreshSwitchBtnState();
+    K_GUARD_END(u"KOrvanBattleGroundFuncDlg::SwitchToPage")
 }
 
-void KOrvanBattleGroundFuncDlg::SwitchToLobbyPage() { SwitchToPage(0); }
-void KOrvanBattleGroundFuncDlg::SwitchToTeamPage() { SwitchToPage(1); }
+void KOrvanBattleGroundFuncDlg::SwitchToLobbyPage() { K_GUARD_BEGIN SwitchToPage(0);  K_GUARD_END(u"KOrvanBattleGroundFuncDlg::SwitchToLobbyPage") }
+void KOrvanBattleGroundFuncDlg::SwitchToTeamPage() { K_GUARD_BEGIN SwitchToPage(1);  K_GUARD_END(u"KOrvanBattleGroundFuncDlg::SwitchToTeamPage") }
 
-int KOrvanBattleGroundFuncDlg::C2CSSwitchToLobbyPage() { return KOrvanBattleGroundLobbyPage::C2CSLobbyPage(0, 1); }
-int KOrvanBattleGroundFuncDlg::C2CSSwitchToTeamPage() { return KOrvanBattleGroundLobbyPage::C2CSLobbyPage(0, 0); }
+int KOrvanBattleGroundFuncDlg::C2CSSwitchToLobbyPage() { K_GUARD_BEGIN return KOrvanBattleGroundLobbyPage::C2CSLobbyPage(0, 1);  K_GUARD_END(u"KOrvanBattleGroundFuncDlg::C2CSSwitchToLobbyPage") }
+int KOrvanBattleGroundFuncDlg::C2CSSwitchToTeamPage() { K_GUARD_BEGIN return KOrvanBattleGroundLobbyPage::C2CSLobbyPage(0, 0);  K_GUARD_END(u"KOrvanBattleGroundFuncDlg::C2CSSwitchToTeamPage") }
 
 void KOrvanBattleGroundFuncDlg::RefreshSwitchBtnState() {
+    K_GUARD_BEGIN
     if (m_pBtnTab[1])
         m_pBtnTab[1]->SetButtonDefaultState(m_pTeam && m_pTeam->m_dwTeamUID ? eButtonState_Normal
                                                                               : eButtonState_Disabled);
@@ -348,9 +379,11 @@ void KOrvanBattleGroundFuncDlg::RefreshSwitchBtnState() {
         m_pBtnTab[i]->SetButtonDefaultState(current && current == m_pPage[i] ? eButtonState_Pressed
                                                                                : eButtonState_Normal);
     }
+    K_GUARD_END(u"KOrvanBattleGroundFuncDlg::RefreshSwitchBtnState")
 }
 
 void KOrvanBattleGroundFuncDlg::OnOpenHelpDlg() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
     KDialogBase* help = KWindowManager::Instance()->GetDialog(english ? uint16_t(2085) : uint16_t(2055));
@@ -360,4 +393,5 @@ void KOrvanBattleGroundFuncDlg::OnOpenHelpDlg() {
     help->ShowWindow(eShow_Show, 0);
     if (help->IsKindOf(KRUNTIME_CLASS(KOrvanHelpVirClass)))
         static_cast<KOrvanHelpVirClass*>(help)->ShowExposition(kHelpTopic);
+    K_GUARD_END(u"KOrvanBattleGroundFuncDlg::OnOpenHelpDlg")
 }

@@ -101,6 +101,7 @@ void KOrvanBattleGroundLobbyPage::InitWindow() {
 }
 
 int KOrvanBattleGroundLobbyPage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KPropertyPageBase::OnShowWindow(shown);
     if (!shown) return result;
     m_vecTeamList.clear();
@@ -119,17 +120,21 @@ int KOrvanBattleGroundLobbyPage::OnShowWindow(int32_t shown) {
         }
     UpdateBtnState();
     return result;
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::OnShowWindow")
 }
 
 void KOrvanBattleGroundLobbyPage::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     TickNotice(elapsed);
     KPropertyPageBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::TickWindow")
 }
 
 // ---- the list --------------------------------------------------------------------------------------
 
 int KOrvanBattleGroundLobbyPage::C2CSLobbyPage(uint8_t pageIndex, uint8_t view) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, 2, eMainFuncType_BattleGround, 105);
     message.WriteU8(0);
@@ -137,10 +142,12 @@ int KOrvanBattleGroundLobbyPage::C2CSLobbyPage(uint8_t pageIndex, uint8_t view) 
     message.WriteU8(view);
     message.WriteU8(0);
     return SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::C2CSLobbyPage")
 }
 
 SBattleLevelLimit KOrvanBattleGroundLobbyPage::LevelLimitOf(const SBattleGroundData& record, int32_t level,
                                                             int32_t limitMode) {
+    K_GUARD_BEGIN
     SBattleLevelLimit limit;
     limit.nLimitMode = limitMode;
     const int32_t cap = CSysFunctionManager::SwitchValue(FO_MAXPLAYERLEV);
@@ -158,6 +165,7 @@ SBattleLevelLimit KOrvanBattleGroundLobbyPage::LevelLimitOf(const SBattleGroundD
         limit.nHighest = h + 10 > cap ? cap : h;
     }
     return limit;
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::LevelLimitOf")
 }
 
 void KOrvanBattleGroundLobbyPage::SetLobbyData(const uint8_t* payload, size_t size) {
@@ -263,6 +271,7 @@ void KOrvanBattleGroundLobbyPage::SetLobbyData(const uint8_t* payload, size_t si
 }
 
 void KOrvanBattleGroundLobbyPage::UpdateBtnState() {
+    K_GUARD_BEGIN
     LobbyButtonState(m_pBtnPageUp, m_nCurPage > 1);
     LobbyButtonState(m_pBtnPageDown, m_nCurPage * kRowsPerPage < m_nTotalTeam);
     if (m_bHaveBattleTeam) {
@@ -272,34 +281,44 @@ void KOrvanBattleGroundLobbyPage::UpdateBtnState() {
         LobbyButtonState(m_pBtnCreate, true);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::UpdateBtnState")
 }
 
 void KOrvanBattleGroundLobbyPage::OnBtnPageDown() {
+    K_GUARD_BEGIN
     if (!LobbyButtonEnabled(m_pBtnPageDown)) return;
     ++m_nCurPage;
     C2CSLobbyPage(uint8_t(m_nCurPage - 1), 1);
     UpdateBtnState();
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::OnBtnPageDown")
 }
 
 void KOrvanBattleGroundLobbyPage::OnBtnPageUp() {
+    K_GUARD_BEGIN
     if (!LobbyButtonEnabled(m_pBtnPageUp)) return;
     PageUpTodo();
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::OnBtnPageUp")
 }
 
 void KOrvanBattleGroundLobbyPage::PageUpTodo() {
+    K_GUARD_BEGIN
     if (m_nCurPage < 2) return;
     --m_nCurPage;
     C2CSLobbyPage(uint8_t(m_nCurPage - 1), 1);
     UpdateBtnState();
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::PageUpTodo")
 }
 
 // ---- selection and joining ----------------------------------------------------------------------
 
 void KOrvanBattleGroundLobbyPage::EnableJoinTeam() {
+    K_GUARD_BEGIN
     if (!m_bHaveBattleTeam) LobbyButtonState(m_pBtnJoin, true);
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::EnableJoinTeam")
 }
 
 void KOrvanBattleGroundLobbyPage::SetSelectTeamUID(int32_t row) {
+    K_GUARD_BEGIN
     if (row < 0 || row >= int32_t(m_vecTeamList.size())) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
                                             u" KOrvanBattleGroundTeamDlg::SetSelectTeamUID ERROR： nIndItem %d size %d\n",
@@ -309,9 +328,11 @@ void KOrvanBattleGroundLobbyPage::SetSelectTeamUID(int32_t row) {
     if (m_bHaveBattleTeam) return;
     if (m_pList) m_pList->SelectItem(row, 1, 1);
     m_dwSelectTeamUID = m_vecTeamList[size_t(row)].dwTeamUID;
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::SetSelectTeamUID")
 }
 
 void KOrvanBattleGroundLobbyPage::OnBtnJoinTeam() {
+    K_GUARD_BEGIN
     if (!LobbyButtonEnabled(m_pBtnJoin)) return;
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (player.GetBattleGroundState()) {
@@ -342,23 +363,29 @@ void KOrvanBattleGroundLobbyPage::OnBtnJoinTeam() {
     message.WriteZeros(4);
     message.WriteU32(m_vecTeamList[size_t(index)].dwTeamUID);
     SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::OnBtnJoinTeam")
 }
 
 void KOrvanBattleGroundLobbyPage::OnBtnCreateTeam() {
+    K_GUARD_BEGIN
     if (!LobbyButtonEnabled(m_pBtnCreate)) return;
     if (KPlayerFace::MainPlayer().GetBattleGroundState()) return LobbyGameMessage(9085);
     if (KWindowManager::Exists()) KWindowManager::Instance()->LockDialog(eDialog_CreateBattleGroundDlg, 0, 1, 0);
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::OnBtnCreateTeam")
 }
 
 void KOrvanBattleGroundLobbyPage::SetHaveBattleTeam(int32_t inTeam, uint32_t teamUid) {
+    K_GUARD_BEGIN
     m_bHaveBattleTeam = inTeam;
     if (inTeam && teamUid) m_dwSelectTeamUID = teamUid;
     UpdateBtnState();
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::SetHaveBattleTeam")
 }
 
 // ---- the hovered team -------------------------------------------------------------------------------
 
 void KOrvanBattleGroundLobbyPage::UpdateUI(int32_t row) {
+    K_GUARD_BEGIN
     if (row < 0 || row >= int32_t(m_vecTeamList.size())) {
         DebugLine(u"Debug：KOrvanBattleGroundLobbyPage::UpdateUI() nLineNum ERROR");
         return;
@@ -370,13 +397,17 @@ void KOrvanBattleGroundLobbyPage::UpdateUI(int32_t row) {
     }
     ShowBattleGroundInfo(record->wBattleGroundID);
     ShowMapPicture(*record, u"KOrvanBattleGroundLobbyPage::UpdateUI()");
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::UpdateUI")
 }
 
 void KOrvanBattleGroundLobbyPage::ShowBattleGroundInfo(uint32_t battleGroundId) {
+    K_GUARD_BEGIN
     FillDescription(battleGroundId, m_pDescription, m_pDescriptionBar, kDescriptionLines);
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::ShowBattleGroundInfo")
 }
 
 void KOrvanBattleGroundLobbyPage::ClearBattleGroundInfo() {
+    K_GUARD_BEGIN
     if (m_pList && m_pList->GetSelectItemIndex() >= 0) return;
     ClearMapPicture();
     if (m_pDescription) m_pDescription->ClearData(1);
@@ -385,30 +416,39 @@ void KOrvanBattleGroundLobbyPage::ClearBattleGroundInfo() {
         m_pDescriptionBar->SetPosition(0);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::ClearBattleGroundInfo")
 }
 
 // ---- chat ---------------------------------------------------------------------------------------------
 
 void KOrvanBattleGroundLobbyPage::OnEditNotify(int32_t code, KWindowBase* sender) {
+    K_GUARD_BEGIN
     if (code == 1 && sender == m_pChatInput) SendChatLine(kChatChannel);
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::OnEditNotify")
 }
 
 void KOrvanBattleGroundLobbyPage::ShowChannelMessage(const KBasicString& paragraph) {
+    K_GUARD_BEGIN
     AddChatLine(paragraph, kDescriptionLines);
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::ShowChannelMessage")
 }
 
 void KOrvanBattleGroundLobbyPage::OnScrollBarNotify(int32_t position, KWindowBase* sender) {
+    K_GUARD_BEGIN
     if (sender && sender == m_pChatBar && m_pChatView) m_pChatView->SetCurrentPos(position);
     else if (sender && sender == m_pDescriptionBar && m_pDescription) m_pDescription->SetCurrentPos(position);
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::OnScrollBarNotify")
 }
 
 int KOrvanBattleGroundLobbyPage::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if ((command & 0xFFFF) != 13) return KPropertyPageBase::OnCommand(command, param);
     const uint32_t sub = command >> 16;
     KScrollBarBase* bar = sub == 0 ? m_pChatBar : sub == 1 ? m_pDescriptionBar : nullptr;
     ScrollBy(bar, param);
     if (bar) OnScrollBarNotify(bar->GetPosition(), bar);
     return 1;
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::OnCommand")
 }
 
 // ---- tips ---------------------------------------------------------------------------------------
@@ -426,6 +466,7 @@ KBasicString LobbyTipString(uint32_t id) {
 
 int KOrvanBattleGroundLobbyPage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                               int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     if (!hovered || hovered != m_pBtnScrollBottom || index != -1 || !data) return 1;
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
@@ -436,9 +477,11 @@ int KOrvanBattleGroundLobbyPage::QueryTipData(KWindowBase* hovered, KFormattedTe
     }
     *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::QueryTipData")
 }
 
 int32_t KOrvanBattleGroundLobbyPage::ListRowAt(const KPoint& pageAbs, const KPoint& cursor) const {
+    K_GUARD_BEGIN
     if (!m_pList) return -1;
     const KPoint content{cursor.x - pageAbs.x - m_pList->m_nX, cursor.y - pageAbs.y - m_pList->m_nY + m_pList->m_nScrollOffset};
     // As the list itself finds its hovered row: its scroll bar is no row.
@@ -448,6 +491,7 @@ int32_t KOrvanBattleGroundLobbyPage::ListRowAt(const KPoint& pageAbs, const KPoi
         if (pack && pack->IsHitWholeLine(content)) return m_pList->CheckInScrollShowRange(i) ? i : -1;
     }
     return -1;
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::ListRowAt")
 }
 
 int KOrvanBattleGroundLobbyPage::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {

@@ -33,11 +33,14 @@ void KOrvanBattleGroundScoreDlg::TickWindow(double passed) {
 }
 
 KOrvanBattleGroundScoreDlg* KOrvanBattleGroundScoreDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanBattleGroundScoreDlg>(kKind);
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::Find")
 }
 
 void KOrvanBattleGroundScoreDlg::AddScore(const SBattleScoreEntry& entry) {
+    K_GUARD_BEGIN
     if (entry.bySide > 1) return;
     SBattleScoreRow row;
     row.strName = KBasicString(std::u16string_view(entry.strName));
@@ -51,9 +54,11 @@ void KOrvanBattleGroundScoreDlg::AddScore(const SBattleScoreEntry& entry) {
     row.wValue6 = entry.byValue6;
     m_vecScore.push_back(row);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::AddScore")
 }
 
 void KOrvanBattleGroundScoreDlg::SetPassedTime(double seconds) {
+    K_GUARD_BEGIN
     // A time the server cannot mean (not a number, negative, past a year)
     // is no clock.
     const bool valid = std::isfinite(seconds) && seconds >= 0.0 && seconds < 366.0 * 86400.0;
@@ -64,9 +69,11 @@ void KOrvanBattleGroundScoreDlg::SetPassedTime(double seconds) {
     m_byMinute = uint8_t(whole % 3600 / 60);
     m_bySecond = uint8_t(whole % 60);
     if (valid) TickWindow(seconds);
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::SetPassedTime")
 }
 
 void KOrvanBattleGroundScoreDlg::CalculateTotalScore() {
+    K_GUARD_BEGIN
     // The totals are kept by side (a sort may have swapped them).
     if (m_vecTotal[0].bySide == 1 && m_vecTotal[1].bySide == 0) std::swap(m_vecTotal[0], m_vecTotal[1]);
     for (size_t side = 0; side < 2; ++side) {
@@ -90,6 +97,7 @@ void KOrvanBattleGroundScoreDlg::CalculateTotalScore() {
     UpdateScrollBar();
     UpdateTotal();
     Sort(m_bySortColumn);
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::CalculateTotalScore")
 }
 
 // ---- columns, filters, sorting -------------------------------------------------------------------
@@ -117,6 +125,7 @@ std::vector<uint32_t> KOrvanBattleGroundScoreDlg::HeaderStrings(uint8_t type) {
 }
 
 uint32_t KOrvanBattleGroundScoreDlg::CellValue(const SBattleScoreRow& row, ECell cell) {
+    K_GUARD_BEGIN
     switch (cell) {
     case eCellName: return uint32_t(row.strName.View().size());
     case eCellValue1: return row.wValue1;
@@ -128,13 +137,17 @@ uint32_t KOrvanBattleGroundScoreDlg::CellValue(const SBattleScoreRow& row, ECell
     case eCellPlace: return row.dwPlace;
     }
     return 0;
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::CellValue")
 }
 
 uint8_t KOrvanBattleGroundScoreDlg::OwnSide() const {
+    K_GUARD_BEGIN
     return KPlayerFace::MainPlayer().GetCampMask() == 1 ? 0 : 1;
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::OwnSide")
 }
 
 std::vector<uint32_t> KOrvanBattleGroundScoreDlg::FilteredRows() const {
+    K_GUARD_BEGIN
     std::vector<uint32_t> rows;
     const uint8_t own = OwnSide();
     for (uint32_t i = 0; i < m_vecScore.size(); ++i) {
@@ -145,15 +158,19 @@ std::vector<uint32_t> KOrvanBattleGroundScoreDlg::FilteredRows() const {
     }
     if (m_bReverse) std::reverse(rows.begin(), rows.end());
     return rows;
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::FilteredRows")
 }
 
 int32_t KOrvanBattleGroundScoreDlg::ScrollRange() const {
+    K_GUARD_BEGIN
     const int32_t rows = int32_t(FilteredRows().size());
     const int32_t page = m_pScrollBar && m_pScrollBar->m_nViewRange > 0 ? m_pScrollBar->m_nViewRange : kShownRows;
     return std::max(0, rows - page);
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::ScrollRange")
 }
 
 void KOrvanBattleGroundScoreDlg::Sort(uint8_t key) {
+    K_GUARD_BEGIN
     m_bySortColumn = key;
     const std::vector<ECell> columns = Columns(m_byScoreType);
     if (key < 4 || size_t(key - 4) >= columns.size()) return;
@@ -165,9 +182,11 @@ void KOrvanBattleGroundScoreDlg::Sort(uint8_t key) {
     std::stable_sort(m_vecTotal.begin(), m_vecTotal.end(), less);
     UpdateData(0);
     UpdateTotal();
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::Sort")
 }
 
 void KOrvanBattleGroundScoreDlg::ColumnClickCallback(int32_t column) {
+    K_GUARD_BEGIN
     if (column < 0) return;
     if (column + 4 == m_bySortColumn) {
         m_bReverse = m_bReverse ? 0 : 1;
@@ -178,9 +197,11 @@ void KOrvanBattleGroundScoreDlg::ColumnClickCallback(int32_t column) {
     }
     m_bTitleDirty = 1;
     m_nClickedColumn = column;
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::ColumnClickCallback")
 }
 
 void KOrvanBattleGroundScoreDlg::UpdateTitle() {
+    K_GUARD_BEGIN
     m_vecHeaderText.clear();
     for (uint32_t id : HeaderStrings(m_byScoreType)) {
         KBasicString text;
@@ -193,9 +214,11 @@ void KOrvanBattleGroundScoreDlg::UpdateTitle() {
     if (KListItem* row = m_pListHeader->AddItem(KBasicString(), KBasicString(), 0, 19, 0, 1))
         for (const KBasicString& text : m_vecHeaderText)
             if (KListItemContent* cell = row->AddContent(eListContent_String, -1)) cell->SetString(text);
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::UpdateTitle")
 }
 
 void KOrvanBattleGroundScoreDlg::UpdateData(int32_t position) {
+    K_GUARD_BEGIN
     if (!m_pListScore) return;
     m_pListScore->Reset();
     const std::vector<uint32_t> rows = FilteredRows();
@@ -214,9 +237,11 @@ void KOrvanBattleGroundScoreDlg::UpdateData(int32_t position) {
         }
     }
     m_pListScore->Reposition();
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::UpdateData")
 }
 
 void KOrvanBattleGroundScoreDlg::UpdateTotal() {
+    K_GUARD_BEGIN
     if (!m_pListTotal) return;
     m_pListTotal->Reset();
     const uint8_t own = OwnSide();
@@ -242,27 +267,34 @@ void KOrvanBattleGroundScoreDlg::UpdateTotal() {
         }
     }
     m_pListTotal->Reposition();
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::UpdateTotal")
 }
 
 void KOrvanBattleGroundScoreDlg::UpdateScrollBar() {
+    K_GUARD_BEGIN
     if (m_pScrollBar) m_pScrollBar->SetRange(ScrollRange());
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::UpdateScrollBar")
 }
 
 void KOrvanBattleGroundScoreDlg::RefreshSwitchBtnState() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < 3; ++i)
         if (m_pBtnFilter[i])
             m_pBtnFilter[i]->SetButtonDefaultState(i == m_byFilter ? eButtonState_Pressed : eButtonState_Normal);
     UpdateScrollBar();
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::RefreshSwitchBtnState")
 }
 
 void KOrvanBattleGroundScoreDlg::SetBattleFinish(int32_t finished) {
+    K_GUARD_BEGIN
     m_bFinished = finished ? 1 : 0;
     for (KButtonBase* b : {m_pBtn0, m_pBtn1}) {
         if (!b) continue;
         b->SetEnable(m_bFinished ? 0 : 1);
         b->SetButtonDefaultState(m_bFinished ? eButtonState_Disabled : eButtonState_Normal);
     }
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::SetBattleFinish")
 }
 
 void KOrvanBattleGroundScoreDlg::InitWindow() {
@@ -302,6 +334,7 @@ void KOrvanBattleGroundScoreDlg::InitWindow() {
 }
 
 void KOrvanBattleGroundScoreDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     if (m_bTitleDirty) {
         m_bTitleDirty = 0;
         UpdateTitle();
@@ -315,9 +348,11 @@ void KOrvanBattleGroundScoreDlg::TickWindow(KViewport* viewport, double elapsed)
     }
     StepClock(Now());
     KDialogBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::TickWindow")
 }
 
 int KOrvanBattleGroundScoreDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if ((command & 0xFFFF) != 1) return KDialogBase::OnCommand(command, param);
     const int32_t id = int32_t(param);
     if (id >= 0 && id <= 2) {
@@ -350,9 +385,11 @@ int KOrvanBattleGroundScoreDlg::OnCommand(uint32_t command, intptr_t param) {
         }
     }
     return 1;
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::OnCommand")
 }
 
 int KOrvanBattleGroundScoreDlg::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (!delta || !m_pScrollBar) return 1;
     const int32_t position = m_pScrollBar->GetPosition();
     const int32_t range = ScrollRange();
@@ -360,13 +397,17 @@ int KOrvanBattleGroundScoreDlg::OnMouseWheel(int32_t delta) {
     m_pScrollBar->SetPosition(next);
     UpdateData(next);
     return 1;
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::OnMouseWheel")
 }
 
 void KOrvanBattleGroundScoreDlg::OnScrollBarNotify(int32_t position, KWindowBase* sender) {
+    K_GUARD_BEGIN
     if (sender && sender == m_pScrollBar) UpdateData(position);
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::OnScrollBarNotify")
 }
 
 void KOrvanBattleGroundScoreDlg::SetScoreType(uint8_t type) {
+    K_GUARD_BEGIN
     m_byScoreType = type;
     for (KListCtrl* list : {m_pListHeader, m_pListScore, m_pListTotal})
         if (list) list->Reset();
@@ -386,29 +427,37 @@ void KOrvanBattleGroundScoreDlg::SetScoreType(uint8_t type) {
         }
     }
     UpdateTitle();
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::SetScoreType")
 }
 
 int KOrvanBattleGroundScoreDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     return result;
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::OnShowWindow")
 }
 
 void KOrvanBattleGroundScoreDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(55);
     if (m_pBtn0) m_pBtn0->OnLeaveWindow();
     ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::OnCancel")
 }
 
 // ---- battle clock ------------------------------------------------------------------------------
 
-double KOrvanBattleGroundScoreDlg::Now() { return s_pfnNow ? s_pfnNow() : 0.0; }
+double KOrvanBattleGroundScoreDlg::Now() { K_GUARD_BEGIN return s_pfnNow ? s_pfnNow() : 0.0;  K_GUARD_END(u"KOrvanBattleGroundScoreDlg::Now") }
 
 double KOrvanBattleGroundScoreDlg::FrameTimerSeconds() {
+    K_GUARD_BEGIN
     return CFrameTimer::Exists() ? CFrameTimer::Instance()->m_dTotalTime : 0.0;
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::FrameTimerSeconds")
 }
 
 void KOrvanBattleGroundScoreDlg::StepClock(double now) {
+    K_GUARD_BEGIN
     if (SFunctionBarHooks::BattleGroundTotalTime() > 0.0 && m_dSyncPassedTime >= 0.0) {
         if (m_dSyncClock < 0.0) m_dSyncClock = now;
         const double passed = now - m_dSyncClock + m_dSyncPassedTime;
@@ -429,9 +478,11 @@ void KOrvanBattleGroundScoreDlg::StepClock(double now) {
         m_dSyncClock = -1.0;
         m_dSyncPassedTime = -1.0;
     }
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::StepClock")
 }
 
 KBasicString KOrvanBattleGroundScoreDlg::ClockLine() const {
+    K_GUARD_BEGIN
     const char16_t* separator = KSystemConfig::IsEnglishRegionLoaded() ? u": " : u"\uFF1A";
     KBasicString line = m_strLabel[0];
     KBasicString number;
@@ -444,6 +495,7 @@ KBasicString KOrvanBattleGroundScoreDlg::ClockLine() const {
     number.sprintf(u"%d", int32_t(m_bySecond));
     line += number;
     return line;
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::ClockLine")
 }
 
 void KOrvanBattleGroundScoreDlg::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -106,13 +106,16 @@ void KOrvanBattleGroundTeamPage::InitWindow() {
 }
 
 void KOrvanBattleGroundTeamPage::DrawFirstPassExtras(const KPoint& origin) {
+    K_GUARD_BEGIN
     if (!m_bMatching) return;
     KColor white{255, 255, 255, 255};
     for (KWindowBase* matching : m_pMatching)
         if (matching) matching->DrawCacheBackPic(float(origin.x + m_nX), float(origin.y + m_nY), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::DrawFirstPassExtras")
 }
 
 int KOrvanBattleGroundTeamPage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KPropertyPageBase::OnShowWindow(shown);
     if (!shown) return result;
     STeamMapHooks::SetMinimapBeacon(2, 0);
@@ -126,11 +129,13 @@ int KOrvanBattleGroundTeamPage::OnShowWindow(int32_t shown) {
         m_pLimitLabel->SetStaticText(shownText, 0);
     }
     return result;
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::OnShowWindow")
 }
 
 // ---- the team -----------------------------------------------------------------------------------------
 
 void KOrvanBattleGroundTeamPage::ClearUIData() {
+    K_GUARD_BEGIN
     m_vecMember.clear();
     if (m_pList) m_pList->Reset();
     m_fMapScaleX = m_fMapScaleY = 1.0f;
@@ -147,6 +152,7 @@ void KOrvanBattleGroundTeamPage::ClearUIData() {
     for (KWindowBase* w : {static_cast<KWindowBase*>(m_pLeaderView), static_cast<KWindowBase*>(m_pLeaderBar),
                            static_cast<KWindowBase*>(m_pMemberView), static_cast<KWindowBase*>(m_pMemberBar)})
         TeamShow(w, false);
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::ClearUIData")
 }
 
 void KOrvanBattleGroundTeamPage::UpdateAllUIData(const SBattleTeamInfo& team, int32_t isLeader) {
@@ -181,6 +187,7 @@ void KOrvanBattleGroundTeamPage::UpdateAllUIData(const SBattleTeamInfo& team, in
 }
 
 void KOrvanBattleGroundTeamPage::SwitchUI(int32_t isLeader) {
+    K_GUARD_BEGIN
     if (m_pSpellTile) m_pSpellTile->CutPicSetName(isLeader ? u"WARLEADER.WAR002" : u"WARMBER.WAR003");
     TeamShow(m_pBtnMatch, isLeader);
     TeamShow(m_pBtnCancelMatch, isLeader);
@@ -192,18 +199,22 @@ void KOrvanBattleGroundTeamPage::SwitchUI(int32_t isLeader) {
     TeamButtonState(m_pBtnLeave, true);
     m_bLeader = isLeader;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::SwitchUI")
 }
 
 void KOrvanBattleGroundTeamPage::SetUITeamInfo(const SBattleTeamInfo& team) {
+    K_GUARD_BEGIN
     m_strTeamName = KBasicString(team.strTeamName.c_str());
     if (GetStaticTextCount() > 0) SetStaticText(m_strTeamName, 0);
     if (const SBattleGroundData* record = TeamRecord(team.dwBattleGroundID)) {
         m_strMemberMax.sprintf(u" / %d", int32_t(record->byMemberCount));
         m_dwTeamUID = team.dwTeamUID;
     }
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::SetUITeamInfo")
 }
 
 void KOrvanBattleGroundTeamPage::SetMapInfo(uint32_t battleGroundId, int32_t isLeader) {
+    K_GUARD_BEGIN
     const SBattleGroundData* record = TeamRecord(battleGroundId);
     if (!record) {
         DebugLine(u"Debug：KOrvanBattleGroundTeamPage::SetMapInfo() BG DATA NotFound");
@@ -215,11 +226,13 @@ void KOrvanBattleGroundTeamPage::SetMapInfo(uint32_t battleGroundId, int32_t isL
     TeamShow(bar, true);
     FillDescription(battleGroundId, view, bar, isLeader ? kLeaderLines : kMemberLines);
     if (ShowMapPicture(*record, u"KOrvanBattleGroundTeamPage::SetMapInfo()")) m_dwBattleGroundID = battleGroundId;
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::SetMapInfo")
 }
 
 // ---- members ----------------------------------------------------------------------------------------------
 
 void KOrvanBattleGroundTeamPage::AddListMember(const SBattleTeamMember& member) {
+    K_GUARD_BEGIN
     if (m_vecMember.size() >= SBattleTeamInfo::kMaxMembers) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"KOrvanBattleGroundTeamPage::AddListMember: %d members already\n",
                                             int32_t(m_vecMember.size()));
@@ -231,9 +244,11 @@ void KOrvanBattleGroundTeamPage::AddListMember(const SBattleTeamMember& member) 
     UpdateBtnState();
     OnDirtyNotify();
     BattleBeaconProcess();
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::AddListMember")
 }
 
 void KOrvanBattleGroundTeamPage::SetListMember(const SBattleTeamMember& member, int32_t index) {
+    K_GUARD_BEGIN
     if (m_pList) {
         if (KListItem* row = m_pList->AddItem(KBasicString(), KBasicString(), 0, 21, 0, 1)) {
             if (auto* number = static_cast<KListItemInteger*>(row->AddContent(eListContent_Integer, -1)))
@@ -257,40 +272,50 @@ void KOrvanBattleGroundTeamPage::SetListMember(const SBattleTeamMember& member, 
             CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"錯誤！找不到隊員 %d 資訊！！！\n",
                                                 int32_t(uint32_t(member.qwObjectID)), int32_t(member.qwObjectID >> 32));
     }
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::SetListMember")
 }
 
 void KOrvanBattleGroundTeamPage::UpdateAllListMember() {
+    K_GUARD_BEGIN
     if (m_pList) m_pList->Reset();
     for (int32_t i = m_nFirstRow; i < m_nFirstRow + kRowsPerPage && i < int32_t(m_vecMember.size()); ++i)
         SetListMember(m_vecMember[size_t(i)], i);
     UpdateBtnState();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::UpdateAllListMember")
 }
 
 void KOrvanBattleGroundTeamPage::OnBtnPageDown() {
+    K_GUARD_BEGIN
     if (!m_pBtnPageDown || m_pBtnPageDown->m_nButtonState == eButtonState_Disabled) return;
     if (m_nFirstRow + kRowsPerPage >= int32_t(m_vecMember.size())) return;
     m_nFirstRow += kRowsPerPage;
     UpdateAllListMember();
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::OnBtnPageDown")
 }
 
 void KOrvanBattleGroundTeamPage::OnBtnPageUp() {
+    K_GUARD_BEGIN
     if (!m_pBtnPageUp || m_pBtnPageUp->m_nButtonState == eButtonState_Disabled) return;
     if (m_nFirstRow - kRowsPerPage < 0) return;
     m_nFirstRow -= kRowsPerPage;
     UpdateAllListMember();
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::OnBtnPageUp")
 }
 
 int32_t KOrvanBattleGroundTeamPage::FindTeamMemberByUID(uint64_t objectId, int32_t& index) const {
+    K_GUARD_BEGIN
     for (size_t i = 0; i < m_vecMember.size(); ++i)
         if (m_vecMember[i].qwObjectID == objectId) {
             index = int32_t(i);
             return 0;
         }
     return -1;
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::FindTeamMemberByUID")
 }
 
 void KOrvanBattleGroundTeamPage::DelListMember(uint64_t objectId) {
+    K_GUARD_BEGIN
     int32_t index = -1;
     if (FindTeamMemberByUID(objectId, index) != 0) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(9078u);
@@ -303,9 +328,11 @@ void KOrvanBattleGroundTeamPage::DelListMember(uint64_t objectId) {
     if (m_nFirstRow >= int32_t(m_vecMember.size()) && m_nFirstRow >= kRowsPerPage) m_nFirstRow -= kRowsPerPage;
     UpdateAllListMember();
     BattleBeaconProcess();
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::DelListMember")
 }
 
 int32_t KOrvanBattleGroundTeamPage::SetReadyToGo(uint64_t objectId, uint8_t state, KBasicString& text) {
+    K_GUARD_BEGIN
     int32_t index = -1;
     if (FindTeamMemberByUID(objectId, index) != 0) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(9078u);
@@ -326,16 +353,20 @@ int32_t KOrvanBattleGroundTeamPage::SetReadyToGo(uint64_t objectId, uint8_t stat
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(ready ? 9076u : 9077u, word);
     text += word;
     return 0;
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::SetReadyToGo")
 }
 
 void KOrvanBattleGroundTeamPage::SwitchReadyBtnPic(int32_t ready) {
+    K_GUARD_BEGIN
     if (!m_pBtnReady || !KWindowManager::Exists()) return;
     KBasicString caption;
     KWindowManager::Instance()->GetUIStringbyID(ready ? 10012 : 10013, &caption);
     m_pBtnReady->SetStaticText(caption, 0);
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::SwitchReadyBtnPic")
 }
 
 void KOrvanBattleGroundTeamPage::UpdateBtnState() {
+    K_GUARD_BEGIN
     for (KButtonBase* b : {m_pBtnPageUp, m_pBtnPageDown, m_pBtnKick, m_pBtnLeave, m_pBtnMatch, m_pBtnCancelMatch})
         TeamButtonState(b, false);
     const int32_t members = int32_t(m_vecMember.size());
@@ -362,35 +393,43 @@ void KOrvanBattleGroundTeamPage::UpdateBtnState() {
         TeamShow(m_pBtnReady, !m_bLeader);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::UpdateBtnState")
 }
 
 // ---- requests ------------------------------------------------------------------------------------------------
 
 int KOrvanBattleGroundTeamPage::C2CSShort(uint8_t sub) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, 2, eMainFuncType_BattleGround, sub);
     message.WriteZeros(4);
     return SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::C2CSShort")
 }
 
 int KOrvanBattleGroundTeamPage::C2CSLeave(uint32_t teamUid) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, 2, eMainFuncType_BattleGround, 103);
     message.WriteZeros(4);
     message.WriteU32(teamUid);
     return SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::C2CSLeave")
 }
 
 int KOrvanBattleGroundTeamPage::C2CSKick(uint64_t objectId) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, 2, eMainFuncType_BattleGround, 33);
     message.WriteZeros(4);
     message.WriteU32(uint32_t(objectId));
     message.WriteU32(uint32_t(objectId >> 32));
     return SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::C2CSKick")
 }
 
 int KOrvanBattleGroundTeamPage::C2SGoToBattle(uint16_t key16, uint64_t key64) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, 3, eMainFuncType_BattleGround, 76);
     message.WriteZeros(2);
@@ -398,14 +437,16 @@ int KOrvanBattleGroundTeamPage::C2SGoToBattle(uint16_t key16, uint64_t key64) {
     message.WriteU32(uint32_t(key64));
     message.WriteU32(uint32_t(key64 >> 32));
     return SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::C2SGoToBattle")
 }
 
-void KOrvanBattleGroundTeamPage::OnBtnMatch() { C2CSShort(31); }
-void KOrvanBattleGroundTeamPage::OnBtnCancelMatch() { C2CSShort(32); }
-void KOrvanBattleGroundTeamPage::OnBtnReadyToGO() { C2CSShort(104); }
-void KOrvanBattleGroundTeamPage::OnBtnLeaveTeam() { C2CSLeave(m_dwTeamUID); }
+void KOrvanBattleGroundTeamPage::OnBtnMatch() { K_GUARD_BEGIN C2CSShort(31);  K_GUARD_END(u"KOrvanBattleGroundTeamPage::OnBtnMatch") }
+void KOrvanBattleGroundTeamPage::OnBtnCancelMatch() { K_GUARD_BEGIN C2CSShort(32);  K_GUARD_END(u"KOrvanBattleGroundTeamPage::OnBtnCancelMatch") }
+void KOrvanBattleGroundTeamPage::OnBtnReadyToGO() { K_GUARD_BEGIN C2CSShort(104);  K_GUARD_END(u"KOrvanBattleGroundTeamPage::OnBtnReadyToGO") }
+void KOrvanBattleGroundTeamPage::OnBtnLeaveTeam() { K_GUARD_BEGIN C2CSLeave(m_dwTeamUID);  K_GUARD_END(u"KOrvanBattleGroundTeamPage::OnBtnLeaveTeam") }
 
 void KOrvanBattleGroundTeamPage::OnBtnKickTeammate() {
+    K_GUARD_BEGIN
     KVector<int32_t> selected;
     if (!m_pList || m_pList->GetSelectItemIndex(selected) != 0 || selected.Count() != 1) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(9072u);
@@ -415,9 +456,11 @@ void KOrvanBattleGroundTeamPage::OnBtnKickTeammate() {
     // A row past the last member names nobody: nothing is sent.
     if (selected[0] < 0 || index >= int32_t(m_vecMember.size())) return;
     C2CSKick(m_vecMember[size_t(index)].qwObjectID);
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::OnBtnKickTeammate")
 }
 
 void KOrvanBattleGroundTeamPage::OnBtnGoToBattle() {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     const bool fighting = player.GetCurrentStateID() == KPlayerFace::kPlayerStateAtk;
     if (player && player.CheckIsLegalCommand(27) && !fighting) {
@@ -434,11 +477,13 @@ void KOrvanBattleGroundTeamPage::OnBtnGoToBattle() {
     payload[9] = 49;
     CMessageReader result(payload, sizeof payload);
     player.S2CBattleGroundResult(result);
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::OnBtnGoToBattle")
 }
 
 // ---- battle start and count-down ---------------------------------------------------------------------------
 
 void KOrvanBattleGroundTeamPage::SetBattleStart(int32_t started, float seconds) {
+    K_GUARD_BEGIN
     if (started && seconds < 1.0f) {
         started = 0;
         m_dwTeamUID = 0;
@@ -456,6 +501,7 @@ void KOrvanBattleGroundTeamPage::SetBattleStart(int32_t started, float seconds) 
     } else {
         LeaveBattleTeam();
     }
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::SetBattleStart")
 }
 
 uint32_t KOrvanBattleGroundTeamPage::GoLimitMessage(uint8_t type) {
@@ -465,14 +511,17 @@ uint32_t KOrvanBattleGroundTeamPage::GoLimitMessage(uint8_t type) {
 }
 
 void KOrvanBattleGroundTeamPage::ResetShowGoToBattleLimitTime() {
+    K_GUARD_BEGIN
     m_vecGoLimitTime.clear();
     for (int32_t s = 1; s <= 30 && float(s) <= m_fGoLimitTime; ++s) m_vecGoLimitTime.push_back(s);
     const int32_t whole = int32_t(m_fGoLimitTime);
     if (std::find(m_vecGoLimitTime.begin(), m_vecGoLimitTime.end(), whole) == m_vecGoLimitTime.end())
         m_vecGoLimitTime.push_back(whole);
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::ResetShowGoToBattleLimitTime")
 }
 
 void KOrvanBattleGroundTeamPage::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     if (m_bBattleStart && m_fGoLimitTime > 0.0f) {
         m_fGoLimitTime -= float(elapsed);
         if (m_fGoLimitTime <= 0.0f) {
@@ -496,17 +545,21 @@ void KOrvanBattleGroundTeamPage::TickWindow(KViewport* viewport, double elapsed)
     if (IsHidden()) return;
     TickNotice(elapsed);
     KPropertyPageBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::TickWindow")
 }
 
 void KOrvanBattleGroundTeamPage::SetTeamMatch(int32_t matching) {
+    K_GUARD_BEGIN
     if (matching != m_bMatching) BattleBeaconProcess();
     // The indicators stay hidden windows: the page draws them while matching.
     m_bMatching = matching;
     UpdateBtnState();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::SetTeamMatch")
 }
 
 void KOrvanBattleGroundTeamPage::BattleBeaconProcess() {
+    K_GUARD_BEGIN
     if (const SBattleGroundData* record = TeamRecord(m_dwBattleGroundID)) {
         switch (record->byType) {
         case 2: case 5: case 6: case 7: case 8: case 9: case 12: return;
@@ -517,40 +570,51 @@ void KOrvanBattleGroundTeamPage::BattleBeaconProcess() {
     KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find();
     if (window && !window->IsHidden()) return;
     STeamMapHooks::SetMinimapBeacon(2, 1);
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::BattleBeaconProcess")
 }
 
 void KOrvanBattleGroundTeamPage::LeaveBattleTeam() {
+    K_GUARD_BEGIN
     ClearUIData();
     UpdateBtnState();
     BattleBeaconProcess();
     m_dwTeamUID = 0;
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::LeaveBattleTeam")
 }
 
 // ---- chat ------------------------------------------------------------------------------------------------------
 
 void KOrvanBattleGroundTeamPage::OnEditNotify(int32_t code, KWindowBase* sender) {
+    K_GUARD_BEGIN
     if (code == 1 && sender == m_pChatInput) SendChatLine(kChatChannel);
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::OnEditNotify")
 }
 
 void KOrvanBattleGroundTeamPage::ShowChannelMessage(const KBasicString& paragraph) {
+    K_GUARD_BEGIN
     AddChatLine(paragraph, m_pChatBar ? m_pChatBar->m_nViewRange : 0);
     BattleBeaconProcess();
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::ShowChannelMessage")
 }
 
 void KOrvanBattleGroundTeamPage::OnScrollBarNotify(int32_t position, KWindowBase* sender) {
+    K_GUARD_BEGIN
     if (!sender) return;
     if (sender == m_pChatBar && m_pChatView) m_pChatView->SetCurrentPos(position);
     else if (sender == m_pLeaderBar && m_pLeaderView) m_pLeaderView->SetCurrentPos(position);
     else if (sender == m_pMemberBar && m_pMemberView) m_pMemberView->SetCurrentPos(position);
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::OnScrollBarNotify")
 }
 
 int KOrvanBattleGroundTeamPage::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if ((command & 0xFFFF) != 13 || param == 0) return KPropertyPageBase::OnCommand(command, param);
     const uint32_t sub = command >> 16;
     KScrollBarBase* bar = sub == 0 ? m_pChatBar : sub == 1 ? m_pLeaderBar : sub == 2 ? m_pMemberBar : nullptr;
     ScrollBy(bar, param);
     if (bar) OnScrollBarNotify(bar->GetPosition(), bar);
     return 1;
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::OnCommand")
 }
 
 namespace {
@@ -566,6 +630,7 @@ KBasicString TeamTipString(uint32_t id) {
 
 int KOrvanBattleGroundTeamPage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                              int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     if (!hovered || hovered != m_pBtnScrollBottom || index != -1 || !data) return 1;
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
@@ -574,4 +639,5 @@ int KOrvanBattleGroundTeamPage::QueryTipData(KWindowBase* hovered, KFormattedTex
                                   KOrvanTipReferenceData::kTipWidth, KColor{255, 255, 255, 255}, 1, 0);
     *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::QueryTipData")
 }

@@ -61,8 +61,10 @@ void SetState(KButtonBase* button, int32_t state) {
 void KOrvanBillboardDlg::class_PropertiesSetup() {}
 
 KOrvanBillboardDlg* KOrvanBillboardDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanBillboardDlg>(kKind);
+    K_GUARD_END(u"KOrvanBillboardDlg::Find")
 }
 
 void KOrvanBillboardDlg::InitWindow() {
@@ -90,8 +92,10 @@ void KOrvanBillboardDlg::InitWindow() {
 }
 
 void KOrvanBillboardDlg::ShowEmptyTexts(bool shown) {
+    K_GUARD_BEGIN
     for (KWindowBase* w : {m_pEmptyBack, static_cast<KWindowBase*>(m_pEmptyText1), static_cast<KWindowBase*>(m_pEmptyText2)})
         if (w) w->m_bHidden = shown ? 0 : 1;
+    K_GUARD_END(u"KOrvanBillboardDlg::ShowEmptyTexts")
 }
 
 int KOrvanBillboardDlg::SetBillBoardType(uint8_t type) {
@@ -151,6 +155,7 @@ int KOrvanBillboardDlg::SetBillBoardType(uint8_t type) {
 }
 
 void KOrvanBillboardDlg::SetGMMode(int32_t tab) {
+    K_GUARD_BEGIN
     for (KButtonBase* b : m_apTab) SetState(b, 0);
     if (tab >= 0 && tab < kTabs) SetState(m_apTab[tab], 1);
     m_nTab = tab;
@@ -163,9 +168,11 @@ void KOrvanBillboardDlg::SetGMMode(int32_t tab) {
     }
     C2CSBillboardData(m_nType, 0, tab);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanBillboardDlg::SetGMMode")
 }
 
 void KOrvanBillboardDlg::C2CSBillboardData(int32_t type, int32_t page, int32_t selector) {
+    K_GUARD_BEGIN
     if (type == 0) {
         C2CSPVPBillboardData(page, selector == 0 ? 1 : 0);
     } else if (type == 1 || type >= 5) {
@@ -175,29 +182,37 @@ void KOrvanBillboardDlg::C2CSBillboardData(int32_t type, int32_t page, int32_t s
         C2CSOtherBillboardData(page, selector);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanBillboardDlg::C2CSBillboardData")
 }
 
 void KOrvanBillboardDlg::C2CSPVPBillboardData(int32_t page, int32_t listA) {
+    K_GUARD_BEGIN
     m_fCoolDown = kCoolDown;
     SetState(m_pPageUp, 2);
     SetState(m_pPageDown, 2);
     SBillboardHooks::RequestPvpPage(uint8_t(page), uint8_t(listA));
+    K_GUARD_END(u"KOrvanBillboardDlg::C2CSPVPBillboardData")
 }
 
 void KOrvanBillboardDlg::C2CSOtherBillboardData(int32_t page, int32_t kind) {
+    K_GUARD_BEGIN
     m_fCoolDown = kCoolDown;
     SetState(m_pPageUp, 2);
     SetState(m_pPageDown, 2);
     m_nRankKind = kind;
     SBillboardHooks::RequestRankPage(uint8_t(m_nType), uint8_t(kind), uint8_t(page));
+    K_GUARD_END(u"KOrvanBillboardDlg::C2CSOtherBillboardData")
 }
 
 void KOrvanBillboardDlg::SetPagingButtons() {
+    K_GUARD_BEGIN
     SetState(m_pPageUp, m_nPage > 0 ? 0 : 2);
     SetState(m_pPageDown, m_nPage + 1 < m_nPageCount ? 0 : 2);
+    K_GUARD_END(u"KOrvanBillboardDlg::SetPagingButtons")
 }
 
 void KOrvanBillboardDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::TickWindow(viewport, elapsed);
     if (m_fCoolDown != 0.0f) {
@@ -208,9 +223,11 @@ void KOrvanBillboardDlg::TickWindow(KViewport* viewport, double elapsed) {
             OnDirtyNotify();
         }
     }
+    K_GUARD_END(u"KOrvanBillboardDlg::TickWindow")
 }
 
 void KOrvanBillboardDlg::UpdatePage() {
+    K_GUARD_BEGIN
     if (m_pPageLabel) {
         KBasicString text = BoardText(16081);
         KBasicString numbers;
@@ -220,24 +237,30 @@ void KOrvanBillboardDlg::UpdatePage() {
     }
     // While a request cools down the buttons stay disabled.
     if (m_fCoolDown == 0.0f) SetPagingButtons();
+    K_GUARD_END(u"KOrvanBillboardDlg::UpdatePage")
 }
 
 void KOrvanBillboardDlg::OnPageUp() {
+    K_GUARD_BEGIN
     if (m_fCoolDown != 0.0f || m_nPage <= 0) return;
     --m_nPage;
     if (m_nType == 0) C2CSPVPBillboardData(m_nPage, m_nTab == 0 ? 1 : 0);
     else C2CSOtherBillboardData(m_nPage, m_nRankKind);
+    K_GUARD_END(u"KOrvanBillboardDlg::OnPageUp")
 }
 
 void KOrvanBillboardDlg::OnPageDown() {
+    K_GUARD_BEGIN
     // Paging stops at the last page the list has (and at page 14).
     if (m_fCoolDown != 0.0f || m_nPage >= kLastPage || m_nPage + 1 >= m_nPageCount) return;
     ++m_nPage;
     if (m_nType == 0) C2CSPVPBillboardData(m_nPage, m_nTab == 0 ? 1 : 0);
     else C2CSOtherBillboardData(m_nPage, m_nRankKind);
+    K_GUARD_END(u"KOrvanBillboardDlg::OnPageDown")
 }
 
 int KOrvanBillboardDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if ((command & 0xFFFFu) == uint32_t(eCmd_SelChange) && !IsHidden()) {
         m_nPage = 0;
         m_nPageCount = 1;
@@ -245,9 +268,11 @@ int KOrvanBillboardDlg::OnCommand(uint32_t command, intptr_t param) {
         return 1;
     }
     return KDialogBase::OnCommand(command, param);
+    K_GUARD_END(u"KOrvanBillboardDlg::OnCommand")
 }
 
 int KOrvanBillboardDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
         m_nPage = 0;
@@ -255,19 +280,25 @@ int KOrvanBillboardDlg::OnShowWindow(int32_t shown) {
         SetGMMode(0);
     }
     return KDialogBase::OnShowWindow(shown);
+    K_GUARD_END(u"KOrvanBillboardDlg::OnShowWindow")
 }
 
 void KOrvanBillboardDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     KWindowManager::Instance()->ShowDialog(1, kKind, 0);
     KWindowManager::Instance()->ShowDialog(18, 1026, 0);
+    K_GUARD_END(u"KOrvanBillboardDlg::OnCancel")
 }
 
 void KOrvanBillboardDlg::UpdatePageData(int32_t page) {
+    K_GUARD_BEGIN
     if (m_nType == 0) UpdatePVPPageData(page);
+    K_GUARD_END(u"KOrvanBillboardDlg::UpdatePageData")
 }
 
 void KOrvanBillboardDlg::AddRow(int32_t number, const KBasicString& name, int32_t third, int32_t fourth) {
+    K_GUARD_BEGIN
     if (!m_pList) return;
     KListCtrl::ListItemPack* row = m_pList->AddItem(KBasicString(), KBasicString(), 0, kRowHeight, 0, 1);
     if (!row) return;
@@ -280,6 +311,7 @@ void KOrvanBillboardDlg::AddRow(int32_t number, const KBasicString& name, int32_
     if (KListItemContent* cell = row->AddContent(eListContent_String, -1)) cell->SetString(name);
     number_cell(third);
     number_cell(fourth);
+    K_GUARD_END(u"KOrvanBillboardDlg::AddRow")
 }
 
 void KOrvanBillboardDlg::UpdatePVPPageData(int32_t page) {

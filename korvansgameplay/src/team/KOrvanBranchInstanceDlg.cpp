@@ -40,19 +40,25 @@ int32_t TextWidth18(const KBasicString& text) {
 void KOrvanBranchInstanceDlg::class_PropertiesSetup() {}
 
 KOrvanBranchInstanceDlg* KOrvanBranchInstanceDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanBranchInstanceDlg>(kKind);
+    K_GUARD_END(u"KOrvanBranchInstanceDlg::Find")
 }
 
 const KColor* KOrvanBranchInstanceDlg::StateColor(uint8_t state) {
+    K_GUARD_BEGIN
     return state < 3 ? &kStateColours[state] : nullptr;
+    K_GUARD_END(u"KOrvanBranchInstanceDlg::StateColor")
 }
 
 int32_t KOrvanBranchInstanceDlg::BestBranch(const uint8_t* states, int32_t count) {
+    K_GUARD_BEGIN
     for (int32_t wanted = 2; wanted >= 0; --wanted)
         for (int32_t i = 0; i < count; ++i)
             if (states[i] == wanted) return i;
     return -1;
+    K_GUARD_END(u"KOrvanBranchInstanceDlg::BestBranch")
 }
 
 void KOrvanBranchInstanceDlg::InitWindow() {
@@ -77,6 +83,7 @@ void KOrvanBranchInstanceDlg::InitWindow() {
 }
 
 void KOrvanBranchInstanceDlg::UpdateTitle() {
+    K_GUARD_BEGIN
     if (!m_pTitleList) return;
     m_pTitleList->Reset();
     KListCtrl::ListItemPack* row = m_pTitleList->AddItem(KBasicString(), KBasicString(), -20, 26, 0, 1);
@@ -84,6 +91,7 @@ void KOrvanBranchInstanceDlg::UpdateTitle() {
     for (int32_t id : {8046, 8047})
         if (KListItemContent* cell = row->AddContent(eListContent_String, -1)) cell->SetString(BranchText(id));
     m_pTitleList->Reposition();
+    K_GUARD_END(u"KOrvanBranchInstanceDlg::UpdateTitle")
 }
 
 void KOrvanBranchInstanceDlg::UpdateData() {
@@ -134,8 +142,10 @@ void KOrvanBranchInstanceDlg::UpdateData() {
 }
 
 void KOrvanBranchInstanceDlg::ChooseBranchRecord(int32_t row) {
+    K_GUARD_BEGIN
     m_nSelectBranch = row;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanBranchInstanceDlg::ChooseBranchRecord")
 }
 
 void KOrvanBranchInstanceDlg::OnButtonWarp() {
@@ -169,15 +179,18 @@ void KOrvanBranchInstanceDlg::OnCancel() {
 }
 
 void KOrvanBranchInstanceDlg::CloseWindow() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     KWindowManager::LayerManager* layout = KWindowManager::Instance()->GetCurrentLayout();
     if (layout && layout->GetLockDialog() == this)
         layout->UnLockDialog(this, 1);
     else
         KWindowManager::Instance()->ShowDialog(1, kKind, 0);
+    K_GUARD_END(u"KOrvanBranchInstanceDlg::CloseWindow")
 }
 
 int KOrvanBranchInstanceDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (CInputManager::Exists()) CInputManager::Instance()->m_bMouseEventHook = 0;
@@ -185,4 +198,5 @@ int KOrvanBranchInstanceDlg::OnShowWindow(int32_t shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     }
     return result;
+    K_GUARD_END(u"KOrvanBranchInstanceDlg::OnShowWindow")
 }

@@ -44,10 +44,12 @@ void KSubItemBase::InitWindow() {
 }
 
 int32_t KSubItemBase::GetItemBufferTypeEnum(const KBasicString& word) {
+    K_GUARD_BEGIN
     if (word == KBasicString(u"NonPickItem")) return eBuffer_NonPick;
     if (word == KBasicString(u"ForAllocateItem")) return eBuffer_Allocate;
     if (word == KBasicString(u"ForDiceAllocItem")) return eBuffer_Dice;
     return eBuffer_None;
+    K_GUARD_END(u"KSubItemBase::GetItemBufferTypeEnum")
 }
 
 int KSubItemBase::XMLSetProperties(TiXmlElement* element) {
@@ -70,12 +72,14 @@ int KSubItemBase::XMLSetProperties(TiXmlElement* element) {
 }
 
 KBasicString KSubItemBase::CutName(const KBasicString& name, int32_t limit) {
+    K_GUARD_BEGIN
     if (limit < 1 || name.Length() <= limit) return name;
     KBasicString cut = name.Mid(0, limit - 1);
     KBasicString mark;
     if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(kBufCutMarkText, &mark);
     cut += mark;
     return cut;
+    K_GUARD_END(u"KSubItemBase::CutName")
 }
 
 int32_t KSubItemBase::UpdateSubData(uint32_t itemId, uint8_t key, uint8_t picture, int32_t takeBind, int32_t limit) {
@@ -104,13 +108,17 @@ int32_t KSubItemBase::UpdateSubData(uint32_t itemId, uint8_t key, uint8_t pictur
 
 int32_t KSubItemBase::UpdateSubData(uint32_t itemId, uint8_t key, uint8_t picture, int32_t takeBind, int32_t limit,
                                     uint16_t seconds) {
+    K_GUARD_BEGIN
     if (m_pTimeBar) m_pTimeBar->SetTimeMax(float(seconds));
     return UpdateSubData(itemId, key, picture, takeBind, limit);
+    K_GUARD_END(u"KSubItemBase::UpdateSubData")
 }
 
 int32_t KSubItemBase::SecondsLeft() const {
+    K_GUARD_BEGIN
     if (!m_pTimeBar) return 0;
     return int32_t(m_pTimeBar->GetTimeMax() - m_pTimeBar->GetElapsedTime());
+    K_GUARD_END(u"KSubItemBase::SecondsLeft")
 }
 
 void KSubItemBase::OnBtnGiveup() {
@@ -150,21 +158,26 @@ void KSubItemBase::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KSubItemBase::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (!IsHidden() && !m_strName.IsEmpty()) out.PushBack(m_strName);
+    K_GUARD_END(u"KSubItemBase::GetDrawnTexts")
 }
 
 // A row's item that binds when taken says so in its tip.
 void KSubItemBase::HandTipContext(int32_t index) {
+    K_GUARD_BEGIN
     if (!CTipManager::Exists()) return;
     CTipManager* tips = CTipManager::Instance();
     if (auto* dialog = dynamic_cast<KDialogBase*>(GetRootParentDialog())) tips->m_nTipDialogKind = dialog->GetDialogKind();
     if (index == 0) tips->m_nMobDropBindProb = m_bTakeBind;
+    K_GUARD_END(u"KSubItemBase::HandTipContext")
 }
 
 // The tips of both loot rows: the item's tip over the picture, a line for
 // each button and the seconds left over the time bar.
 int KSubItemBase::QueryLootTip(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                int32_t* direction, int32_t index, uint32_t firstTip, uint32_t giveUpTip) {
+    K_GUARD_BEGIN
     KSubItemBase& row = *this;
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
@@ -191,16 +204,20 @@ int KSubItemBase::QueryLootTip(KWindowBase* hovered, KFormattedTextData** data, 
     if (!built) return 1;
     if (data) *data = &tip;
     return 0;
+    K_GUARD_END(u"KSubItemBase::QueryLootTip")
 }
 
 // ---------------------------------------------------------------- the window
 
 void KOrvanBufferDlgBase::Init() {
+    K_GUARD_BEGIN
     KDialogBase::Init();
     m_apSubItem.fill(nullptr);
+    K_GUARD_END(u"KOrvanBufferDlgBase::Init")
 }
 
 void KOrvanBufferDlgBase::TakeRows(int32_t rows) {
+    K_GUARD_BEGIN
     const int32_t n = m_vecChild.Count();
     for (int32_t i = 0; i < kMaxRows; ++i)
         m_apSubItem[size_t(i)] = i < rows && i < n ? dynamic_cast<KSubItemBase*>(m_vecChild[i]) : nullptr;
@@ -211,19 +228,24 @@ void KOrvanBufferDlgBase::TakeRows(int32_t rows) {
             row->ShowWindow(kBufHide, 0);
         }
     m_nVisibleItem = 0;
+    K_GUARD_END(u"KOrvanBufferDlgBase::TakeRows")
 }
 
 int KOrvanBufferDlgBase::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     if (!KDialogBase::MouseCursorInWindow(ox, oy, px, py)) return 0;
     for (KSubItemBase* row : m_apSubItem)
         if (row && !row->IsHidden() && row->MouseCursorInWindow(ox + m_nX, oy + m_nY, px, py)) return 1;
     return 0;
+    K_GUARD_END(u"KOrvanBufferDlgBase::MouseCursorInWindow")
 }
 
 int32_t KOrvanBufferDlgBase::GetIndexByKey(int32_t key) const {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < m_nVisibleItem && i < kMaxRows; ++i)
         if (m_apSubItem[size_t(i)] && m_apSubItem[size_t(i)]->GetBufferIndex() == key) return i;
     return kNoRow;
+    K_GUARD_END(u"KOrvanBufferDlgBase::GetIndexByKey")
 }
 
 void KOrvanBufferDlgBase::ClearData() {
@@ -240,24 +262,31 @@ void KOrvanBufferDlgBase::ClearData() {
 }
 
 void KOrvanBufferDlgBase::AlignmentSubWindow() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < kMaxRows; ++i) {
         KSubItemBase* row = m_apSubItem[size_t(i)];
         if (!row || row->IsHidden()) break;
         row->SetRelativePos(0, kRowStep * i);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanBufferDlgBase::AlignmentSubWindow")
 }
 
 void KOrvanBufferDlgBase::HidePopupMenu() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(1, 3, 0);
+    K_GUARD_END(u"KOrvanBufferDlgBase::HidePopupMenu")
 }
 
 void KOrvanBufferDlgBase::LogInconsistency(const char16_t* what) {
+    K_GUARD_BEGIN
     CLogManager::Instance()->LogMessage(LOG_ERROR, kBufLootLogCategory, u"%s::UpdateItem() ERROR %s\n", LogName(), what);
     ClearData();
+    K_GUARD_END(u"KOrvanBufferDlgBase::LogInconsistency")
 }
 
 void KOrvanBufferDlgBase::FreeRow(int32_t place) {
+    K_GUARD_BEGIN
     KSubItemBase* freed = m_apSubItem[size_t(place)];
     if (freed) {
         freed->m_nKey = KSubItemBase::kFreeKey;
@@ -266,6 +295,7 @@ void KOrvanBufferDlgBase::FreeRow(int32_t place) {
     const int32_t last = m_nVisibleItem - 1;
     for (int32_t i = place; i < last; ++i) m_apSubItem[size_t(i)] = m_apSubItem[size_t(i + 1)];
     if (last >= 0) m_apSubItem[size_t(last)] = freed;
+    K_GUARD_END(u"KOrvanBufferDlgBase::FreeRow")
 }
 
 void KOrvanBufferDlgBase::UpdateItem(const SItemBufferNotify& notify) {

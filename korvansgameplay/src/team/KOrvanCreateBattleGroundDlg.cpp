@@ -54,14 +54,18 @@ bool CreateEntranceOpen(const SBattleGroundData& record) {
 }  // namespace
 
 KOrvanCreateBattleGroundDlg* KOrvanCreateBattleGroundDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanCreateBattleGroundDlg>(kKind);
+    K_GUARD_END(u"KOrvanCreateBattleGroundDlg::Find")
 }
 
 void KOrvanCreateBattleGroundDlg::PlayerLevels(int32_t& level, int32_t& jobLevel) {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     level = player.GetLev();
     jobLevel = player.GetJobLev();
+    K_GUARD_END(u"KOrvanCreateBattleGroundDlg::PlayerLevels")
 }
 
 SBattleLimitFlag KOrvanCreateBattleGroundDlg::LimitFlagOf(const SBattleGroundData& record, int32_t level,
@@ -74,11 +78,13 @@ SBattleLimitFlag KOrvanCreateBattleGroundDlg::LimitFlagOf(const SBattleGroundDat
 }
 
 bool KOrvanCreateBattleGroundDlg::LevelEnough(const SBattleGroundData& record) const {
+    K_GUARD_BEGIN
     int32_t level = 0, job = 0;
     PlayerLevels(level, job);
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLECREATEBATTLELIMIT))
         return level >= record.byMinLevel || job >= record.byMinLevel;
     return level >= record.byMinLevel;
+    K_GUARD_END(u"KOrvanCreateBattleGroundDlg::LevelEnough")
 }
 
 void KOrvanCreateBattleGroundDlg::InitWindow() {
@@ -111,6 +117,7 @@ void KOrvanCreateBattleGroundDlg::InitWindow() {
 }
 
 int KOrvanCreateBattleGroundDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (!shown) return result;
     if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
@@ -121,9 +128,11 @@ int KOrvanCreateBattleGroundDlg::OnShowWindow(int32_t shown) {
         if (KWindowManager::Exists()) KWindowManager::Instance()->SetFocus(m_pNameInput);
     }
     return result;
+    K_GUARD_END(u"KOrvanCreateBattleGroundDlg::OnShowWindow")
 }
 
 void KOrvanCreateBattleGroundDlg::SetBattleList() {
+    K_GUARD_BEGIN
     if (m_pTypeBox) m_pTypeBox->ClearAllString();
     m_vecBGType.clear();
     m_vecLimitFlag.clear();
@@ -149,9 +158,11 @@ void KOrvanCreateBattleGroundDlg::SetBattleList() {
         m_pTypeBox->SetMaxShowList(std::max(1, m_pTypeBox->GetCount()));
         if (m_pTypeBox->GetCount() > 0) m_pTypeBox->SetCurSel(0, 1);
     }
+    K_GUARD_END(u"KOrvanCreateBattleGroundDlg::SetBattleList")
 }
 
 void KOrvanCreateBattleGroundDlg::UpdatePlayerNumCombobox() {
+    K_GUARD_BEGIN
     if (m_pPlayerNumBox) m_pPlayerNumBox->ClearAllString();
     m_vecPlayerNumBGID.clear();
     const int32_t chosen = m_pTypeBox ? m_pTypeBox->GetCurSel() : -1;
@@ -175,9 +186,11 @@ void KOrvanCreateBattleGroundDlg::UpdatePlayerNumCombobox() {
         m_pPlayerNumBox->SetMaxShowList(std::max(1, m_pPlayerNumBox->GetCount()));
         if (m_pPlayerNumBox->GetCount() > 0) m_pPlayerNumBox->SetCurSel(0, 1);
     }
+    K_GUARD_END(u"KOrvanCreateBattleGroundDlg::UpdatePlayerNumCombobox")
 }
 
 void KOrvanCreateBattleGroundDlg::UpdateLimitCombobox() {
+    K_GUARD_BEGIN
     if (m_pLimitBox) m_pLimitBox->ClearAllString();
     m_vecLimitMode.clear();
     const int32_t chosen = m_pTypeBox ? m_pTypeBox->GetCurSel() : -1;
@@ -194,14 +207,18 @@ void KOrvanCreateBattleGroundDlg::UpdateLimitCombobox() {
         if (m_pLimitBox) m_pLimitBox->SetCurSel(0, 1);
         m_nLimitMode = m_vecLimitMode[0];
     }
+    K_GUARD_END(u"KOrvanCreateBattleGroundDlg::UpdateLimitCombobox")
 }
 
 void KOrvanCreateBattleGroundDlg::UpdateLimitClass() {
+    K_GUARD_BEGIN
     const int32_t chosen = m_pLimitBox ? m_pLimitBox->GetCurSel() : -1;
     if (chosen >= 0 && chosen < int32_t(m_vecLimitMode.size())) m_nLimitMode = m_vecLimitMode[size_t(chosen)];
+    K_GUARD_END(u"KOrvanCreateBattleGroundDlg::UpdateLimitClass")
 }
 
 void KOrvanCreateBattleGroundDlg::OnPlayerNumChosen(int32_t entry) {
+    K_GUARD_BEGIN
     if (m_pBtnCreate) m_pBtnCreate->SetButtonDefaultState(eButtonState_Disabled);
     if (m_pNameInput) m_pNameInput->SetLockInput(1);
     if (entry < 0 || entry >= int32_t(m_vecPlayerNumBGID.size())) return;
@@ -215,9 +232,11 @@ void KOrvanCreateBattleGroundDlg::OnPlayerNumChosen(int32_t entry) {
     const bool named = m_pNameInput && !m_pNameInput->GetWindowText().IsEmpty();
     if (m_pBtnCreate && named) m_pBtnCreate->SetButtonDefaultState(eButtonState_Normal);
     if (m_pNameInput) m_pNameInput->SetLockInput(0);
+    K_GUARD_END(u"KOrvanCreateBattleGroundDlg::OnPlayerNumChosen")
 }
 
 int KOrvanCreateBattleGroundDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if (command != KComboBox::kSelChangeCommand) return KDialogBase::OnCommand(command, param);
     const uint32_t box = uint32_t(param) >> 16;
     const bool limits = CSysFunctionManager::IsSwitchOn(FO_ENABLECREATEBATTLELIMIT);
@@ -230,16 +249,20 @@ int KOrvanCreateBattleGroundDlg::OnCommand(uint32_t command, intptr_t param) {
         UpdateLimitClass();
     }
     return 1;
+    K_GUARD_END(u"KOrvanCreateBattleGroundDlg::OnCommand")
 }
 
 void KOrvanCreateBattleGroundDlg::OnEditNotify(int32_t code, KWindowBase* sender) {
+    K_GUARD_BEGIN
     if (sender != m_pNameInput || !m_pNameInput) return;
     const bool named = !m_pNameInput->GetWindowText().IsEmpty();
     if (m_pBtnCreate) m_pBtnCreate->SetButtonDefaultState(named ? eButtonState_Normal : eButtonState_Disabled);
     if (code == 1) OnBtnCreateBG();
+    K_GUARD_END(u"KOrvanCreateBattleGroundDlg::OnEditNotify")
 }
 
 int KOrvanCreateBattleGroundDlg::C2CSCreate(uint8_t limitMode, uint32_t battleGroundId, const std::u16string& name) {
+    K_GUARD_BEGIN
     if (name.empty() || name.size() > size_t(kMaxNameUnits)) return -1;
     CMessageWriter message;
     WriteProtoHeader(message, 2, eMainFuncType_BattleGround, 28);
@@ -252,9 +275,11 @@ int KOrvanCreateBattleGroundDlg::C2CSCreate(uint8_t limitMode, uint32_t battleGr
     for (size_t i = 0; i < 17; ++i) message.WriteU16(i < name.size() ? uint16_t(name[i]) : 0);
     message.WriteZeros(2);
     return SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanCreateBattleGroundDlg::C2CSCreate")
 }
 
 void KOrvanCreateBattleGroundDlg::OnBtnCreateBG() {
+    K_GUARD_BEGIN
     const int32_t entry = m_pPlayerNumBox ? m_pPlayerNumBox->GetCurSel() : -1;
     if (entry < 0 || entry >= int32_t(m_vecPlayerNumBGID.size())) return;
     const uint32_t id = m_vecPlayerNumBGID[size_t(entry)];
@@ -280,16 +305,20 @@ void KOrvanCreateBattleGroundDlg::OnBtnCreateBG() {
     if (KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find())
         if (window->TeamPage()) window->TeamPage()->m_nLimitMode = m_nLimitMode;
     ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanCreateBattleGroundDlg::OnBtnCreateBG")
 }
 
 void KOrvanCreateBattleGroundDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (m_pBtnClose && m_pBtnClose->m_nButtonState == eButtonState_Disabled) return;
     if (m_pBtnClose) m_pBtnClose->OnLeaveWindow();
     ShowWindow(eShow_Hide, 0);
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(18, KOrvanBattleGroundFuncDlg::kKind, 0);
+    K_GUARD_END(u"KOrvanCreateBattleGroundDlg::OnCancel")
 }
 
 bool KOrvanCreateBattleGroundDlg::NeedLevelShort() const {
+    K_GUARD_BEGIN
     int32_t level = 0, job = 0;
     PlayerLevels(level, job);
     // The number after the caption word.
@@ -298,19 +327,24 @@ bool KOrvanCreateBattleGroundDlg::NeedLevelShort() const {
     const int32_t need = space == std::u16string::npos ? 0 : std::atoi(
         std::string(text.begin() + long(space) + 1, text.end()).c_str());
     return level < need;
+    K_GUARD_END(u"KOrvanCreateBattleGroundDlg::NeedLevelShort")
 }
 
 void KOrvanCreateBattleGroundDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     if (!m_strNeedLevel.IsEmpty() && m_nNeedLevelRed != (NeedLevelShort() ? 1 : 0)) OnDirtyNotify();
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanCreateBattleGroundDlg::RenderWindow")
 }
 
 void KOrvanCreateBattleGroundDlg::RenderCachedContent() {
+    K_GUARD_BEGIN
     m_nNeedLevelRed = -1;
     if (m_strNeedLevel.IsEmpty() || !g_KRenderInterface) return;
     const bool red = NeedLevelShort();
     const KColor color = red ? KColor(255, 255, 0, 0) : KColor(255, 255, 255, 255);
     g_KRenderInterface->DrawText(220, 254, m_strNeedLevel.c_str(), &color, int32_t(0), 1, 14);
     m_nNeedLevelRed = red ? 1 : 0;
+    K_GUARD_END(u"KOrvanCreateBattleGroundDlg::RenderCachedContent")
 }

@@ -51,22 +51,30 @@ void KSubDiceAlloc::InitWindow() {
 }
 
 int KSubDiceAlloc::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KSubItemBase::OnShowWindow(shown);
     if (shown) RefreshButtonState(kDiceButtonNormal);
     return result;
+    K_GUARD_END(u"KSubDiceAlloc::OnShowWindow")
 }
 
 void KSubDiceAlloc::RefreshButtonState(int32_t state) {
+    K_GUARD_BEGIN
     for (KButtonBase* button : {m_pFirstButton, m_pSecondRollButton, m_pCancelButton})
         if (button) button->SetButtonDefaultState(state);
+    K_GUARD_END(u"KSubDiceAlloc::RefreshButtonState")
 }
 
 uint8_t KSubDiceAlloc::GiveUpAnswer() {
+    K_GUARD_BEGIN
     return CSysFunctionManager::IsSwitchOn(FO_ENABLEGIVEUPROLLDICE) ? kGiveUp : kSecondRoll;
+    K_GUARD_END(u"KSubDiceAlloc::GiveUpAnswer")
 }
 
 void KSubDiceAlloc::SendAnswer(uint8_t answer) const {
+    K_GUARD_BEGIN
     SendRecord(eDestServerType_Game, kDiceDiceMainType, 0, SDiceAnswerRecord{answer, uint8_t(m_nKey & 0xFF)});
+    K_GUARD_END(u"KSubDiceAlloc::SendAnswer")
 }
 
 void KSubDiceAlloc::HideUI() {
@@ -81,11 +89,13 @@ void KSubDiceAlloc::HideUI() {
 }
 
 void KSubDiceAlloc::Answer(KButtonBase* button, uint8_t answer) {
+    K_GUARD_BEGIN
     if (!button || button->m_nButtonState == kDiceButtonDisabled) return;
     SendAnswer(answer);
     button->OnLeaveWindow();
     RefreshButtonState(kDiceButtonDisabled);
     HideUI();
+    K_GUARD_END(u"KSubDiceAlloc::Answer")
 }
 
 void KSubDiceAlloc::OnBtnCancel() {
@@ -113,6 +123,7 @@ int KSubDiceAlloc::OnCommand(uint32_t command, intptr_t param) {
 
 int KSubDiceAlloc::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                 int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     m_TipData.ClearTipData();
@@ -135,6 +146,7 @@ int KSubDiceAlloc::QueryTipData(KWindowBase* hovered, KFormattedTextData** data,
     }
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KSubDiceAlloc::QueryTipData")
 }
 
 // ---------------------------------------------------------------- the window
@@ -150,9 +162,11 @@ void KOrvanDiceAllocateDlg::InitWindow() {
 }
 
 int KOrvanDiceAllocateDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KOrvanBufferDlgBase::OnShowWindow(shown);
     if (shown && !CSysFunctionManager::IsSwitchOn(FO_ENABLEDICEALLOCATE)) ClearData();
     return result;
+    K_GUARD_END(u"KOrvanDiceAllocateDlg::OnShowWindow")
 }
 
 void KOrvanDiceAllocateDlg::ClearData() {
@@ -169,9 +183,11 @@ void KOrvanDiceAllocateDlg::ClearData() {
 }
 
 void KOrvanDiceAllocateDlg::AlignmentSubWindow() {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < m_nVisibleItem && i < kDiceRows; ++i)
         if (KSubItemBase* row = m_apSubItem[size_t(i)]) row->SetRelativePos(0, kDiceRowStep * (i - m_nVisibleItem + 2));
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanDiceAllocateDlg::AlignmentSubWindow")
 }
 
 void KOrvanDiceAllocateDlg::UpdateItem(const SItemBufferNotify& notify) {

@@ -85,6 +85,7 @@ KBasicString RdlgRegionCut(const KBasicString& text, int32_t cells) {
 // ---- the entry ----------------------------------------------------------------------------
 
 void KMemberEntry::InitWindow() {
+    K_GUARD_BEGIN
     const int32_t n = m_vecChild.Count();
     auto child = [&](int32_t i) { return i < n ? m_vecChild[i] : nullptr; };
     s_pPicA = child(0);
@@ -95,9 +96,11 @@ void KMemberEntry::InitWindow() {
     for (int32_t i = 0; i < n && i < 5; ++i)
         if (m_vecChild[i]) m_vecChild[i]->ShowWindow(kRdlgHide, 0);
     if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(6402, &m_strLevelPrefix);
+    K_GUARD_END(u"KMemberEntry::InitWindow")
 }
 
 void KMemberEntry::SetData(const SRaidEntryData& data) {
+    K_GUARD_BEGIN
     m_Data = data;
     m_strShownName = data.strName;
     if (g_KRenderInterface && m_nWidth > 0)
@@ -111,13 +114,16 @@ void KMemberEntry::SetData(const SRaidEntryData& data) {
     m_NameColour = KColor{uint8_t(colour >> 24), uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)};
     if (!found) m_NameColour = KColor{255, 255, 255, 255};
     if (IsHidden()) ShowWindow(kRdlgShowWithFocus, 0);
+    K_GUARD_END(u"KMemberEntry::SetData")
 }
 
 void KMemberEntry::Clear() {
+    K_GUARD_BEGIN
     m_Data = SRaidEntryData{};
     m_strShownName.Empty();
     m_strCareer.Empty();
     if (!IsHidden()) ShowWindow(kRdlgHide, 0);
+    K_GUARD_END(u"KMemberEntry::Clear")
 }
 
 void KMemberEntry::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -157,23 +163,29 @@ void KMemberEntry::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KMemberEntry::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     out.PushBack(m_strShownName);
     out.PushBack(RdlgRegionCut(m_strCareer, 8));
+    K_GUARD_END(u"KMemberEntry::GetDrawnTexts")
 }
 
 int KMemberEntry::OnRButtonClick(const KPoint&, const KPoint&) {
+    K_GUARD_BEGIN
     OnCommand((kRdlgEntrySubCommand << 16) | kRdlgRightClick, reinterpret_cast<intptr_t>(this));
     return 1;
+    K_GUARD_END(u"KMemberEntry::OnRButtonClick")
 }
 
 int KMemberEntry::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t, int32_t) {
+    K_GUARD_BEGIN
     if (CInputManager::Exists() && (CInputManager::Instance()->m_byInputState & 1) && KWindowManager::Exists()) {
         const KPoint at = GetWindowPos();
         KWindowManager::Instance()->Drag(this, at.x - cursor.x, at.y - cursor.y, 0);
     }
     (void)origin;
     return 1;
+    K_GUARD_END(u"KMemberEntry::OnMouseMove")
 }
 
 int KMemberEntry::AskDragData(int32_t, SDragData* data) {
@@ -185,6 +197,7 @@ int KMemberEntry::AskDragData(int32_t, SDragData* data) {
 // ---- the list -----------------------------------------------------------------------------
 
 int KMemberList::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
     int32_t team = 0;
     if (element && LayoutReadInt(element, "TeamIndex", team)) {
         if (team >= 0 && team <= 9)
@@ -195,38 +208,48 @@ int KMemberList::XMLSetProperties(TiXmlElement* element) {
                                                 team, int32_t(m_byTeamIndex));
     }
     return KWindowBase::XMLSetProperties(element);
+    K_GUARD_END(u"KMemberList::XMLSetProperties")
 }
 
 void KMemberList::InitWindow() {
+    K_GUARD_BEGIN
     const int32_t n = m_vecChild.Count();
     for (int32_t i = 0; i < kEntries; ++i) m_apEntry[size_t(i)] = i < n ? dynamic_cast<KMemberEntry*>(m_vecChild[i]) : nullptr;
+    K_GUARD_END(u"KMemberList::InitWindow")
 }
 
 int KMemberList::SetMemberData(int32_t position, const SRaidEntryData& data) {
+    K_GUARD_BEGIN
     if (position < 0 || position >= kEntries || !m_apEntry[size_t(position)]) return 0;
     KMemberEntry* entry = m_apEntry[size_t(position)];
     entry->SetData(data);
     entry->m_nEntryId = (int32_t(m_byTeamIndex) << 8) | position;
     OnDirtyNotify();
     return 1;
+    K_GUARD_END(u"KMemberList::SetMemberData")
 }
 
 int KMemberList::SetLeader(int32_t position, int32_t state) {
+    K_GUARD_BEGIN
     if (position < 0 || position >= kEntries || !m_apEntry[size_t(position)]) return 0;
     KMemberEntry* entry = m_apEntry[size_t(position)];
     if (entry->m_nLeader == state) return 1;
     entry->m_nLeader = state;
     OnDirtyNotify();
     return 1;
+    K_GUARD_END(u"KMemberList::SetLeader")
 }
 
 int KMemberList::GetMemberData(int32_t position, SRaidEntryData& out) const {
+    K_GUARD_BEGIN
     if (position < 0 || position >= kEntries || !m_apEntry[size_t(position)]) return 0;
     out = m_apEntry[size_t(position)]->m_Data;
     return 1;
+    K_GUARD_END(u"KMemberList::GetMemberData")
 }
 
 int KMemberList::GetMemberDataByUID(uint32_t low, uint32_t high, uint8_t& position, SRaidEntryData& out) const {
+    K_GUARD_BEGIN
     const uint64_t id = (uint64_t(high) << 32) | low;
     for (int32_t i = 0; i < kEntries; ++i) {
         const KMemberEntry* entry = m_apEntry[size_t(i)];
@@ -236,14 +259,18 @@ int KMemberList::GetMemberDataByUID(uint32_t low, uint32_t high, uint8_t& positi
         return 1;
     }
     return 0;
+    K_GUARD_END(u"KMemberList::GetMemberDataByUID")
 }
 
 void KMemberList::ClearAllMember() {
+    K_GUARD_BEGIN
     for (KMemberEntry* entry : m_apEntry)
         if (entry) entry->Clear();
+    K_GUARD_END(u"KMemberList::ClearAllMember")
 }
 
 int32_t KMemberList::DockSlotAt(const KPoint& local) const {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < kEntries; ++i) {
         const KMemberEntry* entry = m_apEntry[size_t(i)];
         if (!entry) continue;
@@ -251,9 +278,11 @@ int32_t KMemberList::DockSlotAt(const KPoint& local) const {
         if (dx >= -kDockX && dx <= kDockX && dy >= -kDockY && dy <= kDockY) return i;
     }
     return -1;
+    K_GUARD_END(u"KMemberList::DockSlotAt")
 }
 
 int KMemberList::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
     m_chDockSlot = -1;
     const KMemberEntry* dragged = RdlgDraggedEntry(data);
     if (!dragged || dragged->TeamIndex() == m_byTeamIndex || !dock) return 0;
@@ -264,6 +293,7 @@ int KMemberList::AskDragDock(SDragData* data, KPoint* dock) {
     *dock = KPoint{at.x + entry->m_nX, at.y + entry->m_nY};
     m_chDockSlot = int8_t(slot);
     return 1;
+    K_GUARD_END(u"KMemberList::AskDragDock")
 }
 
 int KMemberList::OnDrop(SDragData* data) {
@@ -318,37 +348,48 @@ void KOrvanRaidDlg::InitWindow() {
 }
 
 void KOrvanRaidDlg::Destroy() {
+    K_GUARD_BEGIN
     if (m_pMenuData) {
         KObject* menu = static_cast<KObject*>(m_pMenuData);
         if (!menu->IsDestroyed()) menu->Destroy();
         m_pMenuData = nullptr;
     }
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanRaidDlg::Destroy")
 }
 
 int KOrvanRaidDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     return result;
+    K_GUARD_END(u"KOrvanRaidDlg::OnShowWindow")
 }
 
 void KOrvanRaidDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (m_pFirstChild) m_pFirstChild->OnLeaveWindow();
     ShowWindow(kRdlgHide, 0);
+    K_GUARD_END(u"KOrvanRaidDlg::OnCancel")
 }
 
 void KOrvanRaidDlg::NotifyNeedGetTeamInfo() {
+    K_GUARD_BEGIN
     if (KOrvanRaidTeamInfoDlg* panels = RdlgTeamPanels()) panels->NotifyNeedGetTeamInfo();
+    K_GUARD_END(u"KOrvanRaidDlg::NotifyNeedGetTeamInfo")
 }
 
 int KOrvanRaidDlg::CancelGetTeamInfo(int32_t team) {
+    K_GUARD_BEGIN
     if (team < 0 || team > 9) return -1;
     if (KCheckBox* box = m_apTeamCheck[size_t(team)]) box->SetCheck(0);
     if (KOrvanRaidTeamInfoDlg* panels = RdlgTeamPanels()) panels->RemoveTeam(team);
     return 0;
+    K_GUARD_END(u"KOrvanRaidDlg::CancelGetTeamInfo")
 }
 
 void KOrvanRaidDlg::EnableRaid(int32_t on) {
+    K_GUARD_BEGIN
     KOrvanRaidTeamInfoDlg* panels = RdlgTeamPanels();
     if (!panels) return;
     if (on) {
@@ -361,12 +402,15 @@ void KOrvanRaidDlg::EnableRaid(int32_t on) {
     panels->RemoveAllTeam();
     ClearData();
     ShowWindow(kRdlgHide, 0);
+    K_GUARD_END(u"KOrvanRaidDlg::EnableRaid")
 }
 
 void KOrvanRaidDlg::ClearData() {
+    K_GUARD_BEGIN
     for (KMemberList* list : m_apList)
         if (list) list->ClearAllMember();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanRaidDlg::ClearData")
 }
 
 namespace {
@@ -386,6 +430,7 @@ SRaidEntryData RdlgEntryData(const SRaidMemberInfo& member) {
 }  // namespace
 
 void KOrvanRaidDlg::GetAllRaidData() {
+    K_GUARD_BEGIN
     if (!CRAIDManager::Exists()) return;
     const CRAIDManager* raid = CRAIDManager::Instance();
     for (int32_t t = 0; t < 10; ++t) {
@@ -400,9 +445,11 @@ void KOrvanRaidDlg::GetAllRaidData() {
     }
     for (KCheckBox* box : m_apAuthority)
         if (box) box->ShowWindow(raid->IsInRaid() ? kRdlgShowWithFocus : kRdlgHide, 0);
+    K_GUARD_END(u"KOrvanRaidDlg::GetAllRaidData")
 }
 
 void KOrvanRaidDlg::NotifyNeedGetMemberState(int32_t teamIndex, uint64_t uid) {
+    K_GUARD_BEGIN
     if (!CRAIDManager::Exists() || teamIndex < 0 || teamIndex > 9) return;
     const CRAIDManager* raid = CRAIDManager::Instance();
     const SRaidTeam& team = raid->Team(teamIndex);
@@ -426,6 +473,7 @@ void KOrvanRaidDlg::NotifyNeedGetMemberState(int32_t teamIndex, uint64_t uid) {
         box->ShowWindow(inRaid ? kRdlgShowWithFocus : kRdlgHide, 0);
         if (inRaid) box->SetCheck(a == 0 ? raid->GetInviteAuthority() : raid->GetAuthority2());
     }
+    K_GUARD_END(u"KOrvanRaidDlg::NotifyNeedGetMemberState")
 }
 
 int KOrvanRaidDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -506,6 +554,7 @@ void KOrvanRaidDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanRaidDlg::RenderCachedContent() {
+    K_GUARD_BEGIN
     // Into the cache, over the back picture and under the children; the
     // cache's origin is the window's top left.
     KRenderInterface* renderer = g_KRenderInterface;
@@ -521,13 +570,16 @@ void KOrvanRaidDlg::RenderCachedContent() {
         renderer->DrawText(46, 460, RdlgRegionCut(RdlgText(16261), 35).c_str(), &white, int32_t(0), 1, 14);
         renderer->DrawText(339, 460, RdlgRegionCut(RdlgText(16262), 35).c_str(), &white, int32_t(0), 1, 14);
     }
+    K_GUARD_END(u"KOrvanRaidDlg::RenderCachedContent")
 }
 
 void KOrvanRaidDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     for (int32_t number = 1; number <= 10; ++number) {
         KBasicString caption;
         caption.sprintf(u"%s%d", m_strTeamCaption, number);
         out.PushBack(caption);
     }
+    K_GUARD_END(u"KOrvanRaidDlg::GetDrawnTexts")
 }

@@ -39,40 +39,51 @@ void KOrvanTeamInfo::InitWindow() {
 }
 
 void KOrvanTeamInfo::OnCancel() {
+    K_GUARD_BEGIN
     ShowWindow(0x40, 0);  // releases the lock, which closes a locked window
     if (!IsHidden()) ShowWindow(1, 0);
+    K_GUARD_END(u"KOrvanTeamInfo::OnCancel")
 }
 
 void KOrvanTeamInfo::ClearTeamInfo() {
+    K_GUARD_BEGIN
     m_vecMembers.clear();
     m_strTeamText.Empty();
     if (m_pMemberText) m_pMemberText->ClearData(1);
     if (m_pNoteText) m_pNoteText->ClearData(1);
     m_bCacheValid = 0;
+    K_GUARD_END(u"KOrvanTeamInfo::ClearTeamInfo")
 }
 
 KBasicString KOrvanTeamInfo::MemberLine(const KBasicString& name, const KBasicString& career, int32_t level,
                                         int32_t leader) {
+    K_GUARD_BEGIN
     KBasicString line;
     line.sprintf(u"%s  %s %s %d%s", name, career, UIText(leader ? kLeaderText : kMemberText), level,
                  UIText(kLevelSuffixText));
     return line;
+    K_GUARD_END(u"KOrvanTeamInfo::MemberLine")
 }
 
 void KOrvanTeamInfo::AddTeamInfo(const KBasicString& name, const KBasicString& career, int32_t level, int32_t leader) {
+    K_GUARD_BEGIN
     m_vecMembers.push_back(SMemberRow{name, career, level, leader});
     if (m_pMemberText)
         m_pMemberText->AddParagraph(MemberLine(name, career, level, leader), KColor{m_byAlphaLevel, 255, 255, 255}, 0, 0);
     m_bCacheValid = 0;
+    K_GUARD_END(u"KOrvanTeamInfo::AddTeamInfo")
 }
 
 void KOrvanTeamInfo::AddTeamInfo(const KBasicString& teamText) {
+    K_GUARD_BEGIN
     m_strTeamText = teamText;
     if (m_pNoteText) m_pNoteText->AddParagraph(teamText, KColor{m_byAlphaLevel, 255, 255, 255}, 0, 0);
     m_bCacheValid = 0;
+    K_GUARD_END(u"KOrvanTeamInfo::AddTeamInfo")
 }
 
 void KOrvanTeamInfo::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KRenderInterface* renderer = g_KRenderInterface;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
@@ -89,4 +100,5 @@ void KOrvanTeamInfo::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     // No cache (no device): the window as it is.
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanTeamInfo::RenderWindow")
 }

@@ -52,12 +52,15 @@ bool TmdDebugOn() { return DebugMessageLevel != kDebugMessageLevelOff; }
 }  // namespace
 
 void STEAMMEMBERINFO_FORDLG::SetState(int32_t row, int32_t slot, uint16_t key) {
+    K_GUARD_BEGIN
     if (KOrvanTeamMemberDlg* window = TmdTeamWindow()) window->SetState(row, slot, key);
+    K_GUARD_END(u"STEAMMEMBERINFO_FORDLG::SetState")
 }
 
 // ---- the member line ----------------------------------------------------------------------
 
 int KSubTeamMember::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
     const int result = KWindowBase::XMLSetProperties(element);
     int32_t sub = 0;
     if (element && LayoutReadInt(element, "SubID", sub)) {
@@ -68,6 +71,7 @@ int KSubTeamMember::XMLSetProperties(TiXmlElement* element) {
                                                 u"KSubTeamMember::XMLSetProperties() SubID (=%d) out of range, 0 kept\n", sub);
     }
     return result;
+    K_GUARD_END(u"KSubTeamMember::XMLSetProperties")
 }
 
 void KSubTeamMember::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -172,6 +176,7 @@ void KSubTeamMember::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KSubTeamMember::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     auto* window = dynamic_cast<KOrvanTeamMemberDlg*>(m_pParent);
     const STEAMMEMBERINFO_FORDLG* record =
@@ -179,6 +184,7 @@ void KSubTeamMember::GetDrawnTexts(KVector<KBasicString>& out) {
     if (!record) return;
     for (const KBasicString* s : {&record->strLevel, &record->strCareer, &record->strLine, &record->strName})
         if (!s->IsEmpty()) out.PushBack(*s);
+    K_GUARD_END(u"KSubTeamMember::GetDrawnTexts")
 }
 
 int KSubTeamMember::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
@@ -251,22 +257,28 @@ void KOrvanTeamMemberDlg::InitWindow() {
 }
 
 void KOrvanTeamMemberDlg::Destroy() {
+    K_GUARD_BEGIN
     if (m_pMenuData) {
         KObject* menu = static_cast<KObject*>(m_pMenuData);
         if (!menu->IsDestroyed()) menu->Destroy();
         m_pMenuData = nullptr;
     }
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanTeamMemberDlg::Destroy")
 }
 
 void KOrvanTeamMemberDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanTeamMemberDlg::RenderWindow")
 }
 
 int KOrvanTeamMemberDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KDialogBase::OnLButtonDown(origin, cursor);
     return 1;
+    K_GUARD_END(u"KOrvanTeamMemberDlg::OnLButtonDown")
 }
 
 int KOrvanTeamMemberDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -285,13 +297,16 @@ int KOrvanTeamMemberDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 int KOrvanTeamMemberDlg::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     if (!KDialogBase::MouseCursorInWindow(ox, oy, px, py)) return 0;
     for (KSubTeamMember* line : m_apLine)
         if (line && !line->IsHidden() && line->MouseCursorInWindow(ox + m_nX, oy + m_nY, px, py)) return 1;
     return 0;
+    K_GUARD_END(u"KOrvanTeamMemberDlg::MouseCursorInWindow")
 }
 
 int KOrvanTeamMemberDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t*, int32_t*, int32_t index) {
+    K_GUARD_BEGIN
     m_TipData.ClearTipData();
     if (index == -1) return 1;
     if (index >= 21 && index <= 24) {
@@ -306,9 +321,11 @@ int KOrvanTeamMemberDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, i
     }
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KOrvanTeamMemberDlg::QueryTipData")
 }
 
 void KOrvanTeamMemberDlg::AddMember(const STEAMMEMBERINFO_FORDLG& record, int32_t index) {
+    K_GUARD_BEGIN
     if (index < 0 || index >= kLines) return;
     m_aMember[size_t(index)] = record;
     if (KSubTeamMember* line = m_apLine[size_t(index)]) {
@@ -318,26 +335,34 @@ void KOrvanTeamMemberDlg::AddMember(const STEAMMEMBERINFO_FORDLG& record, int32_
     if (KWindowBase* side = m_apSideWindow[size_t(index)]) side->ShowWindow(kTmdShowWithFocus, 0);
     if (IsHidden() && KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(2, kKind, 0);
     TransDNAKeyToSign();
+    K_GUARD_END(u"KOrvanTeamMemberDlg::AddMember")
 }
 
 void KOrvanTeamMemberDlg::ResetData(int32_t count) {
+    K_GUARD_BEGIN
     m_nMemberCount = count < 0 ? 0 : (count > kLines ? kLines : count);
     TransDNAKeyToSign();
+    K_GUARD_END(u"KOrvanTeamMemberDlg::ResetData")
 }
 
 void KOrvanTeamMemberDlg::UpdateMemberUIState() {
+    K_GUARD_BEGIN
     for (int32_t i = m_nMemberCount; i < kLines; ++i) {
         if (KSubTeamMember* line = m_apLine[size_t(i)]) line->ShowWindow(kTmdHide, 0);
         if (KWindowBase* side = m_apSideWindow[size_t(i)]) side->ShowWindow(kTmdHide, 0);
     }
+    K_GUARD_END(u"KOrvanTeamMemberDlg::UpdateMemberUIState")
 }
 
 void KOrvanTeamMemberDlg::UpdateMemberUIState(const STEAMMEMBERINFO_FORDLG& record, int32_t index) {
+    K_GUARD_BEGIN
     if (index < 0 || index >= kLines) return;
     m_aMember[size_t(index)] = record;
+    K_GUARD_END(u"KOrvanTeamMemberDlg::UpdateMemberUIState")
 }
 
 void KOrvanTeamMemberDlg::MemberLeave(const KBasicString& name) {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < m_nMemberCount; ++i) {
         if (m_aMember[size_t(i)].strName != name) continue;
         // The counted records move up; the one behind the new count keeps
@@ -347,24 +372,31 @@ void KOrvanTeamMemberDlg::MemberLeave(const KBasicString& name) {
         UpdateMemberUIState();
         return;
     }
+    K_GUARD_END(u"KOrvanTeamMemberDlg::MemberLeave")
 }
 
 void KOrvanTeamMemberDlg::SetState(int32_t row, int32_t slot, uint16_t key) {
+    K_GUARD_BEGIN
     if (row < 0 || row >= kStateRows || slot < 0 || slot >= kStateSlots) return;
     m_awState[row][slot] = key;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTeamMemberDlg::SetState")
 }
 
 STEAMMEMBERINFO_FORDLG* KOrvanTeamMemberDlg::GetMemberInfo(int32_t index) {
+    K_GUARD_BEGIN
     return index >= 0 && index < kLines ? &m_aMember[size_t(index)] : nullptr;
+    K_GUARD_END(u"KOrvanTeamMemberDlg::GetMemberInfo")
 }
 
 STEAMMEMBERINFO_FORDLG* KOrvanTeamMemberDlg::GetMemberInfoByUID(uint32_t low, uint32_t high) {
+    K_GUARD_BEGIN
     const uint64_t id = (uint64_t(high) << 32) | low;
     if (id == 0) return nullptr;
     for (STEAMMEMBERINFO_FORDLG& record : m_aMember)
         if (record.qwUID == id) return &record;
     return nullptr;
+    K_GUARD_END(u"KOrvanTeamMemberDlg::GetMemberInfoByUID")
 }
 
 std::array<int32_t, 2> KOrvanTeamMemberDlg::DigitOffsets(int32_t number) {
@@ -375,6 +407,7 @@ std::array<int32_t, 2> KOrvanTeamMemberDlg::DigitOffsets(int32_t number) {
 }
 
 void KOrvanTeamMemberDlg::TransDNAKeyToSign() {
+    K_GUARD_BEGIN
     if (m_nMemberCount > kLines) return;
     for (int32_t i = 0; i < m_nMemberCount; ++i) {
         const std::array<int32_t, 2> pair = DigitOffsets(m_aMember[size_t(i)].nDNAKey);
@@ -382,17 +415,22 @@ void KOrvanTeamMemberDlg::TransDNAKeyToSign() {
         m_aDigitSign[i][1] = pair[1];
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTeamMemberDlg::TransDNAKeyToSign")
 }
 
 void KOrvanTeamMemberDlg::SetShowHPMP(int32_t on) {
+    K_GUARD_BEGIN
     for (KSubTeamMember* line : m_apLine)
         if (line) line->m_bShowHPMP = on;
+    K_GUARD_END(u"KOrvanTeamMemberDlg::SetShowHPMP")
 }
 
 int32_t KOrvanTeamMemberDlg::BarWidth(uint16_t value, uint16_t maximum) {
+    K_GUARD_BEGIN
     if (value == 0 || maximum == 0) return 0;
     const double share = std::min(double(value) / double(maximum), 1.0);
     return int32_t(share * kBarWidth);
+    K_GUARD_END(u"KOrvanTeamMemberDlg::BarWidth")
 }
 
 bool KOrvanTeamMemberDlg::StateKeyDrawable(uint16_t key) {

@@ -1,5 +1,7 @@
 #include "team/KOrvanTeamSearchDlg.h"
 
+#include "core/KException.h"
+
 #include <algorithm>
 
 #include "base/SysFunctionManager.h"
@@ -101,6 +103,7 @@ void KOrvanTeamSearchListDlg::class_PropertiesSetup() {}
 // ---- the old list window -------------------------------------------------
 
 void KOrvanTeamSearchListDlg::InitWindow() {
+    K_GUARD_BEGIN
     KDialogBase::InitWindow();
     auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
     m_pFilterCombo = dynamic_cast<KComboBox*>(child(0));
@@ -125,13 +128,17 @@ void KOrvanTeamSearchListDlg::InitWindow() {
     onClick(m_pBtnNextPage, [this] { OnNextPage(); });
     UpdateRenderString();
     RefreshButtonState();
+    K_GUARD_END(u"KOrvanTeamSearchListDlg::InitWindow")
 }
 
 uint64_t KOrvanTeamSearchListDlg::GetSelectedTeamLeaderUID(int32_t row) const {
+    K_GUARD_BEGIN
     return row >= 0 && row < int32_t(m_vecLeaderIds.size()) ? m_vecLeaderIds[size_t(row)] : 0;
+    K_GUARD_END(u"KOrvanTeamSearchListDlg::GetSelectedTeamLeaderUID")
 }
 
 void KOrvanTeamSearchListDlg::ClearData() {
+    K_GUARD_BEGIN
     m_vecPages.clear();
     if (m_pList) {
         m_pList->Reset();
@@ -141,9 +148,11 @@ void KOrvanTeamSearchListDlg::ClearData() {
     m_nPage = m_nPageCount = 0;
     UpdateRenderString();
     RefreshButtonState();
+    K_GUARD_END(u"KOrvanTeamSearchListDlg::ClearData")
 }
 
 void KOrvanTeamSearchListDlg::AddPageData(const uint8_t* page, size_t size) {
+    K_GUARD_BEGIN
     ClearData();
     if (page) m_vecPages.emplace_back(page, page + size);
     if (!page || size < kTsRowsAt) {
@@ -196,15 +205,19 @@ void KOrvanTeamSearchListDlg::AddPageData(const uint8_t* page, size_t size) {
     UpdateRenderString();
     RefreshButtonState();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTeamSearchListDlg::AddPageData")
 }
 
 void KOrvanTeamSearchListDlg::RefreshUI() {
+    K_GUARD_BEGIN
     ++m_nRefreshCount;
     RefreshButtonState();
     UpdateRenderString();
+    K_GUARD_END(u"KOrvanTeamSearchListDlg::RefreshUI")
 }
 
 void KOrvanTeamSearchListDlg::RefreshButtonState() {
+    K_GUARD_BEGIN
     const bool publish = m_nListMode == 0;
     const bool change = m_nListMode == 1;
     TsSetState(m_pBtnAdd, publish ? kTsButtonEnabled : kTsButtonDisabled);
@@ -212,22 +225,28 @@ void KOrvanTeamSearchListDlg::RefreshButtonState() {
     TsSetState(m_pBtnDel, change ? kTsButtonEnabled : kTsButtonDisabled);
     TsSetState(m_pBtnPrePage, m_nPage > 0 ? kTsButtonEnabled : kTsButtonDisabled);
     TsSetState(m_pBtnNextPage, m_nPageCount > m_nPage + 1 ? kTsButtonEnabled : kTsButtonDisabled);
+    K_GUARD_END(u"KOrvanTeamSearchListDlg::RefreshButtonState")
 }
 
 void KOrvanTeamSearchListDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
     if (!m_pPageLabel) return;
     KBasicString text;
     text.sprintf(u"%d / %d", m_nPage + 1, m_nPageCount ? m_nPageCount : 1);
     m_pPageLabel->SetText(text);
+    K_GUARD_END(u"KOrvanTeamSearchListDlg::UpdateRenderString")
 }
 
 void KOrvanTeamSearchListDlg::OnCancel() {
+    K_GUARD_BEGIN
     m_fSearchPause = 0.0;
     TsSetState(m_pBtnUpdate, kTsButtonEnabled);
     KOrvanTeamSearchList_NEWVirClass::SendListOperation(2);
+    K_GUARD_END(u"KOrvanTeamSearchListDlg::OnCancel")
 }
 
 void KOrvanTeamSearchListDlg::OnAdd() {
+    K_GUARD_BEGIN
     TsSetState(m_pBtnAdd, kTsButtonDisabled);
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
     if (!windows) return;
@@ -237,59 +256,75 @@ void KOrvanTeamSearchListDlg::OnAdd() {
         require->RefreshButtonState();
     }
     windows->ShowDialog(0x12, KOrvanTeamSearchRequireDlg::kKind, 0);
+    K_GUARD_END(u"KOrvanTeamSearchListDlg::OnAdd")
 }
 
 void KOrvanTeamSearchListDlg::OnEdit() {
+    K_GUARD_BEGIN
     TsSetState(m_pBtnEdit, kTsButtonDisabled);
     KOrvanTeamSearchList_NEWVirClass::SendListOperation(7);
+    K_GUARD_END(u"KOrvanTeamSearchListDlg::OnEdit")
 }
 
 void KOrvanTeamSearchListDlg::OnDel() {
+    K_GUARD_BEGIN
     TsSetState(m_pBtnDel, kTsButtonDisabled);
     KOrvanTeamSearchList_NEWVirClass::SendListOperation(5);
+    K_GUARD_END(u"KOrvanTeamSearchListDlg::OnDel")
 }
 
 void KOrvanTeamSearchListDlg::OnUpdate() {
+    K_GUARD_BEGIN
     m_fSearchPause = kSearchPause;
     TsSetState(m_pBtnUpdate, kTsButtonDisabled);
     const int32_t sel = m_pFilterCombo ? m_pFilterCombo->GetCurSel() : 0;
     const uint8_t bytes[2] = {uint8_t(sel < 0 ? 0 : sel), uint8_t(m_pNoFilter && m_pNoFilter->GetCheck() ? 1 : 0)};
     KOrvanTeamSearchList_NEWVirClass::SendListOperation(8, bytes, 2);
+    K_GUARD_END(u"KOrvanTeamSearchListDlg::OnUpdate")
 }
 
 void KOrvanTeamSearchListDlg::OnPrePage() {
+    K_GUARD_BEGIN
     if (m_nPage - 1 < 0) return;
     --m_nPage;
     const uint8_t bytes[2] = {0, uint8_t(m_nPage)};
     KOrvanTeamSearchList_NEWVirClass::SendListOperation(9, bytes, 2);
+    K_GUARD_END(u"KOrvanTeamSearchListDlg::OnPrePage")
 }
 
 void KOrvanTeamSearchListDlg::OnNextPage() {
+    K_GUARD_BEGIN
     if (m_nPage + 1 >= m_nPageCount) return;
     ++m_nPage;
     const uint8_t bytes[2] = {0, uint8_t(m_nPage)};
     KOrvanTeamSearchList_NEWVirClass::SendListOperation(9, bytes, 2);
+    K_GUARD_END(u"KOrvanTeamSearchListDlg::OnNextPage")
 }
 
 void KOrvanTeamSearchListDlg::OnJoin(int32_t param) {
+    K_GUARD_BEGIN
     const uint64_t leader = GetSelectedTeamLeaderUID(param - kRowParamBase);
     CMessageWriter message;
     WriteProtoHeader(message, 2, eMainFuncType_SearchTeam, 5);
     message.WriteU32(uint32_t(leader));
     message.WriteU32(uint32_t(leader >> 32));
     SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanTeamSearchListDlg::OnJoin")
 }
 
 void KOrvanTeamSearchListDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     KDialogBase::TickWindow(viewport, elapsed);
     if (m_fSearchPause > 0.0) {
         m_fSearchPause -= elapsed;
         if (m_fSearchPause <= 0.0) TsSetState(m_pBtnUpdate, kTsButtonEnabled);
     }
+    K_GUARD_END(u"KOrvanTeamSearchListDlg::TickWindow")
 }
 void KOrvanTeamSearchList_NEWVirClass::class_PropertiesSetup() {}
 
 void KOrvanTeamSearchList_NEWVirClass::InitWindow() {
+    K_GUARD_BEGIN
     KDialogBase::InitWindow();
     auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
     m_pTeamCombo = dynamic_cast<KComboBox*>(child(0));
@@ -341,14 +376,18 @@ void KOrvanTeamSearchList_NEWVirClass::InitWindow() {
     }
     UpdateRenderString();
     RefreshButtonState();
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::InitWindow")
 }
 
 int32_t KOrvanTeamSearchList_NEWVirClass::SelectedKind() const {
+    K_GUARD_BEGIN
     const int32_t sel = m_pTeamCombo ? m_pTeamCombo->GetCurSel() : 0;
     return sel >= 0 && sel < int32_t(m_vecKindValues.size()) ? m_vecKindValues[size_t(sel)] : 0;
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::SelectedKind")
 }
 
 void KOrvanTeamSearchList_NEWVirClass::UpdateTeamCombo() {
+    K_GUARD_BEGIN
     for (KComboBox* combo : {m_pInstanceCombo, m_pAreaCombo})
         if (combo) combo->ClearAllString();
     m_vecAreaIds.clear();
@@ -357,9 +396,11 @@ void KOrvanTeamSearchList_NEWVirClass::UpdateTeamCombo() {
     if (kind < 0 || kind > 2) return;
     if (m_pInstanceCombo) m_pInstanceCombo->SetEnable(kind == 1 ? 1 : 0);
     RefreshArea(1);
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::UpdateTeamCombo")
 }
 
 void KOrvanTeamSearchList_NEWVirClass::RefreshArea(int32_t select) {
+    K_GUARD_BEGIN
     const int32_t kind = SelectedKind();
     if (CMapManager::Exists()) {
         KVector<STeamSearchOption*> options;
@@ -373,13 +414,17 @@ void KOrvanTeamSearchList_NEWVirClass::RefreshArea(int32_t select) {
         if (m_pAreaCombo) m_pAreaCombo->SetCurSel(0, 0);
         if (kind == 1) RefreshInstance(1);
     }
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::RefreshArea")
 }
 
 void KOrvanTeamSearchList_NEWVirClass::UpdateAreaCombo() {
+    K_GUARD_BEGIN
     if (SelectedKind() == 1) RefreshInstance(1);
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::UpdateAreaCombo")
 }
 
 void KOrvanTeamSearchList_NEWVirClass::RefreshInstance(int32_t select) {
+    K_GUARD_BEGIN
     if (m_pInstanceCombo) m_pInstanceCombo->ClearAllString();
     m_vecInstanceIds.clear();
     const int32_t sel = m_pAreaCombo ? m_pAreaCombo->GetCurSel() : 0;
@@ -394,9 +439,11 @@ void KOrvanTeamSearchList_NEWVirClass::RefreshInstance(int32_t select) {
         m_vecInstanceIds.push_back(id);
     }
     if (select && !m_vecInstanceIds.empty() && m_pInstanceCombo) m_pInstanceCombo->SetCurSel(0, 0);
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::RefreshInstance")
 }
 
 int KOrvanTeamSearchList_NEWVirClass::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnCommand(command, param);
     const uint32_t code = command & 0xFFFF;
     if (code == 5 && (command >> 16) == 1) {
@@ -411,17 +458,23 @@ int KOrvanTeamSearchList_NEWVirClass::OnCommand(uint32_t command, intptr_t param
         if (m_pInstanceCombo) m_pInstanceCombo->SetEnable(on && SelectedKind() == 1 ? 1 : 0);
     }
     return result;
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::OnCommand")
 }
 
 uint64_t KOrvanTeamSearchList_NEWVirClass::GetSelectedTeamLeaderUID(int32_t row) const {
+    K_GUARD_BEGIN
     return row >= 0 && row < int32_t(m_vecLeaderIds.size()) ? m_vecLeaderIds[size_t(row)] : 0;
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::GetSelectedTeamLeaderUID")
 }
 
 uint32_t KOrvanTeamSearchList_NEWVirClass::GetSelectedTeamID(int32_t row) const {
+    K_GUARD_BEGIN
     return row >= 0 && row < int32_t(m_vecTeamIds.size()) ? m_vecTeamIds[size_t(row)] : 0;
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::GetSelectedTeamID")
 }
 
 void KOrvanTeamSearchList_NEWVirClass::ClearData() {
+    K_GUARD_BEGIN
     m_vecPages.clear();
     if (m_pTextList) {
         m_pTextList->Reset();
@@ -437,9 +490,11 @@ void KOrvanTeamSearchList_NEWVirClass::ClearData() {
     m_nPage = m_nPageCount = 0;
     UpdateRenderString();
     RefreshButtonState();
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::ClearData")
 }
 
 void KOrvanTeamSearchList_NEWVirClass::AddPageData(const uint8_t* page, size_t size) {
+    K_GUARD_BEGIN
     ClearData();
     if (page) m_vecPages.emplace_back(page, page + size);
     if (!page || size < kTsRowsAt) {
@@ -534,15 +589,19 @@ void KOrvanTeamSearchList_NEWVirClass::AddPageData(const uint8_t* page, size_t s
     UpdateRenderString();
     RefreshButtonState();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::AddPageData")
 }
 
 void KOrvanTeamSearchList_NEWVirClass::RefreshUI(int32_t) {
+    K_GUARD_BEGIN
     ++m_nRefreshCount;
     RefreshButtonState();
     UpdateRenderString();
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::RefreshUI")
 }
 
 void KOrvanTeamSearchList_NEWVirClass::RefreshButtonState() {
+    K_GUARD_BEGIN
     const int32_t s = m_nListMode;
     const bool publish = s == 0 || s == 3;
     const bool change = s == 1 || s == 4;
@@ -551,16 +610,20 @@ void KOrvanTeamSearchList_NEWVirClass::RefreshButtonState() {
     TsSetState(m_pBtnDel, change ? kTsButtonEnabled : kTsButtonDisabled);
     TsSetState(m_pBtnPrePage, m_nPage > 0 ? kTsButtonEnabled : kTsButtonDisabled);
     TsSetState(m_pBtnNextPage, m_nPageCount > m_nPage + 1 ? kTsButtonEnabled : kTsButtonDisabled);
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::RefreshButtonState")
 }
 
 void KOrvanTeamSearchList_NEWVirClass::UpdateRenderString() {
+    K_GUARD_BEGIN
     if (!m_pPageLabel) return;
     KBasicString text;
     text.sprintf(u"%d / %d", m_nPage + 1, m_nPageCount ? m_nPageCount : 1);
     m_pPageLabel->SetText(text);
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::UpdateRenderString")
 }
 
 int KOrvanTeamSearchList_NEWVirClass::SendListOperation(uint8_t operation, const uint8_t* bytes, size_t count) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, 2, eMainFuncType_SearchTeam, 0);
     message.WriteU8(operation);
@@ -568,16 +631,20 @@ int KOrvanTeamSearchList_NEWVirClass::SendListOperation(uint8_t operation, const
     for (size_t i = 0; i < count; ++i) message.WriteU8(bytes[i]);
     message.WriteZeros(11 - count);
     return SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::SendListOperation")
 }
 
 void KOrvanTeamSearchList_NEWVirClass::OnCancel() {
+    K_GUARD_BEGIN
     ++m_nCancelCount;
     m_fSearchPause = 0.0;
     TsSetState(m_pBtnUpdate, kTsButtonEnabled);
     SendListOperation(2);
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::OnCancel")
 }
 
 void KOrvanTeamSearchList_NEWVirClass::OnAdd() {
+    K_GUARD_BEGIN
     TsSetState(m_pBtnAdd, kTsButtonDisabled);
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
     if (!windows) return;
@@ -589,26 +656,34 @@ void KOrvanTeamSearchList_NEWVirClass::OnAdd() {
     }
     windows->ShowDialog(0x12, KOrvanTeamSearchRequireDlg_NEW::kKind, 0);
     windows->LockDialog(KOrvanTeamSearchRequireDlg_NEW::kKind, 0, 1, 0);
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::OnAdd")
 }
 
 void KOrvanTeamSearchList_NEWVirClass::OnEdit() {
+    K_GUARD_BEGIN
     TsSetState(m_pBtnEdit, kTsButtonDisabled);
     SendListOperation(7);
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::OnEdit")
 }
 
 void KOrvanTeamSearchList_NEWVirClass::OnDel() {
+    K_GUARD_BEGIN
     TsSetState(m_pBtnDel, kTsButtonDisabled);
     SendListOperation(5);
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::OnDel")
 }
 
 bool KOrvanTeamSearchList_NEWVirClass::DoSelectCheck() const {
+    K_GUARD_BEGIN
     const int32_t kind = SelectedKind();
     if (kind == 0 || kind == 2) return !m_vecAreaIds.empty();
     if (kind == 1) return !m_vecAreaIds.empty() && !m_vecInstanceIds.empty();
     return true;
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::DoSelectCheck")
 }
 
 void KOrvanTeamSearchList_NEWVirClass::OnUpdate() {
+    K_GUARD_BEGIN
     if (!DoSelectCheck()) {
         TsMessage(1111);
         return;
@@ -634,23 +709,29 @@ void KOrvanTeamSearchList_NEWVirClass::OnUpdate() {
                                uint8_t(instance),
                                uint8_t(instance >> 8)};
     SendListOperation(8, bytes, sizeof bytes);
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::OnUpdate")
 }
 
 void KOrvanTeamSearchList_NEWVirClass::OnPrePage() {
+    K_GUARD_BEGIN
     if (m_nPage - 1 < 0) return;
     --m_nPage;
     const uint8_t bytes[2] = {0, uint8_t(m_nPage)};
     SendListOperation(9, bytes, 2);
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::OnPrePage")
 }
 
 void KOrvanTeamSearchList_NEWVirClass::OnNextPage() {
+    K_GUARD_BEGIN
     if (m_nPage + 1 >= m_nPageCount) return;
     ++m_nPage;
     const uint8_t bytes[2] = {0, uint8_t(m_nPage)};
     SendListOperation(9, bytes, 2);
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::OnNextPage")
 }
 
 void KOrvanTeamSearchList_NEWVirClass::OnJoin(int32_t param) {
+    K_GUARD_BEGIN
     if (CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam()) {
         TsMessage(4073);
         return;
@@ -678,9 +759,11 @@ void KOrvanTeamSearchList_NEWVirClass::OnJoin(int32_t param) {
     message.WriteU32(uint32_t(leader));
     message.WriteU32(uint32_t(leader >> 32));
     SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::OnJoin")
 }
 
 void KOrvanTeamSearchList_NEWVirClass::OnGetTeamInfo(int32_t subCommand) {
+    K_GUARD_BEGIN
     const int32_t row = subCommand - kRowParamBase;
     const uint64_t leader = GetSelectedTeamLeaderUID(row);
     CMessageWriter message;
@@ -689,9 +772,11 @@ void KOrvanTeamSearchList_NEWVirClass::OnGetTeamInfo(int32_t subCommand) {
     message.WriteU32(uint32_t(leader >> 32));
     message.WriteU32(GetSelectedTeamID(row));
     SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::OnGetTeamInfo")
 }
 
 void KOrvanTeamSearchList_NEWVirClass::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     KDialogBase::TickWindow(viewport, elapsed);
     if (m_fSearchPause > 0.0) {
         m_fSearchPause -= elapsed;
@@ -706,9 +791,11 @@ void KOrvanTeamSearchList_NEWVirClass::TickWindow(KViewport* viewport, double el
         TsMessage(kTsNoJoinHereText);
         ShowWindow(1, 0);
     }
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::TickWindow")
 }
 
 int KOrvanTeamSearchList_NEWVirClass::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
     if (m_pTextList && !m_pTextList->IsHidden() && KWindowManager::Exists()) {
         const int32_t row = m_pTextList->m_nHoverItem;
         if (row >= 0 && row < int32_t(m_vecTips.size())) {
@@ -721,6 +808,7 @@ int KOrvanTeamSearchList_NEWVirClass::OnMouseMove(const KPoint& origin, const KP
         }
     }
     return KDialogBase::OnMouseMove(origin, cursor, dx, dy);
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::OnMouseMove")
 }
 void KOrvanTeamSearchListDlg_NEW::class_PropertiesSetup() {}
 void KOrvanTeamSearchListExtendDlg_NEW::class_PropertiesSetup() {}
@@ -730,6 +818,7 @@ bool KOrvanTeamSearchList_NEWVirClass::IsNoJoinInstance(int32_t instanceType) {
 }
 
 void KOrvanTeamSearchList_NEWVirClass::OnConfirmWantJoinPlayer(void* owner, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     SMainPlayerHooks::SetMessageBoxPending(0);
     auto* list = static_cast<KOrvanTeamSearchList_NEWVirClass*>(owner);
     if (!list) return;
@@ -745,9 +834,11 @@ void KOrvanTeamSearchList_NEWVirClass::OnConfirmWantJoinPlayer(void* owner, int3
     if ((answer != kTsYesButton && answer != kTsNoButton) || asker == 0) return;
     list->SetWantJoinPlayerUID(0, 0);
     SendJoinAnswer(asker, answer == kTsYesButton ? 1 : 0);
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::OnConfirmWantJoinPlayer")
 }
 
 int KOrvanTeamSearchList_NEWVirClass::SendJoinAnswer(uint64_t asker, uint8_t answer) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, 2, eMainFuncType_SearchTeam, 8);
     message.WriteU32(uint32_t(asker));
@@ -755,4 +846,5 @@ int KOrvanTeamSearchList_NEWVirClass::SendJoinAnswer(uint64_t asker, uint8_t ans
     message.WriteU8(answer);
     message.WriteZeros(3);
     return SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::SendJoinAnswer")
 }

@@ -127,6 +127,7 @@ void KOrvanTeamSearchRequireDlg_NEW::class_PropertiesSetup() {}
 // ---- the old window ------------------------------------------------------
 
 void KOrvanTeamSearchRequireDlg::TakeCommonChildren(int32_t levelAt, int32_t raceLabelAt) {
+    K_GUARD_BEGIN
     m_pKindCombo = TrChild<KComboBox>(*this, 0);
     m_pMinLevel = TrChild<KEdit>(*this, levelAt);
     m_pMaxLevel = TrChild<KEdit>(*this, levelAt + 1);
@@ -135,9 +136,11 @@ void KOrvanTeamSearchRequireDlg::TakeCommonChildren(int32_t levelAt, int32_t rac
     m_pBtnEdit = TrChild<KButtonBase>(*this, levelAt + 4);
     for (int32_t i = 0; i < 5; ++i) m_apSpare[i] = TrChild<KWindowBase>(*this, levelAt + 5 + i);
     for (int32_t r = 0; r < kRaces; ++r) m_apRaceLabel[r] = TrChild<KWindowBase>(*this, raceLabelAt + r);
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg::TakeCommonChildren")
 }
 
 void KOrvanTeamSearchRequireDlg::BindCommon() {
+    K_GUARD_BEGIN
     const int32_t highest = TrHighestLevel();
     if (m_pMinLevel) m_pMinLevel->SetWindowText(1);
     if (m_pMaxLevel) m_pMaxLevel->SetWindowText(highest);
@@ -152,9 +155,11 @@ void KOrvanTeamSearchRequireDlg::BindCommon() {
     if (m_pNoteEdit) m_pNoteEdit->SetMaxLength(int32_t(STeamSearchRequire::kMaxNote));
     if (m_pBtnAdd) m_pBtnAdd->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnAdd(); };
     if (m_pBtnEdit) m_pBtnEdit->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnEdit(); };
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg::BindCommon")
 }
 
 void KOrvanTeamSearchRequireDlg::ShowRaceLabels() {
+    K_GUARD_BEGIN
     for (int32_t r = 0; r < kRaces; ++r) {
         KWindowBase* label = m_apRaceLabel[r];
         if (!label) continue;
@@ -165,6 +170,7 @@ void KOrvanTeamSearchRequireDlg::ShowRaceLabels() {
             label->ShowWindow(eShow_Hide, 0);
         }
     }
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg::ShowRaceLabels")
 }
 
 void KOrvanTeamSearchRequireDlg::InitWindow() {
@@ -196,16 +202,20 @@ void KOrvanTeamSearchRequireDlg::InitWindow() {
 }
 
 int32_t KOrvanTeamSearchRequireDlg::SelectedKindValue() const {
+    K_GUARD_BEGIN
     return m_pKindCombo ? std::max(0, m_pKindCombo->GetCurSel()) : 0;
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg::SelectedKindValue")
 }
 
 void KOrvanTeamSearchRequireDlg::RefreshButtonState() {
+    K_GUARD_BEGIN
     ++m_nRefreshCount;
     const bool publish = m_nButtonState != 0;
     TrSetState(m_pBtnAdd, publish ? kTrEnabled : kTrDisabled);
     TrSetState(m_pBtnEdit, publish ? kTrDisabled : kTrEnabled);
     if (m_pBtnAdd) m_pBtnAdd->ShowWindow(publish ? eShow_Display : eShow_Hide, 0);
     if (m_pBtnEdit) m_pBtnEdit->ShowWindow(publish ? eShow_Hide : eShow_Display, 0);
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg::RefreshButtonState")
 }
 
 void KOrvanTeamSearchRequireDlg::ProposedRange(int32_t level, int32_t highest, int32_t& minimum, int32_t& maximum) {
@@ -214,11 +224,14 @@ void KOrvanTeamSearchRequireDlg::ProposedRange(int32_t level, int32_t highest, i
 }
 
 void KOrvanTeamSearchRequireDlg::SetLevelTexts(int32_t minimum, int32_t maximum) {
+    K_GUARD_BEGIN
     if (m_pMinLevel) m_pMinLevel->SetWindowText(minimum);
     if (m_pMaxLevel) m_pMaxLevel->SetWindowText(maximum);
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg::SetLevelTexts")
 }
 
 void KOrvanTeamSearchRequireDlg::ClearData() {
+    K_GUARD_BEGIN
     if (m_pKindCombo && m_pKindCombo->GetCount() > 0) m_pKindCombo->SetCurSel(0, 0);
     const int32_t level = KPlayerFace::MainPlayer() ? KPlayerFace::MainPlayer().GetLev() : 1;
     int32_t minimum = 1, maximum = 1;
@@ -228,9 +241,11 @@ void KOrvanTeamSearchRequireDlg::ClearData() {
     for (KCheckBox* box : m_vecCareerBoxes) box->SetCheck(0);
     m_qwWantCareers = 0;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg::ClearData")
 }
 
 void KOrvanTeamSearchRequireDlg::SetRequireData(const uint8_t* data, size_t size) {
+    K_GUARD_BEGIN
     m_vecRequire.assign(data, data + size);
     STeamSearchRequire record;
     CMessageReader reader(data, size);
@@ -250,9 +265,11 @@ void KOrvanTeamSearchRequireDlg::SetRequireData(const uint8_t* data, size_t size
     m_qwWantCareers = uint64_t(record.dwCareerHigh) << 32 | record.dwCareerLow;
     for (KCheckBox* box : m_vecCareerBoxes)
         if (box->m_wID < 64) box->SetCheck((m_qwWantCareers >> box->m_wID) & 1 ? 1 : 0);
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg::SetRequireData")
 }
 
 STeamSearchRequire KOrvanTeamSearchRequireDlg::BuildRequire() const {
+    K_GUARD_BEGIN
     STeamSearchRequire record;
     record.byKind = uint8_t(SelectedKindValue());
     record.byMinLevel = uint8_t(TrEditNumber(m_pMinLevel));
@@ -261,9 +278,11 @@ STeamSearchRequire KOrvanTeamSearchRequireDlg::BuildRequire() const {
     record.dwCareerHigh = uint32_t(m_qwWantCareers >> 32);
     if (m_pNoteEdit) record.strNote = std::u16string(const_cast<KEdit*>(m_pNoteEdit)->GetWindowText().View());
     return record;
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg::BuildRequire")
 }
 
 void KOrvanTeamSearchRequireDlg::OnAdd() {
+    K_GUARD_BEGIN
     if (!DoSelectCheck()) return;
     const STeamSearchRequire record = BuildRequire();
     if (SSocialChatHooks::HasForbiddenWord(KBasicString(std::u16string_view(record.strNote)))) {
@@ -276,9 +295,11 @@ void KOrvanTeamSearchRequireDlg::OnAdd() {
     record.Write(message);
     SendGameMessage(message, false);
     // The window stays open: the server's notice 4 releases it.
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg::OnAdd")
 }
 
 void KOrvanTeamSearchRequireDlg::OnEdit() {
+    K_GUARD_BEGIN
     if (!DoSelectCheck()) return;
     const STeamSearchRequire record = BuildRequire();
     if (SSocialChatHooks::HasForbiddenWord(KBasicString(std::u16string_view(record.strNote)))) {
@@ -291,38 +312,49 @@ void KOrvanTeamSearchRequireDlg::OnEdit() {
     record.Write(message);
     SendGameMessage(message, false);
     CloseAndRefreshList(1);
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg::OnEdit")
 }
 
 void KOrvanTeamSearchRequireDlg::CloseAndRefreshList(int32_t) {
+    K_GUARD_BEGIN
     ShowWindow(eShow_Hide, 0);
     if (!KWindowManager::Exists()) return;
     if (auto* list = KWindowManager::Instance()->FindDialog<KOrvanTeamSearchListDlg>(KOrvanTeamSearchListDlg::kKind))
         list->RefreshUI();
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg::CloseAndRefreshList")
 }
 
 void KOrvanTeamSearchRequireDlg::OnCancel() {
+    K_GUARD_BEGIN
     ClearData();
     CloseAndRefreshList(0);
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg::OnCancel")
 }
 
 KCheckBox* KOrvanTeamSearchRequireDlg::CareerBox(int32_t id) const {
+    K_GUARD_BEGIN
     for (KCheckBox* box : m_vecCareerBoxes)
         if (box->m_wID == id) return box;
     return nullptr;
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg::CareerBox")
 }
 
 void KOrvanTeamSearchRequireDlg::SetCareerSelected(int32_t id) {
+    K_GUARD_BEGIN
     if (KCheckBox* box = CareerBox(id); box && id >= 0 && id < 64) {
         if (box->GetCheck()) m_qwWantCareers |= uint64_t(1) << id;
         else m_qwWantCareers &= ~(uint64_t(1) << id);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg::SetCareerSelected")
 }
 
 int KOrvanTeamSearchRequireDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnCommand(command, param);
     if ((command & 0xFFFF) == 7) SetCareerSelected(int32_t(uint32_t(param) >> 16));
     return result;
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg::OnCommand")
 }
 
 uint32_t KOrvanTeamSearchRequireDlg::CheckLevelEntry(int32_t value, int32_t other, bool minimum) {
@@ -351,27 +383,35 @@ void TrTakeLevel(KDialogBase* dialog, KEdit* edit, KEdit* other, bool minimum, c
 }  // namespace
 
 void KOrvanTeamSearchRequireDlg::OnUpdateMinLevel(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* self = static_cast<KOrvanTeamSearchRequireDlg*>(owner);
     if (self) TrTakeLevel(self, self->m_pMinLevel, self->m_pMaxLevel, true, data, size);
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg::OnUpdateMinLevel")
 }
 
 void KOrvanTeamSearchRequireDlg::OnUpdateMaxLevel(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* self = static_cast<KOrvanTeamSearchRequireDlg*>(owner);
     if (self) TrTakeLevel(self, self->m_pMaxLevel, self->m_pMinLevel, false, data, size);
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg::OnUpdateMaxLevel")
 }
 
 void KOrvanTeamSearchList_NEWVirClass::OnUpdateMinLevel(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* self = static_cast<KOrvanTeamSearchList_NEWVirClass*>(owner);
     if (self)
         TrTakeLevel(self, dynamic_cast<KEdit*>(self->m_pMinLevel), dynamic_cast<KEdit*>(self->m_pMaxLevel), true, data,
                     size);
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::OnUpdateMinLevel")
 }
 
 void KOrvanTeamSearchList_NEWVirClass::OnUpdateMaxLevel(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* self = static_cast<KOrvanTeamSearchList_NEWVirClass*>(owner);
     if (self)
         TrTakeLevel(self, dynamic_cast<KEdit*>(self->m_pMaxLevel), dynamic_cast<KEdit*>(self->m_pMinLevel), false, data,
                     size);
+    K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::OnUpdateMaxLevel")
 }
 
 // ---- the new window ------------------------------------------------------
@@ -381,6 +421,7 @@ KOrvanTeamSearchRequireDlg_NEW::KOrvanTeamSearchRequireDlg_NEW() : m_pTipData(ne
 KOrvanTeamSearchRequireDlg_NEW::~KOrvanTeamSearchRequireDlg_NEW() { delete m_pTipData; }
 
 KBasicString KOrvanTeamSearchRequireDlg_NEW::CareerIconName(int32_t career) {
+    K_GUARD_BEGIN
     static constexpr const char16_t* kIcons[33] = {
         u"A01", u"A02", u"A04", u"A05", u"A03", u"A07", u"A06",        // 1-7
         u"B01", u"B02", u"B04", u"B05", u"B03", u"B06",                // 8-13
@@ -388,6 +429,7 @@ KBasicString KOrvanTeamSearchRequireDlg_NEW::CareerIconName(int32_t career) {
         u"C01", u"C02", u"C04", u"C05", u"C03", u"C06",                // 21-26
         u"E01", u"E02", u"E04", u"E05", u"E03", u"E06", u"E07"};       // 27-33
     return career >= 1 && career <= 33 ? KBasicString(kIcons[career - 1]) : KBasicString();
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg_NEW::CareerIconName")
 }
 
 void KOrvanTeamSearchRequireDlg_NEW::InitWindow() {
@@ -439,14 +481,17 @@ void KOrvanTeamSearchRequireDlg_NEW::InitWindow() {
 }
 
 void KOrvanTeamSearchRequireDlg_NEW::SetSelectdComboBox() {
+    K_GUARD_BEGIN
     // The kind's first area (and its first instance) stay chosen: a window
     // opened without a chosen area would publish area 0 although its
     // choices are usable.
     if (m_pKindCombo && m_pKindCombo->GetCount() > 0) m_pKindCombo->SetCurSel(0, 0);
     UpdateTeamCombo();
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg_NEW::SetSelectdComboBox")
 }
 
 void KOrvanTeamSearchRequireDlg_NEW::UpdateTeamCombo() {
+    K_GUARD_BEGIN
     TrEmptyCombo(m_pInstanceCombo);
     TrEmptyCombo(m_pAreaCombo);
     const int32_t kind = TrSelected(m_vecKindValues, m_pKindCombo);
@@ -455,9 +500,11 @@ void KOrvanTeamSearchRequireDlg_NEW::UpdateTeamCombo() {
     m_vecAreaIds.clear();
     m_vecInstanceIds.clear();
     RefreshArea(1);
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg_NEW::UpdateTeamCombo")
 }
 
 void KOrvanTeamSearchRequireDlg_NEW::RefreshArea(int32_t select) {
+    K_GUARD_BEGIN
     const int32_t kind = TrSelected(m_vecKindValues, m_pKindCombo);
     if (CMapManager::Exists()) {
         KVector<STeamSearchOption*> options;
@@ -471,13 +518,17 @@ void KOrvanTeamSearchRequireDlg_NEW::RefreshArea(int32_t select) {
         if (m_pAreaCombo) m_pAreaCombo->SetCurSel(0, 0);
         if (kind == 1) RefreshInstance(1);
     }
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg_NEW::RefreshArea")
 }
 
 void KOrvanTeamSearchRequireDlg_NEW::UpdateAreaCombo() {
+    K_GUARD_BEGIN
     if (TrSelected(m_vecKindValues, m_pKindCombo) == 1) RefreshInstance(1);
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg_NEW::UpdateAreaCombo")
 }
 
 void KOrvanTeamSearchRequireDlg_NEW::RefreshInstance(int32_t select) {
+    K_GUARD_BEGIN
     TrEmptyCombo(m_pInstanceCombo);
     m_vecInstanceIds.clear();
     const int32_t sel = m_pAreaCombo ? m_pAreaCombo->GetCurSel() : -1;
@@ -492,9 +543,11 @@ void KOrvanTeamSearchRequireDlg_NEW::RefreshInstance(int32_t select) {
         m_vecInstanceIds.push_back(options[i]->m_nNumber);
     }
     if (select && !m_vecInstanceIds.empty() && m_pInstanceCombo) m_pInstanceCombo->SetCurSel(0, 0);
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg_NEW::RefreshInstance")
 }
 
 bool KOrvanTeamSearchRequireDlg_NEW::DoSelectCheck() {
+    K_GUARD_BEGIN
     const int32_t kind = TrSelected(m_vecKindValues, m_pKindCombo);
     bool usable = true;
     // An area (and for kind 1 an instance) must be there and chosen.
@@ -506,16 +559,20 @@ bool KOrvanTeamSearchRequireDlg_NEW::DoSelectCheck() {
     else if (kind == 1) usable = chosen(m_vecAreaIds, m_pAreaCombo) && chosen(m_vecInstanceIds, m_pInstanceCombo);
     if (!usable) TrMessage(kTrNoChoiceText);
     return usable;
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg_NEW::DoSelectCheck")
 }
 
 void KOrvanTeamSearchRequireDlg_NEW::ClearData() {
+    K_GUARD_BEGIN
     KOrvanTeamSearchRequireDlg::ClearData();
     UpdateTeamCombo();
     for (KCheckBox* box : m_apRaceBox)
         if (box) box->SetCheck(0);
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg_NEW::ClearData")
 }
 
 void KOrvanTeamSearchRequireDlg_NEW::SetRequireData(const uint8_t* data, size_t size) {
+    K_GUARD_BEGIN
     KOrvanTeamSearchRequireDlg::SetRequireData(data, size);
     STeamSearchRequire record;
     CMessageReader reader(data, size);
@@ -530,17 +587,21 @@ void KOrvanTeamSearchRequireDlg_NEW::SetRequireData(const uint8_t* data, size_t 
     if (instance != m_vecInstanceIds.end() && m_pInstanceCombo)
         m_pInstanceCombo->SetCurSel(int32_t(instance - m_vecInstanceIds.begin()), 0);
     RefreshRaceCheckBox();
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg_NEW::SetRequireData")
 }
 
 STeamSearchRequire KOrvanTeamSearchRequireDlg_NEW::BuildRequire() const {
+    K_GUARD_BEGIN
     STeamSearchRequire record = KOrvanTeamSearchRequireDlg::BuildRequire();
     record.byKind = uint8_t(TrSelected(m_vecKindValues, m_pKindCombo));
     record.wArea = uint16_t(TrSelected(m_vecAreaIds, m_pAreaCombo));
     record.wInstance = m_vecInstanceIds.empty() ? 0 : uint16_t(TrSelected(m_vecInstanceIds, m_pInstanceCombo));
     return record;
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg_NEW::BuildRequire")
 }
 
 void KOrvanTeamSearchRequireDlg_NEW::RefreshRaceCheckBox() {
+    K_GUARD_BEGIN
     for (int32_t r = 0; r < kRaces; ++r) {
         if (!m_apRaceBox[r]) continue;
         bool all = true;
@@ -548,9 +609,11 @@ void KOrvanTeamSearchRequireDlg_NEW::RefreshRaceCheckBox() {
             if (KCheckBox* box = CareerBox(id); box && !box->GetCheck()) all = false;
         m_apRaceBox[r]->SetCheck(all ? 1 : 0);
     }
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg_NEW::RefreshRaceCheckBox")
 }
 
 void KOrvanTeamSearchRequireDlg_NEW::SetAllCareerSelectedOfRace(int32_t id) {
+    K_GUARD_BEGIN
     const int32_t r = id - kRaceBoxID;
     if (r < 0 || r >= kRaces || !m_apRaceBox[r]) return;
     const int32_t on = m_apRaceBox[r]->GetCheck();
@@ -560,9 +623,11 @@ void KOrvanTeamSearchRequireDlg_NEW::SetAllCareerSelectedOfRace(int32_t id) {
         box->SetCheck(on);
         SetCareerSelected(career);
     }
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg_NEW::SetAllCareerSelectedOfRace")
 }
 
 int KOrvanTeamSearchRequireDlg_NEW::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnCommand(command, param);
     const uint32_t code = command & 0xFFFF;
     const int32_t id = int32_t(uint32_t(param) >> 16);
@@ -578,19 +643,23 @@ int KOrvanTeamSearchRequireDlg_NEW::OnCommand(uint32_t command, intptr_t param) 
         else if (id == 1) UpdateAreaCombo();
     }
     return result;
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg_NEW::OnCommand")
 }
 
 void KOrvanTeamSearchRequireDlg_NEW::CloseAndRefreshList(int32_t refill) {
+    K_GUARD_BEGIN
     ShowWindow(0x40, 0);  // ends the lock, which closes the locked window
     if (!KWindowManager::Exists()) return;
     const uint16_t kind = KSystemConfig::IsEnglishRegionLoaded() ? KOrvanTeamSearchListExtendDlg_NEW::kKind
                                                                  : KOrvanTeamSearchListDlg_NEW::kKind;
     if (auto* list = KWindowManager::Instance()->FindDialog<KOrvanTeamSearchList_NEWVirClass>(kind))
         list->RefreshUI(refill);
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg_NEW::CloseAndRefreshList")
 }
 
 int KOrvanTeamSearchRequireDlg_NEW::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                                  int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     // Only the career pictures have tips of the window; the other children
     // answer for themselves.
     if (!hovered || hovered->m_pParent != this || !dynamic_cast<KItemPicture*>(hovered)) return 1;
@@ -602,4 +671,5 @@ int KOrvanTeamSearchRequireDlg_NEW::QueryTipData(KWindowBase* hovered, KFormatte
         m_pTipData->AddTipString(m_vecCareerTips[size_t(index)], KColor{255, 255, 255, 255}, 0, 0);
     if (data) *data = m_pTipData;
     return 0;
+    K_GUARD_END(u"KOrvanTeamSearchRequireDlg_NEW::QueryTipData")
 }

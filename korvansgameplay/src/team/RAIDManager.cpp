@@ -198,21 +198,26 @@ int CRAIDManager::ProcRecvRaidCommand(uint8_t byCmdType, CMessageReader& message
 GAME_MESSAGE_HANDLER(eMainFuncType_RAID, CRAIDManager, ProcRecvRaidCommand);
 
 void CRAIDManager::ClearTeams() {
+    K_GUARD_BEGIN
     for (SRaidTeam& team : m_aTeams) {
         for (const auto& member : team.vecMembers) RaidSetMark(RaidPawnById(member->qwId), 0);
         team.vecMembers.clear();
     }
+    K_GUARD_END(u"CRAIDManager::ClearTeams")
 }
 
 void CRAIDManager::RebuildFlatList() {
+    K_GUARD_BEGIN
     m_vecMembers.clear();
     for (int32_t t = 0; t < kTeams; ++t)
         for (const auto& member : m_aTeams[t].vecMembers)
             m_vecMembers.push_back(SRAIDMember{member->qwId, uint8_t((member->byFlags >> 1) & 1), uint8_t(t), member->byFlags});
+    K_GUARD_END(u"CRAIDManager::RebuildFlatList")
 }
 
 // 23/20: +0 n, from +4 n 48-byte entries.
 int CRAIDManager::RecvWholeRaid(CMessageReader& message) {
+    K_GUARD_BEGIN
     const uint8_t* p = message.Current();
     const size_t size = message.Remaining();
     if (size < 1 || size > kMaxWholeRaidBytes)
@@ -249,10 +254,12 @@ int CRAIDManager::RecvWholeRaid(CMessageReader& message) {
     if (auto* raid = RaidWindow<KOrvanRaidDlg>(KOrvanRaidDlg::kKind)) raid->SetNeedRefresh();
     RaidUpdateStateMenu();
     return 0;
+    K_GUARD_END(u"CRAIDManager::RecvWholeRaid")
 }
 
 // 23/21: +0 n, from +4 n 12-byte entries grouped by team.
 int CRAIDManager::RecvTeamInfo(CMessageReader& message) {
+    K_GUARD_BEGIN
     const uint8_t* p = message.Current();
     const size_t size = message.Remaining();
     if (size < 1 || size > kMaxTeamInfoBytes)
@@ -286,10 +293,12 @@ int CRAIDManager::RecvTeamInfo(CMessageReader& message) {
     }
     if (auto* raid = RaidWindow<KOrvanRaidDlg>(KOrvanRaidDlg::kKind)) raid->NotifyNeedGetTeamInfo();
     return 0;
+    K_GUARD_END(u"CRAIDManager::RecvTeamInfo")
 }
 
 // 23/22: +1 team, +2 flag bits, +3 set or clear, +4 the member's id.
 int CRAIDManager::RecvMemberFlags(CMessageReader& message) {
+    K_GUARD_BEGIN
     const uint8_t* p = message.Current();
     if (message.Remaining() != 12) return -1;
     const uint8_t teamIndex = p[1], bits = p[2], set = p[3];
@@ -330,10 +339,12 @@ int CRAIDManager::RecvMemberFlags(CMessageReader& message) {
     }
     RaidUpdateStateMenu();
     return 0;
+    K_GUARD_END(u"CRAIDManager::RecvMemberFlags")
 }
 
 // 23/42: +2 the inviter's name, +36 the inviter value.
 int CRAIDManager::RecvInvitation(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (message.Remaining() != 44) return -1;
     const uint8_t* p = message.Current();
     const KBasicString inviter = RaidNameAt(p + 2, 17);
@@ -367,6 +378,7 @@ int CRAIDManager::RecvInvitation(CMessageReader& message) {
         KWindowManager::Instance()->MessageBox(&text, kRaidYesNoBox, this, &CRAIDManager::ProcMessageBoxCallBack, 4, 4, 1, 1,
                                                0, 1, data, int32_t(sizeof data), 0.0f, 0, 1, 1);
     return 0;
+    K_GUARD_END(u"CRAIDManager::RecvInvitation")
 }
 
 void CRAIDManager::ProcMessageBoxCallBack(void*, int32_t button, uint16_t wFuncCode, void* data, int32_t size) {
@@ -388,6 +400,7 @@ void CRAIDManager::ProcMessageBoxCallBack(void*, int32_t button, uint16_t wFuncC
 }
 
 void CRAIDManager::SetJoinState(int32_t inRaid) {
+    K_GUARD_BEGIN
     m_bInRaid = inRaid ? 1 : 0;
     if (!m_bInRaid) {
         m_bLeader = 0;
@@ -399,15 +412,20 @@ void CRAIDManager::SetJoinState(int32_t inRaid) {
     if (auto* raid = RaidWindow<KOrvanRaidDlg>(KOrvanRaidDlg::kKind)) raid->EnableRaid(m_bInRaid);
     STeamMapHooks::EnableMinimapRaid(m_bInRaid);
     RaidUpdateStateMenu();
+    K_GUARD_END(u"CRAIDManager::SetJoinState")
 }
 
 void CRAIDManager::LeaveUpdateOtherPlayerHeadInfo() {
+    K_GUARD_BEGIN
     if (m_bInRaid) ClearInfoMarks();
+    K_GUARD_END(u"CRAIDManager::LeaveUpdateOtherPlayerHeadInfo")
 }
 
 void CRAIDManager::ClearInfoMarks() {
+    K_GUARD_BEGIN
     for (const SRaidTeam& team : m_aTeams)
         for (const auto& info : team.vecInfo) RaidSetMark(RaidPawnByName(info->strName), 0, true);
+    K_GUARD_END(u"CRAIDManager::ClearInfoMarks")
 }
 
 void CRAIDManager::RaidResult(const SRaidResult& result) {
@@ -475,35 +493,44 @@ void CRAIDManager::RaidResult(const SRaidResult& result) {
 }
 
 bool CRAIDManager::CanInvitation(uint64_t id, const KBasicString& name) const {
+    K_GUARD_BEGIN
     if (id == 0 && name.IsEmpty()) return false;
     if (id == SMainPlayerHooks::ServerObjectId()) return false;
     if (IsSameRAID(id) || IsSameRAID(name)) return false;
     return IsRaidLeader();
+    K_GUARD_END(u"CRAIDManager::CanInvitation")
 }
 
 bool CRAIDManager::IsSameRAID(const KBasicString& name) const {
+    K_GUARD_BEGIN
     if (name.IsEmpty()) return false;
     for (const SRaidTeam& team : m_aTeams)
         for (const auto& member : team.vecMembers)
             if (member->strName == name) return true;
     return false;
+    K_GUARD_END(u"CRAIDManager::IsSameRAID")
 }
 
 const SRaidMemberInfo* CRAIDManager::GetMemberInfo1(uint64_t id) const {
+    K_GUARD_BEGIN
     for (const SRaidTeam& team : m_aTeams)
         for (const auto& member : team.vecMembers)
             if (member->qwId == id) return member.get();
     return nullptr;
+    K_GUARD_END(u"CRAIDManager::GetMemberInfo1")
 }
 
 int32_t CRAIDManager::CountPresentMembers() const {
+    K_GUARD_BEGIN
     int32_t count = 0;
     for (const SRAIDMember& member : m_vecMembers)
         if (member.m_byTeamIndex < 10 && !(member.m_byState & 0x08u) && member.m_byState != 0xFFu) ++count;
     return count;
+    K_GUARD_END(u"CRAIDManager::CountPresentMembers")
 }
 
 int CRAIDManager::SendInvitationAnswer(uint8_t answer, uint64_t inviter, uint64_t ownId) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, 2, 23, 43);
     message.WriteU8(answer);
@@ -511,4 +538,5 @@ int CRAIDManager::SendInvitationAnswer(uint8_t answer, uint64_t inviter, uint64_
     message.WriteU64(inviter);
     message.WriteU64(ownId);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CRAIDManager::SendInvitationAnswer")
 }

@@ -154,22 +154,27 @@ KBasicString TeamNameAt(const uint8_t* p, size_t units) {
 }  // namespace
 
 void CTeamManager::STeamInvitationData::Pack(uint8_t (&out)[kBytes]) const {
+    K_GUARD_BEGIN
     for (int i = 0; i < 8; ++i) out[i] = uint8_t(qwInviter >> (8 * i));
     for (int i = 0; i < 8; ++i) out[8 + i] = uint8_t(qwOwnId >> (8 * i));
     out[16] = byKind;
     out[17] = out[18] = out[19] = 0;
+    K_GUARD_END(u"STeamInvitationData::Pack")
 }
 
 bool CTeamManager::STeamInvitationData::Unpack(const void* data, int32_t size, STeamInvitationData& out) {
+    K_GUARD_BEGIN
     if (!data || size != int32_t(kBytes)) return false;
     const auto* p = static_cast<const uint8_t*>(data);
     out.qwInviter = TeamU64At(p);
     out.qwOwnId = TeamU64At(p + 8);
     out.byKind = p[16];
     return true;
+    K_GUARD_END(u"STeamInvitationData::Unpack")
 }
 
 int CTeamManager::SendInvitationAnswer(uint8_t answer, const STeamInvitationData& invitation) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, 2, 22, 3);
     message.WriteU8(answer);
@@ -178,9 +183,11 @@ int CTeamManager::SendInvitationAnswer(uint8_t answer, const STeamInvitationData
     message.WriteU64(invitation.qwInviter);
     message.WriteU64(invitation.qwOwnId);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CTeamManager::SendInvitationAnswer")
 }
 
 uint8_t CTeamManager::InvitationRefusal(const KBasicString& inviter) {
+    K_GUARD_BEGIN
     const KPlayerFace main = TeamMainPlayer();
     if (SMainPlayerHooks::IsBlackListedName(inviter)) return 1;
     if (SMiniGameHooks::PlayingMiniGame()) return 2;
@@ -190,6 +197,7 @@ uint8_t CTeamManager::InvitationRefusal(const KBasicString& inviter) {
     if (main.IsMessageBoxEngaged()) return 2;
     if (!CIBShopManager::IsHideIBShopDlg()) return 2;
     return 0;
+    K_GUARD_END(u"CTeamManager::InvitationRefusal")
 }
 
 uint32_t CTeamManager::InvitationQuestion(uint8_t kind) {
@@ -202,6 +210,7 @@ uint32_t CTeamManager::InvitationQuestion(uint8_t kind) {
 }
 
 int CTeamManager::RecvInvitation(CMessageReader& message) {
+    K_GUARD_BEGIN
     if (message.Remaining() != 44) return -1;
     const uint8_t* p = message.Current();
     const KBasicString inviter = TeamNameAt(p, 17);
@@ -223,6 +232,7 @@ int CTeamManager::RecvInvitation(CMessageReader& message) {
         KWindowManager::Instance()->MessageBox(&text, kTeamYesNoBox, this, &CTeamManager::ProcMessageBoxCallBack, 4, 4, 1, 1,
                                                0, 1, data, int32_t(sizeof data), 0.0f, 0, 1, 1);
     return 0;
+    K_GUARD_END(u"CTeamManager::RecvInvitation")
 }
 
 void CTeamManager::ProcMessageBoxCallBack(void*, int32_t button, uint16_t wFuncCode, void* data, int32_t size) {
@@ -240,6 +250,7 @@ void CTeamManager::ProcMessageBoxCallBack(void*, int32_t button, uint16_t wFuncC
 }
 
 void CTeamManager::BuildWindowRecord(int32_t index, int32_t leader, int32_t maxLevel, STEAMMEMBERINFO_FORDLG& out) const {
+    K_GUARD_BEGIN
     out = STEAMMEMBERINFO_FORDLG{};
     if (index < 0 || index >= kMaxMemberRecords) return;
     const SMemberInfo& info = m_aMemberInfo[index];
@@ -264,6 +275,7 @@ void CTeamManager::BuildWindowRecord(int32_t index, int32_t leader, int32_t maxL
     out.byState = state.byState;
     out.nLeader = leader;
     out.nDNAKey = state.byDisplay;
+    K_GUARD_END(u"CTeamManager::BuildWindowRecord")
 }
 
 int CTeamManager::ProcRecvTeamCommand(uint8_t byCmdType, CMessageReader& message) {
@@ -328,6 +340,7 @@ GAME_MESSAGE_HANDLER(eMainFuncType_Team, CTeamManager, ProcRecvTeamCommand);
 
 // 22/40: +0 n, +3 n member indexes, +8 n 20-byte states.
 int CTeamManager::RecvStates(CMessageReader& message) {
+    K_GUARD_BEGIN
     const uint8_t* p = message.Current();
     const size_t size = message.Remaining();
     if (!m_bInTeam) return 0;
@@ -374,10 +387,12 @@ int CTeamManager::RecvStates(CMessageReader& message) {
     window->ResetData(GetOtherMemberCount());
     window->OnDirtyNotify();
     return 0;
+    K_GUARD_END(u"CTeamManager::RecvStates")
 }
 
 // 22/41: +0 n, +2 n member indexes, +7 n state counts, +12 the state ids.
 int CTeamManager::RecvStateIcons(CMessageReader& message) {
+    K_GUARD_BEGIN
     const uint8_t* p = message.Current();
     const size_t size = message.Remaining();
     if (!m_bInTeam) return 0;
@@ -425,11 +440,13 @@ int CTeamManager::RecvStateIcons(CMessageReader& message) {
         }
     }
     return 0;
+    K_GUARD_END(u"CTeamManager::RecvStateIcons")
 }
 
 // 22/42: +0 the leader's member index, +1 the member count, +2 n records,
 // +3 n member indexes, +8 n 48-byte records.
 int CTeamManager::RecvTeamInfo(CMessageReader& message) {
+    K_GUARD_BEGIN
     const uint8_t* p = message.Current();
     const size_t size = message.Remaining();
     if (size < 8) return GameMessageReceivers::DropShortPayload(u"CTeamManager::ProcRecvTeamCommand", 42, int32_t(size), 8);
@@ -508,27 +525,33 @@ int CTeamManager::RecvTeamInfo(CMessageReader& message) {
     }
     if (window) window->ResetData(GetOtherMemberCount());
     return 0;
+    K_GUARD_END(u"CTeamManager::RecvTeamInfo")
 }
 
 int CTeamManager::UpdatePickupType(uint8_t type) {
+    K_GUARD_BEGIN
     if (type > 2) return TeamDropBad(u"ProcRecvTeamCommand() EALLOCATELOWTYPE ERROR: %d; dropped\n", int32_t(type));
     const KBasicString text = LootRuleText(false, type);
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
     m_byPickupType = type;
     STeamPanelHooks::RefreshStateMenu();
     return 0;
+    K_GUARD_END(u"CTeamManager::UpdatePickupType")
 }
 
 int CTeamManager::UpdateDistributeType(uint8_t type) {
+    K_GUARD_BEGIN
     if (type > 4) return TeamDropBad(u"ProcRecvTeamCommand() EALLOCATEHIGHTYPE ERROR: %d; dropped\n", int32_t(type));
     const KBasicString text = LootRuleText(true, type);
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
     m_byDistributeType = type;
     STeamPanelHooks::RefreshStateMenu();
     return 0;
+    K_GUARD_END(u"CTeamManager::UpdateDistributeType")
 }
 
 KBasicString CTeamManager::LootRuleText(bool distribution, uint8_t type) {
+    K_GUARD_BEGIN
     static constexpr uint32_t kPickupNames[] = {10129, 10130, 10131};
     static constexpr uint32_t kDistributeNames[] = {10129, 10130, 10132, 10133, 10136};
     uint32_t name = 0;
@@ -540,9 +563,11 @@ KBasicString CTeamManager::LootRuleText(bool distribution, uint8_t type) {
     const bool inRaid = CRAIDManager::Exists() && CRAIDManager::Instance()->IsInRaid();
     text.sprintf(TeamUIText(inRaid ? 10008 : 10118).c_str(), TeamUIText(distribution ? 10126 : 10125), TeamUIText(name));
     return text;
+    K_GUARD_END(u"CTeamManager::LootRuleText")
 }
 
 void CTeamManager::S2CDeadReviveMessage(uint8_t dead, uint64_t id) {
+    K_GUARD_BEGIN
     const int32_t index = FindMemberInfoIndex(id);
     if (index < 0) {
         if (IsDebugOutputOn() && CStringInfoManager::Exists())
@@ -550,6 +575,7 @@ void CTeamManager::S2CDeadReviveMessage(uint8_t dead, uint64_t id) {
         return;
     }
     TeamShowLine(dead ? 12008 : 12009, m_aMemberInfo[index].strName);
+    K_GUARD_END(u"CTeamManager::S2CDeadReviveMessage")
 }
 
 void CTeamManager::TeamResult(const STeamResult& result) {
@@ -595,6 +621,7 @@ void CTeamManager::TeamResult(const STeamResult& result) {
 // The team marks of the members the team member window shows (by name),
 // or of the raid's members while in a raid; then the main player's head.
 void CTeamManager::ClearMarks(bool) {
+    K_GUARD_BEGIN
     CRAIDManager* raid = CRAIDManager::Exists() ? CRAIDManager::Instance() : nullptr;
     if (raid && raid->IsInRaid()) {
         raid->LeaveUpdateOtherPlayerHeadInfo();
@@ -607,9 +634,11 @@ void CTeamManager::ClearMarks(bool) {
     for (int32_t index = 0; index < GetMemberRecordCount(); ++index)
         TeamSetMark(TeamPawnByName(m_aMemberInfo[index].strName), 0, true);
     if (const KPlayerFace main = TeamMainPlayer()) TeamRefreshHeadInfo(main.AsPawn());
+    K_GUARD_END(u"CTeamManager::ClearMarks")
 }
 
 void CTeamManager::LeaveSteps(const STeamResult& result) {
+    K_GUARD_BEGIN
     const KPlayerFace main = TeamMainPlayer();
     const SMemberInfo* ownRecord = m_byMainPlayerInfoIdx < GetMemberRecordCount() ? GetMemberInfo(m_byMainPlayerInfoIdx) : nullptr;
     const bool own = (main && main.GetName() == result.strName) || (ownRecord && ownRecord->strName == result.strName) ||
@@ -629,9 +658,11 @@ void CTeamManager::LeaveSteps(const STeamResult& result) {
         TeamClearAllocationWindow();
     }
     ResetTeamData();
+    K_GUARD_END(u"CTeamManager::LeaveSteps")
 }
 
 void CTeamManager::DismissSteps(const STeamResult& result) {
+    K_GUARD_BEGIN
     const int32_t wasLeader = IsLeader();
     SetJoinTeamState(0);
     if (result.byLeaveRaid && CRAIDManager::Exists()) CRAIDManager::Instance()->SetJoinState(0);
@@ -649,9 +680,11 @@ void CTeamManager::DismissSteps(const STeamResult& result) {
         window->ShowWindow(kTeamHide, 0);
     }
     ResetTeamData();
+    K_GUARD_END(u"CTeamManager::DismissSteps")
 }
 
 void CTeamManager::SetJoinTeamState(int32_t inTeam) {
+    K_GUARD_BEGIN
     const int32_t v = inTeam ? 1 : 0;
     if (CTeamSignManager::Exists()) {
         if (!m_bInTeam && v) CTeamSignManager::Instance()->C2STeamSignData();
@@ -675,79 +708,103 @@ void CTeamManager::SetJoinTeamState(int32_t inTeam) {
     KOrvanGuideTipDlg* tips = KOrvansWindowManager::s_pGuideTipDlg;
     for (const STip& tip : kTips)
         if (!main.GetGameFunctionFlag(0, tip.flag) && tips) tips->PopTip(tip.flag, tip.tip, TeamUIText(tip.text), 0);
+    K_GUARD_END(u"CTeamManager::SetJoinTeamState")
 }
 
 void CTeamManager::ResetTeamData() {
+    K_GUARD_BEGIN
     m_nTotalMemberCount = 0;
     m_byOtherMemberCount = 0;
     std::fill(std::begin(m_aMemberIds), std::end(m_aMemberIds), 0);
     for (int32_t index = 0; index < kMaxMemberRecords; ++index) ClearMemberRecord(index);
     m_byMainPlayerInfoIdx = 0xFF;
     m_byLeaderIdx = 0;
+    K_GUARD_END(u"CTeamManager::ResetTeamData")
 }
 
 void CTeamManager::ForgetMemberId(uint64_t id) {
+    K_GUARD_BEGIN
     for (uint64_t& member : m_aMemberIds)
         if (member == id) member = 0;
+    K_GUARD_END(u"CTeamManager::ForgetMemberId")
 }
 
 bool CTeamManager::IsTeamMember(uint64_t id) const {
+    K_GUARD_BEGIN
     if (!m_bInTeam) return false;
     return FindMemberIdIndex(id) >= 0;
+    K_GUARD_END(u"CTeamManager::IsTeamMember")
 }
 
 int32_t CTeamManager::FindMemberInfoIndex(uint64_t id) const {
+    K_GUARD_BEGIN
     for (int32_t index = 0; index < GetMemberRecordCount(); ++index)
         if (m_aMemberInfo[index].qwUID == id) return index;
     return -1;
+    K_GUARD_END(u"CTeamManager::FindMemberInfoIndex")
 }
 
 int32_t CTeamManager::FindMemberIdIndex(uint64_t id) const {
+    K_GUARD_BEGIN
     for (int32_t place = 0; place < GetOtherMemberCount(); ++place)
         if (m_aMemberIds[place] == id) return place;
     return -1;
+    K_GUARD_END(u"CTeamManager::FindMemberIdIndex")
 }
 
 bool CTeamManager::IsSameTeam(const KBasicString& name) const {
+    K_GUARD_BEGIN
     if (!m_bInTeam || name.IsEmpty()) return false;
     for (int32_t index = 0; index < GetMemberRecordCount(); ++index)
         if (m_aMemberInfo[index].strName == name) return true;
     return false;
+    K_GUARD_END(u"CTeamManager::IsSameTeam")
 }
 
 const CTeamManager::SMemberInfo* CTeamManager::GetMemberInfo(int32_t index) const {
+    K_GUARD_BEGIN
     return index >= 0 && index < kMaxMemberRecords ? &m_aMemberInfo[index] : nullptr;
+    K_GUARD_END(u"CTeamManager::GetMemberInfo")
 }
 
 const CTeamManager::SMemberState* CTeamManager::GetMemberState(int32_t index) const {
+    K_GUARD_BEGIN
     return index >= 0 && index < kMaxMemberRecords ? &m_aMemberState[index] : nullptr;
+    K_GUARD_END(u"CTeamManager::GetMemberState")
 }
 
 bool CTeamManager::SetMemberInfo(int32_t index, const SMemberInfo& info) {
+    K_GUARD_BEGIN
     if (index < 0 || index >= kMaxMemberRecords) {
         TeamDropBad(u"CTeamManager::SetMemberInfo: member index %d outside 0-4; refused\n", index);
         return false;
     }
     m_aMemberInfo[index] = info;
     return true;
+    K_GUARD_END(u"CTeamManager::SetMemberInfo")
 }
 
 bool CTeamManager::SetMemberState(int32_t index, const SMemberState& state) {
+    K_GUARD_BEGIN
     if (index < 0 || index >= kMaxMemberRecords) {
         TeamDropBad(u"CTeamManager::SetMemberState: member index %d outside 0-4; refused\n", index);
         return false;
     }
     m_aMemberState[index] = state;
     return true;
+    K_GUARD_END(u"CTeamManager::SetMemberState")
 }
 
 void CTeamManager::ClearMemberRecord(int32_t index) {
+    K_GUARD_BEGIN
     if (index < 0 || index >= kMaxMemberRecords) return;
     m_aMemberInfo[index] = SMemberInfo{};
     m_aMemberState[index] = SMemberState{};
+    K_GUARD_END(u"CTeamManager::ClearMemberRecord")
 }
 
 bool CTeamManager::SetTotalMemberCount(int32_t count) {
+    K_GUARD_BEGIN
     if (count < 1 || count > kMaxMemberRecords) {
         TeamDropBad(u"CTeamManager::SetTotalMemberCount: %d members outside 1-5; refused\n", count);
         return false;
@@ -755,30 +812,38 @@ bool CTeamManager::SetTotalMemberCount(int32_t count) {
     m_nTotalMemberCount = count;
     for (int32_t index = count; index < kMaxMemberRecords; ++index) ClearMemberRecord(index);
     return true;
+    K_GUARD_END(u"CTeamManager::SetTotalMemberCount")
 }
 
 uint64_t CTeamManager::GetMemberId(int32_t place) const {
+    K_GUARD_BEGIN
     return place >= 0 && place < GetOtherMemberCount() ? m_aMemberIds[place] : 0;
+    K_GUARD_END(u"CTeamManager::GetMemberId")
 }
 
 int32_t CTeamManager::SetMemberIds(const uint64_t* ids, size_t count) {
+    K_GUARD_BEGIN
     if (count > size_t(kMaxOtherMembers))
         TeamDropBad(u"CTeamManager::SetMemberIds: %d ids, the list holds 4; the rest left out\n", int32_t(count));
     const size_t kept = std::min(count, size_t(kMaxOtherMembers));
     for (size_t place = 0; place < size_t(kMaxOtherMembers); ++place) m_aMemberIds[place] = place < kept && ids ? ids[place] : 0;
     m_byOtherMemberCount = ids ? uint8_t(kept) : 0;
     return m_byOtherMemberCount;
+    K_GUARD_END(u"CTeamManager::SetMemberIds")
 }
 
 void CTeamManager::RebuildMemberIds() {
+    K_GUARD_BEGIN
     uint64_t ids[kMaxMemberRecords] = {};
     size_t count = 0;
     for (int32_t index = 0; index < GetMemberRecordCount(); ++index)
         if (index != m_byMainPlayerInfoIdx) ids[count++] = m_aMemberInfo[index].qwUID;
     SetMemberIds(ids, count);
+    K_GUARD_END(u"CTeamManager::RebuildMemberIds")
 }
 
 bool CTeamManager::CanInvitation(uint64_t id, const KBasicString& name) const {
+    K_GUARD_BEGIN
     if (id == 0 && name.IsEmpty()) return false;
     if (id == SMainPlayerHooks::ServerObjectId()) return false;
     if (!m_bInTeam) return true;
@@ -791,9 +856,11 @@ bool CTeamManager::CanInvitation(uint64_t id, const KBasicString& name) const {
         return false;
     }
     return IsLeader() != 0;
+    K_GUARD_END(u"CTeamManager::CanInvitation")
 }
 
 int32_t CTeamManager::CountPresentMembers() const {
+    K_GUARD_BEGIN
     // The other members' state bytes, each found by its id's record.
     int32_t count = 0;
     for (int32_t place = 0; place < GetOtherMemberCount(); ++place) {
@@ -802,4 +869,5 @@ int32_t CTeamManager::CountPresentMembers() const {
         if ((value & 0x80u) && !(value & 0x02u)) ++count;
     }
     return count;
+    K_GUARD_END(u"CTeamManager::CountPresentMembers")
 }

@@ -1,6 +1,8 @@
 // CTeamManager and CRAIDManager: the requests of the context menus and the
 // state window, and the results handled as if received.
 #include "bridge/GameMessage.h"
+
+#include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/MainPlayerHooks.h"
 #include "base/PlayerChatHooks.h"
@@ -38,6 +40,7 @@ bool TeamRefuseListed(uint64_t id, uint32_t line) {
 // ---- team ----
 
 int CTeamManager::TeamInvitation(uint64_t id, uint8_t kind) {
+    K_GUARD_BEGIN
     if (TeamRefuseListed(id, 51007)) return -1;
     CMessageWriter message;
     WriteProtoHeader(message, kTeamRoute, kTeamMainType, 0);
@@ -45,9 +48,11 @@ int CTeamManager::TeamInvitation(uint64_t id, uint8_t kind) {
     message.WriteU8(kind);
     message.WriteZeros(3);
     return TeamSend(message);
+    K_GUARD_END(u"CTeamManager::TeamInvitation")
 }
 
 int CTeamManager::TeamInvitationByName(const KBasicString& name, uint8_t kind) {
+    K_GUARD_BEGIN
     if (SMainPlayerHooks::IsBlackListedName(name)) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(51007, name);
         return -1;
@@ -58,70 +63,88 @@ int CTeamManager::TeamInvitationByName(const KBasicString& name, uint8_t kind) {
     message.WriteU8(kind);
     message.WriteU8(0);
     return TeamSend(message);
+    K_GUARD_END(u"CTeamManager::TeamInvitationByName")
 }
 
 int CTeamManager::LeaveTeam(uint64_t /*id*/) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, kTeamRoute, kTeamMainType, 10);
     message.WriteU8(0);
     return TeamSend(message);
+    K_GUARD_END(u"CTeamManager::LeaveTeam")
 }
 
 int CTeamManager::KickOutTeam(uint64_t id) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, kTeamRoute, kTeamMainType, 11);
     message.WriteU64(id);
     return TeamSend(message);
+    K_GUARD_END(u"CTeamManager::KickOutTeam")
 }
 
 int CTeamManager::AssignNewLeader(uint64_t id) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, kTeamRoute, kTeamMainType, 30);
     message.WriteU64(id);
     return TeamSend(message);
+    K_GUARD_END(u"CTeamManager::AssignNewLeader")
 }
 
 int CTeamManager::SetPickupType(uint8_t type) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, kTeamRoute, kTeamMainType, 60);
     message.WriteU8(type);
     message.WriteZeros(3);
     message.WriteU64(TeamMainPlayerId());
     return TeamSend(message);
+    K_GUARD_END(u"CTeamManager::SetPickupType")
 }
 
 int CTeamManager::SetDistributeType(uint8_t type) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, kTeamRoute, kTeamMainType, 61);
     message.WriteU8(type);
     message.WriteZeros(3);
     message.WriteU64(TeamMainPlayerId());
     return TeamSend(message);
+    K_GUARD_END(u"CTeamManager::SetDistributeType")
 }
 
 // ---- raid ----
 
 bool CRAIDManager::IsSameRAID(uint64_t id) const {
+    K_GUARD_BEGIN
     if (!m_bInRaid) return false;
     for (const SRAIDMember& member : m_vecMembers)
         if (member.m_qwId == id) return true;
     return false;
+    K_GUARD_END(u"CRAIDManager::IsSameRAID")
 }
 
 int32_t CRAIDManager::QueryTeamIndexByMember(uint64_t id) const {
+    K_GUARD_BEGIN
     for (const SRAIDMember& member : m_vecMembers)
         if (member.m_qwId == id && member.m_byTeamIndex < 10) return member.m_byTeamIndex;
     return -1;
+    K_GUARD_END(u"CRAIDManager::QueryTeamIndexByMember")
 }
 
 int CRAIDManager::TransformRAID() {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, kTeamRoute, kRaidMainType, 0);
     message.WriteZeros(4);
     return TeamSend(message);
+    K_GUARD_END(u"CRAIDManager::TransformRAID")
 }
 
 int CRAIDManager::SetTeamLeader(uint64_t id, uint8_t kind) {
+    K_GUARD_BEGIN
     if (kind > 2) return 0;
     if (kind == 1 && CTeamManager::Exists() && CTeamManager::Instance()->GetTeamKind() == 4) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(51041);
@@ -134,9 +157,11 @@ int CRAIDManager::SetTeamLeader(uint64_t id, uint8_t kind) {
     message.WriteU64(id);
     TeamSend(message);
     return 1;
+    K_GUARD_END(u"CRAIDManager::SetTeamLeader")
 }
 
 int CRAIDManager::KickOutRAIDMember(uint64_t id, uint8_t team) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, kTeamRoute, kRaidMainType, 4);
     message.WriteU8(team);
@@ -144,18 +169,22 @@ int CRAIDManager::KickOutRAIDMember(uint64_t id, uint8_t team) {
     message.WriteU64(id);
     TeamSend(message);
     return 1;
+    K_GUARD_END(u"CRAIDManager::KickOutRAIDMember")
 }
 
 int CRAIDManager::LeaveRaid(uint64_t id, uint8_t team) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, kTeamRoute, kRaidMainType, 9);
     message.WriteU8(team);
     message.WriteZeros(3);
     message.WriteU64(id);
     return TeamSend(message);
+    K_GUARD_END(u"CRAIDManager::LeaveRaid")
 }
 
 int CRAIDManager::RaidInvitation(uint64_t id, uint8_t kind) {
+    K_GUARD_BEGIN
     if (TeamRefuseListed(id, 51208)) return -1;
     CMessageWriter message;
     WriteProtoHeader(message, kTeamRoute, kRaidMainType, 40);
@@ -164,9 +193,11 @@ int CRAIDManager::RaidInvitation(uint64_t id, uint8_t kind) {
     message.WriteZeros(3);
     TeamSend(message);
     return 1;
+    K_GUARD_END(u"CRAIDManager::RaidInvitation")
 }
 
 int CRAIDManager::RaidInvitationByName(const KBasicString& name, uint8_t kind) {
+    K_GUARD_BEGIN
     if (SMainPlayerHooks::IsBlackListedName(name)) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(51208, name);
         return -1;
@@ -178,9 +209,11 @@ int CRAIDManager::RaidInvitationByName(const KBasicString& name, uint8_t kind) {
     TeamWriteName(message, name);
     TeamSend(message);
     return 1;
+    K_GUARD_END(u"CRAIDManager::RaidInvitationByName")
 }
 
 int CRAIDManager::SetAuthority(int32_t type, int32_t value) {
+    K_GUARD_BEGIN
     if (!IsRaidLeader()) return 0;
     if (type == 1)
         m_bInviteAuthority = value ? 1 : 0;
@@ -197,9 +230,11 @@ int CRAIDManager::SetAuthority(int32_t type, int32_t value) {
     message.WriteU8(0);
     TeamSend(message);
     return 1;
+    K_GUARD_END(u"CRAIDManager::SetAuthority")
 }
 
 int CRAIDManager::MoveMember(uint8_t from, uint32_t idLow, uint32_t idHigh, uint8_t to) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, kTeamRoute, kRaidMainType, 5);
     message.WriteU8(from);
@@ -209,10 +244,12 @@ int CRAIDManager::MoveMember(uint8_t from, uint32_t idLow, uint32_t idHigh, uint
     message.WriteU32(idHigh);
     TeamSend(message);
     return 1;
+    K_GUARD_END(u"CRAIDManager::MoveMember")
 }
 
 int CRAIDManager::ExchangeMember(uint8_t from, uint32_t id1Low, uint32_t id1High, uint8_t to, uint32_t id2Low,
                                  uint32_t id2High) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, kTeamRoute, kRaidMainType, 6);
     message.WriteU8(from);
@@ -224,9 +261,11 @@ int CRAIDManager::ExchangeMember(uint8_t from, uint32_t id1Low, uint32_t id1High
     message.WriteU32(id2High);
     TeamSend(message);
     return 1;
+    K_GUARD_END(u"CRAIDManager::ExchangeMember")
 }
 
 int CRAIDManager::NotifyTeamInfo(int32_t on, int32_t team) {
+    K_GUARD_BEGIN
     if (team < 0 || team >= kTeams) return 0;
     CMessageWriter message;
     WriteProtoHeader(message, kTeamRoute, kRaidMainType, 21);
@@ -236,9 +275,11 @@ int CRAIDManager::NotifyTeamInfo(int32_t on, int32_t team) {
     message.WriteU8(0);
     TeamSend(message);
     return 1;
+    K_GUARD_END(u"CRAIDManager::NotifyTeamInfo")
 }
 
 int CRAIDManager::SetPickupType(uint8_t type) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, kTeamRoute, kRaidMainType, 7);
     message.WriteZeros(2);
@@ -246,9 +287,11 @@ int CRAIDManager::SetPickupType(uint8_t type) {
     message.WriteU8(0);
     TeamSend(message);
     return 0;
+    K_GUARD_END(u"CRAIDManager::SetPickupType")
 }
 
 int CRAIDManager::SetDistributeType(uint8_t type) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, kTeamRoute, kRaidMainType, 8);
     message.WriteZeros(2);
@@ -256,5 +299,6 @@ int CRAIDManager::SetDistributeType(uint8_t type) {
     message.WriteU8(0);
     TeamSend(message);
     return 0;
+    K_GUARD_END(u"CRAIDManager::SetDistributeType")
 }
 

@@ -72,6 +72,7 @@ int SignDropSlot(const char16_t* text, int32_t value) {
 }  // namespace
 
 int CTeamSignManager::Init() {
+    K_GUARD_BEGIN
     m_bEnabled = CSysFunctionManager::IsSwitchOn(FO_ENABLETEAMSIGN) ? 1 : 0;
     m_bySequence = 0;
     m_bSequenceKnown = 0;
@@ -82,9 +83,11 @@ int CTeamSignManager::Init() {
         s_aTeamSignSlots[slot].m_pPicture = new KBasicString(SignPicture(slot));
     }
     return 0;
+    K_GUARD_END(u"CTeamSignManager::Init")
 }
 
 void CTeamSignManager::Destroy() {
+    K_GUARD_BEGIN
     for (STeamSignSlot& slot : s_aTeamSignSlots) {
         delete slot.m_pPicture;
         slot.m_pPicture = nullptr;
@@ -92,12 +95,15 @@ void CTeamSignManager::Destroy() {
     }
     ClearMapRenderData();
     DeleteSelf();
+    K_GUARD_END(u"CTeamSignManager::Destroy")
 }
 
 KBasicString CTeamSignManager::SignPicture(int32_t slot) {
+    K_GUARD_BEGIN
     KBasicString name;
     name.sprintf(u"MINIMAP02.POINT1%d", (slot + 1) % kTeamSignCount);
     return name;
+    K_GUARD_END(u"CTeamSignManager::SignPicture")
 }
 
 int CTeamSignManager::ProcRecvTeamSignCommand(uint8_t byCmdType, CMessageReader& message) {
@@ -134,6 +140,7 @@ int CTeamSignManager::ProcRecvTeamSignCommand(uint8_t byCmdType, CMessageReader&
 GAME_MESSAGE_HANDLER(eMainFuncType_TeamSign, CTeamSignManager, ProcRecvTeamSignCommand);
 
 int32_t CTeamSignManager::CheckSequenceNumber(uint8_t sequence) {
+    K_GUARD_BEGIN
     if (m_bSequenceKnown && sequence == uint8_t(m_bySequence + 1)) {
         m_bySequence = sequence;
         return 1;
@@ -141,28 +148,36 @@ int32_t CTeamSignManager::CheckSequenceNumber(uint8_t sequence) {
     m_bSequenceKnown = 0;
     C2STeamSignData();
     return 0;
+    K_GUARD_END(u"CTeamSignManager::CheckSequenceNumber")
 }
 
 int32_t CTeamSignManager::FindTeamSignIndex(uint64_t id) const {
+    K_GUARD_BEGIN
     if (!m_bEnabled) return kTeamSignCount;
     for (int32_t slot = 0; slot < kTeamSignCount; ++slot)
         if (s_aTeamSignSlots[slot].m_qwActorId == id) return slot;
     return kTeamSignCount;
+    K_GUARD_END(u"CTeamSignManager::FindTeamSignIndex")
 }
 
 int32_t CTeamSignManager::CheckTargetSignable(const KActor* actor) {
+    K_GUARD_BEGIN
     if (!actor) return 0;
     const uint32_t kind = const_cast<KActor*>(actor)->GetActorKind();
     return kind == SPawnHooks::kPlayerActorKind || SPawnHooks::IsNPCKind(kind) ? 1 : 0;
+    K_GUARD_END(u"CTeamSignManager::CheckTargetSignable")
 }
 
 int32_t CTeamSignManager::IsTheSameTeamOrRaid(uint64_t id) {
+    K_GUARD_BEGIN
     if (CRAIDManager::Exists() && CRAIDManager::Instance()->IsInRaid()) return CRAIDManager::Instance()->IsSameRAID(id);
     if (CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam()) return CTeamManager::Instance()->IsTeamMember(id);
     return 0;
+    K_GUARD_END(u"CTeamSignManager::IsTheSameTeamOrRaid")
 }
 
 void CTeamSignManager::SetHeadInfoTeamSign(uint64_t id, int32_t sign) {
+    K_GUARD_BEGIN
     KActor* actor = SignFindActor(id);
     KPawnBase* pawn = actor && SPawnHooks::IsPawnKind(actor->GetActorKind()) ? SPawnHooks::PawnOf(actor) : nullptr;
     if (!pawn) {
@@ -172,9 +187,11 @@ void CTeamSignManager::SetHeadInfoTeamSign(uint64_t id, int32_t sign) {
     }
     if (!pawn) return;
     if (CHeadInfo* head = STeamPawnHooks::HeadInfoOf(pawn)) head->SetTeamSign(sign);
+    K_GUARD_END(u"CTeamSignManager::SetHeadInfoTeamSign")
 }
 
 int32_t CTeamSignManager::CheckRegisteredTeamSign(KActor* pawn) {
+    K_GUARD_BEGIN
     KPawnBase* owner = SPawnHooks::PawnOf(pawn);
     CHeadInfo* head = owner ? STeamPawnHooks::HeadInfoOf(owner) : nullptr;
     if (!head) return 0;
@@ -185,29 +202,37 @@ int32_t CTeamSignManager::CheckRegisteredTeamSign(KActor* pawn) {
     // again with the same value every frame.
     if (sign != CHeadInfo::kNoTeamSign) head->m_nTeamSign = CHeadInfo::kNoTeamSign;
     return 0;
+    K_GUARD_END(u"CTeamSignManager::CheckRegisteredTeamSign")
 }
 
 void CTeamSignManager::ClearMapRenderData() {
+    K_GUARD_BEGIN
     for (STeamSignSlot& slot : s_aTeamSignSlots) SignClearReady(slot);
+    K_GUARD_END(u"CTeamSignManager::ClearMapRenderData")
 }
 
 void CTeamSignManager::ClearAllTeamSigns() {
+    K_GUARD_BEGIN
     for (STeamSignSlot& slot : s_aTeamSignSlots) {
         if (slot.m_qwActorId != kEmptyActorId) SetHeadInfoTeamSign(slot.m_qwActorId, CHeadInfo::kNoTeamSign);
         slot.m_qwActorId = kEmptyActorId;
     }
     ClearMapRenderData();
+    K_GUARD_END(u"CTeamSignManager::ClearAllTeamSigns")
 }
 
 void CTeamSignManager::UnRegisterTeamSign(int32_t slot) {
+    K_GUARD_BEGIN
     if (slot < 0 || slot >= kTeamSignCount) return;
     STeamSignSlot& s = s_aTeamSignSlots[slot];
     if (s.m_qwActorId != kEmptyActorId) SetHeadInfoTeamSign(s.m_qwActorId, CHeadInfo::kNoTeamSign);
     s.m_qwActorId = kEmptyActorId;
     SignClearReady(s);
+    K_GUARD_END(u"CTeamSignManager::UnRegisterTeamSign")
 }
 
 void CTeamSignManager::RegisterTeamSign(uint64_t id, int32_t slot) {
+    K_GUARD_BEGIN
     if (slot < 0 || slot >= kTeamSignCount) return;
     if (s_aTeamSignSlots[slot].m_qwActorId == id) {
         UnRegisterTeamSign(slot);
@@ -219,9 +244,11 @@ void CTeamSignManager::RegisterTeamSign(uint64_t id, int32_t slot) {
     // The maps place the sign with their next update.
     SetHeadInfoTeamSign(id, slot);
     s_aTeamSignSlots[slot].m_qwActorId = id;
+    K_GUARD_END(u"CTeamSignManager::RegisterTeamSign")
 }
 
 int CTeamSignManager::C2SRegisterTeamSign(uint64_t id, int32_t slot) {
+    K_GUARD_BEGIN
     if (!m_bEnabled || !SignIsLeader()) return -1;
     if (!m_bSequenceKnown) return C2STeamSignData();
     CMessageWriter message;
@@ -231,9 +258,11 @@ int CTeamSignManager::C2SRegisterTeamSign(uint64_t id, int32_t slot) {
     message.WriteU8(m_bySequence);
     message.WriteZeros(2);
     return SignSend(message);
+    K_GUARD_END(u"CTeamSignManager::C2SRegisterTeamSign")
 }
 
 int CTeamSignManager::C2SUnRegisterTeamSign(int32_t slot) {
+    K_GUARD_BEGIN
     if (!m_bEnabled || !SignIsLeader()) return -1;
     if (!m_bSequenceKnown) return C2STeamSignData();
     CMessageWriter message;
@@ -242,14 +271,17 @@ int CTeamSignManager::C2SUnRegisterTeamSign(int32_t slot) {
     message.WriteU8(m_bySequence);
     message.WriteZeros(2);
     return SignSend(message);
+    K_GUARD_END(u"CTeamSignManager::C2SUnRegisterTeamSign")
 }
 
 int CTeamSignManager::C2STeamSignData() {
+    K_GUARD_BEGIN
     if (!m_bEnabled) return -1;
     CMessageWriter message;
     WriteProtoHeader(message, kSignSignRoute, kSignSignMainType, 2);
     message.WriteZeros(124);
     return SignSend(message);
+    K_GUARD_END(u"CTeamSignManager::C2STeamSignData")
 }
 
 int CTeamSignManager::LeaderRegisterTeamSign(int32_t slot, uint64_t targetId, int32_t /*spare*/) {
@@ -293,13 +325,16 @@ int CTeamSignManager::LeaderRegisterTeamSign(int32_t slot, uint64_t targetId, in
 }
 
 void CTeamSignManager::TeamSignProcessWhenPawnBaseDestroy(KActor* pawn) {
+    K_GUARD_BEGIN
     if (!pawn || pawn->m_nObjectID == -1) return;
     const uint64_t id = uint64_t(pawn->m_nObjectID);
     for (STeamSignSlot& slot : s_aTeamSignSlots)
         if (slot.m_qwActorId == id) SignClearReady(slot);
+    K_GUARD_END(u"CTeamSignManager::TeamSignProcessWhenPawnBaseDestroy")
 }
 
 void CTeamSignManager::PlaceSignOnMaps(int32_t index, float worldX, float worldY, bool missingOnly) {
+    K_GUARD_BEGIN
     STeamSignSlot& slot = s_aTeamSignSlots[index];
     if (STeamMapHooks::HasMap(STeamMapHooks::eMiniMap) && (!missingOnly || !slot.m_nMiniMapReady)) {
         STeamMapHooks::ToMapPos(STeamMapHooks::eMiniMap, worldX, worldY, slot.m_aMiniMapPos[0], slot.m_aMiniMapPos[1]);
@@ -315,9 +350,11 @@ void CTeamSignManager::PlaceSignOnMaps(int32_t index, float worldX, float worldY
         STeamMapHooks::ToMapPos(STeamMapHooks::eRaidMap, worldX, worldY, slot.m_aRaidMapPos[0], slot.m_aRaidMapPos[1]);
         slot.m_nRaidMapReady = 1;
     }
+    K_GUARD_END(u"CTeamSignManager::PlaceSignOnMaps")
 }
 
 void CTeamSignManager::UpdateMap_PawnPos(KActor* pawn) {
+    K_GUARD_BEGIN
     // Called for every pawn's every move: the cheap tests first. The ten
     // slots' ids are read before the pawn's kind (a virtual call), which only
     // the few signed pawns need.
@@ -333,6 +370,7 @@ void CTeamSignManager::UpdateMap_PawnPos(KActor* pawn) {
     CHeadInfo* head = owner ? STeamPawnHooks::HeadInfoOf(owner) : nullptr;
     if (!head || head->m_nTeamSign != slot || !IsTheSameTeamOrRaid(id)) return;
     PlaceSignOnMaps(slot, pawn->m_Pos.x, pawn->m_Pos.y, false);
+    K_GUARD_END(u"CTeamSignManager::UpdateMap_PawnPos")
 }
 
 void CTeamSignManager::UpdateMapRenderData() {
@@ -411,13 +449,19 @@ void RenderSigns(const ITeamSignMapView& view, const SClientPoint& origin, uint8
 }  // namespace
 
 void CTeamSignManager::RenderMiniMapIcon(const ITeamSignMapView& view, const SClientPoint& origin, uint8_t alpha) {
+    K_GUARD_BEGIN
     RenderSigns(view, origin, alpha, &STeamSignSlot::m_nMiniMapReady, &STeamSignSlot::m_aMiniMapPos);
+    K_GUARD_END(u"CTeamSignManager::RenderMiniMapIcon")
 }
 
 void CTeamSignManager::RenderLargeMapIcon(const ITeamSignMapView& view, const SClientPoint& origin, uint8_t alpha) {
+    K_GUARD_BEGIN
     RenderSigns(view, origin, alpha, &STeamSignSlot::m_nLargeMapReady, &STeamSignSlot::m_aLargeMapPos);
+    K_GUARD_END(u"CTeamSignManager::RenderLargeMapIcon")
 }
 
 void CTeamSignManager::RenderRaidMapIcon(const ITeamSignMapView& view, const SClientPoint& origin, uint8_t alpha) {
+    K_GUARD_BEGIN
     RenderSigns(view, origin, alpha, &STeamSignSlot::m_nRaidMapReady, &STeamSignSlot::m_aRaidMapPos);
+    K_GUARD_END(u"CTeamSignManager::RenderRaidMapIcon")
 }

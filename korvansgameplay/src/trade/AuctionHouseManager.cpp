@@ -126,34 +126,44 @@ int StorePack(Record* begin, Record* end, const SAuctionItemPackHead& head, cons
 }  // namespace
 
 int CAuctionHouseManager::Init() {
+    K_GUARD_BEGIN
     for (auto& page : m_aBidPages) page.clear();
     for (auto& page : m_aMarkedPages) page.clear();
     return 0;
+    K_GUARD_END(u"CAuctionHouseManager::Init")
 }
 
 void CAuctionHouseManager::Destroy() {
+    K_GUARD_BEGIN
     for (auto& page : m_aBidPages) page.clear();
     for (auto& page : m_aMarkedPages) page.clear();
     DeleteSelf();
+    K_GUARD_END(u"CAuctionHouseManager::Destroy")
 }
 
 void CAuctionHouseManager::ClearSessionData() {
+    K_GUARD_BEGIN
     m_n64NpcID = 0;
     for (auto& page : m_aBidPages) page.clear();
     for (auto& page : m_aMarkedPages) page.clear();
+    K_GUARD_END(u"CAuctionHouseManager::ClearSessionData")
 }
 
 int32_t CAuctionHouseManager::GetAuctionLimit() {
+    K_GUARD_BEGIN
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAAUCTION)) return kChinaLimit;
     const SPlayerTradeState* trade = KPlayerFace::MainPlayer().TradeState();
     return trade ? int32_t(trade->m_byStallSize) : 0;
+    K_GUARD_END(u"CAuctionHouseManager::GetAuctionLimit")
 }
 
 int CAuctionHouseManager::DropWithoutSession(uint8_t byCmdType) {
+    K_GUARD_BEGIN
         CLogManager::Instance()->LogMessage(LOG_DEBUG, 13,
                                             u"Debug: CAuctionHouseManager: no auction-house session, 58/%d not sent\n",
                                             int32_t(byCmdType));
     return -1;
+    K_GUARD_END(u"CAuctionHouseManager::DropWithoutSession")
 }
 
 int CAuctionHouseManager::SetSearchItemPageData(CMessageReader& payload) {
@@ -206,41 +216,54 @@ int CAuctionHouseManager::SetMarkedItemPageData(CMessageReader& payload) {
 }
 
 int CAuctionHouseManager::SetSearchItemPackData(const SAuctionItemPackHead& head, const KBasicString& forgeName) {
+    K_GUARD_BEGIN
     const int32_t n = std::clamp(m_nSearchItemNum, 0, kSearchRecords);
     return StorePack(m_aSearchItems.data(), m_aSearchItems.data() + n, head, forgeName);
+    K_GUARD_END(u"CAuctionHouseManager::SetSearchItemPackData")
 }
 
 int CAuctionHouseManager::SetBidItemPackData(const SAuctionItemPackHead& head, const KBasicString& forgeName) {
+    K_GUARD_BEGIN
     auto& page = m_aBidPages[size_t(m_nBidItemPage)];
     return StorePack(page.data(), page.data() + page.size(), head, forgeName);
+    K_GUARD_END(u"CAuctionHouseManager::SetBidItemPackData")
 }
 
 int CAuctionHouseManager::SetMarkedItemPackData(const SAuctionItemPackHead& head, const KBasicString& forgeName) {
+    K_GUARD_BEGIN
     auto& page = m_aMarkedPages[size_t(m_nMarkedItemPage)];
     return StorePack(page.data(), page.data() + page.size(), head, forgeName);
+    K_GUARD_END(u"CAuctionHouseManager::SetMarkedItemPackData")
 }
 
 int CAuctionHouseManager::GetSearchItem(int32_t index, SAHSearchItem& out) const {
+    K_GUARD_BEGIN
     if (index < 0 || index >= m_nSearchItemNum || index >= kSearchRecords) return -1;
     out = m_aSearchItems[size_t(index)];
     return 0;
+    K_GUARD_END(u"CAuctionHouseManager::GetSearchItem")
 }
 
 int CAuctionHouseManager::GetBidItem(int32_t index, SAHBidItem& out) const {
+    K_GUARD_BEGIN
     const auto& page = m_aBidPages[size_t(m_nBidItemPage)];
     if (index < 0 || index >= int32_t(page.size())) return -1;
     out = page[size_t(index)];
     return 0;
+    K_GUARD_END(u"CAuctionHouseManager::GetBidItem")
 }
 
 int CAuctionHouseManager::GetMarkedItem(int32_t index, SAHMarkedItem& out) const {
+    K_GUARD_BEGIN
     const auto& page = m_aMarkedPages[size_t(m_nMarkedItemPage)];
     if (index < 0 || index >= int32_t(page.size())) return -1;
     out = page[size_t(index)];
     return 0;
+    K_GUARD_END(u"CAuctionHouseManager::GetMarkedItem")
 }
 
 void CAuctionHouseManager::EndSession() {
+    K_GUARD_BEGIN
     ClearSessionData();
     KOrvanAuctionHouseDlg* house = AuctionHouseWindow();
     if (house && house->m_pManageAuctionsPage) house->m_pManageAuctionsPage->ClearData();
@@ -248,9 +271,11 @@ void CAuctionHouseManager::EndSession() {
     KWindowManager* windows = KWindowManager::Instance();
     if (house) windows->ShowDialog(1, KOrvanAuctionHouseDlg::kKind, 0);
     windows->ShowDialog(0x12, eDialog_NpcMenuDlg, 0);
+    K_GUARD_END(u"CAuctionHouseManager::EndSession")
 }
 
 int CAuctionHouseManager::ProcNotify(CMessageReader& message) {
+    K_GUARD_BEGIN
     const size_t start = message.Position();
     SAuctionNotifyCode code;
     if (!ReadRecord(message, code)) return -1;
@@ -294,9 +319,11 @@ int CAuctionHouseManager::ProcNotify(CMessageReader& message) {
         return GameMessageReceivers::ReportUnknownSubCommand(eUnknownSub_LogLine, u"CAuctionHouseManager::ProcRecvAHCommand() notify code=",
                                        code.byCode);
     }
+    K_GUARD_END(u"CAuctionHouseManager::ProcNotify")
 }
 
 int CAuctionHouseManager::ProcShowMsg(CMessageReader& message) {
+    K_GUARD_BEGIN
     const size_t start = message.Position();
     SAuctionShowMsgRecord r;
     if (!ReadRecord(message, r)) return -1;
@@ -328,9 +355,11 @@ int CAuctionHouseManager::ProcShowMsg(CMessageReader& message) {
                                        u"CAuctionHouseManager::ProcRecvAHCommand() eAuctionCmd_ShowMsg byResult=",
                                        r.byResult);
     }
+    K_GUARD_END(u"CAuctionHouseManager::ProcShowMsg")
 }
 
 int CAuctionHouseManager::ProcItemPack(CMessageReader& message) {
+    K_GUARD_BEGIN
     SAuctionItemPackHead head;
     if (!ReadRecord(message, head)) return -1;
     // The forge name: at most 16 characters, and only those the payload holds.
@@ -372,6 +401,7 @@ int CAuctionHouseManager::ProcItemPack(CMessageReader& message) {
                    int32_t(head.byKind));
         return 0;
     }
+    K_GUARD_END(u"CAuctionHouseManager::ProcItemPack")
 }
 
 int CAuctionHouseManager::ProcRecvAHCommand(uint8_t byCmdType, CMessageReader& message) {

@@ -101,6 +101,7 @@ int KPlayerBase::S2CTradeResponse(CMessageReader& message) {
 }
 
 int GameClientBridge::ProcessNPCTradeCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     KPlayerBase* player = MainPlayer();
     if (!player) return -1;
     switch (byCmdType) {
@@ -138,5 +139,6 @@ int GameClientBridge::ProcessNPCTradeCommand(uint8_t byCmdType, CMessageReader& 
         NpcTradeDiagnostic(u"Debug：ProcessNPCTradeCommand() Undefine Type");
         return -1;
     }
+    K_GUARD_END(u"GameClientBridge::ProcessNPCTradeCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_NPCTrade, GameClientBridge, ProcessNPCTradeCommand);

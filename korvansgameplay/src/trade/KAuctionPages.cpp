@@ -389,9 +389,11 @@ KBasicString AuctionTimeLeftText(int32_t timeLeft) {
 }
 
 int CItemClassifyTreeNode::OnClick() {
+    K_GUARD_BEGIN
     if (KOrvanAuctionHouseDlg* house = KOrvanAuctionHouseDlg::Find())
         if (KViewAuctionsVirClass* view = house->GetViewPage()) view->SetSelectedClassNode(this);
     return 0;
+    K_GUARD_END(u"CItemClassifyTreeNode::OnClick")
 }
 
 // ---- the browse page ------------------------------------------------------------------------
@@ -401,10 +403,12 @@ void KViewAuctionsPage::class_PropertiesSetup() {}
 void KViewAuctionsExtendPage::class_PropertiesSetup() {}
 
 int32_t KViewAuctionsVirClass::TopLevel() {
+    K_GUARD_BEGIN
     int32_t top = 0;
     if (CSysFunctionManager::Exists() && CSysFunctionManager::Instance()->m_pFunctionOption)
         top = CSysFunctionManager::Instance()->m_pFunctionOption->GetValue(FO_MAXPLAYERLEV);
     return top == 100 ? 110 : top;
+    K_GUARD_END(u"KViewAuctionsVirClass::TopLevel")
 }
 
 void KViewAuctionsVirClass::InitWindow() {
@@ -552,17 +556,21 @@ int32_t KViewAuctionsVirClass::GetSearchClassEnd() const {
 }
 
 void KViewAuctionsVirClass::OnMinLevelPopupCallBack(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* house = static_cast<KOrvanAuctionHouseDlg*>(owner);
     if (!house || !data || size < int32_t(2 * sizeof(int32_t))) return;
     const auto* result = static_cast<const SPopupCallbackData*>(data);
     if (KViewAuctionsVirClass* view = house->GetViewPage()) view->OnUpdateMinLevel(result->nResult, result->nNumber);
+    K_GUARD_END(u"KViewAuctionsVirClass::OnMinLevelPopupCallBack")
 }
 
 void KViewAuctionsVirClass::OnMaxLevelPopupCallBack(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* house = static_cast<KOrvanAuctionHouseDlg*>(owner);
     if (!house || !data || size < int32_t(2 * sizeof(int32_t))) return;
     const auto* result = static_cast<const SPopupCallbackData*>(data);
     if (KViewAuctionsVirClass* view = house->GetViewPage()) view->OnUpdateMaxLevel(result->nResult, result->nNumber);
+    K_GUARD_END(u"KViewAuctionsVirClass::OnMaxLevelPopupCallBack")
 }
 
 namespace {
@@ -576,6 +584,7 @@ void AuctionBox(uint32_t id) {
 }  // namespace
 
 void KViewAuctionsVirClass::OnUpdateMinLevel(int32_t confirmed, int32_t value) {
+    K_GUARD_BEGIN
     if (!confirmed) return;
     if (value > AuctionEditNumber(m_pMaxLevel)) {
         AuctionBox(18225);
@@ -585,9 +594,11 @@ void KViewAuctionsVirClass::OnUpdateMinLevel(int32_t confirmed, int32_t value) {
         m_pMinLevel->SetWindowText(value);
         OnDirtyNotify();
     }
+    K_GUARD_END(u"KViewAuctionsVirClass::OnUpdateMinLevel")
 }
 
 void KViewAuctionsVirClass::OnUpdateMaxLevel(int32_t confirmed, int32_t value) {
+    K_GUARD_BEGIN
     if (!confirmed) return;
     if (value < AuctionEditNumber(m_pMinLevel)) {
         AuctionBox(18224);
@@ -597,13 +608,16 @@ void KViewAuctionsVirClass::OnUpdateMaxLevel(int32_t confirmed, int32_t value) {
         m_pMaxLevel->SetWindowText(value);
         OnDirtyNotify();
     }
+    K_GUARD_END(u"KViewAuctionsVirClass::OnUpdateMaxLevel")
 }
 
 void KViewAuctionsVirClass::BeginPage() {
+    K_GUARD_BEGIN
     KPropertyPageBase::BeginPage();
     if (CAuctionHouseManager* manager = AuctionManager())
         manager->SendSessionRequest(eAuctionCmd_GetSearchPage, SAuctionPageRequest{0, manager->m_n64NpcID});
     m_pTipItemPicture = nullptr;
+    K_GUARD_END(u"KViewAuctionsVirClass::BeginPage")
 }
 
 void KViewAuctionsVirClass::OnSearch() {
@@ -657,6 +671,7 @@ void KViewAuctionsVirClass::OnSearch() {
 }
 
 void KViewAuctionsVirClass::OnReset() {
+    K_GUARD_BEGIN
     if (m_pTree) {
         m_pTree->m_pSelectNode = nullptr;
         m_pTree->SetAllExpand(0);
@@ -669,6 +684,7 @@ void KViewAuctionsVirClass::OnReset() {
     if (m_pNameEdit) m_pNameEdit->SetWindowText(KBasicString(), 0);
     if (m_pCheck) m_pCheck->SetCheck(0);
     m_pTipItemPicture = nullptr;
+    K_GUARD_END(u"KViewAuctionsVirClass::OnReset")
 }
 
 void KViewAuctionsVirClass::OnBid() {
@@ -696,15 +712,20 @@ void KViewAuctionsVirClass::OnBid() {
 }
 
 void KViewAuctionsVirClass::OnPrePage() {
+    K_GUARD_BEGIN
     if (AuctionTurnPage(m_nCurPage, -1, m_nPageCount, eAuctionCmd_GetSearchPage)) m_pTipItemPicture = nullptr;
+    K_GUARD_END(u"KViewAuctionsVirClass::OnPrePage")
 }
 
 void KViewAuctionsVirClass::OnNextPage() {
+    K_GUARD_BEGIN
     if (AuctionTurnPage(m_nCurPage, +1, m_nPageCount, eAuctionCmd_GetSearchPage)) m_pTipItemPicture = nullptr;
+    K_GUARD_END(u"KViewAuctionsVirClass::OnNextPage")
 }
 
 void KViewAuctionsVirClass::AddResultLine(int32_t index, const SAHSearchItem& record, uint64_t gold,
                                           int32_t playerLevel) {
+    K_GUARD_BEGIN
     KListCtrl::ListItemPack* row = m_pList->AddItem(KBasicString(), KBasicString(LinePicture()), 0, 0, kLineHeight, 0);
     if (!row) return;
     row->SetBackGround(KBasicString(LinePicture()), kAuctionWhite);
@@ -744,6 +765,7 @@ void KViewAuctionsVirClass::AddResultLine(int32_t index, const SAHSearchItem& re
     AuctionAddPrice(row, priceColumn, record.unCurPrice, AuctionPriceColor(record.unCurPrice, gold));
     AuctionAddText(row, KBasicString(), kAuctionWhite);
     AuctionAddPrice(row, -1, record.unSatisfiedPrice, AuctionPriceColor(record.unSatisfiedPrice, gold));
+    K_GUARD_END(u"KViewAuctionsVirClass::AddResultLine")
 }
 
 void KViewAuctionsVirClass::Update() {
@@ -774,43 +796,55 @@ void KViewAuctionsVirClass::Update() {
 }
 
 void KViewAuctionsVirClass::ClearData() {
+    K_GUARD_BEGIN
     if (m_pList) m_pList->Reset();
     m_nCurPage = 0;
     m_nPageCount = 0;
     m_pTipItemPicture = nullptr;
     UpdateRenderString();
     RefreshButtonState();
+    K_GUARD_END(u"KViewAuctionsVirClass::ClearData")
 }
 
 void KViewAuctionsVirClass::UpdateRenderString() {
+    K_GUARD_BEGIN
     AuctionSetLabels(m_pGoldLabel, m_strGold, m_pPageLabel, m_strPage, m_nCurPage, m_nPageCount == 0 ? 1 : m_nPageCount);
+    K_GUARD_END(u"KViewAuctionsVirClass::UpdateRenderString")
 }
 
 void KViewAuctionsVirClass::RefreshButtonState() {
+    K_GUARD_BEGIN
     const bool selected = m_pList && m_pList->GetSelectItemIndex() >= 0;
     AuctionButton(m_pBtnBid, selected ? 0 : 2);
     AuctionButton(m_pBtnPrev, m_nCurPage > 0 ? 0 : 2);
     AuctionButton(m_pBtnNext, m_nCurPage + 1 < m_nPageCount ? 0 : 2);
+    K_GUARD_END(u"KViewAuctionsVirClass::RefreshButtonState")
 }
 
 void KViewAuctionsVirClass::ListCtrl_ClickCallback(int32_t row) {
+    K_GUARD_BEGIN
     CAuctionHouseManager* manager = AuctionManager();
     SAHSearchItem record;
     if (manager && m_pList && manager->GetSearchItem(row, record) == 0 && record.unItemID != 0)
         m_pList->SelectItem(row, 1, 1);
     RefreshButtonState();
+    K_GUARD_END(u"KViewAuctionsVirClass::ListCtrl_ClickCallback")
 }
 
 int KViewAuctionsVirClass::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if (AuctionIsLinkCommand(command)) InsertHyperLink(int32_t(param));
     return 1;
+    K_GUARD_END(u"KViewAuctionsVirClass::OnCommand")
 }
 
 int KViewAuctionsVirClass::InsertHyperLink(int32_t index) {
+    K_GUARD_BEGIN
     CAuctionHouseManager* manager = AuctionManager();
     SAHSearchItem record;
     if (!manager || manager->GetSearchItem(index, record) != 0) return 0;
     return AuctionInsertLink(PageName(), record);
+    K_GUARD_END(u"KViewAuctionsVirClass::InsertHyperLink")
 }
 
 int KViewAuctionsVirClass::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
@@ -824,22 +858,26 @@ int KViewAuctionsVirClass::QueryTipData(KWindowBase* hovered, KFormattedTextData
     K_GUARD_END(AuctionBrowseGuard(this, u"QueryTipData").c_str())
 }
 
-void KViewAuctionsVirClass::ShowFullItemTip() { AuctionShowRememberedTip(this, m_pTipItemPicture); }
+void KViewAuctionsVirClass::ShowFullItemTip() { K_GUARD_BEGIN AuctionShowRememberedTip(this, m_pTipItemPicture);  K_GUARD_END(u"KViewAuctionsVirClass::ShowFullItemTip") }
 
 void KViewAuctionsVirClass::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     KPropertyPageBase::TickWindow(viewport, elapsed);
     if (m_fSearchCoolDown > 0.0f) {
         m_fSearchCoolDown -= float(elapsed);
         if (m_fSearchCoolDown <= 0.0f) AuctionButton(m_pBtnSearch, 0);
     }
     m_TipLock.Tick(elapsed);
+    K_GUARD_END(u"KViewAuctionsVirClass::TickWindow")
 }
 
 void KViewAuctionsVirClass::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     // The page's back picture first (cache pass, without the key focus).
     DialogCache::DrawPageBack(*this, origin.x + m_nX, origin.y + m_nY, m_nWidth, m_nHeight, mode);
     KPropertyPageBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KViewAuctionsVirClass::RenderWindow")
 }
 
 // ---- own auctions and bids ---------------------------------------------------------------
@@ -847,6 +885,7 @@ void KViewAuctionsVirClass::RenderWindow(const KPoint& origin, int32_t mode) {
 void KAuctionOwnPage::class_PropertiesSetup() {}
 
 void KAuctionOwnPage::TakeSharedChildren(int32_t turnAt) {
+    K_GUARD_BEGIN
     auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
     m_pBtnMoney = dynamic_cast<KButtonBase*>(child(1));
     m_pBtnItem = dynamic_cast<KButtonBase*>(child(2));
@@ -860,64 +899,83 @@ void KAuctionOwnPage::TakeSharedChildren(int32_t turnAt) {
     AuctionBind(m_pBtnPrev, [this] { OnPrePage(); });
     AuctionBind(m_pBtnNext, [this] { OnNextPage(); });
     if (KSystemConfig::IsEnglishRegionLoaded()) AuctionWidenTurnButtons(m_pBtnPrev, 17, m_pBtnNext, 10);
+    K_GUARD_END(u"KAuctionOwnPage::TakeSharedChildren")
 }
 
 void KAuctionOwnPage::UpdateRenderString() {
+    K_GUARD_BEGIN
     AuctionSetLabels(m_pGoldLabel, m_strGold, m_pPageLabel, m_strPage, m_nCurPage, m_nPageCount, m_pCountLabel,
                      &m_strCount, OwnCount());
+    K_GUARD_END(u"KAuctionOwnPage::UpdateRenderString")
 }
 
 void KAuctionOwnPage::OnPrePage() {
+    K_GUARD_BEGIN
     if (AuctionTurnPage(m_nCurPage, -1, m_nPageCount, EAuctionCmd(PageCommand()))) m_pTipItemPicture = nullptr;
+    K_GUARD_END(u"KAuctionOwnPage::OnPrePage")
 }
 
 void KAuctionOwnPage::OnNextPage() {
+    K_GUARD_BEGIN
     if (AuctionTurnPage(m_nCurPage, +1, m_nPageCount, EAuctionCmd(PageCommand()))) m_pTipItemPicture = nullptr;
+    K_GUARD_END(u"KAuctionOwnPage::OnNextPage")
 }
 
 int KAuctionOwnPage::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if (AuctionIsLinkCommand(command)) InsertHyperLink(int32_t(param));
     return 1;
+    K_GUARD_END(u"KAuctionOwnPage::OnCommand")
 }
 
 int KAuctionOwnPage::InsertHyperLink(int32_t index) {
+    K_GUARD_BEGIN
     SAHItemBase record;
     if (!ReadRecord(index, record)) return 0;
     return AuctionInsertLink(PageName(), record);
+    K_GUARD_END(u"KAuctionOwnPage::InsertHyperLink")
 }
 
 int KAuctionOwnPage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                   int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     SAHItemBase record;
     const bool found = ReadRecord(index, record);
     return AuctionQueryTip(found ? &record : nullptr, hovered, m_TipLock, m_pTipItemPicture, PackKind(), m_TipData,
                            m_CompareTipData, data, startMode, direction);
+    K_GUARD_END(u"KAuctionOwnPage::QueryTipData")
 }
 
-void KAuctionOwnPage::ShowFullItemTip() { AuctionShowRememberedTip(this, m_pTipItemPicture); }
+void KAuctionOwnPage::ShowFullItemTip() { K_GUARD_BEGIN AuctionShowRememberedTip(this, m_pTipItemPicture);  K_GUARD_END(u"KAuctionOwnPage::ShowFullItemTip") }
 
-void KAuctionOwnPage::TickWindow(KViewport*, double elapsed) { m_TipLock.Tick(elapsed); }
+void KAuctionOwnPage::TickWindow(KViewport*, double elapsed) { K_GUARD_BEGIN m_TipLock.Tick(elapsed);  K_GUARD_END(u"KAuctionOwnPage::TickWindow") }
 
 void KAuctionOwnPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     // The page's back picture first (cache pass, without the key focus).
     DialogCache::DrawPageBack(*this, origin.x + m_nX, origin.y + m_nY, m_nWidth, m_nHeight, mode);
     KPropertyPageBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KAuctionOwnPage::RenderWindow")
 }
 
 // ---- own auctions ---------------------------------------------------------------------------
 
 bool KManageAuctionsPage::ReadRecord(int32_t index, SAHItemBase& out) const {
+    K_GUARD_BEGIN
     CAuctionHouseManager* manager = AuctionManager();
     SAHBidItem record;
     if (!manager || manager->GetBidItem(index, record) != 0) return false;
     out = record;
     return true;
+    K_GUARD_END(u"KManageAuctionsPage::ReadRecord")
 }
 
 int32_t KManageAuctionsPage::OwnCount() const {
+    K_GUARD_BEGIN
     const CAuctionHouseManager* manager = AuctionManager();
     return manager ? manager->m_nAuctionCount : 0;
+    K_GUARD_END(u"KManageAuctionsPage::OwnCount")
 }
 
 uint8_t KManageAuctionsPage::PackKind() const { return eAuctionPack_BidItem; }
@@ -951,16 +1009,20 @@ void KManageAuctionsPage::InitWindow() {
 }
 
 void KManageAuctionsPage::BeginPage() {
+    K_GUARD_BEGIN
     KPropertyPageBase::BeginPage();
     if (CAuctionHouseManager* manager = AuctionManager())
         manager->SendSessionRequest(eAuctionCmd_GetBidItemPage, SAuctionPageRequest{0, manager->m_n64NpcID});
     m_pTipItemPicture = nullptr;
+    K_GUARD_END(u"KManageAuctionsPage::BeginPage")
 }
 
 int32_t KManageAuctionsPage::SelectedLine() const {
+    K_GUARD_BEGIN
     if (!m_pList) return -1;
     const int32_t row = m_pList->GetSelectItemIndex();
     return row < 0 ? -1 : row;
+    K_GUARD_END(u"KManageAuctionsPage::SelectedLine")
 }
 
 void KManageAuctionsPage::Update() {
@@ -997,15 +1059,18 @@ void KManageAuctionsPage::Update() {
 }
 
 void KManageAuctionsPage::ClearData() {
+    K_GUARD_BEGIN
     if (m_pList) m_pList->Reset();
     m_nCurPage = 0;
     m_nPageCount = 0;
     m_pTipItemPicture = nullptr;
     UpdateRenderString();
     RefreshButtonState();
+    K_GUARD_END(u"KManageAuctionsPage::ClearData")
 }
 
 void KManageAuctionsPage::RefreshButtonState() {
+    K_GUARD_BEGIN
     const CAuctionHouseManager* manager = AuctionManager();
     const int32_t count = manager ? manager->m_nAuctionCount : 0;
     AuctionButton(m_pBtnAuction, count < CAuctionHouseManager::GetAuctionLimit() ? 0 : 2);
@@ -1036,20 +1101,26 @@ void KManageAuctionsPage::RefreshButtonState() {
     }
     AuctionButton(m_pBtnPrev, m_nCurPage > 0 ? 0 : 2);
     AuctionButton(m_pBtnNext, AuctionHasNextPage(count, m_nCurPage) ? 0 : 2);
+    K_GUARD_END(u"KManageAuctionsPage::RefreshButtonState")
 }
 
 void KManageAuctionsPage::ListCtrl_ClickCallback(int32_t row) {
+    K_GUARD_BEGIN
     if (m_pList) m_pList->SelectItem(row, 1, 1);
     RefreshButtonState();
+    K_GUARD_END(u"KManageAuctionsPage::ListCtrl_ClickCallback")
 }
 
 void KManageAuctionsPage::OnAuction() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     KWindowManager::Instance()->ShowDialog(1, KOrvanAuctionHouseDlg::kKind, 0);
     KWindowManager::Instance()->ShowDialog(18, KOrvanAuctionSetupDlg::kKind, 0);
+    K_GUARD_END(u"KManageAuctionsPage::OnAuction")
 }
 
 void KManageAuctionsPage::OnAuctionCancel() {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     CAuctionHouseManager* manager = AuctionManager();
     const int32_t line = SelectedLine();
@@ -1062,9 +1133,11 @@ void KManageAuctionsPage::OnAuctionCancel() {
     KOrvansWindowManager::MessageBox(18213, attr->strItemName, nullptr, 0, 24, this,
                                      &KManageAuctionsPage::MessageDlgCallBack, 4, 4, 1, 0, 0, 0, &index, 1, 0.0f, 0, 0,
                                      0);
+    K_GUARD_END(u"KManageAuctionsPage::OnAuctionCancel")
 }
 
 void KManageAuctionsPage::MessageDlgCallBack(void* owner, int32_t answer, uint16_t, void* data, int32_t size) {
+    K_GUARD_BEGIN
     KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     // Any answer but the confirming one is a cancel.
     if (answer != 8 || !owner || !data || size < 1) return;
@@ -1076,9 +1149,11 @@ void KManageAuctionsPage::MessageDlgCallBack(void* owner, int32_t answer, uint16
     manager->SendSessionRequest(eAuctionCmd_Cancel,
                                 SAuctionCancelRequest{uint8_t(house->m_pManageAuctionsPage->m_nCurPage),
                                                       manager->m_n64NpcID, record.n64AuctionID});
+    K_GUARD_END(u"KManageAuctionsPage::MessageDlgCallBack")
 }
 
 void KManageAuctionsPage::OnWithDrawMoney() {
+    K_GUARD_BEGIN
     CAuctionHouseManager* manager = AuctionManager();
     SAHBidItem record;
     if (!manager || manager->GetBidItem(SelectedLine(), record) != 0) return;
@@ -1086,9 +1161,11 @@ void KManageAuctionsPage::OnWithDrawMoney() {
                                 SAuctionWithdrawRequest{eAuctionMoney_BidItemMoney, uint8_t(m_nCurPage),
                                                         manager->m_n64NpcID, record.n64AuctionID});
     m_pTipItemPicture = nullptr;
+    K_GUARD_END(u"KManageAuctionsPage::OnWithDrawMoney")
 }
 
 void KManageAuctionsPage::OnWithDrawItem() {
+    K_GUARD_BEGIN
     CAuctionHouseManager* manager = AuctionManager();
     SAHBidItem record;
     if (!manager || manager->GetBidItem(SelectedLine(), record) != 0) return;
@@ -1096,9 +1173,11 @@ void KManageAuctionsPage::OnWithDrawItem() {
                                 SAuctionWithdrawRequest{eAuctionMoney_BidItemItem, uint8_t(m_nCurPage),
                                                         manager->m_n64NpcID, record.n64AuctionID});
     m_pTipItemPicture = nullptr;
+    K_GUARD_END(u"KManageAuctionsPage::OnWithDrawItem")
 }
 
 void KManageAuctionsPage::OnReAuction() {
+    K_GUARD_BEGIN
     CAuctionHouseManager* manager = AuctionManager();
     SAHBidItem record;
     if (!manager || manager->GetBidItem(SelectedLine(), record) != 0) return;
@@ -1106,6 +1185,7 @@ void KManageAuctionsPage::OnReAuction() {
                                                                                  manager->m_n64NpcID,
                                                                                  record.n64AuctionID});
     m_pTipItemPicture = nullptr;
+    K_GUARD_END(u"KManageAuctionsPage::OnReAuction")
 }
 
 void KManageAuctionsPage::SetReAuctionData() {
@@ -1128,16 +1208,20 @@ void KManageAuctionsPage::SetReAuctionData() {
 // ---- own bids -----------------------------------------------------------------------------
 
 bool KManageBidsPage::ReadRecord(int32_t index, SAHItemBase& out) const {
+    K_GUARD_BEGIN
     CAuctionHouseManager* manager = AuctionManager();
     SAHMarkedItem record;
     if (!manager || manager->GetMarkedItem(index, record) != 0) return false;
     out = record;
     return true;
+    K_GUARD_END(u"KManageBidsPage::ReadRecord")
 }
 
 int32_t KManageBidsPage::OwnCount() const {
+    K_GUARD_BEGIN
     const CAuctionHouseManager* manager = AuctionManager();
     return manager ? manager->m_nBidCount : 0;
+    K_GUARD_END(u"KManageBidsPage::OwnCount")
 }
 
 uint8_t KManageBidsPage::PackKind() const { return eAuctionPack_MarkedItem; }
@@ -1161,16 +1245,20 @@ void KManageBidsPage::InitWindow() {
 }
 
 void KManageBidsPage::BeginPage() {
+    K_GUARD_BEGIN
     KPropertyPageBase::BeginPage();
     if (CAuctionHouseManager* manager = AuctionManager())
         manager->SendSessionRequest(eAuctionCmd_GetMarkedItemPage, SAuctionPageRequest{0, manager->m_n64NpcID});
     m_pTipItemPicture = nullptr;
+    K_GUARD_END(u"KManageBidsPage::BeginPage")
 }
 
 int32_t KManageBidsPage::SelectedLine() const {
+    K_GUARD_BEGIN
     if (!m_pList) return -1;
     const int32_t row = m_pList->GetSelectItemIndex();
     return row < 0 || row >= m_pList->GetItemCount() ? -1 : row;
+    K_GUARD_END(u"KManageBidsPage::SelectedLine")
 }
 
 void KManageBidsPage::Update() {
@@ -1208,6 +1296,7 @@ void KManageBidsPage::Update() {
 }
 
 void KManageBidsPage::RefreshButtonState() {
+    K_GUARD_BEGIN
     const CAuctionHouseManager* manager = AuctionManager();
     AuctionButton(m_pBtnBid, 2);
     AuctionButton(m_pBtnItem, 2);
@@ -1237,17 +1326,21 @@ void KManageBidsPage::RefreshButtonState() {
     }
     AuctionButton(m_pBtnPrev, m_nCurPage > 0 ? 0 : 2);
     AuctionButton(m_pBtnNext, AuctionHasNextPage(manager ? manager->m_nBidCount : 0, m_nCurPage) ? 0 : 2);
+    K_GUARD_END(u"KManageBidsPage::RefreshButtonState")
 }
 
 void KManageBidsPage::ListCtrl_ClickCallback(int32_t row) {
+    K_GUARD_BEGIN
     CAuctionHouseManager* manager = AuctionManager();
     SAHMarkedItem record;
     if (manager && m_pList && manager->GetMarkedItem(row, record) == 0 && record.unItemID != 0)
         m_pList->SelectItem(row, 1, 1);
     RefreshButtonState();
+    K_GUARD_END(u"KManageBidsPage::ListCtrl_ClickCallback")
 }
 
 void KManageBidsPage::OnBid() {
+    K_GUARD_BEGIN
     CAuctionHouseManager* manager = AuctionManager();
     SAHMarkedItem record;
     if (!manager || manager->GetMarkedItem(SelectedLine(), record) != 0) return;
@@ -1255,9 +1348,11 @@ void KManageBidsPage::OnBid() {
     manager->SendSessionRequest(eAuctionCmd_GetPreBidPrice,
                                 SAuctionPreBidRequest{manager->m_n64NpcID, record.n64AuctionID});
     m_pTipItemPicture = nullptr;
+    K_GUARD_END(u"KManageBidsPage::OnBid")
 }
 
 void KManageBidsPage::OnWithDrawMoney() {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     CAuctionHouseManager* manager = AuctionManager();
     const int32_t line = SelectedLine();
@@ -1276,9 +1371,11 @@ void KManageBidsPage::OnWithDrawMoney() {
                                                             manager->m_n64NpcID, record.n64AuctionID});
         m_pTipItemPicture = nullptr;
     }
+    K_GUARD_END(u"KManageBidsPage::OnWithDrawMoney")
 }
 
 void KManageBidsPage::MessageDlgCallBack(void* owner, int32_t answer, uint16_t, void* data, int32_t size) {
+    K_GUARD_BEGIN
     KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     if (answer != 8 || !owner || !data || size < 1) return;
     CAuctionHouseManager* manager = AuctionManager();
@@ -1290,9 +1387,11 @@ void KManageBidsPage::MessageDlgCallBack(void* owner, int32_t answer, uint16_t, 
                                 SAuctionWithdrawRequest{eAuctionMoney_MarkedItemMoney,
                                                         uint8_t(house->m_pManageBidsPage->m_nCurPage),
                                                         manager->m_n64NpcID, record.n64AuctionID});
+    K_GUARD_END(u"KManageBidsPage::MessageDlgCallBack")
 }
 
 void KManageBidsPage::OnWithDrawItem() {
+    K_GUARD_BEGIN
     CAuctionHouseManager* manager = AuctionManager();
     SAHMarkedItem record;
     if (!manager || manager->GetMarkedItem(SelectedLine(), record) != 0 || record.byState != 1) return;
@@ -1300,5 +1399,6 @@ void KManageBidsPage::OnWithDrawItem() {
                                 SAuctionWithdrawRequest{eAuctionMoney_MarkedItemItem, uint8_t(m_nCurPage),
                                                         manager->m_n64NpcID, record.n64AuctionID});
     m_pTipItemPicture = nullptr;
+    K_GUARD_END(u"KManageBidsPage::OnWithDrawItem")
 }
 

@@ -42,8 +42,10 @@ void SetButtonState(KWindowBase* window, int32_t state) {
 void KOrvanAuctionBBCallDlg::class_PropertiesSetup() {}
 
 KOrvanAuctionBBCallDlg* KOrvanAuctionBBCallDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanAuctionBBCallDlg>(kKind);
+    K_GUARD_END(u"KOrvanAuctionBBCallDlg::Find")
 }
 
 namespace {
@@ -54,6 +56,7 @@ void ClearMapNoticeFlag() {
 }  // namespace
 
 bool KOrvanAuctionBBCallDlg::NoticeStyle(uint8_t type, uint32_t& timeId, uint32_t& messageId, KColor& color) {
+    K_GUARD_BEGIN
     // Colours as (R, G, B); the editor draws them in the window's alpha.
     static constexpr struct {
         uint32_t time, message;
@@ -69,6 +72,7 @@ bool KOrvanAuctionBBCallDlg::NoticeStyle(uint8_t type, uint32_t& timeId, uint32_
     messageId = s.message;
     color = KColor(255, s.r, s.g, s.b);
     return true;
+    K_GUARD_END(u"KOrvanAuctionBBCallDlg::NoticeStyle")
 }
 
 void KOrvanAuctionBBCallDlg::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -186,6 +190,7 @@ int KOrvanAuctionBBCallDlg::SetPageData(const uint8_t* payload, int32_t size) {
 }
 
 void KOrvanAuctionBBCallDlg::ClearData() {
+    K_GUARD_BEGIN
     for (KRichEditor* area : m_pNotice)
         if (area) area->ClearData(1);
     m_vecShown.clear();
@@ -195,24 +200,30 @@ void KOrvanAuctionBBCallDlg::ClearData() {
     UpdateRenderString();
     RefreshButtonState();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanAuctionBBCallDlg::ClearData")
 }
 
 void KOrvanAuctionBBCallDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
     KBasicString label;
     if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(6135, &label);
     KBasicString numbers;
     numbers.sprintf(u"%d / %d", m_nPageIndex + 1, m_nPageCount == 0 ? 1 : m_nPageCount);
     m_strPageLabel = label + numbers;
     if (m_pPageLabel) m_pPageLabel->SetStaticText(m_strPageLabel, 0);
+    K_GUARD_END(u"KOrvanAuctionBBCallDlg::UpdateRenderString")
 }
 
 void KOrvanAuctionBBCallDlg::RefreshButtonState() {
+    K_GUARD_BEGIN
     SetButtonState(m_pBtnPrev, m_nPageIndex >= 1 ? 0 : 2);
     SetButtonState(m_pBtnNext, m_nPageIndex + 1 < m_nPageCount ? 0 : 2);
     SetButtonState(m_pBtnClear, m_nPageCount != 0 ? 0 : 2);
+    K_GUARD_END(u"KOrvanAuctionBBCallDlg::RefreshButtonState")
 }
 
 int KOrvanAuctionBBCallDlg::SendPageRequest(int32_t page) {
+    K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, 3, 58, 0);
     message.WriteU8(35);
@@ -221,36 +232,46 @@ int KOrvanAuctionBBCallDlg::SendPageRequest(int32_t page) {
     message.WriteI32(page);
     message.WriteZeros(4);
     return SendGameMessage(message, false);
+    K_GUARD_END(u"KOrvanAuctionBBCallDlg::SendPageRequest")
 }
 
 void KOrvanAuctionBBCallDlg::OnPrePage() {
+    K_GUARD_BEGIN
     if (m_nPageIndex - 1 < 0) return;
     --m_nPageIndex;
     SendPageRequest(m_nPageIndex);
+    K_GUARD_END(u"KOrvanAuctionBBCallDlg::OnPrePage")
 }
 
 void KOrvanAuctionBBCallDlg::OnNextPage() {
+    K_GUARD_BEGIN
     if (m_nPageIndex + 1 >= m_nPageCount) return;
     ++m_nPageIndex;
     SendPageRequest(m_nPageIndex);
+    K_GUARD_END(u"KOrvanAuctionBBCallDlg::OnNextPage")
 }
 
 void KOrvanAuctionBBCallDlg::OnClose() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) {
         KWindowManager::Instance()->HideTip();
         KWindowManager::Instance()->ShowDialog(1, kKind, 0);
     }
+    K_GUARD_END(u"KOrvanAuctionBBCallDlg::OnClose")
 }
 
 void KOrvanAuctionBBCallDlg::OnClearOldMessage() {
+    K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (!player || player.IsMessageBoxEngaged()) return;
     player.SetMessageBoxPending(1);
     KOrvansWindowManager::MessageBox(18283, nullptr, nullptr, 0, 24, this, &KOrvanAuctionBBCallDlg::MessageDlgCallBack,
                                      4, 4, 1, 0, 0, 0, nullptr, 0, 0.0f, 0, 0, 0);
+    K_GUARD_END(u"KOrvanAuctionBBCallDlg::OnClearOldMessage")
 }
 
 void KOrvanAuctionBBCallDlg::MessageDlgCallBack(void* owner, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     // Any answer but the confirming one leaves the board as it is.
     auto* board = static_cast<KOrvanAuctionBBCallDlg*>(owner);
@@ -258,6 +279,7 @@ void KOrvanAuctionBBCallDlg::MessageDlgCallBack(void* owner, int32_t answer, uin
     SendRecord(eDestServerType_Game, 58, eAuctionCmd_Notify, SAuctionClearNoticesRequest{});
     board->ClearData();
     ClearMapNoticeFlag();
+    K_GUARD_END(u"KOrvanAuctionBBCallDlg::MessageDlgCallBack")
 }
 
 int KOrvanAuctionBBCallDlg::OnShowWindow(int32_t shown) {

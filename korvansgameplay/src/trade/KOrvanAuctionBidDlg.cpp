@@ -53,8 +53,10 @@ int32_t AuctionGoldType() {
 void KOrvanAuctionBidDlg::class_PropertiesSetup() {}
 
 KOrvanAuctionBidDlg* KOrvanAuctionBidDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanAuctionBidDlg>(kKind);
+    K_GUARD_END(u"KOrvanAuctionBidDlg::Find")
 }
 
 void KOrvanAuctionBidDlg::InitWindow() {
@@ -76,17 +78,19 @@ void KOrvanAuctionBidDlg::InitWindow() {
 }
 
 void KOrvanAuctionBidDlg::SetLabel(KWindowBase* label, KBasicString& text, uint64_t value) {
+    K_GUARD_BEGIN
     text.sprintf(u"%llu", static_cast<unsigned long long>(value));
     if (label == m_pBidPrice && m_pBidPrice)
         m_pBidPrice->SetWindowText(text, 0);
     else if (label)
         label->SetStaticText(text, 0);
+    K_GUARD_END(u"KOrvanAuctionBidDlg::SetLabel")
 }
 
-uint32_t KOrvanAuctionBidDlg::BidPrice() const { return AuctionAmountOfText(m_strBidPrice); }
-uint32_t KOrvanAuctionBidDlg::CurPrice() const { return AuctionAmountOfText(m_strCurPrice); }
-uint32_t KOrvanAuctionBidDlg::BuyOutPrice() const { return AuctionAmountOfText(m_strBuyOut); }
-uint32_t KOrvanAuctionBidDlg::EarlierBid() const { return AuctionAmountOfText(m_strEarlier); }
+uint32_t KOrvanAuctionBidDlg::BidPrice() const { K_GUARD_BEGIN return AuctionAmountOfText(m_strBidPrice);  K_GUARD_END(u"KOrvanAuctionBidDlg::BidPrice") }
+uint32_t KOrvanAuctionBidDlg::CurPrice() const { K_GUARD_BEGIN return AuctionAmountOfText(m_strCurPrice);  K_GUARD_END(u"KOrvanAuctionBidDlg::CurPrice") }
+uint32_t KOrvanAuctionBidDlg::BuyOutPrice() const { K_GUARD_BEGIN return AuctionAmountOfText(m_strBuyOut);  K_GUARD_END(u"KOrvanAuctionBidDlg::BuyOutPrice") }
+uint32_t KOrvanAuctionBidDlg::EarlierBid() const { K_GUARD_BEGIN return AuctionAmountOfText(m_strEarlier);  K_GUARD_END(u"KOrvanAuctionBidDlg::EarlierBid") }
 
 void KOrvanAuctionBidDlg::SetAuction(SAHMarkedItem record) {
     K_GUARD_BEGIN
@@ -115,28 +119,35 @@ void KOrvanAuctionBidDlg::SetAuction(SAHMarkedItem record) {
     K_GUARD_END(u"KOrvanAuctionBidDlg::SetAuction")
 }
 
-void KOrvanAuctionBidDlg::SetPreBidPrice(uint32_t amount) { SetLabel(m_pEarlierLabel, m_strEarlier, amount); }
+void KOrvanAuctionBidDlg::SetPreBidPrice(uint32_t amount) { K_GUARD_BEGIN SetLabel(m_pEarlierLabel, m_strEarlier, amount);  K_GUARD_END(u"KOrvanAuctionBidDlg::SetPreBidPrice") }
 
 int64_t KOrvanAuctionBidDlg::GetMinAddPriceForBid() const {
+    K_GUARD_BEGIN
     // 64-bit: the raise x 100 passes 32 bits for current prices past 10^9.
     const int64_t current = CurPrice();
     int64_t raise = 10;
     while (raise * 100 < current) raise *= 10;
     return raise;
+    K_GUARD_END(u"KOrvanAuctionBidDlg::GetMinAddPriceForBid")
 }
 
 void KOrvanAuctionBidDlg::Reset() {
+    K_GUARD_BEGIN
     if (m_pItemPicture) m_pItemPicture->ShowWindow(1, 0);
+    K_GUARD_END(u"KOrvanAuctionBidDlg::Reset")
 }
 
 void KOrvanAuctionBidDlg::OnBidPricePopupCallBack(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* dialog = static_cast<KOrvanAuctionBidDlg*>(owner);
     if (!dialog || !data || size < int32_t(2 * sizeof(int32_t))) return;
     const auto* result = static_cast<const SPopupCallbackData*>(data);
     dialog->OnUpdateBidPrice(result->nResult, result->nNumber);
+    K_GUARD_END(u"KOrvanAuctionBidDlg::OnBidPricePopupCallBack")
 }
 
 void KOrvanAuctionBidDlg::OnUpdateBidPrice(int32_t confirmed, int32_t value) {
+    K_GUARD_BEGIN
     if (!confirmed) return;
     if (value == 0) {
         KOrvansWindowManager::MessageBox(2805, nullptr, nullptr, 0, 2, nullptr, nullptr, 4, 4, 1, 0, 0, 0, nullptr, 0,
@@ -145,6 +156,7 @@ void KOrvanAuctionBidDlg::OnUpdateBidPrice(int32_t confirmed, int32_t value) {
     }
     SetLabel(m_pBidPrice, m_strBidPrice, uint32_t(value));
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanAuctionBidDlg::OnUpdateBidPrice")
 }
 
 void KOrvanAuctionBidDlg::OnBid() {
@@ -214,6 +226,7 @@ void KOrvanAuctionBidDlg::OnDirectBuy() {
 }
 
 void KOrvanAuctionBidDlg::AnswerBox(int32_t answer, uint8_t buyOut) {
+    K_GUARD_BEGIN
     KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     // Any answer but OK is a cancel: the window stays as it is.
     if (answer != 8) return;
@@ -234,18 +247,24 @@ void KOrvanAuctionBidDlg::AnswerBox(int32_t answer, uint8_t buyOut) {
         KWindowManager::Instance()->ShowDialog(1, 2, 0);
         KWindowManager::Instance()->ShowDialog(1, kKind, 0);
     }
+    K_GUARD_END(u"KOrvanAuctionBidDlg::AnswerBox")
 }
 
 void KOrvanAuctionBidDlg::MessageDlgBidCallBack(void* owner, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     if (auto* dialog = static_cast<KOrvanAuctionBidDlg*>(owner)) dialog->AnswerBox(answer, 0);
+    K_GUARD_END(u"KOrvanAuctionBidDlg::MessageDlgBidCallBack")
 }
 
 void KOrvanAuctionBidDlg::MessageDlgDirectBuyCallBack(void* owner, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     if (auto* dialog = static_cast<KOrvanAuctionBidDlg*>(owner)) dialog->AnswerBox(answer, 1);
+    K_GUARD_END(u"KOrvanAuctionBidDlg::MessageDlgDirectBuyCallBack")
 }
 
 int KOrvanAuctionBidDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                       int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     if (!KSystemConfig::IsEnglishRegionLoaded()) return 1;
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
@@ -254,10 +273,13 @@ int KOrvanAuctionBidDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData**
     if (m_TipData.GenerateItemTipData(m_pItemPicture->m_dwItemId) != 0) return 1;
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KOrvanAuctionBidDlg::QueryTipData")
 }
 
 void KOrvanAuctionBidDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(1, kKind, 0);
+    K_GUARD_END(u"KOrvanAuctionBidDlg::OnCancel")
 }
 
 int KOrvanAuctionBidDlg::OnShowWindow(int32_t shown) {

@@ -27,8 +27,10 @@ bool AuctionSwitchDisabled(const KButtonBase* button) {
 void KOrvanAuctionHouseDlg::class_PropertiesSetup() {}
 
 KOrvanAuctionHouseDlg* KOrvanAuctionHouseDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanAuctionHouseDlg>(kKind);
+    K_GUARD_END(u"KOrvanAuctionHouseDlg::Find")
 }
 
 void KOrvanAuctionHouseDlg::InitWindow() {
@@ -62,24 +64,32 @@ void KOrvanAuctionHouseDlg::InitWindow() {
 }
 
 KViewAuctionsVirClass* KOrvanAuctionHouseDlg::GetViewPage() const {
+    K_GUARD_BEGIN
     return KSystemConfig::IsEnglishRegionLoaded() ? m_pViewAuctionsPage2 : m_pViewAuctionsPage;
+    K_GUARD_END(u"KOrvanAuctionHouseDlg::GetViewPage")
 }
 
 void KOrvanAuctionHouseDlg::ShowPage(KPropertyPageBase* page, int32_t begin) {
+    K_GUARD_BEGIN
     if (!page || page->m_wPageIndex == KPropertyPageBase::kNoPage) return;
     m_PageManager.ShowPage(page->m_wPageIndex, begin);
+    K_GUARD_END(u"KOrvanAuctionHouseDlg::ShowPage")
 }
 
 int KOrvanAuctionHouseDlg::SendClose() {
+    K_GUARD_BEGIN
     if (!CAuctionHouseManager::Exists()) return -1;
     CAuctionHouseManager* manager = CAuctionHouseManager::Instance();
     return manager->SendSessionRequest(eAuctionCmd_Close, SAuctionCloseRequest{manager->m_n64NpcID});
+    K_GUARD_END(u"KOrvanAuctionHouseDlg::SendClose")
 }
 
 int KOrvanAuctionHouseDlg::OnKey(uint8_t key) {
+    K_GUARD_BEGIN
     if (key != 1) return 0;
     SendClose();
     return 1;
+    K_GUARD_END(u"KOrvanAuctionHouseDlg::OnKey")
 }
 
 void KOrvanAuctionHouseDlg::Update() {
@@ -96,20 +106,27 @@ void KOrvanAuctionHouseDlg::Update() {
 }
 
 void KOrvanAuctionHouseDlg::SwitchToFirstPage() {
+    K_GUARD_BEGIN
     ShowPage(GetViewPage(), 1);
     RefreshSwitchBtnState();
+    K_GUARD_END(u"KOrvanAuctionHouseDlg::SwitchToFirstPage")
 }
 
 void KOrvanAuctionHouseDlg::SwitchToManageBidsPage() {
+    K_GUARD_BEGIN
     ShowPage(m_pManageBidsPage, 0);
     RefreshSwitchBtnState();
+    K_GUARD_END(u"KOrvanAuctionHouseDlg::SwitchToManageBidsPage")
 }
 
 void KOrvanAuctionHouseDlg::ClearData() {
+    K_GUARD_BEGIN
     if (KViewAuctionsVirClass* view = GetViewPage()) view->ClearData();
+    K_GUARD_END(u"KOrvanAuctionHouseDlg::ClearData")
 }
 
 void KOrvanAuctionHouseDlg::RefreshSwitchBtnState() {
+    K_GUARD_BEGIN
     for (KButtonBase* button : {m_pBtnView, m_pBtnBids, m_pBtnAuctions})
         if (button) button->SetButtonDefaultState(kAuctionSwitchNormal);
     KPropertyPageBase* current = m_PageManager.GetCurrentPage();
@@ -124,24 +141,31 @@ void KOrvanAuctionHouseDlg::RefreshSwitchBtnState() {
     else
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"KOrvanAuctionHouseDlg::RefreshSwitchBtnState: no such page\n");
     if (selected) selected->SetButtonDefaultState(kAuctionSwitchSelected);
+    K_GUARD_END(u"KOrvanAuctionHouseDlg::RefreshSwitchBtnState")
 }
 
 void KOrvanAuctionHouseDlg::OnSwitchViewAuctionsPage() {
+    K_GUARD_BEGIN
     if (AuctionSwitchDisabled(m_pBtnView)) return;
     ShowPage(GetViewPage(), 1);
     RefreshSwitchBtnState();
+    K_GUARD_END(u"KOrvanAuctionHouseDlg::OnSwitchViewAuctionsPage")
 }
 
 void KOrvanAuctionHouseDlg::OnSwitchManageBidsPage() {
+    K_GUARD_BEGIN
     if (AuctionSwitchDisabled(m_pBtnBids)) return;
     ShowPage(m_pManageBidsPage, 1);
     RefreshSwitchBtnState();
+    K_GUARD_END(u"KOrvanAuctionHouseDlg::OnSwitchManageBidsPage")
 }
 
 void KOrvanAuctionHouseDlg::OnSwitchManageAuctionsPage() {
+    K_GUARD_BEGIN
     if (AuctionSwitchDisabled(m_pBtnAuctions)) return;
     ShowPage(m_pManageAuctionsPage, 1);
     RefreshSwitchBtnState();
+    K_GUARD_END(u"KOrvanAuctionHouseDlg::OnSwitchManageAuctionsPage")
 }
 
 int KOrvanAuctionHouseDlg::OnShowWindow(int32_t shown) {
@@ -169,9 +193,11 @@ int KOrvanAuctionHouseDlg::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanAuctionHouseDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     // Before the cache is built again the pages move to the front of the
     // children, so they are drawn under the window's other children.
     if (!m_bCacheValid) m_PageManager.RenderButtomProcess(this);
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanAuctionHouseDlg::RenderWindow")
 }

@@ -47,14 +47,18 @@ void SetupMessageBox(uint32_t id) {
 void KOrvanAuctionSetupDlg::class_PropertiesSetup() {}
 
 KOrvanAuctionSetupDlg* KOrvanAuctionSetupDlg::Find() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanAuctionSetupDlg>(kKind);
+    K_GUARD_END(u"KOrvanAuctionSetupDlg::Find")
 }
 
 uint32_t KOrvanAuctionSetupDlg::ComputeFee(uint32_t basePrice, int32_t durationClass) {
+    K_GUARD_BEGIN
     const uint64_t rate = durationClass == 4 ? 1 : durationClass == 5 ? 2 : durationClass == 6 ? 3 : 4;
     const uint64_t fee = uint64_t(basePrice) * rate / 100;
     return fee == 0 ? 1u : uint32_t(fee);
+    K_GUARD_END(u"KOrvanAuctionSetupDlg::ComputeFee")
 }
 
 void KOrvanAuctionSetupDlg::InitWindow() {
@@ -78,13 +82,16 @@ void KOrvanAuctionSetupDlg::InitWindow() {
 }
 
 void KOrvanAuctionSetupDlg::SetPriceText(KOrvanPopupEdit* field, uint32_t value) {
+    K_GUARD_BEGIN
     if (!field) return;
     KBasicString text;
     text.sprintf(u"%u", value);
     field->SetWindowText(text, 0);
+    K_GUARD_END(u"KOrvanAuctionSetupDlg::SetPriceText")
 }
 
 int32_t KOrvanAuctionSetupDlg::CheckCorrectItem(SDragData* data) {
+    K_GUARD_BEGIN
     if (m_bReAuction || !data || !CItemManager::Exists()) return 0;
     const CItemManager* items = CItemManager::Instance();
     if (items->CheckSummonItemIsCoolDown(data->m_dwItemId)) return 0;
@@ -98,9 +105,11 @@ int32_t KOrvanAuctionSetupDlg::CheckCorrectItem(SDragData* data) {
     if (!items->CheckItemTypeCanAuction(attr->wClassify)) return 0;
     if (items->CheckUserFunctionFlag(data->m_dwItemId, kSetupUserFlagNoAuction)) return 0;
     return 1;
+    K_GUARD_END(u"KOrvanAuctionSetupDlg::CheckCorrectItem")
 }
 
 void KOrvanAuctionSetupDlg::ProcessIncorrectItem(SDragData* data) {
+    K_GUARD_BEGIN
     if (m_bReAuction || !data || !CStringInfoManager::Exists()) return;
     const SITEMATTR* attr = SetupItemAttr(data->m_dwItemId);
     if (!attr) return;
@@ -112,6 +121,7 @@ void KOrvanAuctionSetupDlg::ProcessIncorrectItem(SDragData* data) {
     const SStringInfo* info = nullptr;
     const int32_t type = strings->GetStringInfo(18200, info) == 0 && info ? int32_t(info->m_byCenterMessageType) : 0;
     if (KOrvanCenterInfoDlg* centre = KOrvansWindowManager::s_pCenterInfoDlg) centre->ShowCenterInfo(text, type);
+    K_GUARD_END(u"KOrvanAuctionSetupDlg::ProcessIncorrectItem")
 }
 
 void KOrvanAuctionSetupDlg::OnDocked() {
@@ -132,29 +142,36 @@ void KOrvanAuctionSetupDlg::OnDocked() {
 }
 
 void KOrvanAuctionSetupDlg::OnDropped(int32_t slot) {
+    K_GUARD_BEGIN
     if (slot >= 0 && slot < GetSlotCount()) {
         m_vecSlots[size_t(slot)].unItemID = 0;
         if (KItemPicture* picture = GetSlotWindow(slot)) picture->SetItemID(0);
     }
     Reset();
     UpdateButtonState();
+    K_GUARD_END(u"KOrvanAuctionSetupDlg::OnDropped")
 }
 
 void KOrvanAuctionSetupDlg::OnBasePricePopupCallBack(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* dialog = static_cast<KOrvanAuctionSetupDlg*>(owner);
     if (!dialog || !data || size < int32_t(2 * sizeof(int32_t))) return;
     const auto* result = static_cast<const SPopupCallbackData*>(data);
     dialog->OnUpdateBasePrice(result->nResult, result->nNumber);
+    K_GUARD_END(u"KOrvanAuctionSetupDlg::OnBasePricePopupCallBack")
 }
 
 void KOrvanAuctionSetupDlg::OnSatisfiedPricePopupCallBack(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* dialog = static_cast<KOrvanAuctionSetupDlg*>(owner);
     if (!dialog || !data || size < int32_t(2 * sizeof(int32_t))) return;
     const auto* result = static_cast<const SPopupCallbackData*>(data);
     dialog->OnUpdateSatisfiedPrice(result->nResult, result->nNumber);
+    K_GUARD_END(u"KOrvanAuctionSetupDlg::OnSatisfiedPricePopupCallBack")
 }
 
 void KOrvanAuctionSetupDlg::OnUpdateBasePrice(int32_t confirmed, int32_t value) {
+    K_GUARD_BEGIN
     if (!confirmed) return;
     if (value == 0) {
         SetupMessageBox(2806);
@@ -170,9 +187,11 @@ void KOrvanAuctionSetupDlg::OnUpdateBasePrice(int32_t confirmed, int32_t value) 
     UpdateRenderString();
     RefreshButtonState();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanAuctionSetupDlg::OnUpdateBasePrice")
 }
 
 void KOrvanAuctionSetupDlg::OnUpdateSatisfiedPrice(int32_t confirmed, int32_t value) {
+    K_GUARD_BEGIN
     if (!confirmed) return;
     if (uint32_t(value) <= uint32_t(m_nBasePrice)) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(18201);
@@ -184,14 +203,18 @@ void KOrvanAuctionSetupDlg::OnUpdateSatisfiedPrice(int32_t confirmed, int32_t va
     UpdateRenderString();
     RefreshButtonState();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanAuctionSetupDlg::OnUpdateSatisfiedPrice")
 }
 
 int KOrvanAuctionSetupDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if ((command & 0xFFFF) == kSetupCheckEvent) RefreshCheckBox(int32_t((uint32_t(param) >> 16) & 0xFFFF));
     return 1;
+    K_GUARD_END(u"KOrvanAuctionSetupDlg::OnCommand")
 }
 
 void KOrvanAuctionSetupDlg::RefreshCheckBox(int32_t durationClass) {
+    K_GUARD_BEGIN
     // The check boxes carry the classes 4 to 7 as their layout IDs; another
     // number (a box without its "ID") names no duration the server knows.
     if (durationClass < kFirstDurationClass || durationClass >= kFirstDurationClass + 4) {
@@ -212,23 +235,29 @@ void KOrvanAuctionSetupDlg::RefreshCheckBox(int32_t durationClass) {
     m_nDuration = durationClass;
     UpdateRenderString();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanAuctionSetupDlg::RefreshCheckBox")
 }
 
 void KOrvanAuctionSetupDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
     m_strFee.sprintf(u"%u", GetFee());
     if (m_pFeeLabel) m_pFeeLabel->SetStaticText(m_strFee, 0);
+    K_GUARD_END(u"KOrvanAuctionSetupDlg::UpdateRenderString")
 }
 
 void KOrvanAuctionSetupDlg::RefreshButtonState() {
+    K_GUARD_BEGIN
     const bool hasItem = !m_vecSlots.empty() && m_vecSlots[0].unItemID != 0;
     if (m_pBasePrice) m_pBasePrice->SetLockInput(hasItem ? 0 : 1);
     if (m_pSatisfiedPrice) m_pSatisfiedPrice->SetLockInput(hasItem ? 0 : 1);
     if (m_pOKButton)
         m_pOKButton->SetButtonDefaultState(GetSlotCount() > 0 && uint32_t(m_nBasePrice) < uint32_t(m_nSatisfiedPrice) ? 0
                                                                                                                      : 2);
+    K_GUARD_END(u"KOrvanAuctionSetupDlg::RefreshButtonState")
 }
 
 void KOrvanAuctionSetupDlg::Reset() {
+    K_GUARD_BEGIN
     m_nBasePrice = 0;
     m_nSatisfiedPrice = 0;
     SetPriceText(m_pBasePrice, 0);
@@ -238,10 +267,12 @@ void KOrvanAuctionSetupDlg::Reset() {
     m_nDuration = 4;
     UpdateRenderString();
     RefreshButtonState();
+    K_GUARD_END(u"KOrvanAuctionSetupDlg::Reset")
 }
 
 void KOrvanAuctionSetupDlg::SetReAuctionData(uint64_t auctionId, uint32_t basePrice, uint32_t satisfiedPrice,
                                             const std::array<uint8_t, SAuctionItemPackHead::kPackBytes>& item) {
+    K_GUARD_BEGIN
     m_bReAuction = 1;
     m_n64ReAuctionID = auctionId;
     m_nBasePrice = int32_t(basePrice);
@@ -254,15 +285,18 @@ void KOrvanAuctionSetupDlg::SetReAuctionData(uint64_t auctionId, uint32_t basePr
     m_abyReAuctionItem = item;
     UpdateRenderString();
     RefreshButtonState();
+    K_GUARD_END(u"KOrvanAuctionSetupDlg::SetReAuctionData")
 }
 
 int32_t KOrvanAuctionSetupDlg::TipGenerate(int32_t slot, KFormattedTextData& tip) {
+    K_GUARD_BEGIN
     if (!m_bReAuction) return KOrvanInputItemBaseDlg::TipGenerate(slot, tip);
     CCompItemData item;
     if (item.Unpack_New3(1, m_abyReAuctionItem.data(), int32_t(m_abyReAuctionItem.size())) < 0) return 0;
     SItemTipArgument arg;
     arg.pItem = &item;
     return KOrvanTipReferenceData::AsTipBuilder(tip).GenerateItemTipData(item.Head(), &arg, nullptr) == 0 ? 1 : 0;
+    K_GUARD_END(u"KOrvanAuctionSetupDlg::TipGenerate")
 }
 
 void KOrvanAuctionSetupDlg::OnOK() {
@@ -313,6 +347,7 @@ void KOrvanAuctionSetupDlg::OnOK() {
 }
 
 void KOrvanAuctionSetupDlg::MessageDlgCallBack(void* owner, int32_t answer, uint16_t, void* data, int32_t size) {
+    K_GUARD_BEGIN
     KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     // Any answer but OK keeps the window and its values.
     if (answer != 8 || !owner || !data || size != int32_t(sizeof(SAuctionPutUpRequest))) return;
@@ -324,9 +359,11 @@ void KOrvanAuctionSetupDlg::MessageDlgCallBack(void* owner, int32_t answer, uint
         manager->SendSessionRequest(eAuctionCmd_PutUp, request);
     }
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(1, kKind, 0);
+    K_GUARD_END(u"KOrvanAuctionSetupDlg::MessageDlgCallBack")
 }
 
 void KOrvanAuctionSetupDlg::MessageDlgCallBack2(void* owner, int32_t answer, uint16_t, void* data, int32_t size) {
+    K_GUARD_BEGIN
     KPlayerFace::MainPlayer().SetMessageBoxPending(0);
     if (answer != 8 || !owner || !data || size != int32_t(sizeof(SAuctionReAuctionRequest))) return;
     SAuctionReAuctionRequest request;
@@ -339,6 +376,7 @@ void KOrvanAuctionSetupDlg::MessageDlgCallBack2(void* owner, int32_t answer, uin
         manager->SendSessionRequest(eAuctionCmd_ReAuction, request);
     }
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(1, kKind, 0);
+    K_GUARD_END(u"KOrvanAuctionSetupDlg::MessageDlgCallBack2")
 }
 
 int KOrvanAuctionSetupDlg::OnShowWindow(int32_t shown) {

@@ -37,8 +37,10 @@ KBasicString ExchangeText(int32_t id) {
 void KOrvanExchangeDlg::class_PropertiesSetup() {}
 
 KOrvanExchangeDlg* KOrvanExchangeDlg::Find() {
+    K_GUARD_BEGIN
     KWindowManager* windows = TradeWindows::Windows();
     return windows ? windows->FindDialog<KOrvanExchangeDlg>(kKind) : nullptr;
+    K_GUARD_END(u"KOrvanExchangeDlg::Find")
 }
 
 void KOrvanExchangeDlg::InitWindow() {
@@ -69,31 +71,40 @@ void KOrvanExchangeDlg::InitWindow() {
 }
 
 const SEXCHANGEITEMATTR* KOrvanExchangeDlg::Chosen() const {
+    K_GUARD_BEGIN
     if (!m_pList || m_nChosenExchange < 0 || m_nChosenExchange >= int32_t(m_vecExchangeIndexes.size())) return nullptr;
     const uint32_t index = m_vecExchangeIndexes[size_t(m_nChosenExchange)];
     return index < m_pList->size() ? (*m_pList)[index] : nullptr;
+    K_GUARD_END(u"KOrvanExchangeDlg::Chosen")
 }
 
 int32_t KOrvanExchangeDlg::SlotsInUse() const {
+    K_GUARD_BEGIN
     const SEXCHANGEITEMATTR* exchange = Chosen();
     if (!exchange) return 0;
     const int64_t used = int64_t(exchange->unCompleteSize) + int64_t(exchange->vecoMustHaveItem.size());
     return int32_t(std::clamp<int64_t>(used, 0, kSlots));
+    K_GUARD_END(u"KOrvanExchangeDlg::SlotsInUse")
 }
 
 uint16_t KOrvanExchangeDlg::TalkingNpc() {
+    K_GUARD_BEGIN
     KWindowManager* windows = TradeWindows::Windows();
     auto* menu = windows ? windows->FindDialog<KOrvanNpcMenuDlg>(KOrvanNpcMenuDlg::kKind) : nullptr;
     const auto* npc = menu ? dynamic_cast<const KNPCBase*>(menu->GetTalkNpcPawn()) : nullptr;
     return npc && npc->m_pNPCData ? uint16_t(npc->m_pNPCData->wNpcID) : uint16_t(0);
+    K_GUARD_END(u"KOrvanExchangeDlg::TalkingNpc")
 }
 
 void KOrvanExchangeDlg::SetLinkExchangeItemData(const std::vector<const SEXCHANGEITEMATTR*>* list) {
+    K_GUARD_BEGIN
     m_pList = list;
     UpdateComboGroup();
+    K_GUARD_END(u"KOrvanExchangeDlg::SetLinkExchangeItemData")
 }
 
 void KOrvanExchangeDlg::UpdateComboGroup() {
+    K_GUARD_BEGIN
     m_vecGroupIDs.clear();
     if (m_pGroupCombo) m_pGroupCombo->ClearAllString();
     if (!m_pList) return;
@@ -103,15 +114,19 @@ void KOrvanExchangeDlg::UpdateComboGroup() {
         if (m_pGroupCombo) m_pGroupCombo->AddString(ExchangeText(row->nGroupStrID));
     }
     ChooseGroup(0);
+    K_GUARD_END(u"KOrvanExchangeDlg::UpdateComboGroup")
 }
 
 void KOrvanExchangeDlg::ChooseGroup(int32_t index) {
+    K_GUARD_BEGIN
     if (m_pGroupCombo && m_pGroupCombo->GetCount() > index) m_pGroupCombo->SetCurSel(index, 0);
     m_nChosenGroup = index >= 0 && index < int32_t(m_vecGroupIDs.size()) ? index : -1;
     UpdateCombo();
+    K_GUARD_END(u"KOrvanExchangeDlg::ChooseGroup")
 }
 
 void KOrvanExchangeDlg::UpdateCombo() {
+    K_GUARD_BEGIN
     m_vecExchangeIndexes.clear();
     if (m_pExchangeCombo) m_pExchangeCombo->ClearAllString();
     if (!m_pList || m_nChosenGroup < 0) return;
@@ -123,16 +138,20 @@ void KOrvanExchangeDlg::UpdateCombo() {
         if (m_pExchangeCombo) m_pExchangeCombo->AddString(ExchangeText(row->nExchangeValue));
     }
     ChooseExchange(0);
+    K_GUARD_END(u"KOrvanExchangeDlg::UpdateCombo")
 }
 
 void KOrvanExchangeDlg::ChooseExchange(int32_t index) {
+    K_GUARD_BEGIN
     if (m_pExchangeCombo && m_pExchangeCombo->GetCount() > index) m_pExchangeCombo->SetCurSel(index, 0);
     ClearItemData();
     m_nChosenExchange = index >= 0 && index < int32_t(m_vecExchangeIndexes.size()) ? index : -1;
     if (m_nChosenExchange >= 0) RefreshUI();
+    K_GUARD_END(u"KOrvanExchangeDlg::ChooseExchange")
 }
 
 int KOrvanExchangeDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if (m_bHidden) return 0;
     if ((command & 0xFFFFu) == kScrollTextEvent && param != 0) {
         // The information text: a negative value one line down, a positive
@@ -153,31 +172,39 @@ int KOrvanExchangeDlg::OnCommand(uint32_t command, intptr_t param) {
         ChooseExchange(m_pExchangeCombo->GetCurSel());
     }
     return 1;
+    K_GUARD_END(u"KOrvanExchangeDlg::OnCommand")
 }
 
 void KOrvanExchangeDlg::ClearItemData() {
+    K_GUARD_BEGIN
     if (KOrvanBackpackMainDlg* backpack = TradeWindows::Backpack()) backpack->ClearDragCount();
     for (auto& sources : m_aSources) sources.clear();
     m_aSlots.fill(SSlot{});
     m_nFillingSlot = -1;
+    K_GUARD_END(u"KOrvanExchangeDlg::ClearItemData")
 }
 
 void KOrvanExchangeDlg::DoAfterExchange() {
+    K_GUARD_BEGIN
     for (auto& sources : m_aSources) sources.clear();
     m_aSlots.fill(SSlot{});
     m_nFillingSlot = -1;
     RefreshUI();
+    K_GUARD_END(u"KOrvanExchangeDlg::DoAfterExchange")
 }
 
 void KOrvanExchangeDlg::RefreshUI() {
+    K_GUARD_BEGIN
     UpdateNeedItem();
     UpdateExchangeItem();
     UpdateExchangeInfo();
     UpdateBtnState();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanExchangeDlg::RefreshUI")
 }
 
 void KOrvanExchangeDlg::UpdateNeedItem() {
+    K_GUARD_BEGIN
     const SEXCHANGEITEMATTR* exchange = Chosen();
     CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
     for (int32_t i = 0; i < kSlots; ++i) {
@@ -191,9 +218,11 @@ void KOrvanExchangeDlg::UpdateNeedItem() {
             icon->SetItemID(attr->unItemID);
         }
     }
+    K_GUARD_END(u"KOrvanExchangeDlg::UpdateNeedItem")
 }
 
 void KOrvanExchangeDlg::UpdateExchangeItem() {
+    K_GUARD_BEGIN
     const SEXCHANGEITEMATTR* exchange = Chosen();
     CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
     for (KWindowBase* w : m_apRewards) TradeWindows::Show(w, false);
@@ -209,9 +238,11 @@ void KOrvanExchangeDlg::UpdateExchangeItem() {
         }
         ++shown;
     }
+    K_GUARD_END(u"KOrvanExchangeDlg::UpdateExchangeItem")
 }
 
 void KOrvanExchangeDlg::UpdateExchangeInfo() {
+    K_GUARD_BEGIN
     const SEXCHANGEITEMATTR* exchange = Chosen();
     CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
     m_vecInfoLines.clear();
@@ -256,10 +287,13 @@ void KOrvanExchangeDlg::UpdateExchangeInfo() {
         m_pScrollBar->SetRange(std::max(0, (m_pInfoText ? m_pInfoText->GetLineCount() : 0) - kInfoRows));
         m_pScrollBar->SetPosition(0);
     }
+    K_GUARD_END(u"KOrvanExchangeDlg::UpdateExchangeInfo")
 }
 
 void KOrvanExchangeDlg::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     if (m_pInfoText) m_pInfoText->SetCurrentPos(position);
+    K_GUARD_END(u"KOrvanExchangeDlg::OnScrollBarNotify")
 }
 
 void KOrvanExchangeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -282,6 +316,7 @@ void KOrvanExchangeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 bool KOrvanExchangeDlg::BuildRequest(SExchangeRequest& request) const {
+    K_GUARD_BEGIN
     const SEXCHANGEITEMATTR* exchange = Chosen();
     const uint16_t npc = TalkingNpc();
     if (!exchange || npc == 0) return false;
@@ -294,16 +329,20 @@ bool KOrvanExchangeDlg::BuildRequest(SExchangeRequest& request) const {
     request.wNPCID = npc;
     request.byCount = uint8_t(SlotsInUse());
     return true;
+    K_GUARD_END(u"KOrvanExchangeDlg::BuildRequest")
 }
 
 void KOrvanExchangeDlg::UpdateBtnState() {
+    K_GUARD_BEGIN
     TradeWindows::SetButton(m_pExchangeButton, 2);
     SExchangeRequest request;
     if (BuildRequest(request) && CItemManager::Exists() && CItemManager::Instance()->CheckExchangeItem(request))
         TradeWindows::SetButton(m_pExchangeButton, 0);
+    K_GUARD_END(u"KOrvanExchangeDlg::UpdateBtnState")
 }
 
 int32_t KOrvanExchangeDlg::PutItem(uint32_t itemId, int32_t backpackSlot, int32_t slotUnderCursor) {
+    K_GUARD_BEGIN
     KPlayerBase* main = TradeWindows::Main();
     const SEXCHANGEITEMATTR* exchange = Chosen();
     CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
@@ -372,9 +411,11 @@ int32_t KOrvanExchangeDlg::PutItem(uint32_t itemId, int32_t backpackSlot, int32_
     m_nFillingSlot = -1;
     RefreshUI();
     return 1;
+    K_GUARD_END(u"KOrvanExchangeDlg::PutItem")
 }
 
 int KOrvanExchangeDlg::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
     if (m_bHidden) return 0;
     if (!TradeWindows::IsBackpackDrag(data)) return 1;
     int32_t under = -1;
@@ -382,14 +423,18 @@ int KOrvanExchangeDlg::OnDrop(SDragData* data) {
         if (TradeWindows::CursorOver(m_apSlotIcons[size_t(i)])) under = i;
     PutItem(data->m_dwItemId, data->m_wSlotIndex, under);
     return 1;
+    K_GUARD_END(u"KOrvanExchangeDlg::OnDrop")
 }
 
 int KOrvanExchangeDlg::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
     if (!TradeWindows::IsBackpackDrag(data)) return 0;
     return TradeWindows::DockOnSlotIcon(m_apSlotIcons, SlotsInUse(), dock);
+    K_GUARD_END(u"KOrvanExchangeDlg::AskDragDock")
 }
 
 int KOrvanExchangeDlg::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
     if (!data || element < 0 || element >= kSlots || !m_aSlots[size_t(element)].unItemID) return 0;
     const SITEMATTR* attr = nullptr;
     if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(m_aSlots[size_t(element)].unItemID, attr) != 0)
@@ -402,9 +447,11 @@ int KOrvanExchangeDlg::AskDragData(int32_t element, SDragData* data) {
     data->m_pSourceWindow = this;
     data->m_strPicName = attr->strIconName;
     return 1;
+    K_GUARD_END(u"KOrvanExchangeDlg::AskDragData")
 }
 
 void KOrvanExchangeDlg::TakeOut(int32_t slot) {
+    K_GUARD_BEGIN
     KOrvanBackpackMainDlg* backpack = TradeWindows::Backpack();
     if (slot < 0 || slot >= kSlots || !backpack) return;
     for (const SSource& source : m_aSources[size_t(slot)])
@@ -413,23 +460,29 @@ void KOrvanExchangeDlg::TakeOut(int32_t slot) {
     m_aSlots[size_t(slot)] = SSlot{};
     TradeWindows::Show(m_apSlotIcons[size_t(slot)], false);
     RefreshUI();
+    K_GUARD_END(u"KOrvanExchangeDlg::TakeOut")
 }
 
 void KOrvanExchangeDlg::OnDropped(SDragData* data, const KPoint&, int32_t result, int32_t) {
+    K_GUARD_BEGIN
     if (!data || result || m_bHidden) return;
     TakeOut(data->m_wSlotIndex);
+    K_GUARD_END(u"KOrvanExchangeDlg::OnDropped")
 }
 
 void KOrvanExchangeDlg::OnExchange() {
+    K_GUARD_BEGIN
     KPlayerBase* main = TradeWindows::Main();
     KWindowManager* windows = TradeWindows::Windows();
     if (!main || main->m_bMessageBoxPending || TradeWindows::ButtonDisabled(m_pExchangeButton) || !windows) return;
     main->m_bMessageBoxPending = 1;
     KBasicString text = TradeWindows::Text(19916);
     windows->MessageBox(&text, 24, this, &KOrvanExchangeDlg::OnConfirmExchange, 4, 4, 1, 0, 0, 0, nullptr, 0, 0.0f, 0, 0, 0);
+    K_GUARD_END(u"KOrvanExchangeDlg::OnExchange")
 }
 
 void KOrvanExchangeDlg::OnConfirmExchange(void* owner, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
     auto* window = static_cast<KOrvanExchangeDlg*>(owner);
     KPlayerBase* main = TradeWindows::Main();
     if (main) main->m_bMessageBoxPending = 0;
@@ -443,16 +496,20 @@ void KOrvanExchangeDlg::OnConfirmExchange(void* owner, int32_t answer, uint16_t,
     if (KOrvanBackpackMainDlg* backpack = TradeWindows::Backpack()) backpack->ClearDragCount();
     TradeWindows::SetButton(window->m_pExchangeButton, 2);
     SendRecord(eDestServerType_Game, eMainFuncType_NPCTrade, 1, record);
+    K_GUARD_END(u"KOrvanExchangeDlg::OnConfirmExchange")
 }
 
 void KOrvanExchangeDlg::OnCancel() {
+    K_GUARD_BEGIN
     ShowWindow(1, 0);
     ClearItemData();
     if (KPlayerBase* main = TradeWindows::Main()) main->ToggleNpcFuncView(2, 60, 0);
+    K_GUARD_END(u"KOrvanExchangeDlg::OnCancel")
 }
 
 int KOrvanExchangeDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                                     int32_t index) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     m_TipData.ClearTipData();
@@ -466,9 +523,11 @@ int KOrvanExchangeDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int
     if (itemId == 0 || m_TipData.GenerateItemTipData(itemId) != 0) return 1;
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KOrvanExchangeDlg::QueryTipData")
 }
 
 int KOrvanExchangeDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     KOrvanBackpackMainDlg* backpack = TradeWindows::Backpack();
     if (shown) {
@@ -494,4 +553,5 @@ int KOrvanExchangeDlg::OnShowWindow(int32_t shown) {
         for (auto& sources : m_aSources) sources.clear();
     }
     return result;
+    K_GUARD_END(u"KOrvanExchangeDlg::OnShowWindow")
 }

@@ -181,14 +181,17 @@ void RefuseDeityKeyShop(const KPlayerFace& player) {
 void KSubNPCTradeLine::class_PropertiesSetup() {}
 
 int KSubNPCTradeLine::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
     if (!element) return 0;
     KWindowBase::XMLSetProperties(element);
     int32_t value = 0;
     if (LayoutReadInt(element, "SubID", value)) SetSubID(uint8_t(value));
     return 1;
+    K_GUARD_END(u"KSubNPCTradeLine::XMLSetProperties")
 }
 
 void KSubNPCTradeLine::InitWindow() {
+    K_GUARD_BEGIN
     KWindowBase::InitWindow();
     auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
     KWindowBase* first = child(0);
@@ -206,16 +209,20 @@ void KSubNPCTradeLine::InitWindow() {
         CEffectUIManager::Instance()->GetEffectUIData(kDisableMaskEffectKind, 1, mask) == 0 && !mask.IsEmpty())
         NpcShop::SetPictureName(m_pDisableMask, mask);
     SwitchTradeMode(eNPCTradeMode_Gold, 0, nullptr);
+    K_GUARD_END(u"KSubNPCTradeLine::InitWindow")
 }
 
 void KSubNPCTradeLine::SwitchTradeMode(int32_t mode, uint32_t kind, KWindowBase* moneyIcon) {
+    K_GUARD_BEGIN
     m_nTradeMode = mode;
     m_pMoneyIcon = moneyIcon;
     if (moneyIcon) NpcShop::Show(moneyIcon, kind == 0);
     m_nOverlayHeight = mode == eNPCTradeMode_Bonus || mode == eNPCTradeMode_DeityKey || mode == eNPCTradeMode_KeyElf ? 63 : 50;
+    K_GUARD_END(u"KSubNPCTradeLine::SwitchTradeMode")
 }
 
 int32_t KSubNPCTradeLine::UpdateData(const SNPCTradeLineData& data, uint32_t kind) {
+    K_GUARD_BEGIN
     KBasicString icon, name, unit, price = NpcShop::Number(data.nPrice), second;
     switch (m_nTradeMode) {
         case eNPCTradeMode_DeityKey: {
@@ -269,9 +276,11 @@ int32_t KSubNPCTradeLine::UpdateData(const SNPCTradeLineData& data, uint32_t kin
     }
     OnDirtyNotify();
     return 0;
+    K_GUARD_END(u"KSubNPCTradeLine::UpdateData")
 }
 
 int32_t KSubNPCTradeLine::UpdateDataForLimitTrade(const SNPCTradeLineData& data, uint32_t kind, uint16_t remain) {
+    K_GUARD_BEGIN
     if (UpdateData(data, kind) != 0) return -1;
     if (m_pIcon) {
         // The stock left, as a plain number in red, also when none is left.
@@ -281,19 +290,25 @@ int32_t KSubNPCTradeLine::UpdateDataForLimitTrade(const SNPCTradeLineData& data,
         m_pIcon->SetItemCount(remain);
     }
     return 0;
+    K_GUARD_END(u"KSubNPCTradeLine::UpdateDataForLimitTrade")
 }
 
 void KSubNPCTradeLine::SetSelected(int32_t selected) {
+    K_GUARD_BEGIN
     m_bSelected = selected;
     OnDirtyNotify();
+    K_GUARD_END(u"KSubNPCTradeLine::SetSelected")
 }
 
 void KSubNPCTradeLine::SetDisable(int32_t disabled) {
+    K_GUARD_BEGIN
     m_bDisabled = disabled;
     OnDirtyNotify();
+    K_GUARD_END(u"KSubNPCTradeLine::SetDisable")
 }
 
 KBasicString KSubNPCTradeLine::CutName(const KBasicString& name, int32_t pixelWidth) {
+    K_GUARD_BEGIN
     // Width units as the font cache counts them (two for ideographs,
     // full-width forms and CJK punctuation, in region 2 also kana; one for
     // anything else, Hangul included), and the cut by the same weights.
@@ -305,6 +320,7 @@ KBasicString KSubNPCTradeLine::CutName(const KBasicString& name, int32_t pixelWi
     KBasicString cut = KEdit::GetFixLength(name, limit - CD3DCacheFont::CalcTextWidth(suffix.c_str()));
     cut += suffix;
     return cut;
+    K_GUARD_END(u"KSubNPCTradeLine::CutName")
 }
 
 namespace {
@@ -312,33 +328,43 @@ KOrvanNPCTradeDlg* NpcShopOf(KWindowBase* line) { return dynamic_cast<KOrvanNPCT
 }  // namespace
 
 int KSubNPCTradeLine::OnLButtonDown(const KPoint&, const KPoint&) {
+    K_GUARD_BEGIN
     if (KOrvanNPCTradeDlg* shop = NpcShopOf(this)) shop->OnCommand(kCmdLButtonDown, m_bySubID);
     return 1;
+    K_GUARD_END(u"KSubNPCTradeLine::OnLButtonDown")
 }
 
 int KSubNPCTradeLine::OnLButtonUp(const KPoint&, const KPoint&) {
+    K_GUARD_BEGIN
     SetSelected(1);
     if (KOrvanNPCTradeDlg* shop = NpcShopOf(this)) shop->OnCommand(kCmdLButtonUp, m_bySubID);
     return 1;
+    K_GUARD_END(u"KSubNPCTradeLine::OnLButtonUp")
 }
 
 int KSubNPCTradeLine::OnLButtonDBClick(const KPoint&, const KPoint&) {
+    K_GUARD_BEGIN
     SetSelected(1);
     // A double click with a modifier held buys nothing.
     if (CInputManager::Exists() && (CInputManager::Instance()->m_byInputState & 0x70)) return 1;
     if (KOrvanNPCTradeDlg* shop = NpcShopOf(this)) shop->OnCommand(kCmdDoubleClick, m_bySubID);
     return 1;
+    K_GUARD_END(u"KSubNPCTradeLine::OnLButtonDBClick")
 }
 
 int KSubNPCTradeLine::OnRButtonClick(const KPoint&, const KPoint&) {
+    K_GUARD_BEGIN
     SetSelected(1);
     if (KOrvanNPCTradeDlg* shop = NpcShopOf(this)) shop->OnCommand(kCmdRButtonClick, m_bySubID);
     return 1;
+    K_GUARD_END(u"KSubNPCTradeLine::OnRButtonClick")
 }
 
 int KSubNPCTradeLine::AskDragData(int32_t, SDragData* data) {
+    K_GUARD_BEGIN
     KOrvanNPCTradeDlg* shop = NpcShopOf(this);
     return shop ? shop->AskDragData(m_bySubID, data) : 0;
+    K_GUARD_END(u"KSubNPCTradeLine::AskDragData")
 }
 
 int KSubNPCTradeLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t*, int32_t*, int32_t) {
@@ -400,39 +426,49 @@ int KSubNPCTradeLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int3
 }
 
 void KSubNPCTradeLine::OnLeaveWindow() {
+    K_GUARD_BEGIN
     KWindowBase::OnLeaveWindow();
     m_bHovered = 0;
     // The goods' tip goes with the cursor, also when it left from the line
     // and not from the goods' icon.
     if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
     OnDirtyNotify();
+    K_GUARD_END(u"KSubNPCTradeLine::OnLeaveWindow")
 }
 
 void KSubNPCTradeLine::OnIntoWindow() {
+    K_GUARD_BEGIN
     m_bHovered = 1;
     OnDirtyNotify();
+    K_GUARD_END(u"KSubNPCTradeLine::OnIntoWindow")
 }
 
 KBasicString KSubNPCTradeLine::ShownName() {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return m_strName;
     return CutName(m_strName, int32_t(renderer->CalcTextWidth(m_strName.c_str(), 14, 0)));
+    K_GUARD_END(u"KSubNPCTradeLine::ShownName")
 }
 
 // In English regions the unit and second texts are first cut to their
 // widths with "...".
 KBasicString KSubNPCTradeLine::ShownText(const KBasicString& text, int32_t width) {
+    K_GUARD_BEGIN
     if (!KSystemConfig::IsEnglishRegionLoaded()) return text;
     int32_t cut = 0;
     KBasicString fitted;
     return StringTooLongProcess1(fitted, width, 14, cut, KBasicString(u"..."), text);
+    K_GUARD_END(u"KSubNPCTradeLine::ShownText")
 }
 
 // In mode 1 without the money icon the second text stands in the price's
 // place.
 bool KSubNPCTradeLine::PriceShown() const {
+    K_GUARD_BEGIN
     const bool icon = m_pMoneyIcon && !m_pMoneyIcon->IsHidden();
     return !(m_nTradeMode == eNPCTradeMode_Bonus && !icon);
+    K_GUARD_END(u"KSubNPCTradeLine::PriceShown")
 }
 
 bool KSubNPCTradeLine::HasSecondText() const {
@@ -443,14 +479,17 @@ bool KSubNPCTradeLine::HasSecondText() const {
 // The texts as the line draws them: the name as cut, the unit, the price
 // unless the second text stands in its place, the second text.
 void KSubNPCTradeLine::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     out.PushBack(ShownName());
     out.PushBack(ShownText(m_strUnit, 48));
     if (PriceShown()) out.PushBack(m_strPrice);
     if (HasSecondText()) out.PushBack(ShownText(m_strSecond, 110));
+    K_GUARD_END(u"KSubNPCTradeLine::GetDrawnTexts")
 }
 
 void KSubNPCTradeLine::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
     const uint8_t alpha = GetAlphaLevel(0);
@@ -500,6 +539,7 @@ void KSubNPCTradeLine::RenderWindow(const KPoint& origin, int32_t mode) {
     // bottom of the line's height.
     if (pictures && m_bDisabled) NpcShop::DrawPictureAt(m_pDisableMask, abs.x, abs.y + 5, 161, m_nOverlayHeight - 10, alpha);
     m_bNeedCalculateAlpha = 1;
+    K_GUARD_END(u"KSubNPCTradeLine::RenderWindow")
 }
 
 // ============================================================ KOrvanNPCTradeDlg
@@ -507,16 +547,20 @@ void KSubNPCTradeLine::RenderWindow(const KPoint& origin, int32_t mode) {
 void KOrvanNPCTradeDlg::class_PropertiesSetup() {}
 
 void KOrvanNPCTradeDlg::Init() {
+    K_GUARD_BEGIN
     KDialogBase::Init();
     m_apLines.fill(nullptr);
+    K_GUARD_END(u"KOrvanNPCTradeDlg::Init")
 }
 
 void KOrvanNPCTradeDlg::Destroy() {
+    K_GUARD_BEGIN
     if (m_pMenuData) {
         m_pMenuData->Destroy();
         m_pMenuData = nullptr;
     }
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanNPCTradeDlg::Destroy")
 }
 
 void KOrvanNPCTradeDlg::InitWindow() {
@@ -553,11 +597,14 @@ void KOrvanNPCTradeDlg::InitWindow() {
 // ---------------------------------------------------------------- opening
 
 int32_t KOrvanNPCTradeDlg::OpenModeBySection(int32_t functionType, bool single) {
+    K_GUARD_BEGIN
     (void)single;
     return NpcShop::ModeOf(functionType);
+    K_GUARD_END(u"KOrvanNPCTradeDlg::OpenModeBySection")
 }
 
 int32_t KOrvanNPCTradeDlg::SetSeller(KNPCBase* npc) {
+    K_GUARD_BEGIN
     if (!npc) return 0;
     m_wNpcTradeID = uint16_t(npc->m_nNPCID);
     m_qwNpcObjectID = uint64_t(npc->m_nObjectID);
@@ -591,9 +638,11 @@ int32_t KOrvanNPCTradeDlg::SetSeller(KNPCBase* npc) {
     }
     OnDirtyNotify();
     return 1;
+    K_GUARD_END(u"KOrvanNPCTradeDlg::SetSeller")
 }
 
 int32_t KOrvanNPCTradeDlg::SetSeller1(KNPCBase* npc, int32_t functionType) {
+    K_GUARD_BEGIN
     if (!npc) return 0;
     const char16_t* section = NpcShop::SectionOf(functionType);
     if (!section) return 0;
@@ -616,9 +665,11 @@ int32_t KOrvanNPCTradeDlg::SetSeller1(KNPCBase* npc, int32_t functionType) {
     }
     OnDirtyNotify();
     return 1;
+    K_GUARD_END(u"KOrvanNPCTradeDlg::SetSeller1")
 }
 
 void KOrvanNPCTradeDlg::SetPortrait(const KBasicString& picture) {
+    K_GUARD_BEGIN
     if (!m_pPortrait || !m_pPortrait->m_pSpellTile) return;
     if (picture.IsEmpty() || picture == u"NONE") {
         if (m_pPortrait->m_pSpellTile->Count() > 0) m_pPortrait->m_pSpellTile->ClearCutPicSetName(0);
@@ -626,9 +677,11 @@ void KOrvanNPCTradeDlg::SetPortrait(const KBasicString& picture) {
         NpcShop::SetPictureName(m_pPortrait, picture);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanNPCTradeDlg::SetPortrait")
 }
 
 void KOrvanNPCTradeDlg::SwitchBonusMode(int32_t mode) {
+    K_GUARD_BEGIN
     m_nTradeMode = mode;
     for (KSubNPCTradeLine* line : m_apLines) NpcShop::Show(line, false);
     NpcShop::Show(MoneyIcon(), true);
@@ -647,29 +700,36 @@ void KOrvanNPCTradeDlg::SwitchBonusMode(int32_t mode) {
         line->MoveTo(33 + 164 * column, tall ? 108 + 64 * row : 108 + 51 * row, 0);
         line->m_nHeight = tall ? 63 : 50;
     }
+    K_GUARD_END(u"KOrvanNPCTradeDlg::SwitchBonusMode")
 }
 
 void KOrvanNPCTradeDlg::SetGoldType(int32_t type) {
+    K_GUARD_BEGIN
     m_nMoneyType = type;
     NpcShop::Show(m_pGoldIcon, false);
     NpcShop::Show(m_pSilverIcon, false);
     if (type == 0) NpcShop::Show(m_pGoldIcon, true);
     if (type == 1) NpcShop::Show(m_pSilverIcon, true);
     if (type == 0 || type == 1) m_strMoneyLabel = NpcShop::Text(type == 0 ? 20315 : 20316);
+    K_GUARD_END(u"KOrvanNPCTradeDlg::SetGoldType")
 }
 
 // ---------------------------------------------------------------- the list
 
 const SNPCTRADEPAGE* KOrvanNPCTradeDlg::GetCurrentPage() const {
+    K_GUARD_BEGIN
     if (!CNpcTradeManager::Exists()) return nullptr;
     SNPCTRADEPAGELIST* list = CNpcTradeManager::Instance()->GetNpcTradePageList(m_wNpcTradeID);
     return list ? list->Page(m_byCurrentPage) : nullptr;
+    K_GUARD_END(u"KOrvanNPCTradeDlg::GetCurrentPage")
 }
 
 const SNPCTRADEITEM* KOrvanNPCTradeDlg::GetPageItem(int32_t index) const {
+    K_GUARD_BEGIN
     const SNPCTRADEPAGE* page = GetCurrentPage();
     if (!page || index < 0 || index >= int32_t(page->vecItems.size())) return nullptr;
     return &page->vecItems[size_t(index)];
+    K_GUARD_END(u"KOrvanNPCTradeDlg::GetPageItem")
 }
 
 void KOrvanNPCTradeDlg::UpdateSaleList() {
@@ -725,6 +785,7 @@ void KOrvanNPCTradeDlg::UpdateSaleList() {
 }
 
 void KOrvanNPCTradeDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
     const KPlayerFace player = NpcShop::Main();
     m_strMoney.Empty();
     if (player) {
@@ -734,17 +795,21 @@ void KOrvanNPCTradeDlg::UpdateRenderString() {
         m_strKeyChip = NpcShop::Number(player.GetKeyChip());
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanNPCTradeDlg::UpdateRenderString")
 }
 
 void KOrvanNPCTradeDlg::ResetUIDisplay() {
+    K_GUARD_BEGIN
     for (KButtonBase* tab : m_apTabs) NpcShop::Show(tab, false);
     for (KSubNPCTradeLine* line : m_apLines) NpcShop::Show(line, false);
     if (m_pScrollBar) m_pScrollBar->SetRange(0);
     SetItemSelect(-1);
     RefreshButton();
+    K_GUARD_END(u"KOrvanNPCTradeDlg::ResetUIDisplay")
 }
 
 void KOrvanNPCTradeDlg::SetItemSelect(int32_t index) {
+    K_GUARD_BEGIN
     m_nSelectedIndex = index;
     for (int32_t i = 0; i < kLineCount && i < m_nLinesPerPage; ++i)
         if (m_apLines[size_t(i)]) m_apLines[size_t(i)]->SetSelected(0);
@@ -755,9 +820,11 @@ void KOrvanNPCTradeDlg::SetItemSelect(int32_t index) {
         m_byBuyCount = 0;
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanNPCTradeDlg::SetItemSelect")
 }
 
 void KOrvanNPCTradeDlg::RefreshButton() {
+    K_GUARD_BEGIN
     if (!m_pBuyButton) return;
     if (m_nSelectedIndex < 0) {
         m_pBuyButton->SetButtonDefaultState(2);
@@ -767,6 +834,7 @@ void KOrvanNPCTradeDlg::RefreshButton() {
     if (line >= 0 && line < m_nLinesPerPage && line < kLineCount && m_apLines[size_t(line)] &&
         !m_apLines[size_t(line)]->IsHidden())
         m_pBuyButton->SetButtonDefaultState(0);
+    K_GUARD_END(u"KOrvanNPCTradeDlg::RefreshButton")
 }
 
 void KOrvanNPCTradeDlg::RefreshPageBtn() {
@@ -807,6 +875,7 @@ void KOrvanNPCTradeDlg::RefreshPageBtn() {
 }
 
 void KOrvanNPCTradeDlg::RefreshSwitchPage(uint8_t page) {
+    K_GUARD_BEGIN
     // A page past the tabs is refused before the tabs change: the shown
     // page keeps its pressed tab.
     if (page > 4) {
@@ -831,16 +900,20 @@ void KOrvanNPCTradeDlg::RefreshSwitchPage(uint8_t page) {
     if (m_pScrollBar) m_pScrollBar->SetPosition(0);
     m_bHoldSaleList = 0;
     if (!asked) UpdateSaleList();
+    K_GUARD_END(u"KOrvanNPCTradeDlg::RefreshSwitchPage")
 }
 
 void KOrvanNPCTradeDlg::OnSwitchPage(int32_t page) {
+    K_GUARD_BEGIN
     if (page < 0 || page >= kTabCount) return;
     KButtonBase* tab = m_apTabs[size_t(page)];
     if (tab && tab->m_nButtonState == 2) return;
     RefreshSwitchPage(uint8_t(page));
+    K_GUARD_END(u"KOrvanNPCTradeDlg::OnSwitchPage")
 }
 
 int32_t KOrvanNPCTradeDlg::AutoGenerateSwitchPage() {
+    K_GUARD_BEGIN
     SNPCTRADEPAGELIST* list = CNpcTradeManager::Instance()->GetNpcTradePageList(m_wNpcTradeID);
     if (!list) {
         NpcShop::DebugChat(u"DEBUG.KOrvanNPCTradeDlg::AutoGenerateRacePage() GetNpcTradePageList");
@@ -859,9 +932,11 @@ int32_t KOrvanNPCTradeDlg::AutoGenerateSwitchPage() {
     }
     NpcShop::DebugChat(u"DEBUG:KOrvanNPCTradeDlg::AutoGenerateRacePage() NotFound.");
     return -1;
+    K_GUARD_END(u"KOrvanNPCTradeDlg::AutoGenerateSwitchPage")
 }
 
 uint32_t KOrvanNPCTradeDlg::GetItemByIdx(int32_t index) {
+    K_GUARD_BEGIN
     if (!GetCurrentPage()) {
         NpcShop::Fatal(u"ERROR");
         return 0;
@@ -873,6 +948,7 @@ uint32_t KOrvanNPCTradeDlg::GetItemByIdx(int32_t index) {
         return 0;
     }
     return entry->unTradeItemID;
+    K_GUARD_END(u"KOrvanNPCTradeDlg::GetItemByIdx")
 }
 
 void KOrvanNPCTradeDlg::UpdateMenuData(int32_t index) {
@@ -889,6 +965,7 @@ void KOrvanNPCTradeDlg::UpdateMenuData(int32_t index) {
 }
 
 void KOrvanNPCTradeDlg::ShowLineMenu() {
+    K_GUARD_BEGIN
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
     if (!windows || !m_pMenuData) return;
     if (auto* menu = windows->FindDialog<KPopupMenu>(3)) {
@@ -898,11 +975,13 @@ void KOrvanNPCTradeDlg::ShowLineMenu() {
     }
     const KPoint cursor = CInputManager::Exists() ? CInputManager::Instance()->m_ptCursor : KPoint{};
     windows->ShowPopupMenu(0, this, &cursor, static_cast<KMenuItemData*>(m_pMenuData), 0.66f);
+    K_GUARD_END(u"KOrvanNPCTradeDlg::ShowLineMenu")
 }
 
 // ---------------------------------------------------------------- events
 
 int KOrvanNPCTradeDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     const int32_t index = int32_t(param);
     if (command == KSubNPCTradeLine::kCmdLButtonDown || command == KSubNPCTradeLine::kCmdLButtonUp ||
         command == KSubNPCTradeLine::kCmdDoubleClick) {
@@ -958,9 +1037,11 @@ int KOrvanNPCTradeDlg::OnCommand(uint32_t command, intptr_t param) {
         }
         default: return 0;  // the shop acts on its lines' commands only
     }
+    K_GUARD_END(u"KOrvanNPCTradeDlg::OnCommand")
 }
 
 int KOrvanNPCTradeDlg::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
     if (!data || m_nTradeMode == eNPCTradeMode_DeityKey) return 0;
     if (element < 0 || element >= m_nLinesPerPage || element >= kLineCount) return 0;
     KSubNPCTradeLine* line = m_apLines[size_t(element)];
@@ -979,32 +1060,40 @@ int KOrvanNPCTradeDlg::AskDragData(int32_t element, SDragData* data) {
     data->m_dwItemId = entry->unTradeItemID;
     data->m_wSlotIndex = uint16_t(g);
     return 1;
+    K_GUARD_END(u"KOrvanNPCTradeDlg::AskDragData")
 }
 
 int KOrvanNPCTradeDlg::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (!m_pScrollBar || delta == 0) return 1;
     int32_t position = m_pScrollBar->GetPosition() + (delta < 0 ? 1 : -1);
     position = std::max(0, position);
     m_pScrollBar->SetPosition(std::min(position, m_pScrollBar->m_nRange));
     return 1;
+    K_GUARD_END(u"KOrvanNPCTradeDlg::OnMouseWheel")
 }
 
 void KOrvanNPCTradeDlg::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     // The position as it is, held to 0 and to a row whose goods index
     // (row x 2 + line) still fits an int.
     constexpr int32_t kLastTopRow = (INT32_MAX - kLineCount) / 2;
     m_nTopRow = std::clamp(position, 0, kLastTopRow);
     if (!m_bHoldSaleList) UpdateSaleList();
+    K_GUARD_END(u"KOrvanNPCTradeDlg::OnScrollBarNotify")
 }
 
 void KOrvanNPCTradeDlg::SetBuyCaption(uint32_t stringId) {
+    K_GUARD_BEGIN
     // The caption of the mode, placed to fit the button (centred).
     if (!m_pBuyButton || m_pBuyButton->GetStaticTextCount() == 0) return;
     m_pBuyButton->SetStaticText(NpcShop::Text(stringId), 0);
     m_pBuyButton->SetCommonButtonSize(1);
+    K_GUARD_END(u"KOrvanNPCTradeDlg::SetBuyCaption")
 }
 
 int KOrvanNPCTradeDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int rc = KDialogBase::OnShowWindow(shown);
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
     auto* backpack = windows ? windows->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind) : nullptr;
@@ -1043,27 +1132,34 @@ int KOrvanNPCTradeDlg::OnShowWindow(int32_t shown) {
         NpcShop::MarkShopOpen(0);
     }
     return rc;
+    K_GUARD_END(u"KOrvanNPCTradeDlg::OnShowWindow")
 }
 
 void KOrvanNPCTradeDlg::OnCancel() {
+    K_GUARD_BEGIN
     ShowWindow(eShow_Hide, 0);
     NpcShop::Main().ToggleNpcFuncView(2, 1, 0);
+    K_GUARD_END(u"KOrvanNPCTradeDlg::OnCancel")
 }
 
 void KOrvanNPCTradeDlg::OnAgree() {
+    K_GUARD_BEGIN
     if (m_pBuyButton && m_pBuyButton->m_nButtonState == 2) return;
     m_bBoughtByButton = 1;
     if (m_byBuyCount == 0) m_byBuyCount = 1;
     BuyItemOnReal(m_nSelectedIndex);
+    K_GUARD_END(u"KOrvanNPCTradeDlg::OnAgree")
 }
 
 int KOrvanNPCTradeDlg::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
     // Only backpack items are sold (the record's kind read with DragKindOf).
     const bool fromBackpack = data && DragKindOf(*data) == NpcShop::kBackpackDragType;
     if (!fromBackpack) return 0;
     if (data->m_byShortcut) return 1;
     SellItem2NpcOnReal(data->m_dwItemId, uint8_t(data->m_wSlotIndex));
     return 1;
+    K_GUARD_END(u"KOrvanNPCTradeDlg::OnDrop")
 }
 
 // ---------------------------------------------------------------- trading
@@ -1222,6 +1318,7 @@ void KOrvanNPCTradeDlg::UsingCalc_Count2Buy() {
 }
 
 void KOrvanNPCTradeDlg::OnCalcOK_Count(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* shop = static_cast<KOrvanNPCTradeDlg*>(owner);
     if (!shop || !data || size < int32_t(2 * sizeof(int32_t))) return;
     const auto* answer = static_cast<const SPopupCallbackData*>(data);
@@ -1238,6 +1335,7 @@ void KOrvanNPCTradeDlg::OnCalcOK_Count(void* owner, const void* data, int32_t si
                      shop->m_eTradingState);
         NpcShop::Fatal(u"FATAL ERROR!");
     }
+    K_GUARD_END(u"KOrvanNPCTradeDlg::OnCalcOK_Count")
 }
 
 void KOrvanNPCTradeDlg::DoTrading(uint32_t itemId, int32_t index, int32_t count) {
@@ -1288,6 +1386,7 @@ void KOrvanNPCTradeDlg::DoTrading(uint32_t itemId, int32_t index, int32_t count)
 }
 
 void KOrvanNPCTradeDlg::OnConfirm(void* owner, int32_t answer, uint16_t, void* data, int32_t size) {
+    K_GUARD_BEGIN
     KPlayerFace player(static_cast<KPlayerBase*>(owner));
     if (!player) player = NpcShop::Main();
     if (!player) return;
@@ -1296,11 +1395,13 @@ void KOrvanNPCTradeDlg::OnConfirm(void* owner, int32_t answer, uint16_t, void* d
     SNPCTRADEREQ request;
     std::memcpy(&request, data, sizeof(request));
     player.C2SNPCTradeReq(request);
+    K_GUARD_END(u"KOrvanNPCTradeDlg::OnConfirm")
 }
 
 // ---------------------------------------------------------------- drawing
 
 void KOrvanNPCTradeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     NpcShop::Show(m_pBonusChild, m_nTradeMode == eNPCTradeMode_Bonus);
     // The NPC's portrait at (10, 10) in 42 x 42, whatever place the layout
@@ -1336,12 +1437,14 @@ void KOrvanNPCTradeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         }
     }
     if (IsDebugOutputOn()) RenderGoodsDebugList(abs);
+    K_GUARD_END(u"KOrvanNPCTradeDlg::RenderWindow")
 }
 
 // With debug output on: one white line per shown goods line, "(line)[goods
 // index/goods count]item id, price" (the entry's own price, before the
 // rate), in two columns 200 pixels apart right of the window, 16 pixels a row.
 void KOrvanNPCTradeDlg::RenderGoodsDebugList(const KPoint& abs) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     const SNPCTRADEPAGE* page = GetCurrentPage();
     if (!renderer || !page) return;
@@ -1358,4 +1461,5 @@ void KOrvanNPCTradeDlg::RenderGoodsDebugList(const KPoint& abs) {
         renderer->DrawText(abs.x + m_nWidth + 200 * (i % 2), abs.y + 16 * (i / 2), text.c_str(), &white, int32_t(0), 1,
                            14);
     }
+    K_GUARD_END(u"KOrvanNPCTradeDlg::RenderGoodsDebugList")
 }

@@ -88,8 +88,10 @@ SPCTOPCTRADESELECT P2PSelect(uint8_t type, uint8_t index = 0) {
 void KOrvanP2PTradeDlg::class_PropertiesSetup() {}
 
 KOrvanP2PTradeDlg* KOrvanP2PTradeDlg::Find() {
+    K_GUARD_BEGIN
     KWindowManager* windows = TradeWindows::Windows();
     return windows ? windows->FindDialog<KOrvanP2PTradeDlg>(kKind) : nullptr;
+    K_GUARD_END(u"KOrvanP2PTradeDlg::Find")
 }
 
 void KOrvanP2PTradeDlg::InitWindow() {
@@ -134,23 +136,28 @@ void KOrvanP2PTradeDlg::InitWindow() {
 }
 
 void KOrvanP2PTradeDlg::StartTrade(int32_t ownOnLeft, const KBasicString& partnerName, uint64_t partnerId) {
+    K_GUARD_BEGIN
     m_bOwnOnLeft = ownOnLeft ? 1 : 0;
     m_strOtherName = partnerName;
     m_qwOtherID = partnerId;
     RefreshButtonState();
+    K_GUARD_END(u"KOrvanP2PTradeDlg::StartTrade")
 }
 
-int32_t KOrvanP2PTradeDlg::GetGoldType() const { return TradeWindows::GoldType(m_nGoldType); }
+int32_t KOrvanP2PTradeDlg::GetGoldType() const { K_GUARD_BEGIN return TradeWindows::GoldType(m_nGoldType);  K_GUARD_END(u"KOrvanP2PTradeDlg::GetGoldType") }
 
 void KOrvanP2PTradeDlg::SetGoldType(int32_t kind) {
+    K_GUARD_BEGIN
     m_nGoldType = kind;
     for (KWindowBase* w : m_apMoneyPictures) TradeWindows::Show(w, false);
     const int32_t pair = GetGoldType() == 1 ? 1 : 0;
     TradeWindows::Show(m_apMoneyPictures[size_t(2 * pair)], true);
     TradeWindows::Show(m_apMoneyPictures[size_t(2 * pair + 1)], true);
+    K_GUARD_END(u"KOrvanP2PTradeDlg::SetGoldType")
 }
 
 void KOrvanP2PTradeDlg::PlaceControls() {
+    K_GUARD_BEGIN
     const bool left = m_bOwnOnLeft != 0;
     P2PMoveX(m_pOwnLock, left ? 25 : 211);
     P2PMoveX(m_pOtherLock, left ? 211 : 25);
@@ -171,6 +178,7 @@ void KOrvanP2PTradeDlg::PlaceControls() {
     };
     place(m_pOwnName, left ? 108 : 297, 45);
     place(m_pOtherName, left ? 297 : 108, 45);
+    K_GUARD_END(u"KOrvanP2PTradeDlg::PlaceControls")
 }
 
 int KOrvanP2PTradeDlg::OnShowWindow(int32_t shown) {
@@ -235,16 +243,19 @@ int KOrvanP2PTradeDlg::OnShowWindow(int32_t shown) {
 }
 
 int KOrvanP2PTradeDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if (command == 9) {
         ShowWindow(1, 0);
         return 1;
     }
     return KDialogBase::OnCommand(command, param);
+    K_GUARD_END(u"KOrvanP2PTradeDlg::OnCommand")
 }
 
 // ---------------------------------------------------------------- buttons
 
 void KOrvanP2PTradeDlg::RefreshButtonState() {
+    K_GUARD_BEGIN
     KPlayerBase* main = TradeWindows::Main();
     if (!main) return;
     switch (main->GetMyPCTOPCTradeStep()) {
@@ -282,32 +293,40 @@ void KOrvanP2PTradeDlg::RefreshButtonState() {
             break;
         default: P2PDebug(u"Debug：KOrvanP2PTradeDlg::RefreshButtonState() GetMyPCTOPCTradeStep"); break;
     }
+    K_GUARD_END(u"KOrvanP2PTradeDlg::RefreshButtonState")
 }
 
 void KOrvanP2PTradeDlg::OnItemConfirm() {
+    K_GUARD_BEGIN
     KPlayerBase* main = TradeWindows::Main();
     if (TradeWindows::ButtonDisabled(m_pConfirmButton) || !main) return;
     main->TradeState().SetMyPCTOPCTradeStep(EPCTOPCTRADE_STEP_CONFIRM);
     RefreshButtonState();
     main->execC2SPCTOPCTradeItemInfo();
+    K_GUARD_END(u"KOrvanP2PTradeDlg::OnItemConfirm")
 }
 
 void KOrvanP2PTradeDlg::OnPrevPage() {
+    K_GUARD_BEGIN
     KPlayerBase* main = TradeWindows::Main();
     if (TradeWindows::ButtonDisabled(m_pBackButton) || !main) return;
     main->TradeState().SetMyPCTOPCTradeStep(EPCTOPCTRADE_STEP_EDIT);
     main->TradeState().SetOtherPCTOPCTradeStep(EPCTOPCTRADE_STEP_EDIT);
     RefreshButtonState();
     main->execC2SPCTOPCTradePrev();
+    K_GUARD_END(u"KOrvanP2PTradeDlg::OnPrevPage")
 }
 
 void KOrvanP2PTradeDlg::OnCancelTrade() {
+    K_GUARD_BEGIN
     KPlayerBase* main = TradeWindows::Main();
     if (TradeWindows::ButtonDisabled(m_pCancelButton) || !main) return;
     main->execC2SPCTOPCTradeCancel();
+    K_GUARD_END(u"KOrvanP2PTradeDlg::OnCancelTrade")
 }
 
 void KOrvanP2PTradeDlg::OnCommit() {
+    K_GUARD_BEGIN
     KPlayerBase* main = TradeWindows::Main();
     if (TradeWindows::ButtonDisabled(m_pCommitButton) || !main) return;
     if (!main->CheckSufficientGoldByGoldType(int64_t(m_unOwnMoney), nullptr, 0, TradeWindows::CurrentGoldType())) {
@@ -320,24 +339,30 @@ void KOrvanP2PTradeDlg::OnCommit() {
     for (SPCTOPCTRADEITEM& entry : list.aItems) entry = SPCTOPCTRADEITEM{0, 1, 0, 0, 100, 0, 0, {}};
     for (size_t i = 0; i < m_vecOtherItems.size() && i < list.aItems.size(); ++i) list.aItems[i] = m_vecOtherItems[i];
     main->execC2SPCTOPCTradeCommit(list);
+    K_GUARD_END(u"KOrvanP2PTradeDlg::OnCommit")
 }
 
 void KOrvanP2PTradeDlg::OnBtn_TakeMoney() {
+    K_GUARD_BEGIN
     KPlayerBase* main = TradeWindows::Main();
     if (TradeWindows::ButtonDisabled(m_pMoneyButton) || !main) return;
     // The money clamped to what an int holds (its low word could be anything).
     const int32_t maximum = int32_t(std::clamp<int64_t>(P2PMoneyOfKind(main), 0, kMoneyLimit));
     TradeWindows::AskNumber(this, &KOrvanP2PTradeDlg::OnTakeMoney, TradeWindows::Text(16224), maximum, 1);
+    K_GUARD_END(u"KOrvanP2PTradeDlg::OnBtn_TakeMoney")
 }
 
 void KOrvanP2PTradeDlg::OnTakeMoney(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* window = static_cast<KOrvanP2PTradeDlg*>(owner);
     if (!window || !data || size < int32_t(2 * sizeof(int32_t))) return;
     const auto* answer = static_cast<const SPopupCallbackData*>(data);
     if (answer->nResult) window->TakeMoney(answer->nNumber);
+    K_GUARD_END(u"KOrvanP2PTradeDlg::OnTakeMoney")
 }
 
 void KOrvanP2PTradeDlg::TakeMoney(int32_t amount) {
+    K_GUARD_BEGIN
     KPlayerBase* main = TradeWindows::Main();
     if (!main || amount < 0) return;
     if (P2PMoneyOfKind(main) < amount) {
@@ -347,9 +372,11 @@ void KOrvanP2PTradeDlg::TakeMoney(int32_t amount) {
     SPCTOPCTRADESELECT record = P2PSelect(EPTU_Money);
     record.unMoney = uint32_t(amount);
     main->execC2SPCTOPCTradeSelectItem(record);
+    K_GUARD_END(u"KOrvanP2PTradeDlg::TakeMoney")
 }
 
 void KOrvanP2PTradeDlg::OnPetSelect() {
+    K_GUARD_BEGIN
     KPlayerBase* main = TradeWindows::Main();
     if (TradeWindows::ButtonDisabled(m_pPetButton) || !main) return;
     if (m_bOwnPetOffered) {
@@ -365,14 +392,17 @@ void KOrvanP2PTradeDlg::OnPetSelect() {
         if (KOrvanChosPetDlg* choice = KOrvanChosPetDlg::Find()) choice->SetFunctionType(KOrvanChosPetDlg::EPFT_P2PTrade);
         windows->LockDialog(1042, 1, 1, 128);
     }
+    K_GUARD_END(u"KOrvanP2PTradeDlg::OnPetSelect")
 }
 
 void KOrvanP2PTradeDlg::OnPetView() {
+    K_GUARD_BEGIN
     KPlayerBase* main = TradeWindows::Main();
     if (TradeWindows::ButtonDisabled(m_pPetViewButton) || !main || m_qwOtherPetID == 0) return;
     SPCTOPCTRADESELECT record = P2PSelect(EPTU_PetView);
     record.qwPetID = m_qwOtherPetID;
     main->execC2SPCTOPCTradeSelectItem(record);
+    K_GUARD_END(u"KOrvanP2PTradeDlg::OnPetView")
 }
 
 // ---------------------------------------------------------------- offering items
@@ -404,6 +434,7 @@ int KOrvanP2PTradeDlg::OnDrop(SDragData* data) {
 }
 
 int32_t KOrvanP2PTradeDlg::UsingCalcCount2Give(int32_t slot, uint32_t itemId) {
+    K_GUARD_BEGIN
     KPlayerBase* main = TradeWindows::Main();
     SPLAYERITEM held;
     if (!main || main->GetItemAreaMain()->GetItemByIdx_ITEM(slot, held) != CItemAreaMain::kFound) return 1;
@@ -418,16 +449,20 @@ int32_t KOrvanP2PTradeDlg::UsingCalcCount2Give(int32_t slot, uint32_t itemId) {
     }
     TradeWindows::AskNumber(this, &KOrvanP2PTradeDlg::OnTakeCount, TradeWindows::Text(16225), available, 0);
     return 1;
+    K_GUARD_END(u"KOrvanP2PTradeDlg::UsingCalcCount2Give")
 }
 
 void KOrvanP2PTradeDlg::OnTakeCount(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* window = static_cast<KOrvanP2PTradeDlg*>(owner);
     if (!window || !data || size < int32_t(2 * sizeof(int32_t))) return;
     const auto* answer = static_cast<const SPopupCallbackData*>(data);
     if (answer->nResult) window->TakeCount(answer->nNumber);
+    K_GUARD_END(u"KOrvanP2PTradeDlg::OnTakeCount")
 }
 
 void KOrvanP2PTradeDlg::TakeCount(int32_t count) {
+    K_GUARD_BEGIN
     KPlayerBase* main = TradeWindows::Main();
     if (!main || count <= 0) return;
     SPLAYERITEM held;
@@ -459,9 +494,11 @@ void KOrvanP2PTradeDlg::TakeCount(int32_t count) {
     record.wItemWord6 = held.GetMergeID();
     record.unItemID = m_unCalcItemID;
     main->execC2SPCTOPCTradeSelectItem(record);
+    K_GUARD_END(u"KOrvanP2PTradeDlg::TakeCount")
 }
 
 int KOrvanP2PTradeDlg::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
     KPlayerBase* main = TradeWindows::Main();
     if (!main || main->GetMyPCTOPCTradeStep() != EPCTOPCTRADE_STEP_EDIT || !TradeWindows::IsBackpackDrag(data)) return 0;
     for (KWindowBase* slot : m_apOwnSlots)
@@ -470,9 +507,11 @@ int KOrvanP2PTradeDlg::AskDragDock(SDragData* data, KPoint* dock) {
             return 1;
         }
     return 0;
+    K_GUARD_END(u"KOrvanP2PTradeDlg::AskDragDock")
 }
 
 int KOrvanP2PTradeDlg::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
     KPlayerBase* main = TradeWindows::Main();
     if (!main || !data || main->GetMyPCTOPCTradeStep() != EPCTOPCTRADE_STEP_EDIT || element < 0 || element >= kSlots ||
         element >= int32_t(m_vecOwnItems.size()))
@@ -490,9 +529,11 @@ int KOrvanP2PTradeDlg::AskDragData(int32_t element, SDragData* data) {
     data->m_pSourceWindow = this;
     data->m_strPicName = attr->strIconName;
     return 1;
+    K_GUARD_END(u"KOrvanP2PTradeDlg::AskDragData")
 }
 
 void KOrvanP2PTradeDlg::OnDropped(SDragData* data, const KPoint&, int32_t result, int32_t) {
+    K_GUARD_BEGIN
     KPlayerBase* main = TradeWindows::Main();
     if (!data || result || !main || main->GetMyPCTOPCTradeStep() != EPCTOPCTRADE_STEP_EDIT) return;
     const int32_t index = data->m_wSlotIndex;
@@ -507,26 +548,32 @@ void KOrvanP2PTradeDlg::OnDropped(SDragData* data, const KPoint&, int32_t result
     record.wItemWord6 = held.GetMergeID();
     record.unItemID = entry.unItemID;
     main->execC2SPCTOPCTradeSelectItem(record);
+    K_GUARD_END(u"KOrvanP2PTradeDlg::OnDropped")
 }
 
 int32_t KOrvanP2PTradeDlg::FindMyItemData(uint32_t itemId, int32_t slot) const {
+    K_GUARD_BEGIN
     for (size_t i = 0; i < m_vecOwnItems.size(); ++i)
         if (m_vecOwnItems[i].unItemID == itemId && m_vecOwnItems[i].bySlot == slot) return int32_t(i);
     return -1;
+    K_GUARD_END(u"KOrvanP2PTradeDlg::FindMyItemData")
 }
 
 int KOrvanP2PTradeDlg::GetP2PTradeOtherItem(int32_t link, CCompItemData** out) {
+    K_GUARD_BEGIN
     for (size_t i = 0; i < m_vecOtherItems.size() && i < m_vecOtherRecords.size(); ++i)
         if (m_vecOtherItems[i].bySlot == link) {
             if (out) *out = &m_vecOtherRecords[i];
             return 0;
         }
     return -1;
+    K_GUARD_END(u"KOrvanP2PTradeDlg::GetP2PTradeOtherItem")
 }
 
 // ---------------------------------------------------------------- the server's changes
 
 void KOrvanP2PTradeDlg::SetMyItemInfo(const SPCTOPCTRADESELECT& record) {
+    K_GUARD_BEGIN
     KOrvanBackpackMainDlg* backpack = TradeWindows::Backpack();
     auto take = [&](uint32_t itemId, int32_t slot, int32_t delta) {
         if (backpack) backpack->SetDragCount(itemId, slot, delta);
@@ -586,9 +633,11 @@ void KOrvanP2PTradeDlg::SetMyItemInfo(const SPCTOPCTRADESELECT& record) {
     }
     UpdateBackPackBtn();
     RefreshButtonState();
+    K_GUARD_END(u"KOrvanP2PTradeDlg::SetMyItemInfo")
 }
 
 void KOrvanP2PTradeDlg::SetOtherItemInfo(const SPCTOPCTRADESELECT& record) {
+    K_GUARD_BEGIN
     // The entry list and the item records are kept in step; a bad index
     // names the list it fails in.
     const bool inEntries = record.byIndex < m_vecOtherItems.size();
@@ -659,9 +708,11 @@ void KOrvanP2PTradeDlg::SetOtherItemInfo(const SPCTOPCTRADESELECT& record) {
     }
     UpdateBackPackBtn();
     RefreshButtonState();
+    K_GUARD_END(u"KOrvanP2PTradeDlg::SetOtherItemInfo")
 }
 
 void KOrvanP2PTradeDlg::UpdateBackPackBtn() {
+    K_GUARD_BEGIN
     CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
     auto fill = [&](std::array<KWindowBase*, kSlots>& slots, const std::vector<SPCTOPCTRADEITEM>& list) {
         for (KWindowBase* slot : slots) TradeWindows::Show(slot, false);
@@ -679,9 +730,11 @@ void KOrvanP2PTradeDlg::UpdateBackPackBtn() {
     if (!fill(m_apOwnSlots, m_vecOwnItems)) P2PDebug(u"DEBUG:KOrvanP2PTradeDlg::UpdateBackPackBtn()GetItemData");
     if (!fill(m_apOtherSlots, m_vecOtherItems)) P2PDebug(u"DEBUG:KOrvanP2PTradeDlg::UpdateBackPackBtn() 2 GetItemData");
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanP2PTradeDlg::UpdateBackPackBtn")
 }
 
 void KOrvanP2PTradeDlg::CountDown(int32_t seconds) {
+    K_GUARD_BEGIN
     m_nCountDown = seconds;
     // The bar runs the seconds down from full (a stopped bar draws nothing);
     // at its end it sends this window command event 9, which hides it.
@@ -690,10 +743,12 @@ void KOrvanP2PTradeDlg::CountDown(int32_t seconds) {
         timeBar->StartTimer();
     }
     if (m_pTimeBar) m_pTimeBar->ShowWindow(0x12, 0);
+    K_GUARD_END(u"KOrvanP2PTradeDlg::CountDown")
 }
 
 int KOrvanP2PTradeDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                                     int32_t index) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     m_TipData.ClearTipData();
@@ -742,6 +797,7 @@ int KOrvanP2PTradeDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int
     }
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KOrvanP2PTradeDlg::QueryTipData")
 }
 
 void KOrvanP2PTradeDlg::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -45,8 +45,10 @@ int32_t TakenByOthers(int32_t backpackSlot, int32_t except) {
 void KOrvanPortableTradeDlg::class_PropertiesSetup() {}
 
 KOrvanPortableTradeDlg* KOrvanPortableTradeDlg::Find() {
+    K_GUARD_BEGIN
     KWindowManager* windows = TradeWindows::Windows();
     return windows ? windows->FindDialog<KOrvanPortableTradeDlg>(kKind) : nullptr;
+    K_GUARD_END(u"KOrvanPortableTradeDlg::Find")
 }
 
 void KOrvanPortableTradeDlg::InitWindow() {
@@ -64,12 +66,15 @@ void KOrvanPortableTradeDlg::InitWindow() {
 }
 
 void KOrvanPortableTradeDlg::UpdateIcon() {
+    K_GUARD_BEGIN
     for (KWindowBase* icon : m_apSlotIcons) TradeWindows::Show(icon, false);
     for (int32_t i = 0; i < kSlots; ++i) TradeWindows::ShowEntryIcon(m_apSlotIcons[size_t(i)], PortableEntry(i));
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPortableTradeDlg::UpdateIcon")
 }
 
 int64_t KOrvanPortableTradeDlg::Total() const {
+    K_GUARD_BEGIN
     KPlayerBase* main = TradeWindows::Main();
     if (!main) return 0;
     int64_t sum = 0;
@@ -85,26 +90,33 @@ int64_t KOrvanPortableTradeDlg::Total() const {
         sum += price * int64_t(entry->GetCount());
     }
     return sum;
+    K_GUARD_END(u"KOrvanPortableTradeDlg::Total")
 }
 
 void KOrvanPortableTradeDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
     m_strTotal = Decimal(Total());
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPortableTradeDlg::UpdateRenderString")
 }
 
-int32_t KOrvanPortableTradeDlg::GetGoldType() const { return TradeWindows::GoldType(m_nGoldType); }
+int32_t KOrvanPortableTradeDlg::GetGoldType() const { K_GUARD_BEGIN return TradeWindows::GoldType(m_nGoldType);  K_GUARD_END(u"KOrvanPortableTradeDlg::GetGoldType") }
 
 void KOrvanPortableTradeDlg::SetGoldType(int32_t kind) {
+    K_GUARD_BEGIN
     m_nGoldType = kind;
     for (KWindowBase* w : m_apMoneyIcons) TradeWindows::Show(w, false);
     TradeWindows::Show(m_apMoneyIcons[GetGoldType() == 1 ? 1 : 0], true);
+    K_GUARD_END(u"KOrvanPortableTradeDlg::SetGoldType")
 }
 
 int KOrvanPortableTradeDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if ((command & 0xFFFF) != kCmdLClick || (command >> 16) != kSubUseSelf) return KDialogBase::OnCommand(command, param);
     m_nSelectedSlot = int32_t(uint8_t(param));
     OnDirtyNotify();
     return 1;
+    K_GUARD_END(u"KOrvanPortableTradeDlg::OnCommand")
 }
 
 int KOrvanPortableTradeDlg::OnDrop(SDragData* data) {
@@ -146,13 +158,16 @@ int KOrvanPortableTradeDlg::OnDrop(SDragData* data) {
 }
 
 void KOrvanPortableTradeDlg::UpdateCount(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* window = static_cast<KOrvanPortableTradeDlg*>(owner);
     if (!window || !data || size < int32_t(2 * sizeof(int32_t))) return;
     const auto* answer = static_cast<const SPopupCallbackData*>(data);
     window->ApplyCount(answer->nResult != 0, answer->nNumber);
+    K_GUARD_END(u"KOrvanPortableTradeDlg::UpdateCount")
 }
 
 void KOrvanPortableTradeDlg::ApplyCount(bool confirmed, int32_t value) {
+    K_GUARD_BEGIN
     KPlayerBase* main = TradeWindows::Main();
     SStallItem* entry = PortableEntry(m_nSelectedSlot);
     if (!main || !entry) return;
@@ -170,14 +185,18 @@ void KOrvanPortableTradeDlg::ApplyCount(bool confirmed, int32_t value) {
     UpdateIcon();
     UpdateRenderString();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPortableTradeDlg::ApplyCount")
 }
 
 int KOrvanPortableTradeDlg::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
     if (!data || element < 0 || element >= kSlots) return 0;
     return TradeWindows::EntryDragData(this, m_apSlotIcons[size_t(element)], PortableEntry(element), element, 29, data);
+    K_GUARD_END(u"KOrvanPortableTradeDlg::AskDragData")
 }
 
 void KOrvanPortableTradeDlg::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t) {
+    K_GUARD_BEGIN
     if (!data || result || MouseCursorInWindow(point.x, point.y)) return;
     KPlayerBase* main = TradeWindows::Main();
     SStallItem* entry = PortableEntry(data->m_wSlotIndex);
@@ -189,11 +208,14 @@ void KOrvanPortableTradeDlg::OnDropped(SDragData* data, const KPoint& point, int
     UpdateIcon();
     UpdateRenderString();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPortableTradeDlg::OnDropped")
 }
 
 int KOrvanPortableTradeDlg::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
     if (!TradeWindows::IsBackpackDrag(data)) return 0;
     return TradeWindows::DockOnSlotIcon(m_apSlotIcons, PortableListSize(), dock);
+    K_GUARD_END(u"KOrvanPortableTradeDlg::AskDragDock")
 }
 
 void KOrvanPortableTradeDlg::OnSellItems() {
@@ -217,6 +239,7 @@ void KOrvanPortableTradeDlg::OnSellItems() {
 }
 
 void KOrvanPortableTradeDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (m_pCloseButton) m_pCloseButton->OnLeaveWindow();
     ShowWindow(1, 0);
     KPlayerBase* main = TradeWindows::Main();
@@ -224,9 +247,11 @@ void KOrvanPortableTradeDlg::OnCancel() {
         main->C2SIBUseResult(32, 66);
         main->ClearPortableTradeList();
     }
+    K_GUARD_END(u"KOrvanPortableTradeDlg::OnCancel")
 }
 
 int KOrvanPortableTradeDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         TradeWindows::PlayShowSound(this);
@@ -242,23 +267,30 @@ int KOrvanPortableTradeDlg::OnShowWindow(int32_t shown) {
     }
     OnDirtyNotify();
     return result;
+    K_GUARD_END(u"KOrvanPortableTradeDlg::OnShowWindow")
 }
 
 int KOrvanPortableTradeDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                                          int32_t index) {
+    K_GUARD_BEGIN
     const bool listed = index >= 0 && index < PortableListSize();
     return TradeWindows::EntryTip(m_TipData, listed ? PortableEntry(index) : nullptr, data, startMode, direction);
+    K_GUARD_END(u"KOrvanPortableTradeDlg::QueryTipData")
 }
 
 void KOrvanPortableTradeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     // The cached back picture, the total (RenderOverCache), then the children.
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanPortableTradeDlg::RenderWindow")
 }
 
 void KOrvanPortableTradeDlg::RenderOverCache(const KPoint& abs, int32_t) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
     const KColor colour = GetMoneyAmountDifferColor(m_strTotal);
     renderer->DrawText(abs.x + 79, abs.y + 185, m_strTotal.c_str(), &colour, int32_t(0), 1, 14);
+    K_GUARD_END(u"KOrvanPortableTradeDlg::RenderOverCache")
 }

@@ -42,14 +42,17 @@ void BuyDrawRight(KRenderInterface* renderer, const KBasicString& text, int32_t 
 void KSubSellLine::class_PropertiesSetup() {}
 
 int KSubSellLine::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
     if (!element) return 0;
     KWindowBase::XMLSetProperties(element);
     int32_t value = 0;
     if (LayoutReadInt(element, "SubID", value)) m_wLineNumber = uint16_t(value);
     return 1;
+    K_GUARD_END(u"KSubSellLine::XMLSetProperties")
 }
 
 void KSubSellLine::InitWindow() {
+    K_GUARD_BEGIN
     KWindowBase::InitWindow();
     m_pIcon = ChildAt(this, 0);
     m_pHover = ChildAt(this, 1);
@@ -57,9 +60,11 @@ void KSubSellLine::InitWindow() {
     m_pNameLabel = ChildAt(this, 3);
     TradeWindows::Show(m_pHover, false);
     TradeWindows::Show(m_pSelection, false);
+    K_GUARD_END(u"KSubSellLine::InitWindow")
 }
 
 void KSubSellLine::UpdateData(const SStallItem& entry) {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = nullptr;
     if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(entry.sItem.GetItemID(), attr) != 0 || !attr) return;
     if (auto* icon = dynamic_cast<KItemPicture*>(m_pIcon)) {
@@ -71,16 +76,20 @@ void KSubSellLine::UpdateData(const SStallItem& entry) {
     m_strPrice = TradeWindows::Text(16062) + Decimal(entry.unPrice);
     m_strCount = TradeWindows::Text(16063) + Decimal(entry.GetCount());
     TradeWindows::SetLabelText(m_pNameLabel, m_strName);
+    K_GUARD_END(u"KSubSellLine::UpdateData")
 }
 
 int KSubSellLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     SetSelected(1);
     if (m_pParent) m_pParent->OnCommand(KOrvanStallBuyDlg::kCmdStallItemSelect, m_wLineNumber);
     return KWindowBase::OnLButtonDown(origin, cursor);
+    K_GUARD_END(u"KSubSellLine::OnLButtonDown")
 }
 
 int KSubSellLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                                int32_t index) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     m_TipData.ClearTipData();
@@ -119,25 +128,33 @@ int KSubSellLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t*
     }
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KSubSellLine::QueryTipData")
 }
 
 void KSubSellLine::SetSelected(int32_t selected) {
+    K_GUARD_BEGIN
     if (m_bSelected == selected) return;
     m_bSelected = selected;
     OnDirtyNotify();
+    K_GUARD_END(u"KSubSellLine::SetSelected")
 }
 
 void KSubSellLine::OnLeaveWindow() {
+    K_GUARD_BEGIN
     if (m_bHovered) OnDirtyNotify();
     m_bHovered = 0;
     KWindowBase::OnLeaveWindow();
+    K_GUARD_END(u"KSubSellLine::OnLeaveWindow")
 }
 void KSubSellLine::OnIntoWindow() {
+    K_GUARD_BEGIN
     if (!m_bHovered) OnDirtyNotify();
     m_bHovered = 1;
+    K_GUARD_END(u"KSubSellLine::OnIntoWindow")
 }
 
 void KSubSellLine::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     KRenderInterface* renderer = g_KRenderInterface;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
@@ -164,6 +181,7 @@ void KSubSellLine::RenderWindow(const KPoint& origin, int32_t mode) {
     };
     if (own && m_bHovered) overLine(m_pHover);
     if (own && m_bSelected) overLine(m_pSelection);
+    K_GUARD_END(u"KSubSellLine::RenderWindow")
 }
 
 // ============================================================ KOrvanStallBuyDlg
@@ -171,8 +189,10 @@ void KSubSellLine::RenderWindow(const KPoint& origin, int32_t mode) {
 void KOrvanStallBuyDlg::class_PropertiesSetup() {}
 
 KOrvanStallBuyDlg* KOrvanStallBuyDlg::Find() {
+    K_GUARD_BEGIN
     KWindowManager* windows = TradeWindows::Windows();
     return windows ? windows->FindDialog<KOrvanStallBuyDlg>(kKind) : nullptr;
+    K_GUARD_END(u"KOrvanStallBuyDlg::Find")
 }
 
 void KOrvanStallBuyDlg::InitWindow() {
@@ -196,6 +216,7 @@ void KOrvanStallBuyDlg::InitWindow() {
 }
 
 void KOrvanStallBuyDlg::CentreRegionLabels() {
+    K_GUARD_BEGIN
     std::array<KWindowBase*, 6> labels{m_apMoneyLabels[0],    m_apMoneyLabels[1],    m_apFurtherLabels[0],
                                        m_apFurtherLabels[1], m_apFurtherLabels[2], m_apFurtherLabels[3]};
     for (KWindowBase* window : labels) {
@@ -206,9 +227,11 @@ void KOrvanStallBuyDlg::CentreRegionLabels() {
         label->MoveToX(kRegionLabelX, 0);
         label->SetLabelWidth(kRegionLabelWidth);
     }
+    K_GUARD_END(u"KOrvanStallBuyDlg::CentreRegionLabels")
 }
 
 KPlayerBase* KOrvanStallBuyDlg::QueryStallHolder() {
+    K_GUARD_BEGIN
     if (m_qwHolderID == 0) return nullptr;
     GameClientBridge* bridge = KOrvansController::s_pBridge;
     KActor* actor = nullptr;
@@ -218,6 +241,7 @@ KPlayerBase* KOrvanStallBuyDlg::QueryStallHolder() {
     }
     if (actor->GetActorKind() != KPlayerBase::kPlayerActorKind) return nullptr;
     return dynamic_cast<KPlayerBase*>(actor);
+    K_GUARD_END(u"KOrvanStallBuyDlg::QueryStallHolder")
 }
 
 void KOrvanStallBuyDlg::UpdateStallBuyDlg(KPlayerBase* holder) {
@@ -254,6 +278,7 @@ void KOrvanStallBuyDlg::QueryOtherStallItemExt() {
 }
 
 void KOrvanStallBuyDlg::SetClearStallBuyDlg() {
+    K_GUARD_BEGIN
     m_qwHolderID = 0;
     m_strHolderName = m_strStallName = m_strStallTitle = KBasicString();
     m_nSelectedSlot = -1;
@@ -262,9 +287,11 @@ void KOrvanStallBuyDlg::SetClearStallBuyDlg() {
     UpdateRenderString();
     if (m_pCountField) m_pCountField->SetLockInput(1);
     TradeWindows::SetButton(m_pBuyButton, 2);
+    K_GUARD_END(u"KOrvanStallBuyDlg::SetClearStallBuyDlg")
 }
 
 int KOrvanStallBuyDlg::GetOtherStallItem(int32_t backpackIndex, CCompItemData** out) {
+    K_GUARD_BEGIN
     KPlayerBase* holder = QueryStallHolder();
     if (!holder) return -1;
     for (SStallItem* entry : holder->TradeState().m_vecStallItem)
@@ -273,9 +300,11 @@ int KOrvanStallBuyDlg::GetOtherStallItem(int32_t backpackIndex, CCompItemData** 
             return 0;
         }
     return -1;
+    K_GUARD_END(u"KOrvanStallBuyDlg::GetOtherStallItem")
 }
 
 void KOrvanStallBuyDlg::SetItemSelect(int32_t row) {
+    K_GUARD_BEGIN
     const int32_t line = row - m_nScrollPos;
     if (line < 0 || line >= kLines) return;
     for (KSubSellLine* l : m_apLines)
@@ -286,9 +315,11 @@ void KOrvanStallBuyDlg::SetItemSelect(int32_t row) {
         chosen->SetSelected(1);
         OnDirtyNotify();
     }
+    K_GUARD_END(u"KOrvanStallBuyDlg::SetItemSelect")
 }
 
 void KOrvanStallBuyDlg::UpdateSubData() {
+    K_GUARD_BEGIN
     KPlayerBase* holder = QueryStallHolder();
     if (!holder) return;
     for (KSubSellLine* line : m_apLines)
@@ -314,9 +345,11 @@ void KOrvanStallBuyDlg::UpdateSubData() {
     const int32_t count = holder->GetStallItemCount();
     if (m_pScrollBar) m_pScrollBar->SetRange(count > kLines ? count - kLines : 0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStallBuyDlg::UpdateSubData")
 }
 
 void KOrvanStallBuyDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
     if (m_nSelectedSlot < -1 || m_nSelectedSlot >= kStallPlaces) return;
     SStallItem empty;
     const SStallItem* entry = &empty;
@@ -343,9 +376,11 @@ void KOrvanStallBuyDlg::UpdateRenderString() {
             m_strMoney = KBasicString(u"$") + Decimal(money);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStallBuyDlg::UpdateRenderString")
 }
 
 void KOrvanStallBuyDlg::RefreshPopupEdit() {
+    K_GUARD_BEGIN
     if (!m_pCountField) return;
     if (m_nSelectedSlot == -1) {
         m_pCountField->SetLockInput(1);
@@ -357,13 +392,15 @@ void KOrvanStallBuyDlg::RefreshPopupEdit() {
     if (entry->GetCount() == 1) m_pCountField->SetLockInput(1);
     else if (entry->GetCount() >= 2) m_pCountField->SetLockInput(0);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStallBuyDlg::RefreshPopupEdit")
 }
 
-void KOrvanStallBuyDlg::RefreshButtonState() { TradeWindows::SetButton(m_pBuyButton, m_nSelectedSlot == -1 ? 2 : 0); }
+void KOrvanStallBuyDlg::RefreshButtonState() { K_GUARD_BEGIN TradeWindows::SetButton(m_pBuyButton, m_nSelectedSlot == -1 ? 2 : 0);  K_GUARD_END(u"KOrvanStallBuyDlg::RefreshButtonState") }
 
-int32_t KOrvanStallBuyDlg::GetGoldType() const { return TradeWindows::GoldType(m_nGoldType); }
+int32_t KOrvanStallBuyDlg::GetGoldType() const { K_GUARD_BEGIN return TradeWindows::GoldType(m_nGoldType);  K_GUARD_END(u"KOrvanStallBuyDlg::GetGoldType") }
 
 void KOrvanStallBuyDlg::SetGoldType(int32_t kind) {
+    K_GUARD_BEGIN
     m_nGoldType = kind;
     for (KWindowBase* w : m_apMoneyIcons) TradeWindows::Show(w, false);
     for (KWindowBase* w : m_apMoneyLabels) TradeWindows::Show(w, false);
@@ -371,9 +408,11 @@ void KOrvanStallBuyDlg::SetGoldType(int32_t kind) {
     TradeWindows::Show(m_apMoneyIcons[size_t(2 * shown)], true);
     TradeWindows::Show(m_apMoneyIcons[size_t(2 * shown + 1)], true);
     TradeWindows::Show(m_apMoneyLabels[size_t(shown)], true);
+    K_GUARD_END(u"KOrvanStallBuyDlg::SetGoldType")
 }
 
 int KOrvanStallBuyDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if (command != kCmdStallItemSelect) return KDialogBase::OnCommand(command, param);
     const int32_t line = int32_t(param);
     if (line < 0 || line >= kLines) {
@@ -387,9 +426,11 @@ int KOrvanStallBuyDlg::OnCommand(uint32_t command, intptr_t param) {
     RefreshPopupEdit();
     RefreshButtonState();
     return 1;
+    K_GUARD_END(u"KOrvanStallBuyDlg::OnCommand")
 }
 
 void KOrvanStallBuyDlg::UpdateBuyCount(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* window = static_cast<KOrvanStallBuyDlg*>(owner);
     if (!window || !data || size < int32_t(2 * sizeof(int32_t))) return;
     const auto* answer = static_cast<const SPopupCallbackData*>(data);
@@ -401,6 +442,7 @@ void KOrvanStallBuyDlg::UpdateBuyCount(void* owner, const void* data, int32_t si
             windows->MessageBox(&text, 2, window, nullptr, 4, 4, 1, 0, 0, 0, nullptr, 0, 0.0f, 0, 0, 0);
     }
     window->UpdateRenderString();
+    K_GUARD_END(u"KOrvanStallBuyDlg::UpdateBuyCount")
 }
 
 void KOrvanStallBuyDlg::OnBuy() {
@@ -424,28 +466,35 @@ void KOrvanStallBuyDlg::OnBuy() {
 }
 
 void KOrvanStallBuyDlg::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
     m_nScrollPos = std::max(0, position);
     UpdateSubData();
+    K_GUARD_END(u"KOrvanStallBuyDlg::OnScrollBarNotify")
 }
 
 int KOrvanStallBuyDlg::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
     if (delta == 0 || !m_pScrollBar) return 1;
     const int32_t range = m_pScrollBar->m_nRange;
     const int32_t next = delta < 0 ? std::min(m_nScrollPos + 1, range) : std::max(m_nScrollPos - 1, 0);
     m_pScrollBar->SetPosition(next);
     OnScrollBarNotify(next);
     return 1;
+    K_GUARD_END(u"KOrvanStallBuyDlg::OnMouseWheel")
 }
 
 void KOrvanStallBuyDlg::OnCancel() {
+    K_GUARD_BEGIN
     if (TradeWindows::ButtonDisabled(m_pCloseButton) && m_pCloseButton) return;
     if (m_pCloseButton) m_pCloseButton->OnLeaveWindow();
     ShowWindow(1, 0);
     KPlayerBase* main = TradeWindows::Main();
     if (QueryStallHolder() && main) main->C2SStopUpdateStall(m_qwHolderID);
+    K_GUARD_END(u"KOrvanStallBuyDlg::OnCancel")
 }
 
 int KOrvanStallBuyDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         TradeWindows::PlayShowSound(this);
@@ -453,9 +502,11 @@ int KOrvanStallBuyDlg::OnShowWindow(int32_t shown) {
     }
     TradeWindows::EnableTip2(shown != 0, kKind);
     return result;
+    K_GUARD_END(u"KOrvanStallBuyDlg::OnShowWindow")
 }
 
 void KOrvanStallBuyDlg::RenderCachedContent() {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
     const KColor white{255, 255, 255, 255};
@@ -464,9 +515,11 @@ void KOrvanStallBuyDlg::RenderCachedContent() {
     renderer->DrawText(31, 106, m_strStallTitle.c_str(), &white, int32_t(0), 1, 14);
     BuyDrawRight(renderer, m_strTotal, 285, 359, GetMoneyAmountDifferColor(m_strTotal));
     BuyDrawRight(renderer, m_strMoney, 285, 385, GetMoneyAmountDifferColor(m_strMoney));
+    K_GUARD_END(u"KOrvanStallBuyDlg::RenderCachedContent")
 }
 
 void KOrvanStallBuyDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     // The back picture, the texts (RenderCachedContent) and the children
     // through the cache.
@@ -494,4 +547,5 @@ void KOrvanStallBuyDlg::RenderWindow(const KPoint& origin, int32_t mode) {
                            14);
         ++n;
     }
+    K_GUARD_END(u"KOrvanStallBuyDlg::RenderWindow")
 }

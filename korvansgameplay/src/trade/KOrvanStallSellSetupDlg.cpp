@@ -57,8 +57,10 @@ const SPopupCallbackData* SellAnswer(const void* data, int32_t size) {
 void KOrvanStallSellSetupDlg::class_PropertiesSetup() {}
 
 KOrvanStallSellSetupDlg* KOrvanStallSellSetupDlg::Find() {
+    K_GUARD_BEGIN
     KWindowManager* windows = TradeWindows::Windows();
     return windows ? windows->FindDialog<KOrvanStallSellSetupDlg>(kKind) : nullptr;
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::Find")
 }
 
 void KOrvanStallSellSetupDlg::InitWindow() {
@@ -119,6 +121,7 @@ void KOrvanStallSellSetupDlg::UpdateStallSellSetupDlg(int32_t running) {
 }
 
 int32_t KOrvanStallSellSetupDlg::RestoreStallItemTemp() {
+    K_GUARD_BEGIN
     KPlayerBase* main = TradeWindows::Main();
     if (!TradeWindows::Backpack() || !main) return -1;
     main->RestoreStallItemTemp();
@@ -130,18 +133,22 @@ int32_t KOrvanStallSellSetupDlg::RestoreStallItemTemp() {
     RefreshButtonState();
     OnDirtyNotify();
     return 0;
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::RestoreStallItemTemp")
 }
 
 void KOrvanStallSellSetupDlg::UpdateIcon() {
+    K_GUARD_BEGIN
     const int32_t size = SellStallSize();
     for (int32_t i = 0; i < kSlots; ++i) {
         if (i < size) TradeWindows::Show(m_apSlotIcons[size_t(i)], false);
         TradeWindows::ShowEntryIcon(m_apSlotIcons[size_t(i)], i < size ? SellEntry(i) : nullptr);
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::UpdateIcon")
 }
 
 void KOrvanStallSellSetupDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
     if (m_nSelectedSlot < -1 || m_nSelectedSlot >= SellStallSize()) return;
     int64_t count = 0, price = 0;
     int32_t countMaximum = 0, priceMaximum = 0;
@@ -168,9 +175,11 @@ void KOrvanStallSellSetupDlg::UpdateRenderString() {
     // count x price in 64 bits: 200 x 999,999,999 is shown in full.
     m_strTotal = KBasicString(u"$") + Decimal(count * price);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::UpdateRenderString")
 }
 
 void KOrvanStallSellSetupDlg::RefreshPopupEdit() {
+    K_GUARD_BEGIN
     auto lock = [](KOrvanPopupEdit* field, int32_t locked) {
         if (field) field->SetLockInput(locked);
     };
@@ -192,9 +201,11 @@ void KOrvanStallSellSetupDlg::RefreshPopupEdit() {
         }
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::RefreshPopupEdit")
 }
 
 void KOrvanStallSellSetupDlg::RefreshButtonState() {
+    K_GUARD_BEGIN
     KPlayerBase* main = TradeWindows::Main();
     if (m_bRunning) {
         TradeWindows::SetButton(m_pStartButton, 2);
@@ -205,31 +216,38 @@ void KOrvanStallSellSetupDlg::RefreshButtonState() {
         TradeWindows::SetButton(m_pEndButton, 2);
         TradeWindows::SetButton(m_pModifyButton, 2);
     }
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::RefreshButtonState")
 }
 
-int32_t KOrvanStallSellSetupDlg::GetGoldType() const { return TradeWindows::GoldType(m_nGoldType); }
+int32_t KOrvanStallSellSetupDlg::GetGoldType() const { K_GUARD_BEGIN return TradeWindows::GoldType(m_nGoldType);  K_GUARD_END(u"KOrvanStallSellSetupDlg::GetGoldType") }
 
 void KOrvanStallSellSetupDlg::SetGoldType(int32_t kind) {
+    K_GUARD_BEGIN
     m_nGoldType = kind;
     for (KWindowBase* w : m_apMoneyIcons) TradeWindows::Show(w, false);
     const int32_t shown = GetGoldType() == 1 ? 1 : 0;
     TradeWindows::Show(m_apMoneyIcons[size_t(2 * shown)], true);
     TradeWindows::Show(m_apMoneyIcons[size_t(2 * shown + 1)], true);
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::SetGoldType")
 }
 
 // ---------------------------------------------------------------- selection and drops
 
 void KOrvanStallSellSetupDlg::SelectSlot(int32_t slot) {
+    K_GUARD_BEGIN
     m_nSelectedSlot = slot;
     UpdateRenderString();
     RefreshPopupEdit();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::SelectSlot")
 }
 
 int KOrvanStallSellSetupDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
     if ((command & 0xFFFF) != kCmdLClick || (command >> 16) != kSubUseSelf) return KDialogBase::OnCommand(command, param);
     SelectSlot(int32_t(uint8_t(param)));
     return 1;
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::OnCommand")
 }
 
 int KOrvanStallSellSetupDlg::OnDrop(SDragData* data) {
@@ -287,6 +305,7 @@ int KOrvanStallSellSetupDlg::OnDrop(SDragData* data) {
 }
 
 void KOrvanStallSellSetupDlg::ApplyCount(bool confirmed, int32_t value) {
+    K_GUARD_BEGIN
     SStallItem* entry = SellEntry(m_nSelectedSlot);
     KPlayerBase* main = TradeWindows::Main();
     if (!entry || !main) return;
@@ -313,9 +332,11 @@ void KOrvanStallSellSetupDlg::ApplyCount(bool confirmed, int32_t value) {
     UpdateIcon();
     UpdateRenderString();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::ApplyCount")
 }
 
 void KOrvanStallSellSetupDlg::UpdateStallCount(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* window = static_cast<KOrvanStallSellSetupDlg*>(owner);
     const SPopupCallbackData* answer = SellAnswer(data, size);
     if (!window || !answer) return;
@@ -323,9 +344,11 @@ void KOrvanStallSellSetupDlg::UpdateStallCount(void* owner, const void* data, in
     window->ApplyCount(answer->nResult != 0, answer->nNumber);
     // A new entry's confirmed count is followed by its price.
     if (wasNew && answer->nResult && answer->nNumber != 0 && window->m_pPriceField) window->m_pPriceField->OnPopupInput();
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::UpdateStallCount")
 }
 
 void KOrvanStallSellSetupDlg::ApplyPrice(bool confirmed, int32_t value) {
+    K_GUARD_BEGIN
     SStallItem* entry = SellEntry(m_nSelectedSlot);
     KPlayerBase* main = TradeWindows::Main();
     if (!entry || !main) return;
@@ -347,15 +370,19 @@ void KOrvanStallSellSetupDlg::ApplyPrice(bool confirmed, int32_t value) {
     UpdateIcon();
     UpdateRenderString();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::ApplyPrice")
 }
 
 void KOrvanStallSellSetupDlg::UpdateStallPrice(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* window = static_cast<KOrvanStallSellSetupDlg*>(owner);
     const SPopupCallbackData* answer = SellAnswer(data, size);
     if (window && answer) window->ApplyPrice(answer->nResult != 0, answer->nNumber);
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::UpdateStallPrice")
 }
 
 void KOrvanStallSellSetupDlg::ApplyName(bool title, bool confirmed, const KBasicString& text) {
+    K_GUARD_BEGIN
     if (!confirmed) return;
     if (text.IsEmpty()) {
         TradeWindows::MessageBoxText(title ? 2804 : 2803, this);
@@ -370,26 +397,34 @@ void KOrvanStallSellSetupDlg::ApplyName(bool title, bool confirmed, const KBasic
     if (field) field->SetWindowText(text, 0);
     (title ? m_strStallTitle : m_strStallName) = text;
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::ApplyName")
 }
 
 void KOrvanStallSellSetupDlg::UpdateStallName(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* window = static_cast<KOrvanStallSellSetupDlg*>(owner);
     const SPopupCallbackData* answer = SellAnswer(data, size);
     if (window && answer) window->ApplyName(false, answer->nResult != 0, KBasicString(answer->szText));
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::UpdateStallName")
 }
 
 void KOrvanStallSellSetupDlg::UpdateStallTitle(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
     auto* window = static_cast<KOrvanStallSellSetupDlg*>(owner);
     const SPopupCallbackData* answer = SellAnswer(data, size);
     if (window && answer) window->ApplyName(true, answer->nResult != 0, KBasicString(answer->szText));
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::UpdateStallTitle")
 }
 
 int KOrvanStallSellSetupDlg::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
     if (m_bRunning || !data || element < 0 || element >= SellStallSize()) return 0;
     return TradeWindows::EntryDragData(this, m_apSlotIcons[size_t(element)], SellEntry(element), element, 10, data);
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::AskDragData")
 }
 
 void KOrvanStallSellSetupDlg::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t) {
+    K_GUARD_BEGIN
     if (!data || m_bRunning || result || MouseCursorInWindow(point.x, point.y)) return;
     KPlayerBase* main = TradeWindows::Main();
     SStallItem* entry = SellEntry(data->m_wSlotIndex);
@@ -403,16 +438,20 @@ void KOrvanStallSellSetupDlg::OnDropped(SDragData* data, const KPoint& point, in
     RefreshPopupEdit();
     RefreshButtonState();
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::OnDropped")
 }
 
 int KOrvanStallSellSetupDlg::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
     if (m_bRunning || !TradeWindows::IsBackpackDrag(data)) return 0;
     return TradeWindows::DockOnSlotIcon(m_apSlotIcons, SellStallSize(), dock);
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::AskDragDock")
 }
 
 // ---------------------------------------------------------------- commands
 
 void KOrvanStallSellSetupDlg::OnStartStall() {
+    K_GUARD_BEGIN
     if (TradeWindows::ButtonDisabled(m_pStartButton)) return;
     KPlayerBase* main = TradeWindows::Main();
     if (!main) return;
@@ -422,25 +461,31 @@ void KOrvanStallSellSetupDlg::OnStartStall() {
     const KBasicString title = m_pTitleField ? m_pTitleField->GetWindowText() : m_strStallTitle;
     // A refusal on this side sent nothing: the button comes back.
     if (main->C2SStallItem(name, title) < 0) RefreshButtonState();
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::OnStartStall")
 }
 
 void KOrvanStallSellSetupDlg::OnPreStall() {
+    K_GUARD_BEGIN
     if (TradeWindows::ButtonDisabled(m_pModifyButton)) return;
     m_bKeepName = 1;
     TradeWindows::SetButton(m_pModifyButton, 2);
     m_pModifyButton->OnLeaveWindow();
     if (KPlayerBase* main = TradeWindows::Main()) main->C2SKeepStall(0);
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::OnPreStall")
 }
 
 void KOrvanStallSellSetupDlg::OnEndStall() {
+    K_GUARD_BEGIN
     if (TradeWindows::ButtonDisabled(m_pEndButton)) return;
     m_bKeepName = 0;
     m_pEndButton->OnLeaveWindow();
     if (KPlayerBase* main = TradeWindows::Main()) main->C2SKeepStall(2);
     ShowWindow(1, 0);
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::OnEndStall")
 }
 
 void KOrvanStallSellSetupDlg::OnCloseStall() {
+    K_GUARD_BEGIN
     m_bKeepName = 0;
     KPlayerBase* main = TradeWindows::Main();
     const int32_t state = main && main->GetPlayerController() ? main->GetPlayerController()->GetCurrentStateID() : -1;
@@ -448,9 +493,11 @@ void KOrvanStallSellSetupDlg::OnCloseStall() {
     else if (main && state == EPS_PreStall) main->C2SKeepStall(1);
     if (m_pCloseButton) m_pCloseButton->OnLeaveWindow();
     ShowWindow(1, 0);
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::OnCloseStall")
 }
 
 void KOrvanStallSellSetupDlg::OnHideUI() {
+    K_GUARD_BEGIN
     KPlayerBase* main = TradeWindows::Main();
     if (main && main->GetPlayerController() && main->GetPlayerController()->GetCurrentStateID() == EPS_PreStall) {
         TradeWindows::GameMessage(2825);
@@ -458,9 +505,11 @@ void KOrvanStallSellSetupDlg::OnHideUI() {
     }
     if (m_pHideButton) m_pHideButton->OnLeaveWindow();
     ShowWindow(1, 0);
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::OnHideUI")
 }
 
 int KOrvanStallSellSetupDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         TradeWindows::PlayShowSound(this);
@@ -469,12 +518,15 @@ int KOrvanStallSellSetupDlg::OnShowWindow(int32_t shown) {
     TradeWindows::AttachBackpack(shown != 0, false);
     OnDirtyNotify();
     return result;
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::OnShowWindow")
 }
 
 int KOrvanStallSellSetupDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                                           int32_t index) {
+    K_GUARD_BEGIN
     const bool listed = index >= 0 && index < SellStallSize();
     return TradeWindows::EntryTip(m_TipData, listed ? SellEntry(index) : nullptr, data, startMode, direction);
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::QueryTipData")
 }
 
 int KOrvanStallSellSetupDlg::XMLSetProperties(TiXmlElement* element) {

@@ -97,19 +97,25 @@ int KPlayerBase::execC2SPCTOPCTradeSelectItem(const SPCTOPCTRADESELECT& record) 
 }
 
 int KPlayerBase::execC2SPCTOPCTradeItemInfo() {
+    K_GUARD_BEGIN
     if (!CheckIsLegalCommand(kTradeCommand)) return -1;
     return SendTradeId(11);
+    K_GUARD_END(u"KPlayerBase::execC2SPCTOPCTradeItemInfo")
 }
 
 int KPlayerBase::execC2SPCTOPCTradePrev() {
+    K_GUARD_BEGIN
     if (!CheckIsLegalCommand(kTradeCommand)) return -1;
     return SendTradeId(12);
+    K_GUARD_END(u"KPlayerBase::execC2SPCTOPCTradePrev")
 }
 
 int KPlayerBase::execC2SPCTOPCTradeCancel() {
+    K_GUARD_BEGIN
     if (!CheckIsLegalCommand(kTradeCommand)) return -1;
     ClearTaken();
     return SendTradeId(20);
+    K_GUARD_END(u"KPlayerBase::execC2SPCTOPCTradeCancel")
 }
 
 int KPlayerBase::execC2SPCTOPCTradeCommit(const SPCTOPCTradeCommitRecord& list) {
@@ -239,23 +245,28 @@ int KPlayerBase::execS2CPCTOPCTradeSelectItem(CMessageReader& message) {
 }
 
 int KPlayerBase::execS2CPCTOPCTradeItemInfo(CMessageReader& message) {
+    K_GUARD_BEGIN
     SPCTOPCTradeIdRecord record;
     if (!ReadRecord(message, record)) return -1;
     TradeState().m_nOtherPCTOPCTradeStep = EPCTOPCTRADE_STEP_CONFIRM;
     STradeWindowHooks::RefreshTrade(false);
     return 0;
+    K_GUARD_END(u"KPlayerBase::execS2CPCTOPCTradeItemInfo")
 }
 
 int KPlayerBase::execS2CPCTOPCTradePrev(CMessageReader& message) {
+    K_GUARD_BEGIN
     SPCTOPCTradeIdRecord record;
     if (!ReadRecord(message, record)) return -1;
     if (TradeState().m_nMyPCTOPCTradeStep == EPCTOPCTRADE_STEP_COMMIT) SendTradeId(12);
     TradeState().m_nMyPCTOPCTradeStep = TradeState().m_nOtherPCTOPCTradeStep = EPCTOPCTRADE_STEP_EDIT;
     STradeWindowHooks::RefreshTrade(true);
     return 0;
+    K_GUARD_END(u"KPlayerBase::execS2CPCTOPCTradePrev")
 }
 
 int KPlayerBase::execS2CPCTOPCTradeCommit(CMessageReader& message) {
+    K_GUARD_BEGIN
     SPCTOPCTradeCountDownRecord record;
     if (!ReadRecord(message, record)) return -1;
     if (TradeState().m_nMyPCTOPCTradeStep == EPCTOPCTRADE_STEP_EDIT) return 0;
@@ -263,9 +274,11 @@ int KPlayerBase::execS2CPCTOPCTradeCommit(CMessageReader& message) {
     STradeWindowHooks::RefreshTrade(false);
     STradeWindowHooks::TradeCountDown(record.bySeconds);
     return 0;
+    K_GUARD_END(u"KPlayerBase::execS2CPCTOPCTradeCommit")
 }
 
 int KPlayerBase::execS2CPVPTrade(CMessageReader& message) {
+    K_GUARD_BEGIN
     SPVPTradeRecord record;
     if (!ReadRecord(message, record)) return -1;
     if (record.byCode == 7) return 0;
@@ -273,9 +286,10 @@ int KPlayerBase::execS2CPVPTrade(CMessageReader& message) {
     text.sprintf(u"DEBUG:execS2CPCTOPCTradeResult() ERROR, EPCTOPCTRADE_RESULT=%d", int32_t(record.byCode));
     TradeDebug(text);
     return 0;
+    K_GUARD_END(u"KPlayerBase::execS2CPVPTrade")
 }
 
 // ---------------------------------------------------------------- both sides' steps
 
-int32_t KPlayerBase::GetMyPCTOPCTradeStep() const { return TradeState().m_nMyPCTOPCTradeStep; }
-int32_t KPlayerBase::GetOtherPCTOPCTradeStep() const { return TradeState().m_nOtherPCTOPCTradeStep; }
+int32_t KPlayerBase::GetMyPCTOPCTradeStep() const { K_GUARD_BEGIN return TradeState().m_nMyPCTOPCTradeStep;  K_GUARD_END(u"KPlayerBase::GetMyPCTOPCTradeStep") }
+int32_t KPlayerBase::GetOtherPCTOPCTradeStep() const { K_GUARD_BEGIN return TradeState().m_nOtherPCTOPCTradeStep;  K_GUARD_END(u"KPlayerBase::GetOtherPCTOPCTradeStep") }

@@ -148,27 +148,35 @@ static KPlayerBase* StallPlayerInView(uint64_t id) {
 // ---------------------------------------------------------------- the lists
 
 void KPlayerBase::CreateStallItemList() {
+    K_GUARD_BEGIN
     if (TradeState().m_vecStallItem.Count() != 0 || TradeState().m_vecStallItemTemp.Count() != 0) return;
     FillEntries(TradeState().m_vecStallItem, kStallListSize);
     if (m_bMainPlayer) FillEntries(TradeState().m_vecStallItemTemp, kStallListSize);
+    K_GUARD_END(u"KPlayerBase::CreateStallItemList")
 }
 
 void KPlayerBase::DestroyStallItemList() {
+    K_GUARD_BEGIN
     DeleteEntries(TradeState().m_vecStallItem);
     DeleteEntries(TradeState().m_vecStallItemTemp);
+    K_GUARD_END(u"KPlayerBase::DestroyStallItemList")
 }
 
-void KPlayerBase::ClearStallItemList() { ClearEntries(TradeState().m_vecStallItem); }
-void KPlayerBase::ClearStallItemListTemp() { ClearEntries(TradeState().m_vecStallItemTemp); }
+void KPlayerBase::ClearStallItemList() { K_GUARD_BEGIN ClearEntries(TradeState().m_vecStallItem);  K_GUARD_END(u"KPlayerBase::ClearStallItemList") }
+void KPlayerBase::ClearStallItemListTemp() { K_GUARD_BEGIN ClearEntries(TradeState().m_vecStallItemTemp);  K_GUARD_END(u"KPlayerBase::ClearStallItemListTemp") }
 
 void KPlayerBase::BackupStallItemTemp() {
+    K_GUARD_BEGIN
     FillEntries(TradeState().m_vecStallItemTemp, TradeState().m_vecStallItem.Count());
     for (int32_t i = 0; i < TradeState().m_vecStallItem.Count(); ++i) CopyEntry(*TradeState().m_vecStallItemTemp[i], *TradeState().m_vecStallItem[i]);
+    K_GUARD_END(u"KPlayerBase::BackupStallItemTemp")
 }
 
 void KPlayerBase::RestoreStallItemTemp() {
+    K_GUARD_BEGIN
     FillEntries(TradeState().m_vecStallItem, TradeState().m_vecStallItemTemp.Count());
     for (int32_t i = 0; i < TradeState().m_vecStallItemTemp.Count(); ++i) CopyEntry(*TradeState().m_vecStallItem[i], *TradeState().m_vecStallItemTemp[i]);
+    K_GUARD_END(u"KPlayerBase::RestoreStallItemTemp")
 }
 
 int32_t GetStallUsableCount(const KPlayerBase& player) {
@@ -177,48 +185,60 @@ int32_t GetStallUsableCount(const KPlayerBase& player) {
 }
 
 int KPlayerBase::GetStallListItem(int32_t index, SStallItem** out) const {
+    K_GUARD_BEGIN
     if (index < 0 || index >= TradeState().m_vecStallItem.Count() || (m_bMainPlayer && index >= TradeState().m_byStallSize)) return -1;
     SStallItem* entry = TradeState().m_vecStallItem[index];
     if (!entry || !entry->IsOccupied()) return -1;
     if (out) *out = entry;
     return 0;
+    K_GUARD_END(u"KPlayerBase::GetStallListItem")
 }
 
-int32_t KPlayerBase::IsStallListEmpty() const { return GetStallItemCount() == 0 ? 1 : 0; }
+int32_t KPlayerBase::IsStallListEmpty() const { K_GUARD_BEGIN return GetStallItemCount() == 0 ? 1 : 0;  K_GUARD_END(u"KPlayerBase::IsStallListEmpty") }
 
 int32_t KPlayerBase::GetStallFirstEmptyIndex() const {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < GetStallUsableCount(*this); ++i)
         if (TradeState().m_vecStallItem[i] && !TradeState().m_vecStallItem[i]->IsOccupied()) return i;
     return -1;
+    K_GUARD_END(u"KPlayerBase::GetStallFirstEmptyIndex")
 }
 
 int32_t KPlayerBase::GetStallItemCount() const {
+    K_GUARD_BEGIN
     int32_t count = 0;
     for (int32_t i = 0; i < GetStallUsableCount(*this); ++i)
         if (TradeState().m_vecStallItem[i] && TradeState().m_vecStallItem[i]->IsOccupied()) ++count;
     return count;
+    K_GUARD_END(u"KPlayerBase::GetStallItemCount")
 }
 
 // Copies an entry over a place (-1 outside the list).
 int KPlayerBase::SetStallListItem(int32_t index, const SStallItem& entry) {
+    K_GUARD_BEGIN
     if (index < 0 || index >= TradeState().m_vecStallItem.Count() || !TradeState().m_vecStallItem[index]) return -1;
     CopyEntry(*TradeState().m_vecStallItem[index], entry);
     return 0;
+    K_GUARD_END(u"KPlayerBase::SetStallListItem")
 }
 
 int KPlayerBase::MinusStallListItem(int32_t index, int32_t count) {
+    K_GUARD_BEGIN
     SStallItem* entry = nullptr;
     if (GetStallListItem(index, &entry) != 0) return -1;
     return TakeFromEntry(entry, count);
+    K_GUARD_END(u"KPlayerBase::MinusStallListItem")
 }
 
-void KPlayerBase::TrimStallItem() { TrimEntries(TradeState().m_vecStallItem, GetStallUsableCount(*this)); }
+void KPlayerBase::TrimStallItem() { K_GUARD_BEGIN TrimEntries(TradeState().m_vecStallItem, GetStallUsableCount(*this));  K_GUARD_END(u"KPlayerBase::TrimStallItem") }
 
 bool KPlayerBase::IsItemInStall(uint32_t itemId) const {
+    K_GUARD_BEGIN
     if (itemId == 0) return false;
     for (int32_t i = 0; i < GetStallUsableCount(*this); ++i)
         if (TradeState().m_vecStallItem[i] && TradeState().m_vecStallItem[i]->sItem.GetItemID() == itemId) return true;
     return false;
+    K_GUARD_END(u"KPlayerBase::IsItemInStall")
 }
 
 int KPlayerBase::CheckStallCollision() {
@@ -241,38 +261,48 @@ int KPlayerBase::CheckStallCollision() {
 }
 
 void KPlayerBase::CreatePortableTradeList() {
+    K_GUARD_BEGIN
     if (TradeState().m_vecPortableTrade.Count() == 0) FillEntries(TradeState().m_vecPortableTrade, kPortableTradeSize);
+    K_GUARD_END(u"KPlayerBase::CreatePortableTradeList")
 }
-void KPlayerBase::DestroyPortableTradeList() { DeleteEntries(TradeState().m_vecPortableTrade); }
-void KPlayerBase::ClearPortableTradeList() { ClearEntries(TradeState().m_vecPortableTrade); }
+void KPlayerBase::DestroyPortableTradeList() { K_GUARD_BEGIN DeleteEntries(TradeState().m_vecPortableTrade);  K_GUARD_END(u"KPlayerBase::DestroyPortableTradeList") }
+void KPlayerBase::ClearPortableTradeList() { K_GUARD_BEGIN ClearEntries(TradeState().m_vecPortableTrade);  K_GUARD_END(u"KPlayerBase::ClearPortableTradeList") }
 
 int KPlayerBase::GetPortableTradeItem(int32_t index, SStallItem** out) const {
+    K_GUARD_BEGIN
     if (index < 0 || index >= TradeState().m_vecPortableTrade.Count()) return -1;
     SStallItem* entry = TradeState().m_vecPortableTrade[index];
     if (!entry || !entry->IsOccupied()) return -1;
     if (out) *out = entry;
     return 0;
+    K_GUARD_END(u"KPlayerBase::GetPortableTradeItem")
 }
 
 int KPlayerBase::DelPortableTradeItem(int32_t index, int32_t count) {
+    K_GUARD_BEGIN
     SStallItem* entry = nullptr;
     if (GetPortableTradeItem(index, &entry) != 0) return -1;
     return TakeFromEntry(entry, count);
+    K_GUARD_END(u"KPlayerBase::DelPortableTradeItem")
 }
 
 int KPlayerBase::ModifyPortableTradeItem(int32_t index, const SStallItem& entry) {
+    K_GUARD_BEGIN
     if (index < 0 || index >= TradeState().m_vecPortableTrade.Count() || !TradeState().m_vecPortableTrade[index]) return -1;
     CopyEntry(*TradeState().m_vecPortableTrade[index], entry);
     return 0;
+    K_GUARD_END(u"KPlayerBase::ModifyPortableTradeItem")
 }
 
 int32_t KPlayerBase::GetPortableTradeListFirstEmptyIndex() const {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < TradeState().m_vecPortableTrade.Count(); ++i)
         if (TradeState().m_vecPortableTrade[i] && !TradeState().m_vecPortableTrade[i]->IsOccupied()) return i;
     return -1;
+    K_GUARD_END(u"KPlayerBase::GetPortableTradeListFirstEmptyIndex")
 }
 
-void KPlayerBase::TrimPortableTradeList() { TrimEntries(TradeState().m_vecPortableTrade, TradeState().m_vecPortableTrade.Count()); }
+void KPlayerBase::TrimPortableTradeList() { K_GUARD_BEGIN TrimEntries(TradeState().m_vecPortableTrade, TradeState().m_vecPortableTrade.Count());  K_GUARD_END(u"KPlayerBase::TrimPortableTradeList") }
 
 // ---------------------------------------------------------------- senders
 
@@ -634,7 +664,7 @@ int KPlayerBase::S2CUpdateStallInfo(CMessageReader& payload) {
 
 // ---------------------------------------------------------------- the stall's look, name and message
 
-uint16_t KPlayerBase::GetStallState() const { return TradeState().m_wStallState; }
-void KPlayerBase::SetStallState(uint16_t state) { TradeState().m_wStallState = state; }
-const KBasicString& KPlayerBase::GetStallName() const { return TradeState().m_strStallName; }
-const KBasicString& KPlayerBase::GetStallMessage() const { return TradeState().m_strStallMessage; }
+uint16_t KPlayerBase::GetStallState() const { K_GUARD_BEGIN return TradeState().m_wStallState;  K_GUARD_END(u"KPlayerBase::GetStallState") }
+void KPlayerBase::SetStallState(uint16_t state) { K_GUARD_BEGIN TradeState().m_wStallState = state;  K_GUARD_END(u"KPlayerBase::SetStallState") }
+const KBasicString& KPlayerBase::GetStallName() const { K_GUARD_BEGIN return TradeState().m_strStallName;  K_GUARD_END(u"KPlayerBase::GetStallName") }
+const KBasicString& KPlayerBase::GetStallMessage() const { K_GUARD_BEGIN return TradeState().m_strStallMessage;  K_GUARD_END(u"KPlayerBase::GetStallMessage") }

@@ -51,8 +51,10 @@ int CNpcTradeManager::Init() {
 }
 
 void CNpcTradeManager::Clear() {
+    K_GUARD_BEGIN
     m_mapPageList.clear();
     m_pLastHit = nullptr;
+    K_GUARD_END(u"CNpcTradeManager::Clear")
 }
 
 void CNpcTradeManager::Destroy() {
@@ -63,19 +65,24 @@ void CNpcTradeManager::Destroy() {
 }
 
 SNPCTRADEPAGELIST& CNpcTradeManager::PageListFor(uint16_t npcNo) {
+    K_GUARD_BEGIN
     std::unique_ptr<SNPCTRADEPAGELIST>& slot = m_mapPageList[npcNo];
     if (!slot) slot = std::make_unique<SNPCTRADEPAGELIST>();
     return *slot;
+    K_GUARD_END(u"CNpcTradeManager::PageListFor")
 }
 
 int CNpcTradeManager::GetNpcTradePageList(uint32_t npcNo, SNPCTRADEPAGELIST*& out) {
+    K_GUARD_BEGIN
     auto it = m_mapPageList.find(uint16_t(npcNo));
     out = it == m_mapPageList.end() ? nullptr : it->second.get();
     m_pLastHit = out;
     return out ? 0 : -1;
+    K_GUARD_END(u"CNpcTradeManager::GetNpcTradePageList")
 }
 
 bool CNpcTradeManager::IsItemOffered(const SITEMATTR& attr) {
+    K_GUARD_BEGIN
     if (SITEMATTR::HasItemUseFlag(&attr, 0x20)) {
         const CFunctionOption* options =
             CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
@@ -83,6 +90,7 @@ bool CNpcTradeManager::IsItemOffered(const SITEMATTR& attr) {
         if (attr.byRace >= 4 || !(released & (1u << attr.byRace))) return false;
     }
     return attr.bOpenInVersion != 0;
+    K_GUARD_END(u"CNpcTradeManager::IsItemOffered")
 }
 
 int CNpcTradeManager::InitNpcTradeData() {
@@ -206,6 +214,7 @@ int CNpcTradeManager::InitNpcTradeData() {
 }
 
 int32_t CNpcTradeManager::ApplyLimitTradeUpdate(uint16_t npcNo, int32_t count, CMessageReader& message) {
+    K_GUARD_BEGIN
     SNPCTRADEPAGELIST* list = GetNpcTradePageList(npcNo);
     if (!list) return 0;
     std::vector<SNpcLimitGoodsRecord> records;
@@ -242,4 +251,5 @@ int32_t CNpcTradeManager::ApplyLimitTradeUpdate(uint16_t npcNo, int32_t count, C
         }
     }
     return changed;
+    K_GUARD_END(u"CNpcTradeManager::ApplyLimitTradeUpdate")
 }

@@ -1,6 +1,8 @@
 // CNpcTradeManager: what an NPC shop pays for an item.
 #include <cmath>
 
+#include "core/KException.h"
+
 #include "base/StringInfoManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
@@ -13,6 +15,7 @@ void SellPriceDebug(const char16_t* text) {
 }  // namespace
 
 int32_t CNpcTradeManager::CalcNpcTradeSellPrice(const SPLAYERITEM& head, int64_t& price) {
+    K_GUARD_BEGIN
     const SITEMATTR* attr = nullptr;
     if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(head.GetItemID(), attr) != 0 || !attr) {
         SellPriceDebug(u"DEBUG:CNpcTradeManager::CalcNpcTradeSellPrice() GetItemData");
@@ -40,8 +43,11 @@ int32_t CNpcTradeManager::CalcNpcTradeSellPrice(const SPLAYERITEM& head, int64_t
     }
     price = value < 1 ? 1 : value;
     return 0;
+    K_GUARD_END(u"CNpcTradeManager::CalcNpcTradeSellPrice")
 }
 
 int32_t CNpcTradeManager::CalcNpcTradeSellPrice(const CCompItemData& item, int64_t& price) {
+    K_GUARD_BEGIN
     return CalcNpcTradeSellPrice(item.Head(), price);
+    K_GUARD_END(u"CNpcTradeManager::CalcNpcTradeSellPrice")
 }

@@ -34,7 +34,7 @@ constexpr int32_t kLessonDebugFont = 14;
 
 void KLessonSelectLine::class_PropertiesSetup() {}
 
-int KLessonSelectLine::XMLSetProperties(TiXmlElement* element) { return KWindowBase::XMLSetProperties(element); }
+int KLessonSelectLine::XMLSetProperties(TiXmlElement* element) { K_GUARD_BEGIN return KWindowBase::XMLSetProperties(element);  K_GUARD_END(u"KLessonSelectLine::XMLSetProperties") }
 
 void KLessonSelectLine::InitWindow() {
     K_GUARD_BEGIN

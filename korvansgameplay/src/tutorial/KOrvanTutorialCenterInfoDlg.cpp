@@ -10,7 +10,9 @@ IMPLEMENT_KRUNTIME_CLASS(KOrvanTutorialCenterInfoDlg, KOrvanCenterInfoDlg, 0)
 void KOrvanTutorialCenterInfoDlg::class_PropertiesSetup() {}
 
 KColor KOrvanTutorialCenterInfoDlg::ToColor(uint32_t word, uint8_t alpha) {
+    K_GUARD_BEGIN
     return KColor{alpha, uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)};
+    K_GUARD_END(u"KOrvanTutorialCenterInfoDlg::ToColor")
 }
 
 void KOrvanTutorialCenterInfoDlg::ShowCenterKeepInfo(const KBasicString& text) {
@@ -32,6 +34,7 @@ void KOrvanTutorialCenterInfoDlg::ShowCenterKeepInfo(const KBasicString& text) {
 }
 
 void KOrvanTutorialCenterInfoDlg::TickWindow(KViewport*, double elapsed) {
+    K_GUARD_BEGIN
     if (m_strKeepInfo.IsEmpty()) return;
     const float dt = float(elapsed);
     m_fKeepTimer += dt;
@@ -47,15 +50,18 @@ void KOrvanTutorialCenterInfoDlg::TickWindow(KViewport*, double elapsed) {
     m_byKeepState = 2;
     m_fBlinkTimer = m_fBlinkTimer + kBlinkPeriod - dt;
     m_fKeepTimer = 0.0f;
+    K_GUARD_END(u"KOrvanTutorialCenterInfoDlg::TickWindow")
 }
 
 float KOrvanTutorialCenterInfoDlg::KeepFactor() const {
+    K_GUARD_BEGIN
     if (m_strKeepInfo.IsEmpty()) return 0.0f;
     switch (m_byKeepState) {
     case 0: return std::min(1.0f, m_fKeepTimer / kFadeIn);
     case 2: return std::max(0.0f, 1.0f - m_fKeepTimer / kFadeOut);
     default: return 1.0f;
     }
+    K_GUARD_END(u"KOrvanTutorialCenterInfoDlg::KeepFactor")
 }
 
 void KOrvanTutorialCenterInfoDlg::RenderWindow(const KPoint&, int32_t) {

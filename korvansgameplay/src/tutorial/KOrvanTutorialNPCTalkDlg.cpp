@@ -26,22 +26,29 @@ KBasicString Text(uint32_t id) {
 void KOrvanTutorialNPCTalkDlg::class_PropertiesSetup() {}
 
 KOrvanTutorialNPCTalkDlg* KOrvanTutorialNPCTalkDlg::FindTutorial() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanTutorialNPCTalkDlg>(kKind);
+    K_GUARD_END(u"KOrvanTutorialNPCTalkDlg::FindTutorial")
 }
 
 void KOrvanTutorialNPCTalkDlg::InitWindow() {
+    K_GUARD_BEGIN
     KOrvanNPCTalkDlg::InitWindow();
     // The lesson closes the window itself: the quit button answers nothing.
     if (m_pButton[eBtn_Quit]) m_pButton[eBtn_Quit]->m_pfnClickHandler = nullptr;
+    K_GUARD_END(u"KOrvanTutorialNPCTalkDlg::InitWindow")
 }
 
 void KOrvanTutorialNPCTalkDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanTutorialNPCTalkDlg::RenderWindow")
 }
 
 int KOrvanTutorialNPCTalkDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int rc = KDialogBase::OnShowWindow(shown);
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
@@ -49,6 +56,7 @@ int KOrvanTutorialNPCTalkDlg::OnShowWindow(int32_t shown) {
         CTipManager::Instance()->HideTip(this);
     }
     return rc;
+    K_GUARD_END(u"KOrvanTutorialNPCTalkDlg::OnShowWindow")
 }
 
 int KOrvanTutorialNPCTalkDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -57,6 +65,7 @@ int KOrvanTutorialNPCTalkDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanTutorialNPCTalkDlg::BeginPage() {
+    K_GUARD_BEGIN
     KNPCBase* npc = CTutorialManager::Exists()
                         ? CTutorialManager::Instance()->GetOfflineActor(CTutorialManager::eOffline_Quest)
                         : nullptr;
@@ -65,16 +74,20 @@ void KOrvanTutorialNPCTalkDlg::BeginPage() {
     SwitchPage();
     ResetUIComponent();
     SetDescript(tutorialtalk::Text(kDescription));
+    K_GUARD_END(u"KOrvanTutorialNPCTalkDlg::BeginPage")
 }
 
 void KOrvanTutorialNPCTalkDlg::AddTalkLine(int32_t index, uint32_t stringId) {
+    K_GUARD_BEGIN
     if (!m_pContent) return;
     SNpcTalkItem item;
     item.wItemType = kTalkCommand;
     m_pContent->AddChat(index, tutorialtalk::Text(stringId), item, 0);
+    K_GUARD_END(u"KOrvanTutorialNPCTalkDlg::AddTalkLine")
 }
 
 bool KOrvanTutorialNPCTalkDlg::AddQuestLine(int32_t state, uint16_t command) {
+    K_GUARD_BEGIN
     KBasicString name;
     if (!CMissionMsgManager::Exists() || CMissionMsgManager::Instance()->GetQuestMsg(kQuest, name) != 0) return false;
     if (m_pContent) {
@@ -84,11 +97,14 @@ bool KOrvanTutorialNPCTalkDlg::AddQuestLine(int32_t state, uint16_t command) {
         m_pContent->AddListedMission(0, name, state, item);
     }
     return true;
+    K_GUARD_END(u"KOrvanTutorialNPCTalkDlg::AddQuestLine")
 }
 
 void KOrvanTutorialNPCTalkDlg::EndPage() {
+    K_GUARD_BEGIN
     if (m_pContent) m_pContent->CalcTotalHeight();
     ShowClientWindows(1);
+    K_GUARD_END(u"KOrvanTutorialNPCTalkDlg::EndPage")
 }
 
 void KOrvanTutorialNPCTalkDlg::UpdateTutorialData_Lesson3() {

@@ -68,23 +68,29 @@ KOrvanTutorialNPCTradeDlg::KOrvanTutorialNPCTradeDlg() { m_bNeedKeyFocus = 0; }
 
 void KOrvanTutorialNPCTradeDlg::class_PropertiesSetup() {}
 
-void KOrvanTutorialNPCTradeDlg::Destroy() { KDialogBase::Destroy(); }
+void KOrvanTutorialNPCTradeDlg::Destroy() { K_GUARD_BEGIN KDialogBase::Destroy();  K_GUARD_END(u"KOrvanTutorialNPCTradeDlg::Destroy") }
 
 KOrvanTutorialNPCTradeDlg* KOrvanTutorialNPCTradeDlg::FindTutorial() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanTutorialNPCTradeDlg>(kKind);
+    K_GUARD_END(u"KOrvanTutorialNPCTradeDlg::FindTutorial")
 }
 
 KPlayerBase* KOrvanTutorialNPCTradeDlg::TutorialPawn() {
+    K_GUARD_BEGIN
     return CTutorialManager::Exists() ? CTutorialManager::Instance()->GetPlayer() : nullptr;
+    K_GUARD_END(u"KOrvanTutorialNPCTradeDlg::TutorialPawn")
 }
 
 // ---- lesson 7 ----
 
 void KOrvanTutorialNPCTradeDlg::ClearTutorialData() {
+    K_GUARD_BEGIN
     if (!TutorialPawn()) return;
     tutorialshop::SetButtonState(m_pChild0, eButtonState_Normal);
     m_bCanMove = 1;
+    K_GUARD_END(u"KOrvanTutorialNPCTradeDlg::ClearTutorialData")
 }
 
 void KOrvanTutorialNPCTradeDlg::UpdateTutorialData_Lesson7() {
@@ -174,12 +180,14 @@ int32_t KOrvanTutorialNPCTradeDlg::BuyNpcItem4Tutorial(int32_t index, uint8_t co
 }
 
 void KOrvanTutorialNPCTradeDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
     if (const KPlayerFace pawn{TutorialPawn()}) {
         m_strMoney = tutorialshop::Number(pawn.GetGold());
         m_strBonus = tutorialshop::Number(pawn.GetBonus());
         m_strKeyChip = tutorialshop::Number(pawn.GetKeyChip());
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTutorialNPCTradeDlg::UpdateRenderString")
 }
 
 int KOrvanTutorialNPCTradeDlg::OnDrop(SDragData* data) {
@@ -219,12 +227,14 @@ int KOrvanTutorialNPCTradeDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanTutorialNPCTradeDlg::OnAgree() {
+    K_GUARD_BEGIN
     if (m_pBuyButton && m_pBuyButton->m_nButtonState == eButtonState_Disabled) return;
     m_byBuyCount = 1;
     BuyNpcItem4Tutorial(m_nSelectedIndex, 1);
+    K_GUARD_END(u"KOrvanTutorialNPCTradeDlg::OnAgree")
 }
 
-void KOrvanTutorialNPCTradeDlg::OnCancel() { ShowWindow(eShow_Hide, 0); }
+void KOrvanTutorialNPCTradeDlg::OnCancel() { K_GUARD_BEGIN ShowWindow(eShow_Hide, 0);  K_GUARD_END(u"KOrvanTutorialNPCTradeDlg::OnCancel") }
 
 int KOrvanTutorialNPCTradeDlg::OnShowWindow(int32_t shown) {
     K_GUARD_BEGIN

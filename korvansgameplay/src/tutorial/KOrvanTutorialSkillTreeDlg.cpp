@@ -42,15 +42,19 @@ void Log(const char16_t* format, int32_t value) {
 void KOrvanTutorialSkillTreeDlg::class_PropertiesSetup() {}
 
 KOrvanTutorialSkillTreeDlg* KOrvanTutorialSkillTreeDlg::FindTutorial() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanTutorialSkillTreeDlg>(kKind);
+    K_GUARD_END(u"KOrvanTutorialSkillTreeDlg::FindTutorial")
 }
 
 void KOrvanTutorialSkillTreeDlg::NoteTutorialCareerUnknown() {
+    K_GUARD_BEGIN
     if (m_bCareerLineLogged) return;
     m_bCareerLineLogged = true;
     tutorialskilltree::Log(u"KOrvanTutorialSkillTreeDlg: career %d has no career line: no talent can be raised\n",
                            kTutorialCareer);
+    K_GUARD_END(u"KOrvanTutorialSkillTreeDlg::NoteTutorialCareerUnknown")
 }
 
 void KOrvanTutorialSkillTreeDlg::ConstructTree() {
@@ -160,7 +164,9 @@ void KOrvanTutorialSkillTreeDlg::TutorialSubmitAddPoint() {
 }
 
 void KOrvanTutorialSkillTreeDlg::TutorialRefreshLink(uint16_t talentKey, bool linked) {
+    K_GUARD_BEGIN
     if (auto* page = dynamic_cast<KTutorialSkillTreePage*>(m_pSkillTreePage)) page->TutorialRefreshLink(talentKey, linked);
+    K_GUARD_END(u"KOrvanTutorialSkillTreeDlg::TutorialRefreshLink")
 }
 
 // ---- the page ----
@@ -232,6 +238,7 @@ void KTutorialSkillTreePage::TutorialConstruct(uint16_t career) {
 }
 
 void KTutorialSkillTreePage::TutorialSubmitAddPoint() {
+    K_GUARD_BEGIN
     for (KSkillInfo* cell : m_vecSkillInfo) {
         // A locked cell stays locked; an open one keeps what it has and
         // takes its added points as levels (the effective level is the
@@ -242,9 +249,11 @@ void KTutorialSkillTreePage::TutorialSubmitAddPoint() {
         cell->SetMaxLv(level);
         cell->UpdateIconInfo();
     }
+    K_GUARD_END(u"KTutorialSkillTreePage::TutorialSubmitAddPoint")
 }
 
 void KTutorialSkillTreePage::TutorialRefreshLink(uint16_t talentKey, bool linked) {
+    K_GUARD_BEGIN
     bool darkened = false;
     for (SSkillTreeLinkGroup* group : m_vecLinkGroup) {
         if (!group || group->wTalentKey != talentKey) continue;
@@ -263,6 +272,7 @@ void KTutorialSkillTreePage::TutorialRefreshLink(uint16_t talentKey, bool linked
         }
     }
     if (darkened) OnDirtyNotify();
+    K_GUARD_END(u"KTutorialSkillTreePage::TutorialRefreshLink")
 }
 
 // ---- the cell ----
@@ -274,12 +284,15 @@ KOrvanTutorialSkillTreeDlg* KTutorialSkillInfo::TutorialOwner() const {
 }
 
 void KTutorialSkillInfo::SetCountLook(uint32_t colour) {
+    K_GUARD_BEGIN
     if (!m_pIcon) return;
     m_pIcon->SetShowCount(uint16_t(GetNowLv()));
     m_pIcon->SetCountColor(TipColor(colour));
+    K_GUARD_END(u"KTutorialSkillInfo::SetCountLook")
 }
 
 void KTutorialSkillInfo::SetMaxLv(uint8_t level) {
+    K_GUARD_BEGIN
     m_byMaxLv = level;
     if (m_pIcon) {
         const bool learned = IsLearned();
@@ -287,18 +300,22 @@ void KTutorialSkillInfo::SetMaxLv(uint8_t level) {
         m_pIcon->SetShowMouseHover(learned && m_pTalent && m_pTalent->wCol11 != 0 ? 1 : 0);
     }
     TutorialRefreshChildSkillState();
+    K_GUARD_END(u"KTutorialSkillInfo::SetMaxLv")
 }
 
 void KTutorialSkillInfo::ResetAddPoint() {
+    K_GUARD_BEGIN
     KOrvanTutorialSkillTreeDlg* owner = TutorialOwner();
     if (m_byAddLv > 0 && owner) owner->SetNowRemainPoint(uint16_t(owner->m_wNowRemainPoint + m_byAddLv));
     m_byAddLv = 0;
     SetCountLook(kCountWhite);
     if (m_pIcon && (IsLocked() || GetLv() == 0)) m_pIcon->SetEquipPicShowType(tutorialskilltree::kIconGreyed);
     TutorialRefreshChildSkillState();
+    K_GUARD_END(u"KTutorialSkillInfo::ResetAddPoint")
 }
 
 int32_t KTutorialSkillInfo::TutorialRefreshSkillState() {
+    K_GUARD_BEGIN
     bool met = true;
     for (const SSkillParentInfo& p : m_vecParentSkill)
         if (!p.pCell || p.pCell->GetNowLv() < p.byLevel) {
@@ -319,18 +336,22 @@ int32_t KTutorialSkillInfo::TutorialRefreshSkillState() {
         SetMaxLv(0);
     }
     return 1;
+    K_GUARD_END(u"KTutorialSkillInfo::TutorialRefreshSkillState")
 }
 
 int32_t KTutorialSkillInfo::TutorialRefreshChildSkillState() {
+    K_GUARD_BEGIN
     int32_t result = 0;
     // A copy: a child's lock may run back through this cell's list.
     const KVector<KSkillInfo*> children = m_vecChildSkill;
     for (KSkillInfo* child : children)
         if (auto* cell = dynamic_cast<KTutorialSkillInfo*>(child)) result = cell->TutorialRefreshSkillState();
     return result;
+    K_GUARD_END(u"KTutorialSkillInfo::TutorialRefreshChildSkillState")
 }
 
 int32_t KTutorialSkillInfo::GetTutorialNowCareerCanLearnSkillTopLev() const {
+    K_GUARD_BEGIN
     KVector<SCAREERATTR*> line;
     if (!CCareerManager::Exists() ||
         !CCareerManager::Instance()->GetInheritCareerData(KOrvanTutorialSkillTreeDlg::kTutorialCareer, line))
@@ -343,9 +364,11 @@ int32_t KTutorialSkillInfo::GetTutorialNowCareerCanLearnSkillTopLev() const {
         if (top != -1) best = std::max(best, (top & 0xF) + 1);
     }
     return best;
+    K_GUARD_END(u"KTutorialSkillInfo::GetTutorialNowCareerCanLearnSkillTopLev")
 }
 
 void KTutorialSkillInfo::RefreshTutorialBtnState() {
+    K_GUARD_BEGIN
     if (!m_pAddBtn || !m_pSubBtn) return;
     if (!IsAddable()) {
         m_pAddBtn->ShowWindow(eShow_Hide, 0);
@@ -370,6 +393,7 @@ void KTutorialSkillInfo::RefreshTutorialBtnState() {
         m_pAddBtn->ShowWindow(eShow_Hide, 0);
         m_pSubBtn->ShowWindow(eShow_Hide, 0);
     }
+    K_GUARD_END(u"KTutorialSkillInfo::RefreshTutorialBtnState")
 }
 
 int KTutorialSkillInfo::OnCommand(uint32_t command, intptr_t param) {
@@ -437,6 +461,7 @@ int32_t KTutorialSkillInfo::GenerateTutorialTipData(KFormattedTextData** out, ui
 
 int KTutorialSkillInfo::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                      int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     (void)hovered;
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
@@ -450,6 +475,7 @@ int KTutorialSkillInfo::QueryTipData(KWindowBase* hovered, KFormattedTextData** 
         }
     }
     return GenerateTutorialTipData(data, GetNowLv(), 1);
+    K_GUARD_END(u"KTutorialSkillInfo::QueryTipData")
 }
 
 void KTutorialSkillInfo::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -483,10 +509,12 @@ void KTutorialSkillLvSelector::class_PropertiesSetup() {}
 
 int KTutorialSkillLvSelector::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                            int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     (void)startMode, (void)direction;
     auto* cell = dynamic_cast<KTutorialSkillInfo*>(m_pSkillInfo);
     if (!cell) return 1;
     // The next level is shown beside the highest icon (the first one).
     const bool top = !m_vecLvIcon.IsEmpty() && hovered == m_vecLvIcon[0];
     return cell->GenerateTutorialTipData(data, uint8_t(index), top ? 1 : 0);
+    K_GUARD_END(u"KTutorialSkillLvSelector::QueryTipData")
 }

@@ -35,9 +35,11 @@ KPlayerBase* TutorialPlayer() {
 void KOrvanTutorialStateDlg::class_PropertiesSetup() {}
 
 int32_t KOrvanTutorialStateDlg::BarWidth(int32_t value, int32_t maximum) {
+    K_GUARD_BEGIN
     if (value <= 0) return 0;
     if (maximum <= 0) maximum = 1;
     return value >= maximum ? kBarWidth : int32_t(int64_t(kBarWidth) * value / maximum);
+    K_GUARD_END(u"KOrvanTutorialStateDlg::BarWidth")
 }
 
 void KOrvanTutorialStateDlg::InitWindow() {
@@ -57,24 +59,32 @@ void KOrvanTutorialStateDlg::InitWindow() {
 }
 
 void KOrvanTutorialStateDlg::EnalbedDialogFunction(int32_t enable) {
+    K_GUARD_BEGIN
     const int32_t state = enable ? eButtonState_Normal : eButtonState_Disabled;
     SetSwitchState(FirstSwitch(), state);
     SetSwitchState(SecondSwitch(), state);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTutorialStateDlg::EnalbedDialogFunction")
 }
 
 int KOrvanTutorialStateDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KDialogBase::OnLButtonDown(origin, cursor);
     return KWindowBase::MouseCursorInWindow(origin.x, origin.y, cursor.x, cursor.y) ? 1 : 0;
+    K_GUARD_END(u"KOrvanTutorialStateDlg::OnLButtonDown")
 }
 
 int KOrvanTutorialStateDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KDialogBase::OnLButtonUp(origin, cursor);
     return KWindowBase::MouseCursorInWindow(origin.x, origin.y, cursor.x, cursor.y) ? 1 : 0;
+    K_GUARD_END(u"KOrvanTutorialStateDlg::OnLButtonUp")
 }
 
 int KOrvanTutorialStateDlg::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     return KWindowBase::MouseCursorInWindow(origin.x, origin.y, cursor.x, cursor.y) ? 1 : 0;
+    K_GUARD_END(u"KOrvanTutorialStateDlg::OnRButtonUp")
 }
 
 void KOrvanTutorialStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -150,10 +160,12 @@ void KOrvanTutorialStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanTutorialStateDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    K_GUARD_BEGIN
     const KPlayerFace player(TutorialPlayer());
     if (m_bHidden || !player) return;
     out.PushBack(m_strLevelText);
     out.PushBack(player.GetName());
+    K_GUARD_END(u"KOrvanTutorialStateDlg::GetDrawnTexts")
 }
 
 int KOrvanTutorialStateDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,

@@ -15,6 +15,8 @@ void KOrvanTutorialTopPanelDlg::InitWindow() {
 }
 
 void KOrvanTutorialTopPanelDlg::EnalbedDialogFunction(int32_t enable) {
+    K_GUARD_BEGIN
     if (m_vecChild.Count() > 0) tutorial_forms::SetEnabledState(m_vecChild[0], enable);
     OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTutorialTopPanelDlg::EnalbedDialogFunction")
 }

@@ -59,8 +59,10 @@ void PutAt(std::vector<uint8_t>& bytes, size_t offset, T value) {
 // ---- helpers -----------------------------------------------------------------------------------
 
 KPlayerBase* KTutorialManagerController::TutorialPlayer() const {
+    K_GUARD_BEGIN
     CTutorialManager* manager = TutorialManagerOrNull();
     return manager ? manager->GetPlayer() : nullptr;
+    K_GUARD_END(u"KTutorialManagerController::TutorialPlayer")
 }
 
 bool KTutorialManagerController::IsLocked() const {
@@ -68,6 +70,7 @@ bool KTutorialManagerController::IsLocked() const {
 }
 
 void KTutorialManagerController::PhaseTimes(uint8_t characterType, double out[4]) {
+    K_GUARD_BEGIN
     switch (characterType / 2) {
     case 0:
     case 1: out[0] = 0.6, out[1] = 0.1, out[2] = 0.1, out[3] = 1.4; break;
@@ -76,11 +79,13 @@ void KTutorialManagerController::PhaseTimes(uint8_t characterType, double out[4]
     case 4: out[0] = 0.6, out[1] = 0.1, out[2] = 0.1, out[3] = 1.0; break;
     default: out[0] = out[1] = out[2] = out[3] = 0.0; break;
     }
+    K_GUARD_END(u"KTutorialManagerController::PhaseTimes")
 }
 
 std::vector<uint8_t> KTutorialManagerController::BuildUseRecord(uint64_t casterId, uint64_t enemyId,
                                                                 const KVector3& enemyPos, uint16_t skillId,
                                                                 uint8_t phase, uint8_t characterType) {
+    K_GUARD_BEGIN
     std::vector<uint8_t> record(kUseRecordBytes, 0);
     PutAt<uint64_t>(record, 0, casterId);
     PutAt<uint16_t>(record, 10, 256);  // slot 0, level 1
@@ -97,13 +102,16 @@ std::vector<uint8_t> KTutorialManagerController::BuildUseRecord(uint64_t casterI
     PutAt<int32_t>(record, 48, 0);
     record[52] = 2;
     return record;
+    K_GUARD_END(u"KTutorialManagerController::BuildUseRecord")
 }
 
 int32_t KTutorialManagerController::CheckDistance(const KVector3& point, uint16_t range) {
+    K_GUARD_BEGIN
     KPlayerBase* player = TutorialPlayer();
     if (!player) return 201;
     const float dx = point.x - player->m_Pos.x, dy = point.y - player->m_Pos.y;
     return float(range) * float(range) < dx * dx + dy * dy ? 201 : 200;
+    K_GUARD_END(u"KTutorialManagerController::CheckDistance")
 }
 
 // ---- the frame ---------------------------------------------------------------------------------
@@ -141,6 +149,7 @@ void KTutorialManagerController::Tick(double dt) {
 }
 
 void KTutorialManagerController::RunPhases(double dt) {
+    K_GUARD_BEGIN
     KPlayerBase* player = TutorialPlayer();
     if (!player) return;
     double times[4];
@@ -181,15 +190,18 @@ void KTutorialManagerController::RunPhases(double dt) {
         }
         return;  // one phase at a time
     }
+    K_GUARD_END(u"KTutorialManagerController::RunPhases")
 }
 
 bool KTutorialManagerController::FeedPhase(uint8_t phase) {
+    K_GUARD_BEGIN
     KPlayerBase* player = TutorialPlayer();
     KPawnBase* enemy = player ? player->GetEnemyPawn() : nullptr;
     if (!player || !enemy || !m_pUseSkillData) return false;
     const std::vector<uint8_t> record = BuildUseRecord(player->GetObjectID(), enemy->GetObjectID(), enemy->m_Pos,
                                                        m_pUseSkillData->wSkillID, phase, player->GetCharacterType());
     return player->SetSkillData(m_pUseSkillData, record.data(), record.size()) == 0;
+    K_GUARD_END(u"KTutorialManagerController::FeedPhase")
 }
 
 // ---- skill use and hunting ---------------------------------------------------------------------
@@ -411,8 +423,10 @@ int KTutorialManagerController::OnMouseWheel(SClientPoint* point, int32_t delta)
 }
 
 void KTutorialManagerController::UpdateCursorState(SClientPoint* point) {
+    K_GUARD_BEGIN
     if (m_bHintCursor) return;
     KMainPlayerController::UpdateCursorState(point);
+    K_GUARD_END(u"KTutorialManagerController::UpdateCursorState")
 }
 
 void KTutorialManagerController::UpdateCursorState(int32_t on) {
@@ -455,6 +469,7 @@ int KTutorialManagerController::OnSelectDownEvent(const KVector3& point) {
 }
 
 bool KTutorialManagerController::QueueBlowDuringHunt() {
+    K_GUARD_BEGIN
     if (!m_bHuntMob || !m_bChase || m_bHuntBySkill || m_bCastPhase || m_bHitPhase || m_bLaunchPhase || m_bFinishPhase)
         return false;
     KPlayerBase* player = TutorialPlayer();
@@ -463,6 +478,7 @@ bool KTutorialManagerController::QueueBlowDuringHunt() {
     CTutorialManager* manager = TutorialManagerOrNull();
     if (manager && size_t(m_nPendingBlows) + 1 < manager->m_vecAttackIds.size()) ++m_nPendingBlows;
     return true;
+    K_GUARD_END(u"KTutorialManagerController::QueueBlowDuringHunt")
 }
 
 int KTutorialManagerController::TargetAction() {

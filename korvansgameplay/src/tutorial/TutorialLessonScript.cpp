@@ -98,21 +98,27 @@ KActor* LessonActorOf(const CTutorialManager& manager, int32_t actor) {
 // ---- the tables --------------------------------------------------------------------------------
 
 const SLessonStepRange* SLessonScript::FindStep(int32_t step) const {
+    K_GUARD_BEGIN
     for (const SLessonStepRange& range : vecSteps)
         if (range.nStep == step) return &range;
     return nullptr;
+    K_GUARD_END(u"SLessonScript::FindStep")
 }
 
 const SLessonRow* SLessonScript::FindRow(int32_t step, int32_t subStep) const {
+    K_GUARD_BEGIN
     for (const SLessonRow& row : vecRows)
         if (row.nStep == step && row.nSubStep == subStep) return &row;
     return nullptr;
+    K_GUARD_END(u"SLessonScript::FindRow")
 }
 
 const SLessonRow* SLessonScript::FindStepRow(int32_t step) const {
+    K_GUARD_BEGIN
     for (const SLessonRow& row : vecStepRows)
         if (row.nStep == step) return &row;
     return nullptr;
+    K_GUARD_END(u"SLessonScript::FindStepRow")
 }
 
 const SLessonScript* GetLessonScript(int32_t lessonNumber) {

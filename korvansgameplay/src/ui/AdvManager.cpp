@@ -92,21 +92,26 @@ int CAdvManager::Init() {
 }
 
 void CAdvManager::Destroy() {
+    K_GUARD_BEGIN
     m_vecGroups.clear();
     DeleteSelf();
+    K_GUARD_END(u"CAdvManager::Destroy")
 }
 
 void CAdvManager::MakeAdvDataOnShelf() {
+    K_GUARD_BEGIN
     for (auto& group : m_vecGroups) {
         group->bOnShelf = 0;
         for (auto& pic : group->vecPics)
             if (pic->bShow) group->bOnShelf = 1;
     }
+    K_GUARD_END(u"CAdvManager::MakeAdvDataOnShelf")
 }
 
-int CAdvManager::StandardRand() { return std::rand(); }
+int CAdvManager::StandardRand() { K_GUARD_BEGIN return std::rand();  K_GUARD_END(u"CAdvManager::StandardRand") }
 
 const SAdvGroup* CAdvManager::GetShowAdvPics() const {
+    K_GUARD_BEGIN
     int64_t sum = 0;
     for (auto& group : m_vecGroups)
         if (group->bOnShelf) sum += group->nProbability;
@@ -118,4 +123,5 @@ const SAdvGroup* CAdvManager::GetShowAdvPics() const {
         r -= group->nProbability;
     }
     return nullptr;
+    K_GUARD_END(u"CAdvManager::GetShowAdvPics")
 }

@@ -1,5 +1,7 @@
 #include "ui/EffectUIManager.h"
 
+#include "core/KException.h"
+
 #include "core/KWideChar.h"
 #include "core/LogManager.h"
 #include "files/FileIO.h"
@@ -10,19 +12,24 @@
 REGISTER_KSINGLETON(CEffectUIManager);
 
 int CEffectUIManager::Init() {
+    K_GUARD_BEGIN
     if (LoadEffectUIData() != 0) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"CEffectUIManager::Init() LoadEffectUIData!\n");
         return -1;
     }
     return 0;
+    K_GUARD_END(u"CEffectUIManager::Init")
 }
 
 void CEffectUIManager::Destroy() {
+    K_GUARD_BEGIN
     m_vecKindData.clear();
     DeleteSelf();
+    K_GUARD_END(u"CEffectUIManager::Destroy")
 }
 
 int32_t CEffectUIManager::LoadEffectUIData() {
+    K_GUARD_BEGIN
     CLogManager* log = CLogManager::Instance();
     CU16TableReader table(1024);
     if (table.Open(kTablePath) != 0) {
@@ -93,9 +100,11 @@ int32_t CEffectUIManager::LoadEffectUIData() {
         record->m_vecData.push_back(std::move(entry));
     }
     return rc < 0 ? -1 : 0;  // an over-long line fails the load (logged by the reader)
+    K_GUARD_END(u"CEffectUIManager::LoadEffectUIData")
 }
 
 int32_t CEffectUIManager::GetEffectUIKindData(uint32_t kind, const SEffectUIKindData*& out) const {
+    K_GUARD_BEGIN
     for (const auto& record : m_vecKindData)
         if (record->m_unKind == kind) {
             out = record.get();
@@ -103,9 +112,11 @@ int32_t CEffectUIManager::GetEffectUIKindData(uint32_t kind, const SEffectUIKind
         }
     out = nullptr;
     return -1;
+    K_GUARD_END(u"CEffectUIManager::GetEffectUIKindData")
 }
 
 int32_t CEffectUIManager::GetEffectUIData(uint32_t kind, int32_t n, KBasicString& out) const {
+    K_GUARD_BEGIN
     out.Empty();
     const SEffectUIKindData* record = nullptr;
     const int32_t index = n & 0xFF;
@@ -114,4 +125,5 @@ int32_t CEffectUIManager::GetEffectUIData(uint32_t kind, int32_t n, KBasicString
     if (name == u"NONE") return -1;
     out = name;
     return 0;
+    K_GUARD_END(u"CEffectUIManager::GetEffectUIData")
 }

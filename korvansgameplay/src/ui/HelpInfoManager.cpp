@@ -14,18 +14,23 @@ CLogManager* HelpLog() { return CLogManager::Instance(); }
 }  // namespace
 
 int CHelpInfoManager::Init() {
+    K_GUARD_BEGIN
     if (LoadHelpTable() != 0) return -1;
     return LoadLinkTable();
+    K_GUARD_END(u"CHelpInfoManager::Init")
 }
 
 void CHelpInfoManager::Destroy() {
+    K_GUARD_BEGIN
     m_vecGroups.clear();
     m_mapHelpText.clear();
     m_mapHelpLink.clear();
     DeleteSelf();
+    K_GUARD_END(u"CHelpInfoManager::Destroy")
 }
 
 int32_t CHelpInfoManager::LoadHelpTable() {
+    K_GUARD_BEGIN
     const KSystemConfig* config = KSystemConfig::Instance();
     KBasicString path;
     path.sprintf(kHelpTableFormat, config->m_nRegionNo, config->m_nNowLanguage, config->m_nRegionNo,
@@ -80,9 +85,11 @@ int32_t CHelpInfoManager::LoadHelpTable() {
         group->m_vecItems.push_back(std::move(item));
     }
     return rc < 0 ? -1 : 0;  // an over-long line (logged by the reader) fails the table
+    K_GUARD_END(u"CHelpInfoManager::LoadHelpTable")
 }
 
 int32_t CHelpInfoManager::LoadLinkTable() {
+    K_GUARD_BEGIN
     CU16TableReader table(kLinkLineUnits);
     if (table.Open(kLinkTablePath) != 0) {
         HelpLog()->LogMessage(LOG_ERROR, kLogCategory, u"CHelpInfoManager::Init() file[%s] can not be opened\n",
@@ -124,18 +131,23 @@ int32_t CHelpInfoManager::LoadLinkTable() {
         return -1;
     }
     return 0;
+    K_GUARD_END(u"CHelpInfoManager::LoadLinkTable")
 }
 
 int32_t CHelpInfoManager::GetHelpText(int32_t index, KBasicString& out) const {
+    K_GUARD_BEGIN
     const auto it = m_mapHelpText.find(index);
     if (it == m_mapHelpText.end()) return -1;
     out = it->second;
     return 0;
+    K_GUARD_END(u"CHelpInfoManager::GetHelpText")
 }
 
 int32_t CHelpInfoManager::GetHelpLink(const KBasicString& key, KBasicString& out) const {
+    K_GUARD_BEGIN
     const auto it = m_mapHelpLink.find(std::u16string(key.View()));
     if (it == m_mapHelpLink.end()) return -1;
     out = it->second;
     return 0;
+    K_GUARD_END(u"CHelpInfoManager::GetHelpLink")
 }

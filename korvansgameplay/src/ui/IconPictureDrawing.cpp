@@ -1,5 +1,7 @@
 #include "ui/IconPictureDrawing.h"
 
+#include "core/KException.h"
+
 #include <utility>
 
 #include "base/ItemPictureHooks.h"
@@ -60,15 +62,18 @@ void DrawIconItemInfoLetters(const SItemInfoLetters& letters, float x, float y, 
 }
 
 KBasicString SIconItemLink::MakeText(uint32_t itemId, uint16_t sourceIndex) {
+    K_GUARD_BEGIN
     KBasicString text;
     if (sourceIndex)
         text.sprintf(u"\\I%uC%u\\", unsigned(itemId), unsigned(sourceIndex));
     else
         text.sprintf(u"\\I%u\\", unsigned(itemId));
     return text;
+    K_GUARD_END(u"SIconItemLink::MakeText")
 }
 
 int32_t SIconItemLink::Send(const KBasicString& link) {
+    K_GUARD_BEGIN
     s_strScratch = link;
     KWindowBase* focus = KWindowManager::GetFocus();
     if (!focus || !focus->IsKindOf(KRUNTIME_CLASS(KEdit)) || !focus->m_bEnable) return 0;
@@ -81,4 +86,5 @@ int32_t SIconItemLink::Send(const KBasicString& link) {
     if (text.find(u"\\T") != std::u16string_view::npos || text.find(u"\\I") != std::u16string_view::npos) return 0;
     edit->InsertWindowText(link);
     return 1;
+    K_GUARD_END(u"SIconItemLink::Send")
 }

@@ -1,5 +1,7 @@
 #include "ui/KGameButtons.h"
 
+#include "core/KException.h"
+
 #include <tinyxml.h>
 
 #include "audio/SystemSoundManager.h"
@@ -32,13 +34,17 @@ void KArrowButton::class_PropertiesSetup() {}
 void KMissionButton::class_PropertiesSetup() {}
 
 void KPlusMinusButton::OnAction(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KButtonBase::OnAction(origin, cursor);
     GameButtonSound(this, kSound);
+    K_GUARD_END(u"KPlusMinusButton::OnAction")
 }
 
 void KArrowButton::OnAction(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KButtonBase::OnAction(origin, cursor);
     GameButtonSound(this, kSound);
+    K_GUARD_END(u"KArrowButton::OnAction")
 }
 
 int KPlusMinusButton::XMLSetProperties(TiXmlElement* element) {
@@ -63,9 +69,11 @@ void KMissionButton::SetDragPic(const KBasicString& name, int32_t width, int32_t
 }
 
 void KMissionButton::InitWindow() {
+    K_GUARD_BEGIN
     KTextButton::InitWindow();
     SetDragPic(KBasicString(u"SYS.030"), 32, 32);
     m_nPicY = (m_nHeight - m_nPicHeight) / 2;
+    K_GUARD_END(u"KMissionButton::InitWindow")
 }
 
 int KMissionButton::XMLSetProperties(TiXmlElement* element) {
@@ -93,21 +101,26 @@ int KMissionButton::XMLSetProperties(TiXmlElement* element) {
 }
 
 int KMissionButton::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     KTextButton::OnLButtonDown(origin, cursor);
     // Leaving the button with the button held starts a drag.
     if (m_bCanDragDrop) ReleaseCapture();
     return 1;
+    K_GUARD_END(u"KMissionButton::OnLButtonDown")
 }
 
 void KMissionButton::OnLeaveWindow() {
+    K_GUARD_BEGIN
     KTextButton::OnLeaveWindow();
     if (!m_strDragPic.IsEmpty() && m_bCanDragDrop && (CInputManager::Instance()->m_byPressButton & 1) &&
         KWindowManager::Exists())
         KWindowManager::Instance()->Drag(this, -m_nDragPicWidth / 2, -m_nDragPicHeight / 2, m_nParam);
     CTipManager::Instance()->HideTip(this);
+    K_GUARD_END(u"KMissionButton::OnLeaveWindow")
 }
 
 void KMissionButton::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (mode == 2 && !m_strDragPic.IsEmpty()) {
         const KColor color(GetAlphaLevel(0), 255, 255, 255);
         if (g_KRenderInterface)
@@ -118,4 +131,5 @@ void KMissionButton::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     KTextButton::RenderWindow(origin, mode);
     m_bNeedCalculateAlpha = 1;
+    K_GUARD_END(u"KMissionButton::RenderWindow")
 }

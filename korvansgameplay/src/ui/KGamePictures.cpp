@@ -1,5 +1,7 @@
 #include "ui/KGamePictures.h"
 
+#include "core/KException.h"
+
 #include <cmath>
 
 #include "render/KRenderInterface.h"
@@ -31,6 +33,7 @@ void KSymbolPicture::class_PropertiesSetup() {}
 // ---- circle ----
 
 void KCirclePicture::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     KSimplePicture::TickWindow(viewport, elapsed);
     if (!m_bActive) return;
     const float t = m_fElapsed + float(elapsed);
@@ -47,9 +50,11 @@ void KCirclePicture::TickWindow(KViewport* viewport, double elapsed) {
     m_fBrightness = KWindowManager::Exists()
                         ? KWindowManager::Instance()->GetDisappearAlpha(uint8_t(int32_t(40.0f * t) % 40))
                         : 255.0f;
+    K_GUARD_END(u"KCirclePicture::TickWindow")
 }
 
 void KCirclePicture::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden || !m_bActive) return;
     const float b = m_fBrightness;
     const KColor color(uint8_t(std::lround(float(GetAlphaLevel(0)) * b / 255.0f)), uint8_t(std::lround(b)),
@@ -59,13 +64,16 @@ void KCirclePicture::RenderWindow(const KPoint& origin, int32_t mode) {
                                     float(m_nWidth), float(m_nHeight), m_fScale, m_fScale, 0, color, m_bTextAlphaWrite,
                                     -1, 1);
     m_bNeedCalculateAlpha = 1;
+    K_GUARD_END(u"KCirclePicture::RenderWindow")
 }
 
-void KCirclePicture::OnIntoWindow() { GamePictureShowTip(this, m_strTip); }
+void KCirclePicture::OnIntoWindow() { K_GUARD_BEGIN GamePictureShowTip(this, m_strTip);  K_GUARD_END(u"KCirclePicture::OnIntoWindow") }
 
 void KCirclePicture::OnLeaveWindow() {
+    K_GUARD_BEGIN
     KSimplePicture::OnLeaveWindow();
     CTipManager::Instance()->HideTip(this);
+    K_GUARD_END(u"KCirclePicture::OnLeaveWindow")
 }
 
 // ---- flash ----
@@ -87,6 +95,7 @@ void KFlashPicture::SetFlashInterval(float seconds) {
 }
 
 void KFlashPicture::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
     KSimplePicture::TickWindow(viewport, elapsed);
     if (m_bHidden || !m_bFlashing) return;
     const float t = m_fElapsed + float(elapsed);
@@ -100,9 +109,11 @@ void KFlashPicture::TickWindow(KViewport* viewport, double elapsed) {
     int32_t tenths = int32_t(10.0f * m_fInterval);
     if (tenths < 1) tenths = 1;
     m_nStepMark = (int32_t(10.0f * t) / tenths) % 2;
+    K_GUARD_END(u"KFlashPicture::TickWindow")
 }
 
 void KFlashPicture::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     const KPoint place{origin.x + m_nX, origin.y + m_nY};
     const KColor color(GetAlphaLevel(0), 255, 255, 255);
@@ -120,41 +131,52 @@ void KFlashPicture::RenderWindow(const KPoint& origin, int32_t mode) {
         return;
     }
     m_bNeedCalculateAlpha = 1;
+    K_GUARD_END(u"KFlashPicture::RenderWindow")
 }
 
 int KFlashPicture::OnLButtonUp(const KPoint&, const KPoint&) {
+    K_GUARD_BEGIN
     if (m_pParent) m_pParent->OnCommand(0x40001, m_nCommandParam);
     return 1;
+    K_GUARD_END(u"KFlashPicture::OnLButtonUp")
 }
 
-void KFlashPicture::OnIntoWindow() { GamePictureShowTip(this, m_strTip); }
+void KFlashPicture::OnIntoWindow() { K_GUARD_BEGIN GamePictureShowTip(this, m_strTip);  K_GUARD_END(u"KFlashPicture::OnIntoWindow") }
 
 void KFlashPicture::OnLeaveWindow() {
+    K_GUARD_BEGIN
     KSimplePicture::OnLeaveWindow();
     if (KWindowManager::Exists()) KWindowManager::Instance()->HideTip();
+    K_GUARD_END(u"KFlashPicture::OnLeaveWindow")
 }
 
 // ---- symbol ----
 
 void KSymbolPicture::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     const KColor color(GetAlphaLevel(0), 255, 255, 255);
     if (m_pSpellTile)
         m_pSpellTile->DrawSpellTile(float(origin.x + m_nX), float(origin.y + m_nY), float(m_nWidth), float(m_nHeight),
                                     1.0f, 1.0f, m_nRotation, color, m_bTextAlphaWrite, -1, 1);
     m_bNeedCalculateAlpha = 1;
+    K_GUARD_END(u"KSymbolPicture::RenderWindow")
 }
 
 int KSymbolPicture::OnLButtonDown(const KPoint&, const KPoint& cursor) {
+    K_GUARD_BEGIN
     if (m_pParent)
         m_pParent->OnCommand((uint32_t(m_nSubCommand) << 16) | 1u,
                              intptr_t((uint32_t(cursor.y) << 16) | (uint32_t(cursor.x) & 0xFFFFu)));
     return 1;
+    K_GUARD_END(u"KSymbolPicture::OnLButtonDown")
 }
 
-void KSymbolPicture::OnIntoWindow() { GamePictureShowTip(this, m_strTip); }
+void KSymbolPicture::OnIntoWindow() { K_GUARD_BEGIN GamePictureShowTip(this, m_strTip);  K_GUARD_END(u"KSymbolPicture::OnIntoWindow") }
 
 void KSymbolPicture::OnLeaveWindow() {
+    K_GUARD_BEGIN
     KSimplePicture::OnLeaveWindow();
     if (KWindowManager::Exists()) KWindowManager::Instance()->HideTip();
+    K_GUARD_END(u"KSymbolPicture::OnLeaveWindow")
 }

@@ -8,6 +8,7 @@ IMPLEMENT_KRUNTIME_CLASS(KIBTabButton, KTabButton, 0)
 void KIBTabButton::class_PropertiesSetup() {}
 
 void KIBTabButton::SetButtonDefaultState(int32_t state) {
+    K_GUARD_BEGIN
     KTabButton::SetButtonDefaultState(state);
     switch (state) {
     case eButtonState_Normal: SetStaticText(kNormal, 0); break;
@@ -16,19 +17,24 @@ void KIBTabButton::SetButtonDefaultState(int32_t state) {
     case eButtonState_Hover: SetStaticText(kHover, 0); break;
     default: break;
     }
+    K_GUARD_END(u"KIBTabButton::SetButtonDefaultState")
 }
 
 void KIBTabButton::OnIntoWindow() {
+    K_GUARD_BEGIN
     KTabButton::OnIntoWindow();
     SetStaticText(kHover, 0);
+    K_GUARD_END(u"KIBTabButton::OnIntoWindow")
 }
 
 void KIBTabButton::OnLeaveWindow() {
+    K_GUARD_BEGIN
     KTabButton::OnLeaveWindow();
     if (m_nButtonState == eButtonState_Normal)
         SetStaticText(kNormal, 0);
     else if (m_nButtonState == eButtonState_Pressed)
         SetStaticText(kSelected, 0);
+    K_GUARD_END(u"KIBTabButton::OnLeaveWindow")
 }
 
 void KIBTabButton::RenderStaticText(const KPoint& origin, int32_t mode, int32_t, int32_t) {

@@ -1,5 +1,7 @@
 #include "ui/KItemPicture.h"
 
+#include "core/KException.h"
+
 #include "base/DressUpHooks.h"
 #include "base/ItemPictureHooks.h"
 
@@ -32,11 +34,14 @@ KItemPicture::KItemPicture() { m_bCanDragDrop = 1; }
 void KItemPicture::class_PropertiesSetup() {}
 
 void KItemPicture::InitWindow() {
+    K_GUARD_BEGIN
     KWindowBase** slots[4] = {&m_pHoverPic, &m_pSelectPic, &m_pDestroyPic, &m_pDamagePic};
     for (int32_t i = 0; i < 4 && i < m_vecChild.Count(); ++i) *slots[i] = m_vecChild[i];
+    K_GUARD_END(u"KItemPicture::InitWindow")
 }
 
 KWindowBase* KItemPicture::MakeStatePicture(const char16_t* picture, const SCutPicData* cut) {
+    K_GUARD_BEGIN
     KWindowBase* child = AddClientWindow(u"KSimplePicture", 0, 0, m_nWidth, m_nHeight, 0, 1);
     if (!child) return nullptr;
     child->ShowWindow(eShow_Hide, 0);
@@ -47,77 +52,101 @@ KWindowBase* KItemPicture::MakeStatePicture(const char16_t* picture, const SCutP
     else
         pic->SetPic(KBasicString(picture));
     return child;
+    K_GUARD_END(u"KItemPicture::MakeStatePicture")
 }
 
 void KItemPicture::InitHoverPic() {
+    K_GUARD_BEGIN
     if (m_pHoverPic) return;
     SCutPicData cut;
     cut.m_fSrcX = 66, cut.m_fSrcY = 61, cut.m_fSrcWidth = 26, cut.m_fSrcHeight = 26, cut.m_fBorderX = 9,
     cut.m_fBorderY = 9;
     m_pHoverPic = MakeStatePicture(u"NCOMPO.UIBUT", &cut);
+    K_GUARD_END(u"KItemPicture::InitHoverPic")
 }
 
 void KItemPicture::InitSelectPic() {
+    K_GUARD_BEGIN
     if (m_pSelectPic) return;
     SCutPicData cut;
     cut.m_fSrcX = 40, cut.m_fSrcY = 61, cut.m_fSrcWidth = 26, cut.m_fSrcHeight = 26, cut.m_fBorderX = 9,
     cut.m_fBorderY = 9;
     m_pSelectPic = MakeStatePicture(u"NCOMPO.UIBUT", &cut);
+    K_GUARD_END(u"KItemPicture::InitSelectPic")
 }
 
 void KItemPicture::InitDestroyPic() {
+    K_GUARD_BEGIN
     if (!m_pDestroyPic) m_pDestroyPic = MakeStatePicture(u"NALLIANCE.ALS040", nullptr);
+    K_GUARD_END(u"KItemPicture::InitDestroyPic")
 }
 
 void KItemPicture::InitDamagePic() {
+    K_GUARD_BEGIN
     if (!m_pDamagePic) m_pDamagePic = MakeStatePicture(u"NALLIANCE.ALS041", nullptr);
+    K_GUARD_END(u"KItemPicture::InitDamagePic")
 }
 
 void KItemPicture::SetItemPic(const KBasicString& picture, uint16_t count) {
+    K_GUARD_BEGIN
     if (m_pSpellTile && m_pSpellTile->Count() == 0) m_pSpellTile->CreateCutPicDataSize(1);
     SetPic(picture);
     m_wCount = count;
     OnDirtyNotify();
+    K_GUARD_END(u"KItemPicture::SetItemPic")
 }
 
 void KItemPicture::SetItemIndex(int32_t index) {
+    K_GUARD_BEGIN
     m_nIndex = index;
     OnDirtyNotify();
+    K_GUARD_END(u"KItemPicture::SetItemIndex")
 }
 
 void KItemPicture::SetItemCount(uint16_t count) {
+    K_GUARD_BEGIN
     m_wCount = count;
     OnDirtyNotify();
+    K_GUARD_END(u"KItemPicture::SetItemCount")
 }
 
 void KItemPicture::SetItemMax(uint16_t maximum) {
+    K_GUARD_BEGIN
     m_wMax = maximum;
     OnDirtyNotify();
+    K_GUARD_END(u"KItemPicture::SetItemMax")
 }
 
 void KItemPicture::SetShowMouseHover(int32_t show) {
+    K_GUARD_BEGIN
     m_bShowMouseHover = show;
     InitHoverPic();
+    K_GUARD_END(u"KItemPicture::SetShowMouseHover")
 }
 
 void KItemPicture::SetShowIconState(int32_t state) {
+    K_GUARD_BEGIN
     if (state < eIcon_None || state > eIcon_Forbid) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                             u"KItemPicture::SetShowIconState eState ERROR: %d ignored\n", state);
         return;
     }
     m_nIconState = state;
+    K_GUARD_END(u"KItemPicture::SetShowIconState")
 }
 
 int32_t KItemPicture::StringConvertToIconState(const KBasicString& word) {
+    K_GUARD_BEGIN
     if (word == KBasicString(u"NONE")) return 0;
     if (word == KBasicString(u"EquipDestroy")) return 1;
     if (word == KBasicString(u"EquipHeavyDamage")) return 2;
     if (word == KBasicString(u"Forbid")) return 3;
     return 4;
+    K_GUARD_END(u"KItemPicture::StringConvertToIconState")
 }
 
 KBasicString KItemPicture::CountText(int32_t style, uint16_t count, uint16_t maximum, int32_t showZero) {
+    K_GUARD_BEGIN
     KBasicString text;
     switch (style) {
         case 0:
@@ -138,15 +167,19 @@ KBasicString KItemPicture::CountText(int32_t style, uint16_t count, uint16_t max
         default: break;
     }
     return text;
+    K_GUARD_END(u"KItemPicture::CountText")
 }
 
 void KItemPicture::RenderItemCount(float x, float y) {
+    K_GUARD_BEGIN
     KColor color = m_CountColor;
     color.a = GetAlphaLevel(0);
     DrawIconCornerCount(CountText(m_nCountStyle, m_wCount, m_wMax, m_bShowZeroCount), x, y, m_nWidth, m_nHeight, color);
+    K_GUARD_END(u"KItemPicture::RenderItemCount")
 }
 
 void KItemPicture::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (m_bHidden) return;
     const float x = float(origin.x + m_nX);
     const float y = float(origin.y + m_nY);
@@ -194,9 +227,11 @@ void KItemPicture::RenderWindow(const KPoint& origin, int32_t mode) {
                        : nullptr)
             DrawIconItemInfoLetters(SItemPictureHooks::InfoLetters(item), x, y, 8, false);
     }
+    K_GUARD_END(u"KItemPicture::RenderWindow")
 }
 
 int KItemPicture::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
     if (!element) return 0;
     KSimplePicture::XMLSetProperties(element);
     int32_t value = 0;
@@ -216,11 +251,14 @@ int KItemPicture::XMLSetProperties(TiXmlElement* element) {
         if (state != 4) SetShowIconState(state);
     }
     return 1;
+    K_GUARD_END(u"KItemPicture::XMLSetProperties")
 }
 
 void KItemPicture::SendCommand(uint32_t event) {
+    K_GUARD_BEGIN
     if (m_nIndex == kNoIndex || !m_pParent) return;
     m_pParent->OnCommand((7u << 16) | event, intptr_t(m_nIndex));
+    K_GUARD_END(u"KItemPicture::SendCommand")
 }
 
 int KItemPicture::OnLButtonDown(const KPoint&, const KPoint&) {
@@ -229,6 +267,7 @@ int KItemPicture::OnLButtonDown(const KPoint&, const KPoint&) {
 }
 
 int KItemPicture::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     m_bPressed = 0;
     if (m_nIndex == kNoIndex) return 0;
     const uint8_t input = ItemPicInputState();
@@ -252,42 +291,54 @@ int KItemPicture::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
     }
     OnDirtyNotify();
     return KWindowBase::OnLButtonUp(origin, cursor);
+    K_GUARD_END(u"KItemPicture::OnLButtonUp")
 }
 
 int KItemPicture::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     SendCommand(0x0002);
     const int result = KWindowBase::OnRButtonUp(origin, cursor);
     // Last: listing from within the list rebuilds it, this picture with it.
     if (s_pfnShowCanObtainItemData) s_pfnShowCanObtainItemData(this, m_dwItemId);
     return result;
+    K_GUARD_END(u"KItemPicture::OnRButtonUp")
 }
 
 int KItemPicture::OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     if (m_nIndex == kNoIndex) return KWindowBase::OnLButtonDBClick(origin, cursor);
     SendCommand(0x0003);
     return 1;
+    K_GUARD_END(u"KItemPicture::OnLButtonDBClick")
 }
 
 int KItemPicture::OnLButtonClick(const KPoint&, const KPoint&) {
+    K_GUARD_BEGIN
     if (ItemPicInputState() & kItemPicInputShift)
         SIconItemLink::Send(SIconItemLink::MakeText(m_dwItemId, m_wSourceIndex));
     return 1;
+    K_GUARD_END(u"KItemPicture::OnLButtonClick")
 }
 
 int KItemPicture::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
     KWindowBase::OnMouseMove(origin, cursor, dx, dy);
     return 1;
+    K_GUARD_END(u"KItemPicture::OnMouseMove")
 }
 
 void KItemPicture::OnLeaveWindow() {
+    K_GUARD_BEGIN
     KWindowBase::OnLeaveWindow();
     if (m_bCanDragDrop && m_bPressed && KWindowManager::Exists())
         KWindowManager::Instance()->Drag(this, -m_nWidth / 2, -m_nHeight / 2, m_nIndex);
     m_bPressed = 0;
     if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
+    K_GUARD_END(u"KItemPicture::OnLeaveWindow")
 }
 
 void KItemPicture::OnIntoWindow() {
+    K_GUARD_BEGIN
     if (!IsVisible() || !CTipManager::Exists()) return;
     // Remembered too: a tip whose data comes later from the server is shown
     // again from this request.
@@ -296,10 +347,13 @@ void KItemPicture::OnIntoWindow() {
     if (CTipManager::Instance()->ShowTip(at, this, m_nIndex, m_nWidth, m_nHeight) < 0 && IsDebugOutputOn() &&
         CStringInfoManager::Exists())
         CStringInfoManager::Instance()->ShowGameMessage(u"Debug: KItemPicture ShowTip");
+    K_GUARD_END(u"KItemPicture::OnIntoWindow")
 }
 
 int KItemPicture::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KWindowBase::OnShowWindow(shown);
     OnDirtyNotify();
     return result;
+    K_GUARD_END(u"KItemPicture::OnShowWindow")
 }

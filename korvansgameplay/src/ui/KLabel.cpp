@@ -23,13 +23,17 @@ IMPLEMENT_KRUNTIME_CLASS(KLabel, KSimpleLabel, 0)
 void KLabel::class_PropertiesSetup() {}
 
 int32_t KLabel::Width(const KBasicString& text) const {
+    K_GUARD_BEGIN
     if (!g_KRenderInterface || text.IsEmpty()) return 0;
     return int32_t(g_KRenderInterface->CalcTextWidth(text.c_str(), m_nFontSize, 0));
+    K_GUARD_END(u"KLabel::Width")
 }
 
 void KLabel::AddLine(const KBasicString& line, bool widest) {
+    K_GUARD_BEGIN
     m_vecLines.push_back(line);
     if (widest) m_nMaxLineWidth = std::max(m_nMaxLineWidth, Width(line));
+    K_GUARD_END(u"KLabel::AddLine")
 }
 
 int KLabel::SetText(const KBasicString& text) {
@@ -49,19 +53,25 @@ int KLabel::SetText(const KBasicString& text) {
 }
 
 void KLabel::SetLabelWidth(int32_t width) {
+    K_GUARD_BEGIN
     m_nLabelWidth = width;
     if (m_pText) SetText(KBasicString(m_pText->m_strOriginal));
+    K_GUARD_END(u"KLabel::SetLabelWidth")
 }
 
 void KLabel::SetTextSize(int32_t size) {
+    K_GUARD_BEGIN
     m_nFontSize = size;
     if (m_pText) SetText(KBasicString(m_pText->m_strOriginal));
+    K_GUARD_END(u"KLabel::SetTextSize")
 }
 
 void KLabel::SetStaticText(const KBasicString& text, int32_t index) {
+    K_GUARD_BEGIN
     if (index < 0 || index >= GetStaticTextCount()) return;
     KWindowBase::SetStaticText(text, 0, index);
     SetText(text);
+    K_GUARD_END(u"KLabel::SetStaticText")
 }
 
 void KLabel::ParseSpecialString(const KBasicString& text) {
@@ -192,6 +202,7 @@ int32_t KLabel::BoxShift(int32_t width) const {
 }
 
 int KLabel::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     if (!KSystemConfig::IsEnglishRegionLoaded()) return KSimpleLabel::MouseCursorInWindow(ox, oy, px, py);
     const KWindowBase* top = this;
     while (top->m_pParent) top = top->m_pParent;
@@ -202,9 +213,11 @@ int KLabel::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) 
     if (m_nLabelWidth >= 0 || !m_vecLines.empty()) left -= BoxShift(w);
     const int32_t top_ = oy + m_nY;
     return px >= left && px <= left + w && py >= top_ && py <= top_ + h ? 1 : 0;
+    K_GUARD_END(u"KLabel::MouseCursorInWindow")
 }
 
 void KLabel::OnIntoWindow() {
+    K_GUARD_BEGIN
     KSimpleLabel::OnIntoWindow();
     if (!KSystemConfig::IsEnglishRegionLoaded() || !m_pText || m_pText->m_strText.IsEmpty() || !m_pText->m_bShortened) return;
     KPoint point = GetWindowPos();
@@ -215,19 +228,24 @@ void KLabel::OnIntoWindow() {
         tips->HideTip2();
     else
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"KLabel ShowTip\n");
+    K_GUARD_END(u"KLabel::OnIntoWindow")
 }
 
 int KLabel::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t*, int32_t*, int32_t) {
+    K_GUARD_BEGIN
     if (!m_pText || m_pText->m_strText.IsEmpty() || !m_pText->m_bShortened) return 1;
     m_TipData.Clear();
     m_TipData.AddNewLineString(m_pText->m_strOriginal, kTipWidth, kTipWidth, KColor{255, 255, 255, 255}, 0, 0);
     if (data) *data = &m_TipData;
     return 0;
+    K_GUARD_END(u"KLabel::QueryTipData")
 }
 
 void KLabel::OnLeaveWindow() {
+    K_GUARD_BEGIN
     KSimpleLabel::OnLeaveWindow();
     if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
+    K_GUARD_END(u"KLabel::OnLeaveWindow")
 }
 
 int KLabel::XMLSetProperties(TiXmlElement* element) {

@@ -23,8 +23,10 @@ IMPLEMENT_KRUNTIME_CLASS(KOrvanBulletin, KWindowBase, 0)
 void KOrvanBulletin::class_PropertiesSetup() {}
 
 void KOrvanBulletin::InitWindow() {
+    K_GUARD_BEGIN
     KWindowBase::InitWindow();
     UpdateScrollSpeed();
+    K_GUARD_END(u"KOrvanBulletin::InitWindow")
 }
 
 namespace {
@@ -36,18 +38,23 @@ bool BulletinTimeValid(double seconds, const char16_t* which) {
 }  // namespace
 
 bool KOrvanBulletin::SetScrollTime(double seconds) {
+    K_GUARD_BEGIN
     if (!BulletinTimeValid(seconds, u"scroll")) return false;
     m_dScrollTime = seconds;
     return true;
+    K_GUARD_END(u"KOrvanBulletin::SetScrollTime")
 }
 
 bool KOrvanBulletin::SetShowTime(double seconds) {
+    K_GUARD_BEGIN
     if (!BulletinTimeValid(seconds, u"show")) return false;
     m_dShowTime = seconds;
     return true;
+    K_GUARD_END(u"KOrvanBulletin::SetShowTime")
 }
 
 int KOrvanBulletin::ResetData() {
+    K_GUARD_BEGIN
     m_dElapsed = 0.0;
     m_bScrolling = 0;
     m_bFinished = 0;
@@ -58,15 +65,18 @@ int KOrvanBulletin::ResetData() {
     m_strPrefix.Empty();
     m_nPrefixWidth = 0;
     return 0;
+    K_GUARD_END(u"KOrvanBulletin::ResetData")
 }
 
 bool KOrvanBulletin::IsCellShown(int32_t index) const {
+    K_GUARD_BEGIN
     switch (m_aCells[index].m_byBlink) {
     case 0: return true;
     case 1: return m_bOneSecondPhase != 0;
     case 2: return m_bHalfSecondPhase != 0;
     default: return false;
     }
+    K_GUARD_END(u"KOrvanBulletin::IsCellShown")
 }
 
 void KOrvanBulletin::SetContent(const SBulletinContent& content, int32_t repack) {
@@ -247,11 +257,13 @@ void KOrvanBulletin::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 void KOrvanBulletin::SendNameLink(uint32_t event) {
+    K_GUARD_BEGIN
     if (!m_pParent) return;
     m_NameLink = SHyperLinkData{};
     m_NameLink.m_wKind = HyperLinkName;
     m_NameLink.m_strText = m_strName;
     m_pParent->OnCommand((uint32_t(HyperLinkName) << 16) | event, reinterpret_cast<intptr_t>(&m_NameLink));
+    K_GUARD_END(u"KOrvanBulletin::SendNameLink")
 }
 
 int KOrvanBulletin::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {

@@ -121,12 +121,14 @@ void KOrvanCalculatorBase::SetScreenNumber(int32_t number) {
 }
 
 KBasicString KOrvanCalculatorBase::FitToWidth(const KBasicString& text, int32_t room, int32_t fontSize) {
+    K_GUARD_BEGIN
     if (!KSystemConfig::Instance()->IsEnglishRegion() || text.IsEmpty()) return text;
     const float width = CalculatorTextWidth(text, fontSize);
     if (width <= float(room) || width <= 0.0f) return text;
     const int32_t cells = StringCellCount(text.View());
     int32_t cut = 0;
     return StringTooLongProcess(text, int32_t(float(cells) * float(room) / width), KBasicString(u"..."), cut);
+    K_GUARD_END(u"KOrvanCalculatorBase::FitToWidth")
 }
 
 void KOrvanCalculatorBase::SetMaximumValue(int32_t maximum) {
@@ -165,27 +167,39 @@ void KOrvanCalculatorBase::OnNumButtonDown(int32_t digit) {
 }
 
 void KOrvanCalculatorBase::OnBtn_Inc() {
+    K_GUARD_BEGIN
     if (m_nValue < INT32_MAX) SetScreenNumber(m_nValue + 1);
     m_bTyping = 0;
+    K_GUARD_END(u"KOrvanCalculatorBase::OnBtn_Inc")
 }
 void KOrvanCalculatorBase::OnBtn_Dec() {
+    K_GUARD_BEGIN
     SetScreenNumber(m_nValue - 1);
     m_bTyping = 0;
+    K_GUARD_END(u"KOrvanCalculatorBase::OnBtn_Dec")
 }
 void KOrvanCalculatorBase::OnBtn_Max() {
+    K_GUARD_BEGIN
     SetScreenNumber(m_nMaxValue);
     m_bTyping = 0;
+    K_GUARD_END(u"KOrvanCalculatorBase::OnBtn_Max")
 }
 void KOrvanCalculatorBase::OnBtn_Min() {
+    K_GUARD_BEGIN
     SetScreenNumber(1);
     m_bTyping = 0;
+    K_GUARD_END(u"KOrvanCalculatorBase::OnBtn_Min")
 }
 void KOrvanCalculatorBase::OnBtn_Clear() {
+    K_GUARD_BEGIN
     SetScreenNumber(0);
     m_bTyping = 0;
+    K_GUARD_END(u"KOrvanCalculatorBase::OnBtn_Clear")
 }
 void KOrvanCalculatorBase::Onbtn_0() {
+    K_GUARD_BEGIN
     if (m_nValue > 0) OnNumButtonDown(0);
+    K_GUARD_END(u"KOrvanCalculatorBase::Onbtn_0")
 }
 
 int KOrvanCalculatorBase::OnKey(uint8_t key) {
@@ -230,6 +244,7 @@ int KOrvanCalculatorBase::OnShowWindow(int32_t shown) {
 }
 
 void KOrvanCalculatorBase::Close(int32_t ok) {
+    K_GUARD_BEGIN
     SPopupCallbackData data;
     data.nResult = ok;
     data.nNumber = ok ? m_nValue : 0;
@@ -238,6 +253,7 @@ void KOrvanCalculatorBase::Close(int32_t ok) {
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(1, GetDialogKind(), 0);
     else m_bHidden = 1;
     CallPopupCallback(this, data);
+    K_GUARD_END(u"KOrvanCalculatorBase::Close")
 }
 
 void KOrvanCalculatorBase::OnOK() {

@@ -140,9 +140,11 @@ void KTipInfo::OnLinkToHelpDialg() {
 // ---- the guide-tip window ---------------------------------------------------------------------
 
 void KOrvanGuideTipDlg::Destroy() {
+    K_GUARD_BEGIN
     m_vecTipButtons.clear();  // the buttons are children: the window's destruction frees them
     m_pTipInfo = nullptr;
     KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanGuideTipDlg::Destroy")
 }
 
 void KOrvanGuideTipDlg::InitWindow() {
@@ -181,10 +183,12 @@ void KOrvanGuideTipDlg::RestartShine() {
 }
 
 void KOrvanGuideTipDlg::CalcAllTipIconPos() {
+    K_GUARD_BEGIN
     int32_t screenWidth = 0, screenHeight = 0;
     GetScreenSize(screenWidth, screenHeight);
     for (STipButton& tip : m_vecTipButtons)
         if (tip.m_pButton) tip.m_pButton->MoveToX(screenWidth - m_nButtonWidth - 4, 0);
+    K_GUARD_END(u"KOrvanGuideTipDlg::CalcAllTipIconPos")
 }
 
 void KOrvanGuideTipDlg::PopTip(int32_t kind, int32_t helpStringId, const KBasicString& text, int32_t forced) {
@@ -282,9 +286,11 @@ void KOrvanGuideTipDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 }
 
 KOrvanGuideTipDlg::STipButton* KOrvanGuideTipDlg::FindTipButton(const KWindowBase* button) {
+    K_GUARD_BEGIN
     for (STipButton& tip : m_vecTipButtons)
         if (tip.m_pButton == button) return &tip;
     return nullptr;
+    K_GUARD_END(u"KOrvanGuideTipDlg::FindTipButton")
 }
 
 int KOrvanGuideTipDlg::OnCommand(uint32_t command, intptr_t param) {
@@ -325,21 +331,26 @@ void KOrvanGuideTipDlg::SetShowGuildTip(int32_t show) {
 }
 
 int KOrvanGuideTipDlg::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    K_GUARD_BEGIN
     if (IsHidden()) return 0;
     const KPoint at{ox + m_nX, oy + m_nY};
     for (KWindowBase* child : m_vecChild)
         if (child && !child->IsHidden() && child->MouseCursorInWindow(at.x, at.y, px, py)) return 1;
     return 0;
+    K_GUARD_END(u"KOrvanGuideTipDlg::MouseCursorInWindow")
 }
 
 void KOrvanGuideTipDlg::OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) {
+    K_GUARD_BEGIN
     KDialogBase::OnAdjustLayout(screenWidth, screenHeight);
     for (STipButton& tip : m_vecTipButtons) tip.m_pButton->MoveTo(screenWidth - m_nButtonWidth - 4, kButtonY, 0);
     if (m_pTipInfo) m_pTipInfo->MoveToX(screenWidth - (GuideTipSwitch(FO_ENABLENEWGUIDETIPUI) ? 570 : 343), 0);
+    K_GUARD_END(u"KOrvanGuideTipDlg::OnAdjustLayout")
 }
 
 int KOrvanGuideTipDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                     int32_t* direction, int32_t) {
+    K_GUARD_BEGIN
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     const STipButton* tip = FindTipButton(hovered);
@@ -348,22 +359,29 @@ int KOrvanGuideTipDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
     m_TipText.AddNewLineString(tip->m_pData->m_strText, KColor{255, 255, 255, 255}, 0, 0);
     *data = &m_TipText;
     return 0;
+    K_GUARD_END(u"KOrvanGuideTipDlg::QueryTipData")
 }
 
 int KOrvanGuideTipDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->HideTip();
     return KDialogBase::OnLButtonDown(origin, cursor);
+    K_GUARD_END(u"KOrvanGuideTipDlg::OnLButtonDown")
 }
 
 void KOrvanGuideTipDlg::OnIntoWindow() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists()) KWindowManager::Instance()->HideTip();
     KDialogBase::OnIntoWindow();
     m_bMouseInside = 1;
+    K_GUARD_END(u"KOrvanGuideTipDlg::OnIntoWindow")
 }
 
 void KOrvanGuideTipDlg::OnLeaveWindow() {
+    K_GUARD_BEGIN
     KDialogBase::OnLeaveWindow();
     m_bMouseInside = 0;
+    K_GUARD_END(u"KOrvanGuideTipDlg::OnLeaveWindow")
 }
 
 int KOrvanGuideTipDlg::OnShowWindow(int32_t shown) {
@@ -379,8 +397,10 @@ int KOrvanGuideTipDlg::OnShowWindow(int32_t shown) {
 }
 
 int KOrvanGuideTipDlg::OnDirtyNotify() {
+    K_GUARD_BEGIN
     // The tip info window drops its picture too; its own notice would come
     // back up to this window.
     if (m_pTipInfo) m_pTipInfo->ReleaseCache();
     return KDialogBase::OnDirtyNotify();
+    K_GUARD_END(u"KOrvanGuideTipDlg::OnDirtyNotify")
 }

@@ -25,11 +25,15 @@ void KOrvanHelpDlg::class_PropertiesSetup() {}
 void KOrvanHelpExtendDlg::class_PropertiesSetup() {}
 
 uint16_t KOrvanHelpVirClass::RegionHelpKind() {
+    K_GUARD_BEGIN
     return KSystemConfig::IsEnglishRegionLoaded() ? uint16_t(eDialog_HelpExtendDlg) : uint16_t(eDialog_HelpDlg);
+    K_GUARD_END(u"KOrvanHelpVirClass::RegionHelpKind")
 }
 
 KOrvanHelpVirClass* KOrvanHelpVirClass::FindRegionHelp() {
+    K_GUARD_BEGIN
     return KWindowManager::Find<KOrvanHelpVirClass>(RegionHelpKind());
+    K_GUARD_END(u"KOrvanHelpVirClass::FindRegionHelp")
 }
 
 KOrvanHelpVirClass* KOrvanHelpVirClass::OpenRegionExposition(int32_t index) {
@@ -79,6 +83,7 @@ void KOrvanHelpVirClass::InitWindow() {
 }
 
 void KOrvanHelpVirClass::BuildTree() {
+    K_GUARD_BEGIN
     if (!m_pTree || !CHelpInfoManager::Exists()) return;
     const KColor white{255, 255, 255, 255};
     for (const auto& group : CHelpInfoManager::Instance()->m_vecGroups) {
@@ -94,6 +99,7 @@ void KOrvanHelpVirClass::BuildTree() {
         }
     }
     m_pTree->UpdateTreeLayout();
+    K_GUARD_END(u"KOrvanHelpVirClass::BuildTree")
 }
 
 void KOrvanHelpVirClass::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -119,7 +125,7 @@ int KOrvanHelpVirClass::OnShowWindow(int32_t shown) {
     K_GUARD_END(u"KOrvanHelpVirClass::OnShowWindow")
 }
 
-void KOrvanHelpVirClass::OnCancel() { ShowWindow(eShow_Hide, 0); }
+void KOrvanHelpVirClass::OnCancel() { K_GUARD_BEGIN ShowWindow(eShow_Hide, 0);  K_GUARD_END(u"KOrvanHelpVirClass::OnCancel") }
 
 void KOrvanHelpVirClass::ShowExposition(int32_t index) {
     K_GUARD_BEGIN

@@ -203,8 +203,10 @@ int KOrvanPopupRichEditor::XMLSetProperties(TiXmlElement* element) {
 }
 
 int KOrvanPopupRichEditor::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
     if (m_bPopupDisable) return KRichEditor::OnLButtonDown(origin, cursor);
     return 1;
+    K_GUARD_END(u"KOrvanPopupRichEditor::OnLButtonDown")
 }
 
 int KOrvanPopupRichEditor::OnLButtonUp(const KPoint&, const KPoint&) {

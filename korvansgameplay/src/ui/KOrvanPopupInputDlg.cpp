@@ -97,19 +97,25 @@ void KOrvanPopupInputDlg::InitWindow() {
 }
 
 KRichEditorBase* KOrvanPopupInputDlg::Explanation() {
+    K_GUARD_BEGIN
     if (m_vecExplain.Count() < 2) return nullptr;
     KWindowBase* w = m_vecExplain[1];
     return w && w->IsKindOf(KRUNTIME_CLASS(KRichEditorBase)) ? static_cast<KRichEditorBase*>(w) : nullptr;
+    K_GUARD_END(u"KOrvanPopupInputDlg::Explanation")
 }
 
 void KOrvanPopupInputDlg::PlaceChild(KWindowBase* child, int32_t x, int32_t y, int32_t width, int32_t height) {
+    K_GUARD_BEGIN
     if (!child) return;
     child->SetRelativePos(x, y);
     if (width > 0) child->OnSize(0, width, height);
+    K_GUARD_END(u"KOrvanPopupInputDlg::PlaceChild")
 }
 
 void KOrvanPopupInputDlg::ShowChild(KWindowBase* child, int32_t shown) {
+    K_GUARD_BEGIN
     if (child) child->ShowWindow(shown ? 0x12 : 1, 0);
+    K_GUARD_END(u"KOrvanPopupInputDlg::ShowChild")
 }
 
 void KOrvanPopupInputDlg::SetUIAppearantType(int32_t type) {
@@ -183,12 +189,14 @@ void KOrvanPopupInputDlg::SetUIAppearantType(int32_t type) {
 }
 
 KBasicString KOrvanPopupInputDlg::FitToWidth(const KBasicString& text, int32_t room, int32_t fontSize) {
+    K_GUARD_BEGIN
     if (!PopupInputEnglish() || text.IsEmpty()) return text;
     const float width = PopupInputTextWidth(text, fontSize);
     if (width <= float(room) || width <= 0.0f) return text;
     int32_t cut = 0;
     return StringTooLongProcess(text, int32_t(float(StringCellCount(text.View())) * float(room) / width),
                                 KBasicString(u"..."), cut);
+    K_GUARD_END(u"KOrvanPopupInputDlg::FitToWidth")
 }
 
 void KOrvanPopupInputDlg::SetPromptString(const KBasicString& text) {
@@ -338,21 +346,27 @@ int KOrvanPopupInputDlg::TripleCheckInputString() {
 }
 
 void KOrvanPopupInputDlg::ResetFieldRules() {
+    K_GUARD_BEGIN
     for (KEdit* edit : m_apEdit)
         if (edit) {
             edit->m_typeCharacter = KEdit::eInput_Any;
             edit->SetFilterCallback(nullptr);
         }
+    K_GUARD_END(u"KOrvanPopupInputDlg::ResetFieldRules")
 }
 
 void KOrvanPopupInputDlg::EmptyFields() {
+    K_GUARD_BEGIN
     for (KEdit* edit : m_apEdit)
         if (edit) edit->SetWindowText(KBasicString(), 0);
+    K_GUARD_END(u"KOrvanPopupInputDlg::EmptyFields")
 }
 
 void KOrvanPopupInputDlg::HideKeyPadWhenLocked() {
+    K_GUARD_BEGIN
     if (KWindowManager::Exists() && KWindowManager::Instance()->IsLockedDialog(KKeyPadBase::kKeyPadDialogKind))
         KWindowManager::Instance()->ShowDialog(1, KKeyPadBase::kKeyPadDialogKind, 0);
+    K_GUARD_END(u"KOrvanPopupInputDlg::HideKeyPadWhenLocked")
 }
 
 void KOrvanPopupInputDlg::OnOK() {

@@ -84,7 +84,9 @@ void KOrvanPopupRichInputDlg::SetDlgEditorSize(int32_t w, int32_t h) {
 }
 
 void KOrvanPopupRichInputDlg::SetDefaultString(const KBasicString& text) {
+    K_GUARD_BEGIN
     if (m_pInput) m_pInput->SetDefaultContent(text);
+    K_GUARD_END(u"KOrvanPopupRichInputDlg::SetDefaultString")
 }
 
 void KOrvanPopupRichInputDlg::SetMaxChar(int32_t count) {
@@ -141,16 +143,20 @@ void KOrvanPopupRichInputDlg::OnCancel() {
 }
 
 int KOrvanPopupRichInputDlg::OnKey(uint8_t key) {
+    K_GUARD_BEGIN
     switch (key) {
         case 1: OnCancel(); return 1;
         case 28:
         case 156: OnOK(); return 1;
         default: return 0;
     }
+    K_GUARD_END(u"KOrvanPopupRichInputDlg::OnKey")
 }
 
 void KOrvanPopupRichInputDlg::OnEditNotify(int32_t code, KWindowBase*) {
+    K_GUARD_BEGIN
     if (code == 1 && m_pInput) m_pInput->ReleaseFocus();
+    K_GUARD_END(u"KOrvanPopupRichInputDlg::OnEditNotify")
 }
 
 int KOrvanPopupRichInputDlg::OnShowWindow(int32_t shown) {

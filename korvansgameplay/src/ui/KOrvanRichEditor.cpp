@@ -54,6 +54,7 @@ KOrvanRichEditor::~KOrvanRichEditor() {
 }
 
 void KOrvanRichEditor::FreePiecesAndLinks() {
+    K_GUARD_BEGIN
     for (SSEPARATEROWSTRING* row : m_vecpRowPieces) DropRowPieces(row);
     m_vecpRowPieces.clear();
     // Every record goes back at once: the blocks are handed out again from
@@ -61,9 +62,11 @@ void KOrvanRichEditor::FreePiecesAndLinks() {
     m_vecpLinks.clear();
     m_vecpSpareLinks.clear();
     m_nLinkRecordsUsed = 0;
+    K_GUARD_END(u"KOrvanRichEditor::FreePiecesAndLinks")
 }
 
 SHyperLinkData* KOrvanRichEditor::TakeLinkRecord(SHyperLinkData&& from) {
+    K_GUARD_BEGIN
     SHyperLinkData* link = nullptr;
     bool held = true;  // the record held a link before
     if (!m_vecpSpareLinks.empty()) {
@@ -88,42 +91,55 @@ SHyperLinkData* KOrvanRichEditor::TakeLinkRecord(SHyperLinkData&& from) {
     else
         *link = std::move(from);
     return link;
+    K_GUARD_END(u"KOrvanRichEditor::TakeLinkRecord")
 }
 
 void KOrvanRichEditor::DropLinkRecord(SHyperLinkData* link) {
+    K_GUARD_BEGIN
     if (link) m_vecpSpareLinks.push_back(link);
+    K_GUARD_END(u"KOrvanRichEditor::DropLinkRecord")
 }
 
 KOrvanRichEditor::SSEPARATEROWSTRING* KOrvanRichEditor::TakeRowPieces() {
+    K_GUARD_BEGIN
     if (m_vecpSpareRows.empty()) return new SSEPARATEROWSTRING();
     SSEPARATEROWSTRING* pieces = m_vecpSpareRows.back();
     m_vecpSpareRows.pop_back();
     return pieces;
+    K_GUARD_END(u"KOrvanRichEditor::TakeRowPieces")
 }
 
 void KOrvanRichEditor::DropRowPieces(SSEPARATEROWSTRING* pieces) {
+    K_GUARD_BEGIN
     if (!pieces) return;
     pieces->ClearData();
     pieces->m_pRowText = nullptr;
     m_vecpSpareRows.push_back(pieces);
+    K_GUARD_END(u"KOrvanRichEditor::DropRowPieces")
 }
 
 void KOrvanRichEditor::Destroy() {
+    K_GUARD_BEGIN
     ClearData(1);
     KRichEditor::Destroy();
+    K_GUARD_END(u"KOrvanRichEditor::Destroy")
 }
 
 void KOrvanRichEditor::ClearData(int32_t all) {
+    K_GUARD_BEGIN
     FreePiecesAndLinks();
     KRichEditor::ClearData(all);
+    K_GUARD_END(u"KOrvanRichEditor::ClearData")
 }
 
 // ---- laying out ---------------------------------------------------------------
 
 void KOrvanRichEditor::ParseSpecialString(KBasicString& text, std::vector<SHyperLinkData>& links, const KColor& color) {
+    K_GUARD_BEGIN
     size_t count = links.size();
     ParseSpecialStringInto(text, links, count, color);
     links.resize(count);
+    K_GUARD_END(u"KOrvanRichEditor::ParseSpecialString")
 }
 
 void KOrvanRichEditor::ParseSpecialStringInto(KBasicString& text, std::vector<SHyperLinkData>& links, size_t& count,
@@ -190,15 +206,19 @@ void KOrvanRichEditor::ParseSpecialStringInto(KBasicString& text, std::vector<SH
 }
 
 void KOrvanRichEditor::ParseSpecialString(KBasicString& text) {
+    K_GUARD_BEGIN
     std::vector<SHyperLinkData> links;
     ParseSpecialString(text, links, KColor{255, 255, 255, 255});
+    K_GUARD_END(u"KOrvanRichEditor::ParseSpecialString")
 }
 
 void KOrvanRichEditor::SeparateRowString(int32_t rowIndex, const KBasicString& row,
                                          std::vector<SHyperLinkData>& pending, int32_t rowLength) {
+    K_GUARD_BEGIN
     size_t first = 0, end = pending.size();
     SeparateRowStringFrom(rowIndex, row, pending, first, end, rowLength);
     pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(first));
+    K_GUARD_END(u"KOrvanRichEditor::SeparateRowString")
 }
 
 void KOrvanRichEditor::SeparateRowStringFrom(int32_t rowIndex, const KBasicString& row,
@@ -381,6 +401,7 @@ void KOrvanRichEditor::EraseParagraph(int32_t number) {
 // ---- hit test and mouse -------------------------------------------------------------
 
 SHyperLinkData* KOrvanRichEditor::MouseCursorInLink(const KPoint& point) {
+    K_GUARD_BEGIN
     const int32_t shown = GetRowAtPoint(point);
     if (shown == kNoRow) return nullptr;
     const int32_t r = int32_t(m_wCurrentPos) + shown;
@@ -392,6 +413,7 @@ SHyperLinkData* KOrvanRichEditor::MouseCursorInLink(const KPoint& point) {
         return link;
     }
     return nullptr;
+    K_GUARD_END(u"KOrvanRichEditor::MouseCursorInLink")
 }
 
 KPoint KOrvanRichEditor::LocalPoint(const KPoint& origin, const KPoint& cursor) const {
@@ -436,8 +458,10 @@ int KOrvanRichEditor::OnMouseMove(const KPoint& origin, const KPoint& cursor, in
 }
 
 void KOrvanRichEditor::OnLeaveWindow() {
+    K_GUARD_BEGIN
     KRichEditor::OnLeaveWindow();
     if (m_pParent) m_pParent->HideHyperLinkTip();
+    K_GUARD_END(u"KOrvanRichEditor::OnLeaveWindow")
 }
 
 // ---- drawing -----------------------------------------------------------------------
@@ -520,12 +544,14 @@ void KOrvanRichEditor::GetLastSeperateRowString(KBasicString& out) {
 }
 
 void KOrvanRichEditor::DebugGetVecSeparateText(KBasicString& out) const {
+    K_GUARD_BEGIN
     for (const SSEPARATEROWSTRING* row : m_vecpRowPieces)
         if (row)
             for (const SSEPARATEROWSTRING::SPiece& piece : row->m_vecPieces) {
                 const std::u16string_view text = row->Text(piece);
                 out.Append(text.data(), int32_t(text.size()));
             }
+    K_GUARD_END(u"KOrvanRichEditor::DebugGetVecSeparateText")
 }
 
 // ---- layout -----------------------------------------------------------------------------

@@ -15,49 +15,63 @@ IMPLEMENT_KRUNTIME_CLASS(KOrvanRichEditorInput, KRichEditorInput, 0)
 
 void KOrvanRichEditorInput::class_PropertiesSetup() {}
 
-bool KOrvanRichEditorInput::IsLineBreak(int32_t index) const { return CharAt(index) == u'\n'; }
+bool KOrvanRichEditorInput::IsLineBreak(int32_t index) const { K_GUARD_BEGIN return CharAt(index) == u'\n';  K_GUARD_END(u"KOrvanRichEditorInput::IsLineBreak") }
 
 bool KOrvanRichEditorInput::IsLinkElement(int32_t index) const {
+    K_GUARD_BEGIN
     return index >= 0 && index < m_vecColorChars.Count() && m_vecColorChars[index]->m_wChar == kLinkCode;
+    K_GUARD_END(u"KOrvanRichEditorInput::IsLinkElement")
 }
 
 int32_t KOrvanRichEditorInput::NonBreakIndex(int32_t index) const {
+    K_GUARD_BEGIN
     int32_t count = 0;
     for (int32_t i = 0; i < index && i < m_vecSelectChars.Count(); ++i)
         if (!IsLineBreak(i)) ++count;
     return count;
+    K_GUARD_END(u"KOrvanRichEditorInput::NonBreakIndex")
 }
 
 int32_t KOrvanRichEditorInput::ElementLength(int32_t index) const {
+    K_GUARD_BEGIN
     if (index < 0 || index >= m_vecSelectChars.Count()) return 0;
     return KEdit::CalculateLength(m_vecSelectChars[index]->m_strText);
+    K_GUARD_END(u"KOrvanRichEditorInput::ElementLength")
 }
 
 int32_t KOrvanRichEditorInput::CountWholeText() const {
+    K_GUARD_BEGIN
     KBasicString joined;
     for (int32_t i = 0; i < m_vecSelectChars.Count(); ++i) joined += m_vecSelectChars[i]->m_strText;
     return KEdit::CalculateLength(joined);
+    K_GUARD_END(u"KOrvanRichEditorInput::CountWholeText")
 }
 
 void KOrvanRichEditorInput::RemoveElement(int32_t index) {
+    K_GUARD_BEGIN
     m_nTextLength = std::max(0, m_nTextLength - ElementLength(index));
     m_vecSelectChars.EraseAt(index);
     if (index < m_vecColorChars.Count()) m_vecColorChars.EraseAt(index);
+    K_GUARD_END(u"KOrvanRichEditorInput::RemoveElement")
 }
 
 void KOrvanRichEditorInput::PlaceAfterEdit(int32_t index, bool scrollDown) {
+    K_GUARD_BEGIN
     GetRowHeadEndPos();
     index = std::clamp(index, 0, m_vecSelectChars.Count());
     const int32_t row = ComputeCurrRow(index);
     if (scrollDown && row > m_nStartRow + m_nMaxShowRow - 1) m_nStartRow += 1;
     MoveEditCursor(ComputeCurrCol(index), row);
     m_nRowCount = m_vecRowHead.Count();
+    K_GUARD_END(u"KOrvanRichEditorInput::PlaceAfterEdit")
 }
 
 void KOrvanRichEditorInput::ClearContent() {
+    K_GUARD_BEGIN
     KRichEditorInput::ClearContent();
     if (HasItemLink() && SBulletinLinkHooks::HasManager()) SBulletinLinkHooks::SetHyperLinkIndex(-1);
     m_HyperLink = SHyperLinkData();
+    K_GUARD_END(u"KOrvanRichEditorInput::ClearContent")
 }
 
 void KOrvanRichEditorInput::InsertHyperLink(const KBasicString& linkText) {
@@ -194,10 +208,12 @@ void KOrvanRichEditorInput::OnDelete() {
 }
 
 void KOrvanRichEditorInput::GetTextParsedContent(KBasicString& out) {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < m_vecSelectChars.Count(); ++i) {
         if (IsLineBreak(i))
             out += u"\r\n";
         else
             out += m_vecSelectChars[i]->m_strText;
     }
+    K_GUARD_END(u"KOrvanRichEditorInput::GetTextParsedContent")
 }

@@ -115,6 +115,7 @@ int32_t KOrvanTextImageViewer::ParseHelpScript_AddWindow(const KBasicString& scr
 }
 
 int32_t KOrvanTextImageViewer::FitCount(const KBasicString& rest, int32_t available, int32_t size) const {
+    K_GUARD_BEGIN
     const int32_t length = rest.Length();
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEENGLISHBREAKLINE)) {
         int32_t sum = 0;
@@ -139,6 +140,7 @@ int32_t KOrvanTextImageViewer::FitCount(const KBasicString& rest, int32_t availa
         if (ViewerTextWidth(rest.Mid(space, wordEnd - space).c_str(), size) <= limit) return space + 1;
     }
     return j + 1;
+    K_GUARD_END(u"KOrvanTextImageViewer::FitCount")
 }
 
 void KOrvanTextImageViewer::AddTextPiece(const KBasicString& text) {
@@ -351,6 +353,7 @@ void KOrvanTextImageViewer::PlaceImage(STextViewerImage& image) {
 }
 
 bool KOrvanTextImageViewer::ResolveImageName(const KBasicString& written, KBasicString& out) {
+    K_GUARD_BEGIN
     out = written;
     KWindowBase* top = this;
     while (top->m_pParent) top = top->m_pParent;
@@ -384,6 +387,7 @@ bool KOrvanTextImageViewer::ResolveImageName(const KBasicString& written, KBasic
         out += object;
     }
     return true;
+    K_GUARD_END(u"KOrvanTextImageViewer::ResolveImageName")
 }
 
 void KOrvanTextImageViewer::AddImage(STextViewerImage& image) {

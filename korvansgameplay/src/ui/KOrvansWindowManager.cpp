@@ -87,6 +87,7 @@ KBasicString OrvansLayoutPath(const char16_t* fileName) {
 // ---- Init -------------------------------------------------------------------
 
 int32_t KOrvansWindowManager::Init(int32_t layout) {
+    K_GUARD_BEGIN
     KWindowManager* toolkit = KWindowManager::Instance();
     if (toolkit->Init() != 0) return -1;
     const uint64_t captionReads = FileReadSerial();
@@ -151,9 +152,11 @@ int32_t KOrvansWindowManager::Init(int32_t layout) {
     m_nLayoutType = layout;
     ApplyKeyPadPictures();
     return 0;
+    K_GUARD_END(u"KOrvansWindowManager::Init")
 }
 
 void KOrvansWindowManager::CacheDialogs(bool mainLayout) {
+    K_GUARD_BEGIN
     KWindowManager* toolkit = KWindowManager::Instance();
     auto find = [toolkit]<class T>(T*& slot) { slot = toolkit->FindDialog<T>(T::kKind); };
     s_pFunctionDlg = SFunctionBarHooks::FunctionBar();
@@ -167,9 +170,11 @@ void KOrvansWindowManager::CacheDialogs(bool mainLayout) {
         s_pBulletinDlg = toolkit->FindDialog<KDialogBase>(eDialog_BulletinDlg);
         s_pSimpleBulletinDlg = toolkit->FindDialog<KDialogBase>(eDialog_SimpleBulletinDlg);
     }
+    K_GUARD_END(u"KOrvansWindowManager::CacheDialogs")
 }
 
 void KOrvansWindowManager::ApplyKeyPadPictures() {
+    K_GUARD_BEGIN
     auto* keyPad = KWindowManager::Instance()->FindDialog<KKeyPadBase>(6);
     if (!keyPad) return;
     KButton* button = keyPad->m_pBackSpaceKey;
@@ -180,6 +185,7 @@ void KOrvansWindowManager::ApplyKeyPadPictures() {
         if (CEffectUIManager::Instance()->GetEffectUIData(6, entry, name) == 0)
             button->SetPic(kStateOfEntry[entry], name);
     }
+    K_GUARD_END(u"KOrvansWindowManager::ApplyKeyPadPictures")
 }
 
 const char16_t* KOrvansWindowManager::EModeGroupConvertToString(int32_t mode) {
@@ -193,12 +199,14 @@ const char16_t* KOrvansWindowManager::EModeGroupConvertToString(int32_t mode) {
 }
 
 bool KOrvansWindowManager::IsAcceptedDialogKind(uint16_t kind) {
+    K_GUARD_BEGIN
     static constexpr uint16_t kRanges[][2] = {{0x007, 0x00c}, {0x100, 0x11f}, {0x200, 0x211}, {0x300, 0x313},
                                               {0x320, 0x333}, {0x400, 0x429}, {0x500, 0x50b}, {0x600, 0x624},
                                               {0x700, 0x703}, {0x705, 0x710}, {0x800, 0x827}, {0x900, 0x901}};
     for (const auto& range : kRanges)
         if (kind >= range[0] && kind <= range[1]) return true;
     return false;
+    K_GUARD_END(u"KOrvansWindowManager::IsAcceptedDialogKind")
 }
 
 namespace {
@@ -224,6 +232,7 @@ void InitLayoutWindow(KDialogBase* dialog) {
 }  // namespace
 
 KDialogBase* KOrvansWindowManager::CreateWindowElement(TiXmlElement* element) {
+    K_GUARD_BEGIN
     const char* kindName = element->Attribute("Kind");
     if (!kindName) return nullptr;
     KVector<int32_t> modes;
@@ -246,9 +255,11 @@ KDialogBase* KOrvansWindowManager::CreateWindowElement(TiXmlElement* element) {
     KMissingNameAsker naming(asker.c_str());
     dialog->XMLSetProperties(element);
     return dialog;
+    K_GUARD_END(u"KOrvansWindowManager::CreateWindowElement")
 }
 
 int32_t KOrvansWindowManager::CreateStateDialog(const char16_t* section) {
+    K_GUARD_BEGIN
     if (CreateStateDialog(section, u"WindowState.xml") == 0) return 0;
     const bool renew = CSysFunctionManager::SwitchValue(FO_ENABLERENEWXML) != 0;
     const char16_t* second = renew ? u"WindowState2_Renew.xml" : u"WindowState2.xml";
@@ -260,9 +271,11 @@ int32_t KOrvansWindowManager::CreateStateDialog(const char16_t* section) {
     OrvansWindowLog(LOG_ERROR, u"KOrvansWindowManager::CreateStateDialog no <State Kind=\"%s\"> in %sWindowState.xml, %s or %s\n",
                     section ? section : u"", kLayoutFolder, second, third);
     return -1;
+    K_GUARD_END(u"KOrvansWindowManager::CreateStateDialog")
 }
 
 int32_t KOrvansWindowManager::CreateStateDialog(const char16_t* section, const char16_t* fileName) {
+    K_GUARD_BEGIN
     const KBasicString path = OrvansLayoutPath(fileName);
     KMissingNameAsker naming(fileName);
     std::string text;
@@ -313,9 +326,11 @@ int32_t KOrvansWindowManager::CreateStateDialog(const char16_t* section, const c
         InitLayoutWindow(dialog);
     }
     return 0;
+    K_GUARD_END(u"KOrvansWindowManager::CreateStateDialog")
 }
 
 int32_t KOrvansWindowManager::CreateSeparatedDialog() {
+    K_GUARD_BEGIN
     const char16_t* files[3] = {u"WindowSeparatedState1.xml", u"WindowSeparatedState2.xml",
                                 CSysFunctionManager::SwitchValue(FO_ENABLERENEWXML) ? u"WindowState2_Renew_ItemArea.xml"
                                                                       : u"WindowState2_ItemArea.xml"};
@@ -343,9 +358,11 @@ int32_t KOrvansWindowManager::CreateSeparatedDialog() {
             if (KDialogBase* dialog = CreateWindowElement(e)) InitLayoutWindow(dialog);
     }
     return 0;
+    K_GUARD_END(u"KOrvansWindowManager::CreateSeparatedDialog")
 }
 
 int32_t KOrvansWindowManager::InitEngineWinObjects(int32_t type) {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return -1;
     KWindowManager* toolkit = KWindowManager::Instance();
     KVector<int32_t> layouts;
@@ -377,6 +394,7 @@ int32_t KOrvansWindowManager::InitEngineWinObjects(int32_t type) {
         strings->GetStringInfoData(1199, box->m_strFormat);
     }
     return 0;
+    K_GUARD_END(u"KOrvansWindowManager::InitEngineWinObjects")
 }
 
 namespace {
@@ -394,11 +412,14 @@ void ForgetCachedDialogs() {
 }  // namespace
 
 void KOrvansWindowManager::CloseAllDialog() {
+    K_GUARD_BEGIN
     ForgetCachedDialogs();
     if (KWindowManager::Exists()) KWindowManager::Instance()->CloseAllDialog();
+    K_GUARD_END(u"KOrvansWindowManager::CloseAllDialog")
 }
 
 void KOrvansWindowManager::Destroy() {
+    K_GUARD_BEGIN
     if (!Exists()) return;
     KOrvansWindowManager* self = Instance();
     ForgetCachedDialogs();
@@ -407,11 +428,13 @@ void KOrvansWindowManager::Destroy() {
     if (KWindowManager::Exists() && KWindowManager::Instance()->m_pfnUIString == &GetUIStringbyIDCallBack)
         KWindowManager::Instance()->SetUIStringCallback(nullptr);
     DestroyInstance();
+    K_GUARD_END(u"KOrvansWindowManager::Destroy")
 }
 
 // ---- UI caption table --------------------------------------------------------
 
 int32_t KOrvansWindowManager::InitUIStringData() {
+    K_GUARD_BEGIN
     if (m_bUIStringLoaded) return 0;
     std::vector<uint8_t> presentA(kUIStringCount, 0), presentB(kUIStringCount, 0);
     for (auto& text : m_apUIString) text.reset();
@@ -462,9 +485,11 @@ int32_t KOrvansWindowManager::InitUIStringData() {
     KWindowManager::Instance()->SetUIStringCallback(&GetUIStringbyIDCallBack);
     m_bUIStringLoaded = 1;
     return 0;
+    K_GUARD_END(u"KOrvansWindowManager::InitUIStringData")
 }
 
 int32_t KOrvansWindowManager::InitUIStringMultiLangData(uint8_t* presence) {
+    K_GUARD_BEGIN
     const int32_t region = KSystemConfig::Instance()->m_nRegionNo;
     const int32_t language = KSystemConfig::Instance()->m_nNowLanguage;
     if (region < 0)
@@ -501,9 +526,11 @@ int32_t KOrvansWindowManager::InitUIStringMultiLangData(uint8_t* presence) {
         presence[id] = 1;
     }
     return rc < 0 ? -1 : 0;
+    K_GUARD_END(u"KOrvansWindowManager::InitUIStringMultiLangData")
 }
 
 int32_t KOrvansWindowManager::GetUIStringbyID(int32_t id, KBasicString* out) {
+    K_GUARD_BEGIN
     if (id >= 0 && id < kUIStringCount) {
         if (!m_apUIString[id]) {
             CMissingNames::ReportId(eMissingName_UIText, id);
@@ -525,11 +552,14 @@ int32_t KOrvansWindowManager::GetUIStringbyID(int32_t id, KBasicString* out) {
         CStringInfoManager::Instance()->ShowGameMessage(line.c_str());
     }
     return -1;
+    K_GUARD_END(u"KOrvansWindowManager::GetUIStringbyID")
 }
 
 int32_t KOrvansWindowManager::GetUIStringbyIDCallBack(int32_t id, KBasicString* out) {
+    K_GUARD_BEGIN
     if (!Exists()) return -1;
     return Instance()->GetUIStringbyID(id, out);
+    K_GUARD_END(u"KOrvansWindowManager::GetUIStringbyIDCallBack")
 }
 
 // ---- drag words ----------------------------------------------------------------

@@ -2,6 +2,8 @@
 // message box, the game-master window dump and the mouse item-select modes.
 #include <cstring>
 
+#include "core/KException.h"
+
 #include "audio/KAudioManager.h"
 #include "base/OrvansDialogKinds_Character.h"
 #include "base/ItemSelectHooks.h"
@@ -66,6 +68,7 @@ bool MessageBoxArgPresent(const KWideFormatArg& arg) {
 // ---- show sounds -------------------------------------------------------------
 
 void KOrvansWindowManager::PlayShowDlgSound(KDialogBase* dialog) {
+    K_GUARD_BEGIN
     if (!dialog) {
         DialogsDebugLine(u"Debug: KOrvansWindowManager::PlayShowDlgSound() pDialog");
         return;
@@ -79,9 +82,11 @@ void KOrvansWindowManager::PlayShowDlgSound(KDialogBase* dialog) {
         PlayShowDlgSound_Check(dialog);
     else
         PlayShowDlgSound_Do(dialog);
+    K_GUARD_END(u"KOrvansWindowManager::PlayShowDlgSound")
 }
 
 void KOrvansWindowManager::PlayShowDlgSound_Check(KDialogBase* dialog) {
+    K_GUARD_BEGIN
     if (!dialog) {
         DialogsDebugLine(u"Debug: KOrvansWindowManager::PlayShowDlgSound_Check() pDialog");
         return;
@@ -106,9 +111,11 @@ void KOrvansWindowManager::PlayShowDlgSound_Check(KDialogBase* dialog) {
     // Two or more entries: the player came through the NPC menu, which has
     // sounded already; fewer: the NPC opened its service directly.
     if (entries < 2) PlayShowDlgSound_Do(dialog);
+    K_GUARD_END(u"KOrvansWindowManager::PlayShowDlgSound_Check")
 }
 
 void KOrvansWindowManager::PlayShowDlgSound_Do(KDialogBase* dialog) {
+    K_GUARD_BEGIN
     if (!dialog) {
         DialogsDebugLine(u"Debug: KOrvansWindowManager::PlayShowDlgSound_Do() pDialog");
         return;
@@ -119,22 +126,25 @@ void KOrvansWindowManager::PlayShowDlgSound_Do(KDialogBase* dialog) {
     const KBasicString package = dot < 0 ? name : name.Mid(0, dot);
     const KBasicString object = dot < 0 ? KBasicString(u"") : name.Mid(dot + 1, name.Length());
     KAudioManager::Instance()->Play2DSound(nullptr, package, object, 1, nullptr, nullptr, 0.0, 0);
+    K_GUARD_END(u"KOrvansWindowManager::PlayShowDlgSound_Do")
 }
 
 // ---- refreshes ---------------------------------------------------------------
 // The windows above this area refresh through base/PlayerWindowHooks.h.
 
-void KOrvansWindowManager::UpdatePlayerDollUI(KPlayerBase* player) { SPlayerWindowHooks::UpdatePlayerDoll(player); }
+void KOrvansWindowManager::UpdatePlayerDollUI(KPlayerBase* player) { K_GUARD_BEGIN SPlayerWindowHooks::UpdatePlayerDoll(player);  K_GUARD_END(u"KOrvansWindowManager::UpdatePlayerDollUI") }
 
 void KOrvansWindowManager::UpdateCharStateUI(KPlayerBase* player, int32_t mode) {
+    K_GUARD_BEGIN
     SPlayerWindowHooks::UpdateCharState(player, mode);
+    K_GUARD_END(u"KOrvansWindowManager::UpdateCharStateUI")
 }
 
-void KOrvansWindowManager::UpdateEquipmentUI(KPlayerBase* player) { SPlayerWindowHooks::UpdateEquipment(player); }
+void KOrvansWindowManager::UpdateEquipmentUI(KPlayerBase* player) { K_GUARD_BEGIN SPlayerWindowHooks::UpdateEquipment(player);  K_GUARD_END(u"KOrvansWindowManager::UpdateEquipmentUI") }
 
-void KOrvansWindowManager::UpdateBackpackUI(KPlayerBase* player) { SPlayerWindowHooks::UpdateBackpack(player); }
+void KOrvansWindowManager::UpdateBackpackUI(KPlayerBase* player) { K_GUARD_BEGIN SPlayerWindowHooks::UpdateBackpack(player);  K_GUARD_END(u"KOrvansWindowManager::UpdateBackpackUI") }
 
-void KOrvansWindowManager::UpdateSkillStateUI(KPawnBase* pawn) { SPlayerWindowHooks::UpdateSkillState(pawn); }
+void KOrvansWindowManager::UpdateSkillStateUI(KPawnBase* pawn) { K_GUARD_BEGIN SPlayerWindowHooks::UpdateSkillState(pawn);  K_GUARD_END(u"KOrvansWindowManager::UpdateSkillStateUI") }
 
 // ---- message box -------------------------------------------------------------
 
@@ -143,6 +153,7 @@ int32_t KOrvansWindowManager::MessageBoxArgs(uint32_t stringId, const KWideForma
                                              int32_t modal, int32_t userValue, uint32_t tag, int32_t notifyOnClose,
                                              const void* data, int32_t dataSize, float countDownSeconds,
                                              int32_t countDownText, int32_t spare, int32_t cancelOnTimeOut) {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return 0;
     KBasicString format;
     CStringInfoManager::Instance()->GetStringInfoData(stringId, format);
@@ -154,9 +165,11 @@ int32_t KOrvansWindowManager::MessageBoxArgs(uint32_t stringId, const KWideForma
     return KWindowManager::Instance()->MessageBox(&text, msgType, owner, callBack, hAlign, vAlign, modal, userValue, tag,
                                                   notifyOnClose, data, dataSize, countDownSeconds, countDownText, spare,
                                                   cancelOnTimeOut);
+    K_GUARD_END(u"KOrvansWindowManager::MessageBoxArgs")
 }
 
 void KOrvansWindowManager::DebugShowTargetWindowString() {
+    K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     KWindowManager* toolkit = KWindowManager::Instance();
     const KPoint cursor = CInputManager::Instance()->m_ptCursor;
@@ -184,11 +197,13 @@ void KOrvansWindowManager::DebugShowTargetWindowString() {
     CStringInfoManager* strings = CStringInfoManager::Instance();
     for (int32_t start = 0; start < text.Length(); start += kMessageBoxBufferSize)
         strings->ShowGameMessage(text.Mid(start, kMessageBoxBufferSize).c_str());
+    K_GUARD_END(u"KOrvansWindowManager::DebugShowTargetWindowString")
 }
 
 // ---- mouse item-select modes ---------------------------------------------------
 
 void KOrvansWindowManager::SetMouseSelectMode(int32_t& flag, uint8_t cursor, int32_t on, bool manualRepair) {
+    K_GUARD_BEGIN
     if (on) {
         flag = 1;
         if (g_pActiveViewport) g_pActiveViewport->SetCursorType(cursor);
@@ -208,22 +223,32 @@ void KOrvansWindowManager::SetMouseSelectMode(int32_t& flag, uint8_t cursor, int
     KDialogBase* backpack = toolkit->GetDialog(kBackpackDialogKind);
     if (backpack && !backpack->m_bHidden) backpack->ShowWindow(0x40, 0);
     toolkit->m_bUnlockKeepShown = 0;
+    K_GUARD_END(u"KOrvansWindowManager::SetMouseSelectMode")
 }
 
 void KOrvansWindowManager::SetManualRepairSelectMode(int32_t on) {
+    K_GUARD_BEGIN
     SetMouseSelectMode(m_bManualRepairSelectMode, kCursorManualRepair, on, true);
+    K_GUARD_END(u"KOrvansWindowManager::SetManualRepairSelectMode")
 }
 void KOrvansWindowManager::SetManualRepairHorseSelectMode(int32_t on) {
+    K_GUARD_BEGIN
     SetMouseSelectMode(m_bManualRepairHorseSelectMode, kCursorRepairHorse, on, false);
+    K_GUARD_END(u"KOrvansWindowManager::SetManualRepairHorseSelectMode")
 }
 void KOrvansWindowManager::SetIdentifyUndoSelectMode(int32_t on) {
+    K_GUARD_BEGIN
     SetMouseSelectMode(m_bIdentifyUndoSelectMode, kCursorIdentifyUndo, on, false);
+    K_GUARD_END(u"KOrvansWindowManager::SetIdentifyUndoSelectMode")
 }
 void KOrvansWindowManager::SetPetHatchToolSelectMode(int32_t on) {
+    K_GUARD_BEGIN
     SetMouseSelectMode(m_bPetHatchToolSelectMode, kCursorPetHatch, on, false);
+    K_GUARD_END(u"KOrvansWindowManager::SetPetHatchToolSelectMode")
 }
 
 int32_t KOrvansWindowManager::StartMouseSelectItem(int32_t functionType, int32_t, void*) {
+    K_GUARD_BEGIN
     KWindowManager* toolkit = KWindowManager::Instance();
     const bool backpack = toolkit->GetDialog(kBackpackDialogKind) != nullptr;
     switch (functionType) {
@@ -252,9 +277,11 @@ int32_t KOrvansWindowManager::StartMouseSelectItem(int32_t functionType, int32_t
     default:
         return -1;
     }
+    K_GUARD_END(u"KOrvansWindowManager::StartMouseSelectItem")
 }
 
 void KOrvansWindowManager::CancelMouseSelectItemMode(int32_t closeQuestion) {
+    K_GUARD_BEGIN
     if (m_bManualRepairSelectMode) SetManualRepairSelectMode(0);
     if (m_bManualRepairHorseSelectMode) SetManualRepairHorseSelectMode(0);
     if (m_bIdentifyUndoSelectMode) SetIdentifyUndoSelectMode(0);
@@ -264,13 +291,16 @@ void KOrvansWindowManager::CancelMouseSelectItemMode(int32_t closeQuestion) {
     if (!box) return;
     const int32_t tag = box->m_nMsgBoxTag;
     if (tag == 48 || tag == 49 || tag == 50 || tag == 51 || tag == 60) box->ShowWindow(1, 0);
+    K_GUARD_END(u"KOrvansWindowManager::CancelMouseSelectItemMode")
 }
 
 int32_t KOrvansWindowManager::IsMouseSelectItemMode() {
+    K_GUARD_BEGIN
     if (!Exists()) return 0;
     const KOrvansWindowManager* self = Instance();
     return (self->m_bManualRepairSelectMode || self->m_bManualRepairHorseSelectMode || self->m_bIdentifyUndoSelectMode ||
             self->m_bPetHatchToolSelectMode)
                ? 1
                : 0;
+    K_GUARD_END(u"KOrvansWindowManager::IsMouseSelectItemMode")
 }

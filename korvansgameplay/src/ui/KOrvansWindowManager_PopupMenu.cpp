@@ -63,57 +63,74 @@ const int32_t* PopupMenuFindRow(KVector<Row>& rows, KVector<int32_t>& ids, int32
 }  // namespace
 
 int32_t KOrvansWindowManager::InitPlayerPopupMenuTable() {
+    K_GUARD_BEGIN
     for (int32_t table = 0; table < 5; ++table)
         if (PopupMenuLoadTable<SPlayerPopMenuRow, kPlayerPopMenuSize>(
                 kPlayerPopupFiles[table], table, m_avecPlayerPopMenu[table], m_avecPlayerPopMenuID[table],
                 u"KOrvansWindowManager::InitPlayerPopupMenuTable() error Table[%d] nIndexID=%d\n", 382) != 0)
             return -1;
     return 0;
+    K_GUARD_END(u"KOrvansWindowManager::InitPlayerPopupMenuTable")
 }
 
 int32_t KOrvansWindowManager::InitItemPopupMenuTable() {
+    K_GUARD_BEGIN
     for (int32_t table = 0; table < 2; ++table)
         if (PopupMenuLoadTable<SItemPopMenuRow, kItemPopMenuSize>(
                 kItemPopupFiles[table], table, m_avecItemPopMenu[table], m_avecItemPopMenuID[table],
                 u"KOrvansWindowManager::InitItemPopupMenuTable() error Table[%d] nIndexID=%d\n", 468) != 0)
             return -1;
     return 0;
+    K_GUARD_END(u"KOrvansWindowManager::InitItemPopupMenuTable")
 }
 
 const int32_t* KOrvansWindowManager::GetPlayerPopMenuShow(uint32_t table, int32_t id) {
+    K_GUARD_BEGIN
     if (table > 4) return nullptr;
     return PopupMenuFindRow(m_avecPlayerPopMenu[table], m_avecPlayerPopMenuID[table], id);
+    K_GUARD_END(u"KOrvansWindowManager::GetPlayerPopMenuShow")
 }
 
 const int32_t* KOrvansWindowManager::GetItemPopMenuShow(uint32_t table, int32_t id) {
+    K_GUARD_BEGIN
     if (table > 1) return nullptr;
     return PopupMenuFindRow(m_avecItemPopMenu[table], m_avecItemPopMenuID[table], id);
+    K_GUARD_END(u"KOrvansWindowManager::GetItemPopMenuShow")
 }
 
 void KOrvansWindowManager::MergePopMenuRow(int32_t* states, const int32_t* row, int32_t count) {
+    K_GUARD_BEGIN
     if (!row) return;
     for (int32_t i = 0; i < count; ++i)
         if (states[i] != 0 && !(states[i] == 2 && row[i] == 1)) states[i] = row[i];
+    K_GUARD_END(u"KOrvansWindowManager::MergePopMenuRow")
 }
 
 void KOrvansWindowManager::SetPopMenuState(int32_t* states, int32_t position, int32_t value) {
+    K_GUARD_BEGIN
     if (value > 2 || value < 0) return;
     if (states[position] != 0 && !(states[position] == 2 && value == 1)) states[position] = value;
+    K_GUARD_END(u"KOrvansWindowManager::SetPopMenuState")
 }
 
 void KOrvansWindowManager::CheckPlayerPopMenuShow(const SPopupMenuData& request, int32_t* states) {
+    K_GUARD_BEGIN
     SPopupMenuHooks::CheckPlayerMenu(request, states);
+    K_GUARD_END(u"KOrvansWindowManager::CheckPlayerPopMenuShow")
 }
 
 void KOrvansWindowManager::CheckItemPopMenuShow(const SPopupMenuData& request, int32_t* states) {
+    K_GUARD_BEGIN
     SPopupMenuHooks::CheckItemMenu(request, states);
+    K_GUARD_END(u"KOrvansWindowManager::CheckItemPopMenuShow")
 }
 
-void KOrvansWindowManager::CommonUpdatePopupMenu(SPopupMenuData& request) { SPopupMenuHooks::UpdateMenu(request); }
+void KOrvansWindowManager::CommonUpdatePopupMenu(SPopupMenuData& request) { K_GUARD_BEGIN SPopupMenuHooks::UpdateMenu(request);  K_GUARD_END(u"KOrvansWindowManager::CommonUpdatePopupMenu") }
 
-void KOrvansWindowManager::CommonPopupMenuCallback(const SPopupMenuChoice& choice) { SPopupMenuHooks::RunChoice(choice); }
+void KOrvansWindowManager::CommonPopupMenuCallback(const SPopupMenuChoice& choice) { K_GUARD_BEGIN SPopupMenuHooks::RunChoice(choice);  K_GUARD_END(u"KOrvansWindowManager::CommonPopupMenuCallback") }
 
 void KOrvansWindowManager::CommonShowPopupMenu(SPopupMenuData& request) {
+    K_GUARD_BEGIN
     KMenuItemData* menu = request.m_pMenuData;
     if (!menu || !menu->GetRoot() || menu->GetRoot()->m_vecChildren.Count() == 0) return;
     if (!KWindowManager::Exists()) return;
@@ -125,4 +142,5 @@ void KOrvansWindowManager::CommonShowPopupMenu(SPopupMenuData& request) {
     popup->SetHideOnLeave((request.m_nMenuClass == 0 && request.m_nUIKind == 1) ? 0 : 1);
     const KPoint point{request.m_nX, request.m_nY};
     manager->ShowPopupMenu(request.m_nPopupKind, request.m_pOwner, &point, menu, 0.66f);
+    K_GUARD_END(u"KOrvansWindowManager::CommonShowPopupMenu")
 }

@@ -14,10 +14,12 @@ IMPLEMENT_KRUNTIME_CLASS(KProgressBar, KWindowBase, 0)
 void KProgressBar::class_PropertiesSetup() {}
 
 int KProgressBar::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
     const int result = KWindowBase::XMLSetProperties(element);
     int value = 0;
     if (element && element->QueryIntAttribute("Width", &value) == TIXML_SUCCESS) m_nFillWidth = value;
     return result;
+    K_GUARD_END(u"KProgressBar::XMLSetProperties")
 }
 
 void KProgressBar::InitWindow() {
@@ -41,11 +43,14 @@ void KProgressBar::InitWindow() {
 }
 
 int32_t KProgressBar::FillWidth() const {
+    K_GUARD_BEGIN
     if (m_fMax <= 0.0f) return 0;
     return std::min(m_nFillWidth, int32_t(m_fCount / m_fMax * float(m_nFillWidth)));
+    K_GUARD_END(u"KProgressBar::FillWidth")
 }
 
 void KProgressBar::SetProgressCount(float value) {
+    K_GUARD_BEGIN
     m_fCount = std::min(value, m_fMax);
     if (m_pFill) {
         m_pFill->m_nWidth = FillWidth();
@@ -53,27 +58,35 @@ void KProgressBar::SetProgressCount(float value) {
         m_pFill->m_bHidden = m_bShowFill && m_pFill->m_nWidth >= 3 ? 0 : 1;
     }
     OnDirtyNotify();
+    K_GUARD_END(u"KProgressBar::SetProgressCount")
 }
 
 void KProgressBar::SetProgressMax(float value) {
+    K_GUARD_BEGIN
     m_fMax = value;
     SetProgressCount(m_fCount);
+    K_GUARD_END(u"KProgressBar::SetProgressMax")
 }
 
 int32_t KProgressBar::GetProgressPercent() const {
+    K_GUARD_BEGIN
     if (m_fMax <= 0.0f) return 0;
     return int32_t(m_fCount / m_fMax * 100.0f);
+    K_GUARD_END(u"KProgressBar::GetProgressPercent")
 }
 
 KColor KProgressBar::FillColor() {
+    K_GUARD_BEGIN
     // The colour word keeps its alpha in the lowest byte; the bar's own
     // alpha takes its place.
     KColor color = KActor::ColorOf(m_dwColor);
     color.a = GetAlphaLevel(0);
     return color;
+    K_GUARD_END(u"KProgressBar::FillColor")
 }
 
 void KProgressBar::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
     if (IsHidden()) return;
     const bool fillDrawn = m_bShowFill && m_pFill && m_pFill->m_nWidth >= 3;
     if (m_pFill) m_pFill->m_bHidden = fillDrawn ? 0 : 1;
@@ -90,16 +103,21 @@ void KProgressBar::RenderWindow(const KPoint& origin, int32_t mode) {
         return;
     }
     KWindowBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KProgressBar::RenderWindow")
 }
 
 void KProgressBar::OnIntoWindow() {
+    K_GUARD_BEGIN
     if (!IsVisible() || !CTipManager::Exists()) return;
     CTipManager::Instance()->ShowTip(GetWindowPos(), this, -1, m_nWidth, m_nHeight);
     OnDirtyNotify();
+    K_GUARD_END(u"KProgressBar::OnIntoWindow")
 }
 
 void KProgressBar::OnLeaveWindow() {
+    K_GUARD_BEGIN
     KWindowBase::OnLeaveWindow();
     if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
     OnDirtyNotify();
+    K_GUARD_END(u"KProgressBar::OnLeaveWindow")
 }

@@ -1,5 +1,7 @@
 #include "ui/KTabButton.h"
 
+#include "core/KException.h"
+
 #include <tinyxml.h>
 
 #include "files/KSystemConfig.h"
@@ -69,12 +71,15 @@ int KTabButton::XMLSetProperties(TiXmlElement* element) {
 }
 
 void KTabButton::OnIntoWindow() {
+    K_GUARD_BEGIN
     KButton::OnIntoWindow();
     CTipManager::Instance()->HideTip2();
+    K_GUARD_END(u"KTabButton::OnIntoWindow")
 }
 
 int KTabButton::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                              int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
     if (!KSystemConfig::Instance()->IsEnglishRegion())
         return KButtonBase::QueryTipData(hovered, data, startMode, direction, index);
     if (!hovered) return 1;
@@ -91,4 +96,5 @@ int KTabButton::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, in
     if (!lines) return 1;
     if (data) *data = &m_TipContent;
     return 0;
+    K_GUARD_END(u"KTabButton::QueryTipData")
 }

@@ -1,5 +1,7 @@
 #include "world/InteractiveHeadInfo.h"
 
+#include "core/KException.h"
+
 #include "core/EngineSettings.h"
 #include "render/KRenderInterface.h"
 #include "scene/KViewport.h"
@@ -7,7 +9,9 @@
 #include "world/NPCManager.h"
 
 KColor CInteractiveHeadInfo::ColourOfWord(uint32_t word, uint8_t alpha) {
+    K_GUARD_BEGIN
     return KColor{alpha, uint8_t(word & 0xFF), uint8_t((word >> 8) & 0xFF), uint8_t((word >> 16) & 0xFF)};
+    K_GUARD_END(u"CInteractiveHeadInfo::ColourOfWord")
 }
 
 CInteractiveHeadInfo::CInteractiveHeadInfo(KInteractiveActor* owner) : m_pOwner(owner) {
@@ -18,6 +22,7 @@ CInteractiveHeadInfo::CInteractiveHeadInfo(KInteractiveActor* owner) : m_pOwner(
 }
 
 void CInteractiveHeadInfo::RenderTitle(KViewport* viewport) {
+    K_GUARD_BEGIN
     m_nLastNameAlpha = -1;
     if (!g_bConnectToServer || !m_pOwner || !viewport) return;
     const float distance = (m_pOwner->m_Pos - viewport->m_Pos).Length();
@@ -28,4 +33,5 @@ void CInteractiveHeadInfo::RenderTitle(KViewport* viewport) {
     if (!data) return;
     CHeadInfo::DrawWorldText(viewport, m_vAnchor, data->m_strName, ColourOfWord(0x66FF00u, uint8_t(alpha)),
                              1, 1.0f, 1.0f);
+    K_GUARD_END(u"CInteractiveHeadInfo::RenderTitle")
 }

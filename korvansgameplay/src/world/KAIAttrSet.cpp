@@ -86,6 +86,7 @@ int KAIAttrSet::GenAIInfo() {
 }
 
 KBasicString KAIAttrSet::GetAIEventName(int32_t eventNo) {
+    K_GUARD_BEGIN
     static const char16_t* const kBaseNames[] = {u"開戰",     u"受襲",     u"求援",       u"虛弱(低Hp)", u"死亡",
                                                  u"普通攻擊", u"Idle 結束", u"技窮(低Mp)", u"程式未設定", u"戰鬥結束"};
     KBasicString name;
@@ -96,10 +97,12 @@ KBasicString KAIAttrSet::GetAIEventName(int32_t eventNo) {
     }
     name += (base >= 0 && base < 10) ? kBaseNames[base] : u"程式未設定";
     return name;
+    K_GUARD_END(u"KAIAttrSet::GetAIEventName")
 }
 
 KBasicString KAIAttrSet::MakeAIRuleLabel(int32_t ruleId, int32_t eventNo, const uint16_t conditionCodes[3],
                                          const uint16_t conditionParams[3], uint16_t actionType) {
+    K_GUARD_BEGIN
     KBasicString label;
     label.sprintf(u"[%5d] \n", ruleId);
     label += u"事件[";
@@ -119,6 +122,7 @@ KBasicString KAIAttrSet::MakeAIRuleLabel(int32_t ruleId, int32_t eventNo, const 
     label += u"]";
     if (const char16_t* action = ActionText(actionType)) label += action;
     return label;
+    K_GUARD_END(u"KAIAttrSet::MakeAIRuleLabel")
 }
 
 bool KAIAttrSet::AddAIRuleChoice(int32_t ruleId, int32_t eventNo, const uint16_t conditionCodes[3],

@@ -114,4 +114,4 @@ void KItemAttr::class_PropertiesSetup() {
     K_GUARD_END(u"KItemAttr::class_PropertiesSetup")
 }
 
-void KItemAttr::Init() { m_nItemClass = int32_t(uint16_t(m_oItemAttr.wClassify)); }
+void KItemAttr::Init() { K_GUARD_BEGIN m_nItemClass = int32_t(uint16_t(m_oItemAttr.wClassify));  K_GUARD_END(u"KItemAttr::Init") }

@@ -39,16 +39,20 @@ KCrystal::~KCrystal() noexcept(false) { delete m_pHeadInfo; }
 void KCrystal::class_PropertiesSetup() {}
 
 bool KCrystal::IsWorkingCrystal() const {
+    K_GUARD_BEGIN
     const uint8_t kind = GetVisualKind();
     return kind == kVisualSkeletal || kind == kVisualMobileMesh;
+    K_GUARD_END(u"KCrystal::IsWorkingCrystal")
 }
 
 KActor* KCrystal::CrystalVisual() const {
+    K_GUARD_BEGIN
     switch (GetVisualKind()) {
     case kVisualSkeletal: return dynamic_cast<KSkeletalMeshActor*>(m_pInnerActor);
     case kVisualMobileMesh: return m_pMobileMesh;
     default: return nullptr;
     }
+    K_GUARD_END(u"KCrystal::CrystalVisual")
 }
 
 void KCrystal::InitProperties() {
@@ -80,28 +84,35 @@ void KCrystal::InitProperties() {
 }
 
 int KCrystal::PostRender(KViewport* viewport, void* lights) {
+    K_GUARD_BEGIN
     KInteractiveActor::PostRender(viewport, lights);
     if (m_pHeadInfo) m_pHeadInfo->Render(viewport);
     return 0;
+    K_GUARD_END(u"KCrystal::PostRender")
 }
 
 void KCrystal::Destroy() {
+    K_GUARD_BEGIN
     delete m_pHeadInfo;
     m_pHeadInfo = nullptr;
     m_pMobileMesh = nullptr;
     KInteractiveActor::Destroy();
+    K_GUARD_END(u"KCrystal::Destroy")
 }
 
 void KCrystal::AttachEffect(EEffect effect, int32_t attachRotation) {
+    K_GUARD_BEGIN
     const KBasicString& name = m_strEffect[effect];
     m_strShownEffect = name;
     if (auto* skeletal = dynamic_cast<KSkeletalMeshActor*>(CrystalVisual()))
         skeletal->SpawnEffectAttachment(name, KBasicString(u"Link Fx"), KVector3{}, attachRotation);
     else if (m_pMobileMesh)
         m_pMobileMesh->SpawnAttachEmitter(name, KVector3{}, KVector3{1.0f, 1.0f, 1.0f}, 1, 0);
+    K_GUARD_END(u"KCrystal::AttachEffect")
 }
 
 void KCrystal::ShowEffect(EEffect effect) {
+    K_GUARD_BEGIN
     // A transition replaces every effect the visual carries, its own
     // neutral one included; the first one (InitProperties) is added to them.
     if (auto* skeletal = dynamic_cast<KSkeletalMeshActor*>(CrystalVisual()))
@@ -109,14 +120,19 @@ void KCrystal::ShowEffect(EEffect effect) {
     else if (m_pMobileMesh)
         m_pMobileMesh->DestroyAllAttachEmitter();
     AttachEffect(effect, 0);
+    K_GUARD_END(u"KCrystal::ShowEffect")
 }
 
 void KCrystal::SetCrystalColor(uint8_t side, float seconds) {
+    K_GUARD_BEGIN
     if (m_pMobileMesh) m_pMobileMesh->SetBlendColorInTime(SideColor(side), seconds, 1);
+    K_GUARD_END(u"KCrystal::SetCrystalColor")
 }
 
 void KCrystal::SetIndifferentColor() {
+    K_GUARD_BEGIN
     if (KActor* visual = CrystalVisual()) visual->SetBlendColorInTime(kNeutralColor, 3.0f, 1);
+    K_GUARD_END(u"KCrystal::SetIndifferentColor")
 }
 
 void KCrystal::SetCrystalTrans(uint8_t side) {
@@ -146,6 +162,7 @@ void KCrystal::SetCrystalTrans(uint8_t side) {
 }
 
 void KCrystal::SetOwned(uint8_t side, float seconds) {
+    K_GUARD_BEGIN
     KActor* visual = CrystalVisual();
     if (!visual) return;
     if (m_pMobileMesh)
@@ -166,6 +183,7 @@ void KCrystal::SetOwned(uint8_t side, float seconds) {
         }
         light->m_vecpEffectors.Resize(0);
     }
+    K_GUARD_END(u"KCrystal::SetOwned")
 }
 
 void KCrystal::SetCrystalTransRescue(uint8_t side) {

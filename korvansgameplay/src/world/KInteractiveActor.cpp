@@ -55,6 +55,7 @@ bool KInteractiveActor::TestRecordFlag(uint16_t mask) const {
 }
 
 bool KInteractiveActor::CheckGround() {
+    K_GUARD_BEGIN
     if (!m_pLevel) return true;
     KVector3 probe = m_Pos;
     if (m_pLevel->GetCollisionMapZValue(probe)) return true;
@@ -63,6 +64,7 @@ bool KInteractiveActor::CheckGround() {
     CLogManager::Instance()->LogMessage(LOG_ERROR, kInteractiveLogCategory,
                                         u"KInteractiveActor %s: Error!! FallingDown out of range\n", m_ActorName);
     return false;
+    K_GUARD_END(u"KInteractiveActor::CheckGround")
 }
 
 void KInteractiveActor::InitProperties() {
@@ -90,6 +92,7 @@ void KInteractiveActor::InitProperties() {
 }
 
 void KInteractiveActor::CreateTrigger() {
+    K_GUARD_BEGIN
     if (!m_pInterActiveNPCData || !m_pLevel) return;
     const char16_t* className = nullptr;
     switch (m_pInterActiveNPCData->m_byX2) {
@@ -120,15 +123,18 @@ void KInteractiveActor::CreateTrigger() {
     }
     m_pTriggerActor = trigger;
     m_vecTrigger.PushBack(trigger);
+    K_GUARD_END(u"KInteractiveActor::CreateTrigger")
 }
 
-void KInteractiveActor::SetupCollectionData() { ApplyCollectionBox(this); }
+void KInteractiveActor::SetupCollectionData() { K_GUARD_BEGIN ApplyCollectionBox(this);  K_GUARD_END(u"KInteractiveActor::SetupCollectionData") }
 
 void KInteractiveActor::ApplyCollectionBox(KActor* actor) const {
+    K_GUARD_BEGIN
     if (!m_pInterActiveNPCData || !actor) return;
     const uint16_t* w = m_pInterActiveNPCData->m_wW;
     actor->SetupCollectionData(float(w[1]) / 20.0f, float(w[0]) / 20.0f, float(w[2]) / 20.0f, 0.0f, 0.0f,
                                float(w[3]) / 10.0f + float(w[0]) / 20.0f);
+    K_GUARD_END(u"KInteractiveActor::ApplyCollectionBox")
 }
 
 int KInteractiveActor::CreateStaticMesh() {
@@ -159,7 +165,7 @@ int KInteractiveActor::CreateStaticMesh() {
     K_GUARD_END(u"KInteractiveActor::CreateStaticMesh")
 }
 
-int KInteractiveActor::CreateMobileStaticMesh() { return CreateStaticMesh(); }
+int KInteractiveActor::CreateMobileStaticMesh() { K_GUARD_BEGIN return CreateStaticMesh();  K_GUARD_END(u"KInteractiveActor::CreateMobileStaticMesh") }
 
 int KInteractiveActor::CreateEmitterActor() {
     K_GUARD_BEGIN
@@ -183,6 +189,7 @@ int KInteractiveActor::CreateEmitterActor() {
 }
 
 void KInteractiveActor::CopySkeletalTemplate(KSkeletalMeshActor* skeletal, KSkeletalMeshActor* model) {
+    K_GUARD_BEGIN
     if (!skeletal || !model || skeletal == model) return;
     // The inner actor's own (empty) sections and animation property go; it
     // then holds its own list of the template's sections and the template's
@@ -199,6 +206,7 @@ void KInteractiveActor::CopySkeletalTemplate(KSkeletalMeshActor* skeletal, KSkel
     skeletal->m_pAnimResName = model->m_pAnimResName;
     skeletal->m_strDefaultMotion = model->m_strDefaultMotion;
     skeletal->m_bKeepResource = 1;
+    K_GUARD_END(u"KInteractiveActor::CopySkeletalTemplate")
 }
 
 int KInteractiveActor::CreateSkeletalMesh() {
@@ -229,15 +237,18 @@ int KInteractiveActor::CreateSkeletalMesh() {
 }
 
 void KInteractiveActor::Tick(double dt) {
+    K_GUARD_BEGIN
     if (m_pInnerActor && !m_pInnerActor->IsDestroyed()) {
         m_pInnerActor->Tick(dt);
         if (m_bDrawBoundingBox) m_pInnerActor->m_bDrawBoundingBox = 1;
     }
     for (int32_t i = 0; i < m_vecTrigger.Count(); ++i)
         if (m_vecTrigger[i] && !m_vecTrigger[i]->IsDestroyed()) m_vecTrigger[i]->Tick(dt);
+    K_GUARD_END(u"KInteractiveActor::Tick")
 }
 
 int KInteractiveActor::Render(KViewport* viewport, void* lights, int32_t pass) {
+    K_GUARD_BEGIN
     if (!m_pInnerActor || m_pInnerActor->IsDestroyed()) return 0;
     if (pass == 1 || pass == 3) {
         // Drawn in the scene's alpha pass (pass 2, drawn as pass 0).
@@ -245,26 +256,35 @@ int KInteractiveActor::Render(KViewport* viewport, void* lights, int32_t pass) {
         return -1;
     }
     return m_pInnerActor->Render(viewport, lights, pass == 2 ? 0 : pass);
+    K_GUARD_END(u"KInteractiveActor::Render")
 }
 
 int KInteractiveActor::PostRender(KViewport* viewport, void* lights) {
+    K_GUARD_BEGIN
     return m_pInnerActor && !m_pInnerActor->IsDestroyed() ? m_pInnerActor->PostRender(viewport, lights) : 0;
+    K_GUARD_END(u"KInteractiveActor::PostRender")
 }
 
 void KInteractiveActor::ReleaseResource() {
+    K_GUARD_BEGIN
     if (m_pInnerActor) m_pInnerActor->ReleaseResource();
+    K_GUARD_END(u"KInteractiveActor::ReleaseResource")
 }
 
 void KInteractiveActor::QueryResource() {
+    K_GUARD_BEGIN
     if (m_pInnerActor) m_pInnerActor->QueryResource();
+    K_GUARD_END(u"KInteractiveActor::QueryResource")
 }
 
-int KInteractiveActor::PossessResource() { return m_pInnerActor ? m_pInnerActor->PossessResource() : 1; }
+int KInteractiveActor::PossessResource() { K_GUARD_BEGIN return m_pInnerActor ? m_pInnerActor->PossessResource() : 1;  K_GUARD_END(u"KInteractiveActor::PossessResource") }
 
 int KInteractiveActor::CheckIntersect(const KVector3& origin, const KVector3& direction, float& outDistance,
                                       KVector3& outPoint, float maxDistance, int32_t mode, KVector3& outNormal) {
+    K_GUARD_BEGIN
     if (GetVisualKind() == kVisualNone || m_nGatherState == 0 || !m_pInnerActor) return 0;
     return m_pInnerActor->CheckIntersect(origin, direction, outDistance, outPoint, maxDistance, mode, outNormal);
+    K_GUARD_END(u"KInteractiveActor::CheckIntersect")
 }
 
 void KInteractiveActor::Destroy() {
@@ -309,22 +329,27 @@ void KInteractiveActor::Destroy() {
 }
 
 void KInteractiveActor::ApplyGatherState(uint8_t state) {
+    K_GUARD_BEGIN
     for (int32_t i = 0; i < m_vecTrigger.Count(); ++i) {
         KTriggerActor* trigger = m_vecTrigger[i];
         if (trigger && trigger->GetTriggerType() == KTriggerActor::eAreaTrigger) trigger->m_bCollision = state == 1;
     }
     m_nGatherState = state;
+    K_GUARD_END(u"KInteractiveActor::ApplyGatherState")
 }
 
 uint32_t KInteractiveActor::GetGatherResultText(uint8_t code) const {
+    K_GUARD_BEGIN
     if (!m_pInterActiveNPCData) return 0;
     const KVector<SUserFuncFlagInfo>& texts = m_pInterActiveNPCData->vecUserFuncFlagInfo;
     for (int32_t i = 0; i < texts.Count(); ++i)
         if (texts[i].byFlagID == code) return texts[i].wValue;
     return 0;
+    K_GUARD_END(u"KInteractiveActor::GetGatherResultText")
 }
 
 int KInteractiveActor::S2CGather(const SInteractiveStateRecord& gather) {
+    K_GUARD_BEGIN
     switch (gather.byAction) {
     case 2:
         if (GetVisualKind() == kVisualSkeletal) SetMotion(gather.byMotion);
@@ -333,9 +358,11 @@ int KInteractiveActor::S2CGather(const SInteractiveStateRecord& gather) {
     default: break;
     }
     return 0;
+    K_GUARD_END(u"KInteractiveActor::S2CGather")
 }
 
 int KInteractiveActor::S2CUpdateInfo(const SInteractiveStateRecord& state) {
+    K_GUARD_BEGIN
     ApplyGatherState(state.byGatherState);
     if (GetVisualKind() == kVisualSkeletal && m_pMotionAttr) {
         auto* skeletal = dynamic_cast<KSkeletalMeshActor*>(m_pInnerActor);
@@ -343,18 +370,22 @@ int KInteractiveActor::S2CUpdateInfo(const SInteractiveStateRecord& state) {
         if (skeletal && motion) skeletal->SetDefaultMotion(motion->strSecondName, 0.0);
     }
     return 0;
+    K_GUARD_END(u"KInteractiveActor::S2CUpdateInfo")
 }
 
 void KInteractiveActor::SetMotion(int32_t index) {
+    K_GUARD_BEGIN
     if (!m_pMotionAttr) return;
     SCHARACTER_MOTION* motion = m_pMotionAttr->GetMotionAttr(index, 0);
     auto* skeletal = dynamic_cast<KSkeletalMeshActor*>(m_pInnerActor);
     if (!motion || !skeletal) return;  // an index the table lacks
     skeletal->SetPlayMotion(index, motion->strAnimName, 0.0, 1, 0.1f);
     skeletal->SetDefaultMotion(motion->strSecondName, 0.0);
+    K_GUARD_END(u"KInteractiveActor::SetMotion")
 }
 
 int KInteractiveActor::UpdatePawnInfo(const SUpdatePawnInfoRecord& info) {
+    K_GUARD_BEGIN
     const uint8_t type = info.byType;
     const int32_t value = info.nValue;
     switch (type) {
@@ -365,4 +396,5 @@ int KInteractiveActor::UpdatePawnInfo(const SUpdatePawnInfoRecord& info) {
                                             int32_t(type));
         return -1;
     }
+    K_GUARD_END(u"KInteractiveActor::UpdatePawnInfo")
 }

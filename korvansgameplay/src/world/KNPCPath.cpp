@@ -71,9 +71,11 @@ void KNPCPath::Tick(double dt) {
 }
 
 void KNPCPath::SetSerialNumber(int32_t serialNumber) {
+    K_GUARD_BEGIN
     KStaticMeshActor::SetSerialNumber(serialNumber);
     m_nPathID = s_nPathIDCounter + 1;
     ++s_nPathIDCounter;
+    K_GUARD_END(u"KNPCPath::SetSerialNumber")
 }
 
 // ---- the level record ----------------------------------------------------------------------------
@@ -140,12 +142,14 @@ int KNPCPath::LoadActorProperties(CKArchive* archive) {
 // ---- editing ---------------------------------------------------------------------------------
 
 KBasicString KNPCPath::MarkerObjectName(int32_t number) {
+    K_GUARD_BEGIN
     KBasicString name;
     if (number >= 10)
         name.sprintf(u"%s%d", u"S", number);
     else
         name.sprintf(u"%s%d%d", u"S", 0, number);
     return name;
+    K_GUARD_END(u"KNPCPath::MarkerObjectName")
 }
 
 KActor* KNPCPath::CreateNodeMarker(int32_t index, int32_t number) {

@@ -38,9 +38,11 @@ bool ResourceManagerHasPicture(const KBasicString& package, const KBasicString& 
 CMapManager::FResourceExists CMapManager::s_pfnResourceExists = &ResourceManagerHasPicture;
 
 uint32_t SMapData::GetKeyValue(uint32_t key) const {
+    K_GUARD_BEGIN
     for (const SMapRestrict& r : m_vecRestrict)
         if (r.dwFlag == key) return r.wStringId;
     return 0;
+    K_GUARD_END(u"SMapData::GetKeyValue")
 }
 
 SWorldMapPathData::~SWorldMapPathData() {
@@ -85,6 +87,7 @@ SWorldMapL1Data::~SWorldMapL1Data() { DeleteAll(m_vecEntry); }
 CMapManager::~CMapManager() { ClearAll(); }
 
 void CMapManager::ClearAll() {
+    K_GUARD_BEGIN
     ClearMapData();
     ClearWorldMapData();
     ClearWorldMapPathData();
@@ -92,6 +95,7 @@ void CMapManager::ClearAll() {
     ClearWarpAttrData();
     ClearCarrierPointData();
     ClearTeamSearchOptionData();
+    K_GUARD_END(u"CMapManager::ClearAll")
 }
 
 void CMapManager::Destroy() {
@@ -128,11 +132,13 @@ int CMapManager::Init() {
 }
 
 void CMapManager::FillMarkOrder() {
+    K_GUARD_BEGIN
     // A later type is drawn over an earlier one: monsters first, mission marks last.
     m_vecMarkOrder.Resize(0);
     size_t count = 0;
     const int32_t* order = SMapMarkWindowHooks::RenderOrder(count);
     for (size_t i = 0; i < count; ++i) m_vecMarkOrder.PushBack(order[i]);
+    K_GUARD_END(u"CMapManager::FillMarkOrder")
 }
 
 // --- maps --------------------------------------------------------------------------------
@@ -158,6 +164,7 @@ int CMapManager::LoadMapData() {
 }
 
 int CMapManager::ProduceMapData(const KBasicString* cols) {
+    K_GUARD_BEGIN
     auto* map = new SMapData;
     auto fail = [map] {
         delete map;
@@ -215,6 +222,7 @@ int CMapManager::ProduceMapData(const KBasicString* cols) {
     }
     m_vecMapData.PushBack(map);
     return 0;
+    K_GUARD_END(u"CMapManager::ProduceMapData")
 }
 
 int CMapManager::ParseStringData_BitField(SMapData* map, const KBasicString& text) {
@@ -259,35 +267,44 @@ int CMapManager::ParseStringData_BitField(SMapData* map, const KBasicString& tex
 }
 
 void CMapManager::ClearMapData() {
+    K_GUARD_BEGIN
     DeleteAll(m_vecMapData);
     InvalidateWarpRoutes();
+    K_GUARD_END(u"CMapManager::ClearMapData")
 }
 
 int CMapManager::GetMapDataByIDNum(uint32_t mapId, SMapData*& out) {
+    K_GUARD_BEGIN
     for (SMapData* map : m_vecMapData)
         if (map && map->m_dwMapID == mapId) {
             out = map;
             return 0;
         }
     return -1;
+    K_GUARD_END(u"CMapManager::GetMapDataByIDNum")
 }
 
 int CMapManager::GetMapDataByIDStr(const KBasicString& mapId, SMapData*& out) {
+    K_GUARD_BEGIN
     for (SMapData* map : m_vecMapData)
         if (map && map->m_strMapID.View() == mapId.View()) {
             out = map;
             return 0;
         }
     return -1;
+    K_GUARD_END(u"CMapManager::GetMapDataByIDStr")
 }
 
 KBasicString CMapManager::TransMapIDToSceneName(uint32_t mapId) {
+    K_GUARD_BEGIN
     // Ids past 9,999,999 (a server value) have no scene name: the
     // conversion answers an empty name with a log line.
     return TransMapNoByMapID(mapId > 9999999u ? -1 : int32_t(mapId));
+    K_GUARD_END(u"CMapManager::TransMapIDToSceneName")
 }
 
 uint32_t CMapManager::TransSceneNameToMapID(const char16_t* sceneName) {
+    K_GUARD_BEGIN
     if (!sceneName) return 0;
     size_t length = 0;
     while (length < 31 && sceneName[length]) ++length;
@@ -323,6 +340,7 @@ uint32_t CMapManager::TransSceneNameToMapID(const char16_t* sceneName) {
         numbers[k] = negative ? -value : value;
     }
     return uint32_t(numbers[0]) * 10000u + uint32_t(numbers[1]) * 10u;
+    K_GUARD_END(u"CMapManager::TransSceneNameToMapID")
 }
 
 void CMapManager::TransToMapCenterPos(int32_t x, int32_t y, int32_t& outX, int32_t& outY) {
@@ -334,11 +352,13 @@ void CMapManager::TransToMapCenterPos(int32_t x, int32_t y, int32_t& outX, int32
 }
 
 void CMapManager::TransToMapCenterPos(float x, float y, float& outX, float& outY) {
+    K_GUARD_BEGIN
     const KTerrain* terrain = g_pActiveLevel ? g_pActiveLevel->m_pTerrain : nullptr;
     const int32_t w = terrain ? terrain->m_nTerrainWidth : 0;
     const int32_t h = terrain ? terrain->m_nTerrainHeight : 0;
     outX = x - float(w / 2);
     outY = y - float(h / 2);
+    K_GUARD_END(u"CMapManager::TransToMapCenterPos")
 }
 
 // --- carrier points ----------------------------------------------------------------------
@@ -363,26 +383,32 @@ int CMapManager::InitCarrierPointData() {
 }
 
 int CMapManager::GetCarrierPointInfoByID(uint32_t id, SCarrierPointInfo*& out) {
+    K_GUARD_BEGIN
     SCarrierPointInfo* point = m_CarrierPoint.GetCarrierPointInfo(id);
     if (!point) return 101;
     out = point;
     return 100;
+    K_GUARD_END(u"CMapManager::GetCarrierPointInfoByID")
 }
 
 int CMapManager::CheckIsOnShelfByToCarrierID(int32_t carrierPointId) {
+    K_GUARD_BEGIN
     SMapData* map = nullptr;
     // In 64 bits: any id from a table or the server, without overflow.
     if (GetMapDataByIDNum(uint32_t(int64_t(carrierPointId) / 100 * 10000), map) != 0) return 0;
     return map->m_bOnShelf ? 1 : 0;
+    K_GUARD_END(u"CMapManager::CheckIsOnShelfByToCarrierID")
 }
 
 void CMapManager::ClearCarrierPointData() {
+    K_GUARD_BEGIN
     for (SMapData* map : m_vecMapData)
         if (map) map->m_vecCarrierPoint.Resize(0);
     for (SCarrierPointInfo* point : m_CarrierPoint.m_vecRecords) delete point;
     m_CarrierPoint.m_vecRecords.Resize(0);
     m_CarrierPoint.m_Table.Clear();
     InvalidateWarpRoutes();
+    K_GUARD_END(u"CMapManager::ClearCarrierPointData")
 }
 
 // --- warp attributes ---------------------------------------------------------------------
@@ -416,6 +442,7 @@ int CMapManager::LoadWarpAttrData() {
 }
 
 int CMapManager::ProduceWarpAttr(const KBasicString* cols, int32_t& lastId) {
+    K_GUARD_BEGIN
     const int32_t id = cols[0].ToInt();
     if (id <= lastId) {
         MapLog(LOG_ERROR, u"CMapManager::LoadWarpAttrData() error nSerialID=%d\n", id);
@@ -442,18 +469,21 @@ int CMapManager::ProduceWarpAttr(const KBasicString* cols, int32_t& lastId) {
     }
     m_vecWarpAttr.PushBack(attr);
     return 0;
+    K_GUARD_END(u"CMapManager::ProduceWarpAttr")
 }
 
 int CMapManager::GetWarpAttr(uint32_t warpId, SWarpAttrData*& out) {
+    K_GUARD_BEGIN
     for (SWarpAttrData* attr : m_vecWarpAttr)
         if (attr && attr->m_dwWarpID == warpId) {
             out = attr;
             return 0;
         }
     return -1;
+    K_GUARD_END(u"CMapManager::GetWarpAttr")
 }
 
-void CMapManager::ClearWarpAttrData() { DeleteAll(m_vecWarpAttr); }
+void CMapManager::ClearWarpAttrData() { K_GUARD_BEGIN DeleteAll(m_vecWarpAttr);  K_GUARD_END(u"CMapManager::ClearWarpAttrData") }
 
 // --- world-map paths ---------------------------------------------------------------------
 
@@ -480,6 +510,7 @@ int CMapManager::LoadWorldMapPathData() {
 }
 
 int CMapManager::ProduceWorldMapPath(const KBasicString* cols, int, int32_t& lastId) {
+    K_GUARD_BEGIN
     const int32_t serial = cols[0].ToInt();
     if (serial <= lastId) {
         // A repeated or falling id is a damaged table: the load fails.
@@ -520,15 +551,19 @@ int CMapManager::ProduceWorldMapPath(const KBasicString* cols, int, int32_t& las
         return -1;
     }
     return 0;
+    K_GUARD_END(u"CMapManager::ProduceWorldMapPath")
 }
 
 int CMapManager::IsWorldMapPathData(uint32_t carrierPointId) {
+    K_GUARD_BEGIN
     for (SWorldMapPathData* path : m_vecWorldMapPath)
         if (path && (path->m_dwWarpIDA == carrierPointId || path->m_dwWarpIDB == carrierPointId)) return 1;
     return 0;
+    K_GUARD_END(u"CMapManager::IsWorldMapPathData")
 }
 
 SWorldMapPathData* CMapManager::GetWorldMapPathDataByID(uint32_t a, uint32_t b, int32_t& reverse) {
+    K_GUARD_BEGIN
     for (SWorldMapPathData* path : m_vecWorldMapPath) {
         if (!path) continue;
         if (path->m_dwWarpIDA == a && path->m_dwWarpIDB == b) {
@@ -541,15 +576,17 @@ SWorldMapPathData* CMapManager::GetWorldMapPathDataByID(uint32_t a, uint32_t b, 
         }
     }
     return nullptr;
+    K_GUARD_END(u"CMapManager::GetWorldMapPathDataByID")
 }
 
-void CMapManager::ClearWorldMapPathData() { DeleteAll(m_vecWorldMapPath); }
+void CMapManager::ClearWorldMapPathData() { K_GUARD_BEGIN DeleteAll(m_vecWorldMapPath);  K_GUARD_END(u"CMapManager::ClearWorldMapPathData") }
 
 void CMapManager::InvalidateWarpRoutes() { m_WarpRoutes.bBuilt = false; }
 
 // The graph is rebuilt when the tables were reloaded or cleared, or when
 // maps or carrier points were added to them since.
 void CMapManager::BuildWarpRouteIndex() {
+    K_GUARD_BEGIN
     SWarpRouteIndex& index = m_WarpRoutes;
     const void* maps = m_vecMapData.GetData();
     const void* points = m_CarrierPoint.m_vecRecords.GetData();
@@ -609,12 +646,15 @@ void CMapManager::BuildWarpRouteIndex() {
         }
         index.vecStepStart[size_t(r) + 1] = int32_t(index.vecStep.size());
     }
+    K_GUARD_END(u"CMapManager::BuildWarpRouteIndex")
 }
 
 int32_t CMapManager::SWarpRouteIndex::GroupOf(uint32_t mapId) const {
+    K_GUARD_BEGIN
     const auto it = std::lower_bound(vecGroupById.begin(), vecGroupById.end(), mapId,
                                      [](const SGroupId& entry, uint32_t id) { return entry.dwMapID < id; });
     return it != vecGroupById.end() && it->dwMapID == mapId ? it->nGroup : -1;
+    K_GUARD_END(u"SWarpRouteIndex::GroupOf")
 }
 
 int CMapManager::SearchWarpRoute(uint32_t fromMapId, uint32_t toMapId, KVector<uint32_t>& route) {

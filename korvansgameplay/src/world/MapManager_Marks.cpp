@@ -53,37 +53,53 @@ SMarkHooks::SWindowSet MapWindows() {
 // The mark kinds' sizes and pictures are the map windows' own
 // (base/MapMarkWindowHooks.h); the manager answers them for its callers.
 int CMapManager::GetPawnMarkSizeByType(int32_t iconType, int32_t& width, int32_t& height) {
+    K_GUARD_BEGIN
     return SMarkHooks::PawnMarkSize(iconType, 0, width, height);
+    K_GUARD_END(u"CMapManager::GetPawnMarkSizeByType")
 }
 
 int CMapManager::GetPawnMarkSize(int32_t iconType, uint64_t uid, int32_t& width, int32_t& height) {
+    K_GUARD_BEGIN
     return SMarkHooks::PawnMarkSize(iconType, uid, width, height);
+    K_GUARD_END(u"CMapManager::GetPawnMarkSize")
 }
 
 int CMapManager::GetNPCPawnMarkSize(int32_t iconType, int32_t& width, int32_t& height, int32_t npcId) {
+    K_GUARD_BEGIN
     return SMarkHooks::NPCPawnMarkSize(iconType, npcId, width, height);
+    K_GUARD_END(u"CMapManager::GetNPCPawnMarkSize")
 }
 
-int CMapManager::RefreshSymbolIcon2(SPAWNICON2& icon) { return SMarkHooks::RefreshSymbol(icon); }
+int CMapManager::RefreshSymbolIcon2(SPAWNICON2& icon) { K_GUARD_BEGIN return SMarkHooks::RefreshSymbol(icon);  K_GUARD_END(u"CMapManager::RefreshSymbolIcon2") }
 
 const char16_t* CMapManager::GetSymbolPicture(int32_t iconType, int32_t region, int32_t chinaMissionMark) {
+    K_GUARD_BEGIN
     return SMarkHooks::SymbolPicture(iconType, region, chinaMissionMark);
+    K_GUARD_END(u"CMapManager::GetSymbolPicture")
 }
 
 int CMapManager::GetCircleMarkSize(int32_t iconType, int32_t& width, int32_t& height) {
+    K_GUARD_BEGIN
     return SMarkHooks::CircleSize(iconType, width, height);
+    K_GUARD_END(u"CMapManager::GetCircleMarkSize")
 }
 
 int CMapManager::GetFlashMarkSize(int32_t iconType, int32_t& width, int32_t& height) {
+    K_GUARD_BEGIN
     return SMarkHooks::FlashSize(iconType, width, height);
+    K_GUARD_END(u"CMapManager::GetFlashMarkSize")
 }
 
 void CMapManager::RefreshCircleIcon2(std::vector<SCIRCLEICON2>& circles, uint16_t index) {
+    K_GUARD_BEGIN
     SMarkHooks::RefreshCircle(circles, index);
+    K_GUARD_END(u"CMapManager::RefreshCircleIcon2")
 }
 
 void CMapManager::RefreshFlashIcon2(std::vector<SFLASHICON2>& flashes, uint16_t index) {
+    K_GUARD_BEGIN
     SMarkHooks::RefreshFlash(flashes, index);
+    K_GUARD_END(u"CMapManager::RefreshFlashIcon2")
 }
 
 void CMapManager::UpdateMap_AddPawn(KActor* actor) {
@@ -131,6 +147,7 @@ void CMapManager::UpdateMap_AddPawn(KActor* actor) {
 }
 
 void CMapManager::DropMarks(uint64_t id, int32_t flashMark) {
+    K_GUARD_BEGIN
     const SMarkHooks::SWindowSet windows = MapWindows();
     if (KDialogBase* minimap = windows.apWindow[SMarkHooks::eMiniMap]) {
         if (flashMark) {
@@ -147,6 +164,7 @@ void CMapManager::DropMarks(uint64_t id, int32_t flashMark) {
     std::erase_if(m_vecPlacedMark, same);
     const auto queued = std::find_if(m_vecPendingMark.begin(), m_vecPendingMark.end(), same);
     if (queued != m_vecPendingMark.end()) m_vecPendingMark.erase(queued);
+    K_GUARD_END(u"CMapManager::DropMarks")
 }
 
 void CMapManager::UpdateMap_DelPawn(KActor* pawn) {
@@ -168,6 +186,7 @@ void CMapManager::UpdateMap_DelInteractiveActor(KActor* actor) {
 }
 
 void CMapManager::UpdateMap_PawnPos(KActor* pawn) {
+    K_GUARD_BEGIN
     if (!pawn) return;
     const uint32_t kind = pawn->GetActorKind();
     if (kind != kMarkPlayerKind && (kind & kMarkNpcKind) != kMarkNpcKind) return;
@@ -178,6 +197,7 @@ void CMapManager::UpdateMap_PawnPos(KActor* pawn) {
     SMarkHooks::UpdatePawnIcon(windows.apWindow[SMarkHooks::eMiniMap], low, high, x, y);
     for (SMarkHooks::EWindow which : {SMarkHooks::eRaidMap, SMarkHooks::eLargeMap})
         SMarkHooks::UpdatePawnIcon(windows.apWindow[which], low, high, float(int32_t(x)), float(int32_t(y)));
+    K_GUARD_END(u"CMapManager::UpdateMap_PawnPos")
 }
 
 void CMapManager::UpdateMap_Reload() {
@@ -195,13 +215,18 @@ void CMapManager::UpdateMap_Reload() {
 }
 
 void CMapManager::SetVisited(uint32_t mapId) {
+    K_GUARD_BEGIN
     SMarkHooks::SetVisited(MapWindows().apWindow[SMarkHooks::eWorldMap], mapId);
+    K_GUARD_END(u"CMapManager::SetVisited")
 }
 void CMapManager::UpdateVisited(uint32_t mapId) {
+    K_GUARD_BEGIN
     SMarkHooks::UpdateVisited(MapWindows().apWindow[SMarkHooks::eWorldMap], mapId);
+    K_GUARD_END(u"CMapManager::UpdateVisited")
 }
 
 void CMapManager::PlaceMark(const SPendingPawnMark& mark, KActor* actor, const SMarkHooks::SWindowSet& windows) {
+    K_GUARD_BEGIN
     const uint64_t id = uint64_t(mark.dwIDLow) | (uint64_t(mark.dwIDHigh) << 32);
     const float x = actor->m_Pos.x, y = actor->m_Pos.y;
     const uint32_t kind = actor->GetActorKind();
@@ -242,6 +267,7 @@ void CMapManager::PlaceMark(const SPendingPawnMark& mark, KActor* actor, const S
     toWindow(windows.apWindow[SMarkHooks::eRaidMap], u"Debug：CMapManager::Tick() 2 eKPawnBase_Role", true);
     toWindow(windows.apWindow[SMarkHooks::eLargeMap], u"Debug：CMapManager::Tick() 3 eKPawnBase_Role", true);
     toWindow(windows.apWindow[SMarkHooks::eWorldMap], u"Debug：CMapManager::Tick() 4 eKPawnBase_Role", false);
+    K_GUARD_END(u"CMapManager::PlaceMark")
 }
 
 int CMapManager::TickMarks(double dt) {
@@ -287,6 +313,8 @@ int CMapManager::TickMarks(double dt) {
 }
 
 void CMapManager::Tick(double dt, int32_t) {
+    K_GUARD_BEGIN
     TickMarks(dt);
     STeamInfoHooks::UpdateTeamSignMapMarks();
+    K_GUARD_END(u"CMapManager::Tick")
 }

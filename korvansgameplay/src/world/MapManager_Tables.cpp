@@ -212,22 +212,28 @@ int CMapManager::ParserDNAInstanceDate(SMapInstanceInfo* info, const KBasicStrin
 }
 
 void CMapManager::ClearDNAInstanceDate(SMapInstanceInfo* info) {
+    K_GUARD_BEGIN
     if (info) WorldTables::DeleteAll(info->m_vecDNADay);
+    K_GUARD_END(u"CMapManager::ClearDNAInstanceDate")
 }
 
 int CMapManager::GetInstanceInfoByInstanceID(int32_t id, SMapInstanceInfo*& out) {
+    K_GUARD_BEGIN
     for (SMapInstanceInfo* info : m_vecInstance)
         if (info && info->m_nInstanceID == id) {
             out = info;
             return 0;
         }
     return -1;
+    K_GUARD_END(u"CMapManager::GetInstanceInfoByInstanceID")
 }
 
 void CMapManager::ClearInstanceInfoData() {
+    K_GUARD_BEGIN
     for (SMapData* map : m_vecMapData)
         if (map) map->m_pInstance = nullptr;
     WorldTables::DeleteAll(m_vecInstance);
+    K_GUARD_END(u"CMapManager::ClearInstanceInfoData")
 }
 
 // --- world map ---------------------------------------------------------------------------
@@ -257,6 +263,7 @@ int CMapManager::LoadWorldMapData() {
 }
 
 int CMapManager::ProduceWorldMap(const KBasicString* cols, int32_t& lastId) {
+    K_GUARD_BEGIN
     const int32_t id = cols[0].ToInt();
     if (id <= lastId) {
         // A repeated or falling id is a damaged table: the load fails.
@@ -302,9 +309,11 @@ int CMapManager::ProduceWorldMap(const KBasicString* cols, int32_t& lastId) {
     }
     m_vecWorldMap.PushBack(area);
     return 0;
+    K_GUARD_END(u"CMapManager::ProduceWorldMap")
 }
 
 void CMapManager::ResolveRegionalPicture(SWorldMapL1Data* area, const KBasicString& picture) {
+    K_GUARD_BEGIN
     area->m_strPicture = picture;
     const char16_t* objectSuffix = nullptr;
     switch (WorldTables::Region()) {
@@ -325,9 +334,11 @@ void CMapManager::ResolveRegionalPicture(SWorldMapL1Data* area, const KBasicStri
         name += object;
         area->m_strPicture = name;
     }
+    K_GUARD_END(u"CMapManager::ResolveRegionalPicture")
 }
 
 int CMapManager::GetWorldMapDataByID(int32_t sceneId, SWorldMapL1Data*& area, SWorldMapL2Data*& entry) {
+    K_GUARD_BEGIN
     for (SWorldMapL1Data* a : m_vecWorldMap) {
         if (!a) continue;
         for (SWorldMapL2Data* e : a->m_vecEntry)
@@ -338,9 +349,10 @@ int CMapManager::GetWorldMapDataByID(int32_t sceneId, SWorldMapL1Data*& area, SW
             }
     }
     return -1;
+    K_GUARD_END(u"CMapManager::GetWorldMapDataByID")
 }
 
-void CMapManager::ClearWorldMapData() { WorldTables::DeleteAll(m_vecWorldMap); }
+void CMapManager::ClearWorldMapData() { K_GUARD_BEGIN WorldTables::DeleteAll(m_vecWorldMap);  K_GUARD_END(u"CMapManager::ClearWorldMapData") }
 
 // --- team search -------------------------------------------------------------------------
 
@@ -383,12 +395,14 @@ int CMapManager::LoadTeamSearchOptionData() {
 }
 
 void CMapManager::GetTeamSearchOptionData(int32_t kind, KVector<STeamSearchOption*>& out) {
+    K_GUARD_BEGIN
     out.Resize(0);
     for (STeamSearchOption* option : m_vecTeamSearchOption)
         if (option && option->m_nKind == kind) out.PushBack(option);
+    K_GUARD_END(u"CMapManager::GetTeamSearchOptionData")
 }
 
-void CMapManager::ClearTeamSearchOptionData() { WorldTables::DeleteAll(m_vecTeamSearchOption); }
+void CMapManager::ClearTeamSearchOptionData() { K_GUARD_BEGIN WorldTables::DeleteAll(m_vecTeamSearchOption);  K_GUARD_END(u"CMapManager::ClearTeamSearchOptionData") }
 
 // --- battleground maps -------------------------------------------------------------------
 
@@ -415,6 +429,7 @@ int CMapManager::GetBattleGroundMapSize(KWindowBase* window) {
 }
 
 int CMapManager::GetBattleGroundMapScale(const KBasicString& picture, int32_t x, int32_t y, float& outX, float& outY) {
+    K_GUARD_BEGIN
     for (SMapData* map : m_vecMapData) {
         if (!map || map->m_strMiniMapPic.View() != picture.View()) continue;
         outX = float(x) / float(map->m_nMapSize) * 8.0f;
@@ -422,4 +437,5 @@ int CMapManager::GetBattleGroundMapScale(const KBasicString& picture, int32_t x,
         return 0;
     }
     return -1;
+    K_GUARD_END(u"CMapManager::GetBattleGroundMapScale")
 }

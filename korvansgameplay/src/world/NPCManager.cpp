@@ -64,11 +64,13 @@ SNPCLinkData::~SNPCLinkData() { WorldTables::DeleteAll(m_vecPart); }
 CNPCManager::~CNPCManager() { ClearAll(); }
 
 void CNPCManager::ClearAll() {
+    K_GUARD_BEGIN
     ClearNPCData();
     ClearDescribeData();
     ClearInterActiveNPCData();
     ClearNPCLinkData();
     ClearLimitNPCFunctionData();
+    K_GUARD_END(u"CNPCManager::ClearAll")
 }
 
 void CNPCManager::Destroy() {
@@ -340,10 +342,12 @@ int CNPCManager::GetParserToken(SNPCData* npc, const KBasicString* cols, const K
 }
 
 int CNPCManager::GetNPCData(int32_t npcId, SNPCData*& out) {
+    K_GUARD_BEGIN
     out = nullptr;
     if (npcId < 0 || npcId >= m_vecNPCData.Count()) return -1;
     out = m_vecNPCData[npcId];
     return out ? 0 : -1;
+    K_GUARD_END(u"CNPCManager::GetNPCData")
 }
 
 namespace {
@@ -445,20 +449,26 @@ int CNPCManager::InitInterActiveNPCResource(int32_t interactiveId) {
 }
 
 void CNPCManager::ReleaseAllNpcResource() {
+    K_GUARD_BEGIN
     const NpcBorrowedParts borrowed = CollectNpcBorrowedParts();
     for (SNPCData* npc : m_vecNPCData)
         if (npc) ReleaseTemplate(npc->m_pResourceTemplate, borrowed);
+    K_GUARD_END(u"CNPCManager::ReleaseAllNpcResource")
 }
 
 void CNPCManager::ReleaseAllInterActiveNPCResource() {
+    K_GUARD_BEGIN
     const NpcBorrowedParts borrowed = CollectNpcBorrowedParts();
     for (auto it = m_InterActiveMap.Begin(); !it.IsEnd(); it.Next())
         if (SInterActiveNPCData* data = it.Value()) ReleaseTemplate(data->m_pResourceTemplate, borrowed);
+    K_GUARD_END(u"CNPCManager::ReleaseAllInterActiveNPCResource")
 }
 
 void CNPCManager::ClearNPCData() {
+    K_GUARD_BEGIN
     WorldTables::DeleteAll(m_vecNPCData);
     m_nNPCCount = 0;
+    K_GUARD_END(u"CNPCManager::ClearNPCData")
 }
 
 int32_t CNPCManager::GetNPCPawnIconType(const SNPCData& npc) {
@@ -509,15 +519,19 @@ int CNPCManager::InitNPCDescribe(int32_t npcId) {
 }
 
 int CNPCManager::GetNPCDescribe(int32_t npcId, KNPCDescribe*& out) {
+    K_GUARD_BEGIN
     KNPCDescribe** found = m_DescribeMap.FindValue(uint32_t(npcId));
     if (!found || !*found) return -1;
     out = *found;
     return 0;
+    K_GUARD_END(u"CNPCManager::GetNPCDescribe")
 }
 
 void CNPCManager::ClearDescribeData() {
+    K_GUARD_BEGIN
     for (auto it = m_DescribeMap.Begin(); !it.IsEnd(); it.Next()) delete it.Value();
     m_DescribeMap.Clear();
+    K_GUARD_END(u"CNPCManager::ClearDescribeData")
 }
 
 // --- interactive actors ------------------------------------------------------------------
@@ -564,6 +578,7 @@ int CNPCManager::InitInterActiveNPC() {
 }
 
 int CNPCManager::ParseStringData_BitField(const KBasicString& text, uint16_t& flags) {
+    K_GUARD_BEGIN
     flags = 0;
     if (WorldTables::IsNone(text)) return 0;
     KBasicString parts[16];
@@ -577,6 +592,7 @@ int CNPCManager::ParseStringData_BitField(const KBasicString& text, uint16_t& fl
         flags = uint16_t(flags | (1u << bit));
     }
     return 0;
+    K_GUARD_END(u"CNPCManager::ParseStringData_BitField")
 }
 
 int CNPCManager::GetInterActiveParserToken(SInterActiveNPCData* actor, const KBasicString* cols) {
@@ -641,16 +657,20 @@ int CNPCManager::GetInterActiveParserToken(SInterActiveNPCData* actor, const KBa
 }
 
 int CNPCManager::GetInterActiveNPC(int32_t interactiveId, SInterActiveNPCData*& out) {
+    K_GUARD_BEGIN
     out = nullptr;
     SInterActiveNPCData** found = m_InterActiveMap.FindValue(uint32_t(interactiveId));
     if (!found || !*found) return -1;
     out = *found;
     return 0;
+    K_GUARD_END(u"CNPCManager::GetInterActiveNPC")
 }
 
 void CNPCManager::ClearInterActiveNPCData() {
+    K_GUARD_BEGIN
     for (auto it = m_InterActiveMap.Begin(); !it.IsEnd(); it.Next()) delete it.Value();
     m_InterActiveMap.Clear();
+    K_GUARD_END(u"CNPCManager::ClearInterActiveNPCData")
 }
 
 // --- attachments -------------------------------------------------------------------------
@@ -707,10 +727,12 @@ int CNPCManager::InitNPCLink() {
 }
 
 int CNPCManager::GetNPCLinkData(int32_t npcId, SNPCLinkData*& out) {
+    K_GUARD_BEGIN
     out = nullptr;
     if (npcId < 0 || npcId >= m_vecNPCLink.Count()) return -1;
     out = m_vecNPCLink[npcId];
     return out ? 0 : -1;
+    K_GUARD_END(u"CNPCManager::GetNPCLinkData")
 }
 
-void CNPCManager::ClearNPCLinkData() { WorldTables::DeleteAll(m_vecNPCLink); }
+void CNPCManager::ClearNPCLinkData() { K_GUARD_BEGIN WorldTables::DeleteAll(m_vecNPCLink);  K_GUARD_END(u"CNPCManager::ClearNPCLinkData") }

@@ -50,7 +50,9 @@ void FuncLog(int level, const char16_t* format, const A&... args) {
 // --- keywords ----------------------------------------------------------------------------
 
 void CNPCManager::InitNpcFuncString() {
+    K_GUARD_BEGIN
     for (int32_t code = 0; code < kNPCFuncCount; ++code) m_strNpcFunc[code] = kNpcFuncKeywords[code];
+    K_GUARD_END(u"CNPCManager::InitNpcFuncString")
 }
 
 int CNPCManager::GetNpcFuncString(int32_t code, KBasicString& out) const {
@@ -116,25 +118,31 @@ int CNPCManager::InitLimitNPCFunction() {
 }
 
 const KVector<SLimitNPCFunctionData*>* CNPCManager::GetLimitNPCFunction(int32_t npcId) const {
+    K_GUARD_BEGIN
     if (npcId < 0 || npcId >= m_vecLimitNPCFunction.Count()) return nullptr;
     return m_vecLimitNPCFunction[npcId];
+    K_GUARD_END(u"CNPCManager::GetLimitNPCFunction")
 }
 
 void CNPCManager::ClearLimitNPCFunctionData() {
+    K_GUARD_BEGIN
     for (KVector<SLimitNPCFunctionData*>* list : m_vecLimitNPCFunction) {
         if (!list) continue;
         WorldTables::DeleteAll(*list);
         delete list;
     }
     m_vecLimitNPCFunction.Resize(0);
+    K_GUARD_END(u"CNPCManager::ClearLimitNPCFunctionData")
 }
 
 // --- menu descriptions -------------------------------------------------------------------
 
 int KNPCDescribe::Init(int32_t npcId) {
+    K_GUARD_BEGIN
     KBasicString name;
     name.sprintf(u"%d", npcId);
     return LoadNPCDescribe(name);
+    K_GUARD_END(u"KNPCDescribe::Init")
 }
 
 int KNPCDescribe::LoadNPCDescribe(const KBasicString& name) {
@@ -148,28 +156,35 @@ int KNPCDescribe::LoadNPCDescribe(const KBasicString& name) {
 }
 
 bool KNPCDescribe::IsEnabled(int32_t code) {
+    K_GUARD_BEGIN
     KBasicString keyword;
     CNPCManager::Instance()->GetNpcFuncString(code, keyword);
     KBasicString value;
     return GetVarValue(keyword, KBasicString(u"ENABLE"), value) == KCONFIG_FOUND && value == u"TRUE";
+    K_GUARD_END(u"KNPCDescribe::IsEnabled")
 }
 
 int32_t KNPCDescribe::QueryNpcMenuCount_L1() {
+    K_GUARD_BEGIN
     if (m_nMenuCount_L1 >= 0) return m_nMenuCount_L1;
     int32_t count = 0;
     for (int32_t code = 0; code < kMenuCodes; ++code)
         if (IsEnabled(code)) ++count;
     m_nMenuCount_L1 = count;
     return count;
+    K_GUARD_END(u"KNPCDescribe::QueryNpcMenuCount_L1")
 }
 
 int32_t KNPCDescribe::GetNpcMenuSingleItem_L1() {
+    K_GUARD_BEGIN
     for (int32_t code = 0; code < kMenuCodes; ++code)
         if (IsEnabled(code)) return code;
     return ENPCFUNC_NONE;
+    K_GUARD_END(u"KNPCDescribe::GetNpcMenuSingleItem_L1")
 }
 
 int32_t KNPCDescribe::String2MenuItem(const KBasicString& keyword) {
+    K_GUARD_BEGIN
     CNPCManager* npcs = CNPCManager::Instance();
     for (int32_t code = 0; code < kNPCFuncCount; ++code) {
         KBasicString name;
@@ -177,6 +192,7 @@ int32_t KNPCDescribe::String2MenuItem(const KBasicString& keyword) {
         if (name.View() == keyword.View()) return IsEnabled(code) ? code : ENPCFUNC_NONE;
     }
     return ENPCFUNC_NONE;
+    K_GUARD_END(u"KNPCDescribe::String2MenuItem")
 }
 
 int32_t KNPCDescribe::CheckNpcMenuItemExist(int32_t code, int32_t parentCode) {

@@ -34,11 +34,13 @@ void PreLoadNPCManager::Destroy() {
     K_GUARD_END(u"PreLoadNPCManager::Destroy")
 }
 
-void PreLoadNPCManager::DeleteAllPreLoadNPCData() { WorldTables::DeleteAll(m_vecPreLoadNPC); }
+void PreLoadNPCManager::DeleteAllPreLoadNPCData() { K_GUARD_BEGIN WorldTables::DeleteAll(m_vecPreLoadNPC);  K_GUARD_END(u"PreLoadNPCManager::DeleteAllPreLoadNPCData") }
 
 int PreLoadNPCManager::CheckFunctionOptionSpawn(int32_t spawnType) const {
+    K_GUARD_BEGIN
     if (spawnType != 1) return 1;
     return SPvpHooks::PvpSwitchOn() ? 1 : 0;
+    K_GUARD_END(u"PreLoadNPCManager::CheckFunctionOptionSpawn")
 }
 
 int PreLoadNPCManager::LoadNPC(const KBasicString& levelName, int32_t levelVersion) {
@@ -143,12 +145,15 @@ int PreLoadNPCManager::LoadFileData(const KBasicString& fileName, int32_t expect
 }
 
 int PreLoadNPCManager::IsPreLoadNPC(int32_t npcId) const {
+    K_GUARD_BEGIN
     for (const SPreLoadNPCData* entry : m_vecPreLoadNPC)
         if (entry && entry->nNpcID == npcId) return 1;
     return 0;
+    K_GUARD_END(u"PreLoadNPCManager::IsPreLoadNPC")
 }
 
 int PreLoadNPCManager::GetPreLoadNPCPos(int32_t npcId, int32_t& x, int32_t& y) const {
+    K_GUARD_BEGIN
     for (const SPreLoadNPCData* entry : m_vecPreLoadNPC)
         if (entry && entry->nNpcID == npcId) {
             x = TruncatePosition(entry->fPos[0]);
@@ -156,4 +161,5 @@ int PreLoadNPCManager::GetPreLoadNPCPos(int32_t npcId, int32_t& x, int32_t& y) c
             return 1;
         }
     return 0;
+    K_GUARD_END(u"PreLoadNPCManager::GetPreLoadNPCPos")
 }

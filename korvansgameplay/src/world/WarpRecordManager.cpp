@@ -34,7 +34,7 @@ void CWarpRecordManager::Destroy() {
     K_GUARD_END(u"CWarpRecordManager::Destroy")
 }
 
-void CWarpRecordManager::ClearWarpRecord() { WorldTables::DeleteAll(m_vecWarpRecord); }
+void CWarpRecordManager::ClearWarpRecord() { K_GUARD_BEGIN WorldTables::DeleteAll(m_vecWarpRecord);  K_GUARD_END(u"CWarpRecordManager::ClearWarpRecord") }
 
 int CWarpRecordManager::LoadWarpRecord() {
     K_GUARD_BEGIN
@@ -105,12 +105,14 @@ int CWarpRecordManager::ParseStringDataNew(const KBasicString& text, KVector<SWa
 }
 
 int CWarpRecordManager::GetWarpDataByNPCID(int16_t npcId, SWARPRECORDDATA*& out) {
+    K_GUARD_BEGIN
     for (SWARPRECORDDATA* record : m_vecWarpRecord)
         if (record && record->wNpcID == uint16_t(npcId)) {
             out = record;
             return 0;
         }
     return -1;
+    K_GUARD_END(u"CWarpRecordManager::GetWarpDataByNPCID")
 }
 
 int CWarpRecordManager::GetWarpDataByNPCUID(uint32_t idLow, uint32_t idHigh, SWARPRECORDDATA*& out) {

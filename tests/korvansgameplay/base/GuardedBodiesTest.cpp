@@ -1,4 +1,4 @@
-// Every member function that a source of the guarded areas defines out of
+// Every member function that a source of the game library defines out of
 // its class, and that calls other code, loops or indexes a container, adds
 // its name to the exception history (docs/errors-and-logging.md, "Which
 // bodies carry a guard"): an exception passing through it then names it in
@@ -17,12 +17,8 @@
 
 namespace {
 
-// The areas of the game library held to the rule in full.
-const std::vector<std::string> kGuardedAreas = {
-    "korvansgameplay/src/character", "korvansgameplay/src/hud",      "korvansgameplay/src/items",
-    "korvansgameplay/src/skills",    "korvansgameplay/src/missions", "korvansgameplay/src/mall",
-    "korvansgameplay/src/pawn",      "korvansgameplay/src/guild",    "korvansgameplay/src/npc",
-};
+// The game library's sources, held to the rule in full.
+const std::vector<std::string> kGuardedAreas = {"korvansgameplay/src"};
 
 bool IsKeyword(const std::string& word) {
     static const char* const kKeywords[] = {"if",       "for",     "while",         "switch", "return",  "sizeof",
@@ -107,7 +103,7 @@ TEST(GuardedBodiesTest, TheCheckTellsAGuardedOrPlainBodyFromAnUnguardedOneThatCa
     for (const auto& c : cases) ExpectOneFaultOrNone(UnguardedBodies("case.cpp", c.source), c.name, c.fault);
 }
 
-TEST(GuardedBodiesTest, EveryBodyOfTheGuardedAreasThatCallsOutAddsItsName) {
+TEST(GuardedBodiesTest, EveryBodyOfTheGameLibraryThatCallsOutAddsItsName) {
     std::vector<std::string> faults;
     for (const SSeamSource& source : SeamReadTree(kGuardedAreas)) {
         if (source.path.size() < 4 || source.path.compare(source.path.size() - 4, 4, ".cpp") != 0) continue;
