@@ -73,7 +73,8 @@ public:
     void ClearLoadedPageData() {
         for (int32_t& flag : m_bLoadedPage) flag = 0;
     }
-    const SShortcutData& Entry(int32_t slot) const { return m_arrShortcut[slot]; }
+    // The link of a slot; an empty link for a slot outside 0-59.
+    const SShortcutData& Entry(int32_t slot) const;
 
     // ---- admission, pictures, states
     // 0 when the link may stand on the bar, else -1 (with its diagnostic).
@@ -86,7 +87,8 @@ public:
     // Writes the entry's refresh mask on its slot (and on the icon of the bar
     // showing the slot's page).
     void SetShortcutUpdateType(const SShortcutData& entry, int32_t slot);
-    uint16_t GetSlotUpdateType(int32_t slot) const { return m_awUpdateType[slot]; }
+    // The slot's refresh mask; 0 for a slot outside 0-59.
+    uint16_t GetSlotUpdateType(int32_t slot) const;
     // Redraws one page (below 0: all six).
     void UpdateShortcut(int32_t page);
     virtual void RefreshShortcutState(int32_t page, int32_t icon);
@@ -100,7 +102,9 @@ public:
         int32_t nCount = -1;  // -1: none shown
         bool operator==(const SSlotState&) const = default;
     };
-    const SSlotState& SlotState(int32_t slot) const { return m_arrState[slot]; }
+    // A fresh state (usable, no damage picture, no count) for a slot
+    // outside 0-59.
+    const SSlotState& SlotState(int32_t slot) const;
 
     // ---- re-pointing links when items or skills move
     // The matching slots (type 3: exact level; else id 0 or equal and index

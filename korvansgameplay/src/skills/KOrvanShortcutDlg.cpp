@@ -444,6 +444,7 @@ void KOrvanShortcutDlg::OnAllPageReturnCallBack() {
 
 void KOrvanShortcutDlg::OnPageUpCallBack() {
     K_GUARD_BEGIN
+    if (!KPlayerFace::MainPlayer()) return;
     if (KWindowManager::Exists()) KWindowManager::Instance()->MoveToTop(this);
     if (m_apPage[0]) m_apPage[0]->OnPageUpCallBack();
     RequestShortcutItemData(0);
@@ -453,6 +454,7 @@ void KOrvanShortcutDlg::OnPageUpCallBack() {
 
 void KOrvanShortcutDlg::OnPageDnCallBack() {
     K_GUARD_BEGIN
+    if (!KPlayerFace::MainPlayer()) return;
     if (KWindowManager::Exists()) KWindowManager::Instance()->MoveToTop(this);
     if (m_apPage[0]) m_apPage[0]->OnPageDnCallBack();
     RequestShortcutItemData(0);

@@ -438,6 +438,8 @@ int KOrvanSkillTreeDlg::SendPointReduction(uint16_t talentKey) {
 void KOrvanSkillTreeDlg::SubmitAddPoint() {
     K_GUARD_BEGIN
     const KPlayerFace player = KPlayerFace::MainPlayer();
+    // A dead player submits nothing in either mode.
+    if (player && player.IsDead()) return;
     if (m_bPointReduction) {
         skilltreedlg::SetButtonState(m_pSubmitBtn, eButtonState_Disabled);
         skilltreedlg::SetButtonState(m_pResetBtn, eButtonState_Disabled);
@@ -449,7 +451,7 @@ void KOrvanSkillTreeDlg::SubmitAddPoint() {
             CStringInfoManager::Instance()->ShowGameMessage(kNoReductionItemMessage);
         return;
     }
-    if (!player || player.IsDead() || !m_pSkillTreePage) return;
+    if (!player || !m_pSkillTreePage) return;
     KVector<SAddPointEntry> entries;
     KVector<KSkillInfo*> cells;
     m_pSkillTreePage->GetAddPointInfo(entries, cells);

@@ -201,6 +201,13 @@ void CPlayerShortcut::SetLoadedPageData(int32_t page) {
     K_GUARD_END(u"CPlayerShortcut::SetLoadedPageData")
 }
 
+const SShortcutData& CPlayerShortcut::Entry(int32_t slot) const {
+    K_GUARD_BEGIN
+    static const SShortcutData kNoLink;
+    return slot >= 0 && slot < kSlotCount ? m_arrShortcut[slot] : kNoLink;
+    K_GUARD_END(u"CPlayerShortcut::Entry")
+}
+
 // ---- admission, pictures, states ---------------------------------------------------------
 
 int32_t CPlayerShortcut::CheckAddShortcutData(uint8_t byType, uint32_t unID, uint8_t byIndex) {
@@ -306,6 +313,19 @@ void CPlayerShortcut::SetShortcutUpdateType(const SShortcutData& entry, int32_t 
         if (KAcceleratePicture* icon = bar->GetShortcutIcon(slot / kIconCount, slot % kIconCount))
             icon->SetUpdateType(uint16_t(mask));
     K_GUARD_END(u"CPlayerShortcut::SetShortcutUpdateType")
+}
+
+uint16_t CPlayerShortcut::GetSlotUpdateType(int32_t slot) const {
+    K_GUARD_BEGIN
+    return slot >= 0 && slot < kSlotCount ? m_awUpdateType[slot] : uint16_t(0);
+    K_GUARD_END(u"CPlayerShortcut::GetSlotUpdateType")
+}
+
+const CPlayerShortcut::SSlotState& CPlayerShortcut::SlotState(int32_t slot) const {
+    K_GUARD_BEGIN
+    static const SSlotState kFresh;
+    return slot >= 0 && slot < kSlotCount ? m_arrState[slot] : kFresh;
+    K_GUARD_END(u"CPlayerShortcut::SlotState")
 }
 
 void CPlayerShortcut::UpdateShortcut(int32_t page) {

@@ -343,13 +343,17 @@ TEST_F(ShortcutBarTest, KeysOnEmptySlotsAndWithoutAPlayerDoNothing) {
     EXPECT_TRUE(KInputCommandTargets::Get()->ShortcutUseIcon(0, 2));
     EXPECT_EQ(SkillUses(), 0u);
     Set().AddLinkData(0, 1, CPlayerShortcut::kTypeSkill, 300, 4);
+    Setting(u"PAGE3INDEX", u"x");
     {
         MainPlayerScope nobody(nullptr);
         KInputCommandTargets::Get()->ShortcutUseIcon(0, 2);
         m_pDialog->OnShowAllPageCallBack();
+        m_pDialog->OnPageUpCallBack();
+        m_pDialog->OnPageDnCallBack();
     }
     EXPECT_EQ(SkillUses(), 0u);
     EXPECT_EQ(Shown(), 1);
+    EXPECT_EQ(Saved(u"PAGE3INDEX"), u"x") << "paging without a player saves nothing";
     // The second row of keys uses widget 1's page (page 1 here).
     Set().AddLinkData(1, 9, CPlayerShortcut::kTypeSkill, 300, 4);
     EXPECT_TRUE(KInputCommandTargets::Get()->ShortcutUseIcon(1, 10));

@@ -300,6 +300,18 @@ TEST_F(ShortcutDataTest, EntryAccessRefusesBadPlaces) {
     EXPECT_EQ(Set().GetShortcutData(6, 0, drag), -1);
 }
 
+// The per-slot reads answer for a slot outside the sixty as for an empty,
+// fresh slot, whatever the set holds around its tables.
+TEST_F(ShortcutDataTest, SlotReadsOutsideTheSixtyAnswerAnEmptySlot) {
+    Set().SetAccelCountDown(0x0303, 5.0f, 1);
+    for (int32_t slot : {-1, CPlayerShortcut::kSlotCount}) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(Set().Entry(slot), SShortcutData{});
+        EXPECT_EQ(Set().GetSlotUpdateType(slot), 0);
+        EXPECT_EQ(Set().SlotState(slot), CPlayerShortcut::SSlotState{});
+    }
+}
+
 // A stackable item used up in one slot: its links move to another slot
 // holding it, and the moved slots (not the backpack slot's number taken as
 // an icon position) are refreshed with the new count.

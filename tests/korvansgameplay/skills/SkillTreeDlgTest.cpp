@@ -22,6 +22,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/PlayerItemState.h"
 #include "mail/MarriageManager.h"
+#include "pawn/KPlayerController.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvansWindowManager.h"
@@ -685,6 +686,29 @@ TEST_F(PointReductionTest, WithoutTheItemTheGameMessageShowsAndNothingIsSent) {
     m_pDlg->SubmitAddPoint();
     EXPECT_TRUE(Sent().Sent().empty());
     EXPECT_EQ(m_pDlg->m_pSubmitBtn->m_nButtonState, eButtonState_Disabled);
+}
+
+// A dead player's submit does nothing in point reduction as in the normal
+// mode: no request, the buttons as they were.
+TEST_F(PointReductionTest, ADeadPlayersSubmitSendsNothing) {
+    ASSERT_NE(TwoTalents(0, {0x11}), nullptr);
+    m_Player.GetItemAreaMain()->PutItem(3, kItem, 1);
+    auto* controller = new KPlayerController;
+    controller->SetPawn(&m_Player);
+    m_Player.SetController(controller);
+    m_pDlg->ShowPointReductionUI();
+    Click(Cell(1), 0);
+    ASSERT_EQ(m_pDlg->m_wReductionKey, 0x11);
+    controller->SetCurrentState(EPS_Die, 0, 0.0f);
+    ASSERT_EQ(m_Player.IsDead(), 1);
+    Bridge();
+    m_pDlg->SubmitAddPoint();
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(m_pDlg->m_pSubmitBtn->m_nButtonState, eButtonState_Normal);
+    controller->SetCurrentState(EPS_Stand, 0, 0.0f);
+    m_pDlg->SubmitAddPoint();
+    ASSERT_EQ(Sent().Sent().size(), 1u) << "alive again, the choice is sent";
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 11);
 }
 
 TEST_F(PointReductionTest, AMinusIsOfferedOnlyWhereNoLearnedChildNeedsTheLevel) {
