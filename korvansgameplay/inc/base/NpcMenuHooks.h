@@ -39,7 +39,9 @@ struct SNpcMenuHooks {
     static bool TalkNpcName(KBasicString& out) { return s_pfnTalkNpcName && s_pfnTalkNpcName(out); }
 
     // The text of the NPC's "DESCRIBETEXTID" (section "MAIN"); false
-    // without the NPC's description, the key, or a text of that id.
+    // without the NPC's description, the key or the string table. An id
+    // the table lacks gives the table's placeholder (empty in the open
+    // versions without one), as every lookup of a window's text does.
     static bool NpcDescription(KPawnBase* npc, KBasicString& out) {
         return s_pfnNpcDescription && s_pfnNpcDescription(npc, out);
     }

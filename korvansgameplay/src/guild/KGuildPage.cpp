@@ -604,7 +604,9 @@ SPopupMenuData KGuildPage::MenuRequest() const {
     request.m_pMenuData = m_pMenuData;
     request.m_nPopupKind = 0;
     if (const SGuildMemberInfo* member = GetMemberInfo(m_nSelectMember)) {
-        request.m_byTargetOnline = member->m_byOnline == 1 ? 1 : 0;
+        // The record's byte as the server sent it: the line shows any
+        // non-zero byte as online, and so does the menu.
+        request.m_byTargetOnline = member->m_byOnline;
         request.m_dwTargetIdLow = uint32_t(member->m_qwMemberId);
         request.m_dwTargetIdHigh = uint32_t(member->m_qwMemberId >> 32);
         request.m_strTargetName = member->m_strName;

@@ -55,8 +55,7 @@ const bool g_bNpcMenuHooksSet = (SNpcMenuHooks::s_pfnShowCommonMenu =
                                          KBasicString text;
                                          if (!CStringInfoManager::Exists() ||
                                              CStringInfoManager::Instance()->GetStringInfoData(uint32_t(value.ToInt()),
-                                                                                               text) != 0 ||
-                                             text.IsEmpty())
+                                                                                               text) != 0)
                                              return false;
                                          out = text;
                                          return true;

@@ -20,6 +20,10 @@
 #include "guild/KGuildPage.h"
 #include "guild/KOrvanGuildNPCFuncDlg.h"
 #include "guild/PlayerGuildState.h"
+#include "pawn/KNPCBase.h"
+#include "ui/KRichEditor.h"
+#include "world/KNPCDescribe.h"
+#include "world/NPCManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KListCtrl.h"
 #include "ui/KTextButton.h"
@@ -442,3 +446,47 @@ TEST_F(GuildNpcWindowsTest, ARefusedOpeningAnswerEndsTheFunction) {
     ASSERT_EQ(Send(26, 30, other), 0);
     EXPECT_EQ(m_Player.m_vecNpcFuncViewRequest.Count(), before + 1);
 }
+
+namespace {
+
+// The NPC's description: the text its "DESCRIBETEXTID" names replaces the
+// last NPC's; an id the string table has no text for empties the editor
+// (the table's placeholder is empty here), rather than leaving the
+// description of the NPC talked to before. Without the key the editor
+// keeps what it shows.
+TEST_F(GuildNpcWindowsTest, TheDescriptionFollowsTheNpcsTextId) {
+    constexpr int32_t kKind = 7701;
+    CNPCManager* npcs = Singletons().Fresh<CNPCManager>();
+    std::unique_ptr<KNPCDescribe> describe;
+    auto load = [&](const char16_t* line) {
+        npcs->m_DescribeMap.Clear();
+        describe = std::make_unique<KNPCDescribe>();
+        KBasicString section;
+        describe->ParseString(section, KBasicString(u"[MAIN]"));
+        if (line) describe->ParseString(section, KBasicString(line));
+        npcs->m_DescribeMap.InsertUnique(uint32_t(kKind), describe.get());
+    };
+    auto* npc = new KNPCBase;
+    npc->m_bDestroyed = 0;
+    npc->SetupProperties();
+    npc->m_nNPCID = kKind;
+    auto shown = [this] {
+        KBasicString text;
+        m_pNpc->m_pDescription->GetTextContent(text);
+        return std::u16string(text.View());
+    };
+    load(u"DESCRIBETEXTID=3048");
+    m_pNpc->SetNPCDescription(npc);
+    EXPECT_EQ(shown(), u"<3048>\r\n");
+    load(nullptr);
+    m_pNpc->SetNPCDescription(npc);
+    EXPECT_EQ(shown(), u"<3048>\r\n") << "no key: kept";
+    load(u"DESCRIBETEXTID=3049");
+    m_pNpc->SetNPCDescription(npc);
+    EXPECT_EQ(shown(), u"\r\n") << "an id without text: one empty paragraph, the last NPC's text gone";
+    npcs->m_DescribeMap.Clear();
+    npc->Destroy();
+    delete npc;
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "KLogCapture.h"
 #include "base/CountryWarHooks.h"
 #include "base/MiniGameHooks.h"
+#include "base/PopupMenuData.h"
 #include "base/SocialWindowHooks.h"
 #include "ValueScope.h"
 #include "chat/ChatManager.h"
@@ -267,6 +268,22 @@ TEST_F(GuildPageTest, LineTextsByStateMapAndChannel) {
         EXPECT_EQ(Text(Line(0)->Row(2)), c.row3);
         EXPECT_EQ(Text(Line(0)->m_strStatePic), c.online ? u"NSOCIAL.SOC017" : u"SOCIAL.SOC023");
         EXPECT_EQ(Line(0)->m_nRank, 2);
+    }
+}
+
+// The player menu opened on a line names the selected member with the
+// online byte of his record as it came: a byte the line shows as online
+// (any non-zero one) opens the menu of an online player too.
+TEST_F(GuildPageTest, TheMenuRequestCarriesTheMembersOnlineByte) {
+    Members(3);
+    for (uint8_t online : {uint8_t(0), uint8_t(1), uint8_t(2)}) {
+        SCOPED_TRACE(int(online));
+        m_pGuild->m_pGuildInfo->m_apMembers[1]->m_byOnline = online;
+        m_pPage->SetItemSelect(1);
+        const SPopupMenuData request = m_pPage->MenuRequest();
+        EXPECT_EQ(request.m_byTargetOnline, online);
+        EXPECT_EQ(request.m_dwTargetIdLow, 0x1001u);
+        EXPECT_EQ(Text(request.m_strTargetName), u"M1");
     }
 }
 
