@@ -252,6 +252,9 @@ void KOrvanReadMailDlg::UpdateAttachItemIcon() {
                                    : u"Debug：UpdateAttachItemIcon() m_oAttachItem.unItemID");
             social_wire::Log(LOG_ERROR, u"%s: attachment item %d is not in the item table\n", ClassName(),
                              int32_t(slot.itemId));
+            // The pass stops here; the icons it does not reach are hidden,
+            // so none keeps the picture of a mail shown before.
+            for (int32_t j = i; j < SlotCount(); ++j) Show(m_apIcon[j], false);
             break;
         }
         if (icon) {

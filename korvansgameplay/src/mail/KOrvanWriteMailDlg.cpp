@@ -246,6 +246,9 @@ void KOrvanWriteMailDlg::UpdateAttachItemIcon() {
         if (!attr) {
             Debug(SlotCount() == 6 ? u"Debug: UpdateAttachItemIcon() m_zoAttachItem.unItemID"
                                    : u"Debug: UpdateAttachItemIcon() m_oAttachItem.unItemID");
+            // The pass stops here; the icons it does not reach are hidden,
+            // so none keeps the picture of a mail shown before.
+            for (int32_t j = i; j < SlotCount(); ++j) Show(m_apIcon[j], false);
             break;
         }
         if (icon) {

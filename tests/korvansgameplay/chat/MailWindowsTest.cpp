@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -1140,6 +1141,48 @@ TEST_F(MailWindowsTest, AnEntryThatNeverArrivedAndAnUnknownItemAreLogLines) {
     EXPECT_TRUE(line->BuildTip(1));
     EXPECT_TRUE(line->BuildTip(2));
     EXPECT_FALSE(line->BuildTip(3));
+}
+
+// An attachment whose item the table lacks stops the slot pass of the read
+// and the write window; the icons the pass does not reach are hidden, so
+// none keeps the picture of the mail shown before.
+TEST_F(MailWindowsTest, AnUnknownAttachmentHidesTheIconsThePassDoesNotReach) {
+    ASSERT_EQ(Send(kMwMail, 1, MwPage(0, 0, 1, 1, 77)), 0);
+    auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
+    for (int i = 0; i < 8; ++i) read->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
+    read->AddClientWindow(u"KLabel", 0, 0, 100, 16, 0, 1);
+    read->AddClientWindow(u"KRichEditor", 0, 0, 300, 18, 0, 1);
+    read->AddClientWindow(u"KEdit", 0, 0, 100, 18, 0, 1);
+    read->AddClientWindow(u"KRichEditor", 0, 0, 400, 200, 0, 1);
+    read->AddClientWindow(u"KScrollBar", 0, 0, 16, 200, 0, 1);
+    read->AddClientWindow(u"KWindowBase", 0, 0, 1, 1, 0, 1);
+    for (int i = 0; i < 6; ++i) read->AddClientWindow(u"KItemPicture", 40 * i, 500, 36, 36, 0, 1);
+    read->InitWindow();
+    auto mail = [](uint32_t item, int slot) {
+        SUIMAILCONTENT content;
+        content.byFlags = 2;
+        content.attachments[size_t(slot)].itemLength = 17;
+        content.attachments[size_t(slot)].item[0] = uint8_t(item);
+        content.attachments[size_t(slot)].item[3] = 1;
+        return content;
+    };
+    struct SCase {
+        const char* name;
+        std::function<void(const SUIMAILCONTENT&)> update;
+        KItemPicture* const* icons;
+    };
+    const SCase cases[] = {
+        {"read", [&](const SUIMAILCONTENT& m) { read->UpdateData(m); }, read->m_apIcon},
+        {"write", [&](const SUIMAILCONTENT& m) { m_pWrite->UpdateData(m); }, m_pWrite->m_apIcon},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.icons[3], nullptr);
+        c.update(mail(kMwPotion, 3));
+        ASSERT_FALSE(c.icons[3]->IsHidden()) << "the potion is shown";
+        c.update(mail(150, 0));  // item 150: no row
+        for (int i = 0; i < 6; ++i) EXPECT_TRUE(c.icons[i]->IsHidden()) << i;
+    }
 }
 
 TEST_F(MailWindowsTest, TheOldWriteWindowTakesAPlainTitleAndTwelveRows) {
