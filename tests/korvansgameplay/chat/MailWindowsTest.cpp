@@ -1144,8 +1144,9 @@ TEST_F(MailWindowsTest, AnEntryThatNeverArrivedAndAnUnknownItemAreLogLines) {
 }
 
 // An attachment whose item the table lacks stops the slot pass of the read
-// and the write window; the icons the pass does not reach are hidden, so
-// none keeps the picture of the mail shown before.
+// and the write window, and one that cannot be read stops the reading; the
+// icons then not shown again are hidden, so none keeps the picture of the
+// mail shown before.
 TEST_F(MailWindowsTest, AnUnknownAttachmentHidesTheIconsThePassDoesNotReach) {
     ASSERT_EQ(Send(kMwMail, 1, MwPage(0, 0, 1, 1, 77)), 0);
     auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
@@ -1182,6 +1183,16 @@ TEST_F(MailWindowsTest, AnUnknownAttachmentHidesTheIconsThePassDoesNotReach) {
         ASSERT_FALSE(c.icons[3]->IsHidden()) << "the potion is shown";
         c.update(mail(150, 0));  // item 150: no row
         for (int i = 0; i < 6; ++i) EXPECT_TRUE(c.icons[i]->IsHidden()) << i;
+        // A record that cannot be read stops the reading before the icon
+        // pass: the potion shown before is hidden all the same.
+        c.update(mail(kMwPotion, 3));
+        ASSERT_FALSE(c.icons[3]->IsHidden());
+        SUIMAILCONTENT unreadable;
+        unreadable.byFlags = 2;
+        unreadable.attachments[0].itemLength = 3;
+        unreadable.attachments[0].item.fill(0xFF);
+        c.update(unreadable);
+        EXPECT_TRUE(c.icons[3]->IsHidden());
     }
 }
 
