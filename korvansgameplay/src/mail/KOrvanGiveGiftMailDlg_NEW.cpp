@@ -161,8 +161,10 @@ bool KOrvanGiveGiftMailDlg::SetSendMailItem(uint32_t itemId, uint8_t countPerSlo
             return false;
         }
     }
+    // The one-slot form fills its slot whatever the number; the six-slot
+    // form fills as many slots as the number says, never past its six.
+    if (SlotCount() == 1) slots = 1;
     if (slots > SlotCount()) slots = SlotCount();
-    if (slots < 1) slots = 1;
     size_t position = 0;
     int32_t sum = 0;
     for (int32_t i = 0; i < slots; ++i) {

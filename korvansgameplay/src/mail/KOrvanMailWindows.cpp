@@ -558,15 +558,17 @@ void KMailListPage::RenderWindow(const KPoint& origin, int32_t mode) {
         DrawText(x + 7 + width, y + 506, m_strPage, white, 14);
         KWindowBase::RenderWindow(origin, mode);
     }
-    // With debug output on: the list's count and the return-marked mails.
-    if (!IsDebugOutputOn() || !CMailManager::Exists()) return;
+    // With debug output on: the list's count and the return-marked mails,
+    // live only (never into the box's cache, where an old count would stay
+    // under the new one), in the page's alpha.
+    if (mode == 1 || !IsDebugOutputOn() || !CMailManager::Exists()) return;
     const CMailManager* mail = CMailManager::Instance();
     const int32_t count = m_byListType == EMLT_Receive ? mail->GetMailListCount(EMLT_Receive)
                                                        : mail->GetMailListRealCount(EMLT_SendAndBack);
     KBasicString real, marked;
     real.sprintf(u"(DEBUG) RealMailCount=%d", count);
     marked.sprintf(u"(DEBUG) ReceiveRescissionCount=%d", int32_t(mail->ReceiveRescissions().size()));
-    const KColor grey{255, 130, 130, 140};
+    const KColor grey{alpha, 130, 130, 140};
     DrawText(x + m_nWidth + 50, y, real, grey, 14);
     DrawText(x + m_nWidth + 50, y + 18, marked, grey, 14);
     K_GUARD_END(u"KMailListPage::RenderWindow")

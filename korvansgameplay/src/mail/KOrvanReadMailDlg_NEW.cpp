@@ -200,11 +200,14 @@ void KOrvanReadMailDlg::UpdateData(const SUIMAILCONTENT& detail) {
     // take or delete can name the other mail.
     m_qwMailUID = 0;
     m_bMailKnown = false;
+    // The icons are hidden too: a stop below comes before the icon pass, and
+    // an icon left shown would keep the picture of the mail read before.
     for (int32_t i = 0; i < kSlots; ++i) {
         m_aSlot[i] = SSlot();
         if (m_apIcon[i]) {
             m_apIcon[i]->SetItemID(0);
             m_apIcon[i]->SetItemIndex(0);
+            Show(m_apIcon[i], false);
         }
     }
     const int32_t slots = SlotCount();
@@ -273,6 +276,9 @@ void KOrvanReadMailDlg::UpdateAttachItemIcon() {
                                    : u"Debug：UpdateAttachItemIcon() m_oAttachItem.unItemID");
             social_wire::Log(LOG_ERROR, u"%s: attachment item %d is not in the item table\n", ClassName(),
                              int32_t(slot.itemId));
+            // The pass stops here; the icons it does not reach are hidden,
+            // so none keeps the picture of a mail shown before.
+            for (int32_t j = i; j < SlotCount(); ++j) Show(m_apIcon[j], false);
             break;
         }
         if (icon) {

@@ -187,10 +187,18 @@ void KOrvanWriteMailDlg::UpdateData(const SUIMAILCONTENT& mail) {
     m_byFlags = mail.byFlags;
     if (IsDebugOutputOn() && CMailManager::Exists()) CMailManager::Instance()->DebugCheckMailState(m_byFlags);
     m_nMoney = int32_t(mail.dwValue);
+    // Every slot is emptied before the records are read: a record that
+    // cannot be read ends the reading, and the slots after it then hold
+    // nothing of what the window held before.
     for (int32_t i = 0; i < kSlots; ++i) {
         m_aSlot[i] = SSlot();
         m_aCopy[i].Clear();
-        if (m_apIcon[i]) m_apIcon[i]->SetItemID(0);
+        if (m_apIcon[i]) {
+            m_apIcon[i]->SetItemID(0);
+            m_apIcon[i]->SetItemIndex(0);
+        }
+    }
+    for (int32_t i = 0; i < kSlots; ++i) {
         const SMailAttachment& attachment = mail.attachments[i];
         if (i >= SlotCount() || attachment.itemLength == 0) continue;
         if (m_aCopy[i].Unpack_New3(1, attachment.item.data(), attachment.itemLength) < 0) {
@@ -273,6 +281,9 @@ void KOrvanWriteMailDlg::UpdateAttachItemIcon() {
         if (!attr) {
             Debug(SlotCount() == 6 ? u"Debug: UpdateAttachItemIcon() m_zoAttachItem.unItemID"
                                    : u"Debug: UpdateAttachItemIcon() m_oAttachItem.unItemID");
+            // The pass stops here; the icons it does not reach are hidden,
+            // so none keeps the picture of a mail shown before.
+            for (int32_t j = i; j < SlotCount(); ++j) Show(m_apIcon[j], false);
             break;
         }
         if (icon) {
@@ -385,8 +396,10 @@ int KOrvanWriteMailDlg::AskDragData(int32_t element, SDragData* data) {
     if (m_bHidden || !data || element < 0 || element >= SlotCount() || !m_aSlot[element].itemId) return 0;
     const SITEMATTR* attr = ItemAttr(m_aSlot[element].itemId);
     if (!attr) return 0;
-    data->m_byShortcut = 1;
-    data->m_wDragType = 9;
+    // A mail item (drag type 9) with the leading flag 1, in the fields the
+    // proposal window's ring uses too.
+    data->m_wDragType = 1;
+    data->m_wSourceKind = 9;
     data->m_dwItemId = m_aSlot[element].itemId;
     data->m_wSlotIndex = uint16_t(element);
     data->m_pSourceWindow = this;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -602,6 +603,27 @@ TEST_F(MailWindowsTest, ABackpackItemDocksOnTheSlotUnderTheCursor) {
     EXPECT_EQ(m_pWrite->AskDragDock(nullptr, nullptr), 0);
 }
 
+// An attachment dragged out of its slot goes as a mail item (drag type 9)
+// with the leading flag 1, as the proposal window's ring does: no window
+// takes it for a backpack item, and the slot and the picture travel with it.
+TEST_F(MailWindowsTest, ASlotsItemIsDraggedOutAsAMailItem) {
+    m_Player.GetItemAreaMain()->PutItem(30, kMwPotion, 5);
+    m_pWrite->ShowWindow(eShow_Show, 0);
+    m_pWrite->SetMailFlag(2);
+    ASSERT_TRUE(m_pWrite->AttachItem(4, kMwPotion, 30));
+    SDragData data;
+    ASSERT_EQ(m_pWrite->AskDragData(4, &data), 1);
+    EXPECT_EQ(data.m_wSourceKind, 9);
+    EXPECT_EQ(data.m_wDragType, 1);
+    EXPECT_EQ(data.m_byShortcut, 0);
+    EXPECT_EQ(data.m_dwItemId, kMwPotion);
+    EXPECT_EQ(data.m_wSlotIndex, 4);
+    EXPECT_EQ(data.m_pSourceWindow, m_pWrite);
+    EXPECT_EQ(data.m_strPicName, KBasicString(u"ITEM.P001"));
+    SDragData empty;
+    EXPECT_EQ(m_pWrite->AskDragData(3, &empty), 0) << "an empty slot gives nothing";
+}
+
 // The slots' missing-record line names the attachment form; a money kind
 // other than gold and silver shows no picture and leaves the box's texts,
 // and the kind label still shows the box's money text.
@@ -708,6 +730,13 @@ TEST_F(MailWindowsTest, AnUnreadableAttachmentLeavesNothingOfTheMailReadBefore) 
     read->OnGetAttachItem();
     EXPECT_TRUE(SentOf(kMwMail).empty());
     EXPECT_EQ(read->m_nAttachedMoney, 100);
+    // The write window given the same two mails: the slot after the
+    // unreadable record keeps nothing of the mail given before.
+    m_pWrite->UpdateData(first);
+    ASSERT_EQ(m_pWrite->m_aSlot[3].itemId, kMwPotion);
+    m_pWrite->UpdateData(second);
+    EXPECT_EQ(m_pWrite->m_aSlot[3].itemId, 0u);
+    EXPECT_EQ(m_pWrite->m_apIcon[3]->m_dwItemId, 0u);
 }
 
 TEST_F(MailWindowsTest, TakingGoldWaitsForTheAnswerAndStopsAtTheCap) {
@@ -794,6 +823,16 @@ TEST_F(MailWindowsTest, GiftSlotsShareAStackUntilItIsFull) {
     EXPECT_FALSE(gift->SetSendMailItem(kMwSword, 1, 4));
     EXPECT_TRUE(log.Contains(u"has no stack"));
     EXPECT_EQ(gift->m_aSlot[0].itemId, 0u);
+    // The number of slots is the mall's byte: 0 fills no slot of the six,
+    // and a number past six fills the six.
+    gift->ClearData();
+    EXPECT_TRUE(gift->SetSendMailItem(kMwPotion, 10, 0));
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(gift->m_aSlot[i].itemId, 0u) << i;
+    EXPECT_TRUE(gift->m_apIcon[0]->IsHidden());
+    gift->ClearData();
+    EXPECT_TRUE(gift->SetSendMailItem(kMwPotion, 5, 200));
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(gift->m_aSlot[i].itemId, kMwPotion) << i;
+    gift->ClearData();
     // The money maximum is capped at 100,000.
     m_Player.m_nGold = 5000000;
     gift->SetGoldType(0);
@@ -1104,6 +1143,59 @@ TEST_F(MailWindowsTest, AnEntryThatNeverArrivedAndAnUnknownItemAreLogLines) {
     EXPECT_FALSE(line->BuildTip(3));
 }
 
+// An attachment whose item the table lacks stops the slot pass of the read
+// and the write window, and one that cannot be read stops the reading; the
+// icons then not shown again are hidden, so none keeps the picture of the
+// mail shown before.
+TEST_F(MailWindowsTest, AnUnknownAttachmentHidesTheIconsThePassDoesNotReach) {
+    ASSERT_EQ(Send(kMwMail, 1, MwPage(0, 0, 1, 1, 77)), 0);
+    auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
+    for (int i = 0; i < 8; ++i) read->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
+    read->AddClientWindow(u"KLabel", 0, 0, 100, 16, 0, 1);
+    read->AddClientWindow(u"KRichEditor", 0, 0, 300, 18, 0, 1);
+    read->AddClientWindow(u"KEdit", 0, 0, 100, 18, 0, 1);
+    read->AddClientWindow(u"KRichEditor", 0, 0, 400, 200, 0, 1);
+    read->AddClientWindow(u"KScrollBar", 0, 0, 16, 200, 0, 1);
+    read->AddClientWindow(u"KWindowBase", 0, 0, 1, 1, 0, 1);
+    for (int i = 0; i < 6; ++i) read->AddClientWindow(u"KItemPicture", 40 * i, 500, 36, 36, 0, 1);
+    read->InitWindow();
+    auto mail = [](uint32_t item, int slot) {
+        SUIMAILCONTENT content;
+        content.byFlags = 2;
+        content.attachments[size_t(slot)].itemLength = 17;
+        content.attachments[size_t(slot)].item[0] = uint8_t(item);
+        content.attachments[size_t(slot)].item[3] = 1;
+        return content;
+    };
+    struct SCase {
+        const char* name;
+        std::function<void(const SUIMAILCONTENT&)> update;
+        KItemPicture* const* icons;
+    };
+    const SCase cases[] = {
+        {"read", [&](const SUIMAILCONTENT& m) { read->UpdateData(m); }, read->m_apIcon},
+        {"write", [&](const SUIMAILCONTENT& m) { m_pWrite->UpdateData(m); }, m_pWrite->m_apIcon},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.icons[3], nullptr);
+        c.update(mail(kMwPotion, 3));
+        ASSERT_FALSE(c.icons[3]->IsHidden()) << "the potion is shown";
+        c.update(mail(150, 0));  // item 150: no row
+        for (int i = 0; i < 6; ++i) EXPECT_TRUE(c.icons[i]->IsHidden()) << i;
+        // A record that cannot be read stops the reading before the icon
+        // pass: the potion shown before is hidden all the same.
+        c.update(mail(kMwPotion, 3));
+        ASSERT_FALSE(c.icons[3]->IsHidden());
+        SUIMAILCONTENT unreadable;
+        unreadable.byFlags = 2;
+        unreadable.attachments[0].itemLength = 3;
+        unreadable.attachments[0].item.fill(0xFF);
+        c.update(unreadable);
+        EXPECT_TRUE(c.icons[3]->IsHidden());
+    }
+}
+
 TEST_F(MailWindowsTest, TheOldWriteWindowTakesAPlainTitleAndTwelveRows) {
     auto* old = Make<KOrvanWriteMailDlg>(u"KOrvanWriteMailDlg");
     AddSendChildren(old, true, true);
@@ -1327,6 +1419,27 @@ TEST_F(MailWindowsTest, TheSentPageDrawsItsPicturesUnderItselfAndItsDebugCounts)
     renderer.ClearCalls();
     m_pPage2->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_EQ(debug(), (std::vector<std::u16string>{u"(DEBUG) RealMailCount=0", u"(DEBUG) ReceiveRescissionCount=0"}));
+    // The counts follow the mail manager without a dirty notice: drawn live
+    // over the box's cache and never into it (an old count would stay
+    // there under the new one), grey in the page's alpha.
+    m_pPage2->m_byAlphaMode = 2;
+    m_pPage2->m_byAlphaLevel = 90;
+    m_pPage2->m_bNeedCalculateAlpha = 1;
+    struct SPass {
+        int32_t cached, mode;
+        bool drawn;
+    };
+    for (const SPass& p : {SPass{0, 0, true}, SPass{1, 1, false}, SPass{1, 0, true}}) {
+        SCOPED_TRACE(testing::Message() << "cached " << p.cached << ", mode " << p.mode);
+        m_pPage2->m_bCached = p.cached;
+        renderer.ClearCalls();
+        m_pPage2->RenderWindow(KPoint{0, 0}, p.mode);
+        EXPECT_EQ(debug().size(), p.drawn ? 2u : 0u);
+        const double grey = double(m_pPage2->GetAlphaLevel(0)) * 16777216.0 + 130 * 65536.0 + 130 * 256.0 + 140;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text.rfind(u"(DEBUG)", 0) == 0) EXPECT_EQ(call.args[2], grey);
+    }
+    EXPECT_EQ(m_pPage2->GetAlphaLevel(0), 90);
 }
 
 
