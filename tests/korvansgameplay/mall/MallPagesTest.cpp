@@ -1022,6 +1022,14 @@ TEST_F(MallPagesTest, ThePreviousPageStopsAtTheFirst) {
     EXPECT_EQ(history->m_bNeedsFetch, 1);
     EXPECT_EQ(history->m_nLineCount, 0);
     EXPECT_EQ(history->m_pPrevBtn->m_nButtonState, int32_t(eButtonState_Disabled));
+    // The mall's reset takes the page back to page 0: its text "1" goes into
+    // the dialog's cache at once, not only at the next change of the lines.
+    history->OnNextPage();
+    ASSERT_EQ(history->m_strPage, KBasicString(u"2"));
+    shop->m_bCacheValid = 1;
+    history->SetUpdateData(1);
+    EXPECT_EQ(history->m_strPage, KBasicString(u"1"));
+    EXPECT_EQ(shop->m_bCacheValid, 0);
     UI().Manager()->DestroyKDialog(shop);
 }
 
