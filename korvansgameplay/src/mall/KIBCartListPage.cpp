@@ -142,7 +142,9 @@ void KIBCartListLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_pSpellTile && !(mode == 0 && m_bCached))
         m_pSpellTile->DrawSpellTile(float(x), float(y), float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, white, 0,
                                     -1, 1);
-    if (g_KRenderInterface) {
+    // The money picture goes into the cache with the panel (a new entry
+    // sends a dirty notice): drawn again over it, it would blend twice.
+    if (g_KRenderInterface && !(mode == 0 && m_bCached)) {
         const KColor opaque{255, 255, 255, 255};
         if (m_nMoneyKind == 0 || m_nMoneyKind == 1)
             g_KRenderInterface->DrawTile(KBasicString(m_nMoneyKind == 0 ? u"SHOPPAGE.MAL053" : u"SHOPPAGE.MAL025"),
@@ -367,6 +369,10 @@ void KIBCartListPage::RenderWindow(const KPoint& origin, int32_t mode) {
         m_pSpellTile->DrawSpellTile(float(x), float(y), float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, white, 0, -1,
                                     1);
     KWindowBase::RenderChilds(KPoint{origin.x + m_nX, origin.y + m_nY}, mode);
+    // The texts go into the dialog's cache over the children: drawn again in
+    // the live pass over it, they would blend twice. Every change of the
+    // entries or totals sends a dirty notice.
+    if (mode == 0 && m_bCached) return;
     CartText(x + 62, y + 38, CartString(18060), black);
     for (int32_t e = m_nFirstShown, k = 0; e < EntryCount() && k < kLines; ++e, ++k) {
         const SIBCartStuffData& entry = *m_vecEntries[size_t(e)];

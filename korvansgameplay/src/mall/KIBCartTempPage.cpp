@@ -141,6 +141,7 @@ void KIBCartTempPage::ShowData(int32_t show) {
     K_GUARD_BEGIN
     m_bShown = show;
     m_strMessage = show ? KBasicString() : HeldString(18000);
+    OnDirtyNotify();
     K_GUARD_END(u"KIBCartTempPage::ShowData")
 }
 
@@ -276,6 +277,13 @@ void KIBCartTempPage::RenderWindow(const KPoint& origin, int32_t mode) {
     // parent's origin it is given. Drawn into the window's cache once: the
     // live pass over the cache would cover the cached children.
     if (!(mode == 0 && m_bCached)) DrawCacheBackPic(float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+    // The header and the message go into the dialog's cache with the back
+    // picture: drawn again in the live pass over it, the translucent header
+    // would blend twice. Every change of them sends a dirty notice.
+    if (mode == 0 && m_bCached) {
+        if (m_bShown) RenderChilds(KPoint{origin.x + m_nX, origin.y + m_nY}, mode);
+        return;
+    }
     HeldText(x + 75, y + 29, HeldString(18061), KColor{GetAlphaLevel(0), 0, 0, 0});
     if (m_bShown) {
         RenderChilds(KPoint{origin.x + m_nX, origin.y + m_nY}, mode);

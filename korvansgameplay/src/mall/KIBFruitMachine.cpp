@@ -190,6 +190,10 @@ void KIBFruitMachineItemBoard::TickWindow(KViewport* viewport, double elapsed) {
 void KIBFruitMachineItemBoard::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (m_bHidden) return;
+    // The board fades a step every frame without a dirty notice: drawn in
+    // the direct drawing only, never into the dialog's cache, where a copy
+    // at an old alpha would stay under the live one.
+    if (mode == 1) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     const uint8_t alpha = uint8_t(m_nAlpha < 0 ? 0 : m_nAlpha > 255 ? 255 : m_nAlpha);
     if (g_KRenderInterface) {
@@ -205,7 +209,9 @@ void KIBFruitMachineItemBoard::RenderWindow(const KPoint& origin, int32_t mode) 
     } else {
         MachineText(x + 98, y + 32, KBasicString(std::u16string(name.substr(0, kShortName)).c_str()), black, 14);
         if (m_pOverflow) {
-            m_pOverflow->SetText(KBasicString(std::u16string(name.substr(kShortName, 4096)).c_str()));
+            // Set only when it changes: each new text sends a dirty notice.
+            const KBasicString rest(std::u16string(name.substr(kShortName, 4096)).c_str());
+            if (!m_pOverflow->m_pText || m_pOverflow->m_pText->m_strOriginal != rest) m_pOverflow->SetText(rest);
             m_pOverflow->m_byAlphaMode = 2;
             m_pOverflow->m_byAlphaLevel = alpha;
             m_pOverflow->m_bHidden = 0;
@@ -552,7 +558,9 @@ void KIBFruitMachine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bExpanded) {
         if (mode == 0) MachineText(at.x + 119, at.y + 24, m_strTitle, KColor{alpha, 255, 222, 161}, 20);
         if (m_pCostLabel) {
-            m_pCostLabel->SetText(m_strCost);
+            // Set only when it changes: each new text sends a dirty notice,
+            // which every frame would rebuild the dialog's cache every frame.
+            if (!m_pCostLabel->m_pText || m_pCostLabel->m_pText->m_strOriginal != m_strCost) m_pCostLabel->SetText(m_strCost);
             m_pCostLabel->m_bHidden = 0;
         }
     } else {

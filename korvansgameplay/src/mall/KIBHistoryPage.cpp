@@ -68,9 +68,13 @@ KIBHistoryPage* KIBHistoryPage::Find(KWindowBase* mallWindow) {
 }
 
 void KIBHistoryPage::SetUpdateData(int32_t flag) {
+    K_GUARD_BEGIN
     m_nPage = 0;
     m_bNeedsFetch = flag;
     m_strPage = u"1";
+    // The page text goes into the dialog's cache: a new one needs a notice.
+    OnDirtyNotify();
+    K_GUARD_END(u"KIBHistoryPage::SetUpdateData")
 }
 
 void KIBHistoryPage::ClearData() {

@@ -504,6 +504,40 @@ TEST_F(FruitMachineTest, TheBoardSplitsNamesPastSevenCharacters) {
     UI().Manager()->DestroyKDialog(shop);
 }
 
+// The result board fades a step every frame without a dirty notice, so it
+// is drawn live only, never into the dialog's cache; the expanded machine's
+// cost label and the board's overflow label take their texts once, so a
+// frame that changes nothing leaves the dialog's cache valid.
+TEST_F(FruitMachineTest, TheBoardIsDrawnLiveAndStillFramesKeepTheCache) {
+    KOrvanIBShopDlg* shop = nullptr;
+    KIBFruitMachine* machine = ExpandedFirstBar(shop);
+    ASSERT_NE(machine, nullptr);
+    KIBFruitMachineItemBoard* board = machine->m_pBoard;
+    ASSERT_NE(board, nullptr);
+    TextRenderer renderer;
+    ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
+    board->ShowWindow(eShow_Show, 0);
+    board->m_strItemName = u"Lanterns";
+    board->m_nAlpha = 200;
+    for (int32_t mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        renderer.m_vecTiles.clear();
+        renderer.m_vecTexts.clear();
+        board->RenderWindow(KPoint{0, 0}, mode);
+        EXPECT_EQ(!renderer.m_vecTiles.empty(), mode == 0);
+        EXPECT_EQ(!renderer.m_vecTexts.empty(), mode == 0);
+    }
+    machine->m_strCost = KBasicString(u"Costs 10");
+    machine->RenderWindow(KPoint{0, 0}, 0);
+    ASSERT_EQ(machine->m_pCostLabel->m_pText->m_strOriginal, KBasicString(u"Costs 10"));
+    shop->m_bCacheValid = 1;
+    board->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(shop->m_bCacheValid, 1) << "the board's overflow text set again";
+    machine->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(shop->m_bCacheValid, 1) << "the cost label's text set again";
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 // The expanded machine draws its doll's texture at +12, +17, 625 x 450,
 // and its title at +119, +24; collapsed, neither the doll nor the texture.
 TEST_F(FruitMachineTest, TheExpandedMachineDrawsItsDollTexture) {

@@ -877,6 +877,7 @@ TEST_F(MallPagesTest, TheCartsPanelsAreNotDrawnAgainOverTheCache) {
         EngineTestRenderer lines;
         line->RenderWindow(KPoint{5, 6}, c.mode);
         EXPECT_EQ(!TilePlaces(lines, u"T.CARTLINE").empty(), c.drawn);
+        EXPECT_EQ(!TilePlaces(lines, u"SHOPPAGE.MAL053").empty(), c.drawn) << "the line's money picture";
     }
     UI().Manager()->DestroyKDialog(shop);
 }
@@ -1021,6 +1022,14 @@ TEST_F(MallPagesTest, ThePreviousPageStopsAtTheFirst) {
     EXPECT_EQ(history->m_bNeedsFetch, 1);
     EXPECT_EQ(history->m_nLineCount, 0);
     EXPECT_EQ(history->m_pPrevBtn->m_nButtonState, int32_t(eButtonState_Disabled));
+    // The mall's reset takes the page back to page 0: its text "1" goes into
+    // the dialog's cache at once, not only at the next change of the lines.
+    history->OnNextPage();
+    ASSERT_EQ(history->m_strPage, KBasicString(u"2"));
+    shop->m_bCacheValid = 1;
+    history->SetUpdateData(1);
+    EXPECT_EQ(history->m_strPage, KBasicString(u"1"));
+    EXPECT_EQ(shop->m_bCacheValid, 0);
     UI().Manager()->DestroyKDialog(shop);
 }
 
@@ -1123,8 +1132,8 @@ TEST_F(MallPagesTest, HistoryNamesAreCutAndLinesFillTwoColumns) {
 TEST_F(MallPagesTest, ThePagesTextsGoIntoTheCacheAndAreNotDrawnAgainOverIt) {
     {
         GameTextTables tables;
-        tables.m_Files[GameTextTables::kBase] += "18062\tx\t0\t0\n";
-        tables.m_Files[GameTextTables::kHome] += "18062\tHistory\n";
+        tables.m_Files[GameTextTables::kBase] += "18061\tx\t0\t0\n18062\tx\t0\t0\n19200\tx\t0\t0\n";
+        tables.m_Files[GameTextTables::kHome] += "18061\tHeld goods\n18062\tHistory\n19200\tNo room\n";
         tables.Write(m_Tree);
         KLogCapture quiet;
         ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0) << quiet.Dump();
@@ -1144,6 +1153,13 @@ TEST_F(MallPagesTest, ThePagesTextsGoIntoTheCacheAndAreNotDrawnAgainOverIt) {
     std::vector<SIBHistoryEntry> entries(1, HistoryEntry(kPotion));
     entries[0].nAmount = 321;
     history->SetData(0, entries);
+    auto* held = dynamic_cast<KIBCartTempPage*>(shop->m_pCartTempPage);
+    ASSERT_NE(held, nullptr);
+    held->ShowData(1);
+    held->SetErrorMsg(19200u);
+    KIBCartListPage* cart = Cart(shop);
+    ASSERT_NE(cart, nullptr);
+    cart->AddToCart(Stuff(1, 0, u"125"));
     struct SWindow {
         const char* name;
         KWindowBase* window;
@@ -1154,6 +1170,9 @@ TEST_F(MallPagesTest, ThePagesTextsGoIntoTheCacheAndAreNotDrawnAgainOverIt) {
         {"goods line", line, std::u16string(line->m_Record.strPrice.View())},
         {"history", history, u"History"},
         {"history line", history, u"321"},
+        {"holding area", held, u"Held goods"},
+        {"holding area's error", held, u"No room"},
+        {"cart page's entry", cart, u"125"},
     };
     for (const SWindow& w : windows) {
         ASSERT_FALSE(w.text.empty()) << w.name;
