@@ -24,12 +24,11 @@ constexpr int32_t kAddonDisplayOrder[CItemMergeManager::kAdditiveTokenCount] = {
     46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68,
     69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87};
 
+// The text of a string id as the string table answers it: an id without
+// text gives the edition's error text, so a missing label shows as missing.
 KBasicString AoText(uint32_t id) {
     KBasicString text;
-    const SStringInfo* info = nullptr;
-    if (CStringInfoManager::Exists() && CStringInfoManager::Instance()->GetStringInfo(id, info) == 0 && info &&
-        info->m_pstrText)
-        text = *info->m_pstrText;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
     return text;
 }
 

@@ -463,6 +463,25 @@ TEST_F(ItemTipTest, AddOnsShowTheirUnitsInDisplayOrder) {
     EXPECT_LT(sword.find("Strength+5"), sword.find("Attack+2.5%")) << sword;
 }
 
+// The ring's add-on of number 3 has a label (16803) without text in these
+// tables: the line takes the string table's answer for it, the edition's
+// error text, so a missing label shows as one (an edition without an error
+// text leaves the label empty).
+TEST_F(ItemTipTest, AnAddOnLabelWithoutTextTakesTheStringTablesAnswer) {
+    struct Case {
+        int32_t edition;
+        const char* line;
+    };
+    for (const Case& c : {Case{1, "T \"[ERRORSTRING=16803]+2\""}, Case{5, "T \"ERRORSTRING+2\""},
+                          Case{7, "T \"+2\""}}) {
+        KSystemConfig::Instance()->m_nOpenVersion = c.edition;
+        m_Tip.ClearTipData();
+        ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kRing, 10), nullptr, nullptr), 0);
+        const std::string dump = TipDump::Dump(m_Tip);
+        EXPECT_NE(dump.find(c.line), std::string::npos) << c.edition << "\n" << dump;
+    }
+}
+
 // The ring's own add-on of number 3 (defence value, table 8 + 2 = 10) with
 // an item value from the server near the 32-bit limit: the item's sum and
 // its difference from the table show the nearest limit, never a wrapped
@@ -473,11 +492,11 @@ TEST_F(ItemTipTest, IdentifiedAddOnsHoldHugeItemValuesToThe32BitRange) {
         uint16_t base;        // arrwBaseValue[2], added to number 3
         uint32_t additive;    // the record's own entry of number 3
         int32_t tableValue;   // 0: the ring's table; else a table set of its own
-        const char* expected;
+        const char* expected;  // the line's end (its label, 16803, has no text here)
     } const cases[] = {
-        {"sum past the limit", 100, 0x7FFFFFFFu, 0, "T \"+10(+2147483637)\""},
-        {"difference past the limit", 0, 0x7FFFFFFFu, -10, "T \"-10(+2147483647)\""},
-        {"small values unchanged", 5, 7, 0, "T \"+10(+2)\""},
+        {"sum past the limit", 100, 0x7FFFFFFFu, 0, "+10(+2147483637)\""},
+        {"difference past the limit", 0, 0x7FFFFFFFu, -10, "-10(+2147483647)\""},
+        {"small values unchanged", 5, 7, 0, "+10(+2)\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
