@@ -89,13 +89,11 @@ KBasicString EqNumber(int64_t value) {
     return text;
 }
 
-// The text of a string id, or the empty text.
+// The text of a string id as the string table answers it: an id without
+// text gives the edition's error text, so a missing label shows as missing.
 KBasicString EqText(uint32_t id) {
     KBasicString text;
-    const SStringInfo* info = nullptr;
-    if (CStringInfoManager::Exists() && CStringInfoManager::Instance()->GetStringInfo(id, info) == 0 && info &&
-        info->m_pstrText)
-        text = *info->m_pstrText;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
     return text;
 }
 

@@ -23,12 +23,11 @@ constexpr uint32_t kGrowCrimson = 0x1200E6FF;
 // The experience a grow weapon needs at every level above 100.
 constexpr uint32_t kGrowExpAbove100 = 63340000;
 
+// The text of a string id as the string table answers it: an id without
+// text gives the edition's error text, so a missing label shows as missing.
 KBasicString GrText(uint32_t id) {
     KBasicString text;
-    const SStringInfo* info = nullptr;
-    if (CStringInfoManager::Exists() && CStringInfoManager::Instance()->GetStringInfo(id, info) == 0 && info &&
-        info->m_pstrText)
-        text = *info->m_pstrText;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
     return text;
 }
 

@@ -1466,6 +1466,30 @@ TEST_F(ItemTipTest, MergesShowOneNameLineEachAndTheirBonuses) {
     ExpectTip("weapon-merges");
 }
 
+// The scroll word before a merged equipment's name is a string id's text as
+// the string table answers it (here scroll 0, 15850, has no text): the
+// edition's error text shows, as the add-on labels' does, where an empty
+// text would hide that the word is missing.
+TEST_F(ItemTipTest, AMergedNamesScrollWordWithoutTextTakesTheStringTablesAnswer) {
+    CItemMergeManager::Instance()->AddMergeData({.wMergeID = 1005});
+    struct Case {
+        int32_t edition;
+        const char* shown;
+    };
+    for (const Case& c : {Case{1, "[ERRORSTRING=15850] "}, Case{5, "ERRORSTRING "}}) {
+        KSystemConfig::Instance()->m_nOpenVersion = c.edition;
+        CCompItemData item;
+        item.SetItemID(kSword);
+        item.SetMergeID(1005);  // type 1, scroll 0
+        SItemTipArgument arg;
+        arg.pItem = &item;
+        m_Tip.ClearTipData();
+        m_Tip.GenerateItemTipData(item.Head(), &arg, nullptr);
+        const std::string dump = TipDump::Dump(m_Tip);
+        EXPECT_NE(dump.find(c.shown), std::string::npos) << c.edition << "\n" << dump;
+    }
+}
+
 TEST_F(ItemTipTest, AMergeWhoseLabelHasNoTextEndsTheTip) {
     CItemMergeManager::Instance()->AddMergeData({.wMergeID = 5001});
     CCompItemData item;
