@@ -345,6 +345,60 @@ TEST_F(BackpackMainDlgTest, ShowingAsksPageZeroOnceAndATabAsksItsPage) {
     EXPECT_EQ(m_pBackpack->GetCurrentPage(), 1);
 }
 
+// In item-mall guide mode a tab click switches to its page, offers the mall
+// past the open pages (the guide button) and asks for the page's items and
+// their details while they are missing; a page no tab names is refused with
+// a WARNING and changes nothing.
+TEST_F(BackpackMainDlgTest, AGuideTabClickShowsItsPageAsksForWhatItLacksAndOffersTheMallPastTheOpenPages) {
+    Bridge();
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    Region().Set(4);
+    Area().EraseAll();  // nothing loaded
+    Area().PutItem(25, kOre, 1);
+    Show();
+    KWindowBase* guide = m_pBackpack->m_pLinkIBShopBtn;
+    ASSERT_NE(guide, nullptr);
+    auto count = [&](const SSentGameMessage& wanted) {
+        int32_t n = 0;
+        for (const SSentGameMessage& m : Sent().Sent()) n += m == wanted;
+        return n;
+    };
+    m_pBackpack->OnCommand((18u << 16) | 1u, 1);
+    EXPECT_EQ(m_pBackpack->GetCurrentPage(), 1);
+    EXPECT_TRUE(guide->IsHidden()) << "page 1 is open";
+    EXPECT_EQ(count(SSentGameMessage{3, 46, 14, {1, 0, 0, 0}}), 1) << "the page's items";
+    // The details of the page's items: area 0, page 1, the player's pawn.
+    SSentGameMessage details{3, 50, 14, {0, 1, 0, 0}};
+    const uint64_t pawn = m_pMain->GetObjectID();
+    for (int32_t b = 0; b < 8; ++b) details.payload.push_back(uint8_t(pawn >> (8 * b)));
+    EXPECT_EQ(count(details), 1);
+    // Past the open pages: the page is shown with the guide button, and its
+    // items are asked for all the same.
+    Area().SetMaxArea(100);  // five open pages of the seven the area holds
+    Sent().Clear();
+    m_pBackpack->OnCommand((18u << 16) | 1u, 5);
+    EXPECT_EQ(m_pBackpack->GetCurrentPage(), 5);
+    EXPECT_FALSE(guide->IsHidden()) << "page 5 is offered in the mall";
+    EXPECT_EQ(count(SSentGameMessage{3, 46, 14, {5, 0, 0, 0}}), 1);
+    // Tab 7 names a page the area does not hold: nothing to ask for.
+    m_pBackpack->OnCommand((18u << 16) | 1u, 1);
+    Sent().Clear();
+    m_pBackpack->OnCommand((18u << 16) | 1u, 7);
+    EXPECT_FALSE(guide->IsHidden());
+    EXPECT_TRUE(Sent().Sent().empty());
+    // Back on an open page the guide button goes again.
+    m_pBackpack->OnCommand((18u << 16) | 1u, 1);
+    EXPECT_TRUE(guide->IsHidden());
+    // A page no tab names: refused before anything changes, logged.
+    Sent().Clear();
+    KLogCapture log(LOG_WARNING);
+    m_pBackpack->OnCommand((18u << 16) | 1u, 9);
+    EXPECT_EQ(m_pBackpack->GetCurrentPage(), 1);
+    EXPECT_TRUE(guide->IsHidden());
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(log.Count(u"Debug: KOrvanBackpackMainDlg::ClickPackPageBtn_CN() byPage"), 1u) << log.Dump();
+}
+
 TEST_F(BackpackMainDlgTest, ClicksSelectActAndRefuseOnAForbiddenPage) {
     for (uint32_t id : {kOre, kHerb}) {
         m_pItems->m_arrpItemAttr[id]->pbCareer[0] = 1;
