@@ -376,10 +376,12 @@ int KSubNPCTradeLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int3
     NoteTipDialogKind(this);
     auto debugLine = [this](uint32_t id, int32_t value) {
         if (!IsDebugOutputOn()) return;
+        // A string id without text adds nothing, as every text by id.
         KBasicString format;
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, format);
+        if (format.IsEmpty()) return;
         KBasicString text;
-        text.sprintf(format.IsEmpty() ? u"%d" : format.c_str(), value);
+        text.sprintf(format.c_str(), value);
         m_TipData.AddTipString(text, KColor{255, 130, 130, 140}, 1, 0);
     };
     if (m_nTradeMode == eNPCTradeMode_DeityKey || m_nTradeMode == eNPCTradeMode_KeyElf) {

@@ -60,17 +60,7 @@ protected:
         : m_Tree("npcshop"), m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0),
           m_Chat(KOrvansWindowManager::s_pChannelSetDlg), m_Main(&m_Player) {
         Region().Set(0);
-        const std::vector<std::pair<int, std::string>> texts = {
-            {2100, "not enough money"}, {3031, "Leader"}, {3033, "Elder"}, {6501, "pay %lld silver?"}, {16031, "Deity key goods"}, {16219, "sell it?"}, {18880, "no key shop for you"}, {19055, "binds when bought"}, {20315, "Gold"}, {20316, "Silver"}, {84702, "only for %s"}};
-        std::string base, home;
-        for (const auto& [id, text] : texts) {
-            base += std::to_string(id) + "\tx\t0\t0\n";
-            home += std::to_string(id) + "\t" + text + "\n";
-        }
-        m_Tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n" + base);
-        m_Tables.Set(GameTextTables::kHome, "1\tone\n" + home);
-        m_Tables.Write(m_Tree);
-        EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+        Texts(true);
         UI().Layouts({{8, 24, 24, 48, 16, 16, 40, 8, 8, 0}});
         KOrvansWindowManager::s_pChannelSetDlg = static_cast<KOrvanChannelSetDlg*>(
             UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 1, 1));
@@ -105,6 +95,23 @@ protected:
         m_pShop->m_wNpcTradeID = kShop;
         m_pShop->m_qwNpcObjectID = kNpcObject;
         Sent().Clear();
+    }
+    // The string table; the tips' debug texts (14179, 14180) only with
+    // debugTexts.
+    void Texts(bool debugTexts) {
+        std::vector<std::pair<int, std::string>> texts = {
+            {2100, "not enough money"}, {3031, "Leader"}, {3033, "Elder"}, {6501, "pay %lld silver?"}, {16031, "Deity key goods"}, {16219, "sell it?"}, {18880, "no key shop for you"}, {19055, "binds when bought"}, {20315, "Gold"}, {20316, "Silver"}, {84702, "only for %s"}};
+        if (debugTexts) texts.insert(texts.end(), {{14179, "(position %d)"}, {14180, "(line %d)"}});
+        std::sort(texts.begin(), texts.end());  // the table's ids rise
+        std::string base, home;
+        for (const auto& [id, text] : texts) {
+            base += std::to_string(id) + "\tx\t0\t0\n";
+            home += std::to_string(id) + "\t" + text + "\n";
+        }
+        m_Tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n" + base);
+        m_Tables.Set(GameTextTables::kHome, "1\tone\n" + home);
+        m_Tables.Write(m_Tree);
+        EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
     }
     SITEMATTR& Item(uint32_t id, int32_t price, int32_t silver = 0) {
         auto attr = std::make_unique<SITEMATTR>();
@@ -1101,6 +1108,56 @@ TEST_F(NPCTradeDlgTest, KeyTipsEndWithTheLineIndexWhileDebugOutputIsOn) {
     KFormattedTextData* tip = nullptr;
     EXPECT_EQ(Line(0)->QueryTipData(Line(0), &tip, nullptr, nullptr, 0), 1);
     EXPECT_EQ(tip, nullptr);
+    tips->m_bQueryingTip2 = 0;
+}
+
+// A goods tip's debug lines are texts by id: the line index (14180) after
+// the goods' tip, the worn position (14179) after the worn equipment's
+// second tip, while debug output is on and the table has the text; a table
+// without the text adds nothing, as every text by id.
+TEST_F(NPCTradeDlgTest, TipDebugLinesAreTextsByIdAndNothingWithoutText) {
+    Item(100, 10).wClassify = 1;
+    Item(200, 10).wClassify = 1;
+    m_pItems->m_arrpEquipmentAttr.resize(1000);
+    m_pItems->m_arrpEquipmentAttr[100] = std::make_unique<SEQUIPMENTATTR>();
+    m_pItems->m_arrpEquipmentAttr[200] = std::make_unique<SEQUIPMENTATTR>();
+    CCompItemData worn;
+    worn.SetItemID(200);
+    worn.SetCount(1);
+    const int32_t position = CItemManager::TransEquipClassify2Index(1);
+    ASSERT_EQ(m_Player.CreateUnfixDBData_NonLogin(), 0);
+    ASSERT_EQ(m_Player.SetDollEquip(position, &worn, 0), 0);
+    Page(1, {SNPCTRADEITEM(100, 10, 0, 0, 1)});
+    m_pShop->SwitchBonusMode(eNPCTradeMode_Gold);
+    m_pShop->m_byCurrentPage = 0;
+    m_pShop->UpdateSaleList();
+    auto* tips = Singletons().Fresh<CTipManager>();
+    DebugMessageLevelScope debug(kDebugMessageLevelOn);
+    struct Case {
+        bool second;
+        const char16_t* line;  // the debug line the text gives
+    } const cases[] = {
+        {false, u"(line 0)"},
+        {true, u"(position 8)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        tips->m_bQueryingTip2 = c.second ? 1 : 0;
+        int32_t counts[2] = {};
+        for (const bool text : {true, false}) {
+            Texts(text);
+            KFormattedTextData* tip = nullptr;
+            ASSERT_EQ(Line(0)->QueryTipData(Line(0), &tip, nullptr, nullptr, 0), 0);
+            ASSERT_NE(tip, nullptr);
+            counts[text] = tip->m_vecItems.Count();
+            ASSERT_GT(counts[text], 0);
+            const SFormattedTextItem* last = tip->m_vecItems[counts[text] - 1];
+            ASSERT_NE(last, nullptr);
+            if (text) EXPECT_EQ(last->m_strText, KBasicString(c.line));
+        }
+        // Without the text the tip is the same, less its debug line.
+        EXPECT_EQ(counts[false], counts[true] - 1);
+    }
     tips->m_bQueryingTip2 = 0;
 }
 
