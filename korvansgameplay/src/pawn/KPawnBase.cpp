@@ -15,6 +15,7 @@
 #include "team/TeamSignManager.h"
 #include "world/MapManager.h"
 #include "character/CharacterMotionManager.h"
+#include "character/BoneNameListManager.h"
 #include "actors/KMeshActor.h"
 #include "actors/KCloakMeshActor.h"
 #include "ui/KOrvansWindowManager.h"
@@ -506,7 +507,12 @@ KEmitterActor* KPawnBase::SpawnEffectByLinkIndex(uint8_t linkIndex, const SEffec
                                                    : KVector3{0.0f, 0.0f, GetPawnHeight() + 0.25f * m_OBB.m_vLocalCenter.z};
         return SpawnEffectAttachment(entry.strResName, KBasicString(u"NONE"), offset, 0);
     }
-    return SpawnEffectAttachment(entry.strResName, boneName, KVector3{0.0f, 0.0f, 0.0f}, 0);
+    // At a bone: the name given, or the bone list's name of the link number
+    // when none is given (a missing number is the list's fatal error).
+    if (!boneName.IsEmpty()) return SpawnEffectAttachment(entry.strResName, boneName, KVector3{0.0f, 0.0f, 0.0f}, 0);
+    KBasicString linkBone;
+    CBoneNameListManager::Instance()->GetBoneName(linkIndex, linkBone);
+    return SpawnEffectAttachment(entry.strResName, linkBone, KVector3{0.0f, 0.0f, 0.0f}, 0);
     K_GUARD_END(u"KPawnBase::SpawnEffectByLinkIndex")
 }
 

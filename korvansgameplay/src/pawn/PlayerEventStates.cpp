@@ -40,9 +40,8 @@ int CPlayerAttrManager::WalkEvent2State(KPlayerBase* player, int32_t event) {
 int CPlayerAttrManager::GetEvent2State(KPlayerBase* player, int32_t event) {
     K_GUARD_BEGIN
     // Asked for every event of every pawn each frame: the common answer is
-    // two masks of a row, read here without a call or a saved register; a
-    // player with counted states and a state past the table go to the calls
-    // below, which carry the guard (nothing here can throw).
+    // two masks of a row, read here without a call; a player with counted
+    // states and a state past the table go to the calls below.
     if (!player || player->m_nPlayerStateId < 0) return 0;
     if (event < 0 || event >= kEvents) return 0;  // no column answers it
     const int32_t state = player->m_nPlayerStateId;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
@@ -12,6 +13,7 @@
 #include "actors/KSkeletalMeshSection.h"
 #include "core/FrameTimer.h"
 #include "MeshActorTestSupport.h"
+#include "GlowRecordingPlayer.h"
 #include "character/BoneNameListManager.h"
 #include "core/KObject.h"
 #include "particles/KEmitterActor.h"
@@ -76,6 +78,24 @@ TEST_F(EffectPackTest, LinkIndexesNameBonesExceptAtThePawn) {
     KLogCapture log;
     EXPECT_ANY_THROW(pack.ParseColumn(KBasicString(u"FX.X,7")));
     EXPECT_TRUE(log.Contains(u"CBoneNameListManager::GetBoneName() NotFound. BoneID =7"));
+}
+
+// A spawn at a link bone attaches at the bone name it is given; given none,
+// at the bone list's name of the link number (a number the list lacks is the
+// list's fatal error).
+TEST_F(EffectPackTest, ALinkBoneSpawnWithoutANameTakesTheBoneListsName) {
+    TGlowRecordingPlayer<KPawnBase> pawn;
+    SEffectPackEntry entry;
+    entry.strResName = KBasicString(u"FX.HEAD");
+    ASSERT_NE(pawn.SpawnEffectByLinkIndex(3, entry, KBasicString(u"Bip01 Spine")), nullptr);
+    ASSERT_NE(pawn.SpawnEffectByLinkIndex(3, entry, KBasicString()), nullptr);
+    ASSERT_NE(pawn.SpawnEffectByLinkIndex(5, entry, KBasicString()), nullptr);
+    EXPECT_EQ(pawn.m_vecSpawned,
+              (std::vector<std::u16string>{u"FX.HEAD@Bip01 Spine", u"FX.HEAD@Bip01 Head", u"FX.HEAD@Bip01 R Hand"}));
+    KLogCapture log;
+    EXPECT_ANY_THROW(pawn.SpawnEffectByLinkIndex(7, entry, KBasicString()));
+    EXPECT_TRUE(log.Contains(u"CBoneNameListManager::GetBoneName() NotFound. BoneID =7"));
+    EXPECT_EQ(pawn.m_vecSpawned.size(), 3u);
 }
 
 TEST_F(EffectPackTest, AreaEmittersScaleTheirListedRangesInOrder) {
