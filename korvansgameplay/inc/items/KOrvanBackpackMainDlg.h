@@ -335,6 +335,11 @@ public:
     KButtonBase* m_pSortBtn = nullptr;
     KButtonBase* m_pDropBtn = nullptr;
     int32_t m_bCanCut = 1;
+    // Set while the double click hands an item to the life-skill input
+    // window: that step asks AskDragData with the icon index as the click
+    // carried it, outside 0-19 for a detached page's item by design, and
+    // such a refusal then writes no log or debug line.
+    bool m_bDragHandOver = false;
     int32_t m_nDragTargetPage = -1;
     KButtonBase* m_pHelpBtn = nullptr;
     KBasicString m_strGold;

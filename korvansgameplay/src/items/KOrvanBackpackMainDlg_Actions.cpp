@@ -210,9 +210,21 @@ void KOrvanBackpackMainDlg::OnDBClickItem4Real(int32_t g) {
     }
     if (BackpackActions::ActShown(BackpackActions::kLifeSkillInput)) {
         // Only an item of the page shown inside this window qualifies: the
-        // drag record is asked of this window's own grid.
+        // drag record is asked of this window's own grid with the icon index
+        // as the click carried it (outside 0-19 for a detached page's item,
+        // refused quietly: the double click goes on below).
         SDragData record;
-        if (AskDragData(g - kSlotsPerPage * m_nSwitchPage, &record)) {
+        struct SHandOverScope {
+            bool& flag;
+            explicit SHandOverScope(bool& f) : flag(f) { flag = true; }
+            ~SHandOverScope() { flag = false; }
+        };
+        int filled = 0;
+        {
+            const SHandOverScope scope(m_bDragHandOver);
+            filled = AskDragData(g - kSlotsPerPage * m_nSwitchPage, &record);
+        }
+        if (filled) {
             if (auto* input = BackpackActions::ActFind<KOrvanInputItemBaseDlg>(BackpackActions::kLifeSkillInput)) {
                 input->OnItemDockByDBCLick(&record);
                 return;

@@ -62,7 +62,7 @@ int KOrvanBackpackMainDlg::AskDragData(int32_t element, SDragData* data) {
     }
     const uint8_t icon = uint8_t(element);
     if (element < 0 || icon >= kSlotsPerPage) {
-        BackpackPages::BadInput(u"KOrvanBackpackMainDlg::AskDragData() icon index");
+        if (!m_bDragHandOver) BackpackPages::BadInput(u"KOrvanBackpackMainDlg::AskDragData() icon index");
         return 0;
     }
     if (!m_pItemIcon[icon]) {

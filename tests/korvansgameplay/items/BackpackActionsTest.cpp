@@ -13,6 +13,7 @@
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
+#include "ui/KDragDrop.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "base/PopupCallbackData.h"
@@ -241,6 +242,28 @@ TEST_F(BackpackActionsTest, ADoubleClickGoesToTheFirstShownItemWindowElseTheItem
         EXPECT_EQ(Outcome(sent, ChatLines(), log, shop), row.outcome) << row.shown.front() << " slot " << row.slot;
         for (KDialogBase* w : opened) w->m_bHidden = 1;
     }
+}
+
+// The life-skill input window's step asks the grid with the icon index as
+// the click carried it: an item on another page than the one inside is
+// outside 0-19 there by design, so its refusal is no layout fault and writes
+// no WARNING; the double click goes on and uses the item.
+TEST_F(BackpackActionsTest, ADetachedPagesItemPassesTheLifeSkillWindowWithoutALogLine) {
+    Area().PutItem(25, kActStallPotion, 1);
+    KDialogBase* input = Window(272);
+    ASSERT_NE(input, nullptr);
+    input->m_bHidden = 0;
+    Sent().Clear();
+    KLogCapture log;
+    m_pBackpack->OnDBClickItem4Real(25);
+    EXPECT_FALSE(log.Contains(u"AskDragData() icon index"));
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, 46);
+    input->m_bHidden = 1;
+    // A drag asked of the grid outside that step still names the fault.
+    SDragData refused;
+    EXPECT_EQ(m_pBackpack->AskDragData(25, &refused), 0);
+    EXPECT_TRUE(log.Contains(u"AskDragData() icon index"));
 }
 
 TEST_F(BackpackActionsTest, UseRefusesBadSlotsStatesAndForbiddenPagesAndEquipsEquipment) {
