@@ -435,6 +435,8 @@ void CGuildManager::ClearAllFurnitureInfo() {
         if (actor->m_pLevel) actor->m_pLevel->DestroyKActor(actor);
     }
     m_FurnitureActors.clear();
+    // The lights counted went with their pieces.
+    m_nLitFurnitureCount = 0;
     m_pTakeOutRecord = nullptr;
     m_pFurnitureLists.reset();
     m_wStoredFurnitureCount = 0;

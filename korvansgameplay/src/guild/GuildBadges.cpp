@@ -290,7 +290,9 @@ int CGuildManager::S2CBadgeData(uint8_t sub, CMessageReader& message) {
         return -1;
     }
     if (SaveGuildIcon(p.data, p.size) < 0) return -1;
-    if (sub == 35) SGuildPlayerHooks::SetCapeIcon(p.U64(GuildWire::kBadgePlayer), GetGuildIcon(p.U64(GuildWire::kBadgeGuild)));
+    // Object id 0 names no player (the hooks take it for the main player).
+    if (sub == 35 && p.U64(GuildWire::kBadgePlayer) != 0)
+        SGuildPlayerHooks::SetCapeIcon(p.U64(GuildWire::kBadgePlayer), GetGuildIcon(p.U64(GuildWire::kBadgeGuild)));
     return 0;
     K_GUARD_END(u"CGuildManager::S2CBadgeData")
 }
@@ -308,7 +310,7 @@ int CGuildManager::S2CBadgeVersion(CMessageReader& message) {
     const uint16_t version = p.U16(GuildWire::kBadgeVersion);
     const SGuildIcon* icon = GetGuildIcon(guildUID);
     if (icon && icon->wVersion >= version) {
-        SGuildPlayerHooks::SetCapeIcon(playerId, icon);
+        if (playerId != 0) SGuildPlayerHooks::SetCapeIcon(playerId, icon);
         return 0;
     }
     C2SGetGuildIcon(playerId, guildUID, version);

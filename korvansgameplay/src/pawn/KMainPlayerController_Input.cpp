@@ -226,15 +226,18 @@ int KMainPlayerController::OnLButtonUp(SClientPoint* point) {
             m_nCursorType = kCursorNormal;
             if (g_pActiveViewport) g_pActiveViewport->SetCursorType(kCursorNormal);
             break;
-        case kTypeFurniture:
+        case kTypeFurniture: {
             MouseEventHookEnd();
-            HitTest(point->x, point->y, actor, cursor, where, 3);
+            const bool hit = HitTest(point->x, point->y, actor, cursor, where, 3);
             m_pHoverActor = actor;
             m_nCursorType = CGuildManager::Exists() && CGuildManager::Instance()->m_bEditHome ? kCursorFurnitureEdit
                                                                                                   : cursor;
             if (g_pActiveViewport) g_pActiveViewport->SetCursorType(uint8_t(cursor));
-            OnSelectDownEvent(where);
+            // A release on nothing has no point to take a stored piece out
+            // at; only a moved piece is set down without one (where it is).
+            if (hit || (CGuildManager::Exists() && CGuildManager::Instance()->m_bMovingFurniture)) OnSelectDownEvent(where);
             break;
+        }
         default: break;
     }
     m_nButtonState = kButtonNone;

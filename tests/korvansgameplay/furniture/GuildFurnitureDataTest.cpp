@@ -1009,6 +1009,25 @@ TEST_F(GuildFurnitureSpawnTest, AFullListSpawnsThePlacedPiecesWithTheFirstLightA
 }
 
 
+TEST_F(GuildFurnitureSpawnTest, AnEmptyFullListTakesTheLightsAndTheirCountAway) {
+    const int32_t seatCell = 60 * 128 + 60, lampCell = 80 * 128 + 80;
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0,
+                                        {{302, 3, 2, 0, 1, uint32_t(seatCell)}, {303, 1, 3, 0, 2, uint32_t(lampCell)}})),
+              0);
+    ASSERT_EQ(m_pGuild->m_nLitFurnitureCount, 2);
+    KFurnitureActor* lamp = m_pGuild->GetFurnitureActor(303, 2);
+    ASSERT_NE(lamp, nullptr);
+    KDynamicLight* light = lamp->m_pDLightActor;
+    ASSERT_NE(light, nullptr);
+    // A full list of no pieces spawns nothing: the lights the old pieces
+    // carried are gone, and so is their count, so that a lit piece can be
+    // taken out of the storage again.
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0, {})), 0);
+    EXPECT_TRUE(light->IsDestroyed());
+    EXPECT_TRUE(m_pGuild->m_FurnitureActors.empty());
+    EXPECT_EQ(m_pGuild->m_nLitFurnitureCount, 0);
+}
+
 TEST_F(GuildFurnitureSpawnTest, AStoredPieceIsTakenOutMovedTurnedAndStoredAgain) {
     KTerrain* terrain = m_pLevel->m_pTerrain;
     const int32_t tableCell = 40 * 128 + 40, roomCell = 50 * 128 + 50;

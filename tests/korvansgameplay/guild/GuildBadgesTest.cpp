@@ -17,6 +17,9 @@
 #include "KObjectSystemScope.h"
 #include "StreamTestSupport.h"
 #include "guild/GuildManager.h"
+#include "GameScopes.h"
+#include "guild/PlayerGuildState.h"
+#include "pawn/KPlayerBase.h"
 #include "render/KD3DInterface.h"
 #include "resources/KTexture.h"
 
@@ -209,6 +212,25 @@ TEST_F(GuildBadgesTest, APlayersGuildDataAsksForAMissingOrOlderBadgeOnly) {
     CMessageReader again(version.data(), version.size());
     EXPECT_EQ(m_pGuild->ProcRecvGuildCommand(37, again), 0);
     EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(GuildBadgesTest, ABadgeMessageNamingNoPlayerPutsItOnNoCape) {
+    // Object id 0 names no player: the badge (26/35) and the badge version
+    // (26/37) are filed, and the main player's cape keeps what it showed.
+    KPlayerBase player;
+    MainPlayerScope main(&player);
+    std::vector<uint8_t> badge = BadgePayload(kGuild, 3, KeyImage(0, 0, 1, 2, 3));
+    badge[0] = 0;
+    CMessageReader data(badge.data(), badge.size());
+    EXPECT_EQ(m_pGuild->ProcRecvGuildCommand(35, data), 0);
+    ASSERT_NE(m_pGuild->GetGuildIcon(kGuild), nullptr);
+    EXPECT_EQ(m_pGuild->GetGuildIcon(kGuild)->wVersion, 3);
+    EXPECT_EQ(player.GuildState().m_wGuildCapeID, 0);
+    std::vector<uint8_t> version(badge.begin(), badge.begin() + 18);
+    CMessageReader known(version.data(), version.size());
+    EXPECT_EQ(m_pGuild->ProcRecvGuildCommand(37, known), 0);
+    EXPECT_EQ(player.GuildState().m_wGuildCapeID, 0);
+    EXPECT_TRUE(Sent().Sent().empty()) << "the cached badge is as new as the one announced";
 }
 
 TEST(GuildBadgeGL, TheBadgeDrawsFlippedWithTheKeyTransparent) {

@@ -987,6 +987,46 @@ TEST_F(FightInputTest, EditModeClicksSetDownPickUpStoreAndTakeOutFurniture) {
     }
 }
 
+TEST_F(FightInputTest, AReleaseOnNothingInTheEditModeTakesNoPieceOut) {
+    CGuildManager* guild = Singletons().Fresh<CGuildManager>();
+    guild->m_bEditHome = 1;
+    Main()->SetControllerType(KMainPlayerController::kTypeFurniture);
+    // A stored piece with its resource, waiting for the click that places
+    // it, and a room around the map's origin.
+    SFurnitureData row;
+    row.wFurnitureID = 0x0500;
+    row.byCategory = 2;
+    row.vecAllowedRooms = {1};
+    row.pRes = std::make_shared<SFurnitureRes>();
+    row.pRes->nKind = 1;
+    row.pRes->nSize = 1;
+    row.pRes->m_nFWidth = 1;
+    row.pRes->m_nFHeight = 1;
+    guild->SetFurnitureData(row);
+    guild->m_Rooms.push_back(CGuildManager::SGuildRoom{1, -1000, 1000, -1000, 1000});
+    SFurnitureInfo stored;
+    stored.wFurnitureID = 0x0500;
+    stored.byStored = 1;
+    stored.byFacing = 1;
+    stored.byCategory = 2;
+    stored.dwSlotIndex = 2;
+    guild->m_pTakeOutRecord = &stored;
+    SClientPoint at{-20000, -20000};
+    KActor* hit = nullptr;
+    int32_t cursor = 0;
+    KVector3 where;
+    ASSERT_FALSE(Main()->HitTest(at.x, at.y, hit, cursor, where, 3)) << "the release must hit nothing";
+    Sent().Clear();
+    Main()->m_nButtonState = KMainPlayerController::kButtonLeft;
+    EXPECT_EQ(Main()->OnLButtonUp(&at), 1);
+    // Nothing was hit: the piece stays stored and waits for a click that hits.
+    EXPECT_EQ(stored.byStored, 1);
+    EXPECT_EQ(guild->m_pTakeOutRecord, &stored);
+    EXPECT_TRUE(guild->m_FurnitureActors.empty());
+    EXPECT_TRUE(Sent().Sent().empty());
+    guild->ClearAllFurnitureInfo();
+}
+
 TEST_F(FightInputTest, EditModeTurnsMovesAndBoundsTheCameraToTheRoom) {
     CGuildManager* guild = Singletons().Fresh<CGuildManager>();
     guild->m_bEditHome = 1;
