@@ -8,6 +8,7 @@
 #include "actors/KActor.h"
 #include "base/GamePlaySettings.h"
 #include "base/CharacterSkillHooks.h"
+#include "base/GuildStandingHooks.h"
 #include "base/PawnHooks.h"
 #include "base/PvpHooks.h"
 #include "base/PvpPrestigeHooks.h"
@@ -212,7 +213,9 @@ void CPlayerHeadInfo::RenderTitle(KViewport* viewport) {
     }
     m_nLastNameAlpha = m_NameColour.a;
     PlateOutline(outline);
-    m_bShowSecondLine = player.GetGuildName().IsEmpty() ? 0 : 1;
+    // The guild line stands while the player belongs to a guild (its
+    // in-guild flag): leaving the guild ends it at once.
+    m_bShowSecondLine = SGuildStandingHooks::PlayerInGuild(player.Get()) ? 1 : 0;
     if (m_bShowSecondLine) m_strSecondLine.sprintf(u"  [%s]  ", player.GetGuildName().c_str());
     const float s = m_fScale;
     const KVector3 right = CameraRight(viewport);

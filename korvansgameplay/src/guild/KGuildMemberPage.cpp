@@ -122,7 +122,7 @@ void KSubGuildMemberLine::UpdateDrawTitle() {
             m_abCut[k] = 0;
         }
     }
-    K_GUARD_END(u"KSubGuildMemberLine::UpdateDrawTitle")
+    K_GUARD_END(GuardName(*this, u"UpdateDrawTitle").c_str())
 }
 
 void KSubGuildMemberLine::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -146,7 +146,7 @@ void KSubGuildMemberLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_pHoverPic && m_bHover) DrawWindowPictureAt(*m_pHoverPic, float(x), float(y), White());
     if (m_pSelectPic && m_bSelected) DrawWindowPictureAt(*m_pSelectPic, float(x), float(y), White());
     KWindowBase::RenderWindow(origin, mode);
-    K_GUARD_END(u"KSubGuildMemberLine::RenderWindow")
+    K_GUARD_END(GuardName(*this, u"RenderWindow").c_str())
 }
 
 int KSubGuildMemberLine::QueryTipData(KWindowBase*, KFormattedTextData**, int32_t* startMode, int32_t* direction,
@@ -208,7 +208,7 @@ bool KSubGuildMemberLine::BuildTip(const KPoint& local) {
     }
     m_bTipActive = 1;
     return true;
-    K_GUARD_END(u"KSubGuildMemberLine::BuildTip")
+    K_GUARD_END(GuardName(*this, u"BuildTip").c_str())
 }
 
 int KSubGuildMemberLine::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
@@ -234,7 +234,7 @@ int KSubGuildMemberLine::OnMouseMove(const KPoint& origin, const KPoint& cursor,
             windows->HideTip();
     }
     return KWindowBase::OnMouseMove(origin, cursor, dx, dy);
-    K_GUARD_END(u"KSubGuildMemberLine::OnMouseMove")
+    K_GUARD_END(GuardName(*this, u"OnMouseMove").c_str())
 }
 
 // ---- the page -----------------------------------------------------------------------------
@@ -288,7 +288,7 @@ void KGuildMemberPage::SetNowPage(int32_t page, int32_t pageCount) {
     m_nPageCount = pageCount;
     SetButtonState(m_pPrevBtn, page == 0 ? 2 : 0);
     SetButtonState(m_pNextBtn, page + 1 < pageCount ? 0 : 2);
-    K_GUARD_END(u"KGuildMemberPage::SetNowPage")
+    K_GUARD_END(GuardName(*this, u"SetNowPage").c_str())
 }
 
 int KGuildMemberPage::OnShowWindow(int32_t shown) {
@@ -296,14 +296,14 @@ int KGuildMemberPage::OnShowWindow(int32_t shown) {
     const int result = KPropertyPageBase::OnShowWindow(shown);
     if (CGuildManager::Exists()) CGuildManager::Instance()->C2SGuildMemberListReq(shown ? 1 : 0, 0);
     return result;
-    K_GUARD_END(u"KGuildMemberPage::OnShowWindow")
+    K_GUARD_END(GuardName(*this, u"OnShowWindow").c_str())
 }
 
 void KGuildMemberPage::BeginPage() {
     K_GUARD_BEGIN
     KPropertyPageBase::BeginPage();
     UpdateGuildNameData();
-    K_GUARD_END(u"KGuildMemberPage::BeginPage")
+    K_GUARD_END(GuardName(*this, u"BeginPage").c_str())
 }
 
 void KGuildMemberPage::UpdateGuildNameData() {
@@ -317,21 +317,21 @@ void KGuildMemberPage::UpdateGuildNameData() {
     }
     m_strCaption = record->m_strGuildName;
     OnDirtyNotify();
-    K_GUARD_END(u"KGuildMemberPage::UpdateGuildNameData")
+    K_GUARD_END(GuardName(*this, u"UpdateGuildNameData").c_str())
 }
 
 void KGuildMemberPage::OnBtnPrevPage() {
     K_GUARD_BEGIN
     if (m_nPage - 1 < 0 || !CGuildManager::Exists()) return;
     CGuildManager::Instance()->C2SGuildMemberListReq(1, uint8_t(m_nPage - 1));
-    K_GUARD_END(u"KGuildMemberPage::OnBtnPrevPage")
+    K_GUARD_END(GuardName(*this, u"OnBtnPrevPage").c_str())
 }
 
 void KGuildMemberPage::OnBtnNextPage() {
     K_GUARD_BEGIN
     if (m_nPage + 1 >= m_nPageCount || !CGuildManager::Exists()) return;
     CGuildManager::Instance()->C2SGuildMemberListReq(1, uint8_t(m_nPage + 1));
-    K_GUARD_END(u"KGuildMemberPage::OnBtnNextPage")
+    K_GUARD_END(GuardName(*this, u"OnBtnNextPage").c_str())
 }
 
 int KGuildMemberPage::OnCommand(uint32_t command, intptr_t param) {
@@ -350,7 +350,7 @@ int KGuildMemberPage::OnCommand(uint32_t command, intptr_t param) {
         return 1;
     }
     return KGuildPage::OnCommand(command, param);
-    K_GUARD_END(u"KGuildMemberPage::OnCommand")
+    K_GUARD_END(GuardName(*this, u"OnCommand").c_str())
 }
 
 void KGuildMemberPage::OnClose() {
@@ -359,7 +359,7 @@ void KGuildMemberPage::OnClose() {
     const bool renewed = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWGUILDSETUPUI);
     KWindowManager::Instance()->ShowDialog(eShow_Hide, renewed ? KOrvanGuildSetupDlg_CN::kKind : KOrvanGuildSetupDlg::kKind,
                                            0);
-    K_GUARD_END(u"KGuildMemberPage::OnClose")
+    K_GUARD_END(GuardName(*this, u"OnClose").c_str())
 }
 
 void KGuildMemberPage::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -369,5 +369,5 @@ void KGuildMemberPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (KRenderInterface* renderer = g_KRenderInterface)
         renderer->DrawText(origin.x + m_nX + 94, origin.y + m_nY + 10, m_strCaption.c_str(), &White(), int32_t(0), 1, 14);
     KPropertyPageBase::RenderWindow(origin, mode);
-    K_GUARD_END(u"KGuildMemberPage::RenderWindow")
+    K_GUARD_END(GuardName(*this, u"RenderWindow").c_str())
 }

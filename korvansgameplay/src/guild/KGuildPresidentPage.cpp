@@ -61,7 +61,7 @@ KOrvanGuildSetupDlg* KGuildPresidentPage::Host() const {
     for (KWindowBase* w = m_pParent; w; w = w->m_pParent)
         if (auto* host = dynamic_cast<KOrvanGuildSetupDlg*>(w)) return host;
     return nullptr;
-    K_GUARD_END(u"KGuildPresidentPage::Host")
+    K_GUARD_END(GuardName(u"Host").c_str())
 }
 
 void KGuildPresidentPage::Destroy() {
@@ -69,7 +69,7 @@ void KGuildPresidentPage::Destroy() {
     m_pApplicantList = nullptr;
     m_apLevelGroup[0] = m_apLevelGroup[1] = nullptr;
     KPropertyPageBase::Destroy();
-    K_GUARD_END(u"KGuildPresidentPage::Destroy")
+    K_GUARD_END(GuardName(u"Destroy").c_str())
 }
 
 void KGuildPresidentPage::InitWindow() {
@@ -131,7 +131,7 @@ int32_t KGuildPresidentPage::BoxOfBit(int32_t bit) const {
     for (int32_t k = 0; k < kBoxes; ++k)
         if (kBoxBits[k] == bit) return k;
     return -1;
-    K_GUARD_END(u"KGuildPresidentPage::BoxOfBit")
+    K_GUARD_END(GuardName(u"BoxOfBit").c_str())
 }
 
 bool KGuildPresidentPage::SelectedRankValid(const char16_t* where) const {
@@ -139,7 +139,7 @@ bool KGuildPresidentPage::SelectedRankValid(const char16_t* where) const {
     if (m_eSelectRank >= 0 && m_eSelectRank < kRanks) return true;
     Log(LOG_ERROR, u"%s::%s() m_eSelectRank (=%d) OUT OF RANGE\n", Name(), where, m_eSelectRank);
     return false;
-    K_GUARD_END(u"KGuildPresidentPage::SelectedRankValid")
+    K_GUARD_END(GuardName(u"SelectedRankValid").c_str())
 }
 
 // ---- loading ------------------------------------------------------------------------------
@@ -157,7 +157,7 @@ void KGuildPresidentPage::UpdateRecruitData() {
     // Selected without notice: loading the stored type is not an edit.
     if (m_pRecruitTypeCombo) m_pRecruitTypeCombo->SetCurSel(m_nRecruitType, 0);
     OnDirtyNotify();
-    K_GUARD_END(u"KGuildPresidentPage::UpdateRecruitData")
+    K_GUARD_END(GuardName(u"UpdateRecruitData").c_str())
 }
 
 void KGuildPresidentPage::UpdateSetupData() {
@@ -211,7 +211,7 @@ void KGuildPresidentPage::BeginPage() {
     K_GUARD_BEGIN
     KPropertyPageBase::BeginPage();
     UpdateSetupData();
-    K_GUARD_END(u"KGuildPresidentPage::BeginPage")
+    K_GUARD_END(GuardName(u"BeginPage").c_str())
 }
 
 void KGuildPresidentPage::UpdateLevelControls() {
@@ -229,7 +229,7 @@ void KGuildPresidentPage::UpdateLevelControls() {
             if (m_pAuthorityCheckBox[k]) m_pAuthorityCheckBox[k]->ShowWindow(eShow_Display, 0);
         SetButtonState(m_pUploadBadgeButton, 0);
     }
-    K_GUARD_END(u"KGuildPresidentPage::UpdateLevelControls")
+    K_GUARD_END(GuardName(u"UpdateLevelControls").c_str())
 }
 
 // ---- showing a rank -----------------------------------------------------------------------
@@ -267,7 +267,7 @@ void KGuildPresidentPage::SetAuthorityMoney() {
     if (!m_bDrawMoneyChanged[m_eSelectRank]) m_nDrawMoney[m_eSelectRank] = record->GetRankAuthorityMoney(m_eSelectRank);
     ShowDrawMoney();
     OnDirtyNotify();
-    K_GUARD_END(u"KGuildPresidentPage::SetAuthorityMoney")
+    K_GUARD_END(GuardName(u"SetAuthorityMoney").c_str())
 }
 
 void KGuildPresidentPage::SetAuthorityItem() {
@@ -281,7 +281,7 @@ void KGuildPresidentPage::SetAuthorityItem() {
     if (!m_bDrawItemChanged[m_eSelectRank]) m_nDrawItem[m_eSelectRank] = record->GetRankAuthorityItem(m_eSelectRank);
     ShowDrawItem();
     OnDirtyNotify();
-    K_GUARD_END(u"KGuildPresidentPage::SetAuthorityItem")
+    K_GUARD_END(GuardName(u"SetAuthorityItem").c_str())
 }
 
 void KGuildPresidentPage::ShowLimit(KButtonBase* button, KWindowBase* tail, uint32_t limit, bool coloured) {
@@ -297,21 +297,21 @@ void KGuildPresidentPage::ShowLimit(KButtonBase* button, KWindowBase* tail, uint
         button->SetStaticText(text, 2, 3, 0);
     if (coloured) button->SetStaticText(GetMoneyAmountDifferColor(int32_t(limit)), 0);
     if (tail) tail->MoveToX(button->m_nX + button->m_nWidth, 0);
-    K_GUARD_END(u"KGuildPresidentPage::ShowLimit")
+    K_GUARD_END(GuardName(u"ShowLimit").c_str())
 }
 
 void KGuildPresidentPage::ShowDrawMoney() {
     K_GUARD_BEGIN
     if (m_eSelectRank >= 0 && m_eSelectRank < kRanks)
         ShowLimit(m_pDrawMoneyButton, m_pDrawMoneyTail, m_nDrawMoney[m_eSelectRank], true);
-    K_GUARD_END(u"KGuildPresidentPage::ShowDrawMoney")
+    K_GUARD_END(GuardName(u"ShowDrawMoney").c_str())
 }
 
 void KGuildPresidentPage::ShowDrawItem() {
     K_GUARD_BEGIN
     if (m_eSelectRank >= 0 && m_eSelectRank < kRanks)
         ShowLimit(m_pDrawItemButton, m_pDrawItemTail, m_nDrawItem[m_eSelectRank], false);
-    K_GUARD_END(u"KGuildPresidentPage::ShowDrawItem")
+    K_GUARD_END(GuardName(u"ShowDrawItem").c_str())
 }
 
 void KGuildPresidentPage::RefreshButtonState() {
@@ -321,7 +321,7 @@ void KGuildPresidentPage::RefreshButtonState() {
     if (m_eSelectRank < 0 || m_eSelectRank >= kRanks) return;
     SetButtonState(m_pDrawMoneyButton, (m_wRankRight[m_eSelectRank] & 0x200) ? 0 : 2);
     SetButtonState(m_pDrawItemButton, (m_wRankRight[m_eSelectRank] & 0x400) ? 0 : 2);
-    K_GUARD_END(u"KGuildPresidentPage::RefreshButtonState")
+    K_GUARD_END(GuardName(u"RefreshButtonState").c_str())
 }
 
 // ---- selecting a rank ---------------------------------------------------------------------
@@ -329,13 +329,13 @@ void KGuildPresidentPage::RefreshButtonState() {
 void KGuildPresidentPage::EnableAllCheckBox() {
     K_GUARD_BEGIN
     for (KCheckBox* box : m_pAuthorityCheckBox) SetButtonState(box, 0);
-    K_GUARD_END(u"KGuildPresidentPage::EnableAllCheckBox")
+    K_GUARD_END(GuardName(u"EnableAllCheckBox").c_str())
 }
 
 void KGuildPresidentPage::DisableAllSwitchBtn() {
     K_GUARD_BEGIN
     for (int32_t r = 1; r <= 5; ++r) SetButtonState(m_pRankSwitchButton[r], 2);
-    K_GUARD_END(u"KGuildPresidentPage::DisableAllSwitchBtn")
+    K_GUARD_END(GuardName(u"DisableAllSwitchBtn").c_str())
 }
 
 void KGuildPresidentPage::OnSwitchPage(int32_t rank) {
@@ -347,7 +347,7 @@ void KGuildPresidentPage::OnSwitchPage(int32_t rank) {
     if (!guild || guild->GetMainPlayerRank() != 0) return;
     EnableAllCheckBox();
     RefreshSwitchBtnState(rank);
-    K_GUARD_END(u"KGuildPresidentPage::OnSwitchPage")
+    K_GUARD_END(GuardName(u"OnSwitchPage").c_str())
 }
 
 void KGuildPresidentPage::RefreshSwitchBtnState(int32_t rank) {
@@ -398,7 +398,7 @@ void KGuildPresidentPage::ChangeSwitchBtn(int32_t rank) {
     m_eSelectRank = rank;
     SetCheckAuthority();
     OnDirtyNotify();
-    K_GUARD_END(u"KGuildPresidentPage::ChangeSwitchBtn")
+    K_GUARD_END(GuardName(u"ChangeSwitchBtn").c_str())
 }
 
 void KGuildPresidentPage::SetSwitchBtnName(int32_t rank, const KBasicString& name) {
@@ -409,7 +409,7 @@ void KGuildPresidentPage::SetSwitchBtnName(int32_t rank, const KBasicString& nam
     }
     if (rank >= 1 && m_pRankSwitchButton[rank]) m_pRankSwitchButton[rank]->SetStaticText(name, 0);
     OnDirtyNotify();
-    K_GUARD_END(u"KGuildPresidentPage::SetSwitchBtnName")
+    K_GUARD_END(GuardName(u"SetSwitchBtnName").c_str())
 }
 
 // ---- commands -----------------------------------------------------------------------------
@@ -470,7 +470,8 @@ void KGuildPresidentPage::MessageDlgCallBack(void* owner, int32_t answer, uint16
     if (data && size >= int32_t(sizeof(type))) std::memcpy(&type, data, sizeof(type));
     KOrvanGuildSetupDlg* host = KOrvanGuildSetupDlg::FindInUse();
     if (KGuildPresidentPage* page = host ? host->PresidentPage() : nullptr) page->SetRecruitType(type);
-    K_GUARD_END(u"KGuildPresidentPage::MessageDlgCallBack")
+    K_GUARD_END(CSysFunctionManager::IsSwitchOn(FO_ENABLENEWGUILDSETUPUI) ? u"KGuildPresidentPage_CN::MessageDlgCallBack"
+                                                                        : u"KGuildPresidentPage::MessageDlgCallBack")
 }
 
 void KGuildPresidentPage::SetRecruitType(int32_t type) {
@@ -480,7 +481,7 @@ void KGuildPresidentPage::SetRecruitType(int32_t type) {
     if (m_pRecruitTypeCombo) m_pRecruitTypeCombo->SetCurSel(type, 0);
     m_bRecruitTypeChanged = 1;
     RefreshButtonState();
-    K_GUARD_END(u"KGuildPresidentPage::SetRecruitType")
+    K_GUARD_END(GuardName(u"SetRecruitType").c_str())
 }
 
 // ---- texts and limits ---------------------------------------------------------------------
@@ -514,7 +515,7 @@ void KGuildPresidentPage::UpdateEditGuildRankName(int32_t rank, const void* data
     m_bRankNameChanged[rank] = 1;
     m_bAnyRankNameChanged = 1;
     RefreshButtonState();
-    K_GUARD_END(u"KGuildPresidentPage::UpdateEditGuildRankName")
+    K_GUARD_END(GuardName(u"UpdateEditGuildRankName").c_str())
 }
 
 void KGuildPresidentPage::UpdateEditGuildBoard(const void* data, int32_t size) {
@@ -536,7 +537,7 @@ void KGuildPresidentPage::UpdateEditGuildBoard(const void* data, int32_t size) {
     m_bStatementChanged = 1;
     RefreshButtonState();
     OnDirtyNotify();
-    K_GUARD_END(u"KGuildPresidentPage::UpdateEditGuildBoard")
+    K_GUARD_END(GuardName(u"UpdateEditGuildBoard").c_str())
 }
 
 void KGuildPresidentPage::OpenDrawCalculator(int32_t purpose) {
@@ -553,7 +554,7 @@ void KGuildPresidentPage::OpenDrawCalculator(int32_t purpose) {
     calculator->SetMoneyMode(1);
     windows->LockDialog(KOrvanCalculateDlg::kKind, 0, 1, 0);
     calculator->SetScreenNumber(1);
-    K_GUARD_END(u"KGuildPresidentPage::OpenDrawCalculator")
+    K_GUARD_END(GuardName(u"OpenDrawCalculator").c_str())
 }
 
 void KGuildPresidentPage::OnSetDrawMoneyCount(const void* data, int32_t size) {
@@ -567,7 +568,7 @@ void KGuildPresidentPage::OnSetDrawMoneyCount(const void* data, int32_t size) {
     m_bRankSettingChanged = 1;
     RefreshButtonState();
     OnDirtyNotify();
-    K_GUARD_END(u"KGuildPresidentPage::OnSetDrawMoneyCount")
+    K_GUARD_END(GuardName(u"OnSetDrawMoneyCount").c_str())
 }
 
 void KGuildPresidentPage::OnSetDrawItemNum(const void* data, int32_t size) {
@@ -581,7 +582,7 @@ void KGuildPresidentPage::OnSetDrawItemNum(const void* data, int32_t size) {
     m_bRankSettingChanged = 1;
     RefreshButtonState();
     OnDirtyNotify();
-    K_GUARD_END(u"KGuildPresidentPage::OnSetDrawItemNum")
+    K_GUARD_END(GuardName(u"OnSetDrawItemNum").c_str())
 }
 
 // ---- OK, cancel, badge --------------------------------------------------------------------
@@ -595,7 +596,7 @@ void KGuildPresidentPage::OnUploadGuildIcon() {
     }
     if (KPlayerFace::MainPlayer()) KPlayerFace::MainPlayer().GuildState()->m_bUploadGuildIconPending = 1;
     guild->C2SUploadGuildIcon();
-    K_GUARD_END(u"KGuildPresidentPage::OnUploadGuildIcon")
+    K_GUARD_END(GuardName(u"OnUploadGuildIcon").c_str())
 }
 
 void KGuildPresidentPage::OnOK() {
@@ -635,7 +636,7 @@ void KGuildPresidentPage::OnCancel() {
     m_bAnyRankNameChanged = 0;
     m_bRankSettingChanged = 0;
     ShowWindow(eShow_Hide, 0);
-    K_GUARD_END(u"KGuildPresidentPage::OnCancel")
+    K_GUARD_END(GuardName(u"OnCancel").c_str())
 }
 
 // ---- showing, drawing, scrolling ----------------------------------------------------------
@@ -655,7 +656,7 @@ int KGuildPresidentPage::OnShowWindow(int32_t shown) {
     }
     if (CGuildManager* guild = Guild()) guild->C2SSetCandidatePageIndex(shown ? 1 : 0, 1);
     return result;
-    K_GUARD_END(u"KGuildPresidentPage::OnShowWindow")
+    K_GUARD_END(GuardName(u"OnShowWindow").c_str())
 }
 
 void KGuildPresidentPage::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -666,7 +667,7 @@ void KGuildPresidentPage::RenderWindow(const KPoint& origin, int32_t mode) {
     DialogCache::DrawPageBackShort(*this, origin, mode);
     DrawLevelPanelAndBadge(origin, mode);
     KPropertyPageBase::RenderWindow(origin, mode);
-    K_GUARD_END(u"KGuildPresidentPage::RenderWindow")
+    K_GUARD_END(GuardName(u"RenderWindow").c_str())
 }
 
 void KGuildPresidentPage::DrawLevelPanelAndBadge(const KPoint& origin, int32_t mode) {
@@ -691,7 +692,7 @@ void KGuildPresidentPage::DrawLevelPanelAndBadge(const KPoint& origin, int32_t m
         renderer->DrawTile(KBasicString(u"NSOCIAL.SOC050"), 0.0f, 0.0f, x, y, 24.0f, 24.0f, 2.0f, 2.0f, 0, &White(), 1,
                            256, 1);
     }
-    K_GUARD_END(u"KGuildPresidentPage::DrawLevelPanelAndBadge")
+    K_GUARD_END(GuardName(u"DrawLevelPanelAndBadge").c_str())
 }
 
 int KGuildPresidentPage::OnMouseWheel(int32_t delta) {
@@ -700,14 +701,14 @@ int KGuildPresidentPage::OnMouseWheel(int32_t delta) {
     const int32_t position = m_pDescriptionScroll->GetPosition();
     m_pDescriptionScroll->SetPosition(delta < 0 ? position + 1 : std::max(position - 1, 0));
     return 1;
-    K_GUARD_END(u"KGuildPresidentPage::OnMouseWheel")
+    K_GUARD_END(GuardName(u"OnMouseWheel").c_str())
 }
 
 void KGuildPresidentPage::OnScrollBarNotify(int32_t position) {
     K_GUARD_BEGIN
     if (m_pDescriptionText) m_pDescriptionText->SetCurrentPos(position);
     OnDirtyNotify();
-    K_GUARD_END(u"KGuildPresidentPage::OnScrollBarNotify")
+    K_GUARD_END(GuardName(u"OnScrollBarNotify").c_str())
 }
 
 // ---- the new page -------------------------------------------------------------------------

@@ -802,6 +802,24 @@ TEST_F(HeadInfoTest, AnEmptyTitleLowersTheBoxes) {
 }
 
 
+// The guild line stands while the player belongs to a guild (its in-guild
+// flag), not while a guild name is merely kept: leaving the guild clears
+// the flag and keeps the name until the next guild data, and the line ends
+// at once.
+TEST_F(HeadInfoTest, TheGuildLineFollowsTheInGuildFlag) {
+    KViewport* camera = &UI().Viewport();
+    m_pPlayer->m_Pos = KVector3{0, 0, 0};
+    camera->m_Pos = KVector3{0, -100, 0};
+    m_pPlayer->SetGuildName(KBasicString(u"Oak"));
+    m_pPlayer->GuildState().m_bInGuild = 1;
+    m_pPlate->Render(camera);
+    EXPECT_EQ(m_pPlate->m_bShowSecondLine, 1);
+    EXPECT_EQ(std::u16string(m_pPlate->m_strSecondLine.c_str()), u"  [Oak]  ");
+    m_pPlayer->GuildState().m_bInGuild = 0;
+    m_pPlate->Render(camera);
+    EXPECT_EQ(m_pPlate->m_bShowSecondLine, 0);
+}
+
 // A guild of level 2 or more shows its emblem beside the guild line: the
 // guild's cached badge texture once a badge version is set, nothing while
 // its texture has not come, the common emblem picture without a version;
@@ -811,6 +829,7 @@ TEST_F(HeadInfoTest, TheGuildLineCarriesTheCachedBadgeTexture) {
     m_pPlayer->m_Pos = KVector3{0, 0, 0};
     camera->m_Pos = KVector3{0, -100, 0};
     m_pPlayer->SetGuildName(KBasicString(u"Sample Guild"));
+    m_pPlayer->GuildState().m_bInGuild = 1;
     m_pPlayer->GuildState().m_nGuildLevel = 3;
     KTexture badge;
     // The badge is the guild manager's cached record (the texture stays the

@@ -1046,6 +1046,51 @@ TEST_F(GuildSetupWindowTest, MemberLinesNameTheirOwnClassInTheExceptionHistory) 
     }
 }
 
+// Every operation of the new president page, member page and member line
+// that an exception passes names its own class in the exception history,
+// not the base form's (the forms share their code).
+TEST_F(GuildSetupWindowTest, TheNewPagesNameTheirOwnClassInEveryOperationOfTheHistory) {
+    for (bool renewed : {false, true}) {
+        SCOPED_TRACE(renewed ? "new form" : "base form");
+        Switches().Set(FO_ENABLENEWGUILDSETUPUI, renewed ? 1 : 0);
+        KOrvanGuildSetupDlg* window = Build(renewed);
+        KGuildPresidentPage* president = window->PresidentPage();
+        KGuildMemberPage* members = window->MemberPage();
+        ASSERT_NE(president, nullptr);
+        ASSERT_NE(members, nullptr);
+        president->UpdateSetupData();
+        members->m_bHidden = 0;
+        members->m_vecLines[0]->m_bHidden = 0;
+        std::u16string limit, drawing;
+        {
+            FailingRenderer renderer;
+            ResetExceptionHistory();
+            EXPECT_THROW(president->SetAuthorityMoney(), const char16_t*);
+            limit = GetExceptionHistory();
+            ResetExceptionHistory();
+            EXPECT_THROW(members->RenderWindow(KPoint{0, 0}, 0), const char16_t*);
+            drawing = GetExceptionHistory();
+            ResetExceptionHistory();
+        }
+        const std::u16string page = renewed ? u"KGuildPresidentPage_CN::" : u"KGuildPresidentPage::";
+        const std::u16string memberPage = renewed ? u"KGuildMemberPage_CN::" : u"KGuildMemberPage::";
+        const std::u16string line = renewed ? u"KSubGuildMemberLine_CN::" : u"KSubGuildMemberLine::";
+        for (const char16_t* op : {u"ShowLimit", u"ShowDrawMoney", u"SetAuthorityMoney"})
+            EXPECT_NE(limit.find(page + op), std::u16string::npos) << std::string(limit.begin(), limit.end());
+        EXPECT_NE(drawing.find(line + u"RenderWindow"), std::u16string::npos) << std::string(drawing.begin(), drawing.end());
+        EXPECT_NE(drawing.find(memberPage + u"RenderWindow"), std::u16string::npos)
+            << std::string(drawing.begin(), drawing.end());
+        if (renewed) {
+            EXPECT_EQ(limit.find(u"KGuildPresidentPage::"), std::u16string::npos) << std::string(limit.begin(), limit.end());
+            EXPECT_EQ(drawing.find(u"KGuildMemberPage::"), std::u16string::npos) << std::string(drawing.begin(), drawing.end());
+            EXPECT_EQ(drawing.find(u"KSubGuildMemberLine::"), std::u16string::npos)
+                << std::string(drawing.begin(), drawing.end());
+        }
+        window->Destroy();
+    }
+    Switches().Set(FO_ENABLENEWGUILDSETUPUI, 0);
+}
+
 // A member line draws its columns, then its hover and selection highlights
 // at its own corner (not at the place the layout gives them), then the
 // honour icon.
