@@ -311,10 +311,8 @@ int32_t KOrvanStorageMainDlg::IsInsidePage(int32_t page) const {
 
 void KOrvanStorageMainDlg::SetInsidePage(int32_t page, int32_t inside) {
     K_GUARD_BEGIN
-    if (page < 0 || page >= kPages) {
-        DebugLine(u"Debug: KOrvanStorageMainDlg::SetInsidePage() nPageID");
-        return;
-    }
+    // A page outside 0-9 is ignored (only the read tells of it).
+    if (page < 0 || page >= kPages) return;
     m_bInsidePage[page] = inside;
     K_GUARD_END(u"KOrvanStorageMainDlg::SetInsidePage")
 }
@@ -909,7 +907,6 @@ int KOrvanStorageMainDlg::OnCommand(uint32_t command, intptr_t param) {
     const int32_t sub = int32_t(command >> 16), event = int32_t(command & 0xFFFF);
     const KPlayerFace owner = Owner();
     CItemAreaMain* storage = owner ? owner.GetStorageArea() : nullptr;
-    if (!storage) return sub;
     if (event == eCmd_MenuItem) {
         // The chosen entry travels as a pointer in the second word.
         auto* entry = reinterpret_cast<SMenuItem*>(param);
@@ -923,6 +920,12 @@ int KOrvanStorageMainDlg::OnCommand(uint32_t command, intptr_t param) {
         KOrvansWindowManager::Instance()->CommonPopupMenuCallback(choice);
         return sub;
     }
+    if (sub == kTabCommand && event == eCmd_LClick && IBGuideOn()) {
+        ClickPackPageBtn_CN(int32_t(param));
+        return sub;
+    }
+    // The icons' events and the plain tab click work on the storage area.
+    if (!storage) return sub;
     if (sub == kIconCommand) {
         // A page window forwards its slot less this window's page: the
         // global index is what counts.
@@ -968,10 +971,6 @@ int KOrvanStorageMainDlg::OnCommand(uint32_t command, intptr_t param) {
     }
     if (sub == kTabCommand && event == eCmd_LClick) {
         const int32_t page = int32_t(param);
-        if (IBGuideOn()) {
-            ClickPackPageBtn_CN(page);
-            return sub;
-        }
         if (page < 0 || page >= std::min<int32_t>(storage->GetMaxPage(), kPages) || !m_bInsidePage[page]) return sub;
         // The page choice sets the shown page: a choice that stops (a tab
         // missing from the layout) leaves the page shown as it was.

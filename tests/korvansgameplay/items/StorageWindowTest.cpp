@@ -20,6 +20,7 @@
 #include "WindowTestSupport.h"
 #include "base/OrvansDialogKinds_Chat.h"
 #include "base/PopupMenuData.h"
+#include "base/KPlayerFace.h"
 #include "base/PopupMenuHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -36,6 +37,7 @@
 #include "items/KOrvanStorageSubDlgBase.h"
 #include "ui/KEdit.h"
 #include "ui/KItemPicture.h"
+#include "ui/KPopupMenu.h"
 #include "ui/KOrvansWindowManager.h"
 
 namespace {
@@ -844,4 +846,57 @@ TEST_F(StorageWindowTest, ALayoutShortOfChildrenIsLoggedAndLeavesTheRestUnbound)
     EXPECT_EQ(m_pWindow->m_pItemIcon[7], nullptr);
     EXPECT_EQ(m_pWindow->m_pForbidBoard, nullptr);
     EXPECT_EQ(m_pWindow->m_pLinkIBShopBtn, nullptr);
+}
+
+// Without a player there is no storage area: the icons' events and the
+// plain tab click do nothing then, but a menu entry chosen for the selected
+// slot still goes to the menu's handler with that slot, and a tab's click in
+// guide mode still runs the guide's page choice (which hides the link
+// button before it looks for the page).
+TEST_F(StorageWindowTest, WithoutAStorageAreaAMenuChoiceAndAGuideTabClickStillRun) {
+    ASSERT_NE(m_pWindow, nullptr);
+    Singletons().Fresh<KOrvansWindowManager>();
+    static std::vector<SPopupMenuChoice> s_Chosen;
+    s_Chosen.clear();
+    ValueScope<void (*)(const SPopupMenuChoice&)> run(SPopupMenuHooks::s_pfnRunChoice,
+                                                      [](const SPopupMenuChoice& choice) { s_Chosen.push_back(choice); });
+    m_MainScope.Set(nullptr);
+    ASSERT_FALSE(KPlayerFace::MainPlayer());
+    auto command = [](int32_t sub, int32_t event) { return uint32_t(sub) << 16 | uint32_t(event); };
+    m_pWindow->m_nSelectRealIndex = 45;
+    SMenuItem entry;
+    EXPECT_EQ(m_pWindow->OnCommand(command(0, eCmd_MenuItem), reinterpret_cast<intptr_t>(&entry)), 0);
+    ASSERT_EQ(s_Chosen.size(), 1u);
+    EXPECT_EQ(s_Chosen[0].m_pMenuItem, &entry);
+    EXPECT_EQ(s_Chosen[0].m_nMenuClass, 1);
+    EXPECT_EQ(s_Chosen[0].m_dwSource, 4u);
+    EXPECT_EQ(entry.m_nItemParam, 45);
+    // No selection: no choice.
+    m_pWindow->m_nSelectRealIndex = -1;
+    m_pWindow->OnCommand(command(0, eCmd_MenuItem), reinterpret_cast<intptr_t>(&entry));
+    EXPECT_EQ(s_Chosen.size(), 1u);
+
+    KWindowBase* link = m_pWindow->AddClientWindow(u"KWindowBase", 10, 30, 58, 24, 0, 1);
+    ASSERT_NE(link, nullptr);
+    m_pWindow->m_pLinkIBShopBtn = link;
+    link->ShowWindow(0x12, 0);
+    m_pWindow->OnCommand(command(StorageDlg::kTabCommand, eCmd_LClick), 3);
+    EXPECT_FALSE(link->IsHidden()) << "without the guide a tab's click leaves the link button";
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    EXPECT_EQ(m_pWindow->OnCommand(command(StorageDlg::kTabCommand, eCmd_LClick), 3), StorageDlg::kTabCommand);
+    EXPECT_TRUE(link->IsHidden());
+}
+
+// Reading a page outside 0-9 answers 0 with its debug line; writing one is
+// ignored, without a line.
+TEST_F(StorageWindowTest, APageOutsideTheTenIsReadAsZeroWithALineAndIgnoredWhenWritten) {
+    ASSERT_NE(m_pWindow, nullptr);
+    DebugLevel().Show(true);
+    KLogCapture log;
+    m_pWindow->SetInsidePage(10, 0);
+    m_pWindow->SetInsidePage(-1, 0);
+    EXPECT_FALSE(log.Contains(u"SetInsidePage")) << log.Dump();
+    for (int32_t p = 0; p < StorageDlg::kPages; ++p) EXPECT_EQ(m_pWindow->IsInsidePage(p), 1) << p;
+    EXPECT_EQ(m_pWindow->IsInsidePage(10), 0);
+    EXPECT_TRUE(log.Contains(u"Debug: KOrvanStorageMainDlg::IsInsidePage() nPageID")) << log.Dump();
 }
