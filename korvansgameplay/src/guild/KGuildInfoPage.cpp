@@ -556,10 +556,11 @@ void KGuildInfoPage::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_END(u"KGuildInfoPage::RenderWindow")
 }
 
-int KGuildInfoPage::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t*,
+int KGuildInfoPage::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* flag,
                                  int32_t index) {
     K_GUARD_BEGIN
     if (startMode) *startMode = 3;
+    if (flag) *flag = 0;
     m_TipData.Clear();
     if (index < 0 || index > 2 || m_aOffered[index].dwItemID == 0) return 1;
     m_TipData.GenerateItemTipData(m_aOffered[index].dwItemID);
@@ -878,10 +879,12 @@ void KGuildInfoPage_CN::UpdateBaseInfo() {
                                                          : kind == 1 ? InfoText(3014)
                                                                      : KBasicString()));
     if (KWindowBase* seventh = m_apInfoLabel[6]) {
-        if (record.m_byLevel < 3 || record.m_dwKeptValue < 1) {
+        // The extra count is a signed figure: a negative one is below 1.
+        const int32_t extra = int32_t(record.m_dwKeptValue);
+        if (record.m_byLevel < 3 || extra < 1) {
             seventh->ShowWindow(eShow_Hide, 0);
         } else {
-            InfoSetLabel(seventh, m_astrInfoCaption[6] + level + InfoDecimal(record.m_dwKeptValue));
+            InfoSetLabel(seventh, m_astrInfoCaption[6] + level + InfoDecimal(extra));
             seventh->ShowWindow(eShow_Display | eShow_Focus, 0);
         }
     }

@@ -404,7 +404,7 @@ TEST_F(GuildInfoPageTest, TheNewPagesLinesFollowTheGuildRecord) {
         uint8_t level;
         uint32_t extra;
         bool seventh;
-    } const cases[] = {{2, 5, false}, {3, 0, false}, {3, 5, true}};
+    } const cases[] = {{2, 5, false}, {3, 0, false}, {3, 0xFFFFFFFFu, false}, {3, 5, true}};
     for (const Case& c : cases) {
         g.m_byLevel = c.level;
         g.m_dwKeptValue = c.extra;
@@ -613,9 +613,10 @@ TEST_F(GuildInfoPageTest, TheOwnOfferedItemsTipsCarryTheirCount) {
     EXPECT_EQ(answer, 1);
 }
 
-// The level-up page and its level panel answer every tip query with tip
-// kind 3 and flag 0, whether they give a tip or not (as the president page
-// does), so a flag left over from another window never reaches the tip.
+// The level-up page, its level panel and the base information page answer
+// every tip query with tip kind 3 and flag 0, whether they give a tip or not
+// (as the president page does), so a flag left over from another window
+// never reaches the tip.
 TEST_F(GuildInfoPageTest, TheLevelUpTipsAnswerKindThreeAndFlagZero) {
     m_pGuild->m_vecLevData.push_back({1, {10, 1000000, 100, 0}, {{101, 10}}});
     KGuildLevUpPage_CN* page = LevUp();
@@ -624,11 +625,13 @@ TEST_F(GuildInfoPageTest, TheLevelUpTipsAnswerKindThreeAndFlagZero) {
     m_pGuild->m_pGuildInfo->m_byLevel = 1;
     page->LoadGuildLevData();
     page->m_aGuildItem[0] = {101, 4};
+    auto* base = static_cast<KGuildInfoPage*>(m_pHost->AddClientWindow(u"KGuildInfoPage", 0, 0, 900, 500, 0, 0));
+    base->m_aOffered[1] = {101, 2};
     struct Case {
         KWindowBase* window;
         int32_t index;
         int answer;
-    } const cases[] = {{page, 0, 0}, {page, 6, 1}, {panel, 0, 0}, {panel, 9, 1}};
+    } const cases[] = {{page, 0, 0}, {page, 6, 1}, {panel, 0, 0}, {panel, 9, 1}, {base, 1, 0}, {base, 3, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         KFormattedTextData* tip = nullptr;
