@@ -236,6 +236,8 @@ TEST_F(GuildInfoPageTest, AmountOfferingsOpenTheCalculatorWithinEveryRoom) {
         {"money: no gold", 0, 0, 0, 0, 0, 0, 0},
         {"bonus: the member's room", 2, 0, 999990, 0, 50, 0, 10},
         {"bonus: no guild room", 2, 999999999, 0, 0, 50, 3089, 0},
+        {"money: a guild amount past the signed range", 0, 0xFFFFFFFF00000000ull, 0, 1000, 0, 3088, 0},
+        {"bonus: a guild amount past the signed range", 2, 0xFFFFFFFFFFFFFFFFull, 0, 0, 50, 3089, 0},
         {"bonus: past the member cap", 2, 0, 1000001, 0, 50, 3092, 0},
     };
     for (const Case& c : cases) {
