@@ -837,9 +837,9 @@ void KGuildInfoPage_CN::InitWindow() {
 void KGuildInfoPage_CN::UpdateBoardScroll() {
     K_GUARD_BEGIN
     if (!m_pBoardScroll) return;
+    // The board's lines less the rows the scroll bar shows.
     const int32_t lines = m_pBoardEditor ? int32_t(uint16_t(m_pBoardEditor->GetLineCount())) : 0;
-    const int32_t shown = m_pBoardEditor ? m_pBoardEditor->m_byShowRows : 0;
-    m_pBoardScroll->SetRange(std::max(0, lines - shown));
+    m_pBoardScroll->SetRange(std::max(0, lines - m_pBoardScroll->m_nViewRange));
     m_pBoardScroll->SetPosition(0);
     K_GUARD_END(u"KGuildInfoPage_CN::UpdateBoardScroll")
 }

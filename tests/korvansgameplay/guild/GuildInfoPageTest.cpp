@@ -189,15 +189,17 @@ TEST_F(GuildInfoPageTest, TheNoticeBoardRefusesForbiddenWordsAndOverlongTexts) {
         if (c.sent && !sent.empty()) EXPECT_EQ(sent[0].byCmdType, 22);
     }
     // A saved board sets the scroll bar anew: its range is the board's lines
-    // less the rows it shows, its position the first line.
+    // less the rows the scroll bar shows (its view range, not the editor's
+    // own row count), its position the first line.
     ASSERT_NE(page->m_pBoardScroll, nullptr);
-    page->m_pBoardEditor->m_byShowRows = 0;
+    page->m_pBoardEditor->m_byShowRows = 5;
+    page->m_pBoardScroll->m_nViewRange = 1;
     page->m_pBoardScroll->SetRange(9);
     page->m_pBoardScroll->SetPosition(4);
     const SPopupCallbackData board = Answer(1, 0, u"First\nSecond");
     page->UpdateGuildEditBoard(&board, int32_t(sizeof(board)));
-    ASSERT_GT(page->m_pBoardEditor->GetLineCount(), 0);
-    EXPECT_EQ(page->m_pBoardScroll->m_nRange, page->m_pBoardEditor->GetLineCount());
+    ASSERT_GT(page->m_pBoardEditor->GetLineCount(), 1);
+    EXPECT_EQ(page->m_pBoardScroll->m_nRange, page->m_pBoardEditor->GetLineCount() - 1);
     EXPECT_EQ(page->m_pBoardScroll->GetPosition(), 0);
     // The board takes the press while its pop-up is on: a movable window
     // around it would otherwise start a move and keep the release.
