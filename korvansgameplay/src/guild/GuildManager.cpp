@@ -149,15 +149,16 @@ void CGuildManager::Tick(double elapsedSeconds, int32_t) {
 
 int64_t CGuildManager::GetRemainOfferMoney() const {
     K_GUARD_BEGIN
-    const int64_t have = m_pGuildInfo ? int64_t(m_pGuildInfo->m_qwGuildMoney) : 0;
-    return have >= kRemainMoneyCap ? 0 : kRemainMoneyCap - have;
+    // Compared unsigned: the server's 64-bit amount may pass the signed range.
+    const uint64_t have = m_pGuildInfo ? m_pGuildInfo->m_qwGuildMoney : 0;
+    return have >= uint64_t(kRemainMoneyCap) ? 0 : kRemainMoneyCap - int64_t(have);
     K_GUARD_END(u"CGuildManager::GetRemainOfferMoney")
 }
 
 int64_t CGuildManager::GetRemainOfferBonus() const {
     K_GUARD_BEGIN
-    const int64_t have = m_pGuildInfo ? int64_t(m_pGuildInfo->m_qwBonus) : 0;
-    return have >= kRemainBonusCap ? 0 : kRemainBonusCap - have;
+    const uint64_t have = m_pGuildInfo ? m_pGuildInfo->m_qwBonus : 0;
+    return have >= uint64_t(kRemainBonusCap) ? 0 : kRemainBonusCap - int64_t(have);
     K_GUARD_END(u"CGuildManager::GetRemainOfferBonus")
 }
 

@@ -556,10 +556,11 @@ void KGuildInfoPage::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_END(u"KGuildInfoPage::RenderWindow")
 }
 
-int KGuildInfoPage::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t*,
+int KGuildInfoPage::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* flag,
                                  int32_t index) {
     K_GUARD_BEGIN
     if (startMode) *startMode = 3;
+    if (flag) *flag = 0;
     m_TipData.Clear();
     if (index < 0 || index > 2 || m_aOffered[index].dwItemID == 0) return 1;
     m_TipData.GenerateItemTipData(m_aOffered[index].dwItemID);
@@ -836,9 +837,9 @@ void KGuildInfoPage_CN::InitWindow() {
 void KGuildInfoPage_CN::UpdateBoardScroll() {
     K_GUARD_BEGIN
     if (!m_pBoardScroll) return;
+    // The board's lines less the rows the scroll bar shows.
     const int32_t lines = m_pBoardEditor ? int32_t(uint16_t(m_pBoardEditor->GetLineCount())) : 0;
-    const int32_t shown = m_pBoardEditor ? m_pBoardEditor->m_byShowRows : 0;
-    m_pBoardScroll->SetRange(std::max(0, lines - shown));
+    m_pBoardScroll->SetRange(std::max(0, lines - m_pBoardScroll->m_nViewRange));
     m_pBoardScroll->SetPosition(0);
     K_GUARD_END(u"KGuildInfoPage_CN::UpdateBoardScroll")
 }
@@ -878,10 +879,12 @@ void KGuildInfoPage_CN::UpdateBaseInfo() {
                                                          : kind == 1 ? InfoText(3014)
                                                                      : KBasicString()));
     if (KWindowBase* seventh = m_apInfoLabel[6]) {
-        if (record.m_byLevel < 3 || record.m_dwKeptValue < 1) {
+        // The extra count is a signed figure: a negative one is below 1.
+        const int32_t extra = int32_t(record.m_dwKeptValue);
+        if (record.m_byLevel < 3 || extra < 1) {
             seventh->ShowWindow(eShow_Hide, 0);
         } else {
-            InfoSetLabel(seventh, m_astrInfoCaption[6] + level + InfoDecimal(record.m_dwKeptValue));
+            InfoSetLabel(seventh, m_astrInfoCaption[6] + level + InfoDecimal(extra));
             seventh->ShowWindow(eShow_Display | eShow_Focus, 0);
         }
     }

@@ -476,7 +476,7 @@ void KGuildSkillPage::UpdateSkillInfo() {
             cool = CoolDownText(skill.fCoolDown);
             cast = CastTimeText(skill.fCastTime);
         };
-        if (const SSkillAttr* now = held > 0 ? GuildSkillRecord(id, held) : nullptr) {
+        if (const SSkillAttr* now = GuildSkillRecord(id, held)) {
             // A held level without a guild skill row shows the skill
             // record's lines alone (no rank, no type).
             if (const SGuildSkillRow* row = GuildSkillRowOf(now->wSkillID, now->byLev)) {

@@ -189,15 +189,17 @@ TEST_F(GuildInfoPageTest, TheNoticeBoardRefusesForbiddenWordsAndOverlongTexts) {
         if (c.sent && !sent.empty()) EXPECT_EQ(sent[0].byCmdType, 22);
     }
     // A saved board sets the scroll bar anew: its range is the board's lines
-    // less the rows it shows, its position the first line.
+    // less the rows the scroll bar shows (its view range, not the editor's
+    // own row count), its position the first line.
     ASSERT_NE(page->m_pBoardScroll, nullptr);
-    page->m_pBoardEditor->m_byShowRows = 0;
+    page->m_pBoardEditor->m_byShowRows = 5;
+    page->m_pBoardScroll->m_nViewRange = 1;
     page->m_pBoardScroll->SetRange(9);
     page->m_pBoardScroll->SetPosition(4);
     const SPopupCallbackData board = Answer(1, 0, u"First\nSecond");
     page->UpdateGuildEditBoard(&board, int32_t(sizeof(board)));
-    ASSERT_GT(page->m_pBoardEditor->GetLineCount(), 0);
-    EXPECT_EQ(page->m_pBoardScroll->m_nRange, page->m_pBoardEditor->GetLineCount());
+    ASSERT_GT(page->m_pBoardEditor->GetLineCount(), 1);
+    EXPECT_EQ(page->m_pBoardScroll->m_nRange, page->m_pBoardEditor->GetLineCount() - 1);
     EXPECT_EQ(page->m_pBoardScroll->GetPosition(), 0);
     // The board takes the press while its pop-up is on: a movable window
     // around it would otherwise start a move and keep the release.
@@ -236,6 +238,8 @@ TEST_F(GuildInfoPageTest, AmountOfferingsOpenTheCalculatorWithinEveryRoom) {
         {"money: no gold", 0, 0, 0, 0, 0, 0, 0},
         {"bonus: the member's room", 2, 0, 999990, 0, 50, 0, 10},
         {"bonus: no guild room", 2, 999999999, 0, 0, 50, 3089, 0},
+        {"money: a guild amount past the signed range", 0, 0xFFFFFFFF00000000ull, 0, 1000, 0, 3088, 0},
+        {"bonus: a guild amount past the signed range", 2, 0xFFFFFFFFFFFFFFFFull, 0, 0, 50, 3089, 0},
         {"bonus: past the member cap", 2, 0, 1000001, 0, 50, 3092, 0},
     };
     for (const Case& c : cases) {
@@ -404,7 +408,7 @@ TEST_F(GuildInfoPageTest, TheNewPagesLinesFollowTheGuildRecord) {
         uint8_t level;
         uint32_t extra;
         bool seventh;
-    } const cases[] = {{2, 5, false}, {3, 0, false}, {3, 5, true}};
+    } const cases[] = {{2, 5, false}, {3, 0, false}, {3, 0xFFFFFFFFu, false}, {3, 5, true}};
     for (const Case& c : cases) {
         g.m_byLevel = c.level;
         g.m_dwKeptValue = c.extra;
@@ -613,9 +617,10 @@ TEST_F(GuildInfoPageTest, TheOwnOfferedItemsTipsCarryTheirCount) {
     EXPECT_EQ(answer, 1);
 }
 
-// The level-up page and its level panel answer every tip query with tip
-// kind 3 and flag 0, whether they give a tip or not (as the president page
-// does), so a flag left over from another window never reaches the tip.
+// The level-up page, its level panel and the base information page answer
+// every tip query with tip kind 3 and flag 0, whether they give a tip or not
+// (as the president page does), so a flag left over from another window
+// never reaches the tip.
 TEST_F(GuildInfoPageTest, TheLevelUpTipsAnswerKindThreeAndFlagZero) {
     m_pGuild->m_vecLevData.push_back({1, {10, 1000000, 100, 0}, {{101, 10}}});
     KGuildLevUpPage_CN* page = LevUp();
@@ -624,11 +629,13 @@ TEST_F(GuildInfoPageTest, TheLevelUpTipsAnswerKindThreeAndFlagZero) {
     m_pGuild->m_pGuildInfo->m_byLevel = 1;
     page->LoadGuildLevData();
     page->m_aGuildItem[0] = {101, 4};
+    auto* base = static_cast<KGuildInfoPage*>(m_pHost->AddClientWindow(u"KGuildInfoPage", 0, 0, 900, 500, 0, 0));
+    base->m_aOffered[1] = {101, 2};
     struct Case {
         KWindowBase* window;
         int32_t index;
         int answer;
-    } const cases[] = {{page, 0, 0}, {page, 6, 1}, {panel, 0, 0}, {panel, 9, 1}};
+    } const cases[] = {{page, 0, 0}, {page, 6, 1}, {panel, 0, 0}, {panel, 9, 1}, {base, 1, 0}, {base, 3, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         KFormattedTextData* tip = nullptr;

@@ -834,6 +834,14 @@ TEST_F(GuildSkillPageTest, DetailsShowTheCurrentAndTheNextLevel) {
     EXPECT_TRUE(d->m_strType.IsEmpty());
     EXPECT_TRUE(d->m_strUserRank.IsEmpty());
     EXPECT_FALSE(d->m_strCoolDown.IsEmpty());
+    // Not learned, but the skill table holds a level-0 record: its lines
+    // are the current block (the held level's record, whatever the level).
+    Skill(600, 0, u"Banner,of old", 120.0f);
+    Held(600, 0);
+    Select(page, 0, 0);
+    EXPECT_EQ(U(d->m_strLevel), u"<1121> 0");
+    EXPECT_EQ(U(d->m_strCoolDown), u"<1127>2<1129>");
+    EXPECT_EQ(U(d->m_strNextHeader), u"<1123>");
 }
 
 TEST_F(GuildSkillPageTest, LearnedIconsFollowTheListsAtMostTwentyASection) {
