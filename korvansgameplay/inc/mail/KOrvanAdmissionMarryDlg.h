@@ -46,6 +46,10 @@ public:
     // (unknown item).
     void ProcessIncorrectItem(SDragData*) override {}
     void UpdateButtonState() override;
+    // The tip of the slot whose index the tip manager gives; index -1 (or
+    // one past the slot) gives no tip, whatever window is hovered.
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
     void UpdateItemIcons() override;
     // Only this window's own scroll bar moves the text; the notice without
     // its sender moves nothing.

@@ -119,6 +119,19 @@ void KOrvanAdmissionMarryDlg::UpdateButtonState() {
     K_GUARD_END(u"KOrvanAdmissionMarryDlg::UpdateButtonState")
 }
 
+int KOrvanAdmissionMarryDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode,
+                                          int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    if (index < 0 || index >= GetSlotCount()) return 1;
+    m_TipData.Clear();
+    if (!TipGenerate(index, m_TipData)) return 1;
+    if (data) *data = &m_TipData;
+    return 0;
+    K_GUARD_END(u"KOrvanAdmissionMarryDlg::QueryTipData")
+}
+
 void KOrvanAdmissionMarryDlg::UpdateItemIcons() {
     K_GUARD_BEGIN
     KOrvanInputItemBaseDlg::UpdateItemIcons();

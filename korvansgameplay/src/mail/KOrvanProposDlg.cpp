@@ -150,7 +150,6 @@ int32_t KOrvanProposDlg::SetWasPropos(const KBasicString& proposer, const KBasic
         picture->SetItemPic(ring->strIconName, 1);
         picture->ShowWindow(eShow_Show, 0);
     }
-    m_RingItem[0].unItemID = m_RingItem[1].unItemID = ringItemId;
     m_nState = 1;
     return 0;
     K_GUARD_END(u"KOrvanProposDlg::SetWasPropos")

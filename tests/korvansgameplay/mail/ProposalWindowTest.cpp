@@ -184,6 +184,14 @@ TEST_F(ProposalWindowTest, AReceivedProposalIsAnsweredOnce) {
     EXPECT_EQ(m_pWindow->m_nState, 1);
     EXPECT_EQ(m_pWindow->m_pInput->m_bEditable, 0);
     EXPECT_EQ(m_pWindow->m_pOKButton->m_nButtonState, eButtonState_Normal);
+    // The proposer's ring is only shown: both pictures hold it, while the
+    // ring records (the rings taken from this player's backpack) stay empty.
+    EXPECT_EQ(m_pWindow->m_pRing[0]->m_dwItemId, kRingA);
+    EXPECT_EQ(m_pWindow->m_pRing[1]->m_dwItemId, kRingA);
+    for (const auto& ring : m_pWindow->m_RingItem) {
+        EXPECT_EQ(ring.unItemID, 0u);
+        EXPECT_EQ(ring.byCount, 0);
+    }
     // OK accepts once; the hide that follows declines nothing.
     m_pWindow->OnBtnCheckOK();
     m_pWindow->OnCancel();

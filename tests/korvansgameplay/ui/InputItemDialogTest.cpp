@@ -687,4 +687,26 @@ TEST_F(InputItemDialogTest, ATicketTakenOutByADoubleClickClearsTheAdmission) {
     EXPECT_EQ(m_pBackpack->m_bSeparateIBGuide, 1);
 }
 
+// The admission window's tip is the slot of the index the tip manager
+// gives: index -1 gives no tip even over the slot icon, and an index past
+// the one slot gives none either.
+TEST_F(InputItemDialogTest, TheAdmissionSlotTipFollowsTheGivenIndexOnly) {
+    auto* dialog = Load<KOrvanAdmissionMarryDlg>(kInputMarryLayout);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->GetSlotCount(), 1);
+    dialog->m_vecSlots[0] = SInputItemSlot{3, 5, 0, kDonateItem};
+    KWindowBase* icon = dialog->GetSlotWindow(0);
+    ASSERT_NE(icon, nullptr);
+    KFormattedTextData* tip = nullptr;
+    int32_t start = 0, direction = 7;
+    ASSERT_EQ(dialog->QueryTipData(icon, &tip, &start, &direction, 0), 0);
+    EXPECT_EQ(tip, &dialog->m_TipData);
+    EXPECT_EQ(start, 3);
+    EXPECT_EQ(direction, 0);
+    tip = nullptr;
+    EXPECT_EQ(dialog->QueryTipData(icon, &tip, &start, &direction, -1), 1) << "index -1 over the slot icon";
+    EXPECT_EQ(dialog->QueryTipData(icon, &tip, &start, &direction, 1), 1) << "past the slot";
+    EXPECT_EQ(tip, nullptr);
+}
+
 }  // namespace
