@@ -439,9 +439,21 @@ TEST_F(AuctionHouseTest, AFailingBrowsePageNamesItsOwnClassInTheExceptionHistory
         const char16_t* cls;
         const char16_t* named;
         const char16_t* notNamed;
+        void (*action)(KViewAuctionsVirClass&);
     } const cases[] = {
-        {u"KAuctionTestFailingViewPage", u"KViewAuctionsPage::Update", u"KViewAuctionsExtendPage"},
-        {u"KAuctionTestFailingExtendPage", u"KViewAuctionsExtendPage::Update", u"KViewAuctionsPage::"},
+        {u"KAuctionTestFailingViewPage", u"KViewAuctionsPage::Update", u"KViewAuctionsExtendPage",
+         [](KViewAuctionsVirClass& page) { page.Update(); }},
+        {u"KAuctionTestFailingExtendPage", u"KViewAuctionsExtendPage::Update", u"KViewAuctionsPage::",
+         [](KViewAuctionsVirClass& page) { page.Update(); }},
+        // A level taken from its pop-up redraws the page.
+        {u"KAuctionTestFailingViewPage", u"KViewAuctionsPage::OnUpdateMaxLevel", u"KViewAuctionsExtendPage",
+         [](KViewAuctionsVirClass& page) { page.OnUpdateMaxLevel(1, 50); }},
+        {u"KAuctionTestFailingExtendPage", u"KViewAuctionsExtendPage::OnUpdateMaxLevel", u"KViewAuctionsPage::",
+         [](KViewAuctionsVirClass& page) { page.OnUpdateMaxLevel(1, 50); }},
+        {u"KAuctionTestFailingExtendPage", u"KViewAuctionsExtendPage::OnUpdateMinLevel", u"KViewAuctionsPage::",
+         [](KViewAuctionsVirClass& page) { page.OnUpdateMinLevel(1, 2); }},
+        {u"KAuctionTestFailingViewPage", u"KViewAuctionsPage::OnUpdateMinLevel", u"KViewAuctionsExtendPage",
+         [](KViewAuctionsVirClass& page) { page.OnUpdateMinLevel(1, 2); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.named, c.named + std::char_traits<char16_t>::length(c.named)));
@@ -452,7 +464,8 @@ TEST_F(AuctionHouseTest, AFailingBrowsePageNamesItsOwnClassInTheExceptionHistory
         if (auto* view = dynamic_cast<KAuctionTestFailingViewPage*>(page)) view->m_bFail = true;
         if (auto* extend = dynamic_cast<KAuctionTestFailingExtendPage*>(page)) extend->m_bFail = true;
         ResetExceptionHistory();
-        EXPECT_THROW(page->Update(), const char16_t*);
+        ASSERT_NE(page->m_pMaxLevel, nullptr);
+        EXPECT_THROW(c.action(*page), const char16_t*);
         const std::u16string history = GetExceptionHistory();
         EXPECT_NE(history.find(u"page failed"), std::u16string::npos);
         EXPECT_NE(history.find(c.named), std::u16string::npos);
