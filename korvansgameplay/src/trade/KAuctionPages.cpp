@@ -164,10 +164,9 @@ void AuctionDebugMessage(const KBasicString& text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
 }
 
-// Puts an auction's item into the focused chat input as a link.
-int AuctionInsertLink(const char16_t* pageName, const SAHItemBase& record) {
-    const std::array<uint8_t, 240>& pack = record.byPackData;
-    const KBasicString& forgeName = record.strForgeName;
+// Puts an auction's item into the focused chat input as a link. The edit's
+// one-link test comes before the record (`record` null: none found).
+int AuctionInsertLink(const char16_t* pageName, const SAHItemBase* found) {
     KWindowBase* target = AuctionLinkTarget();
     if (!target) return 0;
     const int32_t kind = target->GetWindowKind();
@@ -179,7 +178,10 @@ int AuctionInsertLink(const char16_t* pageName, const SAHItemBase& record) {
                             KBasicString(u"::InsertHyperLink() Link>1"));
         return 0;
     }
-    if (!record.bPackReady) return 0;
+    if (!found || !found->bPackReady) return 0;
+    const SAHItemBase& record = *found;
+    const std::array<uint8_t, 240>& pack = record.byPackData;
+    const KBasicString& forgeName = record.strForgeName;
     CCompItemData item;
     uint8_t packed[CCompItemData::kChatLinkSize + 2] = {};
     std::u16string text(u"\\T");
@@ -842,8 +844,8 @@ int KViewAuctionsVirClass::InsertHyperLink(int32_t index) {
     K_GUARD_BEGIN
     CAuctionHouseManager* manager = AuctionManager();
     SAHSearchItem record;
-    if (!manager || manager->GetSearchItem(index, record) != 0) return 0;
-    return AuctionInsertLink(PageName(), record);
+    const bool found = manager && manager->GetSearchItem(index, record) == 0;
+    return AuctionInsertLink(PageName(), found ? &record : nullptr);
     K_GUARD_END(AuctionBrowseGuard(this, u"InsertHyperLink").c_str())
 }
 
@@ -931,8 +933,8 @@ int KAuctionOwnPage::OnCommand(uint32_t command, intptr_t param) {
 int KAuctionOwnPage::InsertHyperLink(int32_t index) {
     K_GUARD_BEGIN
     SAHItemBase record;
-    if (!ReadRecord(index, record)) return 0;
-    return AuctionInsertLink(PageName(), record);
+    const bool found = ReadRecord(index, record);
+    return AuctionInsertLink(PageName(), found ? &record : nullptr);
     K_GUARD_END(u"KAuctionOwnPage::InsertHyperLink")
 }
 

@@ -1435,6 +1435,38 @@ TEST_F(AuctionHouseTest, AShiftClickLinksAPackedItemIntoTheChatInputOnce) {
     EXPECT_EQ(std::u16string(edit->GetWindowText().View()), text);
 }
 
+// The one-link test of an edit comes before the icon's record is looked up:
+// a second link is refused with its debug text even for an icon whose
+// record is gone.
+TEST_F(AuctionHouseTest, AnEditWithALinkRefusesASecondOneBeforeTheRecordIsLookedUp) {
+    Open();
+    ASSERT_EQ(Dispatch58(eAuctionCmd_SearchPage, PageMessage<SAuctionSearchEntry>(1, 0, 1, {SearchEntry(kHerb, 7)})), 0);
+    auto* edit = static_cast<KEdit*>(
+        KOrvansWindowManager::s_pChannelSetDlg->AddClientWindow(u"KEdit", 0, 0, 200, 20, 0, 1));
+    edit->SetMaxLength(1000);
+    edit->SetWindowText(KBasicString(u"look \\Tabc\\"), 0);
+    KWindowManager::Instance()->SetFocus(edit);
+    DebugLevel().Show(true);
+    const uint32_t shiftClick = (7u << 16) | 0x33u;
+    struct Case {
+        KWindowBase* page;
+        intptr_t index;
+        const char16_t* line;
+    } const cases[] = {
+        {m_pView, 5, u"Debug: KViewAuctionsPage::InsertHyperLink() Link>1"},
+        {m_pBids, 7, u"Debug: KManageBidsPage::InsertHyperLink() Link>1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line, c.line + std::char_traits<char16_t>::length(c.line)));
+        c.page->OnCommand(shiftClick, c.index);
+        const std::vector<std::u16string> lines = Lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), c.line);
+        EXPECT_EQ(std::u16string(edit->GetWindowText().View()), u"look \\Tabc\\");
+    }
+    DebugLevel().Show(false);
+}
+
 }  // namespace
 
 // The browse and own pages draw their back picture first in the cache pass
