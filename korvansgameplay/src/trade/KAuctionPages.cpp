@@ -164,10 +164,9 @@ void AuctionDebugMessage(const KBasicString& text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
 }
 
-// Puts an auction's item into the focused chat input as a link.
-int AuctionInsertLink(const char16_t* pageName, const SAHItemBase& record) {
-    const std::array<uint8_t, 240>& pack = record.byPackData;
-    const KBasicString& forgeName = record.strForgeName;
+// Puts an auction's item into the focused chat input as a link. The edit's
+// one-link test comes before the record (`record` null: none found).
+int AuctionInsertLink(const char16_t* pageName, const SAHItemBase* found) {
     KWindowBase* target = AuctionLinkTarget();
     if (!target) return 0;
     const int32_t kind = target->GetWindowKind();
@@ -179,7 +178,10 @@ int AuctionInsertLink(const char16_t* pageName, const SAHItemBase& record) {
                             KBasicString(u"::InsertHyperLink() Link>1"));
         return 0;
     }
-    if (!record.bPackReady) return 0;
+    if (!found || !found->bPackReady) return 0;
+    const SAHItemBase& record = *found;
+    const std::array<uint8_t, 240>& pack = record.byPackData;
+    const KBasicString& forgeName = record.strForgeName;
     CCompItemData item;
     uint8_t packed[CCompItemData::kChatLinkSize + 2] = {};
     std::u16string text(u"\\T");
@@ -594,7 +596,7 @@ void KViewAuctionsVirClass::OnUpdateMinLevel(int32_t confirmed, int32_t value) {
         m_pMinLevel->SetWindowText(value);
         OnDirtyNotify();
     }
-    K_GUARD_END(u"KViewAuctionsVirClass::OnUpdateMinLevel")
+    K_GUARD_END(AuctionBrowseGuard(this, u"OnUpdateMinLevel").c_str())
 }
 
 void KViewAuctionsVirClass::OnUpdateMaxLevel(int32_t confirmed, int32_t value) {
@@ -608,7 +610,7 @@ void KViewAuctionsVirClass::OnUpdateMaxLevel(int32_t confirmed, int32_t value) {
         m_pMaxLevel->SetWindowText(value);
         OnDirtyNotify();
     }
-    K_GUARD_END(u"KViewAuctionsVirClass::OnUpdateMaxLevel")
+    K_GUARD_END(AuctionBrowseGuard(this, u"OnUpdateMaxLevel").c_str())
 }
 
 void KViewAuctionsVirClass::BeginPage() {
@@ -617,7 +619,7 @@ void KViewAuctionsVirClass::BeginPage() {
     if (CAuctionHouseManager* manager = AuctionManager())
         manager->SendSessionRequest(eAuctionCmd_GetSearchPage, SAuctionPageRequest{0, manager->m_n64NpcID});
     m_pTipItemPicture = nullptr;
-    K_GUARD_END(u"KViewAuctionsVirClass::BeginPage")
+    K_GUARD_END(AuctionBrowseGuard(this, u"BeginPage").c_str())
 }
 
 void KViewAuctionsVirClass::OnSearch() {
@@ -684,7 +686,7 @@ void KViewAuctionsVirClass::OnReset() {
     if (m_pNameEdit) m_pNameEdit->SetWindowText(KBasicString(), 0);
     if (m_pCheck) m_pCheck->SetCheck(0);
     m_pTipItemPicture = nullptr;
-    K_GUARD_END(u"KViewAuctionsVirClass::OnReset")
+    K_GUARD_END(AuctionBrowseGuard(this, u"OnReset").c_str())
 }
 
 void KViewAuctionsVirClass::OnBid() {
@@ -714,13 +716,13 @@ void KViewAuctionsVirClass::OnBid() {
 void KViewAuctionsVirClass::OnPrePage() {
     K_GUARD_BEGIN
     if (AuctionTurnPage(m_nCurPage, -1, m_nPageCount, eAuctionCmd_GetSearchPage)) m_pTipItemPicture = nullptr;
-    K_GUARD_END(u"KViewAuctionsVirClass::OnPrePage")
+    K_GUARD_END(AuctionBrowseGuard(this, u"OnPrePage").c_str())
 }
 
 void KViewAuctionsVirClass::OnNextPage() {
     K_GUARD_BEGIN
     if (AuctionTurnPage(m_nCurPage, +1, m_nPageCount, eAuctionCmd_GetSearchPage)) m_pTipItemPicture = nullptr;
-    K_GUARD_END(u"KViewAuctionsVirClass::OnNextPage")
+    K_GUARD_END(AuctionBrowseGuard(this, u"OnNextPage").c_str())
 }
 
 void KViewAuctionsVirClass::AddResultLine(int32_t index, const SAHSearchItem& record, uint64_t gold,
@@ -765,7 +767,7 @@ void KViewAuctionsVirClass::AddResultLine(int32_t index, const SAHSearchItem& re
     AuctionAddPrice(row, priceColumn, record.unCurPrice, AuctionPriceColor(record.unCurPrice, gold));
     AuctionAddText(row, KBasicString(), kAuctionWhite);
     AuctionAddPrice(row, -1, record.unSatisfiedPrice, AuctionPriceColor(record.unSatisfiedPrice, gold));
-    K_GUARD_END(u"KViewAuctionsVirClass::AddResultLine")
+    K_GUARD_END(AuctionBrowseGuard(this, u"AddResultLine").c_str())
 }
 
 void KViewAuctionsVirClass::Update() {
@@ -803,13 +805,13 @@ void KViewAuctionsVirClass::ClearData() {
     m_pTipItemPicture = nullptr;
     UpdateRenderString();
     RefreshButtonState();
-    K_GUARD_END(u"KViewAuctionsVirClass::ClearData")
+    K_GUARD_END(AuctionBrowseGuard(this, u"ClearData").c_str())
 }
 
 void KViewAuctionsVirClass::UpdateRenderString() {
     K_GUARD_BEGIN
     AuctionSetLabels(m_pGoldLabel, m_strGold, m_pPageLabel, m_strPage, m_nCurPage, m_nPageCount == 0 ? 1 : m_nPageCount);
-    K_GUARD_END(u"KViewAuctionsVirClass::UpdateRenderString")
+    K_GUARD_END(AuctionBrowseGuard(this, u"UpdateRenderString").c_str())
 }
 
 void KViewAuctionsVirClass::RefreshButtonState() {
@@ -818,7 +820,7 @@ void KViewAuctionsVirClass::RefreshButtonState() {
     AuctionButton(m_pBtnBid, selected ? 0 : 2);
     AuctionButton(m_pBtnPrev, m_nCurPage > 0 ? 0 : 2);
     AuctionButton(m_pBtnNext, m_nCurPage + 1 < m_nPageCount ? 0 : 2);
-    K_GUARD_END(u"KViewAuctionsVirClass::RefreshButtonState")
+    K_GUARD_END(AuctionBrowseGuard(this, u"RefreshButtonState").c_str())
 }
 
 void KViewAuctionsVirClass::ListCtrl_ClickCallback(int32_t row) {
@@ -828,23 +830,23 @@ void KViewAuctionsVirClass::ListCtrl_ClickCallback(int32_t row) {
     if (manager && m_pList && manager->GetSearchItem(row, record) == 0 && record.unItemID != 0)
         m_pList->SelectItem(row, 1, 1);
     RefreshButtonState();
-    K_GUARD_END(u"KViewAuctionsVirClass::ListCtrl_ClickCallback")
+    K_GUARD_END(AuctionBrowseGuard(this, u"ListCtrl_ClickCallback").c_str())
 }
 
 int KViewAuctionsVirClass::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_BEGIN
     if (AuctionIsLinkCommand(command)) InsertHyperLink(int32_t(param));
     return 1;
-    K_GUARD_END(u"KViewAuctionsVirClass::OnCommand")
+    K_GUARD_END(AuctionBrowseGuard(this, u"OnCommand").c_str())
 }
 
 int KViewAuctionsVirClass::InsertHyperLink(int32_t index) {
     K_GUARD_BEGIN
     CAuctionHouseManager* manager = AuctionManager();
     SAHSearchItem record;
-    if (!manager || manager->GetSearchItem(index, record) != 0) return 0;
-    return AuctionInsertLink(PageName(), record);
-    K_GUARD_END(u"KViewAuctionsVirClass::InsertHyperLink")
+    const bool found = manager && manager->GetSearchItem(index, record) == 0;
+    return AuctionInsertLink(PageName(), found ? &record : nullptr);
+    K_GUARD_END(AuctionBrowseGuard(this, u"InsertHyperLink").c_str())
 }
 
 int KViewAuctionsVirClass::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
@@ -858,7 +860,7 @@ int KViewAuctionsVirClass::QueryTipData(KWindowBase* hovered, KFormattedTextData
     K_GUARD_END(AuctionBrowseGuard(this, u"QueryTipData").c_str())
 }
 
-void KViewAuctionsVirClass::ShowFullItemTip() { K_GUARD_BEGIN AuctionShowRememberedTip(this, m_pTipItemPicture);  K_GUARD_END(u"KViewAuctionsVirClass::ShowFullItemTip") }
+void KViewAuctionsVirClass::ShowFullItemTip() { K_GUARD_BEGIN AuctionShowRememberedTip(this, m_pTipItemPicture);  K_GUARD_END(AuctionBrowseGuard(this, u"ShowFullItemTip").c_str()) }
 
 void KViewAuctionsVirClass::TickWindow(KViewport* viewport, double elapsed) {
     K_GUARD_BEGIN
@@ -868,7 +870,7 @@ void KViewAuctionsVirClass::TickWindow(KViewport* viewport, double elapsed) {
         if (m_fSearchCoolDown <= 0.0f) AuctionButton(m_pBtnSearch, 0);
     }
     m_TipLock.Tick(elapsed);
-    K_GUARD_END(u"KViewAuctionsVirClass::TickWindow")
+    K_GUARD_END(AuctionBrowseGuard(this, u"TickWindow").c_str())
 }
 
 void KViewAuctionsVirClass::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -877,7 +879,7 @@ void KViewAuctionsVirClass::RenderWindow(const KPoint& origin, int32_t mode) {
     // The page's back picture first (cache pass, without the key focus).
     DialogCache::DrawPageBack(*this, origin.x + m_nX, origin.y + m_nY, m_nWidth, m_nHeight, mode);
     KPropertyPageBase::RenderWindow(origin, mode);
-    K_GUARD_END(u"KViewAuctionsVirClass::RenderWindow")
+    K_GUARD_END(AuctionBrowseGuard(this, u"RenderWindow").c_str())
 }
 
 // ---- own auctions and bids ---------------------------------------------------------------
@@ -931,8 +933,8 @@ int KAuctionOwnPage::OnCommand(uint32_t command, intptr_t param) {
 int KAuctionOwnPage::InsertHyperLink(int32_t index) {
     K_GUARD_BEGIN
     SAHItemBase record;
-    if (!ReadRecord(index, record)) return 0;
-    return AuctionInsertLink(PageName(), record);
+    const bool found = ReadRecord(index, record);
+    return AuctionInsertLink(PageName(), found ? &record : nullptr);
     K_GUARD_END(u"KAuctionOwnPage::InsertHyperLink")
 }
 

@@ -439,9 +439,21 @@ TEST_F(AuctionHouseTest, AFailingBrowsePageNamesItsOwnClassInTheExceptionHistory
         const char16_t* cls;
         const char16_t* named;
         const char16_t* notNamed;
+        void (*action)(KViewAuctionsVirClass&);
     } const cases[] = {
-        {u"KAuctionTestFailingViewPage", u"KViewAuctionsPage::Update", u"KViewAuctionsExtendPage"},
-        {u"KAuctionTestFailingExtendPage", u"KViewAuctionsExtendPage::Update", u"KViewAuctionsPage::"},
+        {u"KAuctionTestFailingViewPage", u"KViewAuctionsPage::Update", u"KViewAuctionsExtendPage",
+         [](KViewAuctionsVirClass& page) { page.Update(); }},
+        {u"KAuctionTestFailingExtendPage", u"KViewAuctionsExtendPage::Update", u"KViewAuctionsPage::",
+         [](KViewAuctionsVirClass& page) { page.Update(); }},
+        // A level taken from its pop-up redraws the page.
+        {u"KAuctionTestFailingViewPage", u"KViewAuctionsPage::OnUpdateMaxLevel", u"KViewAuctionsExtendPage",
+         [](KViewAuctionsVirClass& page) { page.OnUpdateMaxLevel(1, 50); }},
+        {u"KAuctionTestFailingExtendPage", u"KViewAuctionsExtendPage::OnUpdateMaxLevel", u"KViewAuctionsPage::",
+         [](KViewAuctionsVirClass& page) { page.OnUpdateMaxLevel(1, 50); }},
+        {u"KAuctionTestFailingExtendPage", u"KViewAuctionsExtendPage::OnUpdateMinLevel", u"KViewAuctionsPage::",
+         [](KViewAuctionsVirClass& page) { page.OnUpdateMinLevel(1, 2); }},
+        {u"KAuctionTestFailingViewPage", u"KViewAuctionsPage::OnUpdateMinLevel", u"KViewAuctionsExtendPage",
+         [](KViewAuctionsVirClass& page) { page.OnUpdateMinLevel(1, 2); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.named, c.named + std::char_traits<char16_t>::length(c.named)));
@@ -452,7 +464,8 @@ TEST_F(AuctionHouseTest, AFailingBrowsePageNamesItsOwnClassInTheExceptionHistory
         if (auto* view = dynamic_cast<KAuctionTestFailingViewPage*>(page)) view->m_bFail = true;
         if (auto* extend = dynamic_cast<KAuctionTestFailingExtendPage*>(page)) extend->m_bFail = true;
         ResetExceptionHistory();
-        EXPECT_THROW(page->Update(), const char16_t*);
+        ASSERT_NE(page->m_pMaxLevel, nullptr);
+        EXPECT_THROW(c.action(*page), const char16_t*);
         const std::u16string history = GetExceptionHistory();
         EXPECT_NE(history.find(u"page failed"), std::u16string::npos);
         EXPECT_NE(history.find(c.named), std::u16string::npos);
@@ -1420,6 +1433,38 @@ TEST_F(AuctionHouseTest, AShiftClickLinksAPackedItemIntoTheChatInputOnce) {
     // An edit line takes one link.
     m_pView->OnCommand(shiftClick, 0);
     EXPECT_EQ(std::u16string(edit->GetWindowText().View()), text);
+}
+
+// The one-link test of an edit comes before the icon's record is looked up:
+// a second link is refused with its debug text even for an icon whose
+// record is gone.
+TEST_F(AuctionHouseTest, AnEditWithALinkRefusesASecondOneBeforeTheRecordIsLookedUp) {
+    Open();
+    ASSERT_EQ(Dispatch58(eAuctionCmd_SearchPage, PageMessage<SAuctionSearchEntry>(1, 0, 1, {SearchEntry(kHerb, 7)})), 0);
+    auto* edit = static_cast<KEdit*>(
+        KOrvansWindowManager::s_pChannelSetDlg->AddClientWindow(u"KEdit", 0, 0, 200, 20, 0, 1));
+    edit->SetMaxLength(1000);
+    edit->SetWindowText(KBasicString(u"look \\Tabc\\"), 0);
+    KWindowManager::Instance()->SetFocus(edit);
+    DebugLevel().Show(true);
+    const uint32_t shiftClick = (7u << 16) | 0x33u;
+    struct Case {
+        KWindowBase* page;
+        intptr_t index;
+        const char16_t* line;
+    } const cases[] = {
+        {m_pView, 5, u"Debug: KViewAuctionsPage::InsertHyperLink() Link>1"},
+        {m_pBids, 7, u"Debug: KManageBidsPage::InsertHyperLink() Link>1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line, c.line + std::char_traits<char16_t>::length(c.line)));
+        c.page->OnCommand(shiftClick, c.index);
+        const std::vector<std::u16string> lines = Lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), c.line);
+        EXPECT_EQ(std::u16string(edit->GetWindowText().View()), u"look \\Tabc\\");
+    }
+    DebugLevel().Show(false);
 }
 
 }  // namespace
