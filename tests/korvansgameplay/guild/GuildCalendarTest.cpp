@@ -810,6 +810,13 @@ TEST_F(DescriptionPageTest, TheBackPictureCoversTheWindowInTheCachePass) {
     renderer.ClearCalls();
     m_pPage->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_TRUE(renderer.Calls("DrawTileName").empty()) << "only the cache pass draws it";
+    // The key focus on the page does not stop it (the calendar page's does).
+    UI().Manager()->SetFocus(m_pPage);
+    ASSERT_EQ(KWindowManager::GetFocus(), m_pPage);
+    renderer.ClearCalls();
+    m_pPage->RenderWindow(KPoint{0, 0}, 1);
+    EXPECT_NEAR(TileExtent(renderer, u"NCASTLE.DESCBACK").right, double(m_pDialog->m_nWidth), 0.01);
+    UI().Manager()->SetFocus(nullptr);
 }
 
 TEST_F(DescriptionPageTest, TheRangeIsTheLinesPastTwentyFiveAndTheWheelStopsAtItsEnds) {
