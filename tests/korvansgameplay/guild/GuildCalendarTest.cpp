@@ -256,6 +256,11 @@ TEST_F(GuildCalendarTest, OpeningAsksForThePageAndTheDateLaysTheMonthOutOnce) {
     ASSERT_EQ(Sent26(62).size(), 1u);
     EXPECT_EQ(Sent26(62)[0].payload, Bytes({63, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(m_pPage->m_pCalendar->IsHidden());
+    // Opening ends with the button table: with the calendar right, nothing
+    // to save or cancel yet.
+    ASSERT_EQ(m_pPage->m_bCalendarRight, 1);
+    EXPECT_EQ(State(m_pPage->m_pOKBtn), 2);
+    EXPECT_EQ(State(m_pPage->m_pCancelBtn), 2);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         Sent().Clear();
