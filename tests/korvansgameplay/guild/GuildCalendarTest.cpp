@@ -352,6 +352,17 @@ TEST_F(GuildCalendarTest, BrowsingAsksForMarksInsideTheWindowAndOutsideRefusesTh
         EXPECT_EQ(State(grid->m_pPrevYearBtn), c.prevYear);
         EXPECT_EQ(State(grid->m_pNextYearBtn), c.nextYear);
     }
+    // A month step past either end of the year list stays on the month shown.
+    grid->m_pYearList->SetCurSel(0, 0);
+    grid->m_pMonthList->SetCurSel(0, 0);
+    grid->OnMonthCountDown();
+    EXPECT_EQ(grid->m_pYearList->GetCurSel(), 0);
+    EXPECT_EQ(grid->m_pMonthList->GetCurSel(), 0);
+    grid->m_pYearList->SetCurSel(35, 0);
+    grid->m_pMonthList->SetCurSel(11, 0);
+    grid->OnMonthCountUp();
+    EXPECT_EQ(grid->m_pYearList->GetCurSel(), 35);
+    EXPECT_EQ(grid->m_pMonthList->GetCurSel(), 11);
 }
 
 TEST_F(GuildCalendarTest, MarksStackOncePerPictureName) {
