@@ -92,8 +92,14 @@ int KDescriptionPage::OnCommand(uint32_t command, intptr_t param) {
 void KDescriptionPage::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (m_bHidden) return;
-    // The back picture over the castle-attack window, in the cache pass.
-    DialogCache::DrawPageBackOverParent(*this, origin, mode);
+    // The back picture over the castle-attack window, in the cache pass,
+    // whether or not the page holds the key focus.
+    if (mode == 1 && m_pSpellTile && m_pSpellTile->Count() > 0) {
+        const int32_t width = m_pParent ? m_pParent->m_nWidth : m_nWidth;
+        const int32_t height = m_pParent ? m_pParent->m_nHeight : m_nHeight;
+        m_pSpellTile->DrawSpellTile(float(origin.x), float(origin.y), float(width), float(height), 1.0f, 1.0f, 0,
+                                    KColor{GetAlphaLevel(0), 255, 255, 255}, 1, -1, 1);
+    }
     KPropertyPageBase::RenderWindow(origin, mode);
     K_GUARD_END(u"KDescriptionPage::RenderWindow")
 }

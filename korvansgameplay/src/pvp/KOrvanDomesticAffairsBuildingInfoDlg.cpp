@@ -124,10 +124,9 @@ void KOrvanDomesticAffairsBuildingInfoDlg::UpdateBuildingList() {
         AddText(row, StateText(record), 4);
         if (record.bCondition) {
             KBasicString rank;
-            if (CGuildManager* guild = Guild()) {
-                if (record.nGuildRank >= 0 && record.nGuildRank <= 5) guild->GetStrGuildRank(rank, record.nGuildRank);
-                else Log(LOG_ERROR, u"KOrvanDomesticAffairsBuildingInfoDlg: rank (=%d) OUT OF RANGE\n", record.nGuildRank);
-            }
+            // The manager's lookup logs a rank outside 0-5 and answers an
+            // empty name.
+            if (CGuildManager* guild = Guild()) guild->GetStrGuildRank(rank, record.nGuildRank);
             AddText(row, rank, 4);
             auto* cell = static_cast<KListItemWinObject*>(row->AddContent(eListContent_WinObject, -1));
             KWindowBase* window = cell ? cell->SetWinObject(u"KItemPicture", 32, 32) : nullptr;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../chat/SocialTestSupport.h"
+#include "KLogCapture.h"
 #include "RecordingRenderInterface.h"
 #include "TestPaths.h"
 #include "WindowTestSupport.h"
@@ -173,6 +174,22 @@ TEST_F(GuildBuildingWindowsTest, TheLevelTablePagesFiveOpenLevelsAfterTheFirst) 
     EXPECT_EQ(m_pInfo->m_pLevels, nullptr);
     EXPECT_EQ(m_pAffairs->GetBuildingData(4, 3, levels), -1);
     EXPECT_EQ(m_pAffairs->GetBuildingData(5, 1, levels), -1);
+}
+
+// A level that names a rank outside 0-5 asks the guild manager's rank lookup
+// all the same: its error line is the one logged and its empty name the one
+// shown.
+TEST_F(GuildBuildingWindowsTest, ALevelWithARankOutOfRangeShowsTheLookupsEmptyName) {
+    DomesticBuildingLevels records = Levels(3);
+    records[1].nGuildRank = 9;
+    m_pAffairs->SetBuildingData(1, 4, std::move(records));
+    const DomesticBuildingLevels* levels = nullptr;
+    ASSERT_EQ(m_pAffairs->GetBuildingData(4, 1, levels), 0);
+    KLogCapture log;
+    m_pInfo->SetBuildingInfo(levels);
+    ASSERT_GE(m_pInfo->m_pLevelList->GetItemCount(), 1);
+    EXPECT_EQ(CellText(m_pInfo->m_pLevelList->GetListItem(0), 2), u"");
+    EXPECT_TRUE(log.Contains(u"GetStrGuildRank() eRank (=9) OUT OF RANGE")) << log.Dump();
 }
 
 // The texts drawn, where, and whether into a render target (the cached

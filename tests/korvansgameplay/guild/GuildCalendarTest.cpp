@@ -256,6 +256,11 @@ TEST_F(GuildCalendarTest, OpeningAsksForThePageAndTheDateLaysTheMonthOutOnce) {
     ASSERT_EQ(Sent26(62).size(), 1u);
     EXPECT_EQ(Sent26(62)[0].payload, Bytes({63, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(m_pPage->m_pCalendar->IsHidden());
+    // Opening ends with the button table: with the calendar right, nothing
+    // to save or cancel yet.
+    ASSERT_EQ(m_pPage->m_bCalendarRight, 1);
+    EXPECT_EQ(State(m_pPage->m_pOKBtn), 2);
+    EXPECT_EQ(State(m_pPage->m_pCancelBtn), 2);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         Sent().Clear();
@@ -347,6 +352,17 @@ TEST_F(GuildCalendarTest, BrowsingAsksForMarksInsideTheWindowAndOutsideRefusesTh
         EXPECT_EQ(State(grid->m_pPrevYearBtn), c.prevYear);
         EXPECT_EQ(State(grid->m_pNextYearBtn), c.nextYear);
     }
+    // A month step past either end of the year list stays on the month shown.
+    grid->m_pYearList->SetCurSel(0, 0);
+    grid->m_pMonthList->SetCurSel(0, 0);
+    grid->OnMonthCountDown();
+    EXPECT_EQ(grid->m_pYearList->GetCurSel(), 0);
+    EXPECT_EQ(grid->m_pMonthList->GetCurSel(), 0);
+    grid->m_pYearList->SetCurSel(35, 0);
+    grid->m_pMonthList->SetCurSel(11, 0);
+    grid->OnMonthCountUp();
+    EXPECT_EQ(grid->m_pYearList->GetCurSel(), 35);
+    EXPECT_EQ(grid->m_pMonthList->GetCurSel(), 11);
 }
 
 TEST_F(GuildCalendarTest, MarksStackOncePerPictureName) {
@@ -810,6 +826,13 @@ TEST_F(DescriptionPageTest, TheBackPictureCoversTheWindowInTheCachePass) {
     renderer.ClearCalls();
     m_pPage->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_TRUE(renderer.Calls("DrawTileName").empty()) << "only the cache pass draws it";
+    // The key focus on the page does not stop it (the calendar page's does).
+    UI().Manager()->SetFocus(m_pPage);
+    ASSERT_EQ(KWindowManager::GetFocus(), m_pPage);
+    renderer.ClearCalls();
+    m_pPage->RenderWindow(KPoint{0, 0}, 1);
+    EXPECT_NEAR(TileExtent(renderer, u"NCASTLE.DESCBACK").right, double(m_pDialog->m_nWidth), 0.01);
+    UI().Manager()->SetFocus(nullptr);
 }
 
 TEST_F(DescriptionPageTest, TheRangeIsTheLinesPastTwentyFiveAndTheWheelStopsAtItsEnds) {
