@@ -227,9 +227,14 @@ TEST_F(MarriageTest, AProposalWhileNotStandingIsRefusedWithTwo) {
     EXPECT_EQ(Send(kMarriage, 0, Proposal(u"Yes?")), 0);
     EXPECT_TRUE(SentOf(kMarriage).empty());
     EXPECT_EQ(window->m_nState, 1);
-    EXPECT_EQ(window->m_RingItem[0].unItemID, 0xABCDu);
+    // The ring records (rings taken from this player's backpack) stay
+    // empty; the answer carries the proposer's ring from the kept copy.
+    EXPECT_EQ(window->m_RingItem[0].unItemID, 0u);
     EXPECT_EQ(m_pMarriage->C2SOvertureOfMarriageRes(1), 0);
-    EXPECT_EQ(SentOf(kMarriage)[0].payload[30], 1);
+    ASSERT_EQ(SentOf(kMarriage).size(), 1u);
+    const auto& answer = SentOf(kMarriage)[0].payload;
+    EXPECT_EQ(answer[30], 1);
+    EXPECT_EQ(answer[24] | answer[25] << 8 | answer[26] << 16 | answer[27] << 24, 0xABCD);
     // A second proposal while the window is open is refused with 2, not
     // left unanswered.
     Sent().Clear();
