@@ -36,11 +36,15 @@ void MiscDebug(const KBasicString& text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
 }
 
-// 0 with the text of a string id; a missing one gives the debug line.
+// The text of a string id as the string manager answers it; an id without
+// text of its own gives the debug line. The answer alone cannot tell: for
+// such an id it is 0 with the edition's error text.
 KBasicString MiscText(int32_t id) {
     KBasicString text;
-    if (!CStringInfoManager::Exists() || CStringInfoManager::Instance()->GetStringInfoData(uint32_t(id), text) != 0)
+    const SStringInfo* info = nullptr;
+    if (!CStringInfoManager::Exists() || CStringInfoManager::Instance()->GetStringInfo(uint32_t(id), info) != 0 || !info)
         MiscDebug(KBasicString(u"Debug：KMiscellaneousPage::CreateSubData() NotFoundString"));
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(uint32_t(id), text);
     return text;
 }
 

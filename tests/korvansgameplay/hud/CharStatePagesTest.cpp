@@ -1051,6 +1051,28 @@ TEST_F(MiscPageTest, ARankWithoutItsNameGivesTheMissingTextLine) {
     EXPECT_EQ(page->m_pDetail->m_vecLines[2].View().find(u"345") != std::u16string_view::npos, true);
 }
 
+// Each entry's name is a UI text: a string table without the three names
+// gives the missing-text line once for each of them when the entries are
+// built (the string manager still answers with its error text), and none
+// while debug output is off.
+TEST_F(MiscPageTest, NamesWithoutTextGiveTheMissingTextLine) {
+    KMiscellaneousPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    Singletons().Fresh<CStringInfoManager>();
+    constexpr std::u16string_view kMissing = u"ShowGameMessage Debug：KMiscellaneousPage::CreateSubData() NotFoundString";
+    DebugLevel().Show(true);
+    {
+        KLogCapture log;
+        page->CreateSubData();
+        EXPECT_EQ(log.Count(kMissing), 3u) << log.Dump();
+    }
+    ASSERT_EQ(page->m_vecEntries.size(), 3u);
+    DebugLevel().Show(false);
+    KLogCapture quiet;
+    page->CreateSubData();
+    EXPECT_EQ(quiet.Count(kMissing), 0u);
+}
+
 }  // namespace
 
 // The life-skill and multi-career pages paint their own picture into the
