@@ -38,7 +38,6 @@ public:
     void ProcessIncorrectItem(SDragData* data) override;
     int32_t TipGenerate(int32_t slot, KFormattedTextData& tip) override;
     void OnDocked() override;
-    int32_t IsCountInput() override { return 0; }
     static KOrvanAuctionSetupDlg* Find();
 
     // The fee of a base price and a duration class: 1 % (class 4), 2 %, 3 %,

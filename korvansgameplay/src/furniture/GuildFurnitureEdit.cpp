@@ -449,9 +449,11 @@ void CGuildManager::OnRotateSelectFurniture(int32_t direction) {
     int32_t facing = record->byFacing;
     if (facing < 1 || facing > 4) facing = 1;
     facing = direction ? (facing == 4 ? 1 : facing + 1) : (facing == 1 ? 4 : facing - 1);
+    // Both turn through their rotation: the world matrix the mesh is drawn
+    // with and the box the cursor's ray meets turn with it at once.
     const KRotation rotation{0, 0, (facing - 1) * 16384};
-    selected->m_Rot = rotation;
-    selected->m_pVisionActor->m_Rot = rotation;
+    selected->SetRotation(rotation);
+    selected->m_pVisionActor->SetRotation(rotation);
     record->byFacing = uint8_t(facing);
     K_GUARD_END(u"CGuildManager::OnRotateSelectFurniture")
 }

@@ -1086,6 +1086,21 @@ TEST_F(GuildFurnitureSpawnTest, AStoredPieceIsTakenOutMovedTurnedAndStoredAgain)
     m_pGuild->OnRotateSelectFurniture(1);
     EXPECT_EQ(lamp->byFacing, 2);
     EXPECT_EQ(piece->m_Rot.yaw, 16384);
+    // The mesh is drawn turned at once (its world matrix), and the boxes
+    // the cursor's ray meets turn with the piece, before any move.
+    ASSERT_NE(piece->m_pVisionActor, nullptr);
+    {
+        const KRotationMatrix turned{KRotation{0, 0, 16384}};
+        for (KActor* part : {static_cast<KActor*>(piece), piece->m_pVisionActor}) {
+            EXPECT_EQ(part->m_Rot.yaw, 16384);
+            const KMatrix world = part->m_matScale * turned;
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c) {
+                    EXPECT_NEAR(part->m_matRotation.m[r][c], turned.m[r][c], 1e-5f) << r << c;
+                    EXPECT_NEAR(part->m_matWorld.m[r][c], world.m[r][c], 1e-4f) << r << c;
+                }
+        }
+    }
     // Stored again: 26/76 with its condition, the actor gone, one lit piece fewer.
     Sent().Clear();
     ASSERT_EQ(m_pGuild->OnPutFurnitureIntoStorage(), 0);

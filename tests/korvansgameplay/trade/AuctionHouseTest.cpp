@@ -50,6 +50,8 @@
 #include "ui/KMessageBox.h"
 #include "base/PopupCallbackData.h"
 #include "ui/KOrvanPopupEdit.h"
+#include "ui/KOrvanCalculateDlg.h"
+#include "items/KOrvanBackpackMainDlg.h"
 #include "ui/KOrvansWindowManager.h"
 
 namespace {
@@ -851,6 +853,48 @@ TEST_F(AuctionHouseTest, APutUpComputesPricesAndFeeAndSendsWhatTheBoxCarries) {
     EXPECT_TRUE(m_pSetup->IsHidden());
     EXPECT_FALSE(m_pHouse->IsHidden());
     EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+}
+
+// A stack dropped into the set-up's slot asks how many pieces go up
+// (the input window's calculator, prompt 16225); the prices follow the
+// count chosen, not the whole stack.
+TEST_F(AuctionHouseTest, ADroppedStackAsksHowManyPiecesGoUp) {
+    auto* backpack = static_cast<KOrvanBackpackMainDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanBackpackMainDlg", 600, 0, 200, 300, 2, 0, 1));
+    auto* calculator = static_cast<KOrvanCalculatorBase*>(
+        UI().Manager()->CreateKDialog(u"KOrvanCalculateDlg", 0, 0, 200, 200, 2, 1, 1));
+    ASSERT_NE(backpack, nullptr);
+    ASSERT_NE(calculator, nullptr);
+    m_pItems->m_hashItemClassify[200] = SITEMCLASSIFYINFO{};
+    m_Player.GetItemAreaMain()->SetMaxArea(20);
+    m_Player.GetItemAreaMain()->PutItem(3, kHerb, 5);
+    Open();
+    m_pSetup->ShowWindow(18, 0);
+    SDragData drag;
+    drag.m_wSourceKind = 1;
+    drag.m_dwItemId = kHerb;
+    drag.m_wSlotIndex = 3;
+    ASSERT_EQ(m_pSetup->CheckCorrectItem(&drag), 1);
+    m_pSetup->OnItemDockByDBCLick(&drag);
+    EXPECT_FALSE(calculator->IsHidden()) << "five pieces could go up: the count is asked";
+    EXPECT_EQ(calculator->m_nMaxValue, 5);
+    EXPECT_EQ(m_pSetup->GetSlots()[0].unItemID, 0u) << "nothing in the slot before the count";
+    calculator->SetScreenNumber(2);
+    calculator->OnOK();
+    EXPECT_EQ(m_pSetup->GetSlots()[0].unItemID, kHerb);
+    EXPECT_EQ(m_pSetup->GetSlots()[0].byCount, 2);
+    EXPECT_EQ(m_pSetup->m_nBasePrice, 400) << "two herbs of unit price 200";
+    EXPECT_EQ(m_pSetup->m_nSatisfiedPrice, 4000);
+    EXPECT_EQ(backpack->GetDragCount(kHerb, 3), 2);
+    // A single piece goes in without asking.
+    m_pSetup->OnDropped(0);
+    m_Player.GetItemAreaMain()->PutItem(4, kHerb, 1);
+    calculator->ShowWindow(eShow_Hide, 0);
+    drag.m_wSlotIndex = 4;
+    m_pSetup->OnItemDockByDBCLick(&drag);
+    EXPECT_TRUE(calculator->IsHidden());
+    EXPECT_EQ(m_pSetup->GetSlots()[0].byCount, 1);
+    EXPECT_EQ(m_pSetup->m_nBasePrice, 200);
 }
 
 // Which backpack items the set-up's slot takes, and the refusal's text.
