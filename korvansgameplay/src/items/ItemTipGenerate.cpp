@@ -915,7 +915,10 @@ void KOrvanTipReferenceData::Tip_AddTicketLines(const SItemTipArgument* arg, con
             add(18963);
         }
     } else {
-        add(19000);
+        // The text for the last minute is a run of one string id: left out,
+        // with its line break, when the table has no text for it.
+        AddNewLineTipString(19000u, blue, 0, 0);
+        return;
     }
     AddNewLineTipString(text, blue, 0, 0);
     K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddTicketLines")

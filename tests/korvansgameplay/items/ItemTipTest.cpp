@@ -901,6 +901,40 @@ TEST_F(ItemTipTest, TicketsShowTheirRemainingTime) {
     }
 }
 
+// A ticket at its last minute says so with string 19000 alone: a table
+// without that text leaves the line out, as every one-id run does, rather
+// than an empty line under the end date.
+TEST_F(ItemTipTest, ATicketAtItsLastMinuteWithoutItsTextAddsNoEmptyLine) {
+    GameTextTables strings;
+    auto list = Strings();
+    std::sort(list.begin(), list.end());
+    for (const auto& [id, text] : list) {
+        if (id == 19000) continue;
+        strings.m_Files[GameTextTables::kBase] += std::to_string(id) + "\tx\t0\t0\n";
+        strings.m_Files[GameTextTables::kHome] += std::to_string(id) + "\t" + text + "\n";
+    }
+    strings.Write(*m_pTree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    CRentManager* rent = Singletons().Fresh<CRentManager>();
+    rent->SetNowPassedMinute(600000);
+    KPlayerBase player;
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &player);
+    CItemAreaMain* pack = player.GetItemAreaMain();
+    ASSERT_NE(pack, nullptr);
+    ASSERT_EQ(pack->PutItem(3, kTicket, 1), 0);
+    CCompItemData* item = nullptr;
+    ASSERT_EQ(pack->GetItemByIdx(3, item), 0);
+    player.ItemState().m_vecTimeLimitTicket.PushBack(STimeLimitTicketData{3, 0, 600000});
+    item->nTimeLimitTicketIdx = 0;
+    SItemTipArgument arg;
+    arg.pItem = item;
+    arg.nAreaType = 0;
+    arg.byAreaIndex = 3;
+    arg.unTargetItemID = kTicket;
+    ASSERT_EQ(m_Tip.GenerateItemTipData(item->Head(), &arg, nullptr), 0);
+    ExpectTip("ticket-last-minute-without-its-text");
+}
+
 TEST_F(ItemTipTest, ItemInfoModeAddsTheListIndexesAndBindFlags) {
     Singletons().Fresh<CRentManager>()->SetNowPassedMinute(600000);
     KEngine engine;
