@@ -255,15 +255,21 @@ protected:
         };
     }
 
-    void WriteStrings() {
+    void WriteStrings(std::initializer_list<int> without = {}) {
         GameTextTables strings;
         auto list = Strings();
         std::sort(list.begin(), list.end());
         for (const auto& [id, text] : list) {
+            if (std::find(without.begin(), without.end(), id) != without.end()) continue;
             strings.m_Files[GameTextTables::kBase] += std::to_string(id) + "\tx\t0\t0\n";
             strings.m_Files[GameTextTables::kHome] += std::to_string(id) + "\t" + text + "\n";
         }
         strings.Write(*m_pTree);
+    }
+    // The string table again, without the texts of some ids.
+    void ReloadStringsWithout(std::initializer_list<int> without) {
+        WriteStrings(without);
+        ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
     }
 
     SITEMATTR& Item(uint32_t id, uint16_t itemClass, const char16_t* name) {
@@ -905,16 +911,7 @@ TEST_F(ItemTipTest, TicketsShowTheirRemainingTime) {
 // without that text leaves the line out, as every one-id run does, rather
 // than an empty line under the end date.
 TEST_F(ItemTipTest, ATicketAtItsLastMinuteWithoutItsTextAddsNoEmptyLine) {
-    GameTextTables strings;
-    auto list = Strings();
-    std::sort(list.begin(), list.end());
-    for (const auto& [id, text] : list) {
-        if (id == 19000) continue;
-        strings.m_Files[GameTextTables::kBase] += std::to_string(id) + "\tx\t0\t0\n";
-        strings.m_Files[GameTextTables::kHome] += std::to_string(id) + "\t" + text + "\n";
-    }
-    strings.Write(*m_pTree);
-    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    ReloadStringsWithout({19000});
     CRentManager* rent = Singletons().Fresh<CRentManager>();
     rent->SetNowPassedMinute(600000);
     KPlayerBase player;
@@ -1430,6 +1427,23 @@ TEST_F(ItemTipTest, OtherItemWithSellPriceAndForbiddenActions) {
     m_Tip.ClearTipData();
     ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kDraught, 0, 1), nullptr, nullptr), 0);
     EXPECT_EQ(TipDump::Dump(m_Tip).find("Sell price"), std::string::npos);
+}
+
+// In an edition without an error text a label or unit the table lacks adds
+// nothing to its line: it never repeats the text of the label looked up
+// before it (the race label before the level's, the rent label before the
+// days' unit).
+TEST_F(ItemTipTest, ALabelWithoutTextNeverRepeatsTheLabelBeforeIt) {
+    KSystemConfig::Instance()->m_nOpenVersion = 0;
+    ReloadStringsWithout({14249, 18965});
+    Singletons().Fresh<CPlayerAttrManager>();
+    SITEMATTR& lamp = *m_pItems->m_arrpItemAttr[kLamp];
+    lamp.dwItemUseFlag = 0x20 | 0x08;
+    lamp.byMinLev = 10;
+    ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kLamp, 20), nullptr, nullptr), 0);
+    const std::string dump = TipDump::Dump(m_Tip);
+    EXPECT_NE(dump.find("T \" 10\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("T \"Rent time 16h\""), std::string::npos) << dump;
 }
 
 TEST_F(ItemTipTest, OtherDurabilityAndRentable) {
