@@ -410,17 +410,17 @@ int32_t KOrvanTipReferenceData::Tip_AddItemBind(const SPLAYERITEM& head, const S
 void KOrvanTipReferenceData::Tip_AddItemLock(const SPLAYERITEM& head) {
     K_GUARD_BEGIN
     const int32_t w = CharWidth();
+    // Each lock text is a run of one string id on a line of its own: left
+    // out, with its line break, when the table has no text for it.
     if (GenDynamicFlag(head, 6)) {
-        AddNewLine();
-        AddTipString(19051u, 4 * w, 0, GenC(TipColors::kGreen), 1, 0);
+        AddNewLineTipString(19051u, 4 * w, 0, GenC(TipColors::kGreen), 1, 0);
         return;
     }
     const SITEMATTR* attr = GenItemAttr(head.GetItemID());
     if (!attr || !(attr->dwSystemFunctionFlag & kTipSysUsingLockItem)) return;
     if (IsItemInfoMode()) AddDebugLine(KBasicString(u"(Debug)Itemset SysFlag UsingLock"));
-    AddNewLine();
     const bool ticket = attr->wClassify == 519 || attr->wClassify == 524;
-    AddTipString(ticket ? 19053u : 19052u, 6 * w, 0, GenC(TipColors::kLightBlue), 1, 0);
+    AddNewLineTipString(ticket ? 19053u : 19052u, 6 * w, 0, GenC(TipColors::kLightBlue), 1, 0);
     K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddItemLock")
 }
 

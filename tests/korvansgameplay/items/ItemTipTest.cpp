@@ -1446,6 +1446,25 @@ TEST_F(ItemTipTest, ALabelWithoutTextNeverRepeatsTheLabelBeforeIt) {
     EXPECT_NE(dump.find("T \"Rent time 16h\""), std::string::npos) << dump;
 }
 
+// The lock texts are runs of one string id on a line of their own: a table
+// without the text leaves the line out as well, rather than an empty line.
+TEST_F(ItemTipTest, ALockTextWithoutItsStringAddsNoEmptyLine) {
+    ReloadStringsWithout({19051, 19052});
+    SITEMATTR& lamp = *m_pItems->m_arrpItemAttr[kLamp];
+    lamp.dwSystemFunctionFlag &= ~0x80u;  // no rent lines after it
+    ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kLamp, 20), nullptr, nullptr), 0);
+    const std::string plain = TipDump::Dump(m_Tip);
+    SPLAYERITEM locked = Head(kLamp, 20);
+    locked.SetDynamicFlag(6, 1);
+    m_Tip.ClearTipData();
+    ASSERT_EQ(m_Tip.GenerateItemTipData(locked, nullptr, nullptr), 0);
+    EXPECT_EQ(TipDump::Dump(m_Tip), plain);
+    lamp.dwSystemFunctionFlag |= 0x400u;  // can be locked
+    m_Tip.ClearTipData();
+    ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kLamp, 20), nullptr, nullptr), 0);
+    EXPECT_EQ(TipDump::Dump(m_Tip), plain);
+}
+
 TEST_F(ItemTipTest, OtherDurabilityAndRentable) {
     ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kLamp, 20), nullptr, nullptr), 0);
     ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kLamp, 0), nullptr, nullptr), 0);
