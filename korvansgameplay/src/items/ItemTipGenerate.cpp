@@ -67,6 +67,15 @@ KBasicString GenClassName(int32_t itemClass) {
     return names[size_t(itemClass)];
 }
 
+// The text of a string id as the string table answers it, in a text of its
+// own: an id without text gives the edition's error text, or nothing in an
+// edition without one (never the text of an id looked up before).
+KBasicString GenText(uint32_t id) {
+    KBasicString text;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
+    return text;
+}
+
 KPlayerFace GenMainPlayer() { return KPlayerFace::MainPlayer(); }
 
 int32_t GenDynamicFlag(const SPLAYERITEM& head, int32_t flag) { return head.GetDynamicFlag(flag); }
@@ -401,17 +410,17 @@ int32_t KOrvanTipReferenceData::Tip_AddItemBind(const SPLAYERITEM& head, const S
 void KOrvanTipReferenceData::Tip_AddItemLock(const SPLAYERITEM& head) {
     K_GUARD_BEGIN
     const int32_t w = CharWidth();
+    // Each lock text is a run of one string id on a line of its own: left
+    // out, with its line break, when the table has no text for it.
     if (GenDynamicFlag(head, 6)) {
-        AddNewLine();
-        AddTipString(19051u, 4 * w, 0, GenC(TipColors::kGreen), 1, 0);
+        AddNewLineTipString(19051u, 4 * w, 0, GenC(TipColors::kGreen), 1, 0);
         return;
     }
     const SITEMATTR* attr = GenItemAttr(head.GetItemID());
     if (!attr || !(attr->dwSystemFunctionFlag & kTipSysUsingLockItem)) return;
     if (IsItemInfoMode()) AddDebugLine(KBasicString(u"(Debug)Itemset SysFlag UsingLock"));
-    AddNewLine();
     const bool ticket = attr->wClassify == 519 || attr->wClassify == 524;
-    AddTipString(ticket ? 19053u : 19052u, 6 * w, 0, GenC(TipColors::kLightBlue), 1, 0);
+    AddNewLineTipString(ticket ? 19053u : 19052u, 6 * w, 0, GenC(TipColors::kLightBlue), 1, 0);
     K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddItemLock")
 }
 
@@ -433,11 +442,10 @@ void KOrvanTipReferenceData::Tip_AddItemRequirement(const SITEMATTR* attr, const
     const KColor white = GenC(TipColors::kWhite);
     const KColor red = GenC(TipColors::kRed);
     KBasicString& text = Scratch();
-    KBasicString label;
     if (attr->dwItemUseFlag & 0x20) {
         text = CPlayerAttrManager::Instance()->GetStrRace(attr->byRace);
         text += u" ";
-        if (CStringInfoManager::Instance()->GetStringInfoData(14248, label) == 0) text += label;
+        text += GenText(14248);
         AddNewLineTipString(text, main && main.GetRace() != attr->byRace ? red : white, 0, 0);
     }
     const CCompItemData* item = GenArgItem(arg);
@@ -462,7 +470,7 @@ void KOrvanTipReferenceData::Tip_AddItemRequirement(const SITEMATTR* attr, const
         }
         if (forge || (arg && arg->nForgeNameFlag > 0)) {
             text += u" ";
-            if (CStringInfoManager::Instance()->GetStringInfoData(2397, label) == 0) text += label;
+            text += GenText(2397);
             AddNewLineTipString(text, GenC(TipColors::kYellow), 0, 0);
         }
     }
@@ -478,7 +486,7 @@ void KOrvanTipReferenceData::Tip_AddItemRequirement(const SITEMATTR* attr, const
         if (arg && item && (attr->dwSystemFunctionFlag & kTipSysGrowWeapon) && !item->IsGrowWeaponEmpty())
             value = item->pGrowWeapon->byLev;
         text.Empty();
-        if (CStringInfoManager::Instance()->GetStringInfoData(14249, label) == 0) text += label;
+        text += GenText(14249);
         text += u" ";
         text += TipNumber(value);
         AddNewLineTipString(text, main && value > main.GetLev() ? red : white, 0, 0);
@@ -499,11 +507,10 @@ void KOrvanTipReferenceData::Tip_AddItemRequirement_GW(const SITEMATTR* attr, co
     const KColor white = GenC(TipColors::kWhite);
     const KColor red = GenC(TipColors::kRed);
     KBasicString text;
-    KBasicString label;
     if (attr->dwItemUseFlag & 0x20) {
         text = CPlayerAttrManager::Instance()->GetStrRace(attr->byRace);
         text += u" ";
-        if (CStringInfoManager::Instance()->GetStringInfoData(14248, label) == 0) text += label;
+        text += GenText(14248);
         AddNewLineTipString(text, main && main.GetRace() != attr->byRace ? red : white, 0, 0);
     }
     const CCompItemData* item = GenArgItem(arg);
@@ -511,7 +518,7 @@ void KOrvanTipReferenceData::Tip_AddItemRequirement_GW(const SITEMATTR* attr, co
         !item->IsGrowWeaponEmpty()) {
         const int32_t value = item->pGrowWeapon->byLev;
         text.Empty();
-        if (CStringInfoManager::Instance()->GetStringInfoData(13909, label) == 0) text += label;
+        text += GenText(13909);
         text += u" ";
         text += TipNumber(value);
         const KColor colour =
@@ -533,8 +540,7 @@ void KOrvanTipReferenceData::Tip_AddItemMaxLevelRequirement(const SITEMATTR* att
     const SEQUIPMENTATTR* equip = maxClass ? GenEquipAttr(attr->unItemID) : nullptr;
     if (!equip || equip->byRequirement == 0 || !main) return;
     KBasicString text;
-    KBasicString label;
-    if (CStringInfoManager::Instance()->GetStringInfoData(14281, label) == 0) text += label;
+    text += GenText(14281);
     text += u" ";
     text += TipNumber(equip->byRequirement);
     AddNewLineTipString(text, GenC(equip->byRequirement < main.GetLev() ? TipColors::kRed : TipColors::kWhite), 0, 0);
@@ -552,8 +558,7 @@ int32_t KOrvanTipReferenceData::Tip_AddItemExploitRankRequirement(const SITEMATT
     }
     const KPlayerFace main = GenMainPlayer();
     KBasicString text;
-    KBasicString label;
-    if (CStringInfoManager::Instance()->GetStringInfoData(14250, label) == 0) text += label;
+    text += GenText(14250);
     text += u" ";
     text += rank->strName;
     const bool short_ = main && attr->byMinRank > main.GetExploitRank();
@@ -581,8 +586,7 @@ void KOrvanTipReferenceData::Tip_AddItemGuildRankRequirement(const SITEMATTR* at
 void KOrvanTipReferenceData::Tip_AddItemCareerRequirement(const SITEMATTR* attr) {
     K_GUARD_BEGIN
     if (attr->pbCareer[0]) return;
-    KBasicString text;
-    if (CStringInfoManager::Instance()->GetStringInfoData(14270, text) != 0) text.Empty();
+    KBasicString text = GenText(14270);
     for (uint32_t career = 1; career <= 33 && career < attr->pbCareer.size(); ++career) {
         if (!attr->pbCareer[career]) continue;
         text += u" ";
@@ -645,16 +649,15 @@ void KOrvanTipReferenceData::Tip_AddItemRent(const SITEMATTR* attr) {
     if (!(tips->m_bNpcShopOpen && !tips->m_bBackpackItem)) AddNewLineTipString(18975u, white, 0, 0);
     KBasicString& text = Scratch();
     text.Empty();
-    KBasicString part;
-    if (CStringInfoManager::Instance()->GetStringInfoData(18976, part) == 0) text += part;
+    text += GenText(18976);
     text += u" ";
     if (attr->wRentHours / 24) {
         text += TipNumber(attr->wRentHours / 24);
-        if (CStringInfoManager::Instance()->GetStringInfoData(18965, part) == 0) text += part;
+        text += GenText(18965);
     }
     if (attr->wRentHours % 24) {
         text += TipNumber(attr->wRentHours % 24);
-        if (CStringInfoManager::Instance()->GetStringInfoData(18966, part) == 0) text += part;
+        text += GenText(18966);
     }
     AddNewLineTipString(text, white, 0, 0);
     K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddItemRent")
@@ -703,8 +706,7 @@ int32_t KOrvanTipReferenceData::Tip_AddItemRent(const SPLAYERITEM& head, const S
     AddNewLineTipString(date, blue, 0, 0);
     if (remaining != 0) {
         KBasicString text;
-        KBasicString label;
-        if (CStringInfoManager::Instance()->GetStringInfoData(18981, label) == 0) text += label;
+        text += GenText(18981);
         text += u" ";
         AppendDuration(text, remaining);
         AddNewLineTipString(text, blue, 0, 0);
@@ -814,8 +816,7 @@ void KOrvanTipReferenceData::Tip_AddItemPaymentUnbind(const SItemTipArgument* ar
             AddNewLineTipString(18984u, blue, 0, 0);
         } else {
             KBasicString text;
-            KBasicString label;
-            if (CStringInfoManager::Instance()->GetStringInfoData(19067, label) == 0) text += label;
+            text += GenText(19067);
             text += u" ";
             AppendDuration(text, minutes);
             AddNewLineTipString(text, blue, 0, 0);
@@ -915,7 +916,10 @@ void KOrvanTipReferenceData::Tip_AddTicketLines(const SItemTipArgument* arg, con
             add(18963);
         }
     } else {
-        add(19000);
+        // The text for the last minute is a run of one string id: left out,
+        // with its line break, when the table has no text for it.
+        AddNewLineTipString(19000u, blue, 0, 0);
+        return;
     }
     AddNewLineTipString(text, blue, 0, 0);
     K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddTicketLines")

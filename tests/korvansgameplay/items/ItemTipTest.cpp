@@ -255,15 +255,21 @@ protected:
         };
     }
 
-    void WriteStrings() {
+    void WriteStrings(std::initializer_list<int> without = {}) {
         GameTextTables strings;
         auto list = Strings();
         std::sort(list.begin(), list.end());
         for (const auto& [id, text] : list) {
+            if (std::find(without.begin(), without.end(), id) != without.end()) continue;
             strings.m_Files[GameTextTables::kBase] += std::to_string(id) + "\tx\t0\t0\n";
             strings.m_Files[GameTextTables::kHome] += std::to_string(id) + "\t" + text + "\n";
         }
         strings.Write(*m_pTree);
+    }
+    // The string table again, without the texts of some ids.
+    void ReloadStringsWithout(std::initializer_list<int> without) {
+        WriteStrings(without);
+        ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
     }
 
     SITEMATTR& Item(uint32_t id, uint16_t itemClass, const char16_t* name) {
@@ -901,6 +907,31 @@ TEST_F(ItemTipTest, TicketsShowTheirRemainingTime) {
     }
 }
 
+// A ticket at its last minute says so with string 19000 alone: a table
+// without that text leaves the line out, as every one-id run does, rather
+// than an empty line under the end date.
+TEST_F(ItemTipTest, ATicketAtItsLastMinuteWithoutItsTextAddsNoEmptyLine) {
+    ReloadStringsWithout({19000});
+    CRentManager* rent = Singletons().Fresh<CRentManager>();
+    rent->SetNowPassedMinute(600000);
+    KPlayerBase player;
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &player);
+    CItemAreaMain* pack = player.GetItemAreaMain();
+    ASSERT_NE(pack, nullptr);
+    ASSERT_EQ(pack->PutItem(3, kTicket, 1), 0);
+    CCompItemData* item = nullptr;
+    ASSERT_EQ(pack->GetItemByIdx(3, item), 0);
+    player.ItemState().m_vecTimeLimitTicket.PushBack(STimeLimitTicketData{3, 0, 600000});
+    item->nTimeLimitTicketIdx = 0;
+    SItemTipArgument arg;
+    arg.pItem = item;
+    arg.nAreaType = 0;
+    arg.byAreaIndex = 3;
+    arg.unTargetItemID = kTicket;
+    ASSERT_EQ(m_Tip.GenerateItemTipData(item->Head(), &arg, nullptr), 0);
+    ExpectTip("ticket-last-minute-without-its-text");
+}
+
 TEST_F(ItemTipTest, ItemInfoModeAddsTheListIndexesAndBindFlags) {
     Singletons().Fresh<CRentManager>()->SetNowPassedMinute(600000);
     KEngine engine;
@@ -1396,6 +1427,42 @@ TEST_F(ItemTipTest, OtherItemWithSellPriceAndForbiddenActions) {
     m_Tip.ClearTipData();
     ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kDraught, 0, 1), nullptr, nullptr), 0);
     EXPECT_EQ(TipDump::Dump(m_Tip).find("Sell price"), std::string::npos);
+}
+
+// In an edition without an error text a label or unit the table lacks adds
+// nothing to its line: it never repeats the text of the label looked up
+// before it (the race label before the level's, the rent label before the
+// days' unit).
+TEST_F(ItemTipTest, ALabelWithoutTextNeverRepeatsTheLabelBeforeIt) {
+    KSystemConfig::Instance()->m_nOpenVersion = 0;
+    ReloadStringsWithout({14249, 18965});
+    Singletons().Fresh<CPlayerAttrManager>();
+    SITEMATTR& lamp = *m_pItems->m_arrpItemAttr[kLamp];
+    lamp.dwItemUseFlag = 0x20 | 0x08;
+    lamp.byMinLev = 10;
+    ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kLamp, 20), nullptr, nullptr), 0);
+    const std::string dump = TipDump::Dump(m_Tip);
+    EXPECT_NE(dump.find("T \" 10\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("T \"Rent time 16h\""), std::string::npos) << dump;
+}
+
+// The lock texts are runs of one string id on a line of their own: a table
+// without the text leaves the line out as well, rather than an empty line.
+TEST_F(ItemTipTest, ALockTextWithoutItsStringAddsNoEmptyLine) {
+    ReloadStringsWithout({19051, 19052});
+    SITEMATTR& lamp = *m_pItems->m_arrpItemAttr[kLamp];
+    lamp.dwSystemFunctionFlag &= ~0x80u;  // no rent lines after it
+    ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kLamp, 20), nullptr, nullptr), 0);
+    const std::string plain = TipDump::Dump(m_Tip);
+    SPLAYERITEM locked = Head(kLamp, 20);
+    locked.SetDynamicFlag(6, 1);
+    m_Tip.ClearTipData();
+    ASSERT_EQ(m_Tip.GenerateItemTipData(locked, nullptr, nullptr), 0);
+    EXPECT_EQ(TipDump::Dump(m_Tip), plain);
+    lamp.dwSystemFunctionFlag |= 0x400u;  // can be locked
+    m_Tip.ClearTipData();
+    ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kLamp, 20), nullptr, nullptr), 0);
+    EXPECT_EQ(TipDump::Dump(m_Tip), plain);
 }
 
 TEST_F(ItemTipTest, OtherDurabilityAndRentable) {
