@@ -177,6 +177,9 @@ public:
     int32_t CheckMainPlayerIsLeader() const;
     SGuildMemberInfo* GetGuildInfoSubRecord() const { return m_pGuildInfo ? m_pGuildInfo->m_pOwnMember.get() : nullptr; }
     KBasicString GetEditGuildStatement() const { return m_strEditStatement; }
+    // A copy of the guild record's statement (empty without a record): what
+    // the president and information pages show.
+    KBasicString GetGuildStatement() const { return m_pGuildInfo ? m_pGuildInfo->m_strStatement : KBasicString(); }
     void InitGuildRankName(const char16_t names[6][9]);
     // The level table: 0, or -1 (logged) for a damaged row or file.
     int LoadGuildLevTable();

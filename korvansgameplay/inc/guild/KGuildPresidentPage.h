@@ -128,11 +128,26 @@ public:
     void EnableAllCheckBox();
     // Selecting rank n (1-5) with its switch (president only).
     void OnSwitchPage(int32_t rank);
+    // The rank switches' click operations: the switch of rank n calls
+    // OnSwitchPage<n + 1>, which names itself in the exception history.
+    void OnSwitchPage2();
+    void OnSwitchPage3();
+    void OnSwitchPage4();
+    void OnSwitchPage5();
+    void OnSwitchPage6();
     void RefreshSwitchBtnState(int32_t rank);
     void RefreshButtonState();
     void UpdateLevelControls();
     // The pop-up answers (2056-byte records) the setup window routes here.
     void UpdateEditGuildRankName(int32_t rank, const void* data, int32_t size);
+    // The answers of the rank-name edits of ranks 0-5 (purposes 4-9), each
+    // under its own name in the exception history.
+    void UpdateEditGuildRankName1(const void* data, int32_t size);
+    void UpdateEditGuildRankName2(const void* data, int32_t size);
+    void UpdateEditGuildRankName3(const void* data, int32_t size);
+    void UpdateEditGuildRankName4(const void* data, int32_t size);
+    void UpdateEditGuildRankName5(const void* data, int32_t size);
+    void UpdateEditGuildRankName6(const void* data, int32_t size);
     void UpdateEditGuildBoard(const void* data, int32_t size);
     void OnSetDrawMoneyCount(const void* data, int32_t size);
     void OnSetDrawItemNum(const void* data, int32_t size);

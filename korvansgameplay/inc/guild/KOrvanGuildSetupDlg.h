@@ -72,13 +72,17 @@ public:
     void RefreshSwitchBtnState();
     // Button n (1-7) of this form; the button of its role shows its page.
     void OnSwitchPage(int32_t button);
-    void OnSwitchPage1() { OnSwitchPage(1); }
-    void OnSwitchPage2() { OnSwitchPage(2); }
-    void OnSwitchPage3() { OnSwitchPage(3); }
-    void OnSwitchPage4() { OnSwitchPage(4); }
-    void OnSwitchPage5() { OnSwitchPage(5); }
-    void OnSwitchPage6() { OnSwitchPage(6); }
-    void OnSwitchPage7() { OnSwitchPage(7); }
+    // The switch buttons' click operations: switch button n calls
+    // OnSwitchPage<n>, which names itself in the exception history
+    // ("KOrvanGuildSetupDlg::OnSwitchPage5"; "KOrvanGuildSetupDlg_CN::..." in
+    // the new form).
+    void OnSwitchPage1();
+    void OnSwitchPage2();
+    void OnSwitchPage3();
+    void OnSwitchPage4();
+    void OnSwitchPage5();
+    void OnSwitchPage6();
+    void OnSwitchPage7();
     // Shows the page of a role when its button (if any) is not disabled.
     void ShowRole(ERole role);
     // The reload after the guild record or money changed: level panel,

@@ -402,7 +402,7 @@ void KGuildInfoPage::LoadGuildLevData() {
 
 void KGuildInfoPage::RefreshTexts(const CGuildInfo& record, const SGuildMemberInfo& member) {
     K_GUARD_BEGIN
-    InfoFillEditor(m_pStatementEditor, record.m_strStatement);
+    InfoFillEditor(m_pStatementEditor, InfoGuild()->GetGuildStatement());
     InfoFillEditor(m_pBoardEditor, record.m_strBulletin);
     if (m_pAdviceEdit) m_pAdviceEdit->SetWindowText(member.m_strAdvice, 0);
     if (m_pCommentEdit) m_pCommentEdit->SetWindowText(member.m_strComment, 0);

@@ -88,7 +88,15 @@ void KGuildPresidentPage::InitWindow() {
     if (host) host->SetWinObjectCallback(3, m_pStatementEditor);
     for (int32_t r = 1; r <= 5; ++r) {
         m_pRankSwitchButton[r] = AsButton(child(3 + r));
-        bind(m_pRankSwitchButton[r], [this, r] { OnSwitchPage(r); });
+        bind(m_pRankSwitchButton[r], [this, r] {
+            switch (r) {
+            case 1: OnSwitchPage2(); break;
+            case 2: OnSwitchPage3(); break;
+            case 3: OnSwitchPage4(); break;
+            case 4: OnSwitchPage5(); break;
+            default: OnSwitchPage6(); break;
+            }
+        });
     }
     for (int32_t k = 0; k < kBoxes; ++k) {
         m_pAuthorityCheckBox[k] = As<KCheckBox>(child(9 + k));
@@ -186,7 +194,7 @@ void KGuildPresidentPage::UpdateSetupData() {
     m_bRankSettingChanged = 0;
     if (m_pStatementEditor) {
         m_pStatementEditor->ClearData(1);
-        m_pStatementEditor->AddParagraph(record->m_strStatement, White(), 0, 1);
+        m_pStatementEditor->AddParagraph(guild->GetGuildStatement(), White(), 0, 1);
         m_pStatementEditor->SetPopupDisable((record->GetRankRight(own) & 1) ? 0 : 1);
     }
     if (own == 0) {
@@ -349,6 +357,34 @@ void KGuildPresidentPage::OnSwitchPage(int32_t rank) {
     RefreshSwitchBtnState(rank);
     K_GUARD_END(GuardName(u"OnSwitchPage").c_str())
 }
+
+// The numbered operations of the two families, each under its own name.
+#define PRESIDENT_SWITCH(N, RANK)                                                                             \
+    void KGuildPresidentPage::OnSwitchPage##N() {                                                            \
+        K_GUARD_BEGIN                                                                                         \
+        OnSwitchPage(RANK);                                                                                   \
+        K_GUARD_END(GuardName(u"OnSwitchPage" #N).c_str())                                                  \
+    }
+PRESIDENT_SWITCH(2, 1)
+PRESIDENT_SWITCH(3, 2)
+PRESIDENT_SWITCH(4, 3)
+PRESIDENT_SWITCH(5, 4)
+PRESIDENT_SWITCH(6, 5)
+#undef PRESIDENT_SWITCH
+
+#define PRESIDENT_RANK_NAME(N, RANK)                                                                          \
+    void KGuildPresidentPage::UpdateEditGuildRankName##N(const void* data, int32_t size) {                   \
+        K_GUARD_BEGIN                                                                                         \
+        UpdateEditGuildRankName(RANK, data, size);                                                            \
+        K_GUARD_END(GuardName(u"UpdateEditGuildRankName" #N).c_str())                                       \
+    }
+PRESIDENT_RANK_NAME(1, 0)
+PRESIDENT_RANK_NAME(2, 1)
+PRESIDENT_RANK_NAME(3, 2)
+PRESIDENT_RANK_NAME(4, 3)
+PRESIDENT_RANK_NAME(5, 4)
+PRESIDENT_RANK_NAME(6, 5)
+#undef PRESIDENT_RANK_NAME
 
 void KGuildPresidentPage::RefreshSwitchBtnState(int32_t rank) {
     K_GUARD_BEGIN

@@ -127,7 +127,18 @@ void KOrvanGuildSetupDlg::BindChildren(const SChildPlace* places, int32_t count,
             m_apRoleButton[place.role] = button;
             const int32_t number = place.button;
             if (button)
-                button->m_pfnClickHandler = [this, number](const KPoint&, const KPoint&, int32_t) { OnSwitchPage(number); };
+                button->m_pfnClickHandler = [this, number](const KPoint&, const KPoint&, int32_t) {
+                    switch (number) {
+                    case 1: OnSwitchPage1(); break;
+                    case 2: OnSwitchPage2(); break;
+                    case 3: OnSwitchPage3(); break;
+                    case 4: OnSwitchPage4(); break;
+                    case 5: OnSwitchPage5(); break;
+                    case 6: OnSwitchPage6(); break;
+                    case 7: OnSwitchPage7(); break;
+                    default: break;
+                    }
+                };
             break;
         }
         case SChildPlace::eKept: m_pKeptChild = child; break;
@@ -235,6 +246,23 @@ void KOrvanGuildSetupDlg::OnSwitchPage(int32_t button) {
     if (role == eBattle) SendBattleHistoryRequest();
     K_GUARD_END(u"KOrvanGuildSetupDlg::OnSwitchPage")
 }
+
+// The numbered switch operations, each under its own name (and its form's).
+#define GUILD_SETUP_SWITCH(N)                                                                                  \
+    void KOrvanGuildSetupDlg::OnSwitchPage##N() {                                                             \
+        K_GUARD_BEGIN                                                                                          \
+        OnSwitchPage(N);                                                                                       \
+        K_GUARD_END(ButtonCount() == 7 ? u"KOrvanGuildSetupDlg_CN::OnSwitchPage" #N                         \
+                                       : u"KOrvanGuildSetupDlg::OnSwitchPage" #N)                            \
+    }
+GUILD_SETUP_SWITCH(1)
+GUILD_SETUP_SWITCH(2)
+GUILD_SETUP_SWITCH(3)
+GUILD_SETUP_SWITCH(4)
+GUILD_SETUP_SWITCH(5)
+GUILD_SETUP_SWITCH(6)
+GUILD_SETUP_SWITCH(7)
+#undef GUILD_SETUP_SWITCH
 
 void KOrvanGuildSetupDlg::ShowRole(ERole role) {
     K_GUARD_BEGIN
@@ -448,11 +476,13 @@ void KOrvanGuildSetupDlg::RoutePopup(int32_t purpose, const void* data, int32_t 
     KGuildInfoPage* info = InfoPage();
     KGuildPresidentPage* president = PresidentPage();
     KGuildCalendarPage* calendar = CalendarPage();
-    if (purpose >= 4 && purpose <= 9) {
-        if (president) president->UpdateEditGuildRankName(purpose - 4, data, size);
-        return;
-    }
     switch (purpose) {
+    case 4: if (president) president->UpdateEditGuildRankName1(data, size); break;
+    case 5: if (president) president->UpdateEditGuildRankName2(data, size); break;
+    case 6: if (president) president->UpdateEditGuildRankName3(data, size); break;
+    case 7: if (president) president->UpdateEditGuildRankName4(data, size); break;
+    case 8: if (president) president->UpdateEditGuildRankName5(data, size); break;
+    case 9: if (president) president->UpdateEditGuildRankName6(data, size); break;
     case 0: if (info) info->UpdateEditAdviseMsg(data, size); break;
     case 1: if (info) info->UpdateEditMemberComment(data, size); break;
     case 2: if (info) info->UpdateGuildEditBoard(data, size); break;

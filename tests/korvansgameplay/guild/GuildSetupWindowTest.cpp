@@ -33,6 +33,10 @@
 #include "guild/KGuildSetupPages.h"
 #include "guild/KOrvanGuildSetupDlg.h"
 #include "options/InputCommandTargets.h"
+#include "options/KOrvansInputMapper.h"
+#include "engine/GameStates.h"
+#include "engine/KGamePlayEngine.h"
+#include "base/SocialChatHooks.h"
 #include "ui/KButtonBase.h"
 #include "resources/KTexture.h"
 #include "ui/KCheckBox.h"
@@ -63,7 +67,7 @@ std::vector<uint8_t> Notify(uint8_t ext, uint8_t first, uint8_t second) {
 class GuildSetupWindowTest : public SocialFixture {
 protected:
     GuildSetupWindowTest()
-        : SocialFixture({3007, 3023, 3024, 3030, 3049, 3075, 3076, 3086, 3087, 3112, 3122, 3165, 3166, 3167,
+        : SocialFixture({1291, 3007, 3023, 3024, 3030, 3049, 3075, 3076, 3086, 3087, 3112, 3122, 3165, 3166, 3167,
                          5004, 5026, 9015, 14138, 14140, 16066, 16067, 16081, 16241, 16242, 16243, 16244, 16245, 16314,
                          16320, 16321, 16322, 16323, 16324, 16327, 16400},
                         {}) {
@@ -1091,6 +1095,59 @@ TEST_F(GuildSetupWindowTest, TheNewPagesNameTheirOwnClassInEveryOperationOfTheHi
     Switches().Set(FO_ENABLENEWGUILDSETUPUI, 0);
 }
 
+// The switch buttons of both setup windows, the president page's rank
+// switches and its rank-name answers run their numbered operations, which
+// an exception names: the one clicked, in the form's own class.
+TEST_F(GuildSetupWindowTest, TheNumberedSwitchAndRankNameOperationsNameThemselvesInTheHistory) {
+    for (bool renewed : {false, true}) {
+        SCOPED_TRACE(renewed ? "new form" : "base form");
+        Switches().Set(FO_ENABLENEWGUILDSETUPUI, renewed ? 1 : 0);
+        KOrvanGuildSetupDlg* window = Build(renewed);
+        Show(window);
+        KGuildPresidentPage* page = window->PresidentPage();
+        ASSERT_NE(page, nullptr);
+        KButtonBase* president = window->RoleButton(KOrvanGuildSetupDlg::ePresident);
+        ASSERT_NE(president, nullptr);
+        ASSERT_NE(page->m_pRankSwitchButton[3], nullptr);
+        std::u16string windowSwitch, rankSwitch, rankName;
+        {
+            FailingRenderer renderer;
+            ResetExceptionHistory();
+            EXPECT_THROW(president->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0), const char16_t*);
+            windowSwitch = GetExceptionHistory();
+            ResetExceptionHistory();
+            page->m_pRankSwitchButton[3]->m_nButtonState = 0;
+            EXPECT_THROW(page->m_pRankSwitchButton[3]->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0),
+                         const char16_t*);
+            rankSwitch = GetExceptionHistory();
+            ResetExceptionHistory();
+        }
+        {
+            ValueScope<bool (*)(const KBasicString&)> words(
+                SSocialChatHooks::s_pfnHasForbiddenWord, [](const KBasicString&) -> bool { throw u"words failed"; });
+            KOrvanPopupEdit* edit = page->m_pRankNameEdit[2];
+            ASSERT_NE(edit, nullptr);
+            ASSERT_NE(edit->m_pfnPopupCallBack, nullptr);
+            const SPopupCallbackData name = Answer(1, 0, u"Hunt");
+            ResetExceptionHistory();
+            EXPECT_THROW(edit->m_pfnPopupCallBack(edit->m_pPopupCallBackOwner, &name, int32_t(sizeof(name))),
+                         const char16_t*);
+            rankName = GetExceptionHistory();
+            ResetExceptionHistory();
+        }
+        const std::u16string host = renewed ? u"KOrvanGuildSetupDlg_CN::" : u"KOrvanGuildSetupDlg::";
+        const std::u16string own = renewed ? u"KGuildPresidentPage_CN::" : u"KGuildPresidentPage::";
+        EXPECT_NE(windowSwitch.find(host + u"OnSwitchPage4"), std::u16string::npos)
+            << std::string(windowSwitch.begin(), windowSwitch.end());
+        EXPECT_NE(rankSwitch.find(own + u"OnSwitchPage4"), std::u16string::npos)
+            << std::string(rankSwitch.begin(), rankSwitch.end());
+        EXPECT_NE(rankName.find(own + u"UpdateEditGuildRankName3"), std::u16string::npos)
+            << std::string(rankName.begin(), rankName.end());
+        window->Destroy();
+    }
+    Switches().Set(FO_ENABLENEWGUILDSETUPUI, 0);
+}
+
 // A member line draws its columns, then its hover and selection highlights
 // at its own corner (not at the place the layout gives them), then the
 // honour icon.
@@ -1253,6 +1310,38 @@ TEST_F(GuildSetupWindowTest, TheGuildPagesSetupButtonOpensTheFormInUseReloaded) 
         ASSERT_NE(shown->PresidentPage(), nullptr);
         EXPECT_EQ(shown->PresidentPage()->m_wRankRight[2], right) << "reloaded from the record";
     }
+}
+
+// The guild key outside a guild answers with game message 1291 and asks
+// the server nothing; in a guild it asks for the setup data.
+TEST_F(GuildSetupWindowTest, TheGuildKeyOutsideAGuildShowsItsMessage) {
+    KGamePlayEngine engine;
+    ValueScope<KEngine*> running(g_pKEngine, &engine);
+    engine.SetCurrentState(GameState_Playing::Instance());
+    Build(false);
+    KOrvansInputMapper mapper;
+    for (bool inGuild : {true, false}) {
+        SCOPED_TRACE(inGuild ? "in a guild" : "no guild");
+        m_pGuild->m_bHasGuild = inGuild ? 1 : 0;
+        Sent().Clear();
+        EXPECT_EQ(mapper.ProcessCommand(eICmd_ToggleGuildDlg), 0);
+        EXPECT_EQ(Shown(1291), !inGuild);
+        EXPECT_EQ(Sent26().empty(), !inGuild);
+    }
+    engine.SetCurrentState(nullptr);
+    GameState_Playing::ReleaseInstance();
+}
+
+// The pages read the statement through the guild manager: a copy of the
+// record's, empty before there is a record.
+TEST_F(GuildSetupWindowTest, TheGuildStatementIsTheRecordsCopy) {
+    m_pGuild->m_pGuildInfo->m_strStatement = KBasicString(u"Be kind");
+    KBasicString statement = m_pGuild->GetGuildStatement();
+    EXPECT_EQ(Text(statement), u"Be kind");
+    statement = KBasicString(u"changed");
+    EXPECT_EQ(Text(m_pGuild->m_pGuildInfo->m_strStatement), u"Be kind");
+    m_pGuild->m_pGuildInfo.reset();
+    EXPECT_TRUE(m_pGuild->GetGuildStatement().IsEmpty());
 }
 
 TEST_F(GuildSetupWindowTest, TheGuildKeysTargetsAskTheGuildManager) {
