@@ -637,10 +637,7 @@ int KOrvansInputMapper::TogglePetPage() {
 int KOrvansInputMapper::ToggleGuild() {
     K_GUARD_BEGIN
     KInputCommandTargets* targets = KInputCommandTargets::Get();
-    if (!targets->InGuild()) {
-        MapperShowMessage(1291);
-        return 0;
-    }
+    if (!targets->InGuild()) return 0;
     const uint16_t kind = CSysFunctionManager::SwitchValue(FO_ENABLENEWGUILDSETUPUI) ? kMapperGuildNew : kMapperGuild;
     KDialogBase* guild = MapperDialog(kind);
     if (MapperShown(guild)) {

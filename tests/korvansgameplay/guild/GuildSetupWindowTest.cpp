@@ -1312,9 +1312,9 @@ TEST_F(GuildSetupWindowTest, TheGuildPagesSetupButtonOpensTheFormInUseReloaded) 
     }
 }
 
-// The guild key outside a guild answers with game message 1291 and asks
-// the server nothing; in a guild it asks for the setup data.
-TEST_F(GuildSetupWindowTest, TheGuildKeyOutsideAGuildShowsItsMessage) {
+// The guild key outside a guild does nothing: no message, nothing asked of
+// the server; in a guild it asks for the setup data.
+TEST_F(GuildSetupWindowTest, TheGuildKeyOutsideAGuildDoesNothing) {
     KGamePlayEngine engine;
     ValueScope<KEngine*> running(g_pKEngine, &engine);
     engine.SetCurrentState(GameState_Playing::Instance());
@@ -1325,7 +1325,7 @@ TEST_F(GuildSetupWindowTest, TheGuildKeyOutsideAGuildShowsItsMessage) {
         m_pGuild->m_bHasGuild = inGuild ? 1 : 0;
         Sent().Clear();
         EXPECT_EQ(mapper.ProcessCommand(eICmd_ToggleGuildDlg), 0);
-        EXPECT_EQ(Shown(1291), !inGuild);
+        EXPECT_FALSE(Shown(1291));
         EXPECT_EQ(Sent26().empty(), !inGuild);
     }
     engine.SetCurrentState(nullptr);
