@@ -1544,6 +1544,33 @@ TEST_F(TradeWindowsTest, TheBuyWindowsMoneyIsSilverOnlyForKind1) {
     }
 }
 
+// The set-up's and the portable trade's money icons: kind 1 shows the
+// silver ones; every other kind GetGoldType gives (0, a general kind of 2 or
+// more, a negative stored kind) the gold ones, as the trade windows know
+// no other money.
+TEST_F(TradeWindowsTest, TheSetUpAndPortableMoneyIconsAreSilverOnlyForKind1) {
+    KOrvanStallSellSetupDlg* sell = TradeWindowsTestSellSetUp(UI());
+    auto* portable = MakePortableWindow();
+    struct Case {
+        int32_t stored;
+        int32_t general;  // SETGENERALNPCGOLDTYPE, for a stored kind of 2 or more
+        bool silver;
+    } const cases[] = {{0, 1, false}, {1, 0, true}, {2, 1, true}, {2, 0, false}, {2, 5, false}, {-1, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << "/" << c.general);
+        Switches().Set(FO_SETGENERALNPCGOLDTYPE, c.general);
+        sell->SetGoldType(c.stored);
+        portable->SetGoldType(c.stored);
+        ASSERT_NE(sell->m_apMoneyIcons[3], nullptr);
+        ASSERT_NE(portable->m_apMoneyIcons[1], nullptr);
+        for (int32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(sell->m_apMoneyIcons[size_t(i)]->IsHidden() == 0, (i >= 2) == c.silver) << "set-up icon " << i;
+        for (int32_t i = 0; i < 2; ++i)
+            EXPECT_EQ(portable->m_apMoneyIcons[size_t(i)]->IsHidden() == 0, (i == 1) == c.silver) << "portable icon " << i;
+    }
+    UI().Manager()->DestroyKDialog(portable);
+}
+
 TEST_F(TradeWindowsTest, TheBuyWindowsDebugOverlayListsTheHoldersEntries) {
     auto* buy = Dialog<KOrvanStallBuyDlg>(u"KOrvanStallBuyDlg",
                                           {u"KWindowBase", u"KButtonBase", u"KButtonBase", u"KSubSellLine", u"KSubSellLine",
