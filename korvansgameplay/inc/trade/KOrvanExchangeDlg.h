@@ -65,6 +65,7 @@ public:
     void OnScrollBarNotify(int32_t position) override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnDrop(SDragData* data) override;
+    // A slot dropped outside the window goes back to the backpack.
     void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
     int AskDragData(int32_t element, SDragData* data) override;
     // A backpack drag docks on the slot in use under the cursor.
@@ -96,8 +97,9 @@ public:
     static void OnConfirmExchange(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size);
     // The request of the chosen exchange; false without an exchange or NPC.
     bool BuildRequest(SExchangeRequest& request) const;
-    // The talking NPC's number, or 0.
-    static uint16_t TalkingNpc();
+    // The talking NPC's number (0 is a number like any other), or -1 while
+    // no NPC is talked to.
+    static int32_t TalkingNpc();
 
     KComboBox* m_pGroupCombo = nullptr;
     KComboBox* m_pExchangeCombo = nullptr;

@@ -87,12 +87,12 @@ int32_t KOrvanExchangeDlg::SlotsInUse() const {
     K_GUARD_END(u"KOrvanExchangeDlg::SlotsInUse")
 }
 
-uint16_t KOrvanExchangeDlg::TalkingNpc() {
+int32_t KOrvanExchangeDlg::TalkingNpc() {
     K_GUARD_BEGIN
     KWindowManager* windows = TradeWindows::Windows();
     auto* menu = windows ? windows->FindDialog<KOrvanNpcMenuDlg>(KOrvanNpcMenuDlg::kKind) : nullptr;
     const auto* npc = menu ? dynamic_cast<const KNPCBase*>(menu->GetTalkNpcPawn()) : nullptr;
-    return npc && npc->m_pNPCData ? uint16_t(npc->m_pNPCData->wNpcID) : uint16_t(0);
+    return npc && npc->m_pNPCData ? int32_t(npc->m_pNPCData->wNpcID) : -1;
     K_GUARD_END(u"KOrvanExchangeDlg::TalkingNpc")
 }
 
@@ -318,15 +318,15 @@ void KOrvanExchangeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 bool KOrvanExchangeDlg::BuildRequest(SExchangeRequest& request) const {
     K_GUARD_BEGIN
     const SEXCHANGEITEMATTR* exchange = Chosen();
-    const uint16_t npc = TalkingNpc();
-    if (!exchange || npc == 0) return false;
+    const int32_t npc = TalkingNpc();
+    if (!exchange || npc < 0) return false;
     request = SExchangeRequest{};
     request.unSerialID = exchange->unSerialID;
     for (int32_t i = 0; i < kSlots; ++i) {
         request.aItem[i].nItemID = int32_t(m_aSlots[size_t(i)].unItemID);
         request.aItem[i].byCount = m_aSlots[size_t(i)].byCount;
     }
-    request.wNPCID = npc;
+    request.wNPCID = uint16_t(npc);
     request.byCount = uint8_t(SlotsInUse());
     return true;
     K_GUARD_END(u"KOrvanExchangeDlg::BuildRequest")
@@ -463,9 +463,11 @@ void KOrvanExchangeDlg::TakeOut(int32_t slot) {
     K_GUARD_END(u"KOrvanExchangeDlg::TakeOut")
 }
 
-void KOrvanExchangeDlg::OnDropped(SDragData* data, const KPoint&, int32_t result, int32_t) {
+void KOrvanExchangeDlg::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
     K_GUARD_BEGIN
-    if (!data || result || m_bHidden) return;
+    // Dropped anywhere outside the window, whether or not a window there
+    // took the drop: dragged back onto the backpack the items go back too.
+    if (!data || m_bHidden || MouseCursorInWindow(point.x, point.y)) return;
     TakeOut(data->m_wSlotIndex);
     K_GUARD_END(u"KOrvanExchangeDlg::OnDropped")
 }

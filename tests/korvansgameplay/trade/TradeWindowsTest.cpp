@@ -1254,6 +1254,100 @@ TEST_F(TradeWindowsTest, TheExchangesYesSendsItsRequestForTheTalkingNpc) {
     npc->Destroy();
 }
 
+// The talking NPC's number goes into 55/1 whatever it is, 0 included: only
+// a talk without an NPC leaves the exchange without a request.
+TEST_F(TradeWindowsTest, TheExchangeSendsForATalkingNpcNumberedZero) {
+    auto* exchange = static_cast<KOrvanExchangeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanExchangeDlg", 0, 0, 300, 300, 5, 1, 1));
+    std::vector<const char16_t*> children(6, u"KWindowBase");
+    for (int i = 0; i < 10; ++i) children.push_back(u"KItemPicture");
+    children.push_back(u"KButtonBase");
+    for (const char16_t* child : children) exchange->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
+    exchange->InitWindow();
+    auto* menu = static_cast<KOrvanNpcMenuDlg*>(UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 200, 300, 2, 1, 1));
+    ASSERT_NE(menu, nullptr);
+    SNPCData data;
+    data.wNpcID = 0;
+    auto npc = std::make_unique<KNPCBase>();
+    npc->m_bDestroyed = 0;
+    npc->SetupProperties();
+    npc->m_nObjectID = 0x3000000000000015ll;
+    npc->m_pNPCData = &data;
+
+    SEXCHANGEITEMATTR row;
+    row.unSerialID = 9;
+    row.nGroupID = 1;
+    row.unCompleteSize = 1;
+    row.vecoNeedItem = {{int32_t(kStack), 5, 1}};
+    std::vector<const SEXCHANGEITEMATTR*> list{&row};
+    exchange->OnShowWindow(1);
+    exchange->SetLinkExchangeItemData(&list);
+    ASSERT_EQ(exchange->PutItem(kStack, 0, -1), 1);
+    // Without a talking NPC nothing goes.
+    Sent().Clear();
+    KOrvanExchangeDlg::OnConfirmExchange(exchange, 8, 0, nullptr, 0);
+    EXPECT_TRUE(Sent().Sent().empty()) << "no NPC";
+    // From here on nothing stops the test before the NPC is unbound.
+    Bridge().BindKActor(0x15u, 0x30000000u, npc.get());
+    menu->SetTalkNpcID(uint64_t(npc->m_nObjectID));
+    KOrvanExchangeDlg::OnConfirmExchange(exchange, 8, 0, nullptr, 0);
+    EXPECT_EQ(Sent().Sent().size(), 1u);
+    SExchangeSendRecord expected;
+    expected.unSerialID = 9;
+    expected.aSlots[0] = {kStack, 5};
+    expected.wNpcID = 0;
+    expected.bySlotsInUse = 1;
+    if (Sent().Sent().size() == 1u) EXPECT_EQ(Sent().Sent()[0].payload, Bytes(expected));
+    Bridge().UnBind(0x15u, 0x30000000u);
+    menu->SetTalkNpcID(0);
+    npc->m_pNPCData = nullptr;
+    npc->Destroy();
+}
+
+// A slot dragged out of the exchange and dropped outside the window gives
+// its items back to the backpack, also where a window there took the drop
+// (the backpack answers every drop it is given); dropped on the window
+// itself it stays.
+TEST_F(TradeWindowsTest, AnExchangeSlotDroppedOutsideTheWindowGoesBack) {
+    auto* exchange = static_cast<KOrvanExchangeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanExchangeDlg", 0, 0, 300, 300, 5, 1, 1));
+    std::vector<const char16_t*> children(6, u"KWindowBase");
+    for (int i = 0; i < 10; ++i) children.push_back(u"KItemPicture");
+    for (const char16_t* child : children) exchange->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
+    exchange->InitWindow();
+    SEXCHANGEITEMATTR row;
+    row.unSerialID = 9;
+    row.nGroupID = 1;
+    row.unCompleteSize = 1;
+    row.vecoNeedItem = {{int32_t(kStack), 5, 1}};
+    std::vector<const SEXCHANGEITEMATTR*> list{&row};
+    exchange->ShowWindow(eShow_Show, 0);
+    struct Case {
+        const char* name;
+        KPoint point;
+        int32_t accepted;
+        bool back;
+    } const cases[] = {
+        {"over the world", KPoint{5000, 5000}, 0, true},
+        {"onto the backpack", KPoint{5000, 5000}, 1, true},
+        {"onto the window", KPoint{100, 100}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pBackpack->ClearDragCount();
+        exchange->SetLinkExchangeItemData(&list);
+        ASSERT_EQ(exchange->PutItem(kStack, 0, -1), 1);
+        ASSERT_EQ(m_pBackpack->GetDragCount(kStack, 0), 5);
+        SDragData out;
+        ASSERT_EQ(exchange->AskDragData(0, &out), 1);
+        EXPECT_EQ(out.m_wSourceKind, 28);
+        exchange->OnDropped(&out, c.point, c.accepted, 0);
+        EXPECT_EQ(m_pBackpack->GetDragCount(kStack, 0), c.back ? 0 : 5);
+        EXPECT_EQ(exchange->m_aSlots[0].unItemID, c.back ? 0u : kStack);
+        EXPECT_EQ(exchange->m_aSources[0].empty(), c.back);
+        EXPECT_EQ(exchange->m_apSlotIcons[0]->IsHidden() != 0, c.back);
+    }
+    exchange->ShowWindow(eShow_Hide, 0);
+}
+
 // A stall line's name label is a KLabel in the layout: the name reaches the
 // lines the label draws, not only its text.
 TEST_F(TradeWindowsTest, AStallLinesNameReachesTheLinesItsLabelDraws) {
@@ -1448,6 +1542,33 @@ TEST_F(TradeWindowsTest, TheBuyWindowsMoneyIsSilverOnlyForKind1) {
         buy->UpdateRenderString();
         EXPECT_EQ(buy->m_strMoney.View(), c.money) << c.kind;
     }
+}
+
+// The set-up's and the portable trade's money icons: kind 1 shows the
+// silver ones; every other kind GetGoldType gives (0, a general kind of 2 or
+// more, a negative stored kind) the gold ones, as the trade windows know
+// no other money.
+TEST_F(TradeWindowsTest, TheSetUpAndPortableMoneyIconsAreSilverOnlyForKind1) {
+    KOrvanStallSellSetupDlg* sell = TradeWindowsTestSellSetUp(UI());
+    auto* portable = MakePortableWindow();
+    struct Case {
+        int32_t stored;
+        int32_t general;  // SETGENERALNPCGOLDTYPE, for a stored kind of 2 or more
+        bool silver;
+    } const cases[] = {{0, 1, false}, {1, 0, true}, {2, 1, true}, {2, 0, false}, {2, 5, false}, {-1, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << "/" << c.general);
+        Switches().Set(FO_SETGENERALNPCGOLDTYPE, c.general);
+        sell->SetGoldType(c.stored);
+        portable->SetGoldType(c.stored);
+        ASSERT_NE(sell->m_apMoneyIcons[3], nullptr);
+        ASSERT_NE(portable->m_apMoneyIcons[1], nullptr);
+        for (int32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(sell->m_apMoneyIcons[size_t(i)]->IsHidden() == 0, (i >= 2) == c.silver) << "set-up icon " << i;
+        for (int32_t i = 0; i < 2; ++i)
+            EXPECT_EQ(portable->m_apMoneyIcons[size_t(i)]->IsHidden() == 0, (i == 1) == c.silver) << "portable icon " << i;
+    }
+    UI().Manager()->DestroyKDialog(portable);
 }
 
 TEST_F(TradeWindowsTest, TheBuyWindowsDebugOverlayListsTheHoldersEntries) {
