@@ -958,10 +958,8 @@ int32_t KOrvanGuildStorageMainDlg::IsInsidePage(int32_t page) const {
 
 void KOrvanGuildStorageMainDlg::SetInsidePage(int32_t page, int32_t inside) {
     K_GUARD_BEGIN
-    if (page < 0 || page >= kPages) {
-        KOrvanStorageWindowBase::DebugLine(u"Debug: KOrvanGuildStorageMainDlg::SetInsidePage() nPageID");
-        return;
-    }
+    // A floor outside 0-3 is ignored (only the read tells of it).
+    if (page < 0 || page >= kPages) return;
     m_bInsidePage[page] = inside;
     K_GUARD_END(u"KOrvanGuildStorageMainDlg::SetInsidePage")
 }

@@ -245,11 +245,13 @@ int KOrvanGiftPackDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
     m_TipData = *tip;
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) {
         // String 7034 as the format of the item id, the entry and the
-        // entry count (3), in debug grey.
+        // entry count (3), in debug grey; an id without text adds nothing.
         KBasicString format, line;
         CStringInfoManager::Instance()->GetStringInfoData(kGiftDebugString, format);
-        line.sprintf(format.c_str(), int32_t(m_aGiftItem[index].unItemID), index, int32_t(kEntries));
-        KOrvanTipReferenceData::AsTipBuilder(m_TipData).AddNewLineTipString(line, KColor{255, 130, 130, 140}, 0, 0);
+        if (!format.IsEmpty()) {
+            line.sprintf(format.c_str(), int32_t(m_aGiftItem[index].unItemID), index, int32_t(kEntries));
+            KOrvanTipReferenceData::AsTipBuilder(m_TipData).AddNewLineTipString(line, KColor{255, 130, 130, 140}, 0, 0);
+        }
     }
     if (data) *data = &m_TipData;
     return 0;

@@ -623,7 +623,9 @@ int KPlayerBase::S2CReviveSkillConfirm(CMessageReader& message) {
     KBasicString format, text;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(12012, format);
     const KBasicString reviver(name.c_str());
-    text.sprintf(format.IsEmpty() ? u"%s" : format.c_str(), reviver);
+    // The offer is string 12012 with the name; an id without text gives an
+    // empty offer (the box still asks for the answer).
+    if (!format.IsEmpty()) text.sprintf(format.c_str(), reviver);
     PawnState().m_strReviveOfferText = text;
     if (KWindowManager::Exists())
         KWindowManager::Instance()->MessageBox(&text, 24, this, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0,

@@ -291,8 +291,9 @@ TEST_F(GuildStorageWindowTest, AMissingIconEndsTheSelectionMarkWithItsDebugLine)
     EXPECT_EQ(m_pWindow->m_pItemIcon[2]->m_bSelected, 1);
 }
 
-// A floor outside 0-3 is read as not inside, is not written and has no
-// floor window, each with its debug line, as on the personal storage window.
+// A floor outside 0-3 is read as not inside and has no floor window, each
+// with its debug line, and is not written, silently, as on the personal
+// storage window.
 TEST_F(GuildStorageWindowTest, AFloorOutsideTheFourIsRefusedWithItsDebugLine) {
     ASSERT_NE(m_pWindow, nullptr);
     DebugLevel().Show(true);
@@ -301,7 +302,7 @@ TEST_F(GuildStorageWindowTest, AFloorOutsideTheFourIsRefusedWithItsDebugLine) {
     m_pWindow->SetInsidePage(-1, 0);
     EXPECT_EQ(GuildDlg::GetItemSubDlg(4), nullptr);
     EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::IsInsidePage() nPageID")) << log.Dump();
-    EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::SetInsidePage() nPageID")) << log.Dump();
+    EXPECT_FALSE(log.Contains(u"SetInsidePage()")) << "the write is ignored without a line: " << log.Dump();
     EXPECT_TRUE(log.Contains(u"Debug: KOrvanGuildStorageMainDlg::GetItemSubDlg() nPageID")) << log.Dump();
     for (int32_t p = 0; p < GuildDlg::kPages; ++p) EXPECT_EQ(m_pWindow->IsInsidePage(p), 1) << p;
 }
@@ -715,13 +716,15 @@ TEST_F(GuildStorageWindowTest, AThrowingOperationIsRecordedInTheExceptionHistory
             u"gold lookup failed");
     }
     {
+        // The operations that note a floor or drag type outside their range
+        // (SetInsidePage ignores such a floor without a line, so no line of
+        // it can throw).
         DebugLevel().Show(true);
         KThrowingLog fault(u"KOrvanGuildStorageMainDlg::");
         GuildDlg window;
         ExpectEachOperationRecorded({
             {u"KOrvanGuildStorageMainDlg::GetItemSubDlg", [&] { GuildDlg::GetItemSubDlg(GuildDlg::kPages); }},
             {u"KOrvanGuildStorageMainDlg::IsInsidePage", [&] { window.IsInsidePage(GuildDlg::kPages); }},
-            {u"KOrvanGuildStorageMainDlg::SetInsidePage", [&] { window.SetInsidePage(GuildDlg::kPages, 1); }},
             {u"KOrvanGuildStorageMainDlg::GetItemSubDlg -> KOrvanGuildStorageMainDlg::GetPageRentState",
              [&] { GuildDlg::GetPageRentState(GuildDlg::kPages); }},
             {u"KOrvanGuildStorageMainDlg::DropResultOfType", [&] { GuildDlg::DropResultOfType(19); }},

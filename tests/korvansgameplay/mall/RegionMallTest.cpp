@@ -2008,6 +2008,33 @@ TEST_F(RegionMallTest, TheGiftPacksTipNamesItsOwnerAndAddsTheDebugLine) {
     UI().Manager()->DestroyKDialog(gift);
 }
 
+// Without a text for string 7034 the debug output adds nothing to the
+// gift pack's tip: no line, not even an empty one.
+TEST_F(RegionMallTest, TheGiftPacksDebugLineNeedsItsString) {
+    // An edition whose string table gives no error text for a missing id.
+    ValueScope<int32_t> version(KSystemConfig::Instance()->m_nOpenVersion, 0);
+    NumberedStringTable strings(Singletons(), {7035});
+    ASSERT_EQ(strings.InitResult(), 0);
+    KOrvanGiftPackDlg* gift = GiftPack();
+    ASSERT_NE(gift, nullptr);
+    SGiftPackRecord pack;
+    pack.unItemID = kPotion;
+    pack.byCount = 3;
+    gift->UpdateData(pack);
+    Singletons().Fresh<CTipManager>();
+    DebugLevel().Show(true);
+    // The item's own tip, debug lines and all, is what the window shows.
+    ASSERT_NE(KOrvanIBShopDlg::s_pfnItemTip, nullptr);
+    const KFormattedTextData* itemTip = KOrvanIBShopDlg::s_pfnItemTip(kPotion, false);
+    ASSERT_NE(itemTip, nullptr);
+    const int32_t itemLines = itemTip->m_vecItems.Count();
+    KFormattedTextData* data = nullptr;
+    ASSERT_EQ(gift->QueryTipData(gift->m_aGiftItem[0].pPicture, &data, nullptr, nullptr, 0), 0);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->m_vecItems.Count(), itemLines);
+    UI().Manager()->DestroyKDialog(gift);
+}
+
 // The region messages cut short or lying about their counts: each is
 // dropped with a line, nothing changes, nothing crashes.
 TEST_F(RegionMallTest, ShortAndLyingRegionMessagesAreDropped) {

@@ -8,15 +8,21 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <tuple>
 #include <vector>
 
+#include "GameFolderTestSupport.h"
 #include "GameMessageTestSupport.h"
 #include "GameScopes.h"
+#include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
+#include "ValueScope.h"
 #include "WalkFixture.h"
 #include "base/MapRecords.h"
+#include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
 #include "guild/GuildSkillManager.h"
 #include "pawn/PlayerPawnState.h"
@@ -215,18 +221,27 @@ TEST_F(SkillCheckTest, TheServersAnswerPlaysOrShowsItsResult) {
     EXPECT_EQ(m_pMain->S2CUseSkill(MessageOver(refused.data(), 12)), -1) << "a short answer is dropped";
 }
 
+// A revive offer's payload: the name in UTF-16, with or without its end.
+std::vector<uint8_t> ReviveOffer(const std::u16string& name, bool terminated) {
+    std::vector<uint8_t> m;
+    for (char16_t c : name) {
+        m.push_back(uint8_t(c));
+        m.push_back(uint8_t(c >> 8));
+    }
+    if (terminated) m.insert(m.end(), {0, 0});
+    return m;
+}
+
 // The revive offer: shown once while it is open; a name without its end
 // is cut at the message's end.
 TEST_F(SkillCheckTest, ASecondReviveOfferWhileTheFirstIsOpenIsIgnored) {
-    auto offer = [](const std::u16string& name, bool terminated) {
-        std::vector<uint8_t> m;
-        for (char16_t c : name) {
-            m.push_back(uint8_t(c));
-            m.push_back(uint8_t(c >> 8));
-        }
-        if (terminated) m.insert(m.end(), {0, 0});
-        return m;
-    };
+    ValueScope<int32_t> language(KSystemConfig::Instance()->m_nNowLanguage, 0);
+    ScratchGameTree tree("skillcheckrevive");
+    GameTextTables tables;
+    tables.SetStrings({{12012, "%s"}});
+    tables.Write(tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    auto offer = ReviveOffer;
     std::vector<uint8_t> first = offer(u"Mira", true);
     EXPECT_EQ(m_pMain->S2CReviveSkillConfirm(MessageOver(first.data(), int32_t(first.size()))), 0);
     EXPECT_EQ(m_pMain->PawnState().m_strReviveOfferText, KBasicString(u"Mira"));
@@ -242,6 +257,34 @@ TEST_F(SkillCheckTest, ASecondReviveOfferWhileTheFirstIsOpenIsIgnored) {
     m_pMain->S2CReviveSkillConfirm(MessageOver(open.data(), int32_t(open.size()) - 1));
     EXPECT_EQ(m_pMain->PawnState().m_strReviveOfferText, KBasicString(u"Od"));
     EXPECT_TRUE(log.Contains(u"name without its end"));
+}
+
+// The offer's text is string 12012 with the reviver's name; an id without
+// text gives an empty offer, not the bare name.
+TEST_F(SkillCheckTest, TheReviveOfferTextIsItsStringWithTheName) {
+    ValueScope<int32_t> language(KSystemConfig::Instance()->m_nNowLanguage, 0);
+    struct Case {
+        const char* name;
+        std::map<int32_t, std::string> strings;
+        std::u16string expected;
+    } const cases[] = {
+        {"the string with the name", {{12012, "%s offers to revive you"}}, u"Mira offers to revive you"},
+        {"no text for the id", {{2, "Done"}}, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchGameTree tree("skillcheckrevivetext");
+        GameTextTables tables;
+        tables.SetStrings(c.strings);
+        tables.Write(tree);
+        ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+        m_pMain->PawnState().m_bReviveOfferPending = 0;
+        m_pMain->m_bMessageBoxPending = 0;
+        const std::vector<uint8_t> payload = ReviveOffer(u"Mira", true);
+        EXPECT_EQ(m_pMain->S2CReviveSkillConfirm(MessageOver(payload.data(), int32_t(payload.size()))), 0);
+        EXPECT_EQ(std::u16string(m_pMain->PawnState().m_strReviveOfferText.View()), c.expected);
+        EXPECT_EQ(m_pMain->PawnState().m_bReviveOfferPending, 1);
+    }
 }
 
 // A use asked of another player's object is refused with the fatal
