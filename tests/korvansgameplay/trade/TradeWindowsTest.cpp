@@ -78,6 +78,19 @@ protected:
         portable->InitWindow();
         return portable;
     }
+    // The exchange window as its layout builds it (six frames, the ten item
+    // pictures and, when asked, its exchange button), initialised.
+    KOrvanExchangeDlg* MakeExchangeWindow(bool withButton) {
+        auto* exchange =
+            static_cast<KOrvanExchangeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanExchangeDlg", 0, 0, 300, 300, 5, 1, 1));
+        std::vector<const char16_t*> children(6, u"KWindowBase");
+        for (int i = 0; i < 10; ++i) children.push_back(u"KItemPicture");
+        if (withButton) children.push_back(u"KButtonBase");
+        for (const char16_t* child : children)
+            exchange->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
+        exchange->InitWindow();
+        return exchange;
+    }
     void SetUp() override {
         WalkFixture::SetUp();
         // Kinds 0x5xx up to 0x50F (the portable window is 0x50A).
@@ -1202,105 +1215,70 @@ TEST_F(TradeWindowsTest, TheServicesResult65OpensThePortableWindowAndItsCloseEnd
 
 // Yes in the exchange's confirmation sends 55/1 for the talking NPC with
 // the slots' items, the slots in use and the exchange's serial; the button
-// goes off and the backpack's taken marks are cleared. No sends nothing.
+// goes off and the backpack's taken marks are cleared. No sends nothing,
+// and neither does Yes while no NPC is talked to. The NPC's number goes in
+// whatever it is, 0 included.
 TEST_F(TradeWindowsTest, TheExchangesYesSendsItsRequestForTheTalkingNpc) {
-    auto* exchange = static_cast<KOrvanExchangeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanExchangeDlg", 0, 0, 300, 300, 5, 1, 1));
-    std::vector<const char16_t*> children(6, u"KWindowBase");
-    for (int i = 0; i < 10; ++i) children.push_back(u"KItemPicture");
-    children.push_back(u"KButtonBase");
-    for (const char16_t* child : children) exchange->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
-    exchange->InitWindow();
+    auto* exchange = MakeExchangeWindow(true);
     auto* menu = static_cast<KOrvanNpcMenuDlg*>(UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 200, 300, 2, 1, 1));
     ASSERT_NE(menu, nullptr);
-    SNPCData data;
-    data.wNpcID = 20;
-    auto npc = std::make_unique<KNPCBase>();
-    npc->m_bDestroyed = 0;
-    npc->SetupProperties();
-    npc->m_nObjectID = 0x3000000000000014ll;
-    npc->m_pNPCData = &data;
-    Bridge().BindKActor(0x14u, 0x30000000u, npc.get());
-    menu->SetTalkNpcID(uint64_t(npc->m_nObjectID));
+    for (const uint16_t number : {uint16_t(20), uint16_t(0)}) {
+        SCOPED_TRACE(number);
+        SNPCData data;
+        data.wNpcID = number;
+        auto npc = std::make_unique<KNPCBase>();
+        npc->m_bDestroyed = 0;
+        npc->SetupProperties();
+        npc->m_nObjectID = 0x3000000000000014ll;
+        npc->m_pNPCData = &data;
 
-    SEXCHANGEITEMATTR row;
-    row.unSerialID = 9;
-    row.nGroupID = 1;
-    row.unCompleteSize = 2;
-    row.vecoNeedItem = {{int32_t(kStack), 5, 1}};
-    std::vector<const SEXCHANGEITEMATTR*> list{&row};
-    exchange->OnShowWindow(1);
-    exchange->SetLinkExchangeItemData(&list);
-    ASSERT_EQ(exchange->PutItem(kStack, 0, -1), 1);
-    Sent().Clear();
-    KOrvanExchangeDlg::OnConfirmExchange(exchange, 16, 0, nullptr, 0);
-    EXPECT_TRUE(Sent().Sent().empty()) << "no";
-    KOrvanExchangeDlg::OnConfirmExchange(exchange, 8, 0, nullptr, 0);
-    ASSERT_EQ(Sent().Sent().size(), 1u);
-    const SSentGameMessage& sent = Sent().Sent()[0];
-    EXPECT_EQ(sent.mainType, 55);
-    EXPECT_EQ(sent.byCmdType, 1);
-    SExchangeSendRecord expected;
-    expected.unSerialID = 9;
-    expected.aSlots[0] = {kStack, 5};
-    expected.wNpcID = 20;
-    expected.bySlotsInUse = 2;
-    EXPECT_EQ(sent.payload, Bytes(expected));
-    EXPECT_EQ(sent.payload.size() + 4, 96u);
-    EXPECT_EQ(m_pBackpack->GetDragCount(kStack, 0), 0);
-    EXPECT_TRUE(TradeWindowsTestButtonOff(exchange->m_pExchangeButton));
-    Bridge().UnBind(0x14u, 0x30000000u);
-    menu->SetTalkNpcID(0);
-    npc->m_pNPCData = nullptr;
-    npc->Destroy();
-}
-
-// The talking NPC's number goes into 55/1 whatever it is, 0 included: only
-// a talk without an NPC leaves the exchange without a request.
-TEST_F(TradeWindowsTest, TheExchangeSendsForATalkingNpcNumberedZero) {
-    auto* exchange = static_cast<KOrvanExchangeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanExchangeDlg", 0, 0, 300, 300, 5, 1, 1));
-    std::vector<const char16_t*> children(6, u"KWindowBase");
-    for (int i = 0; i < 10; ++i) children.push_back(u"KItemPicture");
-    children.push_back(u"KButtonBase");
-    for (const char16_t* child : children) exchange->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
-    exchange->InitWindow();
-    auto* menu = static_cast<KOrvanNpcMenuDlg*>(UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 200, 300, 2, 1, 1));
-    ASSERT_NE(menu, nullptr);
-    SNPCData data;
-    data.wNpcID = 0;
-    auto npc = std::make_unique<KNPCBase>();
-    npc->m_bDestroyed = 0;
-    npc->SetupProperties();
-    npc->m_nObjectID = 0x3000000000000015ll;
-    npc->m_pNPCData = &data;
-
-    SEXCHANGEITEMATTR row;
-    row.unSerialID = 9;
-    row.nGroupID = 1;
-    row.unCompleteSize = 1;
-    row.vecoNeedItem = {{int32_t(kStack), 5, 1}};
-    std::vector<const SEXCHANGEITEMATTR*> list{&row};
-    exchange->OnShowWindow(1);
-    exchange->SetLinkExchangeItemData(&list);
-    ASSERT_EQ(exchange->PutItem(kStack, 0, -1), 1);
-    // Without a talking NPC nothing goes.
-    Sent().Clear();
-    KOrvanExchangeDlg::OnConfirmExchange(exchange, 8, 0, nullptr, 0);
-    EXPECT_TRUE(Sent().Sent().empty()) << "no NPC";
-    // From here on nothing stops the test before the NPC is unbound.
-    Bridge().BindKActor(0x15u, 0x30000000u, npc.get());
-    menu->SetTalkNpcID(uint64_t(npc->m_nObjectID));
-    KOrvanExchangeDlg::OnConfirmExchange(exchange, 8, 0, nullptr, 0);
-    EXPECT_EQ(Sent().Sent().size(), 1u);
-    SExchangeSendRecord expected;
-    expected.unSerialID = 9;
-    expected.aSlots[0] = {kStack, 5};
-    expected.wNpcID = 0;
-    expected.bySlotsInUse = 1;
-    if (Sent().Sent().size() == 1u) EXPECT_EQ(Sent().Sent()[0].payload, Bytes(expected));
-    Bridge().UnBind(0x15u, 0x30000000u);
-    menu->SetTalkNpcID(0);
-    npc->m_pNPCData = nullptr;
-    npc->Destroy();
+        SEXCHANGEITEMATTR row;
+        row.unSerialID = 9;
+        row.nGroupID = 1;
+        row.unCompleteSize = 2;
+        row.vecoNeedItem = {{int32_t(kStack), 5, 1}};
+        std::vector<const SEXCHANGEITEMATTR*> list{&row};
+        exchange->OnShowWindow(1);
+        exchange->SetLinkExchangeItemData(&list);
+        ASSERT_EQ(exchange->PutItem(kStack, 0, -1), 1);
+        Sent().Clear();
+        KOrvanExchangeDlg::OnConfirmExchange(exchange, 8, 0, nullptr, 0);
+        EXPECT_TRUE(Sent().Sent().empty()) << "no NPC";
+        {
+            // Unbound before the NPC goes, whatever the checks below find.
+            Bridge().BindKActor(0x14u, 0x30000000u, npc.get());
+            menu->SetTalkNpcID(uint64_t(npc->m_nObjectID));
+            struct Unbind {
+                std::function<void()> run;
+                ~Unbind() { run(); }
+            } unbind{[&] {
+                Bridge().UnBind(0x14u, 0x30000000u);
+                menu->SetTalkNpcID(0);
+            }};
+            KOrvanExchangeDlg::OnConfirmExchange(exchange, 16, 0, nullptr, 0);
+            EXPECT_TRUE(Sent().Sent().empty()) << "no";
+            KOrvanExchangeDlg::OnConfirmExchange(exchange, 8, 0, nullptr, 0);
+            EXPECT_EQ(Sent().Sent().size(), 1u);
+            if (Sent().Sent().size() == 1u) {
+                const SSentGameMessage& sent = Sent().Sent()[0];
+                EXPECT_EQ(sent.mainType, 55);
+                EXPECT_EQ(sent.byCmdType, 1);
+                SExchangeSendRecord expected;
+                expected.unSerialID = 9;
+                expected.aSlots[0] = {kStack, 5};
+                expected.wNpcID = number;
+                expected.bySlotsInUse = 2;
+                EXPECT_EQ(sent.payload, Bytes(expected));
+                EXPECT_EQ(sent.payload.size() + 4, 96u);
+            }
+            EXPECT_EQ(m_pBackpack->GetDragCount(kStack, 0), 0);
+            EXPECT_TRUE(TradeWindowsTestButtonOff(exchange->m_pExchangeButton));
+        }
+        npc->m_pNPCData = nullptr;
+        npc->Destroy();
+        exchange->DoAfterExchange();
+        exchange->OnShowWindow(0);
+    }
 }
 
 // A slot dragged out of the exchange and dropped outside the window gives
@@ -1308,11 +1286,7 @@ TEST_F(TradeWindowsTest, TheExchangeSendsForATalkingNpcNumberedZero) {
 // (the backpack answers every drop it is given); dropped on the window
 // itself it stays.
 TEST_F(TradeWindowsTest, AnExchangeSlotDroppedOutsideTheWindowGoesBack) {
-    auto* exchange = static_cast<KOrvanExchangeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanExchangeDlg", 0, 0, 300, 300, 5, 1, 1));
-    std::vector<const char16_t*> children(6, u"KWindowBase");
-    for (int i = 0; i < 10; ++i) children.push_back(u"KItemPicture");
-    for (const char16_t* child : children) exchange->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
-    exchange->InitWindow();
+    auto* exchange = MakeExchangeWindow(false);
     SEXCHANGEITEMATTR row;
     row.unSerialID = 9;
     row.nGroupID = 1;
