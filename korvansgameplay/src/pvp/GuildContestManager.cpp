@@ -46,7 +46,14 @@ KBasicString ContestUIText(int32_t id) {
     return out;
 }
 
-KBasicString ActivityName(const SActivityData& data) { return ContestUIText(int32_t(data.m_dwNameStringID)); }
+// An activity is named by a game string: the activity table checks its
+// name ids against the string table when it loads, and every other reader
+// of the name takes it from there.
+KBasicString ActivityName(const SActivityData& data) {
+    KBasicString name;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(data.m_dwNameStringID, name);
+    return name;
+}
 
 CActivityManager* Activities() { return CActivityManager::Exists() ? CActivityManager::Instance() : nullptr; }
 

@@ -41,8 +41,10 @@ void KOrvanCountdownTimeDlg::SetMsgID(uint32_t messageID, int32_t activityID) {
     if (!CActivityManager::Exists() || CActivityManager::Instance()->GetActivityDataByID(uint32_t(activityID), data) != 0 ||
         !data)
         return;
+    // The activity's title is the game string its row names, as every other
+    // reader of the activity's name takes it.
     KBasicString title;
-    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(int32_t(data->m_dwNameStringID), &title);
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(data->m_dwNameStringID, title);
     m_strLead.sprintf(text.c_str(), title);
     K_GUARD_END(u"KOrvanCountdownTimeDlg::SetMsgID")
 }

@@ -266,6 +266,17 @@ TEST_F(GuildChampionshipWindowsTest, TheBannerSlidesInSpawnsItsEffectOnceAndHide
     EXPECT_EQ(m_pBattle->m_apChild[5]->m_nX, 849);
 }
 
+TEST_F(GuildChampionshipWindowsTest, TheCountDownNamesTheActivityByItsGameString) {
+    // A UI string of the activity's name id is not its name: the activity
+    // table names its activities by game strings.
+    std::vector<std::pair<int32_t, std::u16string>> rows = UIRows();
+    for (auto& row : rows)
+        if (row.first == 7131) row.second = u"UI cup";
+    SetUIStrings(rows);
+    ASSERT_EQ(Dispatch(69, 7, SGuildContestReadyToFight{kActivityID}), 0);
+    EXPECT_EQ(m_pCountdown->m_strLead, KBasicString(u"Guild cup starts in"));
+}
+
 TEST_F(GuildChampionshipWindowsTest, TheCountDownTurnsYellowThenRedAndHides) {
     ASSERT_EQ(Dispatch(69, 7, SGuildContestReadyToFight{kActivityID}), 0);
     ASSERT_FALSE(m_pCountdown->IsHidden());

@@ -251,6 +251,24 @@ TEST_F(GuildContestManagerTest, NoticesSixteenAndSeventeenAreCentreTexts) {
     EXPECT_TRUE(TakeLines().empty());
 }
 
+TEST_F(GuildContestManagerTest, TheActivityNameIsTheGameStringOfTheActivityTable) {
+    // The activity table names its activities by game strings (the sample's
+    // names are in the game string table only): a UI string of the same id
+    // neither names the activity nor stands in for a missing one.
+    std::vector<std::pair<int32_t, std::u16string>> rows = UIRows();
+    for (auto& row : rows)
+        if (row.first == 7131) row.second = u"UI cup";
+    SetUIStrings(rows);
+    m_pGuild->m_pGuildInfo = std::make_unique<CGuildInfo>();
+    EXPECT_EQ(Dispatch(69, 4, SGuildContestNotice{0, 6, 0}), 0);
+    EXPECT_EQ(TakeLines(), (std::vector<std::u16string>{u"#4081 Guild cup"}));
+    CMessageWriter w;
+    SGuildContestResultHead{3, 0, kActivityID}.Write(w);
+    ASSERT_EQ(Dispatch(69, 6, w), 0);
+    EXPECT_EQ(TakeLines(), (std::vector<std::u16string>{u"#4082 Guild cup"}));
+    m_pGuild->m_pGuildInfo.reset();
+}
+
 TEST(GuildContestBracket, ModesByPlaceCount) {
     struct SCase {
         int32_t places, mode;
