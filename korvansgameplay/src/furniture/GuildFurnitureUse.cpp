@@ -370,8 +370,8 @@ int CGuildManager::S2CGuildTerriorInvitation(const uint8_t* payload, size_t size
         answer = 2;
     } else if (SMainPlayerHooks::IsBlackListedName(inviter)) {
         answer = 1;
-    } else if (main->MiniGameState().IsLittleGameBusy()) {
-        answer = 2;  // busy in a mini-game: cannot answer now
+    } else if (main->MiniGameState().IsLittleGameBusy() || main->IsDead()) {
+        answer = 2;  // busy (in a mini-game, or dead): cannot answer now
     } else if (!main->m_bMessageBoxPending) {
         main->m_bMessageBoxPending = 1;
         KOrvansWindowManager::MessageBox(18430, inviter, second, 0, 24, main, &KPlayerBase::MessageDlgCallBack, 1, 1, 1,

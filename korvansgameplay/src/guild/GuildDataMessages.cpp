@@ -240,7 +240,13 @@ int CGuildManager::S2CSetMemberListPageIndex(CMessageReader& message) {
     m_pGuildInfo->m_wMemberCount = p.U16(2);
     m_pGuildInfo->m_wOnlineCount = p.U16(4);
     m_pGuildInfo->m_wMemberLimit = p.U16(6);
-    for (auto& [slot, record] : records) MemberSlot(*m_pGuildInfo, slot) = std::move(record);
+    for (auto& [slot, record] : records) {
+        SGuildMemberInfo& m = MemberSlot(*m_pGuildInfo, slot);
+        // The page carries no byte whose first value is 1: a slot keeps its
+        // own (a new one starts at 1).
+        record.m_byInitOne = m.m_byInitOne;
+        m = std::move(record);
+    }
     RefreshGuildPage();
     guild_setup_refresh::HideMemberState();
     return 0;

@@ -9,6 +9,7 @@
 #include "base/GamePlaySettings.h"
 #include "base/GuildPlayerHooks.h"
 #include "base/MissionHooks.h"
+#include "base/NpcMenuHooks.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
@@ -202,7 +203,9 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
             windows->ShowDialog(eShow_Show, KOrvanGuildNPCFuncDlg::kKind, 0);  // shown, with the focus
         } else if (p.U8(0) == 0) {
             if (KWindowManager::Exists()) SGuildPlayerHooks::OkBox(3037);
-            KPlayerFace::MainPlayer().ToggleNpcFuncView(2, 8, 0);
+            // The function view belongs to the NPC menu's talk: without the
+            // menu there is no view to end (and the toggle would stop).
+            if (SNpcMenuHooks::HasNpcMenu()) KPlayerFace::MainPlayer().ToggleNpcFuncView(2, 8, 0);
         }
         return 0;
     case 35:
@@ -256,7 +259,7 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
             return 0;
         case 93:
             Show(18441);
-            KPlayerFace::MainPlayer().ToggleNpcFuncView(3, 112, 0);
+            if (SNpcMenuHooks::HasNpcMenu()) KPlayerFace::MainPlayer().ToggleNpcFuncView(3, 112, 0);
             return 0;
         case 48:
         case 49:

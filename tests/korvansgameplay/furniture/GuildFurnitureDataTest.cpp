@@ -34,6 +34,7 @@
 #include "base/MainPlayerHooks.h"
 #include "minigames/PlayerMiniGameState.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
 #include "GameFolderTestSupport.h"
 #include "ValueScope.h"
 #include "GameTreeWriter.h"
@@ -736,6 +737,18 @@ TEST_F(GuildFurnitureListTest, TerritoryInvitationsAreAnsweredByStateListAndBox)
     EXPECT_EQ(lastAnswer(), 2);
     EXPECT_EQ(main.m_bMessageBoxPending, 0) << "no box is opened";
     main.MiniGameState().m_bLittleGameBusy = 0;
+    // A dead player is busy as well, as for a guild invitation: 2, no box.
+    {
+        KPlayerController controller;
+        controller.SetPawn(&main);
+        main.SetController(&controller);
+        controller.SetCurrentState(EPS_Die, 0, 0.0f);
+        ASSERT_EQ(main.IsDead(), 1);
+        EXPECT_EQ(Receive(96, invitation(u"Ayla")), 0);
+        EXPECT_EQ(lastAnswer(), 2);
+        EXPECT_EQ(main.m_bMessageBoxPending, 0) << "no box is opened for a dead player";
+        main.SetController(nullptr);
+    }
     main.m_bMessageBoxPending = 1;
     EXPECT_EQ(Receive(96, invitation(u"Ayla")), 0);
     EXPECT_EQ(lastAnswer(), 2);

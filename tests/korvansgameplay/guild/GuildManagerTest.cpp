@@ -376,6 +376,41 @@ TEST_F(GuildManagerTest, AMemberPageWithASlotPastTheCountChangesNothing) {
     EXPECT_EQ(Receive(28, cut), -1);
 }
 
+// A page of five carries every member field but the byte whose first value
+// is 1 (the guild page's second figure; member state type 7 and the page
+// of fifteen set it): a slot it refills keeps its own, a new slot has 1.
+TEST_F(GuildManagerTest, AMemberPageOfFiveKeepsTheByteItDoesNotCarry) {
+    ASSERT_EQ(Receive(11, GuildRecord(6)), 0);
+    std::vector<uint8_t> p(8, 0);
+    p[0] = 1;  // page 1: slots 5 and 6
+    p[1] = 2;
+    GuildTestPut16(p, 2, 7);
+    for (const std::u16string name : {u"Ann", u"Bob"}) {
+        p.push_back(uint8_t(name.size()));
+        for (char16_t c : name) {
+            p.push_back(uint8_t(c));
+            p.push_back(uint8_t(c >> 8));
+        }
+        p.push_back(0);  // no advice
+        p.push_back(0);  // no comment
+        std::vector<uint8_t> rest(38, 0);
+        rest[16] = 2;    // rank
+        rest[34] = 9;    // the last value
+        p.insert(p.end(), rest.begin(), rest.end());
+    }
+    CGuildInfo& g = *m_pGuild->m_pGuildInfo;
+    g.m_apMembers[5] = std::make_unique<SGuildMemberInfo>();
+    g.m_apMembers[5]->m_byInitOne = 7;
+    g.m_apMembers[5]->m_strName = KBasicString(u"Old");
+    ASSERT_EQ(Receive(28, p), 0);
+    EXPECT_EQ(g.m_apMembers[5]->m_strName, KBasicString(u"Ann"));
+    EXPECT_EQ(g.m_apMembers[5]->m_nRank, 2);
+    EXPECT_EQ(g.m_apMembers[5]->m_byInitOne, 7) << "the refilled slot keeps its byte";
+    ASSERT_NE(g.m_apMembers[6], nullptr);
+    EXPECT_EQ(g.m_apMembers[6]->m_byInitOne, 1) << "a new slot starts at 1";
+    EXPECT_EQ(g.m_apMembers[6]->m_dwLastValue, 9u);
+}
+
 TEST_F(GuildManagerTest, OfferingsAreCappedAndFourItemsChangeNothing) {
     CGuildInfo& g = *m_pGuild->m_pGuildInfo;
     g.m_aDonate[0] = {1001, 99999990};

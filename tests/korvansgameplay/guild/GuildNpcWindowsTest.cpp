@@ -447,6 +447,27 @@ TEST_F(GuildNpcWindowsTest, ARefusedOpeningAnswerEndsTheFunction) {
     EXPECT_EQ(m_Player.m_vecNpcFuncViewRequest.Count(), before + 1);
 }
 
+// The NPC's function view belongs to the NPC menu's talk: a layout without
+// the menu (1026) keeps the refused opening answer (26/30) and notice 93
+// from ending a view there is none of, which would stop the game at a
+// server message. With the menu both end theirs: (2, 8) and (3, 112).
+TEST_F(GuildNpcWindowsTest, WithoutTheNpcMenuTheGuildAnswersEndNoFunctionView) {
+    SocialPayload notice93(4);
+    notice93.U8(0, 93);
+    const int32_t before = m_Player.m_vecNpcFuncViewRequest.Count();
+    EXPECT_NO_THROW(EXPECT_EQ(Send(26, 30, SocialPayload(4)), 0));
+    EXPECT_NO_THROW(EXPECT_EQ(Send(26, 62, notice93), 0));
+    EXPECT_EQ(m_Player.m_vecNpcFuncViewRequest.Count(), before) << "no view is ended without the menu";
+    ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 330, 440, 2, 0, 1), nullptr);
+    ASSERT_EQ(Send(26, 30, SocialPayload(4)), 0);
+    ASSERT_EQ(Send(26, 62, notice93), 0);
+    ASSERT_EQ(m_Player.m_vecNpcFuncViewRequest.Count(), before + 2);
+    EXPECT_EQ(m_Player.m_vecNpcFuncViewRequest[before].nMode, 2);
+    EXPECT_EQ(m_Player.m_vecNpcFuncViewRequest[before].nKind, 8);
+    EXPECT_EQ(m_Player.m_vecNpcFuncViewRequest[before + 1].nMode, 3);
+    EXPECT_EQ(m_Player.m_vecNpcFuncViewRequest[before + 1].nKind, 112);
+}
+
 namespace {
 
 // The NPC's description: the text its "DESCRIBETEXTID" names replaces the
