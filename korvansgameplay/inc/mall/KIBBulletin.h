@@ -4,8 +4,9 @@
 // scrolls in from the right (phase 0) until its start reaches the left
 // edge, rests 15 seconds (phase 1), scrolls on out (phase 2), then crosses
 // again without a pause until it has crossed MaxBulletinNum times in all.
-// Only whole characters are drawn; no sender prefix, no links, clicks do
-// nothing. Time comes only from TickWindow's elapsed seconds.
+// Only whole characters are drawn; no sender prefix, no links: the
+// bulletin's click handlers act only on a finished text with links, which
+// this ticker never holds, so a press starts nothing. Time comes only from TickWindow's elapsed seconds.
 //
 // Main thread only.
 #include <cstdint>
@@ -23,8 +24,6 @@ public:
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     void TickWindow(KViewport* viewport, double elapsed) override;
-    int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
-    int OnRButtonDown(const KPoint& origin, const KPoint& cursor) override;
     int ResetData() override;
     void SetContent(const SBulletinContent& content, int32_t repack) override;
 

@@ -13,10 +13,6 @@ void KIBBulletin_CN::Destroy() { K_GUARD_BEGIN KOrvanBulletin::Destroy();  K_GUA
 
 void KIBBulletin_CN::InitWindow() { K_GUARD_BEGIN KOrvanBulletin::InitWindow();  K_GUARD_END(u"KIBBulletin_CN::InitWindow") }
 
-int KIBBulletin_CN::OnLButtonDown(const KPoint&, const KPoint&) { return 0; }
-
-int KIBBulletin_CN::OnRButtonDown(const KPoint&, const KPoint&) { return 0; }
-
 int KIBBulletin_CN::ResetData() {
     K_GUARD_BEGIN
     KOrvanBulletin::ResetData();

@@ -205,7 +205,10 @@ void KIBCartListPage::AddToCart(const SIBStuffData& r) {
         auto entry = std::make_unique<SIBCartStuffData>();
         entry->strPicName = r.strPicName;
         entry->strName = r.strName;
-        if (CartTextWidth(r.strName) > kNameWidth) {
+        // The width as measured: a name a fraction of a pixel past the
+        // limit is past it.
+        if (g_KRenderInterface && !r.strName.IsEmpty() &&
+            g_KRenderInterface->CalcTextWidth(r.strName.c_str(), kCartTextSize, 0) > float(kNameWidth)) {
             KBasicString cut(std::u16string(r.strName.View().substr(0, 11)).c_str());
             cut += u"...";
             entry->strName = cut;

@@ -59,9 +59,9 @@ void MachineText(int32_t x, int32_t y, const KBasicString& text, const KColor& c
     if (g_KRenderInterface && !text.IsEmpty()) g_KRenderInterface->DrawText(x, y, text.c_str(), &colour, 0, 0, size);
 }
 
-int32_t MachineTextWidth(const KBasicString& text, int32_t size) {
-    if (!g_KRenderInterface || text.IsEmpty()) return 0;
-    return int32_t(g_KRenderInterface->CalcTextWidth(text.c_str(), size, 0));
+double MachineTextWidth(const KBasicString& text, int32_t size) {
+    if (!g_KRenderInterface || text.IsEmpty()) return 0.0;
+    return double(g_KRenderInterface->CalcTextWidth(text.c_str(), size, 0));
 }
 
 KBasicString BarTitle(int32_t bar) {
@@ -390,7 +390,10 @@ void KIBFruitMachine::RefreshShowPage(int32_t expand) {
         m_nHeight = m_nSavedHeight;
         m_strTitle = BarTitle(m_nBar);
         m_strCost = KBasicString();
-        m_nTitleX = int32_t(double(m_nSavedWidth) / 2.0 + 10.0 - double(MachineTextWidth(m_strTitle, 18)) / 2.0);
+        // The measured width as it comes, halved before the whole is cut to
+        // an integer: a width cut first would move an even-pixel title with
+        // a fraction one pixel right.
+        m_nTitleX = int32_t(double(m_nSavedWidth) / 2.0 + 10.0 - MachineTextWidth(m_strTitle, 18) / 2.0);
     }
     m_bExpanded = m_bDollShown = expand ? 1 : 0;
     auto show = [](KWindowBase* w, bool on) {

@@ -584,6 +584,13 @@ TEST_F(FruitMachineTest, TheMachinesTitlesSitByTheirState) {
     machine->RefreshShowPage(0);
     EXPECT_EQ(machine->m_strTitle, KBasicString(u"S18031"));
     EXPECT_EQ(machine->m_nTitleX, 200 / 2 + 10 - 6 * 18 / 2);
+    // A width with a fraction is halved as measured: 60.5 pixels give
+    // 110 - 30.25, cut to 79 (its whole 60 halved first would give 80).
+    renderer.m_fCharWidth = 60.5f / 6.0f * 14.0f / 18.0f;
+    machine->RefreshShowPage(0);
+    EXPECT_EQ(machine->m_nTitleX, 79);
+    renderer.m_fCharWidth = 14.0f;
+    machine->RefreshShowPage(0);
     machine->RenderWindow(KPoint{5, 6}, 0);
     const auto title = [&](std::u16string_view t) { return DrawnText(renderer, t); };
     const auto* collapsed = title(u"S18031");

@@ -739,6 +739,19 @@ TEST_F(MallPagesTest, LongNamesAreCutAndEntriesFillThreeColumns) {
     cart->AddToCart(cut);
     EXPECT_EQ(cart->Entry(0).strName.Length(), 175);
     EXPECT_EQ(cart->Entry(1).strName, KBasicString(u"abcdefghijk..."));
+    {
+        // A name 175.5 pixels wide is above 175 as well: measured as it
+        // comes, not cut to its whole pixels first.
+        struct HalfPixelMore : WidthRenderer {
+            float CalcTextWidth(const char16_t* text, int32_t size, uint32_t flags) override {
+                return WidthRenderer::CalcTextWidth(text, size, flags) + 0.5f;
+            }
+        } wider;
+        ValueScope<KRenderInterface*> widerScope(g_KRenderInterface, &wider);
+        cart->ClearData();
+        cart->AddToCart(whole);
+        EXPECT_EQ(cart->Entry(0).strName, KBasicString(u"wwwwwwwwwww..."));
+    }
     cart->ClearData();
     for (int32_t i = 0; i < 17; ++i) {
         SIBStuffData r = Stuff(1);

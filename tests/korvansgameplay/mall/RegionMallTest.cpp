@@ -1761,6 +1761,35 @@ TEST_F(RegionMallTest, ANewBulletinListIsFedOnFromTheCursor) {
     UI().Manager()->DestroyKDialog(shop);
 }
 
+// The ticker keeps the bulletin's own mouse handling: a press on it
+// while it scrolls starts no link and names no sender (the ticker has
+// none), and a right press stays with the mall window, as on every
+// bulletin, rather than going on past it.
+TEST_F(RegionMallTest, APressOnTheTickerStartsNothingAndStaysWithTheWindow) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBBulletin_CN* ticker = shop->m_pBulletin;
+    ASSERT_NE(ticker, nullptr);
+    shop->ShowWindow(eShow_Show, 0);
+    SBulletinContent content;
+    content.m_wCount = 1;
+    content.m_aCells[0].m_wChar = u'a';
+    shop->AddBulletinData(content);
+    shop->TickWindow(nullptr, 0.0);
+    ASSERT_TRUE(ticker->IsShowing());
+    for (KWindowBase* child : shop->m_vecChild)
+        if (child) child->m_bHovered = 0;
+    ticker->m_bHovered = 1;
+    const KPoint origin = shop->GetParentPos();
+    const KPoint on{origin.x + shop->m_nX + ticker->m_nX + 5, origin.y + shop->m_nY + ticker->m_nY + 5};
+    const size_t sent = Sent().Sent().size();
+    EXPECT_EQ(shop->OnRButtonDown(origin, on), 1) << "the right press stays with the window";
+    EXPECT_EQ(shop->KWindowBase::OnLButtonDown(origin, on), 0) << "a left press on the ticker is nobody's";
+    EXPECT_EQ(Sent().Sent().size(), sent);
+    EXPECT_TRUE(ticker->IsShowing());
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 // The ticker draws each character at the window's right edge plus the
 // widths before it less the offset, at the window's y, at size 16 (each
 // width measured again at 16), in its colour with the window's alpha; a
