@@ -110,6 +110,14 @@ TEST_F(CareerManagerTest, CareersByRaceFollowTheReleaseSwitchesAndTheCareerLevel
     EXPECT_EQ(CareerIds(list), (std::vector<int>{8}));
     EXPECT_EQ(Careers()->GetCareerByRace(2, list), 0);
     EXPECT_EQ(Careers()->GetCareerByRace(5, list), 0);
+    // Races outside 0-4 have no release bit, even with every bit of the mask
+    // set: not released, the list left as it was.
+    Switches().Set(FO_RACEMASK, -1);
+    for (const int race : {-1, -5, 5, 31, 32}) {
+        EXPECT_EQ(Careers()->GetCareerByRace(race, list), 0) << race;
+        EXPECT_EQ(Careers()->GetNextCareer(race, list), 0) << race;
+        EXPECT_EQ(CareerIds(list), (std::vector<int>{8})) << race;
+    }
 }
 
 TEST_F(CareerManagerTest, TheRegionExtensionReplacesRowsAndRefusesUnknownCareers) {
