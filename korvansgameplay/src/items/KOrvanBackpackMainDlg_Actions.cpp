@@ -275,7 +275,9 @@ void ActUseItem(KOrvanBackpackMainDlg* window, int32_t g, bool stalling) {
         return false;
     };
     if (stalling && blockedOrPaged()) return;
-    if (g < 0 || g >= area->GetTotalSize()) {
+    // Only the upper bound is a step of its own: a negative index holds no
+    // item and ends at the slot step with its note.
+    if (g >= area->GetTotalSize()) {
         BackpackPages::DebugText(u"Debug: OnUsingItem4Real() nRealIndex ERROR");
         return;
     }
@@ -536,7 +538,9 @@ namespace BackpackActions {
 void ActDropOnto(KOrvanBackpackMainDlg* window, int32_t g, uint16_t targetKind, const char16_t* ownText,
               const char16_t* pageText) {
     KDialogBase* target = BackpackActions::ActDialog(targetKind);
-    if (!target || g < 0) return;
+    if (!target) return;
+    // A negative index names no icon: the page window or the icon ask
+    // refuses it with its note, as any index without an item.
     const int32_t page = g / KOrvanBackpackMainDlg::kSlotsPerPage;
     const int32_t slot = g % KOrvanBackpackMainDlg::kSlotsPerPage;
     if (page > 7) return;

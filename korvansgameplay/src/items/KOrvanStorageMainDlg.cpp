@@ -391,7 +391,11 @@ bool KOrvanStorageMainDlg::PlaceTabs(uint32_t (&states)[kPages]) {
 
 void KOrvanStorageMainDlg::ReceiveAllAlonePage() {
     K_GUARD_BEGIN
-    for (int32_t& inside : m_bInsidePage) inside = 1;
+    // Each detached page comes back as its own window's close brings it
+    // back (its window hidden by the refresh), also when no page can be
+    // shown afterwards.
+    for (int32_t p = 0; p < kPages; ++p)
+        if (!m_bInsidePage[p]) HideItemPage(p);
     const int32_t page = AutoGenerateSwitchPage();
     if (page < 0) return;
     RefreshSwitchPage(page);

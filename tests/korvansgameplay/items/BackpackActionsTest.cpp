@@ -329,6 +329,58 @@ TEST_F(BackpackActionsTest, UseWhileStallingLetsClass503SkipTheStateCheck) {
     EXPECT_TRUE(ChatLines().empty());
 }
 
+// The use's index note is for an index past the backpack only; a negative
+// index, like an empty slot, ends at the slot step with its own note, in
+// either form of the use.
+TEST_F(BackpackActionsTest, OnlyAnIndexPastTheBackpackGetsTheIndexNote) {
+    DebugLevel().Show(true);
+    struct Case {
+        int32_t slot;
+        std::u16string note;
+    } const cases[] = {
+        {140, u"Debug: OnUsingItem4Real() nRealIndex ERROR"},
+        {7, u"Debug: OnUsingItem4Real() NotFound ERROR"},
+        {-1, u"Debug: OnUsingItem4Real() NotFound ERROR"},
+        {-45, u"Debug: OnUsingItem4Real() NotFound ERROR"},
+    };
+    for (bool stalling : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(stalling ? "stalling, slot " : "slot ") + std::to_string(c.slot));
+            Sent().Clear();
+            MarkChat();
+            if (stalling) m_pBackpack->OnUsingItemInStall4Real(c.slot);
+            else m_pBackpack->OnUsingItem4Real(c.slot);
+            EXPECT_EQ(ChatLines(), std::vector<std::u16string>{c.note});
+            EXPECT_TRUE(Sent().Sent().empty());
+        }
+}
+
+// A double click turned into a drop onto the stall setup or portable trade
+// window: an index that names no icon of the page shown inside (here a
+// negative one) is refused by the icon ask, with the handler's note.
+TEST_F(BackpackActionsTest, ADropByDoubleClickNamingNoIconEndsWithItsNote) {
+    ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanBackpackSubDlg1", 0, 0, 10, 10, 3, 1, 1), nullptr);
+    DebugLevel().Show(true);
+    struct Case {
+        uint16_t kind;
+        std::u16string note;
+    } const cases[] = {
+        {1280, u"KOrvanBackpackMainDlg::OnStallDBClick4Real()1 AskDragData"},
+        {1290, u"KOrvanBackpackMainDlg::OnPortableTradeDBClick4Real()1 AskDragData"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_NE(Window(c.kind), nullptr);
+        MarkChat();
+        KLogCapture log;
+        if (c.kind == 1280) m_pBackpack->OnStallDBClick4Real(-1);
+        else m_pBackpack->OnPortableTradeDBClick4Real(-1);
+        const std::vector<std::u16string> lines = ChatLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.note), lines.end());
+        EXPECT_TRUE(log.Contains(u"KOrvanBackpackMainDlg::AskDragData() icon index")) << log.Dump();
+    }
+}
+
 // A blocked use shows the same debug text whichever form the use took.
 TEST_F(BackpackActionsTest, ABlockedUseShowsTheSameDebugTextStallingOrNot) {
     Area().PutItem(2, kActStallClass, 1);

@@ -784,6 +784,22 @@ TEST_F(StoragePlainTabsTest, AMissingTabAfterTheMissionPagesSelectsNoPage) {
     EXPECT_EQ(Tab(7)->m_nX, 28 + 66) << "the eighth tab, second on the second row";
 }
 
+// The opening's return of the detached pages hides their windows even when
+// no page can be shown afterwards (here the rent of the detached page ran
+// out and nothing else is usable): a page marked inside whose window stayed
+// on the screen would show a page the window no longer treats as detached.
+TEST_F(StoragePlainTabsTest, BringingThePagesBackHidesTheirWindowsWhenNoPageCanBeShown) {
+    m_pWindow->SetInsidePage(0, 0);
+    m_pWindow->RefreshDockPage();
+    ASSERT_FALSE(m_pPages[0]->IsHidden());
+    States({1, 1, 1, 0, 0, 0, 0, 0, 0, 0});
+    for (int p = 0; p < 3; ++p) m_pWindow->SetPageRentState(p, StorageDlg::kRentOverdue);
+    ASSERT_EQ(m_pWindow->AutoGenerateSwitchPage(), -1);
+    m_pWindow->ReceiveAllAlonePage();
+    EXPECT_EQ(m_pWindow->IsInsidePage(0), 1);
+    for (int p = 0; p < 10; ++p) EXPECT_TRUE(m_pPages[p]->IsHidden()) << p;
+}
+
 // A tab's click and the opening's return of the detached pages choose the
 // page through the tab layout: when that stops at a missing tab, the page
 // shown stays the one shown before, and its rent text and icons with it.
