@@ -3,6 +3,7 @@
 // drop and the drag counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -216,7 +217,15 @@ TEST_F(BackpackMainDlgTest, IconsShowStacksLessLentAmountsAndSkipBadSlots) {
     m_pBackpack->SetDragCount(kOre, 0, 2);
     m_pBackpack->SetDragCount(kOre, 3, 1);
     m_pBackpack->m_vecDragCount[1].byLentCount = 3;  // an inconsistent amount
+    KLogCapture log;
     m_pBackpack->UpdateBackPackBtn();
+    // The note of more lent than held is the bare text, as the page
+    // windows' is.
+    const std::vector<std::u16string> messages = log.Messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(),
+                         u"KOrvanBackpackMainDlg::UpdateBackPackBtn() Pre-Decrease Counting Error\n"),
+              1)
+        << log.Dump();
     EXPECT_FALSE(Icon(0)->IsHidden());
     EXPECT_EQ(Icon(0)->m_wShowCount, 3);
     EXPECT_EQ(Icon(0)->m_dwRealId, kOre);
