@@ -486,7 +486,7 @@ void KOrvanBackpackMainDlg::UpdateBackPackBtn_InsidePage() {
             const int32_t lent = GetDragCount(item->GetItemID(), g);
             const int32_t count = item->GetCount();
             if (lent > count) {
-                BackpackPages::BadInput(u"Debug: KOrvanBackpackMainDlg::UpdateBackPackBtn() Pre-Decrease Counting Error");
+                BackpackPages::BadInput(u"KOrvanBackpackMainDlg::UpdateBackPackBtn() Pre-Decrease Counting Error");
                 continue;
             }
             if (lent == count || !icon) continue;

@@ -325,9 +325,12 @@ void KPlayerBase::UpdateMissionItemState(const SBackpackTransaction& t, int32_t 
                     if (built && centre && centreDlg && t.byProcType != EIPT_InitPackAll)
                         centreDlg->ShowColorCenterInfo(line, kMissionNoticeColour);
                 }
+                // The log takes the evaluation's completion whatever it
+                // answered: one that could not evaluate a requirement reads
+                // as not complete (0).
                 SMissionRequireState whole;
-                if (QueryMissionCompleteByQuest(state.wMissionID, nullptr, whole) == 0 && record)
-                    record->UpdateMissionComplete(state.wMissionID, whole.nOverallState, quiet, 1);
+                QueryMissionCompleteByQuest(state.wMissionID, nullptr, whole);
+                if (record) record->UpdateMissionComplete(state.wMissionID, whole.nOverallState, quiet, 1);
             }
         }
     }

@@ -6,6 +6,7 @@
 
 #include "base/EquipWindowHooks.h"
 #include "base/MainPlayerHooks.h"
+#include "base/PlayerWindowHooks.h"
 #include "pawn/PlayerPawnState.h"
 #include "pawn/PlayerRules.h"
 #include "skills/PlayerSkillState.h"
@@ -604,7 +605,12 @@ int KPlayerBase::UpdatePawnInfo(CMessageReader& payload) {
             break;
         case 5: S2CChangeState(payload); break;
         case 6: S2CUpdateRidingInfo(payload); break;
-        case 7: S2CUpdateGatherInfo(payload); break;
+        case 7:
+            S2CUpdateGatherInfo(payload);
+            // Sorting is refused while gathering: the backpack's sort
+            // buttons follow the main player's state.
+            SPlayerWindowHooks::RefreshBackpackSortBtn(this);
+            break;
         case 8: S2CUpdateStallInfo(payload); break;
         case 9: S2CSetGameFuncFlag(payload); break;
         case 10: SetFightID(value); break;  // the side number, and fight mode

@@ -70,6 +70,14 @@ void UpdateBackpack(KPlayerBase* player) {
     SFunctionBarHooks::RefreshTexts(KOrvansWindowManager::s_pFunctionDlg);
 }
 
+void RefreshBackpackSortBtn(KPlayerBase* player) {
+    if (!player || player != KPlayerFace::MainPlayer()) return;
+    if (auto* backpack = KWindowManager::Exists()
+                             ? KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind)
+                             : nullptr)
+        backpack->RefreshSortBtn();
+}
+
 void UpdateSkillState(KPawnBase* pawn) {
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!pawn || !main || !KWindowManager::Exists()) return;
@@ -81,6 +89,7 @@ const bool g_bPlayerWindowHooksSet =
     (SPlayerWindowHooks::s_pfnUpdatePlayerDoll = &UpdatePlayerDoll, SPlayerWindowHooks::s_pfnUpdateCharState = &UpdateCharState,
      SPlayerWindowHooks::s_pfnUpdateEquipment = &UpdateEquipment, SPlayerWindowHooks::s_pfnUpdateBackpack = &UpdateBackpack,
      SPlayerWindowHooks::s_pfnUpdateSkillState = &UpdateSkillState,
+     SPlayerWindowHooks::s_pfnRefreshBackpackSortBtn = &RefreshBackpackSortBtn,
      SItemSelectHooks::s_pfnSkipCursorUpdate =
          [](int32_t on) {
              if (KMainPlayerController* controller = KPlayerFace::MainPlayer().GetMainController())

@@ -3,6 +3,7 @@
 // drop and the drag counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KSpellTileFun.h"
+#include "world/UpdateInfoMessages.h"
+#include "MessageReader.h"
+#include "MessageWriter.h"
 #include "base/SysFunctionManager.h"
 
 namespace {
@@ -216,7 +220,15 @@ TEST_F(BackpackMainDlgTest, IconsShowStacksLessLentAmountsAndSkipBadSlots) {
     m_pBackpack->SetDragCount(kOre, 0, 2);
     m_pBackpack->SetDragCount(kOre, 3, 1);
     m_pBackpack->m_vecDragCount[1].byLentCount = 3;  // an inconsistent amount
+    KLogCapture log;
     m_pBackpack->UpdateBackPackBtn();
+    // The note of more lent than held is the bare text, as the page
+    // windows' is.
+    const std::vector<std::u16string> messages = log.Messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(),
+                         u"KOrvanBackpackMainDlg::UpdateBackPackBtn() Pre-Decrease Counting Error\n"),
+              1)
+        << log.Dump();
     EXPECT_FALSE(Icon(0)->IsHidden());
     EXPECT_EQ(Icon(0)->m_wShowCount, 3);
     EXPECT_EQ(Icon(0)->m_dwRealId, kOre);
@@ -303,6 +315,39 @@ TEST_F(BackpackMainDlgTest, SortSendsOncePerCycleAndTheButtonWaitsForTheSecondRe
     m_pItems->m_arrbPackForbid[0] = 1;
     m_pBackpack->OnSortItem();
     EXPECT_EQ(Sent().Sent().size(), 2u);
+}
+
+// The player's gather update (36/4 kind 7) refreshes the sort button, so
+// that it is disabled while the main player gathers and enabled after.
+TEST_F(BackpackMainDlgTest, TheGatherUpdateRefreshesTheSortButton) {
+    Show();
+    ASSERT_EQ(m_pBackpack->m_pSortBtn->m_nButtonState, 0);
+    const auto gather = [this](uint8_t start) {
+        CMessageWriter w;
+        SGatherInfoUpdateRecord{77, 7, start, 1, 0, 0}.Write(w);
+        CMessageReader r(w.Data(), size_t(w.Length()));
+        m_pMain->UpdatePawnInfo(r);
+    };
+    const struct {
+        int32_t state;
+        uint8_t start;
+        int32_t button;
+    } rows[] = {{10, 1, 2}, {0, 0, 0}, {10, 0, 2}, {0, 1, 0}};
+    for (const auto& row : rows) {
+        m_pMain->m_nPlayerStateId = row.state;
+        gather(row.start);
+        EXPECT_EQ(m_pBackpack->m_pSortBtn->m_nButtonState, row.button) << row.state << " " << int(row.start);
+    }
+    // Another player's gathering leaves the main player's button alone.
+    KPlayerBase other;
+    other.m_qwObjectId = 78;
+    m_pMain->m_nPlayerStateId = 10;
+    CMessageWriter w;
+    SGatherInfoUpdateRecord{78, 7, 1, 1, 0, 0}.Write(w);
+    CMessageReader r(w.Data(), size_t(w.Length()));
+    other.UpdatePawnInfo(r);
+    EXPECT_EQ(m_pBackpack->m_pSortBtn->m_nButtonState, 0);
+    m_pMain->m_nPlayerStateId = 0;
 }
 
 TEST_F(BackpackMainDlgTest, ASortThePlayersStateRefusesChangesNothing) {

@@ -1086,6 +1086,23 @@ TEST_F(ItemUseTest, ATransactionsItemsTellTheirMissionsOnce) {
     m_pItems->m_arrbPackForbid[1] = 0;
     EXPECT_EQ(run(EIPT_PickTreasure), std::vector<std::u16string>{u"Herbs : Get:Herb - 3/3!done"});
 
+    // A mission whose other requirement cannot be evaluated (an item the
+    // table lacks) still gives the quest log its completion: not complete.
+    ASSERT_EQ(quests->SetQuestMsg(302, 1, u"Ores", 0, 0, {}, {}, u"Q_ORES"), 0);
+    ASSERT_EQ(quests->SetRequest(302, SQuestCondition{61, 1, 0, 0, eXQCT_RequestItem}), 0);
+    ASSERT_EQ(quests->SetRequest(302, SQuestCondition{63, 1, 0, 0, eXQCT_RequestItem}), 0);
+    m_Main.GetMissionData(1)->wMissionID[8] = 302;
+    record->m_vecTold.clear();
+    run(EIPT_PickTreasure);
+    EXPECT_EQ(record->m_vecTold.size(), 2u);
+    EXPECT_NE(std::find_if(record->m_vecTold.begin(), record->m_vecTold.end(),
+                           [](const std::array<int32_t, 4>& told) { return told[0] == 302; }),
+              record->m_vecTold.end())
+        << "the mission that could not be evaluated is told too";
+    for (const auto& told : record->m_vecTold)
+        if (told[0] == 302) EXPECT_EQ(told[1], 0) << "not complete";
+    m_Main.GetMissionData(1)->wMissionID[8] = 0;
+
     std::vector<SMissionRequireState> states;
     pack->PutItem(31, 61, 20);
     m_Main.QueryMissionCompleteByItem(61, states);
