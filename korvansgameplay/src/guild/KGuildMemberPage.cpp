@@ -88,7 +88,9 @@ void KSubGuildMemberLine::UpdateMemberData(const SGuildMemberInfo& member) {
                 cut->m_fSrcWidth = 32.0f;
                 cut->m_fSrcHeight = 32.0f;
             }
-        picture->SetStaticText(KBasicString(), 0);
+        // An empty white static text of its own (a new picture holds none,
+        // so setting one would change nothing).
+        picture->AddStaticText(KBasicString(), 0, 0, White(), White());
         m_vecOfferingPics.push_back(picture);
     }
     for (size_t i = 0; i < 3 && i < m_vecOfferingPics.size(); ++i) {

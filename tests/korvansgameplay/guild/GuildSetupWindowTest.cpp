@@ -990,11 +990,17 @@ TEST_F(GuildSetupWindowTest, NamesAreCutAtTheirFormsWidthAndLinesMakeTheirPictur
         // handling (which finds no child there).
         line->m_nWidth = 980;
         EXPECT_EQ(line->OnMouseMove(KPoint{0, 0}, KPoint{line->m_nX + 968, line->m_nY + 10}, 0, 0), 1);
-        // The hidden offering pictures cut a whole item icon.
+        // The hidden offering pictures cut a whole item icon and each holds
+        // one empty white static text (made once, like the pictures).
         for (KItemPicture* picture : line->m_vecOfferingPics) {
             ASSERT_NE(picture->m_pSpellTile, nullptr);
             EXPECT_EQ(picture->m_pSpellTile->AccessCutPic()->m_fSrcWidth, 32.0f);
             EXPECT_EQ(picture->m_pSpellTile->AccessCutPic()->m_fSrcHeight, 32.0f);
+            ASSERT_EQ(picture->GetStaticTextCount(), 1);
+            const SStaticText* text = picture->m_vecStaticText[0];
+            ASSERT_NE(text, nullptr);
+            EXPECT_TRUE(text->m_strText.IsEmpty());
+            EXPECT_EQ(text->m_Color, (KColor{255, 255, 255, 255}));
         }
         window->Destroy();
     }
