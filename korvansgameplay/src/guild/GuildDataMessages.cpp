@@ -324,7 +324,25 @@ int CGuildManager::S2CGuildMemberListResp(CMessageReader& message) {
     K_GUARD_END(u"CGuildManager::S2CGuildMemberListResp")
 }
 
-int CGuildManager::S2CLostMemberListIndex(uint8_t code, const uint8_t* bytes, size_t size) {
+int CGuildManager::S2CLostMemberListIndex(const uint8_t* bytes, size_t size) {
+    K_GUARD_BEGIN
+    return LostMemberList(48, bytes, size);
+    K_GUARD_END(u"CGuildManager::S2CLostMemberListIndex")
+}
+
+int CGuildManager::S2CLostMemberListIndex2(const uint8_t* bytes, size_t size) {
+    K_GUARD_BEGIN
+    return LostMemberList(49, bytes, size);
+    K_GUARD_END(u"CGuildManager::S2CLostMemberListIndex2")
+}
+
+int CGuildManager::S2CLostMemberListIndex_SMS(const uint8_t* bytes, size_t size) {
+    K_GUARD_BEGIN
+    return LostMemberList(50, bytes, size);
+    K_GUARD_END(u"CGuildManager::S2CLostMemberListIndex_SMS")
+}
+
+int CGuildManager::LostMemberList(uint8_t code, const uint8_t* bytes, size_t size) {
     K_GUARD_BEGIN
     const SGuildPayload p{bytes, size};
     if (!m_pGuildInfo && code == 50) {
@@ -350,7 +368,7 @@ int CGuildManager::S2CLostMemberListIndex(uint8_t code, const uint8_t* bytes, si
         GuildSupport::RefreshGuildSelectPage();
     }
     return 0;
-    K_GUARD_END(u"CGuildManager::S2CLostMemberListIndex")
+    K_GUARD_END(u"CGuildManager::LostMemberList")
 }
 
 int CGuildManager::S2CGetGuildMemberState(CMessageReader& message) {
