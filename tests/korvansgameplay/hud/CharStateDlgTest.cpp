@@ -198,6 +198,24 @@ TEST_F(CharStateDlgTest, TheMinimapsPointPromptOpensTheStatePage) {
     EXPECT_EQ(m_pDlg->GetCurrentPage(), m_pDlg->GetPage(1));
 }
 
+// The prompt ends with the window manager's focus show: a window that lives
+// in another layout than the current one makes its layout current, so the
+// player sees it.
+TEST_F(CharStateDlgTest, TheMinimapsPointPromptShowsTheWindowInItsOwnLayout) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}, {3, 32, 0, 52, 0, 0, 0, 1, 0, 0}});
+    SCharStateLayout layout;
+    layout.layouts = {1};
+    ASSERT_NE(Open(layout), nullptr);
+    KWindowManager* windows = UI().Manager();
+    ASSERT_EQ(windows->GetLayoutIndex(windows->GetCurrentLayout()), 0);
+    ASSERT_EQ(KOrvanCharStateDlg::Find(), m_pDlg);
+    m_pDlg->ShowWindow(eShow_Hide, 0);
+    SMapWindowHooks::ShowCharStatePage(1);
+    EXPECT_TRUE(m_pDlg->IsVisible());
+    EXPECT_EQ(m_pDlg->GetCurrentPage(), m_pDlg->GetPage(1));
+    EXPECT_EQ(windows->GetLayoutIndex(windows->GetCurrentLayout()), 1);
+}
+
 TEST_F(CharStateDlgTest, TheMultiCareerTitleAndPetTabsFollowSwitchesLevelAndFlags) {
     struct Case {
         const char* name;
