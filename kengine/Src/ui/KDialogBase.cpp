@@ -210,10 +210,11 @@ void KDialogBase::EndCache() {
 }
 
 void KDialogBase::ReleaseCache() {
-    // The back picture a "BeCached" dialog renders once goes too: it was
-    // rendered at the size the dialog had then, and a dialog that drops its
-    // cache because it changed size would get that old picture stretched.
     DialogBaseDestroyTexture(m_pCacheTexture);
+    m_bCacheValid = 0;
+}
+
+void KDialogBase::ReleaseBackPicture() {
     DialogBaseDestroyTexture(m_pBackPicTexture);
     m_bCacheValid = 0;
 }
