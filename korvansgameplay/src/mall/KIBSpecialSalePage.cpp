@@ -117,15 +117,18 @@ void KIBSpecialSaleLine_CN::SetData(const SIBStuffData& record) {
     m_Record.nBuyCount = 1;
     if (m_pDesc) {
         m_pDesc->ClearData(1);
+        // The text size, not the row height (which stays the layout's): a
+        // short description is written large. It is set before the text
+        // goes in, so that the rows break at the width of the size drawn.
+        const bool shortText = record.strDesc.Length() <= 42;
+        m_pDesc->m_nFontSize = shortText ? 18 : 14;
         m_pDesc->AddParagraph(SaleFitted(record.strDesc, 185), KColor{255, 0, 0, 0}, 0, 1);
-        if (record.strDesc.Length() <= 42) {
-            m_pDesc->m_byRowHeight = 18;
+        if (shortText) {
             if (m_nDescShift != 0) {
                 m_pDesc->MoveToDelta(0, 5);
                 m_nDescShift = 0;
             }
         } else {
-            m_pDesc->m_byRowHeight = 14;
             if (m_nDescShift == 0) {
                 m_pDesc->MoveToDelta(0, -5);
                 m_nDescShift = -5;

@@ -1192,6 +1192,7 @@ TEST_F(RegionMallTest, TheSaleLineFitsItsDescriptionAndTheSaleShowsTwoGoods) {
     KIBSpecialSaleLine_CN* line = sale->m_apLine[0];
     ASSERT_NE(line->m_pDesc, nullptr);
     const int32_t top = line->m_pDesc->m_nY;
+    const uint8_t rowHeight = line->m_pDesc->m_byRowHeight;
     struct SCase {
         size_t length;
         int32_t size, lift;
@@ -1200,7 +1201,9 @@ TEST_F(RegionMallTest, TheSaleLineFitsItsDescriptionAndTheSaleShowsTwoGoods) {
         SIBStuffData record;
         record.strDesc = KBasicString(std::u16string(c.length, u'd').c_str());
         line->SetData(record);
-        EXPECT_EQ(line->m_pDesc->m_byRowHeight, c.size) << c.length;
+        // The text size changes; the rows keep the layout's height.
+        EXPECT_EQ(line->m_pDesc->m_nFontSize, c.size) << c.length;
+        EXPECT_EQ(line->m_pDesc->m_byRowHeight, rowHeight) << c.length;
         EXPECT_EQ(line->m_pDesc->m_nY - top, c.lift) << c.length;
         EXPECT_EQ(line->m_nDescShift, c.lift) << c.length;
     }
