@@ -117,15 +117,18 @@ void KIBSpecialSaleLine_CN::SetData(const SIBStuffData& record) {
     m_Record.nBuyCount = 1;
     if (m_pDesc) {
         m_pDesc->ClearData(1);
+        // The text size, not the row height (which stays the layout's): a
+        // short description is written large. It is set before the text
+        // goes in, so that the rows break at the width of the size drawn.
+        const bool shortText = record.strDesc.Length() <= 42;
+        m_pDesc->m_nFontSize = shortText ? 18 : 14;
         m_pDesc->AddParagraph(SaleFitted(record.strDesc, 185), KColor{255, 0, 0, 0}, 0, 1);
-        if (record.strDesc.Length() <= 42) {
-            m_pDesc->m_byRowHeight = 18;
+        if (shortText) {
             if (m_nDescShift != 0) {
                 m_pDesc->MoveToDelta(0, 5);
                 m_nDescShift = 0;
             }
         } else {
-            m_pDesc->m_byRowHeight = 14;
             if (m_nDescShift == 0) {
                 m_pDesc->MoveToDelta(0, -5);
                 m_nDescShift = -5;
@@ -303,7 +306,7 @@ void KIBSpecialSaleLine_CN::RenderWindow(const KPoint& origin, int32_t mode) {
     // picture: drawn again in the live pass over it, translucent ones would
     // blend twice. Every change of them sends a dirty notice.
     if (mode == 0 && m_bCached) {
-        KWindowBase::RenderChilds(KPoint{x, y}, mode);
+        KWindowBase::RenderWindow(origin, mode);
         return;
     }
     SaleText(x + 9, y + 4, SaleFitted(m_Record.strName, 33), kSaleWhite);
@@ -345,7 +348,8 @@ void KIBSpecialSaleLine_CN::RenderWindow(const KPoint& origin, int32_t mode) {
         SaleText(x + 246, y, m_Record.strPrice3, KColor{255, 255, 107, 215}, 16);
         SaleTile(u"SHOPPAGE.MAL061", x + 259, y, 57.0f, 37.0f, kSaleWhite);
     }
-    KWindowBase::RenderChilds(KPoint{x, y}, mode);
+    // The base drawing: the children and the line's own static texts.
+    KWindowBase::RenderWindow(origin, mode);
     if (m_Record.bNew) {
         KBasicString badge;
         if (KOrvanIBShopDlg::s_pfnEffectPicture && KOrvanIBShopDlg::s_pfnEffectPicture(811, 4, badge))
@@ -593,6 +597,7 @@ void KIBSpecialSalePage_CN::RenderWindow(const KPoint& origin, int32_t mode) {
         drawPlain(m_pNoCountdown);
         for (KWindowBase* digit : m_apDigit) drawPlain(digit);
     }
-    KWindowBase::RenderChilds(KPoint{x, y}, mode);
+    // The base drawing: the children and the page's own static texts.
+    KWindowBase::RenderWindow(origin, mode);
     K_GUARD_END(u"KIBSpecialSalePage_CN::RenderWindow")
 }

@@ -981,6 +981,43 @@ TEST_F(RegionMallTest, TheSaleLinesMoneyIconSitsAtItsPlaceWhereverTheLayoutPutsI
     EXPECT_TRUE(DrewTileAt(renderer, u"T.SALEMONEY", 5.0 + 40.0 + 9.0, 6.0 + 30.0 + 2.0));
 }
 
+// The sale line and the sale page end with the base drawing: their
+// children and their own static texts (a layout's caption on them), each at
+// its place in the window. An empty line draws its back picture alone.
+TEST_F(RegionMallTest, TheSaleLineAndPageDrawTheirOwnStaticTexts) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBSpecialSalePage_CN* page = shop->m_pSpecialSalePage;
+    KIBSpecialSaleLine_CN* line = page->m_apLine[0];
+    ASSERT_NE(line, nullptr);
+    const KColor white{255, 255, 255, 255};
+    line->AddStaticText(KBasicString(u"Line label"), 12, 100, white, white);
+    page->AddStaticText(KBasicString(u"Page label"), 30, 8, white, white);
+    line->m_nX = 40;
+    line->m_nY = 30;
+    page->m_bHidden = 0;
+    const auto drewAt = [](EngineTestRenderer& renderer, const char16_t* text, double x, double y) {
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == text && call.args[0] == x && call.args[1] == y) return true;
+        return false;
+    };
+    struct SCase {
+        int32_t filled;
+        bool lineText;
+    };
+    for (const SCase& c : {SCase{1, true}, SCase{0, false}}) {
+        SCOPED_TRACE(c.filled);
+        line->m_bFilled = c.filled;
+        EngineTestRenderer renderer;
+        line->RenderWindow(KPoint{5, 6}, 1);
+        EXPECT_EQ(drewAt(renderer, u"Line label", 5.0 + 40.0 + 12.0, 6.0 + 30.0 + 100.0), c.lineText);
+    }
+    EngineTestRenderer renderer;
+    page->RenderWindow(KPoint{5, 6}, 1);
+    EXPECT_TRUE(drewAt(renderer, u"Page label", 5.0 + page->m_nX + 30.0, 6.0 + page->m_nY + 8.0));
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 // A sale line's item picture answers the item tip and then the comparison
 // tip (the worn item) in two records: the second question leaves the first
 // tip as it was.
@@ -1192,6 +1229,7 @@ TEST_F(RegionMallTest, TheSaleLineFitsItsDescriptionAndTheSaleShowsTwoGoods) {
     KIBSpecialSaleLine_CN* line = sale->m_apLine[0];
     ASSERT_NE(line->m_pDesc, nullptr);
     const int32_t top = line->m_pDesc->m_nY;
+    const uint8_t rowHeight = line->m_pDesc->m_byRowHeight;
     struct SCase {
         size_t length;
         int32_t size, lift;
@@ -1200,7 +1238,9 @@ TEST_F(RegionMallTest, TheSaleLineFitsItsDescriptionAndTheSaleShowsTwoGoods) {
         SIBStuffData record;
         record.strDesc = KBasicString(std::u16string(c.length, u'd').c_str());
         line->SetData(record);
-        EXPECT_EQ(line->m_pDesc->m_byRowHeight, c.size) << c.length;
+        // The text size changes; the rows keep the layout's height.
+        EXPECT_EQ(line->m_pDesc->m_nFontSize, c.size) << c.length;
+        EXPECT_EQ(line->m_pDesc->m_byRowHeight, rowHeight) << c.length;
         EXPECT_EQ(line->m_pDesc->m_nY - top, c.lift) << c.length;
         EXPECT_EQ(line->m_nDescShift, c.lift) << c.length;
     }
