@@ -327,7 +327,12 @@ void KMultiCareer::SetStateAndTimeBarCount(int32_t state, float rate) {
 int32_t KMultiCareer::SetNowTimerBarCount(double seconds) {
     K_GUARD_BEGIN
     if (!m_pTimeBar) return -1;
-    if (int32_t(m_fBarMax) <= int32_t(seconds)) {
+    // The seconds come from the server: a count that is not a number or
+    // lies below 0 is no time run (0), and one at or past the bar's whole
+    // seconds fills it, however large (cut to an integer, a count beyond
+    // the integers would have no value).
+    if (!(seconds > 0.0)) seconds = 0.0;
+    if (seconds >= double(int32_t(m_fBarMax))) {
         m_fBarValue = m_fBarMax;
         SetStateAndTimeBarCount(3, 1.0f);
         return 200;

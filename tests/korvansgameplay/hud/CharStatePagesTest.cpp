@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 
 #include "ExceptionHistoryCases.h"
 #include "character/PlayerAttrManager.h"
@@ -169,6 +170,38 @@ TEST_F(MultiCareerTest, TheTimeBarsWindowFillsWithTheRunTimeInTheStatesColour) {
     page->m_fRate = 540.0f;
     page->TickWindow(nullptr, 1.0);
     EXPECT_EQ(bar->m_pFill->m_nWidth, 110);
+}
+
+// The run seconds come from the server: a count below 0 or not a number
+// is no time run, and one past the bar, however large, fills it.
+TEST_F(MultiCareerTest, RunSecondsOutsideTheBarEmptyOrFillIt) {
+    KMultiCareer* page = Page();
+    ASSERT_NE(page, nullptr);
+    page->m_astrText[0] = KBasicString(u"Ready");
+    page->m_astrText[2] = KBasicString(u"Left ");
+    struct Case {
+        double seconds;
+        int32_t result;
+        int32_t state;
+        float value;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {10799.5, 0, 0, 10799.5f, u"Left 0:0:1"},
+        {1e12, 200, 3, KMultiCareer::kBarMaximum, u"Ready"},
+        {std::numeric_limits<double>::infinity(), 200, 3, KMultiCareer::kBarMaximum, u"Ready"},
+        {-50.0, 0, 0, 0.0f, u"Left 3:0:0"},
+        {-std::numeric_limits<double>::infinity(), 0, 0, 0.0f, u"Left 3:0:0"},
+        {std::numeric_limits<double>::quiet_NaN(), 0, 0, 0.0f, u"Left 3:0:0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        page->SetStateAndTimeBarCount(0, 1.0f);
+        EXPECT_EQ(page->SetNowTimerBarCount(c.seconds), c.result);
+        EXPECT_EQ(page->m_nBarState, c.state);
+        EXPECT_EQ(page->m_fBarValue, c.value);
+        EXPECT_EQ(page->GetCalculateTime().View(), c.text);
+    }
 }
 
 TEST_F(MultiCareerTest, TheBarAdvancesByWholeSecondsAtItsRateOnlyWhileShown) {
