@@ -13,6 +13,7 @@
 
 #include "SocialTestSupport.h"
 #include "base/GamePlaySettings.h"
+#include "base/KPlayerFace.h"
 #include "base/MainPlayerHooks.h"
 #include "base/SocialChatHooks.h"
 #include "base/SysFunctionManager.h"
@@ -1492,6 +1493,81 @@ TEST_F(MailWindowsTest, TheMailBoxDrawsItsCapacityLineUnderItsPages) {
     EXPECT_LT(capacity.at, live.at) << "the capacity line under the live children";
 }
 
+
+// The mail box opens on the received page whichever page it was closed on,
+// asking for the page that list showed last; a tab asks for its list again
+// even when its page is shown, and a disabled tab asks nothing; the close
+// (and Escape) hides the read and write windows with the box and ends the
+// mail function (2, 7, 0).
+TEST_F(MailWindowsTest, TheMailBoxOpensOnTheReceivedPageAndItsCloseEndsTheMailFunction) {
+    auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
+    ASSERT_NE(read, nullptr);
+    static std::vector<std::vector<int32_t>> s_vecCalls;
+    s_vecCalls.clear();
+    ASSERT_NE(KPlayerFace::s_pAnswers, nullptr);
+    SPlayerFaceAnswers answers = *KPlayerFace::s_pAnswers;
+    answers.ToggleNpcFuncView = [](KPlayerBase*, int32_t mode, int32_t kind, int32_t value) {
+        s_vecCalls.push_back({mode, kind, value});
+    };
+    ValueScope<const SPlayerFaceAnswers*> faces(KPlayerFace::s_pAnswers, &answers);
+    using Requests = std::vector<std::vector<int32_t>>;
+    // {list type, page} of each list request (24/1) since the last clear.
+    auto requests = [&] {
+        Requests out;
+        for (const SSentGameMessage& m : SentOf(kMwMail))
+            if (m.byCmdType == 1 && m.payload.size() >= 3) out.push_back({m.payload[2], m.payload[1]});
+        Sent().Clear();
+        return out;
+    };
+    auto tabs = [&] { return std::vector<int32_t>{m_pBox->m_pTab1->m_nButtonState, m_pBox->m_pTab2->m_nButtonState}; };
+    m_pPage1->m_nNowPage = 2;
+    Sent().Clear();
+    struct SStep {
+        const char* what;
+        std::function<void()> act;
+        Requests sent;
+        KMailListPage* current;
+        std::vector<int32_t> tabStates;
+    } const steps[] = {
+        {"opened", [&] { m_pBox->ShowWindow(eShow_Show, 0); }, {{0, 2}}, m_pPage1, {1, 0}},
+        {"sent tab", [&] { m_pBox->OnSwitchPage2(); }, {{1, 0}}, m_pPage2, {0, 1}},
+        {"sent tab again", [&] { m_pBox->OnSwitchPage2(); }, {{1, 0}}, m_pPage2, {0, 1}},
+        {"closed on the sent page and opened", [&] {
+             m_pBox->ShowWindow(eShow_Hide, 0);
+             m_pBox->ShowWindow(eShow_Show, 0);
+         }, {{0, 2}}, m_pPage1, {1, 0}},
+        {"received tab", [&] { m_pBox->OnSwitchPage1(); }, {{0, 2}}, m_pPage1, {1, 0}},
+        {"disabled sent tab", [&] {
+             m_pBox->m_pTab2->SetButtonDefaultState(2);
+             m_pBox->OnSwitchPage2();
+         }, {}, m_pPage1, {1, 2}},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(requests(), step.sent);
+        EXPECT_EQ(m_pBox->m_PageManager.GetCurrentPage(), step.current);
+        EXPECT_EQ(tabs(), step.tabStates);
+    }
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "close button");
+        m_pBox->ShowWindow(eShow_Show, 0);
+        read->ShowWindow(eShow_Show, 0);
+        m_pWrite->ShowWindow(eShow_Show, 0);
+        ASSERT_FALSE(read->IsHidden());
+        ASSERT_FALSE(m_pWrite->IsHidden());
+        s_vecCalls.clear();
+        if (escape)
+            m_pBox->OnCancel();
+        else
+            m_pBox->OnClose();
+        EXPECT_TRUE(m_pBox->IsHidden());
+        EXPECT_TRUE(read->IsHidden());
+        EXPECT_TRUE(m_pWrite->IsHidden());
+        EXPECT_EQ(s_vecCalls, (std::vector<std::vector<int32_t>>{{2, 7, 0}}));
+    }
+    s_vecCalls.clear();
+}
 // The gift window's slot tip ends, while debug output is on, with where the
 // item lies in the backpack; the one-item layout names no slot.
 TEST_F(MailWindowsTest, TheGiftSlotsTipNamesTheBackpackPlaceWhileDebugOutputIsOn) {

@@ -41,6 +41,8 @@
 #include "trade/KOrvanStallSellSetupDlg.h"
 #include "trade/TradeMessages.h"
 #include "ui/KButtonBase.h"
+#include "ui/KComboBox.h"
+#include "ui/KMessageBox.h"
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLabel.h"
@@ -1279,6 +1281,79 @@ TEST_F(TradeWindowsTest, TheExchangesYesSendsItsRequestForTheTalkingNpc) {
         exchange->DoAfterExchange();
         exchange->OnShowWindow(0);
     }
+}
+
+// The exchange's group box lists each group once, at the place of its first
+// row, and its exchange box the chosen group's exchanges in list order, each
+// box's selection command choosing; the exchange button asks first (string
+// 19916, answered by OnConfirmExchange) and does nothing while another box of
+// the player is open.
+TEST_F(TradeWindowsTest, TheExchangeListsEachGroupOnceAndAsksBeforeItExchanges) {
+    auto* exchange = static_cast<KOrvanExchangeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanExchangeDlg", 0, 0, 300, 300, 5, 1, 1));
+    for (int32_t i = 0; i < 17; ++i) {
+        const char16_t* kind = u"KWindowBase";
+        if (i == 3 || i == 5) kind = u"KComboBox";
+        if (i >= 6 && i <= 15) kind = u"KItemPicture";
+        if (i == 16) kind = u"KButton";
+        exchange->AddClientWindow(kind, 0, 0, 36, 36, 0, 1);
+    }
+    exchange->InitWindow();
+    ASSERT_NE(exchange->m_pGroupCombo, nullptr);
+    ASSERT_NE(exchange->m_pExchangeCombo, nullptr);
+    ASSERT_NE(exchange->m_pExchangeButton, nullptr);
+    const int32_t groups[5] = {7, 3, 7, 5, 3};
+    SEXCHANGEITEMATTR rows[5];
+    std::vector<const SEXCHANGEITEMATTR*> list;
+    for (int32_t i = 0; i < 5; ++i) {
+        rows[i].unSerialID = uint32_t(10 + i);
+        rows[i].nGroupID = groups[i];
+        rows[i].nGroupStrID = 100 + groups[i];
+        rows[i].nExchangeValue = 200 + i;
+        rows[i].unCompleteSize = 1;
+        list.push_back(&rows[i]);
+    }
+    exchange->ShowWindow(eShow_Show, 0);
+    exchange->SetLinkExchangeItemData(&list);
+    EXPECT_EQ(exchange->m_vecGroupIDs, (std::vector<int32_t>{7, 3, 5}));
+    EXPECT_EQ(exchange->m_pGroupCombo->GetCount(), 3);
+    EXPECT_EQ(exchange->m_pGroupCombo->GetCurSel(), 0);
+    EXPECT_EQ(exchange->m_vecExchangeIndexes, (std::vector<uint32_t>{0, 2}));
+    EXPECT_EQ(exchange->m_pExchangeCombo->GetCount(), 2);
+    EXPECT_EQ(exchange->Chosen(), &rows[0]);
+    // The group box's selection (sub id 0 in the high half), then the
+    // exchange box's (sub id 1).
+    exchange->m_pGroupCombo->SetCurSel(1, 0);
+    exchange->OnCommand(KComboBox::kSelChangeCommand, 0);
+    EXPECT_EQ(exchange->m_vecExchangeIndexes, (std::vector<uint32_t>{1, 4}));
+    EXPECT_EQ(exchange->Chosen(), &rows[1]);
+    exchange->m_pExchangeCombo->SetCurSel(1, 0);
+    exchange->OnCommand(KComboBox::kSelChangeCommand, intptr_t(1) << 16);
+    EXPECT_EQ(exchange->Chosen(), &rows[4]);
+
+    ASSERT_NE(m_pMain, nullptr);
+    if (!UI().Manager()->GetMessageBox()) UI().Manager()->InitMessageBox(WindowTestLayouts());
+    exchange->m_pExchangeButton->SetButtonDefaultState(0);
+    auto boxOpen = [&] {
+        KMessageBox* box = UI().Manager()->GetMessageBox();
+        return box && !box->IsHidden() && box->m_pfnCallBack == &KOrvanExchangeDlg::OnConfirmExchange;
+    };
+    m_pMain->m_bMessageBoxPending = 1;
+    exchange->OnExchange();
+    EXPECT_FALSE(boxOpen()) << "another box is open";
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
+    m_pMain->m_bMessageBoxPending = 0;
+    Sent().Clear();
+    exchange->OnExchange();
+    ASSERT_TRUE(boxOpen());
+    EXPECT_EQ(UI().Manager()->GetMessageBox()->m_pCallBackOwner, exchange);
+    EXPECT_EQ(UI().Manager()->GetMessageBox()->m_wMsgType, 24);
+    EXPECT_EQ(UI().Manager()->GetMessageBox()->m_wCallBackTag, 0);
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
+    EXPECT_TRUE(Sent().Sent().empty()) << "nothing before the answer";
+    UI().Manager()->GetMessageBox()->OnNoCallBack();
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    EXPECT_TRUE(Sent().Sent().empty());
+    exchange->ShowWindow(eShow_Hide, 0);
 }
 
 // A slot dragged out of the exchange and dropped outside the window gives
