@@ -325,7 +325,7 @@ TEST_F(MailManagerTest, ABlockedSendersUnreadMailIsReturnedOnce) {
     EXPECT_EQ(first[0].byCmdType, 7);
     EXPECT_EQ(first[0].payload, (std::vector<uint8_t>{0, 0, 0, 0, 51, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(m_pMail->ReceiveRescissions(), (std::vector<uint64_t>{51}));
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 1);
     // The notice box: the player's box code 3, closing itself after 3 s.
     const KMessageBox* box = UI().Manager()->GetMessageBox();
     ASSERT_NE(box, nullptr);
@@ -592,10 +592,10 @@ TEST_F(MailManagerTest, TheDeleteBoxesDeleteFromTheirListOnYes) {
     for (const SCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "code " << c.code << " answer " << c.answer);
         Sent().Clear();
-        m_Player.m_bMessageBoxPending = 1;
+        m_Player.m_bConfirmBoxOpen = 1;
         uint64_t data = uid;
         KPlayerBase::MessageDlgCallBack(&m_Player, c.answer, c.code, &data, 8);
-        EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+        EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
         const auto sent = SentOf(kMail);
         ASSERT_EQ(sent.size(), c.list < 0 ? 0u : 1u);
         if (c.list >= 0)

@@ -284,12 +284,12 @@ TEST_F(GuildInfoPageTest, AmountsAreSentOnlyAfterYesAndNeverForNothing) {
         const SPopupCallbackData a = Answer(1, c.amount);
         if (c.tag == 0) page->OnMoneyOffer(&a, int32_t(sizeof(a)));
         else page->OnBonusOffer(&a, int32_t(sizeof(a)));
-        EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+        EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 1);
         ASSERT_NE(Box(), nullptr);
         EXPECT_FALSE(Box()->IsHidden());
         if (c.yes) Box()->OnYesCallBack();
         else Box()->OnNoCallBack();
-        EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+        EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
         EXPECT_EQ(Guild(), c.sent) << c.tag << " " << c.amount;
     }
     // A cancelled calculator opens no box.

@@ -482,10 +482,10 @@ TEST_F(GuildPageTest, NoticesOpenTheNameInputAskForTheExpansionAndEndTheNpcFunct
     EXPECT_EQ(input->m_pfnCallback, &SSocialWindowHooks::GuildNameInput);
     EXPECT_EQ(input->m_pCallbackOwner, static_cast<void*>(m_pSocial));
 
-    m_Player.m_bMessageBoxPending = 0;
+    m_Player.m_bConfirmBoxOpen = 0;
     EXPECT_EQ(notice(73), 0);
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1) << "the expansion question is open";
-    m_Player.m_bMessageBoxPending = 0;
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 1) << "the expansion question is open";
+    m_Player.m_bConfirmBoxOpen = 0;
 
     ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 200, 200, 2, 1, 1), nullptr);
     m_Player.m_vecNpcFuncViewRequest.Resize(0);
@@ -702,5 +702,5 @@ TEST_F(GuildPageTest, AnInvitationDuringAMiniGameIsAnsweredAtOnce) {
     EXPECT_TRUE(Sent26().empty());
     EXPECT_EQ(m_pGuild->m_bInviteBoxOpen, 1);
     m_pGuild->m_bInviteBoxOpen = 0;
-    m_Player.m_bMessageBoxPending = 0;
+    m_Player.m_bConfirmBoxOpen = 0;
 }
