@@ -180,6 +180,11 @@ public:
     // A copy of the guild record's statement (empty without a record): what
     // the president and information pages show.
     KBasicString GetGuildStatement() const { return m_pGuildInfo ? m_pGuildInfo->m_strStatement : KBasicString(); }
+    // A copy of the guild record's notice board text (empty without a record).
+    KBasicString GetGuildBulletinBoardMsg() const { return m_pGuildInfo ? m_pGuildInfo->m_strBulletin : KBasicString(); }
+    // The guild's kind, the record's status byte (0 and 1 have texts); -1
+    // without a guild record.
+    int32_t GetGuildKind() const { return m_pGuildInfo ? int32_t(m_pGuildInfo->m_byStatus) : -1; }
     void InitGuildRankName(const char16_t names[6][9]);
     // The level table: 0, or -1 (logged) for a damaged row or file.
     int LoadGuildLevTable();
@@ -252,7 +257,11 @@ public:
     int S2CSetMemberListPageIndex(CMessageReader& message);
     int S2CSetMemberListPageIndex_SMS(CMessageReader& message);
     int S2CGuildMemberListResp(CMessageReader& message);
-    int S2CLostMemberListIndex(uint8_t code, const uint8_t* bytes, size_t size);
+    // A member left a list (notices 48, 49, 50): the guild page's, the setup
+    // window's and the member picker's.
+    int S2CLostMemberListIndex(const uint8_t* bytes, size_t size);
+    int S2CLostMemberListIndex2(const uint8_t* bytes, size_t size);
+    int S2CLostMemberListIndex_SMS(const uint8_t* bytes, size_t size);
     int S2CGetGuildMemberState(CMessageReader& message);
     int S2CGetGuildMemberState_SMS(CMessageReader& message);
     int S2CUpdateGuildState(CMessageReader& message);
@@ -744,5 +753,8 @@ public:
 
 private:
     CGuildManager() = default;
+    // Frees the member slots from the notice's page on, stores its counts,
+    // and gives the page (the member-lost notices' shared part).
+    uint8_t FreeLostMembers(const uint8_t* bytes, size_t size, int32_t pageSize);
     std::unordered_map<uint16_t, SFurnitureData> m_mapFurnitureData;
 };

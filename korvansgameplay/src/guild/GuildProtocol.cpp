@@ -261,9 +261,9 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
             Show(18441);
             if (SNpcMenuHooks::HasNpcMenu()) KPlayerFace::MainPlayer().ToggleNpcFuncView(3, 112, 0);
             return 0;
-        case 48:
-        case 49:
-        case 50: return S2CLostMemberListIndex(code, p.data, p.size);
+        case 48: return S2CLostMemberListIndex(p.data, p.size);
+        case 49: return S2CLostMemberListIndex2(p.data, p.size);
+        case 50: return S2CLostMemberListIndex_SMS(p.data, p.size);
         case 54: case 55: case 56: case 57: case 58: case 59: case 60: case 61:
             return S2CCalendarNotice(code, b2, b3, p.U8(4));
         case 75: Show(3096, int32_t(b2), MemberCountOfLevel(b2), int32_t(b3) * 50); return 0;

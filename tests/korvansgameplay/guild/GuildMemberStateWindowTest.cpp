@@ -264,14 +264,17 @@ TEST_F(GuildMemberStateWindowTest, MembersLeavingTheListHideTheStateWindowOrRefr
     const uint8_t bytes[4] = {0, 0, 1, 0};
     struct SCase {
         uint8_t code;
+        int (CGuildManager::*handler)(const uint8_t*, size_t);
         bool hidden;
     };
-    for (const SCase& c : {SCase{48, true}, SCase{49, true}, SCase{50, false}}) {
+    for (const SCase& c : {SCase{48, &CGuildManager::S2CLostMemberListIndex, true},
+                           SCase{49, &CGuildManager::S2CLostMemberListIndex2, true},
+                           SCase{50, &CGuildManager::S2CLostMemberListIndex_SMS, false}}) {
         SCOPED_TRACE(int(c.code));
         Member(7, 3);
         m_pView->ShowWindow(eShow_Show, 0);
         Sent().Clear();
-        EXPECT_EQ(m_pGuild->S2CLostMemberListIndex(c.code, bytes, sizeof(bytes)), 0);
+        EXPECT_EQ((m_pGuild->*c.handler)(bytes, sizeof(bytes)), 0);
         EXPECT_EQ(m_pView->IsHidden(), c.hidden);
         EXPECT_EQ(m_pGuild->m_pGuildInfo->m_apMembers[0], nullptr) << "slot 0 freed";
         EXPECT_EQ(Sent().Sent().size(), 1u) << "the page asked again";
@@ -279,9 +282,9 @@ TEST_F(GuildMemberStateWindowTest, MembersLeavingTheListHideTheStateWindowOrRefr
     m_pGuild->m_pGuildInfo.reset();
     DebugLevel().Set(kDebugMessageLevelOn);
     KLogCapture log;
-    EXPECT_EQ(m_pGuild->S2CLostMemberListIndex(50, bytes, sizeof(bytes)), -1);
+    EXPECT_EQ(m_pGuild->S2CLostMemberListIndex_SMS(bytes, sizeof(bytes)), -1);
     EXPECT_TRUE(InChat(u"Debug: S2CLostMemberListIndex_SMS() m_pGuildInfo"));
     EXPECT_FALSE(log.Contains(u"m_pGuildInfo is null"));
-    EXPECT_EQ(m_pGuild->S2CLostMemberListIndex(48, bytes, sizeof(bytes)), -1);
+    EXPECT_EQ(m_pGuild->S2CLostMemberListIndex(bytes, sizeof(bytes)), -1);
     EXPECT_TRUE(log.Contains(u"S2CLostMemberListIndex()ERROR, m_pGuildInfo is null"));
 }

@@ -323,6 +323,18 @@ TEST_F(GuildPageTest, ShowingSortingAndDoubleClickTalkToTheServerAndTheDetailWin
     EXPECT_EQ(Sent26()[0], (SSentGameMessage{2, 26, 62, Notify(46, 0, 0)}));
 }
 
+// The view notice carries the shown flag and the page the list is on.
+TEST_F(GuildPageTest, TheViewNoticeCarriesTheShownFlagAndTheCurrentPage) {
+    Members(7);
+    m_pPage->m_nPage = 1;
+    Sent().Clear();
+    m_pPage->SendShowUIUpdate(1);
+    m_pPage->SendShowUIUpdate(0);
+    ASSERT_EQ(Sent26().size(), 2u);
+    EXPECT_EQ(Sent26()[0], (SSentGameMessage{2, 26, 62, Notify(46, 1, 1)}));
+    EXPECT_EQ(Sent26()[1], (SSentGameMessage{2, 26, 62, Notify(46, 0, 1)}));
+}
+
 TEST_F(GuildPageTest, BadRecordsAndCommandsAreLoggedNotFatal) {
     Members(3);
     m_pPage->UpdateMemberData();

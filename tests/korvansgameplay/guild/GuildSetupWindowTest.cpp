@@ -518,7 +518,7 @@ TEST_F(GuildSetupWindowTest, TheGuildLevelShowsItsControlsAndTheBadgeUpload) {
         std::vector<KWindowBase*> limits = {page->m_pDrawMoneyButton, page->m_pDrawItemButton, page->m_pDrawMoneyTail,
                                             page->m_pDrawItemTail};
         for (int32_t k = 6; k < 11; ++k) limits.push_back(page->m_pAuthorityCheckBox[k]);
-        std::vector<KWindowBase*> group = {page->m_apLevelGroup[0], page->m_apLevelGroup[1]};
+        std::vector<KWindowBase*> group = {page->m_vecLevelGroup[0], page->m_vecLevelGroup[1]};
         for (KWindowBase* w : limits) {
             ASSERT_NE(w, nullptr);
             w->m_bHidden = 1;
