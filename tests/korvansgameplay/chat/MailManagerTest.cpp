@@ -300,7 +300,7 @@ TEST_F(MailManagerTest, PagesFillTheirSlotsWithinTheList) {
             EXPECT_EQ(m_pMail->GetReceiveRealCount(), c.real);
         }
     }
-    const SMailListEntry* entry = nullptr;
+    const SMailListData* entry = nullptr;
     for (int32_t slot = 63; slot < 70; ++slot) {
         ASSERT_EQ(m_pMail->GetMailListData(EMLT_Receive, slot, entry), 0) << slot;
         EXPECT_EQ(entry->Uid(), uint64_t(1000 + 63 + (slot - 63)));
