@@ -82,7 +82,7 @@ enum EShowFlag : int32_t {
 
 // OnCommand codes the toolkit's own windows send (low 16 bits of the first
 // word; the sub-command is in its high 16 bits).
-enum ECommandCode : int32_t {
+enum EWindowCommand : int32_t {
     eCmd_LClick = 1,
     eCmd_RClick = 2,
     eCmd_LDBClick = 3,
