@@ -274,7 +274,8 @@ TEST_F(GuildMemberStateWindowTest, MembersLeavingTheListHideTheStateWindowOrRefr
         Member(7, 3);
         m_pView->ShowWindow(eShow_Show, 0);
         Sent().Clear();
-        EXPECT_EQ((m_pGuild->*c.handler)(bytes, sizeof(bytes)), 0);
+        CGuildManager* guild = m_pGuild;
+        EXPECT_EQ((guild->*c.handler)(bytes, sizeof(bytes)), 0);
         EXPECT_EQ(m_pView->IsHidden(), c.hidden);
         EXPECT_EQ(m_pGuild->m_pGuildInfo->m_apMembers[0], nullptr) << "slot 0 freed";
         EXPECT_EQ(Sent().Sent().size(), 1u) << "the page asked again";
