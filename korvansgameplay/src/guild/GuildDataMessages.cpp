@@ -327,6 +327,7 @@ int CGuildManager::S2CGuildMemberListResp(CMessageReader& message) {
 // The part the three member-lost notices share: the slots from the page on
 // (pageSize members a page) are freed and the counts stored; the page index.
 uint8_t CGuildManager::FreeLostMembers(const uint8_t* bytes, size_t size, int32_t pageSize) {
+    K_GUARD_BEGIN
     const SGuildPayload p{bytes, size};
     const uint8_t page = p.U8(1);
     const int32_t from = page * pageSize;
@@ -334,6 +335,7 @@ uint8_t CGuildManager::FreeLostMembers(const uint8_t* bytes, size_t size, int32_
     m_pGuildInfo->m_wMemberCount = p.U8(2);
     m_pGuildInfo->m_wOnlineCount = p.U8(3);
     return page;
+    K_GUARD_END(u"CGuildManager::FreeLostMembers")
 }
 
 // Notice 48: the guild page's list (5 a page).
