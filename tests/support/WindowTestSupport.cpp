@@ -332,7 +332,8 @@ std::vector<KDialogBase*> LoadSampleLayout(KWindowManager* manager, const char* 
     return LoadLayoutText(manager, text, fileName);
 }
 
-std::vector<KDialogBase*> LoadLayoutText(KWindowManager* manager, const std::string& text, const char* sourceName) {
+std::vector<KDialogBase*> LoadLayoutText(KWindowManager* manager, const std::string& text, const char* sourceName,
+                                         const std::vector<int32_t>& layouts) {
     std::vector<KDialogBase*> dialogs;
     if (!manager) return dialogs;
     TiXmlDocument document;
@@ -347,7 +348,10 @@ std::vector<KDialogBase*> LoadLayoutText(KWindowManager* manager, const std::str
         int32_t kind = 0;
         const bool kinded = LayoutReadInt(e, "Kind", kind);
         if (kinded) KTestDialog::s_wNextKind = uint16_t(kind);
-        KDialogBase* d = manager->CreateKDialog(name.c_str(), 0, 0, 8, 8, 2, 1, 0);
+        KVector<int32_t> list;
+        for (int32_t layout : layouts) list.PushBack(layout);
+        KDialogBase* d = layouts.empty() ? manager->CreateKDialog(name.c_str(), 0, 0, 8, 8, 2, 1, 0)
+                                         : manager->CreateKDialog(name.c_str(), 0, 0, 8, 8, 2, 1, 0, list);
         KTestDialog::s_wNextKind = 0xFF00;
         if (!d) continue;
         if (const char* shown = e->Attribute("Name"); shown && d->IsKindOf(KRUNTIME_CLASS(KTestDialog)))

@@ -211,9 +211,11 @@ std::vector<KDialogBase*> LoadSampleLayout(KWindowManager* manager, const char* 
 // The same for layout text held by the test ("<Layout><Dialog Class=...>
 // ...</Dialog></Layout>"); 'sourceName' names it in the reader's log lines.
 // Each dialog reads its element (XMLSetProperties, which creates and reads
-// its child windows by their "Class") and runs InitWindow.
+// its child windows by their "Class") and runs InitWindow. The dialogs go
+// into layout 0, or into the layouts listed.
 std::vector<KDialogBase*> LoadLayoutText(KWindowManager* manager, const std::string& text,
-                                         const char* sourceName = "test layout");
+                                         const char* sourceName = "test layout",
+                                         const std::vector<int32_t>& layouts = {});
 
 // A player's hold of a button: the cursor (input and window manager) goes
 // to the button's centre, the left button goes down (held in the input's

@@ -214,6 +214,11 @@ void KDialogBase::ReleaseCache() {
     m_bCacheValid = 0;
 }
 
+void KDialogBase::ReleaseBackPicture() {
+    DialogBaseDestroyTexture(m_pBackPicTexture);
+    m_bCacheValid = 0;
+}
+
 void KDialogBase::DrawCacheBackPic(int32_t picture, float x, float y, float scaleX, float scaleY, int32_t rotation,
                                    KColor* color, int32_t alphaWrite, int32_t alphaRef, int32_t blend) {
     K_GUARD_BEGIN

@@ -93,6 +93,11 @@ public:
     // cache's origin in the colour given; nothing without a picture.
     void DrawOwnBackground(const KColor& colour);
     void ReleaseCache();
+    // Drops the back picture a "BeCached" dialog rendered once at its size
+    // then; the next cache pass renders it again at the dialog's size. For a
+    // dialog that changes its size (the cache texture alone is dropped by
+    // ReleaseCache).
+    void ReleaseBackPicture();
     // Lays out a row of text buttons; a null button is a fatal error.
     int RefreshButtonPicture(KWindowBase* button, const KBasicString& text, int32_t x);
 

@@ -108,6 +108,17 @@ public:
     int RefreshSwitchPage(int32_t pageId);
     // The click of tab t (0-based): nothing while that tab is disabled.
     int OnSwitchPage(int32_t tab);
+    // The tabs' click callbacks, tab 1 to tab 6 (tab 3 shows page 3, tab 4
+    // page 2); RefreshSwitchPage runs them too. 0 when switched.
+    int OnSwitchPage1() { return OnSwitchPage(0); }
+    int OnSwitchPage2() { return OnSwitchPage(1); }
+    int OnSwitchPage3() { return OnSwitchPage(2); }
+    int OnSwitchPage4() { return OnSwitchPage(3); }
+    int OnSwitchPage5() { return OnSwitchPage(4); }
+    int OnSwitchPage6() { return OnSwitchPage(5); }
+    // Runs the click callback of tab t (0-based): OnSwitchPage1 for tab 0
+    // and so on; -1 for a tab the form does not have.
+    virtual int ClickTab(int32_t tab);
     // Tabs normal, the current page's pressed (nothing in point reduction).
     void RefreshSwitchBtnState();
     // The server granted a point reduction (50/8 result 40).
@@ -162,6 +173,9 @@ public:
     static const uint16_t kKind;  // eDialog_CharStateExtendDlg, defined in its source
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+    // The seventh tab's click callback: the battlefield page (id 6).
+    int OnSwitchPage7() { return OnSwitchPage(6); }
+    int ClickTab(int32_t tab) override;
 
 protected:
     int32_t PageCount() const override { return 7; }

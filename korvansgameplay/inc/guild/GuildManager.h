@@ -144,6 +144,10 @@ public:
     void FreeAll();
     // Applies a guild message (main type 26): 0 when applied, -1 when dropped.
     int ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& message);
+    // An invitation into a guild (26/2, 76 bytes): the player is asked
+    // with a box, or the server answered at once (1 refused: the inviter
+    // is on the black list; 2 not now).
+    int S2CAddGuildMember(CMessageReader& message);
     // The payload size rule of a sub command: false for an unlisted sub.
     static bool GuildSizeRule(uint8_t sub, int32_t& size, bool& atMost);
 
@@ -257,11 +261,15 @@ public:
     int S2CSetMemberListPageIndex(CMessageReader& message);
     int S2CSetMemberListPageIndex_SMS(CMessageReader& message);
     int S2CGuildMemberListResp(CMessageReader& message);
-    // A member left a list (notices 48, 49, 50): the guild page's, the setup
-    // window's and the member picker's.
+    // Members left a member list (notices 48, 49 and 50 of 26/62: page,
+    // member count, online count): the guild page's list of 5, the setup
+    // window's list of 15 and the member picker's list of 15.
     int S2CLostMemberListIndex(const uint8_t* bytes, size_t size);
     int S2CLostMemberListIndex2(const uint8_t* bytes, size_t size);
     int S2CLostMemberListIndex_SMS(const uint8_t* bytes, size_t size);
+    // What the three share: the slots from the page on freed, the counts
+    // stored, the page asked again and its window refreshed.
+    int LostMemberList(uint8_t code, const uint8_t* bytes, size_t size);
     int S2CGetGuildMemberState(CMessageReader& message);
     int S2CGetGuildMemberState_SMS(CMessageReader& message);
     int S2CUpdateGuildState(CMessageReader& message);
@@ -753,8 +761,5 @@ public:
 
 private:
     CGuildManager() = default;
-    // Frees the member slots from the notice's page on, stores its counts,
-    // and gives the page (the member-lost notices' shared part).
-    uint8_t FreeLostMembers(const uint8_t* bytes, size_t size, int32_t pageSize);
     std::unordered_map<uint16_t, SFurnitureData> m_mapFurnitureData;
 };

@@ -77,6 +77,10 @@ public:
     // ---- what the storage window asks ----
     void UpdateRentState() override;
 
+    // 1 while the floor's items are on screen: the storage window exists and
+    // is shown, and the floor stands alone or is the one it shows inside
+    // (the rule the storage page windows share, IsPageOnScreen).
+    int32_t IsPageInView() const { return IsPageOnScreen(); }
     bool IsOverdue() const;
     // "Rent Overdue" while the floor's rent is overdue (null: usable).
     const char16_t* Refusal() const override;

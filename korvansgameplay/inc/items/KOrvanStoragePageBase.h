@@ -39,7 +39,7 @@ public:
         int32_t nPageSlots = 0;
         int32_t nSlots = 0;        // every page's
         uint16_t wDragKind = 0;    // the drag type of the page's items
-        uint8_t byAreaKind = 0;    // the area of the item-extension request and the tips
+        uint8_t byAreaKind = 0;    // the area of the item-extension request
         int32_t nTipDataSource = 0;
         bool bSkipEmptyItems = false;             // an empty record's icon stays empty without a log line
         bool bSelectionStopsAtMissingIcon = false;  // a missing icon ends the selection's refresh unmarked
@@ -47,6 +47,7 @@ public:
         bool bRentStateOnShow = false;            // showing refreshes the rent state too
         bool bNoWindowAnswersZero = false;        // a button-up without the storage window answers 0
         bool bNamesTipOwner = false;              // a tip names this window's kind to the tip manager
+        uint8_t byTipAreaType = 2;                // the item tip argument's area type (2 on both kinds)
     };
     static constexpr int32_t kIconCommand = 7, kTabCommand = 19, kLinkEvent = 51;
 

@@ -91,8 +91,10 @@ struct SUIMAILCONTENT {
     KBasicString strText;
     SMailAttachment attachments[kAttachments];
 
-    // The list entry at the detail's row adds the second name; false (a
-    // debug line, nothing more copied) when the entry is missing.
+    // The detail's fields without the attachments' crafter names and
+    // lowered levels (each attachment keeps its item length and bytes); the
+    // list entry at the detail's row adds the second name. False (a debug
+    // line, the second name empty) when the entry is missing.
     bool SetMailBDLData(const SUIMAILCONTENT& detail, const SMailListData* entry);
 };
 

@@ -176,7 +176,7 @@ void KOrvanCharStateDlg::InitWindow() {
     for (int32_t t = 0; t < pages; ++t) {
         m_apTab[t] = static_cast<KButtonBase*>(take(KRUNTIME_CLASS(KButtonBase)));
         if (!m_apTab[t]) break;
-        m_apTab[t]->m_pfnClickHandler = [this, t](const KPoint&, const KPoint&, int32_t) { OnSwitchPage(t); };
+        m_apTab[t]->m_pfnClickHandler = [this, t](const KPoint&, const KPoint&, int32_t) { ClickTab(t); };
     }
     m_pHelpBtn = static_cast<KButtonBase*>(take(KRUNTIME_CLASS(KButtonBase)));
     m_pSideWindow = take(KRUNTIME_CLASS(KWindowBase));
@@ -214,8 +214,28 @@ int KOrvanCharStateDlg::RefreshSwitchPage(int32_t pageId) {
         CharStateDebug(line);
         return -1;
     }
-    return OnSwitchPage(PageIdTab(pageId));
+    return ClickTab(PageIdTab(pageId));
     K_GUARD_END(u"KOrvanCharStateDlg::RefreshSwitchPage")
+}
+
+int KOrvanCharStateDlg::ClickTab(int32_t tab) {
+    K_GUARD_BEGIN
+    switch (tab) {
+        case 0: return OnSwitchPage1();
+        case 1: return OnSwitchPage2();
+        case 2: return OnSwitchPage3();
+        case 3: return OnSwitchPage4();
+        case 4: return OnSwitchPage5();
+        case 5: return OnSwitchPage6();
+        default: return -1;
+    }
+    K_GUARD_END(u"KOrvanCharStateDlg::ClickTab")
+}
+
+int KOrvanCharStateExtendDlg::ClickTab(int32_t tab) {
+    K_GUARD_BEGIN
+    return tab == 6 ? OnSwitchPage7() : KOrvanCharStateDlg::ClickTab(tab);
+    K_GUARD_END(u"KOrvanCharStateExtendDlg::ClickTab")
 }
 
 void KOrvanCharStateDlg::RefreshSwitchBtnState() {

@@ -324,54 +324,51 @@ int CGuildManager::S2CGuildMemberListResp(CMessageReader& message) {
     K_GUARD_END(u"CGuildManager::S2CGuildMemberListResp")
 }
 
-// The part the three member-lost notices share: the slots from the page on
-// (pageSize members a page) are freed and the counts stored; the page index.
-uint8_t CGuildManager::FreeLostMembers(const uint8_t* bytes, size_t size, int32_t pageSize) {
-    K_GUARD_BEGIN
-    const SGuildPayload p{bytes, size};
-    const uint8_t page = p.U8(1);
-    const int32_t from = page * pageSize;
-    for (int32_t slot = std::max(from, 0); slot < MemberSlotLimit(*m_pGuildInfo); ++slot) m_pGuildInfo->m_apMembers[slot].reset();
-    m_pGuildInfo->m_wMemberCount = p.U8(2);
-    m_pGuildInfo->m_wOnlineCount = p.U8(3);
-    return page;
-    K_GUARD_END(u"CGuildManager::FreeLostMembers")
-}
-
-// Notice 48: the guild page's list (5 a page).
 int CGuildManager::S2CLostMemberListIndex(const uint8_t* bytes, size_t size) {
     K_GUARD_BEGIN
-    if (!m_pGuildInfo) return Drop(u"S2CLostMemberListIndex()ERROR, m_pGuildInfo is null\n");
-    C2SSetMemberListPageIndex(FreeLostMembers(bytes, size, 5));
-    RefreshGuildPage();
-    guild_setup_refresh::HideMemberState();
-    return 0;
+    return LostMemberList(48, bytes, size);
     K_GUARD_END(u"CGuildManager::S2CLostMemberListIndex")
 }
 
-// Notice 49: the setup window's member list (15 a page).
 int CGuildManager::S2CLostMemberListIndex2(const uint8_t* bytes, size_t size) {
     K_GUARD_BEGIN
-    if (!m_pGuildInfo) return Drop(u"S2CLostMemberListIndex()ERROR, m_pGuildInfo is null\n");
-    C2SGuildMemberListReq(1, FreeLostMembers(bytes, size, 15));
-    guild_setup_refresh::MembersLost();
-    return 0;
+    return LostMemberList(49, bytes, size);
     K_GUARD_END(u"CGuildManager::S2CLostMemberListIndex2")
 }
 
-// Notice 50: the member picker's list (15 a page); without a guild record a
-// debug line and no log line.
 int CGuildManager::S2CLostMemberListIndex_SMS(const uint8_t* bytes, size_t size) {
     K_GUARD_BEGIN
-    if (!m_pGuildInfo) {
+    return LostMemberList(50, bytes, size);
+    K_GUARD_END(u"CGuildManager::S2CLostMemberListIndex_SMS")
+}
+
+int CGuildManager::LostMemberList(uint8_t code, const uint8_t* bytes, size_t size) {
+    K_GUARD_BEGIN
+    const SGuildPayload p{bytes, size};
+    if (!m_pGuildInfo && code == 50) {
         if (IsDebugOutputOn() && CStringInfoManager::Exists())
             CStringInfoManager::Instance()->ShowGameMessage(u"Debug: S2CLostMemberListIndex_SMS() m_pGuildInfo");
         return -1;
     }
-    C2SSetMemberListPageIndex_SMS(FreeLostMembers(bytes, size, 15));
-    GuildSupport::RefreshGuildSelectPage();
+    if (!m_pGuildInfo) return Drop(u"S2CLostMemberListIndex()ERROR, m_pGuildInfo is null\n");
+    const uint8_t page = p.U8(1);
+    const int32_t from = page * (code == 48 ? 5 : 15);
+    for (int32_t slot = std::max(from, 0); slot < MemberSlotLimit(*m_pGuildInfo); ++slot) m_pGuildInfo->m_apMembers[slot].reset();
+    m_pGuildInfo->m_wMemberCount = p.U8(2);
+    m_pGuildInfo->m_wOnlineCount = p.U8(3);
+    if (code == 48) {
+        C2SSetMemberListPageIndex(page);
+        RefreshGuildPage();
+        guild_setup_refresh::HideMemberState();
+    } else if (code == 49) {
+        C2SGuildMemberListReq(1, page);
+        guild_setup_refresh::MembersLost();
+    } else {
+        C2SSetMemberListPageIndex_SMS(page);
+        GuildSupport::RefreshGuildSelectPage();
+    }
     return 0;
-    K_GUARD_END(u"CGuildManager::S2CLostMemberListIndex_SMS")
+    K_GUARD_END(u"CGuildManager::LostMemberList")
 }
 
 int CGuildManager::S2CGetGuildMemberState(CMessageReader& message) {

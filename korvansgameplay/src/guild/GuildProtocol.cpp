@@ -126,11 +126,7 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
     const SGuildPayload p{message.Current(), message.Remaining()};
     switch (byCmdType) {
     case 1: Show(50811, p.Text(0, 17)); return 0;
-    case 2: {
-        const int32_t answer = SGuildPlayerHooks::Invite(p.data, p.size);
-        if (answer != 0) C2SJoinGuild(p.U64(0), uint8_t(answer));
-        return 0;
-    }
+    case 2: return S2CAddGuildMember(message);
     case 5: {
         Show(50814, GuildName(*this));
         m_bHasGuild = 0;
@@ -368,6 +364,17 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
     K_GUARD_END(u"CGuildManager::ProcRecvGuildCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Guild, CGuildManager, ProcRecvGuildCommand);
+
+int CGuildManager::S2CAddGuildMember(CMessageReader& message) {
+    K_GUARD_BEGIN
+    const SGuildPayload p{message.Current(), message.Remaining()};
+    // The player's side decides: a box (0, answered later through the box's
+    // callback), or an answer now.
+    const int32_t answer = SGuildPlayerHooks::Invite(p.data, p.size);
+    if (answer != 0) C2SJoinGuild(p.U64(0), uint8_t(answer));
+    return 0;
+    K_GUARD_END(u"CGuildManager::S2CAddGuildMember")
+}
 
 int CGuildManager::S2CRankValues(uint8_t sub, CMessageReader& message) {
     K_GUARD_BEGIN

@@ -58,7 +58,11 @@ CGuildManager* FloorGuild() { return CGuildManager::Exists() ? CGuildManager::In
 
 constexpr KOrvanStoragePageBase::SRules kGuildFloorRules{
     u"KOrvanGuildStorageSubDlgBase", u"floor", Main::kPages, kSlots, Main::kSlots, Main::kDragGuildStorage,
-    uint8_t(CItemManager::EIRA_GuildStorage), 2, true, false, false, true, false, true};
+    uint8_t(CItemManager::EIRA_GuildStorage), 2, true, false, false, true, false, true,
+    // The item tip's argument names area type 2 (the storage's), as the
+    // storage page windows' does; 5 is the guild storage's kind in the
+    // item-extension request only.
+    uint8_t(CItemManager::EIRA_Storage)};
 
 }  // namespace GuildFloorDetail
 

@@ -338,7 +338,10 @@ void KOrvanTargetRolePageDlg::UpdatePlayerDoll(int32_t unused) {
 void KOrvanTargetRolePageDlg::LoadingPlayerDoll(KPlayerBase* observed) {
     K_GUARD_BEGIN
     if (!observed || !m_pDoll || !m_pDollModel) return;
-    if (!IsSkelMeshModelShown(observed->m_pResourceState)) return;
+    // The observed player's model is copied once that player holds its
+    // resources, also while it fades out of view (it holds them until
+    // they are released).
+    if (!observed->PossessResource()) return;
     // The observed player's body and parts (a part of the same mesh kept),
     // the hair tinted with that player's hair colour in mode 8, and the
     // blend switch of the helm's and the hair's parts (8, 9) as that

@@ -134,8 +134,11 @@ void KOrvanAutoFindItemListDlg::UpdateAutoFindItemList() {
         m_pScrollBar->ShowWindow(scrolled ? eShow_Display : eShow_Hide, 0);
         m_pScrollBar->SetRelativePos(m_bOpenLeft ? 3 : 221, m_pScrollBar->m_nY);
     }
-    // The rows count the clear picture too: 1 to 5 entries fill one row.
-    m_nHeight = scrolled ? 152 : (n / kColumns + 1) * kCell + 44;
+    // The rows count the clear picture too (1 to 5 entries fill one row):
+    // n div 6 + 1 rows, each picture 36 apart, with 6 pixels left around
+    // the outer pictures as across the width. The scrolled list shows four
+    // rows, as high as a list of 18 to 23 entries.
+    m_nHeight = scrolled ? 152 : (n / kColumns) * kCell + 44;
     const int32_t base = n <= 5 ? kCell * n : n <= 23 ? 180 : 198;
     for (int32_t i = 0; i < int32_t(m_vecItemPic.size()); ++i) {
         const int32_t column = i % kColumns;

@@ -406,7 +406,7 @@ int KOrvanStoragePageBase::QueryTipData(KWindowBase* hovered, KFormattedTextData
         return 0;
     }
     const int32_t global = int32_t(m_wSubID) * Rules().nPageSlots + icon;
-    if (BackpackPages::StorageItemTip(m_TipData, PageArea(), KPlayerFace::MainPlayer(), global, Rules().byAreaKind,
+    if (BackpackPages::StorageItemTip(m_TipData, PageArea(), KPlayerFace::MainPlayer(), global, Rules().byTipAreaType,
                                       Rules().nTipDataSource, true) != 0)
         return 1;
     if (data) *data = &m_TipData;

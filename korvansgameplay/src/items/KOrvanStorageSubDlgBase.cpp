@@ -47,7 +47,7 @@ CItemAreaMain* SubStorage() {
 
 constexpr KOrvanStoragePageBase::SRules kStoragePageRules{
     u"KOrvanStorageSubDlgBase", u"page", Main::kPages, kSlots, Main::kSlots, Main::kDragStorage,
-    uint8_t(CItemManager::EIRA_Storage), 1, false, true, true, false, true, true};
+    uint8_t(CItemManager::EIRA_Storage), 1, false, true, true, false, true, true, uint8_t(CItemManager::EIRA_Storage)};
 
 bool SubMissionFlag() {
     return KPlayerFace::MainPlayer() && KPlayerFace::MainPlayer().GetGameFunctionFlag(5, 4) != 0;

@@ -178,7 +178,7 @@ void KOrvanReadMailDlg::UpdateData(const SUIMAILCONTENT& detail) {
     CMailManager* mail = CMailManager::Exists() ? CMailManager::Instance() : nullptr;
     const SMailListData* entry = nullptr;
     if (mail) mail->GetMailListData(detail.byMailListType, detail.byRow, entry);
-    if (!m_MailContent.SetMailBDLData(detail, entry)) m_MailContent = detail;
+    m_MailContent.SetMailBDLData(detail, entry);
     m_byFlags = detail.byFlags;
     m_eMailListType = detail.byMailListType;
     m_bTakingGold = m_bTakingItems = false;

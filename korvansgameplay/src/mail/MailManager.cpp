@@ -48,11 +48,19 @@ KBasicString SMailListData::SecondName() const { K_GUARD_BEGIN return EntryText(
 
 bool SUIMAILCONTENT::SetMailBDLData(const SUIMAILCONTENT& detail, const SMailListData* entry) {
     K_GUARD_BEGIN
+    *this = detail;
+    // The copy carries each attachment's item alone: the crafter's name and
+    // the lowered level are the detail's, which the read window keeps in its
+    // slots; the reply or the mail written again gets none of them.
+    for (SMailAttachment& attachment : attachments) {
+        attachment.forgeName = KBasicString();
+        attachment.level = 0;
+    }
     if (!entry) {
+        strSecondName = KBasicString();
         Debug(u"Debug：SUIMAILCONTENT::SetMailBDLData() GetMailListData");
         return false;
     }
-    *this = detail;
     strSecondName = entry->SecondName();
     return true;
     K_GUARD_END(u"SUIMAILCONTENT::SetMailBDLData")

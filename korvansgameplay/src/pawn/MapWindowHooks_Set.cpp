@@ -114,7 +114,10 @@ const bool g_bMapWindowHooksSet =
              constexpr int32_t kShowFocus = 18;
              if (!dialog->IsVisible()) dialog->ShowWindow(kShowFocus, 0);
              dialog->RefreshSwitchPage(page);
-             dialog->ShowWindow(kShowFocus, 0);
+             // The focus show through the window manager, which also makes
+             // the window's layout the current one when it is another.
+             if (KWindowManager::Exists())
+                 KWindowManager::Instance()->ShowDialog(kShowFocus, dialog->GetDialogKind(), 0);
          },
      SMapWindowHooks::s_pfnPopGuideTip =
          [](int32_t kind, int32_t helpStringId, const KBasicString& text) {

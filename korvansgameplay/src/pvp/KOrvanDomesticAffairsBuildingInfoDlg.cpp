@@ -27,11 +27,14 @@ KBasicString DomesticAffairsBuildingInfoUIText(int32_t id) {
     return text;
 }
 
-KListItemContent* AddText(KListItem* row, const KBasicString& text, int32_t style) {
+// Alignment modes of the list's cells (m_nAlign): 0 left, 4 centred.
+constexpr int32_t kAlignLeft = 0, kAlignCentre = 4;
+
+KListItemContent* AddText(KListItem* row, const KBasicString& text, int32_t align) {
     KListItemContent* cell = row->AddContent(eListContent_String, -1);
     if (cell) {
         cell->SetString(text);
-        cell->SetTextStyle(style);
+        cell->m_nAlign = align;
     }
     return cell;
 }
@@ -119,15 +122,15 @@ void KOrvanDomesticAffairsBuildingInfoDlg::UpdateBuildingList() {
         if (!row) continue;
         if (auto* number = static_cast<KListItemInteger*>(row->AddContent(eListContent_Integer, -1))) {
             number->SetValue(record.wLevel);
-            number->SetTextStyle(4);
+            number->m_nAlign = kAlignCentre;
         }
-        AddText(row, StateText(record), 4);
+        AddText(row, StateText(record), kAlignCentre);
         if (record.bCondition) {
             KBasicString rank;
             // The manager's lookup logs a rank outside 0-5 and answers an
             // empty name.
             if (CGuildManager* guild = Guild()) guild->GetStrGuildRank(rank, record.nGuildRank);
-            AddText(row, rank, 4);
+            AddText(row, rank, kAlignCentre);
             auto* cell = static_cast<KListItemWinObject*>(row->AddContent(eListContent_WinObject, -1));
             KWindowBase* window = cell ? cell->SetWinObject(u"KItemPicture", 32, 32) : nullptr;
             auto* picture = As<KItemPicture>(window);
@@ -142,13 +145,13 @@ void KOrvanDomesticAffairsBuildingInfoDlg::UpdateBuildingList() {
                 window->ShowWindow(eShow_Hide, 0);
             }
         } else {
-            AddText(row, KBasicString(), 4);
+            AddText(row, KBasicString(), kAlignCentre);
             if (auto* image = static_cast<KListItemImage*>(row->AddContent(eListContent_Image, -1))) {
                 image->SetPic(KBasicString(u"NALLIANCE.ALS028"), 36.0f, 36.0f, 0.0f, 0.0f, 0.0f, 0.0f);
-                image->SetTextStyle(4);
+                image->m_nAlign = kAlignCentre;
             }
         }
-        AddText(row, record.strDescription, 0);
+        AddText(row, record.strDescription, kAlignLeft);
     }
     m_pLevelList->Reposition();
     m_strPageText = m_strPagePrefix;

@@ -207,6 +207,7 @@ void KOrvanSkillTreeDlg::ConstructTree() {
     if (m_pTreeBackPic) m_pTreeBackPic->m_nWidth = m_nWidth - 74;
     if (m_pRemainPointPic) m_pRemainPointPic->SetRelativePos(m_nWidth - 66, m_pRemainPointPic->m_nY);
     ReleaseCache();
+    ReleaseBackPicture();
     OnDirtyNotify();
     if (m_pExtraSkillPage) m_pExtraSkillPage->Construct(m_pSkillTreePage);
     if (m_pHusbandWifeSkillPage) m_pHusbandWifeSkillPage->Construct(m_pSkillTreePage);

@@ -225,6 +225,43 @@ TEST(MailDetailRecord, ABrokenRecordIsRefusedAndChangesNothing) {
     }
 }
 
+TEST_F(MailManagerTest, TheReadWindowsCopyOfAMailKeepsItsItemsWithoutTheirCrafters) {
+    // The copy the read window hands to the write window for a reply or a
+    // mail written again: every field of the detail and each attachment's
+    // item, the receiver from the list entry, and no crafter's name or
+    // lowered level (those stay the read window's own, in its slots).
+    SUIMAILCONTENT detail;
+    SampleDetail().ToContent(detail);
+    ASSERT_EQ(detail.attachments[0].forgeName, u"Smith");
+    SMailListData entry;
+    const std::u16string ann = u"Ann";
+    for (size_t i = 0; i < ann.size(); ++i) entry.bytes[208 + 2 * i] = uint8_t(ann[i]);
+    struct SCase {
+        const char* what;
+        const SMailListData* entry;
+        bool found;
+        const char16_t* receiver;
+    };
+    const SCase cases[] = {{"with its list entry", &entry, true, u"Ann"}, {"without it", nullptr, false, u""}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SUIMAILCONTENT content;
+        content.strSecondName = u"old";
+        EXPECT_EQ(content.SetMailBDLData(detail, c.entry), c.found);
+        EXPECT_EQ(content.strSecondName, c.receiver);
+        EXPECT_EQ(content.strSender, u"Bob");
+        EXPECT_EQ(content.strText, u"Hello");
+        EXPECT_EQ(content.dwValue, detail.dwValue);
+        for (int32_t a = 0; a < SUIMAILCONTENT::kAttachments; ++a) {
+            SCOPED_TRACE(a);
+            EXPECT_EQ(content.attachments[a].itemLength, detail.attachments[a].itemLength);
+            EXPECT_EQ(content.attachments[a].item, detail.attachments[a].item);
+            EXPECT_TRUE(content.attachments[a].forgeName.IsEmpty());
+            EXPECT_EQ(content.attachments[a].level, 0);
+        }
+    }
+}
+
 TEST(MailPostage, GoldAndItemsSetThePostage) {
     struct SCase {
         int32_t gold;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../chat/SocialTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "RecordingRenderInterface.h"
 #include "TestPaths.h"
@@ -190,6 +191,46 @@ TEST_F(GuildBuildingWindowsTest, ALevelWithARankOutOfRangeShowsTheLookupsEmptyNa
     ASSERT_GE(m_pInfo->m_pLevelList->GetItemCount(), 1);
     EXPECT_EQ(CellText(m_pInfo->m_pLevelList->GetListItem(0), 2), u"");
     EXPECT_TRUE(log.Contains(u"GetStrGuildRank() eRank (=9) OUT OF RANGE")) << log.Dump();
+}
+
+// The level, state, rank, item and picture cells are centred in their
+// columns and the description stands at its column's left edge (the list's
+// alignment codes 4 and 0); the texts are drawn plain. In a column of fixed
+// width the state texts of all rows share one centre whatever their length.
+TEST_F(GuildBuildingWindowsTest, TheLevelCellsAreCentredAndTheDescriptionStandsLeft) {
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 10.0f;  // so the texts are measured as they are set
+    for (int32_t column = 0; column < 5; ++column) m_pInfo->m_pLevelList->SetColumnWidth(column, 120);
+    m_pAffairs->SetBuildingData(1, 4, Levels(7));
+    const DomesticBuildingLevels* levels = nullptr;
+    ASSERT_EQ(m_pAffairs->GetBuildingData(4, 1, levels), 0);
+    m_pInfo->SetBuildingInfo(levels);
+    m_pInfo->SetBuildingLevel(3, 40);
+    // Row 0 (level 2) names a rank and an item, row 1 (level 3) neither.
+    struct Cell {
+        int32_t row, cell, align;
+    } const cells[] = {{0, 0, 4}, {0, 1, 4}, {0, 2, 4}, {0, 4, 0}, {1, 0, 4}, {1, 1, 4}, {1, 2, 4}, {1, 3, 4}, {1, 4, 0}};
+    for (const Cell& c : cells) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " cell " << c.cell);
+        KListItem* row = m_pInfo->m_pLevelList->GetListItem(c.row);
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(row->GetContent(c.cell), nullptr);
+        EXPECT_EQ(row->GetContent(c.cell)->m_nAlign, c.align);
+    }
+    renderer.ClearCalls();
+    m_pInfo->m_pLevelList->RenderWindow(KPoint{0, 0}, 1);
+    auto drawn = [&](const std::u16string& text) {
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == text) return call;
+        ADD_FAILURE() << "not drawn";
+        return EngineTestRenderer::Call{};
+    };
+    const auto built = drawn(u"Built");         // 50 wide
+    const auto progress = drawn(u"Progress 40");  // 110 wide
+    EXPECT_EQ(built.args[0] + 25, progress.args[0] + 55) << "one centre for the column's texts";
+    EXPECT_EQ(built.args[3], 0) << "plain text";
+    EXPECT_EQ(drawn(u"R1").args[3], 0);
+    EXPECT_EQ(drawn(u"level 2").args[3], 0);
 }
 
 // The texts drawn, where, and whether into a render target (the cached

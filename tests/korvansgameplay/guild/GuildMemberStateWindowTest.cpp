@@ -262,23 +262,26 @@ TEST_F(GuildMemberStateWindowTest, BadRanksAndMapsAndTheOwnTextsLeaveTheMemberSh
 // it and, without a guild record, is a debug line and no log line.
 TEST_F(GuildMemberStateWindowTest, MembersLeavingTheListHideTheStateWindowOrRefreshThePicker) {
     const uint8_t bytes[4] = {0, 0, 1, 0};
+    using Handler = int (CGuildManager::*)(const uint8_t*, size_t);
     struct SCase {
         uint8_t code;
-        int (CGuildManager::*handler)(const uint8_t*, size_t);
+        Handler handler;
         bool hidden;
+        uint8_t extended;  // the request that asks for the page again
     };
-    for (const SCase& c : {SCase{48, &CGuildManager::S2CLostMemberListIndex, true},
-                           SCase{49, &CGuildManager::S2CLostMemberListIndex2, true},
-                           SCase{50, &CGuildManager::S2CLostMemberListIndex_SMS, false}}) {
+    const SCase cases[] = {{48, &CGuildManager::S2CLostMemberListIndex, true, 28},
+                           {49, &CGuildManager::S2CLostMemberListIndex2, true, 53},
+                           {50, &CGuildManager::S2CLostMemberListIndex_SMS, false, 29}};
+    for (const SCase& c : cases) {
         SCOPED_TRACE(int(c.code));
         Member(7, 3);
         m_pView->ShowWindow(eShow_Show, 0);
         Sent().Clear();
-        CGuildManager* guild = m_pGuild;
-        EXPECT_EQ((guild->*c.handler)(bytes, sizeof(bytes)), 0);
+        EXPECT_EQ((m_pGuild->*c.handler)(bytes, sizeof(bytes)), 0);
         EXPECT_EQ(m_pView->IsHidden(), c.hidden);
         EXPECT_EQ(m_pGuild->m_pGuildInfo->m_apMembers[0], nullptr) << "slot 0 freed";
-        EXPECT_EQ(Sent().Sent().size(), 1u) << "the page asked again";
+        ASSERT_EQ(Sent().Sent().size(), 1u) << "the page asked again";
+        EXPECT_EQ(Sent().Sent()[0].payload.at(0), c.extended);
     }
     m_pGuild->m_pGuildInfo.reset();
     DebugLevel().Set(kDebugMessageLevelOn);
@@ -286,6 +289,9 @@ TEST_F(GuildMemberStateWindowTest, MembersLeavingTheListHideTheStateWindowOrRefr
     EXPECT_EQ(m_pGuild->S2CLostMemberListIndex_SMS(bytes, sizeof(bytes)), -1);
     EXPECT_TRUE(InChat(u"Debug: S2CLostMemberListIndex_SMS() m_pGuildInfo"));
     EXPECT_FALSE(log.Contains(u"m_pGuildInfo is null"));
-    EXPECT_EQ(m_pGuild->S2CLostMemberListIndex(bytes, sizeof(bytes)), -1);
-    EXPECT_TRUE(log.Contains(u"S2CLostMemberListIndex()ERROR, m_pGuildInfo is null"));
+    for (Handler handler : {cases[0].handler, cases[1].handler}) {
+        KLogCapture lines;
+        EXPECT_EQ((m_pGuild->*handler)(bytes, sizeof(bytes)), -1);
+        EXPECT_TRUE(lines.Contains(u"S2CLostMemberListIndex()ERROR, m_pGuildInfo is null"));
+    }
 }

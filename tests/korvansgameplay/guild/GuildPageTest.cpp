@@ -716,3 +716,24 @@ TEST_F(GuildPageTest, AnInvitationDuringAMiniGameIsAnsweredAtOnce) {
     m_pGuild->m_bInviteBoxOpen = 0;
     m_Player.m_bConfirmBoxOpen = 0;
 }
+
+// A second invitation that arrives while the first one's box is still open
+// is answered 2 (not now) at once by the invitation handler, naming the
+// second guild; the open box stays.
+TEST_F(GuildPageTest, AnInvitationWhileAnotherBoxIsOpenIsAnsweredNotNow) {
+    m_pGuild->m_bHasGuild = 0;
+    ValueScope<bool (*)()> idle(SMiniGameHooks::s_pfnPlayingMiniGame, [] { return false; });
+    m_pGuild->m_bInviteBoxOpen = 1;
+    SocialPayload invite(76);
+    invite.U64(0, 0x888).Text(8, u"Cid").Text(42, u"Elm");
+    CMessageReader reader(invite.Bytes().data(), invite.Bytes().size());
+    EXPECT_EQ(m_pGuild->S2CAddGuildMember(reader), 0);
+    const auto sent = Sent26();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].byCmdType, 3);
+    ASSERT_GE(sent[0].payload.size(), 12u);
+    EXPECT_EQ(sent[0].payload[1], 2) << "cannot answer now";
+    EXPECT_EQ(sent[0].payload[4], 0x88) << "the second guild's UID";
+    EXPECT_EQ(m_pGuild->m_bInviteBoxOpen, 1);
+    m_pGuild->m_bInviteBoxOpen = 0;
+}

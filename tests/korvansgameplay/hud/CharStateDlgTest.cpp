@@ -69,6 +69,46 @@ TEST_F(CharStateDlgTest, TabsShowTheirPagesAndEveryOpeningStartsOnTheRolePage) {
     EXPECT_EQ(m_pDlg->GetCurrentPage(), m_pDlg->GetPage(4));
 }
 
+// Tab n's click callback is OnSwitchPage<n>, the extended form's tab 7
+// OnSwitchPage7: each shows its tab's page (tab 3 page 3, tab 4 page 2, tab 7
+// the battlefield page) and presses its tab, whether it runs from the tab's
+// click or is called by name.
+TEST_F(CharStateDlgTest, EachTabsClickRunsItsNamedCallback) {
+    using FCallback = int (*)(KOrvanCharStateDlg*);
+    struct Case {
+        bool extended;
+        int32_t tab, page;
+        FCallback callback;
+    };
+    const Case cases[] = {
+        {false, 0, 0, [](KOrvanCharStateDlg* d) { return d->OnSwitchPage1(); }},
+        {false, 1, 1, [](KOrvanCharStateDlg* d) { return d->OnSwitchPage2(); }},
+        {false, 2, 3, [](KOrvanCharStateDlg* d) { return d->OnSwitchPage3(); }},
+        {false, 3, 2, [](KOrvanCharStateDlg* d) { return d->OnSwitchPage4(); }},
+        {false, 4, 4, [](KOrvanCharStateDlg* d) { return d->OnSwitchPage5(); }},
+        {false, 5, 5, [](KOrvanCharStateDlg* d) { return d->OnSwitchPage6(); }},
+        {true, 6, 6, [](KOrvanCharStateDlg* d) { return static_cast<KOrvanCharStateExtendDlg*>(d)->OnSwitchPage7(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        Switches().Set(FO_ENABLEEXTNEWGAMEUI, c.extended ? 1 : 0);
+        SCharStateLayout layout;
+        layout.extended = c.extended;
+        KOrvanCharStateDlg* dlg = Open(layout);
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_NE(dlg->m_apTab[c.tab], nullptr);
+        ASSERT_TRUE(dlg->m_apTab[c.tab]->m_pfnClickHandler);
+        dlg->m_apTab[c.tab]->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0);
+        EXPECT_EQ(dlg->GetCurrentPage(), dlg->GetPage(c.page));
+        EXPECT_EQ(dlg->m_apTab[c.tab]->m_nButtonState, eButtonState_Pressed);
+        ASSERT_EQ(dlg->OnSwitchPage1(), 0);
+        EXPECT_EQ(c.callback(dlg), 0);
+        EXPECT_EQ(dlg->GetCurrentPage(), dlg->GetPage(c.page));
+        EXPECT_EQ(dlg->m_apTab[c.tab]->m_nButtonState, eButtonState_Pressed);
+        UI().Manager()->DestroyKDialog(dlg);
+    }
+}
+
 // A page id without a page names the window's form in its debug line (shown
 // only with the debug output on) and leaves the current page.
 TEST_F(CharStateDlgTest, APageIdWithoutAPageNamesTheFormInItsDebugLine) {
@@ -156,6 +196,24 @@ TEST_F(CharStateDlgTest, TheMinimapsPointPromptOpensTheStatePage) {
     SMapWindowHooks::ShowCharStatePage(1);
     EXPECT_TRUE(m_pDlg->IsVisible());
     EXPECT_EQ(m_pDlg->GetCurrentPage(), m_pDlg->GetPage(1));
+}
+
+// The prompt ends with the window manager's focus show: a window that lives
+// in another layout than the current one makes its layout current, so the
+// player sees it.
+TEST_F(CharStateDlgTest, TheMinimapsPointPromptShowsTheWindowInItsOwnLayout) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}, {3, 32, 0, 52, 0, 0, 0, 1, 0, 0}});
+    SCharStateLayout layout;
+    layout.layouts = {1};
+    ASSERT_NE(Open(layout), nullptr);
+    KWindowManager* windows = UI().Manager();
+    ASSERT_EQ(windows->GetLayoutIndex(windows->GetCurrentLayout()), 0);
+    ASSERT_EQ(KOrvanCharStateDlg::Find(), m_pDlg);
+    m_pDlg->ShowWindow(eShow_Hide, 0);
+    SMapWindowHooks::ShowCharStatePage(1);
+    EXPECT_TRUE(m_pDlg->IsVisible());
+    EXPECT_EQ(m_pDlg->GetCurrentPage(), m_pDlg->GetPage(1));
+    EXPECT_EQ(windows->GetLayoutIndex(windows->GetCurrentLayout()), 1);
 }
 
 TEST_F(CharStateDlgTest, TheMultiCareerTitleAndPetTabsFollowSwitchesLevelAndFlags) {

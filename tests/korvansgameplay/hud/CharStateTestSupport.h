@@ -67,6 +67,7 @@ struct SCharStateLayout {
     std::string statePageKeys = R"( ModifyColorR="255" ModifyColorG="0" ModifyColorB="0")";
     std::vector<std::string> pageClasses;  // replaces the default page classes
     std::vector<std::string> pageInner;    // the children of page n (other than the state page)
+    std::vector<int32_t> layouts;          // the window's layouts (none: layout 0)
 };
 
 inline std::string CharStateLayout(const SCharStateLayout& l = {}) {
@@ -109,7 +110,8 @@ protected:
     }
     KPlayerBase& Player() { return *m_pPlayer; }
     KOrvanCharStateDlg* Open(const SCharStateLayout& layout = {}) {
-        const std::vector<KDialogBase*> dialogs = LoadLayoutText(UI().Manager(), CharStateLayout(layout));
+        const std::vector<KDialogBase*> dialogs =
+            LoadLayoutText(UI().Manager(), CharStateLayout(layout), "test layout", layout.layouts);
         if (dialogs.size() != 1 || !dialogs[0]->IsKindOf(KRUNTIME_CLASS(KOrvanCharStateDlg))) return nullptr;
         m_pDlg = static_cast<KOrvanCharStateDlg*>(dialogs[0]);
         m_pDlg->ShowWindow(eShow_Show, 0);

@@ -967,6 +967,41 @@ TEST_F(EquipWindowsTest, TheObservedPagesTickFadesItsDollIn) {
     page->m_bHidden = 1;
 }
 
+// Window 282 copies the observed player's look into its doll once that
+// player holds its resources: also while it fades out of view (it holds
+// them until they are released), not while they are still loading or once
+// released.
+TEST_F(EquipWindowsTest, TheObservedDollIsCopiedWhileTheObservedPlayerHoldsItsResources) {
+    KOrvanTargetRolePageDlg* page = ObservedPage();
+    ASSERT_NE(page, nullptr);
+    KPlayerBase* other = ObservedPlayer();
+    ValueScope<CMeshActorState*> keptState(other->m_pResourceState, nullptr);
+    std::vector<uint8_t> payload(size_t(SObserveRoleLayout::kPayloadBytes), 0);
+    for (int i = 0; i < 8; ++i) payload[size_t(i)] = uint8_t(kObservedId >> (8 * i));
+    struct Case {
+        const char* name;
+        CMeshActorState* state;
+        uint8_t holds;
+        int32_t loaded;
+    } const cases[] = {
+        {"still loading", CSkelMeshActorStateQueryResource::Instance(), 0, 0},
+        {"in view", CSkelMeshActorStateRoutineWork::Instance(), 1, 1},
+        {"fading out of view", CSkelMeshActorStateFadeOutWork::Instance(), 1, 1},
+        {"released", CSkelMeshActorStateLoseResource::Instance(), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->ShowWindow(eShow_Hide, 0);
+        ASSERT_EQ(page->m_bDollLoaded, 0);
+        other->m_pResourceState = c.state;
+        other->SetPossessResource(c.holds);
+        ASSERT_EQ(page->UpdateDataFromServer(payload.data(), SObserveRoleLayout::kPayloadBytes), 0);
+        EXPECT_EQ(page->m_bDollLoaded, c.loaded);
+    }
+    page->ShowWindow(eShow_Hide, 0);
+    other->SetPossessResource(0);
+}
+
 // Window 282 draws the observed player's header lines (level and race, job
 // level and career) centred at x 208 from y 73, and the stat rows at their
 // tip ranges, into its cached picture; the turn buttons over the doll are
@@ -1141,6 +1176,7 @@ TEST_F(EquipWindowsTest, TheObservedDollRidesTheObservedMountAndDrawsUnderTheChi
     ASSERT_NE(page, nullptr);
     KPlayerBase* other = ObservedPlayer();
     other->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    other->SetPossessResource(1);
     auto* ridden = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
     ASSERT_NE(ridden, nullptr);
     ValueScope<KSkeletalMeshActor*> mountActor(other->m_pMountActor, ridden);
@@ -1234,6 +1270,7 @@ TEST_F(EquipWindowsTest, TheDollsTakeTheirPlayersIdleMotion) {
     ASSERT_NE(page, nullptr);
     KPlayerBase* other = ObservedPlayer();
     other->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    other->SetPossessResource(1);
     KRolePage* role = Page();
     ASSERT_NE(role, nullptr);
     ASSERT_NE(role->m_pDoll, nullptr);
@@ -1833,6 +1870,7 @@ TEST_F(EquipWindowsTest, TheObservedDollTakesTheTransformedIdleTheHairColourAndT
     ASSERT_NE(page->m_pDollModel, nullptr);
     KPlayerBase* other = ObservedPlayer();
     other->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    other->SetPossessResource(1);
     constexpr uint32_t kShield = 1012;
     Add(kShield, 12);  // set 2
     auto* weapons = Singletons().Fresh<CWeaponManager>();
@@ -1897,6 +1935,7 @@ TEST_F(EquipWindowsTest, TheObservedDollsArmourGlowFollowsTheObservedPlayersOwn)
     ASSERT_NE(page, nullptr);
     KPlayerBase* other = ObservedPlayer();
     other->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    other->SetPossessResource(1);
     auto* marker = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
     ASSERT_NE(marker, nullptr);
     for (const ArmourGlowCase& c : kArmourGlowCases) {

@@ -2,6 +2,7 @@
 // from a guide record (extra items first), putting one in, the list's
 // geometry and scrolling, choosing (the clear picture, an entry) and the
 // list's placement beside the widget.
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -290,8 +291,9 @@ TEST_F(AutoPutItemTest, TheListsSizeFollowsTheEntriesAndScrollsFromTwentyFour) {
         int32_t width, height, range;
         bool scrollBar;
     } cases[] = {
-        {1, 80, 80, 0, false},    {4, 188, 80, 0, false},   {5, 224, 80, 0, false},  {6, 224, 116, 0, false},
-        {23, 224, 188, 0, false}, {24, 242, 152, 1, true},  {30, 242, 152, 2, true}, {31, 242, 152, 2, true},
+        {1, 80, 44, 0, false},    {4, 188, 44, 0, false},   {5, 224, 44, 0, false},  {6, 224, 80, 0, false},
+        {11, 224, 80, 0, false},  {12, 224, 116, 0, false}, {17, 224, 116, 0, false}, {18, 224, 152, 0, false},
+        {23, 224, 152, 0, false}, {24, 242, 152, 1, true},  {30, 242, 152, 2, true}, {31, 242, 152, 2, true},
         {48, 242, 152, 5, true},
     };
     for (const Case& c : cases) {
@@ -307,6 +309,16 @@ TEST_F(AutoPutItemTest, TheListsSizeFollowsTheEntriesAndScrollsFromTwentyFour) {
         EXPECT_EQ(KOrvanAutoFindItemListDlg::ScrollRange(c.found), c.range) << c.found;
         EXPECT_EQ(m_pList->m_pScrollBar->IsHidden(), !c.scrollBar) << c.found;
         EXPECT_EQ(KOrvanAutoPutItem::ListWidth(c.found), c.width) << c.found;
+        // The shown pictures fill the list: 6 pixels are left below the
+        // lowest row as beside the outer column.
+        int32_t bottom = 0, right = 0;
+        for (const KItemPicture* picture : m_pList->m_vecItemPic)
+            if (!picture->IsHidden()) {
+                bottom = std::max(bottom, picture->m_nY + picture->m_nHeight);
+                right = std::max(right, picture->m_nX + picture->m_nWidth);
+            }
+        EXPECT_EQ(m_pList->m_nHeight, bottom + 6) << c.found;
+        if (!c.scrollBar) EXPECT_EQ(m_pList->m_nWidth, right + 6) << c.found;
     }
 }
 
@@ -322,7 +334,7 @@ TEST_F(AutoPutItemTest, TheListDropsItsCachedPictureWhenItIsLaidOutAgain) {
     m_pList->ShowWindow(eShow_Display, 0);
     m_pList->RenderWindow(KPoint{}, 0);
     ASSERT_NE(m_pList->m_pCacheTexture, nullptr) << "the short list is drawn into its cache";
-    ASSERT_EQ(m_pList->m_nHeight, 80);
+    ASSERT_EQ(m_pList->m_nHeight, 44);
     m_Main.GetItemAreaMain()->EraseAll();
     FoundEntries(30);
     m_pList->SetAutoFindItemList(&m_pWidget->m_vecFoundItem, 30, m_pWidget->m_pItemPic, &m_pWidget->m_bRefreshCheck);

@@ -20,6 +20,7 @@
 #include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "NumberedStringTable.h"
 #include "TipDumpTestSupport.h"
 #include "ValueScope.h"
 #include "base/StringInfoManager.h"
@@ -779,6 +780,36 @@ TEST_F(ShortcutBarTest, DebugOutputEndsALinksTipWithItsIdInGrey) {
     ASSERT_NE(at, std::string::npos) << tip;
     EXPECT_NE(tip.find("c=0x8C8282FF", at), std::string::npos) << tip;
     EXPECT_EQ(tip.find("\nT ", at), std::string::npos) << "the debug line comes last:\n" << tip;
+}
+
+// The five buttons answer their own tips through the bar window: one new
+// line of the button's string (show all 14237, show one 14238, add a bar
+// 14239, remove a bar 14240, return all bars 14364), 290 wide with the
+// button's y on the screen as the second width (the window at y 508, the
+// buttons at 190 in it), white and wrapped, placement 3. A bar, or a button
+// asking with another sub id, gets no tip.
+TEST_F(ShortcutBarTest, TheButtonsTipsNameWhatEachButtonDoes) {
+    NumberedStringTable strings(Singletons(), {14237, 14238, 14239, 14240, 14364});
+    ASSERT_EQ(strings.InitResult(), 0);
+    ASSERT_NE(Load(), nullptr);
+    const int32_t ids[KOrvanShortcutDlg::kButtonCount] = {14237, 14238, 14239, 14240, 14364};
+    KFormattedTextData* data = nullptr;
+    int32_t start = 0, direction = 0;
+    for (int32_t b = 0; b < KOrvanShortcutDlg::kButtonCount; ++b) {
+        KButtonBase* button = m_pDialog->GetButton(b);
+        ASSERT_NE(button, nullptr) << b;
+        data = nullptr;
+        start = direction = 9;
+        ASSERT_EQ(m_pDialog->QueryTipData(button, &data, &start, &direction, -1), 0) << b;
+        ASSERT_NE(data, nullptr) << b;
+        EXPECT_EQ(start, 3) << b;
+        EXPECT_EQ(direction, 0) << b;
+        EXPECT_EQ(TipDump::Dump(*data),
+                  "N\nT \"T" + std::to_string(ids[b]) + "\" w=290/698 c=0xFFFFFFFF wrap=1 align=0 font=14/15\n")
+            << b;
+    }
+    EXPECT_EQ(m_pDialog->QueryTipData(m_pDialog->GetPageWidget(0), &data, &start, &direction, -1), 1);
+    EXPECT_EQ(m_pDialog->QueryTipData(m_pDialog->GetButton(0), &data, &start, &direction, 0), 1);
 }
 
 }  // namespace

@@ -378,6 +378,29 @@ TEST_F(SkillTreeDlgTest, TheCachePassDrawsTheBackPicturesThenTheTreeTextsThenThe
     }
 }
 
+// The window built again at another size (a career change, a learned-talent
+// update) renders the back picture it renders only once ("BeCached") anew,
+// at the new size, instead of stretching the picture of the old size.
+TEST_F(SkillTreeDlgTest, ARebuiltTreeRendersItsOnceRenderedBackPictureAtTheNewSize) {
+    ASSERT_NE(TwoTalents(3), nullptr);
+    EngineTestRenderer renderer;
+    ASSERT_TRUE(GiveBackPicture(m_pDlg, u"SKILL.BACK"));
+    m_pDlg->m_bCached = 1;
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    ASSERT_NE(m_pDlg->m_pBackPicTexture, nullptr);
+    EXPECT_EQ(TileExtent(renderer, u"SKILL.BACK").right, double(m_pDlg->m_nWidth));
+    const int32_t oldWidth = m_pDlg->m_nWidth;
+    Tree(14, 12);  // four columns more
+    m_pDlg->ConstructTree();
+    ASSERT_GT(m_pDlg->m_nWidth, oldWidth);
+    renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    const STileExtent extent = TileExtent(renderer, u"SKILL.BACK");
+    EXPECT_EQ(extent.right, double(m_pDlg->m_nWidth));
+    EXPECT_EQ(extent.bottom, double(m_pDlg->m_nHeight));
+}
+
 // The title and body back pictures are drawn into the cache in the window's
 // alpha, not in an alpha of their own from the layout (one below the
 // window's, one that ignores the window).
