@@ -82,7 +82,7 @@ enum EShowFlag : int32_t {
 
 // OnCommand codes the toolkit's own windows send (low 16 bits of the first
 // word; the sub-command is in its high 16 bits).
-enum ECommandCode : int32_t {
+enum EWindowCommand : int32_t {
     eCmd_LClick = 1,
     eCmd_RClick = 2,
     eCmd_LDBClick = 3,
@@ -90,6 +90,15 @@ enum ECommandCode : int32_t {
     eCmd_SelChange = 5,
     eCmd_MenuItem = 6,  // the second word is the chosen menu item record
     eCmd_OnKey = 11,
+    eCmd_ItemManufact = 21,  // a formula button of a manufacture window
+};
+
+// Sub-commands (high 16 bits of the first OnCommand word) that the code
+// tests by name; the layout words of the others are the tables of
+// KOrvanWords (ui/KTabButton.h).
+enum EWindowSubCommand : int32_t {
+    eSubCmd_RichEditorInput = 2,       // a text view's first shown row changed (with eCmd_OnKey)
+    eSubCmd_CalendarDaySelected = 22,  // a day of the month grid was chosen (with eCmd_LClick)
 };
 
 class KWindowBase : public KObject {

@@ -165,7 +165,7 @@ public:
     // the record, 101 when empty, -1 for a position past the doll or an
     // empty face (out is left null).
     int GetDollEquip(int32_t position, CCompItemData*& out) const;
-    // The confirmation-box flag (m_bMessageBoxPending): set before a box the
+    // The confirmation-box flag (m_bConfirmBoxOpen): set before a box the
     // player must answer opens, cleared by its callback. Setting it on an
     // empty face does nothing.
     int IsMessageBoxEngaged() const;

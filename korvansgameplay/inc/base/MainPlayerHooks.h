@@ -27,7 +27,7 @@ struct SMainPlayerHooks {
     }
 
     // Marks that a message box the player must answer is open
-    // (KPlayerBase::m_bMessageBoxPending); nothing without a main player.
+    // (KPlayerBase::m_bConfirmBoxOpen); nothing without a main player.
     static void SetMessageBoxPending(int32_t on) {
         if (s_pfnSetMessageBoxPending) s_pfnSetMessageBoxPending(on);
     }

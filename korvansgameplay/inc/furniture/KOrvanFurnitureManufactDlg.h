@@ -46,7 +46,7 @@ public:
     static constexpr int32_t kViewRows = 11;
     static constexpr int32_t kSlots = 5;
     static constexpr int32_t kKinds = 10;
-    static constexpr uint16_t kFormulaEvent = 21;
+    static constexpr uint16_t kFormulaEvent = eCmd_ItemManufact;
     static constexpr int32_t kProductTip = 5, kSecondProductTip = 6;
     static constexpr float kManufactSeconds = 3.0f;
     static constexpr int32_t kMaterialY = 81, kConnectorY = 134;

@@ -184,6 +184,11 @@ public:
     // A copy of the guild record's statement (empty without a record): what
     // the president and information pages show.
     KBasicString GetGuildStatement() const { return m_pGuildInfo ? m_pGuildInfo->m_strStatement : KBasicString(); }
+    // A copy of the guild record's notice board text (empty without a record).
+    KBasicString GetGuildBulletinBoardMsg() const { return m_pGuildInfo ? m_pGuildInfo->m_strBulletin : KBasicString(); }
+    // The guild's kind, the record's status byte (0 and 1 have texts); -1
+    // without a guild record.
+    int32_t GetGuildKind() const { return m_pGuildInfo ? int32_t(m_pGuildInfo->m_byStatus) : -1; }
     void InitGuildRankName(const char16_t names[6][9]);
     // The level table: 0, or -1 (logged) for a damaged row or file.
     int LoadGuildLevTable();

@@ -34,6 +34,10 @@ struct SGuildSkillNeedItem {
     bool operator==(const SGuildSkillNeedItem&) const = default;
 };
 
+// The kind of a guild skill (column 3 of its row): the guild's own skills
+// and the skills a member learns for himself.
+enum EGuildSkillType : int32_t { eGST_Group = 0, eGST_Person = 1 };
+
 // One guild skill at one level (a line of GuildSkill.KDat).
 struct SGuildSkillRow {
     uint16_t wSkillID = 0;           // column 0

@@ -77,7 +77,7 @@ public:
 class KCalendar : public KWindowBase {
     DECLARE_KRUNTIME_CLASS(KCalendar)
 public:
-    static constexpr uint32_t kDaySelectedCommand = (22u << 16) | 1u;  // eSubCmd_CalendarDaySelected, left click
+    static constexpr uint32_t kDaySelectedCommand = (uint32_t(eSubCmd_CalendarDaySelected) << 16) | uint32_t(eCmd_LClick);
     static constexpr uint32_t kOutOfWindowText = 3012;
 
     void class_PropertiesSetup() override;

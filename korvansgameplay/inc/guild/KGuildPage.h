@@ -74,6 +74,9 @@ public:
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     virtual void OnClose();
+    // Tells the server whether the page is in view (26/62 kind 46 with the
+    // current page); a log line without a main player.
+    void SendShowUIUpdate(int32_t shown);
 
     int32_t PageSize() const { return int32_t(m_vecLines.size()); }
     // The pages the members fill (0 without lines or members).

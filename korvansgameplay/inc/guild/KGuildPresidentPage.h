@@ -176,7 +176,7 @@ public:
     KButtonBase* m_pDrawItemButton = nullptr;
     KWindowBase* m_pDrawMoneyTail = nullptr;
     KWindowBase* m_pDrawItemTail = nullptr;
-    KWindowBase* m_apLevelGroup[2] = {};
+    KWindowBase* m_vecLevelGroup[2] = {};
     uint16_t m_wRankRight[kRanks] = {};
     uint32_t m_nDrawMoney[kRanks] = {};
     uint32_t m_nDrawItem[kRanks] = {};

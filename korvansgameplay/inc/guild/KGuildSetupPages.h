@@ -334,6 +334,10 @@ public:
     void UpdateSetupData();
     void LoadGuildLevData();
     void UpdateOfferData();
+    // The guild's offered items on the guild icons, with counts, and the
+    // player's own on the own icons, pictures only (both by UpdateOfferData).
+    void UpdateOfferingsIcon();
+    void UpdatePersonOfferingsIcon();
     void OnMoneyOffer(const void* data, int32_t size);
     void OnItemOffer(const void* data, int32_t size);
     void OnBonusOffer(const void* data, int32_t size);

@@ -45,7 +45,7 @@ public:
     // Sub ids of the item pictures.
     static constexpr int32_t kMainProductSubId = 5, kLuckyStoneSubId = 6, kCaptionSubId = 8, kSubProductSubId = 9;
     // Commands of the window's own buttons (event 1, second word the child).
-    static constexpr uint16_t kFormulaEvent = 21;
+    static constexpr uint16_t kFormulaEvent = eCmd_ItemManufact;
     static constexpr uint16_t kPlusButton = 40, kMinusButton = 41, kMaxButton = 42;
     static constexpr uint16_t kLuckyClass = 500, kKernelClass = 507;
     static constexpr uint16_t kBackpackKind = 775;

@@ -37,7 +37,7 @@ public:
     static constexpr uint16_t kKind = eDialog_ManufactHelpDlg;
     static constexpr int32_t kButtons = 17, kMaterials = 5;
     // The formula buttons send this event with their number.
-    static constexpr uint32_t kFormulaEvent = 21;
+    static constexpr uint32_t kFormulaEvent = eCmd_ItemManufact;
     static constexpr uint32_t kComboSelChange = 5;
     static constexpr int32_t kNoFlag = 22, kNoProductType = 5;
     static constexpr uint32_t kLevelWord = 2391;

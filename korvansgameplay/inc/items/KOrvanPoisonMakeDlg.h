@@ -35,7 +35,7 @@ public:
     static constexpr int32_t kFormulaRows = 12, kFormulaLevels = 9, kMaterials = 5;
     static constexpr int32_t kMaxTimes = 99;
     static constexpr int32_t kPicture43X = 237, kPicture43Y = 155;
-    static constexpr uint32_t kFormulaEvent = 21;
+    static constexpr uint32_t kFormulaEvent = eCmd_ItemManufact;
 
     KOrvanPoisonMakeDlg();
     ~KOrvanPoisonMakeDlg() noexcept override;

@@ -21,6 +21,7 @@ enum EOpenStorageState : uint8_t {
     eOSS_LoadOk = 9,
     eOSS_LoadFailFatel = 10,
     eOSS_LoadFailData = 11,
+    eOSS_LoadEmpty = 23,  // the guild storage's open answer: nothing stored
 };
 
 // 44/0, 44/3 (a state), 44/4-6, 44/8, 44/9 (a result): one byte.

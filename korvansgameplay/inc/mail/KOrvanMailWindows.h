@@ -57,7 +57,7 @@ public:
                      int32_t index) override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;
 
-    virtual void UpdateMemberData(const SMailListEntry& entry);
+    virtual void UpdateMemberData(const SMailListData& entry);
     void SetSelect(int32_t selected) { m_bSelected = selected; }
     // The tip lines of a tip index (what QueryTipData shows), for tests.
     virtual bool BuildTip(int32_t index);
@@ -83,7 +83,7 @@ protected:
     // The fixed render string of the line's kind (10, 8, 9), -1 for none.
     int32_t KindString() const;
     // The sender text (step 1 of a fill) and the entry's flags.
-    void TakeSender(const SMailListEntry& entry);
+    void TakeSender(const SMailListData& entry);
 };
 
 class KSubMailListLine_NEW : public KSubMailListLine {
@@ -93,7 +93,7 @@ public:
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;
-    void UpdateMemberData(const SMailListEntry& entry) override;
+    void UpdateMemberData(const SMailListData& entry) override;
     bool BuildTip(int32_t index) override;
     KOrvanMailDlg* Box() const override;
 };

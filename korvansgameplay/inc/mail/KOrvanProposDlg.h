@@ -35,7 +35,7 @@ public:
     static constexpr int32_t kMaxTextUnits = 513;
     // The sub command (high half of a command) of the text input's events:
     // 10 content changed, 11 a key with the first shown row.
-    static constexpr uint32_t kRichEditorInputSub = 2;
+    static constexpr uint32_t kRichEditorInputSub = eSubCmd_RichEditorInput;
 
     struct SRingItem {
         uint8_t byBackpackIndex = 0;

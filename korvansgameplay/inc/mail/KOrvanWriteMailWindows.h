@@ -72,13 +72,13 @@ public:
     int32_t SlotCount() const;
     int32_t GetGoldType() const;
 
-    struct SSlot {
+    struct SMailGiftSlot {
         uint8_t backpackIndex = 0;
         uint8_t count = 0;
         uint32_t itemId = 0;
     };
 
-    SSlot m_aSlot[kSlots];
+    SMailGiftSlot m_aSlot[kSlots];
     int32_t m_nMoney = 0;
     int32_t m_nGoldType = 2;
     KBasicString m_strPostage;

@@ -27,9 +27,12 @@
 class KOrvanMailDlg;
 
 enum eMailListType : uint8_t { EMLT_Receive = 0, EMLT_SendAndBack = 1, EMLT_Count = 2 };
+// The results of 24/6 that have names (the others are plain numbers: each
+// is one game message).
+enum EMailResultType : uint8_t { EMRT_GetAttachFull = 6, EMRT_FatelError = 9, EMRT_OtherFail = 10 };
 
 // One mail of a list page, 244 bytes kept as they arrived.
-struct SMailListEntry {
+struct SMailListData {
     static constexpr int32_t kBytes = 244;
     static constexpr int32_t kSubjectUnits = 81;
     static constexpr int32_t kNameUnits = 17;
@@ -92,7 +95,7 @@ struct SUIMAILCONTENT {
     // lowered levels (each attachment keeps its item length and bytes); the
     // list entry at the detail's row adds the second name. False (a debug
     // line, the second name empty) when the entry is missing.
-    bool SetMailBDLData(const SUIMAILCONTENT& detail, const SMailListEntry* entry);
+    bool SetMailBDLData(const SUIMAILCONTENT& detail, const SMailListData* entry);
 };
 
 // The detail of one mail in its fixed form of 2,904 bytes (little-endian,
@@ -164,8 +167,8 @@ public:
     // ---- queries ----
     // 0 and the entry within the shown count; -1 (debug line) otherwise,
     // also for a slot that never arrived.
-    int GetMailListData(uint8_t listType, int32_t index, const SMailListEntry*& out) const;
-    SMailListEntry* GetMailListEntry(uint8_t listType, int32_t index);
+    int GetMailListData(uint8_t listType, int32_t index, const SMailListData*& out) const;
+    SMailListData* GetMailListEntry(uint8_t listType, int32_t index);
     int32_t GetMailListCount(uint8_t listType) const;
     int32_t GetMailListRealCount(uint8_t listType) const;
     int32_t GetMailCount_Back() const { return m_nBackCount; }
@@ -226,10 +229,10 @@ private:
     bool m_bLists = false;
     int32_t m_nReceiveShown = 0;
     int32_t m_nReceiveReal = 0;
-    std::array<std::unique_ptr<SMailListEntry>, 70> m_apReceive;
+    std::array<std::unique_ptr<SMailListData>, 70> m_apReceive;
     int32_t m_nSendCount = 0;
     int32_t m_nBackCount = 0;
     int32_t m_nBackReal = 0;
-    std::array<std::unique_ptr<SMailListEntry>, 30> m_apSendAndBack;
+    std::array<std::unique_ptr<SMailListData>, 30> m_apSendAndBack;
     std::vector<uint64_t> m_vecRescission;
 };

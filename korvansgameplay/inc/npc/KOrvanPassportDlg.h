@@ -13,7 +13,7 @@
 // members, so it works with a shorter layout too.
 //
 // Each button asks first with a Yes/No box (the main player's confirmation
-// flag, m_bMessageBoxPending, is 1 while it is open, and all four buttons
+// flag, m_bConfirmBoxOpen, is 1 while it is open, and all four buttons
 // wait for it): Yes on a warp question reads the item slot, hides
 // the box and the window, then warps (34/7 or 34/10); Yes on the set
 // question sends 34/6 (SPassportSetPositionRecord) and leaves the window

@@ -1424,7 +1424,7 @@ public:
     // the commanded pet's record (GetOnDutyPet).
     int C2SMobControlPetUseSkill(uint16_t skillId, uint8_t level, uint64_t objectId, uint64_t targetId, float value1,
                                  float value2, int32_t extra);
-    int32_t m_nLastAnswerBoxCode = 0;       // the callback code of the last answer box (m_bMessageBoxPending)
+    int32_t m_nLastAnswerBoxCode = 0;       // the callback code of the last answer box (m_bConfirmBoxOpen)
 
     // ---- system and game-master messages (KPlayerBase_GamePlay_System.cpp) ----
     int C2SSystemCmd(uint8_t byCmdType);
@@ -1442,8 +1442,8 @@ public:
 
     // ---- confirmations, commands and requests of the context menus ----
     // Set before a confirmation box is opened, cleared by its callback.
-    int32_t m_bMessageBoxPending = 0;
-    int32_t IsMessageBoxEngaged() const { return m_bMessageBoxPending; }
+    int32_t m_bConfirmBoxOpen = 0;
+    int32_t IsMessageBoxEngaged() const { return m_bConfirmBoxOpen; }
     uint64_t GetFollowMissionTarget() const;
     // Commands refused besides the permission table (command n is bit n):
     // the tests that stand a player in a refusing state set them.

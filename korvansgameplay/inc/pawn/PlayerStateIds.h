@@ -11,6 +11,7 @@ enum EPLAYERSTATE : uint8_t {
     EPS_Atk = 1,
     EPS_Stand = 2,
     EPS_Die = 3,
+    EPS_IBService = 4,  // an item-mall service's window is open (the portable trade window)
     EPS_Trade = 5,
     EPS_Talk = 7,
     EPS_SitDown = 8,

@@ -100,8 +100,8 @@ public:
     int GetBidItem(int32_t index, SAHBidItem& out) const;
     int GetMarkedItem(int32_t index, SAHMarkedItem& out) const;
     // Records of a page (tests, the own pages' slots).
-    int32_t GetBidItemCount() const { return int32_t(m_aBidPages[size_t(m_nBidItemPage)].size()); }
-    int32_t GetMarkedItemCount() const { return int32_t(m_aMarkedPages[size_t(m_nMarkedItemPage)].size()); }
+    int32_t GetBidItemCount() const { return int32_t(m_vecBidItemPages[size_t(m_nBidItemPage)].size()); }
+    int32_t GetMarkedItemCount() const { return int32_t(m_vecMarkedItemPages[size_t(m_nMarkedItemPage)].size()); }
 
     // The limit of own auctions and own bids: 20 with "ENABLECHINAAUCTION",
     // else the main player's stall size.
@@ -141,9 +141,9 @@ private:
     int ProcItemPack(CMessageReader& message);
     static int DropWithoutSession(uint8_t byCmdType);
 
-    std::array<SAHSearchItem, kSearchRecords> m_aSearchItems;
-    std::array<std::vector<SAHBidItem>, kPages> m_aBidPages;
-    std::array<std::vector<SAHMarkedItem>, kPages> m_aMarkedPages;
+    std::array<SAHSearchItem, kSearchRecords> m_SearchItems;
+    std::array<std::vector<SAHBidItem>, kPages> m_vecBidItemPages;
+    std::array<std::vector<SAHMarkedItem>, kPages> m_vecMarkedItemPages;
 };
 
 // Sends one auction request of the sub command; the send's result.

@@ -203,6 +203,22 @@ struct SAuctionNotifyTakenRecord {
 };
 GAME_MESSAGE_RECORD(SAuctionNotifyTakenRecord);
 
+// One notice of a notice-board page (58/36, 12 bytes each after the page's
+// 4-byte head): its type (1-15), when it happened (month - 1, day, hour,
+// minute, year - 1900) and the item.
+struct SAHNoticeEntry {
+    static constexpr int32_t kBytes = 12;
+    uint8_t byType = 0;
+    uint8_t byMonth = 0;
+    uint8_t byDay = 0;
+    uint8_t byHour = 0;
+    uint8_t byMinute = 0;
+    uint16_t wYear = 0;
+    uint32_t unItemID = 0;
+    GAME_RECORD(SAHNoticeEntry, byType, byMonth, byDay, byHour, byMinute, KPad{1}, wYear, unItemID)
+};
+GAME_MESSAGE_RECORD(SAHNoticeEntry);
+
 // ---- sent ----------------------------------------------------------------------------
 
 // 58/0 code 35: a notice-board page (open 1 from the map's button).

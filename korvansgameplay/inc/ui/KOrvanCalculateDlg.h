@@ -103,3 +103,6 @@ void SeparateMoneyString(const KBasicString& text, KBasicString& remainder, std:
 // Draws a text whose amounts take their money colour (GetMoneyAmountDifferColor).
 void DrawMoneyString(int32_t x, int32_t y, const KBasicString& text, const KColor& color, int32_t effect,
                      int32_t blend, int32_t fontSize);
+// The widgets' form of it (the price of a stall line, the postage of a gift
+// mail): no effect, alpha blending, font size 14 unless given.
+void DrawMoneyColorText(int32_t x, int32_t y, const KBasicString& text, const KColor& color, int32_t fontSize = 14);

@@ -372,8 +372,8 @@ int CGuildManager::S2CGuildTerriorInvitation(const uint8_t* payload, size_t size
         answer = 1;
     } else if (main->MiniGameState().IsLittleGameBusy() || main->IsDead()) {
         answer = 2;  // busy (in a mini-game, or dead): cannot answer now
-    } else if (!main->m_bMessageBoxPending) {
-        main->m_bMessageBoxPending = 1;
+    } else if (!main->m_bConfirmBoxOpen) {
+        main->m_bConfirmBoxOpen = 1;
         KOrvansWindowManager::MessageBox(18430, inviter, second, 0, 24, main, &KPlayerBase::MessageDlgCallBack, 1, 1, 1,
                                          0, kTerritoryInviteBoxCode, 0, payload, int32_t(size), 0.0f, 0, 0, 0);
         return 0;

@@ -51,7 +51,7 @@ const bool g_bGuildHooksSet =
          [](uint16_t skillId, uint8_t level) {
              const SGuildSkillRow* row = nullptr;
              return CGuildSkillManager::Exists() &&
-                    CGuildSkillManager::Instance()->GetGuildSkill(skillId, level, &row) == 0 && row && row->nKind == 1;
+                    CGuildSkillManager::Instance()->GetGuildSkill(skillId, level, &row) == 0 && row && row->nKind == eGST_Person;
          },
      true);
 

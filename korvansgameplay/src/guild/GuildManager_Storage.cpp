@@ -36,6 +36,7 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "guild/KOrvanGuildStorageMainDlg.h"
 #include "items/RentManager.h"
+#include "items/StorageMessages.h"
 #include "base/KPlayerFace.h"
 #include "ui/KOrvansWindowManager.h"
 
@@ -44,15 +45,6 @@ namespace {
 constexpr uint8_t kStorageMainType = 44;
 constexpr uint8_t kLeastStorageState = 2;
 constexpr int32_t kRentMenuFunction = 94;
-// The open states of 44/12 (the personal storage's numbering).
-enum EGuildStorageOpenState : uint8_t {
-    eGSOpen_Loading = 7,
-    eGSOpen_IsLoaded = 8,
-    eGSOpen_LoadOk = 9,
-    eGSOpen_LoadFailFatel = 10,
-    eGSOpen_LoadFailData = 11,
-    eGSOpen_LoadEmpty = 23,
-};
 // The NPC function of the storage, which a failed opening ends.
 constexpr int32_t kStorageFunction = 5;
 
@@ -155,10 +147,10 @@ int CGuildManager::S2COpenStorage(CMessageReader& message) {
     if (!message.ReadU8(state))
         return GameMessageReceivers::DropShortPayload(u"CGuildManager::S2COpenStorage", 12, int32_t(message.Size()), 1);
     switch (state) {
-    case eGSOpen_Loading: GuildStorageDebug(u"Debug: GStorage process...eOSS_Loading!!"); return 0;
-    case eGSOpen_IsLoaded:
-    case eGSOpen_LoadOk: {
-        GuildStorageDebug(state == eGSOpen_IsLoaded ? u"Debug: GStorage process...eOSS_IsLoaded!!"
+    case eOSS_Loading: GuildStorageDebug(u"Debug: GStorage process...eOSS_Loading!!"); return 0;
+    case eOSS_IsLoaded:
+    case eOSS_LoadOk: {
+        GuildStorageDebug(state == eOSS_IsLoaded ? u"Debug: GStorage process...eOSS_IsLoaded!!"
                                                  : u"Debug: GStorage process...eOSS_LoadOk!!");
         KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
         auto* storage = windows ? windows->FindDialog<KOrvanGuildStorageMainDlg>(eDialog_GuildStorageMainDlg) : nullptr;
@@ -171,14 +163,14 @@ int CGuildManager::S2COpenStorage(CMessageReader& message) {
         m_dStorageTimer = 0.0;
         return 0;
     }
-    case eGSOpen_LoadEmpty:
+    case eOSS_LoadEmpty:
         GuildStorageDebug(u"Debug: GStorage process...eOSS_LoadEmpty!!");
         if (m_pGuildStorageArea) m_pGuildStorageArea->EraseAll();
         RefreshGuildStorageWindow();
         return 0;
-    case eGSOpen_LoadFailFatel:
-    case eGSOpen_LoadFailData:
-        GuildStorageDebug(state == eGSOpen_LoadFailFatel ? u"Debug: GStorage process error...eOSS_LoadFailFatel!!"
+    case eOSS_LoadFailFatel:
+    case eOSS_LoadFailData:
+        GuildStorageDebug(state == eOSS_LoadFailFatel ? u"Debug: GStorage process error...eOSS_LoadFailFatel!!"
                                                       : u"Debug: GStorage process error...eOSS_LoadFailData!!");
         SNpcMenuHooks::EndNpcFunction(kStorageFunction);
         return 0;

@@ -141,9 +141,9 @@ int CGuildSkillManager::ProduceGuildSkillRow(const KBasicString* c, int32_t coun
         row->vecNeedItem.PushBack({uint32_t(item), uint32_t(c[10 + 2 * pair].ToInt())});
     }
     row->nDragFlag = c[13].ToInt();
-    if (row->nKind == 0 && (row->nType < 1 || row->nType > 7))
+    if (row->nKind == eGST_Group && (row->nType < 1 || row->nType > 7))
         return Fail(u"CGuildSkillManager::Init() eGST_Group UnKnowSkillType[%d]\n", row->nType);
-    if (row->nKind == 1 && (row->nType < 1 || row->nType > 3))
+    if (row->nKind == eGST_Person && (row->nType < 1 || row->nType > 3))
         return Fail(u"CGuildSkillManager::Init() eGST_Group UnKnowSkillLinitType[%d]\n", row->nType);
     if (c[14] != KBasicString(u"NONE") && SplitRanks(c[14], id, row->vecRank) < 0) return -1;
     row->dwFlags = uint32_t(c[15].ToInt());
@@ -208,10 +208,10 @@ void CGuildSkillManager::SetGuildSkill(const SGuildSkillRow& source) {
         slot = std::make_unique<SGuildSkillRow>(source);
     }
     const SGuildSkillRow* row = slot.get();
-    if (row->nKind == 0) {
+    if (row->nKind == eGST_Group) {
         m_avecGroup[0].push_back(row);
         if (row->nType >= 1 && row->nType < kGroupLists) m_avecGroup[row->nType].push_back(row);
-    } else if (row->nKind == 1) {
+    } else if (row->nKind == eGST_Person) {
         m_avecPerson[0].push_back(row);
         if (row->nType >= 1 && row->nType < kPersonLists) m_avecPerson[row->nType].push_back(row);
     }
@@ -275,7 +275,7 @@ int CGuildSkillManager::IsCanUseGuildSkillByRank(int32_t unused, uint32_t skillI
     const SGuildSkillRow* row = nullptr;
     if (GetGuildSkill(skillId, level, &row) != 0 || !face.GetNowMapData()) return kUseRefused;
     const bool warMap = face.GetNowMapData()->m_eInstanceType == kCountryWarMapType;
-    if (row->nKind == 0) {
+    if (row->nKind == eGST_Group) {
         if (row->nType >= 1 && row->nType <= 6 && !warMap) return 25;
         const uint64_t guild = face.GetGuildID();
         const uint64_t* castle = SCountryWarHooks::LeadingGuildIds();
@@ -293,7 +293,7 @@ int CGuildSkillManager::IsCanUseGuildSkillByRank(int32_t unused, uint32_t skillI
         case 5: if (!HasState(*face.AsPawn(), kBannerStateID)) return 30; break;
         default: break;  // 6: the map alone; 7: no condition
         }
-    } else if (row->nKind == 1) {
+    } else if (row->nKind == eGST_Person) {
         if (row->nType == 1 && !warMap) return kUseRefused;
     } else {
         return kUseRefused;

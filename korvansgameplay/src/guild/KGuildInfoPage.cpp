@@ -105,11 +105,10 @@ const SITEMATTR* InfoItem(uint32_t id) {
 
 CGuildManager* InfoGuild() { return CGuildManager::Exists() ? CGuildManager::Instance() : nullptr; }
 
-// The guild's kind: the record's status byte (0 and 1 have texts); -1
-// without a guild record.
+// The guild's kind (CGuildManager::GetGuildKind); -1 without a manager.
 int32_t InfoGuildKind() {
     const CGuildManager* guild = InfoGuild();
-    return guild && guild->m_pGuildInfo ? guild->m_pGuildInfo->m_byStatus : -1;
+    return guild ? guild->GetGuildKind() : -1;
 }
 
 void InfoSetLabel(KWindowBase* label, const KBasicString& text) {
@@ -403,7 +402,7 @@ void KGuildInfoPage::LoadGuildLevData() {
 void KGuildInfoPage::RefreshTexts(const CGuildInfo& record, const SGuildMemberInfo& member) {
     K_GUARD_BEGIN
     InfoFillEditor(m_pStatementEditor, InfoGuild()->GetGuildStatement());
-    InfoFillEditor(m_pBoardEditor, record.m_strBulletin);
+    InfoFillEditor(m_pBoardEditor, InfoGuild()->GetGuildBulletinBoardMsg());
     if (m_pAdviceEdit) m_pAdviceEdit->SetWindowText(member.m_strAdvice, 0);
     if (m_pCommentEdit) m_pCommentEdit->SetWindowText(member.m_strComment, 0);
     if (m_pBoardEditor)
@@ -995,10 +994,22 @@ void KGuildLevUpPage_CN::UpdateSetupData() {
 
 void KGuildLevUpPage_CN::UpdateOfferData() {
     K_GUARD_BEGIN
-    KGuildInfoPage::FillOfferIcons(m_apGuildIcon, m_aGuildItem, true);
-    KGuildInfoPage::FillOfferIcons(m_apOwnIcon, m_aOwnItem, false);
+    UpdateOfferingsIcon();
+    UpdatePersonOfferingsIcon();
     OnDirtyNotify();
     K_GUARD_END(u"KGuildLevUpPage_CN::UpdateOfferData")
+}
+
+void KGuildLevUpPage_CN::UpdateOfferingsIcon() {
+    K_GUARD_BEGIN
+    KGuildInfoPage::FillOfferIcons(m_apGuildIcon, m_aGuildItem, true);
+    K_GUARD_END(u"KGuildLevUpPage_CN::UpdateOfferingsIcon")
+}
+
+void KGuildLevUpPage_CN::UpdatePersonOfferingsIcon() {
+    K_GUARD_BEGIN
+    KGuildInfoPage::FillOfferIcons(m_apOwnIcon, m_aOwnItem, false);
+    K_GUARD_END(u"KGuildLevUpPage_CN::UpdatePersonOfferingsIcon")
 }
 
 void KGuildLevUpPage_CN::CapitalLines(KVector<KBasicString>& out) const {

@@ -498,16 +498,20 @@ int KGuildPage::OnShowWindow(int32_t shown) {
     // The server hears of the view once when it starts and once when it
     // stops: the window's hide reaches the page twice (the page manager's
     // and the window's own), and a page never shown was never told.
-    if (shown || m_bToldShown) {
-        if (KPlayerFace::MainPlayer() && CGuildManager::Exists())
-            CGuildManager::C2SSetNotifyState(shown ? 1 : 0, m_nPage);
-        else
-            Log(LOG_ERROR, u"KGuildPage::SendShowUIUpdate() no main player\n");
-    }
+    if (shown || m_bToldShown) SendShowUIUpdate(shown);
     m_bToldShown = shown ? 1 : 0;
     OnDirtyNotify();
     return result;
     K_GUARD_END(u"KGuildPage::OnShowWindow")
+}
+
+void KGuildPage::SendShowUIUpdate(int32_t shown) {
+    K_GUARD_BEGIN
+    if (KPlayerFace::MainPlayer() && CGuildManager::Exists())
+        CGuildManager::C2SSetNotifyState(shown ? 1 : 0, m_nPage);
+    else
+        Log(LOG_ERROR, u"KGuildPage::SendShowUIUpdate() no main player\n");
+    K_GUARD_END(u"KGuildPage::SendShowUIUpdate")
 }
 
 int KGuildPage::OnCommand(uint32_t command, intptr_t param) {

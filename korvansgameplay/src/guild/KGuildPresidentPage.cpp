@@ -67,7 +67,7 @@ KOrvanGuildSetupDlg* KGuildPresidentPage::Host() const {
 void KGuildPresidentPage::Destroy() {
     K_GUARD_BEGIN
     m_pApplicantList = nullptr;
-    m_apLevelGroup[0] = m_apLevelGroup[1] = nullptr;
+    m_vecLevelGroup[0] = m_vecLevelGroup[1] = nullptr;
     KPropertyPageBase::Destroy();
     K_GUARD_END(GuardName(u"Destroy").c_str())
 }
@@ -119,8 +119,8 @@ void KGuildPresidentPage::InitWindow() {
     m_pRecruitTypeCombo = As<KComboBox>(child(next + 1));
     m_pDrawMoneyTail = child(next + 2);
     m_pDrawItemTail = child(next + 3);
-    m_apLevelGroup[0] = child(next + 4);
-    m_apLevelGroup[1] = child(next + 5);
+    m_vecLevelGroup[0] = child(next + 4);
+    m_vecLevelGroup[1] = child(next + 5);
     if (count < next + 6) Log(LOG_WARNING, u"%s::InitWindow() the layout gives %d of %d children\n", Name(), count, next + 6);
     bind(m_pOKButton, [this] { OnOK(); });
     bind(m_pCancelButton, [this] { OnCancel(); });
@@ -226,8 +226,8 @@ void KGuildPresidentPage::UpdateLevelControls() {
     K_GUARD_BEGIN
     CGuildManager* guild = Guild();
     const int32_t level = guild ? guild->GetGuildLev() : 0;
-    if (level >= 1 && m_apLevelGroup[0]) m_apLevelGroup[0]->ShowWindow(eShow_Display, 0);
-    if (level >= 1 && m_apLevelGroup[1]) m_apLevelGroup[1]->ShowWindow(eShow_Display, 0);
+    if (level >= 1 && m_vecLevelGroup[0]) m_vecLevelGroup[0]->ShowWindow(eShow_Display, 0);
+    if (level >= 1 && m_vecLevelGroup[1]) m_vecLevelGroup[1]->ShowWindow(eShow_Display, 0);
     SetButtonState(m_pUploadBadgeButton, 2);
     if (level >= 2 && level <= 5) {
         for (KWindowBase* w : {static_cast<KWindowBase*>(m_pDrawMoneyButton), static_cast<KWindowBase*>(m_pDrawItemButton),

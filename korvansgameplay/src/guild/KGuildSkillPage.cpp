@@ -481,8 +481,8 @@ void KGuildSkillPage::UpdateSkillInfo() {
             // record's lines alone (no rank, no type).
             if (const SGuildSkillRow* row = GuildSkillRowOf(now->wSkillID, now->byLev)) {
                 if (s == 0) d->m_strUserRank = RankText(row->vecRank);
-                if (row->nKind == 0) d->SetTypeText(TypeText(0, row->nType));
-                else if (row->nKind == 1) d->SetLimitText(TypeText(1, row->nType));
+                if (row->nKind == eGST_Group) d->SetTypeText(TypeText(0, row->nType));
+                else if (row->nKind == eGST_Person) d->SetLimitText(TypeText(1, row->nType));
             }
             if (d->m_pRequire) {
                 for (const SGuildSkillRequireLine& line : entry.aCurLine)
@@ -511,7 +511,7 @@ void KGuildSkillPage::UpdateSkillInfo() {
                 d->m_strLearnRank = RankText(nextRow->vecLearnRank);
                 d->m_strNextUserRank = RankText(nextRow->vecRank);
             }
-            if (nextRow->nKind == 0 || nextRow->nKind == 1) d->SetLimitText(TypeText(nextRow->nKind, nextRow->nType));
+            if (nextRow->nKind == eGST_Group || nextRow->nKind == eGST_Person) d->SetLimitText(TypeText(nextRow->nKind, nextRow->nType));
             d->SetNextLvSkillInfo(next->strMemo);
             values(*next, d->m_strNextRequireValue, d->m_strNextCoolDown, d->m_strNextCastTime);
         }

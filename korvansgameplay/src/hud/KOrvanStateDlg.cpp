@@ -1310,7 +1310,7 @@ int KOrvanStateDlg::ChangeAllocateType(uint8_t type) {
 void KOrvanStateDlg::OnTransformRAIDCallBack(void* /*owner*/, int32_t answer, uint16_t /*tag*/, void* /*data*/,
                                              int32_t /*size*/) {
     K_GUARD_BEGIN
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = 0;
+    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bConfirmBoxOpen = 0;
     if (answer == 8) CRAIDManager::Instance()->TransformRAID();
     K_GUARD_END(u"KOrvanStateDlg::OnTransformRAIDCallBack")
 }

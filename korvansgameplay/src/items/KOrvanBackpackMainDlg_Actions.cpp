@@ -666,8 +666,8 @@ void KOrvanBackpackMainDlg::OnCrystalize4Real(int32_t g) {
         return;
     }
     const SITEMATTR* attr = BackpackActions::ActAttr(item->GetItemID());
-    if (!attr || player->m_bMessageBoxPending) return;
-    player->m_bMessageBoxPending = 1;
+    if (!attr || player->m_bConfirmBoxOpen) return;
+    player->m_bConfirmBoxOpen = 1;
     const int32_t data = g;
     KOrvansWindowManager::MessageBox(kCrystalizeText, attr->strItemName, nullptr, 0, 24, player,
                                      &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, kBoxCrystalize, 0, &data,
@@ -680,7 +680,7 @@ void KOrvanBackpackMainDlg::OnUseEmptyExpKey4Real(int32_t g) {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player) return;
     const bool keySet = player->IsExpKeySlotSetup();
-    if (player->m_bMessageBoxPending || keySet) {
+    if (player->m_bConfirmBoxOpen || keySet) {
         BackpackActions::ActMessage(kExpKeyBusyMessage);
         return;
     }
@@ -690,7 +690,7 @@ void KOrvanBackpackMainDlg::OnUseEmptyExpKey4Real(int32_t g) {
         return;
     }
     if (CItemManager::Exists()) CItemManager::Instance()->SetItemFunctionUseItem(int32_t(item->GetItemID()), uint8_t(g));
-    player->m_bMessageBoxPending = 1;
+    player->m_bConfirmBoxOpen = 1;
     // The use record: slot, count 1, third byte 0, item id.
     uint8_t data[8] = {uint8_t(g), 1, 0, 0};
     const uint32_t id = item->GetItemID();

@@ -36,6 +36,7 @@
 #include "ui/KPopupMenu.h"
 #include <cstring>
 #include "ui/KWindowManager.h"
+#include "pawn/PlayerStateIds.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanStorageMainDlg, KOrvanStorageWindowBase, 0)
 
@@ -996,10 +997,9 @@ void KOrvanStorageMainDlg::OnCancel() {
     if (!hidden) ShowWindow(1, 0);
     const KPlayerFace owner = Owner();
     if (!owner) return;
-    constexpr int32_t kStateItemMallService = 4, kStateNpcTalk = 7;
-    if (owner.GetPlayerStateId() == kStateItemMallService)
+    if (owner.GetPlayerStateId() == EPS_IBService)
         owner.C2SIBUseResult(10, 10);
-    else if (owner.GetPlayerStateId() == kStateNpcTalk)
+    else if (owner.GetPlayerStateId() == EPS_Talk)
         owner.ToggleNpcFuncView(2, 5, 0);
     K_GUARD_END(u"KOrvanStorageMainDlg::OnCancel")
 }

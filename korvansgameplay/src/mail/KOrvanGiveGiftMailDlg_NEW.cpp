@@ -122,7 +122,7 @@ void KOrvanGiveGiftMailDlg::ClearData() {
     if (m_pREditContent) m_pREditContent->ClearContent();
     m_vecBackpackIndex.clear();
     for (int32_t i = 0; i < kSlots; ++i) {
-        m_aSlot[i] = SSlot();
+        m_aSlot[i] = SMailGiftSlot();
         if (m_apIcon[i]) {
             m_apIcon[i]->SetItemID(0);
             m_apIcon[i]->SetItemIndex(0);
@@ -174,7 +174,7 @@ bool KOrvanGiveGiftMailDlg::SetSendMailItem(uint32_t itemId, uint8_t countPerSlo
             social_wire::Log(LOG_ERROR,
                              u"KOrvanGiveGiftMailDlg::SetSendMailItem() slot %d has no stack (%d found)\n", i,
                              int32_t(m_vecBackpackIndex.size()));
-            for (SSlot& slot : m_aSlot) slot = SSlot();
+            for (SMailGiftSlot& slot : m_aSlot) slot = SMailGiftSlot();
             for (KItemPicture* icon : m_apIcon) Show(icon, false);
             return false;
         }
@@ -320,7 +320,7 @@ void KOrvanGiveGiftMailDlg::RenderOverCache(const KPoint& abs, int32_t) {
     DrawText(x + 36, y + 76, box->FixString(19), white, 14);
     // The money label: its amounts take their money colours.
     const KBasicString& money = box->FixString(22);
-    if (!money.IsEmpty()) DrawMoneyString(x + 39, y + 357, money, white, 0, 1, 14);
+    if (!money.IsEmpty()) DrawMoneyColorText(x + 39, y + 357, money, white);
     DrawText(x + 39, y + 480, box->FixString(24), white, 14);
     DrawText(x + 340, y + 570, box->FixString(26), white, 14);
     if (KRenderInterface* renderer = g_KRenderInterface) {

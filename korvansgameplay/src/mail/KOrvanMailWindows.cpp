@@ -354,14 +354,14 @@ void KMailListPage::UpdateMemberData() {
         // Skip the mails before this page, counting only unmarked ones.
         int32_t shownBefore = 0, k = 0;
         while (k < held && shownBefore < m_nNowPage * perPage) {
-            SMailListEntry* entry = mail->GetMailListEntry(EMLT_Receive, k);
+            SMailListData* entry = mail->GetMailListEntry(EMLT_Receive, k);
             if (entry && !mail->FindReceiveRescission_MailUID(entry->Uid())) ++shownBefore;
             ++k;
         }
         bool missing = false;
         for (int32_t i = 0; i < perPage; ++i) {
             KSubMailListLine* line = m_apLine[i];
-            SMailListEntry* entry = nullptr;
+            SMailListData* entry = nullptr;
             while (k < held) {
                 entry = mail->GetMailListEntry(EMLT_Receive, k);
                 if (!entry) {
@@ -385,7 +385,7 @@ void KMailListPage::UpdateMemberData() {
     } else {
         for (int32_t i = 0; i < perPage; ++i) {
             const int32_t k = i + perPage * m_nNowPage;
-            const SMailListEntry* entry = nullptr;
+            const SMailListData* entry = nullptr;
             if (k < n && mail->GetMailListData(m_byListType, k, entry) != 0) {
                 Debug(u"Debug：UpdateMemberData() GetMailListData");
                 social_wire::Log(LOG_NOTICE, u"%s::UpdateMemberData() no entry %d of %d\n", ClassName(), k, n);
@@ -456,7 +456,7 @@ int KMailListPage::OnCommand(uint32_t command, intptr_t param) {
     SetItemSelect(row + LinesPerPage() * m_nNowPage);
     RefreshButtonState();
     if (event == eCmd_LDBClick) {
-        const SMailListEntry* entry = nullptr;
+        const SMailListData* entry = nullptr;
         if (!CMailManager::Exists() || CMailManager::Instance()->GetMailListData(m_byListType, m_nSelectIndex, entry) != 0 ||
             !entry) {
             Debug(DebugLine(u"DEBUG: ", u"::OnCommand() GetMailListData").c_str());
@@ -486,7 +486,7 @@ void KMailListPage::OnWriteMail() {
 void KMailListPage::OnDeleteMail() {
     K_GUARD_BEGIN
     if (Disabled(m_pDeleteBtn) || m_nSelectIndex == -1) return;
-    const SMailListEntry* entry = nullptr;
+    const SMailListData* entry = nullptr;
     if (!CMailManager::Exists() || CMailManager::Instance()->GetMailListData(m_byListType, m_nSelectIndex, entry) != 0 ||
         !entry) {
         Debug(DebugLine(u"Debug：", u"::OnDeleteMail() GetMailListData").c_str());
@@ -632,7 +632,7 @@ void KSubMailListLine::OnLeaveWindow() {
     K_GUARD_END(u"KSubMailListLine::OnLeaveWindow")
 }
 
-void KSubMailListLine::TakeSender(const SMailListEntry& entry) {
+void KSubMailListLine::TakeSender(const SMailListData& entry) {
     K_GUARD_BEGIN
     m_byFlags = entry.Flags();
     if (m_byFlags & 0x08)
@@ -649,7 +649,7 @@ int32_t KSubMailListLine::KindString() const {
     return (m_byFlags & 0x04) ? 10 : (m_byFlags & 0x02) ? 8 : (m_byFlags & 0x08) ? 9 : -1;
 }
 
-void KSubMailListLine::UpdateMemberData(const SMailListEntry& entry) {
+void KSubMailListLine::UpdateMemberData(const SMailListData& entry) {
     K_GUARD_BEGIN
     KOrvanMailDlg* box = Box();
     if (!box) return;
@@ -664,7 +664,7 @@ void KSubMailListLine::UpdateMemberData(const SMailListEntry& entry) {
     K_GUARD_END(u"KSubMailListLine::UpdateMemberData")
 }
 
-void KSubMailListLine_NEW::UpdateMemberData(const SMailListEntry& entry) {
+void KSubMailListLine_NEW::UpdateMemberData(const SMailListData& entry) {
     K_GUARD_BEGIN
     KOrvanMailDlg* box = Box();
     if (!box) return;

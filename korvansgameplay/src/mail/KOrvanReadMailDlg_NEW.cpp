@@ -176,7 +176,7 @@ void KOrvanReadMailDlg::UpdateData(const SUIMAILCONTENT& detail) {
     K_GUARD_BEGIN
     ++m_nUpdates;
     CMailManager* mail = CMailManager::Exists() ? CMailManager::Instance() : nullptr;
-    const SMailListEntry* entry = nullptr;
+    const SMailListData* entry = nullptr;
     if (mail) mail->GetMailListData(detail.byMailListType, detail.byRow, entry);
     m_MailContent.SetMailBDLData(detail, entry);
     m_byFlags = detail.byFlags;

@@ -150,7 +150,7 @@ void KOrvanWriteMailDlg::ClearData() {
     if (m_pMoneyEdit) m_pMoneyEdit->SetWindowText(KBasicString(u"0"), 0);
     if (m_pREditContent) m_pREditContent->ClearContent();
     for (int32_t i = 0; i < kSlots; ++i) {
-        m_aSlot[i] = SSlot();
+        m_aSlot[i] = SMailGiftSlot();
         m_aCopy[i].Clear();
         if (m_apIcon[i]) {
             m_apIcon[i]->SetItemID(0);
@@ -191,7 +191,7 @@ void KOrvanWriteMailDlg::UpdateData(const SUIMAILCONTENT& mail) {
     // cannot be read ends the reading, and the slots after it then hold
     // nothing of what the window held before.
     for (int32_t i = 0; i < kSlots; ++i) {
-        m_aSlot[i] = SSlot();
+        m_aSlot[i] = SMailGiftSlot();
         m_aCopy[i].Clear();
         if (m_apIcon[i]) {
             m_apIcon[i]->SetItemID(0);
@@ -360,7 +360,7 @@ bool KOrvanWriteMailDlg::AttachItem(int32_t slot, uint32_t itemId, int32_t backp
         return false;
     }
     KOrvanBackpackMainDlg* backpack = Backpack();
-    SSlot& entry = m_aSlot[slot];
+    SMailGiftSlot& entry = m_aSlot[slot];
     if (entry.itemId && backpack) backpack->SetDragCount(entry.itemId, entry.backpackIndex, -int32_t(entry.count));
     entry.itemId = itemId;
     entry.backpackIndex = uint8_t(backpackIndex);
@@ -434,7 +434,7 @@ bool KOrvanWriteMailDlg::DetachItem(int32_t i) {
     KOrvanBackpackMainDlg* backpack = Backpack();
     CItemAreaMain* area = BackpackArea();
     if (!backpack || !area || i < 0 || i >= SlotCount()) return false;
-    SSlot& entry = m_aSlot[i];
+    SMailGiftSlot& entry = m_aSlot[i];
     CCompItemData* held = nullptr;
     if (!entry.itemId || area->GetItemByIDIndex(entry.itemId, entry.backpackIndex, held) != CItemAreaMain::kFound ||
         !held)
@@ -447,7 +447,7 @@ bool KOrvanWriteMailDlg::DetachItem(int32_t i) {
     } else {
         backpack->SetDragCount(entry.itemId, entry.backpackIndex, -int32_t(held->GetCount()));
     }
-    entry = SSlot();
+    entry = SMailGiftSlot();
     if (m_apIcon[i]) m_apIcon[i]->SetItemID(0);
     UpdateAttachItemIcon();
     UpdateRenderString();
@@ -568,7 +568,7 @@ int KOrvanWriteMailDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** 
     m_TipData.ClearTipData();
     const int32_t index = HoveredSlot(hovered, m_apIcon, SlotCount());
     if (index < 0 || !m_aSlot[index].itemId) return 1;
-    const SSlot& slot = m_aSlot[index];
+    const SMailGiftSlot& slot = m_aSlot[index];
     SItemTipArgument arg;
     arg.unTargetItemID = slot.itemId;
     if (m_byFlags & 0x40) {

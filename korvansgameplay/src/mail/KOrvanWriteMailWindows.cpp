@@ -171,7 +171,7 @@ void KOrvanSendMailDlgBase::PutSlots(SMailSendRequest& mail, bool keepTheOneSlot
     CItemAreaMain* area = BackpackArea();
     size_t record = 0;
     for (int32_t i = 0; i < SlotCount(); ++i) {
-        const SSlot& slot = m_aSlot[i];
+        const SMailGiftSlot& slot = m_aSlot[i];
         if (!slot.itemId && !(keepTheOneSlot && SlotCount() == 1)) continue;
         auto& out = mail.slots[record++];
         std::memcpy(out.data(), &slot.itemId, 4);

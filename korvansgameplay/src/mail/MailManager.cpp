@@ -28,25 +28,25 @@ constexpr uint8_t kMailMainType = 24;
 constexpr int32_t kMailEntryOffset = 8;  // payload offset of the first list entry
 constexpr uint32_t kAutoReturnBox = 3;
 
-KBasicString EntryText(const std::array<uint8_t, SMailListEntry::kBytes>& bytes, size_t offset, size_t units) {
+KBasicString EntryText(const std::array<uint8_t, SMailListData::kBytes>& bytes, size_t offset, size_t units) {
     CMessageReader reader(bytes.data(), bytes.size());
     return Text(reader, offset, units - 1);
 }
 
 }  // namespace
 
-uint64_t SMailListEntry::Uid() const {
+uint64_t SMailListData::Uid() const {
     K_GUARD_BEGIN
     uint64_t uid = 0;
     for (int i = 7; i >= 0; --i) uid = (uid << 8) | bytes[size_t(i)];
     return uid;
-    K_GUARD_END(u"SMailListEntry::Uid")
+    K_GUARD_END(u"SMailListData::Uid")
 }
-KBasicString SMailListEntry::Subject() const { K_GUARD_BEGIN return EntryText(bytes, 12, kSubjectUnits);  K_GUARD_END(u"SMailListEntry::Subject") }
-KBasicString SMailListEntry::SenderName() const { K_GUARD_BEGIN return EntryText(bytes, 174, kNameUnits);  K_GUARD_END(u"SMailListEntry::SenderName") }
-KBasicString SMailListEntry::SecondName() const { K_GUARD_BEGIN return EntryText(bytes, 208, kNameUnits);  K_GUARD_END(u"SMailListEntry::SecondName") }
+KBasicString SMailListData::Subject() const { K_GUARD_BEGIN return EntryText(bytes, 12, kSubjectUnits);  K_GUARD_END(u"SMailListData::Subject") }
+KBasicString SMailListData::SenderName() const { K_GUARD_BEGIN return EntryText(bytes, 174, kNameUnits);  K_GUARD_END(u"SMailListData::SenderName") }
+KBasicString SMailListData::SecondName() const { K_GUARD_BEGIN return EntryText(bytes, 208, kNameUnits);  K_GUARD_END(u"SMailListData::SecondName") }
 
-bool SUIMAILCONTENT::SetMailBDLData(const SUIMAILCONTENT& detail, const SMailListEntry* entry) {
+bool SUIMAILCONTENT::SetMailBDLData(const SUIMAILCONTENT& detail, const SMailListData* entry) {
     K_GUARD_BEGIN
     *this = detail;
     // The copy carries each attachment's item alone: the crafter's name and
@@ -194,7 +194,7 @@ void CMailManager::Destroy() {
 
 // ---- queries ------------------------------------------------------------------------
 
-int CMailManager::GetMailListData(uint8_t listType, int32_t index, const SMailListEntry*& out) const {
+int CMailManager::GetMailListData(uint8_t listType, int32_t index, const SMailListData*& out) const {
     K_GUARD_BEGIN
     out = nullptr;
     if (listType == EMLT_Receive) {
@@ -219,11 +219,11 @@ int CMailManager::GetMailListData(uint8_t listType, int32_t index, const SMailLi
     K_GUARD_END(u"CMailManager::GetMailListData")
 }
 
-SMailListEntry* CMailManager::GetMailListEntry(uint8_t listType, int32_t index) {
+SMailListData* CMailManager::GetMailListEntry(uint8_t listType, int32_t index) {
     K_GUARD_BEGIN
-    const SMailListEntry* entry = nullptr;
+    const SMailListData* entry = nullptr;
     if (GetMailListData(listType, index, entry) != 0) return nullptr;
-    return const_cast<SMailListEntry*>(entry);
+    return const_cast<SMailListData*>(entry);
     K_GUARD_END(u"CMailManager::GetMailListEntry")
 }
 
@@ -309,8 +309,8 @@ int CMailManager::C2SSendMail(const SMailSendRequest& mail) {
     WriteProtoHeader(message, eDestServerType_Game, kMailMainType, 0);
     message.WriteU16(uint16_t(mail.subject.Length() < 80 ? mail.subject.Length() : 80));
     message.WriteU16(uint16_t(mail.receiver.Length() < 16 ? mail.receiver.Length() : 16));
-    WriteField(message, mail.subject, SMailListEntry::kSubjectUnits);
-    WriteField(message, mail.receiver, SMailListEntry::kNameUnits);
+    WriteField(message, mail.subject, SMailListData::kSubjectUnits);
+    WriteField(message, mail.receiver, SMailListData::kNameUnits);
     message.WriteU8(mail.kindFlags);
     message.WriteU8(mail.source);
     message.WriteU16(mail.wValue);
@@ -393,7 +393,7 @@ int CMailManager::S2CRecvMailList(CMessageReader& message) {
     const uint8_t listType = U8(message, 0), page = U8(message, 1), countA = U8(message, 2), countB = U8(message, 3);
     const uint8_t n = U8(message, 4);
     const size_t room = message.Size() > size_t(kMailEntryOffset)
-                            ? (message.Size() - kMailEntryOffset) / SMailListEntry::kBytes
+                            ? (message.Size() - kMailEntryOffset) / SMailListData::kBytes
                             : 0;
     if (n > room) {
         Log(LOG_ERROR, u"CMailManager::S2CRecvMailList() %d entries, %d in the payload\n", int32_t(n), int32_t(room));
@@ -428,9 +428,9 @@ int CMailManager::UpdateMailList_Receive(uint8_t page, uint8_t countA, const uin
             Debug(u"Debug：UpdateMailList_Receive() nLoad");
             return -1;
         }
-        if (!m_apReceive[size_t(slot)]) m_apReceive[size_t(slot)] = std::make_unique<SMailListEntry>();
-        std::memcpy(m_apReceive[size_t(slot)]->bytes.data(), entries + size_t(i) * SMailListEntry::kBytes,
-                    SMailListEntry::kBytes);
+        if (!m_apReceive[size_t(slot)]) m_apReceive[size_t(slot)] = std::make_unique<SMailListData>();
+        std::memcpy(m_apReceive[size_t(slot)]->bytes.data(), entries + size_t(i) * SMailListData::kBytes,
+                    SMailListData::kBytes);
     }
     RefreshPage(EMLT_Receive);
     return 0;
@@ -454,9 +454,9 @@ int CMailManager::UpdateMailList_SendAndBack(uint8_t page, uint8_t countA, uint8
             Debug(u"Debug：UpdateMailList_SendAndBack() nLoad");
             return -1;
         }
-        if (!m_apSendAndBack[size_t(slot)]) m_apSendAndBack[size_t(slot)] = std::make_unique<SMailListEntry>();
-        std::memcpy(m_apSendAndBack[size_t(slot)]->bytes.data(), entries + size_t(i) * SMailListEntry::kBytes,
-                    SMailListEntry::kBytes);
+        if (!m_apSendAndBack[size_t(slot)]) m_apSendAndBack[size_t(slot)] = std::make_unique<SMailListData>();
+        std::memcpy(m_apSendAndBack[size_t(slot)]->bytes.data(), entries + size_t(i) * SMailListData::kBytes,
+                    SMailListData::kBytes);
     }
     RefreshPage(EMLT_SendAndBack);
     return 0;
@@ -476,7 +476,7 @@ int CMailManager::AutoSend_ReceiveRescission() {
     const int32_t n = m_nReceiveShown - int32_t(m_vecRescission.size());
     bool sent = false;
     for (int32_t i = 0; i < n; ++i) {
-        const SMailListEntry* entry = m_apReceive[size_t(i)].get();
+        const SMailListData* entry = m_apReceive[size_t(i)].get();
         if (!entry || entry->IsRead()) continue;
         if (!SMainPlayerHooks::IsBlackListedName(entry->SenderName())) continue;
         const uint64_t uid = entry->Uid();
@@ -592,7 +592,7 @@ int CMailManager::S2CMailRecvDetail_NEW(const SUIMAILCONTENT& detail) {
     }
     KMailListPage* page = box->GetPage(detail.byMailListType);
     if (page && page->GetSelectRow() == detail.byRow) {
-        if (SMailListEntry* entry = GetMailListEntry(detail.byMailListType, detail.byRow)) {
+        if (SMailListData* entry = GetMailListEntry(detail.byMailListType, detail.byRow)) {
             entry->SetRead();
             page->UpdateMemberData();
         }
@@ -629,7 +629,7 @@ int CMailManager::GS2CMailResult(CMessageReader& message) {
     case 3: Show(13056); break;
     case 4: Show(13057); break;
     case 5: Show(13058); break;
-    case 6:
+    case EMRT_GetAttachFull:
         if (command == 4)
             Show(13059);
         else if (command == 5)
@@ -641,12 +641,12 @@ int CMailManager::GS2CMailResult(CMessageReader& message) {
         break;
     case 7: Show(50060); break;
     case 8: Show(50045); break;
-    case 9: {
+    case EMRT_FatelError: {
         Show(13063);
         Debug(FormatNumberLine(u"Debug: GS2CMailResult() EMRT_FatelError byCommand=", command).c_str());
         break;
     }
-    case 10: Debug(FormatNumberLine(u"Debug: GS2CMailResult() EMRT_OtherFail byCommand=", command).c_str()); break;
+    case EMRT_OtherFail: Debug(FormatNumberLine(u"Debug: GS2CMailResult() EMRT_OtherFail byCommand=", command).c_str()); break;
     case 11:
         SStateWindowHooks::SetNewMailTip(1);
         Show(13068);

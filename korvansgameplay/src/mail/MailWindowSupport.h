@@ -89,7 +89,7 @@ inline void PushText(KVector<KBasicString>& out, const KBasicString& text) {
 template <class Rows>
 inline int FollowViewRow(KWindowBase* window, uint32_t command, intptr_t param, KWindowBase* view,
                          KScrollBarBase* bar, Rows rowCount, int32_t shownRows, const char16_t* debugLine) {
-    if ((command & 0xFFFFu) != uint32_t(eCmd_OnKey) || (command >> 16) != 2) return 0;
+    if ((command & 0xFFFFu) != uint32_t(eCmd_OnKey) || (command >> 16) != uint32_t(eSubCmd_RichEditorInput)) return 0;
     const int32_t start = int32_t(param);
     if (view && bar && start < rowCount()) {
         bar->SetRange(rowCount() - shownRows);

@@ -37,7 +37,7 @@ void HideDialog(uint16_t kind) {
 void OpenAnswerBox(KPlayerBase* player, uint32_t stringId, uint32_t callbackCode) {
     KBasicString text;
     CStringInfoManager::Instance()->GetStringInfoData(stringId, text);
-    player->m_bMessageBoxPending = 1;
+    player->m_bConfirmBoxOpen = 1;
     player->m_nLastAnswerBoxCode = int32_t(callbackCode);
     if (KWindowManager::Exists())
         KWindowManager::Instance()->MessageBox(&text, 2, player, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0,

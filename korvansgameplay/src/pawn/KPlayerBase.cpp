@@ -58,9 +58,9 @@ const bool g_bMainPlayerHooksSet = (SMainPlayerHooks::s_pfnPawnObjectId = [] {
 }, SMainPlayerHooks::s_pfnServerObjectId = [] {
     return KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->m_qwObjectId : uint64_t(0);
 }, SMainPlayerHooks::s_pfnSetMessageBoxPending = [](int32_t on) {
-    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = on;
+    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bConfirmBoxOpen = on;
 }, SMainPlayerHooks::s_pfnMessageBoxPending = [] {
-    return KPlayerBase::s_pMainPlayer && KPlayerBase::s_pMainPlayer->m_bMessageBoxPending != 0;
+    return KPlayerBase::s_pMainPlayer && KPlayerBase::s_pMainPlayer->m_bConfirmBoxOpen != 0;
 }, true);
 }  // namespace
 

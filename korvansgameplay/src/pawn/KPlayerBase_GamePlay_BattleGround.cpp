@@ -408,8 +408,8 @@ int KPlayerBase::S2CUseBombBoss(CMessageReader& message) {
     K_GUARD_BEGIN
     if (!FixedLength(u"KPlayerBase::S2CUseBombBoss", message, 16)) return -1;
     KPlayerBase* main = s_pMainPlayer;
-    if (!main || main->m_bMessageBoxPending || !KWindowManager::Exists()) return 0;
-    main->m_bMessageBoxPending = 1;
+    if (!main || main->m_bConfirmBoxOpen || !KWindowManager::Exists()) return 0;
+    main->m_bConfirmBoxOpen = 1;
     uint8_t data[8] = {};
     std::memcpy(data + 4, message.Data() + 12, 4);
     KBasicString text;

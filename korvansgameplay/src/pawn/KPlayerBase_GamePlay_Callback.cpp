@@ -71,7 +71,7 @@ bool BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t code, const voi
     // The country war's enter question (code 0) carries its war's serial
     // id: Yes enters that war's battle scene.
     if (code == 0 && data && size >= 1) {
-        if (player) player->m_bMessageBoxPending = 0;
+        if (player) player->m_bConfirmBoxOpen = 0;
         if (answer == kAnswerYes) SPlayerPvpHooks::EnterCountryWarYes(Bytes(data)[0]);
         return true;
     }

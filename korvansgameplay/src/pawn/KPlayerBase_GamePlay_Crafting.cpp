@@ -164,8 +164,8 @@ int KPlayerBase::C2SAlchemyCrystalize(uint32_t itemId, int32_t slot, int32_t cou
         return -1;
     }
     KPlayerBase* main = s_pMainPlayer ? s_pMainPlayer : this;
-    if (main->m_bMessageBoxPending) return 0;
-    main->m_bMessageBoxPending = 1;
+    if (main->m_bConfirmBoxOpen) return 0;
+    main->m_bConfirmBoxOpen = 1;
     // The box's record: slot, count, a zero byte, an unset byte sent as
     // zero, the item id (the callback sends 48/2 from it).
     uint8_t data[8] = {uint8_t(slot), uint8_t(count), 0, 0, uint8_t(itemId), uint8_t(itemId >> 8),

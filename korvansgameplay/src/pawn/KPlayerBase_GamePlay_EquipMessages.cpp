@@ -304,7 +304,7 @@ void KPlayerBase::ClearRegionItemMergeID_Client() {
 
 void UseEquipBoxAnswer(KPlayerBase& player, int32_t answer) {
     player.EquipState().m_bEquipConfirmPending = 0;
-    player.m_bMessageBoxPending = 0;
+    player.m_bConfirmBoxOpen = 0;
     constexpr int32_t kConfirmed = 8;
     if (answer != kConfirmed) return;
     KOrvanBackpackMainDlg* backpack = EquipMsgBackpack();
@@ -376,7 +376,7 @@ int KPlayerBase::S2CUseEquip_Pure(const SUseEquipAnswer& answer) {
         const SITEMATTR* attr = EquipMsgItem(head.GetItemID());
         if (!attr) return -1;
         EquipState().m_bEquipConfirmPending = 1;
-        m_bMessageBoxPending = 1;
+        m_bConfirmBoxOpen = 1;
         KOrvanBackpackMainDlg::SConfirmItemInfo info;
         info.byUseSlot = answer.bySlot;
         info.byUseExtra = answer.byPosition;

@@ -461,10 +461,10 @@ int KPlayerBase::ProcDropItem(uint32_t itemId, uint16_t slot, uint16_t count) {
         ShowBackpackResponseError(EIPT_DropItem, 34, itemId, slot);
         return -1;
     }
-    if (m_bMessageBoxPending) return 0;
+    if (m_bConfirmBoxOpen) return 0;
     KOrvanBackpackMainDlg* window = BackpackWindow();
     if (!window) return -1;
-    m_bMessageBoxPending = 1;
+    m_bConfirmBoxOpen = 1;
     KOrvanBackpackMainDlg::SConfirmItemInfo info;
     info.byUseSlot = uint8_t(slot);
     info.byUseCount = uint8_t(count);

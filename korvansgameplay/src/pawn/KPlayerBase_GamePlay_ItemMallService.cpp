@@ -43,7 +43,6 @@ struct SIBUseResultRecord {
     GAME_RECORD(SIBUseResultRecord, qwObjectID, byKind, byArgument, KPad{2}, unItemID)
 };
 
-constexpr int32_t kStateItemMallService = 4;
 void IBUseDebug(const char16_t* text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
 }
@@ -170,7 +169,7 @@ int KPlayerBase::S2CIBUseResult(CMessageReader& message) {
     KDialogBase* dialog = dialogKind && windows ? windows->GetDialog(dialogKind) : nullptr;
     if (dialogKind && !dialog) return -1;
     if (row.hideShownFirst && !dialog->IsHidden()) windows->ShowDialog(1, dialogKind, 0);
-    if (row.state == EIBUseState::Service && m_pController) m_pController->SetCurrentState(kStateItemMallService, 1, 0.0f);
+    if (row.state == EIBUseState::Service && m_pController) m_pController->SetCurrentState(EPS_IBService, 1, 0.0f);
     if (row.state == EIBUseState::Stand && m_pController) m_pController->SetCurrentState(EPS_Stand, 1, 0.0f);
     auto open = [&] {
         windows->HideAllExclusiveDialog(0);

@@ -1086,8 +1086,8 @@ int KPlayerBase::ProcUseItem_CheckFunction(uint32_t itemId) {
             }
             return 0;
         case 12: case 69: case 76: case 77: return -1;
-        case 50: case 55: case 58: case 66: case 67: case 68: case 70: return m_bMessageBoxPending ? -1 : 0;
-        case 56: return m_bMessageBoxPending || !SwitchOn(FO_EQUIPIDENTIFYNPC) ? -1 : 0;
+        case 50: case 55: case 58: case 66: case 67: case 68: case 70: return m_bConfirmBoxOpen ? -1 : 0;
+        case 56: return m_bConfirmBoxOpen || !SwitchOn(FO_EQUIPIDENTIFYNPC) ? -1 : 0;
         case 2:
             if (SwitchOn(FO_ENABLESHOWMOREGAMEMESSAGE) && !IsRiding() && !CheckIsLegalCommand(18)) {
                 ShowCommonLegalCommandMsg(1265);
@@ -1096,7 +1096,7 @@ int KPlayerBase::ProcUseItem_CheckFunction(uint32_t itemId) {
             return 0;
         case 60: case 61: case 82: return CheckPetPotionItem(*this, *attr);
         case 85: return CheckPetStateItem(*this, *attr);
-        case 80: return m_bMessageBoxPending ? -1 : CheckRingSlotItem(*attr);
+        case 80: return m_bConfirmBoxOpen ? -1 : CheckRingSlotItem(*attr);
         default: return function > 89 ? -1 : 0;
     }
     K_GUARD_END(u"KPlayerBase::ProcUseItem_CheckFunction")
@@ -1194,8 +1194,8 @@ int KPlayerBase::SetUseItemPackage(int32_t slot) {
             PlainBox(text);
             return -1;
         }
-        if (target.CheckSkillStateExculsiveResult(state) == 4 && !m_bMessageBoxPending) {
-            m_bMessageBoxPending = 1;
+        if (target.CheckSkillStateExculsiveResult(state) == 4 && !m_bConfirmBoxOpen) {
+            m_bConfirmBoxOpen = 1;
             UseBox(this, 19009, attr->strItemName, kUseReplaceStateBox, slot);
             return 0;
         }
@@ -1249,10 +1249,10 @@ int KPlayerBase::SetUseItemPackage(int32_t slot) {
         question += u"\n";
         question += extra;
     }
-    if (m_bMessageBoxPending) return -1;
+    if (m_bConfirmBoxOpen) return -1;
     KOrvanBackpackMainDlg* window = UseBackpackWindow();
     if (!window) return -1;
-    m_bMessageBoxPending = 1;
+    m_bConfirmBoxOpen = 1;
     window->SetConfirmItemInfo(AsConfirmInfo(use));
     KWindowManager::Instance()->MessageBox(&question, 24, this, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0,
                                            kUseAskBox, 0, nullptr, 0, 0.0f, 0, 0, 0);
@@ -1320,10 +1320,10 @@ int KPlayerBase::S2CUseItem(CMessageReader& message) {
             return -1;
         case 2:
         case 3: {
-            if (m_bMessageBoxPending) return 0;
+            if (m_bConfirmBoxOpen) return 0;
             KOrvanBackpackMainDlg* window = UseBackpackWindow();
             if (!window || !attr) return -1;
-            m_bMessageBoxPending = 1;
+            m_bConfirmBoxOpen = 1;
             window->SetConfirmItemInfo(
                 AsConfirmInfo(SUseItemInfo{answer.bySlot, answer.byCount, answer.byThird, answer.dwItemID}));
             UseBox(this, answer.byType == 2 ? 18930 : 18929, attr->strItemName,
@@ -1338,7 +1338,7 @@ int KPlayerBase::S2CUseItem(CMessageReader& message) {
 }
 
 void UseBoxAnswer(KPlayerBase& player, int32_t answer, uint16_t functionCode, int32_t userSlot) {
-    player.m_bMessageBoxPending = 0;
+    player.m_bConfirmBoxOpen = 0;
     if (answer != 8) return;
     if (functionCode == KPlayerBase::kUseReplaceStateBox) {
         SPLAYERITEM head;

@@ -47,10 +47,10 @@ int KPlayerBase::S2CLogoutRes(CMessageReader& message) {
     case 1:
     case 5: {
         // One count-down box at a time: a second start opens none.
-        if (m_bMessageBoxPending) return 0;
+        if (m_bConfirmBoxOpen) return 0;
         const uint32_t textId = answer.byKind == 1 ? 11011 : 11012;
         const uint16_t code = answer.byKind == 1 ? 19 : 22;
-        m_bMessageBoxPending = 1;
+        m_bConfirmBoxOpen = 1;
         m_nLastAnswerBoxCode = code;
         m_dwLastShownText = textId;
         KBasicString text;
@@ -69,7 +69,7 @@ int KPlayerBase::S2CLogoutRes(CMessageReader& message) {
         if (engine) engine->RequestLogout();
         return 0;
     case 3:
-    case 7: m_bMessageBoxPending = 0; return 0;
+    case 7: m_bConfirmBoxOpen = 0; return 0;
     default: return 0;
     }
     K_GUARD_END(u"KPlayerBase::S2CLogoutRes")

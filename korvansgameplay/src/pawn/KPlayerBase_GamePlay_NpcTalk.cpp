@@ -472,7 +472,7 @@ int KPlayerBase::S2CNpcTalk_BeginFunc(CMessageReader& message) {
     }
     case 21: {
         // The forfeit of a battleground: 5000 gold, asked first.
-        if (m_bMessageBoxPending) {
+        if (m_bConfirmBoxOpen) {
             EndNpcFunction(*this, 21);
             break;
         }
@@ -481,7 +481,7 @@ int KPlayerBase::S2CNpcTalk_BeginFunc(CMessageReader& message) {
             EndNpcFunction(*this, 21);
             break;
         }
-        m_bMessageBoxPending = 1;
+        m_bConfirmBoxOpen = 1;
         AskMarriage(*this, 21, 18925, kForfeitBox);
         break;
     }

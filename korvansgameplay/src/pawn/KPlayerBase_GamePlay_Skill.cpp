@@ -599,7 +599,7 @@ int KPlayerBase::C2SUseSkill(uint16_t skillId, uint8_t level, int32_t slot) {
 
 int KPlayerBase::S2CReviveSkillConfirm(CMessageReader& message) {
     K_GUARD_BEGIN
-    if (PawnState().m_bReviveOfferPending || m_bMessageBoxPending) return 0;
+    if (PawnState().m_bReviveOfferPending || m_bConfirmBoxOpen) return 0;
     // The reviver's name: UTF-16 up to its zero, within the message (an
     // unterminated name is cut at the message's end, logged).
     std::u16string name;
@@ -619,7 +619,7 @@ int KPlayerBase::S2CReviveSkillConfirm(CMessageReader& message) {
                                             u"KPlayerBase::S2CReviveSkillConfirm name without its end, cut at %d\n",
                                             int32_t(name.size()));
     PawnState().m_bReviveOfferPending = 1;
-    m_bMessageBoxPending = 1;
+    m_bConfirmBoxOpen = 1;
     KBasicString format, text;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(12012, format);
     const KBasicString reviver(name.c_str());

@@ -143,8 +143,8 @@ int KPlayerBase::C2SAnswerOpenStorage(int32_t yes) {
 int KPlayerBase::S2CQueryOpenStorage(CMessageReader& message) {
     (void)message;
     K_GUARD_BEGIN
-    if (m_bMessageBoxPending) return C2SAnswerOpenStorage(0);
-    m_bMessageBoxPending = 1;
+    if (m_bConfirmBoxOpen) return C2SAnswerOpenStorage(0);
+    m_bConfirmBoxOpen = 1;
     KOrvansWindowManager::MessageBox(kStorageOpenString, nullptr, nullptr, 0, kStorageYesNoBox, this,
                                      &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, kStorageOpenBox, 0, nullptr, 0, 0.0f,
                                      0, 0, 0);
@@ -295,8 +295,8 @@ int KPlayerBase::C2SDropStorageItem(uint32_t itemId, uint16_t slot, uint8_t coun
         ShowItemResponseError(kStorageDropKind, 34, itemId, slot);
         return -1;
     }
-    if (m_bMessageBoxPending) return 0;
-    m_bMessageBoxPending = 1;
+    if (m_bConfirmBoxOpen) return 0;
+    m_bConfirmBoxOpen = 1;
     ItemState().m_sStorageDropPending = SStorageDropPending{slot, count, itemId};
     KOrvansWindowManager::MessageBox(kStorageDropString, nullptr, nullptr, 0, kStorageYesNoBox, this,
                                      &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, kStorageDropBox, 0, nullptr, 0, 0.0f,

@@ -155,7 +155,7 @@ int KPlayerBase::S2CWarpPassportConfirm(CMessageReader& message) {
         return -1;
     }
     UnLockInputDeviceForWarp();
-    m_bMessageBoxPending = 1;
+    m_bConfirmBoxOpen = 1;
     m_nLastAnswerBoxCode = kPassportOfferBox;
     m_dwLastShownText = kPassportOfferText;
     KBasicString text;

@@ -69,7 +69,7 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
     KPlayerBase* player = static_cast<KPlayerBase*>(owner);
     if (!player) player = s_pMainPlayer;
     // Any answer clears the flag first (the marriage boxes 64-66 keep it).
-    if (player && ClearsBoxFlag(functionCode)) player->m_bMessageBoxPending = 0;
+    if (player && ClearsBoxFlag(functionCode)) player->m_bConfirmBoxOpen = 0;
     if (IsLeaveBoxCode(functionCode)) {
         LeaveBoxAnswer(player, answer, functionCode);
         return;

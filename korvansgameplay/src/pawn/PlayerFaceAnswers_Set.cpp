@@ -90,7 +90,7 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
         return player->GetDollEquip(position, out);
     },
     .IsMessageBoxEngaged = [](KPlayerBase* player) -> int { return player ? player->IsMessageBoxEngaged() : 0; },
-    .SetMessageBoxPending = [](KPlayerBase* player, int32_t on) -> void { if (player) player->m_bMessageBoxPending = on; },
+    .SetMessageBoxPending = [](KPlayerBase* player, int32_t on) -> void { if (player) player->m_bConfirmBoxOpen = on; },
     .MessageDlgCallBack = [](void* owner, int32_t answer, uint16_t functionCode, void* data, int32_t size) -> void { KPlayerBase::MessageDlgCallBack(owner, answer, functionCode, data, size); },
     .ToggleNpcFuncView = [](KPlayerBase* player, int32_t mode, int32_t kind, int32_t value) -> void { if (player) player->ToggleNpcFuncView(mode, kind, value); },
     // ---- read by the mail, chat, activity and furniture areas ----

@@ -127,16 +127,16 @@ int StorePack(Record* begin, Record* end, const SAuctionItemPackHead& head, cons
 
 int CAuctionHouseManager::Init() {
     K_GUARD_BEGIN
-    for (auto& page : m_aBidPages) page.clear();
-    for (auto& page : m_aMarkedPages) page.clear();
+    for (auto& page : m_vecBidItemPages) page.clear();
+    for (auto& page : m_vecMarkedItemPages) page.clear();
     return 0;
     K_GUARD_END(u"CAuctionHouseManager::Init")
 }
 
 void CAuctionHouseManager::Destroy() {
     K_GUARD_BEGIN
-    for (auto& page : m_aBidPages) page.clear();
-    for (auto& page : m_aMarkedPages) page.clear();
+    for (auto& page : m_vecBidItemPages) page.clear();
+    for (auto& page : m_vecMarkedItemPages) page.clear();
     DeleteSelf();
     K_GUARD_END(u"CAuctionHouseManager::Destroy")
 }
@@ -144,8 +144,8 @@ void CAuctionHouseManager::Destroy() {
 void CAuctionHouseManager::ClearSessionData() {
     K_GUARD_BEGIN
     m_n64NpcID = 0;
-    for (auto& page : m_aBidPages) page.clear();
-    for (auto& page : m_aMarkedPages) page.clear();
+    for (auto& page : m_vecBidItemPages) page.clear();
+    for (auto& page : m_vecMarkedItemPages) page.clear();
     K_GUARD_END(u"CAuctionHouseManager::ClearSessionData")
 }
 
@@ -189,7 +189,7 @@ int CAuctionHouseManager::SetSearchItemPageData(CMessageReader& payload) {
         }
         const SITEMATTR* attr = AuctionItemAttr(e.dwItemID);
         if (!attr) continue;
-        SAHSearchItem& r = m_aSearchItems[size_t(filled++)];
+        SAHSearchItem& r = m_SearchItems[size_t(filled++)];
         FillItemBase(r, e, *attr);
         r.byMark = e.byMark;
         r.bHasBid = e.byBidFlag == 1 ? 1 : 0;
@@ -203,14 +203,14 @@ int CAuctionHouseManager::SetSearchItemPageData(CMessageReader& payload) {
 
 int CAuctionHouseManager::SetBidItemPageData(CMessageReader& payload) {
     K_GUARD_BEGIN
-    return StoreOwnPage<SAuctionBidEntry>(payload, m_aBidPages, m_nBidItemPage, &FillBidItem,
+    return StoreOwnPage<SAuctionBidEntry>(payload, m_vecBidItemPages, m_nBidItemPage, &FillBidItem,
                                           u"CAuctionHouseManager::SetBidItemPageData: cut at %d bytes\n");
     K_GUARD_END(u"CAuctionHouseManager::SetBidItemPageData")
 }
 
 int CAuctionHouseManager::SetMarkedItemPageData(CMessageReader& payload) {
     K_GUARD_BEGIN
-    return StoreOwnPage<SAuctionMarkedEntry>(payload, m_aMarkedPages, m_nMarkedItemPage, &FillMarkedItem,
+    return StoreOwnPage<SAuctionMarkedEntry>(payload, m_vecMarkedItemPages, m_nMarkedItemPage, &FillMarkedItem,
                                              u"CAuctionHouseManager::SetMarkedItemPageData: cut at %d bytes\n");
     K_GUARD_END(u"CAuctionHouseManager::SetMarkedItemPageData")
 }
@@ -218,20 +218,20 @@ int CAuctionHouseManager::SetMarkedItemPageData(CMessageReader& payload) {
 int CAuctionHouseManager::SetSearchItemPackData(const SAuctionItemPackHead& head, const KBasicString& forgeName) {
     K_GUARD_BEGIN
     const int32_t n = std::clamp(m_nSearchItemNum, 0, kSearchRecords);
-    return StorePack(m_aSearchItems.data(), m_aSearchItems.data() + n, head, forgeName);
+    return StorePack(m_SearchItems.data(), m_SearchItems.data() + n, head, forgeName);
     K_GUARD_END(u"CAuctionHouseManager::SetSearchItemPackData")
 }
 
 int CAuctionHouseManager::SetBidItemPackData(const SAuctionItemPackHead& head, const KBasicString& forgeName) {
     K_GUARD_BEGIN
-    auto& page = m_aBidPages[size_t(m_nBidItemPage)];
+    auto& page = m_vecBidItemPages[size_t(m_nBidItemPage)];
     return StorePack(page.data(), page.data() + page.size(), head, forgeName);
     K_GUARD_END(u"CAuctionHouseManager::SetBidItemPackData")
 }
 
 int CAuctionHouseManager::SetMarkedItemPackData(const SAuctionItemPackHead& head, const KBasicString& forgeName) {
     K_GUARD_BEGIN
-    auto& page = m_aMarkedPages[size_t(m_nMarkedItemPage)];
+    auto& page = m_vecMarkedItemPages[size_t(m_nMarkedItemPage)];
     return StorePack(page.data(), page.data() + page.size(), head, forgeName);
     K_GUARD_END(u"CAuctionHouseManager::SetMarkedItemPackData")
 }
@@ -239,14 +239,14 @@ int CAuctionHouseManager::SetMarkedItemPackData(const SAuctionItemPackHead& head
 int CAuctionHouseManager::GetSearchItem(int32_t index, SAHSearchItem& out) const {
     K_GUARD_BEGIN
     if (index < 0 || index >= m_nSearchItemNum || index >= kSearchRecords) return -1;
-    out = m_aSearchItems[size_t(index)];
+    out = m_SearchItems[size_t(index)];
     return 0;
     K_GUARD_END(u"CAuctionHouseManager::GetSearchItem")
 }
 
 int CAuctionHouseManager::GetBidItem(int32_t index, SAHBidItem& out) const {
     K_GUARD_BEGIN
-    const auto& page = m_aBidPages[size_t(m_nBidItemPage)];
+    const auto& page = m_vecBidItemPages[size_t(m_nBidItemPage)];
     if (index < 0 || index >= int32_t(page.size())) return -1;
     out = page[size_t(index)];
     return 0;
@@ -255,7 +255,7 @@ int CAuctionHouseManager::GetBidItem(int32_t index, SAHBidItem& out) const {
 
 int CAuctionHouseManager::GetMarkedItem(int32_t index, SAHMarkedItem& out) const {
     K_GUARD_BEGIN
-    const auto& page = m_aMarkedPages[size_t(m_nMarkedItemPage)];
+    const auto& page = m_vecMarkedItemPages[size_t(m_nMarkedItemPage)];
     if (index < 0 || index >= int32_t(page.size())) return -1;
     out = page[size_t(index)];
     return 0;

@@ -25,7 +25,7 @@ IMPLEMENT_KRUNTIME_CLASS(KOrvanAuctionBBCallDlg, KDialogBase, 0)
 namespace {
 
 constexpr int32_t kHeadBytes = 4;
-constexpr int32_t kEntryBytes = 12;
+constexpr int32_t kEntryBytes = SAHNoticeEntry::kBytes;
 
 KBasicString Text(uint32_t id) {
     KBasicString text;
@@ -158,21 +158,23 @@ int KOrvanAuctionBBCallDlg::SetPageData(const uint8_t* payload, int32_t size) {
     m_bTwoNotices = count > 1 ? 1 : 0;
     const CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
     for (int32_t i = 0; i < count; ++i) {
-        const uint8_t* e = payload + kHeadBytes + kEntryBytes * i;
-        const uint32_t itemId = uint32_t(e[8]) | uint32_t(e[9]) << 8 | uint32_t(e[10]) << 16 | uint32_t(e[11]) << 24;
+        CMessageReader reader(payload + kHeadBytes + kEntryBytes * i, size_t(kEntryBytes));
+        SAHNoticeEntry e;
+        e.Read(reader);  // the count above keeps every entry whole
+        const uint32_t itemId = e.unItemID;
         uint32_t timeId = 0, messageId = 0;
         KColor color;
         const SITEMATTR* item = nullptr;
-        if (!NoticeStyle(e[0], timeId, messageId, color) || !items || items->GetItemData(itemId, item) != 0 || !item) {
+        if (!NoticeStyle(e.byType, timeId, messageId, color) || !items || items->GetItemData(itemId, item) != 0 || !item) {
             CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
                                                 u"KOrvanAuctionBBCallDlg::SetPageData: notice %d (type %d, item %d) ends the page\n",
-                                                i, int32_t(e[0]), int32_t(itemId));
+                                                i, int32_t(e.byType), int32_t(itemId));
             return 0;
         }
         SNoticeLines lines;
         lines.color = color;
-        lines.strTime.sprintf(Text(timeId).c_str(), int32_t(uint16_t(e[6] | e[7] << 8)) + 1900, int32_t(e[1]) + 1,
-                              int32_t(e[2]), int32_t(e[3]), int32_t(e[4]));
+        lines.strTime.sprintf(Text(timeId).c_str(), int32_t(e.wYear) + 1900, int32_t(e.byMonth) + 1, int32_t(e.byDay),
+                              int32_t(e.byHour), int32_t(e.byMinute));
         lines.strMessage.sprintf(Text(messageId).c_str(), item->strItemName);
         if (i < 2) {
             if (KRichEditor* area = m_pNotice[i]) {

@@ -476,8 +476,8 @@ void KOrvanExchangeDlg::OnExchange() {
     K_GUARD_BEGIN
     KPlayerBase* main = TradeWindows::Main();
     KWindowManager* windows = TradeWindows::Windows();
-    if (!main || main->m_bMessageBoxPending || TradeWindows::ButtonDisabled(m_pExchangeButton) || !windows) return;
-    main->m_bMessageBoxPending = 1;
+    if (!main || main->m_bConfirmBoxOpen || TradeWindows::ButtonDisabled(m_pExchangeButton) || !windows) return;
+    main->m_bConfirmBoxOpen = 1;
     KBasicString text = TradeWindows::Text(19916);
     windows->MessageBox(&text, 24, this, &KOrvanExchangeDlg::OnConfirmExchange, 4, 4, 1, 0, 0, 0, nullptr, 0, 0.0f, 0, 0, 0);
     K_GUARD_END(u"KOrvanExchangeDlg::OnExchange")
@@ -487,7 +487,7 @@ void KOrvanExchangeDlg::OnConfirmExchange(void* owner, int32_t answer, uint16_t,
     K_GUARD_BEGIN
     auto* window = static_cast<KOrvanExchangeDlg*>(owner);
     KPlayerBase* main = TradeWindows::Main();
-    if (main) main->m_bMessageBoxPending = 0;
+    if (main) main->m_bConfirmBoxOpen = 0;
     SExchangeRequest request;
     if (!window || answer != 8 || !window->BuildRequest(request)) return;
     SExchangeSendRecord record;

@@ -164,7 +164,7 @@ void KSubSellLine::RenderWindow(const KPoint& origin, int32_t mode) {
     const bool own = mode != 0 || !m_bCached;
     const KColor white{255, 255, 255, 255};
     if (renderer && own) {
-        DrawMoneyString(abs.x + 57, abs.y + 24, m_strPrice, white, 0, 1, 14);
+        DrawMoneyColorText(abs.x + 57, abs.y + 24, m_strPrice, white);
         renderer->DrawText(abs.x + 57, abs.y + 42, m_strCount.c_str(), &white, int32_t(0), 1, 14);
     }
     // The icon and the name label.

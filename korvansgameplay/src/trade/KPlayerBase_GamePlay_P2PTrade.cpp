@@ -145,12 +145,12 @@ int KPlayerBase::execS2CInvitePCTOPCTrade(CMessageReader& message) {
     if (settings && settings->GetInterfaceOption(SGamePlaySettings::eIO_NoP2PTrade))
         return answer(ePCTOPCTradeAnswer_Refuse);
     KWindowManager* windows = PlayerTradeWindows();
-    if (m_bMessageBoxPending || !CIBShopManager::IsHideIBShopDlg() || !windows) return answer(ePCTOPCTradeAnswer_Busy);
+    if (m_bConfirmBoxOpen || !CIBShopManager::IsHideIBShopDlg() || !windows) return answer(ePCTOPCTradeAnswer_Busy);
     KBasicString text = name;
     KBasicString question;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(2121, question);
     text += question;
-    m_bMessageBoxPending = 1;
+    m_bConfirmBoxOpen = 1;
     uint8_t data[8];
     std::memcpy(data, &invite.qwInviterID, sizeof(data));
     windows->MessageBox(&text, 24, this, &KPlayerBase::MessageDlgCallBack_PCTOPCTrade, 4, 4, 1, 0, kInviteBoxTag, 0, data,
@@ -167,7 +167,7 @@ void KPlayerBase::MessageDlgCallBack_PCTOPCTrade(void* owner, int32_t answer, ui
         TradeDebug(u"Debug：MessageDlgCallBack_PCTOPCTrade() eRegion EPCTOPCTRADE_STEP");
         return;
     }
-    player->m_bMessageBoxPending = 0;
+    player->m_bConfirmBoxOpen = 0;
     uint64_t inviter = 0;
     if (data && size >= int32_t(sizeof(inviter))) std::memcpy(&inviter, data, sizeof(inviter));
     if (answer == 8) player->execC2SInvitePCTOPCTradeResp2(inviter, ePCTOPCTradeAnswer_Accept);

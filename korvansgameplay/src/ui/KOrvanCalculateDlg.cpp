@@ -78,6 +78,10 @@ void DrawMoneyString(int32_t x, int32_t y, const KBasicString& text, const KColo
     }
 }
 
+void DrawMoneyColorText(int32_t x, int32_t y, const KBasicString& text, const KColor& color, int32_t fontSize) {
+    DrawMoneyString(x, y, text, color, 0, 1, fontSize);
+}
+
 // ---- KOrvanCalculatorBase ----
 
 void KOrvanCalculatorBase::InitWindow() {

@@ -428,12 +428,12 @@ TEST_F(ActivityBoardTest, AJoinAsksAndYesSendsTheRequestUnlessThePlayerIsBusy) {
         KBasicString question;
         Box()->m_pEditor->GetTextContent(question);
         EXPECT_EQ(std::u16string(question.View()), u"Join Race?\r\n");
-        EXPECT_EQ(m_Main.m_bMessageBoxPending, 1);
+        EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 1);
         EXPECT_TRUE(Sent67().empty()) << "nothing before the answer";
         m_Controller.m_eCurPlayerState = c.state;
         const size_t before = ChatLines().size();
         Box()->OnYesCallBack();
-        EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+        EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 0);
         EXPECT_EQ(Sent67(), c.sent) << c.what;
         EXPECT_EQ(NewLines(before), c.shown) << c.what;
     }
@@ -443,7 +443,7 @@ TEST_F(ActivityBoardTest, AJoinAsksAndYesSendsTheRequestUnlessThePlayerIsBusy) {
     m_pToday->OnJoin();
     Box()->OnNoCallBack();
     EXPECT_TRUE(Sent67().empty());
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 0);
     // The every-day activity asks for its data instead (85/0).
     Select(1);
     m_pToday->OnJoin();

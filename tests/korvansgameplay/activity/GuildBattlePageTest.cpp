@@ -394,7 +394,7 @@ TEST_F(GuildBattlePageTest, ASignUpChecksTheGuildRankThenAsksAndYesSendsTheJoin)
             EXPECT_TRUE(Sent67().empty()) << "nothing before the answer: " << c.what;
             m_Controller.m_eCurPlayerState = c.state;
             Box()->OnYesCallBack();
-            EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+            EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 0);
         }
         EXPECT_EQ(Sent67(), c.sent) << c.what;
         EXPECT_EQ(NewLines(before), c.shown) << c.what;

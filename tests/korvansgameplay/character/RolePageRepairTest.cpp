@@ -100,23 +100,23 @@ TEST_F(RolePageRepairTest, TheToolDecidesTheTargetAndNothingToRepairAsksNothing)
         SCOPED_TRACE(c.name);
         Wear(c.endurance, c.ownMaximum);
         m_pGame->m_bManualRepairSelectMode = c.selectMode ? 1 : 0;
-        m_pMain->m_bMessageBoxPending = c.pending ? 1 : 0;
+        m_pMain->m_bConfirmBoxOpen = c.pending ? 1 : 0;
         m_pEquip->bNoConsume1 = c.noWear ? 1 : 0;
         KOrvanBackpackMainDlg::SConfirmItemInfo info;
         info.dwUseItemID = c.tool;
         m_pBackpack->SetConfirmItemInfo(info);
         // A left click on shown slot 9 (position 6).
         EXPECT_EQ(m_pPage->OnCommand((7u << 16) | 1u, 9), 1);
-        EXPECT_EQ(m_pMain->m_bMessageBoxPending, c.pending || c.asked ? 1 : 0);
+        EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, c.pending || c.asked ? 1 : 0);
         if (c.selectMode) EXPECT_EQ(m_pBackpack->GetConfirmItemInfo().byTargetSlot, 6) << "the picked position";
         EXPECT_EQ(m_pBackpack->GetConfirmItemInfo().dwUseItemID, c.tool) << "the tool stays named";
     }
     // An empty position asks nothing.
-    m_pMain->m_bMessageBoxPending = 0;
+    m_pMain->m_bConfirmBoxOpen = 0;
     m_pGame->m_bManualRepairSelectMode = 1;
     EXPECT_EQ(m_pPage->OnSelectManualRepairItem(2), 0);
     EXPECT_EQ(m_pPage->OnSelectManualRepairItem(17), 0);
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 0);
 }
 
 // Using a repair tool from the backpack starts the select mode (the
@@ -138,7 +138,7 @@ TEST_F(RolePageRepairTest, UsingARepairToolStartsThePickAndTheSlotClickAsks) {
     EXPECT_EQ(m_pBackpack->GetConfirmItemInfo().dwUseItemID, kHammer);
     EXPECT_EQ(m_pBackpack->GetConfirmItemInfo().byUseSlot, 4);
     EXPECT_EQ(m_pPage->OnCommand((7u << 16) | 1u, 9), 1);
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1) << "the repair box asks";
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 1) << "the repair box asks";
     EXPECT_EQ(m_pBackpack->GetConfirmItemInfo().byTargetSlot, 6);
     // The pick also names the worn piece: its record's fourth byte and its id.
     CCompItemData* worn = nullptr;
@@ -190,7 +190,7 @@ TEST_F(RolePageRepairTest, TheDebugOverlayShowsTheWornItemsCursorModesAndTheEnga
     Wear(40, 120);
     m_pGame->m_bManualRepairSelectMode = 1;
     m_pGame->m_bPetHatchToolSelectMode = 1;
-    m_pMain->m_bMessageBoxPending = 1;
+    m_pMain->m_bConfirmBoxOpen = 1;
     auto drawn = [&renderer](const std::u16string& start) {
         for (const auto& call : renderer.Calls("DrawText"))
             if (call.text.rfind(start, 0) == 0) return call;

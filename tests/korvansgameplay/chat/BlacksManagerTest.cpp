@@ -122,14 +122,14 @@ TEST_F(BlacksManagerTest, AsksRefuseOrSendAtOnceOrOpenTheBox) {
 
 TEST_F(BlacksManagerTest, TheBoxSendsThePendingNameOnYesOnly) {
     ASSERT_EQ(m_pBlacks->AddBlackAsk(KBasicString(u"Pest"), 0), 0);
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 1);
     EXPECT_EQ(std::u16string(m_pBlacks->GetPendingName().View()), u"Pest");
     EXPECT_TRUE(Sent().Sent().empty());
     // A second ask while the box waits opens nothing and keeps the name.
     EXPECT_EQ(m_pBlacks->AddBlackAsk(KBasicString(u"Other"), 0), 0);
     EXPECT_EQ(std::u16string(m_pBlacks->GetPendingName().View()), u"Pest");
     KPlayerBase::MessageDlgCallBack(&m_Player, 16, CBlacksManager::kAddBoxCode, nullptr, 0);  // No
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
     EXPECT_TRUE(Sent().Sent().empty());
     m_pBlacks->AddBlackAsk(KBasicString(u"Pest"), 0);
     KPlayerBase::MessageDlgCallBack(&m_Player, 8, CBlacksManager::kAddBoxCode, nullptr, 0);  // Yes
@@ -158,7 +158,7 @@ TEST_F(BlacksManagerTest, ChatCommandsSendAtOnce) {
         Sent().Clear();
         EXPECT_EQ(m_pBlacks->ProcessChannelCmd(KBasicString(std::u16string_view(c.text))), c.taken);
         EXPECT_EQ(Sent().Sent().size(), c.sent);
-        EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+        EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
     }
 }
 

@@ -274,7 +274,7 @@ TEST_F(MarriageTest, TheWeddingLocksInputUntilItsQuestionOrItsEnd) {
         EXPECT_EQ(Send(kMarriage, 2, SocialPayload(12).U32(0, s.detail).U8(4, 20).U8(6, s.flag)), 0);
         EXPECT_EQ(m_pInput->m_bLockSwitch, s.locked);
         EXPECT_EQ(m_pMarriage->HoldsInputLock(), s.locked != 0);
-        m_Player.m_bMessageBoxPending = 0;
+        m_Player.m_bConfirmBoxOpen = 0;
     }
     // A lock the manager holds goes with the manager (logout).
     EXPECT_EQ(Send(kMarriage, 2, SocialPayload(12).U32(0, 0).U8(4, 20).U8(6, 1)), 0);
@@ -391,7 +391,7 @@ TEST_F(MarriageTest, TheOtherHalfFollowsTheGenderBit) {
 
 TEST_F(MarriageTest, AQuestionWhileABoxIsPendingIsAnsweredAtOnce) {
     EXPECT_EQ(Send(kMarriage, 3, Record(1, u"A", 2, u"B")), 0);
-    m_Player.m_bMessageBoxPending = 1;
+    m_Player.m_bConfirmBoxOpen = 1;
     EXPECT_EQ(Send(kMarriage, 5, SocialPayload(4).U8(0, 3)), 0);
     EXPECT_EQ(Send(kMarriage, 2, SocialPayload(12).U32(0, 7).U8(4, 20)), 0);
     EXPECT_EQ(SentOf(kMarriage), (std::vector<SSentGameMessage>{
@@ -405,11 +405,11 @@ TEST_F(MarriageTest, AQuestionWhileABoxIsPendingIsAnsweredAtOnce) {
 // flag as it is.
 TEST_F(MarriageTest, AnsweringTheQuestionClearsTheBoxFlag) {
     EXPECT_EQ(Send(kMarriage, 3, Record(1, u"A", 2, u"B")), 0);
-    m_Player.m_bMessageBoxPending = 0;
+    m_Player.m_bConfirmBoxOpen = 0;
     EXPECT_EQ(Send(kMarriage, 5, SocialPayload(4).U8(0, 3)), 0);
-    ASSERT_EQ(m_Player.m_bMessageBoxPending, 1) << "the question's box is open";
+    ASSERT_EQ(m_Player.m_bConfirmBoxOpen, 1) << "the question's box is open";
     KPlayerBase::MessageDlgCallBack(&m_Player, 8, 67, nullptr, 0);
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0) << "answered, the flag is clear";
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0) << "answered, the flag is clear";
     for (const uint16_t box : {uint16_t(64), uint16_t(65), uint16_t(66)}) EXPECT_FALSE(ClearsBoxFlag(box)) << box;
     EXPECT_TRUE(ClearsBoxFlag(67));
     EXPECT_TRUE(ClearsBoxFlag(68)) << "the wedding's box";

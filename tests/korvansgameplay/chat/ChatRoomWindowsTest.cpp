@@ -369,9 +369,9 @@ TEST_F(ChatRoomWindowsTest, TheInvitationAnswerSendsOnlyForYesOrNoWithoutAFlag) 
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.answer * 100 + c.flag);
         Sent().Clear();
-        m_Player.m_bMessageBoxPending = 1;  // another confirmation box is open
+        m_Player.m_bConfirmBoxOpen = 1;  // another confirmation box is open
         KOrvanChatRoomVirClass::MessageDlgCallBack_ChatRoom(nullptr, c.answer, c.flag, const_cast<uint8_t*>(room), 2);
-        EXPECT_EQ(m_Player.m_bMessageBoxPending, 1) << "the other box's flag stays";
+        EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 1) << "the other box's flag stays";
         const auto sent = SentRooms();
         if (c.sent < 0) {
             EXPECT_TRUE(sent.empty());

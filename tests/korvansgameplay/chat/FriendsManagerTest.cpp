@@ -209,15 +209,15 @@ TEST_F(FriendsManagerTest, AnInvitationWhileABoxIsPendingIsRefusedAtOnce) {
     std::vector<uint8_t> refusal = {0, 0x5A, 3, 0};
     const auto name = NameField(u"Bob", 17);
     refusal.insert(refusal.end(), name.begin(), name.end());
-    m_Player.m_bMessageBoxPending = 1;
+    m_Player.m_bConfirmBoxOpen = 1;
     EXPECT_EQ(Send(kFriends, 30, invitation), 0);
     EXPECT_EQ(SentOf(kFriends), (std::vector<SSentGameMessage>{{2, kFriends, 31, refusal}}));
     // Without a pending box the box opens and nothing is answered yet.
     Sent().Clear();
-    m_Player.m_bMessageBoxPending = 0;
+    m_Player.m_bConfirmBoxOpen = 0;
     EXPECT_EQ(Send(kFriends, 30, invitation), 0);
     EXPECT_TRUE(SentOf(kFriends).empty());
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 1);
 }
 
 TEST_F(FriendsManagerTest, BadPayloadsAreDroppedOrReadWithinTheirBounds) {

@@ -233,12 +233,12 @@ TEST_F(MailManagerTest, TheReadWindowsCopyOfAMailKeepsItsItemsWithoutTheirCrafte
     SUIMAILCONTENT detail;
     SampleDetail().ToContent(detail);
     ASSERT_EQ(detail.attachments[0].forgeName, u"Smith");
-    SMailListEntry entry;
+    SMailListData entry;
     const std::u16string ann = u"Ann";
     for (size_t i = 0; i < ann.size(); ++i) entry.bytes[208 + 2 * i] = uint8_t(ann[i]);
     struct SCase {
         const char* what;
-        const SMailListEntry* entry;
+        const SMailListData* entry;
         bool found;
         const char16_t* receiver;
     };
@@ -337,7 +337,7 @@ TEST_F(MailManagerTest, PagesFillTheirSlotsWithinTheList) {
             EXPECT_EQ(m_pMail->GetReceiveRealCount(), c.real);
         }
     }
-    const SMailListEntry* entry = nullptr;
+    const SMailListData* entry = nullptr;
     for (int32_t slot = 63; slot < 70; ++slot) {
         ASSERT_EQ(m_pMail->GetMailListData(EMLT_Receive, slot, entry), 0) << slot;
         EXPECT_EQ(entry->Uid(), uint64_t(1000 + 63 + (slot - 63)));
@@ -362,7 +362,7 @@ TEST_F(MailManagerTest, ABlockedSendersUnreadMailIsReturnedOnce) {
     EXPECT_EQ(first[0].byCmdType, 7);
     EXPECT_EQ(first[0].payload, (std::vector<uint8_t>{0, 0, 0, 0, 51, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(m_pMail->ReceiveRescissions(), (std::vector<uint64_t>{51}));
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 1);
     // The notice box: the player's box code 3, closing itself after 3 s.
     const KMessageBox* box = UI().Manager()->GetMessageBox();
     ASSERT_NE(box, nullptr);
@@ -629,10 +629,10 @@ TEST_F(MailManagerTest, TheDeleteBoxesDeleteFromTheirListOnYes) {
     for (const SCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "code " << c.code << " answer " << c.answer);
         Sent().Clear();
-        m_Player.m_bMessageBoxPending = 1;
+        m_Player.m_bConfirmBoxOpen = 1;
         uint64_t data = uid;
         KPlayerBase::MessageDlgCallBack(&m_Player, c.answer, c.code, &data, 8);
-        EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+        EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
         const auto sent = SentOf(kMail);
         ASSERT_EQ(sent.size(), c.list < 0 ? 0u : 1u);
         if (c.list >= 0)

@@ -303,7 +303,7 @@ TEST_F(MailWindowsTest, AnOpenedMailIsMarkedReadWhenItIsTheSelectedRow) {
     auto readBits = [&] {
         std::vector<bool> bits;
         for (int32_t i = 0; i < 3; ++i) {
-            const SMailListEntry* entry = nullptr;
+            const SMailListData* entry = nullptr;
             bits.push_back(m_pMail->GetMailListData(EMLT_Receive, i, entry) == 0 && entry->IsRead());
         }
         return bits;

@@ -150,7 +150,7 @@ TEST_F(SocialWindowTest, RowsSelectAndTheButtonsFollow) {
     EXPECT_EQ(page->m_pWhisperBtn->m_nButtonState, 2);
     // Delete asks through the player's box with the group and the id.
     page->OnDelFriend();
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 1);
     EXPECT_EQ(page->m_abyDelRequest[0], 5);
     EXPECT_EQ(page->m_abyDelRequest[4], 0x42);
     // The server's delete clears the selection.
@@ -278,9 +278,9 @@ TEST_F(SocialWindowTest, ARowsRightClickMenuNamesTheFriendAndItsChoiceActs) {
     EXPECT_EQ(std::u16string(remove->m_strName.View()), u"Bob");
     // A choice of nothing does nothing; the delete entry asks.
     EXPECT_EQ(row->OnCommand(eCmd_MenuItem, 0), 1);
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
     EXPECT_EQ(row->OnCommand(eCmd_MenuItem, reinterpret_cast<intptr_t>(remove)), 1);
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 1);
     // Other commands of the row are not taken.
     EXPECT_EQ(row->OnCommand(eCmd_LClick, 0), 0);
     // On another page (the selection kept as an index of page 0), the menu

@@ -74,7 +74,7 @@ TEST_F(SocialWorldTest, BobsMailArrivesWithItsGoldAndItsItem) {
     Make<KOrvanMailDlg_NEW>(u"KOrvanMailDlg_NEW");
     mail->C2SGetMailList(EMLT_Receive, 0);
     RoundTrip();
-    const SMailListEntry* entry = nullptr;
+    const SMailListData* entry = nullptr;
     ASSERT_EQ(mail->GetMailListData(EMLT_Receive, 0, entry), 0);
     EXPECT_EQ(entry->Uid(), testserver::SocialWorld::kBobMailId);
     EXPECT_EQ(entry->SenderName(), u"Bob");

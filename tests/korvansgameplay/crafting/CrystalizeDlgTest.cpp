@@ -94,7 +94,7 @@ TEST_F(CrystalizeDlgTest, AStackOfTwentyAsksFiveAndYesSendsTheExactRequest) {
     Sent().Clear();
     ASSERT_TRUE(dlg->m_pAgreeButton->m_pfnClickHandler);
     dlg->m_pAgreeButton->m_pfnClickHandler(KPoint{}, KPoint{}, 1);
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 1) << "the player asks first";
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 1) << "the player asks first";
     EXPECT_TRUE(Sent().Sent().empty());
     KMessageBox* box = UI().Manager()->GetMessageBox();
     ASSERT_NE(box, nullptr);

@@ -239,10 +239,10 @@ TEST_F(GrowWeaponDlgTest, StepsAlternateWithOneConfirmationEachAndExactRecords) 
     Sent().Clear();
     dlg->OnAgree();
     // The first upgrade asks first; No sends nothing and frees the flag.
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 1);
     EXPECT_TRUE(Sent().Sent().empty());
     KOrvanGrowWeaponBase::OnConfirmWeaponGrow(dlg, 16, 0, nullptr, 0);
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 0);
     EXPECT_TRUE(Sent().Sent().empty());
     dlg->OnAgree();
     KOrvanGrowWeaponBase::OnConfirmWeaponGrow(dlg, 8, 0, nullptr, 0);
@@ -263,7 +263,7 @@ TEST_F(GrowWeaponDlgTest, StepsAlternateWithOneConfirmationEachAndExactRecords) 
     // so it names 40.
     Sent().Clear();
     dlg->OnAgree();
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 1);
     KOrvanGrowWeaponBase::OnConfirmWeaponGrow(dlg, 8, 0, nullptr, 0);
     ASSERT_EQ(Sent().Sent().size(), 1u);
     std::vector<uint8_t> followUp = upgrade;
@@ -274,7 +274,7 @@ TEST_F(GrowWeaponDlgTest, StepsAlternateWithOneConfirmationEachAndExactRecords) 
     dlg->RefreshUI();
     Sent().Clear();
     dlg->OnAgree();
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 0);
     ASSERT_EQ(Sent().Sent().size(), 1u);
     EXPECT_EQ(Sent().Sent()[0].payload[0], 1);
     // A short answer is dropped with a log line, nothing changes.

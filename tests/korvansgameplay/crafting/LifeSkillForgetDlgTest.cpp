@@ -78,7 +78,7 @@ TEST_F(LifeSkillForgetDlgTest, OneSelectionConfirmsAndSendsTheChosenType) {
     EXPECT_EQ(dlg->GetSlotSkillType(7), 22);
     // No selection: OK does nothing.
     dlg->OnConfirm();
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 0);
     dlg->OnCommand((7u << 16) | eCmd_LClick, 10);
     dlg->OnCommand((7u << 16) | eCmd_LClick, 12);
     dlg->OnCommand((7u << 16) | eCmd_LClick, 13);  // a hidden slot changes nothing
@@ -89,10 +89,10 @@ TEST_F(LifeSkillForgetDlgTest, OneSelectionConfirmsAndSendsTheChosenType) {
     EXPECT_EQ(dlg->QueryTipData(dlg->GetSlotIcon(0), &tip, nullptr, nullptr, 10), 0);
     m_pBackpack->SetConfirmItemInfo({7, 1, 0, 0x00012345u});
     dlg->OnConfirm();
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 1);
     Sent().Clear();
     KOrvanSingleLifeSkillForgetDlg::MessageDlgCallBack(dlg, 16, 0, nullptr, 0);
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 0);
     EXPECT_TRUE(Sent().Sent().empty());
     dlg->OnConfirm();
     KOrvanSingleLifeSkillForgetDlg::MessageDlgCallBack(dlg, 8, 0, nullptr, 0);

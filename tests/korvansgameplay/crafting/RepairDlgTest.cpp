@@ -155,11 +155,11 @@ TEST_F(RepairDlgTest, AnswerSevenOpensAndADroppedArmourIsRepairedAfterTheBox) {
     ASSERT_TRUE(dlg->m_pRepairOneBtn->m_pfnClickHandler) << "the button's click reaches the window";
     dlg->m_pRepairOneBtn->m_pfnClickHandler(KPoint{}, KPoint{}, 1);
     EXPECT_TRUE(Repairs().empty());
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 1);
     EXPECT_EQ(UI().Manager()->GetMessageBox()->m_bWideLayout, 0) << "the wide flag is set only for the call";
     dlg->OnRepairOne();  // a second click while the box is open: ignored
     KPlayerBase::MessageDlgCallBack(&m_Main, 8, KOrvanRepairVirClass::kRepairOneCode, nullptr, 0);
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 0);
     ASSERT_EQ(Repairs(), std::vector<SSentGameMessage>{Request(1, 3)});
     EXPECT_EQ(dlg->m_oSlot.m_wSourceKind, 0) << "the slot is emptied";
     EXPECT_EQ(m_pBackpack->GetDragCount(kArmour, 3), 0);
@@ -179,14 +179,14 @@ TEST_F(RepairDlgTest, RepairAllListsOnlyItemsWhoseMaximumChanges) {
     Sent().Clear();
     dlg->OnRepairAll();
     EXPECT_EQ(Repairs(), std::vector<SSentGameMessage>{Request(2, 0)}) << "no box: sent at once";
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 0);
     // A worn armour whose repair lowers the maximum: the box comes first.
     Wear(4, kArmour, 30, 90);
     dlg->SetRepairAllCost(200);
     Sent().Clear();
     dlg->OnRepairAll();
     EXPECT_TRUE(Repairs().empty());
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 1);
     KPlayerBase::MessageDlgCallBack(&m_Main, 16, KOrvanRepairVirClass::kRepairAllCode, nullptr, 0);
     EXPECT_TRUE(Repairs().empty()) << "No sends nothing";
     // Gold short but some silver: the button stays usable; the repair ends
@@ -208,11 +208,11 @@ TEST_F(RepairDlgTest, RepairAllListsOnlyItemsWhoseMaximumChanges) {
     m_Main.m_nGold = 5000;
     dlg->SetRepairAllCost(200);
     m_pItems->m_arrpItemAttr[kHelm].reset();
-    m_Main.m_bMessageBoxPending = 0;
+    m_Main.m_bConfirmBoxOpen = 0;
     Sent().Clear();
     dlg->OnRepairAll();
     EXPECT_TRUE(Repairs().empty());
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 0);
 }
 
 // The pictures carry their items' merge ids, which a Shift-click link and

@@ -418,14 +418,14 @@ TEST_F(DeityKeyWindowsTest, ComposeAndDecomposeAskFirstAndSendTheKeysInTheirByte
         c.compose ? m_pFunction->OnComposeDeityKey() : m_pFunction->OnDisComposeDeityKey();
         // Asked, nothing sent; a second press opens no second box.
         EXPECT_TRUE(Sent().Sent().empty());
-        EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
+        EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 1);
         ASSERT_NE(Box(), nullptr);
         EXPECT_FALSE(Box()->IsHidden());
         c.compose ? m_pFunction->OnComposeDeityKey() : m_pFunction->OnDisComposeDeityKey();
         const MsgBoxCallBack answer = c.compose ? &KOrvanDeityKeyFunctionDlg::OnConfirmComposeDeityKey
                                                 : &KOrvanDeityKeyFunctionDlg::OnConfirmDisComposeDeityKey;
         Answer(answer, kBoxOK);
-        EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+        EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 0);
         EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{c.sent}) << c.compose;
         EXPECT_EQ(State(button), 2) << c.compose;
         // Cancel sends nothing.
@@ -446,7 +446,7 @@ TEST_F(DeityKeyWindowsTest, TooLittleGoldShowsTheMessageAndAsksNothing) {
     Click(m_pFunction, 33);
     m_pFunction->OnComposeDeityKey();
     EXPECT_EQ(Messages().back(), u"No gold");
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 0);
     EXPECT_TRUE(Sent().Sent().empty());
 }
 
@@ -851,7 +851,7 @@ TEST_F(DeityKeyWindowsTest, TheRepairWindowDescribesADamagedKeyAndAsksBeforeItSe
     EXPECT_EQ(Label(m_pRepair->m_pGoldAmount), u"100000");
     m_pRepair->OnRepairDeityKey();
     EXPECT_TRUE(Sent().Sent().empty());
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 1);
     Answer(&KOrvanDeityKeyRepairDlg::OnConfirmRepairDeityKey, kBoxOK);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 32, 7, {1, 0, 0, 0}}}));
     // A sound key: the button off, the cost hidden.
@@ -889,7 +889,7 @@ TEST_F(DeityKeyWindowsTest, RepairWithTooLittleGoldSendsNothingAndAResultPlaysTh
     Click(m_pRepair, 1);
     m_pRepair->OnRepairDeityKey();
     EXPECT_EQ(Messages().back(), u"No gold");
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 0);
     EXPECT_TRUE(Sent().Sent().empty());
     Keys({{1, 30, 0, 0, 0}});
     SDeityKeyWindowHooks::RepairAnswered(1);

@@ -244,17 +244,17 @@ TEST_F(GuardKeyDlgTest, ANotFullSlotAsksFirstAndASecondClickIsRefused) {
     ASSERT_EQ(m_pPlayer->S2CSetKeySlotExp(MessageOver(half, sizeof half)), 0);
     dlg->OnCommand(1, KOrvanGuardKeyDlg::kExpSlotSub);
     EXPECT_TRUE(Sent().Sent().empty());
-    EXPECT_EQ(m_pPlayer->m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_pPlayer->m_bConfirmBoxOpen, 1);
     ASSERT_NE(Box(), nullptr);
     EXPECT_FALSE(Box()->IsHidden());
     // A second click while the box is open asks nothing more.
     dlg->OnCommand(1, KOrvanGuardKeyDlg::kExpSlotSub);
-    EXPECT_EQ(m_pPlayer->m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_pPlayer->m_bConfirmBoxOpen, 1);
     EXPECT_TRUE(Sent().Sent().empty());
     // The box's OK goes out through the player's callback and clears the mark.
     KPlayerBase::MessageDlgCallBack(m_pPlayer, kYes, KOrvanGuardKeyDlg::kExpSlotBoxCode, nullptr, 0);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 32, 11, {0, 0, 0, 0}}}));
-    EXPECT_EQ(m_pPlayer->m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_pPlayer->m_bConfirmBoxOpen, 0);
 }
 
 TEST_F(GuardKeyDlgTest, OnlyVisibleKeyButtonsTakeTheMouse) {

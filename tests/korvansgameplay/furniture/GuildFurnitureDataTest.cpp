@@ -735,7 +735,7 @@ TEST_F(GuildFurnitureListTest, TerritoryInvitationsAreAnsweredByStateListAndBox)
     main.MiniGameState().m_bLittleGameBusy = 1;
     EXPECT_EQ(Receive(96, invitation(u"Ayla")), 0);
     EXPECT_EQ(lastAnswer(), 2);
-    EXPECT_EQ(main.m_bMessageBoxPending, 0) << "no box is opened";
+    EXPECT_EQ(main.m_bConfirmBoxOpen, 0) << "no box is opened";
     main.MiniGameState().m_bLittleGameBusy = 0;
     // A dead player is busy as well, as for a guild invitation: 2, no box.
     {
@@ -746,10 +746,10 @@ TEST_F(GuildFurnitureListTest, TerritoryInvitationsAreAnsweredByStateListAndBox)
         ASSERT_EQ(main.IsDead(), 1);
         EXPECT_EQ(Receive(96, invitation(u"Ayla")), 0);
         EXPECT_EQ(lastAnswer(), 2);
-        EXPECT_EQ(main.m_bMessageBoxPending, 0) << "no box is opened for a dead player";
+        EXPECT_EQ(main.m_bConfirmBoxOpen, 0) << "no box is opened for a dead player";
         main.SetController(nullptr);
     }
-    main.m_bMessageBoxPending = 1;
+    main.m_bConfirmBoxOpen = 1;
     EXPECT_EQ(Receive(96, invitation(u"Ayla")), 0);
     EXPECT_EQ(lastAnswer(), 2);
     // 83 and 85 bytes are dropped by the dispatcher.

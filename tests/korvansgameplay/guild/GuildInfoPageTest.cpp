@@ -161,6 +161,38 @@ TEST_F(GuildInfoPageTest, TravelFollowsTheGuildLevelTheInstanceTypeAndTheMapKey)
     m_Player.m_pNowMapData = nullptr;
 }
 
+// The page's kind label and notice board read the guild manager's record:
+// its status byte as the kind and a copy of its board text; without a record
+// the kind is -1 (no text) and the board empty.
+TEST_F(GuildInfoPageTest, TheKindAndTheNoticeBoardComeFromTheGuildRecord) {
+    m_pGuild->m_pGuildInfo->m_byStatus = 1;
+    m_pGuild->m_pGuildInfo->m_strBulletin = KBasicString(u"Meet at noon");
+    EXPECT_EQ(m_pGuild->GetGuildKind(), 1);
+    EXPECT_EQ(m_pGuild->GetGuildBulletinBoardMsg(), KBasicString(u"Meet at noon"));
+    std::unique_ptr<CGuildInfo> record = std::move(m_pGuild->m_pGuildInfo);
+    EXPECT_EQ(m_pGuild->GetGuildKind(), -1);
+    EXPECT_TRUE(m_pGuild->GetGuildBulletinBoardMsg().IsEmpty());
+    m_pGuild->m_pGuildInfo = std::move(record);
+}
+
+// The level-up page fills its guild offering icons with counts and the
+// player's own offering icons with pictures only, each on its own call.
+TEST_F(GuildInfoPageTest, LevelUpOfferingIconsFillTheGuildsWithCountsAndTheOwnWithout) {
+    KGuildLevUpPage_CN* page = LevUp();
+    ASSERT_NE(page->m_apGuildIcon[0], nullptr);
+    ASSERT_NE(page->m_apOwnIcon[0], nullptr);
+    page->m_aGuildItem[0] = {101, 4};
+    page->m_aOwnItem[0] = {102, 2};
+    for (KItemPicture* icon : {page->m_apGuildIcon[0], page->m_apOwnIcon[0]}) icon->ShowWindow(eShow_Hide, 0);
+    page->UpdateOfferingsIcon();
+    EXPECT_FALSE(page->m_apGuildIcon[0]->IsHidden());
+    EXPECT_EQ(U(page->m_apGuildIcon[0]->GetStaticText(0)), u"X 4");
+    EXPECT_TRUE(page->m_apOwnIcon[0]->IsHidden()) << "the own icons wait for their own call";
+    page->UpdatePersonOfferingsIcon();
+    EXPECT_FALSE(page->m_apOwnIcon[0]->IsHidden());
+    EXPECT_EQ(page->m_apOwnIcon[0]->GetStaticTextCount(), 0) << "pictures only";
+}
+
 TEST_F(GuildInfoPageTest, TheNoticeBoardRefusesForbiddenWordsAndOverlongTexts) {
     KGuildInfoPage_CN* page = Info();
     ASSERT_NE(page->m_pBoardEditor, nullptr);
@@ -284,12 +316,12 @@ TEST_F(GuildInfoPageTest, AmountsAreSentOnlyAfterYesAndNeverForNothing) {
         const SPopupCallbackData a = Answer(1, c.amount);
         if (c.tag == 0) page->OnMoneyOffer(&a, int32_t(sizeof(a)));
         else page->OnBonusOffer(&a, int32_t(sizeof(a)));
-        EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+        EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 1);
         ASSERT_NE(Box(), nullptr);
         EXPECT_FALSE(Box()->IsHidden());
         if (c.yes) Box()->OnYesCallBack();
         else Box()->OnNoCallBack();
-        EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+        EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
         EXPECT_EQ(Guild(), c.sent) << c.tag << " " << c.amount;
     }
     // A cancelled calculator opens no box.

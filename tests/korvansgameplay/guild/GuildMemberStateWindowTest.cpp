@@ -277,7 +277,8 @@ TEST_F(GuildMemberStateWindowTest, MembersLeavingTheListHideTheStateWindowOrRefr
         Member(7, 3);
         m_pView->ShowWindow(eShow_Show, 0);
         Sent().Clear();
-        EXPECT_EQ((m_pGuild->*c.handler)(bytes, sizeof(bytes)), 0);
+        CGuildManager* guild = m_pGuild;
+        EXPECT_EQ((guild->*c.handler)(bytes, sizeof(bytes)), 0);
         EXPECT_EQ(m_pView->IsHidden(), c.hidden);
         EXPECT_EQ(m_pGuild->m_pGuildInfo->m_apMembers[0], nullptr) << "slot 0 freed";
         ASSERT_EQ(Sent().Sent().size(), 1u) << "the page asked again";
@@ -291,7 +292,8 @@ TEST_F(GuildMemberStateWindowTest, MembersLeavingTheListHideTheStateWindowOrRefr
     EXPECT_FALSE(log.Contains(u"m_pGuildInfo is null"));
     for (Handler handler : {cases[0].handler, cases[1].handler}) {
         KLogCapture lines;
-        EXPECT_EQ((m_pGuild->*handler)(bytes, sizeof(bytes)), -1);
+        CGuildManager* guild = m_pGuild;
+        EXPECT_EQ((guild->*handler)(bytes, sizeof(bytes)), -1);
         EXPECT_TRUE(lines.Contains(u"S2CLostMemberListIndex()ERROR, m_pGuildInfo is null"));
     }
 }

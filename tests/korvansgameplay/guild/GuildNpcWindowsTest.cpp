@@ -167,11 +167,11 @@ TEST_F(GuildNpcWindowsTest, TheFunctionsSendTheirRequests) {
     EXPECT_TRUE(SentOf(26).empty());
     // Dismissal: one box while one is pending; its OK sends 26/4.
     m_pNpc->OnCommand(1, Func::eFunc_DismissGuild);
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
-    m_Player.m_bMessageBoxPending = 1;
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 1);
+    m_Player.m_bConfirmBoxOpen = 1;
     m_pNpc->OnCommand(1, Func::eFunc_LeaveGuild);  // refused: a box is open
     KPlayerBase::MessageDlgCallBack(&m_Player, 8, 10, nullptr, 0);
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
     ASSERT_EQ(Sent26(4).size(), 1u);
     EXPECT_TRUE(Sent26(6).empty());
     // Leaving: Cancel sends nothing, OK sends 26/6.

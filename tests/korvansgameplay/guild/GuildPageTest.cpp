@@ -323,6 +323,18 @@ TEST_F(GuildPageTest, ShowingSortingAndDoubleClickTalkToTheServerAndTheDetailWin
     EXPECT_EQ(Sent26()[0], (SSentGameMessage{2, 26, 62, Notify(46, 0, 0)}));
 }
 
+// The view notice carries the shown flag and the page the list is on.
+TEST_F(GuildPageTest, TheViewNoticeCarriesTheShownFlagAndTheCurrentPage) {
+    Members(7);
+    m_pPage->m_nPage = 1;
+    Sent().Clear();
+    m_pPage->SendShowUIUpdate(1);
+    m_pPage->SendShowUIUpdate(0);
+    ASSERT_EQ(Sent26().size(), 2u);
+    EXPECT_EQ(Sent26()[0], (SSentGameMessage{2, 26, 62, Notify(46, 1, 1)}));
+    EXPECT_EQ(Sent26()[1], (SSentGameMessage{2, 26, 62, Notify(46, 0, 1)}));
+}
+
 TEST_F(GuildPageTest, BadRecordsAndCommandsAreLoggedNotFatal) {
     Members(3);
     m_pPage->UpdateMemberData();
@@ -482,10 +494,10 @@ TEST_F(GuildPageTest, NoticesOpenTheNameInputAskForTheExpansionAndEndTheNpcFunct
     EXPECT_EQ(input->m_pfnCallback, &SSocialWindowHooks::GuildNameInput);
     EXPECT_EQ(input->m_pCallbackOwner, static_cast<void*>(m_pSocial));
 
-    m_Player.m_bMessageBoxPending = 0;
+    m_Player.m_bConfirmBoxOpen = 0;
     EXPECT_EQ(notice(73), 0);
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1) << "the expansion question is open";
-    m_Player.m_bMessageBoxPending = 0;
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 1) << "the expansion question is open";
+    m_Player.m_bConfirmBoxOpen = 0;
 
     ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 200, 200, 2, 1, 1), nullptr);
     m_Player.m_vecNpcFuncViewRequest.Resize(0);
@@ -702,7 +714,7 @@ TEST_F(GuildPageTest, AnInvitationDuringAMiniGameIsAnsweredAtOnce) {
     EXPECT_TRUE(Sent26().empty());
     EXPECT_EQ(m_pGuild->m_bInviteBoxOpen, 1);
     m_pGuild->m_bInviteBoxOpen = 0;
-    m_Player.m_bMessageBoxPending = 0;
+    m_Player.m_bConfirmBoxOpen = 0;
 }
 
 // A second invitation that arrives while the first one's box is still open

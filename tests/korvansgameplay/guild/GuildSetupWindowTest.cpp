@@ -518,7 +518,7 @@ TEST_F(GuildSetupWindowTest, TheGuildLevelShowsItsControlsAndTheBadgeUpload) {
         std::vector<KWindowBase*> limits = {page->m_pDrawMoneyButton, page->m_pDrawItemButton, page->m_pDrawMoneyTail,
                                             page->m_pDrawItemTail};
         for (int32_t k = 6; k < 11; ++k) limits.push_back(page->m_pAuthorityCheckBox[k]);
-        std::vector<KWindowBase*> group = {page->m_apLevelGroup[0], page->m_apLevelGroup[1]};
+        std::vector<KWindowBase*> group = {page->m_vecLevelGroup[0], page->m_vecLevelGroup[1]};
         for (KWindowBase* w : limits) {
             ASSERT_NE(w, nullptr);
             w->m_bHidden = 1;
@@ -580,14 +580,14 @@ TEST_F(GuildSetupWindowTest, RecruitingFromOneToZeroAsksFirst) {
     ASSERT_EQ(page->m_nRecruitType, 1);
     page->m_pRecruitTypeCombo->SetCurSel(0, 1);
     // The question (3007) is pending; the type waits for its answer.
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 1);
     EXPECT_EQ(page->m_nRecruitType, 1);
     EXPECT_EQ(page->m_pRecruitTypeCombo->GetCurSel(), 1);
     EXPECT_EQ(page->m_pOKButton->m_nButtonState, 0);
     EXPECT_EQ(page->m_bRecruitTypeChanged, 0);
     int32_t zero = 0;
     KGuildPresidentPage::MessageDlgCallBack(page, 16, 0, &zero, 4);
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
     EXPECT_EQ(page->m_nRecruitType, 1);
     KGuildPresidentPage::MessageDlgCallBack(page, 8, 0, &zero, 4);
     EXPECT_EQ(page->m_nRecruitType, 0);

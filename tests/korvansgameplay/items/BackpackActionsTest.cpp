@@ -230,7 +230,7 @@ TEST_F(BackpackActionsTest, ADoubleClickGoesToTheFirstShownItemWindowElseTheItem
             opened.push_back(w);
         }
         m_Main.m_nPlayerStateId = row.state;
-        m_Main.m_bMessageBoxPending = 0;
+        m_Main.m_bConfirmBoxOpen = 0;
         shop->m_unSaleItemID = 0;
         Sent().Clear();
         MarkChat();
@@ -292,7 +292,7 @@ TEST_F(BackpackActionsTest, UseRefusesBadSlotsStatesAndForbiddenPagesAndEquipsEq
         m_Main.m_qwForbiddenCommands = c.forbidden;
         for (auto& page : m_pItems->m_arrbPackForbid) page = 0;
         if (c.forbidPage >= 0) m_pItems->m_arrbPackForbid[size_t(c.forbidPage)] = 1;
-        m_Main.m_bMessageBoxPending = 0;
+        m_Main.m_bConfirmBoxOpen = 0;
         Sent().Clear();
         MarkChat();
         KLogCapture log;
@@ -439,13 +439,13 @@ TEST_F(BackpackActionsTest, DestroyAsksThePlayersConfirmationUnlessRefused) {
     };
     for (const Case& c : cases) {
         m_Main.m_qwForbiddenCommands = c.forbidden;
-        m_Main.m_bMessageBoxPending = 0;
+        m_Main.m_bConfirmBoxOpen = 0;
         m_pBackpack->SetAttachDialog(c.attached);
         MarkChat();
         KLogCapture log;
         m_pBackpack->OnDropItem4Real(c.slot);
         EXPECT_EQ(Outcome({}, ChatLines(), log, nullptr), c.chat) << c.name;
-        EXPECT_EQ(m_Main.m_bMessageBoxPending, c.box ? 1 : 0) << c.name;
+        EXPECT_EQ(m_Main.m_bConfirmBoxOpen, c.box ? 1 : 0) << c.name;
         if (c.slot == 9) EXPECT_TRUE(log.Contains(u"OnDropItem4Real()  CANNOT Use Non-Existing Item/Equip!!! nRealIndex=9"));
     }
     EXPECT_EQ(m_pBackpack->GetConfirmItemInfo(), (KOrvanBackpackMainDlg::SConfirmItemInfo{2, 3, 0, kActPotion}));
@@ -511,13 +511,13 @@ TEST_F(BackpackActionsTest, CrystallizeAndTheEmptyExperienceKeyOpenOneConfirmati
     EXPECT_EQ(Box()->m_wCallBackTag, KOrvanBackpackMainDlg::kBoxCrystalize);
     ASSERT_EQ(Box()->m_nDataSize, 4);
     EXPECT_EQ(Box()->m_pData[0], 2);
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 1);
     // A second request while the box is open does nothing; the key says so.
     m_pBackpack->OnCrystalize4Real(2);
     m_pBackpack->OnUseEmptyExpKey4Real(2);
     EXPECT_EQ(Box()->m_wCallBackTag, KOrvanBackpackMainDlg::kBoxCrystalize);
     EXPECT_EQ(ChatLines(), std::vector<std::u16string>{u"s18886"});
-    m_Main.m_bMessageBoxPending = 0;
+    m_Main.m_bConfirmBoxOpen = 0;
     m_pBackpack->OnUseEmptyExpKey4Real(2);
     EXPECT_EQ(Box()->m_wCallBackTag, KOrvanBackpackMainDlg::kBoxUseEmptyExpKey);
     ASSERT_EQ(Box()->m_nDataSize, 8);

@@ -461,9 +461,9 @@ TEST_F(BackpackMainDlgTest, ClicksSelectActAndRefuseOnAForbiddenPage) {
     EXPECT_EQ(m_pBackpack->m_pDropBtn->m_nButtonState, 0);
     // The drop button asks to destroy the selected stack.
     m_pBackpack->OnDropItem();
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 1);
     EXPECT_EQ(m_pBackpack->GetConfirmItemInfo(), (KOrvanBackpackMainDlg::SConfirmItemInfo{2, 5, 0, kOre}));
-    m_pMain->m_bMessageBoxPending = 0;
+    m_pMain->m_bConfirmBoxOpen = 0;
     // A double click uses the item (no item window shown), and so does the
     // shortcut bar's link to slot 21.
     Sent().Clear();
@@ -484,7 +484,7 @@ TEST_F(BackpackMainDlgTest, ClicksSelectActAndRefuseOnAForbiddenPage) {
     Sent().Clear();
     for (uint32_t event : {1u, 2u, 3u}) m_pBackpack->OnCommand((7u << 16) | event, 3);
     EXPECT_TRUE(Sent().Sent().empty());
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 0);
     EXPECT_EQ(m_pBackpack->GetSelectRealIndex(), 2);
 }
 
@@ -682,7 +682,7 @@ TEST_F(BackpackMainDlgTest, AReleaseOverNoWindowOffersDestructionOnlyWhileTheSlo
         {"released outside", outside, 0, 0, kOre, {3, 4, 0, kOre}},
     };
     for (const Case& c : cases) {
-        m_pMain->m_bMessageBoxPending = 0;
+        m_pMain->m_bConfirmBoxOpen = 0;
         m_pBackpack->SetConfirmItemInfo(Info{});
         Area().PutItem(3, c.slotItem, 4);
         SDragData data = PackDrag(3, kOre);

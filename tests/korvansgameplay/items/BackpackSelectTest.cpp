@@ -133,10 +133,10 @@ TEST_F(BackpackSelectTest, TheRepairToolDecidesTheTargetAndNothingToRepairAsksNo
         ASSERT_NE(Put(3, c.item, c.endurance, c.ownMaximum), nullptr);
         Tool(c.tool, 9);
         m_pGame->m_bManualRepairSelectMode = c.mode ? 1 : 0;
-        m_Main.m_bMessageBoxPending = c.pending ? 1 : 0;
+        m_Main.m_bConfirmBoxOpen = c.pending ? 1 : 0;
         Box()->m_wCallBackTag = 0;
         EXPECT_EQ(m_pBackpack->OnSelectManualRepairItem(3), c.asked);
-        EXPECT_EQ(m_Main.m_bMessageBoxPending, c.pending || c.asked ? 1 : 0);
+        EXPECT_EQ(m_Main.m_bConfirmBoxOpen, c.pending || c.asked ? 1 : 0);
         const KOrvanBackpackMainDlg::SConfirmItemInfo& info = m_pBackpack->GetConfirmItemInfo();
         EXPECT_EQ(info.dwUseItemID, c.tool) << "the tool stays named";
         if (c.mode) {
@@ -159,11 +159,11 @@ TEST_F(BackpackSelectTest, TheRepairToolDecidesTheTargetAndNothingToRepairAsksNo
         EXPECT_NE(text.find(u"Sword" + std::u16string(numbers.View())), std::u16string::npos) << std::string(text.begin(), text.end());
     }
     // An empty slot or a slot past the backpack asks nothing.
-    m_Main.m_bMessageBoxPending = 0;
+    m_Main.m_bConfirmBoxOpen = 0;
     m_pGame->m_bManualRepairSelectMode = 1;
     EXPECT_EQ(m_pBackpack->OnSelectManualRepairItem(5), 0);
     EXPECT_EQ(m_pBackpack->OnSelectManualRepairItem(400), 0);
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 0);
 }
 
 TEST_F(BackpackSelectTest, EachToolTakesItsOwnItemsOnly) {
@@ -201,7 +201,7 @@ TEST_F(BackpackSelectTest, EachToolTakesItsOwnItemsOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_Main.m_bMessageBoxPending = 0;
+        m_Main.m_bConfirmBoxOpen = 0;
         Box()->m_wCallBackTag = 0;
         // Outside its mode nothing happens.
         KOrvanBackpackMainDlg* backpack = m_pBackpack;
@@ -209,13 +209,13 @@ TEST_F(BackpackSelectTest, EachToolTakesItsOwnItemsOnly) {
         EXPECT_EQ((backpack->*c.select)(c.slot), 0);
         *c.mode = 1;
         EXPECT_EQ((backpack->*c.select)(c.slot), c.asked);
-        EXPECT_EQ(m_Main.m_bMessageBoxPending, c.asked);
+        EXPECT_EQ(m_Main.m_bConfirmBoxOpen, c.asked);
         if (c.asked) EXPECT_EQ(Box()->m_wCallBackTag, c.code);
         *c.mode = 0;
     }
     // The identify undo flag must be set: a robe identified no more asks nothing.
     robe->SetSPlayerItemIdentifyFlag(0);
-    m_Main.m_bMessageBoxPending = 0;
+    m_Main.m_bConfirmBoxOpen = 0;
     m_pGame->m_bIdentifyUndoSelectMode = 1;
     EXPECT_EQ(m_pBackpack->OnSelectIdentifyUndoItem(2), 0);
 }
@@ -249,10 +249,10 @@ TEST_F(BackpackSelectTest, YesSendsTheToolsRequestAndEveryAnswerEndsTheMode) {
         m_pBackpack->SetConfirmItemInfo(info);
         m_pGame->m_bManualRepairSelectMode = m_pGame->m_bManualRepairHorseSelectMode = 1;
         m_pGame->m_bIdentifyUndoSelectMode = m_pGame->m_bPetHatchToolSelectMode = 1;
-        m_Main.m_bMessageBoxPending = 1;
+        m_Main.m_bConfirmBoxOpen = 1;
         UI().Manager()->m_bModal = 1;
         KPlayerBase::MessageDlgCallBack(&m_Main, c.answer, c.code, nullptr, 0);
-        EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+        EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 0);
         EXPECT_EQ(UI().Manager()->m_bModal, 0) << "the box's modal state ends";
         const int32_t* modes[] = {&m_pGame->m_bManualRepairSelectMode, &m_pGame->m_bManualRepairHorseSelectMode,
                                   &m_pGame->m_bIdentifyUndoSelectMode, &m_pGame->m_bPetHatchToolSelectMode};

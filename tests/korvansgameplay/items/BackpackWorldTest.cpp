@@ -247,7 +247,7 @@ TEST_F(BackpackWorldTest, TheServersQuestionAndTheConfirmedResend) {
     Sent().Clear();
     ASSERT_EQ(m_Player.SetUseItemPackage(0), 0);
     Feed({});
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 1);
     ASSERT_NE(UI().Manager()->GetMessageBox(), nullptr);
     EXPECT_EQ(UI().Manager()->GetMessageBox()->m_wCallBackTag, KPlayerBase::kUseServerAskBox2);
     EXPECT_EQ(m_World.At(0).Count(), 20) << "nothing used before the OK";

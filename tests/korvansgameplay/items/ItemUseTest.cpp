@@ -622,13 +622,13 @@ TEST_F(ItemUseTest, AnItemThatAsksBeforeUseWaitsForOK) {
     Sent().Clear();
     EXPECT_EQ(m_Main.SetUseItemPackage(8), 0);
     EXPECT_TRUE(Sent().Sent().empty());
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 1);
     EXPECT_EQ(backpack->GetConfirmItemInfo(), (KOrvanBackpackMainDlg::SConfirmItemInfo{8, 1, 0, 62}));
     ASSERT_NE(UI().Manager()->GetMessageBox(), nullptr);
     EXPECT_EQ(UI().Manager()->GetMessageBox()->m_wCallBackTag, KPlayerBase::kUseAskBox);
     EXPECT_EQ(m_Main.SetUseItemPackage(8), -1) << "a box is open";
     KPlayerBase::MessageDlgCallBack(&m_Main, 4, KPlayerBase::kUseAskBox, nullptr, 0);  // No
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 0);
     EXPECT_TRUE(Sent().Sent().empty());
     EXPECT_EQ(m_Main.SetUseItemPackage(8), 0);
     KPlayerBase::MessageDlgCallBack(&m_Main, 8, KPlayerBase::kUseAskBox, nullptr, 0);  // OK
@@ -669,11 +669,11 @@ TEST_F(ItemUseTest, TheQuestionBeforeUseFollowsTheItemsClassAndItsOwnText) {
         attr->nArgumentCount = 1;
         attr->nUseConfirmStringID = c.ownText;
         ASSERT_EQ(m_Main.GetItemAreaMain()->PutItem(slot, id, 1), 0);
-        m_Main.m_bMessageBoxPending = 0;
+        m_Main.m_bConfirmBoxOpen = 0;
         Sent().Clear();
         EXPECT_EQ(m_Main.SetUseItemPackage(slot), c.result);
         EXPECT_TRUE(Sent().Sent().empty());
-        EXPECT_EQ(m_Main.m_bMessageBoxPending, c.result == 0 ? 1 : 0);
+        EXPECT_EQ(m_Main.m_bConfirmBoxOpen, c.result == 0 ? 1 : 0);
         KMessageBox* box = UI().Manager()->GetMessageBox();
         KBasicString shown;
         if (c.result == 0 && box && box->m_pEditor) box->m_pEditor->GetTextContent(shown);
@@ -707,11 +707,11 @@ TEST_F(ItemUseTest, TheFunctionRulesRefuseByTheItemsFunction) {
         SCOPED_TRACE(testing::Message() << "function " << int(c.function) << (c.boxOpen ? ", a box open" : "")
                                         << (c.identifyNpc ? "" : ", no identify NPC"));
         attr->byFunction = c.function;
-        m_Main.m_bMessageBoxPending = c.boxOpen ? 1 : 0;
+        m_Main.m_bConfirmBoxOpen = c.boxOpen ? 1 : 0;
         Switches().Set(FO_EQUIPIDENTIFYNPC, c.identifyNpc ? 1 : 0);
         EXPECT_EQ(m_Main.ProcUseItem_CheckFunction(75), c.result);
     }
-    m_Main.m_bMessageBoxPending = 0;
+    m_Main.m_bConfirmBoxOpen = 0;
     EXPECT_EQ(m_Main.ProcUseItem_CheckFunction(76), -1) << "an item without its record";
 }
 
@@ -785,7 +785,7 @@ TEST_F(ItemUseTest, ASkillItemsStateIsTestedOnThePlayerBeforeTheUse) {
         held.m_nRemainSec = c.remain;
         m_Main.m_vecpSkillState.Resize(0);
         if (c.skill != 905) m_Main.m_vecpSkillState.PushBack(&held);
-        m_Main.m_bMessageBoxPending = 0;
+        m_Main.m_bConfirmBoxOpen = 0;
         Sent().Clear();
         EXPECT_EQ(m_Main.SetUseItemPackage(slot), c.result);
         EXPECT_EQ(Sent().Sent().empty(), !c.sent);
@@ -798,10 +798,10 @@ TEST_F(ItemUseTest, ASkillItemsStateIsTestedOnThePlayerBeforeTheUse) {
         if (c.skill == 904) {
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->m_wCallBackTag, KPlayerBase::kUseReplaceStateBox);
-            EXPECT_EQ(m_Main.m_bMessageBoxPending, 1);
+            EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 1);
             int32_t data = slot;
             KPlayerBase::MessageDlgCallBack(&m_Main, 8, KPlayerBase::kUseReplaceStateBox, &data, 4);
-            EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+            EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 0);
             EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{UseRequest(uint8_t(slot), 0, id)});
         }
         ++slot;
@@ -822,7 +822,7 @@ TEST_F(ItemUseTest, TheServersQuestionIsAskedOnceAndOKResendsConfirmed) {
     ASSERT_NE(backpack, nullptr);
     Sent().Clear();
     EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 11, ask), 0);
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 1);
     ASSERT_NE(UI().Manager()->GetMessageBox(), nullptr);
     EXPECT_EQ(UI().Manager()->GetMessageBox()->m_wCallBackTag, KPlayerBase::kUseServerAskBox2);
     // A second question while the box is open is dropped.
@@ -1200,10 +1200,10 @@ TEST_F(ItemUseTest, ADropAsksFirstAndALockedItemIsRefused) {
     Sent().Clear();
     EXPECT_EQ(m_Main.ProcDropItem(71, 5, 3), -1);
     EXPECT_EQ(NewLines(before), std::vector<std::u16string>{u"s50045"});
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 0);
     CItemManager::SetPlayerItem_DynamicFlag(item, 6, 0);
     EXPECT_EQ(m_Main.ProcDropItem(71, 5, 3), 0);
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 1);
     // The box asks with its own text, of the drop's type, and answers the
     // player with the drop's tag.
     KMessageBox* box = UI().Manager()->GetMessageBox();
@@ -1222,7 +1222,7 @@ TEST_F(ItemUseTest, ADropAsksFirstAndALockedItemIsRefused) {
     EXPECT_EQ(m_Main.ProcDropItem(71, 5, 3), 0) << "a second drop while the box is open";
     EXPECT_TRUE(Sent().Sent().empty());
     KPlayerBase::MessageDlgCallBack(&m_Main, 8, 2, nullptr, 0);
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 0);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, eMainFuncType_Backpack, 2, {5, 0, 3, 0, 71, 0, 0, 0}}}));
 }
 

@@ -709,10 +709,10 @@ TEST_F(StoragePagesTest, AStorageItemLetGoOutsideAsksToDestroyIt) {
         {"on empty screen", {2, 2}, 0, 0, true},
     };
     for (const SCase& c : cases) {
-        m_Player.m_bMessageBoxPending = 0;
+        m_Player.m_bConfirmBoxOpen = 0;
         m_pMain->SetDragTargetPage(1, 3);
         m_pMain->OnDropped(&data, c.point, c.taken, c.cancelled);
-        EXPECT_EQ(m_Player.m_bMessageBoxPending != 0, c.asked) << c.name;
+        EXPECT_EQ(m_Player.m_bConfirmBoxOpen != 0, c.asked) << c.name;
         EXPECT_EQ(m_pMain->GetDragTargetPage(), -1) << c.name;
     }
 }

@@ -752,10 +752,10 @@ TEST_F(QuickQAWindowTest, TheQuitBoxEndsTheGameOnlyOnYes) {
     } const cases[] = {{16, false, nullptr}, {3, false, u"src\\KOrvanQuickQADlg:686) message box answer 3 ignored"}, {8, true, nullptr}};
     for (const Case& c : cases) {
         Sent().Clear();
-        m_Player.m_bMessageBoxPending = 1;
+        m_Player.m_bConfirmBoxOpen = 1;
         KLogCapture log;
         KOrvanQuickQADlg::MessageDlgCallBack(m_pQuiz, c.answer);
-        EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+        EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
         EXPECT_EQ(Reports().size(), c.ends ? 1u : 0u) << c.answer;
         EXPECT_EQ(m_pQuiz->IsVisible(), !c.ends) << c.answer;
         if (c.log) EXPECT_TRUE(log.Contains(c.log)) << log.Dump();
@@ -1231,10 +1231,10 @@ TEST_F(JewelRoundWindowTest, TheBoxAnswersActByTagAndOthersAreLoggedAndIgnored) 
     };
     for (const Case& c : cases) {
         Sent().Clear();
-        m_Player.m_bMessageBoxPending = 1;
+        m_Player.m_bConfirmBoxOpen = 1;
         KLogCapture log;
         KOrvanJewelRoundDlg::MessageDlgCallBack(m_pRound, c.answer, c.tag, nullptr, 0);
-        EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+        EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
         if (c.sentSub == 0xFF) EXPECT_TRUE(Sent().Sent().empty()) << c.answer << " " << c.tag;
         else EXPECT_EQ(SentOf(c.sentSub).size(), 1u) << c.answer << " " << c.tag;
         EXPECT_EQ(m_pRound->m_nResetsLeft, c.resetsLeft) << c.tag;
@@ -1251,12 +1251,12 @@ TEST_F(JewelRoundWindowTest, ItemsAskFirstAboveThreeThousandPointsAndADestinyNee
     } const cases[] = {{1, 5000, {u"#18310"}, 0}, {0, 3000, {u"#18357"}, 0}, {0, 3001, {}, 1}};
     for (const Case& c : cases) {
         TakeLines();
-        m_Player.m_bMessageBoxPending = 0;
+        m_Player.m_bConfirmBoxOpen = 0;
         m_pRound->SetPlayLocked(c.busy);
         m_pRound->SetScore(c.score);
         m_pRound->m_Frame.OnUseChance(m_pRound, &KOrvanJewelRoundDlg::MessageDlgCallBack);
         EXPECT_EQ(TakeLines(), c.lines) << c.score;
-        EXPECT_EQ(m_Player.m_bMessageBoxPending, c.boxOpen) << c.score;
+        EXPECT_EQ(m_Player.m_bConfirmBoxOpen, c.boxOpen) << c.score;
     }
     // No target: 18327 and the item stays; a target row sends item 2 and the row.
     Sent().Clear();

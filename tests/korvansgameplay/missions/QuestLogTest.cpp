@@ -405,7 +405,7 @@ TEST_F(QuestLogTest, ProgressTurnsTheLineYellowAndAGiveUpRemovesLineAndDetail) {
     // Give up: the box, then Yes sends 56/2 action 2 for the mission.
     Sent().Clear();
     m_pLog->OnDropCallBack();
-    EXPECT_EQ(m_pPlayer->m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_pPlayer->m_bConfirmBoxOpen, 1);
     m_pLog->OnDropCallBack();  // a second box is not opened while one is
     const uint8_t data[2] = {60, 0};
     KPlayerBase::MessageDlgCallBack(m_pPlayer.get(), 8, KOrvanRecordDlg::kGiveUpFunctionCode,
@@ -452,7 +452,7 @@ TEST_F(QuestLogTest, TheGiveUpQuestionNamesTheMissionAndWarnsOfItsBonus) {
     } cases[] = {{60, u""}, {61, u" (bonus lost)"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mission);
-        m_pPlayer->m_bMessageBoxPending = 0;
+        m_pPlayer->m_bConfirmBoxOpen = 0;
         Click(c.mission);
         SMISSIONLISTBOXINFO* line = List()->GetSelectLine();
         ASSERT_NE(line, nullptr);

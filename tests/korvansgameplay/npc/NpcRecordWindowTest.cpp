@@ -205,10 +205,10 @@ TEST_F(NpcRecordWindowTest, AChoiceWarpsAtOnceOrThroughTheAnswerBox) {
     Open(10);
     m_pWindow->OnCommand(KOrvanNPCRecordDlg::kChooseCommand, 401);
     EXPECT_TRUE(Of(34, 2).empty());
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 1);
     KPlayerBase::MessageDlgCallBack(m_pMain, ReckAnswerNo, KOrvanNPCRecordDlg::kChooseRecordBox, nullptr, 0);
     EXPECT_TRUE(m_pWindow->IsVisible());
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 0);
     m_pWindow->OnCommand(KOrvanNPCRecordDlg::kChooseCommand, 401);
     KPlayerBase::MessageDlgCallBack(m_pMain, ReckAnswerYes, KOrvanNPCRecordDlg::kChooseRecordBox, nullptr, 0);
     EXPECT_EQ(Of(34, 2), (std::vector<SSentGameMessage>{{3, 34, 2, WarpBytes(401)}}));
@@ -228,7 +228,7 @@ TEST_F(NpcRecordWindowTest, TheRecordButtonAsksAndYesSetsTheRevivePoint) {
     EXPECT_FALSE(m_pWindow->m_pRecordBtn->IsHidden());
     m_pWindow->OnButtonRecord();
     EXPECT_FALSE(m_pWindow->IsVisible());
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 1);
     // A second press while the box waits only shows the window again.
     m_pWindow->OnButtonRecord();
     EXPECT_TRUE(m_pWindow->IsVisible());

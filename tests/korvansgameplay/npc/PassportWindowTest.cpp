@@ -242,10 +242,10 @@ TEST_F(PassportWindowTest, YesWarpsWithTheSlotAndNoSendsNothing) {
         Click(w->*c.button);
         ASSERT_TRUE(BoxOpen());
         EXPECT_EQ(Box()->m_wMsgType, 24);
-        EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
+        EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 1);
         EXPECT_NE(BoxText().find(c.question), std::u16string::npos);
         Answer(c.answer);
-        EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+        EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 0);
         EXPECT_EQ(Out(), c.sent);
         EXPECT_EQ(w->m_bHidden != 0, c.answer == kYes);  // Yes hides the window and the box
         if (c.answer == kYes) EXPECT_EQ(KOrvanPassportDlg::s_nItemSlot, KOrvanPassportDlg::kNoSlot);
@@ -263,7 +263,7 @@ TEST_F(PassportWindowTest, TheSetQuestionSendsTheCurrentMapAndTheChosenSlot) {
     // 30000 = 0x7530, the passport's slot, index 4, two unset bytes.
     EXPECT_EQ(Out(), (std::vector<SSentGameMessage>{{3, 34, 6, {0x30, 0x75, 0, 0, kPassportSlot, 4, 0, 0}}}));
     EXPECT_FALSE(w->m_bHidden);  // the window stays open
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 0);
 }
 
 TEST_F(PassportWindowTest, TheConfirmationFlagAndALateAnswerHoldBack) {
@@ -271,11 +271,11 @@ TEST_F(PassportWindowTest, TheConfirmationFlagAndALateAnswerHoldBack) {
     ASSERT_EQ(Info({{0, 0, 20000}, {1, 0, 10000}, {2, 0, 20000}}), 0);
     // Another box of the player is open: none of the four buttons asks.
     for (KButtonBase* button : {w->m_pLastUseButton, w->m_pLastDeathButton, w->m_pSelfPositionButton, w->m_pSetButton}) {
-        m_pMain->m_bMessageBoxPending = 1;
+        m_pMain->m_bConfirmBoxOpen = 1;
         Click(button);
         EXPECT_FALSE(BoxOpen());
     }
-    m_pMain->m_bMessageBoxPending = 0;
+    m_pMain->m_bConfirmBoxOpen = 0;
     // Asked, then the window closes (Escape) before Yes: nothing is sent.
     for (KButtonBase* button : {w->m_pSetButton, w->m_pLastUseButton}) {
         ASSERT_EQ(Info({{0, 0, 20000}}), 0);
@@ -286,14 +286,14 @@ TEST_F(PassportWindowTest, TheConfirmationFlagAndALateAnswerHoldBack) {
         EXPECT_TRUE(w->m_bHidden);
         EXPECT_EQ(KOrvanPassportDlg::s_nItemSlot, KOrvanPassportDlg::kNoSlot);
         Answer(kYes);
-        EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+        EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 0);
     }
     EXPECT_TRUE(Out().empty());
     // A passport that is not there: no box at all.
     ASSERT_EQ(Info({{0, 0, 20000}}, 9), 0);
     Click(w->m_pLastUseButton);
     EXPECT_FALSE(BoxOpen());
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 0);
 }
 
 TEST_F(PassportWindowTest, TheTestWorldsPlacesOpenTheWindowAndItsWarpsCarryTheUsedSlot) {

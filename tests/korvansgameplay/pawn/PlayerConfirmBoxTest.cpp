@@ -169,14 +169,14 @@ TEST_F(PlayerConfirmBoxTest, TheFriendAnswerCarriesABoundedName) {
 TEST_F(PlayerConfirmBoxTest, ListedCodesClearTheFlagFirstButTheMarriageBoxes) {
     for (uint16_t code = 0; code <= 72; ++code) {
         for (int32_t answer : {kYes, kNo, kCancel, 0}) {
-            m_Player.m_bMessageBoxPending = 1;
+            m_Player.m_bConfirmBoxOpen = 1;
             Sent().Clear();
             KPlayerBase::MessageDlgCallBack(&m_Player, answer, code, nullptr, 0);
             const bool listed = IsListedBoxCode(code);
             // The marriage boxes 64-66 keep it; the question's box (67)
             // clears the flag its request set.
             const bool keeps = !listed || (code >= 64 && code <= 66);
-            EXPECT_EQ(m_Player.m_bMessageBoxPending, keeps ? 1 : 0) << "code " << code << " answer " << answer;
+            EXPECT_EQ(m_Player.m_bConfirmBoxOpen, keeps ? 1 : 0) << "code " << code << " answer " << answer;
         }
     }
     for (uint16_t unlisted : {0, 4, 6, 7, 15, 23, 30, 62, 63, 70, 500}) EXPECT_FALSE(IsListedBoxCode(unlisted));

@@ -283,12 +283,12 @@ TEST(PlayerFace, TheItemAndBoxReadingsAnswerThePlayers) {
     EXPECT_EQ(face.GetMP(), player.GetMP());
 
     face.SetMessageBoxPending(1);
-    EXPECT_EQ(player.m_bMessageBoxPending, 1);
+    EXPECT_EQ(player.m_bConfirmBoxOpen, 1);
     EXPECT_EQ(face.IsMessageBoxEngaged(), 1);
     // The bonus-quest question answered No: the player's callback clears the
     // flag and sends nothing.
     KPlayerFace::MessageDlgCallBack(&player, 16, 31, nullptr, 0);
-    EXPECT_EQ(player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(player.m_bConfirmBoxOpen, 0);
     EXPECT_EQ(face.IsMessageBoxEngaged(), 0);
 
     const KPlayerFace empty;

@@ -451,10 +451,10 @@ TEST_F(PlayerGuideAndLowerLevTest, WaitingConfirmationCodesClearTheFlagOnEveryAn
     for (uint16_t code : {uint16_t(43), uint16_t(59)}) {
         for (int32_t answer : {8, 16, 1}) {
             SCOPED_TRACE(::testing::Message() << "code " << code << " answer " << answer);
-            m_pMain->m_bMessageBoxPending = 1;
+            m_pMain->m_bConfirmBoxOpen = 1;
             KLogCapture log;
             KPlayerBase::MessageDlgCallBack(m_pMain, answer, code, nullptr, 0);
-            EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+            EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 0);
             EXPECT_FALSE(log.Contains(u"not built yet")) << log.Dump();
         }
     }

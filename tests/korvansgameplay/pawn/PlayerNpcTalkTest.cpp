@@ -84,7 +84,7 @@ protected:
     void Reset() {
         m_pMain->m_vecNpcFuncViewRequest.Resize(0);
         m_pMain->PawnState().m_nLastNpcFuncBox = 0;
-        m_pMain->m_bMessageBoxPending = 0;
+        m_pMain->m_bConfirmBoxOpen = 0;
         Sent().Clear();
     }
 
@@ -177,13 +177,13 @@ TEST_F(PlayerNpcTalkTest, FunctionsOpenTheirWindowOrAskFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reset();
-        m_pMain->m_bMessageBoxPending = c.pending;
+        m_pMain->m_bConfirmBoxOpen = c.pending;
         m_pMain->m_nGold = c.gold;
         CMarriageManager::Instance()->m_nMarriageState = c.marriage;
         EXPECT_EQ(Talk(1, c.function, 0), 0);
         EXPECT_EQ(Closed(), c.closed);
         EXPECT_EQ(m_pMain->PawnState().m_nLastNpcFuncBox, c.box);
-        if (c.function == 21 && c.box) EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1) << "the box is open";
+        if (c.function == 21 && c.box) EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 1) << "the box is open";
     }
 }
 

@@ -444,11 +444,11 @@ TEST_F(PlayerStorageTest, TheRentAndOpenStatesEndTheStorageFunctionOrAreRefused)
 TEST_F(PlayerStorageTest, TheOpenQuestionAnswersYesOrNo) {
     OpenBoxes();
     EXPECT_EQ(Send(44, 1, {}), 0);
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 1);
     EXPECT_EQ(BoxTag(), KPlayerBase::kStorageOpenBox);
     EXPECT_TRUE(SentOf(44).empty());
     KPlayerBase::MessageDlgCallBack(&m_Player, 8, KPlayerBase::kStorageOpenBox, nullptr, 0);
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
     EXPECT_EQ(SentOf(44), (std::vector<SSentGameMessage>{{3, 44, 2, {5, 0, 0, 0}}}));
     Sent().Clear();
     EXPECT_EQ(Send(44, 1, {}), 0);
@@ -471,7 +471,7 @@ TEST_F(PlayerStorageTest, TheOpenQuestionWhileADestroyBoxIsOpenIsAnsweredNo) {
     Sent().Clear();
     KPlayerBase::MessageDlgCallBack(&m_Player, 8, KPlayerBase::kStorageDropBox, nullptr, 0);
     EXPECT_EQ(SentOf(44), (std::vector<SSentGameMessage>{{3, 44, 8, {4, 1, 3, 0, 7, 0, 0, 0}}}));
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
     // No sends nothing.
     EXPECT_EQ(m_Player.C2SDropStorageItem(10, 5, 1), 0);
     Sent().Clear();

@@ -251,7 +251,7 @@ TEST_F(SkillCheckTest, ASecondReviveOfferWhileTheFirstIsOpenIsIgnored) {
     EXPECT_EQ(m_pMain->PawnState().m_strReviveOfferText, KBasicString(u"Mira"));
     // Answered: the next offer shows; its name runs to the message's end.
     m_pMain->PawnState().m_bReviveOfferPending = 0;
-    m_pMain->m_bMessageBoxPending = 0;
+    m_pMain->m_bConfirmBoxOpen = 0;
     std::vector<uint8_t> open = offer(u"Odo", false);
     KLogCapture log;
     m_pMain->S2CReviveSkillConfirm(MessageOver(open.data(), int32_t(open.size()) - 1));
@@ -279,7 +279,7 @@ TEST_F(SkillCheckTest, TheReviveOfferTextIsItsStringWithTheName) {
         tables.Write(tree);
         ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
         m_pMain->PawnState().m_bReviveOfferPending = 0;
-        m_pMain->m_bMessageBoxPending = 0;
+        m_pMain->m_bConfirmBoxOpen = 0;
         const std::vector<uint8_t> payload = ReviveOffer(u"Mira", true);
         EXPECT_EQ(m_pMain->S2CReviveSkillConfirm(MessageOver(payload.data(), int32_t(payload.size()))), 0);
         EXPECT_EQ(std::u16string(m_pMain->PawnState().m_strReviveOfferText.View()), c.expected);

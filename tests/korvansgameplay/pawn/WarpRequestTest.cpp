@@ -249,9 +249,9 @@ TEST_F(WarpRequestTest, TheWarpRecordBoxWarpsOnYesAndGoesBackToTheWindowOtherwis
     records->ShowWindow(1, 0);
     ASSERT_TRUE(records->IsHidden());
     records->SetChosenRecord(301);
-    m_pMain->m_bMessageBoxPending = 1;
+    m_pMain->m_bConfirmBoxOpen = 1;
     KPlayerBase::MessageDlgCallBack(m_pMain, 16, 13, nullptr, 0);
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 0);
     EXPECT_TRUE(Out().empty());
     EXPECT_FALSE(records->IsHidden());
     KPlayerBase::MessageDlgCallBack(m_pMain, 8, 13, nullptr, 0);
@@ -422,7 +422,7 @@ TEST_F(WarpRequestTest, ThePassportOfferAsksAndEveryAnswerIsTold) {
     CInputManager::Instance()->LockSwitch(1);  // the passport request's lock
     EXPECT_EQ(DispatchBytes(34, 8, offer), 0);
     EXPECT_FALSE(Locked());
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 1);
     EXPECT_EQ(m_pMain->m_dwLastShownText, 8074u);
     KMessageBox* box = UI().Manager()->GetMessageBox();
     ASSERT_NE(box, nullptr);
@@ -435,7 +435,7 @@ TEST_F(WarpRequestTest, ThePassportOfferAsksAndEveryAnswerIsTold) {
     std::vector<uint8_t> kept = offer;
     // Yes warps (confirmed 1); any other answer refuses (request 2).
     KPlayerBase::MessageDlgCallBack(m_pMain, 8, 45, kept.data(), 12);
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 0);
     CInputManager::Instance()->LockSwitch(0);
     KPlayerBase::MessageDlgCallBack(m_pMain, 16, 45, kept.data(), 12);
     KPlayerBase::MessageDlgCallBack(m_pMain, 16, 45, kept.data(), 4);  // cut short: logged, nothing
@@ -443,13 +443,13 @@ TEST_F(WarpRequestTest, ThePassportOfferAsksAndEveryAnswerIsTold) {
 
     // An offer for an item that is no passport: its text, unlocked, no box.
     Sent().Clear();
-    m_pMain->m_bMessageBoxPending = 0;
+    m_pMain->m_bConfirmBoxOpen = 0;
     std::vector<uint8_t> other = offer;
     other[9] = 2;
     CInputManager::Instance()->LockSwitch(1);
     EXPECT_EQ(DispatchBytes(34, 8, other), -1);
     EXPECT_FALSE(Locked());
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 0);
     EXPECT_EQ(m_pMain->m_dwLastShownText, 8081u);
     // Slot 200: no text, still unlocked.
     other[9] = 200;

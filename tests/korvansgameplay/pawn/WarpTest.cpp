@@ -577,7 +577,7 @@ TEST_F(WarpTest, ZoomOnANonPawnChangesNothingAndZoomOutStillRestores) {
 TEST_F(WarpTest, LogoutAnswersOpenOneCountDownBoxAndCancelSendsItsKind) {
     CMessageWriter accepted;
     ASSERT_EQ(Dispatch(3, 0, SLogoutAnswerRecord{0, 1, 1}), 0);
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 1);
     EXPECT_EQ(m_pMain->m_nLastAnswerBoxCode, 19);
     EXPECT_EQ(m_pMain->m_dwLastShownText, 11011u);
     // A second start while the box is open opens none.
@@ -586,7 +586,7 @@ TEST_F(WarpTest, LogoutAnswersOpenOneCountDownBoxAndCancelSendsItsKind) {
     EXPECT_EQ(m_pMain->m_dwLastShownText, 0u);
     // Its button answers Cancel (32): kind 3; the returning box kind 7.
     KPlayerBase::MessageDlgCallBack(m_pMain, 32, 19, nullptr, 0);
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 0);
     ASSERT_EQ(Dispatch(3, 0, SLogoutAnswerRecord{0, 1, 5}), 0);
     EXPECT_EQ(m_pMain->m_nLastAnswerBoxCode, 22);
     KPlayerBase::MessageDlgCallBack(m_pMain, 32, 22, nullptr, 0);
@@ -595,9 +595,9 @@ TEST_F(WarpTest, LogoutAnswersOpenOneCountDownBoxAndCancelSendsItsKind) {
     EXPECT_EQ(Sent().Sent()[0].payload, (std::vector<uint8_t>{0, 3, 0, 0}));  // the kind in byte 5
     EXPECT_EQ(Sent().Sent()[1].payload, (std::vector<uint8_t>{0, 7, 0, 0}));
     // The cancelled answers clear the flag; a refused one shows 11010.
-    m_pMain->m_bMessageBoxPending = 1;
+    m_pMain->m_bConfirmBoxOpen = 1;
     ASSERT_EQ(Dispatch(3, 0, SLogoutAnswerRecord{0, 1, 7}), 0);
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 0);
     ASSERT_EQ(Dispatch(3, 0, SLogoutAnswerRecord{0, 0, 1}), 0);
     EXPECT_EQ(m_pMain->m_dwLastShownText, 11010u);
 }

@@ -1003,7 +1003,7 @@ TEST_F(PetChoiceTest, AnItemUseConfirmedLaterActsOnTheChosenPetOrNothing) {
     m_pChoice->ShowWindow(eShow_Show, 0);
     m_pChoice->OnCommand(KOrvanChosPetDlg::kLineCommand, 1);
     m_pChoice->OnOK();
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1) << "the box asks";
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 1) << "the box asks";
     // The first pet goes before the answer: the second is index 0 now and
     // still the one the item goes to.
     Pets({Block(kSecond, kKind, 1, u"Blaze")});
@@ -1507,7 +1507,7 @@ TEST_F(PetSkillTest, TheSkillBookAsksThenSendsItsSkillForTheKeptPet) {
     Sent().Clear();
     m_pSkillDlg->OnBtnLearn();
     EXPECT_TRUE(PetRequests().empty()) << "the box asks first";
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 1);
     EXPECT_FALSE(m_pSkillDlg->IsVisible());
     EXPECT_EQ(m_pSkillDlg->BookSkillID(), kHowl);
     // A second ask while the box is pending does nothing.

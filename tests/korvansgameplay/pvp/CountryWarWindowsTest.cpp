@@ -368,7 +368,7 @@ TEST_F(CountryWarWindowsTest, ABidRunsFromTheBidWindowThroughBothRequests) {
         m_pBid->OnBid();
         EXPECT_TRUE(Box()->IsHidden());
     }
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 0);
     // The calculator's answer fills the amount; Bid asks, Yes sends.
     SPopupCallbackData answer;
     answer.nResult = 1;
@@ -378,10 +378,10 @@ TEST_F(CountryWarWindowsTest, ABidRunsFromTheBidWindowThroughBothRequests) {
     m_pBid->OnBid();
     EXPECT_FALSE(Box()->IsHidden());
     EXPECT_EQ(BoxText(), u"Bid 100?");
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 1);
     m_pBid->OnBid();
     Box()->OnYesCallBack();
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 0);
     EXPECT_EQ(SentOf(2), (std::vector<SSentGameMessage>{{2, 76, 2, {100, 0, 0, 0, 2, 0, 0, 0}}})) << "one request";
     // The server's question is answered with the same amount, confirmed.
     ASSERT_EQ(Dispatch(76, 0, SCountryWarResult{39, 100}), 0);
@@ -392,11 +392,11 @@ TEST_F(CountryWarWindowsTest, ABidRunsFromTheBidWindowThroughBothRequests) {
     ASSERT_EQ(Dispatch(76, 0, SCountryWarResult{39, 100}), 0);
     Box()->OnNoCallBack();
     EXPECT_EQ(SentOf(2).size(), 2u);
-    m_Main.m_bMessageBoxPending = 1;
+    m_Main.m_bConfirmBoxOpen = 1;
     Box()->ShowWindow(eShow_Hide, 0);
     ASSERT_EQ(Dispatch(76, 0, SCountryWarResult{39, 100}), 0);
     EXPECT_TRUE(Box()->IsHidden());
-    m_Main.m_bMessageBoxPending = 0;
+    m_Main.m_bConfirmBoxOpen = 0;
     // The bid's result closes the window; so do codes 9-12.
     ASSERT_EQ(Dispatch(76, 2, SCountryWarBidResult{100}), 0);
     EXPECT_TRUE(m_pBid->IsHidden());
@@ -438,9 +438,9 @@ TEST_F(CountryWarWindowsTest, TheDefenceQuestionAnswersWithItsStep) {
         Sent().Clear();
         ASSERT_EQ(Dispatch(76, 0, SCountryWarResult{31, 500}), 0);
         EXPECT_EQ(BoxText(), u"Open for 500?");
-        EXPECT_EQ(m_Main.m_bMessageBoxPending, 1);
+        EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 1);
         KOrvanAttackCastleDlg::OnConfirmDefOpenRecruit(m_pCastle, c.answer, 0, nullptr, 0);
-        EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+        EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 0);
         EXPECT_EQ(SentOf(15), c.sent.empty() ? std::vector<SSentGameMessage>{}
                                              : (std::vector<SSentGameMessage>{{2, 76, 15, c.sent}}))
             << c.answer;
@@ -473,7 +473,7 @@ TEST_F(CountryWarWindowsTest, ApplyingAsksAndEnteringHidesTheWindow) {
     EXPECT_EQ(SentOf(10).size(), 1u);
     Box()->OnYesCallBack();
     EXPECT_EQ(SentOf(10).size(), 2u);
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 0);
     // The tips name each button, the enter one by its question.
     KFormattedTextData* tip = nullptr;
     EXPECT_EQ(Page().QueryTipData(Page().Button(KAttackCastlePage::eBtn_Enter), &tip, nullptr, nullptr, -1), 0);

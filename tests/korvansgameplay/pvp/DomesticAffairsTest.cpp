@@ -987,21 +987,21 @@ TEST_F(DomesticWindowsTest, TheFinanceRecordFillsTheSummaryAndTheCeilingRefusesA
     } const cases[] = {{2139999970, 30, true}, {2139999970, 31, false}};
     for (const Case& c : cases) {
         m_Main.m_nGold = c.gold;
-        m_Main.m_bMessageBoxPending = 0;
+        m_Main.m_bConfirmBoxOpen = 0;
         m_pFinance->m_i64Interest = c.interest;
         const size_t before = ChatLines().size();
         m_pFinance->OnGetInterest();
-        EXPECT_EQ(m_Main.m_bMessageBoxPending, c.asked ? 1 : 0) << c.interest;
+        EXPECT_EQ(m_Main.m_bConfirmBoxOpen, c.asked ? 1 : 0) << c.interest;
         EXPECT_EQ(NewLines(before).empty(), c.asked) << c.interest;
         if (!c.asked) EXPECT_EQ(NewLines(before), (std::vector<std::u16string>{u"s18210"}));
         UI().Manager()->CloseMsgBox();
     }
     // Another question while one is open does nothing.
-    m_Main.m_bMessageBoxPending = 1;
+    m_Main.m_bConfirmBoxOpen = 1;
     m_pFinance->m_Pending.dwOperation = 9;
     m_pFinance->OnGetPrincipal();
     EXPECT_EQ(m_pFinance->m_Pending.dwOperation, 9u);
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 1);
 }
 
 TEST_F(DomesticWindowsTest, ADepositGoesThroughTheCalculatorAndOneConfirmedRequest) {
@@ -1010,17 +1010,17 @@ TEST_F(DomesticWindowsTest, ADepositGoesThroughTheCalculatorAndOneConfirmedReque
     SPopupCallbackData answer;
     answer.nNumber = 0;
     m_pFinance->OnTakePrincipal(&answer, int32_t(sizeof(answer)));
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 0) << "0: no question";
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 0) << "0: no question";
     answer.nNumber = 100;
     m_pFinance->OnTakePrincipal(&answer, int32_t(sizeof(answer)));
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 1);
     const SFinancePendingOperation carried = m_pFinance->m_Pending;
     EXPECT_EQ(carried.dwOperation, 0u);
     EXPECT_EQ(carried.nAmount, 100);
     Sent().Clear();
     SFinancePendingOperation copy = carried;
     KOrvanFinanceDlg::OnConfirm(m_pFinance, 4, 0, &copy, int32_t(sizeof(copy)));
-    EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 0);
     EXPECT_TRUE(Sent().Sent().empty()) << "No sends nothing";
     EXPECT_FALSE(m_pFinance->IsHidden());
     KOrvanFinanceDlg::OnConfirm(m_pFinance, 8, 0, &copy, int32_t(sizeof(copy)));

@@ -395,11 +395,11 @@ TEST_F(BattleGroundProtocolTest, KeysShowTheirCount) {
 // 29/5 opens one box at a time; Yes sends 29/5 with the value (12 bytes).
 TEST_F(BattleGroundProtocolTest, TheBossBombAsksAndSends) {
     EXPECT_EQ(Send29(5, Payload(16, kMainId, 12, {0x78, 0x56, 0x34, 0x12})), 0);
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 1);
     const uint8_t data[8] = {0, 0, 0, 0, 0x78, 0x56, 0x34, 0x12};
     Sent().Clear();
     KPlayerBase::MessageDlgCallBack(&m_Player, 8, 40, const_cast<uint8_t*>(data), 8);
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 29, 5, {0, 0, 0, 0, 0x78, 0x56, 0x34, 0x12}}}));
     // No: nothing sent. The exit box's Yes sends 29/51.
     KPlayerBase::MessageDlgCallBack(&m_Player, 4, 40, const_cast<uint8_t*>(data), 8);
@@ -407,9 +407,9 @@ TEST_F(BattleGroundProtocolTest, TheBossBombAsksAndSends) {
     EXPECT_EQ(Sent().Sent().size(), 2u);
     EXPECT_EQ(Sent().Sent()[1], (SSentGameMessage{3, 29, 51, {0, 0, 0, 0}}));
     // A second offer while a box is open is dropped.
-    m_Player.m_bMessageBoxPending = 1;
+    m_Player.m_bConfirmBoxOpen = 1;
     EXPECT_EQ(Send29(5, Payload(16, kMainId)), 0);
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 1);
 }
 
 // The grab request carries the crystal's id at message offset 8.

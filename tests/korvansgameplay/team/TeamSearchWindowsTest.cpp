@@ -151,10 +151,10 @@ TEST_F(TeamSearchWindowsTest, RequirementsAndPagesReachTheWindowsOfTheForm) {
 
 TEST_F(TeamSearchWindowsTest, ASecondJoinRequestIsAnsweredBusyWithoutASecondQuestion) {
     Switches().Set(FO_ENABLENEWSEARCHTEAM, 1);
-    m_Player.m_bMessageBoxPending = 0;
+    m_Player.m_bConfirmBoxOpen = 0;
     EXPECT_EQ(DispatchBytes(66, 7, JoinRequest(5, u"Ann", 0, 12)), 0);
     EXPECT_EQ(m_pNewList->GetWantJoinPlayerUID(), (uint64_t(1) << 32) | 5u);
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 1);
     EXPECT_TRUE(Sent().Sent().empty());
 
     EXPECT_EQ(DispatchBytes(66, 7, JoinRequest(6, u"Bob", 0, 14)), 0);
@@ -165,7 +165,7 @@ TEST_F(TeamSearchWindowsTest, ASecondJoinRequestIsAnsweredBusyWithoutASecondQues
     // The answer box ends the question; the next asker is asked again.
     KOrvanTeamSearchList_NEWVirClass::OnConfirmWantJoinPlayer(m_pNewList, 8, 0, nullptr, 0);
     EXPECT_EQ(m_pNewList->GetWantJoinPlayerUID(), 0u);
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
 
     // The old form has no join question; a cut request is dropped.
     Sent().Clear();

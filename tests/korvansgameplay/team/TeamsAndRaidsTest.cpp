@@ -279,12 +279,12 @@ TEST_F(TeamsAndRaidsTest, InvitationsAreRefusedWithoutABoxWhenThePlayerCannotAns
     } const cases[] = {
         {"a black-listed inviter", u"Grumble", [] {}, 1},
         {"an event state that forbids it", u"Bob", [this] { m_Player.m_qwForbiddenCommands = 1ull << 19; }, 2},
-        {"a question box already open", u"Bob", [this] { m_Player.m_bMessageBoxPending = 1; }, 2},
+        {"a question box already open", u"Bob", [this] { m_Player.m_bConfirmBoxOpen = 1; }, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_Player.m_qwForbiddenCommands = 0;
-        m_Player.m_bMessageBoxPending = 0;
+        m_Player.m_bConfirmBoxOpen = 0;
         c.setup();
         Sent().Clear();
         EXPECT_EQ(Send(22, 2, Bytes(44).Name(0, c.inviter).U8(34, 3).U64(36, 0x77)), 0);
@@ -297,7 +297,7 @@ TEST_F(TeamsAndRaidsTest, InvitationsAreRefusedWithoutABoxWhenThePlayerCannotAns
         EXPECT_EQ(std::vector<uint8_t>(answers[0].payload.begin() + 12, answers[0].payload.end()), U64Bytes(kOwnId));
     }
     m_Player.m_qwForbiddenCommands = 0;
-    m_Player.m_bMessageBoxPending = 0;
+    m_Player.m_bConfirmBoxOpen = 0;
     // A payload that is not 44 bytes is dropped.
     EXPECT_EQ(Send(22, 2, Bytes(43)), -1);
 }
@@ -319,18 +319,18 @@ TEST_F(TeamsAndRaidsTest, TheInvitationBoxAnswersWithItsButton) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_pTeam->SetJoinTeamState(0);
-        m_Player.m_bMessageBoxPending = 0;
+        m_Player.m_bConfirmBoxOpen = 0;
         Sent().Clear();
         ASSERT_EQ(Send(22, 2, Bytes(44).Name(0, u"Bob").U8(34, 4).U64(36, 0x55)), 0);
         EXPECT_FALSE(box->IsHidden());
-        EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+        EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 1);
         EXPECT_TRUE(Messages(22, 3).empty());
         if (c.joinedMeanwhile) m_pTeam->SetJoinTeamState(1);
         if (c.yes)
             box->OnYesCallBack();
         else
             box->OnNoCallBack();
-        EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+        EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
         const auto answers = Messages(22, 3);
         ASSERT_EQ(int(answers.size()), c.answers);
         if (!c.answers) continue;
@@ -1324,12 +1324,12 @@ TEST_F(TeamsAndRaidsTest, BadMessagesAreLoggedAndDropped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         KLogCapture log;
-        m_Player.m_bMessageBoxPending = 1;  // the invitation is answered at once
+        m_Player.m_bConfirmBoxOpen = 1;  // the invitation is answered at once
         EXPECT_EQ(Send(c.main, c.sub, c.payload), c.result);
         if (c.line) EXPECT_TRUE(log.Contains(c.line)) << log.Dump();
         EXPECT_TRUE(m_pTeam->IsInTeam());
     }
-    m_Player.m_bMessageBoxPending = 0;
+    m_Player.m_bConfirmBoxOpen = 0;
     EXPECT_EQ(m_pTeam->m_nTotalMemberCount, 3);
 }
 

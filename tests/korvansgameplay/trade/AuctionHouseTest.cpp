@@ -741,13 +741,13 @@ TEST_F(AuctionHouseTest, BidChecksRefuseWithTheirMessagesAndOkSendsTheDifference
         const size_t lines = Lines().size();
         m_pBid->OnBid();
         if (c.line) {
-            EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+            EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
             ASSERT_GT(Lines().size(), lines);
             EXPECT_EQ(Lines().back(), c.line);
         } else {
-            EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+            EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 1);
             KOrvanAuctionBidDlg::MessageDlgBidCallBack(m_pBid, 16, 0, nullptr, 0);  // cancel
-            EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+            EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
         }
     }
     // 58/14 -> 58/15 shows the window; OK sends the added amount and the earlier bid.
@@ -764,12 +764,12 @@ TEST_F(AuctionHouseTest, BidChecksRefuseWithTheirMessagesAndOkSendsTheDifference
     m_pManager->m_nBidCount = 0;
     Sent().Clear();
     m_pBid->OnBid();
-    ASSERT_EQ(m_Player.m_bMessageBoxPending, 1);
+    ASSERT_EQ(m_Player.m_bConfirmBoxOpen, 1);
     // A second bid while the box is open opens nothing.
     m_pBid->OnDirectBuy();
     // An answer that is neither button is a cancel.
     KOrvanAuctionBidDlg::MessageDlgBidCallBack(m_pBid, 99, 0, nullptr, 0);
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
     EXPECT_TRUE(Sent().Sent().empty());
     m_pBid->OnBid();
     KOrvanAuctionBidDlg::MessageDlgBidCallBack(m_pBid, 8, 0, nullptr, 0);
@@ -837,7 +837,7 @@ TEST_F(AuctionHouseTest, APutUpComputesPricesAndFeeAndSendsWhatTheBoxCarries) {
     m_pSetup->m_pfnCallback = nullptr;
     EXPECT_EQ(ownerResult, 1);
     EXPECT_FALSE(m_pSetup->IsHidden());
-    ASSERT_EQ(m_Player.m_bMessageBoxPending, 1);
+    ASSERT_EQ(m_Player.m_bConfirmBoxOpen, 1);
     KMessageBox* box = Box();
     ASSERT_NE(box, nullptr);
     ASSERT_NE(box->m_pData, nullptr);
@@ -852,7 +852,7 @@ TEST_F(AuctionHouseTest, APutUpComputesPricesAndFeeAndSendsWhatTheBoxCarries) {
     EXPECT_EQ(Sent().Sent()[0].payload.size() + 4, 32u);
     EXPECT_TRUE(m_pSetup->IsHidden());
     EXPECT_FALSE(m_pHouse->IsHidden());
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
 }
 
 // A stack dropped into the set-up's slot asks how many pieces go up
@@ -964,7 +964,7 @@ TEST_F(AuctionHouseTest, TheSetupLocksItsPricesWithoutAnItemAndOkChecksFeeAndPri
     // OK with no base price: 18270, no box.
     m_pSetup->OnOK();
     EXPECT_EQ(Lines().back(), u"m18270");
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
 
     m_pSetup->DirectSetItemData(3u | 5u << 8, kHerb, 0);
     EXPECT_EQ(m_pSetup->m_pBasePrice->IsInputLocked(), 0);
@@ -983,12 +983,12 @@ TEST_F(AuctionHouseTest, TheSetupLocksItsPricesWithoutAnItemAndOkChecksFeeAndPri
     m_Player.m_nGold = 9;
     m_pSetup->OnOK();
     EXPECT_EQ(Lines().back(), u"m18203");
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
     m_Player.m_nGold = 10;
     m_pSetup->OnOK();
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 1);
     KOrvanAuctionSetupDlg::MessageDlgCallBack(m_pSetup, 16, 0, nullptr, 0);
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
 
     // A duration class the check boxes do not carry keeps the chosen one.
     m_pSetup->OnCommand(7, intptr_t(6 << 16));
@@ -1028,7 +1028,7 @@ TEST_F(AuctionHouseTest, OwnAuctionsWithdrawCancelAndPutUpAgain) {
     m_pAuctions->ListCtrl_ClickCallback(2);
     EXPECT_EQ(State(m_pAuctions->m_pBtnCancel), 0);
     m_pAuctions->OnAuctionCancel();
-    ASSERT_EQ(m_Player.m_bMessageBoxPending, 1);
+    ASSERT_EQ(m_Player.m_bConfirmBoxOpen, 1);
     uint8_t line = 2;
     KManageAuctionsPage::MessageDlgCallBack(m_pAuctions, 16, 0, &line, 1);
     EXPECT_TRUE(Sent().Sent().empty());
@@ -1132,7 +1132,7 @@ TEST_F(AuctionHouseTest, OwnPageButtonsFollowTheSelectedState) {
     m_pBids->OnWithDrawMoney();
     m_pBids->ListCtrl_ClickCallback(2);
     m_pBids->OnWithDrawMoney();
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 1);
     uint8_t line = 2;
     KManageBidsPage::MessageDlgCallBack(m_pBids, 8, 0, &line, 1);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Request(21, SAuctionWithdrawRequest{2, 0, kAuctioneer, 1}),
@@ -1280,14 +1280,14 @@ TEST_F(AuctionHouseTest, TheBoardClearsAfterItsQuestionAndPagesWithinItsCount) {
     board->m_nPageIndex = 0;
     board->OnNextPage();
     board->OnClearOldMessage();
-    ASSERT_EQ(m_Player.m_bMessageBoxPending, 1);
+    ASSERT_EQ(m_Player.m_bConfirmBoxOpen, 1);
     board->OnClearOldMessage();  // no second box
     KOrvanAuctionBBCallDlg::MessageDlgCallBack(board, 16, 0, nullptr, 0);
     EXPECT_EQ(board->m_nPageCount, 3);
     board->OnClearOldMessage();
     KOrvanAuctionBBCallDlg::MessageDlgCallBack(board, 8, 0, nullptr, 0);
     EXPECT_EQ(board->m_nPageCount, 0);
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Request(0, SAuctionNoticePageRequest{35, 0, 1}),
                                                             Request(0, SAuctionClearNoticesRequest{})}));
 }

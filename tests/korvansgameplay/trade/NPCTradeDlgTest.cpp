@@ -554,21 +554,21 @@ TEST_F(NPCTradeDlgTest, SilverPurchasesAskFirstAndOkSendsThem) {
     m_pShop->m_byBuyCount = 2;
     m_pShop->BuyItemOnReal(0);
     EXPECT_TRUE(Sent().Sent().empty());
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 1);
     EXPECT_EQ(m_pShop->m_PendingReq, (SNPCTRADEREQ{1, 0, 0, 2, 100, kNpcObject}));
     // A second purchase while the box is open does nothing.
     m_pShop->m_byBuyCount = 1;
     m_pShop->BuyItemOnReal(0);
     EXPECT_EQ(m_pShop->m_PendingReq.byCount, 2);
     KPlayerBase::MessageDlgCallBack(&m_Player, 8, 42, nullptr, 0);
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Buy(0, 0, 2, 100)}));
     // Not enough silver: refused before any box (2 x 40 = 80 at any rate).
     Sent().Clear();
     m_Player.m_nSilver = 79;
     m_pShop->m_byBuyCount = 2;
     m_pShop->BuyItemOnReal(0);
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
     EXPECT_EQ(Lines().back(), u"not enough money");
     // Dragged into the backpack: the goods entry's price against the gold,
     // no box; the silver does not count.
@@ -576,13 +576,13 @@ TEST_F(NPCTradeDlgTest, SilverPurchasesAskFirstAndOkSendsThem) {
     m_Player.m_nSilver = 0;
     m_Player.m_nGold = 60;
     m_pShop->BuyItem4NpcOnReal(100, 0, 2);
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Buy(0, 0, 2, 100)}));
     Sent().Clear();
     m_Player.m_nGold = 59;
     m_pShop->BuyItem4NpcOnReal(100, 0, 2);
     EXPECT_TRUE(Sent().Sent().empty());
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
     EXPECT_EQ(Lines().back(), u"not enough money");
 }
 
@@ -775,7 +775,7 @@ TEST_F(NPCTradeDlgTest, ASilverPurchaseWaitingForItsBoxLeavesTheSaleUnderWay) {
     m_pShop->SetItemSelect(0);
     m_pShop->m_byBuyCount = 1;
     m_pShop->BuyItemOnReal(0);
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 1);
     EXPECT_EQ(m_pShop->m_eTradingState, KOrvanNPCTradeDlg::kStateSelling);
     SPopupCallbackData answer;
     answer.nResult = 1;
@@ -818,7 +818,7 @@ TEST_F(NPCTradeDlgTest, DroppedBackpackItemsAreSoldRareOnesAfterAsking) {
     drag.m_wSlotIndex = 5;
     EXPECT_EQ(m_pShop->OnDrop(&drag), 1);
     EXPECT_TRUE(Sent().Sent().empty());
-    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 1);
     const SNPCTRADEREQ asked{2, 0xFF, 5, 1, 501, kNpcObject};
     KOrvanNPCTradeDlg::OnConfirm(&m_Player, 8, 43, const_cast<SNPCTRADEREQ*>(&asked), int32_t(sizeof(asked)));
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Message(eMainFuncType_NPCTrade, 0, asked)}));

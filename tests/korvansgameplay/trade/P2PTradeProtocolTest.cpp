@@ -67,10 +67,10 @@ TEST_F(P2PTradeProtocolTest, InvitationsAreAnsweredByTheRulesBeforeAnyBox) {
     for (const Case& c : cases) {
         Sent().Clear();
         m_pMain->MiniGameState().m_bLittleGameBusy = c.littleGame;
-        m_pMain->m_bMessageBoxPending = c.boxOpen;
+        m_pMain->m_bConfirmBoxOpen = c.boxOpen;
         EXPECT_EQ(Apply(1, Bytes(SPCTOPCTradeInviteRecord{kMainId, kPartnerId, c.inviter})), 0) << c.name;
         EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{Answer(c.answer)}) << c.name;
-        EXPECT_EQ(m_pMain->m_bMessageBoxPending, c.boxOpen) << c.name;
+        EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, c.boxOpen) << c.name;
     }
 }
 
@@ -99,16 +99,16 @@ TEST_F(P2PTradeProtocolTest, TheNoTradeOptionAndAnOpenMallAnswerBeforeTheBox) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Sent().Clear();
-        m_pMain->m_bMessageBoxPending = 0;
+        m_pMain->m_bConfirmBoxOpen = 0;
         engine.m_aInterfaceOptions[KGamePlayEngine::eIO_NoP2PTrade] = c.noTrade;
         mall->m_bHidden = c.mallShown ? 0 : 1;  // on show or not, without its opening steps
         ASSERT_EQ(CIBShopManager::IsHideIBShopDlg(), !c.mallShown);
         EXPECT_EQ(Apply(1, Bytes(SPCTOPCTradeInviteRecord{kMainId, kPartnerId, u"Trader"})), 0);
         EXPECT_EQ(Sent().Sent(), c.sent);
-        EXPECT_EQ(m_pMain->m_bMessageBoxPending, c.pending);
+        EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, c.pending);
     }
     mall->m_bHidden = 1;
-    m_pMain->m_bMessageBoxPending = 0;
+    m_pMain->m_bConfirmBoxOpen = 0;
 }
 
 // Inviting: only standing or sitting, never a black-listed player; 41/0
@@ -158,10 +158,10 @@ TEST_F(P2PTradeProtocolTest, TheInvitationBoxAnswersByItsButtonAndTag) {
     };
     for (const Case& c : cases) {
         Sent().Clear();
-        m_pMain->m_bMessageBoxPending = 1;
+        m_pMain->m_bConfirmBoxOpen = 1;
         KPlayerBase::MessageDlgCallBack_PCTOPCTrade(m_pMain, c.button, c.tag, &inviter, int32_t(sizeof(inviter)));
         EXPECT_EQ(Sent().Sent(), c.sent) << c.button << "/" << c.tag;
-        EXPECT_EQ(m_pMain->m_bMessageBoxPending, c.pendingAfter) << c.button << "/" << c.tag;
+        EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, c.pendingAfter) << c.button << "/" << c.tag;
     }
 }
 

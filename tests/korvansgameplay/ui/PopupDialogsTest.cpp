@@ -319,6 +319,26 @@ TEST_F(PopupDialogsTest, DrawMoneyStringPlacesEachRunAfterTheBlankedTextBeforeIt
     }
 }
 
+// The widgets' money text is the same drawing with no effect, alpha blending
+// and font size 14 unless another size is given.
+TEST_F(PopupDialogsTest, DrawMoneyColorTextIsTheMoneyDrawingAtTheWidgetsOptions) {
+    EngineTestRenderer renderer;
+    const KColor white{255, 255, 255, 255};
+    const KBasicString text(u"Price: $12,345,678");
+    auto draws = [&](auto draw) {
+        renderer.ClearCalls();
+        draw();
+        std::vector<std::pair<std::u16string, std::vector<double>>> out;
+        for (const auto& call : renderer.Calls("DrawText")) out.emplace_back(call.text, call.args);
+        return out;
+    };
+    const auto wide = draws([&] { DrawMoneyColorText(3, 4, text, white); });
+    ASSERT_EQ(wide.size(), 2u);
+    EXPECT_EQ(wide, draws([&] { DrawMoneyString(3, 4, text, white, 0, 1, 14); }));
+    EXPECT_EQ(draws([&] { DrawMoneyColorText(3, 4, text, white, 12); }),
+              draws([&] { DrawMoneyString(3, 4, text, white, 0, 1, 12); }));
+}
+
 TEST_F(PopupDialogsTest, TheTextInputAnswersOnceAndWipesWhatItHeld) {
     auto* input = Load<KOrvanPopupInputDlg>(kPopupInputLayout, KRUNTIME_CLASS(KOrvanPopupInputDlg));
     ASSERT_NE(input, nullptr);

@@ -443,7 +443,7 @@ TEST_F(PopupMenuBuildTest, GuildExpulsionAndMemberViewAskTheGuildPage) {
         item.m_nCmdID = command;
         m_pWindows->CommonPopupMenuCallback(choice);
     }
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 0);
 
     auto* social = static_cast<KOrvanSocialDlg*>(UI().Manager()->CreateKDialog(u"KOrvanSocialDlg", 0, 0, 300, 400, 2, 0, 0));
     ASSERT_NE(social, nullptr);
@@ -480,15 +480,15 @@ TEST_F(PopupMenuBuildTest, GuildExpulsionAndMemberViewAskTheGuildPage) {
     guild->m_nRank = 4;  // not above the member
     item.m_nCmdID = 35;
     m_pWindows->CommonPopupMenuCallback(choice);
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 0);
     guild->m_nRank = 2;
     m_pWindows->CommonPopupMenuCallback(choice);
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 1);
     // A member not in the page: nothing.
-    m_pMain->m_bMessageBoxPending = 0;
+    m_pMain->m_bConfirmBoxOpen = 0;
     item.m_nParam1 = 0x99;
     m_pWindows->CommonPopupMenuCallback(choice);
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 0);
 }
 
 TEST_F(PopupMenuBuildTest, EquipmentSlotsTakeOffAndTryOnThroughTheRolePage) {
@@ -585,17 +585,17 @@ TEST_F(PopupMenuBuildTest, ConfirmationsSignsBlackListAndWindows) {
     UI().Manager()->InitMessageBox(WindowTestLayouts());
     item.m_nCmdID = 4;
     m_pWindows->CommonPopupMenuCallback(choice);
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 1);
     m_pWindows->CommonPopupMenuCallback(choice);  // a second one while pending: nothing
     const uint32_t data[3] = {3, 0x11223344, 5};
     KPlayerBase::MessageDlgCallBack(m_pMain.get(), 8, 12, const_cast<uint32_t*>(data), 12);
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 0);
     ASSERT_EQ(Sent().Sent().size(), 1u);
     EXPECT_EQ(Sent().Sent()[0], (SSentGameMessage{2, 25, 1, PopupCat({{0, 3, 0, 0}, PopupId(target)})}));
     // An empty name asks nothing.
     item.m_strName = KBasicString();
     m_pWindows->CommonPopupMenuCallback(choice);
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 0);
     item.m_strName = KBasicString(u"Ab");
 
     // 9 (guild expulsion by the box): the 8-byte id.
@@ -706,7 +706,7 @@ TEST_F(PopupMenuBuildTest, ItemCommandsBySource) {
         if (m.mainType == eMainFuncType_Backpack || m.mainType == 50) backpackRequests.push_back(m);
     const SSentGameMessage use{3, eMainFuncType_Backpack, 8, {1, 2, 0, 17, 0x84, 3, 0, 0}};
     EXPECT_EQ(backpackRequests, (std::vector<SSentGameMessage>{use, use, {3, 50, 15, {0, 0, 0, 0}}}));
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 1);
     EXPECT_EQ(backpack->GetConfirmItemInfo(), (B::SConfirmItemInfo{2, 3, 0, 900}));
     // The shop's sell entry put slot 2 up for sale.
     EXPECT_EQ(shop->m_unSaleItemID, 900u);
@@ -728,7 +728,7 @@ TEST_F(PopupMenuBuildTest, ItemCommandsBySource) {
                                        {900, backpack, 44}, {900, backpack, 44}, {700, shop, 0}, {901, storage, 45}}));
 
     // Preparing a stall (state 16): use (1) does nothing, 2 uses anyway.
-    m_pMain->m_bMessageBoxPending = 0;
+    m_pMain->m_bConfirmBoxOpen = 0;
     m_pMain->m_nPlayerStateId = 16;
     choice.m_dwSource = 0;
     item.m_nItemParam = 2;
