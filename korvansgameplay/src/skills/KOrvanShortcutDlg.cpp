@@ -359,6 +359,7 @@ int KOrvanShortcutDlg::OnFnCallBack(int32_t widget, int32_t slot) {
 }
 
 KOrvanShortcutDlg::KeyCallBack KOrvanShortcutDlg::KeyCallBackOf(int32_t widget, int32_t slot) {
+    K_GUARD_BEGIN
     static constexpr KeyCallBack kKeys[2][KOrvanShortcutPage::kIconCount] = {
         {&KOrvanShortcutDlg::OnF1CallBack, &KOrvanShortcutDlg::OnF2CallBack, &KOrvanShortcutDlg::OnF3CallBack,
          &KOrvanShortcutDlg::OnF4CallBack, &KOrvanShortcutDlg::OnF5CallBack, &KOrvanShortcutDlg::OnF6CallBack,
@@ -370,6 +371,7 @@ KOrvanShortcutDlg::KeyCallBack KOrvanShortcutDlg::KeyCallBackOf(int32_t widget, 
          &KOrvanShortcutDlg::OnCtrlF10CallBack}};
     if (widget < 0 || widget > 1 || slot < 0 || slot >= KOrvanShortcutPage::kIconCount) return nullptr;
     return kKeys[size_t(widget)][size_t(slot)];
+    K_GUARD_END(u"KOrvanShortcutDlg::KeyCallBackOf")
 }
 
 int KOrvanShortcutDlg::PassKey(int32_t widget, int32_t slot, int32_t x, int32_t y, uint8_t keyState) {

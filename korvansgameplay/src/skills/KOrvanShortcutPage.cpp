@@ -172,12 +172,14 @@ KBasicString KOrvanShortcutPage::GetShortcutShortKey(const KBasicString& command
 }
 
 KOrvanShortcutPage::FnKeyCallBack KOrvanShortcutPage::FnKeyCallBackOf(int32_t slot) {
+    K_GUARD_BEGIN
     static constexpr FnKeyCallBack kKeys[kIconCount] = {
         &KOrvanShortcutPage::OnF1CallBack, &KOrvanShortcutPage::OnF2CallBack, &KOrvanShortcutPage::OnF3CallBack,
         &KOrvanShortcutPage::OnF4CallBack, &KOrvanShortcutPage::OnF5CallBack, &KOrvanShortcutPage::OnF6CallBack,
         &KOrvanShortcutPage::OnF7CallBack, &KOrvanShortcutPage::OnF8CallBack, &KOrvanShortcutPage::OnF9CallBack,
         &KOrvanShortcutPage::OnF10CallBack};
     return slot >= 0 && slot < kIconCount ? kKeys[size_t(slot)] : nullptr;
+    K_GUARD_END(u"KOrvanShortcutPage::FnKeyCallBackOf")
 }
 
 int KOrvanShortcutPage::OnFnCallBackCommon(uint8_t keyState, int32_t slot) {
